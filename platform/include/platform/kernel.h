@@ -1,0 +1,6 @@
+// The platform layer's kernel services.
+#pragma once
+
+#include "platform/base.h"
+#include "platform/kernel_threads.h"
+#include "platform/kernel_files.h"

@@ -1,0 +1,7 @@
+// Everything the platform layer offers.
+#pragma once
+
+#include "platform/base.h"
+#include "platform/kernel.h"
+#include "platform/framework.h"
+#include "platform/oleauto.h"

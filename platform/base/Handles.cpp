@@ -1,5 +1,7 @@
 #include "platform/handles.h"
 
+#include "platform/winerror.h"
+
 #include <mutex>
 #include <vector>
 
@@ -77,3 +79,9 @@ bool FreeHandle(HANDLE handle) {
 }
 
 }  // namespace vyn
+
+BOOL CloseHandle(HANDLE hObject) {
+  if (vyn::FreeHandle(hObject)) return TRUE;
+  SetLastError(ERROR_INVALID_HANDLE);
+  return FALSE;
+}

@@ -5,3 +5,4 @@
 #include "platform/framework_core.h"
 #include "platform/framework_string.h"
 #include "platform/framework_collections.h"
+#include "platform/framework_threads.h"

@@ -27,3 +27,6 @@ std::shared_ptr<T> LookupHandleAs(HANDLE handle) {
 bool FreeHandle(HANDLE handle);
 
 }  // namespace vyn
+
+// Closes any kernel handle; the object goes when its last user lets it go.
+BOOL CloseHandle(HANDLE hObject);

@@ -2,5 +2,6 @@
 #pragma once
 
 #include "platform/base.h"
+#include "platform/handles.h"
 #include "platform/kernel_threads.h"
 #include "platform/kernel_files.h"

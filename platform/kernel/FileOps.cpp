@@ -196,7 +196,7 @@ BOOL GetDiskFreeSpaceExW(LPCWSTR lpDirectoryName, ULARGE_INTEGER* lpFreeBytesAva
   std::string path = vyn::DeviceRoot();
   if (lpDirectoryName && !vyn::MapPathArgument(lpDirectoryName, path)) return FALSE;
   struct statvfs fs;
-  if (statvfs(path.c_str(), &fs) != 0) return vyn::FailPath(path);
+  if (statvfs(path.c_str(), &fs) != 0) return Fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : vyn_ErrnoToWin32(errno));
   const ULONGLONG unit = fs.f_frsize ? fs.f_frsize : fs.f_bsize;
   if (lpFreeBytesAvailableToCaller) lpFreeBytesAvailableToCaller->QuadPart = ULONGLONG{fs.f_bavail} * unit;
   if (lpTotalNumberOfBytes) lpTotalNumberOfBytes->QuadPart = ULONGLONG{fs.f_blocks} * unit;

@@ -2,6 +2,7 @@
 // and the attributes of an entry.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <ctime>

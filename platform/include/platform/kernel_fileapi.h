@@ -22,6 +22,7 @@
 // - GetTempPath gives $TMPDIR (else "/tmp") with a final "/".
 #pragma once
 
+#include "platform/handles.h"
 #include "platform/types.h"
 #include "platform/winerror.h"
 

@@ -1,10 +1,12 @@
-// One formatting engine for wide and 8-bit formats. The C library is used only to turn a
-// floating-point number into digits (snprintf with an 8-bit spec built here).
+// One formatting engine for wide and 8-bit formats. The C library is used only for the
+// significant digits of a floating-point number (snprintf "%.16e"); the rest is built here.
 #include "platform/format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -47,6 +49,102 @@ std::size_t BoundedLength(const T* text, int precision) {
   std::size_t n = 0;
   while ((precision < 0 || n < static_cast<std::size_t>(precision)) && text[n] != 0) ++n;
   return n;
+}
+
+// Floating point as the device prints it: from the number's 17 significant decimal digits,
+// rounded half away from zero at the last place printed, exponents with at least three
+// digits.
+struct Decimal {
+  std::string digits;  // digits[0] has the place value 10^exponent; empty for zero
+  int exponent = 0;
+};
+
+Decimal ToDecimal(double magnitude) {
+  Decimal d;
+  if (magnitude == 0) return d;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.16e", magnitude);
+  const char* e = std::strchr(buf, 'e');
+  d.digits.push_back(buf[0]);
+  d.digits.append(buf + 2, e - (buf + 2));
+  d.exponent = std::atoi(e + 1);
+  return d;
+}
+
+// Keeps the first `keep` digits, rounding on the next one.
+void RoundTo(Decimal& d, int keep) {
+  if (keep >= static_cast<int>(d.digits.size())) return;
+  bool up = keep >= 0 && d.digits[keep] >= '5';
+  d.digits.resize(keep > 0 ? keep : 0);
+  if (!up) return;
+  int i = keep - 1;
+  while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
+  if (i >= 0) {
+    ++d.digits[i];
+  } else {
+    d.digits.insert(0, "1");
+    ++d.exponent;
+  }
+}
+
+char DigitAt(const Decimal& d, int place) {
+  int index = d.exponent - place;
+  return index >= 0 && index < static_cast<int>(d.digits.size()) ? d.digits[index] : '0';
+}
+
+std::string FixedText(const Decimal& d, int precision, bool point) {
+  std::string text;
+  for (int place = d.digits.empty() || d.exponent < 0 ? 0 : d.exponent; place >= 0; --place) text += DigitAt(d, place);
+  if (precision > 0 || point) text += '.';
+  for (int place = -1; place >= -precision; --place) text += DigitAt(d, place);
+  return text;
+}
+
+std::string ExponentText(const Decimal& d, int precision, bool point, bool upper) {
+  int exponent = d.digits.empty() ? 0 : d.exponent;
+  std::string text(1, d.digits.empty() ? '0' : d.digits[0]);
+  if (precision > 0 || point) text += '.';
+  for (int i = 1; i <= precision; ++i) text += i < static_cast<int>(d.digits.size()) ? d.digits[i] : '0';
+  char exp[16];
+  std::snprintf(exp, sizeof exp, "%c%c%03d", upper ? 'E' : 'e', exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+  return text + exp;
+}
+
+// %g without '#' drops the fraction's trailing zeros and a bare point.
+void StripZeros(std::string& text) {
+  std::size_t point = text.find('.');
+  if (point == std::string::npos) return;
+  std::size_t exp = text.find_first_of("eE");
+  std::size_t end = exp == std::string::npos ? text.size() : exp;
+  std::size_t last = end;
+  while (last > point + 1 && text[last - 1] == '0') --last;
+  if (last == point + 1) last = point;
+  text.erase(last, end - last);
+}
+
+// The text of a magnitude (no sign) for the conversions e E f g G.
+std::string FloatText(double magnitude, char conv, int precision, bool alt) {
+  bool upper = conv == 'E' || conv == 'G';
+  if (std::isnan(magnitude)) return upper ? "NAN" : "nan";
+  if (std::isinf(magnitude)) return upper ? "INF" : "inf";
+  if (precision < 0) precision = 6;
+  Decimal d = ToDecimal(magnitude);
+  if (conv == 'f') {
+    RoundTo(d, d.exponent + 1 + precision);
+    return FixedText(d, precision, alt);
+  }
+  if (conv == 'e' || conv == 'E') {
+    RoundTo(d, precision + 1);
+    d.digits.resize(std::min<std::size_t>(d.digits.size(), precision + 1));
+    return ExponentText(d, precision, alt, upper);
+  }
+  if (precision == 0) precision = 1;
+  RoundTo(d, precision);
+  int exponent = d.digits.empty() ? 0 : d.exponent;
+  std::string text = exponent < -4 || exponent >= precision ? ExponentText(d, precision - 1, alt, upper)
+                                                            : FixedText(d, precision - 1 - exponent, alt);
+  if (!alt) StripZeros(text);
+  return text;
 }
 
 template <class Ch>
@@ -267,39 +365,10 @@ class Formatter {
 
   void PutFloat(char conv, const Spec& spec) {
     double value = va_arg(*m_args, double);
-    char fmt[16];
-    int n = 0;
-    fmt[n++] = '%';
-    if (spec.plus) fmt[n++] = '+';
-    if (spec.space) fmt[n++] = ' ';
-    if (spec.alt) fmt[n++] = '#';
-    fmt[n++] = '.';
-    fmt[n++] = '*';
-    fmt[n++] = conv;
-    fmt[n] = 0;
-    int precision = spec.precision < 0 ? 6 : spec.precision;
-    std::string text(64, '\0');
-    int len = std::snprintf(text.data(), text.size(), fmt, precision, value);
-    if (len < 0) return;
-    if (static_cast<std::size_t>(len) >= text.size()) {
-      text.resize(len + 1);
-      std::snprintf(text.data(), text.size(), fmt, precision, value);
-    }
-    text.resize(len);
-    if (std::isfinite(value) && conv != 'f') WidenExponent(text);
-    std::size_t signLen = !text.empty() && (text[0] == '-' || text[0] == '+' || text[0] == ' ') ? 1 : 0;
+    std::string sign = std::signbit(value) ? "-" : spec.plus ? "+" : spec.space ? " " : "";
     Spec padding = spec;
     if (!std::isfinite(value)) padding.zero = false;
-    PutPadded(Widen(text.substr(0, signLen)), Widen(text.substr(signLen)), padding);
-  }
-
-  // "1.5e+07" becomes "1.5e+007": the device prints at least three exponent digits.
-  static void WidenExponent(std::string& text) {
-    std::size_t e = text.find_last_of("eE");
-    if (e == std::string::npos || e + 1 >= text.size()) return;
-    std::size_t digits = e + 2;
-    std::size_t count = text.size() - digits;
-    if (count < 3) text.insert(digits, 3 - count, '0');
+    PutPadded(Widen(sign), Widen(FloatText(std::fabs(value), conv, spec.precision, spec.alt)), padding);
   }
 
   void PutChar(bool wide, const Spec& spec) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <string>
 
 #include "platform/format.h"
@@ -35,6 +36,12 @@ TEST(FormatEngine, WideConversionsFlagsAndWidths) {
       {vyn::Format(u"%e|%E|%.2e|%12.3E|%g|%G|%g|%g|%.3g", 12345.678, 0.00012, 0.0, 1e100, 0.0001, 1e-10, 100000.0, 1e6, 3.14159),
        u"1.234568e+004|1.200000E-004|0.00e+000|  1.000E+100|0.0001|1E-010|100000|1e+006|3.14"},
       {vyn::Format(u"%Lf|%lf|%.15g", 1.5, 2.5, 0.1), u"1.500000|2.500000|0.1"},
+      {vyn::Format(u"%.0f|%.0f|%.0f|%.2f|%.1f|%.2f", 0.5, 2.5, -1.5, 0.125, 2.25, 2.675), u"1|3|-2|0.13|2.3|2.67"},
+      {vyn::Format(u"%.20f|%f|%.3e|%g|%.0e", 0.1, 1e20, 9.9996, 9.9999999, 9.6),
+       u"0.10000000000000001000|100000000000000000000.000000|1.000e+001|10|1e+001"},
+      {vyn::Format(u"%g|%e|%#g|%#.0e|%.3f|%g", 0.0, -0.0, 1.0, 3.0, 0.0004, 123456789.0),
+       u"0|-0.000000e+000|1.00000|3.e+000|0.000|1.23457e+008"},
+      {vyn::Format(u"%f|%E|%5f|%05f", HUGE_VAL, NAN, -HUGE_VAL, HUGE_VAL), u"inf|NAN| -inf|  inf"},
       {vyn::Format(u"%s|%5s|%-5s|%.2s|%05s", u"abc", u"ab", u"ab", u"abcdef", u"ab"), u"abc|   ab|ab   |ab|000ab"},
       {vyn::Format(u"%S|%hs|%ls|%ws|%.2S", narrow, narrow, u"w", u"x", narrow), u"Bär|Bär|w|x|Bä"},
       {vyn::Format(u"%s|%S", static_cast<const char16_t*>(nullptr), static_cast<const char*>(nullptr)), u"(null)|(null)"},

@@ -1,1 +1,5 @@
+// Files, folders and paths.
 #pragma once
+
+#include "platform/kernel_paths.h"
+#include "platform/kernel_fileapi.h"

@@ -1,0 +1,37 @@
+// Where the system's paths lie on Linux: the device root, the program's own file and folder,
+// and the one mapping from a path as the code writes it to a Linux path.
+//
+// Mapping rules (MapPath):
+// - "\" and "/" both separate components; repeated separators count as one.
+// - A path starting with "\" is a device path: it lies under the device root, and its ".."
+//   components can never climb above that root (such a path is refused).
+// - A path starting with "/" is a Linux absolute path and is taken as it is (the program's
+//   real path from GetModuleFileName is such a path; the code appends "\NAME" to it).
+// - Any other path is relative to the process's current directory.
+// - "." components are dropped and ".." removes the component before it.
+// - Each component names the entry of that exact name when it exists; otherwise the first
+//   entry (in byte order of the names) that matches it case-insensitively (UTF-16 simple case
+//   folding, as _wcsicmp); when neither exists the component is kept as given, so a path to
+//   be created keeps the spelling of its new last component under matched parents.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vyn {
+
+// The Linux path of a path in the system's spelling (UTF-8, no final "/" except for "/").
+// Empty for an empty path or a device path that climbs above the device root.
+std::string MapPath(std::u16string_view path);
+
+// The device root: the environment variable VYN_DEVICE_ROOT when set, else the program
+// folder. SetDeviceRoot replaces it for the process (a relative folder is taken against the
+// current directory); an empty value returns to the default.
+std::string DeviceRoot();
+void SetDeviceRoot(const std::string& linuxFolder);
+
+// The real path of the running program (/proc/self/exe) and its folder.
+std::string ProgramPath();
+std::string ProgramFolder();
+
+}  // namespace vyn

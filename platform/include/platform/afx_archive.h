@@ -18,11 +18,11 @@
 
 #include "platform/afx_file.h"
 #include "platform/afx_object.h"
+#include "platform/afx_string.h"
 #include "platform/types.h"
 
 class CArchive;
 class CDocument;
-class CString;
 
 namespace vyn {
 // Reads one text line of UTF-16 units (at most nMax, or to the end of the line, which is not
@@ -131,6 +131,8 @@ class CArchive {
 
   // The document (or serialization context) that the objects being read or written belong to.
   CDocument* m_pDocument = nullptr;
+  // The file's path, given to the exceptions the archive raises.
+  CString m_strFileName;
 
  private:
   template <class T>
@@ -144,6 +146,7 @@ class CArchive {
   // Storing: writes the buffered bytes to the file.
   void WriteBuffer();
   CFile& File();
+  [[noreturn]] void Throw(int cause) const;
   // Next number for a class or an object; bad index when the table is full.
   DWORD NextMapIndex();
   // Writes an object or class index tag, in the large form from 0x7FFF on.

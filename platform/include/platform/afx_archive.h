@@ -18,11 +18,11 @@
 
 #include "platform/afx_file.h"
 #include "platform/afx_object.h"
+#include "platform/afx_stringfwd.h"
 #include "platform/types.h"
 
 class CArchive;
 class CDocument;
-class CString;
 
 namespace vyn {
 // Reads one text line of UTF-16 units (at most nMax, or to the end of the line, which is not

@@ -129,8 +129,10 @@ class CArchive {
     return *this;
   }
 
-  // The document (or serialization context) that the objects being read or written belong to.
-  CDocument* m_pDocument = nullptr;
+  // The document or serialization context that the objects being read or written belong to.
+  // Typed as the object base, so that a context object is stored and found again with a
+  // checked cast instead of a pointer reinterpretation; a document is a CObject too.
+  CObject* m_pDocument = nullptr;
 
  private:
   template <class T>

@@ -18,11 +18,11 @@
 
 #include "platform/afx_file.h"
 #include "platform/afx_object.h"
+#include "platform/afx_stringfwd.h"
 #include "platform/types.h"
 
 class CArchive;
 class CDocument;
-class CString;
 
 namespace vyn {
 // Reads one text line of UTF-16 units (at most nMax, or to the end of the line, which is not
@@ -129,8 +129,10 @@ class CArchive {
     return *this;
   }
 
-  // The document (or serialization context) that the objects being read or written belong to.
-  CDocument* m_pDocument = nullptr;
+  // The document or serialization context that the objects being read or written belong to.
+  // Typed as the object base, so that a context object is stored and found again with a
+  // checked cast instead of a pointer reinterpretation; a document is a CObject too.
+  CObject* m_pDocument = nullptr;
 
  private:
   template <class T>

@@ -11,12 +11,9 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/afx_stringfwd.h"
 #include "platform/bstr.h"
 #include "platform/types.h"
-
-class CString;
-class CStringA;
-typedef CString CStringW;
 
 namespace vyn {
 

@@ -18,11 +18,10 @@
 
 #include "platform/afx_file.h"
 #include "platform/afx_object.h"
-#include "platform/afx_stringfwd.h"
+#include "platform/afx_string.h"
 #include "platform/types.h"
 
 class CArchive;
-class CDocument;
 
 namespace vyn {
 // Reads one text line of UTF-16 units (at most nMax, or to the end of the line, which is not
@@ -133,6 +132,8 @@ class CArchive {
   // Typed as the object base, so that a context object is stored and found again with a
   // checked cast instead of a pointer reinterpretation; a document is a CObject too.
   CObject* m_pDocument = nullptr;
+  // The file's path, given to the exceptions the archive raises.
+  CString m_strFileName;
 
  private:
   template <class T>
@@ -146,6 +147,7 @@ class CArchive {
   // Storing: writes the buffered bytes to the file.
   void WriteBuffer();
   CFile& File();
+  [[noreturn]] void Throw(int cause) const;
   // Next number for a class or an object; bad index when the table is full.
   DWORD NextMapIndex();
   // Writes an object or class index tag, in the large form from 0x7FFF on.

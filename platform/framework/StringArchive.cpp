@@ -56,7 +56,7 @@ std::vector<BYTE> ReadBytes(CArchive& ar, ULONGLONG count) {
     std::size_t n = static_cast<std::size_t>(std::min(kStep, count - bytes.size()));
     std::size_t old = bytes.size();
     bytes.resize(old + n);
-    if (ar.Read(bytes.data() + old, static_cast<UINT>(n)) != n) AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+    if (ar.Read(bytes.data() + old, static_cast<UINT>(n)) != n) AfxThrowArchiveException(CArchiveException::endOfFile);
   }
   return bytes;
 }

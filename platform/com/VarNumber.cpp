@@ -383,6 +383,10 @@ HRESULT NumberToDecimal(const VarNumber& n, DECIMAL& out) {
           if (c != '.') t.digits += c;
         t.scale = (n.digits - 1) - std::stoi(text.substr(e + 1));
         t.negative = std::signbit(n.real);
+        while (t.scale > 0 && t.digits.size() > 1 && t.digits.back() == '0') {
+          t.digits.pop_back();
+          --t.scale;
+        }
       }
       const HRESULT hr = RoundedDecimal(t, mantissa, scale);
       if (FAILED(hr)) return hr;

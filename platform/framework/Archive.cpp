@@ -33,6 +33,7 @@ CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)
   m_lpBufCur = m_lpBufStart;
   m_lpBufMax = IsLoading() ? m_lpBufStart : m_lpBufStart + m_nBufSize;
   if (IsLoading()) m_loadArray.push_back(LoadEntry{nullptr, nullptr});
+  if (m_pFile) m_strFileName = m_pFile->GetFilePath();
 }
 
 CArchive::~CArchive() {
@@ -49,13 +50,25 @@ CArchive::~CArchive() {
   }
 }
 
+void CArchive::Throw(int cause) const { AfxThrowArchiveException(cause, m_strFileName); }
+
 CFile& CArchive::File() {
-  if (!m_pFile) AfxThrowArchiveException(CArchiveException::genericException);
+  if (!m_pFile) Throw(CArchiveException::genericException);
   return *m_pFile;
 }
 
 BOOL CArchive::IsBufferEmpty() const {
   return IsLoading() ? m_lpBufCur == m_lpBufMax : m_lpBufCur == m_lpBufStart;
+}
+
+ULONGLONG CArchive::GetBytesLeft() const {
+  const ULONGLONG buffered = static_cast<ULONGLONG>(m_lpBufMax - m_lpBufCur);
+  const ULONGLONG length = m_pFile->GetLength(), position = m_pFile->GetPosition();
+  return buffered + (length > position ? length - position : 0);
+}
+
+void CArchive::RequireBytes(ULONGLONG nBytes) const {
+  if (GetBytesLeft() < nBytes) Throw(CArchiveException::endOfFile);
 }
 
 UINT CArchive::GetObjectSchema() {
@@ -88,7 +101,7 @@ void CArchive::WriteBuffer() {
 
 UINT CArchive::Read(void* lpBuf, UINT nMax) {
   if (nMax == 0) return 0;
-  if (IsStoring()) AfxThrowArchiveException(CArchiveException::writeOnly);
+  if (IsStoring()) Throw(CArchiveException::writeOnly);
   BYTE* out = static_cast<BYTE*>(lpBuf);
   UINT done = 0;
   while (done < nMax) {
@@ -114,7 +127,7 @@ UINT CArchive::Read(void* lpBuf, UINT nMax) {
 
 void CArchive::Write(const void* lpBuf, UINT nMax) {
   if (nMax == 0) return;
-  if (IsLoading()) AfxThrowArchiveException(CArchiveException::readOnly);
+  if (IsLoading()) Throw(CArchiveException::readOnly);
   const BYTE* in = static_cast<const BYTE*>(lpBuf);
   while (nMax > 0) {
     const UINT room = static_cast<UINT>(m_lpBufMax - m_lpBufCur);
@@ -164,9 +177,9 @@ void CArchive::WriteLE(ULONGLONG value, UINT nBytes) {
 }
 
 ULONGLONG CArchive::ReadLE(UINT nBytes) {
-  if (IsStoring()) AfxThrowArchiveException(CArchiveException::writeOnly);
+  if (IsStoring()) Throw(CArchiveException::writeOnly);
   FillBuffer(nBytes);
-  if (static_cast<UINT>(m_lpBufMax - m_lpBufCur) < nBytes) AfxThrowArchiveException(CArchiveException::endOfFile);
+  if (static_cast<UINT>(m_lpBufMax - m_lpBufCur) < nBytes) Throw(CArchiveException::endOfFile);
   ULONGLONG value = 0;
   for (UINT i = 0; i < nBytes; ++i) value |= static_cast<ULONGLONG>(m_lpBufCur[i]) << (8 * i);
   m_lpBufCur += nBytes;
@@ -242,7 +255,7 @@ void CArchive::WriteCount(DWORD_PTR dwCount) {
     return;
   }
   // The format has no room for counts beyond 32 bits.
-  if (dwCount > 0xFFFFFFFFu) AfxThrowArchiveException(CArchiveException::genericException);
+  if (dwCount > 0xFFFFFFFFu) Throw(CArchiveException::genericException);
   *this << static_cast<WORD>(0xFFFF) << static_cast<DWORD>(dwCount);
 }
 
@@ -252,7 +265,7 @@ void CArchive::WriteString(LPCTSTR lpsz) {
 }
 
 bool CArchive::PeekUnit(char16_t& ch) {
-  if (IsStoring()) AfxThrowArchiveException(CArchiveException::writeOnly);
+  if (IsStoring()) Throw(CArchiveException::writeOnly);
   FillBuffer(2);
   if (m_lpBufMax - m_lpBufCur < 2) return false;
   ch = static_cast<char16_t>(m_lpBufCur[0] | m_lpBufCur[1] << 8);
@@ -290,7 +303,7 @@ LPTSTR CArchive::ReadString(LPTSTR lpsz, UINT nMax) {
 }
 
 DWORD CArchive::NextMapIndex() {
-  if (m_nMapCount >= kMaxMapCount) AfxThrowArchiveException(CArchiveException::badIndex);
+  if (m_nMapCount >= kMaxMapCount) Throw(CArchiveException::badIndex);
   return m_nMapCount++;
 }
 
@@ -303,7 +316,7 @@ void CArchive::WriteTag(DWORD nIndex, bool bClass) {
 }
 
 void CArchive::WriteClass(const CRuntimeClass* pClassRef) {
-  if (IsLoading()) AfxThrowArchiveException(CArchiveException::readOnly);
+  if (IsLoading()) Throw(CArchiveException::readOnly);
   if (!pClassRef || pClassRef->m_wSchema == 0xFFFF) AfxThrowNotSupportedException();
   auto found = m_storeMap.find(pClassRef);
   if (found != m_storeMap.end()) {
@@ -316,7 +329,7 @@ void CArchive::WriteClass(const CRuntimeClass* pClassRef) {
 }
 
 void CArchive::WriteObject(const CObject* pOb) {
-  if (IsLoading()) AfxThrowArchiveException(CArchiveException::readOnly);
+  if (IsLoading()) Throw(CArchiveException::readOnly);
   if (!pOb) {
     *this << kNullTag;
     return;
@@ -333,7 +346,7 @@ void CArchive::WriteObject(const CObject* pOb) {
 }
 
 CRuntimeClass* CArchive::ReadClassTag(const CRuntimeClass* pClassRefRequested, UINT* pSchema, DWORD* pObTag) {
-  if (IsStoring()) AfxThrowArchiveException(CArchiveException::writeOnly);
+  if (IsStoring()) Throw(CArchiveException::writeOnly);
   WORD tag;
   *this >> tag;
 
@@ -341,9 +354,9 @@ CRuntimeClass* CArchive::ReadClassTag(const CRuntimeClass* pClassRefRequested, U
   UINT schema;
   if (tag == kNewClassTag) {
     pClass = CRuntimeClass::Load(*this, &schema);
-    if (!pClass) AfxThrowArchiveException(CArchiveException::badClass);
+    if (!pClass) Throw(CArchiveException::badClass);
     if ((pClass->m_wSchema & ~VERSIONABLE_SCHEMA) != schema) {
-      if (!(pClass->m_wSchema & VERSIONABLE_SCHEMA)) AfxThrowArchiveException(CArchiveException::badSchema);
+      if (!(pClass->m_wSchema & VERSIONABLE_SCHEMA)) Throw(CArchiveException::badSchema);
       m_schemaMap[pClass] = schema;
     }
     NextMapIndex();
@@ -356,19 +369,19 @@ CRuntimeClass* CArchive::ReadClassTag(const CRuntimeClass* pClassRefRequested, U
       obTag = tag & kClassTag ? (kBigClassTag | (tag & ~kClassTag)) : tag;
     }
     if (!(obTag & kBigClassTag)) {
-      if (!pObTag) AfxThrowArchiveException(CArchiveException::badIndex);
+      if (!pObTag) Throw(CArchiveException::badIndex);
       *pObTag = obTag;
       return nullptr;
     }
     const DWORD index = obTag & ~kBigClassTag;
     if (index == 0 || index >= m_loadArray.size() || !m_loadArray[index].pClass)
-      AfxThrowArchiveException(CArchiveException::badIndex);
+      Throw(CArchiveException::badIndex);
     pClass = m_loadArray[index].pClass;
     auto stored = m_schemaMap.find(pClass);
     schema = stored != m_schemaMap.end() ? stored->second : (pClass->m_wSchema & ~VERSIONABLE_SCHEMA);
   }
   if (pClassRefRequested && !pClass->IsDerivedFrom(pClassRefRequested))
-    AfxThrowArchiveException(CArchiveException::badClass);
+    Throw(CArchiveException::badClass);
   if (pSchema) *pSchema = schema;
   return pClass;
 }
@@ -390,16 +403,16 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
   CRuntimeClass* pClass = ReadClassTag(pClassRefRequested, &schema, &obTag);
   if (!pClass) {
     if (obTag >= m_loadArray.size() || m_loadArray[obTag].pClass)
-      AfxThrowArchiveException(CArchiveException::badIndex);
+      Throw(CArchiveException::badIndex);
     CObject* pOb = m_loadArray[obTag].pObject;
     if (pOb && pClassRefRequested && !pOb->IsKindOf(pClassRefRequested))
-      AfxThrowArchiveException(CArchiveException::badClass);
+      Throw(CArchiveException::badClass);
     return pOb;
   }
 
-  if (!pClass->m_pfnCreateObject) AfxThrowArchiveException(CArchiveException::badClass);
-  if (m_nReadDepth >= kMaxReadDepth) AfxThrowArchiveException(CArchiveException::genericException);
-  if (m_nMapCount >= kMaxMapCount) AfxThrowArchiveException(CArchiveException::badIndex);
+  if (!pClass->m_pfnCreateObject) Throw(CArchiveException::badClass);
+  if (m_nReadDepth >= kMaxReadDepth) Throw(CArchiveException::genericException);
+  if (m_nMapCount >= kMaxMapCount) Throw(CArchiveException::badIndex);
   CObject* pOb = pClass->CreateObject();
   if (!pOb) AfxThrowMemoryException();
   // Numbered before its Serialize, as the writer did.

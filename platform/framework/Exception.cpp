@@ -16,7 +16,7 @@ IMPLEMENT_DYNAMIC(COleException, CException)
 namespace {
 
 // Copies text into the caller's buffer, cut to fit with its terminator; TRUE when text is not empty.
-BOOL CopyMessage(const char16_t* text, LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) {
+BOOL CopyMessage(const char16_t* text, LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr) {
   if (pnHelpContext) *pnHelpContext = 0;
   if (!lpszError || nMaxError == 0) return text && *text;
   UINT n = 0;
@@ -54,9 +54,13 @@ const char16_t* const kFileMessages[] = {
     u"The end of the file was reached unexpectedly.",
 };
 
+// The cause's text, followed by the file's name when there is one.
 template <std::size_t N>
-const char16_t* MessageFor(const char16_t* const (&table)[N], int cause) {
-  return cause >= 0 && static_cast<std::size_t>(cause) < N ? table[cause] : table[1];
+BOOL CauseMessage(const char16_t* const (&table)[N], int cause, const CString& fileName, LPTSTR lpszError,
+                  UINT nMaxError, UINT* pnHelpContext) {
+  CString text = cause >= 0 && static_cast<std::size_t>(cause) < N ? table[cause] : table[1];
+  if (!fileName.IsEmpty()) text += u" (" + fileName + u")";
+  return CopyMessage(text, lpszError, nMaxError, pnHelpContext);
 }
 
 // The one memory exception, thrown without allocating.
@@ -84,16 +88,18 @@ BOOL CInvalidArgException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UIN
   return CopyMessage(u"An invalid argument was given.", lpszError, nMaxError, pnHelpContext);
 }
 
-CArchiveException::CArchiveException(int cause, LPCTSTR) : m_cause(cause) {}
+CArchiveException::CArchiveException(int cause, LPCTSTR lpszArchiveName)
+    : m_cause(cause), m_strFileName(lpszArchiveName ? lpszArchiveName : u"") {}
 
 BOOL CArchiveException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const {
-  return CopyMessage(MessageFor(kArchiveMessages, m_cause), lpszError, nMaxError, pnHelpContext);
+  return CauseMessage(kArchiveMessages, m_cause, m_strFileName, lpszError, nMaxError, pnHelpContext);
 }
 
-CFileException::CFileException(int cause, LONG lOsError, LPCTSTR) : m_cause(cause), m_lOsError(lOsError) {}
+CFileException::CFileException(int cause, LONG lOsError, LPCTSTR lpszArchiveName)
+    : m_cause(cause), m_lOsError(lOsError), m_strFileName(lpszArchiveName ? lpszArchiveName : u"") {}
 
 BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const {
-  return CopyMessage(MessageFor(kFileMessages, m_cause), lpszError, nMaxError, pnHelpContext);
+  return CauseMessage(kFileMessages, m_cause, m_strFileName, lpszError, nMaxError, pnHelpContext);
 }
 
 int CFileException::OsErrorToException(LONG lOsError) {

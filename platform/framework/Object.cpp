@@ -71,7 +71,7 @@ CRuntimeClass* CRuntimeClass::FromName(LPCTSTR lpszClassName) {
 
 void CRuntimeClass::Store(CArchive& ar) const {
   const std::size_t length = std::strlen(m_lpszClassName);
-  if (length > 0xFFFF) AfxThrowArchiveException(CArchiveException::badClass);
+  if (length > 0xFFFF) AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
   ar << static_cast<WORD>(m_wSchema) << static_cast<WORD>(length);
   ar.Write(m_lpszClassName, static_cast<UINT>(length));
 }
@@ -82,7 +82,7 @@ CRuntimeClass* CRuntimeClass::Load(CArchive& ar, UINT* pwSchemaNum) {
   ar >> schema >> length;
   if (pwSchemaNum) *pwSchemaNum = schema;
   std::string name(length, '\0');
-  if (ar.Read(name.data(), length) != length) AfxThrowArchiveException(CArchiveException::endOfFile);
+  if (ar.Read(name.data(), length) != length) AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
   if (name.find('\0') != std::string::npos) return nullptr;
   return FromName(name.c_str());
 }

@@ -18,11 +18,10 @@
 
 #include "platform/afx_file.h"
 #include "platform/afx_object.h"
+#include "platform/afx_string.h"
 #include "platform/types.h"
 
 class CArchive;
-class CDocument;
-class CString;
 
 namespace vyn {
 // Reads one text line of UTF-16 units (at most nMax, or to the end of the line, which is not
@@ -47,6 +46,11 @@ class CArchive {
   BOOL IsByteSwapping() const { return FALSE; }
   // Loading: nothing read ahead is left. Storing: nothing waits to be written.
   BOOL IsBufferEmpty() const;
+  // Loading: the bytes left to read, read ahead or still in the file. Readers check lengths
+  // and counts taken from the data against it before they allocate anything.
+  ULONGLONG GetBytesLeft() const;
+  // Loading: throws CArchiveException endOfFile when fewer than nBytes are left.
+  void RequireBytes(ULONGLONG nBytes) const;
   CFile* GetFile() const { return m_pFile; }
 
   // The schema of the object being read, once (then (UINT)-1); for versionable classes.
@@ -129,8 +133,12 @@ class CArchive {
     return *this;
   }
 
-  // The document (or serialization context) that the objects being read or written belong to.
-  CDocument* m_pDocument = nullptr;
+  // The document or serialization context that the objects being read or written belong to.
+  // Typed as the object base, so that a context object is stored and found again with a
+  // checked cast instead of a pointer reinterpretation; a document is a CObject too.
+  CObject* m_pDocument = nullptr;
+  // The file's path, given to the exceptions the archive raises.
+  CString m_strFileName;
 
  private:
   template <class T>
@@ -144,6 +152,7 @@ class CArchive {
   // Storing: writes the buffered bytes to the file.
   void WriteBuffer();
   CFile& File();
+  [[noreturn]] void Throw(int cause) const;
   // Next number for a class or an object; bad index when the table is full.
   DWORD NextMapIndex();
   // Writes an object or class index tag, in the large form from 0x7FFF on.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/afx_object.h"
+#include "platform/afx_string.h"
 #include "platform/types.h"
 #include "platform/winerror.h"
 
@@ -68,6 +69,7 @@ class CArchiveException : public CException {
   BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const override;
 
   int m_cause;
+  CString m_strFileName;
 };
 
 class CFileException : public CException {
@@ -101,6 +103,7 @@ class CFileException : public CException {
 
   int m_cause;
   LONG m_lOsError;
+  CString m_strFileName;
 };
 
 class COleException : public CException {

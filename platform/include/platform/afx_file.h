@@ -1,8 +1,16 @@
-// The framework's files: CFile on the kernel's file handles, and CMemFile, a file in memory.
+// The framework's files: CFile on the kernel's file handles, CMemFile, a file in memory, and
+// CStdioFile, a file of text lines.
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "platform/afx_object.h"
+#include "platform/afx_string.h"
 #include "platform/types.h"
+
+class CFileException;
 
 class CFile : public CObject {
   DECLARE_DYNAMIC(CFile)
@@ -39,7 +47,25 @@ class CFile : public CObject {
   static const HANDLE hFileNull;
 
   CFile();
+  // Works on an open kernel file handle, which stays the caller's to close.
+  explicit CFile(HANDLE hFile);
+  // Opens at once; throws CFileException when that fails.
+  CFile(LPCTSTR lpszFileName, UINT nOpenFlags);
+  // Closes a file that it opened.
   ~CFile() override;
+
+  // Opens with the flags above; on failure FALSE, with cause, system error and name in *pError.
+  // An open file is closed first.
+  virtual BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr);
+
+  // The path as given to Open or SetFilePath, its last component, and that without extension.
+  virtual CString GetFilePath() const;
+  virtual CString GetFileName() const;
+  virtual CString GetFileTitle() const;
+  virtual void SetFilePath(LPCTSTR lpszNewName);
+
+  static void Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName);
+  static void Remove(LPCTSTR lpszFileName);
 
   virtual ULONGLONG GetPosition() const;
   virtual ULONGLONG Seek(LONGLONG lOff, UINT nFrom);
@@ -62,6 +88,10 @@ class CFile : public CObject {
 
  protected:
   BOOL m_bCloseOnDelete = FALSE;
+  CString m_strFileName;
+
+ private:
+  [[noreturn]] void ThrowLastError() const;
 };
 
 // A file in memory that grows in steps of nGrowBytes (0: it cannot grow). Its buffer comes
@@ -112,4 +142,56 @@ class CMemFile : public CFile {
   void FreeBuffer();
   // Sets the length, zero-filling bytes that become part of the file.
   void Extend(SIZE_T nNewSize);
+};
+
+// A file of text lines. Opened with typeText (the default unless typeBinary is given), its
+// text is 8-bit Windows-1252 with CR LF line ends, as the C runtime's text mode keeps it:
+// Read and ReadString turn CR LF into LF, Write and WriteString turn LF into CR LF, and the
+// string functions convert between UTF-16 and Windows-1252 (characters it lacks become '?').
+// Opened with typeBinary, the file holds raw UTF-16LE units and nothing is translated.
+class CStdioFile : public CFile {
+  DECLARE_DYNAMIC(CStdioFile)
+ public:
+  CStdioFile() = default;
+  // Opens at once; throws CFileException when that fails.
+  CStdioFile(LPCTSTR lpszFileName, UINT nOpenFlags);
+  ~CStdioFile() override;
+
+  BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr) override;
+
+  // Writes the text (without terminator).
+  virtual void WriteString(LPCTSTR lpsz);
+  // Reads up to nMax - 1 characters, stopping after a line feed, which is kept; terminates the
+  // buffer. Null at the end of the file.
+  virtual LPTSTR ReadString(LPTSTR lpsz, UINT nMax);
+  // Reads one line of any length without its line feed; FALSE at the end of the file.
+  virtual BOOL ReadString(CString& rString);
+
+  ULONGLONG GetPosition() const override;
+  ULONGLONG Seek(LONGLONG lOff, UINT nFrom) override;
+  ULONGLONG GetLength() const override;
+  void SetLength(ULONGLONG dwNewLen) override;
+  UINT Read(void* lpBuf, UINT nCount) override;
+  void Write(const void* lpBuf, UINT nCount) override;
+  void Flush() override;
+  void Close() override;
+  void Abort() override;
+
+ private:
+  // Reads more of the file into the read-ahead buffer; false at the end of the file.
+  bool FillAhead();
+  // Gives back what was read ahead, so that the file's position is the caller's again.
+  void DropAhead();
+  // The next byte, or -1 at the end of the file; in text mode CR LF comes as LF.
+  int NextByte();
+  // The next character: a Windows-1252 byte in text mode, a UTF-16 unit in binary mode; -1 at the end.
+  int NextChar();
+  // Reads characters up to and including a line feed, at most nMax; false when there was none.
+  bool ReadLine(std::u16string& line, std::size_t nMax);
+  // Writes bytes, in text mode with each LF as CR LF.
+  void WriteTranslated(const BYTE* data, std::size_t n);
+
+  bool m_bText = false;
+  std::vector<BYTE> m_ahead;
+  std::size_t m_aheadPos = 0;
 };

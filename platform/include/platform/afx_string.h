@@ -11,6 +11,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/afx_stringfwd.h"
 #include "platform/types.h"
 
 namespace vyn {
@@ -22,9 +23,6 @@ StringLoader SetStringLoader(StringLoader loader);
 bool LoadResourceString(UINT nID, std::u16string& text);
 
 }  // namespace vyn
-
-template <class T>
-class CStringT;
 
 namespace vyn {
 // Arguments of the formatting members pass through unchanged, except strings, which pass
@@ -215,9 +213,6 @@ class CStringT {
 extern template class CStringT<char16_t>;
 extern template class CStringT<char>;
 
-typedef CStringT<char16_t> CString;
-typedef CStringT<char16_t> CStringW;
-typedef CStringT<char> CStringA;
 
 template <class T>
 struct std::hash<CStringT<T>> {

@@ -11,13 +11,6 @@
 #include "platform/types.h"
 #include "platform/winerror.h"
 
-struct SECURITY_ATTRIBUTES {
-  DWORD nLength;
-  LPVOID lpSecurityDescriptor;
-  BOOL bInheritHandle;
-};
-typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
-typedef SECURITY_ATTRIBUTES* PSECURITY_ATTRIBUTES;
 
 // Results of the wait functions.
 #define STATUS_WAIT_0 0x00000000u

@@ -1,0 +1,192 @@
+// CArchive: the framework's buffered binary stream on a CFile, in the framework's documented
+// persistent-object format. Numbers are little-endian with exact widths. Object pointers are
+// written as:
+//   null                 WORD 0x0000
+//   first of its class   WORD 0xFFFF, WORD schema, WORD name length, the name in 8 bits,
+//                        then the object's Serialize
+//   known class          WORD 0x8000|class index (or 0x7FFF, DWORD 0x80000000|index), then Serialize
+//   known object         WORD index (or 0x7FFF, DWORD index)
+// Classes and objects share one numbering from 1, in the order of their first appearance.
+// Counts are a WORD, or 0xFFFF and a DWORD.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/afx_file.h"
+#include "platform/afx_object.h"
+#include "platform/afx_string.h"
+#include "platform/types.h"
+
+class CArchive;
+
+namespace vyn {
+// Reads one text line of UTF-16 units (at most nMax, or to the end of the line, which is not
+// stored) into line. False when the data ended before anything, not even a line end, was read.
+bool ReadArchiveLine(CArchive& ar, std::u16string& line, std::size_t nMax);
+}  // namespace vyn
+
+class CArchive {
+ public:
+  enum Mode : UINT { store = 0, load = 1, bNoFlushOnDelete = 2, bNoByteSwap = 4 };
+
+  // nBufSize bytes of buffer (at least 128), the caller's lpBuf when given.
+  CArchive(CFile* pFile, UINT nMode, int nBufSize = 4096, void* lpBuf = nullptr);
+  // Closes the archive (flushing it) unless bNoFlushOnDelete or already closed; errors
+  // during that close are dropped, since a destructor cannot report them.
+  ~CArchive();
+  CArchive(const CArchive&) = delete;
+  CArchive& operator=(const CArchive&) = delete;
+
+  BOOL IsLoading() const { return (m_nMode & load) != 0; }
+  BOOL IsStoring() const { return (m_nMode & load) == 0; }
+  BOOL IsByteSwapping() const { return FALSE; }
+  // Loading: nothing read ahead is left. Storing: nothing waits to be written.
+  BOOL IsBufferEmpty() const;
+  CFile* GetFile() const { return m_pFile; }
+
+  // The schema of the object being read, once (then (UINT)-1); for versionable classes.
+  UINT GetObjectSchema();
+  void SetObjectSchema(UINT nSchema) { m_nObjectSchema = nSchema; }
+
+  // Raw bytes. Read returns fewer than nMax only at the end of the file.
+  UINT Read(void* lpBuf, UINT nMax);
+  void Write(const void* lpBuf, UINT nMax);
+
+  // Storing: writes the buffer to the file. Loading: drops what was read ahead and seeks the
+  // file back to the byte after the last one consumed.
+  void Flush();
+  void Close();
+  // Lets the file go without writing what waits in the buffer; never throws.
+  void Abort();
+
+  // Text lines of UTF-16 units. WriteString writes the units without terminator.
+  void WriteString(LPCTSTR lpsz);
+  // Reads up to nMax units or to the end of the line (LF, CR LF or a lone CR, not stored)
+  // into lpsz, which holds nMax + 1 units, and terminates it. Null at the end of the data.
+  LPTSTR ReadString(LPTSTR lpsz, UINT nMax);
+  // The same into a CString of any length; FALSE at the end of the data.
+  BOOL ReadString(CString& rString);
+
+  // Objects and class references.
+  CObject* ReadObject(const CRuntimeClass* pClass);
+  void WriteObject(const CObject* pOb);
+  // Reads a class reference. pClassRefRequested, when given, must be the class or a base of it.
+  // pSchema gets the stored schema. An object reference is a bad index unless pObTag takes it.
+  CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr, UINT* pSchema = nullptr,
+                           DWORD* pObTag = nullptr);
+  void WriteClass(const CRuntimeClass* pClassRef);
+  // WriteClass when storing; when loading ReadClass requiring pClassRef.
+  void SerializeClass(const CRuntimeClass* pClassRef);
+  // Gives an object a number without writing it, so that later references to it are indices.
+  void MapObject(const CObject* pOb);
+  // Size hints for the tables of written and read objects.
+  void SetStoreParams(UINT nHashSize = 2053, UINT nBlockSize = 128);
+  void SetLoadParams(UINT nGrowBy = 1024);
+
+  DWORD_PTR ReadCount();
+  void WriteCount(DWORD_PTR dwCount);
+
+  CArchive& operator<<(BYTE by) { return WriteValue(by); }
+  CArchive& operator<<(char ch) { return WriteValue(static_cast<BYTE>(ch)); }
+  CArchive& operator<<(bool b) { return WriteValue(static_cast<BYTE>(b ? 1 : 0)); }
+  CArchive& operator<<(WORD w) { return WriteValue(w); }
+  CArchive& operator<<(SHORT w) { return WriteValue(static_cast<WORD>(w)); }
+  CArchive& operator<<(char16_t ch) { return WriteValue(static_cast<WORD>(ch)); }
+  CArchive& operator<<(DWORD dw) { return WriteValue(dw); }
+  CArchive& operator<<(LONG l) { return WriteValue(static_cast<DWORD>(l)); }
+  CArchive& operator<<(ULONGLONG dwdw) { return WriteValue(dwdw); }
+  CArchive& operator<<(LONGLONG dwdw) { return WriteValue(static_cast<ULONGLONG>(dwdw)); }
+  CArchive& operator<<(float f);
+  CArchive& operator<<(double d);
+  CArchive& operator<<(const CObject* pOb) {
+    WriteObject(pOb);
+    return *this;
+  }
+
+  CArchive& operator>>(BYTE& by) { return ReadValue(by); }
+  CArchive& operator>>(char& ch);
+  CArchive& operator>>(bool& b);
+  CArchive& operator>>(WORD& w) { return ReadValue(w); }
+  CArchive& operator>>(SHORT& w);
+  CArchive& operator>>(char16_t& ch);
+  CArchive& operator>>(DWORD& dw) { return ReadValue(dw); }
+  CArchive& operator>>(LONG& l);
+  CArchive& operator>>(ULONGLONG& dwdw) { return ReadValue(dwdw); }
+  CArchive& operator>>(LONGLONG& dwdw);
+  CArchive& operator>>(float& f);
+  CArchive& operator>>(double& d);
+  CArchive& operator>>(CObject*& pOb) {
+    pOb = ReadObject(nullptr);
+    return *this;
+  }
+  CArchive& operator>>(const CObject*& pOb) {
+    pOb = ReadObject(nullptr);
+    return *this;
+  }
+
+  // The document or serialization context that the objects being read or written belong to.
+  // Typed as the object base, so that a context object is stored and found again with a
+  // checked cast instead of a pointer reinterpretation; a document is a CObject too.
+  CObject* m_pDocument = nullptr;
+  // The file's path, given to the exceptions the archive raises.
+  CString m_strFileName;
+
+ private:
+  template <class T>
+  CArchive& WriteValue(T value);
+  template <class T>
+  CArchive& ReadValue(T& value);
+  void WriteLE(ULONGLONG value, UINT nBytes);
+  ULONGLONG ReadLE(UINT nBytes);
+  // Loading: makes at least nBytes readable in the buffer (fewer at the end of the file).
+  void FillBuffer(UINT nBytes);
+  // Storing: writes the buffered bytes to the file.
+  void WriteBuffer();
+  CFile& File();
+  [[noreturn]] void Throw(int cause) const;
+  // Next number for a class or an object; bad index when the table is full.
+  DWORD NextMapIndex();
+  // Writes an object or class index tag, in the large form from 0x7FFF on.
+  void WriteTag(DWORD nIndex, bool bClass);
+  // Reads a class or object reference; returns the class, or null with *pObTag set.
+  CRuntimeClass* ReadClassTag(const CRuntimeClass* pClassRefRequested, UINT* pSchema, DWORD* pObTag);
+
+  friend bool vyn::ReadArchiveLine(CArchive& ar, std::u16string& line, std::size_t nMax);
+  // Loading: the next UTF-16 unit without taking it; false at the end of the data.
+  bool PeekUnit(char16_t& ch);
+
+  struct LoadEntry {
+    CRuntimeClass* pClass;  // non-null for a class entry
+    CObject* pObject;       // for an object entry; null for entry 0, the null object
+  };
+
+  CFile* m_pFile;
+  UINT m_nMode;
+  UINT m_nObjectSchema = static_cast<UINT>(-1);
+  UINT m_nBufSize;
+  std::unique_ptr<BYTE[]> m_ownBuffer;
+  BYTE* m_lpBufStart;
+  BYTE* m_lpBufCur;
+  BYTE* m_lpBufMax;  // loading: end of the bytes read ahead; storing: end of the buffer
+  DWORD m_nMapCount = 1;
+  UINT m_nReadDepth = 0;
+  std::unordered_map<const void*, DWORD> m_storeMap;  // objects and classes written
+  std::vector<LoadEntry> m_loadArray;                 // by index; entry 0 is the null object
+  std::unordered_map<const CRuntimeClass*, UINT> m_schemaMap;  // versionable classes read under another schema
+};
+
+template <class T>
+CArchive& CArchive::WriteValue(T value) {
+  WriteLE(static_cast<ULONGLONG>(value), sizeof(T));
+  return *this;
+}
+
+template <class T>
+CArchive& CArchive::ReadValue(T& value) {
+  value = static_cast<T>(ReadLE(sizeof(T)));
+  return *this;
+}

@@ -1,0 +1,156 @@
+// The framework's object base: CObject, class records (CRuntimeClass) and their process-wide
+// registry, the dynamic/serial macro family, diagnostics macros and CCmdTarget.
+#pragma once
+
+#include "platform/types.h"
+
+class CArchive;
+class CDumpContext;
+class CObject;
+
+// A class's schema with this bit set is versionable: objects stored under another schema
+// number are still read, and GetObjectSchema tells Serialize which one it was.
+#define VERSIONABLE_SCHEMA (0x80000000u)
+
+// The class record: name, size, schema, creation function and base class.
+struct CRuntimeClass {
+  LPCSTR m_lpszClassName;
+  int m_nObjectSize;
+  UINT m_wSchema;  // 0xFFFF: not serialisable
+  CObject* (*m_pfnCreateObject)();
+  CRuntimeClass* m_pBaseClass;
+
+  // A new object of the class, or null when the class has no creation function.
+  CObject* CreateObject() const;
+  // True when this class is pBaseClass or derives from it.
+  BOOL IsDerivedFrom(const CRuntimeClass* pBaseClass) const;
+
+  // The registered class of that name (exact, case-sensitive), or null.
+  static CRuntimeClass* FromName(LPCSTR lpszClassName);
+  static CRuntimeClass* FromName(LPCTSTR lpszClassName);
+
+  // The archive's class record: WORD schema, WORD name length, the name in 8 bits.
+  void Store(CArchive& ar) const;
+  // Reads a class record; null when its name is not registered. *pwSchemaNum gets the stored schema.
+  static CRuntimeClass* Load(CArchive& ar, UINT* pwSchemaNum);
+};
+
+// Enters a class record into the process-wide registry for the lifetime of this object
+// (static objects of a plug-in leave the registry when the plug-in is unloaded).
+struct AFX_CLASSINIT {
+  explicit AFX_CLASSINIT(CRuntimeClass* pNewClass);
+  ~AFX_CLASSINIT();
+  AFX_CLASSINIT(const AFX_CLASSINIT&) = delete;
+  AFX_CLASSINIT& operator=(const AFX_CLASSINIT&) = delete;
+
+ private:
+  CRuntimeClass* m_pClass;
+};
+
+class CObject {
+ public:
+  virtual CRuntimeClass* GetRuntimeClass() const;
+  virtual ~CObject() = default;
+
+  BOOL IsSerializable() const;
+  BOOL IsKindOf(const CRuntimeClass* pClass) const;
+
+  virtual void Serialize(CArchive& ar);
+  // Diagnostics hooks; the release framework does nothing in them.
+  virtual void AssertValid() const {}
+  virtual void Dump(CDumpContext& dc) const;
+
+  static CRuntimeClass classCObject;
+  static CRuntimeClass* GetThisClass();
+
+ protected:
+  CObject() = default;
+
+ public:
+  // Objects are not copied by accident; a class that copies says how.
+  CObject(const CObject&) = delete;
+  CObject& operator=(const CObject&) = delete;
+};
+
+#define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
+
+#define DECLARE_DYNAMIC(class_name)           \
+ public:                                      \
+  static CRuntimeClass class##class_name;     \
+  static CRuntimeClass* GetThisClass();       \
+  CRuntimeClass* GetRuntimeClass() const override;
+
+#define DECLARE_DYNCREATE(class_name) \
+  DECLARE_DYNAMIC(class_name)         \
+  static CObject* CreateObject();
+
+#define DECLARE_SERIAL(class_name) \
+  DECLARE_DYNCREATE(class_name)    \
+  friend CArchive& operator>>(CArchive& ar, class_name*& pOb);
+
+#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                           \
+  CRuntimeClass class_name::class##class_name = {#class_name, static_cast<int>(sizeof(class_name)),    \
+                                                 static_cast<UINT>(wSchema), pfnNew,                   \
+                                                 RUNTIME_CLASS(base_class_name)};                      \
+  CRuntimeClass* class_name::GetThisClass() { return RUNTIME_CLASS(class_name); }                      \
+  CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }             \
+  static const AFX_CLASSINIT vyn_classinit_##class_name(RUNTIME_CLASS(class_name));
+
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
+  IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
+
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                \
+  CObject* class_name::CreateObject() { return new class_name; }        \
+  IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
+
+#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                                    \
+  CObject* class_name::CreateObject() { return new class_name; }                                  \
+  IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject)          \
+  CArchive& operator>>(CArchive& ar, class_name*& pOb) {                                          \
+    pOb = static_cast<class_name*>(vyn::ReadObjectOfClass(ar, RUNTIME_CLASS(class_name)));        \
+    return ar;                                                                                    \
+  }
+
+namespace vyn {
+// CArchive::ReadObject, reachable from the macros without the archive's header.
+CObject* ReadObjectOfClass(CArchive& ar, const CRuntimeClass* pClass);
+// Reports a failed ASSERT/VERIFY on stderr and aborts.
+[[noreturn]] void AssertFailed(const char* file, int line, const char* expression);
+// Swallows TRACE arguments unevaluated (never defined; used only inside sizeof).
+template <class... Args>
+int TraceArgs(const Args&...);
+}  // namespace vyn
+
+// The object, or null when it is null or not of that class (or derived).
+CObject* AfxDynamicDownCast(CRuntimeClass* pClass, CObject* pObject);
+#define DYNAMIC_DOWNCAST(class_name, object) \
+  (static_cast<class_name*>(AfxDynamicDownCast(RUNTIME_CLASS(class_name), object)))
+#define STATIC_DOWNCAST(class_name, object)                                                           \
+  (ASSERT((object) == nullptr || (object)->IsKindOf(RUNTIME_CLASS(class_name))), static_cast<class_name*>(object))
+
+// Diagnostics. Without NDEBUG a failed ASSERT reports and aborts, as a debug build does;
+// with NDEBUG it costs nothing. VERIFY always evaluates its argument. TRACE prints nothing.
+#ifdef NDEBUG
+#define ASSERT(f) (static_cast<void>(0))
+#define VERIFY(f) (static_cast<void>(f))
+#define ASSERT_VALID(pOb) (static_cast<void>(0))
+#else
+#define ASSERT(f) ((f) ? static_cast<void>(0) : vyn::AssertFailed(__FILE__, __LINE__, #f))
+#define VERIFY(f) ASSERT(f)
+#define ASSERT_VALID(pOb) (ASSERT((pOb) != nullptr), (pOb)->AssertValid())
+#endif
+#define ASSERT_KINDOF(class_name, object) ASSERT((object)->IsKindOf(RUNTIME_CLASS(class_name)))
+#define TRACE(...) (static_cast<void>(sizeof(vyn::TraceArgs(__VA_ARGS__))))
+#define TRACE0(sz) TRACE(sz)
+#define TRACE1(sz, p1) TRACE(sz, p1)
+#define TRACE2(sz, p1, p2) TRACE(sz, p1, p2)
+#define TRACE3(sz, p1, p2, p3) TRACE(sz, p1, p2, p3)
+
+// The base of the framework's command-handling classes (windows, documents, automation
+// objects). Its interface maps are added by the COM layer.
+class CCmdTarget : public CObject {
+  DECLARE_DYNAMIC(CCmdTarget)
+ public:
+  CCmdTarget() = default;
+  ~CCmdTarget() override = default;
+};

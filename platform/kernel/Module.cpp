@@ -1,0 +1,234 @@
+#include "platform/kernel_module.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/handles.h"
+#include "platform/kernel_paths.h"
+#include "platform/text.h"
+#include "platform/wstring.h"
+
+namespace vyn {
+namespace {
+
+class ModuleObject : public KernelObject {
+ public:
+  ModuleObject(void* library, std::string path, bool pinned)
+      : m_library(library), m_path(std::move(path)), m_pinned(pinned) {}
+  ~ModuleObject() override {
+    if (!m_pinned) dlclose(m_library);
+  }
+  ModuleObject(const ModuleObject&) = delete;
+  ModuleObject& operator=(const ModuleObject&) = delete;
+
+  void* library() const { return m_library; }
+  const std::string& path() const { return m_path; }
+  bool pinned() const { return m_pinned; }
+  int references{1};
+
+ private:
+  void* m_library;
+  std::string m_path;
+  bool m_pinned;
+};
+
+// Recursive: a library's constructors may load or look up libraries while it loads.
+struct Modules {
+  std::recursive_mutex lock;
+  std::map<std::string, HMODULE> byPath;  // real path to handle
+  HMODULE program = nullptr;
+};
+
+Modules& modules() {
+  static Modules* m = new Modules;  // never destroyed: libraries may be freed late
+  return *m;
+}
+
+HMODULE Register(Modules& m, void* library, const std::string& path, bool pinned) {
+  HMODULE module = static_cast<HMODULE>(AllocHandle(std::make_shared<ModuleObject>(library, path, pinned)));
+  if (module) m.byPath[path] = module;
+  return module;
+}
+
+HMODULE ProgramModule(Modules& m) {
+  if (!m.program) m.program = Register(m, dlopen(nullptr, RTLD_NOW), ProgramPath(), true);
+  return m.program;
+}
+
+std::shared_ptr<ModuleObject> ModuleOf(HMODULE module) {
+  Modules& m = modules();
+  if (!module) {
+    std::lock_guard<std::recursive_mutex> guard(m.lock);
+    module = ProgramModule(m);
+  }
+  return LookupHandleAs<ModuleObject>(module);
+}
+
+std::string RealPath(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (!real) return path;
+  std::string result = real;
+  free(real);
+  return result;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsSharedObject(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char magic[4] = {};
+  const bool elf = read(fd, magic, 4) == 4 && magic[0] == 0x7F && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
+  close(fd);
+  return elf;
+}
+
+bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
+
+}  // namespace
+
+std::string FindLibrary(std::u16string_view name) {
+  std::size_t split = name.size();
+  while (split > 0 && !IsSeparator(name[split - 1])) --split;
+  const std::u16string file(name.substr(split));
+  if (file.empty()) return {};
+  const std::u16string folder = split ? std::u16string(name.substr(0, split)) : Utf8ToUtf16(ProgramFolder()) + u"/";
+  std::u16string stem = file;
+  if (stem.size() > 4 && _wcsicmp(stem.c_str() + stem.size() - 4, u".dll") == 0) stem.resize(stem.size() - 4);
+  for (const std::u16string& candidate : {stem + u".so", u"lib" + stem + u".so", file}) {
+    const std::string path = MapPath(folder + candidate);
+    if (!path.empty() && IsRegularFile(path)) return RealPath(path);
+  }
+  return {};
+}
+
+}  // namespace vyn
+
+HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD) {
+  if (!lpLibFileName || hFile) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  const std::string path = vyn::FindLibrary(vyn::WideView(lpLibFileName));
+  if (path.empty()) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  vyn::Modules& m = vyn::modules();
+  std::lock_guard<std::recursive_mutex> guard(m.lock);
+  auto known = m.byPath.find(path);
+  if (known != m.byPath.end()) {
+    if (auto module = vyn::LookupHandleAs<vyn::ModuleObject>(known->second)) {
+      if (!module->pinned()) ++module->references;
+      return known->second;
+    }
+  }
+  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    SetLastError(vyn::IsSharedObject(path) ? ERROR_MOD_NOT_FOUND : ERROR_BAD_EXE_FORMAT);
+    return nullptr;
+  }
+  HMODULE module = vyn::Register(m, library, path, false);
+  if (!module) {
+    dlclose(library);
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  }
+  return module;
+}
+
+HMODULE LoadLibraryW(LPCWSTR lpLibFileName) { return LoadLibraryExW(lpLibFileName, nullptr, 0); }
+
+BOOL FreeLibrary(HMODULE hLibModule) {
+  vyn::Modules& m = vyn::modules();
+  std::shared_ptr<vyn::ModuleObject> module;  // unloaded outside the lock
+  {
+    std::lock_guard<std::recursive_mutex> guard(m.lock);
+    module = vyn::LookupHandleAs<vyn::ModuleObject>(hLibModule);
+    if (!module) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+    if (module->pinned() || --module->references > 0) return TRUE;
+    m.byPath.erase(module->path());
+    vyn::FreeHandle(hLibModule);
+  }
+  return TRUE;
+}
+
+FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
+  auto module = vyn::ModuleOf(hModule);
+  if (!module) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  if (reinterpret_cast<ULONG_PTR>(lpProcName) < 0x10000) {  // an ordinal, or no name
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+  }
+  void* symbol = dlsym(module->library(), lpProcName);
+  // dlsym also searches the libraries the module uses; only the module's own exports count.
+  link_map* own = nullptr;
+  link_map* found = nullptr;
+  Dl_info info;
+  if (!symbol || dlinfo(module->library(), RTLD_DI_LINKMAP, &own) != 0 ||
+      !dladdr1(symbol, &info, reinterpret_cast<void**>(&found), RTLD_DL_LINKMAP) || found != own) {
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+  }
+  return reinterpret_cast<FARPROC>(symbol);
+}
+
+HMODULE GetModuleHandleW(LPCWSTR lpModuleName) {
+  vyn::Modules& m = vyn::modules();
+  if (!lpModuleName) {
+    std::lock_guard<std::recursive_mutex> guard(m.lock);
+    return vyn::ProgramModule(m);
+  }
+  const std::string path = vyn::FindLibrary(vyn::WideView(lpModuleName));
+  std::lock_guard<std::recursive_mutex> guard(m.lock);
+  vyn::ProgramModule(m);
+  if (!path.empty()) {
+    auto known = m.byPath.find(path);
+    if (known != m.byPath.end()) return known->second;
+    // Loaded by the system (a library the program links with): known from now on.
+    if (void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+      if (HMODULE module = vyn::Register(m, library, path, true)) return module;
+      dlclose(library);
+    }
+  }
+  SetLastError(ERROR_MOD_NOT_FOUND);
+  return nullptr;
+}
+
+DWORD GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize) {
+  auto module = vyn::ModuleOf(hModule);
+  if (!module) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return 0;
+  }
+  if (!lpFilename || nSize == 0) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  const std::u16string path = vyn::Utf8ToUtf16(module->path());
+  const std::size_t copied = std::min<std::size_t>(path.size(), nSize - 1);
+  path.copy(lpFilename, copied);
+  lpFilename[copied] = 0;
+  if (copied < path.size()) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return nSize;
+  }
+  return static_cast<DWORD>(copied);
+}

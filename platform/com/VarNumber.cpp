@@ -2,6 +2,7 @@
 // the target ranges, and the texts of numbers.
 #include "VarNumber.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -122,7 +123,7 @@ HRESULT DigitTextToDouble(const DigitText& t, double& out) {
     // Below the smallest double the value is zero; above the largest it does not fit.
     std::string digits = t.digits;
     StripLeadingZeros(digits);
-    if (static_cast<long long>(digits.size()) - t.scale > 0) return DISP_E_OVERFLOW;
+    if (static_cast<LONGLONG>(digits.size()) - t.scale > 0) return DISP_E_OVERFLOW;
     out = t.negative ? -0.0 : 0.0;
   }
   return S_OK;
@@ -287,6 +288,7 @@ HRESULT NumberToInteger(const VarNumber& n, Int128 lo, Int128 hi, int bits, Int1
   switch (n.kind) {
     case VarNumber::Kind::Integer:
       value = n.integer;
+      if (n.fromBool && lo == 0 && value == -1) value = hi;
       if (n.fromHex) {
         // A hex text is the target's bit pattern when it fits its width.
         if (bits == 0) {
@@ -383,6 +385,10 @@ HRESULT NumberToDecimal(const VarNumber& n, DECIMAL& out) {
           if (c != '.') t.digits += c;
         t.scale = (n.digits - 1) - std::stoi(text.substr(e + 1));
         t.negative = std::signbit(n.real);
+        while (t.scale > 0 && t.digits.size() > 1 && t.digits.back() == '0') {
+          t.digits.pop_back();
+          --t.scale;
+        }
       }
       const HRESULT hr = RoundedDecimal(t, mantissa, scale);
       if (FAILED(hr)) return hr;

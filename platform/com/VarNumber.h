@@ -15,15 +15,20 @@ typedef unsigned __int128 UInt128;
 struct VarNumber {
   enum class Kind { Integer, Real, Decimal };
   Kind kind = Kind::Integer;
-  Int128 integer = 0;  // Integer
-  bool fromHex = false;  // Integer read from a "&H"/"&O" text: a bit pattern, not a magnitude
-  double real = 0;     // Real
-  int digits = 15;     // Real: significant digits the value carries (7 for VT_R4)
-  UInt128 mantissa = 0;  // Decimal: mantissa / 10^scale, negative when negative
+  // Integer: the value. Read from a "&H"/"&O" text it is a bit pattern that takes the
+  // target's sign; from VT_BOOL, true (-1) fills an unsigned target with ones.
+  Int128 integer = 0;
+  bool fromHex = false;
+  bool fromBool = false;
+  // Real: the value and the significant digits it carries (15, or 7 for VT_R4).
+  double real = 0;
+  int digits = 15;
+  // Decimal: mantissa / 10^scale with a sign; a Real read from a text too long for a
+  // decimal keeps its digits and scale (value = textDigits / 10^textScale) and sign here,
+  // so that a decimal target still rounds from all of them.
+  UInt128 mantissa = 0;
   int scale = 0;
   bool negative = false;
-  // Real read from a text too long for a decimal: its digits and scale, so that a decimal
-  // target can still round from all of them.
   std::string textDigits;
   int textScale = 0;
 

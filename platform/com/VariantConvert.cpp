@@ -64,8 +64,11 @@ HRESULT ToNumber(const VARIANT& v, VarNumber& n) {
       n = VarNumber::Integer(v.bVal);
       return S_OK;
     case VT_I2:
-    case VT_BOOL:
       n = VarNumber::Integer(v.iVal);
+      return S_OK;
+    case VT_BOOL:
+      n = VarNumber::Integer(v.boolVal ? -1 : 0);
+      n.fromBool = true;
       return S_OK;
     case VT_UI2:
       n = VarNumber::Integer(v.uiVal);

@@ -61,6 +61,16 @@ BOOL CArchive::IsBufferEmpty() const {
   return IsLoading() ? m_lpBufCur == m_lpBufMax : m_lpBufCur == m_lpBufStart;
 }
 
+ULONGLONG CArchive::GetBytesLeft() const {
+  const ULONGLONG buffered = static_cast<ULONGLONG>(m_lpBufMax - m_lpBufCur);
+  const ULONGLONG length = m_pFile->GetLength(), position = m_pFile->GetPosition();
+  return buffered + (length > position ? length - position : 0);
+}
+
+void CArchive::RequireBytes(ULONGLONG nBytes) const {
+  if (GetBytesLeft() < nBytes) Throw(CArchiveException::endOfFile);
+}
+
 UINT CArchive::GetObjectSchema() {
   const UINT schema = m_nObjectSchema;
   m_nObjectSchema = static_cast<UINT>(-1);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <climits>
 
+#include "platform/afx_exception.h"
 #include "platform/format.h"
 #include "platform/text.h"
 #include "platform/wstring.h"
@@ -26,6 +27,7 @@ struct Traits<char16_t> {
   static std::u16string FormatV(const char16_t* format, va_list args) { return vyn::FormatV(format, args); }
   static std::u16string Convert(std::string_view text) { return AnsiToUtf16(text); }
   static std::u16string FromWide(std::u16string text) { return text; }
+  static std::u16string ToWide(std::u16string_view text) { return std::u16string(text); }
 };
 
 // 8-bit strings map case and white space as the "C" locale does: ASCII only.
@@ -37,6 +39,7 @@ struct Traits<char> {
   static std::string FormatV(const char* format, va_list args) { return vyn::FormatVA(format, args); }
   static std::string Convert(std::u16string_view text) { return Utf16ToAnsi(text); }
   static std::string FromWide(const std::u16string& text) { return Utf16ToAnsi(text); }
+  static std::u16string ToWide(std::string_view text) { return AnsiToUtf16(text); }
 };
 
 bool IsResourceId(const void* p) { return p && reinterpret_cast<std::uintptr_t>(p) < 0x10000; }
@@ -67,26 +70,15 @@ bool LoadResourceString(UINT nID, std::u16string& text) {
   return loader && loader(nID, text);
 }
 
-}  // namespace vyn
 
-using vyn::IsResourceId;
-using vyn::ResourceId;
-using vyn::Sign;
-using vyn::Traits;
-
-template <class T>
-std::basic_string_view<T> CStringT<T>::Of(PCXSTR psz) {
+template <class T, class D>
+std::basic_string_view<T> StringBase<T, D>::Of(PCXSTR psz) {
   return psz ? std::basic_string_view<T>(psz) : std::basic_string_view<T>();
 }
 
-template <class T>
-std::basic_string<T> CStringT<T>::Convert(std::basic_string_view<YCHAR> text) {
-  return Traits<T>::Convert(text);
-}
-
-template <class T>
-CStringT<T> CStringT<T>::Concat(std::basic_string_view<T> a, std::basic_string_view<T> b) {
-  CStringT s;
+template <class T, class D>
+D StringBase<T, D>::Concat(std::basic_string_view<T> a, std::basic_string_view<T> b) {
+  D s;
   s.m_buf.reserve(a.size() + b.size());
   s.m_buf.append(a);
   s.m_buf.append(b);
@@ -94,128 +86,130 @@ CStringT<T> CStringT<T>::Concat(std::basic_string_view<T> a, std::basic_string_v
   return s;
 }
 
-template <class T>
-std::basic_string<T>& CStringT<T>::Text() {
+template <class T, class D>
+std::basic_string<T>& StringBase<T, D>::Text() {
   m_buf.resize(m_nLength);
   return m_buf;
 }
 
-template <class T>
-void CStringT<T>::SetText(std::basic_string<T> text) {
+template <class T, class D>
+void StringBase<T, D>::SetText(std::basic_string<T> text) {
   m_buf = std::move(text);
   m_nLength = static_cast<int>(m_buf.size());
 }
 
-template <class T>
-void CStringT<T>::Assign(std::basic_string_view<T> text) {
+template <class T, class D>
+void StringBase<T, D>::Assign(std::basic_string_view<T> text) {
   SetText(std::basic_string<T>(text));  // a copy first: the text may lie in this string
 }
 
-template <class T>
-CStringT<T>::CStringT(PCXSTR psz) {
+template <class T, class D>
+StringBase<T, D>::StringBase(PCXSTR psz) {
   if (IsResourceId(psz)) LoadString(ResourceId(psz));
   else Assign(Of(psz));
 }
 
-template <class T>
-CStringT<T>::CStringT(PCYSTR psz) {
+template <class T, class D>
+StringBase<T, D>::StringBase(PCYSTR psz) {
   if (IsResourceId(psz)) LoadString(ResourceId(psz));
-  else if (psz) SetText(Convert(psz));
+  else if (psz) SetText(Traits<T>::Convert(psz));
 }
 
-template <class T>
-CStringT<T>::CStringT(PCXSTR pch, int nLength) {
+template <class T, class D>
+StringBase<T, D>::StringBase(PCXSTR pch, int nLength) {
   if (pch && nLength > 0) Assign({pch, static_cast<std::size_t>(nLength)});
 }
 
-template <class T>
-CStringT<T>::CStringT(PCYSTR pch, int nLength) {
-  if (pch && nLength > 0) SetText(Convert({pch, static_cast<std::size_t>(nLength)}));
+template <class T, class D>
+StringBase<T, D>::StringBase(PCYSTR pch, int nLength) {
+  if (pch && nLength > 0) SetText(Traits<T>::Convert({pch, static_cast<std::size_t>(nLength)}));
 }
 
-template <class T>
-CStringT<T>::CStringT(const CStringT<YCHAR>& other) : CStringT(other.View().data(), other.GetLength()) {}
+template <class T, class D>
+StringBase<T, D>::StringBase(const YSTRING& other) : StringBase(other.View().data(), other.GetLength()) {}
 
-template <class T>
-CStringT<T>::CStringT(XCHAR ch, int nRepeat) {
+template <class T, class D>
+StringBase<T, D>::StringBase(XCHAR ch, int nRepeat) {
   if (nRepeat > 0) SetText(std::basic_string<T>(nRepeat, ch));
 }
 
-template <class T>
-CStringT<T>& CStringT<T>::operator=(PCXSTR psz) {
+template <class T, class D>
+D& StringBase<T, D>::operator=(PCXSTR psz) {
   if (IsResourceId(psz)) {
     Empty();
     LoadString(ResourceId(psz));
   } else {
     Assign(Of(psz));
   }
-  return *this;
+  return Self();
 }
 
-template <class T>
-CStringT<T>& CStringT<T>::operator=(PCYSTR psz) {
-  return *this = CStringT(psz);
+template <class T, class D>
+D& StringBase<T, D>::operator=(PCYSTR psz) {
+  return Self() = D(psz);
 }
 
-template <class T>
-CStringT<T>& CStringT<T>::operator=(const CStringT<YCHAR>& other) {
-  SetText(Convert(other.View()));
-  return *this;
+template <class T, class D>
+D& StringBase<T, D>::operator=(const YSTRING& other) {
+  SetText(Traits<T>::Convert(other.View()));
+  return Self();
 }
 
-template <class T>
-CStringT<T>& CStringT<T>::operator=(XCHAR ch) {
+template <class T, class D>
+D& StringBase<T, D>::operator=(XCHAR ch) {
   SetText(std::basic_string<T>(1, ch));
-  return *this;
+  return Self();
 }
 
-template <class T>
-CStringT<T>& CStringT<T>::operator+=(const CStringT& other) {
+template <class T, class D>
+D& StringBase<T, D>::operator+=(const D& other) {
   Append(other);
-  return *this;
+  return Self();
 }
 
-template <class T>
-CStringT<T>& CStringT<T>::operator+=(PCXSTR psz) {
+template <class T, class D>
+D& StringBase<T, D>::operator+=(PCXSTR psz) {
   Append(psz);
-  return *this;
+  return Self();
 }
 
-template <class T>
-CStringT<T>& CStringT<T>::operator+=(PCYSTR psz) {
-  Append(CStringT(psz));
-  return *this;
+template <class T, class D>
+D& StringBase<T, D>::operator+=(PCYSTR psz) {
+  Append(D(psz));
+  return Self();
 }
 
-template <class T>
-CStringT<T>& CStringT<T>::operator+=(XCHAR ch) {
+template <class T, class D>
+D& StringBase<T, D>::operator+=(XCHAR ch) {
   AppendChar(ch);
-  return *this;
+  return Self();
 }
 
-template <class T>
-void CStringT<T>::Empty() {
+template <class T, class D>
+void StringBase<T, D>::Empty() {
   m_buf.clear();
   m_nLength = 0;
 }
 
-template <class T>
-T CStringT<T>::GetAt(int iChar) const {
-  return iChar >= 0 && iChar <= m_nLength ? m_buf[iChar] : T(0);
+template <class T, class D>
+T StringBase<T, D>::GetAt(int iChar) const {
+  if (iChar < 0 || iChar > m_nLength) AfxThrowInvalidArgException();
+  return m_buf[iChar];
 }
 
-template <class T>
-void CStringT<T>::SetAt(int iChar, XCHAR ch) {
-  if (iChar >= 0 && iChar < m_nLength) m_buf[iChar] = ch;
+template <class T, class D>
+void StringBase<T, D>::SetAt(int iChar, XCHAR ch) {
+  if (iChar < 0 || iChar >= m_nLength) AfxThrowInvalidArgException();
+  m_buf[iChar] = ch;
 }
 
-template <class T>
-int CStringT<T>::Compare(PCXSTR psz) const {
+template <class T, class D>
+int StringBase<T, D>::Compare(PCXSTR psz) const {
   return Sign(View().compare(Of(psz)));
 }
 
-template <class T>
-int CStringT<T>::CompareNoCase(PCXSTR psz) const {
+template <class T, class D>
+int StringBase<T, D>::CompareNoCase(PCXSTR psz) const {
   std::basic_string_view<T> a = View(), b = Of(psz);
   for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
     auto ca = static_cast<std::make_unsigned_t<T>>(Traits<T>::Lower(a[i]));
@@ -225,60 +219,60 @@ int CStringT<T>::CompareNoCase(PCXSTR psz) const {
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
-template <class T>
-CStringT<T> CStringT<T>::Mid(int iFirst) const {
+template <class T, class D>
+D StringBase<T, D>::Mid(int iFirst) const {
   return Mid(iFirst, m_nLength - std::max(iFirst, 0));
 }
 
-template <class T>
-CStringT<T> CStringT<T>::Mid(int iFirst, int nCount) const {
-  vyn::ClampRange(m_nLength, iFirst, nCount);
-  return CStringT(m_buf.data() + iFirst, nCount);
+template <class T, class D>
+D StringBase<T, D>::Mid(int iFirst, int nCount) const {
+  ClampRange(m_nLength, iFirst, nCount);
+  return D(m_buf.data() + iFirst, nCount);
 }
 
-template <class T>
-CStringT<T> CStringT<T>::Left(int nCount) const {
-  return CStringT(m_buf.data(), std::clamp(nCount, 0, m_nLength));
+template <class T, class D>
+D StringBase<T, D>::Left(int nCount) const {
+  return D(m_buf.data(), std::clamp(nCount, 0, m_nLength));
 }
 
-template <class T>
-CStringT<T> CStringT<T>::Right(int nCount) const {
+template <class T, class D>
+D StringBase<T, D>::Right(int nCount) const {
   nCount = std::clamp(nCount, 0, m_nLength);
-  return CStringT(m_buf.data() + m_nLength - nCount, nCount);
+  return D(m_buf.data() + m_nLength - nCount, nCount);
 }
 
-template <class T>
-CStringT<T> CStringT<T>::SpanIncluding(PCXSTR pszCharSet) const {
+template <class T, class D>
+D StringBase<T, D>::SpanIncluding(PCXSTR pszCharSet) const {
   std::size_t n = View().find_first_not_of(Of(pszCharSet));
   return Left(n == std::basic_string_view<T>::npos ? m_nLength : static_cast<int>(n));
 }
 
-template <class T>
-CStringT<T> CStringT<T>::SpanExcluding(PCXSTR pszCharSet) const {
+template <class T, class D>
+D StringBase<T, D>::SpanExcluding(PCXSTR pszCharSet) const {
   std::size_t n = View().find_first_of(Of(pszCharSet));
   return Left(n == std::basic_string_view<T>::npos ? m_nLength : static_cast<int>(n));
 }
 
-template <class T>
-CStringT<T>& CStringT<T>::MakeUpper() {
+template <class T, class D>
+D& StringBase<T, D>::MakeUpper() {
   for (T& c : Text()) c = Traits<T>::Upper(c);
-  return *this;
+  return Self();
 }
 
-template <class T>
-CStringT<T>& CStringT<T>::MakeLower() {
+template <class T, class D>
+D& StringBase<T, D>::MakeLower() {
   for (T& c : Text()) c = Traits<T>::Lower(c);
-  return *this;
+  return Self();
 }
 
-template <class T>
-CStringT<T>& CStringT<T>::MakeReverse() {
+template <class T, class D>
+D& StringBase<T, D>::MakeReverse() {
   std::reverse(Text().begin(), Text().end());
-  return *this;
+  return Self();
 }
 
-template <class T>
-int CStringT<T>::Replace(XCHAR chOld, XCHAR chNew) {
+template <class T, class D>
+int StringBase<T, D>::Replace(XCHAR chOld, XCHAR chNew) {
   int count = 0;
   for (T& c : Text()) {
     if (c == chOld) {
@@ -289,8 +283,8 @@ int CStringT<T>::Replace(XCHAR chOld, XCHAR chNew) {
   return count;
 }
 
-template <class T>
-int CStringT<T>::Replace(PCXSTR pszOld, PCXSTR pszNew) {
+template <class T, class D>
+int StringBase<T, D>::Replace(PCXSTR pszOld, PCXSTR pszNew) {
   std::basic_string_view<T> from = Of(pszOld);
   if (from.empty()) return 0;
   std::basic_string<T> to(Of(pszNew));
@@ -309,8 +303,8 @@ int CStringT<T>::Replace(PCXSTR pszOld, PCXSTR pszNew) {
   return count;
 }
 
-template <class T>
-int CStringT<T>::Remove(XCHAR chRemove) {
+template <class T, class D>
+int StringBase<T, D>::Remove(XCHAR chRemove) {
   std::basic_string<T>& text = Text();
   auto end = std::remove(text.begin(), text.end(), chRemove);
   int count = static_cast<int>(text.end() - end);
@@ -319,13 +313,13 @@ int CStringT<T>::Remove(XCHAR chRemove) {
   return count;
 }
 
-template <class T>
-int CStringT<T>::Insert(int iIndex, XCHAR ch) {
+template <class T, class D>
+int StringBase<T, D>::Insert(int iIndex, XCHAR ch) {
   return Insert(iIndex, std::basic_string<T>(1, ch).c_str());
 }
 
-template <class T>
-int CStringT<T>::Insert(int iIndex, PCXSTR psz) {
+template <class T, class D>
+int StringBase<T, D>::Insert(int iIndex, PCXSTR psz) {
   iIndex = std::clamp(iIndex, 0, m_nLength);
   std::basic_string<T> add(Of(psz));  // a copy: the text may lie in this string
   Text().insert(iIndex, add);
@@ -333,9 +327,9 @@ int CStringT<T>::Insert(int iIndex, PCXSTR psz) {
   return m_nLength;
 }
 
-template <class T>
-int CStringT<T>::Delete(int iIndex, int nCount) {
-  vyn::ClampRange(m_nLength, iIndex, nCount);
+template <class T, class D>
+int StringBase<T, D>::Delete(int iIndex, int nCount) {
+  ClampRange(m_nLength, iIndex, nCount);
   if (nCount > 0) {
     Text().erase(iIndex, nCount);
     m_nLength = static_cast<int>(m_buf.size());
@@ -343,35 +337,35 @@ int CStringT<T>::Delete(int iIndex, int nCount) {
   return m_nLength;
 }
 
-template <class T>
-int CStringT<T>::Find(XCHAR ch, int iStart) const {
+template <class T, class D>
+int StringBase<T, D>::Find(XCHAR ch, int iStart) const {
   if (iStart < 0 || iStart >= m_nLength) return -1;
   std::size_t hit = View().find(ch, iStart);
   return hit == std::basic_string_view<T>::npos ? -1 : static_cast<int>(hit);
 }
 
-template <class T>
-int CStringT<T>::Find(PCXSTR pszSub, int iStart) const {
+template <class T, class D>
+int StringBase<T, D>::Find(PCXSTR pszSub, int iStart) const {
   if (!pszSub || iStart < 0 || iStart > m_nLength) return -1;
   std::size_t hit = View().find(Of(pszSub), iStart);
   return hit == std::basic_string_view<T>::npos ? -1 : static_cast<int>(hit);
 }
 
-template <class T>
-int CStringT<T>::ReverseFind(XCHAR ch) const {
+template <class T, class D>
+int StringBase<T, D>::ReverseFind(XCHAR ch) const {
   std::size_t hit = View().rfind(ch);
   return hit == std::basic_string_view<T>::npos ? -1 : static_cast<int>(hit);
 }
 
-template <class T>
-int CStringT<T>::FindOneOf(PCXSTR pszCharSet) const {
+template <class T, class D>
+int StringBase<T, D>::FindOneOf(PCXSTR pszCharSet) const {
   std::size_t hit = View().find_first_of(Of(pszCharSet));
   return hit == std::basic_string_view<T>::npos ? -1 : static_cast<int>(hit);
 }
 
-template <class T>
+template <class T, class D>
 template <class Pred>
-CStringT<T>& CStringT<T>::TrimWith(bool left, bool right, Pred isTarget) {
+D& StringBase<T, D>::TrimWith(bool left, bool right, Pred isTarget) {
   std::basic_string_view<T> text = View();
   std::size_t begin = 0, end = text.size();
   if (left)
@@ -379,59 +373,59 @@ CStringT<T>& CStringT<T>::TrimWith(bool left, bool right, Pred isTarget) {
   if (right)
     while (end > begin && isTarget(text[end - 1])) --end;
   if (begin != 0 || end != text.size()) Assign(text.substr(begin, end - begin));
-  return *this;
+  return Self();
 }
 
-template <class T>
-CStringT<T>& CStringT<T>::Trim() {
+template <class T, class D>
+D& StringBase<T, D>::Trim() {
   return TrimWith(true, true, Traits<T>::IsSpace);
 }
 
-template <class T>
-CStringT<T>& CStringT<T>::Trim(XCHAR chTarget) {
+template <class T, class D>
+D& StringBase<T, D>::Trim(XCHAR chTarget) {
   return TrimWith(true, true, [chTarget](T c) { return c == chTarget; });
 }
 
-template <class T>
-CStringT<T>& CStringT<T>::Trim(PCXSTR pszTargets) {
+template <class T, class D>
+D& StringBase<T, D>::Trim(PCXSTR pszTargets) {
   std::basic_string_view<T> set = Of(pszTargets);
-  return TrimWith(true, true, [set](T c) { return vyn::Contains(set, c); });
+  return TrimWith(true, true, [set](T c) { return Contains(set, c); });
 }
 
-template <class T>
-CStringT<T>& CStringT<T>::TrimLeft() {
+template <class T, class D>
+D& StringBase<T, D>::TrimLeft() {
   return TrimWith(true, false, Traits<T>::IsSpace);
 }
 
-template <class T>
-CStringT<T>& CStringT<T>::TrimLeft(XCHAR chTarget) {
+template <class T, class D>
+D& StringBase<T, D>::TrimLeft(XCHAR chTarget) {
   return TrimWith(true, false, [chTarget](T c) { return c == chTarget; });
 }
 
-template <class T>
-CStringT<T>& CStringT<T>::TrimLeft(PCXSTR pszTargets) {
+template <class T, class D>
+D& StringBase<T, D>::TrimLeft(PCXSTR pszTargets) {
   std::basic_string_view<T> set = Of(pszTargets);
-  return TrimWith(true, false, [set](T c) { return vyn::Contains(set, c); });
+  return TrimWith(true, false, [set](T c) { return Contains(set, c); });
 }
 
-template <class T>
-CStringT<T>& CStringT<T>::TrimRight() {
+template <class T, class D>
+D& StringBase<T, D>::TrimRight() {
   return TrimWith(false, true, Traits<T>::IsSpace);
 }
 
-template <class T>
-CStringT<T>& CStringT<T>::TrimRight(XCHAR chTarget) {
+template <class T, class D>
+D& StringBase<T, D>::TrimRight(XCHAR chTarget) {
   return TrimWith(false, true, [chTarget](T c) { return c == chTarget; });
 }
 
-template <class T>
-CStringT<T>& CStringT<T>::TrimRight(PCXSTR pszTargets) {
+template <class T, class D>
+D& StringBase<T, D>::TrimRight(PCXSTR pszTargets) {
   std::basic_string_view<T> set = Of(pszTargets);
-  return TrimWith(false, true, [set](T c) { return vyn::Contains(set, c); });
+  return TrimWith(false, true, [set](T c) { return Contains(set, c); });
 }
 
-template <class T>
-CStringT<T> CStringT<T>::Tokenize(PCXSTR pszTokens, int& iStart) const {
+template <class T, class D>
+D StringBase<T, D>::Tokenize(PCXSTR pszTokens, int& iStart) const {
   std::basic_string_view<T> delimiters = Of(pszTokens);
   if (iStart >= 0 && iStart < m_nLength) {
     if (delimiters.empty()) return Mid(iStart);  // no delimiters: the rest, iStart unchanged
@@ -445,118 +439,135 @@ CStringT<T> CStringT<T>::Tokenize(PCXSTR pszTokens, int& iStart) const {
     }
   }
   iStart = -1;
-  return CStringT();
+  return D();
 }
 
-template <class T>
-void CStringT<T>::Append(const CStringT& str) {
+template <class T, class D>
+void StringBase<T, D>::Append(const D& str) {
   Append(str.m_buf.data(), str.m_nLength);
 }
 
-template <class T>
-void CStringT<T>::Append(PCXSTR psz) {
+template <class T, class D>
+void StringBase<T, D>::Append(PCXSTR psz) {
   std::basic_string_view<T> text = Of(psz);
   Append(text.data(), static_cast<int>(text.size()));
 }
 
-template <class T>
-void CStringT<T>::Append(PCXSTR psz, int nLength) {
+template <class T, class D>
+void StringBase<T, D>::Append(PCXSTR psz, int nLength) {
   if (!psz || nLength <= 0) return;
   Text().append(psz, nLength);  // shrinking the buffer never moves it, so psz may lie in it
   m_nLength = static_cast<int>(m_buf.size());
 }
 
-template <class T>
-void CStringT<T>::AppendChar(XCHAR ch) {
+template <class T, class D>
+void StringBase<T, D>::AppendChar(XCHAR ch) {
   Text().push_back(ch);
   ++m_nLength;
 }
 
-template <class T>
-void CStringT<T>::FormatV(PCXSTR pszFormat, va_list args) {
+template <class T, class D>
+void StringBase<T, D>::FormatV(PCXSTR pszFormat, va_list args) {
   SetText(Traits<T>::FormatV(pszFormat, args));
 }
 
-template <class T>
-void CStringT<T>::AppendFormatV(PCXSTR pszFormat, va_list args) {
+template <class T, class D>
+void StringBase<T, D>::AppendFormatV(PCXSTR pszFormat, va_list args) {
   std::basic_string<T> text = Traits<T>::FormatV(pszFormat, args);
   Append(text.data(), static_cast<int>(text.size()));
 }
 
-template <class T>
-void CStringT<T>::FormatArgs(PCXSTR pszFormat, ...) {
+template <class T, class D>
+void StringBase<T, D>::FormatArgs(PCXSTR pszFormat, ...) {
   va_list args;
   va_start(args, pszFormat);
   FormatV(pszFormat, args);
   va_end(args);
 }
 
-template <class T>
-void CStringT<T>::AppendFormatArgs(PCXSTR pszFormat, ...) {
+template <class T, class D>
+void StringBase<T, D>::AppendFormatArgs(PCXSTR pszFormat, ...) {
   va_list args;
   va_start(args, pszFormat);
   AppendFormatV(pszFormat, args);
   va_end(args);
 }
 
-template <class T>
-BOOL CStringT<T>::LoadString(UINT nID) {
+template <class T, class D>
+BOOL StringBase<T, D>::LoadString(UINT nID) {
   std::u16string text;
-  if (!vyn::LoadResourceString(nID, text)) return FALSE;
+  if (!LoadResourceString(nID, text)) return FALSE;
   SetText(Traits<T>::FromWide(std::move(text)));
   return TRUE;
 }
 
-template <class T>
-T* CStringT<T>::GetBuffer() {
+template <class T, class D>
+BSTR StringBase<T, D>::AllocSysString() const {
+  std::u16string text = Traits<T>::ToWide(View());
+  BSTR bstr = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  if (!bstr) AfxThrowMemoryException();
+  return bstr;
+}
+
+template <class T, class D>
+BSTR StringBase<T, D>::SetSysString(BSTR* pbstr) const {
+  std::u16string text = Traits<T>::ToWide(View());
+  if (!SysReAllocStringLen(pbstr, text.data(), static_cast<UINT>(text.size()))) AfxThrowMemoryException();
+  return *pbstr;
+}
+
+template <class T, class D>
+T* StringBase<T, D>::GetBuffer() {
   return GetBuffer(0);
 }
 
-template <class T>
-T* CStringT<T>::GetBuffer(int nMinBufferLength) {
+template <class T, class D>
+T* StringBase<T, D>::GetBuffer(int nMinBufferLength) {
   if (nMinBufferLength > static_cast<int>(m_buf.size())) m_buf.resize(nMinBufferLength);
   return m_buf.data();
 }
 
-template <class T>
-T* CStringT<T>::GetBufferSetLength(int nLength) {
+template <class T, class D>
+T* StringBase<T, D>::GetBufferSetLength(int nLength) {
   T* p = GetBuffer(nLength);
   ReleaseBufferSetLength(nLength);
   return p;
 }
 
-template <class T>
-void CStringT<T>::ReleaseBuffer(int nNewLength) {
+template <class T, class D>
+void StringBase<T, D>::ReleaseBuffer(int nNewLength) {
   if (nNewLength < 0) nNewLength = static_cast<int>(std::basic_string_view<T>(m_buf.c_str()).size());
   ReleaseBufferSetLength(nNewLength);
 }
 
-template <class T>
-void CStringT<T>::ReleaseBufferSetLength(int nNewLength) {
+template <class T, class D>
+void StringBase<T, D>::ReleaseBufferSetLength(int nNewLength) {
   m_nLength = std::clamp(nNewLength, 0, static_cast<int>(m_buf.size()));
   if (m_nLength < static_cast<int>(m_buf.size())) m_buf[m_nLength] = 0;
 }
 
 // Every string owns its buffer alone, so a locked buffer is simply the string's buffer and
 // unlocking has nothing to give back.
-template <class T>
-T* CStringT<T>::LockBuffer() {
+template <class T, class D>
+T* StringBase<T, D>::LockBuffer() {
   return GetBuffer(0);
 }
 
-template <class T>
-void CStringT<T>::UnlockBuffer() {}
+template <class T, class D>
+void StringBase<T, D>::UnlockBuffer() {}
 
-template <class T>
-void CStringT<T>::Preallocate(int nLength) {
+template <class T, class D>
+void StringBase<T, D>::Preallocate(int nLength) {
   if (nLength > 0) m_buf.reserve(nLength);
 }
 
-template <class T>
-void CStringT<T>::FreeExtra() {
+template <class T, class D>
+void StringBase<T, D>::FreeExtra() {
   m_buf.resize(m_nLength);
   m_buf.shrink_to_fit();
 }
 
-template class CStringT<char16_t>;
-template class CStringT<char>;
+template class StringBase<char16_t, CString>;
+template class StringBase<char, CStringA>;
+
+}  // namespace vyn

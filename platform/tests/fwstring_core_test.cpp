@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/afx_exception.h"
 #include "platform/framework_string.h"
 #include "platform/text.h"
 
@@ -65,17 +66,39 @@ TEST(FwString, ConcatenatesAndCompares) {
   EXPECT_EQ(set.count(u"y"), 1u);
 }
 
+// Runs f and tells whether it threw the framework's invalid-argument exception.
+template <class F>
+bool ThrowsInvalidArg(F f) {
+  try {
+    f();
+  } catch (CInvalidArgException* e) {
+    e->Delete();
+    return true;
+  }
+  return false;
+}
+
 TEST(FwString, IndexesInsideTheStringOnly) {
   CString s(u"ab");
   EXPECT_EQ(s.GetAt(1), u'b');
-  EXPECT_EQ(s.GetAt(2), u'\0');  // the terminator may be read
+  EXPECT_EQ(s[2], u'\0');  // the terminator may be read
   s.SetAt(0, u'X');
   EXPECT_EQ(U8(s), "Xb");
-  EXPECT_EQ(s.GetAt(3), u'\0');
-  EXPECT_EQ(s.GetAt(-1), u'\0');
-  s.SetAt(2, u'c');
-  s.SetAt(-1, u'c');
+  EXPECT_TRUE(ThrowsInvalidArg([&] { s.GetAt(3); }));
+  EXPECT_TRUE(ThrowsInvalidArg([&] { s.GetAt(-1); }));
+  EXPECT_TRUE(ThrowsInvalidArg([&] { s.SetAt(2, u'c'); }));
+  EXPECT_TRUE(ThrowsInvalidArg([&] { CStringA("a").SetAt(-1, 'c'); }));
   EXPECT_EQ(U8(s), "Xb");
+}
+
+TEST(FwString, MakesAutomationTexts) {
+  BSTR b = CString(u"a\0b", 3).AllocSysString();
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(SysStringLen(b), 3u);
+  EXPECT_EQ(std::u16string(b, 3), std::u16string(u"a\0b", 3));
+  EXPECT_EQ(CStringA("\xE4x").SetSysString(&b), b);
+  EXPECT_EQ(std::u16string(b), u"\u00E4x");
+  SysFreeString(b);
 }
 
 TEST(FwString, ExtractsWithClampedRanges) {

@@ -46,6 +46,11 @@ class CArchive {
   BOOL IsByteSwapping() const { return FALSE; }
   // Loading: nothing read ahead is left. Storing: nothing waits to be written.
   BOOL IsBufferEmpty() const;
+  // Loading: the bytes left to read, read ahead or still in the file. Readers check lengths
+  // and counts taken from the data against it before they allocate anything.
+  ULONGLONG GetBytesLeft() const;
+  // Loading: throws CArchiveException endOfFile when fewer than nBytes are left.
+  void RequireBytes(ULONGLONG nBytes) const;
   CFile* GetFile() const { return m_pFile; }
 
   // The schema of the object being read, once (then (UINT)-1); for versionable classes.

@@ -1,0 +1,127 @@
+// The archive form of CString and CStringA, and CArchive's line reading into a CString.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/afx_archive.h"
+#include "platform/afx_exception.h"
+#include "platform/afx_string.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr BYTE kByteEscape = 0xFF;
+constexpr WORD kWideMarker = 0xFFFE;
+constexpr WORD kWordEscape = 0xFFFF;
+
+void WriteLength(CArchive& ar, std::size_t length, bool wide) {
+  if (wide) ar << kByteEscape << kWideMarker;
+  if (length < kByteEscape) {
+    ar << static_cast<BYTE>(length);
+    return;
+  }
+  ar << kByteEscape;
+  if (length < kWideMarker) {
+    ar << static_cast<WORD>(length);
+    return;
+  }
+  ar << kWordEscape << static_cast<DWORD>(length);
+}
+
+DWORD ReadLength(CArchive& ar, bool& wide) {
+  wide = false;
+  BYTE b;
+  ar >> b;
+  if (b < kByteEscape) return b;
+  WORD w;
+  ar >> w;
+  if (w == kWideMarker) {
+    wide = true;
+    ar >> b;
+    if (b < kByteEscape) return b;
+    ar >> w;
+  }
+  if (w < kWordEscape) return w;
+  DWORD dw;
+  ar >> dw;
+  return dw;
+}
+
+// Reads count units of the given byte width in steps, so that a damaged length cannot make
+// the reader allocate more than the data that is really there.
+std::vector<BYTE> ReadBytes(CArchive& ar, ULONGLONG count) {
+  constexpr ULONGLONG kStep = 0x10000;
+  std::vector<BYTE> bytes;
+  while (bytes.size() < count) {
+    std::size_t n = static_cast<std::size_t>(std::min(kStep, count - bytes.size()));
+    std::size_t old = bytes.size();
+    bytes.resize(old + n);
+    if (ar.Read(bytes.data() + old, static_cast<UINT>(n)) != n) AfxThrowArchiveException(CArchiveException::endOfFile);
+  }
+  return bytes;
+}
+
+// A stored text in the form it was written.
+struct StoredText {
+  bool wide = false;
+  std::string narrow;
+  std::u16string units;
+};
+
+StoredText ReadStoredText(CArchive& ar) {
+  StoredText text;
+  DWORD length = ReadLength(ar, text.wide);
+  if (!text.wide) {
+    std::vector<BYTE> bytes = ReadBytes(ar, length);
+    text.narrow.assign(bytes.begin(), bytes.end());
+    return text;
+  }
+  std::vector<BYTE> bytes = ReadBytes(ar, 2ull * length);
+  text.units.resize(length);
+  for (DWORD i = 0; i < length; ++i) text.units[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+  return text;
+}
+
+}  // namespace
+
+CArchive& operator<<(CArchive& ar, const CString& str) {
+  std::u16string_view text = str.View();
+  WriteLength(ar, text.size(), true);
+  std::vector<BYTE> bytes(2 * text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    bytes[2 * i] = static_cast<BYTE>(text[i] & 0xFF);
+    bytes[2 * i + 1] = static_cast<BYTE>(text[i] >> 8);
+  }
+  ar.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+  return ar;
+}
+
+CArchive& operator<<(CArchive& ar, const CStringA& str) {
+  WriteLength(ar, str.GetLength(), false);
+  ar.Write(str.GetString(), static_cast<UINT>(str.GetLength()));
+  return ar;
+}
+
+CArchive& operator>>(CArchive& ar, CString& str) {
+  StoredText text = ReadStoredText(ar);
+  if (!text.wide) text.units = vyn::AnsiToUtf16(text.narrow);
+  str = CString(text.units.data(), static_cast<int>(text.units.size()));
+  return ar;
+}
+
+CArchive& operator>>(CArchive& ar, CStringA& str) {
+  StoredText text = ReadStoredText(ar);
+  if (text.wide) text.narrow = vyn::Utf16ToAnsi(text.units);
+  str = CStringA(text.narrow.data(), static_cast<int>(text.narrow.size()));
+  return ar;
+}
+
+BOOL CArchive::ReadString(CString& rString) {
+  std::u16string line;
+  if (!vyn::ReadArchiveLine(*this, line, SIZE_MAX)) {
+    rString.Empty();
+    return FALSE;
+  }
+  rString = CString(line.data(), static_cast<int>(line.size()));
+  return TRUE;
+}

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/afx_archive.h"
+#include "platform/afx_exception.h"
+#include "platform/afx_file.h"
+#include "platform/framework_string.h"
+
+namespace {
+
+typedef std::vector<BYTE> Bytes;
+
+Bytes Store(const std::function<void(CArchive&)>& write) {
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    write(ar);
+    ar.Close();
+  }
+  Bytes bytes(static_cast<std::size_t>(file.GetLength()));
+  file.SeekToBegin();
+  file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+  return bytes;
+}
+
+template <class S>
+S Load(Bytes bytes) {
+  CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+  CArchive ar(&file, CArchive::load);
+  S s;
+  ar >> s;
+  return s;
+}
+
+// The units of a wide text, little-endian.
+Bytes Units(const std::u16string& text) {
+  Bytes bytes;
+  for (char16_t c : text) {
+    bytes.push_back(static_cast<BYTE>(c & 0xFF));
+    bytes.push_back(static_cast<BYTE>(c >> 8));
+  }
+  return bytes;
+}
+
+Bytes Cat(Bytes head, const Bytes& tail) {
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
+TEST(FwStringArchive, WideTextIsMarkedAndLengthPrefixed) {
+  struct {
+    std::u16string text;
+    Bytes header;
+  } cases[] = {
+      {u"", {0xFF, 0xFE, 0xFF, 0x00}},
+      {u"A", {0xFF, 0xFE, 0xFF, 0x01}},
+      {std::u16string(254, u'a'), {0xFF, 0xFE, 0xFF, 0xFE}},
+      {std::u16string(255, u'b'), {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0x00}},
+      {std::u16string(65533, u'c'), {0xFF, 0xFE, 0xFF, 0xFF, 0xFD, 0xFF}},
+      {std::u16string(65534, u'd'), {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
+      {std::u16string(65535, u'e'), {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}},
+      {u"x\U0001F600\u00E4", {0xFF, 0xFE, 0xFF, 0x04}},
+  };
+  for (auto& c : cases) {
+    CString s(c.text.data(), static_cast<int>(c.text.size()));
+    Bytes expected = Cat(c.header, Units(c.text));
+    EXPECT_EQ(Store([&](CArchive& ar) { ar << s; }), expected) << c.text.size();
+    EXPECT_EQ(Load<CString>(expected).View(), c.text) << c.text.size();
+  }
+  EXPECT_EQ(Units(u"\U0001F600"), (Bytes{0x3D, 0xD8, 0x00, 0xDE}));
+}
+
+TEST(FwStringArchive, EightBitTextHasNoMarker) {
+  EXPECT_EQ(Store([](CArchive& ar) { ar << CStringA("B\xE4r"); }), (Bytes{0x03, 'B', 0xE4, 'r'}));
+  EXPECT_EQ(Store([](CArchive& ar) { ar << CStringA(); }), (Bytes{0x00}));
+  Bytes long300 = Cat({0xFF, 0x2C, 0x01}, Bytes(300, 'z'));
+  EXPECT_EQ(Store([](CArchive& ar) { ar << CStringA('z', 300); }), long300);
+  EXPECT_EQ(Load<CStringA>(long300), CStringA('z', 300));
+  EXPECT_EQ(Load<CStringA>({0x03, 'B', 0xE4, 'r'}).View(), "B\xE4r");
+}
+
+TEST(FwStringArchive, EitherFormReadsIntoEitherClass) {
+  EXPECT_EQ(Load<CString>({0x04, 'B', 0xE4, 'r', 0x80}).View(), u"B\u00E4r\u20AC");
+  EXPECT_EQ(Load<CStringA>(Cat({0xFF, 0xFE, 0xFF, 0x03}, Units(u"\u00E4\u20AC\u4E00"))).View(), "\xE4\x80?");
+  // Both in one archive, one after the other.
+  Bytes two = Store([](CArchive& ar) { ar << CString(u"w") << CStringA("n"); });
+  EXPECT_EQ(two, (Bytes{0xFF, 0xFE, 0xFF, 0x01, 'w', 0x00, 0x01, 'n'}));
+  CMemFile file(two.data(), static_cast<UINT>(two.size()));
+  CArchive ar(&file, CArchive::load);
+  CString w, n;
+  ar >> w >> n;
+  EXPECT_EQ(w, u"w");
+  EXPECT_EQ(n, u"n");
+}
+
+template <class S>
+int LoadCause(Bytes bytes) {
+  try {
+    Load<S>(std::move(bytes));
+  } catch (CArchiveException* e) {
+    int cause = e->m_cause;
+    e->Delete();
+    return cause;
+  }
+  return -1;
+}
+
+TEST(FwStringArchive, TruncatedDataIsEndOfFile) {
+  const Bytes damaged[] = {
+      {0xFF, 0xFE},                                                        // inside the marker
+      {0xFF, 0xFE, 0xFF, 0x03, 'a', 0x00},                                 // units missing
+      {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 0}, // an absurd length
+      {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 'a'},                      // the same, 8-bit
+      {0x05, 'a', 'b'},
+  };
+  for (const Bytes& bytes : damaged) {
+    EXPECT_EQ(LoadCause<CString>(bytes), CArchiveException::endOfFile);
+    EXPECT_EQ(LoadCause<CStringA>(bytes), CArchiveException::endOfFile);
+  }
+}
+
+TEST(FwStringArchive, ReadsTextLinesIntoAString) {
+  Bytes text = Units(u"ab\r\n\u00E4\ncd");
+  CMemFile file(text.data(), static_cast<UINT>(text.size()));
+  CArchive ar(&file, CArchive::load);
+  CString line(u"old");
+  ASSERT_TRUE(ar.ReadString(line));
+  EXPECT_EQ(line, u"ab");
+  ASSERT_TRUE(ar.ReadString(line));
+  EXPECT_EQ(line, u"\u00E4");
+  ASSERT_TRUE(ar.ReadString(line));
+  EXPECT_EQ(line, u"cd");
+  EXPECT_FALSE(ar.ReadString(line));
+  EXPECT_TRUE(line.IsEmpty());
+}
+
+}  // namespace

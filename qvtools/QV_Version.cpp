@@ -1,0 +1,95 @@
+#include "qvtools/QV_Version.h"
+
+QV_CVersion::QV_CVersion(WORD wSubVersion, WORD wVersion) { InitVersion(wSubVersion, wVersion); }
+
+QV_CVersion::QV_CVersion(WORD wSubVersion, WORD wAbVersion, WORD wVersion) : m_wAbVersion(wAbVersion) {
+  InitVersion(wSubVersion, wVersion);
+}
+
+void QV_CVersion::InitVersion(WORD wSubVersion, WORD wVersion) {
+  m_wVersion = wVersion ? wVersion : QV_VERSION_CURRENT;
+  m_wSubVersion = wSubVersion;
+}
+
+void QV_CVersion::SetVersion(WORD wVersion, WORD wSubVersion) {
+  m_wVersion = wVersion;
+  m_wSubVersion = wSubVersion;
+}
+
+BOOL QV_CVersion::IstVersion(WORD wVersion, WORD wSubVersion) const {
+  if (m_wVersion != wVersion) return m_wVersion > wVersion;
+  return m_wSubVersion >= wSubVersion;
+}
+
+BOOL QV_CVersion::IstVersion(WORD wMajor, WORD wMinor, WORD wBuild, WORD wSubVersion) const {
+  return IstVersion(static_cast<WORD>(wMajor * 1000u + wMinor * 10u + wBuild), wSubVersion);
+}
+
+// Data of a project version older than the class's first tag holds no tag.
+bool QV_CVersion::HasNoTag() const { return m_wAbVersion != 0 && m_wVersion < m_wAbVersion; }
+
+void QV_CVersion::Serialize(CArchive& ar) {
+  if (HasNoTag()) return;
+  if (ar.IsStoring()) {
+    ar << m_wVersion;
+    if (m_wVersion >= QV_VERSION_TWO_WORDS) ar << m_wSubVersion;
+    return;
+  }
+  WORD wVersion;
+  ar >> wVersion;
+  WORD wSubVersion = 0;
+  if (wVersion >= QV_VERSION_TWO_WORDS) ar >> wSubVersion;
+  TakeReadVersion(wVersion, wSubVersion);
+}
+
+void QV_CVersion::SerializeDW(CArchive& ar) {
+  if (HasNoTag()) return;
+  if (ar.IsStoring()) {
+    ar << static_cast<DWORD>(m_wVersion);
+    if (m_wVersion >= QV_VERSION_TWO_WORDS) ar << m_wSubVersion;
+    return;
+  }
+  DWORD dwVersion;
+  ar >> dwVersion;
+  const WORD wVersion = static_cast<WORD>(dwVersion);
+  WORD wSubVersion = 0;
+  if (wVersion >= QV_VERSION_TWO_WORDS) ar >> wSubVersion;
+  TakeReadVersion(wVersion, wSubVersion);
+}
+
+// A first word below 5600 is the sub-version of data older than the two-word tags.
+void QV_CVersion::TakeReadVersion(WORD wVersion, WORD wNextWord) {
+  if (wVersion < QV_VERSION_TWO_WORDS) {
+    m_wVersion = 0;
+    m_wSubVersion = wVersion;
+  } else {
+    m_wVersion = wVersion;
+    m_wSubVersion = wNextWord;
+  }
+}
+
+namespace {
+
+void writeWord(CFile* pFile, WORD w) {
+  const BYTE bytes[2] = {static_cast<BYTE>(w), static_cast<BYTE>(w >> 8)};
+  pFile->Write(bytes, 2);
+}
+
+// A file that ends inside the tag is reported like any read past the end of a file.
+WORD readWord(CFile* pFile) {
+  BYTE bytes[2];
+  if (pFile->Read(bytes, 2) != 2) AfxThrowFileException(CFileException::endOfFile);
+  return static_cast<WORD>(bytes[0] | (bytes[1] << 8));
+}
+
+}  // namespace
+
+void QV_CVersion::InDatei(CFile* pFile, BOOL bStore) {
+  if (bStore) {
+    writeWord(pFile, m_wVersion);
+    if (m_wVersion >= QV_VERSION_TWO_WORDS) writeWord(pFile, m_wSubVersion);
+    return;
+  }
+  const WORD wVersion = readWord(pFile);
+  TakeReadVersion(wVersion, wVersion >= QV_VERSION_TWO_WORDS ? readWord(pFile) : 0);
+}

@@ -1,0 +1,51 @@
+// The process's view of the hive file: re-read when another process replaced it, written
+// whole after each change, under the file lock.
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "RegistryText.h"
+#include "platform/types.h"
+
+namespace vyn {
+
+class RegistryStore {
+ public:
+  static RegistryStore& Instance();
+
+  // Runs action on the hive as the file holds it now, under a shared lock.
+  LONG Read(const std::function<LONG(Hive&)>& action);
+  // Runs action under an exclusive lock; when it reports a change, the hive is written.
+  LONG Write(const std::function<LONG(Hive&, bool& changed)>& action);
+  // Makes the written file durable.
+  LONG Flush();
+  // Drops the hive held in memory.
+  void Forget();
+  // When the hive file was last written (valid within an action).
+  FILETIME LastWritten() const { return m_written; }
+
+ private:
+  struct Stamp {
+    bool exists = false;
+    ULONGLONG inode = 0;
+    ULONGLONG size = 0;
+    LONGLONG modified = 0;
+    LONGLONG changed = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  static Stamp StampOf(int fd);
+  static std::string Folder();
+  void Refresh(const std::string& folder);
+  bool Save(const std::string& folder);
+
+  std::mutex m_lock;
+  Hive m_hive;
+  bool m_loaded{false};
+  std::string m_folder;
+  Stamp m_stamp;
+  FILETIME m_written{};
+};
+
+}  // namespace vyn

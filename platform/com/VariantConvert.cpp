@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "OleDate.h"
 #include "VarNumber.h"
@@ -191,7 +192,7 @@ HRESULT ToNumeric(const VARIANT& v, VARTYPE vt, VARIANT& out) {
     if (vt == VT_R8) {
       out.dblVal = value;
     } else {
-      if (std::isfinite(value) && std::fabs(value) > 3.402823466e38) return DISP_E_OVERFLOW;
+      if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) return DISP_E_OVERFLOW;
       out.fltVal = static_cast<float>(value);
     }
   } else if (vt == VT_CY) {

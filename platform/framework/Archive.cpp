@@ -354,7 +354,8 @@ CRuntimeClass* CArchive::ReadClassTag(const CRuntimeClass* pClassRefRequested, U
   UINT schema;
   if (tag == kNewClassTag) {
     pClass = CRuntimeClass::Load(*this, &schema);
-    if (!pClass) Throw(CArchiveException::badClass);
+    // Classes without a schema are never written, so their name in an archive is damage.
+    if (!pClass || pClass->m_wSchema == 0xFFFF) Throw(CArchiveException::badClass);
     if ((pClass->m_wSchema & ~VERSIONABLE_SCHEMA) != schema) {
       if (!(pClass->m_wSchema & VERSIONABLE_SCHEMA)) Throw(CArchiveException::badSchema);
       m_schemaMap[pClass] = schema;

@@ -59,6 +59,11 @@ bool Contains(std::basic_string_view<T> set, T c) {
   return set.find(c) != std::basic_string_view<T>::npos;
 }
 
+// A counted source must have a length of zero or more, and characters when the length is not 0.
+void CheckSource(const void* pch, int nLength) {
+  if (nLength < 0 || (!pch && nLength != 0)) AfxThrowInvalidArgException();
+}
+
 int Sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
 }  // namespace
@@ -117,12 +122,14 @@ StringBase<T, D>::StringBase(PCYSTR psz) {
 
 template <class T, class D>
 StringBase<T, D>::StringBase(PCXSTR pch, int nLength) {
-  if (pch && nLength > 0) Assign({pch, static_cast<std::size_t>(nLength)});
+  CheckSource(pch, nLength);
+  if (nLength > 0) Assign({pch, static_cast<std::size_t>(nLength)});
 }
 
 template <class T, class D>
 StringBase<T, D>::StringBase(PCYSTR pch, int nLength) {
-  if (pch && nLength > 0) SetText(Traits<T>::Convert({pch, static_cast<std::size_t>(nLength)}));
+  CheckSource(pch, nLength);
+  if (nLength > 0) SetText(Traits<T>::Convert({pch, static_cast<std::size_t>(nLength)}));
 }
 
 template <class T, class D>

@@ -434,6 +434,8 @@ INSTANTIATE_TEST_SUITE_P(
                 CArchiveException::badSchema},
         Damaged{"not creatable", Cat({{0xFF, 0xFF, 0xFF, 0xFF, 0x0D, 0x00}, Ascii("CFwArcDynamic")}), nullptr,
                 CArchiveException::badClass},
+        Damaged{"not serialisable", Cat({{0xFF, 0xFF, 0x00, 0x00, 0x0D, 0x00}, Ascii("CFwArcDynamic")}), nullptr,
+                CArchiveException::badClass},
         Damaged{"wrong expected class", kLeafWithValue, RUNTIME_CLASS(CFwArcEmpty), CArchiveException::badClass},
         Damaged{"base where derived expected", kLeafWithValue, RUNTIME_CLASS(CFwArcLeafChild),
                 CArchiveException::badClass},

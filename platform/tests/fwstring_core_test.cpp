@@ -88,6 +88,9 @@ TEST(FwString, IndexesInsideTheStringOnly) {
   EXPECT_TRUE(ThrowsInvalidArg([&] { s.GetAt(-1); }));
   EXPECT_TRUE(ThrowsInvalidArg([&] { s.SetAt(2, u'c'); }));
   EXPECT_TRUE(ThrowsInvalidArg([&] { CStringA("a").SetAt(-1, 'c'); }));
+  EXPECT_TRUE(ThrowsInvalidArg([] { CString(u"abc", -1); }));
+  EXPECT_TRUE(ThrowsInvalidArg([] { CString(static_cast<LPCSTR>(nullptr), 2); }));
+  EXPECT_TRUE(CString(static_cast<LPCTSTR>(nullptr), 0).IsEmpty());
   EXPECT_EQ(U8(s), "Xb");
 }
 

@@ -49,6 +49,7 @@ class StringBase {
   // A pointer below 0x10000 that is not null is a string resource id, as the framework reads it.
   StringBase(PCXSTR psz);
   StringBase(PCYSTR psz);
+  // A negative length, or a null source with a length, throws CInvalidArgException.
   StringBase(PCXSTR pch, int nLength);
   StringBase(PCYSTR pch, int nLength);
   StringBase(const YSTRING& other);
@@ -91,6 +92,7 @@ class StringBase {
   D SpanIncluding(PCXSTR pszCharSet) const;
   D SpanExcluding(PCXSTR pszCharSet) const;
 
+  // 8-bit strings map case as the "C" locale does: ASCII letters only.
   D& MakeUpper();
   D& MakeLower();
   D& MakeReverse();

@@ -1,0 +1,204 @@
+// CMemFile: growth, attached buffers, detaching, lengths, positions and the allocation hooks.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/framework_core.h"
+
+namespace {
+
+// Exposes the buffer's size and counts the allocation hooks.
+class ProbeMemFile : public CMemFile {
+ public:
+  using CMemFile::CMemFile;
+  SIZE_T BufferSize() const { return m_nBufferSize; }
+  BOOL AutoDelete() const { return m_bAutoDelete; }
+  int allocs = 0, reallocs = 0, frees = 0;
+
+ protected:
+  BYTE* Alloc(SIZE_T n) override {
+    ++allocs;
+    return CMemFile::Alloc(n);
+  }
+  BYTE* Realloc(BYTE* p, SIZE_T n) override {
+    ++reallocs;
+    return CMemFile::Realloc(p, n);
+  }
+  void Free(BYTE* p) override {
+    ++frees;
+    CMemFile::Free(p);
+  }
+};
+
+void WriteBytes(CFile& f, size_t n, BYTE value) {
+  std::vector<BYTE> bytes(n, value);
+  f.Write(bytes.data(), static_cast<UINT>(n));
+}
+
+TEST(FwMemFile, GrowsByWholeStepsAndFreesItsBuffer) {
+  int frees = 0;
+  {
+    ProbeMemFile file(100);
+    EXPECT_EQ(file.BufferSize(), 0u);
+    WriteBytes(file, 1, 1);
+    EXPECT_EQ(file.BufferSize(), 100u);
+    EXPECT_EQ(file.allocs, 1);
+    WriteBytes(file, 250, 2);  // 251 bytes need three steps
+    EXPECT_EQ(file.BufferSize(), 300u);
+    EXPECT_EQ(file.reallocs, 1);
+    EXPECT_EQ(file.GetLength(), 251u);
+    EXPECT_EQ(file.GetPosition(), 251u);
+    file.Close();
+    frees = file.frees;
+    EXPECT_EQ(file.GetLength(), 0u);
+  }
+  EXPECT_EQ(frees, 1);
+}
+
+TEST(FwMemFile, ReadsUpToTheEnd) {
+  CMemFile file;
+  const BYTE data[] = {1, 2, 3, 4, 5};
+  file.Write(data, 5);
+  file.Seek(-2, CFile::current);
+  BYTE out[8] = {};
+  EXPECT_EQ(file.Read(out, 8), 2u);
+  EXPECT_EQ(out[0], 4);
+  EXPECT_EQ(out[1], 5);
+  EXPECT_EQ(file.Read(out, 8), 0u);
+  EXPECT_EQ(file.SeekToEnd(), 5u);
+}
+
+TEST(FwMemFile, AttachWithoutGrowthHoldsTheWholeBufferAndCannotGrow) {
+  BYTE buffer[4] = {9, 8, 7, 6};
+  CMemFile file(buffer, sizeof buffer);
+  EXPECT_EQ(file.GetLength(), 4u);
+  const BYTE two[2] = {1, 2};
+  file.Seek(2, CFile::begin);
+  file.Write(two, 2);
+  EXPECT_EQ(buffer[2], 1);
+  EXPECT_EQ(buffer[3], 2);
+  try {
+    file.Write(two, 1);
+    ADD_FAILURE();
+  } catch (CMemoryException* e) {
+    e->Delete();
+  }
+  EXPECT_EQ(file.GetLength(), 4u);
+  EXPECT_EQ(file.Detach(), buffer);
+  EXPECT_EQ(file.GetLength(), 0u);
+}
+
+TEST(FwMemFile, AttachWithGrowthStartsEmptyAndMovesToItsOwnBuffer) {
+  BYTE buffer[4] = {9, 9, 9, 9};
+  ProbeMemFile file(buffer, sizeof buffer, 16);
+  EXPECT_EQ(file.GetLength(), 0u);
+  EXPECT_FALSE(file.AutoDelete());
+  WriteBytes(file, 3, 1);
+  EXPECT_EQ(buffer[0], 1);
+  WriteBytes(file, 3, 2);  // beyond the caller's buffer
+  EXPECT_EQ(file.allocs, 1);
+  EXPECT_EQ(file.reallocs, 0);
+  EXPECT_TRUE(file.AutoDelete());
+  EXPECT_EQ(buffer[3], 9);  // the caller's buffer was left as it was
+  EXPECT_EQ(buffer[2], 1);
+
+  std::vector<BYTE> out(6);
+  file.SeekToBegin();
+  file.Read(out.data(), 6);
+  EXPECT_EQ(out, (std::vector<BYTE>{1, 1, 1, 2, 2, 2}));
+
+  BYTE* own = file.Detach();
+  ASSERT_NE(own, buffer);
+  EXPECT_EQ(own[5], 2);
+  std::free(own);
+  EXPECT_EQ(file.frees, 0);
+}
+
+TEST(FwMemFile, AttachingReplacesAnOwnedBuffer) {
+  ProbeMemFile file;
+  WriteBytes(file, 10, 1);
+  BYTE buffer[8] = {};
+  file.Attach(buffer, sizeof buffer);
+  EXPECT_EQ(file.frees, 1);
+  EXPECT_EQ(file.GetLength(), 8u);
+  EXPECT_EQ(file.GetPosition(), 0u);
+  file.Close();
+  EXPECT_EQ(file.frees, 1);  // the caller's buffer is not freed
+}
+
+TEST(FwMemFile, SetLengthShrinksKeepingTheBufferAndGrowsWithZeros) {
+  ProbeMemFile file(64);
+  WriteBytes(file, 40, 0xAB);
+  file.SetLength(10);
+  EXPECT_EQ(file.GetLength(), 10u);
+  EXPECT_EQ(file.GetPosition(), 10u);
+  EXPECT_EQ(file.BufferSize(), 64u);
+  file.SetLength(20);
+  std::vector<BYTE> out(20);
+  file.SeekToBegin();
+  EXPECT_EQ(file.Read(out.data(), 20), 20u);
+  EXPECT_EQ(out[9], 0xAB);
+  EXPECT_EQ(out[10], 0);
+  EXPECT_EQ(out[19], 0);
+}
+
+TEST(FwMemFile, WritingBeyondTheEndFillsTheGapWithZeros) {
+  CMemFile file;
+  WriteBytes(file, 4, 0xFF);
+  file.Seek(10, CFile::begin);
+  WriteBytes(file, 2, 0xEE);
+  std::vector<BYTE> out(12);
+  file.SeekToBegin();
+  ASSERT_EQ(file.Read(out.data(), 12), 12u);
+  EXPECT_EQ(out, (std::vector<BYTE>{0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0xEE, 0xEE}));
+}
+
+TEST(FwMemFile, SeekingBeforeTheStartIsABadSeek) {
+  CMemFile file;
+  WriteBytes(file, 4, 0);
+  for (UINT from : {CFile::begin, CFile::current, CFile::end}) {
+    try {
+      file.Seek(-5, from);
+      ADD_FAILURE() << from;
+    } catch (CFileException* e) {
+      EXPECT_EQ(e->m_cause, CFileException::badSeek);
+      e->Delete();
+    }
+  }
+  EXPECT_EQ(file.GetPosition(), 4u);
+}
+
+TEST(FwMemFile, BufferPointersGiveDirectAccess) {
+  CMemFile file(32);
+  EXPECT_EQ(file.GetBufferPtr(CFile::bufferCheck), static_cast<UINT>(CFile::bufferDirect));
+  void *start = nullptr, *max = nullptr;
+  EXPECT_EQ(file.GetBufferPtr(CFile::bufferWrite, 5, &start, &max), 5u);
+  std::memcpy(start, "hello", 5);
+  file.GetBufferPtr(CFile::bufferCommit, 5);
+  EXPECT_EQ(file.GetLength(), 5u);
+  EXPECT_EQ(file.GetPosition(), 5u);
+
+  file.SeekToBegin();
+  EXPECT_EQ(file.GetBufferPtr(CFile::bufferRead, static_cast<UINT>(-1), &start, &max), 5u);
+  EXPECT_EQ(std::memcmp(start, "hello", 5), 0);
+  EXPECT_EQ(static_cast<BYTE*>(max) - static_cast<BYTE*>(start), 5);
+  EXPECT_EQ(file.GetPosition(), 5u);
+}
+
+TEST(FwMemFile, ABaseFileWithoutAnOpenHandleReportsAnInvalidFile) {
+  CFile file;
+  EXPECT_EQ(file.m_hFile, CFile::hFileNull);
+  BYTE b;
+  try {
+    file.Read(&b, 1);
+    ADD_FAILURE();
+  } catch (CFileException* e) {
+    EXPECT_EQ(e->m_cause, CFileException::invalidFile);
+    e->Delete();
+  }
+  file.Close();  // nothing to close
+}
+
+}  // namespace

@@ -345,4 +345,12 @@ TEST_F(KRegistry, ADamagedHiveKeepsWhatIsReadable) {
   EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Good", 0, KEY_READ, &good), ERROR_FILE_NOT_FOUND);
 }
 
+TEST_F(KRegistry, AnUnreadableHiveIsNeverOverwritten) {
+  m_temp.mkdir("registry/hive.txt/inside");  // a folder where the file should be
+  HKEY key = nullptr;
+  EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Software", 0, KEY_READ, &key), ERROR_CANTREAD);
+  EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software", 0, nullptr, 0, 0, nullptr, &key, nullptr), ERROR_CANTREAD);
+  EXPECT_TRUE(m_temp.exists("registry/hive.txt/inside"));
+}
+
 }  // namespace

@@ -290,6 +290,7 @@ QV_CVariant& QV_CVariant::operator=(const VARIANT* pSrc) {
 void QV_CVariant::PrepareType(VARTYPE vtNew) {
   if (vt == vtNew) return;
   Clear();
+  llVal = 0;
   vt = vtNew;
 }
 

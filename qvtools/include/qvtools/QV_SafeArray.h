@@ -25,6 +25,8 @@ class QV_CSafeArray : public tagVARIANT {
   QV_CSafeArray& operator=(const QV_CSafeArray& saSrc);
 
   // Variant comparison: the same type and, for arrays, the same shape and data.
+  bool operator==(const QV_CSafeArray& saSrc) const { return *this == static_cast<const VARIANT&>(saSrc); }
+  bool operator==(const QV_CVariant& varSrc) const { return *this == static_cast<const VARIANT&>(varSrc); }
   bool operator==(const VARIANT& varSrc) const;
   bool operator==(const VARIANT* pSrc) const;
   // This object's array against a bare array: shape and data only.

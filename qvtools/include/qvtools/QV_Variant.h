@@ -65,6 +65,7 @@ class QV_CVariant : public tagVARIANT {
   operator VARIANT*() { return this; }
   operator const VARIANT*() const { return this; }
 
+  bool operator==(const QV_CVariant& varSrc) const { return *this == static_cast<const VARIANT&>(varSrc); }
   bool operator==(const VARIANT& varSrc) const;
   bool operator==(const VARIANT* pSrc) const;
   bool operator!=(const VARIANT& varSrc) const { return !(*this == varSrc); }
@@ -75,7 +76,8 @@ class QV_CVariant : public tagVARIANT {
   void GetByteArrayFromVariantArray(CArray<BYTE, BYTE>& bytes) const;
 
  private:
-  // Clears the old value unless it already has type vtNew, then sets the type.
+  // Unless the variant already has type vtNew: clears the old value, zeroes the value part and
+  // sets the type.
   void PrepareType(VARTYPE vtNew);
   // A VT_BSTR copy of the text; a failed allocation raises the memory exception.
   void SetText(LPCTSTR lpszSrc, UINT nLength);

@@ -530,7 +530,9 @@ T* StringBase<T, D>::GetBuffer() {
 
 template <class T, class D>
 T* StringBase<T, D>::GetBuffer(int nMinBufferLength) {
+  // The whole allocation is handed out, so that a caller may fill GetAllocLength() characters.
   if (nMinBufferLength > static_cast<int>(m_buf.size())) m_buf.resize(nMinBufferLength);
+  m_buf.resize(m_buf.capacity());  // never moves the buffer
   return m_buf.data();
 }
 

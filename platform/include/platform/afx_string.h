@@ -164,8 +164,9 @@ class StringBase {
   BSTR AllocSysString() const;
   BSTR SetSysString(BSTR* pbstr) const;
 
-  // The buffer: GetBuffer gives at least nMinBufferLength characters plus a terminator,
-  // holding the text; ReleaseBuffer(-1) takes the length up to the first terminator.
+  // The buffer: GetBuffer gives at least nMinBufferLength (and GetAllocLength())
+  // characters plus a terminator, holding the text; ReleaseBuffer(-1) takes the length up
+  // to the first terminator.
   PXSTR GetBuffer();
   PXSTR GetBuffer(int nMinBufferLength);
   PXSTR GetBufferSetLength(int nLength);
@@ -175,7 +176,8 @@ class StringBase {
   void UnlockBuffer();
   void Preallocate(int nLength);
   void FreeExtra();
-  int GetAllocLength() const { return static_cast<int>(m_buf.size()); }
+  // Characters the buffer holds without growing, the terminator not counted.
+  int GetAllocLength() const { return static_cast<int>(m_buf.capacity()); }
 
   // The text as a standard string view (for hashing and the layer's own helpers).
   std::basic_string_view<T> View() const { return {m_buf.data(), static_cast<std::size_t>(m_nLength)}; }

@@ -7,9 +7,10 @@
 // L I I32 I64 z. l is 32 bits wide as on the device; I and z are the width of a pointer.
 // Floating point is printed from the number's 17 significant digits, rounded half away
 // from zero, with at least three exponent digits, as the device prints it; infinity and NaN
-// print as inf and nan (INF, NAN for E and G). A null %s prints
-// "(null)". %n is refused: it consumes its pointer and writes nothing. An unknown
-// conversion is copied to the output as it stands and consumes no argument.
+// print as inf and nan (INF, NAN for E and G). The 0 flag pads texts and characters with
+// zeros too, as on the device. A null %s prints "(null)". %n is refused: it consumes its
+// pointer and writes nothing. An unknown conversion is copied to the output as it stands
+// and consumes no argument.
 #pragma once
 
 #include <cstdarg>

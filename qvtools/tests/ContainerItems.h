@@ -69,9 +69,9 @@ Bytes Lay(Parts... parts) {
   return out;
 }
 
-// A new-class record as the archive writes it: FFFF, schema 1, name length, name.
-inline Bytes NewClass(const char* name) {
-  return Lay(0xFF, 0xFF, 0x01, 0x00, static_cast<int>(std::char_traits<char>::length(name)), 0x00, name);
+// A new-class record as the archive writes it: FFFF, schema, name length, name.
+inline Bytes NewClass(const char* name, int schema = 1) {
+  return Lay(0xFF, 0xFF, schema, 0x00, static_cast<int>(std::char_traits<char>::length(name)), 0x00, name);
 }
 
 // Runs f and returns the cause of the archive exception it throws, or -1 when none.

@@ -1,4 +1,6 @@
 // CFile on the kernel's file handles.
+#include <algorithm>
+
 #include "platform/afx_exception.h"
 #include "platform/afx_file.h"
 #include "platform/kernel_fileapi.h"
@@ -180,3 +182,92 @@ void CFile::Abort() {
 }
 
 UINT CFile::GetBufferPtr(UINT, UINT, void**, void**) { return 0; }
+
+namespace {
+
+// FILETIME counts 100 ns from 1601, CTime seconds from 1970 (both UTC).
+constexpr LONGLONG kFileTimeUnitsPerSecond = 10000000;
+constexpr LONGLONG kSecondsFrom1601To1970 = 11644473600LL;
+
+CTime TimeFromFileTime(const FILETIME& ft) {
+  const LONGLONG units = static_cast<LONGLONG>(static_cast<ULONGLONG>(ft.dwHighDateTime) << 32 | ft.dwLowDateTime);
+  if (units == 0) return CTime();
+  return CTime(units / kFileTimeUnitsPerSecond - kSecondsFrom1601To1970);
+}
+
+FILETIME FileTimeFromTime(const CTime& time) {
+  const ULONGLONG units = static_cast<ULONGLONG>((time.GetTime() + kSecondsFrom1601To1970) * kFileTimeUnitsPerSecond);
+  return FILETIME{static_cast<DWORD>(units), static_cast<DWORD>(units >> 32)};
+}
+
+BYTE AttributeByte(DWORD attributes) {
+  return attributes == INVALID_FILE_ATTRIBUTES ? 0 : static_cast<BYTE>(attributes & ~FILE_ATTRIBUTE_NORMAL);
+}
+
+void SetFullName(CFileStatus& rStatus, const CString& name) {
+  const int n = std::min(name.GetLength(), MAX_PATH - 1);
+  for (int i = 0; i < n; ++i) rStatus.m_szFullName[i] = name[i];
+  rStatus.m_szFullName[n] = 0;
+}
+
+void SetTimes(CFileStatus& rStatus, const FILETIME& created, const FILETIME& accessed, const FILETIME& written) {
+  rStatus.m_ctime = TimeFromFileTime(created);
+  rStatus.m_atime = TimeFromFileTime(accessed);
+  rStatus.m_mtime = TimeFromFileTime(written);
+}
+
+}  // namespace
+
+BOOL CFile::GetStatus(CFileStatus& rStatus) const {
+  rStatus = CFileStatus();
+  SetFullName(rStatus, m_strFileName);
+  if (m_hFile == hFileNull) return TRUE;
+  FILETIME created, accessed, written;
+  LARGE_INTEGER size;
+  if (!GetFileTime(m_hFile, &created, &accessed, &written) || !GetFileSizeEx(m_hFile, &size)) return FALSE;
+  rStatus.m_size = static_cast<ULONGLONG>(size.QuadPart);
+  rStatus.m_attribute = m_strFileName.IsEmpty() ? 0 : AttributeByte(GetFileAttributesW(m_strFileName));
+  SetTimes(rStatus, created, accessed, written);
+  return TRUE;
+}
+
+BOOL CFile::GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus) {
+  rStatus = CFileStatus();
+  SetFullName(rStatus, lpszFileName ? lpszFileName : u"");
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!lpszFileName || !GetFileAttributesExW(lpszFileName, GetFileExInfoStandard, &data)) return FALSE;
+  rStatus.m_size = static_cast<ULONGLONG>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+  rStatus.m_attribute = AttributeByte(data.dwFileAttributes);
+  SetTimes(rStatus, data.ftCreationTime, data.ftLastAccessTime, data.ftLastWriteTime);
+  return TRUE;
+}
+
+void CFile::SetStatus(LPCTSTR lpszFileName, const CFileStatus& status) {
+  const auto fail = [lpszFileName] {
+    const DWORD error = GetLastError();
+    CFileException::ThrowOsError(static_cast<LONG>(error ? error : ERROR_GEN_FAILURE), lpszFileName);
+  };
+  const DWORD current = GetFileAttributesW(lpszFileName);
+  if (current == INVALID_FILE_ATTRIBUTES) fail();
+  const DWORD wanted = status.m_attribute ? status.m_attribute : FILE_ATTRIBUTE_NORMAL;
+  const bool changeAttributes = AttributeByte(current) != status.m_attribute;
+  // A read-only file loses the flag before its times are set; one that becomes read-only gets it after.
+  if (changeAttributes && (current & FILE_ATTRIBUTE_READONLY) && !SetFileAttributesW(lpszFileName, wanted)) fail();
+
+  if (status.m_mtime.GetTime() != 0) {
+    const FILETIME written = FileTimeFromTime(status.m_mtime);
+    FILETIME accessed = {}, created = {};
+    if (status.m_atime.GetTime() != 0) accessed = FileTimeFromTime(status.m_atime);
+    if (status.m_ctime.GetTime() != 0) created = FileTimeFromTime(status.m_ctime);
+    HANDLE h = CreateFileW(lpszFileName, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) fail();
+    const BOOL set = SetFileTime(h, status.m_ctime.GetTime() ? &created : nullptr,
+                                 status.m_atime.GetTime() ? &accessed : nullptr, &written);
+    const DWORD error = GetLastError();
+    CloseHandle(h);
+    if (!set) CFileException::ThrowOsError(static_cast<LONG>(error), lpszFileName);
+  }
+
+  if (changeAttributes && !(current & FILE_ATTRIBUTE_READONLY) && !SetFileAttributesW(lpszFileName, wanted)) fail();
+}

@@ -59,6 +59,11 @@ bool Contains(std::basic_string_view<T> set, T c) {
   return set.find(c) != std::basic_string_view<T>::npos;
 }
 
+// A counted source must have a length of zero or more, and characters when the length is not 0.
+void CheckSource(const void* pch, int nLength) {
+  if (nLength < 0 || (!pch && nLength != 0)) AfxThrowInvalidArgException();
+}
+
 int Sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
 }  // namespace
@@ -117,12 +122,14 @@ StringBase<T, D>::StringBase(PCYSTR psz) {
 
 template <class T, class D>
 StringBase<T, D>::StringBase(PCXSTR pch, int nLength) {
-  if (pch && nLength > 0) Assign({pch, static_cast<std::size_t>(nLength)});
+  CheckSource(pch, nLength);
+  if (nLength > 0) Assign({pch, static_cast<std::size_t>(nLength)});
 }
 
 template <class T, class D>
 StringBase<T, D>::StringBase(PCYSTR pch, int nLength) {
-  if (pch && nLength > 0) SetText(Traits<T>::Convert({pch, static_cast<std::size_t>(nLength)}));
+  CheckSource(pch, nLength);
+  if (nLength > 0) SetText(Traits<T>::Convert({pch, static_cast<std::size_t>(nLength)}));
 }
 
 template <class T, class D>
@@ -523,7 +530,9 @@ T* StringBase<T, D>::GetBuffer() {
 
 template <class T, class D>
 T* StringBase<T, D>::GetBuffer(int nMinBufferLength) {
+  // The whole allocation is handed out, so that a caller may fill GetAllocLength() characters.
   if (nMinBufferLength > static_cast<int>(m_buf.size())) m_buf.resize(nMinBufferLength);
+  m_buf.resize(m_buf.capacity());  // never moves the buffer
   return m_buf.data();
 }
 

@@ -40,6 +40,14 @@ bool MoveTarget(const vyn::FileObject& file, LONGLONG distance, DWORD method, LO
   return true;
 }
 
+// The low part of a successful 64-bit result. A low part of 0xFFFFFFFF reads like the failure
+// value, so the last error is cleared to tell them apart.
+DWORD SuccessfulLowPart(ULONGLONG value) {
+  const DWORD low = static_cast<DWORD>(value);
+  if (low == 0xFFFFFFFFu) SetLastError(NO_ERROR);
+  return low;
+}
+
 bool MoveTo(const vyn::FileObject& file, LONGLONG target) {
   return lseek(file.fd(), target, SEEK_SET) >= 0 || vyn::FailErrno();
 }
@@ -123,8 +131,7 @@ DWORD SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveH
   }
   if (!MoveTo(*file, target)) return INVALID_SET_FILE_POINTER;
   if (lpDistanceToMoveHigh) *lpDistanceToMoveHigh = static_cast<LONG>(target >> 32);
-  SetLastError(NO_ERROR);  // tells a low part of 0xFFFFFFFF from a failure
-  return static_cast<DWORD>(target);
+  return SuccessfulLowPart(static_cast<ULONGLONG>(target));
 }
 
 BOOL SetFilePointerEx(HANDLE hFile, LARGE_INTEGER liDistanceToMove, LARGE_INTEGER* lpNewFilePointer,
@@ -167,8 +174,7 @@ DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
   LARGE_INTEGER size;
   if (!GetFileSizeEx(hFile, &size)) return INVALID_FILE_SIZE;
   if (lpFileSizeHigh) *lpFileSizeHigh = static_cast<DWORD>(size.QuadPart >> 32);
-  SetLastError(NO_ERROR);  // tells a low part of 0xFFFFFFFF from a failure
-  return static_cast<DWORD>(size.QuadPart);
+  return SuccessfulLowPart(static_cast<ULONGLONG>(size.QuadPart));
 }
 
 BOOL GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLastAccessTime, LPFILETIME lpLastWriteTime) {

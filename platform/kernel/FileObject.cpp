@@ -71,10 +71,8 @@ bool FileObject::Register() {
   OpenFiles& files = openFiles();
   std::lock_guard<std::mutex> guard(files.lock);
   std::vector<const FileObject*>& open = files.byEntry[{m_device, m_inode}];
-  if (std::any_of(open.begin(), open.end(), [this](const FileObject* other) { return ConflictsWith(*this, *other); })) {
-    if (open.empty()) files.byEntry.erase({m_device, m_inode});
+  if (std::any_of(open.begin(), open.end(), [this](const FileObject* other) { return ConflictsWith(*this, *other); }))
     return false;
-  }
   open.push_back(this);
   m_registered = true;
   return true;
@@ -122,7 +120,11 @@ std::shared_ptr<FileObject> OpenFile(const std::string& linuxPath, DWORD access,
   }
 
   FileInfo info;
-  QueryHandleInfo(fd, info);
+  if (!QueryHandleInfo(fd, info)) {
+    error = vyn_ErrnoToWin32(errno);
+    close(fd);
+    return nullptr;
+  }
   auto file = std::make_shared<FileObject>(fd, access, share, info.device, info.inode);
   if (S_ISDIR(info.mode) || (existed && (access & kWriteAccess) && IsReadOnlyMode(info.mode))) {
     error = ERROR_ACCESS_DENIED;

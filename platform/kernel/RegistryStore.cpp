@@ -96,15 +96,17 @@ RegistryStore::Stamp RegistryStore::StampOf(int fd) {
   return stamp;
 }
 
-void RegistryStore::Refresh(const std::string& folder) {
+bool RegistryStore::Refresh(const std::string& folder) {
   const int fd = open((folder + kHive).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno != ENOENT) return false;
   const Stamp stamp = StampOf(fd);
   if (!m_loaded || folder != m_folder || !(stamp == m_stamp)) {
     std::string text;
-    if (fd >= 0 && ReadAll(fd, text))
-      ParseHive(text, m_hive);
-    else
-      m_hive.Clear();
+    if (fd >= 0 && !ReadAll(fd, text)) {
+      close(fd);
+      return false;
+    }
+    ParseHive(text, m_hive);
     m_folder = folder;
     m_stamp = stamp;
     m_loaded = true;
@@ -114,6 +116,7 @@ void RegistryStore::Refresh(const std::string& folder) {
     m_written = stamp.exists ? ToFileTime(written) : FILETIME{};
   }
   if (fd >= 0) close(fd);
+  return true;
 }
 
 bool RegistryStore::Save(const std::string& folder) {
@@ -126,15 +129,14 @@ bool RegistryStore::Save(const std::string& folder) {
     return false;
   }
   m_loaded = false;  // the next look takes the new file's stamp
-  Refresh(folder);
-  return true;
+  return Refresh(folder);
 }
 
 LONG RegistryStore::Read(const std::function<LONG(Hive&)>& action) {
   std::lock_guard<std::mutex> guard(m_lock);
   const std::string folder = Folder();
   HiveLock lock(folder, LOCK_SH);  // without the folder there is no file to guard
-  Refresh(folder);
+  if (!Refresh(folder)) return ERROR_CANTREAD;
   return action(m_hive);
 }
 
@@ -144,7 +146,7 @@ LONG RegistryStore::Write(const std::function<LONG(Hive&, bool& changed)>& actio
   if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return ERROR_CANTWRITE;
   HiveLock lock(folder, LOCK_EX);
   if (!lock.held()) return ERROR_CANTWRITE;
-  Refresh(folder);
+  if (!Refresh(folder)) return ERROR_CANTREAD;  // never overwrite what could not be read
   bool changed = false;
   const LONG result = action(m_hive, changed);
   if (changed && !Save(folder)) {

@@ -37,7 +37,8 @@ class RegistryStore {
   };
   static Stamp StampOf(int fd);
   static std::string Folder();
-  void Refresh(const std::string& folder);
+  // Re-reads the file when it changed; false when it exists but cannot be read.
+  bool Refresh(const std::string& folder);
   bool Save(const std::string& folder);
 
   std::mutex m_lock;

@@ -244,3 +244,91 @@ TEST_F(FwFile, StdioEmptyLinesAreLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FwFile, StatusGivesSizeTimesAttributesAndName) {
+  Put("s.bin", "12345");
+  CFileStatus byName;
+  ASSERT_TRUE(CFile::GetStatus(Path("s.bin").c_str(), byName));
+  EXPECT_EQ(byName.m_size, 5u);
+  EXPECT_EQ(byName.m_attribute, 0);
+  EXPECT_EQ(std::u16string(byName.m_szFullName), Path("s.bin"));
+  const LONGLONG now = CTime::GetCurrentTime().GetTime();
+  EXPECT_LE(std::abs(byName.m_mtime.GetTime() - now), 300);
+
+  CFile file(Path("s.bin").c_str(), CFile::modeRead);
+  CFileStatus open;
+  ASSERT_TRUE(file.GetStatus(open));
+  EXPECT_EQ(open.m_size, 5u);
+  EXPECT_EQ(open.m_mtime, byName.m_mtime);
+  file.Close();
+
+  CFileStatus missing;
+  EXPECT_FALSE(CFile::GetStatus(Path("none.bin").c_str(), missing));
+}
+
+TEST_F(FwFile, SetStatusSetsTimesAndTheReadOnlyFlag) {
+  Put("t.bin", "x");
+  CFileStatus status;
+  ASSERT_TRUE(CFile::GetStatus(Path("t.bin").c_str(), status));
+  status.m_mtime = CTime(1000000000);  // 2001-09-09 01:46:40 UTC
+  status.m_atime = CTime(1000000100);
+  status.m_attribute = CFile::readOnly;
+  CFile::SetStatus(Path("t.bin").c_str(), status);
+
+  CFileStatus after;
+  ASSERT_TRUE(CFile::GetStatus(Path("t.bin").c_str(), after));
+  EXPECT_EQ(after.m_mtime.GetTime(), 1000000000);
+  EXPECT_EQ(after.m_atime.GetTime(), 1000000100);
+  EXPECT_EQ(after.m_attribute, CFile::readOnly);
+
+  // Back to writable, with new times: the flag goes first, so the times can be set.
+  after.m_attribute = CFile::normal;
+  after.m_mtime = CTime(1200000000);
+  CFile::SetStatus(Path("t.bin").c_str(), after);
+  CFileStatus last;
+  ASSERT_TRUE(CFile::GetStatus(Path("t.bin").c_str(), last));
+  EXPECT_EQ(last.m_attribute, 0);
+  EXPECT_EQ(last.m_mtime.GetTime(), 1200000000);
+
+  try {
+    CFile::SetStatus(Path("none.bin").c_str(), last);
+    ADD_FAILURE();
+  } catch (CFileException* e) {
+    EXPECT_EQ(e->m_cause, CFileException::fileNotFound);
+    e->Delete();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FwFile, AFileReadsOnDirectlyAfterAnArchiveOnIt) {
+  {
+    CFile out(Path("mixed.bin").c_str(), CFile::modeCreate | CFile::modeWrite);
+    {
+      CArchive ar(&out, CArchive::store);
+      ar << DWORD(0x11223344) << WORD(0x5566);
+    }
+    out.Write("tail", 4);
+  }
+  EXPECT_EQ(Read("mixed.bin"), std::string("\x44\x33\x22\x11\x66\x55tail", 10));
+
+  CFile in(Path("mixed.bin").c_str(), CFile::modeRead);
+  {
+    CArchive ar(&in, CArchive::load);
+    DWORD dw;
+    WORD w;
+    ar >> dw >> w;
+    EXPECT_EQ(dw, 0x11223344u);
+    EXPECT_EQ(w, 0x5566);
+  }
+  EXPECT_EQ(in.GetPosition(), 6u);
+  char tail[4];
+  EXPECT_EQ(in.Read(tail, 4), 4u);
+  EXPECT_EQ(std::string(tail, 4), "tail");
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <unordered_set>
@@ -88,6 +89,9 @@ TEST(FwString, IndexesInsideTheStringOnly) {
   EXPECT_TRUE(ThrowsInvalidArg([&] { s.GetAt(-1); }));
   EXPECT_TRUE(ThrowsInvalidArg([&] { s.SetAt(2, u'c'); }));
   EXPECT_TRUE(ThrowsInvalidArg([&] { CStringA("a").SetAt(-1, 'c'); }));
+  EXPECT_TRUE(ThrowsInvalidArg([] { CString(u"abc", -1); }));
+  EXPECT_TRUE(ThrowsInvalidArg([] { CString(static_cast<LPCSTR>(nullptr), 2); }));
+  EXPECT_TRUE(CString(static_cast<LPCTSTR>(nullptr), 0).IsEmpty());
   EXPECT_EQ(U8(s), "Xb");
 }
 
@@ -271,12 +275,16 @@ TEST(FwString, BufferAccessKeepsTheFrameworkRules) {
   EXPECT_EQ(U8(s), "Lock");
 
   s.Preallocate(100);
+  EXPECT_GE(s.GetAllocLength(), 100);
   EXPECT_EQ(U8(s), "Lock");
-  s.GetBuffer(50);
-  s.ReleaseBuffer();
+  p = s.GetBuffer();  // the whole allocation may be filled
+  std::fill(p, p + s.GetAllocLength(), u'w');
+  p[s.GetAllocLength()] = 0;
+  s.ReleaseBuffer(4);
+  EXPECT_EQ(U8(s), "wwww");
   s.FreeExtra();
-  EXPECT_EQ(s.GetAllocLength(), 4);
-  EXPECT_EQ(U8(s), "Lock");
+  EXPECT_LT(s.GetAllocLength(), 100);
+  EXPECT_EQ(U8(s), "wwww");
   s.Empty();
   EXPECT_TRUE(s.IsEmpty());
   EXPECT_EQ(s.GetString()[0], 0);

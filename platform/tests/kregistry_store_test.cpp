@@ -248,7 +248,7 @@ TEST_F(KRegistry, WritersInSeveralProcessesAndThreadsLoseNothing) {
     HKEY key = nullptr;
     bool ok = RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Shared", 0, KEY_WRITE, &key) == ERROR_SUCCESS;
     for (int i = 0; ok && i < kValuesEach; ++i) {
-      const std::u16string name = vyn::Utf8ToUtf16("w" + std::to_string(writer) + "_" + std::to_string(i));
+      const std::u16string name = vyn::Utf8ToUtf16(std::string(1, 'w').append(std::to_string(writer)).append(1, '_').append(std::to_string(i)));
       const DWORD data = static_cast<DWORD>(writer * 1000 + i);
       ok = RegSetValueEx(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), 4) == ERROR_SUCCESS;
     }
@@ -284,7 +284,7 @@ TEST_F(KRegistry, WritersInSeveralProcessesAndThreadsLoseNothing) {
   EXPECT_EQ(count, static_cast<DWORD>(kProcesses * kThreads * kValuesEach));
   for (int writer = 0; writer < kProcesses * kThreads; ++writer) {
     for (int i = 0; i < kValuesEach; ++i) {
-      const std::u16string name = vyn::Utf8ToUtf16("w" + std::to_string(writer) + "_" + std::to_string(i));
+      const std::u16string name = vyn::Utf8ToUtf16(std::string(1, 'w').append(std::to_string(writer)).append(1, '_').append(std::to_string(i)));
       const DWORD data = static_cast<DWORD>(writer * 1000 + i);
       EXPECT_EQ(Get(key, name.c_str()).second, std::vector<BYTE>(reinterpret_cast<const BYTE*>(&data),
                                                                  reinterpret_cast<const BYTE*>(&data) + 4));
@@ -343,6 +343,14 @@ TEST_F(KRegistry, ADamagedHiveKeepsWhatIsReadable) {
   for (int i = 0; i < 4096; ++i) noise += static_cast<char>((i * 7919) % 251);
   m_temp.write("registry/hive.txt", noise);
   EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Good", 0, KEY_READ, &good), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(KRegistry, AnUnreadableHiveIsNeverOverwritten) {
+  m_temp.mkdir("registry/hive.txt/inside");  // a folder where the file should be
+  HKEY key = nullptr;
+  EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Software", 0, KEY_READ, &key), ERROR_CANTREAD);
+  EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software", 0, nullptr, 0, 0, nullptr, &key, nullptr), ERROR_CANTREAD);
+  EXPECT_TRUE(m_temp.exists("registry/hive.txt/inside"));
 }
 
 }  // namespace

@@ -8,9 +8,20 @@
 
 #include "platform/afx_object.h"
 #include "platform/afx_string.h"
+#include "platform/afx_time.h"
 #include "platform/types.h"
 
 class CFileException;
+
+// A file's state: times, size, attributes (CFile::Attribute bits) and path.
+struct CFileStatus {
+  CTime m_ctime;  // creation
+  CTime m_mtime;  // last write
+  CTime m_atime;  // last access
+  ULONGLONG m_size = 0;
+  BYTE m_attribute = 0;
+  TCHAR m_szFullName[MAX_PATH] = {};
+};
 
 class CFile : public CObject {
   DECLARE_DYNAMIC(CFile)
@@ -66,6 +77,13 @@ class CFile : public CObject {
 
   static void Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName);
   static void Remove(LPCTSTR lpszFileName);
+
+  // The open file's state (only the path for a closed one); FALSE when it cannot be read.
+  BOOL GetStatus(CFileStatus& rStatus) const;
+  // A file's state by path; FALSE when there is no such file.
+  static BOOL GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus);
+  // Sets the attributes and the times that are not 0; throws CFileException on failure.
+  static void SetStatus(LPCTSTR lpszFileName, const CFileStatus& status);
 
   virtual ULONGLONG GetPosition() const;
   virtual ULONGLONG Seek(LONGLONG lOff, UINT nFrom);

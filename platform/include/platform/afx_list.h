@@ -3,7 +3,9 @@
 // needed throws CInvalidArgException, as does taking the head or tail of an empty list.
 #pragma once
 
+#include <cstddef>
 #include <new>
+#include <utility>
 
 #include "platform/afx_coll.h"
 

@@ -49,6 +49,7 @@ class StringBase {
   // A pointer below 0x10000 that is not null is a string resource id, as the framework reads it.
   StringBase(PCXSTR psz);
   StringBase(PCYSTR psz);
+  // A negative length, or a null source with a length, throws CInvalidArgException.
   StringBase(PCXSTR pch, int nLength);
   StringBase(PCYSTR pch, int nLength);
   StringBase(const YSTRING& other);
@@ -91,6 +92,7 @@ class StringBase {
   D SpanIncluding(PCXSTR pszCharSet) const;
   D SpanExcluding(PCXSTR pszCharSet) const;
 
+  // 8-bit strings map case as the "C" locale does: ASCII letters only.
   D& MakeUpper();
   D& MakeLower();
   D& MakeReverse();
@@ -162,8 +164,9 @@ class StringBase {
   BSTR AllocSysString() const;
   BSTR SetSysString(BSTR* pbstr) const;
 
-  // The buffer: GetBuffer gives at least nMinBufferLength characters plus a terminator,
-  // holding the text; ReleaseBuffer(-1) takes the length up to the first terminator.
+  // The buffer: GetBuffer gives at least nMinBufferLength (and GetAllocLength())
+  // characters plus a terminator, holding the text; ReleaseBuffer(-1) takes the length up
+  // to the first terminator.
   PXSTR GetBuffer();
   PXSTR GetBuffer(int nMinBufferLength);
   PXSTR GetBufferSetLength(int nLength);
@@ -173,7 +176,8 @@ class StringBase {
   void UnlockBuffer();
   void Preallocate(int nLength);
   void FreeExtra();
-  int GetAllocLength() const { return static_cast<int>(m_buf.size()); }
+  // Characters the buffer holds without growing, the terminator not counted.
+  int GetAllocLength() const { return static_cast<int>(m_buf.capacity()); }
 
   // The text as a standard string view (for hashing and the layer's own helpers).
   std::basic_string_view<T> View() const { return {m_buf.data(), static_cast<std::size_t>(m_nLength)}; }

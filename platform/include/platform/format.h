@@ -5,9 +5,12 @@
 // reverse. %hs/%hc are always 8-bit, %ls/%lc/%ws/%wc always wide. Conversions: d i u o x X
 // e E f g G c C s S p %; flags - + space # 0; width and precision, also as *; sizes h hh l ll
 // L I I32 I64 z. l is 32 bits wide as on the device; I and z are the width of a pointer.
-// Exponents have at least three digits, as the device prints them. A null %s prints
-// "(null)". %n is refused: it consumes its pointer and writes nothing. An unknown
-// conversion is copied to the output as it stands and consumes no argument.
+// Floating point is printed from the number's 17 significant digits, rounded half away
+// from zero, with at least three exponent digits, as the device prints it; infinity and NaN
+// print as inf and nan (INF, NAN for E and G). The 0 flag pads texts and characters with
+// zeros too, as on the device. A null %s prints "(null)". %n is refused: it consumes its
+// pointer and writes nothing. An unknown conversion is copied to the output as it stands
+// and consumes no argument.
 #pragma once
 
 #include <cstdarg>

@@ -31,7 +31,8 @@
 //   four bytes…) and every other type are written as hex(type):bytes, so every value comes
 //   back byte for byte.
 // - Lines starting with ";" and empty lines are ignored. A damaged line is skipped (a damaged
-//   key line skips the values after it); the rest of the file is used.
+//   key line skips the values after it); the rest of the file is used. A hive file that
+//   exists but cannot be read makes the calls fail with ERROR_CANTREAD and is not overwritten.
 //
 // Semantics: the four predefined roots always exist; key and value names are matched
 // case-insensitively and keep the case they were created with; subkeys enumerate in

@@ -11,7 +11,6 @@
 #include "platform/types.h"
 #include "platform/winerror.h"
 
-
 // Results of the wait functions.
 #define STATUS_WAIT_0 0x00000000u
 #define STATUS_ABANDONED_WAIT_0 0x00000080u

@@ -10,7 +10,6 @@ typedef DWORD (*PTHREAD_START_ROUTINE)(LPVOID lpThreadParameter);
 typedef PTHREAD_START_ROUTINE LPTHREAD_START_ROUTINE;
 
 #define CREATE_SUSPENDED 0x00000004u
-#define STACK_SIZE_PARAM_IS_A_RESERVATION 0x00010000u
 #define STILL_ACTIVE 259u
 
 // Thread priorities with the device's numbering: 0 is the highest, 7 the lowest.

@@ -4,3 +4,4 @@
 #include "platform/com_module.h"
 #include "platform/com_object.h"
 #include "platform/objbase.h"
+#include "platform/stg.h"

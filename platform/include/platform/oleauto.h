@@ -2,7 +2,6 @@
 #pragma once
 
 #include "platform/bstr.h"
-#include "platform/objidl.h"
 #include "platform/safearray.h"
 #include "platform/unknwn.h"
 #include "platform/variant.h"

@@ -6,6 +6,7 @@ packages=(
   cmake ninja-build g++ ccache pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   tzdata
+  libcairo2-dev
 )
 
 missing=()

@@ -302,3 +302,33 @@ TEST_F(FwFile, SetStatusSetsTimesAndTheReadOnlyFlag) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FwFile, AFileReadsOnDirectlyAfterAnArchiveOnIt) {
+  {
+    CFile out(Path("mixed.bin").c_str(), CFile::modeCreate | CFile::modeWrite);
+    {
+      CArchive ar(&out, CArchive::store);
+      ar << DWORD(0x11223344) << WORD(0x5566);
+    }
+    out.Write("tail", 4);
+  }
+  EXPECT_EQ(Read("mixed.bin"), std::string("\x44\x33\x22\x11\x66\x55tail", 10));
+
+  CFile in(Path("mixed.bin").c_str(), CFile::modeRead);
+  {
+    CArchive ar(&in, CArchive::load);
+    DWORD dw;
+    WORD w;
+    ar >> dw >> w;
+    EXPECT_EQ(dw, 0x11223344u);
+    EXPECT_EQ(w, 0x5566);
+  }
+  EXPECT_EQ(in.GetPosition(), 6u);
+  char tail[4];
+  EXPECT_EQ(in.Read(tail, 4), 4u);
+  EXPECT_EQ(std::string(tail, 4), "tail");
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "platform/ui_surface.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+
+namespace vyn {
+namespace {
+
+cairo_surface_t* newWhiteSurface(int width, int height) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  return surface;
+}
+
+}  // namespace
+
+Surface::Surface(int width, int height)
+    : m_width(std::max(width, 1)), m_height(std::max(height, 1)), m_surface(newWhiteSurface(m_width, m_height)) {}
+
+Surface::~Surface() { cairo_surface_destroy(m_surface); }
+
+void Surface::Resize(int width, int height) {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (width == m_width && height == m_height) return;
+  cairo_surface_t* resized = newWhiteSurface(width, height);
+  cairo_t* cr = cairo_create(resized);
+  cairo_set_source_surface(cr, m_surface, 0, 0);
+  cairo_rectangle(cr, 0, 0, std::min(width, m_width), std::min(height, m_height));
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(m_surface);
+  m_surface = resized;
+  m_width = width;
+  m_height = height;
+}
+
+COLORREF Surface::GetPixel(int x, int y) const {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
+  cairo_surface_flush(m_surface);
+  const unsigned char* row = cairo_image_surface_get_data(m_surface) + y * cairo_image_surface_get_stride(m_surface);
+  const uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];  // 0x00RRGGBB in native order
+  return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+}
+
+bool Surface::SavePng(const char* path) const {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  return cairo_surface_write_to_png(m_surface, path) == CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace vyn

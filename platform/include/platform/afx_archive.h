@@ -184,14 +184,28 @@ class CArchive {
   std::unordered_map<const CRuntimeClass*, UINT> m_schemaMap;  // versionable classes read under another schema
 };
 
+// The numbers go straight between the value and the buffer when it has room (the common
+// case, kept inline); the out-of-line path refills or flushes the buffer.
 template <class T>
 CArchive& CArchive::WriteValue(T value) {
+  if (IsStoring() && static_cast<std::size_t>(m_lpBufMax - m_lpBufCur) >= sizeof(T)) {
+    for (std::size_t i = 0; i < sizeof(T); ++i) m_lpBufCur[i] = static_cast<BYTE>(value >> (8 * i));
+    m_lpBufCur += sizeof(T);
+    return *this;
+  }
   WriteLE(static_cast<ULONGLONG>(value), sizeof(T));
   return *this;
 }
 
 template <class T>
 CArchive& CArchive::ReadValue(T& value) {
+  if (IsLoading() && static_cast<std::size_t>(m_lpBufMax - m_lpBufCur) >= sizeof(T)) {
+    T read = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i) read |= static_cast<T>(static_cast<T>(m_lpBufCur[i]) << (8 * i));
+    m_lpBufCur += sizeof(T);
+    value = read;
+    return *this;
+  }
   value = static_cast<T>(ReadLE(sizeof(T)));
   return *this;
 }

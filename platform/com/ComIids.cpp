@@ -1,0 +1,4 @@
+// The identifiers of the interfaces that the COM layer defines.
+#include "platform/objbase.h"
+
+const IID IID_IClassFactory = {0x00000001, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};

@@ -8,6 +8,7 @@ packages=(
   tzdata
   libgsf-1-dev libgsf-bin
   libcairo2-dev
+  libpango1.0-dev libpng-dev libgif-dev libjpeg-dev fonts-dejavu-core
 )
 
 missing=()

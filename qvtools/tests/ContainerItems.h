@@ -2,6 +2,7 @@
 // a class derived from it, and helpers for expected bytes.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "ArchiveBytes.h"
@@ -22,7 +23,7 @@ class CContItem : public CObject {
   }
 
   DWORD m_dwValue;
-  static inline int s_nAlive = 0;
+  static inline std::atomic<int> s_nAlive = 0;  // items are made and deleted on several threads
 };
 
 class CContDerived : public CContItem {

@@ -148,6 +148,16 @@ std::vector<StoreCase> StoreCases() {
                           l.AddTail(&g_unowned);
                         }),
        Lay(0x01, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00), kEmptyPlain},
+      {"indexed array: keys, index, item",
+       Runner<Indexed>([] { return new Indexed(true, 10, kItemClass); },
+                       [](Indexed& x) {
+                         x.InsertAt(0x20, u"b", 0, new Item(2));
+                         x.InsertAt(0x10, u"a", 1, new Item(1));
+                       }),
+       Lay(0x01, 0x00, 0x01, 0x01, kItemRecord, 0x02, 0x00,                                                      //
+           0x10, 0x00, 0xFF, 0xFE, 0xFF, 0x01, 'a', 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00,  //
+           0x20, 0x00, 0xFF, 0xFE, 0xFF, 0x01, 'b', 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x02, 0x00, 0x00, 0x00),
+       {}},
       {"indexed array, not owning", Runner<Indexed>([] { return new Indexed(false); },
                                                     [](Indexed& x) {
                                                       x.Add(1, u"one", &g_unowned);

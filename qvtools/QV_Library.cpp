@@ -1,5 +1,6 @@
 #include "qvtools/QV_Library.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/framework_threads.h"
@@ -13,12 +14,9 @@ constexpr std::size_t kShortName = 6;
 
 }  // namespace
 
-// The file name a library of the system ships under. A dot that starts the name is kept, as
-// there is no name in front of it to end.
 std::u16string vyn::ShippedLibraryName(LPCWSTR libraryName) {
   std::u16string name(vyn::WideView(libraryName).substr(0, kNameBuffer - 1));
-  const std::size_t dot = name.find(u'.');
-  if (dot != std::u16string::npos && dot > 0) name.resize(dot);
+  name.resize(std::min(name.find(u'.'), name.size()));
   if (name.size() > kShortName) name.resize(kShortName);
   return name + u"CE.DLL";
 }

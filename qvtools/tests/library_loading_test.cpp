@@ -25,7 +25,7 @@ TEST(LibraryLoading, ShippedNames) {
     const char16_t* plain;
     const char16_t* shipped;
   } cases[] = {{u"LANGUAGE", u"LANGUACE.DLL"}, {u"RES.DLL", u"RESCE.DLL"}, {u"A.B.C", u"ACE.DLL"},
-               {u".X", u".XCE.DLL"},          {u"library.dll", u"librarCE.DLL"}, {u"", u"CE.DLL"}};
+               {u".X", u"CE.DLL"},          {u"library.dll", u"librarCE.DLL"}, {u"", u"CE.DLL"}};
   for (const auto& c : cases) EXPECT_EQ(vyn::ShippedLibraryName(c.plain), c.shipped);
   EXPECT_EQ(vyn::ShippedLibraryName(std::u16string(100, u'a').c_str()), u"aaaaaaCE.DLL");
 }

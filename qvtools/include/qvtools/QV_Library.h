@@ -18,8 +18,8 @@ class QV_CStartupInfo {
 
 namespace vyn {
 
-// The file name under which a library of the system ships: its plain name up to the first "."
-// (a leading "." stays), cut to six characters, followed by "CE.DLL".
+// The file name under which a library of the system ships: its plain name up to the first ".",
+// cut to six characters, followed by "CE.DLL".
 std::u16string ShippedLibraryName(LPCWSTR libraryName);
 
 }  // namespace vyn

@@ -5,4 +5,5 @@
 #include "platform/handles.h"
 #include "platform/kernel_threads.h"
 #include "platform/kernel_files.h"
+#include "platform/kernel_locale.h"
 #include "platform/kernel_process.h"

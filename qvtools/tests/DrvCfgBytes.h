@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include <gtest/gtest.h>
+
 #include "ArchiveBytes.h"
 
 class ByteLayout {
@@ -39,3 +41,28 @@ class ByteLayout {
   }
   Bytes m_bytes;
 };
+
+#include "qvtools/DrvCfg.h"
+
+// A default configuration record's stored body, schema byte first.
+inline Bytes DefaultCfgBody(bool bRemanent, DWORD dwNetAddress = 0) {
+  ByteLayout b;
+  b.U8(1).U32(1000).WStr(u"").U32(0).Zeros(28).WStr(u"").U16(30).U32(dwNetAddress).U16(10).U16(60);
+  b.U8(1).U8(0).U32(1000).U32(500).U32(300).U32(100);
+  b.Raw({1, 0, 0, 0, 0, 0});
+  if (bRemanent) b.U8(0);
+  return b;
+}
+
+inline Bytes StoredCfg(CDrvCfg& cfg, DWORD dwDate) {
+  QV_CMemFile file;
+  EXPECT_TRUE(CDrvCfg::Store(file, cfg, dwDate));
+  return FileBytes(file);
+}
+
+inline bool LoadBytes(const Bytes& bytes, CDrvCfg& cfg) {
+  QV_CMemFile file;
+  if (!bytes.empty()) file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+  file.SeekToBegin();
+  return CDrvCfg::Load(file, cfg);
+}

@@ -1,32 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "DrvCfgBytes.h"
-#include "qvtools/DrvCfg.h"
 
 namespace {
-
-// A default record's stored body, schema byte first; with or without the remanent-image byte.
-Bytes DefaultBody(bool bRemanent) {
-  ByteLayout b;
-  b.U8(1).U32(1000).WStr(u"").U32(0).Zeros(28).WStr(u"").U16(30).U32(0).U16(10).U16(60);
-  b.U8(1).U8(0).U32(1000).U32(500).U32(300).U32(100);
-  b.Raw({1, 0, 0, 0, 0, 0});
-  if (bRemanent) b.U8(0);
-  return b;
-}
-
-Bytes StoredCfg(CDrvCfg& cfg, DWORD dwDate) {
-  QV_CMemFile file;
-  EXPECT_TRUE(CDrvCfg::Store(file, cfg, dwDate));
-  return FileBytes(file);
-}
-
-bool LoadBytes(Bytes bytes, CDrvCfg& cfg) {
-  QV_CMemFile file;
-  if (!bytes.empty()) file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-  file.SeekToBegin();
-  return CDrvCfg::Load(file, cfg);
-}
 
 CDrvCfg Changed() {
   CDrvCfg cfg;
@@ -69,7 +45,7 @@ TEST(DrvCfgStore, SignatureDateAndRemanentByteFollowTheFormatDate) {
   };
   for (const Case& c : cases) {
     CDrvCfg cfg;
-    EXPECT_EQ(StoredCfg(cfg, c.date), ByteLayout().Append(c.head).Append(DefaultBody(c.remanent)).Get()) << c.date;
+    EXPECT_EQ(StoredCfg(cfg, c.date), ByteLayout().Append(c.head).Append(DefaultCfgBody(c.remanent)).Get()) << c.date;
   }
 }
 

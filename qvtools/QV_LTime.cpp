@@ -21,6 +21,11 @@ DWORD Stored32(LONGLONG value) {
   return static_cast<DWORD>(value < 0 ? 0 : (value > kMaxStored32 ? kMaxStored32 : value));
 }
 
+// The calendar date of local seconds.
+void CalendarDate(LONGLONG time, int& nYear, int& nMonth, int& nDay) {
+  CLTime::Jul2Greg(static_cast<DWORD>(FloorDiv(time, kSecondsPerDay) + kUnixDay), nYear, nMonth, nDay);
+}
+
 // Whether a reading lies in DST given the year's transitions; DST runs over the turn of the
 // year when it begins after it ends.
 bool InDaylight(LONGLONG time, LONGLONG daylight, LONGLONG standard) {
@@ -117,19 +122,19 @@ LONGLONG CLTime::GetDayTime() const { return FloorMod(m_time, kSecondsPerDay); }
 
 short CLTime::GetYear(LONGLONG time) {
   int year, month, day;
-  Jul2Greg(static_cast<DWORD>(FloorDiv(time, kSecondsPerDay) + kUnixDay), year, month, day);
+  CalendarDate(time, year, month, day);
   return static_cast<short>(year);
 }
 
 short CLTime::GetMonth() const {
   int year, month, day;
-  Jul2Greg(static_cast<DWORD>(FloorDiv(m_time, kSecondsPerDay) + kUnixDay), year, month, day);
+  CalendarDate(m_time, year, month, day);
   return static_cast<short>(month);
 }
 
 short CLTime::GetDay() const {
   int year, month, day;
-  Jul2Greg(static_cast<DWORD>(FloorDiv(m_time, kSecondsPerDay) + kUnixDay), year, month, day);
+  CalendarDate(m_time, year, month, day);
   return static_cast<short>(day);
 }
 
@@ -402,7 +407,7 @@ const CLTime& CTimeZoneInformation::Transition(int nYear, bool bStandard) {
     cachedYear = 0;
     return transition;
   }
-  if (cachedYear == nYear) return transition;
+  if (nYear != 0 && cachedYear == nYear) return transition;  // 0 marks an empty cache
   cachedYear = static_cast<WORD>(nYear);
   const SYSTEMTIME& date = bStandard ? m_TimeZoneInformation.StandardDate : m_TimeZoneInformation.DaylightDate;
   const int year = date.wYear != 0 ? date.wYear : nYear;

@@ -103,3 +103,25 @@ TEST(CollectionsObList, ReadOperatorsFindTheirClass) {
 }
 
 }  // namespace
+
+// A damaged stream whose second element refers back to the first object: the owning
+// collections refuse it instead of owning the object twice.
+TEST(CollectionsObList, OneObjectIsNeverOwnedTwice) {
+  const Bytes twice = Lay(0x02, 0x00, NewClass("CContItem"), 0x05, 0x00, 0x00, 0x00, 0x02, 0x00);  // object 2 again
+  const int alive = CContItem::s_nAlive;
+  for (int kind = 0; kind < 2; ++kind) {
+    QV_CObList list;
+    QV_CObArray array;
+    CObject& target = kind == 0 ? static_cast<CObject&>(list) : static_cast<CObject&>(array);
+    Loaded(twice, [&](CArchive& ar) {
+      try {
+        target.Serialize(ar);
+        ADD_FAILURE() << "no exception";
+      } catch (CArchiveException* e) {
+        EXPECT_EQ(e->m_cause, CArchiveException::badIndex);
+        e->Delete();
+      }
+    });
+  }
+  EXPECT_EQ(CContItem::s_nAlive, alive);  // the one object was deleted once, by its one owner
+}

@@ -133,3 +133,15 @@ TEST(LTimeCalendar, Format) {
   EXPECT_EQ(summer.Format((fits + u"%Y").c_str()).GetLength(), 127);
   EXPECT_TRUE(summer.Format((fits + u"x%Y").c_str()).IsEmpty());
 }
+
+TEST(LTimeCalendar, FromAMomentWithoutLocalReading) {
+  TimeZoneScope zone("Europe/Berlin");
+  // After 3000 the platform has no local year; the value is standard time, whatever the
+  // transitions cached before.
+  EXPECT_EQ(cTimeZone.GetDaylightTime(2026).GetDST(), 0);
+  for (LONGLONG utc : {40000000000LL, 40000000000LL + 180 * 86400}) {
+    const CLTime value{CTime(utc)};
+    EXPECT_EQ(value.GetTime(), utc + 3600);
+    EXPECT_EQ(value.GetDST(), 0);
+  }
+}

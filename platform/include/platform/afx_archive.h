@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/afx_file.h"
@@ -78,6 +79,9 @@ class CArchive {
 
   // Objects and class references.
   CObject* ReadObject(const CRuntimeClass* pClass);
+  // ReadObject for a caller that takes the object over (an owning container). An object that
+  // one such caller took already is a damaged stream (badIndex): two owners would delete it twice.
+  CObject* ReadOwnedObject(const CRuntimeClass* pClass);
   void WriteObject(const CObject* pOb);
   // Reads a class reference. pClassRefRequested, when given, must be the class or a base of it.
   // pSchema gets the stored schema. An object reference is a bad index unless pObTag takes it.
@@ -182,6 +186,7 @@ class CArchive {
   std::unordered_map<const void*, DWORD> m_storeMap;  // objects and classes written
   std::vector<LoadEntry> m_loadArray;                 // by index; entry 0 is the null object
   std::unordered_map<const CRuntimeClass*, UINT> m_schemaMap;  // versionable classes read under another schema
+  std::unordered_set<const CObject*> m_ownedObjects;           // objects handed out by ReadOwnedObject
 };
 
 // The numbers go straight between the value and the buffer when it has room (the common

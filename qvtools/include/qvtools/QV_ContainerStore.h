@@ -115,7 +115,7 @@ TYPE* LoadItem(CArchive& ar, const CRuntimeClass* pClass) {
     pItem->Serialize(ar);
     return pItem.release();
   } else {
-    if (bySameClass == 0) return static_cast<TYPE*>(ar.ReadObject(TYPE::GetThisClass()));
+    if (bySameClass == 0) return static_cast<TYPE*>(ar.ReadOwnedObject(TYPE::GetThisClass()));
     std::unique_ptr<CObject> pItem(CreateSameClassItem(ar, pClass, TYPE::GetThisClass()));
     pItem->Serialize(ar);
     return static_cast<TYPE*>(pItem.release());

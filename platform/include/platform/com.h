@@ -2,6 +2,7 @@
 // helpers for writing objects.
 #pragma once
 
+#include "platform/com_cmdtarget.h"
 #include "platform/com_connection.h"
 #include "platform/com_dispatch.h"
 #include "platform/com_interfaces.h"
@@ -10,3 +11,4 @@
 #include "platform/oaidl.h"
 #include "platform/objbase.h"
 #include "platform/ocidl.h"
+#include "platform/stg.h"

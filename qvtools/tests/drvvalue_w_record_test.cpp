@@ -99,12 +99,13 @@ TEST_P(WRecordTypes, WritesAndReadsEachDataType) {
   EXPECT_EQ(back.GetTimeSek(), 0x11223344u);
   EXPECT_EQ(back.GetTimeMilliSek(), 999);
   EXPECT_EQ(back.GetTelegrNr(), 7);
-  if (c.value.vt == VT_ERROR) {
-    // A type without payload keeps its type; its value does not travel.
-    EXPECT_EQ(back.GetWert().vt, VT_ERROR);
-  } else {
+  ASSERT_EQ(back.GetWert().vt, c.value.vt);
+  if (c.value.vt == VT_BSTR)
     EXPECT_TRUE(back == w);
-  }
+  else if (c.value.vt == VT_ERROR)
+    EXPECT_EQ(back.GetWert().ullVal, 0u);  // a type without payload: its value does not travel
+  else
+    EXPECT_EQ(back.GetWert().ullVal, c.value.ullVal);  // the whole payload, 64-bit types too
   for (TypeCase& each : cases) VariantClear(&each.value);
 }
 

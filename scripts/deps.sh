@@ -7,6 +7,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   tzdata
   libcairo2-dev
+  libsdl2-dev
+  xvfb
 )
 
 missing=()

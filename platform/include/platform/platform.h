@@ -5,3 +5,4 @@
 #include "platform/kernel.h"
 #include "platform/framework.h"
 #include "platform/oleauto.h"
+#include "platform/ui.h"

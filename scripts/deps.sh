@@ -7,6 +7,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   tzdata
   libcairo2-dev
+  libpango1.0-dev libpng-dev libgif-dev libjpeg-dev fonts-dejavu-core
   libsdl2-dev
   xvfb
 )

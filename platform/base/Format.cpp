@@ -82,7 +82,7 @@ void RoundTo(Decimal& d, int keep) {
   if (i >= 0) {
     ++d.digits[i];
   } else {
-    d.digits.insert(0, "1");
+    d.digits.insert(d.digits.begin(), '1');
     ++d.exponent;
   }
 }
@@ -335,8 +335,7 @@ class Formatter {
   }
 
   void PutUnsigned(ULONGLONG value, int base, bool upper, const Spec& spec) {
-    std::string prefix;
-    if (spec.alt && value != 0 && base == 16) prefix = upper ? "0X" : "0x";
+    const std::string prefix = spec.alt && value != 0 && base == 16 ? std::string(upper ? "0X" : "0x") : std::string();
     PutInteger(prefix, Digits(value, base, upper), spec, spec.alt && base == 8);
   }
 
@@ -357,7 +356,7 @@ class Formatter {
       if (spec.precision == 0 && digits == "0") digits.clear();
       if (static_cast<int>(digits.size()) < spec.precision) digits.insert(0, spec.precision - digits.size(), '0');
     }
-    if (octalZero && (digits.empty() || digits[0] != '0')) digits.insert(0, "0");
+    if (octalZero && (digits.empty() || digits[0] != '0')) digits.insert(digits.begin(), '0');
     Spec padding = spec;
     if (spec.precision >= 0) padding.zero = false;
     PutPadded(Widen(prefix), Widen(digits), padding);

@@ -117,7 +117,8 @@ HRESULT RoundedDecimal(DigitText t, UInt128& mantissa, int& scale) {
 HRESULT DigitTextToDouble(const DigitText& t, double& out) {
   std::string canonical = t.negative ? "-" : "";
   canonical += t.digits.empty() ? "0" : t.digits;
-  canonical += "e" + std::to_string(-t.scale);
+  canonical += 'e';
+  canonical += std::to_string(-t.scale);
   const auto result = std::from_chars(canonical.data(), canonical.data() + canonical.size(), out);
   if (result.ec == std::errc::result_out_of_range) {
     // Below the smallest double the value is zero; above the largest it does not fit.

@@ -398,6 +398,12 @@ void CArchive::SerializeClass(const CRuntimeClass* pClassRef) {
     ReadClass(pClassRef);
 }
 
+CObject* CArchive::ReadOwnedObject(const CRuntimeClass* pClassRefRequested) {
+  CObject* pOb = ReadObject(pClassRefRequested);
+  if (pOb && !m_ownedObjects.insert(pOb).second) Throw(CArchiveException::badIndex);
+  return pOb;
+}
+
 CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
   UINT schema = 0;
   DWORD obTag = 0;

@@ -2,22 +2,12 @@
 #include <algorithm>
 
 #include "platform/framework_threads.h"
-#include "platform/wstring.h"
 
-IMPLEMENT_DYNAMIC(CResourceException, CSimpleException)
 IMPLEMENT_DYNAMIC(CSyncObject, CObject)
 IMPLEMENT_DYNAMIC(CCriticalSection, CSyncObject)
 IMPLEMENT_DYNAMIC(CEvent, CSyncObject)
 IMPLEMENT_DYNAMIC(CMutex, CSyncObject)
 IMPLEMENT_DYNAMIC(CSemaphore, CSyncObject)
-
-BOOL CResourceException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const {
-  if (pnHelpContext) *pnHelpContext = 0;
-  if (lpszError && nMaxError > 0) lstrcpynW(lpszError, u"A system resource could not be made.", static_cast<int>(nMaxError));
-  return TRUE;
-}
-
-void AfxThrowResourceException() { throw new CResourceException; }
 
 namespace {
 // The handle of a newly made kernel object; throws when there is none.

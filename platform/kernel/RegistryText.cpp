@@ -54,7 +54,7 @@ void AppendText(std::string& out, std::u16string_view text, Escape escape) {
 }
 
 std::string KeyEscape(char16_t u, bool unpaired) {
-  if (unpaired || u < 0x20 || u == 0x7F || u == u'%' || u == u'[' || u == u']' || u == u'\\') return "%" + Hex(u, 4);
+  if (unpaired || u < 0x20 || u == 0x7F || u == u'%' || u == u'[' || u == u']' || u == u'\\') return std::string(1, '%').append(Hex(u, 4));
   return {};
 }
 

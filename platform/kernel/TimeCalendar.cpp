@@ -1,6 +1,7 @@
 // Calendar fields and 100-ns counts since 1601 (proleptic Gregorian calendar).
 #include "TimeCalendar.h"
 
+#include "platform/calendar.h"
 #include "platform/winerror.h"
 
 namespace vyn {
@@ -9,30 +10,8 @@ namespace {
 
 constexpr LONGLONG kTicksPerMillisecond = 10000;
 constexpr LONGLONG kTicksPerDay = 86400LL * 1000 * kTicksPerMillisecond;
-constexpr LONGLONG kDaysFrom0000To1601 = 584694;  // days from 0000-03-01 to 1601-01-01
+constexpr LONGLONG kDaysFrom1970To1601 = -134774;  // 1601-01-01 counted from 1970-01-01
 constexpr ULONGLONG kMaxFileTime = 0x7FFFFFFFFFFFFFFFull;
-
-// Days since 0000-03-01 of a date, in a calendar whose year starts on 1 March, so that the leap
-// day is the year's last.
-LONGLONG DaysFromCivil(LONGLONG y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const LONGLONG era = y / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe;
-}
-
-void CivilFromDays(LONGLONG z, LONGLONG& y, unsigned& m, unsigned& d) {
-  const LONGLONG era = z / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = doy - (153 * mp + 2) / 5 + 1;
-  m = mp < 10 ? mp + 3 : mp - 9;
-  y = static_cast<LONGLONG>(yoe) + era * 400 + (m <= 2);
-}
 
 }  // namespace
 
@@ -44,7 +23,7 @@ int DaysInMonth(int year, int month) {
 }
 
 LONGLONG DayNumber(int year, int month, int day) {
-  return DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kDaysFrom0000To1601;
+  return DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kDaysFrom1970To1601;
 }
 
 int DayOfWeek(LONGLONG dayNumber) {
@@ -67,7 +46,7 @@ SYSTEMTIME TicksToFields(LONGLONG ticks) {
   LONGLONG ms = (ticks % kTicksPerDay) / kTicksPerMillisecond;
   LONGLONG year;
   unsigned month, day;
-  CivilFromDays(days + kDaysFrom0000To1601, year, month, day);
+  CivilFromDays(days + kDaysFrom1970To1601, year, month, day);
   SYSTEMTIME st;
   st.wYear = static_cast<WORD>(year);
   st.wMonth = static_cast<WORD>(month);

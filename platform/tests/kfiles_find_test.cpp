@@ -25,7 +25,7 @@ class KFilesFind : public ::testing::Test {
     std::multiset<std::string> names;
     WIN32_FIND_DATA data{};
     HANDLE h = FindFirstFile(pattern.c_str(), &data);
-    if (h == INVALID_HANDLE_VALUE) return {"!" + std::to_string(GetLastError())};
+    if (h == INVALID_HANDLE_VALUE) return {std::string(1, '!').append(std::to_string(GetLastError()))};
     do names.insert(vyn::Utf16ToUtf8(data.cFileName));
     while (FindNextFile(h, &data));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));

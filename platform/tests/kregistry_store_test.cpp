@@ -248,7 +248,7 @@ TEST_F(KRegistry, WritersInSeveralProcessesAndThreadsLoseNothing) {
     HKEY key = nullptr;
     bool ok = RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Shared", 0, KEY_WRITE, &key) == ERROR_SUCCESS;
     for (int i = 0; ok && i < kValuesEach; ++i) {
-      const std::u16string name = vyn::Utf8ToUtf16("w" + std::to_string(writer) + "_" + std::to_string(i));
+      const std::u16string name = vyn::Utf8ToUtf16(std::string(1, 'w').append(std::to_string(writer)).append(1, '_').append(std::to_string(i)));
       const DWORD data = static_cast<DWORD>(writer * 1000 + i);
       ok = RegSetValueEx(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), 4) == ERROR_SUCCESS;
     }
@@ -284,7 +284,7 @@ TEST_F(KRegistry, WritersInSeveralProcessesAndThreadsLoseNothing) {
   EXPECT_EQ(count, static_cast<DWORD>(kProcesses * kThreads * kValuesEach));
   for (int writer = 0; writer < kProcesses * kThreads; ++writer) {
     for (int i = 0; i < kValuesEach; ++i) {
-      const std::u16string name = vyn::Utf8ToUtf16("w" + std::to_string(writer) + "_" + std::to_string(i));
+      const std::u16string name = vyn::Utf8ToUtf16(std::string(1, 'w').append(std::to_string(writer)).append(1, '_').append(std::to_string(i)));
       const DWORD data = static_cast<DWORD>(writer * 1000 + i);
       EXPECT_EQ(Get(key, name.c_str()).second, std::vector<BYTE>(reinterpret_cast<const BYTE*>(&data),
                                                                  reinterpret_cast<const BYTE*>(&data) + 4));

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "systemtime_fields.h"
 #include <time.h>
 
 #include <cstdlib>
@@ -9,17 +11,6 @@
 #include "platform/winerror.h"
 
 namespace {
-
-SYSTEMTIME Fields(WORD y, WORD mo, WORD d, WORD h = 0, WORD mi = 0, WORD s = 0) {
-  SYSTEMTIME st{};
-  st.wYear = y;
-  st.wMonth = mo;
-  st.wDay = d;
-  st.wHour = h;
-  st.wMinute = mi;
-  st.wSecond = s;
-  return st;
-}
 
 FILETIME Ft(const SYSTEMTIME& st) {
   FILETIME ft{};

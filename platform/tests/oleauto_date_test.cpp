@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "systemtime_fields.h"
+
 #include "platform/oleauto.h"
 
 namespace {
@@ -22,18 +24,6 @@ const DateCase kDates[] = {
     {9999, 12, 31, 23, 59, 59, 2958465.0 + 86399.0 / 86400.0, 5},
     {100, 1, 1, 0, 0, 0, -657434.0, 5},
 };
-
-SYSTEMTIME Fields(WORD y, WORD mo, WORD d, WORD h = 0, WORD mi = 0, WORD s = 0, WORD ms = 0) {
-  SYSTEMTIME st{};
-  st.wYear = y;
-  st.wMonth = mo;
-  st.wDay = d;
-  st.wHour = h;
-  st.wMinute = mi;
-  st.wSecond = s;
-  st.wMilliseconds = ms;
-  return st;
-}
 
 }  // namespace
 

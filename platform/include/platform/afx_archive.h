@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/afx_file.h"
@@ -78,6 +79,9 @@ class CArchive {
 
   // Objects and class references.
   CObject* ReadObject(const CRuntimeClass* pClass);
+  // ReadObject for a caller that takes the object over (an owning container). An object that
+  // one such caller took already is a damaged stream (badIndex): two owners would delete it twice.
+  CObject* ReadOwnedObject(const CRuntimeClass* pClass);
   void WriteObject(const CObject* pOb);
   // Reads a class reference. pClassRefRequested, when given, must be the class or a base of it.
   // pSchema gets the stored schema. An object reference is a bad index unless pObTag takes it.
@@ -182,16 +186,31 @@ class CArchive {
   std::unordered_map<const void*, DWORD> m_storeMap;  // objects and classes written
   std::vector<LoadEntry> m_loadArray;                 // by index; entry 0 is the null object
   std::unordered_map<const CRuntimeClass*, UINT> m_schemaMap;  // versionable classes read under another schema
+  std::unordered_set<const CObject*> m_ownedObjects;           // objects handed out by ReadOwnedObject
 };
 
+// The numbers go straight between the value and the buffer when it has room (the common
+// case, kept inline); the out-of-line path refills or flushes the buffer.
 template <class T>
 CArchive& CArchive::WriteValue(T value) {
+  if (IsStoring() && static_cast<std::size_t>(m_lpBufMax - m_lpBufCur) >= sizeof(T)) {
+    for (std::size_t i = 0; i < sizeof(T); ++i) m_lpBufCur[i] = static_cast<BYTE>(value >> (8 * i));
+    m_lpBufCur += sizeof(T);
+    return *this;
+  }
   WriteLE(static_cast<ULONGLONG>(value), sizeof(T));
   return *this;
 }
 
 template <class T>
 CArchive& CArchive::ReadValue(T& value) {
+  if (IsLoading() && static_cast<std::size_t>(m_lpBufMax - m_lpBufCur) >= sizeof(T)) {
+    T read = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i) read |= static_cast<T>(static_cast<T>(m_lpBufCur[i]) << (8 * i));
+    m_lpBufCur += sizeof(T);
+    value = read;
+    return *this;
+  }
   value = static_cast<T>(ReadLE(sizeof(T)));
   return *this;
 }

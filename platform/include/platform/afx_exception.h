@@ -60,6 +60,14 @@ class CUserException : public CSimpleException {
   explicit CUserException(BOOL bAutoDelete = TRUE) : CSimpleException(bAutoDelete) {}
 };
 
+// Thrown when a kernel object that a framework object stands for cannot be made.
+class CResourceException : public CSimpleException {
+  DECLARE_DYNAMIC(CResourceException)
+ public:
+  explicit CResourceException(BOOL bAutoDelete = TRUE) : CSimpleException(bAutoDelete) {}
+  BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const override;
+};
+
 class CArchiveException : public CException {
   DECLARE_DYNAMIC(CArchiveException)
  public:
@@ -122,6 +130,7 @@ class COleException : public CException {
 [[noreturn]] void AfxThrowNotSupportedException();
 [[noreturn]] void AfxThrowInvalidArgException();
 [[noreturn]] void AfxThrowUserException();
+[[noreturn]] void AfxThrowResourceException();
 [[noreturn]] void AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName = nullptr);
 [[noreturn]] void AfxThrowFileException(int cause, LONG lOsError = -1, LPCTSTR lpszFileName = nullptr);
 [[noreturn]] void AfxThrowOleException(SCODE sc);

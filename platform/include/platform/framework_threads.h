@@ -12,15 +12,6 @@
 
 class CWnd;
 
-// Thrown when a kernel object that a framework object stands for cannot be made.
-class CResourceException : public CSimpleException {
-  DECLARE_DYNAMIC(CResourceException)
- public:
-  explicit CResourceException(BOOL bAutoDelete = TRUE) : CSimpleException(bAutoDelete) {}
-  BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const override;
-};
-[[noreturn]] void AfxThrowResourceException();
-
 // Base of the framework's synchronisation objects; m_hObject is the kernel object's handle
 // (null for a critical section) and is closed with the object.
 class CSyncObject : public CObject {

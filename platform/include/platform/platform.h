@@ -5,4 +5,5 @@
 #include "platform/kernel.h"
 #include "platform/framework.h"
 #include "platform/oleauto.h"
+#include "platform/com.h"
 #include "platform/ui.h"

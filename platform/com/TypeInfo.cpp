@@ -1,0 +1,431 @@
+// Type information and type libraries described by dispatch tables.
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/com_dispatch.h"
+#include "platform/objbase.h"
+#include "platform/wstring.h"
+
+#ifndef TYPE_E_BADMODULEKIND
+#define TYPE_E_BADMODULEKIND VYN_HR(0x800288BD)
+#endif
+
+namespace vyn {
+
+namespace {
+
+constexpr WORD kPlainProperty = DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT;
+
+bool IsFunction(const DispMember& member) { return member.kind != kPlainProperty; }
+
+INVOKEKIND InvokeKindOf(WORD kind) {
+  switch (kind) {
+    case DISPATCH_PROPERTYGET:
+      return INVOKE_PROPERTYGET;
+    case DISPATCH_PROPERTYPUT:
+      return INVOKE_PROPERTYPUT;
+    case DISPATCH_PROPERTYPUTREF:
+      return INVOKE_PROPERTYPUTREF;
+    default:
+      return INVOKE_FUNC;
+  }
+}
+
+// The n-th member that is (or is not) a function, or null.
+const DispMember* NthMember(const DispInterface& table, UINT index, bool functions) {
+  for (const DispMember& member : table.Members()) {
+    if (IsFunction(member) != functions) continue;
+    if (index-- == 0) return &member;
+  }
+  return nullptr;
+}
+
+UINT CountMembers(const DispInterface& table, bool functions) {
+  UINT count = 0;
+  for (const DispMember& member : table.Members())
+    if (IsFunction(member) == functions) ++count;
+  return count;
+}
+
+void SetText(BSTR* out, LPCOLESTR text) {
+  if (out != nullptr) *out = (text != nullptr && *text != u'\0') ? SysAllocString(text) : nullptr;
+}
+
+// The memory behind one handed-out description; the type information keeps it until the
+// caller releases the description.
+struct DescBlock {
+  FUNCDESC func{};
+  VARDESC var{};
+  std::vector<ELEMDESC> params;
+  std::vector<TYPEDESC> pointees;  // what VT_PTR entries point at; never reallocated
+
+  // A parameter or result type: a by-reference type is a VT_PTR to its base type.
+  TYPEDESC Describe(VARTYPE vt) {
+    TYPEDESC desc{};
+    if (vt & VT_BYREF) {
+      pointees.push_back(TYPEDESC{});
+      pointees.back().vt = vt & ~VT_BYREF;
+      desc.lptdesc = &pointees.back();
+      desc.vt = VT_PTR;
+    } else {
+      desc.vt = vt;
+    }
+    return desc;
+  }
+};
+
+class TypeInfo : public ComObject<TypeInfo, ITypeInfo> {
+ public:
+  // Either a dispatch interface or a class; lib (may be null) and index place it in its library.
+  TypeInfo(const DispInterface* table, const TypeLibClass* cls, ITypeLib* lib, UINT index)
+      : m_table(table), m_class(cls), m_lib(lib), m_index(index) {
+    if (m_lib != nullptr) m_lib->AddRef();
+  }
+  ~TypeInfo() override { SafeRelease(m_lib); }
+
+  STDMETHODIMP GetTypeAttr(TYPEATTR** ppTypeAttr) override {
+    if (ppTypeAttr == nullptr) return E_INVALIDARG;
+    auto* attr = new TYPEATTR{};
+    attr->lcid = 0;
+    attr->memidConstructor = MEMBERID_NIL;
+    attr->memidDestructor = MEMBERID_NIL;
+    attr->cbAlignment = sizeof(void*);
+    if (m_table != nullptr) {
+      attr->guid = m_table->Iid();
+      attr->typekind = TKIND_DISPATCH;
+      attr->cFuncs = static_cast<WORD>(CountMembers(*m_table, true));
+      attr->cVars = static_cast<WORD>(CountMembers(*m_table, false));
+      attr->cbSizeVft = static_cast<WORD>(7 * sizeof(void*));  // the IDispatch methods
+      attr->cbSizeInstance = sizeof(void*);
+      attr->wTypeFlags = TYPEFLAG_FDISPATCHABLE;
+    } else {
+      attr->guid = *m_class->clsid;
+      attr->typekind = TKIND_COCLASS;
+      attr->cImplTypes = static_cast<WORD>(m_class->sourceInterface != nullptr ? 2 : 1);
+      attr->wTypeFlags = TYPEFLAG_FCANCREATE;
+    }
+    *ppTypeAttr = attr;
+    return S_OK;
+  }
+
+  // This layer has no binding interface.
+  STDMETHODIMP GetTypeComp(ITypeComp** ppTComp) override {
+    if (ppTComp != nullptr) *ppTComp = nullptr;
+    return E_NOTIMPL;
+  }
+
+  STDMETHODIMP GetFuncDesc(UINT index, FUNCDESC** ppFuncDesc) override {
+    if (ppFuncDesc == nullptr) return E_INVALIDARG;
+    *ppFuncDesc = nullptr;
+    const DispMember* member = m_table != nullptr ? NthMember(*m_table, index, true) : nullptr;
+    if (member == nullptr) return TYPE_E_ELEMENTNOTFOUND;
+    auto block = std::make_unique<DescBlock>();
+    block->pointees.reserve(member->params.size() + 1);
+    for (const DispParam& param : member->params) {
+      ELEMDESC elem{};
+      elem.tdesc = block->Describe(param.vt);
+      elem.paramdesc.wParamFlags = static_cast<USHORT>(PARAMFLAG_FIN | ((param.vt & VT_BYREF) ? PARAMFLAG_FOUT : 0) |
+                                                       (param.optional ? PARAMFLAG_FOPT : 0));
+      block->params.push_back(elem);
+    }
+    FUNCDESC& desc = block->func;
+    desc.memid = member->dispid;
+    desc.lprgelemdescParam = block->params.empty() ? nullptr : block->params.data();
+    desc.funckind = FUNC_DISPATCH;
+    desc.invkind = InvokeKindOf(member->kind);
+    desc.callconv = CC_STDCALL;
+    desc.cParams = static_cast<SHORT>(member->params.size());
+    desc.elemdescFunc.tdesc =
+        block->Describe(member->result == VT_EMPTY ? static_cast<VARTYPE>(VT_VOID) : member->result);
+    *ppFuncDesc = &desc;
+    Keep(std::move(block), &desc);
+    return S_OK;
+  }
+
+  STDMETHODIMP GetVarDesc(UINT index, VARDESC** ppVarDesc) override {
+    if (ppVarDesc == nullptr) return E_INVALIDARG;
+    *ppVarDesc = nullptr;
+    const DispMember* member = m_table != nullptr ? NthMember(*m_table, index, false) : nullptr;
+    if (member == nullptr) return TYPE_E_ELEMENTNOTFOUND;
+    auto block = std::make_unique<DescBlock>();
+    block->pointees.reserve(1);
+    VARDESC& desc = block->var;
+    desc.memid = member->dispid;
+    desc.varkind = VAR_DISPATCH;
+    desc.elemdescVar.tdesc = block->Describe(member->result);
+    *ppVarDesc = &desc;
+    Keep(std::move(block), &desc);
+    return S_OK;
+  }
+
+  STDMETHODIMP GetNames(MEMBERID memid, BSTR* rgBstrNames, UINT cMaxNames, UINT* pcNames) override {
+    if (pcNames == nullptr || (cMaxNames > 0 && rgBstrNames == nullptr)) return E_INVALIDARG;
+    *pcNames = 0;
+    const DispMember* member = m_table != nullptr ? m_table->Find(memid, 0xFFFF) : nullptr;
+    if (member == nullptr) return TYPE_E_ELEMENTNOTFOUND;
+    if (cMaxNames == 0) return S_OK;
+    rgBstrNames[(*pcNames)++] = SysAllocString(member->name);
+    for (const DispParam& param : member->params) {
+      if (*pcNames == cMaxNames) break;
+      rgBstrNames[(*pcNames)++] = SysAllocString(param.name);
+    }
+    return S_OK;
+  }
+
+  STDMETHODIMP GetRefTypeOfImplType(UINT index, HREFTYPE* pRefType) override {
+    if (pRefType == nullptr) return E_INVALIDARG;
+    if (ImplementedInterface(index) == nullptr) return TYPE_E_ELEMENTNOTFOUND;
+    *pRefType = index;
+    return S_OK;
+  }
+
+  STDMETHODIMP GetImplTypeFlags(UINT index, INT* pImplTypeFlags) override {
+    if (pImplTypeFlags == nullptr) return E_INVALIDARG;
+    if (ImplementedInterface(index) == nullptr) return TYPE_E_ELEMENTNOTFOUND;
+    *pImplTypeFlags = index == 0 ? IMPLTYPEFLAG_FDEFAULT : (IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE);
+    return S_OK;
+  }
+
+  STDMETHODIMP GetIDsOfNames(LPOLESTR* rgszNames, UINT cNames, MEMBERID* pMemId) override {
+    if (m_table == nullptr) return DISP_E_UNKNOWNNAME;
+    return m_table->GetIDsOfNames(rgszNames, cNames, pMemId);
+  }
+
+  // A dispatch interface is called through the instance's own IDispatch.
+  STDMETHODIMP Invoke(PVOID pvInstance, MEMBERID memid, WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult,
+                      EXCEPINFO* pExcepInfo, UINT* puArgErr) override {
+    if (pvInstance == nullptr) return E_INVALIDARG;
+    if (m_table == nullptr) return TYPE_E_BADMODULEKIND;
+    return static_cast<IDispatch*>(pvInstance)
+        ->Invoke(memid, IID_NULL, 0, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
+  }
+
+  STDMETHODIMP GetDocumentation(MEMBERID memid, BSTR* pBstrName, BSTR* pBstrDocString, DWORD* pdwHelpContext,
+                                BSTR* pBstrHelpFile) override {
+    LPCOLESTR name = nullptr;
+    LPCOLESTR doc = nullptr;
+    if (memid == MEMBERID_NIL) {
+      name = m_table != nullptr ? m_table->Name() : m_class->name;
+      doc = m_table != nullptr ? m_table->Doc() : m_class->doc;
+    } else {
+      const DispMember* member = m_table != nullptr ? m_table->Find(memid, 0xFFFF) : nullptr;
+      if (member == nullptr) return TYPE_E_ELEMENTNOTFOUND;
+      name = member->name;
+      doc = member->doc;
+    }
+    SetText(pBstrName, name);
+    SetText(pBstrDocString, doc);
+    if (pdwHelpContext != nullptr) *pdwHelpContext = 0;
+    SetText(pBstrHelpFile, nullptr);
+    return S_OK;
+  }
+
+  // Only module types have library entries and member addresses.
+  STDMETHODIMP GetDllEntry(MEMBERID, INVOKEKIND, BSTR*, BSTR*, WORD*) override { return TYPE_E_BADMODULEKIND; }
+  STDMETHODIMP AddressOfMember(MEMBERID, INVOKEKIND, PVOID* ppv) override {
+    if (ppv != nullptr) *ppv = nullptr;
+    return TYPE_E_BADMODULEKIND;
+  }
+
+  STDMETHODIMP GetRefTypeInfo(HREFTYPE hRefType, ITypeInfo** ppTInfo) override {
+    if (ppTInfo == nullptr) return E_INVALIDARG;
+    *ppTInfo = nullptr;
+    const DispInterface* itf = ImplementedInterface(hRefType);
+    if (itf == nullptr) return TYPE_E_ELEMENTNOTFOUND;
+    *ppTInfo = new TypeInfo(itf, nullptr, nullptr, 0);
+    return S_OK;
+  }
+
+  // A class creates its object through the registry; other kinds cannot be created.
+  STDMETHODIMP CreateInstance(IUnknown* pUnkOuter, REFIID riid, PVOID* ppvObj) override {
+    if (ppvObj == nullptr) return E_INVALIDARG;
+    *ppvObj = nullptr;
+    if (m_class == nullptr) return TYPE_E_BADMODULEKIND;
+    return CoCreateInstance(*m_class->clsid, pUnkOuter, CLSCTX_INPROC_SERVER, riid, ppvObj);
+  }
+
+  STDMETHODIMP GetMops(MEMBERID, BSTR* pBstrMops) override {
+    if (pBstrMops == nullptr) return E_INVALIDARG;
+    *pBstrMops = nullptr;  // no marshalling information
+    return S_OK;
+  }
+
+  // E_FAIL for a type information made outside a library.
+  STDMETHODIMP GetContainingTypeLib(ITypeLib** ppTLib, UINT* pIndex) override {
+    if (ppTLib == nullptr) return E_INVALIDARG;
+    *ppTLib = m_lib;
+    if (m_lib == nullptr) return E_FAIL;
+    m_lib->AddRef();
+    if (pIndex != nullptr) *pIndex = m_index;
+    return S_OK;
+  }
+
+  STDMETHODIMP_(void) ReleaseTypeAttr(TYPEATTR* pTypeAttr) override { delete pTypeAttr; }
+  STDMETHODIMP_(void) ReleaseFuncDesc(FUNCDESC* pFuncDesc) override { Drop(pFuncDesc); }
+  STDMETHODIMP_(void) ReleaseVarDesc(VARDESC* pVarDesc) override { Drop(pVarDesc); }
+
+ private:
+  const DispInterface* ImplementedInterface(UINT index) const {
+    if (m_class == nullptr) return nullptr;
+    if (index == 0) return m_class->defaultInterface;
+    return index == 1 ? m_class->sourceInterface : nullptr;
+  }
+
+  void Keep(std::unique_ptr<DescBlock> block, const void* handedOut) {
+    std::lock_guard lock(m_mutex);
+    m_blocks[handedOut] = std::move(block);
+  }
+  void Drop(const void* handedOut) {
+    std::lock_guard lock(m_mutex);
+    m_blocks.erase(handedOut);
+  }
+
+  const DispInterface* m_table;
+  const TypeLibClass* m_class;
+  ITypeLib* m_lib;
+  UINT m_index;
+  std::mutex m_mutex;
+  std::map<const void*, std::unique_ptr<DescBlock>> m_blocks;
+};
+
+class TypeLib : public ComObject<TypeLib, ITypeLib> {
+ public:
+  explicit TypeLib(const TypeLibDesc& desc) : m_desc(desc) {}
+
+  STDMETHODIMP_(UINT) GetTypeInfoCount() override {
+    return static_cast<UINT>(m_desc.interfaces.size() + m_desc.classes.size());
+  }
+
+  STDMETHODIMP GetTypeInfo(UINT index, ITypeInfo** ppTInfo) override {
+    if (ppTInfo == nullptr) return E_INVALIDARG;
+    *ppTInfo = nullptr;
+    const size_t interfaces = m_desc.interfaces.size();
+    if (index < interfaces)
+      *ppTInfo = new TypeInfo(m_desc.interfaces[index], nullptr, this, index);
+    else if (index - interfaces < m_desc.classes.size())
+      *ppTInfo = new TypeInfo(nullptr, &m_desc.classes[index - interfaces], this, index);
+    else
+      return TYPE_E_ELEMENTNOTFOUND;
+    return S_OK;
+  }
+
+  STDMETHODIMP GetTypeInfoType(UINT index, TYPEKIND* pTKind) override {
+    if (pTKind == nullptr) return E_INVALIDARG;
+    if (index >= GetTypeInfoCount()) return TYPE_E_ELEMENTNOTFOUND;
+    *pTKind = index < m_desc.interfaces.size() ? TKIND_DISPATCH : TKIND_COCLASS;
+    return S_OK;
+  }
+
+  STDMETHODIMP GetTypeInfoOfGuid(REFGUID guid, ITypeInfo** ppTinfo) override {
+    if (ppTinfo == nullptr) return E_INVALIDARG;
+    *ppTinfo = nullptr;
+    for (UINT i = 0; i < GetTypeInfoCount(); ++i)
+      if (GuidAt(i) == guid) return GetTypeInfo(i, ppTinfo);
+    return TYPE_E_ELEMENTNOTFOUND;
+  }
+
+  STDMETHODIMP GetLibAttr(TLIBATTR** ppTLibAttr) override {
+    if (ppTLibAttr == nullptr) return E_INVALIDARG;
+    *ppTLibAttr = new TLIBATTR{m_desc.libid, m_desc.lcid, SYS_WIN32, m_desc.majorVersion, m_desc.minorVersion, 0};
+    return S_OK;
+  }
+
+  STDMETHODIMP GetTypeComp(ITypeComp** ppTComp) override {
+    if (ppTComp != nullptr) *ppTComp = nullptr;
+    return E_NOTIMPL;
+  }
+
+  // Index -1 is the library itself.
+  STDMETHODIMP GetDocumentation(INT index, BSTR* pBstrName, BSTR* pBstrDocString, DWORD* pdwHelpContext,
+                                BSTR* pBstrHelpFile) override {
+    LPCOLESTR name = m_desc.name;
+    LPCOLESTR doc = m_desc.doc;
+    if (index >= 0) {
+      if (static_cast<UINT>(index) >= GetTypeInfoCount()) return TYPE_E_ELEMENTNOTFOUND;
+      const size_t interfaces = m_desc.interfaces.size();
+      if (static_cast<size_t>(index) < interfaces) {
+        name = m_desc.interfaces[index]->Name();
+        doc = m_desc.interfaces[index]->Doc();
+      } else {
+        name = m_desc.classes[index - interfaces].name;
+        doc = m_desc.classes[index - interfaces].doc;
+      }
+    }
+    SetText(pBstrName, name);
+    SetText(pBstrDocString, doc);
+    if (pdwHelpContext != nullptr) *pdwHelpContext = 0;
+    SetText(pBstrHelpFile, nullptr);
+    return S_OK;
+  }
+
+  // True when a type or a member of an interface has that name in any case; the buffer then
+  // receives the name's own spelling.
+  STDMETHODIMP IsName(LPOLESTR szNameBuf, ULONG, BOOL* pfName) override {
+    if (szNameBuf == nullptr || pfName == nullptr) return E_INVALIDARG;
+    LPCOLESTR found = nullptr;
+    for (UINT i = 0; i < GetTypeInfoCount() && found == nullptr; ++i) found = NameIn(i, szNameBuf, nullptr);
+    *pfName = found != nullptr;
+    if (found != nullptr) wcscpy(szNameBuf, found);
+    return S_OK;
+  }
+
+  // Up to *pcFound types that have a type or member of that name; *pcFound becomes the number
+  // found, rgMemId the member (MEMBERID_NIL for a type's own name).
+  STDMETHODIMP FindName(LPOLESTR szNameBuf, ULONG, ITypeInfo** ppTInfo, MEMBERID* rgMemId, USHORT* pcFound) override {
+    if (szNameBuf == nullptr || ppTInfo == nullptr || rgMemId == nullptr || pcFound == nullptr) return E_INVALIDARG;
+    const USHORT room = *pcFound;
+    USHORT found = 0;
+    for (UINT i = 0; i < GetTypeInfoCount() && found < room; ++i) {
+      MEMBERID memid = MEMBERID_NIL;
+      if (NameIn(i, szNameBuf, &memid) == nullptr) continue;
+      GetTypeInfo(i, &ppTInfo[found]);
+      rgMemId[found++] = memid;
+    }
+    *pcFound = found;
+    return S_OK;
+  }
+
+  STDMETHODIMP_(void) ReleaseTLibAttr(TLIBATTR* pTLibAttr) override { delete pTLibAttr; }
+
+ private:
+  const GUID& GuidAt(UINT index) const {
+    const size_t interfaces = m_desc.interfaces.size();
+    return index < interfaces ? m_desc.interfaces[index]->Iid() : *m_desc.classes[index - interfaces].clsid;
+  }
+
+  // The stored spelling of the name in type `index` (its own name or a member's), or null.
+  LPCOLESTR NameIn(UINT index, LPCOLESTR name, MEMBERID* memid) const {
+    const size_t interfaces = m_desc.interfaces.size();
+    if (index >= interfaces) {
+      LPCOLESTR own = m_desc.classes[index - interfaces].name;
+      return _wcsicmp(own, name) == 0 ? own : nullptr;
+    }
+    const DispInterface& table = *m_desc.interfaces[index];
+    if (_wcsicmp(table.Name(), name) == 0) return table.Name();
+    for (const DispMember& member : table.Members()) {
+      if (_wcsicmp(member.name, name) != 0) continue;
+      if (memid != nullptr) *memid = member.dispid;
+      return member.name;
+    }
+    return nullptr;
+  }
+
+  const TypeLibDesc& m_desc;
+};
+
+}  // namespace
+
+HRESULT CreateDispTypeInfo(const DispInterface& table, ITypeInfo** ppTInfo) {
+  if (ppTInfo == nullptr) return E_INVALIDARG;
+  *ppTInfo = new TypeInfo(&table, nullptr, nullptr, 0);
+  return S_OK;
+}
+
+HRESULT CreateTypeLib(const TypeLibDesc& desc, ITypeLib** ppTLib) {
+  if (ppTLib == nullptr) return E_INVALIDARG;
+  *ppTLib = new TypeLib(desc);
+  return S_OK;
+}
+
+}  // namespace vyn

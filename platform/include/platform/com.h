@@ -1,0 +1,12 @@
+// In-process COM: the runtime, server libraries, automation and connection points, and the
+// helpers for writing objects.
+#pragma once
+
+#include "platform/com_connection.h"
+#include "platform/com_dispatch.h"
+#include "platform/com_interfaces.h"
+#include "platform/com_module.h"
+#include "platform/com_object.h"
+#include "platform/oaidl.h"
+#include "platform/objbase.h"
+#include "platform/ocidl.h"

@@ -1,0 +1,106 @@
+// Fonts: a LOGFONT becomes a pango font description of an installed face.
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "GdiPrivate.h"
+#include "platform/text.h"
+
+namespace vyn::gdi {
+namespace {
+
+constexpr int kDefaultPixelHeight = 12;
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+// The installed families, lower case.
+const std::set<std::string>& installedFamilies() {
+  static const std::set<std::string> families = [] {
+    std::set<std::string> names;
+    PangoFontFamily** list = nullptr;
+    int count = 0;
+    pango_font_map_list_families(pango_cairo_font_map_get_default(), &list, &count);
+    for (int i = 0; i < count; ++i) names.insert(lower(pango_font_family_get_name(list[i])));
+    g_free(list);
+    return names;
+  }();
+  return families;
+}
+
+// The installed family for a face name: the face itself when installed, else the DejaVu
+// family of the same kind (fixed, serif or sans).
+std::string familyFor(const LOGFONTW& lf) {
+  const std::string asked = Utf16ToUtf8(WideView(lf.lfFaceName).substr(0, LF_FACESIZE));
+  if (!asked.empty() && installedFamilies().count(lower(asked))) return asked;
+  const std::string name = lower(asked);
+  const int family = lf.lfPitchAndFamily & 0xF0;
+  if (name.find("courier") != std::string::npos || name.find("mono") != std::string::npos ||
+      name.find("console") != std::string::npos || (lf.lfPitchAndFamily & 3) == FIXED_PITCH || family == FF_MODERN)
+    return "DejaVu Sans Mono";
+  if (name.find("times") != std::string::npos || name.find("serif") == 0 || family == FF_ROMAN) return "DejaVu Serif";
+  return "DejaVu Sans";
+}
+
+void readMetrics(PangoFontDescription* desc, int& ascent, int& descent, int& average) {
+  PangoFontMetrics* m = pango_context_get_metrics(ThreadPangoContext(), desc, nullptr);
+  ascent = PANGO_PIXELS(pango_font_metrics_get_ascent(m));
+  descent = PANGO_PIXELS(pango_font_metrics_get_descent(m));
+  average = PANGO_PIXELS(pango_font_metrics_get_approximate_char_width(m));
+  pango_font_metrics_unref(m);
+}
+
+}  // namespace
+
+PangoContext* ThreadPangoContext() {
+  struct Holder {
+    PangoContext* context;
+    Holder() {
+      context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+      cairo_font_options_t* options = cairo_font_options_create();
+      cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+      cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+      pango_cairo_context_set_font_options(context, options);
+      cairo_font_options_destroy(options);
+    }
+    ~Holder() { g_object_unref(context); }
+  };
+  thread_local Holder holder;
+  return holder.context;
+}
+
+Font::Font(const LOGFONTW& lf) : log(lf) {
+  const std::string family = familyFor(lf);
+  face = Utf8ToUtf16(family);
+  desc = pango_font_description_new();
+  pango_font_description_set_family(desc, family.c_str());
+  pango_font_description_set_weight(desc, static_cast<PangoWeight>(lf.lfWeight <= 0 ? FW_NORMAL
+                                                                                    : std::min<LONG>(lf.lfWeight, 1000)));
+  pango_font_description_set_style(desc, lf.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  // A negative height is the character (em) height; a positive one the cell height, which the
+  // em size is scaled to from the face's ascent and descent.
+  int em = lf.lfHeight < 0 ? -lf.lfHeight : kDefaultPixelHeight;
+  int ascent, descent, average;
+  if (lf.lfHeight > 0) {
+    pango_font_description_set_absolute_size(desc, 1000.0 * PANGO_SCALE);
+    readMetrics(desc, ascent, descent, average);
+    em = std::max(1, static_cast<int>(std::lround(lf.lfHeight * 1000.0 / std::max(1, ascent + descent))));
+  }
+  pango_font_description_set_absolute_size(desc, static_cast<double>(em) * PANGO_SCALE);
+  readMetrics(desc, ascent, descent, average);
+  metrics.ascent = ascent;
+  metrics.descent = descent;
+  metrics.internalLeading = std::max(0, ascent + descent - em);
+  metrics.aveCharWidth = average;
+  metrics.maxCharWidth = std::max(average, em);
+}
+
+Font::~Font() { pango_font_description_free(desc); }
+
+}  // namespace vyn::gdi

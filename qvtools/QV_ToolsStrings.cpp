@@ -1,0 +1,40 @@
+#include "qvtools/QV_ToolsStrings.h"
+
+#include <atomic>
+#include <string>
+
+#include "platform/afx_string.h"
+
+namespace {
+
+struct ToolsString {
+  UINT id;
+  const char16_t* text;
+};
+
+constexpr ToolsString kToolsStrings[] = {
+    {IDS_QV_COPY_OF, u"Copy %d of %s"},
+};
+
+std::atomic<vyn::StringLoader> g_previousLoader{nullptr};
+
+// The loader that was installed before has the first word (a language library's table);
+// the library's own table answers what it does not know.
+bool LoadToolsString(UINT nID, std::u16string& text) {
+  const vyn::StringLoader previous = g_previousLoader.load();
+  if (previous && previous(nID, text)) return true;
+  for (const ToolsString& entry : kToolsStrings) {
+    if (entry.id == nID) {
+      text = entry.text;
+      return true;
+    }
+  }
+  return false;
+}
+
+[[maybe_unused]] const bool g_installed = [] {
+  g_previousLoader = vyn::SetStringLoader(&LoadToolsString);
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,9 @@
+// The tools library's own string table. While no language library is loaded, the framework's
+// LoadString finds these texts: the library puts its loader into the framework's resource
+// chain when it is loaded, behind any loader that was there before.
+#pragma once
+
+#include "platform/types.h"
+
+// "Copy %d of %s": the name of a numbered copy of a file.
+#define IDS_QV_COPY_OF 6173

@@ -276,3 +276,46 @@ void c_timeSetDrvTime(void* pRecord) { StampRecord(static_cast<BYTE*>(pRecord), 
 
 void c_timeSetDPDrvTime(void* pRecord) { StampRecord(static_cast<BYTE*>(pRecord), 8, 12, 16); }
 }
+
+namespace {
+
+constexpr int kDateChars = 20;  // with the terminator
+constexpr int kTimeChars = 16;
+
+// The length of what a platform text function wrote (its result counts the terminator).
+int TextLength(int nWritten, TCHAR* pszBuffer) {
+  if (nWritten > 0) return nWritten - 1;
+  pszBuffer[0] = 0;
+  return 0;
+}
+
+}  // namespace
+
+int c_TimeDatum(TCHAR* pszBuffer, LONGLONG moment) {
+  SYSTEMTIME st;
+  TCHAR szFormat[kDateChars];
+  if (!LocalFields(moment, st) ||
+      !GetLocaleInfo(LOCALE_SYSTEM_DEFAULT, LOCALE_SSHORTDATE, szFormat, kDateChars))
+    return TextLength(0, pszBuffer);
+  st.wMilliseconds = 0;
+  return TextLength(GetDateFormat(LOCALE_SYSTEM_DEFAULT, 0, &st, szFormat, pszBuffer, kDateChars), pszBuffer);
+}
+
+int c_TimeZeit(TCHAR* pszBuffer, LONGLONG moment) {
+  SYSTEMTIME st;
+  if (!LocalFields(moment, st)) return TextLength(0, pszBuffer);
+  st.wMilliseconds = 0;
+  return TextLength(GetTimeFormat(LOCALE_USER_DEFAULT, 0, &st, nullptr, pszBuffer, kTimeChars), pszBuffer);
+}
+
+int c_TimeDatumZeit(TCHAR* pszBuffer, LONGLONG moment) {
+  const int nDate = c_TimeDatum(pszBuffer, moment);
+  if (nDate == 0) return 0;
+  pszBuffer[nDate] = u' ';
+  const int nTime = c_TimeZeit(pszBuffer + nDate + 1, moment);
+  if (nTime == 0) {
+    pszBuffer[0] = 0;
+    return 0;
+  }
+  return nDate + 1 + nTime;
+}

@@ -121,3 +121,14 @@ TEST_F(TimeFuncText, FixedWidthTexts) {
   c_timeGetTime(-1, -1, buffer, 0);
   EXPECT_EQ(std::u16string(buffer).size(), 6u);
 }
+
+TEST_F(TimeFuncText, LocaleDateAndTimeTexts) {
+  TCHAR text[40];
+  const LONGLONG summer = Berlin(2026, 7, 4, 15, 6, 7);
+  EXPECT_EQ(c_TimeDatum(text, summer), 8);
+  EXPECT_EQ(std::u16string(text), u"7/4/2026");
+  EXPECT_EQ(c_TimeZeit(text, summer), 10);
+  EXPECT_EQ(std::u16string(text), u"3:06:07 PM");
+  EXPECT_EQ(c_TimeDatumZeit(text, Berlin(2026, 12, 24, 0, 30, 0)), 22);
+  EXPECT_EQ(std::u16string(text), u"12/24/2026 12:30:00 AM");
+}

@@ -10,3 +10,4 @@
 #include "platform/oaidl.h"
 #include "platform/objbase.h"
 #include "platform/ocidl.h"
+#include "platform/stg.h"

@@ -5,3 +5,4 @@
 #include "platform/handles.h"
 #include "platform/kernel_threads.h"
 #include "platform/kernel_files.h"
+#include "platform/kernel_locale.h"

@@ -62,4 +62,11 @@ LONGLONG c_TimeVerringern(LONGLONG moment, DWORD dwStep);
 // status at 28) or a raw data-point record (8, 12, 16); status bit 30 marks standard time.
 void c_timeSetDrvTime(void* pRecord);
 void c_timeSetDPDrvTime(void* pRecord);
+// The moment's local date in the locale's short date format (buffer of at least 20
+// characters), its time of day in the locale's time format (at least 16), and both with a
+// space between (at least 36). Each returns the text's length; 0, with an empty text, when
+// the moment has no local reading.
+int c_TimeDatum(TCHAR* pszBuffer, LONGLONG moment);
+int c_TimeZeit(TCHAR* pszBuffer, LONGLONG moment);
+int c_TimeDatumZeit(TCHAR* pszBuffer, LONGLONG moment);
 }

@@ -131,7 +131,7 @@ HRESULT DispInterface::GetIDsOfNames(LPOLESTR* rgszNames, UINT cNames, DISPID* r
   for (UINT i = 0; i < cNames; ++i) rgDispId[i] = DISPID_UNKNOWN;
   const DispMember* found = nullptr;
   for (const DispMember& member : m_members) {
-    if (rgszNames[0] != nullptr && _wcsicmp(member.name, rgszNames[0]) == 0) {
+    if (rgszNames[0] != nullptr && _wcsicmp(member.name.c_str(), rgszNames[0]) == 0) {
       found = &member;
       break;
     }
@@ -141,7 +141,8 @@ HRESULT DispInterface::GetIDsOfNames(LPOLESTR* rgszNames, UINT cNames, DISPID* r
   HRESULT hr = S_OK;
   for (UINT i = 1; i < cNames; ++i) {
     for (size_t p = 0; p < found->params.size(); ++p)
-      if (rgszNames[i] != nullptr && _wcsicmp(found->params[p].name, rgszNames[i]) == 0)
+      if (rgszNames[i] != nullptr && found->params[p].name != nullptr &&
+          _wcsicmp(found->params[p].name, rgszNames[i]) == 0)
         rgDispId[i] = static_cast<DISPID>(p);
     if (rgDispId[i] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
   }

@@ -165,7 +165,7 @@ class TypeInfo : public ComObject<TypeInfo, ITypeInfo> {
     const DispMember* member = m_table != nullptr ? m_table->Find(memid, 0xFFFF) : nullptr;
     if (member == nullptr) return TYPE_E_ELEMENTNOTFOUND;
     if (cMaxNames == 0) return S_OK;
-    rgBstrNames[(*pcNames)++] = SysAllocString(member->name);
+    rgBstrNames[(*pcNames)++] = SysAllocString(member->name.c_str());
     for (const DispParam& param : member->params) {
       if (*pcNames == cMaxNames) break;
       rgBstrNames[(*pcNames)++] = SysAllocString(param.name);
@@ -211,7 +211,7 @@ class TypeInfo : public ComObject<TypeInfo, ITypeInfo> {
     } else {
       const DispMember* member = m_table != nullptr ? m_table->Find(memid, 0xFFFF) : nullptr;
       if (member == nullptr) return TYPE_E_ELEMENTNOTFOUND;
-      name = member->name;
+      name = member->name.c_str();
       doc = member->doc;
     }
     SetText(pBstrName, name);
@@ -404,9 +404,9 @@ class TypeLib : public ComObject<TypeLib, ITypeLib> {
     const DispInterface& table = *m_desc.interfaces[index];
     if (_wcsicmp(table.Name(), name) == 0) return table.Name();
     for (const DispMember& member : table.Members()) {
-      if (_wcsicmp(member.name, name) != 0) continue;
+      if (_wcsicmp(member.name.c_str(), name) != 0) continue;
       if (memid != nullptr) *memid = member.dispid;
-      return member.name;
+      return member.name.c_str();
     }
     return nullptr;
   }

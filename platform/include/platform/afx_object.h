@@ -2,7 +2,10 @@
 // registry, the dynamic/serial macro family, diagnostics macros and CCmdTarget.
 #pragma once
 
+#include <atomic>
+
 #include "platform/types.h"
+#include "platform/unknwn.h"
 
 class CArchive;
 class CDumpContext;
@@ -146,11 +149,82 @@ CObject* AfxDynamicDownCast(CRuntimeClass* pClass, CObject* pObject);
 #define TRACE2(sz, p1, p2) TRACE(sz, p1, p2)
 #define TRACE3(sz, p1, p2, p3) TRACE(sz, p1, p2, p3)
 
+namespace vyn {
+class DispInterface;
+class DispatchMapTable;
+}
+class CCmdTarget;
+
+// One interface of a command target's interface map: its identifier and the object's part
+// that implements it (BEGIN_INTERFACE_MAP/INTERFACE_PART, platform/com_cmdtarget.h).
+struct AFX_INTERFACEMAP_ENTRY {
+  const IID* piid;  // null ends the map
+  IUnknown* (*pfnGetPart)(CCmdTarget* pThis);
+};
+struct AFX_INTERFACEMAP {
+  const AFX_INTERFACEMAP* pBaseMap;
+  const AFX_INTERFACEMAP_ENTRY* pEntry;
+};
+
 // The base of the framework's command-handling classes (windows, documents, automation
-// objects). Its interface maps are added by the COM layer.
+// objects). As a COM object it is reference-counted (one reference at construction; the
+// last release calls OnFinalRelease, which deletes it), answers the interfaces of its
+// interface maps, and after EnableAutomation an IDispatch served by its dispatch map.
+// Its COM parts are built in platform/com (CmdTargetOle*.cpp).
 class CCmdTarget : public CObject {
   DECLARE_DYNAMIC(CCmdTarget)
  public:
   CCmdTarget() = default;
   ~CCmdTarget() override = default;
+
+  DWORD InternalAddRef();
+  DWORD InternalRelease();
+  // iid points at an IID. E_NOINTERFACE (with a null result) when no map answers it.
+  DWORD InternalQueryInterface(const void* iid, LPVOID* ppvObj);
+  // The same for calls made through the object's interfaces (objects are not aggregated).
+  DWORD ExternalAddRef();
+  DWORD ExternalRelease();
+  DWORD ExternalQueryInterface(const void* iid, LPVOID* ppvObj);
+  virtual void OnFinalRelease();
+  // The part for the interface, without a new reference; null when there is none.
+  // IUnknown is the first part of the most derived map (or the IDispatch part).
+  LPUNKNOWN GetInterface(const void* iid);
+
+  // Gives the object its IDispatch (call it in the constructor).
+  void EnableAutomation();
+  // The IDispatch part, with a reference when bAddRef; null when automation is not enabled.
+  LPDISPATCH GetIDispatch(BOOL bAddRef);
+  // The command target whose IDispatch part this is, or null for any other IDispatch.
+  static CCmdTarget* FromIDispatch(LPDISPATCH lpDispatch);
+  // The accessors that mark a dispatch property write-only or read-only (DISP_PROPERTY_EX);
+  // called, they throw a COleException with DISP_E_MEMBERNOTFOUND.
+  void GetNotSupported();
+  void SetNotSupported();
+
+ protected:
+  virtual const AFX_INTERFACEMAP* GetInterfaceMap() const;
+  virtual const vyn::DispInterface* GetDispatchMap() const;
+  static const AFX_INTERFACEMAP_ENTRY _interfaceEntries[];
+  static const AFX_INTERFACEMAP interfaceMap;
+  static const vyn::DispatchMapTable& GetThisDispatchMap();
+
+  std::atomic<LONG> m_dwRef{1};
+
+ private:
+  // The IDispatch of an automation object: calls go to the dispatch map.
+  class XDispatch : public IDispatch {
+   public:
+    explicit XDispatch(CCmdTarget* owner) : m_pOwner(owner) {}
+    STDMETHOD(QueryInterface)(REFIID riid, void** ppvObject) override;
+    STDMETHOD_(ULONG, AddRef)() override;
+    STDMETHOD_(ULONG, Release)() override;
+    STDMETHOD(GetTypeInfoCount)(UINT* pctinfo) override;
+    STDMETHOD(GetTypeInfo)(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
+    STDMETHOD(GetIDsOfNames)(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) override;
+    STDMETHOD(Invoke)(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
+                      VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
+    CCmdTarget* m_pOwner;
+  };
+  XDispatch m_xDispatch{this};
+  bool m_bAutomation = false;
 };

@@ -2,6 +2,7 @@
 // helpers for writing objects.
 #pragma once
 
+#include "platform/com_cmdtarget.h"
 #include "platform/com_connection.h"
 #include "platform/com_dispatch.h"
 #include "platform/com_interfaces.h"

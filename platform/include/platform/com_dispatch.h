@@ -37,7 +37,7 @@ namespace vyn {
 // A parameter: its automation type (VT_VARIANT takes any value; with VT_BYREF the caller's
 // variable of exactly that type, written by the member) and whether it may be left out.
 struct DispParam {
-  LPCOLESTR name;
+  LPCOLESTR name;  // may be null
   VARTYPE vt;
   bool optional = false;
 };
@@ -82,7 +82,7 @@ DispHandler DispBind(HRESULT (T::*method)(DispCall&)) {
 
 struct DispMember {
   DISPID dispid;
-  LPCOLESTR name;
+  std::u16string name;
   // DISPATCH_METHOD, DISPATCH_PROPERTYGET, DISPATCH_PROPERTYPUT, DISPATCH_PROPERTYPUTREF, or
   // DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT for a plain property (a variable of the type
   // information) whose function serves both.

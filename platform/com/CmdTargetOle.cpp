@@ -1,0 +1,182 @@
+// CCmdTarget as a COM object: reference counting, interface maps, the IDispatch part and
+// dispatch maps.
+#include "platform/afx_exception.h"
+#include "platform/com_cmdtarget.h"
+#include "platform/text.h"
+
+const AFX_INTERFACEMAP_ENTRY CCmdTarget::_interfaceEntries[] = {{nullptr, nullptr}};
+const AFX_INTERFACEMAP CCmdTarget::interfaceMap = {nullptr, &CCmdTarget::_interfaceEntries[0]};
+
+const AFX_INTERFACEMAP* CCmdTarget::GetInterfaceMap() const { return &CCmdTarget::interfaceMap; }
+
+const vyn::DispatchMapTable& CCmdTarget::GetThisDispatchMap() {
+  static const vyn::DispatchMapTable table("CCmdTarget", nullptr, {});
+  return table;
+}
+
+const vyn::DispInterface* CCmdTarget::GetDispatchMap() const { return &CCmdTarget::GetThisDispatchMap(); }
+
+DWORD CCmdTarget::InternalAddRef() { return static_cast<DWORD>(++m_dwRef); }
+
+DWORD CCmdTarget::InternalRelease() {
+  const LONG left = --m_dwRef;
+  if (left == 0) OnFinalRelease();
+  return static_cast<DWORD>(left);
+}
+
+DWORD CCmdTarget::InternalQueryInterface(const void* iid, LPVOID* ppvObj) {
+  if (ppvObj == nullptr) return static_cast<DWORD>(E_POINTER);
+  *ppvObj = GetInterface(iid);
+  if (*ppvObj == nullptr) return static_cast<DWORD>(E_NOINTERFACE);
+  InternalAddRef();
+  return S_OK;
+}
+
+DWORD CCmdTarget::ExternalAddRef() { return InternalAddRef(); }
+DWORD CCmdTarget::ExternalRelease() { return InternalRelease(); }
+DWORD CCmdTarget::ExternalQueryInterface(const void* iid, LPVOID* ppvObj) {
+  return InternalQueryInterface(iid, ppvObj);
+}
+
+void CCmdTarget::OnFinalRelease() { delete this; }
+
+LPUNKNOWN CCmdTarget::GetInterface(const void* iid) {
+  const IID& wanted = *static_cast<const IID*>(iid);
+  const bool unknown = wanted == IID_IUnknown;
+  for (const AFX_INTERFACEMAP* map = GetInterfaceMap(); map != nullptr; map = map->pBaseMap) {
+    for (const AFX_INTERFACEMAP_ENTRY* entry = map->pEntry; entry->piid != nullptr; ++entry)
+      if (unknown || *entry->piid == wanted) return entry->pfnGetPart(this);
+  }
+  if (m_bAutomation && (unknown || wanted == IID_IDispatch)) return &m_xDispatch;
+  return nullptr;
+}
+
+void CCmdTarget::EnableAutomation() { m_bAutomation = true; }
+
+LPDISPATCH CCmdTarget::GetIDispatch(BOOL bAddRef) {
+  if (!m_bAutomation) return nullptr;
+  if (bAddRef) ExternalAddRef();
+  return &m_xDispatch;
+}
+
+CCmdTarget* CCmdTarget::FromIDispatch(LPDISPATCH lpDispatch) {
+  auto* part = dynamic_cast<XDispatch*>(lpDispatch);
+  return part != nullptr ? part->m_pOwner : nullptr;
+}
+
+void CCmdTarget::GetNotSupported() { AfxThrowOleException(DISP_E_MEMBERNOTFOUND); }
+void CCmdTarget::SetNotSupported() { AfxThrowOleException(DISP_E_MEMBERNOTFOUND); }
+
+STDMETHODIMP CCmdTarget::XDispatch::QueryInterface(REFIID riid, void** ppvObject) {
+  return static_cast<HRESULT>(m_pOwner->ExternalQueryInterface(&riid, ppvObject));
+}
+STDMETHODIMP_(ULONG) CCmdTarget::XDispatch::AddRef() { return m_pOwner->ExternalAddRef(); }
+STDMETHODIMP_(ULONG) CCmdTarget::XDispatch::Release() { return m_pOwner->ExternalRelease(); }
+
+STDMETHODIMP CCmdTarget::XDispatch::GetTypeInfoCount(UINT* pctinfo) {
+  if (pctinfo == nullptr) return E_INVALIDARG;
+  *pctinfo = 1;
+  return S_OK;
+}
+
+STDMETHODIMP CCmdTarget::XDispatch::GetTypeInfo(UINT iTInfo, LCID, ITypeInfo** ppTInfo) {
+  if (ppTInfo == nullptr) return E_INVALIDARG;
+  *ppTInfo = nullptr;
+  if (iTInfo != 0) return DISP_E_BADINDEX;
+  return vyn::CreateDispTypeInfo(*m_pOwner->GetDispatchMap(), ppTInfo);
+}
+
+STDMETHODIMP CCmdTarget::XDispatch::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID,
+                                                  DISPID* rgDispId) {
+  if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
+  return m_pOwner->GetDispatchMap()->GetIDsOfNames(rgszNames, cNames, rgDispId);
+}
+
+STDMETHODIMP CCmdTarget::XDispatch::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
+                                           VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) {
+  if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
+  // The object stays alive while one of its members runs, even if that member releases it.
+  m_pOwner->ExternalAddRef();
+  CCmdTarget* owner = m_pOwner;
+  const HRESULT hr =
+      owner->GetDispatchMap()->Invoke(owner, dispIdMember, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
+  owner->ExternalRelease();
+  return hr;
+}
+
+namespace vyn {
+
+DispName::DispName(const char* name) : text(Utf8ToUtf16(name)) {}
+DispName::DispName(const char16_t* name) : text(name) {}
+
+std::vector<DispParam> ParseVts(const char* vts) {
+  std::vector<DispParam> params;
+  for (const char* p = vts; *p != '\0'; ++p) {
+    const auto code = static_cast<unsigned char>(*p);
+    const VARTYPE vt = (code & 0x40) ? static_cast<VARTYPE>((code & ~0x40) | VT_BYREF) : code;
+    params.push_back({nullptr, vt});
+  }
+  return params;
+}
+
+DispatchMapTable::DispatchMapTable(const char* className, const DispatchMapTable* base,
+                                   std::vector<DispMapEntry> entries)
+    : DispatchMapTable(className, Collect(base, std::move(entries))) {}
+
+DispatchMapTable::DispatchMapTable(const char* className, std::pair<std::vector<DispMember>, std::vector<bool>> members)
+    : DispInterface(GUID_NULL, Utf8ToUtf16(className).c_str(), std::move(members.first)),
+      m_autoIds(std::move(members.second)) {}
+
+std::pair<std::vector<DispMember>, std::vector<bool>> DispatchMapTable::Collect(const DispatchMapTable* base,
+                                                                                std::vector<DispMapEntry> entries) {
+  std::vector<DispMember> members;
+  std::vector<bool> autoIds;
+  std::vector<LPCOLESTR> aliases;
+  DISPID position = 0;
+  for (DispMapEntry& entry : entries) {
+    if (entry.aliasOf != nullptr) {
+      aliases.push_back(entry.aliasOf);
+      continue;
+    }
+    ++position;
+    for (DispMember& member : entry.members) {
+      if (entry.autoId) member.dispid = position;
+      members.push_back(std::move(member));
+      autoIds.push_back(entry.autoId);
+    }
+  }
+  if (base != nullptr) {
+    for (size_t i = 0; i < base->Members().size(); ++i) {
+      DispMember member = base->Members()[i];
+      if (base->m_autoIds[i]) member.dispid += 0x10000;
+      members.push_back(std::move(member));
+      autoIds.push_back(base->m_autoIds[i]);
+    }
+  }
+  for (LPCOLESTR alias : aliases) {
+    const size_t count = members.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (members[i].name != alias) continue;
+      DispMember value = members[i];
+      value.dispid = DISPID_VALUE;
+      members.push_back(std::move(value));
+      autoIds.push_back(false);
+    }
+  }
+  return {std::move(members), std::move(autoIds)};
+}
+
+HRESULT DispMapGuard(DispCall& call, const std::function<void()>& body) {
+  try {
+    body();
+    return S_OK;
+  } catch (CException* e) {
+    const SCODE sc = COleException::Process(e);
+    TCHAR message[512] = {};
+    e->GetErrorMessage(message, 512);
+    e->Delete();
+    return call.Fail(sc, message[0] != u'\0' ? message : nullptr);
+  }
+}
+
+}  // namespace vyn

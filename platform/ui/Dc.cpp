@@ -34,18 +34,6 @@ RECT intersect(const RECT& a, const RECT& b) {
   return r;
 }
 
-// Runs f on the context under its lock; `fail` when the handle is bad.
-template <class R, class F>
-R withDc(HDC hdc, R fail, F f) {
-  auto dc = LookupDc(hdc);
-  if (!dc) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return fail;
-  }
-  std::lock_guard<std::recursive_mutex> guard(dc->lock);
-  return f(*dc);
-}
-
 template <class T>
 T exchange(T& field, T value) {
   T old = field;
@@ -54,7 +42,7 @@ T exchange(T& field, T value) {
 }
 
 BOOL setOrigin(HDC hdc, POINT DcState::*field, int x, int y, LPPOINT old, bool relative) {
-  return withDc(hdc, FALSE, [&](Dc& dc) {
+  return WithDc(hdc, FALSE, [&](Dc& dc) {
     POINT& p = dc.state.*field;
     if (old) *old = p;
     p = relative ? POINT{p.x + x, p.y + y} : POINT{x, y};
@@ -76,7 +64,7 @@ RECT logicalToDevice(const Dc& dc, int left, int top, int right, int bottom) {
 }
 
 int clipWithRect(HDC hdc, int left, int top, int right, int bottom, RegionData::Op op) {
-  return withDc(hdc, ERROR, [&](Dc& dc) {
+  return WithDc(hdc, ERROR, [&](Dc& dc) {
     const RECT r = logicalToDevice(dc, left, top, right, bottom);
     dc.state.clip = RegionData::Combine(effectiveClip(dc), RegionData::FromRect(r.left, r.top, r.right, r.bottom), op);
     return dc.state.clip->Kind();
@@ -86,6 +74,8 @@ int clipWithRect(HDC hdc, int left, int top, int right, int bottom, RegionData::
 }  // namespace
 
 std::shared_ptr<Dc> LookupDc(HDC hdc) { return LookupHandleAs<Dc>(hdc); }
+
+void SetInvalidHandle() { SetLastError(ERROR_INVALID_HANDLE); }
 
 RECT Dc::DeviceBounds() const {
   if (!surface) return {0, 0, state.bitmap->width, state.bitmap->height};
@@ -164,14 +154,14 @@ BOOL DeleteDC(HDC hdc) {
 }
 
 int SaveDC(HDC hdc) {
-  return withDc(hdc, 0, [](Dc& dc) {
+  return WithDc(hdc, 0, [](Dc& dc) {
     dc.saved.push_back(dc.state);
     return static_cast<int>(dc.saved.size());
   });
 }
 
 BOOL RestoreDC(HDC hdc, int nSavedDC) {
-  return withDc(hdc, FALSE, [&](Dc& dc) {
+  return WithDc(hdc, FALSE, [&](Dc& dc) {
     const int count = static_cast<int>(dc.saved.size());
     const int level = nSavedDC < 0 ? count + nSavedDC + 1 : nSavedDC;
     if (level < 1 || level > count) return FALSE;
@@ -192,7 +182,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
     return kind == ERROR ? reinterpret_cast<HGDIOBJ>(static_cast<ULONG_PTR>(GDI_ERROR))
                          : reinterpret_cast<HGDIOBJ>(static_cast<ULONG_PTR>(kind));
   }
-  return withDc(hdc, static_cast<HGDIOBJ>(nullptr), [&](Dc& dc) -> HGDIOBJ {
+  return WithDc(hdc, static_cast<HGDIOBJ>(nullptr), [&](Dc& dc) -> HGDIOBJ {
     switch (object->Type()) {
       case OBJ_PEN: return exchange(dc.state.pen, std::static_pointer_cast<Pen>(object))->handle;
       case OBJ_BRUSH: return exchange(dc.state.brush, std::static_pointer_cast<Brush>(object))->handle;
@@ -208,7 +198,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
 }
 
 HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
-  return withDc(hdc, static_cast<HGDIOBJ>(nullptr), [&](Dc& dc) -> HGDIOBJ {
+  return WithDc(hdc, static_cast<HGDIOBJ>(nullptr), [&](Dc& dc) -> HGDIOBJ {
     switch (type) {
       case OBJ_PEN: return dc.state.pen->handle;
       case OBJ_BRUSH: return dc.state.brush->handle;
@@ -220,38 +210,38 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
 }
 
 COLORREF SetTextColor(HDC hdc, COLORREF color) {
-  return withDc(hdc, CLR_INVALID, [&](Dc& dc) { return exchange(dc.state.textColor, color); });
+  return WithDc(hdc, CLR_INVALID, [&](Dc& dc) { return exchange(dc.state.textColor, color); });
 }
-COLORREF GetTextColor(HDC hdc) { return withDc(hdc, CLR_INVALID, [](Dc& dc) { return dc.state.textColor; }); }
+COLORREF GetTextColor(HDC hdc) { return WithDc(hdc, CLR_INVALID, [](Dc& dc) { return dc.state.textColor; }); }
 COLORREF SetBkColor(HDC hdc, COLORREF color) {
-  return withDc(hdc, CLR_INVALID, [&](Dc& dc) { return exchange(dc.state.bkColor, color); });
+  return WithDc(hdc, CLR_INVALID, [&](Dc& dc) { return exchange(dc.state.bkColor, color); });
 }
-COLORREF GetBkColor(HDC hdc) { return withDc(hdc, CLR_INVALID, [](Dc& dc) { return dc.state.bkColor; }); }
+COLORREF GetBkColor(HDC hdc) { return WithDc(hdc, CLR_INVALID, [](Dc& dc) { return dc.state.bkColor; }); }
 
 int SetBkMode(HDC hdc, int mode) {
   if (mode != TRANSPARENT && mode != OPAQUE) return 0;
-  return withDc(hdc, 0, [&](Dc& dc) { return exchange(dc.state.bkMode, mode); });
+  return WithDc(hdc, 0, [&](Dc& dc) { return exchange(dc.state.bkMode, mode); });
 }
-int GetBkMode(HDC hdc) { return withDc(hdc, 0, [](Dc& dc) { return dc.state.bkMode; }); }
+int GetBkMode(HDC hdc) { return WithDc(hdc, 0, [](Dc& dc) { return dc.state.bkMode; }); }
 
 int SetROP2(HDC hdc, int rop2) {
   if (rop2 < R2_BLACK || rop2 > R2_WHITE) return 0;
-  return withDc(hdc, 0, [&](Dc& dc) { return exchange(dc.state.rop2, rop2); });
+  return WithDc(hdc, 0, [&](Dc& dc) { return exchange(dc.state.rop2, rop2); });
 }
-int GetROP2(HDC hdc) { return withDc(hdc, 0, [](Dc& dc) { return dc.state.rop2; }); }
+int GetROP2(HDC hdc) { return WithDc(hdc, 0, [](Dc& dc) { return dc.state.rop2; }); }
 
 UINT SetTextAlign(HDC hdc, UINT align) {
-  return withDc(hdc, static_cast<UINT>(GDI_ERROR), [&](Dc& dc) { return exchange(dc.state.textAlign, align); });
+  return WithDc(hdc, static_cast<UINT>(GDI_ERROR), [&](Dc& dc) { return exchange(dc.state.textAlign, align); });
 }
 UINT GetTextAlign(HDC hdc) {
-  return withDc(hdc, static_cast<UINT>(GDI_ERROR), [](Dc& dc) { return dc.state.textAlign; });
+  return WithDc(hdc, static_cast<UINT>(GDI_ERROR), [](Dc& dc) { return dc.state.textAlign; });
 }
 
 int SetPolyFillMode(HDC hdc, int mode) {
   if (mode != ALTERNATE && mode != WINDING) return 0;
-  return withDc(hdc, 0, [&](Dc& dc) { return exchange(dc.state.fillMode, mode); });
+  return WithDc(hdc, 0, [&](Dc& dc) { return exchange(dc.state.fillMode, mode); });
 }
-int GetPolyFillMode(HDC hdc) { return withDc(hdc, 0, [](Dc& dc) { return dc.state.fillMode; }); }
+int GetPolyFillMode(HDC hdc) { return WithDc(hdc, 0, [](Dc& dc) { return dc.state.fillMode; }); }
 
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
   return setOrigin(hdc, &DcState::viewportOrg, x, y, lppt, false);
@@ -272,7 +262,7 @@ BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
 }
 
 BOOL LPtoDP(HDC hdc, LPPOINT lppt, int c) {
-  return withDc(hdc, FALSE, [&](Dc& dc) {
+  return WithDc(hdc, FALSE, [&](Dc& dc) {
     for (int i = 0; lppt && i < c; ++i) {
       lppt[i].x += dc.state.viewportOrg.x - dc.state.windowOrg.x;
       lppt[i].y += dc.state.viewportOrg.y - dc.state.windowOrg.y;
@@ -282,7 +272,7 @@ BOOL LPtoDP(HDC hdc, LPPOINT lppt, int c) {
 }
 
 BOOL DPtoLP(HDC hdc, LPPOINT lppt, int c) {
-  return withDc(hdc, FALSE, [&](Dc& dc) {
+  return WithDc(hdc, FALSE, [&](Dc& dc) {
     for (int i = 0; lppt && i < c; ++i) {
       lppt[i].x -= dc.state.viewportOrg.x - dc.state.windowOrg.x;
       lppt[i].y -= dc.state.viewportOrg.y - dc.state.windowOrg.y;
@@ -292,7 +282,7 @@ BOOL DPtoLP(HDC hdc, LPPOINT lppt, int c) {
 }
 
 int GetDeviceCaps(HDC hdc, int index) {
-  return withDc(hdc, 0, [&](Dc&) {
+  return WithDc(hdc, 0, [&](Dc&) {
     switch (index) {
       case DRIVERVERSION: return 0x0400;
       case TECHNOLOGY: return DT_RASDISPLAY;
@@ -328,7 +318,7 @@ int ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode) {
     std::lock_guard<std::mutex> guard(region->lock);
     given = region->data;
   }
-  return withDc(hdc, ERROR, [&](Dc& dc) {
+  return WithDc(hdc, ERROR, [&](Dc& dc) {
     if (mode == RGN_COPY) {
       dc.state.clip = given;
       return given ? RegionData::Combine(*given, effectiveClip(dc), RegionData::Op::And).Kind() : SIMPLEREGION;
@@ -346,7 +336,7 @@ int GetClipRgn(HDC hdc, HRGN hrgn) {
     SetLastError(ERROR_INVALID_HANDLE);
     return -1;
   }
-  return withDc(hdc, -1, [&](Dc& dc) {
+  return WithDc(hdc, -1, [&](Dc& dc) {
     if (!dc.state.clip) return 0;
     std::lock_guard<std::mutex> guard(region->lock);
     region->data = *dc.state.clip;
@@ -356,7 +346,7 @@ int GetClipRgn(HDC hdc, HRGN hrgn) {
 
 int GetClipBox(HDC hdc, LPRECT lprect) {
   if (!lprect) return ERROR;
-  return withDc(hdc, ERROR, [&](Dc& dc) {
+  return WithDc(hdc, ERROR, [&](Dc& dc) {
     const RegionData clip = effectiveClip(dc);
     const RECT box = clip.Box();
     const POINT d{dc.state.viewportOrg.x - dc.state.windowOrg.x, dc.state.viewportOrg.y - dc.state.windowOrg.y};
@@ -374,7 +364,7 @@ int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
 }
 
 BOOL PtVisible(HDC hdc, int x, int y) {
-  return withDc(hdc, FALSE, [&](Dc& dc) {
+  return WithDc(hdc, FALSE, [&](Dc& dc) {
     const RECT r = logicalToDevice(dc, x, y, x, y);
     return effectiveClip(dc).Contains(r.left, r.top) ? TRUE : FALSE;
   });
@@ -382,7 +372,7 @@ BOOL PtVisible(HDC hdc, int x, int y) {
 
 BOOL RectVisible(HDC hdc, const RECT* lprect) {
   if (!lprect) return FALSE;
-  return withDc(hdc, FALSE, [&](Dc& dc) {
+  return WithDc(hdc, FALSE, [&](Dc& dc) {
     return effectiveClip(dc).Intersects(logicalToDevice(dc, lprect->left, lprect->top, lprect->right, lprect->bottom))
                ? TRUE
                : FALSE;

@@ -159,14 +159,16 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
 }
 
 COLORREF GetPixel(HDC hdc, int x, int y) {
-  COLORREF result = CLR_INVALID;
   auto dc = LookupDc(hdc);
-  if (!dc) return result;
+  if (!dc) return CLR_INVALID;
   std::lock_guard<std::recursive_mutex> dcGuard(dc->lock);
   std::lock_guard<std::recursive_mutex> targetGuard(dc->TargetLock());
-  const POINT p = dc->ToTarget(x, y);
-  if (dc->TargetClip().Contains(p.x, p.y)) result = ColorFromPixel(dc->View().Row(p.y)[p.x]);
-  return result;
+  const POINT t = dc->ToTarget(x, y);
+  const POINT d{t.x - dc->surfaceOrigin.x, t.y - dc->surfaceOrigin.y};  // device coordinates
+  const RECT b = dc->DeviceBounds();
+  if (d.x < b.left || d.y < b.top || d.x >= b.right || d.y >= b.bottom) return CLR_INVALID;
+  if (dc->state.clip && !dc->state.clip->Contains(d.x, d.y)) return CLR_INVALID;
+  return ColorFromPixel(dc->View().Row(t.y)[t.x]);
 }
 
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {

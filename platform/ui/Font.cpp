@@ -91,6 +91,14 @@ Font::Font(const LOGFONTW& lf) : log(lf) {
     pango_font_description_set_absolute_size(desc, 1000.0 * PANGO_SCALE);
     readMetrics(desc, ascent, descent, average);
     em = std::max(1, static_cast<int>(std::lround(lf.lfHeight * 1000.0 / std::max(1, ascent + descent))));
+    // Hinting rounds the metrics per size: settle on the largest em size whose cell fits.
+    auto cellAt = [&](int size) {
+      pango_font_description_set_absolute_size(desc, static_cast<double>(size) * PANGO_SCALE);
+      readMetrics(desc, ascent, descent, average);
+      return ascent + descent;
+    };
+    while (em > 1 && cellAt(em) > lf.lfHeight) --em;
+    while (cellAt(em + 1) <= lf.lfHeight) ++em;
   }
   pango_font_description_set_absolute_size(desc, static_cast<double>(em) * PANGO_SCALE);
   readMetrics(desc, ascent, descent, average);

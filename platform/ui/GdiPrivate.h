@@ -179,4 +179,17 @@ class Dc : public KernelObject {
 
 std::shared_ptr<Dc> LookupDc(HDC hdc);
 
+// Runs f on the context under its lock; `fail` (and ERROR_INVALID_HANDLE) for a bad handle.
+void SetInvalidHandle();
+template <class R, class F>
+R WithDc(HDC hdc, R fail, F f) {
+  auto dc = LookupDc(hdc);
+  if (!dc) {
+    SetInvalidHandle();
+    return fail;
+  }
+  std::lock_guard<std::recursive_mutex> guard(dc->lock);
+  return f(*dc);
+}
+
 }  // namespace vyn::gdi

@@ -6,5 +6,6 @@
 #include "platform/ui_dc_blit.h"
 #include "platform/ui_dc_draw.h"
 #include "platform/ui_dc_text.h"
+#include "platform/ui_picture.h"
 #include "platform/ui_gdiobj.h"
 #include "platform/ui_region.h"

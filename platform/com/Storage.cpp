@@ -183,8 +183,8 @@ class Storage : public ComObject<Storage, IStorage> {
     Guard guard(m_doc->lock);
     HRESULT hr = Live();
     if (FAILED(hr)) return hr;
+    if ((m_mode & STGM_TRANSACTED) == 0) return S_OK;
     if (!m_isRoot) return STG_E_INVALIDFUNCTION;
-    if (!m_doc->Transacted()) return S_OK;
     hr = m_doc->Load(nullptr);
     if (SUCCEEDED(hr)) m_element = m_doc->root;
     return hr;

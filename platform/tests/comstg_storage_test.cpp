@@ -380,6 +380,15 @@ TEST_F(ComStgStorage, DirectChangesAreWrittenWhenTheRootGoesAndTransactedOnesOnC
 
   ASSERT_EQ(StgOpenStorage(u"\\docs\\plant.stg", nullptr, kReadWrite | STGM_TRANSACTED, nullptr, 0, &root), S_OK);
   WriteStream(root, u"Pending", "committed");
+  // Sub-storages have no transaction of their own.
+  IStorage* sub = nullptr;
+  ASSERT_EQ(root->OpenStorage(u"Sub", nullptr, kReadWrite, nullptr, 0, &sub), S_OK);
+  EXPECT_EQ(sub->Commit(STGC_DEFAULT), S_OK);
+  EXPECT_EQ(sub->Revert(), S_OK);
+  EXPECT_EQ(sub->Release(), 0u);
+  ASSERT_EQ(root->OpenStorage(u"Sub", nullptr, kReadWrite | STGM_TRANSACTED, nullptr, 0, &sub), S_OK);
+  EXPECT_EQ(sub->Revert(), STG_E_INVALIDFUNCTION);
+  EXPECT_EQ(sub->Release(), 0u);
   EXPECT_EQ(root->Commit(STGC_DEFAULT), S_OK);
   EXPECT_EQ(root->DestroyElement(u"Pending"), S_OK);
   EXPECT_EQ(root->Release(), 0u);

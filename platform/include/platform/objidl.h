@@ -3,9 +3,11 @@
 //
 // Compound files are written in the public compound file binary format (version 3, 512-byte
 // sectors) through libgsf. A storage holds its whole tree in memory: opening one reads every
-// element of the file (so a damaged file is refused at once, with an error), and the file is
-// written anew, complete, when the root storage is committed (transacted mode) or finally
-// released after a change (direct mode). What that means for each mode:
+// element of the file, so a file that is truncated or whose sectors cannot be read is refused
+// at once, with an error (libgsf leaves out a directory entry that contradicts the file, such
+// as a stream longer than the file, instead of refusing the whole file). The file is written
+// anew, complete, when the root storage is committed (transacted mode) or finally released
+// after a change (direct mode). What that means for each mode:
 //   STGM_READ               read only; every change answers STG_E_ACCESSDENIED.
 //   STGM_WRITE, STGM_READWRITE
 //                           changes are made in memory and written by the root storage.
@@ -14,7 +16,8 @@
 //                           last committed state (elements opened before answer STG_E_REVERTED).
 //                           Sub-storages are never transacted of their own: their changes are
 //                           part of the root's, their Commit succeeds and does nothing, and
-//                           their Revert answers STG_E_INVALIDFUNCTION.
+//                           the Revert of one opened with STGM_TRANSACTED answers
+//                           STG_E_INVALIDFUNCTION (in direct mode Revert does nothing).
 //   STGM_CREATE, STGM_FAILIFTHERE, STGM_DELETEONRELEASE, STGM_SIMPLE, STGM_NOSCRATCH,
 //   STGM_NOSNAPSHOT         as documented; the share flags are checked for validity but other
 //                           processes are not locked out.
@@ -22,8 +25,9 @@
 //                           (STG_E_INVALIDFLAG, STG_E_INVALIDFUNCTION).
 // Streams and sub-storages must be opened with STGM_SHARE_EXCLUSIVE, and an element that is
 // open cannot be opened a second time (STG_E_ACCESSDENIED). The file keeps the elements'
-// names, contents, class ids and the storages' modification times; state bits and creation
-// and access times live while the storage is open and are not written.
+// names, contents, class ids and the sub-storages' modification times (to the microsecond);
+// state bits and creation and access times live while the storage is open and are not
+// written.
 #pragma once
 
 #include <cstddef>
@@ -34,24 +38,24 @@
 #include "platform/winerror.h"
 
 // Storage access modes.
-#define STGM_DIRECT 0x00000000L
-#define STGM_TRANSACTED 0x00010000L
-#define STGM_SIMPLE 0x08000000L
-#define STGM_READ 0x00000000L
-#define STGM_WRITE 0x00000001L
-#define STGM_READWRITE 0x00000002L
-#define STGM_SHARE_DENY_NONE 0x00000040L
-#define STGM_SHARE_DENY_READ 0x00000030L
-#define STGM_SHARE_DENY_WRITE 0x00000020L
-#define STGM_SHARE_EXCLUSIVE 0x00000010L
-#define STGM_PRIORITY 0x00040000L
-#define STGM_DELETEONRELEASE 0x04000000L
-#define STGM_NOSCRATCH 0x00100000L
-#define STGM_CREATE 0x00001000L
-#define STGM_CONVERT 0x00020000L
-#define STGM_FAILIFTHERE 0x00000000L
-#define STGM_NOSNAPSHOT 0x00200000L
-#define STGM_DIRECT_SWMR 0x00400000L
+#define STGM_DIRECT 0x00000000
+#define STGM_TRANSACTED 0x00010000
+#define STGM_SIMPLE 0x08000000
+#define STGM_READ 0x00000000
+#define STGM_WRITE 0x00000001
+#define STGM_READWRITE 0x00000002
+#define STGM_SHARE_DENY_NONE 0x00000040
+#define STGM_SHARE_DENY_READ 0x00000030
+#define STGM_SHARE_DENY_WRITE 0x00000020
+#define STGM_SHARE_EXCLUSIVE 0x00000010
+#define STGM_PRIORITY 0x00040000
+#define STGM_DELETEONRELEASE 0x04000000
+#define STGM_NOSCRATCH 0x00100000
+#define STGM_CREATE 0x00001000
+#define STGM_CONVERT 0x00020000
+#define STGM_FAILIFTHERE 0x00000000
+#define STGM_NOSNAPSHOT 0x00200000
+#define STGM_DIRECT_SWMR 0x00400000
 
 // Commit flags.
 #define STGC_DEFAULT 0

@@ -6,3 +6,4 @@
 #include "platform/kernel_threads.h"
 #include "platform/kernel_files.h"
 #include "platform/kernel_locale.h"
+#include "platform/kernel_process.h"

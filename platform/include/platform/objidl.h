@@ -11,7 +11,8 @@
 //   STGM_READ               read only; every change answers STG_E_ACCESSDENIED.
 //   STGM_WRITE, STGM_READWRITE
 //                           changes are made in memory and written by the root storage.
-//   STGM_DIRECT (default)   written by Commit and by the root's final Release, when changed.
+//   STGM_DIRECT (default)   written by Commit and by the root's final Release, when changed
+//                           (Release cannot report a failure to write: Commit first to see it).
 //   STGM_TRANSACTED         written by the root's Commit only; its Revert returns to the file's
 //                           last committed state (elements opened before answer STG_E_REVERTED).
 //                           Sub-storages are never transacted of their own: their changes are

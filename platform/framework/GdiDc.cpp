@@ -3,6 +3,7 @@
 
 #include "GdiHandleMap.h"
 #include "platform/afx_gdi.h"
+#include "platform/afx_wnd.h"
 
 IMPLEMENT_DYNAMIC(CDC, CObject)
 
@@ -67,4 +68,20 @@ int CDC::GetTextFace(CString& face) const {
   const int n = ::GetTextFace(m_hDC, LF_FACESIZE * 2, name);
   face = name;
   return n;
+}
+
+CClientDC::CClientDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) { Attach(::GetDC(m_hWnd)); }
+CClientDC::~CClientDC() {
+  if (m_hDC) ::ReleaseDC(m_hWnd, Detach());
+}
+
+CWindowDC::CWindowDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) { Attach(::GetWindowDC(m_hWnd)); }
+CWindowDC::~CWindowDC() {
+  if (m_hDC) ::ReleaseDC(m_hWnd, Detach());
+}
+
+CPaintDC::CPaintDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) { Attach(::BeginPaint(m_hWnd, &m_ps)); }
+CPaintDC::~CPaintDC() {
+  ::EndPaint(m_hWnd, &m_ps);
+  Detach();
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/afx_gdi.h"
+#include "platform/afx_wnd.h"
+#include "uiwin_test_util.h"
 #include "uigdi_util.h"
 
 namespace {
@@ -18,6 +20,35 @@ TEST(UiGdiFramework, PointAndSizeArithmetic) {
   EXPECT_EQ(packed, CPoint(-5, 7));
   EXPECT_EQ(CSize(3, 4) + CSize(1, 1), CSize(4, 5));
   EXPECT_EQ(CSize(CPoint(2, 3)), CSize(2, 3));
+}
+
+TEST(UiGdiFramework, RectArithmetic) {
+  CRect r(10, 20, 30, 60);
+  EXPECT_EQ(r.Width(), 20);
+  EXPECT_EQ(r.Height(), 40);
+  EXPECT_EQ(r.Size(), CSize(20, 40));
+  EXPECT_EQ(r.CenterPoint(), CPoint(20, 40));
+  r.TopLeft() = CPoint(0, 0);  // a reference into the rectangle
+  EXPECT_EQ(r, CRect(0, 0, 30, 60));
+  r.BottomRight() -= CPoint(10, 10);
+  EXPECT_EQ(r, CRect(0, 0, 20, 50));
+  EXPECT_EQ(r + CPoint(1, 2), CRect(1, 2, 21, 52));
+  EXPECT_EQ(r & CRect(10, 10, 100, 100), CRect(10, 10, 20, 50));
+  EXPECT_EQ(r | CRect(10, 10, 100, 100), CRect(0, 0, 100, 100));
+  EXPECT_TRUE((r & CRect(50, 50, 60, 60)).IsRectEmpty());
+  CRect flipped(30, 40, 10, 20);
+  flipped.NormalizeRect();
+  EXPECT_EQ(flipped, CRect(10, 20, 30, 40));
+  flipped.DeflateRect(1, 2, 3, 4);
+  EXPECT_EQ(flipped, CRect(11, 22, 27, 36));
+  flipped.MoveToXY(0, 0);
+  EXPECT_EQ(flipped, CRect(0, 0, 16, 14));
+  EXPECT_TRUE(flipped.PtInRect(CPoint(15, 13)));
+  EXPECT_FALSE(flipped.PtInRect(CPoint(16, 13)));
+  // Packed message coordinates are signed 16-bit values.
+  const CPoint packed(static_cast<LPARAM>(MAKELPARAM(static_cast<WORD>(-5), 7)));
+  EXPECT_EQ(packed, CPoint(-5, 7));
+  EXPECT_EQ(CSize(3, 4) + CSize(1, 1), CSize(4, 5));
 }
 
 TEST(UiGdiFramework, ObjectsOwnTheirHandles) {
@@ -105,6 +136,31 @@ TEST(UiGdiFramework, DeviceContextSelectsAndDraws) {
   EXPECT_EQ(dc.SetViewportOrg(3, 4), CPoint(0, 0));
   EXPECT_EQ(dc.GetViewportOrg(), CPoint(3, 4));
   dc.SelectObject(oldBitmap);
+}
+
+TEST(UiGdiFramework, WindowContextsDrawIntoTheWindowAndAreReleased) {
+  HWND hwnd = uiwin_test::MakeWindow(nullptr, WS_POPUP | WS_VISIBLE, {0, 0, 40, 30});
+  ASSERT_NE(hwnd, nullptr);
+  CWnd* wnd = CWnd::FromHandle(hwnd);
+  HDC used;
+  {
+    CClientDC dc(wnd);
+    ASSERT_NE(dc.m_hDC, nullptr);
+    used = dc.m_hDC;
+    dc.FillSolidRect(0, 0, 10, 10, RGB(0, 128, 255));
+    EXPECT_EQ(dc.GetPixel(5, 5), RGB(0, 128, 255));
+  }
+  EXPECT_EQ(GetObjectType(used), 0u);  // released with the object
+  {
+    CWindowDC dc(wnd);
+    EXPECT_EQ(dc.GetPixel(5, 5), RGB(0, 128, 255));
+  }
+  {
+    CPaintDC dc(wnd);
+    EXPECT_NE(dc.m_hDC, nullptr);
+    EXPECT_EQ(dc.m_ps.hdc, dc.m_hDC);
+  }
+  DestroyWindow(hwnd);
 }
 
 }  // namespace

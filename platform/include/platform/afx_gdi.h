@@ -1,12 +1,17 @@
-// The framework's drawing classes: points and sizes, the drawing objects
+// The framework's drawing classes: points, sizes and rectangles, the drawing objects
 // (CGdiObject, CPen, CBrush, CFont, CBitmap, CRgn) and the device context CDC.
 #pragma once
+
+#include <utility>
 
 #include "platform/afx_object.h"
 #include "platform/afx_string.h"
 #include "platform/ui_gdi.h"
+#include "platform/ui_rect.h"
+#include "platform/ui_window.h"
 
 class CSize;
+class CRect;
 
 class CPoint : public POINT {
  public:
@@ -56,6 +61,82 @@ class CSize : public SIZE {
   CSize operator+(SIZE s) const { return {cx + s.cx, cy + s.cy}; }
   CSize operator-(SIZE s) const { return {cx - s.cx, cy - s.cy}; }
   CSize operator-() const { return {-cx, -cy}; }
+};
+
+class CRect : public RECT {
+ public:
+  CRect() : RECT{0, 0, 0, 0} {}
+  CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
+  CRect(const RECT& r) : RECT(r) {}
+  CRect(LPCRECT r) : RECT(*r) {}
+  CRect(POINT topLeft, SIZE size) : RECT{topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy} {}
+  CRect(POINT topLeft, POINT bottomRight) : RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y} {}
+
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+  CSize Size() const { return {Width(), Height()}; }
+  CPoint& TopLeft() { return *reinterpret_cast<CPoint*>(&left); }
+  CPoint& BottomRight() { return *reinterpret_cast<CPoint*>(&right); }
+  const CPoint& TopLeft() const { return *reinterpret_cast<const CPoint*>(&left); }
+  const CPoint& BottomRight() const { return *reinterpret_cast<const CPoint*>(&right); }
+  CPoint CenterPoint() const { return {(left + right) / 2, (top + bottom) / 2}; }
+  operator LPRECT() { return this; }
+  operator LPCRECT() const { return this; }
+
+  BOOL IsRectEmpty() const { return ::IsRectEmpty(this); }
+  BOOL IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
+  BOOL PtInRect(POINT p) const { return ::PtInRect(this, p); }
+  void SetRect(int l, int t, int r, int b) { ::SetRect(this, l, t, r, b); }
+  void SetRect(POINT topLeft, POINT bottomRight) { SetRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y); }
+  void SetRectEmpty() { ::SetRectEmpty(this); }
+  void CopyRect(LPCRECT src) { ::CopyRect(this, src); }
+  BOOL EqualRect(LPCRECT r) const { return ::EqualRect(this, r); }
+  void InflateRect(int dx, int dy) { ::InflateRect(this, dx, dy); }
+  void InflateRect(SIZE s) { InflateRect(s.cx, s.cy); }
+  void InflateRect(LPCRECT r) {
+    left -= r->left;
+    top -= r->top;
+    right += r->right;
+    bottom += r->bottom;
+  }
+  void InflateRect(int l, int t, int r, int b) {
+    const RECT by{l, t, r, b};
+    InflateRect(&by);
+  }
+  void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
+  void DeflateRect(SIZE s) { InflateRect(-s.cx, -s.cy); }
+  void DeflateRect(LPCRECT r) { InflateRect(-r->left, -r->top, -r->right, -r->bottom); }
+  void DeflateRect(int l, int t, int r, int b) { InflateRect(-l, -t, -r, -b); }
+  void OffsetRect(int dx, int dy) { ::OffsetRect(this, dx, dy); }
+  void OffsetRect(POINT p) { OffsetRect(p.x, p.y); }
+  void OffsetRect(SIZE s) { OffsetRect(s.cx, s.cy); }
+  void MoveToXY(int x, int y) { OffsetRect(x - left, y - top); }
+  void MoveToXY(POINT p) { MoveToXY(p.x, p.y); }
+  void NormalizeRect() {
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+  }
+  BOOL IntersectRect(LPCRECT a, LPCRECT b) { return ::IntersectRect(this, a, b); }
+  BOOL UnionRect(LPCRECT a, LPCRECT b) { return ::UnionRect(this, a, b); }
+
+  bool operator==(const RECT& r) const { return ::EqualRect(this, &r) != FALSE; }
+  bool operator!=(const RECT& r) const { return !(*this == r); }
+  CRect& operator+=(POINT p) { return OffsetRect(p), *this; }
+  CRect& operator-=(POINT p) { return OffsetRect(-p.x, -p.y), *this; }
+  CRect& operator&=(const RECT& r) {
+    const RECT a = *this;
+    ::IntersectRect(this, &a, &r);
+    return *this;
+  }
+  CRect& operator|=(const RECT& r) {
+    const RECT a = *this;
+    ::UnionRect(this, &a, &r);
+    return *this;
+  }
+  CRect operator+(POINT p) const { return CRect(*this) += p; }
+  CRect operator-(POINT p) const { return CRect(*this) -= p; }
+  CRect operator&(const RECT& r) const { return CRect(*this) &= r; }
+  CRect operator|(const RECT& r) const { return CRect(*this) |= r; }
 };
 
 // A drawing object handle. An object made or attached here is freed with it; FromHandle
@@ -355,4 +436,31 @@ class CDC : public CObject {
     set(m_hDC, x, y, &old);
     return old;
   }
+};
+
+class CWnd;
+
+// A context for a window's client area (GetDC), released with the object.
+class CClientDC : public CDC {
+ public:
+  explicit CClientDC(CWnd* wnd);
+  ~CClientDC() override;
+  HWND m_hWnd = nullptr;
+};
+
+// A context for the whole window, non-client area included (GetWindowDC).
+class CWindowDC : public CDC {
+ public:
+  explicit CWindowDC(CWnd* wnd);
+  ~CWindowDC() override;
+  HWND m_hWnd = nullptr;
+};
+
+// The painting context of WM_PAINT: BeginPaint at construction, EndPaint with the object.
+class CPaintDC : public CDC {
+ public:
+  explicit CPaintDC(CWnd* wnd);
+  ~CPaintDC() override;
+  HWND m_hWnd = nullptr;
+  PAINTSTRUCT m_ps{};
 };

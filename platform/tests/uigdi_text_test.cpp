@@ -257,6 +257,11 @@ TEST(UiGdiText, ExtTextOutOpaqueAndClipped) {
   EXPECT_EQ(GetPixel(dc, 10, 34), RGB(0, 0, 255));
   const RECT ink = inkBox(dc, 100, 40);
   EXPECT_TRUE(inside(ink, r));
+  // An opaquing rectangle given right to left is the same rectangle.
+  SetBkColor(dc, RGB(255, 0, 0));
+  const RECT reversed{60, 30, 50, 20};
+  ExtTextOut(dc, 0, 0, ETO_OPAQUE, &reversed, nullptr, 0, nullptr);
+  EXPECT_EQ(uigdi::CountColor(dc, {0, 0, 100, 40}, RGB(255, 0, 0)), 100);
   // Opaque background mode fills the text cell.
   MemDc cell(100, 40);
   Fonted cellFont(cell, -20);

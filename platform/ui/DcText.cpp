@@ -173,7 +173,8 @@ BOOL textOut(Dc& dc, int x, int y, UINT options, const RECT* rect, std::u16strin
 
   Canvas canvas(dc);
   if (rect) {
-    const POINT a = dc.ToTarget(rect->left, rect->top), b = dc.ToTarget(rect->right, rect->bottom);
+    const POINT a = dc.ToTarget(std::min(rect->left, rect->right), std::min(rect->top, rect->bottom));
+    const POINT b = dc.ToTarget(std::max(rect->left, rect->right), std::max(rect->top, rect->bottom));
     if (options & ETO_OPAQUE)
       canvas.FillRect({a.x, a.y, b.x, b.y}, ColorPaint(TargetPixel(dc.state.bkColor, canvas.view.mono), R2_COPYPEN));
     if (options & ETO_CLIPPED)

@@ -1,0 +1,87 @@
+#include "qvtools/QV_ErrorLog.h"
+
+#include "diagclient/LogSink.h"
+
+namespace {
+
+constexpr WORD kFieldSourceFile = 3;
+constexpr WORD kFieldLine = 4;
+constexpr WORD kFieldText = 39;
+constexpr WORD kFieldErrorText = 49;
+constexpr UINT kMessageChars = 255;
+
+// A record of the process's sink when the module's mask lets the level through, else null.
+CLogRec* NewRecord(BYTE byModul, BYTE byLevel) {
+  const CLogSink* pSink = CLogSink::m_pLogSinkSelf;
+  if (pSink == nullptr || !pSink->IsLevel(byModul, byLevel)) return nullptr;
+  return CLogRec::CreateLogRec(pSink, byModul, byLevel, LOGREC_LOG, nullptr);
+}
+
+void Hand(CLogRec*& pRec) {
+  if (const CLogSink* pSink = CLogSink::m_pLogSinkSelf)
+    pSink->AddDirect(pRec);
+  else
+    delete pRec;
+  pRec = nullptr;
+}
+
+void LogText(BYTE byModul, LPCWSTR pszText) {
+  CLogRec* pRec = NewRecord(byModul, LOG_ALL);
+  if (pRec == nullptr) return;
+  pRec->AddField(CLogField::CreateLogField(kFieldText, pszText, BYTE{0}));
+  Hand(pRec);
+}
+
+CString ExceptionType(const CException& e) {
+  CString type(u"CException");
+  if (e.IsKindOf(RUNTIME_CLASS(CUserException))) {
+    type = u"CUserException";
+  } else if (const auto* pArchive = DYNAMIC_DOWNCAST(CArchiveException, const_cast<CException*>(&e))) {
+    type.Format(u"%s Error:%d", u"CArchiveException", pArchive->m_cause);
+  } else if (const auto* pFile = DYNAMIC_DOWNCAST(CFileException, const_cast<CException*>(&e))) {
+    type.Format(u"%s Error:%d lOsError:0x%X", u"CFileException", pFile->m_cause, pFile->m_lOsError);
+  } else if (const auto* pOle = DYNAMIC_DOWNCAST(COleException, const_cast<CException*>(&e))) {
+    type.Format(u"%s SCODE = 0x%x", u"COleException", pOle->m_sc);
+  } else if (e.IsKindOf(RUNTIME_CLASS(CMemoryException))) {
+    type = u"CMemoryException";
+  }
+  return type;
+}
+
+}  // namespace
+
+extern "C" {
+
+void qv_ErrorLog(LPCWSTR pszSourceFile, int nLine, LPCWSTR pszText) {
+  CLogRec* pRec = NewRecord(0, LOG_ERROR);
+  if (pRec == nullptr) return;
+  pRec->AddField(CLogField::CreateLogField(kFieldSourceFile, pszSourceFile, BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(kFieldLine, INT{nLine}, BYTE{CLogField::attrDecimal}));
+  pRec->AddField(CLogField::CreateLogField(kFieldErrorText, pszText, BYTE{0}));
+  Hand(pRec);
+}
+
+void c_toolsLogNetError(LPCWSTR pszText) { LogText(1, pszText); }
+void c_toolsLogProxyError(LPCWSTR pszText) { LogText(2, pszText); }
+void c_toolsLogDbError(LPCWSTR pszText) { LogText(3, pszText); }
+void c_toolsLogSysError(LPCWSTR pszText) { LogText(4, pszText); }
+
+BOOL c_FunktionLogFile(DWORD, LPCWSTR pszText) {
+  LogText(6, pszText);
+  return TRUE;
+}
+
+void qv_ReportException(const CException* pException, LPCWSTR pszContext, BOOL bNetLog) {
+  CString type(u"CException");
+  CString message(u"none");
+  if (pException != nullptr) {
+    char16_t buffer[kMessageChars] = {};
+    if (pException->GetErrorMessage(buffer, kMessageChars)) message = buffer;
+    type = ExceptionType(*pException);
+  }
+  CString line;
+  line.Format(u"Exception %s %s %s", pszContext, type, message);
+  qv_ErrorLog(u".\\ERROR.CPP", 91, line.GetString());
+  if (bNetLog) c_toolsLogNetError(line.GetString());
+}
+}

@@ -1,0 +1,88 @@
+// Address descriptions: where a variable lives in a controller (net address, data block,
+// offset, bit) plus optional driver-specific address data, and the 6-byte raw address form
+// chosen by the variable's primary type.
+#pragma once
+
+#include "platform/framework.h"
+#include "qvtools/QV_MemFile.h"
+
+// Primary types with their own raw address form; 64 to 127 belong to the driver.
+inline constexpr WORD QV_PRIMTYPE_DATABLOCK = 15;
+inline constexpr WORD QV_PRIMTYPE_EXT_DATABLOCK = 34;
+inline constexpr WORD QV_PRIMTYPE_DRIVER_FIRST = 64;
+inline constexpr WORD QV_PRIMTYPE_DRIVER_LAST = 127;
+
+// A driver's address data: a growable byte block with a file position.
+class CAddressDump : public QV_CMemFile {
+  DECLARE_DYNCREATE(CAddressDump)
+
+ public:
+  CAddressDump();
+  CAddressDump(const CAddressDump& source);
+  explicit CAddressDump(const QV_CMemFile& source);
+  CAddressDump& operator=(const CAddressDump& source);
+  ~CAddressDump() override = default;
+};
+
+class CAddressInfo : public CObject {
+  DECLARE_DYNCREATE(CAddressInfo)
+
+ public:
+  CAddressInfo() = default;
+  // Takes ownership of pData.
+  CAddressInfo(DWORD dwNetAddr, DWORD dwDb, DWORD dwOffset, WORD wBit, CAddressDump* pData);
+  // Decodes a raw address of 6 bytes; no driver data.
+  CAddressInfo(WORD wPrimType, const void* pRaw);
+  CAddressInfo(const CAddressInfo& source);
+  CAddressInfo& operator=(const CAddressInfo& source);
+  ~CAddressInfo() override;
+
+  // Copies the four fields and the content of the driver data (none when the source has none).
+  virtual void Assign(const CAddressInfo* pSource);
+  // A new object of this object's class, assigned from it; the caller owns it.
+  CAddressInfo* GetDuplicate() const;
+
+  virtual void Info(CString& strInfo) const;
+
+  virtual DWORD GetNetAddr() const { return m_dwNetAddr; }
+  virtual DWORD GetDb() const { return m_dwDb; }
+  virtual DWORD GetOffset() const { return m_dwOffset; }
+  virtual WORD GetBit() const { return m_wBit; }
+  virtual CAddressDump* GetTrbDaten() const { return m_pTrbDaten; }
+  virtual void SetNetAddr(DWORD dwNetAddr) { m_dwNetAddr = dwNetAddr; }
+  virtual void SetDb(DWORD dwDb) { m_dwDb = dwDb; }
+  virtual void SetOffset(DWORD dwOffset) { m_dwOffset = dwOffset; }
+  virtual void SetBit(WORD wBit) { m_wBit = wBit; }
+  // Deletes the current driver data and takes ownership of pData (which may be null).
+  virtual void SetTrbDaten(CAddressDump* pData);
+
+  // The raw address form of a primary type: 6 bytes; 8 driver bytes for types 64 to 127.
+  virtual void SetXXXInfo(WORD wPrimType, const void* pRaw);
+  virtual void GetXXXInfo(WORD wPrimType, void* pRaw) const;
+
+  // A derived class's own fields in the driver data; nothing here.
+  virtual void Load(CArchive& ar);
+  virtual void Store(CArchive& ar);
+  // Writes pSource (this object when null) with its Store into the driver data, which keeps
+  // its content when nothing was written. Archive and file errors end it quietly.
+  void StoreMem(CAddressInfo* pSource = nullptr);
+  // Reads this object with its Load from the start of the driver data, when there is any.
+  void LoadMem();
+
+  // Net address, data block, offset, bit and the driver data's content are equal.
+  bool operator==(const CAddressInfo& other) const;
+  bool operator!=(const CAddressInfo& other) const { return !(*this == other); }
+  virtual bool IsEqual(const CAddressInfo* pOther) const { return pOther != nullptr && *this == *pOther; }
+
+  // Version tag (sub-version 1), the four fields, a flag byte and the driver data's record.
+  void Serialize(CArchive& ar) override;
+
+ private:
+  void Decode(WORD wPrimType, const BYTE* pRaw, bool bExtOffsetSigned);
+
+  DWORD m_dwNetAddr = 0;
+  DWORD m_dwDb = 0;
+  DWORD m_dwOffset = 0;
+  WORD m_wBit = 0;
+  CAddressDump* m_pTrbDaten = nullptr;
+};

@@ -1,0 +1,29 @@
+// The tools library's road for program-error texts into the diagnosis client: each function
+// writes one diagnosis record (kind 'L', stamped with the current time) through the
+// process's log sink, and only when a sink exists and the mask of its module lets the level
+// through; otherwise it costs one test. None of them blocks, shows or stores anything itself.
+//
+//   qv_ErrorLog            module 0, level 1:  3 source file, 4 line (decimal), 49 text
+//   c_toolsLogNetError     module 1, any level: 39 text
+//   c_toolsLogProxyError   module 2, any level: 39 text
+//   c_toolsLogDbError      module 3, any level: 39 text
+//   c_toolsLogSysError     module 4, any level: 39 text
+//   c_FunktionLogFile      module 6, any level: 39 text
+#pragma once
+
+#include "platform/framework.h"
+
+extern "C" {
+
+void qv_ErrorLog(LPCWSTR pszSourceFile, int nLine, LPCWSTR pszText);
+void c_toolsLogNetError(LPCWSTR pszText);
+void c_toolsLogSysError(LPCWSTR pszText);
+void c_toolsLogProxyError(LPCWSTR pszText);
+void c_toolsLogDbError(LPCWSTR pszText);
+// The number is not used; always TRUE.
+BOOL c_FunktionLogFile(DWORD dwUnused, LPCWSTR pszText);
+
+// Logs "Exception <context> <type> <message>" with qv_ErrorLog and, when bNetLog is set, with
+// c_toolsLogNetError too. The exception may be null and stays the caller's.
+void qv_ReportException(const CException* pException, LPCWSTR pszContext, BOOL bNetLog);
+}

@@ -1,0 +1,227 @@
+// The process value W: one value of one variable with its data type, a 64-bit status, a time
+// stamp and a telegram number; the data-type codes QV_TYPES, the change test with hysteresis
+// and the tolerant comparison of doubles. The byte forms (archive record, variant record and
+// the raw records of SWert.h) are in WRecord.cpp.
+#pragma once
+
+#include "platform/framework.h"
+#include "qvtools/QV_TimeFunctions.h"
+#include "qvtools/QV_Variant.h"
+#include "qvtools/SWert.h"
+
+enum QV_TYPES : WORD {
+  QV_TYPE_NONE = 0,
+  QV_TYPE_INT = 1,
+  QV_TYPE_UINT = 2,
+  QV_TYPE_DINT = 3,
+  QV_TYPE_UDINT = 4,
+  QV_TYPE_REAL = 5,
+  QV_TYPE_LREAL = 6,
+  QV_TYPE_LONGDOUBLE = 7,
+  QV_TYPE_BOOL = 8,
+  QV_TYPE_USINT = 9,
+  QV_TYPE_SINT = 10,
+  QV_TYPE_IEEE = 11,
+  QV_TYPE_STRING = 12,
+  QV_TYPE_ARCHIVDATENART = 13,
+  QV_TYPE_VOIDARRAY = 14,
+  QV_TYPE_TOPWORT = 15,
+  QV_TYPE_STRANGWORT4 = 16,
+  QV_TYPE_TIME = 17,
+  QV_TYPE_DATE = 18,
+  QV_TYPE_TOD = 19,
+  QV_TYPE_DATE_AND_TIME = 20,
+  QV_TYPE_WSTRING = 21,
+  QV_TYPE_BYTE = 22,
+  QV_TYPE_WORD = 23,
+  QV_TYPE_DWORD = 24,
+  QV_TYPE_LWORD = 25,
+  QV_TYPE_LINT = 26,
+  QV_TYPE_ULINT = 27,
+};
+
+// Status bits that the library itself uses.
+inline constexpr ULONGLONG QV_STATUS_RELOAD = 1ull << 17;      // cleared by ReLoad on re-initialisation
+inline constexpr ULONGLONG QV_STATUS_NO_DST = 1ull << 30;      // the time stamp is not in daylight-saving time
+inline constexpr ULONGLONG QV_STATUS_POKE_ACK = 1ull << 40;    // poke acknowledge
+inline constexpr ULONGLONG QV_STATUS_NORMAL = 1ull << 42;      // configured normal state of a binary value
+inline constexpr ULONGLONG QV_STATUS_NOT_NORMAL = 1ull << 43;  // deviation from the normal state
+
+// Tolerant comparison of a (the new value) with b (the reference): the tolerance is
+// |b| * DBL_EPSILON for |b| > 1, else DBL_EPSILON.
+BOOL IsDoubleEqual(double a, double b);
+BOOL IsDoubleGreater(double a, double b);
+BOOL IsDoubleGreaterEqual(double a, double b);
+BOOL IsDoubleLessEqual(double a, double b);
+
+class W : public CObject {
+  DECLARE_SERIAL(W)
+
+ public:
+  W();
+  explicit W(WORD wType);
+  W(const W& other);
+  // A string type gets the empty text; any other type SetWert(dValue, false, 0).
+  W(WORD wType, double dValue);
+  // A string type gets the text; any other type SetWert(0.0, false, 0).
+  W(WORD wType, LPCTSTR pszValue);
+  W(WORD wType, CString& strValue);
+  explicit W(const _SWERT& rec);
+  explicit W(const SWERTA& rec);
+  ~W() override;
+
+  W& operator=(const W& other);
+  virtual void Assign(const W* pOther);
+
+  // Data type 0, array destroyed, value cleared, status, time and telegram number 0.
+  virtual void Empty();
+
+  WORD GetDataType() const { return m_wDatenart; }
+  void SetDataType(WORD wType) { m_wDatenart = wType; }
+  WORD& GetSetDataType() { return m_wDatenart; }
+  const QV_CVariant& GetWert() const { return m_Wert; }
+  QV_CVariant& GetSetWert() { return m_Wert; }
+  ULONGLONG GetStatus() const { return m_ui64Status; }
+  void SetStatus(ULONGLONG ui64Status) { m_ui64Status = ui64Status; }
+  void SetStatusLo(DWORD dwLo) { m_ui64Status = (m_ui64Status & 0xFFFFFFFF00000000ull) | dwLo; }
+  void SetStatusHi(DWORD dwHi) { m_ui64Status = (m_ui64Status & 0xFFFFFFFFull) | (static_cast<ULONGLONG>(dwHi) << 32); }
+  DWORD GetTimeSek() const { return m_dwTimeSek; }
+  void SetTimeSek(DWORD dwSek) { m_dwTimeSek = dwSek; }
+  DWORD& GetSetTimeSek() { return m_dwTimeSek; }
+  WORD GetTimeMilliSek() const { return m_wTimeMilliSek; }
+  void SetTimeMilliSek(WORD wMilliSek) { m_wTimeMilliSek = wMilliSek; }
+  WORD& GetSetTimeMilliSek() { return m_wTimeMilliSek; }
+  WORD GetTelegrNr() const { return m_wTelegrNr; }
+  void SetTelegrNr(WORD wTelegrNr) { m_wTelegrNr = wTelegrNr; }
+  WORD& GetSetTelegrNr() { return m_wTelegrNr; }
+
+  // Classification of data-type codes: strings 12 and 21, the bit type 8, 64 bits 25 to 27.
+  BOOL IsString() const { return IsString(m_wDatenart); }
+  BOOL IsBit() const { return IsBit(m_wDatenart); }
+  BOOL Is64Bit() const { return Is64Bit(static_cast<QV_TYPES>(m_wDatenart)); }
+  static BOOL IsString(WORD wType);
+  static BOOL IsString(QV_TYPES type) { return IsString(static_cast<WORD>(type)); }
+  static BOOL IsBit(WORD wType) { return wType == QV_TYPE_BOOL; }
+  static BOOL IsBit(QV_TYPES type) { return IsBit(static_cast<WORD>(type)); }
+  static BOOL Is64Bit(QV_TYPES type);
+  static BOOL IsEmpty(const VARIANT* pVar) { return pVar != nullptr && pVar->vt == VT_EMPTY; }
+
+  BOOL bIsArray() const { return (m_Wert.vt & VT_ARRAY) != 0; }
+  // True when the value (or element nIndex of an array) is VT_EMPTY or cannot be fetched.
+  BOOL IsEmpty(LONG nIndex = 0) const;
+  BOOL IsPokeAck() const { return (m_ui64Status & QV_STATUS_POKE_ACK) != 0; }
+  // Whether a VARIANT type fits the data type: numbers for the numeric data types, VT_CY
+  // for 15 and 16, VT_BSTR for the string types.
+  BOOL bIsValidVariantTyp(const VARIANT* pVar) const;
+
+  // Each returns true when the value was stored; false when it counts as unchanged (with
+  // bHyst, within the hysteresis band) or the array element could not be stored.
+  bool SetWert(char cValue, bool bHyst = false, LONG nIndex = 0);
+  bool SetWert(BYTE byValue, bool bHyst = false, LONG nIndex = 0);
+  bool SetWert(SHORT sValue, bool bHyst = false, LONG nIndex = 0);
+  bool SetWert(WORD wValue, bool bHyst = false, LONG nIndex = 0);
+  bool SetWert(int nValue, bool bHyst = false, LONG nIndex = 0);
+  bool SetWert(DWORD dwValue, bool bHyst = false, LONG nIndex = 0);
+  bool SetWert(float fValue, bool bHyst = false, LONG nIndex = 0);
+  bool SetWert(double dValue, bool bHyst = false, LONG nIndex = 0);
+  bool SetWert(bool bValue, LONG nIndex = 0);
+  bool SetWert(LPCTSTR pszValue, LONG nIndex = 0);
+  bool SetWert(const CString& strValue, LONG nIndex = 0);
+  // Stores a copy unless the type does not fit the data type (bIsValidVariantTyp).
+  bool SetWert(const VARIANT* pValue, LONG nIndex = 0);
+  bool SetWert(const QV_CVariant& value, LONG nIndex = 0);
+
+  // 0.0, or out unchanged, when the element cannot be fetched.
+  double COleVariantToDouble(LONG nIndex = 0) const;
+  void COleVariantToCString(CString& strOut, LONG nIndex = 0) const;
+  void GetValue(bool& bValue) const;
+  void GetValue(float& fValue) const;
+  void GetValue(CString& strValue) const { COleVariantToCString(strValue, 0); }
+  void GetValue(QV_CVariant& value) const { value = m_Wert; }
+  void GetValue(BYTE& byValue) const;
+  void GetValue(char& cValue) const;
+  void GetValue(SHORT& sValue) const;
+  void GetValue(WORD& wValue) const;
+  void GetValue(LONG& lValue) const;
+  void GetValue(DWORD& dwValue) const;
+  // Element nIndex of an array value (null outside the array or without an array); for a
+  // single value the value itself.
+  VARIANT* GetArrayValue(int nIndex);
+
+  // A one-dimensional VARIANT array of dwCount VT_EMPTY elements, lower bound 0; fewer than
+  // two elements: false, nothing changed.
+  bool bCreateArray(DWORD dwCount);
+  // Destroys the SAFEARRAY of an array value; the type keeps its array bit.
+  bool bDestroyArray();
+
+  // The four 16-bit parts of an 8-byte value (data types 15 and 16); the value becomes VT_CY.
+  // Part numbers count modulo 4.
+  virtual void SetTeilWert(char nPart, WORD wValue);
+  virtual WORD GetTeilWert(char nPart);
+
+  // The driver's time stamp; seconds 0 stand for now. Status bit 30 tells "not DST".
+  void SetDrvTime(const _timeb& tb);
+  void SetDrvTime();
+
+  virtual double GetHystereseMinus() const { return 0.0; }
+  virtual double GetHysteresePlus() const { return 0.0; }
+
+  virtual BOOL ReLoad(const W* pOther);
+  virtual BOOL ShouldReInitialize(const W* pOther) const;
+  // For data types 8, 9, 2 and 15: bit 43 tells whether the value differs from the normal
+  // state in bit 42. Non-zero when the status changed.
+  BOOL CheckNormalZustand();
+
+  // The values alone: same VARIANT type and equal value (arrays by shape and data).
+  int operator==(const W& other) const;
+  int operator!=(const W& other) const { return !(*this == other); }
+
+  // Archive record: data type, status, seconds, milliseconds, telegram number, variant record.
+  void Serialize(CArchive& ar) override;
+  // One variant record: the type word, then the payload of the type.
+  static void SerializeVariant(CArchive& ar, VARIANT* pVar);
+  // The value as 8 raw bytes. A string type keeps no text in them (all bytes 0) and reads
+  // back as an empty value.
+  void SerializeRohwert(CArchive& ar);
+  void CopyCOleVariantSRohwert(_SROHWERT* pRohwert, LONG nIndex = 0) const;
+  void CopySRohwertCOleVariant(const _SROHWERT* pRohwert);
+  void CopyCWertSWert(_SWERT& rec, LONG nIndex = 0) const;
+  void CopyCWertSWert(SWERTA& rec, LONG nIndex = 0) const;
+
+ protected:
+  // The value, or element nIndex of an array copied into holder; null when it cannot be fetched.
+  const VARIANT* Element(LONG nIndex, QV_CVariant& holder) const;
+  // Stores a value (or array element); false when the element put fails.
+  bool StoreElement(const VARIANT& value, LONG nIndex);
+
+ private:
+  template <class T>
+  bool SetNumber(T value, bool bHyst, LONG nIndex);
+  template <class T>
+  T ToInteger(LONG nIndex) const;
+  bool SetText(LPCTSTR pszValue, LONG nIndex);
+  void MakeCy();
+
+  WORD m_wDatenart = 0;
+  QV_CVariant m_Wert;
+  ULONGLONG m_ui64Status = 0;
+  DWORD m_dwTimeSek = 0;
+  WORD m_wTimeMilliSek = 0;
+  WORD m_wTelegrNr = 0;
+};
+
+namespace vyn {
+
+// Value types whose value part holds no address: their 8 payload bytes are the value.
+bool HoldsPlainPayload(VARTYPE vt);
+// The variant-to-integer rule of process values: integers narrowed, floats and texts
+// truncated toward zero, by reference too; VT_CY gives its 64-bit payload narrowed; any other
+// type, and a null pointer, 0.
+template <class T>
+T VariantToInteger(const VARIANT* pVar);
+// A double truncated toward zero and narrowed to T (low bits kept); NaN gives 0 and values
+// beyond the 64-bit range saturate.
+template <class T>
+T TruncateToInteger(double value);
+
+}  // namespace vyn

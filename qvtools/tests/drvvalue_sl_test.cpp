@@ -1,0 +1,158 @@
+// Value lists and the select-before-operate value: records laid out by hand, item classes
+// kept across a record, damaged records.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ArchiveBytes.h"
+#include "VariantTesting.h"
+#include "qvtools/DSelect_1_N.h"
+#include "qvtools/SL.h"
+
+// A class derived from WS: written as a framework object, it keeps its class.
+class SLTestWS : public WS {
+  DECLARE_SERIAL(SLTestWS)
+};
+IMPLEMENT_SERIAL(SLTestWS, WS, 0)
+
+namespace {
+
+const Bytes kEmptyAddress = {0x64, 0x19, 0x01, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// The W record of data type 2 holding VT_I4 n, everything else 0.
+Bytes WRecord(BYTE n) { return {0x02, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x03, 0x00, n, 0, 0, 0}; }
+
+// The WS fields of a default WS (channel 0, array size 1, primary type 0, bands 0, priority 0).
+const Bytes kWSFields = {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+TEST(SL, EmptyListRecord) {
+  SL list;
+  list.SetListWord(0xBEEF);
+  const Bytes expected = {0x01, 0x00, 0x00, 0xEF, 0xBE};
+  EXPECT_EQ(Stored([&](CArchive& ar) { list.Serialize(ar); }), expected);
+  SL back;
+  Loaded(expected, [&](CArchive& ar) { back.Serialize(ar); });
+  EXPECT_EQ(back.GetCount(), 0);
+  EXPECT_EQ(back.GetListWord(), 0xBEEF);
+}
+
+TEST(SL, WSItemsAreCompactAndOthersKeepTheirClass) {
+  SL list;
+  for (BYTE n : {1, 2}) {
+    auto* pWS = new WS(QV_TYPE_UINT, 1);
+    pWS->GetSetWert() = static_cast<int>(n);
+    list.AddTail(pWS);
+  }
+  auto* pW = new W(QV_TYPE_UINT);
+  pW->GetSetWert() = 3;
+  list.AddTail(pW);
+  auto* pDerived = new SLTestWS;
+  pDerived->SetDataType(QV_TYPE_UINT);
+  pDerived->GetSetWert() = 4;
+  list.AddTail(pDerived);
+
+  const Bytes expected = Concat({{0x01, 0x04, 0x00},
+                                 {0x01}, WRecord(1), kWSFields, kEmptyAddress,
+                                 {0x01}, WRecord(2), kWSFields, kEmptyAddress,
+                                 {0x00, 0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00, 'W'}, WRecord(3),
+                                 {0x00, 0xFF, 0xFF, 0x00, 0x00, 0x08, 0x00, 'S', 'L', 'T', 'e', 's', 't', 'W', 'S'},
+                                 WRecord(4), kWSFields, kEmptyAddress,
+                                 {0x00, 0x00}});
+  EXPECT_EQ(Stored([&](CArchive& ar) { list.Serialize(ar); }), expected);
+
+  SL back;
+  back.AddTail(new W);  // reading adds to what the list holds
+  Loaded(expected, [&](CArchive& ar) { back.Serialize(ar); });
+  ASSERT_EQ(back.GetCount(), 5);
+  POSITION pos = back.GetHeadPosition();
+  back.GetNext(pos);
+  const CRuntimeClass* classes[] = {RUNTIME_CLASS(WS), RUNTIME_CLASS(WS), RUNTIME_CLASS(W), RUNTIME_CLASS(SLTestWS)};
+  for (int i = 0; i < 4; ++i) {
+    const W* pItem = static_cast<const W*>(back.GetNext(pos));
+    EXPECT_EQ(pItem->GetRuntimeClass(), classes[i]);
+    EXPECT_EQ(pItem->COleVariantToDouble(), i + 1.0);
+  }
+}
+
+TEST(SL, DamagedRecordKeepsTheItemsReadSoFar) {
+  SL list;
+  list.AddTail(new WS(QV_TYPE_UINT, 1));
+  list.AddTail(new W(QV_TYPE_STRING, _T("abc")));
+  const Bytes full = Stored([&](CArchive& ar) { list.Serialize(ar); });
+  for (std::size_t n = 0; n < full.size(); ++n) {
+    const Bytes prefix(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n));
+    SL back;
+    EXPECT_EQ(ArchiveErrorOf([&] { Loaded(prefix, [&](CArchive& ar) { back.Serialize(ar); }); }),
+              CArchiveException::endOfFile)
+        << n;
+  }
+  const Bytes hugeCount = {0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x01};
+  SL back;
+  EXPECT_EQ(ArchiveErrorOf([&] { Loaded(hugeCount, [&](CArchive& ar) { back.Serialize(ar); }); }),
+            CArchiveException::endOfFile);
+}
+
+TEST(DSelect, ConstructionDefaults) {
+  const CAddressInfo address(1, 2, 3, 4, nullptr);
+  const CDSelect_1_N select(QV_TYPE_BOOL, 0x33, &address, 15, 2, 0);
+  EXPECT_EQ(select.GetTimeout(), 10000u);
+  EXPECT_EQ(select.GetSelectState(), 0u);
+  EXPECT_EQ(select.GetStatus(), 0x100u);
+  EXPECT_EQ(select.GetStatusMaske(), 0x100u);
+  WP& asWP = const_cast<CDSelect_1_N&>(select);
+  EXPECT_EQ(asWP.GetSetCommand(), 2u);
+  EXPECT_EQ(select.GetWert().vt, VT_I4);
+  EXPECT_EQ(select.GetKanalNummer(), 0x33u);
+  EXPECT_EQ(CDSelect_1_N(QV_TYPE_BOOL, 0, &address, 15, 2, 500).GetTimeout(), 500u);
+
+  const std::unique_ptr<CObject> pCreated(RUNTIME_CLASS(CDSelect_1_N)->CreateObject());
+  const auto* pSelect = static_cast<const CDSelect_1_N*>(pCreated.get());
+  EXPECT_EQ(pSelect->GetTimeout(), 10000u);
+  EXPECT_EQ(pSelect->GetTimeSek(), 0u);
+
+  CDSelect_1_N copy(select);
+  copy.SetSelectNr(7);
+  CDSelect_1_N assigned(&copy);
+  EXPECT_EQ(assigned.GetSelectNr(), 7u);
+  EXPECT_EQ(assigned.GetKanalNummer(), 0x33u);
+}
+
+TEST(DSelect, RecordOfAnAnswerCarriesTheChannelOnly) {
+  const CAddressInfo address(1, 2, 3, 4, nullptr);
+  CDSelect_1_N select(QV_TYPE_BOOL, 0x33, &address, 15, 2, 0);
+  select.SetSelectState(3);
+  select.SetExpiry(99);
+  const Bytes expected = {3, 0, 0, 0, 0x10, 0x27, 0, 0, 0, 0, 0, 0, 0x33, 0, 0, 0};
+  EXPECT_EQ(Stored([&](CArchive& ar) { select.Serialize(ar); }), expected);
+
+  CDSelect_1_N back(QV_TYPE_BOOL, 0x44, &address, 15, 5, 0);
+  back.SetExpiry(12);
+  Loaded(expected, [&](CArchive& ar) { back.Serialize(ar); });
+  EXPECT_EQ(back.GetSelectState(), 3u);
+  EXPECT_EQ(back.GetKanalNummer(), 0x33u);
+  EXPECT_EQ(back.bGetPrioritaet(), 5);  // the other WP fields stay
+  EXPECT_EQ(back.GetExpiry(), 0u);
+}
+
+TEST(DSelect, SelectRecordCarriesTheWholeValue) {
+  const CAddressInfo address(1, 2, 3, 4, nullptr);
+  CDSelect_1_N select(QV_TYPE_BOOL, 0x33, &address, 15, 2, 250);
+  select.SetVarName(CString(u"S"));
+  const Bytes record = Stored([&](CArchive& ar) { select.Serialize(ar); });
+  const WP& asWP = select;
+  const Bytes wpRecord = Stored([&](CArchive& ar) { const_cast<WP&>(asWP).WP::Serialize(ar); });
+  EXPECT_EQ(record, Concat({{0, 0, 0, 0, 0xFA, 0, 0, 0, 0, 0, 0, 0}, wpRecord}));
+  CDSelect_1_N back;
+  Loaded(record, [&](CArchive& ar) { back.Serialize(ar); });
+  EXPECT_EQ(back.GetTimeout(), 250u);
+  EXPECT_EQ(back.GetVarName(), CString(u"S"));
+  EXPECT_EQ(back.GetNetAdr(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// Values to write (WP) and values read (WS): construction, copies, reload, and their
+// archive records laid out by hand.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ArchiveBytes.h"
+#include "VariantTesting.h"
+#include "qvtools/WP_WS.h"
+
+namespace {
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// The W record of data type 3 holding the double 1.5, status 0, seconds 0x10, ms 2, telegram 0.
+const Bytes kWRecord = {0x03, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0, 0, 0, 0x02, 0x00, 0x00, 0x00,
+                        0x05, 0x00, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F};
+// The address description: net 1, data block 2, offset 3, bit 4, no driver data.
+const Bytes kAddressRecord = {0x64, 0x19, 0x01, 0x00, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0};
+
+TEST(WP, DefaultsAndConstruction) {
+  _timeb before{};
+  dos_Zeit_ftime(&before);
+  const WP wp;
+  EXPECT_EQ(wp.dwGetArrSize(), 1u);
+  EXPECT_EQ(wp.GetQOC(), 100);
+  EXPECT_EQ(wp.bGetPrioritaet(), 0);
+  ASSERT_NE(wp.GetAddressInfo(), nullptr);
+  EXPECT_TRUE(*wp.GetAddressInfo() == CAddressInfo());
+  EXPECT_GE(wp.GetTimeSek(), before.time);
+
+  const CAddressInfo address(1, 2, 3, 4, nullptr);
+  const WP full(CString(u"Var"), QV_TYPE_DINT, 0x10, &address, 15, 0x100, 2, 1.5, 3, 1);
+  EXPECT_EQ(full.GetVarName(), CString(u"Var"));
+  EXPECT_EQ(full.GetKanalNummer(), 0x10u);
+  EXPECT_NE(full.GetAddressInfo(), &address);
+  EXPECT_EQ(full.GetNetAdr(), 1u);
+  EXPECT_EQ(full.GetBausteinNr(), 2u);
+  EXPECT_EQ(full.GetMerkerWort(), 3u);
+  EXPECT_EQ(full.GetBitNr(), 4);
+  EXPECT_EQ(full.GetPrimType(), 15);
+  EXPECT_EQ(full.GetStatusMaske(), 0x100u);
+  EXPECT_EQ(full.COleVariantToDouble(), 1.5);
+
+  WP copy(full);
+  EXPECT_EQ(copy.GetVarName(), CString(u"Var"));
+  EXPECT_NE(copy.GetAddressInfo(), full.GetAddressInfo());
+  EXPECT_TRUE(*copy.GetAddressInfo() == *full.GetAddressInfo());
+  CAddressInfo* pHeld = copy.GetAddressInfo();
+  copy.SetAddressInfo(pHeld);  // the same pointer: kept alive
+  EXPECT_EQ(copy.GetNetAdr(), 1u);
+  copy.SetAddressInfo(nullptr);  // never without a description
+  ASSERT_NE(copy.GetAddressInfo(), nullptr);
+  EXPECT_EQ(copy.GetNetAdr(), 0u);
+}
+
+TEST(WP, RecordLaidOutByHand) {
+  const CAddressInfo address(1, 2, 3, 4, nullptr);
+  WP wp(CString(u"Var"), QV_TYPE_DINT, 0x10, &address, 15, 0x100, 2, 1.5, 3, 1);
+  wp.SetTimeSek(0x10);
+  wp.SetTimeMilliSek(2);
+  wp.SetStatus(0);  // the time stamp of the constructor set the DST bit
+  const Bytes expected = Concat({kWRecord,
+                                 {0x01, 0x10, 0, 0, 0, 0x00, 0x01, 0, 0, 0, 0, 0, 0, 0x02, 0, 0, 0, 0x0F, 0x00,
+                                  0x01, 0, 0, 0, 0x03, 0xFF, 0xFE, 0xFF, 0x03, 'V', 0, 'a', 0, 'r', 0, 0x64},
+                                 kAddressRecord});
+  EXPECT_EQ(Stored([&](CArchive& ar) { wp.Serialize(ar); }), expected);
+
+  Bytes anyVersion = expected;
+  anyVersion[kWRecord.size()] = 0x7E;
+  WP back;
+  Loaded(anyVersion, [&](CArchive& ar) { back.Serialize(ar); });
+  EXPECT_EQ(back.GetKanalNummer(), 0x10u);
+  EXPECT_EQ(back.GetStatusMaske(), 0x100u);
+  EXPECT_EQ(back.GetSetCommand(), 2u);
+  EXPECT_EQ(back.GetPrimType(), 15);
+  EXPECT_EQ(back.dwGetArrSize(), 1u);
+  EXPECT_EQ(back.bGetPrioritaet(), 3);
+  EXPECT_EQ(back.GetVarName(), CString(u"Var"));
+  EXPECT_EQ(back.GetQOC(), 100);
+  EXPECT_TRUE(*back.GetAddressInfo() == address);
+  EXPECT_TRUE(back == wp);
+
+  for (std::size_t n = 0; n < expected.size(); ++n) {
+    const Bytes prefix(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(n));
+    WP damaged;
+    EXPECT_EQ(ArchiveErrorOf([&] { Loaded(prefix, [&](CArchive& ar) { damaged.Serialize(ar); }); }),
+              CArchiveException::endOfFile)
+        << n;
+  }
+}
+
+TEST(WS, DefaultsAndRecordLaidOutByHand) {
+  const WS empty;
+  EXPECT_EQ(empty.dwGetArrSize(), 1u);
+  EXPECT_EQ(empty.GetKDAObject(), nullptr);
+  EXPECT_EQ(empty.GetTimeSek(), 0u);
+
+  const CAddressInfo address(1, 2, 3, 4, nullptr);
+  WS ws(QV_TYPE_DINT, 0x20, &address, 34, 1.5, 1);
+  ws.SetTimeSek(0x10);
+  ws.SetTimeMilliSek(2);
+  ws.SetHystereseMinus(0.5);
+  ws.SetHysteresePlus(2.0);
+  ws.GetSetPrioritaet() = 9;
+  ws.IncAdviseCnt();  // not in the record
+  const Bytes expected = Concat({kWRecord,
+                                 {0x20, 0, 0, 0, 0x01, 0, 0, 0, 0x22, 0x00, 0, 0, 0, 0, 0, 0, 0xE0, 0x3F, 0, 0, 0,
+                                  0, 0, 0, 0x00, 0x40, 0x09},
+                                 kAddressRecord});
+  EXPECT_EQ(Stored([&](CArchive& ar) { ws.Serialize(ar); }), expected);
+
+  WS back;
+  Loaded(expected, [&](CArchive& ar) { back.Serialize(ar); });
+  EXPECT_EQ(back.GetKanalNummer(), 0x20u);
+  EXPECT_EQ(back.GetPrimType(), 34);
+  EXPECT_EQ(back.GetHystereseMinus(), 0.5);
+  EXPECT_EQ(back.GetHysteresePlus(), 2.0);
+  EXPECT_EQ(back.GetSetPrioritaet(), 9);
+  EXPECT_EQ(back.GetAdviseCnt(), 0);
+  EXPECT_EQ(back.wGetNetAdr(), 1);
+  EXPECT_EQ(back.bGetBitNr(), 4);
+  EXPECT_TRUE(back == ws);
+}
+
+TEST(WS, AssignLeavesHysteresisPriorityAndKdaObject) {
+  WS source(QV_TYPE_REAL, 3.0, 1);
+  source.SetHysteresePlus(2.0);
+  source.GetSetPrioritaet() = 5;
+  source.GetSetKanalNummer() = 7;
+  source.IncAdviseCnt();
+  WS target;
+  target.SetHysteresePlus(0.25);
+  target.SetKDAObject(new CAddressInfo);
+  target = source;
+  EXPECT_EQ(target.GetHysteresePlus(), 0.25);
+  EXPECT_EQ(target.GetSetPrioritaet(), 0);
+  EXPECT_NE(target.GetKDAObject(), nullptr);
+  EXPECT_EQ(target.GetKanalNummer(), 7u);
+  EXPECT_EQ(target.GetAdviseCnt(), 1);
+  EXPECT_EQ(target.COleVariantToDouble(), 3.0);
+  target.Empty();
+  EXPECT_EQ(target.GetKDAObject(), nullptr);
+}
+
+TEST(WS, ReLoad) {
+  const CAddressInfo address(1, 2, 3, 4, nullptr);
+  WS old(QV_TYPE_DINT, 0x20, &address, 15, 42.0, 1);
+  old.SetTimeSek(100);
+
+  WS onlyType(QV_TYPE_REAL, 0x20, &address, 15, 1);
+  onlyType.SetHysteresePlus(3.0);
+  EXPECT_FALSE(onlyType.ReLoad(&old));  // the data type takes no part: the value is copied
+  EXPECT_EQ(onlyType.COleVariantToDouble(), 42.0);
+  EXPECT_EQ(onlyType.GetDataType(), QV_TYPE_DINT);
+  EXPECT_EQ(onlyType.GetTimeSek(), 100u);
+  EXPECT_EQ(onlyType.GetHysteresePlus(), 0.0);  // taken from the other
+
+  WS arrays(QV_TYPE_DINT, 0x20, &address, 15, 42.0, 1);
+  WS bigger(QV_TYPE_DINT, 0x20, &address, 15, 4);
+  arrays.SetArrIndex(3);
+  EXPECT_TRUE(arrays.ReLoad(&bigger));
+  EXPECT_EQ(arrays.dwGetArrSize(), 4u);
+  EXPECT_TRUE(arrays.bIsArray());
+  EXPECT_TRUE(arrays.IsEmpty(3));
+  EXPECT_EQ(arrays.dwGetArrIndex(), 0u);
+
+  const CAddressInfo moved(1, 2, 3, 5, nullptr);
+  WS elsewhere(QV_TYPE_DINT, 0x20, &moved, 15, 1);
+  WS stale(QV_TYPE_DINT, 0x20, &address, 15, 7.0, 1);
+  stale.SetStatus(QV_STATUS_RELOAD | 1);
+  EXPECT_TRUE(stale.ReLoad(&elsewhere));
+  EXPECT_EQ(stale.GetWert().vt, VT_EMPTY);
+  EXPECT_EQ(stale.GetStatus(), 1u);
+  EXPECT_EQ(stale.GetBitNr(), 5);  // the new address is taken
+}
+
+}  // namespace

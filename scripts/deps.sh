@@ -9,6 +9,8 @@ packages=(
   libgsf-1-dev libgsf-bin
   libcairo2-dev
   libpango1.0-dev libpng-dev libgif-dev libjpeg-dev fonts-dejavu-core
+  libsdl2-dev
+  xvfb
 )
 
 missing=()

@@ -71,13 +71,7 @@ DWORD CWinThread::ResumeThread() { return ::ResumeThread(m_hThread); }
 
 BOOL CWinThread::InitInstance() { return FALSE; }
 
-int CWinThread::Run() {
-  ExitInstance();
-  SetLastError(ERROR_NOT_SUPPORTED);
-  return -1;
-}
-
-int CWinThread::ExitInstance() { return 0; }
+int CWinThread::ExitInstance() { return static_cast<int>(m_msgCur.wParam); }
 
 void CWinThread::Delete() {
   if (m_bAutoDelete) delete this;

@@ -106,9 +106,13 @@ TEST(FwThreadsWinThread, StartedByClassRecord) {
   EXPECT_EQ(Finish(thread), 4u);  // InitInstance failed: ExitInstance's code
   EXPECT_EQ(CRecordingThread::s_exits, 1);
 
-  // With InitInstance succeeding the base Run has no message loop to run.
+  // With InitInstance succeeding the base Run pumps messages until WM_QUIT; the thread takes
+  // posted messages once its loop has made its queue.
   CRecordingThread::s_initSucceeds = true;
-  ASSERT_NE(AfxBeginThread(RUNTIME_CLASS(CRecordingThread)), nullptr);
+  CWinThread* looping = AfxBeginThread(RUNTIME_CLASS(CRecordingThread));
+  ASSERT_NE(looping, nullptr);
+  const DWORD loopingId = looping->m_nThreadID;
+  EXPECT_TRUE(Eventually([&] { return ::PostThreadMessage(loopingId, WM_QUIT, 0, 0) != FALSE; }));
   EXPECT_TRUE(Eventually([] { return CRecordingThread::s_alive == 0; }));  // deleted itself
   EXPECT_EQ(CRecordingThread::s_exits, 2);
 

@@ -8,6 +8,9 @@
 #include "platform/afx_exception.h"
 #include "platform/afx_object.h"
 #include "platform/kernel_threads.h"
+#include "platform/ui_message.h"
+
+class CWnd;
 
 // Base of the framework's synchronisation objects; m_hObject is the kernel object's handle
 // (null for a critical section) and is closed with the object.
@@ -141,11 +144,19 @@ class CWinThread : public CCmdTarget {
   DWORD ResumeThread();
 
   virtual BOOL InitInstance();
-  // The message loop of a user-interface thread. The window and message layer is not part of
-  // this system yet, so there is no loop to run: ExitInstance is called for the thread's
-  // clean-up and the result is -1 with ERROR_NOT_SUPPORTED.
+  // The message loop of a user-interface thread: pumps messages, calling OnIdle while the
+  // queue is empty, until WM_QUIT; then ExitInstance, whose result it returns.
   virtual int Run();
+  // Retrieves and dispatches one message (after PreTranslateMessage); FALSE on WM_QUIT.
+  virtual BOOL PumpMessage();
+  // Idle work while the queue is empty; TRUE asks for another call before the next wait.
+  virtual BOOL OnIdle(LONG lCount);
+  // Gives the windows from the message's window up to the main window, then the main window,
+  // a look at the message before it is dispatched; TRUE when one of them took it.
+  virtual BOOL PreTranslateMessage(MSG* pMsg);
+  // The exit code of the loop: the WM_QUIT code.
   virtual int ExitInstance();
+  BOOL PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam);
   // Deletes the object when m_bAutoDelete is set.
   virtual void Delete();
 
@@ -154,6 +165,8 @@ class CWinThread : public CCmdTarget {
   BOOL m_bAutoDelete = TRUE;
   AFX_THREADPROC m_pfnThreadProc = nullptr;
   LPVOID m_pThreadParams = nullptr;
+  CWnd* m_pMainWnd = nullptr;  // the thread's main window; closing it ends the loop
+  MSG m_msgCur{};              // the message being handled
 
  private:
   static DWORD ThreadEntry(LPVOID pThread);

@@ -254,6 +254,16 @@ struct ISupportErrorInfo : public IUnknown {
   STDMETHOD(InterfaceSupportsErrorInfo)(REFIID riid) PURE;
 };
 
+// Writes HKEY_CLASSES_ROOT\TypeLib\{libid}\<major>.<minor> (hex; the library's doc string)
+// with <lcid>\win32 = the path, FLAGS and HELPDIR (the path's folder when none is given), and
+// for each interface Interface\{iid} (its name) with ProxyStubClsid32 and TypeLib (the
+// library, named value Version). The first failing registry call ends it with its error.
+HRESULT RegisterTypeLib(ITypeLib* ptlib, LPCOLESTR szFullPath, LPCOLESTR szHelpDir);
+// Removes the locale's entry; the version goes with its last locale, the library with its
+// last version, and with them the library's interfaces. TYPE_E_LIBNOTREGISTERED when the
+// version is not registered.
+HRESULT UnRegisterTypeLib(REFGUID libID, WORD wVerMajor, WORD wVerMinor, LCID lcid, SYSKIND syskind);
+
 // The calling thread's error information. SetErrorInfo replaces it (null clears it);
 // GetErrorInfo hands it to the caller and clears it, S_FALSE with null when there is none.
 // dwReserved must be 0.

@@ -6,3 +6,4 @@
 #include "platform/framework.h"
 #include "platform/oleauto.h"
 #include "platform/com.h"
+#include "platform/ui.h"

@@ -1,0 +1,10 @@
+// The user interface half of the platform layer: windows, messages, input and the display,
+// and the drawing half.
+#pragma once
+
+#include "platform/ui_display.h"
+#include "platform/ui_input.h"
+#include "platform/ui_message.h"
+#include "platform/ui_rect.h"
+#include "platform/ui_window.h"
+#include "platform/ui_gdi.h"

@@ -1,0 +1,12 @@
+// The input state shared by the message queues and the display backends.
+#pragma once
+
+#include "platform/types.h"
+
+namespace vyn {
+
+POINT CursorPosition();
+// The character a key gives with the current shift and caps-lock states; false for none.
+bool CharFromKey(UINT vk, char16_t* ch);
+
+}  // namespace vyn

@@ -1,0 +1,184 @@
+// Update regions: what a window has to repaint, kept as non-overlapping rectangles in client
+// coordinates, and the WM_PAINT that it produces.
+#include <algorithm>
+
+#include "WindowState.h"
+#include "platform/ui_rect.h"
+
+namespace vyn {
+
+namespace {
+
+// Adds the parts of r that are not covered yet by the set.
+void AddRect(std::vector<RECT>& set, RECT r) {
+  std::vector<RECT> pieces{r};
+  for (const RECT& have : set) {
+    std::vector<RECT> rest;
+    for (const RECT& p : pieces) {
+      RECT cut;
+      if (!IntersectRect(&cut, &p, &have)) {
+        rest.push_back(p);
+        continue;
+      }
+      RECT parts[4] = {{p.left, p.top, p.right, cut.top},
+                       {p.left, cut.bottom, p.right, p.bottom},
+                       {p.left, cut.top, cut.left, cut.bottom},
+                       {cut.right, cut.top, p.right, cut.bottom}};
+      for (const RECT& part : parts)
+        if (!IsRectEmpty(&part)) rest.push_back(part);
+    }
+    pieces.swap(rest);
+  }
+  set.insert(set.end(), pieces.begin(), pieces.end());
+}
+
+void RemoveRect(std::vector<RECT>& set, const RECT& r) {
+  std::vector<RECT> kept;
+  for (const RECT& p : set) {
+    RECT cut;
+    if (!IntersectRect(&cut, &p, &r)) {
+      kept.push_back(p);
+      continue;
+    }
+    RECT parts[4] = {{p.left, p.top, p.right, cut.top},
+                     {p.left, cut.bottom, p.right, p.bottom},
+                     {p.left, cut.top, cut.left, cut.bottom},
+                     {cut.right, cut.top, p.right, cut.bottom}};
+    for (const RECT& part : parts)
+      if (!IsRectEmpty(&part)) kept.push_back(part);
+  }
+  set.swap(kept);
+}
+
+RECT Bounds(const std::vector<RECT>& set) {
+  RECT b{0, 0, 0, 0};
+  for (const RECT& r : set) UnionRect(&b, &b, &r);
+  return b;
+}
+
+}  // namespace
+
+void InvalidateClient(WindowRec& w, const RECT* rc, bool erase, bool children) {
+  RECT client = ClientRectOf(w);
+  RECT area = client;
+  if (rc && !IntersectRect(&area, rc, &client)) return;
+  AddRect(w.update, area);
+  if (erase) w.erase = true;
+  w.queue->Wake();
+  if (!children || (w.style & WS_CLIPCHILDREN)) return;
+  for (HWND h : w.children) {
+    WindowPtr c = FindWindowRec(h);
+    if (!(c->style & WS_VISIBLE)) continue;
+    RECT in = ClientInsets(c->style, c->exStyle);
+    RECT part = area;
+    OffsetRect(&part, -(c->rect.left + in.left), -(c->rect.top + in.top));
+    InvalidateClient(*c, &part, erase, true);
+  }
+}
+
+bool NeedsPaint(const WindowRec& w) { return !w.update.empty(); }
+
+namespace {
+
+bool VisibleChain(const WindowRec& w) {
+  for (const WindowRec* p = &w; p;) {
+    if (!(p->style & WS_VISIBLE) || (p->style & WS_MINIMIZE)) return false;
+    if (!p->parent) return true;
+    p = FindWindowRec(p->parent).get();
+  }
+  return false;
+}
+
+// Parents are painted before their children.
+HWND FirstToPaint(const std::vector<HWND>& list, DWORD tid, const WindowFilter& filter) {
+  for (HWND h : list) {
+    WindowPtr w = FindWindowRec(h);
+    if (!w || !VisibleChain(*w)) continue;
+    if (w->tid == tid && NeedsPaint(*w) && filter.Admits(h)) return h;
+    if (HWND child = FirstToPaint(w->children, tid, filter)) return child;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+HWND FindPaintWindow(DWORD tid, const WindowFilter& filter) {
+  std::lock_guard<std::recursive_mutex> guard(Tree().lock);
+  return FirstToPaint(Tree().topLevels, tid, filter);
+}
+
+// What BeginPaint takes over: the bounding rectangle and the erase flag; the window is valid
+// afterwards.
+bool TakeUpdate(HWND hwnd, RECT* bounds, bool* erase) {
+  WindowPtr w = FindWindowRec(hwnd);
+  if (!w) return false;
+  std::lock_guard<std::recursive_mutex> guard(Tree().lock);
+  *bounds = Bounds(w->update);
+  *erase = w->erase;
+  w->update.clear();
+  w->erase = false;
+  return true;
+}
+
+}  // namespace vyn
+
+using namespace vyn;
+
+BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
+  WindowTree& t = Tree();
+  std::lock_guard<std::recursive_mutex> guard(t.lock);
+  if (!hWnd) {
+    for (HWND h : t.topLevels) InvalidateClient(*FindWindowRec(h), nullptr, bErase, true);
+    return TRUE;
+  }
+  WindowPtr w = CheckWindow(hWnd);
+  if (!w) return FALSE;
+  InvalidateClient(*w, lpRect, bErase, true);
+  return TRUE;
+}
+
+BOOL ValidateRect(HWND hWnd, const RECT* lpRect) {
+  WindowPtr w = CheckWindow(hWnd);
+  if (!w) return FALSE;
+  std::lock_guard<std::recursive_mutex> guard(Tree().lock);
+  if (lpRect) {
+    RemoveRect(w->update, *lpRect);
+  } else {
+    w->update.clear();
+  }
+  if (w->update.empty()) w->erase = false;
+  return TRUE;
+}
+
+BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL /*bErase: the background is erased by BeginPaint*/) {
+  WindowPtr w = CheckWindow(hWnd);
+  if (!w) return FALSE;
+  std::lock_guard<std::recursive_mutex> guard(Tree().lock);
+  if (lpRect) *lpRect = Bounds(w->update);
+  return NeedsPaint(*w) ? TRUE : FALSE;
+}
+
+BOOL UpdateWindow(HWND hWnd) {
+  WindowPtr w = CheckWindow(hWnd);
+  if (!w) return FALSE;
+  // The window first, then its children, each while it still has something to repaint.
+  std::vector<HWND> order{hWnd};
+  {
+    std::lock_guard<std::recursive_mutex> guard(Tree().lock);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const auto& children = FindWindowRec(order[i])->children;
+      order.insert(order.end(), children.begin(), children.end());
+    }
+  }
+  for (HWND h : order) {
+    WindowPtr c = FindWindowRec(h);
+    if (!c) continue;
+    bool paint;
+    {
+      std::lock_guard<std::recursive_mutex> guard(Tree().lock);
+      paint = NeedsPaint(*c) && (c->style & WS_VISIBLE);
+    }
+    if (paint) SendMessage(h, WM_PAINT, 0, 0);
+  }
+  return TRUE;
+}

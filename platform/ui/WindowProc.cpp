@@ -1,0 +1,82 @@
+// The default handling of window messages.
+#include "WindowState.h"
+#include "platform/ui_input.h"
+
+namespace vyn {
+void StoreWindowText(HWND hwnd, LPCTSTR text);
+int LoadWindowText(HWND hwnd, LPTSTR buffer, int max);
+}  // namespace vyn
+
+using namespace vyn;
+
+#ifndef SC_CLOSE
+#define SC_CLOSE 0xF060
+#endif
+#define MA_ACTIVATE 1
+#define HTCLIENT 1
+
+LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  switch (Msg) {
+    case WM_NCCREATE: {
+      auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+      if (cs && cs->lpszName) StoreWindowText(hWnd, cs->lpszName);
+      return TRUE;
+    }
+    case WM_SETTEXT:
+      StoreWindowText(hWnd, reinterpret_cast<LPCTSTR>(lParam));
+      return TRUE;
+    case WM_GETTEXT:
+      return LoadWindowText(hWnd, reinterpret_cast<LPTSTR>(lParam), static_cast<int>(wParam));
+    case WM_GETTEXTLENGTH:
+      return LoadWindowText(hWnd, nullptr, 0);
+    case WM_CLOSE:
+      DestroyWindow(hWnd);
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(hWnd, WM_CLOSE, 0, 0);
+      return 0;
+    case WM_PAINT:
+      // Nothing drawn: the update region is done with.
+      ValidateRect(hWnd, nullptr);
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (!focus || (focus != hWnd && !IsChild(hWnd, focus))) SetFocus(hWnd);
+      }
+      return 0;
+    case WM_WINDOWPOSCHANGED: {
+      auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
+      if (!wp) return 0;
+      if (!(wp->flags & SWP_NOSIZE)) {
+        RECT client;
+        GetClientRect(hWnd, &client);
+        SendMessage(hWnd, WM_SIZE, IsZoomed(hWnd) ? SIZE_MAXIMIZED : IsIconic(hWnd) ? SIZE_MINIMIZED : SIZE_RESTORED,
+                    MAKELPARAM(client.right, client.bottom));
+      }
+      if (!(wp->flags & SWP_NOMOVE)) {
+        POINT origin{0, 0};
+        ClientToScreen(hWnd, &origin);
+        if (HWND parent = GetWindowLong(hWnd, GWL_STYLE) & WS_CHILD ? GetParent(hWnd) : nullptr)
+          ScreenToClient(parent, &origin);
+        SendMessage(hWnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+      }
+      return 0;
+    }
+    case WM_MOUSEACTIVATE:
+      return MA_ACTIVATE;
+    case WM_NCHITTEST:
+      return HTCLIENT;
+    case WM_ERASEBKGND:
+    case WM_NCPAINT:
+      // The background and the frame are drawn through device contexts, which this layer's
+      // drawing half provides; without one nothing is erased.
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+LRESULT CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  return lpPrevWndFunc ? lpPrevWndFunc(hWnd, Msg, wParam, lParam) : DefWindowProc(hWnd, Msg, wParam, lParam);
+}

@@ -75,9 +75,7 @@ HRESULT ConvertArgument(const DispParam& param, const VARIANT& source, VARIANT& 
 
 // Places the caller's arguments (last first, named ones at the front) into the declared
 // positions; each slot remembers its index in rgvarg (or -1 when not given).
-HRESULT PlaceArguments(const std::vector<DispParam>& declaredParams, WORD kind, const DISPPARAMS& params,
-                       std::vector<int>& from, UINT* puArgErr) {
-  const UINT declared = static_cast<UINT>(declaredParams.size());
+HRESULT PlaceArguments(UINT declared, WORD kind, const DISPPARAMS& params, std::vector<int>& from, UINT* puArgErr) {
   from.assign(declared, -1);
   const UINT named = params.cNamedArgs;
   const UINT positional = params.cArgs - named;
@@ -167,7 +165,7 @@ HRESULT DispInterface::Invoke(void* object, DISPID dispIdMember, WORD wFlags, DI
   if (member->kind == (DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT) && kind == DISPATCH_PROPERTYPUT)
     declared.push_back({u"value", member->result});
   std::vector<int> from;
-  HRESULT hr = PlaceArguments(declared, kind, *pDispParams, from, puArgErr);
+  HRESULT hr = PlaceArguments(static_cast<UINT>(declared.size()), kind, *pDispParams, from, puArgErr);
   if (FAILED(hr)) return hr;
   std::vector<VARIANT> args(declared.size());
   for (VARIANT& arg : args) VariantInit(&arg);

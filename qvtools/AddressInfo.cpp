@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 
@@ -122,7 +123,28 @@ CAddressInfo* CAddressInfo::GetDuplicate() const {
   return pCopy;
 }
 
+bool CAddressInfo::ValidCompile(CCompileErrorList&) { return true; }
+
 void CAddressInfo::Info(CString&) const {}
+
+bool CAddressInfo::StoreObj(QV_CSerialize* pContext, CObject* pObject, bool bDirect, bool bRewind) {
+  if (m_pTrbDaten == nullptr) m_pTrbDaten = new CAddressDump;
+  if (bRewind) m_pTrbDaten->SeekToBegin();
+  return (bDirect ? c_funktionSerializeObjectInFileDirekt(m_pTrbDaten, pObject, pContext)
+                  : c_funktionSerializeObjectInFile(m_pTrbDaten, pObject, pContext)) != FALSE;
+}
+
+bool CAddressInfo::LoadObj(QV_CSerialize* pContext, CObject* pObject, bool bRewind) {
+  if (m_pTrbDaten == nullptr) return false;
+  if (bRewind) m_pTrbDaten->SeekToBegin();
+  return c_funktionSerializeFileInObjectDirekt(m_pTrbDaten, pObject, pContext) != FALSE;
+}
+
+CObject* CAddressInfo::LoadObj(QV_CSerialize* pContext, bool bRewind) {
+  if (m_pTrbDaten == nullptr) return nullptr;
+  if (bRewind) m_pTrbDaten->SeekToBegin();
+  return c_funktionSerializeFileInObject(m_pTrbDaten, pContext);
+}
 
 void CAddressInfo::SetTrbDaten(CAddressDump* pData) {
   if (pData == m_pTrbDaten) return;

@@ -64,6 +64,8 @@ bool CDrvPrimObj::operator==(const CDrvPrimObj& other) const {
          m_strDataName == other.m_strDataName;
 }
 
+bool CDrvPrimObj::ValidCompile(CCompileErrorList&) { return true; }
+
 void CDrvPrimObj::Info(CString& strInfo) const {
   strInfo.AppendFormat(_T("name:%s objname:%s obj:%hu dataname:%s data:%hu align:%u block:%u"),
                        static_cast<LPCTSTR>(m_strPrimName), static_cast<LPCTSTR>(m_strObjName), m_wObjType,

@@ -49,6 +49,8 @@ void CDrvVariable::Assign(const CDrvVariable* pSource) {
   m_strErsatzwertString = pSource->m_strErsatzwertString;
 }
 
+bool CDrvVariable::ValidCompile(CCompileErrorList&) { return true; }
+
 void CDrvVariable::Info(CString&) const {}
 
 void CDrvVariable::SetAddressInfo(CAddressInfo* pAddress) { vyn::ReplaceAddressInfo(m_pAddressInfo, pAddress); }

@@ -27,7 +27,7 @@ class TestTransport : public CLogTransportClient {
 
   bool IsConnected() const override { return m_bConnected; }
   bool Send(DWORD dwDataKind, const CObject* pObject) override {
-    if (!m_bConnected || dwDataKind != kLogDataKind) return false;
+    if (!m_bConnected || m_bFailSend || dwDataKind != kLogDataKind) return false;
     CMemFile file;
     {
       CArchive ar(&file, CArchive::store);
@@ -94,6 +94,7 @@ class TestTransport : public CLogTransportClient {
 
   CString m_strInit;
   std::atomic<bool> m_bConnected{true};
+  std::atomic<bool> m_bFailSend{false};
   Responder m_responder;
   std::mutex m_lock;
   std::condition_variable m_changed;

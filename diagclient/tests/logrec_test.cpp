@@ -5,15 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "ArchiveBytes.h"
+#include "DiagBytes.h"
 #include "diagclient/LogRec.h"
 
 namespace {
 
-Bytes operator+(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 // The field's stored bytes.
 Bytes StoredField(CLogField& field) {

@@ -8,6 +8,7 @@
 
 #include "DisplayBackend.h"
 #include "WindowState.h"
+#include "platform/ui_dc.h"
 #include "platform/ui_display.h"
 
 namespace vyn {
@@ -39,8 +40,11 @@ SIZE DisplayScreenSize() {
 }
 
 void SetDisplayScreenSize(int cx, int cy) {
-  std::lock_guard<std::mutex> guard(State().lock);
-  State().size = SIZE{std::max(1, cx), std::max(1, cy)};
+  {
+    std::lock_guard<std::mutex> guard(State().lock);
+    State().size = SIZE{std::max(1, cx), std::max(1, cy)};
+  }
+  SetScreenSize(std::max(1, cx), std::max(1, cy));  // what the device contexts report
 }
 
 bool OpenDisplayBackend(const std::string& backend, int cx, int cy, std::string* error) {

@@ -88,7 +88,11 @@ class SdlBackend : public DisplayBackendImpl {
   }
 
   void Run() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Report(kFailed, SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      std::string why = SDL_GetError();
+      SDL_Quit();
+      return Report(kFailed, why);
+    }
     SDL_Window* window = SDL_CreateWindow("vyn", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, m_cx, m_cy, 0);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
     SDL_Texture* texture =
@@ -98,7 +102,7 @@ class SdlBackend : public DisplayBackendImpl {
       std::string why = SDL_GetError();
       if (renderer) SDL_DestroyRenderer(renderer);
       if (window) SDL_DestroyWindow(window);
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      SDL_Quit();
       return Report(kFailed, why);
     }
     Report(kOpen);
@@ -120,7 +124,8 @@ class SdlBackend : public DisplayBackendImpl {
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL's video stays set up for the next display of the program: taking it down unloads
+    // the display server's libraries, which cannot be loaded cleanly a second time.
   }
 
   void Input(const SDL_Event& e) {

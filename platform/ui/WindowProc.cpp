@@ -5,6 +5,7 @@
 namespace vyn {
 void StoreWindowText(HWND hwnd, LPCTSTR text);
 int LoadWindowText(HWND hwnd, LPTSTR buffer, int max);
+bool EraseWithClassBrush(HWND hwnd, HDC hdc);
 }  // namespace vyn
 
 using namespace vyn;
@@ -35,10 +36,14 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(hWnd, WM_CLOSE, 0, 0);
       return 0;
-    case WM_PAINT:
-      // Nothing drawn: the update region is done with.
-      ValidateRect(hWnd, nullptr);
+    case WM_PAINT: {
+      // Nothing drawn beyond the background: the update region is done with.
+      PAINTSTRUCT ps;
+      if (BeginPaint(hWnd, &ps)) EndPaint(hWnd, &ps);
       return 0;
+    }
+    case WM_ERASEBKGND:
+      return EraseWithClassBrush(hWnd, reinterpret_cast<HDC>(wParam)) ? 1 : 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE) {
         HWND focus = GetFocus();
@@ -67,11 +72,6 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
       return MA_ACTIVATE;
     case WM_NCHITTEST:
       return HTCLIENT;
-    case WM_ERASEBKGND:
-    case WM_NCPAINT:
-      // The background and the frame are drawn through device contexts, which this layer's
-      // drawing half provides; without one nothing is erased.
-      return 0;
     default:
       return 0;
   }

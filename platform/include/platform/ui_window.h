@@ -281,6 +281,18 @@ BOOL UpdateWindow(HWND hWnd);
 // The bounding rectangle of what is to be repainted; FALSE when nothing is.
 BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
 
+// Device contexts on windows (the drawing calls are the drawing half's). A window's context
+// draws into its top-level window's surface, clipped to the window; any thread may use it.
+// GetDC(NULL) is a context on a scratch copy of the screen, for measuring: what is drawn on
+// it does not reach the display.
+HDC GetDC(HWND hWnd);
+HDC GetWindowDC(HWND hWnd);
+int ReleaseDC(HWND hWnd, HDC hDC);
+// Takes over the update region: the context is clipped to it, WM_ERASEBKGND is sent when the
+// background is to be erased, and the window is valid afterwards.
+HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint);
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
+
 namespace vyn {
 // The surface a window paints into (its top-level window's), the window's client origin in
 // that surface, and the client area clipped by its ancestors, in surface coordinates. Null

@@ -4,7 +4,10 @@
 #pragma once
 
 #include "platform/framework.h"
+#include "qvtools/CompileError.h"
 #include "qvtools/QV_MemFile.h"
+
+class QV_CSerialize;
 
 // Primary types with their own raw address form; 64 to 127 belong to the driver.
 inline constexpr WORD QV_PRIMTYPE_DATABLOCK = 15;
@@ -42,6 +45,7 @@ class CAddressInfo : public CObject {
   // A new object of this object's class, assigned from it; the caller owns it.
   CAddressInfo* GetDuplicate() const;
 
+  virtual bool ValidCompile(CCompileErrorList& errors);
   virtual void Info(CString& strInfo) const;
 
   virtual DWORD GetNetAddr() const { return m_dwNetAddr; }
@@ -68,6 +72,14 @@ class CAddressInfo : public CObject {
   void StoreMem(CAddressInfo* pSource = nullptr);
   // Reads this object with its Load from the start of the driver data, when there is any.
   void LoadMem();
+
+  // An object in the driver data, written with its class record or directly at the data's
+  // position (its start when bRewind); driver data is created when there is none.
+  virtual bool StoreObj(QV_CSerialize* pContext, CObject* pObject, bool bDirect, bool bRewind);
+  // Fills pObject from the driver data's direct record; false without driver data.
+  virtual bool LoadObj(QV_CSerialize* pContext, CObject* pObject, bool bRewind);
+  // A new object from the driver data's class-tagged record; null without driver data.
+  virtual CObject* LoadObj(QV_CSerialize* pContext, bool bRewind);
 
   // Net address, data block, offset, bit and the driver data's content are equal.
   bool operator==(const CAddressInfo& other) const;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/framework.h"
+#include "qvtools/CompileError.h"
 #include "qvtools/QV_Map.h"
 
 inline constexpr WORD QV_PRIM_STATUS_DELETED = 16;
@@ -29,6 +30,8 @@ class CDrvPrimObj : public CObject {
   ~CDrvPrimObj() override = default;
 
   virtual void Assign(const CDrvPrimObj* pSource);
+  // True: the base record has nothing to check.
+  virtual bool ValidCompile(CCompileErrorList& errors);
   // Appends "name:… objname:… obj:… dataname:… data:… align:… block:…".
   virtual void Info(CString& strInfo) const;
 

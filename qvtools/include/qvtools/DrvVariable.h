@@ -22,6 +22,8 @@ class CDrvVariable : public CObject {
 
   // Every field; the address description becomes a duplicate of the source's.
   virtual void Assign(const CDrvVariable* pSource);
+  // True: the base record has nothing to check.
+  virtual bool ValidCompile(CCompileErrorList& errors);
   virtual void Info(CString& strInfo) const;
 
   const CString& GetName() const { return m_strName; }

@@ -1,0 +1,43 @@
+// A second program for the window-message tests between programs: makes a top-level window
+// of the class and title it is given, reports its handle and the number of a registered
+// message on standard output, and reports what reaches the window until it is closed.
+#include <cstdio>
+
+#include "platform/text.h"
+#include "platform/ui.h"
+
+namespace {
+
+UINT g_ping = 0;
+
+LRESULT PeerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_USER + 5) {
+    std::printf("POST %llu %lld\n", static_cast<unsigned long long>(wp), static_cast<long long>(lp));
+    std::fflush(stdout);
+    return 0;
+  }
+  if (msg == WM_USER + 6) return static_cast<LRESULT>(wp) + lp;
+  if (msg == g_ping) return 99;
+  if (msg == WM_DESTROY) PostQuitMessage(3);
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  std::u16string cls = vyn::Utf8ToUtf16(argv[1]);
+  std::u16string title = vyn::Utf8ToUtf16(argv[2]);
+  g_ping = RegisterWindowMessage(u"UiWinIpc.Ping");
+  WNDCLASS wc{};
+  wc.lpfnWndProc = PeerProc;
+  wc.lpszClassName = cls.c_str();
+  if (!RegisterClass(&wc)) return 2;
+  HWND hwnd = CreateWindowEx(0, cls.c_str(), title.c_str(), WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  if (!hwnd) return 2;
+  std::printf("READY %u %u\n", HandleToULong(hwnd), g_ping);
+  std::fflush(stdout);
+  MSG msg;
+  while (GetMessage(&msg, nullptr, 0, 0)) DispatchMessage(&msg);
+  return static_cast<int>(msg.wParam);
+}

@@ -109,6 +109,7 @@ class TestTransportScope {
     m_previous = CLogTransfer::SetTransportFactory([this](const CString& strInit) {
       auto pTransport = std::make_unique<TestTransport>(strInit);
       pTransport->m_responder = m_responder;
+      pTransport->m_bConnected = m_bStartConnected;
       m_pLast = pTransport.get();
       return std::unique_ptr<CLogTransportClient>(std::move(pTransport));
     });
@@ -116,6 +117,7 @@ class TestTransportScope {
   ~TestTransportScope() { CLogTransfer::SetTransportFactory(std::move(m_previous)); }
 
   TestTransport::Responder m_responder;
+  bool m_bStartConnected = true;
   std::atomic<TestTransport*> m_pLast{nullptr};
 
  private:

@@ -251,4 +251,16 @@ TEST(LogCommand, ClassesAreKnownByName) {
     ASSERT_NE(pClass, nullptr) << name;
     EXPECT_EQ(pClass->m_wSchema, 0u) << name;
   }
+  // Each call registers once more and lists every serialisable class, creatable by its name.
+  std::unique_ptr<CLogExtRegistration> pFirst(InitLogExtDLL());
+  std::unique_ptr<CLogExtRegistration> pSecond(InitLogExtDLL());
+  ASSERT_NE(pFirst, nullptr);
+  EXPECT_NE(pFirst, pSecond);
+  ASSERT_EQ(pFirst->nClasses, 18);
+  for (int i = 0; i < pFirst->nClasses; ++i) {
+    const CRuntimeClass* pClass = pFirst->pClasses[i];
+    EXPECT_EQ(CRuntimeClass::FromName(pClass->m_lpszClassName), pClass);
+    std::unique_ptr<CObject> pObject(pClass->CreateObject());
+    EXPECT_NE(pObject, nullptr) << pClass->m_lpszClassName;
+  }
 }

@@ -325,7 +325,4 @@ TEST(LogRecord, ClassesAreKnownByName) {
     std::unique_ptr<CObject> pObject(pClass->CreateObject());
     EXPECT_NE(pObject, nullptr);
   }
-  std::unique_ptr<CLogExtRegistration> pReg(InitLogExtDLL());
-  ASSERT_NE(pReg, nullptr);
-  EXPECT_EQ(pReg->nClasses, 4);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <thread>
 
+#include "../DiagHost.h"
 #include "LogTestTransport.h"
 #include "diagclient/LogSink.h"
 #include "diagclient/LogTransfer.h"
@@ -427,4 +428,40 @@ TEST(LogSink, OnlineRecordsReachTheirSink) {
   lost->m_dwSinkID = 0xDEAD;
   CLogCmd::Deliver(nullptr, lost.release());
   EXPECT_EQ(sink.m_recs.size(), 1u);
+}
+
+TEST(LogSink, WithoutServiceTheStartStartsItAndWaits) {
+  // The service comes up when it is started: the transport connects then.
+  class StartingSink : public ShortSink {
+   public:
+    void StartServer() override {
+      ++m_nStarts;
+      m_dwStartedAfter = GetTickCount() - m_dwBegin;
+      if (m_pScope->m_pLast != nullptr) m_pScope->m_pLast.load()->m_bConnected = true;
+    }
+    TestTransportScope* m_pScope = nullptr;
+    DWORD m_dwBegin = 0;
+    DWORD m_dwStartedAfter = 0;
+    int m_nStarts = 0;
+  };
+  TestTransportScope scope;
+  scope.m_bStartConnected = false;
+  StartingSink sink;
+  sink.m_pScope = &scope;
+  sink.m_dwBegin = GetTickCount();
+  ASSERT_TRUE(sink.StartLogging());
+  EXPECT_EQ(sink.m_nStarts, 1);
+  EXPECT_GE(sink.m_dwStartedAfter, 5000u);  // after waiting 5 s for a service to answer
+  EXPECT_TRUE(sink.IsConnected());
+  EXPECT_EQ(scope.m_pLast.load()->Sent<CLogCliConnect>().size(), 1u);
+}
+
+TEST(LogSink, ServiceProgramStart) {
+  // A program path with ".exe" starts the Linux program of that name without it.
+  EXPECT_TRUE(vyn::DiagStartProgram(u"/bin/true.exe"));
+  EXPECT_TRUE(vyn::DiagStartProgram(u"/bin/true"));
+  EXPECT_FALSE(vyn::DiagStartProgram(u"/nonexistent/vynsysd.exe"));
+  EXPECT_TRUE(vyn::DiagExpandHostName(u"%computername%") == vyn::DiagHostName());
+  EXPECT_TRUE(vyn::DiagExpandHostName(u"server") == CString(u"server"));
+  EXPECT_EQ(vyn::DiagResolveIPv4(u"127.0.0.1"), 0x7F000001u);
 }

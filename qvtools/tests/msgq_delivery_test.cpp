@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/afx_wnd.h"
 #include "qvtools/QV_MsgQ.h"
 
 namespace {
@@ -126,6 +127,47 @@ TEST(MsgQDelivery, EndingOrResettingDeletesUndeliveredMessages) {
     for (int i = 0; i < 5; ++i) queue.AddTail(new TestMsg(0, i));
   }
   EXPECT_EQ(g_live, live);
+}
+
+// A window that takes every second message offered to it.
+class DeliveryWnd : public CWnd {
+ public:
+  LRESULT OnDeliver(WPARAM wParam, LPARAM lParam) {
+    ++offers;
+    context = reinterpret_cast<void*>(wParam);
+    if (offers % 2 == 1) return 0;
+    taken.push_back(static_cast<TestMsg*>(reinterpret_cast<CObject*>(lParam))->seq);
+    return 1;
+  }
+  int offers = 0;
+  void* context = nullptr;
+  std::vector<int> taken;
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(DeliveryWnd, CWnd)
+  ON_MESSAGE(QV_MSGQ_DELIVER, OnDeliver)
+END_MESSAGE_MAP()
+
+TEST(MsgQDelivery, WithoutACallbackAWindowIsSentTheMessages) {
+  DeliveryWnd window;
+  ASSERT_TRUE(window.CreateEx(0, nullptr, u"MsgQ", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr));
+  int context = 0;
+  QV_CMsgQ queue;
+  queue.InitMsgQ(u"Fenster", &context, nullptr, window.GetSafeHwnd(), 10);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(queue.AddTail(new TestMsg(0, i)));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (window.taken.size() < 3 && std::chrono::steady_clock::now() < deadline) {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(window.taken, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(window.offers, 6);
+  EXPECT_EQ(window.context, &context);
+  queue.ExitMsgQ();
 }
 
 }  // namespace

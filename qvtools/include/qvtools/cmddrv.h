@@ -64,3 +64,27 @@ inline CDrvCmdUnAdviseVar* QV_ReadDrvCmdUnAdviseVar(CFile& file, WORD wProjektVe
 inline CDrvCmdPokeValue* QV_ReadDrvCmdPokeValue(CFile& file, WORD wProjektVersion) {
   return vyn::ReadCmdDrv<CDrvCmdPokeValue>(file, wProjektVersion, __LINE__);
 }
+
+#include "qvtools/DrvCmdCtl.h"
+
+inline CDrvCmdConfig* QV_ReadDrvCmdConfig(CFile& file, WORD wProjektVersion) {
+  return vyn::ReadCmdDrv<CDrvCmdConfig>(file, wProjektVersion, __LINE__);
+}
+inline CDrvCmdSetTypeInfo* QV_ReadDrvCmdSetTypeInfo(CFile& file, WORD wProjektVersion) {
+  return vyn::ReadCmdDrv<CDrvCmdSetTypeInfo>(file, wProjektVersion, __LINE__);
+}
+inline CDrvCmdBrowse* QV_ReadDrvCmdBrowse(CFile& file, WORD wProjektVersion) {
+  return vyn::ReadCmdDrv<CDrvCmdBrowse>(file, wProjektVersion, __LINE__);
+}
+inline CDrvCmdReLoad* QV_ReadDrvCmdReLoad(CFile& file, WORD wProjektVersion) {
+  return vyn::ReadCmdDrv<CDrvCmdReLoad>(file, wProjektVersion, __LINE__);
+}
+inline CDrvCmdCfgProp* QV_ReadDrvCmdCfgProp(CFile& file, WORD wProjektVersion) {
+  return vyn::ReadCmdDrv<CDrvCmdCfgProp>(file, wProjektVersion, __LINE__);
+}
+inline CDrvCmdRemImg* QV_ReadDrvCmdRemImg(CFile& file, WORD wProjektVersion) {
+  return vyn::ReadCmdDrv<CDrvCmdRemImg>(file, wProjektVersion, __LINE__);
+}
+inline CDrvCmdTerminate* QV_ReadDrvCmdTerminate(CFile& file, WORD wProjektVersion) {
+  return vyn::ReadCmdDrv<CDrvCmdTerminate>(file, wProjektVersion, __LINE__);
+}

@@ -31,3 +31,21 @@ COMMAND* ReadCmdDrv(CFile& file, WORD wProjektVersion, int nLine) {
 inline CCmdDrv* QV_ReadCmdDrv(CFile& file, WORD wProjektVersion) {
   return vyn::ReadCmdDrv<CCmdDrv>(file, wProjektVersion, __LINE__);
 }
+
+#include "qvtools/DrvCmdReq.h"
+
+inline CDrvCmdReq* QV_ReadDrvCmdReq(CFile& file, WORD wProjektVersion) {
+  return vyn::ReadCmdDrv<CDrvCmdReq>(file, wProjektVersion, __LINE__);
+}
+inline CDrvCmdReqPrimObj* QV_ReadDrvCmdReqPrimObj(CFile& file, WORD wProjektVersion) {
+  return vyn::ReadCmdDrv<CDrvCmdReqPrimObj>(file, wProjektVersion, __LINE__);
+}
+inline CDrvCmdTrbInfo* QV_ReadDrvCmdTrbInfo(CFile& file, WORD wProjektVersion) {
+  return vyn::ReadCmdDrv<CDrvCmdTrbInfo>(file, wProjektVersion, __LINE__);
+}
+inline CDrvCmdTrbVariablen* QV_ReadDrvCmdTrbVariablen(CFile& file, WORD wProjektVersion) {
+  return vyn::ReadCmdDrv<CDrvCmdTrbVariablen>(file, wProjektVersion, __LINE__);
+}
+inline CDrvCmdDrvGetCfg* QV_ReadDrvCmdDrvGetCfg(CFile& file, WORD wProjektVersion) {
+  return vyn::ReadCmdDrv<CDrvCmdDrvGetCfg>(file, wProjektVersion, __LINE__);
+}

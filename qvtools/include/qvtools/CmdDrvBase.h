@@ -39,6 +39,14 @@ class CCmdDrv : public CObject {
     ERR_FAILED = 1,
     ERR_READ_LIST = 3,
   };
+  // The run states an init command hands a driver; the drivers act on 8, 16, 17 and 18.
+  enum RUN_STATEs : DWORD {
+    RUN_STATE_DEFAULT = 1,
+    RUN_STATE_8 = 8,
+    RUN_STATE_16 = 16,
+    RUN_STATE_17 = 17,
+    RUN_STATE_18 = 18,
+  };
 
   CCmdDrv() = default;
   explicit CCmdDrv(CMDs cmd) : m_Cmd(cmd) {}

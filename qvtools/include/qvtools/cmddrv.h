@@ -49,3 +49,18 @@ inline CDrvCmdTrbVariablen* QV_ReadDrvCmdTrbVariablen(CFile& file, WORD wProjekt
 inline CDrvCmdDrvGetCfg* QV_ReadDrvCmdDrvGetCfg(CFile& file, WORD wProjektVersion) {
   return vyn::ReadCmdDrv<CDrvCmdDrvGetCfg>(file, wProjektVersion, __LINE__);
 }
+
+#include "qvtools/DrvCmdInit.h"
+
+inline CDrvInit* QV_ReadDrvInit(CFile& file, WORD wProjektVersion) {
+  return vyn::ReadCmdDrv<CDrvInit>(file, wProjektVersion, __LINE__);
+}
+inline CDrvCmdAdviseVar* QV_ReadDrvCmdAdviseVar(CFile& file, WORD wProjektVersion) {
+  return vyn::ReadCmdDrv<CDrvCmdAdviseVar>(file, wProjektVersion, __LINE__);
+}
+inline CDrvCmdUnAdviseVar* QV_ReadDrvCmdUnAdviseVar(CFile& file, WORD wProjektVersion) {
+  return vyn::ReadCmdDrv<CDrvCmdUnAdviseVar>(file, wProjektVersion, __LINE__);
+}
+inline CDrvCmdPokeValue* QV_ReadDrvCmdPokeValue(CFile& file, WORD wProjektVersion) {
+  return vyn::ReadCmdDrv<CDrvCmdPokeValue>(file, wProjektVersion, __LINE__);
+}

@@ -88,3 +88,9 @@ inline CDrvCmdRemImg* QV_ReadDrvCmdRemImg(CFile& file, WORD wProjektVersion) {
 inline CDrvCmdTerminate* QV_ReadDrvCmdTerminate(CFile& file, WORD wProjektVersion) {
   return vyn::ReadCmdDrv<CDrvCmdTerminate>(file, wProjektVersion, __LINE__);
 }
+
+#include "qvtools/DrvCmdGeneric.h"
+
+inline CDrvCmd* QV_ReadDrvCmd(CFile& file, WORD wProjektVersion) {
+  return vyn::ReadCmdDrv<CDrvCmd>(file, wProjektVersion, __LINE__);
+}

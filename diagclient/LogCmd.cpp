@@ -368,3 +368,14 @@ void CLogSrvParam::Serialize(CArchive& ar) {
   m_param.Serialize(ar);
   CLogCmd::Serialize(ar);
 }
+
+CLogExtRegistration* InitLogExtDLL() {
+  static const CRuntimeClass* const kClasses[] = {
+      RUNTIME_CLASS(CLogArray),      RUNTIME_CLASS(CLogString),        RUNTIME_CLASS(CLogField),
+      RUNTIME_CLASS(CLogRec),        RUNTIME_CLASS(CCliParam),         RUNTIME_CLASS(CSrvParam),
+      RUNTIME_CLASS(CCliInfo),       RUNTIME_CLASS(CLogCmd),           RUNTIME_CLASS(CLogCliConnect),
+      RUNTIME_CLASS(CLogCliEnd),     RUNTIME_CLASS(CLogDaten),         RUNTIME_CLASS(CLogOnlinelog),
+      RUNTIME_CLASS(CLogNewOnlineData), RUNTIME_CLASS(CLogCliParam),   RUNTIME_CLASS(CLogGetCliList),
+      RUNTIME_CLASS(CLogModulNames), RUNTIME_CLASS(CLogGetFileInfo),   RUNTIME_CLASS(CLogSrvParam)};
+  return new (std::nothrow) CLogExtRegistration{kClasses, static_cast<int>(std::size(kClasses))};
+}

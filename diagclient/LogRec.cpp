@@ -161,8 +161,3 @@ void CLogRec::WriteToFile(CFile& file) const {
   file.Write(line.data(), static_cast<UINT>(line.size()));
 }
 
-CLogExtRegistration* InitLogExtDLL() {
-  static const CRuntimeClass* const kClasses[] = {RUNTIME_CLASS(CLogArray), RUNTIME_CLASS(CLogString),
-                                                  RUNTIME_CLASS(CLogField), RUNTIME_CLASS(CLogRec)};
-  return new (std::nothrow) CLogExtRegistration{kClasses, static_cast<int>(std::size(kClasses))};
-}

@@ -1,7 +1,5 @@
 #include "qvtools/QV_BackupFile.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +13,7 @@
 #include "platform/text.h"
 #include "qvtools/QV_File.h"
 #include "qvtools/QV_FileSystem.h"
+#include "qvtools/QV_Host.h"
 #include "qvtools/QV_LTime.h"
 #include "qvtools/QV_String.h"
 
@@ -22,7 +21,6 @@ IMPLEMENT_SERIAL(QV_CBackupFile, CObject, 0)
 
 namespace {
 
-constexpr int kMaxHostName = 260;
 constexpr BYTE kFileAttributeBits = CFile::readOnly | CFile::hidden | CFile::system | CFile::archive;
 
 // The path with its first "%COMPUTERNAME%" replaced by this device's host name.
@@ -30,10 +28,8 @@ CString WithComputerName(const CString& path) {
   static constexpr char16_t kPlaceholder[] = u"%COMPUTERNAME%";
   const int at = path.Find(kPlaceholder);
   if (at < 0) return path;
-  char host[kMaxHostName + 1] = {};
-  if (gethostname(host, kMaxHostName) != 0) host[0] = 0;
   CString result = path.Left(at);
-  result += vyn::Utf8ToUtf16(host).c_str();
+  result += c_toolsGetIAdresse();
   result += path.Mid(at + static_cast<int>(std::char_traits<char16_t>::length(kPlaceholder)));
   return result;
 }

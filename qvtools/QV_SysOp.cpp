@@ -18,13 +18,15 @@ void CAdminFunctionClient::Assign(const CAdminFunctionClient*) {}
 
 void CAdminFunctionClient::DoExecute() {}
 
-QV_CVersion CAdminFunctionClient::SerializeTag(CArchive& ar, WORD wSubVersion) {
+namespace vyn {
+
+QV_CVersion SerializeTag(CArchive& ar, WORD wSubVersion) {
   QV_CVersion version(wSubVersion, QV_CSerialize::ProjektVersion(ar));
   version.Serialize(ar);
   return version;
 }
 
-void CAdminFunctionClient::SerializeRaw(CArchive& ar, BYTE* pBytes, UINT nCount) {
+void SerializeRaw(CArchive& ar, BYTE* pBytes, UINT nCount) {
   if (ar.IsStoring()) {
     ar.Write(pBytes, nCount);
   } else if (ar.Read(pBytes, nCount) != nCount) {
@@ -32,22 +34,27 @@ void CAdminFunctionClient::SerializeRaw(CArchive& ar, BYTE* pBytes, UINT nCount)
   }
 }
 
-void CAdminFunctionClient::SerializeInt32(CArchive& ar, LONG& value) {
+namespace {
+template <class T>
+void SerializePlain(CArchive& ar, T& value) {
   if (ar.IsStoring())
     ar << value;
   else
     ar >> value;
 }
+}  // namespace
 
-void CAdminFunctionClient::SerializeBool(CArchive& ar, bool& value) {
-  if (ar.IsStoring()) {
-    ar << static_cast<BYTE>(value ? 1 : 0);
-  } else {
-    BYTE byte = 0;
-    ar >> byte;
-    value = byte != 0;
-  }
+void SerializeField(CArchive& ar, CString& text) { SerializePlain(ar, text); }
+void SerializeField(CArchive& ar, DWORD& value) { SerializePlain(ar, value); }
+void SerializeField(CArchive& ar, LONG& value) { SerializePlain(ar, value); }
+
+void SerializeField(CArchive& ar, bool& value) {
+  BYTE byte = value ? 1 : 0;
+  SerializePlain(ar, byte);
+  value = byte != 0;
 }
+
+}  // namespace vyn
 
 // --- CAF_SetSystemTime
 
@@ -72,7 +79,7 @@ BOOL CAF_SetSystemTime::SetSystemTime(const SYSTEMTIME* pTime) {
 void CAF_SetSystemTime::DoExecute() { m_bResult = ::SetSystemTime(&m_time); }
 
 void CAF_SetSystemTime::Serialize(CArchive& ar) {
-  SerializeTag(ar, 1);
+  vyn::SerializeTag(ar, 1);
   WORD* fields[] = {&m_time.wYear,   &m_time.wMonth,  &m_time.wDayOfWeek, &m_time.wDay,
                     &m_time.wHour,   &m_time.wMinute, &m_time.wSecond,    &m_time.wMilliseconds};
   for (WORD* pField : fields) {
@@ -81,7 +88,7 @@ void CAF_SetSystemTime::Serialize(CArchive& ar) {
     else
       ar >> *pField;
   }
-  SerializeInt32(ar, m_bResult);
+  vyn::SerializeField(ar, m_bResult);
 }
 
 // --- CAF_QueryServerStatus
@@ -103,8 +110,8 @@ BOOL CAF_QueryServerStatus::QueryServerStatus(_VYNADMINSRV_STATUS* pStatus) {
 }
 
 void CAF_QueryServerStatus::Serialize(CArchive& ar) {
-  SerializeTag(ar, 1);
-  SerializeInt32(ar, m_bStatus);
+  vyn::SerializeTag(ar, 1);
+  vyn::SerializeField(ar, m_bStatus);
 }
 
 // --- CAF_ManageService
@@ -137,15 +144,10 @@ void CAF_ManageService::DoExecute() {
 }
 
 void CAF_ManageService::Serialize(CArchive& ar) {
-  SerializeTag(ar, 1);
-  LONG mode = static_cast<LONG>(m_mode);
-  if (ar.IsStoring()) {
-    ar << m_strServiceName;
-    SerializeInt32(ar, mode);
-  } else {
-    ar >> m_strServiceName;
-    SerializeInt32(ar, mode);
-    m_mode = static_cast<msMode>(mode);
-  }
-  SerializeInt32(ar, m_bResult);
+  vyn::SerializeTag(ar, 1);
+  vyn::SerializeField(ar, m_strServiceName);
+  DWORD mode = m_mode;
+  vyn::SerializeField(ar, mode);
+  m_mode = static_cast<msMode>(mode);
+  vyn::SerializeField(ar, m_bResult);
 }

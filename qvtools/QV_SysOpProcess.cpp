@@ -15,21 +15,6 @@ namespace {
 
 constexpr DWORD kProcessWaitMs = 20000;
 
-void SerializeString(CArchive& ar, CString& text) {
-  if (ar.IsStoring())
-    ar << text;
-  else
-    ar >> text;
-}
-
-template <class Number>
-void SerializeNumber(CArchive& ar, Number& value) {
-  if (ar.IsStoring())
-    ar << value;
-  else
-    ar >> value;
-}
-
 // Starts a command line; the process information, or null handles when it did not start.
 PROCESS_INFORMATION StartCommandLine(const CString& strCommandLine) {
   std::u16string line(strCommandLine.GetString());
@@ -67,15 +52,14 @@ void CProcessItem::Assign(const CProcessItem* pSource) {
 }
 
 void CProcessItem::Serialize(CArchive& ar) {
-  QV_CVersion version(1, QV_CSerialize::ProjektVersion(ar));
-  version.Serialize(ar);
-  SerializeString(ar, m_strName);
-  SerializeString(ar, m_strPath);
-  SerializeNumber(ar, m_dwProcessID);
-  SerializeNumber(ar, m_dwParentProcessID);
-  SerializeNumber(ar, m_dwThreads);
-  SerializeNumber(ar, m_lPriClassBase);
-  SerializeString(ar, m_strUser);
+  vyn::SerializeTag(ar, 1);
+  vyn::SerializeField(ar, m_strName);
+  vyn::SerializeField(ar, m_strPath);
+  vyn::SerializeField(ar, m_dwProcessID);
+  vyn::SerializeField(ar, m_dwParentProcessID);
+  vyn::SerializeField(ar, m_dwThreads);
+  vyn::SerializeField(ar, m_lPriClassBase);
+  vyn::SerializeField(ar, m_strUser);
 }
 
 // --- CAF_CreateProcess
@@ -118,12 +102,12 @@ void CAF_CreateProcess::DoExecute() {
 }
 
 void CAF_CreateProcess::Serialize(CArchive& ar) {
-  SerializeTag(ar, 1);
-  SerializeString(ar, m_strCommandLine);
-  SerializeString(ar, m_strSecond);
-  SerializeBool(ar, m_bWait);
-  LONG result = static_cast<LONG>(m_eResult);
-  SerializeInt32(ar, result);
+  vyn::SerializeTag(ar, 1);
+  vyn::SerializeField(ar, m_strCommandLine);
+  vyn::SerializeField(ar, m_strSecond);
+  vyn::SerializeField(ar, m_bWait);
+  DWORD result = m_eResult;
+  vyn::SerializeField(ar, result);
   m_eResult = static_cast<EResult>(result);
 }
 
@@ -167,11 +151,11 @@ void CAF_TerminateProcess::DoExecute() {
 }
 
 void CAF_TerminateProcess::Serialize(CArchive& ar) {
-  SerializeTag(ar, 1);
-  SerializeString(ar, m_strServiceName);
-  SerializeNumber(ar, m_dwProcessID);
-  SerializeNumber(ar, m_uExitCode);
-  SerializeInt32(ar, m_bResult);
+  vyn::SerializeTag(ar, 1);
+  vyn::SerializeField(ar, m_strServiceName);
+  vyn::SerializeField(ar, m_dwProcessID);
+  vyn::SerializeField(ar, m_uExitCode);
+  vyn::SerializeField(ar, m_bResult);
 }
 
 // --- CAF_GetAllProcesses
@@ -254,8 +238,8 @@ bool CAF_GetAllProcesses::GetProcessModule(DWORD dwProcessID, LPCWSTR pszModuleN
 }
 
 void CAF_GetAllProcesses::Serialize(CArchive& ar) {
-  SerializeTag(ar, 1);
-  SerializeBool(ar, m_bResult);
+  vyn::SerializeTag(ar, 1);
+  vyn::SerializeField(ar, m_bResult);
   if (!ar.IsStoring()) m_list.RemoveAll();
   m_list.Serialize(ar);
 }

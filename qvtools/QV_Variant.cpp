@@ -3,14 +3,18 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/com_stream_archive.h"
+#include "platform/objbase.h"
+#include "platform/objidl.h"
 #include "platform/wstring.h"
 #include "qvtools/QV_NumberParse.h"
 
 namespace {
 
 constexpr VARTYPE kByteArray = VT_ARRAY | VT_UI1;
-// Data1, Data2, Data3 and Data4 of an object's class id.
-constexpr UINT kClassIdBytes = 16;
+// Every class context, then the ones a runtime without remote servers accepts.
+constexpr DWORD kObjectContext = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER;
+constexpr DWORD kLocalObjectContext = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER;
 
 // Locks an array's data for as long as it lives; Release unlocks it and reports a failure.
 class DataAccess {
@@ -97,6 +101,72 @@ BSTR ReadText(CArchive& ar) {
   return text.release();
 }
 
+struct InterfaceRelease {
+  void operator()(IUnknown* itf) const { itf->Release(); }
+};
+template <class I>
+using Held = std::unique_ptr<I, InterfaceRelease>;
+
+// Calls use(persist) with the object's IPersistStream, else its IPersistStreamInit, and
+// releases that interface afterwards, also when use raises. An object with neither raises
+// the OLE exception of the failed query.
+template <class F>
+void WithPersistence(IUnknown* object, F&& use) {
+  IPersistStream* persistStream = nullptr;
+  if (SUCCEEDED(object->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persistStream)))) {
+    const Held<IPersistStream> held(persistStream);
+    use(persistStream);
+    return;
+  }
+  IPersistStreamInit* persistInit = nullptr;
+  vyn::CheckOle(object->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&persistInit)));
+  const Held<IPersistStreamInit> held(persistInit);
+  use(persistInit);
+}
+
+void WriteClassId(CArchive& ar, const CLSID& clsid) {
+  ar << clsid.Data1 << clsid.Data2 << clsid.Data3;
+  ar.Write(clsid.Data4, sizeof(clsid.Data4));
+}
+
+CLSID ReadClassId(CArchive& ar) {
+  CLSID clsid{};
+  ar >> clsid.Data1 >> clsid.Data2 >> clsid.Data3;
+  ar.RequireBytes(sizeof(clsid.Data4));
+  ar.Read(clsid.Data4, sizeof(clsid.Data4));
+  return clsid;
+}
+
+// The object's class id, then what the object saves of itself into a stream on the archive.
+void WriteObject(CArchive& ar, IUnknown* object) {
+  if (!object) AfxThrowOleException(E_POINTER);
+  WithPersistence(object, [&ar](auto* persist) {
+    CLSID clsid{};
+    vyn::CheckOle(persist->GetClassID(&clsid));
+    WriteClassId(ar, clsid);
+    CArchiveStream stream(&ar);
+    vyn::CheckOle(persist->Save(&stream, TRUE));
+  });
+}
+
+// Creates the object of the stored class id and lets it load itself from the archive. Only a
+// class registered on this machine is created; a failed creation or load raises the OLE
+// exception, and the object is released.
+IUnknown* ReadObject(CArchive& ar, VARTYPE vt) {
+  const CLSID clsid = ReadClassId(ar);
+  const IID& iid = vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown;
+  void* created = nullptr;
+  HRESULT hr = CoCreateInstance(clsid, nullptr, kObjectContext, iid, &created);
+  if (hr == E_INVALIDARG) hr = CoCreateInstance(clsid, nullptr, kLocalObjectContext, iid, &created);
+  vyn::CheckOle(hr);
+  Held<IUnknown> object(static_cast<IUnknown*>(created));
+  WithPersistence(object.get(), [&ar](auto* persist) {
+    CArchiveStream stream(&ar);
+    vyn::CheckOle(persist->Load(&stream));
+  });
+  return object.release();
+}
+
 // Reads the value of value.vt into value. A type without a stored value (an array, a
 // reference, an 8-byte number...) becomes VT_EMPTY rather than keep a value part never read.
 void ReadValue(CArchive& ar, VARIANT& value) {
@@ -105,12 +175,7 @@ void ReadValue(CArchive& ar, VARIANT& value) {
     case VT_NULL: return;
     case VT_BSTR: value.bstrVal = ReadText(ar); return;
     case VT_DISPATCH:
-    case VT_UNKNOWN:
-      // The class id is followed by the object's own data, of a length only the object
-      // knows, so the stream cannot go on without creating the object. Objects are created
-      // only from classes registered for creation, and none is registered with this library.
-      ar.RequireBytes(kClassIdBytes);
-      AfxThrowOleException(REGDB_E_CLASSNOTREG);
+    case VT_UNKNOWN: value.punkVal = ReadObject(ar, value.vt); return;
     default: value.vt = VT_EMPTY; return;
   }
 }
@@ -226,6 +291,8 @@ QV_CVariant::QV_CVariant(double dblSrc) : tagVARIANT{} { *this = dblSrc; }
 
 QV_CVariant::QV_CVariant(float fltSrc) : tagVARIANT{} { *this = fltSrc; }
 
+QV_CVariant::QV_CVariant(const COleDateTime& dateSrc) : tagVARIANT{} { *this = dateSrc; }
+
 QV_CVariant::QV_CVariant(DWORD dwSrc) : tagVARIANT{} { *this = dwSrc; }
 
 QV_CVariant::QV_CVariant(WORD wSrc) : tagVARIANT{} { *this = wSrc; }
@@ -297,6 +364,12 @@ void QV_CVariant::PrepareType(VARTYPE vtNew) {
 QV_CVariant& QV_CVariant::operator=(double dblSrc) {
   PrepareType(VT_R8);
   dblVal = dblSrc;
+  return *this;
+}
+
+QV_CVariant& QV_CVariant::operator=(const COleDateTime& dateSrc) {
+  PrepareType(VT_DATE);
+  date = static_cast<DATE>(dateSrc);
   return *this;
 }
 
@@ -413,11 +486,10 @@ void QV_CVariant::GetByteArrayFromVariantArray(CArray<BYTE, BYTE>& bytes) const 
 }
 
 CArchive& operator<<(CArchive& ar, const QV_CVariant& var) {
-  // An object writes itself through its persistence interface, which no object offers here.
-  if (var.vt == VT_DISPATCH || var.vt == VT_UNKNOWN) AfxThrowOleException(E_NOTIMPL);
   ar << static_cast<WORD>(var.vt);
-  if (!ForEachNumberField(var, [&ar](const auto& field) { ar << field; }) && var.vt == VT_BSTR)
-    WriteText(ar, var.bstrVal);
+  if (ForEachNumberField(var, [&ar](const auto& field) { ar << field; })) return ar;
+  if (var.vt == VT_BSTR) WriteText(ar, var.bstrVal);
+  if (var.vt == VT_DISPATCH || var.vt == VT_UNKNOWN) WriteObject(ar, var.punkVal);
   return ar;
 }
 

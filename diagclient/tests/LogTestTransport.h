@@ -27,7 +27,7 @@ class TestTransport : public CLogTransportClient {
 
   bool IsConnected() const override { return m_bConnected; }
   bool Send(DWORD dwDataKind, const CObject* pObject) override {
-    if (!m_bConnected || dwDataKind != kLogDataKind) return false;
+    if (!m_bConnected || m_bFailSend || dwDataKind != kLogDataKind) return false;
     CMemFile file;
     {
       CArchive ar(&file, CArchive::store);
@@ -94,6 +94,7 @@ class TestTransport : public CLogTransportClient {
 
   CString m_strInit;
   std::atomic<bool> m_bConnected{true};
+  std::atomic<bool> m_bFailSend{false};
   Responder m_responder;
   std::mutex m_lock;
   std::condition_variable m_changed;
@@ -108,6 +109,7 @@ class TestTransportScope {
     m_previous = CLogTransfer::SetTransportFactory([this](const CString& strInit) {
       auto pTransport = std::make_unique<TestTransport>(strInit);
       pTransport->m_responder = m_responder;
+      pTransport->m_bConnected = m_bStartConnected;
       m_pLast = pTransport.get();
       return std::unique_ptr<CLogTransportClient>(std::move(pTransport));
     });
@@ -115,6 +117,7 @@ class TestTransportScope {
   ~TestTransportScope() { CLogTransfer::SetTransportFactory(std::move(m_previous)); }
 
   TestTransport::Responder m_responder;
+  bool m_bStartConnected = true;
   std::atomic<TestTransport*> m_pLast{nullptr};
 
  private:

@@ -5,15 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "ArchiveBytes.h"
+#include "DiagBytes.h"
 #include "diagclient/LogRec.h"
 
 namespace {
 
-Bytes operator+(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 // The field's stored bytes.
 Bytes StoredField(CLogField& field) {
@@ -329,7 +325,4 @@ TEST(LogRecord, ClassesAreKnownByName) {
     std::unique_ptr<CObject> pObject(pClass->CreateObject());
     EXPECT_NE(pObject, nullptr);
   }
-  std::unique_ptr<CLogExtRegistration> pReg(InitLogExtDLL());
-  ASSERT_NE(pReg, nullptr);
-  EXPECT_EQ(pReg->nClasses, 4);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui_display.h"
 #include "platform/ui_gdi.h"
 #include "uigdi_util.h"
 
@@ -308,6 +309,42 @@ TEST(UiGdiDraw, SetPixelAndRegionFills) {
   InvertRgn(dc, rgn);
   EXPECT_EQ(CountColor(dc, {0, 0, 6, 6}, kBlack), 0);
   DeleteObject(rgn);
+}
+
+TEST(UiGdiDraw, EdgesUseTheSystemColours) {
+  MemDc dc(10, 10);
+  RECT r{1, 1, 9, 9};
+  EXPECT_TRUE(DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST));
+  EXPECT_EQ(GetPixel(dc, 1, 1), GetSysColor(COLOR_3DLIGHT));      // outer top-left
+  EXPECT_EQ(GetPixel(dc, 8, 5), GetSysColor(COLOR_3DDKSHADOW));   // outer right
+  EXPECT_EQ(GetPixel(dc, 2, 2), GetSysColor(COLOR_3DHIGHLIGHT));  // inner top-left
+  EXPECT_EQ(GetPixel(dc, 5, 7), GetSysColor(COLOR_3DSHADOW));     // inner bottom
+  EXPECT_EQ(GetPixel(dc, 5, 5), GetSysColor(COLOR_3DFACE));       // middle
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 255, 255));
+  EXPECT_EQ(r.left, 3);
+  EXPECT_EQ(r.bottom, 7);
+  // Only the sides asked for.
+  MemDc one(6, 6);
+  RECT s{0, 0, 6, 6};
+  DrawEdge(one, &s, BDR_SUNKENOUTER, BF_BOTTOM);
+  EXPECT_EQ(GetPixel(one, 3, 5), GetSysColor(COLOR_3DHIGHLIGHT));
+  EXPECT_EQ(GetPixel(one, 0, 2), RGB(255, 255, 255));
+  EXPECT_EQ(s.bottom, 6);  // no BF_ADJUST
+}
+
+TEST(UiGdiDraw, SystemColourBrushes) {
+  HBRUSH face = GetSysColorBrush(COLOR_3DFACE);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(GetSysColorBrush(COLOR_3DFACE), face);
+  EXPECT_TRUE(DeleteObject(face));
+  LOGBRUSH lb{};
+  ASSERT_EQ(GetObject(face, sizeof(lb), &lb), static_cast<int>(sizeof(lb)));
+  EXPECT_EQ(lb.lbColor, GetSysColor(COLOR_3DFACE));
+  EXPECT_EQ(GetSysColorBrush(-1), nullptr);
+  MemDc dc(3, 3);
+  const RECT all{0, 0, 3, 3};
+  EXPECT_TRUE(FillRect(dc, &all, reinterpret_cast<HBRUSH>(static_cast<ULONG_PTR>(COLOR_HIGHLIGHT + 1))));
+  EXPECT_EQ(GetPixel(dc, 1, 1), GetSysColor(COLOR_HIGHLIGHT));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "GdiRaster.h"
 #include "platform/ui_dc.h"
+#include "platform/ui_display.h"
 #include "platform/winerror.h"
 
 using namespace vyn::gdi;
@@ -288,6 +289,8 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
 }
 
 int FillRect(HDC hdc, const RECT* lprc, HBRUSH hbr) {
+  const ULONG_PTR value = reinterpret_cast<ULONG_PTR>(hbr);
+  if (value >= 1 && value <= COLOR_GRADIENTINACTIVECAPTION + 1) hbr = GetSysColorBrush(static_cast<int>(value - 1));
   auto brush = lookupBrush(hbr);
   if (!brush || !lprc) return 0;
   return draw(hdc, [&](Canvas& canvas) {
@@ -331,12 +334,17 @@ BOOL DrawFocusRect(HDC hdc, const RECT* lprc) {
     const RECT r = targetRect(canvas.dc, lprc->left, lprc->top, lprc->right, lprc->bottom);
     if (r.left >= r.right || r.top >= r.bottom) return TRUE;
     const Paint inverse = ColorPaint(0, R2_NOT);
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) {
-        const bool edge = y == r.top || y == r.bottom - 1 || x == r.left || x == r.right - 1;
-        if (edge && ((x - r.left + y - r.top) & 1) == 0) canvas.Span(y, x, x + 1, inverse);
-        if (!edge && x == r.left + 1) x = r.right - 2;
-      }
+    auto dot = [&](int x, int y) {
+      if (((x - r.left + y - r.top) & 1) == 0) canvas.Span(y, x, x + 1, inverse);
+    };
+    for (int x = r.left; x < r.right; ++x) {
+      dot(x, r.top);
+      if (r.bottom - 1 > r.top) dot(x, r.bottom - 1);
+    }
+    for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+      dot(r.left, y);
+      if (r.right - 1 > r.left) dot(r.right - 1, y);
+    }
     return TRUE;
   });
 }

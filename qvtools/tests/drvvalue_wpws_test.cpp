@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ArchiveBytes.h"
+#include "qvtools/QV_Array.h"
 #include "VariantTesting.h"
 #include "qvtools/WP_WS.h"
 
@@ -125,6 +126,47 @@ TEST(WS, DefaultsAndRecordLaidOutByHand) {
   EXPECT_EQ(back.wGetNetAdr(), 1);
   EXPECT_EQ(back.bGetBitNr(), 4);
   EXPECT_TRUE(back == ws);
+}
+
+TEST(WS, EveryPrefixOfARecordRaisesTheArchiveException) {
+  const CAddressInfo address(1, 2, 3, 4, nullptr);
+  WS ws(QV_TYPE_STRING, 0x20, &address, 34, _T("text"), 1);
+  const Bytes full = Stored([&](CArchive& ar) { ws.Serialize(ar); });
+  for (std::size_t n = 0; n < full.size(); ++n) {
+    const Bytes prefix(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n));
+    WS damaged;
+    EXPECT_EQ(ArchiveErrorOf([&] { Loaded(prefix, [&](CArchive& ar) { damaged.Serialize(ar); }); }),
+              CArchiveException::endOfFile)
+        << n;
+  }
+}
+
+// The poke command's owning array of values to write with item class WP.
+TEST(WP, OwningArrayOfValuesToWrite) {
+  using Array = QV_CArray<WP*, WP*, WP>;
+  const CAddressInfo address(1, 2, 3, 4, nullptr);
+  Array values(true, RUNTIME_CLASS(WP));
+  values.Add(new WP(CString(u"Var"), QV_TYPE_DINT, 0x10, &address, 15, 0x100, 2, 1.5, 3, 1));
+  values[0]->SetTimeSek(0x10);
+  values[0]->SetTimeMilliSek(2);
+  values[0]->SetStatus(0);
+  values.Add(nullptr);  // an entry taken over by a caller
+  const Bytes wpRecord = Stored([&](CArchive& ar) { values[0]->Serialize(ar); });
+  const Bytes expected = Concat({{0x01, 0x00, 0x01, 0x01, 0xFF, 0xFF, 0x00, 0x00, 0x02, 0x00, 'W', 'P', 0x02, 0x00, 0x01},
+                                 wpRecord,
+                                 {0x00, 0x00, 0x00}});
+  EXPECT_EQ(Stored([&](CArchive& ar) { values.Serialize(ar); }), expected);
+
+  Array back(true);
+  Loaded(expected, [&](CArchive& ar) { back.Serialize(ar); });
+  ASSERT_EQ(back.GetSize(), 2);
+  ASSERT_NE(back[0], nullptr);
+  EXPECT_EQ(back[0]->GetVarName(), CString(u"Var"));
+  EXPECT_EQ(back[0]->GetNetAdr(), 1u);
+  EXPECT_EQ(back[1], nullptr);
+  const Array copy(back);  // element copies are WP copies
+  EXPECT_NE(copy[0], back[0]);
+  EXPECT_EQ(copy[0]->GetKanalNummer(), 0x10u);
 }
 
 TEST(WS, AssignLeavesHysteresisPriorityAndKdaObject) {

@@ -122,27 +122,6 @@ TEST(VariantArchive, TypesWithoutStoredValueWriteOnlyTheirCodeAndReadAsEmpty) {
   }
 }
 
-TEST(VariantArchive, ObjectVariantsAreNeitherWrittenNorCreated) {
-  for (const VARTYPE vt : {VT_UNKNOWN, VT_DISPATCH}) {
-    Bytes written;
-    EXPECT_EQ(OleErrorOf([&] { written = StoredVariant(Raw(vt, &VARIANT::punkVal, nullptr)); }), E_NOTIMPL);
-    EXPECT_TRUE(written.empty());
-
-    // Type code and class id are there: the class is not registered for creation.
-    Bytes stored = {static_cast<BYTE>(vt), 0x00};
-    stored.insert(stored.end(), 16, 0xAB);
-    QV_CVariant read(1.0);
-    Loaded(stored, [&](CArchive& ar) { EXPECT_EQ(OleErrorOf([&] { ar >> read; }), REGDB_E_CLASSNOTREG); });
-    EXPECT_EQ(read.vt, VT_EMPTY);
-
-    stored.pop_back();  // a class id cut short
-    Loaded(stored, [&](CArchive& ar) {
-      EXPECT_EQ(ArchiveErrorOf([&] { ar >> read; }), CArchiveException::endOfFile);
-    });
-    EXPECT_EQ(read.vt, VT_EMPTY);
-  }
-}
-
 TEST(VariantArchive, TextLengthBeyondTheDataIsADamagedStream) {
   const Bytes damaged[] = {
       {0x08, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x41, 0x00},

@@ -223,3 +223,16 @@ class CLogSrvParam : public CLogCmd {
   CSrvParam m_param;
   DWORD m_dwRequesterSinkID = 0;
 };
+
+// Registration record of the library's serialisable classes in a host program.
+struct CLogExtRegistration {
+  const CRuntimeClass* const* pClasses;
+  int nClasses;
+};
+
+extern "C" {
+// The library's classes are in the process's class registry from the moment it is loaded;
+// each call hands out one more registration record listing them (owned by the caller), or
+// null when memory is short.
+CLogExtRegistration* InitLogExtDLL();
+}

@@ -114,15 +114,3 @@ class CLogRec : public CObject {
   CLogFieldArray m_arrFields{true, RUNTIME_CLASS(CLogField)};
 };
 
-// Registration record of the library's serialisable classes in a host program.
-struct CLogExtRegistration {
-  const CRuntimeClass* const* pClasses;
-  int nClasses;
-};
-
-extern "C" {
-// The library's classes are in the process's class registry from the moment it is loaded;
-// each call hands out one more registration record listing them (owned by the caller), or
-// null when memory is short.
-CLogExtRegistration* InitLogExtDLL();
-}

@@ -4,6 +4,32 @@
 
 #include "platform/types.h"
 
+// DrawEdge edges and borders.
+#define BDR_RAISEDOUTER 0x0001
+#define BDR_SUNKENOUTER 0x0002
+#define BDR_RAISEDINNER 0x0004
+#define BDR_SUNKENINNER 0x0008
+#define BDR_OUTER (BDR_RAISEDOUTER | BDR_SUNKENOUTER)
+#define BDR_INNER (BDR_RAISEDINNER | BDR_SUNKENINNER)
+#define EDGE_RAISED (BDR_RAISEDOUTER | BDR_RAISEDINNER)
+#define EDGE_SUNKEN (BDR_SUNKENOUTER | BDR_SUNKENINNER)
+#define EDGE_ETCHED (BDR_SUNKENOUTER | BDR_RAISEDINNER)
+#define EDGE_BUMP (BDR_RAISEDOUTER | BDR_SUNKENINNER)
+#define BF_LEFT 0x0001
+#define BF_TOP 0x0002
+#define BF_RIGHT 0x0004
+#define BF_BOTTOM 0x0008
+#define BF_TOPLEFT (BF_TOP | BF_LEFT)
+#define BF_TOPRIGHT (BF_TOP | BF_RIGHT)
+#define BF_BOTTOMLEFT (BF_BOTTOM | BF_LEFT)
+#define BF_BOTTOMRIGHT (BF_BOTTOM | BF_RIGHT)
+#define BF_RECT (BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM)
+#define BF_MIDDLE 0x0800
+#define BF_SOFT 0x1000
+#define BF_ADJUST 0x2000
+#define BF_FLAT 0x4000
+#define BF_MONO 0x8000
+
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
 // CLR_INVALID outside the clip area or the target.
 COLORREF GetPixel(HDC hdc, int x, int y);
@@ -16,10 +42,14 @@ BOOL PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, int csz);
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height);
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
+// hbr may also be a system colour index + 1, as in (HBRUSH)(COLOR_WINDOW + 1).
 int FillRect(HDC hdc, const RECT* lprc, HBRUSH hbr);
 int FrameRect(HDC hdc, const RECT* lprc, HBRUSH hbr);
 BOOL InvertRect(HDC hdc, const RECT* lprc);
 BOOL DrawFocusRect(HDC hdc, const RECT* lprc);
+// One-pixel borders in the system's 3-D colours on the sides in grfFlags; BF_MIDDLE fills the
+// inside, BF_ADJUST moves the rectangle's sides inside the borders.
+BOOL DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags);
 BOOL FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr);
 BOOL InvertRgn(HDC hdc, HRGN hrgn);
 BOOL PaintRgn(HDC hdc, HRGN hrgn);

@@ -127,6 +127,9 @@ HBRUSH CreateHatchBrush(int iHatch, COLORREF color);
 // A brush that tiles the bitmap (copied at creation, as the device does).
 HBRUSH CreatePatternBrush(HBITMAP hbm);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush);
+// A shared brush of a system colour (COLOR_…); DeleteObject leaves it alone. Null for an
+// unknown index.
+HBRUSH GetSysColorBrush(int nIndex);
 HFONT CreateFontIndirectW(const LOGFONTW* lplf);
 #define CreateFontIndirect CreateFontIndirectW
 HFONT CreateFontW(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,

@@ -27,15 +27,19 @@ class CAdminFunctionClient : public CObject {
  protected:
   // Carries the operation out and stores its result in the request.
   virtual void DoExecute();
-
-  // Writes or reads the version tag with the sub-version; returns the tag (read or written).
-  static QV_CVersion SerializeTag(CArchive& ar, WORD wSubVersion);
-  // A block copied byte for byte; reading short of it is the end-of-file archive error.
-  static void SerializeRaw(CArchive& ar, BYTE* pBytes, UINT nCount);
-  // A 32-bit number written as its 4 little-endian bytes.
-  static void SerializeInt32(CArchive& ar, LONG& value);
-  static void SerializeBool(CArchive& ar, bool& value);
 };
+
+// Field helpers of the requests' stored forms: each writes or reads, as the archive does.
+namespace vyn {
+// The version tag with the sub-version and the project version of the archive's context.
+QV_CVersion SerializeTag(CArchive& ar, WORD wSubVersion);
+// A block copied byte for byte; reading short of it is the end-of-file archive error.
+void SerializeRaw(CArchive& ar, BYTE* pBytes, UINT nCount);
+void SerializeField(CArchive& ar, CString& text);
+void SerializeField(CArchive& ar, DWORD& value);
+void SerializeField(CArchive& ar, LONG& value);
+void SerializeField(CArchive& ar, bool& value);  // one byte, 0 or 1
+}  // namespace vyn
 
 // The admin service's status record; the status query writes only its first field.
 struct _VYNADMINSRV_STATUS {

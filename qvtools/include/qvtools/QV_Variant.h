@@ -2,6 +2,7 @@
 // a fixed byte form in archives, plus the conversions of any VARIANT to a number and to a text.
 #pragma once
 
+#include "platform/com_olevariant.h"
 #include "platform/framework.h"
 #include "platform/oleauto.h"
 
@@ -16,6 +17,8 @@ class QV_CVariant : public tagVARIANT {
   QV_CVariant(const VARIANT* pSrc);
   QV_CVariant(double dblSrc);
   QV_CVariant(float fltSrc);
+  // VT_DATE with the date's value, whatever its status.
+  QV_CVariant(const COleDateTime& dateSrc);
   QV_CVariant(DWORD dwSrc);
   QV_CVariant(WORD wSrc);
   QV_CVariant(int nSrc);
@@ -38,6 +41,7 @@ class QV_CVariant : public tagVARIANT {
   QV_CVariant& operator=(const VARIANT* pSrc);
   QV_CVariant& operator=(double dblSrc);
   QV_CVariant& operator=(float fltSrc);
+  QV_CVariant& operator=(const COleDateTime& dateSrc);
   QV_CVariant& operator=(WORD wSrc);
   QV_CVariant& operator=(DWORD dwSrc);
   QV_CVariant& operator=(BYTE nSrc);
@@ -86,11 +90,15 @@ class QV_CVariant : public tagVARIANT {
 
 // The type code (16 bits), then the value in the form of its type; types without a stored
 // value (arrays, references, VT_VARIANT, VT_DECIMAL, VT_I8 and up) write only the type code.
-// Object variants cannot be written here and raise the OLE exception E_NOTIMPL before any
-// byte is written.
+// An object (VT_DISPATCH, VT_UNKNOWN) writes its class id, then saves itself through its
+// IPersistStream (else IPersistStreamInit) into a stream on the archive; an object without
+// either, a null object or a failed save raises the OLE exception.
 CArchive& operator<<(CArchive& ar, const QV_CVariant& var);
-// Reads what operator<< writes. A type without a stored value reads as VT_EMPTY; a damaged
-// stream raises the archive exception and leaves the variant VT_EMPTY.
+// Reads what operator<< writes. A type without a stored value reads as VT_EMPTY. An object is
+// created with CoCreateInstance from its class id, so only classes registered on this machine
+// are created, and loads itself from the archive; a class that cannot be created, an object
+// without persistence or a failed load raises the OLE exception. A damaged stream raises the
+// archive exception. On any failure the variant is left VT_EMPTY.
 CArchive& operator>>(CArchive& ar, QV_CVariant& var);
 
 // The element functions of the collection templates for variants.

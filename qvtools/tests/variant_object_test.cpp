@@ -86,8 +86,11 @@ class VariantObjectTest : public ::testing::Test {
         reinterpret_cast<void (*)()>(GetProcAddress(m_server, "DllRegisterServer")));
     m_liveObjects = reinterpret_cast<SampleLiveObjectsProc>(
         reinterpret_cast<void (*)()>(GetProcAddress(m_server, "SampleLiveObjects")));
+    m_refuseNextCreation = reinterpret_cast<SampleRefuseNextCreationProc>(
+        reinterpret_cast<void (*)()>(GetProcAddress(m_server, "SampleRefuseNextCreation")));
     ASSERT_NE(registerServer, nullptr);
     ASSERT_NE(m_liveObjects, nullptr);
+    ASSERT_NE(m_refuseNextCreation, nullptr);
     ASSERT_EQ(registerServer(), S_OK);
   }
   void TearDown() override {
@@ -119,11 +122,13 @@ class VariantObjectTest : public ::testing::Test {
   }
 
   LONG LiveObjects() const { return m_liveObjects(); }
+  void RefuseNextCreation() const { m_refuseNextCreation(); }
 
  private:
   std::string m_root;
   HMODULE m_server = nullptr;
   SampleLiveObjectsProc m_liveObjects = nullptr;
+  SampleRefuseNextCreationProc m_refuseNextCreation = nullptr;
 };
 
 TEST_F(VariantObjectTest, WritesTheClassIdThenTheObjectsOwnData) {
@@ -168,6 +173,16 @@ TEST_F(VariantObjectTest, ReadsANewObjectOfTheClassThatLoadsItsData) {
     read.Clear();
     EXPECT_EQ(LiveObjects(), 0);
   }
+}
+
+TEST_F(VariantObjectTest, ACreationRefusedAsAnInvalidArgumentIsAskedForAgain) {
+  const ObjectCase& c = kObjectCases[0];
+  RefuseNextCreation();
+  QV_CVariant read;
+  Loaded(StoredObjectBytes(c), [&](CArchive& ar) { ar >> read; });
+  ASSERT_EQ(read.vt, c.vt);
+  EXPECT_EQ(LiveObjects(), 1);
+  read.Clear();
 }
 
 TEST_F(VariantObjectTest, AClassThatCannotBeCreatedOrLoadedLeavesTheVariantEmpty) {

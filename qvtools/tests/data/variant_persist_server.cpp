@@ -2,6 +2,7 @@
 // number and a text through IPersistStream or IPersistStreamInit.
 #include "variant_persist_server.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -141,10 +142,23 @@ class CPlainSample : public vyn::ComObject<CPlainSample, SampleDataImpl<CPlainSa
   SampleData m_data;
 };
 
+std::atomic<bool> g_refuseNextCreation{false};
+
+// A new object, unless a refusal of the next creation is pending: that one answers
+// E_INVALIDARG.
+template <class T>
+HRESULT CreateSample(REFIID riid, void** ppv) {
+  if (g_refuseNextCreation.exchange(false)) {
+    *ppv = nullptr;
+    return E_INVALIDARG;
+  }
+  return vyn::CreateComObject<T>(riid, ppv);
+}
+
 vyn::ComModule g_module({
-    {&CLSID_StreamSample, &vyn::CreateComObject<CStreamSample>, u"Stream Sample", nullptr, nullptr, u"Both"},
-    {&CLSID_InitSample, &vyn::CreateComObject<CInitSample>, u"Init Sample", nullptr, nullptr, u"Both"},
-    {&CLSID_PlainSample, &vyn::CreateComObject<CPlainSample>, u"Plain Sample", nullptr, nullptr, u"Both"},
+    {&CLSID_StreamSample, &CreateSample<CStreamSample>, u"Stream Sample", nullptr, nullptr, u"Both"},
+    {&CLSID_InitSample, &CreateSample<CInitSample>, u"Init Sample", nullptr, nullptr, u"Both"},
+    {&CLSID_PlainSample, &CreateSample<CPlainSample>, u"Plain Sample", nullptr, nullptr, u"Both"},
 });
 
 }  // namespace
@@ -156,3 +170,4 @@ VYN_COM_EXPORT HRESULT DllCanUnloadNow() { return g_module.CanUnloadNow(); }
 VYN_COM_EXPORT HRESULT DllRegisterServer() { return g_module.RegisterServer(); }
 VYN_COM_EXPORT HRESULT DllUnregisterServer() { return g_module.UnregisterServer(); }
 VYN_COM_EXPORT LONG SampleLiveObjects() { return vyn::ModuleLockCount().load(); }
+VYN_COM_EXPORT void SampleRefuseNextCreation() { g_refuseNextCreation = true; }

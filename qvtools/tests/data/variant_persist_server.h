@@ -22,5 +22,7 @@ struct ISampleData : public IUnknown {
 };
 VYN_INTERFACE_IID(ISampleData, IUnknown, IID_ISampleData)
 
-// Exported besides the server entry points: the number of the library's live objects.
+// Exported besides the server entry points: the number of the library's live objects, and a
+// refusal of the next creation with E_INVALIDARG (whatever the class).
 typedef LONG (*SampleLiveObjectsProc)();
+typedef void (*SampleRefuseNextCreationProc)();

@@ -11,6 +11,7 @@
 #include "platform/kernel_paths.h"
 #include "platform/kernel_threads.h"
 #include "platform/text.h"
+#include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_File.h"
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Host.h"
@@ -156,8 +157,7 @@ BOOL QV_CBackupFile::BackupFile(LPCWSTR source, LPCWSTR targetFolder, int loadCo
     }
     return TRUE;
   } catch (CException* e) {
-    // The exception record of this failure needs the process's diagnosis log sink, which
-    // this system does not have yet; the failure shows in the result.
+    qv_LogToolsException(*e, __LINE__);
     e->Delete();
     return FALSE;
   }
@@ -353,6 +353,7 @@ BOOL QV_CBackupFile::InsertDirInCheckList(void*, LPCWSTR source, LPCWSTR targetF
         Sleep(1);
     }
   } catch (CException* e) {
+    qv_LogToolsException(*e, __LINE__);
     e->Delete();
     return FALSE;
   }

@@ -6,9 +6,11 @@ namespace {
 
 constexpr WORD kFieldSourceFile = 3;
 constexpr WORD kFieldLine = 4;
+constexpr WORD kFieldPlatform = 7;
 constexpr WORD kFieldText = 39;
 constexpr WORD kFieldErrorText = 49;
 constexpr UINT kMessageChars = 255;
+constexpr UINT kToolsMessageChars = 1024;
 
 // A record of the process's sink when the module's mask lets the level through, else null.
 CLogRec* NewRecord(BYTE byModul, BYTE byLevel) {
@@ -84,4 +86,16 @@ void qv_ReportException(const CException* pException, LPCWSTR pszContext, BOOL b
   qv_ErrorLog(u".\\ERROR.CPP", 91, line.GetString());
   if (bNetLog) c_toolsLogNetError(line.GetString());
 }
+}
+
+void qv_LogToolsException(const CException& exception, int nLine) {
+  CLogRec* pRec = NewRecord(0, LOG_ERROR);
+  if (pRec == nullptr) return;
+  char16_t message[kToolsMessageChars + 1] = {};
+  if (!exception.GetErrorMessage(message, kToolsMessageChars + 1)) message[0] = 0;
+  pRec->AddField(CLogField::CreateLogField(kFieldText, static_cast<const char16_t*>(message), BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(kFieldSourceFile, ".\\TOOLS", BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(kFieldPlatform, "CE", BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(kFieldLine, INT{nLine}, BYTE{CLogField::attrDecimal}));
+  Hand(pRec);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/ui_window.h"
 #include "qvtools/QV_Serialize.h"
 
 IMPLEMENT_SERIAL(CProcessItem, CObject, 0)
@@ -24,6 +25,32 @@ PROCESS_INFORMATION StartCommandLine(const CString& strCommandLine) {
   if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
     info = {};
   return info;
+}
+
+// Posts WM_CLOSE to every top-level window of the process and waits up to the time-out for it
+// to end; true when it ended so.
+bool ClosePolitely(DWORD dwProcessID, DWORD dwTimeout) {
+  HANDLE hProcess = OpenProcess(SYNCHRONIZE, FALSE, dwProcessID);
+  if (!hProcess) return false;
+  struct Windows {
+    DWORD dwProcessID;
+    int nFound;
+  } windows{dwProcessID, 0};
+  EnumWindows(
+      [](HWND hWnd, LPARAM lParam) -> BOOL {
+        auto* pWindows = reinterpret_cast<Windows*>(lParam);
+        DWORD dwOwner = 0;
+        GetWindowThreadProcessId(hWnd, &dwOwner);
+        if (dwOwner == pWindows->dwProcessID) {
+          PostMessage(hWnd, WM_CLOSE, 0, 0);
+          ++pWindows->nFound;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&windows));
+  const bool bEnded = windows.nFound > 0 && WaitForSingleObject(hProcess, dwTimeout) == WAIT_OBJECT_0;
+  CloseHandle(hProcess);
+  return bEnded;
 }
 
 void CloseProcessHandles(const PROCESS_INFORMATION& info) {
@@ -127,9 +154,13 @@ void CAF_TerminateProcess::Assign(const CAdminFunctionClient* pSource) {
   m_uExitCode = pOther->m_uExitCode;
 }
 
-BOOL CAF_TerminateProcess::TerminateProcess(DWORD dwProcessID, UINT uExitCode, DWORD) {
+BOOL CAF_TerminateProcess::TerminateProcess(DWORD dwProcessID, UINT uExitCode, DWORD dwTimeout) {
   m_dwProcessID = dwProcessID;
   m_uExitCode = uExitCode;
+  if (ClosePolitely(dwProcessID, dwTimeout)) {
+    m_bResult = TRUE;
+    return m_bResult;
+  }
   Execute(false);
   return m_bResult;
 }

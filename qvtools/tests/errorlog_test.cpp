@@ -84,6 +84,19 @@ TEST(ErrorLog, EachFunctionWritesItsRecord) {
   }
 }
 
+TEST(ErrorLog, ToolsExceptionRecordOfTheFileFunctions) {
+  TestSinkSetup setup({{0, LOG_ERROR}});
+  ASSERT_TRUE(setup.started);
+  qv_LogToolsException(CArchiveException(CArchiveException::endOfFile), 77);
+  const auto recs = setup.pTransport->WaitForRecords(0, 1);
+  ASSERT_EQ(recs.size(), 1u);
+  EXPECT_EQ(recs[0]->GetLevel(), LOG_ERROR);
+  ExpectFields(*recs[0], {{39, 0x83, 0, "The end of the archive was reached unexpectedly."},
+                          {3, 0xA3, 0, ".\\TOOLS"},
+                          {7, 0xA3, 0, "CE"},
+                          {4, 0x02, 64, "77"}});
+}
+
 TEST(ErrorLog, LevelMaskDecidesPerModule) {
   // Module 0 without bit 0: the error log writes nothing there; module 1 passes with any bit.
   TestSinkSetup setup({{0, 0xFE}, {1, 0x02}});

@@ -7,3 +7,5 @@
 #include "platform/oleauto.h"
 #include "platform/com.h"
 #include "platform/ui.h"
+#include "platform/afx_wnd.h"
+#include "platform/afx_gdi.h"

@@ -27,3 +27,8 @@ BOOL c_FunktionLogFile(DWORD dwUnused, LPCWSTR pszText);
 // c_toolsLogNetError too. The exception may be null and stays the caller's.
 void qv_ReportException(const CException* pException, LPCWSTR pszContext, BOOL bNetLog);
 }
+
+// Inside the library: the exception record of the file functions (backup files and check
+// lists), module 0, level 1: 39 the exception's message (at most 1024 characters), 3 ".\TOOLS",
+// 7 "CE", 4 the line of the catch handler (decimal).
+void qv_LogToolsException(const CException& exception, int nLine);

@@ -1,5 +1,5 @@
-// Process requests: start a program, end a process (by force; see TerminateProcess), list the
-// running processes.
+// Process requests: start a program, end a process (politely by closing its windows, else by
+// force), list the running processes.
 #pragma once
 
 #include "platform/framework.h"
@@ -87,8 +87,9 @@ class CAF_TerminateProcess : public CAdminFunctionClient {
   CAF_TerminateProcess& operator=(const CAF_TerminateProcess& other);
   ~CAF_TerminateProcess() override = default;
 
-  // Ends the process with the exit code; true when it has ended. A process that cannot be
-  // opened for termination (gone, or not this user's) gives false.
+  // Ends the process: posts WM_CLOSE to its windows and waits up to the time-out; when it has
+  // no windows or does not end so, terminates it with the exit code. True when it has ended;
+  // a process that cannot be opened for termination (gone, or not this user's) gives false.
   virtual BOOL TerminateProcess(DWORD dwProcessID, UINT uExitCode, DWORD dwTimeout);
   void SetServiceName(const CString& strServiceName) { m_strServiceName = strServiceName; }
 

@@ -1,0 +1,101 @@
+#include "qvtools/QV_MsgQ.h"
+
+#include "platform/objbase.h"
+#include "platform/ui_message.h"
+#include "qvtools/QV_ErrorLog.h"
+
+QV_CMsgQ::QV_CMsgQ() {
+  m_worker.SetThreadName(u"QV_CMsgQ.SendeDatenInListe");
+  StartMsgQ();
+}
+
+QV_CMsgQ::~QV_CMsgQ() {
+  ExitMsgQ();
+  DeleteAll();  // what a worker that never ran left behind
+}
+
+void QV_CMsgQ::InitMsgQ(LPCWSTR pszName, LPVOID pContext, MsgQCallback pfnCallback, HWND hWnd, DWORD dwSizeLimit) {
+  m_strName = pszName ? pszName : u"";
+  m_pContext = pContext;
+  m_pfnCallback = pfnCallback;
+  m_hWnd = hWnd;
+  m_dwSizeLimit = dwSizeLimit;
+}
+
+BOOL QV_CMsgQ::AddTail(CObject* pMessage) {
+  CSingleLock lock(m_list, TRUE);
+  if (static_cast<DWORD>(m_list.GetCount()) >= m_dwSizeLimit) {
+    lock.Unlock();
+    delete pMessage;
+    c_toolsLogNetError((CString(u"MsgQ is overflow Name:") + m_strName).GetString());
+    return FALSE;
+  }
+  m_list.AddTail(pMessage);
+  lock.Unlock();
+  m_worker.SetEvent();
+  return TRUE;
+}
+
+// Starting clears the wake-up event, so messages queued while the worker was stopped get a
+// wake-up of their own.
+void QV_CMsgQ::StartMsgQ() {
+  if (m_worker.IsThreadRun() || !m_worker.BeginThread(SendeDatenInListe, TRUE, this)) return;
+  if (!IsMsgQEmpty()) m_worker.SetEvent();
+}
+
+void QV_CMsgQ::ExitMsgQ() { m_worker.EndThread(INFINITE); }
+
+void QV_CMsgQ::Reset() {
+  ExitMsgQ();
+  DeleteAll();
+  StartMsgQ();
+}
+
+BOOL QV_CMsgQ::IsMsgQEmpty() {
+  CSingleLock lock(m_list, TRUE);
+  return m_list.IsEmpty();
+}
+
+void QV_CMsgQ::DeleteAll() {
+  CSingleLock lock(m_list, TRUE);
+  while (!m_list.IsEmpty()) delete m_list.RemoveHead();
+}
+
+UINT QV_CMsgQ::SendeDatenInListe(LPVOID pParam) {
+  auto* pThread = static_cast<QV_CThread*>(pParam);
+  auto* pQueue = static_cast<QV_CMsgQ*>(pThread->m_pUserParam);
+  if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return 255;
+  while (pThread->GetThreadAutoDelete()) {
+    if (pThread->WaitEvent(INFINITE)) {
+      pThread->ResetEvent();
+      pQueue->SendeListeLeeren(pThread);
+    }
+  }
+  pQueue->DeleteAll();
+  CoUninitialize();
+  return 0;
+}
+
+void QV_CMsgQ::SendeListeLeeren(QV_CThread* pThread) {
+  if (IsMsgQEmpty()) return;
+  while (!IsMsgQEmpty()) {
+    if (!pThread->GetThreadAutoDelete()) return;
+    CObject* pMessage = m_list.GetSyncHead();
+    if (!pMessage) break;
+    if (Deliver(pMessage)) {
+      m_list.RemoveSyncHead();
+      delete pMessage;
+    } else {
+      Sleep(10);
+    }
+  }
+  Sleep(1);
+}
+
+bool QV_CMsgQ::Deliver(CObject* pMessage) {
+  if (m_pfnCallback) return m_pfnCallback(m_pContext, pMessage) == 1;
+  if (m_hWnd)
+    return SendMessage(m_hWnd, QV_MSGQ_DELIVER, reinterpret_cast<WPARAM>(m_pContext),
+                       reinterpret_cast<LPARAM>(pMessage)) == 1;
+  return true;
+}

@@ -1,0 +1,99 @@
+#include "qvtools/QV_ThreadSwitch.h"
+
+#include <memory>
+
+#include "qvtools/QV_ErrorLog.h"
+
+struct QV_CThreadSwitch::Request {
+  void* pArg[4];
+  ThreadSwitchFunc pfn;
+  std::atomic<int>* pState;  // the waiting caller's state; null when nobody waits
+  BOOL bCancelled;
+};
+
+IMPLEMENT_DYNAMIC(QV_CThreadSwitch, CWnd)
+
+BEGIN_MESSAGE_MAP(QV_CThreadSwitch, CWnd)
+  ON_MESSAGE(QV_WM_THREADSWITCH, OnThreadSwitch)
+END_MESSAGE_MAP()
+
+QV_CThreadSwitch::QV_CThreadSwitch() = default;
+
+QV_CThreadSwitch::~QV_CThreadSwitch() {
+  if (m_hWnd) {
+    FreeQueued();
+    DestroyWindow();
+  }
+}
+
+void QV_CThreadSwitch::FreeQueued() {
+  MSG msg;
+  while (PeekMessage(&msg, m_hWnd, QV_WM_THREADSWITCH, QV_WM_THREADSWITCH, PM_REMOVE)) {
+    std::unique_ptr<Request> pRequest(reinterpret_cast<Request*>(msg.lParam));
+    if (!pRequest) continue;
+    CSingleLock lock(&m_cHandOver, TRUE);
+    if (pRequest->pState && !pRequest->bCancelled) pRequest->pState->store(kFailed);
+  }
+}
+
+template <class StillWaiting>
+BOOL QV_CThreadSwitch::Call(ThreadSwitchFunc pfn, void* pArg1, void* pArg2, void* pArg3, void* pArg4, int bWait,
+                            StillWaiting stillWaiting) {
+  std::atomic<int> state{kPending};
+  auto* pRequest = new Request{{pArg1, pArg2, pArg3, pArg4}, pfn, bWait ? &state : nullptr, FALSE};
+  if (!m_hWnd || !PostMessage(QV_WM_THREADSWITCH, 0, reinterpret_cast<LPARAM>(pRequest))) {
+    delete pRequest;
+    return FALSE;
+  }
+  if (!bWait) return TRUE;
+  while (state.load() == kPending && stillWaiting()) Sleep(1);
+  CSingleLock lock(&m_cHandOver, TRUE);
+  if (state.load() == kPending) {
+    pRequest->bCancelled = TRUE;  // the handler frees it without a call
+    return FALSE;
+  }
+  return state.load() == kDone;
+}
+
+BOOL QV_CThreadSwitch::CallThreadSwitch(ThreadSwitchFunc pfn, void* pArg1, void* pArg2, void* pArg3, void* pArg4,
+                                        int bWait, UINT nTimeout) {
+  const DWORD dwDeadline = GetTickCount() + nTimeout;
+  return Call(pfn, pArg1, pArg2, pArg3, pArg4, bWait,
+              [dwDeadline] { return static_cast<LONG>(dwDeadline - GetTickCount()) >= 1; });
+}
+
+BOOL QV_CThreadSwitch::CallThreadSwitchEx(ThreadSwitchFunc pfn, void* pArg1, void* pArg2, void* pArg3, void* pArg4,
+                                          int bWait, QV_CThread* pWorker) {
+  return Call(pfn, pArg1, pArg2, pArg3, pArg4, bWait, [pWorker] { return pWorker->GetThreadAutoDelete() != FALSE; });
+}
+
+namespace {
+
+// Makes the call; false when the function threw (the exception is reported).
+bool CallGuarded(QV_CThreadSwitch::ThreadSwitchFunc pfn, void* const* pArg) {
+  if (!pfn) return true;
+  try {
+    pfn(pArg[0], pArg[1], pArg[2], pArg[3]);
+    return true;
+  } catch (CException* pException) {
+    qv_ReportException(pException, u"QV_CThreadSwitch::OnThreadSwitch", FALSE);
+    pException->Delete();
+  } catch (...) {
+    qv_ReportException(nullptr, u"QV_CThreadSwitch::OnThreadSwitch", FALSE);
+  }
+  return false;
+}
+
+}  // namespace
+
+LRESULT QV_CThreadSwitch::OnThreadSwitch(WPARAM, LPARAM lParam) {
+  std::unique_ptr<Request> pRequest(reinterpret_cast<Request*>(lParam));
+  if (!pRequest) return 0;
+  if (pRequest->pState) {
+    CSingleLock lock(&m_cHandOver, TRUE);
+    if (!pRequest->bCancelled) pRequest->pState->store(CallGuarded(pRequest->pfn, pRequest->pArg) ? kDone : kFailed);
+  } else if (!pRequest->bCancelled) {
+    CallGuarded(pRequest->pfn, pRequest->pArg);
+  }
+  return 1;
+}

@@ -1,0 +1,173 @@
+// The named message queue: order under load, retries, overflow, stopped workers, discarding.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/afx_wnd.h"
+#include "qvtools/QV_MsgQ.h"
+
+namespace {
+
+bool Eventually(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+std::atomic<int> g_live{0};
+
+class TestMsg : public CObject {
+ public:
+  TestMsg(int producer, int seq) : producer(producer), seq(seq) { ++g_live; }
+  ~TestMsg() override { --g_live; }
+  int producer;
+  int seq;
+};
+
+// A consumer that records what it takes; refusals counts down the answers "not ready".
+struct Consumer {
+  std::mutex lock;
+  std::vector<std::pair<int, int>> taken;
+  std::atomic<int> offers{0};
+  std::atomic<int> refusals{0};
+  std::atomic<bool> refuseAll{false};
+
+  static int Take(LPVOID pContext, CObject* pMessage) {
+    auto* self = static_cast<Consumer*>(pContext);
+    ++self->offers;
+    if (self->refuseAll || self->refusals.fetch_sub(1) > 0) return 0;
+    auto* msg = static_cast<TestMsg*>(pMessage);
+    std::lock_guard<std::mutex> guard(self->lock);
+    self->taken.emplace_back(msg->producer, msg->seq);
+    return 1;
+  }
+  size_t Count() {
+    std::lock_guard<std::mutex> guard(lock);
+    return taken.size();
+  }
+};
+
+TEST(MsgQDelivery, DeliversInOrderUnderLoadFromSeveralThreads) {
+  const int live = g_live;
+  Consumer consumer;
+  {
+    QV_CMsgQ queue;
+    EXPECT_TRUE(queue.IsMsgQRun());
+    queue.InitMsgQ(u"Last", &consumer, &Consumer::Take, nullptr, 5000);
+    constexpr int kProducers = 4, kEach = 300;
+    std::vector<std::thread> producers;
+    for (int p = 0; p < kProducers; ++p)
+      producers.emplace_back([&, p] {
+        for (int i = 0; i < kEach; ++i) EXPECT_TRUE(queue.AddTail(new TestMsg(p, i)));
+      });
+    for (std::thread& t : producers) t.join();
+    ASSERT_TRUE(Eventually([&] { return consumer.Count() == size_t{kProducers * kEach}; }));
+    std::vector<int> next(kProducers, 0);
+    for (const auto& [producer, seq] : consumer.taken) EXPECT_EQ(seq, next[producer]++);
+    EXPECT_TRUE(Eventually([&] { return queue.IsMsgQEmpty(); }));
+  }
+  EXPECT_EQ(g_live, live);
+}
+
+TEST(MsgQDelivery, ARefusedMessageIsOfferedAgainAndDeletedOnce) {
+  const int live = g_live;
+  Consumer consumer;
+  consumer.refusals = 2;
+  QV_CMsgQ queue;
+  queue.InitMsgQ(u"Retry", &consumer, &Consumer::Take, nullptr, 10);
+  ASSERT_TRUE(queue.AddTail(new TestMsg(0, 7)));
+  ASSERT_TRUE(Eventually([&] { return consumer.Count() == 1; }));
+  EXPECT_EQ(consumer.offers, 3);
+  EXPECT_TRUE(Eventually([&] { return g_live == live; }));
+}
+
+TEST(MsgQDelivery, AFullQueueRefusesAndMessagesWaitForAStoppedWorker) {
+  const int live = g_live;
+  Consumer consumer;
+  QV_CMsgQ queue;
+  queue.InitMsgQ(u"Default Que", &consumer, &Consumer::Take, nullptr, 100);
+  queue.ExitMsgQ();
+  EXPECT_FALSE(queue.IsMsgQRun());
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(queue.AddTail(new TestMsg(0, i)));
+  EXPECT_FALSE(queue.AddTail(new TestMsg(0, 100)));  // refused and deleted
+  EXPECT_EQ(g_live, live + 100);
+  EXPECT_EQ(consumer.offers, 0);
+  queue.StartMsgQ();
+  ASSERT_TRUE(Eventually([&] { return consumer.Count() >= 100; }));
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(consumer.taken[static_cast<size_t>(i)].second, i);
+}
+
+TEST(MsgQDelivery, WithoutAConsumerMessagesAreDiscarded) {
+  const int live = g_live;
+  QV_CMsgQ queue;
+  for (int i = 0; i < 20; ++i) queue.AddTail(new TestMsg(0, i));
+  EXPECT_TRUE(Eventually([&] { return queue.IsMsgQEmpty() && g_live == live; }));
+}
+
+TEST(MsgQDelivery, EndingOrResettingDeletesUndeliveredMessages) {
+  const int live = g_live;
+  Consumer consumer;
+  consumer.refuseAll = true;
+  {
+    QV_CMsgQ queue;
+    queue.InitMsgQ(u"Stau", &consumer, &Consumer::Take, nullptr, 10);
+    for (int i = 0; i < 5; ++i) queue.AddTail(new TestMsg(0, i));
+    ASSERT_TRUE(Eventually([&] { return consumer.offers >= 2; }));
+    queue.Reset();
+    EXPECT_EQ(g_live, live);
+    EXPECT_TRUE(queue.IsMsgQRun());
+    for (int i = 0; i < 5; ++i) queue.AddTail(new TestMsg(0, i));
+  }
+  EXPECT_EQ(g_live, live);
+}
+
+// A window that takes every second message offered to it.
+class DeliveryWnd : public CWnd {
+ public:
+  LRESULT OnDeliver(WPARAM wParam, LPARAM lParam) {
+    ++offers;
+    context = reinterpret_cast<void*>(wParam);
+    if (offers % 2 == 1) return 0;
+    taken.push_back(static_cast<TestMsg*>(reinterpret_cast<CObject*>(lParam))->seq);
+    return 1;
+  }
+  int offers = 0;
+  void* context = nullptr;
+  std::vector<int> taken;
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(DeliveryWnd, CWnd)
+  ON_MESSAGE(QV_MSGQ_DELIVER, OnDeliver)
+END_MESSAGE_MAP()
+
+TEST(MsgQDelivery, WithoutACallbackAWindowIsSentTheMessages) {
+  DeliveryWnd window;
+  ASSERT_TRUE(window.CreateEx(0, nullptr, u"MsgQ", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr));
+  int context = 0;
+  QV_CMsgQ queue;
+  queue.InitMsgQ(u"Fenster", &context, nullptr, window.GetSafeHwnd(), 10);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(queue.AddTail(new TestMsg(0, i)));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (window.taken.size() < 3 && std::chrono::steady_clock::now() < deadline) {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(window.taken, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(window.offers, 6);
+  EXPECT_EQ(window.context, &context);
+  queue.ExitMsgQ();
+}
+
+}  // namespace

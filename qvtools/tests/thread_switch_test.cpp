@@ -1,0 +1,117 @@
+// The thread switch: calls handed from workers to the user-interface thread (here the test's
+// own thread, which pumps its messages).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "qvtools/QV_ThreadSwitch.h"
+
+namespace {
+
+// Pumps this thread's messages until the condition holds (at most twenty seconds).
+bool PumpUntil(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+void PumpPending() {
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+}
+
+// Records the calling thread's id into *pArg1 and adds pArg2's value to *pArg3.
+int Record(void* pArg1, void* pArg2, void* pArg3, void*) {
+  static_cast<std::atomic<DWORD>*>(pArg1)->store(GetCurrentThreadId());
+  *static_cast<std::atomic<int>*>(pArg3) += static_cast<int>(reinterpret_cast<INT_PTR>(pArg2));
+  return 0;
+}
+
+int Throw(void*, void*, void*, void*) { throw 42; }
+
+class ThreadSwitch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(window.CreateEx(0, nullptr, u"QV_CThreadSwitch", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr));
+  }
+  QV_CThreadSwitch window;
+  std::atomic<DWORD> calledOn{0};
+  std::atomic<int> sum{0};
+};
+
+TEST_F(ThreadSwitch, WithoutWaitingTheCallRunsLaterOnTheUserInterfaceThread) {
+  BOOL result = FALSE;
+  std::thread([&] { result = window.CallThreadSwitch(Record, &calledOn, (void*)5, &sum, nullptr, 0, 0); }).join();
+  EXPECT_TRUE(result);
+  EXPECT_EQ(sum, 0);  // posted, not yet run
+  PumpPending();
+  EXPECT_EQ(sum, 5);
+  EXPECT_EQ(calledOn, GetCurrentThreadId());
+}
+
+TEST_F(ThreadSwitch, AWaitingCallerGetsTrueOnceTheCallWasMade) {
+  std::atomic<int> result{-1};
+  std::thread worker([&] { result = window.CallThreadSwitch(Record, &calledOn, (void*)3, &sum, nullptr, 1, 20000); });
+  EXPECT_TRUE(PumpUntil([&] { return result != -1; }));
+  worker.join();
+  EXPECT_EQ(result, TRUE);
+  EXPECT_EQ(sum, 3);
+  EXPECT_EQ(calledOn, GetCurrentThreadId());
+
+  // A null function is consumed and reported as done.
+  result = -1;
+  std::thread nothing([&] { result = window.CallThreadSwitch(nullptr, nullptr, nullptr, nullptr, nullptr, 1, 20000); });
+  EXPECT_TRUE(PumpUntil([&] { return result != -1; }));
+  nothing.join();
+  EXPECT_EQ(result, TRUE);
+}
+
+TEST_F(ThreadSwitch, ACallThatTimesOutIsNeverMade) {
+  BOOL result = TRUE;
+  std::thread([&] { result = window.CallThreadSwitch(Record, &calledOn, (void*)1, &sum, nullptr, 1, 20); }).join();
+  EXPECT_FALSE(result);
+  PumpPending();  // the cancelled request is freed without its call
+  EXPECT_EQ(sum, 0);
+
+  QV_CThread idle;  // its run flag is clear
+  std::thread([&] { result = window.CallThreadSwitchEx(Record, &calledOn, (void*)1, &sum, nullptr, 1, &idle); }).join();
+  EXPECT_FALSE(result);
+  PumpPending();
+  EXPECT_EQ(sum, 0);
+}
+
+TEST_F(ThreadSwitch, AThrowingFunctionIsReportedAsAFailure) {
+  std::atomic<int> result{-1};
+  const auto start = std::chrono::steady_clock::now();
+  std::thread worker([&] { result = window.CallThreadSwitch(Throw, nullptr, nullptr, nullptr, nullptr, 1, 60000); });
+  EXPECT_TRUE(PumpUntil([&] { return result != -1; }));
+  worker.join();
+  EXPECT_EQ(result, FALSE);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));  // not by its time-out
+}
+
+TEST(ThreadSwitchWindow, NoWindowNoCallAndQueuedRequestsAreFreed) {
+  QV_CThreadSwitch none;
+  EXPECT_FALSE(none.CallThreadSwitch(nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0));
+  std::atomic<int> sum{0};
+  std::atomic<DWORD> calledOn{0};
+  {
+    QV_CThreadSwitch window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, u"QV_CThreadSwitch", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr));
+    std::thread([&] {
+      for (int i = 0; i < 3; ++i) window.CallThreadSwitch(Record, &calledOn, (void*)1, &sum, nullptr, 0, 0);
+    }).join();
+  }
+  PumpPending();
+  EXPECT_EQ(sum, 0);
+}
+
+}  // namespace

@@ -186,3 +186,30 @@ TEST(UiDispHeadless, KeysGoToTheFocusWindowAndBecomeCharacters) {
   EXPECT_FALSE(GetKeyState(VK_CONTROL) & 0x8000);
   DestroyWindow(top);
 }
+
+TEST(UiDispHeadless, TheFrameAndCaptionAreDrawnInTheStandardColours) {
+  ASSERT_TRUE(vyn::OpenDisplayBackend("headless", 320, 240));
+  Handler h;
+  HWND w = MakeWindow(&h, WS_POPUP | WS_CAPTION | WS_VISIBLE, {20, 20, 220, 120}, nullptr, 0, u"Caption");
+  HWND bordered = MakeWindow(&h, WS_POPUP | WS_BORDER | WS_VISIBLE, {240, 20, 300, 80});
+  uiwin_test::Drain();
+  const int frame = GetSystemMetrics(SM_CXDLGFRAME);
+  const int caption = GetSystemMetrics(SM_CYCAPTION);
+  // The right end of the caption holds no text.
+  const int cx = 20 + 200 - frame - 3, cy = 20 + frame + caption / 2;
+  EXPECT_EQ(vyn::FramePixel(cx, cy), GetSysColor(COLOR_INACTIVECAPTION));  // the bordered window is active
+  EXPECT_EQ(vyn::FramePixel(240, 50), GetSysColor(COLOR_WINDOWFRAME));
+  EXPECT_EQ(vyn::FramePixel(20 + 1, 60), GetSysColor(COLOR_BTNFACE));
+  SetActiveWindow(w);
+  uiwin_test::Drain();
+  EXPECT_EQ(vyn::FramePixel(cx, cy), GetSysColor(COLOR_ACTIVECAPTION));
+  // The title is drawn: some caption pixel near the start has the caption text colour's hue.
+  bool text = false;
+  for (int x = 20 + frame + 4; x < 20 + frame + 40 && !text; ++x)
+    for (int y = 20 + frame + 2; y < 20 + frame + caption - 2 && !text; ++y)
+      text = vyn::FramePixel(x, y) != GetSysColor(COLOR_ACTIVECAPTION);
+  EXPECT_TRUE(text);
+  DestroyWindow(w);
+  DestroyWindow(bordered);
+  vyn::CloseDisplay();
+}

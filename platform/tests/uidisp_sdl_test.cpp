@@ -44,6 +44,18 @@ bool OnPath(const char* program) {
 
 }  // namespace
 
+// First: once SDL's video has been set up it stays so for the program.
+TEST(UiDispSdl, WithoutADisplayServerTheSdlBackendSaysWhy) {
+  ::setenv("DISPLAY", ":1999", 1);
+  ::unsetenv("WAYLAND_DISPLAY");
+  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+  std::string error;
+  EXPECT_FALSE(vyn::OpenDisplayBackend("sdl", 100, 100, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(vyn::OpenDisplayBackend("vga", 100, 100, &error));
+  EXPECT_EQ(vyn::DisplayBackend(), "");
+}
+
 TEST(UiDispSdl, OpensARealWindowUnderXvfb) {
   if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed: the sdl backend is not tried";
   // A display number of its own, so that parallel runs do not meet.
@@ -81,13 +93,3 @@ TEST(UiDispSdl, OpensARealWindowUnderXvfb) {
   ::waitpid(server, nullptr, 0);
 }
 
-TEST(UiDispSdl, WithoutADisplayServerTheSdlBackendSaysWhy) {
-  ::setenv("DISPLAY", ":1999", 1);
-  ::unsetenv("WAYLAND_DISPLAY");
-  ::setenv("SDL_VIDEODRIVER", "x11", 1);
-  std::string error;
-  EXPECT_FALSE(vyn::OpenDisplayBackend("sdl", 100, 100, &error));
-  EXPECT_FALSE(error.empty());
-  EXPECT_FALSE(vyn::OpenDisplayBackend("vga", 100, 100, &error));
-  EXPECT_EQ(vyn::DisplayBackend(), "");
-}

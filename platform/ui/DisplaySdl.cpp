@@ -125,7 +125,7 @@ class SdlBackend : public DisplayBackendImpl {
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     // SDL's video stays set up for the next display of the program: taking it down unloads
-    // the display server's libraries, which cannot be loaded cleanly a second time.
+    // the display server's libraries, which do not give back all they took.
   }
 
   void Input(const SDL_Event& e) {

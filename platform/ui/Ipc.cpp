@@ -293,6 +293,9 @@ bool Ask(const std::string& folder, DWORD pid, const Packet& request, Packet* an
   if (!fits) return false;
   int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
+  // A program that does not take the connection (a full backlog) must not stall the caller.
+  timeval connectLimit{2, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &connectLimit, sizeof connectLimit);
   if (timeoutMs != INFINITE) {
     timeval tv{static_cast<time_t>(timeoutMs / 1000), static_cast<suseconds_t>((timeoutMs % 1000) * 1000)};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);

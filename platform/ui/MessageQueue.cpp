@@ -375,7 +375,17 @@ BOOL TranslateMessage(const MSG* lpMsg) {
 LRESULT DispatchMessage(const MSG* lpMsg) {
   if (!lpMsg) return 0;
   if (lpMsg->message == WM_TIMER && lpMsg->lParam) {
-    reinterpret_cast<TIMERPROC>(lpMsg->lParam)(lpMsg->hwnd, WM_TIMER, lpMsg->wParam, GetTickCount());
+    // Only a procedure of a timer this thread has set is called, never a posted number.
+    auto proc = reinterpret_cast<TIMERPROC>(lpMsg->lParam);
+    MessageQueue& q = *CurrentQueue();
+    bool known;
+    {
+      std::lock_guard<std::mutex> guard(q.m);
+      known = std::any_of(q.timers.begin(), q.timers.end(), [&](const Timer& t) {
+        return t.hwnd == lpMsg->hwnd && t.id == lpMsg->wParam && t.proc == proc;
+      });
+    }
+    if (known) proc(lpMsg->hwnd, WM_TIMER, lpMsg->wParam, GetTickCount());
     return 0;
   }
   if (!lpMsg->hwnd) return 0;

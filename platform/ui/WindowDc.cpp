@@ -69,6 +69,15 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
+  // The frame first, when it has to be drawn again.
+  bool frame;
+  {
+    std::lock_guard<std::recursive_mutex> guard(Tree().lock);
+    WindowPtr w = FindWindowRec(hWnd);
+    frame = w && w->frameDirty;
+    if (w) w->frameDirty = false;
+  }
+  if (frame) SendMessage(hWnd, WM_NCPAINT, 1, 0);
   RECT area = bounds;
   OffsetRect(&area, origin.x, origin.y);
   IntersectRect(&clip, &clip, &area);

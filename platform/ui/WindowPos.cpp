@@ -162,8 +162,10 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
     const bool visible = Visible(*w);
     if (!(wp.flags & SWP_NOREDRAW)) {
       const bool childChanged = w->parent && (moved || sized || !(wp.flags & SWP_NOZORDER));
-      if (visible && (sized || !wasVisible || childChanged || (wp.flags & SWP_FRAMECHANGED)))
+      if (visible && (sized || !wasVisible || childChanged || (wp.flags & SWP_FRAMECHANGED))) {
+        w->frameDirty = true;
         InvalidateClient(*w, nullptr, true, true);
+      }
       if (w->parent && wasVisible && (!visible || moved || sized))
         InvalidateClient(*FindWindowRec(w->parent), &old, true, true);
     }
@@ -455,8 +457,14 @@ HWND SetActiveWindow(HWND hWnd) {
     if (hWnd) Restack(t, *FindWindowRec(hWnd), HWND_TOP);
     if (t.focus && t.focus != hWnd && !IsChild(hWnd, t.focus)) t.focus = nullptr;
   }
-  if (old && FindWindowRec(old)) Notify(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(hWnd));
-  if (hWnd) Notify(hWnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(old));
+  if (old && FindWindowRec(old)) {
+    Notify(old, WM_NCACTIVATE, FALSE, 0);
+    Notify(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(hWnd));
+  }
+  if (hWnd) {
+    Notify(hWnd, WM_NCACTIVATE, TRUE, 0);
+    Notify(hWnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(old));
+  }
   return OwnThreads(old);
 }
 

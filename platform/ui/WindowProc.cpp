@@ -6,6 +6,7 @@ namespace vyn {
 void StoreWindowText(HWND hwnd, LPCTSTR text);
 int LoadWindowText(HWND hwnd, LPTSTR buffer, int max);
 bool EraseWithClassBrush(HWND hwnd, HDC hdc);
+void DrawFrame(HWND hwnd, bool active);
 }  // namespace vyn
 
 using namespace vyn;
@@ -25,6 +26,14 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETTEXT:
       StoreWindowText(hWnd, reinterpret_cast<LPCTSTR>(lParam));
+      if (IsWindowVisible(hWnd) && (GetWindowLong(hWnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
+        DrawFrame(hWnd, GetForegroundWindow() == hWnd);  // the new title in the caption
+      return TRUE;
+    case WM_NCPAINT:
+      DrawFrame(hWnd, GetForegroundWindow() == hWnd);
+      return 0;
+    case WM_NCACTIVATE:
+      if (IsWindowVisible(hWnd)) DrawFrame(hWnd, wParam != FALSE);
       return TRUE;
     case WM_GETTEXT:
       return LoadWindowText(hWnd, reinterpret_cast<LPTSTR>(lParam), static_cast<int>(wParam));

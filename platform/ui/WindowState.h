@@ -47,6 +47,7 @@ struct WindowRec {
   std::vector<std::pair<std::u16string, HANDLE>> props;
   std::vector<RECT> update;  // client coordinates, non-overlapping
   bool erase = false;
+  bool frameDirty = false;  // the non-client area is to be drawn before the next paint
   SurfacePtr surface;  // top-level windows only
   bool destroying = false;
 };

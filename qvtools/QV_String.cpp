@@ -7,6 +7,7 @@
 
 #include "platform/text.h"
 #include "platform/wstring.h"
+#include "qvtools/QV_MemCtrl.h"
 
 extern "C" LPWSTR qv_tcsncpy(LPWSTR target, LPCWSTR source, std::size_t count, LPCWSTR, int) {
   return wcsncpy(target, source, count);
@@ -64,6 +65,16 @@ extern "C" BOOL c_funktionCompString(LPCWSTR pattern, LPCWSTR text) {
 extern "C" void c_funktionA2T(LPWSTR target, LPCSTR source) {
   const std::u16string wide = vyn::AnsiToUtf16(source);
   std::copy_n(wide.c_str(), wide.size() + 1, target);
+}
+
+extern "C" void* c_funktionA2TP(char** ppText) {
+  if (!ppText || !*ppText) return nullptr;
+  char* narrow = *ppText;
+  auto* wide = static_cast<LPWSTR>(c_qvtoolsAllocPtr(nullptr, (std::strlen(narrow) + 1) * sizeof(WCHAR)));
+  if (wide) c_funktionA2T(wide, narrow);
+  c_qvtoolsAllocPtr(narrow, 0);
+  *ppText = reinterpret_cast<char*>(wide);
+  return nullptr;
 }
 
 extern "C" void c_funktionT2A(LPSTR target, LPCWSTR source) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/text.h"
+#include "qvtools/QV_Alloc.h"
 #include "qvtools/QV_String.h"
 
 namespace {
@@ -144,3 +145,16 @@ TEST(StringsEdit, NumberedNames) {
 }
 
 }  // namespace
+
+TEST(StringsText, NarrowTextReplacedByItsWideCopy) {
+  auto* narrow = static_cast<char*>(c_qvtoolsMAlloc(nullptr, 5));
+  std::memcpy(narrow, "\x80" "abc", 5);
+  char* text = narrow;
+  EXPECT_EQ(c_funktionA2TP(&text), nullptr);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(text)), u"\u20ACabc");
+  c_PtrFree(text);  // the narrow text was freed; ASan reports a leak or double free otherwise
+  char* none = nullptr;
+  EXPECT_EQ(c_funktionA2TP(&none), nullptr);
+  EXPECT_EQ(none, nullptr);
+}

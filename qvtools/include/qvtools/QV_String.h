@@ -28,6 +28,10 @@ BOOL c_funktionCompString(LPCWSTR pattern, LPCWSTR text);
 
 // 8-bit text (Windows-1252) to wide text and back, terminator included.
 void c_funktionA2T(LPWSTR target, LPCSTR source);
+// Replaces the narrow text *ppText (allocated with the library's allocation functions) by a
+// wide copy made with c_qvtoolsAllocPtr, freeing the narrow one; *ppText then points to
+// the wide text, or is null when the allocation failed. Always returns null.
+void* c_funktionA2TP(char** ppText);
 void c_funktionT2A(LPSTR target, LPCWSTR source);
 
 // Removes trailing blanks (character 32); FALSE for a null text.

@@ -18,7 +18,7 @@ namespace {
 enum class ArgSize { Default, Char, Short, Wide64, Pointer };
 enum class TextKind { Default, Narrow, Wide };
 
-struct Spec {
+struct Directive {
   bool left = false;
   bool plus = false;
   bool space = false;
@@ -165,47 +165,47 @@ class Formatter {
         m_out += *p++;
         continue;
       }
-      Spec spec;
-      p = ParseSpec(p, spec);
+      Directive directive;
+      p = ParseDirective(p, directive);
       if (*p == 0) break;  // a lone '%' at the end prints nothing
-      if (!Convert(static_cast<char16_t>(*p), spec)) m_out.append(start, p + 1);
+      if (!Convert(static_cast<char16_t>(*p), directive)) m_out.append(start, p + 1);
       ++p;
     }
     return std::move(m_out);
   }
 
  private:
-  const Ch* ParseSpec(const Ch* p, Spec& spec) {
+  const Ch* ParseDirective(const Ch* p, Directive& directive) {
     for (;; ++p) {
-      if (*p == '-') spec.left = true;
-      else if (*p == '+') spec.plus = true;
-      else if (*p == ' ') spec.space = true;
-      else if (*p == '#') spec.alt = true;
-      else if (*p == '0') spec.zero = true;
+      if (*p == '-') directive.left = true;
+      else if (*p == '+') directive.plus = true;
+      else if (*p == ' ') directive.space = true;
+      else if (*p == '#') directive.alt = true;
+      else if (*p == '0') directive.zero = true;
       else break;
     }
     if (*p == '*') {
-      spec.width = va_arg(*m_args, int);
-      if (spec.width < 0) {
-        spec.left = true;
-        spec.width = spec.width == INT32_MIN ? 0 : -spec.width;
+      directive.width = va_arg(*m_args, int);
+      if (directive.width < 0) {
+        directive.left = true;
+        directive.width = directive.width == INT32_MIN ? 0 : -directive.width;
       }
       ++p;
     } else {
-      p = ParseNumber(p, spec.width);
+      p = ParseNumber(p, directive.width);
     }
     if (*p == '.') {
       ++p;
       if (*p == '*') {
-        spec.precision = va_arg(*m_args, int);
-        if (spec.precision < 0) spec.precision = -1;
+        directive.precision = va_arg(*m_args, int);
+        if (directive.precision < 0) directive.precision = -1;
         ++p;
       } else {
-        spec.precision = 0;
-        p = ParseNumber(p, spec.precision);
+        directive.precision = 0;
+        p = ParseNumber(p, directive.precision);
       }
     }
-    return ParseSize(p, spec);
+    return ParseSize(p, directive);
   }
 
   static const Ch* ParseNumber(const Ch* p, int& value) {
@@ -216,38 +216,38 @@ class Formatter {
     return p;
   }
 
-  static const Ch* ParseSize(const Ch* p, Spec& spec) {
+  static const Ch* ParseSize(const Ch* p, Directive& directive) {
     switch (*p) {
       case 'h':
-        spec.kind = TextKind::Narrow;
-        spec.size = ArgSize::Short;
+        directive.kind = TextKind::Narrow;
+        directive.size = ArgSize::Short;
         if (p[1] == 'h') {
-          spec.size = ArgSize::Char;
+          directive.size = ArgSize::Char;
           return p + 2;
         }
         return p + 1;
       case 'l':
-        spec.kind = TextKind::Wide;
+        directive.kind = TextKind::Wide;
         if (p[1] == 'l') {
-          spec.size = ArgSize::Wide64;
+          directive.size = ArgSize::Wide64;
           return p + 2;
         }
         return p + 1;  // LONG is 32 bits wide
       case 'w':
-        spec.kind = TextKind::Wide;
+        directive.kind = TextKind::Wide;
         return p + 1;
       case 'L':
         return p + 1;  // long double is double on the device
       case 'z':
-        spec.size = ArgSize::Pointer;
+        directive.size = ArgSize::Pointer;
         return p + 1;
       case 'I':
         if (p[1] == '6' && p[2] == '4') {
-          spec.size = ArgSize::Wide64;
+          directive.size = ArgSize::Wide64;
           return p + 3;
         }
         if (p[1] == '3' && p[2] == '2') return p + 3;
-        spec.size = ArgSize::Pointer;
+        directive.size = ArgSize::Pointer;
         return p + 1;
       default:
         return p;
@@ -255,41 +255,41 @@ class Formatter {
   }
 
   // False for an unknown conversion character.
-  bool Convert(char16_t conv, const Spec& spec) {
+  bool Convert(char16_t conv, const Directive& directive) {
     switch (conv) {
       case 'd':
       case 'i':
-        PutSigned(spec);
+        PutSigned(directive);
         return true;
       case 'u':
-        PutUnsigned(ReadUnsigned(spec), 10, false, spec);
+        PutUnsigned(ReadUnsigned(directive), 10, false, directive);
         return true;
       case 'o':
-        PutUnsigned(ReadUnsigned(spec), 8, false, spec);
+        PutUnsigned(ReadUnsigned(directive), 8, false, directive);
         return true;
       case 'x':
-        PutUnsigned(ReadUnsigned(spec), 16, false, spec);
+        PutUnsigned(ReadUnsigned(directive), 16, false, directive);
         return true;
       case 'X':
-        PutUnsigned(ReadUnsigned(spec), 16, true, spec);
+        PutUnsigned(ReadUnsigned(directive), 16, true, directive);
         return true;
       case 'e':
       case 'E':
       case 'f':
       case 'g':
       case 'G':
-        PutFloat(static_cast<char>(conv), spec);
+        PutFloat(static_cast<char>(conv), directive);
         return true;
       case 'c':
       case 'C':
-        PutChar(IsWide(spec, conv == 'C'), spec);
+        PutChar(IsWide(directive, conv == 'C'), directive);
         return true;
       case 's':
       case 'S':
-        PutText(IsWide(spec, conv == 'S'), spec);
+        PutText(IsWide(directive, conv == 'S'), directive);
         return true;
       case 'p':
-        PutPointer(spec);
+        PutPointer(directive);
         return true;
       case 'n':
         (void)va_arg(*m_args, void*);  // refused: nothing is written through the pointer
@@ -301,14 +301,14 @@ class Formatter {
 
   // Whether a text or character argument is wide: the size prefix decides, else the
   // format's own width, swapped by the upper-case conversion.
-  static bool IsWide(const Spec& spec, bool upper) {
-    if (spec.kind != TextKind::Default) return spec.kind == TextKind::Wide;
+  static bool IsWide(const Directive& directive, bool upper) {
+    if (directive.kind != TextKind::Default) return directive.kind == TextKind::Wide;
     constexpr bool wideFormat = sizeof(Ch) == 2;
     return upper ? !wideFormat : wideFormat;
   }
 
-  ULONGLONG ReadUnsigned(const Spec& spec) {
-    switch (spec.size) {
+  ULONGLONG ReadUnsigned(const Directive& directive) {
+    switch (directive.size) {
       case ArgSize::Char: return static_cast<unsigned char>(va_arg(*m_args, int));
       case ArgSize::Short: return static_cast<WORD>(va_arg(*m_args, int));
       case ArgSize::Wide64: return va_arg(*m_args, ULONGLONG);
@@ -317,8 +317,8 @@ class Formatter {
     }
   }
 
-  LONGLONG ReadSigned(const Spec& spec) {
-    switch (spec.size) {
+  LONGLONG ReadSigned(const Directive& directive) {
+    switch (directive.size) {
       case ArgSize::Char: return static_cast<signed char>(va_arg(*m_args, int));
       case ArgSize::Short: return static_cast<SHORT>(va_arg(*m_args, int));
       case ArgSize::Wide64: return va_arg(*m_args, LONGLONG);
@@ -327,16 +327,16 @@ class Formatter {
     }
   }
 
-  void PutSigned(const Spec& spec) {
-    LONGLONG value = ReadSigned(spec);
+  void PutSigned(const Directive& directive) {
+    LONGLONG value = ReadSigned(directive);
     ULONGLONG magnitude = value < 0 ? 0 - static_cast<ULONGLONG>(value) : static_cast<ULONGLONG>(value);
-    std::string prefix = value < 0 ? "-" : spec.plus ? "+" : spec.space ? " " : "";
-    PutInteger(prefix, Digits(magnitude, 10, false), spec, false);
+    std::string prefix = value < 0 ? "-" : directive.plus ? "+" : directive.space ? " " : "";
+    PutInteger(prefix, Digits(magnitude, 10, false), directive, false);
   }
 
-  void PutUnsigned(ULONGLONG value, int base, bool upper, const Spec& spec) {
-    const std::string prefix = spec.alt && value != 0 && base == 16 ? std::string(upper ? "0X" : "0x") : std::string();
-    PutInteger(prefix, Digits(value, base, upper), spec, spec.alt && base == 8);
+  void PutUnsigned(ULONGLONG value, int base, bool upper, const Directive& directive) {
+    const std::string prefix = directive.alt && value != 0 && base == 16 ? std::string(upper ? "0X" : "0x") : std::string();
+    PutInteger(prefix, Digits(value, base, upper), directive, directive.alt && base == 8);
   }
 
   static std::string Digits(ULONGLONG value, int base, bool upper) {
@@ -351,26 +351,26 @@ class Formatter {
 
   // The precision is the least number of digits; a zero with precision 0 has none. The
   // octal '#' form makes sure the text begins with a zero.
-  void PutInteger(const std::string& prefix, std::string digits, const Spec& spec, bool octalZero) {
-    if (spec.precision >= 0) {
-      if (spec.precision == 0 && digits == "0") digits.clear();
-      if (static_cast<int>(digits.size()) < spec.precision) digits.insert(0, spec.precision - digits.size(), '0');
+  void PutInteger(const std::string& prefix, std::string digits, const Directive& directive, bool octalZero) {
+    if (directive.precision >= 0) {
+      if (directive.precision == 0 && digits == "0") digits.clear();
+      if (static_cast<int>(digits.size()) < directive.precision) digits.insert(0, directive.precision - digits.size(), '0');
     }
     if (octalZero && (digits.empty() || digits[0] != '0')) digits.insert(digits.begin(), '0');
-    Spec padding = spec;
-    if (spec.precision >= 0) padding.zero = false;
+    Directive padding = directive;
+    if (directive.precision >= 0) padding.zero = false;
     PutPadded(Widen(prefix), Widen(digits), padding);
   }
 
-  void PutFloat(char conv, const Spec& spec) {
+  void PutFloat(char conv, const Directive& directive) {
     double value = va_arg(*m_args, double);
-    std::string sign = std::signbit(value) ? "-" : spec.plus ? "+" : spec.space ? " " : "";
-    Spec padding = spec;
+    std::string sign = std::signbit(value) ? "-" : directive.plus ? "+" : directive.space ? " " : "";
+    Directive padding = directive;
     if (!std::isfinite(value)) padding.zero = false;
-    PutPadded(Widen(sign), Widen(FloatText(std::fabs(value), conv, spec.precision, spec.alt)), padding);
+    PutPadded(Widen(sign), Widen(FloatText(std::fabs(value), conv, directive.precision, directive.alt)), padding);
   }
 
-  void PutChar(bool wide, const Spec& spec) {
+  void PutChar(bool wide, const Directive& directive) {
     int value = va_arg(*m_args, int);
     std::basic_string<Ch> text;
     if (wide) {
@@ -380,31 +380,31 @@ class Formatter {
       char c = static_cast<char>(value);
       text = FromNarrow<Ch>(std::string_view(&c, 1));
     }
-    PutPadded({}, text, spec);
+    PutPadded({}, text, directive);
   }
 
-  void PutText(bool wide, const Spec& spec) {
+  void PutText(bool wide, const Directive& directive) {
     std::basic_string<Ch> text;
     if (wide) {
       const char16_t* s = va_arg(*m_args, const char16_t*);
       if (!s) s = u"(null)";
-      text = FromWide<Ch>(std::u16string_view(s, BoundedLength(s, spec.precision)));
+      text = FromWide<Ch>(std::u16string_view(s, BoundedLength(s, directive.precision)));
     } else {
       const char* s = va_arg(*m_args, const char*);
       if (!s) s = "(null)";
-      text = FromNarrow<Ch>(std::string_view(s, BoundedLength(s, spec.precision)));
+      text = FromNarrow<Ch>(std::string_view(s, BoundedLength(s, directive.precision)));
     }
-    if (spec.precision >= 0 && text.size() > static_cast<std::size_t>(spec.precision)) text.resize(spec.precision);
-    PutPadded({}, text, spec);
+    if (directive.precision >= 0 && text.size() > static_cast<std::size_t>(directive.precision)) text.resize(directive.precision);
+    PutPadded({}, text, directive);
   }
 
   // Eight upper-case hex digits as on the device; more when the address needs them.
-  void PutPointer(const Spec& spec) {
+  void PutPointer(const Directive& directive) {
     std::uintptr_t value = reinterpret_cast<std::uintptr_t>(va_arg(*m_args, void*));
     std::string digits = Digits(value, 16, true);
     std::size_t width = value > 0xFFFFFFFFu ? 2 * sizeof(void*) : 8;
     if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
-    Spec padding = spec;
+    Directive padding = directive;
     padding.zero = false;
     PutPadded({}, Widen(digits), padding);
   }
@@ -413,14 +413,14 @@ class Formatter {
 
   // Pads to the width: spaces before (or after, with '-'), or zeros between the prefix
   // (sign, 0x) and the body.
-  void PutPadded(const std::basic_string<Ch>& prefix, const std::basic_string<Ch>& body, const Spec& spec) {
+  void PutPadded(const std::basic_string<Ch>& prefix, const std::basic_string<Ch>& body, const Directive& directive) {
     std::size_t len = prefix.size() + body.size();
-    std::size_t pad = static_cast<std::size_t>(spec.width) > len ? spec.width - len : 0;
-    if (spec.left) {
+    std::size_t pad = static_cast<std::size_t>(directive.width) > len ? directive.width - len : 0;
+    if (directive.left) {
       m_out += prefix;
       m_out += body;
       m_out.append(pad, ' ');
-    } else if (spec.zero) {
+    } else if (directive.zero) {
       m_out += prefix;
       m_out.append(pad, '0');
       m_out += body;

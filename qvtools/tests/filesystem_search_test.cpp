@@ -175,18 +175,18 @@ TEST(FileSystemSearch, SortWithAndWithoutCase) {
 TEST(FileSystemSearch, FileSpecWalksTheMatches) {
   QvTempFolder root;
   MakeTree(root);
-  CFileSpec spec;
-  EXPECT_FALSE(spec.Next());
-  ASSERT_TRUE(spec.First(u"\\a\\*.log"));
-  EXPECT_EQ(std::u16string(spec.GetFileName()), u"two.log");
-  EXPECT_EQ(spec.GetFileSize(), 2u);
-  EXPECT_FALSE(spec.GetFileAttributes() & FILE_ATTRIBUTE_DIRECTORY);
-  EXPECT_FALSE(spec.Next());
+  CFileSpec search;
+  EXPECT_FALSE(search.Next());
+  ASSERT_TRUE(search.First(u"\\a\\*.log"));
+  EXPECT_EQ(std::u16string(search.GetFileName()), u"two.log");
+  EXPECT_EQ(search.GetFileSize(), 2u);
+  EXPECT_FALSE(search.GetFileAttributes() & FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_FALSE(search.Next());
   int count = 0;
-  for (bool found = spec.First(u"\\a\\sub\\*"); found; found = spec.Next()) ++count;
+  for (bool found = search.First(u"\\a\\sub\\*"); found; found = search.Next()) ++count;
   EXPECT_EQ(count, 4);  // ".", "..", three.txt, deep
-  EXPECT_FALSE(spec.First(u"\\a\\*.none"));
-  EXPECT_FALSE(spec.Next());
+  EXPECT_FALSE(search.First(u"\\a\\*.none"));
+  EXPECT_FALSE(search.Next());
   char16_t buffer[260] = u"keep";
   dos_fileGetcwd(buffer);
   EXPECT_EQ(std::u16string(buffer), u"keep");

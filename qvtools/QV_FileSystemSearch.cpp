@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/wstring.h"
-#include "qvtools/QV_FileSpec.h"
+#include "qvtools/QV_FileSearchRecord.h"
 #include "qvtools/QV_FileSystem.h"
 
 namespace {

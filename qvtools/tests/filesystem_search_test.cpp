@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "QvTempFolder.h"
-#include "qvtools/QV_FileSpec.h"
+#include "qvtools/QV_FileSearchRecord.h"
 #include "qvtools/QV_FileSystem.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "qvtools/QV_FileSpec.h"
+#include "qvtools/QV_FileSearchRecord.h"
 
 #include <cstring>
 

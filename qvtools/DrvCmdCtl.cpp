@@ -16,17 +16,9 @@ namespace {
 constexpr BYTE kSchema = 1;
 constexpr WORD kSubVersion = 1;
 
-template <class T>
-void Field(CArchive& ar, T& value) {
-  if (ar.IsStoring())
-    ar << value;
-  else
-    ar >> value;
-}
-
 void SchemaByte(CArchive& ar) {
   BYTE schema = kSchema;
-  Field(ar, schema);
+  vyn::SerializeValue(ar, schema);
 }
 
 // The version tag with sub-version 1 and the project version of the archive's context.
@@ -44,9 +36,9 @@ QV_CDrvTypeInfo* NewTypeMap(int nBlockSize) { return new QV_CDrvTypeInfo(true, n
 void CDrvCmdConfig::Serialize(CArchive& ar) {
   SchemaByte(ar);
   DWORD parent = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(m_hParent));
-  Field(ar, parent);
+  vyn::SerializeValue(ar, parent);
   m_hParent = reinterpret_cast<HWND>(static_cast<UINT_PTR>(parent));
-  Field(ar, m_dwResult);
+  vyn::SerializeValue(ar, m_dwResult);
   CCmdDrv::Serialize(ar);
 }
 
@@ -106,7 +98,7 @@ void CDrvCmdSetTypeInfo::SetOwner(bool bOwner) {
 void CDrvCmdSetTypeInfo::Serialize(CArchive& ar) {
   SchemaByte(ar);
   BYTE present = m_pDrvTypen != nullptr ? 1 : 0;
-  Field(ar, present);
+  vyn::SerializeValue(ar, present);
   if (present != 0) {
     if (!ar.IsStoring() && m_pDrvTypen == nullptr) {
       m_bOwner = true;
@@ -131,10 +123,10 @@ void CDrvCmdSetTypeInfo::Assign(const CCmdDrv* pSource) {
 
 void CDrvCmdBrowse::Serialize(CArchive& ar) {
   CCmdDrv::Serialize(ar);
-  Field(ar, m_dwSelector);
-  Field(ar, m_lParam);
-  Field(ar, m_strRequest);
-  Field(ar, m_strReply);
+  vyn::SerializeValue(ar, m_dwSelector);
+  vyn::SerializeValue(ar, m_lParam);
+  vyn::SerializeValue(ar, m_strRequest);
+  vyn::SerializeValue(ar, m_strReply);
 }
 
 void CDrvCmdBrowse::Assign(const CCmdDrv* pSource) {
@@ -163,7 +155,7 @@ void CDrvCmdReLoad::SetDrvTypen(QV_CDrvTypeInfo* pDrvTypen, bool bOwner) {
 void CDrvCmdReLoad::Serialize(CArchive& ar) {
   VersionTag(ar);
   DWORD present = m_pDrvTypen != nullptr ? 1 : 0;
-  Field(ar, present);
+  vyn::SerializeValue(ar, present);
   if (ar.IsStoring()) {
     if (m_pDrvTypen != nullptr) {
       // Written owning, so that the values go out and not their addresses.
@@ -183,12 +175,12 @@ void CDrvCmdReLoad::Serialize(CArchive& ar) {
     m_bOwnTypes = true;
     m_pDrvTypen->Serialize(ar);
   }
-  Field(ar, m_bNewSettings);
-  Field(ar, m_strText1);
-  Field(ar, m_strText2);
-  Field(ar, m_wPort1);
-  Field(ar, m_wPort2);
-  Field(ar, m_dwTimeout);
+  vyn::SerializeValue(ar, m_bNewSettings);
+  vyn::SerializeValue(ar, m_strText1);
+  vyn::SerializeValue(ar, m_strText2);
+  vyn::SerializeValue(ar, m_wPort1);
+  vyn::SerializeValue(ar, m_wPort2);
+  vyn::SerializeValue(ar, m_dwTimeout);
   for (QV_CDrvVariableArray& list : m_Lists) list.Serialize(ar);
   m_DrvCfg.Serialize(ar);
   m_Texts.Serialize(ar);
@@ -223,8 +215,8 @@ void CDrvCmdReLoad::Assign(const CCmdDrv* pSource) {
 
 void CDrvCmdCfgProp::Serialize(CArchive& ar) {
   VersionTag(ar);
-  Field(ar, m_strName);
-  Field(ar, m_Value);
+  vyn::SerializeValue(ar, m_strName);
+  vyn::SerializeValue(ar, m_Value);
   m_Names.Serialize(ar);
   m_Types.Serialize(ar);
   CCmdDrv::Serialize(ar);
@@ -256,7 +248,7 @@ CDrvCmdRemImg::CDrvCmdRemImg(const QV_CMemFile& images, CAUSEs cause) : CCmdDrv(
 void CDrvCmdRemImg::Serialize(CArchive& ar) {
   VersionTag(ar);
   BYTE cause = static_cast<BYTE>(m_Cause);
-  Field(ar, cause);
+  vyn::SerializeValue(ar, cause);
   m_Cause = static_cast<CAUSEs>(cause);
   m_Ids.Serialize(ar);
   m_Images.Serialize(ar);

@@ -11,27 +11,19 @@ constexpr WORD kInitSchema = 7;
 constexpr BYTE kListSchema = 1;
 constexpr WORD kPokeSchema = 1;
 
-template <class T>
-void Field(CArchive& ar, T& value) {
-  if (ar.IsStoring())
-    ar << value;
-  else
-    ar >> value;
-}
-
 // A 32-bit enumeration as 4 raw little-endian bytes.
 template <class E>
 void EnumField(CArchive& ar, E& value) {
   DWORD raw = value;
-  Field(ar, raw);
+  vyn::SerializeValue(ar, raw);
   value = static_cast<E>(raw);
 }
 
 // The advise and unadvise head: schema byte (not tested) and the connection name.
 void ListHead(CArchive& ar, CString& strVerbName) {
   BYTE schema = kListSchema;
-  Field(ar, schema);
-  Field(ar, strVerbName);
+  vyn::SerializeValue(ar, schema);
+  vyn::SerializeValue(ar, strVerbName);
 }
 
 }  // namespace
@@ -63,23 +55,23 @@ CDrvInit::CDrvInit(WORD wPrjVersion, const CString& strHelpPath, const CString& 
 
 void CDrvInit::Serialize(CArchive& ar) {
   WORD schema = kInitSchema;
-  Field(ar, schema);
-  Field(ar, m_strPrjName);
-  Field(ar, m_strPrjPath);
-  Field(ar, m_strTopic);
-  Field(ar, m_lRT);
+  vyn::SerializeValue(ar, schema);
+  vyn::SerializeValue(ar, m_strPrjName);
+  vyn::SerializeValue(ar, m_strPrjPath);
+  vyn::SerializeValue(ar, m_strTopic);
+  vyn::SerializeValue(ar, m_lRT);
   EnumField(ar, m_Mode);
-  Field(ar, m_strDataPath);
-  if (schema >= 4) Field(ar, m_strRTDataPath);
-  if (schema >= 5) Field(ar, m_wPrjVersion);
-  if (schema >= 6) Field(ar, m_strHelpPath);
+  vyn::SerializeValue(ar, m_strDataPath);
+  if (schema >= 4) vyn::SerializeValue(ar, m_strRTDataPath);
+  if (schema >= 5) vyn::SerializeValue(ar, m_wPrjVersion);
+  if (schema >= 6) vyn::SerializeValue(ar, m_strHelpPath);
   if (schema >= 7) {
-    Field(ar, m_strSimulProject);
-    Field(ar, m_wSimulPort);
-    Field(ar, m_wSimulEvPort);
-    Field(ar, m_dwDrvID);
+    vyn::SerializeValue(ar, m_strSimulProject);
+    vyn::SerializeValue(ar, m_wSimulPort);
+    vyn::SerializeValue(ar, m_wSimulEvPort);
+    vyn::SerializeValue(ar, m_dwDrvID);
     EnumField(ar, m_NetTopology);
-    Field(ar, m_dwTOImageAlign);
+    vyn::SerializeValue(ar, m_dwTOImageAlign);
   }
   m_DrvCfg.Serialize(ar);
   CCmdDrv::Serialize(ar);
@@ -156,7 +148,7 @@ CDrvCmdPokeValue::CDrvCmdPokeValue(const CDrvCmdPokeValue& source) : CCmdDrv(CMD
 
 void CDrvCmdPokeValue::Serialize(CArchive& ar) {
   WORD schema = kPokeSchema;
-  Field(ar, schema);
+  vyn::SerializeValue(ar, schema);
   m_Data.Serialize(ar);
   CCmdDrv::Serialize(ar);
 }

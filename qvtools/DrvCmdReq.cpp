@@ -24,13 +24,6 @@ void SerializeSchema(CArchive& ar) {
   }
 }
 
-void SerializeDword(CArchive& ar, DWORD& value) {
-  if (ar.IsStoring())
-    ar << value;
-  else
-    ar >> value;
-}
-
 }  // namespace
 
 // --- CDrvCmdReq ---
@@ -42,7 +35,7 @@ CDrvCmdReq::CDrvCmdReq(REQUESTs reqCmd, const QV_CMemFile* pData) : CCmdDrv(CMD_
 void CDrvCmdReq::Serialize(CArchive& ar) {
   SerializeSchema(ar);
   DWORD reqCmd = m_ReqCmd;
-  SerializeDword(ar, reqCmd);
+  vyn::SerializeValue(ar, reqCmd);
   m_ReqCmd = static_cast<REQUESTs>(reqCmd);
   m_Data.Serialize(ar);
   CCmdDrv::Serialize(ar);
@@ -184,7 +177,7 @@ void CDrvCmdTrbVariablen::Assign(const CCmdDrv* pSource) {
 
 void CDrvCmdDrvGetCfg::Serialize(CArchive& ar) {
   SerializeSchema(ar);
-  SerializeDword(ar, m_dwTimeVer);
+  vyn::SerializeValue(ar, m_dwTimeVer);
   m_DrvCfg.Serialize(ar);
   CCmdDrv::Serialize(ar);
 }

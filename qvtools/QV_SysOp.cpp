@@ -34,23 +34,13 @@ void SerializeRaw(CArchive& ar, BYTE* pBytes, UINT nCount) {
   }
 }
 
-namespace {
-template <class T>
-void SerializePlain(CArchive& ar, T& value) {
-  if (ar.IsStoring())
-    ar << value;
-  else
-    ar >> value;
-}
-}  // namespace
-
-void SerializeField(CArchive& ar, CString& text) { SerializePlain(ar, text); }
-void SerializeField(CArchive& ar, DWORD& value) { SerializePlain(ar, value); }
-void SerializeField(CArchive& ar, LONG& value) { SerializePlain(ar, value); }
+void SerializeField(CArchive& ar, CString& text) { vyn::SerializeValue(ar, text); }
+void SerializeField(CArchive& ar, DWORD& value) { vyn::SerializeValue(ar, value); }
+void SerializeField(CArchive& ar, LONG& value) { vyn::SerializeValue(ar, value); }
 
 void SerializeField(CArchive& ar, bool& value) {
   BYTE byte = value ? 1 : 0;
-  SerializePlain(ar, byte);
+  vyn::SerializeValue(ar, byte);
   value = byte != 0;
 }
 

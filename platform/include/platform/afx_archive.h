@@ -214,3 +214,16 @@ CArchive& CArchive::ReadValue(T& value) {
   value = static_cast<T>(ReadLE(sizeof(T)));
   return *this;
 }
+
+namespace vyn {
+
+// One value of a Serialize: written when the archive stores, read when it loads.
+template <class T>
+void SerializeValue(CArchive& ar, T& value) {
+  if (ar.IsStoring())
+    ar << value;
+  else
+    ar >> value;
+}
+
+}  // namespace vyn

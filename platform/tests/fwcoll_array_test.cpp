@@ -7,7 +7,6 @@
 
 namespace {
 
-using fwcoll::Throws;
 
 template <class ARRAY>
 auto Elements(const ARRAY& a) {

@@ -7,7 +7,6 @@
 
 namespace {
 
-using fwcoll::Throws;
 using IntList = CList<int, int>;
 
 template <class LIST>

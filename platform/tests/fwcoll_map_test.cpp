@@ -8,7 +8,6 @@
 
 namespace {
 
-using fwcoll::Throws;
 using fwcoll::WalkKeys;
 using WordMap = CMap<WORD, WORD, DWORD, DWORD>;
 

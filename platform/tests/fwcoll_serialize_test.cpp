@@ -24,7 +24,6 @@ IMPLEMENT_SERIAL(CFwcollItem, CObject, 1)
 
 namespace {
 
-using fwcoll::Throws;
 using fwcoll::WalkKeys;
 using Bytes = std::vector<BYTE>;
 

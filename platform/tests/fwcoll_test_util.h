@@ -3,21 +3,10 @@
 
 #include <vector>
 
+#include "framework_throws.h"
 #include "platform/framework_collections.h"
 
 namespace fwcoll {
-
-// True when f throws the framework exception E (thrown as a pointer, deleted here).
-template <class E, class F>
-bool Throws(F f) {
-  try {
-    f();
-  } catch (E* e) {
-    e->Delete();
-    return true;
-  }
-  return false;
-}
 
 // A map's keys in its walk order.
 template <class MAP>

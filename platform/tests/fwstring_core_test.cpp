@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "framework_throws.h"
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -67,30 +69,18 @@ TEST(FwString, ConcatenatesAndCompares) {
   EXPECT_EQ(set.count(u"y"), 1u);
 }
 
-// Runs f and tells whether it threw the framework's invalid-argument exception.
-template <class F>
-bool ThrowsInvalidArg(F f) {
-  try {
-    f();
-  } catch (CInvalidArgException* e) {
-    e->Delete();
-    return true;
-  }
-  return false;
-}
-
 TEST(FwString, IndexesInsideTheStringOnly) {
   CString s(u"ab");
   EXPECT_EQ(s.GetAt(1), u'b');
   EXPECT_EQ(s[2], u'\0');  // the terminator may be read
   s.SetAt(0, u'X');
   EXPECT_EQ(U8(s), "Xb");
-  EXPECT_TRUE(ThrowsInvalidArg([&] { s.GetAt(3); }));
-  EXPECT_TRUE(ThrowsInvalidArg([&] { s.GetAt(-1); }));
-  EXPECT_TRUE(ThrowsInvalidArg([&] { s.SetAt(2, u'c'); }));
-  EXPECT_TRUE(ThrowsInvalidArg([&] { CStringA("a").SetAt(-1, 'c'); }));
-  EXPECT_TRUE(ThrowsInvalidArg([] { CString(u"abc", -1); }));
-  EXPECT_TRUE(ThrowsInvalidArg([] { CString(static_cast<LPCSTR>(nullptr), 2); }));
+  EXPECT_TRUE(Throws<CInvalidArgException>([&] { s.GetAt(3); }));
+  EXPECT_TRUE(Throws<CInvalidArgException>([&] { s.GetAt(-1); }));
+  EXPECT_TRUE(Throws<CInvalidArgException>([&] { s.SetAt(2, u'c'); }));
+  EXPECT_TRUE(Throws<CInvalidArgException>([&] { CStringA("a").SetAt(-1, 'c'); }));
+  EXPECT_TRUE(Throws<CInvalidArgException>([] { CString(u"abc", -1); }));
+  EXPECT_TRUE(Throws<CInvalidArgException>([] { CString(static_cast<LPCSTR>(nullptr), 2); }));
   EXPECT_TRUE(CString(static_cast<LPCTSTR>(nullptr), 0).IsEmpty());
   EXPECT_EQ(U8(s), "Xb");
 }

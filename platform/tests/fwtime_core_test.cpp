@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "framework_throws.h"
+
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -34,16 +36,6 @@ class FwTime : public testing::Test {
  private:
   std::optional<std::string> m_oldTz;
 };
-
-bool ThrowsInvalidArg(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (CInvalidArgException* e) {
-    e->Delete();
-    return true;
-  }
-  return false;
-}
 
 TEST_F(FwTime, LocalReadingsAcrossDaylightSavingChanges) {
   struct {
@@ -115,11 +107,11 @@ TEST_F(FwTime, OtherSourcesAndOutOfRangeValues) {
   FILETIME ft = vyn::UInt64ToFileTime(1719828000ull * 10000000 + 116444736000000000ull);
   EXPECT_EQ(CTime(ft).GetTime(), 1719828000);
 
-  EXPECT_TRUE(ThrowsInvalidArg([] { CTime(2024, 13, 1, 0, 0, 0); }));
-  EXPECT_TRUE(ThrowsInvalidArg([] { CTime(2024, 1, 0, 0, 0, 0); }));
-  EXPECT_TRUE(ThrowsInvalidArg([] { CTime(2024, 1, 1, 24, 0, 0); }));
-  EXPECT_TRUE(ThrowsInvalidArg([] { CTime(1899, 1, 1, 0, 0, 0); }));
-  EXPECT_TRUE(ThrowsInvalidArg([] { CTime(1970, 1, 1, 0, 30, 0); }));  // 23:30 UTC the day before
+  EXPECT_TRUE(Throws<CInvalidArgException>([] { CTime(2024, 13, 1, 0, 0, 0); }));
+  EXPECT_TRUE(Throws<CInvalidArgException>([] { CTime(2024, 1, 0, 0, 0, 0); }));
+  EXPECT_TRUE(Throws<CInvalidArgException>([] { CTime(2024, 1, 1, 24, 0, 0); }));
+  EXPECT_TRUE(Throws<CInvalidArgException>([] { CTime(1899, 1, 1, 0, 0, 0); }));
+  EXPECT_TRUE(Throws<CInvalidArgException>([] { CTime(1970, 1, 1, 0, 30, 0); }));  // 23:30 UTC the day before
 
   CTime bad(-1);
   struct tm tm;

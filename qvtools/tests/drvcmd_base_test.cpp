@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../../platform/tests/framework_throws.h"
+
 #include "DrvCfgBytes.h"
 #include "DrvCmdExchange.h"
 #include "qvtools/cmddrv.h"
@@ -16,17 +18,6 @@ Bytes AnswerOf(CCmdDrv& cmd) {
   QV_CMemFile file;
   EXPECT_TRUE(cmd.WrAnswer(file, 0));
   return FileBytes(file);
-}
-
-template <class F>
-bool ThrowsArchive(F&& f) {
-  try {
-    f();
-  } catch (CArchiveException* e) {
-    e->Delete();
-    return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -76,14 +67,14 @@ TEST(DrvCmdBase, EveryShortStreamRaisesTheArchiveException) {
   const Bytes request = {0x01, 0x00, 0x02, 0x00, 0x01};
   for (std::size_t n = 0; n < request.size(); ++n) {
     CCmdDrv cmd;
-    EXPECT_TRUE(ThrowsArchive([&] {
+    EXPECT_TRUE(Throws<CArchiveException>([&] {
       Loaded(Bytes(request.begin(), request.begin() + static_cast<std::ptrdiff_t>(n)),
              [&](CArchive& ar) { cmd.Serialize(ar); });
     })) << n;
   }
   for (std::size_t n = 0; n < 2; ++n) {
     CCmdDrv cmd;
-    EXPECT_TRUE(ThrowsArchive([&] { Loaded(Bytes(n, 0x01), [&](CArchive& ar) { cmd.Answer(ar); }); })) << n;
+    EXPECT_TRUE(Throws<CArchiveException>([&] { Loaded(Bytes(n, 0x01), [&](CArchive& ar) { cmd.Answer(ar); }); })) << n;
   }
   // The driver's reading function consumes the exception and gives null.
   Bytes shortRequest = {0x01, 0x00, 0x02};

@@ -83,7 +83,8 @@ TEST_F(ResourceLibrary, BitmapIsTheFileWithoutItsFileHeader) {
 TEST_F(ResourceLibrary, NamesMatchAsOrdinalsTextsAndNumberTexts) {
   EXPECT_NE(FindResourceW(m_module, u"NAMED_DIALOG", RT_DIALOG), nullptr);
   EXPECT_NE(FindResourceW(m_module, u"named_Dialog", RT_DIALOG), nullptr);
-  EXPECT_EQ(FindResourceW(m_module, u"#300", RT_DIALOG), FindResourceW(m_module, MAKEINTRESOURCEW(IDD_SAMPLE), RT_DIALOG));
+  EXPECT_EQ(FindResourceW(m_module, u"#300", RT_DIALOG),
+            FindResourceW(m_module, MAKEINTRESOURCEW(IDD_SAMPLE), RT_DIALOG));
   EXPECT_NE(FindResourceW(m_module, u"#300", u"#5"), nullptr);
   EXPECT_EQ(FindResourceExW(m_module, RT_DIALOG, MAKEINTRESOURCEW(IDD_SAMPLE), MAKELANGID(0x09, 0x01)),
             FindResourceW(m_module, MAKEINTRESOURCEW(IDD_SAMPLE), RT_DIALOG));

@@ -72,7 +72,8 @@ std::shared_ptr<const ModuleDirectory> DirectoryOf(HMODULE module) {
 }
 
 bool Matches(const ResourceId& id, LPCWSTR wanted) {
-  if (IS_INTRESOURCE(wanted)) return id.isOrdinal && id.ordinal == static_cast<WORD>(reinterpret_cast<ULONG_PTR>(wanted));
+  if (IS_INTRESOURCE(wanted))
+    return id.isOrdinal && id.ordinal == static_cast<WORD>(reinterpret_cast<ULONG_PTR>(wanted));
   if (wanted[0] == u'#') {
     char16_t* end = nullptr;
     const ULONG ordinal = wcstoul(wanted + 1, &end, 10);
@@ -150,7 +151,8 @@ HRSRC Find(HMODULE hModule, LPCWSTR lpType, LPCWSTR lpName, std::optional<WORD> 
 // The entry behind a resource or data handle, while its module still has that image.
 std::optional<ResourceEntry> EntryOf(const void* handle, bool data) {
   const ULONG_PTR value = reinterpret_cast<ULONG_PTR>(handle);
-  if (value < kFirstHandle || value >= kHandleEnd || ((value - kFirstHandle) & 1) != (data ? 1u : 0u)) return std::nullopt;
+  if (value < kFirstHandle || value >= kHandleEnd) return std::nullopt;
+  if (((value - kFirstHandle) & 1) != (data ? 1u : 0u)) return std::nullopt;
   ResourceRecord record;
   {
     Registry& r = registry();

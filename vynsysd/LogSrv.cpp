@@ -1,4 +1,4 @@
-#include "LogSrv.h"
+#include "vynsysd/LogSrv.h"
 
 #include "DiagHost.h"
 #include "diagclient/LogSink.h"

@@ -1,5 +1,5 @@
 // The log server's execution of the diagnosis commands that arrive from the network.
-#include "LogSrv.h"
+#include "vynsysd/LogSrv.h"
 #include "diagclient/LogSink.h"
 #include "platform/kernel.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "LogSrv.h"
+#include "vynsysd/LogSrv.h"
 #include "diagclient/LogSink.h"
 #include "platform/kernel.h"
 #include "qvtools/QV_BackupFile.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "LogSrv.h"
+#include "vynsysd/LogSrv.h"
 #include "platform/kernel.h"
 
 namespace vyn::test {

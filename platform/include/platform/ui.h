@@ -10,4 +10,5 @@
 #include "platform/ui_gdi.h"
 #include "platform/ui_resource.h"
 #include "platform/ui_accelerator.h"
+#include "platform/ui_cursor.h"
 #include "platform/ui_ctlbase.h"

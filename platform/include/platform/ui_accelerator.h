@@ -29,5 +29,10 @@ HACCEL LoadAcceleratorsW(HINSTANCE hInstance, LPCWSTR lpTableName);
 int TranslateAcceleratorW(HWND hWnd, HACCEL hAccTable, LPMSG lpMsg);
 BOOL DestroyAcceleratorTable(HACCEL hAccel);
 
-#define LoadAccelerators LoadAcceleratorsW
-#define TranslateAccelerator TranslateAcceleratorW
+// Functions, not macros, so that interface methods of these names keep them.
+inline HACCEL LoadAccelerators(HINSTANCE hInstance, LPCWSTR lpTableName) {
+  return LoadAcceleratorsW(hInstance, lpTableName);
+}
+inline int TranslateAccelerator(HWND hWnd, HACCEL hAccTable, LPMSG lpMsg) {
+  return TranslateAcceleratorW(hWnd, hAccTable, lpMsg);
+}

@@ -104,10 +104,15 @@ BOOL FreeResource(HGLOBAL hResData);
 // 0 for a missing or empty string. cchBufferMax 0 stores into *(LPCWSTR*)lpBuffer a read-only
 // pointer to the string in the resource (not terminated) and returns its length.
 int LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax);
-// A function, not a macro, so that the framework's CString::LoadString keeps its name.
+// Functions, not macros, so that the framework's members of these names (CString::LoadString)
+// keep them.
 inline int LoadString(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax) {
   return LoadStringW(hInstance, uID, lpBuffer, cchBufferMax);
 }
 
-#define FindResource FindResourceW
-#define FindResourceEx FindResourceExW
+inline HRSRC FindResource(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType) {
+  return FindResourceW(hModule, lpName, lpType);
+}
+inline HRSRC FindResourceEx(HMODULE hModule, LPCWSTR lpType, LPCWSTR lpName, WORD wLanguage) {
+  return FindResourceExW(hModule, lpType, lpName, wLanguage);
+}

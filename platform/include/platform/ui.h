@@ -8,3 +8,4 @@
 #include "platform/ui_rect.h"
 #include "platform/ui_window.h"
 #include "platform/ui_gdi.h"
+#include "platform/ui_menu.h"

@@ -23,7 +23,7 @@ class TemplateReader {
   TemplateReader(const BYTE* data, std::size_t size) : m_data(data), m_size(size) {}
 
   bool Word(WORD* v) {
-    if (m_size - m_pos < 2 || m_pos > m_size) return false;
+    if (m_pos + 2 > m_size) return false;
     *v = static_cast<WORD>(m_data[m_pos] | (m_data[m_pos + 1] << 8));
     m_pos += 2;
     return true;
@@ -73,7 +73,7 @@ bool ReadNormalLevel(TemplateReader& r, HMENU menu, int depth) {
     if (!r.Word(&flags)) return false;
     if (!(flags & MF_POPUP) && !r.Word(&id)) return false;
     if (!r.Text(&item.text)) return false;
-    item.state = flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE | MF_DEFAULT);
+    item.state = flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_DEFAULT);  // 0x80 is MF_END here
     item.type = flags & (MF_MENUBARBREAK | MF_MENUBREAK | MF_RIGHTJUSTIFY | MF_OWNERDRAW | MF_BITMAP);
     item.id = id;
     // MENUITEM SEPARATOR is written as an item without flags, command and text.
@@ -96,13 +96,13 @@ bool ReadExtendedLevel(TemplateReader& r, HMENU menu, int depth) {
     WORD flags;
     MenuItem item;
     if (!r.AlignDword() || !r.Dword(&type) || !r.Dword(&state) || !r.Dword(&id) || !r.Word(&flags) ||
-        !r.Text(&item.text) || !r.AlignDword())
+        !r.Text(&item.text))
       return false;
     item.type = type;
     item.state = state;
     item.id = id;
     if (flags & kExPopup) {
-      if (!r.Dword(&helpId)) return false;
+      if (!r.AlignDword() || !r.Dword(&helpId)) return false;
       item.sub = CreatePopupMenu();
       if (!item.sub || !Append(menu, item) || !ReadExtendedLevel(r, item.sub, depth + 1)) return false;
     } else if (!Append(menu, item)) {

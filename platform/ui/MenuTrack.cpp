@@ -68,7 +68,6 @@ class Tracker {
       End();
       return 0;
     }
-    SetCapture(m_levels[0].wnd);
     return Loop();
   }
 
@@ -450,6 +449,9 @@ class Tracker {
                                level.origin.x, level.origin.y, level.layout.size.cx, level.layout.size.cy, m_owner,
                                nullptr, nullptr, nullptr);
     if (!level.wnd) return false;
+    // The first pop-up of TrackPopupMenu takes the pointer before it is shown; the bar window
+    // holds it while the menu bar is tracked.
+    if (m_levels.empty() && !m_bar) SetCapture(level.wnd);
     {
       std::lock_guard<std::mutex> guard(g_lock);
       m_levels.push_back(std::move(level));

@@ -79,7 +79,7 @@ class Tracker {
     Begin(true);
     SetCapture(window);
     SetBarHot(std::clamp(index, 0, std::max(0, static_cast<int>(m_barItems.size()) - 1)));
-    if (!keyboard) OpenBarPopup();
+    if (!keyboard) OpenBarPopup(false);
     return Loop();
   }
 
@@ -238,16 +238,19 @@ class Tracker {
         return;
       case VK_UP:
       case VK_DOWN:
-        if (inBar) OpenBarPopup();
+        if (inBar) OpenBarPopup(true);
         else MoveHot(vk == VK_DOWN ? 1 : -1);
         return;
       case VK_RIGHT:
-        if (!inBar && OpenHotSub()) return;
-        if (m_bar) SwitchBar(NextBarItem(1), !inBar);
+        if (!inBar && OpenHotSub()) {
+          MoveHot(1);  // the keyboard opens a sub-menu on its first item
+          return;
+        }
+        if (m_bar) SwitchBar(NextBarItem(1), !inBar, true);
         return;
       case VK_LEFT:
         if (m_levels.size() > 1) CloseLevel();
-        else if (m_bar) SwitchBar(NextBarItem(-1), !inBar);
+        else if (m_bar) SwitchBar(NextBarItem(-1), !inBar, true);
         return;
       case VK_RETURN:
         if (inBar) ActivateBarItem(m_barHot);
@@ -372,7 +375,8 @@ class Tracker {
     });
   }
 
-  void OpenBarPopup() {
+  // The pop-up of the highlighted bar item; the keyboard also highlights its first item.
+  void OpenBarPopup(bool selectFirst) {
     if (m_barHot < 0 || m_barHot >= static_cast<int>(m_barItems.size())) return;
     const MenuItem& item = m_barItems[m_barHot];
     if (!item.sub || (item.state & MFS_GRAYED)) return;
@@ -382,21 +386,22 @@ class Tracker {
           POINT p{std::clamp<LONG>(r.left, 0, std::max<LONG>(0, screen.cx - size.cx)), r.bottom};
           if (p.y + size.cy > screen.cy) p.y = std::max<LONG>(0, r.top - size.cy);
           return p;
-        }))
+        }) &&
+        selectFirst)
       MoveHot(1);
   }
 
   void ActivateBarItem(int index) {
     if (index < 0 || index >= static_cast<int>(m_barItems.size())) return;
     SetBarHot(index);
-    if (m_barItems[index].sub) OpenBarPopup();
+    if (m_barItems[index].sub) OpenBarPopup(true);
     else if (m_barItems[index].Choosable()) Finish(m_barItems[index].id);
   }
 
-  void SwitchBar(int index, bool open) {
+  void SwitchBar(int index, bool open, bool keyboard = false) {
     while (!m_levels.empty()) CloseLevel();
     SetBarHot(index);
-    if (open) OpenBarPopup();
+    if (open) OpenBarPopup(keyboard);
   }
 
   int NextBarItem(int step) const {

@@ -9,7 +9,7 @@
 
 #include "platform/types.h"
 #include "platform/ui_message.h"
-#include "platform/ui_ownerdraw.h"
+#include "platform/ui_ctlbase.h"
 #include "platform/winerror.h"
 
 #ifndef ERROR_INVALID_MENU_HANDLE

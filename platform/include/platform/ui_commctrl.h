@@ -276,9 +276,12 @@ struct NMDATETIMECHANGE {
 };
 typedef NMDATETIMECHANGE* LPNMDATETIMECHANGE;
 
-#define DateTime_GetSystemtime(hdp, pst) \
-  static_cast<DWORD>(SendMessage((hdp), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(pst)))
-#define DateTime_SetSystemtime(hdp, gd, pst) \
-  static_cast<BOOL>(SendMessage((hdp), DTM_SETSYSTEMTIME, static_cast<WPARAM>(gd), reinterpret_cast<LPARAM>(pst)))
-#define DateTime_SetFormat(hdp, sz) \
-  static_cast<BOOL>(SendMessage((hdp), DTM_SETFORMAT, 0, reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(sz))))
+inline DWORD DateTime_GetSystemtime(HWND hdp, SYSTEMTIME* pst) {
+  return static_cast<DWORD>(SendMessage(hdp, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(pst)));
+}
+inline BOOL DateTime_SetSystemtime(HWND hdp, DWORD gd, const SYSTEMTIME* pst) {
+  return static_cast<BOOL>(SendMessage(hdp, DTM_SETSYSTEMTIME, gd, reinterpret_cast<LPARAM>(pst)));
+}
+inline BOOL DateTime_SetFormat(HWND hdp, LPCTSTR sz) {
+  return static_cast<BOOL>(SendMessage(hdp, DTM_SETFORMAT, 0, reinterpret_cast<LPARAM>(sz)));
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -168,15 +169,21 @@ inline std::u16string Text(HWND hwnd) {
   return s;
 }
 
-// The screen pixels of a window's client rectangle that have a colour.
-inline int CountPixels(HWND hwnd, RECT client, COLORREF color) {
+inline bool Near(COLORREF a, COLORREF b, int tolerance) {
+  return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+         std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
+
+// The screen pixels of a window's client rectangle that have a colour (within a tolerance per
+// channel, for smoothed text).
+inline int CountPixels(HWND hwnd, RECT client, COLORREF color, int tolerance = 0) {
   uiwin_test::Drain();
   vyn::SurfacePtr frame = vyn::ComposeFrame();
   int count = 0;
   for (int y = client.top; y < client.bottom; ++y)
     for (int x = client.left; x < client.right; ++x) {
       POINT p = ScreenPoint(hwnd, POINT{x, y});
-      if (frame->GetPixel(p.x, p.y) == color) ++count;
+      if (Near(frame->GetPixel(p.x, p.y), color, tolerance)) ++count;
     }
   return count;
 }

@@ -21,6 +21,16 @@ struct Caret {
 thread_local Caret t_caret;
 std::atomic<UINT> g_blinkTime{500};
 
+// The thread's caret; a caret whose owner window is gone is gone with it.
+Caret& Current() {
+  Caret& c = t_caret;
+  if (c.owner && !IsWindow(c.owner)) {
+    if (c.timer) KillTimer(nullptr, c.timer);
+    c = Caret{};
+  }
+  return c;
+}
+
 HBITMAP GreyCaret() { return reinterpret_cast<HBITMAP>(static_cast<ULONG_PTR>(1)); }
 
 // Inverts the caret's rectangle in its owner: drawing it twice leaves the window as it was.
@@ -48,7 +58,7 @@ void SetDrawn(Caret& c, bool drawn) {
 }
 
 void Blink(HWND, UINT, UINT_PTR, DWORD) {
-  Caret& c = t_caret;
+  Caret& c = Current();
   if (c.owner && c.hidden == 0) SetDrawn(c, !c.drawn);
 }
 
@@ -84,7 +94,7 @@ BOOL CreateCaret(HWND hWnd, HBITMAP hBitmap, int nWidth, int nHeight) {
 }
 
 BOOL DestroyCaret() {
-  Caret& c = t_caret;
+  Caret& c = Current();
   if (!c.owner) return FALSE;
   SetDrawn(c, false);
   if (c.timer) KillTimer(nullptr, c.timer);
@@ -93,14 +103,14 @@ BOOL DestroyCaret() {
 }
 
 BOOL ShowCaret(HWND hWnd) {
-  Caret& c = t_caret;
+  Caret& c = Current();
   if (!Owns(c, hWnd) || c.hidden == 0) return FALSE;
   if (--c.hidden == 0) Restart(c);
   return TRUE;
 }
 
 BOOL HideCaret(HWND hWnd) {
-  Caret& c = t_caret;
+  Caret& c = Current();
   if (!Owns(c, hWnd)) return FALSE;
   ++c.hidden;
   SetDrawn(c, false);
@@ -110,7 +120,7 @@ BOOL HideCaret(HWND hWnd) {
 }
 
 BOOL SetCaretPos(int X, int Y) {
-  Caret& c = t_caret;
+  Caret& c = Current();
   if (!c.owner) return FALSE;
   if (c.pos.x == X && c.pos.y == Y) return TRUE;
   SetDrawn(c, false);
@@ -120,15 +130,17 @@ BOOL SetCaretPos(int X, int Y) {
 }
 
 BOOL GetCaretPos(LPPOINT lpPoint) {
-  if (!lpPoint || !t_caret.owner) return FALSE;
-  *lpPoint = t_caret.pos;
+  const Caret& c = Current();
+  if (!lpPoint || !c.owner) return FALSE;
+  *lpPoint = c.pos;
   return TRUE;
 }
 
 BOOL SetCaretBlinkTime(UINT uMSeconds) {
   if (uMSeconds == 0) return FALSE;
   g_blinkTime = uMSeconds;
-  if (t_caret.timer) Restart(t_caret);
+  Caret& c = Current();
+  if (c.timer) Restart(c);
   return TRUE;
 }
 
@@ -137,7 +149,7 @@ UINT GetCaretBlinkTime() { return g_blinkTime.load(); }
 namespace vyn {
 
 CaretState CurrentCaret() {
-  const Caret& c = t_caret;
+  const Caret& c = Current();
   return CaretState{c.owner, c.pos, c.size, c.hidden, c.drawn};
 }
 

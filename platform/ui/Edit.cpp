@@ -104,6 +104,9 @@ LRESULT Edit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       Redraw();
       NotifyCommand(EN_KILLFOCUS);
       return 0;
+    case WM_DESTROY:
+      if (CurrentCaret().owner == Handle()) DestroyCaret();
+      return 0;
     case WM_CHAR:
       return OnChar(static_cast<char16_t>(wParam));
     case WM_KEYDOWN:

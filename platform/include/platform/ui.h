@@ -10,3 +10,4 @@
 #include "platform/ui_gdi.h"
 #include "platform/ui_ctlbase.h"
 #include "platform/ui_controls.h"
+#include "platform/ui_commctrl.h"

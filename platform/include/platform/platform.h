@@ -11,3 +11,4 @@
 #include "platform/afx_gdi.h"
 #include "platform/afx_resource.h"
 #include "platform/afx_cursor.h"
+#include "platform/afx_cmnctrl.h"

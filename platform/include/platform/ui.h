@@ -12,3 +12,6 @@
 #include "platform/ui_accelerator.h"
 #include "platform/ui_cursor.h"
 #include "platform/ui_ctlbase.h"
+#include "platform/ui_controls.h"
+#include "platform/ui_commctrl.h"
+#include "platform/ui_menu.h"

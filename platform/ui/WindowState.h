@@ -25,6 +25,7 @@ struct WindowClassRec {
 };
 
 class MessageQueue;
+class Control;
 
 struct WindowRec {
   HWND hwnd = nullptr;
@@ -50,6 +51,7 @@ struct WindowRec {
   bool frameDirty = false;  // the non-client area is to be drawn before the next paint
   SurfacePtr surface;  // top-level windows only
   bool destroying = false;
+  std::shared_ptr<Control> control;  // the layer's own controls only
 };
 
 using WindowPtr = std::shared_ptr<WindowRec>;

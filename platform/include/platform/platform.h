@@ -12,3 +12,4 @@
 #include "platform/afx_resource.h"
 #include "platform/afx_cursor.h"
 #include "platform/afx_cmnctrl.h"
+#include "platform/net.h"

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kRecordsPerRound = 2000;
+constexpr int kRecordsPerRound = 20000;
 constexpr DWORD kBoundMs = 60000;
 
 class BenchSink : public CLogSink {

@@ -5,6 +5,7 @@
 
 #include "LogClientProcess.h"
 #include "LogSrvTestSupport.h"
+#include "diagclient/LogSink.h"
 #include "vynsysd/LogSrvNet.h"
 
 using namespace vyn::test;
@@ -155,4 +156,69 @@ TEST(LogServerE2ETest, TwoClientsThroughARestartIntoRotatingLogFiles) {
     // Only what the masks let through, every record of it, in the order written.
     EXPECT_EQ(seen, c->Expected());
   }
+}
+
+namespace {
+
+// A sink of this process towards the server on the port.
+class RequestSink : public CLogSink {
+ public:
+  explicit RequestSink(WORD wPort) : m_wPort(wPort) {}
+  bool ReadCfg() override {
+    GetParam().ClearModulLevels();
+    GetParam().SetModulLevel(1, LOG_ALL);
+    return true;
+  }
+  bool ModifyServerName(CString& strName) override {
+    strName = u"127.0.0.1";
+    return true;
+  }
+  bool ModifyServerPort(WORD& wPort) override {
+    wPort = m_wPort;
+    return true;
+  }
+  void StartServer() override {}
+
+ private:
+  WORD m_wPort;
+};
+
+}  // namespace
+
+TEST(LogServerE2ETest, ASinkAsksTheServerForItsClientsLogFilesAndParameters) {
+  ScratchDir dir;
+  CLogSrv srv;
+  CLogService service(srv, InitString(0));
+  CSrvParam param = E2EParam(dir.str());
+  param.m_dwImageCnt = 7;
+  srv.SetSrvParam(param);
+  std::ofstream(dir.path() / "LOG261221102030.TXT") << "abc";
+
+  RequestSink sink(service.GetListenPort());
+  sink.SetLogSinkName(u"asker");
+  ASSERT_TRUE(sink.StartLogging());
+  ASSERT_TRUE(sink.IsConnected());
+
+  // The sink announced itself when it connected; the list shows it under its connection.
+  CCliInfoArray clients{true, RUNTIME_CLASS(CCliInfo)};
+  bool bListed = false;
+  for (DWORD waited = 0; !bListed && waited < kBoundMs; waited += 50) {
+    ASSERT_TRUE(sink.RequestCliList(clients));
+    for (INT_PTR i = 0; i < clients.GetSize(); ++i)
+      bListed = bListed || (clients[i]->GetClientName() == CString(u"asker") &&
+                            clients[i]->GetLogSinkID() == sink.GetLogSinkID());
+    if (!bListed) Sleep(50);
+  }
+  EXPECT_TRUE(bListed);
+
+  CSrvParam answer;
+  ASSERT_TRUE(sink.RequestSrvParam(answer));
+  EXPECT_EQ(answer.m_dwImageCnt, 7u);
+  EXPECT_EQ(answer.m_dwMaxLogFileSize, 6000u);
+
+  CObList files;
+  EXPECT_TRUE(sink.RequestLogFileInfo(files));
+  EXPECT_GE(files.GetCount(), 1);
+  CLogSink::FreeObList(files);
+  sink.StopLogging();
 }

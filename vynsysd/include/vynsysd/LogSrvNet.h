@@ -20,7 +20,8 @@ class CLogSrvLink : public QV_CSysCliSrv, public CLogSrvAdvise {
   explicit CLogSrvLink(QV_CSysAdviseSink& sink);
   ~CLogSrvLink() override;
 
-  // Hooks the server to the transport's connection ends; the transport is not open yet.
+  // Hands commands to the server from now on and hooks it to the transport's connection
+  // ends; call it before the transport opens.
   void RegisterLogServer(CLogSrv& server) override;
   BOOL SendTo(const CString& strDestination, DWORD dwKind, const CObject* pObject) override;
   int OnServer(CObject* pObject, BOOL& bDelete, QV_CTcpIpConnection* pConnection) override;

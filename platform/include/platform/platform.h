@@ -9,4 +9,5 @@
 #include "platform/ui.h"
 #include "platform/afx_wnd.h"
 #include "platform/afx_gdi.h"
+#include "platform/afx_cmnctrl.h"
 #include "platform/net.h"

@@ -9,3 +9,5 @@
 #include "platform/ui_window.h"
 #include "platform/ui_gdi.h"
 #include "platform/ui_ctlbase.h"
+#include "platform/ui_imagelist.h"
+#include "platform/ui_listview.h"

@@ -57,6 +57,15 @@ class ParentWindow {
   HWND m_hwnd = nullptr;
 };
 
+// The list-view notifications that carry an NMLISTVIEW (or the NMITEMACTIVATE that begins
+// with one).
+inline bool IsListViewItemCode(UINT code) {
+  const bool clicks = code == static_cast<UINT>(NM_CLICK) || code == static_cast<UINT>(NM_DBLCLK) ||
+                      code == static_cast<UINT>(NM_RCLICK) || code == static_cast<UINT>(NM_RDBLCLK);
+  const bool itemRange = code <= LVN_FIRST && code >= LVN_FIRST - 14;
+  return clicks || itemRange;
+}
+
 inline LRESULT ParentWindow::Handle(HWND h, UINT m, WPARAM wp, LPARAM lp) {
   LRESULT result = 0;
   if (other && other(m, wp, lp, &result)) return result;
@@ -77,7 +86,7 @@ inline LRESULT ParentWindow::Handle(HWND h, UINT m, WPARAM wp, LPARAM lp) {
       s.hasText = info->item.pszText != nullptr;
       if (s.hasText && info->item.pszText != LPSTR_TEXTCALLBACKW && header->code != LVN_GETDISPINFOW)
         s.text = info->item.pszText;
-    } else if (header->code != LVN_KEYDOWN) {
+    } else if (IsListViewItemCode(header->code)) {
       auto* nm = reinterpret_cast<NMLISTVIEW*>(lp);
       s.item = nm->iItem;
       s.sub = nm->iSubItem;

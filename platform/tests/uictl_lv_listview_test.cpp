@@ -583,3 +583,67 @@ TEST_F(UiCtlLvList, PressingAndMovingBeginsADragWithTheRowsImage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiCtlLvList, LabelEditingEndsWithEnterOrEscape) {
+  ParentWindow parent;
+  HWND list = MakeFilled(parent, LVS_EDITLABELS | LVS_SHOWSELALWAYS, 3);
+  parent.answer = [](NMHDR* nm) -> LRESULT { return nm->code == LVN_ENDLABELEDITW; };  // accept
+  HWND edit = reinterpret_cast<HWND>(SendMessage(list, LVM_EDITLABELW, 1, 0));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(reinterpret_cast<HWND>(SendMessage(list, LVM_GETEDITCONTROL, 0, 0)), edit);
+  EXPECT_EQ(GetParent(edit), list);
+  EXPECT_EQ(GetFocus(), edit);
+  ASSERT_EQ(parent.Of(LVN_BEGINLABELEDITW).size(), 1u);
+  EXPECT_EQ(parent.Of(LVN_BEGINLABELEDITW)[0].item, 1);
+  // Typing replaces the selected label; Enter ends the edit.
+  uictl_lv::Key('H');
+  uictl_lv::Key('I');
+  uictl_lv::Key(VK_RETURN);
+  auto ended = parent.Of(LVN_ENDLABELEDITW);
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_EQ(ended[0].item, 1);
+  ASSERT_TRUE(ended[0].hasText);
+  EXPECT_EQ(ended[0].text, u"hi");
+  EXPECT_EQ(Text(list, 1), u"hi");
+  EXPECT_FALSE(IsWindow(edit));
+  EXPECT_EQ(SendMessage(list, LVM_GETEDITCONTROL, 0, 0), 0);
+  EXPECT_EQ(GetFocus(), list);
+
+  // Escape cancels: the notification has no text and the label stays.
+  parent.seen.clear();
+  edit = reinterpret_cast<HWND>(SendMessage(list, LVM_EDITLABELW, 2, 0));
+  ASSERT_NE(edit, nullptr);
+  uictl_lv::Key('X');
+  uictl_lv::Key(VK_ESCAPE);
+  ended = parent.Of(LVN_ENDLABELEDITW);
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_FALSE(ended[0].hasText);
+  EXPECT_EQ(Text(list, 2), u"Row 2");
+
+  // A parent that refuses the beginning gets no edit; one that rejects the end keeps the label.
+  parent.answer = [](NMHDR* nm) -> LRESULT { return nm->code == LVN_BEGINLABELEDITW; };
+  EXPECT_EQ(SendMessage(list, LVM_EDITLABELW, 0, 0), 0);
+  parent.answer = nullptr;
+  ASSERT_NE(SendMessage(list, LVM_EDITLABELW, 0, 0), 0);
+  uictl_lv::Key('Z');
+  uictl_lv::Key(VK_RETURN);
+  EXPECT_EQ(Text(list, 0), u"Row 0");
+
+  // A click on the label of the focused, selected row starts editing; a click elsewhere ends it.
+  parent.seen.clear();
+  SetFocus(list);
+  SetState(list, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  const RECT label = ItemRect(list, 1, LVIR_LABEL);
+  uictl_lv::Click(list, label.left + 5, label.top + 3);
+  edit = reinterpret_cast<HWND>(SendMessage(list, LVM_GETEDITCONTROL, 0, 0));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(parent.Of(LVN_BEGINLABELEDITW).size(), 1u);
+  const RECT other = ItemRect(list, 2, LVIR_LABEL);
+  uictl_lv::Click(list, other.left + 30, other.top + 3);
+  EXPECT_EQ(parent.Of(LVN_ENDLABELEDITW).size(), 1u);
+  EXPECT_FALSE(IsWindow(edit));
+}
+
+}  // namespace

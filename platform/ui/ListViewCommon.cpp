@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/ui_controls.h"
 #include "platform/ui_display.h"
 #include "platform/ui_input.h"
 
@@ -10,9 +11,6 @@ namespace vyn::itemview {
 
 namespace {
 
-// Edit control values the label editor uses (the edit control's own messages and style).
-constexpr DWORD kEditAutoHScroll = 0x0080;
-constexpr UINT kEditSetSel = 0x00B1;
 const char16_t kEditorProp[] = u"VynLabelEditor";
 
 }  // namespace
@@ -95,7 +93,7 @@ LabelEditor::~LabelEditor() {
 
 HWND LabelEditor::Begin(HWND view, const RECT& r, const std::u16string& text, HFONT font, Done done) {
   End(false);
-  HWND edit = CreateWindowEx(0, u"EDIT", text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | kEditAutoHScroll, r.left,
+  HWND edit = CreateWindowEx(0, u"EDIT", text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, r.left,
                              r.top, r.right - r.left, r.bottom - r.top, view, nullptr, nullptr, nullptr);
   if (!edit) return nullptr;
   SendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(FontOr(font)), FALSE);
@@ -103,7 +101,7 @@ HWND LabelEditor::Begin(HWND view, const RECT& r, const std::u16string& text, HF
   m_editProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
   m_edit = edit;
   m_done = std::move(done);
-  SendMessage(edit, kEditSetSel, 0, -1);
+  SendMessage(edit, EM_SETSEL, 0, -1);
   SetFocus(edit);
   return edit;
 }

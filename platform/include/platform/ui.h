@@ -11,5 +11,6 @@
 #include "platform/ui_ctlbase.h"
 #include "platform/ui_controls.h"
 #include "platform/ui_commctrl.h"
+#include "platform/ui_menu.h"
 #include "platform/ui_imagelist.h"
 #include "platform/ui_listview.h"

@@ -9,6 +9,8 @@
 #include "platform/ui_window.h"
 #include "platform/ui_gdi.h"
 #include "platform/ui_ctlbase.h"
+#include "platform/ui_imagelist.h"
+#include "platform/ui_listview.h"
 #include "platform/ui_controls.h"
 #include "platform/ui_commctrl.h"
 #include "platform/ui_menu.h"

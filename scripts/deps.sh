@@ -12,6 +12,7 @@ packages=(
   libsdl2-dev
   llvm clang
   xvfb
+  poppler-utils
 )
 
 missing=()

@@ -250,7 +250,7 @@ void QV_CTcpIpConnection::DeliverMessage(CMemFile& message) {
 }
 
 void QV_CTcpIpConnection::ReceiveHello(CMemFile& message, DWORD dwKind) {
-  const bool bFlags = (dwKind & 0xFFFF0000) == kTcpIpHelloFlags && dwKind != kTcpIpHelloNarrow;
+  const bool bFlags = (dwKind & 0xFFFF0000) == kTcpIpHelloFlags;
   const bool bNarrow = dwKind == kTcpIpHelloNarrow || (bFlags && (dwKind & kTcpIpHelloFlagNarrow) != 0);
   const bool bPort = bFlags && (dwKind & kTcpIpHelloFlagPort) != 0;
   const std::size_t nText = static_cast<std::size_t>(message.GetLength() - 4);

@@ -9,3 +9,4 @@
 #include "platform/ui_window.h"
 #include "platform/ui_gdi.h"
 #include "platform/ui_ctlbase.h"
+#include "platform/ui_dialog.h"

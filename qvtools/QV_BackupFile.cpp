@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -9,14 +10,18 @@
 #include "platform/afx_file.h"
 #include "platform/kernel_fileapi.h"
 #include "platform/kernel_paths.h"
+#include "platform/kernel_process.h"
 #include "platform/kernel_threads.h"
 #include "platform/text.h"
+#include "platform/ui_gdiobj.h"
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_File.h"
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Host.h"
 #include "qvtools/QV_LTime.h"
+#include "qvtools/QV_Profile.h"
 #include "qvtools/QV_String.h"
+#include "qvtools/QV_SysOpRegistry.h"
 
 IMPLEMENT_SERIAL(QV_CBackupFile, CObject, 0)
 
@@ -165,14 +170,21 @@ BOOL QV_CBackupFile::BackupFile(LPCWSTR source, LPCWSTR targetFolder, int loadCo
 
 BOOL QV_CBackupFile::RestoreFile(LPCWSTR newTarget) {
   if (newTarget) m_strTarget = newTarget;
-  return WriteTo(WithComputerName(m_strTarget));
+  const CString target = WithComputerName(m_strTarget);
+  return WriteTo(target) && RunAction(ActionFor(target), target);
 }
 
 BOOL QV_CBackupFile::RestoreFileBelow(LPCWSTR targetFolder) {
   if (!targetFolder || !*targetFolder) return FALSE;
   const CString relative = WithComputerName(m_strTarget);
   if (!IsContainedRelativePath(relative)) return FALSE;
-  return WriteTo(QV_FileSystem::AppendWildcard(targetFolder, relative));
+  const CString target = QV_FileSystem::AppendWildcard(targetFolder, relative);
+  // Registering a component or starting a program runs code that came with the list: only
+  // when this device allows it. Fonts are data and are always installed.
+  const Action action = ActionFor(target);
+  const bool runsCode = action == Action::registerComponent || action == Action::startProgram;
+  if (runsCode && !RestoreActionsAllowed()) return FALSE;
+  return WriteTo(target) && RunAction(action, target);
 }
 
 BOOL QV_CBackupFile::WriteTo(const CString& target) {
@@ -219,16 +231,55 @@ BOOL QV_CBackupFile::WriteTo(const CString& target) {
     return FALSE;
   }
 
-  // Registering components, installing fonts and starting programs need the system-operation
-  // requests, which this system does not have yet: such entries report that nothing was done.
+  return TRUE;
+}
+
+bool QV_CBackupFile::RestoreActionsAllowed() {
+  return QV_GetPrivateProfileInt(u"BACKUP", u"RESTORE_ACTIONS", 0, u"VYNOR6.INI") == 1;
+}
+
+QV_CBackupFile::Action QV_CBackupFile::ActionFor(const CString& target) const {
   const CString upper = Upper(target);
   const auto names = [&upper](std::initializer_list<const char16_t*> extensions) {
     for (const char16_t* extension : extensions)
       if (upper.Find(extension) >= 0) return true;
     return false;
   };
-  if (m_wKind == kindRegister && names({u".OCX", u".DLL", u".FON", u".FNT", u".TTF", u".FOT"})) return FALSE;
-  if (m_wKind == kindStart && names({u".BAT", u".COM", u".EXE"})) return FALSE;
+  if (m_wKind == kindRegister && names({u".OCX", u".DLL"})) return Action::registerComponent;
+  if (m_wKind == kindRegister && names({u".FON", u".FNT", u".TTF", u".FOT"})) return Action::installFont;
+  if (m_wKind == kindStart && names({u".BAT", u".COM", u".EXE"})) return Action::startProgram;
+  return Action::none;
+}
+
+BOOL QV_CBackupFile::RunAction(Action action, const CString& target) const {
+  switch (action) {
+    case Action::registerComponent:
+      return CAF_RegSrv().RegSrv32(target);
+    case Action::installFont:
+      return AddFontResource(target) > 0;
+    case Action::startProgram: {
+      // A restored file is written without execute permission; a program to start gets it.
+      // The program gets the extra text as its arguments; it runs without a shell.
+      std::error_code ignored;
+      std::filesystem::permissions(vyn::MapPath(target.GetString()),
+                                   std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec,
+                                   std::filesystem::perm_options::add, ignored);
+      CString command = target + u" " + m_strExtra;
+      command.TrimRight(u' ');
+      command = command.Left(MAX_PATH);
+      STARTUPINFO startup{};
+      startup.cb = sizeof(startup);
+      PROCESS_INFORMATION process{};
+      if (!CreateProcess(nullptr, command.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                         &process))
+        return FALSE;
+      CloseHandle(process.hThread);
+      CloseHandle(process.hProcess);
+      return TRUE;
+    }
+    case Action::none:
+      break;
+  }
   return TRUE;
 }
 

@@ -1,14 +1,20 @@
 // Fonts: a LOGFONT becomes a pango font description of an installed face.
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "GdiPrivate.h"
+#include "platform/kernel_paths.h"
 #include "platform/text.h"
+#include "platform/winerror.h"
 
 namespace vyn::gdi {
 namespace {
@@ -20,9 +26,14 @@ std::string lower(std::string s) {
   return s;
 }
 
-// The installed families, lower case.
-const std::set<std::string>& installedFamilies() {
-  static const std::set<std::string> families = [] {
+std::mutex& familiesLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+// The installed families, lower case; fonts that the program adds join them.
+std::set<std::string>& installedFamilies() {
+  static std::set<std::string> families = [] {
     std::set<std::string> names;
     PangoFontFamily** list = nullptr;
     int count = 0;
@@ -34,11 +45,31 @@ const std::set<std::string>& installedFamilies() {
   return families;
 }
 
+bool isInstalled(const std::string& family) {
+  std::lock_guard<std::mutex> guard(familiesLock());
+  return installedFamilies().count(lower(family)) != 0;
+}
+
+// The family names of the faces in a font file; empty when it is no font file.
+std::vector<std::string> familiesInFile(const std::string& path) {
+  std::vector<std::string> names;
+  int faces = 0;
+  for (int index = 0; index == 0 || index < faces; ++index) {
+    FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), index, nullptr, &faces);
+    if (!pattern) break;
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(pattern, FC_FAMILY, 0, &family) == FcResultMatch)
+      names.emplace_back(reinterpret_cast<const char*>(family));
+    FcPatternDestroy(pattern);
+  }
+  return names;
+}
+
 // The installed family for a face name: the face itself when installed, else the DejaVu
 // family of the same kind (fixed, serif or sans).
 std::string familyFor(const LOGFONTW& lf) {
   const std::string asked = Utf16ToUtf8(WideView(lf.lfFaceName).substr(0, LF_FACESIZE));
-  if (!asked.empty() && installedFamilies().count(lower(asked))) return asked;
+  if (!asked.empty() && isInstalled(asked)) return asked;
   const std::string name = lower(asked);
   const int family = lf.lfPitchAndFamily & 0xF0;
   if (name.find("courier") != std::string::npos || name.find("mono") != std::string::npos ||
@@ -112,3 +143,23 @@ Font::Font(const LOGFONTW& lf) : log(lf) {
 Font::~Font() { pango_font_description_free(desc); }
 
 }  // namespace vyn::gdi
+
+int AddFontResourceW(LPCWSTR lpszFilename) {
+  if (!lpszFilename || !*lpszFilename) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const std::string path = vyn::MapPath(lpszFilename);
+  const std::vector<std::string> families = vyn::gdi::familiesInFile(path);
+  if (families.empty() ||
+      !FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(path.c_str()))) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return 0;
+  }
+  // The font map picks up the new faces; contexts made from it see them from the next layout.
+  PangoFontMap* map = pango_cairo_font_map_get_default();
+  if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
+  std::lock_guard<std::mutex> guard(vyn::gdi::familiesLock());
+  for (const std::string& family : families) vyn::gdi::installedFamilies().insert(vyn::gdi::lower(family));
+  return static_cast<int>(families.size());
+}

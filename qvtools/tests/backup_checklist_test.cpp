@@ -221,7 +221,7 @@ TEST(BackupChecklist, ARestoreReplacesTheTargetWhole) {
   EXPECT_EQ(std::u16string(deep.GetTargetPath()), u"\\x\\y\\z.txt");
 }
 
-TEST(BackupChecklist, ScreensProgramsAndComponents) {
+TEST(BackupChecklist, ScreensLoseTheirCompiledFormPlainFilesJustLand) {
   QvTempFolder root;
   root.write("src/MAIN.ZPP", "screen");
   root.write("src/RUN.EXE", "program");
@@ -233,18 +233,67 @@ TEST(BackupChecklist, ScreensProgramsAndComponents) {
   EXPECT_FALSE(root.exists("dst/MAIN.BLD"));
   EXPECT_EQ(root.read("dst/MAIN.ZPP"), "screen");
 
-  // Starting programs and registering components are not available: the file is written,
-  // and the result says that the rest was not done.
-  QV_CBackupFile program;
-  ASSERT_TRUE(program.BackupFile(u"\\src\\RUN.EXE", u"\\dst", 1, QV_CBackupFile::kindStart, nullptr, nullptr));
-  EXPECT_FALSE(program.RestoreFile(nullptr));
-  EXPECT_EQ(root.read("dst/RUN.EXE"), "program");
-  QV_CBackupFile component;
-  ASSERT_TRUE(component.BackupFile(u"\\src\\X.DLL", u"\\dst", 1, QV_CBackupFile::kindRegister, nullptr, nullptr));
-  EXPECT_FALSE(component.RestoreFile(nullptr));
   QV_CBackupFile plain;
   ASSERT_TRUE(plain.BackupFile(u"\\src\\X.DLL", u"\\dst", 1, QV_CBackupFile::kindNone, nullptr, nullptr));
   EXPECT_TRUE(plain.RestoreFile(nullptr));
+}
+
+// The program folder of the test, where the build puts the test libraries.
+std::string ProgramFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
+
+TEST(BackupChecklist, RestoreActionsRegisterInstallAndStart) {
+  QvTempFolder root;
+  root.write("src/RUN.EXE", "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/started.txt\"\n");
+  std::filesystem::create_directories(root.at("dst"));
+  std::filesystem::copy_file(ProgramFolder() + "/libcomtestserver.so", root.at("src/X.DLL"));
+  std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", root.at("src/M.TTF"));
+  root.write("src/BROKEN.TTF", "not a font");
+  root.write("src/TEXT.DLL", "not a library");
+
+  // A program is made runnable and started with the extra text as its argument.
+  QV_CBackupFile program;
+  ASSERT_TRUE(program.BackupFile(u"\\src\\RUN.EXE", u"\\dst", 1, QV_CBackupFile::kindStart, u"hello  ", nullptr));
+  EXPECT_TRUE(program.RestoreFile(nullptr));
+  for (int i = 0; i < 1000 && root.read("dst/started.txt") != "hello\n"; ++i) usleep(10000);
+  EXPECT_EQ(root.read("dst/started.txt"), "hello\n");
+
+  struct Case {
+    const char16_t* source;
+    bool restored;
+  };
+  for (const Case& c : {Case{u"\\src\\X.DLL", true}, Case{u"\\src\\M.TTF", true}, Case{u"\\src\\BROKEN.TTF", false},
+                        Case{u"\\src\\TEXT.DLL", false}}) {
+    QV_CBackupFile entry;
+    ASSERT_TRUE(entry.BackupFile(c.source, u"\\dst", 1, QV_CBackupFile::kindRegister, nullptr, nullptr));
+    EXPECT_EQ(entry.RestoreFile(nullptr), c.restored ? TRUE : FALSE) << CStringA(c.source).GetString();
+  }
+}
+
+TEST(BackupChecklist, EntriesFromElsewhereRunNoCodeUnlessAllowed) {
+  QvTempFolder root;
+  root.write("src/RUN.EXE", "#!/bin/sh\ntouch \"$(dirname \"$0\")/started.txt\"\n");
+  root.write("src/X.DLL", "library");
+  std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", root.at("src/M.TTF"));
+  struct Case {
+    const char16_t* source;
+    WORD kind;
+    const char16_t* folder;
+    bool restored;  // false: refused, nothing written
+  };
+  const Case cases[] = {
+      {u"\\src\\RUN.EXE", QV_CBackupFile::kindStart, u"a", false},
+      {u"\\src\\X.DLL", QV_CBackupFile::kindRegister, u"b", false},
+      {u"\\src\\M.TTF", QV_CBackupFile::kindRegister, u"c", true},
+      {u"\\src\\RUN.EXE", QV_CBackupFile::kindRegister, u"d", true},
+      {u"\\src\\X.DLL", QV_CBackupFile::kindStart, u"e", true},
+  };
+  for (const Case& c : cases) {
+    QV_CBackupFile entry;
+    ASSERT_TRUE(entry.BackupFile(c.source, c.folder, 1, c.kind, nullptr, nullptr));
+    EXPECT_EQ(entry.RestoreFileBelow(u"\\dst"), c.restored ? TRUE : FALSE) << CStringA(c.folder).GetString();
+    EXPECT_EQ(std::filesystem::exists(root.at("dst/" + std::string(CStringA(c.folder).GetString()))), c.restored);
+  }
+  EXPECT_FALSE(root.exists("dst/a/started.txt"));
 }
 
 TEST(BackupChecklist, ModifiedByTimeAndSize) {

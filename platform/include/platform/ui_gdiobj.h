@@ -136,6 +136,10 @@ HFONT CreateFontW(int cHeight, int cWidth, int cEscapement, int cOrientation, in
                   DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
                   DWORD iQuality, DWORD iPitchAndFamily, LPCWSTR pszFaceName);
 #define CreateFont CreateFontW
+// Adds the faces of a font file (TrueType, OpenType, Type 1…) to the faces this program draws
+// with; the number of faces added, 0 when the file holds none.
+int AddFontResourceW(LPCWSTR lpszFilename);
+#define AddFontResource AddFontResourceW
 HGDIOBJ GetStockObject(int i);
 // Frees the handle of a pen, brush, font, bitmap or region; a context that has the object
 // selected keeps using it until it selects another. Stock objects stay.

@@ -34,11 +34,15 @@ class QV_CBackupFile : public CObject {
   // path) or, when null, to the entry's target path, then sets the stored times and
   // attributes. The file is written beside the target and renamed over it, so an existing
   // file is replaced only by a complete one. The contents are given away: a second restore
-  // writes an empty file.
+  // writes an empty file. Then, as the kind says, the library is registered, the font
+  // installed or the program started; the result is that step's result.
   virtual BOOL RestoreFile(LPCWSTR newTarget);
   // The restore for an entry that arrived in a check list from elsewhere: its target path
   // must be relative (no leading "\" or "/", no drive, no ".." component) and is written
-  // below targetFolder; any other target is refused with FALSE and nothing is written.
+  // below targetFolder; any other target is refused with FALSE and nothing is written. An
+  // entry that registers a component or starts a program is restored only when this device
+  // allows it (RESTORE_ACTIONS=1 in section BACKUP of VYNOR6.INI); otherwise FALSE and
+  // nothing is written.
   BOOL RestoreFileBelow(LPCWSTR targetFolder);
   // Marks the entry modified when its target differs from the stored state (missing, a
   // modification time more than 4 seconds off, or from project version 5500 another size).
@@ -80,7 +84,14 @@ class QV_CBackupFile : public CObject {
   const QV_CMemFile& GetContents() const { return m_Contents; }
 
  private:
+  // What a restore does after writing: kind 1 registers a library (".DLL", ".OCX") or installs a
+  // font (".FON", ".FNT", ".TTF", ".FOT"), kind 2 starts a program (".BAT", ".COM", ".EXE").
+  enum class Action { none, registerComponent, installFont, startProgram };
+
   BOOL WriteTo(const CString& target);
+  Action ActionFor(const CString& target) const;
+  BOOL RunAction(Action action, const CString& target) const;
+  static bool RestoreActionsAllowed();
 
   CString m_strSource;
   CString m_strTarget;

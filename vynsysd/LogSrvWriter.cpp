@@ -1,0 +1,296 @@
+// The log writer of the log server: the writer thread, its passes over the record queue,
+// the log files and their rotation, the image and the disk check.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "vynsysd/LogSrv.h"
+#include "diagclient/LogSink.h"
+#include "platform/kernel.h"
+#include "qvtools/QV_BackupFile.h"
+#include "qvtools/QV_FileSearchRecord.h"
+#include "qvtools/QV_FileSystem.h"
+
+namespace {
+
+constexpr LOGREC_KINDOF kKindState = static_cast<LOGREC_KINDOF>('D');
+constexpr LOGREC_KINDOF kKindImage = static_cast<LOGREC_KINDOF>('A');
+constexpr char16_t kLogFilePattern[] = u"LOG*.TXT";
+constexpr ULONGLONG kMegabyte = 1048576;
+constexpr UINT kOpenFlags = CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary;
+
+DWORD ImageThreadKey(const CLogRec& rec) {
+  const DWORD dwThread = rec.GetThreadID();
+  return dwThread == CLogRec::kThreadModulNames || dwThread == CLogRec::kThreadFieldNames ? dwThread
+                                                                                         : CLogSrv::kImageThreadOther;
+}
+
+LONGLONG NowSeconds() {
+  FILETIME ft{};
+  GetSystemTimeAsFileTime(&ft);
+  const ULONGLONG q = static_cast<ULONGLONG>(ft.dwHighDateTime) << 32 | ft.dwLowDateTime;
+  constexpr ULONGLONG kEpoch1970 = 116444736000000000ULL;
+  return static_cast<LONGLONG>((q - kEpoch1970) / 10000000ULL);
+}
+
+}  // namespace
+
+CString CLogSrv::MakeLogFileName(const SYSTEMTIME& utc) {
+  CString strName;
+  strName.Format(u"LOG%02u%02u%02u%02u%02u%02u.TXT", static_cast<UINT>(utc.wYear % 100), static_cast<UINT>(utc.wMonth),
+                 static_cast<UINT>(utc.wDay), static_cast<UINT>(utc.wHour), static_cast<UINT>(utc.wMinute),
+                 static_cast<UINT>(utc.wSecond));
+  return strName;
+}
+
+// --- Writer thread ---
+
+UINT CLogSrv::WriterProc(LPVOID pThread) {
+  static_cast<CLogSrv*>(static_cast<QV_CThread*>(pThread)->m_pUserParam)->WriterLoop();
+  return 0;
+}
+
+void CLogSrv::WriterLoop() {
+  DWORD dwNext = 0;
+  while (m_writer.GetThreadAutoDelete()) {
+    DWORD dwUpdate = 0;
+    DWORD dwCheck = 0;
+    {
+      CSingleLock lock(&m_csParam, TRUE);
+      dwUpdate = m_param.m_dwLogUpdateTime;
+      dwCheck = m_param.m_dwCheckDiskTime;
+    }
+    m_writer.WaitEvent(dwUpdate);
+    m_writer.ResetEvent();
+    if (!m_writer.GetThreadAutoDelete()) break;
+    const DWORD dwNow = GetTickCount();
+    if (static_cast<LONG>(dwNext - dwNow) <= 0 && !m_bDiskCheckRunning) {
+      dwNext = dwNow + dwCheck * 1000;
+      StartDiskCheck();
+    }
+    WriterPass();
+  }
+  WriterPass();
+}
+
+void CLogSrv::StartDiskCheck() {
+  m_diskCheck.EndThread(INFINITE);  // the previous run has ended; this only releases it
+  m_bDiskCheckRunning = true;
+  m_diskCheck.m_pUserParam = this;
+  if (!m_diskCheck.BeginThread(&CLogSrv::DiskCheckProc, TRUE, this)) m_bDiskCheckRunning = false;
+}
+
+UINT CLogSrv::DiskCheckProc(LPVOID pThread) {
+  auto* pSrv = static_cast<CLogSrv*>(static_cast<QV_CThread*>(pThread)->m_pUserParam);
+  pSrv->CheckDisk();
+  pSrv->m_bDiskCheckRunning = false;
+  return 0;
+}
+
+// --- Queue access of the writer ---
+
+std::unique_ptr<CLogRec> CLogSrv::TakeHead() {
+  CSingleLock lock(&m_csQueue, TRUE);
+  if (m_queue.empty()) return nullptr;
+  std::unique_ptr<CLogRec> pRec = std::move(m_queue.front());
+  m_queue.pop_front();
+  return pRec;
+}
+
+void CLogSrv::PutBackHead(std::unique_ptr<CLogRec> pRec) {
+  CSingleLock lock(&m_csQueue, TRUE);
+  m_queue.push_front(std::move(pRec));
+}
+
+bool CLogSrv::IsHeadState() const {
+  CSingleLock lock(&m_csQueue, TRUE);
+  return !m_queue.empty() && m_queue.front()->GetKindOf() == kKindState;
+}
+
+// --- Writer pass ---
+
+BOOL CLogSrv::WriterPass() {
+  CFile file;
+  bool bOpen = false;
+  BOOL ok = TRUE;
+  while (ok && GetQueueCount() > 0) {
+    if (!bOpen && !IsHeadState()) {
+      CString strName = GetCurrentLogFile();
+      ok = strName.IsEmpty() ? OpenNewFile(file) : ReopenFile(file, strName);
+      bOpen = ok != FALSE;
+      continue;
+    }
+    DWORD dwImageCnt = 0;
+    DWORD dwMaxSize = 0;
+    {
+      CSingleLock lock(&m_csParam, TRUE);
+      dwImageCnt = m_param.m_dwImageCnt;
+      dwMaxSize = m_param.m_dwMaxLogFileSize;
+    }
+    if (bOpen && dwImageCnt != 0 && m_dwRecsSinceImage >= dwImageCnt) ok = WriteImage(file);
+    if (!ok) break;
+    std::unique_ptr<CLogRec> pRec = TakeHead();
+    if (pRec == nullptr) break;
+    if (pRec->GetKindOf() != kKindState) {
+      try {
+        const std::string line = pRec->GetLogLine();
+        file.Write(line.data(), static_cast<UINT>(line.size()));
+        ++m_dwRecsSinceImage;
+      } catch (CException* e) {
+        e->Delete();
+        PutBackHead(std::move(pRec));
+        return FALSE;
+      }
+      SendOnline(*pRec);
+    }
+    UpdateImage(*pRec);
+    if (bOpen && file.GetLength() >= dwMaxSize) {
+      file.Close();
+      bOpen = false;
+      CSingleLock lock(&m_csParam, TRUE);
+      m_strLogFile.Empty();
+    }
+  }
+  return ok;
+}
+
+BOOL CLogSrv::OpenNewFile(CFile& file) {
+  m_dwRecsSinceImage = 0;
+  SYSTEMTIME utc{};
+  GetSystemTime(&utc);
+  const CString strDir = GetLogDir();
+  const CString strName = strDir + u"\\" + MakeLogFileName(utc);
+  {
+    CSingleLock lock(&m_csParam, TRUE);
+    m_strLogFile = strName;
+  }
+  constexpr UINT kFlags = kOpenFlags | CFile::modeCreate | CFile::modeNoTruncate;
+  if (!file.Open(strName, kFlags)) {
+    QV_FileSystem::MakePath(strDir);
+    if (!file.Open(strName, kFlags)) {
+      CSingleLock lock(&m_csParam, TRUE);
+      m_strLogFile.Empty();
+      return FALSE;
+    }
+  }
+  file.SeekToEnd();
+  return WriteImage(file);
+}
+
+BOOL CLogSrv::ReopenFile(CFile& file, const CString& strName) {
+  if (!file.Open(strName, kOpenFlags)) {
+    QV_FileSystem::MakePath(GetLogDir());
+    if (!file.Open(strName, kOpenFlags | CFile::modeCreate | CFile::modeNoTruncate)) return FALSE;
+    if (!WriteImage(file)) return FALSE;
+  }
+  file.SeekToEnd();
+  return TRUE;
+}
+
+BOOL CLogSrv::WriteImage(CFile& file) {
+  try {
+    CSingleLock lock(&m_csImage, TRUE);
+    for (const auto& [dwAdr, sources] : m_image)
+      for (const auto& [qwSource, threads] : sources)
+        for (const auto& [dwKey, pRec] : threads) pRec->WriteToFile(file);
+    m_dwRecsSinceImage = 0;
+    return TRUE;
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+}
+
+// --- Image ---
+
+void CLogSrv::UpdateImage(const CLogRec& rec) {
+  const DWORD dwKey = ImageThreadKey(rec);
+  CSingleLock lock(&m_csImage, TRUE);
+  const CLogFieldArray& fields = rec.GetArrFields();
+  for (INT_PTR i = 0; i < fields.GetSize(); ++i) {
+    const CLogField* pField = fields[i];
+    if (pField == nullptr || !pField->IsInc()) continue;
+    auto& sources = m_image[rec.GetIpAdr()];
+    auto& threads = sources[rec.GetLogSinkID()];
+    std::unique_ptr<CLogRec>& pImage = threads[dwKey];
+    if (pImage == nullptr) {
+      pImage = std::make_unique<CLogRec>(rec.GetIpAdr(), rec.GetLogSinkID(), rec.GetModul(), rec.GetLevel(),
+                                         rec.GetKindOf() == LOGREC_LOG ? kKindImage : rec.GetKindOf());
+      pImage->SetThreadID(dwKey);
+      pImage->SetDatum(rec.GetDatum());
+    }
+    pImage->DeleteField(pField->GetID());
+    if (pField->IsString() && pField->GetStringLength() == 0) {
+      if (pField->GetID() != LOGFIELD_SINKNAME) continue;
+      sources.erase(rec.GetLogSinkID());
+      if (sources.empty()) m_image.erase(rec.GetIpAdr());
+      continue;
+    }
+    pImage->AddField(new CLogField(*pField));
+  }
+}
+
+int CLogSrv::GetImageCount() const {
+  CSingleLock lock(&m_csImage, TRUE);
+  int n = 0;
+  for (const auto& [dwAdr, sources] : m_image)
+    for (const auto& [qwSource, threads] : sources) n += static_cast<int>(threads.size());
+  return n;
+}
+
+// --- Log file list and disk check ---
+
+BOOL CLogSrv::GetLogFileList(QV_CObList& listFiles) const {
+  const CString strDir = GetLogDir();
+  if (!QV_FileSystem::DirectoryExists(strDir)) return FALSE;
+  CLstFileStatus statuses;
+  QV_FileSystem().GetFileList(statuses, strDir, kLogFilePattern, 0, false);
+  for (POSITION pos = statuses.GetHeadPosition(); pos != nullptr;) {
+    auto* pStatus = static_cast<CFileStatus*>(statuses.GetNext(pos));
+    auto pEntry = std::make_unique<QV_CBackupFile>();
+    if (pEntry->BackupFile(pStatus->m_szFullName, nullptr, 0, QV_CBackupFile::kindNone, nullptr, pStatus))
+      listFiles.AddTail(pEntry.release());
+  }
+  return TRUE;
+}
+
+void CLogSrv::CheckDisk() {
+  CSrvParam param;
+  GetSrvParam(param);
+  CString strDir;
+  param.GetLogDir(strDir);
+  CLstFileStatus statuses;
+  QV_FileSystem().GetFileList(statuses, strDir, kLogFilePattern, 0, false);
+  const LONGLONG llCutoff = NowSeconds() - static_cast<LONGLONG>(param.m_dwLogLifeTime);
+  struct Candidate {
+    LONGLONG llCreated;
+    ULONGLONG qwSize;
+    CString strPath;
+  };
+  std::vector<Candidate> candidates;
+  ULONGLONG qwTotal = 0;
+  for (POSITION pos = statuses.GetHeadPosition(); pos != nullptr && DiskCheckGoesOn();) {
+    const auto* pStatus = static_cast<const CFileStatus*>(statuses.GetNext(pos));
+    const LONGLONG llCreated = static_cast<LONGLONG>(pStatus->m_ctime.GetTime());
+    if (llCreated <= llCutoff) {
+      QV_FileSystem::DeleteFileW(pStatus->m_szFullName);
+      continue;
+    }
+    qwTotal += pStatus->m_size;
+    candidates.push_back({llCreated, pStatus->m_size, CString(pStatus->m_szFullName)});
+  }
+  ULONGLONG qwFree = QV_FileSystem::GetFreeDiskSpace(strDir);
+  auto withinLimits = [&] {
+    return qwTotal / kMegabyte <= param.m_dwMaxUsedDiskSpace && qwFree / kMegabyte >= param.m_dwMinFreeDiskSpace;
+  };
+  if (candidates.empty() || qwTotal / kMegabyte < param.m_dwMinUsedDiskSpace || withinLimits()) return;
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.llCreated < b.llCreated; });
+  for (const Candidate& file : candidates) {
+    if (!DiskCheckGoesOn() || withinLimits()) break;
+    if (QV_FileSystem::DeleteFileW(file.strPath)) {
+      qwTotal -= file.qwSize;
+      qwFree += file.qwSize;
+    }
+  }
+}

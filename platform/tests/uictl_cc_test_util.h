@@ -100,3 +100,18 @@ inline COLORREF ScreenPixel(HWND hwnd, int x, int y) {
 }
 
 }  // namespace uictl_cc_test
+
+#include <filesystem>
+#include <string>
+
+namespace uictl_cc_test {
+
+// build/screenshots/<name>: beside the folder of the test program (build/bin).
+inline std::string ScreenshotPath(const char* name) {
+  const std::filesystem::path folder =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "screenshots";
+  std::filesystem::create_directories(folder);
+  return (folder / name).string();
+}
+
+}  // namespace uictl_cc_test

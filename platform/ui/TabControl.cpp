@@ -229,7 +229,7 @@ void TabControl::PaintTab(HDC dc, int index) {
   if (selected) {
     InflateRect(&r, kMargin, 0);
     r.top -= kMargin;
-    r.bottom += 1;
+    r.bottom += 2;  // over the panel's top edge: the tab is open to its page
   }
   FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
   RECT edge = r;

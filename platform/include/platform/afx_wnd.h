@@ -14,14 +14,14 @@
 
 #include "platform/afx_object.h"
 #include "platform/afx_string.h"
+#include "platform/ui_controls.h"
 #include "platform/ui_input.h"
 #include "platform/ui_message.h"
 #include "platform/ui_window.h"
 
 class CWnd;
 
-// Control notification codes carried in the high word of WM_COMMAND's wParam.
-#define BN_CLICKED 0
+// The notification code of a plain command in the high word of WM_COMMAND's wParam.
 #define CN_COMMAND 0
 
 // One entry of a message map. Command entries (WM_COMMAND, WM_NOTIFY) match a notification

@@ -9,3 +9,4 @@
 #include "platform/ui.h"
 #include "platform/afx_wnd.h"
 #include "platform/afx_gdi.h"
+#include "platform/afx_cmnctrl.h"

@@ -9,5 +9,6 @@
 #include "platform/ui_window.h"
 #include "platform/ui_gdi.h"
 #include "platform/ui_ctlbase.h"
+#include "platform/ui_controls.h"
 #include "platform/ui_commctrl.h"
 #include "platform/ui_dialog.h"

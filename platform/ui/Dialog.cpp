@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Control.h"
-#include "DialogControls.h"
+#include "platform/ui_controls.h"
 #include "DialogState.h"
 #include "DialogTemplate.h"
 #include "WindowState.h"
@@ -273,14 +273,13 @@ HBRUSH ControlColor(UINT msg, HDC dc) {
 // Gives the default push button's look to the button with the id, and the plain look to the
 // button that had it.
 void ShowDefault(HWND hDlg, UINT oldId, UINT newId) {
-  using namespace vyn::ctlmsg;
   if (oldId && oldId != newId) {
     HWND old = GetDlgItem(hDlg, static_cast<int>(oldId));
-    if (DialogCode(old) & DLGC_DEFPUSHBUTTON) SendMessage(old, kBmSetStyle, kBsPushButton, TRUE);
+    if (DialogCode(old) & DLGC_DEFPUSHBUTTON) SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
   }
   if (newId) {
     HWND btn = GetDlgItem(hDlg, static_cast<int>(newId));
-    if (DialogCode(btn) & DLGC_UNDEFPUSHBUTTON) SendMessage(btn, kBmSetStyle, kBsDefPushButton, TRUE);
+    if (DialogCode(btn) & DLGC_UNDEFPUSHBUTTON) SendMessage(btn, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
   }
 }
 
@@ -396,6 +395,12 @@ HWND CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW lpTemplate,
 }
 
 namespace vyn {
+
+HWND CreateDialogIndirectSized(HINSTANCE hInstance, const void* lpTemplate, std::size_t size, HWND hWndParent,
+                               DLGPROC lpDialogFunc, LPARAM dwInitParam) {
+  return CreateDialogFromTemplate(hInstance, static_cast<const BYTE*>(lpTemplate), size, hWndParent, lpDialogFunc,
+                                  dwInitParam, false);
+}
 
 INT_PTR RunModalDialog(HINSTANCE instance, const BYTE* data, std::size_t size, HWND parent, DLGPROC proc,
                        LPARAM param) {

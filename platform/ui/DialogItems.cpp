@@ -1,7 +1,7 @@
 // The Dlg* helpers: texts, numbers and check states of a dialog's items by their ids.
 #include <string>
 
-#include "DialogControls.h"
+#include "platform/ui_controls.h"
 #include "platform/ui_dialog.h"
 #include "platform/wstring.h"
 
@@ -56,13 +56,13 @@ UINT GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bSigned) 
 BOOL CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck) {
   HWND item = GetDlgItem(hDlg, nIDButton);
   if (!item) return FALSE;
-  SendMessage(item, vyn::ctlmsg::kBmSetCheck, uCheck, 0);
+  SendMessage(item, BM_SETCHECK, uCheck, 0);
   return TRUE;
 }
 
 UINT IsDlgButtonChecked(HWND hDlg, int nIDButton) {
   HWND item = GetDlgItem(hDlg, nIDButton);
-  return item ? static_cast<UINT>(SendMessage(item, vyn::ctlmsg::kBmGetCheck, 0, 0)) : 0;
+  return item ? static_cast<UINT>(SendMessage(item, BM_GETCHECK, 0, 0)) : 0;
 }
 
 BOOL CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDCheckButton) {
@@ -70,7 +70,7 @@ BOOL CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDC
   for (int id = nIDFirstButton; id <= nIDLastButton; ++id) {
     HWND item = GetDlgItem(hDlg, id);
     if (!item) continue;
-    SendMessage(item, vyn::ctlmsg::kBmSetCheck, id == nIDCheckButton ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessage(item, BM_SETCHECK, id == nIDCheckButton ? BST_CHECKED : BST_UNCHECKED, 0);
     found = found || id == nIDCheckButton;
   }
   return found;

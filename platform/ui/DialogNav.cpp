@@ -2,7 +2,7 @@
 // and mnemonics.
 #include <vector>
 
-#include "DialogControls.h"
+#include "platform/ui_controls.h"
 #include "DialogState.h"
 #include "platform/wstring.h"
 #include "platform/ui_input.h"
@@ -63,7 +63,7 @@ bool IsPushButton(UINT code) { return code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUS
 
 void Click(HWND hDlg, HWND btn) {
   (void)hDlg;
-  SendMessage(btn, ctlmsg::kBmClick, 0, 0);
+  SendMessage(btn, BM_CLICK, 0, 0);
 }
 
 // Enter: the default button (or IDOK) is pressed.
@@ -124,7 +124,7 @@ HWND FindMnemonic(HWND hDlg, char16_t ch) {
   return Step(list, IndexOf(list, GetFocus()), false, [&](HWND h) {
     if (!Usable(h)) return false;
     UINT code = DialogCode(h);
-    if ((code & DLGC_STATIC) && (StyleOf(h) & ctlmsg::kSsNoPrefix)) return false;
+    if ((code & DLGC_STATIC) && (StyleOf(h) & SS_NOPREFIX)) return false;
     char16_t m = MnemonicOf(TextOf(h));
     return m && Upper(m) == wanted;
   });
@@ -198,20 +198,20 @@ void SetDialogFocus(HWND hDlg, HWND hCtl) {
   const UINT oldCode = old && IsChild(hDlg, old) ? DialogCode(old) : 0;
   const UINT code = DialogCode(hCtl);
   SetFocus(hCtl);
-  if (code & DLGC_HASSETSEL) SendMessage(hCtl, ctlmsg::kEmSetSel, 0, -1);
+  if (code & DLGC_HASSETSEL) SendMessage(hCtl, EM_SETSEL, 0, -1);
   // The focused push button looks like the default one; leaving the push buttons gives the
   // look back to the dialog's default button.
   const UINT defId = info ? info->defId : 0;
   if (IsPushButton(code)) {
-    if (IsPushButton(oldCode) && old != hCtl) SendMessage(old, ctlmsg::kBmSetStyle, ctlmsg::kBsPushButton, TRUE);
+    if (IsPushButton(oldCode) && old != hCtl) SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
     else if (defId && GetDlgItem(hDlg, static_cast<int>(defId)) != hCtl)
-      SendMessage(GetDlgItem(hDlg, static_cast<int>(defId)), ctlmsg::kBmSetStyle, ctlmsg::kBsPushButton, TRUE);
-    SendMessage(hCtl, ctlmsg::kBmSetStyle, ctlmsg::kBsDefPushButton, TRUE);
+      SendMessage(GetDlgItem(hDlg, static_cast<int>(defId)), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    SendMessage(hCtl, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
   } else if (IsPushButton(oldCode)) {
     if (GetDlgCtrlID(old) != static_cast<int>(defId))
-      SendMessage(old, ctlmsg::kBmSetStyle, ctlmsg::kBsPushButton, TRUE);
+      SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
     if (HWND def = defId ? GetDlgItem(hDlg, static_cast<int>(defId)) : nullptr)
-      if (DialogCode(def) & DLGC_UNDEFPUSHBUTTON) SendMessage(def, ctlmsg::kBmSetStyle, ctlmsg::kBsDefPushButton, TRUE);
+      if (DialogCode(def) & DLGC_UNDEFPUSHBUTTON) SendMessage(def, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
   }
 }
 

@@ -3,6 +3,8 @@
 // helpers on dialog items, dialog units, message boxes and the folder-browse dialog.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/types.h"
 #include "platform/ui_message.h"
 #include "platform/ui_window.h"
@@ -94,6 +96,12 @@ HWND CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW lpTemplate,
 #define CreateDialogIndirectParam CreateDialogIndirectParamW
 #define CreateDialogIndirect(hInst, lpTemplate, hWndParent, lpDialogFunc) \
   CreateDialogIndirectParam(hInst, lpTemplate, hWndParent, lpDialogFunc, 0)
+namespace vyn {
+// CreateDialogIndirectParam for a template whose length is known: nothing past `size` bytes is
+// read, and a template cut short gives no dialog.
+HWND CreateDialogIndirectSized(HINSTANCE hInstance, const void* lpTemplate, std::size_t size, HWND hWndParent,
+                               DLGPROC lpDialogFunc, LPARAM dwInitParam);
+}  // namespace vyn
 // Runs a modal dialog: the owner is disabled, the dialog runs its own message loop until
 // EndDialog, and the EndDialog value is returned; -1 when the dialog cannot be made.
 INT_PTR DialogBoxIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW hDialogTemplate, HWND hWndParent,
@@ -135,12 +143,6 @@ UINT IsDlgButtonChecked(HWND hDlg, int nIDButton);
 BOOL CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
 LRESULT SendDlgItemMessageW(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam);
 #define SendDlgItemMessage SendDlgItemMessageW
-
-#ifndef BST_UNCHECKED
-#define BST_UNCHECKED 0x0000
-#define BST_CHECKED 0x0001
-#define BST_INDETERMINATE 0x0002
-#endif
 
 // Message boxes.
 #define MB_OK 0x00000000u

@@ -12,3 +12,4 @@
 #include "platform/ui_controls.h"
 #include "platform/ui_commctrl.h"
 #include "platform/ui_dialog.h"
+#include "platform/ui_menu.h"

@@ -13,3 +13,4 @@
 #include "platform/ui_commctrl.h"
 #include "platform/ui_dialog.h"
 #include "platform/ui_menu.h"
+#include "platform/ui_clipboard.h"

@@ -16,6 +16,7 @@
 #include "platform/ui_listview.h"
 #include "platform/ui_controls.h"
 #include "platform/ui_commctrl.h"
+#include "platform/ui_dialog.h"
 #include "platform/ui_menu.h"
 #include "platform/ui_clipboard.h"
 #include "platform/ui_print.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "InputState.h"
+#include "ScrollBars.h"
 #include "WindowState.h"
 #include "platform/kernel_threads.h"
 #include "platform/ui_display.h"
@@ -189,6 +190,14 @@ void InjectPointer(POINT screen, DWORD buttonFlags, int wheelDelta) {
     }
   }
   for (const Posting& p : out) {
+    // A press on a window's scroll bar is a non-client message, which DefWindowProc follows.
+    if (!capture && (p.message == WM_LBUTTONDOWN || p.message == WM_LBUTTONDBLCLK)) {
+      if (int hit = WindowScrollBarHit(p.hwnd, screen)) {
+        PostToWindow(p.hwnd, p.message == WM_LBUTTONDOWN ? WM_NCLBUTTONDOWN : WM_NCLBUTTONDBLCLK,
+                     static_cast<WPARAM>(hit), MAKELPARAM(static_cast<SHORT>(screen.x), static_cast<SHORT>(screen.y)));
+        continue;
+      }
+    }
     POINT at = screen;
     if (!p.screenCoordinates) ScreenToClient(p.hwnd, &at);
     PostToWindow(p.hwnd, p.message, p.wParam, MAKELPARAM(static_cast<SHORT>(at.x), static_cast<SHORT>(at.y)));

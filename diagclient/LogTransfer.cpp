@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "DiagHost.h"
+#include "diagclient/LogAdviseClient.h"
 #include "diagclient/LogSink.h"
 #include "platform/kernel.h"
 #include "qvtools/QV_ParamString.h"
@@ -33,7 +34,7 @@ std::recursive_mutex& CreationLock() {
   return lock;
 }
 LogTransportFactory& TransportFactory() {
-  static LogTransportFactory factory;
+  static LogTransportFactory factory = &MakeTcpLogTransport;
   return factory;
 }
 

@@ -77,6 +77,11 @@ TEST(LogSink, IdentityAndFirstSink) {
 }
 
 TEST(LogSink, WithoutTransportNothingIsPretended) {
+  // No factory at all (the default one makes the TCP/IP transport).
+  struct NoFactory {
+    LogTransportFactory previous = CLogTransfer::SetTransportFactory({});
+    ~NoFactory() { CLogTransfer::SetTransportFactory(std::move(previous)); }
+  } noFactory;
   CLogSink sink;
   sink.GetParam().SetModulLevel(0, LOG_ALL);
   EXPECT_FALSE(sink.StartLogging());  // no transport exists: logging does not start

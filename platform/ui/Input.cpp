@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "InputState.h"
-#include "ScrollBars.h"
 #include "WindowState.h"
 #include "platform/kernel_threads.h"
 #include "platform/ui_display.h"
 #include "platform/ui_input.h"
+#include "platform/ui_menu.h"
 
 namespace vyn {
 
@@ -189,18 +189,20 @@ void InjectPointer(POINT screen, DWORD buttonFlags, int wheelDelta) {
       if (GetForegroundWindow() != top) SetForegroundWindow(top);
     }
   }
+  // Outside the client area (and without capture) the non-client messages go, with the hit
+  // code and screen coordinates.
+  const int hit = target && !capture ? FrameHitTest(target, screen) : HTCLIENT;
   for (const Posting& p : out) {
-    // A press on a window's scroll bar is a non-client message, which DefWindowProc follows.
-    if (!capture && (p.message == WM_LBUTTONDOWN || p.message == WM_LBUTTONDBLCLK)) {
-      if (int hit = WindowScrollBarHit(p.hwnd, screen)) {
-        PostToWindow(p.hwnd, p.message == WM_LBUTTONDOWN ? WM_NCLBUTTONDOWN : WM_NCLBUTTONDBLCLK,
-                     static_cast<WPARAM>(hit), MAKELPARAM(static_cast<SHORT>(screen.x), static_cast<SHORT>(screen.y)));
-        continue;
-      }
-    }
     POINT at = screen;
-    if (!p.screenCoordinates) ScreenToClient(p.hwnd, &at);
-    PostToWindow(p.hwnd, p.message, p.wParam, MAKELPARAM(static_cast<SHORT>(at.x), static_cast<SHORT>(at.y)));
+    UINT message = p.message;
+    WPARAM wParam = p.wParam;
+    if (hit != HTCLIENT && message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) {
+      message -= WM_MOUSEMOVE - WM_NCMOUSEMOVE;
+      wParam = static_cast<WPARAM>(hit);
+    } else if (!p.screenCoordinates) {
+      ScreenToClient(p.hwnd, &at);
+    }
+    PostToWindow(p.hwnd, message, wParam, MAKELPARAM(static_cast<SHORT>(at.x), static_cast<SHORT>(at.y)));
   }
 }
 
@@ -226,7 +228,9 @@ void InjectKey(BYTE vk, bool down) {
   if (wasDown) lParam |= 0x40000000;
   if (!down) lParam |= static_cast<LPARAM>(0xC0000000u);
   if (alt) lParam |= 0x20000000;
-  UINT message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+  // Keys with Alt held, Alt itself and F10 (which opens the menu bar) are system keys.
+  const bool sys = alt || vk == VK_MENU || vk == VK_LMENU || vk == VK_RMENU || vk == VK_F10;
+  UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
   PostToWindow(target, message, vk, lParam);
 }
 

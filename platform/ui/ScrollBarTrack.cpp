@@ -191,16 +191,19 @@ void TrackScrollBar(const ScrollTrack& t, POINT screen) {
   MSG msg;
   bool done = false;
   while (!done && GetCapture() == t.capture && GetMessage(&msg, nullptr, 0, 0)) {
-    const bool mouse = msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST;
-    if (mouse) {
+    // Pointer messages come in client coordinates, or in screen coordinates while over a frame.
+    const bool client = msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST;
+    const bool frame = msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCRBUTTONUP;
+    if (client || frame) {
       last = POINT{static_cast<SHORT>(LOWORD(msg.lParam)), static_cast<SHORT>(HIWORD(msg.lParam))};
-      ClientToScreen(msg.hwnd, &last);
+      if (client) ClientToScreen(msg.hwnd, &last);
     }
+    const bool mouse = client || frame;
     s = t.state(t.capture, t.vertical, &rc);
     if (!s) break;
-    if (msg.message == WM_LBUTTONUP) {
+    if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) {
       done = true;
-    } else if (msg.message == WM_MOUSEMOVE && part == ScrollPart::Thumb) {
+    } else if ((msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) && part == ScrollPart::Thumb) {
       const ScrollGeometry g(rc, t.vertical, *s);
       const int pos = g.PosAt((t.vertical ? last.y - rc.top : last.x - rc.left) - grab, *s);
       if (pos != s->trackPos) {

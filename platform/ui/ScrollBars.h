@@ -5,6 +5,7 @@
 
 #include "platform/ui_controls.h"
 #include "platform/ui_gdi.h"
+#include "platform/ui_menu.h"
 
 namespace vyn {
 

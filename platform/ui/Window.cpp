@@ -7,6 +7,7 @@
 #include "platform/kernel_threads.h"
 #include "platform/text.h"
 #include "platform/ui_display.h"
+#include "platform/ui_menu.h"
 #include "platform/ui_rect.h"
 #include "platform/winerror.h"
 #include "platform/wstring.h"
@@ -155,6 +156,7 @@ void DestroyTree(const WindowPtr& w) {
   Unlink(t, *w);
   ForgetInputState(t, w->hwnd);
   t.windows.erase(HandleToULong(w->hwnd));
+  if (w->menu) DestroyMenu(w->menu);  // the menu bar goes with its window
 }
 
 POINT DefaultPosition(int x, int y, int cx, int cy, bool child, SIZE* size) {
@@ -279,6 +281,7 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, 
       parent->children.push_back(w->hwnd);  // a new child goes below its siblings
     } else {
       if (parent) w->owner = TopLevelOf(parent)->hwnd;
+      if (IsMenu(hMenu)) w->menu = hMenu;  // a top-level window's menu bar
       w->surface = std::make_shared<Surface>(std::max(1, size.cx), std::max(1, size.cy));
       t.topLevels.insert(t.topLevels.begin(), w->hwnd);
     }

@@ -1,5 +1,6 @@
 // The non-client area: border, dialog frame, caption with the title, client edges and the
 // place of the scroll bars, in the standard colours.
+#include "MenuPrivate.h"
 #include "ScrollBars.h"
 #include "WindowState.h"
 #include "platform/ui_dc.h"
@@ -33,7 +34,7 @@ void Ring(HDC dc, RECT& r, int topLeft, int bottomRight) {
 
 void DrawFrame(HWND hwnd, bool active) {
   DWORD style, exStyle;
-  RECT r;
+  RECT r, insets, bar;
   std::u16string title;
   {
     std::lock_guard<std::recursive_mutex> guard(Tree().lock);
@@ -43,8 +44,9 @@ void DrawFrame(HWND hwnd, bool active) {
     exStyle = w->exStyle;
     title = w->text;
     r = RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+    insets = ClientInsetsOf(*w);
+    bar = MenuBarRectOf(*w);
   }
-  RECT insets = ClientInsets(style, exStyle);
   if (!insets.left && !insets.top && !insets.right && !insets.bottom) return;
   HDC dc = GetWindowDC(hwnd);
   if (!dc) return;
@@ -68,6 +70,10 @@ void DrawFrame(HWND hwnd, bool active) {
     SelectObject(dc, oldFont);
     r.top = caption.bottom;
   }
+  if (!IsRectEmpty(&bar)) {
+    DrawMenuBarInto(hwnd, dc, bar);
+    r.top = bar.bottom;
+  }
   if (exStyle & WS_EX_CLIENTEDGE) {
     Ring(dc, r, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
     Ring(dc, r, COLOR_3DDKSHADOW, COLOR_3DLIGHT);
@@ -75,6 +81,26 @@ void DrawFrame(HWND hwnd, bool active) {
   if (exStyle & WS_EX_STATICEDGE) Ring(dc, r, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
   DrawWindowScrollBars(hwnd, dc);
   ReleaseDC(hwnd, dc);
+}
+
+int FrameHitTest(HWND hwnd, POINT screen) {
+  std::lock_guard<std::recursive_mutex> guard(Tree().lock);
+  WindowPtr w = FindWindowRec(hwnd);
+  if (!w) return HTNOWHERE;
+  const POINT client = ClientOriginOnScreen(*w);
+  const RECT in = ClientInsetsOf(*w);
+  const POINT p{screen.x - client.x + in.left, screen.y - client.y + in.top};  // window coordinates
+  const RECT whole{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+  if (!PtInRect(&whole, p)) return HTNOWHERE;
+  const RECT inner{in.left, in.top, whole.right - in.right, whole.bottom - in.bottom};
+  if (PtInRect(&inner, p)) return HTCLIENT;
+  const RECT bar = MenuBarRectOf(*w);
+  if (PtInRect(&bar, p)) return HTMENU;
+  if ((w->style & WS_VSCROLL) && p.x >= inner.right && p.y >= inner.top && p.y < inner.bottom) return HTVSCROLL;
+  if ((w->style & WS_HSCROLL) && p.y >= inner.bottom && p.x >= inner.left && p.x < inner.right) return HTHSCROLL;
+  const RECT caption = CaptionRectOf(*w);
+  if (PtInRect(&caption, p)) return HTCAPTION;
+  return HTBORDER;
 }
 
 }  // namespace vyn

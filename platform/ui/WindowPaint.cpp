@@ -69,7 +69,7 @@ void InvalidateClient(WindowRec& w, const RECT* rc, bool erase, bool children) {
   for (HWND h : w.children) {
     WindowPtr c = FindWindowRec(h);
     if (!(c->style & WS_VISIBLE)) continue;
-    RECT in = ClientInsets(c->style, c->exStyle);
+    RECT in = ClientInsetsOf(*c);
     RECT part = area;
     OffsetRect(&part, -(c->rect.left + in.left), -(c->rect.top + in.top));
     InvalidateClient(*c, &part, erase, true);

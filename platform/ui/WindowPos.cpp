@@ -9,26 +9,51 @@
 
 namespace vyn {
 
-RECT ClientInsets(DWORD style, DWORD exStyle) {
+namespace {
+
+int FrameWidth(DWORD style, DWORD exStyle) {
+  if (style & WS_THICKFRAME) return GetSystemMetrics(SM_CXFRAME);
+  if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) return GetSystemMetrics(SM_CXDLGFRAME);
+  if (style & WS_BORDER) return GetSystemMetrics(SM_CXBORDER);
+  return 0;
+}
+
+int MenuBarHeightOf(const WindowRec& w) { return w.menu && !(w.style & WS_CHILD) ? GetSystemMetrics(SM_CYMENU) : 0; }
+
+}  // namespace
+
+RECT ClientInsetsOf(const WindowRec& w) { return ClientInsets(w.style, w.exStyle, MenuBarHeightOf(w)); }
+
+RECT CaptionRectOf(const WindowRec& w) {
+  const int frame = FrameWidth(w.style, w.exStyle);
+  const int height = (w.style & WS_CAPTION) == WS_CAPTION ? GetSystemMetrics(SM_CYCAPTION) : 0;
+  return RECT{frame, frame, std::max<LONG>(frame, w.rect.right - w.rect.left - frame), frame + height};
+}
+
+RECT MenuBarRectOf(const WindowRec& w) {
+  const int height = MenuBarHeightOf(w);
+  if (!height) return RECT{0, 0, 0, 0};
+  RECT bar = CaptionRectOf(w);
+  bar.top = bar.bottom;
+  bar.bottom += height;
+  return bar;
+}
+
+RECT ClientInsets(DWORD style, DWORD exStyle, int menuBar) {
   RECT in{0, 0, 0, 0};
-  int frame = 0;
-  if (style & WS_THICKFRAME)
-    frame = GetSystemMetrics(SM_CXFRAME);
-  else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME))
-    frame = GetSystemMetrics(SM_CXDLGFRAME);
-  else if (style & WS_BORDER)
-    frame = GetSystemMetrics(SM_CXBORDER);
+  int frame = FrameWidth(style, exStyle);
   if (exStyle & WS_EX_CLIENTEDGE) frame += GetSystemMetrics(SM_CXEDGE);
   if (exStyle & WS_EX_STATICEDGE) frame += GetSystemMetrics(SM_CXBORDER);
   in = RECT{frame, frame, frame, frame};
   if ((style & WS_CAPTION) == WS_CAPTION) in.top += GetSystemMetrics(SM_CYCAPTION);
+  in.top += menuBar;
   if (style & WS_VSCROLL) in.right += GetSystemMetrics(SM_CXVSCROLL);
   if (style & WS_HSCROLL) in.bottom += GetSystemMetrics(SM_CYHSCROLL);
   return in;
 }
 
 RECT ClientRectOf(const WindowRec& w) {
-  RECT in = ClientInsets(w.style, w.exStyle);
+  RECT in = ClientInsetsOf(w);
   LONG cx = w.rect.right - w.rect.left - in.left - in.right;
   LONG cy = w.rect.bottom - w.rect.top - in.top - in.bottom;
   return RECT{0, 0, std::max<LONG>(0, cx), std::max<LONG>(0, cy)};
@@ -86,7 +111,7 @@ void Restack(WindowTree& t, WindowRec& w, HWND after) {
 
 POINT ClientOriginOnScreen(const WindowRec& w) {
   POINT p = WindowOriginOnScreen(w);
-  RECT in = ClientInsets(w.style, w.exStyle);
+  RECT in = ClientInsetsOf(w);
   return POINT{p.x + in.left, p.y + in.top};
 }
 
@@ -340,7 +365,7 @@ HWND DeepestAt(const WindowRec& w, POINT pt) {
   for (HWND h : w.children) {
     WindowPtr c = FindWindowRec(h);
     if (!(c->style & WS_VISIBLE) || (c->style & WS_DISABLED) || !PtInRect(&c->rect, pt)) continue;
-    RECT in = ClientInsets(c->style, c->exStyle);
+    RECT in = ClientInsetsOf(*c);
     POINT inner{pt.x - c->rect.left - in.left, pt.y - c->rect.top - in.top};
     RECT client = ClientRectOf(*c);
     return PtInRect(&client, inner) ? DeepestAt(*c, inner) : h;

@@ -8,6 +8,7 @@ void StoreWindowText(HWND hwnd, LPCTSTR text);
 int LoadWindowText(HWND hwnd, LPTSTR buffer, int max);
 bool EraseWithClassBrush(HWND hwnd, HDC hdc);
 void DrawFrame(HWND hwnd, bool active);
+bool MenuDefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 }  // namespace vyn
 
 using namespace vyn;
@@ -16,9 +17,9 @@ using namespace vyn;
 #define SC_CLOSE 0xF060
 #endif
 #define MA_ACTIVATE 1
-#define HTCLIENT 1
 
 LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT result; MenuDefWindowProc(hWnd, Msg, wParam, lParam, &result)) return result;
   switch (Msg) {
     case WM_NCCREATE: {
       auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
@@ -86,8 +87,6 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_MOUSEACTIVATE:
       return MA_ACTIVATE;
-    case WM_NCHITTEST:
-      return HTCLIENT;
     default:
       return 0;
   }

@@ -50,6 +50,7 @@ struct WindowRec {
   bool erase = false;
   bool frameDirty = false;  // the non-client area is to be drawn before the next paint
   SurfacePtr surface;  // top-level windows only
+  HMENU menu = nullptr;  // the menu bar of a top-level window
   bool destroying = false;
   std::shared_ptr<Control> control;  // the layer's own controls only
 };
@@ -136,8 +137,16 @@ WindowPtr CheckWindow(HWND hwnd);
 constexpr DWORD kDesktopHandle = 0x10010;
 inline HWND DesktopHandle() { return reinterpret_cast<HWND>(static_cast<ULONG_PTR>(kDesktopHandle)); }
 
-// The client area's offset inside the window rectangle and its size, from the styles.
-RECT ClientInsets(DWORD style, DWORD exStyle);
+// The client area's offset inside the window rectangle and its size, from the styles and the
+// height of the menu bar; ClientInsetsOf takes them from the window.
+RECT ClientInsets(DWORD style, DWORD exStyle, int menuBar = 0);
+RECT ClientInsetsOf(const WindowRec& w);
+// The menu bar's rectangle in window coordinates (empty without a menu bar).
+RECT MenuBarRectOf(const WindowRec& w);
+// The caption's rectangle in window coordinates (empty without a caption).
+RECT CaptionRectOf(const WindowRec& w);
+// What part of the window a screen point is on: an HT… code (WindowFrame.cpp).
+int FrameHitTest(HWND hwnd, POINT screen);
 // The client rectangle in the window's own client coordinates, and its origin on the screen.
 RECT ClientRectOf(const WindowRec& w);
 POINT ClientOriginOnScreen(const WindowRec& w);

@@ -10,3 +10,4 @@
 #include "platform/afx_wnd.h"
 #include "platform/afx_gdi.h"
 #include "platform/afx_cmnctrl.h"
+#include "platform/net.h"

@@ -11,3 +11,4 @@
 #include "platform/ui_ctlbase.h"
 #include "platform/ui_controls.h"
 #include "platform/ui_commctrl.h"
+#include "platform/ui_menu.h"

@@ -349,19 +349,6 @@
 #define ESB_DISABLE_LTUP ESB_DISABLE_LEFT
 #define ESB_DISABLE_RTDN ESB_DISABLE_RIGHT
 
-// Pointer messages on a window's scroll bars, which lie outside its client area, and the
-// hit-test codes that name the bars.
-#ifndef WM_NCLBUTTONDOWN
-#define WM_NCMOUSEMOVE 0x00A0
-#define WM_NCLBUTTONDOWN 0x00A1
-#define WM_NCLBUTTONUP 0x00A2
-#define WM_NCLBUTTONDBLCLK 0x00A3
-#endif
-#ifndef HTHSCROLL
-#define HTHSCROLL 6
-#define HTVSCROLL 7
-#endif
-
 #define SBM_SETPOS 0x00E0
 #define SBM_GETPOS 0x00E1
 #define SBM_SETRANGE 0x00E2

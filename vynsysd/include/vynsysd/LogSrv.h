@@ -43,7 +43,8 @@ class CLogSrv;
 class CLogSrvAdvise {
  public:
   virtual ~CLogSrvAdvise() = default;
-  // Routes received messages of the diagnosis kind to the server's Execute.
+  // Connects the server: received diagnosis commands go to its Execute from now on, and
+  // connections that the transport closes to its ConnectionClosed.
   virtual void RegisterLogServer(CLogSrv& server) = 0;
   // Sends the object as a message of the kind to the partner of that name; FALSE when it
   // is not connected or the object could not be written.

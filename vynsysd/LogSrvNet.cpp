@@ -1,0 +1,75 @@
+#include "vynsysd/LogSrvNet.h"
+
+#include "platform/net.h"
+#include "vynsysd/TransportTcpIp.h"
+
+// The server's view of one TCP connection of the server side.
+class CLogSrvLink::Connection : public CLogSrvConnection {
+ public:
+  explicit Connection(QV_CTcpIpConnection& connection) : m_connection(connection) {}
+  CString GetName() const override { return m_connection.GetName(); }
+  DWORD GetPartnerAddress() const override { return ntohl(m_connection.GetAddress().sin_addr.s_addr); }
+  int GetSendQueueCount() const override { return m_connection.GetSendQueueCount(); }
+  void QueueMessage(CMemFile* pMessage) override { m_connection.AppendToSendQueue(pMessage); }
+
+ private:
+  QV_CTcpIpConnection& m_connection;
+};
+
+CLogSrvLink::CLogSrvLink(QV_CSysAdviseSink& sink) : QV_CSysCliSrv(&sink, kLogDataKind) {}
+
+CLogSrvLink::~CLogSrvLink() = default;
+
+void CLogSrvLink::RegisterLogServer(CLogSrv& server) {
+  m_pServer = &server;
+  auto* pTcp = dynamic_cast<QV_CTransportTcpIp*>(GetOwner()->GetTransport());
+  if (pTcp != nullptr) pTcp->SetConnectionHooks({}, [this](QV_CTcpIpConnection& connection) { Closed(connection); });
+}
+
+BOOL CLogSrvLink::SendTo(const CString& strDestination, DWORD dwKind, const CObject* pObject) {
+  return GetOwner()->SendToClient(strDestination, dwKind, const_cast<CObject*>(pObject));
+}
+
+CLogSrvLink::Connection* CLogSrvLink::Find(QV_CTcpIpConnection* pConnection) {
+  CSingleLock lock(&m_csConnections, TRUE);
+  std::unique_ptr<Connection>& pView = m_connections[pConnection];
+  if (pView == nullptr) pView = std::make_unique<Connection>(*pConnection);
+  return pView.get();
+}
+
+int CLogSrvLink::OnServer(CObject* pObject, BOOL&, QV_CTcpIpConnection* pConnection) {
+  auto* pCmd = dynamic_cast<CLogCmd*>(pObject);
+  if (m_pServer == nullptr || pCmd == nullptr || pConnection == nullptr) return 0;
+  return m_pServer->Execute(pCmd, Find(pConnection)) ? 1 : 0;
+}
+
+// On the connection's end, after its worker ended: the server forgets it before it is freed.
+void CLogSrvLink::Closed(QV_CTcpIpConnection& connection) {
+  std::unique_ptr<Connection> pView;
+  {
+    CSingleLock lock(&m_csConnections, TRUE);
+    auto it = m_connections.find(&connection);
+    if (it == m_connections.end()) return;
+    pView = std::move(it->second);
+    m_connections.erase(it);
+  }
+  if (m_pServer != nullptr) m_pServer->ConnectionClosed(pView.get());
+}
+
+CLogService::CLogService(CLogSrv& server, const CString& strInit) : m_server(server) {
+  m_pSink = std::make_unique<QV_CSysAdviseSink>(QV_CSysAdviseSink::modeServer, strInit, [this](QV_CSysAdviseSink& sink) {
+    m_pLink = std::make_unique<CLogSrvLink>(sink);
+    m_server.Start(m_pLink.get());
+  });
+}
+
+CLogService::~CLogService() {
+  m_pSink.reset();
+  m_server.Stop();
+  m_pLink.reset();
+}
+
+WORD CLogService::GetListenPort() const {
+  auto* pTcp = dynamic_cast<QV_CTransportTcpIp*>(m_pSink->GetTransport());
+  return pTcp != nullptr ? pTcp->GetListenPort() : 0;
+}

@@ -1,0 +1,539 @@
+#include "vynsysd/TransportTcpIp.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/kernel.h"
+#include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_Host.h"
+#include "qvtools/QV_ParamString.h"
+
+namespace {
+
+constexpr USHORT kDefaultPort = 1101;
+constexpr DWORD kDefaultTimeout = 10;
+constexpr DWORD kPassWaitMs = 10;       // a connection's pass waits this long for data
+constexpr DWORD kClosedPauseMs = 500;   // a client without a connection tries again after this
+constexpr DWORD kListenerPassMs = 100;  // the listener looks for retired connections this often
+constexpr int kErrorTextChars = 200;
+
+std::u16string Key(const CString& strName) { return std::u16string(strName.View()); }
+
+// Local ports a client does not connect from: the service's own ranges.
+bool IsReservedPort(USHORT ushPort, USHORT ushServerPort) {
+  return (ushPort >= 1100 && ushPort <= 1110) || (ushPort >= 1200 && ushPort <= 1220) || ushPort == ushServerPort;
+}
+
+std::string Narrow(const CString& str) { return std::string(CStringA(str).GetString()); }
+
+CString TextAt(const BYTE* p, std::size_t n, bool bNarrow) {
+  CString strText;
+  if (bNarrow) {
+    std::size_t len = 0;
+    while (len < n && p[len] != 0) ++len;
+    return CString(reinterpret_cast<const char*>(p), static_cast<int>(len));
+  }
+  std::u16string text;
+  for (std::size_t i = 0; i + 1 < n; i += 2) {
+    const char16_t ch = static_cast<char16_t>(p[i] | (p[i + 1] << 8));
+    if (ch == 0) break;
+    text.push_back(ch);
+  }
+  return CString(text.c_str(), static_cast<int>(text.size()));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// QV_CTcpIpConnection
+
+QV_CTcpIpConnection::QV_CTcpIpConnection(QV_CTransportTcpIp* pOwner, BOOL bListener)
+    : m_pOwner(pOwner), m_bListener(bListener) {
+  m_thread.SetThreadName(u"ServerListenProc");
+}
+
+QV_CTcpIpConnection::~QV_CTcpIpConnection() {
+  EndWorker();
+  CloseSocket();
+}
+
+CString QV_CTcpIpConnection::GetName() const {
+  CSingleLock lock(&m_csName, TRUE);
+  return m_strName;
+}
+
+void QV_CTcpIpConnection::AppendToSendQueue(CMemFile* pMessage) {
+  CSingleLock lock(&m_csQueue, TRUE);
+  m_queue.emplace_back(pMessage);
+}
+
+int QV_CTcpIpConnection::GetSendQueueCount() const {
+  CSingleLock lock(&m_csQueue, TRUE);
+  return static_cast<int>(m_queue.size());
+}
+
+CMemFile* QV_CTcpIpConnection::SendQueueHead() const {
+  CSingleLock lock(&m_csQueue, TRUE);
+  return m_queue.empty() ? nullptr : m_queue.front().get();
+}
+
+BOOL QV_CTcpIpConnection::StartWorker() {
+  m_bStop = false;
+  return m_thread.BeginThread(&QV_CTcpIpConnection::WorkerProc, TRUE, this);
+}
+
+void QV_CTcpIpConnection::RequestStop() {
+  m_bStop = true;
+  m_thread.SetEvent();
+  CSingleLock lock(&m_csSocket, TRUE);
+  m_socket.ShutdownQuietly();
+}
+
+void QV_CTcpIpConnection::EndWorker() {
+  RequestStop();
+  m_thread.EndThread(INFINITE);
+}
+
+BOOL QV_CTcpIpConnection::ShouldRun() const { return !m_bStop.load(); }
+
+UINT QV_CTcpIpConnection::WorkerProc(LPVOID pParam) {
+  auto* pConnection = static_cast<QV_CTcpIpConnection*>(static_cast<QV_CThread*>(pParam)->m_pUserParam);
+  if (pConnection == nullptr) return 255;
+  if (pConnection->m_bListener)
+    pConnection->RunListener();
+  else
+    pConnection->RunConnection();
+  pConnection->CloseSocket();
+  return 0;
+}
+
+void QV_CTcpIpConnection::CloseSocket() {
+  CSingleLock lock(&m_csSocket, TRUE);
+  m_socket.Cleanup();
+  m_bConnected = false;
+}
+
+void QV_CTcpIpConnection::LogSocketError(LPCTSTR pszContext, CBlockingSocketException* pException) {
+  if (m_bErrorText) {
+    m_bErrorText = FALSE;
+    m_pOwner->LogSocketError(pszContext, pException);
+  }
+  pException->Delete();
+}
+
+void QV_CTcpIpConnection::RunListener() {
+  while (ShouldRun()) {
+    m_pOwner->ReapRetired();
+    try {
+      // A stop shuts the listening socket down, which makes it readable.
+      if (!m_socket.IsReadable(kListenerPassMs) || !ShouldRun()) continue;
+      auto pNew = std::make_unique<QV_CTcpIpConnection>(m_pOwner, FALSE);
+      if (!m_socket.Accept(pNew->m_socket, pNew->m_address)) {
+        c_toolsLogSysError(u"SysSrv Accept Failed");
+        return;
+      }
+      pNew->m_socket.SetNonBlocking();
+      pNew->m_bConnected = true;
+      m_pOwner->AdoptConnection(std::move(pNew));
+      m_bErrorText = TRUE;
+    } catch (CBlockingSocketException* e) {
+      // The listening socket stays; a failed accept (no descriptors left, say) is tried again.
+      LogSocketError(u"SysSrv Thread", e);
+      m_thread.WaitEvent(kClosedPauseMs);
+    }
+  }
+}
+
+void QV_CTcpIpConnection::RunConnection() {
+  const BOOL bClient = !m_pOwner->IsServer();
+  m_pBlock = std::make_unique<BYTE[]>(kTcpIpChunkSize);
+  while (ShouldRun()) {
+    if (!m_socket.IsOpen()) {
+      if (!bClient) return;  // a server connection that closed is gone for good
+      if (!ConnectToServer()) {
+        m_thread.WaitEvent(kClosedPauseMs);
+        continue;
+      }
+    }
+    try {
+      m_socket.IsReadable(kPassWaitMs);
+      if (!ReceiveStep()) {
+        CloseConnection();
+        continue;
+      }
+      SendStep();
+    } catch (CBlockingSocketException* e) {
+      LogSocketError(u"SysSrv Thread", e);
+      CloseConnection();
+    }
+  }
+}
+
+BOOL QV_CTcpIpConnection::ConnectToServer() {
+  try {
+    for (;;) {
+      {
+        CSingleLock lock(&m_csSocket, TRUE);
+        if (m_bStop) return FALSE;
+        m_socket.Create(SOCK_STREAM);
+      }
+      m_socket.Bind(CSocketAddress());
+      CSocketAddress local;
+      m_socket.GetSockName(local);
+      if (!IsReservedPort(local.Port(), m_pOwner->GetPort())) break;
+      CloseSocket();
+    }
+  } catch (CBlockingSocketException* e) {
+    LogSocketError(u"SysSrv Thread", e);
+    CloseSocket();
+    m_bWasDown = TRUE;
+    return FALSE;
+  }
+  if (!m_socket.Connect(m_address, static_cast<int>(m_pOwner->GetTimeout()))) {
+    CloseSocket();
+    m_bWasDown = TRUE;
+    return FALSE;
+  }
+  m_bConnected = true;
+  QueueHello();
+  m_bErrorText = TRUE;
+  if (m_bWasDown) {
+    m_bWasDown = FALSE;
+    if (m_pOwner->m_onReconnected) m_pOwner->m_onReconnected();
+  }
+  return TRUE;
+}
+
+void QV_CTcpIpConnection::QueueHello() {
+  if (m_bHelloSent) return;
+  m_bHelloSent = TRUE;
+  // Every program of a device says hello under the device's name; the server appends the
+  // port of the connection, so that several programs of one device are distinct partners.
+  auto pHello = std::make_unique<CMemFile>();
+  const DWORD dwKind = kTcpIpHelloFlags | kTcpIpHelloFlagPort;
+  BYTE kind[4];
+  for (int i = 0; i < 4; ++i) kind[i] = static_cast<BYTE>(dwKind >> (8 * i));
+  pHello->Write(kind, sizeof kind);
+  const CString strName = c_toolsGetHostname(nullptr, FALSE);
+  for (int i = 0; i <= strName.GetLength(); ++i) {
+    const char16_t ch = i < strName.GetLength() ? strName[i] : u'\0';
+    const BYTE unit[2] = {static_cast<BYTE>(ch & 0xff), static_cast<BYTE>(ch >> 8)};
+    pHello->Write(unit, sizeof unit);
+  }
+  CSingleLock lock(&m_csQueue, TRUE);
+  m_queue.emplace_front(std::move(pHello));
+}
+
+BOOL QV_CTcpIpConnection::ReceiveStep() {
+  if (!m_socket.IsReadable(0)) return TRUE;
+  const int n = m_socket.Receive(reinterpret_cast<char*>(m_pBlock.get()), kTcpIpReadSize,
+                                 static_cast<int>(m_pOwner->GetTimeout()));
+  if (n < 0) return FALSE;
+  if (n > 0) Process(m_pBlock.get(), n);
+  return TRUE;
+}
+
+void QV_CTcpIpConnection::Process(const BYTE* pBlock, int nLength) {
+  m_receiver.Process(pBlock, nLength, [this](CMemFile& message) { DeliverMessage(message); });
+}
+
+void QV_CTcpIpConnection::DeliverMessage(CMemFile& message) {
+  if (message.GetLength() < 4) return;
+  BYTE kind[4];
+  message.Read(kind, sizeof kind);
+  const DWORD dwKind = TcpIpReadLE32(kind);
+  if (dwKind == kTcpIpHelloWide || dwKind == kTcpIpHelloNarrow || (dwKind & 0xFFFF0000) == kTcpIpHelloFlags) {
+    ReceiveHello(message, dwKind);
+    return;
+  }
+  m_pOwner->Deliver(&message, this);
+}
+
+void QV_CTcpIpConnection::ReceiveHello(CMemFile& message, DWORD dwKind) {
+  const bool bFlags = (dwKind & 0xFFFF0000) == kTcpIpHelloFlags;
+  const bool bNarrow = dwKind == kTcpIpHelloNarrow || (bFlags && (dwKind & kTcpIpHelloFlagNarrow) != 0);
+  const bool bPort = bFlags && (dwKind & kTcpIpHelloFlagPort) != 0;
+  const std::size_t nText = static_cast<std::size_t>(message.GetLength() - 4);
+  std::vector<BYTE> text(nText);
+  if (nText > 0) message.Read(text.data(), static_cast<UINT>(nText));
+  CString strName = TextAt(text.data(), nText, bNarrow);
+  strName.MakeUpper();
+  if (bPort) {
+    CString strPort;
+    strPort.Format(u":%u", static_cast<UINT>(m_address.Port()));
+    strName += strPort;
+  }
+  if (!m_pOwner->IsServer()) return;  // a client keeps no list of partners
+  m_pOwner->InsertClient(this, strName);
+}
+
+void QV_CTcpIpConnection::SendStep() {
+  while (ShouldRun()) {
+    CMemFile* pMessage = SendQueueHead();
+    if (pMessage == nullptr) return;
+    m_sender.Prepare(pMessage);
+    m_socket.SendAll(reinterpret_cast<const char*>(m_sender.Data()), m_sender.Length(),
+                     static_cast<int>(m_pOwner->GetTimeout()));
+    if (!m_sender.ChunkSent()) continue;
+    std::unique_ptr<CMemFile> pDone;
+    {
+      CSingleLock lock(&m_csQueue, TRUE);
+      pDone = std::move(m_queue.front());
+      m_queue.pop_front();
+    }
+  }
+}
+
+void QV_CTcpIpConnection::CloseConnection() {
+  CloseSocket();
+  m_bHelloSent = FALSE;
+  m_sender.Reset();
+  m_receiver.Reset();
+  if (m_pOwner->IsServer())
+    m_pOwner->RetireConnection(this);
+  else
+    m_bWasDown = TRUE;
+}
+
+// ---------------------------------------------------------------------------------------
+// QV_CTransportTcpIp
+
+QV_CTransportTcpIp::QV_CTransportTcpIp(int nMode, const CString& strInit)
+    : QV_CTransportCliServ(nMode, strInit),
+      m_ushPort(static_cast<USHORT>(c_toolsGetStringInt(strInit, u"PORT", kDefaultPort))),
+      m_dwTimeout(static_cast<DWORD>(c_toolsGetStringInt(strInit, u"TIMEOUT", kDefaultTimeout))),
+      m_strHost(c_toolsGetHostname(c_toolsGetStringStr(strInit, u"HOST", u"localhost"), FALSE)),
+      m_strListen(c_toolsGetStringStr(strInit, u"LISTEN", u"127.0.0.1")) {
+  WSADATA data;
+  m_bWinsockStarted = WSAStartup(MAKEWORD(1, 1), &data) == 0;
+}
+
+QV_CTransportTcpIp::~QV_CTransportTcpIp() {
+  Close();
+  if (m_bWinsockStarted) WSACleanup();
+}
+
+void QV_CTransportTcpIp::SetConnectionHooks(ConnectionHook onInserted, ConnectionHook onClosed) {
+  m_onInserted = std::move(onInserted);
+  m_onClosed = std::move(onClosed);
+}
+
+void QV_CTransportTcpIp::SetReconnectHook(std::function<void()> onReconnected) {
+  m_onReconnected = std::move(onReconnected);
+}
+
+void QV_CTransportTcpIp::LogSocketError(LPCTSTR pszContext, CBlockingSocketException* pException) {
+  char16_t message[kErrorTextChars + 1] = {};
+  pException->GetErrorMessage(message, kErrorTextChars + 1);
+  CString strText;
+  strText.Format(u"%s WINSOCK ERROR--%s %s", LogSide(), pszContext, message);
+  c_toolsLogSysError(strText);
+}
+
+BOOL QV_CTransportTcpIp::Open() {
+  CSingleLock open(&m_csOpen, TRUE);
+  {
+    CSingleLock lock(&m_csMain, TRUE);
+    if (m_pMain != nullptr) return FALSE;
+  }
+  auto pMain = std::make_unique<QV_CTcpIpConnection>(this, IsServer());
+  if (!(IsServer() ? OpenServer(*pMain) : OpenClient(*pMain))) return FALSE;
+  QV_CTcpIpConnection* pStarted = pMain.get();
+  {
+    CSingleLock lock(&m_csMain, TRUE);
+    m_pMain = std::move(pMain);
+  }
+  return pStarted->StartWorker();
+}
+
+BOOL QV_CTransportTcpIp::OpenServer(QV_CTcpIpConnection& listener) {
+  try {
+    if (!listener.m_address.Set(Narrow(m_strListen).c_str(), m_ushPort))
+      throw new CBlockingSocketException(u"Bind");
+    listener.m_socket.Create(SOCK_STREAM);
+    const BOOL bOn = TRUE;
+    ::setsockopt(listener.m_socket, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&bOn), sizeof bOn);
+    listener.m_socket.Bind(listener.m_address);
+    listener.m_socket.Listen();
+    CSocketAddress bound;
+    listener.m_socket.GetSockName(bound);
+    CSingleLock lock(&m_csMain, TRUE);
+    m_listenAddress = bound;
+    listener.m_bConnected = true;
+    return TRUE;
+  } catch (CBlockingSocketException* e) {
+    LogSocketError(u"SysSrv Init", e);
+    e->Delete();
+    listener.CloseSocket();
+    return FALSE;
+  }
+}
+
+BOOL QV_CTransportTcpIp::OpenClient(QV_CTcpIpConnection& client) {
+  try {
+    client.m_address = CBlockingSocket::GetHostByName(Narrow(m_strHost).c_str(), m_ushPort);
+    return TRUE;
+  } catch (CBlockingSocketException* e) {
+    LogSocketError(u"SysSrv Init", e);
+    e->Delete();
+    return FALSE;
+  }
+}
+
+BOOL QV_CTransportTcpIp::Close() {
+  CSingleLock open(&m_csOpen, TRUE);
+  std::unique_ptr<QV_CTcpIpConnection> pMain;
+  {
+    CSingleLock lock(&m_csMain, TRUE);
+    pMain = std::move(m_pMain);
+  }
+  if (pMain == nullptr) return TRUE;
+  pMain->EndWorker();
+  if (IsServer()) {
+    std::vector<CString> deleted;
+    {
+      CSingleLock lock(&m_csMap, TRUE);
+      while (!m_connections.empty()) deleted.push_back(RetireLocked(m_connections.back().get()));
+    }
+    for (const CString& strName : deleted) LogDeleted(strName);
+    ReapRetired();
+  }
+  pMain.reset();
+  CSingleLock lock(&m_csMain, TRUE);
+  m_listenAddress = CSocketAddress();
+  return TRUE;
+}
+
+BOOL QV_CTransportTcpIp::Send(const CString& strDestination, CMemFile* pMessage) {
+  std::unique_ptr<CMemFile> pOwned(pMessage);
+  {
+    CSingleLock lock(&m_csMain, TRUE);
+    if (m_pMain == nullptr) return FALSE;
+    if (!IsServer()) {
+      m_pMain->AppendToSendQueue(pOwned.release());
+      return TRUE;
+    }
+  }
+  CString strTarget(strDestination);
+  strTarget.MakeUpper();
+  CSingleLock lock(&m_csMap, TRUE);
+  if (strTarget == CString(u"C")) {
+    std::vector<BYTE> bytes(static_cast<std::size_t>(pOwned->GetLength()));
+    pOwned->SeekToBegin();
+    if (!bytes.empty()) pOwned->Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    for (const auto& [name, pConnection] : m_mapClients) {
+      auto pCopy = std::make_unique<CMemFile>();
+      if (!bytes.empty()) pCopy->Write(bytes.data(), static_cast<UINT>(bytes.size()));
+      pConnection->AppendToSendQueue(pCopy.release());
+    }
+    return TRUE;
+  }
+  const auto it = m_mapClients.find(Key(strTarget));
+  if (it == m_mapClients.end()) return FALSE;
+  it->second->AppendToSendQueue(pOwned.release());
+  return TRUE;
+}
+
+CSocketAddress QV_CTransportTcpIp::GetListenAddress() const {
+  CSingleLock lock(&m_csMain, TRUE);
+  return m_listenAddress;
+}
+
+BOOL QV_CTransportTcpIp::IsConnected() const {
+  CSingleLock lock(&m_csMain, TRUE);
+  return m_pMain != nullptr && m_pMain->IsConnected();
+}
+
+BOOL QV_CTransportTcpIp::IsSendQueueEmpty() const {
+  CSingleLock lock(&m_csMain, TRUE);
+  return m_pMain == nullptr || m_pMain->GetSendQueueCount() == 0;
+}
+
+std::vector<CString> QV_CTransportTcpIp::GetClientNames() const {
+  CSingleLock lock(&m_csMap, TRUE);
+  std::vector<CString> names;
+  for (const auto& [name, pConnection] : m_mapClients) names.push_back(CString(name.c_str()));
+  return names;
+}
+
+void QV_CTransportTcpIp::AdoptConnection(std::unique_ptr<QV_CTcpIpConnection> pConnection) {
+  QV_CTcpIpConnection* pStarted = pConnection.get();
+  {
+    CSingleLock lock(&m_csMap, TRUE);
+    m_connections.push_back(std::move(pConnection));
+  }
+  if (!pStarted->StartWorker()) RetireConnection(pStarted);
+}
+
+void QV_CTransportTcpIp::InsertClient(QV_CTcpIpConnection* pConnection, const CString& strName) {
+  CString strReplaced;
+  {
+    CSingleLock lock(&m_csMap, TRUE);
+    // A connection that said hello before under another name leaves that entry.
+    const CString strOld = pConnection->GetName();
+    if (!strOld.IsEmpty() && strOld != strName) {
+      const auto it = m_mapClients.find(Key(strOld));
+      if (it != m_mapClients.end() && it->second == pConnection) m_mapClients.erase(it);
+    }
+    const auto it = m_mapClients.find(Key(strName));
+    if (it != m_mapClients.end() && it->second != pConnection) {
+      QV_CTcpIpConnection* pOlder = it->second;
+      strReplaced = RetireLocked(pOlder);
+      pOlder->RequestStop();
+    }
+    {
+      CSingleLock name(&pConnection->m_csName, TRUE);
+      pConnection->m_strName = strName;
+    }
+    m_mapClients[Key(strName)] = pConnection;
+  }
+  LogDeleted(strReplaced);
+  CString strText;
+  strText.Format(u"SysSrv Client:%s in List Insert", strName);
+  c_toolsLogSysError(strText);
+  if (m_onInserted) m_onInserted(*pConnection);
+}
+
+void QV_CTransportTcpIp::RetireConnection(QV_CTcpIpConnection* pConnection) {
+  CString strDeleted;
+  {
+    CSingleLock lock(&m_csMap, TRUE);
+    strDeleted = RetireLocked(pConnection);
+  }
+  LogDeleted(strDeleted);
+}
+
+CString QV_CTransportTcpIp::RetireLocked(QV_CTcpIpConnection* pConnection) {
+  pConnection->m_bStop = true;
+  const auto owned = std::find_if(m_connections.begin(), m_connections.end(),
+                                  [pConnection](const auto& p) { return p.get() == pConnection; });
+  if (owned == m_connections.end()) return CString();  // retired already
+  m_retired.push_back(std::move(*owned));
+  m_connections.erase(owned);
+  // Only the entry of this very connection goes; a newer one under the same name stays.
+  const CString strName = pConnection->GetName();
+  const auto it = m_mapClients.find(Key(strName));
+  if (strName.IsEmpty() || it == m_mapClients.end() || it->second != pConnection) return CString();
+  m_mapClients.erase(it);
+  return strName;
+}
+
+void QV_CTransportTcpIp::LogDeleted(const CString& strName) {
+  if (strName.IsEmpty()) return;
+  CString strText;
+  strText.Format(u"SysSrv Client:%s in List Delete!", strName);
+  c_toolsLogSysError(strText);
+}
+
+void QV_CTransportTcpIp::ReapRetired() {
+  std::vector<std::unique_ptr<QV_CTcpIpConnection>> retired;
+  {
+    CSingleLock lock(&m_csMap, TRUE);
+    retired.swap(m_retired);
+  }
+  for (auto& pConnection : retired) {
+    pConnection->EndWorker();
+    if (m_onClosed) m_onClosed(*pConnection);
+    pConnection.reset();
+  }
+}

@@ -10,7 +10,9 @@ packages=(
   libcairo2-dev
   libpango1.0-dev libpng-dev libgif-dev libjpeg-dev fonts-dejavu-core
   libsdl2-dev
+  llvm clang
   xvfb
+  poppler-utils
 )
 
 missing=()

@@ -64,6 +64,30 @@ BOOL CImageList::Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow) {
   return Attach(ImageList_Create(cx, cy, nFlags, nInitial, nGrow));
 }
 
+namespace {
+
+// A new list made from a loaded bitmap; false when the bitmap did not load.
+BOOL createFromBitmap(CImageList& list, CBitmap& bitmap, BOOL loaded, int cx, int nGrow, COLORREF crMask) {
+  BITMAP bm{};
+  if (!loaded || !bitmap.GetBitmap(&bm)) return FALSE;
+  if (!list.Create(cx, bm.bmHeight, ILC_COLOR32 | (crMask != CLR_NONE ? ILC_MASK : 0), 0, nGrow)) return FALSE;
+  if (crMask != CLR_NONE) list.Add(&bitmap, crMask);
+  else list.Add(&bitmap, static_cast<CBitmap*>(nullptr));
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL CImageList::Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask) {
+  CBitmap bitmap;
+  return createFromBitmap(*this, bitmap, bitmap.LoadBitmap(nBitmapID), cx, nGrow, crMask);
+}
+
+BOOL CImageList::Create(LPCTSTR lpszBitmapID, int cx, int nGrow, COLORREF crMask) {
+  CBitmap bitmap;
+  return createFromBitmap(*this, bitmap, bitmap.LoadBitmap(lpszBitmapID), cx, nGrow, crMask);
+}
+
 BOOL CImageList::Create(CImageList& imagelist1, int nImage1, CImageList& imagelist2, int nImage2, int dx, int dy) {
   return Attach(ImageList_Merge(imagelist1.m_hImageList, nImage1, imagelist2.m_hImageList, nImage2, dx, dy));
 }

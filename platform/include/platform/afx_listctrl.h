@@ -29,6 +29,10 @@ class CImageList : public CObject {
   BOOL DeleteImageList();
 
   BOOL Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow);
+  // Images cx wide cut from a bitmap resource of the resource chain, the mask colour
+  // transparent unless it is CLR_NONE.
+  BOOL Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask);
+  BOOL Create(LPCTSTR lpszBitmapID, int cx, int nGrow, COLORREF crMask);
   // A list of the first image with the second drawn over it at (dx, dy).
   BOOL Create(CImageList& imagelist1, int nImage1, CImageList& imagelist2, int nImage2, int dx, int dy);
 
@@ -37,6 +41,8 @@ class CImageList : public CObject {
   int Add(CBitmap* pbmImage, CBitmap* pbmMask);
   int Add(CBitmap* pbmImage, COLORREF crMask);
   BOOL Replace(int nImage, CBitmap* pbmImage, CBitmap* pbmMask);
+  int Add(HICON hIcon) { return ImageList_ReplaceIcon(m_hImageList, -1, hIcon); }
+  int Replace(int nImage, HICON hIcon) { return ImageList_ReplaceIcon(m_hImageList, nImage, hIcon); }
   BOOL Remove(int nImage) { return ImageList_Remove(m_hImageList, nImage); }
   COLORREF SetBkColor(COLORREF cr) { return ImageList_SetBkColor(m_hImageList, cr); }
   COLORREF GetBkColor() const { return ImageList_GetBkColor(m_hImageList); }

@@ -9,5 +9,6 @@
 #include "platform/ui.h"
 #include "platform/afx_wnd.h"
 #include "platform/afx_gdi.h"
+#include "platform/afx_menu.h"
 #include "platform/afx_cmnctrl.h"
 #include "platform/net.h"

@@ -215,8 +215,8 @@ HMENU ParseMenuTemplate(const BYTE* data, std::size_t size);
 // The framework's owner drawing of menu items: called when the owner window leaves
 // WM_MEASUREITEM or WM_DRAWITEM of a menu item unanswered (0).
 struct MenuOwnerDrawHooks {
-  BOOL (*measure)(MEASUREITEMSTRUCT* item) = nullptr;
-  BOOL (*draw)(DRAWITEMSTRUCT* item) = nullptr;
+  BOOL (*measure)(HMENU menu, MEASUREITEMSTRUCT* item) = nullptr;
+  BOOL (*draw)(HMENU menu, DRAWITEMSTRUCT* item) = nullptr;
 };
 void SetMenuOwnerDrawHooks(const MenuOwnerDrawHooks& hooks);
 }  // namespace vyn

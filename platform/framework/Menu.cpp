@@ -1,6 +1,8 @@
 // The framework's menus: ownership, temporary wrappers, and owner drawing of menu items.
 #include "GdiHandleMap.h"
 #include "platform/afx_menu.h"
+#include "platform/afx_resource.h"
+#include "platform/ui_resource.h"
 
 IMPLEMENT_DYNAMIC(CMenu, CObject)
 
@@ -63,6 +65,12 @@ HMENU CMenu::Detach() {
   m_hMenu = nullptr;
   return h;
 }
+
+BOOL CMenu::LoadMenu(LPCTSTR lpszResourceName) {
+  return Attach(::LoadMenu(AfxFindResourceHandle(lpszResourceName, RT_MENU), lpszResourceName));
+}
+
+BOOL CMenu::LoadMenu(UINT nIDResource) { return LoadMenu(MAKEINTRESOURCE(nIDResource)); }
 
 BOOL CMenu::DestroyMenu() {
   if (!m_hMenu) return FALSE;

@@ -7,6 +7,7 @@
 #include "platform/kernel_threads.h"
 #include "platform/text.h"
 #include "platform/ui_display.h"
+#include "platform/ui_clipboard.h"
 #include "platform/ui_menu.h"
 #include "platform/ui_rect.h"
 #include "platform/winerror.h"
@@ -138,6 +139,7 @@ std::vector<HWND> OwnedBy(HWND owner) {
 // WM_DESTROY goes to the window before its children, WM_NCDESTROY after them.
 void DestroyTree(const WindowPtr& w) {
   for (HWND owned : OwnedBy(w->hwnd)) DestroyWindow(owned);
+  ClipboardWindowDestroyed(w->hwnd);
   CallProc(w, WM_DESTROY, 0, 0);
   std::vector<HWND> children;
   {

@@ -381,6 +381,8 @@ HWND WindowFromPoint(POINT Point) {
   for (HWND h : t.topLevels) {
     WindowPtr w = FindWindowRec(h);
     if (!Visible(*w) || !PtInRect(&w->rect, Point)) continue;
+    // A transparent top-level window (the drag image) lets the pointer through.
+    if ((w->exStyle & WS_EX_TRANSPARENT) && (w->style & WS_POPUP)) continue;
     if (w->style & WS_DISABLED) return nullptr;
     POINT o = ClientOriginOnScreen(*w);
     POINT inner{Point.x - o.x, Point.y - o.y};

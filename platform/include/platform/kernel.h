@@ -6,4 +6,5 @@
 #include "platform/kernel_threads.h"
 #include "platform/kernel_files.h"
 #include "platform/kernel_locale.h"
+#include "platform/kernel_memory.h"
 #include "platform/kernel_process.h"

@@ -11,6 +11,7 @@ packages=(
   libpango1.0-dev libpng-dev libgif-dev libjpeg-dev fonts-dejavu-core
   libsdl2-dev
   xvfb
+  poppler-utils
 )
 
 missing=()

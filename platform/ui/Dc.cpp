@@ -282,7 +282,8 @@ BOOL DPtoLP(HDC hdc, LPPOINT lppt, int c) {
 }
 
 int GetDeviceCaps(HDC hdc, int index) {
-  return WithDc(hdc, 0, [&](Dc&) {
+  return WithDc(hdc, 0, [&](Dc& dc) {
+    if (dc.device) return dc.device->Caps(index);
     switch (index) {
       case DRIVERVERSION: return 0x0400;
       case TECHNOLOGY: return DT_RASDISPLAY;

@@ -149,8 +149,17 @@ struct DcState {
   std::optional<RegionData> clip;  // device coordinates
 };
 
+// What a context on a device other than the screen (a printer's page) reports in
+// GetDeviceCaps; the device lives as long as its context.
+class DeviceCaps {
+ public:
+  virtual ~DeviceCaps() = default;
+  virtual int Caps(int index) const = 0;
+};
+
 class Dc : public KernelObject {
  public:
+  std::shared_ptr<DeviceCaps> device;  // null for the screen and memory contexts
   SurfacePtr surface;        // a window's surface, or null for a memory context
   POINT surfaceOrigin{0, 0};  // the context's device origin in surface pixels
   RECT surfaceClip{0, 0, 0, 0};

@@ -15,3 +15,4 @@
 #include "platform/ui_commctrl.h"
 #include "platform/ui_menu.h"
 #include "platform/ui_clipboard.h"
+#include "platform/ui_print.h"

@@ -1,0 +1,212 @@
+// Printing: a two-page document through the GDI into a PDF that pdftoppm renders back.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/ui.h"
+#include "platform/kernel_registry.h"
+#include "platform/ui_print.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder that goes with the test.
+struct TempFolder {
+  fs::path path;
+  TempFolder() {
+    std::string tmpl = (fs::temp_directory_path() / "print_test-XXXXXX").string();
+    path = mkdtemp(tmpl.data());
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+// Sets an environment variable for the scope of a test.
+struct EnvSetting {
+  std::string name;
+  EnvSetting(const char* n, const std::string& value) : name(n) { setenv(n, value.c_str(), 1); }
+  ~EnvSetting() { unsetenv(name.c_str()); }
+};
+
+int RunProgram(std::vector<std::string> words) {
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A grey page image (binary PGM, as pdftoppm -gray writes it).
+struct Gray {
+  int width = 0, height = 0;
+  std::vector<unsigned char> pixels;
+  int At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+Gray ReadPgm(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string magic;
+  int max = 0;
+  Gray g;
+  in >> magic >> g.width >> g.height >> max;
+  in.get();
+  g.pixels.resize(static_cast<std::size_t>(g.width) * g.height);
+  in.read(reinterpret_cast<char*>(g.pixels.data()), static_cast<std::streamsize>(g.pixels.size()));
+  EXPECT_EQ(magic, "P5");
+  return g;
+}
+
+HDC DefaultPrinter() {
+  PRINTDLG pd{};
+  pd.cbStruct = 68;  // the device's record size, as the callers give it
+  pd.dwFlags = PD_RETURNDEFAULTDC;
+  return PrintDlg(&pd) ? pd.hdc : nullptr;
+}
+
+void Square(HDC dc, int left, int top, int size) {
+  RECT r{left, top, left + size, top + size};
+  FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
+}  // namespace
+
+TEST(Print, TwoPagesLandInTheFolderWhereTheyWereDrawn) {
+  TempFolder out;
+  EnvSetting folder("VYN_PRINTER_FOLDER", (out.path / "spool").string());
+  HDC dc = DefaultPrinter();
+  ASSERT_NE(dc, nullptr);
+  // A4 at 300 dots per inch.
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 2480);
+  EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 3508);
+  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 300);
+  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 300);
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH), 2480);
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALHEIGHT), 3508);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZSIZE), 210);
+  EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASPRINTER);
+
+  DOCINFO doc{sizeof(DOCINFO), u"Liste", nullptr, nullptr, 0};
+  ASSERT_GT(StartDoc(dc, &doc), 0);
+  ASSERT_GT(StartPage(dc), 0);
+  Square(dc, 300, 300, 300);  // one inch square, one inch from the top left corner
+  ASSERT_GT(EndPage(dc), 0);
+  ASSERT_GT(StartPage(dc), 0);
+  Square(dc, 1200, 2400, 300);
+  // Text in a font scaled to the printer: 0.4 inch high.
+  HFONT font = CreateFont(-120, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, u"Arial");
+  HGDIOBJ old = SelectObject(dc, font);
+  TextOut(dc, 300, 3000, u"Seite 2", 7);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  ASSERT_GT(EndPage(dc), 0);
+  ASSERT_GT(EndDoc(dc), 0);
+  EXPECT_TRUE(DeleteDC(dc));
+
+  const fs::path pdf = out.path / "spool" / "Liste.pdf";
+  ASSERT_TRUE(fs::exists(pdf));
+  EXPECT_EQ(std::distance(fs::directory_iterator(out.path / "spool"), fs::directory_iterator()), 1);
+  // Rendered at 30 dots per inch: a tenth of the printer's dots.
+  ASSERT_EQ(RunProgram({"pdftoppm", "-r", "30", "-gray", pdf.string(), (out.path / "page").string()}), 0);
+  const Gray one = ReadPgm(out.path / "page-1.pgm");
+  const Gray two = ReadPgm(out.path / "page-2.pgm");
+  EXPECT_FALSE(fs::exists(out.path / "page-3.pgm"));
+  ASSERT_EQ(one.width, 248);
+  ASSERT_EQ(one.height, 351);
+  EXPECT_LT(one.At(45, 45), 64);     // inside the square
+  EXPECT_GT(one.At(25, 45), 192);    // left of it
+  EXPECT_GT(one.At(45, 65), 192);    // below it
+  EXPECT_GT(one.At(135, 255), 192);  // where page two has its square
+  EXPECT_LT(two.At(135, 255), 64);
+  EXPECT_GT(two.At(45, 45), 192);
+  int dark = 0;  // the text below the square
+  for (int y = 298; y < 316; ++y)
+    for (int x = 28; x < 110; ++x) dark += two.At(x, y) < 128;
+  EXPECT_GT(dark, 40);
+  EXPECT_GT(two.At(20, 305), 192);  // nothing left of it
+}
+
+TEST(Print, SameNameTakesTheNextFreeFileAndAbortLeavesNothing) {
+  TempFolder out;
+  EnvSetting folder("VYN_PRINTER_FOLDER", out.path.string());
+  const char16_t* names[] = {u"Archiv", u"Archiv", u"../a/b:c"};
+  for (const char16_t* name : names) {
+    HDC dc = DefaultPrinter();
+    ASSERT_NE(dc, nullptr);
+    DOCINFO doc{sizeof(DOCINFO), name, nullptr, nullptr, 0};
+    ASSERT_GT(StartDoc(dc, &doc), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    ASSERT_GT(EndDoc(dc), 0);  // ends the open page too
+    DeleteDC(dc);
+  }
+  EXPECT_TRUE(fs::exists(out.path / "Archiv.pdf"));
+  EXPECT_TRUE(fs::exists(out.path / "Archiv (2).pdf"));
+  EXPECT_TRUE(fs::exists(out.path / "_a_b_c.pdf"));  // never outside the folder
+
+  HDC dc = DefaultPrinter();
+  DOCINFO doc{sizeof(DOCINFO), u"Weg", nullptr, nullptr, 0};
+  ASSERT_GT(StartDoc(dc, &doc), 0);
+  ASSERT_GT(StartPage(dc), 0);
+  ASSERT_GT(AbortDoc(dc), 0);
+  EXPECT_EQ(EndPage(dc), SP_ERROR);
+  DeleteDC(dc);
+  EXPECT_EQ(std::distance(fs::directory_iterator(out.path), fs::directory_iterator()), 3);
+}
+
+TEST(Print, TheCommandGetsThePdfPathAsItsArgument) {
+  TempFolder out;
+  EnvSetting command("VYN_PRINTER_COMMAND", "cp -t " + out.path.string());
+  HDC dc = DefaultPrinter();
+  ASSERT_NE(dc, nullptr);
+  DOCINFO doc{sizeof(DOCINFO), u"Wert; rm -rf x", nullptr, nullptr, 0};
+  ASSERT_GT(StartDoc(dc, &doc), 0);
+  ASSERT_GT(StartPage(dc), 0);
+  ASSERT_GT(EndPage(dc), 0);
+  ASSERT_GT(EndDoc(dc), 0);
+  DeleteDC(dc);
+  const fs::path copied = out.path / "Wert; rm -rf x.pdf";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!fs::exists(copied) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(fs::exists(copied));
+}
+
+TEST(Print, WithoutAPrinterThereIsNoContext) {
+  unsetenv("VYN_PRINTER_FOLDER");
+  unsetenv("VYN_PRINTER_COMMAND");
+  HKEY key;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\vyn\\Printer", 0, KEY_READ, &key) == ERROR_SUCCESS) {
+    RegCloseKey(key);
+    GTEST_SKIP() << "this device has a printer set";
+  }
+  PRINTDLG pd{};
+  pd.cbStruct = sizeof(pd);
+  pd.dwFlags = PD_RETURNDEFAULTDC;
+  EXPECT_FALSE(PrintDlg(&pd));
+  EXPECT_EQ(pd.hdc, nullptr);
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(PDERR_NODEFAULTPRN));
+  pd.cbStruct = 12;
+  EXPECT_FALSE(PrintDlg(&pd));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_STRUCTSIZE));
+  // A screen context is no printer.
+  HDC screen = GetDC(nullptr);
+  DOCINFO doc{sizeof(DOCINFO), u"x", nullptr, nullptr, 0};
+  EXPECT_EQ(StartDoc(screen, &doc), SP_ERROR);
+  ReleaseDC(nullptr, screen);
+}

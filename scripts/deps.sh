@@ -10,6 +10,7 @@ packages=(
   libcairo2-dev
   libpango1.0-dev libpng-dev libgif-dev libjpeg-dev fonts-dejavu-core
   libsdl2-dev
+  llvm clang
   xvfb
   poppler-utils
 )

@@ -19,5 +19,9 @@ class DisplayBackendImpl {
 std::unique_ptr<DisplayBackendImpl> OpenSdlBackend(int cx, int cy, std::string* error);
 // Composes the visible top-level windows into the frame.
 void ComposeInto(Surface& frame);
+// On the sdl thread: shows the current cursor (vyn::DisplayedCursor) in the window, and lets
+// it go before the window closes.
+void PresentSdlCursor();
+void ReleaseSdlCursor();
 
 }  // namespace vyn

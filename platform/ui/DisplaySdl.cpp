@@ -110,6 +110,7 @@ class SdlBackend : public DisplayBackendImpl {
     while (!m_stop) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) Input(e);
+      PresentSdlCursor();
       ComposeInto(frame);
       {
         std::lock_guard<std::recursive_mutex> guard(frame.Lock());
@@ -121,6 +122,7 @@ class SdlBackend : public DisplayBackendImpl {
       SDL_RenderPresent(renderer);
       SDL_WaitEventTimeout(nullptr, static_cast<int>(kFrameMs));
     }
+    ReleaseSdlCursor();
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

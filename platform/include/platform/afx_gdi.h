@@ -222,6 +222,9 @@ class CBitmap : public CGdiObject {
   BOOL CreateBitmapIndirect(const BITMAP* bm) { return Attach(::CreateBitmapIndirect(bm)); }
   BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
   int GetBitmap(BITMAP* bm) const { return GetObject(sizeof(BITMAP), bm); }
+  // The bitmap resource from the first module of the resource chain that has it.
+  BOOL LoadBitmap(LPCTSTR lpszResourceName);
+  BOOL LoadBitmap(UINT nIDResource);
 };
 
 class CRgn : public CGdiObject {

@@ -201,6 +201,12 @@ class CCmdTarget : public CObject {
   void GetNotSupported();
   void SetNotSupported();
 
+  // The wait cursor for lengthy work (vyn::BeginWaitCursor): shown from Begin to the matching
+  // End; Restore shows it again after something else set the cursor.
+  void BeginWaitCursor();
+  void EndWaitCursor();
+  void RestoreWaitCursor();
+
  protected:
   virtual const AFX_INTERFACEMAP* GetInterfaceMap() const;
   virtual const vyn::DispInterface* GetDispatchMap() const;

@@ -196,6 +196,14 @@ class CWinApp : public CWinThread {
   BOOL InitInstance() override;  // TRUE
   int ExitInstance() override;   // 0
 
+  // Icons and cursors from the resource chain; the standard ones (IDI_*, IDC_*).
+  HICON LoadIcon(LPCTSTR lpszResourceName) const;
+  HICON LoadIcon(UINT nIDResource) const;
+  HCURSOR LoadCursor(LPCTSTR lpszResourceName) const;
+  HCURSOR LoadCursor(UINT nIDResource) const;
+  HICON LoadStandardIcon(LPCTSTR lpszIconName) const;
+  HCURSOR LoadStandardCursor(LPCTSTR lpszCursorName) const;
+
   LPCTSTR m_pszAppName = nullptr;
   LPCTSTR m_pszExeName = nullptr;  // the program's file name without folder and extension
   HINSTANCE m_hInstance = nullptr;  // the program's module

@@ -1,0 +1,134 @@
+// The resource chain: the resource handle, the resource libraries in load order, the program.
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <string>
+
+#include "platform/afx_resource.h"
+#include "platform/framework_threads.h"
+#include "platform/kernel_module.h"
+#include "platform/text.h"
+
+namespace vyn {
+namespace {
+
+struct Link {
+  const ResourceChainLink* owner;
+  std::string path;  // the library's file, to find its module handle
+};
+
+struct Chain {
+  std::mutex lock;
+  std::vector<Link> links;
+};
+
+Chain& chain() {
+  static Chain* c = new Chain;  // never destroyed: libraries leave the chain late
+  return *c;
+}
+
+std::atomic<HINSTANCE> g_resourceHandle{nullptr};
+
+HMODULE ModuleOfPath(const std::string& path) {
+  if (path.empty()) return nullptr;
+  const DWORD error = GetLastError();
+  HMODULE module = GetModuleHandleW(Utf8ToUtf16(path).c_str());
+  SetLastError(error);
+  return module;
+}
+
+bool ChainString(UINT nID, std::u16string& text) {
+  for (HMODULE module : ResourceChain()) {
+    std::u16string_view found;
+    if (FindResourceString(module, nID, found)) {
+      text.assign(found);
+      return true;
+    }
+  }
+  return false;
+}
+
+const bool g_loaderInstalled = (SetStringLoader(&ChainString), true);
+
+// Replaces %1 to %9 by the inserts that exist; any other '%' stays as it is.
+void FormatStrings(CString& rString, UINT nIDS, const LPCTSTR* inserts, int count) {
+  CString format;
+  rString.Empty();
+  if (!format.LoadString(nIDS)) return;
+  std::u16string out;
+  for (const char16_t* p = format.GetString(); *p; ++p) {
+    const int index = p[0] == u'%' ? p[1] - u'1' : -1;
+    if (index >= 0 && index < count) {
+      out += WideView(inserts[index]);
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  rString = out.c_str();
+}
+
+}  // namespace
+
+ResourceChainLink::ResourceChainLink(ResourceImageFunction image) {
+  Dl_info info{};
+  std::string path;
+  if (dladdr(reinterpret_cast<void*>(image), &info) && info.dli_fname) path = info.dli_fname;
+  Chain& c = chain();
+  std::lock_guard<std::mutex> guard(c.lock);
+  c.links.push_back({this, std::move(path)});
+}
+
+ResourceChainLink::~ResourceChainLink() {
+  Chain& c = chain();
+  std::lock_guard<std::mutex> guard(c.lock);
+  std::erase_if(c.links, [this](const Link& link) { return link.owner == this; });
+}
+
+std::vector<HMODULE> ResourceChain() {
+  std::vector<std::string> paths;
+  {
+    Chain& c = chain();
+    std::lock_guard<std::mutex> guard(c.lock);
+    for (const Link& link : c.links) paths.push_back(link.path);
+  }
+  std::vector<HMODULE> modules;
+  auto add = [&modules](HMODULE module) {
+    if (module && std::find(modules.begin(), modules.end(), module) == modules.end()) modules.push_back(module);
+  };
+  add(g_resourceHandle.load());
+  for (const std::string& path : paths) add(ModuleOfPath(path));
+  add(GetModuleHandleW(nullptr));
+  return modules;
+}
+
+}  // namespace vyn
+
+HINSTANCE AfxGetResourceHandle() {
+  if (HINSTANCE set = vyn::g_resourceHandle.load()) return set;
+  if (HINSTANCE instance = AfxGetInstanceHandle()) return instance;
+  return GetModuleHandleW(nullptr);
+}
+
+void AfxSetResourceHandle(HINSTANCE hInstResource) {
+  // The program is always searched last; naming it is the same as naming no module.
+  if (hInstResource == GetModuleHandleW(nullptr)) hInstResource = nullptr;
+  vyn::g_resourceHandle.store(hInstResource);
+}
+
+HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType) {
+  for (HMODULE module : vyn::ResourceChain())
+    if (FindResourceW(module, lpszName, lpszType)) return module;
+  return AfxGetResourceHandle();
+}
+
+void AfxFormatString1(CString& rString, UINT nIDS, LPCTSTR lpsz1) {
+  vyn::FormatStrings(rString, nIDS, &lpsz1, 1);
+}
+
+void AfxFormatString2(CString& rString, UINT nIDS, LPCTSTR lpsz1, LPCTSTR lpsz2) {
+  const LPCTSTR inserts[] = {lpsz1, lpsz2};
+  vyn::FormatStrings(rString, nIDS, inserts, 2);
+}

@@ -14,6 +14,7 @@ IMPLEMENT_SERIAL(CLogCliParam, CLogCmd, 0)
 IMPLEMENT_SERIAL(CLogGetCliList, CLogCmd, 0)
 IMPLEMENT_SERIAL(CLogModulNames, CLogCmd, 0)
 IMPLEMENT_SERIAL(CLogGetFileInfo, CLogCmd, 0)
+IMPLEMENT_SERIAL(CLogGetFile, CLogCmd, 0)
 IMPLEMENT_SERIAL(CLogSrvParam, CLogCmd, 0)
 
 namespace {
@@ -325,7 +326,7 @@ void CLogModulNames::Serialize(CArchive& ar) {
 }
 
 // ---------------------------------------------------------------------------------------
-// CLogGetFileInfo, CLogSrvParam
+// CLogGetFileInfo, CLogGetFile, CLogSrvParam
 
 void CLogGetFileInfo::Assign(const CLogCmd* pSource) {
   if (pSource == this) return;
@@ -347,6 +348,35 @@ void CLogGetFileInfo::Serialize(CArchive& ar) {
     m_listFiles.Freigeben();
   }
   m_listFiles.Serialize(ar);
+  CLogCmd::Serialize(ar);
+}
+
+CLogGetFile::CLogGetFile() {
+  CRuntimeClass* pClass = CRuntimeClass::FromName(kFileEntryClass);
+  if (pClass != nullptr) m_pFile.reset(pClass->CreateObject());
+}
+
+CLogGetFile::~CLogGetFile() = default;
+
+void CLogGetFile::Assign(const CLogCmd* pSource) {
+  if (pSource == this) return;
+  const auto& source = Same<CLogGetFile>(pSource);
+  m_strFileName = source.m_strFileName;
+  if (source.m_pFile != nullptr && m_pFile != nullptr) CopyStored(*source.m_pFile, *m_pFile);
+  m_bSuccess = source.m_bSuccess;
+  m_dwRequesterSinkID = source.m_dwRequesterSinkID;
+}
+
+void CLogGetFile::Execute(CLogTransportClient*, bool& bDelete) { DeliverAnswer(m_dwRequesterSinkID, bDelete); }
+
+void CLogGetFile::Serialize(CArchive& ar) {
+  SerializeSchema(ar);
+  if (ar.IsStoring())
+    ar << m_strFileName << m_bSuccess << m_dwRequesterSinkID;
+  else
+    ar >> m_strFileName >> m_bSuccess >> m_dwRequesterSinkID;
+  if (m_pFile == nullptr) AfxThrowArchiveException(CArchiveException::badClass);
+  m_pFile->Serialize(ar);
   CLogCmd::Serialize(ar);
 }
 
@@ -376,6 +406,7 @@ CLogExtRegistration* InitLogExtDLL() {
       RUNTIME_CLASS(CCliInfo),       RUNTIME_CLASS(CLogCmd),           RUNTIME_CLASS(CLogCliConnect),
       RUNTIME_CLASS(CLogCliEnd),     RUNTIME_CLASS(CLogDaten),         RUNTIME_CLASS(CLogOnlinelog),
       RUNTIME_CLASS(CLogNewOnlineData), RUNTIME_CLASS(CLogCliParam),   RUNTIME_CLASS(CLogGetCliList),
-      RUNTIME_CLASS(CLogModulNames), RUNTIME_CLASS(CLogGetFileInfo),   RUNTIME_CLASS(CLogSrvParam)};
+      RUNTIME_CLASS(CLogModulNames), RUNTIME_CLASS(CLogGetFileInfo),   RUNTIME_CLASS(CLogGetFile),
+      RUNTIME_CLASS(CLogSrvParam)};
   return new (std::nothrow) CLogExtRegistration{kClasses, static_cast<int>(std::size(kClasses))};
 }

@@ -1,8 +1,11 @@
 #include "diagclient/LogSink.h"
 
+#include <vector>
+
 #include "DiagHost.h"
 #include "diagclient/LogTransfer.h"
 #include "platform/kernel.h"
+#include "qvtools/QV_BackupFile.h"
 
 std::atomic<CLogSink*> CLogSink::m_pLogSinkSelf{nullptr};
 
@@ -27,6 +30,34 @@ CString FileTitle(const CString& strPath) {
   CString name = strPath.Mid(nSlash + 1);
   const int nDot = name.ReverseFind(u'.');
   return nDot >= 0 ? name.Left(nDot) : name;
+}
+
+// Writes the bytes to the file at the path, replacing it. Only the bytes: what else the
+// service's file entry names (its times, an action after restoring) is not applied.
+bool WriteContents(const QV_CMemFile& contents, const CString& strPath) {
+  QV_CMemFile copy(contents);
+  std::vector<BYTE> bytes(static_cast<std::size_t>(copy.GetLength()));
+  copy.SeekToBegin();
+  if (!bytes.empty() && copy.Read(bytes.data(), static_cast<UINT>(bytes.size())) != bytes.size()) return false;
+  CFile file;
+  if (!file.Open(strPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) return false;
+  try {
+    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    file.Close();
+    return true;
+  } catch (CException* e) {
+    e->Delete();
+    return false;
+  }
+}
+
+// The contents of the command's file entry, written to the path. CLogGetFile makes the
+// entry by the file entry class's name; that class's C++ type information lives in the
+// tools library, which this library does not link, so the sanitizer's type check of the
+// cast is left out here.
+__attribute__((no_sanitize("vptr"))) bool WriteEntryContents(const CObject* pEntry, const CString& strPath) {
+  if (pEntry == nullptr) return false;
+  return WriteContents(static_cast<const QV_CBackupFile*>(pEntry)->GetContents(), strPath);
 }
 
 template <class T>
@@ -408,6 +439,17 @@ bool CLogSink::RequestLogFileInfo(CObList& listFiles) {
   const bool bSuccess = pAnswer->m_bSuccess;
   delete pAnswer;
   return bSuccess;
+}
+
+bool CLogSink::RequestFile(const CString& strFileName, const CString& strLocalPath) {
+  CLogGetFile request;
+  request.m_strFileName = strFileName;
+  request.m_dwRequesterSinkID = m_dwLogSinkID;
+  auto* pAnswer = AnswerAs<CLogGetFile>(SendSyncLogCmd(request));
+  if (pAnswer == nullptr) return false;
+  const bool bDone = pAnswer->m_bSuccess && WriteEntryContents(pAnswer->GetFileEntry(), strLocalPath);
+  delete pAnswer;
+  return bDone;
 }
 
 void CLogSink::SetCliParam(DWORD dwSinkID, const CString& strClientName, const CCliParam& param) {

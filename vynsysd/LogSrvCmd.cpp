@@ -2,6 +2,7 @@
 #include "vynsysd/LogSrv.h"
 #include "diagclient/LogSink.h"
 #include "platform/kernel.h"
+#include "qvtools/QV_BackupFile.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ BOOL CLogSrv::Execute(CLogCmd* pCmd, CLogSrvConnection* pConnection) {
   if (auto* p = dynamic_cast<CLogGetCliList*>(pCmd)) return ExecGetCliList(*p, pConnection);
   if (auto* p = dynamic_cast<CLogModulNames*>(pCmd)) return ExecModulNames(*p, pConnection);
   if (auto* p = dynamic_cast<CLogGetFileInfo*>(pCmd)) return ExecGetFileInfo(*p, pConnection);
+  if (auto* p = dynamic_cast<CLogGetFile*>(pCmd)) return ExecGetFile(*p, pConnection);
   if (auto* p = dynamic_cast<CLogSrvParam*>(pCmd)) return ExecSrvParam(*p, pConnection);
   return FALSE;  // the base command, and online data, which only travels to clients
 }
@@ -132,6 +134,26 @@ BOOL CLogSrv::ExecGetFileInfo(CLogGetFileInfo& cmd, CLogSrvConnection* pConnecti
   const CString strName = pConnection->GetName();
   CString strText;
   strText.Format(u"Create filelist %s.", CString(SuccessText(cmd.m_bSuccess)).GetString());
+  AddTrace(NewTrace(cmd, &strName), WORD{LOGFIELD_TEXT}, strText);
+  Answer(cmd, pConnection);
+  return TRUE;
+}
+
+bool CLogSrv::IsLogFolderName(const CString& strName) {
+  if (strName.IsEmpty() || strName == u"." || strName == u"..") return false;
+  return strName.FindOneOf(u"\\/:") < 0;
+}
+
+BOOL CLogSrv::ExecGetFile(CLogGetFile& cmd, CLogSrvConnection* pConnection) {
+  const CString strPath = GetLogDir() + u"\\" + cmd.m_strFileName;
+  auto* pEntry = dynamic_cast<QV_CBackupFile*>(cmd.GetFileEntry());
+  // Only a file of the log folder is given out; any other name fails like a missing file.
+  cmd.m_bSuccess = pEntry != nullptr && IsLogFolderName(cmd.m_strFileName) &&
+                   pEntry->BackupFile(strPath, nullptr, 1, QV_CBackupFile::kindNone, nullptr, nullptr) != FALSE;
+  if (!cmd.m_bSuccess && pEntry != nullptr) pEntry->InitBackup();  // nothing of a failed load goes out
+  const CString strName = pConnection->GetName();
+  CString strText;
+  strText.Format(u"Transfer file %s %s.", strPath.GetString(), CString(SuccessText(cmd.m_bSuccess)).GetString());
   AddTrace(NewTrace(cmd, &strName), WORD{LOGFIELD_TEXT}, strText);
   Answer(cmd, pConnection);
   return TRUE;

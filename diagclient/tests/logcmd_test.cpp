@@ -246,7 +246,7 @@ TEST(LogParam, SrvParamDefaultsAndDirectory) {
 TEST(LogCommand, ClassesAreKnownByName) {
   for (const char* name : {"CLogCmd", "CLogCliConnect", "CLogCliEnd", "CLogDaten", "CLogOnlinelog",
                            "CLogNewOnlineData", "CLogCliParam", "CLogGetCliList", "CLogModulNames",
-                           "CLogGetFileInfo", "CLogSrvParam", "CCliParam", "CSrvParam", "CCliInfo"}) {
+                           "CLogGetFileInfo", "CLogGetFile", "CLogSrvParam", "CCliParam", "CSrvParam", "CCliInfo"}) {
     CRuntimeClass* pClass = CRuntimeClass::FromName(name);
     ASSERT_NE(pClass, nullptr) << name;
     EXPECT_EQ(pClass->m_wSchema, 0u) << name;
@@ -256,7 +256,7 @@ TEST(LogCommand, ClassesAreKnownByName) {
   std::unique_ptr<CLogExtRegistration> pSecond(InitLogExtDLL());
   ASSERT_NE(pFirst, nullptr);
   EXPECT_NE(pFirst, pSecond);
-  ASSERT_EQ(pFirst->nClasses, 18);
+  ASSERT_EQ(pFirst->nClasses, 19);
   for (int i = 0; i < pFirst->nClasses; ++i) {
     const CRuntimeClass* pClass = pFirst->pClasses[i];
     EXPECT_EQ(CRuntimeClass::FromName(pClass->m_lpszClassName), pClass);

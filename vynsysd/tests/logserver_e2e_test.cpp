@@ -185,14 +185,16 @@ class RequestSink : public CLogSink {
 
 }  // namespace
 
-TEST(LogServerE2ETest, ASinkAsksTheServerForItsClientsLogFilesAndParameters) {
+TEST(LogServerE2ETest, ASinkAsksTheServerForItsClientsParametersAndLogFiles) {
   ScratchDir dir;
   CLogSrv srv;
   CLogService service(srv, InitString(0));
-  CSrvParam param = E2EParam(dir.str());
+  const auto logDir = dir.path() / "log";
+  std::filesystem::create_directory(logDir);
+  CSrvParam param = E2EParam(CString(logDir.string().c_str()));
   param.m_dwImageCnt = 7;
   srv.SetSrvParam(param);
-  std::ofstream(dir.path() / "LOG261221102030.TXT") << "abc";
+  std::ofstream(logDir / "LOG261221102030.TXT") << "abc";
 
   RequestSink sink(service.GetListenPort());
   sink.SetLogSinkName(u"asker");
@@ -220,5 +222,14 @@ TEST(LogServerE2ETest, ASinkAsksTheServerForItsClientsLogFilesAndParameters) {
   EXPECT_TRUE(sink.RequestLogFileInfo(files));
   EXPECT_GE(files.GetCount(), 1);
   CLogSink::FreeObList(files);
+
+  // A file of the log folder comes over whole; a name outside it is answered as failed.
+  std::ofstream(logDir / "LOG261221102031.TXT", std::ios::binary) << std::string("x\ty\r\n\0\xFF", 7);
+  const auto local = dir.path() / "fetched.TXT";
+  EXPECT_TRUE(sink.RequestFile(u"LOG261221102031.TXT", CString(local.string().c_str())));
+  EXPECT_EQ(ReadAll(local), std::string("x\ty\r\n\0\xFF", 7));
+  std::ofstream(dir.path() / "outside.TXT") << "no";
+  EXPECT_FALSE(sink.RequestFile(u"..\\outside.TXT", CString((dir.path() / "no.TXT").string().c_str())));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "no.TXT"));
   sink.StopLogging();
 }

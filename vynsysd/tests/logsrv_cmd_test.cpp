@@ -1,6 +1,7 @@
 // The log server's registry of sinks, its online log, masks, traces and command executions.
 #include "LogSrvTestSupport.h"
 #include "diagclient/LogSink.h"
+#include "qvtools/QV_BackupFile.h"
 #include "qvtools/QV_Host.h"
 #include "qvtools/QV_MemFile.h"
 #include "qvtools/QV_ObjectFile.h"
@@ -276,4 +277,88 @@ TEST_F(LogCmdTest, OwnRecordsFollowModule4AndTheLastPassWritesTheStopRecord) {
                            "\t0031\tLogserver stopped.\r\n";
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
+}
+
+TEST_F(LogCmdTest, AFileRequestIsAnsweredWithTheContentsOfAFileOfTheLogFolderOnly) {
+  FakeAdvise advise;
+  srv.Start(&advise);
+  CSrvParam param = TestParam((dir.path() / "log").string().c_str());
+  param.m_dwLogUpdateTime = 3600000;
+  param.m_byModulLevel[6] = LOG_DEBUG;
+  srv.SetSrvParam(param);
+  std::filesystem::create_directories(dir.path() / "log" / "sub");
+  std::ofstream(dir.path() / "log" / "LOG261221102030.TXT", std::ios::binary) << std::string("a\tb\r\n\0z", 7);
+  std::ofstream(dir.path() / "log" / "sub" / "LOG.TXT") << "sub";
+  std::ofstream(dir.path() / "outside.TXT") << "outside";
+  struct Case {
+    const char16_t* name;
+    bool bServed;
+  } cases[] = {
+      {u"LOG261221102030.TXT", true}, {u"missing.TXT", false},   {u"..\\outside.TXT", false},
+      {u"../outside.TXT", false},     {u"sub\\LOG.TXT", false},  {u"sub/LOG.TXT", false},
+      {u"..", false},                 {u".", false},             {u"", false},
+      {u"C:LOG.TXT", false},          {u"/etc/hostname", false}, {u"\\outside.TXT", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(CStringA(c.name).GetString());
+    CLogGetFile cmd;
+    cmd.m_strFileName = c.name;
+    EXPECT_TRUE(srv.Execute(&cmd, &connA));
+    EXPECT_EQ(cmd.m_bSuccess, c.bServed);
+    auto* pEntry = dynamic_cast<QV_CBackupFile*>(cmd.GetFileEntry());
+    ASSERT_NE(pEntry, nullptr);
+    QV_CMemFile contents(pEntry->GetContents());
+    std::string bytes(static_cast<std::size_t>(contents.GetLength()), '\0');
+    contents.SeekToBegin();
+    if (!bytes.empty()) contents.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    EXPECT_EQ(bytes, c.bServed ? std::string("a\tb\r\n\0z", 7) : std::string());
+  }
+  EXPECT_EQ(advise.Sent_().size(), std::size(cases));  // every request is answered
+  srv.Stop();
+  std::string lines;
+  for (const auto& f : LogFiles(dir.path() / "log")) lines += ReadAll(f);
+  EXPECT_EQ(Count(lines, "\t0020\tCLogGetFile\t0031\tTransfer file "), static_cast<int>(std::size(cases)));
+  EXPECT_EQ(Count(lines, "LOG261221102030.TXT successful.\r\n"), 1) << lines;
+  EXPECT_EQ(Count(lines, " failed.\r\n"), static_cast<int>(std::size(cases)) - 1);
+}
+
+// The command's stored form, with the tools library's file entry in the process.
+TEST(LogGetFileForm, StoresByteExactAndReadsBack) {
+  auto bytes = [](std::initializer_list<int> list) {
+    std::string s;
+    for (int b : list) s += static_cast<char>(b);
+    return s;
+  };
+  const std::string kSchema = bytes({1, 0});
+  const std::string kWideMarker = bytes({0xFF, 0xFE, 0xFF});
+  const std::string expected =
+      kSchema + kWideMarker + bytes({4, 'L', 0, 'O', 0, 'G', 0, '1', 0}) + bytes({1, 3, 0, 0, 0}) +
+      // the empty file entry: source, target, extra text, format marker "1", modified, kind,
+      // its 32-bit size, three times, the attributes, the contents' length
+      kWideMarker + bytes({0}) + kWideMarker + bytes({0}) + kWideMarker + bytes({0}) + kWideMarker +
+      bytes({1, '1', 0}) + bytes({0, 0, 0, 0}) + bytes({0, 0, 0, 0}) + std::string(12, '\0') + bytes({0}) +
+      bytes({0, 0, 0, 0}) + kSchema;
+  CLogGetFile cmd;
+  ASSERT_NE(cmd.GetFileEntry(), nullptr);
+  cmd.m_strFileName = u"LOG1";
+  cmd.m_bSuccess = true;
+  cmd.m_dwRequesterSinkID = 3;
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    cmd.Serialize(ar);
+  }
+  const auto n = static_cast<UINT>(file.GetLength());
+  std::string stored(n, '\0');
+  file.SeekToBegin();
+  file.Read(stored.data(), n);
+  EXPECT_EQ(stored, expected);
+
+  CMemFile in(reinterpret_cast<BYTE*>(stored.data()), n);
+  CArchive ar(&in, CArchive::load);
+  CLogGetFile read;
+  read.Serialize(ar);
+  EXPECT_EQ(read.m_strFileName, CString(u"LOG1"));
+  EXPECT_TRUE(read.m_bSuccess);
+  EXPECT_EQ(read.m_dwRequesterSinkID, 3u);
 }

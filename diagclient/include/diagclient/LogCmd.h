@@ -5,6 +5,8 @@
 // strings in the archive's string form.
 #pragma once
 
+#include <memory>
+
 #include "diagclient/LogParam.h"
 #include "diagclient/LogRec.h"
 #include "platform/framework.h"
@@ -206,6 +208,37 @@ class CLogGetFileInfo : public CLogCmd {
   QV_CObList m_listFiles;
   bool m_bSuccess = false;
   DWORD m_dwRequesterSinkID = 0;
+};
+
+// One log file of the service asked for, and the answer with its contents. The service
+// gives out files of its log folder only. The contents travel as the tools library's file
+// entry (QV_CBackupFile) in its own stored form; that class belongs to the tools library,
+// which links this one, so the command makes its entry by class name: every program that
+// links the tools library has it, and where it is missing the command cannot be stored or
+// read (CArchiveException badClass). Wire form: file name, success, requester sink id, the
+// file entry.
+class CLogGetFile : public CLogCmd {
+  DECLARE_SERIAL(CLogGetFile)
+
+ public:
+  CLogGetFile();
+  CLogGetFile(const CLogGetFile& source) : CLogGetFile() { Assign(&source); }
+  ~CLogGetFile() override;
+  void Assign(const CLogCmd* pSource) override;
+  void Execute(CLogTransportClient* pClient, bool& bDelete) override;
+  void Serialize(CArchive& ar) override;
+
+  static constexpr char kFileEntryClass[] = "QV_CBackupFile";
+
+  // The file entry (a QV_CBackupFile), or null where its class is not in the process.
+  CObject* GetFileEntry() const { return m_pFile.get(); }
+
+  CString m_strFileName;
+  bool m_bSuccess = false;
+  DWORD m_dwRequesterSinkID = 0;
+
+ private:
+  std::unique_ptr<CObject> m_pFile;
 };
 
 // The service's parameters asked for or set. Wire form: get, requester sink id, the parameters.

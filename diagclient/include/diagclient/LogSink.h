@@ -101,6 +101,9 @@ class CLogSink : public CObject {
   bool RequestSrvParam(CSrvParam& param);
   bool RequestCliModules(DWORD dwSinkID, const CString& strClientName, CStringArray& arrNames);
   bool RequestLogFileInfo(CObList& listFiles);
+  // Fetches the log file of that name from the service's log folder and writes its bytes to
+  // the local path; true when both succeeded.
+  bool RequestFile(const CString& strFileName, const CString& strLocalPath);
   void SetCliParam(DWORD dwSinkID, const CString& strClientName, const CCliParam& param);
   void SetSrvParam(const CSrvParam& param);
   // Sends the request and waits up to the transport time-out for its answer; the caller

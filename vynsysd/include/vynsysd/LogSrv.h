@@ -119,6 +119,10 @@ class CLogSrv {
   // FALSE when the folder cannot be listed.
   BOOL GetLogFileList(QV_CObList& listFiles) const;
 
+  // Whether a requested name is a plain file name, so that the file lies in the log folder:
+  // not empty, no folder separator, no drive, not "." or "..".
+  static bool IsLogFolderName(const CString& strName);
+
   // One pass of the log writer: writes the queued records. It runs on the writer thread;
   // while the server is not started a caller may run it itself. FALSE when no log file
   // could be used.
@@ -160,6 +164,7 @@ class CLogSrv {
   BOOL ExecGetCliList(CLogGetCliList& cmd, CLogSrvConnection* pConnection);
   BOOL ExecModulNames(CLogModulNames& cmd, CLogSrvConnection* pConnection);
   BOOL ExecGetFileInfo(CLogGetFileInfo& cmd, CLogSrvConnection* pConnection);
+  BOOL ExecGetFile(CLogGetFile& cmd, CLogSrvConnection* pConnection);
   BOOL ExecSrvParam(CLogSrvParam& cmd, CLogSrvConnection* pConnection);
   void Answer(const CLogCmd& cmd, CLogSrvConnection* pConnection);
   void Relay(const CLogCmd& cmd, const CString& strTarget);

@@ -5,6 +5,7 @@
 #include "platform/afx_string.h"
 #include <vector>
 
+#include "platform/kernel_module.h"
 #include "platform/types.h"
 #include "platform/ui_resource.h"
 
@@ -38,3 +39,8 @@ HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType);
 // string is missing.
 void AfxFormatString1(CString& rString, UINT nIDS, LPCTSTR lpsz1);
 void AfxFormatString2(CString& rString, UINT nIDS, LPCTSTR lpsz1, LPCTSTR lpsz2);
+
+// The framework's library loading. A library built with resources joins the chain while it is
+// loaded, so these are the kernel's loading functions.
+inline HINSTANCE AfxLoadLibrary(LPCTSTR lpszModuleName) { return LoadLibraryW(lpszModuleName); }
+inline BOOL AfxFreeLibrary(HINSTANCE hInstLib) { return FreeLibrary(hInstLib); }

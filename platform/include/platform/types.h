@@ -61,6 +61,7 @@ typedef LONG* PLONG;
 typedef BOOL* LPBOOL;
 typedef INT* LPINT;
 typedef UINT* LPUINT;
+typedef UINT* PUINT;
 
 #ifndef TRUE
 #define TRUE 1

@@ -17,6 +17,7 @@
 #include "platform/ui_treeview.h"
 #include "platform/ui_controls.h"
 #include "platform/ui_commctrl.h"
+#include "platform/ui_dialog.h"
 #include "platform/ui_menu.h"
 #include "platform/ui_clipboard.h"
 #include "platform/ui_print.h"

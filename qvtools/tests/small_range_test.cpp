@@ -1,4 +1,5 @@
-// Raw ranges against measuring ranges, the integer sort, the list-box keys and the message pump of long operations.
+// Raw ranges against measuring ranges, the integer sort, the list-box keys and the message
+// pump of long operations.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -12,4 +12,5 @@
 #include "platform/afx_resource.h"
 #include "platform/afx_cursor.h"
 #include "platform/afx_cmnctrl.h"
+#include "platform/afx_ctl.h"
 #include "platform/net.h"

@@ -321,8 +321,6 @@ LRESULT CWnd::Default() { return DefWindowProc(m_msgLast.message, m_msgLast.wPar
 
 void CWnd::PostNcDestroy() {}
 
-void CWnd::PreSubclassWindow() {}
-
 int CWnd::OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
 void CWnd::OnDestroy() { Default(); }
 void CWnd::OnNcDestroy() { Default(); }

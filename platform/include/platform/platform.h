@@ -9,6 +9,7 @@
 #include "platform/ui.h"
 #include "platform/afx_wnd.h"
 #include "platform/afx_gdi.h"
+#include "platform/afx_menu.h"
 #include "platform/afx_resource.h"
 #include "platform/afx_cursor.h"
 #include "platform/afx_cmnctrl.h"

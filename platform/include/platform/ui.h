@@ -14,6 +14,7 @@
 #include "platform/ui_ctlbase.h"
 #include "platform/ui_imagelist.h"
 #include "platform/ui_listview.h"
+#include "platform/ui_treeview.h"
 #include "platform/ui_controls.h"
 #include "platform/ui_commctrl.h"
 #include "platform/ui_dialog.h"

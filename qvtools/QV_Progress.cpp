@@ -343,9 +343,9 @@ void CThreadProgressMap::SetShield(bool bOn) {
   if (m_bShield == bOn) return;
   m_bShield = bOn;
   if (bOn)
-    BeginWaitCursor();
+    vyn::BeginWaitCursor();
   else
-    EndWaitCursor();
+    vyn::EndWaitCursor();
 }
 
 void CThreadProgressMap::CleanupAll() {

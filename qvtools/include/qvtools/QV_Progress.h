@@ -8,7 +8,7 @@
 #include "platform/afx_string.h"
 #include "platform/framework_threads.h"
 #include "platform/types.h"
-#include "platform/ui_rect.h"
+#include "platform/afx_gdi.h"
 
 class CProgressEngine;
 class CProgressThread;

@@ -3,6 +3,7 @@
 #include "platform/afx_resource.h"
 #include "platform/kernel_threads.h"
 #include "platform/ui_bitmap.h"
+#include "platform/ui_cursor.h"
 #include "platform/ui_dc.h"
 #include "platform/ui_dc_blit.h"
 #include "platform/ui_dc_draw.h"
@@ -151,7 +152,8 @@ void CWaitDlg::OnCancelButton() {
 
 void CWaitDlg::OnSize(UINT nType, int cx, int cy) {
   CDialog::OnSize(nType, cx, cy);
-  if (nType == SIZE_MAXIMIZED) SendMessage(WM_SYSCOMMAND, SC_RESTORE);
+  // A wait dialog is never maximised.
+  if (nType == SIZE_MAXIMIZED) ShowWindow(SW_RESTORE);
 }
 
 void CWaitDlg::OnDestroy() {

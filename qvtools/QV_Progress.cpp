@@ -221,7 +221,7 @@ void CProgress::CleanupAll() { GetProgressMap().CleanupAll(); }
 
 CProgressEngine::CProgressEngine() {
   m_pThread = new CProgressThread(this);
-  m_pThread->CreateThread();
+  m_pThread->Start();
 }
 
 CProgressEngine::~CProgressEngine() { delete m_pThread; }

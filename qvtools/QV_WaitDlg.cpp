@@ -240,11 +240,15 @@ CProgressThread::~CProgressThread() {
 
 BOOL CProgressThread::InitInstance() {
   m_pMainWnd = nullptr;
+  // The thread's queue exists from here on, so the quit message cannot be lost.
+  MSG peek;
+  ::PeekMessage(&peek, nullptr, 0, 0, PM_NOREMOVE);
   m_pDlg = new CWaitDlg(m_pEngine);
   GetProgressMap().AddWindow(m_pDlg);
   CSingleLock lock(&TimerMapLock(), TRUE);
   m_nTimer = ::SetTimer(nullptr, 0, 100, &CProgressThread::TimerProc);
   TimerMap().SetAt(TimerKey(m_nTimer), this);
+  m_started.SetEvent();
   return TRUE;
 }
 
@@ -257,6 +261,12 @@ BOOL CProgressThread::PumpMessage() {
     ::TranslateMessage(&msg);
     ::DispatchMessage(&msg);
   }
+  return TRUE;
+}
+
+BOOL CProgressThread::Start() {
+  if (!CreateThread()) return FALSE;
+  ::WaitForSingleObject(m_started.m_hObject, INFINITE);
   return TRUE;
 }
 

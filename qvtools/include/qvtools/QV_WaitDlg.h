@@ -53,6 +53,8 @@ class CProgressThread : public CWinThread {
   // Ends the thread (posts the quit message and waits for it) and frees the dialog.
   ~CProgressThread() override;
 
+  // Starts the thread and returns once it takes messages.
+  BOOL Start();
   BOOL InitInstance() override;
   BOOL PumpMessage() override;
   int ExitInstance() override;
@@ -66,4 +68,5 @@ class CProgressThread : public CWinThread {
   LONG m_nShownID = -1;
   CWaitDlg* m_pDlg = nullptr;
   UINT_PTR m_nTimer = 0;
+  CEvent m_started{FALSE, TRUE};
 };

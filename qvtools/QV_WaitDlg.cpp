@@ -22,14 +22,15 @@ constexpr int kBlockWidth = 15;
 constexpr int kBlockGap = 2;
 constexpr int kAnimationStep = 6;
 
-// The thread timers' ids to their progress threads.
+// The thread timers' ids to their progress threads. Never destroyed: the progress registry
+// ends the last progress threads when the library unloads, after the statics made later.
 CMapPtrToPtr& TimerMap() {
-  static CMapPtrToPtr map;
-  return map;
+  static auto* map = new CMapPtrToPtr;
+  return *map;
 }
 CCriticalSection& TimerMapLock() {
-  static CCriticalSection cs;
-  return cs;
+  static auto* cs = new CCriticalSection;
+  return *cs;
 }
 void* TimerKey(UINT_PTR id) { return reinterpret_cast<void*>(id); }
 

@@ -364,9 +364,12 @@ void CThreadProgressMap::CleanupAll() {
   while (!m_windows.IsEmpty()) delete static_cast<WindowEntry*>(m_windows.RemoveHead());
 }
 
+// Never destroyed: at process exit the platform's thread records are gone before this
+// library's statics, so the progress threads cannot be ended then; they end with the process.
+// CleanupAll ends them while the process still runs.
 CThreadProgressMap& GetProgressMap() {
-  static CThreadProgressMap map;
-  return map;
+  static auto* map = new CThreadProgressMap;
+  return *map;
 }
 
 // ---- CProgressLock, CProgressLockRelease ---------------------------------------------------

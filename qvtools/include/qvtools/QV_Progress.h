@@ -163,6 +163,7 @@ class CThreadProgressMap : public CMapPtrToPtr {
   LONG m_nSuspend = 0;
 };
 
+// The process-wide registry, made on first use.
 CThreadProgressMap& GetProgressMap();
 
 // Suspends the progress windows while it is locked.

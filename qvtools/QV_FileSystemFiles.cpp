@@ -240,9 +240,12 @@ int QV_FileSystem::MakeDirectory(LPCWSTR path) {
 int QV_FileSystem::MakePath(LPCWSTR path) {
   CString full = WithCleanUmlauts(path);
   if (full.IsEmpty()) return FALSE;
-  if (full[full.GetLength() - 1] != u'\\') full += u'\\';
+  const auto isSeparator = [](char16_t c) { return c == u'\\' || c == u'/'; };
+  if (!isSeparator(full[full.GetLength() - 1])) full += u'\\';
   int result = TRUE;
-  for (int i = full.Find(u'\\'); i >= 0; i = full.Find(u'\\', i + 1)) {
+  // The layer takes "/" for "\" as well: each level ends at either.
+  for (int i = 0; i < full.GetLength(); ++i) {
+    if (!isSeparator(full[i])) continue;
     const CString level = full.Left(i);
     if (level.IsEmpty() || level[level.GetLength() - 1] == u':') continue;
     result = MakeDirectory(level);

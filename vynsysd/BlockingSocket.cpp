@@ -136,6 +136,10 @@ void CBlockingSocket::ShutdownQuietly() {
   if (m_hSocket != INVALID_SOCKET) ::shutdown(m_hSocket, SD_BOTH);
 }
 
+void CBlockingSocket::ShutdownSend() {
+  if (::shutdown(m_hSocket, SD_SEND) == SOCKET_ERROR) Throw(u"Shutdown");
+}
+
 BOOL CBlockingSocket::IsWritable(int nSecs) {
   fd_set fds;
   FD_ZERO(&fds);

@@ -31,7 +31,10 @@ QV_CSysAdviseSink::QV_CSysAdviseSink(int nMode, const CString& strInit, const Se
 }
 
 QV_CSysAdviseSink::~QV_CSysAdviseSink() {
-  if (m_pTransport != nullptr) m_pTransport->SetCallback(nullptr, nullptr);
+  if (m_pTransport == nullptr) return;
+  // Closed while still receiving: what partners sent before the close reaches its handler.
+  m_pTransport->Close();
+  m_pTransport->SetCallback(nullptr, nullptr);
   m_pTransport.reset();
 }
 

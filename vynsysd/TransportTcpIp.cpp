@@ -89,6 +89,11 @@ void QV_CTcpIpConnection::RequestStop() {
   m_socket.ShutdownQuietly();
 }
 
+void QV_CTcpIpConnection::RequestDrain() {
+  m_bDrain = true;
+  m_thread.SetEvent();
+}
+
 void QV_CTcpIpConnection::EndWorker() {
   RequestStop();
   m_thread.EndThread(INFINITE);
@@ -148,6 +153,10 @@ void QV_CTcpIpConnection::RunConnection() {
   const BOOL bClient = !m_pOwner->IsServer();
   m_pBlock = std::make_unique<BYTE[]>(kTcpIpChunkSize);
   while (ShouldRun()) {
+    if (m_bDrain) {
+      Drain();
+      return;
+    }
     if (!m_socket.IsOpen()) {
       if (!bClient) return;  // a server connection that closed is gone for good
       if (!ConnectToServer()) {
@@ -166,6 +175,20 @@ void QV_CTcpIpConnection::RunConnection() {
       LogSocketError(u"SysSrv Thread", e);
       CloseConnection();
     }
+  }
+}
+
+void QV_CTcpIpConnection::Drain() {
+  const DWORD dwBoundMs = m_pOwner->GetTimeout() * 1000;
+  const DWORD dwStart = GetTickCount();
+  try {
+    m_socket.ShutdownSend();
+    while (ShouldRun() && GetTickCount() - dwStart < dwBoundMs) {
+      m_socket.IsReadable(kPassWaitMs);
+      if (!ReceiveStep()) return;  // the partner closed: all it sent has been read
+    }
+  } catch (CBlockingSocketException* e) {
+    e->Delete();  // the connection ends anyway
   }
 }
 
@@ -388,8 +411,15 @@ BOOL QV_CTransportTcpIp::Close() {
     pMain = std::move(m_pMain);
   }
   if (pMain == nullptr) return TRUE;
-  pMain->EndWorker();
+  pMain->EndWorker();  // no more connections come, none is reaped meanwhile
   if (IsServer()) {
+    std::vector<QV_CTcpIpConnection*> live;
+    {
+      CSingleLock lock(&m_csMap, TRUE);
+      for (const auto& pConnection : m_connections) live.push_back(pConnection.get());
+    }
+    for (QV_CTcpIpConnection* pConnection : live) pConnection->RequestDrain();
+    for (QV_CTcpIpConnection* pConnection : live) pConnection->m_thread.WaitForThreadExit(INFINITE);
     std::vector<CString> deleted;
     {
       CSingleLock lock(&m_csMap, TRUE);

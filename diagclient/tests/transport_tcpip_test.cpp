@@ -284,3 +284,24 @@ TEST(TransportTcpIp, CreateTransportFollowsTheInitString) {
   EXPECT_EQ(std::unique_ptr<QV_CTransportCliServ>(CreateTransport(0, u"DEVICE=SERIELL;PORT=COM1;")), nullptr);
   EXPECT_EQ(std::unique_ptr<QV_CTransportCliServ>(CreateTransport(0, u"DEVICE=NONE;")), nullptr);
 }
+
+TEST(TransportTcpIp, AClosingServerDeliversWhatWasAlreadySent) {
+  WinsockScope winsock;
+  Server server;
+  QV_CTransportTcpIp client(QV_CTransportCliServ::modeClient, ClientInit(server.port));
+  ASSERT_TRUE(client.Open());
+  ASSERT_TRUE(WaitUntil([&] { return server.transport.GetClientNames().size() == 1; }));
+  constexpr std::size_t kMessages = 300;
+  for (std::size_t i = 0; i < kMessages; ++i) {
+    Bytes body(2000, static_cast<BYTE>(i));
+    body[0] = 0x02;
+    body[1] = body[2] = body[3] = 0;
+    EXPECT_TRUE(client.Send(u"S", Message(body)));
+  }
+  // Everything has left the client; the server goes at once.
+  ASSERT_TRUE(WaitUntil([&] { return client.IsSendQueueEmpty() != FALSE; }));
+  server.transport.Close();
+  ASSERT_EQ(server.received.Count(), kMessages);
+  for (std::size_t i = 0; i < kMessages; ++i) EXPECT_EQ(server.received.At(i).bytes[4], static_cast<BYTE>(i));
+  EXPECT_TRUE(WaitUntil([&] { return client.IsConnected() == FALSE; }));
+}

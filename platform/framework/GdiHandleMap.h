@@ -19,6 +19,12 @@ class HandleMap {
     std::lock_guard<std::mutex> guard(m_lock);
     m_permanent.erase(h);
   }
+  // The wrapper that owns the handle, or null.
+  Wrapper* Permanent(Handle h) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto it = m_permanent.find(h);
+    return it == m_permanent.end() ? nullptr : it->second;
+  }
   // The owner of the handle, or a temporary wrapper made by `make` and kept for the thread.
   template <class Make, class Valid>
   Wrapper* Find(Handle h, Make make, Valid valid) {

@@ -51,6 +51,7 @@ bool MatchesEntry(const AFX_MSGMAP_ENTRY& e, UINT message) {
 void AfxAttachCreating(HWND hwnd, void* context) {
   auto* wnd = static_cast<CWnd*>(context);
   wnd->Attach(hwnd);
+  wnd->PreSubclassWindow();
   auto proc = reinterpret_cast<WNDPROC>(::GetWindowLongPtr(hwnd, GWL_WNDPROC));
   if (proc == AfxWndProc) return;
   wnd->m_pfnSuper = proc;

@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "data/resource_ids.h"
+#include "platform/afx_menu.h"
+#include "platform/afx_resource.h"
+#include "platform/kernel_module.h"
 #include "platform/ui.h"
+#include "platform/ui_resource.h"
 
 namespace {
 
@@ -118,4 +123,32 @@ TEST(MenuTemplate, CutOrDamagedTemplatesAreRefused) {
   std::vector<BYTE> badOffset = kExtended;
   badOffset[2] = 0xF0;
   EXPECT_EQ(vyn::ParseMenuTemplate(badOffset.data(), badOffset.size()), nullptr);
+}
+
+TEST(MenuTemplate, MenusLoadFromAResourceLibrary) {
+  HMODULE library = LoadLibraryW(u"RESOURCELIBA.DLL");
+  ASSERT_NE(library, nullptr);
+  HMENU menu = LoadMenu(library, MAKEINTRESOURCE(IDR_SAMPLE_MENU));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(GetMenuItemCount(menu), 1);
+  EXPECT_EQ(Text(menu, 0), u"&File");
+  HMENU file = GetSubMenu(menu, 0);
+  ASSERT_EQ(GetMenuItemCount(file), 3);
+  EXPECT_EQ(GetMenuItemID(file, 0), static_cast<UINT>(ID_SAMPLE_OPEN));
+  EXPECT_EQ(GetMenuState(file, 1, MF_BYPOSITION), MF_SEPARATOR);
+  EXPECT_EQ(Text(file, 2), u"E&xit");
+  EXPECT_EQ(GetMenuItemID(file, 2), static_cast<UINT>(ID_SAMPLE_QUIT));
+  DestroyMenu(menu);
+  EXPECT_EQ(LoadMenu(library, MAKEINTRESOURCE(9999)), nullptr);
+
+  // The framework takes it from the resource chain.
+  const HINSTANCE previous = AfxGetResourceHandle();
+  AfxSetResourceHandle(library);
+  {
+    CMenu loaded;
+    EXPECT_TRUE(loaded.LoadMenu(IDR_SAMPLE_MENU));
+    EXPECT_EQ(loaded.GetMenuItemCount(), 1u);
+  }
+  AfxSetResourceHandle(previous);
+  FreeLibrary(library);
 }

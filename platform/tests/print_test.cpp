@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ui.h"
+#include "platform/afx_gdi.h"
 #include "platform/kernel_registry.h"
 #include "platform/ui_print.h"
 
@@ -209,4 +210,19 @@ TEST(Print, WithoutAPrinterThereIsNoContext) {
   DOCINFO doc{sizeof(DOCINFO), u"x", nullptr, nullptr, 0};
   EXPECT_EQ(StartDoc(screen, &doc), SP_ERROR);
   ReleaseDC(nullptr, screen);
+}
+
+TEST(Print, TheFrameworkContextPrintsAndDeletesThePrinterContext) {
+  TempFolder out;
+  EnvSetting folder("VYN_PRINTER_FOLDER", out.path.string());
+  {
+    CDC dc;
+    ASSERT_TRUE(dc.Attach(DefaultPrinter()));
+    EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSY), 300);
+    ASSERT_GT(dc.StartDoc(u"Archiv"), 0);
+    ASSERT_GT(dc.StartPage(), 0);
+    ASSERT_GT(dc.EndPage(), 0);
+    ASSERT_GT(dc.EndDoc(), 0);
+  }
+  EXPECT_TRUE(fs::exists(out.path / "Archiv.pdf"));
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/ui_menu.h"
 #include "uictl_cc_test_util.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST(UiCtlCcScreenshot, ControlsInSeveralStates) {
   HWND t3 = parent.Child(TRACKBAR_CLASS, WS_DISABLED, {10, 120, 210, 150}, 7);
   SendMessage(t3, TBM_SETPOS, TRUE, 90);
   // Up-down controls: beside a text buddy, horizontal, disabled.
-  HWND buddy = uiwin_test::MakeWindow(nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, {300, 10, 380, 32}, parent.hwnd, 20);
+  HWND buddy = parent.Child(u"EDIT", WS_BORDER, {300, 10, 380, 32}, 20);
   HWND u1 = parent.Child(UPDOWN_CLASS, UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_SETBUDDYINT, {365, 10, 381, 32}, 8);
   SendMessage(u1, UDM_SETRANGE32, 0, 5000);
   SendMessage(u1, UDM_SETPOS32, 0, 1250);
@@ -65,7 +66,7 @@ TEST(UiCtlCcScreenshot, ControlsInSeveralStates) {
   DateTime_SetSystemtime(d3, GDT_NONE, nullptr);
   SetFocus(d1);
   // Tab controls: three tabs with the second selected, and one too narrow for its tabs.
-  HWND tab = parent.Child(WC_TABCONTROL, 0, {10, 170, 300, 340}, 14);
+  HWND tab = parent.Child(WC_TABCONTROL, 0, {10, 184, 300, 350}, 14);
   TCITEM item{};
   item.mask = TCIF_TEXT;
   for (const char16_t* text : {u"General", u"Filter", u"Columns"}) {
@@ -73,12 +74,20 @@ TEST(UiCtlCcScreenshot, ControlsInSeveralStates) {
     SendMessage(tab, TCM_INSERTITEM, 9, reinterpret_cast<LPARAM>(&item));
   }
   SendMessage(tab, TCM_SETCURSEL, 1, 0);
-  HWND narrow = parent.Child(WC_TABCONTROL, 0, {310, 170, 470, 340}, 15);
+  HWND narrow = parent.Child(WC_TABCONTROL, 0, {310, 184, 470, 350}, 15);
   for (const char16_t* text : {u"Alarms", u"Events", u"Archive", u"Trends", u"Recipes"}) {
     item.pszText = const_cast<LPWSTR>(text);
     SendMessage(narrow, TCM_INSERTITEM, 9, reinterpret_cast<LPARAM>(&item));
   }
   SendMessage(narrow, TCM_SETCURSEL, 3, 0);
+  // A command bar across the bottom strip's own parent, with its menu.
+  HWND frame = uiwin_test::MakeWindow(nullptr, WS_CHILD | WS_VISIBLE, {10, 152, 290, 178}, parent.hwnd, 30);
+  HWND bar = CommandBar_Create(nullptr, frame, -1);
+  HMENU menu = CreateMenu();
+  AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), u"&File");
+  AppendMenu(menu, MF_STRING, 2, u"&View");
+  AppendMenu(menu, MF_STRING | MF_GRAYED, 3, u"&Locked");
+  CommandBar_InsertMenubarEx(bar, nullptr, reinterpret_cast<LPTSTR>(menu), 0);
   uiwin_test::Drain();
 
   const std::string path = uictl_cc_test::ScreenshotPath("cctl_controls.png");
@@ -86,6 +95,8 @@ TEST(UiCtlCcScreenshot, ControlsInSeveralStates) {
   EXPECT_GT(std::filesystem::file_size(path), 1000u);
   // The smooth full bar shows its colour at its far end.
   EXPECT_EQ(uictl_cc_test::ScreenPixel(p3, 195, 9), RGB(0, 160, 0));
+  DestroyWindow(frame);
+  DestroyMenu(menu);
   vyn::CloseDisplay();
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "data/resource_ids.h"
+#include "platform/afx_listctrl.h"
+#include "platform/kernel_module.h"
 #include "uictl_lv_util.h"
 
 using uictl_lv::Canvas;
@@ -165,6 +168,46 @@ TEST(UiCtlLvImageList, SelectedBlendsWithTheHighlightAndMergeCombinesTwoImages) 
   for (HIMAGELIST l : {list, a, merged}) ImageList_Destroy(l);
   DeleteObject(white);
   DeleteObject(red);
+}
+
+TEST(UiCtlLvImageList, IconsAndBitmapResourcesBecomeImages) {
+  HMODULE module = LoadLibraryW(u"RESOURCELIBA.DLL");
+  ASSERT_NE(module, nullptr);
+  // An icon in the list draws as the icon itself does.
+  HICON icon = LoadIconW(module, MAKEINTRESOURCEW(IDI_SAMPLE));
+  ASSERT_NE(icon, nullptr);
+  HIMAGELIST list = ImageList_Create(32, 32, ILC_COLOR32 | ILC_MASK, 1, 1);
+  EXPECT_EQ(ImageList_AddIcon(list, icon), 0);
+  EXPECT_EQ(ImageList_ReplaceIcon(list, 0, icon), 0);
+  EXPECT_EQ(ImageList_ReplaceIcon(list, 3, icon), -1);
+  EXPECT_EQ(ImageList_GetImageCount(list), 1);
+  Canvas direct(34, 34, Y), listed(34, 34, Y);
+  DrawIconEx(direct.dc(), 1, 1, icon, 32, 32, 0, nullptr, DI_NORMAL);
+  ImageList_Draw(list, 0, listed.dc(), 1, 1, ILD_TRANSPARENT);
+  for (int y = 0; y < 34; ++y)
+    for (int x = 0; x < 34; ++x) ASSERT_EQ(listed.at(x, y), direct.at(x, y)) << x << "," << y;
+  ImageList_Destroy(list);
+
+  // The 2 x 2 bitmap (red, white above blue, green) cut into two 1-pixel images; white is
+  // the mask colour.
+  list = ImageList_LoadBitmap(module, MAKEINTRESOURCEW(IDB_SAMPLE), 1, 1, W);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(ImageList_GetImageCount(list), 2);
+  Canvas canvas(1, 2, Y);
+  ImageList_Draw(list, 1, canvas.dc(), 0, 0, ILD_TRANSPARENT);
+  EXPECT_EQ(canvas.at(0, 0), Y);
+  EXPECT_EQ(canvas.at(0, 1), G);
+  ImageList_Destroy(list);
+  EXPECT_EQ(ImageList_LoadImage(module, MAKEINTRESOURCEW(IDB_SAMPLE), 1, 1, W, IMAGE_ICON, 0), nullptr);
+  EXPECT_EQ(ImageList_LoadBitmap(module, MAKEINTRESOURCEW(999), 1, 1, W), nullptr);
+
+  // The framework's list takes the bitmap through the resource chain.
+  CImageList framework;
+  ASSERT_TRUE(framework.Create(IDB_SAMPLE, 1, 1, CLR_NONE));
+  EXPECT_EQ(framework.GetImageCount(), 2);
+  CImageList missing;
+  EXPECT_FALSE(missing.Create(999u, 1, 1, W));
+  FreeLibrary(module);
 }
 
 class UiCtlLvDragImage : public uictl_lv::HeadlessDisplay {};

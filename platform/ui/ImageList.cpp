@@ -6,7 +6,10 @@
 #include <algorithm>
 
 #include "GdiPrivate.h"
+#include "platform/ui_controls.h"
+#include "platform/ui_cursor.h"
 #include "platform/ui_display.h"
+#include "platform/ui_window.h"
 #include "platform/winerror.h"
 
 namespace vyn {
@@ -324,6 +327,53 @@ int ImageList_AddMasked(HIMAGELIST himl, HBITMAP hbmImage, COLORREF crMask) {
 BOOL ImageList_Replace(HIMAGELIST himl, int i, HBITMAP hbmImage, HBITMAP hbmMask) {
   auto list = listOrFail(himl);
   return list && list->Replace(i, hbmImage, {hbmMask, false, 0}) ? TRUE : FALSE;
+}
+
+int ImageList_ReplaceIcon(HIMAGELIST himl, int i, HICON hicon) {
+  auto list = listOrFail(himl);
+  if (!list || i < -1 || i >= list->Count()) return -1;
+  SIZE size{};
+  POINT hotSpot{};
+  if (!vyn::IconGeometry(hicon, size, hotSpot)) return -1;
+  // The icon's colours drawn opaque, and its mask (white where it is transparent).
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP colors = CreateCompatibleBitmap(screen, list->Width(), list->Height());
+  HBITMAP mask = CreateCompatibleBitmap(screen, list->Width(), list->Height());
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(dc, colors);
+  DrawIconEx(dc, 0, 0, hicon, list->Width(), list->Height(), 0, nullptr, DI_IMAGE);
+  SelectObject(dc, mask);
+  DrawIconEx(dc, 0, 0, hicon, list->Width(), list->Height(), 0, nullptr, DI_MASK);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  int index = i;
+  if (i == -1) {
+    index = list->Add(colors, {mask, false, 0});
+  } else if (!list->Replace(i, colors, {mask, false, 0})) {
+    index = -1;
+  }
+  DeleteObject(colors);
+  DeleteObject(mask);
+  return index;
+}
+
+HIMAGELIST ImageList_LoadImage(HINSTANCE hi, LPCTSTR lpbmp, int cx, int cGrow, COLORREF crMask, UINT uType, UINT) {
+  if (uType != IMAGE_BITMAP || cx <= 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  HBITMAP bitmap = LoadBitmapW(hi, lpbmp);
+  if (!bitmap) return nullptr;
+  BITMAP bm{};
+  GetObjectW(bitmap, sizeof(bm), &bm);
+  HIMAGELIST himl = ImageList_Create(cx, bm.bmHeight, ILC_COLOR32 | (crMask != CLR_NONE ? ILC_MASK : 0), 0, cGrow);
+  if (himl) {
+    if (crMask != CLR_NONE) ImageList_AddMasked(himl, bitmap, crMask);
+    else ImageList_Add(himl, bitmap, nullptr);
+  }
+  DeleteObject(bitmap);
+  return himl;
 }
 
 BOOL ImageList_Remove(HIMAGELIST himl, int i) {

@@ -5,6 +5,7 @@
 
 #include "platform/ui_controls.h"
 #include "platform/ui_display.h"
+#include "platform/ui_imagelist.h"
 #include "platform/ui_input.h"
 
 namespace vyn::itemview {
@@ -12,6 +13,37 @@ namespace vyn::itemview {
 namespace {
 
 const char16_t kEditorProp[] = u"VynLabelEditor";
+constexpr int kCheckBoxSize = 16;
+constexpr COLORREF kTransparentKey = RGB(255, 0, 255);
+
+// A memory context on a new colour bitmap filled with the transparent key colour.
+struct KeyedCanvas {
+  KeyedCanvas(int w, int h) {
+    HDC screen = GetDC(nullptr);
+    dc = CreateCompatibleDC(screen);
+    bitmap = CreateCompatibleBitmap(screen, w, h);
+    ReleaseDC(nullptr, screen);
+    old = SelectObject(dc, bitmap);
+    RECT r{0, 0, w, h};
+    HBRUSH key = CreateSolidBrush(kTransparentKey);
+    FillRect(dc, &r, key);
+    DeleteObject(key);
+  }
+  // Adds the picture to the list with the key colour transparent.
+  void AddTo(HIMAGELIST list) {
+    SelectObject(dc, old);
+    ImageList_AddMasked(list, bitmap, kTransparentKey);
+    old = SelectObject(dc, bitmap);
+  }
+  ~KeyedCanvas() {
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+  HDC dc;
+  HBITMAP bitmap;
+  HGDIOBJ old;
+};
 
 }  // namespace
 
@@ -65,6 +97,37 @@ void DrawCheckBox(HDC dc, const RECT& r, bool checked) {
   }
   SelectObject(dc, old);
   DeleteObject(pen);
+}
+
+HIMAGELIST CreateCheckBoxImages() {
+  HIMAGELIST list = ImageList_Create(kCheckBoxSize, kCheckBoxSize, ILC_COLOR32 | ILC_MASK, 2, 0);
+  for (int checked = 0; checked < 2 && list; ++checked) {
+    KeyedCanvas canvas(kCheckBoxSize, kCheckBoxSize);
+    DrawCheckBox(canvas.dc, RECT{0, 0, kCheckBoxSize, kCheckBoxSize}, checked != 0);
+    canvas.AddTo(list);
+  }
+  return list;
+}
+
+HIMAGELIST MakeDragImage(HIMAGELIST images, int image, const std::u16string& text, HFONT font, COLORREF textColor,
+                         int height) {
+  int iconWidth = 0, iconHeight = 0;
+  if (images && image >= 0) ImageList_GetIconSize(images, &iconWidth, &iconHeight);
+  const int textLeft = iconWidth + 2;
+  const int width = std::max(1, textLeft + TextWidth(font, text) + 4);
+  height = std::max(1, height);
+  HIMAGELIST list = ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 1, 0);
+  if (!list) return nullptr;
+  KeyedCanvas canvas(width, height);
+  if (iconWidth) ImageList_Draw(images, image, canvas.dc, 0, (height - iconHeight) / 2, ILD_TRANSPARENT);
+  HGDIOBJ oldFont = SelectObject(canvas.dc, FontOr(font));
+  SetBkMode(canvas.dc, TRANSPARENT);
+  SetTextColor(canvas.dc, textColor);
+  RECT r{textLeft, 0, width, height};
+  DrawText(canvas.dc, text.c_str(), static_cast<int>(text.size()), &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  SelectObject(canvas.dc, oldFont);
+  canvas.AddTo(list);
+  return list;
 }
 
 void DrawExpandButton(HDC dc, POINT c, bool expanded) {

@@ -23,6 +23,12 @@ std::u16string TextOf(LPCWSTR text);
 
 // A check box of the given size, ticked or not, centred in the rectangle.
 void DrawCheckBox(HDC dc, const RECT& r, bool checked);
+// The state images of LVS_EX_CHECKBOXES and TVS_CHECKBOXES: image 0 unchecked, 1 checked.
+HIMAGELIST CreateCheckBoxImages();
+// The picture of an item being dragged: its image and label, transparent around them; the
+// caller destroys the list.
+HIMAGELIST MakeDragImage(HIMAGELIST images, int image, const std::u16string& text, HFONT font, COLORREF textColor,
+                         int height);
 // The expand button of a tree item: a boxed plus or minus.
 void DrawExpandButton(HDC dc, POINT centre, bool expanded);
 

@@ -10,10 +10,8 @@ namespace vyn {
 
 namespace {
 
-constexpr int kCheckBoxSize = 16;
 constexpr int kLabelMargin = 2;
 constexpr int kSubItemMargin = 6;
-constexpr COLORREF kDragKey = RGB(255, 0, 255);
 
 bool isColor(COLORREF c) { return c != CLR_NONE && c != CLR_DEFAULT; }
 
@@ -377,60 +375,18 @@ void ListView::PaintCell(HDC dc, int index, int column, const RECT& cell, COLORR
 }
 
 void ListView::MakeCheckBoxImages() {
-  if (!m_checkImages) {
-    m_checkImages = ImageList_Create(kCheckBoxSize, kCheckBoxSize, ILC_COLOR32 | ILC_MASK, 2, 0);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    for (int checked = 0; checked < 2; ++checked) {
-      HBITMAP bitmap = CreateCompatibleBitmap(screen, kCheckBoxSize, kCheckBoxSize);
-      HGDIOBJ old = SelectObject(memory, bitmap);
-      RECT r{0, 0, kCheckBoxSize, kCheckBoxSize};
-      HBRUSH key = CreateSolidBrush(kDragKey);
-      FillRect(memory, &r, key);
-      DeleteObject(key);
-      itemview::DrawCheckBox(memory, r, checked != 0);
-      SelectObject(memory, old);
-      ImageList_AddMasked(m_checkImages, bitmap, kDragKey);
-      DeleteObject(bitmap);
-    }
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-  }
+  if (!m_checkImages) m_checkImages = itemview::CreateCheckBoxImages();
   if (!m_images[LVSIL_STATE]) m_images[LVSIL_STATE] = m_checkImages;
 }
 
 HIMAGELIST ListView::CreateDragImage(int index, POINT* pt) {
   if (!Valid(index)) return nullptr;
   const RowParts p = Parts(index);
-  const int width = std::max(1, static_cast<int>(p.label.right - p.icon.left));
-  const int height = std::max(1, RowHeight());
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-  RECT r{0, 0, width, height};
-  HBRUSH key = CreateSolidBrush(kDragKey);
-  FillRect(memory, &r, key);
-  DeleteObject(key);
-  HGDIOBJ oldFont = SelectObject(memory, itemview::FontOr(m_font));
-  SetBkMode(memory, TRANSPARENT);
-  const int iconWidth = p.icon.right - p.icon.left;
-  if (m_images[LVSIL_SMALL] && ItemImage(index) >= 0)
-    ImageList_Draw(m_images[LVSIL_SMALL], ItemImage(index), memory, 0,
-                   (height - imageHeight(m_images[LVSIL_SMALL])) / 2, ILD_TRANSPARENT);
-  RECT textRect{iconWidth + kLabelMargin, 0, width, height};
-  const std::u16string label = CellText(index, 0);
-  SetTextColor(memory, m_textColor);
-  DrawText(memory, label.c_str(), static_cast<int>(label.size()), &textRect,
-           DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-  SelectObject(memory, oldFont);
-  SelectObject(memory, oldBitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  HIMAGELIST list = ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 1, 0);
-  if (list) ImageList_AddMasked(list, bitmap, kDragKey);
-  DeleteObject(bitmap);
-  if (pt && Valid(index)) *pt = POINT{p.icon.left, p.bounds.top};
+  HIMAGELIST small = m_images[LVSIL_SMALL];
+  const int image = small ? ItemImage(index) : I_IMAGENONE;
+  if (!Valid(index)) return nullptr;
+  HIMAGELIST list = itemview::MakeDragImage(small, image, CellText(index, 0), m_font, m_textColor, RowHeight());
+  if (pt) *pt = POINT{p.icon.left, p.bounds.top};
   return list;
 }
 

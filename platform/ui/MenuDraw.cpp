@@ -113,10 +113,10 @@ std::vector<MenuItem> MenuSnapshot(HMENU menu) {
   return m ? m->items : std::vector<MenuItem>();
 }
 
-void MeasureOwnerDrawn(HWND owner, const MenuItem& item, UINT* width, UINT* height) {
+void MeasureOwnerDrawn(HWND owner, HMENU menu, const MenuItem& item, UINT* width, UINT* height) {
   MEASUREITEMSTRUCT mis{ODT_MENU, 0, item.id, 0, 0, item.data};
   if (!SendMessage(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis)))
-    if (auto hook = Hooks().measure) hook(&mis);
+    if (auto hook = Hooks().measure) hook(menu, &mis);
   *width = mis.itemWidth;
   *height = mis.itemHeight;
 }
@@ -131,11 +131,11 @@ void DrawOwnerDrawn(HWND owner, HMENU menu, const MenuItem& item, HDC dc, const 
   DRAWITEMSTRUCT dis{ODT_MENU, 0, item.id, ODA_DRAWENTIRE, state, reinterpret_cast<HWND>(menu), dc, r, item.data};
   const int saved = SaveDC(dc);
   if (!SendMessage(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis)))
-    if (auto hook = Hooks().draw) hook(&dis);
+    if (auto hook = Hooks().draw) hook(menu, &dis);
   RestoreDC(dc, saved);
 }
 
-PopupLayout LayoutPopup(HWND owner, const std::vector<MenuItem>& items) {
+PopupLayout LayoutPopup(HWND owner, HMENU menu, const std::vector<MenuItem>& items) {
   MeasureDc measure;
   const int rowHeight = std::max<int>(measure.Extent(u"Xg").cy + 8, 20);
   int textWidth = 0, accelWidth = 0;
@@ -146,7 +146,7 @@ PopupLayout LayoutPopup(HWND owner, const std::vector<MenuItem>& items) {
       sizes[i] = {0, kSeparatorHeight};
     } else if (item.type & MFT_OWNERDRAW) {
       UINT w = 0, h = 0;
-      MeasureOwnerDrawn(owner, item, &w, &h);
+      MeasureOwnerDrawn(owner, menu, item, &w, &h);
       sizes[i] = {static_cast<LONG>(w) + kOwnerDrawExtra, static_cast<LONG>(h)};
     } else {
       const MenuLabel label = ParseMenuLabel(item.text);

@@ -16,7 +16,7 @@ struct PopupLayout {
   std::vector<RECT> items;
   SIZE size{0, 0};
 };
-PopupLayout LayoutPopup(HWND owner, const std::vector<MenuItem>& items);
+PopupLayout LayoutPopup(HWND owner, HMENU menu, const std::vector<MenuItem>& items);
 // The rectangles of a menu bar's items inside the bar rectangle (one line; items that do not
 // fit get empty rectangles).
 std::vector<RECT> LayoutBar(const std::vector<MenuItem>& items, const RECT& bar);
@@ -26,7 +26,7 @@ void DrawPopupItem(HDC dc, HWND owner, HMENU menu, const MenuItem& item, const R
 void DrawBarItem(HDC dc, HWND owner, HMENU menu, const MenuItem& item, const RECT& r, bool hot);
 
 // The owner-draw requests, with the framework's fallback when the owner leaves them unanswered.
-void MeasureOwnerDrawn(HWND owner, const MenuItem& item, UINT* width, UINT* height);
+void MeasureOwnerDrawn(HWND owner, HMENU menu, const MenuItem& item, UINT* width, UINT* height);
 void DrawOwnerDrawn(HWND owner, HMENU menu, const MenuItem& item, HDC dc, const RECT& r, bool hot);
 
 }  // namespace vyn

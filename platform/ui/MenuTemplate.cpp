@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "MenuPrivate.h"
+#include "platform/ui_resource.h"
 
 namespace vyn {
 namespace {
@@ -136,4 +137,12 @@ HMENU ParseMenuTemplate(const BYTE* data, std::size_t size) {
 HMENU LoadMenuIndirect(const void* lpMenuTemplate) {
   // No size comes with the template: it is read up to its last item.
   return vyn::ParseMenuTemplate(static_cast<const BYTE*>(lpMenuTemplate), static_cast<std::size_t>(-1) / 2);
+}
+
+HMENU LoadMenu(HINSTANCE hInstance, LPCTSTR lpMenuName) {
+  HRSRC found = FindResource(hInstance, lpMenuName, RT_MENU);
+  if (!found) return nullptr;
+  const void* bytes = LockResource(LoadResource(hInstance, found));
+  if (!bytes) return nullptr;
+  return vyn::ParseMenuTemplate(static_cast<const BYTE*>(bytes), SizeofResource(hInstance, found));
 }

@@ -447,7 +447,7 @@ class Tracker {
     Level level;
     level.menu = menu;
     level.items = MenuSnapshot(menu);
-    level.layout = LayoutPopup(m_owner, level.items);
+    level.layout = LayoutPopup(m_owner, menu, level.items);
     level.origin = place(level.layout.size);
     RegisterPopupClass();
     level.wnd = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kPopupClass, nullptr, WS_POPUP,

@@ -28,7 +28,7 @@ HFONT StdControl::Font() const {
 }
 
 HBRUSH StdControl::CtlColor(HDC hdc, UINT message) const {
-  HWND parent = Parent();
+  HWND parent = ColorTarget();
   if (parent) {
     auto brush = reinterpret_cast<HBRUSH>(
         SendMessage(parent, message, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(Handle())));

@@ -24,6 +24,8 @@ class StdControl : public Control {
   // Asks the parent for the control's colours (a WM_CTLCOLOR… message), sets them on the
   // context and returns the background brush; the system's colours when the parent answers 0.
   HBRUSH CtlColor(HDC hdc, UINT message) const;
+  // The window asked for the colours: the parent, unless the control belongs to another.
+  virtual HWND ColorTarget() const { return Parent(); }
   // The height of a line of text in the control's font.
   int LineHeight() const;
   bool Enabled() const { return IsWindowEnabled(Handle()) != FALSE; }

@@ -249,6 +249,7 @@ void TabControl::PaintTab(HDC dc, int index) {
 void TabControl::Paint() {
   cc::PaintScope paint(Handle());
   HDC dc = paint.Dc();
+  cc::ClipSiblingsAbove(Handle(), dc);
   RECT client;
   GetClientRect(Handle(), &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
@@ -261,8 +262,9 @@ void TabControl::Paint() {
   for (int i = m_first; i < Count(); ++i)
     if (i != m_sel) PaintTab(dc, i);
   if (m_sel >= m_first) PaintTab(dc, m_sel);  // on top of its neighbours, open to the panel
-  SelectClipRgn(dc, nullptr);
   if (overflow) {
+    SelectClipRgn(dc, nullptr);
+    cc::ClipSiblingsAbove(Handle(), dc);
     for (bool right : {false, true}) {
       const RECT r = ScrollRect(right);
       cc::DrawButtonFace(dc, r, false);

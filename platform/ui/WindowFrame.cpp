@@ -1,6 +1,7 @@
 // The non-client area: border, dialog frame, caption with the title, client edges and the
 // place of the scroll bars, in the standard colours.
 #include "MenuPrivate.h"
+#include "ScrollBars.h"
 #include "WindowState.h"
 #include "platform/ui_dc.h"
 #include "platform/ui_dc_draw.h"
@@ -78,11 +79,7 @@ void DrawFrame(HWND hwnd, bool active) {
     Ring(dc, r, COLOR_3DDKSHADOW, COLOR_3DLIGHT);
   }
   if (exStyle & WS_EX_STATICEDGE) Ring(dc, r, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
-  // Where the scroll bars go: their controls draw over it.
-  const int vscroll = (style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
-  const int hscroll = (style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
-  if (vscroll) Fill(dc, RECT{r.right - vscroll, r.top, r.right, r.bottom}, COLOR_SCROLLBAR);
-  if (hscroll) Fill(dc, RECT{r.left, r.bottom - hscroll, r.right, r.bottom}, COLOR_SCROLLBAR);
+  DrawWindowScrollBars(hwnd, dc);
   ReleaseDC(hwnd, dc);
 }
 

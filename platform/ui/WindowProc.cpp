@@ -1,4 +1,5 @@
 // The default handling of window messages.
+#include "ScrollBars.h"
 #include "WindowState.h"
 #include "platform/ui_input.h"
 
@@ -78,6 +79,12 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+      if (wParam == HTHSCROLL || wParam == HTVSCROLL)
+        TrackWindowScrollBar(hWnd, static_cast<int>(wParam),
+                             POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});
+      return 0;
     case WM_MOUSEACTIVATE:
       return MA_ACTIVATE;
     default:

@@ -168,6 +168,8 @@ TEST(FileSystemFiles, MakePathCreatesEveryLevel) {
   EXPECT_TRUE(std::filesystem::is_directory(root.at("a/b/c")));
   EXPECT_FALSE(QV_FileSystem::MakePath(u"\\a\\b\\c\\"));
   EXPECT_TRUE(QV_FileSystem::MakePath(u"\\a\\b\\d\\"));
+  EXPECT_TRUE(QV_FileSystem::MakePath(u"\\e/f/g"));  // "/" separates levels too
+  EXPECT_TRUE(std::filesystem::is_directory(root.at("e/f/g")));
   EXPECT_FALSE(QV_FileSystem::MakePath(u""));
   EXPECT_TRUE(QV_FileSystem::MakeDirectory(u"\\x\\"));
   EXPECT_FALSE(QV_FileSystem::MakeDirectory(u"\\x"));

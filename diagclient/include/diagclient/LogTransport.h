@@ -1,7 +1,8 @@
 // What the log transfer needs of the transport's client end towards the diagnosis service.
-// The network transport implements it; the transfer creates its client through the factory
-// installed with CLogTransfer::SetTransportFactory. Without a factory no transport exists:
-// the transfer then keeps records queued (up to the queue limit) and sends nothing.
+// The network transport implements it (CLogAdviseClient, LogAdviseClient.h); the transfer
+// creates its client through the factory installed with CLogTransfer::SetTransportFactory,
+// by default MakeTcpLogTransport. With an empty factory no transport exists: the transfer
+// then keeps records queued (up to the queue limit) and sends nothing.
 //
 // A transport client delivers every received object of data kind 2 to CLogCmd::Deliver on
 // its own threads, and calls CLogTransfer::ReConnectClients of the process's transfer when a

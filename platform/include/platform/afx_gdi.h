@@ -7,6 +7,7 @@
 #include "platform/afx_object.h"
 #include "platform/afx_string.h"
 #include "platform/ui_gdi.h"
+#include "platform/ui_print.h"
 #include "platform/ui_rect.h"
 #include "platform/ui_window.h"
 
@@ -305,6 +306,17 @@ class CDC : public CObject {
   UINT GetTextAlign() const { return ::GetTextAlign(m_hDC); }
   int SetPolyFillMode(int mode) { return ::SetPolyFillMode(m_hDC, mode); }
   int GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hDC, index); }
+
+  // Printing (a printer's context).
+  int StartDoc(const DOCINFO* info) { return ::StartDoc(m_hDC, info); }
+  int StartDoc(LPCTSTR docName) {
+    DOCINFO info{sizeof(DOCINFO), docName, nullptr, nullptr, 0};
+    return ::StartDoc(m_hDC, &info);
+  }
+  int StartPage() { return ::StartPage(m_hDC); }
+  int EndPage() { return ::EndPage(m_hDC); }
+  int EndDoc() { return ::EndDoc(m_hDC); }
+  int AbortDoc() { return ::AbortDoc(m_hDC); }
 
   CPoint SetViewportOrg(int x, int y) { return origin(::SetViewportOrgEx, x, y); }
   CPoint SetViewportOrg(POINT p) { return SetViewportOrg(p.x, p.y); }

@@ -15,11 +15,18 @@
 #include "platform/afx_object.h"
 #include "platform/afx_string.h"
 #include "platform/ui_controls.h"
+#include "platform/ui_dialog.h"
 #include "platform/ui_input.h"
 #include "platform/ui_message.h"
 #include "platform/ui_window.h"
 
 class CWnd;
+class CDataExchange;
+
+// RunModalLoop flags.
+#define MLF_NOIDLEMSG 0x0001
+#define MLF_NOKICKIDLE 0x0002
+#define MLF_SHOWONIDLE 0x0004
 
 // The notification code of a plain command in the high word of WM_COMMAND's wParam.
 #define CN_COMMAND 0
@@ -245,7 +252,49 @@ class CWnd : public CCmdTarget {
   BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
   BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
 
+  // The dialog items of this window.
+  void SetDlgItemText(int nID, LPCTSTR lpszString);
+  int GetDlgItemText(int nID, LPTSTR lpStr, int nMaxCount) const;
+  int GetDlgItemText(int nID, CString& rString) const;
+  void SetDlgItemInt(int nID, UINT nValue, BOOL bSigned = TRUE);
+  UINT GetDlgItemInt(int nID, BOOL* lpTrans = nullptr, BOOL bSigned = TRUE) const;
+  void CheckDlgButton(int nIDButton, UINT nCheck);
+  UINT IsDlgButtonChecked(int nIDButton) const;
+  void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
+  LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+  CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+  CWnd* GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+  // A message box owned by this window; the application's title when the caption is null.
+  int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = MB_OK);
+
+  // Ties this object to an existing window and routes its messages through the message maps,
+  // the window's own procedure staying reachable through DefWindowProc.
+  BOOL SubclassWindow(HWND hWnd);
+  BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+  // Gives the window its procedure back and detaches it.
+  HWND UnsubclassWindow();
+  // Moves values between the controls and the members (DoDataExchange); FALSE when a
+  // validation failed (the operator has been told).
+  BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+
+  // A modal loop for this window: runs until EndModalLoop and returns its result. Messages go
+  // through the PreTranslateMessage of the windows from theirs up to this one.
+  int RunModalLoop(DWORD dwFlags = 0);
+  virtual BOOL ContinueModal();
+  virtual void EndModalLoop(int nResult);
+  // Offers a message to the PreTranslateMessage of each window from its own up to hWndStop;
+  // TRUE when one took it.
+  static BOOL WalkPreTranslateTree(HWND hWndStop, MSG* pMsg);
+
  protected:
+  virtual void DoDataExchange(CDataExchange* pDX);
+  // Called when an object is tied to its window, before the first message through the maps.
+  virtual void PreSubclassWindow();
+
+  int m_nModalResult = 0;
+  BOOL m_bContinueModal = FALSE;  // cleared by EndModalLoop
+  BOOL m_bInModalLoop = FALSE;
+
   // The current message to DefWindowProc.
   LRESULT Default();
 
@@ -286,5 +335,7 @@ class CWnd : public CCmdTarget {
 
 // The framework's window procedure: hands a message to the window's object.
 LRESULT AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+// Ties the window being created to the CWnd given as context (a vyn::SetCreateHook hook).
+void AfxAttachCreating(HWND hwnd, void* wnd);
 // Deletes the calling thread's temporary window objects (done at idle time).
 void AfxDeleteTempWindows();

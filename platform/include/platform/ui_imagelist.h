@@ -54,6 +54,16 @@ int ImageList_Add(HIMAGELIST himl, HBITMAP hbmImage, HBITMAP hbmMask);
 // As ImageList_Add, the pixels of the mask colour becoming transparent.
 int ImageList_AddMasked(HIMAGELIST himl, HBITMAP hbmImage, COLORREF crMask);
 BOOL ImageList_Replace(HIMAGELIST himl, int i, HBITMAP hbmImage, HBITMAP hbmMask);
+// Puts an icon, scaled to the image size, into image i, or appends it when i is -1; returns
+// the image's index or -1.
+int ImageList_ReplaceIcon(HIMAGELIST himl, int i, HICON hicon);
+#define ImageList_AddIcon(himl, hicon) ImageList_ReplaceIcon(himl, -1, hicon)
+// A list cut from a bitmap resource of the module (IMAGE_BITMAP only; other kinds fail with
+// ERROR_INVALID_PARAMETER): images cx wide and as high as the bitmap, the mask colour
+// transparent unless it is CLR_NONE.
+HIMAGELIST ImageList_LoadImage(HINSTANCE hi, LPCTSTR lpbmp, int cx, int cGrow, COLORREF crMask, UINT uType,
+                               UINT uFlags);
+#define ImageList_LoadBitmap(hi, lpbmp, cx, cGrow, crMask) ImageList_LoadImage(hi, lpbmp, cx, cGrow, crMask, 0, 0)
 // i = -1 removes every image.
 BOOL ImageList_Remove(HIMAGELIST himl, int i);
 #define ImageList_RemoveAll(himl) ImageList_Remove(himl, -1)

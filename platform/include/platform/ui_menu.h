@@ -191,6 +191,8 @@ UINT EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable);
 // A menu from a template in memory: the normal form (version 0) or the extended one
 // (version 1). The template must be complete; LoadMenu checks a resource against its size.
 HMENU LoadMenuIndirect(const void* lpMenuTemplate);
+// The module's MENU resource, read within its size; null for a missing or damaged one.
+HMENU LoadMenu(HINSTANCE hInstance, LPCTSTR lpMenuName);
 
 // The menu bar of a top-level window. SetMenu does not destroy the previous menu.
 HMENU GetMenu(HWND hWnd);
@@ -215,8 +217,8 @@ HMENU ParseMenuTemplate(const BYTE* data, std::size_t size);
 // The framework's owner drawing of menu items: called when the owner window leaves
 // WM_MEASUREITEM or WM_DRAWITEM of a menu item unanswered (0).
 struct MenuOwnerDrawHooks {
-  BOOL (*measure)(MEASUREITEMSTRUCT* item) = nullptr;
-  BOOL (*draw)(DRAWITEMSTRUCT* item) = nullptr;
+  BOOL (*measure)(HMENU menu, MEASUREITEMSTRUCT* item) = nullptr;
+  BOOL (*draw)(HMENU menu, DRAWITEMSTRUCT* item) = nullptr;
 };
 void SetMenuOwnerDrawHooks(const MenuOwnerDrawHooks& hooks);
 }  // namespace vyn

@@ -68,6 +68,8 @@ class CBlockingSocket : public CObject {
   // Stops every operation on the socket and lets the partner know, without closing it; for
   // the owner to wake a thread that uses the socket before closing it.
   void ShutdownQuietly();
+  // Ends sending (the partner reads the end of the data); receiving goes on.
+  void ShutdownSend();
 
   int Send(const char* pch, int nSize, int nSecs);
   int SendAll(const char* pch, int nSize, int nSecs);

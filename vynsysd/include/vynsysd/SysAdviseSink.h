@@ -36,8 +36,8 @@ class QV_CSysAdviseSink {
   // transport's hooks while it is not open yet, then, when there is a transport, receives
   // through it and opens it.
   QV_CSysAdviseSink(int nMode, const CString& strInit, const Setup& setup = {});
-  // Detaches from the transport, destroys it (waiting for its workers), frees the entries
-  // (not the handlers).
+  // Closes the transport (handing over what still arrives), detaches from it, destroys it
+  // (waiting for its workers), frees the entries (not the handlers).
   virtual ~QV_CSysAdviseSink();
   QV_CSysAdviseSink(const QV_CSysAdviseSink&) = delete;
   QV_CSysAdviseSink& operator=(const QV_CSysAdviseSink&) = delete;

@@ -61,11 +61,15 @@ class QV_CTcpIpConnection {
   BOOL StartWorker();
   // Asks the worker to end and wakes it from a wait on the socket; returns at once.
   void RequestStop();
+  // Asks the worker of a server connection to stop sending, tell the partner, and read and
+  // deliver what the partner sent until it closes or the time-out passed; returns at once.
+  void RequestDrain();
   void EndWorker();
   BOOL ShouldRun() const;
 
   void RunListener();
   void RunConnection();
+  void Drain();
   // Client: makes a socket and connects it; FALSE when this attempt failed.
   BOOL ConnectToServer();
   BOOL ReceiveStep();
@@ -91,6 +95,7 @@ class QV_CTcpIpConnection {
   CSocketAddress m_address;
   std::atomic<bool> m_bConnected{false};
   std::atomic<bool> m_bStop{false};
+  std::atomic<bool> m_bDrain{false};
   BOOL m_bHelloSent = FALSE;
   BOOL m_bErrorText = TRUE;  // the next socket error may be logged
   BOOL m_bWasDown = FALSE;   // client: an attempt failed or the connection broke since the last connect
@@ -111,7 +116,9 @@ class QV_CTransportTcpIp : public QV_CTransportCliServ {
   // connection's worker, which connects and reconnects. FALSE when that could not be done
   // (the reason is logged) or the transport is open already.
   BOOL Open() override;
-  // Ends every connection and waits for their workers. Closing a closed transport does nothing.
+  // Ends every connection and waits for their workers. The server first reads and delivers
+  // what its partners sent before they saw it going (at most the time-out long), so that no
+  // message already on its way is lost. Closing a closed transport does nothing.
   BOOL Close() override;
   // Client: queues the message to the server (the destination is not used). Server: "C" (any
   // case) queues a copy to every named client; another destination queues it to the client of

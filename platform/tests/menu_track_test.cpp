@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/kernel_threads.h"
 #include "platform/ui.h"
 #include "uiwin_test_util.h"
 
@@ -63,6 +64,23 @@ struct Sample {
   ~Sample() { DestroyMenu(menu); }
 };
 
+// Whether this program has a pop-up menu window; other programs (tests running beside this
+// one) may have theirs.
+bool HasOwnPopupMenuWindow() {
+  bool found = false;
+  EnumWindows(
+      [](HWND hwnd, LPARAM lParam) -> BOOL {
+        WCHAR name[16] = {};
+        DWORD process = 0;
+        GetWindowThreadProcessId(hwnd, &process);
+        if (process == GetCurrentProcessId() && GetClassName(hwnd, name, 16) && std::u16string(name) == u"#32768")
+          *reinterpret_cast<bool*>(lParam) = true;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
 POINT Center(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 // Moves to the item of a shown menu (or menu bar) and clicks it.
@@ -115,7 +133,7 @@ TEST_F(MenuTrack, ClickReturnsTheCommandAfterInitMenuPopup) {
   // The menu was prepared before it showed; with TPM_RETURNCMD no WM_COMMAND follows.
   uiwin_test::Drain();
   EXPECT_EQ(owner.Log(), (std::vector<std::pair<UINT, WPARAM>>{{WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(s.menu)}}));
-  EXPECT_EQ(FindWindow(u"#32768", nullptr), nullptr);  // the pop-up is gone
+  EXPECT_FALSE(HasOwnPopupMenuWindow());  // the pop-up is gone
 }
 
 TEST_F(MenuTrack, ChosenItemArrivesAsWmCommand) {

@@ -169,3 +169,22 @@ TEST(ErrorLog, CompiledInClassesHaveOneRecord) {
     EXPECT_EQ(CLogGetFileInfo().m_listFiles.GetRuntimeClass(), RUNTIME_CLASS(QV_CObList));
   }
 }
+
+// A file exception that cannot describe itself: the line keeps the message text "none".
+class SilentFileException : public CFileException {
+ public:
+  SilentFileException() : CFileException(2, 3) {}
+  BOOL GetErrorMessage(LPTSTR, UINT, UINT* = nullptr) const override { return FALSE; }
+};
+
+TEST(ErrorLog, ReportExceptionWithoutAMessageKeepsNone) {
+  TestSinkSetup setup({{0, LOG_ERROR}});
+  ASSERT_TRUE(setup.started);
+  SilentFileException silent;
+  qv_ReportException(&silent, u"File in Objekt:", FALSE);
+  const auto recs = setup.pTransport->WaitForRecords(0, 1);
+  ASSERT_EQ(recs.size(), 1u);
+  ExpectFields(*recs[0], {{3, 0x83, 0, ".\\ERROR.CPP"},
+                          {4, 0x02, 64, "91"},
+                          {49, 0x83, 0, "Exception File in Objekt: CFileException Error:2 lOsError:0x3 none"}});
+}

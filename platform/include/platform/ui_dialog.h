@@ -109,6 +109,15 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW hDialogTemp
 #define DialogBoxIndirectParam DialogBoxIndirectParamW
 #define DialogBoxIndirect(hInst, lpTemplate, hWndParent, lpDialogFunc) \
   DialogBoxIndirectParam(hInst, lpTemplate, hWndParent, lpDialogFunc, 0)
+// The same from the dialog resource (RT_DIALOG) of the module (null: the program).
+HWND CreateDialogParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
+                        LPARAM dwInitParam);
+#define CreateDialogParam CreateDialogParamW
+#define CreateDialog(hInst, lpName, hWndParent, lpDialogFunc) CreateDialogParam(hInst, lpName, hWndParent, lpDialogFunc, 0)
+INT_PTR DialogBoxParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
+                        LPARAM dwInitParam);
+#define DialogBoxParam DialogBoxParamW
+#define DialogBox(hInst, lpTemplate, hWndParent, lpDialogFunc) DialogBoxParam(hInst, lpTemplate, hWndParent, lpDialogFunc, 0)
 // Ends a modal dialog with the result (the loop returns it once the current message is done);
 // for a modeless dialog it only hides the window.
 BOOL EndDialog(HWND hDlg, INT_PTR nResult);

@@ -343,6 +343,8 @@ class CWnd : public CCmdTarget {
   int RunModalLoop(DWORD dwFlags = 0);
   virtual BOOL ContinueModal();
   virtual void EndModalLoop(int nResult);
+  // Whether the window runs its modal loop now.
+  BOOL IsInModalLoop() const { return m_bInModalLoop; }
   // Offers a message to the PreTranslateMessage of each window from its own up to hWndStop;
   // TRUE when one took it.
   static BOOL WalkPreTranslateTree(HWND hWndStop, MSG* pMsg);

@@ -45,11 +45,10 @@ namespace {
 bool FindDialogResource(LPCTSTR name, const void*& lpTemplate, std::size_t& size, HINSTANCE& hInst) {
   if (!name) return false;
   hInst = AfxFindResourceHandle(name, RT_DIALOG);
-  HRSRC found = FindResource(hInst, name, RT_DIALOG);
-  if (!found) return false;
-  lpTemplate = LockResource(LoadResource(hInst, found));
-  size = SizeofResource(hInst, found);
-  return lpTemplate != nullptr;
+  const BYTE* data = nullptr;
+  if (!vyn::DialogResource(hInst, name, data, size)) return false;
+  lpTemplate = data;
+  return true;
 }
 
 }  // namespace

@@ -445,24 +445,19 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW hDialogTemp
                         lpDialogFunc, dwInitParam);
 }
 
-namespace {
-
-// The bytes and length of a dialog resource of the module; false when it has none.
-bool DialogResource(HINSTANCE instance, LPCWSTR name, const BYTE*& data, std::size_t& size) {
-  HRSRC found = FindResourceW(instance, name, RT_DIALOG);
+bool vyn::DialogResource(HINSTANCE instance, LPCWSTR name, const BYTE*& data, std::size_t& size) {
+  HRSRC found = name ? FindResourceW(instance, name, RT_DIALOG) : nullptr;
   if (!found) return false;
   data = static_cast<const BYTE*>(LockResource(LoadResource(instance, found)));
   size = SizeofResource(instance, found);
   return data != nullptr;
 }
 
-}  // namespace
-
 HWND CreateDialogParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
                         LPARAM dwInitParam) {
   const BYTE* data = nullptr;
   std::size_t size = 0;
-  if (!DialogResource(hInstance, lpTemplateName, data, size)) return nullptr;
+  if (!vyn::DialogResource(hInstance, lpTemplateName, data, size)) return nullptr;
   return CreateDialogFromTemplate(hInstance, data, size, hWndParent, lpDialogFunc, dwInitParam, false);
 }
 
@@ -470,7 +465,7 @@ INT_PTR DialogBoxParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndPa
                         LPARAM dwInitParam) {
   const BYTE* data = nullptr;
   std::size_t size = 0;
-  if (!DialogResource(hInstance, lpTemplateName, data, size)) return -1;
+  if (!vyn::DialogResource(hInstance, lpTemplateName, data, size)) return -1;
   return vyn::RunModalDialog(hInstance, data, size, hWndParent, lpDialogFunc, dwInitParam);
 }
 

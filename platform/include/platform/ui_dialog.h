@@ -109,6 +109,11 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW hDialogTemp
 #define DialogBoxIndirectParam DialogBoxIndirectParamW
 #define DialogBoxIndirect(hInst, lpTemplate, hWndParent, lpDialogFunc) \
   DialogBoxIndirectParam(hInst, lpTemplate, hWndParent, lpDialogFunc, 0)
+namespace vyn {
+// The bytes and length of the module's dialog resource (RT_DIALOG; null module: the program);
+// false when it has none.
+bool DialogResource(HINSTANCE instance, LPCWSTR name, const BYTE*& data, std::size_t& size);
+}  // namespace vyn
 // The same from the dialog resource (RT_DIALOG) of the module (null: the program).
 HWND CreateDialogParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
                         LPARAM dwInitParam);

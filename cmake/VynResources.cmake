@@ -11,6 +11,7 @@ find_program(VYN_LLVM_RC NAMES llvm-rc llvm-rc-16 llvm-rc-15 llvm-rc-14 REQUIRED
 function(vyn_add_resources target script)
   get_filename_component(script_path ${script} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   get_filename_component(script_dir ${script_path} DIRECTORY)
+  get_filename_component(script_name ${script_path} NAME)
   set(res ${CMAKE_CURRENT_BINARY_DIR}/${target}.res)
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
   set(includes /I ${script_dir})
@@ -23,7 +24,9 @@ function(vyn_add_resources target script)
     list(APPEND headers ${dir_headers})
   endforeach()
   add_custom_command(OUTPUT ${res}
-    COMMAND ${VYN_LLVM_RC} /C 65001 ${includes} /FO ${res} ${script_path}
+    # The script goes by its bare name: llvm-rc reads a lone absolute path such as
+    # /check/... as its /C option.
+    COMMAND ${VYN_LLVM_RC} /C 65001 ${includes} /FO ${res} ${script_name}
     DEPENDS ${script_path} ${headers}
     WORKING_DIRECTORY ${script_dir}
     COMMENT "Compiling resources ${script}"

@@ -1,5 +1,7 @@
 #include "qvtools/QV_ErrorLog.h"
 
+#include <atomic>
+
 #include "diagclient/LogSink.h"
 
 namespace {
@@ -12,15 +14,22 @@ constexpr WORD kFieldErrorText = 49;
 constexpr UINT kMessageChars = 255;
 constexpr UINT kToolsMessageChars = 1024;
 
-// A record of the process's sink when the module's mask lets the level through, else null.
+std::atomic<QV_ErrorLogServer*> g_pServer{nullptr};
+
+// A record of the server or of the process's sink when the module's mask lets the level
+// through, else null.
 CLogRec* NewRecord(BYTE byModul, BYTE byLevel) {
+  if (QV_ErrorLogServer* pServer = g_pServer.load())
+    return pServer->IsLevel(byModul, byLevel) ? pServer->NewOwnRecord(byModul, byLevel, LOGREC_LOG) : nullptr;
   const CLogSink* pSink = CLogSink::m_pLogSinkSelf;
   if (pSink == nullptr || !pSink->IsLevel(byModul, byLevel)) return nullptr;
   return CLogRec::CreateLogRec(pSink, byModul, byLevel, LOGREC_LOG, nullptr);
 }
 
 void Hand(CLogRec*& pRec) {
-  if (const CLogSink* pSink = CLogSink::m_pLogSinkSelf)
+  if (QV_ErrorLogServer* pServer = g_pServer.load())
+    pServer->AddDirect(pRec);
+  else if (const CLogSink* pSink = CLogSink::m_pLogSinkSelf)
     pSink->AddDirect(pRec);
   else
     delete pRec;
@@ -51,6 +60,8 @@ CString ExceptionType(const CException& e) {
 }
 
 }  // namespace
+
+void qv_SetErrorLogServer(QV_ErrorLogServer* pServer) { g_pServer = pServer; }
 
 extern "C" {
 

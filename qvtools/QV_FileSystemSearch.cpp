@@ -1,8 +1,10 @@
-// QV_FileSystem: directory searches, listings and operations on folder trees.
+// QV_FileSystem: directory searches, listings, operations on folder trees, and listings put
+// into list and combo boxes.
 #include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "platform/afx_ctl.h"
 #include "platform/wstring.h"
 #include "qvtools/QV_FileSearchRecord.h"
 #include "qvtools/QV_FileSystem.h"
@@ -257,3 +259,17 @@ void QV_FileSystem::Sort(CStringList* list, int caseSensitive) {
   std::size_t i = 0;
   for (POSITION pos = list->GetHeadPosition(); pos; list->GetNext(pos)) list->SetAt(pos, sorted[i++]);
 }
+
+namespace {
+
+void AddStrings(CWnd* control, UINT addString, const CStringList* list) {
+  if (!control || !list) return;
+  for (POSITION pos = list->GetHeadPosition(); pos;)
+    control->SendMessage(addString, 0, reinterpret_cast<LPARAM>(list->GetNext(pos).GetString()));
+}
+
+}  // namespace
+
+void QV_FileSystem::LoadComboBox(CComboBox* comboBox, const CStringList* list) { AddStrings(comboBox, CB_ADDSTRING, list); }
+
+void QV_FileSystem::LoadListBox(CListBox* listBox, const CStringList* list) { AddStrings(listBox, LB_ADDSTRING, list); }

@@ -3,6 +3,10 @@
 #include <bit>
 #include <utility>
 
+#include "platform/ui_dialog.h"
+#include "platform/ui_input.h"
+#include "platform/ui_message.h"
+
 namespace {
 
 // The raw range's width: floats subtract in single precision, integers as doubles.
@@ -58,4 +62,36 @@ extern "C" void c_qvtoolsQuickSort(INT* values, INT first, INT last) {
     c_qvtoolsQuickSort(values, first, i - 1);
     c_qvtoolsQuickSort(values, i + 1, last);
   }
+}
+
+INT Qv_toolsCheckkeylb(HWND parent, UINT, WPARAM wParam, LPARAM listBox) {
+  constexpr WORD kListBoxDoubleClick = 2;
+  const WORD key = LOWORD(wParam);
+  const HWND box = reinterpret_cast<HWND>(listBox);
+  const WORD id = static_cast<WORD>(GetDlgCtrlID(box));
+  switch (key) {
+    case VK_INSERT:
+    case VK_DELETE:
+    case VK_ADD:
+    case VK_SUBTRACT:
+      PostMessage(parent, WM_COMMAND, MAKEWPARAM(id, key), listBox);
+      break;
+    case VK_SPACE:
+      if (id) PostMessage(parent, WM_COMMAND, MAKEWPARAM(id, kListBoxDoubleClick), listBox);
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+BOOL c_FunktionAbbruch(HWND dialog, BOOL cancelled) {
+  if (cancelled) return FALSE;
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (dialog && IsDialogMessageW(dialog, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  return TRUE;
 }

@@ -1,5 +1,11 @@
 #include "qvtools/QV_Thread.h"
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "platform/afx_dialog.h"
+#include "platform/afx_propsheet.h"
 #include "platform/ui_message.h"
 #include "qvtools/QV_ErrorLog.h"
 
@@ -117,4 +123,72 @@ BOOL IsMainThread(CWinThread* pThread) {
   if (!pThread) pThread = AfxGetApp();
   if (!pThread) return FALSE;
   return GetCurrentThreadId() == pThread->m_nThreadID;
+}
+
+namespace {
+
+// The window's parent, or its owner when it has none.
+HWND ParentOrOwner(HWND hwnd) {
+  HWND up = GetParent(hwnd);
+  return up ? up : GetWindow(hwnd, GW_OWNER);
+}
+
+bool BelongsTo(HWND hwnd, HWND main) {
+  for (HWND up = ParentOrOwner(hwnd); up && up != GetDesktopWindow(); up = ParentOrOwner(up))
+    if (up == main) return true;
+  return false;
+}
+
+// The window to close for a top-level window of the main window, or null.
+HWND DialogToClose(HWND hwnd) {
+  CWnd* pWnd = CWnd::FromHandlePermanent(hwnd);
+  if (!pWnd) {
+    WCHAR name[16] = {};
+    return GetClassName(hwnd, name, 16) && std::u16string_view(name) == u"#32770" ? hwnd : nullptr;
+  }
+  if (pWnd->IsKindOf(RUNTIME_CLASS(CPropertySheet))) return hwnd;
+  if (pWnd->IsKindOf(RUNTIME_CLASS(CPropertyPage))) {
+    CWnd* pSheet = CWnd::FromHandlePermanent(GetParent(hwnd));
+    return pSheet && pSheet->IsKindOf(RUNTIME_CLASS(CPropertySheet)) ? pSheet->m_hWnd : hwnd;
+  }
+  if (pWnd->IsKindOf(RUNTIME_CLASS(CDialog))) return pWnd->IsInModalLoop() ? hwnd : nullptr;
+  return nullptr;
+}
+
+void CloseDialog(HWND hwnd) {
+  CWnd* pWnd = CWnd::FromHandlePermanent(hwnd);
+  if (pWnd && pWnd->IsKindOf(RUNTIME_CLASS(CPropertySheet)))
+    static_cast<CPropertySheet*>(pWnd)->EndDialog(IDCANCEL);
+  else if (pWnd && pWnd->IsKindOf(RUNTIME_CLASS(CDialog)))
+    static_cast<CDialog*>(pWnd)->EndDialog(IDCANCEL);
+  else
+    SendMessage(hwnd, WM_CLOSE, 0, 0);
+}
+
+}  // namespace
+
+BOOL CloseAllDialogs() {
+  CWinThread* pThread = AfxGetThread();
+  HWND main = pThread && pThread->m_pMainWnd ? pThread->m_pMainWnd->m_hWnd : nullptr;
+  if (!main) return FALSE;
+  struct Search {
+    HWND main;
+    std::vector<HWND> found;
+  } search{main, {}};
+  const BOOL enumerated = EnumWindows(
+      [](HWND hwnd, LPARAM lParam) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(lParam);
+        if (!BelongsTo(hwnd, s.main)) return TRUE;
+        HWND dialog = DialogToClose(hwnd);
+        if (dialog && std::find(s.found.begin(), s.found.end(), dialog) == s.found.end()) s.found.push_back(dialog);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  std::vector<HWND>& list = search.found;
+  if (!enumerated || list.empty()) return FALSE;
+  // Owned windows before their owners: a window whose parent stands before it goes to the head.
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (std::find(list.begin(), it, ParentOrOwner(*it)) != it) std::rotate(list.begin(), it, it + 1);
+  for (HWND hwnd : list) CloseDialog(hwnd);
+  return TRUE;
 }

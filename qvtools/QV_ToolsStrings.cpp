@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/afx_string.h"
+#include "qvtools/QV_ProgressIds.h"
 
 namespace {
 
@@ -14,6 +15,11 @@ struct ToolsString {
 
 constexpr ToolsString kToolsStrings[] = {
     {IDS_QV_COPY_OF, u"Copy %d of %s"},
+    {IDS_QV_WAIT_WNDTITLE, u"Please wait..."},
+    {IDS_QV_WAIT_TITLE, u"Progress:"},
+    {IDS_QV_WAIT_SUBTITLE, u"Details:"},
+    {IDS_QV_WAIT_CANCEL, u"&Cancel"},
+    {IDS_QV_WAIT_STOPPED, u"Action is stopped..."},
 };
 
 std::atomic<vyn::StringLoader> g_previousLoader{nullptr};

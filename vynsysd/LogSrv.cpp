@@ -40,10 +40,12 @@ CLogSrv::CLogSrv() {
   m_dwOwnProcID = GetCurrentProcessId();
   m_writer.SetThreadName(u"LogWriter");
   m_diskCheck.SetThreadName(u"LogDiskCheck");
+  qv_SetErrorLogServer(this);
 }
 
 CLogSrv::~CLogSrv() {
   Stop();
+  qv_SetErrorLogServer(nullptr);
   m_pLogSrv = nullptr;
 }
 

@@ -1,6 +1,7 @@
 // CDialog: dialogs of the framework, modal and modeless, from templates in the resource chain
 // or in memory.
 #include "platform/afx_dialog.h"
+#include "platform/afx_resource.h"
 #include "platform/framework_threads.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -37,6 +38,41 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_lpszTemplateName(reinterpret_cast<LPCTSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(nIDTemplate)))),
       m_nIDHelp(nIDTemplate),
       m_pParentWnd(pParentWnd) {}
+
+namespace {
+
+// The dialog resource of the chain's first module that has it.
+bool FindDialogResource(LPCTSTR name, const void*& lpTemplate, std::size_t& size, HINSTANCE& hInst) {
+  if (!name) return false;
+  hInst = AfxFindResourceHandle(name, RT_DIALOG);
+  const BYTE* data = nullptr;
+  if (!vyn::DialogResource(hInst, name, data, size)) return false;
+  lpTemplate = data;
+  return true;
+}
+
+}  // namespace
+
+BOOL CDialog::Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd) {
+  m_lpszTemplateName = lpszTemplateName;
+  const void* tpl = nullptr;
+  std::size_t size = 0;
+  HINSTANCE hInst = nullptr;
+  if (!FindDialogResource(lpszTemplateName, tpl, size, hInst)) return FALSE;
+  return CreateDlgIndirect(static_cast<LPCDLGTEMPLATE>(tpl), pParentWnd, hInst, size);
+}
+
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
+  m_nIDHelp = nIDTemplate;
+  return Create(MAKEINTRESOURCE(nIDTemplate), pParentWnd);
+}
+
+bool CDialog::ModalTemplate(const void*& lpTemplate, std::size_t& size, HINSTANCE& hInst) const {
+  lpTemplate = m_lpDialogTemplate ? static_cast<const void*>(m_lpDialogTemplate) : m_hDialogTemplate;
+  size = SIZE_MAX / 2;
+  hInst = nullptr;
+  return lpTemplate || FindDialogResource(m_lpszTemplateName, lpTemplate, size, hInst);
+}
 
 BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, void* lpDialogInit) {
   m_lpDialogInit = lpDialogInit;
@@ -83,14 +119,16 @@ HWND CDialog::PreModal() {
 }
 
 INT_PTR CDialog::DoModal() {
-  const void* tpl = m_lpDialogTemplate ? static_cast<const void*>(m_lpDialogTemplate) : m_hDialogTemplate;
-  if (!tpl) return -1;
+  const void* tpl = nullptr;
+  std::size_t size = 0;
+  HINSTANCE hInst = nullptr;
+  if (!ModalTemplate(tpl, size, hInst)) return -1;
   HWND parent = PreModal();
   const bool enableParent = parent && parent != ::GetDesktopWindow() && ::IsWindowEnabled(parent);
   if (enableParent) ::EnableWindow(parent, FALSE);
   m_nModalResult = -1;
   m_bContinueModal = TRUE;
-  if (CreateDlgIndirect(static_cast<LPCDLGTEMPLATE>(tpl), CWnd::FromHandle(parent), nullptr)) {
+  if (CreateDlgIndirect(static_cast<LPCDLGTEMPLATE>(tpl), CWnd::FromHandle(parent), hInst, size)) {
     if (m_bContinueModal) {
       DWORD flags = MLF_SHOWONIDLE;
       if (GetStyle() & DS_NOIDLEMSG) flags |= MLF_NOIDLEMSG;

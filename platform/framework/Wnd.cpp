@@ -6,6 +6,7 @@
 
 #include "platform/afx_wnd.h"
 #include "platform/framework_threads.h"
+#include "platform/ui_ctlbase.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -183,7 +184,82 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
+namespace {
+
+bool IsCtlColor(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
+
+// The control an owner-draw or colour request is about; null for menus and other messages.
+HWND RequestingControl(HWND parent, UINT message, LPARAM lParam) {
+  if (!lParam) return nullptr;
+  switch (message) {
+    case WM_DRAWITEM: {
+      auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      return d->CtlType == ODT_MENU ? nullptr : d->hwndItem;
+    }
+    case WM_MEASUREITEM: {
+      auto* m = reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam);
+      return m->CtlType == ODT_MENU ? nullptr : ::GetDlgItem(parent, static_cast<int>(m->CtlID));
+    }
+    case WM_COMPAREITEM:
+      return reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam)->hwndItem;
+    case WM_DELETEITEM:
+      return reinterpret_cast<const DELETEITEMSTRUCT*>(lParam)->hwndItem;
+    default:
+      return IsCtlColor(message) ? reinterpret_cast<HWND>(lParam) : nullptr;
+  }
+}
+
+// Hands a message back to the framework object of the control it is about.
+bool ReflectToChild(CWnd* parent, HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  CWnd* w = child ? CWnd::FromHandlePermanent(child) : nullptr;
+  return w && w != parent && w->SendChildNotifyLastMsg(message, wParam, lParam, pResult);
+}
+
+}  // namespace
+
+BOOL CWnd::SendChildNotifyLastMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  return OnChildNotify(message, wParam, lParam, pResult);
+}
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  return ReflectChildNotify(message, wParam, lParam, pResult);
+}
+
+BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  UINT reflected = WM_REFLECT_BASE + message, code = 0, kind = 0;
+  if (message == WM_COMMAND) code = HIWORD(wParam);
+  if (message == WM_NOTIFY) code = reinterpret_cast<const NMHDR*>(lParam)->code;
+  if (IsCtlColor(message)) {
+    reflected = WM_REFLECT_BASE + WM_CTLCOLOR;
+    kind = message - WM_CTLCOLORMSGBOX;
+  }
+  for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+    for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn; ++e) {
+      if (e->pRegistered || e->nMessage != reflected || e->nCode != code) continue;
+      const LRESULT r = e->pfn(this, kind, message == WM_NOTIFY ? reinterpret_cast<WPARAM>(pResult) : wParam, lParam);
+      if (message == WM_COMMAND || message == WM_NOTIFY) return r != 0;
+      if (IsCtlColor(message) && !r) return FALSE;  // no brush: the parent chooses
+      if (pResult) *pResult = r;
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) { return reinterpret_cast<HBRUSH>(Default()); }
+
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  if (HWND child = RequestingControl(m_hWnd, message, lParam)) {
+    if (ReflectToChild(this, child, message, wParam, lParam, pResult)) return TRUE;
+  }
+  if (IsCtlColor(message)) {
+    for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
+      for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn; ++e)
+        if (!e->pRegistered && e->nMessage == WM_CTLCOLOR) {
+          *pResult = e->pfn(this, message - WM_CTLCOLORMSGBOX, wParam, lParam);
+          return TRUE;
+        }
+  }
   if (message == WM_COMMAND) {
     if (!OnCommand(wParam, lParam)) return FALSE;
     *pResult = 1;
@@ -223,13 +299,16 @@ BOOL CWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* /*pHandlerInfo*/) {
   return FALSE;
 }
 
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM /*lParam*/) {
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // A control's notification goes to the control's own map first.
+  if (lParam && ReflectToChild(this, reinterpret_cast<HWND>(lParam), WM_COMMAND, wParam, lParam, nullptr)) return TRUE;
   return OnCmdMsg(LOWORD(wParam), HIWORD(wParam), nullptr, nullptr);
 }
 
-BOOL CWnd::OnNotify(WPARAM /*wParam*/, LPARAM lParam, LRESULT* pResult) {
+BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   auto* header = reinterpret_cast<NMHDR*>(lParam);
   if (!header) return FALSE;
+  if (ReflectToChild(this, header->hwndFrom, WM_NOTIFY, wParam, lParam, pResult)) return TRUE;
   AFX_NOTIFY extra{pResult, header};
   return OnCmdMsg(static_cast<UINT>(header->idFrom), static_cast<int>(header->code), &extra, nullptr);
 }

@@ -15,6 +15,7 @@
 #include "platform/ui_dc_text.h"
 #include "platform/ui_display.h"
 #include "platform/ui_input.h"
+#include "platform/ui_resource.h"
 
 namespace vyn {
 
@@ -442,6 +443,30 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW hDialogTemp
                                 DLGPROC lpDialogFunc, LPARAM dwInitParam) {
   return RunModalDialog(hInstance, reinterpret_cast<const BYTE*>(hDialogTemplate), SIZE_MAX / 2, hWndParent,
                         lpDialogFunc, dwInitParam);
+}
+
+bool vyn::DialogResource(HINSTANCE instance, LPCWSTR name, const BYTE*& data, std::size_t& size) {
+  HRSRC found = name ? FindResourceW(instance, name, RT_DIALOG) : nullptr;
+  if (!found) return false;
+  data = static_cast<const BYTE*>(LockResource(LoadResource(instance, found)));
+  size = SizeofResource(instance, found);
+  return data != nullptr;
+}
+
+HWND CreateDialogParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
+                        LPARAM dwInitParam) {
+  const BYTE* data = nullptr;
+  std::size_t size = 0;
+  if (!vyn::DialogResource(hInstance, lpTemplateName, data, size)) return nullptr;
+  return CreateDialogFromTemplate(hInstance, data, size, hWndParent, lpDialogFunc, dwInitParam, false);
+}
+
+INT_PTR DialogBoxParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
+                        LPARAM dwInitParam) {
+  const BYTE* data = nullptr;
+  std::size_t size = 0;
+  if (!vyn::DialogResource(hInstance, lpTemplateName, data, size)) return -1;
+  return vyn::RunModalDialog(hInstance, data, size, hWndParent, lpDialogFunc, dwInitParam);
 }
 
 BOOL EndDialog(HWND hDlg, INT_PTR nResult) {

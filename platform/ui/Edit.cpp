@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/kernel_memory.h"
+#include "platform/ui_clipboard.h"
 #include "platform/wstring.h"
 
 namespace vyn {
@@ -103,6 +105,26 @@ LRESULT Edit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       DestroyCaret();
       Redraw();
       NotifyCommand(EN_KILLFOCUS);
+      return 0;
+    case WM_CREATE: {
+      TCHAR cls[16] = {};
+      HWND parent = Parent();
+      if (parent && GetClassName(parent, cls, 16) && lstrcmpi(cls, u"COMBOBOX") == 0) m_combo = parent;
+      return 0;
+    }
+    case WM_SYSKEYDOWN:
+      if (ForwardToCombo(message, static_cast<UINT>(wParam))) return 0;
+      return Default(message, wParam, lParam);
+    case WM_COPY:
+      Copy();
+      return 0;
+    case WM_CUT:
+      if (ReadOnly()) return 0;
+      Copy();
+      if (SelMin() != SelMax() && !(Style() & ES_PASSWORD)) ReplaceSelection(std::u16string(), false, true, true);
+      return 0;
+    case WM_PASTE:
+      if (!ReadOnly()) Paste();
       return 0;
     case WM_DESTROY:
       if (CurrentCaret().owner == Handle()) DestroyCaret();
@@ -281,6 +303,10 @@ LRESULT Edit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT Edit::OnChar(char16_t ch) {
+  if (ch == 3 || ch == 22 || ch == 24) {  // Ctrl+C, Ctrl+V, Ctrl+X
+    SendMessage(Handle(), ch == 3 ? WM_COPY : ch == 22 ? WM_PASTE : WM_CUT, 0, 0);
+    return 0;
+  }
   if (ch == 1) {  // Ctrl+A
     SetSelection(0, Length());
     return 0;
@@ -313,7 +339,49 @@ LRESULT Edit::OnChar(char16_t ch) {
   return 0;
 }
 
+bool Edit::ForwardToCombo(UINT message, UINT vk) const {
+  if (!m_combo) return false;
+  const bool dropped = SendMessage(m_combo, CB_GETDROPPEDSTATE, 0, 0) != 0;
+  const bool comboKey = vk == VK_F4 || vk == VK_UP || vk == VK_DOWN || vk == VK_PRIOR || vk == VK_NEXT ||
+                        (dropped && (vk == VK_RETURN || vk == VK_ESCAPE));
+  if (!comboKey || (message == WM_SYSKEYDOWN && vk != VK_UP && vk != VK_DOWN)) return false;
+  SendMessage(m_combo, message, vk, 0);
+  return true;
+}
+
+void Edit::Copy() const {
+  if (SelMin() == SelMax() || (Style() & ES_PASSWORD)) return;
+  const std::u16string text = m_text.substr(static_cast<size_t>(SelMin()), static_cast<size_t>(SelMax() - SelMin()));
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t));
+  if (!block) return;
+  auto* out = static_cast<char16_t*>(GlobalLock(block));
+  std::copy(text.begin(), text.end(), out);
+  out[text.size()] = 0;
+  GlobalUnlock(block);
+  if (!OpenClipboard(Handle())) {
+    GlobalFree(block);
+    return;
+  }
+  EmptyClipboard();
+  if (!SetClipboardData(CF_UNICODETEXT, block)) GlobalFree(block);
+  CloseClipboard();
+}
+
+void Edit::Paste() {
+  if (!OpenClipboard(Handle())) return;
+  std::u16string text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (auto* in = static_cast<const char16_t*>(GlobalLock(data))) {
+      text = in;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  if (!text.empty()) ReplaceSelection(text, false, true, true);
+}
+
 LRESULT Edit::OnKeyDown(UINT vk) {
+  if (ForwardToCombo(WM_KEYDOWN, vk)) return 0;
   const bool shift = ShiftDown(), control = ControlDown();
   const std::vector<Line>& lines = Lines();
   const int line = LineOf(m_caret);
@@ -366,7 +434,15 @@ LRESULT Edit::OnKeyDown(UINT vk) {
       MoveCaret(control ? Length() : l.start + l.length, shift);
       break;
     }
+    case VK_INSERT:
+      if (control) SendMessage(Handle(), WM_COPY, 0, 0);
+      if (shift) SendMessage(Handle(), WM_PASTE, 0, 0);
+      break;
     case VK_DELETE:
+      if (shift) {
+        SendMessage(Handle(), WM_CUT, 0, 0);
+        break;
+      }
       if (ReadOnly()) break;
       if (SelMin() == SelMax()) {
         if (m_caret >= Length()) break;

@@ -46,6 +46,10 @@ class Edit : public StdControl {
   void NotifyChange();
   LRESULT GetLine(int line, LPTSTR buffer) const;
   int LineLengthAt(int index) const;
+  void Copy() const;
+  void Paste();
+  // An edit inside a combo box leaves the keys that open, close and walk the list to it.
+  bool ForwardToCombo(UINT message, UINT vk) const;
 
   // Layout, drawing and hit testing (EditView.cpp).
   const std::vector<Line>& Lines() const;
@@ -89,6 +93,7 @@ class Edit : public StdControl {
   int m_leftMargin = 1, m_rightMargin = 1;
   bool m_hasRect = false;  // EM_SETRECT gave the formatting rectangle
   RECT m_rect{};
+  HWND m_combo = nullptr;
   mutable std::vector<Line> m_lines;
   mutable bool m_layoutValid = false;
 };

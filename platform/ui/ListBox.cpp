@@ -350,6 +350,12 @@ void ListBox::OnDrag(POINT pt) {
 LRESULT ListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: {
+      // A list made by a combo box is told so by its creation parameter.
+      auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+      HWND combo = cs ? static_cast<HWND>(cs->lpCreateParams) : nullptr;
+      TCHAR cls[16] = {};
+      if (combo && IsWindow(combo) && GetClassName(combo, cls, 16) && lstrcmpi(cls, u"COMBOBOX") == 0)
+        SetOwner(combo, ODT_COMBOBOX);
       m_wantsScrollBar = (Style() & WS_VSCROLL) != 0;
       if (OwnerDrawn() && !Variable()) Measure(-1);
       // The height is a whole number of items unless the style says not.

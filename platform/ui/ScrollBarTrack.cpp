@@ -73,10 +73,8 @@ int ScrollGeometry::PosAt(int offset, const ScrollBarState& s) const {
   return s.min + static_cast<int>((static_cast<LONGLONG>(clamped) * span + track / 2) / track);
 }
 
-namespace {
-
 // An arrow button with a triangle pointing away from the bar's middle.
-void DrawArrow(HDC hdc, RECT rc, bool vertical, bool first, bool pressed, bool disabled) {
+void DrawScrollArrow(HDC hdc, RECT rc, bool vertical, bool first, bool pressed, bool disabled) {
   FillRect(hdc, &rc, GetSysColorBrush(COLOR_BTNFACE));
   RECT edge = rc;
   DrawEdge(hdc, &edge, pressed ? BDR_SUNKENOUTER : EDGE_RAISED, BF_RECT | (pressed ? BF_FLAT : 0));
@@ -105,6 +103,8 @@ void DrawArrow(HDC hdc, RECT rc, bool vertical, bool first, bool pressed, bool d
   DeleteObject(pen);
 }
 
+namespace {
+
 RECT Span(const ScrollGeometry& g, int from, int to) {
   RECT r = g.bar;
   if (g.vertical) {
@@ -132,9 +132,9 @@ void DrawScrollBar(HDC hdc, const RECT& rc, bool vertical, const ScrollBarState&
     FillRect(hdc, &page, GetSysColorBrush(COLOR_3DDKSHADOW));
   }
   const bool disabledAll = (s.disabled & ESB_DISABLE_BOTH) == ESB_DISABLE_BOTH;
-  DrawArrow(hdc, Span(g, 0, g.arrow), vertical, true, pressed == ScrollPart::FirstArrow,
+  DrawScrollArrow(hdc, Span(g, 0, g.arrow), vertical, true, pressed == ScrollPart::FirstArrow,
             (s.disabled & ESB_DISABLE_LTUP) || s.Empty());
-  DrawArrow(hdc, Span(g, length - g.arrow, length), vertical, false, pressed == ScrollPart::LastArrow,
+  DrawScrollArrow(hdc, Span(g, length - g.arrow, length), vertical, false, pressed == ScrollPart::LastArrow,
             (s.disabled & ESB_DISABLE_RTDN) || s.Empty());
   if (g.thumbLength > 0 && !disabledAll) {
     RECT thumb = Span(g, g.thumbStart, g.thumbStart + g.thumbLength);

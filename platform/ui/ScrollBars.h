@@ -44,6 +44,9 @@ struct ScrollGeometry {
   int Length() const { return vertical ? bar.bottom - bar.top : bar.right - bar.left; }
 };
 
+// An arrow button of a bar (also the drop button of a combo box).
+void DrawScrollArrow(HDC hdc, RECT rc, bool vertical, bool first, bool pressed, bool disabled);
+
 // Draws a bar into a context; `background` fills the page areas (null: the scroll-bar colour).
 void DrawScrollBar(HDC hdc, const RECT& rc, bool vertical, const ScrollBarState& s, ScrollPart pressed,
                    HBRUSH background);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "QvTempFolder.h"
+#include "platform/afx_ctl.h"
 #include "qvtools/QV_FileSearchRecord.h"
 #include "qvtools/QV_FileSystem.h"
 
@@ -193,3 +194,33 @@ TEST(FileSystemSearch, FileSpecWalksTheMatches) {
 }
 
 }  // namespace
+
+TEST(FileSystemSearch, ListingsGoIntoListAndComboBoxesInOrder) {
+  CStringList names;
+  for (const char16_t* name : {u"b.txt", u"a.txt", u"c.txt"}) names.AddTail(name);
+  HWND parent = CreateWindowEx(0, u"STATIC", u"", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+  CComboBox combo;
+  ASSERT_TRUE(combo.Attach(CreateWindowEx(0, u"COMBOBOX", u"", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 100, 100, parent,
+                                          nullptr, nullptr, nullptr)));
+  CListBox list;
+  ASSERT_TRUE(list.Attach(
+      CreateWindowEx(0, u"LISTBOX", u"", WS_CHILD, 0, 0, 100, 100, parent, nullptr, nullptr, nullptr)));
+  QV_FileSystem::LoadComboBox(&combo, &names);
+  QV_FileSystem::LoadListBox(&list, &names);
+  QV_FileSystem::LoadListBox(nullptr, &names);
+  QV_FileSystem::LoadComboBox(&combo, nullptr);
+  ASSERT_EQ(combo.GetCount(), 3);
+  ASSERT_EQ(list.GetCount(), 3);
+  int index = 0;
+  for (POSITION pos = names.GetHeadPosition(); pos; ++index) {
+    const CString expected = names.GetNext(pos);
+    CString text;
+    combo.GetLBText(index, text);
+    EXPECT_EQ(text, expected);
+    list.GetText(index, text);
+    EXPECT_EQ(text, expected);
+  }
+  combo.Detach();
+  list.Detach();
+  DestroyWindow(parent);
+}

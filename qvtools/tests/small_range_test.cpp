@@ -1,4 +1,5 @@
-// Raw ranges against measuring ranges, and the integer sort.
+// Raw ranges against measuring ranges, the integer sort, the list-box keys and the message
+// pump of long operations.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/ui.h"
 #include "qvtools/QV_Range.h"
 
 namespace {
@@ -59,6 +61,93 @@ TEST(SmallQuickSort, SortsTheGivenRange) {
     c_qvtoolsQuickSort(data.data(), 0, size - 1);
     EXPECT_EQ(data, expected) << size;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Commands posted to a window, as (id, code) pairs of their WPARAM, with their LPARAM.
+struct Posted {
+  WPARAM wParam;
+  LPARAM lParam;
+  bool operator==(const Posted&) const = default;
+};
+std::vector<Posted> g_posted;
+
+LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) g_posted.push_back({wParam, lParam});
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+HWND MakeWindow(HWND parent, int id) {
+  static const bool registered = [] {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = RecordingProc;
+    wc.lpszClassName = u"SmallKeysWindow";
+    return RegisterClass(&wc) != 0;
+  }();
+  EXPECT_TRUE(registered);
+  return CreateWindowEx(0, u"SmallKeysWindow", u"", parent ? WS_CHILD : WS_POPUP, 0, 0, 10, 10, parent,
+                        reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(id)), nullptr, nullptr);
+}
+
+void DispatchWaiting() {
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+}
+
+TEST(SmallListBoxKeys, PostTheCommandsOfTheirKeys) {
+  HWND parent = MakeWindow(nullptr, 0);
+  HWND list = MakeWindow(parent, 12);
+  HWND unnamed = MakeWindow(parent, 0);
+  const LPARAM l = reinterpret_cast<LPARAM>(list);
+  const LPARAM u = reinterpret_cast<LPARAM>(unnamed);
+  struct Case {
+    WORD key;
+    LPARAM box;
+    std::vector<Posted> posted;
+  };
+  const Case cases[] = {
+      {VK_INSERT, l, {{MAKEWPARAM(12, VK_INSERT), l}}}, {VK_DELETE, l, {{MAKEWPARAM(12, VK_DELETE), l}}},
+      {VK_ADD, l, {{MAKEWPARAM(12, VK_ADD), l}}},       {VK_SUBTRACT, l, {{MAKEWPARAM(12, VK_SUBTRACT), l}}},
+      {VK_SPACE, l, {{MAKEWPARAM(12, 2), l}}},          {VK_SPACE, u, {}},
+      {'A', l, {}},                                     {VK_DELETE, u, {{MAKEWPARAM(0, VK_DELETE), u}}},
+  };
+  for (const Case& c : cases) {
+    g_posted.clear();
+    EXPECT_EQ(Qv_toolsCheckkeylb(parent, WM_KEYDOWN, MAKEWPARAM(c.key, 0x55), c.box), 1);
+    DispatchWaiting();
+    EXPECT_EQ(g_posted, c.posted) << c.key;
+  }
+  DestroyWindow(parent);
+}
+
+INT_PTR CALLBACK CancelRecordingDialog(HWND, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_COMMAND) g_posted.push_back({wParam, 0});
+  return message == WM_INITDIALOG;
+}
+
+TEST(SmallAbbruch, DispatchesWaitingMessagesAndTheDialogsKeys) {
+  HWND window = MakeWindow(nullptr, 0);
+  g_posted.clear();
+  PostMessage(window, WM_COMMAND, 7, 0);
+  EXPECT_FALSE(c_FunktionAbbruch(nullptr, TRUE));  // cancelled: the queue stays as it is
+  EXPECT_TRUE(g_posted.empty());
+  EXPECT_TRUE(c_FunktionAbbruch(nullptr, FALSE));
+  EXPECT_EQ(g_posted, (std::vector<Posted>{{7, 0}}));
+
+  // An empty pop-up dialog: Esc for it becomes its IDCANCEL.
+  alignas(4) const WORD dialogTemplate[] = {LOWORD(WS_POPUP), HIWORD(WS_POPUP), 0, 0, 0, 0, 0, 100, 50, 0, 0, 0};
+  HWND dialog = CreateDialogIndirectParam(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(dialogTemplate), nullptr,
+                                          CancelRecordingDialog, 0);
+  ASSERT_NE(dialog, nullptr);
+  g_posted.clear();
+  PostMessage(dialog, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_TRUE(c_FunktionAbbruch(dialog, FALSE));
+  EXPECT_EQ(g_posted, (std::vector<Posted>{{IDCANCEL, 0}}));
+  DestroyWindow(dialog);
+  DestroyWindow(window);
 }
 
 }  // namespace

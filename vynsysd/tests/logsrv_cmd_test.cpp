@@ -279,6 +279,19 @@ TEST_F(LogCmdTest, OwnRecordsFollowModule4AndTheLastPassWritesTheStopRecord) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
 }
 
+TEST_F(LogCmdTest, TheToolsLibrarysErrorRecordsGoIntoTheQueueByTheServersMasks) {
+  CSrvParam param = TestParam(dir.str());
+  param.m_byModulLevel[0] = LOG_ERROR;
+  param.m_byModulLevel[1] = 0;
+  srv.SetSrvParam(param);
+  qv_ErrorLog(u"PART.CPP", 12, u"broken");
+  c_toolsLogNetError(u"not asked for");
+  EXPECT_EQ(srv.GetQueueCount(), 1);
+  const std::string lines = WrittenLines();
+  EXPECT_EQ(Count(lines, "broken"), 1) << lines;
+  EXPECT_EQ(Count(lines, "not asked for"), 0);
+}
+
 TEST_F(LogCmdTest, AFileRequestIsAnsweredWithTheContentsOfAFileOfTheLogFolderOnly) {
   FakeAdvise advise;
   srv.Start(&advise);

@@ -15,6 +15,9 @@ class CDialog : public CWnd {
   explicit CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
   explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
 
+  // Modeless dialogs from the template resource, found through the resource chain.
+  virtual BOOL Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
+  virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
   // Modeless dialogs from a template in memory.
   virtual BOOL CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd = nullptr,
                               void* lpDialogInit = nullptr);
@@ -55,6 +58,9 @@ class CDialog : public CWnd {
   // object from its first message.
   BOOL CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst,
                          std::size_t size = SIZE_MAX / 2);
+  // The template DoModal runs: the one in memory, else the resource named by
+  // m_lpszTemplateName from the first module of the resource chain that has it.
+  bool ModalTemplate(const void*& lpTemplate, std::size_t& size, HINSTANCE& hInst) const;
   // The window a modal run disables: the parent's top-level window, else the main window's.
   HWND PreModal();
   LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);

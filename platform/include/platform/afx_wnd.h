@@ -21,6 +21,7 @@
 #include "platform/ui_window.h"
 
 class CWnd;
+class CDC;
 class CDataExchange;
 
 // RunModalLoop flags.
@@ -30,6 +31,19 @@ class CDataExchange;
 
 // The notification code of a plain command in the high word of WM_COMMAND's wParam.
 #define CN_COMMAND 0
+
+// A message a parent hands back to the control it came from ("reflected") is looked up in the
+// control's map as WM_REFLECT_BASE + the message.
+#define WM_REFLECT_BASE 0xBC00
+// The one map entry of all WM_CTLCOLOR… messages; the handler gets the kind of control.
+#define WM_CTLCOLOR 0x0019
+#define CTLCOLOR_MSGBOX 0
+#define CTLCOLOR_EDIT 1
+#define CTLCOLOR_LISTBOX 2
+#define CTLCOLOR_BTN 3
+#define CTLCOLOR_DLG 4
+#define CTLCOLOR_SCROLLBAR 5
+#define CTLCOLOR_STATIC 6
 
 // One entry of a message map. Command entries (WM_COMMAND, WM_NOTIFY) match a notification
 // code and a range of control identifiers; a registered message is matched through the
@@ -104,6 +118,53 @@ struct AFX_MSGMAP {
 // void memberFxn() for a control's notification code.
 #define ON_CONTROL(code, id, memberFxn) AFX_HANDLER(WM_COMMAND, code, id, id, AFX_THIS->memberFxn(); return TRUE;)
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
+#define ON_BN_DOUBLECLICKED(id, memberFxn) ON_CONTROL(BN_DOUBLECLICKED, id, memberFxn)
+#define ON_BN_SETFOCUS(id, memberFxn) ON_CONTROL(BN_SETFOCUS, id, memberFxn)
+#define ON_BN_KILLFOCUS(id, memberFxn) ON_CONTROL(BN_KILLFOCUS, id, memberFxn)
+#define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
+#define ON_EN_UPDATE(id, memberFxn) ON_CONTROL(EN_UPDATE, id, memberFxn)
+#define ON_EN_SETFOCUS(id, memberFxn) ON_CONTROL(EN_SETFOCUS, id, memberFxn)
+#define ON_EN_KILLFOCUS(id, memberFxn) ON_CONTROL(EN_KILLFOCUS, id, memberFxn)
+#define ON_EN_MAXTEXT(id, memberFxn) ON_CONTROL(EN_MAXTEXT, id, memberFxn)
+#define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL(LBN_SELCHANGE, id, memberFxn)
+#define ON_LBN_DBLCLK(id, memberFxn) ON_CONTROL(LBN_DBLCLK, id, memberFxn)
+#define ON_LBN_SETFOCUS(id, memberFxn) ON_CONTROL(LBN_SETFOCUS, id, memberFxn)
+#define ON_LBN_KILLFOCUS(id, memberFxn) ON_CONTROL(LBN_KILLFOCUS, id, memberFxn)
+#define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
+#define ON_CBN_SELENDOK(id, memberFxn) ON_CONTROL(CBN_SELENDOK, id, memberFxn)
+#define ON_CBN_SELENDCANCEL(id, memberFxn) ON_CONTROL(CBN_SELENDCANCEL, id, memberFxn)
+#define ON_CBN_DROPDOWN(id, memberFxn) ON_CONTROL(CBN_DROPDOWN, id, memberFxn)
+#define ON_CBN_CLOSEUP(id, memberFxn) ON_CONTROL(CBN_CLOSEUP, id, memberFxn)
+#define ON_CBN_EDITCHANGE(id, memberFxn) ON_CONTROL(CBN_EDITCHANGE, id, memberFxn)
+#define ON_CBN_EDITUPDATE(id, memberFxn) ON_CONTROL(CBN_EDITUPDATE, id, memberFxn)
+#define ON_CBN_DBLCLK(id, memberFxn) ON_CONTROL(CBN_DBLCLK, id, memberFxn)
+#define ON_CBN_SETFOCUS(id, memberFxn) ON_CONTROL(CBN_SETFOCUS, id, memberFxn)
+#define ON_CBN_KILLFOCUS(id, memberFxn) ON_CONTROL(CBN_KILLFOCUS, id, memberFxn)
+#define ON_STN_CLICKED(id, memberFxn) ON_CONTROL(STN_CLICKED, id, memberFxn)
+#define ON_STN_DBLCLK(id, memberFxn) ON_CONTROL(STN_DBLCLK, id, memberFxn)
+// A control's own handling of a notification it sent: void memberFxn(), the parent does not
+// get it; with _EX BOOL memberFxn(), the parent gets it as well when that answers FALSE.
+#define ON_CONTROL_REFLECT(code, memberFxn) \
+  AFX_HANDLER(WM_REFLECT_BASE + WM_COMMAND, static_cast<UINT>(code), 0, 0, AFX_THIS->memberFxn(); return TRUE;)
+#define ON_CONTROL_REFLECT_EX(code, memberFxn) \
+  AFX_HANDLER(WM_REFLECT_BASE + WM_COMMAND, static_cast<UINT>(code), 0, 0, return AFX_THIS->memberFxn();)
+#define ON_NOTIFY_REFLECT(code, memberFxn)                                                                 \
+  AFX_HANDLER(WM_REFLECT_BASE + WM_NOTIFY, static_cast<UINT>(code), 0, 0,                                 \
+              AFX_THIS->memberFxn(reinterpret_cast<NMHDR*>(lParam), reinterpret_cast<LRESULT*>(wParam)); \
+              return TRUE;)
+#define ON_NOTIFY_REFLECT_EX(code, memberFxn)                         \
+  AFX_HANDLER(WM_REFLECT_BASE + WM_NOTIFY, static_cast<UINT>(code), 0, 0, \
+              return AFX_THIS->memberFxn(reinterpret_cast<NMHDR*>(lParam), reinterpret_cast<LRESULT*>(wParam));)
+// HBRUSH OnCtlColor(CDC*, CWnd* control, UINT nCtlColor) for every WM_CTLCOLOR… message, and a
+// control's own HBRUSH CtlColor(CDC*, UINT nCtlColor); a null brush from it leaves the choice to
+// the parent.
+#define ON_WM_CTLCOLOR()                                                                                     \
+  AFX_HANDLER(WM_CTLCOLOR, 0, 0, 0,                                                                          \
+              return reinterpret_cast<LRESULT>(AFX_THIS->OnCtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)), \
+                                                                    CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), nID));)
+#define ON_WM_CTLCOLOR_REFLECT()                            \
+  AFX_HANDLER(WM_REFLECT_BASE + WM_CTLCOLOR, 0, 0, 0,       \
+              return reinterpret_cast<LRESULT>(AFX_THIS->CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)), nID));)
 // void memberFxn(NMHDR*, LRESULT*) for a WM_NOTIFY code from a control.
 #define ON_NOTIFY(code, id, memberFxn)                                                                 \
   AFX_HANDLER(WM_NOTIFY, static_cast<UINT>(code), id, id,                                             \
@@ -282,6 +343,8 @@ class CWnd : public CCmdTarget {
   int RunModalLoop(DWORD dwFlags = 0);
   virtual BOOL ContinueModal();
   virtual void EndModalLoop(int nResult);
+  // Whether the window runs its modal loop now.
+  BOOL IsInModalLoop() const { return m_bInModalLoop; }
   // Offers a message to the PreTranslateMessage of each window from its own up to hWndStop;
   // TRUE when one took it.
   static BOOL WalkPreTranslateTree(HWND hWndStop, MSG* pMsg);
@@ -297,6 +360,20 @@ class CWnd : public CCmdTarget {
 
   // The current message to DefWindowProc.
   LRESULT Default();
+
+  // A notification, owner-draw request or colour request that the parent received from this
+  // control: TRUE (with the answer in *pResult, which may be null for WM_COMMAND) when the
+  // control handled it itself.
+  virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+  // Looks the message up in the control's map as a reflected message.
+  BOOL ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+
+ public:
+  // Passes the parent's message to OnChildNotify.
+  BOOL SendChildNotifyLastMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+
+ protected:
+  HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
 
   static const AFX_MSGMAP* GetThisMessageMap();
   virtual const AFX_MSGMAP* GetMessageMap() const;

@@ -13,6 +13,8 @@
 #include "platform/afx_resource.h"
 #include "platform/afx_cursor.h"
 #include "platform/afx_cmnctrl.h"
+#include "platform/afx_propsheet.h"
+#include "platform/afx_ctl.h"
 #include "platform/afx_splitter.h"
 #include "platform/afx_view.h"
 #include "platform/net.h"

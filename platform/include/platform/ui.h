@@ -21,3 +21,4 @@
 #include "platform/ui_menu.h"
 #include "platform/ui_clipboard.h"
 #include "platform/ui_print.h"
+#include "platform/ui_propsheet.h"

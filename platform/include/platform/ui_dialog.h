@@ -1,6 +1,6 @@
 // Dialogs: the binary dialog templates, creating modeless and modal dialogs from them, the
 // dialog class and its default procedure, the dialog manager's keyboard interface, the Dlg*
-// helpers on dialog items, dialog units, message boxes and the folder-browse dialog.
+// helpers on dialog items, dialog units and message boxes.
 #pragma once
 
 #include <cstddef>
@@ -109,6 +109,20 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW hDialogTemp
 #define DialogBoxIndirectParam DialogBoxIndirectParamW
 #define DialogBoxIndirect(hInst, lpTemplate, hWndParent, lpDialogFunc) \
   DialogBoxIndirectParam(hInst, lpTemplate, hWndParent, lpDialogFunc, 0)
+namespace vyn {
+// The bytes and length of the module's dialog resource (RT_DIALOG; null module: the program);
+// false when it has none.
+bool DialogResource(HINSTANCE instance, LPCWSTR name, const BYTE*& data, std::size_t& size);
+}  // namespace vyn
+// The same from the dialog resource (RT_DIALOG) of the module (null: the program).
+HWND CreateDialogParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
+                        LPARAM dwInitParam);
+#define CreateDialogParam CreateDialogParamW
+#define CreateDialog(hInst, lpName, hWndParent, lpDialogFunc) CreateDialogParam(hInst, lpName, hWndParent, lpDialogFunc, 0)
+INT_PTR DialogBoxParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
+                        LPARAM dwInitParam);
+#define DialogBoxParam DialogBoxParamW
+#define DialogBox(hInst, lpTemplate, hWndParent, lpDialogFunc) DialogBoxParam(hInst, lpTemplate, hWndParent, lpDialogFunc, 0)
 // Ends a modal dialog with the result (the loop returns it once the current message is done);
 // for a modeless dialog it only hides the window.
 BOOL EndDialog(HWND hDlg, INT_PTR nResult);
@@ -180,61 +194,3 @@ int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType);
 #define MessageBox MessageBoxW
 // A sound for the kind of box; silent without audio. TRUE.
 BOOL MessageBeep(UINT uType);
-
-// The folder-browse dialog. An item-id list here is one record holding the folder's device
-// path: a WORD byte count, the path's UTF-16 units with a terminating zero, and a zero WORD.
-// Lists are allocated with CoTaskMemAlloc; the caller frees them with CoTaskMemFree.
-#pragma pack(push, 1)
-struct SHITEMID {
-  WORD cb;
-  BYTE abID[1];
-};
-struct ITEMIDLIST {
-  SHITEMID mkid;
-};
-#pragma pack(pop)
-typedef ITEMIDLIST* LPITEMIDLIST;
-typedef const ITEMIDLIST* LPCITEMIDLIST;
-typedef ITEMIDLIST* PIDLIST_ABSOLUTE;
-typedef const ITEMIDLIST* PCIDLIST_ABSOLUTE;
-
-typedef int (*BFFCALLBACK)(HWND hwnd, UINT uMsg, LPARAM lParam, LPARAM lpData);
-
-struct BROWSEINFOW {
-  HWND hwndOwner;
-  LPCITEMIDLIST pidlRoot;    // null: the device's root folder
-  LPWSTR pszDisplayName;     // receives the chosen folder's name (MAX_PATH characters)
-  LPCWSTR lpszTitle;         // shown above the folder list
-  UINT ulFlags;
-  BFFCALLBACK lpfn;
-  LPARAM lParam;
-  int iImage;
-};
-typedef BROWSEINFOW BROWSEINFO;
-typedef BROWSEINFOW* LPBROWSEINFOW;
-typedef BROWSEINFOW* LPBROWSEINFO;
-
-#define BIF_RETURNONLYFSDIRS 0x0001u
-#define BIF_DONTGOBELOWDOMAIN 0x0002u
-#define BIF_STATUSTEXT 0x0004u
-#define BIF_RETURNFSANCESTORS 0x0008u
-#define BIF_EDITBOX 0x0010u
-#define BIF_VALIDATE 0x0020u
-
-// Callback messages and the messages a callback sends to the browser.
-#define BFFM_INITIALIZED 1
-#define BFFM_SELCHANGED 2
-#define BFFM_VALIDATEFAILEDW 4
-#define BFFM_VALIDATEFAILED BFFM_VALIDATEFAILEDW
-#define BFFM_ENABLEOK (WM_USER + 101)
-#define BFFM_SETSTATUSTEXTW (WM_USER + 104)
-#define BFFM_SETSTATUSTEXT BFFM_SETSTATUSTEXTW
-#define BFFM_SETSELECTIONW (WM_USER + 103)
-#define BFFM_SETSELECTION BFFM_SETSELECTIONW
-
-// Shows the folder list; the chosen folder's list, or null when cancelled.
-LPITEMIDLIST SHBrowseForFolderW(LPBROWSEINFOW lpbi);
-#define SHBrowseForFolder SHBrowseForFolderW
-// The device path of a list (MAX_PATH characters); FALSE for a list that is not a folder's.
-BOOL SHGetPathFromIDListW(LPCITEMIDLIST pidl, LPWSTR pszPath);
-#define SHGetPathFromIDList SHGetPathFromIDListW

@@ -11,6 +11,7 @@
 //   c_FunktionLogFile      module 6, any level: 39 text
 #pragma once
 
+#include "diagclient/LogRec.h"
 #include "platform/framework.h"
 
 extern "C" {
@@ -32,3 +33,15 @@ void qv_ReportException(const CException* pException, LPCWSTR pszContext, BOOL b
 // lists), module 0, level 1: 39 the exception's message (at most 1024 characters), 3 ".\TOOLS",
 // 7 "CE", 4 the line of the catch handler (decimal).
 void qv_LogToolsException(const CException& exception, int nLine);
+
+// The diagnosis server inside the service program: while one is set, the records above go
+// into its queue, made and filtered by it, instead of to the process's log sink.
+class QV_ErrorLogServer {
+ public:
+  virtual ~QV_ErrorLogServer() = default;
+  virtual bool IsLevel(BYTE byModul, BYTE byLevel) const = 0;
+  virtual CLogRec* NewOwnRecord(BYTE byModul, BYTE byLevel, LOGREC_KINDOF kind) const = 0;
+  virtual void AddDirect(CLogRec*& pRec) = 0;
+};
+// Sets the server (null: the log sink again).
+void qv_SetErrorLogServer(QV_ErrorLogServer* pServer);

@@ -13,6 +13,9 @@
 
 class CLstFileStatus;
 
+class CComboBox;
+class CListBox;
+
 class QV_FileSystem {
  public:
   QV_FileSystem();
@@ -116,6 +119,9 @@ class QV_FileSystem {
   int CopyFiles(const CString& pattern, const CString& target, int continueOnError, DWORD mask, void* dialog);
   int CompareDirectories(const CString& a, const CString& b, int recursive, int compareContents, DWORD mask);
   static void Sort(CStringList* list, int caseSensitive);
+  // Adds every string of the list to the control, in list order.
+  static void LoadComboBox(CComboBox* comboBox, const CStringList* list);
+  static void LoadListBox(CListBox* listBox, const CStringList* list);
 
   // The find data of the entry found last.
   const WIN32_FIND_DATAW& GetFindData() const { return m_FindData; }

@@ -118,5 +118,9 @@ using QV_CVBALockCounter = QV_CLockCounterT<1>;
 // middle of a long operation; FALSE when the caller should stop (WM_QUIT or WM_DESTROY is
 // next, the message loop ended, or the application is shutting down).
 BOOL c_qvtoolsMultitasking(UINT nMsgMin, UINT nMsgMax);
+// Closes the dialogs that the current thread's main window owns, owned ones first: property
+// sheets, modal framework dialogs and plain dialogs ("#32770"); modeless framework dialogs stay.
+// FALSE when there was none.
+BOOL CloseAllDialogs();
 // Whether the caller runs on the thread of the framework thread object (null: the application).
 BOOL IsMainThread(CWinThread* pThread);

@@ -21,6 +21,7 @@
 #include "diagclient/LogParam.h"
 #include "diagclient/LogRec.h"
 #include "platform/framework.h"
+#include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_Thread.h"
 
 // One connection of the transport's server side, as the log server uses it.
@@ -69,7 +70,9 @@ class CLogClientData : public CObject {
   CString m_strClientName;  // the name of the connection that registered the sink
 };
 
-class CLogSrv {
+// The tools library's error-log records of this process go into the server's queue while
+// the server exists.
+class CLogSrv : public QV_ErrorLogServer {
  public:
   // Modules of the server's own records.
   static constexpr BYTE kModulSysSrv = 4;
@@ -82,7 +85,7 @@ class CLogSrv {
 
   // A second server while one exists throws CNotSupportedException.
   CLogSrv();
-  ~CLogSrv();
+  ~CLogSrv() override;
   CLogSrv(const CLogSrv&) = delete;
   CLogSrv& operator=(const CLogSrv&) = delete;
 
@@ -96,9 +99,9 @@ class CLogSrv {
 
   // Takes the record over (the pointer becomes null) and queues it; beyond the queue cap
   // the oldest records are lost.
-  void AddDirect(CLogRec*& pRec);
+  void AddDirect(CLogRec*& pRec) override;
   // Whether the level mask of the module (modulo 32) has a bit of byLevel.
-  bool IsLevel(BYTE byModul, BYTE byLevel) const;
+  bool IsLevel(BYTE byModul, BYTE byLevel) const override;
 
   // The server's execution of a received diagnosis command from the connection; the
   // command stays the caller's.
@@ -148,7 +151,7 @@ class CLogSrv {
   using ImageMap = std::map<DWORD, std::map<ULONGLONG, std::map<DWORD, std::unique_ptr<CLogRec>>>>;
 
   // Own records.
-  CLogRec* NewOwnRecord(BYTE byModul, BYTE byLevel, LOGREC_KINDOF kind) const;
+  CLogRec* NewOwnRecord(BYTE byModul, BYTE byLevel, LOGREC_KINDOF kind) const override;
   void WriteStartRecords();
   void WriteStopRecord();
   // The trace record of a command, or null when module 6 does not trace.

@@ -1,0 +1,44 @@
+// Helpers of the progress window tests: waiting on conditions and finding the wait dialogs.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "platform/ui_window.h"
+
+namespace progress_test {
+
+// Polls the condition until it holds or the generous bound passes.
+inline bool WaitFor(const std::function<bool()>& condition, int boundMs = 10000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// The visible top-level window with the caption; null when there is none.
+inline HWND VisibleWindow(const char16_t* caption) {
+  HWND hwnd = FindWindow(nullptr, caption);
+  return hwnd && IsWindowVisible(hwnd) ? hwnd : nullptr;
+}
+
+inline std::u16string WindowText(HWND hwnd) {
+  char16_t text[256] = {};
+  GetWindowText(hwnd, text, 256);
+  return text;
+}
+
+// build/screenshots/<name>: beside the folder of the test program (build/bin).
+inline std::string ScreenshotPath(const char* name) {
+  const std::filesystem::path folder =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "screenshots";
+  std::filesystem::create_directories(folder);
+  return (folder / name).string();
+}
+
+}  // namespace progress_test

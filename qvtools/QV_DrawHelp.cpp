@@ -72,8 +72,10 @@ void DrawRotatedText(CDC* pDC, CString strText, CRect& rect, double dAngle, UINT
   ::GetTextExtentExPoint(pDC->GetSafeHdc(), strText.GetString(), strText.GetLength(), 0, nullptr, nullptr, &extent);
   const int hx = extent.cx / 2;
   const int hy = extent.cy / 2;
-  const int dx = static_cast<int>(std::cos(rad) * hx - std::sin(rad) * hy);
-  const int dy = static_cast<int>(std::sin(rad) * hx + std::cos(rad) * hy);
+  // Where the text's centre lies from its reference point (the top-left corner of the turned
+  // cell): the half extent turned counterclockwise on a screen whose y axis points down.
+  const int dx = static_cast<int>(std::cos(rad) * hx + std::sin(rad) * hy);
+  const int dy = static_cast<int>(std::cos(rad) * hy - std::sin(rad) * hx);
   pDC->SetBkMode(TRANSPARENT);
   pDC->ExtTextOut(rect.left + rect.Width() / 2 - dx, rect.top + rect.Height() / 2 - dy, nOptions, &rect, strText,
                   nullptr);

@@ -1,50 +1,80 @@
 // The drawing helpers, their output read back as pixels of a memory context.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <optional>
+#include <ostream>
 
 #include "QvUiTesting.h"
 #include "qvtools/QV_DrawHelp.h"
+
+// Rectangles in failure messages.
+inline void PrintTo(const CRect& r, std::ostream* os) {
+  *os << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")";
+}
 
 namespace {
 
 constexpr COLORREF kPaper = RGB(255, 255, 255);
 constexpr COLORREF kInk = RGB(0, 0, 0);
 
-// A white memory context of 200 x 100 pixels drawing black text.
+// A white memory context of 200 x 100 pixels drawing black text. Its pixels are read from the
+// DIB section's bits, because GetPixel answers CLR_INVALID outside the context's clip region.
 class DrawHelpTest : public ::testing::Test {
  protected:
+  static constexpr int kWidth = 200;
+  static constexpr int kHeight = 100;
+
   void SetUp() override {
     ASSERT_TRUE(m_dc.CreateCompatibleDC(nullptr));
-    ASSERT_TRUE(m_bitmap.CreateBitmap(200, 100, 1, 32, nullptr));
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    ASSERT_TRUE(m_bitmap.Attach(::CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0)));
+    m_bits = static_cast<const BYTE*>(bits);
     m_old = m_dc.SelectObject(&m_bitmap);
-    m_dc.FillSolidRect(0, 0, 200, 100, kPaper);
+    m_dc.FillSolidRect(0, 0, kWidth, kHeight, kPaper);
     m_dc.SetTextColor(kInk);
     m_dc.SetBkMode(TRANSPARENT);
     m_lineHeight = m_dc.GetTextExtent(u"Ag", 2).cy;
   }
   void TearDown() override { m_dc.SelectObject(m_old); }
 
+  COLORREF At(int x, int y) const {
+    const BYTE* p = m_bits + (static_cast<size_t>(y) * kWidth + x) * 4;
+    return RGB(p[2], p[1], p[0]);
+  }
   // The ink's bounding box in the area; empty when there is none.
-  CRect Ink(CRect area = CRect(0, 0, 200, 100)) {
+  CRect Ink(CRect area = CRect(0, 0, kWidth, kHeight)) const {
     CRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
     for (int y = area.top; y < area.bottom; ++y) {
       for (int x = area.left; x < area.right; ++x) {
-        if (m_dc.GetPixel(x, y) != kPaper) {
-          box.left = std::min<LONG>(box.left, x);
-          box.top = std::min<LONG>(box.top, y);
-          box.right = std::max<LONG>(box.right, x + 1);
-          box.bottom = std::max<LONG>(box.bottom, y + 1);
-        }
+        if (At(x, y) == kPaper) continue;
+        box.left = std::min<LONG>(box.left, x);
+        box.top = std::min<LONG>(box.top, y);
+        box.right = std::max<LONG>(box.right, x + 1);
+        box.bottom = std::max<LONG>(box.bottom, y + 1);
       }
     }
     return box.left == INT_MAX ? CRect(0, 0, 0, 0) : box;
   }
-  bool InkInRows(int top, int bottom) { return !Ink(CRect(0, top, 200, bottom)).IsRectEmpty(); }
+  bool InkInRows(int top, int bottom) const { return !Ink(CRect(0, top, kWidth, bottom)).IsRectEmpty(); }
+  // The box of the context's clip region; none when it has no clip region.
+  std::optional<CRect> ClipRegionBox() {
+    CRgn now;
+    now.CreateRectRgn(0, 0, 0, 0);
+    if (::GetClipRgn(m_dc, now) != 1) return std::nullopt;
+    CRect box;
+    now.GetRgnBox(&box);
+    return box;
+  }
 
   CDC m_dc;
   CBitmap m_bitmap;
   CBitmap* m_old = nullptr;
+  const BYTE* m_bits = nullptr;
   int m_lineHeight = 0;
 };
 
@@ -85,36 +115,46 @@ TEST_F(DrawHelpTest, ATallTextIsClippedAndTheContextsClipRegionStays) {
   CRgn outer;
   outer.CreateRectRgn(0, 0, 150, 100);
   m_dc.SelectClipRgn(&outer);
-  DrawTextLinebreak(&m_dc, u"one\\ntwo\\nthree\\nfour\\nfive", CRect(10, 10, 180, 30), DT_LEFT, DT_BOTTOM, 0);
+  // Five lines into a rectangle two lines high, the last one reaching past the outer region.
+  DrawTextLinebreak(&m_dc, u"one\\ntwo\\nthree\\nfour\\nWWWWWWWWWWWWWWWWWWWW", CRect(10, 10, 190, 30), DT_LEFT,
+                    DT_BOTTOM, 0);
   const CRect ink = Ink();
-  EXPECT_FALSE(ink.IsRectEmpty());
   EXPECT_GE(ink.top, 10);
   EXPECT_LE(ink.bottom, 30);
-  CRgn now;
-  now.CreateRectRgn(0, 0, 0, 0);
-  ASSERT_EQ(::GetClipRgn(m_dc, now), 1);
-  CRect box;
-  now.GetRgnBox(&box);
-  EXPECT_EQ(box, CRect(0, 0, 150, 100));
+  EXPECT_GT(ink.right, 140) << "the last line sits on the bottom";
+  EXPECT_LE(ink.right, 150);
+  EXPECT_EQ(ClipRegionBox(), CRect(0, 0, 150, 100));
 }
 
-TEST_F(DrawHelpTest, ClipStateRestoresNoClipping) {
-  {
-    CRgn narrow;
-    narrow.CreateRectRgn(0, 0, 20, 20);
-    CClipState state(&m_dc, &narrow);
-    m_dc.FillSolidRect(0, 0, 200, 100, kInk);
-    const CRect filled = Ink();
-    EXPECT_EQ(filled, CRect(0, 0, 20, 20)) << filled.left << "," << filled.top << "," << filled.right << "," << filled.bottom;
-    state.Restore();
-    CRgn probe;
-    probe.CreateRectRgn(0, 0, 0, 0);
-    EXPECT_EQ(::GetClipRgn(m_dc, probe), 0);
-    state.Set(&narrow);
+TEST_F(DrawHelpTest, ClipStateSetsAndRestoresTheContextsClipRegion) {
+  const CRect narrow(50, 0, 180, 30);
+  struct Case {
+    std::optional<CRect> outer;  // the context's clip region before, if any
+    CRect filled;                // what a fill reaches while the state is set
+  } cases[] = {{std::nullopt, narrow}, {CRect(0, 10, 100, 100), CRect(50, 10, 100, 30)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outer.has_value());
+    CRgn outer;
+    if (c.outer) outer.CreateRectRgnIndirect(&*c.outer);
+    m_dc.SelectClipRgn(c.outer ? &outer : nullptr);
+    {
+      CRgn rgn;
+      rgn.CreateRectRgnIndirect(&narrow);
+      CClipState state(&m_dc, &rgn);
+      m_dc.FillSolidRect(0, 0, kWidth, kHeight, kInk);
+      EXPECT_EQ(Ink(), c.filled);
+      state.Restore();
+      EXPECT_EQ(ClipRegionBox(), c.outer);
+      state.Restore();  // a second Restore changes nothing
+      EXPECT_EQ(ClipRegionBox(), c.outer);
+      rgn.SetRectRgn(0, 0, 1, 1);
+      state.Set(&rgn);
+      EXPECT_TRUE(ClipRegionBox().has_value());
+    }
+    EXPECT_EQ(ClipRegionBox(), c.outer) << "the destructor undid the second Set";
+    m_dc.SelectClipRgn(nullptr);
+    m_dc.FillSolidRect(0, 0, kWidth, kHeight, kPaper);
   }
-  CRgn probe;
-  probe.CreateRectRgn(0, 0, 0, 0);
-  EXPECT_EQ(::GetClipRgn(m_dc, probe), 0);  // the destructor undid the second Set
 }
 
 TEST_F(DrawHelpTest, LogicalToDeviceFollowsTheViewportOrigin) {
@@ -135,27 +175,40 @@ TEST_F(DrawHelpTest, LogicalToDeviceFollowsTheViewportOrigin) {
 }
 
 TEST_F(DrawHelpTest, RotatedTextIsCentredInTheRectangle) {
-  const CRect whole(0, 0, 200, 100);
-  CRect rect(whole);
-  DrawRotatedText(&m_dc, u"HHHH", rect, 0, 0);
-  const CRect flat = Ink();
-  EXPECT_NEAR(flat.CenterPoint().x, 100, 3);
-  EXPECT_NEAR(flat.CenterPoint().y, 50, m_lineHeight / 2);
-  EXPECT_GT(flat.Width(), flat.Height());
+  // The font's escapement turns the text; the helper centres it whatever the angle. Along the
+  // text the ink is centred closely, across it within the cell's leading and descent.
+  const int across = m_lineHeight / 2;
+  struct Case {
+    int angle;
+    int slackX, slackY;
+    bool upright;  // taller than wide
+  } cases[] = {{0, 3, across, false}, {90, across, 3, true}, {180, 3, across, false}, {270, across, 3, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    LOGFONT lf{};
+    lf.lfHeight = -14;
+    lf.lfEscapement = c.angle * 10;
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(&lf));
+    CFont* old = m_dc.SelectObject(&font);
+    m_dc.FillSolidRect(0, 0, kWidth, kHeight, kPaper);
+    CRect rect(20, 0, 180, 100);
+    DrawRotatedText(&m_dc, u"HHHHHH", rect, c.angle, 0);
+    m_dc.SelectObject(old);
+    const CRect ink = Ink();
+    EXPECT_NEAR(ink.CenterPoint().x, 100, c.slackX) << testing::PrintToString(ink);
+    EXPECT_NEAR(ink.CenterPoint().y, 50, c.slackY) << testing::PrintToString(ink);
+    EXPECT_EQ(ink.Height() > ink.Width(), c.upright);
+    EXPECT_EQ(m_dc.GetBkMode(), TRANSPARENT);
+  }
+}
 
-  m_dc.FillSolidRect(&whole, kPaper);
-  LOGFONT lf{};
-  lf.lfHeight = -14;
-  lf.lfEscapement = 900;
-  CFont font;
-  ASSERT_TRUE(font.CreateFontIndirect(&lf));
-  CFont* old = m_dc.SelectObject(&font);
-  DrawRotatedText(&m_dc, u"HHHH", rect, 90, 0);
-  m_dc.SelectObject(old);
-  const CRect turned = Ink();
-  EXPECT_GT(turned.Height(), turned.Width()) << turned.left << "," << turned.top << "," << turned.right << "," << turned.bottom << " flat " << flat.left << "," << flat.top << "," << flat.right << "," << flat.bottom;
-  EXPECT_NEAR(turned.CenterPoint().x, 100, 4);
-  EXPECT_NEAR(turned.CenterPoint().y, 50, 4);
+TEST_F(DrawHelpTest, RotatedTextIsClippedToTheRectangle) {
+  CRect rect(90, 40, 110, 60);
+  DrawRotatedText(&m_dc, u"A long line of text", rect, 0, ETO_CLIPPED);
+  const CRect ink = Ink();
+  EXPECT_FALSE(ink.IsRectEmpty());
+  EXPECT_EQ(ink & rect, ink);
 }
 
 TEST_F(DrawHelpTest, FrameRingsInTheirPens) {

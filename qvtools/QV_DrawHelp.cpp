@@ -1,7 +1,6 @@
 #include "qvtools/QV_DrawHelp.h"
 
 #include <cmath>
-#include <cstdint>
 
 namespace {
 
@@ -28,14 +27,6 @@ CString BreakInsideWords(CDC* pDC, const CString& text, const CRect& rect, UINT 
     }
   }
   return built;
-}
-
-int16_t Get16(const BYTE* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
-
-void Put16(BYTE* p, LONG value) {
-  const auto v = static_cast<uint16_t>(value);
-  p[0] = static_cast<BYTE>(v & 0xFF);
-  p[1] = static_cast<BYTE>(v >> 8);
 }
 
 LONG Round(double value) { return static_cast<LONG>(std::floor(value + 0.5)); }
@@ -118,7 +109,7 @@ void CClipState::Restore() {
   m_bChanged = false;
 }
 
-BOOL c_GrafikRand(void*, HDC hDC, RECT* pRect, int nMode, int nThick) {
+extern "C" BOOL c_GrafikRand(void*, HDC hDC, RECT* pRect, int nMode, int nThick) {
   HPEN grey = ::CreatePen(PS_SOLID, 1, RGB(0x81, 0x81, 0x81));
   HGDIOBJ white = ::GetStockObject(WHITE_PEN);
   HGDIOBJ upperLeft = nMode == 0 ? white : nMode == 1 ? static_cast<HGDIOBJ>(grey) : nullptr;
@@ -140,28 +131,13 @@ BOOL c_GrafikRand(void*, HDC hDC, RECT* pRect, int nMode, int nThick) {
   return TRUE;
 }
 
-HBRUSH MyBrush(COLORREF color, UINT_PTR nStyleOrBitmap, int nPattern) {
+extern "C" HBRUSH MyBrush(COLORREF color, UINT_PTR nStyleOrBitmap, int nPattern) {
   if (nPattern) return ::CreatePatternBrush(reinterpret_cast<HBITMAP>(nStyleOrBitmap));
   if (nStyleOrBitmap == kHollowStyle) return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
   return ::CreateSolidBrush(color);
 }
 
-void c_rechneSmallToRect(void* pBuffer16) {
-  auto* bytes = static_cast<BYTE*>(pBuffer16);
-  const RECT r{Get16(bytes), Get16(bytes + 2), Get16(bytes + 4), Get16(bytes + 6)};
-  *static_cast<RECT*>(pBuffer16) = r;
-}
-
-void c_rechneRectToSmall(RECT* pRect) {
-  const RECT r = *pRect;
-  auto* bytes = reinterpret_cast<BYTE*>(pRect);
-  Put16(bytes, r.left);
-  Put16(bytes + 2, r.top);
-  Put16(bytes + 4, r.right);
-  Put16(bytes + 6, r.bottom);
-}
-
-void c_funktionToGlobal(const QV_ViewWorld* pView, int nCount, POINT* pPoints) {
+extern "C" void c_funktionToGlobal(const QV_ViewWorld* pView, int nCount, POINT* pPoints) {
   if (!pView || !pPoints) return;
   const LONG width = pView->rcClient.right - pView->rcClient.left;
   const LONG height = pView->rcClient.bottom - pView->rcClient.top;
@@ -171,7 +147,7 @@ void c_funktionToGlobal(const QV_ViewWorld* pView, int nCount, POINT* pPoints) {
   }
 }
 
-void c_funktionToClient(const QV_ViewWorld* pView, int nCount, POINT* pPoints) {
+extern "C" void c_funktionToClient(const QV_ViewWorld* pView, int nCount, POINT* pPoints) {
   if (!pView || !pPoints) return;
   const double spanX = pView->dXTo - pView->dXFrom;
   const double spanY = pView->dYTo - pView->dYFrom;

@@ -1,14 +1,28 @@
-// The drawing helpers, their output read back as pixels of a memory context.
+// The drawing and window helpers: their output read back as pixels of a memory context or of
+// the headless display, and the records and rectangles they convert.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 #include "QvUiTesting.h"
+#include "data/drawhelp_ids.h"
+#include "qvtools/QV_DebugApp.h"
 #include "qvtools/QV_DrawHelp.h"
+#include "qvtools/QV_GdiRecords.h"
+#include "qvtools/QV_ImageList.h"
+#include "qvtools/QV_WndHelp.h"
 
 // Rectangles in failure messages.
 inline void PrintTo(const CRect& r, std::ostream* os) {
@@ -242,7 +256,64 @@ TEST_F(DrawHelpTest, Brushes) {
   ::DeleteObject(pattern);
 }
 
-TEST(DrawHelpRect, SixteenBitRectanglesByteExact) {
+TEST_F(DrawHelpTest, ImageListsFromABitmapResourceWithMasks) {
+  constexpr COLORREF kYellow = RGB(255, 255, 0);
+  constexpr COLORREF kWhite = RGB(255, 255, 255);
+  struct Case {
+    const char* name;
+    std::function<BOOL(QV_CImageList&)> create;
+    bool bkNone;
+  } cases[] = {
+      {"by id", [](QV_CImageList& l) { return l.Create(IDB_DRAWHELP_STRIP, 16, 4, kWhite, ILC_MASK); }, true},
+      {"by name", [](QV_CImageList& l) { return l.Create(u"DRAWHELP_STRIP", 16, 4, kWhite, ILC_MASK); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QV_CImageList list;
+    ASSERT_TRUE(c.create(list));
+    ASSERT_EQ(list.GetImageCount(), 2);
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(list, &cx, &cy);
+    EXPECT_EQ(cx, 16);
+    EXPECT_EQ(cy, 15);
+    if (c.bkNone) {
+      EXPECT_EQ(list.GetBkColor(), CLR_NONE);
+    }
+    list.SetBkColor(CLR_NONE);
+    m_dc.FillSolidRect(0, 0, kWidth, kHeight, kYellow);
+    ASSERT_TRUE(list.Draw(&m_dc, 0, CPoint(0, 0), ILD_TRANSPARENT));
+    ASSERT_TRUE(list.Draw(&m_dc, 1, CPoint(20, 0), ILD_TRANSPARENT));
+    const struct {
+      int x, y;
+      COLORREF colour;
+    } pixels[] = {{0, 0, RGB(255, 0, 0)},  {3, 4, RGB(255, 0, 0)},   {4, 4, kYellow},  {7, 7, kYellow},
+                  {8, 8, RGB(255, 0, 0)},  {15, 14, RGB(255, 0, 0)}, {16, 0, kYellow}, {0, 15, kYellow},
+                  {20, 0, RGB(0, 0, 255)}, {35, 14, RGB(0, 0, 255)}, {20, 15, kYellow}};
+    for (const auto& p : pixels) EXPECT_EQ(At(p.x, p.y), p.colour) << p.x << "," << p.y;
+  }
+}
+
+TEST(DrawHelpImageList, CreationWithoutTheBitmapAndFromASize) {
+  QV_CImageList missing;
+  EXPECT_TRUE(missing.Create(u"NO_SUCH_BITMAP", 16, 4, CLR_NONE, ILC_MASK)) << "the list exists without its bitmap";
+  EXPECT_EQ(missing.GetImageCount(), 0);
+  QV_CImageList sized;
+  ASSERT_TRUE(sized.Create(CSize(8, 6), ILC_COLOR32, 0, 4));
+  int cx = 0, cy = 0;
+  ImageList_GetIconSize(sized, &cx, &cy);
+  EXPECT_EQ(CSize(cx, cy), CSize(8, 6));
+  QV_CImageList none;
+  EXPECT_FALSE(none.Create(IDB_DRAWHELP_STRIP, 0, 4, CLR_NONE, ILC_MASK));
+  EXPECT_EQ(none.GetSafeHandle(), nullptr);
+
+  EXPECT_EQ(RUNTIME_CLASS(QV_CImageList)->m_wSchema, 0xFFFFu);
+  std::unique_ptr<CObject> made(RUNTIME_CLASS(QV_CImageList)->CreateObject());
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CImageList)));
+  EXPECT_STREQ(made->GetRuntimeClass()->m_lpszClassName, "QV_CImageList");
+}
+
+TEST(DrawHelpRecords, SixteenBitRectanglesByteExact) {
   // left 10, top -2, right 300, bottom -32768, little-endian 16-bit each.
   BYTE buffer[16] = {0x0A, 0x00, 0xFE, 0xFF, 0x2C, 0x01, 0x00, 0x80, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
   c_rechneSmallToRect(buffer);
@@ -263,6 +334,68 @@ TEST(DrawHelpRect, SixteenBitRectanglesByteExact) {
   c_rechneSmallToRect(trip);
   std::memcpy(&round, trip, sizeof round);
   EXPECT_EQ(CRect(round), CRect(original));
+}
+
+TEST(DrawHelpRecords, FontRecordsByteExact) {
+  // height -13, width 7, escapement 900, orientation -1, weight 700; italic 1, underline 0,
+  // strike-out 1, character set 0xEE, output 3, clip 2, quality 5, pitch and family 0x22;
+  // face "Ärial" in Windows-1252, the rest of its 32 bytes zero.
+  BYTE record[QV_LOGFONT16_SIZE] = {0xF3, 0xFF, 0x07, 0x00, 0x84, 0x03, 0xFF, 0xFF, 0xBC, 0x02,
+                                    0x01, 0x00, 0x01, 0xEE, 0x03, 0x02, 0x05, 0x22, 0xC4, 'r',
+                                    'i',  'a',  'l'};
+  LOGFONTW wide;
+  std::memset(&wide, 0xCC, sizeof wide);
+  c_rechneCopyLogfontTo32Bit(&wide, record);
+  EXPECT_EQ(wide.lfHeight, -13);
+  EXPECT_EQ(wide.lfWidth, 7);
+  EXPECT_EQ(wide.lfEscapement, 900);
+  EXPECT_EQ(wide.lfOrientation, -1);
+  EXPECT_EQ(wide.lfWeight, 700);
+  const BYTE bytes[8] = {0x01, 0x00, 0x01, 0xEE, 0x03, 0x02, 0x05, 0x22};
+  EXPECT_EQ(std::memcmp(&wide.lfItalic, bytes, 8), 0);
+  EXPECT_EQ(std::u16string(wide.lfFaceName), u"\u00C4rial");
+
+  wide.lfWeight = 70000;  // keeps its low 16 bits: 0x1170
+  std::memset(reinterpret_cast<BYTE*>(&wide) + QV_LOGFONT16_SIZE, 0xAB, sizeof wide - QV_LOGFONT16_SIZE);
+  c_rechneCopyLogfontTo16Bit(&wide);
+  record[8] = 0x70;
+  record[9] = 0x11;
+  const auto* out = reinterpret_cast<const BYTE*>(&wide);
+  EXPECT_EQ(std::vector<BYTE>(out, out + QV_LOGFONT16_SIZE), std::vector<BYTE>(record, record + QV_LOGFONT16_SIZE));
+  EXPECT_EQ(out[QV_LOGFONT16_SIZE], 0xAB) << "only the record's 50 bytes are written";
+
+  // A face name that fills all 32 bytes is cut to the 31 characters a description holds.
+  std::memset(record + 18, 'x', 32);
+  c_rechneCopyLogfontTo32Bit(&wide, record);
+  EXPECT_EQ(std::u16string(wide.lfFaceName), std::u16string(31, u'x'));
+}
+
+TEST(DrawHelpRecords, FontScaledFromTheScreenToAPrinter) {
+  const auto folder = std::filesystem::temp_directory_path() / ("qvdraw_printer_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  setenv("VYN_PRINTER_FOLDER", folder.c_str(), 1);
+  setenv("VYN_PRINTER_DPI", "300", 1);
+  HDC printer = CreateDC(nullptr, u"printer", nullptr, nullptr);
+  HDC screen = GetDC(nullptr);
+  ASSERT_TRUE(printer && screen);
+  ASSERT_EQ(GetDeviceCaps(screen, LOGPIXELSY), 96);
+  struct Case {
+    LONG height, width;
+    LONG scaledHeight, scaledWidth;  // x 300 / 96, truncated toward zero
+  } cases[] = {{12, 5, 37, 15}, {-12, -5, -37, -15}, {0, 0, 0, 0}, {-32, 16, -100, 50}};
+  for (const Case& c : cases) {
+    LOGFONT lf{};
+    lf.lfHeight = c.height;
+    lf.lfWidth = c.width;
+    EXPECT_EQ(c_FunktionCreatLogfontPrinter(&lf, screen, printer), c.scaledWidth);
+    EXPECT_EQ(lf.lfHeight, c.scaledHeight);
+    EXPECT_EQ(lf.lfWidth, c.scaledWidth);
+  }
+  ReleaseDC(nullptr, screen);
+  DeleteDC(printer);
+  unsetenv("VYN_PRINTER_FOLDER");
+  unsetenv("VYN_PRINTER_DPI");
+  std::filesystem::remove_all(folder);
 }
 
 TEST(DrawHelpWorld, ClientAndWorldCoordinates) {
@@ -294,6 +427,172 @@ TEST(DrawHelpWorld, ClientAndWorldCoordinates) {
   EXPECT_EQ(kept.y, 8);
 }
 
+// A 640 x 480 screen whose work area leaves 40 pixels at the bottom, put back afterwards.
+class DrawHelpMonitor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_oldSize = vyn::DisplayScreenSize();
+    vyn::SetDisplayScreenSize(640, 480);
+    RECT work{0, 0, 640, 440};
+    ASSERT_TRUE(SystemParametersInfo(SPI_SETWORKAREA, 0, &work, 0));
+  }
+  void TearDown() override {
+    SystemParametersInfo(SPI_SETWORKAREA, 0, nullptr, 0);
+    vyn::SetDisplayScreenSize(m_oldSize.cx, m_oldSize.cy);
+  }
+
+ private:
+  SIZE m_oldSize{};
+};
+
+TEST_F(DrawHelpMonitor, RectanglesMovedOntoOrCentredOnTheMonitor) {
+  const UINT work = QV_MONITOR_WORKAREA, centre = QV_MONITOR_CENTER;
+  struct Case {
+    CRect rect;
+    UINT flags;
+    CRect expected;
+  } cases[] = {
+      {{100, 100, 300, 200}, 0, {100, 100, 300, 200}},      // inside: unchanged
+      {{100, 100, 300, 200}, work, {100, 100, 300, 200}},   // inside the work area too
+      {{500, 400, 700, 470}, 0, {440, 400, 640, 470}},      // the least move left
+      {{500, 400, 700, 470}, work, {440, 370, 640, 440}},   // and up out of the task bar
+      {{-50, -20, 150, 80}, work, {0, 0, 200, 100}},        // right and down
+      {{-10, -10, 790, 590}, 0, {0, 0, 800, 600}},          // larger than the screen: at its corner
+      {{1000, 1000, 1200, 1100}, 0, {440, 380, 640, 480}},  // off the screen: the nearest monitor
+      {{0, 0, 200, 100}, centre, {220, 190, 420, 290}},
+      {{0, 0, 200, 101}, centre | work, {220, 169, 420, 270}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.rect) + " flags " + std::to_string(c.flags));
+    CRect r(c.rect);
+    QV_ClipOrCenterRectToMonitor(&r, c.flags);
+    EXPECT_EQ(r, c.expected);
+  }
+  QV_ClipOrCenterRectToMonitor(nullptr, centre);
+}
+
+// A 300 x 200 pop-up at (100, 50) with a child at (10, 20) of 50 x 20 pixels.
+struct ParentAndChild {
+  ParentAndChild() {
+    EXPECT_TRUE(parent.CreateEx(0, nullptr, u"parent", WS_POPUP | WS_VISIBLE, 100, 50, 300, 200, nullptr, nullptr));
+    child = CreateWindowEx(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE, 10, 20, 50, 20, parent, nullptr, nullptr,
+                           nullptr);
+  }
+  ~ParentAndChild() { parent.DestroyWindow(); }
+  CWnd parent;
+  HWND child = nullptr;
+};
+
+TEST(DrawHelpWindow, ClassNamesChildRectanglesAndClientCoordinates) {
+  ParentAndChild w;
+  ASSERT_NE(w.child, nullptr);
+  WCHAR className[16] = {};
+  GetClassName(w.child, className, 16);
+  const std::u16string name(className);
+  struct Case {
+    std::u16string name;
+    BOOL result;
+  } cases[] = {{name, TRUE}, {name.substr(0, name.size() - 1), FALSE}, {name + u"X", FALSE}, {u"", FALSE}};
+  for (const Case& c : cases) EXPECT_EQ(c_ToolsIsWndFromClass(w.child, c.name.c_str()), c.result);
+
+  // Only 78 characters of a class name are read.
+  const std::u16string longName = std::u16string(78, u'Q') + u"RS";
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = longName.c_str();
+  ASSERT_TRUE(RegisterClass(&wc));
+  HWND longOne = CreateWindowEx(0, longName.c_str(), u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(longOne, nullptr);
+  EXPECT_FALSE(c_ToolsIsWndFromClass(longOne, longName.c_str()));
+  EXPECT_TRUE(c_ToolsIsWndFromClass(longOne, longName.substr(0, 78).c_str()));
+  DestroyWindow(longOne);
+  UnregisterClass(longName.c_str(), nullptr);
+
+  CRect r;
+  EXPECT_TRUE(FunktionGetChildRect(w.child, &r));
+  EXPECT_EQ(r, CRect(10, 20, 60, 40));
+  EXPECT_FALSE(FunktionGetChildRect(w.parent, &r));
+  EXPECT_EQ(r, CRect(100, 50, 400, 250)) << "left in screen coordinates";
+
+  CRect corners(0, 0, 5, 5);
+  EXPECT_TRUE(c_FunktionClitocli(w.child, w.parent, &corners));
+  EXPECT_EQ(corners, CRect(10, 20, 15, 25));
+  EXPECT_TRUE(c_FunktionClitocli(w.parent, w.child, &corners));
+  EXPECT_EQ(corners, CRect(0, 0, 5, 5));
+}
+
+// The runtime's application: its start-up record set at construction.
+class StartupApp : public CWinDebugApp {
+ public:
+  explicit StartupApp(void* pRecord) { SetLPHaupt(pRecord); }
+};
+
+TEST(DrawHelpWindow, TheThreadsMainWindowAndStartupRecord) {
+  EXPECT_EQ(FunktionFindewindow(nullptr), nullptr);
+  EXPECT_EQ(c_FunktionGetLPHaupt(nullptr), nullptr);
+  int record = 2;
+  {
+    StartupApp app(&record);
+    EXPECT_EQ(c_FunktionGetLPHaupt(nullptr), &record);
+    EXPECT_EQ(FunktionFindewindow(nullptr), nullptr);
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, u"main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    app.m_pMainWnd = &main;
+    EXPECT_EQ(FunktionFindewindow(nullptr), main.GetSafeHwnd());
+    void* elsewhere = &record;
+    std::thread([&] { elsewhere = c_FunktionGetLPHaupt(nullptr); }).join();
+    EXPECT_EQ(elsewhere, nullptr) << "a thread without a framework thread object";
+    app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
+  }
+  EXPECT_EQ(c_FunktionGetLPHaupt(nullptr), nullptr);
+}
+
+SYSTEMTIME PickerTime(int year, int month, int day, int hour, int minute, int second) {
+  SYSTEMTIME st{};
+  st.wYear = static_cast<WORD>(year);
+  st.wMonth = static_cast<WORD>(month);
+  st.wDay = static_cast<WORD>(day);
+  st.wHour = static_cast<WORD>(hour);
+  st.wMinute = static_cast<WORD>(minute);
+  st.wSecond = static_cast<WORD>(second);
+  return st;
+}
+
+TEST(DrawHelpWindow, DateTimePickerExchange) {
+  CWnd dialog;
+  ASSERT_TRUE(dialog.CreateEx(0, nullptr, u"dialog", WS_POPUP | WS_VISIBLE, 0, 0, 300, 100, nullptr, nullptr));
+  constexpr int kPicker = 1798;
+  HWND picker = CreateWindowEx(0, DATETIMEPICK_CLASS, u"", WS_CHILD | WS_VISIBLE, 10, 10, 200, 24, dialog, nullptr,
+                               nullptr, nullptr);
+  ASSERT_NE(picker, nullptr);
+  SetWindowLong(picker, GWL_ID, kPicker);
+
+  // Loading shows the value in the picker.
+  CTime value(2001, 5, 6, 7, 8, 9);
+  CDataExchange load(&dialog, FALSE);
+  QV_DDX_DateTimeCtrl(&load, kPicker, value);
+  SYSTEMTIME shown{};
+  ASSERT_EQ(DateTime_GetSystemtime(picker, &shown), static_cast<DWORD>(GDT_VALID));
+  EXPECT_EQ(CTime(shown), value);
+
+  // Saving reads the picker's time; a date the time cannot hold leaves the value.
+  struct Case {
+    SYSTEMTIME picked;
+    CTime expected;
+  } cases[] = {{PickerTime(2024, 2, 29, 13, 45, 10), CTime(2024, 2, 29, 13, 45, 10)},
+               {PickerTime(1950, 3, 1, 0, 0, 0), CTime(2024, 2, 29, 13, 45, 10)},
+               {PickerTime(1970, 1, 2, 0, 0, 0), CTime(1970, 1, 2, 0, 0, 0)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picked.wYear);
+    ASSERT_TRUE(DateTime_SetSystemtime(picker, GDT_VALID, &c.picked));
+    CDataExchange save(&dialog, TRUE);
+    QV_DDX_DateTimeCtrl(&save, kPicker, value);
+    EXPECT_EQ(value, c.expected);
+  }
+  dialog.DestroyWindow();
+}
+
 TEST(DrawHelpScreen, ScreenshotOfTheHelpers) {
   ASSERT_TRUE(vyn::OpenDisplayBackend("headless", 320, 200));
   CWnd wnd;
@@ -318,8 +617,14 @@ TEST(DrawHelpScreen, ScreenshotOfTheHelpers) {
     CRect turned(172, 12, 308, 188);
     DrawRotatedText(&dc, u"Rotated 90", turned, 90, ETO_CLIPPED);
     dc.SelectObject(old);
+    QV_CImageList images;
+    images.Create(IDB_DRAWHELP_STRIP, 16, 4, RGB(255, 255, 255), ILC_MASK);
+    images.Draw(&dc, 0, CPoint(14, 110), ILD_TRANSPARENT);
+    images.Draw(&dc, 1, CPoint(34, 110), ILD_TRANSPARENT);
   }
   EXPECT_EQ(vyn::FramePixel(10, 50), RGB(255, 255, 255));
+  EXPECT_EQ(vyn::FramePixel(14, 110), RGB(255, 0, 0));
+  EXPECT_EQ(vyn::FramePixel(19, 115), GetSysColor(COLOR_BTNFACE)) << "the masked square shows the face";
   EXPECT_EQ(vyn::FramePixel(170, 50), RGB(0x81, 0x81, 0x81));
   EXPECT_TRUE(vyn::SaveFramePng(qvui_test::ScreenshotPath("drawing_helpers.png").c_str()));
   wnd.DestroyWindow();

@@ -1,7 +1,7 @@
 // Drawing helpers of the runtime's screens and dialogs: text broken into lines inside a
 // rectangle with vertical alignment and clipping, rotated text centred in a rectangle,
 // logical to device coordinates, a device context's clip region saved and restored, a
-// three-dimensional frame, brushes, and the 16-bit rectangle form.
+// three-dimensional frame, brushes, and the world coordinates of a view.
 #pragma once
 
 #include "platform/afx_gdi.h"
@@ -43,6 +43,8 @@ class CClipState {
   CRgn m_rgnSaved;
 };
 
+extern "C" {
+
 // A frame of nThick one-pixel rings inside the rectangle: mode 0 raised, 1 sunken, any other
 // mode in the selected pen. The first argument is not read. TRUE.
 BOOL c_GrafikRand(void* pUnused, HDC hDC, RECT* pRect, int nMode, int nThick);
@@ -50,10 +52,7 @@ BOOL c_GrafikRand(void* pUnused, HDC hDC, RECT* pRect, int nMode, int nThick);
 // nStyleOrBitmap; else style 11 the stock hollow brush, any other a solid brush of the colour.
 HBRUSH MyBrush(COLORREF color, UINT_PTR nStyleOrBitmap, int nPattern);
 
-// The 16-bit rectangle (left, top, right, bottom, 16-bit signed) at the start of the buffer
-// widened in place to a RECT, and a RECT narrowed in place to it (values truncated).
-void c_rechneSmallToRect(void* pBuffer16);
-void c_rechneRectToSmall(RECT* pRect);
+}  // extern "C"
 
 // The world coordinates of a view: x and y ranges and the client rectangle in pixels.
 struct QV_ViewWorld {
@@ -63,7 +62,12 @@ struct QV_ViewWorld {
   double dYTo = 0;
   RECT rcClient{};
 };
+
+extern "C" {
+
 // Client pixel points to world coordinates and back (rounded); neither adds nor subtracts the
 // client rectangle's origin. Null leaves the points unchanged.
 void c_funktionToGlobal(const QV_ViewWorld* pView, int nCount, POINT* pPoints);
 void c_funktionToClient(const QV_ViewWorld* pView, int nCount, POINT* pPoints);
+
+}  // extern "C"

@@ -6,6 +6,8 @@
 #include "platform/ui.h"
 #include "platform/wstring.h"
 #include "qvtools/QV_DebugApp.h"
+#include "qvtools/QV_MessageBox.h"
+#include "qvtools/QV_ToolsStrings.h"
 
 namespace {
 
@@ -82,5 +84,6 @@ void QV_DDX_DateTimeCtrl(CDataExchange* pDX, int nIDC, CTime& value) {
     value = CTime(st);
   } catch (CException* e) {
     e->Delete();
+    QV_MessageBox(nullptr, IDS_QV_DATE_RANGE);
   }
 }

@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "MsgBoxTesting.h"
 #include "QvUiTesting.h"
 #include "data/drawhelp_ids.h"
 #include "qvtools/QV_DebugApp.h"
@@ -560,6 +561,7 @@ SYSTEMTIME PickerTime(int year, int month, int day, int hour, int minute, int se
 }
 
 TEST(DrawHelpWindow, DateTimePickerExchange) {
+  ASSERT_TRUE(vyn::OpenDisplayBackend("headless", 640, 480));
   CWnd dialog;
   ASSERT_TRUE(dialog.CreateEx(0, nullptr, u"dialog", WS_POPUP | WS_VISIBLE, 0, 0, 300, 100, nullptr, nullptr));
   constexpr int kPicker = 1798;
@@ -576,21 +578,32 @@ TEST(DrawHelpWindow, DateTimePickerExchange) {
   ASSERT_EQ(DateTime_GetSystemtime(picker, &shown), static_cast<DWORD>(GDT_VALID));
   EXPECT_EQ(CTime(shown), value);
 
-  // Saving reads the picker's time; a date the time cannot hold leaves the value.
+  // Saving reads the picker's time; a date the time cannot hold is told to the operator (who
+  // answers with Enter) and leaves the value.
   struct Case {
     SYSTEMTIME picked;
     CTime expected;
-  } cases[] = {{PickerTime(2024, 2, 29, 13, 45, 10), CTime(2024, 2, 29, 13, 45, 10)},
-               {PickerTime(1950, 3, 1, 0, 0, 0), CTime(2024, 2, 29, 13, 45, 10)},
-               {PickerTime(1970, 1, 2, 0, 0, 0), CTime(1970, 1, 2, 0, 0, 0)}};
+    bool told;
+  } cases[] = {{PickerTime(2024, 2, 29, 13, 45, 10), CTime(2024, 2, 29, 13, 45, 10), false},
+               {PickerTime(1950, 3, 1, 0, 0, 0), CTime(2024, 2, 29, 13, 45, 10), true},
+               {PickerTime(1970, 1, 2, 0, 0, 0), CTime(1970, 1, 2, 0, 0, 0), false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.picked.wYear);
     ASSERT_TRUE(DateTime_SetSystemtime(picker, GDT_VALID, &c.picked));
+    std::optional<msgbox_test::Operator> op;
+    if (c.told) {
+      op.emplace(u"The entered date must lie between 1.1.1970 and 19.1.2038!", nullptr,
+                 msgbox_test::PressKey(VK_RETURN));
+    }
     CDataExchange save(&dialog, TRUE);
     QV_DDX_DateTimeCtrl(&save, kPicker, value);
     EXPECT_EQ(value, c.expected);
+    if (op) {
+      EXPECT_TRUE(op->found());
+    }
   }
   dialog.DestroyWindow();
+  vyn::CloseDisplay();
 }
 
 TEST(DrawHelpScreen, ScreenshotOfTheHelpers) {

@@ -327,8 +327,17 @@ class RecordingExceptDlg : public CExceptDlg {
   void OnTimer(UINT_PTR nIDEvent) {
     CExceptDlg::OnTimer(nIDEvent);
     m_captions.push_back(Text(IDOK));
-    // For a person to look at: the dialog as it shows after its first second.
-    if (m_captions.size() == 2) vyn::SaveFramePng(qvui_test::ScreenshotPath("exception_dialog.png").c_str());
+    // For a person to look at: the dialog after its first second, moved from the screen's
+    // corner (where its template puts it) into the middle so that its caption shows.
+    if (m_captions.size() == 2) {
+      CRect rect;
+      GetWindowRect(&rect);
+      SetWindowPos(nullptr, (800 - rect.Width()) / 2, (600 - rect.Height()) / 2, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      UpdateWindow();
+      if (CWnd* pOk = GetDlgItem(IDOK)) pOk->UpdateWindow();
+      vyn::SaveFramePng(qvui_test::ScreenshotPath("exception_dialog.png").c_str());
+    }
   }
   DECLARE_MESSAGE_MAP()
 

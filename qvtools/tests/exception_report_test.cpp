@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -30,13 +31,25 @@ extern char** environ;
 
 namespace {
 
-using progress_test::VisibleWindow;
 using progress_test::WaitFor;
 using progress_test::WindowText;
 
 constexpr char kEquals[] = "//=====================================================";
 constexpr char kHyphens[] = "//-----------------------------------------------------";
 constexpr char16_t kCaption[] = u"Unhandled Exception";
+
+// The exception dialog of this process (the crash programs of other tests show theirs too, and
+// window names are found across programs); null when there is none.
+HWND OwnDialog() {
+  HWND hwnd = FindWindow(nullptr, kCaption);
+  DWORD pid = 0;
+  if (hwnd) GetWindowThreadProcessId(hwnd, &pid);
+  return pid == static_cast<DWORD>(getpid()) ? hwnd : nullptr;
+}
+HWND OwnVisibleDialog() {
+  HWND hwnd = OwnDialog();
+  return hwnd && IsWindowVisible(hwnd) ? hwnd : nullptr;
+}
 
 // The UTF-16LE bytes of an ASCII text: each character, then a zero byte.
 std::string Utf16Le(const std::string& ascii) {
@@ -240,7 +253,7 @@ TEST_F(ExceptionReportFilter, UnknownCodeOutsideEveryModuleWithoutAutoClose) {
   // The build's settings file has no AUTOEXCEPTTIME: the dialog waits for OK.
   Filter(0xE0000001, 0x1000);
   HWND dlg = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (dlg = VisibleWindow(kCaption)) != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return (dlg = OwnVisibleDialog()) != nullptr; }));
   EXPECT_EQ(WindowText(GetDlgItem(dlg, IDOK)), u"OK");
   EXPECT_EQ(WindowText(GetDlgItem(dlg, IDC_EXCEPT_FILENAME)), std::u16string(QVExceptionHandler::m_szLogFileName));
   // The report is on disk before the dialog is answered.
@@ -249,15 +262,15 @@ TEST_F(ExceptionReportFilter, UnknownCodeOutsideEveryModuleWithoutAutoClose) {
                 {{"Exception code: E0000001 ", "Fault address:  00001000 01:00001000 " + program}});
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   EXPECT_EQ(m_result, -5) << "still waiting for OK";
-  EXPECT_NE(VisibleWindow(kCaption), nullptr);
+  EXPECT_NE(OwnVisibleDialog(), nullptr);
   EXPECT_EQ(PressOk(dlg), EXCEPTION_EXECUTE_HANDLER);
-  EXPECT_EQ(FindWindow(nullptr, kCaption), nullptr);
+  EXPECT_EQ(OwnDialog(), nullptr);
 }
 
 TEST_F(ExceptionReportFilter, AddressInsideALoadedModuleNamesIt) {
   Filter(EXCEPTION_INT_DIVIDE_BY_ZERO, reinterpret_cast<ULONG_PTR>(&QVExceptionHandler::QVUnhandledExceptionFilter));
   HWND dlg = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (dlg = VisibleWindow(kCaption)) != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return (dlg = OwnVisibleDialog()) != nullptr; }));
   EXPECT_EQ(PressOk(dlg), EXCEPTION_EXECUTE_HANDLER);
   const std::vector<std::string> lines = DecodeLines(ReadFile(m_folder.at("report.txt")));
   ASSERT_EQ(lines.size(), 9u);
@@ -271,14 +284,14 @@ TEST_F(ExceptionReportFilter, SwitchedOffItLetsTheExceptionPass) {
   m_record.ExceptionCode = EXCEPTION_ACCESS_VIOLATION;
   EXPECT_EQ(QVExceptionHandler::QVUnhandledExceptionFilter(&m_pointers), EXCEPTION_CONTINUE_SEARCH);
   EXPECT_FALSE(std::filesystem::exists(m_folder.at("report.txt")));
-  EXPECT_EQ(FindWindow(nullptr, kCaption), nullptr);
+  EXPECT_EQ(OwnDialog(), nullptr);
 }
 
 TEST_F(ExceptionReportFilter, ReportFileThatCannotOpenStillShowsTheDialog) {
   UseReportFile(m_folder.at("no-such-folder/report.txt"));
   Filter(EXCEPTION_ACCESS_VIOLATION, 0x1000);
   HWND dlg = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (dlg = VisibleWindow(kCaption)) != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return (dlg = OwnVisibleDialog()) != nullptr; }));
   EXPECT_EQ(PressOk(dlg), EXCEPTION_EXECUTE_HANDLER);
   EXPECT_FALSE(std::filesystem::exists(m_folder.at("no-such-folder")));
 }
@@ -297,7 +310,7 @@ TEST_F(ExceptionReportFilter, ProgressWindowsThatDoNotAnswerCannotHoldTheReport)
   ASSERT_TRUE(WaitFor([&] { return locked.load(); }));
   Filter(EXCEPTION_ACCESS_VIOLATION, 0x1000);
   HWND dlg = nullptr;
-  EXPECT_TRUE(WaitFor([&] { return (dlg = VisibleWindow(kCaption)) != nullptr; }, 20000));
+  EXPECT_TRUE(WaitFor([&] { return (dlg = OwnVisibleDialog()) != nullptr; }, 20000));
   if (dlg) {
     EXPECT_EQ(PressOk(dlg), EXCEPTION_EXECUTE_HANDLER);
   }

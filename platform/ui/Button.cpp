@@ -394,19 +394,18 @@ RECT Button::DrawLabel(HDC hdc, const RECT& rc, UINT defaultAlign) {
   UINT horizontal = style & BS_CENTER;
   if (!horizontal) horizontal = defaultAlign;
   UINT vertical = style & BS_VCENTER;
-  if (m_image && m_imageType == IMAGE_BITMAP && (style & BS_BITMAP)) {
-    BITMAP bm{};
-    if (!GetObject(m_image, sizeof(bm), &bm)) return rc;
-    int x = horizontal == BS_LEFT ? rc.left : horizontal == BS_RIGHT ? rc.right - bm.bmWidth
-                                                                        : (rc.left + rc.right - bm.bmWidth) / 2;
-    int y = vertical == BS_TOP ? rc.top : vertical == BS_BOTTOM ? rc.bottom - bm.bmHeight
-                                                                 : (rc.top + rc.bottom - bm.bmHeight) / 2;
-    HDC mem = CreateCompatibleDC(hdc);
-    HGDIOBJ old = SelectObject(mem, m_image);
-    BitBlt(hdc, x, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
-    SelectObject(mem, old);
-    DeleteDC(mem);
-    return RECT{x, y, x + bm.bmWidth, y + bm.bmHeight};
+  // BS_BITMAP shows a bitmap, BS_ICON an icon, in place of the text.
+  const bool image = m_image && (((style & BS_BITMAP) && m_imageType == IMAGE_BITMAP) ||
+                                 ((style & BS_ICON) && (m_imageType == IMAGE_ICON || m_imageType == IMAGE_CURSOR)));
+  if (image) {
+    const SIZE size = ImageSize(m_imageType, m_image);
+    if (size.cx <= 0 || size.cy <= 0) return rc;
+    const int x = horizontal == BS_LEFT ? rc.left : horizontal == BS_RIGHT ? rc.right - size.cx
+                                                                              : (rc.left + rc.right - size.cx) / 2;
+    const int y = vertical == BS_TOP ? rc.top : vertical == BS_BOTTOM ? rc.bottom - size.cy
+                                                                       : (rc.top + rc.bottom - size.cy) / 2;
+    DrawImage(hdc, m_imageType, m_image, x, y);
+    return RECT{x, y, x + size.cx, y + size.cy};
   }
   int length = GetWindowTextLength(Handle());
   std::u16string text(static_cast<size_t>(length) + 1, u'\0');

@@ -14,6 +14,9 @@ class Static : public StdControl {
  private:
   UINT Type() const { return Style() & SS_TYPEMASK; }
   HANDLE SetImage(UINT type, HANDLE image);
+  // An icon or bitmap static made with a resource name (or 0xFFFF and an ordinal, as a dialog
+  // template gives it) for its text loads that resource of its module.
+  void LoadNamedImage(const CREATESTRUCT& cs);
   void Paint();
   void PaintText(HDC hdc, const RECT& rc);
   void PaintBitmap(HDC hdc, const RECT& rc);
@@ -21,6 +24,7 @@ class Static : public StdControl {
 
   HANDLE m_image = nullptr;
   UINT m_imageType = IMAGE_BITMAP;
+  HBITMAP m_loadedBitmap = nullptr;  // the bitmap it loaded itself, freed with it
 };
 
 HANDLE Static::SetImage(UINT type, HANDLE image) {
@@ -32,16 +36,38 @@ HANDLE Static::SetImage(UINT type, HANDLE image) {
   return old;
 }
 
-// A bitmap static takes the bitmap's size, unless it centres the image in its own rectangle.
+void Static::LoadNamedImage(const CREATESTRUCT& cs) {
+  const LPCWSTR text = cs.lpszName;
+  if ((Type() != SS_ICON && Type() != SS_BITMAP) || !text || !text[0]) return;
+  const bool ordinal = text[0] == u'\xFFFF';
+  const LPCWSTR name = ordinal ? MAKEINTRESOURCE(text[1]) : text;
+  if (Type() == SS_ICON) {
+    if (HICON icon = LoadIcon(cs.hInstance, name)) SetImage(IMAGE_ICON, icon);
+  } else if ((m_loadedBitmap = LoadBitmap(cs.hInstance, name))) {
+    SetImage(IMAGE_BITMAP, m_loadedBitmap);
+  }
+  if (ordinal) Default(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u""));
+}
+
+// A bitmap or icon static takes the image's size, unless it centres the image in its own
+// rectangle.
 void Static::FitToBitmap() {
-  if (Type() != SS_BITMAP || (Style() & SS_CENTERIMAGE) || !m_image || m_imageType != IMAGE_BITMAP) return;
-  BITMAP bm{};
-  if (GetObject(m_image, sizeof(bm), &bm))
-    SetWindowPos(Handle(), nullptr, 0, 0, bm.bmWidth, bm.bmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if ((Type() != SS_BITMAP && Type() != SS_ICON) || (Style() & SS_CENTERIMAGE) || !m_image) return;
+  if ((Type() == SS_BITMAP) != (m_imageType == IMAGE_BITMAP)) return;
+  const SIZE size = ImageSize(m_imageType, m_image);
+  if (size.cx > 0 && size.cy > 0)
+    SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT Static::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_CREATE:
+      if (lParam) LoadNamedImage(*reinterpret_cast<const CREATESTRUCT*>(lParam));
+      return 0;
+    case WM_NCDESTROY:
+      if (m_loadedBitmap) DeleteObject(m_loadedBitmap);
+      m_loadedBitmap = nullptr;
+      return StdControl::WindowProc(message, wParam, lParam);
     case WM_GETDLGCODE:
       return DLGC_STATIC;
     case WM_PAINT:
@@ -166,19 +192,15 @@ void Static::PaintText(HDC hdc, const RECT& rc) {
 
 void Static::PaintBitmap(HDC hdc, const RECT& rc) {
   FillRect(hdc, &rc, CtlColor(hdc, WM_CTLCOLORSTATIC));
-  if (!m_image || m_imageType != IMAGE_BITMAP) return;
-  BITMAP bm{};
-  if (!GetObject(m_image, sizeof(bm), &bm)) return;
+  // SS_BITMAP shows bitmaps, SS_ICON icons and cursors.
+  if (!m_image || (Type() == SS_BITMAP) != (m_imageType == IMAGE_BITMAP)) return;
+  const SIZE size = ImageSize(m_imageType, m_image);
   int x = 0, y = 0;
   if (Style() & SS_CENTERIMAGE) {
-    x = (rc.right - bm.bmWidth) / 2;
-    y = (rc.bottom - bm.bmHeight) / 2;
+    x = (rc.right - size.cx) / 2;
+    y = (rc.bottom - size.cy) / 2;
   }
-  HDC mem = CreateCompatibleDC(hdc);
-  HGDIOBJ old = SelectObject(mem, m_image);
-  BitBlt(hdc, x, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
-  SelectObject(mem, old);
-  DeleteDC(mem);
+  DrawImage(hdc, m_imageType, m_image, x, y);
 }
 
 }  // namespace

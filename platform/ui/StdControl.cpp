@@ -81,4 +81,29 @@ ControlDc::~ControlDc() {
   ReleaseDC(m_hwnd, m_dc);
 }
 
+SIZE ImageSize(UINT type, HANDLE image) {
+  if (!image) return SIZE{0, 0};
+  if (type == IMAGE_BITMAP) {
+    BITMAP bm{};
+    return GetObject(image, sizeof(bm), &bm) ? SIZE{bm.bmWidth, bm.bmHeight} : SIZE{0, 0};
+  }
+  SIZE size{0, 0};
+  POINT hot{0, 0};
+  return IconGeometry(static_cast<HICON>(image), size, hot) ? size : SIZE{0, 0};
+}
+
+void DrawImage(HDC hdc, UINT type, HANDLE image, int x, int y) {
+  if (!image) return;
+  if (type != IMAGE_BITMAP) {
+    DrawIconEx(hdc, x, y, static_cast<HICON>(image), 0, 0, 0, nullptr, DI_NORMAL);
+    return;
+  }
+  const SIZE size = ImageSize(type, image);
+  HDC mem = CreateCompatibleDC(hdc);
+  HGDIOBJ old = SelectObject(mem, image);
+  BitBlt(hdc, x, y, size.cx, size.cy, mem, 0, 0, SRCCOPY);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+}
+
 }  // namespace vyn

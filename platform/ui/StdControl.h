@@ -5,6 +5,7 @@
 #include "Control.h"
 #include "platform/ui_controls.h"
 #include "platform/ui_ctlbase.h"
+#include "platform/ui_cursor.h"
 #include "platform/ui_display.h"
 #include "platform/ui_gdi.h"
 #include "platform/ui_input.h"
@@ -69,6 +70,13 @@ class ControlDc {
   HDC m_dc;
   HGDIOBJ m_oldFont = nullptr;
 };
+
+// The size of a bitmap (IMAGE_BITMAP) or an icon or cursor (IMAGE_ICON, IMAGE_CURSOR); zero
+// for a bad handle.
+SIZE ImageSize(UINT type, HANDLE image);
+// Draws the image at its own size with its top left at (x, y): a bitmap copied, an icon
+// blended by its transparency.
+void DrawImage(HDC hdc, UINT type, HANDLE image, int x, int y);
 
 // The signed coordinates of a mouse message.
 inline POINT MousePoint(LPARAM lParam) {

@@ -81,11 +81,11 @@ std::vector<BYTE> BrowserTemplate(UINT flags) {
     t.Item(SS_LEFT | SS_NOPREFIX, 0, kMargin, y, kInner, 8, kBrowseStatusId, 0x0082, u"");
     y += 10;
   }
-  t.Item(WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, 0, kMargin, y,
+  t.Item(WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, WS_EX_CLIENTEDGE, kMargin, y,
          kInner, 110, kBrowseTreeId, WC_TREEVIEW, u"");
   y += 114;
   if (flags & BIF_EDITBOX) {
-    t.Item(WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, kMargin, y, kInner, 12, kBrowseEditId, 0x0081, u"");
+    t.Item(WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kMargin, y, kInner, 12, kBrowseEditId, 0x0081, u"");
     y += 16;
   }
   y += 3;

@@ -6,6 +6,7 @@
 #include "diagclient/LogTransfer.h"
 #include "platform/kernel.h"
 #include "qvtools/QV_BackupFile.h"
+#include "qvtools/QV_Host.h"
 
 std::atomic<CLogSink*> CLogSink::m_pLogSinkSelf{nullptr};
 
@@ -88,7 +89,7 @@ CLogSink::~CLogSink() {
 
 void CLogSink::DetermineIpAdr() {
   if (m_bLoggingStarted) return;
-  m_strComputerName = vyn::DiagHostName();
+  m_strComputerName = c_toolsGetComputername();
   m_dwIpAdr = vyn::DiagResolveIPv4(m_strComputerName);
   if (m_dwIpAdr == 0) m_dwIpAdr = kLocalHost;
 }
@@ -243,7 +244,17 @@ void CLogSink::GetServerStartPath(CString& strPath) {
 void CLogSink::StartServer() {
   CString path;
   GetServerStartPath(path);
-  vyn::DiagStartProgram(path);  // a failed start is ignored: the wait for the connection follows
+  // The quoted path alone, nothing inherited, nothing waited for; a failed start is ignored:
+  // the wait for the connection follows.
+  CString commandLine = u"\"" + path + u"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (::CreateProcessW(nullptr, commandLine.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &process)) {
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+  }
 }
 
 // Programs of this system carry no version resource, so the four parts are 0, which is what

@@ -3,14 +3,18 @@
 #include <algorithm>
 
 #include "qvtools/QV_Alloc.h"
+#include "qvtools/QV_MessageBox.h"
 #include "qvtools/QV_Profile.h"
+#include "qvtools/QV_ToolsStrings.h"
 
 void* c_qvtoolsAllocPtr(void* pBlock, std::size_t nSize) {
   if (nSize == 0) {
     c_PtrFree(pBlock);
     return nullptr;
   }
-  return c_qvtoolsMAlloc(pBlock, nSize);
+  void* pResult = c_qvtoolsMAlloc(pBlock, nSize);
+  if (!pResult) QV_MessageBox(nullptr, IDS_QV_NOT_ENOUGH_MEMORY, MB_ICONSTOP, 0, nullptr);
+  return pResult;
 }
 
 void* c_prot_qvtoolsAllocPtr(void* pBlock, std::size_t nSize, LPCWSTR, int, ...) {

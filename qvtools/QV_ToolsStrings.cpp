@@ -15,6 +15,7 @@ struct ToolsString {
 
 constexpr ToolsString kToolsStrings[] = {
     {IDS_QV_COPY_OF, u"Copy %d of %s"},
+    {IDS_QV_NOT_ENOUGH_MEMORY, u"Not enough memory."},
     {IDS_QV_WAIT_WNDTITLE, u"Please wait..."},
     {IDS_QV_WAIT_TITLE, u"Progress:"},
     {IDS_QV_WAIT_SUBTITLE, u"Details:"},

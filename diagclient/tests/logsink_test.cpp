@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -7,6 +12,8 @@
 #include "LogTestTransport.h"
 #include "diagclient/LogSink.h"
 #include "diagclient/LogTransfer.h"
+#include "platform/text.h"
+#include "qvtools/QV_Host.h"
 
 namespace {
 
@@ -462,11 +469,36 @@ TEST(LogSink, WithoutServiceTheStartStartsItAndWaits) {
 }
 
 TEST(LogSink, ServiceProgramStart) {
-  // A program path with ".exe" starts the Linux program of that name without it.
-  EXPECT_TRUE(vyn::DiagStartProgram(u"/bin/true.exe"));
-  EXPECT_TRUE(vyn::DiagStartProgram(u"/bin/true"));
-  EXPECT_FALSE(vyn::DiagStartProgram(u"/nonexistent/vynsysd.exe"));
-  EXPECT_TRUE(vyn::DiagExpandHostName(u"%computername%") == vyn::DiagHostName());
+  // The service program lies next to the running program; a folder with a blank in its name
+  // shows that the path goes quoted, and the Linux program carries no ".exe".
+  char folderTemplate[] = "/tmp/logsink start XXXXXX";
+  ASSERT_NE(::mkdtemp(folderTemplate), nullptr);
+  const std::string folder = folderTemplate;
+  const std::string marker = folder + "/started";
+  {
+    std::ofstream script(folder + "/vynsysd");
+    script << "#!/bin/sh\ntouch '" << marker << "'\n";
+  }
+  ::chmod((folder + "/vynsysd").c_str(), 0755);
+
+  class LocalServiceSink : public ShortSink {
+   public:
+    void GetModuleFileNameW(CString& strPath) override { strPath = m_strProgram; }
+    CString m_strProgram;
+  } sink;
+  sink.m_strProgram = vyn::Utf8ToUtf16(folder + "/VYNRUN.exe").c_str();
+  CString path;
+  sink.GetServerStartPath(path);
+  EXPECT_TRUE(path == CString(vyn::Utf8ToUtf16(folder + "/vynsysd.exe").c_str()));
+  sink.StartServer();
+  struct stat info;
+  for (int i = 0; i < 500 && ::stat(marker.c_str(), &info) != 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(::stat(marker.c_str(), &info), 0);
+  std::filesystem::remove_all(folder);
+
+  EXPECT_TRUE(vyn::DiagExpandHostName(u"%computername%") == c_toolsGetComputername());
+  EXPECT_TRUE(vyn::DiagExpandHostName(u"x.%COMPUTERNAME%.y") == u"x." + c_toolsGetComputername() + u".y");
   EXPECT_TRUE(vyn::DiagExpandHostName(u"server") == CString(u"server"));
   EXPECT_EQ(vyn::DiagResolveIPv4(u"127.0.0.1"), 0x7F000001u);
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "MenuPrivate.h"
+#include "TemplateReader.h"
 #include "platform/ui_resource.h"
 
 namespace vyn {
@@ -18,44 +19,6 @@ namespace {
 constexpr WORD kExPopup = 0x01;
 constexpr WORD kExLast = 0x80;
 constexpr int kMaxDepth = 32;
-
-class TemplateReader {
- public:
-  TemplateReader(const BYTE* data, std::size_t size) : m_data(data), m_size(size) {}
-
-  bool Word(WORD* v) {
-    if (m_pos + 2 > m_size) return false;
-    *v = static_cast<WORD>(m_data[m_pos] | (m_data[m_pos + 1] << 8));
-    m_pos += 2;
-    return true;
-  }
-  bool Dword(DWORD* v) {
-    WORD lo, hi;
-    if (!Word(&lo) || !Word(&hi)) return false;
-    *v = lo | (static_cast<DWORD>(hi) << 16);
-    return true;
-  }
-  bool Text(std::u16string* out) {
-    out->clear();
-    for (WORD c;;) {
-      if (!Word(&c)) return false;
-      if (!c) return true;
-      *out += static_cast<char16_t>(c);
-    }
-  }
-  bool AlignDword() { return Seek((m_pos + 3) & ~static_cast<std::size_t>(3)); }
-  bool Seek(std::size_t pos) {
-    if (pos > m_size) return false;
-    m_pos = pos;
-    return true;
-  }
-  std::size_t Pos() const { return m_pos; }
-
- private:
-  const BYTE* m_data;
-  std::size_t m_size;
-  std::size_t m_pos = 0;
-};
 
 bool Append(HMENU menu, const MenuItem& item) {
   std::lock_guard<std::recursive_mutex> guard(MenuLock());

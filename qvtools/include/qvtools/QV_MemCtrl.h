@@ -14,7 +14,8 @@
 #include "platform/framework.h"
 
 extern "C" {
-// c_qvtoolsMAlloc; size 0 frees the block and gives null.
+// c_qvtoolsMAlloc; size 0 frees the block and gives null. When the heap fails, the operator
+// is told so in a message box ("Not enough memory.") before null comes back.
 void* c_qvtoolsAllocPtr(void* pBlock, std::size_t nSize);
 // The tracing form: the arguments after the first two are not used.
 void* c_prot_qvtoolsAllocPtr(void* pBlock, std::size_t nSize, LPCWSTR pszFile, int nLine, ...);

@@ -7,3 +7,5 @@
 
 // "Copy %d of %s": the name of a numbered copy of a file.
 #define IDS_QV_COPY_OF 6173
+// "Not enough memory.": the box of a failed allocation.
+#define IDS_QV_NOT_ENOUGH_MEMORY 2083

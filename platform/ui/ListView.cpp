@@ -3,6 +3,8 @@
 
 #include "ListViewPrivate.h"
 #include "platform/ui_display.h"
+#include "platform/ui_input.h"
+#include "platform/ui_rect.h"
 #include "platform/wstring.h"
 
 namespace vyn {
@@ -111,6 +113,8 @@ int ListView::InsertItem(const LVITEMW& in) {
   m_items.insert(m_items.begin() + index, std::move(item));
   OffsetIndex(m_focus, index, 1);
   OffsetIndex(m_mark, index, 1);
+  LabelsChanged();
+  PlaceItem(index);
   NotifyItem(LVN_INSERTITEM, index);
   // Focus and selection given at insertion go through the notified path.
   if ((in.mask & LVIF_STATE) && Valid(index) && (in.state & in.stateMask & (LVIS_FOCUSED | LVIS_SELECTED)))
@@ -129,6 +133,8 @@ bool ListView::DeleteItem(int index) {
   OffsetIndex(m_mark, index, -1);
   OffsetIndex(m_editItem, index, -1);
   m_top = std::clamp(m_top, 0, std::max(0, Count() - 1));
+  LabelsChanged();
+  if (Style() & LVS_AUTOARRANGE) Arrange(LVA_DEFAULT);
   Invalidate();
   return true;
 }
@@ -143,6 +149,8 @@ bool ListView::DeleteAllItems() {
   m_items.clear();
   m_focus = m_mark = m_editItem = -1;
   m_top = 0;
+  m_origin = POINT{0, 0};
+  LabelsChanged();
   Invalidate();
   return true;
 }
@@ -178,6 +186,7 @@ bool ListView::SetItem(const LVITEMW& in) {
     if (in.mask & LVIF_TEXT) {
       sub.textCallback = in.pszText == LPSTR_TEXTCALLBACKW;
       sub.text = sub.textCallback ? std::u16string() : itemview::TextOf(in.pszText);
+      LabelsChanged();
     }
     if (in.mask & LVIF_IMAGE) {
       if (in.iSubItem == 0) item.image = in.iImage, item.imageCallback = in.iImage == I_IMAGECALLBACK;
@@ -231,6 +240,13 @@ bool ListView::SetItemState(int index, UINT state, UINT mask) {
 int ListView::GetNextItem(int start, UINT flags) const {
   const UINT want = flags & (LVNI_FOCUSED | LVNI_SELECTED | LVNI_CUT | LVNI_DROPHILITED);
   auto matches = [&](int i) { return (m_items[i].state & want) == want; };
+  if (!IsReport() && (flags & (LVNI_ABOVE | LVNI_BELOW | LVNI_TOLEFT | LVNI_TORIGHT))) {
+    // The nearest item in that direction that has the wanted state.
+    const UINT vk = (flags & LVNI_ABOVE) ? VK_UP : (flags & LVNI_BELOW) ? VK_DOWN : (flags & LVNI_TOLEFT) ? VK_LEFT : VK_RIGHT;
+    for (int i = Nearest(start, vk); i >= 0; i = Nearest(i, vk))
+      if (matches(i)) return i;
+    return -1;
+  }
   if (flags & (LVNI_TOLEFT | LVNI_TORIGHT)) return -1;  // rows have nothing beside them
   if (flags & LVNI_ABOVE) {
     for (int i = std::min(start, Count()) - 1; i >= 0; --i)
@@ -270,6 +286,7 @@ bool ListView::SortItems(PFNLVCOMPARE compare, LPARAM data) {
     if (m_items[i].state & LVIS_FOCUSED) m_focus = i;
     if (mark && m_items[i].serial == mark) m_mark = i;
   }
+  if (Style() & LVS_AUTOARRANGE) Arrange(LVA_DEFAULT);
   Invalidate();
   return true;
 }
@@ -417,7 +434,9 @@ HIMAGELIST ListView::SetImageList(int which, HIMAGELIST list) {
   if (which < LVSIL_NORMAL || which > LVSIL_STATE) return nullptr;
   HIMAGELIST old = m_images[which];
   m_images[which] = list;
+  LabelsChanged();
   MeasureRows();
+  if (Style() & LVS_AUTOARRANGE) Arrange(LVA_DEFAULT);
   Invalidate();
   return old;
 }
@@ -444,9 +463,15 @@ LRESULT ListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SIZE:
       Layout();
+      if (Style() & LVS_AUTOARRANGE) Arrange(LVA_DEFAULT);
+      else ScrollViewTo(m_origin);
+      return 0;
+    case WM_STYLECHANGED:
+      if (static_cast<int>(wParam) == GWL_STYLE && lParam) OnStyleChanged(reinterpret_cast<const STYLESTRUCT*>(lParam)->styleOld);
       return 0;
     case WM_SETFONT:
       m_font = reinterpret_cast<HFONT>(wParam);
+      LabelsChanged();
       SendMessage(m_header, WM_SETFONT, wParam, lParam);
       MeasureRows(true);
       Layout();
@@ -492,9 +517,13 @@ LRESULT ListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(lParam) != Handle()) m_pressed = false;
       return 0;
-    case WM_MOUSEWHEEL:
-      ScrollTo(m_top - static_cast<SHORT>(HIWORD(wParam)) / 120 * 3, m_scrollX);
+    case WM_MOUSEWHEEL: {
+      const int notches = static_cast<SHORT>(HIWORD(wParam)) / 120;
+      if (IsReport()) ScrollTo(m_top - notches * 3, m_scrollX);
+      else if (ViewType() == LVS_LIST) ScrollView(-notches, 0);
+      else ScrollView(0, -notches * Spacing().cy);
       return 0;
+    }
     case WM_KEYDOWN:
       OnKeyDown(static_cast<UINT>(wParam));
       return 0;
@@ -582,8 +611,16 @@ LRESULT ListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case LVM_SETCOLUMNW:
       return lParam && SetColumn(index, *reinterpret_cast<const LVCOLUMNW*>(lParam));
     case LVM_GETCOLUMNWIDTH:
-      return ColumnWidth(index);
+      return ViewType() == LVS_LIST ? SmallSpacing().cx : ColumnWidth(index);
     case LVM_SETCOLUMNWIDTH:
+      if (ViewType() == LVS_LIST) {
+        // The list view's one column width; the autosize values go back to the widest label.
+        if (index != 0) return FALSE;
+        m_listColumnWidth = std::max(0, static_cast<int>(static_cast<SHORT>(LOWORD(lParam))));
+        ScrollViewTo(m_origin);
+        Invalidate();
+        return TRUE;
+      }
       return SetColumnWidth(index, static_cast<SHORT>(LOWORD(lParam)));
     case LVM_SETCOLUMNORDERARRAY: {
       const BOOL ok = static_cast<BOOL>(SendMessage(m_header, HDM_SETORDERARRAY, wParam, lParam));
@@ -613,10 +650,43 @@ LRESULT ListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case LVM_ENSUREVISIBLE:
       return EnsureVisible(index, lParam != 0);
     case LVM_SCROLL:
+      if (!IsReport()) return ScrollView(static_cast<int>(wParam), static_cast<int>(lParam)), TRUE;
       ScrollTo(m_top + (RowHeight() ? static_cast<int>(lParam) / RowHeight() : 0), m_scrollX + static_cast<int>(wParam));
       return TRUE;
     case LVM_GETTOPINDEX:
-      return Count() ? m_top : 0;
+      if (ViewType() == LVS_LIST) return std::min(Count(), m_origin.x / std::max<int>(1, SmallSpacing().cx) * PerColumn());
+      return Count() && IsReport() ? m_top : 0;
+    case LVM_GETITEMPOSITION: {
+      auto* pt = reinterpret_cast<POINT*>(lParam);
+      if (!pt || !Valid(index)) return FALSE;
+      *pt = ViewPosition(index);
+      return TRUE;
+    }
+    case LVM_SETITEMPOSITION:
+      return SetItemPosition(index, POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});
+    case LVM_SETITEMPOSITION32:
+      return lParam && SetItemPosition(index, *reinterpret_cast<const POINT*>(lParam));
+    case LVM_ARRANGE:
+      if (ViewType() != LVS_ICON && ViewType() != LVS_SMALLICON) return FALSE;
+      Arrange(static_cast<UINT>(wParam));
+      return TRUE;
+    case LVM_GETORIGIN: {
+      auto* pt = reinterpret_cast<POINT*>(lParam);
+      if (!pt) return FALSE;
+      *pt = Origin();
+      return ViewType() == LVS_ICON || ViewType() == LVS_SMALLICON;
+    }
+    case LVM_GETVIEWRECT: {
+      auto* r = reinterpret_cast<RECT*>(lParam);
+      if (!r || (ViewType() != LVS_ICON && ViewType() != LVS_SMALLICON)) return FALSE;
+      *r = ViewExtent();
+      OffsetRect(r, -m_origin.x, -m_origin.y);
+      return TRUE;
+    }
+    case LVM_GETITEMSPACING: {
+      const SIZE spacing = wParam ? SmallSpacing() : IconSpacing();
+      return MAKELONG(spacing.cx, spacing.cy);
+    }
     case LVM_GETCOUNTPERPAGE:
       return CountPerPage();
     case LVM_REDRAWITEMS:

@@ -69,6 +69,11 @@ int TextWidth(HFONT font, const std::u16string& text) {
   return size.cx;
 }
 
+SIZE ImageSize(HIMAGELIST list) {
+  int cx = 0, cy = 0;
+  return list && ImageList_GetIconSize(list, &cx, &cy) ? SIZE{cx, cy} : SIZE{0, 0};
+}
+
 int CopyText(const std::u16string& text, LPWSTR buffer, int capacity) {
   if (!buffer || capacity <= 0) return 0;
   const int n = std::min(static_cast<int>(text.size()), capacity - 1);

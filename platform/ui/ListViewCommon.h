@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ui_gdi.h"
+#include "platform/ui_imagelist.h"
 #include "platform/ui_window.h"
 
 namespace vyn::itemview {
@@ -15,6 +16,8 @@ HFONT FontOr(HFONT font);
 // The height of a line of text in the font.
 int LineHeight(HFONT font);
 int TextWidth(HFONT font, const std::u16string& text);
+// The size of one image of a list; zero without a list.
+SIZE ImageSize(HIMAGELIST list);
 
 // Copies a text into a caller's buffer as the list messages do (truncated, always ended);
 // returns the units copied.

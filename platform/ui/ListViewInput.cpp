@@ -145,7 +145,8 @@ void ListView::OnKeyDown(UINT vk) {
   const int current = Valid(m_focus) ? m_focus : -1;
   const int per = std::max(1, CountPerPage());
   const bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
-  int target = -1;
+  int target = IsReport() ? -1 : ViewKeyTarget(current, vk);
+  if (target >= 0) return MoveFocus(target, shift, ctrl);
   switch (vk) {
     case VK_UP: target = std::max(0, current - 1); break;
     case VK_DOWN: target = std::min(last, current + 1); break;

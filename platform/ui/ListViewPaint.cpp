@@ -15,15 +15,8 @@ constexpr int kSubItemMargin = 6;
 
 bool isColor(COLORREF c) { return c != CLR_NONE && c != CLR_DEFAULT; }
 
-int imageWidth(HIMAGELIST list) {
-  int cx = 0, cy = 0;
-  return list && ImageList_GetIconSize(list, &cx, &cy) ? cx : 0;
-}
-
-int imageHeight(HIMAGELIST list) {
-  int cx = 0, cy = 0;
-  return list && ImageList_GetIconSize(list, &cx, &cy) ? cy : 0;
-}
+int imageWidth(HIMAGELIST list) { return itemview::ImageSize(list).cx; }
+int imageHeight(HIMAGELIST list) { return itemview::ImageSize(list).cy; }
 
 }  // namespace
 
@@ -52,6 +45,10 @@ void ListView::Layout() {
 int ListView::CountPerPage() const {
   RECT client;
   GetClientRect(Handle(), &client);
+  // The icon views show all items; the list view as many as its whole columns hold.
+  if (ViewType() == LVS_ICON || ViewType() == LVS_SMALLICON) return Count();
+  if (ViewType() == LVS_LIST)
+    return PerColumn() * std::max(1, static_cast<int>(client.right) / std::max(1, static_cast<int>(SmallSpacing().cx)));
   const int height = client.bottom - HeaderHeight();
   return RowHeight() > 0 ? std::max(0, height / RowHeight()) : 0;
 }
@@ -88,6 +85,15 @@ int ListView::ColumnLeft(int column) const {
 }
 
 ListView::RowParts ListView::Parts(int index) const {
+  switch (ViewType()) {
+    case LVS_ICON: return IconParts(index);
+    case LVS_SMALLICON:
+    case LVS_LIST: return SmallParts(index);
+    default: return ReportParts(index);
+  }
+}
+
+ListView::RowParts ListView::ReportParts(int index) const {
   RowParts p{};
   const int top = HeaderHeight() + (index - m_top) * RowHeight();
   const int bottom = top + RowHeight();
@@ -114,6 +120,7 @@ bool ListView::ItemRect(int index, int code, RECT* r) const {
     case LVIR_ICON: *r = p.icon; return true;
     case LVIR_LABEL: *r = p.label; return true;
     case LVIR_SELECTBOUNDS:
+      if (!IsReport()) return UnionRect(r, &p.icon, &p.label), true;
       *r = (m_exStyle & LVS_EX_FULLROWSELECT) ? RECT{p.icon.left, p.bounds.top, p.bounds.right, p.bounds.bottom}
                                               : RECT{p.icon.left, p.bounds.top, p.label.right, p.bounds.bottom};
       return true;
@@ -122,7 +129,7 @@ bool ListView::ItemRect(int index, int code, RECT* r) const {
 }
 
 bool ListView::SubItemRect(int index, int sub, int code, RECT* r) const {
-  if (!Valid(index) || sub < 0 || (sub > 0 && sub >= ColumnCount())) return false;
+  if (!Valid(index) || sub < 0 || (sub > 0 && (sub >= ColumnCount() || !IsReport()))) return false;
   if (sub == 0) return ItemRect(index, code == LVIR_BOUNDS ? LVIR_BOUNDS : code, r);
   const RowParts p = Parts(index);
   const int left = ColumnLeft(sub);
@@ -137,6 +144,7 @@ bool ListView::SubItemRect(int index, int sub, int code, RECT* r) const {
 }
 
 int ListView::HitTest(LVHITTESTINFO* info, bool subItems) const {
+  if (!IsReport()) return HitTestView(info);
   RECT client;
   GetClientRect(Handle(), &client);
   const POINT pt = info->pt;
@@ -174,6 +182,7 @@ int ListView::HitTest(LVHITTESTINFO* info, bool subItems) const {
 
 bool ListView::EnsureVisible(int index, bool partialOk) {
   if (!Valid(index)) return false;
+  if (!IsReport()) return EnsureVisibleInView(index);
   const int per = std::max(1, CountPerPage());
   int top = m_top;
   if (index < m_top) top = index;
@@ -208,8 +217,8 @@ void ListView::InvalidateItem(int index) {
   RECT client;
   GetClientRect(Handle(), &client);
   RECT r = Parts(index).bounds;
-  r.left = 0;
-  r.right = client.right;
+  if (IsReport()) r.left = 0, r.right = client.right;
+  else InflateRect(&r, 1, 1);
   InvalidateRect(Handle(), &r, TRUE);
 }
 
@@ -232,7 +241,13 @@ void ListView::Paint() {
   cd.nmcd.hdc = dc;
   cd.nmcd.rc = client;
   const DWORD prepaint = (Style() & LVS_OWNERDRAWFIXED) ? 0 : static_cast<DWORD>(Notify(cd.nmcd.hdr, NM_CUSTOMDRAW));
-  if (!(prepaint & CDRF_SKIPDEFAULT)) {
+  if (!(prepaint & CDRF_SKIPDEFAULT) && !IsReport()) {
+    for (int i = 0; i < Count(); ++i) {
+      RECT visible;
+      const RECT bounds = Parts(i).bounds;
+      if (IntersectRect(&visible, &bounds, &client)) PaintViewItem(dc, i, prepaint);
+    }
+  } else if (!(prepaint & CDRF_SKIPDEFAULT)) {
     for (int i = m_top; i < Count() && HeaderHeight() + (i - m_top) * RowHeight() < client.bottom; ++i)
       PaintItem(dc, i, prepaint);
     if (m_exStyle & LVS_EX_GRIDLINES) {
@@ -270,14 +285,7 @@ void ListView::PaintItem(HDC dc, int index, DWORD prepaint) {
     if (HWND parent = Parent()) SendMessage(parent, WM_DRAWITEM, static_cast<WPARAM>(Id()), reinterpret_cast<LPARAM>(&dis));
     return;
   }
-  NMLVCUSTOMDRAW cd{};
-  cd.nmcd.hdc = dc;
-  cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(index);
-  cd.nmcd.uItemState = ((state & LVIS_SELECTED) ? CDIS_SELECTED : 0) | ((state & LVIS_FOCUSED) ? CDIS_FOCUS : 0);
-  cd.nmcd.lItemlParam = m_items[index].lParam;
-  cd.nmcd.rc = p.bounds;
-  cd.clrText = m_textColor;
-  cd.clrTextBk = m_textBkColor;
+  NMLVCUSTOMDRAW cd = ItemCustomDraw(dc, index, p.bounds);
   DWORD itemResult = 0;
   if (prepaint & CDRF_NOTIFYITEMDRAW) {
     cd.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
@@ -320,6 +328,19 @@ void ListView::PaintItem(HDC dc, int index, DWORD prepaint) {
     cd.iSubItem = 0;
     Notify(cd.nmcd.hdr, NM_CUSTOMDRAW);
   }
+}
+
+NMLVCUSTOMDRAW ListView::ItemCustomDraw(HDC dc, int index, const RECT& bounds) const {
+  const UINT state = m_items[index].state;
+  NMLVCUSTOMDRAW cd{};
+  cd.nmcd.hdc = dc;
+  cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(index);
+  cd.nmcd.uItemState = ((state & LVIS_SELECTED) ? CDIS_SELECTED : 0) | ((state & LVIS_FOCUSED) ? CDIS_FOCUS : 0);
+  cd.nmcd.lItemlParam = m_items[index].lParam;
+  cd.nmcd.rc = bounds;
+  cd.clrText = m_textColor;
+  cd.clrTextBk = m_textBkColor;
+  return cd;
 }
 
 void ListView::PaintCell(HDC dc, int index, int column, const RECT& cell, COLORREF text, COLORREF back,
@@ -382,10 +403,11 @@ void ListView::MakeCheckBoxImages() {
 HIMAGELIST ListView::CreateDragImage(int index, POINT* pt) {
   if (!Valid(index)) return nullptr;
   const RowParts p = Parts(index);
-  HIMAGELIST small = m_images[LVSIL_SMALL];
-  const int image = small ? ItemImage(index) : I_IMAGENONE;
+  HIMAGELIST images = m_images[ViewType() == LVS_ICON ? LVSIL_NORMAL : LVSIL_SMALL];
+  const int image = images ? ItemImage(index) : I_IMAGENONE;
   if (!Valid(index)) return nullptr;
-  HIMAGELIST list = itemview::MakeDragImage(small, image, CellText(index, 0), m_font, m_textColor, RowHeight());
+  const int height = ViewType() == LVS_ICON ? std::max(RowHeight(), imageHeight(images)) : RowHeight();
+  HIMAGELIST list = itemview::MakeDragImage(images, image, CellText(index, 0), m_font, m_textColor, height);
   if (pt) *pt = POINT{p.icon.left, p.bounds.top};
   return list;
 }

@@ -1,5 +1,6 @@
 // The list-view control "SysListView32", shared by its sources (items and columns, painting,
-// input). Rows are laid out as in report view; the column header is a SysHeader32 child.
+// input). The report view lays items out in rows under a SysHeader32 child; the icon and
+// small-icon views place them at positions of their own, the list view in columns.
 #pragma once
 
 #include <cstdint>
@@ -32,13 +33,14 @@ class ListView : public Control {
     bool imageCallback = false;
     LPARAM lParam = 0;
     int indent = 0;
+    POINT pos{0, 0};  // the item's place in the icon and small-icon views (view coordinates)
   };
   struct Column {
     int fmt = LVCFMT_LEFT;
     int subItem = 0;
     int image = 0;
   };
-  // Where the parts of column 0 lie in a row.
+  // Where the parts of an item lie (client coordinates): in report view those of column 0.
   struct RowParts {
     RECT bounds;
     RECT stateIcon;
@@ -78,6 +80,8 @@ class ListView : public Control {
   void OffsetIndex(int& index, int removedOrInserted, int delta);
 
   // ---- geometry and painting (ListViewPaint.cpp) ----
+  DWORD ViewType() const { return Style() & LVS_TYPEMASK; }
+  bool IsReport() const { return ViewType() == LVS_REPORT; }
   void Layout();
   int HeaderHeight() const;
   int RowHeight() const { return m_rowHeight; }
@@ -89,6 +93,7 @@ class ListView : public Control {
   // The left edge of a column (client coordinates, scrolled) and its width.
   int ColumnLeft(int column) const;
   RowParts Parts(int index) const;
+  RowParts ReportParts(int index) const;
   bool ItemRect(int index, int code, RECT* r) const;
   bool SubItemRect(int index, int sub, int code, RECT* r) const;
   int HitTest(LVHITTESTINFO* info, bool subItems) const;
@@ -98,9 +103,45 @@ class ListView : public Control {
   void Invalidate();
   void Paint();
   void PaintItem(HDC dc, int index, DWORD prepaint);
+  // The custom-draw record of an item with its state, colours and rectangle.
+  NMLVCUSTOMDRAW ItemCustomDraw(HDC dc, int index, const RECT& bounds) const;
   void PaintCell(HDC dc, int index, int column, const RECT& cell, COLORREF text, COLORREF back, bool highlight);
   HIMAGELIST CreateDragImage(int index, POINT* pt);
   void MakeCheckBoxImages();
+
+  // ---- the icon, small-icon and list views (ListViewIcons.cpp) ----
+  // The grid of the icon view (LVSIL_NORMAL images) and of the small-icon and list views.
+  SIZE IconSpacing() const;
+  SIZE SmallSpacing() const;
+  SIZE Spacing() const { return ViewType() == LVS_ICON ? IconSpacing() : SmallSpacing(); }
+  // Items per column of the list view.
+  int PerColumn() const;
+  // The top-left corner of an item in view coordinates (client coordinates plus the origin).
+  POINT ViewPosition(int index) const;
+  POINT Origin() const;
+  RowParts IconParts(int index) const;
+  RowParts SmallParts(int index) const;
+  // Lays the icon and small-icon views out again on their grid (LVA_*), or places a new item
+  // in the first free cell.
+  void Arrange(UINT how);
+  void PlaceItem(int index);
+  bool SetItemPosition(int index, POINT pt);
+  // The rectangle of all items in view coordinates.
+  RECT ViewExtent() const;
+  void ScrollView(int dx, int dy);
+  void ScrollViewTo(POINT origin);
+  bool EnsureVisibleInView(int index);
+  // The item nearest to another in a direction (VK_LEFT/UP/RIGHT/DOWN), -1 when none.
+  int Nearest(int from, UINT vk) const;
+  // The item a navigation key moves the focus to in these views, -1 for other keys.
+  int ViewKeyTarget(int current, UINT vk) const;
+  // An item's label for measuring, asking the parent for callback text.
+  std::u16string LabelText(int index) const;
+  // Forgets the measured label widths after items, texts, images or the font changed.
+  void LabelsChanged() { m_widestLabel = -1; }
+  int HitTestView(LVHITTESTINFO* info) const;
+  void PaintViewItem(HDC dc, int index, DWORD prepaint);
+  void OnStyleChanged(DWORD oldStyle);
 
   // ---- input (ListViewInput.cpp) ----
   void OnButtonDown(POINT pt, UINT keys, bool right);
@@ -129,6 +170,9 @@ class ListView : public Control {
   int m_rowHeight = 16;
   int m_top = 0;      // the first visible row
   int m_scrollX = 0;  // horizontal scroll in pixels
+  POINT m_origin{0, 0};  // the scroll of the icon, small-icon and list views
+  int m_listColumnWidth = 0;  // the list view's column width; 0 follows the widest label
+  mutable int m_widestLabel = -1;  // the widest small-icon label, measured on demand
   int m_focus = -1;
   int m_mark = -1;
   bool m_redraw = true;

@@ -588,15 +588,37 @@ LONG_PTR GetWindowLongPtr(HWND hWnd, int nIndex) {
   return v;
 }
 
+namespace {
+
+// A new style or extended style, offered to the window with WM_STYLECHANGING (which may
+// amend it) and announced with WM_STYLECHANGED.
+LONG_PTR ChangeStyle(HWND hWnd, const WindowPtr& w, int nIndex, DWORD value) {
+  DWORD old;
+  {
+    std::lock_guard<std::recursive_mutex> guard(Tree().lock);
+    old = nIndex == GWL_STYLE ? w->style : w->exStyle;
+  }
+  STYLESTRUCT change{old, value};
+  SendMessage(hWnd, WM_STYLECHANGING, static_cast<WPARAM>(static_cast<INT_PTR>(nIndex)), reinterpret_cast<LPARAM>(&change));
+  if (!IsWindow(hWnd)) return static_cast<LONG_PTR>(static_cast<LONG>(old));
+  {
+    std::lock_guard<std::recursive_mutex> guard(Tree().lock);
+    (nIndex == GWL_STYLE ? w->style : w->exStyle) = change.styleNew;
+  }
+  SendMessage(hWnd, WM_STYLECHANGED, static_cast<WPARAM>(static_cast<INT_PTR>(nIndex)), reinterpret_cast<LPARAM>(&change));
+  return static_cast<LONG_PTR>(static_cast<LONG>(old));
+}
+
+}  // namespace
+
 LONG_PTR SetWindowLongPtr(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
   WindowPtr w = CheckWindow(hWnd);
   if (!w) return 0;
+  if (nIndex == GWL_STYLE || nIndex == GWL_EXSTYLE) return ChangeStyle(hWnd, w, nIndex, static_cast<DWORD>(dwNewLong));
   std::lock_guard<std::recursive_mutex> guard(Tree().lock);
   LONG_PTR old = GetWindowLongPtr(hWnd, nIndex);
   switch (nIndex) {
     case GWL_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(dwNewLong); return old;
-    case GWL_STYLE: w->style = static_cast<DWORD>(dwNewLong); return old;
-    case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(dwNewLong); return old;
     case GWL_USERDATA: w->userData = dwNewLong; return old;
     case GWL_ID: w->id = dwNewLong; return old;
     case GWL_HWNDPARENT:

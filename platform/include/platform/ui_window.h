@@ -181,6 +181,13 @@ struct WINDOWPOS {
 };
 typedef WINDOWPOS* LPWINDOWPOS;
 
+// What WM_STYLECHANGING and WM_STYLECHANGED carry (wParam GWL_STYLE or GWL_EXSTYLE).
+struct STYLESTRUCT {
+  DWORD styleOld;
+  DWORD styleNew;
+};
+typedef STYLESTRUCT* LPSTYLESTRUCT;
+
 // The record GetUpdateRect and BeginPaint fill.
 struct PAINTSTRUCT {
   HDC hdc;

@@ -159,7 +159,7 @@ INT_PTR BoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG: {
       Layout(dlg, *box);
       if (box->type & MB_SETFOREGROUND) SetForegroundWindow(dlg);
-      SetFocus(GetDlgItem(dlg, box->buttons[box->defaultIndex].id));
+      vyn::SetDialogFocus(dlg, GetDlgItem(dlg, box->buttons[box->defaultIndex].id));
       return FALSE;
     }
     case WM_COMMAND: {

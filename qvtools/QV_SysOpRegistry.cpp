@@ -5,6 +5,7 @@
 
 #include "platform/kernel_module.h"
 #include "platform/kernel_process.h"
+#include "platform/oaidl.h"
 #include "platform/objbase.h"
 #include "qvtools/QV_DirManager.h"
 #include "qvtools/QV_FileSystem.h"
@@ -15,6 +16,7 @@ IMPLEMENT_SERIAL(CAF_RegWriteValue, CAdminFunctionClient, 0)
 IMPLEMENT_SERIAL(CAF_RegDeleteValue, CAdminFunctionClient, 0)
 IMPLEMENT_SERIAL(CAF_RegSrv, CAdminFunctionClient, 0)
 IMPLEMENT_SERIAL(CAF_MvbRegisterApp, CAdminFunctionClient, 0)
+IMPLEMENT_SERIAL(CAF_MvbRegisterTypeLib, CAdminFunctionClient, 0)
 IMPLEMENT_SERIAL(CAF_RegisterLokalRemoteServer, CAdminFunctionClient, 0)
 
 namespace {
@@ -328,6 +330,41 @@ void CAF_MvbRegisterApp::Serialize(CArchive& ar) {
   vyn::SerializeField(ar, m_strProgID);
   vyn::SerializeField(ar, m_hResult);
   if (version.IstVersion(6220, 2)) vyn::SerializeField(ar, m_strServerPath);
+}
+
+// --- CAF_MvbRegisterTypeLib
+
+CAF_MvbRegisterTypeLib& CAF_MvbRegisterTypeLib::operator=(const CAF_MvbRegisterTypeLib& other) {
+  Assign(&other);
+  return *this;
+}
+
+void CAF_MvbRegisterTypeLib::Assign(const CAdminFunctionClient* pSource) {
+  const auto* pOther = dynamic_cast<const CAF_MvbRegisterTypeLib*>(pSource);
+  if (!pOther || pOther == this) return;
+  m_strPath = pOther->m_strPath;
+  m_hResult = pOther->m_hResult;
+}
+
+HRESULT CAF_MvbRegisterTypeLib::RegisterTypeLib(const CString& strPath) {
+  m_strPath = strPath;
+  Execute(false);
+  return m_hResult;
+}
+
+void CAF_MvbRegisterTypeLib::DoExecute() {
+  BSTR bstrPath = SysAllocString(m_strPath.GetString());
+  ITypeLib* pTypeLib = nullptr;
+  m_hResult = LoadTypeLib(bstrPath, &pTypeLib);
+  if (SUCCEEDED(m_hResult)) m_hResult = ::RegisterTypeLib(pTypeLib, bstrPath, nullptr);
+  SysFreeString(bstrPath);
+  if (pTypeLib) pTypeLib->Release();
+}
+
+void CAF_MvbRegisterTypeLib::Serialize(CArchive& ar) {
+  vyn::SerializeTag(ar, 1);
+  vyn::SerializeField(ar, m_strPath);
+  vyn::SerializeField(ar, m_hResult);
 }
 
 // --- CAF_RegisterLokalRemoteServer

@@ -21,6 +21,7 @@ constexpr ToolsString kToolsStrings[] = {
     {IDS_QV_WAIT_SUBTITLE, u"Details:"},
     {IDS_QV_WAIT_CANCEL, u"&Cancel"},
     {IDS_QV_WAIT_STOPPED, u"Action is stopped..."},
+    {IDS_QV_DATE_RANGE, u"The entered date must lie between 1.1.1970 and 19.1.2038!"},
 };
 
 std::atomic<vyn::StringLoader> g_previousLoader{nullptr};

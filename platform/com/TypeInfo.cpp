@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "platform/com_dispatch.h"
 #include "platform/objbase.h"
@@ -75,9 +76,13 @@ struct DescBlock {
   }
 };
 
+// The index of a type information that holds a library without being one of its types.
+constexpr UINT kOutsideLibrary = ~0u;
+
 class TypeInfo : public ComObject<TypeInfo, ITypeInfo> {
  public:
-  // Either a dispatch interface or a class; lib (may be null) and index place it in its library.
+  // Either a dispatch interface or a class; lib (may be null) and index place it in its
+  // library, which it keeps while it lives.
   TypeInfo(const DispInterface* table, const TypeLibClass* cls, ITypeLib* lib, UINT index)
       : m_table(table), m_class(cls), m_lib(lib), m_index(index) {
     if (m_lib != nullptr) m_lib->AddRef();
@@ -233,7 +238,10 @@ class TypeInfo : public ComObject<TypeInfo, ITypeInfo> {
     *ppTInfo = nullptr;
     const DispInterface* itf = ImplementedInterface(hRefType);
     if (itf == nullptr) return TYPE_E_ELEMENTNOTFOUND;
-    *ppTInfo = new TypeInfo(itf, nullptr, nullptr, 0);
+    // The library's own type information of the interface; one outside it still keeps the
+    // library, whose description holds the table.
+    if (m_lib != nullptr && SUCCEEDED(m_lib->GetTypeInfoOfGuid(itf->Iid(), ppTInfo))) return S_OK;
+    *ppTInfo = new TypeInfo(itf, nullptr, m_lib, kOutsideLibrary);
     return S_OK;
   }
 
@@ -251,11 +259,12 @@ class TypeInfo : public ComObject<TypeInfo, ITypeInfo> {
     return S_OK;
   }
 
-  // E_FAIL for a type information made outside a library.
+  // E_FAIL for a type information that is not one of a library's types.
   STDMETHODIMP GetContainingTypeLib(ITypeLib** ppTLib, UINT* pIndex) override {
     if (ppTLib == nullptr) return E_INVALIDARG;
+    *ppTLib = nullptr;
+    if (m_lib == nullptr || m_index == kOutsideLibrary) return E_FAIL;
     *ppTLib = m_lib;
-    if (m_lib == nullptr) return E_FAIL;
     m_lib->AddRef();
     if (pIndex != nullptr) *pIndex = m_index;
     return S_OK;
@@ -291,7 +300,7 @@ class TypeInfo : public ComObject<TypeInfo, ITypeInfo> {
 
 class TypeLib : public ComObject<TypeLib, ITypeLib> {
  public:
-  explicit TypeLib(const TypeLibDesc& desc) : m_desc(desc) {}
+  TypeLib(const TypeLibDesc& desc, std::shared_ptr<void> keepAlive) : m_desc(desc), m_keepAlive(std::move(keepAlive)) {}
 
   STDMETHODIMP_(UINT) GetTypeInfoCount() override {
     return static_cast<UINT>(m_desc.interfaces.size() + m_desc.classes.size());
@@ -412,6 +421,7 @@ class TypeLib : public ComObject<TypeLib, ITypeLib> {
   }
 
   const TypeLibDesc& m_desc;
+  std::shared_ptr<void> m_keepAlive;  // what the description lives in
 };
 
 }  // namespace
@@ -422,9 +432,9 @@ HRESULT CreateDispTypeInfo(const DispInterface& table, ITypeInfo** ppTInfo) {
   return S_OK;
 }
 
-HRESULT CreateTypeLib(const TypeLibDesc& desc, ITypeLib** ppTLib) {
+HRESULT CreateTypeLib(const TypeLibDesc& desc, ITypeLib** ppTLib, std::shared_ptr<void> keepAlive) {
   if (ppTLib == nullptr) return E_INVALIDARG;
-  *ppTLib = new TypeLib(desc);
+  *ppTLib = new TypeLib(desc, std::move(keepAlive));
   return S_OK;
 }
 

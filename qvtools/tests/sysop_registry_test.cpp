@@ -6,7 +6,9 @@
 
 #include "ArchiveBytes.h"
 #include "QvTempFolder.h"
+#include "platform/oaidl.h"
 #include "platform/objbase.h"
+#include "platform/text.h"
 #include "qvtools/QV_Alloc.h"
 #include "qvtools/QV_Registry.h"
 #include "qvtools/QV_Serialize.h"
@@ -112,6 +114,19 @@ TEST(SysOpRegistryForms, RegisterAppCarriesTheServerPathFromVersion6220SubVersio
   EXPECT_EQ(lokal.GetResult(), TRUE);
 }
 
+TEST(SysOpRegistryForms, RegisterTypeLibCarriesThePathAndTheResult) {
+  CAF_MvbRegisterTypeLib fresh;
+  EXPECT_EQ(Stored([&](CArchive& ar) { fresh.Serialize(ar); }), Cat({kTag1, Wide(u""), {0x05, 0x40, 0x00, 0x80}}));
+
+  const Bytes bytes = Cat({kTag1, Wide(u"\\VYNRUN.exe"), {0x4A, 0x9C, 0x02, 0x80}});
+  CAF_MvbRegisterTypeLib typeLib;
+  EXPECT_EQ(ReadAndStore(bytes, typeLib), bytes);
+  EXPECT_EQ(typeLib.GetPath(), CString(u"\\VYNRUN.exe"));
+  EXPECT_EQ(typeLib.GetResult(), static_cast<HRESULT>(0x80029C4A));
+  CAF_MvbRegisterTypeLib copy(typeLib);
+  EXPECT_EQ(Stored([&](CArchive& ar) { copy.Serialize(ar); }), bytes);
+}
+
 class SysOpRegistry : public ::testing::Test {
  protected:
   SysOpRegistry() { vyn::RegistryForget(); }
@@ -198,6 +213,27 @@ TEST_F(SysOpRegistry, RegSrvCallsTheLibrarysSelfRegistration) {
   EXPECT_NE(DefaultText(HKEY_CLASSES_ROOT, std::u16string(u"CLSID\\") + kClsidText + u"\\InprocServer32"), u"<none>");
   EXPECT_FALSE(regSrv.RegSrv32(u"no-such-library.dll"));
   EXPECT_FALSE(regSrv.RegSrv32(u"kmoduleplug.dll"));  // a library without self-registration
+}
+
+TEST_F(SysOpRegistry, RegisterTypeLibRegistersTheLibraryOfTheFile) {
+  // A failed load is the answer, and nothing is registered.
+  CAF_MvbRegisterTypeLib request;
+  EXPECT_EQ(request.RegisterTypeLib(u"\\no\\such.dll"), STG_E_FILENOTFOUND);
+  EXPECT_EQ(request.RegisterTypeLib(u"kmoduleplug.dll"), TYPE_E_CANTLOADLIBRARY);  // no type library
+  EXPECT_EQ(request.GetResult(), TYPE_E_CANTLOADLIBRARY);
+  HKEY key = nullptr;
+  EXPECT_NE(RegOpenKeyExW(HKEY_CLASSES_ROOT, u"TypeLib", 0, KEY_READ, &key), ERROR_SUCCESS);
+
+  const std::u16string folder = vyn::Utf8ToUtf16(vyn::ProgramFolder());
+  const std::u16string server = folder + u"/libcomtestserver.so";
+  EXPECT_EQ(request.RegisterTypeLib(server.c_str()), S_OK);
+  const std::u16string version = u"TypeLib\\{6D1C2A30-3B4E-4F50-9A61-7B8C9D0E1F21}\\1.0";
+  EXPECT_EQ(DefaultText(HKEY_CLASSES_ROOT, version), u"ComTest 1.0 Type Library");
+  EXPECT_EQ(DefaultText(HKEY_CLASSES_ROOT, version + u"\\0\\win32"), server);
+  EXPECT_EQ(DefaultText(HKEY_CLASSES_ROOT, version + u"\\HELPDIR"), folder);  // no help folder given
+  const std::u16string itf = u"Interface\\{6D1C2A23-3B4E-4F50-9A61-7B8C9D0E1F21}";
+  EXPECT_EQ(DefaultText(HKEY_CLASSES_ROOT, itf), u"DTestCounter");
+  EXPECT_EQ(DefaultText(HKEY_CLASSES_ROOT, itf + u"\\TypeLib"), u"{6D1C2A30-3B4E-4F50-9A61-7B8C9D0E1F21}");
 }
 
 TEST_F(SysOpRegistry, RegisterLokalRemoteServerStartsTheServerAndLooksUpItsClass) {

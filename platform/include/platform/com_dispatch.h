@@ -24,6 +24,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,8 +146,20 @@ struct TypeLibDesc {
 };
 
 // A type library over the description: the interfaces' type information first, then the
-// classes' (TKIND_COCLASS), in the description's order.
-HRESULT CreateTypeLib(const TypeLibDesc& desc, ITypeLib** ppTLib);
+// classes' (TKIND_COCLASS), in the description's order. The library keeps `keepAlive` until
+// its last Release, and every type information it hands out keeps the library: a module
+// that holds the description is held that way (see LoadTypeLib).
+HRESULT CreateTypeLib(const TypeLibDesc& desc, ITypeLib** ppTLib, std::shared_ptr<void> keepAlive = nullptr);
+
+// A module's type library, which LoadTypeLib reads from the module file: the module exports
+// one function, VynTypeLibrary (C linkage), that answers its description. A library exports
+// it with VYN_EXPORT_TYPE_LIBRARY at namespace scope:
+//
+//   VYN_EXPORT_TYPE_LIBRARY(NetLibrary())   // NetLibrary() returns a static TypeLibDesc
+//
+// A program exports it the same way and also puts it into its dynamic symbol table
+// (vyn_export_type_library in cmake/VynTypeLibrary.cmake).
+typedef const TypeLibDesc* (*TypeLibraryFunction)();
 
 // IDispatch (or a dual interface Itf derived from it) served by Derived::DispatchTable().
 template <class Derived, class Itf = IDispatch>
@@ -178,3 +191,8 @@ class DispatchImpl : public Itf {
 };
 
 }  // namespace vyn
+
+#define VYN_EXPORT_TYPE_LIBRARY(description)                                                   \
+  extern "C" __attribute__((visibility("default"))) const vyn::TypeLibDesc* VynTypeLibrary() { \
+    return &(description);                                                                     \
+  }

@@ -11,6 +11,9 @@
 #ifndef TYPE_E_LIBNOTREGISTERED
 #define TYPE_E_LIBNOTREGISTERED VYN_HR(0x8002801D)
 #endif
+#ifndef TYPE_E_CANTLOADLIBRARY
+#define TYPE_E_CANTLOADLIBRARY VYN_HR(0x80029C4A)
+#endif
 
 extern const IID IID_ITypeInfo;          // {00020401-0000-0000-C000-000000000046}
 extern const IID IID_ITypeLib;           // {00020402-0000-0000-C000-000000000046}
@@ -253,6 +256,18 @@ struct ICreateErrorInfo : public IUnknown {
 struct ISupportErrorInfo : public IUnknown {
   STDMETHOD(InterfaceSupportsErrorInfo)(REFIID riid) PURE;
 };
+
+// The type library of a module file: the description that the module exports (see
+// VYN_EXPORT_TYPE_LIBRARY in com_dispatch.h). The file is found as LoadLibrary finds it (a
+// bare name beside the program, a folder mapped like every path; "NAME.DLL" is NAME.so or
+// libNAME.so), and a final ".exe" is dropped when the full name does not exist. The running
+// program's own file answers its own description without being loaded again; a library that
+// is loaded already is used as it is; any other is loaded, and the type library holds the
+// module until its last Release. It is not registered (RegisterTypeLib does that).
+// E_INVALIDARG for a null argument or an empty name; STG_E_FILENOTFOUND when there is no
+// such file; TYPE_E_CANTLOADLIBRARY for a file that is not a module, cannot be loaded or
+// exports no type library.
+HRESULT LoadTypeLib(LPCOLESTR szFile, ITypeLib** pptlib);
 
 // Writes HKEY_CLASSES_ROOT\TypeLib\{libid}\<major>.<minor> (hex; the library's doc string)
 // with <lcid>\win32 = the path, FLAGS and HELPDIR (the path's folder when none is given), and

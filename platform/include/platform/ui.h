@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/ui_display.h"
+#include "platform/ui_monitor.h"
 #include "platform/ui_input.h"
 #include "platform/ui_message.h"
 #include "platform/ui_rect.h"

@@ -1,5 +1,5 @@
 // An in-process COM server for the COM tests: a counter class with a custom interface, a
-// dispatch interface and two event points, and a singleton class.
+// dispatch interface and two event points, a singleton class, and a type library.
 #include "com_testserver.h"
 
 #include "platform/com_connection.h"
@@ -77,6 +77,18 @@ const vyn::DispInterface& CTestCounter::DispatchTable() {
   return table;
 }
 
+const vyn::TypeLibDesc& TestLibrary() {
+  static const vyn::TypeLibDesc desc{LIBID_ComTest,
+                                     u"ComTestLib",
+                                     u"ComTest 1.0 Type Library",
+                                     1,
+                                     0,
+                                     0,
+                                     {&CTestCounter::DispatchTable()},
+                                     {{&CLSID_TestCounter, u"TestCounter", u"Test Counter", &CTestCounter::DispatchTable()}}};
+  return desc;
+}
+
 vyn::ComModule g_module({
     {&CLSID_TestCounter, &vyn::CreateComObject<CTestCounter>, u"Test Counter", u"ComTest.Counter.1", u"ComTest.Counter",
      u"Both"},
@@ -92,4 +104,5 @@ VYN_COM_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** pp
 VYN_COM_EXPORT HRESULT DllCanUnloadNow() { return g_module.CanUnloadNow(); }
 VYN_COM_EXPORT HRESULT DllRegisterServer() { return g_module.RegisterServer(); }
 VYN_COM_EXPORT HRESULT DllUnregisterServer() { return g_module.UnregisterServer(); }
+VYN_EXPORT_TYPE_LIBRARY(TestLibrary())
 VYN_COM_EXPORT LONG ComTestLiveObjects() { return vyn::ModuleLockCount().load(); }

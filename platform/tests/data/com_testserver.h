@@ -15,6 +15,9 @@ constexpr IID IID_ITestEvents = {0x6D1C2A21, 0x3B4E, 0x4F50, {0x9A, 0x61, 0x7B, 
 constexpr IID DIID_DTestEvents = {0x6D1C2A22, 0x3B4E, 0x4F50, {0x9A, 0x61, 0x7B, 0x8C, 0x9D, 0x0E, 0x1F, 0x21}};
 // {6D1C2A23-3B4E-4F50-9A61-7B8C9D0E1F21}: the counter's dispatch interface.
 constexpr IID DIID_DTestCounter = {0x6D1C2A23, 0x3B4E, 0x4F50, {0x9A, 0x61, 0x7B, 0x8C, 0x9D, 0x0E, 0x1F, 0x21}};
+// {6D1C2A30-3B4E-4F50-9A61-7B8C9D0E1F21}: the library's type library "ComTestLib", version
+// 1.0, locale 0, with DTestCounter and the class TestCounter (default interface DTestCounter).
+constexpr GUID LIBID_ComTest = {0x6D1C2A30, 0x3B4E, 0x4F50, {0x9A, 0x61, 0x7B, 0x8C, 0x9D, 0x0E, 0x1F, 0x21}};
 
 // A counter that adds up what it is given. Its IDispatch has "Add" (DISPID 1, delta → the
 // new value), the property "Value" (DISPID 2) and "Fail" (DISPID 3, fails with

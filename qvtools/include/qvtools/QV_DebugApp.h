@@ -16,7 +16,14 @@ class CWinDebugApp : public CWinApp {
   ~CWinDebugApp() override;
 
   CSpeicherKontrolle* GetSpeicherKontrolle() const { return m_pSpeicherKontrolle.get(); }
+  // The application's start-up information record, which the derived application class sets;
+  // null until then. Not owned.
+  void* GetLPHaupt() const { return m_pLPHaupt; }
+
+ protected:
+  void SetLPHaupt(void* pLPHaupt) { m_pLPHaupt = pLPHaupt; }
 
  private:
   std::unique_ptr<CSpeicherKontrolle> m_pSpeicherKontrolle;
+  void* m_pLPHaupt = nullptr;
 };

@@ -1,6 +1,6 @@
 // Registry and COM registration requests: create a key, write or delete a value, call a
-// library's self-registration, write a local COM server's class registration, and start a
-// server program so that it registers itself.
+// library's self-registration, write a local COM server's class registration, register a
+// type library, and start a server program so that it registers itself.
 #pragma once
 
 #include <vector>
@@ -157,6 +157,33 @@ class CAF_MvbRegisterApp : public CAdminFunctionClient {
   GUID m_clsid{};
   CString m_strProgID;
   CString m_strServerPath;
+  HRESULT m_hResult = E_FAIL;
+};
+
+class CAF_MvbRegisterTypeLib : public CAdminFunctionClient {
+  DECLARE_SERIAL(CAF_MvbRegisterTypeLib)
+
+ public:
+  CAF_MvbRegisterTypeLib() = default;
+  CAF_MvbRegisterTypeLib(const CAF_MvbRegisterTypeLib& other) : CAdminFunctionClient() { Assign(&other); }
+  CAF_MvbRegisterTypeLib& operator=(const CAF_MvbRegisterTypeLib& other);
+  ~CAF_MvbRegisterTypeLib() override = default;
+
+  // Loads the type library of the file and registers it with that path and no help folder:
+  // the failure of the load, else the result of the registration.
+  virtual HRESULT RegisterTypeLib(const CString& strPath);
+
+  void Serialize(CArchive& ar) override;
+  void Assign(const CAdminFunctionClient* pSource) override;
+  HRESULT GetResult() const { return m_hResult; }
+  const CString& GetPath() const { return m_strPath; }
+
+ protected:
+  void DoExecute() override;
+  virtual void OnTCPFailure() {}
+
+ private:
+  CString m_strPath;
   HRESULT m_hResult = E_FAIL;
 };
 

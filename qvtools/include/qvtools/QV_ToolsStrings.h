@@ -9,3 +9,6 @@
 #define IDS_QV_COPY_OF 6173
 // "Not enough memory.": the box of a failed allocation.
 #define IDS_QV_NOT_ENOUGH_MEMORY 2083
+// "The entered date must lie between 1.1.1970 and 19.1.2038!": a date picker's date that a
+// time value cannot hold.
+#define IDS_QV_DATE_RANGE 7577

@@ -42,6 +42,7 @@ std::u16string LocaleItem(LCTYPE type) {
     case LOCALE_ITLZERO: return u"0";
     case LOCALE_S1159: return u"AM";
     case LOCALE_S2359: return u"PM";
+    case LOCALE_IFIRSTDAYOFWEEK: return u"6";  // Sunday (0 is Monday)
     default: return {};
   }
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/kernel_time.h"
 #include "platform/ui_display.h"
 
 namespace vyn::cc {
@@ -80,6 +81,33 @@ int ScaledLength(int length, int pos, int low, int high) {
   if (high <= low) return 0;
   const LONGLONG covered = static_cast<LONGLONG>(std::clamp(pos, low, high) - low) * length;
   return static_cast<int>(covered / (static_cast<LONGLONG>(high) - low));
+}
+
+int DaysInMonth(int year, int month) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[(month - 1) % 12];
+}
+
+LONGLONG Ticks(const SYSTEMTIME& st) {
+  FILETIME ft{};
+  if (!SystemTimeToFileTime(&st, &ft)) return 0;
+  return static_cast<LONGLONG>((static_cast<ULONGLONG>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime);
+}
+
+constexpr LONGLONG kTicksPerDay = 864000000000LL;
+
+LONGLONG DayNumber(const SYSTEMTIME& st) {
+  SYSTEMTIME day{st.wYear, st.wMonth, 0, st.wDay, 0, 0, 0, 0};
+  return Ticks(day) / kTicksPerDay;
+}
+
+SYSTEMTIME FromDayNumber(LONGLONG day) {
+  const ULONGLONG ticks = static_cast<ULONGLONG>(day * kTicksPerDay);
+  FILETIME ft{static_cast<DWORD>(ticks & 0xFFFFFFFFu), static_cast<DWORD>(ticks >> 32)};
+  SYSTEMTIME st{};
+  FileTimeToSystemTime(&ft, &st);
+  return st;
 }
 
 }  // namespace vyn::cc

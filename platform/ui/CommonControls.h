@@ -44,6 +44,14 @@ inline POINT PointOf(LPARAM lParam) {
   return POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
 }
 
+// Days of a month (1..12) of a year of the Gregorian calendar.
+int DaysInMonth(int year, int month);
+// A time as 100-nanosecond ticks since 1601 (0 for an invalid time).
+LONGLONG Ticks(const SYSTEMTIME& st);
+// Days since 1 January 1601 and back; the day of the week comes out right.
+LONGLONG DayNumber(const SYSTEMTIME& st);
+SYSTEMTIME FromDayNumber(LONGLONG day);
+
 // value clamped into [min(a, b), max(a, b)].
 int ClampToRange(int value, int a, int b);
 // Part of a length that a position covers in [low, high] (0 for an empty range).

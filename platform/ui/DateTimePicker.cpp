@@ -1,5 +1,6 @@
 // SysDateTimePick32: a date or time shown in fields of a format picture, edited field by field
-// with the keys, the pointer and the arrow buttons at its right.
+// with the keys, the pointer and the arrow buttons at its right (DTS_UPDOWN), or picked from a
+// month calendar that drops down from the button at its right.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -27,17 +28,8 @@ struct Token {
 
 bool Editable(Field f) { return f != Field::Literal && f != Field::DayName; }
 
-int DaysInMonth(int year, int month) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[(month - 1) % 12];
-}
-
-LONGLONG Ticks(const SYSTEMTIME& st) {
-  FILETIME ft{};
-  if (!SystemTimeToFileTime(&st, &ft)) return 0;
-  return static_cast<LONGLONG>((static_cast<ULONGLONG>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime);
-}
+using cc::DaysInMonth;
+using cc::Ticks;
 
 // Splits a format picture into fields and literal runs.
 std::vector<Token> ParsePicture(const std::u16string& picture) {
@@ -94,6 +86,8 @@ class DateTimePicker : public Control {
   void SetPicture(LPCTSTR picture);
   std::u16string TextOf(const Token& t) const;
   bool ShowsNone() const { return (Style() & DTS_SHOWNONE) != 0; }
+  bool DropsDown() const { return !(Style() & DTS_UPDOWN); }
+  // The arrow buttons, or the drop-down button.
   RECT SpinRect() const;
   RECT CheckRect() const;
   // Moves the field by delta steps, wrapping within the field's range.
@@ -107,6 +101,15 @@ class DateTimePicker : public Control {
   void OnKey(UINT vk);
   void OnClick(POINT p);
   void Paint();
+  // The drop-down month calendar: opened under the control with DTN_DROPDOWN, closed with
+  // DTN_CLOSEUP, taking its selection or leaving the date as it was.
+  void OpenCalendar();
+  void CloseCalendar(bool accept);
+  void TakeDate(const SYSTEMTIME& day);
+  // While the calendar is open the control keeps the focus and the mouse: keys and presses
+  // over the calendar go on to it, a press elsewhere closes it.
+  void OnCalendarKey(UINT vk, LPARAM lParam);
+  void OnCalendarPress(UINT message, WPARAM wParam, POINT p);
 
   SYSTEMTIME m_time = [] {
     SYSTEMTIME now{};
@@ -122,6 +125,7 @@ class DateTimePicker : public Control {
   DWORD m_rangeFlags = 0;
   SYSTEMTIME m_range[2] = {};
   HFONT m_font = nullptr;
+  HWND m_calendar = nullptr;
 };
 
 std::u16string DateTimePicker::DefaultPicture() const {
@@ -283,6 +287,7 @@ void DateTimePicker::ToggleChecked() {
 }
 
 void DateTimePicker::OnKey(UINT vk) {
+  if (vk == VK_F4 && DropsDown()) return OpenCalendar();
   switch (vk) {
     case VK_UP: case VK_ADD: StepField(+1); break;
     case VK_DOWN: case VK_SUBTRACT: StepField(-1); break;
@@ -304,6 +309,7 @@ void DateTimePicker::OnClick(POINT p) {
     return;
   }
   RECT spin = SpinRect();
+  if (PtInRect(&spin, p) && DropsDown()) return OpenCalendar();
   if (PtInRect(&spin, p)) {
     StepField(p.y < (spin.top + spin.bottom) / 2 ? +1 : -1);
     return;
@@ -356,19 +362,144 @@ void DateTimePicker::Paint() {
     x = t.right;
   }
   const RECT spin = SpinRect();
+  const COLORREF arrow = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+  if (DropsDown()) {
+    cc::DrawButtonFace(dc, spin, m_calendar != nullptr);
+    cc::DrawArrow(dc, spin, cc::Arrow::Down, arrow);
+    SelectObject(dc, old);
+    return;
+  }
   RECT up = spin;
   up.bottom = (spin.top + spin.bottom) / 2;
   RECT down = spin;
   down.top = up.bottom;
   for (const RECT& r : {up, down}) cc::DrawButtonFace(dc, r, false);
-  const COLORREF arrow = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
   cc::DrawArrow(dc, up, cc::Arrow::Up, arrow);
   cc::DrawArrow(dc, down, cc::Arrow::Down, arrow);
   SelectObject(dc, old);
 }
 
+void DateTimePicker::OpenCalendar() {
+  if (m_calendar || !IsWindowEnabled(Handle())) return;
+  if (GetFocus() != Handle()) SetFocus(Handle());
+  HWND calendar = CreateWindowEx(WS_EX_TOOLWINDOW, MONTHCAL_CLASS, u"", WS_POPUP | WS_BORDER, 0, 0, 10, 10, Handle(),
+                                 nullptr, nullptr, nullptr);
+  if (!calendar) return;
+  // The calendar tells this control, not the dialog, what is picked.
+  SetWindowLongPtr(calendar, GWL_HWNDPARENT, reinterpret_cast<LONG_PTR>(Handle()));
+  if (m_font) SendMessage(calendar, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+  SYSTEMTIME range[2] = {m_range[0], m_range[1]};
+  SendMessage(calendar, MCM_SETRANGE, m_rangeFlags, reinterpret_cast<LPARAM>(range));
+  SendMessage(calendar, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&m_time));
+  RECT need{}, frame{}, client{};
+  SendMessage(calendar, MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&need));
+  GetWindowRect(calendar, &frame);
+  GetClientRect(calendar, &client);
+  const int width = need.right + (frame.right - frame.left - client.right);
+  const int height = need.bottom + (frame.bottom - frame.top - client.bottom);
+  // Under the control, at its left edge (its right with DTS_RIGHTALIGN), above it when there
+  // is no room below on the display.
+  RECT mine;
+  GetWindowRect(Handle(), &mine);
+  int x = (Style() & DTS_RIGHTALIGN) ? mine.right - width : mine.left;
+  int y = mine.bottom;
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  if (y + height > screenHeight && mine.top - height >= 0) y = mine.top - height;
+  x = std::clamp(x, 0, std::max(0, screenWidth - width));
+  SetWindowPos(calendar, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  m_calendar = calendar;
+  NMHDR nm{};
+  Notify(nm, DTN_DROPDOWN);
+  if (!IsWindow(Handle()) || m_calendar != calendar) return;
+  SetWindowPos(calendar, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  SetCapture(Handle());
+  InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void DateTimePicker::CloseCalendar(bool accept) {
+  HWND calendar = m_calendar;
+  if (!calendar) return;
+  SYSTEMTIME picked{};
+  const bool take = accept && SendMessage(calendar, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&picked));
+  m_calendar = nullptr;
+  if (GetCapture() == Handle()) ReleaseCapture();
+  DestroyWindow(calendar);
+  InvalidateRect(Handle(), nullptr, FALSE);
+  if (take) TakeDate(picked);
+  if (!IsWindow(Handle())) return;
+  NMHDR nm{};
+  Notify(nm, DTN_CLOSEUP);
+}
+
+void DateTimePicker::TakeDate(const SYSTEMTIME& day) {
+  // The day replaces the date; the time of day stays.
+  SYSTEMTIME st = m_time;
+  st.wYear = day.wYear;
+  st.wMonth = day.wMonth;
+  st.wDay = day.wDay;
+  const bool wasChecked = m_checked;
+  const LONGLONG before = Ticks(m_time);
+  m_checked = true;
+  Commit(st);
+  if (!wasChecked && Ticks(m_time) == before) NotifyChange();
+}
+
+void DateTimePicker::OnCalendarKey(UINT vk, LPARAM lParam) {
+  switch (vk) {
+    case VK_ESCAPE: CloseCalendar(false); break;
+    case VK_RETURN:
+    case VK_F4: CloseCalendar(true); break;
+    default: SendMessage(m_calendar, WM_KEYDOWN, vk, lParam); break;
+  }
+}
+
+void DateTimePicker::OnCalendarPress(UINT message, WPARAM wParam, POINT p) {
+  POINT screen = p;
+  ClientToScreen(Handle(), &screen);
+  RECT area;
+  GetWindowRect(m_calendar, &area);
+  if (!PtInRect(&area, screen)) {
+    CloseCalendar(false);
+    return;
+  }
+  if (message != WM_LBUTTONDOWN) return;
+  POINT at = screen;
+  ScreenToClient(m_calendar, &at);
+  SendMessage(m_calendar, WM_LBUTTONDOWN, wParam, MAKELPARAM(at.x, at.y));
+}
+
 LRESULT DateTimePicker::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case DTM_GETMONTHCAL:
+      return reinterpret_cast<LRESULT>(m_calendar);
+    case DTM_CLOSEMONTHCAL:
+      CloseCalendar(false);
+      return 0;
+    case WM_NOTIFY: {
+      const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
+      if (m_calendar && nm && nm->hwndFrom == m_calendar && nm->code == MCN_SELECT) CloseCalendar(true);
+      return 0;
+    }
+    case WM_SYSKEYDOWN:
+      // Alt+Down opens the calendar, Alt+Up closes it with its selection.
+      if (wParam == VK_DOWN && DropsDown() && !m_calendar) return OpenCalendar(), 0;
+      if (wParam == VK_UP && m_calendar) return CloseCalendar(true), 0;
+      return Default(message, wParam, lParam);
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      if (m_calendar) OnCalendarPress(message, wParam, cc::PointOf(lParam));
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(lParam) != Handle()) CloseCalendar(false);
+      return 0;
+    case WM_KILLFOCUS:
+      CloseCalendar(false);
+      m_typed = 0;
+      InvalidateRect(Handle(), nullptr, FALSE);
+      return 0;
+    case WM_DESTROY:
+      CloseCalendar(false);
+      return Default(message, wParam, lParam);
     case WM_CREATE:
       SetPicture(nullptr);
       return 0;
@@ -413,15 +544,17 @@ LRESULT DateTimePicker::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       SetPicture(reinterpret_cast<LPCTSTR>(lParam));
       return TRUE;
     case WM_LBUTTONDOWN:
-      if (IsWindowEnabled(Handle())) OnClick(cc::PointOf(lParam));
+      if (m_calendar) OnCalendarPress(message, wParam, cc::PointOf(lParam));
+      else if (IsWindowEnabled(Handle())) OnClick(cc::PointOf(lParam));
       return 0;
     case WM_KEYDOWN:
-      OnKey(static_cast<UINT>(wParam));
+      if (m_calendar) OnCalendarKey(static_cast<UINT>(wParam), lParam);
+      else OnKey(static_cast<UINT>(wParam));
       return 0;
     case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+      // While the calendar is open Enter and Escape are its own.
+      return DLGC_WANTARROWS | DLGC_WANTCHARS | (m_calendar ? DLGC_WANTALLKEYS : 0);
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
       m_typed = 0;
       InvalidateRect(Handle(), nullptr, FALSE);
       return 0;

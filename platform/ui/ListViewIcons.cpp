@@ -79,7 +79,7 @@ SIZE ListView::SmallSpacing() const {
     m_widestLabel = widest;
   }
   const int images = itemview::ImageSize(m_images[LVSIL_STATE]).cx + itemview::ImageSize(m_images[LVSIL_SMALL]).cx;
-  return SIZE{images + m_widestLabel + 4 * kLabelMargin + kIconPad, RowHeight()};
+  return SIZE{images + m_widestLabel + 4 * kLabelMargin + 2 + kIconPad, RowHeight()};
 }
 
 int ListView::PerColumn() const { return std::max(1, static_cast<int>(clientOf(Handle()).bottom) / std::max(1, RowHeight())); }
@@ -141,7 +141,8 @@ ListView::RowParts ListView::SmallParts(int index) const {
   x += stateWidth;
   r.icon = RECT{x, p.y, x + itemview::ImageSize(m_images[LVSIL_SMALL]).cx, bottom};
   x = r.icon.right;
-  const int right = std::min<int>(x + itemview::TextWidth(m_font, LabelText(index)) + 2 * kLabelMargin, p.x + cell.cx);
+  // Text measured whole may come out a pixel wider when drawn: two to spare keep it whole.
+  const int right = std::min<int>(x + itemview::TextWidth(m_font, LabelText(index)) + 2 * kLabelMargin + 2, p.x + cell.cx);
   r.label = RECT{x, p.y, std::max(x, right), bottom};
   r.bounds = RECT{p.x, p.y, r.label.right, bottom};
   return r;

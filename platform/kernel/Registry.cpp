@@ -292,3 +292,14 @@ LONG RegQueryInfoKeyW(HKEY hKey, LPWSTR lpClass, LPDWORD lpcchClass, LPDWORD, LP
     return ERROR_SUCCESS;
   });
 }
+
+std::u16string vyn::RegistryText(HKEY key, const char16_t* name) {
+  DWORD type = 0, size = 0;
+  if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ || size < 2)
+    return {};
+  std::u16string text(size / 2, u'\0');
+  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(text.data()), &size) != ERROR_SUCCESS)
+    return {};
+  text.resize(WideLength(text.c_str()));
+  return text;
+}

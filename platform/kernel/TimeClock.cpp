@@ -1,10 +1,17 @@
 // The system clock: the machine's real-time clock plus a process-wide offset. Setting the
-// time moves the offset only; the machine's clock is left alone.
+// time moves the offset, unless the device's settings name a clock command: then that
+// program sets the machine's clock and the offset goes back to zero.
 #include <time.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 
 #include "TimeCalendar.h"
+#include "platform/kernel_process.h"
+#include "platform/kernel_registry.h"
+#include "platform/kernel_sync.h"
+#include "platform/text.h"
 #include "platform/winerror.h"
 
 namespace vyn {
@@ -21,7 +28,58 @@ LONGLONG MachineTicks() {
 
 LONGLONG SystemTicks() { return MachineTicks() + g_clockOffset.load(); }
 
-void SetSystemTicks(LONGLONG ticks) { g_clockOffset.store(ticks - MachineTicks()); }
+// The program and words that set the machine's clock: VYN_CLOCK_COMMAND, else the value
+// Command of HKEY_LOCAL_MACHINE\Software\vyn\Clock; empty when neither is set.
+std::u16string ClockCommand() {
+  if (const char* command = std::getenv("VYN_CLOCK_COMMAND"); command && *command) return Utf8ToUtf16(command);
+  HKEY key;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\vyn\\Clock", 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
+  std::u16string command = RegistryText(key, u"Command");
+  RegCloseKey(key);
+  return command;
+}
+
+constexpr DWORD kClockCommandWait = 10000;  // ms
+
+// Runs the clock command, without a shell, with the time in UTC as its last word
+// ("2031-01-02T03:04:05Z"); true when it ended with code 0 in time.
+bool SetMachineClock(const std::u16string& command, LONGLONG ticks) {
+  const SYSTEMTIME t = TicksToFields(ticks);
+  char when[32];
+  std::snprintf(when, sizeof when, "%04u-%02u-%02uT%02u:%02u:%02uZ", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
+                t.wSecond);
+  std::u16string line = command + u" " + Utf8ToUtf16(when);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return false;
+  CloseHandle(process.hThread);
+  DWORD code = 1;
+  const bool ended = WaitForSingleObject(process.hProcess, kClockCommandWait) == WAIT_OBJECT_0;
+  if (ended) GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hProcess);
+  if (!ended) {
+    SetLastError(ERROR_TIMEOUT);
+    return false;
+  }
+  if (code != 0) {
+    SetLastError(ERROR_GEN_FAILURE);
+    return false;
+  }
+  return true;
+}
+
+bool SetSystemTicks(LONGLONG ticks) {
+  const std::u16string command = ClockCommand();
+  if (command.empty()) {
+    g_clockOffset.store(ticks - MachineTicks());
+    return true;
+  }
+  if (!SetMachineClock(command, ticks)) return false;
+  g_clockOffset.store(0);
+  return true;
+}
 
 }  // namespace
 
@@ -48,15 +106,13 @@ BOOL SetSystemTime(const SYSTEMTIME* lpSystemTime) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  vyn::SetSystemTicks(ticks);
-  return TRUE;
+  return vyn::SetSystemTicks(ticks) ? TRUE : FALSE;
 }
 
 BOOL SetLocalTime(const SYSTEMTIME* lpSystemTime) {
   FILETIME local;
   if (!SystemTimeToFileTime(lpSystemTime, &local)) return FALSE;
-  vyn::SetSystemTicks(static_cast<LONGLONG>(vyn::FileTimeToUInt64(vyn::LocalToUtc(local))));
-  return TRUE;
+  return vyn::SetSystemTicks(static_cast<LONGLONG>(vyn::FileTimeToUInt64(vyn::LocalToUtc(local)))) ? TRUE : FALSE;
 }
 
 BOOL FileTimeToLocalFileTime(const FILETIME* lpFileTime, LPFILETIME lpLocalFileTime) {

@@ -44,17 +44,6 @@ struct PrinterSetting {
   bool Present() const { return !folder.empty() || !command.empty(); }
 };
 
-std::u16string RegistryText(HKEY key, const char16_t* name) {
-  DWORD type = 0, size = 0;
-  if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ || size < 2)
-    return {};
-  std::u16string text(size / 2, u'\0');
-  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(text.data()), &size) != ERROR_SUCCESS)
-    return {};
-  text.resize(WideLength(text.c_str()));
-  return text;
-}
-
 std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> words;
   std::istringstream in(line);

@@ -44,6 +44,8 @@
 // last written.
 #pragma once
 
+#include <string>
+
 #include "platform/kernel_fileapi.h"
 #include "platform/types.h"
 #include "platform/winerror.h"
@@ -87,6 +89,9 @@ namespace vyn {
 
 // Drops what the process holds of the hive, so that the next call reads the file again.
 void RegistryForget();
+
+// The REG_SZ value of an open key; empty when it is missing or of another type.
+std::u16string RegistryText(HKEY key, const char16_t* name);
 
 }  // namespace vyn
 

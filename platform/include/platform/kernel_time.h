@@ -1,7 +1,12 @@
 // The clock, calendar conversions and time zones. The system clock is the machine's clock
-// plus a process-wide offset that SetSystemTime and SetLocalTime move; the machine's clock
-// itself is never changed. Every conversion between UTC and local time of the layer goes
-// through vyn::UtcToLocal and vyn::LocalToUtc.
+// plus a process-wide offset that SetSystemTime and SetLocalTime move. The machine's clock
+// is changed only through the device's clock command (VYN_CLOCK_COMMAND, else the value
+// Command of HKEY_LOCAL_MACHINE\Software\vyn\Clock): a program and its words, run without a
+// shell with the new time in UTC as one more word ("2031-01-02T03:04:05Z"); when it ends with
+// code 0 within 10 s the offset goes back to zero, otherwise setting the time fails
+// (ERROR_TIMEOUT, ERROR_GEN_FAILURE or the start's error) and the clock stays as it was.
+// Every conversion between UTC and local time of the layer goes through vyn::UtcToLocal and
+// vyn::LocalToUtc.
 #pragma once
 
 #include "platform/types.h"

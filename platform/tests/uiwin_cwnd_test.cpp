@@ -142,7 +142,7 @@ class CUiThread : public CWinThread {
  public:
   CRecordingWnd main;
   std::atomic<HWND> hwnd{nullptr};
-  int idleCalls = 0;
+  std::atomic<int> idleCalls{0};
 
   BOOL InitInstance() override {
     if (!main.CreateEx(0, nullptr, u"ui thread", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr)) return FALSE;
@@ -163,6 +163,8 @@ TEST(UiWinCWnd, TheThreadLoopRunsUntilItsMainWindowCloses) {
   thread->m_bAutoDelete = FALSE;
   ASSERT_TRUE(thread->CreateThread());
   ASSERT_TRUE(uiwin_test::Eventually([&] { return thread->hwnd.load() != nullptr; }));
+  // With nothing queued the loop does its idle work.
+  ASSERT_TRUE(uiwin_test::Eventually([&] { return thread->idleCalls.load() >= 1; }));
   HWND hwnd = thread->hwnd;
   EXPECT_EQ(SendMessage(hwnd, kThreadSwitch, 40, 2), 42);  // answered by the loop
   PostMessage(hwnd, WM_USER + 9, 0, 0);  // taken by PreTranslateMessage
@@ -173,7 +175,6 @@ TEST(UiWinCWnd, TheThreadLoopRunsUntilItsMainWindowCloses) {
   GetExitCodeThread(thread->m_hThread, &code);
   EXPECT_EQ(code, 0u);
   EXPECT_TRUE(thread->main.translated);
-  EXPECT_GE(thread->idleCalls, 1);
   EXPECT_FALSE(IsWindow(hwnd));
   delete thread;
 }

@@ -15,6 +15,7 @@
 #include "platform/ui_dc_text.h"
 #include "platform/ui_display.h"
 #include "platform/ui_input.h"
+#include "platform/ui_menu.h"
 #include "platform/ui_resource.h"
 
 namespace vyn {
@@ -85,6 +86,15 @@ LPCTSTR ClassOf(const TemplateName& name) {
   return MAKEINTATOM(name.ordinal);
 }
 
+// The menu that a template names (by ordinal or by name), loaded from the template's module;
+// true without one. A child dialog has no menu bar, so its menu field is not read.
+bool TemplateMenu(const DialogTemplate& t, DWORD style, HINSTANCE instance, HMENU* menu) {
+  *menu = nullptr;
+  if (t.menu.empty() || (style & WS_CHILD)) return true;
+  *menu = LoadMenu(instance, t.menu.isOrdinal ? MAKEINTRESOURCE(t.menu.ordinal) : t.menu.text.c_str());
+  return *menu != nullptr;
+}
+
 // A title given as an ordinal reaches the control as 0xFFFF and the ordinal (a static control
 // loads its icon or bitmap by it).
 std::u16string TitleOf(const TemplateName& name) {
@@ -99,9 +109,9 @@ HWND TopLevelAncestor(HWND hwnd) {
 
 // The dialog window's rectangle, in its parent's client coordinates (screen coordinates for a
 // top-level dialog), from the template's client rectangle in dialog units.
-RECT DialogWindowRect(const DialogTemplate& t, DWORD style, DWORD exStyle, SIZE units, HWND parent) {
+RECT DialogWindowRect(const DialogTemplate& t, DWORD style, DWORD exStyle, SIZE units, HWND parent, bool menuBar) {
   RECT client = DialogUnitsToPixels(RECT{t.x, t.y, t.x + t.cx, t.y + t.cy}, units);
-  RECT in = ClientInsets(style, exStyle);
+  RECT in = ClientInsets(style, exStyle, menuBar ? GetSystemMetrics(SM_CYMENU) : 0);
   RECT r{client.left - in.left, client.top - in.top, client.right + in.right, client.bottom + in.bottom};
   const int width = r.right - r.left, height = r.bottom - r.top;
   if (style & WS_CHILD) return r;
@@ -194,16 +204,23 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const BYTE* data, std::size_t 
     exStyle |= WS_EX_CONTROLPARENT;
   }
   if (!(style & WS_CHILD)) parent = TopLevelAncestor(parent);
-  const RECT r = DialogWindowRect(t, style, exStyle, info->units, parent);
+  HMENU menu = nullptr;
+  if (!TemplateMenu(t, style, instance, &menu)) {
+    if (info->ownsFont) DeleteObject(info->font);
+    return nullptr;
+  }
+  const RECT r = DialogWindowRect(t, style, exStyle, info->units, parent, menu != nullptr);
   LPCTSTR cls = t.className.empty() ? WC_DIALOG : ClassOf(t.className);
 
   std::shared_ptr<DialogInfo> outer = std::move(t_creating);
   t_creating = info;
+  // The menu becomes the dialog's menu bar and goes with the window.
   HWND dlg = CreateWindowEx(exStyle, cls, t.title.c_str(), style & ~WS_VISIBLE, r.left, r.top, r.right - r.left,
-                            r.bottom - r.top, parent, nullptr, instance, nullptr);
+                            r.bottom - r.top, parent, menu, instance, nullptr);
   const bool bound = !t_creating;
   t_creating = std::move(outer);
   if (!dlg) {
+    if (menu) DestroyMenu(menu);
     if (info->ownsFont) DeleteObject(info->font);
     return nullptr;
   }

@@ -31,10 +31,14 @@ void DrawMenuBarInto(HWND hwnd, HDC dc, const RECT& bar) {
   const HMENU menu = WindowMenu(hwnd);
   FillRect(dc, &bar, GetSysColorBrush(COLOR_MENU));
   const std::vector<MenuItem> items = MenuSnapshot(menu);
-  const std::vector<RECT> rects = LayoutBar(items, bar);
+  const std::vector<RECT> rects = LayoutBar(hwnd, menu, items, bar);
   const int hot = MenuBarHotItem(hwnd);
   for (std::size_t i = 0; i < items.size(); ++i)
     DrawBarItem(dc, hwnd, menu, items[i], rects[i], static_cast<int>(i) == hot);
+}
+
+MenuBarView WindowMenuBar(HWND hwnd) {
+  return MenuBarView{hwnd, hwnd, WindowMenu(hwnd), MenuBarOnScreen(hwnd), [](HWND window) { DrawMenuBar(window); }};
 }
 
 namespace {
@@ -48,7 +52,8 @@ HWND MenuWindowOf(HWND hwnd) {
 }
 
 int BarItemAt(HWND hwnd, POINT screen) {
-  const std::vector<RECT> rects = LayoutBar(MenuSnapshot(WindowMenu(hwnd)), MenuBarOnScreen(hwnd));
+  const HMENU menu = WindowMenu(hwnd);
+  const std::vector<RECT> rects = LayoutBar(hwnd, menu, MenuSnapshot(menu), MenuBarOnScreen(hwnd));
   for (std::size_t i = 0; i < rects.size(); ++i)
     if (PtInRect(&rects[i], screen)) return static_cast<int>(i);
   return -1;
@@ -72,11 +77,13 @@ bool MenuDefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LR
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_MOUSEMENU) {
         const int item = BarItemAt(hwnd, PointParam(lParam));
-        if (item >= 0) TrackMenuBar(hwnd, item, false);
+        if (item >= 0) TrackMenuBar(WindowMenuBar(hwnd), item, false);
         return true;
       }
       if ((wParam & 0xFFF0) == SC_KEYMENU) {
-        TrackMenuBar(hwnd, 0, true);
+        // A window without a menu bar of its own may hold one in a command bar.
+        if (WindowMenu(hwnd)) TrackMenuBar(WindowMenuBar(hwnd), 0, true);
+        else TrackCommandBarKeys(hwnd);
         return true;
       }
       return false;
@@ -154,7 +161,7 @@ BOOL GetMenuItemRect(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem) {
   if (!lprcItem) return FALSE;
   if (ShownPopupItemRect(hMenu, uItem, lprcItem)) return TRUE;
   if (!hWnd || !hMenu || WindowMenu(hWnd) != hMenu) return FALSE;
-  const std::vector<RECT> rects = LayoutBar(MenuSnapshot(hMenu), MenuBarOnScreen(hWnd));
+  const std::vector<RECT> rects = LayoutBar(hWnd, hMenu, MenuSnapshot(hMenu), MenuBarOnScreen(hWnd));
   if (uItem >= rects.size()) return FALSE;
   *lprcItem = rects[uItem];
   return TRUE;

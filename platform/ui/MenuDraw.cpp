@@ -168,12 +168,19 @@ PopupLayout LayoutPopup(HWND owner, HMENU menu, const std::vector<MenuItem>& ite
   return layout;
 }
 
-std::vector<RECT> LayoutBar(const std::vector<MenuItem>& items, const RECT& bar) {
+std::vector<RECT> LayoutBar(HWND owner, HMENU menu, const std::vector<MenuItem>& items, const RECT& bar) {
   MeasureDc measure;
   std::vector<RECT> rects;
   int x = bar.left;
   for (const MenuItem& item : items) {
-    const int w = item.Separator() ? 0 : measure.Extent(ParseMenuLabel(item.text).text).cx + 2 * kBarPadding;
+    int w = 0;
+    if (item.type & MFT_OWNERDRAW) {
+      UINT width = 0, height = 0;
+      MeasureOwnerDrawn(owner, menu, item, &width, &height);
+      w = static_cast<int>(width);
+    } else if (!item.Separator()) {
+      w = measure.Extent(ParseMenuLabel(item.text).text).cx + 2 * kBarPadding;
+    }
     if (x + w > bar.right) {
       rects.push_back(RECT{0, 0, 0, 0});
       continue;

@@ -18,8 +18,8 @@ struct PopupLayout {
 };
 PopupLayout LayoutPopup(HWND owner, HMENU menu, const std::vector<MenuItem>& items);
 // The rectangles of a menu bar's items inside the bar rectangle (one line; items that do not
-// fit get empty rectangles).
-std::vector<RECT> LayoutBar(const std::vector<MenuItem>& items, const RECT& bar);
+// fit get empty rectangles). Owner-drawn items are as wide as the owner measures them.
+std::vector<RECT> LayoutBar(HWND owner, HMENU menu, const std::vector<MenuItem>& items, const RECT& bar);
 
 // Draws one item; `hot` highlights it. Owner-drawn items go to the owner (WM_DRAWITEM).
 void DrawPopupItem(HDC dc, HWND owner, HMENU menu, const MenuItem& item, const RECT& r, bool hot);

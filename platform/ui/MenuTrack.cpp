@@ -71,13 +71,14 @@ class Tracker {
     return Loop();
   }
 
-  UINT RunBar(HWND window, int index, bool keyboard) {
-    m_bar = window;
-    m_barMenu = WindowMenu(window);
+  UINT RunBar(const MenuBarView& bar, int index, bool keyboard) {
+    m_bar = bar.window;
+    m_redrawBar = bar.redraw;
+    m_barMenu = bar.menu;
     m_barItems = MenuSnapshot(m_barMenu);
-    m_barRects = LayoutBar(m_barItems, MenuBarOnScreen(window));
+    m_barRects = LayoutBar(m_owner, m_barMenu, m_barItems, bar.screen);
     Begin(true);
-    SetCapture(window);
+    SetCapture(m_bar);
     SetBarHot(std::clamp(index, 0, std::max(0, static_cast<int>(m_barItems.size()) - 1)));
     if (!keyboard) OpenBarPopup(false);
     return Loop();
@@ -416,7 +417,7 @@ class Tracker {
   void SetBarHot(int index) {
     if (index == m_barHot) return;
     m_barHot = index;
-    DrawMenuBar(m_bar);
+    if (m_redrawBar) m_redrawBar(m_bar);
   }
 
   POINT PlacePopup(POINT at, SIZE size, const RECT* exclude) const {
@@ -482,7 +483,8 @@ class Tracker {
   std::vector<Level> m_levels;
   bool m_done = false;
   UINT m_chosen = 0;
-  HWND m_bar = nullptr;
+  HWND m_bar = nullptr;  // the window that shows the tracked menu bar
+  void (*m_redrawBar)(HWND) = nullptr;
   HMENU m_barMenu = nullptr;
   std::vector<MenuItem> m_barItems;
   std::vector<RECT> m_barRects;  // screen coordinates
@@ -504,10 +506,10 @@ LRESULT PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void TrackMenuBar(HWND hwnd, int index, bool keyboard) {
-  if (t_tracker || !WindowMenu(hwnd)) return;
-  Tracker tracker(hwnd, 0);
-  tracker.RunBar(hwnd, index, keyboard);
+void TrackMenuBar(const MenuBarView& bar, int index, bool keyboard) {
+  if (t_tracker || !bar.menu || !IsWindow(bar.window)) return;
+  Tracker tracker(bar.owner, 0);
+  tracker.RunBar(bar, index, keyboard);
 }
 
 int MenuBarHotItem(HWND hwnd) {

@@ -4,6 +4,7 @@
 // views it creates.
 #pragma once
 
+#include "platform/afx_document.h"
 #include "platform/afx_gdi.h"
 #include "platform/afx_wnd.h"
 
@@ -20,7 +21,6 @@
 
 class CView;
 class CFrameWnd;
-class CDocument;
 class CDocTemplate;
 
 // What a frame passes down to the views it creates.

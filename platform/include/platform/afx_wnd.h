@@ -23,6 +23,7 @@
 class CWnd;
 class CDC;
 class CDataExchange;
+struct CCreateContext;
 
 // RunModalLoop flags.
 #define MLF_NOIDLEMSG 0x0001
@@ -233,8 +234,10 @@ class CWnd : public CCmdTarget {
   BOOL Attach(HWND hWndNew);
   HWND Detach();
 
+  // A child window; the creation context reaches the window procedure as the creation
+  // parameter (CREATESTRUCT::lpCreateParams of WM_NCCREATE and WM_CREATE).
   virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                      CWnd* pParentWnd, UINT nID, void* pContext = nullptr);
+                      CWnd* pParentWnd, UINT nID, CCreateContext* pContext = nullptr);
   // With a null class name the framework's own window class is used.
   virtual BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x, int y,
                         int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam = nullptr);

@@ -8,3 +8,5 @@
 #include "platform/kernel_locale.h"
 #include "platform/kernel_memory.h"
 #include "platform/kernel_process.h"
+#include "platform/kernel_exception.h"
+#include "platform/kernel_sysinfo.h"

@@ -17,4 +17,5 @@
 #include "platform/afx_ctl.h"
 #include "platform/afx_splitter.h"
 #include "platform/afx_view.h"
+#include "platform/afx_document.h"
 #include "platform/net.h"

@@ -20,6 +20,7 @@
 #include "platform/ui_commctrl.h"
 #include "platform/ui_dialog.h"
 #include "platform/ui_menu.h"
+#include "platform/ui_commandbar.h"
 #include "platform/ui_clipboard.h"
 #include "platform/ui_print.h"
 #include "platform/ui_propsheet.h"

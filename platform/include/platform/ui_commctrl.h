@@ -349,21 +349,3 @@ inline BOOL DateTime_SetFormat(HWND hdp, LPCTSTR sz) {
   return static_cast<BOOL>(SendMessage(hdp, DTM_SETFORMAT, 0, reinterpret_cast<LPARAM>(sz)));
 }
 
-// ---- Command bar ---------------------------------------------------------------------------
-// A strip across the top of its parent that holds the parent's menu bar: clicking a top-level
-// item opens its pop-up, whose command goes to the parent as WM_COMMAND; a top-level item
-// without a pop-up sends its command at once.
-#define CMDBAR_HEIGHT 26
-
-HWND CommandBar_Create(HINSTANCE hInst, HWND hwndParent, int idCmdBar);
-// Installs the menu bar (only one per command bar; iButton is where it goes among the bar's
-// buttons, of which it is the only one). With hInst null, pszMenu is the menu's handle, which
-// stays the caller's.
-BOOL CommandBar_InsertMenubarEx(HWND hwndCB, HINSTANCE hInst, LPTSTR pszMenu, WORD iButton);
-// Shows the menu's current items again.
-BOOL CommandBar_DrawMenuBar(HWND hwndCB, WORD iButton);
-HMENU CommandBar_GetMenu(HWND hwndCB, WORD iButton);
-int CommandBar_Height(HWND hwndCB);
-BOOL CommandBar_Show(HWND hwndCB, BOOL fShow);
-BOOL CommandBar_IsVisible(HWND hwndCB);
-void CommandBar_Destroy(HWND hwndCB);

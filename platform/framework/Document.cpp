@@ -1,0 +1,3 @@
+#include "platform/afx_document.h"
+
+IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)

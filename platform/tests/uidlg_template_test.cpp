@@ -178,6 +178,40 @@ TEST_F(DialogCreate, ControlsSitAtTheirRectanglesForTheTemplateFont) {
   EXPECT_NE(MeasureUnits(u"DejaVu Sans", 12, 700).cy, MeasureUnits(u"Tahoma", 8, 0).cy);
 }
 
+TEST_F(DialogCreate, TopLevelDialogsStayOnTheScreen) {
+  RECT work;
+  ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+  const int right = work.right * 4 / LOWORD(GetDialogBaseUnits());
+  const int bottom = work.bottom * 8 / HIWORD(GetDialogBaseUnits());
+  struct Case {
+    short x, y;
+  };
+  // At the corner the caption and borders would lie off the screen; beyond the right and
+  // bottom edges the whole window would.
+  for (const Case c : {Case{0, 0}, Case{static_cast<short>(right - 20), static_cast<short>(bottom - 10)}}) {
+    Bytes t = PlainTemplate(WS_POPUP | WS_CAPTION | WS_BORDER, c.x, c.y, 100, 40, u"Edge", u"", 0, {});
+    HWND dlg = CreateDialogIndirectParam(nullptr, t.Template(), nullptr, NoProc, 0);
+    ASSERT_TRUE(dlg);
+    RECT r;
+    GetWindowRect(dlg, &r);
+    EXPECT_GE(r.left, work.left);
+    EXPECT_GE(r.top, work.top);
+    EXPECT_LE(r.right, work.right);
+    EXPECT_LE(r.bottom, work.bottom);
+    DestroyWindow(dlg);
+  }
+  // A child dialog keeps its place in its parent.
+  Bytes child = PlainTemplate(WS_CHILD, 0, 0, 20, 10, u"", u"", 0, {});
+  HWND parent = CreateWindowEx(0, u"STATIC", u"", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  HWND dlg = CreateDialogIndirectParam(nullptr, child.Template(), parent, NoProc, 0);
+  ASSERT_TRUE(dlg);
+  RECT r;
+  GetWindowRect(dlg, &r);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 0);
+  DestroyWindow(parent);
+}
+
 TEST_F(DialogCreate, DialogClassStylesAndFont) {
   Bytes t = ExTemplate(WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 100, 40, u"Styles", u"Tahoma", 8, 400, 0,
                        {{0, 1, 1, 20, 10, 5, u"UiDlgStatic", 0, u"x"}});

@@ -16,6 +16,7 @@
 #include "platform/ui_display.h"
 #include "platform/ui_input.h"
 #include "platform/ui_menu.h"
+#include "platform/ui_monitor.h"
 #include "platform/ui_resource.h"
 
 namespace vyn {
@@ -107,6 +108,22 @@ HWND TopLevelAncestor(HWND hwnd) {
   return hwnd;
 }
 
+// A top-level dialog is moved into the work area of its monitor, so that its caption and
+// borders show even when the template puts its client area at the screen's corner.
+RECT KeptOnScreen(RECT r) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfo(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &info)) return r;
+  const RECT& work = info.rcWork;
+  int dx = 0, dy = 0;
+  if (r.right > work.right) dx = work.right - r.right;
+  if (r.bottom > work.bottom) dy = work.bottom - r.bottom;
+  if (r.left + dx < work.left) dx = work.left - r.left;  // the top-left corner wins
+  if (r.top + dy < work.top) dy = work.top - r.top;
+  OffsetRect(&r, dx, dy);
+  return r;
+}
+
 // The dialog window's rectangle, in its parent's client coordinates (screen coordinates for a
 // top-level dialog), from the template's client rectangle in dialog units.
 RECT DialogWindowRect(const DialogTemplate& t, DWORD style, DWORD exStyle, SIZE units, HWND parent, bool menuBar) {
@@ -123,15 +140,15 @@ RECT DialogWindowRect(const DialogTemplate& t, DWORD style, DWORD exStyle, SIZE 
       SIZE screen = DisplayScreenSize();
       centre = POINT{screen.cx / 2, screen.cy / 2};
     }
-    return RECT{centre.x - width / 2, centre.y - height / 2, centre.x - width / 2 + width,
-                centre.y - height / 2 + height};
+    return KeptOnScreen(RECT{centre.x - width / 2, centre.y - height / 2, centre.x - width / 2 + width,
+                             centre.y - height / 2 + height});
   }
   if (parent && !(t.style & DS_ABSALIGN)) {
     POINT origin{0, 0};
     ClientToScreen(parent, &origin);
     OffsetRect(&r, origin.x, origin.y);
   }
-  return r;
+  return KeptOnScreen(r);
 }
 
 bool CreateItems(HWND dlg, const DialogTemplate& t, HINSTANCE instance, DialogInfo& info) {

@@ -194,10 +194,11 @@ namespace vyn {
 
 void SetDialogFocus(HWND hDlg, HWND hCtl) {
   std::shared_ptr<DialogInfo> info = DialogInfoOf(hDlg);
-  HWND old = GetFocus();
-  const UINT oldCode = old && IsChild(hDlg, old) ? DialogCode(old) : 0;
   const UINT code = DialogCode(hCtl);
-  SetFocus(hCtl);
+  // The focus just before the move: activating a dialog that was not active moves the focus
+  // into it first.
+  HWND old = SetFocus(hCtl);
+  const UINT oldCode = old && IsChild(hDlg, old) ? DialogCode(old) : 0;
   if (code & DLGC_HASSETSEL) SendMessage(hCtl, EM_SETSEL, 0, -1);
   // The focused push button looks like the default one; leaving the push buttons gives the
   // look back to the dialog's default button.

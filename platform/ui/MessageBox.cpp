@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "DialogBuilder.h"
 #include "DialogState.h"
 #include "platform/ui_controls.h"
 #include "platform/ui_dc.h"
@@ -35,65 +36,16 @@ std::vector<BoxButton> ButtonsOf(UINT type) {
 
 constexpr int kTextId = 0xFFFF;
 
-// Template fields, little-endian.
-class TemplateBuilder {
- public:
-  void Word(unsigned v) {
-    m_bytes.push_back(static_cast<BYTE>(v & 0xFF));
-    m_bytes.push_back(static_cast<BYTE>((v >> 8) & 0xFF));
-  }
-  void Dword(DWORD v) {
-    Word(v & 0xFFFF);
-    Word(v >> 16);
-  }
-  void Text(const std::u16string& s) {
-    for (char16_t c : s) Word(c);
-    Word(0);
-  }
-  void AlignDword() {
-    while (m_bytes.size() % 4) m_bytes.push_back(0);
-  }
-  // An item of a predefined class (0x0080 button, 0x0082 static) at a placeholder position:
-  // the box lays its controls out in pixels once the font is known.
-  void Item(DWORD style, DWORD id, WORD atom, const std::u16string& title) {
-    AlignDword();
-    Dword(0);  // help id
-    Dword(0);  // extended style
-    Dword(style | WS_CHILD | WS_VISIBLE);
-    for (int i = 0; i < 4; ++i) Word(0);
-    Dword(id);
-    Word(0xFFFF);
-    Word(atom);
-    Text(title);
-    Word(0);  // no creation data
-  }
-  const std::vector<BYTE>& Bytes() const { return m_bytes; }
-
- private:
-  std::vector<BYTE> m_bytes;
-};
-
 std::vector<BYTE> BoxTemplate(const std::u16string& text, const std::u16string& caption, UINT type,
                               const std::vector<BoxButton>& buttons, std::size_t defaultIndex) {
-  TemplateBuilder t;
-  t.Word(1);
-  t.Word(0xFFFF);
-  t.Dword(0);
-  t.Dword((type & MB_TOPMOST) ? WS_EX_TOPMOST : 0);
-  t.Dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT);
-  t.Word(static_cast<unsigned>(buttons.size() + 1));
-  for (int i = 0; i < 4; ++i) t.Word(0);
-  t.Word(0);  // menu
-  t.Word(0);  // class
-  t.Text(caption);
-  t.Word(8);
-  t.Word(FW_NORMAL);
-  t.Word(0);
-  t.Text(u"Tahoma");
-  t.Item(SS_NOPREFIX | ((type & MB_RIGHT) ? SS_RIGHT : SS_LEFT), kTextId, 0x0082, text);
+  // The controls start at a placeholder position: the box lays them out in pixels once the
+  // font is known.
+  vyn::DialogTemplateBuilder t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                               (type & MB_TOPMOST) ? WS_EX_TOPMOST : 0, 0, 0, 0, 0, caption, 8, u"Tahoma");
+  t.Item(SS_NOPREFIX | ((type & MB_RIGHT) ? SS_RIGHT : SS_LEFT), 0, 0, 0, 0, 0, kTextId, 0x0082, text);
   for (std::size_t i = 0; i < buttons.size(); ++i)
-    t.Item(WS_TABSTOP | (i == 0 ? WS_GROUP : 0) | (i == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
-           static_cast<DWORD>(buttons[i].id), 0x0080, buttons[i].text);
+    t.Item(WS_TABSTOP | (i == 0 ? WS_GROUP : 0) | (i == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0, 0, 0,
+           0, 0, static_cast<DWORD>(buttons[i].id), 0x0080, buttons[i].text);
   return t.Bytes();
 }
 
@@ -207,7 +159,7 @@ INT_PTR BoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG: {
       Layout(dlg, *box);
       if (box->type & MB_SETFOREGROUND) SetForegroundWindow(dlg);
-      SetFocus(GetDlgItem(dlg, box->buttons[box->defaultIndex].id));
+      vyn::SetDialogFocus(dlg, GetDlgItem(dlg, box->buttons[box->defaultIndex].id));
       return FALSE;
     }
     case WM_COMMAND: {

@@ -24,3 +24,4 @@
 #include "platform/ui_clipboard.h"
 #include "platform/ui_print.h"
 #include "platform/ui_propsheet.h"
+#include "platform/ui_shell.h"

@@ -10,17 +10,6 @@ namespace vyn::cc {
 
 HFONT ControlFont(HFONT set) { return set ? set : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
-void ClipSiblingsAbove(HWND hwnd, HDC dc) {
-  if (!(GetWindowLong(hwnd, GWL_STYLE) & WS_CLIPSIBLINGS)) return;
-  for (HWND above = GetWindow(hwnd, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
-    if (!IsWindowVisible(above)) continue;
-    RECT r;
-    GetWindowRect(above, &r);
-    MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&r), 2);
-    ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
-  }
-}
-
 void DrawArrow(HDC dc, const RECT& r, Arrow direction, COLORREF color) {
   const int w = r.right - r.left;
   const int h = r.bottom - r.top;

@@ -24,10 +24,6 @@ class PaintScope {
   HDC m_dc = nullptr;
 };
 
-// With WS_CLIPSIBLINGS, keeps the control's drawing off the visible siblings above it (the
-// pages a tab control holds, for one).
-void ClipSiblingsAbove(HWND hwnd, HDC dc);
-
 enum class Arrow { Up, Down, Left, Right };
 
 // A filled triangle centred in the rectangle.

@@ -53,7 +53,12 @@ BOOL setOrigin(HDC hdc, POINT DcState::*field, int x, int y, LPPOINT old, bool r
 // The clip region as it limits drawing: the set region, or the whole device area.
 RegionData effectiveClip(const Dc& dc) {
   const RECT b = dc.DeviceBounds();
-  const RegionData bounds = RegionData::FromRect(b.left, b.top, b.right, b.bottom);
+  RegionData bounds = RegionData::FromRect(b.left, b.top, b.right, b.bottom);
+  if (dc.surfaceVisible) {
+    RegionData visible = *dc.surfaceVisible;
+    visible.Offset(-dc.surfaceOrigin.x, -dc.surfaceOrigin.y);
+    bounds = RegionData::Combine(bounds, visible, RegionData::Op::And);
+  }
   return dc.state.clip ? RegionData::Combine(*dc.state.clip, bounds, RegionData::Op::And) : bounds;
 }
 
@@ -120,6 +125,18 @@ HDC CreateSurfaceDC(const SurfacePtr& surface, POINT origin, const RECT& clip) {
   dc->surfaceClip = clip;
   setDefaults(*dc);
   return registerDc(dc);
+}
+
+void ExcludeFromSurfaceDc(HDC hdc, const std::vector<RECT>& excluded) {
+  if (excluded.empty()) return;
+  auto dc = LookupDc(hdc);
+  if (!dc || dc->IsMemory()) return;
+  std::lock_guard<std::recursive_mutex> guard(dc->lock);
+  const RECT& c = dc->surfaceClip;
+  RegionData visible = dc->surfaceVisible ? *dc->surfaceVisible : RegionData::FromRect(c.left, c.top, c.right, c.bottom);
+  for (const RECT& r : excluded)
+    visible = RegionData::Combine(visible, RegionData::FromRect(r.left, r.top, r.right, r.bottom), RegionData::Op::Diff);
+  dc->surfaceVisible = std::move(visible);
 }
 
 BOOL ReleaseSurfaceDC(HDC hdc) {

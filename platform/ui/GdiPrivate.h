@@ -163,6 +163,9 @@ class Dc : public KernelObject {
   SurfacePtr surface;        // a window's surface, or null for a memory context
   POINT surfaceOrigin{0, 0};  // the context's device origin in surface pixels
   RECT surfaceClip{0, 0, 0, 0};
+  // What of the surface the window may draw on when siblings take parts of surfaceClip away
+  // (surface pixels); the clip region of the context narrows it further.
+  std::optional<RegionData> surfaceVisible;
   DcState state;
   std::vector<DcState> saved;
   std::recursive_mutex lock;

@@ -249,7 +249,6 @@ void TabControl::PaintTab(HDC dc, int index) {
 void TabControl::Paint() {
   cc::PaintScope paint(Handle());
   HDC dc = paint.Dc();
-  cc::ClipSiblingsAbove(Handle(), dc);
   RECT client;
   GetClientRect(Handle(), &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
@@ -264,7 +263,6 @@ void TabControl::Paint() {
   if (m_sel >= m_first) PaintTab(dc, m_sel);  // on top of its neighbours, open to the panel
   if (overflow) {
     SelectClipRgn(dc, nullptr);
-    cc::ClipSiblingsAbove(Handle(), dc);
     for (bool right : {false, true}) {
       const RECT r = ScrollRect(right);
       cc::DrawButtonFace(dc, r, false);

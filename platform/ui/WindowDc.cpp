@@ -24,6 +24,13 @@ bool EraseWithClassBrush(HWND hwnd, HDC hdc) {
   return true;
 }
 
+// A context on a window's part of its surface, kept off the siblings WS_CLIPSIBLINGS names.
+HDC WindowContext(HWND hwnd, const SurfacePtr& surface, POINT origin, const RECT& clip) {
+  HDC hdc = CreateSurfaceDC(surface, origin, clip);
+  if (hdc) ExcludeFromSurfaceDc(hdc, ClippedSiblingsInSurface(hwnd));
+  return hdc;
+}
+
 }  // namespace vyn
 
 using namespace vyn;
@@ -40,7 +47,7 @@ HDC GetDC(HWND hWnd) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
-  return CreateSurfaceDC(surface, origin, clip);
+  return WindowContext(hWnd, surface, origin, clip);
 }
 
 HDC GetWindowDC(HWND hWnd) {
@@ -52,7 +59,7 @@ HDC GetWindowDC(HWND hWnd) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
-  return CreateSurfaceDC(surface, origin, clip);
+  return WindowContext(hWnd, surface, origin, clip);
 }
 
 int ReleaseDC(HWND /*hWnd*/, HDC hDC) { return ReleaseSurfaceDC(hDC) ? 1 : 0; }
@@ -81,7 +88,7 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
   RECT area = bounds;
   OffsetRect(&area, origin.x, origin.y);
   IntersectRect(&clip, &clip, &area);
-  HDC hdc = CreateSurfaceDC(surface, origin, clip);
+  HDC hdc = WindowContext(hWnd, surface, origin, clip);
   lpPaint->hdc = hdc;
   lpPaint->rcPaint = bounds;
   lpPaint->fErase = FALSE;

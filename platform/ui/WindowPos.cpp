@@ -142,6 +142,29 @@ SurfacePtr SurfaceFor(HWND hwnd, bool client, POINT* origin, RECT* clip) {
 
 }  // namespace
 
+std::vector<RECT> ClippedSiblingsInSurface(HWND hwnd) {
+  WindowTree& t = Tree();
+  std::lock_guard<std::recursive_mutex> guard(t.lock);
+  std::vector<RECT> out;
+  WindowPtr w = FindWindowRec(hwnd);
+  if (!w) return out;
+  WindowPtr top = TopLevelOf(w);
+  for (; w && w->parent; w = FindWindowRec(w->parent)) {
+    if (!(w->style & WS_CLIPSIBLINGS)) continue;
+    // Children are kept topmost first: the siblings above come before the window.
+    for (HWND h : FindWindowRec(w->parent)->children) {
+      if (h == w->hwnd) break;
+      WindowPtr sibling = FindWindowRec(h);
+      if (!sibling || !(sibling->style & WS_VISIBLE)) continue;
+      const POINT o = WindowOriginOnScreen(*sibling);
+      RECT r{0, 0, sibling->rect.right - sibling->rect.left, sibling->rect.bottom - sibling->rect.top};
+      OffsetRect(&r, o.x - top->rect.left, o.y - top->rect.top);
+      out.push_back(r);
+    }
+  }
+  return out;
+}
+
 SurfacePtr WindowSurface(HWND hwnd, POINT* originInSurface, RECT* clientInSurface) {
   return SurfaceFor(hwnd, true, originInSurface, clientInSurface);
 }

@@ -152,6 +152,10 @@ RECT ClientRectOf(const WindowRec& w);
 POINT ClientOriginOnScreen(const WindowRec& w);
 // The top-level ancestor (the window itself when it is top-level). Tree lock held.
 WindowPtr TopLevelOf(const WindowPtr& w);
+// What WS_CLIPSIBLINGS keeps a child from drawing on: the rectangles, in the pixels of its
+// top-level surface, of the visible siblings above it, and above each of its ancestors that
+// has the style.
+std::vector<RECT> ClippedSiblingsInSurface(HWND hwnd);
 
 // Calls the window's procedure on the calling thread, without holding the tree lock.
 LRESULT CallProc(const WindowPtr& w, UINT message, WPARAM wParam, LPARAM lParam);

@@ -240,11 +240,9 @@ struct NMTCKEYDOWN {
 };
 
 // ---- Month calendar ------------------------------------------------------------------------
+// One month with single-day selection (no multiple selection, day states or week numbers).
 #define MONTHCAL_CLASS u"SysMonthCal32"
 
-#define MCS_DAYSTATE 0x0001
-#define MCS_MULTISELECT 0x0002
-#define MCS_WEEKNUMBERS 0x0004
 #define MCS_NOTODAYCIRCLE 0x0008
 #define MCS_NOTODAY 0x0010
 
@@ -265,8 +263,6 @@ struct NMTCKEYDOWN {
 #define MCHT_NEXT 0x01000000u
 #define MCHT_PREV 0x02000000u
 #define MCHT_TITLEBK MCHT_TITLE
-#define MCHT_TITLEMONTH (MCHT_TITLE | 0x0001u)
-#define MCHT_TITLEYEAR (MCHT_TITLE | 0x0002u)
 #define MCHT_TITLEBTNNEXT (MCHT_TITLE | MCHT_NEXT | 0x0003u)
 #define MCHT_TITLEBTNPREV (MCHT_TITLE | MCHT_PREV | 0x0003u)
 #define MCHT_CALENDARBK MCHT_CALENDAR
@@ -285,7 +281,6 @@ typedef MCHITTESTINFO* PMCHITTESTINFO;
 
 #define MCN_FIRST (0U - 746U)
 #define MCN_SELECT (MCN_FIRST)
-#define MCN_GETDAYSTATE (MCN_FIRST - 1)
 #define MCN_SELCHANGE (MCN_FIRST - 3)
 
 // MCN_SELCHANGE (the selection moved) and MCN_SELECT (the user picked a day).

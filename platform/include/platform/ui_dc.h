@@ -3,6 +3,8 @@
 // target's lock while it draws.
 #pragma once
 
+#include <vector>
+
 #include "platform/types.h"
 #include "platform/ui_surface.h"
 
@@ -72,6 +74,9 @@ namespace vyn {
 // with ReleaseSurfaceDC (DeleteDC does the same).
 HDC CreateSurfaceDC(const SurfacePtr& surface, POINT origin, const RECT& clip);
 BOOL ReleaseSurfaceDC(HDC hdc);
+// Takes rectangles (surface pixels) away from what a surface context may draw on, below any
+// clip region the context is given later: the siblings a WS_CLIPSIBLINGS window stays off.
+void ExcludeFromSurfaceDc(HDC hdc, const std::vector<RECT>& excluded);
 // The size that HORZRES/VERTRES report: the screen's, set by the display (default 800 x 600).
 void SetScreenSize(int width, int height);
 

@@ -1,0 +1,128 @@
+// Overlapping sibling windows: WS_CLIPSIBLINGS keeps a window's drawing off the visible
+// siblings above it; without the style its drawing lands on them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "uiwin_test_util.h"
+
+namespace {
+
+constexpr COLORREF kRed = RGB(220, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 220);
+constexpr COLORREF kGreen = RGB(0, 160, 0);
+
+// A window that fills its whole client area with one colour when it paints; it may drop any
+// clip region first, to show that what the style removes is not the context's clip region.
+struct Filler {
+  COLORREF color;
+  bool resetClip = false;
+  uiwin_test::Handler handler = [this](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == WM_ERASEBKGND) return 1;
+    if (m != WM_PAINT) return DefWindowProc(h, m, wp, lp);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    if (resetClip) SelectClipRgn(dc, nullptr);
+    RECT r;
+    GetClientRect(h, &r);
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+    EndPaint(h, &ps);
+    return 0;
+  };
+};
+
+class UiWinClipSiblings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(vyn::OpenDisplayBackend("headless", 320, 240));
+    m_top = uiwin_test::MakeWindow(&m_white.handler, WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 150});
+    ASSERT_NE(m_top, nullptr);
+  }
+  void TearDown() override {
+    DestroyWindow(m_top);
+    uiwin_test::Drain();
+    vyn::CloseDisplay();
+  }
+  // A child of the top-level window (or of another child) that paints in a colour.
+  HWND Child(Filler& filler, DWORD style, RECT r, HWND parent = nullptr) {
+    HWND h = uiwin_test::MakeWindow(&filler.handler, WS_CHILD | WS_VISIBLE | style, r, parent ? parent : m_top);
+    EXPECT_NE(h, nullptr);
+    return h;
+  }
+  // Paints everything, then the one window again on its own (last, over what the others drew).
+  void PaintAllThen(HWND last) {
+    InvalidateRect(m_top, nullptr, TRUE);
+    UpdateWindow(m_top);
+    InvalidateRect(last, nullptr, TRUE);
+    UpdateWindow(last);
+  }
+  static COLORREF At(int x, int y) { return vyn::FramePixel(x, y); }
+
+  Filler m_white{RGB(255, 255, 255)};
+  HWND m_top = nullptr;
+};
+
+// The lower window paints last: with the style the overlap keeps the upper window's colour,
+// without it the lower one's colour lands there; the rest of each window is its own.
+TEST_F(UiWinClipSiblings, TheLowerWindowStaysOffTheUpperOneWithTheStyle) {
+  struct Case {
+    DWORD lowerStyle;
+    bool resetClip;
+    COLORREF overlap;
+  };
+  for (const Case& c : {Case{WS_CLIPSIBLINGS, false, kBlue}, Case{WS_CLIPSIBLINGS, true, kBlue}, Case{0, false, kRed}}) {
+    SCOPED_TRACE(testing::Message() << c.lowerStyle << " reset " << c.resetClip);
+    Filler red{kRed, c.resetClip}, blue{kBlue};
+    HWND lower = Child(red, c.lowerStyle, RECT{20, 20, 120, 100});
+    HWND upper = Child(blue, 0, RECT{60, 40, 160, 120});
+    SetWindowPos(upper, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ASSERT_EQ(GetWindow(upper, GW_HWNDNEXT), lower);
+    PaintAllThen(lower);
+    EXPECT_EQ(At(70, 50), c.overlap);
+    EXPECT_EQ(At(119, 99), c.overlap);  // the overlap's far corner
+    EXPECT_EQ(At(30, 30), kRed);
+    EXPECT_EQ(At(59, 99), kRed);  // just left of the upper window
+    EXPECT_EQ(At(150, 110), kBlue);
+    EXPECT_EQ(At(10, 10), RGB(255, 255, 255));
+    DestroyWindow(upper);
+    DestroyWindow(lower);
+  }
+}
+
+// GetDC contexts are kept off the siblings too; a hidden sibling keeps nothing; a child of a
+// window with the style stays off its parent's upper siblings.
+TEST_F(UiWinClipSiblings, ContextsOfTheWindowAndItsChildrenAreClipped) {
+  Filler red{kRed}, blue{kBlue}, green{kGreen};
+  HWND lower = Child(red, WS_CLIPSIBLINGS, RECT{20, 20, 120, 100});
+  HWND upper = Child(blue, 0, RECT{60, 40, 160, 120});
+  SetWindowPos(upper, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  InvalidateRect(m_top, nullptr, TRUE);
+  UpdateWindow(m_top);
+
+  HDC dc = GetDC(lower);
+  const RECT all{0, 0, 100, 80};
+  HBRUSH brush = CreateSolidBrush(kGreen);
+  FillRect(dc, &all, brush);
+  DeleteObject(brush);
+  ReleaseDC(lower, dc);
+  EXPECT_EQ(At(70, 50), kBlue);
+  EXPECT_EQ(At(30, 30), kGreen);
+
+  // The child covers its parent; the parent's upper sibling still shows.
+  HWND inner = Child(green, 0, RECT{0, 0, 100, 80}, lower);
+  PaintAllThen(inner);
+  EXPECT_EQ(At(70, 50), kBlue);
+  EXPECT_EQ(At(25, 25), kGreen);
+
+  ShowWindow(upper, SW_HIDE);
+  PaintAllThen(inner);
+  EXPECT_EQ(At(70, 50), kGreen);
+  EXPECT_EQ(At(150, 110), RGB(255, 255, 255));
+  DestroyWindow(upper);
+  DestroyWindow(lower);
+}
+
+}  // namespace

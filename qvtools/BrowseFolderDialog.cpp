@@ -4,6 +4,9 @@
 #include "platform/objbase.h"
 #include "qvtools/QV_Progress.h"
 
+BEGIN_MESSAGE_MAP(CBrowseFolderDialog, CWnd)
+END_MESSAGE_MAP()
+
 CBrowseFolderDialog::CBrowseFolderDialog(CWnd* pParent, UINT nFlags, LPCWSTR pszTitle, int nRootFolder,
                                          UINT nCaptionID, UINT nOkTextID, UINT nCancelTextID)
     : m_ulBrowseFlags(nFlags),

@@ -59,4 +59,6 @@ class CBrowseFolderDialog : public CWnd {
   CString m_strSelectedPath;
   CString m_strDisplayName;
   CString m_strTitle;
+
+  DECLARE_MESSAGE_MAP()
 };

@@ -166,7 +166,7 @@ TEST(DialogFramework, EscapeCancelsWithoutTakingValues) {
 }
 
 // A window of the message box that is up, by its caption.
-HWND FindBox(const char16_t* caption) { return FindWindow(u"#32770", caption); }
+HWND FindBox(const char16_t* caption) { return uiwin_test::FindOwnWindow(u"#32770", caption); }
 
 TEST(DialogFramework, FailedValidationTellsTheOperatorAndKeepsTheDialogOpen) {
   struct Case {

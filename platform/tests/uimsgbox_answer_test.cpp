@@ -44,7 +44,7 @@ class MessageBoxAnswer : public ::testing::Test {
 
   ModalScript::Step Shown(const char16_t* caption = kCaption) {
     return [this, caption] {
-      box = FindWindow(WC_DIALOG, caption);
+      box = uiwin_test::FindOwnWindow(WC_DIALOG, caption);
       return box && IsWindowVisible(box);
     };
   }
@@ -174,7 +174,7 @@ TEST_F(MessageBoxAnswer, AnUnknownTypeMakesNoBox) {
   SetLastError(0);
   EXPECT_EQ(MessageBox(owner, u"x", kCaption, 0x0000000Eu), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
-  EXPECT_EQ(FindWindow(WC_DIALOG, kCaption), nullptr);
+  EXPECT_EQ(uiwin_test::FindOwnWindow(WC_DIALOG, kCaption), nullptr);
   EXPECT_TRUE(IsWindowEnabled(owner));
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/kernel_threads.h"
 #include "platform/ui.h"
 
 namespace uiwin_test {
@@ -77,6 +78,36 @@ inline void Drain() {
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }
+}
+
+// The top-level window of this process with the class (null: any) and title (null: any).
+// FindWindow would also see the windows of other test programs running beside this one.
+inline HWND FindOwnWindow(const char16_t* cls, const char16_t* title) {
+  struct Search {
+    const char16_t* cls;
+    const char16_t* title;
+    HWND found = nullptr;
+  } search{cls, title};
+  EnumWindows(
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(hwnd, &pid);
+        if (pid != GetCurrentProcessId()) return TRUE;
+        char16_t text[256] = {};
+        if (s->cls) {
+          GetClassName(hwnd, text, 256);
+          if (std::u16string(text) != s->cls) return TRUE;
+        }
+        if (s->title) {
+          GetWindowText(hwnd, text, 256);
+          if (std::u16string(text) != s->title) return TRUE;
+        }
+        s->found = hwnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 }  // namespace uiwin_test

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "../../platform/tests/uiwin_test_util.h"
 #include "platform/ui_window.h"
 
 namespace progress_test {
@@ -23,7 +24,7 @@ inline bool WaitFor(const std::function<bool()>& condition, int boundMs = 10000)
 
 // The visible top-level window with the caption; null when there is none.
 inline HWND VisibleWindow(const char16_t* caption) {
-  HWND hwnd = FindWindow(nullptr, caption);
+  HWND hwnd = uiwin_test::FindOwnWindow(nullptr, caption);
   return hwnd && IsWindowVisible(hwnd) ? hwnd : nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "../../platform/tests/uiwin_test_util.h"
 #include "ProgressTesting.h"
 #include "QvTempFolder.h"
 #include "QvUiTesting.h"
@@ -41,7 +42,7 @@ constexpr char16_t kCaption[] = u"Unhandled Exception";
 // The exception dialog of this process (the crash programs of other tests show theirs too, and
 // window names are found across programs); null when there is none.
 HWND OwnDialog() {
-  HWND hwnd = FindWindow(nullptr, kCaption);
+  HWND hwnd = uiwin_test::FindOwnWindow(nullptr, kCaption);
   DWORD pid = 0;
   if (hwnd) GetWindowThreadProcessId(hwnd, &pid);
   return pid == static_cast<DWORD>(getpid()) ? hwnd : nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "../../platform/tests/uiwin_test_util.h"
 #include "MsgBoxTesting.h"
 #include "platform/afx_string.h"
 #include "platform/framework_threads.h"
@@ -78,7 +79,7 @@ TEST_F(MsgBox, ProgressWindowsHideWhileTheBoxIsUpAndComeBackAfter) {
     while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   });
   auto progressVisible = [&] {
-    HWND dlg = FindWindow(nullptr, kTitle);
+    HWND dlg = uiwin_test::FindOwnWindow(nullptr, kTitle);
     return dlg && IsWindowVisible(dlg);
   };
   ASSERT_TRUE(msgbox_test::WaitFor(progressVisible));

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "../../platform/tests/uiwin_test_util.h"
 #include "MsgBoxTesting.h"
 #include "QvTempFolder.h"
 #include "platform/afx_string.h"
@@ -199,7 +200,7 @@ TEST_F(FolderDialog, ASpecialFolderThatCannotBeResolvedGivesMinusOne) {
   EXPECT_EQ(rootMissing.DoModal(), -1);
   CBrowseFolderDialog selectionMissing(nullptr, 0, kTitle, CSIDL_PERSONAL);
   EXPECT_EQ(selectionMissing.DoModal(CSIDL_FONTS), -1);  // the root list is freed (the leak check sees it)
-  EXPECT_EQ(FindWindow(nullptr, u"Browse for Folder"), nullptr);
+  EXPECT_EQ(uiwin_test::FindOwnWindow(nullptr, u"Browse for Folder"), nullptr);
 }
 
 TEST_F(FolderDialog, ProgressWindowsHideWhileTheBrowserIsOpen) {
@@ -210,7 +211,7 @@ TEST_F(FolderDialog, ProgressWindowsHideWhileTheBrowserIsOpen) {
     while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   });
   auto progressVisible = [&] {
-    HWND dlg = FindWindow(nullptr, kProgress);
+    HWND dlg = uiwin_test::FindOwnWindow(nullptr, kProgress);
     return dlg && IsWindowVisible(dlg);
   };
   ASSERT_TRUE(msgbox_test::WaitFor(progressVisible));

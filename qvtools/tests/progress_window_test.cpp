@@ -50,7 +50,7 @@ TEST_F(ProgressWindow, StoppedWithinASecondNeverShows) {
   ASSERT_TRUE(WaitFor([&] { return done.load(); }));
   // Well past the second after the last start: the dialog still has not come.
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  EXPECT_EQ(FindWindow(nullptr, u"Quick work"), nullptr);
+  EXPECT_EQ(uiwin_test::FindOwnWindow(nullptr, u"Quick work"), nullptr);
 }
 
 TEST_F(ProgressWindow, StepsSuspendsResumesAndCloses) {
@@ -95,7 +95,7 @@ TEST_F(ProgressWindow, StepsSuspendsResumesAndCloses) {
 
   stop = true;
   ASSERT_TRUE(WaitFor([&] { return stopped.load(); }));
-  EXPECT_TRUE(WaitFor([] { return FindWindow(nullptr, u"Loading project") == nullptr; }));
+  EXPECT_TRUE(WaitFor([] { return uiwin_test::FindOwnWindow(nullptr, u"Loading project") == nullptr; }));
 }
 
 TEST_F(ProgressWindow, EndlessShowsMovingBlocksWithoutDetails) {
@@ -166,10 +166,10 @@ TEST_F(ProgressWindow, NestedProgressReplacesTheOuterDialogWhileItRuns) {
   ASSERT_TRUE(WaitFor([] { return VisibleWindow(u"Outer work") != nullptr; }));
   phase = 1;
   ASSERT_TRUE(WaitFor([] { return VisibleWindow(u"Inner work") != nullptr; }));
-  EXPECT_EQ(FindWindow(nullptr, u"Outer work"), nullptr);
+  EXPECT_EQ(uiwin_test::FindOwnWindow(nullptr, u"Outer work"), nullptr);
   phase = 2;
   EXPECT_TRUE(WaitFor([] { return VisibleWindow(u"Outer work") != nullptr; }));
-  EXPECT_EQ(FindWindow(nullptr, u"Inner work"), nullptr);
+  EXPECT_EQ(uiwin_test::FindOwnWindow(nullptr, u"Inner work"), nullptr);
 }
 
 // A progress thread that no longer answers: the dialog's window procedure blocks on one

@@ -17,9 +17,9 @@ constexpr const char16_t* kCommandBarClass = u"VynCommandBar";
 constexpr UINT CBM_SETMENU = WM_USER + 1;  // wParam: the menu; lParam: non-zero when the bar owns it
 constexpr UINT CBM_GETMENU = WM_USER + 2;
 
-class CommandBar : public Control {
+class CommandBar : public PaintedControl {
  public:
-  using Control::Control;
+  using PaintedControl::PaintedControl;
   ~CommandBar() override { Install(nullptr, false); }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -31,7 +31,7 @@ class CommandBar : public Control {
   // The items' area in client coordinates: all but the line under the bar.
   RECT ItemsRect() const;
   int ItemAt(POINT p) const;
-  void Paint();
+  void Paint() override;
 
   HMENU m_menu = nullptr;
   bool m_ownsMenu = false;  // loaded from a resource by the bar
@@ -93,13 +93,8 @@ LRESULT CommandBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       // The menu loop takes the rest of the click: the button's release chooses a command item.
       if (const int item = ItemAt(cc::PointOf(lParam)); item >= 0) TrackMenuBar(View(), item, false);
       return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      Paint();
-      return 0;
     default:
-      return Default(message, wParam, lParam);
+      return PaintedDefault(message, wParam, lParam);
   }
 }
 

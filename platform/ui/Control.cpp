@@ -17,6 +17,25 @@ LRESULT Control::Default(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(m_hwnd, message, wParam, lParam);
 }
 
+LRESULT PaintedControl::PaintedDefault(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SETFONT:
+      m_font = reinterpret_cast<HFONT>(wParam);
+      FontChanged();
+      if (LOWORD(lParam)) InvalidateRect(Handle(), nullptr, TRUE);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(m_font);
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      Paint();
+      return 0;
+    default:
+      return Default(message, wParam, lParam);
+  }
+}
+
 void Control::NotifyCommand(WORD code) const {
   if (HWND parent = Parent())
     SendMessage(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(Id()), code), reinterpret_cast<LPARAM>(m_hwnd));

@@ -40,6 +40,22 @@ class Control {
   HWND m_hwnd;
 };
 
+// A control that paints all of its client area itself, in the font it was given. Its
+// WindowProc hands what it does not handle to PaintedDefault, which answers WM_SETFONT (the
+// font kept, FontChanged, a repaint when asked), WM_GETFONT, WM_ERASEBKGND (nothing to erase)
+// and WM_PAINT (Paint), and passes the rest to Default.
+class PaintedControl : public Control {
+ public:
+  using Control::Control;
+
+ protected:
+  LRESULT PaintedDefault(UINT message, WPARAM wParam, LPARAM lParam);
+  virtual void Paint() = 0;
+  virtual void FontChanged() {}
+
+  HFONT m_font = nullptr;
+};
+
 // The control object of a window of this program, or null (another class, or no such window).
 // The caller's reference keeps it alive while the window is destroyed under it.
 std::shared_ptr<Control> ControlOf(HWND hwnd);

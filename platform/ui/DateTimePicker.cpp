@@ -76,9 +76,9 @@ std::vector<Token> ParsePicture(const std::u16string& picture) {
   return tokens;
 }
 
-class DateTimePicker : public Control {
+class DateTimePicker : public PaintedControl {
  public:
-  using Control::Control;
+  using PaintedControl::PaintedControl;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -100,7 +100,7 @@ class DateTimePicker : public Control {
   void ToggleChecked();
   void OnKey(UINT vk);
   void OnClick(POINT p);
-  void Paint();
+  void Paint() override;
   // The drop-down month calendar: opened under the control with DTN_DROPDOWN, closed with
   // DTN_CLOSEUP, taking its selection or leaving the date as it was.
   void OpenCalendar();
@@ -124,7 +124,6 @@ class DateTimePicker : public Control {
   int m_typedValue = 0;
   DWORD m_rangeFlags = 0;
   SYSTEMTIME m_range[2] = {};
-  HFONT m_font = nullptr;
   HWND m_calendar = nullptr;
 };
 
@@ -561,19 +560,8 @@ LRESULT DateTimePicker::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE:
       InvalidateRect(Handle(), nullptr, FALSE);
       return 0;
-    case WM_SETFONT:
-      m_font = reinterpret_cast<HFONT>(wParam);
-      if (LOWORD(lParam)) InvalidateRect(Handle(), nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(m_font);
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      Paint();
-      return 0;
     default:
-      return Default(message, wParam, lParam);
+      return PaintedDefault(message, wParam, lParam);
   }
 }
 

@@ -19,9 +19,9 @@ namespace iv = vyn::itemview;
 constexpr int kDividerGrip = 4;  // pixels either side of a divider that start tracking
 constexpr int kDragStart = 5;    // pixels the pointer moves before a click becomes a drag
 
-class Header : public vyn::Control {
+class Header : public vyn::PaintedControl {
  public:
-  explicit Header(HWND hwnd) : Control(hwnd) {}
+  explicit Header(HWND hwnd) : PaintedControl(hwnd) {}
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -53,7 +53,7 @@ class Header : public vyn::Control {
   LRESULT NotifyItem(UINT code, int index, HDITEMW* item, int button = 0);
   bool SetOrder(const int* order, int count);
 
-  void Paint();
+  void Paint() override;
   void PaintItem(HDC dc, int index);
   void OnButtonDown(POINT pt);
   void OnMouseMove(POINT pt);
@@ -65,7 +65,6 @@ class Header : public vyn::Control {
   std::vector<Item> m_items;
   std::vector<int> m_order;  // display position -> item index
   HIMAGELIST m_images = nullptr;
-  HFONT m_font = nullptr;
   Mode m_mode = Mode::None;
   int m_active = -1;  // the item pressed, tracked or dragged
   bool m_pressedInside = false;
@@ -445,17 +444,6 @@ LRESULT Header::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case HDM_SETORDERARRAY:
       return SetOrder(reinterpret_cast<const int*>(lParam), static_cast<int>(wParam));
-    case WM_SETFONT:
-      m_font = reinterpret_cast<HFONT>(wParam);
-      if (lParam) InvalidateRect(Handle(), nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(m_font);
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      Paint();
-      return 0;
     case WM_LBUTTONDOWN:
       OnButtonDown(pt);
       return 0;
@@ -481,7 +469,7 @@ LRESULT Header::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     default:
-      return Default(message, wParam, lParam);
+      return PaintedDefault(message, wParam, lParam);
   }
 }
 

@@ -38,9 +38,9 @@ int FirstDayOfWeek() {
   return (monday + 1) % 7;
 }
 
-class MonthCalendar : public Control {
+class MonthCalendar : public PaintedControl {
  public:
-  using Control::Control;
+  using PaintedControl::PaintedControl;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -57,7 +57,8 @@ class MonthCalendar : public Control {
   void ShiftMonths(int delta);
   void OnKey(UINT vk);
   void OnClick(POINT pt);
-  void Paint();
+  void Paint() override;
+  void FontChanged() override { m_layout.reset(); }
 
   SYSTEMTIME m_today = [] {
     SYSTEMTIME now{};
@@ -69,7 +70,6 @@ class MonthCalendar : public Control {
   int m_month = m_today.wMonth;
   DWORD m_rangeFlags = 0;
   SYSTEMTIME m_range[2] = {};
-  HFONT m_font = nullptr;
   mutable std::optional<Geometry> m_layout;
 };
 
@@ -334,20 +334,8 @@ LRESULT MonthCalendar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       m_layout.reset();
       InvalidateRect(Handle(), nullptr, TRUE);
       return 0;
-    case WM_SETFONT:
-      m_font = reinterpret_cast<HFONT>(wParam);
-      m_layout.reset();
-      if (LOWORD(lParam)) InvalidateRect(Handle(), nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(m_font);
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      Paint();
-      return 0;
     default:
-      return Default(message, wParam, lParam);
+      return PaintedDefault(message, wParam, lParam);
   }
 }
 

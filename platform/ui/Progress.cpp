@@ -7,9 +7,9 @@
 namespace vyn {
 namespace {
 
-class Progress : public Control {
+class Progress : public PaintedControl {
  public:
-  using Control::Control;
+  using PaintedControl::PaintedControl;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -17,7 +17,7 @@ class Progress : public Control {
   int MoveTo(int pos);
   int Step();
   LRESULT SetRange(int low, int high);
-  void Paint();
+  void Paint() override;
 
   int m_low = 0;
   int m_high = 100;
@@ -25,7 +25,6 @@ class Progress : public Control {
   int m_step = 10;
   COLORREF m_bar = CLR_DEFAULT;
   COLORREF m_back = CLR_DEFAULT;
-  HFONT m_font = nullptr;
 };
 
 int Progress::MoveTo(int pos) {
@@ -124,18 +123,8 @@ LRESULT Progress::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(Handle(), nullptr, FALSE);
       return old;
     }
-    case WM_SETFONT:
-      m_font = reinterpret_cast<HFONT>(wParam);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(m_font);
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      Paint();
-      return 0;
     default:
-      return Default(message, wParam, lParam);
+      return PaintedDefault(message, wParam, lParam);
   }
 }
 

@@ -14,9 +14,9 @@ constexpr int kMargin = 2;        // room the selected tab grows into, and the p
 constexpr int kPadding = 6;       // between a tab's text and its sides
 constexpr int kScrollButton = 16; // width of each scroll arrow when the tabs do not fit
 
-class TabControl : public Control {
+class TabControl : public PaintedControl {
  public:
-  using Control::Control;
+  using PaintedControl::PaintedControl;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -45,14 +45,13 @@ class TabControl : public Control {
   void Delete(int index);
   void AdjustRect(bool larger, RECT* r) const;
   void OnKey(UINT vk);
-  void Paint();
+  void Paint() override;
   void PaintTab(HDC dc, int index);
 
   std::vector<Item> m_items;
   int m_sel = -1;
   int m_first = 0;  // the first tab shown when they do not all fit
   SIZE m_fixed{0, 0};
-  HFONT m_font = nullptr;
 };
 
 int TabControl::ItemHeight() const {
@@ -360,19 +359,8 @@ LRESULT TabControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       EnsureVisible(m_sel);
       return 0;
-    case WM_SETFONT:
-      m_font = reinterpret_cast<HFONT>(wParam);
-      if (LOWORD(lParam)) InvalidateRect(Handle(), nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(m_font);
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      Paint();
-      return 0;
     default:
-      return Default(message, wParam, lParam);
+      return PaintedDefault(message, wParam, lParam);
   }
 }
 

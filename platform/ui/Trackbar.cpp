@@ -14,9 +14,9 @@ constexpr int kChannelThickness = 4;
 constexpr int kEndMargin = 8;
 constexpr int kTickLength = 3;
 
-class Trackbar : public Control {
+class Trackbar : public PaintedControl {
  public:
-  using Control::Control;
+  using PaintedControl::PaintedControl;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -34,7 +34,7 @@ class Trackbar : public Control {
   void Step(WORD code, int pos);
   int TicCount() const;
   void OnKey(UINT vk);
-  void Paint();
+  void Paint() override;
 
   int m_min = 0;
   int m_max = 100;
@@ -265,13 +265,8 @@ LRESULT Trackbar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE:
       InvalidateRect(Handle(), nullptr, FALSE);
       return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      Paint();
-      return 0;
     default:
-      return Default(message, wParam, lParam);
+      return PaintedDefault(message, wParam, lParam);
   }
 }
 

@@ -23,9 +23,9 @@ constexpr const char16_t* kBuddyProc = u"VynUpDownProc";
 
 LRESULT CALLBACK BuddyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-class UpDown : public Control {
+class UpDown : public PaintedControl {
  public:
-  using Control::Control;
+  using PaintedControl::PaintedControl;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // An arrow key of the buddy: steps and answers true when the control takes it.
   bool BuddyKey(UINT vk);
@@ -51,7 +51,7 @@ class UpDown : public Control {
   void AlignToBuddy();
   void ScrollToParent(WORD code);
   void EndPress();
-  void Paint();
+  void Paint() override;
 
   int m_lower = 100;  // the default range is reversed: the up arrow decreases
   int m_upper = 0;
@@ -364,13 +364,8 @@ LRESULT UpDown::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE:
       InvalidateRect(Handle(), nullptr, FALSE);
       return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      Paint();
-      return 0;
     default:
-      return Default(message, wParam, lParam);
+      return PaintedDefault(message, wParam, lParam);
   }
 }
 

@@ -245,13 +245,14 @@ void CLogSink::StartServer() {
   CString path;
   GetServerStartPath(path);
   // The quoted path alone, nothing inherited, nothing waited for; a failed start is ignored:
-  // the wait for the connection follows.
+  // the wait for the connection follows. The service runs on after this program, so it is
+  // started apart from this program's terminal.
   CString commandLine = u"\"" + path + u"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (::CreateProcessW(nullptr, commandLine.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                       &process)) {
+  if (::CreateProcessW(nullptr, commandLine.GetBuffer(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr,
+                       &startup, &process)) {
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
   }

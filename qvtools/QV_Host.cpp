@@ -4,6 +4,7 @@
 #include <netdb.h>
 #include <unistd.h>
 
+#include <mutex>
 #include <string>
 
 #include "platform/text.h"
@@ -58,7 +59,11 @@ bool ShareNamesDriver(const CString& topic, const CString& driver) {
 }  // namespace
 
 const CString& c_toolsGetComputername() {
+  // Filled under a lock, so that threads asking first at the same moment do not race; once
+  // known the name never changes.
   static CString computerName;
+  static std::mutex fill;
+  std::lock_guard<std::mutex> guard(fill);
   if (computerName.IsEmpty()) computerName = vyn::AnsiToUtf16(LocalHostName(kComputerName)).c_str();
   return computerName;
 }

@@ -80,8 +80,10 @@ void QV_DDX_DateTimeCtrl(CDataExchange* pDX, int nIDC, CTime& value) {
     return;
   }
   if (DateTime_GetSystemtime(picker, &st) != GDT_VALID) return;
+  // The field-wise constructor throws for a date the value cannot hold; the SYSTEMTIME one
+  // would quietly give time 0 for a year before 1900.
   try {
-    value = CTime(st);
+    value = CTime(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond);
   } catch (CException* e) {
     e->Delete();
     QV_MessageBox(nullptr, IDS_QV_DATE_RANGE);

@@ -55,7 +55,8 @@ std::string FindProgram(std::u16string_view name) {
 }
 
 // Starts the program with its arguments; its pid, or -1 with the last error set.
-pid_t Spawn(const std::string& program, const std::vector<std::u16string>& arguments, const std::string& folder) {
+pid_t Spawn(const std::string& program, const std::vector<std::u16string>& arguments, const std::string& folder,
+            bool detached) {
   std::vector<std::string> utf8;
   for (const std::u16string& argument : arguments) utf8.push_back(Utf16ToUtf8(argument));
   std::vector<char*> argv;
@@ -73,7 +74,8 @@ pid_t Spawn(const std::string& program, const std::vector<std::u16string>& argum
   posix_spawnattr_setsigmask(&attributes, &signals);
   sigfillset(&signals);
   posix_spawnattr_setsigdefault(&attributes, &signals);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setflags(&attributes, static_cast<short>(POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
+                                                           (detached ? POSIX_SPAWN_SETSID : 0)));
 
   pid_t pid = -1;
   const int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
@@ -135,7 +137,7 @@ BOOL CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_
       return FALSE;
     }
   }
-  const pid_t pid = vyn::Spawn(program, arguments, folder);
+  const pid_t pid = vyn::Spawn(program, arguments, folder, (dwCreationFlags & DETACHED_PROCESS) != 0);
   if (pid < 0) return FALSE;
   auto process = vyn::AdoptChild(pid);
   if (!process) return FALSE;

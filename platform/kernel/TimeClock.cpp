@@ -45,7 +45,7 @@ constexpr DWORD kClockCommandWait = 10000;  // ms
 // ("2031-01-02T03:04:05Z"); true when it ended with code 0 in time.
 bool SetMachineClock(const std::u16string& command, LONGLONG ticks) {
   const SYSTEMTIME t = TicksToFields(ticks);
-  char when[32];
+  char when[64];
   std::snprintf(when, sizeof when, "%04u-%02u-%02uT%02u:%02u:%02uZ", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
                 t.wSecond);
   std::u16string line = command + u" " + Utf8ToUtf16(when);

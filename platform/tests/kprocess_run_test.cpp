@@ -39,11 +39,12 @@ TEST(KProcessCommandLine, SplitsByTheDeviceQuotingRules) {
 class KProcess : public ::testing::Test {
  protected:
   // Starts a command line; the process information, or all zero when it failed.
-  PROCESS_INFORMATION Start(std::u16string line, BOOL* started = nullptr) {
+  PROCESS_INFORMATION Start(std::u16string line, BOOL* started = nullptr, DWORD flags = 0) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    const BOOL ok = CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
+    const BOOL ok =
+        CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup, &info);
     if (started) *started = ok;
     return info;
   }
@@ -112,6 +113,22 @@ TEST_F(KProcess, ARunningProcessIsEndedByTerminateWithTheGivenCode) {
   EXPECT_FALSE(TerminateProcess(opened, 1));  // already ended
   EXPECT_TRUE(CloseHandle(opened));
   Close(info);
+}
+
+TEST_F(KProcess, ADetachedProcessRunsInASessionOfItsOwn) {
+  for (const DWORD flags : {0u, DETACHED_PROCESS}) {
+    BOOL started = FALSE;
+    const PROCESS_INFORMATION info = Start(u"/bin/sleep 30", &started, flags);
+    ASSERT_TRUE(started);
+    const pid_t pid = static_cast<pid_t>(info.dwProcessId);
+    if (flags == DETACHED_PROCESS)
+      EXPECT_EQ(getsid(pid), pid);
+    else
+      EXPECT_EQ(getsid(pid), getsid(0));
+    EXPECT_TRUE(TerminateProcess(info.hProcess, 3));
+    EXPECT_EQ(ExitCodeAfterEnd(info), 3u);
+    Close(info);
+  }
 }
 
 TEST_F(KProcess, OpenProcessRefusesIdsThatDoNotExist) {

@@ -586,6 +586,7 @@ TEST(DrawHelpWindow, DateTimePickerExchange) {
     bool told;
   } cases[] = {{PickerTime(2024, 2, 29, 13, 45, 10), CTime(2024, 2, 29, 13, 45, 10), false},
                {PickerTime(1950, 3, 1, 0, 0, 0), CTime(2024, 2, 29, 13, 45, 10), true},
+               {PickerTime(1899, 12, 31, 0, 0, 0), CTime(2024, 2, 29, 13, 45, 10), true},
                {PickerTime(1970, 1, 2, 0, 0, 0), CTime(1970, 1, 2, 0, 0, 0), false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.picked.wYear);

@@ -218,6 +218,12 @@ class ExceptionReportFilter : public ::testing::Test {
     UseReportFile(m_folder.at("report.txt"));
   }
   void TearDown() override {
+    // A test that ended early leaves the dialog waiting for its operator: press OK for it.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (m_worker.joinable() && !m_done && std::chrono::steady_clock::now() < end) {
+      if (HWND dlg = OwnDialog()) PostMessage(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     if (m_worker.joinable()) m_worker.join();
     std::copy(std::begin(m_savedName), std::end(m_savedName), QVExceptionHandler::m_szLogFileName);
     QVExceptionHandler::m_bUseOwnHandler = 1;
@@ -232,7 +238,11 @@ class ExceptionReportFilter : public ::testing::Test {
   void Filter(DWORD dwCode, ULONG_PTR address) {
     m_record.ExceptionCode = dwCode;
     m_record.ExceptionAddress = reinterpret_cast<PVOID>(address);
-    m_worker = std::thread([this] { m_result = QVExceptionHandler::QVUnhandledExceptionFilter(&m_pointers); });
+    m_done = false;
+    m_worker = std::thread([this] {
+      m_result = QVExceptionHandler::QVUnhandledExceptionFilter(&m_pointers);
+      m_done = true;
+    });
   }
   // Presses OK on the dialog and waits for the filter's answer.
   LONG PressOk(HWND dlg) {
@@ -248,6 +258,7 @@ class ExceptionReportFilter : public ::testing::Test {
   EXCEPTION_POINTERS m_pointers{&m_record, &m_context};
   std::thread m_worker;
   std::atomic<LONG> m_result{-5};
+  std::atomic<bool> m_done{false};
 };
 
 TEST_F(ExceptionReportFilter, UnknownCodeOutsideEveryModuleWithoutAutoClose) {

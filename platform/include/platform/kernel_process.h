@@ -99,9 +99,13 @@ struct MODULEENTRY32W {
 };
 typedef MODULEENTRY32W* LPMODULEENTRY32W;
 
-// Creation flags are not looked at, except CREATE_SUSPENDED, which fails with
-// ERROR_NOT_SUPPORTED (a new program cannot be held before its first instruction here), and an
-// environment block, which fails the same way. The start-up record is not looked at.
+#define DETACHED_PROCESS 0x00000008u
+
+// Creation flags are not looked at, except DETACHED_PROCESS, which starts the program in a
+// session of its own (no controlling terminal: a hang-up or Ctrl-C at the starter's terminal
+// does not reach it), and CREATE_SUSPENDED, which fails with ERROR_NOT_SUPPORTED (a new
+// program cannot be held before its first instruction here), as does an environment block.
+// The start-up record is not looked at.
 BOOL CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_ATTRIBUTES lpProcessAttributes,
                     LPSECURITY_ATTRIBUTES lpThreadAttributes, BOOL bInheritHandles, DWORD dwCreationFlags,
                     LPVOID lpEnvironment, LPCWSTR lpCurrentDirectory, LPSTARTUPINFOW lpStartupInfo,

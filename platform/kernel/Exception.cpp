@@ -1,9 +1,11 @@
 // Structured exceptions from fault signals: the signal handler, the exception thread that runs
 // the filters, the per-thread guards and the process's filter.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -22,6 +24,7 @@ namespace {
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP};
 constexpr int kMaxFilters = 64;
 constexpr std::size_t kAltStackSize = 64 * 1024;
+constexpr long long kFilterTime = 120000;  // ms the filters have before the process ends
 
 // The fault being reported: written by the signal handler, read by the exception thread.
 struct Fault {
@@ -73,6 +76,15 @@ void PassOn(int nSignal, siginfo_t* info, void* context) {
   EndBySignal(nSignal);
 }
 
+// A fault just below the interrupted stack pointer, handled on the alternate stack, is the
+// stack running out.
+bool IsStackOverflow(ULONG_PTR address, ULONG_PTR sp) {
+  constexpr ULONG_PTR kNear = 64 * 1024;
+  stack_t current{};
+  if (sp == 0 || sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_ONSTACK)) return false;
+  return address + kNear >= sp && address <= sp + 4096;
+}
+
 void RecordFault(int nSignal, const siginfo_t* info, const void* context) {
   EXCEPTION_RECORD& record = g_fault.record;
   record = EXCEPTION_RECORD{};
@@ -96,6 +108,8 @@ void RecordFault(int nSignal, const siginfo_t* info, const void* context) {
   g_fault.context.Pc = reinterpret_cast<ULONG_PTR>(info->si_addr);
 #endif
   record.ExceptionAddress = reinterpret_cast<PVOID>(g_fault.context.Pc);
+  if (nSignal == SIGSEGV && IsStackOverflow(reinterpret_cast<ULONG_PTR>(info->si_addr), g_fault.context.Sp))
+    record.ExceptionCode = EXCEPTION_STACK_OVERFLOW;
   if (nSignal == SIGSEGV || nSignal == SIGBUS) {
     record.NumberParameters = 2;
     record.ExceptionInformation[0] = write;
@@ -105,6 +119,28 @@ void RecordFault(int nSignal, const siginfo_t* info, const void* context) {
   g_fault.count = 0;
   for (const ExceptionGuard* guard = t_innermost; guard && g_fault.count < kMaxFilters; guard = guard->outer())
     if (guard->filter()) g_fault.filters[g_fault.count++] = guard->filter();
+}
+
+// Waits for the exception thread's answer, at most kFilterTime: a filter that needs this
+// thread (a message to one of its windows, a lock it holds) would otherwise hang the process.
+void WaitForReply() {
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long spent = (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
+    if (spent >= kFilterTime) return;
+    pollfd reply{g_reply[0], POLLIN, 0};
+    const int ready = poll(&reply, 1, static_cast<int>(kFilterTime - spent));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready > 0) {
+      char byte;
+      while (read(g_reply[0], &byte, 1) < 0 && errno == EINTR) {
+      }
+    }
+    return;
+  }
 }
 
 // Only async-signal-safe calls: the record is copied, the exception thread woken through a
@@ -119,10 +155,7 @@ void OnFault(int nSignal, siginfo_t* info, void* context) {
   RecordFault(nSignal, info, context);
   std::atomic_thread_fence(std::memory_order_release);
   char byte = 1;
-  if (write(g_request[1], &byte, 1) == 1) {
-    while (read(g_reply[0], &byte, 1) < 0 && errno == EINTR) {
-    }
-  }
+  if (write(g_request[1], &byte, 1) == 1) WaitForReply();
   EndBySignal(nSignal);
 }
 
@@ -170,6 +203,21 @@ void Install() {
   g_installedIn = getpid();
 }
 
+// Gives the calling thread an alternate signal stack when it has none, so that a fault by
+// stack overflow still finds a stack to report on; the stack made, or null.
+void* GiveAltStack() {
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_DISABLE)) return nullptr;
+  void* memory = mmap(nullptr, kAltStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) return nullptr;
+  stack_t stack{};
+  stack.ss_sp = memory;
+  stack.ss_size = kAltStackSize;
+  if (sigaltstack(&stack, nullptr) == 0) return memory;
+  munmap(memory, kAltStackSize);
+  return nullptr;
+}
+
 }  // namespace
 
 DWORD ExceptionCodeForSignal(int nSignal, int nCode) {
@@ -200,19 +248,7 @@ DWORD ExceptionCodeForSignal(int nSignal, int nCode) {
 
 ExceptionGuard::ExceptionGuard(LPTOP_LEVEL_EXCEPTION_FILTER filter) : m_filter(filter), m_outer(t_innermost) {
   Install();
-  stack_t current{};
-  if (!m_outer && sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
-    void* memory = mmap(nullptr, kAltStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory != MAP_FAILED) {
-      stack_t stack{};
-      stack.ss_sp = memory;
-      stack.ss_size = kAltStackSize;
-      if (sigaltstack(&stack, nullptr) == 0)
-        m_pAltStack = memory;
-      else
-        munmap(memory, kAltStackSize);
-    }
-  }
+  if (!m_outer) m_pAltStack = GiveAltStack();
   t_innermost = this;
 }
 
@@ -229,5 +265,6 @@ ExceptionGuard::~ExceptionGuard() {
 
 LPTOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(LPTOP_LEVEL_EXCEPTION_FILTER lpTopLevelExceptionFilter) {
   vyn::Install();
+  vyn::GiveAltStack();  // the calling thread's, kept for the life of the thread
   return vyn::g_topLevel.exchange(lpTopLevelExceptionFilter);
 }

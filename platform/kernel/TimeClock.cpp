@@ -57,7 +57,13 @@ bool SetMachineClock(const std::u16string& command, LONGLONG ticks) {
   CloseHandle(process.hThread);
   DWORD code = 1;
   const bool ended = WaitForSingleObject(process.hProcess, kClockCommandWait) == WAIT_OBJECT_0;
-  if (ended) GetExitCodeProcess(process.hProcess, &code);
+  if (ended) {
+    GetExitCodeProcess(process.hProcess, &code);
+  } else {
+    // A command that has not set the clock in time must not set it later behind the offset.
+    TerminateProcess(process.hProcess, 1);
+    WaitForSingleObject(process.hProcess, kClockCommandWait);
+  }
   CloseHandle(process.hProcess);
   if (!ended) {
     SetLastError(ERROR_TIMEOUT);

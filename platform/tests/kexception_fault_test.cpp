@@ -67,6 +67,15 @@ void ReadLostPage() {
   std::printf("%d", page[0]);
 }
 
+// Calls itself until the stack runs out.
+volatile int g_stop = 0;
+__attribute__((noinline)) int Recurse(int depth) {
+  volatile char pad[512];
+  pad[0] = static_cast<char>(depth);
+  if (g_stop) return pad[0];
+  return Recurse(depth + 1) + pad[0];
+}
+
 class KExceptionFault : public ::testing::Test {
  protected:
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
@@ -97,6 +106,21 @@ TEST_F(KExceptionFault, EachFaultSignalGivesItsCode) {
         ReadLostPage();
       },
       ::testing::KilledBySignal(SIGBUS), "code C0000006 .* params 2 0 ");
+}
+
+TEST_F(KExceptionFault, AStackOverflowIsReportedAsOneWithAGuardOrTheProcessFilterOnly) {
+  EXPECT_EXIT(
+      {
+        vyn::ExceptionGuard guard(Describe);
+        std::printf("%d", Recurse(0));
+      },
+      ::testing::KilledBySignal(SIGSEGV), "code C00000FD ");
+  EXPECT_EXIT(
+      {
+        SetUnhandledExceptionFilter(Describe);
+        std::printf("%d", Recurse(0));
+      },
+      ::testing::KilledBySignal(SIGSEGV), "code C00000FD ");
 }
 
 #if defined(__x86_64__) || defined(__i386__)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 
 #include "ListViewPrivate.h"
 #include "platform/ui_display.h"
@@ -180,21 +181,29 @@ void ListView::PlaceItem(int index) {
   const DWORD view = ViewType();
   if (view != LVS_ICON && view != LVS_SMALLICON) return;
   if (Style() & LVS_AUTOARRANGE) return Arrange(LVA_DEFAULT);
-  // The first cell of the grid that no other item covers.
+  // The first cell of the grid that no other item covers. An item covers the up to four
+  // cells its rectangle overlaps; they are gathered once, so placing costs one pass.
   const SIZE cell = Spacing();
   const RECT client = clientOf(Handle());
   const bool columnMajor = (Style() & LVS_ALIGNMASK) == LVS_ALIGNLEFT;
+  if (cell.cx <= 0 || cell.cy <= 0) {  // empty cells cover nothing
+    m_items[index].pos = gridCell(0, cell, client, columnMajor);
+    return;
+  }
+  const int cx = static_cast<int>(cell.cx), cy = static_cast<int>(cell.cy);
+  auto floorDiv = [](int v, int d) { return v >= 0 ? v / d : -((-v + d - 1) / d); };
+  std::set<std::pair<int, int>> covered;
+  for (int i = 0; i < Count(); ++i) {
+    if (i == index) continue;
+    const POINT p = m_items[i].pos;
+    const int column = floorDiv(p.x, cx), row = floorDiv(p.y, cy);
+    const int columns = p.x % cx != 0 ? 2 : 1, rows = p.y % cy != 0 ? 2 : 1;
+    for (int c = 0; c < columns; ++c)
+      for (int r = 0; r < rows; ++r) covered.insert({column + c, row + r});
+  }
   for (int n = 0;; ++n) {
     const POINT at = gridCell(n, cell, client, columnMajor);
-    const RECT slot{at.x, at.y, at.x + cell.cx, at.y + cell.cy};
-    bool free = true;
-    for (int i = 0; i < Count() && free; ++i) {
-      const POINT p = m_items[i].pos;
-      const RECT other{p.x, p.y, p.x + cell.cx, p.y + cell.cy};
-      RECT overlap;
-      free = i == index || !IntersectRect(&overlap, &slot, &other);
-    }
-    if (free) {
+    if (!covered.count({floorDiv(at.x, cx), floorDiv(at.y, cy)})) {
       m_items[index].pos = at;
       return;
     }

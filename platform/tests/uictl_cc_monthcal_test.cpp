@@ -282,6 +282,18 @@ TEST_F(UiCtlCcMonthCal, KeysOpenNavigateAndCloseTheCalendar) {
   EXPECT_EQ(Key3(f.Time()), 20270115);
   EXPECT_EQ(f.codes, (std::vector<UINT>{DTN_DROPDOWN, DTN_CLOSEUP}));
 
+  // Disabling the picker closes its calendar unchanged and lets the mouse go.
+  f.codes.clear();
+  Key(VK_F4);
+  ASSERT_NE(f.Calendar(), nullptr);
+  Key(VK_LEFT);
+  EnableWindow(f.picker, FALSE);
+  EXPECT_EQ(f.Calendar(), nullptr);
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(Key3(f.Time()), 20270115);
+  EXPECT_EQ(f.codes, (std::vector<UINT>{DTN_DROPDOWN, DTN_CLOSEUP}));
+  EnableWindow(f.picker, TRUE);
+
   // With DTS_UPDOWN there is no calendar: F4 does nothing and the button steps the field.
   DropFixture spin(DTS_UPDOWN);
   SetFocus(spin.picker);

@@ -558,6 +558,7 @@ LRESULT DateTimePicker::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(Handle(), nullptr, FALSE);
       return 0;
     case WM_ENABLE:
+      if (!wParam && m_calendar) CloseCalendar(false);  // a disabled picker keeps no calendar open
       InvalidateRect(Handle(), nullptr, FALSE);
       return 0;
     default:

@@ -164,6 +164,14 @@ TEST_F(UiCtlCcMonthCal, ClicksAndKeysMoveTheSelection) {
   EXPECT_EQ(selection(), 20261221);
   SYSTEMTIME outside = Date(2027, 1, 5);
   EXPECT_FALSE(SendMessage(calendar, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&outside)));
+
+  // The keys stop at the calendar's last day, as the month buttons do.
+  SendMessage(calendar, MCM_SETRANGE, 0, 0);
+  SYSTEMTIME last = Date(9999, 12, 31);
+  ASSERT_TRUE(SendMessage(calendar, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&last)));
+  Key(VK_RIGHT);
+  Key(VK_DOWN);
+  EXPECT_EQ(selection(), 99991231);
   DestroyWindow(calendar);
 }
 

@@ -131,6 +131,7 @@ UINT MonthCalendar::HitTest(POINT pt, SYSTEMTIME* date) const {
 }
 
 bool MonthCalendar::InRange(const SYSTEMTIME& day) const {
+  if (day.wYear < 1601 || day.wYear > 9999) return false;  // the years the calendar shows
   const LONGLONG n = cc::DayNumber(day);
   if ((m_rangeFlags & GDTR_MIN) && n < cc::DayNumber(m_range[0])) return false;
   if ((m_rangeFlags & GDTR_MAX) && n > cc::DayNumber(m_range[1])) return false;

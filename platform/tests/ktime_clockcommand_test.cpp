@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kfiles_temp.h"
+#include "systemtime_fields.h"
 #include "platform/kernel.h"
 
 namespace {
@@ -47,17 +48,6 @@ class KTimeClockCommand : public ::testing::Test {
   KFilesTemp m_temp;
   KFilesDeviceRoot m_device;
 };
-
-SYSTEMTIME Fields(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
-  SYSTEMTIME t{};
-  t.wYear = year;
-  t.wMonth = month;
-  t.wDay = day;
-  t.wHour = hour;
-  t.wMinute = minute;
-  t.wSecond = second;
-  return t;
-}
 
 TEST_F(KTimeClockCommand, TheCommandSetsTheMachineClockAndTheOffsetGoes) {
   const SYSTEMTIME earlier = Fields(2020, 1, 1, 0, 0, 0);

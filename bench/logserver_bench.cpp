@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "../vynsysd/tests/LoopbackSink.h"
 #include "diagclient/LogSink.h"
 #include "platform/kernel.h"
 #include "vynsysd/LogSrv.h"
@@ -18,27 +19,15 @@ namespace {
 constexpr int kRecordsPerRound = 20000;
 constexpr DWORD kBoundMs = 60000;
 
-class BenchSink : public CLogSink {
+class BenchSink : public LoopbackSink {
  public:
-  explicit BenchSink(WORD wPort) : m_wPort(wPort) {}
+  explicit BenchSink(WORD wPort) : LoopbackSink(wPort) {}
   bool ReadCfg() override {
     GetParam().ClearModulLevels();
     GetParam().SetModulLevel(1, LOG_ALL);
     GetParam().SetMaxBufferedRecs(1000000);
     return true;
   }
-  bool ModifyServerName(CString& strName) override {
-    strName = u"127.0.0.1";
-    return true;
-  }
-  bool ModifyServerPort(WORD& wPort) override {
-    wPort = m_wPort;
-    return true;
-  }
-  void StartServer() override {}
-
- private:
-  WORD m_wPort;
 };
 
 // Counts the lines appended to the log files of a folder since the last call.

@@ -337,16 +337,8 @@ int ListView::ViewKeyTarget(int current, UINT vk) const {
 // ---- hit testing ----
 
 int ListView::HitTestView(LVHITTESTINFO* info) const {
-  const RECT client = clientOf(Handle());
+  if (StartHitTest(info)) return -1;
   const POINT pt = info->pt;
-  info->flags = 0;
-  info->iItem = -1;
-  info->iSubItem = 0;
-  if (pt.y < 0) info->flags |= LVHT_ABOVE;
-  if (pt.y >= client.bottom) info->flags |= LVHT_BELOW;
-  if (pt.x < 0) info->flags |= LVHT_TOLEFT;
-  if (pt.x >= client.right) info->flags |= LVHT_TORIGHT;
-  if (info->flags) return -1;
   // Later items are drawn over earlier ones, so they are asked first.
   for (int i = Count() - 1; i >= 0; --i) {
     const RowParts p = Parts(i);

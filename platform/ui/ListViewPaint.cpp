@@ -143,8 +143,7 @@ bool ListView::SubItemRect(int index, int sub, int code, RECT* r) const {
   }
 }
 
-int ListView::HitTest(LVHITTESTINFO* info, bool subItems) const {
-  if (!IsReport()) return HitTestView(info);
+bool ListView::StartHitTest(LVHITTESTINFO* info) const {
   RECT client;
   GetClientRect(Handle(), &client);
   const POINT pt = info->pt;
@@ -155,7 +154,13 @@ int ListView::HitTest(LVHITTESTINFO* info, bool subItems) const {
   if (pt.y >= client.bottom) info->flags |= LVHT_BELOW;
   if (pt.x < 0) info->flags |= LVHT_TOLEFT;
   if (pt.x >= client.right) info->flags |= LVHT_TORIGHT;
-  if (info->flags) return -1;
+  return info->flags != 0;
+}
+
+int ListView::HitTest(LVHITTESTINFO* info, bool subItems) const {
+  if (!IsReport()) return HitTestView(info);
+  if (StartHitTest(info)) return -1;
+  const POINT pt = info->pt;
   const int y = pt.y - HeaderHeight();
   const int row = y < 0 || RowHeight() <= 0 ? -1 : m_top + y / RowHeight();
   if (!Valid(row)) {

@@ -139,6 +139,8 @@ class ListView : public Control {
   std::u16string LabelText(int index) const;
   // Forgets the measured label widths after items, texts, images or the font changed.
   void LabelsChanged() { m_widestLabel = -1; }
+  // Empties the answer and marks a point outside the client area; true when it is outside.
+  bool StartHitTest(LVHITTESTINFO* info) const;
   int HitTestView(LVHITTESTINFO* info) const;
   void PaintViewItem(HDC dc, int index, DWORD prepaint);
   void OnStyleChanged(DWORD oldStyle);

@@ -3,6 +3,7 @@
 #include <map>
 #include <sstream>
 
+#include "LoopbackSink.h"
 #include "LogClientProcess.h"
 #include "LogSrvTestSupport.h"
 #include "diagclient/LogSink.h"
@@ -161,26 +162,14 @@ TEST(LogServerE2ETest, TwoClientsThroughARestartIntoRotatingLogFiles) {
 namespace {
 
 // A sink of this process towards the server on the port.
-class RequestSink : public CLogSink {
+class RequestSink : public LoopbackSink {
  public:
-  explicit RequestSink(WORD wPort) : m_wPort(wPort) {}
+  explicit RequestSink(WORD wPort) : LoopbackSink(wPort) {}
   bool ReadCfg() override {
     GetParam().ClearModulLevels();
     GetParam().SetModulLevel(1, LOG_ALL);
     return true;
   }
-  bool ModifyServerName(CString& strName) override {
-    strName = u"127.0.0.1";
-    return true;
-  }
-  bool ModifyServerPort(WORD& wPort) override {
-    wPort = m_wPort;
-    return true;
-  }
-  void StartServer() override {}
-
- private:
-  WORD m_wPort;
 };
 
 }  // namespace

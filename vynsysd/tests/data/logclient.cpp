@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "../LoopbackSink.h"
 #include "diagclient/LogSink.h"
 #include "diagclient/LogTransfer.h"
 #include "platform/kernel.h"
@@ -18,10 +19,10 @@ namespace {
 
 constexpr BYTE kLevels[] = {LOG_ERROR, LOG_WARNING, LOG_NOTICE, LOG_INFO, LOG_DEBUG};
 
-class TestSink : public CLogSink {
+class TestSink : public LoopbackSink {
  public:
   TestSink(WORD wPort, BYTE byMask1, BYTE byMask2, DWORD dwCap)
-      : m_wPort(wPort), m_byMask1(byMask1), m_byMask2(byMask2), m_dwCap(dwCap) {}
+      : LoopbackSink(wPort), m_byMask1(byMask1), m_byMask2(byMask2), m_dwCap(dwCap) {}
   ~TestSink() override = default;
 
   // The masks and the queue cap of the command line instead of the settings file.
@@ -32,19 +33,8 @@ class TestSink : public CLogSink {
     GetParam().SetMaxBufferedRecs(m_dwCap);
     return true;
   }
-  bool ModifyServerName(CString& strName) override {
-    strName = u"127.0.0.1";
-    return true;
-  }
-  bool ModifyServerPort(WORD& wPort) override {
-    wPort = m_wPort;
-    return true;
-  }
-  // The test starts the server itself: no service program is launched.
-  void StartServer() override {}
 
  private:
-  WORD m_wPort;
   BYTE m_byMask1;
   BYTE m_byMask2;
   DWORD m_dwCap;

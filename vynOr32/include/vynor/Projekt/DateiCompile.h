@@ -34,12 +34,13 @@ class CDateiCompileArchive : public CArchive {
 
   // Store mode: the archive writes into pszTempFile, which replaces pszTarget when it is done.
   void SetSafeSave(LPCWSTR pszTarget, LPCWSTR pszTempFile);
-  // Flushes a save and puts the temporary file in place of the target; throws the file's
-  // failure, after which the temporary file is gone. Loading: closes the archive.
+  // Flushes a save, closes the file and puts the temporary file in place of the target; throws
+  // the file's failure, after which the temporary file is gone. Loading: closes the archive.
   void Finish();
 
  private:
-  void Discard() noexcept;
+  // Drops the save: the archive and the file let go, the temporary file removed.
+  void Discard(CFile* pFile) noexcept;
 
   BYTE m_bHeaderFlag = FALSE;
   CString m_strTarget;

@@ -118,6 +118,17 @@ TEST_F(PictureInfos, ACutOrForeignBlockFailsCleanly) {
       EXPECT_TRUE(Throws<CArchiveException>([&] { list.Serialize(ar); })) << size;
     });
   }
+  // An entry without an info is dropped.
+  Bytes withNull = {0x64, 0x19, 0x01, 0x00, 0x01, 0x00, 0x01, 0x01};
+  withNull = withNull + kInfoClass + Bytes{0x02, 0x00} + Wide("S0") + Bytes{0x00, 0x00, 0x00} + Wide("S1") +
+             Bytes{0x01} + Info("S1", "Start", "x", 7);
+  CPictureInfosRT withEmpty(projekt.get());
+  Load(withEmpty, withNull);
+  EXPECT_EQ(withEmpty.GetInfos().GetCount(), 1);
+  CString name;
+  EXPECT_FALSE(withEmpty.GetSecondNameOf(u"S0", name));
+  EXPECT_TRUE(withEmpty.GetFirstNameOf(u"Start", name));
+
   // Items of another class are refused.
   Bytes foreign = {0x64, 0x19, 0x01, 0x00, 0x01, 0x00, 0x01, 0x01, 0xFF, 0xFF, 0x00, 0x00, 0x09, 0x00,
                    'C',  'A',  'r',  'r',  'D',  'W',  'o',  'r',  'd',  0x01, 0x00};

@@ -10,6 +10,7 @@
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Projekt/PictureInfo.h"
+#include "vynor/Prop/PropServices.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektTexts.h"
 
@@ -33,11 +34,24 @@ void TranslateForMessageBox(CProjekt* pProjekt, LPCWSTR pszText, CString& result
   pProjekt->Translate(pszText, result);
 }
 
+// What the property entries find in a project: its equipment model and its screen infos.
+class CProjektPropServices : public IPropProjectServices {
+ public:
+  CSystemModelManager* GetSystemModelManager(CProjekt* pProjekt) override { return pProjekt->GetSystemModelManager(); }
+  CPictureInfosRT* GetPictureInfos(CProjekt* pProjekt) override { return pProjekt->GetPictureInfos(); }
+};
+
+IPropProjectServices* ResolvePropServices(CProjekt* pProjekt) {
+  static CProjektPropServices services;
+  return pProjekt ? &services : nullptr;
+}
+
 }  // namespace
 
 CProjekt::CProjekt(LPCWSTR pszName, LPCWSTR pszPath, BOOL bTyp2)
     : CProjektBase(pszName, pszPath), m_bTyp2(bTyp2 ? 1 : 0) {
   qv_SetProjektTranslator(&TranslateForMessageBox);
+  SetPropServicesResolver(&ResolvePropServices);
 }
 
 CProjekt::~CProjekt() {

@@ -11,6 +11,7 @@
 #include "vynor/Projekt/PictureInfo.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektTexts.h"
+#include "vynor/Projekt/SystemModel.h"
 
 IMPLEMENT_DYNAMIC(CProjektRT, CProjekt)
 
@@ -23,6 +24,21 @@ constexpr const char16_t* kRequiredFiles[] = {u"variables.cmp", u"scripts.cmp", 
                                               u"functions.cmp", u"remas.cmp",      u"project.cmp",
                                               u"amlcel.cmp",    u"rezepturen.cmp", u"zuweisung.cmp",
                                               u"password.cmp"};
+
+// The equipment model: made empty with the project's modules, asked to load its models (no
+// holder asks for any, so its answer does not count), deleted with all its models.
+const CProjektModuleRegistrar g_systemModel([](CProjektModules& modules) {
+  CModuleEntry<CSystemModelManager, CProjektRT>& entry = modules.systemModel;
+  entry.pfnCreate = [](CProjektRT& projekt) { return new CSystemModelManager(&projekt); };
+  entry.pfnLoad = [](CProjektRT&, CSystemModelManager& manager) {
+    manager.LoadModels();
+    return TRUE;
+  };
+  entry.pfnDelete = [](CSystemModelManager* pManager) {
+    pManager->DeleteAllModels();
+    delete pManager;
+  };
+});
 
 CString WithBackslash(CString path) {
   if (!path.IsEmpty() && path[path.GetLength() - 1] != u'\\') path += u"\\";

@@ -11,6 +11,7 @@
 #include "platform/afx_gdi.h"
 #include "platform/framework.h"
 #include "qvtools/QV_BackupFile.h"
+#include "vynor/Prop/PropBase.h"
 #include "vynor/Projekt/DateiCompile.h"
 #include "vynor/Projekt/ProjektBase.h"
 #include "vynor/Projekt/ProjektModules.h"
@@ -72,7 +73,8 @@ class CTopvisModule : public CDateiCompile {
   CString GetText() const { return CString(); }
 };
 
-class CProjekt : public CProjektBase {
+// The property holder part declares no properties of its own.
+class CProjekt : public CProjektBase, public CPropBase {
   DECLARE_DYNAMIC(CProjekt)
 
  public:
@@ -85,6 +87,8 @@ class CProjekt : public CProjektBase {
   // The project's record at the end of "project.cmp": loading reads it, storing writes only
   // the version tag.
   void Serialize(CArchive& ar) override;
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return const_cast<CProjekt*>(this); }
 
   // Only the running project has custom folders to search.
   virtual BOOL FindCustomFile(LPCWSTR, LPCWSTR, CString* pResult) {

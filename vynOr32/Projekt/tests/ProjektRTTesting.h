@@ -128,4 +128,39 @@ inline std::vector<std::string> CallsOf(std::initializer_list<const char*> suffi
   return result;
 }
 
+// ---- a network whose connection and state machine answer from g_net ----
+
+struct NetState {
+  WORD role = 0;
+  int state = 1;
+  BOOL dataServerStandby = FALSE;
+  CString partner;
+  CString known;
+  int armed = 0;
+  std::vector<std::string> sent;
+};
+inline NetState g_net;
+
+// A network entry whose connection and state machine answer from g_net and record the sends.
+inline void RecordNetwork() {
+  CNetworkEntry& net = GetProjektModules().network;
+  net.pfnCreateConnection = [](CProjektRT&, LPCWSTR, LPCWSTR, BOOL) {
+    return reinterpret_cast<QV_CNetProjectAdviseSink*>(new Recorder{"connection"});
+  };
+  net.pfnDeleteConnection = [](QV_CNetProjectAdviseSink* p) { delete reinterpret_cast<Recorder*>(p); };
+  net.pfnCreateNetSystem = [](CProjektRT&) { return reinterpret_cast<QV_CNetSystem*>(new Recorder{"netSystem"}); };
+  net.pfnDeleteNetSystem = [](QV_CNetSystem* p) { delete reinterpret_cast<Recorder*>(p); };
+  net.pfnRole = [](QV_CNetProjectAdviseSink&) { return g_net.role; };
+  net.pfnIsDataServerStandby = [](QV_CNetProjectAdviseSink&) { return g_net.dataServerStandby; };
+  net.pfnState = [](QV_CNetSystem&) { return g_net.state; };
+  net.pfnPartnerName = [](QV_CNetSystem&) { return g_net.partner; };
+  net.pfnIsComputerKnown = [](QV_CNetSystem&, LPCWSTR pszName) -> BOOL { return g_net.known == pszName; };
+  net.pfnArmServerTimeout = [](QV_CNetSystem&) { ++g_net.armed; };
+  net.pfnSend = [](QV_CNetProjectAdviseSink&, LPCWSTR pszTarget, WORD, CObject*, int, DWORD) {
+    g_net.sent.push_back(vyn::Utf16ToUtf8(pszTarget));
+    return TRUE;
+  };
+}
+
+
 }  // namespace projekt_test

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "../../../platform/tests/framework_throws.h"
 #include "MsgBoxTesting.h"
 #include "QvTempFolder.h"
 #include "platform/ui_display.h"
@@ -24,18 +25,6 @@ inline constexpr GUID kGuidA = {0x11223344, 0x5566, 0x7788, {0x99, 0xAA, 0xBB, 0
 inline constexpr GUID kGuidB = {0xA1B2C3D4, 0xE5F6, 0x0718, {0x29, 0x3A, 0x4B, 0x5C, 0x6D, 0x7E, 0x8F, 0x90}};
 inline constexpr char kGuidTextA[] = "11223344-5566-7788-99aa-bbccddeef001";
 inline constexpr char kGuidTextB[] = "a1b2c3d4-e5f6-0718-293a-4b5c6d7e8f90";
-
-// Whether fn throws the framework exception E, which is deleted here.
-template <class E, class F>
-bool Throws(F&& fn) {
-  try {
-    fn();
-  } catch (E* e) {
-    e->Delete();
-    return true;
-  }
-  return false;
-}
 
 // The settings of a project: its GUID and the version VERSION1.VERSION2 SP.
 inline std::string ProjectIni(const std::string& guid, int major, int minor, int servicePack) {

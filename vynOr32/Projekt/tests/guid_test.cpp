@@ -91,6 +91,6 @@ TEST(Guid, StoresSixteenBytesAndRegeneratesTheTextOnLoad) {
 
   CGuid cut;
   Loaded(Bytes(kGuidABytes.begin(), kGuidABytes.end() - 1), [&](CArchive& ar) {
-    EXPECT_TRUE(projekt_test::Throws<CArchiveException>([&] { cut.Serialize(ar); }));
+    EXPECT_TRUE(Throws<CArchiveException>([&] { cut.Serialize(ar); }));
   });
 }

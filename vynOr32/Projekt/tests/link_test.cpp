@@ -223,7 +223,7 @@ TEST_F(ProjektLink, AnOwnLinkOfAnotherProjectsFilePointsToThatProject) {
   for (std::size_t size = 0; size < full.size(); ++size) {
     CProjektLinkBase cut(plant.get());
     Loaded(Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(size)), [&](CArchive& ar) {
-      EXPECT_TRUE(projekt_test::Throws<CArchiveException>([&] { cut.Serialize(ar); })) << size;
+      EXPECT_TRUE(Throws<CArchiveException>([&] { cut.Serialize(ar); })) << size;
     });
   }
 }

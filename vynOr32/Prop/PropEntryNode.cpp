@@ -42,7 +42,8 @@ tagPropError CPropEntryZT_KNOTEN::CallNodeSetter(CPropBase* pHolder, LONG nIndex
 
 void CPropEntryVT_VARIANT::GetText(CPropBase* pHolder, CString& strText) {
   const QV_CVariant value = ReadValue(pHolder, 1);
-  strText = c_funktionVariantToCString(&value);
+  COleVariant text;
+  strText = SUCCEEDED(VariantChangeType(&text, &value, 0, VT_BSTR)) ? CString(text.bstrVal) : CString();
 }
 
 bool CPropEntryVT_VARIANT::IsEqual(CPropBase* pHolderA, CPropBase* pHolderB) {

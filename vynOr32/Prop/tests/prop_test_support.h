@@ -80,17 +80,26 @@ class CTestHolder : public CObject, public CPropBase {
   static CPropStatic m_cStatic;
   static int s_nDescriptions;
 
-  template <class T, T CTestHolder::*pMember>
-  void Get(T& value, CPropParam* pParam, int&) {
-    value = this->*pMember;
+  // Getter and setter of a member of H, a class derived from CTestHolder or this class.
+  template <class H, class T, T H::*pMember>
+  void GetOf(T& value, CPropParam* pParam, int&) {
+    value = static_cast<H*>(this)->*pMember;
     Report(pParam);
   }
-  template <class T, T CTestHolder::*pMember>
-  tagPropError Set(const T& value, int) {
+  template <class H, class T, T H::*pMember>
+  tagPropError SetOf(const T& value, int) {
     if (m_refuse != PROP_OK) return m_refuse;
-    this->*pMember = value;
+    static_cast<H*>(this)->*pMember = value;
     ++m_nSets;
     return PROP_OK;
+  }
+  template <class T, T CTestHolder::*pMember>
+  void Get(T& value, CPropParam* pParam, int& nArg) {
+    GetOf<CTestHolder, T, pMember>(value, pParam, nArg);
+  }
+  template <class T, T CTestHolder::*pMember>
+  tagPropError Set(const T& value, int nFlag) {
+    return SetOf<CTestHolder, T, pMember>(value, nFlag);
   }
 
   CObject* GetThis() override { return this; }

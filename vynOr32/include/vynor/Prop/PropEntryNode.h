@@ -19,7 +19,8 @@ class CPropEntryZT_KNOTEN : public CPropEntryBase {
       : CPropEntryBase(strName, dwId, dwGroup, dwFlags) {}
   template <class C>
   CPropEntryZT_KNOTEN(void (C::*pGet)(LONG, DWORD&, CPropBase*&, CPropParam*),
-                      tagPropError (C::*pSet)(LONG, DWORD&, CPropBase*&), const CString& strName, DWORD dwId,
+                      std::type_identity_t<tagPropError (C::*)(LONG, DWORD&, CPropBase*&)> pSet,
+                      const CString& strName, DWORD dwId,
                       DWORD dwGroup, DWORD dwFlags)
       : CPropEntryBase(strName, dwId, dwGroup, dwFlags) {
     if (pGet != nullptr)
@@ -59,6 +60,7 @@ class CPropEntryVT_VARIANT : public CPropEntryValue<QV_CVariant> {
 
  public:
   WORD GetVarType() const override { return VT_VARIANT; }
+  // The value by the standard coercion to a string; empty when it has none.
   void GetText(CPropBase* pHolder, CString& strText) override;
   bool IsEqual(CPropBase* pHolderA, CPropBase* pHolderB) override;
 };

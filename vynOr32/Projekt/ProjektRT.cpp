@@ -67,6 +67,8 @@ CProjektRT::~CProjektRT() {
   DeleteModule(M().netStatistics, m_pNetStatistics);
 }
 
+BOOL IsBstrVariant(const VARIANT& var) { return var.vt == VT_BSTR || var.vt == (VT_BSTR | VT_BYREF); }
+
 // --- Loading ---
 
 BOOL CProjektRT::Load(CString& server1, CString& server2, INT nServerDefault) {

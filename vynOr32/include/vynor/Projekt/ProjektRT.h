@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/afx_wnd.h"
+#include "platform/variant.h"
 #include "qvtools/DeleteWatch.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListener.h"
@@ -18,6 +19,9 @@ inline constexpr UINT WM_PROJEKT_USER_PROFILE = WM_USER + 115;
 inline constexpr UINT WM_PROJEKT_FRAME_STYLE = WM_USER + 245;
 inline constexpr UINT WM_PROJEKT_START_SCREEN = WM_USER + 249;
 inline constexpr UINT WM_PROJEKT_SB_ABGLEICHSTART = WM_USER + 258;
+
+// TRUE when the VARIANT holds a BSTR by value or by reference.
+BOOL IsBstrVariant(const VARIANT& var);
 
 // The network role of a running project.
 enum : WORD { PROJEKT_ROLE_CLIENT = 0, PROJEKT_ROLE_SERVER = 1, PROJEKT_ROLE_STANDBY = 2 };

@@ -1,5 +1,6 @@
 #include "demo/ProjectFolderWriter.h"
 
+#include <functional>
 #include <memory>
 
 #include "qvtools/QV_FileSystem.h"
@@ -13,6 +14,27 @@ const char16_t* const kDemoModuleFiles[9] = {u"variables.cmp", u"scripts.cmp",  
                                              u"rezepturen.cmp", u"zuweisung.cmp", u"password.cmp"};
 
 namespace {
+
+using ContentWriter = void (*)(CArchive& ar);
+
+template <class T, class P>
+ContentWriter ContentOf(const CModuleEntry<T, P>& entry) {
+  return entry.IsPresent() ? entry.pfnWriteNewContent : nullptr;
+}
+
+// The module that reads each file; the reaction matrices have no module of the project yet.
+ContentWriter ContentWriterOf(const CString& file) {
+  const CProjektModules& m = GetProjektModules();
+  if (file == u"variables.cmp") return ContentOf(m.variables);
+  if (file == u"scripts.cmp") return ContentOf(m.scripts);
+  if (file == u"templates.cmp") return ContentOf(m.templates);
+  if (file == u"functions.cmp") return ContentOf(m.functions);
+  if (file == u"amlcel.cmp") return ContentOf(m.alarm);
+  if (file == u"rezepturen.cmp") return ContentOf(m.standardRecipes);
+  if (file == u"zuweisung.cmp") return ContentOf(m.allocations);
+  if (file == u"password.cmp") return ContentOf(m.users);
+  return nullptr;
+}
 
 constexpr const char16_t* kFolders[] = {
     ProjektDir::System,    ProjektDir::Pictures, ProjektDir::RgmFb,      ProjektDir::RtProfiles,
@@ -104,13 +126,13 @@ void WriteProjectRecord(const CDemoProject& project, CArchive& ar) {
 }
 
 BOOL WriteModuleFile(const CString& path, DWORD dwVersion, DWORD dwStampWord,
-                     void (*pfnContent)(const CDemoProject&, CArchive&), const CDemoProject& project) {
+                     const std::function<void(CArchive&)>& content) {
   CFile file;
   if (!file.Open(path, CFile::modeCreate | CFile::modeWrite)) return FALSE;
   {
     CArchive ar(&file, CArchive::store);
     WriteHeader(ar, dwVersion, dwStampWord);
-    if (pfnContent) pfnContent(project, ar);
+    if (content) content(ar);
     ar.Close();
   }
   file.Close();
@@ -145,7 +167,8 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
   IniText(project, ini);
   if (!WriteBytes(DemoSystemFile(project, u"project.ini"), ini.GetString(), ini.GetLength())) return FALSE;
   for (LPCWSTR pszFile : kDemoModuleFiles)
-    if (!WriteModuleFile(DemoSystemFile(project, pszFile), project.GetVersion(), 0, nullptr, project)) return FALSE;
+    if (!WriteModuleFile(DemoSystemFile(project, pszFile), project.GetVersion(), 0, ContentWriterOf(pszFile)))
+      return FALSE;
   return WriteModuleFile(DemoSystemFile(project, u"project.cmp"), project.GetVersion(), project.dwStampWord,
-                         WriteProjectCmpContent, project);
+                         [&project](CArchive& ar) { WriteProjectCmpContent(project, ar); });
 }

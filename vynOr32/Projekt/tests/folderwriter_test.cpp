@@ -75,3 +75,34 @@ TEST(ProjectFolderWriter, SettingsAndFoldersAreWritten) {
                              "vynor/custom/drivers", "vynor/custom/log", "vynor/custom/additional", "kestrin"})
     EXPECT_TRUE(std::filesystem::is_directory(root.at(std::string("P1/RT/FILES/") + folder))) << folder;
 }
+
+namespace {
+
+constexpr char kFonts[] = "fonts", kVariables[] = "variables";
+DWORD g_fontMarkRead = 0;
+
+}  // namespace
+
+TEST(ProjectFolderWriter, TheModulesOfTheBuildWriteTheirContentAndTheLoaderReadsIt) {
+  RegistryScope registry;
+  CProjektModules& m = GetProjektModules();
+  Record<CSchriften, CProjekt, kFonts>(m.fonts);
+  m.fonts.pfnWriteNewRecord = [](CArchive& ar) { ar << static_cast<DWORD>(0xF0F0F0F0); };
+  m.fonts.pfnSerialize = [](CSchriften&, CArchive& ar) { ar >> g_fontMarkRead; };
+  Record<CVarVerw, CProjekt, kVariables>(m.variables);
+  m.variables.pfnWriteNewContent = [](CArchive& ar) { ar << static_cast<WORD>(0xABCD); };
+  RTRoot root;
+  const CDemoProject demo = RTRoot::Demo();
+  ASSERT_TRUE(WriteProjectFolder(demo));
+  EXPECT_EQ(FileOf(root.File(demo, "variables.cmp")), (Header(6500, 0) + Bytes{0xCD, 0xAB}));
+  const Bytes project = FileOf(root.File(demo, "project.cmp"));
+  ASSERT_GT(project.size(), 72u);
+  const Bytes fontsThenTag = {0xF0, 0xF0, 0xF0, 0xF0, 0x64, 0x19, 0x04, 0x00};
+  EXPECT_EQ(Bytes(project.begin() + 64, project.begin() + 72), fontsThenTag);
+
+  auto projekt = root.Make(demo, false);
+  g_fontMarkRead = 0;
+  ASSERT_TRUE(LoadAsApplication(*projekt));
+  EXPECT_EQ(g_fontMarkRead, 0xF0F0F0F0u);
+  EXPECT_EQ(Utf8(projekt->GetStartScreen()), "Start");
+}

@@ -75,6 +75,9 @@ struct CModuleEntry {
   void (*pfnStop)(P& projekt, T& module) = nullptr;
   // The work once per blink period of the project's timer.
   void (*pfnPeriodic)(P& projekt, T& module) = nullptr;
+  // The content of the module's file in a new project, after the header; the project folder
+  // writer writes it, so that a written folder loads in every build.
+  void (*pfnWriteNewContent)(CArchive& ar) = nullptr;
 
   BOOL IsPresent() const { return pfnCreate != nullptr; }
 };

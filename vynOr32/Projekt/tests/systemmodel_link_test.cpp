@@ -82,10 +82,11 @@ class CPlantObject : public CObject, public CPropBase {
   static CPropStatic m_cStatic;
   QV_CMemFile m_groups;
   CProjekt* m_pProjekt = nullptr;
+  tagPropError m_refuse = PROP_OK;
   void GetGroups(QV_CMemFile& file, CPropParam*, int&) { file.Assign(&m_groups); }
   tagPropError SetGroups(QV_CMemFile& file, int) {
-    m_groups.Assign(&file);
-    return PROP_OK;
+    if (m_refuse == PROP_OK) m_groups.Assign(&file);
+    return m_refuse;
   }
   CObject* GetThis() override { return this; }
   CPropStatic* GetPropStatic() override { return &m_cStatic; }
@@ -186,6 +187,9 @@ TEST_F(SystemModelLink, AFilterSetThroughItsPropertyMatchesTheObjectsOfItsGroups
     inGroupA.FindPropById(PROPID_SYSTEMMODELGROUP)->SetText(&inGroupA, CString(kText2) + u";no guid");
   }
   ASSERT_EQ(PropSetByName(&inGroupB, u"SystemModelGroup", COleVariant(CString(kText1))), PROP_OK);
+  outside.m_refuse = PROP_OUTOFLIMITS;
+  EXPECT_EQ(PropSetByName(&outside, u"SystemModelGroup", COleVariant(CString(kText1))), PROP_OUTOFLIMITS);
+  EXPECT_EQ(outside.m_groups.GetLength(), 0u);
 
   CSystemModelFilter filter;
   filter.SetProjekt(&m_projekt);

@@ -82,10 +82,11 @@ class CPlantObject : public CObject, public CPropBase {
   static CPropStatic m_cStatic;
   QV_CMemFile m_groups;
   CProjekt* m_pProjekt = nullptr;
+  tagPropError m_refuse = PROP_OK;
   void GetGroups(QV_CMemFile& file, CPropParam*, int&) { file.Assign(&m_groups); }
   tagPropError SetGroups(QV_CMemFile& file, int) {
-    m_groups.Assign(&file);
-    return PROP_OK;
+    if (m_refuse == PROP_OK) m_groups.Assign(&file);
+    return m_refuse;
   }
   CObject* GetThis() override { return this; }
   CPropStatic* GetPropStatic() override { return &m_cStatic; }
@@ -147,10 +148,12 @@ TEST(SystemModelGroupLink, StoredFormsAreByteExact) {
 }
 
 TEST(SystemModelGroupLink, DamagedListsRaiseTheArchiveException) {
-  for (size_t nCut = 1; nCut < kListOfTwo.size(); nCut += 5) {
-    const Bytes cut(kListOfTwo.begin(), kListOfTwo.end() - static_cast<long>(nCut));
-    CSystemModelGroupLinkList links;
-    EXPECT_TRUE(Throws<CArchiveException>([&] { Load(cut, [&](CArchive& ar) { links.Serialize(ar); }); })) << nCut;
+  const Bytes filterBytes = Bytes{0x64, 0x19, 0x00, 0x00, 0x01, 0x00} + kListOfTwo;
+  for (size_t nLength = 0; nLength < filterBytes.size(); ++nLength) {
+    const Bytes cut(filterBytes.begin(), filterBytes.begin() + static_cast<long>(nLength));
+    CSystemModelFilter filter;
+    EXPECT_TRUE(Throws<CArchiveException>([&] { Load(cut, [&](CArchive& ar) { filter.Serialize(ar); }); }))
+        << nLength;
   }
   // One item of a class that is no link.
   Bytes otherClass = Bytes{0x01, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x0E, 0x00};
@@ -186,6 +189,9 @@ TEST_F(SystemModelLink, AFilterSetThroughItsPropertyMatchesTheObjectsOfItsGroups
     inGroupA.FindPropById(PROPID_SYSTEMMODELGROUP)->SetText(&inGroupA, CString(kText2) + u";no guid");
   }
   ASSERT_EQ(PropSetByName(&inGroupB, u"SystemModelGroup", COleVariant(CString(kText1))), PROP_OK);
+  outside.m_refuse = PROP_OUTOFLIMITS;
+  EXPECT_EQ(PropSetByName(&outside, u"SystemModelGroup", COleVariant(CString(kText1))), PROP_OUTOFLIMITS);
+  EXPECT_EQ(outside.m_groups.GetLength(), 0u);
 
   CSystemModelFilter filter;
   filter.SetProjekt(&m_projekt);

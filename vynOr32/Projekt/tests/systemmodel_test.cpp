@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "../../../diagclient/tests/LogTestTransport.h"
 #include "../../Prop/tests/prop_test_support.h"
+#include "qvtools/QV_ErrorLog.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/SystemModel.h"
 
@@ -99,21 +101,39 @@ TEST_F(SystemModel, TheFirstModelWithAGuidGivesItsPath) {
   EXPECT_FALSE(m_manager.RemoveModel(nullptr));
 }
 
-TEST_F(SystemModel, GroupsNestedBeyondSixtyFourLevelsAreSkipped) {
-  std::string xml = "<M><Name>Deep</Name><GUID>11111111-2222-3333-4444-555555555555</GUID><Groups>";
-  const int nLevels = 70;
+namespace {
+
+// Groups nLevels deep, twice side by side.
+std::string DeepModelXml(int nLevels) {
+  std::string chain;
   for (int i = 1; i <= nLevels; ++i)
-    xml += "<G><Name>L" + std::to_string(i) + "</Name><GUID>11111111-2222-3333-4444-555555555555</GUID><ChildGroups>";
-  for (int i = 1; i <= nLevels; ++i) xml += "</ChildGroups></G>";
-  xml += "</Groups></M>";
-  Load(xml.c_str());
-  int nDepth = 0;
-  const CSystemModelGroupList* pList = m_manager.GetModel(0);
-  while (pList->GetCount() > 0) {
-    pList = pList->GetAt(0);
-    ++nDepth;
+    chain += "<G><Name>L" + std::to_string(i) + "</Name><GUID>11111111-2222-3333-4444-555555555555</GUID><ChildGroups>";
+  for (int i = 1; i <= nLevels; ++i) chain += "</ChildGroups></G>";
+  return "<M><Name>Deep</Name><GUID>11111111-2222-3333-4444-555555555555</GUID><Groups>" + chain + chain +
+         "</Groups></M>";
+}
+
+}  // namespace
+
+TEST_F(SystemModel, GroupsNestedBeyondSixtyFourLevelsAreSkippedWithOneRecordPerLoad) {
+  TestSinkSetup setup({{0, LOG_ERROR}, {1, 0xFF}});
+  ASSERT_TRUE(setup.started);
+  Load(DeepModelXml(70).c_str());
+  Load(DeepModelXml(64).c_str());
+  Load(DeepModelXml(70).c_str());
+  for (INT_PTR nModel : {0, 1}) {
+    int nDepth = 0;
+    const CSystemModelGroupList* pList = m_manager.GetModel(nModel);
+    while (pList->GetCount() > 0) {
+      pList = pList->GetAt(0);
+      ++nDepth;
+    }
+    EXPECT_EQ(nDepth, SYSTEMMODEL_MAX_XML_LEVEL);
   }
-  EXPECT_EQ(nDepth, SYSTEMMODEL_MAX_XML_LEVEL);
+  // The records leave in order: once the marker has arrived, every error record has.
+  c_toolsLogNetError(u"marker");
+  ASSERT_EQ(setup.pTransport->WaitForRecords(1, 1).size(), 1u);
+  EXPECT_EQ(TestTransport::OfModul(setup.pTransport->Records(), 0).size(), 2u);
 }
 
 TEST_F(SystemModel, DefaultNamesAreUniqueAmongSiblingsUpToAThousand) {

@@ -138,6 +138,10 @@ struct NetState {
   CString known;
   int armed = 0;
   std::vector<std::string> sent;
+  // The fetch of the project files: what was queued and asked, its answer, and what it does.
+  std::vector<std::string> fetches;
+  BOOL fetchResult = TRUE;
+  std::function<void()> onFetch;
 };
 inline NetState g_net;
 
@@ -156,6 +160,14 @@ inline void RecordNetwork() {
   net.pfnPartnerName = [](QV_CNetSystem&) { return g_net.partner; };
   net.pfnIsComputerKnown = [](QV_CNetSystem&, LPCWSTR pszName) -> BOOL { return g_net.known == pszName; };
   net.pfnArmServerTimeout = [](QV_CNetSystem&) { ++g_net.armed; };
+  net.pfnAddLoadFile = [](QV_CNetSystem&, LPCWSTR pszPattern, LPCWSTR pszFolder) {
+    g_net.fetches.push_back("queue " + vyn::Utf16ToUtf8(pszPattern) + " in " + vyn::Utf16ToUtf8(pszFolder));
+  };
+  net.pfnLoadFilesFromServer = [](QV_CNetSystem&, WORD wModule, BOOL, BOOL) {
+    g_net.fetches.push_back("load " + std::to_string(wModule));
+    if (g_net.onFetch) g_net.onFetch();
+    return g_net.fetchResult;
+  };
   net.pfnSend = [](QV_CNetProjectAdviseSink&, LPCWSTR pszTarget, WORD, CObject*, int, DWORD) {
     g_net.sent.push_back(vyn::Utf16ToUtf8(pszTarget));
     return TRUE;

@@ -233,7 +233,12 @@ TEST(ProjektRTNetwork, SendsFollowTheRoleAndTheState) {
        {"X9"}, 0},
   };
   for (const Case& c : cases) {
-    g_net = NetState{c.role, c.state, c.dataServerStandby, c.partner, u"K1", 0, {}};
+    g_net = {};
+    g_net.role = c.role;
+    g_net.state = c.state;
+    g_net.dataServerStandby = c.dataServerStandby;
+    g_net.partner = c.partner;
+    g_net.known = u"K1";
     EXPECT_EQ(c.send(*projekt), c.sent.empty() ? FALSE : TRUE) << c.what;
     EXPECT_EQ(g_net.sent, c.sent) << c.what;
     EXPECT_EQ(g_net.armed, c.armed) << c.what;

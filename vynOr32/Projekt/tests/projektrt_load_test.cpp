@@ -133,27 +133,10 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProc(hwnd, msg, wp, lp);
 }
 
-// A top-level main window of its own class on the headless display.
-class MainWindow {
+// The main window of these tests.
+class MainWindow : public TestMainWindow {
  public:
-  MainWindow() {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = MainWndProc;
-    wc.lpszClassName = u"ProjektRTMain";
-    RegisterClass(&wc);
-    g_mainLog = {};
-    m_wnd.Attach(CreateWindowEx(0, u"ProjektRTMain", u"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
-                                nullptr, nullptr));
-  }
-  ~MainWindow() {
-    DestroyWindow(m_wnd.Detach());
-    UnregisterClass(u"ProjektRTMain", nullptr);
-  }
-  CWnd& wnd() { return m_wnd; }
-
- private:
-  Display m_display;
-  CWnd m_wnd;
+  MainWindow() : TestMainWindow(u"ProjektRTMain", MainWndProc) { g_mainLog = {}; }
 };
 
 }  // namespace

@@ -28,20 +28,10 @@ LRESULT CALLBACK NetMainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 class Application {
  public:
   Application() {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = NetMainProc;
-    wc.lpszClassName = u"ProjektRTNetMain";
-    RegisterClass(&wc);
     g_main = {};
-    m_wnd.Attach(CreateWindowEx(0, u"ProjektRTNetMain", u"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
-                                nullptr, nullptr, nullptr));
-    m_app.m_pMainWnd = &m_wnd;
+    m_app.m_pMainWnd = &m_main.wnd();
   }
-  ~Application() {
-    m_app.m_pMainWnd = nullptr;
-    DestroyWindow(m_wnd.Detach());
-    UnregisterClass(u"ProjektRTNetMain", nullptr);
-  }
+  ~Application() { m_app.m_pMainWnd = nullptr; }
   std::vector<UINT> Posted() {
     MSG msg;
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
@@ -49,9 +39,8 @@ class Application {
   }
 
  private:
-  Display m_display;
+  TestMainWindow m_main{u"ProjektRTNetMain", NetMainProc};
   CWinApp m_app{u"nettest"};
-  CWnd m_wnd;
 };
 
 CDemoProject NetProject(std::vector<std::tuple<CString, CString, CString>> more = {}) {

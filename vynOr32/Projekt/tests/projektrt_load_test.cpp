@@ -207,3 +207,32 @@ TEST(ProjektRTMainWindow, TheCursorSettingGivesTheClassCursorsAndTheStartScreenF
     EXPECT_EQ(g_mainLog.startScreen, u"Start");
   }
 }
+
+TEST(ProjektRTLoad, TheProjectFileLoaderSeesRewrittenFilesAndChangedSettings) {
+  RTRoot root;
+  const CDemoProject demo = RTRoot::Demo();
+  auto projekt = root.Make(demo);
+  ASSERT_TRUE(LoadAsApplication(*projekt));
+  CProjektDateiCompile& loader = *projekt->GetProjektDatei();
+  EXPECT_FALSE(loader.IsChanged(ProjektDir::System));
+
+  const std::filesystem::path ini = root.File(demo, "project.ini");
+  std::filesystem::last_write_time(ini, std::filesystem::last_write_time(ini) + std::chrono::seconds(10));
+  EXPECT_TRUE(loader.IsChanged(ProjektDir::System));
+  EXPECT_TRUE(loader.TakeIniTime());
+  EXPECT_FALSE(loader.IsChanged(ProjektDir::System));
+
+  const std::string cmp = "P1/RT/FILES/vynor/system/project.cmp";
+  std::string bytes = root.read(cmp);
+  root.write(cmp, bytes);  // the same stamp again
+  EXPECT_FALSE(loader.IsChanged(ProjektDir::System));
+  bytes[8] = 2;  // the save counter of a later save
+  root.write(cmp, bytes);
+  EXPECT_TRUE(loader.IsChanged(ProjektDir::System));
+
+  const CTime remembered = loader.GetIniTime();
+  std::filesystem::remove(ini);
+  EXPECT_TRUE(loader.IsChanged(ProjektDir::System));
+  EXPECT_FALSE(loader.TakeIniTime());
+  EXPECT_EQ(loader.GetIniTime(), remembered);
+}

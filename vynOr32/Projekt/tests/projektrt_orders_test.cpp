@@ -263,3 +263,25 @@ TEST(ProjektRTNetwork, AServerSettingWithoutNetworkModuleRunsAloneWithOneRecord)
                           [](const std::string& line) { return line.find("no network module") != std::string::npos; }),
             1);
 }
+
+TEST(ProjektRTOrders, StartAndPrepareExitCallTheirModulesInOrder) {
+  RegistryScope registry;
+  RecordEveryModule();
+  CProjektModules& m = GetProjektModules();
+  m.archives.pfnIsReady = [](CArchivVerw&) -> BOOL { return TRUE; };
+  m.alarm.pfnCreateStatusLine = [](CProjektRT&, CWnd* pParent) {
+    Calls().push_back(pParent ? "statusLine.create" : "statusLine.create without parent");
+    return static_cast<CAlarmStatusLine*>(nullptr);
+  };
+  m.alarm.pfnSetStatusLine = [](CDlgAlarm& alarm, CAlarmStatusLine*) { Calls().push_back(Of(alarm).name + ".line"); };
+  RTRoot root;
+  auto projekt = root.Make(RTRoot::Demo());
+  CProjektListe::Get().SetStartProjekt(projekt.get());
+  ASSERT_TRUE(LoadAsApplication(*projekt));
+  Calls().clear();
+  projekt->StartWithMainWindow(nullptr);
+  EXPECT_EQ(Calls(), (Names{"archives.start", "allocations.start", "statusLine.create without parent", "alarm.line"}));
+  Calls().clear();
+  projekt->PrepareExit();
+  EXPECT_EQ(Calls(), (Names{"archives.stop", "allocations.stop"}));
+}

@@ -9,8 +9,9 @@
 #include "vynor/Prop/PropServices.h"
 
 IMPLEMENT_DYNAMIC(CSystemModelGroupList, CObject)
-IMPLEMENT_DYNAMIC(CSystemModel, CSystemModelGroupList)
-IMPLEMENT_DYNAMIC(CSystemModelGroup, CSystemModelGroupList)
+IMPLEMENT_DYNAMIC(CSystemModelNode, CSystemModelGroupList)
+IMPLEMENT_DYNAMIC(CSystemModel, CSystemModelNode)
+IMPLEMENT_DYNAMIC(CSystemModelGroup, CSystemModelNode)
 IMPLEMENT_DYNAMIC(CSystemModelManager, CObject)
 IMPLEMENT_DYNAMIC(CGroupEntryProp, CObject)
 
@@ -47,6 +48,24 @@ CString UniqueName(UINT nFormatId, const std::function<bool(const CString&)>& ta
   return CString();
 }
 
+template <class T>
+T* ElementAt(const CList<T*, T*>& list, INT_PTR nIndex) {
+  POSITION pos = nIndex >= 0 ? list.FindIndex(nIndex) : nullptr;
+  return pos ? list.GetAt(pos) : nullptr;
+}
+
+// A list property's node: the number of nodes for a negative index, else the node there.
+template <class T>
+void ListNode(const CList<T*, T*>& list, LONG nIndex, DWORD& dwState, CPropBase*& pSub) {
+  pSub = nullptr;
+  if (nIndex < 0) {
+    dwState = static_cast<DWORD>(list.GetCount());
+    return;
+  }
+  dwState = 0;
+  pSub = ElementAt(list, nIndex);
+}
+
 CString ElementText(const TiXmlElement* pElement) {
   const char* pszText = pElement->GetText();
   return pszText ? CString(CStringA(pszText)) : CString();
@@ -70,25 +89,11 @@ CGuid NewIdentity() {
   return identity;
 }
 
-// Marks the project's manager modified: models and groups forward their modification there.
-void MarkManager(CProjekt* pProjekt, bool bModified) {
-  if (CSystemModelManager* pManager = GetPropServices(pProjekt)->GetSystemModelManager(pProjekt))
-    pManager->SetModified(bModified);
-}
-
-tagPropError RenameTo(CString& strName, const CString& strNew) {
-  if (strNew != strName) strName = strNew;
-  return PROP_OK;
-}
-
 }  // namespace
 
 // ---- CSystemModelGroupList ----
 
-CSystemModelGroup* CSystemModelGroupList::GetAt(INT_PTR nIndex) const {
-  POSITION pos = nIndex >= 0 ? m_groups.FindIndex(nIndex) : nullptr;
-  return pos ? m_groups.GetAt(pos) : nullptr;
-}
+CSystemModelGroup* CSystemModelGroupList::GetAt(INT_PTR nIndex) const { return ElementAt(m_groups, nIndex); }
 
 CSystemModelGroup* CSystemModelGroupList::FindByName(const CString& strName) const {
   for (POSITION pos = m_groups.GetHeadPosition(); pos != nullptr;) {
@@ -216,13 +221,7 @@ void CSystemModelGroupList::CopyGroups(const CSystemModelGroupList& source, CSys
 }
 
 void CSystemModelGroupList::GetGroupNode(LONG nIndex, DWORD& dwState, CPropBase*& pSub) const {
-  pSub = nullptr;
-  if (nIndex < 0) {
-    dwState = static_cast<DWORD>(GetCount());
-    return;
-  }
-  dwState = 0;
-  pSub = GetAt(nIndex);
+  ListNode(m_groups, nIndex, dwState, pSub);
 }
 
 CSystemModelGroup* CSystemModelGroupList::AddNewGroup(CSystemModel* pModel, CSystemModelGroup* pParent) {
@@ -232,29 +231,39 @@ CSystemModelGroup* CSystemModelGroupList::AddNewGroup(CSystemModel* pModel, CSys
   return pGroup;
 }
 
-// ---- CSystemModel ----
+// ---- CSystemModelNode ----
 
-CSystemModel::CSystemModel(CProjekt* pProjekt, const CGuid& identity, const CString& strName)
+CSystemModelNode::CSystemModelNode(CProjekt* pProjekt, const CGuid& identity, const CString& strName)
     : m_projekt(pProjekt), m_strName(strName) {
   m_identity.SetGuid(identity.GetGuid());
 }
+
+tagPropError CSystemModelNode::SetNameProp(const CString& strName, int) {
+  if (strName != m_strName) m_strName = strName;
+  return PROP_OK;
+}
+
+void CSystemModelNode::SetModified(bool bModified) {
+  CProjekt* pProjekt = GetProjekt();
+  if (CSystemModelManager* pManager = GetPropServices(pProjekt)->GetSystemModelManager(pProjekt))
+    pManager->SetModified(bModified);
+}
+
+tagPropError CSystemModelNode::AddGroupBelow(CSystemModel* pModel, CSystemModelGroup* pParent, DWORD& dwState,
+                                             CPropBase*& pSub) {
+  pSub = AddNewGroup(pModel, pParent);
+  SetModified(true);
+  dwState = 0;
+  return PROP_OK;
+}
+
+// ---- CSystemModel ----
 
 void CSystemModel::LoadGroupsFromXml(TiXmlElement* pGroups) {
   XmlLoad load;
   for (TiXmlElement* pGroup = pGroups->FirstChildElement(); pGroup != nullptr; pGroup = pGroup->NextSiblingElement())
     LoadGroupLevel(pGroup, this, nullptr, 1, load);
 }
-
-tagPropError CSystemModel::SetNameProp(const CString& strName, int) { return RenameTo(m_strName, strName); }
-
-tagPropError CSystemModel::AddGroupProp(LONG, DWORD& dwState, CPropBase*& pSub) {
-  pSub = AddNewGroup(this, nullptr);
-  SetModified(true);
-  dwState = 0;
-  return PROP_OK;
-}
-
-void CSystemModel::SetModified(bool bModified) { MarkManager(GetProjekt(), bModified); }
 
 void CSystemModel::InitPropEntries(CPropStatic* pInfo, int) {
   pInfo->AddEntry(new CPropEntryZT_KNOTEN(u"GRP_General", PROPID_MODEL_GENERAL, PROP_NO_GROUP, 0x1));
@@ -270,27 +279,10 @@ void CSystemModel::InitPropEntries(CPropStatic* pInfo, int) {
 
 // ---- CSystemModelGroup ----
 
-CSystemModelGroup::CSystemModelGroup(CProjekt* pProjekt, const CGuid& identity, const CString& strName,
-                                     CSystemModel* pModel, CSystemModelGroup* pParent)
-    : m_projekt(pProjekt), m_strName(strName), m_pParent(pParent), m_pModel(pModel) {
-  m_identity.SetGuid(identity.GetGuid());
-}
-
 CString CSystemModelGroup::GetFullName() const {
   CString strPrefix = m_pParent ? m_pParent->GetFullName() : (m_pModel ? m_pModel->GetName() : CString());
-  return strPrefix + u"." + m_strName;
+  return strPrefix + u"." + GetName();
 }
-
-tagPropError CSystemModelGroup::SetNameProp(const CString& strName, int) { return RenameTo(m_strName, strName); }
-
-tagPropError CSystemModelGroup::AddGroupProp(LONG, DWORD& dwState, CPropBase*& pSub) {
-  pSub = AddNewGroup(m_pModel, this);
-  SetModified(true);
-  dwState = 0;
-  return PROP_OK;
-}
-
-void CSystemModelGroup::SetModified(bool bModified) { MarkManager(GetProjekt(), bModified); }
 
 void CSystemModelGroup::InitPropEntries(CPropStatic* pInfo, int) {
   pInfo->AddEntry(new CPropEntryZT_KNOTEN(u"GRP_General", PROPID_GROUP_GENERAL, PROP_NO_GROUP, 0x1));
@@ -360,19 +352,10 @@ CString CSystemModelManager::MakeUniqueName() const {
   });
 }
 
-CSystemModel* CSystemModelManager::GetModel(INT_PTR nIndex) const {
-  POSITION pos = nIndex >= 0 ? m_models.FindIndex(nIndex) : nullptr;
-  return pos ? m_models.GetAt(pos) : nullptr;
-}
+CSystemModel* CSystemModelManager::GetModel(INT_PTR nIndex) const { return ElementAt(m_models, nIndex); }
 
 void CSystemModelManager::GetModelsProp(LONG nIndex, DWORD& dwState, CPropBase*& pSub, CPropParam*) {
-  pSub = nullptr;
-  if (nIndex < 0) {
-    dwState = static_cast<DWORD>(GetModelCount());
-    return;
-  }
-  dwState = 0;
-  pSub = GetModel(nIndex);
+  ListNode(m_models, nIndex, dwState, pSub);
 }
 
 tagPropError CSystemModelManager::AddModelProp(LONG, DWORD& dwState, CPropBase*& pSub) {

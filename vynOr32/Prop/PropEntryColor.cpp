@@ -19,10 +19,6 @@ constexpr LONG kTextGap = 5;
 
 bool IsRgb(DWORD dwColor) { return (dwColor & (PROP_COLOR_AUTOMATIC | PROP_COLOR_PALETTE)) == 0; }
 
-DWORD SwapRedBlue(DWORD dwColor) {
-  return (dwColor & 0xFF00FF00) | ((dwColor & 0xFF) << 16) | ((dwColor >> 16) & 0xFF);
-}
-
 void Deflate(RECT& rc, LONG n) {
   rc.left += n;
   rc.top += n;
@@ -34,12 +30,12 @@ void Deflate(RECT& rc, LONG n) {
 
 void CPropEntryZT_COLOR::GetText(CPropBase* pHolder, CString& strText) {
   const DWORD dwColor = ReadValue(pHolder, 0);
-  strText.Format(u"%06X", IsRgb(dwColor) ? SwapRedBlue(dwColor) : dwColor);
+  strText.Format(u"%06X", IsRgb(dwColor) ? PropSwapRedBlue(dwColor) : dwColor);
 }
 
 DWORD CPropEntryZT_COLOR::ParseText(const CString& strText) {
   const DWORD dwColor = wcstoul(strText.GetString(), nullptr, 16);
-  return IsRgb(dwColor) ? SwapRedBlue(dwColor) : dwColor;
+  return IsRgb(dwColor) ? PropSwapRedBlue(dwColor) : dwColor;
 }
 
 void CPropEntryZT_COLOR::GetDisplayText(CPropBase* pHolder, CString& strText) {

@@ -17,10 +17,6 @@ IPropProjectServices& NoServices() {
   return services;
 }
 
-DWORD SwapRedBlue(DWORD dwColor) {
-  return (dwColor & 0xFF00FF00) | ((dwColor & 0xFF) << 16) | ((dwColor >> 16) & 0xFF);
-}
-
 }  // namespace
 
 IPropProjectServices* GetPropServices(CProjekt* pProjekt) {
@@ -44,7 +40,7 @@ COLORREF GetRGBValue(CProjekt* pProjekt, DWORD dwColor) {
 
 void GetColorText(CString& strText, CProjekt* pProjekt, DWORD dwColor) {
   if ((dwColor & kPaletteBit) == 0) {
-    strText.Format(u"#%.6X", SwapRedBlue(dwColor));
+    strText.Format(u"#%.6X", PropSwapRedBlue(dwColor));
     return;
   }
   const DWORD dwIndex = dwColor & 0xFFFFFF;

@@ -11,18 +11,6 @@ using namespace proptest;
 
 namespace {
 
-CString Text(CTestHolder& holder, DWORD dwId) {
-  CString text;
-  Entry(holder, dwId)->GetText(&holder, text);
-  return text;
-}
-
-CString DisplayText(CTestHolder& holder, DWORD dwId) {
-  CString text;
-  Entry(holder, dwId)->GetDisplayText(&holder, text);
-  return text;
-}
-
 VARIANT Number(double d) {
   VARIANT var;
   var.vt = VT_R8;

@@ -109,18 +109,6 @@ class CSpecialHolder : public CTestHolder {
 };
 CPropStatic CSpecialHolder::m_cStatic(u"CSpecialHolder");
 
-CString Text(CSpecialHolder& holder, DWORD dwId) {
-  CString text;
-  Entry(holder, dwId)->GetText(&holder, text);
-  return text;
-}
-
-CString DisplayText(CSpecialHolder& holder, DWORD dwId) {
-  CString text;
-  Entry(holder, dwId)->GetDisplayText(&holder, text);
-  return text;
-}
-
 void SetText(CSpecialHolder& holder, DWORD dwId, const char16_t* pszText) {
   Entry(holder, dwId)->SetText(&holder, pszText);
 }

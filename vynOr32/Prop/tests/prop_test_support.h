@@ -146,6 +146,38 @@ E* Entry(CPropBase& holder, DWORD dwId) {
   return dynamic_cast<E*>(holder.FindPropById(dwId));
 }
 
+inline CString Text(CPropBase& holder, DWORD dwId) {
+  CString text;
+  Entry(holder, dwId)->GetText(&holder, text);
+  return text;
+}
+
+inline CString DisplayText(CPropBase& holder, DWORD dwId) {
+  CString text;
+  Entry(holder, dwId)->GetDisplayText(&holder, text);
+  return text;
+}
+
+// The value in the table under the key; false when there is none.
+template <class K, class V>
+bool FindIn(const std::map<K, V>& table, const K& key, V& value) {
+  auto it = table.find(key);
+  if (it == table.end()) return false;
+  value = it->second;
+  return true;
+}
+
+// The key of the first value equal to the given one; false when there is none.
+template <class K, class V>
+bool FindKeyOf(const std::map<K, V>& table, const V& value, K& key) {
+  for (const auto& [k, v] : table)
+    if (v == value) {
+      key = k;
+      return true;
+    }
+  return false;
+}
+
 
 namespace detail {
 
@@ -185,49 +217,33 @@ inline TestServices::~TestServices() {
 }
 
 inline bool TestServices::FindFontName(CProjekt*, WORD wNumber, CString& strName) {
-  auto it = m_fonts.find(wNumber);
-  if (it == m_fonts.end()) return false;
-  strName = it->second;
-  return true;
+  return FindIn(m_fonts, wNumber, strName);
 }
 
 inline bool TestServices::FindFontNumber(CProjekt*, const CString& strName, WORD& wNumber) {
-  for (const auto& [number, name] : m_fonts)
-    if (name == strName) {
-      wNumber = number;
-      return true;
-    }
-  return false;
+  return FindKeyOf(m_fonts, strName, wNumber);
 }
 
 inline bool TestServices::GetPaletteColorName(CProjekt*, DWORD dwIndex, CString& strName) {
-  auto it = m_palette.find(dwIndex);
-  if (it == m_palette.end()) return false;
-  strName = it->second.strName;
+  PaletteColor color;
+  if (!FindIn(m_palette, dwIndex, color)) return false;
+  strName = color.strName;
   return true;
 }
 
-inline bool TestServices::GetPaletteColor(CProjekt*, DWORD dwIndex, COLORREF& color) {
-  auto it = m_palette.find(dwIndex);
-  if (it == m_palette.end()) return false;
-  color = it->second.color;
+inline bool TestServices::GetPaletteColor(CProjekt*, DWORD dwIndex, COLORREF& rgb) {
+  PaletteColor color;
+  if (!FindIn(m_palette, dwIndex, color)) return false;
+  rgb = color.color;
   return true;
 }
 
 inline bool TestServices::FindReaMaName(CProjekt*, DWORD dwNumber, CString& strName) {
-  auto it = m_reactionMatrices.find(dwNumber);
-  if (it == m_reactionMatrices.end()) return false;
-  strName = it->second;
-  return true;
+  return FindIn(m_reactionMatrices, dwNumber, strName);
 }
 
 inline bool TestServices::FindReaMaNumber(CProjekt*, const CString& strName, DWORD& dwNumber) {
-  for (const auto& [number, name] : m_reactionMatrices)
-    if (name == strName) {
-      dwNumber = number;
-      return true;
-    }
-  return false;
+  return FindKeyOf(m_reactionMatrices, strName, dwNumber);
 }
 
 // ---- CTestHolder ----

@@ -77,13 +77,53 @@ class CSystemModelGroupList : public CObject {
   CList<CSystemModelGroup*, CSystemModelGroup*> m_groups;
 };
 
-class CSystemModel : public CSystemModelGroupList, public CPropBase {
+// What models and groups share: the project, the identity, the name, the list of groups
+// below and the property part, whose modification marks the project's manager.
+class CSystemModelNode : public CSystemModelGroupList, public CPropBase {
+  DECLARE_DYNAMIC(CSystemModelNode)
+
+ public:
+  // Takes the identity's GUID (its text regenerated in lower case).
+  CSystemModelNode(CProjekt* pProjekt, const CGuid& identity, const CString& strName);
+
+  const CString& GetName() const { return m_strName; }
+  void SetName(const CString& strName) { m_strName = strName; }
+  const CGuid& GetIdentity() const { return m_identity; }
+  CProjekt* GetProjekt() const { return m_projekt.GetProjekt(); }
+
+  // Property accessors; writing the name leaves the node unmarked.
+  void GetNameProp(CString& strName, CPropParam*, int&) { strName = m_strName; }
+  tagPropError SetNameProp(const CString& strName, int);
+  void GetGroupsProp(LONG nIndex, DWORD& dwState, CPropBase*& pSub, CPropParam*) { GetGroupNode(nIndex, dwState, pSub); }
+
+  CObject* GetThis() override { return this; }
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
+  CProjekt* GetPropProject() const override { return GetProjekt(); }
+  CString GetPropDisplayName() override { return m_strName; }
+  // Marks the project's manager, not the node.
+  void SetModified(bool bModified) override;
+
+ protected:
+  // Appends a new group below this node, as the node's group property does, and marks the
+  // manager.
+  tagPropError AddGroupBelow(CSystemModel* pModel, CSystemModelGroup* pParent, DWORD& dwState, CPropBase*& pSub);
+
+ private:
+  CProjektPtr m_projekt;
+  CGuid m_identity;
+  CString m_strName;
+};
+
+class CSystemModel : public CSystemModelNode {
   DECLARE_DYNAMIC(CSystemModel)
 
  public:
-  CSystemModel() = default;
-  // Takes the identity's GUID (its text regenerated in lower case).
-  CSystemModel(CProjekt* pProjekt, const CGuid& identity, const CString& strName);
+  CSystemModel() : CSystemModel(nullptr, CGuid(), CString()) {}
+  CSystemModel(CProjekt* pProjekt, const CGuid& identity, const CString& strName)
+      : CSystemModelNode(pProjekt, identity, strName) {}
 
   static CPropBase* CreatePropBase() { return new CSystemModel; }
 
@@ -92,46 +132,24 @@ class CSystemModel : public CSystemModelGroupList, public CPropBase {
   void DeleteAllGroups() { DeleteGroups(); }
   void CopyGroupsFrom(const CSystemModelGroupList& source) { CopyGroups(source, this, nullptr); }
 
-  const CString& GetName() const { return m_strName; }
-  void SetName(const CString& strName) { m_strName = strName; }
-  const CGuid& GetIdentity() const { return m_identity; }
-  CProjekt* GetProjekt() const { return m_projekt.GetProjekt(); }
+  void GetGuidProp(CString& strGuid, CPropParam*, int&) { strGuid = GetIdentity().GetText(); }
+  tagPropError AddGroupProp(LONG, DWORD& dwState, CPropBase*& pSub) { return AddGroupBelow(this, nullptr, dwState, pSub); }
 
-  // Property accessors.
-  void GetNameProp(CString& strName, CPropParam*, int&) { strName = m_strName; }
-  tagPropError SetNameProp(const CString& strName, int);
-  void GetGuidProp(CString& strGuid, CPropParam*, int&) { strGuid = m_identity.GetText(); }
-  void GetGroupsProp(LONG nIndex, DWORD& dwState, CPropBase*& pSub, CPropParam*) { GetGroupNode(nIndex, dwState, pSub); }
-  tagPropError AddGroupProp(LONG nIndex, DWORD& dwState, CPropBase*& pSub);
-
-  CObject* GetThis() override { return this; }
-  bool DelProperty(DWORD dwId) override {
-    RemoveProp(dwId);
-    return true;
-  }
   void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
   void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CSystemModel"); }
-  CProjekt* GetPropProject() const override { return GetProjekt(); }
   CPropStatic* GetPropStatic() override { return &m_cStatic; }
-  CString GetPropDisplayName() override { return m_strName; }
-  // Marks the project's manager, not the model.
-  void SetModified(bool bModified) override;
 
   static CPropStatic m_cStatic;
-
- private:
-  CProjektPtr m_projekt;
-  CGuid m_identity;
-  CString m_strName;
 };
 
-class CSystemModelGroup : public CSystemModelGroupList, public CPropBase {
+class CSystemModelGroup : public CSystemModelNode {
   DECLARE_DYNAMIC(CSystemModelGroup)
 
  public:
-  CSystemModelGroup() = default;
+  CSystemModelGroup() : CSystemModelGroup(nullptr, CGuid(), CString(), nullptr, nullptr) {}
   CSystemModelGroup(CProjekt* pProjekt, const CGuid& identity, const CString& strName, CSystemModel* pModel,
-                    CSystemModelGroup* pParent);
+                    CSystemModelGroup* pParent)
+      : CSystemModelNode(pProjekt, identity, strName), m_pParent(pParent), m_pModel(pModel) {}
 
   static CPropBase* CreatePropBase() { return new CSystemModelGroup; }
 
@@ -141,39 +159,22 @@ class CSystemModelGroup : public CSystemModelGroupList, public CPropBase {
   void SetParent(CSystemModelGroup* pParent) { m_pParent = pParent; }
   CSystemModel* GetModel() const { return m_pModel; }
   void SetModel(CSystemModel* pModel) { m_pModel = pModel; }
-  CString GetName() const { return m_strName; }
-  void SetName(const CString& strName) { m_strName = strName; }
-  const CGuid& GetIdentity() const { return m_identity; }
-  CProjekt* GetProjekt() const { return m_projekt.GetProjekt(); }
   BYTE GetFlag() const { return m_byFlag; }
   void SetFlag(BYTE byFlag) { m_byFlag = byFlag; }
   void DeleteChildren() { DeleteGroups(); }
   void CopyChildrenFrom(const CSystemModelGroup& source) { CopyGroups(source, m_pModel, this); }
 
-  void GetNameProp(CString& strName, CPropParam*, int&) { strName = m_strName; }
-  tagPropError SetNameProp(const CString& strName, int);
-  void GetGroupsProp(LONG nIndex, DWORD& dwState, CPropBase*& pSub, CPropParam*) { GetGroupNode(nIndex, dwState, pSub); }
-  tagPropError AddGroupProp(LONG nIndex, DWORD& dwState, CPropBase*& pSub);
-
-  CObject* GetThis() override { return this; }
-  bool DelProperty(DWORD dwId) override {
-    RemoveProp(dwId);
-    return true;
+  tagPropError AddGroupProp(LONG, DWORD& dwState, CPropBase*& pSub) {
+    return AddGroupBelow(m_pModel, this, dwState, pSub);
   }
+
   void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
   void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CSystemModelGroup"); }
-  CProjekt* GetPropProject() const override { return GetProjekt(); }
   CPropStatic* GetPropStatic() override { return &m_cStatic; }
-  CString GetPropDisplayName() override { return m_strName; }
-  // Marks the project's manager, not the group.
-  void SetModified(bool bModified) override;
 
   static CPropStatic m_cStatic;
 
  private:
-  CProjektPtr m_projekt;
-  CGuid m_identity;
-  CString m_strName;
   CSystemModelGroup* m_pParent = nullptr;
   CSystemModel* m_pModel = nullptr;
   BYTE m_byFlag = 1;

@@ -1,6 +1,8 @@
 // The node entry, through which a holder reaches its sub-objects, and the variant entry.
 #pragma once
 
+#include <cstddef>
+
 #include "qvtools/QV_Variant.h"
 #include "vynor/Prop/PropEntryValue.h"
 
@@ -17,24 +19,17 @@ class CPropEntryZT_KNOTEN : public CPropEntryBase {
   // A heading: a node without sub-objects.
   CPropEntryZT_KNOTEN(const CString& strName, DWORD dwId, DWORD dwGroup, DWORD dwFlags)
       : CPropEntryBase(strName, dwId, dwGroup, dwFlags) {}
-  template <class C>
-  CPropEntryZT_KNOTEN(void (C::*pGet)(LONG, DWORD&, CPropBase*&, CPropParam*),
-                      std::type_identity_t<tagPropError (C::*)(LONG, DWORD&, CPropBase*&)> pSet,
-                      const CString& strName, DWORD dwId,
+  // Getter and setter may be members of different classes of the holder's object (a base
+  // class's getter, say); the setter may be null.
+  template <class CG, class CS>
+  CPropEntryZT_KNOTEN(void (CG::*pGet)(LONG, DWORD&, CPropBase*&, CPropParam*),
+                      tagPropError (CS::*pSet)(LONG, DWORD&, CPropBase*&), const CString& strName, DWORD dwId,
                       DWORD dwGroup, DWORD dwFlags)
-      : CPropEntryBase(strName, dwId, dwGroup, dwFlags) {
-    if (pGet != nullptr)
-      m_get = [pGet](CObject* pObject, LONG nIndex, DWORD& dwCount, CPropBase*& pSub, CPropParam* pParam) {
-        C* pThis = dynamic_cast<C*>(pObject);
-        if (pThis != nullptr) (pThis->*pGet)(nIndex, dwCount, pSub, pParam);
-        return pThis != nullptr;
-      };
-    if (pSet != nullptr)
-      m_set = [pSet](CObject* pObject, LONG nIndex, DWORD& dwCount, CPropBase*& pSub) {
-        C* pThis = dynamic_cast<C*>(pObject);
-        return pThis == nullptr ? PROP_UNRESOLVED : (pThis->*pSet)(nIndex, dwCount, pSub);
-      };
-  }
+      : CPropEntryBase(strName, dwId, dwGroup, dwFlags), m_get(MakeGetter(pGet)), m_set(MakeSetter(pSet)) {}
+  template <class CG>
+  CPropEntryZT_KNOTEN(void (CG::*pGet)(LONG, DWORD&, CPropBase*&, CPropParam*), std::nullptr_t,
+                      const CString& strName, DWORD dwId, DWORD dwGroup, DWORD dwFlags)
+      : CPropEntryBase(strName, dwId, dwGroup, dwFlags), m_get(MakeGetter(pGet)) {}
 
   void Assign(const CPropEntryBase* pOther) override;
   WORD GetVarType() const override { return PROPTYPE_KNOTEN; }
@@ -49,6 +44,22 @@ class CPropEntryZT_KNOTEN : public CPropEntryBase {
   tagPropError CallNodeSetter(CPropBase* pHolder, LONG nIndex, DWORD& dwCount, CPropBase*& pSub);
 
  private:
+  template <class C>
+  static NodeGetter MakeGetter(void (C::*pGet)(LONG, DWORD&, CPropBase*&, CPropParam*)) {
+    return [pGet](CObject* pObject, LONG nIndex, DWORD& dwCount, CPropBase*& pSub, CPropParam* pParam) {
+      C* pThis = dynamic_cast<C*>(pObject);
+      if (pThis != nullptr) (pThis->*pGet)(nIndex, dwCount, pSub, pParam);
+      return pThis != nullptr;
+    };
+  }
+  template <class C>
+  static NodeSetter MakeSetter(tagPropError (C::*pSet)(LONG, DWORD&, CPropBase*&)) {
+    return [pSet](CObject* pObject, LONG nIndex, DWORD& dwCount, CPropBase*& pSub) {
+      C* pThis = dynamic_cast<C*>(pObject);
+      return pThis == nullptr ? PROP_UNRESOLVED : (pThis->*pSet)(nIndex, dwCount, pSub);
+    };
+  }
+
   NodeGetter m_get;
   NodeSetter m_set;
 };

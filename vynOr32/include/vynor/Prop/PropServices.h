@@ -55,6 +55,11 @@ IPropProjectServices* GetPropServices(CProjekt* pProjekt);
 // Installs the resolver (null: none) and returns the one it replaces.
 PropServicesResolver SetPropServicesResolver(PropServicesResolver resolver);
 
+// An RGB value with red and blue exchanged (the text forms read red first).
+inline DWORD PropSwapRedBlue(DWORD dwColor) {
+  return (dwColor & 0xFF00FF00) | ((dwColor & 0xFF) << 16) | ((dwColor >> 16) & 0xFF);
+}
+
 // The RGB colour to paint for a colour value: an RGB value unchanged, a palette reference
 // (bit 31) the colour of the project's palette (black when it has none).
 COLORREF GetRGBValue(CProjekt* pProjekt, DWORD dwColor);

@@ -122,7 +122,7 @@ TEST(ProjektRTOrders, ThePeriodicWorkRunsOncePerBlinkPeriod) {
   struct Case {
     const char16_t* blink;
     int ticks;
-    long periods;
+    std::ptrdiff_t periods;
   } cases[] = {{u"500", 4, 0}, {u"500", 10, 2}, {u"550", 10, 2}, {u"50", 3, 3}, {u"100", 3, 3}};
   for (const Case& c : cases) {
     RegistryScope registry;

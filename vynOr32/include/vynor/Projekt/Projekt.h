@@ -129,7 +129,6 @@ class CProjekt : public CProjektBase, public CPropBase {
   CSystemModelManager* GetSystemModelManager() const { return m_pSystemModel; }
   // The index of the first colour-table entry equal to the colour; -1 when none is.
   int GetColorIndex(COLORREF color) const;
-  COLORREF GetColor(int nIndex) const { return m_colors[nIndex & 0x0F]; }
   // Group numbers outside 0 to 127 raise the framework's invalid-argument exception.
   void GetUserGroupName(CString& result, int nGroup) const;
   void SetUserGroupName(int nGroup, LPCWSTR pszName);

@@ -2,6 +2,7 @@
 // folders and files that a client takes over from its server.
 #include <memory>
 
+#include "ProjektPaths.h"
 #include "qvtools/QV_FileSystem.h"
 #include "vynor/Projekt/Projekt.h"
 
@@ -30,17 +31,6 @@ constexpr ModulePath kModulePaths[] = {
 const ModulePath* FindModulePath(int nNumber) {
   if (nNumber < 0 || nNumber >= static_cast<int>(std::size(kModulePaths))) return nullptr;
   return &kModulePaths[nNumber];
-}
-
-CString WithBackslash(CString path) {
-  if (!path.IsEmpty() && path[path.GetLength() - 1] != u'\\') path += u"\\";
-  return path;
-}
-
-// A path whose second character is ":" loses its drive.
-CString WithoutDrive(const CString& path) {
-  if (path.GetLength() > 1 && path[1] == u':') return path.GetLength() == 2 ? CString() : path.Mid(2);
-  return path;
 }
 
 // The positions 2 to 8 of the list: folders taken with their sub folders, position 4 alone.
@@ -152,7 +142,8 @@ BOOL CProjekt::BuildSyncList(CObList& list, BOOL bWithoutProfiles, BOOL bCETarge
   CString iniFile;
   MakeRTFilePath(iniFile, sourceBase, ProjektDir::System, u"project.ini");
   settings.SetIniFile(iniFile);
-  std::set<CString> followed{iniFile.MakeLower()};
+  std::set<CString> followed;
+  FirstVisit(followed, iniFile);
   AddLinkedProjects(settings, targetBase, list, bCETarget, followed);
   return TRUE;
 }
@@ -227,36 +218,43 @@ BOOL CProjekt::AddSyncEntry(LPCWSTR pszSource, LPCWSTR pszTarget, LPCWSTR pszCom
     target = targetBase == CString(pszSourceBase) ? source : QV_FileSystem::GetAbsolutPath(targetBase, pszSource);
     if (!bFolder) target = QV_FileSystem::GetPath(target, TRUE);
   }
-  if (bCETarget && target.GetLength() > 1 && target[1] == u':') target = target.Mid(2);
+  if (bCETarget) target = WithoutDrive(target);
   list.AddTail(new CProjektSyncEntry(source, target, pszComment, wKind));
   return TRUE;
 }
 
+std::vector<CProjekt::CProjektLink> CProjekt::ReadProjectLinks(const CProjektBase& settings) {
+  std::vector<CProjektLink> links;
+  for (int n = 1;; ++n) {
+    CString key;
+    CProjektLink link;
+    key.Format(u"LINK%d", n);
+    settings.GetProfileString(link.name, u"PROJEKTLINKS", key, u"", FALSE);
+    key.Format(u"LINKPATH%d", n);
+    settings.GetProfileString(link.path, u"PROJEKTLINKS", key, u"", FALSE);
+    if (link.name.IsEmpty() || link.path.IsEmpty()) return links;
+    link.directory = QV_FileSystem::GetAbsolutPath(settings.GetRTBasePath(), link.path);
+    MakeRTFilePath(link.iniFile, link.directory, ProjektDir::System, u"project.ini");
+    links.push_back(link);
+  }
+}
+
+bool CProjekt::FirstVisit(std::set<CString>& followed, CString iniFile) {
+  return followed.insert(iniFile.MakeUpper()).second;
+}
+
 void CProjekt::AddLinkedProjects(const CProjektBase& settings, LPCWSTR pszTargetBase, CObList& list,
                                  BOOL bCETarget, std::set<CString>& followed) {
-  for (int n = 1;; ++n) {
-    CString key, name, path;
-    key.Format(u"LINK%d", n);
-    settings.GetProfileString(name, u"PROJEKTLINKS", key, u"", FALSE);
-    key.Format(u"LINKPATH%d", n);
-    settings.GetProfileString(path, u"PROJEKTLINKS", key, u"", FALSE);
-    if (name.IsEmpty() || path.IsEmpty()) return;
-
-    const CString source = QV_FileSystem::GetAbsolutPath(settings.GetRTBasePath(), path);
-    const CString target = QV_FileSystem::GetAbsolutPath(pszTargetBase, path);
-    CString iniFile;
-    MakeRTFilePath(iniFile, source, ProjektDir::System, u"project.ini");
-    if (!QV_FileSystem::FileExists(iniFile)) continue;
-    CString lowerIni = iniFile;
-    if (!followed.insert(lowerIni.MakeLower()).second) continue;
-
+  for (const CProjektLink& link : ReadProjectLinks(settings)) {
+    if (!QV_FileSystem::FileExists(link.iniFile) || !FirstVisit(followed, link.iniFile)) continue;
+    const CString target = QV_FileSystem::GetAbsolutPath(pszTargetBase, link.path);
     CString folder;
     MakeRTFilePath(folder, target, ProjektDir::System);
     if (bCETarget) folder = WithoutDrive(folder);
-    list.AddTail(new CProjektSyncEntry(iniFile, folder, u"", 0));
+    list.AddTail(new CProjektSyncEntry(link.iniFile, folder, u"", 0));
 
-    CProjektBase linked(name, source);
-    linked.SetIniFile(iniFile);
+    CProjektBase linked(link.name, link.directory);
+    linked.SetIniFile(link.iniFile);
     AddLinkedProjects(linked, target, list, bCETarget, followed);
   }
 }

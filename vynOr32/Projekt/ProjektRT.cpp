@@ -1,6 +1,7 @@
 #include "vynor/Projekt/ProjektRT.h"
 
 #include "ProjektOrders.h"
+#include "ProjektPaths.h"
 #include "platform/kernel.h"
 #include "platform/afx_resource.h"
 #include "platform/ui.h"
@@ -40,11 +41,6 @@ const CProjektModuleRegistrar g_systemModel([](CProjektModules& modules) {
   };
 });
 
-CString WithBackslash(CString path) {
-  if (!path.IsEmpty() && path[path.GetLength() - 1] != u'\\') path += u"\\";
-  return path;
-}
-
 }  // namespace
 
 CProjektRT::CProjektRT(LPCWSTR pszName, LPCWSTR pszPath, BOOL bTyp2)
@@ -53,6 +49,10 @@ CProjektRT::CProjektRT(LPCWSTR pszName, LPCWSTR pszPath, BOOL bTyp2)
   m_pProjektDatei = std::make_unique<CProjektDateiCompile>(this, u"project.cmp");
   m_pPictureInfos = new CPictureInfosRT(this);
   m_pArchivVerw = nullptr;
+  ReadAlternateDataPath();
+}
+
+void CProjektRT::ReadAlternateDataPath() {
   GetProfileString(m_strAlternateDataPath, u"DEFAULT", u"AlternateDataPath", u"", FALSE);
   m_strAlternateDataPath = WithBackslash(m_strAlternateDataPath);
 }
@@ -254,8 +254,7 @@ void CProjektRT::ReadOwnSettings() {
   m_bBtbFirstEntry = value(u"BTB", u"First_Entry", 0) != 0;
   m_bPokeAckInCel = value(u"DEFAULT", u"PokeAckInCel", 0) != 0;
   m_nVarBezeichner = value(u"RT", u"VAR_BEZEICHNER", 0);
-  GetProfileString(m_strAlternateDataPath, u"DEFAULT", u"AlternateDataPath", u"", FALSE);
-  m_strAlternateDataPath = WithBackslash(m_strAlternateDataPath);
+  ReadAlternateDataPath();
   m_pProjektDatei->TakeIniTime();
 }
 

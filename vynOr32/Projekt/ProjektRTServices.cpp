@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ProjektOrders.h"
+#include "ProjektPaths.h"
 #include "platform/kernel.h"
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Host.h"
@@ -40,8 +41,6 @@ bool IsBelow(const std::vector<CString>& path, const std::vector<CString>& folde
   if (path.size() < folder.size() || (!bOrEqual && path.size() == folder.size())) return false;
   return std::equal(folder.begin(), folder.end(), path.begin());
 }
-
-CString WithoutDrive(const CString& path) { return path.GetLength() > 1 && path[1] == u':' ? path.Mid(2) : path; }
 
 }  // namespace
 
@@ -173,20 +172,10 @@ void CProjektRT::LoadUserProfile(LPCWSTR pszUser) {
 }
 
 void CProjektRT::CollectLinkedIniFiles(const CProjektBase& settings, std::set<CString>& iniFiles) const {
-  for (int n = 1;; ++n) {
-    CString key, name, path;
-    key.Format(u"LINK%d", n);
-    settings.GetProfileString(name, u"PROJEKTLINKS", key, u"", FALSE);
-    key.Format(u"LINKPATH%d", n);
-    settings.GetProfileString(path, u"PROJEKTLINKS", key, u"", FALSE);
-    if (name.IsEmpty() || path.IsEmpty()) return;
-    const CString directory = QV_FileSystem::GetAbsolutPath(settings.GetRTBasePath(), path);
-    CString iniFile;
-    MakeRTFilePath(iniFile, directory, ProjektDir::System, u"project.ini");
-    CString upper = iniFile;
-    if (!iniFiles.insert(upper.MakeUpper()).second) continue;
-    CProjektBase linked(nullptr, directory);
-    linked.SetIniFile(iniFile);
+  for (const CProjektLink& link : ReadProjectLinks(settings)) {
+    if (!FirstVisit(iniFiles, link.iniFile)) continue;
+    CProjektBase linked(nullptr, link.directory);
+    linked.SetIniFile(link.iniFile);
     CollectLinkedIniFiles(linked, iniFiles);
   }
 }
@@ -203,8 +192,8 @@ BOOL CProjektRT::IsServerTargetAllowed(LPCWSTR pszPath) const {
   if (GetName() && SplitPath(CString(u"\\") + GetName(), folder) && IsBelow(target, folder, true)) return TRUE;
   if (target.size() == 1 && target[0].GetLength() > 8 && target[0].Right(8) == u".PROJEKT") return TRUE;
 
-  CString ownIni = GetIniFile(FALSE);
-  std::set<CString> iniFiles{ownIni.MakeUpper()};
+  std::set<CString> iniFiles;
+  FirstVisit(iniFiles, GetIniFile(FALSE));
   CollectLinkedIniFiles(*this, iniFiles);
   for (const CString& iniFile : iniFiles) {
     std::vector<CString> linked;

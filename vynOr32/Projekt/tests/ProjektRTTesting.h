@@ -10,6 +10,7 @@
 
 #include "ProjektTesting.h"
 #include "demo/ProjectFolderWriter.h"
+#include "platform/ui.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 namespace projekt_test {
@@ -58,6 +59,33 @@ class RTRoot : public QvTempFolder {
   std::string File(const CDemoProject& demo, const char* file) const {
     return at(Utf8(demo.name) + "/RT/FILES/vynor/system/" + file);
   }
+};
+
+// A top-level main window of a class of its own on the headless display, its messages going to
+// the window procedure given.
+class TestMainWindow {
+ public:
+  TestMainWindow(const char16_t* pszClass, WNDPROC pfnProc) : m_class(pszClass) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = pfnProc;
+    wc.lpszClassName = pszClass;
+    RegisterClass(&wc);
+    m_wnd.Attach(CreateWindowEx(0, pszClass, u"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, nullptr,
+                                nullptr));
+  }
+  ~TestMainWindow() {
+    DestroyWindow(m_wnd.Detach());
+    UnregisterClass(m_class.c_str(), nullptr);
+  }
+  TestMainWindow(const TestMainWindow&) = delete;
+  TestMainWindow& operator=(const TestMainWindow&) = delete;
+
+  CWnd& wnd() { return m_wnd; }
+
+ private:
+  Display m_display;
+  std::u16string m_class;
+  CWnd m_wnd;
 };
 
 // Loads the project as the application does.
@@ -138,6 +166,10 @@ struct NetState {
   CString known;
   int armed = 0;
   std::vector<std::string> sent;
+  // The fetch of the project files: what was queued and asked, its answer, and what it does.
+  std::vector<std::string> fetches;
+  BOOL fetchResult = TRUE;
+  std::function<void()> onFetch;
 };
 inline NetState g_net;
 
@@ -156,6 +188,14 @@ inline void RecordNetwork() {
   net.pfnPartnerName = [](QV_CNetSystem&) { return g_net.partner; };
   net.pfnIsComputerKnown = [](QV_CNetSystem&, LPCWSTR pszName) -> BOOL { return g_net.known == pszName; };
   net.pfnArmServerTimeout = [](QV_CNetSystem&) { ++g_net.armed; };
+  net.pfnAddLoadFile = [](QV_CNetSystem&, LPCWSTR pszPattern, LPCWSTR pszFolder) {
+    g_net.fetches.push_back("queue " + vyn::Utf16ToUtf8(pszPattern) + " in " + vyn::Utf16ToUtf8(pszFolder));
+  };
+  net.pfnLoadFilesFromServer = [](QV_CNetSystem&, WORD wModule, BOOL, BOOL) {
+    g_net.fetches.push_back("load " + std::to_string(wModule));
+    if (g_net.onFetch) g_net.onFetch();
+    return g_net.fetchResult;
+  };
   net.pfnSend = [](QV_CNetProjectAdviseSink&, LPCWSTR pszTarget, WORD, CObject*, int, DWORD) {
     g_net.sent.push_back(vyn::Utf16ToUtf8(pszTarget));
     return TRUE;

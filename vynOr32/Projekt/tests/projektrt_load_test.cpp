@@ -133,27 +133,10 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProc(hwnd, msg, wp, lp);
 }
 
-// A top-level main window of its own class on the headless display.
-class MainWindow {
+// The main window of these tests.
+class MainWindow : public TestMainWindow {
  public:
-  MainWindow() {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = MainWndProc;
-    wc.lpszClassName = u"ProjektRTMain";
-    RegisterClass(&wc);
-    g_mainLog = {};
-    m_wnd.Attach(CreateWindowEx(0, u"ProjektRTMain", u"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
-                                nullptr, nullptr));
-  }
-  ~MainWindow() {
-    DestroyWindow(m_wnd.Detach());
-    UnregisterClass(u"ProjektRTMain", nullptr);
-  }
-  CWnd& wnd() { return m_wnd; }
-
- private:
-  Display m_display;
-  CWnd m_wnd;
+  MainWindow() : TestMainWindow(u"ProjektRTMain", MainWndProc) { g_mainLog = {}; }
 };
 
 }  // namespace
@@ -223,4 +206,33 @@ TEST(ProjektRTMainWindow, TheCursorSettingGivesTheClassCursorsAndTheStartScreenF
     EXPECT_EQ(g_mainLog.startProjekt, reinterpret_cast<WPARAM>(projekt.get()));
     EXPECT_EQ(g_mainLog.startScreen, u"Start");
   }
+}
+
+TEST(ProjektRTLoad, TheProjectFileLoaderSeesRewrittenFilesAndChangedSettings) {
+  RTRoot root;
+  const CDemoProject demo = RTRoot::Demo();
+  auto projekt = root.Make(demo);
+  ASSERT_TRUE(LoadAsApplication(*projekt));
+  CProjektDateiCompile& loader = *projekt->GetProjektDatei();
+  EXPECT_FALSE(loader.IsChanged(ProjektDir::System));
+
+  const std::filesystem::path ini = root.File(demo, "project.ini");
+  std::filesystem::last_write_time(ini, std::filesystem::last_write_time(ini) + std::chrono::seconds(10));
+  EXPECT_TRUE(loader.IsChanged(ProjektDir::System));
+  EXPECT_TRUE(loader.TakeIniTime());
+  EXPECT_FALSE(loader.IsChanged(ProjektDir::System));
+
+  const std::string cmp = "P1/RT/FILES/vynor/system/project.cmp";
+  std::string bytes = root.read(cmp);
+  root.write(cmp, bytes);  // the same stamp again
+  EXPECT_FALSE(loader.IsChanged(ProjektDir::System));
+  bytes[8] = 2;  // the save counter of a later save
+  root.write(cmp, bytes);
+  EXPECT_TRUE(loader.IsChanged(ProjektDir::System));
+
+  const CTime remembered = loader.GetIniTime();
+  std::filesystem::remove(ini);
+  EXPECT_TRUE(loader.IsChanged(ProjektDir::System));
+  EXPECT_FALSE(loader.TakeIniTime());
+  EXPECT_EQ(loader.GetIniTime(), remembered);
 }

@@ -122,7 +122,7 @@ TEST(ProjektRTOrders, ThePeriodicWorkRunsOncePerBlinkPeriod) {
   struct Case {
     const char16_t* blink;
     int ticks;
-    long periods;
+    std::ptrdiff_t periods;
   } cases[] = {{u"500", 4, 0}, {u"500", 10, 2}, {u"550", 10, 2}, {u"50", 3, 3}, {u"100", 3, 3}};
   for (const Case& c : cases) {
     RegistryScope registry;
@@ -233,7 +233,12 @@ TEST(ProjektRTNetwork, SendsFollowTheRoleAndTheState) {
        {"X9"}, 0},
   };
   for (const Case& c : cases) {
-    g_net = NetState{c.role, c.state, c.dataServerStandby, c.partner, u"K1", 0, {}};
+    g_net = {};
+    g_net.role = c.role;
+    g_net.state = c.state;
+    g_net.dataServerStandby = c.dataServerStandby;
+    g_net.partner = c.partner;
+    g_net.known = u"K1";
     EXPECT_EQ(c.send(*projekt), c.sent.empty() ? FALSE : TRUE) << c.what;
     EXPECT_EQ(g_net.sent, c.sent) << c.what;
     EXPECT_EQ(g_net.armed, c.armed) << c.what;
@@ -257,4 +262,26 @@ TEST(ProjektRTNetwork, AServerSettingWithoutNetworkModuleRunsAloneWithOneRecord)
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const std::string& line) { return line.find("no network module") != std::string::npos; }),
             1);
+}
+
+TEST(ProjektRTOrders, StartAndPrepareExitCallTheirModulesInOrder) {
+  RegistryScope registry;
+  RecordEveryModule();
+  CProjektModules& m = GetProjektModules();
+  m.archives.pfnIsReady = [](CArchivVerw&) -> BOOL { return TRUE; };
+  m.alarm.pfnCreateStatusLine = [](CProjektRT&, CWnd* pParent) {
+    Calls().push_back(pParent ? "statusLine.create" : "statusLine.create without parent");
+    return static_cast<CAlarmStatusLine*>(nullptr);
+  };
+  m.alarm.pfnSetStatusLine = [](CDlgAlarm& alarm, CAlarmStatusLine*) { Calls().push_back(Of(alarm).name + ".line"); };
+  RTRoot root;
+  auto projekt = root.Make(RTRoot::Demo());
+  CProjektListe::Get().SetStartProjekt(projekt.get());
+  ASSERT_TRUE(LoadAsApplication(*projekt));
+  Calls().clear();
+  projekt->StartWithMainWindow(nullptr);
+  EXPECT_EQ(Calls(), (Names{"archives.start", "allocations.start", "statusLine.create without parent", "alarm.line"}));
+  Calls().clear();
+  projekt->PrepareExit();
+  EXPECT_EQ(Calls(), (Names{"archives.stop", "allocations.stop"}));
 }

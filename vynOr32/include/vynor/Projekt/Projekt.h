@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "platform/afx_gdi.h"
 #include "platform/framework.h"
@@ -128,7 +129,6 @@ class CProjekt : public CProjektBase, public CPropBase {
   CSystemModelManager* GetSystemModelManager() const { return m_pSystemModel; }
   // The index of the first colour-table entry equal to the colour; -1 when none is.
   int GetColorIndex(COLORREF color) const;
-  COLORREF GetColor(int nIndex) const { return m_colors[nIndex & 0x0F]; }
   // Group numbers outside 0 to 127 raise the framework's invalid-argument exception.
   void GetUserGroupName(CString& result, int nGroup) const;
   void SetUserGroupName(int nGroup, LPCWSTR pszName);
@@ -233,6 +233,16 @@ class CProjekt : public CProjektBase, public CPropBase {
   static BOOL AddSyncEntry(LPCWSTR pszSource, LPCWSTR pszTarget, LPCWSTR pszComment, WORD wKind,
                            LPCWSTR pszSourceBase, LPCWSTR pszTargetBase, CObList& list, BOOL bCETarget,
                            BOOL bMustExist);
+  // The links of [PROJEKTLINKS] up to the first gap.
+  struct CProjektLink {
+    CString name;
+    CString path;       // as configured: absolute, or relative to the linking project
+    CString directory;  // the linked project's directory
+    CString iniFile;    // its settings file
+  };
+  static std::vector<CProjektLink> ReadProjectLinks(const CProjektBase& settings);
+  // Whether the settings file is not yet among those followed; enters it.
+  static bool FirstVisit(std::set<CString>& followed, CString iniFile);
   // Follows each linked project once per list; followed holds the settings files seen.
   static void AddLinkedProjects(const CProjektBase& settings, LPCWSTR pszTargetBase, CObList& list,
                                 BOOL bCETarget, std::set<CString>& followed);

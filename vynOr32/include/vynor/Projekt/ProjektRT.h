@@ -160,6 +160,7 @@ class CProjektRT : public CProjekt {
   void ApplyFrameStyle(CWnd& mainWnd);
   void SetCursors(CWnd& mainWnd);
   void ReadOwnSettings();
+  void ReadAlternateDataPath();
   void RunAutoScript(LPCWSTR pszName);
   void CollectLinkedIniFiles(const CProjektBase& settings, std::set<CString>& iniFiles) const;
   void RunIdleFunction(DWORD dwIdleMs);

@@ -5,6 +5,11 @@
 #include "qvtools/QV_Version.h"
 #include "vynor/Projekt/Guid.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektTexts.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "vynor/Variablen/VariableBase.h"
+#include "vynor/Variablen/VariablenTexts.h"
 
 IMPLEMENT_SERIAL(CProjektVariable, CObject, 0)
 
@@ -34,6 +39,12 @@ GUID OwnerGuid(const CProjektVariable& link) {
   return link.IsMitProjekt() ? link.GetProjekt()->GetGuid() : QV_CSerialize::NilUuid;
 }
 
+CProjekt* FindProjektByName(const CString& name) {
+  for (CProjekt* pProjekt : CProjektListe::Get().GetProjekte())
+    if (pProjekt->GetName() != nullptr && name == pProjekt->GetName()) return pProjekt;
+  return nullptr;
+}
+
 void SplitAtHash(LPCWSTR pszText, CString& before, CString& after) {
   const CString text(pszText != nullptr ? pszText : u"");
   const int nHash = text.Find(u'#');
@@ -56,6 +67,21 @@ CProjektVariable::CProjektVariable(CProjekt* pOwner, DWORD dwId, const CString& 
   m_dwId = dwId;
 }
 
+CProjektVariable::CProjektVariable(CProjekt* pOwner, const CVariableBase* pVariable) : m_link(pOwner) {
+  if (pVariable == nullptr) return;
+  if (pVariable->GetProjekt() != nullptr) SetGuid(&pVariable->GetProjekt()->GetGuid());
+  m_dwId = pVariable->GetId();
+}
+
+// The project named before the "#" is looked up among the loaded projects by name.
+CProjektVariable::CProjektVariable(CProjekt* pOwner, LPCWSTR pszText) : m_link(pOwner) {
+  CString projektName, variableName;
+  SplitAtHash(pszText, projektName, variableName);
+  CProjekt* pProjekt = variableName.GetLength() == CString(pszText).GetLength() ? pOwner : FindProjektByName(projektName);
+  const CVarVerw* pVarVerw = pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr;
+  if (pVarVerw != nullptr) SetVariable(pVarVerw->FindVariable(variableName, nullptr, TRUE));
+}
+
 CProjektVariable::CProjektVariable(const CProjektVariable& other) : CObject() { CopyFrom(other); }
 
 CProjektVariable& CProjektVariable::operator=(const CProjektVariable& other) {
@@ -71,6 +97,46 @@ void CProjektVariable::CopyFrom(const CProjektVariable& other) {
 
 BOOL CProjektVariable::IsEqual(const CProjektVariable& other) const {
   return !GuidDiffers(GetGuid(), other.GetGuid()) && m_dwId == other.m_dwId;
+}
+
+CVariableBase* CProjektVariable::GetVariable() const {
+  if (IsEmpty()) return nullptr;
+  const GUID* pStored = GetStoredGuid();
+  if (pStored != nullptr) return GetVariableOfProjekt(pStored, m_dwId);
+  const CVarVerw* pVarVerw = IsMitProjekt() ? GetProjekt()->GetVarVerw() : nullptr;
+  return pVarVerw != nullptr ? pVarVerw->GetVariableById(m_dwId) : nullptr;
+}
+
+BOOL CProjektVariable::SetVariable(const CVariableBase* pVariable) {
+  if (!IsMitProjekt()) return FALSE;
+  SetGuid(nullptr);
+  m_dwId = VARIABLE_ID_NONE;
+  if (pVariable == nullptr) return TRUE;
+  if (pVariable->GetProjekt() != nullptr) SetGuid(&pVariable->GetProjekt()->GetGuid());
+  m_dwId = pVariable->GetId();
+  return TRUE;
+}
+
+BOOL CProjektVariable::GetText(CString& text) const {
+  text.Empty();
+  if (const CVariableBase* pVariable = GetVariable()) {
+    if (GetStoredGuid() != nullptr && pVariable->GetProjekt() != nullptr &&
+        pVariable->GetProjekt()->GetName() != nullptr)
+      text.AppendFormat(u"%s#", pVariable->GetProjekt()->GetName());
+    text += pVariable->GetName();
+  } else if (GetLinkedProjekt() == nullptr) {
+    text.LoadString(IDS_PROJEKT_NOT_EXIST);
+  } else if (m_dwId != VARIABLE_ID_NONE) {
+    text.LoadString(IDS_VARIABLE_DELETED);
+  }
+  return TRUE;
+}
+
+CVariableBase* CProjektVariable::GetVariableOfProjekt(const GUID* pGuid, DWORD dwId) {
+  if (pGuid == nullptr || dwId == VARIABLE_ID_NONE) return nullptr;
+  const CProjekt* pProjekt = FindProjektByGuid(pGuid);
+  const CVarVerw* pVarVerw = pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr;
+  return pVarVerw != nullptr ? pVarVerw->GetVariableById(dwId) : nullptr;
 }
 
 CProjektVariable* CProjektVariable::Clone() const {

@@ -1,7 +1,5 @@
 #include "vynor/Prop/PropBase.h"
 
-#include <memory>
-
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Projekt/SystemModelGroupLink.h"

@@ -148,10 +148,12 @@ TEST(SystemModelGroupLink, StoredFormsAreByteExact) {
 }
 
 TEST(SystemModelGroupLink, DamagedListsRaiseTheArchiveException) {
-  for (size_t nCut = 1; nCut < kListOfTwo.size(); nCut += 5) {
-    const Bytes cut(kListOfTwo.begin(), kListOfTwo.end() - static_cast<long>(nCut));
-    CSystemModelGroupLinkList links;
-    EXPECT_TRUE(Throws<CArchiveException>([&] { Load(cut, [&](CArchive& ar) { links.Serialize(ar); }); })) << nCut;
+  const Bytes filterBytes = Bytes{0x64, 0x19, 0x00, 0x00, 0x01, 0x00} + kListOfTwo;
+  for (size_t nLength = 0; nLength < filterBytes.size(); ++nLength) {
+    const Bytes cut(filterBytes.begin(), filterBytes.begin() + static_cast<long>(nLength));
+    CSystemModelFilter filter;
+    EXPECT_TRUE(Throws<CArchiveException>([&] { Load(cut, [&](CArchive& ar) { filter.Serialize(ar); }); }))
+        << nLength;
   }
   // One item of a class that is no link.
   Bytes otherClass = Bytes{0x01, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x0E, 0x00};

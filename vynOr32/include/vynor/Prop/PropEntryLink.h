@@ -5,7 +5,8 @@
 
 #include "platform/com_interfaces.h"
 #include "qvtools/QV_Variant.h"
-#include "vynor/Prop/PropEntryNumber.h"
+#include "platform/variant.h"
+#include "vynor/Prop/PropEntryValue.h"
 
 class CProjekt;
 

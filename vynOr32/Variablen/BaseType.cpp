@@ -6,6 +6,11 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariablenTexts.h"
+#include "VariablenSerialize.h"
+
+using variablen::ContextProjekt;
+using variablen::ExchangeFlag;
+using variablen::VersionOf;
 
 IMPLEMENT_SERIAL(CBaseType, CObject, 0)
 IMPLEMENT_SERIAL(CSimpleType, CBaseType, 0)
@@ -21,26 +26,10 @@ constexpr auto kTypeCategory = static_cast<CCompileError::Category>(3);
 constexpr auto kErrorNoName = static_cast<CCompileError::CompErrors>(1);
 constexpr auto kErrorNoParamName = static_cast<CCompileError::CompErrors>(2);
 
-WORD VersionOf(const CProjekt* pProjekt) { return pProjekt != nullptr ? pProjekt->GetVersion() : 0; }
-
-CProjekt* ContextProjekt(const CArchive& ar) {
-  const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar);
-  return pContext != nullptr ? pContext->GetProjekt() : nullptr;
-}
-
 void AddError(CCompileErrorList& errors, CCompileError::CompErrors error, UINT nText, DWORD dwId) {
   auto* pError = new CCompileError;
   pError->DefMsg(kTypeCategory, error, static_cast<DWORD>(nText), dwId);
   errors.AddTail(pError);
-}
-
-void SerializeFlag(CArchive& ar, BYTE& by) {
-  if (ar.IsStoring()) {
-    ar << static_cast<BYTE>(by ? 1 : 0);
-  } else {
-    ar >> by;
-    by = by != 0 ? 1 : 0;
-  }
 }
 
 }  // namespace
@@ -112,15 +101,15 @@ void CBaseType::FormatOwnMemberName(CString& out, LPCWSTR pszBase) const {
 }
 
 void CBaseType::Serialize(CArchive& ar) {
-  if (!ar.IsStoring()) SetProjekt(ContextProjekt(ar));
+  if (CProjekt* pProjekt = ar.IsStoring() ? nullptr : ContextProjekt(ar)) SetProjekt(pProjekt);
   QV_CVersion version(kBaseTypeSubVersion, VersionOf(GetProjekt()));
   version.Serialize(ar);
   if (ar.IsStoring())
     ar << m_dwId << m_strName;
   else
     ar >> m_dwId >> m_strName;
-  SerializeFlag(ar, m_byInvisible);
-  if (version.IstVersion(6221, 3)) SerializeFlag(ar, m_byHidden);
+  ExchangeFlag(ar, m_byInvisible);
+  if (version.IstVersion(6221, 3)) ExchangeFlag(ar, m_byHidden);
 }
 
 CSimpleType::CSimpleType(CProjekt* pProjekt, DWORD dwId, LPCWSTR pszName, BYTE byDataType, BOOL bSystemType)
@@ -167,10 +156,10 @@ BOOL CSimpleType::IsSameType(const CBaseType* pOther) const {
 }
 
 void CSimpleType::Serialize(CArchive& ar) {
-  if (!ar.IsStoring()) SetProjekt(ContextProjekt(ar));
+  if (CProjekt* pProjekt = ar.IsStoring() ? nullptr : ContextProjekt(ar)) SetProjekt(pProjekt);
   QV_CVersion version(kSimpleTypeSubVersion, VersionOf(GetProjekt()));
   version.Serialize(ar);
-  SerializeFlag(ar, m_bySystemType);
+  ExchangeFlag(ar, m_bySystemType);
   CBaseType::Serialize(ar);
   m_param.Serialize(ar);
   CPropBase::Serialize(ar);
@@ -207,7 +196,7 @@ BOOL CProjektType::IsComplex() const {
 }
 
 void CProjektType::Serialize(CArchive& ar) {
-  if (!ar.IsStoring()) SetProjekt(ContextProjekt(ar));
+  if (CProjekt* pProjekt = ar.IsStoring() ? nullptr : ContextProjekt(ar)) SetProjekt(pProjekt);
   QV_CVersion version(kProjektTypeSubVersion, VersionOf(GetProjekt()));
   version.Serialize(ar);
   if (version.IstVersion(0, 1)) CPropBase::Serialize(ar);

@@ -22,19 +22,6 @@ constexpr WORD kPlainGuidVersion = 6010;
 constexpr WORD kFlagFormVersion = 6000;
 constexpr WORD kFlagFormSubVersion = 1;
 
-GUID ReadGuid(CArchive& ar) {
-  BYTE bytes[16];
-  ar.RequireBytes(sizeof bytes);
-  ar.Read(bytes, sizeof bytes);
-  return vyn::GuidFromBytes(bytes);
-}
-
-void WriteGuid(CArchive& ar, const GUID& guid) {
-  BYTE bytes[16];
-  vyn::GuidToBytes(guid, bytes);
-  ar.Write(bytes, sizeof bytes);
-}
-
 GUID OwnerGuid(const CProjektVariable& link) {
   return link.IsMitProjekt() ? link.GetProjekt()->GetGuid() : QV_CSerialize::NilUuid;
 }
@@ -151,10 +138,10 @@ void CProjektVariable::Serialize(CArchive& ar) {
     version.Serialize(ar);
     if (version.GetVersion() == kPlainGuidVersion) {
       // A link without owner and without stored GUID writes the nil GUID.
-      WriteGuid(ar, GetGuid());
+      WriteGuidBytes(ar, GetGuid());
     } else {
       ar << static_cast<BYTE>(GetStoredGuid() != nullptr ? 1 : 0);
-      if (GetStoredGuid() != nullptr) WriteGuid(ar, *GetStoredGuid());
+      if (GetStoredGuid() != nullptr) WriteGuidBytes(ar, *GetStoredGuid());
     }
     ar << m_dwId;
     return;
@@ -169,7 +156,7 @@ void CProjektVariable::Serialize(CArchive& ar) {
 // The owner's own GUID and the nil GUID both come out as no stored GUID through SetGuid.
 void CProjektVariable::LoadGuidPart(CArchive& ar, WORD wVersion, BOOL bFlagForm) {
   if (wVersion == kPlainGuidVersion || !bFlagForm) {
-    const GUID guid = ReadGuid(ar);
+    const GUID guid = ReadGuidBytes(ar);
     SetGuid(&guid);
     return;
   }
@@ -177,7 +164,7 @@ void CProjektVariable::LoadGuidPart(CArchive& ar, WORD wVersion, BOOL bFlagForm)
   ar >> byFlag;
   GUID guid = QV_CSerialize::NilUuid;
   if (byFlag == 1) {
-    guid = ReadGuid(ar);
+    guid = ReadGuidBytes(ar);
   } else if (const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar)) {
     // A link without GUID written into another project's file names the project that wrote it.
     if (GuidDiffers(pContext->GetProjektGuid(), OwnerGuid(*this))) guid = pContext->GetProjektGuid();

@@ -5,23 +5,13 @@
 #include "qvtools/W.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Treiber/VarVerw.h"
+#include "VariablenSerialize.h"
 
 IMPLEMENT_SERIAL(CVariableBase, CVarPar, 0)
 
 namespace {
 
 constexpr WORD kVariableSubVersion = 5;
-
-WORD VersionOf(const CProjekt* pProjekt) { return pProjekt != nullptr ? pProjekt->GetVersion() : 0; }
-
-void SerializeFlag(CArchive& ar, BYTE& by) {
-  if (ar.IsStoring()) {
-    ar << static_cast<BYTE>(by ? 1 : 0);
-  } else {
-    ar >> by;
-    by = by != 0 ? 1 : 0;
-  }
-}
 
 }  // namespace
 
@@ -165,17 +155,17 @@ void CVariableBase::GetDumpText(CString& text) {
 void CVariableBase::Serialize(CArchive& ar) {
   const bool bStoring = ar.IsStoring();
   if (!bStoring) {
-    if (const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar)) SetProjekt(pContext->GetProjekt());
+    if (CProjekt* pProjekt = variablen::ContextProjekt(ar)) SetProjekt(pProjekt);
   }
-  QV_CVersion version(kVariableSubVersion, VersionOf(GetProjekt()));
+  QV_CVersion version(kVariableSubVersion, variablen::VersionOf(GetProjekt()));
   version.Serialize(ar);
   CVarPar::Serialize(ar);
   if (bStoring)
     ar << m_dwPvID << m_dwIdComplexVariable << m_dwIdDriver << m_wIdDriverTyp;
   else
     ar >> m_dwPvID >> m_dwIdComplexVariable >> m_dwIdDriver >> m_wIdDriverTyp;
-  SerializeFlag(ar, m_byExternVisible);
-  SerializeFlag(ar, m_byReadWrite);
+  variablen::ExchangeFlag(ar, m_byExternVisible);
+  variablen::ExchangeFlag(ar, m_byReadWrite);
   if (bStoring)
     ar << m_strInitialValue << m_strProfilename << m_strAdressparam << m_strVargroup;
   else

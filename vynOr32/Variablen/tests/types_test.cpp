@@ -19,12 +19,8 @@ class TypesTest : public ::testing::Test {
   projekt_test::ProjektRoot::Projekt plant = root.Make("Plant", projekt_test::kGuidTextA, 6500);
   projekt_test::ProjektRoot::Projekt before = root.Make("Before", "before", projekt_test::ProjectIni("", 6220));
 
-  template <class T>
-  void Load(T& object, const Bytes& bytes, CProjekt* pProjekt) {
-    Loaded(bytes, [&](CArchive& ar) {
-      QV_CSerialize context(&ar, pProjekt, pProjekt->GetGuid(), pProjekt->GetVersion());
-      object.Serialize(ar);
-    });
+  void Load(CObject& object, const Bytes& bytes, CProjekt* pProjekt) {
+    variablen_test::LoadFor(pProjekt, object, bytes);
   }
 };
 
@@ -56,14 +52,8 @@ TEST_F(TypesTest, BaseRecordHoldsHiddenFrom6221) {
 TEST_F(TypesTest, SimpleRecordEmbedsItsParameterRecord) {
   CSimpleType type(plant.get(), 4, u"INT_32", 3, TRUE);
   type.SetDefaultRanges();
-  const Bytes param = Stored([&](CArchive& ar) {
-    QV_CSerialize context(&ar, plant.get(), kGuidA, 6500);
-    type.GetParam().Serialize(ar);
-  });
-  const Bytes stored = Stored([&](CArchive& ar) {
-    QV_CSerialize context(&ar, plant.get(), kGuidA, 6500);
-    type.Serialize(ar);
-  });
+  const Bytes param = variablen_test::StoredFor(plant.get(), type.GetParam());
+  const Bytes stored = variablen_test::StoredFor(plant.get(), type);
   const Lay expected = Lay()
                            .w(6500).w(4).b(1)                      // tag, system type
                            .w(6500).w(3).dw(4).s(u"INT_32").b(0).b(0)  // base record

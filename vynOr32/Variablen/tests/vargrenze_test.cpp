@@ -20,18 +20,8 @@ class VarGrenzeTest : public ::testing::Test {
   projekt_test::ProjektRoot root;
   projekt_test::ProjektRoot::Projekt plant = root.Make("Plant", projekt_test::kGuidTextA, 6500);
 
-  void Load(CObject& object, const Bytes& bytes) {
-    Loaded(bytes, [&](CArchive& ar) {
-      QV_CSerialize context(&ar, plant.get(), kGuidA, 6500);
-      object.Serialize(ar);
-    });
-  }
-  Bytes Store(CObject& object) {
-    return Stored([&](CArchive& ar) {
-      QV_CSerialize context(&ar, plant.get(), kGuidA, 6500);
-      object.Serialize(ar);
-    });
-  }
+  void Load(CObject& object, const Bytes& bytes) { variablen_test::LoadFor(plant.get(), object, bytes); }
+  Bytes Store(CObject& object) { return variablen_test::StoredFor(plant.get(), object); }
 };
 
 void Configure(CVarGrenze& limit, CProjekt* pProjekt) {
@@ -251,17 +241,11 @@ TEST_F(VarGrenzeTest, ListsStoreSameClassItemsByRecordAndOthersAsObjects) {
   list.b(1).bytes(PlainRecord(42, 1, 0));
   list.b(0).newClass("CVarGrenzeOwner").w(6500).w(2).bytes(PlainRecord(42, 0, 0));
   for (int i = 0; i < CVarGrenze::FLAG_COUNT; ++i) list.dw(1);
-  const Bytes stored = Stored([&](CArchive& ar) {
-    QV_CSerialize context(&ar, plant.get(), kGuidA, 6500);
-    par.GetLimitList().Serialize(ar);
-  });
+  const Bytes stored = variablen_test::StoredFor(plant.get(), par.GetLimitList());
   EXPECT_EQ(stored, list.get());
 
   CVarGrenzeList loaded(false, 10, nullptr);
-  Loaded(stored, [&](CArchive& ar) {
-    QV_CSerialize context(&ar, plant.get(), kGuidA, 6500);
-    loaded.Serialize(ar);
-  });
+  Load(loaded, stored);
   ASSERT_EQ(loaded.GetCount(), 2);
   EXPECT_TRUE(loaded.IsOwner());
   EXPECT_EQ(loaded.GetStaticSerial(), nullptr);  // loading leaves the item class as it was

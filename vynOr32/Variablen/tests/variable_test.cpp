@@ -11,17 +11,10 @@
 
 using projekt_test::kGuidA;
 using projekt_test::kGuidB;
+using variablen_test::Installed;
 using variablen_test::Lay;
 
 namespace {
-
-// A project with its own variable manager, installed while the fixture lives.
-struct Installed {
-  explicit Installed(CProjekt* pProjekt) : pProjekt(pProjekt), verw(pProjekt) { pProjekt->SetVarVerw(&verw); }
-  ~Installed() { pProjekt->SetVarVerw(nullptr); }
-  CProjekt* pProjekt;
-  CVarVerw verw;
-};
 
 class VariableTest : public ::testing::Test {
  protected:
@@ -48,12 +41,7 @@ class VariableTest : public ::testing::Test {
     where.verw.AddVariable(pVariable);
     return pVariable;
   }
-  Bytes Store(CObject& object) {
-    return Stored([&](CArchive& ar) {
-      QV_CSerialize context(&ar, plant.get(), kGuidA, 6500);
-      object.Serialize(ar);
-    });
-  }
+  Bytes Store(CObject& object) { return variablen_test::StoredFor(plant.get(), object); }
 };
 
 }  // namespace
@@ -87,10 +75,7 @@ TEST_F(VariableTest, RecordAfterItsParameterRecord) {
   EXPECT_EQ(stored, expected.get());
 
   CVariableBase loaded;
-  Loaded(stored, [&](CArchive& ar) {
-    QV_CSerialize context(&ar, plant.get(), kGuidA, 6500);
-    loaded.Serialize(ar);
-  });
+  variablen_test::LoadFor(plant.get(), loaded, stored);
   EXPECT_EQ(loaded.GetId(), 0x0102u);
   EXPECT_EQ(loaded.GetDataTyp(), pType);
   EXPECT_EQ(loaded.GetAddressInfo(), address);
@@ -104,10 +89,7 @@ TEST_F(VariableTest, RecordAfterItsParameterRecord) {
   old[2] = 3;
   old.resize(old.size() - 10);
   loaded.SetModCount(9);
-  Loaded(old, [&](CArchive& ar) {
-    QV_CSerialize context(&ar, plant.get(), kGuidA, 6500);
-    loaded.Serialize(ar);
-  });
+  variablen_test::LoadFor(plant.get(), loaded, old);
   EXPECT_EQ(loaded.GetModCount(), 0u);
 }
 

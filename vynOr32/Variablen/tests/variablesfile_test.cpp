@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "../../Projekt/tests/ProjektTesting.h"
-#include "ArchiveBytes.h"
+#include "VariablenTesting.h"
 #include "qvtools/QV_Serialize.h"
 #include "vynor/Projekt/DateiCompile.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableBase.h"
+
+using variablen_test::Installed;
 
 namespace {
 
@@ -43,20 +45,6 @@ class VariablesFile : public CDateiCompile {
     for (T* p = (verw.*first)(pos); p != nullptr; p = (verw.*next)(pos)) ar.WriteObject(p);
   }
 };
-
-struct Installed {
-  explicit Installed(CProjekt* pProjekt) : pProjekt(pProjekt), verw(pProjekt) { pProjekt->SetVarVerw(&verw); }
-  ~Installed() { pProjekt->SetVarVerw(nullptr); }
-  CProjekt* pProjekt;
-  CVarVerw verw;
-};
-
-Bytes RecordOf(CObject& object, CProjekt* pProjekt) {
-  return Stored([&](CArchive& ar) {
-    QV_CSerialize context(&ar, pProjekt, pProjekt->GetGuid(), pProjekt->GetVersion());
-    object.Serialize(ar);
-  });
-}
 
 }  // namespace
 
@@ -122,7 +110,7 @@ TEST(VariablesFile, TypesVariablesLimitsAndLinksComeBackInASecondProjectObject) 
   Installed again(plant.get());
   VariablesFile original(plant.get());
   ASSERT_TRUE(original.Compile(FALSE));
-  EXPECT_EQ(RecordOf(*pTank, second.get()), RecordOf(*again.verw.GetVariableById(1), plant.get()));
-  EXPECT_EQ(RecordOf(*pLevel, second.get()), RecordOf(*again.verw.GetVariableById(2), plant.get()));
-  EXPECT_EQ(RecordOf(*pType, second.get()), RecordOf(*again.verw.GetType(4), plant.get()));
+  EXPECT_EQ(variablen_test::StoredFor(second.get(), *pTank), variablen_test::StoredFor(plant.get(), *again.verw.GetVariableById(1)));
+  EXPECT_EQ(variablen_test::StoredFor(second.get(), *pLevel), variablen_test::StoredFor(plant.get(), *again.verw.GetVariableById(2)));
+  EXPECT_EQ(variablen_test::StoredFor(second.get(), *pType), variablen_test::StoredFor(plant.get(), *again.verw.GetType(4)));
 }

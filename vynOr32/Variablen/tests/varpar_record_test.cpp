@@ -19,18 +19,8 @@ class VarParRecord : public ::testing::Test {
   projekt_test::ProjektRoot root;
   projekt_test::ProjektRoot::Projekt plant = root.Make("Plant", projekt_test::kGuidTextA, 6500);
 
-  void Load(CVarPar& par, const Bytes& bytes) {
-    Loaded(bytes, [&](CArchive& ar) {
-      QV_CSerialize context(&ar, plant.get(), kGuidA, 6500);
-      par.Serialize(ar);
-    });
-  }
-  Bytes Store(CVarPar& par) {
-    return Stored([&](CArchive& ar) {
-      QV_CSerialize context(&ar, plant.get(), kGuidA, 6500);
-      par.Serialize(ar);
-    });
-  }
+  void Load(CVarPar& par, const Bytes& bytes) { variablen_test::LoadFor(plant.get(), par, bytes); }
+  Bytes Store(CVarPar& par) { return variablen_test::StoredFor(plant.get(), par); }
 };
 
 // The fields up to the alarm variables, common to the tests below: 9 doubles, HDUpdate, HDSize,

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/afx_wnd.h"
 #include "platform/safearray.h"
 #include "qvtools/QV_Alloc.h"
 #include "qvtools/QV_Thread.h"
@@ -146,6 +147,39 @@ BOOL CVariableRT::GetScaledValue(double& dOut, LONG nIndex) {
   const VARIANT& element = *value.GetArrayValue(nIndex);
   dOut = RawToValue(c_funktionVariantToDouble(&element));
   return !IsText(element);
+}
+
+BOOL CVariableRT::GetScaledValueAndStatus(double& dOut, ULONGLONG& ullStatus, LONG nIndex) {
+  dOut = 0.0;
+  W value;
+  value.SetDataType(GetDataType());
+  if (IsMainThread(nullptr)) {
+    if (HasValue()) {
+      ullStatus = m_value.GetStatus();
+      return GetValue(dOut, nIndex);
+    }
+    if (!ReadElement(value, nIndex)) return FALSE;
+  } else {
+    CWnd* pMain = AfxGetMainWnd();
+    const bool bAnswered = pMain != nullptr && ::SendMessage(pMain->GetSafeHwnd(), WM_VARIABLE_VALUE_REQUEST,
+                                                             reinterpret_cast<WPARAM>(this),
+                                                             reinterpret_cast<LPARAM>(&value)) == 1;
+    CVarVerw* pVarVerw = GetProjekt() != nullptr ? GetProjekt()->GetVarVerw() : nullptr;
+    if (!bAnswered && (pVarVerw == nullptr || !pVarVerw->ReadVariableValue(value, this))) return FALSE;
+    if (value.GetArrayValue(nIndex) == nullptr) return FALSE;
+  }
+  ullStatus = value.GetStatus();
+  const VARIANT& element = *value.GetArrayValue(nIndex);
+  dOut = RawToValue(c_funktionVariantToDouble(&element));
+  return !IsText(element);
+}
+
+LRESULT CVariableRT::AnswerValueRequest(WPARAM wParam, LPARAM lParam) {
+  const auto* pVariable = reinterpret_cast<const CVariableRT*>(wParam);
+  auto* pValue = reinterpret_cast<W*>(lParam);
+  if (pVariable == nullptr || pValue == nullptr || !pVariable->HasValue()) return 0;
+  *pValue = pVariable->m_value;
+  return 1;
 }
 
 BOOL CVariableRT::GetRawValue(double& dOut, LONG nIndex) {

@@ -2,12 +2,18 @@
 // driver road, connected elements, the reload handover and the record's additions.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "VariablenTesting.h"
+#include "platform/afx_wnd.h"
+#include "platform/framework_threads.h"
 #include "platform/safearray.h"
+#include "platform/ui.h"
 #include "qvtools/QV_Alloc.h"
 #include "vynor/Dynele32/EleObj.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -242,4 +248,77 @@ TEST_F(VariableRTTest, RecordAddsHistoryAndFlagBytes) {
   EXPECT_EQ(loaded.GetRunFlags(), VARRT_ADVISED | VARRT_HAS_DEPENDENTS | VARRT_BLINKING);
   EXPECT_EQ(loaded.GetHistoryBlockSize(), 8);
   EXPECT_EQ(loaded.GetStoredValue().GetDataType(), 1);
+}
+
+namespace {
+
+LRESULT CALLBACK MainProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg == WM_VARIABLE_VALUE_REQUEST) return CVariableRT::AnswerValueRequest(wParam, lParam);
+  return DefWindowProc(hwnd, uMsg, wParam, lParam);
+}
+
+// The result of GetScaledValueAndStatus on a worker thread, while this thread pumps messages.
+struct WorkerRead {
+  double dValue = -1;
+  ULONGLONG ullStatus = 0;
+  BOOL bResult = FALSE;
+};
+WorkerRead ReadFromWorker(CVariableRT& variable) {
+  WorkerRead read;
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    read.bResult = variable.GetScaledValueAndStatus(read.dValue, read.ullStatus, 0);
+    done = true;
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  MSG msg;
+  while (!done && std::chrono::steady_clock::now() < deadline) {
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  worker.join();
+  return read;
+}
+
+}  // namespace
+
+TEST_F(VariableRTTest, WorkersAskThePumpingMainWindow) {
+  CWinApp app(u"VariableRTApp");
+  WNDCLASS wc{};
+  wc.lpfnWndProc = MainProc;
+  wc.lpszClassName = u"VariableRTMain";
+  RegisterClass(&wc);
+  CWnd main;
+  ASSERT_TRUE(main.Attach(
+      CreateWindowEx(0, u"VariableRTMain", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr)));
+  app.m_pMainWnd = &main;
+
+  CVariableRT& variable = Scaled(1);
+  W raw = Raw(1, 400);
+  raw.SetStatus(0x40);
+  variable.SetValueW(&raw);
+  double dValue = 0;
+  ULONGLONG ullStatus = 0;
+  EXPECT_TRUE(variable.GetScaledValueAndStatus(dValue, ullStatus, 0));  // the main thread's own
+  EXPECT_EQ(dValue, 40.0);
+  EXPECT_EQ(ullStatus, 0x40u);
+  WorkerRead read = ReadFromWorker(variable);
+  EXPECT_TRUE(read.bResult);
+  EXPECT_EQ(read.dValue, 40.0);
+  EXPECT_EQ(read.ullStatus, 0x40u);
+  EXPECT_EQ(verw.nReads, 0);
+
+  // Without a stored value the main window answers 0 and the worker reads through the driver.
+  CVariableRT& empty = Scaled(2);
+  read = ReadFromWorker(empty);
+  EXPECT_TRUE(read.bResult);
+  EXPECT_EQ(read.dValue, 50.0);
+  EXPECT_EQ(verw.nReads, 1);
+  verw.bAnswers = false;
+  read = ReadFromWorker(empty);
+  EXPECT_FALSE(read.bResult);
+  EXPECT_EQ(read.dValue, 0.0);
+
+  app.m_pMainWnd = nullptr;
+  main.DestroyWindow();
 }

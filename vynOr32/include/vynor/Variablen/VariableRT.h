@@ -28,6 +28,10 @@ enum VariableRTFlag : BYTE {
   VARRT_NO_TOKEN_CHECK = 1u << 7,
 };
 
+// The message by which another thread asks the main window for a variable's stored value:
+// the variable as first, a W to fill as second parameter.
+inline constexpr UINT WM_VARIABLE_VALUE_REQUEST = 0x511;
+
 // The status a variable removed by a reload shows: switched off, alternate value, not updated.
 inline constexpr ULONGLONG VARRT_STATUS_OFF_ALTERNATE = 0x28100000;
 
@@ -61,6 +65,12 @@ class CVariableRT : public CVariableBase {
   BOOL GetValue(double& dOut, LONG nIndex) const;
   // Measuring range; without a stored value read through the driver and converted.
   BOOL GetScaledValue(double& dOut, LONG nIndex);
+  // As GetScaledValue, with the value's status; another thread asks the main window for the
+  // stored value and reads through the driver when it has none.
+  BOOL GetScaledValueAndStatus(double& dOut, ULONGLONG& ullStatus, LONG nIndex);
+  // The main window's answer to WM_VARIABLE_VALUE_REQUEST: 1 with the stored value copied
+  // when it has a time stamp, else 0.
+  static LRESULT AnswerValueRequest(WPARAM wParam, LPARAM lParam);
   BOOL GetRawValue(double& dOut, LONG nIndex);
   BOOL GetStoredRawValue(double& dOut, LONG nIndex) const;
   BOOL GetRawValueText(CString& out, LONG nIndex);

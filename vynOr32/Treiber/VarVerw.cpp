@@ -1,7 +1,8 @@
 #include "vynor/Treiber/VarVerw.h"
 
 #include "vynor/Variablen/BaseType.h"
-#include "vynor/Variablen/VariableBase.h"
+#include "vynor/Variablen/Units.h"
+#include "vynor/Variablen/VariableRT.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ BOOL SplitIndexedName(const CString& text, CString& name, int& nIndex) {
 }
 
 }  // namespace
+
+CVarVerw::CVarVerw(CProjekt* pProjekt) : m_pProjekt(pProjekt), m_pUnits(std::make_unique<CUnitMgr>(pProjekt)) {}
 
 CVarVerw::~CVarVerw() {
   POSITION pos = nullptr;
@@ -108,6 +111,16 @@ CSimpleType* CVarVerw::FindSimpleType(BYTE byDataType, BOOL bSystemOnly) const {
     if (!bSystemOnly || (pSimple->IsSystemType() && !pSimple->GetInvisible())) return pSimple;
   }
   return nullptr;
+}
+
+void CVarVerw::ApplySecondaryUnits() {
+  POSITION pos = nullptr;
+  for (CVariableBase* pVariable = GetFirstVariable(pos); pVariable != nullptr; pVariable = GetNextVariable(pos)) {
+    auto* pRuntime = dynamic_cast<CVariableRT*>(pVariable);
+    if (pRuntime == nullptr) continue;
+    const CPrimaryUnit* pPrimary = m_pUnits->FindPrimaryUnit(pVariable->GetUnit());
+    pRuntime->SetSecondaryUnit(pPrimary != nullptr ? pPrimary->GetCurrentSecondaryUnit() : nullptr);
+  }
 }
 
 BOOL CVarVerw::ReadVariableValue(W&, CVariableBase*) { return FALSE; }

@@ -10,6 +10,7 @@
 #include "qvtools/QV_Version.h"
 #include "vynor/Dynele32/EleObj.h"
 #include "vynor/Treiber/VarVerw.h"
+#include "vynor/Variablen/Units.h"
 #include "VariablenSerialize.h"
 
 IMPLEMENT_SERIAL(CVariableRT, CVariableBase, 0)
@@ -72,6 +73,7 @@ void CVariableRT::Initialise() {
   m_pConnected.reset();
   m_pAdvise.reset();
   m_dwConnectionState = 0;
+  m_pSecondaryUnit = nullptr;
   m_dwHistoryPosition = 0;
   SetHistoryValues(nullptr);
   m_wHistoryBlockSize = 0;
@@ -239,6 +241,30 @@ BOOL CVariableRT::GetDisplayValueText(CString& out) {
   return bRead;
 }
 
+double CVariableRT::ToSecondaryUnit(double dValue) const {
+  if (m_pSecondaryUnit == nullptr) return dValue;
+  return dValue * m_pSecondaryUnit->GetFactor() + m_pSecondaryUnit->GetOffset();
+}
+
+double CVariableRT::FromSecondaryUnit(double dValue) const {
+  if (m_pSecondaryUnit == nullptr || IsDoubleEqual(m_pSecondaryUnit->GetFactor(), 0.0)) return dValue;
+  return (dValue - m_pSecondaryUnit->GetOffset()) / m_pSecondaryUnit->GetFactor();
+}
+
+const CString& CVariableRT::GetUnitText() const {
+  return m_pSecondaryUnit != nullptr ? m_pSecondaryUnit->GetName() : GetUnit();
+}
+
+WORD CVariableRT::GetDecimals() const {
+  if (m_pSecondaryUnit == nullptr) return GetDigits();
+  const int nDecimals = static_cast<SHORT>(GetDigits()) + m_pSecondaryUnit->GetDecShift();
+  return static_cast<WORD>(nDecimals < 0 ? 0 : nDecimals);
+}
+
+void CVariableRT::FormatNumber(CString& out, double dValue) const {
+  out.Format(u"%.*f", static_cast<int>(GetDecimals()), ToSecondaryUnit(dValue));
+}
+
 BOOL CVariableRT::AddConnectedObject(CObject* pElement) {
   if (!m_pConnected) m_pConnected = std::make_unique<QV_CObListSync>();
   CSingleLock lock(*m_pConnected, TRUE);
@@ -310,6 +336,7 @@ void CVariableRT::CopyRuntimeState(const CVariableRT& other) {
   else
     RebuildScaled();
   SetRunFlag(VARRT_NO_TOKEN_CHECK, other.GetRunFlag7());
+  m_pSecondaryUnit = other.m_pSecondaryUnit;
   m_pConnected = CopyEntries(other.m_pConnected.get());
 }
 

@@ -5,18 +5,22 @@
 // the drivers replaces them.
 #pragma once
 
+#include <memory>
+
 #include "platform/framework.h"
 
 class CBaseType;
 class CProjekt;
 class CSimpleType;
+class CUnitMgr;
 class CVariableBase;
 class SL;
 class W;
 
 class CVarVerw : public CObject {
  public:
-  explicit CVarVerw(CProjekt* pProjekt) : m_pProjekt(pProjekt) {}
+  // Creates the project's unit manager.
+  explicit CVarVerw(CProjekt* pProjekt);
   CVarVerw(const CVarVerw&) = delete;
   CVarVerw& operator=(const CVarVerw&) = delete;
   ~CVarVerw() override;
@@ -41,6 +45,11 @@ class CVarVerw : public CObject {
   // The first simple type of that code in map order; with bSystemOnly a visible system type.
   CSimpleType* FindSimpleType(BYTE byDataType, BOOL bSystemOnly) const;
 
+  CUnitMgr& GetUnitMgr() const { return *m_pUnits; }
+  // Gives every run-time variable the selected conversion unit of the primary unit its unit
+  // text names, or none.
+  void ApplySecondaryUnits();
+
   // The variables' only road to the drivers.
   virtual BOOL ReadVariableValue(W& value, CVariableBase* pVariable);
   virtual BOOL WriteValueList(SL& values);
@@ -54,4 +63,5 @@ class CVarVerw : public CObject {
   CMap<DWORD, DWORD, CVariableBase*, CVariableBase*> m_variables;
   CMap<CString, LPCTSTR, CVariableBase*, CVariableBase*> m_names;
   CMap<DWORD, DWORD, CBaseType*, CBaseType*> m_types;
+  std::unique_ptr<CUnitMgr> m_pUnits;
 };

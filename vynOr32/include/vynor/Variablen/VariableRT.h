@@ -14,6 +14,7 @@
 #include "qvtools/W.h"
 #include "vynor/Variablen/VariableBase.h"
 
+class CSecondaryUnit;
 class CVarVerw;
 
 // Bits of the run-time flags.
@@ -79,6 +80,18 @@ class CVariableRT : public CVariableBase {
   BOOL GetValueText(CString& out, LONG nIndex) const;
   virtual BOOL GetDisplayValueText(CString& out);
 
+  // The selected conversion unit (none: values show in the variable's own unit).
+  void SetSecondaryUnit(CSecondaryUnit* pUnit) { m_pSecondaryUnit = pUnit; }
+  CSecondaryUnit* GetSecondaryUnit() const { return m_pSecondaryUnit; }
+  double ToSecondaryUnit(double dValue) const;
+  // Unchanged without a unit or with a factor of 0.
+  double FromSecondaryUnit(double dValue) const;
+  const CString& GetUnitText() const;
+  // The decimals plus the unit's shift, not below 0.
+  WORD GetDecimals() const;
+  // The value in the conversion unit with its decimals.
+  void FormatNumber(CString& out, double dValue) const override;
+
   // Connected screen elements, under the list's lock.
   BOOL AddConnectedObject(CObject* pElement);
   BOOL RemoveConnectedObject(CObject* pElement);
@@ -141,6 +154,7 @@ class CVariableRT : public CVariableBase {
   std::unique_ptr<QV_CObListSync> m_pAdvise;
   DWORD m_dwConnectionState = 0;
   DWORD m_dwHistoryPosition = 0;
+  CSecondaryUnit* m_pSecondaryUnit = nullptr;
   _SWERT* m_pHistory = nullptr;
   WORD m_wHistoryBlockSize = 0;
   BYTE m_byFlags = 0;

@@ -11,3 +11,6 @@
 #define IDS_SIMPLETYPE_NO_NAME 3991
 #define IDS_VARGRENZE_LIMITS 8638
 #define IDS_VARGRENZE_LIMIT 8639
+// "Base unit %d" and "Conversion unit %d", the names of new units.
+#define IDS_UNIT_BASE_NAME 7818
+#define IDS_UNIT_CONVERSION_NAME 8371

@@ -73,6 +73,19 @@ class CVariableBase : public CVarPar, public CPropBase {
 
   virtual DWORD GetSubItemCount() const { return 0; }
 
+  // Address texts such as "MW (12) 0100.00": the mnemonic of data type and driver object
+  // type, then net address, data block, offset, bit and an element count from 2 on. A buffer
+  // is never overrun; the results are the number of characters written.
+  BOOL GetAddressText(CString& text) const;
+  virtual int FormatAddressText(LPWSTR pszBuffer, int nSize) const;
+  virtual int FormatNumberPair(LPWSTR pszBuffer, int nSize, DWORD dwFirst, WORD wSecond) const;
+  static int FormatControllerAddress(LPWSTR pszBuffer, int nSize, BYTE byDataType, DWORD dwNetAddress,
+                                     WORD wObjectType, DWORD dwDataBlock, DWORD dwOffset, WORD wBit, DWORD dwCount);
+  // FALSE for a data type without mnemonics ("??").
+  static BOOL GetAddressMnemonic(LPWSTR pszBuffer, int nSize, BYTE byDataType, WORD wObjectType);
+  // Alignment 2 for the byte types, 4 for those and the 16-bit types.
+  BOOL IsAlignmentAllowed(int nAlignment) const;
+
   // Limits: the data type's limit at a position, whether a position is the variable's own,
   // the taking over of the type's limits the variable has not yet got, and a limit added to a
   // type for every variable of that type in the project.

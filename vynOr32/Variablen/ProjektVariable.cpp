@@ -12,6 +12,7 @@
 #include "vynor/Variablen/VariablenTexts.h"
 
 IMPLEMENT_SERIAL(CProjektVariable, CObject, 0)
+IMPLEMENT_SERIAL(CProjektVariableProp, CProjektVariable, 0)
 
 namespace {
 
@@ -212,4 +213,18 @@ void CProjektVariable::GetProjektPart(LPCWSTR pszText, CString& part) {
 void CProjektVariable::GetVariablePart(LPCWSTR pszText, CString& part) {
   CString before;
   SplitAtHash(pszText, before, part);
+}
+
+void CProjektVariableProp::CopyFrom(const CProjektVariable& other) {
+  if (&other == this) return;
+  CProjektVariable::CopyFrom(other);
+  if (const auto* pProp = dynamic_cast<const CProjektVariableProp*>(&other)) CPropBase::Assign(pProp);
+}
+
+void CProjektVariableProp::Serialize(CArchive& ar) {
+  if (const QV_CSerialize* pContext = ar.IsStoring() ? nullptr : QV_CSerialize::FromArchive(ar))
+    SetProjekt(pContext->GetProjekt());
+  QV_CVersion version(1, IsMitProjekt() ? GetProjekt()->GetVersion() : 0);
+  version.Serialize(ar);
+  CProjektVariable::Serialize(ar);
 }

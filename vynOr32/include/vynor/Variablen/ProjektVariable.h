@@ -6,6 +6,7 @@
 
 #include "platform/framework.h"
 #include "vynor/Projekt/ProjektLinkBase.h"
+#include "vynor/Prop/PropBase.h"
 
 // Ids that name no variable.
 inline constexpr DWORD VARIABLE_ID_NONE = 0;
@@ -86,4 +87,29 @@ class CProjektVariable : public CObject {
 
   CProjektLinkBase m_link;
   DWORD m_dwId = VARIABLE_ID_NONE;
+};
+
+// A link as a configurable object: lists of links (a math variable's source variables) are
+// copied and stored through it.
+class CProjektVariableProp : public CProjektVariable, public CPropBase {
+  DECLARE_SERIAL(CProjektVariableProp)
+
+ public:
+  CProjektVariableProp() = default;
+  explicit CProjektVariableProp(CProjekt* pOwner) : CProjektVariable(pOwner) {}
+  explicit CProjektVariableProp(const CProjektVariable& link) : CProjektVariable(link) {}
+  CProjektVariableProp(const CProjektVariableProp& other) : CProjektVariable(other), CPropBase(other) {}
+  CProjektVariableProp& operator=(const CProjektVariableProp& other) {
+    CopyFrom(other);
+    return *this;
+  }
+
+  // The link, and from another configurable link the holder's state.
+  void CopyFrom(const CProjektVariable& other) override;
+
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return GetProjekt(); }
+
+  // Own tag (sub-version 1), then the link's record; the holder is not stored.
+  void Serialize(CArchive& ar) override;
 };

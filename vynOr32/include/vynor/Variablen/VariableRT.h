@@ -12,6 +12,7 @@
 #include "qvtools/QV_Variant.h"
 #include "qvtools/SWert.h"
 #include "qvtools/W.h"
+#include "qvtools/WP_WS.h"
 #include "vynor/Variablen/VariableBase.h"
 
 class CSecondaryUnit;
@@ -92,6 +93,27 @@ class CVariableRT : public CVariableBase {
   // The value in the conversion unit with its decimals.
   void FormatNumber(CString& out, double dValue) const override;
 
+  // Automation members of the value. "Value" reads as E_PENDING while no advise client keeps
+  // the value current or it has none yet.
+  void GetAutomationValue(VARIANT& out, const VARIANT& index);
+  // The value read through GetValueW: an array whole (index -1 or missing) and raw, a text
+  // element as text, a number element converted; E_INVALIDARG for a text index of an array,
+  // E_FAIL when nothing can be read.
+  VARIANT& GetValueVariant(VARIANT& out, const VARIANT& index);
+  DWORD GetStatusValue() const { return static_cast<DWORD>(m_value.GetStatus()); }
+  DWORD GetStatusExtValue() const { return static_cast<DWORD>(m_value.GetStatus() >> 32); }
+  BSTR GetStatusString();
+  BOOL IsOnline() const { return m_pAdvise && !m_pAdvise->IsEmpty() && HasValue(); }
+
+  // Value writes of scripts: nothing while the operating switch is 0 and, except for the
+  // status text, while setting values is not active; values outside the measuring range
+  // ([0, 1] for bits) write nothing.
+  void PutValue(const VARIANT& index, const VARIANT& value);
+  void WriteElement(SHORT nIndex, const VARIANT& value);
+  void WriteArray(const VARIANT& value);
+  void PutValueWithStatus(const VARIANT& value, ULONGLONG ullStatus, DWORD dwSeconds, WORD wMilliseconds);
+  void PutStatusText(const CString& text);
+
   // Connected screen elements, under the list's lock.
   BOOL AddConnectedObject(CObject* pElement);
   BOOL RemoveConnectedObject(CObject* pElement);
@@ -145,6 +167,12 @@ class CVariableRT : public CVariableBase {
   // The raw value of an element through a read, FALSE when nothing can be read.
   BOOL ReadElement(W& value, LONG nIndex);
   BOOL FormatText(CString& out, const VARIANT& value, BOOL bScale) const;
+  // Whether a value may be written: inside the measuring range, [0, 1] for a bit.
+  BOOL IsWritable(double dValue) const;
+  // A write request for every element of the variable, its array created.
+  std::unique_ptr<WP> NewArrayRequest() const;
+  void WriteRequest(std::unique_ptr<WP> pRequest);
+  CVarVerw* GetVarVerw() const;
 
   QV_CVariant m_userValue;
   W m_value;

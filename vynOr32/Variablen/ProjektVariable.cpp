@@ -106,18 +106,43 @@ BOOL CProjektVariable::SetVariable(const CVariableBase* pVariable) {
 }
 
 BOOL CProjektVariable::GetText(CString& text) const {
-  text.Empty();
-  if (const CVariableBase* pVariable = GetVariable()) {
-    if (GetStoredGuid() != nullptr && pVariable->GetProjekt() != nullptr &&
-        pVariable->GetProjekt()->GetName() != nullptr)
-      text.AppendFormat(u"%s#", pVariable->GetProjekt()->GetName());
-    text += pVariable->GetName();
-  } else if (GetLinkedProjekt() == nullptr) {
-    text.LoadString(IDS_PROJEKT_NOT_EXIST);
-  } else if (m_dwId != VARIABLE_ID_NONE) {
-    text.LoadString(IDS_VARIABLE_DELETED);
-  }
+  BuildText(text, FALSE);
   return TRUE;
+}
+
+BOOL CProjektVariable::GetDisplayText(CString& text) const { return BuildText(text, TRUE); }
+
+// "project#" for another project's variable, then its name or display name; otherwise why
+// the link does not resolve. TRUE when it resolved.
+BOOL CProjektVariable::BuildText(CString& text, BOOL bDisplayName) const {
+  text.Empty();
+  const CVariableBase* pVariable = GetVariable();
+  if (pVariable == nullptr) {
+    if (GetLinkedProjekt() == nullptr)
+      text.LoadString(IDS_PROJEKT_NOT_EXIST);
+    else if (m_dwId != VARIABLE_ID_NONE)
+      text.LoadString(IDS_VARIABLE_DELETED);
+    return FALSE;
+  }
+  if (GetStoredGuid() != nullptr && pVariable->GetProjekt() != nullptr && pVariable->GetProjekt()->GetName() != nullptr)
+    text.AppendFormat(u"%s#", pVariable->GetProjekt()->GetName());
+  CString name;
+  text += bDisplayName ? pVariable->GetDisplayName(name, -1) : pVariable->GetName();
+  return TRUE;
+}
+
+void CProjektVariable::GetInfoText(CString& info, CString& linkText) const {
+  const CVariableBase* pVariable = GetVariable();
+  if (GetLinkedProjekt() == nullptr || pVariable == nullptr) return;
+  GetText(linkText);
+  if (const CBaseType* pType = pVariable->GetDataTyp()) {
+    info.AppendFormat(IDS_VARIABLE_INFO_DATATYPE);
+    info.AppendFormat(u": %s\n\n", pType->GetName().GetString());
+  }
+  CString address;
+  pVariable->GetAddressText(address);
+  info.AppendFormat(IDS_VARIABLE_INFO_ADDRESS);
+  info.AppendFormat(u": %s", address.GetString());
 }
 
 CVariableBase* CProjektVariable::GetVariableOfProjekt(const GUID* pGuid, DWORD dwId) {

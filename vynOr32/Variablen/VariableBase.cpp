@@ -4,6 +4,7 @@
 #include "qvtools/QV_Version.h"
 #include "qvtools/W.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "VariablenSerialize.h"
 
@@ -12,6 +13,8 @@ IMPLEMENT_SERIAL(CVariableBase, CVarPar, 0)
 namespace {
 
 constexpr WORD kVariableSubVersion = 5;
+constexpr int kDisplayNameSize = 256;
+enum DisplayMode { DISPLAY_BY_SETTING = -1, DISPLAY_ADDRESS = 1, DISPLAY_TAGNAME = 2 };
 
 }  // namespace
 
@@ -116,6 +119,19 @@ void CVariableBase::AddTypeLimit(CSimpleType* pType, CVarGrenze* pLimit) {
   for (CVariableBase* pVariable = pVarVerw->GetFirstVariable(pos); pVariable != nullptr;
        pVariable = pVarVerw->GetNextVariable(pos))
     pVariable->InheritTypeLimits(pType);
+}
+
+CString& CVariableBase::GetDisplayName(CString& out, int nMode) const {
+  if (nMode == DISPLAY_BY_SETTING && GetProjekt() != nullptr &&
+      CProjektListe::Get().GetApplicationKind() != APPLICATION_KIND_CONFIGURATION)
+    nMode = GetProjekt()->GetProfileInt(u"RT", u"VAR_BEZEICHNER", 0, FALSE);
+  if (nMode == DISPLAY_ADDRESS) {
+    WCHAR szBuffer[kDisplayNameSize] = {};
+    out = CString(szBuffer, FormatAddressText(szBuffer, kDisplayNameSize));
+    return out;
+  }
+  out = (nMode == DISPLAY_TAGNAME ? GetTagname() : GetName()).Left(kDisplayNameSize - 1);
+  return out;
 }
 
 void CVariableBase::FormatNumber(CString& out, double dValue) const {

@@ -50,6 +50,11 @@ class CProjektVariable : public CObject {
   // "project#name" for a variable of another project, the name for one of the own, or why
   // the link does not resolve; always TRUE.
   BOOL GetText(CString& text) const;
+  // As GetText with the variable's display name; FALSE when the link does not resolve.
+  BOOL GetDisplayText(CString& text) const;
+  // Appends the data type and address lines of the linked variable; the link text goes into
+  // the second text. Nothing without the linked project or variable.
+  virtual void GetInfoText(CString& info, CString& linkText) const;
   // A new object of the link's own class holding a copy of it.
   CProjektVariable* Clone() const;
 
@@ -84,6 +89,7 @@ class CProjektVariable : public CObject {
 
  private:
   void LoadGuidPart(CArchive& ar, WORD wVersion, BOOL bFlagForm);
+  BOOL BuildText(CString& text, BOOL bDisplayName) const;
 
   CProjektLinkBase m_link;
   DWORD m_dwId = VARIABLE_ID_NONE;

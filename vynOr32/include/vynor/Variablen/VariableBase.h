@@ -94,6 +94,11 @@ class CVariableBase : public CVarPar, public CPropBase {
   void InheritTypeLimits(CBaseType* pType);
   static void AddTypeLimit(CSimpleType* pType, CVarGrenze* pLimit);
 
+  // The name on screens and in lists: mode 1 the address text, 2 the identification, any
+  // other the name; -1 takes the mode from the project's setting VAR_BEZEICHNER. At most 255
+  // characters.
+  CString& GetDisplayName(CString& out, int nMode) const;
+
   // Texts: the value with the decimals, limited to the measuring range, and a raw value.
   virtual void FormatNumber(CString& out, double dValue) const;
   virtual void FormatValue(CString& out, double dValue) const;

@@ -18,10 +18,16 @@ enum DisplayMode { DISPLAY_BY_SETTING = -1, DISPLAY_ADDRESS = 1, DISPLAY_TAGNAME
 
 }  // namespace
 
-CVariableBase::CVariableBase() = default;
+CVariableBase::CVariableBase() { InitAutomationPart(); }
 
 CVariableBase::CVariableBase(const CVariableBase& other) : CVarPar(), CPropBase(), m_typeRef(other.GetProjekt()) {
   Assign(other);
+  InitAutomationPart();
+}
+
+void CVariableBase::InitAutomationPart() {
+  InitAutomation(0, nullptr);
+  SetPropHolder(this);
 }
 
 CVariableBase::CVariableBase(CProjekt* pProjekt, DWORD dwId, CSimpleType* pType, DWORD dwDriverId,
@@ -34,6 +40,7 @@ CVariableBase::CVariableBase(CProjekt* pProjekt, DWORD dwId, CSimpleType* pType,
     if (bInheritLimits) InheritTypeLimits(pType);
   }
   SetProjekt(pProjekt);
+  InitAutomationPart();
 }
 
 void CVariableBase::Assign(const CVarPar& src, BOOL bWithLimits, BOOL bKeepBinding) {

@@ -1,4 +1,5 @@
 // The run-time variable's automation members of the value and its value writes.
+#include "platform/com_olevariant.h"
 #include "platform/safearray.h"
 #include "qvtools/SL.h"
 #include "vynor/Projekt/Projekt.h"
@@ -24,6 +25,68 @@ bool IsTextIndex(const VARIANT& index) { return (index.vt & ~VT_BYREF) == VT_BST
 LONG IndexOf(const VARIANT& index) { return static_cast<LONG>(c_funktionVariantToDouble(&index)); }
 
 }  // namespace
+
+BEGIN_DISPATCH_MAP(CVariableRT, CVariableBase)
+  DISP_PROPERTY_EX_ID(CVariableRT, "PvID", VARDISP_PVID, DispGetPvID, SetNotSupported, VT_I4)
+  DISP_PROPERTY_EX_ID(CVariableRT, "DataType", VARDISP_DATATYPE, DispGetDataType, SetNotSupported, VT_I4)
+  DISP_PROPERTY_EX_ID(CVariableRT, "RangeMin", VARDISP_RANGEMIN, DispGetRangeMin, DispSetRangeMin, VT_R8)
+  DISP_PROPERTY_EX_ID(CVariableRT, "RangeMax", VARDISP_RANGEMAX, DispGetRangeMax, DispSetRangeMax, VT_R8)
+  vyn::DispMapPropertyEx("Value", VARDISP_VALUE, &CVariableRT::DispGetValue, &CVariableRT::DispSetValue, VT_VARIANT,
+                         VTS_VARIANT),
+  DISP_PROPERTY_EX_ID(CVariableRT, "StatusValue", VARDISP_STATUSVALUE, DispGetStatusValue, SetNotSupported, VT_I4)
+  DISP_PROPERTY_EX_ID(CVariableRT, "StatusString", VARDISP_STATUSSTRING, DispGetStatusString, DispSetStatusString,
+                      VT_BSTR)
+  DISP_PROPERTY_EX_ID(CVariableRT, "LastUpdateTime", VARDISP_LASTUPDATETIME, DispGetLastUpdateTime, SetNotSupported,
+                      VT_DATE)
+  DISP_PROPERTY_EX_ID(CVariableRT, "LastUpdateTimeMilliSeconds", VARDISP_LASTUPDATEMS, DispGetLastUpdateMilliSeconds,
+                      SetNotSupported, VT_I2)
+  DISP_PROPERTY_EX_ID(CVariableRT, "UserValue", VARDISP_USERVALUE, DispGetUserValue, DispSetUserValue, VT_VARIANT)
+  DISP_FUNCTION_ID(CVariableRT, "IsOnline", VARDISP_ISONLINE, DispIsOnline, VT_BOOL, VTS_NONE)
+  DISP_PROPERTY_EX_ID(CVariableRT, "ReadOnly", VARDISP_READONLY, DispGetReadOnly, SetNotSupported, VT_BOOL)
+  DISP_PROPERTY_EX_ID(CVariableRT, "IsArray", VARDISP_ISARRAY, DispGetIsArray, SetNotSupported, VT_BOOL)
+  DISP_PROPERTY_EX_ID(CVariableRT, "ArraySize", VARDISP_ARRAYSIZE, DispGetArraySize, DispSetArraySize, VT_I4)
+  DISP_FUNCTION_ID(CVariableRT, "SetValueWithStatus", VARDISP_SETVALUEWITHSTATUS, DispSetValueWithStatus, VT_EMPTY,
+                   VTS_VARIANT VTS_I4 VTS_I4 VTS_I2)
+  DISP_FUNCTION_ID(CVariableRT, "SetValueWithStatusEx", VARDISP_SETVALUEWITHSTATUSEX, DispSetValueWithStatusEx,
+                   VT_EMPTY, VTS_VARIANT VTS_I4 VTS_I4 VTS_I4 VTS_I2)
+  DISP_PROPERTY_EX_ID(CVariableRT, "StatusExtValue", VARDISP_STATUSEXTVALUE, DispGetStatusExtValue, SetNotSupported,
+                      VT_I4)
+  DISP_PROPERTY_EX_ID(CVariableRT, "SecondaryUnitName", VARDISP_SECONDARYUNITNAME, DispGetSecondaryUnitName,
+                      SetNotSupported, VT_BSTR)
+  DISP_PROPERTY_EX_ID(CVariableRT, "SecondaryUnitDigits", VARDISP_SECONDARYUNITDIGITS, DispGetSecondaryUnitDigits,
+                      SetNotSupported, VT_I2)
+  DISP_FUNCTION_ID(CVariableRT, "CalcSecondaryUnitValue", VARDISP_CALCSECONDARY, DispCalcSecondaryUnitValue, VT_R8,
+                   VTS_R8)
+  DISP_FUNCTION_ID(CVariableRT, "CalcPrimaryUnitValue", VARDISP_CALCPRIMARY, DispCalcPrimaryUnitValue, VT_R8, VTS_R8)
+END_DISPATCH_MAP()
+
+VARIANT CVariableRT::DispGetValue(const VARIANT& index) {
+  QV_CVariant value;
+  GetAutomationValue(value, index);
+  return value.Detach();
+}
+
+void CVariableRT::DispSetValue(const VARIANT& index, const VARIANT& value) { PutValue(index, value); }
+
+// Seconds since 1970 (UTC) as a local automation date.
+DATE CVariableRT::DispGetLastUpdateTime() {
+  constexpr ULONGLONG kEpochDifference = 11644473600ull;
+  const ULONGLONG ullTicks = (m_value.GetTimeSek() + kEpochDifference) * 10000000ull;
+  FILETIME time{static_cast<DWORD>(ullTicks), static_cast<DWORD>(ullTicks >> 32)};
+  return COleDateTime(time).m_dt;
+}
+
+// The 32-bit status is sign-extended.
+void CVariableRT::DispSetValueWithStatus(const VARIANT& value, LONG nStatus, LONG nSeconds, SHORT nMilliseconds) {
+  PutValueWithStatus(value, static_cast<ULONGLONG>(static_cast<LONGLONG>(nStatus)), static_cast<DWORD>(nSeconds),
+                     static_cast<WORD>(nMilliseconds));
+}
+
+void CVariableRT::DispSetValueWithStatusEx(const VARIANT& value, LONG nLow, LONG nHigh, LONG nSeconds,
+                                           SHORT nMilliseconds) {
+  const ULONGLONG ullStatus = static_cast<ULONGLONG>(static_cast<DWORD>(nHigh)) << 32 | static_cast<DWORD>(nLow);
+  PutValueWithStatus(value, ullStatus, static_cast<DWORD>(nSeconds), static_cast<WORD>(nMilliseconds));
+}
 
 CVarVerw* CVariableRT::GetVarVerw() const { return GetProjekt() != nullptr ? GetProjekt()->GetVarVerw() : nullptr; }
 

@@ -154,3 +154,66 @@ TEST_F(VariableWriteTest, ArrayWritesCheckEveryElementAgainstTheRange) {
   ASSERT_EQ(verw.requests.size(), 3u);
   EXPECT_EQ(verw.requests[2].elements[1], 1.0);
 }
+
+namespace {
+
+// A call through IDispatch::Invoke; arguments in their natural order.
+HRESULT Call(IDispatch* pDispatch, DISPID id, WORD wFlags, std::vector<VARIANT> args, VARIANT* pResult) {
+  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+  DISPID named = DISPID_PROPERTYPUT;
+  DISPPARAMS params{reversed.data(), wFlags == DISPATCH_PROPERTYPUT ? &named : nullptr,
+                    static_cast<UINT>(reversed.size()), wFlags == DISPATCH_PROPERTYPUT ? 1u : 0u};
+  return pDispatch->Invoke(id, IID_NULL, 0, wFlags, &params, pResult, nullptr, nullptr);
+}
+
+VARIANT Long(LONG n) {
+  VARIANT v;
+  v.vt = VT_I4;
+  v.lVal = n;
+  return v;
+}
+
+}  // namespace
+
+TEST_F(VariableWriteTest, AutomationMembersAnswerByDispatchId) {
+  IDispatch* pDispatch = pScalar->GetIDispatch(FALSE);
+  ASSERT_NE(pDispatch, nullptr);
+  LPOLESTR name = const_cast<LPOLESTR>(u"Value");
+  DISPID id = 0;
+  ASSERT_EQ(pDispatch->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), S_OK);
+  EXPECT_EQ(id, 14);
+
+  QV_CVariant result;
+  ASSERT_EQ(Call(pDispatch, 14, DISPATCH_PROPERTYGET, {Number(0)}, &result), S_OK);
+  EXPECT_EQ(result.vt, VT_ERROR);
+  EXPECT_EQ(static_cast<DWORD>(result.scode), 0x8000000Au);  // not advised yet
+
+  ASSERT_EQ(Call(pDispatch, 14, DISPATCH_PROPERTYPUT, {Number(0), Number(12)}, nullptr), S_OK);
+  ASSERT_EQ(verw.texts.size(), 1u);
+  ASSERT_EQ(Call(pDispatch, 36, DISPATCH_METHOD, {Number(3), Long(-2), Long(77), Long(5)}, nullptr), S_OK);
+  ASSERT_EQ(verw.texts.size(), 2u);
+  EXPECT_EQ(verw.texts[1].ullStatus, 0xFFFFFFFFFFFFFFFEull);  // sign-extended
+  EXPECT_EQ(verw.texts[1].dwSeconds, 77u);
+  ASSERT_EQ(Call(pDispatch, 56, DISPATCH_METHOD, {Number(3), Long(1), Long(2), Long(0), Long(0)}, nullptr), S_OK);
+  EXPECT_EQ(verw.texts[2].ullStatus, 0x0000000200000001ull);
+
+  ASSERT_EQ(Call(pDispatch, 23, DISPATCH_PROPERTYPUT, {Number(4.5)}, nullptr), S_OK);
+  result.Clear();
+  ASSERT_EQ(Call(pDispatch, 23, DISPATCH_PROPERTYGET, {}, &result), S_OK);
+  EXPECT_EQ(result.vt, VT_R8);
+  EXPECT_EQ(result.dblVal, 4.5);
+
+  ASSERT_EQ(Call(pDispatch, 12, DISPATCH_PROPERTYPUT, {Number(-10)}, nullptr), S_OK);
+  EXPECT_EQ(pScalar->GetRangeMin(), -10.0);
+  result.Clear();
+  ASSERT_EQ(Call(pDispatch, 27, DISPATCH_PROPERTYGET, {}, &result), S_OK);
+  EXPECT_EQ(result.vt, VT_BOOL);
+  EXPECT_EQ(result.boolVal, VARIANT_FALSE);
+  EXPECT_NE(Call(pDispatch, 16, DISPATCH_PROPERTYPUT, {Long(1)}, nullptr), S_OK);  // read-only
+  result.Clear();
+  ASSERT_EQ(Call(pDispatch, 60, DISPATCH_METHOD, {Number(2)}, &result), S_OK);
+  EXPECT_EQ(result.dblVal, 2.0);  // no conversion unit selected
+  result.Clear();
+  ASSERT_EQ(Call(pDispatch, 2, DISPATCH_PROPERTYGET, {}, &result), S_OK);
+  EXPECT_EQ(result.lVal, 1);
+}

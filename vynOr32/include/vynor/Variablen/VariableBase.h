@@ -114,6 +114,7 @@ class CVariableBase : public CVarPar, public CPropBase {
 
  private:
   CSimpleType* GetSimpleDataTyp() const { return dynamic_cast<CSimpleType*>(m_pDataType); }
+  void InitAutomationPart();
 
   CSystemModelGroupLinkList m_groups;
   DWORD m_dwPvID = 0xFFFFFFFF;

@@ -114,6 +114,16 @@ class CVariableRT : public CVariableBase {
   void PutValueWithStatus(const VARIANT& value, ULONGLONG ullStatus, DWORD dwSeconds, WORD wMilliseconds);
   void PutStatusText(const CString& text);
 
+  // The members of the dispatch interface, by their dispatch ids.
+  enum DispId : DISPID {
+    VARDISP_PVID = 2, VARDISP_DATATYPE = 7, VARDISP_RANGEMIN = 12, VARDISP_RANGEMAX = 13, VARDISP_VALUE = 14,
+    VARDISP_STATUSVALUE = 16, VARDISP_STATUSSTRING = 17, VARDISP_LASTUPDATETIME = 18, VARDISP_LASTUPDATEMS = 19,
+    VARDISP_USERVALUE = 23, VARDISP_ISONLINE = 26, VARDISP_READONLY = 27, VARDISP_ISARRAY = 28, VARDISP_ARRAYSIZE = 29,
+    VARDISP_SETVALUEWITHSTATUS = 36, VARDISP_SETVALUEWITHSTATUSEX = 56, VARDISP_STATUSEXTVALUE = 57,
+    VARDISP_SECONDARYUNITNAME = 58, VARDISP_SECONDARYUNITDIGITS = 59, VARDISP_CALCSECONDARY = 60,
+    VARDISP_CALCPRIMARY = 61
+  };
+
   // Connected screen elements, under the list's lock.
   BOOL AddConnectedObject(CObject* pElement);
   BOOL RemoveConnectedObject(CObject* pElement);
@@ -160,7 +170,39 @@ class CVariableRT : public CVariableBase {
   // bytes of flags 0, 2, 3, 4, 5 and 6.
   void Serialize(CArchive& ar) override;
 
+ protected:
+  DECLARE_DISPATCH_MAP()
+
  private:
+  // The dispatch members.
+  VARIANT DispGetValue(const VARIANT& index);
+  void DispSetValue(const VARIANT& index, const VARIANT& value);
+  VARIANT DispGetUserValue() { return QV_CVariant(m_userValue).Detach(); }
+  void DispSetUserValue(const VARIANT& value) { m_userValue = value; }
+  LONG DispGetStatusValue() { return static_cast<LONG>(GetStatusValue()); }
+  LONG DispGetStatusExtValue() { return static_cast<LONG>(GetStatusExtValue()); }
+  BSTR DispGetStatusString() { return GetStatusString(); }
+  void DispSetStatusString(LPCTSTR pszText) { PutStatusText(pszText); }
+  DATE DispGetLastUpdateTime();
+  SHORT DispGetLastUpdateMilliSeconds() { return static_cast<SHORT>(m_value.GetTimeMilliSek()); }
+  BOOL DispIsOnline() { return IsOnline(); }
+  void DispSetValueWithStatus(const VARIANT& value, LONG nStatus, LONG nSeconds, SHORT nMilliseconds);
+  void DispSetValueWithStatusEx(const VARIANT& value, LONG nLow, LONG nHigh, LONG nSeconds, SHORT nMilliseconds);
+  BSTR DispGetSecondaryUnitName() { return SysAllocString(GetUnitText()); }
+  SHORT DispGetSecondaryUnitDigits() { return static_cast<SHORT>(GetDecimals()); }
+  double DispCalcSecondaryUnitValue(double d) { return ToSecondaryUnit(d); }
+  double DispCalcPrimaryUnitValue(double d) { return FromSecondaryUnit(d); }
+  LONG DispGetPvID() { return static_cast<LONG>(GetId()); }
+  LONG DispGetDataType() { return GetDataType(); }
+  double DispGetRangeMin() { return GetRangeMin(); }
+  void DispSetRangeMin(double d) { SetRangeMin(d); }
+  double DispGetRangeMax() { return GetRangeMax(); }
+  void DispSetRangeMax(double d) { SetRangeMax(d); }
+  BOOL DispGetReadOnly() { return !GetInOut(); }
+  BOOL DispGetIsArray() { return GetArraySizeOld() > 1; }
+  LONG DispGetArraySize() { return static_cast<LONG>(GetArraySizeOld()); }
+  void DispSetArraySize(LONG n) { SetArraySizeOld(static_cast<DWORD>(n)); }
+
   void Initialise();
   // The scaled value from the current value.
   void RebuildScaled();

@@ -8,6 +8,7 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektTexts.h"
 #include "vynor/Treiber/VarVerw.h"
+#include "vynor/Variablen/PropEntryVariable.h"
 #include "vynor/Variablen/VariableBase.h"
 #include "vynor/Variablen/VariablenTexts.h"
 
@@ -252,4 +253,41 @@ void CProjektVariableProp::Serialize(CArchive& ar) {
   QV_CVersion version(1, IsMitProjekt() ? GetProjekt()->GetVersion() : 0);
   version.Serialize(ar);
   CProjektVariable::Serialize(ar);
+}
+
+CPropStatic CProjektVariableProp::m_cStatic(u"CProjektVariableProp");
+
+namespace {
+// The display text of "Title"; the language library holds none under it.
+constexpr DWORD kTitleText = 23873;
+constexpr DWORD kTitleFlags = 6;
+}  // namespace
+
+void CProjektVariableProp::InitPropEntries(CPropStatic* pInfo, int) {
+  pInfo->AddEntry(new CPropEntryZT_VARIABLE(&CProjektVariableProp::GetTitle, &CProjektVariableProp::SetTitle, u"Title",
+                                            kTitleText, PROP_NO_GROUP, kTitleFlags));
+  pInfo->CompleteEntries();
+}
+
+tagPropError CProjektVariableProp::SetTitle(const CProjektVariable& link, int) {
+  *this = CProjektVariableProp(link);
+  return PROP_OK;
+}
+
+bool CProjektVariableLinkTraits::FromDispatch(CProjekt* pProjekt, IDispatch* pDispatch, CProjektVariable& link) {
+  const CVarVerw* pVarVerw = pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr;
+  if (pVarVerw == nullptr) return false;
+  POSITION pos = nullptr;
+  for (CVariableBase* pVariable = pVarVerw->GetFirstVariable(pos); pVariable != nullptr;
+       pVariable = pVarVerw->GetNextVariable(pos)) {
+    if (pVariable->GetIDispatch(FALSE) != pDispatch) continue;
+    link = CProjektVariable(pProjekt, pVariable);
+    return true;
+  }
+  return false;
+}
+
+IDispatch* CProjektVariableLinkTraits::Dispatch(const CProjektVariable& link) {
+  CVariableBase* pVariable = link.GetVariable();
+  return pVariable != nullptr ? pVariable->GetIDispatch(TRUE) : nullptr;
 }

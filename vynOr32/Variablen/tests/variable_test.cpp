@@ -8,6 +8,7 @@
 #include "qvtools/W.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableBase.h"
+#include "vynor/Variablen/ProjektVariable.h"
 
 using projekt_test::kGuidA;
 using projekt_test::kGuidB;
@@ -249,4 +250,32 @@ TEST_F(VariableTest, DisplayNamesAndLinkInformation) {
   CString untouched = u"x";
   CProjektVariable(bar.get(), 9, nullptr).GetInfoText(untouched, linkText);
   EXPECT_EQ(untouched, CString(u"x"));
+}
+
+TEST_F(VariableTest, ConfigurableLinkIsReadAndWrittenByItsTitle) {
+  CVariableBase* pTank = AddVariable(plantVars, 1, u"Tank", nullptr);
+  CVariableBase* pPump = AddVariable(lineVars, 2, u"Pump", nullptr);
+  CProjektVariableProp link(plant.get());
+
+  QV_CVariant value(CString(u"Line#Pump"));
+  EXPECT_EQ(PropSetByName(&link, u"Title", value), PROP_OK);
+  EXPECT_EQ(link.GetVariable(), pPump);
+  VARIANT out;
+  VariantInit(&out);
+  EXPECT_EQ(PropGetByName(&link, u"Title", &out), PROP_OK);
+  ASSERT_EQ(out.vt, VT_DISPATCH);
+  EXPECT_EQ(out.pdispVal, pPump->GetIDispatch(FALSE));
+  VariantClear(&out);
+
+  VARIANT dispatch;
+  dispatch.vt = VT_DISPATCH;
+  dispatch.pdispVal = pTank->GetIDispatch(FALSE);
+  EXPECT_EQ(PropSetByName(&link, u"Title", dispatch), PROP_OK);
+  EXPECT_EQ(link.GetVariable(), pTank);
+  dispatch.pdispVal = pPump->GetIDispatch(FALSE);  // not a variable of the link's project
+  EXPECT_NE(PropSetByName(&link, u"Title", dispatch), PROP_OK);
+  EXPECT_EQ(link.GetVariable(), pTank);
+
+  const Bytes stored = variablen_test::StoredFor(plant.get(), link);
+  EXPECT_EQ(stored, (Bytes)Lay().w(6500).w(1).w(6500).w(3).b(0).dw(1));
 }

@@ -115,7 +115,21 @@ class CProjektVariableProp : public CProjektVariable, public CPropBase {
 
   CObject* GetThis() override { return this; }
   CProjekt* GetPropProject() const override { return GetProjekt(); }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
+  // One property, "Title": the link itself.
+  void InitPropEntries(CPropStatic* pInfo, int) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CProjektVariableProp"); }
 
   // Own tag (sub-version 1), then the link's record; the holder is not stored.
   void Serialize(CArchive& ar) override;
+
+ private:
+  void GetTitle(CProjektVariable& link, CPropParam*, int&) { link = *this; }
+  tagPropError SetTitle(const CProjektVariable& link, int);
+
+  static CPropStatic m_cStatic;
 };

@@ -2,7 +2,9 @@
 
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "qvtools/QV_Variant.h"
 #include "qvtools/W.h"
+#include "vynor/Prop/PropParam.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Treiber/VarVerw.h"
@@ -139,6 +141,47 @@ CString& CVariableBase::GetDisplayName(CString& out, int nMode) const {
   }
   out = (nMode == DISPLAY_TAGNAME ? GetTagname() : GetName()).Left(kDisplayNameSize - 1);
   return out;
+}
+
+void CVariableBase::GetLimitsNode(int nIndex, int& nCount, CPropBase*& pChild, CPropParam* pParam) {
+  const CVarGrenzeList& limits = GetLimitList();
+  nCount = nIndex < 0 ? static_cast<int>(limits.GetCount()) : 0;
+  pChild = nIndex >= 0 ? GetLimit(nIndex) : nullptr;
+  if (pParam == nullptr) return;
+  const bool bBitFull = IsBit() && limits.GetCount() >= 2;
+  const bool bAfterOwn = nIndex < 1 || IsOwnLimit(nIndex - 1) || GetSimpleDataTyp() == nullptr;
+  pParam->SetEnabled(!bBitFull && !IsStringValue() && bAfterOwn);
+}
+
+tagPropError CVariableBase::SetLimitsNode(int nIndex, int& nCount, CPropBase*& pChild) {
+  if (GetPropState() == CPropStateGuard::RAW && nIndex == 0)
+    while (RemoveLimit(0)) {
+    }
+  auto* pLimit = new CVarGrenzeOwner(GetProjekt(), m_dwPvID, this);
+  AddLimit(pLimit);
+  pLimit->SetActive(TRUE);
+  pLimit->SetAlarmAcknowledge(TRUE);
+  pLimit->SetModified(true);
+  nCount = 0;
+  pChild = pLimit;
+  return PROP_OK;
+}
+
+LPDISPATCH CVariableBase::EdLimitItem(const VARIANT& index) {
+  CVarGrenze* pLimit = GetLimit(static_cast<int>(static_cast<DWORD>(c_funktionVariantToDouble(&index))));
+  return pLimit != nullptr ? pLimit->GetIDispatch(TRUE) : nullptr;
+}
+
+LPDISPATCH CVariableBase::CreateEdLimit() {
+  int nCount = 0;
+  CPropBase* pChild = nullptr;
+  SetLimitsNode(static_cast<int>(GetLimitList().GetCount()), nCount, pChild);
+  auto* pLimit = pChild != nullptr ? dynamic_cast<CVarGrenze*>(pChild->GetThis()) : nullptr;
+  return pLimit != nullptr ? pLimit->GetIDispatch(TRUE) : nullptr;
+}
+
+BOOL CVariableBase::DeleteEdLimit(const VARIANT& index) {
+  return RemoveLimit(static_cast<SHORT>(c_funktionVariantToDouble(&index)));
 }
 
 void CVariableBase::FormatNumber(CString& out, double dValue) const {

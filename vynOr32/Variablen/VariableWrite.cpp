@@ -58,6 +58,10 @@ BEGIN_DISPATCH_MAP(CVariableRT, CVariableBase)
   DISP_FUNCTION_ID(CVariableRT, "CalcSecondaryUnitValue", VARDISP_CALCSECONDARY, DispCalcSecondaryUnitValue, VT_R8,
                    VTS_R8)
   DISP_FUNCTION_ID(CVariableRT, "CalcPrimaryUnitValue", VARDISP_CALCPRIMARY, DispCalcPrimaryUnitValue, VT_R8, VTS_R8)
+  DISP_FUNCTION_ID(CVariableRT, "EdLimitCount", VARDISP_EDLIMITCOUNT, DispEdLimitCount, VT_I4, VTS_NONE)
+  DISP_FUNCTION_ID(CVariableRT, "EdLimitItem", VARDISP_EDLIMITITEM, EdLimitItem, VT_DISPATCH, VTS_VARIANT)
+  DISP_FUNCTION_ID(CVariableRT, "CreateEdLimit", VARDISP_CREATEEDLIMIT, CreateEdLimit, VT_DISPATCH, VTS_NONE)
+  DISP_FUNCTION_ID(CVariableRT, "DeleteEdLimit", VARDISP_DELETEEDLIMIT, DeleteEdLimit, VT_BOOL, VTS_VARIANT)
 END_DISPATCH_MAP()
 
 VARIANT CVariableRT::DispGetValue(const VARIANT& index) {

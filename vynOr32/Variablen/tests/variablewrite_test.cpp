@@ -7,6 +7,7 @@
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "platform/safearray.h"
 #include "VariablenTesting.h"
+#include "vynor/Prop/PropParam.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/vynFunctions/InterlockSwitch.h"
 
@@ -216,4 +217,57 @@ TEST_F(VariableWriteTest, AutomationMembersAnswerByDispatchId) {
   result.Clear();
   ASSERT_EQ(Call(pDispatch, 2, DISPATCH_PROPERTYGET, {}, &result), S_OK);
   EXPECT_EQ(result.lVal, 1);
+}
+
+TEST_F(VariableWriteTest, LimitValuesThroughTheNodeAndAutomation) {
+  IDispatch* pDispatch = pScalar->GetIDispatch(FALSE);
+  QV_CVariant result;
+  ASSERT_EQ(Call(pDispatch, 41, DISPATCH_METHOD, {}, &result), S_OK);  // CreateEdLimit
+  ASSERT_EQ(result.vt, VT_DISPATCH);
+  ASSERT_EQ(pScalar->GetLimitList().GetCount(), 1);
+  CVarGrenze* pLimit = pScalar->GetLimit(0);
+  EXPECT_EQ(result.pdispVal, pLimit->GetIDispatch(FALSE));
+  EXPECT_EQ(pLimit->GetRuntimeClass(), RUNTIME_CLASS(CVarGrenzeOwner));
+  EXPECT_TRUE(pLimit->GetActive());
+  EXPECT_TRUE(pLimit->GetAlarmAcknowledge());
+  EXPECT_EQ(pLimit->GetIdParent(), 1u);
+
+  QV_CVariant parent;  // the limit's Parent is the variable
+  ASSERT_EQ(Call(result.pdispVal, 1, DISPATCH_PROPERTYGET, {}, &parent), S_OK);
+  EXPECT_EQ(parent.pdispVal, pDispatch);
+  result.Clear();
+  ASSERT_EQ(Call(pDispatch, 39, DISPATCH_METHOD, {}, &result), S_OK);
+  EXPECT_EQ(result.lVal, 1);
+  result.Clear();
+  ASSERT_EQ(Call(pDispatch, 40, DISPATCH_METHOD, {Long(5)}, &result), S_OK);
+  EXPECT_TRUE(result.vt == VT_EMPTY || (result.vt == VT_DISPATCH && result.pdispVal == nullptr));
+  result.Clear();
+  ASSERT_EQ(Call(pDispatch, 42, DISPATCH_METHOD, {Long(3)}, &result), S_OK);
+  EXPECT_EQ(result.boolVal, VARIANT_FALSE);
+  result.Clear();
+  ASSERT_EQ(Call(pDispatch, 42, DISPATCH_METHOD, {Long(0)}, &result), S_OK);
+  EXPECT_NE(result.boolVal, VARIANT_FALSE);
+  EXPECT_EQ(pScalar->GetLimitList().GetCount(), 0);
+
+  // The node: children by index; a bit variable with two limits takes no more.
+  CVariableRT* pBit = Make(3, 8, 1);
+  int nCount = 0;
+  CPropBase* pChild = nullptr;
+  for (int n = 0; n < 2; ++n) EXPECT_EQ(pBit->SetLimitsNode(n, nCount, pChild), PROP_OK);
+  pBit->GetLimitsNode(-1, nCount, pChild, nullptr);
+  EXPECT_EQ(nCount, 2);
+  EXPECT_EQ(pChild, nullptr);
+  pBit->GetLimitsNode(1, nCount, pChild, nullptr);
+  EXPECT_EQ(pChild, pBit->GetLimit(1));
+  CPropParam param;
+  pBit->GetLimitsNode(2, nCount, pChild, &param);
+  EXPECT_FALSE(param.IsEnabled());
+  CPropParam open;
+  pScalar->GetLimitsNode(0, nCount, pChild, &open);
+  EXPECT_TRUE(open.IsEnabled());
+  {
+    CPropStateGuard raw(pBit, CPropStateGuard::RAW);  // mode 4, index 0: starts over
+    pBit->SetLimitsNode(0, nCount, pChild);
+  }
+  EXPECT_EQ(pBit->GetLimitList().GetCount(), 1);
 }

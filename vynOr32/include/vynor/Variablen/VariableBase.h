@@ -94,6 +94,18 @@ class CVariableBase : public CVarPar, public CPropBase {
   void InheritTypeLimits(CBaseType* pType);
   static void AddTypeLimit(CSimpleType* pType, CVarGrenze* pLimit);
 
+  // The "Limits" node: with a negative index the number of limit values, else the holder of
+  // the limit at that index; disabled for a bit variable with two limits, a string variable
+  // and behind an inherited limit. Its setter appends a new active own limit (access mode 4
+  // with index 0 removes every limit first).
+  void GetLimitsNode(int nIndex, int& nCount, CPropBase*& pChild, CPropParam* pParam);
+  tagPropError SetLimitsNode(int nIndex, int& nCount, CPropBase*& pChild);
+  // Automation: the limit values by index, a new one, the removal of one.
+  DWORD EdLimitCount() const { return static_cast<DWORD>(GetLimitList().GetCount()); }
+  LPDISPATCH EdLimitItem(const VARIANT& index);
+  LPDISPATCH CreateEdLimit();
+  BOOL DeleteEdLimit(const VARIANT& index);
+
   // The name on screens and in lists: mode 1 the address text, 2 the identification, any
   // other the name; -1 takes the mode from the project's setting VAR_BEZEICHNER. At most 255
   // characters.

@@ -121,7 +121,8 @@ class CVariableRT : public CVariableBase {
     VARDISP_USERVALUE = 23, VARDISP_ISONLINE = 26, VARDISP_READONLY = 27, VARDISP_ISARRAY = 28, VARDISP_ARRAYSIZE = 29,
     VARDISP_SETVALUEWITHSTATUS = 36, VARDISP_SETVALUEWITHSTATUSEX = 56, VARDISP_STATUSEXTVALUE = 57,
     VARDISP_SECONDARYUNITNAME = 58, VARDISP_SECONDARYUNITDIGITS = 59, VARDISP_CALCSECONDARY = 60,
-    VARDISP_CALCPRIMARY = 61
+    VARDISP_CALCPRIMARY = 61, VARDISP_EDLIMITCOUNT = 39, VARDISP_EDLIMITITEM = 40, VARDISP_CREATEEDLIMIT = 41,
+    VARDISP_DELETEEDLIMIT = 42
   };
 
   // Connected screen elements, under the list's lock.
@@ -193,6 +194,7 @@ class CVariableRT : public CVariableBase {
   double DispCalcSecondaryUnitValue(double d) { return ToSecondaryUnit(d); }
   double DispCalcPrimaryUnitValue(double d) { return FromSecondaryUnit(d); }
   LONG DispGetPvID() { return static_cast<LONG>(GetId()); }
+  LONG DispEdLimitCount() { return static_cast<LONG>(EdLimitCount()); }
   LONG DispGetDataType() { return GetDataType(); }
   double DispGetRangeMin() { return GetRangeMin(); }
   void DispSetRangeMin(double d) { SetRangeMin(d); }

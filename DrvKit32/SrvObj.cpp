@@ -29,8 +29,9 @@ CSrvObj::~CSrvObj() {
 }
 
 CCriticalSection& CSrvObj::ModuleUpdateLock() {
-  static CCriticalSection* pLock = new CCriticalSection;  // used by threads until the module ends
-  return *pLock;
+  // Goes with the module; its threads have ended before.
+  static CCriticalSection lock;
+  return lock;
 }
 
 void CSrvObj::OnServerCreated(CDriverServer* pServer) { m_pServer = pServer; }

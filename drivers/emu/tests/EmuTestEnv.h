@@ -12,9 +12,14 @@
 #include "DrvKit32/DrvKitApp.h"
 #include "SSimulObj.h"
 #include "platform/text.h"
-#include "qvtools/QV_DirManager.h"
+#include "qvtools/W.h"
 
 namespace emutest {
+
+// The settings file beside the test program, where the driver looks for "VYNOR6.INI".
+inline std::string ProgramFolderSettings() {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "VYNOR6.INI").string();
+}
 
 class EmuTestApp : public CDrvKitApp {
  public:
@@ -37,9 +42,14 @@ class TestSimul : public CSSimulObj {
     RegisterCallbacks();
   }
   ~TestSimul() override { Disconnect(); }
+  // The initialisation a runtime's command would run.
+  void Initialise() {
+    CDrvInit init;
+    Init(&init);
+    CheckPrimObjects();
+  }
   void Open() { Connect(m_pCfg, 1); }
   void Close() { Disconnect(); }
-  using CSSimulObj::Init;
 
  protected:
   void StartHardware() override {}
@@ -60,12 +70,17 @@ class EmuTest : public ::testing::Test {
   }
   // The settings file beside the program, with the given lines.
   static void WriteSettings(const std::string& lines) {
-    std::ofstream ini(SettingsPath(), std::ios::binary | std::ios::trunc);
-    ini << "[RT]\r\nDRIVER_SENDCYCLE=50\r\n" << lines;
+    {
+      std::ofstream ini(SettingsPath(), std::ios::binary | std::ios::trunc);
+      ini << "[RT]\r\nDRIVER_SENDCYCLE=50\r\n" << lines;
+    }
+    // The settings engine reads a file again when its time changes; two writes within the
+    // file system's time granularity would look the same.
+    static int nWrites = 0;
+    std::filesystem::last_write_time(SettingsPath(),
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::seconds(++nWrites));
   }
-  static std::string SettingsPath() {
-    return vyn::Utf16ToUtf8(QV_DirManager::GetManager()->GetIniPath().View()) + "VYNOR6.INI";
-  }
+  static std::string SettingsPath() { return ProgramFolderSettings(); }
   std::string m_data;
 };
 

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "DrvTestRuntime.h"
+#include "EmuTestEnv.h"
 #include "SimulConfig.h"
 #include "platform/kernel_module.h"
 #include "platform/kernel_paths.h"
@@ -18,7 +19,6 @@
 #include "platform/ocidl.h"
 #include "qvtools/DrvCmdCtl.h"
 #include "qvtools/DrvCmdInit.h"
-#include "qvtools/QV_DirManager.h"
 
 namespace {
 
@@ -57,8 +57,7 @@ class EmuDriverTest : public ::testing::Test {
   // The test's own settings beside its program: a fast send cycle, no dump file, a ramp of 10
   // per step on the topic.
   void WriteSettings() {
-    const std::string folder = vyn::Utf16ToUtf8(QV_DirManager::GetManager()->GetIniPath().View());
-    std::ofstream ini(folder + "VYNOR6.INI", std::ios::binary | std::ios::trunc);
+    std::ofstream ini(emutest::ProgramFolderSettings(), std::ios::binary | std::ios::trunc);
     ini << "[RT]\r\nDRIVER_SENDCYCLE=50\r\n[SIMULATOR]\r\nBACKUP=0\r\n"
         << "[EMUTEST]\r\nRampe=1\r\nObergrenze=60000\r\nUntergrenze=0\r\nSchrittweite=10\r\n";
   }
@@ -68,7 +67,7 @@ class EmuDriverTest : public ::testing::Test {
     cfg.m_GenGlobalUpdateTime = 100;
     QV_CMemFile cfgBytes(1024);
     CDrvCfg::Store(cfgBytes, cfg, DRVCFG_DATE_ALL);
-    CDrvInit init(6500, u"\\", u"/tmp/", u"Project", u"/tmp/project", u"EMUTEST", u"/tmp/data", cfgBytes, 1,
+    CDrvInit init(6500, u"\\", u"/nonexistent/", u"Project", u"/tmp/project", u"EMUTEST", u"/tmp/data", cfgBytes, 1,
                   CCmdDrv::RUN_STATE_17, u"", 0, 0, 7, CDrvInit::NET_TOPOLOGY_DEFAULT, 0);
     return drvtest::CommandBytes(init);
   }

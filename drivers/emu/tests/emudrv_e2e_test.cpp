@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "DrvKit32/KanalObj.h"
 #include "DrvTestRuntime.h"
 #include "EmuTestEnv.h"
 #include "SimulConfig.h"
@@ -28,6 +29,7 @@ constexpr CLSID kEmuClsid = {0xDA93FE0B, 0x098D, 0x11D2, {0x97, 0x97, 0x08, 0x00
 constexpr DWORD kRamp = 1;     // MERKER WORD offset 20
 constexpr DWORD kStored = 2;   // HARDDISK WORD offset 5
 constexpr DWORD kSecond = 3;   // MERKER WORD offset 40
+constexpr DWORD kErrorText = 4;  // the driver's error text (status variable, selector 30)
 
 template <class F>
 F Export(HMODULE module, const char* name) {
@@ -124,12 +126,24 @@ TEST_F(EmuDriverTest, RuntimeRoundTrip) {
   advise.Add(Variable(kRamp, 8, 20));
   advise.Add(Variable(kStored, 21, 5));
   advise.Add(Variable(kSecond, 8, 40));
+  CDrvVariable* pErrorText = Variable(kErrorText, DRV_OBJTYPE_STATUS, 30);
+  pErrorText->SetDatenart(QV_TYPE_STRING);
+  advise.Add(pErrorText);
   EXPECT_EQ(drvtest::Exchange(pDriver, lCookie, CCmdDrv::CMD_ADVISE_VAR, drvtest::CommandBytes(advise)),
             (Bytes{0x01, 0x00}));
 
   // The ramp counts up in value lists sent to this sink.
   ASSERT_TRUE(pSink->WaitFor([&](const auto& calls) {
     return HasValue(drvtest::RecordingSink::ValuesOf(calls), kRamp, [](double v) { return v >= 30; });
+  }));
+  // The driver's error state as its text from the plug-in's resources.
+  EXPECT_TRUE(pSink->WaitFor([&](const auto& calls) {
+    for (const WS& value : drvtest::RecordingSink::ValuesOf(calls)) {
+      CString text;
+      value.COleVariantToCString(text);
+      if (value.GetKanalNummer() == kErrorText && text == u"DrvError: 0 Kein Fehler vorhanden.") return true;
+    }
+    return false;
   }));
   for (const auto& call : pSink->Calls()) {
     if (call.lCode == DRIVER_CODE_VALUE_LIST) {
@@ -179,6 +193,62 @@ TEST_F(EmuDriverTest, RuntimeRoundTrip) {
   pDriver->Release();
   pSink->Release();
   EXPECT_EQ(unregisterServer(), S_OK);
+  CoFreeUnusedLibraries();
+  EXPECT_TRUE(FreeLibrary(module));
+}
+
+// The text of a key under the classes root (default value for a null name); empty when missing.
+std::u16string KeyText(const std::u16string& key, const char16_t* name = nullptr) {
+  HKEY hKey = nullptr;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS) return {};
+  std::u16string text = vyn::RegistryText(hKey, name);
+  RegCloseKey(hKey);
+  return text;
+}
+
+bool KeyExists(const std::u16string& key) {
+  HKEY hKey = nullptr;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS) return false;
+  RegCloseKey(hKey);
+  return true;
+}
+
+TEST_F(EmuDriverTest, RegistrationWritesTheClassAndItsProgIds) {
+  HMODULE module = LoadLibraryW(u"EMUDRV.DLL");
+  ASSERT_NE(module, nullptr);
+  auto registerServer = Export<HRESULT (*)()>(module, "DllRegisterServer");
+  auto unregisterServer = Export<HRESULT (*)()>(module, "DllUnregisterServer");
+  auto canUnload = Export<HRESULT (*)()>(module, "DllCanUnloadNow");
+  ASSERT_EQ(registerServer(), S_OK);
+  ASSERT_EQ(registerServer(), S_OK);  // again: the same keys
+  const std::u16string clsid = u"{DA93FE0B-098D-11D2-9797-080009ABB492}";
+  const std::u16string description = u"DrvKit 1.0 Object DriverServer";
+  const std::u16string p1 = u"emudrv.DriverServer.1";
+  const std::u16string p0 = u"emudrv.DriverServer";
+  EXPECT_EQ(KeyText(p1), description);
+  EXPECT_EQ(KeyText(p1 + u"\\CLSID"), clsid);
+  EXPECT_EQ(KeyText(p0), description);
+  EXPECT_EQ(KeyText(p0 + u"\\CLSID"), clsid);
+  EXPECT_EQ(KeyText(p0 + u"\\CurVer"), p1);
+  EXPECT_EQ(KeyText(u"CLSID\\" + clsid), description);
+  EXPECT_EQ(KeyText(u"CLSID\\" + clsid + u"\\ProgID"), p1);
+  EXPECT_EQ(KeyText(u"CLSID\\" + clsid + u"\\VersionIndependentProgID"), p0);
+  const std::u16string inproc = u"CLSID\\" + clsid + u"\\InprocServer32";
+  EXPECT_NE(KeyText(inproc).find(u"emudrv.so"), std::u16string::npos);
+  EXPECT_EQ(KeyText(inproc, u"ThreadingModel"), u"both");
+
+  IDriverServer* pDriver = nullptr;
+  ASSERT_EQ(CoCreateInstance(kEmuClsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDriverServer,
+                             reinterpret_cast<void**>(&pDriver)),
+            S_OK);
+  EXPECT_EQ(canUnload(), S_FALSE);
+  pDriver->Release();
+  EXPECT_EQ(canUnload(), S_OK);
+
+  EXPECT_EQ(unregisterServer(), S_OK);
+  EXPECT_FALSE(KeyExists(u"CLSID\\" + clsid));
+  EXPECT_FALSE(KeyExists(p1));
+  EXPECT_FALSE(KeyExists(p0));
   CoFreeUnusedLibraries();
   EXPECT_TRUE(FreeLibrary(module));
 }

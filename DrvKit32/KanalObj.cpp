@@ -104,6 +104,7 @@ WS* CKanalObj::EnsureChannel(CDrvVariableRef& variable, int& nValuesReady, BOOL 
   CSingleLock lock(&m_csChannels, TRUE);
   WS*& pSlot = m_Channels[variable.GetPvID()];
   const bool bNew = pSlot == nullptr;
+  BOOL bFromImage = FALSE;
   if (bNew) {
     if (variable.GetUpdatePrioritaet() >= m_byPrioCount) {
       variable.SetUpdatePrioritaet(static_cast<BYTE>(m_byPrioCount - 1));
@@ -120,6 +121,9 @@ WS* CKanalObj::EnsureChannel(CDrvVariableRef& variable, int& nValuesReady, BOOL 
       LogDriverError(__LINE__, text);
       return nullptr;
     }
+    bFromImage = RestoreChannelImage(*pSlot);
+  }
+  if (bNew && !bFromImage) {
     RequestUpdate();
     if (m_bSimulation || m_bStopped) {
       WS& value = *pSlot;
@@ -135,7 +139,7 @@ WS* CKanalObj::EnsureChannel(CDrvVariableRef& variable, int& nValuesReady, BOOL 
     pValue->GetSetAktiv() = 1;
   }
   const BOOL bDelivered = AdviseStatusVariable(pValue, TRUE) || ActivateChannel(pValue);
-  if (!bDelivered && !m_bSimulation) nValuesReady = 0;
+  if (!bDelivered && !m_bSimulation && !bFromImage) nValuesReady = 0;
   return pValue;
 }
 

@@ -95,6 +95,31 @@ TEST(DrvKitValues, CountingSimulationStepsEachKind) {
                                          u"Simulator String sehr sehr Lange"}));
 }
 
+TEST(DrvKitValues, ImageCarriesValuesIntoChannelsMadeLater) {
+  QV_CMemFile image(1024);
+  {
+    TestDriver driver(2, 32);
+    driver.AdviseWords(1, {10});
+    driver.UpdateCycle();
+    ASSERT_TRUE(driver.SaveImage(nullptr, image, 2));
+  }
+  TestDriver driver(2, 32);
+  image.SeekToBegin();
+  ASSERT_TRUE(driver.LoadImage(image, 2));
+  // Stopped, the channel is not read: its value is the image's.
+  driver.Stop(FALSE);
+  driver.AdviseWords(1, {10});
+  WS value;
+  ASSERT_TRUE(driver.CopyChannel(1, value));
+  EXPECT_EQ(value.COleVariantToDouble(), 10 | 10 << 8);
+  EXPECT_NE(value.GetTimeSek(), 0u);
+  // A damaged image is refused.
+  QV_CMemFile damaged(1024);
+  const BYTE junk[3] = {0xFF, 0xFF, 0x01};
+  damaged.Write(junk, 3);
+  EXPECT_FALSE(driver.LoadImage(damaged, 2));
+}
+
 TEST(DrvKitValues, FireStopsAtTheFirstSinkThatDoesNotAnswerOk) {
   drvtest::TestApp app;
   TestDriver driver(2, 32);

@@ -367,12 +367,11 @@ void CSSimulObj::TraceValue(int nLevel, WP& value, LPCTSTR pszText) {
   LogDriverErrorValues(__LINE__, line, 0, 0);
 }
 
-// The driver's share of the driver image: part 1 the HARDDISK array, part 2 the first 256
-// memory cells, each a memory file with the part number in front.
+// The driver's share of the driver image, after the framework's part: part 1 the HARDDISK
+// array, part 2 the first 256 memory cells, each a memory file with the part number in front.
 
-BOOL CSSimulObj::SaveImage(const CArray<DWORD, DWORD>* pIds, QV_CMemFile& file, DWORD dwType) {
-  if (!CTreiberObj::SaveImage(pIds, file, dwType)) return FALSE;
-  if (dwType != 1 && dwType != 4 && dwType != 5) return TRUE;
+BOOL CSSimulObj::SaveDriverPart(QV_CMemFile& file) {
+  if (!CTreiberObj::SaveDriverPart(file)) return FALSE;
   QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, m_wProjektVersion);
   CSingleLock lock(&m_csMemory, TRUE);
   auto writePart = [&](DWORD dwPart, const BYTE* pBytes, size_t nBytes) {
@@ -389,9 +388,8 @@ BOOL CSSimulObj::SaveImage(const CArray<DWORD, DWORD>* pIds, QV_CMemFile& file, 
   return TRUE;
 }
 
-BOOL CSSimulObj::LoadImage(QV_CMemFile& file, DWORD dwType) {
-  if (!CTreiberObj::LoadImage(file, dwType)) return FALSE;
-  if (dwType != 1 && dwType != 4 && dwType != 5) return TRUE;
+BOOL CSSimulObj::LoadDriverPart(QV_CMemFile& file) {
+  CTreiberObj::LoadDriverPart(file);
   QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, m_wProjektVersion);
   CSingleLock lock(&m_csMemory, TRUE);
   for (int n = 0; n < 2; ++n) {

@@ -22,8 +22,6 @@ class CSSimulObj : public CTreiberObj {
 
   BOOL Init(CDrvInit* pCmd) override;
   CDrvCfg* CreateConfiguration() override;
-  BOOL SaveImage(const CArray<DWORD, DWORD>* pIds, QV_CMemFile& file, DWORD dwType) override;
-  BOOL LoadImage(QV_CMemFile& file, DWORD dwType) override;
   void UpdateCycle() override;
 
   BOOL IsDiag() const { return m_nDiagLevel > 0; }
@@ -53,6 +51,8 @@ class CSSimulObj : public CTreiberObj {
 
  protected:
   void RegisterCallbacks() override;
+  BOOL SaveDriverPart(QV_CMemFile& file) override;
+  BOOL LoadDriverPart(QV_CMemFile& file) override;
   void Connect(CDrvCfg* pCfg, LONG lRT) override;
   void Disconnect() override;
 

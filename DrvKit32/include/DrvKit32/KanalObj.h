@@ -8,11 +8,13 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "DrvKit32/DrvKitSync.h"
 #include "DrvKit32/SrvObj.h"
+#include "qvtools/DrvImage.h"
 #include "qvtools/QV_Thread.h"
 #include "qvtools/SL.h"
 #include "qvtools/WP_WS.h"
@@ -105,6 +107,12 @@ class CKanalObj : public CSrvObj {
 
   BOOL WasStartReported() const { return m_bStartedReported; }
 
+  // Driver images (commands 19 and 20): the channels' values in a CMapKnlToDrvImage, for
+  // image types 1, 4 and 5 followed by the driver's own part.
+  BOOL SaveImage(const CArray<DWORD, DWORD>* pIds, QV_CMemFile& file, DWORD dwType) override;
+  BOOL LoadImage(QV_CMemFile& file, DWORD dwType) override;
+  static bool HasDriverPart(DWORD dwType) { return dwType == 1 || dwType == 4 || dwType == 5; }
+
  protected:
   int AdviseChannels(DWORD dwCookie, std::vector<CDrvVariableRef*>& variables) override;
   void UnadviseChannels(DWORD dwCookie, const CArray<DWORD, DWORD>& channels) override;
@@ -132,6 +140,13 @@ class CKanalObj : public CSrvObj {
   virtual void ReportStarted();
 
   virtual WS* CreateChannel(const CDrvVariable& variable);
+  // The driver's own part of an image; the base writes an empty memory file and reads one.
+  virtual BOOL SaveDriverPart(QV_CMemFile& file);
+  virtual BOOL LoadDriverPart(QV_CMemFile& file);
+  BOOL ImageWanted(WS& value, DWORD dwType) const;
+  BOOL ApplyImageEntry(WS& value, const CDrvImage& image, DWORD dwType) const;
+  // Applies the stored image of a new channel; true when the value then has a value and a time.
+  BOOL RestoreChannelImage(WS& value);
   WS* EnsureChannel(CDrvVariableRef& variable, int& nValuesReady, BOOL bAdvise);
   // Returns -1 no channel, 0 for the protocol part, 1 handled here.
   int PokeInternal(WP* pValue);
@@ -168,6 +183,10 @@ class CKanalObj : public CSrvObj {
   std::map<DWORD, std::map<DWORD, int>> m_Advises;
   std::map<DWORD, std::map<DWORD, WS*>> m_NewAdvises;
   std::vector<WS*> m_ValueQueue;
+
+  CCriticalSection m_csImages;
+  std::map<DWORD, std::unique_ptr<CDrvImage>> m_StoredImages;  // images of channels not yet made
+  DWORD m_dwImageMode = 0;
 
   CObListSync m_PokeList;
   CCriticalSection m_csSendQueue;

@@ -7,6 +7,7 @@
 
 #include "DrvTestRuntime.h"
 #include "EmuTestEnv.h"
+#include "qvtools/DrvImage.h"
 #include "qvtools/QV_Profile.h"
 
 namespace {
@@ -150,17 +151,33 @@ TEST_F(SimulObjTest, ImagePartsCarryTheHarddiskAndTheFirstCells) {
   ASSERT_TRUE(driver->SaveImage(nullptr, image, 1));
   const Bytes bytes = drvtest::FileBytes(image);
 
-  // Each part: new class record of QV_CMemFile, its length, the part number, the bytes.
-  auto part = [](DWORD dwPart, const BYTE* pData, size_t nData) {
-    Bytes expected{0xFF, 0xFF, 0x00, 0x00, 0x0B, 0x00};
-    for (char c : std::string("QV_CMemFile")) expected.push_back(static_cast<BYTE>(c));
-    const auto dwLength = static_cast<DWORD>(nData + 4);
-    for (int i = 0; i < 4; ++i) expected.push_back(static_cast<BYTE>(dwLength >> (8 * i)));
-    for (int i = 0; i < 4; ++i) expected.push_back(static_cast<BYTE>(dwPart >> (8 * i)));
-    expected.insert(expected.end(), pData, pData + nData);
-    return expected;
+  // A memory file object: new class record of QV_CMemFile, its length, its bytes.
+  auto memFile = [](const Bytes& content) {
+    Bytes record{0xFF, 0xFF, 0x00, 0x00, 0x0B, 0x00};
+    for (char c : std::string("QV_CMemFile")) record.push_back(static_cast<BYTE>(c));
+    const auto dwLength = static_cast<DWORD>(content.size());
+    for (int i = 0; i < 4; ++i) record.push_back(static_cast<BYTE>(dwLength >> (8 * i)));
+    record.insert(record.end(), content.begin(), content.end());
+    return record;
   };
-  Bytes expected = part(1, driver->Memory().Hd().data(), driver->Memory().Hd().size());
+  // A part: the part number, then the bytes.
+  auto part = [&](DWORD dwPart, const BYTE* pData, size_t nData) {
+    Bytes content;
+    for (int i = 0; i < 4; ++i) content.push_back(static_cast<BYTE>(dwPart >> (8 * i)));
+    content.insert(content.end(), pData, pData + nData);
+    return memFile(content);
+  };
+  // The framework's part first: the channels' image map (none is wanted here) and an empty
+  // memory file.
+  CMapKnlToDrvImage noImages;
+  QV_CMemFile framework(1024);
+  QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, 6500);
+  c_funktionSerializeObjectInFile(&framework, &noImages, &context);
+  Bytes expected = drvtest::FileBytes(framework);
+  const Bytes emptyPart = memFile({});
+  expected.insert(expected.end(), emptyPart.begin(), emptyPart.end());
+  const Bytes hdPart = part(1, driver->Memory().Hd().data(), driver->Memory().Hd().size());
+  expected.insert(expected.end(), hdPart.begin(), hdPart.end());
   const Bytes memoryPart = part(2, driver->Memory().Memory().data(), SIM_IMAGE_MEMORY_BYTES);
   expected.insert(expected.end(), memoryPart.begin(), memoryPart.end());
   EXPECT_EQ(bytes, expected);

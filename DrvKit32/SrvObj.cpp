@@ -210,42 +210,43 @@ void CSrvObj::Unadvise(DWORD dwCookie, CDrvCmdUnAdviseVar* pCmd) {
   }
 }
 
-void CSrvObj::AdviseAll(std::vector<CDrvVariableRef>& variables) {
-  const BOOL bProcessOff = m_bProcessOff;
-  m_bProcessOff = FALSE;
-  auto pCmd = std::make_unique<CDrvCmdAdviseVar>();
+namespace {
+
+// Sends every advise of the variables (each as often as its count) to the handler in commands
+// of at most DRV_ADVISE_BATCH entries; process off is clear meanwhile.
+template <class COMMAND, class ADD, class SEND>
+void SendInBatches(std::vector<CDrvVariableRef>& variables, ADD add, SEND send, BOOL& bProcessOff) {
+  const BOOL bSaved = bProcessOff;
+  bProcessOff = FALSE;
+  auto pCmd = std::make_unique<COMMAND>();
   pCmd->SetVerbName(u"<DriverAdvise>");
+  INT_PTR nEntries = 0;
   for (const CDrvVariableRef& variable : variables) {
     for (LONG n = 0; n < variable.GetRefCount(); ++n) {
-      pCmd->Add(new CDrvVariable(variable));
-      if (pCmd->GetArrDefVar().GetSize() == DRV_ADVISE_BATCH) {
-        Advise(FirstClientCookie(), pCmd.get());
-        pCmd = std::make_unique<CDrvCmdAdviseVar>();
-        pCmd->SetVerbName(u"<DriverAdvise>");
-      }
+      add(*pCmd, variable);
+      if (++nEntries < DRV_ADVISE_BATCH) continue;
+      send(*pCmd);
+      pCmd = std::make_unique<COMMAND>();
+      pCmd->SetVerbName(u"<DriverAdvise>");
+      nEntries = 0;
     }
   }
-  if (pCmd->GetArrDefVar().GetSize() > 0) Advise(FirstClientCookie(), pCmd.get());
-  m_bProcessOff = bProcessOff;
+  if (nEntries > 0) send(*pCmd);
+  bProcessOff = bSaved;
+}
+
+}  // namespace
+
+void CSrvObj::AdviseAll(std::vector<CDrvVariableRef>& variables) {
+  SendInBatches<CDrvCmdAdviseVar>(
+      variables, [](CDrvCmdAdviseVar& cmd, const CDrvVariableRef& v) { cmd.Add(new CDrvVariable(v)); },
+      [this](CDrvCmdAdviseVar& cmd) { Advise(FirstClientCookie(), &cmd); }, m_bProcessOff);
 }
 
 void CSrvObj::UnadviseAll(std::vector<CDrvVariableRef>& variables) {
-  const BOOL bProcessOff = m_bProcessOff;
-  m_bProcessOff = FALSE;
-  auto pCmd = std::make_unique<CDrvCmdUnAdviseVar>();
-  pCmd->SetVerbName(u"<DriverAdvise>");
-  for (const CDrvVariableRef& variable : variables) {
-    for (LONG n = 0; n < variable.GetRefCount(); ++n) {
-      pCmd->GetArrVar().Add(variable.GetPvID());
-      if (pCmd->GetArrVar().GetSize() == DRV_ADVISE_BATCH) {
-        Unadvise(FirstClientCookie(), pCmd.get());
-        pCmd = std::make_unique<CDrvCmdUnAdviseVar>();
-        pCmd->SetVerbName(u"<DriverAdvise>");
-      }
-    }
-  }
-  if (pCmd->GetArrVar().GetSize() > 0) Unadvise(FirstClientCookie(), pCmd.get());
-  m_bProcessOff = bProcessOff;
+  SendInBatches<CDrvCmdUnAdviseVar>(
+      variables, [](CDrvCmdUnAdviseVar& cmd, const CDrvVariableRef& v) { cmd.GetArrVar().Add(v.GetPvID()); },
+      [this](CDrvCmdUnAdviseVar& cmd) { Unadvise(FirstClientCookie(), &cmd); }, m_bProcessOff);
 }
 
 BOOL CSrvObj::Configure(CDrvCmdConfig* pCmd) {

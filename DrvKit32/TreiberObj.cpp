@@ -82,15 +82,6 @@ void CTreiberObj::StopDriver() {
   CKanalObj::StopDriver();
 }
 
-DWORD CTreiberObj::TerminateThreads() {
-  if (m_bTerminated) return 0;
-  if (m_bSimulation)
-    StopSimulation();
-  else
-    StopHardware();
-  return 0;
-}
-
 // The hardware thread.
 
 void CTreiberObj::StartHardware() {

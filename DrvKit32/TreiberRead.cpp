@@ -204,27 +204,9 @@ BOOL CTreiberObj::RetryRequest(CDrvStation* pStation, int nResult) {
 }
 
 int CTreiberObj::RunBlockRead(CDrvRequest* pRequest) {
-  CDrvRequest copy;
-  copy.AssignFrom(*pRequest);
   BlockReadCallback pfnRead = GetBlockReadCallback(static_cast<WORD>(pRequest->m_dwObjType));
   if (pfnRead == nullptr) return DRV_IO_NONE;
-  ClearErrorChanged();
-  SetCommError(0);
-  const DWORD dwStart = GetTickCount();
-  const int nResult = pfnRead(pRequest);
-  if (nResult == DRV_IO_DONE) {
-    const DWORD dwTime = GetTickCount() - dwStart;
-    m_Stat.dwReadMax = std::max(m_Stat.dwReadMax, dwTime);
-    if (m_Stat.dwReads == 0 || dwTime < m_Stat.dwReadMin) m_Stat.dwReadMin = dwTime;
-    ++m_Stat.dwReads;
-    return nResult;
-  }
-  if (GetCommError() != 0)
-    SetErrorState(GetCommError(), m_ullCommErrorTime);
-  else if (!IsErrorChanged())
-    SetErrorState(7);
-  ++m_Stat.dwReadErrors;
-  return nResult;
+  return CallProtocol([&] { return pfnRead(pRequest); }, m_Stat.Reads(), 7, true);
 }
 
 void CTreiberObj::OnReadAnswer(CDrvRequest* pRequest) {

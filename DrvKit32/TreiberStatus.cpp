@@ -257,19 +257,10 @@ BOOL CTreiberObj::WriteStatusVariable(WP* pValue, DWORD dwSelector) {
 }
 
 BOOL CTreiberObj::PokeStatusVariables() {
-  CObListSync& pokes = PokeList();
   std::vector<std::unique_ptr<WP>> status;
-  {
-    CSingleLock lock(&pokes.Section(), TRUE);
-    POSITION pos = pokes.GetHeadPosition();
-    while (pos) {
-      const POSITION current = pos;
-      auto* pValue = static_cast<WP*>(pokes.GetNext(pos));
-      if (pValue->GetPrimType() != DRV_OBJTYPE_STATUS) continue;
-      pokes.RemoveAt(current);
-      status.emplace_back(pValue);
-    }
-  }
+  for (CObject* pItem : PokeList().TakeIf(
+           [](CObject* p) { return static_cast<WP*>(p)->GetPrimType() == DRV_OBJTYPE_STATUS; }))
+    status.emplace_back(static_cast<WP*>(pItem));
   BOOL bAll = TRUE;
   for (auto& pValue : status)
     if (!WriteStatusVariable(pValue.get(), pValue->GetAddressInfo() ? pValue->GetMerkerWort() : 0)) bAll = FALSE;

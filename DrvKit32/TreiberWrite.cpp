@@ -67,18 +67,11 @@ void CTreiberObj::ProcessPokes() {
       // as failed when it asks for that.
       const auto wStation = static_cast<WORD>(head->GetNetAdr());
       std::vector<std::unique_ptr<WP>> dropped;
-      {
-        CSingleLock lock(&pokes.Section(), TRUE);
-        POSITION pos = pokes.GetHeadPosition();
-        while (pos) {
-          const POSITION current = pos;
-          auto* pOther = static_cast<WP*>(pokes.GetNext(pos));
-          if (WantsWrite(*pOther) && static_cast<WORD>(pOther->GetNetAdr()) == wStation) {
-            pokes.RemoveAt(current);
-            dropped.emplace_back(pOther);
-          }
-        }
-      }
+      for (CObject* pItem : pokes.TakeIf([&](CObject* p) {
+             auto* pOther = static_cast<WP*>(p);
+             return WantsWrite(*pOther) && static_cast<WORD>(pOther->GetNetAdr()) == wStation;
+           }))
+        dropped.emplace_back(static_cast<WP*>(pItem));
       for (auto& pOther : dropped) {
         if (pOther->IsPokeAck()) AckPoke(pOther.get(), FALSE);
         ++m_Stat.dwWriteErrors;
@@ -92,24 +85,9 @@ void CTreiberObj::ProcessPokes() {
 int CTreiberObj::WriteBlock(CObListSync* pPokes) {
   BlockWriteCallback pfnWrite = GetBlockWriteCallback();
   if (pfnWrite == nullptr) return DRV_IO_NONE;
-  ClearErrorChanged();
-  SetCommError(0);
-  const DWORD dwStart = GetTickCount();
-  const INT_PTR nQueued = pPokes ? pPokes->GetCount() : 0;
-  const int nResult = pfnWrite(pPokes);
-  if (nResult == DRV_IO_DONE) {
-    const DWORD dwTime = GetTickCount() - dwStart;
-    m_Stat.dwWriteMax = std::max(m_Stat.dwWriteMax, dwTime);
-    if (m_Stat.dwWrites == 0 || dwTime < m_Stat.dwWriteMin) m_Stat.dwWriteMin = dwTime;
-    ++m_Stat.dwWrites;
-  } else if (nResult != DRV_IO_NONE) {
-    if (GetCommError() != 0)
-      SetErrorState(GetCommError());
-    else if (!IsErrorChanged() && nQueued > 1)
-      SetErrorState(5);
-    ++m_Stat.dwWriteErrors;
-  }
-  return nResult;
+  // The general error of a block write is set only for more than one value.
+  const BYTE byError = pPokes && pPokes->GetCount() > 1 ? 5 : 0;
+  return CallProtocol([&] { return pfnWrite(pPokes); }, m_Stat.Writes(), byError, false);
 }
 
 int CTreiberObj::WriteValue(WP* pValue) {
@@ -118,22 +96,28 @@ int CTreiberObj::WriteValue(WP* pValue) {
     SetCommError(4);
     return DRV_IO_NONE;
   }
+  const int nResult = CallProtocol([&] { return pfnWrite(pValue); }, m_Stat.Writes(), 6, true);
+  if (pValue->IsPokeAck()) AckPoke(pValue, nResult == DRV_IO_DONE);
+  return nResult;
+}
+
+int CTreiberObj::CallProtocol(const std::function<int()>& call, CKanalObj::IoCounters counters, BYTE byError,
+                              bool bNoneFails) {
   ClearErrorChanged();
   SetCommError(0);
   const DWORD dwStart = GetTickCount();
-  const int nResult = pfnWrite(pValue);
+  const int nResult = call();
   if (nResult == DRV_IO_DONE) {
     const DWORD dwTime = GetTickCount() - dwStart;
-    m_Stat.dwWriteMax = std::max(m_Stat.dwWriteMax, dwTime);
-    if (m_Stat.dwWrites == 0 || dwTime < m_Stat.dwWriteMin) m_Stat.dwWriteMin = dwTime;
-    ++m_Stat.dwWrites;
-  } else {
+    counters.dwMax = std::max(counters.dwMax, dwTime);
+    if (counters.dwCount == 0 || dwTime < counters.dwMin) counters.dwMin = dwTime;
+    ++counters.dwCount;
+  } else if (nResult != DRV_IO_NONE || bNoneFails) {
     if (GetCommError() != 0)
-      SetErrorState(GetCommError());
-    else if (!IsErrorChanged())
-      SetErrorState(6);
-    ++m_Stat.dwWriteErrors;
+      SetErrorState(GetCommError(), m_ullCommErrorTime);
+    else if (!IsErrorChanged() && byError != 0)
+      SetErrorState(byError);
+    ++counters.dwErrors;
   }
-  if (pValue->IsPokeAck()) AckPoke(pValue, nResult == DRV_IO_DONE);
   return nResult;
 }

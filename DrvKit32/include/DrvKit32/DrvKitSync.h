@@ -56,6 +56,21 @@ class CObListSync : public CObList {
   BOOL Lock(DWORD dwTimeout = INFINITE) { return m_cs.Lock(dwTimeout); }
   BOOL Unlock() { return m_cs.Unlock(); }
   CCriticalSection& Section() { return m_cs; }
+  // Takes every item that the test accepts off the list, under the lock, in list order.
+  template <class TEST>
+  std::vector<CObject*> TakeIf(TEST test) {
+    CSingleLock lock(&m_cs, TRUE);
+    std::vector<CObject*> taken;
+    POSITION pos = GetHeadPosition();
+    while (pos) {
+      const POSITION current = pos;
+      CObject* pItem = GetNext(pos);
+      if (!test(pItem)) continue;
+      RemoveAt(current);
+      taken.push_back(pItem);
+    }
+    return taken;
+  }
   // The list's own record, under the lock.
   void Serialize(CArchive& ar) override;
 

@@ -99,10 +99,18 @@ class CKanalObj : public CSrvObj {
   // The earliest update start that SetValueFromRaw recorded for a priority class.
   double m_dBeginUpdate[4] = {};
   // Statistics of reads, writes and cycles (ms and counts).
+  struct IoCounters {
+    DWORD& dwMin;
+    DWORD& dwMax;
+    DWORD& dwCount;
+    DWORD& dwErrors;
+  };
   struct Statistics {
     DWORD dwReadMin = 0, dwReadMax = 0, dwReads = 0, dwReadErrors = 0;
     DWORD dwWriteMin = 0, dwWriteMax = 0, dwWrites = 0, dwWriteErrors = 0;
     DWORD dwCycleMin = 0, dwCycleMax = 0;
+    IoCounters Reads() { return {dwReadMin, dwReadMax, dwReads, dwReadErrors}; }
+    IoCounters Writes() { return {dwWriteMin, dwWriteMax, dwWrites, dwWriteErrors}; }
   } m_Stat;
 
   BOOL WasStartReported() const { return m_bStartedReported; }

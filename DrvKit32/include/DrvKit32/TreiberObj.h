@@ -6,6 +6,7 @@
 // the 1-of-N object selections.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -41,7 +42,6 @@ class CTreiberObj : public CKanalObj {
   void RegisterStatusVariableTypes() override;
   void ExecDrvCmd(CDrvCmd* pCmd) override;
   void StopDriver() override;
-  DWORD TerminateThreads() override;
   // Ends every thread (the hardware thread too).
   void EndThreads();
 
@@ -135,6 +135,10 @@ class CTreiberObj : public CKanalObj {
 
  private:
   static void* Key(DWORD dwKey) { return reinterpret_cast<void*>(static_cast<uintptr_t>(dwKey)); }
+  // One protocol call with its bookkeeping: the duration of an answered call goes into the
+  // counters; a failure (1 too when bNoneFails) sets the error state, the protocol's
+  // communication error or else byError (0: none), and counts an error.
+  int CallProtocol(const std::function<int()>& call, CKanalObj::IoCounters counters, BYTE byError, bool bNoneFails);
   static UINT UpdateHardware(LPVOID pThread);
   void HardwareLoop(QV_CThread& thread);
   void ExtractBlock(CDrvArea* pArea, CDrvStation* pStation, CDrvRequest* pRequest, CDrvNode* pBlock, DWORD dwBase);

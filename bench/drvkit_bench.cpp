@@ -31,13 +31,9 @@ void DriverToSink(benchmark::State& state) {
   drvtest::TestDriver driver(2, 32);
   app.SetDriverObject(&driver, FALSE);
   auto* pServer = new CDriverServer;
-  auto* pSink = new ReadingSink;
-  IConnectionPointContainer* pContainer = nullptr;
-  pServer->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&pContainer));
-  IConnectionPoint* pPoint = nullptr;
-  pContainer->FindConnectionPoint(IID_IDriverServer, &pPoint);
-  DWORD dwCookie = 0;
-  pPoint->Advise(pSink->GetUnknown(), &dwCookie);
+  auto advised = std::make_unique<drvtest::AdvisedSinkT<ReadingSink>>(pServer->GetUnknown());
+  ReadingSink* pSink = &advised->Sink();
+  const DWORD dwCookie = advised->Cookie();
   std::vector<DWORD> offsets(kChannels);
   for (DWORD i = 0; i < kChannels; ++i) offsets[i] = i;
   driver.AdviseWords(dwCookie, offsets);
@@ -57,11 +53,8 @@ void DriverToSink(benchmark::State& state) {
   }
   state.counters["values_per_second"] =
       benchmark::Counter(static_cast<double>(pSink->m_nValues.load()), benchmark::Counter::kIsRate);
-  pPoint->Unadvise(dwCookie);
-  pPoint->Release();
-  pContainer->Release();
+  advised.reset();
   pServer->Release();
-  pSink->Release();
   app.SetDriverObject(nullptr, FALSE);
 }
 BENCHMARK(DriverToSink)->Unit(benchmark::kMillisecond);

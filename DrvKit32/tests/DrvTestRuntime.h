@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/com_dispatch.h"
+#include "platform/ocidl.h"
 #include "platform/oleauto.h"
 #include "qvtools/CmdDrvBase.h"
 #include "qvtools/IDriverServer.h"
@@ -150,5 +151,38 @@ class RecordingSink : public vyn::ComObject<RecordingSink, vyn::DispatchImpl<Rec
   std::vector<Call> m_calls;
   std::function<HRESULT(LONG)> m_answer;
 };
+
+// A sink advised on an object's connection point for IDriverServer while the helper lives.
+template <class SINK = RecordingSink>
+class AdvisedSinkT {
+ public:
+  explicit AdvisedSinkT(IUnknown* pObject) : m_pSink(new SINK) {
+    IConnectionPointContainer* pContainer = nullptr;
+    if (SUCCEEDED(pObject->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&pContainer)))) {
+      pContainer->FindConnectionPoint(IID_IDriverServer, &m_pPoint);
+      pContainer->Release();
+    }
+    if (m_pPoint) m_pPoint->Advise(m_pSink->GetUnknown(), &m_dwCookie);
+  }
+  ~AdvisedSinkT() {
+    if (m_pPoint) {
+      m_pPoint->Unadvise(m_dwCookie);
+      m_pPoint->Release();
+    }
+    m_pSink->Release();
+  }
+  AdvisedSinkT(const AdvisedSinkT&) = delete;
+  AdvisedSinkT& operator=(const AdvisedSinkT&) = delete;
+
+  SINK& Sink() { return *m_pSink; }
+  SINK* operator->() { return m_pSink; }
+  DWORD Cookie() const { return m_dwCookie; }
+
+ private:
+  SINK* m_pSink;
+  IConnectionPoint* m_pPoint = nullptr;
+  DWORD m_dwCookie = 0;
+};
+using AdvisedSink = AdvisedSinkT<>;
 
 }  // namespace drvtest

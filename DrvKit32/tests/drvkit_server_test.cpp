@@ -18,17 +18,14 @@ class DriverFixture : public ::testing::Test {
   void SetUp() override {
     m_app.SetDriverObject(&m_driver, FALSE);
     m_pServer = new CDriverServer;
-    m_pSink = new drvtest::RecordingSink;
-    ASSERT_EQ(m_pServer->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&m_pContainer)), S_OK);
-    ASSERT_EQ(m_pContainer->FindConnectionPoint(IID_IDriverServer, &m_pPoint), S_OK);
-    ASSERT_EQ(m_pPoint->Advise(m_pSink->GetUnknown(), &m_dwCookie), S_OK);
+    m_pAdvised = std::make_unique<drvtest::AdvisedSink>(m_pServer->GetUnknown());
+    m_pSink = &m_pAdvised->Sink();
+    m_dwCookie = m_pAdvised->Cookie();
+    ASSERT_NE(m_dwCookie, 0u);
   }
   void TearDown() override {
-    m_pPoint->Unadvise(m_dwCookie);
-    m_pPoint->Release();
-    m_pContainer->Release();
+    m_pAdvised.reset();
     m_pServer->Release();
-    m_pSink->Release();
     m_app.SetDriverObject(nullptr, FALSE);
   }
   Bytes Call(LONG lCode, const Bytes& request) {
@@ -46,9 +43,8 @@ class DriverFixture : public ::testing::Test {
   drvtest::TestApp m_app;
   TestDriver m_driver{2, 32};
   CDriverServer* m_pServer = nullptr;
+  std::unique_ptr<drvtest::AdvisedSink> m_pAdvised;
   drvtest::RecordingSink* m_pSink = nullptr;
-  IConnectionPointContainer* m_pContainer = nullptr;
-  IConnectionPoint* m_pPoint = nullptr;
   DWORD m_dwCookie = 0;
 };
 

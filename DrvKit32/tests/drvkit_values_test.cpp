@@ -127,14 +127,10 @@ TEST(DrvKitValues, FireStopsAtTheFirstSinkThatDoesNotAnswerOk) {
   auto* pServer = new CDriverServer;
   // No sink: a broadcast calls nobody and answers S_OK.
   EXPECT_EQ(pServer->SendBytes(0, DRIVER_CODE_STATUS, nullptr, 0), S_OK);
-  IConnectionPointContainer* pContainer = nullptr;
-  ASSERT_EQ(pServer->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&pContainer)), S_OK);
-  IConnectionPoint* pPoint = nullptr;
-  ASSERT_EQ(pContainer->FindConnectionPoint(IID_IDriverServer, &pPoint), S_OK);
-  drvtest::RecordingSink* sinks[3] = {new drvtest::RecordingSink, new drvtest::RecordingSink,
-                                      new drvtest::RecordingSink};
-  DWORD cookies[3] = {};
-  for (int i = 0; i < 3; ++i) ASSERT_EQ(pPoint->Advise(sinks[i]->GetUnknown(), &cookies[i]), S_OK);
+  std::vector<std::unique_ptr<drvtest::AdvisedSink>> advised;
+  for (int i = 0; i < 3; ++i) advised.push_back(std::make_unique<drvtest::AdvisedSink>(pServer->GetUnknown()));
+  drvtest::RecordingSink* sinks[3] = {&advised[0]->Sink(), &advised[1]->Sink(), &advised[2]->Sink()};
+  const DWORD cookies[3] = {advised[0]->Cookie(), advised[1]->Cookie(), advised[2]->Cookie()};
   sinks[1]->Answer([](LONG) { return S_FALSE; });
   EXPECT_EQ(pServer->SendBytes(0, DRIVER_CODE_STATUS, nullptr, 0), S_FALSE);
   EXPECT_EQ(sinks[0]->Calls().size(), 1u);
@@ -146,12 +142,7 @@ TEST(DrvKitValues, FireStopsAtTheFirstSinkThatDoesNotAnswerOk) {
   EXPECT_EQ(sinks[2]->Calls()[0].lCookie, static_cast<LONG>(cookies[2]));
   EXPECT_EQ(pServer->SendBytes(99, DRIVER_CODE_STATUS, nullptr, 0), S_OK);
   EXPECT_EQ(pServer->FirstCookie(), cookies[0]);
-  for (int i = 0; i < 3; ++i) {
-    pPoint->Unadvise(cookies[i]);
-    sinks[i]->Release();
-  }
-  pPoint->Release();
-  pContainer->Release();
+  advised.clear();
   pServer->Release();
   app.SetDriverObject(nullptr, FALSE);
 }

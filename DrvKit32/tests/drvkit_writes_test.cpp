@@ -36,15 +36,10 @@ TEST(DrvKitWrites, AcknowledgementBitsTravelOnlyWithTheSentValue) {
   TestDriver driver(2, 32);
   app.SetDriverObject(&driver, FALSE);
   auto* pServer = new CDriverServer;
-  auto* pSink = new drvtest::RecordingSink;
-  IConnectionPointContainer* pContainer = nullptr;
-  ASSERT_EQ(pServer->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&pContainer)), S_OK);
-  IConnectionPoint* pPoint = nullptr;
-  ASSERT_EQ(pContainer->FindConnectionPoint(IID_IDriverServer, &pPoint), S_OK);
-  DWORD dwCookie = 0;
-  ASSERT_EQ(pPoint->Advise(pSink->GetUnknown(), &dwCookie), S_OK);
+  drvtest::AdvisedSink sink(pServer->GetUnknown());
+  drvtest::RecordingSink* pSink = &sink.Sink();
 
-  driver.AdviseWords(dwCookie, {10});
+  driver.AdviseWords(sink.Cookie(), {10});
   driver.UpdateCycle();
   CDrvCmdPokeValue poke;
   poke.Add(WordWrite(1, 10, 7.0, true));
@@ -74,11 +69,7 @@ TEST(DrvKitWrites, AcknowledgementBitsTravelOnlyWithTheSentValue) {
   EXPECT_EQ(pSink->Values().back().GetStatus() & (DrvBit(DRV_BIT_WR_ACK) | DrvBit(DRV_BIT_WR_SUC)),
             DrvBit(DRV_BIT_WR_ACK));
 
-  pPoint->Unadvise(dwCookie);
-  pPoint->Release();
-  pContainer->Release();
   pServer->Release();
-  pSink->Release();
   app.SetDriverObject(nullptr, FALSE);
 }
 

@@ -11,6 +11,7 @@
 
 #include "DrvKit32/KanalObj.h"
 #include "DrvTestRuntime.h"
+#include "com_test_env.h"
 #include "EmuTestEnv.h"
 #include "SimulConfig.h"
 #include "platform/kernel_module.h"
@@ -36,24 +37,11 @@ F Export(HMODULE module, const char* name) {
   return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
 }
 
-class EmuDriverTest : public ::testing::Test {
+class EmuDriverTest : public ComTestEnv {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vyn-emu-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_root = pattern;
-    vyn::SetDeviceRoot(m_root);
-    vyn::RegistryForget();
+    ComTestEnv::SetUp();
     WriteSettings();
-    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
-  }
-  void TearDown() override {
-    CoFreeUnusedLibraries();
-    CoUninitialize();
-    vyn::SetDeviceRoot("");
-    vyn::RegistryForget();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_root, ignored);
   }
 
   // The test's own settings beside its program: a fast send cycle, no dump file, a ramp of 10
@@ -89,9 +77,6 @@ class EmuDriverTest : public ::testing::Test {
       return value.GetKanalNummer() == dwChannel && test(value.COleVariantToDouble());
     });
   }
-
- private:
-  std::string m_root;
 };
 
 TEST_F(EmuDriverTest, RuntimeRoundTrip) {
@@ -111,14 +96,10 @@ TEST_F(EmuDriverTest, RuntimeRoundTrip) {
   ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDriverServer,
                              reinterpret_cast<void**>(&pDriver)),
             S_OK);
-  auto* pSink = new drvtest::RecordingSink;
-  IConnectionPointContainer* pContainer = nullptr;
-  ASSERT_EQ(pDriver->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&pContainer)), S_OK);
-  IConnectionPoint* pPoint = nullptr;
-  ASSERT_EQ(pContainer->FindConnectionPoint(IID_IDriverServer, &pPoint), S_OK);
-  DWORD dwCookie = 0;
-  ASSERT_EQ(pPoint->Advise(pSink->GetUnknown(), &dwCookie), S_OK);
-  const auto lCookie = static_cast<LONG>(dwCookie);
+  auto advised = std::make_unique<drvtest::AdvisedSink>(pDriver);
+  drvtest::RecordingSink* pSink = &advised->Sink();
+  const auto lCookie = static_cast<LONG>(advised->Cookie());
+  ASSERT_NE(lCookie, 0);
 
   // Initialisation and advise: result-only answers, schema 1 and result 0.
   EXPECT_EQ(drvtest::Exchange(pDriver, lCookie, CCmdDrv::CMD_INIT, InitCommand()), (Bytes{0x01, 0x00}));
@@ -187,11 +168,8 @@ TEST_F(EmuDriverTest, RuntimeRoundTrip) {
   CDrvCmdTerminate terminate;
   EXPECT_EQ(drvtest::Exchange(pDriver, lCookie, CCmdDrv::CMD_TERMINATE, drvtest::CommandBytes(terminate)),
             (Bytes{0x01, 0x00}));
-  EXPECT_EQ(pPoint->Unadvise(dwCookie), S_OK);
-  pPoint->Release();
-  pContainer->Release();
+  advised.reset();
   pDriver->Release();
-  pSink->Release();
   EXPECT_EQ(unregisterServer(), S_OK);
   CoFreeUnusedLibraries();
   EXPECT_TRUE(FreeLibrary(module));

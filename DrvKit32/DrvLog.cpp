@@ -37,6 +37,18 @@ CDrvLogRecord& CDrvLogRecord::Real(WORD wID, double dValue) {
   return *this;
 }
 
+CDrvLogRecord& CDrvLogRecord::Variable(const CDrvVariable& variable) {
+  if (m_pRec == nullptr) return *this;
+  const CAddressInfo* pAddr = variable.GetAddressInfo();
+  Number(DRV_FIELD_PVID, variable.GetPvID()).Text(DRV_FIELD_NAME, variable.GetName());
+  if (pAddr)
+    Number(DRV_FIELD_NETADDR, pAddr->GetNetAddr())
+        .Number(DRV_FIELD_DB, pAddr->GetDb())
+        .Number(DRV_FIELD_OFFSET, pAddr->GetOffset())
+        .Number(DRV_FIELD_BIT, pAddr->GetBit());
+  return *this;
+}
+
 bool DrvLogLevel(BYTE byLevel) {
   CLogRec* pRec = qv_NewLogRecord(DRV_LOG_MODUL, byLevel);
   const bool bGranted = pRec != nullptr;

@@ -162,19 +162,11 @@ BOOL CSrvObj::CfgSetPropertyValue(LPCTSTR pszName, const QV_CVariant& value) {
 
 void CSrvObj::Advise(DWORD dwCookie, CDrvCmdAdviseVar* pCmd) {
   if (DrvLogLevel(DRV_LOG_TRACE)) {
-    for (INT_PTR i = 0; i < pCmd->GetArrDefVar().GetSize(); ++i) {
-      const CDrvVariable* pVar = pCmd->GetArrDefVar()[i];
-      const CAddressInfo* pAddr = pVar->GetAddressInfo();
+    for (INT_PTR i = 0; i < pCmd->GetArrDefVar().GetSize(); ++i)
       CDrvLogRecord(DRV_LOG_TRACE, __LINE__)
           .Number(DRV_FIELD_COOKIE, dwCookie)
           .Text(DRV_FIELD_CONNECTION, pCmd->GetVerbName())
-          .Number(DRV_FIELD_PVID, pVar->GetPvID())
-          .Text(DRV_FIELD_NAME, pVar->GetName())
-          .Number(DRV_FIELD_NETADDR, pAddr->GetNetAddr())
-          .Number(DRV_FIELD_DB, pAddr->GetDb())
-          .Number(DRV_FIELD_OFFSET, pAddr->GetOffset())
-          .Number(DRV_FIELD_BIT, pAddr->GetBit());
-    }
+          .Variable(*pCmd->GetArrDefVar()[i]);
   }
   AdviseVariables(dwCookie, pCmd->GetArrDefVar());
 }
@@ -346,14 +338,7 @@ void CSrvObj::SetDriverVariables(CDrvCmdTrbVariablen* pCmd) {
   for (INT_PTR i = 0; i < pList->GetSize(); ++i) {
     const CDrvVariable* pVar = (*pList)[i];
     m_NameMap[pVar->GetName()] = pVar->GetPvID();
-    const CAddressInfo* pAddr = pVar->GetAddressInfo();
-    CDrvLogRecord(DRV_LOG_TRACE, __LINE__)
-        .Number(DRV_FIELD_PVID, pVar->GetPvID())
-        .Text(DRV_FIELD_NAME, pVar->GetName())
-        .Number(DRV_FIELD_NETADDR, pAddr->GetNetAddr())
-        .Number(DRV_FIELD_DB, pAddr->GetDb())
-        .Number(DRV_FIELD_OFFSET, pAddr->GetOffset())
-        .Number(DRV_FIELD_BIT, pAddr->GetBit());
+    CDrvLogRecord(DRV_LOG_TRACE, __LINE__).Variable(*pVar);
   }
 }
 

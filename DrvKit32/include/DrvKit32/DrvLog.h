@@ -5,6 +5,7 @@
 
 #include "diagclient/LogRec.h"
 #include "platform/framework.h"
+#include "qvtools/DrvVariable.h"
 
 inline constexpr BYTE DRV_LOG_MODUL = 5;
 inline constexpr BYTE DRV_LOG_ERROR = 1;
@@ -52,6 +53,8 @@ class CDrvLogRecord {
   CDrvLogRecord& Text(WORD wID, const CString& strText);
   CDrvLogRecord& Number(WORD wID, DWORD dwValue);
   CDrvLogRecord& Real(WORD wID, double dValue);
+  // The variable's channel number (57), name (58) and address parts (43 to 46).
+  CDrvLogRecord& Variable(const CDrvVariable& variable);
 
  private:
   CLogRec* m_pRec;

@@ -567,7 +567,97 @@ void CKanalObj::AckPoke(WP* pValue, BOOL bSuccess) {
   pChannel->SetStatus(pChannel->GetStatus() & ~(DrvBit(DRV_BIT_WR_ACK) | DrvBit(DRV_BIT_WR_SUC)));
 }
 
-void CKanalObj::Request(CDrvCmdReq* pCmd) { AnswerRequest(pCmd); }
+void CKanalObj::Request(CDrvCmdReq* pCmd) {
+  if (pCmd->GetReqCmd() == CDrvCmdReq::REQ_1)
+    ReadValues(pCmd);
+  else
+    AnswerRequest(pCmd);
+}
+
+BOOL CKanalObj::CopyCurrentValue(WP& value) {
+  CSingleLock lock(&m_csChannels, TRUE);
+  WS* pChannel = FindChannel(value.GetKanalNummer());
+  if (pChannel && pChannel->GetSetAktiv() && pChannel->GetWert().vt != VT_EMPTY && pChannel->GetTimeSek() != 0 &&
+      !pChannel->bGetArrSenden()) {
+    value.W::Assign(pChannel);
+    return TRUE;
+  }
+  value.GetSetWert().Clear();
+  return FALSE;
+}
+
+void CKanalObj::ReadValues(CDrvCmdReq* pCmd) {
+  QV_CMemFile& data = pCmd->GetData();
+  data.SeekToBegin();
+  QV_CWPArray values(true, RUNTIME_CLASS(WP));
+  QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, m_wProjektVersion);
+  if (!c_funktionSerializeFileInObjectDirekt(&data, &values, &context)) {
+    LogDriverError(__LINE__, u"Error reading requestlist!");
+    pCmd->SetResult(CCmdDrv::ERR_READ_LIST);
+    return;
+  }
+  std::vector<CDrvVariableRef*> advised;
+  bool bMissing = false;
+  for (INT_PTR i = 0; i < values.GetSize(); ++i) {
+    WP& value = *values[i];
+    value.SetAddressInfo(CloneAddressInfo(value.GetAddressInfo()));
+    value.SetTimeSek(0);
+    value.SetTimeMilliSek(0);
+    if (CopyCurrentValue(value)) continue;
+    bMissing = true;
+    CDrvVariableRef* pVariable = nullptr;
+    {
+      CSingleLock lock(&m_csVariables, TRUE);
+      auto& entry = m_Variables[value.GetKanalNummer()];
+      if (!entry) {
+        entry.reset(CreateVariable(CDrvVariable(value)));
+        entry->SetRefCount(1);
+      }
+      pVariable = entry.get();
+    }
+    int nReady = 1;
+    if (EnsureChannel(*pVariable, nReady, TRUE)) advised.push_back(pVariable);
+    RequestUpdate();
+  }
+  const ULONGLONG ullStart = GetTickCount64();
+  while (bMissing && GetTickCount64() - ullStart < DRV_READ_WAIT) {
+    if (m_bStopped || m_bTerminated) {
+      pCmd->SetResult(CCmdDrv::ERR_FAILED);
+      break;
+    }
+    bMissing = false;
+    for (INT_PTR i = 0; i < values.GetSize(); ++i) {
+      WP& value = *values[i];
+      if ((value.GetWert().vt != VT_EMPTY && value.GetTimeSek() != 0) || CopyCurrentValue(value)) continue;
+      bMissing = true;
+      RequestUpdate();
+    }
+    if (bMissing) Sleep(1);
+  }
+  for (INT_PTR i = 0; i < values.GetSize(); ++i) {
+    WP& value = *values[i];
+    if (value.GetWert().vt == VT_EMPTY || value.GetTimeSek() == 0)
+      value.SetStatus(value.GetStatus() | DrvBit(DRV_BIT_INVALID));
+  }
+  // The advises of the read are taken back; the variables stay known.
+  {
+    CSingleLock lock(&m_csChannels, TRUE);
+    for (CDrvVariableRef* pVariable : advised) {
+      WS* pChannel = FindChannel(pVariable->GetPvID());
+      if (pChannel == nullptr) continue;
+      if (pChannel->GetAdviseCnt() > 0) pChannel->DecAdviseCnt();
+      if (pChannel->GetAdviseCnt() == 0) {
+        pChannel->GetSetAktiv() = 0;
+        if (!m_bProcessOff && !DeactivateChannel(pChannel)) ReleaseChannel(pChannel);
+      }
+    }
+  }
+  if (pCmd->GetResult() != CCmdDrv::ERR_OK) return;
+  data.SetLength(0);
+  if (!c_funktionSerializeObjectInFileDirekt(&data, &values, &context) || data.GetLength() == 0)
+    pCmd->SetResult(CCmdDrv::ERR_FAILED);
+  data.SeekToBegin();
+}
 
 CObject* CKanalObj::ReceiveRequest(DWORD, QV_CMemFile& data) {
   data.SeekToBegin();

@@ -6,6 +6,8 @@
 #include "DrvTestRuntime.h"
 #include "TestDriver.h"
 #include "qvtools/DrvCmdCtl.h"
+#include "qvtools/DrvCmdInit.h"
+#include "qvtools/TA.h"
 
 namespace {
 
@@ -131,6 +133,61 @@ TEST_F(DriverFixture, BlocksJoinListsOfOneClient) {
   m_driver.SendCycle(nullptr);
   ASSERT_EQ(ValueListCalls(), 1u);
   EXPECT_EQ(m_pSink->Values().size(), 2u);
+}
+
+// A request command of the kind with the values to read, stored without class record.
+Bytes ReadRequest(CDrvCmdReq::REQUESTs kind, const std::vector<DWORD>& channels) {
+  QV_CWPArray request(true, RUNTIME_CLASS(WP));
+  for (DWORD dwChannel : channels) {
+    CAddressInfo address(4, 0, dwChannel * 10, 0, nullptr);
+    request.Add(new WP(QV_TYPE_UINT, dwChannel, &address, drvtest::kArea, 0, 0, 0, 1));
+  }
+  QV_CMemFile data(1024);
+  QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, 6500);
+  c_funktionSerializeObjectInFileDirekt(&data, &request, &context);
+  CDrvCmdReq cmd(kind, &data);
+  return drvtest::CommandBytes(cmd);
+}
+
+TEST_F(DriverFixture, ReadRequestAnswersTheCurrentValues) {
+  m_driver.AdviseWords(m_dwCookie, {10});
+  m_driver.UpdateCycle();
+  CDrvCmdReq answer;
+  drvtest::ReadAnswer(Call(CCmdDrv::CMD_REQ, ReadRequest(CDrvCmdReq::REQ_1, {1})), answer);
+  ASSERT_EQ(answer.GetResult(), CCmdDrv::ERR_OK);
+  QV_CWPArray values(true, RUNTIME_CLASS(WP));
+  QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, 6500);
+  answer.GetData().SeekToBegin();
+  ASSERT_TRUE(c_funktionSerializeFileInObjectDirekt(&answer.GetData(), &values, &context));
+  ASSERT_EQ(values.GetSize(), 1);
+  EXPECT_EQ(values[0]->COleVariantToDouble(), 10 | 10 << 8);
+  EXPECT_FALSE(values[0]->GetStatus() & DrvBit(DRV_BIT_INVALID));
+}
+
+TEST_F(DriverFixture, ReadRequestOfAStoppedDriverFails) {
+  m_driver.Stop(FALSE);
+  CDrvCmdReq answer;
+  drvtest::ReadAnswer(Call(CCmdDrv::CMD_REQ, ReadRequest(CDrvCmdReq::REQ_1, {7})), answer);
+  EXPECT_EQ(answer.GetResult(), CCmdDrv::ERR_FAILED);
+  // A request list that cannot be read answers 3.
+  QV_CMemFile junk(1024);
+  const BYTE bytes[2] = {0xFF, 0xFF};
+  junk.Write(bytes, 2);
+  CDrvCmdReq damaged(CDrvCmdReq::REQ_1, &junk);
+  CDrvCmdReq damagedAnswer;
+  drvtest::ReadAnswer(Call(CCmdDrv::CMD_REQ, drvtest::CommandBytes(damaged)), damagedAnswer);
+  EXPECT_EQ(damagedAnswer.GetResult(), CCmdDrv::ERR_READ_LIST);
+}
+
+TEST_F(DriverFixture, UnsupportedRequestAnswersStatusOne) {
+  CDrvCmdReq answer;
+  drvtest::ReadAnswer(Call(CCmdDrv::CMD_REQ, ReadRequest(CDrvCmdReq::REQ_2, {1})), answer);
+  QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, 6500);
+  answer.GetData().SeekToBegin();
+  std::unique_ptr<CObject> reply(c_funktionSerializeFileInObject(&answer.GetData(), &context));
+  auto* pTA = dynamic_cast<TA*>(reply.get());
+  ASSERT_NE(pTA, nullptr);
+  EXPECT_EQ(pTA->GetStatus(), 1);
 }
 
 // A driver that counts the advise commands of a restart.

@@ -48,6 +48,7 @@ inline constexpr WORD DRV_OBJTYPE_STATUS = 35;
 inline constexpr UINT DRV_SEND_BLOCK_BYTES = 32768;
 inline constexpr DWORD DRV_ALIVE_PERIOD = 5000;
 inline constexpr int DRV_SEND_TRIES = 10;
+inline constexpr DWORD DRV_READ_WAIT = 10000;
 
 class CKanalObj : public CSrvObj {
   DECLARE_DYNAMIC(CKanalObj)
@@ -159,6 +160,10 @@ class CKanalObj : public CSrvObj {
   // Returns -1 no channel, 0 for the protocol part, 1 handled here.
   int PokeInternal(WP* pValue);
   void AnswerRequest(CDrvCmdReq* pCmd);
+  // A synchronous read of values (request 1): each answered with the channel's current value
+  // once it has one, within 10000 ms; a value that does not come gets INVALID.
+  void ReadValues(CDrvCmdReq* pCmd);
+  BOOL CopyCurrentValue(WP& value);
   // Whether a value cannot be sent yet (no time or no status); fills an empty one.
   static BOOL NotSendable(WS& value);
   // Sends a status word (and extra bytes) to every sink.

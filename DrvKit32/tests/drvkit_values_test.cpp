@@ -2,6 +2,8 @@
 // counting simulation, and the fire to several sinks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DrvTestRuntime.h"
 #include "TestDriver.h"
 
@@ -118,6 +120,38 @@ TEST(DrvKitValues, ImageCarriesValuesIntoChannelsMadeLater) {
   const BYTE junk[3] = {0xFF, 0xFF, 0x01};
   damaged.Write(junk, 3);
   EXPECT_FALSE(driver.LoadImage(damaged, 2));
+}
+
+// A driver under the runtime that starts its simulation.
+class StartingDriver : public TestDriver {
+ public:
+  StartingDriver() : TestDriver(2, 32) {
+    m_lRT = 1;
+    m_dwDrvID = 77;
+    m_bSimulation = TRUE;
+    m_bStopped = TRUE;
+  }
+  void Run() { Start(FALSE); }
+};
+
+TEST(DrvKitValues, StartedSimulationReportsItselfWithTheDriverId) {
+  drvtest::TestApp app;
+  StartingDriver driver;
+  app.SetDriverObject(&driver, FALSE);
+  auto* pServer = new CDriverServer;
+  {
+    drvtest::AdvisedSink sink(pServer->GetUnknown());
+    driver.Run();
+    const drvtest::Bytes started{0x03, 0x00, 0x00, 0x00, 0x4D, 0x00, 0x00, 0x00};
+    EXPECT_TRUE(sink->WaitFor([&](const auto& calls) {
+      return std::any_of(calls.begin(), calls.end(), [&](const auto& call) {
+        return call.lCode == DRIVER_CODE_STATUS && call.payload == started && call.lCookie == static_cast<LONG>(sink.Cookie());
+      });
+    }));
+    driver.EndThreads();
+  }
+  pServer->Release();
+  app.SetDriverObject(nullptr, FALSE);
 }
 
 TEST(DrvKitValues, FireStopsAtTheFirstSinkThatDoesNotAnswerOk) {

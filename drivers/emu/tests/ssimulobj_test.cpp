@@ -5,6 +5,7 @@
 
 #include <iterator>
 
+#include "DrvKit32/DriverServer.h"
 #include "DrvTestRuntime.h"
 #include "EmuTestEnv.h"
 #include "qvtools/DrvImage.h"
@@ -187,6 +188,33 @@ TEST_F(SimulObjTest, ImagePartsCarryTheHarddiskAndTheFirstCells) {
   image.SeekToBegin();
   ASSERT_TRUE(other->LoadImage(image, 1));
   EXPECT_EQ(other->Memory().Hd(), driver->Memory().Hd());
+}
+
+TEST_F(SimulObjTest, FullSendQueueIsReportedOncePerEpisode) {
+  auto driver = Driver("DRIVER_QUE=1\r\n[SIMULATOR]\r\nBACKUP=0\r\n[T]\r\nRampe=0\r\n");
+  auto* pServer = new CDriverServer;
+  {
+    drvtest::AdvisedSink sink(pServer->GetUnknown());
+    AdviseVar(*driver, 1, SIM_MERKER, QV_TYPE_UINT, 20);
+    auto nextValue = [&](double dValue) {
+      Write(*driver, 1, SIM_MERKER, QV_TYPE_UINT, 20, dValue);
+      driver->UpdateCycle();
+    };
+    auto statuses = [&] {
+      std::vector<BYTE> words;
+      for (const auto& call : sink->Calls())
+        if (call.lCode == DRIVER_CODE_STATUS) words.push_back(call.payload.at(0));
+      return words;
+    };
+    driver->UpdateCycle();  // the first value fills the queue
+    nextValue(1);           // full: reported
+    nextValue(2);           // still full: not reported again
+    EXPECT_EQ(statuses(), (std::vector<BYTE>{DRIVER_STATUS_QUEUE_FULL}));
+    driver->SendCycle(nullptr);
+    nextValue(3);  // accepted again: reported
+    EXPECT_EQ(statuses(), (std::vector<BYTE>{DRIVER_STATUS_QUEUE_FULL, DRIVER_STATUS_QUEUE_ACCEPTS}));
+  }
+  pServer->Release();
 }
 
 }  // namespace

@@ -93,8 +93,10 @@ STDMETHODIMP CDriverServer::Exchange(LONG clientCookie, LONG code, VARIANT* data
   }
   SafeArrayUnaccessData(pArray);
 
+  // A reload may have replaced the driver object.
+  pDriver = pApp->GetDriverObject();
   CMemFile answer(1024);
-  if (!pCmd->WrAnswer(answer, pDriver->GetProjektVersion())) return S_OK;
+  if (pDriver == nullptr || !pCmd->WrAnswer(answer, pDriver->GetProjektVersion())) return S_OK;
   const auto nLength = static_cast<ULONG>(answer.GetLength());
   BYTE* pAnswer = answer.Detach();
   SAFEARRAY* pNew = SafeArrayCreateVector(VT_UI1, 0, nLength);

@@ -98,8 +98,6 @@ void CDrvKitApp::InitLogging() {
   if (m_pLogSink->IsTransferCreated()) m_pLogSink->StartLogging();
 }
 
-BOOL CDrvKitApp::ReloadDriver(CDrvCmdReLoad*) { return FALSE; }
-
 CString CDrvKitApp::GetTitle() const {
   std::lock_guard<std::mutex> guard(m_TitleLock);
   return m_strTitle;

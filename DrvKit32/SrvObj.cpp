@@ -207,11 +207,13 @@ namespace {
 // Sends every advise of the variables (each as often as its count) to the handler in commands
 // of at most DRV_ADVISE_BATCH entries; process off is clear meanwhile.
 template <class COMMAND, class ADD, class SEND>
-void SendInBatches(std::vector<CDrvVariableRef>& variables, ADD add, SEND send, BOOL& bProcessOff) {
+void SendInBatches(std::vector<CDrvVariableRef>& variables, ADD add, SEND send, BOOL& bProcessOff,
+                   LPCTSTR pszVerbName = u"<DriverAdvise>", BOOL bReLoad = FALSE) {
   const BOOL bSaved = bProcessOff;
   bProcessOff = FALSE;
   auto pCmd = std::make_unique<COMMAND>();
-  pCmd->SetVerbName(u"<DriverAdvise>");
+  pCmd->SetVerbName(pszVerbName);
+  pCmd->SetReLoad(bReLoad);
   INT_PTR nEntries = 0;
   for (const CDrvVariableRef& variable : variables) {
     for (LONG n = 0; n < variable.GetRefCount(); ++n) {
@@ -219,7 +221,8 @@ void SendInBatches(std::vector<CDrvVariableRef>& variables, ADD add, SEND send, 
       if (++nEntries < DRV_ADVISE_BATCH) continue;
       send(*pCmd);
       pCmd = std::make_unique<COMMAND>();
-      pCmd->SetVerbName(u"<DriverAdvise>");
+      pCmd->SetVerbName(pszVerbName);
+      pCmd->SetReLoad(bReLoad);
       nEntries = 0;
     }
   }
@@ -229,10 +232,17 @@ void SendInBatches(std::vector<CDrvVariableRef>& variables, ADD add, SEND send, 
 
 }  // namespace
 
-void CSrvObj::AdviseAll(std::vector<CDrvVariableRef>& variables) {
+void CSrvObj::AdviseAgain(std::vector<CDrvVariableRef>& variables, LPCTSTR pszVerbName, BOOL bReLoad) {
   SendInBatches<CDrvCmdAdviseVar>(
       variables, [](CDrvCmdAdviseVar& cmd, const CDrvVariableRef& v) { cmd.Add(new CDrvVariable(v)); },
-      [this](CDrvCmdAdviseVar& cmd) { Advise(FirstClientCookie(), &cmd); }, m_bProcessOff);
+      [this](CDrvCmdAdviseVar& cmd) { Advise(FirstClientCookie(), &cmd); }, m_bProcessOff, pszVerbName, bReLoad);
+}
+
+std::vector<CDrvVariableRef> CSrvObj::Variables() {
+  CSingleLock lock(&m_csVariables, TRUE);
+  std::vector<CDrvVariableRef> variables;
+  for (const auto& entry : m_Variables) variables.push_back(*entry.second);
+  return variables;
 }
 
 void CSrvObj::UnadviseAll(std::vector<CDrvVariableRef>& variables) {
@@ -432,11 +442,7 @@ void CSrvObj::Start(BOOL bChannelThread) {
   } else if (bFirst) {
     StartHardware();
   } else {
-    std::vector<CDrvVariableRef> variables;
-    {
-      CSingleLock lock(&m_csVariables, TRUE);
-      for (const auto& entry : m_Variables) variables.push_back(*entry.second);
-    }
+    std::vector<CDrvVariableRef> variables = Variables();
     UnadviseAll(variables);
     StartHardware();
     m_bStopped = FALSE;

@@ -62,7 +62,6 @@ TEST_F(DriverFixture, ResultOnlyCommandsAnswerSchemaAndResult) {
   CDrvCmdSetTypeInfo typeInfo;
   CDrvCmdTerminate terminate;
   CDrvCmdTrbVariablen variables;
-  CDrvCmdReLoad reload;
   CDrvCmd generic;
   const Case cases[] = {
       {CCmdDrv::CMD_GENERIC, &generic, {0x01, 0x00}},
@@ -71,8 +70,6 @@ TEST_F(DriverFixture, ResultOnlyCommandsAnswerSchemaAndResult) {
       {CCmdDrv::CMD_UNADVISE_VAR, &unadvise, {0x01, 0x00}},
       {CCmdDrv::CMD_SET_TYPE_INFO, &typeInfo, {0x01, 0x00}},
       {CCmdDrv::CMD_TRB_VARIABLEN, &variables, {0x01, 0x00}},
-      // A reload is not carried out here: its answer says so.
-      {CCmdDrv::CMD_RELOAD, &reload, {0x01, 0x01}},
       {CCmdDrv::CMD_TERMINATE, &terminate, {0x01, 0x00}},
   };
   for (const Case& c : cases) EXPECT_EQ(Call(c.lCode, drvtest::CommandBytes(*c.pCmd)), c.answer) << c.lCode;
@@ -260,6 +257,44 @@ TEST(DrvKitServer, PriorityTimesNeverIncreaseAndCountIsBounded) {
     const double expected[4] = {500, 500, 200, 200};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(driver.GetPrioUpdateTime(i), expected[i]) << i;
   }
+}
+
+}  // namespace
+
+namespace {
+
+class ReloadApp : public CDrvKitApp {
+ public:
+  CTreiberObj* CreateDriverObject() override { return new CountingDriver; }
+};
+
+TEST(DrvKitReload, RebuildsTheDriverAndAdvisesItsVariablesAgain) {
+  ReloadApp app;
+  app.SetDriverObject(new CountingDriver, TRUE);
+  auto* pServer = new CDriverServer;
+  {
+    drvtest::AdvisedSink sink(pServer->GetUnknown());
+    auto* pOld = static_cast<CountingDriver*>(app.GetDriverObject());
+    for (int i = 0; i < 3; ++i) pOld->AdviseWords(sink.Cookie(), {10});
+    std::vector<DWORD> offsets(2500);
+    for (DWORD i = 0; i < offsets.size(); ++i) offsets[i] = i;
+    pOld->AdviseWords(sink.Cookie(), offsets, 100);
+    // A new variable, which the framework does not take while it runs.
+    CDrvCmdReLoad reload;
+    auto* pNewVariable = new CDrvVariable;
+    pNewVariable->SetPvID(5000);
+    reload.GetList(0).Add(pNewVariable);
+    EXPECT_EQ(drvtest::Exchange(pServer, static_cast<LONG>(sink.Cookie()), CCmdDrv::CMD_RELOAD,
+                                drvtest::CommandBytes(reload)),
+              (Bytes{0x01, 0x00}));
+    auto* pNew = static_cast<CountingDriver*>(app.GetDriverObject());
+    ASSERT_NE(pNew, nullptr);
+    EXPECT_EQ(pNew->m_Batches, (std::vector<INT_PTR>{1024, 1024, 455}));
+    ASSERT_NE(pNew->FindVariable(1), nullptr);
+    EXPECT_EQ(pNew->FindVariable(1)->GetRefCount(), 3);
+    EXPECT_EQ(pNew->GetServer(), pServer);
+  }
+  pServer->Release();
 }
 
 }  // namespace

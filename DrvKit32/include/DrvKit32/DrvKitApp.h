@@ -38,8 +38,13 @@ class CDrvKitApp : public CWinApp {
   virtual CLSID GetDriverClsid() const { return CLSID_DrvKitDriverServer; }
   virtual void CreateLogSink();
   void InitLogging();
-  // Reloads the driver with the changes of the command; false when that is not done.
+  // Brings the driver up to date with the changes of a project reload: as it runs when it
+  // agrees, else by rebuilding the driver object with its values and advised variables.
   virtual BOOL ReloadDriver(CDrvCmdReLoad* pCmd);
+  virtual BOOL CanHotReload(CDrvCmdReLoad* pCmd);
+  virtual BOOL FullReload(CDrvCmdReLoad* pCmd);
+  // Stops and deletes the driver object and makes a new one on the same COM object.
+  virtual BOOL RecreateDriverObject();
 
   CTreiberObj* GetDriverObject() const { return m_pDriver; }
   void SetDriverObject(CTreiberObj* pDriver, BOOL bOwns);

@@ -133,6 +133,29 @@ class CSrvObj : public CObject {
   virtual DWORD FirstClientCookie() { return 0; }
   // The runtime's variable names (SetDriverVariables).
   const std::map<CString, DWORD>& GetNameMap() const { return m_NameMap; }
+  void SetNameMap(std::map<CString, DWORD> names) { m_NameMap = std::move(names); }
+  // Copies of the advised variables with their counts.
+  std::vector<CDrvVariableRef> Variables();
+  QV_CDrvTypeInfo* GetTypeInfo() const { return m_pTypeInfo; }
+  const CString& GetProjectName() const { return m_strPrjName; }
+  const CString& GetDataPath() const { return m_strDataPath; }
+  const CString& GetSimulProject() const { return m_strSimulProject; }
+  WORD GetSimulPort() const { return m_wSimulPort; }
+  WORD GetSimulEvPort() const { return m_wSimulEvPort; }
+  DWORD GetImageAlignTimeout() const { return m_dwTOImageAlign; }
+
+  // Whether the driver takes the changes of a reload while it runs; the framework's answer is
+  // no, so that it is rebuilt.
+  virtual BOOL CanHotReloadDrvCfgEx(CDrvCfg*, const CString&, const CString&, WORD, WORD) { return FALSE; }
+  virtual BOOL CanHotReloadTypes(QV_CDrvTypeInfo*) { return FALSE; }
+  virtual BOOL CanHotReloadDelVar(QV_CDrvVariableArray&) { return FALSE; }
+  virtual BOOL CanHotReloadNewVar(QV_CDrvVariableArray&) { return FALSE; }
+  virtual BOOL CanHotReloadModVar(QV_CDrvVariableArray&) { return FALSE; }
+  virtual BOOL CanHotReloadModFiles(CArray<CString, const CString&>&) { return FALSE; }
+  virtual DWORD BeforeReload(DWORD dwState) { return dwState; }
+  virtual DWORD AfterReload(DWORD dwState) { return dwState; }
+  // The re-advise of a reload: every advise of the variables, in batches.
+  void AdviseAgain(std::vector<CDrvVariableRef>& variables, LPCTSTR pszVerbName, BOOL bReLoad);
 
   // Reports an exception that ended a driver thread.
   void ReportDriverException(const CException* pException, LPCTSTR pszThread) const;
@@ -156,7 +179,7 @@ class CSrvObj : public CObject {
   virtual void OnUserCommand(const CString&) {}
 
   void AdviseVariables(DWORD dwCookie, QV_CDrvVariableArray& variables);
-  void AdviseAll(std::vector<CDrvVariableRef>& variables);
+  void AdviseAll(std::vector<CDrvVariableRef>& variables) { AdviseAgain(variables, u"<DriverAdvise>", FALSE); }
   void UnadviseAll(std::vector<CDrvVariableRef>& variables);
   BOOL MarkFirstStart();
 

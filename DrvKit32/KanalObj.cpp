@@ -6,6 +6,7 @@
 
 #include "DrvKit32/DriverServer.h"
 #include "DrvKit32/DrvLog.h"
+#include "DrvKit32/KDAObject.h"
 #include "platform/objbase.h"
 #include "qvtools/IDriverServer.h"
 #include "qvtools/QV_ErrorLog.h"
@@ -97,6 +98,10 @@ WS* CKanalObj::CreateChannel(const CDrvVariable& variable) {
   pValue->SetHystereseMinus(variable.GetRHystMinus());
   pValue->GetSetPrioritaet() = variable.GetUpdatePrioritaet();
   pValue->SetNormalZustandAkt(variable.GetNormalZustand() != 0);
+  if (variable.GetKdaAktiv()) {
+    pValue->GetSetKDAKanal() = 1;
+    pValue->SetKDAObject(new CKDAObject(*this, *pValue));
+  }
   return pValue;
 }
 
@@ -321,7 +326,7 @@ void CKanalObj::SendChangedValues() {
       if (waiting != m_NewAdvises.end() && waiting->second.count(dwChannel)) continue;
       if (NotSendable(*pValue)) continue;
       ++pValue->GetSetTelegrNr();
-      list.AddTail(pValue);
+      if (!pValue->GetSetKDAKanal()) list.AddTail(pValue);
     }
     if (!list.IsEmpty()) QueueValueList(list, client.first);
     list.RemoveAll();
@@ -341,7 +346,8 @@ void CKanalObj::SendNewAdvises() {
         continue;
       }
       ++pValue->GetSetTelegrNr();
-      list.AddTail(pValue);
+      // A value block's channel travels in the block's own lists only.
+      if (!pValue->GetSetKDAKanal()) list.AddTail(pValue);
       entry = client->second.erase(entry);
     }
     if (!list.IsEmpty()) QueueValueList(list, client->first);
@@ -743,8 +749,9 @@ T ReadRaw(const void* pRaw) {
   return value;
 }
 
-// Stores the raw bytes by data type; true when the value changed.
-bool StoreRaw(WS& value, const void* pRaw, bool bConvert) {
+}  // namespace
+
+bool CKanalObj::StoreRawValue(WS& value, const void* pRaw, bool bConvert) {
   const LONG nIndex = static_cast<LONG>(value.dwGetArrIndex());
   switch (value.GetDataType()) {
     case QV_TYPE_INT:
@@ -781,6 +788,13 @@ bool StoreRaw(WS& value, const void* pRaw, bool bConvert) {
   }
 }
 
+void CKanalObj::QueueKdaAcknowledge(WP* pValue) {
+  QueuePoke(pValue, TRUE);
+  ProcessPokes();
+}
+
+namespace {
+
 int StatusBitOfCommand(int nCommand) {
   switch (nCommand) {
     case DRV_BIT_GI:
@@ -805,7 +819,7 @@ int CKanalObj::SetValueFromRaw(const void* pRaw, WS* pValue, DWORD dwSec, WORD w
       double& dBegin = m_dBeginUpdate[std::min<int>(pValue->GetSetPrioritaet(), 3)];
       if (dBegin == 0.0 || pValue->dfGetBegUpdate() < dBegin) dBegin = pValue->dfGetBegUpdate();
     }
-    bChanged = StoreRaw(*pValue, pRaw, bConvert != FALSE);
+    bChanged = StoreRawValue(*pValue, pRaw, bConvert != FALSE);
   }
   const ULONGLONG oldStatus = pValue->GetStatus() & ~(DrvBit(DRV_BIT_WR_ACK) | DrvBit(DRV_BIT_WR_SUC));
   ULONGLONG status = oldStatus & ~(DrvBit(DRV_BIT_GI) | DrvBit(DRV_BIT_SPONT) | DrvBit(DRV_BIT_INVALID));
@@ -862,6 +876,10 @@ void CKanalObj::CountingSimulation() {
     CSingleLock lock(&m_csChannels, TRUE);
     for (auto& entry : m_Channels) {
       WS& value = *entry.second;
+      if (auto* pKda = dynamic_cast<CKDAObject*>(value.GetKDAObject())) {
+        if (value.GetSetAktiv()) pKda->SimulateBlock();
+        continue;
+      }
       const ULONGLONG status = value.GetStatus();
       if ((status & (DrvBit(DRV_BIT_OFF) | DrvBit(DRV_BIT_ALT_VAL))) || !value.GetSetAktiv()) continue;
       const LONG count = value.dwGetArrSize() > 1 ? static_cast<LONG>(value.dwGetArrSize()) : 1;

@@ -4,6 +4,7 @@
 
 #include "DrvKit32/DrvKitApp.h"
 #include "DrvKit32/DrvLog.h"
+#include "DrvKit32/KDAObject.h"
 #include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_Serialize.h"
 
@@ -267,7 +268,9 @@ BOOL CTreiberObj::IsUpdateDue(WS* pValue, double& dNow) {
 }
 
 DWORD CTreiberObj::RoundUpToBlock(const CDrvArea& area, const WS& value, DWORD dwFactor) const {
-  const DWORD dwSize = ValueSize(value);
+  // A value block is read as far as its phase needs.
+  const auto* pKda = dynamic_cast<const CKDAObject*>(value.GetKDAObject());
+  const DWORD dwSize = pKda ? pKda->ReadSize() : ValueSize(value);
   const DWORD dwAlign = std::max<DWORD>(area.GetAlignment(), 1);
   return (dwSize + dwAlign - 1) / dwAlign * dwAlign * dwFactor;
 }

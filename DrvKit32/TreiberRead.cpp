@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "DrvKit32/DrvLog.h"
+#include "DrvKit32/KDAObject.h"
 #include "DrvKit32/TreiberObj.h"
 
 namespace {
@@ -307,6 +308,8 @@ void CTreiberObj::ExtractBlock(CDrvArea* pArea, CDrvStation* pStation, CDrvReque
     CSingleLock lock(&ChannelSection(), TRUE);
     if (dwCount < 2) {
       ExtractValue(pArea, pStation, pRequest, pValue);
+      lock.Unlock();
+      NotifyKda(pArea, pRequest, pValue);
       continue;
     }
     if (!pValue->bIsArray()) pValue->bCreateArray();
@@ -324,6 +327,21 @@ void CTreiberObj::ExtractBlock(CDrvArea* pArea, CDrvStation* pStation, CDrvReque
       MarkChanged(pValue);
     }
   }
+}
+
+void CTreiberObj::NotifyKda(CDrvArea* pArea, CDrvRequest* pRequest, WS* pValue) {
+  auto* pKda = dynamic_cast<CKDAObject*>(pValue->GetKDAObject());
+  if (pKda == nullptr) return;
+  const size_t nPlace =
+      static_cast<size_t>(pValue->GetMerkerWort() - pRequest->m_dwStart) * std::max<DWORD>(pArea->GetAlignment(), 1);
+  std::vector<BYTE> data(static_cast<size_t>(pRequest->m_Data.GetLength()));
+  if (nPlace >= data.size()) return;
+  const ULONGLONG position = pRequest->m_Data.GetPosition();
+  pRequest->m_Data.SeekToBegin();
+  pRequest->m_Data.Read(data.data(), static_cast<UINT>(data.size()));
+  pRequest->m_Data.Seek(static_cast<LONGLONG>(position), CFile::begin);
+  CSingleLock lock(&ChannelSection(), TRUE);
+  if (pKda->Step(data.data() + nPlace, data.size() - nPlace)) RequestUpdate();
 }
 
 void CTreiberObj::ExtractValue(CDrvArea* pArea, CDrvStation* pStation, CDrvRequest* pRequest, WS* pValue) {

@@ -50,7 +50,8 @@ class TestDriver : public CTreiberObj {
   }
 
   // Advises WORD values of the area at the offsets (channel numbers from dwFirstChannel).
-  void AdviseWords(DWORD dwCookie, const std::vector<DWORD>& offsets, DWORD dwFirstChannel = 1, DWORD dwArrSize = 1) {
+  void AdviseWords(DWORD dwCookie, const std::vector<DWORD>& offsets, DWORD dwFirstChannel = 1, DWORD dwArrSize = 1,
+                   bool bKda = false) {
     CDrvCmdAdviseVar cmd;
     DWORD dwChannel = dwFirstChannel;
     for (DWORD dwOffset : offsets) {
@@ -59,6 +60,7 @@ class TestDriver : public CTreiberObj {
       pVar->SetKanalTyp(kArea);
       pVar->SetDatenart(QV_TYPE_UINT);
       pVar->SetArrSize(dwArrSize);
+      pVar->SetKdaAktiv(bKda);
       pVar->SetAddressInfo(new CAddressInfo(4, 0, dwOffset, 0, nullptr));
       cmd.Add(pVar);
     }
@@ -68,6 +70,8 @@ class TestDriver : public CTreiberObj {
   // What the protocol answers: the block read's result (answered reads get bytes of the
   // value offset), the write's result.
   int m_nReadResult = DRV_IO_DONE;
+  // The area's bytes when given (beyond them 0); else each byte holds its unit's index.
+  std::vector<BYTE> m_Memory;
   int m_nWriteResult = DRV_IO_DONE;
   std::vector<ReadCall> m_Reads;
   std::vector<DWORD> m_WriteOffsets;
@@ -98,7 +102,9 @@ class TestDriver : public CTreiberObj {
     d.m_Reads.push_back({pRequest->m_dwStart, pRequest->m_dwLength, pRequest->m_dwPart});
     if (d.m_nReadResult != DRV_IO_DONE) return d.m_nReadResult;
     for (DWORD i = 0; i < pRequest->m_dwLength; ++i) {
-      const BYTE b = static_cast<BYTE>((pRequest->m_dwStart * d.m_dwAlign + i) / d.m_dwAlign);
+      const DWORD dwByte = pRequest->m_dwStart * d.m_dwAlign + i;
+      BYTE b = static_cast<BYTE>(dwByte / d.m_dwAlign);
+      if (!d.m_Memory.empty()) b = dwByte < d.m_Memory.size() ? d.m_Memory[dwByte] : 0;
       pRequest->m_Data.Write(&b, 1);
     }
     pRequest->m_dwResult = DRV_IO_DONE;

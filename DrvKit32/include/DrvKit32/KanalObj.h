@@ -79,6 +79,10 @@ class CKanalObj : public CSrvObj {
   int SetValueFromRaw(const void* pRaw, WS* pValue, DWORD dwSec, WORD wMilli, int nStatusCmd, BOOL bStatusFlag,
                       BOOL bMark, BOOL bConvert, const _timeb* pTime = nullptr);
   static DWORD ValueSize(WORD wType, DWORD dwBitOrLength);
+  // Stores one raw element of the value's data type at its array index; true when it changed.
+  static bool StoreRawValue(WS& value, const void* pRaw, bool bConvert = false);
+  // The acknowledgement of a value block: written to the controller at once.
+  void QueueKdaAcknowledge(WP* pValue);
   DWORD ValueSize(const WS& value) const { return ValueSize(value.GetDataType(), value.GetBitNr()); }
   void MarkChanged(WS* pValue);
   BOOL IsChanged(WS* pValue);

@@ -143,6 +143,8 @@ class CTreiberObj : public CKanalObj {
   void HardwareLoop(QV_CThread& thread);
   void ExtractBlock(CDrvArea* pArea, CDrvStation* pStation, CDrvRequest* pRequest, CDrvNode* pBlock, DWORD dwBase);
   void ExtractValue(CDrvArea* pArea, CDrvStation* pStation, CDrvRequest* pRequest, WS* pValue);
+  // Hands a read to the value block of a KDA channel; its next read follows at once when it asks.
+  void NotifyKda(CDrvArea* pArea, CDrvRequest* pRequest, WS* pValue);
   DWORD BlockLength(CDrvArea* pArea, CDrvNode* pBlock);
   // The values under a block's data-type nodes.
   static std::vector<WS*> BlockValues(CDrvNode* pBlock);

@@ -190,6 +190,26 @@ TEST_F(SimulObjTest, ImagePartsCarryTheHarddiskAndTheFirstCells) {
   EXPECT_EQ(other->Memory().Hd(), driver->Memory().Hd());
 }
 
+TEST_F(SimulObjTest, ErrorTextsComeFromTheResources) {
+  TestSimul driver(m_data, u"T");
+  struct Case {
+    DWORD dwCode;
+    LPCTSTR pszText;
+    BOOL bOwn;
+  };
+  const Case cases[] = {
+      {0, u"DrvError: 0 Kein Fehler vorhanden.", TRUE},
+      {7, u"DrvError: 7 Allgemeiner Lesefehler!", TRUE},
+      {14, u"DrvError: 14 Keine Fehlermeldung für den Fehlercode vorhanden!", FALSE},
+      {270, u"DrvError: 14 Keine Fehlermeldung für den Fehlercode vorhanden!", FALSE},
+  };
+  for (const Case& c : cases) {
+    CString text;
+    EXPECT_EQ(driver.GetErrorText(text, c.dwCode), c.bOwn) << c.dwCode;
+    EXPECT_EQ(text, c.pszText) << c.dwCode;
+  }
+}
+
 TEST_F(SimulObjTest, FullSendQueueIsReportedOncePerEpisode) {
   auto driver = Driver("DRIVER_QUE=1\r\n[SIMULATOR]\r\nBACKUP=0\r\n[T]\r\nRampe=0\r\n");
   auto* pServer = new CDriverServer;

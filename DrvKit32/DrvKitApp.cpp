@@ -114,6 +114,30 @@ void CDrvKitApp::SetLogProcessName(const CString& strName) {
   if (m_pLogSink) m_pLogSink->SetLogSinkName(strName);
 }
 
+CString CDrvKitApp::GetLanguageResourceName(int nBaseLanguage, LPCTSTR pszBaseName, LPCTSTR pszType) const {
+  if (nBaseLanguage == m_nLanguage) return pszBaseName;
+  const CString candidate = CString(pszBaseName) + u"_" + m_strLanguage;
+  return FindResourceW(m_hInstance, candidate, pszType) ? candidate : CString(pszBaseName);
+}
+
+UINT CDrvKitApp::GetLanguageResourceId(UINT nID, int nBaseLanguage, LPCTSTR pszType) const {
+  if (nBaseLanguage == m_nLanguage) return nID;
+  const UINT nCandidate = nID + m_nLanguage - (nBaseLanguage < 0 ? 0 : nBaseLanguage);
+  return FindResourceW(m_hInstance, MAKEINTRESOURCEW(nCandidate), pszType) ? nCandidate : nID;
+}
+
+CString CDrvKitApp::LoadLanguageString(UINT nID, int nBaseLanguage, UINT nStep) const {
+  char16_t buffer[257] = {};
+  if (nBaseLanguage != m_nLanguage) {
+    const int nDistance = m_nLanguage - (nBaseLanguage < 0 ? 0 : nBaseLanguage);
+    if (LoadString(m_hInstance, static_cast<UINT>(static_cast<int>(nID) + static_cast<int>(nStep) * nDistance), buffer,
+                   256) > 0)
+      return buffer;
+  }
+  LoadString(m_hInstance, nID, buffer, 256);
+  return buffer;
+}
+
 HRESULT CDrvKitApp::DllRegisterServer() { return g_ComModule ? g_ComModule->RegisterServer() : E_UNEXPECTED; }
 
 HRESULT CDrvKitApp::DllUnregisterServer() { return g_ComModule ? g_ComModule->UnregisterServer() : E_UNEXPECTED; }

@@ -56,6 +56,12 @@ class CDrvKitApp : public CWinApp {
   int GetLanguageIndex() const { return m_nLanguage; }
   const CString& GetLanguageName() const { return m_strLanguage; }
   const CModuleVersion& GetModuleVersion() const { return m_Version; }
+  // The resources of the module's language: the name with "_" and the language name, the id
+  // moved by the language's distance from the base language (-1: from the first), and a
+  // string id moved by step per language; each falls back to the base resource.
+  CString GetLanguageResourceName(int nBaseLanguage, LPCTSTR pszBaseName, LPCTSTR pszType) const;
+  UINT GetLanguageResourceId(UINT nID, int nBaseLanguage, LPCTSTR pszType) const;
+  CString LoadLanguageString(UINT nID, int nBaseLanguage, UINT nStep) const;
   CString GetTitle() const;
   void SetTitle(const CString& strTitle);
   // The process name of the diagnosis sink, when the sink is the plug-in's own.

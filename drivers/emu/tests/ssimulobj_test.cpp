@@ -8,6 +8,7 @@
 #include "DrvKit32/DriverServer.h"
 #include "DrvTestRuntime.h"
 #include "EmuTestEnv.h"
+#include "platform/ui_resource.h"
 #include "qvtools/DrvImage.h"
 #include "qvtools/QV_Profile.h"
 
@@ -208,6 +209,15 @@ TEST_F(SimulObjTest, ErrorTextsComeFromTheResources) {
     EXPECT_EQ(driver.GetErrorText(text, c.dwCode), c.bOwn) << c.dwCode;
     EXPECT_EQ(text, c.pszText) << c.dwCode;
   }
+}
+
+TEST_F(SimulObjTest, LanguageResourcesFallBackToTheBaseOnes) {
+  EXPECT_EQ(m_app.GetLanguageResourceName(0, u"IDD_GENERAL", RT_DIALOG), u"IDD_GENERAL");
+  EXPECT_EQ(m_app.GetLanguageResourceName(1, u"IDD_GENERAL", RT_DIALOG), u"IDD_GENERAL");
+  EXPECT_EQ(m_app.GetLanguageResourceId(1, 1, RT_VERSION), 1u);  // 0 does not exist
+  EXPECT_EQ(m_app.LoadLanguageString(20016, 0, 256), u"Kein Fehler vorhanden.");
+  // From the English block, the module's German one is 256 ids before it.
+  EXPECT_EQ(m_app.LoadLanguageString(20272, 1, 256), u"Kein Fehler vorhanden.");
 }
 
 TEST_F(SimulObjTest, FullSendQueueIsReportedOncePerEpisode) {

@@ -9,3 +9,6 @@ find_path(BILDER_GIF_INCLUDE_DIR gif_lib.h REQUIRED)
 find_library(BILDER_GIF_LIBRARY NAMES gif REQUIRED)
 target_include_directories(vynor_bilder_test PRIVATE ${BILDER_GIF_INCLUDE_DIR})
 target_link_libraries(vynor_bilder_test PRIVATE PkgConfig::BILDER_PNG JPEG::JPEG ${BILDER_GIF_LIBRARY})
+
+# The bitmap resource LOGO of the graphics cache tests.
+vyn_add_resources(vynor_bilder_test Bilder/tests/data/bilder_test.rc)

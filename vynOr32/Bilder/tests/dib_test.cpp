@@ -490,3 +490,28 @@ TEST(DibIoBuffer, BuffersReadsAndWritesOverTheCurrentFile) {
   EXPECT_EQ(dib.WriteBuffered(data.data(), 2), 2u);
   EXPECT_EQ(out.GetLength(), 12u);
 }
+
+TEST(DibFiles, LoadReusesOnlyTheFileObjectThePictureMade) {
+  ScratchDir dir("dibfiles");
+  const std::string path = dir.Write("p.bmp", Picture5x3());
+  QV_CDib dib;
+  {
+    CFile caller(Wide(path), CFile::modeRead);
+    ASSERT_TRUE(dib.Read(&caller));
+    EXPECT_EQ(dib.GetCurrentFile(), &caller);
+  }
+  // The caller's file object is gone: the next load opens one of the picture's own.
+  ASSERT_TRUE(dib.Load(Wide(path)));
+  EXPECT_NE(dib.GetCurrentFile(), nullptr);
+  ASSERT_TRUE(dib.Save(Wide((dir.Path() / "copy.bmp").string())));
+  EXPECT_EQ(ReadAll((dir.Path() / "copy.bmp").string()).size(), 14u + 40 + 48);
+}
+
+TEST(DibDraw, AnEmptyPictureDrawsAndTilesNothing) {
+  QV_CDib empty;
+  Canvas canvas(4, 4);
+  EXPECT_TRUE(empty.DrawTiled(canvas.Dc(), CRect(0, 0, 4, 4), 0, SRCCOPY));
+  EXPECT_TRUE(empty.Draw(canvas.Dc(), 0, 0, 4, 4, 0, SRCCOPY));
+  EXPECT_EQ(canvas.At(2, 2), RGB(1, 2, 3));
+  EXPECT_EQ(empty.GetBitmap(), nullptr);
+}

@@ -47,18 +47,6 @@ bool ValidDepth(DWORD bits, DWORD compression) {
 
 WORD PaletteEntriesOf(DWORD bits) { return bits == 1 ? 2 : bits == 4 ? 16 : bits == 8 ? 256 : 0; }
 
-// Exchanges row i with row count - 1 - i for the upper half.
-void ReverseRows(BYTE* pixels, DWORD stride, DWORD rows) {
-  std::vector<BYTE> temp(stride);
-  for (DWORD i = 0; i + 1 < rows - i; ++i) {
-    BYTE* a = pixels + static_cast<size_t>(i) * stride;
-    BYTE* b = pixels + static_cast<size_t>(rows - 1 - i) * stride;
-    std::memcpy(temp.data(), a, stride);
-    std::memcpy(a, b, stride);
-    std::memcpy(b, temp.data(), stride);
-  }
-}
-
 }  // namespace
 
 // ---- buffers ----
@@ -292,7 +280,6 @@ BOOL QV_CImage::ReadBmpForm(CArchive* pArchive, BOOL* pbShort) {
   BITMAPINFOHEADER* h = reinterpret_cast<BITMAPINFOHEADER*>(header.Get());
   h->biSize = kInfoHeaderBytes;
   h->biHeight = static_cast<LONG>(rows);
-  if (height < 0) ReverseRows(pixels.Get(), stride, static_cast<DWORD>(rows));
 
   SetHeaderBuffer(header);
   m_pixels.Swap(pixels);
@@ -302,6 +289,7 @@ BOOL QV_CImage::ReadBmpForm(CArchive* pArchive, BOOL* pbShort) {
   m_dwHeight = static_cast<DWORD>(rows);
   m_dwBitsPerPixel = bits;
   m_wPaletteColors = PaletteEntriesOf(bits);
+  if (height < 0) FlipVertical();  // a top-down file, turned bottom-up
   return TRUE;
 }
 

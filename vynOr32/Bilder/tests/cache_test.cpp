@@ -1,8 +1,6 @@
 // The graphics cache on a folder laid out like a project's graphics folder, with a picture
 // sub-folder that the tests switch; and four threads drawing while the pictures reload.
-#include <gif_lib.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <atomic>
 #include <cstring>
@@ -10,14 +8,12 @@
 #include <mutex>
 #include <thread>
 
+#include "../../../platform/tests/picture_files.h"
 #include "BilderTestUtil.h"
 #include "vynor/Bilder/GrafikCache.h"
 #include "vynor/Bilder/QV_Dib.h"
 #include "vynor/Bilder/QV_ImageGif.h"
 #include "vynor/Bilder/QV_ImageJpg.h"
-
-#define XMD_H
-#include <jpeglib.h>
 
 using namespace bilder_test;
 namespace fs = std::filesystem;
@@ -84,64 +80,23 @@ Bytes SolidBmp(COLORREF c, int w = 4, int h = 4) {
 Bytes SolidPng(COLORREF c) {
   Bytes rgba;
   for (int i = 0; i < 16; ++i) rgba.insert(rgba.end(), {GetRValue(c), GetGValue(c), GetBValue(c), 255});
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = 4;
-  image.height = 4;
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 16, nullptr);
-  Bytes out(size);
-  png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 16, nullptr);
-  out.resize(size);
-  return out;
-}
-
-int CollectGif(GifFileType* gif, const GifByteType* data, int length) {
-  static_cast<Bytes*>(gif->UserData)->insert(static_cast<Bytes*>(gif->UserData)->end(), data, data + length);
-  return length;
+  return picture_files::Png(4, 4, rgba);
 }
 
 Bytes SolidGif(COLORREF c) {
-  Bytes out;
-  int error = 0;
-  GifFileType* gif = EGifOpen(&out, CollectGif, &error);
-  GifColorType colours[2] = {{GetRValue(c), GetGValue(c), GetBValue(c)}, {0, 0, 0}};
-  ColorMapObject* map = GifMakeMapObject(2, colours);
-  EGifPutScreenDesc(gif, 4, 4, 1, 0, map);
-  EGifPutImageDesc(gif, 0, 0, 4, 4, false, nullptr);
-  GifPixelType row[4] = {0, 0, 0, 0};
-  for (int y = 0; y < 4; ++y) EGifPutLine(gif, row, 4);
-  EGifCloseFile(gif, &error);
-  GifFreeMapObject(map);
-  return out;
+  picture_files::Gif gif(4, 4, {{GetRValue(c), GetGValue(c), GetBValue(c)}});
+  gif.Frame(0, 0, 4, 4, false, std::vector<GifPixelType>(16, 0));
+  return gif.Finish();
 }
 
 Bytes SolidJpeg(COLORREF c) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr err{};
-  info.err = jpeg_std_error(&err);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;  // the codec's own type
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = 8;
-  info.image_height = 8;
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_start_compress(&info, TRUE);
-  Bytes row;
-  for (int x = 0; x < 8; ++x) row.insert(row.end(), {GetRValue(c), GetGValue(c), GetBValue(c)});
-  while (info.next_scanline < 8) {
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  Bytes out(buffer, buffer + size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return out;
+  return picture_files::Jpeg(8, 8, 3, 75, [&](int, unsigned char* row) {
+    for (int x = 0; x < 8; ++x) {
+      row[3 * x] = GetRValue(c);
+      row[3 * x + 1] = GetGValue(c);
+      row[3 * x + 2] = GetBValue(c);
+    }
+  });
 }
 
 bool Near(COLORREF a, COLORREF b, int tolerance) {

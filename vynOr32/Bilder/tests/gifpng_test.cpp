@@ -1,11 +1,10 @@
 // GIF and PNG pictures through the platform decoder, the GIF class of old archives, and the
 // class records of the picture family.
-#include <gif_lib.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstring>
 
+#include "../../../platform/tests/picture_files.h"
 #include "BilderTestUtil.h"
 #include "platform/afx_file.h"
 #include "vynor/Bilder/QV_Dib.h"
@@ -19,50 +18,15 @@ namespace {
 const COLORREF kBack = RGB(10, 20, 30);
 
 // A PNG of 3 x 1: opaque red, green at alpha 128, fully transparent blue.
-Bytes MakePng() {
-  const Bytes rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0};
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = 3;
-  image.height = 1;
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 12, nullptr);
-  Bytes out(size);
-  EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 12, nullptr));
-  out.resize(size);
-  return out;
-}
-
-int CollectGif(GifFileType* gif, const GifByteType* data, int length) {
-  Bytes* out = static_cast<Bytes*>(gif->UserData);
-  out->insert(out->end(), data, data + length);
-  return length;
-}
+Bytes MakePng() { return picture_files::Png(3, 1, {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0}); }
 
 // A GIF of width x height in colour 1 (yellow), the top-left pixel in the transparent colour 0.
 Bytes MakeGif(int width, int height) {
-  Bytes out;
-  int error = 0;
-  GifFileType* gif = EGifOpen(&out, CollectGif, &error);
-  GifColorType colours[2] = {{0, 0, 0}, {255, 255, 0}};
-  ColorMapObject* map = GifMakeMapObject(2, colours);
-  EGifSetGifVersion(gif, true);
-  EGifPutScreenDesc(gif, width, height, 1, 0, map);
-  GraphicsControlBlock gcb{};
-  gcb.TransparentColor = 0;
-  GifByteType ext[4];
-  EGifGCBToExtension(&gcb, ext);
-  EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext);
-  EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr);
-  std::vector<GifPixelType> row(static_cast<size_t>(width), 1);
-  for (int y = 0; y < height; ++y) {
-    row[0] = y == 0 ? 0 : 1;
-    EGifPutLine(gif, row.data(), width);
-  }
-  EGifCloseFile(gif, &error);
-  GifFreeMapObject(map);
-  return out;
+  std::vector<GifPixelType> pixels(static_cast<size_t>(width) * height, 1);
+  pixels[0] = 0;
+  picture_files::Gif gif(width, height, {{0, 0, 0}, {255, 255, 0}});
+  gif.Transparent(0).Frame(0, 0, width, height, false, pixels);
+  return gif.Finish();
 }
 
 }  // namespace

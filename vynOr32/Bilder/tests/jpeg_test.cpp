@@ -2,17 +2,13 @@
 // palette displays; pictures of every depth encode their colours and stay as they were.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 
+#include "../../../platform/tests/picture_files.h"
 #include "BilderTestUtil.h"
 #include "platform/afx_file.h"
 #include "vynor/Bilder/QV_Dib.h"
 #include "vynor/Bilder/QV_ImageJpg.h"
-
-// INT32 is the platform's; jpeglib's own definition is kept out (its interface does not use it).
-#define XMD_H
-#include <jpeglib.h>
 
 using namespace bilder_test;
 
@@ -20,40 +16,18 @@ namespace {
 
 // A JPEG whose left half is red and right half blue (grey: dark and light).
 Bytes MakeJpeg(int width, int height, bool grey) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr err{};
-  info.err = jpeg_std_error(&err);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;  // the codec's own type
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = grey ? 1 : 3;
-  info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 95, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  Bytes row(static_cast<size_t>(width) * info.input_components);
-  for (int x = 0; x < width; ++x) {
-    const bool left = x < width / 2;
-    if (grey) {
-      row[x] = left ? 40 : 220;
-    } else {
-      row[3 * x] = left ? 255 : 0;
-      row[3 * x + 1] = 0;
-      row[3 * x + 2] = left ? 0 : 255;
+  return picture_files::Jpeg(width, height, grey ? 1 : 3, 95, [&](int, unsigned char* row) {
+    for (int x = 0; x < width; ++x) {
+      const bool left = x < width / 2;
+      if (grey) {
+        row[x] = left ? 40 : 220;
+      } else {
+        row[3 * x] = left ? 255 : 0;
+        row[3 * x + 1] = 0;
+        row[3 * x + 2] = left ? 0 : 255;
+      }
     }
-  }
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  Bytes out(buffer, buffer + size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return out;
+  });
 }
 
 // Blue, green, red of a stored pixel (x, y from the top) of a 24-bit picture.

@@ -14,9 +14,8 @@ target_link_libraries(vynor_bilder_test PRIVATE PkgConfig::BILDER_PNG JPEG::JPEG
 vyn_add_resources(vynor_bilder_test Bilder/tests/data/bilder_test.rc)
 
 # The libFuzzer target of the BMP reader and the archive form (configure with clang and
-# -DVYN_FUZZ=ON).
+# -DVYN_FUZZ=ON; the library itself is then built for fuzzing).
 if(VYN_FUZZ)
-  target_compile_options(vynor PRIVATE -fsanitize=fuzzer-no-link)
   add_executable(bmp_fuzz Bilder/fuzz/bmp_fuzz.cpp)
   target_compile_options(bmp_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(bmp_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)

@@ -1,5 +1,6 @@
 #include "vynor/Projekt/DateiCompile.h"
 
+#include <errno.h>
 #include <stdio.h>
 
 #include <atomic>
@@ -52,7 +53,7 @@ CDateiCompileArchive::~CDateiCompileArchive() {
   if (m_bFinished || m_strTempFile.IsEmpty()) return;
   // A failure under way: the archive goes while an exception unwinds, or from a handler.
   if (std::uncaught_exceptions() > m_nUncaught || std::current_exception() != m_handledAtStart) {
-    Discard();
+    Discard(GetFile());
     return;
   }
   try {
@@ -74,25 +75,29 @@ void CDateiCompileArchive::Finish() {
     Close();
     return;
   }
+  // The temporary file is complete on disk and closed before it takes the target's place.
+  CFile* pFile = GetFile();
   try {
     Close();
-    GetFile()->Flush();
+    pFile->Flush();
+    pFile->Close();
   } catch (CException*) {
-    Discard();
+    Discard(pFile);
     throw;
   }
   const std::string from = vyn::MapPath(m_strTempFile.View());
   const std::string to = vyn::MapPath(m_strTarget.View());
   if (::rename(from.c_str(), to.c_str()) != 0) {
-    const LONG lError = static_cast<LONG>(GetLastError());
-    Discard();
-    CFileException::ThrowOsError(lError, m_strTarget);
+    const LONG lError = errno;
+    Discard(nullptr);
+    AfxThrowFileException(CFileException::genericException, lError, m_strTarget);
   }
 }
 
-void CDateiCompileArchive::Discard() noexcept {
+void CDateiCompileArchive::Discard(CFile* pFile) noexcept {
   m_bFinished = true;
   Abort();
+  if (pFile != nullptr) pFile->Abort();
   DeleteFileW(m_strTempFile);
 }
 

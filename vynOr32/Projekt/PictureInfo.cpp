@@ -1,5 +1,7 @@
 #include "vynor/Projekt/PictureInfo.h"
 
+#include <vector>
+
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Projekt/Projekt.h"
@@ -47,10 +49,8 @@ CPictureInfosRT::CPictureInfosRT(CProjekt* pProjekt)
       m_byDisplayName(false, kMapBlockSize, RUNTIME_CLASS(CPictureInfo)) {}
 
 void CPictureInfosRT::Serialize(CArchive& ar) {
-  if (ar.IsLoading()) {
-    const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar);
-    m_projekt.SetProjekt(pContext != nullptr ? pContext->GetProjekt() : nullptr);
-  }
+  const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar);
+  if (ar.IsLoading() && pContext != nullptr) m_projekt.SetProjekt(pContext->GetProjekt());
   QV_CVersion version(kInfosSubVersion, GetProjekt() != nullptr ? GetProjekt()->GetVersion() : 0);
   version.Serialize(ar);
   if (ar.IsStoring()) {
@@ -63,11 +63,20 @@ void CPictureInfosRT::Serialize(CArchive& ar) {
   RebuildDisplayNames();
 }
 
+// The info map owns its infos, whatever the stored block said; entries without an info (null
+// references of a damaged file) are dropped.
 void CPictureInfosRT::RebuildDisplayNames() {
+  m_infos.SetOwner(true);
+  std::vector<CString> withoutInfo;
   for (auto* pPair = m_infos.PGetFirstAssoc(); pPair != nullptr; pPair = m_infos.PGetNextAssoc(pPair)) {
+    if (pPair->value == nullptr) {
+      withoutInfo.push_back(pPair->key);
+      continue;
+    }
     pPair->value->SetOwner(this);
     m_byDisplayName.SetAt(pPair->value->GetDisplayName(), pPair->value);
   }
+  for (const CString& key : withoutInfo) m_infos.RemoveKeyOwner(key);
 }
 
 BOOL CPictureInfosRT::GetSecondNameOf(LPCWSTR pszName, CString& result) const {

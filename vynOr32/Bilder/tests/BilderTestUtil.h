@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "ArchiveBytes.h"
+#include "QvTempFolder.h"
 #include "platform/afx_gdi.h"
 #include "platform/afx_string.h"
 #include "platform/ui_gdi.h"
 
 namespace bilder_test {
-
-using Bytes = std::vector<uint8_t>;
 
 // Appends little-endian fields: Le(bytes).U16(0x4D42).U32(...).
 class Le {
@@ -54,31 +54,18 @@ inline Bytes BmpFile(const Bytes& header, const Bytes& pixels) {
   return b;
 }
 
-// A folder of its own below the system's temporary folder, removed with the object.
-class ScratchDir {
+// A temporary folder (also the device root) for the pictures of one test.
+class ScratchDir : public QvTempFolder {
  public:
-  explicit ScratchDir(const std::string& name);
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
-  }
-  const std::filesystem::path& Path() const { return m_path; }
+  explicit ScratchDir(const std::string& /*purpose*/) {}
+  std::filesystem::path Path() const { return root(); }
+  // Writes the file and returns its path.
   std::string Write(const std::string& name, const Bytes& bytes) const {
-    std::ofstream(m_path / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                        static_cast<std::streamsize>(bytes.size()));
-    return (m_path / name).string();
+    std::ofstream(at(name), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return at(name);
   }
-
- private:
-  std::filesystem::path m_path;
 };
-
-inline ScratchDir::ScratchDir(const std::string& name) {
-  m_path = std::filesystem::temp_directory_path() /
-           ("vynbilder_" + name + "_" + std::to_string(::getpid()) + "_" +
-            std::to_string(reinterpret_cast<uintptr_t>(this) & 0xFFFFFF));
-  std::filesystem::create_directories(m_path);
-}
 
 inline CString Wide(const std::string& s) { return CString(std::u16string(s.begin(), s.end()).c_str()); }
 

@@ -41,24 +41,11 @@ Bytes Picture10x10() {
 }
 
 Bytes Serialized(QV_CImage& image) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    image.Serialize(ar);
-    ar.Close();
-  }
-  Bytes out(static_cast<size_t>(file.GetLength()));
-  file.SeekToBegin();
-  file.Read(out.data(), static_cast<UINT>(out.size()));
-  return out;
+  return Stored([&](CArchive& ar) { image.Serialize(ar); });
 }
 
 void Deserialize(QV_CImage& image, const Bytes& bytes) {
-  CMemFile file;
-  if (!bytes.empty()) file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-  file.SeekToBegin();
-  CArchive ar(&file, CArchive::load);
-  image.Serialize(ar);
+  Loaded(bytes, [&](CArchive& ar) { image.Serialize(ar); });
 }
 
 struct ReadCase {

@@ -34,12 +34,13 @@ class CDateiCompileArchive : public CArchive {
 
   // Store mode: the archive writes into pszTempFile, which replaces pszTarget when it is done.
   void SetSafeSave(LPCWSTR pszTarget, LPCWSTR pszTempFile);
-  // Flushes a save and puts the temporary file in place of the target; throws the file's
-  // failure, after which the temporary file is gone. Loading: closes the archive.
+  // Flushes a save, closes the file and puts the temporary file in place of the target; throws
+  // the file's failure, after which the temporary file is gone. Loading: closes the archive.
   void Finish();
 
  private:
-  void Discard() noexcept;
+  // Drops the save: the archive and the file let go, the temporary file removed.
+  void Discard(CFile* pFile) noexcept;
 
   BYTE m_bHeaderFlag = FALSE;
   CString m_strTarget;
@@ -85,9 +86,10 @@ class CDateiCompileBasis {
   virtual void CollectText(CString& text);
   CDateiCompileBasis& operator=(const CDateiCompileBasis& other);
 
-  // Opens the module's file in pFile (the caller's, which the caller closes) and returns an
-  // archive on it, owned by the caller, whose header has been written (bStore) or read and
-  // checked against the project version; null when that fails.
+  // Opens the module's file in pFile (the caller's, which the caller closes; a finished save
+  // has closed it already) and returns an archive on it, owned by the caller and deleted as a
+  // CDateiCompileArchive (a save is finished by that type's destructor), whose header has been
+  // written (bStore) or read and checked against the project version; null when that fails.
   CDateiCompileArchive* OpenArchive(CFile* pFile, QV_CSerialize* pContext, BOOL bStore, LPCWSTR pszSubDir, BOOL bRT);
   // The whole load or save of the module's file through the virtual operations.
   BOOL CompileDatei(BOOL bStore, LPCWSTR pszSubDir, BOOL bRT);

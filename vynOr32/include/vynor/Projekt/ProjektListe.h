@@ -12,7 +12,8 @@ class CProjektListe {
  public:
   static CProjektListe& Get();
 
-  // A project already in the list is not added twice.
+  // A project already in the list is not added twice. A project removed is no longer the
+  // global project either.
   void AddProjekt(CProjekt* pProjekt);
   void RemoveProjekt(CProjekt* pProjekt);
   const std::vector<CProjekt*>& GetProjekte() const { return m_projekte; }

@@ -296,8 +296,7 @@ BOOL QV_CImage::ReadBmpForm(CArchive* pArchive, BOOL* pbShort) {
 BOOL QV_CImage::BuildBmpBytes(std::vector<BYTE>& bytes, DWORD dwPixelBytes) {
   if (!HasPixelData()) return FALSE;
   PadRows();
-  BITMAPINFOHEADER* h = GetHeader();
-  h->biSizeImage = 0;
+  const BITMAPINFOHEADER* h = GetHeader();
   const DWORD masks = h->biCompression == BI_BITFIELDS ? kMaskBytes : 0;
   const DWORD headerBytes = kInfoHeaderBytes + masks + 4u * GetPaletteSize();
   const DWORD fileImage = GetRowStride(h->biBitCount, m_dwWidth) * m_dwHeight;
@@ -310,6 +309,7 @@ BOOL QV_CImage::BuildBmpBytes(std::vector<BYTE>& bytes, DWORD dwPixelBytes) {
   const BYTE* header = m_header.Get();
   bytes.insert(bytes.end(), header, header + std::min(headerBytes, m_header.Size()));
   bytes.resize(kFileHeaderBytes + headerBytes, 0);
+  std::fill_n(bytes.begin() + kFileHeaderBytes + 20, 4, 0);  // biSizeImage is written as 0
   const BYTE* pixels = m_pixels.Get();
   bytes.insert(bytes.end(), pixels, pixels + std::min(dwPixelBytes, m_pixels.Size()));
   bytes.resize(kFileHeaderBytes + headerBytes + dwPixelBytes, 0);

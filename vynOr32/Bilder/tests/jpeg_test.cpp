@@ -188,14 +188,14 @@ TEST(JpegWrite, EveryDepthEncodesItsColoursAndStaysAsItWas) {
     }
   }
   auto withPalette = [&](uint16_t bits) {
-    Bytes h = InfoHeader(16, 16, bits);
+    Bytes h = InfoHeader(16, 16, bits, 0, 77);  // a size that the encoding must not touch
     h.insert(h.end(), redBlue.begin(), redBlue.end());
     return h;
   };
   const std::pair<uint16_t, Bytes> cases[] = {
       {1, BmpFile(withPalette(1), rows1)},          {4, BmpFile(withPalette(4), rows4)},
-      {8, BmpFile(withPalette(8), rows8)},          {16, BmpFile(InfoHeader(16, 16, 16), rows16)},
-      {24, BmpFile(InfoHeader(16, 16, 24), rows24)}, {32, BmpFile(InfoHeader(16, 16, 32), rows32)},
+      {8, BmpFile(withPalette(8), rows8)},          {16, BmpFile(InfoHeader(16, 16, 16, 0, 77), rows16)},
+      {24, BmpFile(InfoHeader(16, 16, 24, 0, 77), rows24)}, {32, BmpFile(InfoHeader(16, 16, 32, 0, 77), rows32)},
   };
   ScratchDir dir("jpegwrite");
   for (const auto& [bits, file] : cases) {

@@ -128,8 +128,9 @@ class QV_CImage : public CObject {
   BOOL HasPixelData() const;
   // Installs a header buffer; the palette starts 40 bytes in.
   void SetHeaderBuffer(QV_CImageBuffer& header);
-  // The BMP form: the file header (bfSize that of the file), the header with its masks and
-  // palette, and dwPixelBytes of pixel rows (0 beyond the buffer); FALSE without pixel data.
+  // The BMP form: the file header (bfSize that of the file), the header (biSizeImage 0) with
+  // its masks and palette, and dwPixelBytes of pixel rows (0 beyond the buffer); FALSE without
+  // pixel data.
   BOOL BuildBmpBytes(std::vector<BYTE>& bytes, DWORD dwPixelBytes);
   // Reads the BMP form, checking every size before allocating: from the current file through
   // the I/O buffer, or from an archive (its own pixel count; *pbShort tells a cut record).

@@ -41,10 +41,10 @@ class BenchFolder : public CCustomFileFinder {
     Write("GLASS.PNG", vyn::EncodePng(MakePicture(true)));
   }
   ~BenchFolder() override { std::filesystem::remove_all(m_dir); }
-  BOOL FindCustomFile(LPCTSTR lpszFile, LPCTSTR, CString& strPath) override {
-    const std::u16string name(lpszFile);
+  BOOL FindCustomFile(LPCWSTR pszFile, LPCWSTR, CString* pResult) override {
+    const std::u16string name(pszFile);
     const std::string path = (m_dir / std::string(name.begin(), name.end())).string();
-    strPath = std::u16string(path.begin(), path.end()).c_str();
+    if (pResult) *pResult = std::u16string(path.begin(), path.end()).c_str();
     return std::filesystem::exists(path);
   }
 

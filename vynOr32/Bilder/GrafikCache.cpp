@@ -61,7 +61,7 @@ QV_CImage* CGrafikCache::Create(CCustomFileFinder* pProjekt, CString key) {
   }
   std::unique_ptr<QV_CImage> image = NewImageFor(key);
   CString path;
-  if (!image || !pProjekt || !pProjekt->FindCustomFile(key, kGrafikFolder, path) || !image->Load(path))
+  if (!image || !pProjekt || !pProjekt->FindCustomFile(key, kGrafikFolder, &path) || !image->Load(path))
     return nullptr;
   return Insert(key, std::move(image));
 }
@@ -107,7 +107,7 @@ void CGrafikCache::ReloadAll(CCustomFileFinder* pProjekt) {
     CSingleLock drawing(&GetImageDrawLock(), TRUE);
     image->Free();
     CString path;
-    if (pProjekt && pProjekt->FindCustomFile(key, kGrafikFolder, path)) image->Load(path);
+    if (pProjekt && pProjekt->FindCustomFile(key, kGrafikFolder, &path)) image->Load(path);
   }
 }
 

@@ -30,7 +30,7 @@ class FolderFinder : public CCustomFileFinder {
   explicit FolderFinder(const fs::path& root) : m_folder(root / "vynor" / "custom" / "graphics") {
     fs::create_directories(m_folder);
   }
-  BOOL FindCustomFile(LPCTSTR lpszFile, LPCTSTR lpszFolder, CString& strPath) override {
+  BOOL FindCustomFile(LPCWSTR lpszFile, LPCWSTR lpszFolder, CString* pResult) override {
     ++calls;
     if (onFind) onFind();
     EXPECT_EQ(std::u16string(lpszFolder), u"\\vynor\\custom\\graphics");
@@ -42,11 +42,11 @@ class FolderFinder : public CCustomFileFinder {
     candidates.push_back(m_folder / name);
     for (const fs::path& candidate : candidates) {
       if (fs::is_regular_file(candidate)) {
-        strPath = Wide(candidate.string());
+        if (pResult) *pResult = Wide(candidate.string());
         return TRUE;
       }
     }
-    strPath.Empty();
+    if (pResult) pResult->Empty();
     return FALSE;
   }
   void SetSubFolder(const std::string& sub) {

@@ -13,12 +13,13 @@
 inline constexpr const char16_t* kGrafikFolder = u"\\vynor\\custom\\graphics";
 
 // What the cache needs of the running project: finding a file in one of its custom folders
-// (the folder's current sub-folder first, then the folder itself).
+// (the folder's current sub-folder first, then the folder itself), as the running project's
+// operation of that name does.
 class CCustomFileFinder {
  public:
   virtual ~CCustomFileFinder() = default;
-  // TRUE when the file exists; strPath receives its full path, or an empty text.
-  virtual BOOL FindCustomFile(LPCTSTR lpszFile, LPCTSTR lpszFolder, CString& strPath) = 0;
+  // TRUE when the file exists; *pResult (when given) receives its full path, or an empty text.
+  virtual BOOL FindCustomFile(LPCWSTR pszFile, LPCWSTR pszSubDir, CString* pResult) = 0;
 };
 
 // A cached picture (owned) with its use count, 1 when created.

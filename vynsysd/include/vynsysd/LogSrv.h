@@ -138,6 +138,8 @@ class CLogSrv : public QV_ErrorLogServer {
   CString GetCurrentLogFile() const;
   // How many image records the image holds.
   int GetImageCount() const;
+  // How many online subscriptions exist.
+  int GetOnlineCount() const;
   DWORD GetOwnIpAdr() const { return m_dwOwnIpAdr; }
   ULONGLONG GetOwnSourceID() const { return static_cast<ULONGLONG>(m_dwOwnProcID) << 32; }
 
@@ -176,6 +178,8 @@ class CLogSrv : public QV_ErrorLogServer {
   void SendOnline(const CLogRec& rec);
   static bool SendToSubscriber(CLogSrvConnection* pConnection, const CLogRec& rec, DWORD dwSinkID);
   void SendImage(CLogSrvConnection* pConnection, DWORD dwSinkID);
+  // Ends every subscription made on the connection.
+  void RemoveOnlineConnection(const CLogSrvConnection* pConnection);
 
   // Log files and image.
   static UINT WriterProc(LPVOID pThread);

@@ -25,6 +25,11 @@ DWORD ImageThreadKey(const CLogRec& rec) {
                                                                                          : CLogSrv::kImageThreadOther;
 }
 
+// The name of a file without its folder.
+CString FileNameOf(const CString& strPath) {
+  return strPath.Mid(std::max(strPath.ReverseFind(u'\\'), strPath.ReverseFind(u'/')) + 1);
+}
+
 LONGLONG NowSeconds() {
   FILETIME ft{};
   GetSystemTimeAsFileTime(&ft);
@@ -269,9 +274,15 @@ void CLogSrv::CheckDisk() {
   };
   std::vector<Candidate> candidates;
   ULONGLONG qwTotal = 0;
+  const CString strCurrent = FileNameOf(GetCurrentLogFile());
   for (POSITION pos = statuses.GetHeadPosition(); pos != nullptr && DiskCheckGoesOn();) {
     const auto* pStatus = static_cast<const CFileStatus*>(statuses.GetNext(pos));
     const LONGLONG llCreated = static_cast<LONGLONG>(pStatus->m_ctime.GetTime());
+    // The file being written is never deleted, neither by age nor for space; it counts.
+    if (!strCurrent.IsEmpty() && FileNameOf(pStatus->m_szFullName).CompareNoCase(strCurrent) == 0) {
+      qwTotal += pStatus->m_size;
+      continue;
+    }
     if (llCreated <= llCutoff) {
       QV_FileSystem::DeleteFileW(pStatus->m_szFullName);
       continue;
@@ -279,9 +290,14 @@ void CLogSrv::CheckDisk() {
     qwTotal += pStatus->m_size;
     candidates.push_back({llCreated, pStatus->m_size, CString(pStatus->m_szFullName)});
   }
-  ULONGLONG qwFree = QV_FileSystem::GetFreeDiskSpace(strDir);
+  // The free space of the log folder's volume; when it cannot be read only the used space
+  // counts.
+  ULARGE_INTEGER free{};
+  const bool bFreeKnown = GetDiskFreeSpaceEx(strDir, &free, nullptr, nullptr) != FALSE;
+  ULONGLONG qwFree = free.QuadPart;
   auto withinLimits = [&] {
-    return qwTotal / kMegabyte <= param.m_dwMaxUsedDiskSpace && qwFree / kMegabyte >= param.m_dwMinFreeDiskSpace;
+    return qwTotal / kMegabyte <= param.m_dwMaxUsedDiskSpace &&
+           (!bFreeKnown || qwFree / kMegabyte >= param.m_dwMinFreeDiskSpace);
   };
   if (candidates.empty() || qwTotal / kMegabyte < param.m_dwMinUsedDiskSpace || withinLimits()) return;
   std::stable_sort(candidates.begin(), candidates.end(),

@@ -20,8 +20,8 @@ inline std::string Frame(const std::string& body) {
   return LE32(0xF1F2F3F4u) + LE32(8) + LE32(static_cast<DWORD>(body.size())) + body;
 }
 
-// A hello with an 8-bit name.
-inline std::string HelloFrame(const std::string& name) { return Frame(LE32(0xA55A0001u) + name + '\0'); }
+// A hello with an 8-bit name; the server appends the port.
+inline std::string HelloFrame(const std::string& name) { return Frame(LE32(0xA55A0003u) + name + '\0'); }
 
 // A message of kind 2 holding the object as the message layer writes it.
 inline std::string CommandFrame(CObject& object) {
@@ -44,6 +44,11 @@ class RawPeer {
   RawPeer& operator=(const RawPeer&) = delete;
 
   bool Connected() const { return m_bConnected; }
+  WORD LocalPort() {
+    CSocketAddress local;
+    m_socket.GetSockName(local);
+    return local.Port();
+  }
   bool Send(const std::string& bytes) {
     try {
       return m_socket.SendAll(bytes.data(), static_cast<int>(bytes.size()), 30) == static_cast<int>(bytes.size());

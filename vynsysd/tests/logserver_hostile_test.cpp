@@ -2,6 +2,7 @@
 // sends, or send and never read: each case goes over a real socket.
 #include "LogSrvTestSupport.h"
 #include "RawPeer.h"
+#include "diagclient/LogSink.h"
 #include "vynsysd/LogSrvNet.h"
 #include "vynsysd/TransportTcpIp.h"
 
@@ -36,9 +37,14 @@ class HostileTest : public ::testing::Test {
   std::unique_ptr<RawPeer> Connect(const std::string& name) {
     auto pPeer = std::make_unique<RawPeer>(Port());
     EXPECT_TRUE(pPeer->Connected());
-    const std::size_t nBefore = ClientNames().size();
     pPeer->Send(HelloFrame(name));
-    EXPECT_TRUE(WaitUntil([&] { return ClientNames().size() > nBefore; }));
+    CString strListed;
+    strListed.Format(u"%S:%u", name.c_str(), static_cast<UINT>(pPeer->LocalPort()));
+    strListed.MakeUpper();
+    EXPECT_TRUE(WaitUntil([&] {
+      const auto names = ClientNames();
+      return std::find(names.begin(), names.end(), strListed) != names.end();
+    }));
     return pPeer;
   }
   // Sends the command, then a client-list request, and waits for that answer: the server has
@@ -93,4 +99,55 @@ TEST_F(HostileTest, ASubscriptionEndsWithItsConnectionWhateverSinkItNames) {
     ASSERT_TRUE(SendRecord(*pOther, text.c_str()));
     EXPECT_TRUE(Written(text));
   }
+}
+
+// A header may announce up to 4 GiB; one longer than the bound ends that connection, with one
+// record saying so, and the server serves the others as before.
+TEST_F(HostileTest, AMessageLongerThanTheBoundEndsItsConnectionOnly) {
+  CSrvParam param;
+  srv.GetSrvParam(param);
+  param.m_byModulLevel[CLogSrv::kModulSysSrv] = LOG_ALL;
+  srv.SetSrvParam(param);
+  auto pGood = Connect("good");
+  auto pLong = Connect("long");
+  const std::string header = LE32(0xF1F2F3F4u) + LE32(8) + LE32(kTcpIpDefaultMaxMessageBytes + 1);
+  ASSERT_TRUE(pLong->Send(header + LE32(2) + std::string(1000, 'x')));
+  EXPECT_TRUE(pLong->ClosedWithin(kBoundMs));
+  EXPECT_TRUE(Written("Message of 16777217 bytes refused"));
+  CLogGetCliList list;
+  EXPECT_TRUE(SendAndSync(*pGood, list));
+}
+
+// A request whose answer does not fit into the connection's send queue waits until the queue
+// has drained; a partner that asks for a log file again and again and never reads makes the
+// server execute only as many requests as the queue bound holds, and is dropped.
+TEST_F(HostileTest, APartnerThatNeverReadsGetsNoMoreAnswersThanItsQueueHolds) {
+  CSrvParam param;
+  srv.GetSrvParam(param);
+  param.m_byModulLevel[CLogSrv::kModulLog] = LOG_DEBUG;  // a trace per executed request
+  srv.SetSrvParam(param);
+  constexpr ULONGLONG kFileBytes = 5 * 1048576 / 2;
+  { std::ofstream(dir.path() / "LOG261221102030.TXT", std::ios::binary) << std::string(kFileBytes, 'l'); }
+  auto pGreedy = Connect("greedy");
+  CLogGetFile request;
+  request.m_strFileName = u"LOG261221102030.TXT";
+  const std::string frame = CommandFrame(request);
+  constexpr int kRequests = 40;
+  std::string all;
+  for (int i = 0; i < kRequests; ++i) all += frame;
+  ASSERT_TRUE(pGreedy->Send(all));
+  // The partner never reads: the server gives it up after the time-out.
+  EXPECT_TRUE(WaitUntil([&] { return ClientNames().empty(); }));
+  auto pOther = Connect("other");
+  ASSERT_TRUE(SendRecord(*pOther, "after the flood"));
+  ASSERT_TRUE(Written("after the flood"));
+  int nExecuted = 0;
+  for (const auto& f : LogFiles(dir.path())) {
+    const std::string text = ReadAll(f);
+    for (std::size_t at = text.find("Transfer file"); at != std::string::npos; at = text.find("Transfer file", at + 1))
+      ++nExecuted;
+  }
+  // The queue's 32 MiB hold 13 answers; the sockets' buffers take a few more.
+  EXPECT_GT(nExecuted, 0);
+  EXPECT_LE(nExecuted, 20);
 }

@@ -392,10 +392,13 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
 }
 
 void CArchive::SerializeClass(const CRuntimeClass* pClassRef) {
-  if (IsStoring())
+  if (IsStoring()) {
     WriteClass(pClassRef);
-  else
-    ReadClass(pClassRef);
+    return;
+  }
+  UINT schema;
+  ReadClass(pClassRef, &schema);
+  m_nObjectSchema = schema;
 }
 
 CObject* CArchive::ReadOwnedObject(const CRuntimeClass* pClassRefRequested) {

@@ -89,7 +89,8 @@ class CArchive {
   CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr, UINT* pSchema = nullptr,
                            DWORD* pObTag = nullptr);
   void WriteClass(const CRuntimeClass* pClassRef);
-  // WriteClass when storing; when loading ReadClass requiring pClassRef.
+  // WriteClass when storing; when loading ReadClass requiring pClassRef, leaving the stored
+  // schema for GetObjectSchema.
   void SerializeClass(const CRuntimeClass* pClassRef);
   // Gives an object a number without writing it, so that later references to it are indices.
   void MapObject(const CObject* pOb);

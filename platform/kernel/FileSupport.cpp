@@ -84,7 +84,8 @@ bool MapPathArgument(LPCWSTR name, std::string& linuxPath) {
   }
   linuxPath = MapPath(WideView(name));
   if (linuxPath.empty()) {
-    SetLastError(ERROR_PATH_NOT_FOUND);
+    // An empty name names nothing; any other is refused for leaving the device root.
+    SetLastError(*name ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND);
     return false;
   }
   return true;

@@ -151,3 +151,26 @@ TEST_F(HostileTest, APartnerThatNeverReadsGetsNoMoreAnswersThanItsQueueHolds) {
   EXPECT_GT(nExecuted, 0);
   EXPECT_LE(nExecuted, 20);
 }
+
+// A file-list request whose one list element refers back to the request itself (48 bytes,
+// no hello needed) is dropped as damaged: no answer, and the server goes on, also with the
+// connection that sent it.
+TEST_F(HostileTest, AListThatHoldsItsOwnRequestIsDroppedAndTheServerGoesOn) {
+  const std::string body = LE32(2) +                                           // kind 2
+                           std::string("\xFF\xFF\x00\x00\x0F\x00", 6) + "CLogGetFileInfo" +  // new class, index 1
+                           std::string("\x01\x00", 2) +                        // schema of the command
+                           std::string("\x00", 1) + LE32(0) +                 // success flag, requester
+                           std::string("\x01\x00", 2) +                        // one element:
+                           std::string("\x02\x00", 2);                         // the object 2, the request
+  const std::string frame = Frame(body);
+  ASSERT_EQ(frame.size(), 48u);
+  RawPeer peer(Port());
+  ASSERT_TRUE(peer.Connected());
+  ASSERT_TRUE(peer.Send(frame));
+  EXPECT_TRUE(peer.Receive(500).empty());
+  auto pOther = Connect("other");
+  CLogGetCliList list;
+  EXPECT_TRUE(SendAndSync(*pOther, list));
+  ASSERT_TRUE(peer.Send(HelloFrame("sender")));
+  EXPECT_TRUE(SendAndSync(peer, list));
+}

@@ -27,7 +27,7 @@ class CLogSrvLink::Connection : public CLogSrvConnection {
   QV_CTcpIpConnection& m_connection;
 };
 
-CLogSrvLink::CLogSrvLink(QV_CSysAdviseSink& sink) : QV_CSysCliSrv(&sink, kLogDataKind) {}
+CLogSrvLink::CLogSrvLink(QV_CSysAdviseSink& sink) : QV_CSysCliSrv(&sink, kLogDataKind, RUNTIME_CLASS(CLogCmd)) {}
 
 CLogSrvLink::~CLogSrvLink() = default;
 

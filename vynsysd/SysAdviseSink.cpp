@@ -78,7 +78,7 @@ int QV_CSysAdviseSink::OnTransportMessage(void* pSink, CMemFile* pMessage, QV_CT
                        (static_cast<DWORD>(kind[2]) << 16) | (static_cast<DWORD>(kind[3]) << 24);
   const QV_SysHandlerEntry* pEntry = pThis->Lookup(dwKind);
   if (pEntry == nullptr) return 0;
-  std::unique_ptr<CObject> pObject(c_funktionSerializeFileInObject(pMessage, nullptr));
+  std::unique_ptr<CObject> pObject(c_funktionSerializeFileInObject(pMessage, nullptr, pEntry->pObjectClass));
   if (pObject == nullptr) return 0;
   const QV_SysHandlerFunc pfn = pThis->m_nMode == modeServer ? pEntry->pfnServer : pEntry->pfnClient;
   BOOL bDelete = TRUE;
@@ -90,11 +90,12 @@ int QV_CSysAdviseSink::OnTransportMessage(void* pSink, CMemFile* pMessage, QV_CT
 // ---------------------------------------------------------------------------------------
 // QV_CSysCliSrv
 
-QV_CSysCliSrv::QV_CSysCliSrv(QV_CSysAdviseSink* pOwner, DWORD dwKind)
+QV_CSysCliSrv::QV_CSysCliSrv(QV_CSysAdviseSink* pOwner, DWORD dwKind, const CRuntimeClass* pObjectClass)
     : m_pOwner(pOwner), m_strName(c_toolsGetHostname(nullptr, FALSE)) {
   if (m_pOwner == nullptr) return;
   auto* pEntry = new QV_SysHandlerEntry;
   pEntry->dwKind = dwKind;
+  pEntry->pObjectClass = pObjectClass;
   pEntry->pHandler = this;
   pEntry->pfnServer = &CallServer;
   pEntry->pfnClient = &CallClient;

@@ -8,6 +8,17 @@
 
 using namespace vyn::test;
 
+// A creatable class that counts its objects; nothing of the diagnosis commands names it.
+class CHostileProbe : public CObject {
+  DECLARE_SERIAL(CHostileProbe)
+
+ public:
+  CHostileProbe() { ++m_nMade; }
+  void Serialize(CArchive&) override {}
+  static inline std::atomic<int> m_nMade{0};
+};
+IMPLEMENT_SERIAL(CHostileProbe, CObject, 1)
+
 namespace {
 
 constexpr DWORD kBoundMs = 30000;
@@ -173,4 +184,34 @@ TEST_F(HostileTest, AListThatHoldsItsOwnRequestIsDroppedAndTheServerGoesOn) {
   EXPECT_TRUE(SendAndSync(*pOther, list));
   ASSERT_TRUE(peer.Send(HelloFrame("sender")));
   EXPECT_TRUE(SendAndSync(peer, list));
+}
+
+// A diagnosis message builds nothing but a diagnosis command, and a command's lists build
+// nothing but their own elements: neither another class at the top nor a list that does not
+// own what it holds.
+TEST_F(HostileTest, ADiagnosisMessageBuildsOnlyDiagnosisCommandsAndTheirElements) {
+  auto pPeer = Connect("builder");
+  CHostileProbe probe;
+  CObList probes;
+  CLogGetFileInfo info;
+  for (int i = 0; i < 3; ++i) {
+    probes.AddTail(new CHostileProbe);
+    info.m_listFiles.AddTail(new CHostileProbe);
+  }
+  CObList listOfLists;
+  listOfLists.AddTail(static_cast<CObject*>(&probes));  // the list as one element
+  CLogGetFileInfo infoOfLists;
+  infoOfLists.m_listFiles.AddTail(static_cast<CObject*>(new CObList));
+  struct Case {
+    const char* pszWhat;
+    CObject* pObject;
+  } cases[] = {{"another class", &probe}, {"a list", &probes}, {"a list of lists", &listOfLists},
+               {"a file list holding another class", &info}, {"a file list holding a list", &infoOfLists}};
+  const int nMadeHere = CHostileProbe::m_nMade;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    EXPECT_TRUE(SendAndSync(*pPeer, *c.pObject));
+    EXPECT_EQ(CHostileProbe::m_nMade, nMadeHere);
+  }
+  for (POSITION pos = probes.GetHeadPosition(); pos != nullptr;) delete probes.GetNext(pos);
 }

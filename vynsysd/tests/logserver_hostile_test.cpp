@@ -4,6 +4,7 @@
 #include "RawPeer.h"
 #include "diagclient/LogSink.h"
 #include "vynsysd/LogSrvNet.h"
+#include "platform/kernel_paths.h"
 #include "vynsysd/TransportTcpIp.h"
 
 using namespace vyn::test;
@@ -214,4 +215,57 @@ TEST_F(HostileTest, ADiagnosisMessageBuildsOnlyDiagnosisCommandsAndTheirElements
     EXPECT_EQ(CHostileProbe::m_nMade, nMadeHere);
   }
   for (POSITION pos = probes.GetHeadPosition(); pos != nullptr;) delete probes.GetNext(pos);
+}
+
+// A client may move the log folder only inside the device, never onto or above the program
+// folder (its settings file holds the system-command password) and never through a link out.
+TEST(LogDirRuleTest, InsideTheDeviceBelowNeitherTheProgramFolderNorOutside) {
+  const std::string program = vyn::ProgramFolder();
+  const std::string link = program + "/hostile_link_" + std::to_string(GetCurrentProcessId());
+  std::filesystem::create_directory_symlink("/etc", link);
+  struct Case {
+    CString strDir;
+    bool bAllowed;
+  } cases[] = {
+      {u"\\LOG", true},
+      {u"\\LOG\\older", true},
+      {CString((program + "/LOG").c_str()), true},
+      {u"/etc", false},
+      {u"\\..\\..\\etc", false},
+      {u"\\", false},  // the device root is the program folder here
+      {CString(program.c_str()), false},
+      {CString(std::filesystem::path(program).parent_path().string().c_str()), false},
+      {CString(link.c_str()), false},
+      {CString((link + "/ssl").c_str()), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CLogSrv::IsAllowedLogDir(c.strDir), c.bAllowed) << CStringA(c.strDir).GetString();
+  std::filesystem::remove(link);
+}
+
+// Over the wire: a refused folder changes neither the parameters nor the settings file, and
+// a file request still reads the log folder only.
+TEST_F(HostileTest, AClientCannotMoveTheLogFolderOutOfTheDevice) {
+  const auto ini = std::filesystem::path(vyn::ProgramFolder()) / "VYNOR6.INI";
+  const std::string iniBefore = ReadAll(ini);
+  auto pPeer = Connect("mover");
+  for (const CString& strRefused : {CString(u"/etc"), CString(vyn::ProgramFolder().c_str())}) {
+    CLogSrvParam set;
+    set.m_bGet = false;
+    set.m_param = TestParam(strRefused);
+    ASSERT_TRUE(SendAndSync(*pPeer, set));
+    CString strDir;
+    CSrvParam now;
+    srv.GetSrvParam(now);
+    now.GetLogDir(strDir);
+    EXPECT_EQ(std::string(CStringA(strDir).GetString()), std::string(CStringA(dir.str()).GetString()));
+    EXPECT_EQ(ReadAll(ini), iniBefore);
+  }
+  CLogGetFile request;
+  request.m_strFileName = u"passwd";
+  EXPECT_TRUE(pPeer->Send(CommandFrame(request)));
+  const std::string answer = pPeer->Receive(kBoundMs);
+  EXPECT_FALSE(answer.empty());
+  EXPECT_EQ(answer.find("root:"), std::string::npos);
+  { std::ofstream(ini, std::ios::binary) << iniBefore; }  // in case the rule did not hold
 }

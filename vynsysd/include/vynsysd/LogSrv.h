@@ -125,6 +125,10 @@ class CLogSrv : public QV_ErrorLogServer {
   // Whether a requested name is a plain file name, so that the file lies in the log folder:
   // not empty, no folder separator, no drive, not "." or "..".
   static bool IsLogFolderName(const CString& strName);
+  // Whether a client may make the folder the log folder: with links resolved it lies inside
+  // the device root and is neither the program folder nor a folder above it, so that no file
+  // request reaches the program's own files or anything outside the device.
+  static bool IsAllowedLogDir(const CString& strDir);
 
   // One pass of the log writer: writes the queued records. It runs on the writer thread;
   // while the server is not started a caller may run it itself. FALSE when no log file

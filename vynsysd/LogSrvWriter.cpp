@@ -118,45 +118,65 @@ BOOL CLogSrv::WriterPass() {
   CFile file;
   bool bOpen = false;
   BOOL ok = TRUE;
-  while (ok && GetQueueCount() > 0) {
-    if (!bOpen && !IsHeadState()) {
-      CString strName = GetCurrentLogFile();
-      ok = strName.IsEmpty() ? OpenNewFile(file) : ReopenFile(file, strName);
-      bOpen = ok != FALSE;
-      continue;
-    }
-    DWORD dwImageCnt = 0;
-    DWORD dwMaxSize = 0;
-    {
-      CSingleLock lock(&m_csParam, TRUE);
-      dwImageCnt = m_param.m_dwImageCnt;
-      dwMaxSize = m_param.m_dwMaxLogFileSize;
-    }
-    if (bOpen && dwImageCnt != 0 && m_dwRecsSinceImage >= dwImageCnt) ok = WriteImage(file);
-    if (!ok) break;
-    std::unique_ptr<CLogRec> pRec = TakeHead();
-    if (pRec == nullptr) break;
-    if (pRec->GetKindOf() != kKindState) {
-      try {
-        const std::string line = pRec->GetLogLine();
-        file.Write(line.data(), static_cast<UINT>(line.size()));
-        ++m_dwRecsSinceImage;
-      } catch (CException* e) {
-        e->Delete();
-        PutBackHead(std::move(pRec));
-        return FALSE;
+  DWORD dwImageCnt = 0;
+  DWORD dwMaxSize = 0;
+  {
+    CSingleLock lock(&m_csParam, TRUE);
+    dwImageCnt = m_param.m_dwImageCnt;
+    dwMaxSize = m_param.m_dwMaxLogFileSize;
+  }
+  try {
+    while (ok && GetQueueCount() > 0) {
+      if (!bOpen && !IsHeadState()) {
+        CString strName = GetCurrentLogFile();
+        ok = strName.IsEmpty() ? OpenNewFile(file) : ReopenFile(file, strName);
+        bOpen = ok != FALSE;
+        if (bOpen) StartLength(file);
+        continue;
       }
-      SendOnline(*pRec);
+      if (bOpen && dwImageCnt != 0 && m_dwRecsSinceImage >= dwImageCnt) {
+        FlushLines(file);
+        ok = WriteImage(file);
+        StartLength(file);
+      }
+      if (!ok) break;
+      std::unique_ptr<CLogRec> pRec = TakeHead();
+      if (pRec == nullptr) break;
+      if (pRec->GetKindOf() != kKindState) {
+        try {
+          const std::size_t nBefore = m_strPassLines.size();
+          m_strPassLines += pRec->GetLogLine();
+          m_qwFileLength += m_strPassLines.size() - nBefore;
+          ++m_dwRecsSinceImage;
+        } catch (CException* e) {
+          e->Delete();
+          PutBackHead(std::move(pRec));
+          ok = FALSE;
+          break;
+        }
+        SendOnline(*pRec);
+      }
+      UpdateImage(*pRec);
+      if (bOpen && m_qwFileLength >= dwMaxSize) {
+        FlushLines(file);
+        file.Close();
+        bOpen = false;
+        CSingleLock lock(&m_csParam, TRUE);
+        m_strLogFile.Empty();
+      }
     }
-    UpdateImage(*pRec);
-    if (bOpen && file.GetLength() >= dwMaxSize) {
-      file.Close();
-      bOpen = false;
-      CSingleLock lock(&m_csParam, TRUE);
-      m_strLogFile.Empty();
-    }
+    if (bOpen) FlushLines(file);
+  } catch (CException* e) {
+    e->Delete();  // the lines that did not go out wait for the next pass
+    return FALSE;
   }
   return ok;
+}
+
+void CLogSrv::FlushLines(CFile& file) {
+  if (m_strPassLines.empty()) return;
+  file.Write(m_strPassLines.data(), static_cast<UINT>(m_strPassLines.size()));
+  m_strPassLines.clear();
 }
 
 BOOL CLogSrv::OpenNewFile(CFile& file) {

@@ -196,6 +196,10 @@ class CLogSrv : public QV_ErrorLogServer {
   BOOL OpenNewFile(CFile& file);
   BOOL ReopenFile(CFile& file, const CString& strName);
   BOOL WriteImage(CFile& file);
+  // Writes the lines of the pass that are not in the file yet; throws as CFile::Write.
+  void FlushLines(CFile& file);
+  // The file is open at its end: its length, with the lines still waiting, is counted from here.
+  void StartLength(CFile& file) { m_qwFileLength = file.GetPosition() + m_strPassLines.size(); }
   void UpdateImage(const CLogRec& rec);
   std::unique_ptr<CLogRec> TakeHead();
   void PutBackHead(std::unique_ptr<CLogRec> pRec);
@@ -213,6 +217,11 @@ class CLogSrv : public QV_ErrorLogServer {
   QV_CThread m_diskCheck;
   std::atomic<bool> m_bDiskCheckRunning{false};
   DWORD m_dwRecsSinceImage = 0;  // writer thread only
+  // Writer thread only: the lines of a pass go out in one write at its end (or before an
+  // image or a close); lines that could not be written wait for the next pass. The length of
+  // the open file is kept here, the waiting lines included.
+  std::string m_strPassLines;
+  ULONGLONG m_qwFileLength = 0;
   // Image.
   mutable CCriticalSection m_csImage;
   ImageMap m_image;

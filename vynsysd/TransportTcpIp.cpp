@@ -89,7 +89,8 @@ BOOL QV_CTcpIpConnection::QueueBounded(std::unique_ptr<CMemFile> pMessage, BOOL 
     return m_queue.empty() || m_qwQueuedBytes + pMessage->GetLength() <= qwMax;
   };
   if (!fits()) {
-    if (!bMayWait || t_pWorkerConnection != this || m_bBroken) return FALSE;
+    // While draining the connection sends nothing more: what it received is still delivered.
+    if (!bMayWait || t_pWorkerConnection != this || m_bBroken || m_bDrain) return FALSE;
     try {
       SendStep();
     } catch (CBlockingSocketException* e) {
@@ -212,8 +213,10 @@ void QV_CTcpIpConnection::RunConnection() {
       qv_ReportException(e, u"SysSrv Thread", TRUE);
       e->Delete();
       CloseConnection();
-    } catch (const std::exception&) {
-      c_toolsLogSysError(u"SysSrv Thread: out of memory");
+    } catch (const std::exception& e) {
+      CString strText;
+      strText.Format(u"%s Thread: %S", m_pOwner->LogSide(), e.what());
+      c_toolsLogSysError(strText);
       CloseConnection();
     }
   }

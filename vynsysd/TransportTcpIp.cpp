@@ -76,11 +76,6 @@ int QV_CTcpIpConnection::GetSendQueueCount() const {
   return static_cast<int>(m_queue.size());
 }
 
-ULONGLONG QV_CTcpIpConnection::GetSendQueueBytes() const {
-  CSingleLock lock(&m_csQueue, TRUE);
-  return m_qwQueuedBytes;
-}
-
 BOOL QV_CTcpIpConnection::QueueBounded(std::unique_ptr<CMemFile> pMessage, BOOL bMayWait) {
   const ULONGLONG qwMax = m_pOwner->GetMaxQueueBytes();
   auto fits = [&] {

@@ -52,8 +52,6 @@ class QV_CTcpIpConnection {
   // on. Never waits.
   void AppendToSendQueue(CMemFile* pMessage);
   int GetSendQueueCount() const;
-  // The bytes of the messages in the send queue.
-  ULONGLONG GetSendQueueBytes() const;
   // The socket is open (on the client: connected to the server).
   BOOL IsConnected() const { return m_bConnected.load(); }
 

@@ -36,8 +36,11 @@ inline std::string CommandFrame(CObject& object) {
 
 class RawPeer {
  public:
-  explicit RawPeer(WORD wPort) {
+  // A receive buffer size given keeps the system from growing it.
+  explicit RawPeer(WORD wPort, int nReceiveBuffer = 0) {
     m_socket.Create(SOCK_STREAM);
+    if (nReceiveBuffer > 0)
+      ::setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&nReceiveBuffer), sizeof nReceiveBuffer);
     m_bConnected = m_socket.Connect(CSocketAddress("127.0.0.1", wPort), 10) != FALSE;
   }
   RawPeer(const RawPeer&) = delete;

@@ -46,8 +46,8 @@ class HostileTest : public ::testing::Test {
     return static_cast<QV_CTransportTcpIp*>(service.GetAdviseSink().GetTransport())->GetClientNames();
   }
   // Connects and says hello; the server has listed the partner when this returns.
-  std::unique_ptr<RawPeer> Connect(const std::string& name) {
-    auto pPeer = std::make_unique<RawPeer>(Port());
+  std::unique_ptr<RawPeer> Connect(const std::string& name, int nReceiveBuffer = 0) {
+    auto pPeer = std::make_unique<RawPeer>(Port(), nReceiveBuffer);
     EXPECT_TRUE(pPeer->Connected());
     pPeer->Send(HelloFrame(name));
     CString strListed;
@@ -140,7 +140,7 @@ TEST_F(HostileTest, APartnerThatNeverReadsGetsNoMoreAnswersThanItsQueueHolds) {
   srv.SetSrvParam(param);
   constexpr ULONGLONG kFileBytes = 5 * 1048576 / 2;
   { std::ofstream(dir.path() / "LOG261221102030.TXT", std::ios::binary) << std::string(kFileBytes, 'l'); }
-  auto pGreedy = Connect("greedy");
+  auto pGreedy = Connect("greedy", 65536);  // the sockets hold far less than one answer
   CLogGetFile request;
   request.m_strFileName = u"LOG261221102030.TXT";
   const std::string frame = CommandFrame(request);
@@ -159,9 +159,9 @@ TEST_F(HostileTest, APartnerThatNeverReadsGetsNoMoreAnswersThanItsQueueHolds) {
     for (std::size_t at = text.find("Transfer file"); at != std::string::npos; at = text.find("Transfer file", at + 1))
       ++nExecuted;
   }
-  // The queue's 32 MiB hold 13 answers; the sockets' buffers take a few more.
+  // The queue's 32 MiB hold 13 answers, the 14th waits for room.
   EXPECT_GT(nExecuted, 0);
-  EXPECT_LE(nExecuted, 20);
+  EXPECT_LE(nExecuted, static_cast<int>(kTcpIpDefaultMaxQueueBytes / kFileBytes) + 2);
 }
 
 // A file-list request whose one list element refers back to the request itself (48 bytes,

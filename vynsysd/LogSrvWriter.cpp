@@ -125,20 +125,14 @@ BOOL CLogSrv::WriterPass() {
     dwImageCnt = m_param.m_dwImageCnt;
     dwMaxSize = m_param.m_dwMaxLogFileSize;
   }
+  bool bFull = false;  // the open file reached its size: the next record starts a new one
   try {
     while (ok && GetQueueCount() > 0) {
-      if (!bOpen && !IsHeadState()) {
-        CString strName = GetCurrentLogFile();
-        ok = strName.IsEmpty() ? OpenNewFile(file) : ReopenFile(file, strName);
-        bOpen = ok != FALSE;
-        if (bOpen) StartLength(file);
+      if ((!bOpen || bFull) && !IsHeadState()) {
+        ok = StartFile(file, bOpen, bFull);
         continue;
       }
-      if (bOpen && dwImageCnt != 0 && m_dwRecsSinceImage >= dwImageCnt) {
-        FlushLines(file);
-        ok = WriteImage(file);
-        StartLength(file);
-      }
+      if (bOpen && !bFull && dwImageCnt != 0 && m_dwRecsSinceImage >= dwImageCnt) ok = QueueImage();
       if (!ok) break;
       std::unique_ptr<CLogRec> pRec = TakeHead();
       if (pRec == nullptr) break;
@@ -157,10 +151,8 @@ BOOL CLogSrv::WriterPass() {
         SendOnline(*pRec);
       }
       UpdateImage(*pRec);
-      if (bOpen && m_qwFileLength >= dwMaxSize) {
-        FlushLines(file);
-        file.Close();
-        bOpen = false;
+      if (bOpen && !bFull && m_qwFileLength >= dwMaxSize) {
+        bFull = true;
         CSingleLock lock(&m_csParam, TRUE);
         m_strLogFile.Empty();
       }
@@ -173,6 +165,36 @@ BOOL CLogSrv::WriterPass() {
   return ok;
 }
 
+BOOL CLogSrv::StartFile(CFile& file, bool& bOpen, bool& bFull) {
+  if (bFull) {
+    bFull = false;
+    // Within the second of its name a full file is also the next new one: it goes on with
+    // a new image, as it would when closed and opened again, without the close and the open.
+    const CString strName = NewLogFileName();
+    if (strName == file.GetFilePath()) {
+      {
+        CSingleLock lock(&m_csParam, TRUE);
+        m_strLogFile = strName;
+      }
+      return QueueImage();
+    }
+    FlushLines(file);
+    file.Close();
+    bOpen = false;
+  }
+  const CString strName = GetCurrentLogFile();
+  const BOOL ok = strName.IsEmpty() ? OpenNewFile(file) : ReopenFile(file, strName);
+  bOpen = ok != FALSE;
+  if (bOpen) StartLength(file);
+  return ok;
+}
+
+CString CLogSrv::NewLogFileName() const {
+  SYSTEMTIME utc{};
+  GetSystemTime(&utc);
+  return GetLogDir() + u"\\" + MakeLogFileName(utc);
+}
+
 void CLogSrv::FlushLines(CFile& file) {
   if (m_strPassLines.empty()) return;
   file.Write(m_strPassLines.data(), static_cast<UINT>(m_strPassLines.size()));
@@ -181,10 +203,8 @@ void CLogSrv::FlushLines(CFile& file) {
 
 BOOL CLogSrv::OpenNewFile(CFile& file) {
   m_dwRecsSinceImage = 0;
-  SYSTEMTIME utc{};
-  GetSystemTime(&utc);
   const CString strDir = GetLogDir();
-  const CString strName = strDir + u"\\" + MakeLogFileName(utc);
+  const CString strName = NewLogFileName();
   {
     CSingleLock lock(&m_csParam, TRUE);
     m_strLogFile = strName;
@@ -199,31 +219,50 @@ BOOL CLogSrv::OpenNewFile(CFile& file) {
     }
   }
   file.SeekToEnd();
-  return WriteImage(file);
+  return StartWithImage();
 }
 
 BOOL CLogSrv::ReopenFile(CFile& file, const CString& strName) {
   if (!file.Open(strName, kOpenFlags)) {
     QV_FileSystem::MakePath(GetLogDir());
     if (!file.Open(strName, kOpenFlags | CFile::modeCreate | CFile::modeNoTruncate)) return FALSE;
-    if (!WriteImage(file)) return FALSE;
+    if (!StartWithImage()) return FALSE;
   }
   file.SeekToEnd();
   return TRUE;
 }
 
-BOOL CLogSrv::WriteImage(CFile& file) {
+BOOL CLogSrv::AppendImage(std::string& lines) {
   try {
     CSingleLock lock(&m_csImage, TRUE);
-    for (const auto& [dwAdr, sources] : m_image)
-      for (const auto& [qwSource, threads] : sources)
-        for (const auto& [dwKey, pRec] : threads) pRec->WriteToFile(file);
+    if (!m_bImageLinesValid) {
+      m_strImageLines.clear();
+      for (const auto& [dwAdr, sources] : m_image)
+        for (const auto& [qwSource, threads] : sources)
+          for (const auto& [dwKey, pRec] : threads) m_strImageLines += pRec->GetLogLine();
+      m_bImageLinesValid = true;
+    }
+    lines += m_strImageLines;
     m_dwRecsSinceImage = 0;
     return TRUE;
   } catch (CException* e) {
     e->Delete();
     return FALSE;
   }
+}
+
+BOOL CLogSrv::StartWithImage() {
+  std::string image;
+  if (!AppendImage(image)) return FALSE;
+  m_strPassLines.insert(0, image);
+  return TRUE;
+}
+
+BOOL CLogSrv::QueueImage() {
+  const std::size_t nBefore = m_strPassLines.size();
+  const BOOL ok = AppendImage(m_strPassLines);
+  m_qwFileLength += m_strPassLines.size() - nBefore;
+  return ok;
 }
 
 // --- Image ---
@@ -235,6 +274,7 @@ void CLogSrv::UpdateImage(const CLogRec& rec) {
   for (INT_PTR i = 0; i < fields.GetSize(); ++i) {
     const CLogField* pField = fields[i];
     if (pField == nullptr || !pField->IsInc()) continue;
+    m_bImageLinesValid = false;
     auto& sources = m_image[rec.GetIpAdr()];
     auto& threads = sources[rec.GetLogSinkID()];
     std::unique_ptr<CLogRec>& pImage = threads[dwKey];

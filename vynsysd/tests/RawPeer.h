@@ -40,7 +40,8 @@ class RawPeer {
   explicit RawPeer(WORD wPort, int nReceiveBuffer = 0) {
     m_socket.Create(SOCK_STREAM);
     if (nReceiveBuffer > 0)
-      ::setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&nReceiveBuffer), sizeof nReceiveBuffer);
+      ::setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&nReceiveBuffer),
+                   sizeof nReceiveBuffer);
     m_bConnected = m_socket.Connect(CSocketAddress("127.0.0.1", wPort), 10) != FALSE;
   }
   RawPeer(const RawPeer&) = delete;

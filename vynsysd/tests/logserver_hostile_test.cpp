@@ -3,8 +3,8 @@
 #include "LogSrvTestSupport.h"
 #include "RawPeer.h"
 #include "diagclient/LogSink.h"
-#include "vynsysd/LogSrvNet.h"
 #include "platform/kernel_paths.h"
+#include "vynsysd/LogSrvNet.h"
 #include "vynsysd/TransportTcpIp.h"
 
 using namespace vyn::test;
@@ -168,12 +168,12 @@ TEST_F(HostileTest, APartnerThatNeverReadsGetsNoMoreAnswersThanItsQueueHolds) {
 // no hello needed) is dropped as damaged: no answer, and the server goes on, also with the
 // connection that sent it.
 TEST_F(HostileTest, AListThatHoldsItsOwnRequestIsDroppedAndTheServerGoesOn) {
-  const std::string body = LE32(2) +                                           // kind 2
-                           std::string("\xFF\xFF\x00\x00\x0F\x00", 6) + "CLogGetFileInfo" +  // new class, index 1
-                           std::string("\x01\x00", 2) +                        // schema of the command
-                           std::string("\x00", 1) + LE32(0) +                 // success flag, requester
-                           std::string("\x01\x00", 2) +                        // one element:
-                           std::string("\x02\x00", 2);                         // the object 2, the request
+  const std::string body = LE32(2) +                                     // kind 2
+                           std::string("\xFF\xFF\x00\x00\x0F\x00", 6) +  // a new class, schema 0, 15 letters
+                           "CLogGetFileInfo" +                           // the class 1; the request is object 2
+                           std::string("\x01\x00", 2) +                  // schema of the command
+                           std::string("\x00", 1) + LE32(0) +            // success flag, requester
+                           std::string("\x01\x00\x02\x00", 4);           // one element: object 2, the request
   const std::string frame = Frame(body);
   ASSERT_EQ(frame.size(), 48u);
   RawPeer peer(Port());
@@ -206,8 +206,11 @@ TEST_F(HostileTest, ADiagnosisMessageBuildsOnlyDiagnosisCommandsAndTheirElements
   struct Case {
     const char* pszWhat;
     CObject* pObject;
-  } cases[] = {{"another class", &probe}, {"a list", &probes}, {"a list of lists", &listOfLists},
-               {"a file list holding another class", &info}, {"a file list holding a list", &infoOfLists}};
+  } cases[] = {{"another class", &probe},
+               {"a list", &probes},
+               {"a list of lists", &listOfLists},
+               {"a file list holding another class", &info},
+               {"a file list holding a list", &infoOfLists}};
   const int nMadeHere = CHostileProbe::m_nMade;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszWhat);

@@ -344,3 +344,15 @@ TEST_F(LogFilesTest, TheFileBeingWrittenIsNeverDeleted) {
     EXPECT_EQ(CString(files[0].filename().string().c_str()), strCurrent.Right(19));
   }
 }
+
+TEST_F(LogFilesTest, WithinOneSecondAFullFileGoesOnWithTheImageBeforeEachRecord) {
+  SetParam([](CSrvParam& p) { p.m_dwMaxLogFileSize = 1; });
+  NextSecond();  // the pass below runs within one second
+  Add(AppRec());
+  Add(SecondRec());
+  Add(OtherRec());
+  srv.WriterPass();
+  const auto files = LogFiles(dir.path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(ReadAll(files[0]), kLineApp + kImageApp + kLineSecond + kImageApp + kLineOther);
+}

@@ -193,9 +193,19 @@ class CLogSrv : public QV_ErrorLogServer {
   // The disk check runs on: not on its thread (called directly), or its thread is to run.
   bool DiskCheckGoesOn() const { return !m_diskCheck.IsThreadRun() || m_diskCheck.GetThreadAutoDelete(); }
   CString GetLogDir() const;
+  // Opens the file for the record at the head of the queue: a new one when none is open or
+  // the open one is full, else the current one again. Sets bOpen, clears bFull.
+  BOOL StartFile(CFile& file, bool& bOpen, bool& bFull);
+  // The log folder and "LOG" + the UTC time now + ".TXT".
+  CString NewLogFileName() const;
   BOOL OpenNewFile(CFile& file);
   BOOL ReopenFile(CFile& file, const CString& strName);
-  BOOL WriteImage(CFile& file);
+  // Appends the image's lines; FALSE when they could not be formatted.
+  BOOL AppendImage(std::string& lines);
+  // A file begins with the image: it goes before the lines that wait.
+  BOOL StartWithImage();
+  // The image goes behind the lines that wait, counted in the open file's length.
+  BOOL QueueImage();
   // Writes the lines of the pass that are not in the file yet; throws as CFile::Write.
   void FlushLines(CFile& file);
   // The file is open at its end: its length, with the lines still waiting, is counted from here.
@@ -217,14 +227,17 @@ class CLogSrv : public QV_ErrorLogServer {
   QV_CThread m_diskCheck;
   std::atomic<bool> m_bDiskCheckRunning{false};
   DWORD m_dwRecsSinceImage = 0;  // writer thread only
-  // Writer thread only: the lines of a pass go out in one write at its end (or before an
-  // image or a close); lines that could not be written wait for the next pass. The length of
-  // the open file is kept here, the waiting lines included.
+  // Writer thread only: the lines of a pass, the images among them, go out in one write at
+  // its end (or before a close); lines that could not be written wait for the next pass. The
+  // length of the open file is kept here, the waiting lines included.
   std::string m_strPassLines;
   ULONGLONG m_qwFileLength = 0;
   // Image.
   mutable CCriticalSection m_csImage;
   ImageMap m_image;
+  // The image's lines as last formatted; the image changes seldom, files begin often.
+  std::string m_strImageLines;
+  bool m_bImageLinesValid = false;
   // Registered sinks and online subscriptions.
   mutable CCriticalSection m_csClients;
   ClientMap m_clients;

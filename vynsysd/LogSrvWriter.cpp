@@ -107,10 +107,6 @@ void CLogSrv::PutBackHead(std::unique_ptr<CLogRec> pRec) {
   m_queue.push_front(std::move(pRec));
 }
 
-bool CLogSrv::IsHeadState() const {
-  CSingleLock lock(&m_csQueue, TRUE);
-  return !m_queue.empty() && m_queue.front()->GetKindOf() == kKindState;
-}
 
 // --- Writer pass ---
 
@@ -127,29 +123,19 @@ BOOL CLogSrv::WriterPass() {
   }
   bool bFull = false;  // the open file reached its size: the next record starts a new one
   try {
-    while (ok && GetQueueCount() > 0) {
-      if ((!bOpen || bFull) && !IsHeadState()) {
-        ok = StartFile(file, bOpen, bFull);
-        continue;
-      }
-      if (bOpen && !bFull && dwImageCnt != 0 && m_dwRecsSinceImage >= dwImageCnt) ok = QueueImage();
-      if (!ok) break;
+    while (ok) {
       std::unique_ptr<CLogRec> pRec = TakeHead();
       if (pRec == nullptr) break;
-      if (pRec->GetKindOf() != kKindState) {
-        try {
-          const std::size_t nBefore = m_strPassLines.size();
-          m_strPassLines += pRec->GetLogLine();
-          m_qwFileLength += m_strPassLines.size() - nBefore;
-          ++m_dwRecsSinceImage;
-        } catch (CException* e) {
-          e->Delete();
-          PutBackHead(std::move(pRec));
-          ok = FALSE;
-          break;
-        }
-        SendOnline(*pRec);
+      // A state-only record never makes the writer open a file.
+      const bool bState = pRec->GetKindOf() == kKindState;
+      if (!bState && (!bOpen || bFull)) ok = StartFile(file, bOpen, bFull);
+      if (ok && bOpen && !bFull && dwImageCnt != 0 && m_dwRecsSinceImage >= dwImageCnt) ok = QueueImage();
+      if (!ok || (!bState && !AppendLine(*pRec))) {
+        PutBackHead(std::move(pRec));  // it is written by a later pass
+        ok = FALSE;
+        break;
       }
+      if (!bState) SendOnline(*pRec);
       UpdateImage(*pRec);
       if (bOpen && !bFull && m_qwFileLength >= dwMaxSize) {
         bFull = true;
@@ -163,6 +149,19 @@ BOOL CLogSrv::WriterPass() {
     return FALSE;
   }
   return ok;
+}
+
+BOOL CLogSrv::AppendLine(const CLogRec& rec) {
+  try {
+    const std::size_t nBefore = m_strPassLines.size();
+    m_strPassLines += rec.GetLogLine();
+    m_qwFileLength += m_strPassLines.size() - nBefore;
+    ++m_dwRecsSinceImage;
+    return TRUE;
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
 }
 
 BOOL CLogSrv::StartFile(CFile& file, bool& bOpen, bool& bFull) {

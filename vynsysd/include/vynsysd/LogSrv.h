@@ -193,6 +193,8 @@ class CLogSrv : public QV_ErrorLogServer {
   // The disk check runs on: not on its thread (called directly), or its thread is to run.
   bool DiskCheckGoesOn() const { return !m_diskCheck.IsThreadRun() || m_diskCheck.GetThreadAutoDelete(); }
   CString GetLogDir() const;
+  // The record's line joins the lines of the pass; FALSE when it could not be formatted.
+  BOOL AppendLine(const CLogRec& rec);
   // Opens the file for the record at the head of the queue: a new one when none is open or
   // the open one is full, else the current one again. Sets bOpen, clears bFull.
   BOOL StartFile(CFile& file, bool& bOpen, bool& bFull);
@@ -213,7 +215,6 @@ class CLogSrv : public QV_ErrorLogServer {
   void UpdateImage(const CLogRec& rec);
   std::unique_ptr<CLogRec> TakeHead();
   void PutBackHead(std::unique_ptr<CLogRec> pRec);
-  bool IsHeadState() const;  // the head of the queue is a state-only record
 
   // Parameters and the current log file name (guarded by m_csParam).
   mutable CCriticalSection m_csParam;

@@ -99,4 +99,54 @@ TEST(DrvKitWrites, ValueWithoutTheWriteBitIsDroppedUnwritten) {
   EXPECT_TRUE(driver.PokeList().IsEmpty());
 }
 
+int g_nBlockCalls = 0;
+int g_nBlockEnds = 0;
+
+// Writes and removes every queued value.
+int WriteAll(CObListSync* pPokes) {
+  if (pPokes == nullptr) {
+    ++g_nBlockEnds;
+    return 1;
+  }
+  ++g_nBlockCalls;
+  while (!pPokes->IsEmpty()) delete pPokes->RemoveHead();
+  return 2;
+}
+
+// Fails without taking anything off the list.
+int FailAll(CObListSync* pPokes) {
+  if (pPokes) ++g_nBlockCalls;
+  return pPokes ? 5 : 1;
+}
+
+TEST(DrvKitWrites, BlockWriteTakesTheListAndIsToldWhenThePassEnds) {
+  TestDriver driver(2, 32);
+  driver.AdviseWords(1, {10, 11});
+  driver.SetBlockWriteCallback(&WriteAll);
+  g_nBlockCalls = g_nBlockEnds = 0;
+  CDrvCmdPokeValue poke;
+  poke.Add(WordWrite(1, 10, 1.0));
+  poke.Add(WordWrite(2, 11, 2.0));
+  driver.Poke(&poke);
+  driver.ProcessPokes();
+  EXPECT_EQ(g_nBlockCalls, 1);
+  EXPECT_EQ(g_nBlockEnds, 1);
+  EXPECT_TRUE(driver.m_WriteOffsets.empty());
+}
+
+TEST(DrvKitWrites, FailingBlockWriteThatTakesNothingEndsThePass) {
+  TestDriver driver(2, 32);
+  driver.AdviseWords(1, {10, 11});
+  driver.SetBlockWriteCallback(&FailAll);
+  g_nBlockCalls = 0;
+  CDrvCmdPokeValue poke;
+  poke.Add(WordWrite(1, 10, 1.0));
+  poke.Add(WordWrite(2, 11, 2.0));
+  driver.Poke(&poke);
+  driver.ProcessPokes();
+  EXPECT_EQ(g_nBlockCalls, 1);
+  EXPECT_EQ(driver.GetErrorState(), 5);
+  EXPECT_EQ(driver.m_Stat.dwWriteErrors, 1u);
+}
+
 }  // namespace

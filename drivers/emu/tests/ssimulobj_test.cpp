@@ -112,6 +112,17 @@ TEST_F(SimulObjTest, HarddiskSurvivesInTheDumpFile) {
   EXPECT_EQ(Value(*driver, 1), 4321);
 }
 
+TEST_F(SimulObjTest, LastCellsOfAnAreaAreRead) {
+  auto driver = Driver("[SIMULATOR]\r\nBACKUP=0\r\n[T]\r\nRampe=0\r\n");
+  AdviseVar(*driver, 1, SIM_HARDDISK, QV_TYPE_UINT, 1023);
+  AdviseVar(*driver, 2, SIM_MERKER, QV_TYPE_UINT, SIM_CELLS - 1);
+  Write(*driver, 1, SIM_HARDDISK, QV_TYPE_UINT, 1023, 77);
+  Write(*driver, 2, SIM_MERKER, QV_TYPE_UINT, SIM_CELLS - 1, 88);
+  driver->UpdateCycle();
+  EXPECT_EQ(Value(*driver, 1), 77);
+  EXPECT_EQ(Value(*driver, 2), 88);
+}
+
 TEST_F(SimulObjTest, WithoutBackupNoDumpFileIsWritten) {
   auto driver = Driver("[SIMULATOR]\r\nBACKUP=0\r\n");
   AdviseVar(*driver, 1, SIM_HARDDISK, QV_TYPE_UINT, 5);

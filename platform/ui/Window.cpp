@@ -146,8 +146,15 @@ void DestroyTree(const WindowPtr& w) {
     std::lock_guard<std::recursive_mutex> guard(Tree().lock);
     children = w->children;
   }
-  for (HWND child : children)
-    if (WindowPtr c = FindWindowRec(child)) DestroyTree(c);
+  for (HWND child : children) {
+    WindowPtr c = FindWindowRec(child);
+    if (!c) continue;
+    // A child of another thread is destroyed on its own thread.
+    if (c->tid == GetCurrentThreadId())
+      DestroyTree(c);
+    else
+      DestroyOnOwnThread(c);
+  }
   CallProc(w, WM_NCDESTROY, 0, 0);
   {
     std::lock_guard<std::mutex> guard(w->queue->m);
@@ -158,6 +165,7 @@ void DestroyTree(const WindowPtr& w) {
   Unlink(t, *w);
   ForgetInputState(t, w->hwnd);
   t.windows.erase(HandleToULong(w->hwnd));
+  DropQueuedMessages(*w);
   if (w->menu) DestroyMenu(w->menu);  // the menu bar goes with its window
 }
 
@@ -187,6 +195,7 @@ void DropWindow(const WindowPtr& w) {
   Unlink(t, *w);
   ForgetInputState(t, w->hwnd);
   t.windows.erase(HandleToULong(w->hwnd));
+  DropQueuedMessages(*w);
 }
 
 }  // namespace vyn

@@ -64,8 +64,8 @@ TEST(UiWinIpc, AnotherProgramsWindowIsFoundAndReachedByMessages) {
   const std::string cls = "UiWinIpcPeer" + std::to_string(::getpid());
   const std::string title = "Peer window " + std::to_string(::getpid());
   Peer peer(cls, title);
-  unsigned handle = 0, ping = 0;
-  ASSERT_EQ(std::sscanf(peer.Line().c_str(), "READY %u %u", &handle, &ping), 2);
+  unsigned handle = 0, ping = 0, list = 0;
+  ASSERT_EQ(std::sscanf(peer.Line().c_str(), "READY %u %u %u", &handle, &ping, &list), 3);
   HWND h = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(handle));
   const std::u16string wcls = vyn::Utf8ToUtf16(cls), wtitle = vyn::Utf8ToUtf16(title);
 
@@ -100,11 +100,31 @@ TEST(UiWinIpc, AnotherProgramsWindowIsFoundAndReachedByMessages) {
   EXPECT_EQ(RegisterWindowMessage(u"uiwinipc.ping"), ping);  // the same number in both programs
   EXPECT_EQ(SendMessage(h, ping, 0, 0), 99);
   EXPECT_FALSE(PostMessage(h, WM_SETTEXT, 0, 0));
+  // A control of the layer takes pointers from WM_USER on: nothing reaches it from outside.
+  HWND listView = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(list));
+  EXPECT_TRUE(IsWindow(listView));
+  EXPECT_EQ(SendMessage(listView, LVM_INSERTITEM, 0, 0x1234), 0);
+  EXPECT_FALSE(PostMessage(listView, LVM_DELETEITEM, 0, 0));
+  EXPECT_EQ(SendMessage(h, WM_USER + 6, 1, 2), 3);  // the peer is still there
+
+  // A send that times out says so.
+  DWORD_PTR answer = 7;
+  EXPECT_FALSE(SendMessageTimeout(h, WM_USER + 7, 2000, 0, SMTO_NORMAL, 100, &answer));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
 
   EXPECT_TRUE(PostMessage(h, WM_CLOSE, 0, 0));
   EXPECT_EQ(peer.Wait(), 3);
   EXPECT_FALSE(IsWindow(h));
   EXPECT_FALSE(PostMessage(h, WM_USER + 5, 0, 0));
+}
+
+// WM_DESTROY crosses, so that another program can end one that only listens to it.
+TEST(UiWinIpc, ADestroyMessageReachesAnotherProgram) {
+  Peer peer("UiWinIpcDestroyed" + std::to_string(::getpid()), "Destroyed");
+  unsigned handle = 0, ping = 0, list = 0;
+  ASSERT_EQ(std::sscanf(peer.Line().c_str(), "READY %u %u %u", &handle, &ping, &list), 3);
+  EXPECT_TRUE(PostMessage(reinterpret_cast<HWND>(static_cast<ULONG_PTR>(handle)), WM_DESTROY, 0, 0));
+  EXPECT_EQ(peer.Wait(), 3);
 }
 
 TEST(UiWinIpc, AFolderOthersMayOpenIsRefused) {

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "Control.h"
 #include "IpcLink.h"
 #include "WindowState.h"
 #include "platform/kernel_paths.h"
@@ -108,8 +109,19 @@ bool ReceivePacket(int fd, Packet* p) {
   return true;
 }
 
-// Messages that may go to another program: their parameters are plain numbers.
-bool MayCross(UINT message) { return message == WM_CLOSE || message == WM_QUIT || message >= WM_USER; }
+// Messages that may go to another program: system messages without parameters (or with a
+// plain number), and a program's own messages, whose integer parameters the receiver judges.
+bool MayCross(UINT message) {
+  return message == WM_NULL || message == WM_DESTROY || message == WM_CLOSE || message == WM_QUIT ||
+         message >= WM_USER;
+}
+
+// Whether a message from another program may reach this window: the layer's own controls
+// define their messages from WM_USER on with pointer parameters, which mean nothing here.
+bool MayReach(HWND hwnd, UINT message) {
+  if (!MayCross(message) || !FindWindowRec(hwnd)) return false;
+  return message < WM_USER || !ControlOf(hwnd);
+}
 
 struct Link {
   std::mutex lock;
@@ -171,13 +183,16 @@ void Handle(int fd, Packet request) {
     DWORD timeout = INFINITE;
     HWND hwnd = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(h));
     bool ok = request.Get64(&wp) && request.Get64(&lp) && (op == kPost || request.Get32(&timeout)) &&
-              MayCross(message) && FindWindowRec(hwnd);
+              MayReach(hwnd, message);
     DWORD_PTR value = 0;
+    DWORD error = ok ? ERROR_SUCCESS : ERROR_INVALID_WINDOW_HANDLE;
     if (ok && op == kPost) ok = PostMessage(hwnd, message, static_cast<WPARAM>(wp), ToParam(lp));
     if (ok && op == kSend)
       ok = SendMessageTimeout(hwnd, message, static_cast<WPARAM>(wp), ToParam(lp), SMTO_NORMAL, timeout, &value);
+    if (!ok && error == ERROR_SUCCESS) error = GetLastError();
     answer.Put32(ok ? 1 : 0);
     answer.Put64(static_cast<ULONGLONG>(value));
+    answer.Put32(error);
   }
   SendPacket(fd, answer);
   ::close(fd);
@@ -423,16 +438,24 @@ bool RemoteSend(DWORD hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT tim
   auto sm = std::make_shared<SentMessage>();
   sm->sender = CurrentQueue();
   bool ok = false;
+  DWORD error = ERROR_INVALID_WINDOW_HANDLE;  // the last error is the helper thread's own
   std::thread io([&] {
     Packet answer;
-    DWORD answered = 0;
+    DWORD answered = 0, failure = 0;
     ULONGLONG value = 0;
-    ok = AskOwner(hwnd, request, &answer, timeoutMs) && answer.Get32(&answered) && answered && answer.Get64(&value);
+    SetLastError(ERROR_SUCCESS);
+    if (!AskOwner(hwnd, request, &answer, timeoutMs)) {
+      if (GetLastError() == ERROR_TIMEOUT) error = ERROR_TIMEOUT;
+    } else if (answer.Get32(&answered) && answer.Get64(&value)) {
+      ok = answered != 0;
+      if (!ok && answer.Get32(&failure) && failure == ERROR_TIMEOUT) error = ERROR_TIMEOUT;
+    }
     CompleteSent(sm, static_cast<LRESULT>(value));
   });
   AwaitSent(sm, INFINITE, false);
   io.join();
   *result = sm->result;
+  if (!ok) SetLastError(error);
   return ok;
 }
 

@@ -246,6 +246,12 @@ TEST_F(DialogCreate, DamagedOrUnmakeableTemplatesGiveNoDialog) {
   Bytes unknownClass = PlainTemplate(WS_POPUP, 0, 0, 10, 10, u"", u"", 0, {{0, 0, 0, 5, 5, 1, u"NoSuchClass", 0, u""}});
   EXPECT_EQ(CreateDialogIndirectParam(nullptr, unknownClass.Template(), nullptr, NoProc, 0), nullptr);
   EXPECT_EQ(DialogBoxIndirectParam(nullptr, unknownClass.Template(), nullptr, NoProc, 0), -1);
+  // A size or a font that no surface can take.
+  for (const Bytes& huge : {PlainTemplate(WS_POPUP, 0, 0, 32767, 100, u"", u"", 0, {}),
+                            PlainTemplate(WS_POPUP, 0, 0, 100, 100, u"", u"Tahoma", 32767, {})}) {
+    EXPECT_EQ(CreateDialogIndirectParam(nullptr, huge.Template(), nullptr, NoProc, 0), nullptr);
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, huge.Template(), nullptr, NoProc, 0), -1);
+  }
   Bytes tolerant =
       PlainTemplate(WS_POPUP | DS_NOFAILCREATE, 0, 0, 10, 10, u"", u"", 0, {{0, 0, 0, 5, 5, 1, u"NoSuchClass", 0, u""}});
   HWND dlg = CreateDialogIndirectParam(nullptr, tolerant.Template(), nullptr, NoProc, 0);

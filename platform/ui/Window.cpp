@@ -270,6 +270,16 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, 
       SetLastError(child && !hWndParent ? ERROR_TLW_WITH_WSCHILD : ERROR_INVALID_WINDOW_HANDLE);
       return nullptr;
     }
+    SIZE size;
+    POINT pos = DefaultPosition(X, Y, nWidth, nHeight, child, &size);
+    // A top-level window draws into a surface of its own; without one there is no window.
+    if (!child) {
+      w->surface = Surface::Make(size.cx, size.cy);
+      if (!w->surface) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+      }
+    }
     DWORD handle = AllocWindowHandle();
     if (!handle) {
       SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -283,8 +293,6 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, 
     w->proc = w->cls->wc.lpfnWndProc;
     w->instance = hInstance;
     w->extra.assign(static_cast<std::size_t>(std::max(0, w->cls->wc.cbWndExtra)), 0);
-    SIZE size;
-    POINT pos = DefaultPosition(X, Y, nWidth, nHeight, child, &size);
     w->rect = RECT{pos.x, pos.y, pos.x + size.cx, pos.y + size.cy};
     if (child) {
       w->parent = parent->hwnd;
@@ -293,7 +301,6 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, 
     } else {
       if (parent) w->owner = TopLevelOf(parent)->hwnd;
       if (IsMenu(hMenu)) w->menu = hMenu;  // a top-level window's menu bar
-      w->surface = std::make_shared<Surface>(std::max(1, size.cx), std::max(1, size.cy));
       t.topLevels.insert(t.topLevels.begin(), w->hwnd);
     }
     t.windows[handle] = w;
@@ -381,6 +388,14 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
+  SurfacePtr surface;
+  if (!parent) {
+    surface = Surface::Make(static_cast<int>(w->rect.right - w->rect.left), static_cast<int>(w->rect.bottom - w->rect.top));
+    if (!surface) {
+      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+      return nullptr;
+    }
+  }
   HWND old = w->parent ? w->parent : DesktopHandle();
   Unlink(t, *w);
   w->parent = hWndNewParent;
@@ -390,8 +405,7 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent) {
     parent->children.insert(parent->children.begin(), w->hwnd);
   } else {
     w->style &= ~WS_CHILD;
-    w->surface = std::make_shared<Surface>(std::max(1, static_cast<int>(w->rect.right - w->rect.left)),
-                                           std::max(1, static_cast<int>(w->rect.bottom - w->rect.top)));
+    w->surface = std::move(surface);
     t.topLevels.insert(t.topLevels.begin(), w->hwnd);
   }
   InvalidateClient(*w, nullptr, true, true);

@@ -154,3 +154,84 @@ TEST(UiWinIpc, AFolderOthersMayOpenIsRefused) {
     std::system(("rm -rf '" + runtime + "'").c_str());
   }
 }
+
+namespace {
+
+// Runs body in a child process whose link folder lies below runtime (or is unusable when
+// runtime is missing); the child's exit code.
+int InChild(const std::string& runtime, int (*body)(const std::string& folder)) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ::_exit(body(runtime + "/vyn-windows"));
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const char16_t* ChildClass() {
+  static const bool registered = [] {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = u"UiWinIpcHandles";
+    return RegisterClass(&wc) != 0;
+  }();
+  return registered ? u"UiWinIpcHandles" : nullptr;
+}
+
+HWND Make(HWND parent) {
+  return CreateWindowEx(WS_EX_NOPARENTNOTIFY, ChildClass(), u"", parent ? WS_CHILD : WS_POPUP, 0, 0, 1, 1, parent,
+                        nullptr, nullptr, nullptr);
+}
+
+// The program named in a block's file.
+unsigned long long BlockHolder(const std::string& folder, int block) {
+  FILE* f = std::fopen((folder + "/b" + std::to_string(block)).c_str(), "r");
+  unsigned long long pid = 0;
+  if (f) {
+    if (std::fscanf(f, "%llu", &pid) != 1) pid = 0;
+    std::fclose(f);
+  }
+  return pid;
+}
+
+}  // namespace
+
+// A block of handles whose windows are gone is given back for other programs.
+TEST(UiWinIpc, BlocksOfHandlesAreGivenBackWhenTheirWindowsAreGone) {
+  std::string runtime = ::testing::TempDir() + "uiwin_blocks_" + std::to_string(::getpid());
+  ::mkdir(runtime.c_str(), 0700);
+  EXPECT_EQ(InChild(runtime, [](const std::string& folder) {
+              std::vector<HWND> parents;
+              for (int i = 0; i < 70; ++i) {
+                HWND parent = Make(nullptr);
+                if (!parent) return 1;
+                for (int k = 0; k < 999; ++k)
+                  if (!Make(parent)) return 2;
+                parents.push_back(parent);
+              }
+              const unsigned long long self = static_cast<unsigned long long>(::getpid());
+              if (BlockHolder(folder, 2) != self || BlockHolder(folder, 3) != self) return 3;
+              for (int i = 0; i < 66; ++i) DestroyWindow(parents[i]);  // every window of block 2
+              return BlockHolder(folder, 2) == 0 && BlockHolder(folder, 3) == self ? 0 : 4;
+            }),
+            0);
+  std::system(("rm -rf '" + runtime + "'").c_str());
+}
+
+// Without a usable link folder the handles of destroyed windows are used again.
+TEST(UiWinIpc, WithoutALinkFolderHandlesAreReused) {
+  EXPECT_EQ(InChild("/nonexistent/vyn-test", [](const std::string&) {
+              HWND parent = Make(nullptr);
+              if (!parent) return 1;
+              for (int i = 0; i < 70000; ++i) {
+                HWND child = Make(parent);
+                if (!child) return 2;
+                DestroyWindow(child);
+                if (IsWindow(child)) return 3;
+              }
+              return 0;
+            }),
+            0);
+}

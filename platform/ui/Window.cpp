@@ -165,6 +165,7 @@ void DestroyTree(const WindowPtr& w) {
   Unlink(t, *w);
   ForgetInputState(t, w->hwnd);
   t.windows.erase(HandleToULong(w->hwnd));
+  FreeWindowHandle(HandleToULong(w->hwnd));
   DropQueuedMessages(*w);
   if (w->menu) DestroyMenu(w->menu);  // the menu bar goes with its window
 }
@@ -195,6 +196,7 @@ void DropWindow(const WindowPtr& w) {
   Unlink(t, *w);
   ForgetInputState(t, w->hwnd);
   t.windows.erase(HandleToULong(w->hwnd));
+  FreeWindowHandle(HandleToULong(w->hwnd));
   DropQueuedMessages(*w);
 }
 

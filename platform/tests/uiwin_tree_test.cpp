@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/afx_wnd.h"
 #include "platform/kernel_threads.h"
 #include "uiwin_test_util.h"
 
@@ -171,6 +172,36 @@ TEST(UiWinTree, AChildOfAnotherThreadIsDestroyedOnItsThread) {
   EXPECT_EQ(destroyedOn, workerId);
   done = true;
   worker.join();
+}
+
+// The style tests read the style under the tree's lock while its owner changes it (a run
+// under ThreadSanitizer shows a race otherwise); an object of the framework goes while
+// another thread attaches its own.
+TEST(UiWinTree, StyleTestsAndFrameworkObjectsAreSafeAcrossThreads) {
+  Handler h;
+  HWND w = MakeWindow(&h);
+  ASSERT_NE(w, nullptr);
+  std::atomic<bool> stop{false};
+  std::thread reader([&] {
+    while (!stop) {
+      IsWindowEnabled(w);
+      IsIconic(w);
+      IsZoomed(w);
+      CWnd other;
+      HWND own = MakeWindow(nullptr, WS_POPUP);
+      other.Attach(own);
+      ::DestroyWindow(other.Detach());
+    }
+  });
+  for (int i = 0; i < 200; ++i) {
+    const LONG_PTR style = GetWindowLongPtr(w, GWL_STYLE);
+    SetWindowLongPtr(w, GWL_STYLE, style ^ (WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE));
+    CWnd mine;
+    mine.Attach(MakeWindow(nullptr, WS_POPUP));
+  }
+  stop = true;
+  reader.join();
+  DestroyWindow(w);
 }
 
 TEST(UiWinTree, ClassesAreRegisteredOnce) {

@@ -28,11 +28,14 @@ BOOL QV_CVersion::IstVersion(WORD wMajor, WORD wMinor, WORD wBuild, WORD wSubVer
 // Data of a project version older than the class's first tag holds no tag.
 bool QV_CVersion::HasNoTag() const { return m_wAbVersion != 0 && m_wVersion < m_wAbVersion; }
 
+// Older data holds the sub-version alone, which its readers take back as version 0.
+bool QV_CVersion::IsTwoWordTag() const { return m_wVersion >= QV_VERSION_TWO_WORDS; }
+
 void QV_CVersion::Serialize(CArchive& ar) {
   if (HasNoTag()) return;
   if (ar.IsStoring()) {
-    ar << m_wVersion;
-    if (m_wVersion >= QV_VERSION_TWO_WORDS) ar << m_wSubVersion;
+    if (IsTwoWordTag()) ar << m_wVersion;
+    ar << m_wSubVersion;
     return;
   }
   WORD wVersion;
@@ -45,8 +48,10 @@ void QV_CVersion::Serialize(CArchive& ar) {
 void QV_CVersion::SerializeDW(CArchive& ar) {
   if (HasNoTag()) return;
   if (ar.IsStoring()) {
-    ar << static_cast<DWORD>(m_wVersion);
-    if (m_wVersion >= QV_VERSION_TWO_WORDS) ar << m_wSubVersion;
+    if (IsTwoWordTag())
+      ar << static_cast<DWORD>(m_wVersion) << m_wSubVersion;
+    else
+      ar << static_cast<DWORD>(m_wSubVersion);
     return;
   }
   DWORD dwVersion;
@@ -86,8 +91,8 @@ WORD readWord(CFile* pFile) {
 
 void QV_CVersion::InDatei(CFile* pFile, BOOL bStore) {
   if (bStore) {
-    writeWord(pFile, m_wVersion);
-    if (m_wVersion >= QV_VERSION_TWO_WORDS) writeWord(pFile, m_wSubVersion);
+    if (IsTwoWordTag()) writeWord(pFile, m_wVersion);
+    writeWord(pFile, m_wSubVersion);
     return;
   }
   const WORD wVersion = readWord(pFile);

@@ -6,6 +6,7 @@ packages=(
   cmake ninja-build g++ ccache pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   tzdata
+  libtinyxml-dev
   libgsf-1-dev libgsf-bin
   libcairo2-dev
   libpango1.0-dev libpng-dev libgif-dev libjpeg-dev fonts-dejavu-core

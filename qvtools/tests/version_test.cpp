@@ -14,7 +14,8 @@ TEST(Version, StoredForms) {
       {1, 0, 6500, true, {0x64, 0x19, 0x00, 0x00, 0x01, 0x00}},
       {7, 0, 0, false, {0x64, 0x19, 0x07, 0x00}},  // version 0 is the current one
       {2, 0, 5600, false, {0xE0, 0x15, 0x02, 0x00}},
-      {3, 0, 5000, false, {0x88, 0x13}},  // older than two-word tags: one word
+      {3, 0, 5000, false, {0x03, 0x00}},  // older than two-word tags: the sub-version alone
+      {3, 0, 5599, true, {0x03, 0x00, 0x00, 0x00}},
       {3, 5700, 5600, false, {}},         // before the class had a tag
       {3, 5700, 0, false, {0x64, 0x19, 0x03, 0x00}},
   };
@@ -64,6 +65,28 @@ TEST(Version, ReadingTellsOldDataFromNew) {
   });
 }
 
+// What a tag below 5600 writes, its reader takes back: version 0 with the sub-version.
+TEST(Version, OldTagsReadBackAsWritten) {
+  for (const bool dw : {false, true}) {
+    QV_CVersion written(4, 5212);
+    const Bytes bytes = Stored([&](CArchive& ar) { dw ? written.SerializeDW(ar) : written.Serialize(ar); });
+    QV_CVersion read(0, 0);
+    Loaded(bytes, [&](CArchive& ar) {
+      dw ? read.SerializeDW(ar) : read.Serialize(ar);
+      EXPECT_TRUE(ar.IsBufferEmpty()) << dw;
+    });
+    EXPECT_EQ(read.GetVersion(), 0) << dw;
+    EXPECT_EQ(read.GetSubVersion(), 4) << dw;
+  }
+  CMemFile file;
+  QV_CVersion(4, 5212).InDatei(&file, TRUE);
+  file.SeekToBegin();
+  QV_CVersion read(0, 0);
+  read.InDatei(&file, FALSE);
+  EXPECT_EQ(read.GetSubVersion(), 4);
+  EXPECT_EQ(file.GetPosition(), file.GetLength());
+}
+
 TEST(Version, IstVersion) {
   QV_CVersion old(0, 0);
   old.SetVersion(0, 3);
@@ -83,7 +106,7 @@ TEST(Version, DirectlyOnAFile) {
   CMemFile file;
   QV_CVersion(4, 5700, 5600).InDatei(&file, TRUE);  // the from-version is not tested here
   QV_CVersion(9, 5000).InDatei(&file, TRUE);
-  EXPECT_EQ(FileBytes(file), (Bytes{0xE0, 0x15, 0x04, 0x00, 0x88, 0x13}));
+  EXPECT_EQ(FileBytes(file), (Bytes{0xE0, 0x15, 0x04, 0x00, 0x09, 0x00}));
 
   file.SeekToBegin();
   QV_CVersion a(0, 0), b(0, 0), c(0, 0);
@@ -92,7 +115,7 @@ TEST(Version, DirectlyOnAFile) {
   EXPECT_EQ(a.GetVersion(), 5600);
   EXPECT_EQ(a.GetSubVersion(), 4);
   EXPECT_EQ(b.GetVersion(), 0);
-  EXPECT_EQ(b.GetSubVersion(), 5000);
+  EXPECT_EQ(b.GetSubVersion(), 9);
   try {
     c.InDatei(&file, FALSE);
     ADD_FAILURE() << "no exception";

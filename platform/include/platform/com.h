@@ -6,6 +6,7 @@
 #include "platform/com_connection.h"
 #include "platform/com_dispatch.h"
 #include "platform/com_dispdriver.h"
+#include "platform/com_error.h"
 #include "platform/com_interfaces.h"
 #include "platform/com_module.h"
 #include "platform/com_object.h"

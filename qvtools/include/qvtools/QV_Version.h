@@ -6,7 +6,8 @@
 #include "platform/framework.h"
 
 inline constexpr WORD QV_VERSION_CURRENT = 6500;
-// The first version whose tags hold two words; older data holds only the sub-version.
+// The first version whose tags hold two words; older data holds only the sub-version, and a
+// tag of an older version is stored so.
 inline constexpr WORD QV_VERSION_TWO_WORDS = 5600;
 
 class QV_CVersion {
@@ -37,6 +38,7 @@ class QV_CVersion {
 
  private:
   bool HasNoTag() const;
+  bool IsTwoWordTag() const;
   void TakeReadVersion(WORD wVersion, WORD wNextWord);
 
   WORD m_wVersion = QV_VERSION_CURRENT;

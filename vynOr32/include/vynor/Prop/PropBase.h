@@ -1,0 +1,186 @@
+// The property holder, second base of every configurable class, and the per-class property
+// description it attaches on first use. Automation reads and writes properties by name
+// through PropGetByName and PropSetByName.
+#pragma once
+
+#include "platform/framework.h"
+#include "platform/variant.h"
+#include "vynor/Prop/PropEntryBase.h"
+
+class CDC;
+class CGuid;
+class CProjekt;
+
+typedef CList<CPropEntryBase*, CPropEntryBase*> CPropEntryList;
+typedef CMap<DWORD, DWORD, CPropEntryBase*, CPropEntryBase*> CPropIdMap;
+typedef CMap<CString, LPCTSTR, CPropEntryBase*, CPropEntryBase*> CPropNameMap;
+typedef CList<DWORD, DWORD> CPropIdList;
+
+// The property description of one class (its static m_cStatic): the declared entries in
+// declaration order, base-class entries first, the entries added at run time, and the
+// lookup maps. Owns its entries.
+class CPropStatic {
+ public:
+  explicit CPropStatic(const CString& strClassName) : m_strClassName(strClassName) {}
+  CPropStatic(const CPropStatic&) = delete;
+  CPropStatic& operator=(const CPropStatic&) = delete;
+  virtual ~CPropStatic();
+
+  const CString& GetClassName() const { return m_strClassName; }
+  void SetClassName(const CString& strName) { m_strClassName = strName; }
+
+  // A description function appends its entries with AddEntry and ends with CompleteEntries,
+  // which makes the first entry the current one when none is, and enters every entry into
+  // the id, name and second-key maps.
+  CPropEntryBase* AddEntry(CPropEntryBase* pEntry);
+  void CompleteEntries();
+
+  CPropEntryList& GetEntries() { return m_entries; }
+  CPropEntryList& GetDynEntries() { return m_dynEntries; }
+  CPropIdMap& GetIdMap() { return m_idMap; }
+  CPropIdMap& GetDynIdMap() { return m_dynIdMap; }
+  CPropNameMap& GetNameMap() { return m_nameMap; }
+  CPropNameMap& GetDynNameMap() { return m_dynNameMap; }
+  CPropIdMap& GetSecondKeyMap() { return m_secondKeyMap; }
+  CPropEntryBase* GetCurrentEntry() const { return m_pCurrentEntry; }
+  void SetCurrentEntry(CPropEntryBase* pEntry) { m_pCurrentEntry = pEntry; }
+
+  // Unlinks the declared entry from the list and the maps and deletes it.
+  void DeleteEntry(CPropEntryBase* pEntry);
+  void DeleteDynEntries();
+
+ private:
+  CString m_strClassName;
+  CPropEntryList m_entries;
+  CPropEntryList m_dynEntries;
+  CPropIdMap m_idMap;
+  CPropIdMap m_dynIdMap;
+  CPropNameMap m_nameMap;
+  CPropNameMap m_dynNameMap;
+  CPropIdMap m_secondKeyMap;
+  CPropEntryBase* m_pCurrentEntry = nullptr;
+};
+
+class CPropBase {
+ public:
+  explicit CPropBase(void* pOwner = nullptr) : m_pOwner(pOwner) {}
+  // A copy is an empty holder with the source's modification count.
+  CPropBase(const CPropBase& other) : m_dwModCount(other.m_dwModCount) {}
+  CPropBase& operator=(const CPropBase& other) {
+    Assign(&other);
+    return *this;
+  }
+  virtual ~CPropBase();
+
+  virtual bool IsSameAs(const CPropBase*) const { return false; }
+  // The object that carries this holder.
+  virtual CObject* GetThis() { return nullptr; }
+  virtual void Assign(const CPropBase* pOther);
+  virtual void FormatModCount(CString& strText) const;
+  virtual bool DelProperty(DWORD) { return false; }
+  // The class's description function: the base class's first (with flag 0), then the
+  // class's entries through AddEntry, then CompleteEntries.
+  virtual void InitPropEntries(CPropStatic*, int) {}
+  virtual void InitFastAccess(CPropStatic*) {}
+  virtual bool IsModified() const { return m_bModified; }
+  virtual LONG QueryPropFlag(DWORD) { return 0; }
+  virtual LONG OnPropsChanged() { return 0; }
+  virtual LONG DrawPropPreview(CDC*, const RECT&) { return 0; }
+  // Whether the object belongs to the equipment group: by default true when the holder's own
+  // "SystemModelGroup" property is an equipment-group entry whose links hold the GUID.
+  virtual bool IsInSystemModelGroup(const CGuid* pGuid);
+  virtual void SetModified(bool bModified);
+  bool IsChangedSince(const CPropBase* pOther) const { return IsChangedSinceCount(pOther->m_dwModCount); }
+  bool IsChangedSinceCount(DWORD dwCount) const { return m_dwModCount != dwCount; }
+  virtual CProjekt* GetPropProject() const { return nullptr; }
+  virtual void CreateDynamicProps() {}
+  virtual void ClearPropInfo() { ClearDynamicProps(); }
+  virtual void OnPropWritten(DWORD) {}
+  virtual CString GetPropDisplayName();
+  virtual CString GetPropModuleName() { return CString(); }
+  virtual CPropStatic* GetPropStatic() { return nullptr; }
+  virtual bool GetEntriesByFlags(CPropEntryList& entries, DWORD dwMask, bool bDeclaredOnly);
+  virtual bool GetEntryMapByFlags(CPropIdMap& entries, DWORD dwMask);
+  virtual INT_PTR GetGroupIds(CPropIdList& ids);
+  virtual INT_PTR GetGroupMemberIds(DWORD dwGroup, CPropIdList& ids);
+  virtual INT_PTR GetFlaggedIds(CPropIdList& ids);
+  // A version tag (sub-version 1, the context's project version) and the modification count.
+  virtual void Serialize(CArchive& ar);
+
+  // Attaches pInfo when none is; true when the attached info has entries.
+  bool EnsurePropInfo(CPropStatic* pInfo);
+  // The lazy accessors: attach and fill the class's info first. Null without an info.
+  CPropIdMap* GetPropMapA();
+  CPropNameMap* GetPropMapB();
+  CPropIdMap* GetPropMapC();
+  CPropIdMap* EnsureFilledPropInfo();
+  CPropNameMap* GetDynPropMapB();
+  CPropEntryList* GetPropList();
+  CPropEntryList* GetDynPropList();
+  CPropEntryBase* GetCurrentEntry();
+  void SetCurrentEntry(CPropEntryBase* pEntry);
+
+  CPropEntryBase* FindPropById(DWORD dwId);
+  // The declared, then the dynamic entry of that name; null when neither exists.
+  CPropEntryBase* FindPropByName(const CString& strName);
+  // This holder for an id with high half 0, else the child at (high half - 1) or null.
+  CPropBase* GetPropChild(DWORD dwId);
+  bool FindChildProp(DWORD dwId, CPropBase*& pHolder, CPropEntryBase*& pEntry);
+  // Replaces entry and holder by the entry and holder the entry's id addresses from pHolder.
+  bool ResolvePropEntry(CPropEntryBase*& pEntry, CPropBase*& pHolder);
+
+  bool RemoveProp(DWORD dwId);
+  bool AddDynamicProp(CPropEntryBase* pEntry);
+  void ClearDynamicProps();
+  bool AddPropChild(CPropBase* pChild, DWORD dwId);
+  bool AddDynamicNode(CPropBase*, int, UINT, DWORD) { return true; }
+  // Takes ownership of pExtension, deleting the one held before.
+  void SetPropExtension(CPropBase* pExtension);
+  CPropBase* GetPropExtension() const { return m_pExtension; }
+  void SetPropStateRecursive(DWORD dwState);
+
+  DWORD GetPropState() const { return m_dwState; }
+  DWORD GetModCount() const { return m_dwModCount; }
+  DWORD GetCurrentId() const { return m_dwCurrentId; }
+  CPropBase* GetPropParent() const { return m_pParent; }
+  void* GetPropOwner() const { return m_pOwner; }
+  INT_PTR GetPropChildCount() const { return m_nChildCount; }
+
+ private:
+  // The attached info, filled; null when the class has none.
+  CPropStatic* FilledInfo();
+
+  DWORD m_dwState = 0;
+  CPropStatic* m_pInfo = nullptr;
+  CArray<CPropBase*, CPropBase*> m_children;
+  bool m_bModified = false;
+  DWORD m_dwModCount = 0;
+  DWORD m_dwCurrentId = 0;
+  CPropBase* m_pExtension = nullptr;
+  CPropBase* m_pParent = nullptr;
+  void* m_pOwner = nullptr;
+  INT_PTR m_nChildCount = 0;
+};
+
+// Sets a holder's access state, and its children's, for one operation.
+class CPropStateGuard {
+ public:
+  // The access states that entries and getters test.
+  enum : DWORD { PLAIN = 0, LIMITS = 1, AUTOMATION = 2, RAW = 4, DRAWING = 16 };
+
+  CPropStateGuard(CPropBase* pHolder, DWORD dwState);
+  CPropStateGuard(const CPropStateGuard&) = delete;
+  CPropStateGuard& operator=(const CPropStateGuard&) = delete;
+  ~CPropStateGuard();
+
+ private:
+  CPropBase* m_pHolder;
+  DWORD m_dwOldState = 0;
+};
+
+// Automation access by name, in access state 2. A node property reads as the number of its
+// sub-objects (VT_I4). A write is refused when the property reports itself disabled; an
+// accepted write is followed by OnPropWritten, SetModified(true) and OnPropsChanged. A
+// VARIANT that does not coerce to the value type throws _com_error.
+tagPropError PropGetByName(CPropBase* pHolder, const CString& strName, VARIANT* pVar);
+tagPropError PropSetByName(CPropBase* pHolder, const CString& strName, const VARIANT& var);

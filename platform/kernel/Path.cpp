@@ -74,30 +74,33 @@ std::vector<std::u16string_view> Components(std::u16string_view path) {
   return parts;
 }
 
-bool SameName(std::u16string_view a, const std::string& b) {
-  return _wcsicmp(std::u16string(a).c_str(), Utf8ToUtf16(b).c_str()) == 0;
+bool SameName(const std::string& a, const std::string& b) {
+  return _wcsicmp(Utf8ToUtf16(a).c_str(), Utf8ToUtf16(b).c_str()) == 0;
 }
 
-// Whether the path's leading components, before any "." or "..", are those of the root.
-bool BeginsInside(const std::vector<std::u16string_view>& parts, const std::vector<std::string>& root) {
-  if (parts.size() < root.size()) return false;
-  for (std::size_t i = 0; i < root.size(); ++i) {
-    if (parts[i] == u"." || parts[i] == u".." || !SameName(parts[i], root[i])) return false;
-  }
+// Whether the components are those of the root (names compared without case).
+bool IsRoot(const std::vector<std::string>& kept, const std::vector<std::string>& root) {
+  if (kept.size() != root.size()) return false;
+  for (std::size_t i = 0; i < root.size(); ++i)
+    if (!SameName(kept[i], root[i])) return false;
   return true;
 }
 
-// Resolves "." and ".." lexically into the components kept; false when a ".." climbs
-// above the first `floor` components (which must be there already).
-bool Resolve(const std::vector<std::u16string_view>& parts, std::vector<std::string>& kept, std::size_t floor) {
+// Resolves "." and ".." lexically onto the components kept. Once the path is inside the
+// root (a device path from the start, a Linux path when it reaches the root), a ".." that
+// would leave the root fails the path.
+bool Resolve(const std::vector<std::u16string_view>& parts, std::vector<std::string>& kept,
+             const std::vector<std::string>& root, bool inside) {
+  if (!inside) inside = IsRoot(kept, root);
   for (std::u16string_view part : parts) {
     if (part == u".") continue;
     if (part != u"..") {
       kept.push_back(Utf16ToUtf8(part));
-    } else if (kept.size() > floor) {
-      kept.pop_back();
-    } else if (floor > 0) {
+      if (!inside) inside = IsRoot(kept, root);
+    } else if (inside && kept.size() <= root.size()) {
       return false;
+    } else if (!kept.empty()) {
+      kept.pop_back();
     }
   }
   return true;
@@ -173,16 +176,13 @@ std::string MapPath(std::u16string_view path) {
   const std::vector<std::u16string_view> given = Components(path);
 
   // A device path (any path but a Linux absolute one) starts at the root and stays below it;
-  // so does a Linux path that starts inside the root. Any other Linux path is taken as it is.
-  std::vector<std::string> parts;
-  std::size_t floor = 0;
-  if (drive || path.empty() || path[0] != u'/') {
-    parts = root;
-    floor = root.size();
-  } else if (BeginsInside(given, root)) {
-    floor = root.size();
-  }
-  if (!Resolve(given, parts, floor)) return {};
+  // so does a Linux path from where it reaches the root. Any other Linux path is taken as it is.
+  const bool device = drive || path.empty() || path[0] != u'/';
+  std::vector<std::string> parts = device ? root : std::vector<std::string>();
+  if (!Resolve(given, parts, root, device)) return {};
+  const bool inRoot = parts.size() >= root.size() &&
+                      IsRoot(std::vector<std::string>(parts.begin(), parts.begin() + root.size()), root);
+  const std::size_t floor = inRoot ? root.size() : 0;
 
   // Match each component below the root against what exists; below a missing one nothing
   // can exist.

@@ -34,6 +34,8 @@ class KPathMapping : public ::testing::Test {
 TEST_F(KPathMapping, MapsDeviceAndLinuxPathsOnATableOfCases) {
   const std::string t = m_temp.root();
   const std::u16string wt = m_temp.wide();
+  // The root's path with a "." before its last name.
+  const std::u16string dotted = wt.substr(0, wt.rfind(u'/')) + u"/." + wt.substr(wt.rfind(u'/'));
   struct Case {
     std::u16string path;
     std::string expected;
@@ -74,6 +76,8 @@ TEST_F(KPathMapping, MapsDeviceAndLinuxPathsOnATableOfCases) {
       {wt + u"/..", ""},
       {wt + u"/Proj/..", t},
       {u"/tmp/.." + wt + u"/proj", t + "/Proj"},  // reaches the device from outside
+      {dotted + u"/proj", t + "/Proj"},
+      {dotted + u"/Proj/../..", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(vyn::MapPath(c.path), c.expected) << vyn::Utf16ToUtf8(c.path);
 }

@@ -39,7 +39,8 @@ class QV_CBackupFile : public CObject {
   virtual BOOL RestoreFile(LPCWSTR newTarget);
   // The restore for an entry that arrived in a check list from elsewhere: its target path
   // must be relative (no leading "\" or "/", no drive, no ".." component) and is written
-  // below targetFolder; any other target is refused with FALSE and nothing is written. An
+  // below targetFolder; any other target, and one that is a link or has a link among its
+  // folders below targetFolder, is refused with FALSE and nothing is written. An
   // entry that registers a component or starts a program is restored only when this device
   // allows it (RESTORE_ACTIONS=1 in section BACKUP of VYNOR6.INI); otherwise FALSE and
   // nothing is written.

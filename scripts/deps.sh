@@ -13,6 +13,8 @@ packages=(
   llvm clang
   xvfb
   poppler-utils
+  socat
+  libssl-dev
 )
 
 missing=()

@@ -92,6 +92,7 @@ TEST(UiWinIpc, AnotherProgramsWindowIsFoundAndReachedByMessages) {
       },
       reinterpret_cast<LPARAM>(&wanted));
   EXPECT_TRUE(listed);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLong(h, GWL_STYLE)) & WS_POPUP, WS_POPUP);
 
   // Only plain numbers cross.
   EXPECT_TRUE(PostMessage(h, WM_USER + 5, 1234, -5));
@@ -105,6 +106,16 @@ TEST(UiWinIpc, AnotherProgramsWindowIsFoundAndReachedByMessages) {
   EXPECT_EQ(peer.Wait(), 3);
   EXPECT_FALSE(IsWindow(h));
   EXPECT_FALSE(PostMessage(h, WM_USER + 5, 0, 0));
+}
+
+TEST(UiWinIpc, DestroyCrossesToTheOtherProgramsProcedure) {
+  const std::string cls = "UiWinIpcDestroy" + std::to_string(::getpid());
+  Peer peer(cls, "destroy me");
+  unsigned handle = 0, ping = 0;
+  ASSERT_EQ(std::sscanf(peer.Line().c_str(), "READY %u %u", &handle, &ping), 2);
+  HWND h = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(handle));
+  SendMessage(h, WM_DESTROY, 0, 0);  // the peer's procedure ends its program
+  EXPECT_EQ(peer.Wait(), 3);
 }
 
 TEST(UiWinIpc, AFolderOthersMayOpenIsRefused) {

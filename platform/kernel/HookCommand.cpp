@@ -10,11 +10,11 @@
 
 namespace vyn {
 
-std::u16string HookCommand(const char* variable, const char16_t* key) {
+std::u16string HookCommand(const char* variable, const char16_t* key, const char16_t* value) {
   if (const char* command = std::getenv(variable); command && *command) return Utf8ToUtf16(command);
   HKEY hKey;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &hKey) != ERROR_SUCCESS) return {};
-  std::u16string command = RegistryText(hKey, u"Command");
+  std::u16string command = RegistryText(hKey, value);
   RegCloseKey(hKey);
   return command;
 }

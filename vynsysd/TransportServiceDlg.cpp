@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr char16_t kIniFile[] = u"VYNOR6.INI";
 constexpr const char16_t* kChoices[] = {u"DEVICE=SERIELL;PORT=COM1;", u"DEVICE=SERIELL;PORT=COM2;",
                                         u"DEVICE=SERIELL;PORT=COM3;", u"DEVICE=SERIELL;PORT=COM4;",
                                         u"DEVICE=TCP/IP;"};
@@ -26,10 +25,12 @@ BEGIN_MESSAGE_MAP(CTransportServiceDlg, CDialog)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CTransportServiceDlg::CTransportServiceDlg(CLogSrv& server, CWnd* pParent)
-    : CDialog(IsWideScreen() ? IDD_TRANSPORTSERVICE_DIALOG : IDD_TRANSPORTSERVICE_SMALL, pParent), m_server(server) {
+CTransportServiceDlg::CTransportServiceDlg(CLogSrv& server, const CString& strIniFile, CWnd* pParent)
+    : CDialog(IsWideScreen() ? IDD_TRANSPORTSERVICE_DIALOG : IDD_TRANSPORTSERVICE_SMALL, pParent),
+      m_server(server),
+      m_strIniFile(strIniFile) {
   char16_t szInit[kConfigChars + 1] = {};
-  QV_GetPrivateProfileString(u"SYS_REMOTE", u"CONFIG", u"INI-Fehler", szInit, kConfigChars + 1, kIniFile);
+  QV_GetPrivateProfileString(u"SYS_REMOTE", u"CONFIG", u"INI-Fehler", szInit, kConfigChars + 1, m_strIniFile);
   m_strInit = szInit;
 }
 
@@ -48,9 +49,9 @@ BOOL CTransportServiceDlg::OnInitDialog() {
   SetRunningState(FALSE);
   m_comboInit.AddString(m_strInit);
   for (const char16_t* pszChoice : kChoices) m_comboInit.AddString(pszChoice);
-  const BOOL bBrowse = QV_GetPrivateProfileInt(u"SYS_REMOTE", u"BROWSE", 0, kIniFile) != 0;
+  const BOOL bBrowse = QV_GetPrivateProfileInt(u"SYS_REMOTE", u"BROWSE", 0, m_strIniFile) != 0;
   if (!IsWideScreen() || !bBrowse) GetDlgItem(IDC_BROWSE)->ShowWindow(SW_HIDE);
-  switch (QV_GetPrivateProfileInt(u"SYS_REMOTE", u"INIT", 2, kIniFile)) {
+  switch (QV_GetPrivateProfileInt(u"SYS_REMOTE", u"INIT", 2, m_strIniFile)) {
     case 0:
       m_bEnding = TRUE;
       CDialog::OnCancel();  // ends without saving anything
@@ -93,7 +94,7 @@ void CTransportServiceDlg::OnCancel() {
   m_bEnding = TRUE;
   OnStop();
   UpdateData(TRUE);
-  QV_WritePrivateProfileString(u"SYS_REMOTE", u"CONFIG", m_strInit, kIniFile);
+  QV_WritePrivateProfileString(u"SYS_REMOTE", u"CONFIG", m_strInit, m_strIniFile);
   CDialog::OnCancel();
 }
 

@@ -20,8 +20,9 @@ class CTransportServiceDlg : public CDialog {
   static constexpr int kConfigChars = 149;
   static constexpr int kWideScreen = 640;
 
-  // Dialog 102 on screens at least 640 pixels wide, else 104; the init string from CONFIG.
-  explicit CTransportServiceDlg(CLogSrv& server, CWnd* pParent = nullptr);
+  // Dialog 102 on screens at least 640 pixels wide, else 104; the init string from CONFIG of
+  // the settings file (VYNOR6.INI of the program folder unless another is named).
+  explicit CTransportServiceDlg(CLogSrv& server, const CString& strIniFile = u"VYNOR6.INI", CWnd* pParent = nullptr);
   ~CTransportServiceDlg() override;
 
   BOOL OnInitDialog() override;
@@ -45,6 +46,7 @@ class CTransportServiceDlg : public CDialog {
   void SetRunningState(BOOL bRunning);
 
   CLogSrv& m_server;
+  CString m_strIniFile;
   CComboBox m_comboInit;
   CButton m_btnStop;
   CButton m_btnStart;

@@ -1,12 +1,20 @@
-// The far end of a serial line for tests: a pseudo-terminal master whose slave stands in as
-// the device of a COM port ($VYN_COMn, set for the object's life).
+// Serial lines for tests and benchmarks. PtyMaster is the far end of a line: a pseudo-terminal
+// master whose slave stands in as the device of a COM port ($VYN_COMn, set for the object's
+// life). SocatPtyPair joins two pseudo-terminals with socat, whose slaves become two COM
+// ports, so that two transports talk to each other.
 #pragma once
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <thread>
 
 #include <chrono>
 #include <string>
@@ -69,4 +77,44 @@ class PtyMaster {
   std::string m_variable;
   int m_fd = -1;
   std::string m_slave;
+};
+
+class SocatPtyPair {
+ public:
+  SocatPtyPair(int portA, int portB) : m_variableA("VYN_COM" + std::to_string(portA)), m_variableB("VYN_COM" + std::to_string(portB)) {
+    char folder[] = "/tmp/serialpairXXXXXX";
+    m_folder = mkdtemp(folder);
+    const std::string a = "pty,raw,echo=0,link=" + PathA();
+    const std::string b = "pty,raw,echo=0,link=" + PathB();
+    const char* argv[] = {"socat", a.c_str(), b.c_str(), nullptr};
+    if (posix_spawnp(&m_pid, "socat", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) m_pid = 0;
+    for (int i = 0; i < 2000 && m_pid != 0 && !m_ready; ++i) {
+      struct stat st;
+      m_ready = stat(PathA().c_str(), &st) == 0 && stat(PathB().c_str(), &st) == 0;
+      if (!m_ready) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    setenv(m_variableA.c_str(), PathA().c_str(), 1);
+    setenv(m_variableB.c_str(), PathB().c_str(), 1);
+  }
+  ~SocatPtyPair() {
+    unsetenv(m_variableA.c_str());
+    unsetenv(m_variableB.c_str());
+    if (m_pid != 0) {
+      kill(m_pid, SIGTERM);
+      waitpid(m_pid, nullptr, 0);
+    }
+    rmdir(m_folder.c_str());
+  }
+  SocatPtyPair(const SocatPtyPair&) = delete;
+  SocatPtyPair& operator=(const SocatPtyPair&) = delete;
+
+  bool Ready() const { return m_ready; }
+  std::string PathA() const { return m_folder + "/a"; }
+  std::string PathB() const { return m_folder + "/b"; }
+
+ private:
+  std::string m_variableA, m_variableB;
+  std::string m_folder;
+  pid_t m_pid = 0;
+  bool m_ready = false;
 };

@@ -1,10 +1,6 @@
 // The serial transport on a pseudo-terminal whose master plays the partner byte by byte, and
 // two transports on a pseudo-terminal pair joined by socat.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 
 #include "PtyMaster.h"
 #include "TransportTesting.h"
@@ -173,46 +169,8 @@ TEST_F(TransportSerial, ABadFrameDropsThePartAndTheLineResynchronises) {
   }
 }
 
-namespace {
-
-// socat joining two pseudo-terminals, whose slaves become COM5 and COM6.
-class SocatPair {
- public:
-  SocatPair() {
-    char folder[] = "/tmp/serialpairXXXXXX";
-    m_folder = mkdtemp(folder);
-    const std::string a = "pty,raw,echo=0,link=" + m_folder + "/a";
-    const std::string b = "pty,raw,echo=0,link=" + m_folder + "/b";
-    const char* argv[] = {"socat", a.c_str(), b.c_str(), nullptr};
-    if (posix_spawnp(&m_pid, "socat", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) m_pid = 0;
-    m_ready = m_pid != 0 && WaitUntil([&] {
-                struct stat st;
-                return stat((m_folder + "/a").c_str(), &st) == 0 && stat((m_folder + "/b").c_str(), &st) == 0;
-              });
-    setenv("VYN_COM5", (m_folder + "/a").c_str(), 1);
-    setenv("VYN_COM6", (m_folder + "/b").c_str(), 1);
-  }
-  ~SocatPair() {
-    unsetenv("VYN_COM5");
-    unsetenv("VYN_COM6");
-    if (m_pid != 0) {
-      kill(m_pid, SIGTERM);
-      waitpid(m_pid, nullptr, 0);
-    }
-    rmdir(m_folder.c_str());
-  }
-  bool Ready() const { return m_ready; }
-
- private:
-  std::string m_folder;
-  pid_t m_pid = 0;
-  bool m_ready = false;
-};
-
-}  // namespace
-
 TEST(TransportSerialPair, TwoTransportsExchangeMessagesBothWays) {
-  SocatPair pair;
+  SocatPtyPair pair(5, 6);
   ASSERT_TRUE(pair.Ready()) << "socat is needed (scripts/deps.sh)";
   QV_CTransportSeriell client(QV_CTransportCliServ::modeClient, u"PORT=COM5;TIMEOUT=2;");
   QV_CTransportSeriell server(QV_CTransportCliServ::modeServer, u"PORT=COM6;TIMEOUT=2;");

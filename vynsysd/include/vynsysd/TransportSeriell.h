@@ -62,13 +62,15 @@ class QV_CSerialLink {
   // Starts the worker; FALSE when the port is not open.
   BOOL Start();
   BOOL HasWorker() const { return m_thread.IsThreadRun(); }
+  // One receive step of the worker: reads and delivers what the partner sent; public so that
+  // a fuzz target can drive the line's reader over a port of its own.
+  void ReceiveStep();
 
  private:
   enum class State { nothingRead, data, endOfMessage, endOfBatch, broken };
 
   static UINT WorkerProc(LPVOID pThread);
   void Run();
-  void ReceiveStep();
   void SendStep();
   bool StopRequested() const;
   // Reads the frames of at most one message into the buffer.

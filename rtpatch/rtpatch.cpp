@@ -153,14 +153,7 @@ void Replace(const fs::path& source, const fs::path& target) {
 }
 
 void Start(const fs::path& folder, const char* name) {
-  const CString strPath(vyn::Utf8ToUtf16((folder / name).string()).c_str());
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(strPath, nullptr, nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr, &startup, &process))
-    return;
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  StartProgram(CString(vyn::Utf8ToUtf16((folder / name).string()).c_str()), DETACHED_PROCESS);
 }
 
 int CloseAll() {

@@ -224,12 +224,7 @@ void CSysCmdSrv::CmdStartRuntime(QV_CSysSystem_Data& request, QV_CTcpIpConnectio
     const CString strFolder = Setting(u"PATH", u"EXE", u"");
     const CString strPath = strFolder.IsEmpty() ? CString(kRuntimeExe) : WithTrailingBackslash(strFolder) + kRuntimeExe;
     answer.m_strText3 = strPath;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (CreateProcessW(strPath, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-      CloseHandle(process.hThread);
-      CloseHandle(process.hProcess);
+    if (StartProgram(strPath)) {
       answer.m_dwResult = 1;
     } else {
       answer.m_dwResult = 2;

@@ -72,6 +72,17 @@ HWND FindRuntimeWindow() {
   return FindProcessByName(u"VYNRUN.exe", dwProcessId) ? FindProcessMainWindow(dwProcessId) : nullptr;
 }
 
+BOOL StartProgram(const CString& strPath, DWORD dwCreationFlags) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(strPath, nullptr, nullptr, nullptr, FALSE, dwCreationFlags, nullptr, nullptr, &startup, &process))
+    return FALSE;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return TRUE;
+}
+
 const std::vector<CString>& RuntimeWindowTitles() {
   static const std::vector<CString> titles = {u"vynOr"};
   return titles;

@@ -101,14 +101,7 @@ void CTransportServiceDlg::OnCancel() {
 LRESULT CTransportServiceDlg::OnUpdateRequest(WPARAM, LPARAM) {
   CString strFolder = GetProgramPaths();
   strFolder = strFolder.Left(strFolder.GetLength() - 1);
-  const CString strTool = strFolder + u"\\rtpatch.exe";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (CreateProcessW(strTool, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
+  StartProgram(strFolder + u"\\rtpatch.exe");
   return 0;
 }
 

@@ -2,7 +2,6 @@
 // programs with windows of its own; the programs the tool starts are scripts that leave a mark.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "Sha256Hex.h"
 #include "platform/kernel_paths.h"
 #include "platform/platform.h"
 
@@ -30,19 +30,6 @@ void Write(const fs::path& file, const std::string& text, fs::perms mode = fs::p
   fs::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << text;
   fs::permissions(file, mode);
-}
-
-std::string Sha256(const std::string& text) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int n = 0;
-  EVP_Digest(text.data(), text.size(), digest, &n, EVP_sha256(), nullptr);
-  std::string hex;
-  char two[3];
-  for (unsigned int i = 0; i < n; ++i) {
-    std::snprintf(two, sizeof two, "%02x", digest[i]);
-    hex += two;
-  }
-  return hex;
 }
 
 // A window of the test that stands in for a service program; it counts what reaches it and
@@ -134,7 +121,7 @@ class Rtpatch : public ::testing::Test {
     std::string sums;
     for (const auto& [name, text] : files) {
       Write(m_folder / "Update" / name, text, fs::perms::owner_all);
-      sums += Sha256(text) + "  " + name + "\n";
+      sums += Sha256Hex(text) + "  " + name + "\n";
     }
     Write(m_folder / "Update" / "SHA256SUMS", sums);
   }

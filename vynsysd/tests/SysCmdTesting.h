@@ -112,8 +112,9 @@ class CommandServer {
   std::unique_ptr<QV_CSysAdviseSink> m_pSink;
 };
 
-// A remote tool on loopback: sends requests, each followed by an echo (command 10), so that
-// the answer of a request, or its absence, shows once the echo came.
+// A remote tool on loopback: sends requests, each followed by a state request (command 1
+// without password flags, which every partner may send and which is always answered), so
+// that the answer of a request, or its absence, shows once the state came.
 class CommandClient {
  public:
   explicit CommandClient(USHORT ushPort) {
@@ -127,32 +128,19 @@ class CommandClient {
     m_pAnswers.reset();
   }
 
-  // The answer to the request, or null when there was none; the echo that follows must come.
-  // With bAuthorised false no echo is expected either: the quiet period stands in for it.
-  QV_CSysSystem_Data* Ask(QV_CSysSystem_Data& request, bool bAuthorised = true) {
+  // The answer to the request, or null when there was none.
+  QV_CSysSystem_Data* Ask(QV_CSysSystem_Data& request) {
     const std::size_t before = m_pAnswers->Count();
     request.m_strText0 = u"TOOL";
     m_pSink->SendToServer(CSysCmdSrv::kSystemKind, &request);
-    QV_CSysSystem_Data echo;
-    echo.m_dwCommand = 10;
-    m_pSink->SendToServer(CSysCmdSrv::kSystemKind, &echo);
-    if (!bAuthorised) {
-      // An unauthorised partner gets nothing; a state request (command 1) shows the line works.
-      QV_CSysSystem_Data state;
-      state.m_dwCommand = 1;
-      m_pSink->SendToServer(CSysCmdSrv::kSystemKind, &state);
-      EXPECT_TRUE(WaitUntil([&] {
-        const std::size_t n = m_pAnswers->Count();
-        return n > before && m_pAnswers->At(n - 1)->m_dwCommand == 1;
-      }));
-      return m_pAnswers->Count() > before + 1 ? m_pAnswers->At(before) : nullptr;
-    }
+    QV_CSysSystem_Data state;
+    state.m_dwCommand = 1;
+    m_pSink->SendToServer(CSysCmdSrv::kSystemKind, &state);
     EXPECT_TRUE(WaitUntil([&] {
       const std::size_t n = m_pAnswers->Count();
-      return n > before && m_pAnswers->At(n - 1)->m_dwCommand == 10;
+      return n > before && m_pAnswers->At(n - 1)->m_dwCommand == 1;
     }));
-    const std::size_t n = m_pAnswers->Count();
-    return n == before + 2 ? m_pAnswers->At(before) : nullptr;
+    return m_pAnswers->Count() == before + 2 ? m_pAnswers->At(before) : nullptr;
   }
   QV_CSysSystem_Data* Ask(DWORD dwCommand) {
     QV_CSysSystem_Data request;

@@ -3,32 +3,19 @@
 // the update; the service starts the update tool, which closes the service, replaces the
 // settings and starts the service again, which then listens on the port the new settings name.
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "SysCmdTesting.h"
+#include "Sha256Hex.h"
 #include "platform/kernel_paths.h"
 #include "qvtools/QV_BackupFile.h"
 
 using namespace syscmd_testing;
 
 namespace {
-
-std::string Sha256(const std::string& text) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int n = 0;
-  EVP_Digest(text.data(), text.size(), digest, &n, EVP_sha256(), nullptr);
-  std::string hex;
-  char two[3];
-  for (unsigned int i = 0; i < n; ++i) {
-    std::snprintf(two, sizeof two, "%02x", digest[i]);
-    hex += two;
-  }
-  return hex;
-}
 
 USHORT FreePort() {
   transport_testing::RawSocket socket;
@@ -105,7 +92,7 @@ TEST(ServiceUpdate, AnUpdateRequestReplacesTheSettingsAndTheNewServiceListens) {
     QV_CSysSystem_Data restore;
     restore.m_dwCommand = 9;
     restore.m_lstItems.AddTail(Restore(u"\\Update\\VYNOR6.INI", newSettings));
-    restore.m_lstItems.AddTail(Restore(u"\\Update\\SHA256SUMS", Sha256(newSettings) + "  VYNOR6.INI\n"));
+    restore.m_lstItems.AddTail(Restore(u"\\Update\\SHA256SUMS", Sha256Hex(newSettings) + "  VYNOR6.INI\n"));
     QV_CSysSystem_Data* pRestored = client.Ask(restore);
     ASSERT_NE(pRestored, nullptr);
     EXPECT_EQ(pRestored->m_dwResult, 1u);

@@ -57,9 +57,9 @@ TEST_F(SysCmd, PasswordGuardsEveryCommandButTheState) {
   CommandClient second(server.Port());
   QV_CSysSystem_Data echo;
   echo.m_dwCommand = 10;
-  EXPECT_EQ(second.Ask(echo, false), nullptr);
+  EXPECT_EQ(second.Ask(echo), nullptr);
   EXPECT_EQ(second.Password(0, 1, u"", u"GEHEIM")->m_strText6, u"FALSE");  // case counts
-  EXPECT_EQ(second.Ask(echo, false), nullptr);
+  EXPECT_EQ(second.Ask(echo), nullptr);
   EXPECT_EQ(second.Password(1, 0, u"falsch", u"neu")->m_strText6, u"FALSE");
   EXPECT_EQ(device.Get(u"TRANSPASS", u"KEY"), u"geheim");
   EXPECT_EQ(second.Password(0, 1, u"", u"geheim")->m_strText6, u"TRUE");
@@ -80,7 +80,7 @@ TEST_F(SysCmd, AuthorisationEndsWithItsConnection) {
   CommandClient again(server.Port());
   QV_CSysSystem_Data echo;
   echo.m_dwCommand = 10;
-  EXPECT_EQ(again.Ask(echo, false), nullptr);
+  EXPECT_EQ(again.Ask(echo), nullptr);
 }
 
 TEST_F(SysCmd, CommandsWithoutAnswer) {

@@ -1,10 +1,13 @@
 // The commands that start, reload and close the runtime, against a stand-in runtime program,
 // and the update request to the service's main window.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include "SysCmdTesting.h"
 #include "platform/kernel.h"
+#include "platform/kernel_paths.h"
 #include "platform/ui.h"
 #include "vynsysd/SysCmdTools.h"
 
@@ -17,31 +20,41 @@ std::string ReadFile(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Windows of this test and of the stand-in meet in a folder of their own.
-class RuntimeFolder {
+// Where the stand-in records what reached it.
+class RuntimeRecord {
  public:
-  explicit RuntimeFolder(const DeviceFolder& device) : m_run(device.Root() / "run") {
-    fs::create_directories(m_run);
-    chmod(m_run.c_str(), 0700);
-    setenv("XDG_RUNTIME_DIR", m_run.c_str(), 1);
+  explicit RuntimeRecord(const DeviceFolder& device) {
     setenv("VYN_FAKE_RECORD", (device.Root() / "record").c_str(), 1);
   }
-  ~RuntimeFolder() { unsetenv("VYN_FAKE_RECORD"); }
-
- private:
-  fs::path m_run;
+  ~RuntimeRecord() { unsetenv("VYN_FAKE_RECORD"); }
 };
+
+// Ends the stand-ins this test program started that still run, by their process ids.
+void EndStandIns() {
+  const fs::path standIn = fs::path(vyn::ProgramFolder()) / "fakeruntime" / "vynrun";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (fs::read_symlink(entry.path() / "exe", ec) != standIn) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos || std::stoi(line.substr(close + 4)) != getpid()) continue;
+    const pid_t pid = std::stoi(name);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+}
 
 class SysCmdRuntime : public ::testing::Test {
  protected:
-  ~SysCmdRuntime() override {
-    // The stand-in never outlives the test.
-    if (HWND hRuntime = FindRuntimeWindow()) PostMessage(hRuntime, WM_CLOSE, 0, 0);
-  }
+  ~SysCmdRuntime() override { EndStandIns(); }
   std::string Record() const { return ReadFile(device.Root() / "record"); }
 
   DeviceFolder device;
-  RuntimeFolder runtime{device};
+  RuntimeRecord record{device};
   CommandServer server{device.ProgramFolder()};
   CommandClient client{server.Port()};
 };

@@ -2,23 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "ArchiveBytes.h"
+#include "ContainerItems.h"
 #include "qvtools/QV_BackupFile.h"
 #include "vynsysd/QV_SysSystem_Data.h"
 
 namespace {
-
-void Append(Bytes&) {}
-template <class... Rest>
-void Append(Bytes& out, const Bytes& part, Rest... rest) {
-  out.insert(out.end(), part.begin(), part.end());
-  Append(out, rest...);
-}
-template <class... Parts>
-Bytes Cat(Parts... parts) {
-  Bytes out;
-  Append(out, parts...);
-  return out;
-}
 
 Bytes D(DWORD v) { return {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)}; }
 Bytes W(WORD v) { return {BYTE(v), BYTE(v >> 8)}; }
@@ -28,22 +16,6 @@ Bytes T(const std::u16string& text) {
   for (char16_t ch : text) out.insert(out.end(), {BYTE(ch), BYTE(ch >> 8)});
   return out;
 }
-Bytes NewClass(const std::string& name) {
-  return Cat(Bytes{0xFF, 0xFF}, W(0), W(WORD(name.size())), Bytes(name.begin(), name.end()));
-}
-
-template <class F>
-int ArchiveCauseOf(F f) {
-  try {
-    f();
-  } catch (CArchiveException* e) {
-    const int cause = e->m_cause;
-    e->Delete();
-    return cause;
-  }
-  return -1;
-}
-
 void Fill(QV_CSysSystem_Data& data) {
   data.m_dwRef = 0x01020304;
   data.m_dwCommand = 5;
@@ -64,7 +36,7 @@ void Fill(QV_CSysSystem_Data& data) {
   data.m_lstItems.AddTail(new QV_CBackupFile);
 }
 
-const Bytes kFilled = Cat(
+const Bytes kFilled = Lay(
     D(0x01020304), D(5), D(0xAABBCCDD),
     D(32), D(40), D(0x10000000), D(0x08000000), D(0x20000000), D(0x18000000), D(0xFFFFFFFF), D(0x7FFF0000),
     T(u"PC1"), T(u"Ä"), T(u""), T(u"xyz"), T(u""), T(u""), T(u"TRUE"),
@@ -72,10 +44,10 @@ const Bytes kFilled = Cat(
     W(2), T(u"MAJOR"), T(u"MINOR"),
     W(2), D(6), D(50),
     W(2),
-    NewClass("QV_CSysAllData"), D(7), T(u"ab"),
+    NewClass("QV_CSysAllData", 0), D(7), T(u"ab"),
     // The backup entry: three texts, the format marker "1", modified flag, kind, 32-bit size
     // (as the marker says), three times, attributes, no contents.
-    NewClass("QV_CBackupFile"), T(u""), T(u""), T(u""), T(u"1"), W(0), W(0), D(0), D(0), D(0), D(0), Bytes{0}, D(0));
+    NewClass("QV_CBackupFile", 0), T(u""), T(u""), T(u""), T(u"1"), W(0), W(0), D(0), D(0), D(0), D(0), Bytes{0}, D(0));
 
 }  // namespace
 
@@ -114,7 +86,7 @@ TEST(SysDataFormat, SystemDataLoadsFromLaidOutBytes) {
 
 TEST(SysDataFormat, NewRecordIsAllZeroAndEmpty) {
   QV_CSysSystem_Data data;
-  const Bytes empty = Cat(D(0), D(0), D(0), Bytes(32, 0), T(u""), T(u""), T(u""), T(u""), T(u""), T(u""), T(u""),
+  const Bytes empty = Lay(D(0), D(0), D(0), Bytes(32, 0), T(u""), T(u""), T(u""), T(u""), T(u""), T(u""), T(u""),
                           D(0), D(0), D(0), W(0), W(0), W(0));
   EXPECT_EQ(Stored([&](CArchive& ar) { data.Serialize(ar); }), empty);
 }
@@ -122,7 +94,7 @@ TEST(SysDataFormat, NewRecordIsAllZeroAndEmpty) {
 TEST(SysDataFormat, TruncatedDataThrowsAndLeaksNothing) {
   for (std::size_t n : {std::size_t(0), std::size_t(11), std::size_t(60), kFilled.size() - 1}) {
     QV_CSysSystem_Data data;
-    EXPECT_EQ(ArchiveCauseOf([&] { Loaded(Bytes(kFilled.begin(), kFilled.begin() + n), [&](CArchive& ar) { data.Serialize(ar); }); }),
+    EXPECT_EQ(ArchiveCause([&] { Loaded(Bytes(kFilled.begin(), kFilled.begin() + n), [&](CArchive& ar) { data.Serialize(ar); }); }),
               CArchiveException::endOfFile)
         << n;
   }

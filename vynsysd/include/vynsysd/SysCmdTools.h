@@ -21,6 +21,10 @@ HWND FindProcessMainWindow(DWORD dwProcessId);
 // FindProcessMainWindow of the process "VYNRUN.exe".
 HWND FindRuntimeWindow();
 
+// Starts the program without arguments (with the process creation flags); FALSE with the
+// last error set when it could not be started.
+BOOL StartProgram(const CString& strPath, DWORD dwCreationFlags = 0);
+
 // The titles of the runtime's main window in its editions.
 const std::vector<CString>& RuntimeWindowTitles();
 // The first top-level window with one of the runtime's titles, tried one after the other.

@@ -1,8 +1,19 @@
 #include "vynsysd/LogSrvNet.h"
 
+#include "diagclient/LogParam.h"
 #include "platform/net.h"
+#include "qvtools/QV_Profile.h"
 #include "vynsysd/SysCmdTools.h"
 #include "vynsysd/TransportTcpIp.h"
+
+namespace {
+
+// A connection's bounds from section SYS_REMOTE of the settings.
+DWORD ReadLimit(LPCWSTR pszKey, DWORD dwDefault) {
+  return static_cast<DWORD>(QV_GetPrivateProfileInt(u"SYS_REMOTE", pszKey, static_cast<INT>(dwDefault), kLogIniFile));
+}
+
+}  // namespace
 
 // The server's view of one TCP connection of the server side.
 class CLogSrvLink::Connection : public CLogSrvConnection {
@@ -17,11 +28,17 @@ class CLogSrvLink::Connection : public CLogSrvConnection {
   QV_CTcpIpConnection& m_connection;
 };
 
-CLogSrvLink::CLogSrvLink(QV_CSysAdviseSink& sink) : QV_CSysCliSrv(&sink, kLogDataKind) {}
+CLogSrvLink::CLogSrvLink(QV_CSysAdviseSink& sink) : QV_CSysCliSrv(&sink, kLogDataKind, RUNTIME_CLASS(CLogCmd)) {}
 
 CLogSrvLink::~CLogSrvLink() = default;
 
-void CLogSrvLink::RegisterLogServer(CLogSrv& server) { m_pServer = &server; }
+void CLogSrvLink::RegisterLogServer(CLogSrv& server) {
+  m_pServer = &server;
+  auto* pTcp = dynamic_cast<QV_CTransportTcpIp*>(GetOwner()->GetTransport());
+  if (pTcp == nullptr) return;
+  pTcp->SetLimits(ReadLimit(u"LOGMaxMessageBytes", kTcpIpDefaultMaxMessageBytes),
+                  ReadLimit(u"LOGMaxSendQueueBytes", kTcpIpDefaultMaxQueueBytes));
+}
 
 BOOL CLogSrvLink::SendTo(const CString& strDestination, DWORD dwKind, const CObject* pObject) {
   return GetOwner()->SendToClient(strDestination, dwKind, const_cast<CObject*>(pObject));

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/handles.h"
 #include "platform/kernel_paths.h"
@@ -99,15 +100,43 @@ bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
 }  // namespace
 
-std::string FindLibrary(std::u16string_view name) {
+namespace {
+
+// Where a library name's folder part ends (0 without a folder).
+std::size_t FolderLength(std::u16string_view name) {
   std::size_t split = name.size();
   while (split > 0 && !IsSeparator(name[split - 1])) --split;
+  return split;
+}
+
+// The file names that a library name stands for: NAME.so, libNAME.so, and the name itself.
+std::vector<std::u16string> FileCandidates(const std::u16string& file) {
+  std::u16string stem = file;
+  if (stem.size() > 4 && _wcsicmp(stem.c_str() + stem.size() - 4, u".dll") == 0) stem.resize(stem.size() - 4);
+  return {stem + u".so", u"lib" + stem + u".so", file};
+}
+
+// A module loaded from any folder whose file is one of the names a base name stands for.
+HMODULE FindLoadedByBaseName(Modules& m, std::u16string_view name) {
+  if (FolderLength(name) != 0 || name.empty()) return nullptr;
+  const std::vector<std::u16string> candidates = FileCandidates(std::u16string(name));
+  for (const auto& [path, module] : m.byPath) {
+    const std::u16string file = Utf8ToUtf16(path.substr(path.rfind('/') + 1));
+    for (const std::u16string& candidate : candidates) {
+      if (_wcsicmp(file.c_str(), candidate.c_str()) == 0) return module;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string FindLibrary(std::u16string_view name) {
+  const std::size_t split = FolderLength(name);
   const std::u16string file(name.substr(split));
   if (file.empty()) return {};
   const std::u16string folder = split ? std::u16string(name.substr(0, split)) : Utf8ToUtf16(ProgramFolder()) + u"/";
-  std::u16string stem = file;
-  if (stem.size() > 4 && _wcsicmp(stem.c_str() + stem.size() - 4, u".dll") == 0) stem.resize(stem.size() - 4);
-  for (const std::u16string& candidate : {stem + u".so", u"lib" + stem + u".so", file}) {
+  for (const std::u16string& candidate : FileCandidates(file)) {
     const std::string path = MapPath(folder + candidate);
     if (!path.empty() && IsRegularFile(path)) return RealPath(path);
   }
@@ -208,6 +237,8 @@ HMODULE GetModuleHandleW(LPCWSTR lpModuleName) {
       dlclose(library);
     }
   }
+  // The platform knows a loaded module by its base name, whatever folder it came from.
+  if (HMODULE module = vyn::FindLoadedByBaseName(m, vyn::WideView(lpModuleName))) return module;
   SetLastError(ERROR_MOD_NOT_FOUND);
   return nullptr;
 }

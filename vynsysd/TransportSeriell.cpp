@@ -128,7 +128,8 @@ UINT QV_CSerialLink::WorkerProc(LPVOID pThread) {
   return 0;
 }
 
-bool QV_CSerialLink::StopRequested() const { return !m_thread.GetThreadAutoDelete(); }
+// Only a running worker can be asked to stop; a step run without one goes on.
+bool QV_CSerialLink::StopRequested() const { return m_thread.IsThreadRun() && !m_thread.GetThreadAutoDelete(); }
 
 void QV_CSerialLink::Run() {
   while (!StopRequested()) {

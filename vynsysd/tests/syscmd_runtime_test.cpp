@@ -61,7 +61,16 @@ class SysCmdRuntime : public ::testing::Test {
 
 }  // namespace
 
+// One test: the runtime is found by its process name among all the user's processes, so a
+// second test of this kind running beside it would see its stand-in.
 TEST_F(SysCmdRuntime, StartReloadAndCloseTheRuntime) {
+  // A start that fails reports its error.
+  device.Set(u"PATH", u"EXE", DeviceFolder::Text((device.Root() / "nothing").string()));
+  QV_CSysSystem_Data* pFailed = client.Ask(2);
+  ASSERT_NE(pFailed, nullptr);
+  EXPECT_EQ(pFailed->m_dwResult, 2u);
+  EXPECT_NE(pFailed->m_dwValue3, 0u);
+
   const CString strFolder = DeviceFolder::Text(vyn::ProgramFolder() + "/fakeruntime");
   device.Set(u"PATH", u"EXE", strFolder);
   QV_CSysSystem_Data* pStarted = client.Ask(2);
@@ -97,14 +106,6 @@ TEST_F(SysCmdRuntime, StartReloadAndCloseTheRuntime) {
   EXPECT_TRUE(WaitUntil([&] { return !FindProcessByName(u"VYNRUN.exe", dwProcessId); }));
   EXPECT_EQ(client.Ask(reload)->m_dwResult, 0u);
   EXPECT_EQ(client.Ask(close)->m_dwResult, 0u);
-}
-
-TEST_F(SysCmdRuntime, AFailedStartReportsItsError) {
-  device.Set(u"PATH", u"EXE", DeviceFolder::Text((device.Root() / "nothing").string()));
-  QV_CSysSystem_Data* pAnswer = client.Ask(2);
-  ASSERT_NE(pAnswer, nullptr);
-  EXPECT_EQ(pAnswer->m_dwResult, 2u);
-  EXPECT_NE(pAnswer->m_dwValue3, 0u);
 }
 
 namespace {

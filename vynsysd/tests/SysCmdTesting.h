@@ -93,9 +93,10 @@ class AnswerCollector : public QV_CSysCliSrv {
 // The handler on a loopback server, its connection hook as the service sets it.
 class CommandServer {
  public:
-  CommandServer(const CString& strProgramFolder, HWND hMainWnd = nullptr) {
+  CommandServer(const CString& strProgramFolder, HWND hMainWnd = nullptr,
+                const CString& strInit = u"DEVICE=TCP/IP;PORT=0;TIMEOUT=2;") {
     m_pSink = std::make_unique<QV_CSysAdviseSink>(
-        QV_CSysAdviseSink::modeServer, u"DEVICE=TCP/IP;PORT=0;TIMEOUT=2;", [&](QV_CSysAdviseSink& sink) {
+        QV_CSysAdviseSink::modeServer, strInit, [&](QV_CSysAdviseSink& sink) {
           m_pCmdSrv = std::make_unique<CSysCmdSrv>(sink, strProgramFolder, hMainWnd);
           static_cast<QV_CTransportTcpIp*>(sink.GetTransport())
               ->SetConnectionHooks({}, [this](QV_CTcpIpConnection& c) { m_pCmdSrv->ConnectionClosed(&c); });
@@ -117,9 +118,9 @@ class CommandServer {
 // that the answer of a request, or its absence, shows once the state came.
 class CommandClient {
  public:
-  explicit CommandClient(USHORT ushPort) {
+  explicit CommandClient(USHORT ushPort, const CString& strHost = u"127.0.0.1") {
     CString strInit;
-    strInit.Format(u"DEVICE=TCP/IP;PORT=%u;TIMEOUT=2;HOST=127.0.0.1;", static_cast<UINT>(ushPort));
+    strInit.Format(u"DEVICE=TCP/IP;PORT=%u;TIMEOUT=2;HOST=%s;", static_cast<UINT>(ushPort), strHost.GetString());
     m_pSink = std::make_unique<QV_CSysAdviseSink>(QV_CSysAdviseSink::modeClient, strInit,
                                                   [&](QV_CSysAdviseSink& sink) { m_pAnswers = std::make_unique<AnswerCollector>(sink); });
   }

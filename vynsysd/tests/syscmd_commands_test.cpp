@@ -83,6 +83,42 @@ TEST_F(SysCmd, AuthorisationEndsWithItsConnection) {
   EXPECT_EQ(again.Ask(echo), nullptr);
 }
 
+namespace {
+
+// An address of this machine other than loopback (from the kernel's local routes); empty when
+// it has none.
+std::string OtherLocalAddress() {
+  std::ifstream trie("/proc/net/fib_trie");
+  std::string previous;
+  for (std::string line; std::getline(trie, line); previous = line) {
+    if (line.find("/32 host LOCAL") == std::string::npos) continue;
+    const std::size_t at = previous.find("-- ");
+    if (at == std::string::npos) continue;
+    const std::string address = previous.substr(at + 3);
+    if (address.rfind("127.", 0) != 0) return address;
+  }
+  return {};
+}
+
+}  // namespace
+
+TEST(SysCmdRemote, ARemotePartnerNeedsThePasswordAndCannotSetTheFirst) {
+  const std::string address = OtherLocalAddress();
+  if (address.empty()) GTEST_SKIP() << "this machine has no address but loopback";
+  DeviceFolder device;
+  CommandServer server(device.ProgramFolder(), nullptr, u"DEVICE=TCP/IP;PORT=0;TIMEOUT=2;LISTEN=0.0.0.0;");
+  CommandClient remote(server.Port(), DeviceFolder::Text(address));
+  QV_CSysSystem_Data echo;
+  echo.m_dwCommand = 10;
+  EXPECT_EQ(remote.Ask(echo), nullptr);  // no password: only local partners
+  EXPECT_EQ(remote.Password(0, 1, u"", u"")->m_strText6, u"FALSE");
+  EXPECT_EQ(remote.Password(1, 0, u"", u"mine")->m_strText6, u"FALSE");
+  EXPECT_EQ(device.Get(u"TRANSPASS", u"KEY"), u"<none>");
+  device.Set(u"TRANSPASS", u"KEY", u"pw");
+  EXPECT_EQ(remote.Password(0, 1, u"", u"pw")->m_strText6, u"TRUE");
+  EXPECT_NE(remote.Ask(echo), nullptr);
+}
+
 TEST_F(SysCmd, CommandsWithoutAnswer) {
   for (DWORD dwCommand : {0u, 11u, 13u, 14u}) EXPECT_EQ(client.Ask(dwCommand), nullptr) << dwCommand;
 }

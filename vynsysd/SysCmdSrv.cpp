@@ -1,5 +1,6 @@
 #include "vynsysd/SysCmdSrv.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/kernel.h"

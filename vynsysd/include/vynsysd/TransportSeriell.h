@@ -10,7 +10,6 @@
 // every frame read.
 #pragma once
 
-#include <atomic>
 #include <deque>
 #include <memory>
 

@@ -200,10 +200,18 @@ BOOL QV_CBackupFile::RestoreFileBelow(LPCWSTR targetFolder) {
   const CString target = QV_FileSystem::AppendWildcard(targetFolder, relative);
   // Registering a component or starting a program runs code that came with the list: only
   // when this device allows it. Fonts are data and are always installed.
-  const Action action = ActionFor(target);
-  const bool runsCode = action == Action::registerComponent || action == Action::startProgram;
-  if (runsCode && !RestoreActionsAllowed()) return FALSE;
-  return WriteTo(target) && RunAction(action, target);
+  if (RunsCodeOnRestore() && !RestoreActionsAllowed()) return FALSE;
+  return WriteTo(target) && RunAction(ActionFor(target), target);
+}
+
+void QV_CBackupFile::RepairPathUmlauts() {
+  RepairUmlauts(m_strSource);
+  RepairUmlauts(m_strTarget);
+}
+
+bool QV_CBackupFile::RunsCodeOnRestore() const {
+  const Action action = ActionFor(WithComputerName(m_strTarget));
+  return action == Action::registerComponent || action == Action::startProgram;
 }
 
 BOOL QV_CBackupFile::WriteTo(const CString& target) {
@@ -320,8 +328,7 @@ void QV_CBackupFile::CheckMody(WORD projectVersion) {
 BOOL QV_CBackupFile::CheckCheckList(CObList& checkList, WORD projectVersion) {
   ForEachEntry(checkList, [projectVersion](QV_CBackupFile& entry) {
     if (entry.IsMody()) return;
-    RepairUmlauts(entry.m_strSource);
-    RepairUmlauts(entry.m_strTarget);
+    entry.RepairPathUmlauts();
     entry.CheckMody(projectVersion);
   });
   return TRUE;

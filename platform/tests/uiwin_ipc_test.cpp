@@ -92,6 +92,7 @@ TEST(UiWinIpc, AnotherProgramsWindowIsFoundAndReachedByMessages) {
       },
       reinterpret_cast<LPARAM>(&wanted));
   EXPECT_TRUE(listed);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLong(h, GWL_STYLE)) & WS_POPUP, WS_POPUP);
 
   // Only plain numbers cross.
   EXPECT_TRUE(PostMessage(h, WM_USER + 5, 1234, -5));

@@ -91,12 +91,13 @@ void PutWindow(Packet& p, const RemoteWindow& w) {
   p.Put32(w.hwnd);
   p.Put32(w.pid);
   p.Put32(w.tid);
+  p.Put32(w.style);
   p.PutText(w.className);
   p.PutText(w.title);
 }
 
 bool GetWindow(Packet& p, RemoteWindow* w) {
-  return p.Get32(&w->hwnd) && p.Get32(&w->pid) && p.Get32(&w->tid) && p.GetText(&w->className) &&
+  return p.Get32(&w->hwnd) && p.Get32(&w->pid) && p.Get32(&w->tid) && p.Get32(&w->style) && p.GetText(&w->className) &&
          p.GetText(&w->title);
 }
 
@@ -211,7 +212,7 @@ LPARAM ToParam(ULONGLONG v) { return static_cast<LPARAM>(v); }
 
 RemoteWindow Describe(const WindowRec& w) {
   std::lock_guard<std::recursive_mutex> guard(Tree().lock);
-  return RemoteWindow{HandleToULong(w.hwnd), static_cast<DWORD>(::getpid()), w.tid, w.cls->name, w.text};
+  return RemoteWindow{HandleToULong(w.hwnd), static_cast<DWORD>(::getpid()), w.tid, w.style, w.cls->name, w.text};
 }
 
 // Answers one request and closes the connection.

@@ -22,6 +22,7 @@ struct RemoteWindow {
   DWORD hwnd = 0;
   DWORD pid = 0;
   DWORD tid = 0;
+  DWORD style = 0;
   std::u16string className;
   std::u16string title;
 };

@@ -606,6 +606,9 @@ int LoadWindowText(HWND hwnd, LPTSTR buffer, int max) {
 }  // namespace vyn
 
 LONG_PTR GetWindowLongPtr(HWND hWnd, int nIndex) {
+  // Another program's window tells its style and nothing else.
+  if (RemoteWindow r; nIndex == GWL_STYLE && !FindWindowRec(hWnd) && RemoteInfo(HandleToULong(hWnd), &r))
+    return static_cast<LONG_PTR>(static_cast<LONG>(r.style));
   WindowPtr w = CheckWindow(hWnd);
   if (!w) return 0;
   std::lock_guard<std::recursive_mutex> guard(Tree().lock);

@@ -143,7 +143,10 @@ struct CMatheOb::CFormelKnoten {
 
 CMatheOb::CMatheOb() = default;
 
-CMatheOb::~CMatheOb() { FreeAllFormeln(); }
+CMatheOb::~CMatheOb() {
+  // Also slots built directly through BuildFormel, beyond the formula count.
+  for (UINT nSlot = 0; nSlot < MAX_FORMELN; ++nSlot) FreeFormel(nSlot);
+}
 
 // ---- Scan ----
 
@@ -323,11 +326,17 @@ DWORD CMatheOb::BuildRange(UINT nFirst, UINT nLength, UINT nSources, const DWORD
   auto* pNode = static_cast<CFormelKnoten*>(c_qvtoolsMAlloc(nullptr, sizeof(CFormelKnoten)));
   if (pNode == nullptr) return FORMEL_SPEICHER;
 
+  // The split point: the operator of the smallest priority, the rightmost of equal ones. A
+  // prefix operator counts only where it begins the range, opening parentheses aside, so
+  // that (SIN(X1)) keeps its function.
   UINT nSplit = nFirst + nLength;
   WORD wBest = kKeinOperator;
+  bool bAtStart = true;
   for (UINT i = nFirst; i < nFirst + nLength; ++i) {
+    const bool bPrefixCounts = bAtStart;
+    bAtStart = bAtStart && m_adwKlasse[i] == KL_AUF;
     if (m_awPrio[i] == kKeinOperator) continue;
-    if (m_adwKlasse[i] == KL_PRAEFIX && i != nFirst) continue;
+    if (m_adwKlasse[i] == KL_PRAEFIX && !bPrefixCounts) continue;
     if (m_awPrio[i] <= wBest) {
       wBest = m_awPrio[i];
       nSplit = i;

@@ -14,6 +14,10 @@ namespace {
 
 constexpr ULONGLONG kInvalid = 0x40000;
 
+std::string Narrow(const char16_t* text) {
+  return std::string(text, text + std::char_traits<char16_t>::length(text));
+}
+
 // A parser whose language library supplies the three words, so that status comparisons,
 // status bit names and the option word can be written.
 class WordParser : public CCombiFormelParser {
@@ -55,21 +59,30 @@ void Fill(CVarWertArray& werte, const std::vector<Wert>& entries) {
 }
 
 // Compiles the text with the runtime's (empty) words, or with WordParser's.
+std::unique_ptr<CCombiFormel> CompiledBy(CCombiFormelParser& p, const char16_t* text) {
+  p.SetText(text);
+  EXPECT_TRUE(p.Compile()) << Narrow(text);
+  auto f = std::make_unique<CCombiFormel>();
+  f->CopyElements(p);
+  return f;
+}
+
 std::unique_ptr<CCombiFormel> Compiled(const char16_t* text, bool words = false) {
   Namen namen;
-  auto f = std::make_unique<CCombiFormel>();
   if (words) {
     WordParser p(0xFFFFFFFF, namen.table);
-    p.SetText(text);
-    EXPECT_TRUE(p.Compile()) << std::string(text, text + std::char_traits<char16_t>::length(text));
-    f->CopyElements(p);
-  } else {
-    CCombiFormelParser p(0xFFFFFFFF, namen.table);
-    p.SetText(text);
-    EXPECT_TRUE(p.Compile()) << std::string(text, text + std::char_traits<char16_t>::length(text));
-    f->CopyElements(p);
+    return CompiledBy(p, text);
   }
-  return f;
+  CCombiFormelParser p(0xFFFFFFFF, namen.table);
+  return CompiledBy(p, text);
+}
+
+// Compiles the text and evaluates it on a snapshot of the entries.
+DWORD EvaluateText(const char16_t* text, const std::vector<Wert>& entries, bool words = false) {
+  auto f = Compiled(text, words);
+  CVarWertArray werte;
+  Fill(werte, entries);
+  return f->Evaluate(werte);
 }
 
 CCombiElement Element(WORD operand, WORD depth, LONG value, WORD op, WORD code, BYTE bNot = 0) {
@@ -192,11 +205,8 @@ TEST(CombiFormelEval, TruthValuesPrecedenceAndComparisons) {
       {u"X01.&X02.", {{6}, {12}}, 1},
   };
   for (const EvalFall& c : kFaelle) {
-    SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
-    auto f = Compiled(c.text);
-    CVarWertArray werte;
-    Fill(werte, c.werte);
-    EXPECT_EQ(c.expected, f->Evaluate(werte));
+    SCOPED_TRACE(Narrow(c.text));
+    EXPECT_EQ(c.expected, EvaluateText(c.text, c.werte));
   }
 }
 
@@ -214,11 +224,8 @@ TEST(CombiFormelEval, StatusComparisonsAndBits) {
       {u"X01.OPTION", {{1}}, 0},  // no run-time variable behind the entry
   };
   for (const EvalFall& c : kFaelle) {
-    SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
-    auto f = Compiled(c.text, true);
-    CVarWertArray werte;
-    Fill(werte, c.werte);
-    EXPECT_EQ(c.expected, f->Evaluate(werte));
+    SCOPED_TRACE(Narrow(c.text));
+    EXPECT_EQ(c.expected, EvaluateText(c.text, c.werte, true));
   }
 }
 
@@ -238,7 +245,7 @@ TEST(CombiFormelEval, InputCheckReportsMissingAndInvalidOperands) {
       {u"X01.00", {{1, 0, true}}, 1, 1},
   };
   for (const Fall& c : kFaelle) {
-    SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+    SCOPED_TRACE(Narrow(c.text));
     auto f = Compiled(c.text);
     CVarWertArray werte;
     Fill(werte, c.werte);
@@ -256,7 +263,7 @@ TEST(CombiFormelEval, OperandsBeyondTheSnapshotHaveNoValue) {
     DWORD mask0;
   } kFaelle[] = {{u"X03.00", 0}, {u"X01.00 OR X03.00", 1}, {u"X01.= X05.", 0}, {u"X05.= X01.", 0}};
   for (const auto& c : kFaelle) {
-    SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+    SCOPED_TRACE(Narrow(c.text));
     auto f = Compiled(c.text);
     CVarWertArray werte;
     Fill(werte, {{1}, {1}});
@@ -318,7 +325,7 @@ TEST(CombiFormelText, CompiledElements) {
       {u"(X01.&3)", {Element(1, 0, 3, 0, 0x801D)}},
   };
   for (const Fall& c : kFaelle) {
-    SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+    SCOPED_TRACE(Narrow(c.text));
     EXPECT_EQ(c.elements, Elements(*Compiled(c.text)));
   }
   // With the words: status comparisons with the status word, names and the option.
@@ -337,7 +344,7 @@ TEST(CombiFormelText, FailuresEmptyTheFormulaAndAreLogged) {
   };
   Namen namen;
   for (const char16_t* text : kTexte) {
-    SCOPED_TRACE(std::string(text, text + std::char_traits<char16_t>::length(text)));
+    SCOPED_TRACE(Narrow(text));
     projekt_test::ErrorLogCapture log;
     CCombiFormelParser p(2, namen.table);
     p.SetText(u"X01.03");
@@ -347,7 +354,7 @@ TEST(CombiFormelText, FailuresEmptyTheFormulaAndAreLogged) {
     EXPECT_EQ(0, p.GetElements().GetSize());
     const auto lines = log.Lines();
     ASSERT_EQ(1u, lines.size());
-    std::string upper(text, text + std::char_traits<char16_t>::length(text));
+    std::string upper = Narrow(text);
     for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     EXPECT_NE(std::string::npos, lines[0].find("\"" + upper + "\"")) << lines[0];
     EXPECT_NE(std::string::npos, lines[0].find("at position")) << lines[0];
@@ -402,7 +409,7 @@ TEST(CombiFormelText, PrintThenCompileGivesTheSameElements) {
   };
   Namen namen;
   for (const char16_t* text : kTexte) {
-    SCOPED_TRACE(std::string(text, text + std::char_traits<char16_t>::length(text)));
+    SCOPED_TRACE(Narrow(text));
     const auto original = Compiled(text);
     CCombiFormelParser p(0xFFFFFFFF, namen.table);
     p.CopyElements(*original);

@@ -9,18 +9,25 @@
 
 namespace {
 
+std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+// Compiles the text into a fresh engine over four sources with the values x and evaluates
+// it; *pdwError receives the evaluation's error code.
+double Evaluate(const char16_t* text, std::array<double, 4> x, DWORD* pdwError) {
+  CMatheOb ob;
+  const double* values[4] = {&x[0], &x[1], &x[2], &x[3]};
+  UINT nSlot = 0;
+  DWORD dwCompile = 0;
+  EXPECT_TRUE(ob.CompileFormel(text, 4, nullptr, values, &nSlot, &dwCompile)) << "compile code " << dwCompile;
+  *pdwError = 0;
+  return ob.CalcFormel(nSlot, pdwError);
+}
+
 struct FormelFixture : ::testing::Test {
-  // Compiles the text over four sources bound to x and evaluates it.
-  double Calc(const std::u16string& text, DWORD* pdwError, DWORD* pdwCompile = nullptr) {
-    const double* values[4] = {&x[0], &x[1], &x[2], &x[3]};
-    UINT nSlot = 99;
-    DWORD dwCompile = 0;
-    const BOOL bOk = ob.CompileFormel(text.c_str(), 4, nullptr, values, &nSlot, &dwCompile);
-    if (pdwCompile != nullptr) *pdwCompile = dwCompile;
-    EXPECT_EQ(bOk != FALSE, dwCompile == 0) << "compile code " << dwCompile;
-    if (!bOk) return -1.0;
-    *pdwError = 0;
-    return ob.CalcFormel(nSlot, pdwError);
+  // Compiles the text into the fixture's engine over one source, x[0].
+  BOOL Compile(const std::u16string& text, UINT* pnSlot, DWORD* pdwCode) {
+    const double* values[1] = {&x[0]};
+    return ob.CompileFormel(text.c_str(), 1, nullptr, values, pnSlot, pdwCode);
   }
 
   CMatheOb ob;
@@ -116,15 +123,9 @@ const Fall kFaelle[] = {
 
 TEST_F(FormelFixture, LanguageTable) {
   for (const Fall& f : kFaelle) {
-    SCOPED_TRACE(std::string(f.text, f.text + std::char_traits<char16_t>::length(f.text)));
-    CMatheOb fresh;
-    x = f.x;
-    DWORD dwError = 0;
-    const double* values[4] = {&x[0], &x[1], &x[2], &x[3]};
-    UINT nSlot = 0;
-    DWORD dwCompile = 0;
-    ASSERT_TRUE(fresh.CompileFormel(f.text, 4, nullptr, values, &nSlot, &dwCompile)) << dwCompile;
-    EXPECT_DOUBLE_EQ(f.expected, fresh.CalcFormel(nSlot, &dwError));
+    SCOPED_TRACE(Narrow(f.text));
+    DWORD dwError = 99;
+    EXPECT_DOUBLE_EQ(f.expected, Evaluate(f.text, f.x, &dwError));
     EXPECT_EQ(0u, dwError);
   }
 }
@@ -162,33 +163,25 @@ const Fehlerfall kFehler[] = {
 
 TEST_F(FormelFixture, EvaluationFailuresDeliverTheirValueAndKeepTheFirstCode) {
   for (const Fehlerfall& f : kFehler) {
-    SCOPED_TRACE(std::string(f.text, f.text + std::char_traits<char16_t>::length(f.text)));
-    CMatheOb fresh;
-    x = f.x;
-    const double* values[4] = {&x[0], &x[1], &x[2], &x[3]};
-    UINT nSlot = 0;
-    DWORD dwCompile = 0;
-    ASSERT_TRUE(fresh.CompileFormel(f.text, 4, nullptr, values, &nSlot, &dwCompile)) << dwCompile;
+    SCOPED_TRACE(Narrow(f.text));
     DWORD dwError = 0;
-    EXPECT_DOUBLE_EQ(f.expected, fresh.CalcFormel(nSlot, &dwError));
+    EXPECT_DOUBLE_EQ(f.expected, Evaluate(f.text, f.x, &dwError));
     EXPECT_EQ(f.dwError, dwError);
   }
 }
 
 TEST_F(FormelFixture, CallersErrorCodeIsKeptWhenAlreadySet) {
-  DWORD dwError = 0;
-  ASSERT_DOUBLE_EQ(0.0, Calc(u"LN(0)", &dwError));
-  dwError = 7;
+  UINT nSlot = 0;
+  DWORD dwCode = 0;
+  ASSERT_TRUE(Compile(u"LN(X1)", &nSlot, &dwCode));
+  ASSERT_TRUE(Compile(u"X1*3", &nSlot, &dwCode));
+  DWORD dwError = 7;
   EXPECT_DOUBLE_EQ(0.0, ob.CalcFormel(0, &dwError));
   EXPECT_EQ(7u, dwError);
-  // A second evaluation starts without the failure of the first.
+  // The next evaluation starts without the failure of the one before.
   x[0] = 2;
-  UINT nSlot = 0;
-  DWORD dwCompile = 0;
-  const double* values[4] = {&x[0], &x[1], &x[2], &x[3]};
-  ASSERT_TRUE(ob.CompileFormel(u"X1*3", 4, nullptr, values, &nSlot, &dwCompile));
   dwError = 0;
-  EXPECT_DOUBLE_EQ(6.0, ob.CalcFormel(nSlot, &dwError));
+  EXPECT_DOUBLE_EQ(6.0, ob.CalcFormel(1, &dwError));
   EXPECT_EQ(0u, dwError);
 }
 
@@ -245,7 +238,7 @@ TEST_F(FormelFixture, CompileCodes) {
       {Repeat(u"1", 509) + u"X1", CMatheOb::FORMEL_LAENGE},
   };
   for (const Compilefall& f : kFaelle) {
-    SCOPED_TRACE(std::string(f.text.begin(), f.text.begin() + std::min<std::size_t>(f.text.size(), 20)));
+    SCOPED_TRACE(Narrow(f.text.substr(0, 20)));
     CMatheOb fresh;
     DWORD dwCode = fresh.ScanFormel(f.text.c_str());
     if (dwCode == CMatheOb::FORMEL_OK) dwCode = fresh.BuildFormel(0, 4, nullptr);
@@ -273,7 +266,7 @@ TEST_F(FormelFixture, VariableNumbersMapXnToSources) {
   ASSERT_TRUE(ob.CompileFormel(u"X2+X3", 3, nullptr, values, &nSlot, &dwCode));
   EXPECT_DOUBLE_EQ(5.0, ob.CalcFormel(nSlot, &dwError));
   // X12 unmapped would be source 11 of one: refused.
-  EXPECT_FALSE(ob.CompileFormel(u"X12", 1, nullptr, values, &nSlot, &dwCode));
+  EXPECT_FALSE(Compile(u"X12", &nSlot, &dwCode));
   EXPECT_EQ(CMatheOb::FORMEL_VARIABLE, dwCode);
   // The formulas read the sources where they lie.
   v[1] = 5;
@@ -281,16 +274,15 @@ TEST_F(FormelFixture, VariableNumbersMapXnToSources) {
 }
 
 TEST_F(FormelFixture, FormulasShareOnePoolAndSlotsFillFromZero) {
-  const double* values[1] = {&x[0]};
   x[0] = 2;
   UINT nSlot = 99;
   DWORD dwCode = 0;
-  ASSERT_TRUE(ob.CompileFormel(u"X1*10+3", 1, nullptr, values, &nSlot, &dwCode));
+  ASSERT_TRUE(Compile(u"X1*10+3", &nSlot, &dwCode));
   EXPECT_EQ(0u, nSlot);
   // A failed compile keeps the slot free for the next formula.
-  EXPECT_FALSE(ob.CompileFormel(u"X1+", 1, nullptr, values, &nSlot, &dwCode));
+  EXPECT_FALSE(Compile(u"X1+", &nSlot, &dwCode));
   EXPECT_EQ(CMatheOb::FORMEL_OPERAND, dwCode);
-  ASSERT_TRUE(ob.CompileFormel(u"100-X1/4", 1, nullptr, values, &nSlot, &dwCode));
+  ASSERT_TRUE(Compile(u"100-X1/4", &nSlot, &dwCode));
   EXPECT_EQ(1u, nSlot);
   EXPECT_EQ(2u, ob.GetFormelCount());
   DWORD dwError = 0;
@@ -304,42 +296,40 @@ TEST_F(FormelFixture, FormulasShareOnePoolAndSlotsFillFromZero) {
   ob.FreeAllFormeln();
   EXPECT_EQ(0u, ob.GetFormelCount());
   EXPECT_DOUBLE_EQ(0.0, ob.CalcFormel(0, &dwError));
-  ASSERT_TRUE(ob.CompileFormel(u"X1+1", 1, nullptr, values, &nSlot, &dwCode));
+  ASSERT_TRUE(Compile(u"X1+1", &nSlot, &dwCode));
   EXPECT_EQ(0u, nSlot);
   EXPECT_DOUBLE_EQ(3.0, ob.CalcFormel(0, &dwError));
 }
 
 TEST_F(FormelFixture, PoolHoldsFourThousandNinetySixConstants) {
-  const double* values[1] = {&x[0]};
   UINT nSlot = 0;
   DWORD dwCode = 0;
   // A text holds at most 512 characters: 4000 constants in formulas of 200, then 96 more
   // fill the pool and the next constant does not fit.
   int nConstants = 0;
   while (nConstants + 200 <= 4000) {
-    ASSERT_TRUE(ob.CompileFormel((u"1" + Repeat(u"+1", 199)).c_str(), 1, nullptr, values, &nSlot, &dwCode))
+    ASSERT_TRUE(Compile(u"1" + Repeat(u"+1", 199), &nSlot, &dwCode))
         << dwCode;
     nConstants += 200;
   }
-  ASSERT_TRUE(ob.CompileFormel((u"1" + Repeat(u"+1", 95)).c_str(), 1, nullptr, values, &nSlot, &dwCode));
+  ASSERT_TRUE(Compile(u"1" + Repeat(u"+1", 95), &nSlot, &dwCode));
   DWORD dwError = 0;
   EXPECT_DOUBLE_EQ(96.0, ob.CalcFormel(nSlot, &dwError));
-  EXPECT_FALSE(ob.CompileFormel(u"PI+E", 1, nullptr, values, &nSlot, &dwCode));
+  EXPECT_FALSE(Compile(u"PI+E", &nSlot, &dwCode));
   EXPECT_EQ(CMatheOb::FORMEL_KONSTANTEN, dwCode);
-  EXPECT_FALSE(ob.CompileFormel(u"2", 1, nullptr, values, &nSlot, &dwCode));
+  EXPECT_FALSE(Compile(u"2", &nSlot, &dwCode));
   EXPECT_EQ(CMatheOb::FORMEL_KONSTANTEN, dwCode);
-  ASSERT_TRUE(ob.CompileFormel(u"X1", 1, nullptr, values, &nSlot, &dwCode));
+  ASSERT_TRUE(Compile(u"X1", &nSlot, &dwCode));
   EXPECT_DOUBLE_EQ(200.0, ob.CalcFormel(0, &dwError));
 }
 
 TEST_F(FormelFixture, StoreHoldsFourThousandNinetySixFormulas) {
-  const double* values[1] = {&x[0]};
   x[0] = 1;
   UINT nSlot = 0;
   DWORD dwCode = 0;
   for (UINT i = 0; i < CMatheOb::MAX_FORMELN; ++i)
-    ASSERT_TRUE(ob.CompileFormel(u"X1+X1", 1, nullptr, values, &nSlot, &dwCode)) << i;
-  EXPECT_FALSE(ob.CompileFormel(u"X1", 1, nullptr, values, &nSlot, &dwCode));
+    ASSERT_TRUE(Compile(u"X1+X1", &nSlot, &dwCode)) << i;
+  EXPECT_FALSE(Compile(u"X1", &nSlot, &dwCode));
   EXPECT_EQ(CMatheOb::MAX_FORMELN, ob.GetFormelCount());
   DWORD dwError = 0;
   EXPECT_DOUBLE_EQ(2.0, ob.CalcFormel(CMatheOb::MAX_FORMELN - 1, &dwError));

@@ -4,7 +4,7 @@
 #include "vynor/Sy_Ma32/DblHelp.h"
 #include "vynor/Variablen/VarWertArray.h"
 
-IMPLEMENT_DYNCREATE(CCombiFormel, CObject)
+IMPLEMENT_SERIAL(CCombiFormel, CObject, 0)
 
 namespace {
 

@@ -228,19 +228,18 @@ DWORD CMatheOb::Classify() {
       i += 1 + nDigits;
     } else {
       const Wort* pWort = nullptr;
+      // E is the constant unless it begins EXP(, which stands earlier in the table.
       for (const Wort& w : kWorte) {
-        if (!StartsWith(szText + i, nText - i, w.pszText)) continue;
-        if (w.chToken == u'e' && StartsWith(szText + i, nText - i, "EXP(")) continue;
-        pWort = &w;
-        break;
+        if (StartsWith(szText + i, nText - i, w.pszText)) {
+          pWort = &w;
+          break;
+        }
       }
       if (pWort == nullptr) return FORMEL_ZEICHEN;
-      std::size_t nLen = std::strlen(pWort->pszText);
+      const std::size_t nLen = std::strlen(pWort->pszText);
       append(pWort->chToken, pWort->dwClass);
       // A function keeps its parenthesis as a token of its own.
-      if (pWort->dwClass == KL_PRAEFIX && pWort->chToken != u'F') {
-        append(u'(', KL_AUF);
-      }
+      if (pWort->dwClass == KL_PRAEFIX && pWort->pszText[nLen - 1] == '(') append(u'(', KL_AUF);
       i += static_cast<UINT>(nLen);
     }
   }
@@ -306,7 +305,7 @@ DWORD CMatheOb::SetPriorities() {
 // ---- Build ----
 
 DWORD CMatheOb::BuildFormel(UINT nSlot, UINT nSources, const DWORD* pVarNumbers) {
-  if (nSlot >= MAX_FORMELN) return FORMEL_SPEICHER;
+  if (nSlot >= MAX_FORMELN) return FORMEL_SPEICHER;  // no slot to hold the tree
   if (nSlot == 0) m_nKonstCount = 0;
   CFormelKnoten* pRoot = nullptr;
   const DWORD dwCode = BuildRange(0, m_nTokens, nSources, pVarNumbers, &pRoot);

@@ -1,6 +1,6 @@
 #include "vynor/Sy_Ma32/MinMax.h"
 
-IMPLEMENT_DYNCREATE(CMinMax, CObject)
+IMPLEMENT_SERIAL(CMinMax, CObject, 0)
 
 namespace {
 

@@ -1,6 +1,8 @@
 // The source cache's image, and the period grid and stored state of the period extremes.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "../../../platform/tests/framework_throws.h"
 #include "ArchiveBytes.h"
 #include "TimeZoneScope.h"
@@ -164,6 +166,18 @@ TEST(MinMax, StateIsTheExtremeAndTheReferenceTime) {
   CMinMax copy(m);
   EXPECT_EQ(1u, copy.m_dwHatExtrem);
   EXPECT_EQ(kMinMaxState, Stored([&](CArchive& ar) { copy.Serialize(ar); }));
+}
+
+TEST(MathClasses, ClassRecordsCreateByNameWithSchemaZero) {
+  for (const char* name : {"SQDAT", "CMinMax", "CCombiFormel"}) {
+    SCOPED_TRACE(name);
+    CRuntimeClass* pClass = CRuntimeClass::FromName(name);
+    ASSERT_NE(nullptr, pClass);
+    EXPECT_EQ(0u, pClass->m_wSchema);
+    std::unique_ptr<CObject> pObject(pClass->CreateObject());
+    ASSERT_NE(nullptr, pObject);
+    EXPECT_STREQ(name, pObject->GetRuntimeClass()->m_lpszClassName);
+  }
 }
 
 }  // namespace

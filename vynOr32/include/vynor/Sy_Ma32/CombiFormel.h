@@ -52,7 +52,7 @@ struct CCombiElement {
 void SerializeElements(CArchive& ar, CCombiElement* pElements, INT_PTR nCount);
 
 class CCombiFormel : public CObject {
-  DECLARE_DYNCREATE(CCombiFormel)
+  DECLARE_SERIAL(CCombiFormel)
 
  public:
   // Results of Evaluate.

@@ -4,8 +4,6 @@
 // slot on request.
 #pragma once
 
-#include <cstddef>
-
 #include "platform/framework.h"
 
 class CMatheOb {

@@ -12,7 +12,7 @@ void NaechstesPeriodenende(DWORD dwRef, DWORD dwPeriode, DWORD dwOffset, DWORD& 
                            DWORD& dwGestartet);
 
 class CMinMax : public CObject {
-  DECLARE_DYNCREATE(CMinMax)
+  DECLARE_SERIAL(CMinMax)
 
  public:
   CMinMax() = default;

@@ -417,6 +417,14 @@ TEST(CombiFormelText, PrintThenCompileGivesTheSameElements) {
     ASSERT_TRUE(p.Compile()) << std::string(p.GetText().GetString(), p.GetText().GetString() + p.GetText().GetLength());
     EXPECT_EQ(Elements(*original), Elements(p));
   }
+  // On the runtime (empty words) a status comparison prints with the empty status word and
+  // reads back as a value comparison.
+  CCombiFormelParser plain(0xFFFFFFFF, namen.table);
+  plain.GetElements().Add(Element(1, 0, 0x40000, 0, 0x801E));
+  plain.Print();
+  EXPECT_EQ(CString(u"(X01. & 0x40000) "), plain.GetText());
+  ASSERT_TRUE(plain.Compile());
+  EXPECT_EQ(std::vector<CCombiElement>({Element(1, 0, 0x40000, 0, 0x801D)}), Elements(plain));
   // With the words, status comparisons and names read back too.
   WordParser p(0xFFFFFFFF, namen.table);
   p.CopyElements(*Compiled(u"X01.STATUS & 0x40000 AND X02.ALARM OR X03.OPTION", true));

@@ -1,10 +1,11 @@
 // Records per second from one diagnosis client to the log server on loopback, counted when
-// they stand as lines in the log files.
+// they stand as record lines in the log files.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -30,7 +31,8 @@ class BenchSink : public LoopbackSink {
   }
 };
 
-// Counts the lines appended to the log files of a folder since the last call.
+// Counts the record lines (kind 'L') appended to the log files of a folder since the last
+// call; the image lines that begin a file are not records.
 class LineCounter {
  public:
   explicit LineCounter(std::filesystem::path dir) : m_dir(std::move(dir)) {}
@@ -40,11 +42,11 @@ class LineCounter {
       std::ifstream in(entry.path(), std::ios::binary);
       std::streamoff& offset = m_offsets[entry.path().string()];
       in.seekg(offset);
-      char buffer[65536];
-      while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        for (std::streamsize i = 0; i < in.gcount(); ++i) m_lines += buffer[i] == '\n';
-        offset += in.gcount();
-      }
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      std::size_t start = 0;
+      for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        m_lines += text.compare(start, 5, "01\tL\t") == 0;
+      offset += static_cast<std::streamoff>(start);  // a line still being written is read again
     }
     return m_lines;
   }

@@ -6,7 +6,7 @@
 
 class CLogAdviseClient::Channel : public QV_CSysCliSrv {
  public:
-  Channel(QV_CSysAdviseSink* pOwner, CLogAdviseClient* pClient) : QV_CSysCliSrv(pOwner, kLogDataKind), m_pClient(pClient) {}
+  Channel(QV_CSysAdviseSink* pOwner, CLogAdviseClient* pClient) : QV_CSysCliSrv(pOwner, kLogDataKind, RUNTIME_CLASS(CLogCmd)), m_pClient(pClient) {}
 
   // Deliver takes the object: it keeps or frees it.
   int OnClient(CObject* pObject, BOOL& bDelete, QV_CTcpIpConnection*) override {

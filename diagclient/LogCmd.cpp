@@ -346,6 +346,8 @@ void CLogGetFileInfo::Serialize(CArchive& ar) {
   } else {
     ar >> m_bSuccess >> m_dwRequesterSinkID;
     m_listFiles.Freigeben();
+    // Only file entries are built from the list.
+    m_listFiles.SetElementClass(CRuntimeClass::FromName(CLogGetFile::kFileEntryClass));
   }
   m_listFiles.Serialize(ar);
   CLogCmd::Serialize(ar);

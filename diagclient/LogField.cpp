@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "LogLineText.h"
 #include "platform/format.h"
 #include "platform/text.h"
 
@@ -553,7 +554,10 @@ std::string CLogField::ValueText() const {
 
 std::string CLogField::GetLogText() const {
   const UINT nID = IsInc() ? (m_wID | 0x8000u) : m_wID;
-  return Printf("\t%04X\t", nID) + ValueText();
+  std::string text("\t");
+  vyn::AppendHex(text, nID, 4);
+  text += '\t';
+  return text += ValueText();
 }
 
 void CLogField::WriteToFile(CFile& file) const {

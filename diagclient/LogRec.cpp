@@ -1,7 +1,6 @@
 #include "diagclient/LogRec.h"
 
-#include <cstdio>
-
+#include "LogLineText.h"
 #include "diagclient/LogSink.h"
 #include "platform/kernel.h"
 
@@ -143,13 +142,30 @@ std::string CLogRec::GetLogLine() const {
   SYSTEMTIME st{};
   FileTimeToSystemTime(&m_datum, &st);
   const ULONGLONG qwTime = static_cast<ULONGLONG>(m_datum.dwHighDateTime) << 32 | m_datum.dwLowDateTime;
-  char head[128];
-  const int n = std::snprintf(head, sizeof head, "%02X\t%c\t%08X\t%X\t%X\t%X\t%02u%02u%02u%02u%02u%02u,%06u\t%02X\t%02X",
-                              m_byVersion, static_cast<char>(m_kind & 0xFF), m_dwIpAdr,
-                              static_cast<DWORD>(m_qwLogSinkID >> 32), static_cast<DWORD>(m_qwLogSinkID), m_dwThreadID,
-                              st.wYear % 100u, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond,
-                              static_cast<UINT>(qwTime % 10000000u / 10u), m_byLevel, m_byModul);
-  std::string line(head, n > 0 ? static_cast<std::size_t>(n) : 0);
+  // "%02X\t%c\t%08X\t%X\t%X\t%X\t%02u%02u%02u%02u%02u%02u,%06u\t%02X\t%02X"
+  std::string line;
+  line.reserve(128);
+  vyn::AppendHex(line, m_byVersion, 2);
+  line += '\t';
+  line += static_cast<char>(m_kind & 0xFF);
+  line += '\t';
+  vyn::AppendHex(line, m_dwIpAdr, 8);
+  line += '\t';
+  vyn::AppendHex(line, static_cast<DWORD>(m_qwLogSinkID >> 32), 1);
+  line += '\t';
+  vyn::AppendHex(line, static_cast<DWORD>(m_qwLogSinkID), 1);
+  line += '\t';
+  vyn::AppendHex(line, m_dwThreadID, 1);
+  line += '\t';
+  for (const UINT nPart :
+       {st.wYear % 100u, UINT{st.wMonth}, UINT{st.wDay}, UINT{st.wHour}, UINT{st.wMinute}, UINT{st.wSecond}})
+    vyn::AppendDecimal(line, nPart, 2);
+  line += ',';
+  vyn::AppendDecimal(line, static_cast<UINT>(qwTime % 10000000u / 10u), 6);
+  line += '\t';
+  vyn::AppendHex(line, m_byLevel, 2);
+  line += '\t';
+  vyn::AppendHex(line, m_byModul, 2);
   for (INT_PTR i = 0; i < m_arrFields.GetSize(); ++i)
     if (m_arrFields[i] != nullptr) line += m_arrFields[i]->GetLogText();
   line += "\r\n";
@@ -160,4 +176,3 @@ void CLogRec::WriteToFile(CFile& file) const {
   const std::string line = GetLogLine();
   file.Write(line.data(), static_cast<UINT>(line.size()));
 }
-

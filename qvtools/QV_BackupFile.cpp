@@ -67,6 +67,25 @@ bool IsContainedRelativePath(const CString& path) {
   return true;
 }
 
+bool IsLink(const CString& path) {
+  const DWORD attributes = ::GetFileAttributesW(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// Whether a folder below `folder` on the way to the relative path, or its target, is a link:
+// writing there could land outside the folder.
+bool HasLinkOnTheWay(const CString& folder, const CString& relative) {
+  CString path(folder);
+  int start = 0;
+  for (int i = 0; i <= relative.GetLength(); ++i) {
+    if (i < relative.GetLength() && relative[i] != u'\\' && relative[i] != u'/') continue;
+    path = QV_FileSystem::AppendWildcard(path, relative.Mid(start, i - start));
+    if (IsLink(path)) return true;
+    start = i + 1;
+  }
+  return false;
+}
+
 template <class Visit>
 void ForEachEntry(CObList& list, const Visit& visit) {
   for (POSITION pos = list.GetHeadPosition(); pos;) {
@@ -177,14 +196,22 @@ BOOL QV_CBackupFile::RestoreFile(LPCWSTR newTarget) {
 BOOL QV_CBackupFile::RestoreFileBelow(LPCWSTR targetFolder) {
   if (!targetFolder || !*targetFolder) return FALSE;
   const CString relative = WithComputerName(m_strTarget);
-  if (!IsContainedRelativePath(relative)) return FALSE;
+  if (!IsContainedRelativePath(relative) || HasLinkOnTheWay(targetFolder, relative)) return FALSE;
   const CString target = QV_FileSystem::AppendWildcard(targetFolder, relative);
   // Registering a component or starting a program runs code that came with the list: only
   // when this device allows it. Fonts are data and are always installed.
-  const Action action = ActionFor(target);
-  const bool runsCode = action == Action::registerComponent || action == Action::startProgram;
-  if (runsCode && !RestoreActionsAllowed()) return FALSE;
-  return WriteTo(target) && RunAction(action, target);
+  if (RunsCodeOnRestore() && !RestoreActionsAllowed()) return FALSE;
+  return WriteTo(target) && RunAction(ActionFor(target), target);
+}
+
+void QV_CBackupFile::RepairPathUmlauts() {
+  RepairUmlauts(m_strSource);
+  RepairUmlauts(m_strTarget);
+}
+
+bool QV_CBackupFile::RunsCodeOnRestore() const {
+  const Action action = ActionFor(WithComputerName(m_strTarget));
+  return action == Action::registerComponent || action == Action::startProgram;
 }
 
 BOOL QV_CBackupFile::WriteTo(const CString& target) {
@@ -193,9 +220,13 @@ BOOL QV_CBackupFile::WriteTo(const CString& target) {
   if (!folder.IsEmpty() && !QV_FileSystem::DirectoryExists(folder)) return FALSE;
 
   // The contents go to a file beside the target, which then replaces the target in one step.
+  // Whatever has the temporary file's name goes first and the file is made new, so that
+  // nothing is written through a link of that name.
   const CString temporary = target + u".~restore";
-  QV_CFile file;
-  if (!file.Open(temporary, CFile::modeCreate | CFile::modeWrite)) return FALSE;
+  ::DeleteFileW(temporary);
+  const HANDLE hTemporary = ::CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (hTemporary == INVALID_HANDLE_VALUE) return FALSE;
+  QV_CFile file(hTemporary);
   if (Upper(QV_FileSystem::GetExtension(target)) == u"ZPP")
     QV_FileSystem::DeleteFileW(folder + QV_FileSystem::GetBaseFileName(target) + u".BLD");
 
@@ -259,18 +290,19 @@ BOOL QV_CBackupFile::RunAction(Action action, const CString& target) const {
       return AddFontResource(target) > 0;
     case Action::startProgram: {
       // A restored file is written without execute permission; a program to start gets it.
-      // The program gets the extra text as its arguments; it runs without a shell.
+      // The program gets the extra text as its arguments; it runs without a shell. It is
+      // named apart from the command line, so that a blank in its path splits nothing.
       std::error_code ignored;
       std::filesystem::permissions(vyn::MapPath(target.GetString()),
                                    std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec,
                                    std::filesystem::perm_options::add, ignored);
-      CString command = target + u" " + m_strExtra;
+      CString command = u"\"" + target + u"\" " + m_strExtra;
       command.TrimRight(u' ');
       command = command.Left(MAX_PATH);
       STARTUPINFO startup{};
       startup.cb = sizeof(startup);
       PROCESS_INFORMATION process{};
-      if (!CreateProcess(nullptr, command.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+      if (!CreateProcess(target, command.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                          &process))
         return FALSE;
       CloseHandle(process.hThread);
@@ -296,8 +328,7 @@ void QV_CBackupFile::CheckMody(WORD projectVersion) {
 BOOL QV_CBackupFile::CheckCheckList(CObList& checkList, WORD projectVersion) {
   ForEachEntry(checkList, [projectVersion](QV_CBackupFile& entry) {
     if (entry.IsMody()) return;
-    RepairUmlauts(entry.m_strSource);
-    RepairUmlauts(entry.m_strTarget);
+    entry.RepairPathUmlauts();
     entry.CheckMody(projectVersion);
   });
   return TRUE;

@@ -198,14 +198,17 @@ int QV_FileSystem::DeleteFiles(const CString& pattern, DWORD mask) {
 }
 
 int QV_FileSystem::DeleteDirectory(const CString& folder, int recursive) {
-  if (recursive) {
+  CString target(folder);
+  if (!target.IsEmpty() && target[target.GetLength() - 1] == u'\\') target.Delete(target.GetLength() - 1);
+  // A link to a folder is removed as a link: what it points to is not part of this tree.
+  const DWORD attributes = ::GetFileAttributesW(target);
+  const bool link = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+  if (recursive && !link) {
     QV_FileSystem search;
     const std::unique_ptr<CStringList> subfolders(search.GetSubdirList(folder, TRUE));
     ForEach(*subfolders, [](const CString& sub) { DeleteDirectory(sub, TRUE); });
     search.DeleteFiles(AppendWildcard(folder, u"*.*"), kAllEntries);
   }
-  CString target(folder);
-  if (!target.IsEmpty() && target[target.GetLength() - 1] == u'\\') target.Delete(target.GetLength() - 1);
   return ::RemoveDirectoryW(target) ? TRUE : FALSE;
 }
 

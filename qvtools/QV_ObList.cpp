@@ -20,7 +20,7 @@ void QV_CObList::Serialize(CArchive& ar) {
     CList::Serialize(ar);
     return;
   }
-  for (DWORD_PTR n = ReadElementCount(ar); n > 0; --n) AddTail(ar.ReadOwnedObject(nullptr));
+  for (DWORD_PTR n = ReadElementCount(ar); n > 0; --n) AddTail(ar.ReadOwnedObject(m_pElementClass));
 }
 
 void QV_CObArray::Serialize(CArchive& ar) {

@@ -34,10 +34,10 @@ BOOL c_funktionSerializeObjectInFile(CFile* pFile, CObject* pObject, QV_CSeriali
                      [&](CArchive& ar) { ar.WriteObject(pObject); });
 }
 
-CObject* c_funktionSerializeFileInObject(CFile* pFile, QV_CSerialize* pContext) {
+CObject* c_funktionSerializeFileInObject(CFile* pFile, QV_CSerialize* pContext, const CRuntimeClass* pClass) {
   std::unique_ptr<CObject> pObject;
   const bool bOk = WithArchive(pFile, CArchive::load, pContext, u"File in Objekt:",
-                               [&](CArchive& ar) { pObject.reset(ar.ReadOwnedObject(nullptr)); });
+                               [&](CArchive& ar) { pObject.reset(ar.ReadOwnedObject(pClass)); });
   return bOk ? pObject.release() : nullptr;
 }
 

@@ -14,6 +14,8 @@ packages=(
   llvm clang
   xvfb
   poppler-utils
+  socat
+  libssl-dev
 )
 
 missing=()

@@ -239,7 +239,10 @@ void CLogSrv::ConnectionClosed(CLogSrvConnection* pConnection) {
         if (pData->m_strClientName == strName) keys.push_back(key);
     return keys;
   };
-  for (const SinkKey& key : collect()) RemoveOnlineClient(pConnection, key.first, key.second);
+  // Every subscription made on the connection ends with it, whatever sink it names: a
+  // subscription without a registration, or one whose sink another connection registered
+  // since, would otherwise keep pointing at the freed connection.
+  RemoveOnlineConnection(pConnection);
   for (const SinkKey& key : collect()) RemoveClient(pConnection, key.first, key.second);
 }
 
@@ -286,6 +289,21 @@ void CLogSrv::RemoveOnlineClient(CLogSrvConnection* pConnection, DWORD dwProcID,
   if (it == m_online.end()) return;
   it->second.erase(SinkKey{dwProcID, dwSinkID});
   if (it->second.empty()) m_online.erase(it);
+}
+
+void CLogSrv::RemoveOnlineConnection(const CLogSrvConnection* pConnection) {
+  CSingleLock lock(&m_csOnline, TRUE);
+  for (auto it = m_online.begin(); it != m_online.end();) {
+    std::erase_if(it->second, [pConnection](const auto& entry) { return entry.second == pConnection; });
+    it = it->second.empty() ? m_online.erase(it) : std::next(it);
+  }
+}
+
+int CLogSrv::GetOnlineCount() const {
+  CSingleLock lock(&m_csOnline, TRUE);
+  int n = 0;
+  for (const auto& [dwAdr, subscribers] : m_online) n += static_cast<int>(subscribers.size());
+  return n;
 }
 
 void CLogSrv::SendOnline(const CLogRec& rec) {

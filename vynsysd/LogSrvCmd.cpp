@@ -1,8 +1,12 @@
 // The log server's execution of the diagnosis commands that arrive from the network.
+#include <algorithm>
+#include <filesystem>
+
 #include "vynsysd/LogSrv.h"
 #include "diagclient/LogSink.h"
 #include "platform/kernel.h"
 #include "qvtools/QV_BackupFile.h"
+#include "qvtools/QV_ErrorLog.h"
 
 namespace {
 
@@ -15,6 +19,17 @@ constexpr WORD kFieldGet = 1024;
 constexpr DWORD kSrvParamLine = 2123;
 
 const char* SuccessText(BOOL bSuccess) { return bSuccess ? "successful" : "failed"; }
+
+// A Linux folder with every link resolved (the part that does not exist yet as written).
+std::filesystem::path Resolved(const std::string& folder) {
+  std::error_code ec;
+  return std::filesystem::weakly_canonical(folder, ec);
+}
+
+// Whether the folder is the base or lies below it.
+bool IsWithin(const std::filesystem::path& folder, const std::filesystem::path& base) {
+  return std::mismatch(base.begin(), base.end(), folder.begin(), folder.end()).first == base.end();
+}
 
 }  // namespace
 
@@ -144,6 +159,14 @@ bool CLogSrv::IsLogFolderName(const CString& strName) {
   return strName.FindOneOf(u"\\/:") < 0;
 }
 
+bool CLogSrv::IsAllowedLogDir(const CString& strDir) {
+  const std::string mapped = vyn::MapPath(strDir.View());
+  if (mapped.empty()) return false;  // it would leave the device
+  const std::filesystem::path folder = Resolved(mapped);
+  return !folder.empty() && IsWithin(folder, Resolved(vyn::DeviceRoot())) &&
+         !IsWithin(Resolved(vyn::ProgramFolder()), folder);
+}
+
 BOOL CLogSrv::ExecGetFile(CLogGetFile& cmd, CLogSrvConnection* pConnection) {
   const CString strPath = GetLogDir() + u"\\" + cmd.m_strFileName;
   auto* pEntry = dynamic_cast<QV_CBackupFile*>(cmd.GetFileEntry());
@@ -173,6 +196,14 @@ BOOL CLogSrv::ExecSrvParam(CLogSrvParam& cmd, CLogSrvConnection* pConnection) {
     GetSrvParam(cmd.m_param);
     Answer(cmd, pConnection);
     return TRUE;
+  }
+  CString strNewDir;
+  cmd.m_param.GetLogDir(strNewDir);
+  if (!strNewDir.IsEmpty() && !IsAllowedLogDir(strNewDir)) {
+    CString strText;
+    strText.Format(u"SysSrv Log directory '%s' refused", strNewDir.GetString());
+    c_toolsLogSysError(strText);
+    return FALSE;
   }
   SetSrvParam(cmd.m_param);
   CSrvParam stored;

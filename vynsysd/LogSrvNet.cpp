@@ -1,7 +1,19 @@
 #include "vynsysd/LogSrvNet.h"
 
+#include "diagclient/LogParam.h"
 #include "platform/net.h"
+#include "qvtools/QV_Profile.h"
+#include "vynsysd/SysCmdTools.h"
 #include "vynsysd/TransportTcpIp.h"
+
+namespace {
+
+// A connection's bounds from section SYS_REMOTE of the settings.
+DWORD ReadLimit(LPCWSTR pszKey, DWORD dwDefault) {
+  return static_cast<DWORD>(QV_GetPrivateProfileInt(u"SYS_REMOTE", pszKey, static_cast<INT>(dwDefault), kLogIniFile));
+}
+
+}  // namespace
 
 // The server's view of one TCP connection of the server side.
 class CLogSrvLink::Connection : public CLogSrvConnection {
@@ -16,14 +28,16 @@ class CLogSrvLink::Connection : public CLogSrvConnection {
   QV_CTcpIpConnection& m_connection;
 };
 
-CLogSrvLink::CLogSrvLink(QV_CSysAdviseSink& sink) : QV_CSysCliSrv(&sink, kLogDataKind) {}
+CLogSrvLink::CLogSrvLink(QV_CSysAdviseSink& sink) : QV_CSysCliSrv(&sink, kLogDataKind, RUNTIME_CLASS(CLogCmd)) {}
 
 CLogSrvLink::~CLogSrvLink() = default;
 
 void CLogSrvLink::RegisterLogServer(CLogSrv& server) {
   m_pServer = &server;
   auto* pTcp = dynamic_cast<QV_CTransportTcpIp*>(GetOwner()->GetTransport());
-  if (pTcp != nullptr) pTcp->SetConnectionHooks({}, [this](QV_CTcpIpConnection& connection) { Closed(connection); });
+  if (pTcp == nullptr) return;
+  pTcp->SetLimits(ReadLimit(u"LOGMaxMessageBytes", kTcpIpDefaultMaxMessageBytes),
+                  ReadLimit(u"LOGMaxSendQueueBytes", kTcpIpDefaultMaxQueueBytes));
 }
 
 BOOL CLogSrvLink::SendTo(const CString& strDestination, DWORD dwKind, const CObject* pObject) {
@@ -43,8 +57,7 @@ int CLogSrvLink::OnServer(CObject* pObject, BOOL&, QV_CTcpIpConnection* pConnect
   return m_pServer->Execute(pCmd, Find(pConnection)) ? 1 : 0;
 }
 
-// On the connection's end, after its worker ended: the server forgets it before it is freed.
-void CLogSrvLink::Closed(QV_CTcpIpConnection& connection) {
+void CLogSrvLink::ConnectionClosed(QV_CTcpIpConnection& connection) {
   std::unique_ptr<Connection> pView;
   {
     CSingleLock lock(&m_csConnections, TRUE);
@@ -56,16 +69,24 @@ void CLogSrvLink::Closed(QV_CTcpIpConnection& connection) {
   if (m_pServer != nullptr) m_pServer->ConnectionClosed(pView.get());
 }
 
-CLogService::CLogService(CLogSrv& server, const CString& strInit) : m_server(server) {
-  m_pSink = std::make_unique<QV_CSysAdviseSink>(QV_CSysAdviseSink::modeServer, strInit, [this](QV_CSysAdviseSink& sink) {
+CLogService::CLogService(CLogSrv& server, const CString& strInit, HWND hMainWnd) : m_server(server) {
+  m_pSink = std::make_unique<QV_CSysAdviseSink>(QV_CSysAdviseSink::modeServer, strInit, [&](QV_CSysAdviseSink& sink) {
     m_pLink = std::make_unique<CLogSrvLink>(sink);
+    m_pCmdSrv = std::make_unique<CSysCmdSrv>(sink, GetProgramPaths(), hMainWnd);
     m_server.Start(m_pLink.get());
+    auto* pTcp = dynamic_cast<QV_CTransportTcpIp*>(sink.GetTransport());
+    if (pTcp == nullptr) return;
+    pTcp->SetConnectionHooks({}, [this](QV_CTcpIpConnection& connection) {
+      m_pCmdSrv->ConnectionClosed(&connection);
+      m_pLink->ConnectionClosed(connection);
+    });
   });
 }
 
 CLogService::~CLogService() {
   m_pSink.reset();
   m_server.Stop();
+  m_pCmdSrv.reset();
   m_pLink.reset();
 }
 

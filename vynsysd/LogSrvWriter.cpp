@@ -25,6 +25,11 @@ DWORD ImageThreadKey(const CLogRec& rec) {
                                                                                          : CLogSrv::kImageThreadOther;
 }
 
+// The name of a file without its folder.
+CString FileNameOf(const CString& strPath) {
+  return strPath.Mid(std::max(strPath.ReverseFind(u'\\'), strPath.ReverseFind(u'/')) + 1);
+}
+
 LONGLONG NowSeconds() {
   FILETIME ft{};
   GetSystemTimeAsFileTime(&ft);
@@ -102,10 +107,6 @@ void CLogSrv::PutBackHead(std::unique_ptr<CLogRec> pRec) {
   m_queue.push_front(std::move(pRec));
 }
 
-bool CLogSrv::IsHeadState() const {
-  CSingleLock lock(&m_csQueue, TRUE);
-  return !m_queue.empty() && m_queue.front()->GetKindOf() == kKindState;
-}
 
 // --- Writer pass ---
 
@@ -113,53 +114,96 @@ BOOL CLogSrv::WriterPass() {
   CFile file;
   bool bOpen = false;
   BOOL ok = TRUE;
-  while (ok && GetQueueCount() > 0) {
-    if (!bOpen && !IsHeadState()) {
-      CString strName = GetCurrentLogFile();
-      ok = strName.IsEmpty() ? OpenNewFile(file) : ReopenFile(file, strName);
-      bOpen = ok != FALSE;
-      continue;
-    }
-    DWORD dwImageCnt = 0;
-    DWORD dwMaxSize = 0;
-    {
-      CSingleLock lock(&m_csParam, TRUE);
-      dwImageCnt = m_param.m_dwImageCnt;
-      dwMaxSize = m_param.m_dwMaxLogFileSize;
-    }
-    if (bOpen && dwImageCnt != 0 && m_dwRecsSinceImage >= dwImageCnt) ok = WriteImage(file);
-    if (!ok) break;
-    std::unique_ptr<CLogRec> pRec = TakeHead();
-    if (pRec == nullptr) break;
-    if (pRec->GetKindOf() != kKindState) {
-      try {
-        const std::string line = pRec->GetLogLine();
-        file.Write(line.data(), static_cast<UINT>(line.size()));
-        ++m_dwRecsSinceImage;
-      } catch (CException* e) {
-        e->Delete();
-        PutBackHead(std::move(pRec));
-        return FALSE;
+  DWORD dwImageCnt = 0;
+  DWORD dwMaxSize = 0;
+  {
+    CSingleLock lock(&m_csParam, TRUE);
+    dwImageCnt = m_param.m_dwImageCnt;
+    dwMaxSize = m_param.m_dwMaxLogFileSize;
+  }
+  bool bFull = false;  // the open file reached its size: the next record starts a new one
+  try {
+    while (ok) {
+      std::unique_ptr<CLogRec> pRec = TakeHead();
+      if (pRec == nullptr) break;
+      // A state-only record never makes the writer open a file.
+      const bool bState = pRec->GetKindOf() == kKindState;
+      if (!bState && (!bOpen || bFull)) ok = StartFile(file, bOpen, bFull);
+      if (ok && bOpen && !bFull && dwImageCnt != 0 && m_dwRecsSinceImage >= dwImageCnt) ok = QueueImage();
+      if (!ok || (!bState && !AppendLine(*pRec))) {
+        PutBackHead(std::move(pRec));  // it is written by a later pass
+        ok = FALSE;
+        break;
       }
-      SendOnline(*pRec);
+      if (!bState) SendOnline(*pRec);
+      UpdateImage(*pRec);
+      if (bOpen && !bFull && m_qwFileLength >= dwMaxSize) {
+        bFull = true;
+        CSingleLock lock(&m_csParam, TRUE);
+        m_strLogFile.Empty();
+      }
     }
-    UpdateImage(*pRec);
-    if (bOpen && file.GetLength() >= dwMaxSize) {
-      file.Close();
-      bOpen = false;
-      CSingleLock lock(&m_csParam, TRUE);
-      m_strLogFile.Empty();
-    }
+    if (bOpen) FlushLines(file);
+  } catch (CException* e) {
+    e->Delete();  // the lines that did not go out wait for the next pass
+    return FALSE;
   }
   return ok;
 }
 
-BOOL CLogSrv::OpenNewFile(CFile& file) {
-  m_dwRecsSinceImage = 0;
+BOOL CLogSrv::AppendLine(const CLogRec& rec) {
+  try {
+    const std::size_t nBefore = m_strPassLines.size();
+    m_strPassLines += rec.GetLogLine();
+    m_qwFileLength += m_strPassLines.size() - nBefore;
+    ++m_dwRecsSinceImage;
+    return TRUE;
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+}
+
+BOOL CLogSrv::StartFile(CFile& file, bool& bOpen, bool& bFull) {
+  if (bFull) {
+    bFull = false;
+    // Within the second of its name a full file is also the next new one: it goes on with
+    // a new image, as it would when closed and opened again, without the close and the open.
+    const CString strName = NewLogFileName();
+    if (strName == file.GetFilePath()) {
+      {
+        CSingleLock lock(&m_csParam, TRUE);
+        m_strLogFile = strName;
+      }
+      return QueueImage();
+    }
+    FlushLines(file);
+    file.Close();
+    bOpen = false;
+  }
+  const CString strName = GetCurrentLogFile();
+  const BOOL ok = strName.IsEmpty() ? OpenNewFile(file) : ReopenFile(file, strName);
+  bOpen = ok != FALSE;
+  if (bOpen) StartLength(file);
+  return ok;
+}
+
+CString CLogSrv::NewLogFileName() const {
   SYSTEMTIME utc{};
   GetSystemTime(&utc);
+  return GetLogDir() + u"\\" + MakeLogFileName(utc);
+}
+
+void CLogSrv::FlushLines(CFile& file) {
+  if (m_strPassLines.empty()) return;
+  file.Write(m_strPassLines.data(), static_cast<UINT>(m_strPassLines.size()));
+  m_strPassLines.clear();
+}
+
+BOOL CLogSrv::OpenNewFile(CFile& file) {
+  m_dwRecsSinceImage = 0;
   const CString strDir = GetLogDir();
-  const CString strName = strDir + u"\\" + MakeLogFileName(utc);
+  const CString strName = NewLogFileName();
   {
     CSingleLock lock(&m_csParam, TRUE);
     m_strLogFile = strName;
@@ -174,31 +218,50 @@ BOOL CLogSrv::OpenNewFile(CFile& file) {
     }
   }
   file.SeekToEnd();
-  return WriteImage(file);
+  return StartWithImage();
 }
 
 BOOL CLogSrv::ReopenFile(CFile& file, const CString& strName) {
   if (!file.Open(strName, kOpenFlags)) {
     QV_FileSystem::MakePath(GetLogDir());
     if (!file.Open(strName, kOpenFlags | CFile::modeCreate | CFile::modeNoTruncate)) return FALSE;
-    if (!WriteImage(file)) return FALSE;
+    if (!StartWithImage()) return FALSE;
   }
   file.SeekToEnd();
   return TRUE;
 }
 
-BOOL CLogSrv::WriteImage(CFile& file) {
+BOOL CLogSrv::AppendImage(std::string& lines) {
   try {
     CSingleLock lock(&m_csImage, TRUE);
-    for (const auto& [dwAdr, sources] : m_image)
-      for (const auto& [qwSource, threads] : sources)
-        for (const auto& [dwKey, pRec] : threads) pRec->WriteToFile(file);
+    if (!m_bImageLinesValid) {
+      m_strImageLines.clear();
+      for (const auto& [dwAdr, sources] : m_image)
+        for (const auto& [qwSource, threads] : sources)
+          for (const auto& [dwKey, pRec] : threads) m_strImageLines += pRec->GetLogLine();
+      m_bImageLinesValid = true;
+    }
+    lines += m_strImageLines;
     m_dwRecsSinceImage = 0;
     return TRUE;
   } catch (CException* e) {
     e->Delete();
     return FALSE;
   }
+}
+
+BOOL CLogSrv::StartWithImage() {
+  std::string image;
+  if (!AppendImage(image)) return FALSE;
+  m_strPassLines.insert(0, image);
+  return TRUE;
+}
+
+BOOL CLogSrv::QueueImage() {
+  const std::size_t nBefore = m_strPassLines.size();
+  const BOOL ok = AppendImage(m_strPassLines);
+  m_qwFileLength += m_strPassLines.size() - nBefore;
+  return ok;
 }
 
 // --- Image ---
@@ -210,6 +273,7 @@ void CLogSrv::UpdateImage(const CLogRec& rec) {
   for (INT_PTR i = 0; i < fields.GetSize(); ++i) {
     const CLogField* pField = fields[i];
     if (pField == nullptr || !pField->IsInc()) continue;
+    m_bImageLinesValid = false;
     auto& sources = m_image[rec.GetIpAdr()];
     auto& threads = sources[rec.GetLogSinkID()];
     std::unique_ptr<CLogRec>& pImage = threads[dwKey];
@@ -269,9 +333,15 @@ void CLogSrv::CheckDisk() {
   };
   std::vector<Candidate> candidates;
   ULONGLONG qwTotal = 0;
+  const CString strCurrent = FileNameOf(GetCurrentLogFile());
   for (POSITION pos = statuses.GetHeadPosition(); pos != nullptr && DiskCheckGoesOn();) {
     const auto* pStatus = static_cast<const CFileStatus*>(statuses.GetNext(pos));
     const LONGLONG llCreated = static_cast<LONGLONG>(pStatus->m_ctime.GetTime());
+    // The file being written is never deleted, neither by age nor for space; it counts.
+    if (!strCurrent.IsEmpty() && FileNameOf(pStatus->m_szFullName).CompareNoCase(strCurrent) == 0) {
+      qwTotal += pStatus->m_size;
+      continue;
+    }
     if (llCreated <= llCutoff) {
       QV_FileSystem::DeleteFileW(pStatus->m_szFullName);
       continue;
@@ -279,9 +349,14 @@ void CLogSrv::CheckDisk() {
     qwTotal += pStatus->m_size;
     candidates.push_back({llCreated, pStatus->m_size, CString(pStatus->m_szFullName)});
   }
-  ULONGLONG qwFree = QV_FileSystem::GetFreeDiskSpace(strDir);
+  // The free space of the log folder's volume; when it cannot be read only the used space
+  // counts.
+  ULARGE_INTEGER free{};
+  const bool bFreeKnown = GetDiskFreeSpaceEx(strDir, &free, nullptr, nullptr) != FALSE;
+  ULONGLONG qwFree = free.QuadPart;
   auto withinLimits = [&] {
-    return qwTotal / kMegabyte <= param.m_dwMaxUsedDiskSpace && qwFree / kMegabyte >= param.m_dwMinFreeDiskSpace;
+    return qwTotal / kMegabyte <= param.m_dwMaxUsedDiskSpace &&
+           (!bFreeKnown || qwFree / kMegabyte >= param.m_dwMinFreeDiskSpace);
   };
   if (candidates.empty() || qwTotal / kMegabyte < param.m_dwMinUsedDiskSpace || withinLimits()) return;
   std::stable_sort(candidates.begin(), candidates.end(),

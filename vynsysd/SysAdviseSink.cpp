@@ -78,23 +78,24 @@ int QV_CSysAdviseSink::OnTransportMessage(void* pSink, CMemFile* pMessage, QV_CT
                        (static_cast<DWORD>(kind[2]) << 16) | (static_cast<DWORD>(kind[3]) << 24);
   const QV_SysHandlerEntry* pEntry = pThis->Lookup(dwKind);
   if (pEntry == nullptr) return 0;
-  CObject* pObject = c_funktionSerializeFileInObject(pMessage, nullptr);
+  std::unique_ptr<CObject> pObject(c_funktionSerializeFileInObject(pMessage, nullptr, pEntry->pObjectClass));
   if (pObject == nullptr) return 0;
   const QV_SysHandlerFunc pfn = pThis->m_nMode == modeServer ? pEntry->pfnServer : pEntry->pfnClient;
   BOOL bDelete = TRUE;
-  const int nResult = pfn != nullptr ? pfn(pEntry->pHandler, pObject, bDelete, pConnection) : 0;
-  if (bDelete) delete pObject;
+  const int nResult = pfn != nullptr ? pfn(pEntry->pHandler, pObject.get(), bDelete, pConnection) : 0;
+  if (!bDelete) pObject.release();  // the handler keeps it
   return nResult;
 }
 
 // ---------------------------------------------------------------------------------------
 // QV_CSysCliSrv
 
-QV_CSysCliSrv::QV_CSysCliSrv(QV_CSysAdviseSink* pOwner, DWORD dwKind)
+QV_CSysCliSrv::QV_CSysCliSrv(QV_CSysAdviseSink* pOwner, DWORD dwKind, const CRuntimeClass* pObjectClass)
     : m_pOwner(pOwner), m_strName(c_toolsGetHostname(nullptr, FALSE)) {
   if (m_pOwner == nullptr) return;
   auto* pEntry = new QV_SysHandlerEntry;
   pEntry->dwKind = dwKind;
+  pEntry->pObjectClass = pObjectClass;
   pEntry->pHandler = this;
   pEntry->pfnServer = &CallServer;
   pEntry->pfnClient = &CallClient;

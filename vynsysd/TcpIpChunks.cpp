@@ -58,7 +58,7 @@ void QV_CTcpIpChunkReceiver::Reset() {
   m_nPending = 0;
 }
 
-void QV_CTcpIpChunkReceiver::Process(const BYTE* pBlock, int nLength, const Delivery& deliver) {
+BOOL QV_CTcpIpChunkReceiver::Process(const BYTE* pBlock, int nLength, const Delivery& deliver) {
   std::vector<BYTE> joined;
   const BYTE* p = pBlock;
   std::size_t n = nLength > 0 ? static_cast<std::size_t>(nLength) : 0;
@@ -67,7 +67,7 @@ void QV_CTcpIpChunkReceiver::Process(const BYTE* pBlock, int nLength, const Deli
       if (static_cast<std::size_t>(m_nPending) + n < kTcpIpHeaderSize) {
         std::memcpy(m_pending + m_nPending, p, n);
         m_nPending += static_cast<int>(n);
-        return;
+        return TRUE;
       }
       if (m_nPending > 0) {
         joined.assign(m_pending, m_pending + m_nPending);
@@ -79,8 +79,9 @@ void QV_CTcpIpChunkReceiver::Process(const BYTE* pBlock, int nLength, const Deli
       // The header should be at the first byte; after damage it is searched for.
       std::size_t at = 0;
       while (at + kTcpIpHeaderSize <= n && TcpIpReadLE32(p + at) != kTcpIpMagic) ++at;
-      if (at + kTcpIpHeaderSize > n) return;  // no header in this block: it is dropped
+      if (at + kTcpIpHeaderSize > n) return TRUE;  // no header in this block: it is dropped
       m_dwLength = TcpIpReadLE32(p + at + 8);
+      if (m_dwLength > m_dwMaxLength) return FALSE;
       m_pMessage = std::make_unique<CMemFile>();
       p += at + kTcpIpHeaderSize;
       n -= at + kTcpIpHeaderSize;
@@ -96,6 +97,7 @@ void QV_CTcpIpChunkReceiver::Process(const BYTE* pBlock, int nLength, const Deli
     n -= nTake;
     if (m_pMessage->GetLength() == m_dwLength) DeliverComplete(deliver);
   }
+  return TRUE;
 }
 
 void QV_CTcpIpChunkReceiver::DeliverComplete(const Delivery& deliver) {

@@ -1,7 +1,15 @@
 #include "vynsysd/TransportCliServ.h"
 
+#include <atomic>
+
 #include "qvtools/QV_ErrorLog.h"
 #include "vynsysd/TransportTcpIp.h"
+
+namespace {
+
+std::atomic<QV_SerialTransportFactory> g_pfnSerialFactory{nullptr};
+
+}  // namespace
 
 QV_CTransportCliServ::QV_CTransportCliServ(int nMode, const CString& strInit) : m_nMode(nMode), m_strInit(strInit) {}
 
@@ -38,5 +46,9 @@ QV_CTransportCliServ* CreateTransport(int nMode, const CString& strInit) {
   strText.Format(u"%s Info InitString:'%s'", QV_CTransportCliServ::LogSide(nMode), strInit);
   c_toolsLogSysError(strText);
   if (strInit.Find(u"TCP/IP") >= 0) return new QV_CTransportTcpIp(nMode, strInit);
+  const QV_SerialTransportFactory pfnSerial = g_pfnSerialFactory.load();
+  if (strInit.Find(u"COM") >= 0 && pfnSerial != nullptr) return pfnSerial(nMode, strInit);
   return nullptr;
 }
+
+void RegisterSerialTransport(QV_SerialTransportFactory pfnFactory) { g_pfnSerialFactory.store(pfnFactory); }

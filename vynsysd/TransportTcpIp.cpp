@@ -17,6 +17,9 @@ constexpr DWORD kClosedPauseMs = 500;   // a client without a connection tries a
 constexpr DWORD kListenerPassMs = 100;  // the listener looks for retired connections this often
 constexpr int kErrorTextChars = 200;
 
+// The connection whose worker runs on this thread, if any.
+thread_local QV_CTcpIpConnection* t_pWorkerConnection = nullptr;
+
 std::u16string Key(const CString& strName) { return std::u16string(strName.View()); }
 
 // Local ports a client does not connect from: the service's own ranges.
@@ -64,12 +67,36 @@ CString QV_CTcpIpConnection::GetName() const {
 
 void QV_CTcpIpConnection::AppendToSendQueue(CMemFile* pMessage) {
   CSingleLock lock(&m_csQueue, TRUE);
+  m_qwQueuedBytes += pMessage->GetLength();
   m_queue.emplace_back(pMessage);
 }
 
 int QV_CTcpIpConnection::GetSendQueueCount() const {
   CSingleLock lock(&m_csQueue, TRUE);
   return static_cast<int>(m_queue.size());
+}
+
+BOOL QV_CTcpIpConnection::QueueBounded(std::unique_ptr<CMemFile> pMessage, BOOL bMayWait) {
+  const ULONGLONG qwMax = m_pOwner->GetMaxQueueBytes();
+  auto fits = [&] {
+    CSingleLock lock(&m_csQueue, TRUE);
+    // An empty queue takes any message, else one larger than the bound would never go.
+    return m_queue.empty() || m_qwQueuedBytes + pMessage->GetLength() <= qwMax;
+  };
+  if (!fits()) {
+    // While draining the connection sends nothing more: what it received is still delivered.
+    if (!bMayWait || t_pWorkerConnection != this || m_bBroken || m_bDrain) return FALSE;
+    try {
+      SendStep();
+    } catch (CBlockingSocketException* e) {
+      LogSocketError(u"SysSrv Thread", e);
+      m_bBroken = TRUE;
+      return FALSE;
+    }
+    if (!fits()) return FALSE;  // asked to stop meanwhile
+  }
+  AppendToSendQueue(pMessage.release());
+  return TRUE;
 }
 
 CMemFile* QV_CTcpIpConnection::SendQueueHead() const {
@@ -104,6 +131,7 @@ BOOL QV_CTcpIpConnection::ShouldRun() const { return !m_bStop.load(); }
 UINT QV_CTcpIpConnection::WorkerProc(LPVOID pParam) {
   auto* pConnection = static_cast<QV_CTcpIpConnection*>(static_cast<QV_CThread*>(pParam)->m_pUserParam);
   if (pConnection == nullptr) return 255;
+  t_pWorkerConnection = pConnection;
   if (pConnection->m_bListener)
     pConnection->RunListener();
   else
@@ -152,6 +180,7 @@ void QV_CTcpIpConnection::RunListener() {
 void QV_CTcpIpConnection::RunConnection() {
   const BOOL bClient = !m_pOwner->IsServer();
   m_pBlock = std::make_unique<BYTE[]>(kTcpIpChunkSize);
+  m_receiver.SetMaxLength(m_pOwner->GetMaxMessageBytes());
   while (ShouldRun()) {
     if (m_bDrain) {
       Drain();
@@ -164,15 +193,25 @@ void QV_CTcpIpConnection::RunConnection() {
         continue;
       }
     }
+    // Whatever goes wrong in a connection ends that connection only.
     try {
       m_socket.IsReadable(kPassWaitMs);
-      if (!ReceiveStep()) {
+      if (!ReceiveStep() || m_bBroken) {
         CloseConnection();
         continue;
       }
       SendStep();
     } catch (CBlockingSocketException* e) {
       LogSocketError(u"SysSrv Thread", e);
+      CloseConnection();
+    } catch (CException* e) {
+      qv_ReportException(e, u"SysSrv Thread", TRUE);
+      e->Delete();
+      CloseConnection();
+    } catch (const std::exception& e) {
+      CString strText;
+      strText.Format(u"%s Thread: %S", m_pOwner->LogSide(), e.what());
+      c_toolsLogSysError(strText);
       CloseConnection();
     }
   }
@@ -244,6 +283,7 @@ void QV_CTcpIpConnection::QueueHello() {
     pHello->Write(unit, sizeof unit);
   }
   CSingleLock lock(&m_csQueue, TRUE);
+  m_qwQueuedBytes += pHello->GetLength();
   m_queue.emplace_front(std::move(pHello));
 }
 
@@ -252,16 +292,20 @@ BOOL QV_CTcpIpConnection::ReceiveStep() {
   const int n = m_socket.Receive(reinterpret_cast<char*>(m_pBlock.get()), kTcpIpReadSize,
                                  static_cast<int>(m_pOwner->GetTimeout()));
   if (n < 0) return FALSE;
-  if (n > 0) Process(m_pBlock.get(), n);
-  return TRUE;
+  return n == 0 || Process(m_pBlock.get(), n);
 }
 
-void QV_CTcpIpConnection::Process(const BYTE* pBlock, int nLength) {
-  m_receiver.Process(pBlock, nLength, [this](CMemFile& message) { DeliverMessage(message); });
+BOOL QV_CTcpIpConnection::Process(const BYTE* pBlock, int nLength) {
+  if (m_receiver.Process(pBlock, nLength, [this](CMemFile& message) { DeliverMessage(message); })) return TRUE;
+  CString strText;
+  strText.Format(u"%s Message of %u bytes refused, more than %u", m_pOwner->LogSide(), m_receiver.GetRefusedLength(),
+                 m_pOwner->GetMaxMessageBytes());
+  c_toolsLogSysError(strText);
+  return FALSE;
 }
 
 void QV_CTcpIpConnection::DeliverMessage(CMemFile& message) {
-  if (message.GetLength() < 4) return;
+  if (m_bBroken || message.GetLength() < 4) return;  // a broken connection takes nothing more
   BYTE kind[4];
   message.Read(kind, sizeof kind);
   const DWORD dwKind = TcpIpReadLE32(kind);
@@ -303,6 +347,7 @@ void QV_CTcpIpConnection::SendStep() {
       CSingleLock lock(&m_csQueue, TRUE);
       pDone = std::move(m_queue.front());
       m_queue.pop_front();
+      m_qwQueuedBytes -= pDone->GetLength();
     }
   }
 }
@@ -310,6 +355,7 @@ void QV_CTcpIpConnection::SendStep() {
 void QV_CTcpIpConnection::CloseConnection() {
   CloseSocket();
   m_bHelloSent = FALSE;
+  m_bBroken = FALSE;
   m_sender.Reset();
   m_receiver.Reset();
   if (m_pOwner->IsServer())
@@ -339,6 +385,11 @@ QV_CTransportTcpIp::~QV_CTransportTcpIp() {
 void QV_CTransportTcpIp::SetConnectionHooks(ConnectionHook onInserted, ConnectionHook onClosed) {
   m_onInserted = std::move(onInserted);
   m_onClosed = std::move(onClosed);
+}
+
+void QV_CTransportTcpIp::SetLimits(DWORD dwMaxMessageBytes, DWORD dwMaxQueueBytes) {
+  m_dwMaxMessageBytes = dwMaxMessageBytes;
+  m_dwMaxQueueBytes = dwMaxQueueBytes;
 }
 
 void QV_CTransportTcpIp::SetReconnectHook(std::function<void()> onReconnected) {
@@ -454,14 +505,17 @@ BOOL QV_CTransportTcpIp::Send(const CString& strDestination, CMemFile* pMessage)
     for (const auto& [name, pConnection] : m_mapClients) {
       auto pCopy = std::make_unique<CMemFile>();
       if (!bytes.empty()) pCopy->Write(bytes.data(), static_cast<UINT>(bytes.size()));
-      pConnection->AppendToSendQueue(pCopy.release());
+      pConnection->QueueBounded(std::move(pCopy), FALSE);  // under the lock: never waits
     }
     return TRUE;
   }
   const auto it = m_mapClients.find(Key(strTarget));
   if (it == m_mapClients.end()) return FALSE;
-  it->second->AppendToSendQueue(pOwned.release());
-  return TRUE;
+  QV_CTcpIpConnection* pTarget = it->second;
+  // An answer on the target's own worker may wait for its queue to drain: not under the
+  // lock. The connection stays while its own worker runs.
+  if (pTarget == t_pWorkerConnection) lock.Unlock();
+  return pTarget->QueueBounded(std::move(pOwned), TRUE);
 }
 
 CSocketAddress QV_CTransportTcpIp::GetListenAddress() const {

@@ -1,38 +1,77 @@
-// The transport and diagnosis service, as far as its diagnosis log server goes: it takes the
-// transport init string (key CONFIG) and the start mode (key INIT) from section SYS_REMOTE
-// of VYNOR6.INI, runs the service until it is told to end (SIGINT or SIGTERM) and stops it.
-// INIT 0 ends the program at once; any other value starts the service, since this program
-// has no dialog on which to wait for the operator's start.
+// The transport and diagnosis service: a dialog-based program whose only window is the main
+// dialog "Transport Service". It ends when the dialog closes; SIGINT and SIGTERM close the
+// dialog as its Exit button does.
+#include <pthread.h>
 #include <signal.h>
 
-#include "diagclient/LogParam.h"
-#include "qvtools/QV_Profile.h"
-#include "vynsysd/LogSrv.h"
-#include "vynsysd/LogSrvNet.h"
+#include <atomic>
 
-// The process's one log server, built during static initialisation.
-CLogSrv theLogSrv;
+#include "platform/platform.h"
+#include "vynsysd/LogSrv.h"
+#include "vynsysd/TransportServiceDlg.h"
+
+class CTransportServiceApp : public CWinApp {
+ public:
+  BOOL InitInstance() override;
+};
 
 namespace {
 
-constexpr int kConfigChars = 149;
+// The process's one log server and application object, built during static initialisation.
+CLogSrv theLogSrv;
+CTransportServiceApp theApp;
+
+std::atomic<bool> g_bDialogEnded{false};
+
+// Closes this program's main dialog, found among its top-level windows by its title.
+BOOL CALLBACK CloseMainDialog(HWND hWnd, LPARAM lParam) {
+  DWORD dwProcessId = 0;
+  GetWindowThreadProcessId(hWnd, &dwProcessId);
+  TCHAR szTitle[32] = {};
+  GetWindowText(hWnd, szTitle, 32);
+  if (dwProcessId != GetCurrentProcessId() || CString(szTitle) != u"Transport Service") return TRUE;
+  PostMessage(hWnd, WM_CLOSE, 0, 0);
+  *reinterpret_cast<bool*>(lParam) = true;
+  return FALSE;
+}
+
+// Waits for SIGINT or SIGTERM (the signals are blocked in every thread) and closes the main
+// dialog, waiting for it when it is not open yet; SIGUSR1 only ends the wait.
+void* SignalWatcher(void* pSignals) {
+  int nSignal = 0;
+  sigwait(static_cast<sigset_t*>(pSignals), &nSignal);
+  if (nSignal == SIGUSR1) return nullptr;
+  bool bClosed = false;
+  while (!g_bDialogEnded.load()) {
+    EnumWindows(&CloseMainDialog, reinterpret_cast<LPARAM>(&bClosed));
+    if (bClosed) break;
+    Sleep(50);
+  }
+  return nullptr;
+}
 
 }  // namespace
 
-int main() {
-  if (QV_GetPrivateProfileInt(u"SYS_REMOTE", u"INIT", 2, kLogIniFile) == 0) return 0;
-  char16_t szInit[kConfigChars + 1] = {};
-  QV_GetPrivateProfileString(u"SYS_REMOTE", u"CONFIG", u"INI-Fehler", szInit, kConfigChars + 1, kLogIniFile);
+BOOL CTransportServiceApp::InitInstance() {
+  CTransportServiceDlg dlg(theLogSrv);
+  m_pMainWnd = &dlg;
+  dlg.DoModal();
+  m_pMainWnd = nullptr;
+  return FALSE;
+}
 
+int main() {
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGUSR1);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before any thread starts, so all inherit it
-  {
-    CLogService service(theLogSrv, CString(szInit));
-    int nSignal = 0;
-    sigwait(&signals, &nSignal);
-  }
+  pthread_t watcher;
+  pthread_create(&watcher, nullptr, &SignalWatcher, &signals);
+  theApp.InitInstance();
+  g_bDialogEnded.store(true);
+  pthread_kill(watcher, SIGUSR1);
+  pthread_join(watcher, nullptr);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "diagclient/LogCmd.h"
 #include "vynsysd/SysAdviseSink.h"
 #include "vynsysd/TcpIpChunks.h"
 
@@ -13,7 +14,7 @@ QV_CSysAdviseSink& Sink() {
   static std::unique_ptr<QV_CSysCliSrv> handlers[2];
   static QV_CSysAdviseSink sink(QV_CSysAdviseSink::modeServer, u"DEVICE=NONE;", [](QV_CSysAdviseSink& s) {
     handlers[0] = std::make_unique<QV_CSysCliSrv>(&s, 0);
-    handlers[1] = std::make_unique<QV_CSysCliSrv>(&s, 2);
+    handlers[1] = std::make_unique<QV_CSysCliSrv>(&s, 2, RUNTIME_CLASS(CLogCmd));  // as the service
   });
   return sink;
 }

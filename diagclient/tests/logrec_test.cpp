@@ -252,6 +252,35 @@ TEST(LogRecord, WithoutFieldsStoresHeadAndEmptyBlock) {
   EXPECT_EQ(pRec->GetLogLine(), "01\tL\tC0A80001\t1234\t5\t11223344\t230405060708,123456\t02\t07\r\n");
 }
 
+// The head columns at their narrowest and widest: hexadecimal without leading zeros where the
+// column has no width, two-digit date parts, six-digit microseconds.
+TEST(LogRecord, HeadColumnsAtTheirNarrowestAndWidest) {
+  SYSTEMTIME st{2000, 1, 0, 2, 3, 4, 5, 0};
+  FILETIME ft{};
+  SystemTimeToFileTime(&st, &ft);
+  struct Case {
+    DWORD dwIpAdr;
+    ULONGLONG qwSinkID;
+    BYTE byModul, byLevel;
+    DWORD dwThreadID;
+    ULONGLONG qwTicks;  // after the second, in 100 ns
+    const char* pszHead;
+  } cases[] = {
+      {0, 0, 0, 0, 0, 0, "01\tL\t00000000\t0\t0\t0\t000102030405,000000\t00\t00\r\n"},
+      {0xFFFFFFFFu, ~0ull, 0xFF, 0xFF, 0x80000001u, 9999999,
+       "01\tL\tFFFFFFFF\tFFFFFFFF\tFFFFFFFF\t80000001\t000102030405,999999\tFF\tFF\r\n"},
+      {0x0A0B0C0D, 0x00ABCDEF00000010ull, 0x1F, 0x10, 0xABC, 10,
+       "01\tL\t0A0B0C0D\tABCDEF\t10\tABC\t000102030405,000001\t10\t1F\r\n"},
+  };
+  for (const Case& c : cases) {
+    CLogRec rec(c.dwIpAdr, c.qwSinkID, c.byModul, c.byLevel);
+    rec.SetThreadID(c.dwThreadID);
+    const ULONGLONG q = (static_cast<ULONGLONG>(ft.dwHighDateTime) << 32 | ft.dwLowDateTime) + c.qwTicks;
+    rec.SetDatum(FILETIME{static_cast<DWORD>(q), static_cast<DWORD>(q >> 32)});
+    EXPECT_EQ(rec.GetLogLine(), c.pszHead);
+  }
+}
+
 TEST(LogRecord, WithFieldsOfEveryTypeStoresAndReadsBack) {
   std::unique_ptr<CLogRec> pRec(SampleRecord());
   Bytes expected = kSampleHead + kFieldBlock + Bytes{static_cast<BYTE>(std::size(kFieldCases)), 0};

@@ -43,13 +43,14 @@ void appendUtf16(std::u16string& out, char32_t cp) {
   }
 }
 
-// Decodes one UTF-8 sequence at text[i], advancing i; malformed input gives U+FFFD and
-// consumes one byte, so that decoding always progresses.
-char32_t decodeUtf8(std::string_view text, std::size_t& i) {
+// Decodes one well-formed UTF-8 sequence at text[i] into cp, advancing i past it; false (i
+// past the lead byte only) for malformed input.
+bool tryDecodeUtf8(std::string_view text, std::size_t& i, char32_t& cp) {
   const unsigned char lead = static_cast<unsigned char>(text[i++]);
-  if (lead < 0x80) return lead;
+  cp = lead;
+  if (lead < 0x80) return true;
   int extra;
-  char32_t cp, min;
+  char32_t min;
   if ((lead & 0xE0) == 0xC0) {
     extra = 1, cp = lead & 0x1F, min = 0x80;
   } else if ((lead & 0xF0) == 0xE0) {
@@ -57,17 +58,24 @@ char32_t decodeUtf8(std::string_view text, std::size_t& i) {
   } else if ((lead & 0xF8) == 0xF0) {
     extra = 3, cp = lead & 0x07, min = 0x10000;
   } else {
-    return kReplacement;
+    return false;
   }
-  if (i + extra > text.size()) return kReplacement;
+  if (i + extra > text.size()) return false;
   for (int k = 0; k < extra; ++k) {
     const unsigned char c = static_cast<unsigned char>(text[i + k]);
-    if ((c & 0xC0) != 0x80) return kReplacement;
+    if ((c & 0xC0) != 0x80) return false;
     cp = (cp << 6) | (c & 0x3F);
   }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
   i += extra;
-  return cp;
+  return true;
+}
+
+// Decodes one UTF-8 sequence at text[i], advancing i; malformed input gives U+FFFD and
+// consumes one byte, so that decoding always progresses.
+char32_t decodeUtf8(std::string_view text, std::size_t& i) {
+  char32_t cp;
+  return tryDecodeUtf8(text, i, cp) ? cp : kReplacement;
 }
 
 // Decodes one code point at text[i], advancing i; unpaired surrogates give U+FFFD.
@@ -86,6 +94,13 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) appendUtf8(out, decodeUtf16(text, i));
   return out;
+}
+
+bool IsUtf8(std::string_view text) {
+  char32_t cp;
+  for (std::size_t i = 0; i < text.size();)
+    if (!tryDecodeUtf8(text, i, cp)) return false;
+  return true;
 }
 
 std::u16string Utf8ToUtf16(std::string_view text) {

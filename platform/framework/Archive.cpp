@@ -392,19 +392,28 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
 }
 
 void CArchive::SerializeClass(const CRuntimeClass* pClassRef) {
-  if (IsStoring())
+  if (IsStoring()) {
     WriteClass(pClassRef);
-  else
-    ReadClass(pClassRef);
+    return;
+  }
+  UINT schema;
+  ReadClass(pClassRef, &schema);
+  m_nObjectSchema = schema;
 }
 
 CObject* CArchive::ReadOwnedObject(const CRuntimeClass* pClassRefRequested) {
-  CObject* pOb = ReadObject(pClassRefRequested);
-  if (pOb && !m_ownedObjects.insert(pOb).second) Throw(CArchiveException::badIndex);
+  const DWORD index = ReadObjectIndex(pClassRefRequested);
+  CObject* pOb = m_loadArray[index].pObject;
+  if (!pOb) return nullptr;
+  if (m_loadArray[index].bReading || !m_ownedObjects.insert(pOb).second) Throw(CArchiveException::badIndex);
   return pOb;
 }
 
 CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
+  return m_loadArray[ReadObjectIndex(pClassRefRequested)].pObject;
+}
+
+DWORD CArchive::ReadObjectIndex(const CRuntimeClass* pClassRefRequested) {
   UINT schema = 0;
   DWORD obTag = 0;
   CRuntimeClass* pClass = ReadClassTag(pClassRefRequested, &schema, &obTag);
@@ -414,7 +423,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
     CObject* pOb = m_loadArray[obTag].pObject;
     if (pOb && pClassRefRequested && !pOb->IsKindOf(pClassRefRequested))
       Throw(CArchiveException::badClass);
-    return pOb;
+    return obTag;
   }
 
   if (!pClass->m_pfnCreateObject) Throw(CArchiveException::badClass);
@@ -424,7 +433,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
   if (!pOb) AfxThrowMemoryException();
   // Numbered before its Serialize, as the writer did.
   const DWORD index = NextMapIndex();
-  m_loadArray.push_back(LoadEntry{nullptr, pOb});
+  m_loadArray.push_back(LoadEntry{nullptr, pOb, true});
 
   // While the object reads itself its schema is the one in force. An object whose reading
   // fails is deleted: nobody outside can hold it yet, and later references to it read null.
@@ -436,8 +445,9 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
     ~Reading() {
       --ar.m_nReadDepth;
       ar.m_nObjectSchema = savedSchema;
+      ar.m_loadArray[index].bReading = false;
       if (!pOb) return;
-      ar.m_loadArray[index].pObject = nullptr;
+      ar.ForgetObjectsFrom(index);
       delete pOb;
     }
   } reading{*this, pOb, index, m_nObjectSchema};
@@ -445,7 +455,18 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
   m_nObjectSchema = schema;
   pOb->Serialize(*this);
   reading.pOb = nullptr;
-  return pOb;
+  return index;
+}
+
+void CArchive::ForgetObjectsFrom(DWORD nIndex) {
+  // Objects are numbered in the order they are read, so those after nIndex were read inside
+  // it: owned by it (and deleted with it), or deleted by their own failed read.
+  for (DWORD i = nIndex; i < m_loadArray.size(); ++i) {
+    LoadEntry& entry = m_loadArray[i];
+    if (!entry.pObject) continue;
+    m_ownedObjects.erase(entry.pObject);
+    entry.pObject = nullptr;
+  }
 }
 
 void CArchive::MapObject(const CObject* pOb) {

@@ -70,13 +70,14 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
 bool CDialog::ModalTemplate(const void*& lpTemplate, std::size_t& size, HINSTANCE& hInst) const {
   lpTemplate = m_lpDialogTemplate ? static_cast<const void*>(m_lpDialogTemplate) : m_hDialogTemplate;
   size = SIZE_MAX / 2;
-  hInst = nullptr;
+  // An in-memory template finds its pictures and menu in the resource library.
+  hInst = AfxGetResourceHandle();
   return lpTemplate || FindDialogResource(m_lpszTemplateName, lpTemplate, size, hInst);
 }
 
 BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, void* lpDialogInit) {
   m_lpDialogInit = lpDialogInit;
-  return CreateDlgIndirect(lpDialogTemplate, pParentWnd, nullptr);
+  return CreateDlgIndirect(lpDialogTemplate, pParentWnd, AfxGetResourceHandle());
 }
 
 BOOL CDialog::CreateIndirect(HGLOBAL hDialogTemplate, CWnd* pParentWnd) {

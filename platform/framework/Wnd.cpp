@@ -70,7 +70,7 @@ const AFX_MSGMAP* CWnd::GetMessageMap() const { return GetThisMessageMap(); }
 CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
-  if (m_hWnd && Attached().map.count(m_hWnd)) {
+  if (m_hWnd && FromHandlePermanent(m_hWnd)) {
     HWND hwnd = m_hWnd;
     ::DestroyWindow(hwnd);
     if (m_hWnd) Detach();

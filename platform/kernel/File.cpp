@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "../net/CommPort.h"
 #include "FileObject.h"
 #include "FileSupport.h"
 #include "platform/kernel_fileapi.h"
@@ -70,10 +71,23 @@ BOOL TransferAll(int fd, Buffer buffer, DWORD count, LPDWORD done, Transfer tran
   return TRUE;
 }
 
+HANDLE OpenCommHandle(int port, DWORD access) {
+  auto object = vyn::OpenCommPort(port, access);
+  if (!object) return INVALID_HANDLE_VALUE;
+  HANDLE handle = vyn::AllocHandle(object);
+  if (!handle) {
+    SetLastError(ERROR_TOO_MANY_OPEN_FILES);
+    return INVALID_HANDLE_VALUE;
+  }
+  SetLastError(ERROR_SUCCESS);
+  return handle;
+}
+
 }  // namespace
 
 HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, LPSECURITY_ATTRIBUTES,
                    DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE) {
+  if (int port = 0; vyn::IsCommDeviceName(lpFileName, port)) return OpenCommHandle(port, dwDesiredAccess);
   std::string path;
   if (!vyn::MapPathArgument(lpFileName, path)) return INVALID_HANDLE_VALUE;
   DWORD error = ERROR_SUCCESS;
@@ -94,6 +108,12 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
 BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
               LPOVERLAPPED lpOverlapped) {
   if (lpNumberOfBytesRead) *lpNumberOfBytesRead = 0;
+  if (auto port = vyn::LookupHandleAs<vyn::CommPort>(hFile)) {
+    DWORD done = 0;
+    const BOOL ok = port->Read(static_cast<BYTE*>(lpBuffer), nNumberOfBytesToRead, done);
+    if (lpNumberOfBytesRead) *lpNumberOfBytesRead = done;
+    return ok;
+  }
   auto file = FileOf(hFile);
   if (!file) return FALSE;
   if (lpOverlapped) return Fail(ERROR_NOT_SUPPORTED);
@@ -106,6 +126,12 @@ BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD
 BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDWORD lpNumberOfBytesWritten,
                LPOVERLAPPED lpOverlapped) {
   if (lpNumberOfBytesWritten) *lpNumberOfBytesWritten = 0;
+  if (auto port = vyn::LookupHandleAs<vyn::CommPort>(hFile)) {
+    DWORD done = 0;
+    const BOOL ok = port->Write(static_cast<const BYTE*>(lpBuffer), nNumberOfBytesToWrite, done);
+    if (lpNumberOfBytesWritten) *lpNumberOfBytesWritten = done;
+    return ok;
+  }
   auto file = FileOf(hFile);
   if (!file) return FALSE;
   if (lpOverlapped) return Fail(ERROR_NOT_SUPPORTED);

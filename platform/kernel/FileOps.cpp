@@ -15,6 +15,7 @@
 #include "platform/kernel_fileapi.h"
 #include "platform/kernel_paths.h"
 #include "platform/text.h"
+#include "platform/wstring.h"
 
 namespace {
 
@@ -34,6 +35,26 @@ std::string WithGivenLastName(const std::string& mapped, std::u16string_view giv
   const std::size_t slash = mapped.rfind('/');
   if (name.empty() || name == u"." || name == u".." || slash == std::string::npos) return mapped;
   return mapped.substr(0, slash + 1) + vyn::Utf16ToUtf8(name);
+}
+
+bool EndsWithSeparator(LPCWSTR name) {
+  const std::u16string_view view = vyn::WideView(name);
+  return !view.empty() && IsSeparator(view.back());
+}
+
+// The entry a name argument names; a name with a final separator names only a folder.
+bool QueryNamed(LPCWSTR name, const std::string& path, vyn::FileInfo& info) {
+  if (!vyn::QueryPathInfo(path, info)) return vyn::FailPath(path);
+  if (EndsWithSeparator(name) && !S_ISDIR(info.mode)) return Fail(ERROR_PATH_NOT_FOUND);
+  return true;
+}
+
+// Whether two mapped paths are one name spelt in two ways (same folder, names equal but
+// for case), as against two hard links of one file.
+bool SameNameOtherCase(const std::string& a, const std::string& b) {
+  const std::size_t slashA = a.rfind('/'), slashB = b.rfind('/');
+  return a.compare(0, slashA, b, 0, slashB) == 0 &&
+         _wcsicmp(vyn::Utf8ToUtf16(a.substr(slashA + 1)).c_str(), vyn::Utf8ToUtf16(b.substr(slashB + 1)).c_str()) == 0;
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
@@ -94,11 +115,7 @@ bool MayRemove(const vyn::FileInfo& info, bool refuseReadOnly) {
 DWORD GetFileAttributesW(LPCWSTR lpFileName) {
   std::string path;
   vyn::FileInfo info;
-  if (!vyn::MapPathArgument(lpFileName, path)) return INVALID_FILE_ATTRIBUTES;
-  if (!vyn::QueryPathInfo(path, info)) {
-    vyn::FailPath(path);
-    return INVALID_FILE_ATTRIBUTES;
-  }
+  if (!vyn::MapPathArgument(lpFileName, path) || !QueryNamed(lpFileName, path, info)) return INVALID_FILE_ATTRIBUTES;
   return info.attributes;
 }
 
@@ -106,8 +123,7 @@ BOOL GetFileAttributesExW(LPCWSTR lpFileName, GET_FILEEX_INFO_LEVELS fInfoLevelI
   if (fInfoLevelId != GetFileExInfoStandard || !lpFileInformation) return Fail(ERROR_INVALID_PARAMETER);
   std::string path;
   vyn::FileInfo info;
-  if (!vyn::MapPathArgument(lpFileName, path)) return FALSE;
-  if (!vyn::QueryPathInfo(path, info)) return vyn::FailPath(path);
+  if (!vyn::MapPathArgument(lpFileName, path) || !QueryNamed(lpFileName, path, info)) return FALSE;
   auto* data = static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(lpFileInformation);
   data->dwFileAttributes = info.attributes;
   data->ftCreationTime = info.creationTime;
@@ -147,7 +163,8 @@ BOOL MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName) {
   if (!vyn::QueryPathInfo(from, info)) return vyn::FailPath(from);
   if (!MayRemove(info, false)) return FALSE;
   if (vyn::QueryPathInfo(to, existing)) {
-    if (existing.device != info.device || existing.inode != info.inode) return Fail(ERROR_ALREADY_EXISTS);
+    const bool sameFile = existing.device == info.device && existing.inode == info.inode;
+    if (!sameFile || !SameNameOtherCase(from, to)) return Fail(ERROR_ALREADY_EXISTS);
     to = WithGivenLastName(to, vyn::WideView(lpNewFileName));  // a new spelling of the same name
     return rename(from.c_str(), to.c_str()) == 0 || vyn::FailPath(to);
   }
@@ -185,6 +202,11 @@ BOOL RemoveDirectoryW(LPCWSTR lpPathName) {
   vyn::FileInfo info;
   if (!vyn::MapPathArgument(lpPathName, path)) return FALSE;
   if (!vyn::QueryPathInfo(path, info)) return vyn::FailPath(path);
+  if (vyn::IsLink(path)) {
+    // A link to a folder, or to nothing, goes itself; what it points to stays.
+    if (!S_ISDIR(info.mode) && !S_ISLNK(info.mode)) return Fail(ERROR_DIRECTORY);
+    return unlink(path.c_str()) == 0 || vyn::FailPath(path);
+  }
   if (!S_ISDIR(info.mode)) return Fail(ERROR_DIRECTORY);
   if (rmdir(path.c_str()) == 0) return TRUE;
   if (errno == ENOTEMPTY || errno == EEXIST) return Fail(ERROR_DIR_NOT_EMPTY);

@@ -84,7 +84,8 @@ bool MapPathArgument(LPCWSTR name, std::string& linuxPath) {
   }
   linuxPath = MapPath(WideView(name));
   if (linuxPath.empty()) {
-    SetLastError(ERROR_PATH_NOT_FOUND);
+    // An empty name names nothing; any other is refused for leaving the device root.
+    SetLastError(*name ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND);
     return false;
   }
   return true;
@@ -131,8 +132,16 @@ int WriteStoredAttributes(int fd, DWORD bits) {
   return Result(fsetxattr(fd, kAttributeName, bytes, sizeof bytes, 0));
 }
 
+bool IsLink(const std::string& linuxPath) {
+  struct stat st;
+  return lstat(linuxPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool QueryPathInfo(const std::string& linuxPath, FileInfo& info) {
-  return Query(AT_FDCWD, linuxPath.c_str(), 0, ReadStoredAttributes(linuxPath), info);
+  if (!IsLink(linuxPath)) return Query(AT_FDCWD, linuxPath.c_str(), 0, ReadStoredAttributes(linuxPath), info);
+  const DWORD stored = ReadStoredAttributes(linuxPath) | FILE_ATTRIBUTE_REPARSE_POINT;
+  return Query(AT_FDCWD, linuxPath.c_str(), 0, stored, info) ||
+         Query(AT_FDCWD, linuxPath.c_str(), AT_SYMLINK_NOFOLLOW, FILE_ATTRIBUTE_REPARSE_POINT, info);
 }
 
 bool QueryHandleInfo(int fd, FileInfo& info) {

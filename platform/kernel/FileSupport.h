@@ -48,7 +48,10 @@ struct FileInfo {
   ULONGLONG device = 0;
   mode_t mode = 0;
 };
-// The entry at linuxPath (links followed); false with errno set on failure.
+// Whether the entry at linuxPath is a symbolic link.
+bool IsLink(const std::string& linuxPath);
+// The entry at linuxPath: a link as its target with FILE_ATTRIBUTE_REPARSE_POINT, or as
+// itself when the target is missing; false with errno set on failure.
 bool QueryPathInfo(const std::string& linuxPath, FileInfo& info);
 // The open file fd; false with errno set on failure.
 bool QueryHandleInfo(int fd, FileInfo& info);

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 #include <mutex>
+#include <vector>
 
 #include "platform/handles.h"
 #include "platform/kernel_paths.h"
@@ -99,33 +101,99 @@ bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
 }  // namespace
 
-std::string FindLibrary(std::u16string_view name) {
+namespace {
+
+// Where a library name's folder part ends (0 without a folder).
+std::size_t FolderLength(std::u16string_view name) {
   std::size_t split = name.size();
   while (split > 0 && !IsSeparator(name[split - 1])) --split;
+  return split;
+}
+
+// The file names that a library name stands for: NAME.so, libNAME.so, and the name itself.
+std::vector<std::u16string> FileCandidates(const std::u16string& file) {
+  std::u16string stem = file;
+  if (stem.size() > 4 && _wcsicmp(stem.c_str() + stem.size() - 4, u".dll") == 0) stem.resize(stem.size() - 4);
+  return {stem + u".so", u"lib" + stem + u".so", file};
+}
+
+// A module loaded from any folder whose file is one of the names a base name stands for.
+HMODULE FindLoadedByBaseName(Modules& m, std::u16string_view name) {
+  if (FolderLength(name) != 0 || name.empty()) return nullptr;
+  const std::vector<std::u16string> candidates = FileCandidates(std::u16string(name));
+  for (const auto& [path, module] : m.byPath) {
+    const std::u16string file = Utf8ToUtf16(path.substr(path.rfind('/') + 1));
+    for (const std::u16string& candidate : candidates) {
+      if (_wcsicmp(file.c_str(), candidate.c_str()) == 0) return module;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string FindLibrary(std::u16string_view name) {
+  const std::size_t split = FolderLength(name);
   const std::u16string file(name.substr(split));
   if (file.empty()) return {};
   const std::u16string folder = split ? std::u16string(name.substr(0, split)) : Utf8ToUtf16(ProgramFolder()) + u"/";
-  std::u16string stem = file;
-  if (stem.size() > 4 && _wcsicmp(stem.c_str() + stem.size() - 4, u".dll") == 0) stem.resize(stem.size() - 4);
-  for (const std::u16string& candidate : {stem + u".so", u"lib" + stem + u".so", file}) {
+  for (const std::u16string& candidate : FileCandidates(file)) {
     const std::string path = MapPath(folder + candidate);
     if (!path.empty() && IsRegularFile(path)) return RealPath(path);
   }
   return {};
 }
 
+// The library entries: those registered by a library that is loading (pending) and those
+// attached to a loaded library.
+struct LibraryEntries {
+  std::mutex lock;
+  std::vector<LibraryEntry*> pending;
+  std::vector<LibraryEntry*> attached;
+
+  static LibraryEntries& Get() {
+    static LibraryEntries* entries = new LibraryEntries;  // never destroyed, as the modules
+    return *entries;
+  }
+  // The pending entries, now attached to the module (their OnAttach is the caller's).
+  std::vector<LibraryEntry*> TakePending(HMODULE module) {
+    std::lock_guard<std::mutex> guard(lock);
+    std::vector<LibraryEntry*> taken;
+    taken.swap(pending);
+    for (LibraryEntry* entry : taken) {
+      entry->m_module = module;
+      attached.push_back(entry);
+    }
+    return taken;
+  }
+  std::vector<LibraryEntry*> AttachedTo(HMODULE module) {
+    std::lock_guard<std::mutex> guard(lock);
+    std::vector<LibraryEntry*> found;
+    for (LibraryEntry* entry : attached)
+      if (entry->m_module == module) found.push_back(entry);
+    return found;
+  }
+  void Remove(LibraryEntry* entry) {
+    std::lock_guard<std::mutex> guard(lock);
+    std::erase(pending, entry);
+    std::erase(attached, entry);
+  }
+};
+
+LibraryEntry::LibraryEntry() {
+  LibraryEntries& entries = LibraryEntries::Get();
+  std::lock_guard<std::mutex> guard(entries.lock);
+  entries.pending.push_back(this);
+}
+
+LibraryEntry::~LibraryEntry() { LibraryEntries::Get().Remove(this); }
+
 }  // namespace vyn
 
-HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD) {
-  if (!lpLibFileName || hFile) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  const std::string path = vyn::FindLibrary(vyn::WideView(lpLibFileName));
-  if (path.empty()) {
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return nullptr;
-  }
+namespace {
+
+// Loads the library (or counts a reference of a loaded one); new tells whether it was loaded now.
+HMODULE LoadModule(const std::string& path, bool& loadedNow) {
   vyn::Modules& m = vyn::modules();
   std::lock_guard<std::recursive_mutex> guard(m.lock);
   auto known = m.byPath.find(path);
@@ -144,7 +212,28 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD) {
   if (!module) {
     dlclose(library);
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
   }
+  loadedNow = true;
+  return module;
+}
+
+}  // namespace
+
+HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD) {
+  if (!lpLibFileName || hFile) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  const std::string path = vyn::FindLibrary(vyn::WideView(lpLibFileName));
+  if (path.empty()) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  bool loadedNow = false;
+  HMODULE module = LoadModule(path, loadedNow);
+  if (loadedNow)
+    for (vyn::LibraryEntry* entry : vyn::LibraryEntries::Get().TakePending(module)) entry->OnAttach(module);
   return module;
 }
 
@@ -162,8 +251,10 @@ BOOL FreeLibrary(HMODULE hLibModule) {
     }
     if (module->pinned() || --module->references > 0) return TRUE;
     m.byPath.erase(module->path());
-    vyn::FreeHandle(hLibModule);
   }
+  // The library still answers through its handle while its entries detach.
+  for (vyn::LibraryEntry* entry : vyn::LibraryEntries::Get().AttachedTo(hLibModule)) entry->OnDetach();
+  vyn::FreeHandle(hLibModule);
   return TRUE;
 }
 
@@ -208,6 +299,8 @@ HMODULE GetModuleHandleW(LPCWSTR lpModuleName) {
       dlclose(library);
     }
   }
+  // The platform knows a loaded module by its base name, whatever folder it came from.
+  if (HMODULE module = vyn::FindLoadedByBaseName(m, vyn::WideView(lpModuleName))) return module;
   SetLastError(ERROR_MOD_NOT_FOUND);
   return nullptr;
 }

@@ -21,11 +21,6 @@ std::string g_rootOverride;
 
 bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
-std::string WithoutFinalSlash(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
 std::string CurrentDirectory() {
   std::vector<char> buffer(512);
   while (!getcwd(buffer.data(), buffer.size())) {
@@ -35,13 +30,86 @@ std::string CurrentDirectory() {
   return buffer.data();
 }
 
-std::string Absolute(const std::string& folder) {
-  if (!folder.empty() && folder[0] == '/') return WithoutFinalSlash(folder);
-  return WithoutFinalSlash(CurrentDirectory() + "/" + folder);
+// The components of a Linux path with "." and ".." resolved (".." at "/" stays at "/").
+std::vector<std::string> LinuxComponents(const std::string& path) {
+  std::vector<std::string> parts;
+  for (std::size_t i = 0; i < path.size();) {
+    const std::size_t next = std::min(path.find('/', i), path.size());
+    const std::string part = path.substr(i, next - i);
+    i = next + 1;
+    if (part.empty() || part == ".") continue;
+    if (part != "..")
+      parts.push_back(part);
+    else if (!parts.empty())
+      parts.pop_back();
+  }
+  return parts;
 }
 
 std::string Join(const std::string& folder, const std::string& name) {
   return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+std::string JoinAll(const std::string& base, const std::vector<std::string>& parts) {
+  std::string result = base;
+  for (const std::string& part : parts) result = Join(result, part);
+  return result;
+}
+
+// A folder given on the Linux side, absolute and resolved lexically.
+std::string Absolute(const std::string& folder) {
+  const std::string path = !folder.empty() && folder[0] == '/' ? folder : CurrentDirectory() + "/" + folder;
+  return JoinAll("/", LinuxComponents(path));
+}
+
+// A path's components, split at "" and "/".
+std::vector<std::u16string_view> Components(std::u16string_view path) {
+  std::vector<std::u16string_view> parts;
+  for (std::size_t i = 0; i < path.size();) {
+    std::size_t end = i;
+    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    if (end > i) parts.push_back(path.substr(i, end - i));
+    i = end + 1;
+  }
+  return parts;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  return _wcsicmp(Utf8ToUtf16(a).c_str(), Utf8ToUtf16(b).c_str()) == 0;
+}
+
+// Whether the components are those of the root (names compared without case).
+bool IsRoot(const std::vector<std::string>& kept, const std::vector<std::string>& root) {
+  if (kept.size() != root.size()) return false;
+  for (std::size_t i = 0; i < root.size(); ++i)
+    if (!SameName(kept[i], root[i])) return false;
+  return true;
+}
+
+// Resolves "." and ".." lexically onto the components kept. Once the path is inside the
+// root (a device path from the start, a Linux path when it reaches the root), a ".." that
+// would leave the root fails the path.
+bool Resolve(const std::vector<std::u16string_view>& parts, std::vector<std::string>& kept,
+             const std::vector<std::string>& root, bool inside) {
+  if (!inside) inside = IsRoot(kept, root);
+  for (std::u16string_view part : parts) {
+    if (part == u".") continue;
+    if (part != u"..") {
+      kept.push_back(Utf16ToUtf8(part));
+      if (!inside) inside = IsRoot(kept, root);
+    } else if (inside && kept.size() <= root.size()) {
+      return false;
+    } else if (!kept.empty()) {
+      kept.pop_back();
+    }
+  }
+  return true;
+}
+
+// Whether the path starts with a drive ("C:").
+bool HasDrive(std::u16string_view path) {
+  return path.size() >= 2 && path[1] == u':' &&
+         ((path[0] >= u'a' && path[0] <= u'z') || (path[0] >= u'A' && path[0] <= u'Z'));
 }
 
 bool Exists(const std::string& path) {
@@ -102,45 +170,26 @@ void SetDeviceRoot(const std::string& linuxFolder) {
 
 std::string MapPath(std::u16string_view path) {
   if (path.empty()) return {};
-  const bool device = path[0] == u'\\';
-  std::string base = device ? DeviceRoot() : "/";
+  const bool drive = HasDrive(path);
+  if (drive) path.remove_prefix(2);
+  const std::vector<std::string> root = LinuxComponents(DeviceRoot());
+  const std::vector<std::u16string_view> given = Components(path);
 
-  // Components below base, with "." and ".." resolved.
-  std::vector<std::u16string_view> parts;
-  std::vector<std::string> cwdParts;
-  if (!device && path[0] != u'/') {
-    const std::string cwd = CurrentDirectory();
-    for (std::size_t i = 1; i < cwd.size();) {
-      const std::size_t next = std::min(cwd.find('/', i), cwd.size());
-      if (next > i) cwdParts.push_back(cwd.substr(i, next - i));
-      i = next + 1;
-    }
-  }
-  std::size_t keptCwd = cwdParts.size();
-  for (std::size_t i = 0; i < path.size();) {
-    std::size_t end = i;
-    while (end < path.size() && !IsSeparator(path[end])) ++end;
-    const std::u16string_view part = path.substr(i, end - i);
-    i = end + 1;
-    if (part.empty() || part == u".") continue;
-    if (part != u"..") {
-      parts.push_back(part);
-    } else if (!parts.empty()) {
-      parts.pop_back();
-    } else if (keptCwd > 0) {
-      --keptCwd;
-    } else if (device) {
-      return {};
-    }
-  }
-  cwdParts.resize(keptCwd);
-  for (const std::string& part : cwdParts) base = Join(base, part);
+  // A device path (any path but a Linux absolute one) starts at the root and stays below it;
+  // so does a Linux path from where it reaches the root. Any other Linux path is taken as it is.
+  const bool device = drive || path.empty() || path[0] != u'/';
+  std::vector<std::string> parts = device ? root : std::vector<std::string>();
+  if (!Resolve(given, parts, root, device)) return {};
+  const bool inRoot = parts.size() >= root.size() &&
+                      IsRoot(std::vector<std::string>(parts.begin(), parts.begin() + root.size()), root);
+  const std::size_t floor = inRoot ? root.size() : 0;
 
-  // Match each component against what exists; below a missing one nothing can exist.
-  std::string result = base;
+  // Match each component below the root against what exists; below a missing one nothing
+  // can exist.
+  std::string result = floor == 0 ? std::string("/") : JoinAll("/", root);
   bool parentExists = true;
-  for (std::u16string_view part : parts) {
-    const std::string name = Utf16ToUtf8(part);
+  for (std::size_t i = floor; i < parts.size(); ++i) {
+    const std::string& name = parts[i];
     std::string next = Join(result, name);
     if (parentExists && !Exists(next)) {
       const std::string match = MatchEntry(result, name);

@@ -132,7 +132,8 @@ BOOL CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_
   std::string folder;
   if (lpCurrentDirectory) {
     folder = vyn::MapPath(vyn::WideView(lpCurrentDirectory));
-    if (folder.empty()) {
+    struct stat info;
+    if (folder.empty() || stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
       SetLastError(ERROR_DIRECTORY);
       return FALSE;
     }

@@ -64,6 +64,13 @@ bool SplitSubKey(LPCWSTR subKey, KeyPath& parts) {
   return true;
 }
 
+// Whether a key below path with these names stays within the tree's bounds.
+bool WithinBounds(const KeyPath& path, const KeyPath& parts) {
+  if (path.size() - 1 + parts.size() > vyn::kRegMaxKeyDepth) return false;
+  return std::all_of(parts.begin(), parts.end(),
+                     [](const std::u16string& name) { return name.size() <= vyn::kRegMaxKeyNameLength; });
+}
+
 // A handle for an open key; never one of the predefined values.
 HKEY NewKeyHandle(const KeyPath& path) {
   for (;;) {
@@ -110,6 +117,7 @@ LONG RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSAM, 
   KeyPath path, parts;
   if (!PathOf(hKey, path)) return ERROR_INVALID_HANDLE;
   if (!SplitSubKey(lpSubKey, parts)) return ERROR_BAD_PATHNAME;
+  if (!WithinBounds(path, parts)) return ERROR_INVALID_PARAMETER;
   DWORD disposition = REG_OPENED_EXISTING_KEY;
   const LONG result = Store().Write([&](Hive& hive, bool& changed) -> LONG {
     RegNode* node = Resolve(hive, path);

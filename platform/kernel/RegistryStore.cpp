@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "FileSupport.h"
 #include "platform/kernel_paths.h"
@@ -106,7 +107,13 @@ bool RegistryStore::Refresh(const std::string& folder) {
       close(fd);
       return false;
     }
-    ParseHive(text, m_hive);
+    m_damagedLine = ParseHive(text, m_hive);
+    // Reported once for each version of the file.
+    if (m_damagedLine && !(stamp == m_reportedStamp)) {
+      m_reportedStamp = stamp;
+      std::fprintf(stderr, "registry: line %zu of %s%s is damaged; the registry is not written until it is repaired\n",
+                   m_damagedLine, folder.c_str(), kHive);
+    }
     m_folder = folder;
     m_stamp = stamp;
     m_loaded = true;
@@ -123,11 +130,13 @@ bool RegistryStore::Save(const std::string& folder) {
   const std::string temporary = folder + kTemporary, hive = folder + kHive;
   const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  const bool written = WriteAll(fd, FormatHive(m_hive));
+  // The new file is durable before it replaces the old one, and the replacement after.
+  const bool written = WriteAll(fd, FormatHive(m_hive)) && fsync(fd) == 0;
   if (close(fd) != 0 || !written || rename(temporary.c_str(), hive.c_str()) != 0) {
     unlink(temporary.c_str());
     return false;
   }
+  SyncPath(folder, O_RDONLY | O_DIRECTORY);
   m_loaded = false;  // the next look takes the new file's stamp
   return Refresh(folder);
 }
@@ -149,6 +158,10 @@ LONG RegistryStore::Write(const std::function<LONG(Hive&, bool& changed)>& actio
   if (!Refresh(folder)) return ERROR_CANTREAD;  // never overwrite what could not be read
   bool changed = false;
   const LONG result = action(m_hive, changed);
+  if (changed && m_damagedLine) {
+    m_loaded = false;  // the change is dropped: read the file again next time
+    return ERROR_REGISTRY_CORRUPT;
+  }
   if (changed && !Save(folder)) {
     m_loaded = false;  // memory no longer matches the file: read it again next time
     return ERROR_CANTWRITE;

@@ -17,7 +17,9 @@ class RegistryStore {
 
   // Runs action on the hive as the file holds it now, under a shared lock.
   LONG Read(const std::function<LONG(Hive&)>& action);
-  // Runs action under an exclusive lock; when it reports a change, the hive is written.
+  // Runs action under an exclusive lock; when it reports a change, the hive is written. A
+  // hive file that did not read completely is never rewritten: a change to it fails with
+  // ERROR_REGISTRY_CORRUPT and is dropped.
   LONG Write(const std::function<LONG(Hive&, bool& changed)>& action);
   // Makes the written file durable.
   LONG Flush();
@@ -46,6 +48,8 @@ class RegistryStore {
   bool m_loaded{false};
   std::string m_folder;
   Stamp m_stamp;
+  std::size_t m_damagedLine{0};  // first damaged line of the file read, 0 when none
+  Stamp m_reportedStamp;         // the damaged file last reported
   FILETIME m_written{};
 };
 

@@ -191,18 +191,30 @@ bool ParseKeyName(std::string_view text, std::u16string& name) {
   return !name.empty();
 }
 
-RegNode* ParseKeyLine(std::string_view line, Hive& hive) {
-  if (line.size() < 2 || line.back() != ']') return nullptr;
+// The names of a key line's path, root first; false when the line is no well-formed key
+// line within the bounds of the tree.
+bool ParseKeyPath(std::string_view line, std::vector<std::u16string>& names) {
+  if (line.size() < 2 || line[0] != '[' || line.back() != ']') return false;
   const std::string_view path = line.substr(1, line.size() - 2);
-  RegNode* node = nullptr;
   for (std::size_t start = 0; start <= path.size();) {
     const std::size_t end = std::min(path.find('\\', start), path.size());
     std::u16string name;
-    if (!ParseKeyName(path.substr(start, end - start), name)) return nullptr;
-    bool created;
-    node = node ? &node->AddSubkey(name, created) : hive.Root(name);
-    if (!node) return nullptr;
+    if (names.size() > kRegMaxKeyDepth || !ParseKeyName(path.substr(start, end - start), name) ||
+        name.size() > kRegMaxKeyNameLength)
+      return false;
+    names.push_back(std::move(name));
     start = end + 1;
+  }
+  return true;
+}
+
+RegNode* ParseKeyLine(std::string_view line, Hive& hive) {
+  std::vector<std::u16string> names;
+  if (!ParseKeyPath(line, names)) return nullptr;
+  RegNode* node = hive.Root(names[0]);
+  for (std::size_t i = 1; node && i < names.size(); ++i) {
+    bool created;
+    node = &node->AddSubkey(names[i], created);
   }
   return node;
 }
@@ -370,20 +382,35 @@ std::string FormatHive(const Hive& hive) {
   return out;
 }
 
-void ParseHive(std::string_view text, Hive& hive) {
+std::size_t ParseHive(std::string_view text, Hive& hive) {
   hive.Clear();
+  static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   RegNode* current = nullptr;
+  std::size_t firstDamaged = 0, number = 0;
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
     std::string_view line = text.substr(start, end - start);
     start = end + 1;
+    ++number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
     if (line.empty() || line[0] == ';') continue;
-    if (line[0] == '[')
+    const bool valueLine = line[0] == '"' || line[0] == '@';
+    bool read = false;
+    if (!IsUtf8(line)) {
+      if (!valueLine) current = nullptr;
+    } else if (line[0] == '[') {
       current = ParseKeyLine(line, hive);
-    else if (current)
-      ParseValueLine(line, *current);
+      read = current != nullptr;
+    } else if (valueLine) {
+      read = current && ParseValueLine(line, *current);
+    } else {
+      current = nullptr;  // perhaps a damaged key line: what follows is not the key above's
+    }
+    if (!read && firstDamaged == 0) firstDamaged = number;
   }
+  return firstDamaged;
 }
 
 }  // namespace vyn

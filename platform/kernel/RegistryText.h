@@ -30,6 +30,10 @@ struct RegNode {
   RegValue* FindValue(std::u16string_view name);
 };
 
+// Bounds of the key tree: levels below a root, and units in one key name.
+constexpr std::size_t kRegMaxKeyDepth = 512;
+constexpr std::size_t kRegMaxKeyNameLength = 255;
+
 // The predefined roots in the order of their handle values (0x80000000…0x80000003).
 constexpr int kRegRootCount = 4;
 extern const char16_t* const kRegRootNames[kRegRootCount];
@@ -42,7 +46,9 @@ struct Hive {
 };
 
 std::string FormatHive(const Hive& hive);
-// Replaces the hive's contents by the text's; damaged lines are skipped.
-void ParseHive(std::string_view text, Hive& hive);
+// Replaces the hive's contents by the text's. A damaged line is skipped (after a damaged line
+// that is no value line, the values up to the next key line belong to no key); the result is
+// the number of the first damaged line, counted from 1, or 0 when the text read completely.
+std::size_t ParseHive(std::string_view text, Hive& hive);
 
 }  // namespace vyn

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "HookCommand.h"
 #include "TimeCalendar.h"
 #include "platform/kernel_process.h"
 #include "platform/kernel_registry.h"
@@ -28,56 +29,19 @@ LONGLONG MachineTicks() {
 
 LONGLONG SystemTicks() { return MachineTicks() + g_clockOffset.load(); }
 
-// The program and words that set the machine's clock: VYN_CLOCK_COMMAND, else the value
-// Command of HKEY_LOCAL_MACHINE\Software\vyn\Clock; empty when neither is set.
-std::u16string ClockCommand() {
-  if (const char* command = std::getenv("VYN_CLOCK_COMMAND"); command && *command) return Utf8ToUtf16(command);
-  HKEY key;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\vyn\\Clock", 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
-  std::u16string command = RegistryText(key, u"Command");
-  RegCloseKey(key);
-  return command;
-}
-
 constexpr DWORD kClockCommandWait = 10000;  // ms
 
-// Runs the clock command, without a shell, with the time in UTC as its last word
-// ("2031-01-02T03:04:05Z"); true when it ended with code 0 in time.
+// Runs the clock command with the time in UTC as its last word ("2031-01-02T03:04:05Z").
 bool SetMachineClock(const std::u16string& command, LONGLONG ticks) {
   const SYSTEMTIME t = TicksToFields(ticks);
   char when[64];
   std::snprintf(when, sizeof when, "%04u-%02u-%02uT%02u:%02u:%02uZ", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
                 t.wSecond);
-  std::u16string line = command + u" " + Utf8ToUtf16(when);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return false;
-  CloseHandle(process.hThread);
-  DWORD code = 1;
-  const bool ended = WaitForSingleObject(process.hProcess, kClockCommandWait) == WAIT_OBJECT_0;
-  if (ended) {
-    GetExitCodeProcess(process.hProcess, &code);
-  } else {
-    // A command that has not set the clock in time must not set it later behind the offset.
-    TerminateProcess(process.hProcess, 1);
-    WaitForSingleObject(process.hProcess, kClockCommandWait);
-  }
-  CloseHandle(process.hProcess);
-  if (!ended) {
-    SetLastError(ERROR_TIMEOUT);
-    return false;
-  }
-  if (code != 0) {
-    SetLastError(ERROR_GEN_FAILURE);
-    return false;
-  }
-  return true;
+  return RunHookCommand(command, Utf8ToUtf16(when), kClockCommandWait);
 }
 
 bool SetSystemTicks(LONGLONG ticks) {
-  const std::u16string command = ClockCommand();
+  const std::u16string command = HookCommand("VYN_CLOCK_COMMAND", u"Software\\vyn\\Clock");
   if (command.empty()) {
     g_clockOffset.store(ticks - MachineTicks());
     return true;

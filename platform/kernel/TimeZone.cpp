@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "TimeCalendar.h"
 #include "platform/winerror.h"
@@ -124,6 +125,13 @@ TIME_ZONE_INFORMATION ZoneFromDatabase(int year) {
       (current.dst ? standard : daylight) = previous;
     }
     previous = current;
+  }
+
+  // The database may call the winter time of a zone daylight saving with a negative offset
+  // (Europe/Dublin); the platform's standard time is always the one further west.
+  if (daylightStart && standardStart && daylight.offset < standard.offset) {
+    std::swap(daylight, standard);
+    std::swap(daylightStart, standardStart);
   }
 
   TIME_ZONE_INFORMATION zone{};

@@ -361,6 +361,19 @@ TEST(FwArchiveSchema, VersionableClassesReadOtherSchemasAndReportThem) {
   delete second;
 }
 
+// A class record read on its own (an object that serializes its class itself) leaves its
+// stored schema for GetObjectSchema, once.
+TEST(FwArchiveSchema, SerializeClassOnLoadKeepsTheStoredSchema) {
+  const Bytes stored = Cat({{0xFF, 0xFF, 0x01, 0x00, 0x0F, 0x00}, Ascii("CFwArcVersioned"), {0x01, 0x80}});
+  Input in(stored);
+  CArchive ar(&in.file, CArchive::load);
+  for (int i = 0; i < 2; ++i) {  // the new-class record, then a reference to it
+    ar.SerializeClass(RUNTIME_CLASS(CFwArcVersioned));
+    EXPECT_EQ(ar.GetObjectSchema(), 1u);
+    EXPECT_EQ(ar.GetObjectSchema(), static_cast<UINT>(-1));
+  }
+}
+
 TEST(FwArchiveSchema, ClassesWithoutSchemaCannotBeWritten) {
   CFwArcDynamic d;
   CMemFile file;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -36,6 +38,22 @@ class KFilesFind : public ::testing::Test {
   KFilesTemp m_temp;
   KFilesDeviceRoot m_device;
 };
+
+TEST_F(KFilesFind, LinksAreReportedAsLinks) {
+  KFilesTemp outside;
+  outside.mkdir("folder");
+  ASSERT_EQ(symlink(outside.at("folder").c_str(), m_temp.at("Dir/Sub/tofolder").c_str()), 0);
+  ASSERT_EQ(symlink(outside.at("gone").c_str(), m_temp.at("Dir/Sub/dangling").c_str()), 0);
+  std::map<std::string, DWORD> found;
+  WIN32_FIND_DATA data{};
+  HANDLE h = FindFirstFile(u"\\dir\\sub\\*", &data);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  do found[vyn::Utf16ToUtf8(data.cFileName)] = data.dwFileAttributes;
+  while (FindNextFile(h, &data));
+  FindClose(h);
+  EXPECT_EQ(found["tofolder"], FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
+  EXPECT_EQ(found["dangling"], FILE_ATTRIBUTE_REPARSE_POINT);
+}
 
 TEST_F(KFilesFind, WildcardsMatchCaseInsensitively) {
   using Set = std::multiset<std::string>;

@@ -72,7 +72,7 @@ TEST_F(KFilesIo, RefusesBadArgumentsMissingFoldersAndFolders) {
       {u"\\f.txt", GENERIC_READ, 0, ERROR_INVALID_PARAMETER},
       {u"\\f.txt", GENERIC_READ, 6, ERROR_INVALID_PARAMETER},
       {u"\\DIR", GENERIC_READ, OPEN_EXISTING, ERROR_ACCESS_DENIED},
-      {u"\\..\\f.txt", GENERIC_READ, OPEN_EXISTING, ERROR_PATH_NOT_FOUND},
+      {u"\\..\\f.txt", GENERIC_READ, OPEN_EXISTING, ERROR_ACCESS_DENIED},  // outside the device
       {u"", GENERIC_READ, OPEN_EXISTING, ERROR_PATH_NOT_FOUND},
   };
   for (const Case& c : cases) {

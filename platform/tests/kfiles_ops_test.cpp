@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -79,6 +80,42 @@ TEST_F(KFilesOps, MoveFileRenamesFilesAndFoldersButReplacesNothing) {
   EXPECT_FALSE(m_temp.exists("b.txt"));
   ASSERT_TRUE(MoveFile(u"\\dir", u"\\Folder"));
   EXPECT_EQ(m_temp.read("Folder/inner.txt"), "I");
+
+  // Another hard link of the same file is another name: it exists, nothing moves.
+  ASSERT_EQ(link(m_temp.at("B.TXT").c_str(), m_temp.at("hard.txt").c_str()), 0);
+  EXPECT_FALSE(MoveFile(u"\\B.TXT", u"\\hard.txt"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  EXPECT_TRUE(m_temp.exists("B.TXT"));
+}
+
+TEST_F(KFilesOps, ANameEndingInASeparatorNamesOnlyAFolder) {
+  m_temp.write("d/a.txt", "");
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  EXPECT_EQ(GetFileAttributes(u"\\d\\a.txt\\"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  EXPECT_FALSE(GetFileAttributesEx(u"\\d\\a.txt/", GetFileExInfoStandard, &data));
+  EXPECT_EQ(GetFileAttributes(u"\\d\\"), FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Links are reported as links and removed as links; what they point to stays.
+TEST_F(KFilesOps, LinksAreRemovedNeverWhatTheyPointTo) {
+  KFilesTemp outside;
+  outside.write("keep/file.txt", "K");
+  m_temp.mkdir("d");
+  ASSERT_EQ(symlink(outside.at("keep").c_str(), m_temp.at("d/folderlink").c_str()), 0);
+  ASSERT_EQ(symlink(outside.at("keep/file.txt").c_str(), m_temp.at("d/filelink").c_str()), 0);
+  ASSERT_EQ(symlink(outside.at("gone").c_str(), m_temp.at("d/dangling").c_str()), 0);
+  EXPECT_EQ(GetFileAttributes(u"\\d\\folderlink"), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
+  EXPECT_EQ(GetFileAttributes(u"\\d\\filelink"), FILE_ATTRIBUTE_REPARSE_POINT);
+  EXPECT_EQ(GetFileAttributes(u"\\d\\dangling"), FILE_ATTRIBUTE_REPARSE_POINT);
+
+  EXPECT_FALSE(RemoveDirectory(u"\\d\\filelink"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIRECTORY));
+  EXPECT_TRUE(RemoveDirectory(u"\\d\\folderlink"));
+  EXPECT_TRUE(DeleteFile(u"\\d\\filelink"));
+  EXPECT_TRUE(RemoveDirectory(u"\\d\\dangling"));
+  EXPECT_TRUE(RemoveDirectory(u"\\d"));
+  EXPECT_EQ(outside.read("keep/file.txt"), "K");
 }
 
 TEST_F(KFilesOps, DeleteFileRefusesFoldersReadOnlyAndMissingFiles) {

@@ -62,6 +62,10 @@ TEST(KModuleLoading, SearchesTheGivenFolderAndReportsErrors) {
   HMODULE again = LoadLibraryEx((temp.wide("Drivers") + u"/emudrv.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   EXPECT_EQ(again, driver);
   FreeLibrary(again);
+  again = LoadLibrary(u"Drivers\\emudrv.dll");  // relative to the device root
+  EXPECT_EQ(again, driver);
+  FreeLibrary(again);
+  EXPECT_EQ(GetModuleHandle(u"EMUDRV.DLL"), driver);  // known by its base name
   EXPECT_EQ(Call(driver, "KModulePlugAnswer"), 42);
   char16_t name[MAX_PATH];
   GetModuleFileName(driver, name, MAX_PATH);

@@ -2,13 +2,21 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <filesystem>
 #include <string>
 
 #include "kfiles_temp.h"
+#include "platform/kernel_files.h"
 #include "platform/kernel_paths.h"
 #include "platform/text.h"
 
 namespace {
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
 
 class KPathMapping : public ::testing::Test {
  protected:
@@ -26,6 +34,8 @@ class KPathMapping : public ::testing::Test {
 TEST_F(KPathMapping, MapsDeviceAndLinuxPathsOnATableOfCases) {
   const std::string t = m_temp.root();
   const std::u16string wt = m_temp.wide();
+  // The root's path with a "." before its last name.
+  const std::u16string dotted = wt.substr(0, wt.rfind(u'/')) + u"/." + wt.substr(wt.rfind(u'/'));
   struct Case {
     std::u16string path;
     std::string expected;
@@ -45,22 +55,57 @@ TEST_F(KPathMapping, MapsDeviceAndLinuxPathsOnATableOfCases) {
       {wt + u"\\proj\\Bilder", t + "/Proj/Bilder"},
       {wt + u"/Proj/../proj//data/../Bilder/./A.BMP", t + "/Proj/Bilder/a.BMP"},
       {u"/../../tmp/..", "/"},
+      {u"/etc/passwd", "/etc/passwd"},  // an explicit Linux path outside the device
       {u"\\..", ""},
       {u"\\Proj\\..\\..\\Proj", ""},
       {u"", ""},
+      // No drives: the letter is dropped.
+      {u"C:\\proj\\bilder\\a.bmp", t + "/Proj/Bilder/a.BMP"},
+      {u"c:/Proj", t + "/Proj"},
+      {u"C:", t},
+      {u"C:\\..\\..\\..\\etc\\passwd", ""},
+      // No current directory: relative paths start at the device root.
+      {u"proj\\data", t + "/Proj/data"},
+      {u"x:proj", t + "/Proj"},
+      {u".", t},
+      {u"..\\..\\outside.txt", ""},
+      {u"Proj\\..\\..", ""},
+      // A Linux path that starts inside the device stays inside it.
+      {wt + u"\\PROJ\\..\\..\\..\\etc\\passwd", ""},
+      {vyn::Utf8ToUtf16(Upper(t)) + u"/Proj/../..", ""},
+      {wt + u"/..", ""},
+      {wt + u"/Proj/..", t},
+      {u"/tmp/.." + wt + u"/proj", t + "/Proj"},  // reaches the device from outside
+      {dotted + u"/proj", t + "/Proj"},
+      {dotted + u"/Proj/../..", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(vyn::MapPath(c.path), c.expected) << vyn::Utf16ToUtf8(c.path);
 }
 
-TEST_F(KPathMapping, RelativePathsStartAtTheCurrentDirectory) {
+// The file functions take relative paths at the device root, whatever the process's current
+// directory, and refuse a path that leaves the root.
+TEST_F(KPathMapping, FileFunctionsIgnoreTheCurrentDirectory) {
   char saved[4096];
   ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
   ASSERT_EQ(chdir(m_temp.at("Proj/data").c_str()), 0);
-  const std::string t = m_temp.root();
-  EXPECT_EQ(vyn::MapPath(u"x.txt"), t + "/Proj/data/x.txt");
-  EXPECT_EQ(vyn::MapPath(u"..\\bilder\\A.BMP"), t + "/Proj/Bilder/a.BMP");
-  EXPECT_EQ(vyn::MapPath(u".\\..\\..\\PROJ"), t + "/Proj");
-  EXPECT_EQ(vyn::MapPath(u"."), t + "/Proj/data");
+  m_temp.write("Proj/data/here.txt", "cwd");
+  m_temp.write("top.txt", "root");
+
+  HANDLE file = CreateFile(u"top.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  WIN32_FIND_DATA found;
+  HANDLE search = FindFirstFile(u"*.txt", &found);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(std::u16string(found.cFileName), u"top.txt");
+  EXPECT_FALSE(FindNextFile(search, &found));
+  FindClose(search);
+
+  for (const char16_t* outside : {u"..\\..\\outside.txt", u"C:\\..\\outside.txt", u"\\..\\outside.txt"}) {
+    EXPECT_EQ(CreateFile(outside, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << vyn::Utf16ToUtf8(outside);
+  }
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_temp.root()).parent_path() / "outside.txt"));
   ASSERT_EQ(chdir(saved), 0);
 }
 

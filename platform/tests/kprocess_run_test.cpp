@@ -93,6 +93,16 @@ TEST_F(KProcess, AMissingProgramIsNotStarted) {
   }
 }
 
+TEST_F(KProcess, AMissingWorkingFolderIsRefused) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  std::u16string line = u"/bin/true";
+  EXPECT_FALSE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, u"/no/such/folder", &startup,
+                              &info));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIRECTORY));
+}
+
 TEST_F(KProcess, ARunningProcessIsEndedByTerminateWithTheGivenCode) {
   const PROCESS_INFORMATION info = Start(u"/bin/sleep 30");
   ASSERT_NE(info.hProcess, nullptr);

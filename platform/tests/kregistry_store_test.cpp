@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 std::vector<BYTE> Bytes(std::u16string_view text) {
   std::vector<BYTE> bytes;
   for (char16_t u : text) {
@@ -295,7 +297,7 @@ TEST_F(KRegistry, WritersInSeveralProcessesAndThreadsLoseNothing) {
 
 TEST_F(KRegistry, ADamagedHiveKeepsWhatIsReadable) {
   std::string damaged =
-      "\"Orphan\"=sz:\"before any key\"\n"
+      "\"Orphan\"=sz:\"before any key\"\n"  // a value of no key
       "[HKEY_LOCAL_MACHINE\\Good]\n"
       "\"Kept\"=dword:00000007\n"
       "\"Unterminated\"=sz:\"no end\n"
@@ -332,17 +334,107 @@ TEST_F(KRegistry, ADamagedHiveKeepsWhatIsReadable) {
   EXPECT_EQ(Get(sub, u"Last"), std::make_pair(REG_BINARY, std::vector<BYTE>{}));
   EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Lost", 0, KEY_READ, &sub), ERROR_FILE_NOT_FOUND);
 
-  // The next change writes the readable part back in the clean form.
-  Set(good, u"New", REG_DWORD, {1, 0, 0, 0});
-  EXPECT_EQ(m_temp.read("registry/hive.txt"),
-            "; vyn registry 1\n[HKEY_LOCAL_MACHINE\\Good]\n\"Kept\"=dword:00000007\n\"New\"=dword:00000001\n"
-            "[HKEY_LOCAL_MACHINE\\Good\\Sub]\n\"Also\"=sz:\"kept\"\n\"Last\"=binary:\n");
+  // A change would lose the damaged lines: it is refused, and the file stays as it is.
+  const DWORD one = 1;
+  EXPECT_EQ(RegSetValueEx(good, u"New", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4), ERROR_REGISTRY_CORRUPT);
+  EXPECT_EQ(Get(good, u"New").first, 0xFFFFFFFFu);
+  EXPECT_EQ(m_temp.read("registry/hive.txt"), damaged);
   RegCloseKey(good);
 
   std::string noise;
   for (int i = 0; i < 4096; ++i) noise += static_cast<char>((i * 7919) % 251);
   m_temp.write("registry/hive.txt", noise);
   EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Good", 0, KEY_READ, &good), ERROR_FILE_NOT_FOUND);
+}
+
+// The hive of the printer and clock keys with one line between them.
+std::string PrinterAndClock(const std::string& between) {
+  return "[HKEY_LOCAL_MACHINE\\Printer]\n\"Command\"=sz:\"lp\"\n" + between +
+         "\n[HKEY_LOCAL_MACHINE\\Clock]\n\"Step\"=dword:00000001\n";
+}
+
+// Each line the reader cannot take whole makes the file one that is never rewritten; the
+// damage is reported with its line number, once.
+TEST_F(KRegistry, AHiveWithADamagedLineIsNeverRewritten) {
+  const std::string cases[] = {
+      "[HKEY_LOCAL_MACHINE\\Other] ",     // a blank after the key
+      "\"Folder\"=sz:\"C:\\pdf\"",        // a single backslash
+      "\"Copies\"=dword:2",              // too few digits
+      "\"Copies\" = dword:00000002",     // blanks around "="
+      "\"Name\"=sz:\"Gr\xFC\xDF" "e\"",    // Latin-1 bytes
+      "\0\0[HKEY_LOCAL_MACHINE\\Other]"s,  // NUL bytes before the key
+      "[HKEY_LOCAL_MACHINE\\" + std::string(256, 'n') + "]",  // a name too long
+  };
+  for (const std::string& line : cases) {
+    SCOPED_TRACE(line);
+    vyn::RegistryForget();
+    const std::string hive = PrinterAndClock(line);
+    m_temp.write("registry/hive.txt", hive);
+    testing::internal::CaptureStderr();
+    HKEY clock = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Clock", 0, KEY_ALL_ACCESS, &clock), ERROR_SUCCESS);
+    const DWORD two = 2;
+    EXPECT_EQ(RegSetValueEx(clock, u"Step", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&two), 4), ERROR_REGISTRY_CORRUPT);
+    HKEY created = nullptr;
+    EXPECT_EQ(RegCreateKeyEx(clock, u"New", 0, nullptr, 0, 0, nullptr, &created, nullptr), ERROR_REGISTRY_CORRUPT);
+    EXPECT_EQ(Get(clock, u"Step"), std::make_pair(REG_DWORD, std::vector<BYTE>{1, 0, 0, 0}));
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find("line 3 "), std::string::npos) << report;
+    EXPECT_EQ(report.find("line 3 "), report.rfind("line 3 ")) << report;
+    EXPECT_EQ(m_temp.read("registry/hive.txt"), hive);
+    RegCloseKey(clock);
+  }
+  // A truncated last line is damage too.
+  vyn::RegistryForget();
+  m_temp.write("registry/hive.txt", PrinterAndClock("") + "\"Cut\"=sz:\"hal");
+  HKEY printer = Create(HKEY_LOCAL_MACHINE, u"Printer");
+  EXPECT_EQ(RegDeleteValue(printer, u"Command"), ERROR_REGISTRY_CORRUPT);
+  RegCloseKey(printer);
+}
+
+// A key line after blanks (and after a byte-order mark at the start) is a key line; one with
+// other bytes before its "[" is damage, and the values after it belong to no key.
+TEST_F(KRegistry, KeyLinesAreRecognisedOnlyAfterBlanks) {
+  m_temp.write("registry/hive.txt", "\xEF\xBB\xBF  [HKEY_LOCAL_MACHINE\\Printer]\n\t\"Command\"=sz:\"lp\"\n"
+                                    " [HKEY_LOCAL_MACHINE\\Spool]\n\"Folder\"=sz:\"out\"\n");
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Printer", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+  EXPECT_EQ(Get(key, u"Command"), std::make_pair(REG_SZ, Bytes(std::u16string(u"lp") + u'\0')));
+  Set(key, u"Copies", REG_DWORD, {1, 0, 0, 0});  // the file read completely: it may be written
+  RegCloseKey(key);
+  EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Spool", 0, KEY_READ, &key), ERROR_SUCCESS);
+  RegCloseKey(key);
+
+  vyn::RegistryForget();
+  m_temp.write("registry/hive.txt", PrinterAndClock("\0\0[HKEY_LOCAL_MACHINE\\Date]\n\"Command\"=sz:\"date\""s));
+  ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Printer", 0, KEY_READ, &key), ERROR_SUCCESS);
+  EXPECT_EQ(Get(key, u"Command"), std::make_pair(REG_SZ, Bytes(std::u16string(u"lp") + u'\0')));
+  RegCloseKey(key);
+  EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Date", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(KRegistry, KeysStayWithinTheDepthAndNameBounds) {
+  std::u16string deep;
+  for (int i = 0; i < 512; ++i) deep += u"d\\";
+  HKEY key = nullptr;
+  EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, (deep + u"x").c_str(), 0, nullptr, 0, 0, nullptr, &key, nullptr),
+            ERROR_INVALID_PARAMETER);
+  key = Create(HKEY_CURRENT_USER, deep.c_str());
+  HKEY below = nullptr;
+  EXPECT_EQ(RegCreateKeyEx(key, u"x", 0, nullptr, 0, 0, nullptr, &below, nullptr), ERROR_INVALID_PARAMETER);
+  RegCloseKey(key);
+  key = Create(HKEY_CURRENT_USER, std::u16string(255, u'n').c_str());
+  RegCloseKey(key);
+  EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, std::u16string(256, u'n').c_str(), 0, nullptr, 0, 0, nullptr, &key,
+                           nullptr),
+            ERROR_INVALID_PARAMETER);
+
+  // A key line of 100,000 levels is damage, read without exhausting the stack.
+  vyn::RegistryForget();
+  std::string line = "[HKEY_CURRENT_USER";
+  for (int i = 0; i < 100000; ++i) line += "\\a";
+  m_temp.write("registry/hive.txt", line + "]\n");
+  EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, u"a", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(KRegistry, AnUnreadableHiveIsNeverOverwritten) {

@@ -1,7 +1,11 @@
 // The machine's and the system's figures of GetSystemInfo and GetVersionEx.
 #include <gtest/gtest.h>
 #include <sys/utsname.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <string>
 
@@ -45,4 +49,45 @@ TEST(KSysInfo, VersionRecordTooSmallFails) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
   EXPECT_EQ(info.dwMajorVersion, 0u);
   EXPECT_FALSE(GetVersionExW(nullptr));
+}
+
+TEST(KSysInfo, MemoryStatusIsThirtyTwoBytesOfSaturatedFigures) {
+  static_assert(sizeof(MEMORYSTATUS) == 32);
+  MEMORYSTATUS status{};
+  GlobalMemoryStatus(&status);
+  EXPECT_EQ(status.dwLength, 32u);
+  EXPECT_LE(status.dwMemoryLoad, 100u);
+  EXPECT_GT(status.dwTotalPhys, 0u);
+  EXPECT_LE(status.dwAvailPhys, status.dwTotalPhys);
+  EXPECT_GE(status.dwTotalPageFile, status.dwTotalPhys);
+  // A 64-bit address space does not fit the device's figure.
+  EXPECT_EQ(status.dwTotalVirtual, 0xFFFFFFFFu);
+}
+
+TEST(KSysInfo, PowerResetRunsOnlyTheDevicesCommand) {
+  unsetenv("VYN_POWER_COMMAND");
+  EXPECT_EQ(SetSystemPowerState(nullptr, POWER_STATE_RESET, 0), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+  char folder[] = "/tmp/powerXXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string script = std::string(folder) + "/power.sh";
+  const std::string record = std::string(folder) + "/word";
+  {
+    FILE* f = fopen(script.c_str(), "w");
+    fprintf(f, "#!/bin/sh\necho \"$1\" > %s\n", record.c_str());
+    fclose(f);
+    chmod(script.c_str(), 0755);
+  }
+  setenv("VYN_POWER_COMMAND", script.c_str(), 1);
+  EXPECT_EQ(SetSystemPowerState(nullptr, POWER_STATE_SUSPEND, 0), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+  EXPECT_EQ(SetSystemPowerState(nullptr, POWER_STATE_RESET, 0), static_cast<DWORD>(ERROR_SUCCESS));
+  FILE* f = fopen(record.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  char word[16] = {};
+  fgets(word, sizeof word, f);
+  fclose(f);
+  EXPECT_STREQ(word, "reset\n");
+  unsetenv("VYN_POWER_COMMAND");
+  unlink(record.c_str());
+  unlink(script.c_str());
+  rmdir(folder);
 }

@@ -108,6 +108,39 @@ TEST_F(KTimeZone, RulesOfZonesWithDaylightSaving) {
   }
 }
 
+// Zones whose database entry has a negative daylight saving: their winter time (the time
+// further west) is the standard time, and daylight saving is ahead of it.
+TEST_F(KTimeZone, NegativeDaylightSavingIsReadAsTheWinterStandardTime) {
+  struct Case {
+    const char* tz;
+    const char16_t* standardName;
+    const char16_t* daylightName;
+    bool daylightInDecember;
+  } cases[] = {
+      {"Europe/Dublin", u"GMT", u"IST", false},
+      {"Africa/Casablanca", u"+00", u"+01", true},  // standard only during Ramadan
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tz);
+    UseZone(c.tz);
+    TIME_ZONE_INFORMATION zone;
+    GetTimeZoneInformation(&zone);
+    EXPECT_EQ(zone.Bias, 0);
+    EXPECT_EQ(zone.DaylightBias, -60);
+    EXPECT_EQ(Name(zone.StandardName), c.standardName);
+    EXPECT_EQ(Name(zone.DaylightName), c.daylightName);
+    bool dst = !c.daylightInDecember;
+    const FILETIME december = Ft(Fields(2026, 12, 15, 12));
+    EXPECT_EQ(Text(St(vyn::UtcToLocal(december, &dst))), c.daylightInDecember ? "2026-12-15 13:00:00" : "2026-12-15 12:00:00");
+    EXPECT_EQ(dst, c.daylightInDecember);
+  }
+  TIME_ZONE_INFORMATION dublin;
+  UseZone("Europe/Dublin");
+  GetTimeZoneInformation(&dublin);
+  ExpectRuleDate(dublin.DaylightDate, {3, 0, 5, 1});
+  ExpectRuleDate(dublin.StandardDate, {10, 0, 5, 2});
+}
+
 TEST_F(KTimeZone, ZoneWithoutDaylightSaving) {
   UseZone("UTC");
   TIME_ZONE_INFORMATION zone;

@@ -47,3 +47,16 @@ TEST(Text, CodePageFunctionsFollowThePlatformsBufferRules) {
   EXPECT_TRUE(usedDefault);
   EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"\u00E4", 1, nullptr, 0, nullptr, nullptr), 2);
 }
+
+TEST(Text, IsUtf8AcceptsOnlyWellFormedSequences) {
+  const struct {
+    const char* bytes;
+    bool valid;
+  } cases[] = {
+      {"", true},           {"plain", true},          {"Gr\xC3\xBC\xC3\x9F" "e", true},
+      {"\xE2\x82\xAC", true}, {"\xF0\x9F\x98\x80", true}, {"Gr\xFC" "e", false},
+      {"\x80", false},      {"\xC0\x80", false},      {"\xED\xA0\x80", false},
+      {"\xE2\x82", false},  {"\xF4\x90\x80\x80", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vyn::IsUtf8(c.bytes), c.valid) << c.bytes;
+}

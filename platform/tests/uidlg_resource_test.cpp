@@ -59,4 +59,33 @@ TEST_F(DialogResource, FrameworkDialogsFindTheirTemplateThroughTheChain) {
   EXPECT_EQ(missing.DoModal(), -1);
 }
 
+class MenuDialog : public CDialog {
+ public:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    m_menu = ::GetMenu(m_hWnd) != nullptr;
+    EndDialog(IDOK);
+    return TRUE;
+  }
+  bool m_menu = false;
+};
+
+// A dialog from an in-memory template takes its menu (and pictures) from the resource library.
+TEST_F(DialogResource, InMemoryTemplatesUseTheResourceLibrary) {
+  HRSRC found = FindResource(m_library, MAKEINTRESOURCE(IDD_MENU_BY_ORDINAL), RT_DIALOG);
+  ASSERT_NE(found, nullptr);
+  const auto* tpl = static_cast<LPCDLGTEMPLATE>(LockResource(LoadResource(m_library, found)));
+  const HINSTANCE saved = AfxGetResourceHandle();
+  AfxSetResourceHandle(m_library);
+  MenuDialog modal;
+  ASSERT_TRUE(modal.InitModalIndirect(tpl));
+  EXPECT_EQ(modal.DoModal(), IDOK);
+  EXPECT_TRUE(modal.m_menu);
+  CDialog modeless;
+  ASSERT_TRUE(modeless.CreateIndirect(tpl));
+  EXPECT_NE(::GetMenu(modeless.m_hWnd), nullptr);
+  modeless.DestroyWindow();
+  AfxSetResourceHandle(saved);
+}
+
 }  // namespace

@@ -139,7 +139,9 @@ class DialogCreate : public ::testing::Test {
 
 TEST_F(DialogCreate, ControlsSitAtTheirRectanglesForTheTemplateFont) {
   const std::vector<Item> items = {{WS_TABSTOP, 7, 9, 50, 14, 1, u"UiDlgButton", 0, u"OK"},
-                                   {WS_TABSTOP, 120, 31, 33, 11, 2, u"UiDlgEdit", 0, u""}};
+                                   {WS_TABSTOP, 120, 31, 33, 11, 2, u"UiDlgEdit", 0, u""},
+                                   {0, 1, 1, 1, 1, 3, u"UiDlgButton", 0, u""},
+                                   {0, 3, 5, 3, 5, 4, u"UiDlgButton", 0, u""}};
   struct Case {
     Bytes bytes;
     SIZE units;
@@ -157,12 +159,14 @@ TEST_F(DialogCreate, ControlsSitAtTheirRectanglesForTheTemplateFont) {
     ASSERT_TRUE(dlg);
     const SIZE u = c.units;
     auto px = [&](int v, int base, int per) { return (v * base + per / 2) / per; };
-    EXPECT_EQ(ChildRect(dlg, 1).left, px(7, u.cx, 4));
-    EXPECT_EQ(ChildRect(dlg, 1).top, px(9, u.cy, 8));
-    EXPECT_EQ(ChildRect(dlg, 1).right, px(57, u.cx, 4));
-    EXPECT_EQ(ChildRect(dlg, 1).bottom, px(23, u.cy, 8));
-    EXPECT_EQ(ChildRect(dlg, 2).left, px(120, u.cx, 4));
-    EXPECT_EQ(ChildRect(dlg, 2).bottom, px(42, u.cy, 8));
+    // Position and size convert apart, so that a size does not depend on where it stands.
+    for (const Item& item : items) {
+      const RECT r = ChildRect(dlg, static_cast<int>(item.id));
+      EXPECT_EQ(r.left, px(item.x, u.cx, 4)) << item.id;
+      EXPECT_EQ(r.top, px(item.y, u.cy, 8)) << item.id;
+      EXPECT_EQ(r.right - r.left, px(item.cx, u.cx, 4)) << item.id;
+      EXPECT_EQ(r.bottom - r.top, px(item.cy, u.cy, 8)) << item.id;
+    }
     RECT client;
     GetClientRect(dlg, &client);
     EXPECT_EQ(client.right, px(200, u.cx, 4));
@@ -242,6 +246,12 @@ TEST_F(DialogCreate, DamagedOrUnmakeableTemplatesGiveNoDialog) {
   Bytes unknownClass = PlainTemplate(WS_POPUP, 0, 0, 10, 10, u"", u"", 0, {{0, 0, 0, 5, 5, 1, u"NoSuchClass", 0, u""}});
   EXPECT_EQ(CreateDialogIndirectParam(nullptr, unknownClass.Template(), nullptr, NoProc, 0), nullptr);
   EXPECT_EQ(DialogBoxIndirectParam(nullptr, unknownClass.Template(), nullptr, NoProc, 0), -1);
+  // A size or a font that no surface can take.
+  for (const Bytes& huge : {PlainTemplate(WS_POPUP, 0, 0, 32767, 100, u"", u"", 0, {}),
+                            PlainTemplate(WS_POPUP, 0, 0, 100, 100, u"", u"Tahoma", 32767, {})}) {
+    EXPECT_EQ(CreateDialogIndirectParam(nullptr, huge.Template(), nullptr, NoProc, 0), nullptr);
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, huge.Template(), nullptr, NoProc, 0), -1);
+  }
   Bytes tolerant =
       PlainTemplate(WS_POPUP | DS_NOFAILCREATE, 0, 0, 10, 10, u"", u"", 0, {{0, 0, 0, 5, 5, 1, u"NoSuchClass", 0, u""}});
   HWND dlg = CreateDialogIndirectParam(nullptr, tolerant.Template(), nullptr, NoProc, 0);

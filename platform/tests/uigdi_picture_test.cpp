@@ -1,8 +1,6 @@
 // Pictures: BMP files laid out by hand, PNG, GIF and JPEG files made with their libraries,
 // decoded to the expected pixels; damaged files refused; BMP and PNG written.
-#include <gif_lib.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,11 +11,8 @@
 #include "platform/text.h"
 #include "platform/ui_gdi.h"
 #include "platform/ui_picture.h"
+#include "picture_files.h"
 #include "uigdi_util.h"
-
-// INT32 is the platform's; jpeglib's own definition is kept out (its interface does not use it).
-#define XMD_H
-#include <jpeglib.h>
 
 namespace {
 
@@ -168,16 +163,8 @@ TEST(UiGdiPicture, WrittenBmpIsByteExact) {
 }
 
 Bytes makePng(int width, int height, const std::vector<BYTE>& rgba) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = width;
-  image.height = height;
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), width * 4, nullptr);
-  Bytes out(size);
-  EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), width * 4, nullptr));
-  out.resize(size);
+  const Bytes out = picture_files::Png(width, height, rgba);
+  EXPECT_FALSE(out.empty());
   return out;
 }
 
@@ -207,37 +194,13 @@ TEST(UiGdiPicture, PngDecodesWithPremultipliedAlpha) {
   EXPECT_FALSE(vyn::DecodePng(flipped.data(), flipped.size(), p));
 }
 
-int gifWrite(GifFileType* gif, const GifByteType* data, int length) {
-  Bytes* out = static_cast<Bytes*>(gif->UserData);
-  out->insert(out->end(), data, data + length);
-  return length;
-}
-
 // A GIF of a 4 x 3 screen whose first frame (2 x 2 at 1, 1) uses colour 3 as transparent,
 // followed by a second frame that must not show.
 Bytes makeGif(bool interlace) {
-  Bytes out;
-  int error = 0;
-  GifFileType* gif = EGifOpen(&out, gifWrite, &error);
-  GifColorType colors[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-  ColorMapObject* map = GifMakeMapObject(4, colors);
-  EGifSetGifVersion(gif, true);
-  EGifPutScreenDesc(gif, 4, 3, 2, 0, map);
-  GraphicsControlBlock gcb{};
-  gcb.TransparentColor = 3;
-  GifByteType ext[4];
-  EGifGCBToExtension(&gcb, ext);
-  EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext);
-  EGifPutImageDesc(gif, 1, 1, 2, 2, interlace, nullptr);
-  GifPixelType row0[] = {0, 1}, row1[] = {3, 2};
-  EGifPutLine(gif, row0, 2);
-  EGifPutLine(gif, row1, 2);
-  EGifPutImageDesc(gif, 0, 0, 4, 3, false, nullptr);
-  GifPixelType full[4] = {2, 2, 2, 2};
-  for (int y = 0; y < 3; ++y) EGifPutLine(gif, full, 4);
-  EGifCloseFile(gif, &error);
-  GifFreeMapObject(map);
-  return out;
+  picture_files::Gif gif(4, 3, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}});
+  gif.Transparent(3).Frame(1, 1, 2, 2, interlace, {0, 1, 3, 2});
+  gif.Frame(0, 0, 4, 3, false, std::vector<GifPixelType>(12, 2));
+  return gif.Finish();
 }
 
 TEST(UiGdiPicture, GifFirstFrameWithTransparency) {
@@ -268,41 +231,20 @@ TEST(UiGdiPicture, GifFirstFrameWithTransparency) {
   }
 }
 
+// Left half red (grey: dark), right half blue (grey: light).
 Bytes makeJpeg(int width, int height, bool grey) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr err{};
-  info.err = jpeg_std_error(&err);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = width;
-  info.image_height = height;
-  info.input_components = grey ? 1 : 3;
-  info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 95, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<BYTE> row(width * info.input_components);
-  while (info.next_scanline < info.image_height) {
-    // Left half red (grey: dark), right half blue (grey: light).
+  return picture_files::Jpeg(width, height, grey ? 1 : 3, 95, [&](int, unsigned char* row) {
     for (int x = 0; x < width; ++x) {
+      const bool left = x < width / 2;
       if (grey) {
-        row[x] = x < width / 2 ? 40 : 220;
+        row[x] = left ? 40 : 220;
         continue;
       }
-      row[3 * x] = x < width / 2 ? 255 : 0;
+      row[3 * x] = left ? 255 : 0;
       row[3 * x + 1] = 0;
-      row[3 * x + 2] = x < width / 2 ? 0 : 255;
+      row[3 * x + 2] = left ? 0 : 255;
     }
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  Bytes out(buffer, buffer + size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return out;
+  });
 }
 
 void expectNear(uint32_t pixel, int r, int g, int b, int tolerance, const char* what) {

@@ -164,6 +164,32 @@ TEST(UiMsgQueue, SendTimeoutAndNotifyDoNotWaitForABusyThread) {
   EXPECT_FALSE(SendMessageTimeout(other, WM_USER + 4, 0, 0, SMTO_NORMAL, 1000, &result));
 }
 
+// A thread blocked in a send to a window that its owner then destroys is answered at once,
+// so that the owner may destroy its window and then wait for the sender.
+TEST(UiMsgQueue, DestroyingAWindowAnswersTheSendsWaitingForIt) {
+  Handler h;
+  HWND w = MakeWindow(&h, WS_POPUP);
+  ASSERT_NE(w, nullptr);
+  uiwin_test::Drain();
+  std::atomic<bool> sending{false}, answered{false};
+  std::atomic<LRESULT> result{99};
+  std::thread sender([&] {
+    sending = true;
+    result = SendMessage(w, WM_USER + 1, 0, 0);
+    answered = true;
+  });
+  ASSERT_TRUE(uiwin_test::Eventually([&] { return sending.load(); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // lets the send reach the queue
+  ASSERT_TRUE(PostMessage(w, WM_USER + 2, 0, 0));
+  ASSERT_TRUE(DestroyWindow(w));
+  EXPECT_TRUE(uiwin_test::Eventually([&] { return answered.load(); }));
+  if (!answered) PumpUntil([&] { return answered.load(); });
+  sender.join();
+  EXPECT_EQ(result, 0);
+  MSG msg;
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_USER + 2, WM_USER + 2, PM_REMOVE));  // the posted one went too
+}
+
 TEST(UiMsgQueue, ARegisteredMessageHasOneNumberPerName) {
   UINT a = RegisterWindowMessage(u"UiMsgQueue.Test.Message");
   EXPECT_GE(a, 0xC000u);

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/afx_wnd.h"
 #include "platform/kernel_threads.h"
 #include "uiwin_test_util.h"
 
 using uiwin_test::Handler;
 using uiwin_test::MakeWindow;
+using uiwin_test::PumpUntil;
 
 namespace {
 
@@ -122,6 +126,82 @@ TEST(UiWinTree, RelationsAndEnumeration) {
   EXPECT_EQ(pid, GetCurrentProcessId());
   DestroyWindow(top);
   EXPECT_FALSE(IsWindow(owned));  // owned windows go with their owner
+}
+
+// A thread's windows end with it, its children in other threads' windows too.
+TEST(UiWinTree, AThreadsChildWindowsEndWithIt) {
+  Handler h;
+  HWND top = MakeWindow(&h);
+  ASSERT_NE(top, nullptr);
+  std::atomic<HWND> child{nullptr};
+  std::atomic<bool> ended{false};
+  std::thread worker([&] {
+    child = MakeWindow(&h, WS_CHILD | WS_VISIBLE, {0, 0, 50, 50}, top);
+    ended = true;
+  });
+  ASSERT_TRUE(PumpUntil([&] { return ended.load(); }));  // the parent is told of the child
+  worker.join();
+  ASSERT_NE(child, nullptr);
+  EXPECT_FALSE(IsWindow(child));
+  EXPECT_EQ(GetWindow(top, GW_CHILD), nullptr);
+  POINT inside{10, 10};
+  EXPECT_EQ(WindowFromPoint(inside), top);
+  DestroyWindow(top);
+}
+
+// Destroying a parent destroys a child of another thread on that thread.
+TEST(UiWinTree, AChildOfAnotherThreadIsDestroyedOnItsThread) {
+  Handler h;
+  HWND top = MakeWindow(&h);
+  ASSERT_NE(top, nullptr);
+  std::atomic<HWND> child{nullptr};
+  std::atomic<DWORD> destroyedOn{0};
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    Handler childHandler = [&](HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+      if (msg == WM_DESTROY) destroyedOn = GetCurrentThreadId();
+      return DefWindowProc(hwnd, msg, wp, lp);
+    };
+    child = MakeWindow(&childHandler, WS_CHILD | WS_VISIBLE, {0, 0, 50, 50}, top);
+    PumpUntil([&] { return done.load(); });
+  });
+  ASSERT_TRUE(PumpUntil([&] { return child.load() != nullptr; }));  // the parent is told of the child
+  const DWORD workerId = GetWindowThreadProcessId(child, nullptr);
+  EXPECT_TRUE(DestroyWindow(top));
+  EXPECT_FALSE(IsWindow(child));
+  EXPECT_EQ(destroyedOn, workerId);
+  done = true;
+  worker.join();
+}
+
+// The style tests read the style under the tree's lock while its owner changes it (a run
+// under ThreadSanitizer shows a race otherwise); an object of the framework goes while
+// another thread attaches its own.
+TEST(UiWinTree, StyleTestsAndFrameworkObjectsAreSafeAcrossThreads) {
+  Handler h;
+  HWND w = MakeWindow(&h);
+  ASSERT_NE(w, nullptr);
+  std::atomic<bool> stop{false};
+  std::thread reader([&] {
+    while (!stop) {
+      IsWindowEnabled(w);
+      IsIconic(w);
+      IsZoomed(w);
+      CWnd other;
+      HWND own = MakeWindow(nullptr, WS_POPUP);
+      other.Attach(own);
+      ::DestroyWindow(other.Detach());
+    }
+  });
+  for (int i = 0; i < 200; ++i) {
+    const LONG_PTR style = GetWindowLongPtr(w, GWL_STYLE);
+    SetWindowLongPtr(w, GWL_STYLE, style ^ (WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE));
+    CWnd mine;
+    mine.Attach(MakeWindow(nullptr, WS_POPUP));
+  }
+  stop = true;
+  reader.join();
+  DestroyWindow(w);
 }
 
 TEST(UiWinTree, ClassesAreRegisteredOnce) {

@@ -65,6 +65,13 @@ RECT DialogUnitsToPixels(RECT rc, SIZE units) {
               MulDivInt(rc.bottom, units.cy, 8)};
 }
 
+// A template's rectangle: its position and its size are converted each on its own, so that
+// the size in pixels does not depend on the position.
+RECT TemplateRectToPixels(int x, int y, int cx, int cy, SIZE units) {
+  const int left = MulDivInt(x, units.cx, 4), top = MulDivInt(y, units.cy, 8);
+  return RECT{left, top, left + MulDivInt(cx, units.cx, 4), top + MulDivInt(cy, units.cy, 8)};
+}
+
 HFONT TemplateFont(const DialogTemplate& t) {
   if (!t.hasFont) return nullptr;
   HDC screen = GetDC(nullptr);
@@ -127,7 +134,7 @@ RECT KeptOnScreen(RECT r) {
 // The dialog window's rectangle, in its parent's client coordinates (screen coordinates for a
 // top-level dialog), from the template's client rectangle in dialog units.
 RECT DialogWindowRect(const DialogTemplate& t, DWORD style, DWORD exStyle, SIZE units, HWND parent, bool menuBar) {
-  RECT client = DialogUnitsToPixels(RECT{t.x, t.y, t.x + t.cx, t.y + t.cy}, units);
+  RECT client = TemplateRectToPixels(t.x, t.y, t.cx, t.cy, units);
   RECT in = ClientInsets(style, exStyle, menuBar ? GetSystemMetrics(SM_CYMENU) : 0);
   RECT r{client.left - in.left, client.top - in.top, client.right + in.right, client.bottom + in.bottom};
   const int width = r.right - r.left, height = r.bottom - r.top;
@@ -153,7 +160,7 @@ RECT DialogWindowRect(const DialogTemplate& t, DWORD style, DWORD exStyle, SIZE 
 
 bool CreateItems(HWND dlg, const DialogTemplate& t, HINSTANCE instance, DialogInfo& info) {
   for (const DialogItemTemplate& item : t.items) {
-    RECT r = DialogUnitsToPixels(RECT{item.x, item.y, item.x + item.cx, item.y + item.cy}, info.units);
+    RECT r = TemplateRectToPixels(item.x, item.y, item.cx, item.cy, info.units);
     std::u16string title = TitleOf(item.title);
     void* data = item.creationData.empty() ? nullptr : const_cast<BYTE*>(item.creationData.data());
     HWND ctl = CreateWindowEx(item.exStyle | WS_EX_NOPARENTNOTIFY, ClassOf(item.className), title.c_str(),

@@ -1,7 +1,9 @@
 // The link to the user's other programs: a folder that only the user may open holds, per
-// program, a lock file for each block of window handles it owns and a socket on which it
-// answers for its top-level windows. Handles are (block << 16) | slot, so a handle names the
-// program that owns it. Only integer message parameters cross.
+// program, a lock file held while it runs and a socket on which it answers for its windows,
+// and per block of window handles a file naming the program that holds the block and the
+// last slot given out. Handles are (block << 16) | slot, so a handle names the program that
+// owns it; a block whose windows are all gone is given back. Only integer message
+// parameters cross.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -15,12 +17,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Control.h"
 #include "IpcLink.h"
 #include "WindowState.h"
 #include "platform/kernel_paths.h"
@@ -86,12 +91,13 @@ void PutWindow(Packet& p, const RemoteWindow& w) {
   p.Put32(w.hwnd);
   p.Put32(w.pid);
   p.Put32(w.tid);
+  p.Put32(w.style);
   p.PutText(w.className);
   p.PutText(w.title);
 }
 
 bool GetWindow(Packet& p, RemoteWindow* w) {
-  return p.Get32(&w->hwnd) && p.Get32(&w->pid) && p.Get32(&w->tid) && p.GetText(&w->className) &&
+  return p.Get32(&w->hwnd) && p.Get32(&w->pid) && p.Get32(&w->tid) && p.Get32(&w->style) && p.GetText(&w->className) &&
          p.GetText(&w->title);
 }
 
@@ -108,17 +114,31 @@ bool ReceivePacket(int fd, Packet* p) {
   return true;
 }
 
-// Messages that may go to another program: their parameters are plain numbers.
-bool MayCross(UINT message) { return message == WM_CLOSE || message == WM_QUIT || message >= WM_USER; }
+// Messages that may go to another program: system messages without parameters (or with a
+// plain number), and a program's own messages, whose integer parameters the receiver judges.
+bool MayCross(UINT message) {
+  return message == WM_NULL || message == WM_DESTROY || message == WM_CLOSE || message == WM_QUIT ||
+         message >= WM_USER;
+}
+
+// Whether a message from another program may reach this window: the layer's own controls
+// define their messages from WM_USER on with pointer parameters, which mean nothing here.
+bool MayReach(HWND hwnd, UINT message) {
+  if (!MayCross(message) || !FindWindowRec(hwnd)) return false;
+  return message < WM_USER || !ControlOf(hwnd);
+}
 
 struct Link {
   std::mutex lock;
   pid_t pid = 0;            // the program the state belongs to (a forked child starts afresh)
   bool started = false;
   std::string folder;       // empty when the folder is not usable
-  std::vector<DWORD> blocks;  // this program's blocks, the current one last
-  std::vector<int> blockFds;
+  int programLockFd = -1;   // held while the program runs: marks its blocks as taken
+  std::map<DWORD, DWORD> liveWindows;  // this program's blocks and the windows alive in each
+  DWORD current = 0;        // the block handles are given out from
   DWORD nextSlot = 1;
+  DWORD reservedSlot = 0;   // the last slot the block's file gives as given out
+  std::deque<DWORD> freeSlots;  // without the folder: slots of destroyed windows, oldest first
   int listenFd = -1;
 };
 
@@ -128,6 +148,52 @@ Link& State() {
 }
 
 std::string BlockPath(const std::string& folder, DWORD block) { return folder + "/b" + std::to_string(block); }
+std::string ProgramLockPath(const std::string& folder, unsigned long long pid) {
+  return folder + "/p" + std::to_string(pid) + ".lock";
+}
+
+// Whether the program with that id runs: it holds its lock file.
+bool ProgramRuns(const std::string& folder, unsigned long long pid) {
+  if (pid == 0) return false;
+  const int fd = ::open(ProgramLockPath(folder, pid).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+  ::close(fd);
+  return held;
+}
+
+// A block file: the program that holds the block (0: none) and the last slot given out.
+struct BlockRecord {
+  unsigned long long pid = 0;
+  unsigned long long slot = 0;
+};
+
+BlockRecord ReadBlock(int fd) {
+  char text[64] = {};
+  BlockRecord record;
+  if (::pread(fd, text, sizeof text - 1, 0) > 0) std::sscanf(text, "%llu %llu", &record.pid, &record.slot);
+  return record;
+}
+
+void WriteBlock(int fd, const BlockRecord& record) {
+  const std::string text = std::to_string(record.pid) + " " + std::to_string(record.slot) + "\n";
+  if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, text.data(), text.size(), 0);
+}
+
+// Runs change on a block's record under the file's lock; false when the file cannot be used.
+template <class Change>
+bool UpdateBlock(const std::string& folder, DWORD block, Change change) {
+  const int fd = ::open(BlockPath(folder, block).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  bool ok = ::flock(fd, LOCK_EX) == 0;
+  if (ok) {
+    BlockRecord record = ReadBlock(fd);
+    ok = change(record);
+    if (ok) WriteBlock(fd, record);
+  }
+  ::close(fd);  // releases the lock
+  return ok;
+}
 std::string SocketPath(const std::string& folder, DWORD pid) { return folder + "/p" + std::to_string(pid) + ".sock"; }
 
 // The folder for the link, made with mode 0700; one that others may enter is refused.
@@ -146,7 +212,7 @@ LPARAM ToParam(ULONGLONG v) { return static_cast<LPARAM>(v); }
 
 RemoteWindow Describe(const WindowRec& w) {
   std::lock_guard<std::recursive_mutex> guard(Tree().lock);
-  return RemoteWindow{HandleToULong(w.hwnd), static_cast<DWORD>(::getpid()), w.tid, w.cls->name, w.text};
+  return RemoteWindow{HandleToULong(w.hwnd), static_cast<DWORD>(::getpid()), w.tid, w.style, w.cls->name, w.text};
 }
 
 // Answers one request and closes the connection.
@@ -171,13 +237,16 @@ void Handle(int fd, Packet request) {
     DWORD timeout = INFINITE;
     HWND hwnd = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(h));
     bool ok = request.Get64(&wp) && request.Get64(&lp) && (op == kPost || request.Get32(&timeout)) &&
-              MayCross(message) && FindWindowRec(hwnd);
+              MayReach(hwnd, message);
     DWORD_PTR value = 0;
+    DWORD error = ok ? ERROR_SUCCESS : ERROR_INVALID_WINDOW_HANDLE;
     if (ok && op == kPost) ok = PostMessage(hwnd, message, static_cast<WPARAM>(wp), ToParam(lp));
     if (ok && op == kSend)
       ok = SendMessageTimeout(hwnd, message, static_cast<WPARAM>(wp), ToParam(lp), SMTO_NORMAL, timeout, &value);
+    if (!ok && error == ERROR_SUCCESS) error = GetLastError();
     answer.Put32(ok ? 1 : 0);
     answer.Put64(static_cast<ULONGLONG>(value));
+    answer.Put32(error);
   }
   SendPacket(fd, answer);
   ::close(fd);
@@ -206,35 +275,68 @@ void Listen(int listenFd) {
   }
 }
 
-// Takes the first free block: one whose lock file no live program holds. The slot to go on
-// from is kept in the file, so that a block taken over gives out handles not seen before.
+// Takes the first free block: one that no running program holds. The slot to go on from is
+// kept in the file, so that a block taken over gives out handles not seen before.
 bool ClaimBlock(Link& link) {
+  const unsigned long long self = static_cast<unsigned long long>(link.pid);
   for (DWORD block = kFirstBlock; block <= 0xFFFF; ++block) {
-    if (std::find(link.blocks.begin(), link.blocks.end(), block) != link.blocks.end()) continue;
-    std::string path = BlockPath(link.folder, block);
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) continue;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      ::close(fd);
-      continue;
-    }
-    char text[64] = {};
-    ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
-    unsigned long long oldPid = 0, slot = 0;
-    if (n > 0) std::sscanf(text, "%llu %llu", &oldPid, &slot);
-    if (slot >= kLastSlot) slot = 0;
-    link.blocks.push_back(block);
-    link.blockFds.push_back(fd);
+    if (link.liveWindows.count(block)) continue;
+    unsigned long long slot = 0;
+    const bool claimed = UpdateBlock(link.folder, block, [&](BlockRecord& record) {
+      if (record.pid != self && ProgramRuns(link.folder, record.pid)) return false;
+      record.pid = self;
+      slot = record.slot < kLastSlot ? record.slot : 0;
+      return true;
+    });
+    if (!claimed) continue;
+    link.liveWindows[block] = 0;
+    link.current = block;
     link.nextSlot = static_cast<DWORD>(slot) + 1;
+    link.reservedSlot = static_cast<DWORD>(slot);
     return true;
   }
   return false;
 }
 
-void SaveSlot(Link& link) {
-  std::string text = std::to_string(::getpid()) + " " + std::to_string(link.nextSlot) + "\n";
-  int fd = link.blockFds.back();
-  if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, text.data(), text.size(), 0);
+// Before a slot is given out the block's file says so; slots are reserved in steps, so that
+// not every new window writes the file.
+void ReserveSlot(Link& link, DWORD slot) {
+  constexpr DWORD kReserveStep = 256;
+  if (slot <= link.reservedSlot) return;
+  const unsigned long long self = static_cast<unsigned long long>(link.pid);
+  const DWORD reserved = std::min(kLastSlot, slot + kReserveStep - 1);
+  UpdateBlock(link.folder, link.current, [&](BlockRecord& record) {
+    record.pid = self;
+    record.slot = reserved;
+    return true;
+  });
+  link.reservedSlot = reserved;
+}
+
+// Gives a block back once its windows are gone; the one handles come from stays.
+void ReleaseBlockIfUnused(Link& link, DWORD block) {
+  auto it = link.liveWindows.find(block);
+  if (it == link.liveWindows.end() || it->second > 0 || block == link.current) return;
+  link.liveWindows.erase(it);
+  const unsigned long long self = static_cast<unsigned long long>(link.pid);
+  UpdateBlock(link.folder, block, [&](BlockRecord& record) {
+    if (record.pid != self) return false;
+    record.pid = 0;
+    return true;
+  });
+}
+
+// Holds the program's lock file for as long as it runs.
+bool LockProgram(Link& link) {
+  const int fd = ::open(ProgramLockPath(link.folder, static_cast<unsigned long long>(link.pid)).c_str(),
+                        O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return false;
+  }
+  link.programLockFd = fd;
+  return true;
 }
 
 sockaddr_un Address(const std::string& path, bool* ok) {
@@ -248,15 +350,20 @@ sockaddr_un Address(const std::string& path, bool* ok) {
 // Starts the link once per program: the folder, the first block and the listening socket.
 void Start(Link& link) {
   if (link.started && link.pid == ::getpid()) return;
-  link.blocks.clear();
-  link.blockFds.clear();  // a forked child shares its parent's locks: they are not its own
+  // A forked child shares its parent's lock: it is not its own.
+  if (link.programLockFd >= 0) ::close(link.programLockFd);
+  link.programLockFd = -1;
+  link.liveWindows.clear();
+  link.freeSlots.clear();
   link.listenFd = -1;
   link.pid = ::getpid();
   link.started = true;
   link.folder = OpenFolder();
-  if (link.folder.empty() || !ClaimBlock(link)) {
+  if (link.folder.empty() || !LockProgram(link) || !ClaimBlock(link)) {
     link.folder.clear();
-    link.blocks = {kFirstBlock};
+    link.liveWindows = {{kFirstBlock, 0}};
+    link.current = kFirstBlock;
+    link.nextSlot = 1;
     return;
   }
   std::string path = SocketPath(link.folder, static_cast<DWORD>(link.pid));
@@ -273,7 +380,9 @@ void Start(Link& link) {
   static struct RemoveSocket {
     ~RemoveSocket() {
       Link& l = State();
-      if (l.listenFd >= 0 && l.pid == ::getpid()) ::unlink(SocketPath(l.folder, static_cast<DWORD>(l.pid)).c_str());
+      if (l.pid != ::getpid()) return;
+      if (l.listenFd >= 0) ::unlink(SocketPath(l.folder, static_cast<DWORD>(l.pid)).c_str());
+      if (l.programLockFd >= 0) ::unlink(ProgramLockPath(l.folder, static_cast<unsigned long long>(l.pid)).c_str());
     }
   } removeSocket;
 }
@@ -314,14 +423,11 @@ DWORD OwnerOf(const std::string& folder, DWORD handle) {
   if (block < kFirstBlock) return 0;
   int fd = ::open(BlockPath(folder, block).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return 0;
-  char text[64] = {};
-  ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
-  // A block that nobody holds belongs to no running program.
-  bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+  const BlockRecord record = ReadBlock(fd);
   ::close(fd);
-  unsigned long long pid = 0;
-  if (!held || n <= 0 || std::sscanf(text, "%llu", &pid) != 1) return 0;
-  return pid == static_cast<unsigned long long>(::getpid()) ? 0 : static_cast<DWORD>(pid);
+  // A block that no running program holds belongs to nobody.
+  if (record.pid == static_cast<unsigned long long>(::getpid()) || !ProgramRuns(folder, record.pid)) return 0;
+  return static_cast<DWORD>(record.pid);
 }
 
 // A request about one foreign window, sent to its owner.
@@ -338,19 +444,44 @@ DWORD AllocWindowHandle() {
   Link& link = State();
   std::lock_guard<std::mutex> guard(link.lock);
   Start(link);
-  if (link.nextSlot > kLastSlot) {
-    if (link.folder.empty() || !ClaimBlock(link)) return 0;
+  DWORD slot;
+  if (link.nextSlot <= kLastSlot) {
+    slot = link.nextSlot++;
+  } else if (link.folder.empty()) {
+    // Alone, this program reuses the handles of its longest destroyed windows.
+    if (link.freeSlots.empty()) return 0;
+    slot = link.freeSlots.front();
+    link.freeSlots.pop_front();
+  } else {
+    const DWORD full = link.current;
+    if (!ClaimBlock(link)) return 0;
+    ReleaseBlockIfUnused(link, full);
+    slot = link.nextSlot++;
   }
-  DWORD handle = (link.blocks.back() << 16) | link.nextSlot++;
-  if (!link.folder.empty()) SaveSlot(link);
-  return handle;
+  if (!link.folder.empty()) ReserveSlot(link, slot);
+  ++link.liveWindows[link.current];
+  return (link.current << 16) | slot;
+}
+
+void FreeWindowHandle(DWORD handle) {
+  Link& link = State();
+  std::lock_guard<std::mutex> guard(link.lock);
+  if (link.pid != ::getpid()) return;
+  const DWORD block = handle >> 16;
+  auto it = link.liveWindows.find(block);
+  if (it == link.liveWindows.end() || it->second == 0) return;
+  --it->second;
+  if (link.folder.empty())
+    link.freeSlots.push_back(handle & 0xFFFF);
+  else
+    ReleaseBlockIfUnused(link, block);
 }
 
 bool IsOwnWindowHandle(DWORD handle) {
   Link& link = State();
   std::lock_guard<std::mutex> guard(link.lock);
   Start(link);
-  return std::find(link.blocks.begin(), link.blocks.end(), handle >> 16) != link.blocks.end();
+  return link.liveWindows.count(handle >> 16) != 0;
 }
 
 std::vector<RemoteWindow> RemoteTopLevels() {
@@ -423,16 +554,24 @@ bool RemoteSend(DWORD hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT tim
   auto sm = std::make_shared<SentMessage>();
   sm->sender = CurrentQueue();
   bool ok = false;
+  DWORD error = ERROR_INVALID_WINDOW_HANDLE;  // the last error is the helper thread's own
   std::thread io([&] {
     Packet answer;
-    DWORD answered = 0;
+    DWORD answered = 0, failure = 0;
     ULONGLONG value = 0;
-    ok = AskOwner(hwnd, request, &answer, timeoutMs) && answer.Get32(&answered) && answered && answer.Get64(&value);
+    SetLastError(ERROR_SUCCESS);
+    if (!AskOwner(hwnd, request, &answer, timeoutMs)) {
+      if (GetLastError() == ERROR_TIMEOUT) error = ERROR_TIMEOUT;
+    } else if (answer.Get32(&answered) && answer.Get64(&value)) {
+      ok = answered != 0;
+      if (!ok && answer.Get32(&failure) && failure == ERROR_TIMEOUT) error = ERROR_TIMEOUT;
+    }
     CompleteSent(sm, static_cast<LRESULT>(value));
   });
   AwaitSent(sm, INFINITE, false);
   io.join();
   *result = sm->result;
+  if (!ok) SetLastError(error);
   return ok;
 }
 

@@ -10,7 +10,11 @@
 namespace vyn {
 
 // A new window handle, never given out before by any program of the user; 0 when none is left.
+// Without a usable link folder the handles of destroyed windows are reused, the longest
+// destroyed first, once the program's range is used up.
 DWORD AllocWindowHandle();
+// The window of a handle is gone.
+void FreeWindowHandle(DWORD handle);
 // Whether a handle belongs to this program's range.
 bool IsOwnWindowHandle(DWORD handle);
 
@@ -18,6 +22,7 @@ struct RemoteWindow {
   DWORD hwnd = 0;
   DWORD pid = 0;
   DWORD tid = 0;
+  DWORD style = 0;
   std::u16string className;
   std::u16string title;
 };

@@ -31,6 +31,10 @@ void CompleteSent(const std::shared_ptr<SentMessage>& sm, LRESULT result) {
 
 namespace {
 
+// The message by which a thread asks another to destroy one of its windows; it never
+// reaches a window procedure.
+constexpr UINT kDestroyRequest = 0xFFFFFFFFu;
+
 struct QueueRegistry {
   std::mutex lock;
   std::map<DWORD, QueuePtr> queues;
@@ -60,10 +64,12 @@ struct QueueHolder {
     for (auto& sm : pending) CompleteSent(sm, 0);
     WindowTree& t = Tree();
     std::lock_guard<std::recursive_mutex> guard(t.lock);
+    // Every window of the thread goes, children in other threads' windows too.
     std::vector<WindowPtr> own;
     for (auto& [h, w] : t.windows)
-      if (w->tid == queue->tid && !w->parent) own.push_back(w);
-    for (auto& w : own) DropWindow(w);
+      if (w->tid == queue->tid) own.push_back(w);
+    for (auto& w : own)
+      if (t.windows.count(HandleToULong(w->hwnd))) DropWindow(w);
   }
 };
 
@@ -85,6 +91,11 @@ bool RunIncoming(MessageQueue& q) {
       q.incoming.pop_front();
     }
     any = true;
+    if (sm->message == kDestroyRequest) {
+      DestroyWindow(sm->hwnd);
+      CompleteSent(sm, 0);
+      continue;
+    }
     WindowPtr w = FindWindowRec(sm->hwnd);
     LRESULT result = 0;
     if (w) {
@@ -157,11 +168,12 @@ bool Retrieve(MessageQueue& q, MSG* out, HWND filter, UINT min, UINT max, UINT f
   return true;
 }
 
-bool PostTo(const QueuePtr& q, const MSG& msg) {
+// Posts to a queue; for a window (w given) only while it is not destroyed.
+bool PostTo(const QueuePtr& q, const MSG& msg, const WindowRec* w = nullptr) {
   const MSG stamped = Stamp(msg);
   {
     std::lock_guard<std::mutex> guard(q->m);
-    if (!q->alive) return false;
+    if (!q->alive || (w && w->gone)) return false;
     q->posted.push_back(stamped);
     ++q->changes;
   }
@@ -169,11 +181,12 @@ bool PostTo(const QueuePtr& q, const MSG& msg) {
   return true;
 }
 
-// Hands a message to another thread's queue; with sender set, the sender waits for it.
-bool Deliver(const QueuePtr& target, const std::shared_ptr<SentMessage>& sm) {
+// Hands a message for a window to its thread's queue; with sender set, the sender waits for it.
+bool Deliver(const WindowRec& w, const std::shared_ptr<SentMessage>& sm) {
+  const QueuePtr& target = w.queue;
   {
     std::lock_guard<std::mutex> guard(target->m);
-    if (!target->alive) return false;
+    if (!target->alive || w.gone) return false;
     target->incoming.push_back(sm);
     ++target->changes;
   }
@@ -191,7 +204,7 @@ bool SendLocal(const WindowPtr& w, UINT message, WPARAM wParam, LPARAM lParam, U
   QueuePtr self = CurrentQueue();
   auto sm = std::make_shared<SentMessage>();
   *sm = SentMessage{w->hwnd, message, wParam, lParam, 0, false, self};
-  if (!Deliver(w->queue, sm)) {
+  if (!Deliver(*w, sm)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return false;
   }
@@ -229,6 +242,39 @@ bool AwaitSent(const std::shared_ptr<SentMessage>& sm, UINT timeoutMs, bool bloc
   }
 }
 
+void DropQueuedMessages(WindowRec& w) {
+  std::vector<std::shared_ptr<SentMessage>> waiting;
+  {
+    MessageQueue& q = *w.queue;
+    std::lock_guard<std::mutex> guard(q.m);
+    w.gone = true;
+    for (auto it = q.incoming.begin(); it != q.incoming.end();) {
+      if ((*it)->hwnd != w.hwnd) {
+        ++it;
+        continue;
+      }
+      waiting.push_back(*it);
+      it = q.incoming.erase(it);
+    }
+    q.posted.erase(std::remove_if(q.posted.begin(), q.posted.end(), [&](const MSG& m) { return m.hwnd == w.hwnd; }),
+                   q.posted.end());
+  }
+  for (auto& sm : waiting) CompleteSent(sm, 0);
+}
+
+void DestroyOnOwnThread(const WindowPtr& w) {
+  auto sm = std::make_shared<SentMessage>();
+  *sm = SentMessage{w->hwnd, kDestroyRequest, 0, 0, 0, false, CurrentQueue()};
+  if (Deliver(*w, sm)) {
+    AwaitSent(sm, INFINITE, false);
+    return;
+  }
+  // Its thread has ended or is ending: the window goes without messages.
+  WindowTree& t = Tree();
+  std::lock_guard<std::recursive_mutex> guard(t.lock);
+  if (t.windows.count(HandleToULong(w->hwnd))) DropWindow(w);
+}
+
 QueuePtr CurrentQueue() {
   if (!t_queue.queue) {
     t_queue.queue = std::make_shared<MessageQueue>(GetCurrentThreadId());
@@ -247,7 +293,7 @@ QueuePtr QueueOfThread(DWORD tid) {
 bool PostToWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowPtr w = FindWindowRec(hwnd);
   if (!w) return false;
-  return PostTo(w->queue, MSG{hwnd, message, wParam, lParam, 0, {}});
+  return PostTo(w->queue, MSG{hwnd, message, wParam, lParam, 0, {}}, w.get());
 }
 
 }  // namespace vyn
@@ -349,7 +395,7 @@ BOOL SendNotifyMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   }
   auto sm = std::make_shared<SentMessage>();
   *sm = SentMessage{hWnd, Msg, wParam, lParam, 0, false, nullptr};
-  return Deliver(w->queue, sm) ? TRUE : FALSE;
+  return Deliver(*w, sm) ? TRUE : FALSE;
 }
 
 BOOL InSendMessage() { return CurrentQueue()->inSend > 0 ? TRUE : FALSE; }

@@ -53,10 +53,6 @@ class ByteWriter {
   std::vector<BYTE> m_bytes;
 };
 
-inline bool ValidPictureSize(int64_t width, int64_t height) {
-  return width > 0 && height > 0 && width <= 65535 && height <= 65535 && width * height <= kMaxPicturePixels;
-}
-
 // 0xAARRGGBB with straight colour to premultiplied, and back.
 inline uint32_t Premultiply(uint32_t p) {
   const uint32_t a = p >> 24;

@@ -3,12 +3,21 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <new>
 
 namespace vyn {
 namespace {
 
+bool Makeable(int width, int height) { return width <= Surface::kMaxSide && height <= Surface::kMaxSide; }
+
+// Null when the library cannot make the surface (too large, no memory).
 cairo_surface_t* newWhiteSurface(int width, int height) {
+  if (!Makeable(width, height)) return nullptr;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
@@ -19,16 +28,32 @@ cairo_surface_t* newWhiteSurface(int width, int height) {
 }  // namespace
 
 Surface::Surface(int width, int height)
-    : m_width(std::max(width, 1)), m_height(std::max(height, 1)), m_surface(newWhiteSurface(m_width, m_height)) {}
+    : m_width(std::clamp(width, 1, kMaxSide)),
+      m_height(std::clamp(height, 1, kMaxSide)),
+      m_surface(newWhiteSurface(m_width, m_height)) {
+  if (!m_surface) throw std::bad_alloc();
+}
+
+std::shared_ptr<Surface> Surface::Make(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (!Makeable(width, height)) return nullptr;
+  try {
+    return std::make_shared<Surface>(width, height);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
 
 Surface::~Surface() { cairo_surface_destroy(m_surface); }
 
-void Surface::Resize(int width, int height) {
+bool Surface::Resize(int width, int height) {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (width == m_width && height == m_height) return;
+  if (width == m_width && height == m_height) return true;
   cairo_surface_t* resized = newWhiteSurface(width, height);
+  if (!resized) return false;
   cairo_t* cr = cairo_create(resized);
   cairo_set_source_surface(cr, m_surface, 0, 0);
   cairo_rectangle(cr, 0, 0, std::min(width, m_width), std::min(height, m_height));
@@ -38,6 +63,7 @@ void Surface::Resize(int width, int height) {
   m_surface = resized;
   m_width = width;
   m_height = height;
+  return true;
 }
 
 COLORREF Surface::GetPixel(int x, int y) const {

@@ -146,8 +146,15 @@ void DestroyTree(const WindowPtr& w) {
     std::lock_guard<std::recursive_mutex> guard(Tree().lock);
     children = w->children;
   }
-  for (HWND child : children)
-    if (WindowPtr c = FindWindowRec(child)) DestroyTree(c);
+  for (HWND child : children) {
+    WindowPtr c = FindWindowRec(child);
+    if (!c) continue;
+    // A child of another thread is destroyed on its own thread.
+    if (c->tid == GetCurrentThreadId())
+      DestroyTree(c);
+    else
+      DestroyOnOwnThread(c);
+  }
   CallProc(w, WM_NCDESTROY, 0, 0);
   {
     std::lock_guard<std::mutex> guard(w->queue->m);
@@ -158,6 +165,8 @@ void DestroyTree(const WindowPtr& w) {
   Unlink(t, *w);
   ForgetInputState(t, w->hwnd);
   t.windows.erase(HandleToULong(w->hwnd));
+  FreeWindowHandle(HandleToULong(w->hwnd));
+  DropQueuedMessages(*w);
   if (w->menu) DestroyMenu(w->menu);  // the menu bar goes with its window
 }
 
@@ -187,6 +196,8 @@ void DropWindow(const WindowPtr& w) {
   Unlink(t, *w);
   ForgetInputState(t, w->hwnd);
   t.windows.erase(HandleToULong(w->hwnd));
+  FreeWindowHandle(HandleToULong(w->hwnd));
+  DropQueuedMessages(*w);
 }
 
 }  // namespace vyn
@@ -281,6 +292,16 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, 
       SetLastError(child && !hWndParent ? ERROR_TLW_WITH_WSCHILD : ERROR_INVALID_WINDOW_HANDLE);
       return nullptr;
     }
+    SIZE size;
+    POINT pos = DefaultPosition(X, Y, nWidth, nHeight, child, &size);
+    // A top-level window draws into a surface of its own; without one there is no window.
+    if (!child) {
+      w->surface = Surface::Make(size.cx, size.cy);
+      if (!w->surface) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+      }
+    }
     DWORD handle = AllocWindowHandle();
     if (!handle) {
       SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -294,8 +315,6 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, 
     w->proc = w->cls->wc.lpfnWndProc;
     w->instance = hInstance;
     w->extra.assign(static_cast<std::size_t>(std::max(0, w->cls->wc.cbWndExtra)), 0);
-    SIZE size;
-    POINT pos = DefaultPosition(X, Y, nWidth, nHeight, child, &size);
     w->rect = RECT{pos.x, pos.y, pos.x + size.cx, pos.y + size.cy};
     if (child) {
       w->parent = parent->hwnd;
@@ -304,7 +323,6 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, 
     } else {
       if (parent) w->owner = TopLevelOf(parent)->hwnd;
       if (IsMenu(hMenu)) w->menu = hMenu;  // a top-level window's menu bar
-      w->surface = std::make_shared<Surface>(std::max(1, size.cx), std::max(1, size.cy));
       t.topLevels.insert(t.topLevels.begin(), w->hwnd);
     }
     t.windows[handle] = w;
@@ -392,6 +410,14 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
+  SurfacePtr surface;
+  if (!parent) {
+    surface = Surface::Make(static_cast<int>(w->rect.right - w->rect.left), static_cast<int>(w->rect.bottom - w->rect.top));
+    if (!surface) {
+      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+      return nullptr;
+    }
+  }
   HWND old = w->parent ? w->parent : DesktopHandle();
   Unlink(t, *w);
   w->parent = hWndNewParent;
@@ -401,8 +427,7 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent) {
     parent->children.insert(parent->children.begin(), w->hwnd);
   } else {
     w->style &= ~WS_CHILD;
-    w->surface = std::make_shared<Surface>(std::max(1, static_cast<int>(w->rect.right - w->rect.left)),
-                                           std::max(1, static_cast<int>(w->rect.bottom - w->rect.top)));
+    w->surface = std::move(surface);
     t.topLevels.insert(t.topLevels.begin(), w->hwnd);
   }
   InvalidateClient(*w, nullptr, true, true);
@@ -581,6 +606,9 @@ int LoadWindowText(HWND hwnd, LPTSTR buffer, int max) {
 }  // namespace vyn
 
 LONG_PTR GetWindowLongPtr(HWND hWnd, int nIndex) {
+  // Another program's window tells its style and nothing else.
+  if (RemoteWindow r; nIndex == GWL_STYLE && !FindWindowRec(hWnd) && RemoteInfo(HandleToULong(hWnd), &r))
+    return static_cast<LONG_PTR>(static_cast<LONG>(r.style));
   WindowPtr w = CheckWindow(hWnd);
   if (!w) return 0;
   std::lock_guard<std::recursive_mutex> guard(Tree().lock);

@@ -284,20 +284,23 @@ BOOL IsWindowVisible(HWND hWnd) {
   return Visible(*w) || ((w->style & WS_MINIMIZE) && (w->style & WS_VISIBLE));
 }
 
-BOOL IsWindowEnabled(HWND hWnd) {
+namespace {
+
+// The window's style bits among `bits`; 0 for no window.
+DWORD StyleBits(HWND hWnd, DWORD bits) {
   WindowPtr w = FindWindowRec(hWnd);
-  return w && !(w->style & WS_DISABLED);
+  if (!w) return 0;
+  std::lock_guard<std::recursive_mutex> guard(Tree().lock);
+  return w->style & bits;
 }
 
-BOOL IsIconic(HWND hWnd) {
-  WindowPtr w = FindWindowRec(hWnd);
-  return w && (w->style & WS_MINIMIZE);
-}
+}  // namespace
 
-BOOL IsZoomed(HWND hWnd) {
-  WindowPtr w = FindWindowRec(hWnd);
-  return w && (w->style & WS_MAXIMIZE);
-}
+BOOL IsWindowEnabled(HWND hWnd) { return FindWindowRec(hWnd) && !StyleBits(hWnd, WS_DISABLED); }
+
+BOOL IsIconic(HWND hWnd) { return StyleBits(hWnd, WS_MINIMIZE) != 0; }
+
+BOOL IsZoomed(HWND hWnd) { return StyleBits(hWnd, WS_MAXIMIZE) != 0; }
 
 BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
   WindowPtr w = CheckWindow(hWnd);

@@ -52,6 +52,7 @@ struct WindowRec {
   SurfacePtr surface;  // top-level windows only
   HMENU menu = nullptr;  // the menu bar of a top-level window
   bool destroying = false;
+  bool gone = false;  // destroyed: nothing more is queued for it (guarded by queue->m)
   std::shared_ptr<Control> control;  // the layer's own controls only
 };
 
@@ -161,6 +162,12 @@ std::vector<RECT> ClippedSiblingsInSurface(HWND hwnd);
 LRESULT CallProc(const WindowPtr& w, UINT message, WPARAM wParam, LPARAM lParam);
 // Removes a window from the tree without messages (its thread has ended). Tree lock held.
 void DropWindow(const WindowPtr& w);
+// A destroyed window's queued messages: the sends waiting for it are answered with 0 at
+// once and its posted messages dropped; nothing is queued for it afterwards.
+void DropQueuedMessages(WindowRec& w);
+// Destroys a window of another thread on that thread; the window is dropped when its thread
+// has no queue any more.
+void DestroyOnOwnThread(const WindowPtr& w);
 
 // Painting bookkeeping (WindowPaint.cpp). Tree lock held for the first three.
 void InvalidateClient(WindowRec& w, const RECT* rc, bool erase, bool children);

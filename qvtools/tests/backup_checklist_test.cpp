@@ -190,6 +190,33 @@ TEST(BackupChecklist, RestoresFromElsewhereStayBelowTheirFolder) {
   EXPECT_EQ(root.read("dst/a/f.txt"), "payload");
 }
 
+// A restore below a folder never writes through a link: not one on the way, not the target,
+// not one named like the temporary file.
+TEST(BackupChecklist, RestoresBelowAFolderNeverFollowALink) {
+  QvTempFolder root;
+  QvTempFolder outside;
+  outside.write("folder/f.txt", "outside");
+  outside.write("file.txt", "outside");
+  vyn::SetDeviceRoot(root.root());
+  root.write("src/f.txt", "payload");
+  std::filesystem::create_directories(root.at("dst/c"));
+  std::filesystem::create_directory_symlink(outside.at("folder"), root.at("dst/a"));
+  std::filesystem::create_symlink(outside.at("file.txt"), root.at("dst/f.txt"));
+  std::filesystem::create_symlink(outside.at("file.txt"), root.at("dst/c/f.txt.~restore"));
+  for (const char16_t* folder : {u"a", u"."}) {  // a linked folder on the way, a linked target
+    QV_CBackupFile entry;
+    ASSERT_TRUE(entry.BackupFile(u"\\src\\f.txt", folder, 1, 0, nullptr, nullptr));
+    EXPECT_FALSE(entry.RestoreFileBelow(u"\\dst")) << CStringA(folder).GetString();
+  }
+  QV_CBackupFile beside;
+  ASSERT_TRUE(beside.BackupFile(u"\\src\\f.txt", u"c", 1, 0, nullptr, nullptr));
+  EXPECT_TRUE(beside.RestoreFileBelow(u"\\dst"));
+  EXPECT_EQ(root.read("dst/c/f.txt"), "payload");
+  EXPECT_FALSE(std::filesystem::is_symlink(root.at("dst/c/f.txt.~restore")));
+  EXPECT_EQ(outside.read("folder/f.txt"), "outside");
+  EXPECT_EQ(outside.read("file.txt"), "outside");
+}
+
 TEST(BackupChecklist, ARestoreReplacesTheTargetWhole) {
   QvTempFolder root;
   root.write("src/f.txt", "new contents");
@@ -256,6 +283,12 @@ TEST(BackupChecklist, RestoreActionsRegisterInstallAndStart) {
   EXPECT_TRUE(program.RestoreFile(nullptr));
   for (int i = 0; i < 1000 && root.read("dst/started.txt") != "hello\n"; ++i) usleep(10000);
   EXPECT_EQ(root.read("dst/started.txt"), "hello\n");
+  // A blank in the program's folder is part of its name.
+  QV_CBackupFile spaced;
+  ASSERT_TRUE(spaced.BackupFile(u"\\src\\RUN.EXE", u"\\my progs", 1, QV_CBackupFile::kindStart, u"there", nullptr));
+  EXPECT_TRUE(spaced.RestoreFile(nullptr));
+  for (int i = 0; i < 1000 && root.read("my progs/started.txt") != "there\n"; ++i) usleep(10000);
+  EXPECT_EQ(root.read("my progs/started.txt"), "there\n");
 
   struct Case {
     const char16_t* source;

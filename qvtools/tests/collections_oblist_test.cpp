@@ -125,3 +125,26 @@ TEST(CollectionsObList, OneObjectIsNeverOwnedTwice) {
   }
   EXPECT_EQ(CContItem::s_nAlive, alive);  // the one object was deleted once, by its one owner
 }
+
+// A damaged stream whose list holds, as an element, a list that is still being read (itself
+// or its parent): the owning read refuses the reference, and every object read is deleted once.
+TEST(CollectionsObList, AListNeverOwnsAListStillBeingRead) {
+  const Bytes item = Lay(NewClass("CContItem"), 0x05, 0x00, 0x00, 0x00);
+  const Bytes cases[] = {
+      Lay(NewClass("QV_CObList", 0), 0x02, 0x00, item, 0x02, 0x00),  // list 2 holds itself
+      Lay(NewClass("QV_CObList", 0), 0x01, 0x00, 0x01, 0x80, 0x02, 0x00, item,
+          0x02, 0x00),  // list 2 holds list 3, which holds its parent
+  };
+  const int alive = CContItem::s_nAlive;
+  for (const Bytes& bytes : cases) {
+    EXPECT_EQ(ArchiveCause([&] {
+                Loaded(bytes, [](CArchive& ar) {
+                  CObject* pList = nullptr;
+                  ar >> pList;
+                  delete pList;
+                });
+              }),
+              CArchiveException::badIndex);
+  }
+  EXPECT_EQ(CContItem::s_nAlive, alive);
+}

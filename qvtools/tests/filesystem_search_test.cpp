@@ -141,6 +141,22 @@ TEST(FileSystemSearch, DeleteAndCopyGroupsAndTrees) {
   EXPECT_FALSE(root.exists("a"));
 }
 
+TEST(FileSystemSearch, DeletingATreeRemovesLinksNotWhatTheyPointTo) {
+  QvTempFolder root;
+  QvTempFolder outside;
+  outside.write("data/file.txt", "keep");
+  vyn::SetDeviceRoot(root.root());
+  root.write("help/page.htm", "");
+  std::filesystem::create_directory_symlink(outside.at("data"), root.at("help/data"));
+  std::filesystem::create_symlink(outside.at("data/file.txt"), root.at("help/file.txt"));
+  std::filesystem::create_directory_symlink(outside.at("data"), root.at("linked"));
+  EXPECT_TRUE(QV_FileSystem::DeleteDirectory(u"\\help", TRUE));
+  EXPECT_TRUE(QV_FileSystem::DeleteDirectory(u"\\linked\\", TRUE));
+  EXPECT_FALSE(root.exists("help"));
+  EXPECT_FALSE(std::filesystem::is_symlink(root.at("linked")));
+  EXPECT_EQ(outside.read("data/file.txt"), "keep");
+}
+
 TEST(FileSystemSearch, DirectoryComparisonsAgreeWithCmpAndDiff) {
   QvTempFolder root;
   MakeTree(root);

@@ -6,6 +6,7 @@
 #include "platform/kernel_paths.h"
 #include "platform/text.h"
 #include "qvtools/QV_DirManager.h"
+#include "qvtools/QV_FileSystem.h"
 
 namespace {
 
@@ -55,6 +56,23 @@ TEST(PathsProjPathToAbsolut, CompletesRelativePaths) {
     EXPECT_EQ(c_funktionProjPathToAbsolut(project.c_str(), buffer.data(), c.size, c.sizeInBytes), c.result)
         << vyn::Utf16ToUtf8(c.path);
     EXPECT_EQ(std::u16string(buffer.c_str()), c.expected) << vyn::Utf16ToUtf8(c.path);
+  }
+}
+
+// Completed paths from a project file are opened through the file functions: one that climbs
+// out of the program folder (the device root) is refused, whatever separators it uses.
+TEST(PathsProjPathToAbsolut, CompletedPathsNeverLeaveTheDeviceRoot) {
+  const CString project = QV_DirManager::GetManager()->GetExePath() + u"PROJ\\";
+  for (const char16_t* relative : {u"..\\..\\..\\..\\..\\..\\..\\..\\etc\\passwd", u"../../../../../../../../etc/passwd"}) {
+    std::u16string completed(MAX_PATH, 0);
+    std::u16string(relative).copy(completed.data(), MAX_PATH - 1);
+    ASSERT_TRUE(c_funktionProjPathToAbsolut(project.GetString(), completed.data(), MAX_PATH, FALSE));
+    const CString absolute = QV_FileSystem::GetAbsolutPath(project.GetString(), relative);
+    for (LPCWSTR path : {static_cast<LPCWSTR>(completed.c_str()), absolute.GetString()}) {
+      const std::string mapped = vyn::MapPath(path);
+      EXPECT_TRUE(mapped.empty() || mapped.starts_with(vyn::DeviceRoot() + "/")) << mapped;
+      EXPECT_EQ(CreateFile(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+    }
   }
 }
 

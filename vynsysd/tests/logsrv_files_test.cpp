@@ -294,3 +294,65 @@ TEST_F(LogFilesTest, TheDiskCheckDeletesFilesPastTheirLifetime) {
   srv.CheckDisk();
   EXPECT_EQ(LogFiles(dir.path()).size(), 0u);
 }
+
+TEST_F(LogFilesTest, TheFreeSpaceIsTheLogFoldersVolumes) {
+  constexpr ULONGLONG kMB = 1048576;
+  for (int i = 0; i < 3; ++i) MakeSizedLog(dir.path(), i, 5 * kMB / 2);
+  const auto space = std::filesystem::space(dir.path());
+  const DWORD dwHalfFreeMB = static_cast<DWORD>(space.available / kMB / 2);
+  ASSERT_GT(dwHalfFreeMB, 0u);
+  // The margin is met by the volume (half of what it has free), the used space is within its
+  // limit: nothing goes.
+  SetParam([](CSrvParam& p) {
+    p.m_dwMinUsedDiskSpace = 5;
+    p.m_dwMaxUsedDiskSpace = 1024;
+  });
+  CSrvParam param;
+  srv.GetSrvParam(param);
+  param.m_dwMinFreeDiskSpace = dwHalfFreeMB;
+  srv.SetSrvParam(param);
+  srv.CheckDisk();
+  EXPECT_EQ(LogFiles(dir.path()).size(), 3u);
+}
+
+TEST_F(LogFilesTest, TheFileBeingWrittenIsNeverDeleted) {
+  struct Case {
+    const char* pszRule;
+    void (*change)(CSrvParam&);
+  } cases[] = {
+      {"space", [](CSrvParam& p) {
+         p.m_dwMinUsedDiskSpace = 0;
+         p.m_dwMaxUsedDiskSpace = 0;
+         p.m_dwMinFreeDiskSpace = 0xFFFFFFFFu;  // never met
+       }},
+      {"age", [](CSrvParam& p) {
+         p.m_dwMinFreeDiskSpace = 0;
+         p.m_dwLogLifeTime = 0;  // the cutoff is now
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszRule);
+    for (int i = 0; i < 2; ++i) MakeSizedLog(dir.path(), i, 10);
+    SetParam(c.change);
+    Add(AppRec());
+    srv.WriterPass();
+    const CString strCurrent = srv.GetCurrentLogFile();
+    ASSERT_FALSE(strCurrent.IsEmpty());
+    srv.CheckDisk();
+    const auto files = LogFiles(dir.path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(CString(files[0].filename().string().c_str()), strCurrent.Right(19));
+  }
+}
+
+TEST_F(LogFilesTest, WithinOneSecondAFullFileGoesOnWithTheImageBeforeEachRecord) {
+  SetParam([](CSrvParam& p) { p.m_dwMaxLogFileSize = 1; });
+  NextSecond();  // the pass below runs within one second
+  Add(AppRec());
+  Add(SecondRec());
+  Add(OtherRec());
+  srv.WriterPass();
+  const auto files = LogFiles(dir.path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(ReadAll(files[0]), kLineApp + kImageApp + kLineSecond + kImageApp + kLineOther);
+}

@@ -80,7 +80,8 @@ class CArchive {
   // Objects and class references.
   CObject* ReadObject(const CRuntimeClass* pClass);
   // ReadObject for a caller that takes the object over (an owning container). An object that
-  // one such caller took already is a damaged stream (badIndex): two owners would delete it twice.
+  // one such caller took already, or one still being read (the caller's own parent), is a
+  // damaged stream (badIndex): two owners would delete it twice, a cycle for ever.
   CObject* ReadOwnedObject(const CRuntimeClass* pClass);
   void WriteObject(const CObject* pOb);
   // Reads a class reference. pClassRefRequested, when given, must be the class or a base of it.
@@ -88,7 +89,8 @@ class CArchive {
   CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr, UINT* pSchema = nullptr,
                            DWORD* pObTag = nullptr);
   void WriteClass(const CRuntimeClass* pClassRef);
-  // WriteClass when storing; when loading ReadClass requiring pClassRef.
+  // WriteClass when storing; when loading ReadClass requiring pClassRef, leaving the stored
+  // schema for GetObjectSchema.
   void SerializeClass(const CRuntimeClass* pClassRef);
   // Gives an object a number without writing it, so that later references to it are indices.
   void MapObject(const CObject* pOb);
@@ -163,6 +165,10 @@ class CArchive {
   void WriteTag(DWORD nIndex, bool bClass);
   // Reads a class or object reference; returns the class, or null with *pObTag set.
   CRuntimeClass* ReadClassTag(const CRuntimeClass* pClassRefRequested, UINT* pSchema, DWORD* pObTag);
+  // ReadObject's work: the index of the object read or referred to (0 for null).
+  DWORD ReadObjectIndex(const CRuntimeClass* pClassRefRequested);
+  // After a failed read of object nIndex: it and every object read inside it are gone.
+  void ForgetObjectsFrom(DWORD nIndex);
 
   friend bool vyn::ReadArchiveLine(CArchive& ar, std::u16string& line, std::size_t nMax);
   // Loading: the next UTF-16 unit without taking it; false at the end of the data.
@@ -171,6 +177,7 @@ class CArchive {
   struct LoadEntry {
     CRuntimeClass* pClass;  // non-null for a class entry
     CObject* pObject;       // for an object entry; null for entry 0, the null object
+    bool bReading = false;  // the object's Serialize has not returned yet
   };
 
   CFile* m_pFile;

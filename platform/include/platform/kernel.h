@@ -10,3 +10,4 @@
 #include "platform/kernel_process.h"
 #include "platform/kernel_exception.h"
 #include "platform/kernel_sysinfo.h"
+#include "platform/kernel_comm.h"

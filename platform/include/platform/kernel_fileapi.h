@@ -13,6 +13,10 @@
 //   attributes SetFileAttributes fails with ERROR_NOT_SUPPORTED when asked to set one of
 //   them, and CreateFile creates the file without them. An entry without any bit reads
 //   FILE_ATTRIBUTE_NORMAL (files) or FILE_ATTRIBUTE_DIRECTORY (folders).
+// - A symbolic link reads as what it points to, with FILE_ATTRIBUTE_REPARSE_POINT added (a
+//   link whose target is missing reads as the link itself). DeleteFile removes a link to a
+//   file, RemoveDirectory a link to a folder (or to nothing): the link, never its target.
+// - A name ending in a separator names a folder: it does not find a file.
 // - Creation time is the file system's birth time where it records one, else the last write
 //   time; SetFileTime cannot change it and ignores it.
 // - Overlapped I/O is not available: a non-null OVERLAPPED fails with ERROR_NOT_SUPPORTED.
@@ -51,6 +55,7 @@ typedef OVERLAPPED* LPOVERLAPPED;
 #define FILE_ATTRIBUTE_ARCHIVE 0x00000020u
 #define FILE_ATTRIBUTE_NORMAL 0x00000080u
 #define FILE_ATTRIBUTE_TEMPORARY 0x00000100u
+#define FILE_ATTRIBUTE_REPARSE_POINT 0x00000400u
 #define INVALID_FILE_ATTRIBUTES 0xFFFFFFFFu
 
 #define FILE_FLAG_WRITE_THROUGH 0x80000000u

@@ -3,16 +3,20 @@
 //
 // Mapping rules (MapPath):
 // - "\" and "/" both separate components; repeated separators count as one.
-// - A path starting with "\" is a device path: it lies under the device root, and its ".."
-//   components can never climb above that root (such a path is refused).
-// - A path starting with "/" is a Linux absolute path and is taken as it is (the program's
-//   real path from GetModuleFileName is such a path; the code appends "\NAME" to it).
-// - Any other path is relative to the process's current directory.
-// - "." components are dropped and ".." removes the component before it.
-// - Each component names the entry of that exact name when it exists; otherwise the first
-//   entry (in byte order of the names) that matches it case-insensitively (UTF-16 simple case
-//   folding, as _wcsicmp); when neither exists the component is kept as given, so a path to
-//   be created keeps the spelling of its new last component under matched parents.
+// - The device has neither drives nor a current directory: a leading drive ("C:") is
+//   dropped, and every path that does not start with "/" is a device path, below the device
+//   root (a relative path is relative to the root).
+// - A path starting with "/" is a Linux absolute path (the program's real path from
+//   GetModuleFileName is such a path; the code appends "\NAME" to it). One whose leading
+//   components are those of the device root is inside the device; any other is taken as it is.
+// - "." components are dropped and ".." removes the component before it, before anything is
+//   looked up. A device path, or a Linux path inside the device, whose ".." would leave the
+//   device root is refused.
+// - Each component below the root names the entry of that exact name when it exists;
+//   otherwise the first entry (in byte order of the names) that matches it case-insensitively
+//   (UTF-16 simple case folding, as _wcsicmp); when neither exists the component is kept as
+//   given, so a path to be created keeps the spelling of its new last component under
+//   matched parents.
 #pragma once
 
 #include <string>
@@ -21,7 +25,7 @@
 namespace vyn {
 
 // The Linux path of a path in the system's spelling (UTF-8, no final "/" except for "/").
-// Empty for an empty path or a device path that climbs above the device root.
+// Empty for an empty path or a path refused because it would leave the device root.
 std::string MapPath(std::u16string_view path);
 
 // The device root: the environment variable VYN_DEVICE_ROOT when set, else the program

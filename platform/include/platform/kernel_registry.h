@@ -1,8 +1,9 @@
 // The registry: a persistent store of keys and typed values with the platform's Reg* functions.
 //
 // The store is one file, registry/hive.txt under the device root (vyn::DeviceRoot). Every
-// change is written at once: the whole hive goes to registry/hive.txt.tmp, which then replaces
-// hive.txt by rename, so a reader sees the old or the new file, never a mixture. Changes are
+// change is written at once: the whole hive goes to registry/hive.txt.tmp, which is made
+// durable and then replaces hive.txt by rename (the folder is made durable after it), so a
+// reader sees the old or the new file, never a mixture. Changes are
 // made under an exclusive flock on registry/hive.lock, reads under a shared one; a process
 // re-reads the file whenever it was replaced since its last look, so threads and processes
 // see one another's changes. RegFlushKey also makes the file durable (fsync).
@@ -30,9 +31,16 @@
 //   not have the form of their type (an odd length, a missing terminator, a DWORD that is not
 //   four bytes…) and every other type are written as hex(type):bytes, so every value comes
 //   back byte for byte.
-// - Lines starting with ";" and empty lines are ignored. A damaged line is skipped (a damaged
-//   key line skips the values after it); the rest of the file is used. A hive file that
-//   exists but cannot be read makes the calls fail with ERROR_CANTREAD and is not overwritten.
+// - Blanks at the start of a line, and a UTF-8 byte-order mark at the start of the file, are
+//   ignored; so are lines starting with ";" and empty lines. Any other line that is neither a
+//   key line nor a value line of a key is damage: it is skipped (after a damaged line that is
+//   no value line, the values up to the next key line belong to no key) and the rest of the
+//   file is used. A hive file that did not read completely is never rewritten: a change
+//   fails with ERROR_REGISTRY_CORRUPT and leaves the file as it is, and its first damaged
+//   line is reported on stderr with its number, once for each version of the file. A hive
+//   file that exists but cannot be read makes the calls fail with ERROR_CANTREAD.
+// - Keys lie at most 512 levels below their root, and a key name has at most 255 characters;
+//   RegCreateKeyEx refuses a longer one with ERROR_INVALID_PARAMETER.
 //
 // Semantics: the four predefined roots always exist; key and value names are matched
 // case-insensitively and keep the case they were created with; subkeys enumerate in

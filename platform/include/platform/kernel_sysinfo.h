@@ -59,6 +59,34 @@ typedef OSVERSIONINFOW* LPOSVERSIONINFOW;
 void GetSystemInfo(LPSYSTEM_INFO lpSystemInfo);
 BOOL GetVersionExW(LPOSVERSIONINFOW lpVersionInformation);
 
+// The device's memory status: eight 32-bit numbers (32 bytes). The physical and page-file
+// figures come from /proc/meminfo (page file: memory and swap together), the virtual ones
+// from the process's address space; a figure beyond 32 bits reads 0xFFFFFFFF.
+struct MEMORYSTATUS {
+  DWORD dwLength;
+  DWORD dwMemoryLoad;
+  DWORD dwTotalPhys;
+  DWORD dwAvailPhys;
+  DWORD dwTotalPageFile;
+  DWORD dwAvailPageFile;
+  DWORD dwTotalVirtual;
+  DWORD dwAvailVirtual;
+};
+typedef MEMORYSTATUS* LPMEMORYSTATUS;
+void GlobalMemoryStatus(LPMEMORYSTATUS lpBuffer);
+
+// Power states. Only a reset is offered, through the device's power command
+// (VYN_POWER_COMMAND, else the value Command of HKEY_LOCAL_MACHINE\Software\vyn\Power), run
+// without a shell with the word "reset"; ERROR_SUCCESS when it ended with code 0 within 10 s.
+// Without a command, and for any other state, ERROR_NOT_SUPPORTED; the machine is never
+// restarted by the layer itself.
+#define POWER_STATE_ON 0x00010000u
+#define POWER_STATE_OFF 0x00020000u
+#define POWER_STATE_SUSPEND 0x00200000u
+#define POWER_STATE_RESET 0x00800000u
+#define POWER_FORCE 0x00001000u
+DWORD SetSystemPowerState(LPCWSTR psState, DWORD StateFlags, DWORD Options);
+
 #define OSVERSIONINFO OSVERSIONINFOW
 #define LPOSVERSIONINFO LPOSVERSIONINFOW
 #define GetVersionEx GetVersionExW

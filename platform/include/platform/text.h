@@ -12,6 +12,9 @@ namespace vyn {
 // Unpaired surrogates become U+FFFD; invalid UTF-8 sequences become U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 std::u16string Utf8ToUtf16(std::string_view text);
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past
+// U+10FFFF), so that converting them to UTF-16 and back gives the same bytes.
+bool IsUtf8(std::string_view text);
 
 // Windows-1252. Characters that the code page lacks become '?'.
 std::string Utf16ToAnsi(std::u16string_view text);

@@ -158,6 +158,9 @@ BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
 BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
 // Waits until the calling thread's queue has something new to retrieve.
 BOOL WaitMessage();
+// To a window of another program only messages whose parameters are plain numbers go:
+// WM_CLOSE, WM_QUIT, WM_DESTROY (which the receiver's procedure handles; it destroys nothing
+// by itself) and WM_USER on; any other fails.
 BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL PostThreadMessage(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int nExitCode);

@@ -21,6 +21,10 @@ enum class PictureFormat { Unknown, Bmp, Png, Gif, Jpeg };
 
 // The largest picture the decoders accept, in pixels.
 constexpr int64_t kMaxPicturePixels = int64_t{1} << 26;
+// Sizes the decoders accept: both above 0, at most 65535, and at most kMaxPicturePixels in all.
+inline bool ValidPictureSize(int64_t width, int64_t height) {
+  return width > 0 && height > 0 && width <= 65535 && height <= 65535 && width * height <= kMaxPicturePixels;
+}
 
 PictureFormat DetectPictureFormat(const BYTE* data, size_t size);
 // Each decoder returns false, leaving `out` empty, for data it cannot read completely.

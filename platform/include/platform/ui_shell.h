@@ -141,3 +141,37 @@ constexpr int kBrowseStatusId = 0x3743;
 constexpr int kBrowseTreeId = 0x3741;
 constexpr int kBrowseEditId = 0x3744;
 }  // namespace vyn
+
+// Shell execution. The verb "open" (or none) starts a program as CreateProcess does (with the
+// parameters as its command line); any other file, a folder among them, goes to the device's
+// opener (VYN_SHELL_OPEN, else the text value Open of HKEY_LOCAL_MACHINE\Software\vyn\Shell),
+// run without a shell with the file's Linux path as one more word. Without an opener, or for
+// another verb, FALSE with ERROR_NO_ASSOCIATION. SEE_MASK_NOCLOSEPROCESS hands out the
+// process handle in hProcess (null otherwise); the show command is not looked at.
+#define SEE_MASK_NOCLOSEPROCESS 0x00000040u
+#ifndef ERROR_NO_ASSOCIATION
+#define ERROR_NO_ASSOCIATION 1155L
+#endif
+
+struct SHELLEXECUTEINFOW {
+  DWORD cbSize;
+  ULONG fMask;
+  HWND hwnd;
+  LPCWSTR lpVerb;
+  LPCWSTR lpFile;
+  LPCWSTR lpParameters;
+  LPCWSTR lpDirectory;
+  int nShow;
+  HINSTANCE hInstApp;
+  LPVOID lpIDList;
+  LPCWSTR lpClass;
+  HKEY hkeyClass;
+  DWORD dwHotKey;
+  HANDLE hIcon;
+  HANDLE hProcess;
+};
+typedef SHELLEXECUTEINFOW* LPSHELLEXECUTEINFOW;
+BOOL ShellExecuteExW(LPSHELLEXECUTEINFOW lpExecInfo);
+#define SHELLEXECUTEINFO SHELLEXECUTEINFOW
+#define LPSHELLEXECUTEINFO LPSHELLEXECUTEINFOW
+#define ShellExecuteEx ShellExecuteExW

@@ -14,8 +14,13 @@ namespace vyn {
 
 class Surface {
  public:
-  // A surface of at least 1 x 1 pixels, filled with white.
+  // The longest side the drawing library can make.
+  static constexpr int kMaxSide = 32767;
+
+  // A surface of at least 1 x 1 pixels, filled with white; sides beyond kMaxSide are cut to it.
   Surface(int width, int height);
+  // A surface of exactly that size (at least 1 x 1), or null when it cannot be made.
+  static std::shared_ptr<Surface> Make(int width, int height);
   ~Surface();
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
@@ -27,7 +32,8 @@ class Surface {
   std::recursive_mutex& Lock() const { return m_lock; }
 
   // Changes the size, keeping the pixels of the common top-left area; new area is white.
-  void Resize(int width, int height);
+  // False, with the surface as it was, when a surface of the new size cannot be made.
+  bool Resize(int width, int height);
   // The pixel as a COLORREF; 0 outside the surface. Takes the lock.
   COLORREF GetPixel(int x, int y) const;
   // Writes the surface as a PNG file (UTF-8 Linux path). Takes the lock.

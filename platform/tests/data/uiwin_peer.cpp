@@ -1,8 +1,10 @@
 // A second program for the window-message tests between programs: makes a top-level window
 // of the class and title it is given, reports its handle and the number of a registered
-// message on standard output, and reports what reaches the window until it is closed.
+// message on standard output (and the handle of a list view inside it), and reports what
+// reaches the window until it is closed.
 #include <cstdio>
 
+#include "platform/kernel_threads.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -17,6 +19,10 @@ LRESULT PeerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return 0;
   }
   if (msg == WM_USER + 6) return static_cast<LRESULT>(wp) + lp;
+  if (msg == WM_USER + 7) {  // busy for longer than a sender waits
+    Sleep(static_cast<DWORD>(wp));
+    return 1;
+  }
   if (msg == g_ping) return 99;
   if (msg == WM_DESTROY) PostQuitMessage(3);
   return DefWindowProc(hwnd, msg, wp, lp);
@@ -35,7 +41,9 @@ int main(int argc, char** argv) {
   if (!RegisterClass(&wc)) return 2;
   HWND hwnd = CreateWindowEx(0, cls.c_str(), title.c_str(), WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   if (!hwnd) return 2;
-  std::printf("READY %u %u\n", HandleToULong(hwnd), g_ping);
+  HWND list = CreateWindowEx(0, WC_LISTVIEW, u"", WS_CHILD, 0, 0, 10, 10, hwnd, nullptr, nullptr, nullptr);
+  if (!list) return 2;
+  std::printf("READY %u %u %u\n", HandleToULong(hwnd), g_ping, HandleToULong(list));
   std::fflush(stdout);
   MSG msg;
   while (GetMessage(&msg, nullptr, 0, 0)) DispatchMessage(&msg);

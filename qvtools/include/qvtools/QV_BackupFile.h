@@ -39,11 +39,20 @@ class QV_CBackupFile : public CObject {
   virtual BOOL RestoreFile(LPCWSTR newTarget);
   // The restore for an entry that arrived in a check list from elsewhere: its target path
   // must be relative (no leading "\" or "/", no drive, no ".." component) and is written
-  // below targetFolder; any other target is refused with FALSE and nothing is written. An
+  // below targetFolder; any other target, and one that is a link or has a link among its
+  // folders below targetFolder, is refused with FALSE and nothing is written. An
   // entry that registers a component or starts a program is restored only when this device
   // allows it (RESTORE_ACTIONS=1 in section BACKUP of VYNOR6.INI); otherwise FALSE and
   // nothing is written.
   BOOL RestoreFileBelow(LPCWSTR targetFolder);
+  // Repairs the umlauts of the source and target paths (c_ReinUmlaut).
+  void RepairPathUmlauts();
+  // Whether restoring the entry runs code that came with it: it registers a component or
+  // starts a program.
+  bool RunsCodeOnRestore() const;
+  // Whether this device lets restored entries run code (RESTORE_ACTIONS=1 in section BACKUP
+  // of VYNOR6.INI).
+  static bool RestoreActionsAllowed();
   // Marks the entry modified when its target differs from the stored state (missing, a
   // modification time more than 4 seconds off, or from project version 5500 another size).
   virtual void CheckMody(WORD projectVersion);
@@ -99,7 +108,6 @@ class QV_CBackupFile : public CObject {
   BOOL WriteTo(const CString& target);
   Action ActionFor(const CString& target) const;
   BOOL RunAction(Action action, const CString& target) const;
-  static bool RestoreActionsAllowed();
 
   CString m_strSource;
   CString m_strTarget;

@@ -115,6 +115,8 @@ class QV_FileSystem {
   void GetFileList(CMapStringToPtr& map, LPCWSTR folder, LPCWSTR pattern, DWORD mask, bool recursive);
   ULONGLONG GetDirectorySize(const CString& folder, const CString& pattern, int recursive);
   int DeleteFiles(const CString& pattern, DWORD mask);
+  // Removes the folder, with recursive its whole tree first. A link in the tree (or a folder
+  // that is a link) is removed as a link: what it points to stays.
   static int DeleteDirectory(const CString& folder, int recursive);
   int CopyFiles(const CString& pattern, const CString& target, int continueOnError, DWORD mask, void* dialog);
   int CompareDirectories(const CString& a, const CString& b, int recursive, int compareContents, DWORD mask);

@@ -19,6 +19,12 @@ class QV_CObList : public CList<CObject*, CObject*> {
   void Serialize(CArchive& ar) override;
   // Deletes every element, head to tail (null entries are skipped), and empties the list.
   virtual void Freigeben();
+  // Loading builds only elements of this class or one derived from it and refuses (bad class)
+  // any other; null, the default, takes any class.
+  void SetElementClass(const CRuntimeClass* pClass) { m_pElementClass = pClass; }
+
+ private:
+  const CRuntimeClass* m_pElementClass = nullptr;
 };
 
 class QV_CObArray : public CArray<CObject*, CObject*> {

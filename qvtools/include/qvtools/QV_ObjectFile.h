@@ -12,8 +12,9 @@ class QV_CSerialize;
 extern "C" {
 
 BOOL c_funktionSerializeObjectInFile(CFile* pFile, CObject* pObject, QV_CSerialize* pContext);
-// A new object of the class the record names, or null.
-CObject* c_funktionSerializeFileInObject(CFile* pFile, QV_CSerialize* pContext);
+// A new object of the class the record names, or null. With pClass only a class derived from
+// it is built; any other record is refused (bad class) before an object is made.
+CObject* c_funktionSerializeFileInObject(CFile* pFile, QV_CSerialize* pContext, const CRuntimeClass* pClass = nullptr);
 BOOL c_funktionSerializeObjectInFileDirekt(CFile* pFile, CObject* pObject, QV_CSerialize* pContext);
 BOOL c_funktionSerializeFileInObjectDirekt(CFile* pFile, CObject* pObject, QV_CSerialize* pContext);
 // A new object with the same stored content, or null; the caller owns it.

@@ -61,7 +61,7 @@ TEST(PropEntryNumber, VariantsCarryTheMembersTypes) {
   for (const Case& c : cases) {
     CTestHolder holder;
     CPropEntryBase* pEntry = Entry(holder, c.dwId);
-    EXPECT_EQ(pEntry->GetVarType(), c.vtRead == VT_EMPTY ? (c.dwId == ID_UI8 ? VT_UI8 : VT_I8) : c.vtRead);
+    EXPECT_EQ(pEntry->GetVarType(), c.vtRead == VT_EMPTY ? VARTYPE(c.dwId == ID_UI8 ? VT_UI8 : VT_I8) : c.vtRead);
     VARIANT var;
     EXPECT_EQ(pEntry->GetVariant(&holder, &var), c.vtRead != VT_EMPTY) << c.dwId;
     EXPECT_EQ(var.vt, c.vtRead) << c.dwId;

@@ -14,6 +14,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -125,6 +126,10 @@ class CLogSrv : public QV_ErrorLogServer {
   // Whether a requested name is a plain file name, so that the file lies in the log folder:
   // not empty, no folder separator, no drive, not "." or "..".
   static bool IsLogFolderName(const CString& strName);
+  // Whether a client may make the folder the log folder: with links resolved it lies inside
+  // the device root and is neither the program folder nor a folder above it, so that no file
+  // request reaches the program's own files or anything outside the device.
+  static bool IsAllowedLogDir(const CString& strDir);
 
   // One pass of the log writer: writes the queued records. It runs on the writer thread;
   // while the server is not started a caller may run it itself. FALSE when no log file
@@ -138,6 +143,8 @@ class CLogSrv : public QV_ErrorLogServer {
   CString GetCurrentLogFile() const;
   // How many image records the image holds.
   int GetImageCount() const;
+  // How many online subscriptions exist.
+  int GetOnlineCount() const;
   DWORD GetOwnIpAdr() const { return m_dwOwnIpAdr; }
   ULONGLONG GetOwnSourceID() const { return static_cast<ULONGLONG>(m_dwOwnProcID) << 32; }
 
@@ -176,6 +183,8 @@ class CLogSrv : public QV_ErrorLogServer {
   void SendOnline(const CLogRec& rec);
   static bool SendToSubscriber(CLogSrvConnection* pConnection, const CLogRec& rec, DWORD dwSinkID);
   void SendImage(CLogSrvConnection* pConnection, DWORD dwSinkID);
+  // Ends every subscription made on the connection.
+  void RemoveOnlineConnection(const CLogSrvConnection* pConnection);
 
   // Log files and image.
   static UINT WriterProc(LPVOID pThread);
@@ -185,13 +194,28 @@ class CLogSrv : public QV_ErrorLogServer {
   // The disk check runs on: not on its thread (called directly), or its thread is to run.
   bool DiskCheckGoesOn() const { return !m_diskCheck.IsThreadRun() || m_diskCheck.GetThreadAutoDelete(); }
   CString GetLogDir() const;
+  // The record's line joins the lines of the pass; FALSE when it could not be formatted.
+  BOOL AppendLine(const CLogRec& rec);
+  // Opens the file for the record at the head of the queue: a new one when none is open or
+  // the open one is full, else the current one again. Sets bOpen, clears bFull.
+  BOOL StartFile(CFile& file, bool& bOpen, bool& bFull);
+  // The log folder and "LOG" + the UTC time now + ".TXT".
+  CString NewLogFileName() const;
   BOOL OpenNewFile(CFile& file);
   BOOL ReopenFile(CFile& file, const CString& strName);
-  BOOL WriteImage(CFile& file);
+  // Appends the image's lines; FALSE when they could not be formatted.
+  BOOL AppendImage(std::string& lines);
+  // A file begins with the image: it goes before the lines that wait.
+  BOOL StartWithImage();
+  // The image goes behind the lines that wait, counted in the open file's length.
+  BOOL QueueImage();
+  // Writes the lines of the pass that are not in the file yet; throws as CFile::Write.
+  void FlushLines(CFile& file);
+  // The file is open at its end: its length, with the lines still waiting, is counted from here.
+  void StartLength(CFile& file) { m_qwFileLength = file.GetPosition() + m_strPassLines.size(); }
   void UpdateImage(const CLogRec& rec);
   std::unique_ptr<CLogRec> TakeHead();
   void PutBackHead(std::unique_ptr<CLogRec> pRec);
-  bool IsHeadState() const;  // the head of the queue is a state-only record
 
   // Parameters and the current log file name (guarded by m_csParam).
   mutable CCriticalSection m_csParam;
@@ -205,9 +229,17 @@ class CLogSrv : public QV_ErrorLogServer {
   QV_CThread m_diskCheck;
   std::atomic<bool> m_bDiskCheckRunning{false};
   DWORD m_dwRecsSinceImage = 0;  // writer thread only
+  // Writer thread only: the lines of a pass, the images among them, go out in one write at
+  // its end (or before a close); lines that could not be written wait for the next pass. The
+  // length of the open file is kept here, the waiting lines included.
+  std::string m_strPassLines;
+  ULONGLONG m_qwFileLength = 0;
   // Image.
   mutable CCriticalSection m_csImage;
   ImageMap m_image;
+  // The image's lines as last formatted; the image changes seldom, files begin often.
+  std::string m_strImageLines;
+  bool m_bImageLinesValid = false;
   // Registered sinks and online subscriptions.
   mutable CCriticalSection m_csClients;
   ClientMap m_clients;

@@ -2,7 +2,8 @@
 // an advise sink: it hands every received diagnosis command to the server's Execute with
 // the server's view of the connection that carried it, sends the server's answers, and tells
 // the server when the transport has closed a connection. CLogService is the running
-// service: an advise sink in server mode on an init string, with the log server started on it.
+// service: an advise sink in server mode on an init string, with the log server started on it
+// and the system commands beside it; the transport's closed-connection hook serves both.
 #pragma once
 
 #include <map>
@@ -11,6 +12,7 @@
 #include "platform/framework.h"
 #include "vynsysd/LogSrv.h"
 #include "vynsysd/SysAdviseSink.h"
+#include "vynsysd/SysCmdSrv.h"
 
 class QV_CTcpIpConnection;
 
@@ -20,16 +22,16 @@ class CLogSrvLink : public QV_CSysCliSrv, public CLogSrvAdvise {
   explicit CLogSrvLink(QV_CSysAdviseSink& sink);
   ~CLogSrvLink() override;
 
-  // Hands commands to the server from now on and hooks it to the transport's connection
-  // ends; call it before the transport opens.
+  // Hands commands to the server from now on; call it before the transport opens.
   void RegisterLogServer(CLogSrv& server) override;
+  // On a connection's end, after its worker ended: the server forgets it before it is freed.
+  void ConnectionClosed(QV_CTcpIpConnection& connection);
   BOOL SendTo(const CString& strDestination, DWORD dwKind, const CObject* pObject) override;
   int OnServer(CObject* pObject, BOOL& bDelete, QV_CTcpIpConnection* pConnection) override;
 
  private:
   class Connection;
   Connection* Find(QV_CTcpIpConnection* pConnection);
-  void Closed(QV_CTcpIpConnection& connection);
 
   CLogSrv* m_pServer = nullptr;
   CCriticalSection m_csConnections;
@@ -38,19 +40,22 @@ class CLogSrvLink : public QV_CSysCliSrv, public CLogSrvAdvise {
 
 class CLogService {
  public:
-  // Creates the advise sink in server mode on the init string and starts the server on it.
-  CLogService(CLogSrv& server, const CString& strInit);
+  // Creates the advise sink in server mode on the init string, starts the server on it and
+  // the system commands beside it (command 13 posts to the main window; none: dropped).
+  CLogService(CLogSrv& server, const CString& strInit, HWND hMainWnd = nullptr);
   // Closes the transport (every connection ends), then stops the server.
   ~CLogService();
   CLogService(const CLogService&) = delete;
   CLogService& operator=(const CLogService&) = delete;
 
   QV_CSysAdviseSink& GetAdviseSink() const { return *m_pSink; }
+  CSysCmdSrv& GetCmdSrv() const { return *m_pCmdSrv; }
   // The port the TCP transport listens on; 0 without one.
   WORD GetListenPort() const;
 
  private:
   CLogSrv& m_server;
   std::unique_ptr<CLogSrvLink> m_pLink;
+  std::unique_ptr<CSysCmdSrv> m_pCmdSrv;
   std::unique_ptr<QV_CSysAdviseSink> m_pSink;
 };

@@ -21,6 +21,9 @@ typedef int (*QV_SysHandlerFunc)(QV_CSysCliSrv* pHandler, CObject* pObject, BOOL
 
 struct QV_SysHandlerEntry {
   DWORD dwKind = 0;
+  // The class a message of the kind carries: only it or a class derived from it is built
+  // from a message; null takes any class.
+  const CRuntimeClass* pObjectClass = nullptr;
   QV_CSysCliSrv* pHandler = nullptr;
   QV_SysHandlerFunc pfnServer = nullptr;
   QV_SysHandlerFunc pfnClient = nullptr;
@@ -69,7 +72,8 @@ class QV_CSysAdviseSink {
 // The base of the message handlers: registers itself for its kind with the owner.
 class QV_CSysCliSrv {
  public:
-  QV_CSysCliSrv(QV_CSysAdviseSink* pOwner, DWORD dwKind);
+  // pObjectClass: the class of the objects the kind carries (null: any).
+  QV_CSysCliSrv(QV_CSysAdviseSink* pOwner, DWORD dwKind, const CRuntimeClass* pObjectClass = nullptr);
   // Does not unregister.
   virtual ~QV_CSysCliSrv() = default;
   QV_CSysCliSrv(const QV_CSysCliSrv&) = delete;

@@ -15,6 +15,11 @@ inline constexpr int kTcpIpChunkSize = 32768;
 // A receive reads at most this much, leaving room in a chunk-sized block for pending header bytes.
 inline constexpr int kTcpIpReadSize = kTcpIpChunkSize - kTcpIpHeaderSize;
 
+// Default bounds of a connection: the longest message it accepts (the largest the protocol
+// sends is a log file of the largest size) and the bytes its send queue holds.
+inline constexpr DWORD kTcpIpDefaultMaxMessageBytes = 16u * 1024 * 1024;
+inline constexpr DWORD kTcpIpDefaultMaxQueueBytes = 32u * 1024 * 1024;
+
 // Body kinds of the hello messages; any other kind is an application message.
 inline constexpr DWORD kTcpIpHelloWide = 0xEEEEEEEE;
 inline constexpr DWORD kTcpIpHelloNarrow = 0xFFFFFFFF;
@@ -49,13 +54,19 @@ class QV_CTcpIpChunkSender {
 
 // The receive side of a connection: finds headers, reassembles bodies over any number of
 // reads and hands over each complete message. A message is never given more memory than the
-// bytes that arrived for it, whatever length its header announces.
+// bytes that arrived for it, and a header that announces more than the bound is refused.
 class QV_CTcpIpChunkReceiver {
  public:
   // Called with each complete message, positioned at its start; it is freed afterwards.
   using Delivery = std::function<void(CMemFile& message)>;
 
-  void Process(const BYTE* pBlock, int nLength, const Delivery& deliver);
+  // The longest body accepted.
+  void SetMaxLength(DWORD dwMax) { m_dwMaxLength = dwMax; }
+  // FALSE when a header announced a body longer than the bound: the rest of the block is
+  // dropped, and the caller ends the connection.
+  BOOL Process(const BYTE* pBlock, int nLength, const Delivery& deliver);
+  // The body length of the last header refused.
+  DWORD GetRefusedLength() const { return m_dwLength; }
   // The connection broke: a message in progress and pending header bytes are dropped.
   void Reset();
 
@@ -63,6 +74,7 @@ class QV_CTcpIpChunkReceiver {
   void DeliverComplete(const Delivery& deliver);
 
   std::unique_ptr<CMemFile> m_pMessage;
+  DWORD m_dwMaxLength = 0xFFFFFFFFu;
   DWORD m_dwLength = 0;
   int m_nPending = 0;
   BYTE m_pending[kTcpIpHeaderSize] = {};

@@ -48,6 +48,10 @@ class QV_CTransportCliServ {
   QV_TransportReceiver m_pfnReceiver = nullptr;
 };
 
-// Logs the init string; a QV_CTransportTcpIp when it contains "TCP/IP", otherwise null (no
-// other transport exists on this system). The caller owns the transport.
+// Makes the serial transport; the service registers it, the diagnosis client has none.
+typedef QV_CTransportCliServ* (*QV_SerialTransportFactory)(int nMode, const CString& strInit);
+void RegisterSerialTransport(QV_SerialTransportFactory pfnFactory);
+
+// Logs the init string; a QV_CTransportTcpIp when it contains "TCP/IP", else the registered
+// serial transport when it contains "COM", otherwise null. The caller owns the transport.
 QV_CTransportCliServ* CreateTransport(int nMode, const CString& strInit);

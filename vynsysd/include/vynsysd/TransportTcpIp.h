@@ -48,7 +48,8 @@ class QV_CTcpIpConnection {
   QV_CTransportTcpIp* GetOwner() const { return m_pOwner; }
   BOOL IsListener() const { return m_bListener; }
 
-  // Queues a message for sending; the connection owns it from then on. Never waits.
+  // Queues a message for sending, whatever the queue holds; the connection owns it from then
+  // on. Never waits.
   void AppendToSendQueue(CMemFile* pMessage);
   int GetSendQueueCount() const;
   // The socket is open (on the client: connected to the server).
@@ -74,7 +75,12 @@ class QV_CTcpIpConnection {
   BOOL ConnectToServer();
   BOOL ReceiveStep();
   void SendStep();
-  void Process(const BYTE* pBlock, int nLength);
+  // Queues a message within the byte bound of the send queue. When it does not fit and the
+  // caller is the connection's own worker (an answer to what it received) and may wait, the
+  // queue is sent first; a queue that does not drain within the time-out breaks the
+  // connection. Otherwise a message that does not fit is refused. FALSE when not queued.
+  BOOL QueueBounded(std::unique_ptr<CMemFile> pMessage, BOOL bMayWait);
+  BOOL Process(const BYTE* pBlock, int nLength);
   void DeliverMessage(CMemFile& message);
   void ReceiveHello(CMemFile& message, DWORD dwKind);
   void QueueHello();
@@ -89,6 +95,7 @@ class QV_CTcpIpConnection {
   CString m_strName;
   mutable CCriticalSection m_csQueue;
   std::deque<std::unique_ptr<CMemFile>> m_queue;
+  ULONGLONG m_qwQueuedBytes = 0;  // guarded by m_csQueue
   QV_CThread m_thread;
   CCriticalSection m_csSocket;  // held while the socket handle changes or is shut down from outside
   CBlockingSocket m_socket;
@@ -99,6 +106,7 @@ class QV_CTcpIpConnection {
   BOOL m_bHelloSent = FALSE;
   BOOL m_bErrorText = TRUE;  // the next socket error may be logged
   BOOL m_bWasDown = FALSE;   // client: an attempt failed or the connection broke since the last connect
+  BOOL m_bBroken = FALSE;    // the worker met a fault while delivering: the connection ends
   QV_CTcpIpChunkSender m_sender;
   QV_CTcpIpChunkReceiver m_receiver;
   std::unique_ptr<BYTE[]> m_pBlock;
@@ -124,6 +132,12 @@ class QV_CTransportTcpIp : public QV_CTransportCliServ {
   // case) queues a copy to every named client; another destination queues it to the client of
   // that name. Takes the message; FALSE when the transport is closed or no such client exists.
   BOOL Send(const CString& strDestination, CMemFile* pMessage) override;
+
+  // Set before Open: the longest message a connection accepts (a longer one ends that
+  // connection) and the bytes a server connection's send queue holds.
+  void SetLimits(DWORD dwMaxMessageBytes, DWORD dwMaxQueueBytes);
+  DWORD GetMaxMessageBytes() const { return m_dwMaxMessageBytes; }
+  DWORD GetMaxQueueBytes() const { return m_dwMaxQueueBytes; }
 
   // Server side, set before Open: called on the connection's worker when a partner's hello
   // put it into the client list, and when a connection of the server side has gone, after
@@ -172,6 +186,8 @@ class QV_CTransportTcpIp : public QV_CTransportCliServ {
   CString m_strHost;
   CString m_strListen;
   BOOL m_bWinsockStarted = FALSE;
+  DWORD m_dwMaxMessageBytes = kTcpIpDefaultMaxMessageBytes;
+  DWORD m_dwMaxQueueBytes = kTcpIpDefaultMaxQueueBytes;
   CSocketAddress m_listenAddress;  // guarded by m_csMain
   ConnectionHook m_onInserted, m_onClosed;
   std::function<void()> m_onReconnected;

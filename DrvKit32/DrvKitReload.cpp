@@ -1,0 +1,155 @@
+// The reload of a running driver: the driver object is asked whether it takes the changes as
+// it runs; if not, it is rebuilt from scratch with its values, names and advised variables.
+#include <algorithm>
+
+#include "DrvKit32/DrvKitApp.h"
+#include "DrvKit32/DrvLog.h"
+#include "DrvKit32/TreiberObj.h"
+#include "qvtools/DrvCmdCtl.h"
+#include "qvtools/QV_ObjectFile.h"
+#include "qvtools/QV_Serialize.h"
+
+namespace {
+
+enum RELOAD_LISTs { RELOAD_NEW = 0, RELOAD_DELETED = 1, RELOAD_MODIFIED = 2 };
+
+void LogCheck(LPCTSTR pszCheck, BOOL bAnswer) {
+  CDrvLogRecord(DRV_LOG_TRACE, __LINE__).Text(1037, pszCheck).Number(1035, bAnswer ? 1 : 0);
+}
+
+// The init command's mode that keeps the driver's run mode across the rebuild.
+CCmdDrv::RUN_STATEs ReloadMode(CSrvObj& driver) {
+  const DRV_MODES cfgMode = driver.GetConfiguration() ? driver.GetConfiguration()->GetTreiberMode() : DRV_MODE_HW;
+  if (driver.IsSimulation() && cfgMode == DRV_MODE_HW) {
+    if (driver.GetDriverMode() == DRV_RUN_COUNTING) return CCmdDrv::RUN_STATE_16;
+    if (driver.GetDriverMode() == DRV_RUN_STATIC) return CCmdDrv::RUN_STATE_8;
+    return CCmdDrv::RUN_STATE_17;
+  }
+  if (!driver.IsSimulation() && cfgMode != DRV_MODE_HW) return CCmdDrv::RUN_STATE_17;
+  return CCmdDrv::RUN_STATE_DEFAULT;
+}
+
+}  // namespace
+
+BOOL CDrvKitApp::ReloadDriver(CDrvCmdReLoad* pCmd) {
+  if (m_pDriver == nullptr) return FALSE;
+  CDrvLogRecord(DRV_LOG_TRACE, __LINE__);
+  if (CanHotReload(pCmd)) return TRUE;
+  return FullReload(pCmd);
+}
+
+BOOL CDrvKitApp::CanHotReload(CDrvCmdReLoad* pCmd) {
+  CTreiberObj& driver = *m_pDriver;
+  BOOL bOk = TRUE;
+  if (pCmd->GetNewSettings()) {
+    CDrvCfg* pCfg = nullptr;
+    pCmd->GetDrvCfg().SeekToBegin();
+    if (driver.LoadConfiguration(pCmd->GetDrvCfg(), pCfg)) {
+      bOk = driver.CanHotReloadDrvCfgEx(pCfg, pCmd->Text1(), pCmd->Text2(), pCmd->GetPort1(), pCmd->GetPort2());
+      LogCheck(u"SrvObjCanHotReloadDrvCfgEx", bOk);
+    }
+    delete pCfg;
+  }
+  if (bOk && pCmd->GetDrvTypen()) LogCheck(u"SrvObjCanHotReloadTypes", bOk = driver.CanHotReloadTypes(pCmd->GetDrvTypen()));
+  if (bOk && pCmd->GetList(RELOAD_DELETED).GetSize())
+    LogCheck(u"SrvObjCanHotReloadDelVar", bOk = driver.CanHotReloadDelVar(pCmd->GetList(RELOAD_DELETED)));
+  if (bOk && pCmd->GetList(RELOAD_NEW).GetSize())
+    LogCheck(u"SrvObjCanHotReloadNewVar", bOk = driver.CanHotReloadNewVar(pCmd->GetList(RELOAD_NEW)));
+  if (bOk && pCmd->GetList(RELOAD_MODIFIED).GetSize())
+    LogCheck(u"SrvObjCanHotReloadModVar", bOk = driver.CanHotReloadModVar(pCmd->GetList(RELOAD_MODIFIED)));
+  if (bOk && pCmd->GetTexts().GetSize())
+    LogCheck(u"SrvObjCanHotReloadModFiles", bOk = driver.CanHotReloadModFiles(pCmd->GetTexts()));
+  return bOk;
+}
+
+BOOL CDrvKitApp::FullReload(CDrvCmdReLoad* pCmd) {
+  CTreiberObj& old = *m_pDriver;
+  std::vector<CDrvVariableRef> variables = old.Variables();
+  std::map<CString, DWORD> names = old.GetNameMap();
+  CTrbInfo info;
+  old.FillTrbInfo(&info);
+  const CString strPrjName = old.GetProjectName();
+  const CString strPrjPath = old.GetProjectPath();
+  const CString strDataPath = old.GetDataPath();
+  const CString strRTDataPath = old.GetRTDataPath();
+  const WORD wVersion = old.GetProjektVersion();
+  const DWORD dwDrvID = old.GetDrvID();
+  const auto topology = static_cast<CDrvInit::DRV_NET_TOPOLOGY>(old.GetNetTopology());
+  const CCmdDrv::RUN_STATEs mode = ReloadMode(old);
+  if (!pCmd->GetNewSettings()) {
+    pCmd->GetDrvCfg().SetLength(0);
+    old.StoreConfiguration(pCmd->GetDrvCfg(), DRVCFG_DATE_ALL);
+    pCmd->Text1() = old.GetTopic();
+    pCmd->Text2() = old.GetSimulProject();
+    pCmd->SetPort1(old.GetSimulPort());
+    pCmd->SetPort2(old.GetSimulEvPort());
+    pCmd->SetTimeout(old.GetImageAlignTimeout());
+  }
+  QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, wVersion);
+  std::unique_ptr<CObject> types;
+  if (pCmd->GetDrvTypen() == nullptr && old.GetTypeInfo()) types.reset(c_funktionKopiereObject(old.GetTypeInfo(), &context));
+  QV_CMemFile image(1024);
+  old.SaveImage(nullptr, image, 3);
+
+  auto find = [&](DWORD dwPvID) {
+    return std::find_if(variables.begin(), variables.end(), [&](const CDrvVariableRef& v) { return v.GetPvID() == dwPvID; });
+  };
+  const QV_CDrvVariableArray& deleted = pCmd->GetList(RELOAD_DELETED);
+  for (INT_PTR i = 0; i < deleted.GetSize(); ++i) {
+    if (auto it = find(deleted[i]->GetPvID()); it != variables.end()) variables.erase(it);
+    names.erase(deleted[i]->GetName());
+  }
+  const QV_CDrvVariableArray& modified = pCmd->GetList(RELOAD_MODIFIED);
+  for (INT_PTR i = 0; i < modified.GetSize(); ++i) {
+    const CDrvVariable& variable = *modified[i];
+    if (auto it = find(variable.GetPvID()); it != variables.end()) {
+      const LONG lCount = it->GetRefCount();
+      it->Assign(variable);
+      it->SetRefCount(lCount);
+    }
+    if (!info.GetNeedVarByStart()) continue;
+    auto named = std::find_if(names.begin(), names.end(), [&](const auto& e) { return e.second == variable.GetPvID(); });
+    if (named != names.end() && named->first != variable.GetName()) names.erase(named);
+    names[variable.GetName()] = variable.GetPvID();
+  }
+  const QV_CDrvVariableArray& added = pCmd->GetList(RELOAD_NEW);
+  for (INT_PTR i = 0; i < added.GetSize(); ++i)
+    if (info.GetNeedVarByStart()) names[added[i]->GetName()] = added[i]->GetPvID();
+
+  const DWORD dwState = old.BeforeReload(0);
+  RecreateDriverObject();
+  CTreiberObj& driver = *m_pDriver;
+  CDrvInit init(wVersion, u"\\", strRTDataPath, strPrjName, strPrjPath, pCmd->Text1(), strDataPath, pCmd->GetDrvCfg(),
+                1, mode, pCmd->Text2(), pCmd->GetPort1(), pCmd->GetPort2(), dwDrvID, topology, pCmd->GetTimeout());
+  init.SetReLoad(true);
+  driver.OnInit(&init);
+  if (info.GetIsStop()) driver.Stop(FALSE);
+  QV_CDrvTypeInfo* pTypes = pCmd->GetDrvTypen();
+  if (pTypes)
+    pCmd->SetDrvTypen(pTypes, false);  // the new driver takes the command's table over
+  else
+    pTypes = dynamic_cast<QV_CDrvTypeInfo*>(types.release());
+  if (pTypes) {
+    CDrvCmdSetTypeInfo typeCmd(pTypes, true);
+    typeCmd.SetReLoad(true);
+    driver.SetTypeInfo(&typeCmd);
+  }
+  driver.SetNameMap(std::move(names));
+  image.SeekToBegin();
+  driver.LoadImage(image, 3);
+  driver.AfterReload(dwState);
+  driver.AdviseAgain(variables, u"<ReLoad>", TRUE);
+  return TRUE;
+}
+
+BOOL CDrvKitApp::RecreateDriverObject() {
+  CDriverServer* pServer = nullptr;
+  if (m_pDriver) {
+    m_pDriver->StopDriver();
+    pServer = m_pDriver->GetServer();
+    DeleteDriverObject();
+  }
+  SetDriverObject(CreateDriverObject(), TRUE);
+  if (m_pDriver && pServer) m_pDriver->OnServerCreated(pServer);
+  return TRUE;
+}

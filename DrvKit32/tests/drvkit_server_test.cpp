@@ -1,0 +1,300 @@
+// The COM object's receive side (answers per command code, damaged commands, codes without a
+// class), the send side towards sinks that refuse or fail, and the advise bookkeeping of a
+// restart in batches.
+#include <gtest/gtest.h>
+
+#include "DrvTestRuntime.h"
+#include "TestDriver.h"
+#include "qvtools/DrvCmdCtl.h"
+#include "qvtools/DrvCmdInit.h"
+#include "qvtools/TA.h"
+
+namespace {
+
+using drvtest::Bytes;
+using drvtest::TestDriver;
+
+// A driver behind its COM object with one recording sink advised.
+class DriverFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_app.SetDriverObject(&m_driver, FALSE);
+    m_pServer = new CDriverServer;
+    m_pAdvised = std::make_unique<drvtest::AdvisedSink>(m_pServer->GetUnknown());
+    m_pSink = &m_pAdvised->Sink();
+    m_dwCookie = m_pAdvised->Cookie();
+    ASSERT_NE(m_dwCookie, 0u);
+  }
+  void TearDown() override {
+    m_pAdvised.reset();
+    m_pServer->Release();
+    m_app.SetDriverObject(nullptr, FALSE);
+  }
+  Bytes Call(LONG lCode, const Bytes& request) {
+    HRESULT hr = E_FAIL;
+    Bytes answer = drvtest::Exchange(m_pServer, static_cast<LONG>(m_dwCookie), lCode, request, &hr);
+    EXPECT_EQ(hr, S_OK) << lCode;
+    return answer;
+  }
+  size_t ValueListCalls() {
+    size_t n = 0;
+    for (const auto& call : m_pSink->Calls()) n += call.lCode == DRIVER_CODE_VALUE_LIST;
+    return n;
+  }
+
+  drvtest::TestApp m_app;
+  TestDriver m_driver{2, 32};
+  CDriverServer* m_pServer = nullptr;
+  std::unique_ptr<drvtest::AdvisedSink> m_pAdvised;
+  drvtest::RecordingSink* m_pSink = nullptr;
+  DWORD m_dwCookie = 0;
+};
+
+TEST_F(DriverFixture, ResultOnlyCommandsAnswerSchemaAndResult) {
+  struct Case {
+    LONG lCode;
+    CCmdDrv* pCmd;
+    Bytes answer;
+  };
+  CDrvCmdAdviseVar advise;
+  CDrvCmdUnAdviseVar unadvise;
+  CDrvCmdPokeValue poke;
+  CDrvCmdSetTypeInfo typeInfo;
+  CDrvCmdTerminate terminate;
+  CDrvCmdTrbVariablen variables;
+  CDrvCmd generic;
+  const Case cases[] = {
+      {CCmdDrv::CMD_GENERIC, &generic, {0x01, 0x00}},
+      {CCmdDrv::CMD_POKE_VALUE, &poke, {0x01, 0x00}},
+      {CCmdDrv::CMD_ADVISE_VAR, &advise, {0x01, 0x00}},
+      {CCmdDrv::CMD_UNADVISE_VAR, &unadvise, {0x01, 0x00}},
+      {CCmdDrv::CMD_SET_TYPE_INFO, &typeInfo, {0x01, 0x00}},
+      {CCmdDrv::CMD_TRB_VARIABLEN, &variables, {0x01, 0x00}},
+      {CCmdDrv::CMD_TERMINATE, &terminate, {0x01, 0x00}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Call(c.lCode, drvtest::CommandBytes(*c.pCmd)), c.answer) << c.lCode;
+}
+
+TEST_F(DriverFixture, DamagedBytesAreAnsweredAsAFailedCommandOfTheirClass) {
+  // Result-only classes answer 01 01.
+  for (LONG lCode : {1, 2, 3, 4, 5, 11, 14, 15, 17}) EXPECT_EQ(Call(lCode, Bytes{0xFF, 0x07}), (Bytes{0x01, 0x01})) << lCode;
+  // Classes with answers of their own answer in their own form with result 1.
+  CDrvCmdConfig config;
+  drvtest::ReadAnswer(Call(CCmdDrv::CMD_CONFIG, Bytes{0xFF}), config);
+  EXPECT_EQ(static_cast<CCmdDrv&>(config).GetResult(), CCmdDrv::ERR_FAILED);
+  CDrvCmdCfgProp prop;
+  drvtest::ReadAnswer(Call(CCmdDrv::CMD_CFG_PROP_GET, Bytes{}), prop);
+  EXPECT_EQ(prop.GetResult(), CCmdDrv::ERR_FAILED);
+}
+
+TEST_F(DriverFixture, CodesWithoutACommandClassAnswerFailure) {
+  for (LONG lCode : {0, 12, 13, 18, 24, 1000}) EXPECT_EQ(Call(lCode, Bytes{0x01, 0x02}), (Bytes{0x01, 0x01})) << lCode;
+}
+
+TEST_F(DriverFixture, ConfigureWithoutDialogAnswersResultOne) {
+  CDrvCmdConfig config;
+  CDrvCmdConfig answer;
+  drvtest::ReadAnswer(Call(CCmdDrv::CMD_CONFIG, drvtest::CommandBytes(config)), answer);
+  EXPECT_EQ(answer.GetResult(), 1u);
+}
+
+TEST_F(DriverFixture, RefusedValueBlockIsConsumed) {
+  m_pSink->Answer([](LONG lCode) { return lCode == DRIVER_CODE_VALUE_LIST ? S_FALSE : S_OK; });
+  m_driver.AdviseWords(m_dwCookie, {10});
+  m_driver.UpdateCycle();
+  m_driver.SendCycle(nullptr);
+  EXPECT_EQ(ValueListCalls(), 1u);
+  m_driver.SendCycle(nullptr);
+  EXPECT_EQ(ValueListCalls(), 1u);
+}
+
+TEST_F(DriverFixture, FailingSinkGetsTenTriesThenTheBlockIsDropped) {
+  m_pSink->Answer([](LONG lCode) { return lCode == DRIVER_CODE_VALUE_LIST ? E_FAIL : S_OK; });
+  m_driver.AdviseWords(m_dwCookie, {10});
+  m_driver.UpdateCycle();
+  m_driver.SendCycle(nullptr);
+  EXPECT_EQ(ValueListCalls(), static_cast<size_t>(DRV_SEND_TRIES));
+  // Sending goes on with the next block.
+  m_pSink->Answer(nullptr);
+  m_driver.AdviseWords(m_dwCookie, {30}, 2);
+  m_driver.UpdateCycle();
+  m_driver.SendCycle(nullptr);
+  EXPECT_EQ(ValueListCalls(), static_cast<size_t>(DRV_SEND_TRIES) + 1);
+}
+
+TEST_F(DriverFixture, BlocksJoinListsOfOneClient) {
+  m_driver.AdviseWords(m_dwCookie, {10});
+  m_driver.UpdateCycle();
+  m_driver.AdviseWords(m_dwCookie, {40}, 2);
+  m_driver.UpdateCycle();
+  m_driver.SendCycle(nullptr);
+  ASSERT_EQ(ValueListCalls(), 1u);
+  EXPECT_EQ(m_pSink->Values().size(), 2u);
+}
+
+// A request command of the kind with the values to read, stored without class record.
+Bytes ReadRequest(CDrvCmdReq::REQUESTs kind, const std::vector<DWORD>& channels) {
+  QV_CWPArray request(true, RUNTIME_CLASS(WP));
+  for (DWORD dwChannel : channels) {
+    CAddressInfo address(4, 0, dwChannel * 10, 0, nullptr);
+    request.Add(new WP(QV_TYPE_UINT, dwChannel, &address, drvtest::kArea, 0, 0, 0, 1));
+  }
+  QV_CMemFile data(1024);
+  QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, 6500);
+  c_funktionSerializeObjectInFileDirekt(&data, &request, &context);
+  CDrvCmdReq cmd(kind, &data);
+  return drvtest::CommandBytes(cmd);
+}
+
+TEST_F(DriverFixture, ReadRequestAnswersTheCurrentValues) {
+  m_driver.AdviseWords(m_dwCookie, {10});
+  m_driver.UpdateCycle();
+  CDrvCmdReq answer;
+  drvtest::ReadAnswer(Call(CCmdDrv::CMD_REQ, ReadRequest(CDrvCmdReq::REQ_1, {1})), answer);
+  ASSERT_EQ(answer.GetResult(), CCmdDrv::ERR_OK);
+  QV_CWPArray values(true, RUNTIME_CLASS(WP));
+  QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, 6500);
+  answer.GetData().SeekToBegin();
+  ASSERT_TRUE(c_funktionSerializeFileInObjectDirekt(&answer.GetData(), &values, &context));
+  ASSERT_EQ(values.GetSize(), 1);
+  EXPECT_EQ(values[0]->COleVariantToDouble(), 10 | 10 << 8);
+  EXPECT_FALSE(values[0]->GetStatus() & DrvBit(DRV_BIT_INVALID));
+}
+
+TEST_F(DriverFixture, ReadRequestOfAStoppedDriverFails) {
+  m_driver.Stop(FALSE);
+  CDrvCmdReq answer;
+  drvtest::ReadAnswer(Call(CCmdDrv::CMD_REQ, ReadRequest(CDrvCmdReq::REQ_1, {7})), answer);
+  EXPECT_EQ(answer.GetResult(), CCmdDrv::ERR_FAILED);
+  // A request list that cannot be read answers 3.
+  QV_CMemFile junk(1024);
+  const BYTE bytes[2] = {0xFF, 0xFF};
+  junk.Write(bytes, 2);
+  CDrvCmdReq damaged(CDrvCmdReq::REQ_1, &junk);
+  CDrvCmdReq damagedAnswer;
+  drvtest::ReadAnswer(Call(CCmdDrv::CMD_REQ, drvtest::CommandBytes(damaged)), damagedAnswer);
+  EXPECT_EQ(damagedAnswer.GetResult(), CCmdDrv::ERR_READ_LIST);
+}
+
+TEST_F(DriverFixture, UnsupportedRequestAnswersStatusOne) {
+  CDrvCmdReq answer;
+  drvtest::ReadAnswer(Call(CCmdDrv::CMD_REQ, ReadRequest(CDrvCmdReq::REQ_2, {1})), answer);
+  QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, 6500);
+  answer.GetData().SeekToBegin();
+  std::unique_ptr<CObject> reply(c_funktionSerializeFileInObject(&answer.GetData(), &context));
+  auto* pTA = dynamic_cast<TA*>(reply.get());
+  ASSERT_NE(pTA, nullptr);
+  EXPECT_EQ(pTA->GetStatus(), 1);
+}
+
+// A driver that counts the advise commands of a restart.
+class CountingDriver : public TestDriver {
+ public:
+  CountingDriver() : TestDriver(2, 32) {}
+  void Advise(DWORD dwCookie, CDrvCmdAdviseVar* pCmd) override {
+    m_Batches.push_back(pCmd->GetArrDefVar().GetSize());
+    TestDriver::Advise(dwCookie, pCmd);
+  }
+  void Restart() {
+    Stop(FALSE);
+    m_Batches.clear();
+    Start(FALSE);
+  }
+  std::vector<INT_PTR> m_Batches;
+};
+
+TEST(DrvKitServer, RestartAdvisesAgainInBatchesOf1024) {
+  CountingDriver driver;
+  std::vector<DWORD> offsets(2500);
+  for (DWORD i = 0; i < offsets.size(); ++i) offsets[i] = i;
+  driver.AdviseWords(1, offsets);
+  driver.Restart();
+  EXPECT_EQ(driver.m_Batches, (std::vector<INT_PTR>{1024, 1024, 452}));
+}
+
+TEST(DrvKitServer, InitModeSetsDriverModeAndConfiguration) {
+  struct Case {
+    CCmdDrv::RUN_STATEs mode;
+    DWORD dwDriverMode;
+    BOOL bSimulation;
+    DRV_MODES cfgMode;
+  };
+  const Case cases[] = {
+      {CCmdDrv::RUN_STATE_8, DRV_RUN_STATIC, TRUE, DRV_MODE_SIMUL2},
+      {CCmdDrv::RUN_STATE_16, DRV_RUN_COUNTING, TRUE, DRV_MODE_SIMUL1},
+      {CCmdDrv::RUN_STATE_17, DRV_RUN_HARDWARE, FALSE, DRV_MODE_HW},
+      {CCmdDrv::RUN_STATE_18, DRV_RUN_PROGRAMMED, TRUE, DRV_MODE_SIMUL3},
+  };
+  for (const Case& c : cases) {
+    TestDriver driver(2, 32);
+    CDrvCfg cfg;
+    QV_CMemFile bytes(1024);
+    CDrvCfg::Store(bytes, cfg, DRVCFG_DATE_ALL);
+    CDrvInit init(6500, u"", u"", u"P", u"", u"T", u"", bytes, 0, c.mode, u"", 0, 0, 1,
+                  CDrvInit::NET_TOPOLOGY_DEFAULT, 0);
+    driver.Init(&init);
+    EXPECT_EQ(driver.GetDriverMode(), c.dwDriverMode) << c.mode;
+    EXPECT_EQ(driver.IsSimulation(), c.bSimulation) << c.mode;
+    EXPECT_EQ(driver.GetConfiguration()->GetTreiberMode(), c.cfgMode) << c.mode;
+    driver.Shutdown();
+  }
+}
+
+TEST(DrvKitServer, PriorityTimesNeverIncreaseAndCountIsBounded) {
+  struct Case {
+    BYTE byCount;
+    BYTE byExpected;
+  };
+  for (const Case c : {Case{0, 1}, Case{9, 4}, Case{2, 2}}) {
+    TestDriver driver(2, 32);
+    CDrvCfg& cfg = *driver.GetConfiguration();
+    cfg.m_GenUseGlobalUpdateTime = false;
+    const DWORD times[4] = {500, 1000, 200, 200};
+    std::copy(std::begin(times), std::end(times), cfg.m_GenPrioUpdateTime);
+    cfg.m_PrioCount = c.byCount;
+    driver.ApplyConfiguration();
+    EXPECT_EQ(driver.GetPrioCount(), c.byExpected);
+    const double expected[4] = {500, 500, 200, 200};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(driver.GetPrioUpdateTime(i), expected[i]) << i;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class ReloadApp : public CDrvKitApp {
+ public:
+  CTreiberObj* CreateDriverObject() override { return new CountingDriver; }
+};
+
+TEST(DrvKitReload, RebuildsTheDriverAndAdvisesItsVariablesAgain) {
+  ReloadApp app;
+  app.SetDriverObject(new CountingDriver, TRUE);
+  auto* pServer = new CDriverServer;
+  {
+    drvtest::AdvisedSink sink(pServer->GetUnknown());
+    auto* pOld = static_cast<CountingDriver*>(app.GetDriverObject());
+    for (int i = 0; i < 3; ++i) pOld->AdviseWords(sink.Cookie(), {10});
+    std::vector<DWORD> offsets(2500);
+    for (DWORD i = 0; i < offsets.size(); ++i) offsets[i] = i;
+    pOld->AdviseWords(sink.Cookie(), offsets, 100);
+    // A new variable, which the framework does not take while it runs.
+    CDrvCmdReLoad reload;
+    auto* pNewVariable = new CDrvVariable;
+    pNewVariable->SetPvID(5000);
+    reload.GetList(0).Add(pNewVariable);
+    EXPECT_EQ(drvtest::Exchange(pServer, static_cast<LONG>(sink.Cookie()), CCmdDrv::CMD_RELOAD,
+                                drvtest::CommandBytes(reload)),
+              (Bytes{0x01, 0x00}));
+    auto* pNew = static_cast<CountingDriver*>(app.GetDriverObject());
+    ASSERT_NE(pNew, nullptr);
+    EXPECT_EQ(pNew->m_Batches, (std::vector<INT_PTR>{1024, 1024, 455}));
+    ASSERT_NE(pNew->FindVariable(1), nullptr);
+    EXPECT_EQ(pNew->FindVariable(1)->GetRefCount(), 3);
+    EXPECT_EQ(pNew->GetServer(), pServer);
+  }
+  pServer->Release();
+}
+
+}  // namespace

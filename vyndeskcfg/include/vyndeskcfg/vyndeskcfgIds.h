@@ -1,0 +1,26 @@
+// The resource ids of the remote-desktop configuration tool, shared by its script and code.
+#pragma once
+
+#define IDD_VYNDESKCFG_DIALOG 30005
+#define IDI_VYNDESKCFG 135
+#define IDC_ENABLE_SERVICE 134
+#define IDC_ENABLE_HTTP 129
+#define IDC_LOG_TO_FILE 132
+#define IDC_LOG_DETAILED 133
+#define IDC_BLOCK_INPUT 107
+#define IDC_PASSWORD 113
+#define IDC_PASSWORD_VIEWONLY 114
+#define IDC_GROUP_SERVICE 122
+#define IDC_GROUP_INCOMING 105
+#define IDC_GROUP_INPUT 115
+#define IDC_GROUP_LOGGING 123
+#define IDC_LABEL_PASSWORD 116
+#define IDC_LABEL_VIEWONLY 117
+#define ID_HELP_BUTTON 57670
+
+#define IDS_NO_PASSWORD_WARNING 130
+#define IDS_TITLE 139
+#define IDS_SAVING 144
+#define IDS_ADMIN_NOT_STARTED 7384
+#define IDS_OEM_TITLE 7332
+#define IDI_OEM 7702

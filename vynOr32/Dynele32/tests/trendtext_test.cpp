@@ -2,6 +2,10 @@
 // memory context.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "TrendTesting.h"
 #include "vynor/Dynele32/EleTrend.h"
 #include "vynor/Dynele32/TrendText.h"
@@ -203,4 +207,62 @@ TEST_F(TrendTextTest, AxisCycleBelowOneSecondStillLabels) {
   EXPECT_GT(DrawTimeAxis(canvas.Dc(), &trend, Local(2026, 7, 4, 15, 6, 0)), 0);
   EXPECT_GT(canvas.Count(kRed), 0);
   EXPECT_GT(canvas.Count(kBlack), 0);
+}
+
+TEST_F(TrendTextTest, HorizontalTicksSplitTheRunUpToTheMarker) {
+  // A 60 s span from the start edge to the marker: ceil(L / (2 x label width)) intervals
+  // when they split it into whole seconds.
+  const DWORD end = Local(2026, 7, 4, 15, 6, 0);
+  for (WORD orientation : {WORD(1), WORD(3)}) {
+    SCOPED_TRACE(orientation);
+    Canvas canvas(400, 240, kBack);
+    const Metrics m = SystemFontMetrics(canvas.Dc());
+    CEleTrend trend;
+    Configure(trend, orientation, TREND_FLAG_TIMEAXIS | TREND_FLAG_FRAME);
+    const int left = 7 + 6 * m.charWidth, right = 399 - 6 - 5;
+    const int bottom = 235 - (m.height + 5);
+    const int width = right - left;
+    const int marker = orientation == 1 ? right - width * 20 / 100 : left + width * 20 / 100;
+    const int run = orientation == 1 ? marker - left : right - marker;
+    const int distance = 2 * LabelWidth(m, end - 60);
+    int k = (run + distance - 1) / distance;
+    while (k > 0 && 60 % k != 0) --k;
+    ASSERT_GT(k, 1);
+    std::vector<int> expected;
+    for (int i = 0; i < k; ++i) {
+      const int offset = static_cast<int>(std::floor(double(i) * run / k + 0.5));
+      expected.push_back(orientation == 1 ? left + offset : right - offset);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(DrawTimeAxis(canvas.Dc(), &trend, end), marker);
+    std::vector<int> ticks;
+    for (int x = 0; x < 400; ++x)
+      if (std::abs(x - marker) > 2 && canvas.At(x, bottom + 3) == kBlack) ticks.push_back(x);
+    EXPECT_EQ(ticks, expected);
+  }
+}
+
+TEST_F(TrendTextTest, LabelsCarryTheDateOnlyBeyondOneDay) {
+  // The vertical axis reserves the start label's width, so the marker tick shows which form
+  // the labels take.
+  const DWORD end = Local(2026, 7, 4, 15, 6, 0);
+  const struct {
+    WORD points;
+    DWORD span;
+    BOOL date;
+  } cases[] = {{8640, 86400, FALSE}, {8641, 86410, TRUE}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.points);
+    Canvas canvas(400, 240, kBack);
+    const Metrics m = SystemFontMetrics(canvas.Dc());
+    CEleTrend trend;
+    Configure(trend, 0, TREND_FLAG_TIMEAXIS);
+    trend.SetPoints(c.points);
+    trend.SetAxisCycle(100);
+    TCHAR start[TREND_TIME_TEXT_CHARS];
+    const int left = 6 + m.charWidth * FormatTimeText(start, end - c.span, 0, c.date, FALSE) + 10;
+    const int marker = DrawTimeAxis(canvas.Dc(), &trend, end);
+    EXPECT_TRUE(RedNear(canvas, left - 3, marker));
+    EXPECT_FALSE(RedNear(canvas, left + 3, marker));
+  }
 }

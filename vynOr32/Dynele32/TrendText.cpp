@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "platform/afx_wnd.h"
 #include "platform/format.h"
+#include "platform/wstring.h"
 #include "platform/kernel_locale.h"
 #include "qvtools/QV_NumberParse.h"
 #include "qvtools/QV_TimeFunctions.h"
@@ -202,6 +204,16 @@ int DrawAxis(CDC* pDC, const CEleTrend& trend, DWORD dwEndTime) {
   }
 }
 
+// Centring leaves at least 2 pixels to the edge where the text does not fit.
+int CentredStart(int nRoom, int nExtent) {
+  const int nStart = (nRoom - nExtent) / 2;
+  return nStart < 0 ? 2 : nStart;
+}
+
+CSize TextSize(CDC* pDC, LPCTSTR pszText) { return pDC->GetTextExtent(pszText, static_cast<int>(wcslen(pszText))); }
+
+void TextAt(CDC* pDC, int x, int y, LPCTSTR pszText) { pDC->TextOut(x, y, pszText, static_cast<int>(wcslen(pszText))); }
+
 }  // namespace
 
 int FormatTimeText(TCHAR* pszBuffer, DWORD dwSeconds, WORD wMs, BOOL bWithDate, BOOL bWithTenths) {
@@ -248,4 +260,26 @@ DWORD ElapsedTenths(DWORD dwMinimum, DWORD& dwLast, DWORD dwNow) {
   if (dwTenths < dwMinimum) return 0;
   dwLast = dwNow;
   return dwTenths;
+}
+
+BOOL DrawCentredText(CWnd* pWnd, CDC* pDC, BOOL bPressed, LPCTSTR pszText) {
+  CRect client;
+  pWnd->GetClientRect(&client);
+  const CSize size = TextSize(pDC, pszText);
+  const int nShift = bPressed ? 2 : 0;
+  TextAt(pDC, CentredStart(client.Width(), size.cx) + nShift, CentredStart(client.Height(), size.cy) + nShift,
+         pszText);
+  return TRUE;
+}
+
+BOOL DrawCentredTwoLines(CWnd* pWnd, CDC* pDC, BOOL bPressed, LPCTSTR pszFirst, LPCTSTR pszSecond) {
+  CRect client;
+  pWnd->GetClientRect(&client);
+  const CSize first = TextSize(pDC, pszFirst);
+  const CSize second = TextSize(pDC, pszSecond);
+  const int nShift = bPressed ? 2 : 0;
+  const int nTop = CentredStart(client.Height(), first.cy + 1 + second.cy) + nShift;
+  TextAt(pDC, CentredStart(client.Width(), first.cx) + nShift, nTop, pszFirst);
+  TextAt(pDC, CentredStart(client.Width(), second.cx) + nShift, nTop + first.cy + 1, pszSecond);
+  return TRUE;
 }

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "../../Projekt/tests/ProjektTesting.h"
 #include "TrendTesting.h"
 #include "vynor/Dynele32/DynSpeicher.h"
 #include "vynor/Dynele32/EleTrend.h"
@@ -156,12 +157,17 @@ TEST(DynSpeicherHistory, NoCurveContextOrAnEmptyAnswerEndsTheLoad) {
     EXPECT_TRUE(curve.IsLoaded());
   }
   {
+    projekt_test::ErrorLogCapture log;
     CanvasTrend trend(true);
     Configure(trend);
     trend.SetBaseCoordinate(-1.0);
     RecordingCurve curve(&trend);
     CHistoryValues values(true);
     curve.OnHistoryData(values);
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("..\\vynOr32\\Dynele32\\DynSPEICHER: ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("zu wenig Arbeitsspeicher vorhanden"), std::string::npos) << lines[0];
     EXPECT_EQ(trend.m_got, 0);
     EXPECT_EQ(trend.GetBaseCoordinate(), -1.0);
     EXPECT_TRUE(curve.IsLoaded());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TrendTesting.h"
+#include "platform/afx_wnd.h"
 #include "vynor/Dynele32/EleTrend.h"
 #include "vynor/Dynele32/TrendText.h"
 
@@ -174,7 +175,7 @@ TEST_F(TrendTextTest, WithoutTheAxisFlagOrIntervalsNothingIsDrawn) {
     CEleTrend trend;
     Configure(trend, 1, 0);
     EXPECT_EQ(DrawTimeAxis(canvas.Dc(), &trend, end), 0);
-    EXPECT_EQ(canvas.Count(kBack), 400 * 240);
+    EXPECT_EQ(Count(canvas, 400, 240, kBack), 400 * 240);
   }
   {
     // 3 points of 2.5 s: a 7 s span that no interval count splits into whole 2 s steps.
@@ -184,7 +185,7 @@ TEST_F(TrendTextTest, WithoutTheAxisFlagOrIntervalsNothingIsDrawn) {
     trend.SetPoints(3);
     trend.SetAxisCycle(25);
     EXPECT_GT(DrawTimeAxis(canvas.Dc(), &trend, end), 0);
-    EXPECT_EQ(canvas.Count(kBack), 400 * 240);
+    EXPECT_EQ(Count(canvas, 400, 240, kBack), 400 * 240);
   }
   {
     // An element too small for its axis.
@@ -193,7 +194,7 @@ TEST_F(TrendTextTest, WithoutTheAxisFlagOrIntervalsNothingIsDrawn) {
     Configure(trend, 1, TREND_FLAG_TIMEAXIS);
     trend.SetDrawRect(CRect(0, 0, 40, 30));
     EXPECT_EQ(DrawTimeAxis(canvas.Dc(), &trend, end), 0);
-    EXPECT_EQ(canvas.Count(kBack), 40 * 30);
+    EXPECT_EQ(Count(canvas, 40, 30, kBack), 40 * 30);
   }
 }
 
@@ -205,8 +206,8 @@ TEST_F(TrendTextTest, AxisCycleBelowOneSecondStillLabels) {
   trend.SetPoints(50);
   trend.SetAxisCycle(5);
   EXPECT_GT(DrawTimeAxis(canvas.Dc(), &trend, Local(2026, 7, 4, 15, 6, 0)), 0);
-  EXPECT_GT(canvas.Count(kRed), 0);
-  EXPECT_GT(canvas.Count(kBlack), 0);
+  EXPECT_GT(Count(canvas, 400, 240, kRed), 0);
+  EXPECT_GT(Count(canvas, 400, 240, kBlack), 0);
 }
 
 TEST_F(TrendTextTest, HorizontalTicksSplitTheRunUpToTheMarker) {
@@ -265,4 +266,75 @@ TEST_F(TrendTextTest, LabelsCarryTheDateOnlyBeyondOneDay) {
     EXPECT_TRUE(RedNear(canvas, left - 3, marker));
     EXPECT_FALSE(RedNear(canvas, left + 3, marker));
   }
+}
+
+namespace {
+
+// Pixels of a canvas against a reference canvas on which the texts were put by hand.
+bool SamePixels(const Canvas& a, const Canvas& b, int width, int height) {
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (a.At(x, y) != b.At(x, y)) return false;
+  return true;
+}
+
+struct Placement {
+  const char16_t* text;
+  int x, y;
+};
+
+void PutTexts(Canvas& canvas, std::initializer_list<Placement> texts) {
+  canvas.Dc()->SetBkMode(TRANSPARENT);
+  for (const Placement& p : texts)
+    canvas.Dc()->TextOut(p.x, p.y, p.text, static_cast<int>(std::u16string(p.text).size()));
+}
+
+class CentredTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_window.Attach(CreateWindowEx(0, u"STATIC", u"", WS_POPUP, 0, 0, 120, 40, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_NE(m_window.m_hWnd, nullptr);
+  }
+  void TearDown() override { m_window.DestroyWindow(); }
+  CSize Extent(const char16_t* text) {
+    Canvas probe(1, 1, kBack);
+    return probe.Dc()->GetTextExtent(text, static_cast<int>(std::u16string(text).size()));
+  }
+  CWnd m_window;
+};
+
+}  // namespace
+
+TEST_F(CentredTextTest, OneLineCentredPressedAndTooWide) {
+  const char16_t* shortText = u"Start";
+  const char16_t* longText = u"A text far wider than the button";
+  const CSize s = Extent(shortText), l = Extent(longText);
+  ASSERT_GT(l.cx, 120);
+  const struct {
+    const char16_t* text;
+    BOOL pressed;
+    int x, y;
+  } cases[] = {{shortText, FALSE, (120 - s.cx) / 2, (40 - s.cy) / 2},
+               {shortText, TRUE, (120 - s.cx) / 2 + 2, (40 - s.cy) / 2 + 2},
+               {longText, FALSE, 2, (40 - l.cy) / 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pressed);
+    Canvas drawn(160, 60, kBack), reference(160, 60, kBack);
+    drawn.Dc()->SetBkMode(TRANSPARENT);
+    EXPECT_TRUE(DrawCentredText(&m_window, drawn.Dc(), c.pressed, c.text));
+    PutTexts(reference, {{c.text, c.x, c.y}});
+    EXPECT_TRUE(SamePixels(drawn, reference, 160, 60));
+  }
+}
+
+TEST_F(CentredTextTest, TwoLinesAsOneBlock) {
+  const CSize a = Extent(u"Pump"), b = Extent(u"on / off");
+  const int top = (40 - (a.cy + 1 + b.cy)) / 2 < 0 ? 2 : (40 - (a.cy + 1 + b.cy)) / 2;
+  Canvas drawn(160, 60, kBack), reference(160, 60, kBack);
+  drawn.Dc()->SetBkMode(TRANSPARENT);
+  EXPECT_TRUE(DrawCentredTwoLines(&m_window, drawn.Dc(), TRUE, u"Pump", u"on / off"));
+  PutTexts(reference, {{u"Pump", (120 - a.cx) / 2 + 2, top + 2}, {u"on / off", (120 - b.cx) / 2 + 2, top + 2 + a.cy + 1}});
+  EXPECT_TRUE(SamePixels(drawn, reference, 160, 60));
+  EXPECT_GT(Count(drawn, 160, 60, kBack), 0);
+  EXPECT_LT(Count(drawn, 160, 60, kBack), 160 * 60);
 }

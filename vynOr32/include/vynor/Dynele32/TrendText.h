@@ -6,6 +6,7 @@
 #include "platform/afx_gdi.h"
 
 class CEleTrend;
+class CWnd;
 
 // Characters a buffer of FormatTimeText and FormatClockTime must hold.
 inline constexpr int TREND_TIME_TEXT_CHARS = 48;
@@ -24,3 +25,8 @@ int DrawTimeAxis(CDC* pDC, CEleTrend* pTrend, DWORD dwEndTime);
 // 0 for a step back of less than a second and for fewer tenths than the minimum. A count that
 // is answered moves `last` to `now`.
 DWORD ElapsedTenths(DWORD dwMinimum, DWORD& dwLast, DWORD dwNow);
+// The text centred in the window's client area (a coordinate that would be negative becomes
+// 2), drawn 2 pixels further right and down when pressed. TRUE.
+BOOL DrawCentredText(CWnd* pWnd, CDC* pDC, BOOL bPressed, LPCTSTR pszText);
+// The two lines centred as one block with 1 pixel between them, each line centred on its own.
+BOOL DrawCentredTwoLines(CWnd* pWnd, CDC* pDC, BOOL bPressed, LPCTSTR pszFirst, LPCTSTR pszSecond);

@@ -1,0 +1,82 @@
+// The trend element as its time texts, axis drawing and curve history see it: geometry,
+// timing and colours as accessor pairs, and the curve device context. The element's own
+// drawing and sampling are not here; the curve context is none until it draws.
+#pragma once
+
+#include "platform/framework.h"
+#include "platform/afx_gdi.h"
+
+// Bits of the flags word.
+inline constexpr WORD TREND_FLAG_FRAME = 0x0001;     // 3D frame around the element
+inline constexpr WORD TREND_FLAG_LEGEND = 0x0004;    // legend boxes above the curves
+inline constexpr WORD TREND_FLAG_TIMEAXIS = 0x0010;  // time axis with labels
+inline constexpr WORD TREND_FLAG_VALUES = 0x0020;    // channel value boxes
+inline constexpr WORD TREND_FLAG_MSEC = 0x4000;      // times in milliseconds, else seconds
+
+class CEleTrend : public CObject {
+ public:
+  CEleTrend() = default;
+  ~CEleTrend() override = default;
+  CEleTrend(const CEleTrend&) = delete;
+  CEleTrend& operator=(const CEleTrend&) = delete;
+
+  // 0 time runs upward, 1 to the right, 2 downward, 3 to the left.
+  WORD GetOrientation() const { return m_wOrientation; }
+  void SetOrientation(WORD wOrientation) { m_wOrientation = wOrientation; }
+  WORD GetFlags() const { return m_wFlags; }
+  void SetFlags(WORD wFlags) { m_wFlags = wFlags; }
+  const CRect& GetDrawRect() const { return m_drawRect; }
+  void SetDrawRect(const CRect& rect) { m_drawRect = rect; }
+  const CRect& GetCurveArea() const { return m_curveArea; }
+  void SetCurveArea(const CRect& rect) { m_curveArea = rect; }
+  // Time stamp of the last point placed (seconds) and its milliseconds.
+  DWORD GetLastTime() const { return m_dwLastTime; }
+  void SetLastTime(DWORD dwSeconds) { m_dwLastTime = dwSeconds; }
+  WORD GetLastMs() const { return m_wLastMs; }
+  void SetLastMs(WORD wMs) { m_wLastMs = wMs; }
+  // Length of the visible time range in seconds.
+  DWORD GetSpan() const { return m_dwSpan; }
+  void SetSpan(DWORD dwSeconds) { m_dwSpan = dwSeconds; }
+  // Least time between two points: milliseconds with TREND_FLAG_MSEC, else seconds.
+  DWORD GetCycle() const { return m_dwCycle; }
+  void SetCycle(DWORD dwCycle) { m_dwCycle = dwCycle; }
+  // Pixel coordinate of the curves' start edge.
+  double GetBaseCoordinate() const { return m_dBaseCoordinate; }
+  void SetBaseCoordinate(double dCoordinate) { m_dBaseCoordinate = dCoordinate; }
+  WORD GetPoints() const { return m_wPoints; }
+  void SetPoints(WORD wPoints) { m_wPoints = wPoints; }
+  // Time per axis step: milliseconds with TREND_FLAG_MSEC, else tenths of a second.
+  DWORD GetAxisCycle() const { return m_dwAxisCycle; }
+  void SetAxisCycle(DWORD dwCycle) { m_dwAxisCycle = dwCycle; }
+  // Position of the marker in percent of the axis length, from the far end.
+  WORD GetMarkerPercent() const { return m_wMarkerPercent; }
+  void SetMarkerPercent(WORD wPercent) { m_wMarkerPercent = wPercent; }
+  COLORREF GetTextColor() const { return m_crText; }
+  void SetTextColor(COLORREF colour) { m_crText = colour; }
+  COLORREF GetBkColor() const { return m_crBack; }
+  void SetBkColor(COLORREF colour) { m_crBack = colour; }
+  // The curves' pen; not owned.
+  HPEN GetPen() const { return m_hPen; }
+  void SetPen(HPEN hPen) { m_hPen = hPen; }
+
+  // The context the curves draw into, or none; every context got is released.
+  virtual CDC* GetCurveDC() { return nullptr; }
+  virtual void ReleaseCurveDC(CDC* /*pDC*/) {}
+
+ private:
+  WORD m_wOrientation = 0;
+  WORD m_wFlags = 0;
+  CRect m_drawRect;
+  CRect m_curveArea;
+  DWORD m_dwLastTime = 0;
+  WORD m_wLastMs = 0;
+  DWORD m_dwSpan = 0;
+  DWORD m_dwCycle = 0;
+  double m_dBaseCoordinate = 0.0;
+  WORD m_wPoints = 0;
+  DWORD m_dwAxisCycle = 0;
+  WORD m_wMarkerPercent = 0;
+  COLORREF m_crText = RGB(0, 0, 0);
+  COLORREF m_crBack = RGB(255, 255, 255);
+  HPEN m_hPen = nullptr;
+};

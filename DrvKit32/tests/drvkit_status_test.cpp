@@ -3,6 +3,7 @@
 
 #include "TestDriver.h"
 #include "qvtools/DSelect_1_N.h"
+#include "qvtools/QV_TimeFunctions.h"
 
 namespace {
 
@@ -72,6 +73,57 @@ TEST(DrvKitStatus, NumberIntoAStringVariableIsItsDecimalText) {
   CString text;
   value.COleVariantToCString(text);
   EXPECT_EQ(text, u"50");
+}
+
+// The value of a channel as a double, and whether it is valid.
+double StatusNumber(StatusDriver& driver, DWORD dwChannel) {
+  WS value;
+  EXPECT_TRUE(driver.CopyChannel(dwChannel, value));
+  EXPECT_FALSE(value.GetStatus() & DrvBit(DRV_BIT_INVALID)) << dwChannel;
+  return value.COleVariantToDouble();
+}
+
+CString StatusText(StatusDriver& driver, DWORD dwChannel) {
+  WS value;
+  EXPECT_TRUE(driver.CopyChannel(dwChannel, value));
+  CString text;
+  value.COleVariantToCString(text);
+  return text;
+}
+
+TEST(DrvKitStatus, LastErrorRecordTellsTheLastFailedRead) {
+  StatusDriver driver;
+  for (DWORD dwSelector = 42; dwSelector <= 48; ++dwSelector)
+    driver.AdviseStatus(100 + dwSelector, dwSelector == 43 ? QV_TYPE_STRING : QV_TYPE_UDINT, dwSelector);
+  driver.UpdateCycle();
+  EXPECT_EQ(StatusNumber(driver, 142), 4294967295.0);
+  EXPECT_EQ(StatusNumber(driver, 144), 0.0);
+  EXPECT_EQ(StatusNumber(driver, 145), 4294967295.0);
+  EXPECT_EQ(StatusNumber(driver, 148), 4294967295.0);
+
+  driver.AdviseWords(1, {10});
+  driver.m_nReadResult = 7;
+  driver.UpdateCycle();
+  ASSERT_FALSE(driver.m_Reads.empty());
+  EXPECT_EQ(StatusNumber(driver, 142), 7.0);
+  EXPECT_EQ(StatusText(driver, 143), u"S");
+  EXPECT_EQ(StatusNumber(driver, 144), static_cast<double>(drvtest::kArea));
+  EXPECT_EQ(StatusNumber(driver, 146), 4.0);  // the station key
+  EXPECT_EQ(StatusNumber(driver, 147), static_cast<double>(driver.m_Reads.back().dwStart));
+  EXPECT_EQ(StatusNumber(driver, 148), static_cast<double>(driver.m_Reads.back().dwLength));
+}
+
+TEST(DrvKitStatus, ErrorTimeIsADateTextForStrings) {
+  StatusDriver driver;
+  const LONGLONG moment = 1700000000;
+  driver.SetErrorState(3, static_cast<ULONGLONG>(moment));
+  driver.AdviseStatus(100, QV_TYPE_STRING, 2);
+  driver.AdviseStatus(101, QV_TYPE_UDINT, 2);
+  driver.UpdateCycle();
+  TCHAR szExpected[256] = {};
+  ASSERT_GT(c_TimeDatumZeit(szExpected, moment), 0);
+  EXPECT_EQ(StatusText(driver, 100), CString(szExpected));
+  EXPECT_EQ(StatusNumber(driver, 101), static_cast<double>(moment));
 }
 
 TEST(DrvKitStatus, WritesAreValidated) {

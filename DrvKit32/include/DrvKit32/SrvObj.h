@@ -153,6 +153,9 @@ class CSrvObj : public CObject {
   virtual BOOL CanHotReloadModVar(QV_CDrvVariableArray&) { return FALSE; }
   virtual BOOL CanHotReloadModFiles(CArray<CString, const CString&>&) { return FALSE; }
   virtual DWORD BeforeReload(DWORD dwState) { return dwState; }
+  // Lets the rebuilt driver adjust its image to the reload's deleted, modified and new
+  // variables; the framework's image needs nothing.
+  virtual void ApplyVariableChanges(QV_CDrvVariableArray&, QV_CDrvVariableArray&, QV_CDrvVariableArray&) {}
   virtual DWORD AfterReload(DWORD dwState) { return dwState; }
   // The re-advise of a reload: every advise of the variables, in batches.
   void AdviseAgain(std::vector<CDrvVariableRef>& variables, LPCTSTR pszVerbName, BOOL bReLoad);

@@ -300,6 +300,12 @@ void CKanalObj::SendValueListToAdvisers(DWORD dwChannel, SL& values) {
     if (client.second.count(dwChannel)) QueueValueList(values, client.first);
 }
 
+void CKanalObj::SendAnswer(WP* pRecord) {
+  SL list;
+  list.AddTail(pRecord);
+  SendValueListToAdvisers(pRecord->GetKanalNummer(), list);
+}
+
 void CKanalObj::SendQueuedValues() {
   CSingleLock lock(&m_csChannels, TRUE);
   if (m_ValueQueue.empty()) return;

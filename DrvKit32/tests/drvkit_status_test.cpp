@@ -1,6 +1,7 @@
 // The driver's status variables (object type 35) and the 1-of-N object selections.
 #include <gtest/gtest.h>
 
+#include "DrvTestRuntime.h"
 #include "TestDriver.h"
 #include "qvtools/DSelect_1_N.h"
 #include "qvtools/QV_TimeFunctions.h"
@@ -165,6 +166,42 @@ TEST(DrvKitSelect, OneSelectionPerChannelWithTickets) {
   EXPECT_EQ(again->GetSelectNr(), 2u);
   std::unique_ptr<CDSelect_1_N> none(driver.SelectObject(Select(0, 0)));
   EXPECT_EQ(none->GetSelectState(), 3u);
+}
+
+// The selection records that reached the sink: channel, state and ticket.
+std::vector<std::vector<DWORD>> SentSelections(drvtest::RecordingSink& sink) {
+  std::vector<std::vector<DWORD>> sent;
+  for (const auto& call : sink.Calls())
+    if (call.lCode == DRIVER_CODE_VALUE_LIST)
+      for (const CDSelect_1_N& record : drvtest::RecordList<CDSelect_1_N>(call.payload))
+        sent.push_back({record.GetKanalNummer(), record.GetSelectState(), record.GetSelectNr()});
+  return sent;
+}
+
+TEST(DrvKitSelect, AcceptedReleasedAndExpiredSelectionsGoToTheChannelsClients) {
+  drvtest::TestApp app;
+  StatusDriver driver;
+  app.SetDriverObject(&driver, FALSE);
+  driver.SetRT();
+  auto* pServer = new CDriverServer;
+  {
+    drvtest::AdvisedSink sink(pServer->GetUnknown());
+    driver.AdviseWords(sink.Cookie(), {10, 11}, 5);  // channels 5 and 6
+    driver.SendCycle(nullptr);
+    sink.Sink().Clear();
+    std::unique_ptr<CDSelect_1_N> first(driver.SelectObject(Select(5, 0)));
+    std::unique_ptr<CDSelect_1_N> refresh(driver.SelectObject(Select(5, 1, 1)));
+    std::unique_ptr<CDSelect_1_N> refused(driver.SelectObject(Select(5, 0)));
+    std::unique_ptr<CDSelect_1_N> release(driver.SelectObject(Select(5, 2, 1)));
+    std::unique_ptr<CDSelect_1_N> other(driver.SelectObject(Select(6, 0, 0, 1)));
+    Sleep(20);
+    driver.ExpireSelections();
+    driver.SendCycle(nullptr);
+    // Accepted and released on channel 5, accepted and expired on channel 6.
+    EXPECT_EQ(SentSelections(sink.Sink()), (std::vector<std::vector<DWORD>>{{5, 4, 1}, {5, 4, 1}, {6, 4, 2}, {6, 4, 2}}));
+  }
+  app.SetDriverObject(nullptr, FALSE);
+  pServer->Release();
 }
 
 TEST(DrvKitSelect, ExpiredSelectionFreesTheChannel) {

@@ -71,6 +71,9 @@ class CKanalObj : public CSrvObj {
   virtual void QueueValueList(SL& values, DWORD dwCookie);
   // Queues one list of the values for every client that advised the channel.
   void SendValueListToAdvisers(DWORD dwChannel, SL& values);
+  // The answer path towards the runtime: the record, which it takes, goes as a list of its
+  // own to the clients that advised its channel.
+  virtual void SendAnswer(WP* pRecord);
   // One pass of the send thread: alive message, then the queued blocks.
   void SendCycle(const QV_CThread* pThread);
 

@@ -152,6 +152,8 @@ class CTreiberObj : public CKanalObj {
   // The values under a block's data-type nodes.
   static std::vector<WS*> BlockValues(CDrvNode* pBlock);
   void RegisterStationValue(DWORD dwStationKey, CDrvStation* pStation, WS* pValue);
+  // A select, refresh or release on the table; what goes to the clients, or null.
+  std::unique_ptr<CDSelect_1_N> UpdateSelections(CDSelect_1_N* pRecord);
   BOOL DeliverNumber(WS* pValue, DWORD dwNumber, const _timeb& time);
   BOOL DeliverText(WS* pValue, const CString& strText, const _timeb& time);
   int ErrorTimeStatus(WS* pValue, const _timeb& time);

@@ -22,6 +22,7 @@ class CTrbInfo;
 // The framework's default class identifier {78AFCE94-F393-11D1-A4E6-080009B3ACAC}.
 constexpr CLSID CLSID_DrvKitDriverServer = {0x78AFCE94, 0xF393, 0x11D1, {0xA4, 0xE6, 0x08, 0x00, 0x09, 0xB3, 0xAC, 0xAC}};
 inline constexpr UINT IDS_DRVKIT_DESCRIPTION = 1102;
+inline constexpr UINT IDS_DRVKIT_DRIVER_MODE = 1110;  // + the driver mode (0 to 3)
 
 // The diagnosis sink of a plug-in: the client's names plus the framework's.
 class CDrvLogSink : public CLogSink {

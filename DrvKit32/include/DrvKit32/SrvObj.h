@@ -80,6 +80,8 @@ class CSrvObj : public CObject {
   virtual CDrvVariableRef* CreateVariable(const CDrvVariable& variable);
   virtual BOOL GetVariableName(DWORD dwPvID, CString& strName);
   virtual BOOL GetErrorText(CString& strText, DWORD dwCode);
+  // The name of a driver mode ("Hardware", "Simulation - counting", ...); empty for another.
+  static CString GetDriverModeText(DWORD dwMode);
   virtual DWORD GetUpdateTime() const;
   virtual DWORD GetFastestUpdateTime() const;
 

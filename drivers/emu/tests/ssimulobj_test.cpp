@@ -254,6 +254,14 @@ TEST_F(SimulObjTest, ErrorTextsComeFromTheResources) {
   }
 }
 
+// The names follow what the modes do: 1 counts, 2 keeps the values.
+TEST_F(SimulObjTest, DriverModeNamesComeFromTheResources) {
+  const std::pair<DWORD, const char16_t*> names[] = {
+      {DRV_RUN_HARDWARE, u"Hardware"}, {DRV_RUN_COUNTING, u"Simulation - counting"},
+      {DRV_RUN_STATIC, u"Simulation - static"}, {DRV_RUN_PROGRAMMED, u"Simulation - programmed"}, {4, u""}};
+  for (const auto& [dwMode, pszName] : names) EXPECT_EQ(CSrvObj::GetDriverModeText(dwMode), pszName) << dwMode;
+}
+
 TEST_F(SimulObjTest, LanguageResourcesFallBackToTheBaseOnes) {
   EXPECT_EQ(m_app.GetLanguageResourceName(0, u"IDD_GENERAL", RT_DIALOG), u"IDD_GENERAL");
   EXPECT_EQ(m_app.GetLanguageResourceName(1, u"IDD_GENERAL", RT_DIALOG), u"IDD_GENERAL");

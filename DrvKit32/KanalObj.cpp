@@ -990,14 +990,21 @@ void CKanalObj::SwitchChannel(WS& value, BOOL bOff) {
 
 void CKanalObj::ChannelSwitchPass() {
   const BOOL bStopped = m_bStopped;
+  std::vector<DWORD> channels;
   {
     CSingleLock lock(&m_csChannels, TRUE);
-    for (auto& entry : m_Channels) {
-      if (m_bStopped != bStopped || m_bTerminated) return;
-      SwitchChannel(*entry.second, bStopped);
-    }
+    for (const auto& entry : m_Channels) channels.push_back(entry.first);
+  }
+  // One channel at a time, 1 ms apart, the channel map locked only for the channel: a long
+  // pass leaves the other threads their turns.
+  for (DWORD dwChannel : channels) {
+    Sleep(1);
+    if (m_bStopped != bStopped || m_bTerminated) return;
+    CSingleLock lock(&m_csChannels, TRUE);
+    if (WS* pValue = FindChannel(dwChannel)) SwitchChannel(*pValue, bStopped);
   }
   UpdatePass();
+  Sleep(1);
 }
 
 UINT CKanalObj::ThreadAbEinKanal(LPVOID pParam) {

@@ -9,17 +9,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <string>
 #include <vector>
 
-#include "diagclient/LogField.h"
-#include "diagclient/LogRec.h"
+#include "../../qvtools/tests/ErrorLogCapture.h"
 #include "platform/com_dispatch.h"
 #include "platform/ocidl.h"
 #include "platform/oleauto.h"
 #include "qvtools/CmdDrvBase.h"
 #include "qvtools/IDriverServer.h"
-#include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_MemFile.h"
 #include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_Serialize.h"
@@ -30,39 +27,7 @@ namespace drvtest {
 
 using Bytes = std::vector<BYTE>;
 
-// Takes the diagnosis records of every module and level while it lives.
-class LogCapture : public QV_ErrorLogServer {
- public:
-  LogCapture() { qv_SetErrorLogServer(this); }
-  ~LogCapture() override { qv_SetErrorLogServer(nullptr); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  bool IsLevel(BYTE, BYTE) const override { return true; }
-  CLogRec* NewOwnRecord(BYTE byModul, BYTE byLevel, LOGREC_KINDOF kind) const override {
-    return new CLogRec(0, 0, byModul, byLevel, kind);
-  }
-  void AddDirect(CLogRec*& pRec) override {
-    const std::lock_guard lock(m_lock);
-    m_records.emplace_back(pRec);
-    pRec = nullptr;
-  }
-  // The text of the field in every record that has it, in order.
-  std::vector<std::string> Field(WORD wID) {
-    const std::lock_guard lock(m_lock);
-    std::vector<std::string> texts;
-    for (const auto& pRec : m_records)
-      if (const CLogField* pField = pRec->GetField(wID)) {
-        const std::string text = pField->GetLogText();
-        texts.push_back(text.substr(text.find('\t', 1) + 1));
-      }
-    return texts;
-  }
-
- private:
-  std::mutex m_lock;
-  std::vector<std::unique_ptr<CLogRec>> m_records;
-};
+using LogCapture = qvtest::ErrorLogCapture;
 
 inline Bytes FileBytes(CFile& file) {
   Bytes bytes(static_cast<size_t>(file.GetLength()));

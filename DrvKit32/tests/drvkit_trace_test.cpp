@@ -2,6 +2,7 @@
 // selections, reads and unadvises.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,14 @@ CDSelect_1_N Selection(DWORD dwChannel, DWORD dwState, DWORD dwTicket) {
   return record;
 }
 
+// A request command carrying the object with its class record.
+std::unique_ptr<CDrvCmdReq> RequestOf(CDrvCmdReq::REQUESTs kind, CObject& object) {
+  QV_CMemFile data(1024);
+  QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, 6500);
+  EXPECT_TRUE(c_funktionSerializeObjectInFile(&data, &object, &context));
+  return std::make_unique<CDrvCmdReq>(kind, &data);
+}
+
 TEST(DrvKitTrace, TextsOfRequestsAnswersAndSelections) {
   TraceDriver driver;
   driver.AdviseNamed(5, u"Pumpe");
@@ -85,13 +94,10 @@ TEST(DrvKitTrace, TextsOfRequestsAnswersAndSelections) {
 TEST(DrvKitTrace, SelectionRequestIsRecordedWithItsAnswer) {
   TraceDriver driver;
   driver.AdviseNamed(5, u"Pumpe");
-  QV_CMemFile data(1024);
-  QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, 6500);
   CDSelect_1_N select = Selection(5, 0, 0);
-  ASSERT_TRUE(c_funktionSerializeObjectInFile(&data, &select, &context));
-  CDrvCmdReq cmd(CDrvCmdReq::REQ_3, &data);
+  std::unique_ptr<CDrvCmdReq> cmd = RequestOf(CDrvCmdReq::REQ_3, select);
   LogCapture log;
-  driver.Request(&cmd);
+  driver.Request(cmd.get());
   EXPECT_EQ(log.Field(DRV_FIELD_COMMAND), (Texts{"OBJ_SELECT_1_N"}));
   EXPECT_EQ(log.Field(DRV_FIELD_CLASS), (Texts{"CDSelect_1_N", "CDSelect_1_N"}));
   EXPECT_EQ(log.Field(DRV_FIELD_MESSAGE), (Texts{"channel:5(Pumpe) cmd:START timeout:3000 id:0",
@@ -100,13 +106,10 @@ TEST(DrvKitTrace, SelectionRequestIsRecordedWithItsAnswer) {
 
 TEST(DrvKitTrace, UnsupportedRequestAnswerIsItsStatus) {
   TraceDriver driver;
-  QV_CMemFile data(1024);
-  QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, 6500);
   TA request(0);
-  ASSERT_TRUE(c_funktionSerializeObjectInFile(&data, &request, &context));
-  CDrvCmdReq cmd(CDrvCmdReq::REQ_2, &data);
+  std::unique_ptr<CDrvCmdReq> cmd = RequestOf(CDrvCmdReq::REQ_2, request);
   LogCapture log;
-  driver.Request(&cmd);
+  driver.Request(cmd.get());
   EXPECT_EQ(log.Field(DRV_FIELD_COMMAND), (Texts{"INTERLOCK"}));
   EXPECT_EQ(log.Field(DRV_FIELD_CLASS), (Texts{"TA", "TA"}));
   EXPECT_EQ(log.Field(DRV_FIELD_MESSAGE), (Texts{"status:UNSUPPORTED"}));

@@ -11,10 +11,18 @@
 
 namespace {
 
-enum RELOAD_LISTs { RELOAD_NEW = 0, RELOAD_DELETED = 1, RELOAD_MODIFIED = 2 };
+// The reload command's variable lists, as the runtime fills them.
+enum RELOAD_LISTs { RELOAD_MODIFIED = 0, RELOAD_DELETED = 1, RELOAD_NEW = 2 };
 
 void LogCheck(LPCTSTR pszCheck, BOOL bAnswer) {
   CDrvLogRecord(DRV_LOG_TRACE, __LINE__).Text(1037, pszCheck).Number(1035, bAnswer ? 1 : 0);
+}
+
+using VariableRefs = std::vector<CDrvVariableRef>;
+
+VariableRefs::iterator FindRef(VariableRefs& variables, DWORD dwPvID) {
+  return std::find_if(variables.begin(), variables.end(),
+                      [&](const CDrvVariableRef& v) { return v.GetPvID() == dwPvID; });
 }
 
 // The init command's mode that keeps the driver's run mode across the rebuild.
@@ -34,8 +42,13 @@ CCmdDrv::RUN_STATEs ReloadMode(CSrvObj& driver) {
 BOOL CDrvKitApp::ReloadDriver(CDrvCmdReLoad* pCmd) {
   if (m_pDriver == nullptr) return FALSE;
   CDrvLogRecord(DRV_LOG_TRACE, __LINE__);
-  if (CanHotReload(pCmd)) return TRUE;
+  if (CanHotReload(pCmd) && HotReload(pCmd)) return TRUE;
   return FullReload(pCmd);
+}
+
+BOOL CDrvKitApp::HotReload(CDrvCmdReLoad*) {
+  CSingleLock lock(&m_pDriver->CycleLock(), TRUE);
+  return TRUE;
 }
 
 BOOL CDrvKitApp::CanHotReload(CDrvCmdReLoad* pCmd) {
@@ -91,30 +104,19 @@ BOOL CDrvKitApp::FullReload(CDrvCmdReLoad* pCmd) {
   QV_CMemFile image(1024);
   old.SaveImage(nullptr, image, 3);
 
-  auto find = [&](DWORD dwPvID) {
-    return std::find_if(variables.begin(), variables.end(), [&](const CDrvVariableRef& v) { return v.GetPvID() == dwPvID; });
-  };
-  const QV_CDrvVariableArray& deleted = pCmd->GetList(RELOAD_DELETED);
-  for (INT_PTR i = 0; i < deleted.GetSize(); ++i) {
-    if (auto it = find(deleted[i]->GetPvID()); it != variables.end()) variables.erase(it);
-    names.erase(deleted[i]->GetName());
-  }
-  const QV_CDrvVariableArray& modified = pCmd->GetList(RELOAD_MODIFIED);
-  for (INT_PTR i = 0; i < modified.GetSize(); ++i) {
-    const CDrvVariable& variable = *modified[i];
-    if (auto it = find(variable.GetPvID()); it != variables.end()) {
-      const LONG lCount = it->GetRefCount();
-      it->Assign(variable);
-      it->SetRefCount(lCount);
+  // Each list in its order: deleted, modified, then new variables.
+  using Handler = void (CDrvKitApp::*)(const CDrvVariable&, const CTrbInfo&, VariableRefs&, std::map<CString, DWORD>&);
+  const std::pair<int, Handler> lists[] = {{RELOAD_DELETED, &CDrvKitApp::OnReloadDeletedVariable},
+                                           {RELOAD_MODIFIED, &CDrvKitApp::OnReloadModifiedVariable},
+                                           {RELOAD_NEW, &CDrvKitApp::OnReloadNewVariable}};
+  for (const auto& [nList, handler] : lists) {
+    QV_CDrvVariableArray& list = pCmd->GetList(nList);
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+      CDrvVariable& variable = *list[i];
+      variable.SetAddressInfo(old.CloneAddressInfo(variable.GetAddressInfo()));
+      (this->*handler)(variable, info, variables, names);
     }
-    if (!info.GetNeedVarByStart()) continue;
-    auto named = std::find_if(names.begin(), names.end(), [&](const auto& e) { return e.second == variable.GetPvID(); });
-    if (named != names.end() && named->first != variable.GetName()) names.erase(named);
-    names[variable.GetName()] = variable.GetPvID();
   }
-  const QV_CDrvVariableArray& added = pCmd->GetList(RELOAD_NEW);
-  for (INT_PTR i = 0; i < added.GetSize(); ++i)
-    if (info.GetNeedVarByStart()) names[added[i]->GetName()] = added[i]->GetPvID();
 
   const DWORD dwState = old.BeforeReload(0);
   RecreateDriverObject();
@@ -137,9 +139,37 @@ BOOL CDrvKitApp::FullReload(CDrvCmdReLoad* pCmd) {
   driver.SetNameMap(std::move(names));
   image.SeekToBegin();
   driver.LoadImage(image, 3);
+  driver.ApplyVariableChanges(pCmd->GetList(RELOAD_DELETED), pCmd->GetList(RELOAD_MODIFIED), pCmd->GetList(RELOAD_NEW));
   driver.AfterReload(dwState);
   driver.AdviseAgain(variables, u"<ReLoad>", TRUE);
   return TRUE;
+}
+
+void CDrvKitApp::OnReloadDeletedVariable(const CDrvVariable& variable, const CTrbInfo&, VariableRefs& variables,
+                                         std::map<CString, DWORD>& names) {
+  CDrvLogRecord(DRV_LOG_TRACE, __LINE__).Variable(variable);
+  if (auto it = FindRef(variables, variable.GetPvID()); it != variables.end()) variables.erase(it);
+  names.erase(variable.GetName());
+}
+
+void CDrvKitApp::OnReloadModifiedVariable(const CDrvVariable& variable, const CTrbInfo& info, VariableRefs& variables,
+                                          std::map<CString, DWORD>& names) {
+  CDrvLogRecord(DRV_LOG_TRACE, __LINE__).Variable(variable);
+  if (auto it = FindRef(variables, variable.GetPvID()); it != variables.end()) {
+    const LONG lCount = it->GetRefCount();
+    it->Assign(variable);
+    it->SetRefCount(lCount);
+  }
+  if (!info.GetNeedVarByStart()) return;
+  auto named = std::find_if(names.begin(), names.end(), [&](const auto& e) { return e.second == variable.GetPvID(); });
+  if (named != names.end() && named->first != variable.GetName()) names.erase(named);
+  names[variable.GetName()] = variable.GetPvID();
+}
+
+void CDrvKitApp::OnReloadNewVariable(const CDrvVariable& variable, const CTrbInfo& info, VariableRefs&,
+                                     std::map<CString, DWORD>& names) {
+  CDrvLogRecord(DRV_LOG_TRACE, __LINE__).Variable(variable);
+  if (info.GetNeedVarByStart()) names[variable.GetName()] = variable.GetPvID();
 }
 
 BOOL CDrvKitApp::RecreateDriverObject() {

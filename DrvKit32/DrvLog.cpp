@@ -38,15 +38,22 @@ CDrvLogRecord& CDrvLogRecord::Real(WORD wID, double dValue) {
 }
 
 CDrvLogRecord& CDrvLogRecord::Variable(const CDrvVariable& variable) {
+  return Number(DRV_FIELD_PVID, variable.GetPvID()).Text(DRV_FIELD_NAME, variable.GetName()).Address(variable.GetAddressInfo());
+}
+
+CDrvLogRecord& CDrvLogRecord::Address(const CAddressInfo* pAddr) {
+  if (m_pRec == nullptr || pAddr == nullptr) return *this;
+  return Number(DRV_FIELD_NETADDR, pAddr->GetNetAddr())
+      .Number(DRV_FIELD_DB, pAddr->GetDb())
+      .Number(DRV_FIELD_OFFSET, pAddr->GetOffset())
+      .Number(DRV_FIELD_BIT, pAddr->GetBit());
+}
+
+CDrvLogRecord& CDrvLogRecord::Value(const W& value) {
   if (m_pRec == nullptr) return *this;
-  const CAddressInfo* pAddr = variable.GetAddressInfo();
-  Number(DRV_FIELD_PVID, variable.GetPvID()).Text(DRV_FIELD_NAME, variable.GetName());
-  if (pAddr)
-    Number(DRV_FIELD_NETADDR, pAddr->GetNetAddr())
-        .Number(DRV_FIELD_DB, pAddr->GetDb())
-        .Number(DRV_FIELD_OFFSET, pAddr->GetOffset())
-        .Number(DRV_FIELD_BIT, pAddr->GetBit());
-  return *this;
+  CString text(u"<VT_EMPTY>");
+  if (value.GetWert().vt != VT_EMPTY) value.COleVariantToCString(text);
+  return Text(DRV_FIELD_VALUE, text).Number(DRV_FIELD_STATUS, static_cast<DWORD>(value.GetStatus()));
 }
 
 bool DrvLogLevel(BYTE byLevel) {

@@ -66,3 +66,15 @@ BOOL CDrvRequest::AssignFrom(CDrvRequest& source) {
     return FALSE;
   }
 }
+
+CDrvErrorInfo CDrvErrorInfo::FromRequest(LONG lCode, const CDrvRequest& request) {
+  CDrvErrorInfo info;
+  info.lCode = lCode;
+  info.strText = request.m_strStation;
+  info.wValue = static_cast<WORD>(request.m_dwObjType);
+  info.dwValues[0] = request.m_dwPart;
+  info.dwValues[1] = request.m_dwStationKey;
+  info.dwValues[2] = request.m_dwStart;
+  info.dwValues[3] = request.m_dwLength;
+  return info;
+}

@@ -195,8 +195,33 @@ void CKanalObj::UnadviseChannels(DWORD dwCookie, const CArray<DWORD, DWORD>& cha
 }
 
 void CKanalObj::Unadvise(DWORD dwCookie, CDrvCmdUnAdviseVar* pCmd) {
-  CDrvLogRecord(DRV_LOG_TRACE, __LINE__).Text(DRV_FIELD_CONNECTION, pCmd->GetVerbName());
+  if (DrvLogLevel(DRV_LOG_TRACE)) {
+    const CString& strVerb = pCmd->GetVerbName();
+    CDrvLogRecord(DRV_LOG_TRACE, __LINE__).Text(DRV_FIELD_CONNECTION, strVerb);
+    const CArray<DWORD, DWORD>& channels = pCmd->GetArrVar();
+    for (INT_PTR i = 0; i < channels.GetSize(); ++i) LogUnadvise(dwCookie, channels[i], strVerb);
+  }
   CSrvObj::Unadvise(dwCookie, pCmd);
+}
+
+void CKanalObj::LogUnadvise(DWORD dwCookie, DWORD dwChannel, const CString& strVerb) {
+  CString count(u"?");
+  {
+    CSingleLock lock(&m_csChannels, TRUE);
+    if (WS* pChannel = FindChannel(dwChannel)) count.Format(u"%hd", static_cast<short>(pChannel->GetAdviseCnt()));
+  }
+  CDrvLogRecord record(DRV_LOG_TRACE, __LINE__);
+  CSingleLock lock(&m_csVariables, TRUE);
+  auto it = m_Variables.find(dwChannel);
+  if (it == m_Variables.end()) {
+    record.Number(DRV_FIELD_PVID, dwChannel).Text(DRV_FIELD_NAME, u"<unknown>");
+    return;
+  }
+  record.Variable(*it->second)
+      .Text(DRV_FIELD_ADVISECNT, count)
+      .Number(DRV_FIELD_REFCNT, static_cast<DWORD>(it->second->GetRefCount()))
+      .Number(DRV_FIELD_COOKIE, dwCookie)
+      .Text(DRV_FIELD_CONNECTION, strVerb);
 }
 
 void CKanalObj::Stop(BOOL bChannelThread) {
@@ -263,14 +288,13 @@ void CKanalObj::QueueValueList(SL& values, DWORD dwCookie) {
       const W* pValue = static_cast<const W*>(values.GetNext(pos));
       const auto* pWS = dynamic_cast<const WS*>(pValue);
       CString name;
-      CString text;
       if (!pWS || !GetVariableName(pWS->GetKanalNummer(), name)) name = u"<unknown>";
-      pValue->COleVariantToCString(text);
       CDrvLogRecord(DRV_LOG_TRACE, __LINE__)
           .Number(DRV_FIELD_PVID, pWS ? pWS->GetKanalNummer() : 0)
           .Text(DRV_FIELD_NAME, name)
-          .Text(DRV_FIELD_VALUE, pValue->GetWert().vt == VT_EMPTY ? CString(u"<VT_EMPTY>") : text)
-          .Number(DRV_FIELD_STATUS, static_cast<DWORD>(pValue->GetStatus()))
+          .Address(pWS ? pWS->GetAddressInfo() : nullptr)
+          .Value(*pValue)
+          .Real(DRV_FIELD_TIME, static_cast<double>(pValue->GetTimeSek()) + pValue->GetTimeMilliSek() / 1000.0)
           .Number(DRV_FIELD_COOKIE, dwCookie);
     }
   }
@@ -298,6 +322,12 @@ void CKanalObj::SendValueListToAdvisers(DWORD dwChannel, SL& values) {
   CSingleLock lock(&m_csChannels, TRUE);
   for (const auto& client : m_Advises)
     if (client.second.count(dwChannel)) QueueValueList(values, client.first);
+}
+
+void CKanalObj::SendAnswer(WP* pRecord) {
+  SL list;
+  list.AddTail(pRecord);
+  SendValueListToAdvisers(pRecord->GetKanalNummer(), list);
 }
 
 void CKanalObj::SendQueuedValues() {
@@ -597,11 +627,15 @@ void CKanalObj::ReadValues(CDrvCmdReq* pCmd) {
   data.SeekToBegin();
   QV_CWPArray values(true, RUNTIME_CLASS(WP));
   QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, m_wProjektVersion);
+  if (DrvLogLevel(DRV_LOG_TRACE))
+    CDrvLogRecord(DRV_LOG_TRACE, __LINE__)
+        .Text(DRV_FIELD_MESSAGE, PokeList().IsEmpty() ? u"pokes in list: No" : u"pokes in list: Yes");
   if (!c_funktionSerializeFileInObjectDirekt(&data, &values, &context)) {
     LogDriverError(__LINE__, u"Error reading requestlist!");
     pCmd->SetResult(CCmdDrv::ERR_READ_LIST);
     return;
   }
+  LogReadValues(values, false);
   std::vector<CDrvVariableRef*> advised;
   bool bMissing = false;
   for (INT_PTR i = 0; i < values.GetSize(); ++i) {
@@ -663,6 +697,19 @@ void CKanalObj::ReadValues(CDrvCmdReq* pCmd) {
   if (!c_funktionSerializeObjectInFileDirekt(&data, &values, &context) || data.GetLength() == 0)
     pCmd->SetResult(CCmdDrv::ERR_FAILED);
   data.SeekToBegin();
+  LogReadValues(values, true);
+}
+
+void CKanalObj::LogReadValues(QV_CWPArray& values, bool bAnswers) {
+  if (!DrvLogLevel(DRV_LOG_TRACE)) return;
+  for (INT_PTR i = 0; i < values.GetSize(); ++i) {
+    const WP& value = *values[i];
+    CDrvLogRecord record(DRV_LOG_TRACE, __LINE__);
+    record.Number(DRV_FIELD_PVID, value.GetKanalNummer())
+        .Text(DRV_FIELD_NAME, value.GetVarName())
+        .Address(value.GetAddressInfo());
+    if (bAnswers) record.Value(value);
+  }
 }
 
 CObject* CKanalObj::ReceiveRequest(DWORD, QV_CMemFile& data) {
@@ -674,16 +721,36 @@ CObject* CKanalObj::ReceiveRequest(DWORD, QV_CMemFile& data) {
 
 void CKanalObj::AnswerRequest(CDrvCmdReq* pCmd) {
   QV_CMemFile& data = pCmd->GetData();
+  QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, m_wProjektVersion);
+  if (DrvLogLevel(DRV_LOG_TRACE)) {
+    data.SeekToBegin();
+    std::unique_ptr<CObject> request(c_funktionSerializeFileInObject(&data, &context));
+    CString text;
+    if (pCmd->GetReqCmd() == CDrvCmdReq::REQ_3) ChannelCmdText(request.get(), text);
+    CDrvLogRecord record(DRV_LOG_TRACE, __LINE__);
+    record.Text(DRV_FIELD_COMMAND, RequestTypeName(pCmd->GetReqCmd())).Text(DRV_FIELD_CLASS, ClassName(request.get()));
+    if (pCmd->GetReqCmd() == CDrvCmdReq::REQ_3) record.Text(DRV_FIELD_MESSAGE, text);
+    data.SeekToBegin();
+  }
   std::unique_ptr<CObject> answer(ReceiveRequest(pCmd->GetReqCmd(), data));
   if (!answer) answer = std::make_unique<TA>(1);
   data.SetLength(0);
-  QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, m_wProjektVersion);
   if (!c_funktionSerializeObjectInFile(&data, answer.get(), &context)) pCmd->SetResult(CCmdDrv::ERR_FAILED);
   if (data.GetLength() == 0) {
     TA failed(2);
     c_funktionSerializeObjectInFile(&data, &failed, &context);
   }
   data.SeekToBegin();
+  if (DrvLogLevel(DRV_LOG_TRACE)) {
+    CString text;
+    if (!ChannelCmdText(answer.get(), text) && !AnswerStatusText(answer.get(), text)) text = u"Unknown answer";
+    CDrvLogRecord(DRV_LOG_TRACE, __LINE__).Text(DRV_FIELD_CLASS, ClassName(answer.get())).Text(DRV_FIELD_MESSAGE, text);
+  }
+}
+
+CString CKanalObj::ClassName(const CObject* pObject) {
+  if (pObject == nullptr) return CString();
+  return CString(vyn::AnsiToUtf16(pObject->GetRuntimeClass()->m_lpszClassName).c_str());
 }
 
 void CKanalObj::ReportStarted() {
@@ -923,14 +990,21 @@ void CKanalObj::SwitchChannel(WS& value, BOOL bOff) {
 
 void CKanalObj::ChannelSwitchPass() {
   const BOOL bStopped = m_bStopped;
+  std::vector<DWORD> channels;
   {
     CSingleLock lock(&m_csChannels, TRUE);
-    for (auto& entry : m_Channels) {
-      if (m_bStopped != bStopped || m_bTerminated) return;
-      SwitchChannel(*entry.second, bStopped);
-    }
+    for (const auto& entry : m_Channels) channels.push_back(entry.first);
+  }
+  // One channel at a time, 1 ms apart, the channel map locked only for the channel: a long
+  // pass leaves the other threads their turns.
+  for (DWORD dwChannel : channels) {
+    Sleep(1);
+    if (m_bStopped != bStopped || m_bTerminated) return;
+    CSingleLock lock(&m_csChannels, TRUE);
+    if (WS* pValue = FindChannel(dwChannel)) SwitchChannel(*pValue, bStopped);
   }
   UpdatePass();
+  Sleep(1);
 }
 
 UINT CKanalObj::ThreadAbEinKanal(LPVOID pParam) {

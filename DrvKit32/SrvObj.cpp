@@ -98,6 +98,8 @@ BOOL CSrvObj::Init(CDrvInit* pCmd) {
       bKnown = false;
   }
   if (bKnown && m_pCfg && !pCmd->IsReLoad()) m_pCfg->SetTreiberMode(cfgMode);
+  CDrvLogRecord(DRV_LOG_TRACE, __LINE__)
+      .Text(DRV_FIELD_MESSAGE, GetDriverModeText(m_bSimulation ? m_dwDriverMode.load() : DRV_RUN_HARDWARE));
   Start(FALSE);
   return TRUE;
 }
@@ -421,6 +423,14 @@ BOOL CSrvObj::GetErrorText(CString& strText, DWORD dwCode) {
   if (!bOwn) LoadString(hModule, kErrorTextFallback + kLanguageBlock * nLanguage, buffer, 256);
   strText.Format(u"DrvError: %u %s", static_cast<UINT>(byCode), buffer);
   return bOwn;
+}
+
+CString CSrvObj::GetDriverModeText(DWORD dwMode) {
+  if (dwMode > DRV_RUN_PROGRAMMED) return CString();
+  CDrvKitApp* pApp = GetDrvKitApp();
+  char16_t buffer[256] = {};
+  LoadString(pApp ? pApp->m_hInstance : nullptr, IDS_DRVKIT_DRIVER_MODE + dwMode, buffer, 256);
+  return buffer;
 }
 
 DWORD CSrvObj::GetUpdateTime() const { return m_bGlobalUpdate ? m_dwGlobalUpdateTime : 100; }

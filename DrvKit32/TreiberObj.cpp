@@ -382,13 +382,20 @@ CObject* CTreiberObj::ReceiveRequest(DWORD dwReqCmd, QV_CMemFile& data) {
 }
 
 CDSelect_1_N* CTreiberObj::SelectObject(CDSelect_1_N* pRecord) {
+  // The table's change goes to the clients after its lock is released.
+  std::unique_ptr<CDSelect_1_N> pAnswer = UpdateSelections(pRecord);
+  if (pAnswer) SendAnswer(pAnswer.release());
+  return pRecord;
+}
+
+std::unique_ptr<CDSelect_1_N> CTreiberObj::UpdateSelections(CDSelect_1_N* pRecord) {
   enum : DWORD { SELECT = 0, REFRESH = 1, RELEASE = 2, REFUSED = 3, ACCEPTED = 4 };
   CSingleLock lock(&m_csSelections, TRUE);
   const DWORD dwChannel = pRecord->GetKanalNummer();
   auto refuse = [&] {
     pRecord->SetSelectState(REFUSED);
     pRecord->SetSelectNr(0);
-    return pRecord;
+    return nullptr;
   };
   auto entry = m_Selections.find(dwChannel);
   switch (pRecord->GetSelectState()) {
@@ -399,19 +406,22 @@ CDSelect_1_N* CTreiberObj::SelectObject(CDSelect_1_N* pRecord) {
       pRecord->SetExpiry(GetTickCount() + pRecord->GetTimeout());
       pRecord->SetSelectState(ACCEPTED);
       m_Selections[dwChannel] = std::make_unique<CDSelect_1_N>(*pRecord);
-      return pRecord;
+      return std::make_unique<CDSelect_1_N>(*pRecord);
     case REFRESH:
       if (entry == m_Selections.end() || entry->second->GetSelectNr() != pRecord->GetSelectNr()) return refuse();
       entry->second->SetExpiry(GetTickCount() + pRecord->GetTimeout());
       pRecord->SetExpiry(entry->second->GetExpiry());
       pRecord->SetSelectState(ACCEPTED);
-      return pRecord;
-    case RELEASE:
+      return nullptr;
+    case RELEASE: {
       if (entry == m_Selections.end() || entry->second->GetSelectNr() != pRecord->GetSelectNr()) return refuse();
+      std::unique_ptr<CDSelect_1_N> pReleased = std::move(entry->second);
       m_Selections.erase(entry);
       pRecord->SetSelectNr(0);
       pRecord->SetSelectState(ACCEPTED);
-      return pRecord;
+      pReleased->SetStatus(0);
+      return pReleased;
+    }
     default:
       return refuse();
   }
@@ -436,8 +446,6 @@ void CTreiberObj::ExpireSelections() {
   }
   for (auto& pSelect : expired) {
     pSelect->SetStatus(0);
-    SL list;
-    list.AddTail(pSelect.release());
-    SendValueListToAdvisers(static_cast<CDSelect_1_N*>(list.GetHead())->GetKanalNummer(), list);
+    SendAnswer(pSelect.release());
   }
 }

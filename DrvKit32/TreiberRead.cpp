@@ -207,7 +207,14 @@ BOOL CTreiberObj::RetryRequest(CDrvStation* pStation, int nResult) {
 int CTreiberObj::RunBlockRead(CDrvRequest* pRequest) {
   BlockReadCallback pfnRead = GetBlockReadCallback(static_cast<WORD>(pRequest->m_dwObjType));
   if (pfnRead == nullptr) return DRV_IO_NONE;
-  return CallProtocol([&] { return pfnRead(pRequest); }, m_Stat.Reads(), 7, true);
+  // The request as asked, before the protocol fills it in.
+  CDrvErrorInfo info = CDrvErrorInfo::FromRequest(0, *pRequest);
+  const int nResult = CallProtocol([&] { return pfnRead(pRequest); }, m_Stat.Reads(), 7, true);
+  if (nResult != DRV_IO_DONE) {
+    info.lCode = GetErrorState();
+    SetLastErrorInfo(info);
+  }
+  return nResult;
 }
 
 void CTreiberObj::OnReadAnswer(CDrvRequest* pRequest) {

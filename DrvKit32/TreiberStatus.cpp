@@ -5,6 +5,7 @@
 
 #include "DrvKit32/DrvKitApp.h"
 #include "DrvKit32/TreiberObj.h"
+#include "qvtools/QV_TimeFunctions.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ int CTreiberObj::ReadStatusVariable(WS* pValue, DWORD dwSelector, const _timeb& 
   switch (dwSelector) {
     case 0: return number(VersionPart(strVersion, 0));
     case 1: return number(VersionPart(strVersion, 1));
-    case 2: return number(static_cast<DWORD>(GetErrorTime()));
+    case 2: return ErrorTimeStatus(pValue, time);
     case 3: return config([](const CDrvCfg& c) { return c.m_GenGlobalUpdateTime; });
     case 4: return number(m_bGlobalUpdate ? 1 : 0);
     case 5: return number(m_bSimulation ? 1 : 0);
@@ -189,6 +190,13 @@ int CTreiberObj::ReadStatusVariable(WS* pValue, DWORD dwSelector, const _timeb& 
     case 39: return config([](const CDrvCfg& c) { return c.m_ComNetAddress; });
     case 40: return number(m_Stat.dwReadMax);
     case 41: return number(m_Stat.dwReadMin);
+    case 42:
+    case 43:
+    case 44:
+    case 45:
+    case 46:
+    case 47:
+    case 48: return LastErrorStatus(pValue, dwSelector, time);
     case 49: return number(6);
     case 50: return number(50);
     case 51: return number(0);
@@ -201,6 +209,40 @@ int CTreiberObj::ReadStatusVariable(WS* pValue, DWORD dwSelector, const _timeb& 
     case 60: return number(1073741824);
     default: return 3;
   }
+}
+
+int CTreiberObj::ErrorTimeStatus(WS* pValue, const _timeb& time) {
+  const auto ullTime = static_cast<LONGLONG>(GetErrorTime());
+  const BYTE byType = pValue->GetDataType();
+  if (byType != QV_TYPE_STRING && byType != QV_TYPE_WSTRING)
+    return DeliverNumber(pValue, static_cast<DWORD>(ullTime), time) ? DRV_IO_DONE : 3;
+  TCHAR szText[256] = {};
+  c_TimeDatumZeit(szText, ullTime);
+  return DeliverText(pValue, szText, time) ? DRV_IO_DONE : 3;
+}
+
+int CTreiberObj::LastErrorStatus(WS* pValue, DWORD dwSelector, const _timeb& time) {
+  const CDrvErrorInfo info = GetLastErrorInfo();
+  BOOL bDone = FALSE;
+  if (dwSelector == 42)
+    bDone = DeliverNumber(pValue, static_cast<DWORD>(info.lCode), time);
+  else if (dwSelector == 43)
+    bDone = DeliverText(pValue, info.strText, time);
+  else if (dwSelector == 44)
+    bDone = DeliverNumber(pValue, info.wValue, time);
+  else
+    bDone = DeliverNumber(pValue, info.dwValues[dwSelector - 45], time);
+  return bDone ? DRV_IO_DONE : 3;
+}
+
+void CTreiberObj::SetLastErrorInfo(const CDrvErrorInfo& info) {
+  CSingleLock lock(&m_csLastError, TRUE);
+  m_LastError = info;
+}
+
+CDrvErrorInfo CTreiberObj::GetLastErrorInfo() {
+  CSingleLock lock(&m_csLastError, TRUE);
+  return m_LastError;
 }
 
 BOOL CTreiberObj::WriteStatusVariable(WP* pValue, DWORD dwSelector) {

@@ -15,12 +15,12 @@ function(vyn_add_resources target script)
   set(res ${CMAKE_CURRENT_BINARY_DIR}/${target}.res)
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
   set(includes /I ${script_dir})
-  # The headers and pictures the script may name, so that a change recompiles it.
+  # The headers, scripts and pictures the script may name, so that a change recompiles it.
   file(GLOB headers ${script_dir}/*.h ${script_dir}/*.bmp ${script_dir}/*.ico ${script_dir}/*.cur)
   foreach(dir IN LISTS ARGN)
     get_filename_component(dir_path ${dir} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     list(APPEND includes /I ${dir_path})
-    file(GLOB dir_headers ${dir_path}/*.h)
+    file(GLOB dir_headers ${dir_path}/*.h ${dir_path}/*.rc)
     list(APPEND headers ${dir_headers})
   endforeach()
   add_custom_command(OUTPUT ${res}

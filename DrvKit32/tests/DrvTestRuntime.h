@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "../../qvtools/tests/ErrorLogCapture.h"
 #include "platform/com_dispatch.h"
 #include "platform/ocidl.h"
 #include "platform/oleauto.h"
@@ -25,6 +26,8 @@
 namespace drvtest {
 
 using Bytes = std::vector<BYTE>;
+
+using LogCapture = qvtest::ErrorLogCapture;
 
 inline Bytes FileBytes(CFile& file) {
   Bytes bytes(static_cast<size_t>(file.GetLength()));
@@ -81,19 +84,23 @@ inline void ReadAnswer(const Bytes& answer, CCmdDrv& cmd, WORD wVersion = 6500) 
   cmd.Answer(ar);
 }
 
-// The values of one 0x5010 payload, copied.
-inline std::vector<WS> ValueList(const Bytes& payload, WORD wVersion = 6500) {
+// The records of type T in one 0x5010 payload, copied.
+template <class T>
+std::vector<T> RecordList(const Bytes& payload, WORD wVersion = 6500) {
   CMemFile file(const_cast<BYTE*>(payload.data()), static_cast<UINT>(payload.size()));
   QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, wVersion);
   std::unique_ptr<CObject> object(c_funktionSerializeFileInObject(&file, &context));
-  std::vector<WS> values;
+  std::vector<T> records;
   if (auto* pList = dynamic_cast<SL*>(object.get())) {
     POSITION pos = pList->GetHeadPosition();
     while (pos)
-      if (auto* pValue = dynamic_cast<WS*>(pList->GetNext(pos))) values.push_back(*pValue);
+      if (auto* pRecord = dynamic_cast<T*>(pList->GetNext(pos))) records.push_back(*pRecord);
   }
-  return values;
+  return records;
 }
+
+// The values of one 0x5010 payload, copied.
+inline std::vector<WS> ValueList(const Bytes& payload, WORD wVersion = 6500) { return RecordList<WS>(payload, wVersion); }
 
 // The runtime's advise sink: records every call of the driver.
 class RecordingSink : public vyn::ComObject<RecordingSink, vyn::DispatchImpl<RecordingSink, IDriverServer>> {

@@ -3,7 +3,11 @@
 // restart in batches.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "DrvTestRuntime.h"
+#include "DrvKit32/DrvLog.h"
 #include "TestDriver.h"
 #include "qvtools/DrvCmdCtl.h"
 #include "qvtools/DrvCmdInit.h"
@@ -295,6 +299,75 @@ TEST(DrvKitReload, RebuildsTheDriverAndAdvisesItsVariablesAgain) {
     EXPECT_EQ(pNew->GetServer(), pServer);
   }
   pServer->Release();
+}
+
+// A driver that takes every change while it runs.
+class HotDriver : public CountingDriver {
+ public:
+  BOOL CanHotReloadNewVar(QV_CDrvVariableArray&) override { return TRUE; }
+};
+
+class HotApp : public CDrvKitApp {
+ public:
+  CTreiberObj* CreateDriverObject() override { return new HotDriver; }
+};
+
+CDrvVariable* ReloadVariable(DWORD dwPvID, LPCTSTR pszName) {
+  auto* pVar = new CDrvVariable;
+  pVar->SetPvID(dwPvID);
+  pVar->SetName(pszName);
+  pVar->SetKanalTyp(drvtest::kArea);
+  pVar->SetDatenart(QV_TYPE_UINT);
+  pVar->SetAddressInfo(new CAddressInfo(4, 0, dwPvID, 0, nullptr));
+  return pVar;
+}
+
+TEST(DrvKitReload, ListsAreModifiedDeletedAndNewEachRecordedInThatOrder) {
+  ReloadApp app;
+  app.SetDriverObject(new CountingDriver, TRUE);
+  auto* pOld = static_cast<CountingDriver*>(app.GetDriverObject());
+  pOld->AdviseWords(1, {10, 11});  // channels 1 and 2
+  CDrvCmdReLoad reload;
+  reload.GetList(0).Add(ReloadVariable(1, u"Renamed"));
+  reload.GetList(1).Add(ReloadVariable(2, u"Gone"));
+  reload.GetList(2).Add(ReloadVariable(3, u"Added"));
+  drvtest::LogCapture log;
+  EXPECT_TRUE(app.ReloadDriver(&reload));
+  auto* pNew = static_cast<CountingDriver*>(app.GetDriverObject());
+  ASSERT_NE(pNew, nullptr);
+  ASSERT_NE(pNew->FindVariable(1), nullptr);
+  EXPECT_EQ(pNew->FindVariable(1)->GetName(), u"Renamed");
+  EXPECT_EQ(pNew->FindVariable(2), nullptr);
+  // The first variable records are the reload's own; the new driver's advise follows.
+  const std::vector<std::string> ids = log.Field(DRV_FIELD_PVID);
+  const std::vector<std::string> names = log.Field(DRV_FIELD_NAME);
+  ASSERT_GE(ids.size(), 3u);
+  ASSERT_GE(names.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(ids.begin(), ids.begin() + 3), (std::vector<std::string>{"2", "1", "3"}));
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
+            (std::vector<std::string>{"Gone", "Renamed", "Added"}));
+}
+
+TEST(DrvKitReload, AcceptedHotReloadKeepsTheDriverAndWaitsForItsUpdatePass) {
+  HotApp app;
+  app.SetDriverObject(new HotDriver, TRUE);
+  CTreiberObj* pDriver = app.GetDriverObject();
+  CDrvCmdReLoad reload;
+  reload.GetList(2).Add(ReloadVariable(3, u"Added"));
+  std::atomic<bool> bDone{false};
+  std::thread reloader;
+  {
+    CSingleLock cycle(&pDriver->CycleLock(), TRUE);
+    reloader = std::thread([&] {
+      app.ReloadDriver(&reload);
+      bDone = true;
+    });
+    Sleep(50);
+    EXPECT_FALSE(bDone);
+  }
+  reloader.join();
+  EXPECT_TRUE(bDone);
+  EXPECT_EQ(app.GetDriverObject(), pDriver);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The driver's status variables (object type 35) and the 1-of-N object selections.
 #include <gtest/gtest.h>
 
+#include "DrvTestRuntime.h"
 #include "TestDriver.h"
 #include "qvtools/DSelect_1_N.h"
+#include "qvtools/QV_TimeFunctions.h"
 
 namespace {
 
@@ -74,6 +76,57 @@ TEST(DrvKitStatus, NumberIntoAStringVariableIsItsDecimalText) {
   EXPECT_EQ(text, u"50");
 }
 
+// The value of a channel as a double, and whether it is valid.
+double StatusNumber(StatusDriver& driver, DWORD dwChannel) {
+  WS value;
+  EXPECT_TRUE(driver.CopyChannel(dwChannel, value));
+  EXPECT_FALSE(value.GetStatus() & DrvBit(DRV_BIT_INVALID)) << dwChannel;
+  return value.COleVariantToDouble();
+}
+
+CString StatusText(StatusDriver& driver, DWORD dwChannel) {
+  WS value;
+  EXPECT_TRUE(driver.CopyChannel(dwChannel, value));
+  CString text;
+  value.COleVariantToCString(text);
+  return text;
+}
+
+TEST(DrvKitStatus, LastErrorRecordTellsTheLastFailedRead) {
+  StatusDriver driver;
+  for (DWORD dwSelector = 42; dwSelector <= 48; ++dwSelector)
+    driver.AdviseStatus(100 + dwSelector, dwSelector == 43 ? QV_TYPE_STRING : QV_TYPE_UDINT, dwSelector);
+  driver.UpdateCycle();
+  EXPECT_EQ(StatusNumber(driver, 142), 4294967295.0);
+  EXPECT_EQ(StatusNumber(driver, 144), 0.0);
+  EXPECT_EQ(StatusNumber(driver, 145), 4294967295.0);
+  EXPECT_EQ(StatusNumber(driver, 148), 4294967295.0);
+
+  driver.AdviseWords(1, {10});
+  driver.m_nReadResult = 7;
+  driver.UpdateCycle();
+  ASSERT_FALSE(driver.m_Reads.empty());
+  EXPECT_EQ(StatusNumber(driver, 142), 7.0);
+  EXPECT_EQ(StatusText(driver, 143), u"S");
+  EXPECT_EQ(StatusNumber(driver, 144), static_cast<double>(drvtest::kArea));
+  EXPECT_EQ(StatusNumber(driver, 146), 4.0);  // the station key
+  EXPECT_EQ(StatusNumber(driver, 147), static_cast<double>(driver.m_Reads.back().dwStart));
+  EXPECT_EQ(StatusNumber(driver, 148), static_cast<double>(driver.m_Reads.back().dwLength));
+}
+
+TEST(DrvKitStatus, ErrorTimeIsADateTextForStrings) {
+  StatusDriver driver;
+  const LONGLONG moment = 1700000000;
+  driver.SetErrorState(3, static_cast<ULONGLONG>(moment));
+  driver.AdviseStatus(100, QV_TYPE_STRING, 2);
+  driver.AdviseStatus(101, QV_TYPE_UDINT, 2);
+  driver.UpdateCycle();
+  TCHAR szExpected[256] = {};
+  ASSERT_GT(c_TimeDatumZeit(szExpected, moment), 0);
+  EXPECT_EQ(StatusText(driver, 100), CString(szExpected));
+  EXPECT_EQ(StatusNumber(driver, 101), static_cast<double>(moment));
+}
+
 TEST(DrvKitStatus, WritesAreValidated) {
   StatusDriver driver;
   driver.AdviseStatus(100, QV_TYPE_UDINT, 10);
@@ -113,6 +166,42 @@ TEST(DrvKitSelect, OneSelectionPerChannelWithTickets) {
   EXPECT_EQ(again->GetSelectNr(), 2u);
   std::unique_ptr<CDSelect_1_N> none(driver.SelectObject(Select(0, 0)));
   EXPECT_EQ(none->GetSelectState(), 3u);
+}
+
+// The selection records that reached the sink: channel, state and ticket.
+std::vector<std::vector<DWORD>> SentSelections(drvtest::RecordingSink& sink) {
+  std::vector<std::vector<DWORD>> sent;
+  for (const auto& call : sink.Calls())
+    if (call.lCode == DRIVER_CODE_VALUE_LIST)
+      for (const CDSelect_1_N& record : drvtest::RecordList<CDSelect_1_N>(call.payload))
+        sent.push_back({record.GetKanalNummer(), record.GetSelectState(), record.GetSelectNr()});
+  return sent;
+}
+
+TEST(DrvKitSelect, AcceptedReleasedAndExpiredSelectionsGoToTheChannelsClients) {
+  drvtest::TestApp app;
+  StatusDriver driver;
+  app.SetDriverObject(&driver, FALSE);
+  driver.SetRT();
+  auto* pServer = new CDriverServer;
+  {
+    drvtest::AdvisedSink sink(pServer->GetUnknown());
+    driver.AdviseWords(sink.Cookie(), {10, 11}, 5);  // channels 5 and 6
+    driver.SendCycle(nullptr);
+    sink.Sink().Clear();
+    std::unique_ptr<CDSelect_1_N> first(driver.SelectObject(Select(5, 0)));
+    std::unique_ptr<CDSelect_1_N> refresh(driver.SelectObject(Select(5, 1, 1)));
+    std::unique_ptr<CDSelect_1_N> refused(driver.SelectObject(Select(5, 0)));
+    std::unique_ptr<CDSelect_1_N> release(driver.SelectObject(Select(5, 2, 1)));
+    std::unique_ptr<CDSelect_1_N> other(driver.SelectObject(Select(6, 0, 0, 1)));
+    Sleep(20);
+    driver.ExpireSelections();
+    driver.SendCycle(nullptr);
+    // Accepted and released on channel 5, accepted and expired on channel 6.
+    EXPECT_EQ(SentSelections(sink.Sink()), (std::vector<std::vector<DWORD>>{{5, 4, 1}, {5, 4, 1}, {6, 4, 2}, {6, 4, 2}}));
+  }
+  app.SetDriverObject(nullptr, FALSE);
+  pServer->Release();
 }
 
 TEST(DrvKitSelect, ExpiredSelectionFreesTheChannel) {

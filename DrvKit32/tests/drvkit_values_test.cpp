@@ -2,6 +2,8 @@
 // counting simulation, and the fire to several sinks.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <algorithm>
 
 #include "DrvTestRuntime.h"
@@ -179,6 +181,30 @@ TEST(DrvKitValues, FireStopsAtTheFirstSinkThatDoesNotAnswerOk) {
   advised.clear();
   pServer->Release();
   app.SetDriverObject(nullptr, FALSE);
+}
+
+// The pass that switches the channels off when the driver stops leaves the channel map to
+// the other threads between two channels.
+TEST(DrvKitValues, ChannelSwitchPassLetsOthersInBetweenChannels) {
+  drvtest::TestDriver driver(2, 32);
+  std::vector<DWORD> offsets(2000);
+  for (DWORD i = 0; i < offsets.size(); ++i) offsets[i] = i;
+  driver.AdviseWords(1, offsets);
+  driver.Stop(FALSE);
+  std::thread pass([&] { driver.ChannelSwitchPass(); });
+  auto switchedOff = [&] {
+    CSingleLock lock(&driver.ChannelSection(), TRUE);
+    size_t n = 0;
+    for (DWORD dwChannel = 1; dwChannel <= offsets.size(); ++dwChannel) {
+      WS value;
+      if (driver.CopyChannel(dwChannel, value) && (value.GetStatus() & DrvBit(DRV_BIT_OFF))) ++n;
+    }
+    return n;
+  };
+  Sleep(20);
+  EXPECT_LT(switchedOff(), offsets.size());
+  pass.join();
+  EXPECT_EQ(switchedOff(), offsets.size());
 }
 
 }  // namespace

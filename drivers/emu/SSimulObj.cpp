@@ -199,7 +199,14 @@ int CSSimulObj::SaveDump() {
 
 int CSSimulObj::Read(CDrvRequest* pRequest, WORD wArea, UINT nBufferBytes) {
   const DWORD dwStart = pRequest->m_dwStart;
-  DWORD dwCells = (2 * pRequest->m_dwLength + 47) / 48 + 1;
+  // A value read in parts (a long text) is joined from the parts' bytes in their order: every
+  // part but the last answers its own cells only, the last one the cells that the text may
+  // still run into as well. Only the first part holds the value's own cell.
+  const DWORD dwPart = pRequest->m_dwPart;
+  const bool bLastPart = dwPart == 0 || dwPart == CDrvRequest::kLastPart;
+  const bool bContinued = dwPart > 1;
+  DWORD dwCells = bLastPart ? (2 * pRequest->m_dwLength + 47) / 48 + 1
+                            : (pRequest->m_dwLength + SIM_CELL_SIZE - 1) / SIM_CELL_SIZE;
   std::vector<BYTE> buffer(nBufferBytes, 0);
   {
     CSingleLock lock(&m_csMemory, TRUE);
@@ -210,10 +217,11 @@ int CSSimulObj::Read(CDrvRequest* pRequest, WORD wArea, UINT nBufferBytes) {
     // The last cells of an area are read as far as the area goes.
     dwCells = std::min(dwCells, dwAreaCells - dwStart);
     if (dwCells * SIM_CELL_SIZE > nBufferBytes) return DRV_IO_COMM_FAILED;
-    if (m_Memory.ReadArea(wArea, dwStart, dwCells, buffer.data(), m_bDue) < 0) return DRV_IO_COMM_FAILED;
+    if (m_Memory.ReadArea(wArea, dwStart, dwCells, buffer.data(), m_bDue, bContinued) < 0) return DRV_IO_COMM_FAILED;
   }
   pRequest->m_Data.SeekToEnd();
   pRequest->m_Data.Write(buffer.data(), dwCells * SIM_CELL_SIZE);
+  if (bContinued) pRequest->m_dwLength = dwCells * SIM_CELL_SIZE;
   pRequest->m_dwResult = DRV_IO_DONE;
   OnReadAnswer(pRequest);
   return DRV_IO_DONE;

@@ -114,15 +114,22 @@ bool CSimulMemory::IsFloatForm() const {
   return m_Params.dwFloatBegin <= m_Params.dwOffset && m_Params.dwOffset <= m_Params.dwFloatEnd;
 }
 
-int CSimulMemory::ReadArea(WORD wObjType, DWORD dwStart, DWORD dwCount, BYTE* pBuffer, bool bDue) {
+int CSimulMemory::ReadArea(WORD wObjType, DWORD dwStart, DWORD dwCount, BYTE* pBuffer, bool bDue, bool bContinued) {
   if (wObjType == SIM_HARDDISK) {
     if (m_Hd.empty() || static_cast<ULONGLONG>(dwStart) + dwCount > HdCells()) return -1;
     memcpy(pBuffer, &m_Hd[dwStart * SIM_CELL_SIZE], dwCount * SIM_CELL_SIZE);
     return 0;
   }
   if (m_Memory.empty() || static_cast<ULONGLONG>(dwStart) + dwCount > SIM_CELLS) return -1;
-  SimulateCells(pBuffer, dwCount, dwStart, bDue);
+  if (bContinued)
+    CopyFollowingCells(pBuffer, 0, dwCount, dwStart);
+  else
+    SimulateCells(pBuffer, dwCount, dwStart, bDue);
   return 1;
+}
+
+void CSimulMemory::CopyFollowingCells(BYTE* pBuffer, DWORD dwFrom, DWORD dwTo, DWORD dwStart) const {
+  for (DWORD i = dwFrom; i < dwTo; ++i) memcpy(pBuffer + i * SIM_CELL_SIZE, Cell(dwStart + i), SIM_CELL_SIZE);
 }
 
 void CSimulMemory::SimulateCells(BYTE* pBuffer, DWORD dwCount, DWORD dwStart, bool bDue) {
@@ -134,9 +141,13 @@ void CSimulMemory::SimulateCells(BYTE* pBuffer, DWORD dwCount, DWORD dwStart, bo
   double dStep = 0;
   DWORD dwMode = 0;
   const bool bOff = IsFloatForm() ? GetFloat(pMode) == 0.0f : GetWord(pMode) == 0;
+  // Only the value's own cell takes the status and the engine's steps; a status written into
+  // the cells after it would cut the text they hold.
+  if (dwCount == 0) return;
+  CopyFollowingCells(pBuffer, 1, dwCount, dwStart);
   if (bOff) {
-    // The engine is off: the cells are copied as they are.
-    for (DWORD i = 0; i < dwCount; ++i) GetCell(dwStart + i, pBuffer + i * SIM_CELL_SIZE);
+    // The engine is off: the cell is copied as it is.
+    GetCell(dwStart, pBuffer);
     return;
   }
   if (IsFloatForm()) {
@@ -152,45 +163,43 @@ void CSimulMemory::SimulateCells(BYTE* pBuffer, DWORD dwCount, DWORD dwStart, bo
     dLower = GetWord(pMode + 2 * SIM_CELL_SIZE);
     dStep = GetWord(pStep);
   }
-  for (DWORD i = 0; i < dwCount; ++i) {
-    const DWORD h = dwStart + i;
-    BYTE* pSlot = pBuffer + i * SIM_CELL_SIZE;
-    GetCell(h, pSlot);
-    if ((h >= P && h <= P + 3) || i > 0) continue;
-    double s = 0.0;
-    if (bDue && dwMode != 0) s = dwMode == 2 || (dwMode == 3 && m_Direction[h]) ? -dStep : dStep;
-    const WORD wOld = CellWord(h);
-    const auto lSum = static_cast<LONGLONG>(std::trunc(wOld + s));
-    const auto wNew = static_cast<WORD>(((lSum % 65536) + 65536) % 65536);
-    PutWord(pSlot + SIM_VALUE, wNew);
-    SetCellWord(h, wNew);
-    double z = wNew;
-    if (z < dUpper && z > dLower) continue;
-    switch (dwMode) {
-      case 1:
+  const DWORD h = dwStart;
+  BYTE* pSlot = pBuffer;
+  GetCell(h, pSlot);
+  if (h >= P && h <= P + 3) return;
+  double s = 0.0;
+  if (bDue && dwMode != 0) s = dwMode == 2 || (dwMode == 3 && m_Direction[h]) ? -dStep : dStep;
+  const WORD wOld = CellWord(h);
+  const auto lSum = static_cast<LONGLONG>(std::trunc(wOld + s));
+  const auto wNew = static_cast<WORD>(((lSum % 65536) + 65536) % 65536);
+  PutWord(pSlot + SIM_VALUE, wNew);
+  SetCellWord(h, wNew);
+  double z = wNew;
+  if (z < dUpper && z > dLower) return;
+  switch (dwMode) {
+    case 1:
+      SetCellWord(h, static_cast<WORD>(dLower));
+      GetCell(h, pSlot);
+      break;
+    case 2:
+      SetCellWord(h, static_cast<WORD>(dUpper));
+      GetCell(h, pSlot);
+      break;
+    case 3:
+      m_Direction[h] = s > 0 ? 1 : 0;
+      if (z < dLower || wOld + s < 0) {
         SetCellWord(h, static_cast<WORD>(dLower));
         GetCell(h, pSlot);
-        break;
-      case 2:
+        z = dLower;
+      }
+      if (z > dUpper) {
         SetCellWord(h, static_cast<WORD>(dUpper));
         GetCell(h, pSlot);
-        break;
-      case 3:
-        m_Direction[h] = s > 0 ? 1 : 0;
-        if (z < dLower || wOld + s < 0) {
-          SetCellWord(h, static_cast<WORD>(dLower));
-          GetCell(h, pSlot);
-          z = dLower;
-        }
-        if (z > dUpper) {
-          SetCellWord(h, static_cast<WORD>(dUpper));
-          GetCell(h, pSlot);
-        }
-        break;
-      default:
-        SetCellWord(h, static_cast<WORD>(dUpper));
-        break;
-    }
+      }
+      break;
+    default:
+      SetCellWord(h, static_cast<WORD>(dUpper));
+      break;
   }
 }
 

@@ -51,9 +51,12 @@ class CSimulMemory {
   DWORD HdCells() const { return static_cast<DWORD>(m_Hd.size() / SIM_CELL_SIZE); }
   const Params& GetParams() const { return m_Params; }
 
-  // Copies count cells from start into the buffer; the value engine steps the first one
-  // (bDue: the engine's step time has come). A non-negative number, or -1 outside the area.
-  int ReadArea(WORD wObjType, DWORD dwStart, DWORD dwCount, BYTE* pBuffer, bool bDue);
+  // Copies count cells from start into the buffer. The first one is the value's own cell
+  // unless bContinued (a later part of a value read in parts): the value engine steps it
+  // (bDue: the engine's step time has come) and its status is set. The cells after it may
+  // hold the value's text and are copied unchanged. A non-negative number, or -1 outside
+  // the area.
+  int ReadArea(WORD wObjType, DWORD dwStart, DWORD dwCount, BYTE* pBuffer, bool bDue, bool bContinued = false);
   // Stores a value from a write record (SIMWERT layout, a text after the first 48 bytes).
   // 1, or -1 for a place outside the area or a data type the area does not store.
   int WriteArea(WORD wObjType, WORD wType, DWORD dwOffset, WORD wBit, DWORD dwCount, const BYTE* pRecord,
@@ -82,6 +85,8 @@ class CSimulMemory {
   void SetCellString(DWORD dwIndex, const char16_t* pszText, size_t nChars);
   int WriteHd(const BYTE* pRecord, size_t nRecord, DWORD dwIndex, WORD wBit, WORD wType);
   void SimulateCells(BYTE* pBuffer, DWORD dwCount, DWORD dwStart, bool bDue);
+  // The cells after the value's own cell, copied unchanged.
+  void CopyFollowingCells(BYTE* pBuffer, DWORD dwFrom, DWORD dwTo, DWORD dwStart) const;
   bool IsFloatForm() const;
 
   Params m_Params;

@@ -3,8 +3,10 @@
 // diagnosis sink and the title, and serves the plug-in's five exports.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "diagclient/LogSink.h"
 #include "platform/com_module.h"
@@ -13,10 +15,14 @@
 
 class CTreiberObj;
 class CDrvCmdReLoad;
+class CDrvVariable;
+class CDrvVariableRef;
+class CTrbInfo;
 
 // The framework's default class identifier {78AFCE94-F393-11D1-A4E6-080009B3ACAC}.
 constexpr CLSID CLSID_DrvKitDriverServer = {0x78AFCE94, 0xF393, 0x11D1, {0xA4, 0xE6, 0x08, 0x00, 0x09, 0xB3, 0xAC, 0xAC}};
 inline constexpr UINT IDS_DRVKIT_DESCRIPTION = 1102;
+inline constexpr UINT IDS_DRVKIT_DRIVER_MODE = 1110;  // + the driver mode (0 to 3)
 
 // The diagnosis sink of a plug-in: the client's names plus the framework's.
 class CDrvLogSink : public CLogSink {
@@ -42,7 +48,17 @@ class CDrvKitApp : public CWinApp {
   // agrees, else by rebuilding the driver object with its values and advised variables.
   virtual BOOL ReloadDriver(CDrvCmdReLoad* pCmd);
   virtual BOOL CanHotReload(CDrvCmdReLoad* pCmd);
+  // The driver took the changes in its checks: waits until no update pass runs.
+  virtual BOOL HotReload(CDrvCmdReLoad* pCmd);
   virtual BOOL FullReload(CDrvCmdReLoad* pCmd);
+  // What a full reload keeps of the old driver, changed one variable at a time: its advised
+  // variables and, when the driver wants its variables at start, its names.
+  virtual void OnReloadDeletedVariable(const CDrvVariable& variable, const CTrbInfo& info,
+                                       std::vector<CDrvVariableRef>& variables, std::map<CString, DWORD>& names);
+  virtual void OnReloadModifiedVariable(const CDrvVariable& variable, const CTrbInfo& info,
+                                        std::vector<CDrvVariableRef>& variables, std::map<CString, DWORD>& names);
+  virtual void OnReloadNewVariable(const CDrvVariable& variable, const CTrbInfo& info,
+                                   std::vector<CDrvVariableRef>& variables, std::map<CString, DWORD>& names);
   // Stops and deletes the driver object and makes a new one on the same COM object.
   virtual BOOL RecreateDriverObject();
 

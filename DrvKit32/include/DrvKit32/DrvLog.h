@@ -6,6 +6,7 @@
 #include "diagclient/LogRec.h"
 #include "platform/framework.h"
 #include "qvtools/DrvVariable.h"
+#include "qvtools/W.h"
 
 inline constexpr BYTE DRV_LOG_MODUL = 5;
 inline constexpr BYTE DRV_LOG_ERROR = 1;
@@ -19,6 +20,7 @@ enum DRV_LOG_FIELDs : WORD {
   DRV_FIELD_PLATFORM = 7,
   DRV_FIELD_PRJNAME = 8,
   DRV_FIELD_PRJPATH = 10,
+  DRV_FIELD_CLASS = 32,
   DRV_FIELD_HRESULT = 33,
   DRV_FIELD_VALUE1 = 36,
   DRV_FIELD_VALUE2 = 37,
@@ -32,11 +34,13 @@ enum DRV_LOG_FIELDs : WORD {
   DRV_FIELD_NAME = 58,
   DRV_FIELD_VALUE = 59,
   DRV_FIELD_STATUS = 60,
+  DRV_FIELD_TIME = 61,
   DRV_FIELD_MODE = 1024,
   DRV_FIELD_TOPIC = 1025,
   DRV_FIELD_DATAPATH = 1026,
   DRV_FIELD_ADVISECNT = 1027,
   DRV_FIELD_REFCNT = 1028,
+  DRV_FIELD_COMMAND = 1031,
   DRV_FIELD_COOKIE = 1032,
   DRV_FIELD_CONNECTION = 1033,
   DRV_FIELD_NETTOP = 1039,
@@ -55,6 +59,10 @@ class CDrvLogRecord {
   CDrvLogRecord& Real(WORD wID, double dValue);
   // The variable's channel number (57), name (58) and address parts (43 to 46).
   CDrvLogRecord& Variable(const CDrvVariable& variable);
+  // The address parts (43 to 46), when there is an address.
+  CDrvLogRecord& Address(const CAddressInfo* pAddress);
+  // The value's text, or "<VT_EMPTY>" (59), and its status (60).
+  CDrvLogRecord& Value(const W& value);
 
  private:
   CLogRec* m_pRec;

@@ -137,3 +137,16 @@ class CDrvRequest : public CObject {
   // Copies every field and the data; false when a file operation failed.
   BOOL AssignFrom(CDrvRequest& source);
 };
+
+// The record of the driver's last failed request, read by the status variables: the error
+// code, a text and the request's numbers.
+struct CDrvErrorInfo {
+  LONG lCode = -1;  // -1: none yet
+  CString strText;
+  WORD wValue = 0;
+  DWORD dwValues[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+
+  // A failed read: the error code, the station's name, the object type, and the part, the
+  // station key, the first address unit and the length of the request.
+  static CDrvErrorInfo FromRequest(LONG lCode, const CDrvRequest& request);
+};

@@ -71,6 +71,9 @@ class CKanalObj : public CSrvObj {
   virtual void QueueValueList(SL& values, DWORD dwCookie);
   // Queues one list of the values for every client that advised the channel.
   void SendValueListToAdvisers(DWORD dwChannel, SL& values);
+  // The answer path towards the runtime: the record, which it takes, goes as a list of its
+  // own to the clients that advised its channel.
+  virtual void SendAnswer(WP* pRecord);
   // One pass of the send thread: alive message, then the queued blocks.
   void SendCycle(const QV_CThread* pThread);
 
@@ -164,10 +167,21 @@ class CKanalObj : public CSrvObj {
   // Returns -1 no channel, 0 for the protocol part, 1 handled here.
   int PokeInternal(WP* pValue);
   void AnswerRequest(CDrvCmdReq* pCmd);
+  // The diagnosis texts of requests and their answers: the request code's name, a TA answer's
+  // status ("status:%s") and a selection's channel and command; the last two false, with
+  // an empty text, for another object.
+  static CString RequestTypeName(DWORD dwReqCmd);
+  virtual BOOL AnswerStatusText(const CObject* pAnswer, CString& strText);
+  virtual BOOL ChannelCmdText(const CObject* pRecord, CString& strText);
   // A synchronous read of values (request 1): each answered with the channel's current value
   // once it has one, within 10000 ms; a value that does not come gets INVALID.
   void ReadValues(CDrvCmdReq* pCmd);
   BOOL CopyCurrentValue(WP& value);
+  // The records of a read's requested values (channel, name, address), with their value and
+  // status once answered.
+  void LogReadValues(QV_CWPArray& values, bool bAnswers);
+  void LogUnadvise(DWORD dwCookie, DWORD dwChannel, const CString& strVerb);
+  static CString ClassName(const CObject* pObject);
   // Whether a value cannot be sent yet (no time or no status); fills an empty one.
   static BOOL NotSendable(WS& value);
   // Sends a status word (and extra bytes) to every sink.

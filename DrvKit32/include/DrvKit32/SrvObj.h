@@ -80,6 +80,8 @@ class CSrvObj : public CObject {
   virtual CDrvVariableRef* CreateVariable(const CDrvVariable& variable);
   virtual BOOL GetVariableName(DWORD dwPvID, CString& strName);
   virtual BOOL GetErrorText(CString& strText, DWORD dwCode);
+  // The name of a driver mode ("Hardware", "Simulation - counting", ...); empty for another.
+  static CString GetDriverModeText(DWORD dwMode);
   virtual DWORD GetUpdateTime() const;
   virtual DWORD GetFastestUpdateTime() const;
 
@@ -153,6 +155,9 @@ class CSrvObj : public CObject {
   virtual BOOL CanHotReloadModVar(QV_CDrvVariableArray&) { return FALSE; }
   virtual BOOL CanHotReloadModFiles(CArray<CString, const CString&>&) { return FALSE; }
   virtual DWORD BeforeReload(DWORD dwState) { return dwState; }
+  // Lets the rebuilt driver adjust its image to the reload's deleted, modified and new
+  // variables; the framework's image needs nothing.
+  virtual void ApplyVariableChanges(QV_CDrvVariableArray&, QV_CDrvVariableArray&, QV_CDrvVariableArray&) {}
   virtual DWORD AfterReload(DWORD dwState) { return dwState; }
   // The re-advise of a reload: every advise of the variables, in batches.
   void AdviseAgain(std::vector<CDrvVariableRef>& variables, LPCTSTR pszVerbName, BOOL bReLoad);

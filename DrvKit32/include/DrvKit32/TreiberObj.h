@@ -104,6 +104,9 @@ class CTreiberObj : public CKanalObj {
   virtual int ReadStatusVariable(WS* pValue, DWORD dwSelector, const _timeb& time);
   virtual BOOL WriteStatusVariable(WP* pValue, DWORD dwSelector);
   BOOL PokeStatusVariables();
+  // The record of the last failed request (selectors 42 to 48).
+  virtual void SetLastErrorInfo(const CDrvErrorInfo& info);
+  CDrvErrorInfo GetLastErrorInfo();
 
   // 1-of-N selections.
   CDSelect_1_N* SelectObject(CDSelect_1_N* pRecord);
@@ -149,8 +152,12 @@ class CTreiberObj : public CKanalObj {
   // The values under a block's data-type nodes.
   static std::vector<WS*> BlockValues(CDrvNode* pBlock);
   void RegisterStationValue(DWORD dwStationKey, CDrvStation* pStation, WS* pValue);
+  // A select, refresh or release on the table; what goes to the clients, or null.
+  std::unique_ptr<CDSelect_1_N> UpdateSelections(CDSelect_1_N* pRecord);
   BOOL DeliverNumber(WS* pValue, DWORD dwNumber, const _timeb& time);
   BOOL DeliverText(WS* pValue, const CString& strText, const _timeb& time);
+  int ErrorTimeStatus(WS* pValue, const _timeb& time);
+  int LastErrorStatus(WS* pValue, DWORD dwSelector, const _timeb& time);
 
   QV_CThread m_HardwareThread;
   CMapPtrToPtrSync m_Resolve;
@@ -179,4 +186,6 @@ class CTreiberObj : public CKanalObj {
   std::atomic<BOOL> m_bPokesProcessed{FALSE};
   DWORD m_dwCommandWord = 0;
   DWORD m_dwResetWord = 0;
+  CCriticalSection m_csLastError;
+  CDrvErrorInfo m_LastError;
 };

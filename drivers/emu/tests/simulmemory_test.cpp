@@ -124,6 +124,25 @@ TEST(SimulRamp, OnlyTheFirstCellOfAReadStepsAndOnlyWhenDue) {
   EXPECT_EQ(memory.CellWord(100), 10);
 }
 
+// The cells after the value's own cell hold its text: reads copy them byte for byte, also as
+// a later part of a value read in parts, which leaves its first cell alone too.
+TEST(SimulRamp, ReadsLeaveTheCellsOfATextUnchanged) {
+  for (int nEngine : {0, 1}) {
+    CSimulMemory memory = Ramp(static_cast<WORD>(nEngine), 1000, 0, 10);
+    Bytes text(3 * SIM_CELL_SIZE);
+    for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<BYTE>('A' + i % 26);
+    memcpy(&memory.Memory()[101 * SIM_CELL_SIZE], text.data(), text.size());
+    BYTE buffer[4 * SIM_CELL_SIZE] = {};
+    ASSERT_GE(memory.ReadArea(SIM_MERKER, 100, 4, buffer, true), 0);
+    EXPECT_EQ(Bytes(buffer + SIM_CELL_SIZE, buffer + 4 * SIM_CELL_SIZE), text) << nEngine;
+    const BYTE status[4] = {0x00, 0x00, 0x42, 0x00};
+    EXPECT_EQ(memcmp(buffer + SIM_STATUS, status, 4), 0) << nEngine;
+    ASSERT_GE(memory.ReadArea(SIM_MERKER, 101, 3, buffer, true, true), 0);
+    EXPECT_EQ(Bytes(buffer, buffer + 3 * SIM_CELL_SIZE), text) << nEngine;
+    EXPECT_EQ(Bytes(memory.Cell(101), memory.Cell(101) + 3 * SIM_CELL_SIZE), text) << nEngine;
+  }
+}
+
 TEST(SimulRamp, OneCellBehindMerkerInputAndDataBlock) {
   CSimulMemory memory = Ramp(1, 1000, 0, 10);
   EXPECT_EQ(Reads(memory, 20, 1, SIM_MERKER), (std::vector<WORD>{10}));

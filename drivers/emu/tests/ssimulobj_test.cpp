@@ -97,6 +97,38 @@ TEST_F(SimulObjTest, DoubleVariableIsNotServedAndTextStopsAtItsZero) {
   EXPECT_EQ(text, u"Pumpe");
 }
 
+// A text longer than a cell is read in parts that the framework joins: it comes out whole.
+TEST_F(SimulObjTest, LongTextReadInPartsComesOutWhole) {
+  auto driver = Driver("[T]\r\nRampe=0\r\n");
+  CString strLong;
+  for (int i = 0; i < 130; ++i) strLong += static_cast<TCHAR>(u'A' + i % 26);
+  struct Case {
+    WORD wArea;
+    DWORD dwOffset;
+    WORD wLength;
+  };
+  const Case cases[] = {{SIM_DB, 40, 47}, {SIM_DB, 50, 60}, {SIM_DB, 60, 100}, {SIM_DB, 80, 130}, {SIM_HARDDISK, 100, 100}};
+  DWORD dwChannel = 1;
+  for (const Case& c : cases) {
+    AdviseVar(*driver, dwChannel, c.wArea, QV_TYPE_STRING, c.dwOffset, 1, c.wLength);
+    CAddressInfo address(0, 1, c.dwOffset, c.wLength, nullptr);
+    CDrvCmdPokeValue poke;
+    poke.Add(new WP(CString(u"S"), QV_TYPE_STRING, dwChannel++, &address, c.wArea, 0, DRV_POKE_VALUE,
+                    strLong.Left(c.wLength).GetString(), 0, 1));
+    driver->Poke(&poke);
+    driver->ProcessPokes();
+  }
+  driver->UpdateCycle();
+  dwChannel = 1;
+  for (const Case& c : cases) {
+    WS value;
+    ASSERT_TRUE(driver->CopyChannel(dwChannel++, value));
+    CString text;
+    value.COleVariantToCString(text);
+    EXPECT_EQ(text, strLong.Left(c.wLength)) << c.wLength;
+  }
+}
+
 TEST_F(SimulObjTest, HarddiskSurvivesInTheDumpFile) {
   {
     auto driver = Driver("[SIMULATOR]\r\nMAXHDVALS=100\r\n");
@@ -220,6 +252,14 @@ TEST_F(SimulObjTest, ErrorTextsComeFromTheResources) {
     EXPECT_EQ(driver.GetErrorText(text, c.dwCode), c.bOwn) << c.dwCode;
     EXPECT_EQ(text, c.pszText) << c.dwCode;
   }
+}
+
+// The names follow what the modes do: 1 counts, 2 keeps the values.
+TEST_F(SimulObjTest, DriverModeNamesComeFromTheResources) {
+  const std::pair<DWORD, const char16_t*> names[] = {
+      {DRV_RUN_HARDWARE, u"Hardware"}, {DRV_RUN_COUNTING, u"Simulation - counting"},
+      {DRV_RUN_STATIC, u"Simulation - static"}, {DRV_RUN_PROGRAMMED, u"Simulation - programmed"}, {4, u""}};
+  for (const auto& [dwMode, pszName] : names) EXPECT_EQ(CSrvObj::GetDriverModeText(dwMode), pszName) << dwMode;
 }
 
 TEST_F(SimulObjTest, LanguageResourcesFallBackToTheBaseOnes) {

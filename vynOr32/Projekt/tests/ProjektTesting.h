@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../../../platform/tests/framework_throws.h"
+#include "ErrorLogCapture.h"
 #include "MsgBoxTesting.h"
 #include "QvTempFolder.h"
 #include "platform/ui_display.h"
@@ -125,41 +126,16 @@ class NoBoxWatch {
 };
 
 // Takes the program-error records of the tools library's error log while it lives.
-class ErrorLogCapture : public QV_ErrorLogServer {
+class ErrorLogCapture : public qvtest::ErrorLogCapture {
  public:
-  ErrorLogCapture() { qv_SetErrorLogServer(this); }
-  ~ErrorLogCapture() override { qv_SetErrorLogServer(nullptr); }
-  ErrorLogCapture(const ErrorLogCapture&) = delete;
-  ErrorLogCapture& operator=(const ErrorLogCapture&) = delete;
-
-  bool IsLevel(BYTE, BYTE) const override { return true; }
-  CLogRec* NewOwnRecord(BYTE byModul, BYTE byLevel, LOGREC_KINDOF kind) const override {
-    return new CLogRec(0, 0, byModul, byLevel, kind);
-  }
-  void AddDirect(CLogRec*& pRec) override {
-    const std::lock_guard lock(m_lock);
-    m_records.emplace_back(pRec);
-    pRec = nullptr;
-  }
-
   // "<source>: <text>" of each record, in order.
   std::vector<std::string> Lines() {
-    const std::lock_guard lock(m_lock);
+    const std::vector<std::string> sources = Field(3, false);
+    const std::vector<std::string> texts = Field(49, false);
     std::vector<std::string> lines;
-    for (const auto& pRec : m_records) lines.push_back(FieldText(*pRec, 3) + ": " + FieldText(*pRec, 49));
+    for (size_t i = 0; i < sources.size() && i < texts.size(); ++i) lines.push_back(sources[i] + ": " + texts[i]);
     return lines;
   }
-
- private:
-  static std::string FieldText(const CLogRec& rec, WORD wID) {
-    const CLogField* pField = rec.GetField(wID);
-    if (pField == nullptr) return "";
-    const std::string text = pField->GetLogText();
-    return text.substr(text.find('\t', 1) + 1);
-  }
-
-  std::mutex m_lock;
-  std::vector<std::unique_ptr<CLogRec>> m_records;
 };
 
 }  // namespace projekt_test

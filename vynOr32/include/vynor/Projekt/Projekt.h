@@ -143,6 +143,7 @@ class CProjekt : public CProjektBase, public CPropBase {
   void ReadScreenRect();
   static void ParseScreenRect(LPCWSTR pszText, CRect& rect);
   void GetScreenRect(CRect& rect) const { rect = m_screenRect; }
+  void SetScreenRect(const CRect& rect) { m_screenRect = rect; }
   LPCWSTR GetStartScreen() const { return m_szStartScreen; }
   WORD GetDisplayFlags() const { return m_wDisplayFlags; }
   DWORD GetStartFunctionsFlag() const { return m_dwStartFunctions; }

@@ -205,7 +205,8 @@ class CProjekt : public CProjektBase, public CPropBase {
   CALCLink* GetALCLink() const { return m_pALCLink; }
   CProjektDateiCompile* GetProjektDatei() const { return m_pProjektDatei.get(); }
   CSymbolListe* GetSymbols() const { return m_pSymbols; }
-  CSchablonenListe* GetTemplates() const { return m_pTemplates; }
+  CTemplateList* GetTemplateList() const { return m_pTemplates; }
+  void SetTemplateList(CTemplateList* pTemplates) { m_pTemplates = pTemplates; }
   CGruppenListe* GetAlarmGroups() const { return m_pAlarmGroups; }
   CGruppenListe* GetAlarmClasses() const { return m_pAlarmClasses; }
   CBereichListe* GetAlarmAreas() const { return m_pAlarmAreas; }
@@ -291,7 +292,7 @@ class CProjekt : public CProjektBase, public CPropBase {
   CALCLink* m_pALCLink = nullptr;
   std::unique_ptr<CProjektDateiCompile> m_pProjektDatei;
   CSymbolListe* m_pSymbols = nullptr;
-  CSchablonenListe* m_pTemplates = nullptr;
+  CTemplateList* m_pTemplates = nullptr;
   CGruppenListe* m_pAlarmGroups = nullptr;
   CGruppenListe* m_pAlarmClasses = nullptr;
   CBereichListe* m_pAlarmAreas = nullptr;

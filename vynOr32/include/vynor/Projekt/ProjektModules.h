@@ -27,7 +27,7 @@ class CSchrift;
 class QV_CPalettes;
 class QV_CPalette;
 class CUserListe;
-class CSchablonenListe;
+class CTemplateList;
 class CGruppenListe;
 class CBereichListe;
 class CSymbolListe;
@@ -268,7 +268,7 @@ struct CProjektModules {
   CFontsEntry fonts;
   CPalettesEntry palettes;
   CUsersEntry users;
-  CModuleEntry<CSchablonenListe> templates;
+  CModuleEntry<CTemplateList> templates;
   CModuleEntry<CGruppenListe> alarmGroups;   // "groups.bin", kind 1
   CModuleEntry<CGruppenListe> alarmClasses;  // "classes.bin", kind 2
   CModuleEntry<CBereichListe> alarmAreas;

@@ -11,6 +11,8 @@
 
 namespace screens_test {
 
+using projekt_test::RTRoot;
+
 inline Bytes operator+(Bytes a, const Bytes& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -50,6 +52,14 @@ inline void WriteFile(const std::string& path, const Bytes& bytes) {
 inline Bytes ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// The demo project "P1" written and made, its version taken from its settings.
+inline RTRoot::ProjektRT MakeProject(RTRoot& root) {
+  RTRoot::ProjektRT projekt = root.Make(RTRoot::Demo());
+  BOOL bOut = FALSE;
+  EXPECT_TRUE(projekt->CheckVersion(FALSE, bOut));
+  return projekt;
 }
 
 // Holds the main-window size at 800 x 480 and gives the old one back afterwards.

@@ -23,7 +23,7 @@ Bytes Profile4(const std::u16string& name, int nFlags = 0x0002, const Bytes& mon
 
 class MonitorFile : public ::testing::Test {
  protected:
-  MonitorFile() : m_projekt(m_root.Make(RTRoot::Demo())) {}
+  MonitorFile() : m_projekt(MakeProject(m_root)) {}
 
   void Write(const Bytes& bytes) { WriteFile(m_root.File(m_demo, "Monitor.mon"), bytes); }
 

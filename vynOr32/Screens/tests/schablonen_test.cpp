@@ -67,7 +67,7 @@ Bytes WithoutSecondName(Bytes bytes) {
 
 class Frames : public ::testing::Test {
  protected:
-  Frames() : m_projekt(m_root.Make(RTRoot::Demo())) {
+  Frames() : m_projekt(MakeProject(m_root)) {
     m_bFit = GetMonitorAdmin().m_bFitToDevice;
     GetMonitorAdmin().m_bFitToDevice = 1;
   }

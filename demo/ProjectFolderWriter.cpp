@@ -12,9 +12,9 @@
 #include "vynor/Screens/MonitorAdmin.h"
 #include "vynor/Screens/TemplateList.h"
 
-const char16_t* const kDemoModuleFiles[9] = {u"variables.cmp", u"scripts.cmp",    u"templates.cmp",
-                                             u"functions.cmp", u"remas.cmp",      u"amlcel.cmp",
-                                             u"rezepturen.cmp", u"zuweisung.cmp", u"password.cmp"};
+const char16_t* const kDemoModuleFiles[10] = {u"variables.cmp",  u"scripts.cmp",   u"templates.cmp", u"functions.cmp",
+                                              u"remas.cmp",      u"amlcel.cmp",    u"rezepturen.cmp", u"zuweisung.cmp",
+                                              u"password.cmp",   u"symbols.cmp"};
 
 namespace {
 
@@ -35,6 +35,7 @@ ContentWriter ContentWriterOf(const CString& file) {
   if (file == u"rezepturen.cmp") return ContentOf(m.standardRecipes);
   if (file == u"zuweisung.cmp") return ContentOf(m.allocations);
   if (file == u"password.cmp") return ContentOf(m.users);
+  if (file == u"symbols.cmp") return ContentOf(m.symbols);
   return nullptr;
 }
 

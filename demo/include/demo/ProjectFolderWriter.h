@@ -60,7 +60,7 @@ struct CDemoProject {
 };
 
 // The module files a project needs besides "project.cmp".
-extern const char16_t* const kDemoModuleFiles[9];
+extern const char16_t* const kDemoModuleFiles[10];
 
 // Writes the project folder; FALSE when a folder or file cannot be written.
 BOOL WriteProjectFolder(const CDemoProject& project);

@@ -35,7 +35,7 @@ void RecordEveryModule() {
   Record<CGruppenListe, CProjekt, kGroups>(m.alarmGroups);
   Record<CGruppenListe, CProjekt, kClasses>(m.alarmClasses);
   Record<CBereichListe, CProjekt, kAreas>(m.alarmAreas);
-  Record<CSymbolListe, CProjekt, kSymbols>(m.symbols);
+  Record<CSymbolLibrary, CProjekt, kSymbols>(m.symbols);
   Record<CZuweisungVerw, CProjekt, kAllocations>(m.allocations);
   Record<CZeitFktListe, CProjekt, kTimeFunctions>(m.timeFunctions);
   Record<CVerriegListe, CProjekt, kInterlockings>(m.interlockings);

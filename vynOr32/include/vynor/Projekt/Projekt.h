@@ -204,7 +204,8 @@ class CProjekt : public CProjektBase, public CPropBase {
   CALCSources* GetALCSources() const { return m_pALCSources; }
   CALCLink* GetALCLink() const { return m_pALCLink; }
   CProjektDateiCompile* GetProjektDatei() const { return m_pProjektDatei.get(); }
-  CSymbolListe* GetSymbols() const { return m_pSymbols; }
+  CSymbolLibrary* GetSymbolLibrary() const { return m_pSymbols; }
+  void SetSymbolLibrary(CSymbolLibrary* pSymbols) { m_pSymbols = pSymbols; }
   CTemplateList* GetTemplateList() const { return m_pTemplates; }
   void SetTemplateList(CTemplateList* pTemplates) { m_pTemplates = pTemplates; }
   CGruppenListe* GetAlarmGroups() const { return m_pAlarmGroups; }
@@ -291,7 +292,7 @@ class CProjekt : public CProjektBase, public CPropBase {
   CALCSources* m_pALCSources = nullptr;
   CALCLink* m_pALCLink = nullptr;
   std::unique_ptr<CProjektDateiCompile> m_pProjektDatei;
-  CSymbolListe* m_pSymbols = nullptr;
+  CSymbolLibrary* m_pSymbols = nullptr;
   CTemplateList* m_pTemplates = nullptr;
   CGruppenListe* m_pAlarmGroups = nullptr;
   CGruppenListe* m_pAlarmClasses = nullptr;

@@ -30,7 +30,7 @@ class CUserListe;
 class CTemplateList;
 class CGruppenListe;
 class CBereichListe;
-class CSymbolListe;
+class CSymbolLibrary;
 class CZuweisungVerw;
 class CZeitFktListe;
 class CVerriegListe;
@@ -272,7 +272,7 @@ struct CProjektModules {
   CModuleEntry<CGruppenListe> alarmGroups;   // "groups.bin", kind 1
   CModuleEntry<CGruppenListe> alarmClasses;  // "classes.bin", kind 2
   CModuleEntry<CBereichListe> alarmAreas;
-  CModuleEntry<CSymbolListe> symbols;
+  CModuleEntry<CSymbolLibrary> symbols;
   CAllocationsEntry allocations;
   CProjectRecordEntry<CZeitFktListe> timeFunctions;
   CInterlockingsEntry interlockings;

@@ -41,6 +41,23 @@ void ReferenceSize(CProjekt* pProjekt, double& dWidth, double& dHeight) {
   dHeight = reference.bottom;
 }
 
+// Stored units to pixels (bToDevice) or back; an axis whose reference extent is 0 stays.
+void ScaleByReference(CProjekt* pProjekt, CRect& rect, bool bToDevice) {
+  double dWidth = 0, dHeight = 0;
+  ReferenceSize(pProjekt, dWidth, dHeight);
+  auto scale = [bToDevice](LONG& v, double dReference) {
+    v = bToDevice ? Scale(v, dReference, MONITOR_POSITION_UNITS) : Scale(v, MONITOR_POSITION_UNITS, dReference);
+  };
+  if (dWidth != 0) {
+    scale(rect.left, dWidth);
+    scale(rect.right, dWidth);
+  }
+  if (dHeight != 0) {
+    scale(rect.top, dHeight);
+    scale(rect.bottom, dHeight);
+  }
+}
+
 // The 16 name bytes are Windows-1252; a name keeps at most 15 characters.
 void ReadName(CArchive& ar, char16_t (&szName)[MONITOR_NAME_SIZE]) {
   BYTE bytes[MONITOR_NAME_SIZE];
@@ -56,6 +73,13 @@ void WriteName(CArchive& ar, const char16_t (&szName)[MONITOR_NAME_SIZE]) {
     bytes[i] = static_cast<BYTE>(ansi > 0 ? ansi : (szName[i] == 0 ? 0 : '?'));
   }
   ar.Write(bytes, MONITOR_NAME_SIZE);
+}
+
+// The name of a new monitor or virtual screen: the format with its index.
+void SetIndexedName(char16_t (&szName)[MONITOR_NAME_SIZE], LPCWSTR pszFormat, INT_PTR nIndex) {
+  CString name;
+  name.Format(pszFormat, static_cast<int>(nIndex));
+  SetMonitorName(szName, name);
 }
 
 void SerializeRect(CArchive& ar, CRect& rect) {
@@ -260,9 +284,7 @@ void CMonitorAdmin::SetMonitorCount(SHORT n) {
   m_aMonitors.resize(std::max<SHORT>(n, 0));
   for (INT_PTR i = nOld; i < std::ssize(m_aMonitors); ++i) {
     MonitorDef& monitor = m_aMonitors[i];
-    CString name;
-    name.Format(u"M_%02d", static_cast<int>(i));
-    SetMonitorName(monitor.szName, name);
+    SetIndexedName(monitor.szName, u"M_%02d", i);
     monitor.nId = static_cast<SHORT>(MONITOR_ID_BASE + i);
     monitor.nSharesWith = -1;
     if (m_bFitToDevice)
@@ -278,9 +300,7 @@ void CMonitorAdmin::SetVirtualScreenCount(SHORT n) {
   m_aVirtualScreens.resize(std::max<SHORT>(n, 0));
   for (INT_PTR i = nOld; i < std::ssize(m_aVirtualScreens); ++i) {
     VirtualScreenDef& screen = m_aVirtualScreens[i];
-    CString name;
-    name.Format(u"V_%02d", static_cast<int>(i));
-    SetMonitorName(screen.szName, name);
+    SetIndexedName(screen.szName, u"V_%02d", i);
     screen.nIndex = static_cast<SHORT>(i);
     screen.nMonitor = static_cast<SHORT>(MONITOR_ID_BASE + (i < std::ssize(m_aMonitors) ? i : 0));
   }
@@ -295,30 +315,8 @@ VirtualScreenDef* CMonitorAdmin::FindVirtualScreen(int nIndex) {
   return nIndex >= 0 && nIndex < std::ssize(m_aVirtualScreens) ? &m_aVirtualScreens[nIndex] : nullptr;
 }
 
-void CMonitorAdmin::ToDevice(CProjekt* pProjekt, CRect& rect) {
-  double dWidth = 0, dHeight = 0;
-  ReferenceSize(pProjekt, dWidth, dHeight);
-  if (dWidth != 0) {
-    rect.left = Scale(rect.left, dWidth, MONITOR_POSITION_UNITS);
-    rect.right = Scale(rect.right, dWidth, MONITOR_POSITION_UNITS);
-  }
-  if (dHeight != 0) {
-    rect.top = Scale(rect.top, dHeight, MONITOR_POSITION_UNITS);
-    rect.bottom = Scale(rect.bottom, dHeight, MONITOR_POSITION_UNITS);
-  }
-}
+void CMonitorAdmin::ToDevice(CProjekt* pProjekt, CRect& rect) { ScaleByReference(pProjekt, rect, true); }
 
-void CMonitorAdmin::FromDevice(CProjekt* pProjekt, CRect& rect) {
-  double dWidth = 0, dHeight = 0;
-  ReferenceSize(pProjekt, dWidth, dHeight);
-  if (dWidth != 0) {
-    rect.left = Scale(rect.left, MONITOR_POSITION_UNITS, dWidth);
-    rect.right = Scale(rect.right, MONITOR_POSITION_UNITS, dWidth);
-  }
-  if (dHeight != 0) {
-    rect.top = Scale(rect.top, MONITOR_POSITION_UNITS, dHeight);
-    rect.bottom = Scale(rect.bottom, MONITOR_POSITION_UNITS, dHeight);
-  }
-}
+void CMonitorAdmin::FromDevice(CProjekt* pProjekt, CRect& rect) { ScaleByReference(pProjekt, rect, false); }
 
 CString CMonitorAdmin::MonitorFilePath() { return QV_FileSystem::AppendWildcard(u"\\vynor\\system", u"Monitor.mon"); }

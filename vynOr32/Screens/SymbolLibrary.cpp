@@ -2,9 +2,7 @@
 
 #include <memory>
 
-#include "qvtools/QV_ErrorLog.h"
-#include "qvtools/QV_Serialize.h"
-#include "vynor/Projekt/Projekt.h"
+#include "ModuleFile.h"
 #include "vynor/Projekt/ProjektModules.h"
 
 namespace {
@@ -35,45 +33,8 @@ CSymbolLibrary::CSymbolLibrary(CProjekt* pProjekt)
 }
 
 BOOL CSymbolLibrary::Compile(BOOL bStore) {
-  if (GetProjekt() == nullptr) return FALSE;
-  return bStore ? Save() : Load();
-}
-
-BOOL CSymbolLibrary::Load() {
-  CProjekt& projekt = *GetProjekt();
-  QV_CSerialize context(&projekt, projekt.GetGuid(), projekt.GetVersion());
-  CFile file;
-  try {
-    CFileAutoPtr archive(OpenArchive(&file, &context, FALSE, DATEI_COMPILE_SYSTEM_DIR, TRUE));
-    if (!archive.Get()) return FALSE;
-    // The symbols of an earlier load give way to those of the file.
-    DeleteAll();
-    Serialize(*archive.Get());
-    archive.Finish();
-    return TRUE;
-  } catch (CException* e) {
-    qv_ReportException(e, u"Symbols load", FALSE);
-    e->Delete();
-    DeleteAll();
-    return FALSE;
-  }
-}
-
-BOOL CSymbolLibrary::Save() {
-  CProjekt& projekt = *GetProjekt();
-  QV_CSerialize context(&projekt, projekt.GetGuid(), projekt.GetVersion());
-  CFile file;
-  try {
-    CFileAutoPtr archive(OpenArchive(&file, &context, TRUE, DATEI_COMPILE_SYSTEM_DIR, TRUE));
-    if (!archive.Get()) return FALSE;
-    Serialize(*archive.Get());
-    archive.Finish();
-    return TRUE;
-  } catch (CException* e) {
-    qv_ReportException(e, u"Symbols save", FALSE);
-    e->Delete();
-    return FALSE;
-  }
+  return SerializeModuleFile(*this, bStore, bStore ? u"Symbols save" : u"Symbols load", [this] { DeleteAll(); },
+                             [this](CArchive& ar) { Serialize(ar); });
 }
 
 void CSymbolLibrary::Serialize(CArchive& ar) {

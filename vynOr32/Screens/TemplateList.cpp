@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "qvtools/QV_ErrorLog.h"
+#include "ModuleFile.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Projekt/Projekt.h"
@@ -35,44 +35,11 @@ CTemplateList::CTemplateList(CProjekt* pProjekt)
     : CDateiCompile(pProjekt, u"templates.cmp", 1, 1), m_alarmTemplate(pProjekt) {}
 
 BOOL CTemplateList::Compile(BOOL bStore) {
-  CProjekt* pProjekt = GetProjekt();
-  if (pProjekt == nullptr) return FALSE;
-  if (!bStore) return LoadCompiled();
-  QV_CSerialize context(pProjekt, pProjekt->GetGuid(), pProjekt->GetVersion());
-  CFile file;
-  try {
-    CFileAutoPtr archive(OpenArchive(&file, &context, TRUE, DATEI_COMPILE_SYSTEM_DIR, TRUE));
-    if (!archive.Get()) return FALSE;
-    Serialize(*archive.Get());
-    archive.Finish();
-    return TRUE;
-  } catch (CException* e) {
-    qv_ReportException(e, u"templates.cmp", FALSE);
-    e->Delete();
-    return FALSE;
-  }
+  return SerializeModuleFile(*this, bStore, u"templates.cmp", [this] { DeleteAll(); },
+                             [this](CArchive& ar) { Serialize(ar); });
 }
 
-BOOL CTemplateList::LoadCompiled() {
-  CProjekt* pProjekt = GetProjekt();
-  if (pProjekt == nullptr) return FALSE;
-  QV_CSerialize context(pProjekt, pProjekt->GetGuid(), pProjekt->GetVersion());
-  CFile file;
-  try {
-    CFileAutoPtr archive(OpenArchive(&file, &context, FALSE, DATEI_COMPILE_SYSTEM_DIR, TRUE));
-    if (!archive.Get()) return FALSE;
-    // The frames of an earlier load give way to those of the file.
-    DeleteAll();
-    Serialize(*archive.Get());
-    archive.Finish();
-    return TRUE;
-  } catch (CException* e) {
-    qv_ReportException(e, u"templates.cmp", FALSE);
-    e->Delete();
-    DeleteAll();
-    return FALSE;
-  }
-}
+BOOL CTemplateList::LoadCompiled() { return Compile(FALSE); }
 
 void CTemplateList::Serialize(CArchive& ar) {
   QV_CVersion version(kListSubVersion, QV_CSerialize::ProjektVersion(ar));

@@ -26,8 +26,4 @@ class CSymbolLibrary : public CMapStringToOb, public CDateiCompile {
   using CMapStringToOb::Lookup;
 
   void DeleteAll();
-
- private:
-  BOOL Load();
-  BOOL Save();
 };

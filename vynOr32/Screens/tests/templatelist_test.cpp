@@ -229,4 +229,9 @@ TEST_F(FrameList, TheAlarmStatusLineFrame) {
   alarm.SetStandardPosition(FALSE);
   EXPECT_FALSE(alarm.IsStandardPosition());
   EXPECT_TRUE(alarm.IsKindOf(RUNTIME_CLASS(CSchablonenPrototyp)));
+  CString text;
+  alarm.GetTypeName(text, TRUE);
+  EXPECT_EQ(Utf8(text), "Frames");
+  alarm.GetTypeName(text, FALSE);
+  EXPECT_EQ(Utf8(text), "Frame");
 }

@@ -4,14 +4,17 @@
 #include <memory>
 
 #include "qvtools/QV_FileSystem.h"
+#include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Projekt/DateiCompile.h"
 #include "vynor/Projekt/PictureInfo.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Screens/MonitorAdmin.h"
+#include "vynor/Screens/TemplateList.h"
 
-const char16_t* const kDemoModuleFiles[9] = {u"variables.cmp", u"scripts.cmp",    u"templates.cmp",
-                                             u"functions.cmp", u"remas.cmp",      u"amlcel.cmp",
-                                             u"rezepturen.cmp", u"zuweisung.cmp", u"password.cmp"};
+const char16_t* const kDemoModuleFiles[10] = {u"variables.cmp",  u"scripts.cmp",   u"templates.cmp", u"functions.cmp",
+                                              u"remas.cmp",      u"amlcel.cmp",    u"rezepturen.cmp", u"zuweisung.cmp",
+                                              u"password.cmp",   u"symbols.cmp"};
 
 namespace {
 
@@ -27,12 +30,12 @@ ContentWriter ContentWriterOf(const CString& file) {
   const CProjektModules& m = GetProjektModules();
   if (file == u"variables.cmp") return ContentOf(m.variables);
   if (file == u"scripts.cmp") return ContentOf(m.scripts);
-  if (file == u"templates.cmp") return ContentOf(m.templates);
   if (file == u"functions.cmp") return ContentOf(m.functions);
   if (file == u"amlcel.cmp") return ContentOf(m.alarm);
   if (file == u"rezepturen.cmp") return ContentOf(m.standardRecipes);
   if (file == u"zuweisung.cmp") return ContentOf(m.allocations);
   if (file == u"password.cmp") return ContentOf(m.users);
+  if (file == u"symbols.cmp") return ContentOf(m.symbols);
   return nullptr;
 }
 
@@ -139,6 +142,39 @@ BOOL WriteModuleFile(const CString& path, DWORD dwVersion, DWORD dwStampWord,
   return TRUE;
 }
 
+// The frames are written without a project, so their rectangles stay in stored units.
+void WriteTemplatesContent(const CDemoProject& project, CArchive& ar) {
+  QV_CSerialize context(&ar, nullptr, QV_CSerialize::NilUuid, project.GetVersion());
+  CTemplateList list(nullptr);
+  for (const CDemoFrame& demoFrame : project.frames) {
+    auto frame = std::make_unique<CSchablonenPrototyp>();
+    frame->SetName(demoFrame.name, FALSE);
+    frame->SetFrameRect(demoFrame.rect);
+    frame->SetStyle(demoFrame.dwStyle);
+    frame->m_bCloseOnClickOutside = demoFrame.bCloseOnClickOutside;
+    if (list.AddFrame(frame->GetName(), frame.get(), TRUE)) frame.release();
+  }
+  list.Serialize(ar);
+  ar.m_pDocument = nullptr;
+}
+
+// The file header's counts, then the one profile: the defaults, fitted to the device.
+BOOL WriteMonitorFile(const CDemoProject& project) {
+  CFile file;
+  if (!file.Open(DemoSystemFile(project, u"Monitor.mon"), CFile::modeCreate | CFile::modeWrite)) return FALSE;
+  {
+    CArchive ar(&file, CArchive::store);
+    CMonitorAdmin profile;
+    profile.SetDefaults();
+    profile.m_strName = u"Standard";
+    ar << static_cast<SHORT>(1) << static_cast<SHORT>(1) << static_cast<SHORT>(1) << static_cast<SHORT>(1);
+    profile.WriteProfile(ar, 1, 1);
+    ar.Close();
+  }
+  file.Close();
+  return TRUE;
+}
+
 void WriteProjectCmpContent(const CDemoProject& project, CArchive& ar) {
   const CProjektModules& modules = GetProjektModules();
   WriteRecord(modules.fonts, ar);
@@ -166,9 +202,13 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
   CStringA ini;
   IniText(project, ini);
   if (!WriteBytes(DemoSystemFile(project, u"project.ini"), ini.GetString(), ini.GetLength())) return FALSE;
-  for (LPCWSTR pszFile : kDemoModuleFiles)
-    if (!WriteModuleFile(DemoSystemFile(project, pszFile), project.GetVersion(), 0, ContentWriterOf(pszFile)))
-      return FALSE;
+  for (LPCWSTR pszFile : kDemoModuleFiles) {
+    std::function<void(CArchive&)> content = ContentWriterOf(pszFile);
+    if (CString(pszFile) == u"templates.cmp")
+      content = [&project](CArchive& ar) { WriteTemplatesContent(project, ar); };
+    if (!WriteModuleFile(DemoSystemFile(project, pszFile), project.GetVersion(), 0, content)) return FALSE;
+  }
+  if (!WriteMonitorFile(project)) return FALSE;
   return WriteModuleFile(DemoSystemFile(project, u"project.cmp"), project.GetVersion(), project.dwStampWord,
                          [&project](CArchive& ar) { WriteProjectCmpContent(project, ar); });
 }

@@ -13,6 +13,8 @@ CProjektListe& CProjektListe::Get() {
 CProjektListe::CProjektListe()
     : m_nScreenWidth(GetSystemMetrics(SM_CXSCREEN)),
       m_nScreenHeight(GetSystemMetrics(SM_CYSCREEN)),
+      m_nMainWidth(m_nScreenWidth),
+      m_nMainHeight(m_nScreenHeight),
       m_dwLastInputTick(GetTickCount()) {}
 
 void CProjektListe::AddProjekt(CProjekt* pProjekt) {

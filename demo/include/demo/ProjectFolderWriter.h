@@ -1,13 +1,15 @@
 // The project folder writer: a project directory as the runtime loads it, with project.ini,
 // the folders of the run-time file folder, the module files that a project needs (each with its
-// header, and the content of the modules this build holds) and "project.cmp" with the records of
-// the modules this build holds and the project's own record.
+// header, and the content of the modules this build holds; "templates.cmp" with the project's
+// frames), "project.cmp" with the records of the modules this build holds and the project's own
+// record, and "Monitor.mon" with one profile of one monitor and one virtual screen.
 #pragma once
 
 #include <array>
 #include <tuple>
 #include <vector>
 
+#include "platform/afx_gdi.h"
 #include "platform/framework.h"
 
 struct CDemoScreen {
@@ -15,6 +17,15 @@ struct CDemoScreen {
   CString displayName;
   CString thirdName;
   DWORD dwNumber = 0;
+};
+
+// A frame of the project: its stored name, its rectangle in stored units (1/8192 of the
+// reference size), its window style and whether a click outside closes it.
+struct CDemoFrame {
+  CString name;
+  CRect rect;
+  DWORD dwStyle = 0;
+  BOOL bCloseOnClickOutside = FALSE;
 };
 
 struct CDemoProject {
@@ -40,12 +51,16 @@ struct CDemoProject {
   std::array<CString, 3> texts;
   std::vector<WORD> numbers;
   std::vector<CDemoScreen> screens;
+  // "templates.cmp": the full-screen "_Main" with border and title, and "_Popup" in the middle
+  // that a click outside closes.
+  std::vector<CDemoFrame> frames = {{u"_Main", CRect(0, 0, 8192, 8192), 0x00C00000, FALSE},
+                                    {u"_Popup", CRect(2048, 2048, 6144, 6144), 0x00800000, TRUE}};
 
   WORD GetVersion() const { return static_cast<WORD>(nMajor * 1000 + nMinor * 10 + nServicePack); }
 };
 
 // The module files a project needs besides "project.cmp".
-extern const char16_t* const kDemoModuleFiles[9];
+extern const char16_t* const kDemoModuleFiles[10];
 
 // Writes the project folder; FALSE when a folder or file cannot be written.
 BOOL WriteProjectFolder(const CDemoProject& project);

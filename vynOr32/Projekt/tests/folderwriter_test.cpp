@@ -56,8 +56,11 @@ TEST(ProjectFolderWriter, TheProjectFileHoldsTheRecordsLaidOutByTheLoader) {
                          Bytes{0x64, 0x19, 0x01, 0x00, 0x01, 0x00, 0x01, 0x01} + infoClass + Bytes{0x01, 0x00} +
                          Wide("B1") + Bytes{0x01} + Wide("B1") + Wide("Overview") + Wide("") + Dword(2);
   EXPECT_EQ(FileOf(root.File(demo, "project.cmp")), expected);
-  for (const char16_t* file : kDemoModuleFiles)
+  // "templates.cmp" and "symbols.cmp" hold the screens' content; the screen tests read them.
+  for (const char16_t* file : kDemoModuleFiles) {
+    if (std::u16string_view(file) == u"templates.cmp" || std::u16string_view(file) == u"symbols.cmp") continue;
     EXPECT_EQ(FileOf(root.File(demo, vyn::Utf16ToUtf8(file).c_str())), Header(6500, 0)) << vyn::Utf16ToUtf8(file);
+  }
 }
 
 TEST(ProjectFolderWriter, SettingsAndFoldersAreWritten) {

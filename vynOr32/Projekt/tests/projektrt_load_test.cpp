@@ -77,12 +77,18 @@ TEST(ProjektRTLoad, ARecordWithoutNumbersOrScreenInfosKeepsTheDefaults) {
 namespace {
 
 // The box that a failed load shows: its static text, answered with OK.
-std::u16string FailedLoadBox(RTRoot::ProjektRT& projekt, const std::u16string& text) {
+// The boxes of the other modules are answered too.
+std::u16string FailedLoadBox(RTRoot::ProjektRT& projekt, const std::u16string& text,
+                             const std::vector<std::u16string>& otherBoxes = {}) {
   Display display;
   std::u16string seen;
+  std::vector<std::unique_ptr<msgbox_test::Operator>> others;
+  for (const std::u16string& otherText : otherBoxes)
+    others.push_back(std::make_unique<msgbox_test::Operator>(otherText, nullptr, msgbox_test::PressKey(VK_RETURN)));
   msgbox_test::Operator op(text, [&](HWND) { seen = text; }, msgbox_test::PressKey(VK_RETURN));
   EXPECT_FALSE(LoadAsApplication(*projekt));
   EXPECT_TRUE(op.found()) << vyn::Utf16ToUtf8(text);
+  for (auto& pOperator : others) EXPECT_TRUE(pOperator->found());
   return seen;
 }
 
@@ -109,8 +115,11 @@ TEST(ProjektRTLoad, AProjectFileOfAnotherVersionFailsTheLoad) {
   root.write("P1/RT/FILES/vynor/system/project.ini",
              ProjectIni(kGuidTextA, 6, 0, 0));
   auto projekt = root.Make(demo, false);
+  // The frames' and the symbols' files say the same.
   FailedLoadBox(projekt,
-                u"P1\r\nERROR: The file 'project.cmp' has version 6.50 SP0 - but the project has version 6.00 SP0!");
+                u"P1\r\nERROR: The file 'project.cmp' has version 6.50 SP0 - but the project has version 6.00 SP0!",
+                {u"P1\r\nERROR: The file 'templates.cmp' has version 6.50 SP0 - but the project has version 6.00 SP0!",
+                 u"P1\r\nERROR: The file 'symbols.cmp' has version 6.50 SP0 - but the project has version 6.00 SP0!"});
 }
 
 // ---- the main window ----------------------------------------------------------------------------

@@ -31,11 +31,11 @@ void RecordEveryModule() {
   Record<CSchriften, CProjekt, kFonts>(m.fonts);
   Record<QV_CPalettes, CProjekt, kPalettes>(m.palettes);
   Record<CUserListe, CProjekt, kUsers>(m.users);
-  Record<CSchablonenListe, CProjekt, kTemplates>(m.templates);
+  Record<CTemplateList, CProjekt, kTemplates>(m.templates);
   Record<CGruppenListe, CProjekt, kGroups>(m.alarmGroups);
   Record<CGruppenListe, CProjekt, kClasses>(m.alarmClasses);
   Record<CBereichListe, CProjekt, kAreas>(m.alarmAreas);
-  Record<CSymbolListe, CProjekt, kSymbols>(m.symbols);
+  Record<CSymbolLibrary, CProjekt, kSymbols>(m.symbols);
   Record<CZuweisungVerw, CProjekt, kAllocations>(m.allocations);
   Record<CZeitFktListe, CProjekt, kTimeFunctions>(m.timeFunctions);
   Record<CVerriegListe, CProjekt, kInterlockings>(m.interlockings);

@@ -143,6 +143,7 @@ class CProjekt : public CProjektBase, public CPropBase {
   void ReadScreenRect();
   static void ParseScreenRect(LPCWSTR pszText, CRect& rect);
   void GetScreenRect(CRect& rect) const { rect = m_screenRect; }
+  void SetScreenRect(const CRect& rect) { m_screenRect = rect; }
   LPCWSTR GetStartScreen() const { return m_szStartScreen; }
   WORD GetDisplayFlags() const { return m_wDisplayFlags; }
   DWORD GetStartFunctionsFlag() const { return m_dwStartFunctions; }
@@ -206,8 +207,10 @@ class CProjekt : public CProjektBase, public CPropBase {
   CALCSources* GetALCSources() const { return m_pALCSources; }
   CALCLink* GetALCLink() const { return m_pALCLink; }
   CProjektDateiCompile* GetProjektDatei() const { return m_pProjektDatei.get(); }
-  CSymbolListe* GetSymbols() const { return m_pSymbols; }
-  CSchablonenListe* GetTemplates() const { return m_pTemplates; }
+  CSymbolLibrary* GetSymbolLibrary() const { return m_pSymbols; }
+  void SetSymbolLibrary(CSymbolLibrary* pSymbols) { m_pSymbols = pSymbols; }
+  CTemplateList* GetTemplateList() const { return m_pTemplates; }
+  void SetTemplateList(CTemplateList* pTemplates) { m_pTemplates = pTemplates; }
   CGruppenListe* GetAlarmGroups() const { return m_pAlarmGroups; }
   CGruppenListe* GetAlarmClasses() const { return m_pAlarmClasses; }
   CBereichListe* GetAlarmAreas() const { return m_pAlarmAreas; }
@@ -292,8 +295,8 @@ class CProjekt : public CProjektBase, public CPropBase {
   CALCSources* m_pALCSources = nullptr;
   CALCLink* m_pALCLink = nullptr;
   std::unique_ptr<CProjektDateiCompile> m_pProjektDatei;
-  CSymbolListe* m_pSymbols = nullptr;
-  CSchablonenListe* m_pTemplates = nullptr;
+  CSymbolLibrary* m_pSymbols = nullptr;
+  CTemplateList* m_pTemplates = nullptr;
   CGruppenListe* m_pAlarmGroups = nullptr;
   CGruppenListe* m_pAlarmClasses = nullptr;
   CBereichListe* m_pAlarmAreas = nullptr;

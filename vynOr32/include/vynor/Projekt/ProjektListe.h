@@ -33,6 +33,14 @@ class CProjektListe {
   // The screen size, taken from the system when the list was made.
   int GetScreenWidth() const { return m_nScreenWidth; }
   int GetScreenHeight() const { return m_nScreenHeight; }
+  // The main window's size: the screen size until start-up sets its own (a process without the
+  // application object keeps the screen size).
+  int GetMainWidth() const { return m_nMainWidth; }
+  int GetMainHeight() const { return m_nMainHeight; }
+  void SetMainSize(int nWidth, int nHeight) {
+    m_nMainWidth = nWidth;
+    m_nMainHeight = nHeight;
+  }
   // The time of the last user input, milliseconds since start.
   DWORD GetLastInputTick() const { return m_dwLastInputTick; }
   void SetLastInputTick(DWORD dwTick) { m_dwLastInputTick = dwTick; }
@@ -51,6 +59,8 @@ class CProjektListe {
   CProjekt* m_pCurrentProjekt = nullptr;
   int m_nScreenWidth;
   int m_nScreenHeight;
+  int m_nMainWidth;
+  int m_nMainHeight;
   DWORD m_dwLastInputTick;
   BYTE m_bReloading = FALSE;
   BYTE m_byApplicationKind = APPLICATION_KIND_RUNTIME;

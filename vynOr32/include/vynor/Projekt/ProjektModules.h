@@ -27,10 +27,10 @@ class CSchrift;
 class QV_CPalettes;
 class QV_CPalette;
 class CUserListe;
-class CSchablonenListe;
+class CTemplateList;
 class CGruppenListe;
 class CBereichListe;
-class CSymbolListe;
+class CSymbolLibrary;
 class CZuweisungVerw;
 class CZeitFktListe;
 class CVerriegListe;
@@ -268,11 +268,11 @@ struct CProjektModules {
   CFontsEntry fonts;
   CPalettesEntry palettes;
   CUsersEntry users;
-  CModuleEntry<CSchablonenListe> templates;
+  CModuleEntry<CTemplateList> templates;
   CModuleEntry<CGruppenListe> alarmGroups;   // "groups.bin", kind 1
   CModuleEntry<CGruppenListe> alarmClasses;  // "classes.bin", kind 2
   CModuleEntry<CBereichListe> alarmAreas;
-  CModuleEntry<CSymbolListe> symbols;
+  CModuleEntry<CSymbolLibrary> symbols;
   CAllocationsEntry allocations;
   CProjectRecordEntry<CZeitFktListe> timeFunctions;
   CInterlockingsEntry interlockings;

@@ -1,0 +1,3 @@
+# The screen tests make their project folders with the demo project's folder writer.
+target_link_libraries(vynor_screens_test PRIVATE vyndemo)
+target_include_directories(vynor_screens_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Projekt/tests)

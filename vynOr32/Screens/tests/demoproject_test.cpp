@@ -1,0 +1,40 @@
+// The demo project's folder: written through the screen classes, it loads with its frames and
+// its monitor profile.
+#include <gtest/gtest.h>
+
+#include "ScreensTesting.h"
+#include "vynor/Screens/MonitorAdmin.h"
+#include "vynor/Screens/TemplateList.h"
+
+using namespace projekt_test;
+using namespace screens_test;
+
+TEST(DemoProject, TheWrittenFolderLoadsWithFramesAndMonitors) {
+  MainSizeScope size;
+  RTRoot root;
+  auto projekt = root.Make(RTRoot::Demo());
+  EXPECT_EQ(ReadFile(root.File(RTRoot::Demo(), "Monitor.mon")),
+            Word(1) + Word(1) + Word(1) + Word(1) + Word(4) + Wide(u"Standard") + Rect(0, 0, 800, 480) + Word(1) +
+                Word(0) + Word(10) + Word(1) + Wide(u"CANCEL = %") + Word(1) + Word(1) + Word(2) + Field("M_00", 16) +
+                Word(0xFFFF) + Rect(0, 0, 800, 480) + Word(1) + Field("V_00", 16) + Word(256));
+  ASSERT_TRUE(LoadAsApplication(*projekt));
+
+  const CMonitorAdmin& monitors = GetMonitorAdmin();
+  EXPECT_EQ(Utf8(monitors.m_strName), "Standard");
+  EXPECT_EQ(monitors.m_aMonitors.size(), 1u);
+  EXPECT_EQ(monitors.m_rcVirtualArea, CRect(0, 0, 800, 480));
+
+  CTemplateList* pFrames = projekt->GetTemplateList();
+  ASSERT_NE(pFrames, nullptr);
+  ASSERT_EQ(pFrames->GetCount(), 2);
+  CSchablonenPrototyp* pMain = nullptr;
+  CSchablonenPrototyp* pPopup = nullptr;
+  ASSERT_TRUE(pFrames->Lookup(u"_Main", pMain));
+  ASSERT_TRUE(pFrames->Lookup(u"_Popup", pPopup));
+  EXPECT_EQ(pMain->GetFrameRect(), CRect(0, 0, 800, 480));
+  EXPECT_TRUE(pMain->GetShowTitle());
+  EXPECT_FALSE(pMain->m_bCloseOnClickOutside);
+  EXPECT_EQ(pPopup->GetFrameRect(), CRect(200, 120, 600, 360));
+  EXPECT_TRUE(pPopup->m_bCloseOnClickOutside);
+  EXPECT_EQ(pPopup->GetProjekt(), projekt.get());
+}

@@ -1,0 +1,9 @@
+// Numbers of the runtime texts that the screen classes use. They are texts of the language
+// library; the runtime library carries them in its own resources.
+#pragma once
+
+// "Frames" and "Frame": the type names of frames.
+#define IDS_TEMPLATE_FRAMES 5315
+#define IDS_TEMPLATE_FRAME 8628
+// "Frame": the base of new frame names.
+#define IDS_TEMPLATE_NEW_NAME 8566

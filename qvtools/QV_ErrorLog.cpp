@@ -63,6 +63,10 @@ CString ExceptionType(const CException& e) {
 
 void qv_SetErrorLogServer(QV_ErrorLogServer* pServer) { g_pServer = pServer; }
 
+CLogRec* qv_NewLogRecord(BYTE byModul, BYTE byLevel) { return NewRecord(byModul, byLevel); }
+
+void qv_HandLogRecord(CLogRec*& pRec) { Hand(pRec); }
+
 extern "C" {
 
 void qv_ErrorLog(LPCWSTR pszSourceFile, int nLine, LPCWSTR pszText) {

@@ -9,10 +9,10 @@ namespace {
 
 CWinApp* g_app = nullptr;
 
-// The program's file name without folder and extension.
-std::u16string ProgramName() {
+// A module's file name without folder and extension (the program's for null).
+std::u16string ModuleName(HMODULE module) {
   std::u16string path(4096, u'\0');
-  path.resize(GetModuleFileName(nullptr, path.data(), static_cast<DWORD>(path.size())));
+  path.resize(GetModuleFileName(module, path.data(), static_cast<DWORD>(path.size())));
   const size_t slash = path.find_last_of(u"/\\");
   std::u16string name = slash == std::u16string::npos ? path : path.substr(slash + 1);
   const size_t dot = name.rfind(u'.');
@@ -22,7 +22,7 @@ std::u16string ProgramName() {
 
 }  // namespace
 
-CWinApp::CWinApp(LPCTSTR lpszAppName) : m_exeName(ProgramName()) {
+CWinApp::CWinApp(LPCTSTR lpszAppName) : m_exeName(ModuleName(nullptr)) {
   m_appName = lpszAppName ? std::u16string(lpszAppName) : m_exeName;
   m_pszAppName = m_appName.c_str();
   m_pszExeName = m_exeName.c_str();
@@ -38,6 +38,33 @@ CWinApp::~CWinApp() {
   m_hThread = nullptr;  // the pseudo handle of the thread is not closed
   if (g_app == this) g_app = nullptr;
   if (vyn::t_currentWinThread == this) vyn::t_currentWinThread = nullptr;
+}
+
+class CWinApp::LibraryLink : public vyn::LibraryEntry {
+ public:
+  explicit LibraryLink(CWinApp& app) : m_app(app) {}
+  void OnAttach(HMODULE module) override { m_app.AttachLibrary(module); }
+  void OnDetach() override { m_app.ExitInstance(); }
+
+ private:
+  CWinApp& m_app;
+};
+
+CWinApp::CWinApp(LibraryApp, LPCTSTR lpszAppName)
+    : m_bNamed(lpszAppName != nullptr), m_libraryLink(std::make_unique<LibraryLink>(*this)) {
+  if (lpszAppName) m_appName = lpszAppName;
+  m_pszAppName = m_appName.c_str();
+  m_pszExeName = m_exeName.c_str();
+  m_bAutoDelete = FALSE;
+}
+
+void CWinApp::AttachLibrary(HMODULE module) {
+  m_hInstance = module;
+  m_exeName = ModuleName(module);
+  if (!m_bNamed) m_appName = m_exeName;
+  m_pszAppName = m_appName.c_str();
+  m_pszExeName = m_exeName.c_str();
+  InitInstance();
 }
 
 BOOL CWinApp::InitInstance() { return TRUE; }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 #include <mutex>
 
 #include "platform/handles.h"
@@ -114,18 +115,56 @@ std::string FindLibrary(std::u16string_view name) {
   return {};
 }
 
+// The library entries: those registered by a library that is loading (pending) and those
+// attached to a loaded library.
+struct LibraryEntries {
+  std::mutex lock;
+  std::vector<LibraryEntry*> pending;
+  std::vector<LibraryEntry*> attached;
+
+  static LibraryEntries& Get() {
+    static LibraryEntries* entries = new LibraryEntries;  // never destroyed, as the modules
+    return *entries;
+  }
+  // The pending entries, now attached to the module (their OnAttach is the caller's).
+  std::vector<LibraryEntry*> TakePending(HMODULE module) {
+    std::lock_guard<std::mutex> guard(lock);
+    std::vector<LibraryEntry*> taken;
+    taken.swap(pending);
+    for (LibraryEntry* entry : taken) {
+      entry->m_module = module;
+      attached.push_back(entry);
+    }
+    return taken;
+  }
+  std::vector<LibraryEntry*> AttachedTo(HMODULE module) {
+    std::lock_guard<std::mutex> guard(lock);
+    std::vector<LibraryEntry*> found;
+    for (LibraryEntry* entry : attached)
+      if (entry->m_module == module) found.push_back(entry);
+    return found;
+  }
+  void Remove(LibraryEntry* entry) {
+    std::lock_guard<std::mutex> guard(lock);
+    std::erase(pending, entry);
+    std::erase(attached, entry);
+  }
+};
+
+LibraryEntry::LibraryEntry() {
+  LibraryEntries& entries = LibraryEntries::Get();
+  std::lock_guard<std::mutex> guard(entries.lock);
+  entries.pending.push_back(this);
+}
+
+LibraryEntry::~LibraryEntry() { LibraryEntries::Get().Remove(this); }
+
 }  // namespace vyn
 
-HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD) {
-  if (!lpLibFileName || hFile) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  const std::string path = vyn::FindLibrary(vyn::WideView(lpLibFileName));
-  if (path.empty()) {
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return nullptr;
-  }
+namespace {
+
+// Loads the library (or counts a reference of a loaded one); new tells whether it was loaded now.
+HMODULE LoadModule(const std::string& path, bool& loadedNow) {
   vyn::Modules& m = vyn::modules();
   std::lock_guard<std::recursive_mutex> guard(m.lock);
   auto known = m.byPath.find(path);
@@ -144,7 +183,28 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD) {
   if (!module) {
     dlclose(library);
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
   }
+  loadedNow = true;
+  return module;
+}
+
+}  // namespace
+
+HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD) {
+  if (!lpLibFileName || hFile) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  const std::string path = vyn::FindLibrary(vyn::WideView(lpLibFileName));
+  if (path.empty()) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  bool loadedNow = false;
+  HMODULE module = LoadModule(path, loadedNow);
+  if (loadedNow)
+    for (vyn::LibraryEntry* entry : vyn::LibraryEntries::Get().TakePending(module)) entry->OnAttach(module);
   return module;
 }
 
@@ -162,8 +222,10 @@ BOOL FreeLibrary(HMODULE hLibModule) {
     }
     if (module->pinned() || --module->references > 0) return TRUE;
     m.byPath.erase(module->path());
-    vyn::FreeHandle(hLibModule);
   }
+  // The library still answers through its handle while its entries detach.
+  for (vyn::LibraryEntry* entry : vyn::LibraryEntries::Get().AttachedTo(hLibModule)) entry->OnDetach();
+  vyn::FreeHandle(hLibModule);
   return TRUE;
 }
 

@@ -13,7 +13,9 @@ LONGLONG MonotonicNanoseconds() {
 }
 }  // namespace
 
-DWORD GetTickCount() { return static_cast<DWORD>(static_cast<ULONGLONG>(MonotonicNanoseconds() / 1000000)); }
+DWORD GetTickCount() { return static_cast<DWORD>(GetTickCount64()); }
+
+ULONGLONG GetTickCount64() { return static_cast<ULONGLONG>(MonotonicNanoseconds() / 1000000); }
 
 BOOL QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount) {
   lpPerformanceCount->QuadPart = MonotonicNanoseconds();

@@ -249,4 +249,13 @@ TEST(KThreadsTicks, AdvanceWithSleep) {
   EXPECT_EQ(SleepEx(0, TRUE), 0u);
 }
 
+TEST(KThreadsTicks, SixtyFourBitCountCarriesTheThirtyTwoBitOne) {
+  const ULONGLONG before = GetTickCount64();
+  const DWORD ticks = GetTickCount();
+  const ULONGLONG after = GetTickCount64();
+  EXPECT_LE(before, after);
+  // The 32-bit count is the low half of the 64-bit one taken in between.
+  EXPECT_LE(static_cast<DWORD>(ticks - static_cast<DWORD>(before)), static_cast<DWORD>(after - before));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // object.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -207,12 +208,26 @@ class CWinApp : public CWinThread {
   HCURSOR LoadStandardCursor(LPCTSTR lpszCursorName) const;
 
   LPCTSTR m_pszAppName = nullptr;
-  LPCTSTR m_pszExeName = nullptr;  // the program's file name without folder and extension
-  HINSTANCE m_hInstance = nullptr;  // the program's module
+  LPCTSTR m_pszExeName = nullptr;  // the program's (a library's) file name without folder and extension
+  HINSTANCE m_hInstance = nullptr;  // the program's module (a library's own)
+
+ protected:
+  // The application object of a library, as a driver plug-in has one: a static object of the
+  // library that is not the program's AfxGetApp. Once LoadLibrary has loaded the library,
+  // m_hInstance becomes the library's module, the file name (and, without a name given, the
+  // name) the library's file name without its extension, and InitInstance runs; ExitInstance
+  // runs before FreeLibrary unloads it.
+  struct LibraryApp {};
+  explicit CWinApp(LibraryApp, LPCTSTR lpszAppName = nullptr);
 
  private:
+  class LibraryLink;
+  void AttachLibrary(HMODULE module);
+
   std::u16string m_appName;
   std::u16string m_exeName;
+  bool m_bNamed = false;
+  std::unique_ptr<LibraryLink> m_libraryLink;
 };
 
 CWinApp* AfxGetApp();

@@ -31,6 +31,28 @@ namespace vyn {
 // The Linux path of the library a LoadLibrary name stands for; empty when there is none.
 std::string FindLibrary(std::u16string_view name);
 
+// A library's entry, in place of the device's DllMain: a static object of the library that
+// registers itself while the library loads. Once LoadLibrary has loaded the library, it calls
+// OnAttach with the library's handle (outside its lock, on the loading thread); FreeLibrary
+// calls OnDetach before it unloads the library. A library that another library or the program
+// links with (not loaded by LoadLibrary) is never attached.
+class LibraryEntry {
+ public:
+  LibraryEntry();
+  virtual ~LibraryEntry();
+  LibraryEntry(const LibraryEntry&) = delete;
+  LibraryEntry& operator=(const LibraryEntry&) = delete;
+
+  virtual void OnAttach(HMODULE module) = 0;
+  virtual void OnDetach() = 0;
+  // The library's handle while it is attached, else null.
+  HMODULE Module() const { return m_module; }
+
+ private:
+  friend struct LibraryEntries;
+  HMODULE m_module = nullptr;
+};
+
 }  // namespace vyn
 
 HMODULE LoadLibraryW(LPCWSTR lpLibFileName);

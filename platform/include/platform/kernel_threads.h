@@ -56,5 +56,7 @@ DWORD SleepEx(DWORD dwMilliseconds, BOOL bAlertable);
 
 // Milliseconds since the system started, wrapping like a DWORD.
 DWORD GetTickCount();
+// Milliseconds since the system started, 64 bits wide: it never wraps.
+ULONGLONG GetTickCount64();
 BOOL QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount);
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* lpFrequency);

@@ -45,3 +45,10 @@ class QV_ErrorLogServer {
 };
 // Sets the server (null: the log sink again).
 void qv_SetErrorLogServer(QV_ErrorLogServer* pServer);
+
+// The road of the functions above for callers that fill records of their own (the driver
+// framework's module-5 records): a new record of the server or of the process's sink when
+// the module's mask lets the level through, else null; and the hand-over of a filled record
+// (the pointer is nulled).
+CLogRec* qv_NewLogRecord(BYTE byModul, BYTE byLevel);
+void qv_HandLogRecord(CLogRec*& pRec);

@@ -1,0 +1,95 @@
+#include "DrvKit32/DrvKitSync.h"
+
+#include <algorithm>
+#include <cstdint>
+
+IMPLEMENT_SERIAL(CMapPtrToPtrSync, CMapPtrToPtr, 0)
+IMPLEMENT_SERIAL(CObListSync, CObList, 0)
+
+namespace {
+
+DWORD KeyWord(void* key) { return static_cast<DWORD>(reinterpret_cast<uintptr_t>(key)); }
+void* WordKey(DWORD dwKey) { return reinterpret_cast<void*>(static_cast<uintptr_t>(dwKey)); }
+
+}  // namespace
+
+void CMapPtrToPtrSync::SetAt(void* key, void* newValue) {
+  CSingleLock lock(&m_cs, TRUE);
+  CMapPtrToPtr::SetAt(key, newValue);
+  m_bChanged = TRUE;
+}
+
+void CMapPtrToPtrSync::SortKeys() {
+  if (!m_bChanged) return;
+  CSingleLock lock(&m_cs, TRUE);
+  m_bChanged = FALSE;
+  std::vector<DWORD> keys;
+  keys.reserve(static_cast<size_t>(GetCount()));
+  for (const auto& entry : Snapshot()) keys.push_back(KeyWord(entry.first));
+  std::sort(keys.begin(), keys.end());
+  m_KeyIndex.SetLength(0);
+  for (DWORD dwKey : keys) {
+    BYTE bytes[4] = {static_cast<BYTE>(dwKey), static_cast<BYTE>(dwKey >> 8), static_cast<BYTE>(dwKey >> 16),
+                     static_cast<BYTE>(dwKey >> 24)};
+    m_KeyIndex.Write(bytes, 4);
+  }
+}
+
+LONG CMapPtrToPtrSync::FirstKeyPosition() {
+  CSingleLock lock(&m_cs, TRUE);
+  return m_KeyIndex.GetLength() >= 4 ? 0 : -1;
+}
+
+void CMapPtrToPtrSync::ReadKeyAt(LONG& lPosition, DWORD& dwKey) {
+  CSingleLock lock(&m_cs, TRUE);
+  BYTE bytes[4] = {};
+  m_KeyIndex.Seek(lPosition, CFile::begin);
+  if (m_KeyIndex.Read(bytes, 4) < 4) {
+    lPosition = -1;
+    return;
+  }
+  dwKey = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<DWORD>(bytes[3]) << 24;
+  lPosition += 4;
+  if (static_cast<ULONGLONG>(lPosition) + 4 > m_KeyIndex.GetLength()) lPosition = -1;
+}
+
+std::vector<std::pair<void*, void*>> CMapPtrToPtrSync::Snapshot() {
+  CSingleLock lock(&m_cs, TRUE);
+  std::vector<std::pair<void*, void*>> entries;
+  entries.reserve(static_cast<size_t>(GetCount()));
+  POSITION pos = GetStartPosition();
+  while (pos) {
+    void* key = nullptr;
+    void* value = nullptr;
+    GetNextAssoc(pos, key, value);
+    entries.emplace_back(key, value);
+  }
+  return entries;
+}
+
+void* CMapPtrToPtrSync::Find(void* key) {
+  CSingleLock lock(&m_cs, TRUE);
+  void* value = nullptr;
+  return Lookup(key, value) ? value : nullptr;
+}
+
+void CMapPtrToPtrSync::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    const auto entries = Snapshot();
+    ar.WriteCount(entries.size());
+    for (const auto& entry : entries) ar << KeyWord(entry.first) << KeyWord(entry.second);
+    return;
+  }
+  const DWORD_PTR count = ar.ReadCount();
+  for (DWORD_PTR i = 0; i < count; ++i) {
+    DWORD dwKey = 0;
+    DWORD dwValue = 0;
+    ar >> dwKey >> dwValue;
+    SetAt(WordKey(dwKey), WordKey(dwValue));
+  }
+}
+
+void CObListSync::Serialize(CArchive& ar) {
+  CSingleLock lock(&m_cs, TRUE);
+  CObList::Serialize(ar);
+}

@@ -1,0 +1,893 @@
+#include "DrvKit32/KanalObj.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "DrvKit32/DriverServer.h"
+#include "DrvKit32/DrvLog.h"
+#include "platform/objbase.h"
+#include "qvtools/IDriverServer.h"
+#include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_ObjectFile.h"
+#include "qvtools/QV_Profile.h"
+#include "qvtools/QV_Serialize.h"
+#include "qvtools/TA.h"
+
+IMPLEMENT_DYNAMIC(CKanalObj, CSrvObj)
+
+namespace {
+
+constexpr ULONGLONG kOffStatusClears =
+    DrvBit(DRV_BIT_SPONT) | DrvBit(DRV_BIT_GI) | DrvBit(DRV_BIT_INVALID) | DrvBit(DRV_BIT_T_EXTERN);
+constexpr LPCTSTR kSimulLong = u"Simulator String sehr sehr Lange";
+constexpr LPCTSTR kSimulShort = u"Simulator String kurz";
+
+// Every element of the value: an empty text (string kinds) or 0.
+void FillEmpty(WS& value) {
+  const LONG count = value.dwGetArrSize() > 1 ? static_cast<LONG>(value.dwGetArrSize()) : 1;
+  if (count > 1 && !value.bIsArray()) value.bCreateArray();
+  for (LONG i = 0; i < count; ++i) {
+    if (value.IsString())
+      value.SetWert(u"", i);
+    else
+      value.SetWert(0.0, false, i);
+  }
+}
+
+// One step of the counting simulation for a numeric element.
+double CountingStep(WORD wType, double v, double h) {
+  switch (wType) {
+    case QV_TYPE_BOOL:
+      return v >= 1.0 ? 0.0 : 1.0;
+    case QV_TYPE_USINT:
+    case QV_TYPE_SINT:
+    case QV_TYPE_BYTE:
+      return v >= 255.0 ? 0.0 : v + h + 1.0;
+    case QV_TYPE_TIME:
+    case QV_TYPE_TOD:
+      return v >= 1440000.0 ? 0.0 : v + h + 1.0;
+    case QV_TYPE_DATE:
+      return v >= 65535.0 ? 0.0 : v + h + 1.0;
+    case QV_TYPE_DATE_AND_TIME:
+      return v >= 65535.0 ? 0.0 : v + h + 1.0 / 60.0;
+    default:
+      break;
+  }
+  if ((wType >= QV_TYPE_STRING && wType <= QV_TYPE_STRANGWORT4) || wType == QV_TYPE_WSTRING || wType < 1 ||
+      wType > QV_TYPE_DWORD)
+    return v;
+  return v >= 65535.0 ? 0.0 : v + h + 1.0;
+}
+
+}  // namespace
+
+CKanalObj::CKanalObj()
+    : m_nDriverQue(QV_GetPrivateProfileInt(u"RT", u"DRIVER_QUE", 0, u"VYNOR6.INI")),
+      m_ullAliveDeadline(GetTickCount64() + DRV_ALIVE_PERIOD) {
+  m_SendThread.SetThreadName(u"ThreadSendDatenAnClient");
+  m_SimulThread.SetThreadName(u"UpdateSimul");
+}
+
+CKanalObj::~CKanalObj() {
+  EndThreads();
+  for (auto& entry : m_Channels) delete entry.second;
+  CSingleLock lock(&m_PokeList.Section(), TRUE);
+  while (!m_PokeList.IsEmpty()) delete m_PokeList.RemoveHead();
+}
+
+BOOL CKanalObj::Init(CDrvInit* pCmd) {
+  const DWORD dwTopology = pCmd->GetNetTopology();
+  if (pCmd->GetRT() && dwTopology != 1 && dwTopology != 2 && dwTopology != 4 && pCmd->GetTOImageAlign() != 0) {
+    const DWORD dwDeadline = GetTickCount() + pCmd->GetTOImageAlign();
+    m_dwValueImageDeadline = dwDeadline == 0 ? 1 : dwDeadline;
+  }
+  return CSrvObj::Init(pCmd);
+}
+
+DWORD CKanalObj::FirstClientCookie() {
+  CSingleLock lock(&m_csChannels, TRUE);
+  return m_pServer ? m_pServer->FirstCookie() : 0;
+}
+
+WS* CKanalObj::CreateChannel(const CDrvVariable& variable) {
+  auto* pValue = new WS(variable.GetDatenart(), variable.GetPvID(), variable.GetAddressInfo(), variable.GetKanalTyp(),
+                        std::max<DWORD>(variable.GetArrSize(), 1));
+  pValue->SetHysteresePlus(variable.GetRHystPlus());
+  pValue->SetHystereseMinus(variable.GetRHystMinus());
+  pValue->GetSetPrioritaet() = variable.GetUpdatePrioritaet();
+  pValue->SetNormalZustandAkt(variable.GetNormalZustand() != 0);
+  return pValue;
+}
+
+WS* CKanalObj::EnsureChannel(CDrvVariableRef& variable, int& nValuesReady, BOOL bAdvise) {
+  CSingleLock lock(&m_csChannels, TRUE);
+  WS*& pSlot = m_Channels[variable.GetPvID()];
+  const bool bNew = pSlot == nullptr;
+  BOOL bFromImage = FALSE;
+  if (bNew) {
+    if (variable.GetUpdatePrioritaet() >= m_byPrioCount) {
+      variable.SetUpdatePrioritaet(static_cast<BYTE>(m_byPrioCount - 1));
+      CString text;
+      text.Format(u"Priority for variable %s channel %u too high! Use maximum possible priority!",
+                  variable.GetName().GetString(), variable.GetPvID());
+      LogDriverError(__LINE__, text);
+    }
+    pSlot = CreateChannel(variable);
+    if (pSlot == nullptr) {
+      m_Channels.erase(variable.GetPvID());
+      CString text;
+      text.Format(u"Can't create new channel %u for variable %s!", variable.GetPvID(), variable.GetName().GetString());
+      LogDriverError(__LINE__, text);
+      return nullptr;
+    }
+    bFromImage = RestoreChannelImage(*pSlot);
+  }
+  if (bNew && !bFromImage) {
+    RequestUpdate();
+    if (m_bSimulation || m_bStopped) {
+      WS& value = *pSlot;
+      value.SetStatus(value.GetStatus() | (m_bSimulation ? DrvBit(DRV_BIT_SPONT) : DrvBit(DRV_BIT_OFF)));
+      FillEmpty(value);
+      value.SetStatus(value.GetStatus() | DrvBit(DRV_BIT_T_INTERN));
+      value.SetDrvTime();
+    }
+  }
+  WS* pValue = pSlot;
+  if (bAdvise) {
+    pValue->IncAdviseCnt();
+    pValue->GetSetAktiv() = 1;
+  }
+  const BOOL bDelivered = AdviseStatusVariable(pValue, TRUE) || ActivateChannel(pValue);
+  if (!bDelivered && !m_bSimulation && !bFromImage) nValuesReady = 0;
+  return pValue;
+}
+
+int CKanalObj::AdviseChannels(DWORD dwCookie, std::vector<CDrvVariableRef*>& variables) {
+  int nValuesReady = 1;
+  bool bAny = false;
+  CSingleLock lock(&m_csChannels, TRUE);
+  for (CDrvVariableRef* pVariable : variables) {
+    if (FindPrimObj(CDrvPrimObj::GetKey(pVariable->GetDatenart(), pVariable->GetKanalTyp())) == nullptr) continue;
+    bAny = true;
+    WS* pValue = EnsureChannel(*pVariable, nValuesReady, dwCookie != 0);
+    if (pValue == nullptr) {
+      CString text;
+      text.Format(u"Can't advise variable %s", pVariable->GetName().GetString());
+      LogDriverError(__LINE__, text);
+      return 0;
+    }
+    if (++m_Advises[dwCookie][pVariable->GetPvID()] == 1) m_NewAdvises[dwCookie][pVariable->GetPvID()] = pValue;
+  }
+  if (bAny && m_bStopped && nValuesReady == 0) UpdatePass();
+  return nValuesReady;
+}
+
+void CKanalObj::UnadviseChannels(DWORD dwCookie, const CArray<DWORD, DWORD>& channels) {
+  CSingleLock lock(&m_csChannels, TRUE);
+  for (INT_PTR i = 0; i < channels.GetSize(); ++i) {
+    const DWORD dwChannel = channels[i];
+    auto it = m_Channels.find(dwChannel);
+    if (it == m_Channels.end() || FindVariable(dwChannel) == nullptr) continue;
+    WS* pValue = it->second;
+    if (dwCookie == 0) continue;
+    if (pValue->GetAdviseCnt() > 0) pValue->DecAdviseCnt();
+    auto client = m_Advises.find(dwCookie);
+    if (client != m_Advises.end()) {
+      auto entry = client->second.find(dwChannel);
+      if (entry != client->second.end() && --entry->second <= 0) {
+        client->second.erase(entry);
+        auto waiting = m_NewAdvises.find(dwCookie);
+        if (waiting != m_NewAdvises.end()) waiting->second.erase(dwChannel);
+      }
+      if (client->second.empty()) m_Advises.erase(client);
+    }
+    if (pValue->GetAdviseCnt() == 0) {
+      pValue->GetSetAktiv() = 0;
+      if (!m_bProcessOff && !DeactivateChannel(pValue)) ReleaseChannel(pValue);
+    }
+  }
+}
+
+void CKanalObj::Unadvise(DWORD dwCookie, CDrvCmdUnAdviseVar* pCmd) {
+  CDrvLogRecord(DRV_LOG_TRACE, __LINE__).Text(DRV_FIELD_CONNECTION, pCmd->GetVerbName());
+  CSrvObj::Unadvise(dwCookie, pCmd);
+}
+
+void CKanalObj::Stop(BOOL bChannelThread) {
+  {
+    CSingleLock lock(&m_csChannels, TRUE);
+    for (auto& entry : m_Channels)
+      if (entry.second->GetAdviseCnt() == 0) entry.second->GetSetAktiv() = 0;
+  }
+  CSrvObj::Stop(bChannelThread);
+}
+
+WS* CKanalObj::FindChannel(DWORD dwChannel) {
+  CSingleLock lock(&m_csChannels, TRUE);
+  auto it = m_Channels.find(dwChannel);
+  return it == m_Channels.end() ? nullptr : it->second;
+}
+
+BOOL CKanalObj::CopyChannel(DWORD dwChannel, WS& copy) {
+  CSingleLock lock(&m_csChannels, TRUE);
+  auto it = m_Channels.find(dwChannel);
+  if (it == m_Channels.end()) return FALSE;
+  copy = *it->second;
+  return TRUE;
+}
+
+void CKanalObj::MarkChanged(WS* pValue) {
+  if (pValue->GetSetKDAKanal()) return;
+  CSingleLock lock(&m_csChannels, TRUE);
+  if (m_ChangedSet.insert(pValue).second) m_Changed.push_back(pValue);
+}
+
+BOOL CKanalObj::IsChanged(WS* pValue) {
+  CSingleLock lock(&m_csChannels, TRUE);
+  return m_ChangedSet.count(pValue) != 0;
+}
+
+BOOL CKanalObj::NotSendable(WS& value) {
+  if (value.GetWert().vt == VT_EMPTY) {
+    if (value.IsString())
+      value.SetWert(u" ");
+    else
+      value.SetWert(0.0);
+  }
+  return value.GetTimeSek() == 0 || value.GetStatus() == 0;
+}
+
+// The send side.
+
+std::vector<BYTE> CKanalObj::SerializeValues(SL& values) {
+  QV_CMemFile file(1024);
+  QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, m_wProjektVersion);
+  if (!c_funktionSerializeObjectInFile(&file, &values, &context)) return {};
+  std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
+  file.SeekToBegin();
+  if (!bytes.empty()) file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+  return bytes;
+}
+
+void CKanalObj::QueueValueList(SL& values, DWORD dwCookie) {
+  if (m_bTerminated) return;
+  if (DrvLogLevel(DRV_LOG_TRACE)) {
+    POSITION pos = values.GetHeadPosition();
+    while (pos) {
+      const W* pValue = static_cast<const W*>(values.GetNext(pos));
+      const auto* pWS = dynamic_cast<const WS*>(pValue);
+      CString name;
+      CString text;
+      if (!pWS || !GetVariableName(pWS->GetKanalNummer(), name)) name = u"<unknown>";
+      pValue->COleVariantToCString(text);
+      CDrvLogRecord(DRV_LOG_TRACE, __LINE__)
+          .Number(DRV_FIELD_PVID, pWS ? pWS->GetKanalNummer() : 0)
+          .Text(DRV_FIELD_NAME, name)
+          .Text(DRV_FIELD_VALUE, pValue->GetWert().vt == VT_EMPTY ? CString(u"<VT_EMPTY>") : text)
+          .Number(DRV_FIELD_STATUS, static_cast<DWORD>(pValue->GetStatus()))
+          .Number(DRV_FIELD_COOKIE, dwCookie);
+    }
+  }
+  std::vector<BYTE> bytes = SerializeValues(values);
+  if (bytes.empty()) return;
+  DWORD dwNotice = 0;
+  {
+    CSingleLock lock(&m_csSendQueue, TRUE);
+    if (m_nDriverQue < 1 || m_SendQueue.size() < static_cast<size_t>(m_nDriverQue)) {
+      m_SendQueue.push_back({dwCookie, std::move(bytes)});
+      if (m_bOverflow) {
+        m_bOverflow = FALSE;
+        dwNotice = DRIVER_STATUS_QUEUE_ACCEPTS;
+      }
+    } else if (!m_bOverflow) {
+      m_bOverflow = TRUE;
+      dwNotice = DRIVER_STATUS_QUEUE_FULL;
+    }
+  }
+  // The runtime is called without the queue's lock.
+  if (dwNotice) SendStatus(dwNotice);
+}
+
+void CKanalObj::SendValueListToAdvisers(DWORD dwChannel, SL& values) {
+  CSingleLock lock(&m_csChannels, TRUE);
+  for (const auto& client : m_Advises)
+    if (client.second.count(dwChannel)) QueueValueList(values, client.first);
+}
+
+void CKanalObj::SendQueuedValues() {
+  CSingleLock lock(&m_csChannels, TRUE);
+  if (m_ValueQueue.empty()) return;
+  SL list;
+  for (WS* pValue : m_ValueQueue) {
+    ++pValue->GetSetTelegrNr();
+    list.AddTail(pValue);
+  }
+  m_ValueQueue.clear();
+  QueueValueList(list, FirstClientCookie());
+  list.RemoveAll();  // the channels stay the driver's
+}
+
+void CKanalObj::SendChangedValues() {
+  CSingleLock lock(&m_csChannels, TRUE);
+  if (m_Changed.empty()) return;
+  for (const auto& client : m_Advises) {
+    if (m_bTerminated) break;
+    const auto waiting = m_NewAdvises.find(client.first);
+    SL list;
+    for (WS* pValue : m_Changed) {
+      const DWORD dwChannel = pValue->GetKanalNummer();
+      if (!client.second.count(dwChannel)) continue;
+      if (waiting != m_NewAdvises.end() && waiting->second.count(dwChannel)) continue;
+      if (NotSendable(*pValue)) continue;
+      ++pValue->GetSetTelegrNr();
+      list.AddTail(pValue);
+    }
+    if (!list.IsEmpty()) QueueValueList(list, client.first);
+    list.RemoveAll();
+  }
+  m_Changed.clear();
+  m_ChangedSet.clear();
+}
+
+void CKanalObj::SendNewAdvises() {
+  CSingleLock lock(&m_csChannels, TRUE);
+  for (auto client = m_NewAdvises.begin(); client != m_NewAdvises.end() && !m_bTerminated;) {
+    SL list;
+    for (auto entry = client->second.begin(); entry != client->second.end();) {
+      WS* pValue = entry->second;
+      if (NotSendable(*pValue)) {
+        ++entry;
+        continue;
+      }
+      ++pValue->GetSetTelegrNr();
+      list.AddTail(pValue);
+      entry = client->second.erase(entry);
+    }
+    if (!list.IsEmpty()) QueueValueList(list, client->first);
+    list.RemoveAll();
+    client = client->second.empty() ? m_NewAdvises.erase(client) : std::next(client);
+  }
+}
+
+BOOL CKanalObj::SendStatus(DWORD dwStatus, LONG lCookie, const DWORD* pExtra) {
+  if (m_pServer == nullptr) return FALSE;
+  BYTE bytes[8] = {};
+  UINT nLength = 4;
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<BYTE>(dwStatus >> (8 * i));
+  if (pExtra) {
+    for (int i = 0; i < 4; ++i) bytes[4 + i] = static_cast<BYTE>(*pExtra >> (8 * i));
+    nLength = 8;
+  }
+  return m_pServer->SendBytes(lCookie, DRIVER_CODE_STATUS, bytes, nLength) == S_OK;
+}
+
+BOOL CKanalObj::SendAlive() {
+  const ULONGLONG ullNow = GetTickCount64();
+  if (ullNow < m_ullAliveDeadline) return TRUE;
+  if (!SendStatus(DRIVER_STATUS_ALIVE)) return FALSE;
+  m_ullAliveDeadline = ullNow + DRV_ALIVE_PERIOD;
+  return TRUE;
+}
+
+BOOL CKanalObj::BuildSendBlock(DWORD& dwCookie, std::vector<BYTE>& block) {
+  SL values;
+  size_t nBytes = 0;
+  {
+    CSingleLock lock(&m_csSendQueue, TRUE);
+    while (!m_SendQueue.empty()) {
+      SendEntry& head = m_SendQueue.front();
+      if (nBytes > 0 && (head.dwCookie != dwCookie || nBytes + head.bytes.size() > DRV_SEND_BLOCK_BYTES)) break;
+      nBytes += head.bytes.size();
+      dwCookie = head.dwCookie;
+      CMemFile file(head.bytes.data(), static_cast<UINT>(head.bytes.size()));
+      QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, m_wProjektVersion);
+      std::unique_ptr<CObject> read(c_funktionSerializeFileInObject(&file, &context));
+      if (SL* pList = dynamic_cast<SL*>(read.get())) {
+        while (!pList->IsEmpty()) values.AddTail(pList->RemoveHead());
+      }
+      m_SendQueue.pop_front();
+    }
+  }
+  if (nBytes == 0) return FALSE;
+  block = SerializeValues(values);
+  return !block.empty();
+}
+
+void CKanalObj::SendCycle(const QV_CThread* pThread) {
+  auto running = [&] { return !m_bTerminated && (pThread == nullptr || pThread->GetThreadAutoDelete()); };
+  if (!running() || m_pServer == nullptr) return;
+  if (!SendAlive()) return;
+  DWORD dwCookie = 0;
+  std::vector<BYTE> block;
+  while (running() && BuildSendBlock(dwCookie, block)) {
+    // A client that refuses a block (S_FALSE) has consumed it; a failing call is tried again
+    // a few times. Either way the sending goes on with the next block.
+    for (int nTry = 1;; ++nTry) {
+      const HRESULT hr = m_pServer->SendBytes(dwCookie, DRIVER_CODE_VALUE_LIST, block.data(), block.size());
+      if (hr == S_OK) {
+        m_bRefusing = FALSE;
+        break;
+      }
+      if (hr == S_FALSE) {
+        if (!m_bRefusing) LogDriverErrorValues(__LINE__, u"Value list refused by the client; dropped.", dwCookie, 0);
+        m_bRefusing = TRUE;
+        break;
+      }
+      if (nTry >= DRV_SEND_TRIES || !running()) {
+        LogDriverErrorValues(__LINE__, u"Value list not delivered; dropped.", dwCookie, static_cast<DWORD>(hr));
+        break;
+      }
+      Sleep(1);
+    }
+  }
+}
+
+UINT CKanalObj::ThreadSendDatenAnClient(LPVOID pParam) {
+  auto* pThread = static_cast<QV_CThread*>(pParam);
+  auto* pThis = static_cast<CKanalObj*>(pThread->m_pUserParam);
+  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  try {
+    const DWORD dwCycle =
+        static_cast<DWORD>(std::max(1, QV_GetPrivateProfileInt(u"RT", u"DRIVER_SENDCYCLE", 100, u"VYNOR6.INI")));
+    while (pThread->GetThreadAutoDelete()) {
+      pThread->WaitEvent(dwCycle);
+      pThis->SendCycle(pThread);
+    }
+  } catch (CException* e) {
+    pThis->ReportDriverException(e, u"ThreadSendDatenAnClient");
+    e->Delete();
+  }
+  CoUninitialize();
+  return 0;
+}
+
+void CKanalObj::StartSendThread() {
+  if (!m_SendThread.IsThreadRun()) m_SendThread.BeginThread(&ThreadSendDatenAnClient, TRUE, this);
+}
+
+// Writes and requests.
+
+void CKanalObj::Poke(CDrvCmdPokeValue* pCmd) {
+  QV_CWPArray& values = pCmd->GetData();
+  {
+    CSingleLock lock(&m_PokeList.Section(), TRUE);
+    for (INT_PTR i = 0; i < values.GetSize(); ++i) {
+      WP* pValue = values[i];
+      if (pValue == nullptr) continue;
+      if (DrvLogLevel(DRV_LOG_TRACE)) {
+        CString text;
+        pValue->COleVariantToCString(text);
+        CDrvLogRecord(DRV_LOG_TRACE, __LINE__)
+            .Number(DRV_FIELD_PVID, pValue->GetKanalNummer())
+            .Text(DRV_FIELD_NAME, pValue->GetVarName())
+            .Text(DRV_FIELD_VALUE, pValue->GetWert().vt == VT_EMPTY ? CString(u"<VT_EMPTY>") : text)
+            .Number(DRV_FIELD_STATUS, static_cast<DWORD>(pValue->GetStatus()))
+            .Text(DRV_FIELD_MESSAGE, m_bPokeActive ? u"" : u"Poke inactive");
+      }
+      pValue->SetAddressInfo(CloneAddressInfo(pValue->GetAddressInfo()));
+      if (PokeInternal(pValue) == 0 && !m_bStopped && m_bPokeActive) {
+        values[i] = nullptr;
+        QueuePoke(pValue, TRUE);
+      }
+    }
+  }
+  if (MarkFirstStart()) StartSendThread();
+  if (m_bSimulation || m_bStopped) UpdatePass();
+}
+
+void CKanalObj::QueuePoke(WP* pValue, BOOL bOwned) {
+  WP* pQueued = bOwned ? pValue : new WP(*pValue);
+  CSingleLock lock(&m_PokeList.Section(), TRUE);
+  m_PokeList.AddTail(pQueued);
+}
+
+int CKanalObj::PokeInternal(WP* pValue) {
+  const DWORD dwChannel = pValue->GetKanalNummer();
+  if (FindVariable(dwChannel) == nullptr) {
+    CDrvVariableRef* pVariable = CreateVariable(CDrvVariable(*pValue));
+    {
+      CSingleLock lock(&m_csVariables, TRUE);
+      m_Variables[dwChannel].reset(pVariable);
+    }
+    int nReady = 1;
+    EnsureChannel(*pVariable, nReady, FALSE);
+  }
+  CSingleLock lock(&m_csChannels, TRUE);
+  WS* pChannel = FindChannel(dwChannel);
+  if (pChannel == nullptr) return -1;
+  const DWORD dwCommand = pValue->GetSetCommand();
+  ULONGLONG status = pChannel->GetStatus();
+  const bool bOff = (status & DrvBit(DRV_BIT_OFF)) != 0;
+  const bool bAlt = (status & DrvBit(DRV_BIT_ALT_VAL)) != 0;
+  if (!m_bSimulation && (dwCommand & DRV_POKE_VALUE) && !bOff) return 0;
+  bool bChanged = false;
+  if (((dwCommand & DRV_POKE_VALUE) && !bOff) || ((dwCommand & DRV_POKE_ALT_VALUE) && bAlt)) {
+    if (pValue->IsPokeAck()) AckPoke(pValue, TRUE);
+    if (*pChannel != *pValue) {
+      if (pChannel->dwGetArrSize() > 1 && !pChannel->bIsArray()) pChannel->bCreateArray();
+      if (pValue->bIsArray()) {
+        for (LONG i = 0; i < static_cast<LONG>(pChannel->dwGetArrSize()); ++i) {
+          const VARIANT* pElement = pValue->GetArrayValue(i);
+          if (pElement && pElement->vt != VT_EMPTY && pElement->vt != VT_NULL) pChannel->SetWert(pElement, i);
+        }
+      } else {
+        pChannel->SetWert(&pValue->GetWert());
+      }
+      status = pChannel->GetStatus();
+      if (m_bSimulation) status |= (bAlt ? 0 : DrvBit(DRV_BIT_SPONT)) | DrvBit(DRV_BIT_T_INTERN);
+      pChannel->SetStatus(status);
+      bChanged = true;
+    }
+  }
+  const auto lSwitch = vyn::TruncateToInteger<LONGLONG>(pValue->COleVariantToDouble());
+  if (dwCommand & DRV_POKE_SWITCH_OFF) {
+    if (lSwitch != 0 && !bOff) {
+      pChannel->SetStatus((pChannel->GetStatus() & ~kOffStatusClears) | DrvBit(DRV_BIT_OFF) | DrvBit(DRV_BIT_T_INTERN));
+      bChanged = true;
+    } else if (lSwitch == 0) {
+      pChannel->SetStatus(pChannel->GetStatus() & ~(DrvBit(DRV_BIT_OFF) | DrvBit(DRV_BIT_ALT_VAL)));
+      OnChannelOn(pChannel);
+    }
+  }
+  if (dwCommand & DRV_POKE_SUBSTITUTE) {
+    if (lSwitch != 0 && !(pChannel->GetStatus() & DrvBit(DRV_BIT_ALT_VAL))) {
+      pChannel->SetStatus((pChannel->GetStatus() & ~kOffStatusClears) | DrvBit(DRV_BIT_ALT_VAL) |
+                          DrvBit(DRV_BIT_T_INTERN));
+      bChanged = true;
+    } else if (lSwitch == 0) {
+      pChannel->SetStatus(pChannel->GetStatus() & ~(DrvBit(DRV_BIT_OFF) | DrvBit(DRV_BIT_ALT_VAL)));
+      OnChannelOn(pChannel);
+    }
+  }
+  if (dwCommand & (DRV_POKE_STATUS | DRV_POKE_STATUS64)) {
+    ULONGLONG mask = pValue->GetStatusMaske();
+    if (!(dwCommand & DRV_POKE_STATUS64)) mask &= 0xFFFF;
+    if ((pChannel->GetStatus() ^ pValue->GetStatus()) & mask) {
+      pChannel->SetStatus((pChannel->GetStatus() & ~mask) | (pValue->GetStatus() & mask));
+      bChanged = true;
+    }
+  }
+  if (bChanged) {
+    pChannel->SetDrvTime();
+    MarkChanged(pChannel);
+  }
+  return 1;
+}
+
+void CKanalObj::AckPoke(WP* pValue, BOOL bSuccess) {
+  CSingleLock lock(&m_csChannels, TRUE);
+  WS* pChannel = FindChannel(pValue->GetKanalNummer());
+  if (pChannel == nullptr) return;
+  if (IsChanged(pChannel)) UpdatePass();
+  const ULONGLONG ack = DrvBit(DRV_BIT_WR_ACK) | (bSuccess ? DrvBit(DRV_BIT_WR_SUC) : 0);
+  pChannel->SetStatus(pChannel->GetStatus() | ack);
+  m_ValueQueue.push_back(pChannel);
+  UpdatePass();
+  pChannel->SetStatus(pChannel->GetStatus() & ~(DrvBit(DRV_BIT_WR_ACK) | DrvBit(DRV_BIT_WR_SUC)));
+}
+
+void CKanalObj::Request(CDrvCmdReq* pCmd) { AnswerRequest(pCmd); }
+
+CObject* CKanalObj::ReceiveRequest(DWORD, QV_CMemFile& data) {
+  data.SeekToBegin();
+  QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, m_wProjektVersion);
+  delete c_funktionSerializeFileInObject(&data, &context);
+  return nullptr;
+}
+
+void CKanalObj::AnswerRequest(CDrvCmdReq* pCmd) {
+  QV_CMemFile& data = pCmd->GetData();
+  std::unique_ptr<CObject> answer(ReceiveRequest(pCmd->GetReqCmd(), data));
+  if (!answer) answer = std::make_unique<TA>(1);
+  data.SetLength(0);
+  QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, m_wProjektVersion);
+  if (!c_funktionSerializeObjectInFile(&data, answer.get(), &context)) pCmd->SetResult(CCmdDrv::ERR_FAILED);
+  if (data.GetLength() == 0) {
+    TA failed(2);
+    c_funktionSerializeObjectInFile(&data, &failed, &context);
+  }
+  data.SeekToBegin();
+}
+
+void CKanalObj::ReportStarted() {
+  if (m_pServer == nullptr || !m_lRT || m_bStartedReported) return;
+  CDrvLogRecord(DRV_LOG_INFO, __LINE__).Text(DRV_FIELD_MESSAGE, u"Driver gave startup okay.");
+  m_bStartedReported = TRUE;
+  const DWORD dwID = m_dwDrvID;
+  SendStatus(DRIVER_STATUS_STARTED, static_cast<LONG>(FirstClientCookie()), &dwID);
+}
+
+void CKanalObj::Shutdown() {
+  m_SendThread.EndThread(3000);
+  CSrvObj::Shutdown();
+}
+
+void CKanalObj::EndThreads() {
+  m_bTerminated = TRUE;
+  m_SimulThread.EndThread(INFINITE);
+  m_SendThread.EndThread(INFINITE);
+  while (m_nChannelThreads.load() > 0) Sleep(1);
+}
+
+// Values from the process.
+
+DWORD CKanalObj::ValueSize(WORD wType, DWORD dwBitOrLength) {
+  switch (wType) {
+    case QV_TYPE_LREAL:
+    case QV_TYPE_DATE_AND_TIME:
+    case QV_TYPE_LWORD:
+    case QV_TYPE_LINT:
+    case QV_TYPE_ULINT:
+      return 8;
+    case QV_TYPE_BOOL:
+      return dwBitOrLength <= 7 ? 1 : dwBitOrLength <= 15 ? 2 : 4;
+    case QV_TYPE_USINT:
+    case QV_TYPE_SINT:
+    case QV_TYPE_BYTE:
+      return dwBitOrLength != 0 ? 2 : 1;
+    case QV_TYPE_INT:
+    case QV_TYPE_UINT:
+    case QV_TYPE_WORD:
+      return 2;
+    case QV_TYPE_STRING:
+      return dwBitOrLength;
+    case QV_TYPE_WSTRING:
+      return 2 * dwBitOrLength;
+    case QV_TYPE_ARCHIVDATENART:
+    case QV_TYPE_VOIDARRAY:
+    case QV_TYPE_TOPWORT:
+    case QV_TYPE_STRANGWORT4:
+      return 0;
+    default:
+      return wType >= 1 && wType <= QV_TYPE_ULINT ? 4 : 0;
+  }
+}
+
+namespace {
+
+template <class T>
+T ReadRaw(const void* pRaw) {
+  T value;
+  memcpy(&value, pRaw, sizeof(T));
+  return value;
+}
+
+// Stores the raw bytes by data type; true when the value changed.
+bool StoreRaw(WS& value, const void* pRaw, bool bConvert) {
+  const LONG nIndex = static_cast<LONG>(value.dwGetArrIndex());
+  switch (value.GetDataType()) {
+    case QV_TYPE_INT:
+      return value.SetWert(ReadRaw<SHORT>(pRaw), bConvert, nIndex);
+    case QV_TYPE_UINT:
+    case QV_TYPE_WORD:
+      return value.SetWert(ReadRaw<WORD>(pRaw), bConvert, nIndex);
+    case QV_TYPE_DINT:
+      return value.SetWert(static_cast<int>(ReadRaw<INT>(pRaw)), bConvert, nIndex);
+    case QV_TYPE_UDINT:
+    case QV_TYPE_TIME:
+    case QV_TYPE_DATE:
+    case QV_TYPE_TOD:
+    case QV_TYPE_DWORD:
+      return value.SetWert(ReadRaw<DWORD>(pRaw), bConvert, nIndex);
+    case QV_TYPE_REAL:
+    case QV_TYPE_LONGDOUBLE:
+    case QV_TYPE_IEEE:
+      return value.SetWert(ReadRaw<float>(pRaw), bConvert, nIndex);
+    case QV_TYPE_LREAL:
+    case QV_TYPE_DATE_AND_TIME:
+      return value.SetWert(ReadRaw<double>(pRaw), bConvert, nIndex);
+    case QV_TYPE_BOOL:
+    case QV_TYPE_USINT:
+    case QV_TYPE_BYTE:
+      return value.SetWert(ReadRaw<BYTE>(pRaw), bConvert, nIndex);
+    case QV_TYPE_SINT:
+      return value.SetWert(static_cast<char>(ReadRaw<BYTE>(pRaw)), bConvert, nIndex);
+    case QV_TYPE_STRING:
+    case QV_TYPE_WSTRING:
+      return value.SetWert(static_cast<LPCTSTR>(pRaw), nIndex);
+    default:
+      return false;
+  }
+}
+
+int StatusBitOfCommand(int nCommand) {
+  switch (nCommand) {
+    case DRV_BIT_GI:
+    case DRV_BIT_SPONT:
+    case DRV_BIT_INVALID:
+    case DRV_BIT_OFF:
+    case DRV_BIT_ALT_VAL:
+      return nCommand;
+    default:
+      return -1;
+  }
+}
+
+}  // namespace
+
+int CKanalObj::SetValueFromRaw(const void* pRaw, WS* pValue, DWORD dwSec, WORD wMilli, int nStatusCmd,
+                               BOOL bStatusFlag, BOOL bMark, BOOL bConvert, const _timeb* pTime) {
+  bool bChanged = false;
+  if (pRaw) {
+    if (pValue->GetPrimType() != DRV_OBJTYPE_STATUS) {
+      pValue->SetLastUpdate(pValue->dfGetBegUpdate());
+      double& dBegin = m_dBeginUpdate[std::min<int>(pValue->GetSetPrioritaet(), 3)];
+      if (dBegin == 0.0 || pValue->dfGetBegUpdate() < dBegin) dBegin = pValue->dfGetBegUpdate();
+    }
+    bChanged = StoreRaw(*pValue, pRaw, bConvert != FALSE);
+  }
+  const ULONGLONG oldStatus = pValue->GetStatus() & ~(DrvBit(DRV_BIT_WR_ACK) | DrvBit(DRV_BIT_WR_SUC));
+  ULONGLONG status = oldStatus & ~(DrvBit(DRV_BIT_GI) | DrvBit(DRV_BIT_SPONT) | DrvBit(DRV_BIT_INVALID));
+  bool bStatusCounts = true;
+  const int nBit = StatusBitOfCommand(nStatusCmd);
+  if (nBit >= 0) {
+    if (bStatusFlag) {
+      status |= DrvBit(nBit);
+    } else {
+      status &= ~DrvBit(nBit);
+      if (nBit == DRV_BIT_GI || nBit == DRV_BIT_OFF || nBit == DRV_BIT_ALT_VAL) bStatusCounts = false;
+    }
+  }
+  if (pTime) {
+    pValue->SetDrvTime(*pTime);
+  } else {
+    pValue->SetDrvTime();
+  }
+  status = (status & ~DrvBit(DRV_BIT_T_STD)) | (pValue->GetStatus() & DrvBit(DRV_BIT_T_STD));
+  if (dwSec) {
+    pValue->SetTimeSek(dwSec);
+    pValue->SetTimeMilliSek(wMilli);
+    status = (status | DrvBit(DRV_BIT_T_EXTERN)) & ~DrvBit(DRV_BIT_T_INTERN);
+  } else {
+    status = (status | DrvBit(DRV_BIT_T_INTERN)) & ~DrvBit(DRV_BIT_T_EXTERN);
+  }
+  pValue->SetStatus(status);
+  if (status != oldStatus && bStatusCounts) bChanged = true;
+  if (pValue->GetNormalZustandAkt() && pValue->CheckNormalZustand()) bChanged = true;
+  if (!bChanged) return 0;
+  if (pValue->dwGetArrSize() > 1) {
+    pValue->SetArrSenden(TRUE);
+    return 0;
+  }
+  if (!pValue->GetSetKDAKanal() || bMark) MarkChanged(pValue);
+  return 1;
+}
+
+// The built-in simulation and the channel switch.
+
+void CKanalObj::SimulationStep() {
+  m_bUpdateRequest = FALSE;
+  if (!m_bSimulation || m_bStopped) return;
+  if (m_dwDriverMode == DRV_RUN_COUNTING) {
+    CountingSimulation();
+    return;
+  }
+  UpdateStatusVariables();
+  UpdatePass();
+}
+
+void CKanalObj::CountingSimulation() {
+  {
+    CSingleLock lock(&m_csChannels, TRUE);
+    for (auto& entry : m_Channels) {
+      WS& value = *entry.second;
+      const ULONGLONG status = value.GetStatus();
+      if ((status & (DrvBit(DRV_BIT_OFF) | DrvBit(DRV_BIT_ALT_VAL))) || !value.GetSetAktiv()) continue;
+      const LONG count = value.dwGetArrSize() > 1 ? static_cast<LONG>(value.dwGetArrSize()) : 1;
+      if (count > 1 && !value.bIsArray()) value.bCreateArray();
+      bool bChanged = false;
+      for (LONG i = 0; i < count; ++i) {
+        if (value.IsString()) {
+          CString text;
+          value.COleVariantToCString(text, i);
+          bChanged |= value.SetWert(text == kSimulLong ? kSimulShort : kSimulLong, i);
+        } else {
+          const double v = value.COleVariantToDouble(i);
+          bChanged |= value.SetWert(CountingStep(value.GetDataType(), v, value.GetHysteresePlus()), false, i);
+        }
+      }
+      ULONGLONG newStatus = value.GetStatus() | DrvBit(DRV_BIT_SPONT) | DrvBit(DRV_BIT_T_INTERN);
+      if (!value.IsString()) newStatus &= ~DrvBit(DRV_BIT_INVALID);
+      value.SetStatus(newStatus);
+      value.SetDrvTime();
+      if (bChanged) MarkChanged(&value);
+    }
+  }
+  UpdatePass();
+}
+
+void CKanalObj::SwitchChannel(WS& value, BOOL bOff) {
+  const bool bStateChannel = value.GetPrimType() == DRV_OBJTYPE_STATUS && value.GetAddressInfo() &&
+                             value.GetMerkerWort() == 28 && value.GetDataType() == QV_TYPE_BOOL;
+  if (bOff) {
+    if (value.GetStatus() & DrvBit(DRV_BIT_OFF)) return;
+    value.SetStatus((value.GetStatus() & ~kOffStatusClears) | DrvBit(DRV_BIT_OFF) | DrvBit(DRV_BIT_T_INTERN));
+    if (bStateChannel) value.SetWert(BYTE{1});
+  } else {
+    value.SetStatus(value.GetStatus() & ~(DrvBit(DRV_BIT_OFF) | DrvBit(DRV_BIT_ALT_VAL)));
+    OnChannelOn(&value);
+    if (bStateChannel) value.SetWert(BYTE{0});
+  }
+  value.SetDrvTime();
+  MarkChanged(&value);
+}
+
+void CKanalObj::ChannelSwitchPass() {
+  const BOOL bStopped = m_bStopped;
+  {
+    CSingleLock lock(&m_csChannels, TRUE);
+    for (auto& entry : m_Channels) {
+      if (m_bStopped != bStopped || m_bTerminated) return;
+      SwitchChannel(*entry.second, bStopped);
+    }
+  }
+  UpdatePass();
+}
+
+UINT CKanalObj::ThreadAbEinKanal(LPVOID pParam) {
+  auto* pThis = static_cast<CKanalObj*>(pParam);
+  try {
+    pThis->ChannelSwitchPass();
+  } catch (CException* e) {
+    pThis->ReportDriverException(e, u"ThreadAbEinKanal");
+    e->Delete();
+  }
+  --pThis->m_nChannelThreads;
+  return 0;
+}
+
+void CKanalObj::StartChannelThread() {
+  ++m_nChannelThreads;
+  if (AfxBeginThread(&ThreadAbEinKanal, this) == nullptr) --m_nChannelThreads;
+}
+
+void CKanalObj::WaitForValueImage(QV_CThread* pThread) {
+  while (pThread->GetThreadAutoDelete()) {
+    const DWORD dwDeadline = m_dwValueImageDeadline;
+    if (dwDeadline == 0 || static_cast<LONG>(dwDeadline - GetTickCount()) <= 0) break;
+    pThread->WaitEvent(10);
+  }
+  if (!pThread->GetThreadAutoDelete()) return;
+  if (m_dwValueImageDeadline != 0) {
+    CString text;
+    text.Format(u"Value image not aligned! Start without aligned values. Timeout is %u ms.", m_dwTOImageAlign);
+    LogDriverError(__LINE__, text);
+  }
+  m_dwValueImageDeadline = 0;
+}
+
+UINT CKanalObj::UpdateSimul(LPVOID pParam) {
+  auto* pThread = static_cast<QV_CThread*>(pParam);
+  auto* pThis = static_cast<CKanalObj*>(pThread->m_pUserParam);
+  try {
+    pThis->WaitForValueImage(pThread);
+    if (pThis->m_lRT && pThis->m_dwDriverMode == DRV_RUN_PROGRAMMED)
+      CDrvLogRecord(2, __LINE__)
+          .Text(DRV_FIELD_TEXT, u"Programmable simulation is not supported. Statically simulation active.");
+    pThis->ReportStarted();
+    while (pThread->GetThreadAutoDelete()) {
+      if (!pThis->m_csUpdate.Lock(100)) continue;
+      pThis->SimulationStep();
+      pThis->m_csUpdate.Unlock();
+      const ULONGLONG ullStart = GetTickCount64();
+      while (pThread->GetThreadAutoDelete() && !pThis->m_bUpdateRequest &&
+             GetTickCount64() - ullStart < pThis->GetUpdateTime()) {
+        pThread->WaitEvent(10);
+        pThis->IdleWork();
+      }
+    }
+    pThis->UpdateStatusVariables();
+    pThis->UpdatePass();
+  } catch (CException* e) {
+    pThis->ReportDriverException(e, u"UpdateSimul");
+    e->Delete();
+  }
+  return 0;
+}
+
+void CKanalObj::StartSimulation() {
+  if (!m_SimulThread.IsThreadRun()) m_SimulThread.BeginThread(&UpdateSimul, TRUE, this);
+}
+
+void CKanalObj::StopSimulation() { m_SimulThread.EndThread(INFINITE); }

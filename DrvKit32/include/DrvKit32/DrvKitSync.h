@@ -1,0 +1,64 @@
+// The driver framework's locked collections: a pointer map and an object list, each with a
+// critical section that its users take around every compound use. The map also keeps a key
+// index (its keys as 4-byte words in ascending unsigned order) that SortKeys rebuilds after a
+// change, for the walks that go by key order.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "platform/framework.h"
+
+class CMapPtrToPtrSync : public CMapPtrToPtr {
+  DECLARE_SERIAL(CMapPtrToPtrSync)
+
+ public:
+  CMapPtrToPtrSync() : CMapPtrToPtr(10) {}
+  ~CMapPtrToPtrSync() override = default;
+
+  // Stores the value under the key (replacing one held) and marks the map changed; locks.
+  void SetAt(void* key, void* newValue);
+  BOOL IsChanged() const { return m_bChanged; }
+  BOOL Lock(DWORD dwTimeout = INFINITE) { return m_cs.Lock(dwTimeout); }
+  BOOL Unlock() { return m_cs.Unlock(); }
+  CCriticalSection& Section() { return m_cs; }
+
+  // Rebuilds the key index when the map changed since the last rebuild; locks.
+  void SortKeys();
+  // The start of the key index, or -1 when it holds no key; locks.
+  LONG FirstKeyPosition();
+  // The key at the position; the position moves to the next key, -1 after the last; locks.
+  void ReadKeyAt(LONG& lPosition, DWORD& dwKey);
+
+  // The entries as they are now, taken under the lock: walks go over such a copy, so that an
+  // insertion by another thread never meets a walk.
+  std::vector<std::pair<void*, void*>> Snapshot();
+  // Lookup under the lock.
+  void* Find(void* key);
+
+  // The entry count as a compact count, then per entry key and value as 32-bit words. The
+  // stored maps hold numbers (types, station keys); loading inserts what it reads.
+  void Serialize(CArchive& ar) override;
+
+ private:
+  CCriticalSection m_cs;
+  BOOL m_bChanged = FALSE;
+  CMemFile m_KeyIndex{1024};
+};
+
+class CObListSync : public CObList {
+  DECLARE_SERIAL(CObListSync)
+
+ public:
+  CObListSync() : CObList(10) {}
+  ~CObListSync() override = default;
+
+  BOOL Lock(DWORD dwTimeout = INFINITE) { return m_cs.Lock(dwTimeout); }
+  BOOL Unlock() { return m_cs.Unlock(); }
+  CCriticalSection& Section() { return m_cs; }
+  // The list's own record, under the lock.
+  void Serialize(CArchive& ar) override;
+
+ private:
+  CCriticalSection m_cs;
+};

@@ -1,0 +1,139 @@
+// The request tree of a driver object: station → area → block (or sub-area → block) → data
+// type → value. Each node has a kind and owns its children; the path record is what a
+// protocol's resolve callback fills for one value; a request is one block read.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "DrvKit32/DrvKitSync.h"
+#include "platform/framework.h"
+
+enum DRV_NODE_KINDs : WORD {
+  DRV_NODE_VALUE = 0,
+  DRV_NODE_AREA = 1,
+  DRV_NODE_STATION = 2,
+  DRV_NODE_BLOCK = 3,
+  DRV_NODE_SUBAREA = 4,
+};
+
+class CDrvNode : public CObject {
+ public:
+  explicit CDrvNode(WORD wKind) : m_wKind(wKind) {}
+  // Deletes every child.
+  ~CDrvNode() override;
+  CDrvNode(const CDrvNode&) = delete;
+  CDrvNode& operator=(const CDrvNode&) = delete;
+
+  WORD GetKind() const { return m_wKind; }
+  CMapPtrToPtrSync& Children() { return m_Children; }
+  // The child under the key, or null.
+  CDrvNode* Child(DWORD dwKey) { return static_cast<CDrvNode*>(m_Children.Find(KeyOf(dwKey))); }
+  // The first child in map order, or null.
+  CDrvNode* FirstChild();
+
+  static void* KeyOf(DWORD dwKey) { return reinterpret_cast<void*>(static_cast<uintptr_t>(dwKey)); }
+
+ private:
+  WORD m_wKind;
+  CMapPtrToPtrSync m_Children;
+};
+
+class CDrvArea : public CDrvNode {
+ public:
+  explicit CDrvArea(DWORD dwAlignment = 0, DWORD dwBlockSize = 32)
+      : CDrvNode(DRV_NODE_AREA), m_dwAlignment(dwAlignment), m_dwBlockSize(dwBlockSize) {}
+  DWORD GetAlignment() const { return m_dwAlignment; }
+  DWORD GetBlockSize() const { return m_dwBlockSize; }
+
+ private:
+  DWORD m_dwAlignment;
+  DWORD m_dwBlockSize;
+};
+
+class CDrvRequest;
+
+// Station states.
+enum DRV_STATION_STATEs : DWORD {
+  DRV_STATION_OK = 2,
+  DRV_STATION_FAILED = 3,
+  DRV_STATION_RETRY = 4,
+  DRV_STATION_OFF = 5,
+  DRV_STATION_ON = 6,
+};
+
+class CDrvStation : public CDrvNode {
+ public:
+  explicit CDrvStation(LPCTSTR pszName = u"Undef", DWORD dwReconnect = 20000, WORD wRetryLimit = 0,
+                       DWORD dwRetryWindow = 0);
+  ~CDrvStation() override;
+
+  const CString& GetName() const { return m_strName; }
+  DWORD GetReconnectTime() const { return m_dwReconnect; }
+  DWORD m_dwState = 0;
+  DWORD m_dwTimer = 0;  // tick count at which the reconnect wait ends
+  DWORD m_dwRetryLimit;
+  DWORD m_dwRetryWindow;
+  DWORD m_dwRetryDeadline = 0;  // 0: none
+  WORD m_wRetryCount = 0;
+  CDrvRequest* m_pPending = nullptr;  // first part of an answer in parts; owned
+
+  // Usable: neither failed nor deactivated.
+  bool IsUsable() const { return m_dwState != DRV_STATION_FAILED && m_dwState != DRV_STATION_OFF; }
+
+ private:
+  CString m_strName;
+  DWORD m_dwReconnect;
+};
+
+// The older names of the node classes.
+using CStationKeyNode = CDrvStation;
+using CBlockKeyNode = CDrvArea;
+using CPlainKeyNode = CDrvNode;
+
+// One resolve result: per level a key and the new node for it (null where none is given).
+class CDrvNodePath : public CObject {
+ public:
+  CDrvNodePath() = default;
+  // Deletes the nodes it still holds.
+  ~CDrvNodePath() override { Reset(); }
+  CDrvNodePath(const CDrvNodePath&) = delete;
+  CDrvNodePath& operator=(const CDrvNodePath&) = delete;
+
+  // Sets level n (growing the path); a node held there before is deleted.
+  void SetLevel(int nLevel, DWORD dwKey, CDrvNode* pNode);
+  void Append(DWORD dwKey, CDrvNode* pNode) { SetLevel(GetCount(), dwKey, pNode); }
+  int GetCount() const { return static_cast<int>(m_Keys.size()); }
+  DWORD GetKey(int nLevel) const { return m_Keys[nLevel]; }
+  CDrvNode* GetNode(int nLevel) const { return m_Nodes[nLevel]; }
+  // Hands the node of the level over (the path forgets it).
+  CDrvNode* TakeNode(int nLevel);
+  void Reset();
+
+ private:
+  std::vector<DWORD> m_Keys;
+  std::vector<CDrvNode*> m_Nodes;
+};
+
+// One read request. Part 0 is a whole answer; parts 1, 2, ... and 0xFFFF make one answer in
+// pieces.
+class CDrvRequest : public CObject {
+ public:
+  static constexpr DWORD kLastPart = 0xFFFF;
+  CDrvRequest() = default;
+  CDrvRequest(const CDrvRequest&) = delete;
+  CDrvRequest& operator=(const CDrvRequest&) = delete;
+
+  DWORD m_dwObjType = 0;
+  CString m_strStation;
+  DWORD m_dwPart = 0;
+  DWORD m_dwStationKey = 0;
+  DWORD m_dwSubAreaKey = 0;
+  DWORD m_dwStart = 0;   // first address unit
+  DWORD m_dwLength = 0;  // bytes asked for; for an answer the bytes held in m_Data
+  DWORD m_dwResult = 0;  // 2 answered, else the state the station takes
+  CMemFile m_Data{1024};
+
+  // Copies every field and the data; false when a file operation failed.
+  BOOL AssignFrom(CDrvRequest& source);
+};

@@ -1,0 +1,31 @@
+// A variable as the driver keeps it: the runtime's description plus the number of advises of
+// that variable over all clients.
+#pragma once
+
+#include "qvtools/DrvVariable.h"
+
+class CDrvVariableRef : public CDrvVariable {
+  DECLARE_SERIAL(CDrvVariableRef)
+
+ public:
+  CDrvVariableRef() = default;
+  // A copy of the variable, count 0; a given address replaces the copied one (taken over).
+  explicit CDrvVariableRef(const CDrvVariable& variable, CAddressInfo* pAddress = nullptr);
+  CDrvVariableRef(const CDrvVariableRef& source);
+  CDrvVariableRef& operator=(const CDrvVariableRef& source);
+  ~CDrvVariableRef() override = default;
+
+  // The description and, from another reference, its count.
+  void Assign(const CDrvVariable& source);
+
+  LONG GetRefCount() const { return m_lRefCount; }
+  void IncRefCount() { ++m_lRefCount; }
+  void DecRefCount() { --m_lRefCount; }
+  void SetRefCount(LONG lCount) { m_lRefCount = lCount; }
+
+  // A byte 1, then the variable's record; the count does not travel.
+  void Serialize(CArchive& ar) override;
+
+ private:
+  LONG m_lRefCount = 0;
+};

@@ -1,0 +1,200 @@
+// The channel object: one value record (WS) per channel number, shared by every client that
+// advised it, with per-client bookkeeping of who advised what; value writes, requests, the
+// switching of channels off and on, and the road of changed values to the runtime: the update
+// pass collects them per client into value lists, the send queue holds the serialised lists
+// and the send thread delivers them in blocks with code 0x5010. The built-in simulation
+// (counting or static) runs on its own thread.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "DrvKit32/DrvKitSync.h"
+#include "DrvKit32/SrvObj.h"
+#include "qvtools/DrvImage.h"
+#include "qvtools/QV_Thread.h"
+#include "qvtools/SL.h"
+#include "qvtools/WP_WS.h"
+
+// Status bits of a process value.
+enum DRV_STATUS_BITs : int {
+  DRV_BIT_GI = 16,
+  DRV_BIT_SPONT = 17,
+  DRV_BIT_INVALID = 18,
+  DRV_BIT_OFF = 20,
+  DRV_BIT_T_EXTERN = 21,
+  DRV_BIT_T_INTERN = 22,
+  DRV_BIT_ALT_VAL = 27,
+  DRV_BIT_T_STD = 30,
+  DRV_BIT_WR_ACK = 40,
+  DRV_BIT_WR_SUC = 41,
+};
+constexpr ULONGLONG DrvBit(int nBit) { return 1ull << nBit; }
+
+// Value-write commands (WP::GetSetCommand).
+enum DRV_POKE_COMMANDs : DWORD {
+  DRV_POKE_VALUE = 0x01,
+  DRV_POKE_STATUS = 0x02,
+  DRV_POKE_ALT_VALUE = 0x10,
+  DRV_POKE_SUBSTITUTE = 0x20,
+  DRV_POKE_SWITCH_OFF = 0x40,
+  DRV_POKE_STATUS64 = 0x80,
+};
+
+inline constexpr WORD DRV_OBJTYPE_STATUS = 35;
+inline constexpr UINT DRV_SEND_BLOCK_BYTES = 32768;
+inline constexpr DWORD DRV_ALIVE_PERIOD = 5000;
+inline constexpr int DRV_SEND_TRIES = 10;
+
+class CKanalObj : public CSrvObj {
+  DECLARE_DYNAMIC(CKanalObj)
+
+ public:
+  CKanalObj();
+  ~CKanalObj() override;
+
+  BOOL Init(CDrvInit* pCmd) override;
+  void Unadvise(DWORD dwCookie, CDrvCmdUnAdviseVar* pCmd) override;
+  void Poke(CDrvCmdPokeValue* pCmd) override;
+  void Request(CDrvCmdReq* pCmd) override;
+  void Shutdown() override;
+  void Stop(BOOL bChannelThread) override;
+  DWORD FirstClientCookie() override;
+  // Ends the send, simulation and channel threads (the driver object is about to go).
+  void EndThreads();
+
+  // The road to the runtime.
+  virtual void QueueValueList(SL& values, DWORD dwCookie);
+  // Queues one list of the values for every client that advised the channel.
+  void SendValueListToAdvisers(DWORD dwChannel, SL& values);
+  // One pass of the send thread: alive message, then the queued blocks.
+  void SendCycle(const QV_CThread* pThread);
+
+  // Storing values into channels.
+  // Returns 1 when the value or its counting status changed and the value is not an array.
+  int SetValueFromRaw(const void* pRaw, WS* pValue, DWORD dwSec, WORD wMilli, int nStatusCmd, BOOL bStatusFlag,
+                      BOOL bMark, BOOL bConvert, const _timeb* pTime = nullptr);
+  static DWORD ValueSize(WORD wType, DWORD dwBitOrLength);
+  DWORD ValueSize(const WS& value) const { return ValueSize(value.GetDataType(), value.GetBitNr()); }
+  void MarkChanged(WS* pValue);
+  BOOL IsChanged(WS* pValue);
+  // The channel of a number (the channel lock guards its use), or null.
+  WS* FindChannel(DWORD dwChannel);
+  // A copy of the channel's value; false when there is no channel.
+  BOOL CopyChannel(DWORD dwChannel, WS& copy);
+  CCriticalSection& ChannelSection() { return m_csChannels; }
+  CObListSync& PokeList() { return m_PokeList; }
+
+  // Simulation.
+  void SimulationStep();
+  void CountingSimulation();
+  void ChannelSwitchPass();
+
+  // The update request flag: a channel was created or a read waits.
+  void RequestUpdate() { m_bUpdateRequest = TRUE; }
+  BOOL IsUpdateRequested() const { return m_bUpdateRequest; }
+  // The earliest update start that SetValueFromRaw recorded for a priority class.
+  double m_dBeginUpdate[4] = {};
+  // Statistics of reads, writes and cycles (ms and counts).
+  struct Statistics {
+    DWORD dwReadMin = 0, dwReadMax = 0, dwReads = 0, dwReadErrors = 0;
+    DWORD dwWriteMin = 0, dwWriteMax = 0, dwWrites = 0, dwWriteErrors = 0;
+    DWORD dwCycleMin = 0, dwCycleMax = 0;
+  } m_Stat;
+
+  BOOL WasStartReported() const { return m_bStartedReported; }
+
+  // Driver images (commands 19 and 20): the channels' values in a CMapKnlToDrvImage, for
+  // image types 1, 4 and 5 followed by the driver's own part.
+  BOOL SaveImage(const CArray<DWORD, DWORD>* pIds, QV_CMemFile& file, DWORD dwType) override;
+  BOOL LoadImage(QV_CMemFile& file, DWORD dwType) override;
+  static bool HasDriverPart(DWORD dwType) { return dwType == 1 || dwType == 4 || dwType == 5; }
+
+ protected:
+  int AdviseChannels(DWORD dwCookie, std::vector<CDrvVariableRef*>& variables) override;
+  void UnadviseChannels(DWORD dwCookie, const CArray<DWORD, DWORD>& channels) override;
+  void SendQueuedValues() override;
+  void SendChangedValues() override;
+  void SendNewAdvises() override;
+  void StartSimulation() override;
+  void StopSimulation() override;
+  void StartSendThread() override;
+  void StartChannelThread() override;
+
+  // Hooks of the driver class.
+  virtual BOOL ActivateChannel(WS*) { return FALSE; }
+  virtual void ReleaseChannel(WS*) {}
+  virtual BOOL DeactivateChannel(WS*) { return FALSE; }
+  virtual BOOL AdviseStatusVariable(WS*, BOOL) { return FALSE; }
+  virtual void UpdateStatusVariables() {}
+  virtual void OnChannelOn(WS*) {}
+  virtual void QueuePoke(WP* pValue, BOOL bOwned);
+  virtual void ProcessPokes() {}
+  virtual void AckPoke(WP* pValue, BOOL bSuccess);
+  virtual CObject* ReceiveRequest(DWORD dwReqCmd, QV_CMemFile& data);
+  virtual void WaitForValueImage(QV_CThread* pThread);
+  virtual void IdleWork() {}
+  virtual void ReportStarted();
+
+  virtual WS* CreateChannel(const CDrvVariable& variable);
+  // The driver's own part of an image; the base writes an empty memory file and reads one.
+  virtual BOOL SaveDriverPart(QV_CMemFile& file);
+  virtual BOOL LoadDriverPart(QV_CMemFile& file);
+  BOOL ImageWanted(WS& value, DWORD dwType) const;
+  BOOL ApplyImageEntry(WS& value, const CDrvImage& image, DWORD dwType) const;
+  // Applies the stored image of a new channel; true when the value then has a value and a time.
+  BOOL RestoreChannelImage(WS& value);
+  WS* EnsureChannel(CDrvVariableRef& variable, int& nValuesReady, BOOL bAdvise);
+  // Returns -1 no channel, 0 for the protocol part, 1 handled here.
+  int PokeInternal(WP* pValue);
+  void AnswerRequest(CDrvCmdReq* pCmd);
+  // Whether a value cannot be sent yet (no time or no status); fills an empty one.
+  static BOOL NotSendable(WS& value);
+  // Sends a status word (and extra bytes) to every sink.
+  BOOL SendStatus(DWORD dwStatus, LONG lCookie = 0, const DWORD* pExtra = nullptr);
+
+  QV_CThread m_SendThread;
+  QV_CThread m_SimulThread;
+  std::atomic<BOOL> m_bUpdateRequest{FALSE};
+  std::atomic<DWORD> m_dwValueImageDeadline{0};  // tick, 0 when no value image is awaited
+
+ private:
+  struct SendEntry {
+    DWORD dwCookie;
+    std::vector<BYTE> bytes;
+  };
+  // Joins queued lists of one client up to the block size; false when nothing was built.
+  BOOL BuildSendBlock(DWORD& dwCookie, std::vector<BYTE>& block);
+  BOOL SendAlive();
+  static UINT ThreadSendDatenAnClient(LPVOID pThread);
+  static UINT UpdateSimul(LPVOID pThread);
+  static UINT ThreadAbEinKanal(LPVOID pParam);
+  // The serialised form of a value list (with class record); empty on a failure.
+  std::vector<BYTE> SerializeValues(SL& values);
+  void SwitchChannel(WS& value, BOOL bOff);
+
+  // Guarded by m_csChannels.
+  std::map<DWORD, WS*> m_Channels;
+  std::vector<WS*> m_Changed;
+  std::set<WS*> m_ChangedSet;
+  std::map<DWORD, std::map<DWORD, int>> m_Advises;
+  std::map<DWORD, std::map<DWORD, WS*>> m_NewAdvises;
+  std::vector<WS*> m_ValueQueue;
+
+  CCriticalSection m_csImages;
+  std::map<DWORD, std::unique_ptr<CDrvImage>> m_StoredImages;  // images of channels not yet made
+  DWORD m_dwImageMode = 0;
+
+  CObListSync m_PokeList;
+  CCriticalSection m_csSendQueue;
+  std::deque<SendEntry> m_SendQueue;
+  int m_nDriverQue = 0;
+  BOOL m_bOverflow = FALSE;
+  BOOL m_bRefusing = FALSE;  // the client refused the last block
+  ULONGLONG m_ullAliveDeadline;
+  BOOL m_bStartedReported = FALSE;
+  std::atomic<int> m_nChannelThreads{0};
+};

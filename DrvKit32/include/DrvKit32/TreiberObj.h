@@ -1,0 +1,176 @@
+// The driver object: the base class of every protocol's driver. A protocol plugs its address
+// resolution, block reads, value extraction and writes into five callback tables; the driver
+// object hangs advised values into the request tree (station, area, block, data type, value),
+// reads the due values of every station block by block on its hardware thread, writes queued
+// values between the reads, and serves the driver's own status variables (object type 35) and
+// the 1-of-N object selections.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "DrvKit32/DrvNodes.h"
+#include "DrvKit32/KanalObj.h"
+#include "qvtools/DSelect_1_N.h"
+
+class CTreiberObj;
+
+// The protocol's callbacks (plain functions; they reach the driver through GetDrvKitApp).
+typedef BOOL (*ResolveCallback)(CDrvNodePath* pPath, WS* pValue);
+// 2 answered (the request went to OnReadAnswer, which owns it), 3 communication failure,
+// 1 not handled, any other value failure.
+typedef int (*BlockReadCallback)(CDrvRequest* pRequest);
+typedef void (*ExtractCallback)(CDrvArea* pArea, CDrvStation* pStation, CDrvRequest* pRequest, WS* pValue);
+// 2 written, 3 communication failure, any other value failure.
+typedef int (*WriteCallback)(WP* pValue);
+// The poke list, or null at the end of a pass: 1 nothing done, 2 written (and removed).
+typedef int (*BlockWriteCallback)(CObListSync* pPokes);
+
+// Result codes of reads and writes.
+enum DRV_IO_RESULTs : int { DRV_IO_NONE = 1, DRV_IO_DONE = 2, DRV_IO_COMM_FAILED = 3 };
+
+class CTreiberObj : public CKanalObj {
+  DECLARE_DYNAMIC(CTreiberObj)
+
+ public:
+  CTreiberObj();
+  ~CTreiberObj() override;
+
+  BOOL Init(CDrvInit* pCmd) override;
+  void CheckPrimObjects() override;
+  void RegisterStatusVariableTypes() override;
+  void ExecDrvCmd(CDrvCmd* pCmd) override;
+  void StopDriver() override;
+  DWORD TerminateThreads() override;
+  // Ends every thread (the hardware thread too).
+  void EndThreads();
+
+  // Callback registration.
+  void SetResolveCallback(WORD wType, ResolveCallback pfn) { m_Resolve.SetAt(Key(wType), reinterpret_cast<void*>(pfn)); }
+  void SetBlockReadCallback(WORD wType, BlockReadCallback pfn) {
+    m_BlockRead.SetAt(Key(wType), reinterpret_cast<void*>(pfn));
+  }
+  void SetExtractCallback(WORD wType, ExtractCallback pfn) { m_Extract.SetAt(Key(wType), reinterpret_cast<void*>(pfn)); }
+  void SetWriteCallback(WORD wType, WriteCallback pfn) { m_Write.SetAt(Key(wType), reinterpret_cast<void*>(pfn)); }
+  void SetBlockWriteCallback(BlockWriteCallback pfn) { m_BlockWrite.SetAt(Key(1), reinterpret_cast<void*>(pfn)); }
+  ResolveCallback GetResolveCallback(WORD wType) { return reinterpret_cast<ResolveCallback>(m_Resolve.Find(Key(wType))); }
+  BlockReadCallback GetBlockReadCallback(WORD wType) {
+    return reinterpret_cast<BlockReadCallback>(m_BlockRead.Find(Key(wType)));
+  }
+  ExtractCallback GetExtractCallback(WORD wType) { return reinterpret_cast<ExtractCallback>(m_Extract.Find(Key(wType))); }
+  // Type 11 (outputs) only when the configuration makes outputs writeable.
+  WriteCallback GetWriteCallback(WORD wType);
+  BlockWriteCallback GetBlockWriteCallback() { return reinterpret_cast<BlockWriteCallback>(m_BlockWrite.Find(Key(1))); }
+
+  // The request tree.
+  virtual BOOL AdviseInTree(WS* pValue, BOOL bInsert);
+  virtual void UnadviseInTree(WS* pValue);
+  BOOL ResolvePath(CDrvNodePath& path, WS* pValue);
+  CDrvStation* FindStation(DWORD dwStationKey);
+  CDrvArea* FindArea(DWORD dwStationKey, DWORD dwObjType);
+
+  // The hardware cycle and the reads.
+  virtual void UpdateCycle();
+  virtual void ReadArea(DWORD dwAreaKey, CDrvArea* pArea, DWORD dwStationKey, CDrvStation* pStation);
+  virtual void ReadBlocks(DWORD dwAreaKey, CDrvArea* pArea, DWORD dwStationKey, CDrvStation* pStation,
+                          CDrvNode* pParent, DWORD dwSubAreaKey);
+  virtual void ReadSubAreas(DWORD dwAreaKey, CDrvArea* pArea, DWORD dwStationKey, CDrvStation* pStation);
+  virtual BOOL ExecuteRequest(CDrvStation* pStation, DWORD dwStationKey, DWORD dwAreaKey, DWORD dwStart,
+                              DWORD dwLength, DWORD dwSubAreaKey, DWORD dwPart, const CString& strName);
+  virtual int RunBlockRead(CDrvRequest* pRequest);
+  // The answer of a block read; the driver owns the request from then on.
+  virtual void OnReadAnswer(CDrvRequest* pRequest);
+  virtual BOOL DistributeAnswer(CDrvRequest* pRequest);
+  BOOL RetryRequest(CDrvStation* pStation, int nResult);
+  CDrvRequest* AssembleParts(CDrvStation* pStation, CDrvRequest* pRequest);
+  virtual void SetStationActive(DWORD dwStationKey, BOOL bActive);
+  void TakeStationState(DWORD dwStationKey, DWORD& dwState);
+  virtual BOOL IsUpdateDue(WS* pValue, double& dNow);
+  // The value's size rounded up to the area's alignment, times the factor.
+  DWORD RoundUpToBlock(const CDrvArea& area, const WS& value, DWORD dwFactor) const;
+  DWORD RoundUpToBlock(const CDrvArea& area, WORD wType, DWORD dwCount) const;
+
+  // The write path.
+  void QueuePoke(WP* pValue, BOOL bOwned) override;
+  void ProcessPokes() override;
+  virtual int WriteBlock(CObListSync* pPokes);
+  virtual int WriteValue(WP* pValue);
+
+  // Status variables (object type 35).
+  BOOL AdviseStatusVariable(WS* pValue, BOOL bInsert) override;
+  BOOL UnadviseStatusVariable(WS* pValue);
+  void UpdateStatusVariables() override;
+  // 2 delivered (or nothing to deliver), 3 selector or data type not handled.
+  virtual int ReadStatusVariable(WS* pValue, DWORD dwSelector, const _timeb& time);
+  virtual BOOL WriteStatusVariable(WP* pValue, DWORD dwSelector);
+  BOOL PokeStatusVariables();
+
+  // 1-of-N selections.
+  CDSelect_1_N* SelectObject(CDSelect_1_N* pRecord);
+  void ExpireSelections();
+
+  // Communication error of the last protocol call.
+  void SetCommError(BYTE byCode);
+  BYTE GetCommError() const { return m_byCommError; }
+  const _timeb& GetLastAnswerTime() const { return m_LastAnswer; }
+  // The time stamp of the running hardware cycle.
+  const _timeb& GetCycleTime() const { return m_CycleTime; }
+  // The framework's monotonic millisecond clock.
+  static double GetUpdateClock();
+  CCriticalSection& CycleLock() { return m_csCycle; }
+
+ protected:
+  virtual void RegisterCallbacks() {}
+  // The protocol's connection to its hardware; the hardware thread calls them.
+  virtual void Connect(CDrvCfg*, LONG) {}
+  virtual void Disconnect() {}
+  void StartHardware() override;
+  void StopHardware() override;
+  BOOL ActivateChannel(WS* pValue) override;
+  BOOL DeactivateChannel(WS* pValue) override;
+  CObject* ReceiveRequest(DWORD dwReqCmd, QV_CMemFile& data) override;
+  void MarkStationValues(DWORD dwStationKey, int nBit, BOOL bSet);
+
+  CMapPtrToPtrSync m_StatusMap;  // channel → WS of the advised status variables
+
+ private:
+  static void* Key(DWORD dwKey) { return reinterpret_cast<void*>(static_cast<uintptr_t>(dwKey)); }
+  static UINT UpdateHardware(LPVOID pThread);
+  void HardwareLoop(QV_CThread& thread);
+  void ExtractBlock(CDrvArea* pArea, CDrvStation* pStation, CDrvRequest* pRequest, CDrvNode* pBlock, DWORD dwBase);
+  void ExtractValue(CDrvArea* pArea, CDrvStation* pStation, CDrvRequest* pRequest, WS* pValue);
+  DWORD BlockLength(CDrvArea* pArea, CDrvNode* pBlock);
+  // The values under a block's data-type nodes.
+  static std::vector<WS*> BlockValues(CDrvNode* pBlock);
+  void RegisterStationValue(DWORD dwStationKey, CDrvStation* pStation, WS* pValue);
+  BOOL DeliverNumber(WS* pValue, DWORD dwNumber, const _timeb& time);
+  BOOL DeliverText(WS* pValue, const CString& strText, const _timeb& time);
+
+  QV_CThread m_HardwareThread;
+  CMapPtrToPtrSync m_Resolve;
+  CMapPtrToPtrSync m_BlockRead;
+  CMapPtrToPtrSync m_Extract;
+  CMapPtrToPtrSync m_Write;
+  CMapPtrToPtrSync m_BlockWrite;
+  CCriticalSection m_csStationValues;
+  std::map<DWORD, std::vector<WS*>> m_StationValues;
+  CCriticalSection m_csPendingStates;
+  std::map<DWORD, DWORD> m_PendingStates;
+  CCriticalSection m_csSelections;
+  std::map<DWORD, std::unique_ptr<CDSelect_1_N>> m_Selections;
+  DWORD m_dwTicket = 0;
+  BYTE m_byCommError = 0;
+  ULONGLONG m_ullCommErrorTime = 0;
+  CMapPtrToPtrSync m_Root;  // station key → CDrvStation, owning
+  _timeb m_LastAnswer{};
+  _timeb m_CycleTime{};
+  CCriticalSection m_csStop;
+  CCriticalSection m_csCycle;
+  std::atomic<BOOL> m_bStartFlag{FALSE};
+  std::atomic<BOOL> m_bRefreshAll{FALSE};
+  double m_dLastUpdate[4] = {};
+  // Status-variable state.
+  std::atomic<BOOL> m_bPokesProcessed{FALSE};
+  DWORD m_dwCommandWord = 0;
+  DWORD m_dwResetWord = 0;
+};

@@ -1,0 +1,77 @@
+// The framework's stored records, byte by byte: the locked map and the variable reference;
+// and the key index that the block planners walk in unsigned order.
+#include <gtest/gtest.h>
+
+#include "DrvKit32/DrvKitSync.h"
+#include "DrvKit32/DrvVariableRef.h"
+#include "DrvTestRuntime.h"
+
+namespace {
+
+using drvtest::Bytes;
+
+void* Key(DWORD dw) { return reinterpret_cast<void*>(static_cast<uintptr_t>(dw)); }
+
+Bytes Stored(CObject& object) {
+  CMemFile file(1024);
+  {
+    CArchive ar(&file, CArchive::store);
+    object.Serialize(ar);
+  }
+  return drvtest::FileBytes(file);
+}
+
+void Load(CObject& object, const Bytes& bytes) {
+  CMemFile file(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+  CArchive ar(&file, CArchive::load);
+  object.Serialize(ar);
+}
+
+TEST(DrvKitRecords, LockedMapStoresCountThenKeyValueWords) {
+  CMapPtrToPtrSync empty;
+  EXPECT_EQ(Stored(empty), (Bytes{0x00, 0x00}));
+  CMapPtrToPtrSync map;
+  map.SetAt(Key(0x01020304), Key(7));
+  EXPECT_EQ(Stored(map), (Bytes{0x01, 0x00, 0x04, 0x03, 0x02, 0x01, 0x07, 0x00, 0x00, 0x00}));
+  CMapPtrToPtrSync loaded;
+  Load(loaded, Stored(map));
+  EXPECT_EQ(loaded.Find(Key(0x01020304)), Key(7));
+}
+
+TEST(DrvKitRecords, KeyIndexWalksInUnsignedOrderAfterAChange) {
+  CMapPtrToPtrSync map;
+  EXPECT_EQ(map.FirstKeyPosition(), -1);
+  map.SetAt(Key(0x80000000u), Key(1));
+  map.SetAt(Key(1), Key(2));
+  map.SetAt(Key(1), Key(3));  // replaces, marks changed again
+  EXPECT_TRUE(map.IsChanged());
+  EXPECT_EQ(map.GetCount(), 2);
+  map.SortKeys();
+  EXPECT_FALSE(map.IsChanged());
+  std::vector<DWORD> keys;
+  for (LONG lPos = map.FirstKeyPosition(); lPos >= 0;) {
+    DWORD dwKey = 0;
+    map.ReadKeyAt(lPos, dwKey);
+    keys.push_back(dwKey);
+  }
+  EXPECT_EQ(keys, (std::vector<DWORD>{1, 0x80000000u}));
+}
+
+TEST(DrvKitRecords, VariableReferenceIsAByteOneBeforeTheVariableAndKeepsNoCount) {
+  CDrvVariable variable;
+  variable.SetPvID(42);
+  variable.SetName(u"Tank");
+  CDrvVariableRef ref(variable);
+  for (int i = 0; i < 5; ++i) ref.IncRefCount();
+  Bytes expected{0x01};
+  const Bytes base = Stored(variable);
+  expected.insert(expected.end(), base.begin(), base.end());
+  EXPECT_EQ(Stored(ref), expected);
+  CDrvVariableRef loaded;
+  Load(loaded, Stored(ref));
+  EXPECT_EQ(loaded.GetPvID(), 42u);
+  EXPECT_EQ(loaded.GetName(), u"Tank");
+  EXPECT_EQ(loaded.GetRefCount(), 0);
+}
+
+}  // namespace

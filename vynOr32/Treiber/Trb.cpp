@@ -10,6 +10,7 @@
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Treiber/DrvAdviseSink.h"
+#include "vynor/Treiber/TreiberTexts.h"
 
 IMPLEMENT_SERIAL(CTrb, CObject, 0)
 
@@ -159,7 +160,9 @@ void CTrb::GetInfoText(CString& strText) const {
   strText += strModCount;
 }
 
-void CTrb::GetTypeText(CString& strText, BOOL) const { strText = u"Driver"; }
+void CTrb::GetTypeText(CString& strText, BOOL bSingular) const {
+  strText.LoadString(bSingular ? IDS_TRB_DRIVERS : IDS_TRB_DRIVER);
+}
 
 void CTrb::Serialize(CArchive& ar) {
   if (const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar); pContext && pContext->GetProjekt())

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/framework.h"
+#include "qvtools/CmdDrvBase.h"
 #include "qvtools/QV_MemFile.h"
 #include "qvtools/TrbInfo.h"
 #include "vynor/Projekt/ProjektBase.h"
@@ -14,8 +15,8 @@
 #include "vynor/Prop/PropBase.h"
 #include "vynor/Treiber/PrimPropObj.h"
 
-class CCmdDrv;
 class CDrvAdviseSink;
+class CDrvCmd;
 class CVariableRT;
 struct IDriverServer;
 
@@ -99,6 +100,29 @@ class CTrb : public CObject, public CPropBase {
   IDriverServer* GetDriverInterface() const { return m_pDriverInterface; }
   void SetDriverInterface(IDriverServer* pInterface) { m_pDriverInterface = pInterface; }
   BOOL IsConnected() const;
+  // Loads the plug-in's library by the file name, registers it and asks it for the class of
+  // its driver object; FALSE when it cannot be loaded (shown) or lacks an export.
+  BOOL RegisterPlugin(CLSID& clsid);
+  // Connects the plug-in when it is not yet, initialises it and fetches its driver
+  // information; a plug-in that refuses the initialisation is stopped.
+  BOOL StartDriver(CCmdDrv::RUN_STATEs runState);
+  // The network topology that the initialisation command carries: 0 outside the run time, 1
+  // without network object, 2 to 7 by the project's network role.
+  DWORD GetNetTopology() const;
+  // The project's driver folder, the data path of the initialisation.
+  void GetDriverFolder(CString& strPath) const;
+  // The simulation project when the driver names none: the driver folder of the project's
+  // configuration form.
+  void GetSimulProject(CString& strPath) const;
+  // Asks the plug-in for its driver information: copied into pInfo, or handed over when pInfo
+  // is null. A client takes driver information from its server only.
+  BOOL RequestDriverInfo(CTrbInfo*& pInfo);
+  // RequestDriverInfo into the driver's own information.
+  BOOL UpdateDriverInfo();
+  // A generic driver command; on success the driver information follows its start, stop,
+  // simulation and hardware sub-commands.
+  BOOL ExecDrvCmd(CDrvCmd& cmd);
+
   // Terminates the plug-in, unadvises and releases it; the plug-in is released also when the
   // terminate command fails.
   BOOL StopDriver();
@@ -148,3 +172,7 @@ class CTrb : public CObject, public CPropBase {
   QV_CMemFile m_configuration{1024};
   CDrvAdviseSink* m_pAdviseSink = nullptr;
 };
+
+// A generic driver command by the project's network role; here the driver runs on this
+// computer and the command goes to its plug-in.
+BOOL SendDriverCommand(CTrb& driver, CDrvCmd& cmd);

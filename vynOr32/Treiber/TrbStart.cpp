@@ -109,10 +109,7 @@ BOOL CTrb::StartDriver(CCmdDrv::RUN_STATEs runState) {
 }
 
 BOOL CTrb::RequestDriverInfo(CTrbInfo*& pInfo) {
-  if (auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt()); pProjekt != nullptr) {
-    const BOOL bAutonomous = !pProjekt->HasNetwork() || pProjekt->IsServer() || pProjekt->IsNetFlagSet();
-    if (!bAutonomous && !pProjekt->IsStandbyServer()) return FALSE;
-  }
+  if (IsNetClient()) return FALSE;
   CDrvCmdTrbInfo cmd;
   if (!ExecCmd(cmd)) return FALSE;
   if (pInfo != nullptr)

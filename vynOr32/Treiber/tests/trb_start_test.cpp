@@ -4,8 +4,7 @@
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "MsgBoxTesting.h"
-#include "data/RecDrv.h"
-#include "platform/objbase.h"
+#include "RecDrvTesting.h"
 #include "qvtools/DrvCmdGeneric.h"
 #include "qvtools/QV_FileSystem.h"
 #include "vynor/Treiber/DrvAdviseSink.h"
@@ -13,46 +12,12 @@
 
 namespace {
 
-using Codes = std::vector<LONG>;
-
-// The thread's COM apartment for the test's length.
-class ComApartment {
- public:
-  ComApartment() { EXPECT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))); }
-  ~ComApartment() { CoUninitialize(); }
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
-};
-
-// The plug-in's library, loaded once more by the test to reach its record.
-class RecDrvLibrary {
- public:
-  RecDrvLibrary() : m_hLibrary(LoadLibrary(u"recdrv.dll")) {
-    EXPECT_NE(m_hLibrary, nullptr);
-    auto pfn = reinterpret_cast<PFN_RECDRV_RECORD>(
-        reinterpret_cast<void (*)()>(GetProcAddress(m_hLibrary, "RecDrvGetRecord")));
-    m_pRecord = pfn ? pfn() : nullptr;
-    if (m_pRecord) m_pRecord->Reset();
-  }
-  ~RecDrvLibrary() {
-    if (m_hLibrary) FreeLibrary(m_hLibrary);
-  }
-  RecDrvLibrary(const RecDrvLibrary&) = delete;
-  RecDrvLibrary& operator=(const RecDrvLibrary&) = delete;
-
-  RecDrvRecord& record() { return *m_pRecord; }
-
- private:
-  HMODULE m_hLibrary;
-  RecDrvRecord* m_pRecord = nullptr;
-};
-
 class TrbStartTest : public ::testing::Test {
  protected:
-  ComApartment apartment;
+  treiber_test::ComApartment apartment;
   projekt_test::RTRoot root;
   projekt_test::RTRoot::ProjektRT projekt = root.Make(projekt_test::RTRoot::Demo());
-  RecDrvLibrary plugin;
+  treiber_test::RecDrvLibrary plugin;
 
   std::unique_ptr<CTrb> Driver(LPCWSTR pszFileName = u"recdrv") {
     auto pDriver = std::make_unique<CTrb>(projekt.get(), pszFileName, u"Line 1");
@@ -69,7 +34,7 @@ TEST_F(TrbStartTest, AStartSendsInitialisationAndInformationRequestOnly) {
   plugin.record().info.SetNeedVarByStart(true);
   auto pDriver = Driver();
   ASSERT_TRUE(pDriver->StartDriver(CCmdDrv::RUN_STATE_DEFAULT));
-  EXPECT_EQ(plugin.record().codes, (Codes{CCmdDrv::CMD_INIT, CCmdDrv::CMD_TRB_INFO}));
+  EXPECT_EQ(plugin.record().codes, (treiber_test::Codes{CCmdDrv::CMD_INIT, CCmdDrv::CMD_TRB_INFO}));
   EXPECT_TRUE(pDriver->IsConnected());
   EXPECT_NE(pDriver->GetDriverInterface(), nullptr);
   EXPECT_EQ(plugin.record().sinks, 1u);
@@ -130,7 +95,7 @@ TEST_F(TrbStartTest, ARefusedInitialisationStopsThePlugin) {
   plugin.record().failing = {CCmdDrv::CMD_INIT};
   auto pDriver = Driver();
   EXPECT_FALSE(pDriver->StartDriver(CCmdDrv::RUN_STATE_DEFAULT));
-  EXPECT_EQ(plugin.record().codes, (Codes{CCmdDrv::CMD_INIT, CCmdDrv::CMD_TERMINATE}));
+  EXPECT_EQ(plugin.record().codes, (treiber_test::Codes{CCmdDrv::CMD_INIT, CCmdDrv::CMD_TERMINATE}));
   EXPECT_FALSE(pDriver->IsConnected());
   EXPECT_EQ(plugin.record().objects, 0);
 }

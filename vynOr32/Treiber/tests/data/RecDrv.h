@@ -15,6 +15,10 @@ struct RecDrvRecord {
   CDrvInit init;
   // Codes the plug-in answers with a failure result.
   std::set<LONG> failing;
+  // Its image: handed out for code 19, replaced by code 20; the ids and cause of the last one.
+  std::vector<BYTE> image;
+  std::vector<DWORD> imageIds;
+  DWORD imageCause = 0;
   // The driver information it reports.
   CTrbInfo info;
   // Objects alive and sinks advised.

@@ -74,6 +74,22 @@ class CRecDriver : public vyn::ComObject<CRecDriver, IDriverServer, vyn::Connect
       case CCmdDrv::CMD_GENERIC:
         Answer<CDrvCmd>(data, m_wVersion);
         break;
+      case CCmdDrv::CMD_REM_IMG_GET:
+        Answer<CDrvCmdRemImg>(data, m_wVersion, [](CDrvCmdRemImg& cmd) {
+          g_record.imageIds.assign(cmd.GetIds().GetData(), cmd.GetIds().GetData() + cmd.GetIds().GetSize());
+          g_record.imageCause = cmd.GetCause();
+          if (!g_record.image.empty()) cmd.GetImages().Write(g_record.image.data(), static_cast<UINT>(g_record.image.size()));
+        });
+        break;
+      case CCmdDrv::CMD_REM_IMG_SET:
+        Answer<CDrvCmdRemImg>(data, m_wVersion, [](CDrvCmdRemImg& cmd) {
+          QV_CMemFile& images = cmd.GetImages();
+          g_record.image.resize(static_cast<size_t>(images.GetLength()));
+          images.SeekToBegin();
+          if (!g_record.image.empty()) images.Read(g_record.image.data(), static_cast<UINT>(g_record.image.size()));
+          g_record.imageCause = cmd.GetCause();
+        });
+        break;
       case CCmdDrv::CMD_TERMINATE:
         Answer<CDrvCmdTerminate>(data, m_wVersion);
         break;

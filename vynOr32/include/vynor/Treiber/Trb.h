@@ -123,6 +123,19 @@ class CTrb : public CObject, public CPropBase {
   // simulation and hardware sub-commands.
   BOOL ExecDrvCmd(CDrvCmd& cmd);
 
+  // The image file "<data folder>DRV%08X.BIN" of the driver id.
+  void GetImageFileName(CString& strName) const;
+  // The plug-in's image into the file (its buffer moves there); a client passes only causes 5
+  // and 6 on.
+  BOOL ReadImage(QV_CMemFile& image, DWORD dwCause);
+  // An image into the plug-in; a client passes only cause 6 on.
+  BOOL WriteImage(const QV_CMemFile& image, DWORD dwCause);
+  // The image of an external driver into its file, replacing the old file only by a complete
+  // new one; FALSE when the plug-in gives none or the file cannot be written.
+  BOOL SaveImage();
+  // The image file into the plug-in; FALSE without a file.
+  BOOL LoadImage();
+
   // Terminates the plug-in, unadvises and releases it; the plug-in is released also when the
   // terminate command fails.
   BOOL StopDriver();
@@ -150,6 +163,8 @@ class CTrb : public CObject, public CPropBase {
 
  private:
   void CreateAdviseSink();
+  // The project is a network client: neither autonomous nor the standby.
+  BOOL IsNetClient() const;
   void ReleaseAdviseSink();
   void LoadDriverFields(CArchive& ar, const class QV_CVersion& version);
   WORD ProjektVersion() const;

@@ -5,6 +5,11 @@
 #include "qvtools/QV_Version.h"
 #include "vynor/Projekt/Guid.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektTexts.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "vynor/Variablen/VariableBase.h"
+#include "vynor/Variablen/VariablenTexts.h"
 
 IMPLEMENT_SERIAL(CProjektVariable, CObject, 0)
 
@@ -17,21 +22,14 @@ constexpr WORD kPlainGuidVersion = 6010;
 constexpr WORD kFlagFormVersion = 6000;
 constexpr WORD kFlagFormSubVersion = 1;
 
-GUID ReadGuid(CArchive& ar) {
-  BYTE bytes[16];
-  ar.RequireBytes(sizeof bytes);
-  ar.Read(bytes, sizeof bytes);
-  return vyn::GuidFromBytes(bytes);
-}
-
-void WriteGuid(CArchive& ar, const GUID& guid) {
-  BYTE bytes[16];
-  vyn::GuidToBytes(guid, bytes);
-  ar.Write(bytes, sizeof bytes);
-}
-
 GUID OwnerGuid(const CProjektVariable& link) {
   return link.IsMitProjekt() ? link.GetProjekt()->GetGuid() : QV_CSerialize::NilUuid;
+}
+
+CProjekt* FindProjektByName(const CString& name) {
+  for (CProjekt* pProjekt : CProjektListe::Get().GetProjekte())
+    if (pProjekt->GetName() != nullptr && name == pProjekt->GetName()) return pProjekt;
+  return nullptr;
 }
 
 void SplitAtHash(LPCWSTR pszText, CString& before, CString& after) {
@@ -56,6 +54,21 @@ CProjektVariable::CProjektVariable(CProjekt* pOwner, DWORD dwId, const CString& 
   m_dwId = dwId;
 }
 
+CProjektVariable::CProjektVariable(CProjekt* pOwner, const CVariableBase* pVariable) : m_link(pOwner) {
+  if (pVariable == nullptr) return;
+  if (pVariable->GetProjekt() != nullptr) SetGuid(&pVariable->GetProjekt()->GetGuid());
+  m_dwId = pVariable->GetId();
+}
+
+// The project named before the "#" is looked up among the loaded projects by name.
+CProjektVariable::CProjektVariable(CProjekt* pOwner, LPCWSTR pszText) : m_link(pOwner) {
+  CString projektName, variableName;
+  SplitAtHash(pszText, projektName, variableName);
+  CProjekt* pProjekt = variableName.GetLength() == CString(pszText).GetLength() ? pOwner : FindProjektByName(projektName);
+  const CVarVerw* pVarVerw = pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr;
+  if (pVarVerw != nullptr) SetVariable(pVarVerw->FindVariable(variableName, nullptr, TRUE));
+}
+
 CProjektVariable::CProjektVariable(const CProjektVariable& other) : CObject() { CopyFrom(other); }
 
 CProjektVariable& CProjektVariable::operator=(const CProjektVariable& other) {
@@ -73,6 +86,46 @@ BOOL CProjektVariable::IsEqual(const CProjektVariable& other) const {
   return !GuidDiffers(GetGuid(), other.GetGuid()) && m_dwId == other.m_dwId;
 }
 
+CVariableBase* CProjektVariable::GetVariable() const {
+  if (IsEmpty()) return nullptr;
+  const GUID* pStored = GetStoredGuid();
+  if (pStored != nullptr) return GetVariableOfProjekt(pStored, m_dwId);
+  const CVarVerw* pVarVerw = IsMitProjekt() ? GetProjekt()->GetVarVerw() : nullptr;
+  return pVarVerw != nullptr ? pVarVerw->GetVariableById(m_dwId) : nullptr;
+}
+
+BOOL CProjektVariable::SetVariable(const CVariableBase* pVariable) {
+  if (!IsMitProjekt()) return FALSE;
+  SetGuid(nullptr);
+  m_dwId = VARIABLE_ID_NONE;
+  if (pVariable == nullptr) return TRUE;
+  if (pVariable->GetProjekt() != nullptr) SetGuid(&pVariable->GetProjekt()->GetGuid());
+  m_dwId = pVariable->GetId();
+  return TRUE;
+}
+
+BOOL CProjektVariable::GetText(CString& text) const {
+  text.Empty();
+  if (const CVariableBase* pVariable = GetVariable()) {
+    if (GetStoredGuid() != nullptr && pVariable->GetProjekt() != nullptr &&
+        pVariable->GetProjekt()->GetName() != nullptr)
+      text.AppendFormat(u"%s#", pVariable->GetProjekt()->GetName());
+    text += pVariable->GetName();
+  } else if (GetLinkedProjekt() == nullptr) {
+    text.LoadString(IDS_PROJEKT_NOT_EXIST);
+  } else if (m_dwId != VARIABLE_ID_NONE) {
+    text.LoadString(IDS_VARIABLE_DELETED);
+  }
+  return TRUE;
+}
+
+CVariableBase* CProjektVariable::GetVariableOfProjekt(const GUID* pGuid, DWORD dwId) {
+  if (pGuid == nullptr || dwId == VARIABLE_ID_NONE) return nullptr;
+  const CProjekt* pProjekt = FindProjektByGuid(pGuid);
+  const CVarVerw* pVarVerw = pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr;
+  return pVarVerw != nullptr ? pVarVerw->GetVariableById(dwId) : nullptr;
+}
+
 CProjektVariable* CProjektVariable::Clone() const {
   auto* pCopy = static_cast<CProjektVariable*>(GetRuntimeClass()->CreateObject());
   pCopy->CopyFrom(*this);
@@ -85,10 +138,10 @@ void CProjektVariable::Serialize(CArchive& ar) {
     version.Serialize(ar);
     if (version.GetVersion() == kPlainGuidVersion) {
       // A link without owner and without stored GUID writes the nil GUID.
-      WriteGuid(ar, GetGuid());
+      WriteGuidBytes(ar, GetGuid());
     } else {
       ar << static_cast<BYTE>(GetStoredGuid() != nullptr ? 1 : 0);
-      if (GetStoredGuid() != nullptr) WriteGuid(ar, *GetStoredGuid());
+      if (GetStoredGuid() != nullptr) WriteGuidBytes(ar, *GetStoredGuid());
     }
     ar << m_dwId;
     return;
@@ -103,7 +156,7 @@ void CProjektVariable::Serialize(CArchive& ar) {
 // The owner's own GUID and the nil GUID both come out as no stored GUID through SetGuid.
 void CProjektVariable::LoadGuidPart(CArchive& ar, WORD wVersion, BOOL bFlagForm) {
   if (wVersion == kPlainGuidVersion || !bFlagForm) {
-    const GUID guid = ReadGuid(ar);
+    const GUID guid = ReadGuidBytes(ar);
     SetGuid(&guid);
     return;
   }
@@ -111,7 +164,7 @@ void CProjektVariable::LoadGuidPart(CArchive& ar, WORD wVersion, BOOL bFlagForm)
   ar >> byFlag;
   GUID guid = QV_CSerialize::NilUuid;
   if (byFlag == 1) {
-    guid = ReadGuid(ar);
+    guid = ReadGuidBytes(ar);
   } else if (const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar)) {
     // A link without GUID written into another project's file names the project that wrote it.
     if (GuidDiffers(pContext->GetProjektGuid(), OwnerGuid(*this))) guid = pContext->GetProjektGuid();

@@ -8,6 +8,7 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Variablen/VarPar.h"
 #include "vynor/Variablen/VariablenTexts.h"
+#include "VariablenSerialize.h"
 
 IMPLEMENT_SERIAL(CVarGrenze, CObject, 0)
 IMPLEMENT_SERIAL(CVarGrenzeOwner, CVarGrenze, 0)
@@ -19,29 +20,13 @@ constexpr WORD kOwnerSubVersion = 2;
 
 // The project whose version tags a limit's record: its own, else the current one.
 WORD VersionOf(CProjekt* pProjekt) {
-  if (pProjekt == nullptr) pProjekt = CProjektListe::Get().GetCurrentProjekt();
-  return pProjekt != nullptr ? pProjekt->GetVersion() : 0;
-}
-
-CProjekt* ContextProjekt(const CArchive& ar) {
-  const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar);
-  return pContext != nullptr ? pContext->GetProjekt() : nullptr;
+  return variablen::VersionOf(pProjekt != nullptr ? pProjekt : CProjektListe::Get().GetCurrentProjekt());
 }
 
 // An old record keeps the variable's id in the limit value; a value that is no id gives none.
 DWORD IdFromLimitValue(double dValue) {
   if (!(dValue >= 0.0) || dValue > 4294967295.0) return VARIABLE_ID_NONE;
   return static_cast<DWORD>(dValue);
-}
-
-void SerializeBool(CArchive& ar, BOOL& b) {
-  if (ar.IsStoring()) {
-    ar << static_cast<BYTE>(b ? 1 : 0);
-  } else {
-    BYTE by = 0;
-    ar >> by;
-    b = by != 0;
-  }
 }
 
 void SkipReserved(CArchive& ar, int nBytes) {
@@ -177,9 +162,10 @@ const CVarGrenze& CVarGrenze::GetSource(BOOL bOwnValue) const {
 
 void CVarGrenze::Serialize(CArchive& ar) {
   if (!ar.IsStoring()) {
-    CProjekt* pProjekt = ContextProjekt(ar);
-    SetProjekt(pProjekt);
-    m_function.SetProjekt(pProjekt);
+    if (CProjekt* pProjekt = variablen::ContextProjekt(ar)) {
+      SetProjekt(pProjekt);
+      m_function.SetProjekt(pProjekt);
+    }
   }
   QV_CVersion version(kGrenzeSubVersion, VersionOf(GetProjekt()));
   version.Serialize(ar);
@@ -226,9 +212,9 @@ void CVarGrenze::Serialize(CArchive& ar) {
 void CVarGrenze::SerializeSettings(CArchive& ar, const QV_CVersion& version) {
   for (BOOL* pFlag : {&m_bAlarm, &m_bAlarmDelete, &m_bCel, &m_bInvisible, &m_bIsMax, &m_bActive, &m_bIsVariable,
                       &m_bAlarmAcknowledge, &m_bBlinking, &m_bPrint})
-    SerializeBool(ar, *pFlag);
+    variablen::ExchangeFlag(ar, *pFlag);
   SkipReserved(ar, 1);
-  SerializeBool(ar, m_bAmlCall);
+  variablen::ExchangeFlag(ar, m_bAmlCall);
   SkipReserved(ar, 3);
   if (ar.IsStoring())
     ar << m_dLimitValue << m_dwDelay << m_dwColor << m_wGroup << m_strText;
@@ -259,7 +245,7 @@ void CVarGrenze::SerializeVariableLink(CArchive& ar, const QV_CVersion& version)
   BYTE byPresent = 0;
   ar >> byPresent;
   if (byPresent != 1) return;
-  if (!m_pVariable) m_pVariable = std::make_unique<CProjektVariable>(ContextProjekt(ar));
+  if (!m_pVariable) m_pVariable = std::make_unique<CProjektVariable>(variablen::ContextProjekt(ar));
   if (version.IstVersion(0, 3))
     m_pVariable->Serialize(ar);
   else
@@ -286,7 +272,7 @@ DWORD CVarGrenzeOwner::GetModifiedCnt() const {
 }
 
 void CVarGrenzeOwner::Serialize(CArchive& ar) {
-  if (!ar.IsStoring()) SetProjekt(ContextProjekt(ar));
+  if (CProjekt* pProjekt = ar.IsStoring() ? nullptr : variablen::ContextProjekt(ar)) SetProjekt(pProjekt);
   QV_CVersion version(kOwnerSubVersion, VersionOf(GetProjekt()));
   version.Serialize(ar);
   CVarGrenze::Serialize(ar);

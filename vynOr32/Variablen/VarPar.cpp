@@ -10,6 +10,10 @@
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Variablen/VariablenTexts.h"
+#include "VariablenSerialize.h"
+
+using variablen::Exchange;
+using variablen::VersionOf;
 
 IMPLEMENT_SERIAL(CVarPar, CObject, 0)
 
@@ -64,16 +68,6 @@ double Rescale(double x, double fromMin, double fromMax, double toMin, double to
   const double a = toMax / 2 - toMin / 2;
   const double b = fromMax / 2 - fromMin / 2;
   return ((x / 2 - fromMin / 2) * (a / b) + toMin / 2) * 2;
-}
-
-WORD VersionOf(const CProjekt* pProjekt) { return pProjekt != nullptr ? pProjekt->GetVersion() : 0; }
-
-template <class T>
-void Exchange(CArchive& ar, T& value) {
-  if (ar.IsStoring())
-    ar << value;
-  else
-    ar >> value;
 }
 
 }  // namespace
@@ -347,7 +341,7 @@ double CVarPar::RawWordToDouble(DWORD dwRaw, BYTE byDataType) {
 
 void CVarPar::Serialize(CArchive& ar) {
   if (!ar.IsStoring()) {
-    if (const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar)) SetProjekt(pContext->GetProjekt());
+    if (CProjekt* pProjekt = variablen::ContextProjekt(ar)) SetProjekt(pProjekt);
   }
   QV_CVersion version(kVarParSubVersion, VersionOf(m_pProjekt));
   // Readers of an older tag expect a layout that this writer does not produce.

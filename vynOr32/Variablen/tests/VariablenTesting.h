@@ -7,6 +7,9 @@
 
 #include "ArchiveBytes.h"
 #include "platform/framework.h"
+#include "qvtools/QV_Serialize.h"
+#include "vynor/Projekt/Projekt.h"
+#include "vynor/Treiber/VarVerw.h"
 
 namespace variablen_test {
 
@@ -47,6 +50,28 @@ class Lay {
 
  private:
   Bytes m_bytes;
+};
+
+// The record of an object written, or read, under the context of a project.
+inline Bytes StoredFor(CProjekt* pProjekt, CObject& object) {
+  return Stored([&](CArchive& ar) {
+    QV_CSerialize context(&ar, pProjekt, pProjekt->GetGuid(), pProjekt->GetVersion());
+    object.Serialize(ar);
+  });
+}
+inline void LoadFor(CProjekt* pProjekt, CObject& object, const Bytes& bytes) {
+  Loaded(bytes, [&](CArchive& ar) {
+    QV_CSerialize context(&ar, pProjekt, pProjekt->GetGuid(), pProjekt->GetVersion());
+    object.Serialize(ar);
+  });
+}
+
+// A project with its own variable manager, installed while the fixture lives.
+struct Installed {
+  explicit Installed(CProjekt* pProjekt) : pProjekt(pProjekt), verw(pProjekt) { pProjekt->SetVarVerw(&verw); }
+  ~Installed() { pProjekt->SetVarVerw(nullptr); }
+  CProjekt* pProjekt;
+  CVarVerw verw;
 };
 
 inline constexpr BYTE SET = 0xFF;

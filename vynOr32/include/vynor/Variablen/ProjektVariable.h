@@ -11,6 +11,8 @@
 inline constexpr DWORD VARIABLE_ID_NONE = 0;
 inline constexpr DWORD VARIABLE_ID_DELETED = 0xFFFFFFFF;
 
+class CVariableBase;
+
 class CProjektVariable : public CObject {
   DECLARE_SERIAL(CProjektVariable)
 
@@ -22,6 +24,11 @@ class CProjektVariable : public CObject {
   explicit CProjektVariable(CProjekt* pOwner) : m_link(pOwner) {}
   // The id is taken without checking that such a variable exists.
   CProjektVariable(CProjekt* pOwner, DWORD dwId, const GUID* pGuid);
+  // The variable's id, and its project's GUID when that is not the owner.
+  CProjektVariable(CProjekt* pOwner, const CVariableBase* pVariable);
+  // "Project#Variable" names the variable in the loaded project of that name, a plain name a
+  // variable of the owner; a text that names none leaves the link empty.
+  CProjektVariable(CProjekt* pOwner, LPCWSTR pszText);
   // Takes the GUID and the id only when a loaded project has that GUID.
   CProjektVariable(CProjekt* pOwner, DWORD dwId, const CString& guidText);
   CProjektVariable(const CProjektVariable& other);
@@ -35,6 +42,13 @@ class CProjektVariable : public CObject {
   BOOL IsNotEqual(const CProjektVariable& other) const { return !IsEqual(other); }
   virtual BOOL CheckLink(LPVOID) { return TRUE; }
   virtual void OnLinkNotice(LPVOID) {}
+  // The linked variable; null for an empty link or one that does not resolve.
+  virtual CVariableBase* GetVariable() const;
+  // FALSE and no change without owner; else links to the variable (null: empties the link).
+  virtual BOOL SetVariable(const CVariableBase* pVariable);
+  // "project#name" for a variable of another project, the name for one of the own, or why
+  // the link does not resolve; always TRUE.
+  BOOL GetText(CString& text) const;
   // A new object of the link's own class holding a copy of it.
   CProjektVariable* Clone() const;
 
@@ -61,6 +75,8 @@ class CProjektVariable : public CObject {
   static UINT GetRawSize() { return RAW_SIZE; }
 
   static CProjekt* FindProjektByGuid(const GUID* pGuid) { return GetProjektByGuid(pGuid); }
+  // The variable of that id in the loaded project of that GUID; null when either is missing.
+  static CVariableBase* GetVariableOfProjekt(const GUID* pGuid, DWORD dwId);
   // The text before the first "#" (empty without one) and the text after it (all without one).
   static void GetProjektPart(LPCWSTR pszText, CString& part);
   static void GetVariablePart(LPCWSTR pszText, CString& part);

@@ -6,5 +6,11 @@
 // "Name: %s"
 #define IDS_VARPAR_DUMP_NAME 3987
 #define IDS_VARIABLE_DELETED 5638
+// "Basic type: %u has no name." and "Simple type:%u has no name."
+#define IDS_BASETYPE_NO_NAME 3988
+#define IDS_SIMPLETYPE_NO_NAME 3991
 #define IDS_VARGRENZE_LIMITS 8638
 #define IDS_VARGRENZE_LIMIT 8639
+// "Base unit %d" and "Conversion unit %d", the names of new units.
+#define IDS_UNIT_BASE_NAME 7818
+#define IDS_UNIT_CONVERSION_NAME 8371

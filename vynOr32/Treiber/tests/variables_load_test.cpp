@@ -106,13 +106,13 @@ TEST(VariablesFile, ATakenDriverIdIsRefused) {
   EXPECT_EQ(verw.GetTrbAt(-1), nullptr);
 }
 
-TEST(VariablesFile, ANewProjectsListIsEmptyAndAMissingOneFailsTheLoad) {
+TEST(VariablesFile, AListWithoutTablesOrWithoutFileFailsTheLoad) {
   RTRoot root;
-  CDemoProject demo = RTRoot::Demo();
+  CDemoProject demo = RTRoot::Demo();  // no variables module in the registry: the header only
   auto projekt = Made(root, demo);
   {
     CVarVerw verw(projekt.get());
-    EXPECT_TRUE(verw.LoadFile(0));
+    EXPECT_FALSE(verw.LoadFile(0));
     EXPECT_EQ(verw.GetTrbCount(), 0);
     EXPECT_EQ(verw.GetCurrentTrbId(), 0xFFFFFFFF);
   }

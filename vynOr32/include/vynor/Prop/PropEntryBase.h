@@ -89,7 +89,9 @@ class CPropEntryBase : public CObject {
   DWORD GetFlags() const { return m_dwFlags; }
   void SetFlags(DWORD dwFlags) { m_dwFlags = dwFlags; }
   DWORD GetGroup() const { return m_dwGroup; }
+  // The property number: the member's dispatch id in the class's automation interface.
   LONG GetSecondKey() const { return m_nSecondKey; }
+  void SetSecondKey(LONG nKey) { m_nSecondKey = nKey; }
   WORD GetHelpTextId() const { return m_wHelpTextId; }
   void SetHelpTextId(WORD wId) { m_wHelpTextId = wId; }
   DWORD GetEditKind() const { return m_dwEditKind; }

@@ -1,5 +1,5 @@
-// The configured variable's property description, entry by entry, and the rules of its
-// accessors.
+// The property descriptions of the configured and the run-time variable, entry by entry,
+// and the rules of their accessors.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -13,9 +13,11 @@
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Prop/PropEntryPlain.h"
 #include "vynor/Prop/PropEntryString.h"
+#include "vynor/Prop/PropEntryTime.h"
 #include "vynor/Variablen/PropEntryVariable.h"
 #include "vynor/Variablen/VarGrenze.h"
 #include "vynor/Variablen/VariableBase.h"
+#include "vynor/Variablen/VariableRT.h"
 
 namespace {
 
@@ -28,6 +30,9 @@ const char* KindOf(CPropEntryBase* p) {
   if (dynamic_cast<CPropEntryZT_MEMFILE*>(p)) return "MEMFILE";
   if (dynamic_cast<CPropEntryZT_VBAMAKRO*>(p)) return "VBAMAKRO";
   if (dynamic_cast<CPropEntryZT_VARIABLE*>(p)) return "VARIABLE";
+  if (dynamic_cast<CPropEntryVT_VARIANT*>(p)) return "VARIANT";
+  if (dynamic_cast<CPropEntryZT_DATETIME*>(p)) return "DATETIME";
+  if (dynamic_cast<CPropEntryVT_UI8*>(p)) return "UI8";
   if (dynamic_cast<CPropEntryVT_BOOL*>(p)) return "BOOL";
   if (dynamic_cast<CPropEntryVT_UI1*>(p)) return "UI1";
   if (dynamic_cast<CPropEntryVT_UI2*>(p)) return "UI2";
@@ -147,6 +152,20 @@ const std::vector<Row> kVariableBase = {
     {u"SV_VBA", "BOOL", 24704, 22192, 0x1f, -1, 0, 0, false},
 };
 
+// The run-time variable adds its value attributes behind the configured variable's entries.
+std::vector<Row> RuntimeRows() {
+  std::vector<Row> rows = kVariableBase;
+  rows.insert(rows.end(), {
+                              {u"Value", "VARIANT", 22081, 22080, 0x2, -1, 0, 0, false},
+                              {u"UserValue", "VARIANT", 22082, 22080, 0x2, -1, 0, 0, false},
+                              {u"StatusValue", "UI8", 22083, 22080, 0x2, -1, 0, 0, false},
+                              {u"StatusString", "BSTR", 22084, 22080, 0x2, -1, 0, 0, false},
+                              {u"LastUpdateTime", "DATETIME", 22085, 22080, 0x2, -1, 0, 0, false},
+                              {u"LastUpdateTimeMilliSeconds", "UI2", 22086, 22080, 0x2, -1, 0, 0, false},
+                          });
+  return rows;
+}
+
 bool IsOemEntry(const CString& name) {
   return name == u"GRP_PictureAlarm" || name == u"AlarmPV0" || name == u"AlarmPV1" || name == u"AlarmPV2";
 }
@@ -253,4 +272,63 @@ TEST(VariableBasePropsOem, TheScreenAlarmingEntriesDependOnTheModuleFile) {
   std::fclose(pFile);
   EXPECT_EXIT(std::exit(oemFlags() == 0x011f1f1fu ? 0 : 1), ::testing::ExitedWithCode(0), "");
   std::remove(path.c_str());
+}
+
+TEST(VariableRTProps, TheRuntimeDescriptionAddsTheValueAttributes) {
+  CVariableRT variable;
+  const std::vector<Row> rows = RuntimeRows();
+  ASSERT_EQ(rows.size(), 98u);
+  ExpectDescription(variable, rows);
+  EXPECT_EQ(variable.GetCurrentEntry(), variable.FindPropByName(u"Name"));
+  EXPECT_EQ(CVariableRT::m_cStatic.GetClassName(), CString(u"CVariableRT"));
+  std::unique_ptr<CPropBase> pCreated(CVariableRT::CreatePropBase());
+  EXPECT_NE(dynamic_cast<CVariableRT*>(pCreated->GetThis()), nullptr);
+}
+
+// Status, status text and time stamp are the driver's: every write answers 6 and changes
+// nothing; value and user value are written.
+TEST(VariableRTProps, OnlyValueAndUserValueAreWritten) {
+  projekt_test::ProjektRoot root;
+  projekt_test::ProjektRoot::Projekt plant = root.Make("Plant", projekt_test::kGuidTextA, 6500);
+  CVariableRT variable(plant.get(), 1, nullptr, 0, 0);
+  variable.SetDataType(1);
+  W value(1);
+  value.SetStatus(0x1234);
+  value.SetTimeSek(1000);
+  value.SetTimeMilliSek(250);
+  ASSERT_TRUE(variable.SetValueW(&value));
+
+  auto* pStatus = dynamic_cast<CPropEntryVT_UI8*>(variable.FindPropByName(u"StatusValue"));
+  auto* pString = dynamic_cast<CPropEntryVT_BSTR*>(variable.FindPropByName(u"StatusString"));
+  auto* pTime = dynamic_cast<CPropEntryZT_DATETIME*>(variable.FindPropByName(u"LastUpdateTime"));
+  auto* pMilli = dynamic_cast<CPropEntryVT_UI2*>(variable.FindPropByName(u"LastUpdateTimeMilliSeconds"));
+  ASSERT_TRUE(pStatus && pString && pTime && pMilli);
+  EXPECT_EQ(pStatus->CallSetter(&variable, 7, 1), PROP_NOTAVAILABLE);
+  EXPECT_EQ(pString->CallSetter(&variable, u"x", 1), PROP_NOTAVAILABLE);
+  EXPECT_EQ(pTime->CallSetter(&variable, 5, 1), PROP_NOTAVAILABLE);
+  EXPECT_EQ(pMilli->CallSetter(&variable, 5, 1), PROP_NOTAVAILABLE);
+
+  int nArg = 0;
+  ULONGLONG ullStatus = 0;
+  DWORD dwSeconds = 0;
+  WORD wMilli = 0;
+  pStatus->CallGetter(&variable, ullStatus, nullptr, nArg);
+  pTime->CallGetter(&variable, dwSeconds, nullptr, nArg);
+  pMilli->CallGetter(&variable, wMilli, nullptr, nArg);
+  EXPECT_EQ(ullStatus, 0x1234u);
+  EXPECT_EQ(dwSeconds, 1000u);
+  EXPECT_EQ(wMilli, 250u);
+
+  auto* pUser = dynamic_cast<CPropEntryVT_VARIANT*>(variable.FindPropByName(u"UserValue"));
+  auto* pValue = dynamic_cast<CPropEntryVT_VARIANT*>(variable.FindPropByName(u"Value"));
+  ASSERT_TRUE(pUser && pValue);
+  EXPECT_EQ(pUser->CallSetter(&variable, QV_CVariant(3.5), 1), PROP_OK);
+  EXPECT_EQ(pValue->CallSetter(&variable, QV_CVariant(42.0), 1), PROP_OK);
+  QV_CVariant out;
+  pUser->CallGetter(&variable, out, nullptr, nArg);
+  EXPECT_EQ(out.vt, VT_R8);
+  EXPECT_EQ(out.dblVal, 3.5);
+  pValue->CallGetter(&variable, out, nullptr, nArg);
+  EXPECT_EQ(out.dblVal, 42.0);
+  EXPECT_EQ(variable.GetStoredValue().GetStatus(), 0x1234u);  // the driver's value is untouched
 }

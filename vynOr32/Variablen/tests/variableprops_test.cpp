@@ -2,11 +2,13 @@
 // and the rules of their accessors.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "qvtools/QV_DirManager.h"
 #include "qvtools/QV_MemFile.h"
+#include "qvtools/QV_Variant.h"
 #include "VariablenTesting.h"
 #include "vynor/Prop/PropEntryMemFile.h"
 #include "vynor/Prop/PropEntryNode.h"
@@ -55,6 +57,7 @@ struct Row {
 };
 
 constexpr DWORD T = 0xFFFFFFFF;
+constexpr BYTE DATATYPE_BIT_CODE = 8;
 
 // The description as the variable publishes it: 21 nodes, then 71 properties.
 const std::vector<Row> kVariableBase = {
@@ -225,13 +228,7 @@ class VariableBasePropsTest : public ::testing::Test {
     v.dblVal = d;
     return v;
   }
-  static VARIANT Text(const char16_t* psz) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_BSTR;
-    v.bstrVal = SysAllocString(psz);
-    return v;
-  }
+  static QV_CVariant Text(const char16_t* psz) { return QV_CVariant(CString(psz)); }
 };
 
 }  // namespace
@@ -331,4 +328,207 @@ TEST(VariableRTProps, OnlyValueAndUserValueAreWritten) {
   pValue->CallGetter(&variable, out, nullptr, nArg);
   EXPECT_EQ(out.dblVal, 42.0);
   EXPECT_EQ(variable.GetStoredValue().GetStatus(), 0x1234u);  // the driver's value is untouched
+}
+
+namespace {
+
+struct EnabledCase {
+  const char* what;
+  std::function<void(CVariableBase&)> setUp;
+  DWORD dwMode;
+  const char16_t* property;
+  bool bEnabled;
+};
+
+void AddLimits(CVariableBase& variable, int nCount) {
+  for (int n = 0; n < nCount; ++n) {
+    DWORD dwCount = 0;
+    CPropBase* pChild = nullptr;
+    variable.SetLimitsNode(n, dwCount, pChild);
+  }
+}
+
+}  // namespace
+
+TEST_F(VariableBasePropsTest, EnabledStatesFollowTypeMembershipAndMode) {
+  auto type = [](BYTE byType) { return [byType](CVariableBase& v) { v.SetDataType(byType); }; };
+  auto bitWith = [](int nLimits) {
+    return [nLimits](CVariableBase& v) {
+      v.SetDataType(DATATYPE_BIT_CODE);
+      AddLimits(v, nLimits);
+    };
+  };
+  const std::vector<EnabledCase> cases = {
+      {"name of a plain variable", type(1), 0, u"Name", true},
+      {"name of a structure element", [](CVariableBase& v) { v.SetIdComplexVariable(5); }, 0, u"Name", false},
+      {"driver of a structure element", [](CVariableBase& v) { v.SetIdComplexVariable(5); }, 0, u"Driver", false},
+      {"bit with one limit", bitWith(1), 0, u"NewLimit", true},
+      {"bit with two limits", bitWith(2), 0, u"NewLimit", false},
+      {"bit node with two limits", bitWith(2), 0, u"Limits", false},
+      {"string: no new limit", type(12), 0, u"NewLimit", false},
+      {"string: no macros", type(12), 0, u"UseMacro", false},
+      {"number: macros", type(1), 0, u"UseMacro", true},
+      {"string length of a string in mode 1", type(21), 1, u"StringLength", true},
+      {"string length of a number in mode 1", type(1), 1, u"StringLength", false},
+      {"string length of a number outside the driver modes", type(1), 0, u"StringLength", true},
+      {"net address without driver description in mode 1", type(1), 1, u"NetAddr", false},
+      {"net address outside the driver modes", type(1), 0, u"NetAddr", true},
+      {"macro without UseMacro", type(1), 0, u"AdjustHardware", false},
+      {"macro with UseMacro",
+       [](CVariableBase& v) {
+         v.SetDataType(1);
+         v.SetFlag(VARPAR_USE_MACRO, TRUE);
+       },
+       0, u"AdjustVynor", true},
+      {"macro of a bit",
+       [](CVariableBase& v) {
+         v.SetDataType(DATATYPE_BIT_CODE);
+         v.SetFlag(VARPAR_USE_MACRO, TRUE);
+       },
+       0, u"AdjustHardware", false},
+      {"normal state type 9", type(9), 0, u"NormalStateActive", true},
+      {"normal state type 1", type(1), 0, u"NormalStateActive", false},
+      {"normal value while inactive", type(2), 0, u"NormalState", false},
+      {"normal value while active",
+       [](CVariableBase& v) {
+         v.SetDataType(15);
+         v.SetFlag(VARPAR_NORMAL_STATE_ACTIVE, TRUE);
+       },
+       0, u"NormalState", true},
+      {"old and new value logged", [](CVariableBase& v) { v.SetSetValueProtocol(1); }, 0, u"SV_Act", true},
+      {"nothing logged", [](CVariableBase& v) { v.SetSetValueProtocol(2); }, 0, u"SV_Act", false},
+      {"equipment groups without a global project", type(1), 0, u"SystemModelGroup", false},
+  };
+  for (const EnabledCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CVariableBase v;
+    v.SetProjekt(plant.get());
+    c.setUp(v);
+    CPropStateGuard guard(&v, c.dwMode);
+    CPropParam state;
+    v.FindPropByName(c.property)->GetParam(&v, &state);
+    EXPECT_EQ(state.IsEnabled() != 0, c.bEnabled);
+  }
+}
+
+TEST_F(VariableBasePropsTest, SettersRefuseOrReportAsTheirPropertiesAsk) {
+  VARIANT var;
+  VariantInit(&var);
+  // Name: always refused; a structure membership and a data type answer 4.
+  EXPECT_EQ(variable.SetPropertyByName(u"Name", Text(u"Other")), PROP_OUTOFLIMITS);
+  EXPECT_EQ(variable.GetName(), CString(u"Pump"));
+  auto* pComplex = dynamic_cast<CPropEntryVT_UI4*>(Entry(u"ID_ComplexVariable"));
+  EXPECT_EQ(pComplex->CallSetter(&variable, 7, 1), PROP_CHANGED);
+  EXPECT_EQ(variable.GetIdComplexVariable(), 7u);
+  variable.SetIdComplexVariable(0);
+  EXPECT_EQ(dynamic_cast<CPropEntryVT_UI4*>(Entry(u"ID_DataTyp"))->CallSetter(&variable, 99, 1), PROP_CHANGED);
+  // Outside mode 1 a text beginning with "@" is stored; in mode 1 it is refused.
+  EXPECT_EQ(variable.SetPropertyByName(u"AlternateValueString", Text(u"@a")), PROP_OK);
+  EXPECT_EQ(variable.GetAlternateValueString(), CString(u"@a"));
+  {
+    CPropStateGuard guard(&variable, CPropStateGuard::LIMITS);
+    auto* pEntry = dynamic_cast<CPropEntryVT_BSTR*>(Entry(u"AlternateValueString"));
+    EXPECT_EQ(pEntry->CallSetter(&variable, u"@b", 1), PROP_OUTOFLIMITS);
+    EXPECT_EQ(pEntry->CallSetter(&variable, u"b", 1), PROP_OK);
+  }
+  EXPECT_EQ(variable.GetAlternateValueString(), CString(u"b"));
+  // A command group name that no group has is refused; LimitCount has no setter.
+  EXPECT_EQ(variable.SetPropertyByName(u"LockingName", Text(u"G1")), PROP_OUTOFLIMITS);
+  EXPECT_EQ(dynamic_cast<CPropEntryVT_UI4*>(Entry(u"LimitCount"))->CallSetter(&variable, 3, 1), PROP_NOTAVAILABLE);
+  // Offset is accepted and changes nothing.
+  EXPECT_EQ(dynamic_cast<CPropEntryVT_UI4*>(Entry(u"Offset"))->CallSetter(&variable, 12, 1), PROP_OK);
+  EXPECT_EQ(variable.GetAddressInfo().GetOffset(), 0u);
+  // By property number: Unit (9), AlternateValue (15); Digits (8) reads.
+  EXPECT_EQ(variable.SetPropertyByDispId(9, Text(u"bar")), PROP_OK);
+  EXPECT_EQ(variable.GetUnit(), CString(u"bar"));
+  EXPECT_EQ(variable.SetPropertyByDispId(15, Number(2.5)), PROP_OK);
+  EXPECT_EQ(variable.GetAlternateValue(), 2.5);
+  variable.SetDigits(3);
+  ASSERT_EQ(variable.GetPropertyByDispId(8, &var), PROP_OK);
+  EXPECT_EQ(var.uiVal, 3);
+}
+
+TEST_F(VariableBasePropsTest, SignalLimitsPullTheRawSetValuesAndRecompute) {
+  variable.SetRawValueMin(0);
+  variable.SetRawValueMax(1000);
+  variable.RecalcValuesFromRaw();
+  ASSERT_EQ(variable.SetPropertyByName(u"SignalMin", Number(200)), PROP_OK);
+  EXPECT_EQ(variable.GetRawValueMin(), 200.0);
+  ASSERT_EQ(variable.SetPropertyByName(u"SignalMax", Number(800)), PROP_OK);
+  EXPECT_EQ(variable.GetRawValueMax(), 800.0);
+  // The set-value limits follow from the raw values: 200..800 of 200..800 is 0..100.
+  EXPECT_DOUBLE_EQ(variable.GetValueMin(), 0.0);
+  EXPECT_DOUBLE_EQ(variable.GetValueMax(), 100.0);
+  ASSERT_EQ(variable.SetPropertyByName(u"RangeMax", Number(50)), PROP_OK);
+  EXPECT_DOUBLE_EQ(variable.GetValueMax(), 50.0);
+}
+
+TEST_F(VariableBasePropsTest, ChoiceListsAndForcedValues) {
+  auto choices = [&](const char16_t* pszName) {
+    CPropParam state;
+    Entry(pszName)->GetParam(&variable, &state);
+    std::vector<DWORD> values;
+    for (POSITION pos = state.GetChoices().GetHeadPosition(); pos != nullptr;)
+      values.push_back(state.GetChoices().GetNext(pos)->GetValue());
+    return values;
+  };
+  EXPECT_EQ(choices(u"SetValueProtocol"), (std::vector<DWORD>{0, 1, 2}));
+  EXPECT_EQ(choices(u"NormalState"), (std::vector<DWORD>{0, 1}));
+  EXPECT_EQ(choices(u"AlarmQuitPVValue"), (std::vector<DWORD>{0, 1}));
+  EXPECT_EQ(choices(u"Locking"), (std::vector<DWORD>{0}));
+  variable.SetLocking(17);  // a group no listed group has is offered as unknown
+  EXPECT_EQ(choices(u"Locking"), (std::vector<DWORD>{0, 17}));
+
+  variable.SetFlag(VARPAR_SV_ACT, TRUE);
+  variable.SetSetValueProtocol(2);
+  VARIANT var;
+  ASSERT_EQ(variable.GetPropertyByName(u"SV_Act", &var), PROP_OK);
+  EXPECT_EQ(var.boolVal, VARIANT_FALSE);
+  EXPECT_FALSE(variable.GetSV_Act());
+}
+
+TEST_F(VariableBasePropsTest, NewLimitCreatesALimitAndAnswers8) {
+  CPropEntryBase* pNewLimit = Entry(u"NewLimit");
+  EXPECT_EQ(pNewLimit->CallCallback(&variable, nullptr), PROP_CREATED);
+  ASSERT_EQ(variable.GetLimitList().GetCount(), 1);
+  CVarGrenze* pLimit = variable.GetLimit(0);
+  EXPECT_TRUE(pLimit->GetActive());
+  EXPECT_TRUE(pLimit->GetAlarmAcknowledge());
+  VARIANT var;
+  ASSERT_EQ(variable.GetPropertyByName(u"LimitCount", &var), PROP_OK);
+  EXPECT_EQ(var.ulVal, 1u);
+  ASSERT_EQ(variable.GetPropertyByName(u"Limits", &var), PROP_OK);  // a node reads as its count
+  EXPECT_EQ(var.lVal, 1);
+  EXPECT_EQ(Entry(u"Driver")->CallCallback(&variable, nullptr), PROP_OK);
+  EXPECT_TRUE(variable.IsModified());
+}
+
+TEST_F(VariableBasePropsTest, DriverDataTravelsAsAMemoryFileBothWays) {
+  auto* pEntry = dynamic_cast<CPropEntryZT_MEMFILE*>(Entry(u"DriverData"));
+  ASSERT_NE(pEntry, nullptr);
+  BYTE bytes[] = {0x01, 0x02, 0xFE, 0x7F};
+  QV_CMemFile in;
+  in.Write(bytes, sizeof bytes);
+  EXPECT_EQ(pEntry->CallSetter(&variable, in, 1), PROP_OK);
+  ASSERT_NE(variable.GetAddressInfo().GetTrbDaten(), nullptr);
+  QV_CMemFile out;
+  int nArg = 0;
+  pEntry->CallGetter(&variable, out, nullptr, nArg);
+  ASSERT_EQ(out.GetLength(), sizeof bytes);
+  BYTE back[sizeof bytes] = {};
+  EXPECT_EQ(out.Read(back, sizeof back), sizeof back);
+  EXPECT_EQ(0, memcmp(bytes, back, sizeof bytes));
+  QV_CMemFile empty;
+  EXPECT_EQ(pEntry->CallSetter(&variable, empty, 1), PROP_OK);
+  EXPECT_EQ(variable.GetAddressInfo().GetTrbDaten(), nullptr);
+}
+
+TEST_F(VariableBasePropsTest, ExternalSettingsMarkTheHolderOnlyOnAChangeInMode1) {
+  auto* pEntry = dynamic_cast<CPropEntryVT_BSTR*>(Entry(u"Vargroup"));
+  CPropStateGuard guard(&variable, CPropStateGuard::LIMITS);
+  EXPECT_EQ(pEntry->CallSetter(&variable, CString(), 1), PROP_OK);  // unchanged
+  EXPECT_EQ(variable.GetModCount(), 0u);
+  EXPECT_EQ(pEntry->CallSetter(&variable, u"G", 1), PROP_OK);
+  EXPECT_EQ(variable.GetVargroup(), CString(u"G"));
+  EXPECT_EQ(variable.GetModCount(), 1u);
 }

@@ -17,6 +17,7 @@
 #include "vynor/Prop/PropEntryString.h"
 #include "vynor/Prop/PropEntryTime.h"
 #include "vynor/Variablen/PropEntryVariable.h"
+#include "vynor/Variablen/MathVariable.h"
 #include "vynor/Variablen/VarGrenze.h"
 #include "vynor/Variablen/VariableBase.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -531,4 +532,93 @@ TEST_F(VariableBasePropsTest, ExternalSettingsMarkTheHolderOnlyOnAChangeInMode1)
   EXPECT_EQ(pEntry->CallSetter(&variable, u"G", 1), PROP_OK);
   EXPECT_EQ(variable.GetVargroup(), CString(u"G"));
   EXPECT_EQ(variable.GetModCount(), 1u);
+}
+
+// ---- math information ----
+
+namespace {
+
+QV_CMemFile FileOf(std::initializer_list<BYTE> bytes) {
+  QV_CMemFile file;
+  for (BYTE b : bytes) file.Write(&b, 1);
+  file.SeekToBegin();
+  return file;
+}
+
+std::vector<BYTE> BytesOf(QV_CMemFile& file) {
+  std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
+  file.SeekToBegin();
+  if (!bytes.empty()) file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+  return bytes;
+}
+
+}  // namespace
+
+TEST(MathInfoProps, TheDescriptionHoldsFiveEntries) {
+  CMathInfo info;
+  ExpectDescription(info, {
+                              {u"SourceVars", "KNOTEN", 24023, 22020, 0x6, -1, 0, 0, false},
+                              {u"Type", "UI2", 24024, 22020, 0x6, -1, 0, 0, false},
+                              {u"Formula", "BSTR", 24021, 22020, 0x6, -1, 0, 0, false},
+                              {u"MathInfo", "MEMFILE", 24025, 22020, 0x6, -1, 0, 0, false},
+                              {u"EnableCalc", "VARIABLE", 25383, 22020, 0x6, -1, 0, 0, false},
+                          });
+  EXPECT_EQ(info.GetCurrentEntry(), info.FindPropByName(u"SourceVars"));
+  EXPECT_EQ(CMathInfo::m_cStatic.GetClassName(), CString(u"CMathInfo"));
+}
+
+TEST(MathInfoProps, TheCompiledInformationTravelsAsWordLengthAndBytes) {
+  CMathInfo info;
+  auto* pEntry = dynamic_cast<CPropEntryZT_MEMFILE*>(info.FindPropByName(u"MathInfo"));
+  ASSERT_NE(pEntry, nullptr);
+  QV_CMemFile in = FileOf({0x34, 0x12, 0x03, 0x00, 0x00, 0x00, 0xAA, 0xBB, 0xCC});
+  ASSERT_EQ(pEntry->CallSetter(&info, in, 1), PROP_OK);
+  EXPECT_EQ(info.GetCompiledWord(), 0x1234);
+  ASSERT_EQ(info.GetBufferLength(), 3u);
+  EXPECT_EQ(info.GetBuffer()[2], 0xCC);
+  QV_CMemFile out;
+  int nArg = 0;
+  pEntry->CallGetter(&info, out, nullptr, nArg);
+  EXPECT_EQ(BytesOf(out), (std::vector<BYTE>{0x34, 0x12, 0x03, 0x00, 0x00, 0x00, 0xAA, 0xBB, 0xCC}));
+
+  // A length running past the bytes, or a cut header, is refused and changes nothing.
+  QV_CMemFile pastEnd = FileOf({0x01, 0x00, 0xFF, 0xFF, 0xFF, 0x7F, 0xAA});
+  QV_CMemFile cutHeader = FileOf({0x01, 0x00, 0x02});
+  for (QV_CMemFile* pBad : {&pastEnd, &cutHeader}) {
+    EXPECT_EQ(pEntry->CallSetter(&info, *pBad, 1), PROP_OUTOFLIMITS);
+    EXPECT_EQ(info.GetCompiledWord(), 0x1234);
+    EXPECT_EQ(info.GetBufferLength(), 3u);
+  }
+  // Six bytes with length 0: the word and no buffer; an empty file clears everything.
+  QV_CMemFile header = FileOf({0x07, 0x00, 0x00, 0x00, 0x00, 0x00});
+  ASSERT_EQ(pEntry->CallSetter(&info, header, 1), PROP_OK);
+  EXPECT_EQ(info.GetCompiledWord(), 7);
+  EXPECT_EQ(info.GetBuffer(), nullptr);
+  QV_CMemFile empty;
+  ASSERT_EQ(pEntry->CallSetter(&info, empty, 1), PROP_OK);
+  EXPECT_EQ(info.GetCompiledWord(), 0);
+}
+
+TEST(MathInfoProps, SourcesGrowAndMode4StartsOver) {
+  CMathInfo info;
+  auto* pNode = dynamic_cast<CPropEntryZT_KNOTEN*>(info.FindPropByName(u"SourceVars"));
+  DWORD dwCount = 0;
+  CPropBase* pChild = nullptr;
+  for (LONG n = 0; n < 2; ++n) EXPECT_EQ(pNode->CallNodeSetter(&info, n, dwCount, pChild), PROP_OK);
+  EXPECT_EQ(info.GetSourceVars().GetSize(), 2);
+  EXPECT_EQ(info.GetIndexList().GetAt(1), 1u);
+  pNode->CallNodeGetter(&info, -1, dwCount, pChild, nullptr);
+  EXPECT_EQ(dwCount, 2u);
+  {
+    CPropStateGuard raw(&info, CPropStateGuard::RAW);
+    pNode->CallNodeSetter(&info, 0, dwCount, pChild);
+  }
+  ASSERT_EQ(info.GetSourceVars().GetSize(), 1);
+  EXPECT_EQ(pChild, info.GetSourceVars().GetAt(0));
+  EXPECT_EQ(info.GetIndexList().GetSize(), 1);
+
+  CPropParam state;
+  info.SetType(0x4001);
+  info.FindPropByName(u"EnableCalc")->GetParam(&info, &state);
+  EXPECT_FALSE(state.IsEnabled());
 }

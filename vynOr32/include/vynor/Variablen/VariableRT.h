@@ -16,6 +16,7 @@
 #include "vynor/Variablen/VariableBase.h"
 
 class CSecondaryUnit;
+class CVarMatrixState;
 class CVarVerw;
 
 // Bits of the run-time flags.
@@ -148,6 +149,22 @@ class CVariableRT : public CVariableBase {
   DWORD GetConnectionState() const { return m_dwConnectionState; }
   void SetConnectionState(DWORD dw) { m_dwConnectionState = dw; }
 
+  // The reaction-matrix state holder, released by the variable. EnsureMatrixState makes one
+  // for the variable alone when there is none and create is set.
+  CVarMatrixState* GetMatrixState() const { return m_pMatrixState; }
+  void SetMatrixState(CVarMatrixState* pHolder);
+  virtual void EnsureMatrixState(BOOL bCreate);
+  // The variables whose reaction matrix refers to this one (not owned); the list loader
+  // fills them and sets flag 3.
+  CArray<CVariableRT*, CVariableRT*>& GetDependents() { return m_dependents; }
+
+  // Sets flag 0 (advised) and flag 1 (advised over the network) when the matrix, the
+  // project's network role or the variable's options need the value; never clears them.
+  virtual void UpdateAdviseNeed();
+  // After a reload replaced the old variable: the states of the dependents' matrices that
+  // linked to the old variable link to the new one.
+  static void RelinkReferences(CVariableRT& newVariable, CVariableRT& oldVariable);
+
   BYTE GetRunFlags() const { return m_byFlags; }
   void SetRunFlag(BYTE byFlag, BOOL bSet);
   void SetAdvised(BOOL b) { SetRunFlag(VARRT_ADVISED, b); }
@@ -231,4 +248,6 @@ class CVariableRT : public CVariableBase {
   WORD m_wHistoryBlockSize = 0;
   BYTE m_byFlags = 0;
   DWORD m_dwSpare = 0;
+  CVarMatrixState* m_pMatrixState = nullptr;
+  CArray<CVariableRT*, CVariableRT*> m_dependents;
 };

@@ -13,6 +13,7 @@
 #include "qvtools/SWert.h"
 #include "qvtools/W.h"
 #include "qvtools/WP_WS.h"
+#include "vynor/Bilder/UsageCounter.h"
 #include "vynor/Variablen/VariableBase.h"
 
 class CSecondaryUnit;
@@ -157,6 +158,7 @@ class CVariableRT : public CVariableBase {
   // The variables whose reaction matrix refers to this one (not owned); the list loader
   // fills them and sets flag 3.
   CArray<CVariableRT*, CVariableRT*>& GetDependents() { return m_dependents; }
+  CUsageCounter& GetUsageCounter() { return m_usageCounter; }
 
   // Sets flag 0 (advised) and flag 1 (advised over the network) when the matrix, the
   // project's network role or the variable's options need the value; never clears them.
@@ -250,4 +252,5 @@ class CVariableRT : public CVariableBase {
   DWORD m_dwSpare = 0;
   CVarMatrixState* m_pMatrixState = nullptr;
   CArray<CVariableRT*, CVariableRT*> m_dependents;
+  CUsageCounter m_usageCounter;
 };

@@ -15,6 +15,7 @@
 #include "vynor/Variablen/ProjektVariable.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/Units.h"
+#include "vynor/Variablen/ValueUser.h"
 #include "VariablenSerialize.h"
 
 IMPLEMENT_SERIAL(CVariableRT, CVariableBase, 0)
@@ -408,7 +409,21 @@ BOOL CVariableRT::ReloadFrom(CVarVerw*, CVariableRT& newVariable) {
   pSaved->Assign(*this);
   CVariableBase::Assign(newVariable);
   CopyRuntimeState(*pSaved);
+  TakeValueUsers(newVariable);
   return FALSE;
+}
+
+void CVariableRT::TakeValueUsers(CVariableRT& other) {
+  if (m_pValueUsers) {
+    for (POSITION pos = m_pValueUsers->GetHeadPosition(); pos != nullptr;) {
+      const POSITION at = pos;
+      if (auto* pUser = dynamic_cast<CValueUser*>(m_pValueUsers->GetNext(pos))) {
+        pUser->OnValueUserList(*m_pValueUsers, at);
+        pUser->SetVariable(this);
+      }
+    }
+  }
+  if (&other != this && other.m_pValueUsers) other.m_pValueUsers->RemoveAll();
 }
 
 BOOL CVariableRT::SetOffWithAlternateValue(CVarVerw*) {

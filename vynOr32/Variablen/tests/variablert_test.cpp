@@ -16,6 +16,7 @@
 #include "platform/ui.h"
 #include "qvtools/QV_Alloc.h"
 #include "vynor/Dynele32/EleObj.h"
+#include "vynor/Variablen/ValueUser.h"
 #include "vynor/Variablen/VariableRT.h"
 
 using variablen_test::Lay;
@@ -305,4 +306,48 @@ TEST_F(VariableRTTest, WorkersAskThePumpingMainWindow) {
 
   app.m_pMainWnd = nullptr;
   main.DestroyWindow();
+}
+
+namespace {
+
+class User : public CValueUser {
+ public:
+  void OnValueUserList(CObList& list, POSITION pos) override {
+    pList = &list;
+    pAt = list.GetAt(pos);
+  }
+  CObList* pList = nullptr;
+  CObject* pAt = nullptr;
+};
+
+}  // namespace
+
+TEST_F(VariableRTTest, AReplacingVariableTakesTheValueUsers) {
+  CVariableRT& old = Scaled(1);
+  User first, second;
+  CObList other;  // not a value user: handed over untouched
+  for (CObject* p : std::initializer_list<CObject*>{&first, &other, &second})
+    old.GetValueUsers()->AddTail(p);
+
+  CVariableRT replacement(old);
+  replacement.SetIdDriverTyp(3);
+  EXPECT_TRUE(old.ReloadFrom(&verw, replacement));
+  replacement.TakeValueUsers(old);
+  EXPECT_TRUE(old.GetValueUsers()->IsEmpty());
+  ASSERT_EQ(replacement.GetValueUsers()->GetCount(), 3);
+  for (User* pUser : {&first, &second}) {
+    EXPECT_EQ(pUser->GetVariable(), &replacement);
+    EXPECT_EQ(pUser->pList, replacement.GetValueUsers());
+    EXPECT_EQ(pUser->pAt, pUser);
+  }
+
+  // A reload that keeps the old object keeps its users on it.
+  CVariableRT same(replacement);
+  replacement.GetValueUsers()->RemoveAll();
+  replacement.GetValueUsers()->AddTail(&first);
+  same.GetValueUsers()->RemoveAll();
+  same.GetValueUsers()->AddTail(&second);
+  EXPECT_FALSE(replacement.ReloadFrom(&verw, same));
+  EXPECT_TRUE(same.GetValueUsers()->IsEmpty());
+  EXPECT_EQ(first.GetVariable(), &replacement);
 }

@@ -185,6 +185,9 @@ class CVariableRT : public CVariableBase {
   virtual BOOL IsSameBinding(const CVariableRT& other) const;
   virtual BOOL ReloadFrom(CVarVerw* pNewList, CVariableRT& newVariable);
   virtual BOOL SetOffWithAlternateValue(CVarVerw* pNewList);
+  // The own value users learn their list and position and use this variable; the other's
+  // list is emptied (its objects are not deleted).
+  virtual void TakeValueUsers(CVariableRT& other);
 
   // Tag (sub-version 1), the configured variable, history position and block size, the flag
   // bytes of flags 0, 2, 3, 4, 5 and 6.

@@ -9,6 +9,7 @@
 #include "qvtools/QV_ValueText.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Dynele32/EleObj.h"
+#include "vynor/Prop/PropEntryBase.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/ReaMa/Matrix.h"
 #include "vynor/ReaMa/VarMatrixState.h"
@@ -63,6 +64,15 @@ void ForEachDependentState(CVariableRT& variable, FN fn) {
     for (int i = 0; pMatrix != nullptr && i < pMatrix->GetStateCount(); ++i)
       if (CZustand* pState = pMatrix->GetStateAt(i)) fn(*pState);
   }
+}
+
+// Whether an entry of the first holder's description reads differently in the second.
+bool HoldersDiffer(CPropBase& a, CPropBase& b) {
+  for (CPropEntryList* pList : {a.GetPropList(), a.GetDynPropList()}) {
+    for (POSITION pos = pList != nullptr ? pList->GetHeadPosition() : nullptr; pos != nullptr;)
+      if (!pList->GetNext(pos)->IsEqual(&a, &b)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -395,6 +405,16 @@ BOOL CVariableRT::IsSameBinding(const CVariableRT& other) const {
   if (m_pMatrixState == nullptr || other.m_pMatrixState == nullptr)
     return m_pMatrixState == other.m_pMatrixState;
   return m_pMatrixState->HasSameMatrix(*other.m_pMatrixState);
+}
+
+BOOL CVariableRT::PropertiesDiffer(CVariableRT& other) {
+  if (HoldersDiffer(*this, other)) return TRUE;
+  for (int n = static_cast<int>(GetLimitList().GetCount()) - 1; n >= 0; --n) {
+    CVarGrenze* pOwn = GetLimit(n);
+    CVarGrenze* pOther = other.GetLimit(n);
+    if (pOwn == nullptr || pOther == nullptr || HoldersDiffer(*pOwn, *pOther)) return TRUE;
+  }
+  return FALSE;
 }
 
 BOOL CVariableRT::ReloadFrom(CVarVerw*, CVariableRT& newVariable) {

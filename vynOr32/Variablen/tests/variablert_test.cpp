@@ -17,6 +17,7 @@
 #include "qvtools/QV_Alloc.h"
 #include "vynor/Dynele32/EleObj.h"
 #include "vynor/Variablen/ValueUser.h"
+#include "vynor/Variablen/VarGrenze.h"
 #include "vynor/Variablen/VariableRT.h"
 
 using variablen_test::Lay;
@@ -350,4 +351,15 @@ TEST_F(VariableRTTest, AReplacingVariableTakesTheValueUsers) {
   EXPECT_FALSE(replacement.ReloadFrom(&verw, same));
   EXPECT_TRUE(same.GetValueUsers()->IsEmpty());
   EXPECT_EQ(first.GetVariable(), &replacement);
+}
+
+TEST_F(VariableRTTest, PropertiesDifferWhenOneOfTheOwnLimitValuesIsMissing) {
+  CVariableRT& variable = Scaled(1);
+  CVariableRT other(variable);
+  EXPECT_FALSE(variable.PropertiesDiffer(other));
+  other.AddLimit(new CVarGrenze(plant.get(), 2, &other, 0));
+  EXPECT_FALSE(variable.PropertiesDiffer(other));  // only this variable's limits count
+  EXPECT_TRUE(other.PropertiesDiffer(variable));
+  variable.AddLimit(new CVarGrenze(plant.get(), 1, &variable, 0));
+  EXPECT_FALSE(variable.PropertiesDiffer(other));
 }

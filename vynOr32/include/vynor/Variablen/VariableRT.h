@@ -183,6 +183,9 @@ class CVariableRT : public CVariableBase {
   virtual void CopyRuntimeState(const CVariableRT& other);
   virtual void CopyAdviseList(const CVariableRT& other);
   virtual BOOL IsSameBinding(const CVariableRT& other) const;
+  // TRUE when a property or a limit value's property differs from the other's, or one of
+  // this variable's limit values is missing on either side.
+  virtual BOOL PropertiesDiffer(CVariableRT& other);
   virtual BOOL ReloadFrom(CVarVerw* pNewList, CVariableRT& newVariable);
   virtual BOOL SetOffWithAlternateValue(CVarVerw* pNewList);
   // The own value users learn their list and position and use this variable; the other's

@@ -12,6 +12,7 @@
 #include "vynor/Prop/PropEntryBase.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/ReaMa/Matrix.h"
+#include "vynor/Verrieg/Interlock.h"
 #include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Variablen/ProjektVariable.h"
 #include "vynor/Treiber/VarVerw.h"
@@ -113,6 +114,7 @@ void CVariableRT::Initialise() {
   m_dwSpare = 0;
   m_byFlags = 0;
   m_dependents.RemoveAll();
+  m_pInterlock = nullptr;
 }
 
 void CVariableRT::Assign(const CVariableRT& other) {
@@ -353,6 +355,16 @@ void CVariableRT::SetMatrixState(CVarMatrixState* pHolder) {
 
 void CVariableRT::EnsureMatrixState(BOOL bCreate) {
   if (m_pMatrixState == nullptr && bCreate) SetMatrixState(new CVarMatrixState(this));
+}
+
+void CVariableRT::AttachInterlock() {
+  CVerriegListe* pList = GetProjekt() != nullptr ? GetProjekt()->GetInterlockingModule() : nullptr;
+  if (GetLocking() != 0 && pList != nullptr) m_pInterlock = pList->GetEntry(GetId());
+}
+
+BOOL CVariableRT::IsSelectedByOwnCommand(BOOL bAsk) const {
+  if (GetInOut()) return TRUE;
+  return bAsk && m_pInterlock != nullptr && !m_pInterlock->IsFlagged() && m_pInterlock->GetOwner() == this;
 }
 
 void CVariableRT::SetRunFlag(BYTE byFlag, BOOL bSet) {

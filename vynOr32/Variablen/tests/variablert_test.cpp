@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "qvtools/QV_Alloc.h"
 #include "vynor/Dynele32/EleObj.h"
 #include "vynor/Variablen/ValueUser.h"
+#include "vynor/Verrieg/Interlock.h"
 #include "vynor/Variablen/VarGrenze.h"
 #include "vynor/Variablen/VariableRT.h"
 
@@ -362,4 +364,64 @@ TEST_F(VariableRTTest, PropertiesDifferWhenOneOfTheOwnLimitValuesIsMissing) {
   EXPECT_TRUE(other.PropertiesDiffer(variable));
   variable.AddLimit(new CVarGrenze(plant.get(), 1, &variable, 0));
   EXPECT_FALSE(variable.PropertiesDiffer(other));
+}
+
+namespace {
+
+class Command : public CCommandObject {
+ public:
+  BOOL IsFlagged() const override { return bFlagged; }
+  CVariableRT* GetOwner() const override { return pOwner; }
+  BOOL bFlagged = FALSE;
+  CVariableRT* pOwner = nullptr;
+};
+
+class Interlocks : public CVerriegListe {
+ public:
+  CCommandObject* GetEntry(DWORD dwId) const override {
+    auto it = entries.find(dwId);
+    return it != entries.end() ? it->second : nullptr;
+  }
+  std::map<DWORD, CCommandObject*> entries;
+};
+
+// A project whose interlocking module is given.
+class InterlockedProjekt : public CProjekt {
+ public:
+  InterlockedProjekt() : CProjekt(u"Locks", u"\\Locks\\", FALSE) {}
+  CVerriegListe* GetInterlockingModule() override { return pList; }
+  CVerriegListe* pList = nullptr;
+};
+
+}  // namespace
+
+TEST_F(VariableRTTest, AVariableIsSelectedWhenItTakesSetValuesOrOwnsItsCommand) {
+  InterlockedProjekt projekt;
+  CVariableRT variable(&projekt, 1, pInt, 0, 0);
+  CVariableRT response(&projekt, 2, pInt, 0, 0);
+  Command own, foreign;
+  own.pOwner = &variable;
+  foreign.pOwner = &response;
+  Interlocks list;
+  list.entries = {{1, &own}, {2, &foreign}};
+
+  variable.AttachInterlock();  // no list yet
+  EXPECT_EQ(variable.GetInterlock(), nullptr);
+  projekt.pList = &list;
+  variable.AttachInterlock();  // no command group
+  EXPECT_EQ(variable.GetInterlock(), nullptr);
+  variable.SetLocking(4);
+  variable.AttachInterlock();
+  EXPECT_EQ(variable.GetInterlock(), &own);
+
+  variable.SetFlag(VARPAR_IN_OUT, FALSE);
+  EXPECT_TRUE(variable.IsSelectedByOwnCommand(TRUE));
+  EXPECT_FALSE(variable.IsSelectedByOwnCommand(FALSE));
+  own.bFlagged = TRUE;
+  EXPECT_FALSE(variable.IsSelectedByOwnCommand(TRUE));
+  own.bFlagged = FALSE;
+  own.pOwner = &response;
+  EXPECT_FALSE(variable.IsSelectedByOwnCommand(TRUE));
+  variable.SetFlag(VARPAR_IN_OUT, TRUE);
+  EXPECT_TRUE(variable.IsSelectedByOwnCommand(FALSE));
 }

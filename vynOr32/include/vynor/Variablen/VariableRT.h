@@ -16,6 +16,7 @@
 #include "vynor/Bilder/UsageCounter.h"
 #include "vynor/Variablen/VariableBase.h"
 
+class CCommandObject;
 class CSecondaryUnit;
 class CVarMatrixState;
 class CVarVerw;
@@ -167,6 +168,14 @@ class CVariableRT : public CVariableBase {
   // linked to the old variable link to the new one.
   static void RelinkReferences(CVariableRT& newVariable, CVariableRT& oldVariable);
 
+  // The variable's command object from the project's interlocking list, when the variable
+  // has a command group.
+  void AttachInterlock();
+  CCommandObject* GetInterlock() const { return m_pInterlock; }
+  // TRUE when the variable takes set values; else, when asked, whether the variable's
+  // unflagged command object is its own.
+  BOOL IsSelectedByOwnCommand(BOOL bAsk) const;
+
   BYTE GetRunFlags() const { return m_byFlags; }
   void SetRunFlag(BYTE byFlag, BOOL bSet);
   void SetAdvised(BOOL b) { SetRunFlag(VARRT_ADVISED, b); }
@@ -259,4 +268,5 @@ class CVariableRT : public CVariableBase {
   CVarMatrixState* m_pMatrixState = nullptr;
   CArray<CVariableRT*, CVariableRT*> m_dependents;
   CUsageCounter m_usageCounter;
+  CCommandObject* m_pInterlock = nullptr;
 };

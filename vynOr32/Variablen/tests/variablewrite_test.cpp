@@ -244,11 +244,11 @@ TEST_F(VariableWriteTest, LimitValuesThroughTheNodeAndAutomation) {
 
   // The node: children by index; a bit variable with two limits takes no more.
   CVariableRT* pBit = Make(3, 8, 1);
-  int nCount = 0;
+  DWORD nCount = 0;
   CPropBase* pChild = nullptr;
-  for (int n = 0; n < 2; ++n) EXPECT_EQ(pBit->SetLimitsNode(n, nCount, pChild), PROP_OK);
+  for (LONG n = 0; n < 2; ++n) EXPECT_EQ(pBit->SetLimitsNode(n, nCount, pChild), PROP_OK);
   pBit->GetLimitsNode(-1, nCount, pChild, nullptr);
-  EXPECT_EQ(nCount, 2);
+  EXPECT_EQ(nCount, 2u);
   EXPECT_EQ(pChild, nullptr);
   pBit->GetLimitsNode(1, nCount, pChild, nullptr);
   EXPECT_EQ(pChild, pBit->GetLimit(1));

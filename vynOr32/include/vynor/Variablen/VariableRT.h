@@ -201,6 +201,14 @@ class CVariableRT : public CVariableBase {
   // list is emptied (its objects are not deleted).
   virtual void TakeValueUsers(CVariableRT& other);
 
+  // The property description (VariableRTProps.cpp): the configured variable's, then the six
+  // value attributes offered to the automation model.
+  static CPropStatic m_cStatic;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CVariableRT"); }
+  static CPropBase* CreatePropBase();
+
   // Tag (sub-version 1), the configured variable, history position and block size, the flag
   // bytes of flags 0, 2, 3, 4, 5 and 6.
   void Serialize(CArchive& ar) override;
@@ -238,6 +246,17 @@ class CVariableRT : public CVariableBase {
   BOOL DispGetIsArray() { return GetArraySizeOld() > 1; }
   LONG DispGetArraySize() { return static_cast<LONG>(GetArraySizeOld()); }
   void DispSetArraySize(LONG n) { SetArraySizeOld(static_cast<DWORD>(n)); }
+
+  // The value attributes: value and user value are read and written; status, status text
+  // and time stamp are read only.
+  void GetValueProp(QV_CVariant& value, CPropParam*, int&) { value = m_scaled; }
+  tagPropError SetValueProp(const QV_CVariant& value, int);
+  void GetUserValueProp(QV_CVariant& value, CPropParam*, int&) { value = m_userValue; }
+  tagPropError SetUserValueProp(const QV_CVariant& value, int);
+  void GetStatusValueProp(ULONGLONG& value, CPropParam*, int&) { value = m_value.GetStatus(); }
+  void GetStatusStringProp(CString& value, CPropParam*, int&);
+  void GetLastUpdateTimeProp(DWORD& value, CPropParam*, int&) { value = m_value.GetTimeSek(); }
+  void GetLastUpdateTimeMilliSecondsProp(WORD& value, CPropParam*, int&) { value = m_value.GetTimeMilliSek(); }
 
   void Initialise();
   // The scaled value from the current value.

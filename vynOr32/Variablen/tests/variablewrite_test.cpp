@@ -158,14 +158,7 @@ TEST_F(VariableWriteTest, ArrayWritesCheckEveryElementAgainstTheRange) {
 
 namespace {
 
-// A call through IDispatch::Invoke; arguments in their natural order.
-HRESULT Call(IDispatch* pDispatch, DISPID id, WORD wFlags, std::vector<VARIANT> args, VARIANT* pResult) {
-  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
-  DISPID named = DISPID_PROPERTYPUT;
-  DISPPARAMS params{reversed.data(), wFlags == DISPATCH_PROPERTYPUT ? &named : nullptr,
-                    static_cast<UINT>(reversed.size()), wFlags == DISPATCH_PROPERTYPUT ? 1u : 0u};
-  return pDispatch->Invoke(id, IID_NULL, 0, wFlags, &params, pResult, nullptr, nullptr);
-}
+using variablen_test::Call;
 
 VARIANT Long(LONG n) {
   VARIANT v;

@@ -10,6 +10,7 @@
 #include "platform/framework.h"
 
 class CBaseType;
+class CMatrix;
 class CProjekt;
 class CSimpleType;
 class CUnitMgr;
@@ -57,6 +58,8 @@ class CVarVerw : public CObject {
                                  DWORD dwStatusHigh, DWORD dwSeconds, WORD wMilliseconds, BOOL bWithStatus,
                                  BOOL bWithTime);
   virtual BOOL GetStatusText(CProjekt* pProjekt, ULONGLONG ullStatus, CString& text, int nReserved);
+  // The project's reaction matrix of that id; none until the reaction matrices are loaded.
+  virtual CMatrix* FindReactionMatrix(DWORD dwRema);
 
  private:
   CProjekt* m_pProjekt;

@@ -13,9 +13,12 @@
 #include "qvtools/SWert.h"
 #include "qvtools/W.h"
 #include "qvtools/WP_WS.h"
+#include "vynor/Bilder/UsageCounter.h"
 #include "vynor/Variablen/VariableBase.h"
 
+class CCommandObject;
 class CSecondaryUnit;
+class CVarMatrixState;
 class CVarVerw;
 
 // Bits of the run-time flags.
@@ -148,6 +151,31 @@ class CVariableRT : public CVariableBase {
   DWORD GetConnectionState() const { return m_dwConnectionState; }
   void SetConnectionState(DWORD dw) { m_dwConnectionState = dw; }
 
+  // The reaction-matrix state holder, released by the variable. EnsureMatrixState makes one
+  // for the variable alone when there is none and create is set.
+  CVarMatrixState* GetMatrixState() const { return m_pMatrixState; }
+  void SetMatrixState(CVarMatrixState* pHolder);
+  virtual void EnsureMatrixState(BOOL bCreate);
+  // The variables whose reaction matrix refers to this one (not owned); the list loader
+  // fills them and sets flag 3.
+  CArray<CVariableRT*, CVariableRT*>& GetDependents() { return m_dependents; }
+  CUsageCounter& GetUsageCounter() { return m_usageCounter; }
+
+  // Sets flag 0 (advised) and flag 1 (advised over the network) when the matrix, the
+  // project's network role or the variable's options need the value; never clears them.
+  virtual void UpdateAdviseNeed();
+  // After a reload replaced the old variable: the states of the dependents' matrices that
+  // linked to the old variable link to the new one.
+  static void RelinkReferences(CVariableRT& newVariable, CVariableRT& oldVariable);
+
+  // The variable's command object from the project's interlocking list, when the variable
+  // has a command group.
+  void AttachInterlock();
+  CCommandObject* GetInterlock() const { return m_pInterlock; }
+  // TRUE when the variable takes set values; else, when asked, whether the variable's
+  // unflagged command object is its own.
+  BOOL IsSelectedByOwnCommand(BOOL bAsk) const;
+
   BYTE GetRunFlags() const { return m_byFlags; }
   void SetRunFlag(BYTE byFlag, BOOL bSet);
   void SetAdvised(BOOL b) { SetRunFlag(VARRT_ADVISED, b); }
@@ -164,8 +192,14 @@ class CVariableRT : public CVariableBase {
   virtual void CopyRuntimeState(const CVariableRT& other);
   virtual void CopyAdviseList(const CVariableRT& other);
   virtual BOOL IsSameBinding(const CVariableRT& other) const;
+  // TRUE when a property or a limit value's property differs from the other's, or one of
+  // this variable's limit values is missing on either side.
+  virtual BOOL PropertiesDiffer(CVariableRT& other);
   virtual BOOL ReloadFrom(CVarVerw* pNewList, CVariableRT& newVariable);
   virtual BOOL SetOffWithAlternateValue(CVarVerw* pNewList);
+  // The own value users learn their list and position and use this variable; the other's
+  // list is emptied (its objects are not deleted).
+  virtual void TakeValueUsers(CVariableRT& other);
 
   // The property description (VariableRTProps.cpp): the configured variable's, then the six
   // value attributes offered to the automation model.
@@ -250,4 +284,8 @@ class CVariableRT : public CVariableBase {
   WORD m_wHistoryBlockSize = 0;
   BYTE m_byFlags = 0;
   DWORD m_dwSpare = 0;
+  CVarMatrixState* m_pMatrixState = nullptr;
+  CArray<CVariableRT*, CVariableRT*> m_dependents;
+  CUsageCounter m_usageCounter;
+  CCommandObject* m_pInterlock = nullptr;
 };

@@ -360,7 +360,7 @@ TEST_F(VariableRTTest, PropertiesDifferWhenOneOfTheOwnLimitValuesIsMissing) {
   CVariableRT other(variable);
   EXPECT_FALSE(variable.PropertiesDiffer(other));
   other.AddLimit(new CVarGrenze(plant.get(), 2, &other, 0));
-  EXPECT_FALSE(variable.PropertiesDiffer(other));  // only this variable's limits count
+  EXPECT_TRUE(variable.PropertiesDiffer(other));  // the limit count is a property of its own
   EXPECT_TRUE(other.PropertiesDiffer(variable));
   variable.AddLimit(new CVarGrenze(plant.get(), 1, &variable, 0));
   EXPECT_FALSE(variable.PropertiesDiffer(other));

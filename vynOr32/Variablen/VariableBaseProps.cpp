@@ -365,16 +365,21 @@ tagPropError CVariableBase::SetSystemModelGroupProp(QV_CMemFile& file, int) {
 
 bool CVariableBase::IsDriverMode() const { return (GetPropState() & 0x13) != 0; }
 
-void CVariableBase::GetNetAddrProp(DWORD& value, CPropParam* pParam, int&) {
+void CVariableBase::GetAddressPartProp(bool (CDrvPrimObj::*pIsViewed)() const, DWORD dwPart, DWORD& value,
+                                      CPropParam* pParam) const {
   bool bAvailable = true;
   bool bShown = true;
   if (IsDriverMode()) {
     const CDrvPrimObj* pPrim = GetDriverPrimObj();
-    bAvailable = pPrim != nullptr && pPrim->IsViewNet();
+    bAvailable = pPrim != nullptr && (pPrim->*pIsViewed)();
     if (GetPropState() != CPropStateGuard::AUTOMATION) bShown = bAvailable;
   }
-  value = bShown ? m_pAddress->GetNetAddr() : 0;
+  value = bShown ? dwPart : 0;
   if (pParam != nullptr) pParam->SetEnabled(bAvailable && GetIdComplexVariable() == 0);
+}
+
+void CVariableBase::GetNetAddrProp(DWORD& value, CPropParam* pParam, int&) {
+  GetAddressPartProp(&CDrvPrimObj::IsViewNet, m_pAddress->GetNetAddr(), value, pParam);
 }
 
 tagPropError CVariableBase::SetNetAddrProp(const DWORD& value, int) {
@@ -383,15 +388,7 @@ tagPropError CVariableBase::SetNetAddrProp(const DWORD& value, int) {
 }
 
 void CVariableBase::GetDataBlockProp(DWORD& value, CPropParam* pParam, int&) {
-  bool bAvailable = true;
-  bool bShown = true;
-  if (IsDriverMode()) {
-    const CDrvPrimObj* pPrim = GetDriverPrimObj();
-    bAvailable = pPrim != nullptr && pPrim->IsViewDb();
-    if (GetPropState() != CPropStateGuard::AUTOMATION) bShown = bAvailable;
-  }
-  value = bShown ? m_pAddress->GetDb() : 0;
-  if (pParam != nullptr) pParam->SetEnabled(bAvailable && GetIdComplexVariable() == 0);
+  GetAddressPartProp(&CDrvPrimObj::IsViewDb, m_pAddress->GetDb(), value, pParam);
 }
 
 tagPropError CVariableBase::SetDataBlockProp(const DWORD& value, int) {

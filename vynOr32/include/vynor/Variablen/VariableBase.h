@@ -248,6 +248,10 @@ class CVariableBase : public CVarPar, public CPropBase {
                                  void (CVariableBase::*pSet)(const CString&));
   // Whether the access mode is one of 1, 2 and 16 (the modes that ask the driver).
   bool IsDriverMode() const;
+  // A net address or data block part: shown and enabled as the driver's description offers
+  // it in the driver modes.
+  void GetAddressPartProp(bool (CDrvPrimObj::*pIsViewed)() const, DWORD dwPart, DWORD& value,
+                          CPropParam* pParam) const;
   void RecomputeSetValues();
   void InitAutomationPart();
 

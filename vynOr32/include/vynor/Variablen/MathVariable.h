@@ -74,10 +74,33 @@ class CMathInfo : public CObject, public CPropBase {
   CObject* GetThis() override { return this; }
   CProjekt* GetPropProject() const override { return GetProjekt(); }
 
+  // The property description (MathInfoProps.cpp): source variables, formula type, formula,
+  // compiled information and enabling variable.
+  static CPropStatic m_cStatic;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CMathInfo"); }
+  bool DelProperty(DWORD dwId) override { return RemoveProp(dwId); }
+  static CPropBase* CreatePropBase();
+
   // Tag (sub-version 3); compiled word, type, formula, the compiled block; from 6200/2 the
   // source links, older the plain links and a dropped link; the index list; from 6500/3 the
   // enabling link.
   void Serialize(CArchive& ar) override;
+
+ protected:
+  virtual void GetSourceVarsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild, CPropParam*);
+  virtual tagPropError SetSourceVarsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild);
+  virtual void GetTypeProp(WORD& value, CPropParam*, int&) { value = m_wType; }
+  virtual tagPropError SetTypeProp(const WORD& value, int);
+  virtual void GetFormulaProp(CString& value, CPropParam*, int&) { value = m_strFormula; }
+  virtual tagPropError SetFormulaProp(const CString& value, int);
+  // The compiled information as a memory file: the word (2 bytes), the length (4 bytes),
+  // then that many bytes. A file whose length runs past its bytes is refused unchanged.
+  virtual void GetMathInfoProp(QV_CMemFile& file, CPropParam*, int&);
+  virtual tagPropError SetMathInfoProp(QV_CMemFile& file, int);
+  virtual void GetEnableCalcProp(CProjektVariable& link, CPropParam* pParam, int&);
+  virtual tagPropError SetEnableCalcProp(const CProjektVariable& link, int);
 
  private:
   void SerializeOldSources(CArchive& ar);

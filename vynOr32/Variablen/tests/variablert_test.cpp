@@ -355,10 +355,13 @@ TEST_F(VariableRTTest, AReplacingVariableTakesTheValueUsers) {
   EXPECT_EQ(first.GetVariable(), &replacement);
 }
 
-TEST_F(VariableRTTest, PropertiesDifferWhenOneOfTheOwnLimitValuesIsMissing) {
+TEST_F(VariableRTTest, PropertiesDifferByTheVariablesAndTheirLimitValuesProperties) {
   CVariableRT& variable = Scaled(1);
   CVariableRT other(variable);
   EXPECT_FALSE(variable.PropertiesDiffer(other));
+  other.SetUnit(u"bar");
+  EXPECT_TRUE(variable.PropertiesDiffer(other));
+  other.SetUnit(variable.GetUnit());
   other.AddLimit(new CVarGrenze(plant.get(), 2, &other, 0));
   EXPECT_TRUE(variable.PropertiesDiffer(other));  // the limit count is a property of its own
   EXPECT_TRUE(other.PropertiesDiffer(variable));

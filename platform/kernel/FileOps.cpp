@@ -178,6 +178,25 @@ BOOL MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName) {
   return unlink(from.c_str()) == 0 || vyn::FailPath(from);
 }
 
+BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlags) {
+  if ((dwFlags & MOVEFILE_REPLACE_EXISTING) == 0) return MoveFileW(lpExistingFileName, lpNewFileName);
+  std::string from, to;
+  if (!vyn::MapPathArgument(lpExistingFileName, from) || !vyn::MapPathArgument(lpNewFileName, to)) return FALSE;
+  vyn::FileInfo info, existing;
+  if (!vyn::QueryPathInfo(from, info)) return vyn::FailPath(from);
+  if (!MayRemove(info, false)) return FALSE;
+  if (vyn::QueryPathInfo(to, existing)) {
+    if (S_ISDIR(existing.mode) || S_ISDIR(info.mode)) return Fail(ERROR_ACCESS_DENIED);
+    if (!MayRemove(existing, true)) return FALSE;
+  }
+  if (rename(from.c_str(), to.c_str()) == 0) return TRUE;
+  if (errno != EXDEV) return vyn::FailPath(to);
+  // Another file system: the file is copied over the old one and the original removed.
+  if (S_ISDIR(info.mode)) return Fail(ERROR_NOT_SAME_DEVICE);
+  if (!CopyPath(from, to, false)) return FALSE;
+  return unlink(from.c_str()) == 0 || vyn::FailPath(from);
+}
+
 BOOL DeleteFileW(LPCWSTR lpFileName) {
   std::string path;
   vyn::FileInfo info;

@@ -118,6 +118,30 @@ TEST_F(KFilesOps, LinksAreRemovedNeverWhatTheyPointTo) {
   EXPECT_EQ(outside.read("keep/file.txt"), "K");
 }
 
+TEST_F(KFilesOps, MoveFileExReplacesAFileInOneStepButNoFolderNorAReadOnlyFile) {
+  m_temp.write("new.bin", "NEW");
+  m_temp.write("old.bin", "OLD");
+  m_temp.mkdir("dir");
+  ASSERT_TRUE(MoveFileEx(u"\\new.bin", u"\\old.bin", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(m_temp.read("old.bin"), "NEW");
+  EXPECT_FALSE(m_temp.exists("new.bin"));
+  ASSERT_TRUE(MoveFileEx(u"\\old.bin", u"\\fresh.bin", MOVEFILE_REPLACE_EXISTING));  // no file of that name
+  EXPECT_EQ(m_temp.read("fresh.bin"), "NEW");
+
+  m_temp.write("other.bin", "X");
+  EXPECT_FALSE(MoveFileEx(u"\\other.bin", u"\\dir", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  ASSERT_TRUE(SetFileAttributes(u"\\fresh.bin", FILE_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(MoveFileEx(u"\\other.bin", u"\\fresh.bin", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(m_temp.read("fresh.bin"), "NEW");
+  EXPECT_FALSE(MoveFileEx(u"\\none.bin", u"\\fresh.bin", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  // Without the flag it is MoveFile: nothing is replaced.
+  EXPECT_FALSE(MoveFileEx(u"\\other.bin", u"\\fresh.bin", 0));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+}
+
 TEST_F(KFilesOps, DeleteFileRefusesFoldersReadOnlyAndMissingFiles) {
   m_temp.write("a.txt", "");
   m_temp.mkdir("dir");

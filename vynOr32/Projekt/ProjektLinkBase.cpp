@@ -21,20 +21,20 @@ constexpr WORD kLinkSubVersion = 1;
 
 bool IsNilGuid(const GUID& guid) { return !GuidDiffers(guid, QV_CSerialize::NilUuid); }
 
-GUID ReadGuid(CArchive& ar) {
+}  // namespace
+
+GUID ReadGuidBytes(CArchive& ar) {
   BYTE bytes[16];
   ar.RequireBytes(sizeof bytes);
   ar.Read(bytes, sizeof bytes);
   return vyn::GuidFromBytes(bytes);
 }
 
-void WriteGuid(CArchive& ar, const GUID& guid) {
+void WriteGuidBytes(CArchive& ar, const GUID& guid) {
   BYTE bytes[16];
   vyn::GuidToBytes(guid, bytes);
   ar.Write(bytes, sizeof bytes);
 }
-
-}  // namespace
 
 CProjekt* GetProjektByGuid(const GUID* pGuid) {
   if (pGuid == nullptr) return nullptr;
@@ -149,11 +149,11 @@ void CProjektLinkBase::Serialize(CArchive& ar) {
     QV_CVersion version(kLinkSubVersion, IsMitProjekt() ? GetProjekt()->GetVersion() : 0);
     version.Serialize(ar);
     if (!version.IstVersion(kFlagFormVersion, kFlagFormSubVersion)) {
-      WriteGuid(ar, GetGuid());
+      WriteGuidBytes(ar, GetGuid());
       return;
     }
     ar << static_cast<BYTE>(m_pGuid ? 1 : 0);
-    if (m_pGuid) WriteGuid(ar, *m_pGuid);
+    if (m_pGuid) WriteGuidBytes(ar, *m_pGuid);
     return;
   }
 
@@ -166,7 +166,7 @@ void CProjektLinkBase::Serialize(CArchive& ar) {
   BYTE byFlag = 1;
   if (version.IstVersion(kFlagFormVersion, kFlagFormSubVersion)) ar >> byFlag;
   if (byFlag != 0) {
-    guid = ReadGuid(ar);
+    guid = ReadGuidBytes(ar);
   } else if (pContext != nullptr && GuidDiffers(pContext->GetProjektGuid(), ownerGuid)) {
     // An own-project link of another project's file points to that project.
     guid = pContext->GetProjektGuid();

@@ -123,6 +123,11 @@ BOOL FindClose(HANDLE hFindFile);
 
 BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfExists);
 BOOL MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName);
+// MOVEFILE_REPLACE_EXISTING: a file of the new name is replaced in one step, so that the name
+// always names either the old or the new file; a folder of that name is never replaced.
+// Without flags it is MoveFile.
+inline constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlags);
 BOOL DeleteFileW(LPCWSTR lpFileName);
 BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
 BOOL RemoveDirectoryW(LPCWSTR lpPathName);
@@ -139,6 +144,7 @@ DWORD GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer);
 #define FindNextFile FindNextFileW
 #define CopyFile CopyFileW
 #define MoveFile MoveFileW
+#define MoveFileEx MoveFileExW
 #define DeleteFile DeleteFileW
 #define CreateDirectory CreateDirectoryW
 #define RemoveDirectory RemoveDirectoryW

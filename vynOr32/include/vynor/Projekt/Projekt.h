@@ -184,6 +184,9 @@ class CProjekt : public CProjektBase, public CPropBase {
 
   // Modules.
   CVarVerw* GetVarVerw() const { return m_pVarVerw; }
+  // Installs a variable manager that the caller keeps owning (tests, until the variables
+  // module creates its own).
+  void SetVarVerw(CVarVerw* pVarVerw) { m_pVarVerw = pVarVerw; }
   CScriptList* GetScriptList() const { return m_pScripts; }
   CFktListe* GetFktListe() const { return m_pFunktionen; }
   CKestrinCoupling* GetKestrinCoupling() const { return m_pKestrin; }

@@ -12,6 +12,9 @@
 CProjekt* GetProjektByGuid(const GUID* pGuid);
 // True when the 16 bytes differ.
 BOOL GuidDiffers(const GUID& a, const GUID& b);
+// A GUID's 16 bytes in an archive.
+GUID ReadGuidBytes(CArchive& ar);
+void WriteGuidBytes(CArchive& ar, const GUID& guid);
 
 class CProjektLinkBase : public CObject {
   DECLARE_DYNAMIC(CProjektLinkBase)

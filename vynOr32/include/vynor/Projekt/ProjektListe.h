@@ -8,6 +8,10 @@
 
 class CProjekt;
 
+// The application kind: 1 on the configuration side, 2 (this program) in the runtime.
+inline constexpr BYTE APPLICATION_KIND_CONFIGURATION = 1;
+inline constexpr BYTE APPLICATION_KIND_RUNTIME = 2;
+
 class CProjektListe {
  public:
   static CProjektListe& Get();
@@ -35,6 +39,8 @@ class CProjektListe {
   // Set by a running project around its deferred reload steps.
   BOOL IsReloading() const { return m_bReloading; }
   void SetReloading(BOOL bReloading) { m_bReloading = bReloading ? TRUE : FALSE; }
+  BYTE GetApplicationKind() const { return m_byApplicationKind; }
+  void SetApplicationKind(BYTE byKind) { m_byApplicationKind = byKind; }
 
  private:
   CProjektListe();
@@ -47,4 +53,5 @@ class CProjektListe {
   int m_nScreenHeight;
   DWORD m_dwLastInputTick;
   BYTE m_bReloading = FALSE;
+  BYTE m_byApplicationKind = APPLICATION_KIND_RUNTIME;
 };

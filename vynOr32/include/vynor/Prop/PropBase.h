@@ -141,6 +141,7 @@ class CPropBase {
 
   DWORD GetPropState() const { return m_dwState; }
   DWORD GetModCount() const { return m_dwModCount; }
+  void SetModCount(DWORD dwCount) { m_dwModCount = dwCount; }
   DWORD GetCurrentId() const { return m_dwCurrentId; }
   CPropBase* GetPropParent() const { return m_pParent; }
   void* GetPropOwner() const { return m_pOwner; }

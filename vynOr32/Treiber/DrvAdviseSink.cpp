@@ -1,0 +1,271 @@
+#include "vynor/Treiber/DrvAdviseSink.h"
+
+#include <memory>
+
+#include "platform/oleauto.h"
+#include "platform/ocidl.h"
+#include "platform/ui.h"
+#include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_ObjectFile.h"
+#include "qvtools/QV_Serialize.h"
+#include "qvtools/QV_Thread.h"
+#include "qvtools/QV_Uuid.h"
+#include "qvtools/SL.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Treiber/Trb.h"
+
+BEGIN_INTERFACE_MAP(CDrvAdviseSink, CCmdTarget)
+INTERFACE_PART(CDrvAdviseSink, IID_IDriverServer, Sink)
+END_INTERFACE_MAP()
+
+namespace {
+
+constexpr LPCWSTR kSource = u"AdviseSink";
+constexpr DWORD kSysVarQueueFull = 76;
+
+void LogError(const CString& strText) { qv_ErrorLog(kSource, __LINE__, strText); }
+
+DWORD ReadDword(const BYTE* pData) {
+  return static_cast<DWORD>(pData[0]) | static_cast<DWORD>(pData[1]) << 8 | static_cast<DWORD>(pData[2]) << 16 |
+         static_cast<DWORD>(pData[3]) << 24;
+}
+
+// The element count of the byte array a call carries; 0 when it holds none.
+DWORD ArrayLength(const VARIANT* pData) {
+  if (pData == nullptr || (pData->vt & VT_ARRAY) == 0 || pData->parray == nullptr) return 0;
+  LONG lUpper = -1;
+  if (FAILED(SafeArrayGetUBound(pData->parray, 1, &lUpper))) return 0;
+  return static_cast<DWORD>(lUpper + 1);
+}
+
+}  // namespace
+
+CDrvAdviseSink::CDrvAdviseSink(CTrb* pDriver) : m_projekt(pDriver->GetProjekt()), m_pDriver(pDriver) {}
+
+CProjektRT* CDrvAdviseSink::GetProjektRT() const { return dynamic_cast<CProjektRT*>(m_projekt.GetProjekt()); }
+
+const CString& CDrvAdviseSink::DriverFileName() const {
+  static const CString empty;
+  return m_pDriver != nullptr ? m_pDriver->GetFileName() : empty;
+}
+
+BOOL CDrvAdviseSink::Connect(REFCLSID clsid, LPCWSTR pszName) {
+  const HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDriverServer,
+                                      reinterpret_cast<LPVOID*>(&m_pDriverServer));
+  if (FAILED(hr)) {
+    m_pDriverServer = nullptr;
+    MessageBeep(0);
+    UUID uuid = clsid;
+    RPC_WSTR pszClsid = nullptr;
+    UuidToString(&uuid, &pszClsid);
+    CString strText;
+    strText.Format(u"Driver connect error! HRESULT:%08X CLSID:%s Name:%s", static_cast<DWORD>(hr),
+                   pszClsid ? reinterpret_cast<LPCWSTR>(pszClsid) : u"", pszName ? pszName : u"");
+    LogError(strText);
+    RpcStringFree(&pszClsid);
+    return FALSE;
+  }
+  IUnknown* pUnknown = nullptr;
+  m_xSink.QueryInterface(IID_IUnknown, reinterpret_cast<LPVOID*>(&pUnknown));
+  const BOOL bAdvised = Advise(IID_IDriverServer, pUnknown);
+  if (!bAdvised) {
+    m_pDriverServer->Release();
+    m_pDriverServer = nullptr;
+  }
+  if (pUnknown != nullptr) pUnknown->Release();
+  return bAdvised;
+}
+
+BOOL CDrvAdviseSink::Advise(REFIID iid, IUnknown* pSink) {
+  CString strText;
+  IConnectionPointContainer* pContainer = nullptr;
+  HRESULT hr = m_pDriverServer->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<LPVOID*>(&pContainer));
+  if (FAILED(hr)) {
+    strText.Format(u"QueryInterface error! Driver: %s HRESULT:0x%08X", static_cast<LPCWSTR>(DriverFileName()),
+                   static_cast<DWORD>(hr));
+    LogError(strText);
+    return FALSE;
+  }
+  IConnectionPoint* pPoint = nullptr;
+  hr = pContainer->FindConnectionPoint(iid, &pPoint);
+  if (FAILED(hr)) {
+    strText.Format(u"FindConnectionPoint error! Driver: %s 0x%08X HRESULT:0x%08X",
+                   static_cast<LPCWSTR>(DriverFileName()),
+                   static_cast<DWORD>(reinterpret_cast<UINT_PTR>(m_pDriverServer)), static_cast<DWORD>(hr));
+    LogError(strText);
+    pContainer->Release();
+    return FALSE;
+  }
+  DWORD dwCookie = 0;
+  hr = pPoint->Advise(pSink, &dwCookie);
+  pPoint->Release();
+  pContainer->Release();
+  if (FAILED(hr)) {
+    strText.Format(u"Advise error! Driver: %s HRESULT:0x%08X", static_cast<LPCWSTR>(DriverFileName()),
+                   static_cast<DWORD>(hr));
+    LogError(strText);
+    return FALSE;
+  }
+  m_dwCookie = dwCookie;
+  return TRUE;
+}
+
+void CDrvAdviseSink::Unadvise(REFIID iid, DWORD dwCookie) {
+  if (dwCookie == 0 || m_pDriverServer == nullptr) return;
+  IConnectionPointContainer* pContainer = nullptr;
+  if (FAILED(m_pDriverServer->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<LPVOID*>(&pContainer))))
+    return;
+  IConnectionPoint* pPoint = nullptr;
+  if (SUCCEEDED(pContainer->FindConnectionPoint(iid, &pPoint))) {
+    pPoint->Unadvise(dwCookie);
+    pPoint->Release();
+  }
+  pContainer->Release();
+}
+
+void CDrvAdviseSink::Disconnect() {
+  if (m_pDriverServer == nullptr) return;
+  Unadvise(IID_IDriverServer, m_dwCookie);
+  IDriverServer* pServer = m_pDriverServer;
+  m_pDriverServer = nullptr;
+  pServer->Release();
+}
+
+IDriverServer* CDrvAdviseSink::GetDriverInterface() const {
+  if (m_pDriverServer != nullptr) m_pDriverServer->AddRef();
+  return m_pDriverServer;
+}
+
+BOOL CDrvAdviseSink::SendToDriver(LONG lCode, VARIANT* pData) {
+  IDriverServer* pServer = GetDriverInterface();
+  if (pServer == nullptr) return FALSE;
+  const HRESULT hr = pServer->Exchange(static_cast<LONG>(m_dwCookie), lCode, pData);
+  pServer->Release();
+  return SUCCEEDED(hr);
+}
+
+HRESULT CDrvAdviseSink::Exchange(LONG lClientCookie, LONG lCode, VARIANT* pData) {
+  // A stopping project drops what the plug-in sends and answers at once, so that a plug-in
+  // being stopped from the main thread never waits for it.
+  if (const CProjektRT* pProjekt = GetProjektRT(); pProjekt != nullptr && pProjekt->GetStopping() != 0) {
+    if (lCode == DRIVER_CODE_VALUE_LIST) return S_OK;
+    if (lCode == DRIVER_CODE_STATUS) return S_FALSE;
+  }
+  CDrvRecord record;
+  record.lClientCookie = lClientCookie;
+  record.lCode = lCode;
+  record.dwLength = ArrayLength(pData);
+  record.pSink = this;
+  void* pBytes = nullptr;
+  const bool bLocked = record.dwLength > 0 && SUCCEEDED(SafeArrayAccessData(pData->parray, &pBytes));
+  if (!bLocked) record.dwLength = 0;
+  record.pData = static_cast<const BYTE*>(pBytes);
+
+  HRESULT hr = S_FALSE;
+  if (IsMainThread(nullptr)) {
+    hr = OnDriverData(record);
+  } else if (CWnd* pMainWnd = AfxGetMainWnd(); pMainWnd != nullptr && pMainWnd->GetSafeHwnd() != nullptr) {
+    hr = static_cast<HRESULT>(
+        ::SendMessage(pMainWnd->GetSafeHwnd(), WM_DRIVER_DATA, 0, reinterpret_cast<LPARAM>(&record)));
+  }
+  if (bLocked) SafeArrayUnaccessData(pData->parray);
+  return hr;
+}
+
+HRESULT CDrvAdviseSink::OnDriverData(const CDrvRecord& record) {
+  if (record.dwLength == 0 || record.pData == nullptr) return S_FALSE;
+  switch (record.lCode) {
+    case DRIVER_CODE_STATUS:
+      return OnStatus(record);
+    case DRIVER_CODE_VALUE_LIST:
+      return OnValueList(record);
+    case DRIVER_CODE_EVENTS:
+      return OnEvents(record);
+    default:
+      return S_OK;
+  }
+}
+
+// A status value that its record does not hold completely is refused, not read past its end.
+HRESULT CDrvAdviseSink::OnStatus(const CDrvRecord& record) {
+  if (record.dwLength < sizeof(DWORD)) return S_FALSE;
+  const DWORD dwStatus = ReadDword(record.pData);
+  CProjektRT* pProjekt = GetProjektRT();
+  switch (dwStatus) {
+    case DRIVER_STATUS_QUEUE_FULL:
+      if (pProjekt != nullptr) pProjekt->SystemWertSetzen(kSysVarQueueFull, 1);
+      break;
+    case DRIVER_STATUS_QUEUE_ACCEPTS:
+      if (pProjekt != nullptr) pProjekt->SystemWertSetzen(kSysVarQueueFull, 0);
+      break;
+    case DRIVER_STATUS_STARTED:
+      if (record.dwLength < 2 * sizeof(DWORD)) return S_FALSE;
+      break;
+    default:
+      break;
+  }
+  return S_OK;
+}
+
+// The bytes are read inside the sink; what cannot be read is logged and refused, and no
+// exception goes back into the plug-in.
+HRESULT CDrvAdviseSink::OnValueList(const CDrvRecord& record) {
+  CMemFile file(const_cast<BYTE*>(record.pData), record.dwLength);
+  CProjektRT* pProjekt = GetProjektRT();
+  QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, pProjekt ? pProjekt->GetVersion() : 0);
+  std::unique_ptr<CObject> pObject;
+  try {
+    pObject.reset(c_funktionSerializeFileInObject(&file, &context));
+  } catch (CException* pException) {
+    pException->Delete();
+    pObject.reset();
+  }
+  auto* pList = dynamic_cast<SL*>(pObject.get());
+  if (pList == nullptr) {
+    LogError(u"Value list of driver " + DriverFileName() + u" cannot be read");
+    return S_FALSE;
+  }
+  // Value lists go to the project's connection list, which the connections bring.
+  return S_FALSE;
+}
+
+// An event block whose count promises more records than it holds is refused before anything
+// is read.
+HRESULT CDrvAdviseSink::OnEvents(const CDrvRecord& record) {
+  if (record.dwLength < sizeof(DWORD)) return S_FALSE;
+  const ULONGLONG nCount = ReadDword(record.pData);
+  if (nCount * DRIVER_EVENT_RECORD_SIZE > record.dwLength - sizeof(DWORD)) {
+    LogError(u"Event block of driver " + DriverFileName() + u" cannot be read");
+    return S_FALSE;
+  }
+  return S_OK;
+}
+
+// ---- the sink interface ----
+
+STDMETHODIMP CDrvAdviseSink::XSink::QueryInterface(REFIID iid, LPVOID* ppvObj) {
+  METHOD_PROLOGUE(CDrvAdviseSink, Sink)
+  return static_cast<HRESULT>(pThis->ExternalQueryInterface(&iid, ppvObj));
+}
+
+STDMETHODIMP_(ULONG) CDrvAdviseSink::XSink::AddRef() {
+  METHOD_PROLOGUE(CDrvAdviseSink, Sink)
+  return pThis->ExternalAddRef();
+}
+
+STDMETHODIMP_(ULONG) CDrvAdviseSink::XSink::Release() {
+  METHOD_PROLOGUE(CDrvAdviseSink, Sink)
+  return pThis->ExternalRelease();
+}
+
+STDMETHODIMP CDrvAdviseSink::XSink::GetTypeInfoCount(UINT*) { return E_NOTIMPL; }
+STDMETHODIMP CDrvAdviseSink::XSink::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
+STDMETHODIMP CDrvAdviseSink::XSink::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
+STDMETHODIMP CDrvAdviseSink::XSink::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
+  return E_NOTIMPL;
+}
+
+STDMETHODIMP CDrvAdviseSink::XSink::Exchange(LONG clientCookie, LONG code, VARIANT* data) {
+  METHOD_PROLOGUE(CDrvAdviseSink, Sink)
+  return pThis->Exchange(clientCookie, code, data);
+}

@@ -1,0 +1,155 @@
+// The start of a driver's plug-in: registration, connection, the initialisation command and
+// the driver information; the generic driver commands and the stop.
+#include "platform/kernel.h"
+#include "qvtools/DrvCmdGeneric.h"
+#include "qvtools/DrvCmdInit.h"
+#include "qvtools/DrvCmdReq.h"
+#include "qvtools/QV_FileSystem.h"
+#include "qvtools/QV_MessageBox.h"
+#include "qvtools/QV_NetTimeout.h"
+#include "qvtools/QV_SysOpRegistry.h"
+#include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Treiber/DrvAdviseSink.h"
+#include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/TreiberTexts.h"
+
+namespace {
+
+constexpr LPCWSTR kDriverFolder = u"\\vynor\\custom\\drivers";
+
+typedef HRESULT (*PFN_GETCLASSCLSID)(CLSID* pClsid);
+
+BOOL IsRunTime() { return CProjektListe::Get().GetApplicationKind() == APPLICATION_KIND_RUNTIME; }
+
+void ShowLoadFailure(const CString& strLibrary) {
+  const DWORD dwError = GetLastError();
+  CString strReason, strText;
+  strReason.LoadString(IDS_TRB_MODULE_NOT_LOADED);
+  strText.Format(u"%s: %s\r\n(Last Error = 0x%08x)", static_cast<LPCWSTR>(strLibrary), static_cast<LPCWSTR>(strReason),
+                 dwError);
+  QV_MessageBox(nullptr, strText, MB_OK);
+}
+
+}  // namespace
+
+BOOL CTrb::RegisterPlugin(CLSID& clsid) {
+  const CString strLibrary = m_strFileName + u".dll";
+  HMODULE hLibrary = LoadLibrary(strLibrary);
+  if (hLibrary == nullptr) {
+    ShowLoadFailure(strLibrary);
+    return FALSE;
+  }
+  auto pfnGetClass = reinterpret_cast<PFN_GETCLASSCLSID>(
+      reinterpret_cast<void (*)()>(GetProcAddress(hLibrary, "DllvynOrGetClassCLSID")));
+  if (GetProcAddress(hLibrary, "DllRegisterServer") == nullptr || pfnGetClass == nullptr) {
+    FreeLibrary(hLibrary);
+    return FALSE;
+  }
+  CAF_RegSrv().RegSrv32(strLibrary);
+  CLSID found{};
+  const HRESULT hr = pfnGetClass(&found);
+  FreeLibrary(hLibrary);
+  if (hr != S_OK) return FALSE;
+  clsid = found;
+  return TRUE;
+}
+
+void CTrb::GetDriverFolder(CString& strPath) const {
+  strPath.Empty();
+  if (GetProjekt() != nullptr) GetProjekt()->MakeFilePath(strPath, kDriverFolder, nullptr);
+}
+
+void CTrb::GetSimulProject(CString& strPath) const {
+  CString strFolder;
+  if (GetProjekt() != nullptr) GetProjekt()->MakeFilePathNoRT(strFolder, kDriverFolder, nullptr);
+  strPath = QV_FileSystem::AppendWildcard(strFolder, CString());
+}
+
+DWORD CTrb::GetNetTopology() const {
+  if (!IsRunTime()) return 0;
+  auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
+  if (pProjekt == nullptr || !pProjekt->HasNetwork()) return 1;
+  const BOOL bStateFlag = pProjekt->IsNetStateFlagSet();
+  if (bStateFlag && pProjekt->IsServer()) return 2;
+  if (bStateFlag && pProjekt->IsStandbyServer()) return 3;
+  if (pProjekt->IsServer()) return 4;
+  if (pProjekt->IsStandbyServer()) return 5;
+  if (pProjekt->IsNetFlagSet()) return 7;
+  return 6;
+}
+
+BOOL CTrb::StartDriver(CCmdDrv::RUN_STATEs runState) {
+  if (!IsConnected()) {
+    CLSID clsid{};
+    if (!RegisterPlugin(clsid)) return FALSE;
+    CreateAdviseSink();
+    if (m_pAdviseSink->Connect(clsid, nullptr)) {
+      IDriverServer* pInterface = m_pAdviseSink->GetDriverInterface();
+      m_pDriverInterface = pInterface;
+      pInterface->Release();  // the sink holds the reference
+    }
+  }
+  CString strRTDataPath;
+  if (IsRunTime()) CProjektRT::GetDataPath(dynamic_cast<CProjektRT*>(GetProjekt()), FALSE, strRTDataPath, FALSE);
+
+  CString strDriverFolder, strSimulProject = m_strSimulName;
+  GetDriverFolder(strDriverFolder);
+  if (strSimulProject.IsEmpty()) GetSimulProject(strSimulProject);
+  CProjekt* pProjekt = GetProjekt();
+  CDrvInit init(ProjektVersion(), CString(), strRTDataPath, pProjekt ? pProjekt->GetName() : u"",
+                pProjekt ? pProjekt->GetPath() : u"", m_strName, strDriverFolder, m_configuration, IsRunTime() ? 1 : 0,
+                runState, strSimulProject, m_wSimulPort, m_wSimulEvPort, m_dwDriverId,
+                static_cast<CDrvInit::DRV_NET_TOPOLOGY>(GetNetTopology()), c_toolsNetModulTimeout());
+  if (!ExecCmd(init)) {
+    StopDriver();
+    return FALSE;
+  }
+  return UpdateDriverInfo();
+}
+
+BOOL CTrb::RequestDriverInfo(CTrbInfo*& pInfo) {
+  if (IsNetClient()) return FALSE;
+  CDrvCmdTrbInfo cmd;
+  if (!ExecCmd(cmd)) return FALSE;
+  if (pInfo != nullptr)
+    *pInfo = *cmd.GetTrbInfo();
+  else
+    pInfo = cmd.DetachTrbInfo();
+  return TRUE;
+}
+
+BOOL CTrb::UpdateDriverInfo() {
+  CTrbInfo* pInfo = m_pTrbInfo.release();
+  const BOOL bResult = RequestDriverInfo(pInfo);
+  m_pTrbInfo.reset(pInfo);
+  return bResult;
+}
+
+BOOL CTrb::ExecDrvCmd(CDrvCmd& cmd) {
+  const BOOL bResult = ExecCmd(cmd);
+  if (!bResult || m_pTrbInfo == nullptr) return bResult;
+  switch (cmd.GetDrvCmd()) {
+    case CDrvCmd::DRVCMD_STOP:
+      m_pTrbInfo->SetIsStart(false);
+      m_pTrbInfo->SetIsStop(true);
+      break;
+    case CDrvCmd::DRVCMD_START:
+      m_pTrbInfo->SetIsStart(true);
+      m_pTrbInfo->SetIsStop(false);
+      break;
+    case CDrvCmd::DRVCMD_SIMUL:
+      m_pTrbInfo->SetIsMode_Simul(true);
+      m_pTrbInfo->SetIsMode_Hw(false);
+      break;
+    case CDrvCmd::DRVCMD_HW:
+      m_pTrbInfo->SetIsMode_Simul(false);
+      m_pTrbInfo->SetIsMode_Hw(true);
+      break;
+    default:
+      break;
+  }
+  return bResult;
+}
+
+BOOL SendDriverCommand(CTrb& driver, CDrvCmd& cmd) { return driver.ExecDrvCmd(cmd); }

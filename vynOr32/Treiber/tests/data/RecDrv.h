@@ -1,0 +1,31 @@
+// The recording test plug-in "recdrv": what it was sent, and how it answers. The tests reach
+// its record through the export RecDrvRecord of the same loaded library.
+#pragma once
+
+#include <set>
+#include <vector>
+
+#include "qvtools/DrvCmdInit.h"
+#include "qvtools/TrbInfo.h"
+
+struct RecDrvRecord {
+  // The command codes in the order they came.
+  std::vector<LONG> codes;
+  // The last initialisation command.
+  CDrvInit init;
+  // Codes the plug-in answers with a failure result.
+  std::set<LONG> failing;
+  // Its image: handed out for code 19, replaced by code 20; the ids and cause of the last one.
+  std::vector<BYTE> image;
+  std::vector<DWORD> imageIds;
+  DWORD imageCause = 0;
+  // The driver information it reports.
+  CTrbInfo info;
+  // Objects alive and sinks advised.
+  LONG objects = 0;
+  size_t sinks = 0;
+
+  void Reset() { *this = RecDrvRecord(); }
+};
+
+typedef RecDrvRecord* (*PFN_RECDRV_RECORD)();

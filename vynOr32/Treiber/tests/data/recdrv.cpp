@@ -1,0 +1,124 @@
+// A driver plug-in for the tests: it reads every command it is sent, records it and answers it
+// (with success unless the test asked for a failure).
+#include <functional>
+
+#include "RecDrv.h"
+#include "platform/com_connection.h"
+#include "platform/com_module.h"
+#include "platform/oleauto.h"
+#include "qvtools/DrvCmdCtl.h"
+#include "qvtools/DrvCmdGeneric.h"
+#include "qvtools/DrvCmdReq.h"
+#include "qvtools/IDriverServer.h"
+#include "qvtools/QV_MemFile.h"
+#include "qvtools/QV_SafeArray.h"
+#include "qvtools/cmddrv.h"
+
+namespace {
+
+// {6C3E2D10-8B44-4C11-9E2A-5D1F00A0C0DE}
+constexpr CLSID CLSID_RecDrv = {0x6C3E2D10, 0x8B44, 0x4C11, {0x9E, 0x2A, 0x5D, 0x1F, 0x00, 0xA0, 0xC0, 0xDE}};
+
+RecDrvRecord g_record;
+
+// Reads the request as a COMMAND, lets `handle` see it and writes the answer into the array.
+template <class COMMAND>
+void Answer(VARIANT* pData, WORD wVersion, const std::function<void(COMMAND&)>& handle = {}) {
+  QV_CSafeArray array(pData);
+  CArray<BYTE, BYTE> bytes;
+  array.GetByteArray(bytes);
+  QV_CMemFile in(bytes.GetData(), static_cast<UINT>(bytes.GetSize()), 0);
+  COMMAND* pCommand = vyn::ReadCmdDrv<COMMAND>(in, wVersion, __LINE__);
+  if (pCommand == nullptr) return;
+  if (g_record.failing.count(pCommand->GetCmd())) pCommand->SetResult(CCmdDrv::ERR_FAILED);
+  if (handle) handle(*pCommand);
+  QV_CMemFile out(1024);
+  pCommand->WrAnswer(out, wVersion);
+  delete pCommand;
+  const UINT nLength = static_cast<UINT>(out.GetLength());
+  BYTE* pBytes = out.Detach();
+  VariantClear(pData);
+  QV_CSafeArray answer;
+  answer.CreateOneDim(VT_UI1, nLength, pBytes);
+  free(pBytes);
+  *pData = answer.Detach();
+}
+
+class CRecDriver : public vyn::ComObject<CRecDriver, IDriverServer, vyn::ConnectionPointContainerImpl<CRecDriver>> {
+ public:
+  CRecDriver() {
+    AddConnectionPoint(IID_IDriverServer);
+    ++g_record.objects;
+  }
+  ~CRecDriver() override { --g_record.objects; }
+
+  STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    return E_NOTIMPL;
+  }
+
+  STDMETHODIMP Exchange(LONG, LONG code, VARIANT* data) override {
+    g_record.codes.push_back(code);
+    switch (code) {
+      case CCmdDrv::CMD_INIT:
+        Answer<CDrvInit>(data, m_wVersion, [this](CDrvInit& init) {
+          g_record.init = init;
+          m_wVersion = init.GetPrjVersion();
+        });
+        break;
+      case CCmdDrv::CMD_TRB_INFO:
+        Answer<CDrvCmdTrbInfo>(data, m_wVersion, [](CDrvCmdTrbInfo& cmd) { *cmd.GetTrbInfo() = g_record.info; });
+        break;
+      case CCmdDrv::CMD_GENERIC:
+        Answer<CDrvCmd>(data, m_wVersion);
+        break;
+      case CCmdDrv::CMD_REM_IMG_GET:
+        Answer<CDrvCmdRemImg>(data, m_wVersion, [](CDrvCmdRemImg& cmd) {
+          g_record.imageIds.assign(cmd.GetIds().GetData(), cmd.GetIds().GetData() + cmd.GetIds().GetSize());
+          g_record.imageCause = cmd.GetCause();
+          if (!g_record.image.empty()) cmd.GetImages().Write(g_record.image.data(), static_cast<UINT>(g_record.image.size()));
+        });
+        break;
+      case CCmdDrv::CMD_REM_IMG_SET:
+        Answer<CDrvCmdRemImg>(data, m_wVersion, [](CDrvCmdRemImg& cmd) {
+          QV_CMemFile& images = cmd.GetImages();
+          g_record.image.resize(static_cast<size_t>(images.GetLength()));
+          images.SeekToBegin();
+          if (!g_record.image.empty()) images.Read(g_record.image.data(), static_cast<UINT>(g_record.image.size()));
+          g_record.imageCause = cmd.GetCause();
+        });
+        break;
+      case CCmdDrv::CMD_TERMINATE:
+        Answer<CDrvCmdTerminate>(data, m_wVersion);
+        break;
+      default:
+        Answer<CCmdDrv>(data, m_wVersion);
+        break;
+    }
+    g_record.sinks = GetConnectionPoint(IID_IDriverServer)->ConnectionCount();
+    return S_OK;
+  }
+
+ private:
+  WORD m_wVersion = 0;
+};
+
+vyn::ComModule g_module({
+    {&CLSID_RecDrv, &vyn::CreateComObject<CRecDriver>, u"RecDrv Class", nullptr, nullptr, u"Both"},
+});
+
+}  // namespace
+
+VYN_COM_EXPORT HRESULT DllGetClassObject(REFCLSID c, REFIID i, void** p) { return g_module.GetClassObject(c, i, p); }
+VYN_COM_EXPORT HRESULT DllCanUnloadNow() { return g_module.CanUnloadNow(); }
+VYN_COM_EXPORT HRESULT DllRegisterServer() { return g_module.RegisterServer(); }
+VYN_COM_EXPORT HRESULT DllUnregisterServer() { return g_module.UnregisterServer(); }
+#ifndef RECDRV_NO_CLSID
+VYN_COM_EXPORT HRESULT DllvynOrGetClassCLSID(CLSID* pClsid) {
+  *pClsid = CLSID_RecDrv;
+  return S_OK;
+}
+#endif
+VYN_COM_EXPORT RecDrvRecord* RecDrvGetRecord() { return &g_record; }

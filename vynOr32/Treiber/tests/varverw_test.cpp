@@ -1,0 +1,86 @@
+// The variable manager's tables: lookups by id and name, iteration, the type search, and the
+// road to the drivers answering failure.
+#include <gtest/gtest.h>
+
+#include "../../Projekt/tests/ProjektTesting.h"
+#include "qvtools/SL.h"
+#include "qvtools/W.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "vynor/Variablen/VariableBase.h"
+
+namespace {
+
+// A structure type as far as the lookups look at it.
+class StructType : public CBaseType {
+ public:
+  StructType(CProjekt* pProjekt, DWORD dwId) : CBaseType(pProjekt, dwId, u"S") {}
+  BOOL IsComplex() const override { return TRUE; }
+};
+
+CVariableBase* MakeVariable(CProjekt* pProjekt, DWORD dwId, LPCWSTR pszName, CBaseType* pType = nullptr) {
+  auto* pVariable = new CVariableBase(pProjekt, dwId, nullptr, 0, 0, FALSE);
+  pVariable->SetName(pszName);
+  pVariable->SetDataTyp(pType);
+  return pVariable;
+}
+
+class VarVerwTest : public ::testing::Test {
+ protected:
+  projekt_test::ProjektRoot root;
+  projekt_test::ProjektRoot::Projekt plant = root.Make("Plant", projekt_test::kGuidTextA, 6500);
+  CVarVerw verw{plant.get()};
+};
+
+}  // namespace
+
+TEST_F(VarVerwTest, FindsVariablesByIdAndName) {
+  auto* pStruct = new StructType(plant.get(), 20);
+  verw.AddType(pStruct);
+  verw.AddVariable(MakeVariable(plant.get(), 1, u"Tank"));
+  verw.AddVariable(MakeVariable(plant.get(), 2, u"Pump"));
+  verw.AddVariable(MakeVariable(plant.get(), 3, u"Rec", pStruct));
+  verw.AddVariable(MakeVariable(plant.get(), 2, u"Valve"));  // replaces Pump
+
+  EXPECT_EQ(verw.GetVariableById(2)->GetName(), CString(u"Valve"));
+  EXPECT_EQ(verw.GetVariableById(9), nullptr);
+  EXPECT_EQ(verw.FindVariable(u"Pump", nullptr, TRUE), nullptr);
+
+  int nIndex = 5;
+  EXPECT_EQ(verw.FindVariable(u"Tank", &nIndex, TRUE), verw.GetVariableById(1));
+  EXPECT_EQ(nIndex, -1);
+  EXPECT_EQ(verw.FindVariable(u"Tank[12]", &nIndex, TRUE), verw.GetVariableById(1));
+  EXPECT_EQ(nIndex, 12);
+  EXPECT_EQ(verw.FindVariable(u"Tank[x]", &nIndex, TRUE), nullptr);
+  EXPECT_EQ(verw.FindVariable(u"tank", &nIndex, TRUE), nullptr);
+  EXPECT_EQ(verw.FindVariable(u"tank", &nIndex, FALSE), verw.GetVariableById(1));
+  EXPECT_EQ(verw.FindVariable(u"Rec[1]", &nIndex, TRUE), nullptr);  // a structure has no elements
+
+  int nCount = 0;
+  POSITION pos = nullptr;
+  for (CVariableBase* p = verw.GetFirstVariable(pos); p != nullptr; p = verw.GetNextVariable(pos)) ++nCount;
+  EXPECT_EQ(nCount, 3);
+}
+
+TEST_F(VarVerwTest, TypeSearchAndDriverRoad) {
+  auto* pUser = new CSimpleType(plant.get(), 1, u"MyInt", 3, FALSE);
+  auto* pHidden = new CSimpleType(plant.get(), 2, u"Hidden", 3, TRUE);
+  pHidden->SetInvisible(TRUE);
+  verw.AddType(pUser);
+  verw.AddType(pHidden);
+  EXPECT_EQ(verw.GetType(2), pHidden);
+  EXPECT_NE(verw.FindSimpleType(3, FALSE), nullptr);
+  EXPECT_EQ(verw.FindSimpleType(3, TRUE), nullptr);
+  auto* pSystem = new CSimpleType(plant.get(), 3, u"INT_32", 3, TRUE);
+  verw.AddType(pSystem);
+  EXPECT_EQ(verw.FindSimpleType(3, TRUE), pSystem);
+  EXPECT_EQ(verw.FindSimpleType(5, FALSE), nullptr);
+
+  W value;
+  SL values;
+  CString text = u"old";
+  EXPECT_FALSE(verw.ReadVariableValue(value, nullptr));
+  EXPECT_FALSE(verw.WriteValueList(values));
+  EXPECT_FALSE(verw.WriteVariableText(1, u"5", nullptr, 0, 0, 0, 0, FALSE, FALSE));
+  EXPECT_FALSE(verw.GetStatusText(plant.get(), 0, text, 0));
+  EXPECT_TRUE(text.IsEmpty());
+}

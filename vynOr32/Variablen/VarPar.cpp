@@ -1,0 +1,434 @@
+#include "vynor/Variablen/VarPar.h"
+
+#include <bit>
+#include <cfloat>
+
+#include "qvtools/QV_NumberParse.h"
+#include "qvtools/QV_Serialize.h"
+#include "qvtools/QV_Version.h"
+#include "qvtools/W.h"
+#include "vynor/Projekt/Projekt.h"
+#include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Variablen/VariablenTexts.h"
+#include "VariablenSerialize.h"
+
+using variablen::Exchange;
+using variablen::VersionOf;
+
+IMPLEMENT_SERIAL(CVarPar, CObject, 0)
+
+namespace {
+
+constexpr WORD kVarParSubVersion = 12;
+// Records of older tags were laid out differently behind the flag bytes.
+constexpr WORD kSpareWordVersion = 6000;
+constexpr WORD kSpareWordSubVersion = 4;
+constexpr int kStoredFlagBits = 12;
+
+// How a data type code is read and rounded.
+enum class RawWord { Unsigned, Signed, Float, Zero };
+struct TypeInfo {
+  double dMin;
+  double dMax;
+  bool bRounded;
+  RawWord raw;
+};
+
+constexpr double kFloatMax = FLT_MAX;
+constexpr double kUInt64Max = 18446744073709551615.0;
+constexpr double kInt64Min = -9223372036854775808.0;
+constexpr double kInt64Max = 9223372036854775807.0;
+
+TypeInfo TypeInfoOf(BYTE byDataType) {
+  switch (byDataType) {
+    case 1: return {-32768.0, 32767.0, true, RawWord::Signed};
+    case 2: case 23: return {0.0, 65535.0, true, RawWord::Unsigned};
+    case 3: return {-2147483648.0, 2147483647.0, true, RawWord::Signed};
+    case 4: case 17: case 18: case 19: case 24: return {0.0, 4294967295.0, true, RawWord::Unsigned};
+    case 5: case 7: return {-kFloatMax, kFloatMax, false, RawWord::Float};
+    case 11: return {-kFloatMax, kFloatMax, false, RawWord::Unsigned};
+    case 6: return {-DBL_MAX, DBL_MAX, false, RawWord::Float};
+    case 8: return {0.0, 1.0, true, RawWord::Unsigned};
+    case 9: case 15: case 16: case 22: return {0.0, 255.0, true, RawWord::Unsigned};
+    case 10: return {-128.0, 127.0, true, RawWord::Signed};
+    case 20: return {0.0, 2147483647.0, false, RawWord::Float};
+    case 12: case 21: return {0.0, 0.0, true, RawWord::Zero};
+    // The 64-bit types have their full ranges, so that their values convert to themselves.
+    case 25: case 27: return {0.0, kUInt64Max, true, RawWord::Float};
+    case 26: return {kInt64Min, kInt64Max, true, RawWord::Float};
+    default: return {0.0, 0.0, true, RawWord::Unsigned};
+  }
+}
+
+// Maps x linearly from [fromMin, fromMax] to [toMin, toMax]; an empty source range gives 0.
+// Every term is halved and the result doubled, which changes no result (halving is exact) but
+// keeps ranges of plus and minus the largest double from overflowing on the way.
+double Rescale(double x, double fromMin, double fromMax, double toMin, double toMax) {
+  if (IsDoubleEqual(fromMax, fromMin)) return 0.0;
+  const double a = toMax / 2 - toMin / 2;
+  const double b = fromMax / 2 - fromMin / 2;
+  return ((x / 2 - fromMin / 2) * (a / b) + toMin / 2) * 2;
+}
+
+}  // namespace
+
+CVarGrenze* CVarGrenzeList::CreateType(const CVarGrenze* pSource) {
+  if (pSource == nullptr) return nullptr;
+  auto* pCopy = static_cast<CVarGrenze*>(pSource->GetRuntimeClass()->CreateObject());
+  pCopy->Assign(*pSource);
+  return pCopy;
+}
+
+CVarPar::CVarPar() : m_limits(true, 10, RUNTIME_CLASS(CVarGrenze)) { SetDefaults(); }
+
+CVarPar::CVarPar(CProjekt* pProjekt, BOOL bStructElement)
+    : m_pProjekt(pProjekt), m_limits(true, 50, RUNTIME_CLASS(CVarGrenze)) {
+  SetDefaults();
+  if (bStructElement) ClearForStructElement();
+}
+
+CVarPar::~CVarPar() { DeleteOwnedLinks(); }
+
+void CVarPar::SetDefaults() {
+  m_strName.Empty();
+  m_strTagname.Empty();
+  m_strRecourceslabel.Empty();
+  m_strUnit.Empty();
+  m_strAlternateValueString.Empty();
+  m_dAlternateValue = m_dRawAlternateValue = 0.0;
+  m_dRangeMin = m_dSignalMin = 0.0;
+  m_dRangeMax = m_dSignalMax = 1.0;
+  m_dValueMin = m_dValueMax = m_dRawValueMin = m_dRawValueMax = 0.0;
+  m_dSpareReal = 0.5;
+  m_dHystNeg = m_dHystPos = 0.0;
+  m_fHDUpdate = 1.0f;
+  m_dwHDSize = m_dwRema = m_dwCounterGroup = m_dwAlarmQuitPVValue = 0;
+  m_dwAdjustHardware = m_dwAdjustVynor = m_dwMaxGradient = m_dwLocking = 0;
+  m_dwArraySizeOld = 1;
+  m_wDigits = 0;
+  m_wSpareWord = 5;
+  m_byUpdatePriority = 0;
+  m_byDataType = 0;
+  m_bySetValueProtocol = 1;
+  m_wAlarmDomain = 0;
+  m_dwFlags = VARPAR_IN_OUT | VARPAR_SV_VBA;
+  m_limits.RemoveAll();
+  m_pAlarmQuitPV = nullptr;
+  for (CProjektVariable*& pSlot : m_pAlarmPV) pSlot = nullptr;
+}
+
+void CVarPar::ClearForStructElement() {
+  m_dAlternateValue = m_dRawAlternateValue = 0.0;
+  m_dRangeMin = m_dRangeMax = m_dSignalMin = m_dSignalMax = 0.0;
+  m_dSpareReal = 0.0;
+  m_fHDUpdate = 0.0f;
+  m_dwArraySizeOld = 0;
+  m_wSpareWord = 0;
+  m_bySetValueProtocol = 0;
+  m_dwFlags = VARPAR_IS_STRUCT_ELEMENT;
+  m_strName = u"T";
+}
+
+void CVarPar::DeleteOwnedLinks() {
+  if (GetIsStructElement()) return;
+  for (CProjektVariable* pSlot : m_pAlarmPV)
+    if (IsLinkObject(pSlot)) delete pSlot;
+  if (IsLinkObject(m_pAlarmQuitPV)) delete m_pAlarmQuitPV;
+}
+
+void CVarPar::SetProjekt(CProjekt* pProjekt) {
+  if (pProjekt == m_pProjekt) return;
+  m_pProjekt = pProjekt;
+  OnSetProjekt(pProjekt);
+}
+
+void CVarPar::OnSetProjekt(CProjekt* pProjekt) {
+  if (GetIsStructElement()) return;
+  if (IsLinkObject(m_pAlarmQuitPV)) m_pAlarmQuitPV->SetProjekt(pProjekt);
+  for (CProjektVariable* pSlot : m_pAlarmPV)
+    if (IsLinkObject(pSlot)) pSlot->SetProjekt(pProjekt);
+  for (POSITION pos = m_limits.GetHeadPosition(); pos != nullptr;) m_limits.GetNext(pos)->SetProjekt(pProjekt);
+}
+
+void CVarPar::GetDumpText(CString& text) { text.AppendFormat(IDS_VARPAR_DUMP_NAME, GetName().GetString()); }
+
+void CVarPar::Assign(const CVarPar& src, BOOL bWithLimits, BOOL bKeepDataType) {
+  if (&src == this) return;
+  CProjekt* pSourceProjekt = src.m_pProjekt != nullptr ? src.m_pProjekt : CProjektListe::Get().GetCurrentProjekt();
+  SetProjekt(pSourceProjekt);
+  m_strName = src.m_strName;
+  m_strTagname = src.m_strTagname;
+  m_strRecourceslabel = src.m_strRecourceslabel;
+  m_strUnit = src.m_strUnit;
+  m_strAlternateValueString = src.m_strAlternateValueString;
+  m_dAlternateValue = src.m_dAlternateValue;
+  m_dRawAlternateValue = src.m_dRawAlternateValue;
+  m_dRangeMin = src.m_dRangeMin;
+  m_dRangeMax = src.m_dRangeMax;
+  m_dSignalMin = src.m_dSignalMin;
+  m_dSignalMax = src.m_dSignalMax;
+  m_dValueMin = src.m_dValueMin;
+  m_dValueMax = src.m_dValueMax;
+  m_dRawValueMin = src.m_dRawValueMin;
+  m_dRawValueMax = src.m_dRawValueMax;
+  m_dSpareReal = src.m_dSpareReal;
+  m_dHystNeg = src.m_dHystNeg;
+  m_dHystPos = src.m_dHystPos;
+  m_fHDUpdate = src.m_fHDUpdate;
+  m_dwHDSize = src.m_dwHDSize;
+  m_dwRema = src.m_dwRema;
+  m_dwCounterGroup = src.m_dwCounterGroup;
+  m_dwAlarmQuitPVValue = src.m_dwAlarmQuitPVValue;
+  m_dwAdjustHardware = src.m_dwAdjustHardware;
+  m_dwAdjustVynor = src.m_dwAdjustVynor;
+  m_dwMaxGradient = src.m_dwMaxGradient;
+  m_dwLocking = src.m_dwLocking;
+  m_dwArraySizeOld = src.m_dwArraySizeOld;
+  m_wDigits = src.m_wDigits;
+  m_wSpareWord = src.m_wSpareWord;
+  m_byUpdatePriority = src.m_byUpdatePriority;
+  if (!bKeepDataType) m_byDataType = src.m_byDataType;
+  m_bySetValueProtocol = src.m_bySetValueProtocol;
+  m_wAlarmDomain = src.m_wAlarmDomain;
+  // The links are copied under the old ownership, before the flags change it.
+  CopySlot(m_pAlarmQuitPV, src.m_pAlarmQuitPV);
+  for (int n = 0; n < VARPAR_ALARM_PV_COUNT; ++n) CopySlot(m_pAlarmPV[n], src.m_pAlarmPV[n]);
+  m_dwFlags = src.m_dwFlags;
+  if (bWithLimits) m_limits = src.m_limits;
+}
+
+// Afterwards the slot holds its own copy of the source's link, the marker, or nothing.
+void CVarPar::CopySlot(CProjektVariable*& pSlot, const CProjektVariable* pSource) {
+  if (IsLinkObject(pSource)) {
+    if (IsLinkObject(pSlot))
+      *pSlot = *pSource;
+    else
+      pSlot = pSource->Clone();
+    return;
+  }
+  if (IsLinkObject(pSlot) && !GetIsStructElement()) delete pSlot;
+  pSlot = const_cast<CProjektVariable*>(pSource);
+}
+
+CProjektVariable* CVarPar::GetAlarmPV(int n) const {
+  return n >= 0 && n < VARPAR_ALARM_PV_COUNT ? m_pAlarmPV[n] : nullptr;
+}
+
+void CVarPar::SetAlarmPV(int n, CProjektVariable* pLink) {
+  if (n >= 0 && n < VARPAR_ALARM_PV_COUNT) ReplaceSlot(m_pAlarmPV[n], pLink);
+}
+
+void CVarPar::SetAlarmQuitPV(CProjektVariable* pLink) { ReplaceSlot(m_pAlarmQuitPV, pLink); }
+
+void CVarPar::ReplaceSlot(CProjektVariable*& pSlot, CProjektVariable* pLink) {
+  if (pSlot == pLink) return;
+  if (IsLinkObject(pSlot) && !GetIsStructElement()) delete pSlot;
+  pSlot = pLink;
+}
+
+void CVarPar::SetFlag(DWORD dwBit, BOOL bSet) {
+  if (bSet)
+    m_dwFlags |= dwBit;
+  else
+    m_dwFlags &= ~dwBit;
+}
+
+void CVarPar::SetValueMin(double d) {
+  m_dValueMin = d;
+  if (!GetIsStructElement()) m_dRawValueMin = ValueToRaw(d);
+}
+
+void CVarPar::SetValueMax(double d) {
+  m_dValueMax = d;
+  if (!GetIsStructElement()) m_dRawValueMax = ValueToRaw(d);
+}
+
+void CVarPar::SetAlternateValue(double d) {
+  m_dAlternateValue = d;
+  if (!GetIsStructElement()) m_dRawAlternateValue = ValueToRaw(d);
+}
+
+BOOL CVarPar::RemoveLimit(short n) {
+  POSITION pos = n >= 0 ? m_limits.FindIndex(n) : nullptr;
+  if (pos == nullptr) return FALSE;
+  m_limits.RemoveAt(pos);
+  return TRUE;
+}
+
+CVarGrenze* CVarPar::GetLimit(int n) const {
+  POSITION pos = n >= 0 ? m_limits.FindIndex(n) : nullptr;
+  return pos != nullptr ? m_limits.GetAt(pos) : nullptr;
+}
+
+int CVarPar::IndexOfLimit(CVarGrenze* pLimit) const {
+  int n = 0;
+  for (POSITION pos = m_limits.GetHeadPosition(); pos != nullptr; ++n)
+    if (m_limits.GetNext(pos) == pLimit) return n;
+  return -1;
+}
+
+void CVarPar::RecalcRawValues() {
+  if (GetIsStructElement()) return;
+  SetRawValueMin(ValueToRaw(GetValueMin()));
+  SetRawValueMax(ValueToRaw(GetValueMax()));
+  SetRawAlternateValue(ValueToRaw(GetAlternateValue()));
+}
+
+void CVarPar::RecalcValuesFromRaw() {
+  if (GetIsStructElement()) return;
+  SetValueMin(RawToValue(GetRawValueMin()));
+  SetValueMax(RawToValue(GetRawValueMax()));
+  SetAlternateValue(RawToValue(GetRawAlternateValue()));
+}
+
+void CVarPar::SetDefaultRanges() {
+  const BYTE byDataType = GetDataType();
+  if (byDataType != 20 && IsRealType()) {
+    SetRangeMin(-1000.0);
+    SetRangeMax(1000.0);
+  } else {
+    SetRangeMin(GetTypeMin(byDataType));
+    SetRangeMax(GetTypeMax(byDataType));
+  }
+  SetSignalMin(GetRangeMin());
+  SetSignalMax(GetRangeMax());
+  SetValueMin(GetRangeMin());
+  SetValueMax(GetRangeMax());
+  SetRawValueMin(GetSignalMin());
+  SetRawValueMax(GetSignalMax());
+}
+
+BOOL CVarPar::IsStringValue() const { return W::IsString(GetDataType()); }
+BOOL CVarPar::IsBit() const { return W::IsBit(GetDataType()); }
+
+BOOL CVarPar::IsFloatType() const {
+  const BYTE by = GetDataType();
+  return by == 5 || by == 7 || by == 11;
+}
+
+BOOL CVarPar::IsDoubleType() const {
+  const BYTE by = GetDataType();
+  return by == 6 || by == 20;
+}
+
+double CVarPar::GetTypeMin(BYTE byDataType) { return TypeInfoOf(byDataType).dMin; }
+double CVarPar::GetTypeMax(BYTE byDataType) { return TypeInfoOf(byDataType).dMax; }
+
+double CVarPar::LinearAdjustRaw(double dValue) const {
+  return Rescale(dValue, GetRangeMin(), GetRangeMax(), GetSignalMin(), GetSignalMax());
+}
+
+double CVarPar::LinearAdjust(double dRaw) const {
+  return Rescale(dRaw, GetSignalMin(), GetSignalMax(), GetRangeMin(), GetRangeMax());
+}
+
+double CVarPar::ValueToRaw(double dValue) const {
+  const double dRaw = LinearAdjustRaw(dValue);
+  return TypeInfoOf(GetDataType()).bRounded ? FunktionStellen(dRaw, 0) : dRaw;
+}
+
+double CVarPar::RawToValue(double dRaw) const { return LinearAdjust(dRaw); }
+
+double CVarPar::RawWordToDouble(DWORD dwRaw, BYTE byDataType) {
+  switch (TypeInfoOf(byDataType).raw) {
+    case RawWord::Zero: return 0.0;
+    case RawWord::Signed: return static_cast<double>(static_cast<LONG>(dwRaw));
+    case RawWord::Float: return static_cast<double>(std::bit_cast<float>(dwRaw));
+    case RawWord::Unsigned: break;
+  }
+  return static_cast<double>(dwRaw);
+}
+
+void CVarPar::Serialize(CArchive& ar) {
+  if (!ar.IsStoring()) {
+    if (CProjekt* pProjekt = variablen::ContextProjekt(ar)) SetProjekt(pProjekt);
+  }
+  QV_CVersion version(kVarParSubVersion, VersionOf(m_pProjekt));
+  // Readers of an older tag expect a layout that this writer does not produce.
+  if (ar.IsStoring() && !version.IstVersion(kSpareWordVersion, kSpareWordSubVersion))
+    AfxThrowArchiveException(CArchiveException::badSchema, ar.m_strFileName);
+  version.Serialize(ar);
+  SerializeRanges(ar);
+  Exchange(ar, m_fHDUpdate);
+  Exchange(ar, m_dwHDSize);
+  Exchange(ar, m_byDataType);
+  Exchange(ar, m_dAlternateValue);
+  Exchange(ar, m_dRawAlternateValue);
+  if (version.IstVersion(6200, 7)) Exchange(ar, m_strAlternateValueString);
+  Exchange(ar, m_dwRema);
+  Exchange(ar, m_wDigits);
+  SerializeNames(ar, version);
+  SerializeFlags(ar, version);
+  SerializeAlarmLinks(ar, version);
+  m_limits.Serialize(ar);
+}
+
+void CVarPar::SerializeRanges(CArchive& ar) {
+  for (double* pValue : {&m_dRangeMin, &m_dRangeMax, &m_dSignalMin, &m_dSignalMax, &m_dValueMin, &m_dValueMax,
+                         &m_dRawValueMin, &m_dRawValueMax, &m_dSpareReal})
+    Exchange(ar, *pValue);
+}
+
+void CVarPar::SerializeNames(CArchive& ar, const QV_CVersion& version) {
+  for (CString* pText : {&m_strName, &m_strTagname, &m_strRecourceslabel, &m_strUnit}) Exchange(ar, *pText);
+  Exchange(ar, m_dHystNeg);
+  Exchange(ar, m_dHystPos);
+  Exchange(ar, m_byUpdatePriority);
+  for (DWORD* pValue : {&m_dwMaxGradient, &m_dwArraySizeOld, &m_dwCounterGroup, &m_dwAdjustHardware, &m_dwAdjustVynor})
+    Exchange(ar, *pValue);
+  if (version.IstVersion(kSpareWordVersion, kSpareWordSubVersion)) Exchange(ar, m_wSpareWord);
+}
+
+// A flag byte: 0xFF for a set bit, 0 for a clear one; read as set when its bit 0 is 1.
+void CVarPar::SerializeFlagBit(CArchive& ar, DWORD dwBit) {
+  if (ar.IsStoring()) {
+    ar << static_cast<BYTE>((m_dwFlags & dwBit) ? 0xFF : 0x00);
+    return;
+  }
+  BYTE by = 0;
+  ar >> by;
+  SetFlag(dwBit, (by & 1) != 0);
+}
+
+void CVarPar::SerializeFlags(CArchive& ar, const QV_CVersion& version) {
+  for (int nBit = 0; nBit < kStoredFlagBits; ++nBit) SerializeFlagBit(ar, 1u << nBit);
+  if (!ar.IsStoring() && !version.IstVersion(kSpareWordVersion, kSpareWordSubVersion)) {
+    DWORD dwOlderLayout = 0;
+    ar >> dwOlderLayout;
+  }
+  if (version.IstVersion(6200, 6)) {
+    Exchange(ar, m_dwLocking);
+    SerializeFlagBit(ar, VARPAR_NORMAL_STATE);
+  }
+}
+
+void CVarPar::SerializeAlarmLinks(CArchive& ar, const QV_CVersion& version) {
+  if (version.IstVersion(6200, 7))
+    for (CProjektVariable*& pSlot : m_pAlarmPV) SerializeLink(ar, pSlot);
+  if (version.IstVersion(6200, 8)) SerializeFlagBit(ar, VARPAR_VAR_IN_ASM);
+  if (version.IstVersion(6200, 9)) {
+    SerializeLink(ar, m_pAlarmQuitPV);
+    Exchange(ar, m_dwAlarmQuitPVValue);
+    Exchange(ar, m_bySetValueProtocol);
+    SerializeFlagBit(ar, VARPAR_SV_ACT);
+    SerializeFlagBit(ar, VARPAR_SV_VBA);
+  }
+  if (version.IstVersion(6200, 10)) SerializeFlagBit(ar, VARPAR_NORMAL_STATE_ACTIVE);
+  if (version.IstVersion(6203, 11)) Exchange(ar, m_wAlarmDomain);
+  if (version.IstVersion(6210, 12)) SerializeFlagBit(ar, VARPAR_SBO);
+}
+
+// A presence byte, then the link's record; the marker is written as an absent link. An absent
+// link leaves the slot as it was.
+void CVarPar::SerializeLink(CArchive& ar, CProjektVariable*& pSlot) {
+  if (ar.IsStoring()) {
+    ar << static_cast<BYTE>(IsLinkObject(pSlot) ? 1 : 0);
+    if (IsLinkObject(pSlot)) pSlot->Serialize(ar);
+    return;
+  }
+  BYTE byPresent = 0;
+  ar >> byPresent;
+  if (byPresent == 0) return;
+  if (!IsLinkObject(pSlot)) pSlot = new CProjektVariable(m_pProjekt);
+  pSlot->Serialize(ar);
+}

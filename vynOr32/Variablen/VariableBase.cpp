@@ -1,0 +1,181 @@
+#include "vynor/Variablen/VariableBase.h"
+
+#include "qvtools/QV_Serialize.h"
+#include "qvtools/QV_Version.h"
+#include "qvtools/W.h"
+#include "vynor/Projekt/Projekt.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "VariablenSerialize.h"
+
+IMPLEMENT_SERIAL(CVariableBase, CVarPar, 0)
+
+namespace {
+
+constexpr WORD kVariableSubVersion = 5;
+
+}  // namespace
+
+CVariableBase::CVariableBase() = default;
+
+CVariableBase::CVariableBase(const CVariableBase& other) : CVarPar(), CPropBase(), m_typeRef(other.GetProjekt()) {
+  Assign(other);
+}
+
+CVariableBase::CVariableBase(CProjekt* pProjekt, DWORD dwId, CSimpleType* pType, DWORD dwDriverId,
+                             WORD wDriverObjectType, BOOL bInheritLimits)
+    : CVarPar(pProjekt, FALSE), m_dwPvID(dwId), m_dwIdDriver(dwDriverId), m_wIdDriverTyp(wDriverObjectType) {
+  if (pType != nullptr) {
+    SetDataType(pType->GetDataType());
+    SetDataTyp(pType);
+    CVarPar::Assign(pType->GetParam(), FALSE);
+    if (bInheritLimits) InheritTypeLimits(pType);
+  }
+  SetProjekt(pProjekt);
+}
+
+void CVariableBase::Assign(const CVarPar& src, BOOL bWithLimits, BOOL bKeepBinding) {
+  if (&src == this) return;
+  const auto* pOther = dynamic_cast<const CVariableBase*>(&src);
+  CVarPar::Assign(src, bWithLimits, bKeepBinding);
+  if (pOther == nullptr) return;
+  CPropBase::Assign(pOther);
+  m_typeRef = pOther->m_typeRef;
+  m_pDataType = pOther->m_pDataType;
+  m_dwPvID = pOther->m_dwPvID;
+  m_dwIdComplexVariable = pOther->m_dwIdComplexVariable;
+  if (!bKeepBinding) {
+    m_dwIdDriver = pOther->m_dwIdDriver;
+    m_wIdDriverTyp = pOther->m_wIdDriverTyp;
+  }
+  m_byExternVisible = pOther->m_byExternVisible;
+  m_byReadWrite = pOther->m_byReadWrite;
+  m_strInitialValue = pOther->m_strInitialValue;
+  m_strProfilename = pOther->m_strProfilename;
+  m_strAdressparam = pOther->m_strAdressparam;
+  m_strVargroup = pOther->m_strVargroup;
+  SetAddressInfo(pOther->m_pAddress.get());
+  if (!bWithLimits) return;
+  CVarGrenzeList& limits = GetLimitList();
+  for (POSITION pos = limits.GetHeadPosition(); pos != nullptr;) {
+    CVarGrenze* pLimit = limits.GetNext(pos);
+    pLimit->SetIdParent(m_dwPvID);
+    pLimit->SetOwner(this);
+  }
+}
+
+void CVariableBase::SetDataTyp(CBaseType* pType) {
+  m_pDataType = pType;
+  if (pType == nullptr) {
+    m_typeRef.SetTypeId(0);
+    return;
+  }
+  m_typeRef = pType->MakeTypeRef();
+  if (pType->IsSimple())
+    SetDataType(pType->GetDataType());
+  else if (GetDataType() == 0)
+    SetDataType(1);
+}
+
+void CVariableBase::SetAddressInfo(const CAddressInfo* pOther) {
+  m_pAddress.reset(pOther != nullptr ? pOther->GetDuplicate() : new CAddressInfo);
+}
+
+const CVarGrenze* CVariableBase::GetTypeLimit(int n) const {
+  const CSimpleType* pType = GetSimpleDataTyp();
+  return pType != nullptr ? pType->GetParam().GetLimit(n) : nullptr;
+}
+
+BOOL CVariableBase::IsOwnLimit(int n) const {
+  const CSimpleType* pType = GetSimpleDataTyp();
+  return pType != nullptr && n >= pType->GetParam().GetLimitList().GetCount();
+}
+
+void CVariableBase::InheritTypeLimits(CBaseType* pType) {
+  if (pType != nullptr && pType != m_pDataType) return;
+  const CSimpleType* pSimple = GetSimpleDataTyp();
+  if (pSimple == nullptr) return;
+  const INT_PTR nTypeLimits = pSimple->GetParam().GetLimitList().GetCount();
+  for (INT_PTR n = GetLimitList().GetCount(); n < nTypeLimits; ++n) {
+    auto pLimit = std::make_unique<CVarGrenzeOwner>();
+    pLimit->SetProjekt(GetProjekt());
+    pLimit->Assign(*pSimple->GetParam().GetLimit(static_cast<int>(n)));
+    pLimit->SetSpareWord(VARGRENZE_SPARE_INHERITED);
+    pLimit->SetIdParent(m_dwPvID);
+    pLimit->SetOwner(this);
+    pLimit->SetSimple(0);
+    pLimit->SetModified(true);
+    AddLimit(pLimit.release());
+  }
+}
+
+void CVariableBase::AddTypeLimit(CSimpleType* pType, CVarGrenze* pLimit) {
+  pType->GetParam().AddLimit(pLimit);
+  const CVarVerw* pVarVerw = pType->GetProjekt() != nullptr ? pType->GetProjekt()->GetVarVerw() : nullptr;
+  if (pVarVerw == nullptr) return;
+  POSITION pos = nullptr;
+  for (CVariableBase* pVariable = pVarVerw->GetFirstVariable(pos); pVariable != nullptr;
+       pVariable = pVarVerw->GetNextVariable(pos))
+    pVariable->InheritTypeLimits(pType);
+}
+
+void CVariableBase::FormatNumber(CString& out, double dValue) const {
+  out.Format(u"%.*f", static_cast<int>(GetDigits()), dValue);
+}
+
+void CVariableBase::FormatValue(CString& out, double dValue) const {
+  if (dValue < GetRangeMin()) dValue = GetRangeMin();
+  if (dValue > GetRangeMax()) dValue = GetRangeMax();
+  FormatNumber(out, dValue);
+}
+
+void CVariableBase::GetValueText(CString& out, const VARIANT* pRaw) const {
+  out.Empty();
+  if (pRaw == nullptr) return;
+  W value(GetDataType());
+  value.SetWert(pRaw, 0);
+  if (IsStringValue())
+    value.COleVariantToCString(out, 0);
+  else
+    FormatValue(out, RawToValue(value.COleVariantToDouble(0)));
+}
+
+void CVariableBase::GetDumpText(CString& text) {
+  CString par;
+  CVarPar::GetDumpText(par);
+  const CString typeName = m_pDataType != nullptr ? m_pDataType->GetName() : CString();
+  text.AppendFormat(u"var %s id:%u type:%s typeid:%u drvid:%u net:%u db:%u ofs:%u bit:%hu gw's:%u ",
+                    par.GetString(), m_dwPvID, typeName.GetString(), m_typeRef.GetTypeId(), m_dwIdDriver,
+                    m_pAddress->GetNetAddr(), m_pAddress->GetDb(), m_pAddress->GetOffset(), m_pAddress->GetBit(),
+                    static_cast<UINT>(GetLimitList().GetCount()));
+  CString mod;
+  FormatModCount(mod);
+  text += mod;
+}
+
+void CVariableBase::Serialize(CArchive& ar) {
+  const bool bStoring = ar.IsStoring();
+  if (!bStoring) {
+    if (CProjekt* pProjekt = variablen::ContextProjekt(ar)) SetProjekt(pProjekt);
+  }
+  QV_CVersion version(kVariableSubVersion, variablen::VersionOf(GetProjekt()));
+  version.Serialize(ar);
+  CVarPar::Serialize(ar);
+  if (bStoring)
+    ar << m_dwPvID << m_dwIdComplexVariable << m_dwIdDriver << m_wIdDriverTyp;
+  else
+    ar >> m_dwPvID >> m_dwIdComplexVariable >> m_dwIdDriver >> m_wIdDriverTyp;
+  variablen::ExchangeFlag(ar, m_byExternVisible);
+  variablen::ExchangeFlag(ar, m_byReadWrite);
+  if (bStoring)
+    ar << m_strInitialValue << m_strProfilename << m_strAdressparam << m_strVargroup;
+  else
+    ar >> m_strInitialValue >> m_strProfilename >> m_strAdressparam >> m_strVargroup;
+  m_pAddress->Serialize(ar);
+  m_typeRef.Serialize(ar);
+  if (!bStoring) m_pDataType = m_typeRef.GetType();
+  if (version.IstVersion(6000, 4))
+    CPropBase::Serialize(ar);
+  else if (!bStoring)
+    SetModCount(0);
+  if (version.IstVersion(6500, 5)) m_groups.Serialize(ar);
+}

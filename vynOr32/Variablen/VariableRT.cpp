@@ -1,0 +1,396 @@
+#include "vynor/Variablen/VariableRT.h"
+
+#include <cstring>
+
+#include "platform/afx_wnd.h"
+#include "platform/safearray.h"
+#include "qvtools/QV_Alloc.h"
+#include "qvtools/QV_Thread.h"
+#include "qvtools/QV_ValueText.h"
+#include "qvtools/QV_Version.h"
+#include "vynor/Dynele32/EleObj.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "vynor/Variablen/Units.h"
+#include "VariablenSerialize.h"
+
+IMPLEMENT_SERIAL(CVariableRT, CVariableBase, 0)
+
+namespace {
+
+constexpr WORD kVariableRTSubVersion = 1;
+// The run-time flags that the record holds, in their order.
+constexpr BYTE kStoredFlags[] = {VARRT_ADVISED, VARRT_FLAG2, VARRT_HAS_DEPENDENTS,
+                                 VARRT_REMA_BLINK, VARRT_BLINK_ACK, VARRT_BLINKING};
+constexpr BYTE kCopiedStateFlags = VARRT_FLAG2 | VARRT_REMA_BLINK | VARRT_BLINK_ACK | VARRT_BLINKING;
+constexpr BYTE kAssignedFlags = VARRT_ADVISED | VARRT_NET_ADVISED | VARRT_HAS_DEPENDENTS;
+
+bool IsText(const VARIANT& value) { return (value.vt & ~VT_BYREF) == VT_BSTR; }
+
+// Each element of a variant array converted from the signal range; an array that cannot be
+// locked stays as it is.
+void ScaleElements(SAFEARRAY* pArray, const CVarPar& par) {
+  if (pArray == nullptr || FAILED(SafeArrayLock(pArray))) return;
+  VARIANT* pElements = static_cast<VARIANT*>(pArray->pvData);
+  for (ULONG n = 0; n < pArray->rgsabound[0].cElements; ++n) {
+    const double dValue = par.RawToValue(c_funktionVariantToDouble(&pElements[n]));
+    VariantClear(&pElements[n]);
+    pElements[n].vt = VT_R8;
+    pElements[n].dblVal = dValue;
+  }
+  SafeArrayUnlock(pArray);
+}
+
+template <class LIST>
+std::unique_ptr<LIST> CopyEntries(const LIST* pSource) {
+  if (pSource == nullptr) return nullptr;
+  auto pCopy = std::make_unique<LIST>();
+  for (POSITION pos = pSource->GetHeadPosition(); pos != nullptr;) pCopy->AddTail(pSource->GetNext(pos));
+  return pCopy;
+}
+
+}  // namespace
+
+CVariableRT::CVariableRT() { Initialise(); }
+
+CVariableRT::CVariableRT(CProjekt* pProjekt, DWORD dwId, CSimpleType* pType, DWORD dwDriverId,
+                         WORD wDriverObjectType)
+    : CVariableBase(pProjekt, dwId, pType, dwDriverId, wDriverObjectType, FALSE) {
+  Initialise();
+}
+
+CVariableRT::CVariableRT(const CVariableRT& other) : CVariableBase() {
+  Initialise();
+  Assign(other);
+}
+
+CVariableRT::~CVariableRT() { SetHistoryValues(nullptr); }
+
+void CVariableRT::Initialise() {
+  m_userValue.Clear();
+  m_value.Empty();
+  m_value.SetDataType(GetDataType());
+  m_pValueUsers = std::make_unique<CObList>(10);
+  m_pConnected.reset();
+  m_pAdvise.reset();
+  m_dwConnectionState = 0;
+  m_pSecondaryUnit = nullptr;
+  m_dwHistoryPosition = 0;
+  SetHistoryValues(nullptr);
+  m_wHistoryBlockSize = 0;
+  m_dwSpare = 0;
+  m_byFlags = 0;
+}
+
+void CVariableRT::Assign(const CVariableRT& other) {
+  if (&other == this) return;
+  CVariableBase::Assign(other);
+  CopyRuntimeState(other);
+  m_scaled = other.m_scaled;
+  m_byFlags = static_cast<BYTE>((m_byFlags & ~kAssignedFlags) | (other.m_byFlags & kAssignedFlags));
+}
+
+BOOL CVariableRT::SetValueW(const W* pValue) {
+  if (pValue == nullptr) return FALSE;
+  m_value = *pValue;
+  return UpdateVariant();
+}
+
+BOOL CVariableRT::UpdateVariant() {
+  RebuildScaled();
+  return TRUE;
+}
+
+void CVariableRT::RebuildScaled() {
+  m_scaled.Clear();
+  if (W::IsString(m_value.GetDataType())) {
+    m_scaled = m_value.GetWert();
+  } else if (m_value.bIsArray()) {
+    m_scaled = m_value.GetWert();
+    ScaleElements(m_scaled.vt & VT_ARRAY ? m_scaled.parray : nullptr, *this);
+  } else {
+    m_scaled = RawToValue(m_value.COleVariantToDouble(0));
+  }
+}
+
+bool CVariableRT::GetValueW(W& out) {
+  if (m_pAdvise && !m_pAdvise->IsEmpty() && HasValue()) {
+    out = m_value;
+    return true;
+  }
+  CVarVerw* pVarVerw = GetProjekt() != nullptr ? GetProjekt()->GetVarVerw() : nullptr;
+  return pVarVerw != nullptr && pVarVerw->ReadVariableValue(out, this);
+}
+
+BOOL CVariableRT::GetScaledVariant(VARIANT& out, LONG nIndex) const {
+  VariantClear(&out);
+  if (GetArraySizeOld() <= 1) return SUCCEEDED(VariantCopy(&out, &m_scaled));
+  if (!(m_scaled.vt & VT_ARRAY) || m_scaled.parray == nullptr) return FALSE;
+  return SUCCEEDED(SafeArrayGetElement(m_scaled.parray, &nIndex, &out));
+}
+
+BOOL CVariableRT::GetValue(double& dOut, LONG nIndex) const {
+  QV_CVariant value;
+  dOut = 0.0;
+  if (!GetScaledVariant(value, nIndex)) return FALSE;
+  dOut = c_funktionVariantToDouble(&value);
+  return !IsText(value);
+}
+
+BOOL CVariableRT::ReadElement(W& value, LONG nIndex) {
+  value.SetDataType(GetDataType());
+  return GetValueW(value) && value.GetArrayValue(nIndex) != nullptr;
+}
+
+BOOL CVariableRT::GetScaledValue(double& dOut, LONG nIndex) {
+  if (HasValue()) return GetValue(dOut, nIndex);
+  dOut = 0.0;
+  W value;
+  if (!ReadElement(value, nIndex)) return FALSE;
+  const VARIANT& element = *value.GetArrayValue(nIndex);
+  dOut = RawToValue(c_funktionVariantToDouble(&element));
+  return !IsText(element);
+}
+
+BOOL CVariableRT::GetScaledValueAndStatus(double& dOut, ULONGLONG& ullStatus, LONG nIndex) {
+  dOut = 0.0;
+  W value;
+  value.SetDataType(GetDataType());
+  if (IsMainThread(nullptr)) {
+    if (HasValue()) {
+      ullStatus = m_value.GetStatus();
+      return GetValue(dOut, nIndex);
+    }
+    if (!ReadElement(value, nIndex)) return FALSE;
+  } else {
+    CWnd* pMain = AfxGetMainWnd();
+    const bool bAnswered = pMain != nullptr && ::SendMessage(pMain->GetSafeHwnd(), WM_VARIABLE_VALUE_REQUEST,
+                                                             reinterpret_cast<WPARAM>(this),
+                                                             reinterpret_cast<LPARAM>(&value)) == 1;
+    CVarVerw* pVarVerw = GetProjekt() != nullptr ? GetProjekt()->GetVarVerw() : nullptr;
+    if (!bAnswered && (pVarVerw == nullptr || !pVarVerw->ReadVariableValue(value, this))) return FALSE;
+    if (value.GetArrayValue(nIndex) == nullptr) return FALSE;
+  }
+  ullStatus = value.GetStatus();
+  const VARIANT& element = *value.GetArrayValue(nIndex);
+  dOut = RawToValue(c_funktionVariantToDouble(&element));
+  return !IsText(element);
+}
+
+LRESULT CVariableRT::AnswerValueRequest(WPARAM wParam, LPARAM lParam) {
+  const auto* pVariable = reinterpret_cast<const CVariableRT*>(wParam);
+  auto* pValue = reinterpret_cast<W*>(lParam);
+  if (pVariable == nullptr || pValue == nullptr || !pVariable->HasValue()) return 0;
+  *pValue = pVariable->m_value;
+  return 1;
+}
+
+BOOL CVariableRT::GetRawValue(double& dOut, LONG nIndex) {
+  dOut = 0.0;
+  W value;
+  if (!ReadElement(value, nIndex)) return FALSE;
+  const VARIANT& element = *value.GetArrayValue(nIndex);
+  dOut = c_funktionVariantToDouble(&element);
+  return !IsText(element);
+}
+
+BOOL CVariableRT::GetStoredRawValue(double& dOut, LONG nIndex) const {
+  W value(m_value);
+  const VARIANT* pElement = value.GetArrayValue(nIndex);
+  dOut = pElement != nullptr ? c_funktionVariantToDouble(pElement) : 0.0;
+  return pElement != nullptr && !IsText(*pElement);
+}
+
+// A text unchanged, a number with the variable's decimals (converted first when asked).
+BOOL CVariableRT::FormatText(CString& out, const VARIANT& value, BOOL bScale) const {
+  if (IsText(value)) {
+    out = c_funktionVariantToCString(&value);
+    return TRUE;
+  }
+  double dValue = c_funktionVariantToDouble(&value);
+  if (bScale) dValue = RawToValue(dValue);
+  TCHAR szText[64] = {};
+  if (!FunktionFlotostr(dValue, szText, GetDigits())) return FALSE;
+  out = szText;
+  return TRUE;
+}
+
+BOOL CVariableRT::GetRawValueText(CString& out, LONG nIndex) {
+  out.Empty();
+  W value;
+  return ReadElement(value, nIndex) && FormatText(out, *value.GetArrayValue(nIndex), FALSE);
+}
+
+BOOL CVariableRT::GetScaledValueText(CString& out, LONG nIndex) {
+  if (HasValue()) return GetValueText(out, nIndex);
+  out.Empty();
+  W value;
+  return ReadElement(value, nIndex) && FormatText(out, *value.GetArrayValue(nIndex), TRUE);
+}
+
+BOOL CVariableRT::GetValueText(CString& out, LONG nIndex) const {
+  out.Empty();
+  QV_CVariant value;
+  return GetScaledVariant(value, nIndex) && FormatText(out, value, FALSE);
+}
+
+BOOL CVariableRT::GetDisplayValueText(CString& out) {
+  if (IsStringValue()) return GetScaledValueText(out, 0);
+  double dValue = 0.0;
+  const BOOL bRead = GetScaledValue(dValue, 0);
+  FormatValue(out, dValue);
+  return bRead;
+}
+
+double CVariableRT::ToSecondaryUnit(double dValue) const {
+  if (m_pSecondaryUnit == nullptr) return dValue;
+  return dValue * m_pSecondaryUnit->GetFactor() + m_pSecondaryUnit->GetOffset();
+}
+
+double CVariableRT::FromSecondaryUnit(double dValue) const {
+  if (m_pSecondaryUnit == nullptr || IsDoubleEqual(m_pSecondaryUnit->GetFactor(), 0.0)) return dValue;
+  return (dValue - m_pSecondaryUnit->GetOffset()) / m_pSecondaryUnit->GetFactor();
+}
+
+const CString& CVariableRT::GetUnitText() const {
+  return m_pSecondaryUnit != nullptr ? m_pSecondaryUnit->GetName() : GetUnit();
+}
+
+WORD CVariableRT::GetDecimals() const {
+  if (m_pSecondaryUnit == nullptr) return GetDigits();
+  const int nDecimals = static_cast<SHORT>(GetDigits()) + m_pSecondaryUnit->GetDecShift();
+  return static_cast<WORD>(nDecimals < 0 ? 0 : nDecimals);
+}
+
+void CVariableRT::FormatNumber(CString& out, double dValue) const {
+  out.Format(u"%.*f", static_cast<int>(GetDecimals()), ToSecondaryUnit(dValue));
+}
+
+BOOL CVariableRT::AddConnectedObject(CObject* pElement) {
+  if (!m_pConnected) m_pConnected = std::make_unique<QV_CObListSync>();
+  CSingleLock lock(*m_pConnected, TRUE);
+  if (m_pConnected->Find(pElement) != nullptr) return FALSE;
+  m_pConnected->AddTail(pElement);
+  return TRUE;
+}
+
+BOOL CVariableRT::RemoveConnectedObject(CObject* pElement) {
+  if (!m_pConnected) return FALSE;
+  CSingleLock lock(*m_pConnected, TRUE);
+  POSITION pos = m_pConnected->Find(pElement);
+  if (pos == nullptr) return FALSE;
+  m_pConnected->RemoveAt(pos);
+  return TRUE;
+}
+
+void CVariableRT::CallConnectedObjectsOp20() {
+  if (!m_pConnected) return;
+  CSingleLock lock(*m_pConnected, TRUE);
+  for (POSITION pos = m_pConnected->GetHeadPosition(); pos != nullptr;)
+    if (auto* pElement = dynamic_cast<CEleObj*>(m_pConnected->GetNext(pos))) pElement->OnVariableValue(this);
+}
+
+void CVariableRT::NotifyConnectedObjects() {
+  if (!m_pConnected) return;
+  CSingleLock lock(*m_pConnected, TRUE);
+  for (POSITION pos = m_pConnected->GetHeadPosition(); pos != nullptr;)
+    if (auto* pElement = dynamic_cast<CEleObj*>(m_pConnected->GetNext(pos))) pElement->OnVariableState();
+}
+
+void CVariableRT::SetValueUsers(CObList* pList) {
+  if (pList != m_pValueUsers.get()) m_pValueUsers.reset(pList);
+}
+
+void CVariableRT::SetAdviseList(QV_CObListSync* pList) {
+  if (pList != m_pAdvise.get()) m_pAdvise.reset(pList);
+}
+
+void CVariableRT::SetHistoryValues(_SWERT* pValues) {
+  if (pValues == m_pHistory) return;
+  if (m_pHistory != nullptr) c_qvtoolsMAlloc(m_pHistory, 0);
+  m_pHistory = pValues;
+}
+
+void CVariableRT::SetRunFlag(BYTE byFlag, BOOL bSet) {
+  m_byFlags = static_cast<BYTE>(bSet ? (m_byFlags | byFlag) : (m_byFlags & ~byFlag));
+}
+
+void CVariableRT::CopyAdviseList(const CVariableRT& other) { m_pAdvise = CopyEntries(other.m_pAdvise.get()); }
+
+void CVariableRT::CopyRuntimeState(const CVariableRT& other) {
+  if (&other == this) return;
+  CopyAdviseList(other);
+  m_pValueUsers = CopyEntries(other.m_pValueUsers.get());
+  SetHistoryValues(nullptr);
+  if (other.m_pHistory != nullptr && other.m_wHistoryBlockSize != 0) {
+    const std::size_t nBytes = static_cast<std::size_t>(other.m_wHistoryBlockSize) * sizeof(_SWERT);
+    m_pHistory = static_cast<_SWERT*>(c_qvtoolsMAlloc(nullptr, nBytes));
+    std::memcpy(m_pHistory, other.m_pHistory, nBytes);
+  }
+  m_byFlags = static_cast<BYTE>((m_byFlags & ~kCopiedStateFlags) | (other.m_byFlags & kCopiedStateFlags));
+  m_dwHistoryPosition = other.m_dwHistoryPosition;
+  m_wHistoryBlockSize = other.m_wHistoryBlockSize;
+  m_userValue = other.m_userValue;
+  m_value = other.m_value;
+  if (IsStringValue())
+    m_scaled = other.m_scaled;
+  else
+    RebuildScaled();
+  SetRunFlag(VARRT_NO_TOKEN_CHECK, other.GetRunFlag7());
+  m_pSecondaryUnit = other.m_pSecondaryUnit;
+  m_pConnected = CopyEntries(other.m_pConnected.get());
+}
+
+BOOL CVariableRT::IsSameBinding(const CVariableRT& other) const {
+  if (GetDataType() != other.GetDataType() || GetIdDriverTyp() != other.GetIdDriverTyp()) return FALSE;
+  if (GetHystNeg() != other.GetHystNeg() || GetHystPos() != other.GetHystPos()) return FALSE;
+  if (!(GetAddressInfo() == other.GetAddressInfo())) return FALSE;
+  if (GetCounterGroup() != other.GetCounterGroup() || GetAdjustHardware() != other.GetAdjustHardware() ||
+      GetAdjustVynor() != other.GetAdjustVynor())
+    return FALSE;
+  if (GetTrbId() != other.GetTrbId() || (m_byFlags & VARRT_ADVISED) != (other.m_byFlags & VARRT_ADVISED))
+    return FALSE;
+  if (GetName() != other.GetName() || GetArraySizeOld() != other.GetArraySizeOld()) return FALSE;
+  const CBaseType* pType = GetDataTyp();
+  return pType != nullptr && other.GetDataTyp() != nullptr && pType->IsSameType(other.GetDataTyp());
+}
+
+BOOL CVariableRT::ReloadFrom(CVarVerw*, CVariableRT& newVariable) {
+  if (!IsSameBinding(newVariable)) {
+    newVariable.CopyRuntimeState(*this);
+    return TRUE;
+  }
+  // This object survives with the new configuration and its own run-time state.
+  std::unique_ptr<CVariableRT> pSaved(static_cast<CVariableRT*>(GetRuntimeClass()->CreateObject()));
+  pSaved->Assign(*this);
+  CVariableBase::Assign(newVariable);
+  CopyRuntimeState(*pSaved);
+  return FALSE;
+}
+
+BOOL CVariableRT::SetOffWithAlternateValue(CVarVerw*) {
+  if (!IsStringValue()) {
+    m_value.SetWert(GetRawAlternateValue(), false, 0);
+    m_scaled = GetAlternateValue();
+  }
+  m_value.SetStatus(VARRT_STATUS_OFF_ALTERNATE);
+  return TRUE;
+}
+
+void CVariableRT::Serialize(CArchive& ar) {
+  if (CProjekt* pProjekt = ar.IsStoring() ? nullptr : variablen::ContextProjekt(ar)) SetProjekt(pProjekt);
+  QV_CVersion version(kVariableRTSubVersion, variablen::VersionOf(GetProjekt()));
+  version.Serialize(ar);
+  CVariableBase::Serialize(ar);
+  variablen::Exchange(ar, m_dwHistoryPosition);
+  variablen::Exchange(ar, m_wHistoryBlockSize);
+  for (BYTE byFlag : kStoredFlags) {
+    if (ar.IsStoring()) {
+      ar << static_cast<BYTE>((m_byFlags & byFlag) ? 0xFF : 0x00);
+    } else {
+      BYTE by = 0;
+      ar >> by;
+      SetRunFlag(byFlag, (by & 1) != 0);
+    }
+  }
+  if (!ar.IsStoring()) m_value.SetDataType(GetDataType());
+}

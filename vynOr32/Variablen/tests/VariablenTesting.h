@@ -1,0 +1,80 @@
+// Helpers of the variable tests: records laid out by hand, field by field, little-endian, as
+// the archive writes them.
+#pragma once
+
+#include <cstring>
+#include <string>
+
+#include "ArchiveBytes.h"
+#include "platform/framework.h"
+#include "qvtools/QV_Serialize.h"
+#include "vynor/Projekt/Projekt.h"
+#include "vynor/Treiber/VarVerw.h"
+
+namespace variablen_test {
+
+class Lay {
+ public:
+  Lay& b(BYTE v) {
+    m_bytes.push_back(v);
+    return *this;
+  }
+  Lay& w(WORD v) { return raw(&v, sizeof v); }
+  Lay& dw(DWORD v) { return raw(&v, sizeof v); }
+  Lay& f(float v) { return raw(&v, sizeof v); }
+  Lay& d(double v) { return raw(&v, sizeof v); }
+  // The archive's wide string form for texts below 255 units.
+  Lay& s(const std::u16string& text) {
+    b(0xFF).w(0xFFFE).b(static_cast<BYTE>(text.size()));
+    for (char16_t c : text) w(static_cast<WORD>(c));
+    return *this;
+  }
+  // A class met for the first time: new-class tag, schema, name.
+  Lay& newClass(const std::string& name, WORD schema = 0) {
+    w(0xFFFF).w(schema).w(static_cast<WORD>(name.size()));
+    for (char c : name) b(static_cast<BYTE>(c));
+    return *this;
+  }
+  Lay& bytes(const Bytes& more) {
+    m_bytes.insert(m_bytes.end(), more.begin(), more.end());
+    return *this;
+  }
+  // The bytes of a value in memory order (the machine is little-endian, as the archive).
+  Lay& raw(const void* p, std::size_t n) {
+    const auto* pBytes = static_cast<const BYTE*>(p);
+    m_bytes.insert(m_bytes.end(), pBytes, pBytes + n);
+    return *this;
+  }
+  operator Bytes() const { return m_bytes; }
+  const Bytes& get() const { return m_bytes; }
+
+ private:
+  Bytes m_bytes;
+};
+
+// The record of an object written, or read, under the context of a project.
+inline Bytes StoredFor(CProjekt* pProjekt, CObject& object) {
+  return Stored([&](CArchive& ar) {
+    QV_CSerialize context(&ar, pProjekt, pProjekt->GetGuid(), pProjekt->GetVersion());
+    object.Serialize(ar);
+  });
+}
+inline void LoadFor(CProjekt* pProjekt, CObject& object, const Bytes& bytes) {
+  Loaded(bytes, [&](CArchive& ar) {
+    QV_CSerialize context(&ar, pProjekt, pProjekt->GetGuid(), pProjekt->GetVersion());
+    object.Serialize(ar);
+  });
+}
+
+// A project with its own variable manager, installed while the fixture lives.
+struct Installed {
+  explicit Installed(CProjekt* pProjekt) : pProjekt(pProjekt), verw(pProjekt) { pProjekt->SetVarVerw(&verw); }
+  ~Installed() { pProjekt->SetVarVerw(nullptr); }
+  CProjekt* pProjekt;
+  CVarVerw verw;
+};
+
+inline constexpr BYTE SET = 0xFF;
+inline constexpr BYTE CLEAR = 0x00;
+
+}  // namespace variablen_test

@@ -1,0 +1,216 @@
+// Configured variables: their record, what they take over from their data type, their value
+// texts, and links to them across two loaded projects.
+#include <gtest/gtest.h>
+
+#include "../../Projekt/tests/ProjektTesting.h"
+#include "VariablenTesting.h"
+#include "qvtools/QV_Serialize.h"
+#include "qvtools/W.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "vynor/Variablen/VariableBase.h"
+
+using projekt_test::kGuidA;
+using projekt_test::kGuidB;
+using variablen_test::Installed;
+using variablen_test::Lay;
+
+namespace {
+
+class VariableTest : public ::testing::Test {
+ protected:
+  projekt_test::ProjektRoot root;
+  projekt_test::ProjektRoot::Projekt plant = root.Make("Plant", projekt_test::kGuidTextA, 6500);
+  projekt_test::ProjektRoot::Projekt line = root.Make("Line", projekt_test::kGuidTextB, 6500);
+  Installed plantVars{plant.get()};
+  Installed lineVars{line.get()};
+
+  CSimpleType* AddType(Installed& where, DWORD dwId, BYTE byCode, int nLimits) {
+    auto* pType = new CSimpleType(where.pProjekt, dwId, u"INT", byCode, TRUE);
+    pType->SetDefaultRanges();
+    for (int n = 0; n < nLimits; ++n) {
+      auto* pLimit = new CVarGrenze(where.pProjekt, dwId, pType, 1);
+      pLimit->SetLimitValue(10.0 * (n + 1));
+      pType->GetParam().AddLimit(pLimit);
+    }
+    where.verw.AddType(pType);
+    return pType;
+  }
+  CVariableBase* AddVariable(Installed& where, DWORD dwId, LPCWSTR pszName, CSimpleType* pType) {
+    auto* pVariable = new CVariableBase(where.pProjekt, dwId, pType, 5, 6, TRUE);
+    pVariable->SetName(pszName);
+    where.verw.AddVariable(pVariable);
+    return pVariable;
+  }
+  Bytes Store(CObject& object) { return variablen_test::StoredFor(plant.get(), object); }
+};
+
+}  // namespace
+
+TEST_F(VariableTest, RecordAfterItsParameterRecord) {
+  CSimpleType* pType = AddType(plantVars, 4, 3, 0);
+  CVariableBase variable(plant.get(), 0x0102, pType, 7, 8, TRUE);
+  variable.SetIdComplexVariable(3);
+  variable.SetExternVisible(TRUE);
+  variable.SetInitialValue(u"1");
+  variable.SetProfilename(u"p");
+  variable.SetExternVisibleFor(u"memory only");
+  variable.SetAdressparam(u"a");
+  variable.SetVargroup(u"g");
+  CAddressInfo address;
+  address.SetNetAddr(1);
+  address.SetDb(2);
+  address.SetBit(4);
+  variable.SetAddressInfo(&address);
+  const Bytes param = Stored([&](CArchive& ar) {
+    QV_CSerialize context(&ar, plant.get(), kGuidA, 6500);
+    variable.CVarPar::Serialize(ar);
+  });
+  Lay expected;
+  expected.w(6500).w(5).bytes(param).dw(0x0102).dw(3).dw(7).w(8).b(1).b(1);
+  expected.s(u"1").s(u"p").s(u"a").s(u"g");
+  expected.w(6500).w(1).dw(1).dw(2).dw(0).w(4).b(0);  // address
+  expected.w(6500).w(1).w(6500).w(1).dw(0).dw(4);     // type reference
+  expected.w(6500).w(1).dw(0).w(0);                   // holder, no equipment groups
+  const Bytes stored = Store(variable);
+  EXPECT_EQ(stored, expected.get());
+
+  CVariableBase loaded;
+  variablen_test::LoadFor(plant.get(), loaded, stored);
+  EXPECT_EQ(loaded.GetId(), 0x0102u);
+  EXPECT_EQ(loaded.GetDataTyp(), pType);
+  EXPECT_EQ(loaded.GetAddressInfo(), address);
+  EXPECT_TRUE(loaded.GetExternVisibleFor().IsEmpty());
+  EXPECT_EQ(Store(loaded), stored);
+
+  // A tag below 6000/4 holds no holder record: the count reads 0.
+  Bytes old = expected;
+  old[0] = 0x70;  // 6000
+  old[1] = 0x17;
+  old[2] = 3;
+  old.resize(old.size() - 10);
+  loaded.SetModCount(9);
+  variablen_test::LoadFor(plant.get(), loaded, old);
+  EXPECT_EQ(loaded.GetModCount(), 0u);
+}
+
+TEST_F(VariableTest, TakesOverTheTypesParametersAndLimits) {
+  CSimpleType* pType = AddType(plantVars, 4, 3, 3);
+  CSimpleType* pOther = AddType(plantVars, 5, 1, 0);
+  pType->GetParam().SetUnit(u"bar");
+  CVariableBase* pVariable = AddVariable(plantVars, 11, u"Tank", pType);
+  CVariableBase* pOtherVariable = AddVariable(plantVars, 12, u"Other", pOther);
+  EXPECT_EQ(pVariable->GetUnit(), CString(u"bar"));
+  EXPECT_EQ(pVariable->GetDataType(), 3);
+  EXPECT_EQ(pVariable->GetRangeMax(), 2147483647.0);
+  ASSERT_EQ(pVariable->GetLimitList().GetCount(), 3);
+  for (int n = 0; n < 3; ++n) {
+    const CVarGrenze* pLimit = pVariable->GetLimit(n);
+    EXPECT_EQ(pLimit->GetRuntimeClass(), RUNTIME_CLASS(CVarGrenzeOwner));
+    EXPECT_EQ(pLimit->GetIdParent(), 11u);
+    EXPECT_EQ(pLimit->GetSpareWord(), VARGRENZE_SPARE_INHERITED);
+    EXPECT_EQ(pLimit->GetSimple(), 0);
+    EXPECT_EQ(pLimit->GetOwner(), pVariable);
+    EXPECT_EQ(pLimit->GetLimitValue(), 10.0 * (n + 1));
+  }
+  EXPECT_FALSE(pVariable->IsOwnLimit(2));
+  EXPECT_TRUE(pVariable->IsOwnLimit(3));
+  EXPECT_EQ(pVariable->GetTypeLimit(1), pType->GetParam().GetLimit(1));
+
+  CVariableBase::AddTypeLimit(pType, new CVarGrenze(plant.get(), 4, pType, 1));
+  EXPECT_EQ(pVariable->GetLimitList().GetCount(), 4);
+  EXPECT_EQ(pOtherVariable->GetLimitList().GetCount(), 0);
+
+  // A structure type keeps the code unless it is 0, which becomes 1.
+  class Struct : public CBaseType {
+   public:
+    BOOL IsComplex() const override { return TRUE; }
+  } structure;
+  pVariable->SetDataTyp(&structure);
+  EXPECT_EQ(pVariable->GetDataType(), 3);
+  pVariable->SetDataType(0);
+  pVariable->SetDataTyp(&structure);
+  EXPECT_EQ(pVariable->GetDataType(), 1);
+  pVariable->SetDataTyp(nullptr);
+  EXPECT_EQ(pVariable->GetTypeRef().GetTypeId(), 0u);
+}
+
+TEST_F(VariableTest, ValueTextsKeepToTheMeasuringRange) {
+  CVariableBase variable;
+  variable.SetDataType(5);
+  variable.SetRangeMax(100);
+  variable.SetSignalMax(100);
+  variable.SetDigits(2);
+  CString text;
+  variable.FormatValue(text, 150);
+  EXPECT_EQ(text, CString(u"100.00"));
+  variable.FormatValue(text, -5);
+  EXPECT_EQ(text, CString(u"0.00"));
+  VARIANT raw;
+  raw.vt = VT_R8;
+  raw.dblVal = 42.125;
+  variable.GetValueText(text, &raw);
+  EXPECT_EQ(text, CString(u"42.13"));
+  variable.GetValueText(text, nullptr);
+  EXPECT_TRUE(text.IsEmpty());
+
+  CVariableBase textVariable;
+  textVariable.SetDataType(12);
+  W value(12);
+  value.SetWert(u"over 9000");
+  textVariable.GetValueText(text, &value.GetWert());
+  EXPECT_EQ(text, CString(u"over 9000"));
+
+  CString dump;
+  variable.SetName(u"V");
+  variable.GetDumpText(dump);
+  EXPECT_EQ(dump, CString(u"var Name: V id:4294967295 type: typeid:4294967295 drvid:4294967295 net:0 db:0 ofs:0 bit:0 "
+                          u"gw's:0 mod:0 modcnt:0"));
+}
+
+TEST_F(VariableTest, LinksResolveAcrossTwoProjects) {
+  CVariableBase* pTank = AddVariable(plantVars, 1, u"Tank", nullptr);
+  CVariableBase* pPump = AddVariable(lineVars, 1, u"Pump", nullptr);
+
+  const CProjektVariable own(plant.get(), u"Tank");
+  EXPECT_EQ(own.GetVariable(), pTank);
+  EXPECT_EQ(own.GetStoredGuid(), nullptr);
+  const CProjektVariable foreign(plant.get(), u"Line#Pump");
+  EXPECT_EQ(foreign.GetVariable(), pPump);
+  ASSERT_NE(foreign.GetStoredGuid(), nullptr);
+  EXPECT_EQ(*foreign.GetStoredGuid(), kGuidB);
+  EXPECT_TRUE(own.IsNotEqual(foreign));  // the same id in two projects
+  EXPECT_TRUE(CProjektVariable(plant.get(), u"Nowhere#Pump").IsEmpty());
+  EXPECT_TRUE(CProjektVariable(plant.get(), u"Pump").IsEmpty());
+  EXPECT_TRUE(CProjektVariable(nullptr, u"Tank").IsEmpty());
+
+  CString text;
+  own.GetText(text);
+  EXPECT_EQ(text, CString(u"Tank"));
+  foreign.GetText(text);
+  EXPECT_EQ(text, CString(u"Line#Pump"));
+  CProjektVariable(plant.get(), VARIABLE_ID_DELETED, nullptr).GetText(text);
+  EXPECT_EQ(text, CString(u"<Variable has been deleted>"));
+  CProjektVariable(plant.get(), 77, nullptr).GetText(text);
+  EXPECT_EQ(text, CString(u"<Variable has been deleted>"));
+  CProjektVariable(plant.get()).GetText(text);
+  EXPECT_TRUE(text.IsEmpty());
+  const GUID unloaded = {0x1, 0x2, 0x3, {4, 5, 6, 7, 8, 9, 10, 11}};
+  CProjektVariable(plant.get(), 1, &unloaded).GetText(text);
+  EXPECT_EQ(text, CString(u"<Project does not exist>"));
+
+  // A link moved to the other project keeps resolving in its own.
+  CProjektVariable moved(own);
+  moved.SetProjekt(line.get());
+  EXPECT_EQ(moved.GetVariable(), pTank);
+  moved.GetText(text);
+  EXPECT_EQ(text, CString(u"Plant#Tank"));
+
+  CProjektVariable ownerless;
+  EXPECT_FALSE(ownerless.SetVariable(pTank));
+  EXPECT_TRUE(ownerless.IsEmpty());
+  CProjektVariable relinked(line.get());
+  EXPECT_TRUE(relinked.SetVariable(pPump));
+  EXPECT_EQ(relinked.GetStoredGuid(), nullptr);
+  EXPECT_TRUE(relinked.SetVariable(nullptr));
+  EXPECT_TRUE(relinked.IsEmpty());
+}

@@ -1,0 +1,324 @@
+// Run-time variables: the scaled value of scalars, strings and arrays, reads through the
+// driver road, connected elements, the reload handover and the record's additions.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "../../Projekt/tests/ProjektTesting.h"
+#include "VariablenTesting.h"
+#include "platform/afx_wnd.h"
+#include "platform/framework_threads.h"
+#include "platform/safearray.h"
+#include "platform/ui.h"
+#include "qvtools/QV_Alloc.h"
+#include "vynor/Dynele32/EleObj.h"
+#include "vynor/Variablen/VariableRT.h"
+
+using variablen_test::Lay;
+
+namespace {
+
+// A manager whose driver road answers a fixed raw value and counts the reads.
+class RecordingVarVerw : public CVarVerw {
+ public:
+  using CVarVerw::CVarVerw;
+  BOOL ReadVariableValue(W& value, CVariableBase*) override {
+    ++nReads;
+    if (!bAnswers) return FALSE;
+    value.SetWert(dRaw, false, 0);
+    value.SetTimeSek(5);
+    return TRUE;
+  }
+  int nReads = 0;
+  bool bAnswers = true;
+  double dRaw = 500;
+};
+
+class Element : public CEleObj {
+ public:
+  void OnVariableValue(CVariableRT* pVariable) override { values.push_back(pVariable); }
+  void OnVariableState() override { ++nStates; }
+  std::vector<CVariableRT*> values;
+  int nStates = 0;
+};
+
+class VariableRTTest : public ::testing::Test {
+ protected:
+  projekt_test::ProjektRoot root;
+  projekt_test::ProjektRoot::Projekt plant = root.Make("Plant", projekt_test::kGuidTextA, 6500);
+  RecordingVarVerw verw{plant.get()};
+  CSimpleType* pInt = nullptr;
+
+  void SetUp() override {
+    plant->SetVarVerw(&verw);
+    pInt = new CSimpleType(plant.get(), 1, u"INT", 1, TRUE);
+    pInt->SetDefaultRanges();
+    verw.AddType(pInt);
+  }
+  void TearDown() override { plant->SetVarVerw(nullptr); }
+
+  // 0..100 in the measuring range over 0..1000 in the signal range.
+  CVariableRT& Scaled(DWORD dwId, BYTE byCode = 1) {
+    auto* pVariable = new CVariableRT(plant.get(), dwId, pInt, 0, 0);
+    pVariable->SetDataType(byCode);
+    pVariable->SetRangeMin(0);
+    pVariable->SetRangeMax(100);
+    pVariable->SetSignalMin(0);
+    pVariable->SetSignalMax(1000);
+    pVariable->SetDigits(1);
+    pVariable->SetName(u"V" + CString(std::to_string(dwId).c_str()));
+    verw.AddVariable(pVariable);
+    return *pVariable;
+  }
+  static W Raw(WORD wType, double dValue, DWORD dwSeconds = 7) {
+    W value(wType);
+    value.SetWert(dValue, false, 0);
+    value.SetTimeSek(dwSeconds);
+    return value;
+  }
+};
+
+}  // namespace
+
+TEST_F(VariableRTTest, ScalarStringAndArrayValuesAreScaled) {
+  CVariableRT& scalar = Scaled(1);
+  EXPECT_FALSE(scalar.SetValueW(nullptr));
+  const W raw = Raw(1, 250);
+  ASSERT_TRUE(scalar.SetValueW(&raw));
+  double dValue = 0;
+  EXPECT_TRUE(scalar.GetValue(dValue, 0));
+  EXPECT_EQ(dValue, 25.0);
+  EXPECT_TRUE(scalar.GetStoredRawValue(dValue, 0));
+  EXPECT_EQ(dValue, 250.0);
+  CString text;
+  EXPECT_TRUE(scalar.GetValueText(text, 0));
+  EXPECT_EQ(text, CString(u"25.0"));
+  EXPECT_TRUE(scalar.GetDisplayValueText(text));
+  EXPECT_EQ(text, CString(u"25.0"));
+
+  CVariableRT& textVariable = Scaled(2, 12);
+  W textValue(12);
+  textValue.SetWert(u"open");
+  textValue.SetTimeSek(1);
+  textVariable.SetValueW(&textValue);
+  EXPECT_TRUE(textVariable.GetScaledValueText(text, 0));
+  EXPECT_EQ(text, CString(u"open"));
+  EXPECT_FALSE(textVariable.GetValue(dValue, 0));
+
+  CVariableRT& array = Scaled(3, 5);
+  array.SetArraySizeOld(3);
+  W values(5);
+  ASSERT_TRUE(values.bCreateArray(3));
+  for (int n = 0; n < 3; ++n) values.SetWert(100.0 * (n + 1), false, n);
+  values.SetTimeSek(1);
+  array.SetValueW(&values);
+  for (LONG n = 0; n < 3; ++n) {
+    EXPECT_TRUE(array.GetValue(dValue, n));
+    EXPECT_DOUBLE_EQ(dValue, 10.0 * (n + 1));
+  }
+  EXPECT_FALSE(array.GetValue(dValue, 3));
+  EXPECT_EQ(dValue, 0.0);
+}
+
+TEST_F(VariableRTTest, ReadsGoThroughTheDriverUnlessAdviseClientsKeepTheValue) {
+  CVariableRT& variable = Scaled(1);
+  const W raw = Raw(1, 100);
+  variable.SetValueW(&raw);
+  W read;
+  EXPECT_TRUE(variable.GetValueW(read));  // no advise list: a read
+  EXPECT_EQ(verw.nReads, 1);
+  EXPECT_EQ(read.COleVariantToDouble(0), 500.0);
+  double dValue = 0;
+  EXPECT_TRUE(variable.GetRawValue(dValue, 0));
+  EXPECT_EQ(dValue, 500.0);
+  EXPECT_EQ(verw.nReads, 2);
+
+  auto* pAdvise = new QV_CObListSync;
+  pAdvise->AddTail(&variable);
+  variable.SetAdviseList(pAdvise);
+  EXPECT_TRUE(variable.GetValueW(read));
+  EXPECT_EQ(verw.nReads, 2);
+  EXPECT_EQ(read.COleVariantToDouble(0), 100.0);
+
+  CVariableRT& empty = Scaled(2);  // no stored value: read and converted
+  EXPECT_TRUE(empty.GetScaledValue(dValue, 0));
+  EXPECT_EQ(dValue, 50.0);
+  CString text;
+  EXPECT_TRUE(empty.GetScaledValueText(text, 0));
+  EXPECT_EQ(text, CString(u"50.0"));
+  EXPECT_TRUE(empty.GetRawValueText(text, 0));
+  EXPECT_EQ(text, CString(u"500.0"));
+  verw.bAnswers = false;
+  EXPECT_FALSE(empty.GetScaledValue(dValue, 0));
+  EXPECT_EQ(dValue, 0.0);
+  EXPECT_FALSE(empty.GetRawValueText(text, 0));
+  EXPECT_TRUE(text.IsEmpty());
+}
+
+TEST_F(VariableRTTest, ConnectedElementsAreCalledUnderTheListsLock) {
+  CVariableRT& variable = Scaled(1);
+  Element first, second;
+  EXPECT_FALSE(variable.RemoveConnectedObject(&first));
+  EXPECT_TRUE(variable.AddConnectedObject(&first));
+  EXPECT_FALSE(variable.AddConnectedObject(&first));
+  EXPECT_TRUE(variable.AddConnectedObject(&second));
+  variable.CallConnectedObjectsOp20();
+  variable.NotifyConnectedObjects();
+  EXPECT_EQ(first.values, std::vector<CVariableRT*>{&variable});
+  EXPECT_EQ(second.nStates, 1);
+  EXPECT_TRUE(variable.RemoveConnectedObject(&first));
+  variable.CallConnectedObjectsOp20();
+  EXPECT_EQ(first.values.size(), 1u);
+  EXPECT_EQ(second.values.size(), 2u);
+}
+
+TEST_F(VariableRTTest, ReloadKeepsTheRuntimeStateOrHandsItOver) {
+  CVariableRT& old = Scaled(1);
+  const W raw = Raw(1, 300, 99);
+  old.SetValueW(&raw);
+  Element element;
+  old.AddConnectedObject(&element);
+  old.SetHistoryBlockSize(2);
+  auto* pHistory = static_cast<_SWERT*>(c_qvtoolsMAlloc(nullptr, 2 * sizeof(_SWERT)));
+  std::memset(pHistory, 0xAB, 2 * sizeof(_SWERT));
+  old.SetHistoryValues(pHistory);
+
+  // The same binding: the old object takes the new configuration and keeps its state.
+  CVariableRT same(old);
+  same.SetUnit(u"bar");
+  same.SetRangeMax(200);
+  EXPECT_FALSE(old.ReloadFrom(&verw, same));
+  EXPECT_EQ(old.GetUnit(), CString(u"bar"));
+  EXPECT_EQ(old.GetStoredValue().GetTimeSek(), 99u);
+  double dValue = 0;
+  old.GetValue(dValue, 0);
+  EXPECT_EQ(dValue, 60.0);  // the kept value in the new range
+  ASSERT_NE(old.GetConnectedObjects(), nullptr);
+  EXPECT_EQ(old.GetConnectedObjects()->GetCount(), 1);
+  ASSERT_NE(old.GetHistoryValues(), nullptr);
+  const std::vector<BYTE> pattern(2 * sizeof(_SWERT), 0xAB);  // block size x 40 bytes
+  EXPECT_EQ(std::memcmp(old.GetHistoryValues(), pattern.data(), pattern.size()), 0);
+
+  // Another binding: the new object takes the old one's state.
+  CVariableRT other(old);
+  other.SetIdDriverTyp(3);
+  EXPECT_TRUE(old.ReloadFrom(&verw, other));
+  EXPECT_EQ(other.GetStoredValue().GetTimeSek(), 99u);
+  EXPECT_EQ(other.GetConnectedObjects()->GetCount(), 1);
+  EXPECT_NE(other.GetHistoryValues(), old.GetHistoryValues());
+}
+
+TEST_F(VariableRTTest, ARemovedVariableShowsItsAlternateValue) {
+  CVariableRT& variable = Scaled(1);
+  variable.SetAlternateValue(12);  // raw 120
+  const W raw = Raw(1, 300);
+  variable.SetValueW(&raw);
+  EXPECT_TRUE(variable.SetOffWithAlternateValue(nullptr));
+  EXPECT_EQ(variable.GetStoredValue().GetStatus(), 0x28100000u);
+  double dValue = 0;
+  EXPECT_TRUE(variable.GetStoredRawValue(dValue, 0));
+  EXPECT_EQ(dValue, 120.0);
+  EXPECT_TRUE(variable.GetValue(dValue, 0));
+  EXPECT_EQ(dValue, 12.0);
+}
+
+TEST_F(VariableRTTest, RecordAddsHistoryAndFlagBytes) {
+  CVariableRT& variable = Scaled(1);
+  variable.SetHistoryPosition(0x01020304);
+  variable.SetHistoryBlockSize(8);
+  variable.SetAdvised(TRUE);
+  variable.SetBlinking(TRUE);
+  variable.SetRunFlag(VARRT_NO_TOKEN_CHECK, TRUE);  // not stored
+  const Bytes configured = Stored([&](CArchive& ar) {
+    QV_CSerialize context(&ar, plant.get(), plant->GetGuid(), 6500);
+    variable.CVariableBase::Serialize(ar);
+  });
+  const Bytes stored = variablen_test::StoredFor(plant.get(), variable);
+  const Lay expected = Lay().w(6500).w(1).bytes(configured).dw(0x01020304).w(8);
+  EXPECT_EQ(stored, Lay(expected).b(0xFF).b(0).b(0).b(0).b(0).b(0xFF).get());
+
+  Bytes changed = stored;
+  changed[changed.size() - 4] = 0x01;  // flag 3 as 0x01: set
+  CVariableRT loaded;
+  variablen_test::LoadFor(plant.get(), loaded, changed);
+  EXPECT_EQ(loaded.GetRunFlags(), VARRT_ADVISED | VARRT_HAS_DEPENDENTS | VARRT_BLINKING);
+  EXPECT_EQ(loaded.GetHistoryBlockSize(), 8);
+  EXPECT_EQ(loaded.GetStoredValue().GetDataType(), 1);
+}
+
+namespace {
+
+LRESULT CALLBACK MainProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg == WM_VARIABLE_VALUE_REQUEST) return CVariableRT::AnswerValueRequest(wParam, lParam);
+  return DefWindowProc(hwnd, uMsg, wParam, lParam);
+}
+
+// The result of GetScaledValueAndStatus on a worker thread, while this thread pumps messages.
+struct WorkerRead {
+  double dValue = -1;
+  ULONGLONG ullStatus = 0;
+  BOOL bResult = FALSE;
+};
+WorkerRead ReadFromWorker(CVariableRT& variable) {
+  WorkerRead read;
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    read.bResult = variable.GetScaledValueAndStatus(read.dValue, read.ullStatus, 0);
+    done = true;
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  MSG msg;
+  while (!done && std::chrono::steady_clock::now() < deadline) {
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  worker.join();
+  return read;
+}
+
+}  // namespace
+
+TEST_F(VariableRTTest, WorkersAskThePumpingMainWindow) {
+  CWinApp app(u"VariableRTApp");
+  WNDCLASS wc{};
+  wc.lpfnWndProc = MainProc;
+  wc.lpszClassName = u"VariableRTMain";
+  RegisterClass(&wc);
+  CWnd main;
+  ASSERT_TRUE(main.Attach(
+      CreateWindowEx(0, u"VariableRTMain", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr)));
+  app.m_pMainWnd = &main;
+
+  CVariableRT& variable = Scaled(1);
+  W raw = Raw(1, 400);
+  raw.SetStatus(0x40);
+  variable.SetValueW(&raw);
+  double dValue = 0;
+  ULONGLONG ullStatus = 0;
+  EXPECT_TRUE(variable.GetScaledValueAndStatus(dValue, ullStatus, 0));  // the main thread's own
+  EXPECT_EQ(dValue, 40.0);
+  EXPECT_EQ(ullStatus, 0x40u);
+  WorkerRead read = ReadFromWorker(variable);
+  EXPECT_TRUE(read.bResult);
+  EXPECT_EQ(read.dValue, 40.0);
+  EXPECT_EQ(read.ullStatus, 0x40u);
+  EXPECT_EQ(verw.nReads, 0);
+
+  // Without a stored value the main window answers 0 and the worker reads through the driver.
+  CVariableRT& empty = Scaled(2);
+  read = ReadFromWorker(empty);
+  EXPECT_TRUE(read.bResult);
+  EXPECT_EQ(read.dValue, 50.0);
+  EXPECT_EQ(verw.nReads, 1);
+  verw.bAnswers = false;
+  read = ReadFromWorker(empty);
+  EXPECT_FALSE(read.bResult);
+  EXPECT_EQ(read.dValue, 0.0);
+
+  app.m_pMainWnd = nullptr;
+  main.DestroyWindow();
+}

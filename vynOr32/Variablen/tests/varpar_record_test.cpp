@@ -1,0 +1,194 @@
+// The parameter record's stored form, laid out by hand: the current tag, a 5900 tag and a
+// one-word tag; its copies with link slots and limits.
+#include <gtest/gtest.h>
+
+#include "../../Projekt/tests/ProjektTesting.h"
+#include "VariablenTesting.h"
+#include "qvtools/QV_Serialize.h"
+#include "vynor/Variablen/VarPar.h"
+
+using projekt_test::kGuidA;
+using variablen_test::CLEAR;
+using variablen_test::Lay;
+using variablen_test::SET;
+
+namespace {
+
+class VarParRecord : public ::testing::Test {
+ protected:
+  projekt_test::ProjektRoot root;
+  projekt_test::ProjektRoot::Projekt plant = root.Make("Plant", projekt_test::kGuidTextA, 6500);
+
+  void Load(CVarPar& par, const Bytes& bytes) { variablen_test::LoadFor(plant.get(), par, bytes); }
+  Bytes Store(CVarPar& par) { return variablen_test::StoredFor(plant.get(), par); }
+};
+
+// The fields up to the alarm variables, common to the tests below: 9 doubles, HDUpdate, HDSize,
+// DataType, the alternate values.
+Lay Head(WORD version, WORD subVersion) {
+  Lay lay;
+  if (version != 0) lay.w(version);
+  lay.w(subVersion);
+  return lay.d(0).d(100).d(0).d(1000).d(10).d(90).d(100).d(900).d(0.5).f(2.5f).dw(7).b(3).d(5).d(50);
+}
+
+Lay& Names(Lay& lay) {
+  return lay.s(u"Tank").s(u"T1").s(u"").s(u"m").d(1).d(2).b(3).dw(11).dw(1).dw(12).dw(13).dw(14);
+}
+
+// An empty owning limit list with item class CVarGrenze.
+Lay& EmptyLimits(Lay& lay) { return lay.w(1).b(1).b(1).newClass("CVarGrenze").w(0); }
+
+void Configure(CVarPar& par, CProjekt* pProjekt) {
+  par.SetDataType(3);
+  par.SetRangeMax(100);
+  par.SetSignalMax(1000);
+  par.SetValueMin(10);
+  par.SetValueMax(90);
+  par.SetAlternateValue(5);
+  par.SetHDUpdate(2.5f);
+  par.SetHDSize(7);
+  par.SetAlternateValueString(u"x");
+  par.SetRema(4);
+  par.SetDigits(2);
+  par.SetName(u"Tank");
+  par.SetTagname(u"T1");
+  par.SetUnit(u"m");
+  par.SetHystNeg(1);
+  par.SetHystPos(2);
+  par.SetUpdatePriority(3);
+  par.SetMaxGradient(11);
+  par.SetCounterGroup(12);
+  par.SetAdjustHardware(13);
+  par.SetAdjustVynor(14);
+  for (DWORD bit : {VARPAR_DDE_ACTIVE, VARPAR_IS_REMA_ACTIV, VARPAR_NORMAL_STATE, VARPAR_SV_ACT, VARPAR_SBO})
+    par.SetFlag(bit, TRUE);
+  par.SetLocking(15);
+  par.SetAlarmPV(1, new CProjektVariable(pProjekt, 21, nullptr));
+  par.SetAlarmPV(2, VARPAR_LINK_MARKER);
+  par.SetAlarmQuitPVValue(16);
+  par.SetSetValueProtocol(2);
+  par.SetAlarmDomain(9);
+}
+
+}  // namespace
+
+TEST_F(VarParRecord, CurrentTagHoldsEveryField) {
+  CVarPar par(plant.get(), FALSE);
+  Configure(par, plant.get());
+  Lay expected = Head(6500, 12);
+  expected.s(u"x").dw(4).w(2);
+  Names(expected).w(5);  // SpareWord
+  expected.b(SET).b(CLEAR).b(CLEAR).b(SET).b(CLEAR).b(CLEAR).b(CLEAR).b(CLEAR).b(SET).b(CLEAR).b(CLEAR).b(CLEAR);
+  expected.dw(15).b(SET);                           // Locking, NormalState
+  expected.b(0).b(1).w(6500).w(3).b(0).dw(21).b(0);  // AlarmPV0..2, the marker as absent
+  expected.b(CLEAR);                                // VarInASM
+  expected.b(0).dw(16).b(2).b(SET).b(SET);          // AlarmQuitPV, its value, protocol, SV_Act, SV_VBA
+  expected.b(CLEAR).w(9).b(SET);                    // NormalStateActive, AlarmDomain, SBO
+  EmptyLimits(expected);
+  const Bytes stored = Store(par);
+  EXPECT_EQ(stored, expected.get());
+
+  CVarPar loaded;
+  Load(loaded, stored);
+  EXPECT_EQ(loaded.GetProjekt(), plant.get());
+  EXPECT_EQ(loaded.GetName(), CString(u"Tank"));
+  EXPECT_EQ(loaded.GetRawValueMax(), 900.0);
+  EXPECT_EQ(loaded.GetFlagWord(), par.GetFlagWord());
+  EXPECT_EQ(loaded.GetAlarmPV(0), nullptr);
+  ASSERT_TRUE(IsLinkObject(loaded.GetAlarmPV(1)));
+  EXPECT_EQ(loaded.GetAlarmPV(1)->GetId(), 21u);
+  EXPECT_EQ(loaded.GetAlarmPV(1)->GetProjekt(), plant.get());
+  EXPECT_EQ(loaded.GetAlarmPV(2), nullptr);
+  EXPECT_EQ(Store(loaded), stored);
+}
+
+TEST_F(VarParRecord, Tag5900HasNoSpareWordAndAWordBehindTheFlags) {
+  Lay bytes = Head(5900, 12);
+  bytes.dw(4).w(2);
+  Names(bytes);
+  for (int i = 0; i < 12; ++i) bytes.b(i == 5 ? SET : CLEAR);
+  bytes.dw(0xDEADBEEF);  // the older layout's word, dropped
+  EmptyLimits(bytes);
+  CVarPar par;
+  Load(par, bytes);
+  EXPECT_EQ(par.GetSpareWord(), 5);
+  EXPECT_EQ(par.GetAdjustVynor(), 14u);
+  EXPECT_EQ(par.GetFlagWord(), static_cast<DWORD>(VARPAR_SPARE_FLAG5 | VARPAR_SV_VBA));
+  EXPECT_TRUE(par.GetAlternateValueString().IsEmpty());
+  EXPECT_EQ(par.GetLimitList().GetCount(), 0);
+}
+
+TEST_F(VarParRecord, OneWordTagHasNoGatedFieldAndFlagBytesReadBitZero) {
+  Lay bytes = Head(0, 12);
+  bytes.dw(4).w(2);
+  Names(bytes);
+  bytes.b(0x01).b(0xFF).b(CLEAR).b(0xFE);  // DDEActive, HDActive set; InOut cleared
+  for (int i = 4; i < 12; ++i) bytes.b(CLEAR);
+  bytes.dw(0);
+  EmptyLimits(bytes);
+  CVarPar par;
+  par.SetLocking(77);
+  par.SetAlarmDomain(3);
+  Load(par, bytes);
+  EXPECT_EQ(par.GetFlagWord(), static_cast<DWORD>(VARPAR_DDE_ACTIVE | VARPAR_HD_ACTIVE | VARPAR_SV_VBA));
+  EXPECT_EQ(par.GetSpareWord(), 5);
+  EXPECT_EQ(par.GetLocking(), 77u);
+  EXPECT_EQ(par.GetAlarmDomain(), 3);
+}
+
+TEST_F(VarParRecord, StoringForAProjectOlderThan6000RaisesTheArchiveException) {
+  auto older = root.Make("Older", "older", projekt_test::ProjectIni("", 5900));
+  CVarPar par(older.get(), FALSE);
+  EXPECT_TRUE(Throws<CArchiveException>([&] { Stored([&](CArchive& ar) { par.Serialize(ar); }); }));
+}
+
+TEST_F(VarParRecord, AssignCopiesLinksDeeplyAndKeepsTheMarker) {
+  CVarPar source(plant.get(), FALSE);
+  Configure(source, plant.get());
+  source.SetAlarmQuitPV(new CProjektVariable(plant.get(), 30, nullptr));
+  source.AddLimit(new CVarGrenze(plant.get(), 1, nullptr, 1));
+  source.AddLimit(new CVarGrenzeOwner(plant.get(), 1, nullptr));
+
+  CVarPar target;
+  target.SetAlarmPV(0, new CProjektVariable(plant.get(), 99, nullptr));  // deleted by the copy
+  target.SetDataType(9);
+  target.Assign(source, TRUE, TRUE);
+  EXPECT_EQ(target.GetDataType(), 9);
+  EXPECT_EQ(target.GetProjekt(), plant.get());
+  EXPECT_EQ(target.GetAlarmPV(0), nullptr);
+  ASSERT_TRUE(IsLinkObject(target.GetAlarmPV(1)));
+  EXPECT_NE(target.GetAlarmPV(1), source.GetAlarmPV(1));
+  EXPECT_EQ(target.GetAlarmPV(2), VARPAR_LINK_MARKER);
+  EXPECT_EQ(target.GetAlarmQuitPV()->GetId(), 30u);
+  ASSERT_EQ(target.GetLimitList().GetCount(), 2);
+  EXPECT_EQ(target.GetLimit(1)->GetRuntimeClass(), RUNTIME_CLASS(CVarGrenzeOwner));
+  EXPECT_NE(target.GetLimit(0), source.GetLimit(0));
+  EXPECT_EQ(target.IndexOfLimit(source.GetLimit(0)), -1);
+  EXPECT_EQ(target.IndexOfLimit(target.GetLimit(1)), 1);
+
+  target.Assign(source, FALSE);
+  EXPECT_EQ(target.GetDataType(), 3);
+  EXPECT_FALSE(target.RemoveLimit(2));
+  EXPECT_TRUE(target.RemoveLimit(0));
+  EXPECT_EQ(target.GetLimit(0)->GetRuntimeClass(), RUNTIME_CLASS(CVarGrenzeOwner));
+}
+
+TEST_F(VarParRecord, ProjectChangesReachLinksAndLimits) {
+  auto line = root.Make("Line", projekt_test::kGuidTextB, 6500);
+  CVarPar par(plant.get(), FALSE);
+  par.SetAlarmPV(0, new CProjektVariable(plant.get(), 1, nullptr));
+  par.SetAlarmPV(1, VARPAR_LINK_MARKER);
+  par.AddLimit(new CVarGrenze(plant.get(), 1, nullptr, 1));
+  par.SetProjekt(line.get());
+  EXPECT_EQ(par.GetAlarmPV(0)->GetProjekt(), line.get());
+  EXPECT_EQ(par.GetAlarmPV(0)->GetLinkedProjekt(), plant.get());
+  EXPECT_EQ(par.GetLimit(0)->GetProjekt(), line.get());
+
+  CVarPar element(plant.get(), TRUE);
+  CProjektVariable shared(plant.get(), 2, nullptr);
+  element.SetAlarmPV(0, &shared);  // not owned by a structure element
+  element.SetProjekt(line.get());
+  EXPECT_EQ(shared.GetProjekt(), plant.get());
+  element.SetAlarmPV(0, nullptr);
+}

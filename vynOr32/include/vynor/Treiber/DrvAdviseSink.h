@@ -1,0 +1,88 @@
+// CDrvAdviseSink: a driver's link to its plug-in. It creates the plug-in's object, advises
+// itself on the plug-in's connection point and sends commands through the plug-in's one
+// method; as the sink it receives the plug-in's status codes, value lists and event blocks and
+// works them off in the main thread (a worker hands them over with a synchronous message to
+// the main window).
+#pragma once
+
+#include "platform/framework.h"
+#include "platform/com_cmdtarget.h"
+#include "qvtools/IDriverServer.h"
+#include "vynor/Projekt/ProjektBase.h"
+
+class CProjektRT;
+class CTrb;
+
+// The main window's message that carries a driver record (lParam) into the main thread; its
+// result is the sink's answer.
+inline constexpr UINT WM_DRIVER_DATA = 0x4FD;
+
+// Code of an event block: a 32-bit count, then that many 40-byte event records.
+inline constexpr LONG DRIVER_CODE_EVENTS = 0x5014;
+inline constexpr DWORD DRIVER_EVENT_RECORD_SIZE = 40;
+
+// One call of the plug-in, as it is handed to the main thread. The data stay locked in the
+// caller's array while the record is worked off.
+struct CDrvRecord {
+  LONG lClientCookie = 0;
+  LONG lCode = 0;
+  const BYTE* pData = nullptr;
+  DWORD dwLength = 0;
+  class CDrvAdviseSink* pSink = nullptr;
+};
+
+class CDrvAdviseSink : public CCmdTarget {
+ public:
+  explicit CDrvAdviseSink(CTrb* pDriver);
+  CDrvAdviseSink(const CDrvAdviseSink&) = delete;
+  CDrvAdviseSink& operator=(const CDrvAdviseSink&) = delete;
+  ~CDrvAdviseSink() override = default;
+
+  // Creates the plug-in's object and advises this sink on it; FALSE (logged) on a failure,
+  // and then nothing is held.
+  BOOL Connect(REFCLSID clsid, LPCWSTR pszName);
+  BOOL Advise(REFIID iid, IUnknown* pSink);
+  void Unadvise(REFIID iid, DWORD dwCookie);
+  // Unadvises and releases the plug-in's object; the cookie keeps its value.
+  void Disconnect();
+  BOOL IsConnected() const { return m_pDriverServer != nullptr; }
+  // The plug-in's interface with a reference for the caller, or null.
+  IDriverServer* GetDriverInterface() const;
+  DWORD GetCookie() const { return m_dwCookie; }
+  CTrb* GetDriver() const { return m_pDriver; }
+  // The driver goes before the sink when the plug-in still holds it.
+  void ForgetDriver() { m_pDriver = nullptr; }
+
+  // Calls the plug-in's method with the command's code and byte array; TRUE when the call
+  // reported success.
+  BOOL SendToDriver(LONG lCode, VARIANT* pData);
+
+  // The plug-in's call, on whatever thread it comes.
+  HRESULT Exchange(LONG lClientCookie, LONG lCode, VARIANT* pData);
+  // Works a record off in the main thread: S_OK, or S_FALSE when the record was empty, could
+  // not be read or not be delivered.
+  HRESULT OnDriverData(const CDrvRecord& record);
+
+ protected:
+  DECLARE_INTERFACE_MAP()
+  BEGIN_INTERFACE_PART(Sink, IDriverServer)
+  STDMETHOD(GetTypeInfoCount)(UINT* pctinfo) override;
+  STDMETHOD(GetTypeInfo)(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
+  STDMETHOD(GetIDsOfNames)(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) override;
+  STDMETHOD(Invoke)(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
+                    VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
+  STDMETHOD(Exchange)(LONG clientCookie, LONG code, VARIANT* data) override;
+  END_INTERFACE_PART(Sink)
+
+ private:
+  CProjektRT* GetProjektRT() const;
+  const CString& DriverFileName() const;
+  HRESULT OnStatus(const CDrvRecord& record);
+  HRESULT OnValueList(const CDrvRecord& record);
+  HRESULT OnEvents(const CDrvRecord& record);
+
+  CProjektPtr m_projekt;
+  IDriverServer* m_pDriverServer = nullptr;
+  DWORD m_dwCookie = 0;
+  CTrb* m_pDriver;
+};

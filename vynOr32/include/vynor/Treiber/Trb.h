@@ -1,0 +1,193 @@
+// CTrb: one driver of a running project. It holds the driver's entry of the project's driver
+// list (names, kind, id, the configuration record, the simulation settings, the driver
+// information and primary objects the editor took over from the plug-in), the driver's
+// variables, and the link to its plug-in. Every command to the plug-in goes through SendCmd.
+#pragma once
+
+#include <memory>
+
+#include "platform/framework.h"
+#include "qvtools/CmdDrvBase.h"
+#include "qvtools/QV_MemFile.h"
+#include "qvtools/TrbInfo.h"
+#include "vynor/Projekt/ProjektBase.h"
+#include "vynor/Projekt/SystemModelGroupLink.h"
+#include "vynor/Prop/PropBase.h"
+#include "vynor/Treiber/PrimPropObj.h"
+
+class CDrvAdviseSink;
+class CDrvCmd;
+class CVariableRT;
+struct IDriverServer;
+
+inline constexpr DWORD TRB_ID_NONE = 0xFFFFFFFF;
+
+// The kinds of driver; math, system and internal drivers are served inside the runtime.
+enum TRB_KINDs : WORD {
+  TRB_KIND_NONE = 0,
+  TRB_KIND_EXTERNAL = 1,
+  TRB_KIND_MATH = 2,
+  TRB_KIND_SYSTEM = 3,
+  TRB_KIND_SIMULATION = 4,
+  TRB_KIND_SOFTPLC = 5,
+  TRB_KIND_INTERNAL = 6,
+};
+
+// The kind a driver of that file name has: the first built-in driver name the file name
+// contains, in any case; none of them gives an external driver.
+WORD TrbKindFromFileName(const CString& strFileName);
+
+class CTrb : public CObject, public CPropBase {
+  DECLARE_SERIAL(CTrb)
+
+ public:
+  // Without names: kind 0 and no advise sink until a driver record is read.
+  CTrb();
+  CTrb(CProjekt* pProjekt, const CString& strFileName, const CString& strName);
+  CTrb(const CTrb&) = delete;
+  CTrb& operator=(const CTrb&) = delete;
+  ~CTrb() override;
+
+  CProjekt* GetProjekt() const { return m_projekt.GetProjekt(); }
+  void SetProjekt(CProjekt* pProjekt) { m_projekt.SetProjekt(pProjekt); }
+
+  WORD GetKind() const { return m_wKind; }
+  BOOL IsExternalKind() const {
+    return m_wKind == TRB_KIND_EXTERNAL || m_wKind == TRB_KIND_SIMULATION || m_wKind == TRB_KIND_SOFTPLC;
+  }
+  BOOL IsMathDriver() const { return m_wKind == TRB_KIND_MATH; }
+  BOOL IsSystemDriver() const { return m_wKind == TRB_KIND_SYSTEM; }
+  BOOL IsInternalDriver() const { return m_wKind == TRB_KIND_INTERNAL; }
+
+  DWORD GetDriverId() const { return m_dwDriverId; }
+  void SetDriverId(DWORD dwId) { m_dwDriverId = dwId; }
+  const CString& GetFileName() const { return m_strFileName; }
+  const CString& GetName() const { return m_strName; }
+  void SetName(const CString& strName) { m_strName = strName; }
+  const CString& GetDescription() const { return m_strDescription; }
+  void SetDescription(const CString& strDescription) { m_strDescription = strDescription; }
+  WORD GetSimulPort() const { return m_wSimulPort; }
+  void SetSimulPort(WORD wPort) { m_wSimulPort = wPort; }
+  WORD GetSimulEvPort() const { return m_wSimulEvPort; }
+  void SetSimulEvPort(WORD wPort) { m_wSimulEvPort = wPort; }
+  const CString& GetSimulName() const { return m_strSimulName; }
+  void SetSimulName(const CString& strName) { m_strSimulName = strName; }
+  QV_CMemFile& GetConfiguration() { return m_configuration; }
+  CSystemModelGroupLink& GetSystemModelGroup() { return m_systemModelGroup; }
+
+  // The driver information and the type information read with the driver record; null when
+  // there is none.
+  CTrbInfo* GetTrbInfo() const { return m_pTrbInfo.get(); }
+  void SetTrbInfo(std::unique_ptr<CTrbInfo> pInfo) { m_pTrbInfo = std::move(pInfo); }
+  QV_CDrvTypeInfo* GetTypeInfo() const { return m_pTypeInfo.get(); }
+
+  // Primary objects by key (data type, object type).
+  CPrimPropObjMap& GetPrimObjs() { return m_primObjs; }
+  CPrimPropObj* GetPrimObj(WORD wObjType, BYTE byDatatyp) const;
+  CPrimPropObj* GetFirstPrimObj(POSITION& pos) const;
+  CPrimPropObj* GetNextPrimObj(POSITION& pos) const;
+
+  // The driver's variables by id (the channel numbers of its values).
+  void AddVariable(DWORD dwId, CVariableRT* pVariable) { m_variables.SetAt(dwId, pVariable); }
+  void RemoveVariable(DWORD dwId) { m_variables.RemoveKey(dwId); }
+  CVariableRT* GetVariable(DWORD dwId) const;
+  INT_PTR GetVariableCount() const { return m_variables.GetCount(); }
+  void RemoveAllVariables() { m_variables.RemoveAll(); }
+
+  // The link to the plug-in; the sink is created with the driver (or by the first read of a
+  // driver record) and released with it.
+  CDrvAdviseSink* GetAdviseSink() const { return m_pAdviseSink; }
+  IDriverServer* GetDriverInterface() const { return m_pDriverInterface; }
+  void SetDriverInterface(IDriverServer* pInterface) { m_pDriverInterface = pInterface; }
+  BOOL IsConnected() const;
+  // Loads the plug-in's library by the file name, registers it and asks it for the class of
+  // its driver object; FALSE when it cannot be loaded (shown) or lacks an export.
+  BOOL RegisterPlugin(CLSID& clsid);
+  // Connects the plug-in when it is not yet, initialises it and fetches its driver
+  // information; a plug-in that refuses the initialisation is stopped.
+  BOOL StartDriver(CCmdDrv::RUN_STATEs runState);
+  // The network topology that the initialisation command carries: 0 outside the run time, 1
+  // without network object, 2 to 7 by the project's network role.
+  DWORD GetNetTopology() const;
+  // The project's driver folder, the data path of the initialisation.
+  void GetDriverFolder(CString& strPath) const;
+  // The simulation project when the driver names none: the driver folder of the project's
+  // configuration form.
+  void GetSimulProject(CString& strPath) const;
+  // Asks the plug-in for its driver information: copied into pInfo, or handed over when pInfo
+  // is null. A client takes driver information from its server only.
+  BOOL RequestDriverInfo(CTrbInfo*& pInfo);
+  // RequestDriverInfo into the driver's own information.
+  BOOL UpdateDriverInfo();
+  // A generic driver command; on success the driver information follows its start, stop,
+  // simulation and hardware sub-commands.
+  BOOL ExecDrvCmd(CDrvCmd& cmd);
+
+  // The image file "<data folder>DRV%08X.BIN" of the driver id.
+  void GetImageFileName(CString& strName) const;
+  // The plug-in's image into the file (its buffer moves there); a client passes only causes 5
+  // and 6 on.
+  BOOL ReadImage(QV_CMemFile& image, DWORD dwCause);
+  // An image into the plug-in; a client passes only cause 6 on.
+  BOOL WriteImage(const QV_CMemFile& image, DWORD dwCause);
+  // The image of an external driver into its file, replacing the old file only by a complete
+  // new one; FALSE when the plug-in gives none or the file cannot be written.
+  BOOL SaveImage();
+  // The image file into the plug-in; FALSE without a file.
+  BOOL LoadImage();
+
+  // Terminates the plug-in, unadvises and releases it; the plug-in is released also when the
+  // terminate command fails.
+  BOOL StopDriver();
+  // StopDriver for a connected external driver; TRUE otherwise.
+  BOOL Stop();
+
+  // Writes the command with the project's version into a byte array, sends it to the plug-in
+  // and lets the command read the plug-in's answer from the same array. FALSE when it could
+  // not be written or sent or its answer not read (logged).
+  BOOL SendCmd(CCmdDrv& cmd);
+  // SendCmd, and the answer reports success.
+  BOOL ExecCmd(CCmdDrv& cmd);
+
+  // "driver:%s descr.:%s id:%u vars:%u prims:%u " and the modification count.
+  virtual void GetInfoText(CString& strText) const;
+  // "Driver".
+  virtual void GetTypeText(CString& strText, BOOL bSingular) const;
+
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return GetProjekt(); }
+  CString GetPropDisplayName() override { return m_strName; }
+  // Loading reads the whole driver record; storing writes the version tag, the property
+  // holder, the configuration, the primary objects and the equipment-group link.
+  void Serialize(CArchive& ar) override;
+
+ private:
+  void CreateAdviseSink();
+  // The project is a network client: neither autonomous nor the standby.
+  BOOL IsNetClient() const;
+  void ReleaseAdviseSink();
+  void LoadDriverFields(CArchive& ar, const class QV_CVersion& version);
+  WORD ProjektVersion() const;
+
+  CProjektPtr m_projekt;
+  CSystemModelGroupLink m_systemModelGroup;
+  WORD m_wKind = TRB_KIND_NONE;
+  CMap<DWORD, DWORD, CVariableRT*, CVariableRT*> m_variables;
+  DWORD m_dwDriverId = TRB_ID_NONE;
+  std::unique_ptr<QV_CDrvTypeInfo> m_pTypeInfo;
+  std::unique_ptr<CTrbInfo> m_pTrbInfo;
+  CPrimPropObjMap m_primObjs;
+  WORD m_wSimulPort = 0;
+  WORD m_wSimulEvPort = 0;
+  CString m_strSimulName;
+  CString m_strFileName;
+  CString m_strName;
+  CString m_strDescription;
+  IDriverServer* m_pDriverInterface = nullptr;
+  QV_CMemFile m_configuration{1024};
+  CDrvAdviseSink* m_pAdviseSink = nullptr;
+};
+
+// A generic driver command by the project's network role; here the driver runs on this
+// computer and the command goes to its plug-in.
+BOOL SendDriverCommand(CTrb& driver, CDrvCmd& cmd);

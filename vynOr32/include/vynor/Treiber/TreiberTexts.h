@@ -1,0 +1,8 @@
+// Numbers of the texts that the driver classes show. They are texts of the language library;
+// the runtime library carries them in its own resources.
+#pragma once
+
+// "Module could not be loaded!"
+#define IDS_TRB_MODULE_NOT_LOADED 4024
+#define IDS_TRB_DRIVER 8626
+#define IDS_TRB_DRIVERS 8627

@@ -1,0 +1,219 @@
+// Measuring units in two levels: a primary unit (CPrimaryUnit) is a base unit whose name is
+// the unit text of variables; its conversion units (CSecondaryUnit) convert a value by
+// Factor and Offset and shift its decimals. One conversion unit per primary unit can be
+// selected at run time. The unit manager (CUnitMgr) holds a project's primary units.
+#pragma once
+
+#include "platform/framework.h"
+#include "qvtools/QV_List.h"
+#include "vynor/Projekt/ProjektBase.h"
+#include "vynor/Projekt/SystemModelGroupLink.h"
+#include "vynor/Prop/PropBase.h"
+
+class CPrimaryUnit;
+class CUnitMgr;
+
+class CSecondaryUnit : public CObject, public CPropBase {
+  DECLARE_SERIAL(CSecondaryUnit)
+
+ public:
+  CSecondaryUnit() = default;
+  CSecondaryUnit(CProjekt* pProjekt, CPrimaryUnit* pOwner) : m_projekt(pProjekt), m_pOwner(pOwner) {}
+  CSecondaryUnit(const CSecondaryUnit& other) : CObject(), CPropBase() { CopyFrom(other); }
+
+  // Project, owner, name and conversion; marks the holder modified.
+  virtual void CopyFrom(const CSecondaryUnit& other);
+
+  const CString& GetName() const { return m_strName; }
+  void SetName(const CString& name) { m_strName = name; }
+  double GetFactor() const { return m_dFactor; }
+  void SetFactor(double d) { m_dFactor = d; }
+  double GetOffset() const { return m_dOffset; }
+  void SetOffset(double d) { m_dOffset = d; }
+  SHORT GetDecShift() const { return m_nDecShift; }
+  void SetDecShift(SHORT n) { m_nDecShift = n; }
+  CPrimaryUnit* GetOwner() const { return m_pOwner; }
+  void SetOwner(CPrimaryUnit* pOwner) { m_pOwner = pOwner; }
+  CProjekt* GetProjekt() const { return m_projekt.GetProjekt(); }
+  void SetProjekt(CProjekt* pProjekt) { m_projekt.SetProjekt(pProjekt); }
+
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return GetProjekt(); }
+
+  // Tag (sub-version 1), name, factor, offset, decimal shift.
+  void Serialize(CArchive& ar) override;
+
+ private:
+  CProjektPtr m_projekt;
+  CString m_strName;
+  double m_dFactor = 1.0;
+  double m_dOffset = 0.0;
+  SHORT m_nDecShift = 0;
+  CPrimaryUnit* m_pOwner = nullptr;
+};
+
+// The units of one holder: an owning list in insertion order and a name index kept equal to it.
+template <class UNIT>
+class CUnitList : public QV_CList<UNIT*, UNIT*, UNIT> {
+ public:
+  CUnitList() : QV_CList<UNIT*, UNIT*, UNIT>(true, 10, UNIT::GetThisClass()) {}
+
+  UNIT* Find(const CString& name) const {
+    UNIT* pUnit = nullptr;
+    return m_index.Lookup(name, pUnit) ? pUnit : nullptr;
+  }
+  UNIT* At(INT_PTR nIndex) const {
+    POSITION pos = nIndex >= 0 ? this->FindIndex(nIndex) : nullptr;
+    return pos != nullptr ? this->GetAt(pos) : nullptr;
+  }
+  // A new unit named from the text (with %d) by the first number no unit has.
+  template <class OWNER>
+  UNIT* Add(CProjekt* pProjekt, OWNER* pOwner, UINT nNameText);
+  // Fails when the new name is taken (also the unit's own) or the old one is not indexed.
+  BOOL Rename(const CString& oldName, const CString& newName);
+  // The first unit of that name, deleted; FALSE when there is none.
+  BOOL Remove(const CString& name);
+  // Deletes every unit.
+  void Clear() {
+    this->RemoveAll();
+    m_index.RemoveAll();
+  }
+  // After loading or copying: every unit gets the owner and enters the index.
+  template <class OWNER>
+  void Adopt(OWNER* pOwner);
+
+ private:
+  CMap<CString, LPCTSTR, UNIT*, UNIT*> m_index;
+};
+
+class CPrimaryUnit : public CObject, public CPropBase {
+  DECLARE_SERIAL(CPrimaryUnit)
+
+ public:
+  CPrimaryUnit() = default;
+  CPrimaryUnit(CProjekt* pProjekt, CUnitMgr* pOwner) : m_projekt(pProjekt), m_pOwner(pOwner) {}
+  CPrimaryUnit(const CPrimaryUnit& other) : CObject(), CPropBase() { CopyFrom(other); }
+
+  // Project, owner, name, copies of the conversion units, the selection by name, the
+  // equipment groups; marks the holder modified.
+  virtual void CopyFrom(const CPrimaryUnit& other);
+
+  INT_PTR GetSecondaryUnitCount() const { return m_units.GetCount(); }
+  POSITION GetFirstSecondaryUnitPosition() const { return m_units.GetHeadPosition(); }
+  CSecondaryUnit* GetNextSecondaryUnit(POSITION& pos) const { return m_units.GetNext(pos); }
+  CSecondaryUnit* GetSecondaryUnitAt(INT_PTR nIndex) const { return m_units.At(nIndex); }
+  CSecondaryUnit* FindSecondaryUnit(const CString& name) const { return m_units.Find(name); }
+  CSecondaryUnit* AddSecondaryUnit();
+  BOOL RenameSecondaryUnit(const CString& oldName, const CString& newName) { return m_units.Rename(oldName, newName); }
+  BOOL RemoveSecondaryUnit(const CString& name);
+  // An empty name selects none; an unknown name too.
+  CSecondaryUnit* SetCurrentSecondaryUnit(const CString& name);
+  CSecondaryUnit* GetCurrentSecondaryUnit() const { return m_pCurrent; }
+
+  const CString& GetName() const { return m_strName; }
+  void SetName(const CString& name) { m_strName = name; }
+  CUnitMgr* GetOwner() const { return m_pOwner; }
+  void SetOwner(CUnitMgr* pOwner) { m_pOwner = pOwner; }
+  CProjekt* GetProjekt() const { return m_projekt.GetProjekt(); }
+  void SetProjekt(CProjekt* pProjekt) { m_projekt.SetProjekt(pProjekt); }
+  CSystemModelGroupLinkList& GetSystemModelGroups() { return m_groups; }
+
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return GetProjekt(); }
+
+  // Tag (sub-version 2), name, the conversion units, from 6500/2 the equipment groups.
+  void Serialize(CArchive& ar) override;
+
+ private:
+  CProjektPtr m_projekt;
+  CSystemModelGroupLinkList m_groups;
+  CString m_strName;
+  CUnitMgr* m_pOwner = nullptr;
+  CUnitList<CSecondaryUnit> m_units;
+  CSecondaryUnit* m_pCurrent = nullptr;
+};
+
+class CUnitMgr : public CObject, public CPropBase {
+  DECLARE_DYNAMIC(CUnitMgr)
+
+ public:
+  explicit CUnitMgr(CProjekt* pProjekt) : m_projekt(pProjekt) {}
+  CUnitMgr(const CUnitMgr&) = delete;
+  CUnitMgr& operator=(const CUnitMgr& other) {
+    CopyFrom(other);
+    return *this;
+  }
+
+  // The project and copies of the primary units; the holder is not marked.
+  virtual void CopyFrom(const CUnitMgr& other);
+
+  INT_PTR GetPrimaryUnitCount() const { return m_units.GetCount(); }
+  POSITION GetFirstPrimaryUnitPosition() const { return m_units.GetHeadPosition(); }
+  CPrimaryUnit* GetNextPrimaryUnit(POSITION& pos) const { return m_units.GetNext(pos); }
+  CPrimaryUnit* GetPrimaryUnitAt(INT_PTR nIndex) const { return m_units.At(nIndex); }
+  CPrimaryUnit* FindPrimaryUnit(const CString& name) const { return m_units.Find(name); }
+  CPrimaryUnit* AddPrimaryUnit();
+  BOOL RenamePrimaryUnit(const CString& oldName, const CString& newName) { return m_units.Rename(oldName, newName); }
+  BOOL RemovePrimaryUnit(const CString& name);
+  // Clears every selection, then selects pair by pair while both lists last.
+  void SelectSecondaryUnits(const CStringList& primaryNames, const CStringList& secondaryNames);
+  void GetSelectedSecondaryUnits(CStringList& primaryNames, CStringList& secondaryNames) const;
+
+  CProjekt* GetProjekt() const { return m_projekt.GetProjekt(); }
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return GetProjekt(); }
+
+  // Tag (sub-version 1), the primary units.
+  void Serialize(CArchive& ar) override;
+
+ private:
+  CProjektPtr m_projekt;
+  CUnitList<CPrimaryUnit> m_units;
+};
+
+template <class UNIT>
+template <class OWNER>
+UNIT* CUnitList<UNIT>::Add(CProjekt* pProjekt, OWNER* pOwner, UINT nNameText) {
+  CString name;
+  for (int n = 1;; ++n) {
+    name.Format(nNameText, n);
+    if (Find(name) == nullptr) break;
+  }
+  auto* pUnit = new UNIT(pProjekt, pOwner);
+  pUnit->SetName(name);
+  this->AddTail(pUnit);
+  m_index.SetAt(name, pUnit);
+  return pUnit;
+}
+
+template <class UNIT>
+BOOL CUnitList<UNIT>::Rename(const CString& oldName, const CString& newName) {
+  UNIT* pUnit = Find(oldName);
+  if (Find(newName) != nullptr || pUnit == nullptr) return FALSE;
+  m_index.RemoveKey(oldName);
+  m_index.SetAt(newName, pUnit);
+  pUnit->SetName(newName);
+  return TRUE;
+}
+
+template <class UNIT>
+BOOL CUnitList<UNIT>::Remove(const CString& name) {
+  for (POSITION pos = this->GetHeadPosition(); pos != nullptr; this->GetNext(pos)) {
+    if (this->GetAt(pos)->GetName() != name) continue;
+    this->RemoveAt(pos);
+    m_index.RemoveKey(name);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+template <class UNIT>
+template <class OWNER>
+void CUnitList<UNIT>::Adopt(OWNER* pOwner) {
+  m_index.RemoveAll();
+  for (POSITION pos = this->GetHeadPosition(); pos != nullptr;) {
+    UNIT* pUnit = this->GetNext(pos);
+    pUnit->SetOwner(pOwner);
+    m_index.SetAt(pUnit->GetName(), pUnit);
+  }
+}

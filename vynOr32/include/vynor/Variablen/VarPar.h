@@ -1,0 +1,274 @@
+// CVarPar: the variable parameter record, every configured setting of a process variable
+// beyond its identity, driver binding and address: measuring and signal range, set-value
+// limits, alternate value, hysteresis, unit and decimals, names, logging, storage and alarming
+// options, four links to other variables and the variable's limit values. Also the conversion
+// of values between measuring range (the operator's) and signal range (the controller's), and
+// the numeric ranges of the data type codes. Configured variables derive from it; a simple
+// data type embeds one that holds its variables' defaults.
+#pragma once
+
+#include "platform/framework.h"
+#include "qvtools/QV_List.h"
+#include "vynor/Variablen/ProjektVariable.h"
+#include "vynor/Variablen/VarGrenze.h"
+
+class CProjekt;
+
+// The limit list's base class: copies are plain limits.
+class CVarGrenzeListBase : public QV_CList<CVarGrenze*, CVarGrenze*, CVarGrenze> {
+ public:
+  using QV_CList::QV_CList;
+  CVarGrenzeListBase(const CVarGrenzeListBase&) = delete;
+  CVarGrenzeListBase& operator=(const CVarGrenzeListBase& src) {
+    QV_CList::operator=(src);
+    return *this;
+  }
+};
+
+// The limit list of a parameter record: copies keep their own class (plain or owner limit).
+class CVarGrenzeList : public CVarGrenzeListBase {
+ public:
+  using CVarGrenzeListBase::CVarGrenzeListBase;
+  CVarGrenzeList& operator=(const CVarGrenzeList& src) {
+    CVarGrenzeListBase::operator=(src);
+    return *this;
+  }
+  CVarGrenze* CreateType(const CVarGrenze* pSource) override;
+};
+
+// A link slot holds nothing, a link object, or this marker of a link the record does not own,
+// which is never deleted nor dereferenced.
+inline CProjektVariable* const VARPAR_LINK_MARKER = reinterpret_cast<CProjektVariable*>(1);
+inline bool IsLinkObject(const CProjektVariable* pLink) { return pLink != nullptr && pLink != VARPAR_LINK_MARKER; }
+
+// Bits of the flag word.
+enum VarParFlag : DWORD {
+  VARPAR_DDE_ACTIVE = 1u << 0,
+  VARPAR_HD_ACTIVE = 1u << 1,
+  VARPAR_SPARE_FLAG2 = 1u << 2,
+  VARPAR_IN_OUT = 1u << 3,
+  VARPAR_SPARE_FLAG4 = 1u << 4,
+  VARPAR_SPARE_FLAG5 = 1u << 5,
+  VARPAR_IS_KDA_ACTIV = 1u << 6,
+  VARPAR_SPARE_FLAG7 = 1u << 7,
+  VARPAR_IS_REMA_ACTIV = 1u << 8,
+  VARPAR_STANDBY = 1u << 9,
+  VARPAR_USE_MACRO = 1u << 10,
+  VARPAR_IS_STRUCT_ELEMENT = 1u << 11,
+  VARPAR_NORMAL_STATE = 1u << 12,
+  VARPAR_VAR_IN_ASM = 1u << 13,
+  VARPAR_SV_ACT = 1u << 14,
+  VARPAR_SV_VBA = 1u << 15,
+  VARPAR_NORMAL_STATE_ACTIVE = 1u << 16,
+  VARPAR_SBO = 1u << 17,
+};
+
+inline constexpr int VARPAR_ALARM_PV_COUNT = 3;
+
+class CVarPar : public CObject {
+  DECLARE_SERIAL(CVarPar)
+
+ public:
+  CVarPar();
+  // The project is stored without OnSetProjekt. A structure element starts with every field
+  // zero or empty and the name "T".
+  CVarPar(CProjekt* pProjekt, BOOL bStructElement);
+  CVarPar(const CVarPar&) = delete;
+  CVarPar& operator=(const CVarPar&) = delete;
+  ~CVarPar() override;
+
+  // Project.
+  CProjekt* GetProjekt() const { return m_pProjekt; }
+  void SetProjekt(CProjekt* pProjekt);
+  // Passes the project on to the link objects and the limits (not for structure elements).
+  virtual void OnSetProjekt(CProjekt* pProjekt);
+
+  virtual BOOL IsValid() { return TRUE; }
+  virtual void GetDumpText(CString& text);
+  // Every field, the flags included; the link slots deeply; the limits when asked.
+  virtual void Assign(const CVarPar& src, BOOL bWithLimits = TRUE, BOOL bKeepDataType = FALSE);
+
+  // Ranges and values.
+  virtual double GetRangeMin() const { return m_dRangeMin; }
+  virtual double GetRangeMax() const { return m_dRangeMax; }
+  virtual double GetSignalMin() const { return m_dSignalMin; }
+  virtual double GetSignalMax() const { return m_dSignalMax; }
+  virtual double GetValueMin() const { return m_dValueMin; }
+  virtual double GetValueMax() const { return m_dValueMax; }
+  virtual double GetRawValueMin() const { return m_dRawValueMin; }
+  virtual double GetRawValueMax() const { return m_dRawValueMax; }
+  virtual double GetSpareReal() const { return m_dSpareReal; }
+  virtual float GetHDUpdate() const { return m_fHDUpdate; }
+  virtual DWORD GetHDSize() const { return m_dwHDSize; }
+  virtual BYTE GetDataType() const { return m_byDataType; }
+  virtual double GetAlternateValue() const { return m_dAlternateValue; }
+  virtual double GetRawAlternateValue() const { return m_dRawAlternateValue; }
+  virtual DWORD GetRema() const { return m_dwRema; }
+  virtual WORD GetDigits() const { return m_wDigits; }
+  virtual const CString& GetName() const { return m_strName; }
+  virtual const CString& GetTagname() const { return m_strTagname; }
+  virtual const CString& GetRecourceslabel() const { return m_strRecourceslabel; }
+  virtual const CString& GetUnit() const { return m_strUnit; }
+  // 0 for bit and string variables.
+  virtual double GetHystNeg() const { return IsStringValue() || IsBit() ? 0.0 : m_dHystNeg; }
+  virtual double GetHystPos() const { return IsStringValue() || IsBit() ? 0.0 : m_dHystPos; }
+  virtual BYTE GetUpdatePriority() const { return m_byUpdatePriority; }
+  virtual DWORD GetMaxGradient() const { return m_dwMaxGradient; }
+  virtual DWORD GetLocking() const { return m_dwLocking; }
+  virtual DWORD GetCounterGroup() const { return m_dwCounterGroup; }
+  virtual DWORD GetAdjustHardware() const { return m_dwAdjustHardware; }
+  virtual DWORD GetAdjustVynor() const { return m_dwAdjustVynor; }
+  virtual WORD GetSpareWord() const { return m_wSpareWord; }
+  virtual const CString& GetAlternateValueString() const { return m_strAlternateValueString; }
+  virtual BYTE GetSetValueProtocol() const { return m_bySetValueProtocol; }
+  virtual WORD GetAlarmDomain() const { return m_wAlarmDomain; }
+  virtual DWORD GetArraySizeOld() const { return m_dwArraySizeOld; }
+  virtual DWORD GetAlarmQuitPVValue() const { return m_dwAlarmQuitPVValue; }
+
+  // Link slots: null, the marker or a link object.
+  virtual CProjektVariable* GetAlarmPV(int n) const;
+  virtual CProjektVariable* GetAlarmQuitPV() const { return m_pAlarmQuitPV; }
+  // Deletes the link the slot held (not for structure elements) and owns the new one.
+  virtual void SetAlarmPV(int n, CProjektVariable* pLink);
+  virtual void SetAlarmQuitPV(CProjektVariable* pLink);
+
+  // Flag bits: 0 or all bits set (-1); SV_Act and SV_VBA answer 0 or 1.
+  virtual LONG GetFlag(DWORD dwBit) const { return (m_dwFlags & dwBit) ? -1 : 0; }
+  virtual void SetFlag(DWORD dwBit, BOOL bSet);
+  DWORD GetFlagWord() const { return m_dwFlags; }
+  BOOL GetInOut() const { return GetFlag(VARPAR_IN_OUT) != 0; }
+  BOOL GetIsStructElement() const { return GetFlag(VARPAR_IS_STRUCT_ELEMENT) != 0; }
+  virtual BOOL GetSV_Act() const { return (m_dwFlags & VARPAR_SV_ACT) ? 1 : 0; }
+  virtual BOOL GetSV_VBA() const { return (m_dwFlags & VARPAR_SV_VBA) ? 1 : 0; }
+
+  virtual void SetRangeMin(double d) { m_dRangeMin = d; }
+  virtual void SetRangeMax(double d) { m_dRangeMax = d; }
+  virtual void SetSignalMin(double d) { m_dSignalMin = d; }
+  virtual void SetSignalMax(double d) { m_dSignalMax = d; }
+  // Also the signal-range value, unless the record is a structure element.
+  virtual void SetValueMin(double d);
+  virtual void SetValueMax(double d);
+  virtual void SetRawValueMin(double d) { m_dRawValueMin = d; }
+  virtual void SetRawValueMax(double d) { m_dRawValueMax = d; }
+  virtual void SetSpareReal(double d) { m_dSpareReal = d; }
+  virtual void SetHDUpdate(float f) { m_fHDUpdate = f; }
+  virtual void SetHDSize(DWORD dw) { m_dwHDSize = dw; }
+  virtual void SetDataType(BYTE by) { m_byDataType = by; }
+  virtual void SetAlternateValue(double d);
+  virtual void SetRawAlternateValue(double d) { m_dRawAlternateValue = d; }
+  virtual void SetRema(DWORD dw) { m_dwRema = dw; }
+  virtual void SetDigits(WORD w) { m_wDigits = w; }
+  virtual void SetName(const CString& s) { m_strName = s; }
+  virtual void SetTagname(const CString& s) { m_strTagname = s; }
+  virtual void SetRecourceslabel(const CString& s) { m_strRecourceslabel = s; }
+  virtual void SetUnit(const CString& s) { m_strUnit = s; }
+  virtual void SetHystNeg(double d) { m_dHystNeg = d; }
+  virtual void SetHystPos(double d) { m_dHystPos = d; }
+  virtual void SetUpdatePriority(BYTE by) { m_byUpdatePriority = by; }
+  virtual void SetMaxGradient(DWORD dw) { m_dwMaxGradient = dw; }
+  virtual void SetLocking(DWORD dw) { m_dwLocking = dw; }
+  virtual void SetAlarmQuitPVValue(DWORD dw) { m_dwAlarmQuitPVValue = dw; }
+  virtual void SetArraySizeOld(DWORD dw) { m_dwArraySizeOld = dw; }
+  virtual void SetCounterGroup(DWORD dw) { m_dwCounterGroup = dw; }
+  virtual void SetAdjustHardware(DWORD dw) { m_dwAdjustHardware = dw; }
+  virtual void SetAdjustVynor(DWORD dw) { m_dwAdjustVynor = dw; }
+  virtual void SetSpareWord(WORD w) { m_wSpareWord = w; }
+  virtual void SetAlternateValueString(const CString& s) { m_strAlternateValueString = s; }
+  virtual void SetSetValueProtocol(BYTE by) { m_bySetValueProtocol = by; }
+  virtual void SetAlarmDomain(WORD w) { m_wAlarmDomain = w; }
+
+  // Limit values.
+  virtual CVarGrenzeList& GetLimitList() { return m_limits; }
+  virtual const CVarGrenzeList& GetLimitList() const { return m_limits; }
+  virtual void SetLimitList(const CVarGrenzeList& other) { m_limits = other; }
+  // The list owns the limit from then on.
+  virtual void AddLimit(CVarGrenze* pLimit) { m_limits.AddTail(pLimit); }
+  // Removes and deletes the limit at position n; FALSE when there is none.
+  virtual BOOL RemoveLimit(short n);
+  virtual CVarGrenze* GetLimit(int n) const;
+  virtual int IndexOfLimit(CVarGrenze* pLimit) const;
+  // The limit of the record's data type at that position, which a variable's limit there
+  // follows; a record without data type has none.
+  virtual const CVarGrenze* GetTypeLimit(int) const { return nullptr; }
+
+  // Range upkeep: signal-range values from the measuring values and back (not for structure
+  // elements), and the full range of the data type.
+  virtual void RecalcRawValues();
+  virtual void RecalcValuesFromRaw();
+  void SetDefaultRanges();
+
+  // Data type queries.
+  BOOL IsStringValue() const;
+  BOOL IsBit() const;
+  BOOL IsFloatType() const;
+  BOOL IsDoubleType() const;
+  BOOL IsRealType() const { return IsFloatType() || IsDoubleType(); }
+  static double GetTypeMin(BYTE byDataType);
+  static double GetTypeMax(BYTE byDataType);
+  double GetTypeMin() const { return GetTypeMin(GetDataType()); }
+  double GetTypeMax() const { return GetTypeMax(GetDataType()); }
+
+  // Conversion: measuring range to signal range, rounded by data type, and back, unrounded.
+  double ValueToRaw(double dValue) const;
+  double RawToValue(double dRaw) const;
+  double LinearAdjustRaw(double dValue) const;
+  double LinearAdjust(double dRaw) const;
+  // A 32-bit raw word as a driver delivers it, read by data type.
+  static double RawWordToDouble(DWORD dwRaw, BYTE byDataType);
+  double RawToDouble(DWORD dwRaw) const { return RawWordToDouble(dwRaw, GetDataType()); }
+
+  void Serialize(CArchive& ar) override;
+
+ private:
+  void SetDefaults();
+  void ClearForStructElement();
+  void ReplaceSlot(CProjektVariable*& pSlot, CProjektVariable* pLink);
+  void CopySlot(CProjektVariable*& pSlot, const CProjektVariable* pSource);
+  void DeleteOwnedLinks();
+  void SerializeRanges(CArchive& ar);
+  void SerializeNames(CArchive& ar, const class QV_CVersion& version);
+  void SerializeFlags(CArchive& ar, const QV_CVersion& version);
+  void SerializeAlarmLinks(CArchive& ar, const QV_CVersion& version);
+  void SerializeLink(CArchive& ar, CProjektVariable*& pSlot);
+  void SerializeFlagBit(CArchive& ar, DWORD dwBit);
+
+  CProjekt* m_pProjekt = nullptr;
+  CString m_strName;
+  CString m_strTagname;
+  CString m_strRecourceslabel;
+  CString m_strUnit;
+  double m_dAlternateValue = 0.0;
+  double m_dRawAlternateValue = 0.0;
+  double m_dRangeMin = 0.0;
+  double m_dRangeMax = 1.0;
+  double m_dSignalMin = 0.0;
+  double m_dSignalMax = 1.0;
+  double m_dValueMin = 0.0;
+  double m_dValueMax = 0.0;
+  double m_dRawValueMin = 0.0;
+  double m_dRawValueMax = 0.0;
+  double m_dSpareReal = 0.5;
+  double m_dHystNeg = 0.0;
+  double m_dHystPos = 0.0;
+  float m_fHDUpdate = 1.0f;
+  DWORD m_dwHDSize = 0;
+  DWORD m_dwRema = 0;
+  DWORD m_dwCounterGroup = 0;
+  DWORD m_dwAlarmQuitPVValue = 0;
+  CProjektVariable* m_pAlarmQuitPV = nullptr;
+  DWORD m_dwAdjustHardware = 0;
+  DWORD m_dwAdjustVynor = 0;
+  DWORD m_dwMaxGradient = 0;
+  DWORD m_dwLocking = 0;
+  CProjektVariable* m_pAlarmPV[VARPAR_ALARM_PV_COUNT] = {};
+  DWORD m_dwArraySizeOld = 1;
+  CString m_strAlternateValueString;
+  WORD m_wDigits = 0;
+  WORD m_wSpareWord = 5;
+  BYTE m_byUpdatePriority = 0;
+  BYTE m_byDataType = 0;
+  BYTE m_bySetValueProtocol = 1;
+  WORD m_wAlarmDomain = 0;
+  DWORD m_dwFlags = VARPAR_IN_OUT | VARPAR_SV_VBA;
+  CVarGrenzeList m_limits;
+};

@@ -1,0 +1,115 @@
+// CVariableBase: a process variable as the project configures it: the parameter record plus
+// its id, its data type, its driver binding, the address of its value in the controller, the
+// settings for external access and its equipment-group links. A variable of a simple type
+// takes over the type's parameters and limit values; its limit list starts with the inherited
+// limits, position for position.
+#pragma once
+
+#include <memory>
+
+#include "platform/framework.h"
+#include "qvtools/AddressInfo.h"
+#include "vynor/Projekt/SystemModelGroupLink.h"
+#include "vynor/Prop/PropBase.h"
+#include "vynor/Variablen/BaseType.h"
+#include "vynor/Variablen/VarPar.h"
+
+inline constexpr DWORD VARIABLE_NO_DRIVER = 0xFFFFFFFF;
+inline constexpr WORD VARIABLE_NO_DRIVER_TYPE = 0xFFFF;
+
+class CVariableBase : public CVarPar, public CPropBase {
+  DECLARE_SERIAL(CVariableBase)
+
+ public:
+  CVariableBase();
+  CVariableBase(const CVariableBase& other);
+  // A variable of a simple type: the type's parameters (its name included) and, when asked,
+  // its limit values.
+  CVariableBase(CProjekt* pProjekt, DWORD dwId, CSimpleType* pType, DWORD dwDriverId, WORD wDriverObjectType,
+                BOOL bInheritLimits);
+  CVariableBase& operator=(const CVariableBase& other) {
+    Assign(other);
+    return *this;
+  }
+  ~CVariableBase() override = default;
+
+  using CVarPar::Assign;
+  // Also the binding unless bKeepBinding; the copied limits get this variable as parent.
+  void Assign(const CVarPar& src, BOOL bWithLimits = TRUE, BOOL bKeepBinding = FALSE) override;
+
+  // The data type: the reference follows it; a simple type's code becomes the variable's, a
+  // structure type makes a code of 0 into 1.
+  virtual void SetDataTyp(CBaseType* pType);
+  CBaseType* GetDataTyp() const { return m_pDataType; }
+  const CProjektType& GetTypeRef() const { return m_typeRef; }
+
+  DWORD GetId() const { return m_dwPvID; }
+  virtual void SetPvID(DWORD dwId) { m_dwPvID = dwId; }
+  DWORD GetTrbId() const { return m_dwIdDriver; }
+  void SetTrbId(DWORD dwId) { m_dwIdDriver = dwId; }
+  virtual WORD GetIdDriverTyp() const { return m_wIdDriverTyp; }
+  virtual void SetIdDriverTyp(WORD w) { m_wIdDriverTyp = w; }
+  DWORD GetIdComplexVariable() const { return m_dwIdComplexVariable; }
+  void SetIdComplexVariable(DWORD dw) { m_dwIdComplexVariable = dw; }
+  const CAddressInfo& GetAddressInfo() const { return *m_pAddress; }
+  // Keeps a duplicate of the other.
+  void SetAddressInfo(const CAddressInfo* pOther);
+
+  virtual BOOL GetExternVisible() const { return m_byExternVisible; }
+  virtual void SetExternVisible(BOOL b) { m_byExternVisible = b ? 1 : 0; }
+  virtual BOOL GetReadWrite() const { return m_byReadWrite; }
+  virtual void SetReadWrite(BOOL b) { m_byReadWrite = b ? 1 : 0; }
+  virtual const CString& GetInitialValue() const { return m_strInitialValue; }
+  virtual void SetInitialValue(const CString& s) { m_strInitialValue = s; }
+  virtual const CString& GetProfilename() const { return m_strProfilename; }
+  virtual void SetProfilename(const CString& s) { m_strProfilename = s; }
+  virtual const CString& GetExternVisibleFor() const { return m_strExternVisibleFor; }
+  virtual void SetExternVisibleFor(const CString& s) { m_strExternVisibleFor = s; }
+  virtual const CString& GetAdressparam() const { return m_strAdressparam; }
+  virtual void SetAdressparam(const CString& s) { m_strAdressparam = s; }
+  virtual const CString& GetVargroup() const { return m_strVargroup; }
+  virtual void SetVargroup(const CString& s) { m_strVargroup = s; }
+  CSystemModelGroupLinkList& GetSystemModelGroups() { return m_groups; }
+
+  virtual DWORD GetSubItemCount() const { return 0; }
+
+  // Limits: the data type's limit at a position, whether a position is the variable's own,
+  // the taking over of the type's limits the variable has not yet got, and a limit added to a
+  // type for every variable of that type in the project.
+  const CVarGrenze* GetTypeLimit(int n) const override;
+  BOOL IsOwnLimit(int n) const;
+  void InheritTypeLimits(CBaseType* pType);
+  static void AddTypeLimit(CSimpleType* pType, CVarGrenze* pLimit);
+
+  // Texts: the value with the decimals, limited to the measuring range, and a raw value.
+  virtual void FormatNumber(CString& out, double dValue) const;
+  virtual void FormatValue(CString& out, double dValue) const;
+  virtual void GetValueText(CString& out, const VARIANT* pRaw) const;
+  void GetDumpText(CString& text) override;
+
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return GetProjekt(); }
+
+  // Tag (sub-version 5), the parameter record, identity and binding, external settings, the
+  // address, the type reference, from 6000/4 the holder, from 6500/5 the equipment groups.
+  void Serialize(CArchive& ar) override;
+
+ private:
+  CSimpleType* GetSimpleDataTyp() const { return dynamic_cast<CSimpleType*>(m_pDataType); }
+
+  CSystemModelGroupLinkList m_groups;
+  DWORD m_dwPvID = 0xFFFFFFFF;
+  CBaseType* m_pDataType = nullptr;
+  CProjektType m_typeRef;
+  std::unique_ptr<CAddressInfo> m_pAddress = std::make_unique<CAddressInfo>();
+  DWORD m_dwIdComplexVariable = 0;
+  DWORD m_dwIdDriver = VARIABLE_NO_DRIVER;
+  WORD m_wIdDriverTyp = VARIABLE_NO_DRIVER_TYPE;
+  BYTE m_byExternVisible = 0;
+  BYTE m_byReadWrite = 1;
+  CString m_strInitialValue;
+  CString m_strProfilename;
+  CString m_strExternVisibleFor;
+  CString m_strAdressparam;
+  CString m_strVargroup;
+};

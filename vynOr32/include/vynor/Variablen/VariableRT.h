@@ -1,0 +1,162 @@
+// CVariableRT: a process variable while its project runs: the value as the driver delivered
+// it, the same value in the measuring range (the scaled value), a free user value, the lists
+// through which the runtime is told about the variable (connected screen elements, advise
+// clients, value users), the value-history buffer and the run-time flags. Values are stored
+// and converted in the main thread.
+#pragma once
+
+#include <memory>
+
+#include "platform/framework.h"
+#include "qvtools/QV_ObList.h"
+#include "qvtools/QV_Variant.h"
+#include "qvtools/SWert.h"
+#include "qvtools/W.h"
+#include "vynor/Variablen/VariableBase.h"
+
+class CSecondaryUnit;
+class CVarVerw;
+
+// Bits of the run-time flags.
+enum VariableRTFlag : BYTE {
+  VARRT_ADVISED = 1u << 0,
+  VARRT_NET_ADVISED = 1u << 1,
+  VARRT_FLAG2 = 1u << 2,
+  VARRT_HAS_DEPENDENTS = 1u << 3,
+  VARRT_REMA_BLINK = 1u << 4,
+  VARRT_BLINK_ACK = 1u << 5,
+  VARRT_BLINKING = 1u << 6,
+  VARRT_NO_TOKEN_CHECK = 1u << 7,
+};
+
+// The message by which another thread asks the main window for a variable's stored value:
+// the variable as first, a W to fill as second parameter.
+inline constexpr UINT WM_VARIABLE_VALUE_REQUEST = 0x511;
+
+// The status a variable removed by a reload shows: switched off, alternate value, not updated.
+inline constexpr ULONGLONG VARRT_STATUS_OFF_ALTERNATE = 0x28100000;
+
+class CVariableRT : public CVariableBase {
+  DECLARE_SERIAL(CVariableRT)
+
+ public:
+  CVariableRT();
+  CVariableRT(CProjekt* pProjekt, DWORD dwId, CSimpleType* pType, DWORD dwDriverId, WORD wDriverObjectType);
+  CVariableRT(const CVariableRT& other);
+  CVariableRT& operator=(const CVariableRT&) = delete;
+  ~CVariableRT() override;
+
+  using CVariableBase::Assign;
+  // The configuration, the run-time state and flags 0, 1 and 3.
+  virtual void Assign(const CVariableRT& other);
+
+  // Values. SetValueW stores a value as the driver delivered it and rebuilds the scaled
+  // value; FALSE for null.
+  BOOL SetValueW(const W* pValue);
+  BOOL UpdateVariant();
+  const W& GetStoredValue() const { return m_value; }
+  const QV_CVariant& GetScaledVariant() const { return m_scaled; }
+  QV_CVariant& GetUserValue() { return m_userValue; }
+  // A value counts as present when it has a time stamp.
+  BOOL HasValue() const { return m_value.GetTimeSek() != 0; }
+  // The stored value while advise clients keep it up to date, else a read through the driver.
+  bool GetValueW(W& out);
+  // The scaled value, or its element for an array variable.
+  BOOL GetScaledVariant(VARIANT& out, LONG nIndex) const;
+  BOOL GetValue(double& dOut, LONG nIndex) const;
+  // Measuring range; without a stored value read through the driver and converted.
+  BOOL GetScaledValue(double& dOut, LONG nIndex);
+  // As GetScaledValue, with the value's status; another thread asks the main window for the
+  // stored value and reads through the driver when it has none.
+  BOOL GetScaledValueAndStatus(double& dOut, ULONGLONG& ullStatus, LONG nIndex);
+  // The main window's answer to WM_VARIABLE_VALUE_REQUEST: 1 with the stored value copied
+  // when it has a time stamp, else 0.
+  static LRESULT AnswerValueRequest(WPARAM wParam, LPARAM lParam);
+  BOOL GetRawValue(double& dOut, LONG nIndex);
+  BOOL GetStoredRawValue(double& dOut, LONG nIndex) const;
+  BOOL GetRawValueText(CString& out, LONG nIndex);
+  BOOL GetScaledValueText(CString& out, LONG nIndex);
+  using CVariableBase::GetValueText;
+  BOOL GetValueText(CString& out, LONG nIndex) const;
+  virtual BOOL GetDisplayValueText(CString& out);
+
+  // The selected conversion unit (none: values show in the variable's own unit).
+  void SetSecondaryUnit(CSecondaryUnit* pUnit) { m_pSecondaryUnit = pUnit; }
+  CSecondaryUnit* GetSecondaryUnit() const { return m_pSecondaryUnit; }
+  double ToSecondaryUnit(double dValue) const;
+  // Unchanged without a unit or with a factor of 0.
+  double FromSecondaryUnit(double dValue) const;
+  const CString& GetUnitText() const;
+  // The decimals plus the unit's shift, not below 0.
+  WORD GetDecimals() const;
+  // The value in the conversion unit with its decimals.
+  void FormatNumber(CString& out, double dValue) const override;
+
+  // Connected screen elements, under the list's lock.
+  BOOL AddConnectedObject(CObject* pElement);
+  BOOL RemoveConnectedObject(CObject* pElement);
+  void CallConnectedObjectsOp20();
+  void NotifyConnectedObjects();
+  const QV_CObListSync* GetConnectedObjects() const { return m_pConnected.get(); }
+
+  // Owned lists, replaced (the old one deleted) by the setters.
+  void SetValueUsers(CObList* pList);
+  void SetAdviseList(QV_CObListSync* pList);
+  QV_CObListSync* GetAdviseList() const { return m_pAdvise.get(); }
+  CObList* GetValueUsers() const { return m_pValueUsers.get(); }
+
+  // The value history: block size records of 40 bytes, allocated by the history.
+  virtual WORD GetHistoryBlockSize() const { return m_wHistoryBlockSize; }
+  virtual void SetHistoryBlockSize(WORD w) { m_wHistoryBlockSize = w; }
+  void SetHistoryValues(_SWERT* pValues);
+  _SWERT* GetHistoryValues() const { return m_pHistory; }
+  DWORD GetHistoryPosition() const { return m_dwHistoryPosition; }
+  void SetHistoryPosition(DWORD dw) { m_dwHistoryPosition = dw; }
+  DWORD GetConnectionState() const { return m_dwConnectionState; }
+  void SetConnectionState(DWORD dw) { m_dwConnectionState = dw; }
+
+  BYTE GetRunFlags() const { return m_byFlags; }
+  void SetRunFlag(BYTE byFlag, BOOL bSet);
+  void SetAdvised(BOOL b) { SetRunFlag(VARRT_ADVISED, b); }
+  BOOL GetRemaBlink() const { return (m_byFlags & VARRT_REMA_BLINK) != 0; }
+  void SetRemaBlink(BOOL b) { SetRunFlag(VARRT_REMA_BLINK, b); }
+  BOOL IsOptionBit5() const { return (m_byFlags & VARRT_BLINK_ACK) != 0; }
+  void SetBlinkAckFlag(BOOL b) { SetRunFlag(VARRT_BLINK_ACK, b); }
+  BOOL IsBlinking() const { return (m_byFlags & VARRT_BLINKING) != 0; }
+  void SetBlinking(BOOL b) { SetRunFlag(VARRT_BLINKING, b); }
+  BOOL GetRunFlag7() const { return (m_byFlags & VARRT_NO_TOKEN_CHECK) != 0; }
+
+  // Reload: the run-time state of another object, whether the binding is the same, the
+  // handover from the old object to the new one, the removed variable's alternate value.
+  virtual void CopyRuntimeState(const CVariableRT& other);
+  virtual void CopyAdviseList(const CVariableRT& other);
+  virtual BOOL IsSameBinding(const CVariableRT& other) const;
+  virtual BOOL ReloadFrom(CVarVerw* pNewList, CVariableRT& newVariable);
+  virtual BOOL SetOffWithAlternateValue(CVarVerw* pNewList);
+
+  // Tag (sub-version 1), the configured variable, history position and block size, the flag
+  // bytes of flags 0, 2, 3, 4, 5 and 6.
+  void Serialize(CArchive& ar) override;
+
+ private:
+  void Initialise();
+  // The scaled value from the current value.
+  void RebuildScaled();
+  // The raw value of an element through a read, FALSE when nothing can be read.
+  BOOL ReadElement(W& value, LONG nIndex);
+  BOOL FormatText(CString& out, const VARIANT& value, BOOL bScale) const;
+
+  QV_CVariant m_userValue;
+  W m_value;
+  QV_CVariant m_scaled;
+  std::unique_ptr<CObList> m_pValueUsers;
+  std::unique_ptr<QV_CObListSync> m_pConnected;
+  std::unique_ptr<QV_CObListSync> m_pAdvise;
+  DWORD m_dwConnectionState = 0;
+  DWORD m_dwHistoryPosition = 0;
+  CSecondaryUnit* m_pSecondaryUnit = nullptr;
+  _SWERT* m_pHistory = nullptr;
+  WORD m_wHistoryBlockSize = 0;
+  BYTE m_byFlags = 0;
+  DWORD m_dwSpare = 0;
+};

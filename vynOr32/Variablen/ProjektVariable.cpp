@@ -8,10 +8,12 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektTexts.h"
 #include "vynor/Treiber/VarVerw.h"
+#include "vynor/Variablen/PropEntryVariable.h"
 #include "vynor/Variablen/VariableBase.h"
 #include "vynor/Variablen/VariablenTexts.h"
 
 IMPLEMENT_SERIAL(CProjektVariable, CObject, 0)
+IMPLEMENT_SERIAL(CProjektVariableProp, CProjektVariable, 0)
 
 namespace {
 
@@ -105,18 +107,43 @@ BOOL CProjektVariable::SetVariable(const CVariableBase* pVariable) {
 }
 
 BOOL CProjektVariable::GetText(CString& text) const {
-  text.Empty();
-  if (const CVariableBase* pVariable = GetVariable()) {
-    if (GetStoredGuid() != nullptr && pVariable->GetProjekt() != nullptr &&
-        pVariable->GetProjekt()->GetName() != nullptr)
-      text.AppendFormat(u"%s#", pVariable->GetProjekt()->GetName());
-    text += pVariable->GetName();
-  } else if (GetLinkedProjekt() == nullptr) {
-    text.LoadString(IDS_PROJEKT_NOT_EXIST);
-  } else if (m_dwId != VARIABLE_ID_NONE) {
-    text.LoadString(IDS_VARIABLE_DELETED);
-  }
+  BuildText(text, FALSE);
   return TRUE;
+}
+
+BOOL CProjektVariable::GetDisplayText(CString& text) const { return BuildText(text, TRUE); }
+
+// "project#" for another project's variable, then its name or display name; otherwise why
+// the link does not resolve. TRUE when it resolved.
+BOOL CProjektVariable::BuildText(CString& text, BOOL bDisplayName) const {
+  text.Empty();
+  const CVariableBase* pVariable = GetVariable();
+  if (pVariable == nullptr) {
+    if (GetLinkedProjekt() == nullptr)
+      text.LoadString(IDS_PROJEKT_NOT_EXIST);
+    else if (m_dwId != VARIABLE_ID_NONE)
+      text.LoadString(IDS_VARIABLE_DELETED);
+    return FALSE;
+  }
+  if (GetStoredGuid() != nullptr && pVariable->GetProjekt() != nullptr && pVariable->GetProjekt()->GetName() != nullptr)
+    text.AppendFormat(u"%s#", pVariable->GetProjekt()->GetName());
+  CString name;
+  text += bDisplayName ? pVariable->GetDisplayName(name, -1) : pVariable->GetName();
+  return TRUE;
+}
+
+void CProjektVariable::GetInfoText(CString& info, CString& linkText) const {
+  const CVariableBase* pVariable = GetVariable();
+  if (GetLinkedProjekt() == nullptr || pVariable == nullptr) return;
+  GetText(linkText);
+  if (const CBaseType* pType = pVariable->GetDataTyp()) {
+    info.AppendFormat(IDS_VARIABLE_INFO_DATATYPE);
+    info.AppendFormat(u": %s\n\n", pType->GetName().GetString());
+  }
+  CString address;
+  pVariable->GetAddressText(address);
+  info.AppendFormat(IDS_VARIABLE_INFO_ADDRESS);
+  info.AppendFormat(u": %s", address.GetString());
 }
 
 CVariableBase* CProjektVariable::GetVariableOfProjekt(const GUID* pGuid, DWORD dwId) {
@@ -212,4 +239,55 @@ void CProjektVariable::GetProjektPart(LPCWSTR pszText, CString& part) {
 void CProjektVariable::GetVariablePart(LPCWSTR pszText, CString& part) {
   CString before;
   SplitAtHash(pszText, before, part);
+}
+
+void CProjektVariableProp::CopyFrom(const CProjektVariable& other) {
+  if (&other == this) return;
+  CProjektVariable::CopyFrom(other);
+  if (const auto* pProp = dynamic_cast<const CProjektVariableProp*>(&other)) CPropBase::Assign(pProp);
+}
+
+void CProjektVariableProp::Serialize(CArchive& ar) {
+  if (const QV_CSerialize* pContext = ar.IsStoring() ? nullptr : QV_CSerialize::FromArchive(ar))
+    SetProjekt(pContext->GetProjekt());
+  QV_CVersion version(1, IsMitProjekt() ? GetProjekt()->GetVersion() : 0);
+  version.Serialize(ar);
+  CProjektVariable::Serialize(ar);
+}
+
+CPropStatic CProjektVariableProp::m_cStatic(u"CProjektVariableProp");
+
+namespace {
+// The display text of "Title"; the language library holds none under it.
+constexpr DWORD kTitleText = 23873;
+constexpr DWORD kTitleFlags = 6;
+}  // namespace
+
+void CProjektVariableProp::InitPropEntries(CPropStatic* pInfo, int) {
+  pInfo->AddEntry(new CPropEntryZT_VARIABLE(&CProjektVariableProp::GetTitle, &CProjektVariableProp::SetTitle, u"Title",
+                                            kTitleText, PROP_NO_GROUP, kTitleFlags));
+  pInfo->CompleteEntries();
+}
+
+tagPropError CProjektVariableProp::SetTitle(const CProjektVariable& link, int) {
+  *this = CProjektVariableProp(link);
+  return PROP_OK;
+}
+
+bool CProjektVariableLinkTraits::FromDispatch(CProjekt* pProjekt, IDispatch* pDispatch, CProjektVariable& link) {
+  const CVarVerw* pVarVerw = pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr;
+  if (pVarVerw == nullptr) return false;
+  POSITION pos = nullptr;
+  for (CVariableBase* pVariable = pVarVerw->GetFirstVariable(pos); pVariable != nullptr;
+       pVariable = pVarVerw->GetNextVariable(pos)) {
+    if (pVariable->GetIDispatch(FALSE) != pDispatch) continue;
+    link = CProjektVariable(pProjekt, pVariable);
+    return true;
+  }
+  return false;
+}
+
+IDispatch* CProjektVariableLinkTraits::Dispatch(const CProjektVariable& link) {
+  CVariableBase* pVariable = link.GetVariable();
+  return pVariable != nullptr ? pVariable->GetIDispatch(TRUE) : nullptr;
 }

@@ -1,6 +1,13 @@
 #include "vynor/Variablen/Units.h"
 
+#include "qvtools/QV_MemFile.h"
+#include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Prop/PropEntryMemFile.h"
+#include "vynor/Prop/PropEntryNode.h"
+#include "vynor/Prop/PropEntryNumber.h"
+#include "vynor/Prop/PropEntryString.h"
 #include "vynor/Variablen/VariablenTexts.h"
 #include "VariablenSerialize.h"
 
@@ -13,6 +20,20 @@ namespace {
 constexpr WORD kSecondarySubVersion = 1;
 constexpr WORD kPrimarySubVersion = 2;
 constexpr WORD kManagerSubVersion = 1;
+
+// The display texts of the unit properties; the language library holds none under them.
+constexpr DWORD kGroupGeneral = 25325;
+constexpr DWORD kTextName = 25326;
+constexpr DWORD kTextFactor = 25327;
+constexpr DWORD kTextOffset = 25328;
+constexpr DWORD kTextDecShift = 25329;
+constexpr DWORD kTextUnits = 25330;
+constexpr LONG kNameLength = 50;
+
+CPropEntryBase* NameEntry(CPropEntryBase* pEntry) {
+  pEntry->SetMaxLength(kNameLength);
+  return pEntry;
+}
 
 // Loading takes the project of the archive's context; the tag carries the project's version.
 template <class UNIT>
@@ -140,4 +161,88 @@ void CUnitMgr::Serialize(CArchive& ar) {
   version.Serialize(ar);
   m_units.Serialize(ar);
   if (!ar.IsStoring()) m_units.Adopt(this);
+}
+
+CPropStatic CSecondaryUnit::m_cStatic(u"CSecondaryUnit");
+CPropStatic CPrimaryUnit::m_cStatic(u"CPrimaryUnit");
+CPropStatic CUnitMgr::m_cStatic(u"CUnitMgr");
+
+void CSecondaryUnit::InitPropEntries(CPropStatic* pInfo, int) {
+  pInfo->AddEntry(new CPropEntryZT_KNOTEN(u"GRP_General", kGroupGeneral, PROP_NO_GROUP, 1));
+  pInfo->AddEntry(NameEntry(new CPropEntryVT_BSTR(&CSecondaryUnit::GetNameProp, &CSecondaryUnit::SetNameProp, u"Name",
+                                                  kTextName, kGroupGeneral, 0x1f)));
+  pInfo->AddEntry(new CPropEntryVT_R8(&CSecondaryUnit::GetFactorProp, &CSecondaryUnit::SetFactorProp, u"Factor",
+                                      kTextFactor, kGroupGeneral, 0x1f));
+  pInfo->AddEntry(new CPropEntryVT_R8(&CSecondaryUnit::GetOffsetProp, &CSecondaryUnit::SetOffsetProp, u"Offset",
+                                      kTextOffset, kGroupGeneral, 0x1f));
+  pInfo->AddEntry(new CPropEntryVT_I2(&CSecondaryUnit::GetDecShiftProp, &CSecondaryUnit::SetDecShiftProp,
+                                      u"DecShift", kTextDecShift, kGroupGeneral, 0x1f));
+  pInfo->CompleteEntries();
+}
+
+tagPropError CSecondaryUnit::SetNameProp(const CString& name, int) {
+  if (name.IsEmpty() || m_pOwner == nullptr) return PROP_OUTOFLIMITS;
+  return m_pOwner->RenameSecondaryUnit(m_strName, name) ? PROP_OK : PROP_OUTOFLIMITS;
+}
+
+void CPrimaryUnit::InitPropEntries(CPropStatic* pInfo, int) {
+  pInfo->AddEntry(new CPropEntryZT_KNOTEN(u"GRP_General", kGroupGeneral, PROP_NO_GROUP, 1));
+  pInfo->AddEntry(new CPropEntryZT_KNOTEN(&CPrimaryUnit::GetUnitsNode, &CPrimaryUnit::SetUnitsNode, u"Units",
+                                          kTextUnits, kGroupGeneral, 6));
+  pInfo->AddEntry(NameEntry(new CPropEntryVT_BSTR(&CPrimaryUnit::GetNameProp, &CPrimaryUnit::SetNameProp, u"Name",
+                                                  kTextName, kGroupGeneral, 0x1f)));
+  pInfo->AddEntry(new CPropEntryZT_AKZ(&CPrimaryUnit::GetSystemModelGroup, &CPrimaryUnit::SetSystemModelGroup,
+                                       u"SystemModelGroup", PROPID_SYSTEMMODELGROUP, kGroupGeneral, 0xf));
+  pInfo->CompleteEntries();
+}
+
+tagPropError CPrimaryUnit::SetNameProp(const CString& name, int) {
+  if (name.IsEmpty() || m_pOwner == nullptr) return PROP_OUTOFLIMITS;
+  return m_pOwner->RenamePrimaryUnit(m_strName, name) ? PROP_OK : PROP_OUTOFLIMITS;
+}
+
+void CPrimaryUnit::GetUnitsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild, CPropParam*) {
+  m_units.GetNode(nIndex, dwCount, pChild);
+}
+
+tagPropError CPrimaryUnit::SetUnitsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild) {
+  if (GetPropState() == CPropStateGuard::RAW && nIndex == 0) {
+    m_pCurrent = nullptr;
+    m_units.Clear();
+  }
+  pChild = AddSecondaryUnit();
+  dwCount = 0;
+  return PROP_OK;
+}
+
+void CPrimaryUnit::GetSystemModelGroup(QV_CMemFile& file, CPropParam* pParam, int&) {
+  if (pParam != nullptr) pParam->SetEnabled(CProjektListe::Get().GetGlobalProjekt() != nullptr);
+  file.SeekToBegin();
+  std::unique_ptr<QV_CSerialize> pContext = MakeLinkContext(GetProjekt());
+  c_funktionSerializeObjectInFileDirekt(&file, &m_groups, pContext.get());
+}
+
+tagPropError CPrimaryUnit::SetSystemModelGroup(QV_CMemFile& file, int) {
+  m_groups.DeleteAll();
+  file.SeekToBegin();
+  std::unique_ptr<QV_CSerialize> pContext = MakeLinkContext(GetProjekt());
+  c_funktionSerializeFileInObjectDirekt(&file, &m_groups, pContext.get());
+  return PROP_OK;
+}
+
+void CUnitMgr::InitPropEntries(CPropStatic* pInfo, int) {
+  pInfo->AddEntry(new CPropEntryZT_KNOTEN(&CUnitMgr::GetUnitsNode, &CUnitMgr::SetUnitsNode, u"Units", kTextUnits,
+                                          PROP_NO_GROUP, 6));
+  pInfo->CompleteEntries();
+}
+
+void CUnitMgr::GetUnitsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild, CPropParam*) {
+  m_units.GetNode(nIndex, dwCount, pChild);
+}
+
+tagPropError CUnitMgr::SetUnitsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild) {
+  if (GetPropState() == CPropStateGuard::RAW && nIndex == 0) m_units.Clear();
+  pChild = AddPrimaryUnit();
+  dwCount = 0;
+  return PROP_OK;
 }

@@ -7,10 +7,11 @@
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Variablen/VarPar.h"
+#include "vynor/Variablen/VariableBase.h"
 #include "vynor/Variablen/VariablenTexts.h"
 #include "VariablenSerialize.h"
 
-IMPLEMENT_SERIAL(CVarGrenze, CObject, 0)
+IMPLEMENT_SERIAL(CVarGrenze, QV_VBABaseCmdTarget, 0)
 IMPLEMENT_SERIAL(CVarGrenzeOwner, CVarGrenze, 0)
 
 namespace {
@@ -41,12 +42,31 @@ void SkipReserved(CArchive& ar, int nBytes) {
 
 }  // namespace
 
-CVarGrenze::CVarGrenze() = default;
+BEGIN_DISPATCH_MAP(CVarGrenze, QV_VBABaseCmdTarget)
+  DISP_PROPERTY_EX_ID(CVarGrenze, "Parent", 1, GetParent, SetNotSupported, VT_DISPATCH)
+END_DISPATCH_MAP()
+
+CVarGrenze::CVarGrenze() { InitAutomationPart(); }
 
 CVarGrenze::CVarGrenze(CProjekt* pProjekt, DWORD dwIdParent, CPropBase* pOwner, BYTE bySimple)
-    : m_projekt(pProjekt), m_dwIdParent(dwIdParent), m_pOwner(pOwner), m_bySimple(bySimple), m_function(pProjekt) {}
+    : m_projekt(pProjekt), m_dwIdParent(dwIdParent), m_pOwner(pOwner), m_bySimple(bySimple), m_function(pProjekt) {
+  InitAutomationPart();
+}
 
-CVarGrenze::CVarGrenze(const CVarGrenze& other) : CObject(), CPropBase() { CVarGrenze::Assign(other); }
+CVarGrenze::CVarGrenze(const CVarGrenze& other) : QV_VBABaseCmdTarget(), CPropBase() {
+  InitAutomationPart();
+  CVarGrenze::Assign(other);
+}
+
+void CVarGrenze::InitAutomationPart() {
+  InitAutomation(0, nullptr);
+  SetPropHolder(this);
+}
+
+LPDISPATCH CVarGrenze::GetParent() {
+  auto* pVariable = m_pOwner != nullptr ? dynamic_cast<CVariableBase*>(m_pOwner->GetThis()) : nullptr;
+  return pVariable != nullptr ? pVariable->GetIDispatch(TRUE) : nullptr;
+}
 
 CVarGrenze& CVarGrenze::operator=(const CVarGrenze& other) {
   CVarGrenze::Assign(other);

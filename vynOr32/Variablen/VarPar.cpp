@@ -15,7 +15,7 @@
 using variablen::Exchange;
 using variablen::VersionOf;
 
-IMPLEMENT_SERIAL(CVarPar, CObject, 0)
+IMPLEMENT_SERIAL(CVarPar, QV_VBABaseCmdTarget, 0)
 
 namespace {
 

@@ -2,8 +2,11 @@
 
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "qvtools/QV_Variant.h"
 #include "qvtools/W.h"
+#include "vynor/Prop/PropParam.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "VariablenSerialize.h"
 
@@ -12,13 +15,21 @@ IMPLEMENT_SERIAL(CVariableBase, CVarPar, 0)
 namespace {
 
 constexpr WORD kVariableSubVersion = 5;
+constexpr int kDisplayNameSize = 256;
+enum DisplayMode { DISPLAY_BY_SETTING = -1, DISPLAY_ADDRESS = 1, DISPLAY_TAGNAME = 2 };
 
 }  // namespace
 
-CVariableBase::CVariableBase() = default;
+CVariableBase::CVariableBase() { InitAutomationPart(); }
 
 CVariableBase::CVariableBase(const CVariableBase& other) : CVarPar(), CPropBase(), m_typeRef(other.GetProjekt()) {
   Assign(other);
+  InitAutomationPart();
+}
+
+void CVariableBase::InitAutomationPart() {
+  InitAutomation(0, nullptr);
+  SetPropHolder(this);
 }
 
 CVariableBase::CVariableBase(CProjekt* pProjekt, DWORD dwId, CSimpleType* pType, DWORD dwDriverId,
@@ -31,6 +42,7 @@ CVariableBase::CVariableBase(CProjekt* pProjekt, DWORD dwId, CSimpleType* pType,
     if (bInheritLimits) InheritTypeLimits(pType);
   }
   SetProjekt(pProjekt);
+  InitAutomationPart();
 }
 
 void CVariableBase::Assign(const CVarPar& src, BOOL bWithLimits, BOOL bKeepBinding) {
@@ -116,6 +128,60 @@ void CVariableBase::AddTypeLimit(CSimpleType* pType, CVarGrenze* pLimit) {
   for (CVariableBase* pVariable = pVarVerw->GetFirstVariable(pos); pVariable != nullptr;
        pVariable = pVarVerw->GetNextVariable(pos))
     pVariable->InheritTypeLimits(pType);
+}
+
+CString& CVariableBase::GetDisplayName(CString& out, int nMode) const {
+  if (nMode == DISPLAY_BY_SETTING && GetProjekt() != nullptr &&
+      CProjektListe::Get().GetApplicationKind() != APPLICATION_KIND_CONFIGURATION)
+    nMode = GetProjekt()->GetProfileInt(u"RT", u"VAR_BEZEICHNER", 0, FALSE);
+  if (nMode == DISPLAY_ADDRESS) {
+    WCHAR szBuffer[kDisplayNameSize] = {};
+    out = CString(szBuffer, FormatAddressText(szBuffer, kDisplayNameSize));
+    return out;
+  }
+  out = (nMode == DISPLAY_TAGNAME ? GetTagname() : GetName()).Left(kDisplayNameSize - 1);
+  return out;
+}
+
+void CVariableBase::GetLimitsNode(int nIndex, int& nCount, CPropBase*& pChild, CPropParam* pParam) {
+  const CVarGrenzeList& limits = GetLimitList();
+  nCount = nIndex < 0 ? static_cast<int>(limits.GetCount()) : 0;
+  pChild = nIndex >= 0 ? GetLimit(nIndex) : nullptr;
+  if (pParam == nullptr) return;
+  const bool bBitFull = IsBit() && limits.GetCount() >= 2;
+  const bool bAfterOwn = nIndex < 1 || IsOwnLimit(nIndex - 1) || GetSimpleDataTyp() == nullptr;
+  pParam->SetEnabled(!bBitFull && !IsStringValue() && bAfterOwn);
+}
+
+tagPropError CVariableBase::SetLimitsNode(int nIndex, int& nCount, CPropBase*& pChild) {
+  if (GetPropState() == CPropStateGuard::RAW && nIndex == 0)
+    while (RemoveLimit(0)) {
+    }
+  auto* pLimit = new CVarGrenzeOwner(GetProjekt(), m_dwPvID, this);
+  AddLimit(pLimit);
+  pLimit->SetActive(TRUE);
+  pLimit->SetAlarmAcknowledge(TRUE);
+  pLimit->SetModified(true);
+  nCount = 0;
+  pChild = pLimit;
+  return PROP_OK;
+}
+
+LPDISPATCH CVariableBase::EdLimitItem(const VARIANT& index) {
+  CVarGrenze* pLimit = GetLimit(static_cast<int>(static_cast<DWORD>(c_funktionVariantToDouble(&index))));
+  return pLimit != nullptr ? pLimit->GetIDispatch(TRUE) : nullptr;
+}
+
+LPDISPATCH CVariableBase::CreateEdLimit() {
+  int nCount = 0;
+  CPropBase* pChild = nullptr;
+  SetLimitsNode(static_cast<int>(GetLimitList().GetCount()), nCount, pChild);
+  auto* pLimit = pChild != nullptr ? dynamic_cast<CVarGrenze*>(pChild->GetThis()) : nullptr;
+  return pLimit != nullptr ? pLimit->GetIDispatch(TRUE) : nullptr;
+}
+
+BOOL CVariableBase::DeleteEdLimit(const VARIANT& index) {
+  return RemoveLimit(static_cast<SHORT>(c_funktionVariantToDouble(&index)));
 }
 
 void CVariableBase::FormatNumber(CString& out, double dValue) const {

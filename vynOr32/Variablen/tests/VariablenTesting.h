@@ -3,11 +3,16 @@
 #pragma once
 
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ArchiveBytes.h"
 #include "platform/framework.h"
 #include "qvtools/QV_Serialize.h"
+#include "qvtools/QV_Variant.h"
+#include "qvtools/SL.h"
+#include "qvtools/WP_WS.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Treiber/VarVerw.h"
 
@@ -72,6 +77,55 @@ struct Installed {
   ~Installed() { pProjekt->SetVarVerw(nullptr); }
   CProjekt* pProjekt;
   CVarVerw verw;
+};
+
+// A manager that records what reaches the drivers and answers reads with a fixed raw value.
+class RecordingVarVerw : public CVarVerw {
+ public:
+  using CVarVerw::CVarVerw;
+  struct TextWrite {
+    int nKind;
+    CString text;
+    ULONGLONG ullStatus;
+    DWORD dwSeconds;
+    BOOL bWithStatus;
+  };
+  struct Request {
+    DWORD dwChannel;
+    std::vector<std::optional<double>> elements;
+  };
+
+  BOOL ReadVariableValue(W& value, CVariableBase*) override {
+    ++nReads;
+    if (!bAnswers) return FALSE;
+    value.SetWert(dRaw, false, 0);
+    value.SetTimeSek(5);
+    return TRUE;
+  }
+  BOOL WriteValueList(SL& values) override {
+    for (POSITION pos = values.GetHeadPosition(); pos != nullptr;) {
+      auto* pRequest = static_cast<WP*>(values.GetNext(pos));
+      Request request{pRequest->GetKanalNummer(), {}};
+      for (DWORD n = 0; n < pRequest->dwGetArrSize(); ++n) {
+        const VARIANT* pElement = pRequest->GetArrayValue(static_cast<int>(n));
+        const bool bSet = pElement != nullptr && pElement->vt != VT_EMPTY;
+        request.elements.push_back(bSet ? std::optional<double>(c_funktionVariantToDouble(pElement)) : std::nullopt);
+      }
+      requests.push_back(request);
+    }
+    return TRUE;
+  }
+  BOOL WriteVariableText(int nKind, LPCWSTR pszText, CVariableBase*, DWORD dwLow, DWORD dwHigh, DWORD dwSeconds, WORD,
+                         BOOL bWithStatus, BOOL) override {
+    texts.push_back({nKind, pszText, static_cast<ULONGLONG>(dwHigh) << 32 | dwLow, dwSeconds, bWithStatus});
+    return TRUE;
+  }
+
+  int nReads = 0;
+  bool bAnswers = true;
+  double dRaw = 500;
+  std::vector<Request> requests;
+  std::vector<TextWrite> texts;
 };
 
 inline constexpr BYTE SET = 0xFF;

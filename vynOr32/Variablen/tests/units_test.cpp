@@ -173,3 +173,32 @@ TEST_F(UnitsTest, RuntimeVariablesShowTheSelectedUnit) {
   pMbar->SetFactor(0);
   EXPECT_EQ(pPressure->FromSecondaryUnit(7), 7.0);
 }
+
+TEST_F(UnitsTest, PropertiesByName) {
+  CPrimaryUnit& bar = Bar();
+  CSecondaryUnit* pPsi = bar.FindSecondaryUnit(u"psi");
+  QV_CVariant value(CString(u"kPa"));
+  EXPECT_NE(PropSetByName(pPsi, u"Name", value), PROP_OK);  // a sibling has it
+  value = CString(u"");
+  EXPECT_NE(PropSetByName(pPsi, u"Name", value), PROP_OK);
+  value = CString(u"PSI");
+  EXPECT_EQ(PropSetByName(pPsi, u"Name", value), PROP_OK);
+  EXPECT_EQ(bar.FindSecondaryUnit(u"PSI"), pPsi);
+  value = 2.5;
+  EXPECT_EQ(PropSetByName(pPsi, u"Factor", value), PROP_OK);
+  EXPECT_EQ(pPsi->GetFactor(), 2.5);
+  VARIANT out;
+  VariantInit(&out);
+  EXPECT_EQ(PropGetByName(pPsi, u"DecShift", &out), PROP_OK);
+  EXPECT_EQ(out.vt, VT_I2);
+
+  // The Units nodes count their children and add one per write.
+  VariantInit(&out);
+  EXPECT_EQ(PropGetByName(&bar, u"Units", &out), PROP_OK);
+  EXPECT_EQ(out.lVal, 2);
+  VariantInit(&out);
+  EXPECT_EQ(PropGetByName(&units, u"Units", &out), PROP_OK);
+  EXPECT_EQ(out.lVal, 1);
+  value = CString(u"bar");
+  EXPECT_NE(PropSetByName(&bar, u"Name", value), PROP_OK);  // its own name
+}

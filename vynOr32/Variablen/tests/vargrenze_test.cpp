@@ -261,3 +261,19 @@ TEST_F(VarGrenzeTest, ListsStoreSameClassItemsByRecordAndOthersAsObjects) {
   EXPECT_FALSE(sharing.IsOwner());
   EXPECT_EQ(sharing.GetHead(), pPlain);
 }
+
+TEST_F(VarGrenzeTest, ListWithoutItemClassStoresEveryLimitAsAnObject) {
+  CVarGrenzeList list(true, 10, nullptr);
+  auto* pPlain = new CVarGrenze(plant.get(), 42, nullptr, 1);
+  Configure(*pPlain, plant.get());
+  list.AddTail(pPlain);
+  Lay expected;
+  expected.w(1).b(1).b(0).w(1).b(0).newClass("CVarGrenze").bytes(PlainRecord(42, 1, 0));
+  const Bytes stored = variablen_test::StoredFor(plant.get(), list);
+  EXPECT_EQ(stored, expected.get());
+  CVarGrenzeList loaded(true, 10, RUNTIME_CLASS(CVarGrenze));
+  Load(loaded, stored);
+  ASSERT_EQ(loaded.GetCount(), 1);
+  EXPECT_EQ(loaded.GetHead()->GetText(), CString(u"High"));
+  EXPECT_EQ(loaded.GetStaticSerial(), RUNTIME_CLASS(CVarGrenze));
+}

@@ -8,6 +8,7 @@
 #include "qvtools/W.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableBase.h"
+#include "vynor/Variablen/ProjektVariable.h"
 
 using projekt_test::kGuidA;
 using projekt_test::kGuidB;
@@ -213,4 +214,68 @@ TEST_F(VariableTest, LinksResolveAcrossTwoProjects) {
   EXPECT_EQ(relinked.GetStoredGuid(), nullptr);
   EXPECT_TRUE(relinked.SetVariable(nullptr));
   EXPECT_TRUE(relinked.IsEmpty());
+}
+
+TEST_F(VariableTest, DisplayNamesAndLinkInformation) {
+  auto bar = root.Make("Bar", "bar", projekt_test::ProjectIni("", 6500) + "[RT]\r\nVAR_BEZEICHNER=2\r\n");
+  Installed barVars(bar.get());
+  CSimpleType* pType = AddType(barVars, 4, 4, 0);
+  CVariableBase* pTank = AddVariable(barVars, 1, u"Tank", pType);
+  pTank->SetTagname(u"TK-1");
+  pTank->SetIdDriverTyp(15);
+  CAddressInfo address;
+  address.SetNetAddr(3);
+  address.SetDb(5);
+  address.SetOffset(10);
+  pTank->SetAddressInfo(&address);
+
+  CString text;
+  EXPECT_EQ(pTank->GetDisplayName(text, -1), CString(u"TK-1"));  // the project's setting
+  EXPECT_EQ(pTank->GetDisplayName(text, 0), CString(u"Tank"));
+  EXPECT_EQ(pTank->GetDisplayName(text, 1), CString(u"DDW (3) 005.0010.00"));
+  pTank->SetName(CString(u'n', 300));
+  EXPECT_EQ(pTank->GetDisplayName(text, 0).GetLength(), 255);
+  pTank->SetName(u"Tank");
+
+  const CProjektVariable link(bar.get(), u"Tank");
+  EXPECT_TRUE(link.GetDisplayText(text));
+  EXPECT_EQ(text, CString(u"TK-1"));
+  EXPECT_FALSE(CProjektVariable(bar.get(), 9, nullptr).GetDisplayText(text));
+  EXPECT_EQ(text, CString(u"<Variable has been deleted>"));
+
+  CString info = u"> ", linkText;
+  link.GetInfoText(info, linkText);
+  EXPECT_EQ(linkText, CString(u"Tank"));
+  EXPECT_EQ(info, CString(u"> Datatype: INT\n\nAddress: DDW (3) 005.0010.00"));
+  CString untouched = u"x";
+  CProjektVariable(bar.get(), 9, nullptr).GetInfoText(untouched, linkText);
+  EXPECT_EQ(untouched, CString(u"x"));
+}
+
+TEST_F(VariableTest, ConfigurableLinkIsReadAndWrittenByItsTitle) {
+  CVariableBase* pTank = AddVariable(plantVars, 1, u"Tank", nullptr);
+  CVariableBase* pPump = AddVariable(lineVars, 2, u"Pump", nullptr);
+  CProjektVariableProp link(plant.get());
+
+  QV_CVariant value(CString(u"Line#Pump"));
+  EXPECT_EQ(PropSetByName(&link, u"Title", value), PROP_OK);
+  EXPECT_EQ(link.GetVariable(), pPump);
+  VARIANT out;
+  VariantInit(&out);
+  EXPECT_EQ(PropGetByName(&link, u"Title", &out), PROP_OK);
+  ASSERT_EQ(out.vt, VT_DISPATCH);
+  EXPECT_EQ(out.pdispVal, pPump->GetIDispatch(FALSE));
+  VariantClear(&out);
+
+  VARIANT dispatch;
+  dispatch.vt = VT_DISPATCH;
+  dispatch.pdispVal = pTank->GetIDispatch(FALSE);
+  EXPECT_EQ(PropSetByName(&link, u"Title", dispatch), PROP_OK);
+  EXPECT_EQ(link.GetVariable(), pTank);
+  dispatch.pdispVal = pPump->GetIDispatch(FALSE);  // not a variable of the link's project
+  EXPECT_NE(PropSetByName(&link, u"Title", dispatch), PROP_OK);
+  EXPECT_EQ(link.GetVariable(), pTank);
+
+  const Bytes stored = variablen_test::StoredFor(plant.get(), link);
+  EXPECT_EQ(stored, (Bytes)Lay().w(6500).w(1).w(6500).w(3).b(0).dw(1));
 }

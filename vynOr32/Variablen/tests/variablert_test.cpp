@@ -22,22 +22,6 @@ using variablen_test::Lay;
 
 namespace {
 
-// A manager whose driver road answers a fixed raw value and counts the reads.
-class RecordingVarVerw : public CVarVerw {
- public:
-  using CVarVerw::CVarVerw;
-  BOOL ReadVariableValue(W& value, CVariableBase*) override {
-    ++nReads;
-    if (!bAnswers) return FALSE;
-    value.SetWert(dRaw, false, 0);
-    value.SetTimeSek(5);
-    return TRUE;
-  }
-  int nReads = 0;
-  bool bAnswers = true;
-  double dRaw = 500;
-};
-
 class Element : public CEleObj {
  public:
   void OnVariableValue(CVariableRT* pVariable) override { values.push_back(pVariable); }
@@ -50,7 +34,7 @@ class VariableRTTest : public ::testing::Test {
  protected:
   projekt_test::ProjektRoot root;
   projekt_test::ProjektRoot::Projekt plant = root.Make("Plant", projekt_test::kGuidTextA, 6500);
-  RecordingVarVerw verw{plant.get()};
+  variablen_test::RecordingVarVerw verw{plant.get()};
   CSimpleType* pInt = nullptr;
 
   void SetUp() override {

@@ -6,6 +6,7 @@
 
 #include "platform/framework.h"
 #include "vynor/Projekt/ProjektLinkBase.h"
+#include "vynor/Prop/PropBase.h"
 
 // Ids that name no variable.
 inline constexpr DWORD VARIABLE_ID_NONE = 0;
@@ -49,6 +50,11 @@ class CProjektVariable : public CObject {
   // "project#name" for a variable of another project, the name for one of the own, or why
   // the link does not resolve; always TRUE.
   BOOL GetText(CString& text) const;
+  // As GetText with the variable's display name; FALSE when the link does not resolve.
+  BOOL GetDisplayText(CString& text) const;
+  // Appends the data type and address lines of the linked variable; the link text goes into
+  // the second text. Nothing without the linked project or variable.
+  virtual void GetInfoText(CString& info, CString& linkText) const;
   // A new object of the link's own class holding a copy of it.
   CProjektVariable* Clone() const;
 
@@ -83,7 +89,47 @@ class CProjektVariable : public CObject {
 
  private:
   void LoadGuidPart(CArchive& ar, WORD wVersion, BOOL bFlagForm);
+  BOOL BuildText(CString& text, BOOL bDisplayName) const;
 
   CProjektLinkBase m_link;
   DWORD m_dwId = VARIABLE_ID_NONE;
+};
+
+// A link as a configurable object: lists of links (a math variable's source variables) are
+// copied and stored through it.
+class CProjektVariableProp : public CProjektVariable, public CPropBase {
+  DECLARE_SERIAL(CProjektVariableProp)
+
+ public:
+  CProjektVariableProp() = default;
+  explicit CProjektVariableProp(CProjekt* pOwner) : CProjektVariable(pOwner) {}
+  explicit CProjektVariableProp(const CProjektVariable& link) : CProjektVariable(link) {}
+  CProjektVariableProp(const CProjektVariableProp& other) : CProjektVariable(other), CPropBase(other) {}
+  CProjektVariableProp& operator=(const CProjektVariableProp& other) {
+    CopyFrom(other);
+    return *this;
+  }
+
+  // The link, and from another configurable link the holder's state.
+  void CopyFrom(const CProjektVariable& other) override;
+
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return GetProjekt(); }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
+  // One property, "Title": the link itself.
+  void InitPropEntries(CPropStatic* pInfo, int) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CProjektVariableProp"); }
+
+  // Own tag (sub-version 1), then the link's record; the holder is not stored.
+  void Serialize(CArchive& ar) override;
+
+ private:
+  void GetTitle(CProjektVariable& link, CPropParam*, int&) { link = *this; }
+  tagPropError SetTitle(const CProjektVariable& link, int);
+
+  static CPropStatic m_cStatic;
 };

@@ -9,6 +9,9 @@
 #include "vynor/Projekt/ProjektBase.h"
 #include "vynor/Projekt/SystemModelGroupLink.h"
 #include "vynor/Prop/PropBase.h"
+#include "vynor/Prop/PropParam.h"
+
+class QV_CMemFile;
 
 class CPrimaryUnit;
 class CUnitMgr;
@@ -39,6 +42,11 @@ class CSecondaryUnit : public CObject, public CPropBase {
 
   CObject* GetThis() override { return this; }
   CProjekt* GetPropProject() const override { return GetProjekt(); }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  CString GetPropDisplayName() override { return m_strName; }
+  bool DelProperty(DWORD dwId) override { return RemoveProp(dwId); }
+  // GRP_General with Name, Factor, Offset and DecShift.
+  void InitPropEntries(CPropStatic* pInfo, int) override;
 
   // Tag (sub-version 1), name, factor, offset, decimal shift.
   void Serialize(CArchive& ar) override;
@@ -50,6 +58,27 @@ class CSecondaryUnit : public CObject, public CPropBase {
   double m_dOffset = 0.0;
   SHORT m_nDecShift = 0;
   CPrimaryUnit* m_pOwner = nullptr;
+
+  void GetNameProp(CString& name, CPropParam*, int&) { name = m_strName; }
+  // An empty name or one a sibling has is refused.
+  tagPropError SetNameProp(const CString& name, int);
+  void GetFactorProp(double& d, CPropParam*, int&) { d = m_dFactor; }
+  tagPropError SetFactorProp(const double& value, int) {
+    m_dFactor = value;
+    return PROP_OK;
+  }
+  void GetOffsetProp(double& d, CPropParam*, int&) { d = m_dOffset; }
+  tagPropError SetOffsetProp(const double& value, int) {
+    m_dOffset = value;
+    return PROP_OK;
+  }
+  void GetDecShiftProp(SHORT& n, CPropParam*, int&) { n = m_nDecShift; }
+  tagPropError SetDecShiftProp(const SHORT& value, int) {
+    m_nDecShift = value;
+    return PROP_OK;
+  }
+
+  static CPropStatic m_cStatic;
 };
 
 // The units of one holder: an owning list in insertion order and a name index kept equal to it.
@@ -73,6 +102,12 @@ class CUnitList : public QV_CList<UNIT*, UNIT*, UNIT> {
   BOOL Rename(const CString& oldName, const CString& newName);
   // The first unit of that name, deleted; FALSE when there is none.
   BOOL Remove(const CString& name);
+  // The child node rule of the Units entries: a negative index gives the count, another the
+  // child's holder; adding in access mode 4 at index 0 deletes every unit first.
+  void GetNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild) const {
+    dwCount = nIndex < 0 ? static_cast<DWORD>(this->GetCount()) : 0;
+    pChild = nIndex < 0 ? nullptr : At(nIndex);
+  }
   // Deletes every unit.
   void Clear() {
     this->RemoveAll();
@@ -117,9 +152,17 @@ class CPrimaryUnit : public CObject, public CPropBase {
   CProjekt* GetProjekt() const { return m_projekt.GetProjekt(); }
   void SetProjekt(CProjekt* pProjekt) { m_projekt.SetProjekt(pProjekt); }
   CSystemModelGroupLinkList& GetSystemModelGroups() { return m_groups; }
+  // The equipment groups into and out of a memory file, under the unit project's context.
+  virtual void GetSystemModelGroup(QV_CMemFile& file, CPropParam* pParam, int& nArg);
+  virtual tagPropError SetSystemModelGroup(QV_CMemFile& file, int nFlag);
 
   CObject* GetThis() override { return this; }
   CProjekt* GetPropProject() const override { return GetProjekt(); }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  CString GetPropDisplayName() override { return m_strName; }
+  bool DelProperty(DWORD dwId) override { return RemoveProp(dwId); }
+  // GRP_General with the Units node, Name and SystemModelGroup.
+  void InitPropEntries(CPropStatic* pInfo, int) override;
 
   // Tag (sub-version 2), name, the conversion units, from 6500/2 the equipment groups.
   void Serialize(CArchive& ar) override;
@@ -131,6 +174,13 @@ class CPrimaryUnit : public CObject, public CPropBase {
   CUnitMgr* m_pOwner = nullptr;
   CUnitList<CSecondaryUnit> m_units;
   CSecondaryUnit* m_pCurrent = nullptr;
+
+  void GetNameProp(CString& name, CPropParam*, int&) { name = m_strName; }
+  tagPropError SetNameProp(const CString& name, int);
+  void GetUnitsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild, CPropParam*);
+  tagPropError SetUnitsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild);
+
+  static CPropStatic m_cStatic;
 };
 
 class CUnitMgr : public CObject, public CPropBase {
@@ -162,6 +212,10 @@ class CUnitMgr : public CObject, public CPropBase {
   CProjekt* GetProjekt() const { return m_projekt.GetProjekt(); }
   CObject* GetThis() override { return this; }
   CProjekt* GetPropProject() const override { return GetProjekt(); }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  bool DelProperty(DWORD dwId) override { return RemoveProp(dwId); }
+  // The Units node.
+  void InitPropEntries(CPropStatic* pInfo, int) override;
 
   // Tag (sub-version 1), the primary units.
   void Serialize(CArchive& ar) override;
@@ -169,6 +223,11 @@ class CUnitMgr : public CObject, public CPropBase {
  private:
   CProjektPtr m_projekt;
   CUnitList<CPrimaryUnit> m_units;
+
+  void GetUnitsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild, CPropParam*);
+  tagPropError SetUnitsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild);
+
+  static CPropStatic m_cStatic;
 };
 
 template <class UNIT>

@@ -9,6 +9,7 @@
 #include "platform/framework.h"
 #include "vynor/Projekt/ProjektBase.h"
 #include "vynor/Prop/PropBase.h"
+#include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 #include "vynor/Variablen/ProjektVariable.h"
 #include "vynor/vynFunctions/ProjektFunktion.h"
 
@@ -16,7 +17,7 @@
 inline constexpr DWORD VARGRENZE_SPARE_INHERITED = 0xFFFFFFFE;
 inline constexpr DWORD VARGRENZE_DEFAULT_COLOR = 0xFFFFFF;
 
-class CVarGrenze : public CObject, public CPropBase {
+class CVarGrenze : public QV_VBABaseCmdTarget, public CPropBase {
   DECLARE_SERIAL(CVarGrenze)
 
  public:
@@ -146,13 +147,20 @@ class CVarGrenze : public CObject, public CPropBase {
   const CVarGrenze& GetSource(BOOL bOwnValue) const;
   BOOL IsOwnValue(BOOL bFlag) const { return &GetSource(FALSE) == this || bFlag; }
 
+  // The automation object of the variable that owns the limit; null for any other owner.
+  LPDISPATCH GetParent();
+
   // Property holder.
   CObject* GetThis() override { return this; }
   CProjekt* GetPropProject() const override { return GetProjekt(); }
 
   void Serialize(CArchive& ar) override;
 
+ protected:
+  DECLARE_DISPATCH_MAP()
+
  private:
+  void InitAutomationPart();
   const CVarGrenze& Source(BOOL bOwnValue) const { return GetSource(bOwnValue); }
   void SerializeSettings(CArchive& ar, const class QV_CVersion& version);
   void SerializeVariableLink(CArchive& ar, const QV_CVersion& version);

@@ -9,6 +9,7 @@
 
 #include "platform/framework.h"
 #include "qvtools/QV_List.h"
+#include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 #include "vynor/Variablen/ProjektVariable.h"
 #include "vynor/Variablen/VarGrenze.h"
 
@@ -65,7 +66,7 @@ enum VarParFlag : DWORD {
 
 inline constexpr int VARPAR_ALARM_PV_COUNT = 3;
 
-class CVarPar : public CObject {
+class CVarPar : public QV_VBABaseCmdTarget {
   DECLARE_SERIAL(CVarPar)
 
  public:

@@ -73,6 +73,19 @@ class CVariableBase : public CVarPar, public CPropBase {
 
   virtual DWORD GetSubItemCount() const { return 0; }
 
+  // Address texts such as "MW (12) 0100.00": the mnemonic of data type and driver object
+  // type, then net address, data block, offset, bit and an element count from 2 on. A buffer
+  // is never overrun; the results are the number of characters written.
+  BOOL GetAddressText(CString& text) const;
+  virtual int FormatAddressText(LPWSTR pszBuffer, int nSize) const;
+  virtual int FormatNumberPair(LPWSTR pszBuffer, int nSize, DWORD dwFirst, WORD wSecond) const;
+  static int FormatControllerAddress(LPWSTR pszBuffer, int nSize, BYTE byDataType, DWORD dwNetAddress,
+                                     WORD wObjectType, DWORD dwDataBlock, DWORD dwOffset, WORD wBit, DWORD dwCount);
+  // FALSE for a data type without mnemonics ("??").
+  static BOOL GetAddressMnemonic(LPWSTR pszBuffer, int nSize, BYTE byDataType, WORD wObjectType);
+  // Alignment 2 for the byte types, 4 for those and the 16-bit types.
+  BOOL IsAlignmentAllowed(int nAlignment) const;
+
   // Limits: the data type's limit at a position, whether a position is the variable's own,
   // the taking over of the type's limits the variable has not yet got, and a limit added to a
   // type for every variable of that type in the project.
@@ -80,6 +93,23 @@ class CVariableBase : public CVarPar, public CPropBase {
   BOOL IsOwnLimit(int n) const;
   void InheritTypeLimits(CBaseType* pType);
   static void AddTypeLimit(CSimpleType* pType, CVarGrenze* pLimit);
+
+  // The "Limits" node: with a negative index the number of limit values, else the holder of
+  // the limit at that index; disabled for a bit variable with two limits, a string variable
+  // and behind an inherited limit. Its setter appends a new active own limit (access mode 4
+  // with index 0 removes every limit first).
+  void GetLimitsNode(int nIndex, int& nCount, CPropBase*& pChild, CPropParam* pParam);
+  tagPropError SetLimitsNode(int nIndex, int& nCount, CPropBase*& pChild);
+  // Automation: the limit values by index, a new one, the removal of one.
+  DWORD EdLimitCount() const { return static_cast<DWORD>(GetLimitList().GetCount()); }
+  LPDISPATCH EdLimitItem(const VARIANT& index);
+  LPDISPATCH CreateEdLimit();
+  BOOL DeleteEdLimit(const VARIANT& index);
+
+  // The name on screens and in lists: mode 1 the address text, 2 the identification, any
+  // other the name; -1 takes the mode from the project's setting VAR_BEZEICHNER. At most 255
+  // characters.
+  CString& GetDisplayName(CString& out, int nMode) const;
 
   // Texts: the value with the decimals, limited to the measuring range, and a raw value.
   virtual void FormatNumber(CString& out, double dValue) const;
@@ -96,6 +126,7 @@ class CVariableBase : public CVarPar, public CPropBase {
 
  private:
   CSimpleType* GetSimpleDataTyp() const { return dynamic_cast<CSimpleType*>(m_pDataType); }
+  void InitAutomationPart();
 
   CSystemModelGroupLinkList m_groups;
   DWORD m_dwPvID = 0xFFFFFFFF;

@@ -12,6 +12,7 @@
 #include "qvtools/QV_Variant.h"
 #include "qvtools/SWert.h"
 #include "qvtools/W.h"
+#include "qvtools/WP_WS.h"
 #include "vynor/Variablen/VariableBase.h"
 
 class CSecondaryUnit;
@@ -92,6 +93,38 @@ class CVariableRT : public CVariableBase {
   // The value in the conversion unit with its decimals.
   void FormatNumber(CString& out, double dValue) const override;
 
+  // Automation members of the value. "Value" reads as E_PENDING while no advise client keeps
+  // the value current or it has none yet.
+  void GetAutomationValue(VARIANT& out, const VARIANT& index);
+  // The value read through GetValueW: an array whole (index -1 or missing) and raw, a text
+  // element as text, a number element converted; E_INVALIDARG for a text index of an array,
+  // E_FAIL when nothing can be read.
+  VARIANT& GetValueVariant(VARIANT& out, const VARIANT& index);
+  DWORD GetStatusValue() const { return static_cast<DWORD>(m_value.GetStatus()); }
+  DWORD GetStatusExtValue() const { return static_cast<DWORD>(m_value.GetStatus() >> 32); }
+  BSTR GetStatusString();
+  BOOL IsOnline() const { return m_pAdvise && !m_pAdvise->IsEmpty() && HasValue(); }
+
+  // Value writes of scripts: nothing while the operating switch is 0 and, except for the
+  // status text, while setting values is not active; values outside the measuring range
+  // ([0, 1] for bits) write nothing.
+  void PutValue(const VARIANT& index, const VARIANT& value);
+  void WriteElement(SHORT nIndex, const VARIANT& value);
+  void WriteArray(const VARIANT& value);
+  void PutValueWithStatus(const VARIANT& value, ULONGLONG ullStatus, DWORD dwSeconds, WORD wMilliseconds);
+  void PutStatusText(const CString& text);
+
+  // The members of the dispatch interface, by their dispatch ids.
+  enum DispId : DISPID {
+    VARDISP_PVID = 2, VARDISP_DATATYPE = 7, VARDISP_RANGEMIN = 12, VARDISP_RANGEMAX = 13, VARDISP_VALUE = 14,
+    VARDISP_STATUSVALUE = 16, VARDISP_STATUSSTRING = 17, VARDISP_LASTUPDATETIME = 18, VARDISP_LASTUPDATEMS = 19,
+    VARDISP_USERVALUE = 23, VARDISP_ISONLINE = 26, VARDISP_READONLY = 27, VARDISP_ISARRAY = 28, VARDISP_ARRAYSIZE = 29,
+    VARDISP_SETVALUEWITHSTATUS = 36, VARDISP_SETVALUEWITHSTATUSEX = 56, VARDISP_STATUSEXTVALUE = 57,
+    VARDISP_SECONDARYUNITNAME = 58, VARDISP_SECONDARYUNITDIGITS = 59, VARDISP_CALCSECONDARY = 60,
+    VARDISP_CALCPRIMARY = 61, VARDISP_EDLIMITCOUNT = 39, VARDISP_EDLIMITITEM = 40, VARDISP_CREATEEDLIMIT = 41,
+    VARDISP_DELETEEDLIMIT = 42
+  };
+
   // Connected screen elements, under the list's lock.
   BOOL AddConnectedObject(CObject* pElement);
   BOOL RemoveConnectedObject(CObject* pElement);
@@ -138,13 +171,52 @@ class CVariableRT : public CVariableBase {
   // bytes of flags 0, 2, 3, 4, 5 and 6.
   void Serialize(CArchive& ar) override;
 
+ protected:
+  DECLARE_DISPATCH_MAP()
+
  private:
+  // The dispatch members.
+  VARIANT DispGetValue(const VARIANT& index);
+  void DispSetValue(const VARIANT& index, const VARIANT& value);
+  VARIANT DispGetUserValue() { return QV_CVariant(m_userValue).Detach(); }
+  void DispSetUserValue(const VARIANT& value) { m_userValue = value; }
+  LONG DispGetStatusValue() { return static_cast<LONG>(GetStatusValue()); }
+  LONG DispGetStatusExtValue() { return static_cast<LONG>(GetStatusExtValue()); }
+  BSTR DispGetStatusString() { return GetStatusString(); }
+  void DispSetStatusString(LPCTSTR pszText) { PutStatusText(pszText); }
+  DATE DispGetLastUpdateTime();
+  SHORT DispGetLastUpdateMilliSeconds() { return static_cast<SHORT>(m_value.GetTimeMilliSek()); }
+  BOOL DispIsOnline() { return IsOnline(); }
+  void DispSetValueWithStatus(const VARIANT& value, LONG nStatus, LONG nSeconds, SHORT nMilliseconds);
+  void DispSetValueWithStatusEx(const VARIANT& value, LONG nLow, LONG nHigh, LONG nSeconds, SHORT nMilliseconds);
+  BSTR DispGetSecondaryUnitName() { return SysAllocString(GetUnitText()); }
+  SHORT DispGetSecondaryUnitDigits() { return static_cast<SHORT>(GetDecimals()); }
+  double DispCalcSecondaryUnitValue(double d) { return ToSecondaryUnit(d); }
+  double DispCalcPrimaryUnitValue(double d) { return FromSecondaryUnit(d); }
+  LONG DispGetPvID() { return static_cast<LONG>(GetId()); }
+  LONG DispEdLimitCount() { return static_cast<LONG>(EdLimitCount()); }
+  LONG DispGetDataType() { return GetDataType(); }
+  double DispGetRangeMin() { return GetRangeMin(); }
+  void DispSetRangeMin(double d) { SetRangeMin(d); }
+  double DispGetRangeMax() { return GetRangeMax(); }
+  void DispSetRangeMax(double d) { SetRangeMax(d); }
+  BOOL DispGetReadOnly() { return !GetInOut(); }
+  BOOL DispGetIsArray() { return GetArraySizeOld() > 1; }
+  LONG DispGetArraySize() { return static_cast<LONG>(GetArraySizeOld()); }
+  void DispSetArraySize(LONG n) { SetArraySizeOld(static_cast<DWORD>(n)); }
+
   void Initialise();
   // The scaled value from the current value.
   void RebuildScaled();
   // The raw value of an element through a read, FALSE when nothing can be read.
   BOOL ReadElement(W& value, LONG nIndex);
   BOOL FormatText(CString& out, const VARIANT& value, BOOL bScale) const;
+  // Whether a value may be written: inside the measuring range, [0, 1] for a bit.
+  BOOL IsWritable(double dValue) const;
+  // A write request for every element of the variable, its array created.
+  std::unique_ptr<WP> NewArrayRequest() const;
+  void WriteRequest(std::unique_ptr<WP> pRequest);
+  CVarVerw* GetVarVerw() const;
 
   QV_CVariant m_userValue;
   W m_value;

@@ -14,3 +14,6 @@
 // "Base unit %d" and "Conversion unit %d", the names of new units.
 #define IDS_UNIT_BASE_NAME 7818
 #define IDS_UNIT_CONVERSION_NAME 8371
+// "Datatype" and "Address", the captions of a link's information lines.
+#define IDS_VARIABLE_INFO_DATATYPE 22005
+#define IDS_VARIABLE_INFO_ADDRESS 22014

@@ -1,0 +1,140 @@
+// Structure data types: CComplexType holds its members in declaration order with an index by
+// name; a member (CComplexItem, a reference to its own data type) has a name, a place in the
+// controller's block (byte and bit offset), an array shape of up to three dimensions with a
+// start index of 0 or 1, and its position. CComplexItemEmbed is the member of a simple type.
+#pragma once
+
+#include "platform/framework.h"
+#include "qvtools/QV_Array.h"
+#include "vynor/Variablen/BaseType.h"
+
+class CComplexItem : public CProjektType {
+  DECLARE_SERIAL(CComplexItem)
+
+ public:
+  CComplexItem() = default;
+  CComplexItem(CProjekt* pProjekt, const CString& name) : CProjektType(pProjekt), m_strName(name) {}
+  CComplexItem(const CBaseType* pType, const CString& name)
+      : CProjektType(pType != nullptr ? pType->GetProjekt() : nullptr, pType), m_strName(name) {}
+  CComplexItem(const CComplexItem& other) : CProjektType() { Assign(other); }
+
+  // The reference, dimensions, linked flag and start index, then the item data.
+  void Assign(const CProjektType& other) override;
+  // Member id, parent id, name, offset, bit offset, item index and description.
+  virtual void AssignItemData(const CComplexItem& other);
+  // The same data type, name, offsets and dimensions.
+  virtual BOOL IsSameItem(const CComplexItem& other) const;
+  void Info(CString& text) override;
+
+  const CString& GetName() const { return m_strName; }
+  void SetName(const CString& name) { m_strName = name; }
+  const CString& GetDescription() const { return m_strDescription; }
+  void SetDescription(const CString& text) { m_strDescription = text; }
+  DWORD GetItemId() const { return m_dwItemId; }
+  void SetItemId(DWORD dw) { m_dwItemId = dw; }
+  DWORD GetIdParent() const { return m_dwIdParent; }
+  void SetIdParent(DWORD dw) { m_dwIdParent = dw; }
+  virtual DWORD GetOffset() const { return m_dwOffset; }
+  virtual void SetOffset(DWORD dw) { m_dwOffset = dw; }
+  DWORD GetItemIndex() const { return m_dwItemIndex; }
+  void SetItemIndex(DWORD dw) { m_dwItemIndex = dw; }
+  WORD GetBitOffset() const { return m_wBitOffset; }
+  void SetBitOffset(WORD w) { m_wBitOffset = w; }
+  virtual DWORD GetDim1() const { return m_dwDim[0]; }
+  virtual DWORD GetDim2() const { return m_dwDim[1]; }
+  virtual DWORD GetDim3() const { return m_dwDim[2]; }
+  virtual void SetDim1(DWORD dw) { m_dwDim[0] = dw; }
+  virtual void SetDim2(DWORD dw) { m_dwDim[1] = dw; }
+  virtual void SetDim3(DWORD dw) { m_dwDim[2] = dw; }
+  BOOL GetHasRef() const { return m_byLinked; }
+  void SetHasRef(BOOL b) { m_byLinked = b ? 1 : 0; }
+  BYTE GetLBound() const { return m_byLBound; }
+  void SetLBound(BYTE by) { m_byLBound = by ? 1 : 0; }
+
+  // Tag (sub-version 6); older than 6203/6 the reference first and the holder; name, offset,
+  // bit offset, dimensions, linked flag, item index, start index; the reference.
+  void Serialize(CArchive& ar) override;
+
+ private:
+  CString m_strName;
+  CString m_strDescription;
+  DWORD m_dwItemId = 0xFFFFFFFF;
+  DWORD m_dwIdParent = 0xFFFFFFFF;
+  DWORD m_dwOffset = 0;
+  DWORD m_dwItemIndex = 0;
+  WORD m_wBitOffset = 0;
+  DWORD m_dwDim[3] = {};
+  BYTE m_byLinked = 1;
+  BYTE m_byLBound = 1;
+};
+
+// The member of a simple type, whose variable parameters are those of its type.
+class CComplexItemEmbed : public CComplexItem {
+  DECLARE_SERIAL(CComplexItemEmbed)
+
+ public:
+  using CComplexItem::CComplexItem;
+  CComplexItemEmbed() = default;
+  CComplexItemEmbed(const CComplexItemEmbed& other) : CComplexItem(other) {}
+};
+
+// The members, owning, item class CComplexItem; copies keep their own class.
+class CComplexItemArray : public QV_CArray<CComplexItem*, CComplexItem*, CComplexItem> {
+ public:
+  CComplexItemArray() : QV_CArray(true, RUNTIME_CLASS(CComplexItem)) {}
+  CComplexItemArray& operator=(const CComplexItemArray& src) {
+    QV_CArray::operator=(src);
+    return *this;
+  }
+  CComplexItem* CreateType(const CComplexItem* pSource) override;
+};
+
+class CComplexType : public CBaseType, public CPropBase {
+  DECLARE_SERIAL(CComplexType)
+
+ public:
+  CComplexType() = default;
+  CComplexType(CProjekt* pProjekt, DWORD dwId, LPCWSTR pszName) : CBaseType(pProjekt, dwId, pszName) {}
+  CComplexType(const CComplexType&) = delete;
+  CComplexType& operator=(const CComplexType&) = delete;
+
+  // Every member takes the project.
+  void OnSetProjekt(CProjekt* pProjekt) override;
+  void Info(CString& text) override;
+  // The base part, the holder's count, the description, copies of the members (the index
+  // rebuilt) and the equipment groups.
+  void Assign(const CBaseType& other) override;
+  BOOL IsComplex() const override { return TRUE; }
+  // The base test, the same member count and every member the same item in pairs.
+  BOOL IsSameType(const CBaseType* pOther) const override;
+  DWORD GetSubItemCount() const override { return static_cast<DWORD>(m_items.GetSize()); }
+  // TRUE without another type, with another count or a member differing by its count.
+  BOOL DiffersFrom(const CComplexType* pOther) const;
+
+  // Appends a member (the type owns it from then on) and indexes it by name.
+  void AddItem(CComplexItem* pItem);
+  CComplexItem* GetItem(INT_PTR nIndex) const;
+  CComplexItem* GetFirstItem(INT_PTR& pos) const;
+  CComplexItem* GetNextItem(INT_PTR& pos) const;
+  CComplexItem* FindItemByName(const CString& name) const;
+  CComplexItem* FindItemByType(const CBaseType* pType, INT_PTR nStart) const;
+  CComplexItem* FindItemById(DWORD dwId) const;
+  // An invisible type with exactly one member: that member's type.
+  CBaseType* GetSingleItemType() const;
+  // TRUE when the structure contains no member of structure type dwId, however deep.
+  static BOOL ContainsNot(const CComplexType* pStructure, DWORD dwId);
+  CSystemModelGroupLinkList& GetSystemModelGroups() { return m_groups; }
+
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return GetProjekt(); }
+
+  // Tag (sub-version 5), the base record, the members, the holder, from 6500/5 the groups.
+  void Serialize(CArchive& ar) override;
+
+ private:
+  void RebuildIndex();
+
+  CSystemModelGroupLinkList m_groups;
+  CComplexItemArray m_items;
+  CMap<CString, LPCTSTR, CComplexItem*, CComplexItem*> m_index{10};
+};

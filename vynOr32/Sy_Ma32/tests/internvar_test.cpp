@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "../../Projekt/tests/ProjektTesting.h"
 #include "ArchiveBytes.h"
+#include "QvTempFolder.h"
+#include "platform/wstring.h"
+#include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sy_Ma32/InternVarVerw.h"
 
 namespace {
@@ -155,6 +159,76 @@ TEST(InternVarOb, StateChangesAsTheManagerUsesThem) {
   EXPECT_EQ(clone->m_dwVarId, 12u);
   EXPECT_EQ(clone->m_value.dblVal, 1.5);
   EXPECT_EQ(clone->m_ullStatus, 0x20000u);
+}
+
+}  // namespace
+
+namespace {
+
+// The manager of a running project keeps INTERNVAR.BIN in the project's data folder.
+class InternVarVerw : public testing::Test {
+ protected:
+  InternVarVerw() : m_projekt(u"P", u"\\P\\", FALSE) {
+    m_temp.write("P/.keep", "");  // the project's folder
+    CProjektRT::GetDataPath(&m_projekt, FALSE, m_strData, FALSE);
+  }
+  CString File() const { return m_strData + CInternVarVerw::kFileName; }
+  std::string Relative() const {
+    const std::string path = vyn::Utf16ToUtf8(std::u16string_view(File()));
+    std::string relative = path.substr(1);
+    for (char& c : relative) c = c == '\\' ? '/' : c;
+    return relative;
+  }
+
+  QvTempFolder m_temp;
+  CProjektRT m_projekt;
+  CString m_strData;
+};
+
+TEST_F(InternVarVerw, ValuesSurviveTheManager) {
+  {
+    CInternVarVerw verw(&m_projekt);
+    EXPECT_EQ(verw.Laden(), 0);  // no file yet
+    EXPECT_EQ(verw.GetObjekt(4), nullptr);
+    const Bytes image = Join({{0x01, 0x00}, Dword(4), kNewClass, ObjectV2(4, 44, kStatusSpont, 5, 6)});
+    Loaded(image, [&verw](CArchive& ar) { verw.LeseAbbild(ar, 0); });
+    ASSERT_NE(verw.GetObjekt(4), nullptr);
+    verw.GetObjekt(4)->Advise(true);
+    // A second image of the same id: the object stays and takes the loaded members.
+    CInternVarOb* pFirst = verw.GetObjekt(4);
+    Loaded(Join({{0x01, 0x00}, Dword(4), kNewClass, ObjectV2(4, 45, kStatusSpont, 0, 0)}),
+           [&verw](CArchive& ar) { verw.LeseAbbild(ar, 0); });
+    EXPECT_EQ(verw.GetObjekt(4), pFirst);
+    EXPECT_EQ(pFirst->m_value.lVal, 45);
+    EXPECT_EQ(pFirst->m_dwUseCount, 0u);
+  }  // saves
+  const Bytes saved = Join({{0x01, 0x00}, Dword(4), kNewClass, ObjectV2(4, 45, kStatusSpont, 0, 0)});
+  EXPECT_EQ(m_temp.read(Relative()), std::string(saved.begin(), saved.end()));
+  EXPECT_FALSE(m_temp.exists(Relative() + "_tmp"));
+  CInternVarVerw again(&m_projekt);
+  ASSERT_NE(again.GetObjekt(4), nullptr);
+  EXPECT_EQ(again.GetObjekt(4)->m_value.lVal, 45);
+}
+
+TEST_F(InternVarVerw, ADamagedFileIsDiscardedWithOneLogLine) {
+  const Bytes whole = Join({{0x01, 0x00}, Dword(4), kNewClass, ObjectV2(4, 45, kStatusSpont, 0, 0)});
+  m_temp.write(Relative(), std::string(whole.begin(), whole.end() - 3));
+  projekt_test::ErrorLogCapture log;
+  CInternVarVerw verw(&m_projekt);
+  EXPECT_EQ(verw.GetObjekt(4), nullptr);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].find("INTERNVAR.BIN"), std::string::npos);
+}
+
+TEST_F(InternVarVerw, AFailedSaveKeepsTheOldFile) {
+  m_temp.write(Relative(), "old");
+  m_temp.write(Relative() + "_tmp/x", "");  // nothing can be written there
+  {
+    CInternVarVerw verw(&m_projekt);  // the damaged old file is discarded, not removed
+    EXPECT_EQ(verw.Speichern(nullptr), 0);
+  }
+  EXPECT_EQ(m_temp.read(Relative()), "old");
+  EXPECT_EQ(CInternVarVerw(&m_projekt).GetDateiPfad(u"\\other\\"), CString(u"\\other\\INTERNVAR.BIN"));
 }
 
 }  // namespace

@@ -48,3 +48,44 @@ using CInternVarMap = CMap<DWORD, DWORD, CInternVarOb*, CInternVarOb*>;
 // Writes the map's form. Reading fills the map with new objects (the caller owns them) and,
 // when the stream is damaged, deletes what it made and throws the archive's exception.
 void SerializeInternVarMap(CArchive& ar, CInternVarMap& map);
+
+class CProjektRT;
+
+// The internal-variable manager of a running project: one state object per internal variable,
+// kept in INTERNVAR.BIN of the project's run-time data folder. Built on construction from the
+// file; saved on destruction.
+class CInternVarVerw : public CObject {
+ public:
+  // The cause of a driver-image request that keeps only the local internal variables.
+  static constexpr int kCauseLocalOnly = 6;
+
+  explicit CInternVarVerw(CProjektRT* pProjekt);
+  CInternVarVerw(const CInternVarVerw&) = delete;
+  CInternVarVerw& operator=(const CInternVarVerw&) = delete;
+  ~CInternVarVerw() override;
+
+  void Serialize(CArchive&) override {}
+
+  // The state object of a variable id, or null.
+  CInternVarOb* GetObjekt(DWORD dwVarId) const;
+
+  // The folder (ending with a path separator; none: the project's data folder) + INTERNVAR.BIN.
+  CString GetDateiPfad(LPCWSTR pszFolder) const;
+  // Replaces the file in one step; 0 when it could not be written.
+  int Speichern(LPCWSTR pszFolder);
+  // 0 without a file; a damaged file is discarded whole (one error-log line).
+  int Laden();
+  // The map's form on an archive; with cause 6 only the local internal variables.
+  void SchreibeAbbild(CArchive& ar, int nCause);
+  void LeseAbbild(CArchive& ar, int nCause);
+
+  static constexpr const char16_t* kFileName = u"INTERNVAR.BIN";
+
+ private:
+  bool IsLocalVariable(DWORD dwVarId) const;
+  // Takes a loaded object: the existing one of its id takes over its members.
+  void Take(DWORD dwVarId, CInternVarOb* pLoaded);
+
+  CProjektRT* m_pProjekt;
+  CInternVarMap m_objects;
+};

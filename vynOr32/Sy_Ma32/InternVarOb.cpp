@@ -52,9 +52,7 @@ bool CInternVarOb::Advise(bool bOn) {
 
 WORD CInternVarOb::NextTelegram() { return ++m_wTelegram; }
 
-namespace {
-
-void DeleteObjects(CInternVarMap& map) {
+void DeleteInternVarObjects(CInternVarMap& map) {
   for (POSITION pos = map.GetStartPosition(); pos != nullptr;) {
     DWORD dwId = 0;
     CInternVarOb* pOb = nullptr;
@@ -63,6 +61,8 @@ void DeleteObjects(CInternVarMap& map) {
   }
   map.RemoveAll();
 }
+
+namespace {
 
 void ReadInternVarMap(CArchive& ar, CInternVarMap& map) {
   for (DWORD_PTR n = ar.ReadCount(); n > 0; --n) {
@@ -92,7 +92,7 @@ void SerializeInternVarMap(CArchive& ar, CInternVarMap& map) {
   try {
     ReadInternVarMap(ar, map);
   } catch (CException*) {
-    DeleteObjects(map);
+    DeleteInternVarObjects(map);
     throw;
   }
 }

@@ -1,7 +1,5 @@
 #include "vynor/Sy_Ma32/InternVarVerw.h"
 
-#include <memory>
-
 #include "qvtools/QV_Serialize.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sy_Ma32/RemanentFile.h"
@@ -11,17 +9,6 @@
 namespace {
 constexpr UINT kHashSize = 17;
 constexpr INT_PTR kBlockSize = 10;
-
-void DeleteAll(CInternVarMap& map) {
-  for (POSITION pos = map.GetStartPosition(); pos != nullptr;) {
-    DWORD dwId = 0;
-    CInternVarOb* pOb = nullptr;
-    map.GetNextAssoc(pos, dwId, pOb);
-    delete pOb;
-  }
-  map.RemoveAll();
-}
-
 }  // namespace
 
 CInternVarVerw::CInternVarVerw(CProjektRT* pProjekt) : m_pProjekt(pProjekt), m_objects(kBlockSize) {
@@ -31,7 +18,7 @@ CInternVarVerw::CInternVarVerw(CProjektRT* pProjekt) : m_pProjekt(pProjekt), m_o
 
 CInternVarVerw::~CInternVarVerw() {
   Speichern(nullptr);
-  DeleteAll(m_objects);
+  DeleteInternVarObjects(m_objects);
 }
 
 CInternVarOb* CInternVarVerw::GetObjekt(DWORD dwVarId) const {

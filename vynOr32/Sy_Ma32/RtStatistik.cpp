@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "vynor/Sy_Ma32/DblHelp.h"
 
-DWORD Saturated(ULONGLONG value) { return value > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(value); }
+namespace {
 
 void Seed(DWORD (&figure)[CRtStatistik::kFigures], DWORD dwValue) {
   figure[CRtStatistik::kMinimum] = dwValue;
@@ -138,7 +138,7 @@ void CRtStatistik::CountWriteList() {
 
 void CRtStatistik::RollRate(RateField& field, DWORD dwElapsed) {
   // In 64 bits: bytes times 1000 would wrap at 4.3 MB per interval.
-  const DWORD dwRate = Saturated(static_cast<ULONGLONG>(field.dwInterval) * 1000 / dwElapsed);
+  const DWORD dwRate = SaturateToDword(static_cast<ULONGLONG>(field.dwInterval) * 1000 / dwElapsed);
   field.adwFigure[kCurrent] = dwRate;
   field.dwInterval = 0;
   if (field.bReseed) {
@@ -186,7 +186,7 @@ DWORD CRtStatistik::ElapsedMicroseconds(LONGLONG llStart) const {
   // Whole seconds and the rest apart, so that the product cannot overflow.
   const ULONGLONG ullTicks = static_cast<ULONGLONG>(llTicks);
   const ULONGLONG ullFrequency = static_cast<ULONGLONG>(m_llFrequency);
-  return Saturated(ullTicks / ullFrequency * 1000000 + ullTicks % ullFrequency * 1000000 / ullFrequency);
+  return SaturateToDword(ullTicks / ullFrequency * 1000000 + ullTicks % ullFrequency * 1000000 / ullFrequency);
 }
 
 DWORD CRtStatistik::GetStatistic(WORD wType) const {

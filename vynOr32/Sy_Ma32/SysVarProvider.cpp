@@ -3,15 +3,14 @@
 #include <algorithm>
 
 #include "platform/kernel_sysinfo.h"
+#include "vynor/Sy_Ma32/DblHelp.h"
 
 namespace {
-
-DWORD Saturated(ULONGLONG value) { return value > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(value); }
 
 // part * 100 / whole without overflow for any 64-bit counts; 0 for an empty whole.
 DWORD Percent(ULONGLONG part, ULONGLONG whole) {
   if (whole == 0) return 0;
-  return Saturated(static_cast<ULONGLONG>(static_cast<long double>(part) * 100 / whole));
+  return SaturateToDword(static_cast<ULONGLONG>(static_cast<long double>(part) * 100 / whole));
 }
 
 bool DiskSpace(LPCWSTR pszPath, ULONGLONG& ullFree, ULONGLONG& ullTotal) {
@@ -27,7 +26,7 @@ bool DiskSpace(LPCWSTR pszPath, ULONGLONG& ullFree, ULONGLONG& ullTotal) {
 DWORD GetDiskFreeKB(LPCWSTR pszPath) {
   ULONGLONG ullFree = 0, ullTotal = 0;
   if (!DiskSpace(pszPath, ullFree, ullTotal) || ullTotal == 0) return 0;
-  return Saturated(ullFree / 1024);
+  return SaturateToDword(ullFree / 1024);
 }
 
 DWORD GetDiskFreePercent(LPCWSTR pszPath) {
@@ -50,7 +49,7 @@ DWORD GetMemoryFreePercent() {
 
 DWORD GetSecondsSince(ULONGLONG ullStartTick) {
   const ULONGLONG ullNow = GetTickCount64();
-  return ullNow > ullStartTick ? Saturated((ullNow - ullStartTick) / 1000) : 0;
+  return ullNow > ullStartTick ? SaturateToDword((ullNow - ullStartTick) / 1000) : 0;
 }
 
 CString FormatProjektVersion(WORD wVersion) {

@@ -39,16 +39,7 @@ CInternVarOb* NewOb(DWORD id, int value, ULONGLONG status, DWORD seconds, WORD m
 
 class InternVarFile : public testing::Test {
  protected:
-  ~InternVarFile() override { Clear(m_map); }
-  static void Clear(CInternVarMap& map) {
-    for (POSITION pos = map.GetStartPosition(); pos != nullptr;) {
-      DWORD id = 0;
-      CInternVarOb* pOb = nullptr;
-      map.GetNextAssoc(pos, id, pOb);
-      delete pOb;
-    }
-    map.RemoveAll();
-  }
+  ~InternVarFile() override { DeleteInternVarObjects(m_map); }
   Bytes Write() {
     return Stored([this](CArchive& ar) { SerializeInternVarMap(ar, m_map); });
   }
@@ -86,7 +77,7 @@ TEST_F(InternVarFile, ThreeEntriesCarryTheClassNameOnceThenItsIndex) {
   const Bytes expected = Join({{0x03, 0x00}, entry(order[0], true), entry(order[1], false), entry(order[2], false)});
   EXPECT_EQ(Write(), expected);
 
-  Clear(m_map);
+  DeleteInternVarObjects(m_map);
   Read(expected);
   ASSERT_EQ(m_map.GetCount(), 3);
   ASSERT_NE(At(8), nullptr);

@@ -48,6 +48,8 @@ using CInternVarMap = CMap<DWORD, DWORD, CInternVarOb*, CInternVarOb*>;
 // Writes the map's form. Reading fills the map with new objects (the caller owns them) and,
 // when the stream is damaged, deletes what it made and throws the archive's exception.
 void SerializeInternVarMap(CArchive& ar, CInternVarMap& map);
+// Deletes the map's objects and empties it.
+void DeleteInternVarObjects(CInternVarMap& map);
 
 class CProjektRT;
 

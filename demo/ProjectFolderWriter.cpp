@@ -4,10 +4,16 @@
 #include <memory>
 
 #include "qvtools/QV_FileSystem.h"
+#include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Projekt/DateiCompile.h"
+#include "vynor/Projekt/Guid.h"
 #include "vynor/Projekt/PictureInfo.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "vynor/Variablen/BaseType.h"
+#include "vynor/Variablen/Units.h"
 
 const char16_t* const kDemoModuleFiles[9] = {u"variables.cmp", u"scripts.cmp",    u"templates.cmp",
                                              u"functions.cmp", u"remas.cmp",      u"amlcel.cmp",
@@ -139,6 +145,36 @@ BOOL WriteModuleFile(const CString& path, DWORD dwVersion, DWORD dwStampWord,
   return TRUE;
 }
 
+// An owning container's head: version 1, owner flag, no item class.
+void WriteOwningHead(CArchive& ar) { ar << static_cast<WORD>(1) << static_cast<BYTE>(1) << static_cast<BYTE>(0); }
+
+void WriteVariableList(const CDemoProject& project, CArchive& ar) {
+  // The records store their links as the project's own objects do.
+  CGuid guid;
+  guid.SetFromString(project.guid);
+  QV_CSerialize context(&ar, nullptr, guid.GetGuid(), project.GetVersion());
+  QV_CVersion version(VARVERW_SUBVERSION, project.GetVersion());
+  version.Serialize(ar);
+  WriteOwningHead(ar);
+  ar.WriteCount(project.drivers.size());
+  LONG nIndex = 0;
+  // Stands for a driver object in the archive's numbering.
+  struct CRecordToken : CObject {};
+  std::vector<CRecordToken> tokens(project.drivers.size());
+  for (const CDemoDriver& driver : project.drivers) {
+    ar << driver.dwId << driver.name << nIndex << static_cast<BYTE>(0);
+    WriteDemoDriver(ar, driver, tokens[static_cast<size_t>(nIndex++)]);
+  }
+  // The tables hold the caller's objects only while they are written.
+  CIndexedObArray<DWORD, CString, CBaseType> types(true, 10, RUNTIME_CLASS(CSimpleType));
+  for (const auto& pType : project.types) types.Add(pType->GetId(), pType->GetName(), pType.get());
+  types.Serialize(ar);
+  types.SetOwner(false);
+  WriteOwningHead(ar);  // no variables
+  ar.WriteCount(0);
+  if (version.IstVersion(6500, 3)) CUnitMgr(nullptr).Serialize(ar);
+}
+
 void WriteProjectCmpContent(const CDemoProject& project, CArchive& ar) {
   const CProjektModules& modules = GetProjektModules();
   WriteRecord(modules.fonts, ar);
@@ -149,6 +185,22 @@ void WriteProjectCmpContent(const CDemoProject& project, CArchive& ar) {
 }
 
 }  // namespace
+
+void WriteDemoDriver(CArchive& ar, const CDemoDriver& driver, const CObject& token) {
+  ar.WriteClass(RUNTIME_CLASS(CTrb));
+  ar.MapObject(&token);
+  // The version tag of class version 6 and the property holder of modification count 0.
+  ar << QV_VERSION_CURRENT << static_cast<WORD>(6) << QV_VERSION_CURRENT << static_cast<WORD>(1) << static_cast<DWORD>(0);
+  ar << driver.fileName << driver.name << driver.wKind << driver.dwId << static_cast<BYTE>(0);
+  ar.WriteObject(nullptr);  // no driver information
+  ar << driver.wSimulPort << driver.simulName << driver.wSimulEvPort;
+  ar << static_cast<DWORD>(driver.configuration.size());
+  if (!driver.configuration.empty()) ar.Write(driver.configuration.data(), static_cast<UINT>(driver.configuration.size()));
+  WriteOwningHead(ar);  // no primary objects
+  ar.WriteCount(0);
+  const BYTE noGroup[2 + 16] = {};
+  ar.Write(noGroup, sizeof noGroup);
+}
 
 CString DemoSystemFile(const CDemoProject& project, LPCWSTR pszFile) {
   CString path;
@@ -166,9 +218,13 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
   CStringA ini;
   IniText(project, ini);
   if (!WriteBytes(DemoSystemFile(project, u"project.ini"), ini.GetString(), ini.GetLength())) return FALSE;
-  for (LPCWSTR pszFile : kDemoModuleFiles)
-    if (!WriteModuleFile(DemoSystemFile(project, pszFile), project.GetVersion(), 0, ContentWriterOf(pszFile)))
-      return FALSE;
+  const bool bVariableList = !project.drivers.empty() || !project.types.empty();
+  for (LPCWSTR pszFile : kDemoModuleFiles) {
+    std::function<void(CArchive&)> content = ContentWriterOf(pszFile);
+    if (bVariableList && CString(pszFile) == u"variables.cmp")
+      content = [&project](CArchive& ar) { WriteVariableList(project, ar); };
+    if (!WriteModuleFile(DemoSystemFile(project, pszFile), project.GetVersion(), 0, content)) return FALSE;
+  }
   return WriteModuleFile(DemoSystemFile(project, u"project.cmp"), project.GetVersion(), project.dwStampWord,
                          [&project](CArchive& ar) { WriteProjectCmpContent(project, ar); });
 }

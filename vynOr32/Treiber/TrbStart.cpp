@@ -1,6 +1,7 @@
 // The start of a driver's plug-in: registration, connection, the initialisation command and
 // the driver information; the generic driver commands and the stop.
 #include "platform/kernel.h"
+#include "qvtools/DrvCmdCtl.h"
 #include "qvtools/DrvCmdGeneric.h"
 #include "qvtools/DrvCmdInit.h"
 #include "qvtools/DrvCmdReq.h"
@@ -13,6 +14,7 @@
 #include "vynor/Treiber/DrvAdviseSink.h"
 #include "vynor/Treiber/Trb.h"
 #include "vynor/Treiber/TreiberTexts.h"
+#include "vynor/Variablen/VariableRT.h"
 
 namespace {
 
@@ -153,3 +155,49 @@ BOOL CTrb::ExecDrvCmd(CDrvCmd& cmd) {
 }
 
 BOOL SendDriverCommand(CTrb& driver, CDrvCmd& cmd) { return driver.ExecDrvCmd(cmd); }
+
+BOOL CTrb::Start(CCmdDrv::RUN_STATEs runState) {
+  if (IsRunTime() && !IsExternalKind()) return FALSE;
+  // A client's drivers run on its server, which the network asks for their information.
+  if (IsNetClient()) return FALSE;
+  BOOL bResult = StartDriver(runState);
+  if (bResult && m_pTrbInfo != nullptr && m_pTrbInfo->GetNeedTypeInfo()) bResult = SendTypeInfo();
+  if (bResult && m_pTrbInfo != nullptr && m_pTrbInfo->GetNeedVarByStart()) bResult = SendVariableList();
+  if (bResult) LoadImage();
+  return bResult;
+}
+
+BOOL CTrb::SendTypeInfo() {
+  if (m_pTrbInfo == nullptr || !m_pTrbInfo->GetNeedTypeInfo() || m_pTypeInfo == nullptr) return TRUE;
+  CDrvCmdSetTypeInfo cmd(m_pTypeInfo.get(), false);
+  return ExecCmd(cmd);
+}
+
+BOOL CTrb::SendVariableList() {
+  QV_CDrvVariableArray variables(true);
+  variables.SetSize(0, m_variables.GetCount());
+  for (POSITION pos = m_variables.GetStartPosition(); pos != nullptr;) {
+    DWORD dwId = 0;
+    CVariableRT* pVariable = nullptr;
+    m_variables.GetNextAssoc(pos, dwId, pVariable);
+    if (pVariable != nullptr) variables.Add(MakeDrvVariable(*pVariable));
+  }
+  CDrvCmdTrbVariablen cmd(variables);
+  return ExecCmd(cmd);
+}
+
+CDrvVariable* CTrb::MakeDrvVariable(const CVariableRT& variable) const {
+  auto* pDrvVariable = new CDrvVariable;
+  const bool bTagName = m_pTrbInfo != nullptr && m_pTrbInfo->GetTagNrAsName();
+  pDrvVariable->SetName(bTagName ? variable.GetTagname() : variable.GetName());
+  pDrvVariable->SetPvID(variable.GetId());
+  pDrvVariable->SetKanalTyp(variable.GetIdDriverTyp());
+  pDrvVariable->SetDatenart(variable.GetDataType());
+  pDrvVariable->SetRHystMinus(variable.GetHystNeg());
+  pDrvVariable->SetRHystPlus(variable.GetHystPos());
+  pDrvVariable->SetUpdatePrioritaet(variable.GetUpdatePriority());
+  pDrvVariable->SetAddressInfo(variable.GetAddressInfo());
+  pDrvVariable->SetRErsatzWert(variable.GetAlternateValue());
+  pDrvVariable->SetErsatzwertString(variable.GetAlternateValueString());
+  return pDrvVariable;
+}

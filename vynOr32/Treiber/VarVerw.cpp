@@ -1,10 +1,21 @@
 #include "vynor/Treiber/VarVerw.h"
 
+#include "platform/kernel.h"
+#include "qvtools/QV_Array.h"
+#include "qvtools/QV_Serialize.h"
+#include "qvtools/QV_Version.h"
+#include "vynor/Projekt/Projekt.h"
+#include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektModules.h"
+#include "vynor/Treiber/Trb.h"
 #include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/Units.h"
 #include "vynor/Variablen/VariableRT.h"
 
 namespace {
+
+// The pauses that give the plug-ins' threads time to settle between drivers.
+constexpr DWORD kDriverPauseMs = 10;
 
 template <class MAP, class VALUE>
 VALUE* Next(const MAP& map, POSITION& pos) {
@@ -36,20 +47,170 @@ BOOL SplitIndexedName(const CString& text, CString& name, int& nIndex) {
 CVarVerw::CVarVerw(CProjekt* pProjekt) : m_pProjekt(pProjekt), m_pUnits(std::make_unique<CUnitMgr>(pProjekt)) {}
 
 CVarVerw::~CVarVerw() {
+  for (int i = 0; i < GetTrbCount(); ++i) GetTrbAt(i)->RemoveAllVariables();
   POSITION pos = nullptr;
   for (CVariableBase* pVariable = GetFirstVariable(pos); pVariable != nullptr; pVariable = GetNextVariable(pos))
     delete pVariable;
   for (CBaseType* pType = GetFirstType(pos); pType != nullptr; pType = GetNextType(pos)) delete pType;
+  DeleteTrbs();
+}
+
+void CVarVerw::DeleteTrbs() {
+  for (int i = 0; i < GetTrbCount(); ++i) {
+    delete GetTrbAt(i);
+    Sleep(1);
+  }
+  m_dwCurrentTrb = 0xFFFFFFFF;
 }
 
 void CVarVerw::AddVariable(CVariableBase* pVariable) {
   CVariableBase* pOld = nullptr;
   if (m_variables.Lookup(pVariable->GetId(), pOld) && pOld != pVariable) {
     m_names.RemoveKey(pOld->GetName());
+    if (CTrb* pTrb = GetTrb(pOld->GetTrbId()); pTrb != nullptr) pTrb->RemoveVariable(pOld->GetId());
     delete pOld;
   }
   m_variables.SetAt(pVariable->GetId(), pVariable);
   m_names.SetAt(pVariable->GetName(), pVariable);
+  if (CTrb* pTrb = GetTrb(pVariable->GetTrbId()); pTrb != nullptr)
+    pTrb->AddVariable(pVariable->GetId(), dynamic_cast<CVariableRT*>(pVariable));
+}
+
+// ---- drivers ----
+
+DWORD CVarVerw::AddTrb(CTrb* pTrb) {
+  const DWORD dwId = pTrb->GetDriverId();
+  if (GetTrb(dwId) != nullptr) return 0xFFFFFFFF;
+  m_trbs.Add(dwId, pTrb->GetName(), pTrb);
+  m_dwCurrentTrb = dwId;
+  return dwId;
+}
+
+CTrb* CVarVerw::GetTrb(DWORD dwId) const {
+  CTrb* pTrb = nullptr;
+  return m_trbs.Lookup(dwId, pTrb) ? pTrb : nullptr;
+}
+
+CTrb* CVarVerw::FindTrb(LPCWSTR pszFileName, LPCWSTR pszName) const {
+  const CString name(pszName ? pszName : u""), fileName(pszFileName ? pszFileName : u"");
+  for (int i = 0; i < GetTrbCount(); ++i) {
+    CTrb* pTrb = GetTrbAt(i);
+    if (pTrb->GetName() == name && pTrb->GetFileName().CompareNoCase(fileName) == 0) return pTrb;
+  }
+  return nullptr;
+}
+
+DWORD CVarVerw::FindTrbId(LPCWSTR pszFileName, LPCWSTR pszName) const {
+  const CTrb* pTrb = FindTrb(pszFileName, pszName);
+  return pTrb != nullptr ? pTrb->GetDriverId() : 0xFFFFFFFF;
+}
+
+CTrb* CVarVerw::FindTrbByName(LPCWSTR pszName) const {
+  const CString name(pszName ? pszName : u"");
+  CTrb* pFound = nullptr;
+  for (int i = 0; i < GetTrbCount(); ++i) {
+    CTrb* pTrb = GetTrbAt(i);
+    if (pTrb->GetName() == name && (pFound == nullptr || pTrb->GetDriverId() < pFound->GetDriverId())) pFound = pTrb;
+  }
+  return pFound;
+}
+
+CTrb* CVarVerw::GetTrbAt(int nIndex) const {
+  if (nIndex < 0 || nIndex >= GetTrbCount()) return nullptr;
+  return const_cast<CIndexedObArray<DWORD, CString, CTrb>&>(m_trbs).GetAt(nIndex);
+}
+
+BOOL CVarVerw::StartDrivers() {
+  for (CTrb* pTrb : TrbsInIdOrder()) {
+    pTrb->Start(CCmdDrv::RUN_STATE_DEFAULT);
+    Sleep(kDriverPauseMs);
+  }
+  return TRUE;
+}
+
+void CVarVerw::StopAllDrivers() {
+  for (CTrb* pTrb : TrbsInIdOrder()) {
+    if (!pTrb->IsConnected() || !pTrb->IsExternalKind()) continue;
+    pTrb->SaveImage();
+    pTrb->StopDriver();
+    Sleep(kDriverPauseMs);
+  }
+}
+
+std::vector<CTrb*> CVarVerw::TrbsInIdOrder() const {
+  std::vector<CTrb*> trbs;
+  for (int i = 0; i < GetTrbCount(); ++i) trbs.push_back(GetTrbAt(i));
+  std::sort(trbs.begin(), trbs.end(), [](const CTrb* a, const CTrb* b) { return a->GetDriverId() < b->GetDriverId(); });
+  return trbs;
+}
+
+// ---- the variable list ----
+
+CVarVerw::CVariablesFile::CVariablesFile(CVarVerw& verw)
+    : CDateiCompile(verw.GetProjekt(), u"variables.cmp"), m_verw(verw) {}
+
+BOOL CVarVerw::CVariablesFile::Compile(BOOL bStore) { return CompileDatei(bStore, DATEI_COMPILE_SYSTEM_DIR, TRUE); }
+
+BOOL CVarVerw::CVariablesFile::SerializeDatei(CArchive& ar) {
+  m_verw.Serialize(ar);
+  return TRUE;
+}
+
+BOOL CVarVerw::LoadFile(int nMode) { return m_pProjekt != nullptr && m_file.Compile(nMode != 0); }
+
+void CVarVerw::Serialize(CArchive& ar) {
+  if (const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar); pContext && pContext->GetProjekt())
+    m_pProjekt = pContext->GetProjekt();
+  QV_CVersion version(VARVERW_SUBVERSION, m_pProjekt != nullptr ? m_pProjekt->GetVersion() : 0);
+  version.Serialize(ar);
+  if (ar.IsStoring()) return;
+  LoadTrbs(ar);
+  LoadTypes(ar);
+  LoadVariables(ar);
+  if (version.IstVersion(6500, 3)) m_pUnits->Serialize(ar);
+}
+
+void CVarVerw::LoadTrbs(CArchive& ar) {
+  CIndexedObArray<DWORD, CString, CTrb> table(true);
+  table.Serialize(ar);
+  for (INT_PTR i = 0; i < table.GetSize(); ++i) {
+    CTrb* pTrb = table.GetAt(static_cast<int>(i));
+    if (AddTrb(pTrb) == 0xFFFFFFFF) delete pTrb;
+  }
+  table.SetOwner(false);
+}
+
+void CVarVerw::LoadTypes(CArchive& ar) {
+  CIndexedObArray<DWORD, CString, CBaseType> table(true, 10, RUNTIME_CLASS(CSimpleType));
+  table.Serialize(ar);
+  for (INT_PTR i = 0; i < table.GetSize(); ++i) {
+    CBaseType* pType = table.GetAt(static_cast<int>(i));
+    if (GetType(pType->GetId()) != nullptr)
+      delete pType;
+    else
+      AddType(pType);
+  }
+  table.SetOwner(false);
+}
+
+void CVarVerw::LoadVariables(CArchive& ar) {
+  QV_CArray<CVariableBase*, CVariableBase*, CVariableBase> variables(true, RUNTIME_CLASS(CVariableRT));
+  variables.Serialize(ar);
+  for (INT_PTR i = 0; i < variables.GetSize(); ++i) {
+    CVariableBase* pVariable = variables.GetAt(i);
+    if (AcceptsVariable(pVariable))
+      AddVariable(pVariable);
+    else
+      delete pVariable;
+  }
+  variables.SetOwner(false);
+}
+
+BOOL CVarVerw::AcceptsVariable(const CVariableBase* pVariable) const {
+  const bool bRunTime = CProjektListe::Get().GetApplicationKind() == APPLICATION_KIND_RUNTIME;
+  if (bRunTime && FindVariable(pVariable->GetName(), nullptr, TRUE) != nullptr) return FALSE;
+  if (GetTrb(pVariable->GetTrbId()) == nullptr) return FALSE;
+  return GetVariableById(pVariable->GetId()) == nullptr;
 }
 
 CVariableBase* CVarVerw::GetVariableById(DWORD dwId) const {

@@ -5,16 +5,33 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <tuple>
 #include <vector>
 
 #include "platform/framework.h"
+
+class CBaseType;
 
 struct CDemoScreen {
   CString name;
   CString displayName;
   CString thirdName;
   DWORD dwNumber = 0;
+};
+
+// A driver of the variable list, written as the runtime reads it (the runtime itself stores a
+// shorter record).
+struct CDemoDriver {
+  DWORD dwId = 0;
+  CString fileName;
+  CString name;
+  WORD wKind = 1;
+  WORD wSimulPort = 0;
+  WORD wSimulEvPort = 0;
+  CString simulName;
+  // The configuration record the plug-in receives.
+  std::vector<BYTE> configuration;
 };
 
 struct CDemoProject {
@@ -40,12 +57,20 @@ struct CDemoProject {
   std::array<CString, 3> texts;
   std::vector<WORD> numbers;
   std::vector<CDemoScreen> screens;
+  // The variable list "variables.cmp": drivers and data types in file order; with none of
+  // them the list of a new project.
+  std::vector<CDemoDriver> drivers;
+  std::vector<std::shared_ptr<CBaseType>> types;
 
   WORD GetVersion() const { return static_cast<WORD>(nMajor * 1000 + nMinor * 10 + nServicePack); }
 };
 
 // The module files a project needs besides "project.cmp".
 extern const char16_t* const kDemoModuleFiles[9];
+
+// One driver record in the runtime's reading form, with its class record; the archive counts
+// the record as an object under the token (alive until the archive closes), as its reader does.
+void WriteDemoDriver(CArchive& ar, const CDemoDriver& driver, const CObject& token);
 
 // Writes the project folder; FALSE when a folder or file cannot be written.
 BOOL WriteProjectFolder(const CDemoProject& project);

@@ -40,6 +40,8 @@ class CIndexedObArray : public CObject {
   // Enters the item under both keys and at the index, growing the order array to reach it.
   void InsertAt(ArgKey1 key1, ArgKey2 key2, int nIndex, TYPE* pItem);
   void SetStaticSerial(CRuntimeClass* pStaticSerial) { m_key1Map.SetStaticSerial(pStaticSerial); }
+  // A table that gives its items away stops owning them, so that its end deletes none.
+  void SetOwner(bool bOwner) { m_key1Map.SetOwner(bOwner); }
 
   void Serialize(CArchive& ar) override;
   virtual TYPE* CreateType(const TYPE* pSource) { return vyn::CopyItem(pSource); }

@@ -17,6 +17,7 @@
 
 class CDrvAdviseSink;
 class CDrvCmd;
+class CDrvVariable;
 class CVariableRT;
 struct IDriverServer;
 
@@ -114,6 +115,17 @@ class CTrb : public CObject, public CPropBase {
   // The simulation project when the driver names none: the driver folder of the project's
   // configuration form.
   void GetSimulProject(CString& strPath) const;
+  // The start of a driver whose plug-in runs here: the plug-in's start, then the type
+  // information and the variable list where its driver information asks for them, then its
+  // image. FALSE for a driver the runtime serves itself.
+  BOOL Start(CCmdDrv::RUN_STATEs runState);
+  // The type information, when the driver information asks for it and the driver has some.
+  BOOL SendTypeInfo();
+  // Every variable of the driver, described for the plug-in.
+  BOOL SendVariableList();
+  // The plug-in's description of one variable (its tag name as name where the driver
+  // information asks for it).
+  CDrvVariable* MakeDrvVariable(const CVariableRT& variable) const;
   // Asks the plug-in for its driver information: copied into pInfo, or handed over when pInfo
   // is null. A client takes driver information from its server only.
   BOOL RequestDriverInfo(CTrbInfo*& pInfo);

@@ -1,13 +1,20 @@
-// CVarVerw: the project's variable manager, as far as the variables need it: it owns the
-// variables and the data types in maps keyed by id, finds them by id and by name, iterates
-// them, and searches a simple type by data type code. Reading, writing and status texts go to
-// the drivers through its virtual operations, which answer failure until a manager bound to
-// the drivers replaces them.
+// CVarVerw: the project's variable manager. It owns the project's drivers (by id, by name and
+// in the order they came), the data types and the variables, finds them by id and by name,
+// iterates them, and searches a simple type by data type code. It reads the project's
+// variable list "variables.cmp" and starts and stops the drivers. Reading, writing and status
+// texts go to the drivers through its virtual operations.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/framework.h"
+#include "qvtools/IndexedObArray.h"
+#include "vynor/Projekt/DateiCompile.h"
+#include "vynor/Treiber/Trb.h"
+
+// The class version of the variable list's tag.
+inline constexpr WORD VARVERW_SUBVERSION = 3;
 
 class CBaseType;
 class CProjekt;
@@ -27,7 +34,32 @@ class CVarVerw : public CObject {
 
   CProjekt* GetProjekt() const { return m_pProjekt; }
 
-  // Takes the variable over under its id, replacing (and deleting) one of the same id.
+  // Drivers. AddTrb takes the driver over and makes it the current one; a taken id refuses
+  // it (0xFFFFFFFF) and leaves it to the caller.
+  DWORD AddTrb(CTrb* pTrb);
+  CTrb* GetTrb(DWORD dwId) const;
+  // The driver of that name whose file name matches regardless of case.
+  CTrb* FindTrb(LPCWSTR pszFileName, LPCWSTR pszName) const;
+  DWORD FindTrbId(LPCWSTR pszFileName, LPCWSTR pszName) const;
+  // The first driver in id order with exactly that name.
+  CTrb* FindTrbByName(LPCWSTR pszName) const;
+  // In the order they were added; null outside 0 .. count - 1.
+  CTrb* GetTrbAt(int nIndex) const;
+  int GetTrbCount() const { return static_cast<int>(m_trbs.GetSize()); }
+  DWORD GetCurrentTrbId() const { return m_dwCurrentTrb; }
+
+  // Reads "variables.cmp" (mode 0); FALSE without file, or when it cannot be read.
+  BOOL LoadFile(int nMode);
+  // Loading reads the version tag, the drivers, the data types, the variables and (from
+  // 6500 / 3) the measuring units, and keeps what the manager accepts; storing writes the tag.
+  void Serialize(CArchive& ar) override;
+  // Starts every driver in id order, pausing after each.
+  BOOL StartDrivers();
+  // Saves the image of and stops every connected external driver, pausing after each.
+  void StopAllDrivers();
+
+  // Takes the variable over under its id, replacing (and deleting) one of the same id; its
+  // driver, when it is here, lists it under its id.
   void AddVariable(CVariableBase* pVariable);
   CVariableBase* GetVariableById(DWORD dwId) const;
   // Null after the last; pos starts null.
@@ -59,7 +91,31 @@ class CVarVerw : public CObject {
   virtual BOOL GetStatusText(CProjekt* pProjekt, ULONGLONG ullStatus, CString& text, int nReserved);
 
  private:
+  // The compiled module file "variables.cmp".
+  class CVariablesFile : public CDateiCompile {
+   public:
+    explicit CVariablesFile(CVarVerw& verw);
+    BOOL Compile(BOOL bStore) override;
+    BOOL PreCompile(BOOL) override { return TRUE; }
+    BOOL SerializeDatei(CArchive& ar) override;
+
+   private:
+    CVarVerw& m_verw;
+  };
+
+  void LoadTrbs(CArchive& ar);
+  void LoadTypes(CArchive& ar);
+  void LoadVariables(CArchive& ar);
+  // The loader's test before AddVariable: at run time a known name, a missing driver or a
+  // taken id refuses the variable.
+  BOOL AcceptsVariable(const CVariableBase* pVariable) const;
+  void DeleteTrbs();
+  std::vector<CTrb*> TrbsInIdOrder() const;
+
   CProjekt* m_pProjekt;
+  CVariablesFile m_file{*this};
+  CIndexedObArray<DWORD, CString, CTrb> m_trbs{false};
+  DWORD m_dwCurrentTrb = 0xFFFFFFFF;
   CMap<DWORD, DWORD, CVariableBase*, CVariableBase*> m_variables;
   CMap<CString, LPCTSTR, CVariableBase*, CVariableBase*> m_names;
   CMap<DWORD, DWORD, CBaseType*, CBaseType*> m_types;

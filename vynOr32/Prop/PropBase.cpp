@@ -223,6 +223,13 @@ CPropEntryBase* CPropBase::FindPropByName(const CString& strName) {
   return nullptr;
 }
 
+CPropEntryBase* CPropBase::FindPropByNumber(LONG nNumber) {
+  CPropEntryBase* pEntry = nullptr;
+  CPropIdMap* pMap = GetPropMapC();
+  if (nNumber == -1 || pMap == nullptr || !pMap->Lookup(static_cast<DWORD>(nNumber), pEntry)) return nullptr;
+  return pEntry;
+}
+
 CPropBase* CPropBase::GetPropChild(DWORD dwId) {
   const INT_PTR nIndex = static_cast<INT_PTR>(HIWORD(dwId)) - 1;
   if (nIndex < 0) return this;
@@ -361,22 +368,15 @@ tagPropError GetNodeCount(CPropBase* pHolder, CPropEntryZT_KNOTEN* pNode, VARIAN
   return PROP_OK;
 }
 
-}  // namespace
-
-tagPropError PropGetByName(CPropBase* pHolder, const CString& strName, VARIANT* pVar) {
-  if (pVar == nullptr) return PROP_NOTAVAILABLE;
-  VariantInit(pVar);
-  CPropNameAccess access(pHolder, strName);
-  CPropEntryBase* pEntry = access.Entry();
+// The read and the write of one found entry, shared by the access by name and by number.
+tagPropError GetEntryValue(CPropBase* pHolder, CPropEntryBase* pEntry, VARIANT* pVar) {
   if (pEntry == nullptr) return PROP_UNKNOWNNAME;
   if (auto* pNode = dynamic_cast<CPropEntryZT_KNOTEN*>(pEntry)) return GetNodeCount(pHolder, pNode, pVar);
   CPropStateGuard guard(pHolder, CPropStateGuard::AUTOMATION);
   return pEntry->GetVariant(pHolder, pVar) ? PROP_OK : PROP_NOTAVAILABLE;
 }
 
-tagPropError PropSetByName(CPropBase* pHolder, const CString& strName, const VARIANT& var) {
-  CPropNameAccess access(pHolder, strName);
-  CPropEntryBase* pEntry = access.Entry();
+tagPropError SetEntryValue(CPropBase* pHolder, CPropEntryBase* pEntry, const VARIANT& var) {
   if (pEntry == nullptr) return PROP_UNKNOWNNAME;
   if (pEntry->GetVarType() == PROPTYPE_KNOTEN) return PROP_NOTAVAILABLE;
   CPropStateGuard guard(pHolder, CPropStateGuard::AUTOMATION);
@@ -389,4 +389,30 @@ tagPropError PropSetByName(CPropBase* pHolder, const CString& strName, const VAR
   pHolder->SetModified(true);
   pHolder->OnPropsChanged();
   return PROP_OK;
+}
+
+}  // namespace
+
+tagPropError PropGetByName(CPropBase* pHolder, const CString& strName, VARIANT* pVar) {
+  if (pVar == nullptr) return PROP_NOTAVAILABLE;
+  VariantInit(pVar);
+  CPropNameAccess access(pHolder, strName);
+  return GetEntryValue(pHolder, access.Entry(), pVar);
+}
+
+tagPropError PropSetByName(CPropBase* pHolder, const CString& strName, const VARIANT& var) {
+  CPropNameAccess access(pHolder, strName);
+  return SetEntryValue(pHolder, access.Entry(), var);
+}
+
+tagPropError PropGetByNumber(CPropBase* pHolder, LONG nNumber, VARIANT* pVar) {
+  if (pVar == nullptr) return PROP_NOTAVAILABLE;
+  VariantInit(pVar);
+  if (pHolder == nullptr) return PROP_UNKNOWNNAME;
+  return GetEntryValue(pHolder, pHolder->FindPropByNumber(nNumber), pVar);
+}
+
+tagPropError PropSetByNumber(CPropBase* pHolder, LONG nNumber, const VARIANT& var) {
+  if (pHolder == nullptr) return PROP_UNKNOWNNAME;
+  return SetEntryValue(pHolder, pHolder->FindPropByNumber(nNumber), var);
 }

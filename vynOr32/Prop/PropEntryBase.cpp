@@ -1,5 +1,7 @@
 #include "vynor/Prop/PropEntryBase.h"
 
+#include "vynor/Prop/PropBase.h"
+
 IMPLEMENT_DYNCREATE(CPropEntryBase, CObject)
 
 CPropEntryBase::CPropEntryBase(const CString& strName, DWORD dwId, DWORD dwGroup, DWORD dwFlags)
@@ -18,11 +20,20 @@ void CPropEntryBase::Assign(const CPropEntryBase* pOther) {
   m_wHelpTextId = pOther->m_wHelpTextId;
   m_dwEditKind = pOther->m_dwEditKind;
   m_nDisplayWidth = pOther->m_nDisplayWidth;
+  m_wCommandTextId = pOther->m_wCommandTextId;
+  m_bHasDefault = pOther->m_bHasDefault;
+  m_dDefault = pOther->m_dDefault;
+  m_callback = pOther->m_callback;
   m_state.Reset();
   m_state.CopyFrom(pOther->m_state);
 }
 
 void CPropEntryBase::GetParam(CPropBase*, CPropParam*) {}
+
+tagPropError CPropEntryBase::CallCallback(CPropBase* pHolder, CPropBase* pArg) {
+  if (!m_callback || pHolder == nullptr) return PROP_NOTAVAILABLE;
+  return m_callback(pHolder->GetThis(), pArg);
+}
 
 void CPropEntryBase::GetText(CPropBase*, CString& strText) { strText.Empty(); }
 

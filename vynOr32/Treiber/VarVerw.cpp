@@ -288,6 +288,8 @@ BOOL CVarVerw::ReadVariableValue(W&, CVariableBase*) { return FALSE; }
 
 BOOL CVarVerw::WriteValueList(SL&) { return FALSE; }
 
+CMatrix* CVarVerw::FindReactionMatrix(DWORD) { return nullptr; }
+
 BOOL CVarVerw::WriteVariableText(int, LPCWSTR, CVariableBase*, DWORD, DWORD, DWORD, WORD, BOOL, BOOL) { return FALSE; }
 
 BOOL CVarVerw::GetStatusText(CProjekt*, ULONGLONG, CString& text, int) {

@@ -143,9 +143,9 @@ CString& CVariableBase::GetDisplayName(CString& out, int nMode) const {
   return out;
 }
 
-void CVariableBase::GetLimitsNode(int nIndex, int& nCount, CPropBase*& pChild, CPropParam* pParam) {
+void CVariableBase::GetLimitsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild, CPropParam* pParam) {
   const CVarGrenzeList& limits = GetLimitList();
-  nCount = nIndex < 0 ? static_cast<int>(limits.GetCount()) : 0;
+  dwCount = nIndex < 0 ? static_cast<DWORD>(limits.GetCount()) : 0;
   pChild = nIndex >= 0 ? GetLimit(nIndex) : nullptr;
   if (pParam == nullptr) return;
   const bool bBitFull = IsBit() && limits.GetCount() >= 2;
@@ -153,7 +153,7 @@ void CVariableBase::GetLimitsNode(int nIndex, int& nCount, CPropBase*& pChild, C
   pParam->SetEnabled(!bBitFull && !IsStringValue() && bAfterOwn);
 }
 
-tagPropError CVariableBase::SetLimitsNode(int nIndex, int& nCount, CPropBase*& pChild) {
+tagPropError CVariableBase::SetLimitsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild) {
   if (GetPropState() == CPropStateGuard::RAW && nIndex == 0)
     while (RemoveLimit(0)) {
     }
@@ -162,7 +162,7 @@ tagPropError CVariableBase::SetLimitsNode(int nIndex, int& nCount, CPropBase*& p
   pLimit->SetActive(TRUE);
   pLimit->SetAlarmAcknowledge(TRUE);
   pLimit->SetModified(true);
-  nCount = 0;
+  dwCount = 0;
   pChild = pLimit;
   return PROP_OK;
 }
@@ -173,9 +173,9 @@ LPDISPATCH CVariableBase::EdLimitItem(const VARIANT& index) {
 }
 
 LPDISPATCH CVariableBase::CreateEdLimit() {
-  int nCount = 0;
+  DWORD dwCount = 0;
   CPropBase* pChild = nullptr;
-  SetLimitsNode(static_cast<int>(GetLimitList().GetCount()), nCount, pChild);
+  SetLimitsNode(static_cast<LONG>(GetLimitList().GetCount()), dwCount, pChild);
   auto* pLimit = pChild != nullptr ? dynamic_cast<CVarGrenze*>(pChild->GetThis()) : nullptr;
   return pLimit != nullptr ? pLimit->GetIDispatch(TRUE) : nullptr;
 }

@@ -9,8 +9,15 @@
 #include "qvtools/QV_ValueText.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Dynele32/EleObj.h"
+#include "vynor/Prop/PropEntryBase.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/ReaMa/Matrix.h"
+#include "vynor/Verrieg/Interlock.h"
+#include "vynor/ReaMa/VarMatrixState.h"
+#include "vynor/Variablen/ProjektVariable.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/Units.h"
+#include "vynor/Variablen/ValueUser.h"
 #include "VariablenSerialize.h"
 
 IMPLEMENT_SERIAL(CVariableRT, CVariableBase, 0)
@@ -48,6 +55,27 @@ std::unique_ptr<LIST> CopyEntries(const LIST* pSource) {
   return pCopy;
 }
 
+// Every state of the reaction matrices of the variable's dependents.
+template <class FN>
+void ForEachDependentState(CVariableRT& variable, FN fn) {
+  CArray<CVariableRT*, CVariableRT*>& dependents = variable.GetDependents();
+  for (INT_PTR n = 0; n < dependents.GetSize(); ++n) {
+    CVarMatrixState* pHolder = dependents[n] != nullptr ? dependents[n]->GetMatrixState() : nullptr;
+    CMatrix* pMatrix = pHolder != nullptr ? pHolder->GetMatrix() : nullptr;
+    for (int i = 0; pMatrix != nullptr && i < pMatrix->GetStateCount(); ++i)
+      if (CZustand* pState = pMatrix->GetStateAt(i)) fn(*pState);
+  }
+}
+
+// Whether an entry of the first holder's description reads differently in the second.
+bool HoldersDiffer(CPropBase& a, CPropBase& b) {
+  for (CPropEntryList* pList : {a.GetPropList(), a.GetDynPropList()}) {
+    for (POSITION pos = pList != nullptr ? pList->GetHeadPosition() : nullptr; pos != nullptr;)
+      if (!pList->GetNext(pos)->IsEqual(&a, &b)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 CVariableRT::CVariableRT() { Initialise(); }
@@ -56,14 +84,20 @@ CVariableRT::CVariableRT(CProjekt* pProjekt, DWORD dwId, CSimpleType* pType, DWO
                          WORD wDriverObjectType)
     : CVariableBase(pProjekt, dwId, pType, dwDriverId, wDriverObjectType, FALSE) {
   Initialise();
+  EnsureMatrixState(TRUE);
 }
 
 CVariableRT::CVariableRT(const CVariableRT& other) : CVariableBase() {
   Initialise();
+  SetMatrixState(other.m_pMatrixState != nullptr ? new CVarMatrixState(*other.m_pMatrixState)
+                                                 : new CVarMatrixState(this));
   Assign(other);
 }
 
-CVariableRT::~CVariableRT() { SetHistoryValues(nullptr); }
+CVariableRT::~CVariableRT() {
+  SetMatrixState(nullptr);
+  SetHistoryValues(nullptr);
+}
 
 void CVariableRT::Initialise() {
   m_userValue.Clear();
@@ -79,6 +113,8 @@ void CVariableRT::Initialise() {
   m_wHistoryBlockSize = 0;
   m_dwSpare = 0;
   m_byFlags = 0;
+  m_dependents.RemoveAll();
+  m_pInterlock = nullptr;
 }
 
 void CVariableRT::Assign(const CVariableRT& other) {
@@ -87,6 +123,7 @@ void CVariableRT::Assign(const CVariableRT& other) {
   CopyRuntimeState(other);
   m_scaled = other.m_scaled;
   m_byFlags = static_cast<BYTE>((m_byFlags & ~kAssignedFlags) | (other.m_byFlags & kAssignedFlags));
+  m_dependents.Copy(other.m_dependents);
 }
 
 BOOL CVariableRT::SetValueW(const W* pValue) {
@@ -310,6 +347,26 @@ void CVariableRT::SetHistoryValues(_SWERT* pValues) {
   m_pHistory = pValues;
 }
 
+void CVariableRT::SetMatrixState(CVarMatrixState* pHolder) {
+  if (pHolder == m_pMatrixState) return;
+  if (m_pMatrixState != nullptr) m_pMatrixState->InternalRelease();
+  m_pMatrixState = pHolder;
+}
+
+void CVariableRT::EnsureMatrixState(BOOL bCreate) {
+  if (m_pMatrixState == nullptr && bCreate) SetMatrixState(new CVarMatrixState(this));
+}
+
+void CVariableRT::AttachInterlock() {
+  CVerriegListe* pList = GetProjekt() != nullptr ? GetProjekt()->GetInterlockingModule() : nullptr;
+  if (GetLocking() != 0 && pList != nullptr) m_pInterlock = pList->GetEntry(GetId());
+}
+
+BOOL CVariableRT::IsSelectedByOwnCommand(BOOL bAsk) const {
+  if (GetInOut()) return TRUE;
+  return bAsk && m_pInterlock != nullptr && !m_pInterlock->IsFlagged() && m_pInterlock->GetOwner() == this;
+}
+
 void CVariableRT::SetRunFlag(BYTE byFlag, BOOL bSet) {
   m_byFlags = static_cast<BYTE>(bSet ? (m_byFlags | byFlag) : (m_byFlags & ~byFlag));
 }
@@ -329,6 +386,11 @@ void CVariableRT::CopyRuntimeState(const CVariableRT& other) {
   m_byFlags = static_cast<BYTE>((m_byFlags & ~kCopiedStateFlags) | (other.m_byFlags & kCopiedStateFlags));
   m_dwHistoryPosition = other.m_dwHistoryPosition;
   m_wHistoryBlockSize = other.m_wHistoryBlockSize;
+  if (m_pMatrixState == nullptr)
+    SetMatrixState(other.m_pMatrixState != nullptr ? new CVarMatrixState(*other.m_pMatrixState)
+                                                   : new CVarMatrixState(this));
+  if (other.m_pMatrixState != nullptr) m_pMatrixState->AssignFrom(*other.m_pMatrixState);
+  m_pMatrixState->SetVariable(this);
   m_userValue = other.m_userValue;
   m_value = other.m_value;
   if (IsStringValue())
@@ -351,11 +413,26 @@ BOOL CVariableRT::IsSameBinding(const CVariableRT& other) const {
     return FALSE;
   if (GetName() != other.GetName() || GetArraySizeOld() != other.GetArraySizeOld()) return FALSE;
   const CBaseType* pType = GetDataTyp();
-  return pType != nullptr && other.GetDataTyp() != nullptr && pType->IsSameType(other.GetDataTyp());
+  if (pType == nullptr || other.GetDataTyp() == nullptr || !pType->IsSameType(other.GetDataTyp())) return FALSE;
+  if (m_pMatrixState == nullptr || other.m_pMatrixState == nullptr)
+    return m_pMatrixState == other.m_pMatrixState;
+  return m_pMatrixState->HasSameMatrix(*other.m_pMatrixState);
+}
+
+BOOL CVariableRT::PropertiesDiffer(CVariableRT& other) {
+  if (HoldersDiffer(*this, other)) return TRUE;
+  for (int n = static_cast<int>(GetLimitList().GetCount()) - 1; n >= 0; --n) {
+    CVarGrenze* pOwn = GetLimit(n);
+    CVarGrenze* pOther = other.GetLimit(n);
+    if (pOwn == nullptr || pOther == nullptr || HoldersDiffer(*pOwn, *pOther)) return TRUE;
+  }
+  return FALSE;
 }
 
 BOOL CVariableRT::ReloadFrom(CVarVerw*, CVariableRT& newVariable) {
-  if (!IsSameBinding(newVariable)) {
+  const BOOL bSame = IsSameBinding(newVariable);
+  if (newVariable.m_pMatrixState != nullptr) newVariable.m_pMatrixState->AttachMatrix(&newVariable);
+  if (!bSame) {
     newVariable.CopyRuntimeState(*this);
     return TRUE;
   }
@@ -364,7 +441,21 @@ BOOL CVariableRT::ReloadFrom(CVarVerw*, CVariableRT& newVariable) {
   pSaved->Assign(*this);
   CVariableBase::Assign(newVariable);
   CopyRuntimeState(*pSaved);
+  TakeValueUsers(newVariable);
   return FALSE;
+}
+
+void CVariableRT::TakeValueUsers(CVariableRT& other) {
+  if (m_pValueUsers) {
+    for (POSITION pos = m_pValueUsers->GetHeadPosition(); pos != nullptr;) {
+      const POSITION at = pos;
+      if (auto* pUser = dynamic_cast<CValueUser*>(m_pValueUsers->GetNext(pos))) {
+        pUser->OnValueUserList(*m_pValueUsers, at);
+        pUser->SetVariable(this);
+      }
+    }
+  }
+  if (&other != this && other.m_pValueUsers) other.m_pValueUsers->RemoveAll();
 }
 
 BOOL CVariableRT::SetOffWithAlternateValue(CVarVerw*) {
@@ -373,7 +464,49 @@ BOOL CVariableRT::SetOffWithAlternateValue(CVarVerw*) {
     m_scaled = GetAlternateValue();
   }
   m_value.SetStatus(VARRT_STATUS_OFF_ALTERNATE);
+  if (m_byFlags & VARRT_HAS_DEPENDENTS) {
+    const CProjektVariable none(GetProjekt());
+    ForEachDependentState(*this, [&](CZustand& state) { state.SetVariableLink(none); });
+  }
   return TRUE;
+}
+
+void CVariableRT::RelinkReferences(CVariableRT& newVariable, CVariableRT& oldVariable) {
+  if (!(oldVariable.m_byFlags & VARRT_HAS_DEPENDENTS)) return;
+  const CProjektVariable newLink(newVariable.GetProjekt(), &newVariable);
+  const CProjektVariable oldLink(oldVariable.GetProjekt(), &oldVariable);
+  ForEachDependentState(oldVariable, [&](CZustand& state) {
+    const CProjektVariable* pLink = state.GetVariableLink();
+    if (pLink != nullptr && pLink->IsEqual(oldLink)) state.SetVariableLink(newLink);
+  });
+}
+
+void CVariableRT::UpdateAdviseNeed() {
+  CProjekt* pProjekt = GetProjekt();
+  if (pProjekt == nullptr || m_pMatrixState == nullptr) return;
+  CMatrix* pMatrix = m_pMatrixState->GetMatrix();
+  auto* pRunning = dynamic_cast<CProjektRT*>(pProjekt);
+  const DWORD dwOptions = pMatrix != nullptr ? pMatrix->GetOptions() : 0;
+  const auto option = [dwOptions](DWORD dwBit) { return (dwOptions & dwBit) != 0; };
+  const bool bNetwork = pProjekt->HasNetwork() != FALSE;
+  const bool bServer = pProjekt->IsServer() != FALSE;
+  const bool bClientOrStandby = pProjekt->LoadsFromServer() || (pRunning != nullptr && pRunning->IsNetFlagSet());
+  const bool bStandby = pProjekt->IsStandbyServer() != FALSE;
+  const bool bMatrixNeedsValue = option(MATRIX_OPTION_BIT0) || option(MATRIX_OPTION_BIT9);
+  if (bNetwork && pRunning != nullptr && !pRunning->IsNetStateFlagSet() &&
+      ((option(MATRIX_OPTION_BIT4) && !option(MATRIX_OPTION_BIT12)) || bMatrixNeedsValue))
+    SetRunFlag(VARRT_NET_ADVISED, TRUE);
+  if (option(MATRIX_OPTION_BIT4) &&
+      (!bNetwork || (!option(MATRIX_OPTION_BIT12) && (bServer || bStandby)) ||
+       (option(MATRIX_OPTION_BIT13) && bClientOrStandby)))
+    SetAdvised(TRUE);
+  // On a client that is no standby server neither the matrix nor the history advises the variable.
+  if (!bClientOrStandby || bStandby) {
+    if (bMatrixNeedsValue || (GetHDSize() != 0 && GetHDUpdate() != 0.0f && !GetFlag(VARPAR_IS_KDA_ACTIV)))
+      SetAdvised(TRUE);
+  }
+  if (GetFlag(VARPAR_STANDBY) && (bServer || bStandby)) SetAdvised(TRUE);
+  if (GetFlag(VARPAR_DDE_ACTIVE)) SetAdvised(TRUE);
 }
 
 void CVariableRT::Serialize(CArchive& ar) {
@@ -392,5 +525,13 @@ void CVariableRT::Serialize(CArchive& ar) {
       SetRunFlag(byFlag, (by & 1) != 0);
     }
   }
-  if (!ar.IsStoring()) m_value.SetDataType(GetDataType());
+  if (ar.IsStoring()) return;
+  if (m_pMatrixState == nullptr) {
+    CVarVerw* pVarVerw = GetVarVerw();
+    CMatrix* pMatrix = GetFlag(VARPAR_IS_REMA_ACTIV) && pVarVerw != nullptr ? pVarVerw->FindReactionMatrix(GetRema())
+                                                                            : nullptr;
+    SetMatrixState(pMatrix != nullptr ? new CVarMatrixState(this, pMatrix) : new CVarMatrixState(this));
+  }
+  UpdateAdviseNeed();
+  m_value.SetDataType(GetDataType());
 }

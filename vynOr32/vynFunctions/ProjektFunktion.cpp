@@ -2,6 +2,8 @@
 
 #include "qvtools/QV_Version.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Projekt/ProjektTexts.h"
+#include "vynor/vynFunctions/FunktionTexts.h"
 
 IMPLEMENT_SERIAL(CProjektFunktion, CProjektLinkBase, 0)
 
@@ -31,6 +33,21 @@ BOOL CProjektFunktion::IsEqual(const CObject* pOther) const {
   const auto* pFunktion = dynamic_cast<const CProjektFunktion*>(pOther);
   if (pFunktion == nullptr) return FALSE;
   return !GuidDiffers(GetGuid(), pFunktion->GetGuid()) && m_nFktNr == pFunktion->m_nFktNr;
+}
+
+BOOL CProjektFunktion::GetLinkText(CString& text) const {
+  text.Empty();
+  if (GetStoredGuid() != nullptr) {
+    CProjekt* pLinked = GetLinkedProjekt();
+    if (pLinked == nullptr) {
+      text.LoadString(IDS_PROJEKT_NOT_EXIST);
+      return 1;
+    }
+    if (pLinked->GetName() != nullptr) text.AppendFormat(u"%s#", pLinked->GetName());
+  }
+  // No function resolves until the runtime holds the projects' function lists.
+  text.LoadString(m_nFktNr != 0 ? IDS_FUNKTION_DELETED : IDS_FUNKTION_NOT_LINKED);
+  return 1;
 }
 
 void CProjektFunktion::Serialize(CArchive& ar) {

@@ -71,6 +71,15 @@ inline void LoadFor(CProjekt* pProjekt, CObject& object, const Bytes& bytes) {
   });
 }
 
+// A call through IDispatch::Invoke; arguments in their natural order.
+inline HRESULT Call(IDispatch* pDispatch, DISPID id, WORD wFlags, std::vector<VARIANT> args, VARIANT* pResult) {
+  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+  DISPID named = DISPID_PROPERTYPUT;
+  DISPPARAMS params{reversed.data(), wFlags == DISPATCH_PROPERTYPUT ? &named : nullptr,
+                    static_cast<UINT>(reversed.size()), wFlags == DISPATCH_PROPERTYPUT ? 1u : 0u};
+  return pDispatch->Invoke(id, IID_NULL, 0, wFlags, &params, pResult, nullptr, nullptr);
+}
+
 // A project with its own variable manager, installed while the fixture lives.
 struct Installed {
   explicit Installed(CProjekt* pProjekt) : pProjekt(pProjekt), verw(pProjekt) { pProjekt->SetVarVerw(&verw); }

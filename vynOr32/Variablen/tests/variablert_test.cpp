@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -16,6 +17,9 @@
 #include "platform/ui.h"
 #include "qvtools/QV_Alloc.h"
 #include "vynor/Dynele32/EleObj.h"
+#include "vynor/Variablen/ValueUser.h"
+#include "vynor/Verrieg/Interlock.h"
+#include "vynor/Variablen/VarGrenze.h"
 #include "vynor/Variablen/VariableRT.h"
 
 using variablen_test::Lay;
@@ -305,4 +309,119 @@ TEST_F(VariableRTTest, WorkersAskThePumpingMainWindow) {
 
   app.m_pMainWnd = nullptr;
   main.DestroyWindow();
+}
+
+namespace {
+
+class User : public CValueUser {
+ public:
+  void OnValueUserList(CObList& list, POSITION pos) override {
+    pList = &list;
+    pAt = list.GetAt(pos);
+  }
+  CObList* pList = nullptr;
+  CObject* pAt = nullptr;
+};
+
+}  // namespace
+
+TEST_F(VariableRTTest, AReplacingVariableTakesTheValueUsers) {
+  CVariableRT& old = Scaled(1);
+  User first, second;
+  CObList other;  // not a value user: handed over untouched
+  for (CObject* p : std::initializer_list<CObject*>{&first, &other, &second})
+    old.GetValueUsers()->AddTail(p);
+
+  CVariableRT replacement(old);
+  replacement.SetIdDriverTyp(3);
+  EXPECT_TRUE(old.ReloadFrom(&verw, replacement));
+  replacement.TakeValueUsers(old);
+  EXPECT_TRUE(old.GetValueUsers()->IsEmpty());
+  ASSERT_EQ(replacement.GetValueUsers()->GetCount(), 3);
+  for (User* pUser : {&first, &second}) {
+    EXPECT_EQ(pUser->GetVariable(), &replacement);
+    EXPECT_EQ(pUser->pList, replacement.GetValueUsers());
+    EXPECT_EQ(pUser->pAt, pUser);
+  }
+
+  // A reload that keeps the old object keeps its users on it.
+  CVariableRT same(replacement);
+  replacement.GetValueUsers()->RemoveAll();
+  replacement.GetValueUsers()->AddTail(&first);
+  same.GetValueUsers()->RemoveAll();
+  same.GetValueUsers()->AddTail(&second);
+  EXPECT_FALSE(replacement.ReloadFrom(&verw, same));
+  EXPECT_TRUE(same.GetValueUsers()->IsEmpty());
+  EXPECT_EQ(first.GetVariable(), &replacement);
+}
+
+TEST_F(VariableRTTest, PropertiesDifferWhenOneOfTheOwnLimitValuesIsMissing) {
+  CVariableRT& variable = Scaled(1);
+  CVariableRT other(variable);
+  EXPECT_FALSE(variable.PropertiesDiffer(other));
+  other.AddLimit(new CVarGrenze(plant.get(), 2, &other, 0));
+  EXPECT_FALSE(variable.PropertiesDiffer(other));  // only this variable's limits count
+  EXPECT_TRUE(other.PropertiesDiffer(variable));
+  variable.AddLimit(new CVarGrenze(plant.get(), 1, &variable, 0));
+  EXPECT_FALSE(variable.PropertiesDiffer(other));
+}
+
+namespace {
+
+class Command : public CCommandObject {
+ public:
+  BOOL IsFlagged() const override { return bFlagged; }
+  CVariableRT* GetOwner() const override { return pOwner; }
+  BOOL bFlagged = FALSE;
+  CVariableRT* pOwner = nullptr;
+};
+
+class Interlocks : public CVerriegListe {
+ public:
+  CCommandObject* GetEntry(DWORD dwId) const override {
+    auto it = entries.find(dwId);
+    return it != entries.end() ? it->second : nullptr;
+  }
+  std::map<DWORD, CCommandObject*> entries;
+};
+
+// A project whose interlocking module is given.
+class InterlockedProjekt : public CProjekt {
+ public:
+  InterlockedProjekt() : CProjekt(u"Locks", u"\\Locks\\", FALSE) {}
+  CVerriegListe* GetInterlockingModule() override { return pList; }
+  CVerriegListe* pList = nullptr;
+};
+
+}  // namespace
+
+TEST_F(VariableRTTest, AVariableIsSelectedWhenItTakesSetValuesOrOwnsItsCommand) {
+  InterlockedProjekt projekt;
+  CVariableRT variable(&projekt, 1, pInt, 0, 0);
+  CVariableRT response(&projekt, 2, pInt, 0, 0);
+  Command own, foreign;
+  own.pOwner = &variable;
+  foreign.pOwner = &response;
+  Interlocks list;
+  list.entries = {{1, &own}, {2, &foreign}};
+
+  variable.AttachInterlock();  // no list yet
+  EXPECT_EQ(variable.GetInterlock(), nullptr);
+  projekt.pList = &list;
+  variable.AttachInterlock();  // no command group
+  EXPECT_EQ(variable.GetInterlock(), nullptr);
+  variable.SetLocking(4);
+  variable.AttachInterlock();
+  EXPECT_EQ(variable.GetInterlock(), &own);
+
+  variable.SetFlag(VARPAR_IN_OUT, FALSE);
+  EXPECT_TRUE(variable.IsSelectedByOwnCommand(TRUE));
+  EXPECT_FALSE(variable.IsSelectedByOwnCommand(FALSE));
+  own.bFlagged = TRUE;
+  EXPECT_FALSE(variable.IsSelectedByOwnCommand(TRUE));
+  own.bFlagged = FALSE;
+  own.pOwner = &response;
+  EXPECT_FALSE(variable.IsSelectedByOwnCommand(TRUE));
+  variable.SetFlag(VARPAR_IN_OUT, TRUE);
+  EXPECT_TRUE(variable.IsSelectedByOwnCommand(FALSE));
 }

@@ -158,14 +158,7 @@ TEST_F(VariableWriteTest, ArrayWritesCheckEveryElementAgainstTheRange) {
 
 namespace {
 
-// A call through IDispatch::Invoke; arguments in their natural order.
-HRESULT Call(IDispatch* pDispatch, DISPID id, WORD wFlags, std::vector<VARIANT> args, VARIANT* pResult) {
-  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
-  DISPID named = DISPID_PROPERTYPUT;
-  DISPPARAMS params{reversed.data(), wFlags == DISPATCH_PROPERTYPUT ? &named : nullptr,
-                    static_cast<UINT>(reversed.size()), wFlags == DISPATCH_PROPERTYPUT ? 1u : 0u};
-  return pDispatch->Invoke(id, IID_NULL, 0, wFlags, &params, pResult, nullptr, nullptr);
-}
+using variablen_test::Call;
 
 VARIANT Long(LONG n) {
   VARIANT v;
@@ -251,11 +244,11 @@ TEST_F(VariableWriteTest, LimitValuesThroughTheNodeAndAutomation) {
 
   // The node: children by index; a bit variable with two limits takes no more.
   CVariableRT* pBit = Make(3, 8, 1);
-  int nCount = 0;
+  DWORD nCount = 0;
   CPropBase* pChild = nullptr;
-  for (int n = 0; n < 2; ++n) EXPECT_EQ(pBit->SetLimitsNode(n, nCount, pChild), PROP_OK);
+  for (LONG n = 0; n < 2; ++n) EXPECT_EQ(pBit->SetLimitsNode(n, nCount, pChild), PROP_OK);
   pBit->GetLimitsNode(-1, nCount, pChild, nullptr);
-  EXPECT_EQ(nCount, 2);
+  EXPECT_EQ(nCount, 2u);
   EXPECT_EQ(pChild, nullptr);
   pBit->GetLimitsNode(1, nCount, pChild, nullptr);
   EXPECT_EQ(pChild, pBit->GetLimit(1));

@@ -5,6 +5,7 @@
 #include "ArchiveBytes.h"
 #include "qvtools/QV_Serialize.h"
 #include "vynor/vynFunctions/ProjektFunktion.h"
+#include "vynor/vynFunctions/PropEntryFunction.h"
 
 using projekt_test::kGuidA;
 using projekt_test::kGuidB;
@@ -60,4 +61,37 @@ TEST_F(ProjektFunktionTest, CopiesAndComparesByProjectGuidAndNumber) {
   EXPECT_EQ(copy.GetFktNr(), 5u);
   CProjektFunktion fromCopy(copy);
   EXPECT_TRUE(fromCopy.IsEqual(&own));
+}
+
+TEST_F(ProjektFunktionTest, LinkTextsTellWhyALinkDoesNotResolve) {
+  struct Case {
+    DWORD dwFktNr;
+    const GUID* pGuid;
+    const char16_t* pszText;
+  };
+  const GUID unknown = {0x11111111, 0x2222, 0x3333, {4, 4, 4, 4, 4, 4, 4, 4}};
+  const Case cases[] = {
+      {0, nullptr, u"<  no function linked  >"},
+      {5, nullptr, u"<Function has been deleted>"},
+      {5, &kGuidB, u"<Function has been deleted>"},  // in the loaded project Line
+      {5, &unknown, u"<Project does not exist>"},
+  };
+  for (const Case& c : cases) {
+    CString text = u"old";
+    EXPECT_EQ(CProjektFunktion(plant.get(), c.dwFktNr, c.pGuid).GetLinkText(text), 1);
+    EXPECT_EQ(text, CString(c.pszText));
+  }
+}
+
+TEST_F(ProjektFunktionTest, TheFunctionLinkEntryTakesNumbersAndComparesLinks) {
+  using Traits = CProjektFunktionLinkTraits;
+  const CProjektFunktion byNumber = Traits::FromId(plant.get(), 9);
+  EXPECT_EQ(byNumber.GetFktNr(), 9u);
+  EXPECT_EQ(byNumber.GetProjekt(), plant.get());
+  EXPECT_TRUE(Traits::Equal(byNumber, CProjektFunktion(plant.get(), 9, nullptr)));
+  EXPECT_FALSE(Traits::Equal(byNumber, CProjektFunktion(plant.get(), 9, &kGuidB)));
+  EXPECT_EQ(Traits::Text(byNumber), CString(u"<Function has been deleted>"));
+  // Names and automation objects need the function list: no function is linked.
+  EXPECT_EQ(Traits::FromText(plant.get(), u"Start").GetFktNr(), 0u);
+  EXPECT_EQ(Traits::Dispatch(byNumber), nullptr);
 }

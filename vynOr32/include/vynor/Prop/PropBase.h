@@ -123,6 +123,8 @@ class CPropBase {
   CPropEntryBase* FindPropById(DWORD dwId);
   // The declared, then the dynamic entry of that name; null when neither exists.
   CPropEntryBase* FindPropByName(const CString& strName);
+  // The declared entry with that property number; null for -1 or when none has it.
+  CPropEntryBase* FindPropByNumber(LONG nNumber);
   // This holder for an id with high half 0, else the child at (high half - 1) or null.
   CPropBase* GetPropChild(DWORD dwId);
   bool FindChildProp(DWORD dwId, CPropBase*& pHolder, CPropEntryBase*& pEntry);
@@ -185,3 +187,7 @@ class CPropStateGuard {
 // VARIANT that does not coerce to the value type throws _com_error.
 tagPropError PropGetByName(CPropBase* pHolder, const CString& strName, VARIANT* pVar);
 tagPropError PropSetByName(CPropBase* pHolder, const CString& strName, const VARIANT& var);
+// The same by property number (the entry's second key, a member's dispatch id); only
+// declared entries carry numbers, and -1 names none.
+tagPropError PropGetByNumber(CPropBase* pHolder, LONG nNumber, VARIANT* pVar);
+tagPropError PropSetByNumber(CPropBase* pHolder, LONG nNumber, const VARIANT& var);

@@ -3,6 +3,8 @@
 // value conversions of their value type.
 #pragma once
 
+#include <functional>
+
 #include "platform/framework.h"
 #include "platform/variant.h"
 #include "vynor/Prop/PropParam.h"
@@ -89,7 +91,9 @@ class CPropEntryBase : public CObject {
   DWORD GetFlags() const { return m_dwFlags; }
   void SetFlags(DWORD dwFlags) { m_dwFlags = dwFlags; }
   DWORD GetGroup() const { return m_dwGroup; }
+  // The property number: the member's dispatch id in the class's automation interface.
   LONG GetSecondKey() const { return m_nSecondKey; }
+  void SetSecondKey(LONG nKey) { m_nSecondKey = nKey; }
   WORD GetHelpTextId() const { return m_wHelpTextId; }
   void SetHelpTextId(WORD wId) { m_wHelpTextId = wId; }
   DWORD GetEditKind() const { return m_dwEditKind; }
@@ -98,6 +102,28 @@ class CPropEntryBase : public CObject {
   void SetDisplayWidth(LONG nWidth) { m_nDisplayWidth = nWidth; }
   LONG GetMaxLength() const { return m_nMaxLength; }
   void SetMaxLength(LONG nMaxLength) { m_nMaxLength = nMaxLength; }
+  // The 16-bit text id of a collection node's command (such as "New").
+  WORD GetCommandTextId() const { return m_wCommandTextId; }
+  void SetCommandTextId(WORD wId) { m_wCommandTextId = wId; }
+  // A default value; HasDefault tells whether one was set.
+  bool HasDefault() const { return m_bHasDefault; }
+  double GetDefaultValue() const { return m_dDefault; }
+  void SetDefaultValue(double dValue) {
+    m_dDefault = dValue;
+    m_bHasDefault = true;
+  }
+  // A further member function of the holder's object that the property model calls for the
+  // entry, with a holder of its choosing; PROP_NOTAVAILABLE when the entry has none or the
+  // object is not of the callback's class.
+  template <class C>
+  void SetCallback(tagPropError (C::*pCallback)(CPropBase*)) {
+    m_callback = [pCallback](CObject* pObject, CPropBase* pArg) {
+      C* pThis = dynamic_cast<C*>(pObject);
+      return pThis == nullptr ? PROP_NOTAVAILABLE : (pThis->*pCallback)(pArg);
+    };
+  }
+  bool HasCallback() const { return static_cast<bool>(m_callback); }
+  tagPropError CallCallback(CPropBase* pHolder, CPropBase* pArg);
   // The state the getter reported last into the entry's own record.
   CPropParam& GetState() { return m_state; }
   const CPropParam& GetState() const { return m_state; }
@@ -114,5 +140,9 @@ class CPropEntryBase : public CObject {
   WORD m_wHelpTextId = 0;
   DWORD m_dwEditKind = 0;
   LONG m_nDisplayWidth = 50;
+  WORD m_wCommandTextId = 0;
+  bool m_bHasDefault = false;
+  double m_dDefault = 0.0;
+  std::function<tagPropError(CObject*, CPropBase*)> m_callback;
   CPropParam m_state;
 };

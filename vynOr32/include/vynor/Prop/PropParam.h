@@ -11,7 +11,9 @@ enum tagPropError : DWORD {
   PROP_OK = 0,             // accepted
   PROP_OUTOFLIMITS = 1,    // outside the limits, a limit not a number, or not available
   PROP_UNRESOLVED = 2,     // entry or holder not resolvable, or the getter not callable
+  PROP_CHANGED = 4,        // accepted; the object's other properties may have changed
   PROP_NOTAVAILABLE = 6,   // the operation does not exist for this member, or no holder
+  PROP_CREATED = 8,        // a callback created a new sub-object
   PROP_UNKNOWNNAME = 100,  // a write by name found no property of that name
   PROP_READONLY = 101,     // a write by name met a property reported disabled
 };

@@ -5,6 +5,7 @@
 
 #include "platform/com_cmdtarget.h"
 #include "platform/framework.h"
+#include "vynor/Prop/PropParam.h"
 
 class CPropBase;
 
@@ -22,6 +23,14 @@ class QV_VBABaseCmdTarget : public CCmdTarget {
 
   CPropBase* GetPropHolder() const { return m_pPropHolder; }
   void SetPropHolder(CPropBase* pHolder) { m_pPropHolder = pHolder; }
+
+  // Automation access to the holder's properties by name and by dispatch id (the entry's
+  // property number). A disabled property is refused (PROP_READONLY); without a holder every
+  // access answers PROP_UNKNOWNNAME.
+  tagPropError GetPropertyByName(const CString& strName, VARIANT* pVar) const;
+  tagPropError SetPropertyByName(const CString& strName, const VARIANT& var) const;
+  tagPropError GetPropertyByDispId(DISPID dispId, VARIANT* pVar) const;
+  tagPropError SetPropertyByDispId(DISPID dispId, const VARIANT& var) const;
 
  private:
   int m_nKind = 0;

@@ -17,6 +17,7 @@
 inline constexpr WORD VARVERW_SUBVERSION = 3;
 
 class CBaseType;
+class CMatrix;
 class CProjekt;
 class CSimpleType;
 class CUnitMgr;
@@ -89,6 +90,8 @@ class CVarVerw : public CObject {
                                  DWORD dwStatusHigh, DWORD dwSeconds, WORD wMilliseconds, BOOL bWithStatus,
                                  BOOL bWithTime);
   virtual BOOL GetStatusText(CProjekt* pProjekt, ULONGLONG ullStatus, CString& text, int nReserved);
+  // The project's reaction matrix of that id; none until the reaction matrices are loaded.
+  virtual CMatrix* FindReactionMatrix(DWORD dwRema);
 
  private:
   // The compiled module file "variables.cmp".

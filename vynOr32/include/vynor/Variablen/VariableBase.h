@@ -17,6 +17,9 @@
 inline constexpr DWORD VARIABLE_NO_DRIVER = 0xFFFFFFFF;
 inline constexpr WORD VARIABLE_NO_DRIVER_TYPE = 0xFFFF;
 
+class CDrvPrimObj;
+class QV_CMemFile;
+
 class CVariableBase : public CVarPar, public CPropBase {
   DECLARE_SERIAL(CVariableBase)
 
@@ -98,8 +101,8 @@ class CVariableBase : public CVarPar, public CPropBase {
   // the limit at that index; disabled for a bit variable with two limits, a string variable
   // and behind an inherited limit. Its setter appends a new active own limit (access mode 4
   // with index 0 removes every limit first).
-  void GetLimitsNode(int nIndex, int& nCount, CPropBase*& pChild, CPropParam* pParam);
-  tagPropError SetLimitsNode(int nIndex, int& nCount, CPropBase*& pChild);
+  void GetLimitsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild, CPropParam* pParam);
+  tagPropError SetLimitsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild);
   // Automation: the limit values by index, a new one, the removal of one.
   DWORD EdLimitCount() const { return static_cast<DWORD>(GetLimitList().GetCount()); }
   LPDISPATCH EdLimitItem(const VARIANT& index);
@@ -120,12 +123,132 @@ class CVariableBase : public CVarPar, public CPropBase {
   CObject* GetThis() override { return this; }
   CProjekt* GetPropProject() const override { return GetProjekt(); }
 
+  // The property description (VariableBaseProps.cpp): 21 group nodes and 71 properties,
+  // built once per class.
+  static CPropStatic m_cStatic;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CVariableBase"); }
+  bool DelProperty(DWORD dwId) override { return RemoveProp(dwId); }
+  CString GetPropDisplayName() override { return GetName(); }
+  static CPropBase* CreatePropBase();
+  // The file whose presence beside the program offers the screen-alarming properties.
+  static constexpr const char16_t* kOemModuleFile = u"QOX23032.dll";
+
+  // The driver's description of the variable's object type for its data type; none until
+  // the variable is bound to a driver that has one.
+  virtual const CDrvPrimObj* GetDriverPrimObj() const { return nullptr; }
+
   // Tag (sub-version 5), the parameter record, identity and binding, external settings, the
   // address, the type reference, from 6000/4 the holder, from 6500/5 the equipment groups.
   void Serialize(CArchive& ar) override;
 
+ protected:
+  // Plain property accessors: the value handed to or from a field accessor or a flag bit.
+  template <class T, auto pGet>
+  void GetPlainProp(T& value, CPropParam*, int&) {
+    value = static_cast<T>((this->*pGet)());
+  }
+  template <class T, auto pSet>
+  tagPropError SetPlainProp(const T& value, int) {
+    (this->*pSet)(value);
+    return PROP_OK;
+  }
+  template <DWORD dwBit>
+  void GetFlagProp(bool& value, CPropParam*, int&) {
+    value = GetFlag(dwBit) != 0;
+  }
+  template <DWORD dwBit>
+  tagPropError SetFlagProp(const bool& value, int) {
+    SetFlag(dwBit, value);
+    return PROP_OK;
+  }
+  // The property accessors with rules of their own (VariableBaseProps.cpp).
+  virtual void GetModifiedCntProp(DWORD& value, CPropParam*, int&);
+  virtual tagPropError SetModifiedCntProp(const DWORD& value, int);
+  virtual void GetAdressProp(CString& value, CPropParam*, int&);
+  virtual tagPropError SetAdressProp(const CString&, int) { return PROP_OK; }
+  virtual void GetIdComplexVariableProp(DWORD& value, CPropParam*, int&);
+  virtual tagPropError SetIdComplexVariableProp(const DWORD& value, int);
+  virtual void GetLimitCountProp(DWORD& value, CPropParam*, int&);
+  virtual void GetDriverDataProp(QV_CMemFile& file, CPropParam*, int&);
+  virtual tagPropError SetDriverDataProp(QV_CMemFile& file, int);
+  virtual void GetNameProp(CString& value, CPropParam* pParam, int&);
+  virtual tagPropError SetNameProp(const CString&, int) { return PROP_OUTOFLIMITS; }
+  virtual tagPropError SetTagnameProp(const CString& value, int);
+  virtual void GetSystemModelGroupProp(QV_CMemFile& file, CPropParam* pParam, int&);
+  virtual tagPropError SetSystemModelGroupProp(QV_CMemFile& file, int);
+  virtual tagPropError SetAlternateValueStringProp(const CString& value, int);
+  virtual void GetNetAddrProp(DWORD& value, CPropParam* pParam, int&);
+  virtual tagPropError SetNetAddrProp(const DWORD& value, int);
+  virtual void GetDataBlockProp(DWORD& value, CPropParam* pParam, int&);
+  virtual tagPropError SetDataBlockProp(const DWORD& value, int);
+  virtual void GetOffsetProp(DWORD& value, CPropParam*, int&);
+  virtual void GetBitAddrProp(WORD& value, CPropParam*, int&);
+  virtual tagPropError SetAddressIgnoredProp(const DWORD&, int) { return PROP_OK; }
+  virtual tagPropError SetBitIgnoredProp(const WORD&, int) { return PROP_OK; }
+  virtual tagPropError SetAlignmentProp(const WORD& value, int);
+  virtual void GetStringLengthProp(WORD& value, CPropParam* pParam, int&);
+  virtual tagPropError SetStringLengthProp(const WORD& value, int);
+  virtual void GetDriverProp(DWORD& value, CPropParam* pParam, int&);
+  virtual tagPropError SetDriverProp(const DWORD& value, int);
+  virtual void GetDataTypProp(DWORD& value, CPropParam* pParam, int&);
+  virtual tagPropError SetDataTypProp(const DWORD& value, int);
+  virtual void GetDriverTypProp(DWORD& value, CPropParam* pParam, int&);
+  virtual tagPropError SetDriverTypProp(const DWORD& value, int);
+  virtual tagPropError OnDriverConnectionChanged(CPropBase*);
+  virtual tagPropError SetSignalMinProp(const double& value, int);
+  virtual tagPropError SetSignalMaxProp(const double& value, int);
+  virtual tagPropError SetRangeMinProp(const double& value, int);
+  virtual tagPropError SetRangeMaxProp(const double& value, int);
+  virtual void GetUseMacroProp(bool& value, CPropParam* pParam, int&);
+  virtual void GetAdjustHardwareProp(DWORD& value, CPropParam* pParam, int&);
+  virtual void GetAdjustVynorProp(DWORD& value, CPropParam* pParam, int&);
+  virtual void GetCounterGroupProp(DWORD& value, CPropParam* pParam, int&);
+  virtual void GetNormalStateActiveProp(bool& value, CPropParam* pParam, int&);
+  virtual void GetNormalStateProp(bool& value, CPropParam* pParam, int&);
+  virtual void GetAlarmPVProp(int nIndex, CProjektVariable& link) const;
+  virtual tagPropError SetAlarmPVProp(int nIndex, const CProjektVariable& link);
+  virtual void GetAlarmPV0Prop(CProjektVariable& link, CPropParam*, int&) { GetAlarmPVProp(0, link); }
+  virtual void GetAlarmPV1Prop(CProjektVariable& link, CPropParam*, int&) { GetAlarmPVProp(1, link); }
+  virtual void GetAlarmPV2Prop(CProjektVariable& link, CPropParam*, int&) { GetAlarmPVProp(2, link); }
+  virtual tagPropError SetAlarmPV0Prop(const CProjektVariable& link, int) { return SetAlarmPVProp(0, link); }
+  virtual tagPropError SetAlarmPV1Prop(const CProjektVariable& link, int) { return SetAlarmPVProp(1, link); }
+  virtual tagPropError SetAlarmPV2Prop(const CProjektVariable& link, int) { return SetAlarmPVProp(2, link); }
+  virtual void GetAlarmQuitPVProp(CProjektVariable& link, CPropParam*, int&);
+  virtual tagPropError SetAlarmQuitPVProp(const CProjektVariable& link, int);
+  virtual void GetExternVisibleProp(bool& value, CPropParam* pParam, int&);
+  virtual tagPropError SetExternVisibleProp(const bool& value, int);
+  virtual tagPropError SetReadWriteProp(const bool& value, int);
+  virtual tagPropError SetExternVisibleForProp(const CString& value, int);
+  virtual tagPropError SetInitialValueProp(const CString& value, int);
+  virtual tagPropError SetProfilenameProp(const CString& value, int);
+  virtual tagPropError SetAdressparamProp(const CString& value, int);
+  virtual tagPropError SetVargroupProp(const CString& value, int);
+  virtual void GetNewLimitProp(CString& value, CPropParam* pParam, int&);
+  virtual tagPropError SetNewLimitProp(const CString&, int) { return PROP_OK; }
+  virtual tagPropError OnNewLimit(CPropBase* pHolder);
+  virtual tagPropError SetIsRemaActivProp(const bool& value, int);
+  virtual void GetAlarmQuitPVValueProp(DWORD& value, CPropParam* pParam, int&);
+  virtual void GetAreaNameProp(CString& value, CPropParam*, int&);
+  virtual tagPropError SetAreaNameProp(const CString& value, int);
+  virtual void GetInOutProp(bool& value, CPropParam* pParam, int&);
+  virtual void GetLockingProp(DWORD& value, CPropParam* pParam, int&);
+  virtual void GetLockingNameProp(CString& value, CPropParam*, int&);
+  virtual tagPropError SetLockingNameProp(const CString& value, int);
+  virtual void GetSetValueProtocolProp(BYTE& value, CPropParam* pParam, int&);
+  virtual void GetSV_ActProp(bool& value, CPropParam* pParam, int&);
+
  private:
   CSimpleType* GetSimpleDataTyp() const { return dynamic_cast<CSimpleType*>(m_pDataType); }
+  // An external setting: stores only a changed value; in access mode 1 the holder is then
+  // marked modified.
+  tagPropError StoreExternalFlag(bool value, BOOL current, void (CVariableBase::*pSet)(BOOL));
+  tagPropError StoreExternalText(const CString& value, const CString& current,
+                                 void (CVariableBase::*pSet)(const CString&));
+  // Whether the access mode is one of 1, 2 and 16 (the modes that ask the driver).
+  bool IsDriverMode() const;
+  void RecomputeSetValues();
   void InitAutomationPart();
 
   CSystemModelGroupLinkList m_groups;

@@ -13,9 +13,12 @@
 #include "qvtools/SWert.h"
 #include "qvtools/W.h"
 #include "qvtools/WP_WS.h"
+#include "vynor/Bilder/UsageCounter.h"
 #include "vynor/Variablen/VariableBase.h"
 
+class CCommandObject;
 class CSecondaryUnit;
+class CVarMatrixState;
 class CVarVerw;
 
 // Bits of the run-time flags.
@@ -148,6 +151,31 @@ class CVariableRT : public CVariableBase {
   DWORD GetConnectionState() const { return m_dwConnectionState; }
   void SetConnectionState(DWORD dw) { m_dwConnectionState = dw; }
 
+  // The reaction-matrix state holder, released by the variable. EnsureMatrixState makes one
+  // for the variable alone when there is none and create is set.
+  CVarMatrixState* GetMatrixState() const { return m_pMatrixState; }
+  void SetMatrixState(CVarMatrixState* pHolder);
+  virtual void EnsureMatrixState(BOOL bCreate);
+  // The variables whose reaction matrix refers to this one (not owned); the list loader
+  // fills them and sets flag 3.
+  CArray<CVariableRT*, CVariableRT*>& GetDependents() { return m_dependents; }
+  CUsageCounter& GetUsageCounter() { return m_usageCounter; }
+
+  // Sets flag 0 (advised) and flag 1 (advised over the network) when the matrix, the
+  // project's network role or the variable's options need the value; never clears them.
+  virtual void UpdateAdviseNeed();
+  // After a reload replaced the old variable: the states of the dependents' matrices that
+  // linked to the old variable link to the new one.
+  static void RelinkReferences(CVariableRT& newVariable, CVariableRT& oldVariable);
+
+  // The variable's command object from the project's interlocking list, when the variable
+  // has a command group.
+  void AttachInterlock();
+  CCommandObject* GetInterlock() const { return m_pInterlock; }
+  // TRUE when the variable takes set values; else, when asked, whether the variable's
+  // unflagged command object is its own.
+  BOOL IsSelectedByOwnCommand(BOOL bAsk) const;
+
   BYTE GetRunFlags() const { return m_byFlags; }
   void SetRunFlag(BYTE byFlag, BOOL bSet);
   void SetAdvised(BOOL b) { SetRunFlag(VARRT_ADVISED, b); }
@@ -164,8 +192,22 @@ class CVariableRT : public CVariableBase {
   virtual void CopyRuntimeState(const CVariableRT& other);
   virtual void CopyAdviseList(const CVariableRT& other);
   virtual BOOL IsSameBinding(const CVariableRT& other) const;
+  // TRUE when a property or a limit value's property differs from the other's, or one of
+  // this variable's limit values is missing on either side.
+  virtual BOOL PropertiesDiffer(CVariableRT& other);
   virtual BOOL ReloadFrom(CVarVerw* pNewList, CVariableRT& newVariable);
   virtual BOOL SetOffWithAlternateValue(CVarVerw* pNewList);
+  // The own value users learn their list and position and use this variable; the other's
+  // list is emptied (its objects are not deleted).
+  virtual void TakeValueUsers(CVariableRT& other);
+
+  // The property description (VariableRTProps.cpp): the configured variable's, then the six
+  // value attributes offered to the automation model.
+  static CPropStatic m_cStatic;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CVariableRT"); }
+  static CPropBase* CreatePropBase();
 
   // Tag (sub-version 1), the configured variable, history position and block size, the flag
   // bytes of flags 0, 2, 3, 4, 5 and 6.
@@ -205,6 +247,17 @@ class CVariableRT : public CVariableBase {
   LONG DispGetArraySize() { return static_cast<LONG>(GetArraySizeOld()); }
   void DispSetArraySize(LONG n) { SetArraySizeOld(static_cast<DWORD>(n)); }
 
+  // The value attributes: value and user value are read and written; status, status text
+  // and time stamp are read only.
+  void GetValueProp(QV_CVariant& value, CPropParam*, int&) { value = m_scaled; }
+  tagPropError SetValueProp(const QV_CVariant& value, int);
+  void GetUserValueProp(QV_CVariant& value, CPropParam*, int&) { value = m_userValue; }
+  tagPropError SetUserValueProp(const QV_CVariant& value, int);
+  void GetStatusValueProp(ULONGLONG& value, CPropParam*, int&) { value = m_value.GetStatus(); }
+  void GetStatusStringProp(CString& value, CPropParam*, int&);
+  void GetLastUpdateTimeProp(DWORD& value, CPropParam*, int&) { value = m_value.GetTimeSek(); }
+  void GetLastUpdateTimeMilliSecondsProp(WORD& value, CPropParam*, int&) { value = m_value.GetTimeMilliSek(); }
+
   void Initialise();
   // The scaled value from the current value.
   void RebuildScaled();
@@ -231,4 +284,8 @@ class CVariableRT : public CVariableBase {
   WORD m_wHistoryBlockSize = 0;
   BYTE m_byFlags = 0;
   DWORD m_dwSpare = 0;
+  CVarMatrixState* m_pMatrixState = nullptr;
+  CArray<CVariableRT*, CVariableRT*> m_dependents;
+  CUsageCounter m_usageCounter;
+  CCommandObject* m_pInterlock = nullptr;
 };

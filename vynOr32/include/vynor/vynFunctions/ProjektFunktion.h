@@ -5,6 +5,8 @@
 #include "platform/framework.h"
 #include "vynor/Projekt/ProjektLinkBase.h"
 
+class CFktBase;
+
 class CProjektFunktion : public CProjektLinkBase {
   DECLARE_SERIAL(CProjektFunktion)
 
@@ -22,6 +24,13 @@ class CProjektFunktion : public CProjektLinkBase {
   // TRUE when the other is a function link naming the same project GUID and number.
   virtual BOOL IsEqual(const CObject* pOther) const;
   virtual BOOL CheckLink(LPVOID) { return TRUE; }
+
+  // The linked function from the linked project's function list; none while the runtime
+  // holds no function list.
+  virtual CFktBase* GetFunction() const { return nullptr; }
+  // The link as text: "project#" for a function of another loaded project, then the
+  // function's name. 1 with the reason instead when the project or the function is missing.
+  virtual BOOL GetLinkText(CString& text) const;
 
   DWORD GetFktNr() const { return m_nFktNr; }
   void SetFktNr(DWORD dwFktNr) { m_nFktNr = dwFktNr; }

@@ -1,0 +1,164 @@
+// The variable's reaction-matrix state holder: binding to the project's shared matrix or a
+// private one, copies and assignment, comparison, and its automation members.
+#include <gtest/gtest.h>
+
+#include "../../Projekt/tests/ProjektTesting.h"
+#include "../../Variablen/tests/VariablenTesting.h"
+#include "TestMatrix.h"
+#include "vynor/ReaMa/VarMatrixState.h"
+#include "vynor/Variablen/VariableRT.h"
+
+using reama_test::MatrixVarVerw;
+using reama_test::TestMatrix;
+
+class VarMatrixStateAccess {
+ public:
+  static void SetEvaluation(CVarMatrixState& holder, LONG nCurrent, LONG nReported, BOOL bFirst, BOOL bHeld) {
+    holder.m_nCurrent = nCurrent;
+    holder.m_nReported = nReported;
+    holder.m_bFirst = bFirst;
+    holder.m_bHeld = bHeld;
+    holder.m_nStatusCurrent = nCurrent + 1;
+  }
+  static LONG StatusCurrent(const CVarMatrixState& holder) { return holder.m_nStatusCurrent; }
+  static BOOL Held(const CVarMatrixState& holder) { return holder.m_bHeld; }
+};
+
+namespace {
+
+QV_CVariant Get(IDispatch* pDispatch, DISPID id) {
+  QV_CVariant result;
+  EXPECT_EQ(variablen_test::Call(pDispatch, id, DISPATCH_PROPERTYGET, {}, &result), S_OK);
+  return result;
+}
+
+QV_CVariant Item(IDispatch* pDispatch, LONG nStateId) {
+  VARIANT id;
+  id.vt = VT_I4;
+  id.lVal = nStateId;
+  QV_CVariant result;
+  EXPECT_EQ(variablen_test::Call(pDispatch, 3, DISPATCH_METHOD, {id}, &result), S_OK);
+  return result;
+}
+
+class VarMatrixStateTest : public ::testing::Test {
+ protected:
+  projekt_test::ProjektRoot root;
+  projekt_test::ProjektRoot::Projekt plant = root.Make("Plant", projekt_test::kGuidTextA, 6500);
+  MatrixVarVerw verw{plant.get()};
+  CSimpleType* pInt = nullptr;
+
+  void SetUp() override {
+    plant->SetVarVerw(&verw);
+    pInt = new CSimpleType(plant.get(), 1, u"INT", 1, TRUE);
+    verw.AddType(pInt);
+  }
+  void TearDown() override { plant->SetVarVerw(nullptr); }
+
+  CVariableRT& Variable(DWORD dwId, DWORD dwRema) {
+    auto* pVariable = new CVariableRT(plant.get(), dwId, pInt, 0, 0);
+    pVariable->SetName(u"V" + CString(std::to_string(dwId).c_str()));
+    pVariable->SetRema(dwRema);
+    pVariable->SetFlag(VARPAR_IS_REMA_ACTIV, dwRema != 0);
+    // As the list loader binds the holder of a new variable.
+    pVariable->GetMatrixState()->AttachMatrix(pVariable);
+    verw.AddVariable(pVariable);
+    return *pVariable;
+  }
+};
+
+TEST_F(VarMatrixStateTest, BindsTheProjectsMatrixOnlyWithTheReactionMatrixOption) {
+  TestMatrix* pMatrix = verw.Add(7, 3);
+  CVariableRT& bound = Variable(1, 7);
+  CVariableRT& unknown = Variable(2, 8);
+  CVariableRT& plain = Variable(3, 0);
+
+  CVarMatrixState holder(&bound);
+  EXPECT_EQ(holder.GetMatrix(), pMatrix);
+  EXPECT_TRUE(holder.IsShared());
+  EXPECT_EQ(holder.GetCurrentState(), MATRIX_STATE_NONE);
+  EXPECT_TRUE(holder.IsFirstEvaluation());
+  EXPECT_EQ(CVarMatrixState(&unknown).GetMatrix(), nullptr);
+
+  // A holder keeps a matrix it has when its variable has no reaction-matrix option.
+  CVarMatrixState kept(&bound);
+  kept.AttachMatrix(&plain);
+  EXPECT_EQ(kept.GetMatrix(), pMatrix);
+  ASSERT_NE(bound.GetMatrixState(), nullptr);
+  EXPECT_EQ(bound.GetMatrixState()->GetMatrix(), pMatrix);
+}
+
+TEST_F(VarMatrixStateTest, CopyingMovesTheEvaluationButNotIntoASharedMatrix) {
+  TestMatrix* pMatrix = verw.Add(7, 2);
+  CVarMatrixState holder(&Variable(1, 7));
+  CVarMatrixState other(&Variable(2, 7));
+  VarMatrixStateAccess::SetEvaluation(other, 5, 4, FALSE, TRUE);
+  holder.CopyFrom(other);
+  EXPECT_EQ(holder.GetCurrentState(), 5);
+  EXPECT_EQ(holder.GetReportedState(), 4);
+  EXPECT_FALSE(holder.IsFirstEvaluation());
+  EXPECT_EQ(VarMatrixStateAccess::StatusCurrent(holder), 6);
+  EXPECT_TRUE(VarMatrixStateAccess::Held(holder));
+  EXPECT_EQ(pMatrix->nAssignStates, 0);
+}
+
+TEST_F(VarMatrixStateTest, AssignmentTakesTheOthersSharedMatrixAndVariable) {
+  TestMatrix* pMatrix = verw.Add(7, 2);
+  CVariableRT& first = Variable(1, 7);
+  CVariableRT& second = Variable(2, 7);
+  CVarMatrixState source(&first);
+  VarMatrixStateAccess::SetEvaluation(source, 1, 1, FALSE, FALSE);
+
+  CVarMatrixState copy(source);
+  EXPECT_EQ(copy.GetVariable(), &first);
+  EXPECT_EQ(copy.GetMatrix(), pMatrix);
+  EXPECT_TRUE(copy.IsShared());
+  EXPECT_EQ(copy.GetCurrentState(), 1);
+
+  CVarMatrixState target(&second);
+  target.AssignFrom(source);
+  EXPECT_EQ(target.GetVariable(), &first);
+  EXPECT_EQ(target.GetReportedState(), 1);
+  EXPECT_EQ(pMatrix->nAssign, 0);
+}
+
+TEST_F(VarMatrixStateTest, HoldersCompareByTheirMatricesCompatibility) {
+  TestMatrix* pThree = verw.Add(7, 3);
+  verw.Add(8, 3);
+  verw.Add(9, 4);
+  CVarMatrixState a(&Variable(1, 7)), b(&Variable(2, 8)), c(&Variable(3, 9)), none(&Variable(4, 0)),
+      alsoNone(&Variable(5, 0));
+  EXPECT_TRUE(a.HasSameMatrix(b));
+  EXPECT_FALSE(a.HasSameMatrix(c));
+  EXPECT_FALSE(a.HasSameMatrix(none));
+  EXPECT_FALSE(none.HasSameMatrix(a));
+  EXPECT_TRUE(none.HasSameMatrix(alsoNone));
+  pThree->bCompatible = FALSE;
+  EXPECT_FALSE(a.HasSameMatrix(b));
+}
+
+TEST_F(VarMatrixStateTest, AutomationGivesParentCountAndStatesById) {
+  TestMatrix* pMatrix = verw.Add(7, 3);
+  CVariableRT& variable = Variable(1, 7);
+  CVarMatrixState& holder = *variable.GetMatrixState();
+  IDispatch* pDispatch = holder.GetIDispatch(FALSE);
+
+  QV_CVariant parent = Get(pDispatch, 1);
+  ASSERT_EQ(parent.vt, VT_DISPATCH);
+  EXPECT_EQ(CCmdTarget::FromIDispatch(parent.pdispVal), &variable);
+  EXPECT_EQ(Get(pDispatch, 2).lVal, 3);
+
+  QV_CVariant item = Item(pDispatch, 2);
+  ASSERT_EQ(item.vt, VT_DISPATCH);
+  EXPECT_EQ(CCmdTarget::FromIDispatch(item.pdispVal), pMatrix->GetStateAt(2));
+  QV_CVariant missing = Item(pDispatch, 9);
+  EXPECT_TRUE(missing.vt == VT_DISPATCH && missing.pdispVal == nullptr);
+
+  CVarMatrixState alone;
+  IDispatch* pEmpty = alone.GetIDispatch(FALSE);
+  EXPECT_EQ(Get(pEmpty, 2).lVal, 0);
+  QV_CVariant noParent = Get(pEmpty, 1);
+  EXPECT_TRUE(noParent.vt == VT_DISPATCH && noParent.pdispVal == nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// CVarMatrixState: binds a run-time variable to its reaction matrix and remembers the state
+// the variable is in. The matrix is the project's shared one (not owned) or a private one
+// (owned). As automation object it is the variable's "Limits" object: Parent, Count, Item.
+#pragma once
+
+#include "platform/framework.h"
+#include "qvtools/W.h"
+#include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+
+class CMatrix;
+class CVariableRT;
+
+inline constexpr LONG MATRIX_STATE_NONE = -1;
+
+class CVarMatrixState : public QV_VBABaseCmdTarget {
+  DECLARE_DYNAMIC(CVarMatrixState)
+
+ public:
+  // Without variable and matrix.
+  CVarMatrixState();
+  // Bound through AttachMatrix.
+  explicit CVarMatrixState(CVariableRT* pVariable);
+  // Bound to the project's shared matrix given.
+  CVarMatrixState(CVariableRT* pVariable, CMatrix* pShared);
+  // Bound for the other's variable, then assigned from the other.
+  CVarMatrixState(const CVarMatrixState& other);
+  CVarMatrixState& operator=(const CVarMatrixState&) = delete;
+  // Deletes a private matrix.
+  ~CVarMatrixState() override;
+
+  // The other's variable, matrix and evaluation state.
+  virtual void AssignFrom(const CVarMatrixState& other);
+  // The other's evaluation state and last value; a private matrix takes the run-time data of
+  // the other's.
+  virtual void CopyFrom(const CVarMatrixState& other);
+  // The other's evaluation state alone.
+  virtual void CopyEvaluation(const CVarMatrixState& other);
+  // TRUE when both matrices are compatible, or neither holder has a matrix.
+  virtual BOOL HasSameMatrix(const CVarMatrixState& other) const;
+
+  // With the reaction-matrix option, the project's matrix of the variable's matrix id.
+  void AttachMatrix(CVariableRT* pVariable);
+  void SetVariable(CVariableRT* pVariable) { m_pVariable = pVariable; }
+  CVariableRT* GetVariable() const { return m_pVariable; }
+  CMatrix* GetMatrix() const { return m_pMatrix; }
+  BOOL IsShared() const { return m_bShared; }
+
+  LONG GetCurrentState() const { return m_nCurrent; }
+  LONG GetReportedState() const { return m_nReported; }
+  BOOL IsFirstEvaluation() const { return m_bFirst; }
+
+  // The matrix's state count and the state of an id, as automation reads them.
+  LONG GetCount();
+  LPDISPATCH GetItem(LONG nStateId);
+
+ protected:
+  DECLARE_DISPATCH_MAP()
+
+ private:
+  friend class VarMatrixStateAccess;
+
+  void InitAutomationPart();
+  void ReleaseMatrix();
+  LPDISPATCH GetParent();
+
+  BOOL m_bPending = FALSE;
+  W m_lastValue;
+  double m_dLastValue = 0.0;
+  CString m_lastText;
+  CVariableRT* m_pVariable = nullptr;
+  CMatrix* m_pMatrix = nullptr;
+  LONG m_nCurrent = MATRIX_STATE_NONE;
+  LONG m_nPrevious = MATRIX_STATE_NONE;
+  LONG m_nReported = MATRIX_STATE_NONE;
+  BOOL m_bFirst = TRUE;
+  W m_lastStatusValue;
+  LONG m_nStatusCurrent = MATRIX_STATE_NONE;
+  LONG m_nStatusPrevious = MATRIX_STATE_NONE;
+  LONG m_nStatusReported = MATRIX_STATE_NONE;
+  BOOL m_bStatusFirst = TRUE;
+  BOOL m_bShared = FALSE;
+  BOOL m_bHeld = FALSE;
+};

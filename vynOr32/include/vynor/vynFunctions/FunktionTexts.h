@@ -1,0 +1,6 @@
+// Numbers of the texts that function links show. They are texts of the language library;
+// the runtime library carries them in its own resources.
+#pragma once
+
+#define IDS_FUNKTION_NOT_LINKED 1983
+#define IDS_FUNKTION_DELETED 5637

@@ -1,0 +1,30 @@
+// CPropEntryZT_FUNCTION: the property entry whose value is a link to a project function
+// (CProjektFunktion), read and written as its text, as the function's automation object or
+// by the function's number. Names and automation objects resolve through the project's
+// function list; while the runtime holds none, they give a link to no function.
+#pragma once
+
+#include "vynor/Prop/PropEntryLink.h"
+#include "vynor/vynFunctions/ProjektFunktion.h"
+
+struct CProjektFunktionLinkTraits {
+  static constexpr WORD kVarType = 202;
+  static constexpr bool kElementLink = false;
+
+  static CProjektFunktion Make(CProjekt* pProjekt) { return CProjektFunktion(pProjekt); }
+  static CProjektFunktion FromText(CProjekt* pProjekt, const CString&) { return CProjektFunktion(pProjekt); }
+  static CProjektFunktion FromId(CProjekt* pProjekt, DWORD dwFktNr) {
+    return CProjektFunktion(pProjekt, dwFktNr, nullptr);
+  }
+  static bool FromDispatch(CProjekt*, IDispatch*, CProjektFunktion&) { return false; }
+  static CString Text(const CProjektFunktion& link) {
+    CString text;
+    link.GetLinkText(text);
+    return text;
+  }
+  static bool Equal(const CProjektFunktion& a, const CProjektFunktion& b) { return a.IsEqual(&b); }
+  static bool IsEmpty(const CProjektFunktion& link) { return link.GetFunction() == nullptr; }
+  static IDispatch* Dispatch(const CProjektFunktion&) { return nullptr; }
+};
+
+using CPropEntryZT_FUNCTION = CPropEntryLink<CProjektFunktion, CProjektFunktionLinkTraits>;

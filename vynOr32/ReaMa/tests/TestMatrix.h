@@ -1,5 +1,5 @@
 // A matrix of the tests: a number of states with variable links, counting the copies made
-// into it, and a variable manager that answers such matrices by id.
+// into it; a variable manager that answers such matrices by id; the fixture of their tests.
 #pragma once
 
 #include <map>
@@ -7,9 +7,15 @@
 #include <optional>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "../../Projekt/tests/ProjektTesting.h"
 #include "vynor/ReaMa/Matrix.h"
+#include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Treiber/VarVerw.h"
+#include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/ProjektVariable.h"
+#include "vynor/Variablen/VariableRT.h"
 
 namespace reama_test {
 
@@ -64,6 +70,35 @@ class MatrixVarVerw : public CVarVerw {
     return it != matrices.end() ? it->second.get() : nullptr;
   }
   std::map<DWORD, std::unique_ptr<TestMatrix>> matrices;
+};
+
+// Variables of a project whose manager answers test matrices.
+class MatrixTest : public ::testing::Test {
+ protected:
+  projekt_test::ProjektRoot root;
+  projekt_test::ProjektRoot::Projekt plant = root.Make("Plant", projekt_test::kGuidTextA, 6500);
+  MatrixVarVerw verw{plant.get()};
+  CSimpleType* pInt = nullptr;
+
+  void SetUp() override {
+    plant->SetVarVerw(&verw);
+    pInt = new CSimpleType(plant.get(), 1, u"INT", 1, TRUE);
+    verw.AddType(pInt);
+  }
+  void TearDown() override { plant->SetVarVerw(nullptr); }
+
+  // A variable of the plant (kept by its manager) or of another project (kept by the caller),
+  // with the reaction-matrix option when it names a matrix, its holder bound as the list
+  // loader binds it.
+  CVariableRT& Variable(DWORD dwId, DWORD dwRema, CProjekt* pProjekt = nullptr) {
+    auto* pVariable = new CVariableRT(pProjekt != nullptr ? pProjekt : plant.get(), dwId, pInt, 0, 0);
+    pVariable->SetName(u"V" + CString(std::to_string(dwId).c_str()));
+    pVariable->SetRema(dwRema);
+    pVariable->SetFlag(VARPAR_IS_REMA_ACTIV, dwRema != 0);
+    pVariable->GetMatrixState()->AttachMatrix(pVariable);
+    if (pProjekt == nullptr) verw.AddVariable(pVariable);
+    return *pVariable;
+  }
 };
 
 }  // namespace reama_test

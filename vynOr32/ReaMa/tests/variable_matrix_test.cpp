@@ -8,35 +8,11 @@
 #include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Variablen/VariableRT.h"
 
-using reama_test::MatrixVarVerw;
 using reama_test::TestMatrix;
 
 namespace {
 
-class VariableMatrixTest : public ::testing::Test {
- protected:
-  projekt_test::ProjektRoot root;
-  projekt_test::ProjektRoot::Projekt plant = root.Make("Plant", projekt_test::kGuidTextA, 6500);
-  MatrixVarVerw verw{plant.get()};
-  CSimpleType* pInt = nullptr;
-
-  void SetUp() override {
-    plant->SetVarVerw(&verw);
-    pInt = new CSimpleType(plant.get(), 1, u"INT", 1, TRUE);
-    verw.AddType(pInt);
-  }
-  void TearDown() override { plant->SetVarVerw(nullptr); }
-
-  CVariableRT& Variable(DWORD dwId, DWORD dwRema, CProjekt* pProjekt = nullptr) {
-    auto* pVariable = new CVariableRT(pProjekt != nullptr ? pProjekt : plant.get(), dwId, pInt, 0, 0);
-    pVariable->SetName(u"V" + CString(std::to_string(dwId).c_str()));
-    pVariable->SetRema(dwRema);
-    pVariable->SetFlag(VARPAR_IS_REMA_ACTIV, dwRema != 0);
-    pVariable->GetMatrixState()->AttachMatrix(pVariable);
-    if (pProjekt == nullptr) verw.AddVariable(pVariable);
-    return *pVariable;
-  }
-};
+using VariableMatrixTest = reama_test::MatrixTest;
 
 TEST_F(VariableMatrixTest, CopiesGetTheirOwnHolderBoundToThemselves) {
   TestMatrix* pMatrix = verw.Add(7, 2);

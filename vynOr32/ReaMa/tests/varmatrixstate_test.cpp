@@ -8,7 +8,6 @@
 #include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Variablen/VariableRT.h"
 
-using reama_test::MatrixVarVerw;
 using reama_test::TestMatrix;
 
 class VarMatrixStateAccess {
@@ -41,31 +40,7 @@ QV_CVariant Item(IDispatch* pDispatch, LONG nStateId) {
   return result;
 }
 
-class VarMatrixStateTest : public ::testing::Test {
- protected:
-  projekt_test::ProjektRoot root;
-  projekt_test::ProjektRoot::Projekt plant = root.Make("Plant", projekt_test::kGuidTextA, 6500);
-  MatrixVarVerw verw{plant.get()};
-  CSimpleType* pInt = nullptr;
-
-  void SetUp() override {
-    plant->SetVarVerw(&verw);
-    pInt = new CSimpleType(plant.get(), 1, u"INT", 1, TRUE);
-    verw.AddType(pInt);
-  }
-  void TearDown() override { plant->SetVarVerw(nullptr); }
-
-  CVariableRT& Variable(DWORD dwId, DWORD dwRema) {
-    auto* pVariable = new CVariableRT(plant.get(), dwId, pInt, 0, 0);
-    pVariable->SetName(u"V" + CString(std::to_string(dwId).c_str()));
-    pVariable->SetRema(dwRema);
-    pVariable->SetFlag(VARPAR_IS_REMA_ACTIV, dwRema != 0);
-    // As the list loader binds the holder of a new variable.
-    pVariable->GetMatrixState()->AttachMatrix(pVariable);
-    verw.AddVariable(pVariable);
-    return *pVariable;
-  }
-};
+using VarMatrixStateTest = reama_test::MatrixTest;
 
 TEST_F(VarMatrixStateTest, BindsTheProjectsMatrixOnlyWithTheReactionMatrixOption) {
   TestMatrix* pMatrix = verw.Add(7, 3);

@@ -355,12 +355,15 @@ TEST_F(VariableRTTest, AReplacingVariableTakesTheValueUsers) {
   EXPECT_EQ(first.GetVariable(), &replacement);
 }
 
-TEST_F(VariableRTTest, PropertiesDifferWhenOneOfTheOwnLimitValuesIsMissing) {
+TEST_F(VariableRTTest, PropertiesDifferByTheVariablesAndTheirLimitValuesProperties) {
   CVariableRT& variable = Scaled(1);
   CVariableRT other(variable);
   EXPECT_FALSE(variable.PropertiesDiffer(other));
+  other.SetUnit(u"bar");
+  EXPECT_TRUE(variable.PropertiesDiffer(other));
+  other.SetUnit(variable.GetUnit());
   other.AddLimit(new CVarGrenze(plant.get(), 2, &other, 0));
-  EXPECT_FALSE(variable.PropertiesDiffer(other));  // only this variable's limits count
+  EXPECT_TRUE(variable.PropertiesDiffer(other));
   EXPECT_TRUE(other.PropertiesDiffer(variable));
   variable.AddLimit(new CVarGrenze(plant.get(), 1, &variable, 0));
   EXPECT_FALSE(variable.PropertiesDiffer(other));

@@ -178,10 +178,9 @@ BOOL MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName) {
   return unlink(from.c_str()) == 0 || vyn::FailPath(from);
 }
 
-BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlags) {
-  if ((dwFlags & MOVEFILE_REPLACE_EXISTING) == 0) return MoveFileW(lpExistingFileName, lpNewFileName);
-  std::string from, to;
-  if (!vyn::MapPathArgument(lpExistingFileName, from) || !vyn::MapPathArgument(lpNewFileName, to)) return FALSE;
+namespace {
+
+BOOL MoveReplacing(const std::string& from, const std::string& to) {
   vyn::FileInfo info, existing;
   if (!vyn::QueryPathInfo(from, info)) return vyn::FailPath(from);
   if (!MayRemove(info, false)) return FALSE;
@@ -195,6 +194,37 @@ BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlag
   if (S_ISDIR(info.mode)) return Fail(ERROR_NOT_SAME_DEVICE);
   if (!CopyPath(from, to, false)) return FALSE;
   return unlink(from.c_str()) == 0 || vyn::FailPath(from);
+}
+
+// Brings what a path names (a file or a folder) to the disk.
+bool SyncPath(const std::string& path, int flags) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
+  if (fd < 0) return vyn::FailPath(path);
+  const bool synced = fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync
+  close(fd);
+  return synced || vyn::FailPath(path);
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlags) {
+  std::string from, to;
+  if (!vyn::MapPathArgument(lpExistingFileName, from) || !vyn::MapPathArgument(lpNewFileName, to)) return FALSE;
+  const bool writeThrough = (dwFlags & MOVEFILE_WRITE_THROUGH) != 0;
+  vyn::FileInfo info;
+  if (writeThrough && vyn::QueryPathInfo(from, info) && !S_ISDIR(info.mode) && !SyncPath(from, 0)) return FALSE;
+  const BOOL moved = (dwFlags & MOVEFILE_REPLACE_EXISTING) != 0 ? MoveReplacing(from, to)
+                                                                 : MoveFileW(lpExistingFileName, lpNewFileName);
+  if (!moved || !writeThrough) return moved;
+  // The new name is on the disk once its folder is; the old folder lost the name.
+  if (!SyncPath(FolderOf(to), O_DIRECTORY)) return FALSE;
+  return FolderOf(from) == FolderOf(to) || SyncPath(FolderOf(from), O_DIRECTORY) ? TRUE : FALSE;
 }
 
 BOOL DeleteFileW(LPCWSTR lpFileName) {

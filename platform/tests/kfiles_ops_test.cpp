@@ -142,6 +142,24 @@ TEST_F(KFilesOps, MoveFileExReplacesAFileInOneStepButNoFolderNorAReadOnlyFile) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
 }
 
+// Write-through moves the same way and syncs on the way; it adds no replacing of its own.
+TEST_F(KFilesOps, MoveFileExWriteThroughMovesLikeTheOtherFlagsSay) {
+  m_temp.mkdir("sub");
+  m_temp.write("a.bin", "A");
+  m_temp.write("sub/b.bin", "B");
+  ASSERT_TRUE(MoveFileEx(u"\\a.bin", u"\\sub\\b.bin", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+  EXPECT_EQ(m_temp.read("sub/b.bin"), "A");
+  EXPECT_FALSE(m_temp.exists("a.bin"));
+
+  m_temp.write("c.bin", "C");
+  EXPECT_FALSE(MoveFileEx(u"\\c.bin", u"\\sub\\b.bin", MOVEFILE_WRITE_THROUGH));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  ASSERT_TRUE(MoveFileEx(u"\\c.bin", u"\\sub\\c.bin", MOVEFILE_WRITE_THROUGH));
+  EXPECT_EQ(m_temp.read("sub/c.bin"), "C");
+  EXPECT_FALSE(MoveFileEx(u"\\none.bin", u"\\sub\\d.bin", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
 TEST_F(KFilesOps, DeleteFileRefusesFoldersReadOnlyAndMissingFiles) {
   m_temp.write("a.txt", "");
   m_temp.mkdir("dir");

@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 
 #include "kthreads_helpers.h"
 #include "platform/kernel_threads.h"
@@ -256,6 +258,24 @@ TEST(KThreadsTicks, SixtyFourBitCountCarriesTheThirtyTwoBitOne) {
   EXPECT_LE(before, after);
   // The 32-bit count is the low half of the 64-bit one taken in between.
   EXPECT_LE(static_cast<DWORD>(ticks - static_cast<DWORD>(before)), static_cast<DWORD>(after - before));
+}
+
+// A child started with VYN_TICK_START just below 2^32 sees the 32-bit count wrap to small
+// numbers while the 64-bit one goes on.
+TEST(KThreadsTicks, TickStartLetsAProcessCrossTheThirtyTwoBitWrap) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts anew and reads the variable
+  constexpr ULONGLONG kWrap = 0x100000000ull;
+  setenv("VYN_TICK_START", std::to_string(kWrap - 50).c_str(), 1);
+  EXPECT_EXIT(
+      {
+        const ULONGLONG first = GetTickCount64();
+        if (first < kWrap - 50 || first > kWrap + 600000) _exit(1);  // started where it was told
+        while (GetTickCount64() < kWrap + 20) Sleep(5);
+        const DWORD low = GetTickCount();
+        _exit(low >= 20 && low < 600000 ? 0 : 2);
+      },
+      testing::ExitedWithCode(0), "");
+  unsetenv("VYN_TICK_START");
 }
 
 }  // namespace

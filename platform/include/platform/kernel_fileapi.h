@@ -125,8 +125,10 @@ BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfEx
 BOOL MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName);
 // MOVEFILE_REPLACE_EXISTING: a file of the new name is replaced in one step, so that the name
 // always names either the old or the new file; a folder of that name is never replaced.
-// Without flags it is MoveFile.
+// MOVEFILE_WRITE_THROUGH: returns once the file and the folders that hold its old and new
+// name are on the disk. Without MOVEFILE_REPLACE_EXISTING it is MoveFile.
 inline constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+inline constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x8;
 BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlags);
 BOOL DeleteFileW(LPCWSTR lpFileName);
 BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);

@@ -8,6 +8,9 @@
 
 #include "platform/types.h"
 
+// Counts of 64 bits as 32-bit figures: beyond the type gives its maximum.
+inline DWORD SaturateToDword(ULONGLONG value) { return value > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(value); }
+
 // Truncates towards zero; negative values and NaN give 0, values beyond the type give its
 // maximum.
 inline DWORD DoubleToDword(double d) {

@@ -1,0 +1,44 @@
+#include "vynor/Sy_Ma32/RemanentFile.h"
+
+#include "qvtools/QV_ErrorLog.h"
+
+namespace {
+constexpr UINT kArchiveBuffer = 4096;
+}
+
+BOOL SaveRemanentFile(const CString& strPath, const std::function<void(CArchive&)>& write) {
+  const CString strTemp = strPath + u"_tmp";
+  CFile file;
+  if (!file.Open(strTemp, CFile::modeCreate | CFile::modeWrite)) return FALSE;
+  try {
+    CArchive ar(&file, CArchive::store, kArchiveBuffer);
+    write(ar);
+    ar.Close();
+    file.Flush();
+    file.Close();
+  } catch (CException* e) {
+    qv_ReportException(e, strTemp, FALSE);
+    e->Delete();
+    file.Abort();
+    DeleteFile(strTemp);
+    return FALSE;
+  }
+  if (MoveFileEx(strTemp, strPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return TRUE;
+  DeleteFile(strTemp);
+  return FALSE;
+}
+
+RemanentLoad LoadRemanentFile(const CString& strPath, const std::function<void(CArchive&)>& read) {
+  CFile file;
+  if (!file.Open(strPath, CFile::modeRead)) return RemanentLoad::kMissing;
+  try {
+    CArchive ar(&file, CArchive::load, kArchiveBuffer);
+    read(ar);
+    ar.Close();
+    return RemanentLoad::kLoaded;
+  } catch (CException* e) {
+    e->Delete();
+    qv_ErrorLog(u"RemanentFile", __LINE__, CString(u"Damaged file discarded: ") + strPath);
+    return RemanentLoad::kDamaged;
+  }
+}

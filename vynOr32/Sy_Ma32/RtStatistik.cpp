@@ -1,0 +1,224 @@
+#include "vynor/Sy_Ma32/RtStatistik.h"
+
+#include <algorithm>
+
+#include "vynor/Sy_Ma32/DblHelp.h"
+
+namespace {
+
+void Seed(DWORD (&figure)[CRtStatistik::kFigures], DWORD dwValue) {
+  figure[CRtStatistik::kMinimum] = dwValue;
+  figure[CRtStatistik::kMaximum] = dwValue;
+}
+
+void Widen(DWORD (&figure)[CRtStatistik::kFigures], DWORD dwValue) {
+  figure[CRtStatistik::kMinimum] = std::min(figure[CRtStatistik::kMinimum], dwValue);
+  figure[CRtStatistik::kMaximum] = std::max(figure[CRtStatistik::kMaximum], dwValue);
+}
+
+}  // namespace
+
+// What a statistics type shows: a total, a figure of a rate or of a duration, or the queue.
+struct CRtStatistik::Published {
+  enum Kind { kTotal, kRate, kDuration, kQueue };
+  WORD wType;
+  Kind kind;
+  int nIndex;   // the total, rate or duration
+  Figure figure;
+};
+
+const CRtStatistik::Published* CRtStatistik::Find(WORD wType) {
+  using P = Published;
+  static const Published kTable[] = {
+      {101, P::kTotal, kMessagesSent, kCurrent},
+      {102, P::kTotal, kMessagesReceived, kCurrent},
+      {103, P::kTotal, kBytesSent, kCurrent},
+      {104, P::kTotal, kBytesReceived, kCurrent},
+      {105, P::kRate, kRateMessagesSent, kCurrent},
+      {106, P::kRate, kRateMessagesSent, kMinimum},
+      {107, P::kRate, kRateMessagesSent, kMaximum},
+      {108, P::kRate, kRateMessagesReceived, kCurrent},
+      {109, P::kRate, kRateMessagesReceived, kMinimum},
+      {110, P::kRate, kRateMessagesReceived, kMaximum},
+      {111, P::kRate, kRateBytesSent, kCurrent},
+      {112, P::kRate, kRateBytesSent, kMinimum},
+      {113, P::kRate, kRateBytesSent, kMaximum},
+      {114, P::kRate, kRateBytesReceived, kCurrent},
+      {115, P::kRate, kRateBytesReceived, kMinimum},
+      {116, P::kRate, kRateBytesReceived, kMaximum},
+      {117, P::kDuration, kDispatch, kCurrent},
+      {118, P::kDuration, kDispatch, kMinimum},
+      {119, P::kDuration, kDispatch, kMaximum},
+      {120, P::kRate, kRateValueLists, kCurrent},
+      {121, P::kRate, kRateValueLists, kMinimum},
+      {122, P::kRate, kRateValueLists, kMaximum},
+      {123, P::kRate, kRateValues, kCurrent},
+      {124, P::kRate, kRateValues, kMinimum},
+      {125, P::kRate, kRateValues, kMaximum},
+      {126, P::kDuration, kValueList, kCurrent},
+      {127, P::kDuration, kValueList, kMinimum},
+      {128, P::kDuration, kValueList, kMaximum},
+      {129, P::kDuration, kValue, kCurrent},
+      {130, P::kDuration, kValue, kMinimum},
+      {131, P::kDuration, kValue, kMaximum},
+      {132, P::kTotal, kReadRequests, kCurrent},
+      {133, P::kTotal, kWriteLists, kCurrent},
+      {167, P::kQueue, 0, kMaximum},
+  };
+  for (const Published& entry : kTable) {
+    if (entry.wType == wType) return &entry;
+  }
+  return nullptr;
+}
+
+CRtStatistik::CRtStatistik(TickSource pfnTick) : m_pfnTick(pfnTick), m_dwLastRollOver(pfnTick()) {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  m_llFrequency = frequency.QuadPart;
+}
+
+void CRtStatistik::DurationField::Add(DWORD dwMicroseconds) {
+  ullSum += dwMicroseconds;
+  ++dwCount;
+  Widen(adwFigure, dwMicroseconds);
+}
+
+void CRtStatistik::Count(Rate rate, DWORD dwAmount) { m_aRate[rate].dwInterval += dwAmount; }
+
+void CRtStatistik::CountSent(DWORD dwBytes) {
+  CSingleLock guard(&m_lock, TRUE);
+  ++m_adwTotal[kMessagesSent];
+  m_adwTotal[kBytesSent] += dwBytes;
+  Count(kRateMessagesSent, 1);
+  Count(kRateBytesSent, dwBytes);
+}
+
+void CRtStatistik::CountReceived(DWORD dwBytes, DWORD dwMicroseconds) {
+  CSingleLock guard(&m_lock, TRUE);
+  ++m_adwTotal[kMessagesReceived];
+  m_adwTotal[kBytesReceived] += dwBytes;
+  Count(kRateMessagesReceived, 1);
+  Count(kRateBytesReceived, dwBytes);
+  m_aDuration[kDispatch].Add(dwMicroseconds);
+}
+
+void CRtStatistik::ReceiveQueueChanged(bool bAdded) {
+  CSingleLock guard(&m_lock, TRUE);
+  DWORD& dwLength = m_adwQueue[kCurrent];
+  if (bAdded) {
+    ++dwLength;
+    m_adwQueue[kMaximum] = std::max(m_adwQueue[kMaximum], dwLength);
+    return;
+  }
+  if (dwLength > 0) --dwLength;  // a removal never seen added cannot make the length wrap
+  m_adwQueue[kMinimum] = std::min(m_adwQueue[kMinimum], dwLength);
+}
+
+void CRtStatistik::CountValueList(DWORD dwMicroseconds) {
+  CSingleLock guard(&m_lock, TRUE);
+  Count(kRateValueLists, 1);
+  m_aDuration[kValueList].Add(dwMicroseconds);
+}
+
+void CRtStatistik::CountValue(DWORD dwMicroseconds) {
+  CSingleLock guard(&m_lock, TRUE);
+  Count(kRateValues, 1);
+  m_aDuration[kValue].Add(dwMicroseconds);
+}
+
+void CRtStatistik::CountReadRequest() {
+  CSingleLock guard(&m_lock, TRUE);
+  ++m_adwTotal[kReadRequests];
+}
+
+void CRtStatistik::CountWriteList() {
+  CSingleLock guard(&m_lock, TRUE);
+  ++m_adwTotal[kWriteLists];
+}
+
+void CRtStatistik::RollRate(RateField& field, DWORD dwElapsed) {
+  // In 64 bits: bytes times 1000 would wrap at 4.3 MB per interval.
+  const DWORD dwRate = SaturateToDword(static_cast<ULONGLONG>(field.dwInterval) * 1000 / dwElapsed);
+  field.adwFigure[kCurrent] = dwRate;
+  field.dwInterval = 0;
+  if (field.bReseed) {
+    Seed(field.adwFigure, dwRate);
+    field.bReseed = false;
+  } else {
+    Widen(field.adwFigure, dwRate);
+  }
+}
+
+void CRtStatistik::RollDuration(DurationField& field) {
+  if (field.dwCount != 0) field.adwFigure[kCurrent] = static_cast<DWORD>(field.ullSum / field.dwCount);
+  if (!field.bReseed) return;
+  Seed(field.adwFigure, field.adwFigure[kCurrent]);
+  field.ullSum = 0;
+  field.dwCount = 0;
+  field.bReseed = false;
+}
+
+void CRtStatistik::RollOver() {
+  CSingleLock guard(&m_lock, TRUE);
+  const DWORD dwNow = m_pfnTick();
+  const DWORD dwElapsed = dwNow - m_dwLastRollOver;  // unsigned: right across the tick wrap
+  // Under 1 ms there is no rate: the interval goes on until the next roll-over.
+  if (dwElapsed > 0) {
+    m_dwLastRollOver = dwNow;
+    for (RateField& field : m_aRate) RollRate(field, dwElapsed);
+  }
+  for (DurationField& field : m_aDuration) RollDuration(field);
+  if (m_bQueueReseed) {
+    Seed(m_adwQueue, m_adwQueue[kCurrent]);
+    m_bQueueReseed = false;
+  }
+}
+
+LONGLONG CRtStatistik::StartTiming() {
+  LARGE_INTEGER counter;
+  QueryPerformanceCounter(&counter);
+  return counter.QuadPart;
+}
+
+DWORD CRtStatistik::ElapsedMicroseconds(LONGLONG llStart) const {
+  const LONGLONG llTicks = StartTiming() - llStart;
+  if (llTicks <= 0 || m_llFrequency <= 0) return 0;
+  // Whole seconds and the rest apart, so that the product cannot overflow.
+  const ULONGLONG ullTicks = static_cast<ULONGLONG>(llTicks);
+  const ULONGLONG ullFrequency = static_cast<ULONGLONG>(m_llFrequency);
+  return SaturateToDword(ullTicks / ullFrequency * 1000000 + ullTicks % ullFrequency * 1000000 / ullFrequency);
+}
+
+DWORD CRtStatistik::GetStatistic(WORD wType) const {
+  const Published* entry = Find(wType);
+  if (entry == nullptr) return 0;
+  CSingleLock guard(&m_lock, TRUE);
+  switch (entry->kind) {
+    case Published::kTotal:
+      return m_adwTotal[entry->nIndex];
+    case Published::kRate:
+      return m_aRate[entry->nIndex].adwFigure[entry->figure];
+    case Published::kDuration:
+      return m_aDuration[entry->nIndex].adwFigure[entry->figure];
+    case Published::kQueue:
+      return m_adwQueue[entry->figure];
+  }
+  return 0;
+}
+
+void CRtStatistik::ResetStatistic(WORD wType) {
+  const Published* entry = Find(wType);
+  if (entry == nullptr) return;
+  CSingleLock guard(&m_lock, TRUE);
+  if (entry->kind == Published::kTotal) {
+    m_adwTotal[entry->nIndex] = 0;
+    return;
+  }
+  // The queue's type shows its maximum but resets it; the other minimum and maximum types reset nothing.
+  if (entry->kind == Published::kQueue) {
+    m_bQueueReseed = true;
+  } else if (entry->figure == kCurrent) {
+    if (entry->kind == Published::kRate) m_aRate[entry->nIndex].bReseed = true;
+    if (entry->kind == Published::kDuration) m_aDuration[entry->nIndex].bReseed = true;
+  }
+}

@@ -1,0 +1,205 @@
+#include "vynor/Sy_Ma32/RtStatistik.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The tick count the records under test see; each test sets it.
+DWORD g_dwTick = 0;
+DWORD TestTick() { return g_dwTick; }
+
+class RtStatistik : public testing::Test {
+ protected:
+  RtStatistik() : m_stat((g_dwTick = 1000, &TestTick)) {}
+
+  // Advances the test's clock and rolls the record over.
+  void RollAfter(DWORD dwMilliseconds) {
+    g_dwTick += dwMilliseconds;
+    m_stat.RollOver();
+  }
+  DWORD Get(WORD wType) const { return m_stat.GetStatistic(wType); }
+
+  CRtStatistik m_stat;
+};
+
+TEST_F(RtStatistik, RatesAreCountsPerSecondOfTheInterval) {
+  for (int i = 0; i < 12; ++i) m_stat.CountSent(100);
+  for (int i = 0; i < 3; ++i) m_stat.CountReceived(10, 0);
+  for (int i = 0; i < 7; ++i) m_stat.CountValue(0);
+  m_stat.CountValueList(0);
+  RollAfter(5000);
+  EXPECT_EQ(Get(105), 2u);    // 12 * 1000 / 5000, integer division
+  EXPECT_EQ(Get(111), 240u);  // 1200 bytes
+  EXPECT_EQ(Get(108), 0u);    // 3 * 1000 / 5000
+  EXPECT_EQ(Get(114), 6u);
+  EXPECT_EQ(Get(123), 1u);
+  EXPECT_EQ(Get(120), 0u);
+  EXPECT_EQ(Get(101), 12u);
+  EXPECT_EQ(Get(102), 3u);
+  EXPECT_EQ(Get(103), 1200u);
+  EXPECT_EQ(Get(104), 30u);
+  // The interval counters start over; the totals go on.
+  RollAfter(1000);
+  EXPECT_EQ(Get(105), 0u);
+  EXPECT_EQ(Get(101), 12u);
+}
+
+TEST_F(RtStatistik, FirstRollOverSeedsEveryMinimumAndMaximum) {
+  for (int i = 0; i < 4; ++i) m_stat.CountSent(1);
+  m_stat.CountReceived(1, 30);
+  m_stat.CountReceived(1, 10);
+  m_stat.ReceiveQueueChanged(true);
+  m_stat.ReceiveQueueChanged(true);
+  RollAfter(1000);
+  EXPECT_EQ(Get(106), 4u);
+  EXPECT_EQ(Get(107), 4u);
+  EXPECT_EQ(Get(117), 20u);
+  EXPECT_EQ(Get(118), 20u);  // minimum and maximum become the mean
+  EXPECT_EQ(Get(119), 20u);
+  EXPECT_EQ(Get(167), 2u);
+  EXPECT_EQ(Get(130), 0u);  // no value delivered: the mean of nothing is 0
+
+  // Later rates widen minimum and maximum; single dispatches widen theirs at once.
+  m_stat.CountSent(1);
+  RollAfter(1000);
+  EXPECT_EQ(Get(105), 1u);
+  EXPECT_EQ(Get(106), 1u);
+  EXPECT_EQ(Get(107), 4u);
+  m_stat.CountReceived(1, 50);
+  EXPECT_EQ(Get(119), 50u);
+  m_stat.ReceiveQueueChanged(true);
+  EXPECT_EQ(Get(167), 3u);
+}
+
+// Dispatch means run over every sample since the last reset; an interval without one keeps it.
+TEST_F(RtStatistik, MeansRunSinceTheLastResetAndStayWithoutSamples) {
+  RollAfter(1000);  // seeds: sum and count start over
+  m_stat.CountReceived(1, 10);
+  RollAfter(1000);
+  m_stat.CountReceived(1, 20);
+  RollAfter(1000);
+  EXPECT_EQ(Get(117), 15u);
+  RollAfter(1000);
+  EXPECT_EQ(Get(117), 15u);
+
+  m_stat.ResetStatistic(117);
+  m_stat.CountReceived(1, 60);
+  RollAfter(1000);  // mean of 10, 20, 60; minimum and maximum become it; sum and count start over
+  EXPECT_EQ(Get(117), 30u);
+  EXPECT_EQ(Get(118), 30u);
+  EXPECT_EQ(Get(119), 30u);
+  m_stat.CountReceived(1, 2);
+  RollAfter(1000);
+  EXPECT_EQ(Get(117), 2u);
+}
+
+// What a write to each kind of type resets.
+TEST_F(RtStatistik, ResetsActOnTotalsAtOnceAndOnRatesAtTheNextRollOver) {
+  for (int i = 0; i < 10; ++i) m_stat.CountSent(1);
+  m_stat.CountReadRequest();
+  m_stat.CountWriteList();
+  RollAfter(1000);
+  m_stat.CountSent(1);
+  RollAfter(1000);
+  ASSERT_EQ(Get(106), 1u);
+  ASSERT_EQ(Get(107), 10u);
+
+  m_stat.ResetStatistic(101);
+  EXPECT_EQ(Get(101), 0u);
+  EXPECT_EQ(Get(105), 1u);  // the rates stay
+  m_stat.ResetStatistic(132);
+  m_stat.ResetStatistic(133);
+  EXPECT_EQ(Get(132), 0u);
+  EXPECT_EQ(Get(133), 0u);
+
+  m_stat.ResetStatistic(106);  // minimum and maximum types reset nothing
+  m_stat.ResetStatistic(107);
+  for (int i = 0; i < 5; ++i) m_stat.CountSent(1);
+  RollAfter(1000);
+  EXPECT_EQ(Get(106), 1u);
+  EXPECT_EQ(Get(107), 10u);
+
+  m_stat.ResetStatistic(105);
+  for (int i = 0; i < 3; ++i) m_stat.CountSent(1);
+  EXPECT_EQ(Get(107), 10u);  // nothing before the roll-over
+  RollAfter(1000);
+  EXPECT_EQ(Get(106), 3u);
+  EXPECT_EQ(Get(107), 3u);
+}
+
+TEST_F(RtStatistik, QueueResetSeedsWithTheCurrentLength) {
+  for (int i = 0; i < 5; ++i) m_stat.ReceiveQueueChanged(true);
+  for (int i = 0; i < 4; ++i) m_stat.ReceiveQueueChanged(false);
+  RollAfter(1000);
+  EXPECT_EQ(Get(167), 1u);
+  for (int i = 0; i < 3; ++i) m_stat.ReceiveQueueChanged(true);
+  EXPECT_EQ(Get(167), 4u);
+  m_stat.ResetStatistic(167);
+  m_stat.ReceiveQueueChanged(false);
+  RollAfter(1000);
+  EXPECT_EQ(Get(167), 3u);
+  // More removals than entries leave the length at 0.
+  for (int i = 0; i < 5; ++i) m_stat.ReceiveQueueChanged(false);
+  m_stat.ReceiveQueueChanged(true);
+  EXPECT_EQ(Get(167), 3u);
+}
+
+// Intervals are unsigned differences; an interval under 1 ms computes nothing and goes on.
+TEST_F(RtStatistik, IntervalsCrossTheTickWrapAndNeverDivideByZero) {
+  g_dwTick = 0xFFFFF000u;
+  m_stat.RollOver();
+  for (int i = 0; i < 12; ++i) m_stat.CountSent(1);
+  RollAfter(5000);  // wraps to 0x388
+  EXPECT_EQ(Get(105), 2u);
+
+  for (int i = 0; i < 10; ++i) m_stat.CountSent(1);
+  m_stat.RollOver();  // same tick
+  EXPECT_EQ(Get(105), 2u);
+  RollAfter(2000);
+  EXPECT_EQ(Get(105), 5u);
+}
+
+// Bytes times 1000 pass 32 bits from 4.3 MB per interval; the rate saturates at 32 bits.
+TEST_F(RtStatistik, ByteRatesAreComputedInSixtyFourBitsAndSaturate) {
+  m_stat.CountSent(10000000);
+  RollAfter(1000);
+  EXPECT_EQ(Get(111), 10000000u);
+  m_stat.CountReceived(4000000000u, 0);
+  RollAfter(1);
+  EXPECT_EQ(Get(114), 0xFFFFFFFFu);
+}
+
+TEST_F(RtStatistik, UnknownTypesShowZeroAndResetNothing) {
+  m_stat.CountSent(1);
+  for (WORD wType : {WORD{0}, WORD{100}, WORD{134}, WORD{166}, WORD{168}, WORD{1000}}) {
+    EXPECT_EQ(Get(wType), 0u) << wType;
+    m_stat.ResetStatistic(wType);
+  }
+  EXPECT_EQ(Get(101), 1u);
+}
+
+TEST(RtStatistikTiming, ElapsedMicrosecondsFollowTheCounter) {
+  CRtStatistik stat;
+  const LONGLONG llStart = CRtStatistik::StartTiming();
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_GE(stat.ElapsedMicroseconds(llStart), 5000u);
+  EXPECT_EQ(stat.ElapsedMicroseconds(CRtStatistik::StartTiming() + 1000000000), 0u);  // a start to come
+}
+
+TEST(RtStatistikThreads, CountsFromSeveralThreadsAreAllKept) {
+  CRtStatistik stat;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&stat] {
+      for (int i = 0; i < 5000; ++i) stat.CountSent(2);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(stat.GetStatistic(101), 20000u);
+  EXPECT_EQ(stat.GetStatistic(103), 40000u);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// The runtime statistics record: counts of the runtime network's messages and of the driver
+// value path, turned by RollOver (once per update interval of the system driver) into rates
+// per second, minima, maxima and mean durations. The statistics system variables 101 to 133
+// and 167 read one field each and reset it when written; the application's record answers
+// the same numbers.
+#pragma once
+
+#include "platform/framework.h"
+#include "platform/framework_threads.h"
+
+class CRtStatistik : public CObject {
+ public:
+  using TickSource = DWORD (*)();
+
+  // The tick source gives the milliseconds that RollOver measures its intervals with.
+  explicit CRtStatistik(TickSource pfnTick = &GetTickCount);
+  CRtStatistik(const CRtStatistik&) = delete;
+  CRtStatistik& operator=(const CRtStatistik&) = delete;
+
+  void Serialize(CArchive&) override {}
+
+  void CountSent(DWORD dwBytes);
+  void CountReceived(DWORD dwBytes, DWORD dwMicroseconds);
+  void ReceiveQueueChanged(bool bAdded);
+  void CountValueList(DWORD dwMicroseconds);
+  void CountValue(DWORD dwMicroseconds);
+  void CountReadRequest();
+  void CountWriteList();
+
+  // Closes the interval since the last roll-over: rates per second, means, and the minima and
+  // maxima that a reset asked to seed again.
+  void RollOver();
+
+  // The high-resolution counter now, and the microseconds since such a start (saturated to 32
+  // bits). Neither takes the lock.
+  static LONGLONG StartTiming();
+  DWORD ElapsedMicroseconds(LONGLONG llStart) const;
+
+  // The field that the statistics type (101 to 133 or 167) shows; 0 for any other type.
+  DWORD GetStatistic(WORD wType) const;
+  // What a write to that type resets: a total at once, a rate, mean or the queue at the next
+  // roll-over; minimum and maximum types reset nothing.
+  void ResetStatistic(WORD wType);
+
+  enum Figure { kCurrent, kMinimum, kMaximum, kFigures };
+
+ private:
+  enum Total { kMessagesSent, kMessagesReceived, kBytesSent, kBytesReceived, kReadRequests, kWriteLists, kTotals };
+  enum Rate { kRateMessagesSent, kRateMessagesReceived, kRateBytesSent, kRateBytesReceived, kRateValueLists,
+              kRateValues, kRates };
+  enum Duration { kDispatch, kValueList, kValue, kDurations };
+
+  // A count per interval and its rate per second.
+  struct RateField {
+    DWORD dwInterval = 0;
+    DWORD adwFigure[kFigures] = {};
+    bool bReseed = true;
+  };
+  // Durations since the last reset: their mean, the shortest and the longest.
+  struct DurationField {
+    ULONGLONG ullSum = 0;
+    DWORD dwCount = 0;
+    DWORD adwFigure[kFigures] = {};
+    bool bReseed = true;
+    void Add(DWORD dwMicroseconds);
+  };
+
+  struct Published;
+  static const Published* Find(WORD wType);
+  void Count(Rate rate, DWORD dwAmount);
+  void RollRate(RateField& field, DWORD dwElapsed);
+  static void RollDuration(DurationField& field);
+
+  mutable CCriticalSection m_lock;
+  TickSource m_pfnTick;
+  LONGLONG m_llFrequency = 0;
+  DWORD m_dwLastRollOver = 0;
+  DWORD m_adwTotal[kTotals] = {};
+  RateField m_aRate[kRates];
+  DurationField m_aDuration[kDurations];
+  DWORD m_adwQueue[kFigures] = {};  // length, minimum, maximum
+  bool m_bQueueReseed = true;
+};

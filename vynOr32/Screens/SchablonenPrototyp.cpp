@@ -5,7 +5,6 @@
 
 #include "qvtools/QV_DrawHelp.h"
 #include "qvtools/QV_MemFile.h"
-#include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_Serialize.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
@@ -676,31 +675,26 @@ tagPropError CSchablonenPrototyp::SetUseFreeFormingProp(const bool& b, int) {
 
 void CSchablonenPrototyp::GetDefineFreeFormProp(QV_CMemFile& file, CPropParam* pParam, int&) {
   ReportEnabled(pParam, GetUseFreeForming() != 0);
-  file.SeekToBegin();
-  std::unique_ptr<QV_CSerialize> pContext = MakeLinkContext(GetProjekt());
-  c_funktionSerializeObjectInFileDirekt(&file, &m_editedShapes, pContext.get());
+  WriteLinkBlock(file, &m_editedShapes, GetProjekt());
 }
 
 tagPropError CSchablonenPrototyp::SetDefineFreeFormProp(QV_CMemFile& file, int) {
   m_editedShapes.RemoveAll();
-  file.SeekToBegin();
-  std::unique_ptr<QV_CSerialize> pContext = MakeLinkContext(GetProjekt());
-  return c_funktionSerializeFileInObjectDirekt(&file, &m_editedShapes, pContext.get()) ? PROP_OK : PROP_OUTOFLIMITS;
+  if (ReadLinkBlock(file, &m_editedShapes, GetProjekt())) return PROP_OK;
+  m_editedShapes.RemoveAll();
+  return PROP_OUTOFLIMITS;
 }
 
 void CSchablonenPrototyp::GetSystemModelGroupProp(QV_CMemFile& file, CPropParam* pParam, int&) {
   ReportEnabled(pParam, CProjektListe::Get().GetGlobalProjekt() != nullptr);
-  file.SeekToBegin();
-  std::unique_ptr<QV_CSerialize> pContext = MakeLinkContext(GetProjekt());
-  c_funktionSerializeObjectInFileDirekt(&file, &m_systemModelGroups, pContext.get());
+  WriteLinkBlock(file, &m_systemModelGroups, GetProjekt());
 }
 
 tagPropError CSchablonenPrototyp::SetSystemModelGroupProp(QV_CMemFile& file, int) {
   m_systemModelGroups.DeleteAll();
-  file.SeekToBegin();
-  std::unique_ptr<QV_CSerialize> pContext = MakeLinkContext(GetProjekt());
-  c_funktionSerializeFileInObjectDirekt(&file, &m_systemModelGroups, pContext.get());
-  return PROP_OK;
+  if (ReadLinkBlock(file, &m_systemModelGroups, GetProjekt())) return PROP_OK;
+  m_systemModelGroups.DeleteAll();
+  return PROP_OUTOFLIMITS;
 }
 
 void CSchablonenPrototyp::GetPosTypeProp(SHORT& n, CPropParam* pParam, int&) {

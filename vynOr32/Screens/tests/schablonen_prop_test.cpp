@@ -9,7 +9,6 @@
 #include "ScreensTesting.h"
 #include "platform/com_olevariant.h"
 #include "qvtools/QV_MemFile.h"
-#include "qvtools/QV_ObjectFile.h"
 #include "vynor/Prop/PropEntryColor.h"
 #include "vynor/Prop/PropEntryMemFile.h"
 #include "vynor/Screens/AlarmTemplate.h"
@@ -383,8 +382,6 @@ TEST_F(FrameProps, ShapesAndEquipmentGroupsTravelAsBlocks) {
   EXPECT_TRUE(IsEnabled(*m_pFrame, u"DefineFreeForm"));
   auto* pEntry = dynamic_cast<CPropEntryZT_MEMFILE*>(m_pFrame->FindPropByName(u"DefineFreeForm"));
   ASSERT_NE(pEntry, nullptr);
-  CSchablonenPrototyp source(m_projekt.get());
-  source.SetUseFreeForming(TRUE);
   {
     // A block with one shape, as another frame gives it.
     QV_CMemFile block;
@@ -393,17 +390,14 @@ TEST_F(FrameProps, ShapesAndEquipmentGroupsTravelAsBlocks) {
     shape.m_points = {CPoint(1, 2), CPoint(3, 4)};
     CTemplateShapeList shapes(true, 10, RUNTIME_CLASS(CTemplateShape));
     shapes.AddTail(new CTemplateShape(shape));
-    std::unique_ptr<QV_CSerialize> pContext = MakeLinkContext(m_projekt.get());
-    ASSERT_TRUE(c_funktionSerializeObjectInFileDirekt(&block, &shapes, pContext.get()));
+    ASSERT_TRUE(WriteLinkBlock(block, &shapes, m_projekt.get()));
     EXPECT_EQ(pEntry->CallSetter(m_pFrame, block, 1), PROP_OK);
   }
   QV_CMemFile read;
   int nArg = 0;
   ASSERT_TRUE(pEntry->CallGetter(m_pFrame, read, nullptr, nArg));
   CTemplateShapeList back(true, 10, RUNTIME_CLASS(CTemplateShape));
-  read.SeekToBegin();
-  std::unique_ptr<QV_CSerialize> pContext = MakeLinkContext(m_projekt.get());
-  ASSERT_TRUE(c_funktionSerializeFileInObjectDirekt(&read, &back, pContext.get()));
+  ASSERT_TRUE(ReadLinkBlock(read, &back, m_projekt.get()));
   ASSERT_EQ(back.GetCount(), 1);
   EXPECT_EQ(back.GetHead()->m_rect, CRect(1, 2, 30, 40));
   EXPECT_EQ(back.GetHead()->m_points.size(), 2u);

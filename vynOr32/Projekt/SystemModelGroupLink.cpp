@@ -22,6 +22,18 @@ std::unique_ptr<QV_CSerialize> MakeLinkContext(CProjekt* pProjekt) {
   return std::make_unique<QV_CSerialize>(pProjekt, pProjekt->GetGuid(), pProjekt->GetVersion());
 }
 
+BOOL WriteLinkBlock(QV_CMemFile& file, CObject* pObject, CProjekt* pProjekt) {
+  file.SeekToBegin();
+  std::unique_ptr<QV_CSerialize> pContext = MakeLinkContext(pProjekt);
+  return c_funktionSerializeObjectInFileDirekt(&file, pObject, pContext.get());
+}
+
+BOOL ReadLinkBlock(QV_CMemFile& file, CObject* pObject, CProjekt* pProjekt) {
+  file.SeekToBegin();
+  std::unique_ptr<QV_CSerialize> pContext = MakeLinkContext(pProjekt);
+  return c_funktionSerializeFileInObjectDirekt(&file, pObject, pContext.get());
+}
+
 // ---- CSystemModelGroupLink ----
 
 CSystemModelGroupLink::CSystemModelGroupLink(const CGuid& identity) { m_identity.SetGuid(identity.GetGuid()); }
@@ -146,16 +158,12 @@ void CSystemModelFilter::Serialize(CArchive& ar) {
 
 void CSystemModelFilter::WriteToFile(QV_CMemFile& file, CPropParam* pParam, int&) {
   if (pParam != nullptr) pParam->SetEnabled(!CProjektListe::Get().GetProjekte().empty());
-  file.SeekToBegin();
-  std::unique_ptr<QV_CSerialize> pContext = MakeLinkContext(m_pProjekt);
-  c_funktionSerializeObjectInFileDirekt(&file, &m_links, pContext.get());
+  WriteLinkBlock(file, &m_links, m_pProjekt);
 }
 
 tagPropError CSystemModelFilter::ReadFromFile(QV_CMemFile& file, int) {
   m_links.DeleteAll();
-  file.SeekToBegin();
-  std::unique_ptr<QV_CSerialize> pContext = MakeLinkContext(m_pProjekt);
-  if (c_funktionSerializeFileInObjectDirekt(&file, &m_links, pContext.get())) return PROP_OK;
+  if (ReadLinkBlock(file, &m_links, m_pProjekt)) return PROP_OK;
   m_links.DeleteAll();
   return PROP_OUTOFLIMITS;
 }

@@ -4,8 +4,15 @@
 #include <cmath>
 
 #include "qvtools/QV_DrawHelp.h"
+#include "qvtools/QV_MemFile.h"
 #include "qvtools/QV_Serialize.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Prop/PropEntryColor.h"
+#include "vynor/Prop/PropEntryMemFile.h"
+#include "vynor/Prop/PropEntryNode.h"
+#include "vynor/Prop/PropEntryNumber.h"
+#include "vynor/Prop/PropEntryString.h"
 #include "vynor/Screens/MonitorAdmin.h"
 #include "vynor/Screens/ScreensTexts.h"
 #include "vynor/Screens/TemplateList.h"
@@ -18,6 +25,10 @@ namespace {
 constexpr COLORREF kDefaultBackground = 0x7F7F7F;
 constexpr WORD kFrameSubVersion = 8;
 constexpr WORD kShapeSubVersion = 1;
+
+// The holder's access states the setters test: changes are recorded, objects are loaded.
+constexpr DWORD kModeRecording = 1;
+constexpr DWORD kModeLoading = 8;
 
 // The legacy position codes: PosType, RefHorz, RefVert of codes 0 to 9.
 struct LegacyPosition {
@@ -298,6 +309,7 @@ BOOL CSchablonenPrototyp::SetName(LPCWSTR pszName, BOOL bUnique) {
   CTemplateList* pList = pProjekt ? pProjekt->GetTemplateList() : nullptr;
   CSchablonenPrototyp* pHolder = nullptr;
   if (pList == nullptr || pList->Lookup(pszName, pHolder)) return FALSE;
+  RecordUnchangedCopy();
   pList->RemoveFrame(GetName());
   SetNameText(pszName);
   pList->AddFrame(GetName(), this, TRUE);
@@ -414,4 +426,345 @@ void CSchablonenPrototyp::SerializeShapes(CArchive& ar) {
     throw;
   }
   if (pContext != nullptr) pContext->SetDataObject(pPrevious);
+}
+
+// ---- Properties ----
+
+CPropStatic CSchablonenPrototyp::m_cStatic(u"CSchablonenPrototyp");
+
+namespace {
+
+CPropEntryBase* Sized(CPropEntryBase* pEntry, LONG nMaxLength, LONG nWidth) {
+  if (nMaxLength != 0) pEntry->SetMaxLength(nMaxLength);
+  if (nWidth != 0) pEntry->SetDisplayWidth(nWidth);
+  return pEntry;
+}
+
+void ReportEnabled(CPropParam* pParam, bool bEnabled) {
+  if (pParam != nullptr) pParam->SetEnabled(bEnabled);
+}
+
+// Enabled only when the condition holds, with the choices (text id, value) when enabled.
+void ReportChoices(CPropParam* pParam, bool bEnabled, std::initializer_list<std::pair<UINT, DWORD>> choices) {
+  if (pParam == nullptr) return;
+  pParam->SetEnabled(bEnabled);
+  if (!bEnabled) return;
+  for (const auto& [nTextId, dwValue] : choices) pParam->AddChoiceById(nTextId, dwValue);
+}
+
+constexpr std::initializer_list<std::pair<UINT, DWORD>> kVertChoices = {{4115, 0}, {4116, 1}};
+constexpr std::initializer_list<std::pair<UINT, DWORD>> kHorzChoices = {{2347, 0}, {2348, 1}};
+constexpr std::initializer_list<std::pair<UINT, DWORD>> kRefVertChoices = {{4115, 0}, {4116, 1}, {4114, 2}};
+constexpr std::initializer_list<std::pair<UINT, DWORD>> kRefHorzChoices = {{2347, 0}, {2348, 1}, {2346, 2}};
+
+}  // namespace
+
+void CSchablonenPrototyp::InitPropEntries(CPropStatic* pInfo, int) {
+  using C = CSchablonenPrototyp;
+  const DWORD none = PROP_NO_GROUP;
+  pInfo->AddEntry(new CPropEntryZT_KNOTEN(u"GRP_General", TEMPLATE_GRP_GENERAL, none, 1));
+  pInfo->AddEntry(new CPropEntryZT_KNOTEN(u"GRP_BackgroundPicture", TEMPLATE_GRP_PICTURE, TEMPLATE_GRP_GENERAL, 1));
+  pInfo->AddEntry(new CPropEntryZT_KNOTEN(u"GRP_Position", TEMPLATE_GRP_POSITION, none, 1));
+  pInfo->AddEntry(new CPropEntryZT_KNOTEN(u"GRP_TemplateReference", TEMPLATE_GRP_REFERENCE, TEMPLATE_GRP_POSITION, 1));
+  pInfo->AddEntry(new CPropEntryZT_KNOTEN(u"GRP_PrimaryReference", TEMPLATE_GRP_PRIMARY, TEMPLATE_GRP_POSITION, 1));
+  pInfo->AddEntry(
+      new CPropEntryZT_KNOTEN(u"GRP_AlternativeReference", TEMPLATE_GRP_ALTERNATIVE, TEMPLATE_GRP_POSITION, 1));
+  pInfo->AddEntry(new CPropEntryZT_KNOTEN(u"GRP_FreeTemplateShape", TEMPLATE_GRP_FREE_SHAPE, none, 1));
+  pInfo->AddEntry(new CPropEntryZT_KNOTEN(u"GRP_Frame", TEMPLATE_GRP_FRAME, none, 1));
+
+  pInfo->AddEntry(new CPropEntryVT_UI4(&C::GetStyleProp, &C::SetStyleProp, u"Style", 22857, none, 0x0E));
+  pInfo->AddEntry(
+      new CPropEntryVT_UI4(&C::GetModifiedCntProp, &C::SetModifiedCntProp, u"ModifiedCnt", 22034, none, 0x08));
+  pInfo->SetCurrentEntry(pInfo->AddEntry(Sized(new CPropEntryVT_BSTR(&C::GetTemplateNameProp, &C::SetTemplateNameProp,
+                                                                     u"TemplateName", 22852, TEMPLATE_GRP_GENERAL, 0x11F),
+                                               TEMPLATE_NAME_PROP_MAX, 128)));
+  const DWORD general = TEMPLATE_GRP_GENERAL;
+  pInfo->AddEntry(new CPropEntryZT_COLOR(&C::GetBackgroundColorProp, &C::SetBackgroundColorProp, u"BackgroundColor",
+                                         22858, general, 0x11F));
+  pInfo->AddEntry(new CPropEntryVT_BOOL(&C::GetShowForegroundProp, &C::SetShowForegroundProp, u"ShowForeground", 22861,
+                                        general, 0x1F));
+  pInfo->AddEntry(new CPropEntryVT_BOOL(&C::GetCloseOnClickOutsideProp, &C::SetCloseOnClickOutsideProp,
+                                        u"CloseOnClickOutside", 22893, general, 0x1F));
+  pInfo->AddEntry(new CPropEntryVT_BOOL(&C::GetIgnoreCloseOnClickProp, &C::SetIgnoreCloseOnClickProp,
+                                        u"IgnoreCloseOnClick", 22896, general, 0x1F));
+  pInfo->AddEntry(Sized(new CPropEntryZT_AKZ(&C::GetSystemModelGroupProp, &C::SetSystemModelGroupProp,
+                                             u"SystemModelGroup", PROPID_SYSTEMMODELGROUP, general, 0x1F),
+                        0, 250));
+
+  const DWORD shape = TEMPLATE_GRP_FREE_SHAPE;
+  pInfo->AddEntry(Sized(new CPropEntryVT_BOOL(&C::GetUseFreeFormingProp, &C::SetUseFreeFormingProp, u"UseFreeForming",
+                                              22894, shape, 0x11F),
+                        0, 120));
+  pInfo->AddEntry(new CPropEntryZT_MEMFILE(&C::GetDefineFreeFormProp, &C::SetDefineFreeFormProp, u"DefineFreeForm",
+                                           22895, shape, 0x1F));
+
+  const DWORD position = TEMPLATE_GRP_POSITION;
+  pInfo->AddEntry(new CPropEntryVT_I4(&C::GetPosLeftProp, &C::SetPosLeftProp, u"PosLeft", 22854, position, 0x11F));
+  pInfo->AddEntry(new CPropEntryVT_I4(&C::GetPosTopProp, &C::SetPosTopProp, u"PosTop", 22853, position, 0x11F));
+  pInfo->AddEntry(new CPropEntryVT_I4(&C::GetPosRightProp, &C::SetPosRightProp, u"PosRight", 22855, position, 0x11F));
+  pInfo->AddEntry(
+      new CPropEntryVT_I4(&C::GetPosBottomProp, &C::SetPosBottomProp, u"PosBottom", 22856, position, 0x11F));
+  pInfo->AddEntry(
+      new CPropEntryVT_I2(&C::GetPosRelativeProp, &C::SetPosRelativeProp, u"PosRelative", 22870, position, 0));
+  pInfo->AddEntry(new CPropEntryVT_I2(&C::GetPosTypeProp, &C::SetPosTypeProp, u"PosType", 22872, position, 0x1F));
+
+  const DWORD reference = TEMPLATE_GRP_REFERENCE;
+  pInfo->AddEntry(new CPropEntryVT_I2(&C::GetRefVertProp, &C::SetRefVertProp, u"RefVert", 22873, reference, 0x1F));
+  pInfo->AddEntry(new CPropEntryVT_I2(&C::GetRefHorzProp, &C::SetRefHorzProp, u"RefHorz", 22874, reference, 0x1F));
+  pInfo->AddEntry(
+      new CPropEntryVT_I2(&C::GetAltRefVertProp, &C::SetAltRefVertProp, u"AltRefVert", 22879, reference, 0x1F));
+  pInfo->AddEntry(
+      new CPropEntryVT_I2(&C::GetAltRefHorzProp, &C::SetAltRefHorzProp, u"AltRefHorz", 22880, reference, 0x1F));
+
+  const DWORD primary = TEMPLATE_GRP_PRIMARY;
+  pInfo->AddEntry(new CPropEntryVT_I2(&C::GetPosVertProp, &C::SetPosVertProp, u"PosVert", 22875, primary, 0x1F));
+  pInfo->AddEntry(new CPropEntryVT_I2(&C::GetPosHorzProp, &C::SetPosHorzProp, u"PosHorz", 22876, primary, 0x1F));
+  pInfo->AddEntry(new CPropEntryVT_I4(&C::GetPixelVertProp, &C::SetPixelVertProp, u"PixelVert", 22877, primary, 0x1F));
+  pInfo->AddEntry(new CPropEntryVT_I4(&C::GetPixelHorzProp, &C::SetPixelHorzProp, u"PixelHorz", 22878, primary, 0x1F));
+
+  const DWORD alternative = TEMPLATE_GRP_ALTERNATIVE;
+  pInfo->AddEntry(
+      new CPropEntryVT_I2(&C::GetAltPosVertProp, &C::SetAltPosVertProp, u"AltPosVert", 22881, alternative, 0x1F));
+  pInfo->AddEntry(
+      new CPropEntryVT_I2(&C::GetAltPosHorzProp, &C::SetAltPosHorzProp, u"AltPosHorz", 22890, alternative, 0x1F));
+  pInfo->AddEntry(
+      new CPropEntryVT_I4(&C::GetAltPixelVertProp, &C::SetAltPixelVertProp, u"AltPixelVert", 22891, alternative, 0x1F));
+  pInfo->AddEntry(
+      new CPropEntryVT_I4(&C::GetAltPixelHorzProp, &C::SetAltPixelHorzProp, u"AltPixelHorz", 22892, alternative, 0x1F));
+
+  const DWORD picture = TEMPLATE_GRP_PICTURE;
+  pInfo->AddEntry(Sized(new CPropEntryZT_FILE(&C::GetBackgroundPictureProp, &C::SetBackgroundPictureProp,
+                                              u"BackgroundPicture", 22859, picture, 0x1F),
+                        260, 0));
+  pInfo->AddEntry(new CPropEntryVT_I2(&C::GetBackgroundPictureStyleProp, &C::SetBackgroundPictureStyleProp,
+                                      u"BackgroundPictureStyle", 22860, picture, 0x1F));
+
+  const DWORD frame = TEMPLATE_GRP_FRAME;
+  pInfo->AddEntry(
+      new CPropEntryVT_I2(&C::GetBorderStyleProp, &C::SetBorderStyleProp, u"BorderStyle", 22865, frame, 0x17));
+  pInfo->AddEntry(new CPropEntryVT_BOOL(&C::GetShowTitleProp, &C::SetShowTitleProp, u"ShowTitle", 22862, frame, 0x17));
+  pInfo->AddEntry(
+      new CPropEntryVT_BOOL(&C::GetShowSysMenuProp, &C::SetShowSysMenuProp, u"ShowSysMenu", 22863, frame, 0x17));
+  pInfo->AddEntry(
+      new CPropEntryVT_BOOL(&C::GetShowMinimizeProp, &C::SetShowMinimizeProp, u"ShowMinimize", 22864, frame, 0x17));
+  pInfo->CompleteEntries();
+}
+
+void CSchablonenPrototyp::RecordUnchangedCopy() {
+  if (GetPropState() == kModeRecording) m_pUnchangedCopy = std::make_unique<CSchablonenPrototyp>(*this);
+}
+
+void CSchablonenPrototyp::GetTemplateNameProp(CString& name, CPropParam*, int&) { name = StripNamePrefix(GetName()); }
+
+tagPropError CSchablonenPrototyp::SetTemplateNameProp(const CString& name, int) {
+  if (GetPropState() == kModeRecording && name.Left(1) == u"@") return PROP_OUTOFLIMITS;
+  return SetName(MakeInternalName(name), TRUE) ? PROP_OK : PROP_OUTOFLIMITS;
+}
+
+tagPropError CSchablonenPrototyp::SetStyleProp(const DWORD& dwStyle, int) {
+  SetStyle(dwStyle);
+  return PROP_OK;
+}
+
+tagPropError CSchablonenPrototyp::SetBackgroundColorProp(const DWORD& color, int) {
+  SetBackgroundColor(color);
+  return PROP_OK;
+}
+
+tagPropError CSchablonenPrototyp::SetBackgroundPictureProp(const CString& picture, int) {
+  SetBackgroundPicture(picture);
+  return PROP_OK;
+}
+
+void CSchablonenPrototyp::GetBackgroundPictureStyleProp(SHORT& nStyle, CPropParam* pParam, int&) {
+  const bool bHasPicture = !m_strBackgroundPicture.IsEmpty();
+  nStyle = bHasPicture ? m_record.cBackgroundPictureStyle : -1;
+  ReportChoices(pParam, bHasPicture, {{3536, 0}, {3537, 1}, {3538, 2}, {3539, 3}});
+}
+
+tagPropError CSchablonenPrototyp::SetBackgroundPictureStyleProp(const SHORT& nStyle, int) {
+  m_record.cBackgroundPictureStyle = static_cast<signed char>(nStyle);
+  return PROP_OK;
+}
+
+tagPropError CSchablonenPrototyp::SetFrameSide(LONG RECT::*side, LONG nValue) {
+  RecordUnchangedCopy();
+  RECT rect = m_record.rcFrame;
+  rect.*side = nValue;
+  const bool bHorizontal = side == &RECT::left || side == &RECT::right;
+  const bool bProper = bHorizontal ? rect.left < rect.right : rect.top < rect.bottom;
+  if (GetPropState() != kModeLoading && !bProper) return PROP_OUTOFLIMITS;
+  m_record.rcFrame = rect;
+  return PROP_OK;
+}
+
+tagPropError CSchablonenPrototyp::SetPosLeftProp(const LONG& n, int) { return SetFrameSide(&RECT::left, n); }
+tagPropError CSchablonenPrototyp::SetPosTopProp(const LONG& n, int) { return SetFrameSide(&RECT::top, n); }
+tagPropError CSchablonenPrototyp::SetPosRightProp(const LONG& n, int) { return SetFrameSide(&RECT::right, n); }
+tagPropError CSchablonenPrototyp::SetPosBottomProp(const LONG& n, int) { return SetFrameSide(&RECT::bottom, n); }
+
+tagPropError CSchablonenPrototyp::SetShowForegroundProp(const bool& b, int) {
+  SetShowForeground(b);
+  return PROP_OK;
+}
+
+void CSchablonenPrototyp::GetShowTitleProp(bool& b, CPropParam* pParam, int&) {
+  b = GetShowTitle() != 0;
+  ReportEnabled(pParam, (GetStyle() & TEMPLATE_STYLE_BORDER) != 0);
+}
+
+tagPropError CSchablonenPrototyp::SetShowTitleProp(const bool& b, int) {
+  SetShowTitle(b);
+  return PROP_OK;
+}
+
+void CSchablonenPrototyp::GetShowSysMenuProp(bool& b, CPropParam* pParam, int&) {
+  b = GetShowSysMenu() != 0;
+  const DWORD dwNeeded = TEMPLATE_STYLE_BORDER | TEMPLATE_STYLE_TITLE;
+  ReportEnabled(pParam, (GetStyle() & dwNeeded) == dwNeeded);
+}
+
+tagPropError CSchablonenPrototyp::SetShowSysMenuProp(const bool& b, int) {
+  SetShowSysMenu(b);
+  return PROP_OK;
+}
+
+void CSchablonenPrototyp::GetShowMinimizeProp(bool& b, CPropParam* pParam, int&) {
+  b = GetShowMinimize() != 0;
+  const DWORD dwNeeded = TEMPLATE_STYLE_BORDER | TEMPLATE_STYLE_TITLE | TEMPLATE_STYLE_SYSMENU;
+  ReportEnabled(pParam, (GetStyle() & dwNeeded) == dwNeeded);
+}
+
+tagPropError CSchablonenPrototyp::SetShowMinimizeProp(const bool& b, int) {
+  SetShowMinimize(b);
+  return PROP_OK;
+}
+
+void CSchablonenPrototyp::GetBorderStyleProp(SHORT& nStyle, CPropParam* pParam, int&) {
+  nStyle = GetBorderStyle();
+  ReportChoices(pParam, true, {{22868, 0}, {22866, 1}, {22867, 2}});
+}
+
+// A value outside the choices is refused rather than reported as written.
+tagPropError CSchablonenPrototyp::SetBorderStyleProp(const SHORT& nStyle, int) {
+  if (nStyle < 0 || nStyle > 2) return PROP_OUTOFLIMITS;
+  SetBorderStyle(nStyle);
+  return PROP_OK;
+}
+
+tagPropError CSchablonenPrototyp::SetPosRelativeProp(const SHORT& nCode, int) {
+  if (nCode < 0 || nCode > 9) return PROP_OUTOFLIMITS;
+  SetLegacyPositionCode(nCode);
+  return PROP_OK;
+}
+
+tagPropError CSchablonenPrototyp::SetCloseOnClickOutsideProp(const bool& b, int) {
+  m_bCloseOnClickOutside = b ? TRUE : FALSE;
+  return PROP_OK;
+}
+
+tagPropError CSchablonenPrototyp::SetIgnoreCloseOnClickProp(const bool& b, int) {
+  m_bIgnoreCloseOnClick = b ? TRUE : FALSE;
+  return PROP_OK;
+}
+
+tagPropError CSchablonenPrototyp::SetUseFreeFormingProp(const bool& b, int) {
+  SetUseFreeForming(b);
+  return PROP_OK;
+}
+
+void CSchablonenPrototyp::GetDefineFreeFormProp(QV_CMemFile& file, CPropParam* pParam, int&) {
+  ReportEnabled(pParam, GetUseFreeForming() != 0);
+  WriteLinkBlock(file, &m_editedShapes, GetProjekt());
+}
+
+tagPropError CSchablonenPrototyp::SetDefineFreeFormProp(QV_CMemFile& file, int) {
+  m_editedShapes.RemoveAll();
+  if (ReadLinkBlock(file, &m_editedShapes, GetProjekt())) return PROP_OK;
+  m_editedShapes.RemoveAll();
+  return PROP_OUTOFLIMITS;
+}
+
+void CSchablonenPrototyp::GetSystemModelGroupProp(QV_CMemFile& file, CPropParam* pParam, int&) {
+  ReportEnabled(pParam, CProjektListe::Get().GetGlobalProjekt() != nullptr);
+  WriteLinkBlock(file, &m_systemModelGroups, GetProjekt());
+}
+
+tagPropError CSchablonenPrototyp::SetSystemModelGroupProp(QV_CMemFile& file, int) {
+  m_systemModelGroups.DeleteAll();
+  if (ReadLinkBlock(file, &m_systemModelGroups, GetProjekt())) return PROP_OK;
+  m_systemModelGroups.DeleteAll();
+  return PROP_OUTOFLIMITS;
+}
+
+void CSchablonenPrototyp::GetPosTypeProp(SHORT& n, CPropParam* pParam, int&) {
+  n = m_nPosType;
+  ReportChoices(pParam, true, {{7473, 0}, {7474, 1}, {7475, 2}});
+}
+
+tagPropError CSchablonenPrototyp::SetPosTypeProp(const SHORT& n, int) { return StoreProp(m_nPosType, n); }
+
+void CSchablonenPrototyp::GetRefVertProp(SHORT& n, CPropParam* pParam, int&) {
+  n = m_nRefVert;
+  ReportChoices(pParam, m_nPosType != 0, kRefVertChoices);
+}
+
+void CSchablonenPrototyp::GetRefHorzProp(SHORT& n, CPropParam* pParam, int&) {
+  n = m_nRefHorz;
+  ReportChoices(pParam, m_nPosType != 0, kRefHorzChoices);
+}
+
+void CSchablonenPrototyp::GetAltRefVertProp(SHORT& n, CPropParam* pParam, int&) {
+  n = m_nAltRefVert;
+  ReportChoices(pParam, m_nPosType == 2, kRefVertChoices);
+}
+
+void CSchablonenPrototyp::GetAltRefHorzProp(SHORT& n, CPropParam* pParam, int&) {
+  n = m_nAltRefHorz;
+  ReportChoices(pParam, m_nPosType == 2, kRefHorzChoices);
+}
+
+void CSchablonenPrototyp::GetPosVertProp(SHORT& n, CPropParam* pParam, int&) {
+  n = m_nPosVert;
+  ReportChoices(pParam, m_nPosType == 2, kVertChoices);
+}
+
+void CSchablonenPrototyp::GetPosHorzProp(SHORT& n, CPropParam* pParam, int&) {
+  n = m_nPosHorz;
+  ReportChoices(pParam, m_nPosType == 2, kHorzChoices);
+}
+
+void CSchablonenPrototyp::GetAltPosVertProp(SHORT& n, CPropParam* pParam, int&) {
+  n = m_nAltPosVert;
+  ReportChoices(pParam, m_nPosType == 2, kVertChoices);
+}
+
+void CSchablonenPrototyp::GetAltPosHorzProp(SHORT& n, CPropParam* pParam, int&) {
+  n = m_nAltPosHorz;
+  ReportChoices(pParam, m_nPosType == 2, kHorzChoices);
+}
+
+void CSchablonenPrototyp::GetPixelVertProp(LONG& n, CPropParam* pParam, int&) {
+  n = m_nPixelVert;
+  ReportEnabled(pParam, m_nPosType == 2);
+}
+
+void CSchablonenPrototyp::GetPixelHorzProp(LONG& n, CPropParam* pParam, int&) {
+  n = m_nPixelHorz;
+  ReportEnabled(pParam, m_nPosType == 2);
+}
+
+void CSchablonenPrototyp::GetAltPixelVertProp(LONG& n, CPropParam* pParam, int&) {
+  n = m_nAltPixelVert;
+  ReportEnabled(pParam, m_nPosType == 2);
+}
+
+void CSchablonenPrototyp::GetAltPixelHorzProp(LONG& n, CPropParam* pParam, int&) {
+  n = m_nAltPixelHorz;
+  ReportEnabled(pParam, m_nPosType == 2);
+}
+
+tagPropError CSchablonenPrototyp::SetModifiedCntProp(const DWORD& dwCount, int) {
+  SetModCount(dwCount);
+  return PROP_OK;
 }

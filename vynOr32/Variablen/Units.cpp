@@ -217,16 +217,12 @@ tagPropError CPrimaryUnit::SetUnitsNode(LONG nIndex, DWORD& dwCount, CPropBase*&
 
 void CPrimaryUnit::GetSystemModelGroup(QV_CMemFile& file, CPropParam* pParam, int&) {
   if (pParam != nullptr) pParam->SetEnabled(CProjektListe::Get().GetGlobalProjekt() != nullptr);
-  file.SeekToBegin();
-  std::unique_ptr<QV_CSerialize> pContext = MakeLinkContext(GetProjekt());
-  c_funktionSerializeObjectInFileDirekt(&file, &m_groups, pContext.get());
+  WriteLinkBlock(file, &m_groups, GetProjekt());
 }
 
 tagPropError CPrimaryUnit::SetSystemModelGroup(QV_CMemFile& file, int) {
   m_groups.DeleteAll();
-  file.SeekToBegin();
-  std::unique_ptr<QV_CSerialize> pContext = MakeLinkContext(GetProjekt());
-  c_funktionSerializeFileInObjectDirekt(&file, &m_groups, pContext.get());
+  ReadLinkBlock(file, &m_groups, GetProjekt());
   return PROP_OK;
 }
 

@@ -112,6 +112,10 @@ class CSystemModelFilter : public CObject, public CPropBase {
 // The serialization context of a project's links: the project, its GUID and version (nil
 // and 0 without a project).
 std::unique_ptr<QV_CSerialize> MakeLinkContext(CProjekt* pProjekt);
+// An object as the block of a memory-block property, written and read from the file's
+// beginning in the project's link context; FALSE when it cannot be written or read.
+BOOL WriteLinkBlock(QV_CMemFile& file, CObject* pObject, CProjekt* pProjekt);
+BOOL ReadLinkBlock(QV_CMemFile& file, CObject* pObject, CProjekt* pProjekt);
 
 // The id of the "SystemModelGroup" properties.
 inline constexpr DWORD PROPID_SYSTEMMODELGROUP = 25521;

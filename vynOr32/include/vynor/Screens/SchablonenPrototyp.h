@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "vynor/Prop/PropBase.h"
 
 class CProjekt;
+class QV_CMemFile;
 
 // Field sizes of the record's texts in UTF-16 units, and the longest text each keeps.
 inline constexpr int TEMPLATE_NAME_SIZE = 37;
@@ -29,6 +31,18 @@ inline constexpr int TEMPLATE_THIRD_NAME_SIZE = 28;
 inline constexpr int TEMPLATE_THIRD_NAME_MAX = 27;
 inline constexpr int TEMPLATE_FOURTH_NAME_SIZE = 30;
 inline constexpr int TEMPLATE_FOURTH_NAME_MAX = 29;
+
+// The longest name the "TemplateName" property takes.
+inline constexpr LONG TEMPLATE_NAME_PROP_MAX = 29;
+// The property groups of a frame (their text ids).
+inline constexpr DWORD TEMPLATE_GRP_GENERAL = 22851;
+inline constexpr DWORD TEMPLATE_GRP_PICTURE = 22884;
+inline constexpr DWORD TEMPLATE_GRP_POSITION = 22883;
+inline constexpr DWORD TEMPLATE_GRP_REFERENCE = 22885;
+inline constexpr DWORD TEMPLATE_GRP_PRIMARY = 22886;
+inline constexpr DWORD TEMPLATE_GRP_ALTERNATIVE = 22887;
+inline constexpr DWORD TEMPLATE_GRP_FREE_SHAPE = 22888;
+inline constexpr DWORD TEMPLATE_GRP_FRAME = 22882;
 
 // Window-style bits of a frame.
 inline constexpr DWORD TEMPLATE_STYLE_BORDER = 0x00800000;
@@ -242,6 +256,17 @@ class CSchablonenPrototyp : public CTemplateBase, public CPropBase {
   CObject* GetThis() override { return this; }
   CProjekt* GetPropProject() const override { return GetProjekt(); }
   CString GetPropDisplayName() override;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CSchablonenPrototyp"); }
+  bool DelProperty(DWORD dwId) override { return RemoveProp(dwId); }
+  // The groups General, BackgroundPicture, Position (with TemplateReference, PrimaryReference,
+  // AlternativeReference), FreeTemplateShape and Frame, then the frame's settings.
+  void InitPropEntries(CPropStatic* pInfo, int) override;
+  static CPropBase* CreatePropBase() { return new CSchablonenPrototyp; }
+
+  // The copy of the frame as it was before the first change while the holder records changes
+  // (access state 1); null when none was taken.
+  const CSchablonenPrototyp* GetUnchangedCopy() const { return m_pUnchangedCopy.get(); }
 
   // The stored form of a name begins with "_"; "g_" names of the global project lose the "g".
   static CString MakeInternalName(LPCWSTR pszName);
@@ -249,9 +274,91 @@ class CSchablonenPrototyp : public CTemplateBase, public CPropBase {
   static CString StripNamePrefix(LPCWSTR pszName);
 
  protected:
+  // The property getters and setters; the alarm status line frame reports some read-only.
+  virtual void GetTemplateNameProp(CString& name, CPropParam*, int&);
+  tagPropError SetTemplateNameProp(const CString& name, int);
+  void GetStyleProp(DWORD& dwStyle, CPropParam*, int&) { dwStyle = GetStyle(); }
+  tagPropError SetStyleProp(const DWORD& dwStyle, int);
+  virtual void GetBackgroundColorProp(DWORD& color, CPropParam*, int&) { color = GetBackgroundColor(); }
+  tagPropError SetBackgroundColorProp(const DWORD& color, int);
+  virtual void GetBackgroundPictureProp(CString& picture, CPropParam*, int&) { picture = m_strBackgroundPicture; }
+  tagPropError SetBackgroundPictureProp(const CString& picture, int);
+  virtual void GetBackgroundPictureStyleProp(SHORT& nStyle, CPropParam* pParam, int&);
+  tagPropError SetBackgroundPictureStyleProp(const SHORT& nStyle, int);
+  virtual void GetPosLeftProp(LONG& n, CPropParam*, int&) { n = m_record.rcFrame.left; }
+  tagPropError SetPosLeftProp(const LONG& n, int);
+  virtual void GetPosTopProp(LONG& n, CPropParam*, int&) { n = m_record.rcFrame.top; }
+  tagPropError SetPosTopProp(const LONG& n, int);
+  virtual void GetPosRightProp(LONG& n, CPropParam*, int&) { n = m_record.rcFrame.right; }
+  tagPropError SetPosRightProp(const LONG& n, int);
+  virtual void GetPosBottomProp(LONG& n, CPropParam*, int&) { n = m_record.rcFrame.bottom; }
+  tagPropError SetPosBottomProp(const LONG& n, int);
+  virtual void GetShowForegroundProp(bool& b, CPropParam*, int&) { b = GetShowForeground(); }
+  tagPropError SetShowForegroundProp(const bool& b, int);
+  virtual void GetShowTitleProp(bool& b, CPropParam* pParam, int&);
+  tagPropError SetShowTitleProp(const bool& b, int);
+  virtual void GetShowSysMenuProp(bool& b, CPropParam* pParam, int&);
+  tagPropError SetShowSysMenuProp(const bool& b, int);
+  virtual void GetShowMinimizeProp(bool& b, CPropParam* pParam, int&);
+  tagPropError SetShowMinimizeProp(const bool& b, int);
+  virtual void GetBorderStyleProp(SHORT& nStyle, CPropParam* pParam, int&);
+  tagPropError SetBorderStyleProp(const SHORT& nStyle, int);
+  void GetPosRelativeProp(SHORT& nCode, CPropParam*, int&) { nCode = 0; }
+  tagPropError SetPosRelativeProp(const SHORT& nCode, int);
+  void GetCloseOnClickOutsideProp(bool& b, CPropParam*, int&) { b = m_bCloseOnClickOutside != 0; }
+  tagPropError SetCloseOnClickOutsideProp(const bool& b, int);
+  void GetIgnoreCloseOnClickProp(bool& b, CPropParam*, int&) { b = m_bIgnoreCloseOnClick != 0; }
+  tagPropError SetIgnoreCloseOnClickProp(const bool& b, int);
+  void GetUseFreeFormingProp(bool& b, CPropParam*, int&) { b = GetUseFreeForming() != 0; }
+  tagPropError SetUseFreeFormingProp(const bool& b, int);
+  void GetDefineFreeFormProp(QV_CMemFile& file, CPropParam* pParam, int&);
+  tagPropError SetDefineFreeFormProp(QV_CMemFile& file, int);
+  void GetSystemModelGroupProp(QV_CMemFile& file, CPropParam* pParam, int&);
+  tagPropError SetSystemModelGroupProp(QV_CMemFile& file, int);
+  void GetPosTypeProp(SHORT& n, CPropParam* pParam, int&);
+  tagPropError SetPosTypeProp(const SHORT& n, int);
+  void GetRefVertProp(SHORT& n, CPropParam* pParam, int&);
+  tagPropError SetRefVertProp(const SHORT& n, int) { return StoreProp(m_nRefVert, n); }
+  void GetRefHorzProp(SHORT& n, CPropParam* pParam, int&);
+  tagPropError SetRefHorzProp(const SHORT& n, int) { return StoreProp(m_nRefHorz, n); }
+  void GetPosVertProp(SHORT& n, CPropParam* pParam, int&);
+  tagPropError SetPosVertProp(const SHORT& n, int) { return StoreProp(m_nPosVert, n); }
+  void GetPosHorzProp(SHORT& n, CPropParam* pParam, int&);
+  tagPropError SetPosHorzProp(const SHORT& n, int) { return StoreProp(m_nPosHorz, n); }
+  void GetPixelVertProp(LONG& n, CPropParam* pParam, int&);
+  tagPropError SetPixelVertProp(const LONG& n, int) { return StoreProp(m_nPixelVert, n); }
+  void GetPixelHorzProp(LONG& n, CPropParam* pParam, int&);
+  tagPropError SetPixelHorzProp(const LONG& n, int) { return StoreProp(m_nPixelHorz, n); }
+  void GetAltRefVertProp(SHORT& n, CPropParam* pParam, int&);
+  tagPropError SetAltRefVertProp(const SHORT& n, int) { return StoreProp(m_nAltRefVert, n); }
+  void GetAltRefHorzProp(SHORT& n, CPropParam* pParam, int&);
+  tagPropError SetAltRefHorzProp(const SHORT& n, int) { return StoreProp(m_nAltRefHorz, n); }
+  void GetAltPosVertProp(SHORT& n, CPropParam* pParam, int&);
+  tagPropError SetAltPosVertProp(const SHORT& n, int) { return StoreProp(m_nAltPosVert, n); }
+  void GetAltPosHorzProp(SHORT& n, CPropParam* pParam, int&);
+  tagPropError SetAltPosHorzProp(const SHORT& n, int) { return StoreProp(m_nAltPosHorz, n); }
+  void GetAltPixelVertProp(LONG& n, CPropParam* pParam, int&);
+  tagPropError SetAltPixelVertProp(const LONG& n, int) { return StoreProp(m_nAltPixelVert, n); }
+  void GetAltPixelHorzProp(LONG& n, CPropParam* pParam, int&);
+  tagPropError SetAltPixelHorzProp(const LONG& n, int) { return StoreProp(m_nAltPixelHorz, n); }
+  void GetModifiedCntProp(DWORD& dwCount, CPropParam*, int&) { dwCount = GetModCount(); }
+  tagPropError SetModifiedCntProp(const DWORD& dwCount, int);
+
+  // While the holder records changes, keeps a copy of the frame as it is now.
+  void RecordUnchangedCopy();
+
   BYTE m_bOrdinary = 1;
 
  private:
+  template <class T>
+  static tagPropError StoreProp(T& field, const T& value) {
+    field = value;
+    return PROP_OK;
+  }
+  // Stores a side of the frame rectangle unless that leaves its axis empty or reversed (no check
+  // while loading).
+  tagPropError SetFrameSide(LONG RECT::*side, LONG nValue);
+
   void SerializeRect(CArchive& ar);
   void SerializeNames(CArchive& ar);
   void SerializePosition(CArchive& ar, const QV_CVersion& version);
@@ -265,4 +372,7 @@ class CSchablonenPrototyp : public CTemplateBase, public CPropBase {
   BYTE m_bUseFreeForming = 0;
   CTemplateShapeList m_editedShapes{true, 10, RUNTIME_CLASS(CTemplateShape)};
   CTemplateShapeList m_storedShapes{true, 10, RUNTIME_CLASS(CTemplateShape)};
+  std::unique_ptr<CSchablonenPrototyp> m_pUnchangedCopy;
+
+  static CPropStatic m_cStatic;
 };

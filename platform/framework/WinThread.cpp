@@ -102,3 +102,9 @@ void AfxEndThread(UINT nExitCode, BOOL bDelete) {
 }
 
 CWinThread* AfxGetThread() { return vyn::t_currentWinThread; }
+
+CWnd* AfxGetMainWnd() {
+  if (CWinThread* thread = AfxGetThread(); thread && thread->m_pMainWnd) return thread->m_pMainWnd;
+  CWinApp* app = AfxGetApp();
+  return app ? app->m_pMainWnd : nullptr;
+}

@@ -276,3 +276,24 @@ TEST(UiWinTree, FocusCaptureAndActivation) {
   DestroyWindow(first);
   DestroyWindow(second);
 }
+
+TEST(UiWinTree, TheClassCursorChangesForEveryWindowOfTheClass) {
+  Recorder rec;
+  HWND first = MakeWindow(&rec.handler, WS_POPUP);
+  HWND second = MakeWindow(&rec.handler, WS_POPUP);
+  ASSERT_NE(first, nullptr);
+  const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+  const HCURSOR cross = LoadCursor(nullptr, IDC_CROSS);
+  SetClassLong(first, GCL_HCURSOR, static_cast<LONG>(HandleToULong(arrow)));
+  EXPECT_EQ(SetClassLong(first, GCL_HCURSOR, static_cast<LONG>(HandleToULong(cross))), HandleToULong(arrow));
+  EXPECT_EQ(GetClassLong(second, GCL_HCURSOR), HandleToULong(cross));
+  WNDCLASS wc{};
+  ASSERT_TRUE(GetClassInfo(nullptr, uiwin_test::ClassName(), &wc));
+  EXPECT_EQ(wc.hCursor, cross);
+  SetLastError(0);
+  EXPECT_EQ(GetClassLong(first, -10), 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
+  EXPECT_EQ(GetClassLong(nullptr, GCL_HCURSOR), 0u);
+  DestroyWindow(second);
+  DestroyWindow(first);
+}

@@ -243,6 +243,26 @@ BOOL GetClassInfo(HINSTANCE hInstance, LPCTSTR lpClassName, LPWNDCLASS lpWndClas
   return TRUE;
 }
 
+DWORD GetClassLong(HWND hWnd, int nIndex) {
+  WindowPtr w = CheckWindow(hWnd);
+  if (!w) return 0;
+  if (nIndex != GCL_HCURSOR) {
+    SetLastError(ERROR_INVALID_INDEX);
+    return 0;
+  }
+  std::lock_guard<std::recursive_mutex> guard(Tree().lock);
+  return HandleToULong(w->cls->wc.hCursor);
+}
+
+DWORD SetClassLong(HWND hWnd, int nIndex, LONG dwNewLong) {
+  const DWORD old = GetClassLong(hWnd, nIndex);
+  WindowPtr w = FindWindowRec(hWnd);
+  if (!w || nIndex != GCL_HCURSOR) return 0;
+  std::lock_guard<std::recursive_mutex> guard(Tree().lock);
+  w->cls->wc.hCursor = static_cast<HCURSOR>(ULongToHandle(static_cast<DWORD>(dwNewLong)));
+  return old;
+}
+
 HWND CreateWindowEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, int X, int Y,
                     int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
   WindowTree& t = Tree();

@@ -92,3 +92,14 @@ BOOL CPictureInfosRT::GetFirstNameOf(LPCWSTR pszDisplayName, CString& result) co
   result = pInfo->GetName();
   return TRUE;
 }
+
+void CPictureInfosRT::AddInfo(CPictureInfo* pInfo) {
+  CPictureInfo* pOld = nullptr;
+  if (m_infos.Lookup(pInfo->GetName(), pOld) && pOld != pInfo) {
+    m_byDisplayName.RemoveKey(pOld->GetDisplayName());
+    delete pOld;
+  }
+  m_infos.SetAt(pInfo->GetName(), pInfo);
+  pInfo->SetOwner(this);
+  m_byDisplayName.SetAt(pInfo->GetDisplayName(), pInfo);
+}

@@ -2,10 +2,18 @@
 
 #include <algorithm>
 
+#include "platform/kernel.h"
+#include "platform/ui_display.h"
+
 CProjektListe& CProjektListe::Get() {
   static CProjektListe liste;
   return liste;
 }
+
+CProjektListe::CProjektListe()
+    : m_nScreenWidth(GetSystemMetrics(SM_CXSCREEN)),
+      m_nScreenHeight(GetSystemMetrics(SM_CYSCREEN)),
+      m_dwLastInputTick(GetTickCount()) {}
 
 void CProjektListe::AddProjekt(CProjekt* pProjekt) {
   if (pProjekt != nullptr && std::find(m_projekte.begin(), m_projekte.end(), pProjekt) == m_projekte.end())
@@ -15,4 +23,6 @@ void CProjektListe::AddProjekt(CProjekt* pProjekt) {
 void CProjektListe::RemoveProjekt(CProjekt* pProjekt) {
   std::erase(m_projekte, pProjekt);
   if (m_pGlobalProjekt == pProjekt) m_pGlobalProjekt = nullptr;
+  if (m_pStartProjekt == pProjekt) m_pStartProjekt = nullptr;
+  if (m_pCurrentProjekt == pProjekt) m_pCurrentProjekt = nullptr;
 }

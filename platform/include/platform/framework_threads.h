@@ -183,6 +183,8 @@ CWinThread* AfxBeginThread(CRuntimeClass* pThreadClass, int nPriority = THREAD_P
 // The calling thread's framework thread: its CWinThread, the application object on the thread
 // that made it, null elsewhere.
 CWinThread* AfxGetThread();
+// The main window of the calling framework thread, else the application's; null when none.
+CWnd* AfxGetMainWnd();
 
 // The application object: one per program, registered while it exists; it stands for the
 // thread that constructs it.

@@ -209,6 +209,13 @@ ATOM RegisterClassEx(const WNDCLASSEX* lpWndClassEx);
 BOOL UnregisterClass(LPCTSTR lpClassName, HINSTANCE hInstance);
 BOOL GetClassInfo(HINSTANCE hInstance, LPCTSTR lpClassName, LPWNDCLASS lpWndClass);
 
+// A value of the class of a window, changed for every window of that class; only the class
+// cursor is kept (other indexes answer 0 with ERROR_INVALID_INDEX). The value is the handle as a
+// 32-bit number; the result is the previous value.
+#define GCL_HCURSOR (-12)
+DWORD GetClassLong(HWND hWnd, int nIndex);
+DWORD SetClassLong(HWND hWnd, int nIndex, LONG dwNewLong);
+
 HWND CreateWindowEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, int X, int Y,
                     int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
 HWND CreateWindow(LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth, int nHeight,

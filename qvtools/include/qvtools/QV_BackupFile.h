@@ -71,6 +71,14 @@ class QV_CBackupFile : public CObject {
   // list does not name; TRUE when the list is a list of screens (first entry of kind 3).
   static BOOL UpdateBilder(CObList* checkList);
 
+  // Sets the paths, the extra text and the kind of an entry made without a file.
+  void SetEntry(LPCWSTR source, LPCWSTR target, LPCWSTR extra, WORD kind) {
+    m_strSource = source;
+    m_strTarget = target;
+    m_strExtra = extra;
+    m_wKind = kind;
+  }
+
   const CString& GetSourcePath() const { return m_strSource; }
   const CString& GetTargetPath() const { return m_strTarget; }
   const CString& GetExtraText() const { return m_strExtra; }

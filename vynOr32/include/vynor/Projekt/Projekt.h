@@ -1,17 +1,343 @@
 // CProjekt: the configured project, the project as its settings, folders and compiled module
-// files describe it.
+// files describe it: it owns the module managers, reads its own record of "project.cmp", holds
+// the display and operation settings, the user-group names, the 16-colour table and the status
+// texts, translates "@" keys, and knows the project's folders and synchronisation list.
+// CProjektDateiCompile is the loader of "project.cmp".
 #pragma once
 
-#include "vynor/Projekt/ProjektBase.h"
+#include <memory>
+#include <set>
+#include <vector>
 
-class CProjekt : public CProjektBase {
+#include "platform/afx_gdi.h"
+#include "platform/framework.h"
+#include "qvtools/QV_BackupFile.h"
+#include "vynor/Prop/PropBase.h"
+#include "vynor/Projekt/DateiCompile.h"
+#include "vynor/Projekt/ProjektBase.h"
+#include "vynor/Projekt/ProjektModules.h"
+
+class CPictureInfosRT;
+class CSystemModelManager;
+class CProjektDateiCompile;
+class CProjektOrders;
+
+// The length of the start screen name's field, the terminating zero included.
+inline constexpr int PROJEKT_START_SCREEN_SIZE = 38;
+inline constexpr int PROJEKT_COLOR_COUNT = 16;
+inline constexpr int PROJEKT_STATUS_TEXT_COUNT = 64;
+inline constexpr int PROJEKT_USER_GROUP_COUNT = 128;
+
+// Bits of the display flag word.
+inline constexpr WORD PROJEKT_DISPLAY_CURSOR = 0x02;
+inline constexpr WORD PROJEKT_DISPLAY_MOUSE_FOCUS = 0x04;
+inline constexpr WORD PROJEKT_DISPLAY_TEXT_MODE = 0x08;
+
+// The folders of a project below its run-time file folder RT\FILES.
+namespace ProjektDir {
+inline constexpr char16_t System[] = u"\\vynor\\system";
+inline constexpr char16_t Pictures[] = u"\\vynor\\system\\pictures";
+inline constexpr char16_t RgmFb[] = u"\\vynor\\system\\rgm_fb";
+inline constexpr char16_t RtProfiles[] = u"\\vynor\\system\\rt_profiles";
+inline constexpr char16_t General[] = u"\\vynor\\system\\general";
+inline constexpr char16_t Pce[] = u"\\vynor\\system\\pce";
+inline constexpr char16_t Videos[] = u"\\vynor\\system\\videos";
+inline constexpr char16_t Languages[] = u"\\vynor\\custom\\languages";
+inline constexpr char16_t Graphics[] = u"\\vynor\\custom\\graphics";
+inline constexpr char16_t Lists[] = u"\\vynor\\custom\\lists";
+inline constexpr char16_t Media[] = u"\\vynor\\custom\\media";
+inline constexpr char16_t Reports[] = u"\\vynor\\custom\\reports";
+inline constexpr char16_t Help[] = u"\\vynor\\custom\\help";
+inline constexpr char16_t Drivers[] = u"\\vynor\\custom\\drivers";
+inline constexpr char16_t Log[] = u"\\vynor\\custom\\log";
+inline constexpr char16_t Additional[] = u"\\vynor\\custom\\additional";
+inline constexpr char16_t Kestrin[] = u"\\kestrin";
+}  // namespace ProjektDir
+
+// One folder or file of the synchronisation list.
+class CProjektSyncEntry : public QV_CBackupFile {
+  DECLARE_SERIAL(CProjektSyncEntry)
+
+ public:
+  CProjektSyncEntry() = default;
+  CProjektSyncEntry(LPCWSTR pszSource, LPCWSTR pszTarget, LPCWSTR pszComment, WORD wKind);
+};
+
+// A module file without a file: its load, reload and cyclic work do nothing and it never
+// reports a change.
+class CTopvisModule : public CDateiCompile {
+ public:
+  explicit CTopvisModule(CProjekt* pProjekt) : CDateiCompile(pProjekt, u"", 1, 0) {}
+  BOOL Compile(BOOL) override { return TRUE; }
+  BOOL IsChanged() const { return FALSE; }
+  void OnTimer() {}
+  CString GetText() const { return CString(); }
+};
+
+// The property holder part declares no properties of its own.
+class CProjekt : public CProjektBase, public CPropBase {
   DECLARE_DYNAMIC(CProjekt)
 
  public:
   // A project of type 2 has no allocations, time functions or interlockings.
   CProjekt(LPCWSTR pszName, LPCWSTR pszPath, BOOL bTyp2);
-  ~CProjekt() override = default;
+  ~CProjekt() override;
+  CProjekt(const CProjekt&) = delete;
+  CProjekt& operator=(const CProjekt&) = delete;
+
+  // The project's record at the end of "project.cmp": loading reads it, storing writes only
+  // the version tag.
+  void Serialize(CArchive& ar) override;
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return const_cast<CProjekt*>(this); }
+
+  // Only the running project has custom folders to search.
+  virtual BOOL FindCustomFile(LPCWSTR, LPCWSTR, CString* pResult) {
+    if (pResult) pResult->Empty();
+    return FALSE;
+  }
+  virtual CZeitFktListe* GetTimeFunctionModule() { return m_pZeitFkt; }
+  virtual CZuweisungVerw* GetAllocationModule() { return m_pZuweisung; }
+  virtual CVerriegListe* GetInterlockingModule() { return m_pVerriegelung; }
+  virtual CSeaModule* GetSeaModule() { return m_pSeaModule; }
+  // Creates the module managers that every project has; the arguments are not used.
+  virtual BOOL CreateModules(LPVOID pUnused1 = nullptr, LPVOID pUnused2 = nullptr);
+  // Deletes the module managers; may run any number of times.
+  virtual void Unload();
+  virtual void StopNotice() {}
+  // TRUE reads the settings; FALSE writes the cursor flag and the screen rectangle back.
+  virtual void ReadSettings(BOOL bRead);
+  virtual BOOL HasNetwork();
+  virtual BOOL IsServerOrAlone() { return TRUE; }
+  virtual BOOL IsServer() { return FALSE; }
+  virtual BOOL LoadsFromServer() { return FALSE; }
+  virtual BOOL IsRoutedClient() { return FALSE; }
+  virtual BOOL IsStandbyServer() { return FALSE; }
+  virtual BOOL QueryTrue() { return TRUE; }
+  virtual void EmptyNotice(LPVOID) {}
+  virtual void GetPictureSecondName(CString& result, LPCWSTR pszName);
+  virtual void GetPictureFirstName(CString& result, LPCWSTR pszName);
+  // Replaces each "@key@" (or a trailing "@key") by its translation; "@@" gives "@".
+  virtual void Translate(LPCWSTR pszText, CString& result);
+  // The translation of one key with its leading "@".
+  virtual CString TranslateKey(LPCWSTR pszKey);
+  virtual LPVOID QueryNull(LPVOID) { return nullptr; }
+
+  BOOL IsProjectType2() const { return m_bTyp2 != 0; }
+  // Made for this project on the first call; null only when that failed.
+  CObRezepturenBase* GetObRezepturenBase();
+  CSystemModelManager* GetSystemModelManager() const { return m_pSystemModel; }
+  // The index of the first colour-table entry equal to the colour; -1 when none is.
+  int GetColorIndex(COLORREF color) const;
+  // Group numbers outside 0 to 127 raise the framework's invalid-argument exception.
+  void GetUserGroupName(CString& result, int nGroup) const;
+  void SetUserGroupName(int nGroup, LPCWSTR pszName);
+  // TRUE when the run-time file exists and is not empty.
+  BOOL HasProjectFile(LPCWSTR pszFile, LPCWSTR pszSubDir) const;
+  // The 64 status texts "short name;text" from [STATUS] or the language texts.
+  BOOL ReadStatusTexts();
+  // The text of status bit n; null outside 0 to 63 or before ReadStatusTexts.
+  LPCWSTR GetStatusText(int nBit) const;
+
+  // Settings.
+  void ReadScreenRect();
+  static void ParseScreenRect(LPCWSTR pszText, CRect& rect);
+  void GetScreenRect(CRect& rect) const { rect = m_screenRect; }
+  LPCWSTR GetStartScreen() const { return m_szStartScreen; }
+  WORD GetDisplayFlags() const { return m_wDisplayFlags; }
+  DWORD GetStartFunctionsFlag() const { return m_dwStartFunctions; }
+  DWORD GetUnicodeExportFlag() const { return m_dwExpTxtUnicode; }
+  DWORD GetShowNotTranslated() const { return m_dwShowNotTranslated; }
+  BOOL IsArchiveWriteFlag() const { return m_bArchivWrite; }
+  BOOL IsActiveDirectoryFlag() const { return m_bActiveDirectory; }
+  BOOL IsGdiPlusFlag() const { return m_bGdiPlus; }
+  BOOL IsAntialiasingFlag() const { return m_bAntialiasing; }
+  BOOL IsLassoFlag() const { return m_bLasso; }
+  BOOL IsClearTypeFlag() const { return m_bClearType; }
+  WORD GetFocusLineWidth() const { return m_wFocusLineWidth; }
+  COLORREF GetFocusLineColor() const { return m_focusLineColor; }
+  BOOL IsMenuFlag() const { return m_bMenu; }
+  DWORD GetCEFlag() const { return m_dwWinCE; }
+  DWORD GetLockDisplayState() const { return m_dwLockDisplayState; }
+  COLORREF GetLockLineColor() const { return m_lockLineColor; }
+  COLORREF GetLockFillColor() const { return m_lockFillColor; }
+  const CString& GetLockBitmapLocking() const { return m_strLockBitmapLocking; }
+  const CString& GetLockBitmapUser() const { return m_strLockBitmapUser; }
+  DWORD GetTouchScreen() const { return m_dwTouchScreen; }
+  DWORD GetKeyboardPercent() const { return m_dwKeyboardPercent; }
+  WORD GetDialogFontSize() const { return m_wDlgFontSize; }
+  BOOL IsDialogFontEnabled() const { return m_bDlgFontEnabled; }
+  const CWordArray& GetNumberList() const { return m_numbers; }
+
+  // Folders: a directory configured in [PATH] (ending with "\", without a drive), a file in it,
+  // writing one, and the module paths by number (empty for an unknown number).
+  void GetConfiguredPath(CString& result, LPCWSTR pszKey, LPCWSTR pszDefaultPath, BOOL bProjectDir) const;
+  void GetConfiguredFilePath(CString& result, LPCWSTR pszKey, LPCWSTR pszDefaultFilePath) const;
+  BOOL SetConfiguredPath(LPCWSTR pszKey, LPCWSTR pszPath);
+  BOOL GetModulePath(int nNumber, CString& result) const;
+  BOOL SetModulePath(int nNumber, LPCWSTR pszPath);
+  // The path below RT\FILES of a base directory: base, RT\FILES, sub folder, file name.
+  static void MakeRTFilePath(CString& result, LPCWSTR pszBase, LPCWSTR pszSubDir, LPCWSTR pszFile = nullptr);
+  // Appends the folders and files a client takes over from this project and its linked ones.
+  BOOL BuildSyncList(CObList& list, BOOL bWithoutProfiles, BOOL bCETarget, LPCWSTR pszTargetBase,
+                     BOOL bMustExist) const;
+
+  // Modules.
+  CVarVerw* GetVarVerw() const { return m_pVarVerw; }
+  CScriptList* GetScriptList() const { return m_pScripts; }
+  CFktListe* GetFktListe() const { return m_pFunktionen; }
+  CKestrinCoupling* GetKestrinCoupling() const { return m_pKestrin; }
+  CProjektStringTable* GetStringTable() const { return m_pStringTable; }
+  CSchrift* GetDefaultFont() const { return m_pDefaultFont; }
+  CSchriften* GetSchriften() const { return m_pSchriften; }
+  QV_CPalette* GetCurrentPalette() const { return m_pCurrentPalette; }
+  QV_CPalettes* GetPalettes() const { return m_pPalettes; }
+  CUserListe* GetUserListe() const { return m_pUsers; }
+  CRezepturVerw* GetRezepturVerw() const { return m_pRezepturVerw; }
+  CSollwertProgramme* GetSetValues() const { return m_pSetValues; }
+  void SetSetValues(CSollwertProgramme* pSetValues) { m_pSetValues = pSetValues; }
+  CArchivVerw* GetArchivVerw() const { return m_pArchivVerw; }
+  CFpmBaseStorage* GetScheduler() const { return m_pScheduler; }
+  CVynMenuStorage* GetMenus() const { return m_pMenus; }
+  CALCEngine* GetALCEngine() const { return m_pALCEngine; }
+  CALCSources* GetALCSources() const { return m_pALCSources; }
+  CALCLink* GetALCLink() const { return m_pALCLink; }
+  CProjektDateiCompile* GetProjektDatei() const { return m_pProjektDatei.get(); }
+  CSymbolListe* GetSymbols() const { return m_pSymbols; }
+  CSchablonenListe* GetTemplates() const { return m_pTemplates; }
+  CGruppenListe* GetAlarmGroups() const { return m_pAlarmGroups; }
+  CGruppenListe* GetAlarmClasses() const { return m_pAlarmClasses; }
+  CBereichListe* GetAlarmAreas() const { return m_pAlarmAreas; }
+  CPictureInfosRT* GetPictureInfos() const { return m_pPictureInfos; }
+  CTopvisModule* GetTopvisModule() const { return m_pTopvis; }
+  CMvbMfcProjectBase* GetScriptProject() const { return m_pScriptProject; }
+  CCriticalSection& GetLock() { return m_lock; }
+
+ protected:
+  friend class CProjektDateiCompile;
+  friend class CProjektOrders;
+
+  // Records of "project.cmp" in their order; each answers whether it read its record.
+  void LoadFonts(CArchive& ar);
+  void LoadPalettes(CArchive& ar);
+  void LoadTimeFunctions(CArchive& ar);
+  void LoadUsers(CArchive& ar);
+  void SetStartScreen(const CString& name);
+  void FreeStatusTexts();
+
+  // Steps of BuildSyncList.
+  void AddSystemFolders(LPCWSTR pszSourceBase, LPCWSTR pszTargetBase, CObList& list, BOOL bCETarget,
+                        BOOL bMustExist, BOOL bWithoutProfiles) const;
+  void AddFolderTree(LPCWSTR pszSourceBase, LPCWSTR pszTargetBase, LPCWSTR pszSubDir, CObList& list,
+                     BOOL bCETarget, BOOL bMustExist) const;
+  static BOOL AddSyncEntry(LPCWSTR pszSource, LPCWSTR pszTarget, LPCWSTR pszComment, WORD wKind,
+                           LPCWSTR pszSourceBase, LPCWSTR pszTargetBase, CObList& list, BOOL bCETarget,
+                           BOOL bMustExist);
+  // The links of [PROJEKTLINKS] up to the first gap.
+  struct CProjektLink {
+    CString name;
+    CString path;       // as configured: absolute, or relative to the linking project
+    CString directory;  // the linked project's directory
+    CString iniFile;    // its settings file
+  };
+  static std::vector<CProjektLink> ReadProjectLinks(const CProjektBase& settings);
+  // Whether the settings file is not yet among those followed; enters it.
+  static bool FirstVisit(std::set<CString>& followed, CString iniFile);
+  // Follows each linked project once per list; followed holds the settings files seen.
+  static void AddLinkedProjects(const CProjektBase& settings, LPCWSTR pszTargetBase, CObList& list,
+                                BOOL bCETarget, std::set<CString>& followed);
+
+  // Screen-start data.
+  char16_t m_szStartScreen[PROJEKT_START_SCREEN_SIZE] = {};
+  WORD m_wDisplayFlags = 0;
+  DWORD m_dwStartFunctions = 1;
+  BYTE m_bTyp2;
+  CRect m_screenRect;
+  CSystemModelManager* m_pSystemModel = nullptr;
+  DWORD m_dwExpTxtUnicode = 1;
+  DWORD m_dwShowNotTranslated = 0;
+  BYTE m_bArchivWrite = 0;
+  BYTE m_bActiveDirectory = 0;
+  BYTE m_bGdiPlus = 0;
+  BYTE m_bAntialiasing = 0;
+  BYTE m_bLasso = 0;
+  BYTE m_bClearType = 0;
+  WORD m_wFocusLineWidth = 3;
+  COLORREF m_focusLineColor = 12614523;
+  CZeitFktListe* m_pZeitFkt = nullptr;
+  CZuweisungVerw* m_pZuweisung = nullptr;
+  CPictureInfosRT* m_pPictureInfos = nullptr;
+  BYTE m_bMenu = 0;
+  CObRezepturenBase* m_pObRezepturen = nullptr;
+  CStringArray m_userGroupNames;
+  CScriptList* m_pScripts = nullptr;
+  CFktListe* m_pFunktionen = nullptr;
+  CProjektStringTable* m_pStringTable = nullptr;
+  CSchrift* m_pDefaultFont = nullptr;
+  CSchriften* m_pSchriften = nullptr;
+  QV_CPalette* m_pCurrentPalette = nullptr;
+  QV_CPalettes* m_pPalettes = nullptr;
+  CKestrinCoupling* m_pKestrin = nullptr;
+  CUserListe* m_pUsers = nullptr;
+  std::unique_ptr<CString[]> m_pStatusTexts;
+  CRezepturVerw* m_pRezepturVerw = nullptr;
+  CSollwertProgramme* m_pSetValues = nullptr;
+  CArchivVerw* m_pArchivVerw = nullptr;
+  CFpmBaseStorage* m_pScheduler = nullptr;
+  CVynMenuStorage* m_pMenus = nullptr;
+  CALCEngine* m_pALCEngine = nullptr;
+  CALCSources* m_pALCSources = nullptr;
+  CALCLink* m_pALCLink = nullptr;
+  std::unique_ptr<CProjektDateiCompile> m_pProjektDatei;
+  CSymbolListe* m_pSymbols = nullptr;
+  CSchablonenListe* m_pTemplates = nullptr;
+  CGruppenListe* m_pAlarmGroups = nullptr;
+  CGruppenListe* m_pAlarmClasses = nullptr;
+  CBereichListe* m_pAlarmAreas = nullptr;
+  COLORREF m_colors[PROJEKT_COLOR_COUNT] = {};
+  DWORD m_dwWinCE = 0;
+  DWORD m_dwLockDisplayState = 0;
+  COLORREF m_lockLineColor = 0;
+  COLORREF m_lockFillColor = 0;
+  CString m_strLockBitmapLocking;
+  CString m_strLockBitmapUser;
+  DWORD m_dwTouchScreen = 0;
+  DWORD m_dwKeyboardPercent = 100;
+  CCriticalSection m_lock;
+  CWordArray m_numbers;
+  CVarVerw* m_pVarVerw = nullptr;
+  CVerriegListe* m_pVerriegelung = nullptr;
+  CSeaModule* m_pSeaModule = nullptr;
+  CTopvisModule* m_pTopvis = nullptr;
+  CMvbMfcProjectBase* m_pScriptProject = nullptr;
+  WORD m_wDlgFontSize = 2;
+  BYTE m_bDlgFontEnabled = 0;
 
  private:
-  BYTE m_bTyp2;
+  void UnloadModules();
+  void ReadDisplaySettings();
+  void ReadUserGroupNames();
+  void WriteBackSettings();
+};
+
+// The loader of "project.cmp": fonts, palettes, time functions, users and the project's own
+// record. It remembers the time of project.ini so that a reload sees changed settings.
+class CProjektDateiCompile : public CDateiCompile {
+ public:
+  CProjektDateiCompile(CProjekt* pProjekt, LPCWSTR pszFile);
+
+  void Assign(const CDateiCompileBasis& other) override;
+  // Loads; the store flag is not looked at.
+  BOOL Compile(BOOL bStore) override;
+  // Remembers the modification time of project.ini; FALSE (time unchanged) when unreadable.
+  BOOL TakeIniTime();
+  // TRUE when "project.cmp" was rewritten or project.ini changed or cannot be read.
+  BOOL IsChanged(LPCWSTR pszSubDir);
+
+  const CTime& GetIniTime() const { return m_iniTime; }
+
+ private:
+  CProjekt& Projekt() const { return *GetProjekt(); }
+
+  CTime m_iniTime;
 };

@@ -50,6 +50,8 @@ class CProjektBase : public CObject {
   const CGuid& GetGuidHolder() const { return m_guid; }
 
   void SetIniFile(LPCWSTR pszIniFile) { m_strIniFile = pszIniFile; }
+  // Takes the GUID of the text into the holder; an invalid text clears it.
+  void SetGuidText(LPCWSTR pszText) { m_guid.SetFromString(pszText); }
   // "VYNOR6.INI" (in the program folder) when bGlobal is set, else the project's settings file.
   CString GetIniFile(BOOL bGlobal) const;
 

@@ -5,3 +5,12 @@
 #define IDS_PROJEKT_VERSION_NOT_LOADABLE 2157
 #define IDS_DATEI_VERSION_DIFFERS 3540
 #define IDS_PROJEKT_NOT_EXIST 5635
+
+// "File does not exist!"
+#define IDS_PROJEKT_FILE_MISSING 2085
+// The title of the progress while a project loads its modules.
+#define IDS_PROJEKT_LOADING 2058
+// "Please restart the Runtime, the server name in project '%s' modified !"
+#define IDS_PROJEKT_SERVER_CHANGED 4520
+// The default texts of the 64 status bits, 20900 + bit number.
+#define IDS_PROJEKT_STATUS_FIRST 20900

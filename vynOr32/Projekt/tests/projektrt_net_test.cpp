@@ -1,0 +1,117 @@
+// A running project with a network: which projects fetch their files from the server, a changed
+// server name, a failed fetch, and the standby's request for its data comparison.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ProjektRTTesting.h"
+#include "platform/ui.h"
+
+using namespace projekt_test;
+
+namespace {
+
+struct MainLog {
+  std::vector<UINT> posted;
+};
+MainLog g_main;
+
+LRESULT CALLBACK NetMainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_PROJEKT_SB_ABGLEICHSTART || msg == WM_CLOSE) {
+    g_main.posted.push_back(msg);
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+// The application object with a main window on the headless display; pumps what was posted.
+class Application {
+ public:
+  Application() {
+    g_main = {};
+    m_app.m_pMainWnd = &m_main.wnd();
+  }
+  ~Application() { m_app.m_pMainWnd = nullptr; }
+  std::vector<UINT> Posted() {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    return g_main.posted;
+  }
+
+ private:
+  TestMainWindow m_main{u"ProjektRTNetMain", NetMainProc};
+  CWinApp m_app{u"nettest"};
+};
+
+CDemoProject NetProject(std::vector<std::tuple<CString, CString, CString>> more = {}) {
+  more.insert(more.begin(), {{u"NETZ", u"SERVER", u"0"}, {u"NETZ", u"SERVER1", u"S1"}});
+  return RTRoot::Demo(std::move(more));
+}
+
+}  // namespace
+
+TEST(ProjektRTNet, AClientWithCompleteFilesDoesNotFetchAStandbyAlways) {
+  for (WORD role : {PROJEKT_ROLE_CLIENT, PROJEKT_ROLE_STANDBY, PROJEKT_ROLE_SERVER}) {
+    RegistryScope registry;
+    RecordNetwork();
+    g_net = {};
+    g_net.role = role;
+    RTRoot root;
+    Application app;
+    auto projekt = root.Make(NetProject());
+    ASSERT_TRUE(LoadAsApplication(*projekt));
+    EXPECT_TRUE(projekt->HasNetwork());
+    const std::vector<std::string> fetched = {"queue *.PROJEKT in \\", "load 8"};
+    EXPECT_EQ(g_net.fetches, role == PROJEKT_ROLE_STANDBY ? fetched : std::vector<std::string>{}) << role;
+    const std::vector<UINT> posted = app.Posted();
+    EXPECT_EQ(posted, role == PROJEKT_ROLE_STANDBY ? std::vector<UINT>{WM_PROJEKT_SB_ABGLEICHSTART}
+                                                   : std::vector<UINT>{})
+        << role;
+  }
+}
+
+TEST(ProjektRTNet, AClientMissingFilesFetchesThemAndFailsWhenTheFetchFails) {
+  RegistryScope registry;
+  RecordNetwork();
+  g_net = {};
+  g_net.fetchResult = FALSE;
+  RTRoot root;
+  Application app;
+  const CDemoProject demo = NetProject();
+  auto projekt = root.Make(demo);
+  std::filesystem::remove(root.File(demo, "scripts.cmp"));
+  msgbox_test::Operator op(u"File does not exist!\n\nP1:\n\\P1\\RT\\FILES\\vynor\\system\n\nscripts.cmp\n", nullptr,
+                           msgbox_test::PressKey(VK_RETURN));
+  EXPECT_FALSE(LoadAsApplication(*projekt));
+  EXPECT_TRUE(op.found());
+  EXPECT_EQ(g_net.fetches, (std::vector<std::string>{"queue *.PROJEKT in \\", "load 8"}));
+}
+
+TEST(ProjektRTNet, AChangedServerNameAsksForARestartACaseChangeDoesNot) {
+  for (const char16_t* fetchedName : {u"s1", u"S9"}) {
+    RegistryScope registry;
+    RecordNetwork();
+    g_net = {};
+    g_net.role = PROJEKT_ROLE_STANDBY;
+    RTRoot root;
+    Application app;
+    const CDemoProject demo = NetProject();
+    auto projekt = root.Make(demo);
+    CProjektRT* pProjekt = projekt.get();
+    g_net.onFetch = [pProjekt, fetchedName] { pProjekt->WriteProfileString(u"NETZ", u"SERVER1", fetchedName, FALSE); };
+    const bool changed = fetchedName == std::u16string(u"S9");
+    if (changed) {
+      msgbox_test::Operator op(u"Please restart the Runtime, the server name in project 'P1' modified !", nullptr,
+                               msgbox_test::PressKey(VK_RETURN));
+      EXPECT_TRUE(LoadAsApplication(*projekt));
+      EXPECT_TRUE(op.found());
+    } else {
+      NoBoxWatch watch;
+      EXPECT_TRUE(LoadAsApplication(*projekt));
+      EXPECT_FALSE(watch.seen());
+    }
+    const std::vector<UINT> posted = app.Posted();
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), static_cast<UINT>(WM_CLOSE)), changed ? 1 : 0)
+        << vyn::Utf16ToUtf8(fetchedName);
+  }
+}

@@ -1,0 +1,344 @@
+// The registry of the project's modules: one entry per module slot of the configured and the
+// running project, with the operations that the project calls on that module. A module's
+// library fills its entry when it is linked (a CProjektModuleRegistrar at static
+// initialisation). An empty entry is a module whose creation failed: its slot stays null, the
+// steps that use it are skipped and its load counts as done. The project's fixed orders
+// (creation, loading, start, stop, timer) walk tables of steps that call these entries, so
+// that a module joins by filling its entry and never by changing an order.
+#pragma once
+
+#include <type_traits>
+
+#include "platform/framework.h"
+
+class CProjekt;
+class CProjektRT;
+class CSystemModelManager;
+class CWnd;
+
+// The module classes; each comes with its own subsystem.
+class CVarVerw;
+class CScriptList;
+class CFktListe;
+class CKestrinCoupling;
+class CProjektStringTable;
+class CSchriften;
+class CSchrift;
+class QV_CPalettes;
+class QV_CPalette;
+class CUserListe;
+class CSchablonenListe;
+class CGruppenListe;
+class CBereichListe;
+class CSymbolListe;
+class CZuweisungVerw;
+class CZeitFktListe;
+class CVerriegListe;
+class CObRezepturenBase;
+class CRezepturVerw;
+class CSollwertProgramme;
+class CArchivVerw;
+class CFpmBaseStorage;
+class CVynMenuStorage;
+class CALCEngine;
+class CALCSources;
+class CALCLink;
+class CMvbMfcProjectBase;
+class CSeaModule;
+class CDlgAlarm;
+class CDlgCel;
+class CAlarmServerPart;
+class CAlarmStatusLine;
+class CVerbindung;
+class CExpiringObjectList;
+class CFktQueue;
+class COnlineDrucker;
+class CSysMathGlobal;
+class CLockEngine;
+class CHelpViewer;
+class CRTProfileManager;
+class CNetStatistics;
+class QV_CToken;
+class QV_CNetProjectAdviseSink;
+class QV_CNetSystem;
+
+// What every module offers; a null operation is skipped. P is the project class the module is
+// made for.
+template <class T, class P = CProjekt>
+struct CModuleEntry {
+  T* (*pfnCreate)(P& projekt) = nullptr;
+  // Deletes the module (or releases it, for modules counted by reference).
+  void (*pfnDelete)(T* pModule) = nullptr;
+  // The load of its compiled module file; TRUE on success.
+  BOOL (*pfnLoad)(P& projekt, T& module) = nullptr;
+  void (*pfnStart)(P& projekt, T& module) = nullptr;
+  void (*pfnStop)(P& projekt, T& module) = nullptr;
+  // The work once per blink period of the project's timer.
+  void (*pfnPeriodic)(P& projekt, T& module) = nullptr;
+  // The content of the module's file in a new project, after the header; the project folder
+  // writer writes it, so that a written folder loads in every build.
+  void (*pfnWriteNewContent)(CArchive& ar) = nullptr;
+
+  BOOL IsPresent() const { return pfnCreate != nullptr; }
+};
+
+// A module whose record lies in "project.cmp": the loader empties it and lets it read itself;
+// the project folder writer lets it write the record of a new project.
+template <class T>
+struct CProjectRecordEntry : CModuleEntry<T> {
+  void (*pfnEmpty)(T& module) = nullptr;
+  void (*pfnSerialize)(T& module, CArchive& ar) = nullptr;
+  void (*pfnWriteNewRecord)(CArchive& ar) = nullptr;
+};
+
+struct CFontsEntry : CProjectRecordEntry<CSchriften> {
+  // The value of the first association of the name map; null when the list is empty.
+  CSchrift* (*pfnFirstFont)(CSchriften& fonts) = nullptr;
+};
+
+struct CPalettesEntry : CProjectRecordEntry<QV_CPalettes> {
+  QV_CPalette* (*pfnFirstPalette)(QV_CPalettes& palettes) = nullptr;
+};
+
+struct CUsersEntry : CProjectRecordEntry<CUserListe> {
+  // The automatic logoff, given the time since the last input.
+  void (*pfnCheckAutoLogoff)(CUserListe& users, DWORD dwIdleMs) = nullptr;
+};
+
+struct CVariablesEntry : CModuleEntry<CVarVerw> {
+  BOOL (*pfnLoadAndStartDrivers)(CProjekt& projekt, CVarVerw& variables) = nullptr;
+  // Stops the drivers one after another, pausing after each that ran.
+  void (*pfnStopDrivers)(CVarVerw& variables) = nullptr;
+  // The value history: whether it exists, its per-tick work, its start.
+  BOOL (*pfnHasValueHistory)(CVarVerw& variables) = nullptr;
+  void (*pfnValueHistoryTick)(CVarVerw& variables) = nullptr;
+  void (*pfnStartValueHistory)(CVarVerw& variables) = nullptr;
+};
+
+struct CScriptsEntry : CModuleEntry<CScriptList> {
+  // Executes the script of that name for the project; FALSE when there is none.
+  BOOL (*pfnRunScript)(CScriptList& scripts, CProjekt& projekt, LPCWSTR pszName) = nullptr;
+};
+
+struct CFunctionsEntry : CModuleEntry<CFktListe> {
+  // Executes the function with that number; FALSE when there is none.
+  BOOL (*pfnExecute)(CFktListe& functions, DWORD dwNumber) = nullptr;
+};
+
+struct CStringTableEntry : CModuleEntry<CProjektStringTable> {
+  // The translation of a key (without its "@"); FALSE when the key is not in the table.
+  BOOL (*pfnLookup)(CProjektStringTable& table, LPCWSTR pszKey, CString& translation) = nullptr;
+};
+
+struct CAllocationsEntry : CModuleEntry<CZuweisungVerw> {
+  void (*pfnCompleteSetup)(CZuweisungVerw& allocations) = nullptr;
+};
+
+struct CInterlockingsEntry : CModuleEntry<CVerriegListe> {
+  // The set-up step after the drivers have started.
+  void (*pfnSetup)(CVerriegListe& interlockings) = nullptr;
+};
+
+struct CLineColouringEntry : CModuleEntry<CALCEngine, CProjektRT> {
+  CALCSources* (*pfnCreateSources)(CProjektRT& projekt) = nullptr;
+  void (*pfnDeleteSources)(CALCSources* pSources) = nullptr;
+  CALCEngine* (*pfnCreateEngine)(CProjektRT& projekt, CALCSources& sources) = nullptr;
+  CALCLink* (*pfnCreateLink)(CALCEngine& engine, CALCSources& sources) = nullptr;
+  void (*pfnDeleteLink)(CALCLink* pLink) = nullptr;
+};
+
+struct CScriptProjectEntry : CModuleEntry<CMvbMfcProjectBase, CProjektRT> {
+  // Starts the tasks and fires "Active" / fires "Inactive" and stops them: pfnStart, pfnStop.
+};
+
+struct CArchivesEntry : CModuleEntry<CArchivVerw, CProjektRT> {
+  BOOL (*pfnIsReady)(CArchivVerw& archives) = nullptr;  // holds archives and is ready
+};
+
+struct CAlarmEntry : CModuleEntry<CDlgAlarm, CProjektRT> {
+  void (*pfnReset)(CDlgAlarm& alarms) = nullptr;
+  void (*pfnMarkDataPathFailed)(CDlgAlarm& alarms) = nullptr;
+  CAlarmStatusLine* (*pfnCreateStatusLine)(CProjektRT& projekt, CWnd* pParent) = nullptr;
+  void (*pfnSetStatusLine)(CDlgAlarm& alarms, CAlarmStatusLine* pLine) = nullptr;
+};
+
+struct CEventEntry : CModuleEntry<CDlgCel, CProjektRT> {
+  void (*pfnReset)(CDlgCel& events) = nullptr;
+  void (*pfnMarkDataPathFailed)(CDlgCel& events) = nullptr;
+};
+
+struct CConnectionEntry : CModuleEntry<CVerbindung, CProjektRT> {
+  void (*pfnTick)(CVerbindung& connection) = nullptr;
+  void (*pfnDisconnect)(CVerbindung& connection, BOOL bStandby) = nullptr;
+};
+
+struct CExpiringEntry : CModuleEntry<CExpiringObjectList, CProjektRT> {
+  void (*pfnExpire)(CExpiringObjectList& list, DWORD dwNow) = nullptr;
+};
+
+struct CSysMathEntry : CModuleEntry<CSysMathGlobal, CProjektRT> {
+  void (*pfnInitialisieren)(CSysMathGlobal& sysMath) = nullptr;
+  void (*pfnStopAll)(CSysMathGlobal& sysMath) = nullptr;
+  void (*pfnLiefereWerte)(CSysMathGlobal& sysMath) = nullptr;
+  BOOL (*pfnSystemWertSetzen)(CSysMathGlobal& sysMath, WORD wNumber, DWORD dwValue, BOOL bForward) = nullptr;
+};
+
+struct CLockEngineEntry : CModuleEntry<CLockEngine, CProjektRT> {
+  void (*pfnTakeServerPart)(CLockEngine& engine) = nullptr;
+};
+
+struct CTokenEntry : CModuleEntry<QV_CToken, CProjektRT> {
+  void (*pfnRelease)(QV_CToken& token) = nullptr;
+  BOOL (*pfnCheck)(QV_CToken& token, DWORD dwAction) = nullptr;
+};
+
+struct CHelpViewerEntry : CModuleEntry<CHelpViewer, CProjektRT> {
+  CString (*pfnFolder)(CHelpViewer& viewer) = nullptr;
+};
+
+struct CProfilesEntry : CModuleEntry<CRTProfileManager, CProjektRT> {
+  void (*pfnSwitchToUser)(CRTProfileManager& profiles, LPCWSTR pszUser) = nullptr;
+};
+
+struct COnlinePrinterEntry : CModuleEntry<COnlineDrucker, CProjektRT> {
+  // Finishes the page and deletes the printer: pfnDelete.
+};
+
+struct CSetValuesEntry {
+  // Loads the set-value programs file and returns the set-value object for the project.
+  CSollwertProgramme* (*pfnLoadSetValuePrograms)(CProjekt& projekt) = nullptr;
+  void (*pfnDelete)(CSollwertProgramme* pSetValues) = nullptr;
+};
+
+// The application's own operations that the running project calls.
+struct CApplicationEntry {
+  // The monitor administration loads the start project's monitor layout.
+  void (*pfnLoadMonitorLayout)(CProjektRT& projekt) = nullptr;
+  void (*pfnPrepareScriptHost)(CProjektRT& projekt) = nullptr;
+  void (*pfnUpdateListActionRights)(CProjektRT& projekt) = nullptr;
+  // The key settings of the start project, the first-key setting, the keyboard handler.
+  void (*pfnTakeKeySettings)(CProjektRT& projekt) = nullptr;
+  void (*pfnSetFirstKey)(INT nFirstKey) = nullptr;
+  void (*pfnRefreshKeyboard)() = nullptr;
+};
+
+// The network of a running project: its connection (role, flags, sends) and its state machine.
+// With no entry a project configured for the network runs alone.
+struct CNetworkEntry {
+  QV_CNetProjectAdviseSink* (*pfnCreateConnection)(CProjektRT& projekt, LPCWSTR pszServer1, LPCWSTR pszServer2,
+                                                   BOOL bDataServer) = nullptr;
+  void (*pfnDeleteConnection)(QV_CNetProjectAdviseSink* pConnection) = nullptr;
+  QV_CNetSystem* (*pfnCreateNetSystem)(CProjektRT& projekt) = nullptr;
+  void (*pfnDeleteNetSystem)(QV_CNetSystem* pNetSystem) = nullptr;
+
+  WORD (*pfnRole)(QV_CNetProjectAdviseSink& connection) = nullptr;
+  BOOL (*pfnIsRoutedClient)(QV_CNetProjectAdviseSink& connection) = nullptr;
+  BOOL (*pfnIsDataServerStandby)(QV_CNetProjectAdviseSink& connection) = nullptr;
+  // Both SERVER1 and SERVER2 are set; [NETZ] DATENSERVER is set.
+  BOOL (*pfnIsRedundant)(QV_CNetProjectAdviseSink& connection) = nullptr;
+  BOOL (*pfnIsDataServer)(QV_CNetProjectAdviseSink& connection) = nullptr;
+  CString (*pfnDataServerName)(QV_CNetProjectAdviseSink& connection) = nullptr;
+  // Queues a send to "S", "C" or a computer name.
+  BOOL (*pfnSend)(QV_CNetProjectAdviseSink& connection, LPCWSTR pszTarget, WORD wModule, CObject* pMessage,
+                  int nPriority, DWORD dwFlags) = nullptr;
+  void (*pfnSetShutdown)(QV_CNetProjectAdviseSink& connection) = nullptr;
+
+  int (*pfnState)(QV_CNetSystem& netSystem) = nullptr;
+  int (*pfnComputerCount)(QV_CNetSystem& netSystem) = nullptr;
+  BOOL (*pfnIsComputerKnown)(QV_CNetSystem& netSystem, LPCWSTR pszComputer) = nullptr;
+  CString (*pfnPartnerName)(QV_CNetSystem& netSystem) = nullptr;
+  void (*pfnArmServerTimeout)(QV_CNetSystem& netSystem) = nullptr;
+  void (*pfnStop)(QV_CNetSystem& netSystem) = nullptr;
+  // Queues files for loading and fetches them, waiting in a nested message loop.
+  void (*pfnAddLoadFile)(QV_CNetSystem& netSystem, LPCWSTR pszPattern, LPCWSTR pszFolder) = nullptr;
+  BOOL (*pfnLoadFilesFromServer)(QV_CNetSystem& netSystem, WORD wModule, BOOL bFlag1, BOOL bFlag2) = nullptr;
+  // Tests and clears the mark of a suppressed reload.
+  BOOL (*pfnTakeSuppressedReload)(QV_CNetSystem& netSystem) = nullptr;
+
+  BOOL IsPresent() const { return pfnCreateConnection != nullptr; }
+};
+
+struct CProjektModules {
+  // Slots of the configured project.
+  CVariablesEntry variables;
+  CScriptsEntry scripts;
+  CFunctionsEntry functions;
+  CModuleEntry<CKestrinCoupling> kestrin;
+  CStringTableEntry stringTable;
+  CFontsEntry fonts;
+  CPalettesEntry palettes;
+  CUsersEntry users;
+  CModuleEntry<CSchablonenListe> templates;
+  CModuleEntry<CGruppenListe> alarmGroups;   // "groups.bin", kind 1
+  CModuleEntry<CGruppenListe> alarmClasses;  // "classes.bin", kind 2
+  CModuleEntry<CBereichListe> alarmAreas;
+  CModuleEntry<CSymbolListe> symbols;
+  CAllocationsEntry allocations;
+  CProjectRecordEntry<CZeitFktListe> timeFunctions;
+  CInterlockingsEntry interlockings;
+  CModuleEntry<CObRezepturenBase> recipeGroups;
+  CModuleEntry<CRezepturVerw, CProjektRT> standardRecipes;
+  CSetValuesEntry setValues;
+  CArchivesEntry archives;
+  CModuleEntry<CFpmBaseStorage, CProjektRT> scheduler;
+  CModuleEntry<CVynMenuStorage, CProjektRT> menus;
+  CLineColouringEntry lineColouring;
+  CScriptProjectEntry scriptProject;
+  // The equipment model: created and loaded by the running project, deleted with its models.
+  CModuleEntry<CSystemModelManager, CProjektRT> systemModel;
+
+  // Slots of the running project.
+  CAlarmEntry alarm;
+  CEventEntry events;
+  CModuleEntry<CAlarmServerPart, CProjektRT> alarmServer;
+  CConnectionEntry connection;
+  CExpiringEntry expiring;
+  CModuleEntry<CFktQueue, CProjektRT> functionQueue;
+  COnlinePrinterEntry onlinePrinter;
+  CSysMathEntry sysMath;
+  CLockEngineEntry lockEngine;
+  CHelpViewerEntry helpViewer;
+  CProfilesEntry profiles;
+  CModuleEntry<CNetStatistics, CProjektRT> netStatistics;
+  CTokenEntry token;
+  CNetworkEntry network;
+
+  CApplicationEntry application;
+};
+
+// The process's registry.
+CProjektModules& GetProjektModules();
+
+// Fills an entry at static initialisation: a module's library defines one with a function that
+// sets its operations.
+class CProjektModuleRegistrar {
+ public:
+  explicit CProjektModuleRegistrar(void (*pfnFill)(CProjektModules& modules)) { pfnFill(GetProjektModules()); }
+};
+
+// Creates the module into its slot (null when the module is absent or its creation failed).
+template <class T, class P>
+void CreateModule(const CModuleEntry<T, P>& entry, std::type_identity_t<P>& projekt, T*& pSlot) {
+  pSlot = entry.pfnCreate ? entry.pfnCreate(projekt) : nullptr;
+}
+
+// Deletes the module of the slot, when there is one, and clears the slot.
+template <class T, class P>
+void DeleteModule(const CModuleEntry<T, P>& entry, T*& pSlot) {
+  T* pModule = pSlot;
+  pSlot = nullptr;
+  if (pModule && entry.pfnDelete) entry.pfnDelete(pModule);
+}
+
+// The load of the slot's module; an absent module counts as loaded.
+template <class T, class P>
+BOOL LoadModule(const CModuleEntry<T, P>& entry, std::type_identity_t<P>& projekt, T* pModule) {
+  return pModule && entry.pfnLoad ? entry.pfnLoad(projekt, *pModule) : TRUE;
+}
+
+// Calls one operation of the entry on the slot's module when both exist.
+template <class T, class P, class... A>
+void CallModule(void (*pfn)(P&, T&, A...), std::type_identity_t<P>& projekt, T* pModule,
+                std::type_identity_t<A>... args) {
+  if (pfn && pModule) pfn(projekt, *pModule, args...);
+}

@@ -1,0 +1,213 @@
+// CProjektRT: the running project. It creates, loads, starts, stops and unloads the project's
+// modules in fixed orders, answers the modules' questions on the network role, sends their
+// messages, and carries the run-time services: the timer share with the blink period and the
+// idle function, the data-path probe, the automatic scripts, the listener registry and the
+// search of files in the custom folders.
+#pragma once
+
+#include "platform/afx_wnd.h"
+#include "platform/variant.h"
+#include "qvtools/DeleteWatch.h"
+#include "vynor/Projekt/Projekt.h"
+#include "vynor/Projekt/ProjektListener.h"
+
+class QV_CNetProjectAdviseSink;
+class QV_CNetSystem;
+
+// Messages to the main window.
+inline constexpr UINT WM_PROJEKT_USER_PROFILE = WM_USER + 115;
+inline constexpr UINT WM_PROJEKT_FRAME_STYLE = WM_USER + 245;
+inline constexpr UINT WM_PROJEKT_START_SCREEN = WM_USER + 249;
+inline constexpr UINT WM_PROJEKT_SB_ABGLEICHSTART = WM_USER + 258;
+
+// TRUE when the VARIANT holds a BSTR by value or by reference.
+BOOL IsBstrVariant(const VARIANT& var);
+
+// The network role of a running project.
+enum : WORD { PROJEKT_ROLE_CLIENT = 0, PROJEKT_ROLE_SERVER = 1, PROJEKT_ROLE_STANDBY = 2 };
+
+class CProjektRT : public CProjekt {
+  DECLARE_DYNAMIC(CProjektRT)
+
+ public:
+  CProjektRT(LPCWSTR pszName, LPCWSTR pszPath, BOOL bTyp2);
+  ~CProjektRT() override;
+
+  // Loads the project: network, version, GUID, idle function, modules. The application passes
+  // two empty texts and -1.
+  BOOL Load(CString& server1, CString& server2, INT nServerDefault);
+  BOOL CreateModules(LPVOID pUnused1 = nullptr, LPVOID pUnused2 = nullptr) override;
+  void Unload() override;
+  void ReadSettings(BOOL bRead) override;
+  // Loads every compiled module file in the fixed order; TRUE when every load succeeded.
+  BOOL LoadModules();
+  // TRUE when every required compiled module file exists and is not empty; otherwise, with
+  // bMessage, the missing ones are shown.
+  BOOL CheckModuleFiles(BOOL bMessage);
+  virtual void StartWithMainWindow(CWnd* pMainWnd);
+  // After the main window is shown: key settings, cursors, the start screen, the start scripts.
+  void InitMainWindow(CWnd* pMainWnd);
+  void PrepareExit();
+  BOOL CreateSysMath(BOOL bFlag);
+  void DeleteSysMath(BOOL bFlag);
+  BOOL UpdateDialogKbdFlag();
+  BOOL HasScreenInfo(LPCWSTR pszName) const;
+
+  void GetPictureSecondName(CString& result, LPCWSTR pszName) override;
+  void GetPictureFirstName(CString& result, LPCWSTR pszName) override;
+  BOOL FindCustomFile(LPCWSTR pszFile, LPCWSTR pszSubDir, CString* pResult) override;
+
+  // The first project of the list with exactly that name; null for none or a null name.
+  static CProjektRT* FindProjektByName(const std::vector<CProjekt*>& projekte, LPCWSTR pszName);
+  // MakeFilePath with the result returned.
+  CString MakeFilePath(LPCWSTR pszSubDir, LPCWSTR pszFile) const;
+  using CProjektBase::MakeFilePath;
+
+  // Network role and state; without network connection the project runs alone.
+  BOOL HasNetwork() override;
+  BOOL IsServerOrAlone() override;
+  BOOL IsServer() override;
+  BOOL LoadsFromServer() override;
+  BOOL IsRoutedClient() override;
+  BOOL IsStandbyServer() override;
+  virtual BOOL IsDataServerStandby();
+  BOOL IsClient();
+  BOOL IsNetFlagSet() const { return FALSE; }
+  BOOL IsRedundant();
+  BOOL IsRedundantDataServer();
+  BOOL IsNetStateReady();
+  BOOL IsServerReloading();
+  int GetNetComputerCount();
+  BOOL IsNetComputerKnown(LPCWSTR pszComputer);
+  CString GetDataServerName();
+  BOOL IsNetStateFlagSet();
+  // Sending through the network connection; 0 when nothing was sent.
+  BOOL SendeAnServer(WORD wModule, CObject* pMessage, int nPriority, BOOL bCheck, DWORD dwFlags);
+  BOOL SendeNachRolle(WORD wModule, CObject* pMessage, int nPriority, DWORD dwFlags);
+  BOOL SendeAnPartner(WORD wModule, CObject* pMessage, int nPriority, DWORD dwFlags);
+  BOOL SendeDaten(LPCWSTR pszComputer, WORD wModule, CObject* pMessage, int nPriority, BOOL bCheck,
+                  DWORD dwFlags);
+  BOOL CheckToken(DWORD dwAction);
+  BOOL SystemWertSetzen(DWORD dwNumber, DWORD dwValue);
+  BOOL SystemWertSetzenNetz(DWORD dwNumber, DWORD dwValue);
+  BOOL CreateNetObjects(LPCWSTR pszServer1, LPCWSTR pszServer2, BOOL bDataServer);
+  // Fetches the project files from the server; TRUE on success, or when the fetch failed but
+  // the module files at hand are complete.
+  BOOL RTDateienMitServerAbgleichen(BOOL bFlag1, BOOL bFlag2);
+  // Whether a file received from the server may be written at that path: inside the project
+  // directory or "\<project name>", a "*.PROJEKT" file directly in "\", or the project.ini of a
+  // linked project.
+  BOOL IsServerTargetAllowed(LPCWSTR pszPath) const;
+
+  // Run-time services.
+  void OnTimer();
+  // TRUE once the data path has failed; probes it the first time.
+  BOOL CheckDataPath();
+  int RunAutoScripts(BOOL bStart, BOOL bProjectScripts);
+  CHelpViewer* GetHelpViewer();
+  CRTProfileManager* GetProfileManager();
+  void LoadUserProfile(LPCWSTR pszUser);
+  BOOL IsReloading() const { return FALSE; }
+  // The folder of the project's run-time data (Part of the alarm modules' contract).
+  static void GetDataPath(CProjektRT* pProjekt, BOOL bBackup, CString& result, BOOL bNoCreate);
+
+  CProjektListenerRegistry& GetListenerRegistry() { return m_listeners; }
+  CDeleteWatch& GetDeleteWatch() { return m_deleteWatch; }
+  void SetListsFolder(LPCWSTR pszFolder) { m_strListsFolder = pszFolder; }
+  void SetMediaFolder(LPCWSTR pszFolder) { m_strMediaFolder = pszFolder; }
+  void SetGraphicsFolder(LPCWSTR pszFolder) { m_strGraphicsFolder = pszFolder; }
+  const CString& GetAlternateDataPath() const { return m_strAlternateDataPath; }
+  LONG GetBlinkCount() const { return m_nBlinkCount; }
+  LONG GetTickCounter() const { return m_nTickCounter; }
+  DWORD GetIdleDelay() const { return m_dwIdleDelay; }
+  BOOL IsIdleFunctionDone() const { return m_bIdleDone; }
+  LONG GetPasswordValidDays() const { return m_nPwValidDays; }
+  BOOL IsFunctionsEnabled() const { return m_bFunctionsEnabled; }
+  BOOL IsMilliSekHistory() const { return m_bMilliSek; }
+  BOOL IsNoBtbPrint() const { return m_bNoBtbPrint; }
+  BOOL IsBtbFirstEntry() const { return m_bBtbFirstEntry; }
+  BOOL IsAlarmReaction() const { return m_bAlarmReaction; }
+  BOOL IsPokeAckInCel() const { return m_bPokeAckInCel; }
+  LONG GetVarBezeichner() const { return m_nVarBezeichner; }
+  BOOL IsDialogKbd() const { return m_bDialogKbd; }
+  BOOL IsDataPathFailed() const { return m_bDataPathFailed; }
+  DWORD IsLoaded() const { return m_dwLoaded; }
+  DWORD IsScriptsRunning() const { return m_dwScriptsRunning; }
+  DWORD GetStopping() const { return m_dwStopping; }
+  void SetStopping(DWORD dwStopping) { m_dwStopping = dwStopping; }
+  LPVOID GetReloadContext() const { return nullptr; }
+
+  CDlgAlarm* GetAlarm() const { return m_pAlarm; }
+  CDlgCel* GetEvents() const { return m_pEvents; }
+  CAlarmServerPart* GetAlarmServer() const { return m_pAlarmServer; }
+  CVerbindung* GetVerbindung() const { return m_pVerbindung; }
+  CExpiringObjectList* GetExpiringObjects() const { return m_pExpiring; }
+  CFktQueue* GetFktQueue() const { return m_pFktQueue; }
+  COnlineDrucker* GetOnlinePrinter() const { return m_pOnlinePrinter; }
+  CSysMathGlobal* GetSysMath() const { return m_pSysMath; }
+  CLockEngine* GetLockEngine() const { return m_pLockEngine; }
+  QV_CToken* GetToken() const { return m_pToken; }
+  CNetStatistics* GetNetStatistics() const { return m_pNetStatistics; }
+  QV_CNetProjectAdviseSink* GetNetConnection() const { return m_pNetConnection; }
+  QV_CNetSystem* GetNetSystem() const { return m_pNetSystem; }
+
+ private:
+  friend class CProjektOrders;
+
+  BOOL SetUpNetwork(CString& server1, CString& server2, INT nServerDefault, BOOL bVersionAccepted);
+  WORD GetRole();
+  BOOL Send(LPCWSTR pszTarget, WORD wModule, CObject* pMessage, int nPriority, DWORD dwFlags);
+  void ApplyFrameStyle(CWnd& mainWnd);
+  void SetCursors(CWnd& mainWnd);
+  void ReadOwnSettings();
+  void ReadAlternateDataPath();
+  void RunAutoScript(LPCWSTR pszName);
+  void CollectLinkedIniFiles(const CProjektBase& settings, std::set<CString>& iniFiles) const;
+  void RunIdleFunction(DWORD dwIdleMs);
+  void MarkDataPathFailed();
+
+  CDeleteWatch m_deleteWatch;
+  LONG m_nTickCounter = 0;
+  LONG m_nBlinkCount = 0;
+  DWORD m_dwIdleDelay = 0;
+  LONG m_nPwValidDays = 0;
+  BYTE m_bIdleDone = 1;
+  BYTE m_bDialogKbd = 0;
+  BYTE m_bReAdvising = 0;
+  BYTE m_bDataPathFailed = 0;
+  LONG m_nPendingReload = 0;
+  DWORD m_dwStopping = 0;
+  CRTProfileManager* m_pProfiles = nullptr;
+  CHelpViewer* m_pHelpViewer = nullptr;
+  CString m_strListsFolder;
+  CString m_strMediaFolder;
+  CString m_strGraphicsFolder;
+  CString m_strAlternateDataPath;
+  LONG m_nReloadCounter = 0;
+  DWORD m_dwWaitLogSkip = 0;
+  DWORD m_dwWaitLogSecond;
+  CLockEngine* m_pLockEngine = nullptr;
+  BYTE m_bFunctionsEnabled = 1;
+  BYTE m_bMilliSek = 1;
+  BYTE m_bNoBtbPrint = 1;
+  BYTE m_bBtbFirstEntry = 0;
+  BYTE m_bAlarmReaction = 0;
+  BYTE m_bPokeAckInCel = 0;
+  LONG m_nVarBezeichner = 0;
+  DWORD m_dwLoaded = 0;
+  DWORD m_dwScriptsRunning = 0;
+  CCriticalSection m_lockRT;
+  CSysMathGlobal* m_pSysMath = nullptr;
+  CVerbindung* m_pVerbindung = nullptr;
+  CExpiringObjectList* m_pExpiring = nullptr;
+  CDlgAlarm* m_pAlarm = nullptr;
+  CDlgCel* m_pEvents = nullptr;
+  CAlarmServerPart* m_pAlarmServer = nullptr;
+  CFktQueue* m_pFktQueue = nullptr;
+  COnlineDrucker* m_pOnlinePrinter = nullptr;
+  CProjektListenerRegistry m_listeners{this};
+  CNetStatistics* m_pNetStatistics = nullptr;
+  QV_CNetProjectAdviseSink* m_pNetConnection = nullptr;
+  QV_CToken* m_pToken = nullptr;
+  QV_CNetSystem* m_pNetSystem = nullptr;
+};

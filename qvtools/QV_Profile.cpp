@@ -50,10 +50,10 @@ LPCWSTR CompleteIniFileName(CString& name) {
   return name.GetString();
 }
 
-// The engine's own completion: a path without "\" is put into the settings directory.
+// The engine's own completion: a bare file name is put into the settings directory.
 std::u16string FullPath(LPCWSTR path) {
   std::u16string full(View(path));
-  if (full.find(u'\\') == std::u16string::npos) full.insert(0, QV_DirManager::GetManager()->GetIniPath().View());
+  if (full.find_first_of(u"\\/") == std::u16string::npos) full.insert(0, QV_DirManager::GetManager()->GetIniPath().View());
   return full;
 }
 

@@ -101,6 +101,23 @@ TEST(UiWinIpc, AnotherProgramsWindowIsFoundAndReachedByMessages) {
   EXPECT_EQ(SendMessage(h, ping, 0, 0), 99);
   EXPECT_FALSE(PostMessage(h, WM_SETTEXT, 0, 0));
 
+  // The peer tells the messages of another program from its own.
+  EXPECT_TRUE(PostMessage(h, WM_USER + 7, 0, 0));
+  EXPECT_EQ(peer.Line(), "FROM 1\n");
+  EXPECT_EQ(SendMessage(h, WM_USER + 8, 0, 0), 1);
+  EXPECT_TRUE(PostMessage(h, WM_USER + 9, 0, 0));
+  EXPECT_EQ(peer.Line(), "OWN 1 0\n");
+  EXPECT_EQ(peer.Line(), "FROM 0\n");
+  EXPECT_FALSE(vyn::IsMessageFromOtherProgram());
+
+  // Its window is shown, minimised, restored and placed from here.
+  EXPECT_FALSE(IsIconic(h));
+  ShowWindow(h, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(h));
+  ShowWindow(h, SW_RESTORE);
+  EXPECT_FALSE(IsIconic(h));
+  EXPECT_TRUE(SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW));
+
   EXPECT_TRUE(PostMessage(h, WM_CLOSE, 0, 0));
   EXPECT_EQ(peer.Wait(), 3);
   EXPECT_FALSE(IsWindow(h));

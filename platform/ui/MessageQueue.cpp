@@ -68,7 +68,6 @@ struct QueueHolder {
 };
 
 thread_local QueueHolder t_queue;
-
 bool InRange(UINT message, UINT min, UINT max) {
   return (min == 0 && max == 0) || (message >= min && message <= max);
 }
@@ -90,7 +89,7 @@ bool RunIncoming(MessageQueue& q) {
     if (w) {
       ++q.inSend;
       try {
-        result = CallProc(w, sm->message, sm->wParam, sm->lParam);
+        result = CallProc(w, sm->message, sm->wParam, sm->lParam, sm->fromOtherProgram);
       } catch (...) {
         --q.inSend;
         CompleteSent(sm, 0);
@@ -124,7 +123,11 @@ bool Retrieve(MessageQueue& q, MSG* out, HWND filter, UINT min, UINT max, UINT f
       for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
         if (!admit.Admits(it->hwnd) || !InRange(it->message, min, max)) continue;
         *out = *it;
-        if (remove) q.posted.erase(it);
+        if (remove) {
+          q.lastTakenFromOtherProgram = it->fromOtherProgram;
+          q.lastTaken = *out;
+          q.posted.erase(it);
+        }
         q.lastTime = out->time;
         q.lastPos = out->pt;
         return true;  // stamped when posted
@@ -157,8 +160,8 @@ bool Retrieve(MessageQueue& q, MSG* out, HWND filter, UINT min, UINT max, UINT f
   return true;
 }
 
-bool PostTo(const QueuePtr& q, const MSG& msg) {
-  const MSG stamped = Stamp(msg);
+bool PostTo(const QueuePtr& q, const MSG& msg, bool fromOtherProgram = false) {
+  PostedMessage stamped{Stamp(msg), fromOtherProgram};
   {
     std::lock_guard<std::mutex> guard(q->m);
     if (!q->alive) return false;
@@ -183,14 +186,14 @@ bool Deliver(const QueuePtr& target, const std::shared_ptr<SentMessage>& sm) {
 
 // Sends to a window of this program; false (with an error set) when it cannot.
 bool SendLocal(const WindowPtr& w, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeoutMs,
-               LRESULT* result) {
+               LRESULT* result, bool fromOtherProgram = false) {
   if (w->tid == GetCurrentThreadId()) {
     *result = CallProc(w, message, wParam, lParam);
     return true;
   }
   QueuePtr self = CurrentQueue();
   auto sm = std::make_shared<SentMessage>();
-  *sm = SentMessage{w->hwnd, message, wParam, lParam, 0, false, self};
+  *sm = SentMessage{w->hwnd, message, wParam, lParam, 0, false, self, fromOtherProgram};
   if (!Deliver(w->queue, sm)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return false;
@@ -244,11 +247,17 @@ QueuePtr QueueOfThread(DWORD tid) {
   return it == Registry().queues.end() ? nullptr : it->second;
 }
 
-bool PostToWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+bool PostToWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool fromOtherProgram) {
   WindowPtr w = FindWindowRec(hwnd);
   if (!w) return false;
-  return PostTo(w->queue, MSG{hwnd, message, wParam, lParam, 0, {}});
+  return PostTo(w->queue, MSG{hwnd, message, wParam, lParam, 0, {}}, fromOtherProgram);
 }
+
+bool SendFromOtherProgram(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT timeoutMs, LRESULT* result) {
+  WindowPtr w = FindWindowRec(hwnd);
+  return w && SendLocal(w, message, wParam, lParam, SMTO_NORMAL, timeoutMs, result, true);
+}
+
 
 }  // namespace vyn
 
@@ -365,7 +374,7 @@ BOOL TranslateMessage(const MSG* lpMsg) {
   // The character comes next, before any message posted later.
   {
     std::lock_guard<std::mutex> guard(q->m);
-    q->posted.push_front(msg);
+    q->posted.push_front(PostedMessage{msg, false});
     ++q->changes;
   }
   q->cv.notify_all();
@@ -395,7 +404,12 @@ LRESULT DispatchMessage(const MSG* lpMsg) {
     SetLastError(ERROR_MESSAGE_SYNC_ONLY);
     return 0;
   }
-  return CallProc(w, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+  MessageQueue& q = *CurrentQueue();
+  const MSG& taken = q.lastTaken;
+  const bool fromOtherProgram = q.lastTakenFromOtherProgram && taken.hwnd == lpMsg->hwnd &&
+                                taken.message == lpMsg->message && taken.wParam == lpMsg->wParam &&
+                                taken.lParam == lpMsg->lParam && taken.time == lpMsg->time;
+  return CallProc(w, lpMsg->message, lpMsg->wParam, lpMsg->lParam, fromOtherProgram);
 }
 
 UINT RegisterWindowMessage(LPCTSTR lpString) {

@@ -17,6 +17,21 @@ LRESULT PeerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return 0;
   }
   if (msg == WM_USER + 6) return static_cast<LRESULT>(wp) + lp;
+  // Where the message came from: posted (reported) and sent (answered).
+  if (msg == WM_USER + 7) {
+    std::printf("FROM %d\n", vyn::IsMessageFromOtherProgram());
+    std::fflush(stdout);
+    return 0;
+  }
+  if (msg == WM_USER + 8) return vyn::IsMessageFromOtherProgram();
+  // Its own messages are its own.
+  if (msg == WM_USER + 9) {
+    std::printf("OWN %d %lld\n", vyn::IsMessageFromOtherProgram(),
+                static_cast<long long>(SendMessage(hwnd, WM_USER + 8, 0, 0)));
+    std::fflush(stdout);
+    PostMessage(hwnd, WM_USER + 7, 0, 0);
+    return 0;
+  }
   if (msg == g_ping) return 99;
   if (msg == WM_DESTROY) PostQuitMessage(3);
   return DefWindowProc(hwnd, msg, wp, lp);

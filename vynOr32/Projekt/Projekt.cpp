@@ -46,13 +46,18 @@ IPropProjectServices* ResolvePropServices(CProjekt* pProjekt) {
   return pProjekt ? &services : nullptr;
 }
 
+// Installed once, when the library loads, so that whoever sets other ones later keeps them.
+struct CProjektHooks {
+  CProjektHooks() {
+    qv_SetProjektTranslator(&TranslateForMessageBox);
+    SetPropServicesResolver(&ResolvePropServices);
+  }
+} g_projektHooks;
+
 }  // namespace
 
 CProjekt::CProjekt(LPCWSTR pszName, LPCWSTR pszPath, BOOL bTyp2)
-    : CProjektBase(pszName, pszPath), m_bTyp2(bTyp2 ? 1 : 0) {
-  qv_SetProjektTranslator(&TranslateForMessageBox);
-  SetPropServicesResolver(&ResolvePropServices);
-}
+    : CProjektBase(pszName, pszPath), m_bTyp2(bTyp2 ? 1 : 0) {}
 
 CProjekt::~CProjekt() {
   UnloadModules();

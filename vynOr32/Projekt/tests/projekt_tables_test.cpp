@@ -4,7 +4,10 @@
 // the automatic scripts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <sstream>
 
 #include "ProjektRTTesting.h"
 #include "qvtools/QV_Host.h"
@@ -433,4 +436,42 @@ TEST(ProjektTables, TheAutomaticScriptsFollowTheRole) {
     EXPECT_EQ(projekt->RunAutoScripts(c.start, c.projectScripts), 0);
     EXPECT_EQ(Calls(), c.names) << c.role << c.start << c.projectScripts;
   }
+}
+
+namespace {
+
+std::string TestProgramFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
+
+// Runs the settings program beside VYNOR6.INI and returns what the running project read.
+std::vector<std::string> SettingsBeside(RTRoot& root, const std::string& globalIni, const CDemoProject& demo) {
+  root.write("VYNOR6.INI", globalIni);
+  EXPECT_TRUE(WriteProjectFolder(demo));
+  const std::string program = root.at("vynor_rt_settings_probe");
+  if (!std::filesystem::exists(program))
+    std::filesystem::copy_file(TestProgramFolder() + "/vynorprobe/vynor_rt_settings_probe", program);
+  const std::string command = "VYN_DEVICE_ROOT='" + root.root() + "' '" + program + "' P1 '\\P1\\' > '" +
+                              root.at("answers.txt") + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::istringstream answers(root.read("answers.txt"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(answers, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+TEST(ProjektTables, SettingsMissingInTheProjectComeFromVynorIni) {
+  RTRoot root;
+  const std::string global =
+      "[RT]\r\nWIN_CE=1\r\nKEYBOARD_PERCENT=80\r\n[PASSWORD]\r\nLOCK_FILL_COLOR=65280\r\n[DEFAULT]\r\nCURSOR=0\r\n"
+      "SCREEN=1,2,301,202\r\nMENU=1\r\nFocusLineColor=255\r\nBLINK=300\r\nAlternateDataPath=\\G\r\n"
+      "[USERGRPNAMES]\r\nNAME7=Global seven\r\n";
+  // The project's own values win; an empty one falls through to VYNOR6.INI. A group name has a
+  // default of its own (its number), which ends the search in project.ini.
+  const CDemoProject demo =
+      RTRoot::Demo({{u"RT", u"KEYBOARD_PERCENT", u"90"}, {u"DEFAULT", u"BLINK", u""}, {u"DEFAULT", u"MENU", u"0"}});
+  EXPECT_EQ(SettingsBeside(root, global, demo),
+            (std::vector<std::string>{"WIN_CE=1", "LOCK_FILL_COLOR=65280", "KEYBOARD_PERCENT=90", "DISPLAY=0",
+                                      "SCREEN=1,2,301,202", "MENU=0", "FocusLineColor=255", "NAME7=7",
+                                      "BLINK=3", "AlternateDataPath=\\G\\"}));
 }

@@ -63,7 +63,7 @@ CProjektRT* CVynor::GetMainMember() const {
   return dynamic_cast<CProjektRT*>(CProjektListe::Get().GetCurrentProjekt());
 }
 
-std::vector<CProjektRT*> CVynor::RunningProjects() const {
+std::vector<CProjektRT*> CVynor::RunningProjects() {
   std::vector<CProjektRT*> projekte;
   for (CProjekt* pProjekt : CProjektListe::Get().GetProjekte())
     if (auto* pRT = dynamic_cast<CProjektRT*>(pProjekt)) projekte.push_back(pRT);

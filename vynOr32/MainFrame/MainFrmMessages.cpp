@@ -15,13 +15,6 @@
 
 namespace {
 
-std::vector<CProjektRT*> RunningProjects() {
-  std::vector<CProjektRT*> projekte;
-  for (CProjekt* pProjekt : CProjektListe::Get().GetProjekte())
-    if (auto* pRT = dynamic_cast<CProjektRT*>(pProjekt)) projekte.push_back(pRT);
-  return projekte;
-}
-
 BOOL WaitEnds(const CMainFrameWait& wait) {
   return (wait.pStop && *wait.pStop != 0) || (wait.pKeep && *wait.pKeep == 0);
 }
@@ -48,7 +41,7 @@ void CMainFrame::OnCycleTimer() {
   }
   if (!m_bCycleRunning) {
     m_bCycleRunning = TRUE;
-    for (CProjektRT* pProjekt : RunningProjects()) {
+    for (CProjektRT* pProjekt : CVynor::RunningProjects()) {
       if (pProjekt->IsReloading()) {
         m_bCycleRunning = FALSE;
         return;

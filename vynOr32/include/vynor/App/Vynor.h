@@ -54,6 +54,8 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
 
   // The current project: the start project once it has loaded, null before and after.
   CProjektRT* GetMainMember() const;
+  // The running projects of the project list, in its order.
+  static std::vector<CProjektRT*> RunningProjects();
 
   // VYNOR6.INI in the program folder.
   static INT GetIniInt(LPCWSTR pszSection, LPCWSTR pszKey, INT nDefault);
@@ -105,7 +107,6 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   void ReadFrameSettings();
   void TakeMainFrameSize();
 
-  std::vector<CProjektRT*> RunningProjects() const;
   CProjektRT* m_pStartProjekt = nullptr;
 
  private:

@@ -12,8 +12,14 @@ bash "$root/scripts/deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$build" --target vynrun vyndemo_program vynsysd
 bin=$build/bin
+port=${VYN_DEMO_LOG_PORT:-1101}
 
 "$bin/vyndemo" "$project" "$bin/VYNOR6.INI"
+# The diagnosis log server and the runtime's log sink meet on this port.
+if ! grep -q '^\[SYS_REMOTE\]' "$bin/VYNOR6.INI"; then
+  printf '\r\n[SYS_REMOTE]\r\nCONFIG=DEVICE=TCP/IP;PORT=%s;\r\nLOG_CONFIG=DEVICE=TCP/IP;PORT=%s;\r\n' \
+    "$port" "$port" >> "$bin/VYNOR6.INI"
+fi
 
 if [[ -z ${VYN_DISPLAY:-} && -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
   export VYN_DISPLAY=headless
@@ -22,6 +28,7 @@ fi
 "$bin/vynsysd" &
 logserver=$!
 trap 'kill "$logserver" 2> /dev/null || true' EXIT
+sleep 1
 
 "$bin/vynrun" &
 runtime=$!

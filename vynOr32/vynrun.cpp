@@ -12,11 +12,22 @@
 #include "platform/ui.h"
 #include "vynor/App/VynorApp.h"
 
-CVynorApp theApp;
-
 namespace {
 
+// The stop signals wait for the signal thread from the start on, also while the application
+// object is being built: blocked before it, inherited by every thread.
+sigset_t StopSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  return signals;
+}
+const sigset_t g_stopSignals = StopSignals();
+
 std::atomic<bool> g_bEnding{false};
+DWORD g_dwMainThread = 0;
 
 // The main window of this program, once it exists.
 HWND OwnMainWindow() {
@@ -26,18 +37,21 @@ HWND OwnMainWindow() {
   return hWnd;
 }
 
-// Turns each stop signal into a close request; a signal that arrives before the main window
-// exists is delivered once it does.
+// Turns each stop signal into a close request of the main window; before the main window
+// exists (a start still running or waiting on a message box) the main thread is told to end.
 void WaitForSignals(sigset_t signals) {
   int nSignal = 0;
   while (sigwait(&signals, &nSignal) == 0 && !g_bEnding) {
-    HWND hWnd = nullptr;
-    while (!g_bEnding && !(hWnd = OwnMainWindow())) Sleep(100);
-    if (hWnd) PostMessage(hWnd, WM_CLOSE, 0, 0);
+    if (HWND hWnd = OwnMainWindow())
+      PostMessage(hWnd, WM_CLOSE, 0, 0);
+    else
+      PostThreadMessage(g_dwMainThread, WM_QUIT, 0, 0);
   }
 }
 
 }  // namespace
+
+CVynorApp theApp;
 
 int main() {
   INT cx = CVynor::GetIniInt(u"DEFAULT", u"RT_CXMAINFRAME", 0);
@@ -51,12 +65,8 @@ int main() {
     std::fprintf(stderr, "vynrun: the display cannot be opened: %s\n", error.c_str());
     return 1;
   }
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before any further thread starts
-  std::thread signalThread(WaitForSignals, signals);
+  g_dwMainThread = GetCurrentThreadId();
+  std::thread signalThread(WaitForSignals, g_stopSignals);
 
   const int nExitCode = AfxWinMain();
 

@@ -14,6 +14,8 @@ cmake --build "$build" --target vynrun vyndemo_program vynsysd
 bin=$build/bin
 port=${VYN_DEMO_LOG_PORT:-1101}
 
+[[ -f $bin/VYNOR6.INI ]] || cp "$root/vynOr32/VYNOR6.INI" "$bin/VYNOR6.INI"
+
 "$bin/vyndemo" "$project" "$bin/VYNOR6.INI"
 # The diagnosis log server and the runtime's log sink meet on this port.
 if ! grep -q '^\[SYS_REMOTE\]' "$bin/VYNOR6.INI"; then

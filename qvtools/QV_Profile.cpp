@@ -50,11 +50,11 @@ LPCWSTR CompleteIniFileName(CString& name) {
   return name.GetString();
 }
 
-// The engine's own completion: a path without "\" is put into the settings directory.
+// The engine's own completion: a bare file name is put into the settings directory.
 std::u16string FullPath(LPCWSTR path) {
-  std::u16string full(View(path));
-  if (full.find(u'\\') == std::u16string::npos) full.insert(0, QV_DirManager::GetManager()->GetIniPath().View());
-  return full;
+  const std::u16string_view given = View(path);
+  if (given.find_first_of(u"\\/") != std::u16string_view::npos) return std::u16string(given);
+  return std::u16string(QV_DirManager::GetManager()->GetIniPath().View()) + std::u16string(given);
 }
 
 // Each byte one character, sign-extended; the text ends at the first zero byte.

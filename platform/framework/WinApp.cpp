@@ -2,6 +2,7 @@
 #include "WinThreadState.h"
 #include "platform/framework_threads.h"
 #include "platform/kernel_module.h"
+#include "platform/objbase.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
@@ -73,3 +74,15 @@ int CWinApp::ExitInstance() { return 0; }
 CWinApp* AfxGetApp() { return g_app; }
 HINSTANCE AfxGetInstanceHandle() { return g_app ? g_app->m_hInstance : nullptr; }
 LPCTSTR AfxGetAppName() { return g_app ? g_app->m_pszAppName : nullptr; }
+
+int AfxWinMain() {
+  CWinApp* app = AfxGetApp();
+  if (!app) return 1;
+  if (!app->InitInstance()) {
+    const int nCode = app->ExitInstance();
+    return nCode != 0 ? nCode : 1;
+  }
+  return app->Run();
+}
+
+BOOL AfxOleInit() { return SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) ? TRUE : FALSE; }

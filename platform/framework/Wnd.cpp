@@ -163,7 +163,18 @@ LRESULT AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
   if (!wnd) return ::DefWindowProc(hWnd, nMsg, wParam, lParam);
   MSG saved = wnd->m_msgLast;
   wnd->m_msgLast = MSG{hWnd, nMsg, wParam, lParam, 0, {}};
-  LRESULT result = wnd->WindowProc(nMsg, wParam, lParam);
+  LRESULT result = 0;
+  try {
+    result = wnd->WindowProc(nMsg, wParam, lParam);
+  } catch (CException* e) {
+    // The thread decides the answer; the exception ends here.
+    const MSG current{hWnd, nMsg, wParam, lParam, 0, {}};
+    CWinThread* thread = AfxGetThread();
+    result = thread ? thread->ProcessWndProcException(e, &current) : 0;
+    e->Delete();
+  }
+  // A window destroyed by its own message (a frame that closes) may have deleted its object.
+  if (nMsg != WM_NCDESTROY && CWnd::FromHandlePermanent(hWnd) != wnd) return result;
   wnd->m_msgLast = saved;
   if (nMsg == WM_NCDESTROY) {
     // The window is gone: the thread's main window ends the thread's loop.

@@ -43,6 +43,13 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
   return m_pMainWnd && m_pMainWnd->m_hWnd && m_pMainWnd->PreTranslateMessage(pMsg);
 }
 
+LRESULT CWinThread::ProcessWndProcException(CException* e, const MSG* pMsg) {
+  char16_t szMessage[512] = {};
+  if (e && e->GetErrorMessage(szMessage, 512) && szMessage[0])
+    ::MessageBox(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, szMessage, AfxGetAppName(), MB_OK | MB_ICONERROR);
+  return pMsg && pMsg->message == WM_CREATE ? -1 : 0;
+}
+
 BOOL CWinThread::PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return ::PostThreadMessage(m_nThreadID, message, wParam, lParam);
 }

@@ -17,6 +17,12 @@ extern char** environ;
 
 namespace vyn {
 
+std::u16string ProgramNameOnThisSystem(std::u16string_view name) {
+  if (name.size() > 4 && _wcsicmp(std::u16string(name.substr(name.size() - 4)).c_str(), u".exe") == 0)
+    name.remove_suffix(4);
+  return std::u16string(name);
+}
+
 namespace {
 
 bool IsProgramFile(const std::string& path) {
@@ -27,8 +33,8 @@ bool IsProgramFile(const std::string& path) {
 // The name as given, then without a final ".exe".
 std::vector<std::u16string> NameForms(std::u16string_view name) {
   std::vector<std::u16string> forms{std::u16string(name)};
-  if (name.size() > 4 && _wcsicmp(std::u16string(name.substr(name.size() - 4)).c_str(), u".exe") == 0)
-    forms.emplace_back(name.substr(0, name.size() - 4));
+  std::u16string bare = ProgramNameOnThisSystem(name);
+  if (bare.size() != name.size()) forms.push_back(std::move(bare));
   return forms;
 }
 

@@ -113,6 +113,23 @@ TEST(UiWinIpc, AnotherProgramsWindowIsFoundAndReachedByMessages) {
   EXPECT_FALSE(SendMessageTimeout(h, WM_USER + 7, 2000, 0, SMTO_NORMAL, 100, &answer));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
 
+  // The peer tells the messages of another program from its own.
+  EXPECT_TRUE(PostMessage(h, WM_USER + 17, 0, 0));
+  EXPECT_EQ(peer.Line(), "FROM 1\n");
+  EXPECT_EQ(SendMessage(h, WM_USER + 18, 0, 0), 1);
+  EXPECT_TRUE(PostMessage(h, WM_USER + 19, 0, 0));
+  EXPECT_EQ(peer.Line(), "OWN 1 0\n");
+  EXPECT_EQ(peer.Line(), "FROM 0\n");
+  EXPECT_FALSE(vyn::IsMessageFromOtherProgram());
+
+  // Its window is shown, minimised, restored and placed from here.
+  EXPECT_FALSE(IsIconic(h));
+  ShowWindow(h, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(h));
+  ShowWindow(h, SW_RESTORE);
+  EXPECT_FALSE(IsIconic(h));
+  EXPECT_TRUE(SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW));
+
   EXPECT_TRUE(PostMessage(h, WM_CLOSE, 0, 0));
   EXPECT_EQ(peer.Wait(), 3);
   EXPECT_FALSE(IsWindow(h));

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "GdiRaster.h"
@@ -45,6 +48,8 @@ class TextLine {
     }
     pango_layout_set_text(m_layout, m_utf8.data(), static_cast<int>(m_utf8.size()));
     m_baseline = PANGO_PIXELS(pango_layout_get_baseline(m_layout));
+    pango_layout_get_pixel_extents(m_layout, &m_ink, &m_logical);
+    m_width = X(static_cast<int>(m_offsets.size()) - 1);
   }
   ~TextLine() { g_object_unref(m_layout); }
   TextLine(const TextLine&) = delete;
@@ -52,7 +57,7 @@ class TextLine {
 
   PangoLayout* Layout() const { return m_layout; }
   int Baseline() const { return m_baseline; }
-  int Width() const { return X(static_cast<int>(m_offsets.size()) - 1); }
+  int Width() const { return m_width; }
   // The distance from the line's start to the leading edge of UTF-16 unit i (i = length: the end).
   int X(int i) const {
     int x = 0;
@@ -61,20 +66,12 @@ class TextLine {
   }
   // How far the ink reaches left of the line's start (<= 0), and the width from there to
   // whichever of ink and advance ends further right: what a formatted line occupies.
-  int InkLeft() const {
-    PangoRectangle ink;
-    pango_layout_get_pixel_extents(m_layout, &ink, nullptr);
-    return ink.width ? std::min(0, ink.x) : 0;
-  }
-  int DrawWidth() const {
-    PangoRectangle ink;
-    pango_layout_get_pixel_extents(m_layout, &ink, nullptr);
-    return std::max(Width(), ink.width ? ink.x + ink.width : 0) - InkLeft();
-  }
+  int InkLeft() const { return m_ink.width ? std::min(0, m_ink.x) : 0; }
+  int DrawWidth() const { return std::max(Width(), m_ink.width ? m_ink.x + m_ink.width : 0) - InkLeft(); }
   // The rectangle (relative to the layout's origin) that ink and logical extents both fit in.
   PangoRectangle Bounds() const {
-    PangoRectangle ink, logical;
-    pango_layout_get_pixel_extents(m_layout, &ink, &logical);
+    const PangoRectangle& ink = m_ink;
+    const PangoRectangle& logical = m_logical;
     const int left = std::min(ink.x, logical.x), top = std::min(ink.y, logical.y);
     const int right = std::max(ink.x + ink.width, logical.x + logical.width);
     const int bottom = std::max(ink.y + ink.height, logical.y + logical.height);
@@ -86,7 +83,49 @@ class TextLine {
   std::vector<int> m_offsets;
   PangoLayout* m_layout = nullptr;
   int m_baseline = 0;
+  int m_width = 0;
+  PangoRectangle m_ink{};
+  PangoRectangle m_logical{};
 };
+
+// The lines the calling thread laid out last, by font and text: screens draw the same texts in
+// the same fonts frame after frame, and laying a line out costs far more than drawing it. A
+// font counts by what it draws (its description and its lines), not by its handle.
+class LineCache {
+ public:
+  std::shared_ptr<const TextLine> Get(const Font& font, std::u16string_view text) {
+    std::u16string key = font.drawKey;
+    key += u'\n';
+    key += text;
+    auto it = m_index.find(key);
+    if (it != m_index.end()) {
+      m_order.splice(m_order.begin(), m_order, it->second);
+      return it->second->line;
+    }
+    auto line = std::make_shared<const TextLine>(font, text);
+    m_order.push_front(Entry{std::move(key), line});
+    m_index.emplace(m_order.front().key, m_order.begin());
+    if (m_order.size() > kCapacity) {
+      m_index.erase(m_order.back().key);
+      m_order.pop_back();
+    }
+    return line;
+  }
+
+ private:
+  static constexpr std::size_t kCapacity = 2048;
+  struct Entry {
+    std::u16string key;
+    std::shared_ptr<const TextLine> line;
+  };
+  std::list<Entry> m_order;  // most recently used first
+  std::unordered_map<std::u16string, std::list<Entry>::iterator> m_index;
+};
+
+std::shared_ptr<const TextLine> LaidOut(const Font& font, std::u16string_view text) {
+  thread_local LineCache cache;
+  return cache.Get(font, text);
+}
 
 int cellHeight(const Font& font) { return font.Metrics().ascent + font.Metrics().descent; }
 
@@ -160,7 +199,8 @@ BOOL textOut(Dc& dc, int x, int y, UINT options, const RECT* rect, std::u16strin
     x = dc.state.position.x;
     y = dc.state.position.y;
   }
-  const TextLine line(font, text);
+  const std::shared_ptr<const TextLine> laidOut = LaidOut(font, text);
+  const TextLine& line = *laidOut;
   int width = line.Width();
   if (dx) {
     width = 0;
@@ -188,8 +228,8 @@ BOOL textOut(Dc& dc, int x, int y, UINT options, const RECT* rect, std::u16strin
   }
   double at = left;
   for (size_t i = 0; i < text.size(); ++i) {
-    const TextLine one(font, text.substr(i, 1));
-    renderLine(canvas, one, f, at, top + ascent - one.Baseline());
+    const std::shared_ptr<const TextLine> one = LaidOut(font, text.substr(i, 1));
+    renderLine(canvas, *one, f, at, top + ascent - one->Baseline());
     at += dx[i];
   }
   return TRUE;
@@ -220,7 +260,8 @@ std::u16string stripPrefixes(std::u16string_view text, int& mnemonic) {
 // Breaks a paragraph at spaces so that each line fits `width`; a word longer than a line
 // stays whole on its own line. Widths come from one layout of the whole paragraph.
 std::vector<std::u16string> wrap(const Font& font, const std::u16string& paragraph, int width) {
-  const TextLine laidOut(font, paragraph);
+  const std::shared_ptr<const TextLine> laidOutLine = LaidOut(font, paragraph);
+  const TextLine& laidOut = *laidOutLine;
   std::vector<std::u16string> lines;
   size_t start = 0, i = 0;
   while (i < paragraph.size()) {
@@ -241,9 +282,10 @@ std::vector<std::u16string> wrap(const Font& font, const std::u16string& paragra
 
 // The line, shortened with "..." at its end when it is wider than `width`.
 std::u16string withEllipsis(const Font& font, const std::u16string& text, int width) {
-  const TextLine laidOut(font, text);
+  const std::shared_ptr<const TextLine> laidOutLine = LaidOut(font, text);
+  const TextLine& laidOut = *laidOutLine;
   if (laidOut.DrawWidth() <= width) return text;
-  const int dots = TextLine(font, u"...").DrawWidth();
+  const int dots = LaidOut(font, u"...")->DrawWidth();
   int keep = static_cast<int>(text.size());
   while (keep > 0 && laidOut.X(keep) + dots > width) --keep;
   return text.substr(0, keep) + u"...";
@@ -281,7 +323,7 @@ std::vector<FormattedLine> formatLines(const Font& font, std::u16string_view tex
           base.mnemonic < static_cast<int>(at + piece.size()) && base.mnemonic - static_cast<int>(at) < static_cast<int>(line.text.size()))
         line.mnemonic = base.mnemonic - static_cast<int>(at);
       if (at != std::u16string::npos) consumed = at + piece.size();
-      line.width = TextLine(font, line.text).DrawWidth();
+      line.width = LaidOut(font, line.text)->DrawWidth();
       out.push_back(std::move(line));
     }
   }
@@ -319,7 +361,8 @@ int drawText(Dc& dc, std::u16string_view text, RECT& rc, UINT format) {
                   : (format & DT_RIGHT) ? rc.right - line.width
                                         : rc.left;
     if (dc.state.bkMode == OPAQUE) fillCell(canvas, f, x, y, line.width, lineHeight);
-    const TextLine laidOut(font, line.text);
+    const std::shared_ptr<const TextLine> laidOutLine = LaidOut(font, line.text);
+    const TextLine& laidOut = *laidOutLine;
     const int start = x - laidOut.InkLeft();
     renderLine(canvas, laidOut, f, start, y + font.Metrics().ascent - laidOut.Baseline());
     if (line.mnemonic >= 0) {
@@ -354,7 +397,8 @@ BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR lpszString, int cchString, int nMaxE
   if (cchString < 0 || (cchString > 0 && !lpszString)) return FALSE;
   return WithDc(hdc, FALSE, [&](Dc& dc) {
     const std::u16string_view text = textOf(lpszString, cchString);
-    const TextLine line(*dc.state.font, text);
+    const std::shared_ptr<const TextLine> laidOut = LaidOut(*dc.state.font, text);
+    const TextLine& line = *laidOut;
     int fit = 0;
     for (int i = 0; i < cchString; ++i) {
       const int extent = line.X(i + 1);

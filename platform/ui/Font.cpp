@@ -138,6 +138,11 @@ Font::Font(const LOGFONTW& lf) : log(lf) {
   metrics.internalLeading = std::max(0, ascent + descent - em);
   metrics.aveCharWidth = average;
   metrics.maxCharWidth = std::max(average, em);
+  char* described = pango_font_description_to_string(desc);
+  drawKey = Utf8ToUtf16(described);
+  g_free(described);
+  drawKey += lf.lfUnderline ? u'U' : u'-';
+  drawKey += lf.lfStrikeOut ? u'S' : u'-';
 }
 
 Font::~Font() { pango_font_description_free(desc); }

@@ -113,6 +113,8 @@ class Font : public GdiObject {
   PangoFontDescription* desc = nullptr;  // family, pixel size, weight and style
   std::u16string face;                   // the installed face that stands for the asked one
   FontMetrics metrics;
+  // What the font draws (description and lines): equal for fonts that draw alike.
+  std::u16string drawKey;
 };
 
 // The calling thread's pango context (pango's font maps are per thread).

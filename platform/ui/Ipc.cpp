@@ -40,7 +40,7 @@ constexpr DWORD kFirstBlock = 2;  // block 1 holds the desktop window
 constexpr DWORD kLastSlot = 0xFFFF;
 constexpr std::size_t kMaxPacket = 1 << 16;
 
-enum Op : DWORD { kList = 1, kInfo = 2, kPost = 3, kSend = 4 };
+enum Op : DWORD { kList = 1, kInfo = 2, kPost = 3, kSend = 4, kPlace = 5, kShow = 6 };
 
 // Little-endian fields of a request or an answer.
 class Packet {
@@ -215,6 +215,38 @@ RemoteWindow Describe(const WindowRec& w) {
   return RemoteWindow{HandleToULong(w.hwnd), static_cast<DWORD>(::getpid()), w.tid, w.style, w.cls->name, w.text};
 }
 
+// Another program may place and show only this program's top-level windows.
+HWND TopLevelFor(DWORD h) {
+  HWND hwnd = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(h));
+  std::lock_guard<std::recursive_mutex> guard(Tree().lock);
+  const auto& tops = Tree().topLevels;
+  return std::find(tops.begin(), tops.end(), hwnd) != tops.end() ? hwnd : nullptr;
+}
+
+// The signed handle values (HWND_TOPMOST and its kin) travel as 32-bit numbers.
+HWND InsertAfter(DWORD value) {
+  return reinterpret_cast<HWND>(static_cast<LONG_PTR>(static_cast<LONG>(value)));
+}
+
+bool Place(Packet& request) {
+  DWORD h = 0, after = 0, x = 0, y = 0, cx = 0, cy = 0, flags = 0;
+  if (!request.Get32(&h) || !request.Get32(&after) || !request.Get32(&x) || !request.Get32(&y) ||
+      !request.Get32(&cx) || !request.Get32(&cy) || !request.Get32(&flags))
+    return false;
+  HWND hwnd = TopLevelFor(h);
+  return hwnd && SetWindowPos(hwnd, InsertAfter(after), static_cast<LONG>(x), static_cast<LONG>(y),
+                              static_cast<LONG>(cx), static_cast<LONG>(cy), flags);
+}
+
+bool Show(Packet& request) {
+  DWORD h = 0, cmd = 0;
+  if (!request.Get32(&h) || !request.Get32(&cmd)) return false;
+  HWND hwnd = TopLevelFor(h);
+  if (!hwnd) return false;
+  ShowWindow(hwnd, static_cast<int>(cmd));
+  return true;
+}
+
 // Answers one request and closes the connection.
 void Handle(int fd, Packet request) {
   DWORD op = 0, h = 0, message = 0;
@@ -238,15 +270,19 @@ void Handle(int fd, Packet request) {
     HWND hwnd = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(h));
     bool ok = request.Get64(&wp) && request.Get64(&lp) && (op == kPost || request.Get32(&timeout)) &&
               MayReach(hwnd, message);
-    DWORD_PTR value = 0;
+    LRESULT value = 0;
     DWORD error = ok ? ERROR_SUCCESS : ERROR_INVALID_WINDOW_HANDLE;
-    if (ok && op == kPost) ok = PostMessage(hwnd, message, static_cast<WPARAM>(wp), ToParam(lp));
+    if (ok && op == kPost) ok = PostToWindow(hwnd, message, static_cast<WPARAM>(wp), ToParam(lp), true);
     if (ok && op == kSend)
-      ok = SendMessageTimeout(hwnd, message, static_cast<WPARAM>(wp), ToParam(lp), SMTO_NORMAL, timeout, &value);
+      ok = SendFromOtherProgram(hwnd, message, static_cast<WPARAM>(wp), ToParam(lp), timeout, &value);
     if (!ok && error == ERROR_SUCCESS) error = GetLastError();
     answer.Put32(ok ? 1 : 0);
     answer.Put64(static_cast<ULONGLONG>(value));
     answer.Put32(error);
+  } else if (op == kPlace) {
+    answer.Put32(Place(request) ? 1 : 0);
+  } else if (op == kShow) {
+    answer.Put32(Show(request) ? 1 : 0);
   }
   SendPacket(fd, answer);
   ::close(fd);
@@ -525,6 +561,28 @@ bool RemoteInfo(DWORD hwnd, RemoteWindow* info) {
     return false;
   if (info) *info = w;
   return true;
+}
+
+bool RemoteSetWindowPos(DWORD hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+  Packet request;
+  request.Put32(kPlace);
+  request.Put32(hwnd);
+  request.Put32(static_cast<DWORD>(reinterpret_cast<LONG_PTR>(insertAfter)));
+  for (int v : {x, y, cx, cy}) request.Put32(static_cast<DWORD>(v));
+  request.Put32(flags);
+  Packet answer;
+  DWORD ok = 0;
+  return AskOwner(hwnd, request, &answer, 2000) && answer.Get32(&ok) && ok;
+}
+
+bool RemoteShowWindow(DWORD hwnd, int nCmdShow) {
+  Packet request;
+  request.Put32(kShow);
+  request.Put32(hwnd);
+  request.Put32(static_cast<DWORD>(nCmdShow));
+  Packet answer;
+  DWORD ok = 0;
+  return AskOwner(hwnd, request, &answer, 2000) && answer.Get32(&ok) && ok;
 }
 
 bool RemotePost(DWORD hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

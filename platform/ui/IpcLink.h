@@ -34,6 +34,9 @@ bool RemoteInfo(DWORD hwnd, RemoteWindow* info);
 bool RemotePost(DWORD hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // False when the window does not exist, the message may not cross or the time ran out.
 bool RemoteSend(DWORD hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT timeoutMs, LRESULT* result);
+// SetWindowPos and ShowWindow on a top-level window of another program, carried out there.
+bool RemoteSetWindowPos(DWORD hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+bool RemoteShowWindow(DWORD hwnd, int nCmdShow);
 // The number of a registered message shared by the user's programs; 0 when the folder is
 // not usable.
 UINT SharedMessageNumber(const std::u16string& upperName);

@@ -74,7 +74,6 @@ struct QueueHolder {
 };
 
 thread_local QueueHolder t_queue;
-
 bool InRange(UINT message, UINT min, UINT max) {
   return (min == 0 && max == 0) || (message >= min && message <= max);
 }
@@ -101,7 +100,7 @@ bool RunIncoming(MessageQueue& q) {
     if (w) {
       ++q.inSend;
       try {
-        result = CallProc(w, sm->message, sm->wParam, sm->lParam);
+        result = CallProc(w, sm->message, sm->wParam, sm->lParam, sm->fromOtherProgram);
       } catch (...) {
         --q.inSend;
         CompleteSent(sm, 0);
@@ -135,7 +134,11 @@ bool Retrieve(MessageQueue& q, MSG* out, HWND filter, UINT min, UINT max, UINT f
       for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
         if (!admit.Admits(it->hwnd) || !InRange(it->message, min, max)) continue;
         *out = *it;
-        if (remove) q.posted.erase(it);
+        if (remove) {
+          q.lastTakenFromOtherProgram = it->fromOtherProgram;
+          q.lastTaken = *out;
+          q.posted.erase(it);
+        }
         q.lastTime = out->time;
         q.lastPos = out->pt;
         return true;  // stamped when posted
@@ -169,8 +172,8 @@ bool Retrieve(MessageQueue& q, MSG* out, HWND filter, UINT min, UINT max, UINT f
 }
 
 // Posts to a queue; for a window (w given) only while it is not destroyed.
-bool PostTo(const QueuePtr& q, const MSG& msg, const WindowRec* w = nullptr) {
-  const MSG stamped = Stamp(msg);
+bool PostTo(const QueuePtr& q, const MSG& msg, const WindowRec* w = nullptr, bool fromOtherProgram = false) {
+  PostedMessage stamped{Stamp(msg), fromOtherProgram};
   {
     std::lock_guard<std::mutex> guard(q->m);
     if (!q->alive || (w && w->gone)) return false;
@@ -196,14 +199,14 @@ bool Deliver(const WindowRec& w, const std::shared_ptr<SentMessage>& sm) {
 
 // Sends to a window of this program; false (with an error set) when it cannot.
 bool SendLocal(const WindowPtr& w, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeoutMs,
-               LRESULT* result) {
+               LRESULT* result, bool fromOtherProgram = false) {
   if (w->tid == GetCurrentThreadId()) {
     *result = CallProc(w, message, wParam, lParam);
     return true;
   }
   QueuePtr self = CurrentQueue();
   auto sm = std::make_shared<SentMessage>();
-  *sm = SentMessage{w->hwnd, message, wParam, lParam, 0, false, self};
+  *sm = SentMessage{w->hwnd, message, wParam, lParam, 0, false, self, fromOtherProgram};
   if (!Deliver(*w, sm)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return false;
@@ -290,10 +293,15 @@ QueuePtr QueueOfThread(DWORD tid) {
   return it == Registry().queues.end() ? nullptr : it->second;
 }
 
-bool PostToWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+bool PostToWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool fromOtherProgram) {
   WindowPtr w = FindWindowRec(hwnd);
   if (!w) return false;
-  return PostTo(w->queue, MSG{hwnd, message, wParam, lParam, 0, {}}, w.get());
+  return PostTo(w->queue, MSG{hwnd, message, wParam, lParam, 0, {}}, w.get(), fromOtherProgram);
+}
+
+bool SendFromOtherProgram(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT timeoutMs, LRESULT* result) {
+  WindowPtr w = FindWindowRec(hwnd);
+  return w && SendLocal(w, message, wParam, lParam, SMTO_NORMAL, timeoutMs, result, true);
 }
 
 }  // namespace vyn
@@ -411,7 +419,7 @@ BOOL TranslateMessage(const MSG* lpMsg) {
   // The character comes next, before any message posted later.
   {
     std::lock_guard<std::mutex> guard(q->m);
-    q->posted.push_front(msg);
+    q->posted.push_front(PostedMessage{msg, false});
     ++q->changes;
   }
   q->cv.notify_all();
@@ -441,7 +449,12 @@ LRESULT DispatchMessage(const MSG* lpMsg) {
     SetLastError(ERROR_MESSAGE_SYNC_ONLY);
     return 0;
   }
-  return CallProc(w, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+  MessageQueue& q = *CurrentQueue();
+  const MSG& taken = q.lastTaken;
+  const bool fromOtherProgram = q.lastTakenFromOtherProgram && taken.hwnd == lpMsg->hwnd &&
+                                taken.message == lpMsg->message && taken.wParam == lpMsg->wParam &&
+                                taken.lParam == lpMsg->lParam && taken.time == lpMsg->time;
+  return CallProc(w, lpMsg->message, lpMsg->wParam, lpMsg->lParam, fromOtherProgram);
 }
 
 UINT RegisterWindowMessage(LPCTSTR lpString) {

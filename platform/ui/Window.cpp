@@ -39,14 +39,26 @@ WindowPtr TopLevelOf(const WindowPtr& w) {
   return top;
 }
 
-LRESULT CallProc(const WindowPtr& w, UINT message, WPARAM wParam, LPARAM lParam) {
+namespace {
+// Whether the message that the thread's window procedure handles now came from another program.
+thread_local bool t_fromOtherProgram = false;
+}  // namespace
+
+LRESULT CallProc(const WindowPtr& w, UINT message, WPARAM wParam, LPARAM lParam, bool fromOtherProgram) {
   WNDPROC proc;
   {
     std::lock_guard<std::recursive_mutex> guard(Tree().lock);
     proc = w->proc;
   }
+  struct Mark {
+    bool outer = t_fromOtherProgram;
+    explicit Mark(bool value) { t_fromOtherProgram = value; }
+    ~Mark() { t_fromOtherProgram = outer; }
+  } mark(fromOtherProgram);
   return proc ? proc(w->hwnd, message, wParam, lParam) : DefWindowProc(w->hwnd, message, wParam, lParam);
 }
+
+BOOL IsMessageFromOtherProgram() { return t_fromOtherProgram ? TRUE : FALSE; }
 
 WindowFilter::WindowFilter(HWND filter) : m_filter(filter) {
   if (!filter || filter == reinterpret_cast<HWND>(-1)) return;

@@ -2,6 +2,7 @@
 // mapping and hit-testing, and the surface a window paints into.
 #include <algorithm>
 
+#include "IpcLink.h"
 #include "WindowState.h"
 #include "platform/kernel_threads.h"
 #include "platform/ui_display.h"
@@ -10,6 +11,9 @@
 namespace vyn {
 
 namespace {
+
+// A handle of another program's window: not this program's and not known here.
+bool IsOtherProgramsWindow(HWND hWnd) { return hWnd && !FindWindowRec(hWnd) && !IsOwnWindowHandle(HandleToULong(hWnd)); }
 
 int FrameWidth(DWORD style, DWORD exStyle) {
   if (style & WS_THICKFRAME) return GetSystemMetrics(SM_CXFRAME);
@@ -178,6 +182,8 @@ SurfacePtr WindowFrameSurface(HWND hwnd, POINT* originInSurface, RECT* windowInS
 using namespace vyn;
 
 BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags) {
+  if (IsOtherProgramsWindow(hWnd))
+    return RemoteSetWindowPos(HandleToULong(hWnd), hWndInsertAfter, X, Y, cx, cy, uFlags) ? TRUE : FALSE;
   WindowPtr w = CheckWindow(hWnd);
   if (!w) return FALSE;
   WINDOWPOS wp{hWnd, hWndInsertAfter, X, Y, std::max(0, cx), std::max(0, cy), uFlags};
@@ -230,6 +236,12 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
 }
 
 BOOL ShowWindow(HWND hWnd, int nCmdShow) {
+  if (IsOtherProgramsWindow(hWnd)) {
+    RemoteWindow r;
+    const bool wasVisible = RemoteInfo(HandleToULong(hWnd), &r) && (r.style & WS_VISIBLE);
+    RemoteShowWindow(HandleToULong(hWnd), nCmdShow);
+    return wasVisible ? TRUE : FALSE;
+  }
   WindowPtr w = CheckWindow(hWnd);
   if (!w) return FALSE;
   const BOOL wasVisible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
@@ -298,7 +310,13 @@ DWORD StyleBits(HWND hWnd, DWORD bits) {
 
 BOOL IsWindowEnabled(HWND hWnd) { return FindWindowRec(hWnd) && !StyleBits(hWnd, WS_DISABLED); }
 
-BOOL IsIconic(HWND hWnd) { return StyleBits(hWnd, WS_MINIMIZE) != 0; }
+BOOL IsIconic(HWND hWnd) {
+  if (IsOtherProgramsWindow(hWnd)) {
+    RemoteWindow r;
+    return RemoteInfo(HandleToULong(hWnd), &r) && (r.style & WS_MINIMIZE);
+  }
+  return StyleBits(hWnd, WS_MINIMIZE) != 0;
+}
 
 BOOL IsZoomed(HWND hWnd) { return StyleBits(hWnd, WS_MAXIMIZE) != 0; }
 

@@ -67,6 +67,12 @@ struct SentMessage {
   LRESULT result = 0;
   bool done = false;      // set under the sender's queue lock
   std::shared_ptr<MessageQueue> sender;  // null when nobody waits
+  bool fromOtherProgram = false;
+};
+
+// A posted message and whether another program posted it.
+struct PostedMessage : MSG {
+  bool fromOtherProgram = false;
 };
 
 struct Timer {
@@ -89,7 +95,7 @@ class MessageQueue {
   const DWORD tid;
   std::mutex m;
   std::condition_variable cv;
-  std::deque<MSG> posted;
+  std::deque<PostedMessage> posted;
   std::deque<std::shared_ptr<SentMessage>> incoming;
   std::vector<Timer> timers;
   std::uint64_t changes = 0;
@@ -100,6 +106,9 @@ class MessageQueue {
   int inSend = 0;  // owner thread only
   DWORD lastTime = 0;
   POINT lastPos{};
+  // The last posted message taken from the queue, when another program posted it; owner only.
+  bool lastTakenFromOtherProgram = false;
+  MSG lastTaken{};
 };
 
 using QueuePtr = std::shared_ptr<MessageQueue>;
@@ -110,7 +119,9 @@ void CompleteSent(const std::shared_ptr<SentMessage>& sm, LRESULT result);
 // set; false when the time ran out.
 bool AwaitSent(const std::shared_ptr<SentMessage>& sm, UINT timeoutMs, bool block);
 // Posts to a window of this program; false when there is no such window.
-bool PostToWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+bool PostToWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool fromOtherProgram = false);
+// Sends to a window of this program on behalf of another program; false when it cannot.
+bool SendFromOtherProgram(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT timeoutMs, LRESULT* result);
 
 // The calling thread's queue, made on first use.
 QueuePtr CurrentQueue();
@@ -159,7 +170,8 @@ WindowPtr TopLevelOf(const WindowPtr& w);
 std::vector<RECT> ClippedSiblingsInSurface(HWND hwnd);
 
 // Calls the window's procedure on the calling thread, without holding the tree lock.
-LRESULT CallProc(const WindowPtr& w, UINT message, WPARAM wParam, LPARAM lParam);
+// Calls the window's procedure; fromOtherProgram marks a message of another program for it.
+LRESULT CallProc(const WindowPtr& w, UINT message, WPARAM wParam, LPARAM lParam, bool fromOtherProgram = false);
 // Removes a window from the tree without messages (its thread has ended). Tree lock held.
 void DropWindow(const WindowPtr& w);
 // A destroyed window's queued messages: the sends waiting for it are answered with 0 at

@@ -32,17 +32,39 @@ struct CCreateContext {
   CFrameWnd* m_pCurrentFrame = nullptr;
 };
 
-// A frame window: the parent of views, which remembers the active one.
+// A frame window: a top-level window (or the parent of views, which remembers the active one)
+// with an optional accelerator table.
 class CFrameWnd : public CWnd {
   DECLARE_DYNCREATE(CFrameWnd)
  public:
+  // The default rectangle of Create: the whole screen.
+  static const CRect rectDefault;
+
+  // Creates the frame; a menu name loads that menu from the resource chain.
+  virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
+                      const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, LPCTSTR lpszMenuName = nullptr,
+                      DWORD dwExStyle = 0, CCreateContext* pContext = nullptr);
+  // The accelerator table of that name from the resource chain; FALSE when there is none.
+  BOOL LoadAccelTable(LPCTSTR lpszResourceName);
+  HACCEL GetAccelTable() const { return m_hAccelTable; }
+  // The accelerators translate key messages for the frame and its children.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
   CView* GetActiveView() const { return m_pViewActive; }
   // Makes the view active and gives it the focus when bNotify is set.
   void SetActiveView(CView* pViewNew, BOOL bNotify = TRUE);
 
+ protected:
+  // The rectangle default becomes the screen.
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // Closing destroys the frame; the thread's main frame so ends the thread's loop.
+  void OnClose();
+  DECLARE_MESSAGE_MAP()
+
  private:
   friend class CView;
   CView* m_pViewActive = nullptr;
+  HACCEL m_hAccelTable = nullptr;
 };
 
 // A view. A view belongs to its window: it deletes itself when the window is gone.

@@ -157,6 +157,10 @@ class CWinThread : public CCmdTarget {
   virtual BOOL PreTranslateMessage(MSG* pMsg);
   // The exit code of the loop: the WM_QUIT code.
   virtual int ExitInstance();
+  // A framework exception that a window procedure of the thread let out: the answer to the
+  // message. The default tells the operator the exception's message, fails a WM_CREATE (-1)
+  // and answers 0 otherwise. The caller deletes the exception.
+  virtual LRESULT ProcessWndProcException(CException* e, const MSG* pMsg);
   BOOL PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam);
   // Deletes the object when m_bAutoDelete is set.
   virtual void Delete();
@@ -231,5 +235,11 @@ class CWinApp : public CWinThread {
 };
 
 CWinApp* AfxGetApp();
+// The program's entry into its application object: InitInstance, then Run, whose result is the
+// exit code; when InitInstance refuses, ExitInstance runs and the exit code is its result, or 1
+// when that is 0, so that a refused start never reports success.
+int AfxWinMain();
+// Enters the program's thread into COM; TRUE on success.
+BOOL AfxOleInit();
 HINSTANCE AfxGetInstanceHandle();
 LPCTSTR AfxGetAppName();

@@ -141,6 +141,10 @@ BOOL Module32NextW(HANDLE hSnapshot, LPMODULEENTRY32W lpme);
 
 namespace vyn {
 
+// The name under which a program of the device runs here: its file name without a final
+// ".exe" (any case), as process lists show it.
+std::u16string ProgramNameOnThisSystem(std::u16string_view name);
+
 // The arguments of a command line, split by the rules above.
 std::vector<std::u16string> SplitCommandLine(std::u16string_view commandLine);
 

@@ -114,9 +114,15 @@
 #define MNC_EXECUTE 2
 #define MNC_SELECT 3
 
-// System commands that open the menu bar.
+// System commands (WM_SYSCOMMAND, the low four bits masked off).
+#define SC_SIZE 0xF000
+#define SC_MOVE 0xF010
+#define SC_MINIMIZE 0xF020
+#define SC_MAXIMIZE 0xF030
+#define SC_CLOSE 0xF060
 #define SC_MOUSEMENU 0xF090
 #define SC_KEYMENU 0xF100
+#define SC_RESTORE 0xF120
 
 // Non-client hit-test codes (WM_NCHITTEST).
 #define HTERROR (-2)

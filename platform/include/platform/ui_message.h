@@ -173,6 +173,11 @@ LRESULT SendMessageTimeout(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UI
 BOOL SendNotifyMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // TRUE while the calling thread handles a message sent from another thread.
 BOOL InSendMessage();
+namespace vyn {
+// TRUE while the calling thread's window procedure handles a message that another program
+// posted or sent: its parameters are that program's numbers, never addresses of this one.
+BOOL IsMessageFromOtherProgram();
+}  // namespace vyn
 BOOL TranslateMessage(const MSG* lpMsg);
 LRESULT DispatchMessage(const MSG* lpMsg);
 // The same number in every program of the user for the same name (case-insensitive):

@@ -23,6 +23,21 @@ LRESULT PeerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     Sleep(static_cast<DWORD>(wp));
     return 1;
   }
+  // Where the message came from: posted (reported) and sent (answered).
+  if (msg == WM_USER + 17) {
+    std::printf("FROM %d\n", vyn::IsMessageFromOtherProgram());
+    std::fflush(stdout);
+    return 0;
+  }
+  if (msg == WM_USER + 18) return vyn::IsMessageFromOtherProgram();
+  // Its own messages are its own.
+  if (msg == WM_USER + 19) {
+    std::printf("OWN %d %lld\n", vyn::IsMessageFromOtherProgram(),
+                static_cast<long long>(SendMessage(hwnd, WM_USER + 18, 0, 0)));
+    std::fflush(stdout);
+    PostMessage(hwnd, WM_USER + 17, 0, 0);
+    return 0;
+  }
   if (msg == g_ping) return 99;
   if (msg == WM_DESTROY) PostQuitMessage(3);
   return DefWindowProc(hwnd, msg, wp, lp);

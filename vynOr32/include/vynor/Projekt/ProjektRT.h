@@ -121,6 +121,8 @@ class CProjektRT : public CProjekt {
   LONG GetTickCounter() const { return m_nTickCounter; }
   DWORD GetIdleDelay() const { return m_dwIdleDelay; }
   BOOL IsIdleFunctionDone() const { return m_bIdleDone; }
+  // After operator input the inactivity function may fire again.
+  void ClearIdleFunctionDone() { m_bIdleDone = 0; }
   LONG GetPasswordValidDays() const { return m_nPwValidDays; }
   BOOL IsFunctionsEnabled() const { return m_bFunctionsEnabled; }
   BOOL IsMilliSekHistory() const { return m_bMilliSek; }

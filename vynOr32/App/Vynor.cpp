@@ -1,0 +1,254 @@
+#include "vynor/App/Vynor.h"
+
+#include <algorithm>
+
+#include "platform/afx_resource.h"
+#include "platform/ui.h"
+#include "qvtools/QV_Host.h"
+#include "qvtools/QV_MapLoadedDlls.h"
+#include "qvtools/QV_MessageBox.h"
+#include "qvtools/QV_Profile.h"
+#include "qvtools/QV_Progress.h"
+#include "qvtools/QV_String.h"
+#include "qvtools/QV_Thread.h"
+#include "qvtools/QV_ThreadSwitch.h"
+#include "vynor/App/AppTexts.h"
+#include "vynor/App/LanguageLibrary.h"
+#include "vynor/App/RtLogSink.h"
+#include "vynor/MainFrame/BildTypMap.h"
+#include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektRT.h"
+
+IMPLEMENT_DYNAMIC(CVynor, CWinDebugApp)
+
+namespace {
+
+constexpr char16_t kIniFile[] = u"VYNOR6.INI";
+constexpr int kIniStringChars = 260;
+constexpr DWORD kIniReadChars = 32768;
+
+// The setting with its umlauts normalised, as names and folders of projects are compared.
+CString IniStringReinUmlaut(LPCWSTR pszSection, LPCWSTR pszKey) {
+  char16_t szValue[kIniStringChars] = {};
+  QV_GetPrivateProfileString(pszSection, pszKey, u"", szValue, kIniStringChars, kIniFile);
+  return CString(c_ReinUmlaut(szValue));
+}
+
+}  // namespace
+
+CVynor::CVynor()
+    : m_nScreenWidth(GetSystemMetrics(SM_CXSCREEN)),
+      m_nScreenHeight(GetSystemMetrics(SM_CYSCREEN)),
+      m_strComputerName(c_toolsGetComputername()),
+      m_strHostName(c_toolsGetHostname(nullptr, FALSE)) {
+  m_pLogSink = std::make_unique<CRtLogSink>();
+  m_pLogSink->StartLogging();
+}
+
+CVynor::~CVynor() {
+  m_pStartupInfo.reset();
+  m_pAppInfo.reset();
+  QV_CGlobalLockCounter::SetAppTerminating();
+  m_pLogSink.reset();
+}
+
+CVynor* CVynor::Get() { return dynamic_cast<CVynor*>(AfxGetApp()); }
+
+HINSTANCE CVynor::GetLangInst() const {
+  const VYN_STARTUPINFO* pInfo = GetStartupInfo();
+  return pInfo ? pInfo->hLangInst : nullptr;
+}
+
+CProjektRT* CVynor::GetMainMember() const {
+  return dynamic_cast<CProjektRT*>(CProjektListe::Get().GetCurrentProjekt());
+}
+
+std::vector<CProjektRT*> CVynor::RunningProjects() {
+  std::vector<CProjektRT*> projekte;
+  for (CProjekt* pProjekt : CProjektListe::Get().GetProjekte())
+    if (auto* pRT = dynamic_cast<CProjektRT*>(pProjekt)) projekte.push_back(pRT);
+  return projekte;
+}
+
+// --- Settings ---
+
+INT CVynor::GetIniInt(LPCWSTR pszSection, LPCWSTR pszKey, INT nDefault) {
+  return QV_GetPrivateProfileInt(pszSection, pszKey, nDefault, kIniFile);
+}
+
+BOOL CVynor::WriteIniInt(LPCWSTR pszSection, LPCWSTR pszKey, INT nValue) {
+  return QV_WritePrivateProfileInt(pszSection, pszKey, nValue, kIniFile);
+}
+
+CString CVynor::GetIniString(LPCWSTR pszSection, LPCWSTR pszKey, LPCWSTR pszDefault) {
+  // Read whole, then cut: the settings engine gives the default for a value that does not fit.
+  std::vector<char16_t> value(kIniReadChars, u'\0');
+  QV_GetPrivateProfileString(pszSection, pszKey, pszDefault ? pszDefault : u"", value.data(), kIniReadChars, kIniFile);
+  CString text(value.data());
+  return text.GetLength() >= kIniStringChars ? text.Left(kIniStringChars - 1) : text;
+}
+
+BOOL CVynor::WriteIniString(LPCWSTR pszSection, LPCWSTR pszKey, LPCWSTR pszValue) {
+  return QV_WritePrivateProfileString(pszSection, pszKey, pszValue, kIniFile);
+}
+
+INT CVynor::ExchangeFunctionNamesFlag(BOOL bRead) {
+  VYN_STARTUPINFO* pInfo = GetStartupInfo();
+  if (bRead) {
+    const INT nValue = GetIniInt(u"FUNKTIONEN", u"NAMEN", 0);
+    if (pInfo) pInfo->wFlags = static_cast<WORD>((pInfo->wFlags & ~1u) | (nValue & 1));
+    return nValue;
+  }
+  return WriteIniInt(u"FUNKTIONEN", u"NAMEN", pInfo ? (pInfo->wFlags & 1) : 0);
+}
+
+// --- Names and texts ---
+
+void CVynor::LoadFunctionTypeNames() {
+  m_functionTypeNames.clear();
+  for (DWORD dwType = 0; dwType < APP_FUNCTION_TYPE_COUNT; ++dwType) {
+    CString name;
+    if (name.LoadString(IDS_FUNCTION_TYPE_FIRST + dwType) && !name.IsEmpty()) m_functionTypeNames[dwType] = name;
+  }
+}
+
+BOOL CVynor::GetFunctionTypeName(DWORD dwType, CString& text) const {
+  auto it = m_functionTypeNames.find(dwType);
+  if (it == m_functionTypeNames.end()) return FALSE;
+  text = it->second;
+  return TRUE;
+}
+
+void CVynor::SetAppTitle() {
+  m_strAppTitle.LoadString(IDS_OEM_TITLE);
+  m_pszAppName = m_strAppTitle.GetString();
+}
+
+BOOL CVynor::RegisterSchedulerView(CObject* pView) {
+  if (std::find(m_schedulerViews.begin(), m_schedulerViews.end(), pView) != m_schedulerViews.end()) return FALSE;
+  m_schedulerViews.push_back(pView);
+  return TRUE;
+}
+
+BOOL CVynor::UnregisterSchedulerView(CObject* pView) {
+  auto it = std::find(m_schedulerViews.begin(), m_schedulerViews.end(), pView);
+  if (it == m_schedulerViews.end()) return FALSE;
+  m_schedulerViews.erase(it);
+  return TRUE;
+}
+
+int CVynor::VynMessageBox(UINT nTextID, UINT nType, UINT nHelp) { return QV_MessageBox(nullptr, nTextID, nType, nHelp); }
+
+int CVynor::VynMessageBox(LPCWSTR pszText, UINT nType, UINT nHelp) { return QV_MessageBox(nullptr, pszText, nType, nHelp); }
+
+// --- Start-up ---
+
+void CVynor::LoadOemLibrary() {
+  VYN_STARTUPINFO& info = *GetStartupInfo();
+  info.hOemInst = AfxLoadLibrary(u"OEM.DLL");
+  if (!info.hOemInst) return;
+  auto pfnGetOemId = reinterpret_cast<DWORD (*)()>(reinterpret_cast<void (*)()>(GetProcAddress(info.hOemInst, "GetOemId")));
+  if (pfnGetOemId) info.dwOemId = pfnGetOemId();
+}
+
+BOOL CVynor::StartupRoutine() {
+  if (!m_pAppInfo) {
+    m_pAppInfo = std::make_unique<VYN_APPINFO>();
+    m_pStartupInfo = std::make_unique<VYN_STARTUPINFO>();
+    m_pAppInfo->pStartupInfo = m_pStartupInfo.get();
+    SetLPHaupt(m_pAppInfo.get());
+  }
+  VYN_STARTUPINFO& info = *GetStartupInfo();
+  info.cAppKind = m_cAppKind;
+  LoadOemLibrary();
+  info.hLangInst = LoadLanguageLibrary(2);
+  if (!info.hLangInst) {
+    ::MessageBox(nullptr, u"ERROR: 101", AfxGetAppName(), MB_OK);
+    return FALSE;
+  }
+  info.dwLanguage = GetLanguageNumber();
+  AfxSetResourceHandle(info.hLangInst);
+  m_pThreadSwitch = std::make_unique<QV_CThreadSwitch>();
+  m_pLoadedDlls = std::make_unique<QV_CMapLoadedDlls>(10);
+  m_pBildTypMap = std::make_unique<CBildTypMap>();
+  SetAppTitle();
+  ExchangeFunctionNamesFlag(TRUE);
+  LoadFunctionTypeNames();
+  return TRUE;
+}
+
+void CVynor::RegisterModules() {
+  CString slots;
+  slots.LoadString(IDS_LIBRARY_SLOTS);
+  const int nSlots = std::max(0, _wtoi(slots.GetString()));
+  if (nSlots == 0) return;
+  m_libraries.assign(static_cast<std::size_t>(nSlots), nullptr);
+  // The screen, element and window classes come with their modules; none is in this build.
+}
+
+void CVynor::ReadFrameSettings() {
+  m_dwDynRahmen = static_cast<DWORD>(GetIniInt(u"RT", u"DYNRAHMEN", 0));
+  SetSortLogical(GetIniInt(u"EDITOR", u"SORTLOGICAL", 1) == 1);
+}
+
+void CVynor::TakeMainFrameSize() {
+  const INT cx = GetIniInt(u"DEFAULT", u"RT_CXMAINFRAME", 0);
+  const INT cy = GetIniInt(u"DEFAULT", u"RT_CYMAINFRAME", 0);
+  if (cx == 0 || cy == 0) return;
+  m_nScreenWidth = cx;
+  m_nScreenHeight = cy;
+}
+
+BOOL CVynor::StartProject() {
+  const CString name = IniStringReinUmlaut(u"DEFAULT", u"DEFANWENDUNG30");
+  const CString folder = IniStringReinUmlaut(u"VBF30", u"PATH");
+  if (name.IsEmpty() || folder.IsEmpty()) {
+    VynMessageBox(IDS_NO_START_PROJECT, MB_OK);
+    return FALSE;
+  }
+  CProjektListe& list = CProjektListe::Get();
+  auto* pProjekt = new CProjektRT(name, folder, FALSE);
+  m_pStartProjekt = pProjekt;
+  list.SetStartProjekt(pProjekt);
+  list.SetCurrentProjekt(pProjekt);
+  pProjekt->ReadSettings(TRUE);
+  list.AddProjekt(pProjekt);
+  CString server1, server2;
+  if (!pProjekt->Load(server1, server2, -1)) {
+    list.RemoveProjekt(pProjekt);
+    list.SetStartProjekt(nullptr);
+    list.SetCurrentProjekt(nullptr);
+    m_pStartProjekt = nullptr;
+    delete pProjekt;
+    return FALSE;
+  }
+  return !list.GetProjekte().empty();
+}
+
+// --- Shutdown ---
+
+void CVynor::ReleaseStartupObjects() {
+  m_functionTypeNames.clear();
+  m_pThreadSwitch.reset();
+  m_pLoadedDlls.reset();
+  m_pBildTypMap.reset();
+  VYN_STARTUPINFO* pInfo = GetStartupInfo();
+  if (!pInfo) return;
+  if (pInfo->hLangInst) {
+    if (AfxGetResourceHandle() == pInfo->hLangInst) AfxSetResourceHandle(nullptr);
+    AfxFreeLibrary(pInfo->hLangInst);
+    pInfo->hLangInst = nullptr;
+  }
+  if (pInfo->hOemInst) {
+    AfxFreeLibrary(pInfo->hOemInst);
+    pInfo->hOemInst = nullptr;
+  }
+}
+
+int CVynor::ExitInstanceBase() {
+  CProgress::CleanupAll();
+  // The sink's transfer thread ends while the program's threads still run; the static
+  // application object itself goes only after them.
+  if (m_pLogSink) m_pLogSink->StopLogging();
+  return CWinDebugApp::ExitInstance();
+}

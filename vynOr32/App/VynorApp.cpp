@@ -1,0 +1,236 @@
+#include "vynor/App/VynorApp.h"
+
+#include <algorithm>
+
+#include "platform/afx_resource.h"
+#include "platform/kernel_exception.h"
+#include "platform/kernel_process.h"
+#include "platform/ui.h"
+#include "qvtools/QV_ExceptionHandler.h"
+#include "qvtools/QV_SysOp.h"
+#include "qvtools/QV_SysOpProcess.h"
+#include "vynor/App/AppTexts.h"
+#include "vynor/App/LanguageLibrary.h"
+#include "vynor/MainFrame/MainFrm.h"
+#include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektRT.h"
+
+namespace {
+
+constexpr char16_t kRuntimeProgram[] = u"VYNRUN.exe";
+constexpr char16_t kMainFrameClass[] = u"vynOrRT";
+// The longest start delay honoured, in milliseconds.
+constexpr INT kMaxStartDelay = 600000;
+// The exception texts are cut to this many characters.
+constexpr int kExceptionChars = 255;
+// A mouse move counts as input from this distance on.
+constexpr LONG kMouseActivityPixels = 10;
+
+// Raises another program's runtime window: topmost, shown unmoved, restored when iconic.
+void BringToFront(HWND hWnd) {
+  SetWindowPos(hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  if (IsIconic(hWnd)) ShowWindow(hWnd, SW_RESTORE);
+}
+
+CString ExceptionText(LPCWSTR pszContext, CException* e) {
+  char16_t szMessage[kExceptionChars + 1] = {};
+  if (e) e->GetErrorMessage(szMessage, kExceptionChars + 1);
+  return CString(pszContext) + szMessage;
+}
+
+}  // namespace
+
+CVynorApp::CVynorApp() : m_dwLastInputTick(GetTickCount()) { m_cAppKind = kAppKindRuntime; }
+
+CVynorApp::~CVynorApp() = default;
+
+CVynorApp* CVynorApp::Get() { return dynamic_cast<CVynorApp*>(AfxGetApp()); }
+
+CMainFrame* CVynorApp::GetMainFrame() const { return dynamic_cast<CMainFrame*>(m_pMainWnd); }
+
+// --- Start-up ---
+
+void CVynorApp::ShowEarlyMessage(UINT nTextID, LPCWSTR pszArgument) {
+  HINSTANCE hLang = LoadLanguageLibrary(2);
+  if (!hLang) {
+    if (pszArgument) ::MessageBox(nullptr, u"Could not load resources!", AfxGetAppName(), MB_ICONERROR);
+    return;
+  }
+  HINSTANCE hPrevious = AfxGetResourceHandle();
+  AfxSetResourceHandle(hLang);
+  CString text;
+  text.LoadString(nTextID);
+  if (pszArgument) text.Replace(u"%s", pszArgument);
+  ::MessageBox(nullptr, text, AfxGetAppName(), MB_ICONERROR);
+  AfxSetResourceHandle(hPrevious);
+  AfxFreeLibrary(hLang);
+}
+
+BOOL CVynorApp::CheckSingleInstance() {
+  HWND hOther = ::FindWindow(kMainFrameClass, nullptr);
+  if (GetIniInt(u"TERMINAL", u"CLIENT", 0) != 0) {
+    if (hOther) {
+      MessageBeep(0);
+      BringToFront(hOther);
+    }
+    return TRUE;
+  }
+  CAF_GetAllProcesses processes;
+  CProcessItem other;
+  if (!processes.GetFirstProcess(vyn::ProgramNameOnThisSystem(kRuntimeProgram).c_str(), other)) return TRUE;
+  MessageBeep(0);
+  if (hOther)
+    BringToFront(hOther);
+  else
+    ShowEarlyMessage(IDS_ALREADY_STARTED, other.GetUser());
+  return FALSE;
+}
+
+BOOL CVynorApp::CreateMainFrame() {
+  auto* pFrame = new CMainFrame;
+  pFrame->SetStartupInfo(GetStartupInfo());
+  CString title;
+  title.LoadString(IDS_OEM_TITLE);
+  if (!pFrame->Create(nullptr, title, pFrame->GetClientStyle(), CFrameWnd::rectDefault)) {
+    // A frame whose window failed is not deleted by its window.
+    delete pFrame;
+    return FALSE;
+  }
+  m_pMainWnd = pFrame;
+  return TRUE;
+}
+
+BOOL CVynorApp::InitInstanceSteps() {
+  Sleep(static_cast<DWORD>(std::clamp(GetIniInt(u"DEFAULT", u"STARTDELAY", 0), 0, kMaxStartDelay)));
+  CAF_QueryServerStatus status;
+  if (!status.QueryServerStatus(nullptr)) {
+    ShowEarlyMessage(IDS_ADMIN_SERVICE_UNREACHABLE, nullptr);
+    return FALSE;
+  }
+  if (!CheckSingleInstance()) return FALSE;
+  if (!AfxOleInit()) {
+    VynMessageBox(24896, MB_OK);
+    return FALSE;
+  }
+  if (!StartupRoutine()) {
+    ReleaseStartupObjects();
+    return FALSE;
+  }
+  RegisterModules();
+  ReadFrameSettings();
+  if (!CreateMainFrame()) return FALSE;
+  TakeMainFrameSize();
+  if (!StartProject()) {
+    if (m_pMainWnd) m_pMainWnd->DestroyWindow();
+    return FALSE;
+  }
+  m_pStartProjekt->StartWithMainWindow(m_pMainWnd);
+  // The system event of the start, the additional libraries, the start screens and the
+  // drivers' start command come with their modules.
+  m_pMainWnd->ShowWindow(SW_SHOWNORMAL);
+  m_pMainWnd->SetForegroundWindow();
+  m_pMainWnd->UpdateWindow();
+  m_pMainWnd->SetTimer(kMainFrameTimer, kMainFrameTimerPeriod);
+  m_pStartProjekt->InitMainWindow(m_pMainWnd);
+  return TRUE;
+}
+
+BOOL CVynorApp::InitInstance() {
+  try {
+    return InitInstanceSteps();
+  } catch (CException* e) {
+    VynMessageBox(ExceptionText(u"InitInstance():", e), MB_OK);
+    throw;
+  }
+}
+
+// --- The loop ---
+
+int CVynorApp::Run() {
+  vyn::ExceptionGuard guard(&QVExceptionHandler::QVUnhandledExceptionFilter);
+  return CVynorScriptApp::Run();
+}
+
+void CVynorApp::NotifyInputActivity() {
+  for (CProjektRT* pProjekt : RunningProjects()) pProjekt->ClearIdleFunctionDone();
+}
+
+void CVynorApp::RecordActivity(const MSG& msg) {
+  const bool bKey = msg.message >= WM_KEYDOWN && msg.message <= 0x108;
+  bool bMouse = msg.message > WM_MOUSEMOVE && msg.message <= 0x20D;
+  if (msg.message == WM_MOUSEMOVE) {
+    const LONG x = static_cast<SHORT>(LOWORD(msg.lParam));
+    const LONG y = static_cast<SHORT>(HIWORD(msg.lParam));
+    if (std::abs(x - m_nLastMouseX) >= kMouseActivityPixels) {
+      m_nLastMouseX = x;
+      bMouse = true;
+    }
+    if (std::abs(y - m_nLastMouseY) >= kMouseActivityPixels) {
+      m_nLastMouseY = y;
+      bMouse = true;
+    }
+  }
+  if (!bKey && !bMouse) return;
+  const DWORD dwNow = GetTickCount();
+  if (dwNow == m_dwLastInputTick) return;
+  m_dwLastInputTick = dwNow;
+  CProjektListe::Get().SetLastInputTick(dwNow);
+  NotifyInputActivity();
+}
+
+BOOL CVynorApp::PreTranslateMessage(MSG* pMsg) {
+  if (m_bRightClick) {
+    if (pMsg->message == WM_LBUTTONDOWN) {
+      pMsg->message = WM_RBUTTONDOWN;
+    } else if (pMsg->message == WM_LBUTTONUP) {
+      pMsg->message = WM_RBUTTONUP;
+      m_bRightClick = 0;
+    }
+  }
+  RecordActivity(*pMsg);
+  // The screen module's claim of a left click and the hotkeys come with their modules.
+  return CVynorScriptApp::PreTranslateMessage(pMsg);
+}
+
+LRESULT CVynorApp::ProcessWndProcException(CException* e, const MSG* pMsg) {
+  char16_t szTitle[129] = {};
+  if (pMsg->hwnd) ::GetWindowText(pMsg->hwnd, szTitle, 129);
+  CString text;
+  text.Format(u"Exception in Wnd=0x%08lX(%s) processing message 0x%04lX\n    lParam=0x%08lX wParam=0x%08lX",
+              HandleToULong(pMsg->hwnd), szTitle, pMsg->message, static_cast<DWORD>(pMsg->lParam),
+              static_cast<DWORD>(pMsg->wParam));
+  VynMessageBox(text, MB_OK);
+  return CVynorScriptApp::ProcessWndProcException(e, pMsg);
+}
+
+// --- Shutdown ---
+
+void CVynorApp::DeleteProjects() {
+  CProjektListe& list = CProjektListe::Get();
+  while (!list.GetProjekte().empty()) {
+    CProjekt* pProjekt = list.GetProjekte().front();
+    list.RemoveProjekt(pProjekt);
+    if (m_pStartProjekt == pProjekt) m_pStartProjekt = nullptr;
+    if (list.GetStartProjekt() == pProjekt) list.SetStartProjekt(nullptr);
+    if (list.GetCurrentProjekt() == pProjekt) list.SetCurrentProjekt(nullptr);
+    delete pProjekt;
+  }
+  m_pStartProjekt = nullptr;
+}
+
+int CVynorApp::ExitInstance() {
+  try {
+    if (VYN_STARTUPINFO* pInfo = GetStartupInfo()) pInfo->dwTerminating = 1;
+    for (CProjektRT* pProjekt : RunningProjects()) pProjekt->PrepareExit();
+    DeleteProjects();
+    if (GetAppInfo()) {
+      // No additional library is loaded in this build: the slots are only emptied.
+      std::fill(m_libraries.begin(), m_libraries.end(), nullptr);
+      ReleaseStartupObjects();
+    }
+    return ExitInstanceBase();
+  } catch (CException* e) {
+    VynMessageBox(ExceptionText(u"ExitInstance():", e), MB_OK);
+    throw;
+  }
+}

@@ -1,0 +1,170 @@
+// The runtime program from the outside: vyndemo writes the demo project, vynrun runs it on the
+// headless display in a program folder of its own, a second vynrun is refused, and a close
+// request ends the first with exit code 0. The programs and this test meet through a message
+// folder of their own.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AppTesting.h"
+#include "platform/kernel_paths.h"
+#include "platform/ui.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string MakeTempFolder(const char* pszName) {
+  std::string pattern = (fs::temp_directory_path() / pszName).string() + "-XXXXXX";
+  return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+// Before the first window: this program and its children find each other's windows here.
+struct MessageFolder {
+  MessageFolder() : path(MakeTempFolder("vyn-vynrun-ipc")) { setenv("XDG_RUNTIME_DIR", path.c_str(), 1); }
+  ~MessageFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  std::string path;
+};
+const MessageFolder g_messageFolder;
+
+// A program folder: the build's programs and libraries as hard links, its own VYNOR6.INI. The
+// log server is left out, so that the runtime does not start one that would outlive the test.
+class ProgramFolder {
+ public:
+  ProgramFolder(const fs::path& folder, const std::string& settings) : m_folder(folder) {
+    fs::create_directories(folder);
+    const fs::path build = fs::path(vyn::ProgramFolder()).parent_path();
+    for (const fs::directory_entry& entry : fs::directory_iterator(build))
+      if (entry.is_regular_file() && entry.path().filename() != "VYNOR6.INI" && entry.path().filename() != "vynsysd")
+        fs::create_hard_link(entry.path(), folder / entry.path().filename());
+    std::ofstream(folder / "VYNOR6.INI", std::ios::binary) << settings;
+  }
+  fs::path operator/(const char* pszFile) const { return m_folder / pszFile; }
+
+ private:
+  fs::path m_folder;
+};
+
+class Child {
+ public:
+  explicit Child(const std::vector<std::string>& args) {
+    m_pid = fork();
+    if (m_pid == 0) {
+      setenv("VYN_DISPLAY", "headless", 1);
+      std::vector<char*> argv;
+      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+  }
+  ~Child() {
+    if (m_pid > 0 && !m_bReaped) {
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
+    }
+  }
+  pid_t Pid() const { return m_pid; }
+  // The exit code, or -1 when the program did not end within the time or ended by a signal.
+  int Wait(std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (waitpid(m_pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) return -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    m_bReaped = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t m_pid = -1;
+  bool m_bReaped = false;
+};
+
+struct Search {
+  DWORD dwProcess;
+  HWND hFound;
+};
+
+BOOL CALLBACK FindRuntimeWindow(HWND hWnd, LPARAM lParam) {
+  auto* pSearch = reinterpret_cast<Search*>(lParam);
+  char16_t szClass[32] = {};
+  DWORD dwProcess = 0;
+  GetWindowThreadProcessId(hWnd, &dwProcess);
+  if (dwProcess != pSearch->dwProcess || !GetClassName(hWnd, szClass, 32)) return TRUE;
+  if (std::u16string(szClass) != u"vynOrRT") return TRUE;
+  pSearch->hFound = hWnd;
+  return FALSE;
+}
+
+// The child's main window once it has a current project (message 1264 answers non-zero).
+HWND WaitForRunningProject(pid_t pid, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    Search search{static_cast<DWORD>(pid), nullptr};
+    EnumWindows(&FindRuntimeWindow, reinterpret_cast<LPARAM>(&search));
+    DWORD_PTR project = 0;
+    if (search.hFound &&
+        SendMessageTimeout(search.hFound, WM_USER + 240, 0, 0, SMTO_NORMAL, 5000, &project) && project != 0)
+      return search.hFound;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return nullptr;
+}
+
+TEST(Vynrun, RunsTheDemoProjectRefusesASecondRuntimeAndEndsWithZeroWhenClosed) {
+  const fs::path root = MakeTempFolder("vyn-vynrun");
+  ASSERT_FALSE(root.empty());
+  const ProgramFolder first(root / "first", "[TERMINAL]\r\nCLIENT=1\r\n");
+  const ProgramFolder second(root / "second", "[TERMINAL]\r\nCLIENT=0\r\n");
+  const std::string project = (root / "project").string();
+
+  Child demo({(first / "vyndemo").string(), project, (first / "VYNOR6.INI").string()});
+  ASSERT_EQ(demo.Wait(std::chrono::seconds(120)), 0);
+  EXPECT_TRUE(fs::exists(fs::path(project) / "RT/FILES/vynor/system/project.cmp"));
+
+  Child runtime({(first / "vynrun").string()});
+  HWND hMain = WaitForRunningProject(runtime.Pid(), std::chrono::seconds(120));
+  ASSERT_NE(hMain, nullptr);
+
+  Child refused({(second / "vynrun").string()});
+  EXPECT_EQ(refused.Wait(std::chrono::seconds(120)), 1);
+  EXPECT_TRUE(IsWindow(hMain));
+
+  // Numbers from another program are no addresses in the runtime: nothing is read or deleted.
+  const LPARAM lBogus = 0x5A5A5A5A;
+  const struct {
+    UINT nMessage;
+    LRESULT result;
+  } foreign[] = {{WM_USER + 242, 1},  // reload request: the name comes from STRING, which is empty
+                 {WM_USER + 243, 0}, {WM_USER + 252, 0}, {WM_USER + 274, 0}, {WM_USER + 119, 0},
+                 {WM_USER + 273, 0}, {WM_USER + 279, 0}};
+  for (const auto& f : foreign) {
+    DWORD_PTR result = 99;
+    EXPECT_TRUE(SendMessageTimeout(hMain, f.nMessage, 1, lBogus, SMTO_NORMAL, 10000, &result)) << f.nMessage;
+    EXPECT_EQ(static_cast<LRESULT>(result), f.result) << f.nMessage;
+  }
+  EXPECT_TRUE(PostMessage(hMain, WM_USER + 252, 0, lBogus));
+  EXPECT_TRUE(PostMessage(hMain, WM_USER + 274, 0, lBogus));
+  EXPECT_EQ(WaitForRunningProject(runtime.Pid(), std::chrono::seconds(30)), hMain);
+
+  EXPECT_TRUE(PostMessage(hMain, WM_CLOSE, 0, 0));
+  EXPECT_EQ(runtime.Wait(std::chrono::seconds(120)), 0);
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+}
+
+}  // namespace

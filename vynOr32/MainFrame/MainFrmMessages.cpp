@@ -1,0 +1,147 @@
+// The main frame's timer and its message protocol. A message that another program posted or
+// sent carries that program's numbers: no parameter of it is taken for an address here.
+#include <algorithm>
+
+#include "platform/afx_time.h"
+#include "platform/ui.h"
+#include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_Progress.h"
+#include "qvtools/QV_Thread.h"
+#include "qvtools/SL.h"
+#include "vynor/App/Vynor.h"
+#include "vynor/MainFrame/MainFrm.h"
+#include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektRT.h"
+
+namespace {
+
+BOOL WaitEnds(const CMainFrameWait& wait) {
+  return (wait.pStop && *wait.pStop != 0) || (wait.pKeep && *wait.pKeep == 0);
+}
+
+}  // namespace
+
+// --- Timer ---
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == kMainFrameTimer)
+    OnCycleTimer();
+  else
+    CFrameWnd::OnTimer(nIDEvent);
+}
+
+void CMainFrame::OnCycleTimer() {
+  if (m_bStopWaiting) {
+    const LONG nRemaining = static_cast<LONG>(m_dwStopDeadline - GetTickCount());
+    if (m_pStopProgress) m_pStopProgress->SetPos(static_cast<int>(m_dwStopDelay) - nRemaining);
+    if (!IsRuntimeBusy() || nRemaining < 1) {
+      OnClose();
+      return;
+    }
+  }
+  if (!m_bCycleRunning) {
+    m_bCycleRunning = TRUE;
+    for (CProjektRT* pProjekt : CVynor::RunningProjects()) {
+      if (pProjekt->IsReloading()) {
+        m_bCycleRunning = FALSE;
+        return;
+      }
+      pProjekt->OnTimer();
+    }
+    // The function queues run after the messages queued so far.
+    PostMessage(WM_MAINFRM_FUNCTION_QUEUE, 0, 0);
+    if (++m_dwDivider > 4) {
+      m_bBlink = m_bBlink ? FALSE : TRUE;
+      BroadcastMessage(WM_MAINFRM_BLINK, static_cast<WPARAM>(m_bBlink), 0);
+      m_dwDivider = 0;
+    }
+    m_bCycleRunning = FALSE;
+  }
+  ++m_dwTicks;
+}
+
+// --- Messages ---
+
+LRESULT CMainFrame::OnFocusFrame(WPARAM, LPARAM) {
+  // The focus frame belongs to the screen service, which comes with the screens.
+  return 0;
+}
+
+LRESULT CMainFrame::OnLanguageChanged(WPARAM wParam, LPARAM lParam) {
+  BroadcastMessage(WM_MAINFRM_LANGUAGE_CHANGED, wParam, lParam);
+  if (CVynor* pApp = CVynor::Get()) pApp->LoadFunctionTypeNames();
+  return 0;
+}
+
+LRESULT CMainFrame::OnGetProjekt(WPARAM, LPARAM) {
+  CVynor* pApp = CVynor::Get();
+  return reinterpret_cast<LRESULT>(pApp ? pApp->GetMainMember() : nullptr);
+}
+
+LRESULT CMainFrame::OnReloadRequest(WPARAM wParam, LPARAM lParam) {
+  CString name;
+  if (lParam && !vyn::IsMessageFromOtherProgram()) {
+    std::unique_ptr<CString> pName(reinterpret_cast<CString*>(lParam));
+    name = *pName;
+  } else {
+    name = CVynor::GetIniString(u"DEFAULT", u"STRING", nullptr);
+  }
+  if (m_bDiscarding) return 0;
+  if (name.IsEmpty()) {
+    c_toolsLogNetError(u"SysMod Error Nachladen Projectname is Empty");
+    return 1;
+  }
+  CString text;
+  text.Format(u"SysMod Nachladen %s", name.GetString());
+  c_toolsLogNetError(text);
+  const std::vector<CProjekt*>& projekte = CProjektListe::Get().GetProjekte();
+  CProjektRT* pProjekt = CProjektRT::FindProjektByName(projekte, name);
+  if (!pProjekt) return 0;
+  PostMessage(WM_MAINFRM_RELOAD, wParam, reinterpret_cast<LPARAM>(pProjekt));
+  return 1;
+}
+
+LRESULT CMainFrame::OnWait(WPARAM, LPARAM lParam) {
+  if (vyn::IsMessageFromOtherProgram()) return 0;
+  std::unique_ptr<CMainFrameWait> pWait(reinterpret_cast<CMainFrameWait*>(lParam));
+  if (!pWait || m_bDiscarding) return 1;
+  const LONGLONG nStart = CTime::GetCurrentTime().GetTime();
+  const LONGLONG nDuration = pWait->dwDuration;
+  CProgress progress(true, AfxGetAppName(), pWait->strText.GetString(), static_cast<int>(nStart),
+                     static_cast<int>(nStart + nDuration));
+  while (!WaitEnds(*pWait)) {
+    const LONGLONG nElapsed = std::max<LONGLONG>(0, CTime::GetCurrentTime().GetTime() - nStart);
+    progress.SetPos(static_cast<int>(nStart + nElapsed));
+    const LONGLONG nRemaining = nElapsed < nDuration ? nDuration - nElapsed : 0;
+    CString title;
+    title.Format(pWait->strTitleFormat.GetString(), CTimeSpan(nRemaining).Format(u"%H:%M:%S").GetString());
+    progress.SetWndTitel(title);
+    if (!c_qvtoolsMultitasking(0, 0)) return 0;
+    if (nRemaining == 0) break;
+    Sleep(10);
+  }
+  return 1;
+}
+
+LRESULT CMainFrame::OnCreateClient(WPARAM, LPARAM) {
+  if (m_pClient->m_hWnd) return 1;
+  // The desktop is the main-frame size until the monitor administration comes with the screens.
+  CVynor* pApp = CVynor::Get();
+  const CRect rect(0, 0, pApp ? pApp->GetScreenWidth() : 0, pApp ? pApp->GetScreenHeight() : 0);
+  m_pClient->CreateEx(0, u"MDICLIENT", nullptr, 0x56000000, rect, this, 0);
+  return 1;
+}
+
+LRESULT CMainFrame::OnValues(WPARAM, LPARAM lParam) {
+  if (vyn::IsMessageFromOtherProgram()) return 0;
+  // The values reach the variables through the driver binding, which comes with it.
+  delete reinterpret_cast<SL*>(lParam);
+  return 0;
+}
+
+LRESULT CMainFrame::OnSystemEvent(WPARAM, LPARAM lParam) {
+  if (vyn::IsMessageFromOtherProgram()) return 0;
+  // The chronological event list that records the text comes with the alarm modules.
+  delete reinterpret_cast<CString*>(lParam);
+  return 0;
+}

@@ -1,0 +1,248 @@
+// The main frame: its window class, the stop sequence, the 100 ms timer, the system commands
+// and the messages that carry objects.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "../../App/tests/AppTesting.h"
+#include "../../Projekt/tests/ProjektRTTesting.h"
+#include "platform/ui.h"
+#include "qvtools/QV_Progress.h"
+#include "qvtools/QV_Thread.h"
+#include "qvtools/SL.h"
+#include "vynor/App/VynorApp.h"
+#include "vynor/MainFrame/MainFrm.h"
+
+namespace {
+
+using projekt_test::Display;
+using projekt_test::ErrorLogCapture;
+using projekt_test::RTRoot;
+
+// A main frame on the headless display; the frame deletes itself with its window.
+class Frame {
+ public:
+  Frame() : m_pFrame(new CMainFrame) {
+    EXPECT_TRUE(m_pFrame->Create(nullptr, u"vynOr", m_pFrame->GetClientStyle(), CFrameWnd::rectDefault));
+    m_hWnd = m_pFrame->m_hWnd;
+  }
+  ~Frame() {
+    if (IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
+  }
+  Frame(const Frame&) = delete;
+  Frame& operator=(const Frame&) = delete;
+
+  CMainFrame* operator->() const { return m_pFrame; }
+  HWND hwnd() const { return m_hWnd; }
+  bool Alive() const { return IsWindow(m_hWnd); }
+  // The posted messages of that number waiting for the frame, taken from the queue.
+  int TakePosted(UINT nMessage) const {
+    int n = 0;
+    MSG msg;
+    while (PeekMessage(&msg, m_hWnd, nMessage, nMessage, PM_REMOVE)) ++n;
+    return n;
+  }
+
+ private:
+  CMainFrame* m_pFrame;
+  HWND m_hWnd;
+};
+
+class MainFrame : public ::testing::Test {
+ protected:
+  app_test::ProgramSettings m_settings{"[DEFAULT]\r\nRTENDDELAY=300\r\n"};
+  Display m_display;
+};
+
+TEST_F(MainFrame, TheWindowOfClassVynOrRTCoversTheScreenWithoutAccelerators) {
+  Frame frame;
+  char16_t szClass[32] = {};
+  GetClassName(frame.hwnd(), szClass, 32);
+  EXPECT_EQ(std::u16string(szClass), u"vynOrRT");
+  RECT rect;
+  GetWindowRect(frame.hwnd(), &rect);
+  EXPECT_EQ(rect.right - rect.left, 800);
+  EXPECT_EQ(rect.bottom - rect.top, 600);
+  EXPECT_EQ(frame->GetAccelTable(), nullptr);
+  EXPECT_EQ(frame->GetStopDelay(), 300u);
+  // The client area comes on request, once.
+  EXPECT_EQ(frame->SendMessage(WM_MAINFRM_CREATE_CLIENT), 1);
+  ASSERT_NE(frame->GetClientWnd()->m_hWnd, nullptr);
+  EXPECT_EQ(CMainClientWnd::Get(), frame->GetClientWnd());
+  GetClassName(frame->GetClientWnd()->m_hWnd, szClass, 32);
+  EXPECT_EQ(std::u16string(szClass), u"MDICLIENT");
+  EXPECT_EQ(frame->SendMessage(WM_MAINFRM_CREATE_CLIENT), 1);
+}
+
+TEST_F(MainFrame, ClosingWhileIdleStopsAtOnce) {
+  ErrorLogCapture log;
+  Frame frame;
+  frame->SendMessage(WM_CLOSE);
+  EXPECT_FALSE(frame.Alive());
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(MainFrame, ClosingWhileBusyWaitsWithOneProgressAndIsForcedAtTheDelay) {
+  ErrorLogCapture log;
+  QV_CGlobalLockCounter busy;
+  busy.IncCounter();
+  Frame frame;
+  const auto start = std::chrono::steady_clock::now();
+  frame->SendMessage(WM_CLOSE);
+  ASSERT_TRUE(frame.Alive());
+  EXPECT_TRUE(frame->IsStopWaiting());
+  EXPECT_FALSE(IsWindowEnabled(frame.hwnd()));
+  const CProgress* pProgress = frame->GetStopProgress();
+  ASSERT_NE(pProgress, nullptr);
+  int nLower = -1, nUpper = -1;
+  pProgress->GetRange(nLower, nUpper);
+  EXPECT_EQ(nLower, 0);
+  EXPECT_EQ(nUpper, 300);
+  // A second request while waiting changes nothing.
+  frame->SendMessage(WM_CLOSE);
+  EXPECT_TRUE(frame.Alive());
+  EXPECT_EQ(frame->GetStopProgress(), pProgress);
+  while (frame.Alive() && std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+    frame->OnCycleTimer();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_FALSE(frame.Alive());
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  const std::vector<std::string> lines = log.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "MAINFRM: The Runtime is busy; stopping the Runtime is forced.");
+  busy.DecCounter();
+}
+
+TEST_F(MainFrame, AWaitingStopGoesOnOnceTheRuntimeIsNoLongerBusy) {
+  ErrorLogCapture log;
+  QV_CGlobalLockCounter busy;
+  busy.IncCounter();
+  Frame frame;
+  frame->SendMessage(WM_CLOSE);
+  frame->OnCycleTimer();
+  EXPECT_TRUE(frame.Alive());
+  busy.DecCounter();
+  frame->OnCycleTimer();
+  EXPECT_FALSE(frame.Alive());
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(MainFrame, TheTimerPostsTheFunctionQueueEveryTickAndBlinksEveryFifth) {
+  Frame frame;
+  std::vector<BOOL> blinks;
+  for (int i = 1; i <= 15; ++i) {
+    frame->OnCycleTimer();
+    EXPECT_EQ(frame.TakePosted(WM_MAINFRM_FUNCTION_QUEUE), 1) << i;
+    if (i % 5 == 0) blinks.push_back(frame->GetBlinkFlag());
+  }
+  EXPECT_EQ(blinks, (std::vector<BOOL>{TRUE, FALSE, TRUE}));
+  EXPECT_EQ(frame->GetTickCounter(), 15u);
+}
+
+TEST_F(MainFrame, SystemCommandsFollowSysKeyAndRelease) {
+  const struct {
+    const char* pszSysKey;
+    const char* pszRelease;
+    bool bMinimizes;
+    bool bRestores;
+    bool bCloses;
+  } cases[] = {
+      {"0", "0", true, true, true},
+      {"1", "0", false, true, false},
+      {"0", "4", true, false, true},
+      {"1", "6", false, false, false},
+  };
+  for (const auto& c : cases) {
+    RTRoot root;
+    auto projekt = root.Make(RTRoot::Demo({{u"DEFAULT", u"SYSKEY", CString(c.pszSysKey)},
+                                           {u"DEFAULT", u"RELEASE", CString(c.pszRelease)}}));
+    CVynorApp app;
+    CProjektListe::Get().SetCurrentProjekt(projekt.get());
+    Frame frame;
+    frame->ShowWindow(SW_SHOWNORMAL);
+    frame->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
+    EXPECT_EQ(IsIconic(frame.hwnd()) != FALSE, c.bMinimizes) << c.pszSysKey << c.pszRelease;
+    ShowWindow(frame.hwnd(), SW_MINIMIZE);
+    frame->SendMessage(WM_SYSCOMMAND, SC_RESTORE);
+    EXPECT_EQ(IsIconic(frame.hwnd()) == FALSE, c.bRestores) << c.pszSysKey << c.pszRelease;
+    frame->SendMessage(WM_SYSCOMMAND, SC_KEYMENU);
+    frame->SendMessage(WM_SYSCOMMAND, SC_CLOSE | 2);
+    EXPECT_EQ(!frame.Alive(), c.bCloses) << c.pszSysKey << c.pszRelease;
+    CProjektListe::Get().SetCurrentProjekt(nullptr);
+  }
+}
+
+TEST_F(MainFrame, ReloadRequestsFindTheProjectByTheNameGivenOrInSettings) {
+  RTRoot root;
+  auto projekt = root.Make(RTRoot::Demo());
+  Frame frame;
+  const struct {
+    const char* pszSetting;  // [DEFAULT] STRING
+    const char16_t* pszGiven;  // null: the name from the settings
+    LRESULT result;
+    int nPosted;
+  } cases[] = {
+      {"", nullptr, 1, 0},        // no name at all
+      {"P1", nullptr, 1, 1},      // the project from STRING
+      {"", u"P1", 1, 1},          // the project given
+      {"P1", u"OTHER", 0, 0},     // a given name goes before STRING
+      {"OTHER", nullptr, 0, 0},
+  };
+  for (const auto& c : cases) {
+    app_test::ProgramSettings settings(std::string("[DEFAULT]\r\nSTRING=") + c.pszSetting + "\r\n");
+    LPARAM lParam = c.pszGiven ? reinterpret_cast<LPARAM>(new CString(c.pszGiven)) : 0;
+    EXPECT_EQ(frame->SendMessage(WM_MAINFRM_RELOAD_REQUEST, 1, lParam), c.result) << c.pszSetting;
+    MSG msg{};
+    int nPosted = 0;
+    while (PeekMessage(&msg, frame.hwnd(), WM_MAINFRM_RELOAD, WM_MAINFRM_RELOAD, PM_REMOVE)) {
+      ++nPosted;
+      EXPECT_EQ(msg.wParam, 1u);
+      EXPECT_EQ(msg.lParam, reinterpret_cast<LPARAM>(projekt.get()));
+    }
+    EXPECT_EQ(nPosted, c.nPosted) << c.pszSetting;
+  }
+}
+
+TEST_F(MainFrame, AWaitEndsByItsDurationOrItsFlagsAndDeletesItsRecord) {
+  Frame frame;
+  EXPECT_EQ(frame->SendMessage(WM_MAINFRM_WAIT, 0, 0), 1);
+  const DWORD dwSet = 1, dwClear = 0;
+  const struct {
+    DWORD dwDuration;
+    const DWORD* pStop;
+    const DWORD* pKeep;
+  } cases[] = {{0, nullptr, nullptr}, {60, &dwSet, nullptr}, {60, nullptr, &dwClear}, {1, &dwClear, &dwSet}};
+  for (const auto& c : cases) {
+    auto* pWait = new CMainFrameWait;
+    pWait->strTitleFormat = u"Waiting %s";
+    pWait->dwDuration = c.dwDuration;
+    pWait->pStop = c.pStop;
+    pWait->pKeep = c.pKeep;
+    EXPECT_EQ(frame->SendMessage(WM_MAINFRM_WAIT, 0, reinterpret_cast<LPARAM>(pWait)), 1) << c.dwDuration;
+  }
+}
+
+TEST_F(MainFrame, OwnedPayloadsAreDeletedWhenHandledAndWhenTheFrameGoesWithThemQueued) {
+  RTRoot root;
+  auto projekt = root.Make(RTRoot::Demo());
+  Frame frame;
+  EXPECT_EQ(frame->SendMessage(WM_MAINFRM_VALUES, 0, reinterpret_cast<LPARAM>(new SL)), 0);
+  EXPECT_EQ(frame->SendMessage(WM_MAINFRM_VALUES, reinterpret_cast<WPARAM>(projekt.get()),
+                               reinterpret_cast<LPARAM>(new SL)),
+            0);
+  EXPECT_EQ(frame->SendMessage(WM_MAINFRM_SYSTEM_EVENT, reinterpret_cast<WPARAM>(projekt.get()),
+                               reinterpret_cast<LPARAM>(new CString(u"@Event"))),
+            0);
+  EXPECT_EQ(frame->SendMessage(WM_MAINFRM_VALUES, 0, 0), 0);
+  // Queued and never handled: the frame deletes them as it goes (the leak check sees it).
+  frame->PostMessage(WM_MAINFRM_VALUES, 0, reinterpret_cast<LPARAM>(new SL));
+  frame->PostMessage(WM_MAINFRM_SYSTEM_EVENT, 0, reinterpret_cast<LPARAM>(new CString(u"@Late")));
+  frame->PostMessage(WM_MAINFRM_RELOAD_REQUEST, 0, reinterpret_cast<LPARAM>(new CString(u"P1")));
+  frame->PostMessage(WM_MAINFRM_WAIT, 0, reinterpret_cast<LPARAM>(new CMainFrameWait));
+  DestroyWindow(frame.hwnd());
+  EXPECT_FALSE(frame.Alive());
+}
+
+}  // namespace

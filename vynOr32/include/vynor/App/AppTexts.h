@@ -1,0 +1,26 @@
+// Numbers of the texts, icons and cursors that the application object and the main frame ask
+// for. The product title, the soft-PLC name and the program icon are the OEM library's; the rest
+// are texts of the language library.
+#pragma once
+
+// OEM library.
+#define IDS_OEM_TITLE 7332
+#define IDS_OEM_SOFTPLC 5622
+#define IDS_OEM_SOFTPLC2 7652
+#define IDI_OEM_PROGRAM 7331
+
+// "@System was started", "@System was stopped": the system events of the start and the stop.
+#define IDS_SYSTEM_STARTED 4066
+#define IDS_SYSTEM_STOPPED 4067
+#define IDS_NO_START_PROJECT 4348
+#define IDS_ALREADY_STARTED 6955
+#define IDS_ADMIN_SERVICE_UNREACHABLE 7384
+#define IDS_STOP_BUSY 6247
+#define IDS_STOP_FORCED 6248
+// The number of slots of the additional-library list, as decimal text.
+#define IDS_LIBRARY_SLOTS 20800
+// Display names of the screen types: 20760 + type.
+#define IDS_SCREEN_TYPE_FIRST 20760
+// Display names of the function types: 21000 + type.
+#define IDS_FUNCTION_TYPE_FIRST 21000
+#define APP_FUNCTION_TYPE_COUNT 148

@@ -1,0 +1,135 @@
+// CVynor: the runtime's application data and services, the middle layer of the one application
+// object. It keeps the start-up info record, the resource libraries, the registries, the thread
+// switch, the library list and the function-type names; its projects are those of the
+// process's project list (CProjektListe).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/framework.h"
+#include "platform/ui_dialog.h"
+#include "qvtools/QV_DebugApp.h"
+#include "qvtools/QV_Library.h"
+
+class CBildTypMap;
+class CProjektRT;
+class CRtLogSink;
+class QV_CMapLoadedDlls;
+class QV_CThreadSwitch;
+
+// The start-up info record: what the start-up tells the modules about the running program.
+struct VYN_STARTUPINFO {
+  signed char cAppKind = 0;    // 2: the run time
+  HINSTANCE hLangInst = nullptr;
+  HINSTANCE hOemInst = nullptr;
+  DWORD dwLanguage = 0;        // 0..8, the configured language
+  DWORD dwTerminating = 0;     // 1 once the shutdown has begun
+  WORD wFlags = 0;             // bit 0: show function names
+  DWORD dwOemId = 0;
+};
+
+// The application info block: its first member is the start-up info record.
+struct VYN_APPINFO {
+  VYN_STARTUPINFO* pStartupInfo = nullptr;
+  DWORD dwPrintJobs = 0;  // as the print spooler last reported
+};
+
+inline constexpr signed char kAppKindRuntime = 2;
+
+class CVynor : public CWinDebugApp, public QV_CStartupInfo {
+  DECLARE_DYNAMIC(CVynor)
+
+ public:
+  CVynor();
+  ~CVynor() override;
+
+  // The application object, or null when the program has none of this class.
+  static CVynor* Get();
+
+  HINSTANCE GetLangInst() const override;
+  VYN_APPINFO* GetAppInfo() const { return m_pAppInfo.get(); }
+  VYN_STARTUPINFO* GetStartupInfo() const { return m_pAppInfo ? m_pAppInfo->pStartupInfo : nullptr; }
+
+  // The current project: the start project once it has loaded, null before and after.
+  CProjektRT* GetMainMember() const;
+  // The running projects of the project list, in its order.
+  static std::vector<CProjektRT*> RunningProjects();
+
+  // VYNOR6.INI in the program folder.
+  static INT GetIniInt(LPCWSTR pszSection, LPCWSTR pszKey, INT nDefault);
+  static BOOL WriteIniInt(LPCWSTR pszSection, LPCWSTR pszKey, INT nValue);
+  // At most 259 characters; a null default is the empty text.
+  static CString GetIniString(LPCWSTR pszSection, LPCWSTR pszKey, LPCWSTR pszDefault);
+  static BOOL WriteIniString(LPCWSTR pszSection, LPCWSTR pszKey, LPCWSTR pszValue);
+
+  // Reads (bRead) or writes [FUNKTIONEN] NAMEN, the show-function-names bit of the record.
+  INT ExchangeFunctionNamesFlag(BOOL bRead);
+  // The display names of the function types 0 to 147 from the resource chain.
+  void LoadFunctionTypeNames();
+  BOOL GetFunctionTypeName(DWORD dwType, CString& text) const;
+  // The product title (text 7332) becomes the application name.
+  void SetAppTitle();
+  void SetSortLogical(BOOL bSortLogical) { m_bSortLogical = bSortLogical ? 1 : 0; }
+  BOOL IsSortLogical() const { return m_bSortLogical; }
+  BOOL RegisterSchedulerView(CObject* pView);
+  BOOL UnregisterSchedulerView(CObject* pView);
+
+  // The system message box with a text id or a text, no project.
+  virtual int VynMessageBox(UINT nTextID, UINT nType = MB_OK, UINT nHelp = 0);
+  virtual int VynMessageBox(LPCWSTR pszText, UINT nType = MB_OK, UINT nHelp = 0);
+
+  CBildTypMap* GetBildTypMap() const { return m_pBildTypMap.get(); }
+  QV_CThreadSwitch* GetThreadSwitch() const { return m_pThreadSwitch.get(); }
+  QV_CMapLoadedDlls* GetLoadedDlls() const { return m_pLoadedDlls.get(); }
+  const std::vector<HMODULE>& GetLibraryList() const { return m_libraries; }
+  int GetScreenWidth() const { return m_nScreenWidth; }
+  int GetScreenHeight() const { return m_nScreenHeight; }
+  DWORD GetDynFrame() const { return m_dwDynRahmen; }
+  BOOL GetCapsFlag() const { return m_bCaps; }
+  void SetCapsFlag(BOOL bCaps) { m_bCaps = bCaps; }
+  const CString& GetComputerName() const { return m_strComputerName; }
+  const CString& GetHostName() const { return m_strHostName; }
+
+ protected:
+  // The start-up routine: info record, OEM and language libraries, thread switch and
+  // registries, title, function names. FALSE when the language library is missing.
+  BOOL StartupRoutine();
+  // The module registrations; the library list gets the slots of text 20800.
+  void RegisterModules();
+  // Creates and loads the start project; FALSE (after telling the operator) when there is none
+  // or it does not load.
+  BOOL StartProject();
+  // Releases what the start-up routine made; also after a failed start.
+  void ReleaseStartupObjects();
+  int ExitInstanceBase();
+  void ReadFrameSettings();
+  void TakeMainFrameSize();
+
+  CProjektRT* m_pStartProjekt = nullptr;
+
+ private:
+  void LoadOemLibrary();
+
+  std::unique_ptr<VYN_APPINFO> m_pAppInfo;
+  std::unique_ptr<VYN_STARTUPINFO> m_pStartupInfo;
+  std::unique_ptr<CRtLogSink> m_pLogSink;
+  std::unique_ptr<CBildTypMap> m_pBildTypMap;
+  signed char m_cAppKind = 0;
+  DWORD m_dwDynRahmen = 0;
+  std::unique_ptr<QV_CMapLoadedDlls> m_pLoadedDlls;
+  int m_nScreenWidth;
+  int m_nScreenHeight;
+  std::map<DWORD, CString> m_functionTypeNames;
+  std::vector<HMODULE> m_libraries;
+  CString m_strComputerName;
+  CString m_strHostName;
+  std::vector<CObject*> m_schedulerViews;
+  std::unique_ptr<QV_CThreadSwitch> m_pThreadSwitch;
+  BYTE m_bSortLogical = 1;
+  BOOL m_bCaps = FALSE;
+  CString m_strAppTitle;
+
+  friend class CVynorApp;
+};

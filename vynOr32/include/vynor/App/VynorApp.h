@@ -1,0 +1,52 @@
+// The final classes of the application object: CVynorScriptApp (the scripting layer, empty
+// until scripting exists) and CVynorApp, which starts the runtime, filters the messages of its
+// loop and takes the system apart in a fixed order.
+#pragma once
+
+#include "vynor/App/Vynor.h"
+
+class CMainFrame;
+
+class CVynorScriptApp : public CVynor {
+ public:
+  CVynorScriptApp() = default;
+};
+
+class CVynorApp : public CVynorScriptApp {
+ public:
+  CVynorApp();
+  ~CVynorApp() override;
+
+  static CVynorApp* Get();
+
+  BOOL InitInstance() override;
+  // The message loop, guarded by the tools library's exception report.
+  int Run() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  LRESULT ProcessWndProcException(CException* e, const MSG* pMsg) override;
+  int ExitInstance() override;
+
+  // Operator input: every project's inactivity function may fire again.
+  void NotifyInputActivity();
+  // The next left click arrives as a right click.
+  void SetRightClickMode(BOOL bOn) { m_bRightClick = bOn ? 1 : 0; }
+  BOOL IsRightClickMode() const { return m_bRightClick; }
+  DWORD GetLastInputTick() const { return m_dwLastInputTick; }
+  CProjektRT* GetStartProjekt() const { return m_pStartProjekt; }
+  CMainFrame* GetMainFrame() const;
+
+ private:
+  BOOL InitInstanceSteps();
+  // Another runtime: its window to the front; FALSE when this one must not start.
+  BOOL CheckSingleInstance();
+  BOOL CreateMainFrame();
+  // A text of the language library shown before the start-up routine has loaded it.
+  void ShowEarlyMessage(UINT nTextID, LPCWSTR pszArgument);
+  void RecordActivity(const MSG& msg);
+  void DeleteProjects();
+
+  DWORD m_dwLastInputTick;
+  BYTE m_bRightClick = 0;
+  LONG m_nLastMouseX = 0;
+  LONG m_nLastMouseY = 0;
+};

@@ -1,0 +1,128 @@
+// CMainFrame: the runtime's one top-level window (class "vynOrRT"). Its 100 ms timer drives the
+// projects' cyclic work; its messages are the protocol through which threads, modules and other
+// programs hand work to the user-interface thread; closing it runs the stop sequence, which
+// waits while the runtime is busy, at most RTENDDELAY milliseconds.
+#pragma once
+
+#include <memory>
+
+#include "platform/afx_view.h"
+#include "platform/framework.h"
+
+class CProgress;
+struct VYN_STARTUPINFO;
+
+// The main window's protocol.
+inline constexpr UINT WM_MAINFRM_FOCUSFRAME = WM_USER;               // 1024
+inline constexpr UINT WM_MAINFRM_LANGUAGE_CHANGED = WM_USER + 238;   // 1262
+inline constexpr UINT WM_MAINFRM_GET_FOCUSFRAME = WM_USER + 239;     // 1263
+inline constexpr UINT WM_MAINFRM_GET_PROJEKT = WM_USER + 240;        // 1264
+inline constexpr UINT WM_MAINFRM_RELOAD_REQUEST = WM_USER + 242;     // 1266
+inline constexpr UINT WM_MAINFRM_WAIT = WM_USER + 243;               // 1267
+inline constexpr UINT WM_MAINFRM_CREATE_CLIENT = WM_USER + 245;      // 1269
+inline constexpr UINT WM_MAINFRM_RELOAD = WM_USER + 247;             // 1271
+inline constexpr UINT WM_MAINFRM_VALUES = WM_USER + 252;             // 1276
+inline constexpr UINT WM_MAINFRM_DRIVER_DATA = WM_USER + 253;        // 1277
+inline constexpr UINT WM_MAINFRM_FUNCTION_QUEUE = WM_USER + 271;     // 1295
+inline constexpr UINT WM_MAINFRM_SYSTEM_EVENT = WM_USER + 274;       // 1298
+// The blink broadcast to the screens, every fifth tick, and the timer's identifier.
+inline constexpr UINT WM_MAINFRM_BLINK = 1125;
+inline constexpr UINT_PTR kMainFrameTimer = 1125;
+inline constexpr UINT kMainFrameTimerPeriod = 100;
+
+// The record of a wait with a progress window (message 1267), made with new by the sender.
+struct CMainFrameWait {
+  CString strText;
+  CString strTitleFormat;  // one %s: the remaining time as "%H:%M:%S"
+  DWORD dwDuration = 0;    // seconds
+  const DWORD* pStop = nullptr;  // the wait ends when it points to non-zero
+  const DWORD* pKeep = nullptr;  // the wait ends when it points to 0
+};
+
+// The client window that holds the screen frames; it fills its background with COLOR_3DLIGHT.
+class CMainClientWnd : public CWnd {
+ public:
+  // The client window of the running program, or null.
+  static CMainClientWnd* Get();
+  ~CMainClientWnd() override;
+
+ protected:
+  int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+};
+
+class CMainFrame : public CFrameWnd {
+  DECLARE_DYNAMIC(CMainFrame)
+
+ public:
+  CMainFrame();
+  ~CMainFrame() override;
+
+  // The application hands its start-up info record over before the frame is created.
+  virtual void SetStartupInfo(VYN_STARTUPINFO* pStartupInfo) { m_pStartupInfo = pStartupInfo; }
+
+  // Forwards the message to the screens of all open frames; without a screen module there is
+  // none to reach.
+  void BroadcastMessage(UINT nMessage, WPARAM wParam, LPARAM lParam);
+
+  // One tick of the 100 ms timer.
+  void OnCycleTimer();
+
+  DWORD GetClientStyle() const { return m_dwClientStyle; }
+  BOOL IsStopWaiting() const { return m_bStopWaiting; }
+  BOOL IsStopping() const { return m_bStopping; }
+  DWORD GetStopDelay() const { return m_dwStopDelay; }
+  const CProgress* GetStopProgress() const { return m_pStopProgress.get(); }
+  CMainClientWnd* GetClientWnd() const { return m_pClient.get(); }
+  BOOL GetBlinkFlag() const { return m_bBlink; }
+  DWORD GetTickCounter() const { return m_dwTicks; }
+
+  // The runtime is busy while the global lock counter is held.
+  static BOOL IsRuntimeBusy();
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // The frame is made with new and goes with its window.
+  void PostNcDestroy() override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  void OnClose();
+  void OnDestroy();
+  void OnTimer(UINT_PTR nIDEvent);
+  LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
+  LRESULT OnWindowPosChanged(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFocusFrame(WPARAM wParam, LPARAM lParam);
+  LRESULT OnLanguageChanged(WPARAM wParam, LPARAM lParam);
+  LRESULT OnGetProjekt(WPARAM wParam, LPARAM lParam);
+  LRESULT OnReloadRequest(WPARAM wParam, LPARAM lParam);
+  LRESULT OnWait(WPARAM wParam, LPARAM lParam);
+  LRESULT OnCreateClient(WPARAM wParam, LPARAM lParam);
+  LRESULT OnValues(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSystemEvent(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void BeginStopWaiting();
+  // The payloads of the messages still queued for the frame when it goes.
+  void DeleteQueuedPayloads();
+
+  DWORD m_dwClientStyle = 0x12000000;  // visible, clip children
+  VYN_STARTUPINFO* m_pStartupInfo = nullptr;
+  std::unique_ptr<CMainClientWnd> m_pClient;
+  BOOL m_bLayoutBusy = FALSE;
+  BOOL m_bStopping = FALSE;
+  DWORD m_dwStopDelay;
+  // Waiting for the busy runtime: the deadline, a tick count compared as a signed difference.
+  BOOL m_bStopWaiting = FALSE;
+  DWORD m_dwStopDeadline = 0;
+  std::unique_ptr<CProgress> m_pStopProgress;
+  // The timer: the guarded part of a tick runs once at a time.
+  BOOL m_bCycleRunning = FALSE;
+  DWORD m_dwDivider = 0;
+  DWORD m_dwTicks = 0;
+  BOOL m_bBlink = FALSE;
+  // Set while the payloads of queued messages are deleted: their handlers do nothing else.
+  BOOL m_bDiscarding = FALSE;
+};

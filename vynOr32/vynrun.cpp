@@ -1,0 +1,78 @@
+// The runtime program: the one application object and the program's entry. The display opens
+// at RT_CXMAINFRAME x RT_CYMAINFRAME of VYNOR6.INI when both are set, else at 800 x 600; SIGINT
+// and SIGTERM close the main window, which stops the runtime as its close command does.
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "platform/ui.h"
+#include "vynor/App/VynorApp.h"
+
+namespace {
+
+// The stop signals wait for the signal thread from the start on, also while the application
+// object is being built: blocked before it, inherited by every thread.
+sigset_t StopSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  return signals;
+}
+const sigset_t g_stopSignals = StopSignals();
+
+std::atomic<bool> g_bEnding{false};
+DWORD g_dwMainThread = 0;
+
+// The main window of this program, once it exists.
+HWND OwnMainWindow() {
+  HWND hWnd = FindWindow(u"vynOrRT", nullptr);
+  DWORD dwProcess = 0;
+  if (!hWnd || !GetWindowThreadProcessId(hWnd, &dwProcess) || dwProcess != GetCurrentProcessId()) return nullptr;
+  return hWnd;
+}
+
+// Turns each stop signal into a close request of the main window; before the main window
+// exists (a start still running or waiting on a message box) the main thread is told to end.
+void WaitForSignals(sigset_t signals) {
+  int nSignal = 0;
+  while (sigwait(&signals, &nSignal) == 0 && !g_bEnding) {
+    if (HWND hWnd = OwnMainWindow())
+      PostMessage(hWnd, WM_CLOSE, 0, 0);
+    else
+      PostThreadMessage(g_dwMainThread, WM_QUIT, 0, 0);
+  }
+}
+
+}  // namespace
+
+CVynorApp theApp;
+
+int main() {
+  INT cx = CVynor::GetIniInt(u"DEFAULT", u"RT_CXMAINFRAME", 0);
+  INT cy = CVynor::GetIniInt(u"DEFAULT", u"RT_CYMAINFRAME", 0);
+  if (cx <= 0 || cy <= 0) {
+    cx = 800;
+    cy = 600;
+  }
+  std::string error;
+  if (!vyn::OpenDisplay(cx, cy, &error)) {
+    std::fprintf(stderr, "vynrun: the display cannot be opened: %s\n", error.c_str());
+    return 1;
+  }
+  g_dwMainThread = GetCurrentThreadId();
+  std::thread signalThread(WaitForSignals, g_stopSignals);
+
+  const int nExitCode = AfxWinMain();
+
+  g_bEnding = true;
+  pthread_kill(signalThread.native_handle(), SIGTERM);
+  signalThread.join();
+  vyn::CloseDisplay();
+  return nExitCode;
+}

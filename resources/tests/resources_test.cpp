@@ -38,7 +38,7 @@ TEST(ResourceLibraries, TheOemLibraryCarriesTitleSoftPlcNameIconAndOemIdZero) {
   EXPECT_EQ(Text(oem.get(), IDS_OEM_SOFTPLC2), u"Kestrin");
   EXPECT_NE(FindResourceW(oem.get(), MAKEINTRESOURCE(IDI_OEM_PROGRAM), RT_GROUP_ICON), nullptr);
   EXPECT_NE(FindResourceW(oem.get(), MAKEINTRESOURCE(1), RT_VERSION), nullptr);
-  auto pfnGetOemId = reinterpret_cast<DWORD (*)()>(GetProcAddress(oem.get(), "GetOemId"));
+  auto pfnGetOemId = reinterpret_cast<DWORD (*)()>(reinterpret_cast<void (*)()>(GetProcAddress(oem.get(), "GetOemId")));
   ASSERT_NE(pfnGetOemId, nullptr);
   EXPECT_EQ(pfnGetOemId(), 0u);
 }

@@ -50,10 +50,11 @@ LPCWSTR CompleteIniFileName(CString& name) {
   return name.GetString();
 }
 
-// The engine's own completion: a bare file name is put into the settings directory.
+// The engine's own completion: a name without a backslash is put into the settings directory,
+// unless it is a full Linux path.
 std::u16string FullPath(LPCWSTR path) {
   const std::u16string_view given = View(path);
-  if (given.find_first_of(u"\\/") != std::u16string_view::npos) return std::u16string(given);
+  if (given.find(u'\\') != std::u16string_view::npos || given.starts_with(u'/')) return std::u16string(given);
   return std::u16string(QV_DirManager::GetManager()->GetIniPath().View()) + std::u16string(given);
 }
 

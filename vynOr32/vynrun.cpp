@@ -37,15 +37,21 @@ HWND OwnMainWindow() {
   return hWnd;
 }
 
-// Turns each stop signal into a close request of the main window; before the main window
-// exists (a start still running or waiting on a message box) the main thread is told to end.
+// Turns each stop signal into a close request of the main window. Before the main window exists
+// (a start still running or waiting on a message box) the main thread is told to end; should the
+// start go on all the same (a loop of its own took that request), the main window is closed as
+// soon as it is there, so that no stop request is lost.
 void WaitForSignals(sigset_t signals) {
   int nSignal = 0;
   while (sigwait(&signals, &nSignal) == 0 && !g_bEnding) {
-    if (HWND hWnd = OwnMainWindow())
-      PostMessage(hWnd, WM_CLOSE, 0, 0);
-    else
-      PostThreadMessage(g_dwMainThread, WM_QUIT, 0, 0);
+    if (!OwnMainWindow()) PostThreadMessage(g_dwMainThread, WM_QUIT, 0, 0);
+    while (!g_bEnding) {
+      if (HWND hWnd = OwnMainWindow()) {
+        PostMessage(hWnd, WM_CLOSE, 0, 0);
+        break;
+      }
+      Sleep(100);
+    }
   }
 }
 

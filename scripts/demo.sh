@@ -19,7 +19,7 @@ port=${VYN_DEMO_LOG_PORT:-1101}
 "$bin/vyndemo" "$project" "$bin/VYNOR6.INI"
 # The diagnosis log server and the runtime's log sink meet on this port.
 if ! grep -q '^\[SYS_REMOTE\]' "$bin/VYNOR6.INI"; then
-  printf '\r\n[SYS_REMOTE]\r\nCONFIG=DEVICE=TCP/IP;PORT=%s;\r\nLOG_CONFIG=DEVICE=TCP/IP;PORT=%s;\r\n' \
+  printf '\r\n[SYS_REMOTE]\r\nCONFIG=DEVICE=TCP/IP;PORT=%s;\r\nLOG_CONFIG=DEVICE=TCP/IP;PORT=%s;\r\nLOGDirectory=\\LOG\r\n' \
     "$port" "$port" >> "$bin/VYNOR6.INI"
 fi
 

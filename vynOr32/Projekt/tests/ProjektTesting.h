@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -137,5 +140,24 @@ class ErrorLogCapture : public qvtest::ErrorLogCapture {
     return lines;
   }
 };
+
+// Copies the settings probe program `probe` (built into the program folder's "vynorprobe") into
+// the device root, runs it there with the arguments and gives the lines it printed: the program
+// reads the VYNOR6.INI lying beside it.
+inline std::vector<std::string> RunSettingsProbe(QvTempFolder& root, const std::string& probe,
+                                                 const std::string& arguments) {
+  const std::string program = root.at(probe);
+  if (!std::filesystem::exists(program)) {
+    const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    std::filesystem::copy_file(folder / "vynorprobe" / probe, program);
+  }
+  const std::string command =
+      "VYN_DEVICE_ROOT='" + root.root() + "' '" + program + "' " + arguments + " > '" + root.at("answers.txt") + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::istringstream answers(root.read("answers.txt"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(answers, line);) lines.push_back(line);
+  return lines;
+}
 
 }  // namespace projekt_test

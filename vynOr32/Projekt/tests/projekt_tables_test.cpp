@@ -440,22 +440,11 @@ TEST(ProjektTables, TheAutomaticScriptsFollowTheRole) {
 
 namespace {
 
-std::string TestProgramFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
-
 // Runs the settings program beside VYNOR6.INI and returns what the running project read.
 std::vector<std::string> SettingsBeside(RTRoot& root, const std::string& globalIni, const CDemoProject& demo) {
   root.write("VYNOR6.INI", globalIni);
   EXPECT_TRUE(WriteProjectFolder(demo));
-  const std::string program = root.at("vynor_rt_settings_probe");
-  if (!std::filesystem::exists(program))
-    std::filesystem::copy_file(TestProgramFolder() + "/vynorprobe/vynor_rt_settings_probe", program);
-  const std::string command = "VYN_DEVICE_ROOT='" + root.root() + "' '" + program + "' P1 '\\P1\\' > '" +
-                              root.at("answers.txt") + "'";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  std::istringstream answers(root.read("answers.txt"));
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(answers, line);) lines.push_back(line);
-  return lines;
+  return RunSettingsProbe(root, "vynor_rt_settings_probe", "P1 '\\P1\\'");
 }
 
 }  // namespace

@@ -219,25 +219,15 @@ TEST(ProjektBase, SettingsOfProjectIni) {
 
 namespace {
 
-std::string TestProgramFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
-
 // Runs the settings program beside VYNOR6.INI with the requests and returns its answers.
 std::vector<std::string> Probe(QvTempFolder& root, const std::string& globalIni, const std::string& projectIni,
                                const std::vector<std::string>& requests, const std::string& name = "Plant") {
   root.write("VYNOR6.INI", globalIni);
   std::filesystem::remove(root.at(IniPathOf("P1")));
   if (!projectIni.empty()) root.write(IniPathOf("P1"), projectIni);
-  const std::string program = root.at("vynor_settings_probe");
-  if (!std::filesystem::exists(program))
-    std::filesystem::copy_file(TestProgramFolder() + "/vynorprobe/vynor_settings_probe", program);
-  std::string command = "VYN_DEVICE_ROOT='" + root.root() + "' '" + program + "' '" + name + "' '\\P1\\'";
-  for (const std::string& request : requests) command += " '" + request + "'";
-  command += " > '" + root.at("answers.txt") + "'";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  std::istringstream answers(root.read("answers.txt"));
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(answers, line);) lines.push_back(line);
-  return lines;
+  std::string arguments = "'" + name + "' '\\P1\\'";
+  for (const std::string& request : requests) arguments += " '" + request + "'";
+  return RunSettingsProbe(root, "vynor_settings_probe", arguments);
 }
 
 }  // namespace

@@ -360,7 +360,7 @@ TEST(PropEntryMemFile, HexadecimalTextOfTheBytes) {
   EXPECT_EQ(Entry(holder, ID_MEMFILE)->Reapply(&holder, 1), PROP_OUTOFLIMITS);
 }
 
-TEST(PropEntrySpecial, MembersWithoutValuesOrTexts) {
+TEST(PropEntryNodes, MembersWithoutValuesOrTexts) {
   ScopedTexts texts;
   TestServices services;
   services.m_reactionMatrices = {{4, u"Pumps"}, {6, u"boilers"}};
@@ -407,7 +407,7 @@ TEST(PropEntrySpecial, MembersWithoutValuesOrTexts) {
   EXPECT_EQ(Entry(holder, ID_VARIANT)->SetVariant(&holder, var), PROP_NOTAVAILABLE);
 }
 
-TEST(PropEntrySpecial, NodeEntriesReachTheirSubObjectsThroughTheGetter) {
+TEST(PropEntryNodes, NodeEntriesReachTheirSubObjectsThroughTheGetter) {
   CSpecialHolder holder, child;
   CPropBase* pSub = &child;
   holder.AddPropChild(pSub, 0x20000);

@@ -42,7 +42,8 @@ BOOL IsDoubleEqual(double a, double b) {
 }
 BOOL IsDoubleGreater(double a, double b) { return a > b + Tolerance(b); }
 BOOL IsDoubleGreaterEqual(double a, double b) { return IsDoubleEqual(a, b) || IsDoubleGreater(a, b); }
-BOOL IsDoubleLessEqual(double a, double b) { return IsDoubleEqual(a, b) || a < b - Tolerance(b); }
+BOOL IsDoubleLess(double a, double b) { return a < b - Tolerance(b); }
+BOOL IsDoubleLessEqual(double a, double b) { return IsDoubleEqual(a, b) || IsDoubleLess(a, b); }
 
 namespace vyn {
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/ui.h"
+#include "qvtools/W.h"
 #include "vynor/Prop/PropServices.h"
 
 namespace {
@@ -89,8 +90,4 @@ DWORD LightenColor(DWORD dwColor) {
   return HLStoRGB(wHue, static_cast<WORD>(wLuminance / 3 + 160), wSaturation);
 }
 
-BOOL IsDblEqual(double a, double b) {
-  const double m = std::fabs(b) > 1 ? std::fabs(b) : 1;
-  const double d = m * DBL_EPSILON;
-  return b - d <= a && a <= b + d;
-}
+BOOL IsDblEqual(double a, double b) { return IsDoubleEqual(a, b); }

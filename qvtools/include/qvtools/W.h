@@ -52,6 +52,7 @@ inline constexpr ULONGLONG QV_STATUS_NOT_NORMAL = 1ull << 43;  // deviation from
 BOOL IsDoubleEqual(double a, double b);
 BOOL IsDoubleGreater(double a, double b);
 BOOL IsDoubleGreaterEqual(double a, double b);
+BOOL IsDoubleLess(double a, double b);
 BOOL IsDoubleLessEqual(double a, double b);
 
 class W : public CObject {

@@ -3,10 +3,9 @@
 // second operand.
 #pragma once
 
-#include <cfloat>
-#include <cmath>
 
 #include "platform/types.h"
+#include "qvtools/W.h"
 
 // Counts of 64 bits as 32-bit figures: beyond the type gives its maximum.
 inline DWORD SaturateToDword(ULONGLONG value) { return value > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(value); }
@@ -24,15 +23,10 @@ inline ULONGLONG DoubleToUlonglong(double d) {
   return static_cast<ULONGLONG>(d);
 }
 
-// The tolerance of a comparison with b: DBL_EPSILON times max(1, |b|).
-inline double DblTolerance(double b) { return DBL_EPSILON * (std::fabs(b) > 1.0 ? std::fabs(b) : 1.0); }
-
-// b - t <= a <= b + t. A NaN makes this and the comparisons below false.
-inline bool IsDblEqual(double a, double b) {
-  const double t = DblTolerance(b);
-  return b - t <= a && a <= b + t;
-}
-inline bool IsDblLess(double a, double b) { return a < b - DblTolerance(b); }
-inline bool IsDblGreater(double a, double b) { return a > b + DblTolerance(b); }
-inline bool IsDblLessEqual(double a, double b) { return IsDblEqual(a, b) || IsDblLess(a, b); }
-inline bool IsDblGreaterEqual(double a, double b) { return IsDblEqual(a, b) || IsDblGreater(a, b); }
+// The tolerant comparisons of the value records: b - t <= a <= b + t with t = DBL_EPSILON times
+// max(1, |b|). A NaN makes each of them false.
+inline bool IsDblEqual(double a, double b) { return IsDoubleEqual(a, b) != FALSE; }
+inline bool IsDblLess(double a, double b) { return IsDoubleLess(a, b) != FALSE; }
+inline bool IsDblGreater(double a, double b) { return IsDoubleGreater(a, b) != FALSE; }
+inline bool IsDblLessEqual(double a, double b) { return IsDoubleLessEqual(a, b) != FALSE; }
+inline bool IsDblGreaterEqual(double a, double b) { return IsDoubleGreaterEqual(a, b) != FALSE; }

@@ -105,6 +105,13 @@ class CPropEntryBase : public CObject {
   // The 16-bit text id of a collection node's command (such as "New").
   WORD GetCommandTextId() const { return m_wCommandTextId; }
   void SetCommandTextId(WORD wId) { m_wCommandTextId = wId; }
+  // The description's option word (1, 2, 4 or 8) for the editors of a configuration tool.
+  DWORD GetOptionWord() const { return m_dwOptionWord; }
+  void SetOptionWord(DWORD dwOption) { m_dwOptionWord = dwOption; }
+  // Whether the entry offers an own-value flag beside its value (a limit of a variable that
+  // may follow its data type's limit).
+  bool HasOwnValueMark() const { return m_bOwnValueMark; }
+  void SetOwnValueMark(bool bMark) { m_bOwnValueMark = bMark; }
   // A default value; HasDefault tells whether one was set.
   bool HasDefault() const { return m_bHasDefault; }
   double GetDefaultValue() const { return m_dDefault; }
@@ -141,6 +148,8 @@ class CPropEntryBase : public CObject {
   DWORD m_dwEditKind = 0;
   LONG m_nDisplayWidth = 50;
   WORD m_wCommandTextId = 0;
+  DWORD m_dwOptionWord = 0;
+  bool m_bOwnValueMark = false;
   bool m_bHasDefault = false;
   double m_dDefault = 0.0;
   std::function<tagPropError(CObject*, CPropBase*)> m_callback;

@@ -169,6 +169,11 @@ TEST_F(VarGrenzePropsTest, ThePlainLimitDescribesItsSettingsWithoutOwnValueMarks
   EXPECT_EQ(limit.GetCurrentEntry(), limit.FindPropByName(u"GrenzWertX"));
   EXPECT_EQ(limit.FindPropByName(u"GrenzWertX")->GetCommandTextId(), 3868);
   EXPECT_EQ(CVarGrenze::m_cStatic.GetClassName(), CString(u"CVarGrenze"));
+  // Captions come from the language library; an id without a text there shows none.
+  EXPECT_EQ(limit.FindPropByName(u"Active")->GetPropDisplayText(), CString(u"Limit active"));
+  EXPECT_EQ(limit.FindPropByName(u"AML_Call")->GetPropDisplayText(),
+            CString(u"Call via button in Alarm Message List"));
+  EXPECT_EQ(limit.FindPropByName(u"ID_Parent")->GetPropDisplayText(), CString());
 }
 
 TEST_F(VarGrenzePropsTest, TheVariablesLimitAddsTheOwnValueFlagsAndKeepsTheMarks) {

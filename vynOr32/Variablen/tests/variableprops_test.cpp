@@ -247,6 +247,9 @@ TEST_F(VariableBasePropsTest, TheDescriptionHoldsEveryEntryInOrderWithItsAttribu
   std::unique_ptr<CPropBase> pCreated(CVariableBase::CreatePropBase());
   EXPECT_NE(dynamic_cast<CVariableBase*>(pCreated->GetThis()), nullptr);
   EXPECT_EQ(variable.GetPropDisplayName(), CString(u"Pump"));
+  EXPECT_EQ(Entry(u"Name")->GetPropDisplayText(), CString(u"Name"));
+  EXPECT_EQ(Entry(u"SignalMin")->GetPropDisplayText(), CString(u"Signal area min."));
+  EXPECT_EQ(Entry(u"GRP_DriverConnection")->GetPropDisplayText(), CString(u"Driver connection"));
 }
 
 // Without the module file beside the program the screen-alarming entries lose bits 0 and 4;

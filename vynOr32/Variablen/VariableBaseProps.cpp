@@ -3,11 +3,9 @@
 // variable's settings.
 #include <memory>
 
+#include "VarParProps.h"
 #include "qvtools/DrvPrimObj.h"
-#include "qvtools/QV_DirManager.h"
-#include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_MemFile.h"
-#include "qvtools/QV_ObjectFile.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Prop/PropEntryMemFile.h"
@@ -48,35 +46,14 @@ enum : DWORD {
   TOP = PROP_NO_GROUP,
 };
 
-// Texts the accessors show: "New" on the limits node, the new-limit text, the counter and
-// command group choices, the normal value and the set-value logging choices.
+// "New" on the limits node.
 constexpr WORD IDS_CMD_NEW = 3865;
-constexpr UINT IDS_NEW_LIMIT = 4112;
-constexpr UINT IDS_CHOICE_NONE = 2190;
-constexpr UINT IDS_CHOICE_UNKNOWN_GROUP = 2208;
-constexpr UINT IDS_OFF = 2212;
-constexpr UINT IDS_ON = 2211;
-constexpr UINT IDS_LOG_ALL = 6366;
-constexpr UINT IDS_LOG_DYN_ELEMENT = 6367;
-constexpr UINT IDS_LOG_NOTHING = 6368;
 
 // The caption of a new limit's holder: its number in the high half, "Limit" in the low.
 constexpr DWORD IDS_LIMIT_CAPTION = 22090;
 
-// Data type codes: the bit type, and the types with a normal status.
+// The bit type.
 constexpr BYTE DATATYPE_BIT = 8;
-bool HasNormalState(BYTE byType) { return byType == 8 || byType == 9 || byType == 2 || byType == 15; }
-
-bool OemModuleExists() {
-  const CString strPath = QV_DirManager::GetManager()->GetExePath() + CVariableBase::kOemModuleFile;
-  return QV_FileSystem::FileExists(strPath) != 0;
-}
-
-CString TextOf(UINT nId) {
-  CString strText;
-  strText.LoadString(nId);
-  return strText;
-}
 
 }  // namespace
 
@@ -302,9 +279,9 @@ void CVariableBase::InitPropEntries(CPropStatic* pInfo, int nFlag) {
                             GRP_SET_VALUE_PROTOCOL, 0x1f));
 
   // Without the OEM module the screen-alarming properties are neither shown nor offered.
-  if (!OemModuleExists()) {
-    pPictureAlarm->SetFlags(pPictureAlarm->GetFlags() & ~0x11u);
-    for (CPropEntryBase* pEntry : pAlarmPV) pEntry->SetFlags(pEntry->GetFlags() & ~0x11u);
+  if (!varpar_props::OemModuleExists()) {
+    varpar_props::ClearOfferFlags(pPictureAlarm);
+    for (CPropEntryBase* pEntry : pAlarmPV) varpar_props::ClearOfferFlags(pEntry);
   }
   pInfo->SetCurrentEntry(pName);
   if (nFlag != 0) pInfo->CompleteEntries();
@@ -348,16 +325,11 @@ tagPropError CVariableBase::SetAlternateValueStringProp(const CString& value, in
 
 void CVariableBase::GetSystemModelGroupProp(QV_CMemFile& file, CPropParam* pParam, int&) {
   if (pParam != nullptr) pParam->SetEnabled(CProjektListe::Get().GetGlobalProjekt() != nullptr);
-  file.SeekToBegin();
-  std::unique_ptr<QV_CSerialize> pContext = MakeLinkContext(GetProjekt());
-  c_funktionSerializeObjectInFileDirekt(&file, &m_groups, pContext.get());
+  varpar_props::WriteGroups(m_groups, GetProjekt(), file);
 }
 
 tagPropError CVariableBase::SetSystemModelGroupProp(QV_CMemFile& file, int) {
-  m_groups.DeleteAll();
-  file.SeekToBegin();
-  std::unique_ptr<QV_CSerialize> pContext = MakeLinkContext(GetProjekt());
-  c_funktionSerializeFileInObjectDirekt(&file, &m_groups, pContext.get());
+  varpar_props::ReadGroups(m_groups, GetProjekt(), file);
   return PROP_OK;
 }
 
@@ -525,8 +497,7 @@ tagPropError CVariableBase::SetRangeMaxProp(const double& value, int) {
 }
 
 void CVariableBase::GetUseMacroProp(bool& value, CPropParam* pParam, int&) {
-  value = GetFlag(VARPAR_USE_MACRO) != 0;
-  if (pParam != nullptr) pParam->SetEnabled(!IsStringValue());
+  varpar_props::GetUseMacro(*this, value, pParam);
 }
 
 void CVariableBase::GetAdjustHardwareProp(DWORD& value, CPropParam* pParam, int&) {
@@ -546,10 +517,7 @@ void CVariableBase::GetAdjustVynorProp(DWORD& value, CPropParam* pParam, int&) {
 // ---- limits ----
 
 void CVariableBase::GetNewLimitProp(CString& value, CPropParam* pParam, int&) {
-  value = TextOf(IDS_NEW_LIMIT);
-  if (pParam == nullptr) return;
-  const bool bBitFull = IsBit() && GetLimitList().GetCount() >= 2;
-  pParam->SetEnabled(!bBitFull && !IsStringValue());
+  varpar_props::GetNewLimit(*this, value, pParam);
 }
 
 tagPropError CVariableBase::OnNewLimit(CPropBase*) {
@@ -567,53 +535,33 @@ tagPropError CVariableBase::SetIsRemaActivProp(const bool& value, int) {
 // ---- normal status, logging, choices ----
 
 void CVariableBase::GetNormalStateActiveProp(bool& value, CPropParam* pParam, int&) {
-  value = GetFlag(VARPAR_NORMAL_STATE_ACTIVE) != 0;
-  if (pParam != nullptr) pParam->SetEnabled(HasNormalState(GetDataType()));
+  varpar_props::GetNormalStateActive(*this, value, pParam);
 }
 
 void CVariableBase::GetNormalStateProp(bool& value, CPropParam* pParam, int&) {
-  value = GetFlag(VARPAR_NORMAL_STATE) != 0;
-  if (pParam == nullptr) return;
-  pParam->AddChoiceById(IDS_OFF, 0);
-  pParam->AddChoiceById(IDS_ON, 1);
-  pParam->SetEnabled(GetFlag(VARPAR_NORMAL_STATE_ACTIVE) != 0 && HasNormalState(GetDataType()));
+  varpar_props::GetNormalState(*this, value, pParam);
 }
 
 void CVariableBase::GetSetValueProtocolProp(BYTE& value, CPropParam* pParam, int&) {
-  value = GetSetValueProtocol();
-  if (pParam == nullptr) return;
-  pParam->AddChoiceById(IDS_LOG_ALL, 0);
-  pParam->AddChoiceById(IDS_LOG_DYN_ELEMENT, 1);
-  pParam->AddChoiceById(IDS_LOG_NOTHING, 2);
+  varpar_props::GetSetValueProtocol(*this, value, pParam);
 }
 
 void CVariableBase::GetSV_ActProp(bool& value, CPropParam* pParam, int&) {
-  if (GetSetValueProtocol() >= 2) SetFlag(VARPAR_SV_ACT, FALSE);
-  value = GetSV_Act() != 0;
-  if (pParam != nullptr) pParam->SetEnabled(GetSetValueProtocol() < 2);
+  varpar_props::GetSV_Act(*this, value, pParam);
 }
 
 void CVariableBase::GetAlarmQuitPVValueProp(DWORD& value, CPropParam* pParam, int&) {
-  value = GetAlarmQuitPVValue();
-  if (pParam == nullptr) return;
-  pParam->AddChoice(u"0", 0);
-  pParam->AddChoice(u"1", 1);
+  varpar_props::GetAlarmQuitPVValue(*this, value, pParam);
 }
 
 void CVariableBase::GetCounterGroupProp(DWORD& value, CPropParam* pParam, int&) {
   value = GetCounterGroup();
   // The project's counter groups follow once the counter register is part of the project.
-  if (pParam != nullptr) pParam->AddChoice(u" " + TextOf(IDS_CHOICE_NONE), 0);
+  if (pParam != nullptr) varpar_props::AddNoneChoice(pParam);
 }
 
 void CVariableBase::GetLockingProp(DWORD& value, CPropParam* pParam, int&) {
-  value = GetLocking();
-  if (pParam == nullptr) return;
-  // The command groups follow once the interlocking module is part of the project; until
-  // then a group the variable names is one no listed group has.
-  pParam->AddChoice(u" " + TextOf(IDS_CHOICE_NONE), 0);
-  if (value != 0) pParam->AddChoice(u" " + TextOf(IDS_CHOICE_UNKNOWN_GROUP), value);
-  pParam->SetEnabled(TRUE);
+  varpar_props::GetLocking(*this, value, pParam);
 }
 
 void CVariableBase::GetLockingNameProp(CString& value, CPropParam*, int&) { value.Empty(); }
@@ -630,36 +578,20 @@ tagPropError CVariableBase::SetAreaNameProp(const CString&, int) {
 // ---- variable links ----
 
 void CVariableBase::GetAlarmPVProp(int nIndex, CProjektVariable& link) const {
-  const CProjektVariable* pLink = GetAlarmPV(nIndex);
-  link = IsLinkObject(pLink) ? *pLink : CProjektVariable(GetProjekt(), 0, nullptr);
+  varpar_props::GetLink(GetAlarmPV(nIndex), GetProjekt(), link);
 }
 
 tagPropError CVariableBase::SetAlarmPVProp(int nIndex, const CProjektVariable& link) {
-  const DWORD dwId = link.GetId();
-  if (dwId == 0 || dwId == 0xFFFFFFFF) {
-    SetAlarmPV(nIndex, nullptr);
-    return PROP_OK;
-  }
-  auto* pLink = new CProjektVariable(GetProjekt());
-  *pLink = link;
-  SetAlarmPV(nIndex, pLink);
+  SetAlarmPV(nIndex, varpar_props::NewLink(GetProjekt(), link));
   return PROP_OK;
 }
 
 void CVariableBase::GetAlarmQuitPVProp(CProjektVariable& link, CPropParam*, int&) {
-  const CProjektVariable* pLink = GetAlarmQuitPV();
-  link = IsLinkObject(pLink) ? *pLink : CProjektVariable(GetProjekt(), 0, nullptr);
+  varpar_props::GetLink(GetAlarmQuitPV(), GetProjekt(), link);
 }
 
 tagPropError CVariableBase::SetAlarmQuitPVProp(const CProjektVariable& link, int) {
-  const DWORD dwId = link.GetId();
-  if (dwId == 0 || dwId == 0xFFFFFFFF) {
-    SetAlarmQuitPV(nullptr);
-    return PROP_OK;
-  }
-  auto* pLink = new CProjektVariable(GetProjekt());
-  *pLink = link;
-  SetAlarmQuitPV(pLink);
+  SetAlarmQuitPV(varpar_props::NewLink(GetProjekt(), link));
   return PROP_OK;
 }
 

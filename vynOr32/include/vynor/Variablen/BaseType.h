@@ -12,7 +12,10 @@
 #include "vynor/Variablen/VarPar.h"
 
 class CProjektType;
+class CProjektVariable;
 class CSimpleType;
+class CVarGrenze;
+class QV_CMemFile;
 
 inline constexpr DWORD TYPE_ID_NONE = 0xFFFFFFFF;
 
@@ -103,12 +106,128 @@ class CSimpleType : public CBaseType, public CPropBase {
 
   CObject* GetThis() override { return this; }
   CProjekt* GetPropProject() const override { return GetProjekt(); }
+  // The description of the type's settings: most of them those of its parameter record.
+  static CPropStatic m_cStatic;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
 
   // Tag (sub-version 4), system type, the base record, the parameter record, the holder's
   // record, from 6500/4 the equipment-group links.
   void Serialize(CArchive& ar) override;
 
+  // The property accessors (SimpleTypeProps.cpp). A structure member forwards its settings to
+  // them on its type.
+  template <class T, auto pGet>
+  void GetParamProp(T& value, CPropParam*, int&) {
+    value = static_cast<T>((m_param.*pGet)());
+  }
+  template <class T, auto pSet>
+  tagPropError SetParamProp(const T& value, int) {
+    (m_param.*pSet)(value);
+    return PROP_OK;
+  }
+  template <DWORD dwBit>
+  void GetParamFlagProp(bool& value, CPropParam*, int&) {
+    value = m_param.GetFlag(dwBit) != 0;
+  }
+  template <DWORD dwBit>
+  tagPropError SetParamFlagProp(const bool& value, int) {
+    m_param.SetFlag(dwBit, value);
+    return PROP_OK;
+  }
+  virtual void GetSetValueProtocolProp(BYTE& value, CPropParam* pParam, int&);
+  virtual void GetSV_ActProp(bool& value, CPropParam* pParam, int&);
+  virtual void GetSV_VBAProp(bool& value, CPropParam* pParam, int&);
+  virtual void GetDatatypProp(BYTE& value, CPropParam*, int&) { value = m_param.GetDataType(); }
+  virtual tagPropError SetDatatypProp(const BYTE& value, int);
+  virtual void GetNameProp(CString& value, CPropParam*, int&) { value = GetName(); }
+  virtual tagPropError SetNameProp(const CString&, int) { return PROP_OUTOFLIMITS; }
+  virtual void GetIdDataTypProp(DWORD& value, CPropParam* pParam, int&);
+  virtual tagPropError SetIgnoredProp(const DWORD&, int) { return PROP_OK; }
+  virtual void GetMaxStringLenProp(WORD& value, CPropParam* pParam, int&);
+  virtual tagPropError SetIgnoredWordProp(const WORD&, int) { return PROP_OK; }
+  virtual void GetSignalMinProp(double& value, CPropParam* pParam, int&);
+  virtual tagPropError SetSignalMinProp(const double& value, int);
+  virtual void GetSignalMaxProp(double& value, CPropParam* pParam, int&);
+  virtual tagPropError SetSignalMaxProp(const double& value, int);
+  virtual void GetUseMacroProp(bool& value, CPropParam* pParam, int&);
+  virtual void GetAdjustHardwareProp(DWORD& value, CPropParam* pParam, int&);
+  virtual void GetAdjustVynorProp(DWORD& value, CPropParam* pParam, int&);
+  virtual void GetRangeMinProp(double& value, CPropParam* pParam, int&);
+  virtual tagPropError SetRangeMinProp(const double& value, int);
+  virtual void GetRangeMaxProp(double& value, CPropParam* pParam, int&);
+  virtual tagPropError SetRangeMaxProp(const double& value, int);
+  virtual void GetAlternateValueProp(double& value, CPropParam* pParam, int&);
+  virtual tagPropError SetAlternateValueProp(const double& value, int);
+  virtual tagPropError SetAlternateValueStringProp(const CString& value, int);
+  virtual tagPropError SetDigitsProp(const WORD& value, int);
+  virtual void GetRemaProp(DWORD& value, CPropParam* pParam, int&);
+  virtual void GetUpdatePriorityProp(BYTE& value, CPropParam* pParam, int&);
+  virtual void GetValueMinProp(double& value, CPropParam* pParam, int&);
+  virtual tagPropError SetValueMinProp(const double& value, int);
+  virtual void GetValueMaxProp(double& value, CPropParam* pParam, int&);
+  virtual tagPropError SetValueMaxProp(const double& value, int);
+  virtual void GetHystNegProp(double& value, CPropParam* pParam, int&);
+  virtual tagPropError SetHystNegProp(const double& value, int);
+  virtual void GetHystPosProp(double& value, CPropParam* pParam, int&);
+  virtual tagPropError SetHystPosProp(const double& value, int);
+  virtual void GetHDActiveProp(bool& value, CPropParam* pParam, int&);
+  virtual void GetHDUpdateProp(float& value, CPropParam* pParam, int&);
+  virtual void GetHDSizeProp(DWORD& value, CPropParam* pParam, int&);
+  virtual void GetIsKDAActivProp(bool& value, CPropParam* pParam, int&);
+  virtual void GetCounterGroupProp(DWORD& value, CPropParam* pParam, int&);
+  virtual void GetLockingProp(DWORD& value, CPropParam* pParam, int&);
+  virtual void GetLockingNameProp(CString& value, CPropParam*, int&) { value.Empty(); }
+  virtual tagPropError SetLockingNameProp(const CString&, int) { return PROP_OUTOFLIMITS; }
+  virtual void GetNormalStateProp(bool& value, CPropParam* pParam, int&);
+  virtual void GetNormalStateActiveProp(bool& value, CPropParam* pParam, int&);
+  virtual void GetAlarmPVProp(int nIndex, CProjektVariable& link) const;
+  virtual tagPropError SetAlarmPVProp(int nIndex, const CProjektVariable& link);
+  virtual void GetAlarmPV0Prop(CProjektVariable& link, CPropParam*, int&) { GetAlarmPVProp(0, link); }
+  virtual tagPropError SetAlarmPV0Prop(const CProjektVariable& link, int) { return SetAlarmPVProp(0, link); }
+  virtual void GetAlarmPV1Prop(CProjektVariable& link, CPropParam*, int&) { GetAlarmPVProp(1, link); }
+  virtual tagPropError SetAlarmPV1Prop(const CProjektVariable& link, int) { return SetAlarmPVProp(1, link); }
+  virtual void GetAlarmPV2Prop(CProjektVariable& link, CPropParam*, int&) { GetAlarmPVProp(2, link); }
+  virtual tagPropError SetAlarmPV2Prop(const CProjektVariable& link, int) { return SetAlarmPVProp(2, link); }
+  virtual void GetAlarmQuitPVProp(CProjektVariable& link, CPropParam* pParam, int&);
+  virtual tagPropError SetAlarmQuitPVProp(const CProjektVariable& link, int);
+  virtual void GetAlarmQuitPVValueProp(DWORD& value, CPropParam* pParam, int&);
+  virtual void GetModifiedCntProp(DWORD& value, CPropParam*, int&) { value = GetModCount(); }
+  virtual tagPropError SetModifiedCntProp(const DWORD& value, int);
+  // The limits node: a negative index counts the limits, another gives one limit's holder;
+  // the creator appends a limit that every variable of the type inherits.
+  virtual tagPropError SetLimitsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild);
+  virtual void GetLimitsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild, CPropParam* pParam);
+  virtual void GetLimitCountProp(DWORD& value, CPropParam*, int&);
+  virtual void GetVarInASMProp(bool& value, CPropParam* pParam, int&);
+  virtual void GetAlarmDomainProp(WORD& value, CPropParam* pParam, int&);
+  void GetInvisibleProp(bool& value, CPropParam*, int&) { value = GetInvisible() != 0; }
+  tagPropError SetInvisibleProp(const bool& value, int);
+  void GetHiddenProp(bool& value, CPropParam*, int&) { value = GetHidden() != 0; }
+  tagPropError SetHiddenProp(const bool& value, int);
+  void GetInternalTypProp(bool& value, CPropParam*, int&) { value = IsSystemType() != 0; }
+  tagPropError SetInternalTypProp(const bool& value, int);
+  void GetComplexTypProp(bool& value, CPropParam*, int&) { value = IsComplex() != 0; }
+  tagPropError SetComplexTypProp(const bool&, int) { return PROP_OK; }
+  // An empty description reads as "Simple datatype" and is then stored so.
+  void GetDescriptionProp(CString& value, CPropParam*, int&);
+  tagPropError SetDescriptionProp(const CString& value, int);
+  void GetSystemModelGroupProp(QV_CMemFile& file, CPropParam*, int&);
+  tagPropError SetSystemModelGroupProp(QV_CMemFile& file, int);
+  void GetNewLimitProp(CString& value, CPropParam* pParam, int&);
+  tagPropError SetNewLimitProp(const CString&, int) { return PROP_OK; }
+  tagPropError OnNewLimit(CPropBase*);
+
  private:
+  bool IsInputChecked() const { return GetPropState() == CPropStateGuard::LIMITS; }
+  // In access mode 1 a value outside the data type's range is refused.
+  bool IsOutsideTypeRange(double dValue) const;
+  // Enabled unless the record is a bit or a string.
+  void ReportAnalogue(CPropParam* pParam) const;
+  // Enabled while the harddisk storage is cyclic.
+  bool IsCyclicStorage() const;
+  CVarGrenze* AppendLimit();
+
   CSystemModelGroupLinkList m_groups;
   CVarPar m_param;
   BYTE m_bySystemType = 0;

@@ -2,6 +2,10 @@
 // the archive writes them.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -9,12 +13,14 @@
 
 #include "ArchiveBytes.h"
 #include "platform/framework.h"
+#include "qvtools/QV_DirManager.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Variant.h"
 #include "qvtools/SL.h"
 #include "qvtools/WP_WS.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Treiber/VarVerw.h"
+#include "vynor/Variablen/VariableBase.h"
 
 namespace variablen_test {
 
@@ -139,5 +145,34 @@ class RecordingVarVerw : public CVarVerw {
 
 inline constexpr BYTE SET = 0xFF;
 inline constexpr BYTE CLEAR = 0x00;
+
+// The flags of the screen-alarming heading and its three variables in a new holder's
+// description, one byte each, heading first.
+template <class Holder>
+DWORD OemEntryFlags() {
+  Holder holder;
+  DWORD dwFlags = 0;
+  for (const char16_t* pszName : {u"GRP_PictureAlarm", u"AlarmPV0", u"AlarmPV1", u"AlarmPV2"})
+    dwFlags = dwFlags << 8 | holder.FindPropByName(pszName)->GetFlags();
+  return dwFlags;
+}
+
+// A description is built once per process, so each state of the OEM module file beside the
+// program is looked at by a child process: without the file the four entries lose bits 0
+// and 4, with it they keep their flags.
+template <class Holder>
+void ExpectOemRule(DWORD dwWithout, DWORD dwWith) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  CString strPath = QV_DirManager::GetManager()->GetExePath() + CVariableBase::kOemModuleFile;
+  strPath.Replace(u'\\', u'/');  // the program's folder ends with the device separator
+  const std::string path = CStringA(strPath).GetString();
+  std::remove(path.c_str());
+  EXPECT_EXIT(std::exit(OemEntryFlags<Holder>() == dwWithout ? 0 : 1), ::testing::ExitedWithCode(0), "");
+  FILE* pFile = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(pFile, nullptr);
+  std::fclose(pFile);
+  EXPECT_EXIT(std::exit(OemEntryFlags<Holder>() == dwWith ? 0 : 1), ::testing::ExitedWithCode(0), "");
+  std::remove(path.c_str());
+}
 
 }  // namespace variablen_test

@@ -195,26 +195,8 @@ TEST_F(SimpleTypePropsTest, TheDescriptionHoldsEveryEntryInOrderWithItsAttribute
   EXPECT_EQ(CSimpleType::m_cStatic.GetClassName(), CString(u"CSimpleType"));
 }
 
-// A description is built once per process: each file state is looked at by a child process.
 TEST(SimpleTypePropsOem, TheScreenAlarmingEntriesDependOnTheModuleFile) {
-  auto oemFlags = [] {
-    CSimpleType type;
-    DWORD dwFlags = 0;
-    for (const char16_t* pszName : {u"GRP_PictureAlarm", u"AlarmPV0", u"AlarmPV1", u"AlarmPV2"})
-      dwFlags = dwFlags << 8 | type.FindPropByName(pszName)->GetFlags();
-    return dwFlags;
-  };
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  CString strPath = QV_DirManager::GetManager()->GetExePath() + CVariableBase::kOemModuleFile;
-  strPath.Replace(u'\\', u'/');
-  const std::string path = CStringA(strPath).GetString();
-  std::remove(path.c_str());
-  EXPECT_EXIT(std::exit(oemFlags() == 0x000e0e0eu ? 0 : 1), ::testing::ExitedWithCode(0), "");
-  FILE* pFile = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(pFile, nullptr);
-  std::fclose(pFile);
-  EXPECT_EXIT(std::exit(oemFlags() == 0x011f1f1fu ? 0 : 1), ::testing::ExitedWithCode(0), "");
-  std::remove(path.c_str());
+  variablen_test::ExpectOemRule<CSimpleType>(0x000e0e0eu, 0x011f1f1fu);
 }
 
 // In access mode 1 values outside the data type's range, crossed signal limits, more than five

@@ -252,27 +252,8 @@ TEST_F(VariableBasePropsTest, TheDescriptionHoldsEveryEntryInOrderWithItsAttribu
   EXPECT_EQ(Entry(u"GRP_DriverConnection")->GetPropDisplayText(), CString(u"Driver connection"));
 }
 
-// Without the module file beside the program the screen-alarming entries lose bits 0 and 4;
-// the test runs in child processes, since a description is built once per process.
 TEST(VariableBasePropsOem, TheScreenAlarmingEntriesDependOnTheModuleFile) {
-  auto oemFlags = [] {
-    CVariableBase variable;
-    DWORD dwFlags = 0;
-    for (const char16_t* pszName : {u"GRP_PictureAlarm", u"AlarmPV0", u"AlarmPV1", u"AlarmPV2"})
-      dwFlags = dwFlags << 8 | variable.FindPropByName(pszName)->GetFlags();
-    return dwFlags;
-  };
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  CString strPath = QV_DirManager::GetManager()->GetExePath() + CVariableBase::kOemModuleFile;
-  strPath.Replace(u'\\', u'/');  // the program's folder ends with the device separator
-  const std::string path = CStringA(strPath).GetString();
-  std::remove(path.c_str());
-  EXPECT_EXIT(std::exit(oemFlags() == 0x000e0e0eu ? 0 : 1), ::testing::ExitedWithCode(0), "");
-  FILE* pFile = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(pFile, nullptr);
-  std::fclose(pFile);
-  EXPECT_EXIT(std::exit(oemFlags() == 0x011f1f1fu ? 0 : 1), ::testing::ExitedWithCode(0), "");
-  std::remove(path.c_str());
+  variablen_test::ExpectOemRule<CVariableBase>(0x000e0e0eu, 0x011f1f1fu);
 }
 
 TEST(VariableRTProps, TheRuntimeDescriptionAddsTheValueAttributes) {

@@ -268,6 +268,15 @@ class CProjektType : public CObject, public CPropBase {
 
   CObject* GetThis() override { return this; }
   CProjekt* GetPropProject() const override { return GetProjekt(); }
+  // One entry: the type id.
+  static CPropStatic m_cStatic;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void GetTypeIdProp(DWORD& value, CPropParam*, int&) { value = m_dwId; }
+  tagPropError SetTypeIdProp(const DWORD& value, int) {
+    m_dwId = value;
+    return PROP_OK;
+  }
 
   // Tag (sub-version 1), from 0/1 the holder's record, the type id.
   void Serialize(CArchive& ar) override;

@@ -55,6 +55,41 @@ class CComplexItem : public CProjektType {
   // bit offset, dimensions, linked flag, item index, start index; the reference.
   void Serialize(CArchive& ar) override;
 
+  // The member's structural settings as properties (ComplexItemProps.cpp).
+  static CPropStatic m_cStatic;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  bool DelProperty(DWORD dwId) override { return RemoveProp(dwId); }
+
+  void GetIdParentProp(DWORD& value, CPropParam*, int&) { value = m_dwIdParent; }
+  tagPropError SetIdParentProp(const DWORD& value, int);
+  void GetModifiedCntProp(DWORD& value, CPropParam*, int&) { value = GetModCount(); }
+  tagPropError SetModifiedCntProp(const DWORD& value, int);
+  void GetNameProp(CString& value, CPropParam*, int&) { value = m_strName; }
+  // Name, linked flag, start index and data type are not written through properties.
+  template <class T>
+  tagPropError SetIgnoredProp(const T&, int) {
+    return PROP_OK;
+  }
+  // An empty description reads as "Structure element" and is then stored so.
+  void GetDescriptionProp(CString& value, CPropParam*, int&);
+  tagPropError SetDescriptionProp(const CString& value, int);
+  template <class T, auto pGet>
+  void GetFieldProp(T& value, CPropParam*, int&) {
+    value = static_cast<T>((this->*pGet)());
+  }
+  template <class T, auto pSet>
+  tagPropError SetFieldProp(const T& value, int) {
+    (this->*pSet)(value);
+    return PROP_OK;
+  }
+  void GetItemIndexProp(DWORD& value, CPropParam* pParam, int&);
+  void GetHasRefProp(bool& value, CPropParam* pParam, int&);
+  void GetLBoundProp(WORD& value, CPropParam* pParam, int&);
+  // The member's type id; with a state the types it may use: visible (or its own) simple
+  // types, structure types too while linked, never its own structure.
+  virtual void GetIdDataTypProp(DWORD& value, CPropParam* pParam, int&);
+
  private:
   CString m_strName;
   CString m_strDescription;
@@ -76,6 +111,26 @@ class CComplexItemEmbed : public CComplexItem {
   using CComplexItem::CComplexItem;
   CComplexItemEmbed() = default;
   CComplexItemEmbed(const CComplexItemEmbed& other) : CComplexItem(other) {}
+
+  // The structural settings and, forwarded, the settings of the member's simple type.
+  static CPropStatic m_cStatic;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  // Marking the member modified marks its data type too.
+  void SetModified(bool bModified) override;
+  // Reported enabled.
+  void GetIdDataTypProp(DWORD& value, CPropParam* pParam, int&) override;
+
+  // The locked accessors: each calls the data type's accessor while the type's holder has the
+  // member's access mode, which it gets back afterwards, also when the accessor throws. A
+  // member whose type is not found leaves a getter's value as it is and refuses a setter.
+  template <class T, auto pGet>
+  void GetLockedProp(T& value, CPropParam* pParam, int& nArg);
+  template <class T, auto pSet>
+  tagPropError SetLockedProp(const T& value, int nArg);
+  void GetLimitsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild, CPropParam* pParam);
+  tagPropError SetLimitsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild);
+  tagPropError OnNewLimit(CPropBase* pHolder);
 };
 
 // The members, owning, item class CComplexItem; copies keep their own class.

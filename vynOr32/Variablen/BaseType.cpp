@@ -1,12 +1,13 @@
 #include "vynor/Variablen/BaseType.h"
 
+#include "VarParProps.h"
+#include "VariablenSerialize.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariablenTexts.h"
-#include "VariablenSerialize.h"
 
 using variablen::ContextProjekt;
 using variablen::ExchangeFlag;
@@ -204,4 +205,26 @@ void CProjektType::Serialize(CArchive& ar) {
     ar << m_dwId;
   else
     ar >> m_dwId;
+}
+
+// ---- property accessors of both kinds of type ----
+
+tagPropError CBaseType::SetInvisibleProp(const bool& value, int) {
+  SetInvisible(value);
+  return PROP_OK;
+}
+
+tagPropError CBaseType::SetHiddenProp(const bool& value, int) {
+  SetHidden(value);
+  return PROP_OK;
+}
+
+tagPropError CBaseType::SetDescriptionProp(const CString& value, int) {
+  SetDescription(value);
+  return PROP_OK;
+}
+
+const CString& CBaseType::GetDescriptionOrDefault(UINT nDefaultId) {
+  if (m_strDescription.IsEmpty()) m_strDescription = varpar_props::TextOf(nDefaultId);
+  return m_strDescription;
 }

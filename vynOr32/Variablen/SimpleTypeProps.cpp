@@ -244,16 +244,6 @@ tagPropError CSimpleType::SetModifiedCntProp(const DWORD& value, int) {
   return PROP_OK;
 }
 
-tagPropError CSimpleType::SetInvisibleProp(const bool& value, int) {
-  SetInvisible(value);
-  return PROP_OK;
-}
-
-tagPropError CSimpleType::SetHiddenProp(const bool& value, int) {
-  SetHidden(value);
-  return PROP_OK;
-}
-
 tagPropError CSimpleType::SetInternalTypProp(const bool& value, int) {
   SetSystemType(value);
   return PROP_OK;
@@ -265,13 +255,7 @@ tagPropError CSimpleType::SetDatatypProp(const BYTE& value, int) {
 }
 
 void CSimpleType::GetDescriptionProp(CString& value, CPropParam*, int&) {
-  if (GetDescription().IsEmpty()) SetDescription(varpar_props::TextOf(IDS_SIMPLE_DATATYPE));
-  value = GetDescription();
-}
-
-tagPropError CSimpleType::SetDescriptionProp(const CString& value, int) {
-  SetDescription(value);
-  return PROP_OK;
+  value = GetDescriptionOrDefault(IDS_SIMPLE_DATATYPE);
 }
 
 void CSimpleType::GetSystemModelGroupProp(QV_CMemFile& file, CPropParam*, int&) {

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "VariablenTesting.h"
+#include "vynor/Prop/PropEntryMemFile.h"
 #include "vynor/Prop/PropEntryNode.h"
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Prop/PropEntryPlain.h"
@@ -22,6 +24,7 @@ namespace {
 const char* KindOf(CPropEntryBase* p) {
   if (dynamic_cast<CPropEntryZT_KNOTEN*>(p)) return "KNOTEN";
   if (dynamic_cast<CPropEntryVT_BSTR*>(p)) return "BSTR";
+  if (dynamic_cast<CPropEntryZT_AKZ*>(p)) return "AKZ";
   if (dynamic_cast<CPropEntryZT_VBAMAKRO*>(p)) return "VBAMAKRO";
   if (dynamic_cast<CPropEntryZT_VARIABLE*>(p)) return "VARIABLE";
   if (dynamic_cast<CPropEntryVT_BOOL*>(p)) return "BOOL";
@@ -369,4 +372,49 @@ TEST_F(ComplexItemPropsTest, AMemberWithoutItsTypeLeavesValuesAndRefusesWrites) 
   EXPECT_EQ(member.FindPropByName(u"NewLimit")->CallCallback(&member, nullptr), PROP_OUTOFLIMITS);
   member.SetModified(true);  // no type to mark
   EXPECT_TRUE(member.IsModified());
+}
+
+TEST_F(ComplexItemPropsTest, TheStructureTypeDescribesItsMembersAndItsOwnSettings) {
+  auto* pStructure = Add(new CComplexType(plant.get(), 20, u"Motor"));
+  auto* pLinked = new CComplexItemEmbed(pType, u"Speed");
+  auto* pUnlinked = new CComplexItemEmbed(pType, u"Spare");
+  pUnlinked->SetHasRef(FALSE);
+  pStructure->AddItem(pLinked);
+  pStructure->AddItem(pUnlinked);
+  const std::vector<Row> rows = {
+      {u"Items", T, "KNOTEN", 22175, 0x6, 0, 0, 0},
+      {u"GRP_Title", T, "KNOTEN", 22057, 0x1, 0, 0, 0},
+      {u"Name", 22057, "BSTR", 22187, 0x11f, 128, 0, 0},
+      {u"Description", 22057, "BSTR", 22036, 0x11f, 256, 0, 150},
+      {u"SystemModelGroup", 22057, "AKZ", 25521, 0x1f, 0, 0, 250},
+      {u"ModifiedCnt", T, "UI4", 22034, 0x8, 0, 0, 0},
+      {u"Invisible", T, "BOOL", 24363, 0xe, 0, 0, 0},
+      {u"Hidden", T, "BOOL", 25340, 0xe, 0, 0, 0},
+      {u"ComplexTyp", T, "BOOL", 24365, 0xc, 0, 0, 0},
+  };
+  ExpectDescription(*pStructure, rows);
+
+  auto* pItems = dynamic_cast<CPropEntryZT_KNOTEN*>(pStructure->FindPropByName(u"Items"));
+  DWORD dwCount = 0;
+  CPropBase* pChild = nullptr;
+  ASSERT_TRUE(pItems->CallNodeGetter(pStructure, -1, dwCount, pChild, nullptr));
+  EXPECT_EQ(dwCount, 2u);
+  EXPECT_EQ(pChild, nullptr);
+  const std::pair<LONG, DWORD> children[] = {{0, 0}, {1, 1}, {2, 0}};
+  for (const auto& [nIndex, dwUnlinked] : children) {
+    ASSERT_TRUE(pItems->CallNodeGetter(pStructure, nIndex, dwCount, pChild, nullptr));
+    EXPECT_EQ(pChild, static_cast<CPropBase*>(pStructure->GetItem(nIndex)));
+    EXPECT_EQ(dwCount, dwUnlinked);
+  }
+  EXPECT_EQ(pItems->CallNodeSetter(pStructure, 2, dwCount, pChild), PROP_OK);
+  EXPECT_EQ(pStructure->GetSubItemCount(), 2u);
+
+  EXPECT_EQ((Get<CPropEntryVT_BSTR, CString>(*pStructure, u"Description")), CString(u"Structure datatype"));
+  EXPECT_EQ(pStructure->GetDescription(), CString(u"Structure datatype"));
+  EXPECT_EQ((Set<CPropEntryVT_BSTR, CString>(*pStructure, u"Name", u"Pump")), PROP_OUTOFLIMITS);
+  EXPECT_EQ(pStructure->GetName(), CString(u"Motor"));
+  EXPECT_TRUE((Get<CPropEntryVT_BOOL, bool>(*pStructure, u"ComplexTyp")));
+  EXPECT_EQ((Set<CPropEntryVT_BOOL, bool>(*pStructure, u"ComplexTyp", false)), PROP_OK);
+  EXPECT_EQ((Set<CPropEntryVT_BOOL, bool>(*pStructure, u"Hidden", true)), PROP_OK);
+  EXPECT_TRUE(pStructure->GetHidden());
 }

@@ -72,6 +72,22 @@ class CBaseType : public CObject {
   // Tag (sub-version 3), id, name, Invisible, from 6221/3 Hidden.
   void Serialize(CArchive& ar) override;
 
+  // The property accessors both kinds of type share. The name is not written through
+  // properties; the structure kind is the type's own.
+  void GetNameProp(CString& value, CPropParam*, int&) { value = GetName(); }
+  tagPropError SetNameProp(const CString&, int) { return PROP_OUTOFLIMITS; }
+  void GetInvisibleProp(bool& value, CPropParam*, int&) { value = GetInvisible() != 0; }
+  tagPropError SetInvisibleProp(const bool& value, int);
+  void GetHiddenProp(bool& value, CPropParam*, int&) { value = GetHidden() != 0; }
+  tagPropError SetHiddenProp(const bool& value, int);
+  void GetComplexTypProp(bool& value, CPropParam*, int&) { value = IsComplex() != 0; }
+  tagPropError SetComplexTypProp(const bool&, int) { return PROP_OK; }
+  tagPropError SetDescriptionProp(const CString& value, int);
+
+ protected:
+  // The description; an empty one first becomes the language text nDefaultId.
+  const CString& GetDescriptionOrDefault(UINT nDefaultId);
+
  private:
   CProjektPtr m_projekt;
   DWORD m_dwId = TYPE_ID_NONE;
@@ -140,8 +156,6 @@ class CSimpleType : public CBaseType, public CPropBase {
   virtual void GetSV_VBAProp(bool& value, CPropParam* pParam, int&);
   virtual void GetDatatypProp(BYTE& value, CPropParam*, int&) { value = m_param.GetDataType(); }
   virtual tagPropError SetDatatypProp(const BYTE& value, int);
-  virtual void GetNameProp(CString& value, CPropParam*, int&) { value = GetName(); }
-  virtual tagPropError SetNameProp(const CString&, int) { return PROP_OUTOFLIMITS; }
   virtual void GetIdDataTypProp(DWORD& value, CPropParam* pParam, int&);
   virtual tagPropError SetIgnoredProp(const DWORD&, int) { return PROP_OK; }
   virtual void GetMaxStringLenProp(WORD& value, CPropParam* pParam, int&);
@@ -201,17 +215,10 @@ class CSimpleType : public CBaseType, public CPropBase {
   virtual void GetLimitCountProp(DWORD& value, CPropParam*, int&);
   virtual void GetVarInASMProp(bool& value, CPropParam* pParam, int&);
   virtual void GetAlarmDomainProp(WORD& value, CPropParam* pParam, int&);
-  void GetInvisibleProp(bool& value, CPropParam*, int&) { value = GetInvisible() != 0; }
-  tagPropError SetInvisibleProp(const bool& value, int);
-  void GetHiddenProp(bool& value, CPropParam*, int&) { value = GetHidden() != 0; }
-  tagPropError SetHiddenProp(const bool& value, int);
   void GetInternalTypProp(bool& value, CPropParam*, int&) { value = IsSystemType() != 0; }
   tagPropError SetInternalTypProp(const bool& value, int);
-  void GetComplexTypProp(bool& value, CPropParam*, int&) { value = IsComplex() != 0; }
-  tagPropError SetComplexTypProp(const bool&, int) { return PROP_OK; }
   // An empty description reads as "Simple datatype" and is then stored so.
   void GetDescriptionProp(CString& value, CPropParam*, int&);
-  tagPropError SetDescriptionProp(const CString& value, int);
   void GetSystemModelGroupProp(QV_CMemFile& file, CPropParam*, int&);
   tagPropError SetSystemModelGroupProp(QV_CMemFile& file, int);
   void GetNewLimitProp(CString& value, CPropParam* pParam, int&);

@@ -182,9 +182,24 @@ class CComplexType : public CBaseType, public CPropBase {
 
   CObject* GetThis() override { return this; }
   CProjekt* GetPropProject() const override { return GetProjekt(); }
+  // The members as sub-objects, the name, description, equipment groups and flags.
+  static CPropStatic m_cStatic;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
 
   // Tag (sub-version 5), the base record, the members, the holder, from 6500/5 the groups.
   void Serialize(CArchive& ar) override;
+
+  // A negative index counts the members; another gives the member's holder, the count then
+  // being 1 for a member not linked with its data type. Nothing is added through the node.
+  void GetItemsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild, CPropParam*);
+  tagPropError SetItemsNode(LONG, DWORD&, CPropBase*&) { return PROP_OK; }
+  // An empty description reads as "Structure datatype" and is then stored so.
+  void GetDescriptionProp(CString& value, CPropParam*, int&);
+  void GetSystemModelGroupProp(QV_CMemFile& file, CPropParam*, int&);
+  tagPropError SetSystemModelGroupProp(QV_CMemFile& file, int);
+  void GetModifiedCntProp(DWORD& value, CPropParam*, int&) { value = GetModCount(); }
+  tagPropError SetModifiedCntProp(const DWORD& value, int);
 
  private:
   void RebuildIndex();

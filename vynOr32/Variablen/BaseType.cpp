@@ -13,9 +13,9 @@ using variablen::ContextProjekt;
 using variablen::ExchangeFlag;
 using variablen::VersionOf;
 
-IMPLEMENT_SERIAL(CBaseType, CObject, 0)
+IMPLEMENT_SERIAL(CBaseType, QV_VBABaseCmdTarget, 0)
 IMPLEMENT_SERIAL(CSimpleType, CBaseType, 0)
-IMPLEMENT_SERIAL(CProjektType, CObject, 0)
+IMPLEMENT_SERIAL(CProjektType, QV_VBABaseCmdTarget, 0)
 
 namespace {
 
@@ -35,8 +35,31 @@ void AddError(CCompileErrorList& errors, CCompileError::CompErrors error, UINT n
 
 }  // namespace
 
+BEGIN_DISPATCH_MAP(CBaseType, QV_VBABaseCmdTarget)
+DISP_PROPERTY_EX_ID(CBaseType, "Parent", 1, DispGetParent, SetNotSupported, VT_DISPATCH)
+DISP_PROPERTY_EX_ID(CBaseType, "Name", 2, DispGetName, SetNotSupported, VT_BSTR)
+DISP_PROPERTY_EX_ID(CBaseType, "Id", 3, DispGetId, SetNotSupported, VT_I4)
+DISP_FUNCTION_ID(CBaseType, "IsAllowed", 4, DispIsAllowed, VT_BOOL, VTS_DISPATCH VTS_I2)
+DISP_FUNCTION_ID(CBaseType, "IsSimple", 5, DispIsSimple, VT_BOOL, VTS_NONE)
+DISP_FUNCTION_ID(CBaseType, "GetDataType", 6, DispGetDataType, VT_I4, VTS_NONE)
+DISP_FUNCTION_ID(CBaseType, "SubItemCount", 7, DispSubItemCount, VT_I4, VTS_NONE)
+DISP_FUNCTION_ID(CBaseType, "SubItem", 8, DispSubItem, VT_DISPATCH, VTS_I4)
+END_DISPATCH_MAP()
+
 CBaseType::CBaseType(CProjekt* pProjekt, DWORD dwId, LPCWSTR pszName)
-    : m_projekt(pProjekt), m_dwId(dwId), m_strName(pszName) {}
+    : m_projekt(pProjekt), m_dwId(dwId), m_strName(pszName) {
+  InitAutomation(0, nullptr);
+}
+
+// The project answers no automation object in this runtime yet.
+LPDISPATCH CBaseType::DispGetParent() { return nullptr; }
+
+BOOL CBaseType::IsAllowedForDriver(const CTrb*, WORD) const { return FALSE; }
+
+BOOL CBaseType::DispIsAllowed(LPDISPATCH, SHORT) {
+  // Drivers are no automation objects in this runtime yet, so none is the given one.
+  return FALSE;
+}
 
 void CBaseType::SetProjekt(CProjekt* pProjekt) {
   if (pProjekt == GetProjekt()) return;
@@ -117,6 +140,11 @@ CSimpleType::CSimpleType(CProjekt* pProjekt, DWORD dwId, LPCWSTR pszName, BYTE b
     : CBaseType(pProjekt, dwId, pszName), m_param(pProjekt, FALSE), m_bySystemType(bSystemType ? 1 : 0) {
   m_param.SetDataType(byDataType);
   m_param.SetName(pszName);
+  SetPropHolder(this);
+}
+
+BOOL CSimpleType::IsAllowedForDriver(const CTrb* pTrb, WORD wObjType) const {
+  return pTrb != nullptr && pTrb->GetPrimObj(wObjType, GetDataType()) != nullptr;
 }
 
 BOOL CSimpleType::ValidCompile(CCompileErrorList& errors) {

@@ -15,6 +15,8 @@
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Prop/PropEntryPlain.h"
 #include "vynor/Prop/PropEntryString.h"
+#include "vynor/Treiber/PrimPropObj.h"
+#include "vynor/Treiber/Trb.h"
 #include "vynor/Variablen/ComplexType.h"
 #include "vynor/Variablen/PropEntryVariable.h"
 #include "vynor/Variablen/VarGrenze.h"
@@ -417,4 +419,84 @@ TEST_F(ComplexItemPropsTest, TheStructureTypeDescribesItsMembersAndItsOwnSetting
   EXPECT_EQ((Set<CPropEntryVT_BOOL, bool>(*pStructure, u"ComplexTyp", false)), PROP_OK);
   EXPECT_EQ((Set<CPropEntryVT_BOOL, bool>(*pStructure, u"Hidden", true)), PROP_OK);
   EXPECT_TRUE(pStructure->GetHidden());
+}
+
+namespace {
+
+VARIANT Invoke(IDispatch* pDispatch, DISPID id, WORD wFlags, std::vector<VARIANT> args = {}) {
+  VARIANT result;
+  VariantInit(&result);
+  EXPECT_EQ(variablen_test::Call(pDispatch, id, wFlags, std::move(args), &result), S_OK);
+  return result;
+}
+
+VARIANT Long(LONG n) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_I4;
+  v.lVal = n;
+  return v;
+}
+
+}  // namespace
+
+// Data types and members answer their automation interfaces by dispatch id.
+TEST_F(ComplexItemPropsTest, TypesAndMembersAnswerTheirAutomationInterfaces) {
+  IDispatch* pSimple = pType->GetIDispatch(FALSE);
+  ASSERT_NE(pSimple, nullptr);
+  VARIANT name = Invoke(pSimple, 2, DISPATCH_PROPERTYGET);
+  EXPECT_EQ(CString(name.bstrVal), CString(u"Level"));
+  VariantClear(&name);
+  EXPECT_EQ(Invoke(pSimple, 3, DISPATCH_PROPERTYGET).lVal, 10);
+  EXPECT_EQ(Invoke(pSimple, 5, DISPATCH_METHOD).boolVal, VARIANT_TRUE);
+  EXPECT_EQ(Invoke(pSimple, 6, DISPATCH_METHOD).lVal, 1);
+  EXPECT_EQ(Invoke(pSimple, 7, DISPATCH_METHOD).lVal, 0);
+  EXPECT_EQ(Invoke(pSimple, 8, DISPATCH_METHOD, {Long(0)}).pdispVal, nullptr);
+  EXPECT_EQ(Invoke(pSimple, 1, DISPATCH_PROPERTYGET).pdispVal, nullptr);  // the project has no automation object
+
+  auto* pStructure = Add(new CComplexType(plant.get(), 20, u"Motor"));
+  auto* pMember = new CComplexItemEmbed(pType, u"Speed");
+  pMember->SetIdParent(20);
+  pStructure->AddItem(pMember);
+  IDispatch* pComplex = pStructure->GetIDispatch(FALSE);
+  EXPECT_EQ(Invoke(pComplex, 5, DISPATCH_METHOD).boolVal, VARIANT_FALSE);
+  EXPECT_EQ(Invoke(pComplex, 6, DISPATCH_METHOD).lVal, 0);
+  EXPECT_EQ(Invoke(pComplex, 7, DISPATCH_METHOD).lVal, 1);
+  VARIANT item = Invoke(pComplex, 8, DISPATCH_METHOD, {Long(0)});
+  ASSERT_EQ(item.vt, VT_DISPATCH);
+  EXPECT_EQ(item.pdispVal, pMember->GetIDispatch(FALSE));
+  VARIANT parent = Invoke(item.pdispVal, 1, DISPATCH_PROPERTYGET);
+  EXPECT_EQ(parent.pdispVal, pComplex);
+  VariantClear(&parent);
+  VariantClear(&item);
+  EXPECT_EQ(Invoke(pComplex, 8, DISPATCH_METHOD, {Long(1)}).pdispVal, nullptr);
+}
+
+// A driver holds a simple type's variables in objects it has a primary object for; a structure
+// needs that for every member, however deep.
+TEST_F(ComplexItemPropsTest, ADriverHoldsATypeWhenItHasItsPrimaryObjects) {
+  CTrb driver(plant.get(), u"PlantSimul2", u"Line 1");
+  auto* pPrim = new CPrimPropObj;
+  pPrim->GetPrimObj().SetObjType(3);
+  pPrim->GetPrimObj().SetDatatyp(1);
+  driver.GetPrimObjs().SetAt(pPrim->GetKey(), pPrim);
+  EXPECT_TRUE(pType->IsAllowedForDriver(&driver, 3));
+  EXPECT_FALSE(pType->IsAllowedForDriver(&driver, 4));
+  auto* pReal = Add(new CSimpleType(plant.get(), 12, u"REAL", 5, FALSE));
+  EXPECT_FALSE(pReal->IsAllowedForDriver(&driver, 3));
+
+  auto* pInner = Add(new CComplexType(plant.get(), 20, u"Inner"));
+  EXPECT_TRUE(pInner->IsAllowedForDriver(&driver, 3));  // no members
+  pInner->AddItem(new CComplexItemEmbed(pType, u"A"));
+  auto* pOuter = Add(new CComplexType(plant.get(), 21, u"Outer"));
+  pOuter->AddItem(new CComplexItem(pInner, u"Inner"));
+  EXPECT_TRUE(pOuter->IsAllowedForDriver(&driver, 3));
+  pInner->AddItem(new CComplexItemEmbed(pReal, u"B"));
+  EXPECT_FALSE(pOuter->IsAllowedForDriver(&driver, 3));
+  auto* pMissing = new CComplexItemEmbed(plant.get(), u"C");
+  pMissing->SetTypeId(99);
+  auto* pBroken = Add(new CComplexType(plant.get(), 22, u"Broken"));
+  pBroken->AddItem(pMissing);
+  EXPECT_FALSE(pBroken->IsAllowedForDriver(&driver, 3));
+  EXPECT_FALSE(CBaseType().IsAllowedForDriver(&driver, 3));
 }

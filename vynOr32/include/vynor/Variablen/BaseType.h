@@ -9,21 +9,25 @@
 #include "vynor/Projekt/ProjektBase.h"
 #include "vynor/Projekt/SystemModelGroupLink.h"
 #include "vynor/Prop/PropBase.h"
+#include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 #include "vynor/Variablen/VarPar.h"
 
 class CProjektType;
 class CProjektVariable;
 class CSimpleType;
+class CTrb;
 class CVarGrenze;
 class QV_CMemFile;
 
 inline constexpr DWORD TYPE_ID_NONE = 0xFFFFFFFF;
 
-class CBaseType : public CObject {
+// A data type is an automation object (IVarType): its project, name, id, kind, data type
+// code and members, and whether a driver can hold its variables.
+class CBaseType : public QV_VBABaseCmdTarget {
   DECLARE_SERIAL(CBaseType)
 
  public:
-  CBaseType() = default;
+  CBaseType() { InitAutomation(0, nullptr); }
   CBaseType(CProjekt* pProjekt, DWORD dwId, LPCWSTR pszName);
   ~CBaseType() override = default;
 
@@ -53,6 +57,10 @@ class CBaseType : public CObject {
   virtual BOOL IsSameType(const CBaseType* pOther) const;
   virtual DWORD GetSubItemCount() const { return 0; }
   virtual BYTE GetDataType() const { return 0; }
+  // Whether the driver can hold a variable of this type in objects of that object type.
+  virtual BOOL IsAllowedForDriver(const CTrb* pTrb, WORD wObjType) const;
+  // The member's automation object (with a reference); none for a simple type.
+  virtual LPDISPATCH GetSubItem(LONG) { return nullptr; }
 
   DWORD GetId() const { return m_dwId; }
   void SetId(DWORD dwId) { m_dwId = dwId; }
@@ -72,6 +80,17 @@ class CBaseType : public CObject {
   // Tag (sub-version 3), id, name, Invisible, from 6221/3 Hidden.
   void Serialize(CArchive& ar) override;
 
+  // Automation.
+  LPDISPATCH DispGetParent();
+  BSTR DispGetName() { return m_strName.AllocSysString(); }
+  LONG DispGetId() { return static_cast<LONG>(m_dwId); }
+  // The project's driver whose automation object is the given one decides.
+  BOOL DispIsAllowed(LPDISPATCH pDriver, SHORT nObjType);
+  BOOL DispIsSimple() { return IsSimple(); }
+  LONG DispGetDataType() { return GetDataType(); }
+  LONG DispSubItemCount() { return static_cast<LONG>(GetSubItemCount()); }
+  LPDISPATCH DispSubItem(LONG nIndex) { return GetSubItem(nIndex); }
+
   // The property accessors both kinds of type share. The name is not written through
   // properties; the structure kind is the type's own.
   void GetNameProp(CString& value, CPropParam*, int&) { value = GetName(); }
@@ -85,6 +104,7 @@ class CBaseType : public CObject {
   tagPropError SetDescriptionProp(const CString& value, int);
 
  protected:
+  DECLARE_DISPATCH_MAP()
   // The description; an empty one first becomes the language text nDefaultId.
   const CString& GetDescriptionOrDefault(UINT nDefaultId);
 
@@ -101,7 +121,7 @@ class CSimpleType : public CBaseType, public CPropBase {
   DECLARE_SERIAL(CSimpleType)
 
  public:
-  CSimpleType() = default;
+  CSimpleType() { SetPropHolder(this); }
   // The parameter record takes the project, the data type code and the name.
   CSimpleType(CProjekt* pProjekt, DWORD dwId, LPCWSTR pszName, BYTE byDataType, BOOL bSystemType);
 
@@ -112,6 +132,8 @@ class CSimpleType : public CBaseType, public CPropBase {
   BOOL IsSimple() const override { return TRUE; }
   BOOL IsSameType(const CBaseType* pOther) const override;
   BYTE GetDataType() const override { return m_param.GetDataType(); }
+  // The driver has a primary object for the data type code and the object type.
+  BOOL IsAllowedForDriver(const CTrb* pTrb, WORD wObjType) const override;
 
   CVarPar& GetParam() { return m_param; }
   const CVarPar& GetParam() const { return m_param; }
@@ -240,7 +262,7 @@ class CSimpleType : public CBaseType, public CPropBase {
   BYTE m_bySystemType = 0;
 };
 
-class CProjektType : public CObject, public CPropBase {
+class CProjektType : public QV_VBABaseCmdTarget, public CPropBase {
   DECLARE_SERIAL(CProjektType)
 
  public:
@@ -249,7 +271,7 @@ class CProjektType : public CObject, public CPropBase {
   CProjektType(CProjekt* pProjekt, const CBaseType* pType)
       : m_projekt(pProjekt), m_dwId(pType != nullptr ? pType->GetId() : TYPE_ID_NONE) {}
   CProjektType(CProjekt* pProjekt, DWORD dwId) : m_projekt(pProjekt), m_dwId(dwId) {}
-  CProjektType(const CProjektType& other) : CObject(), CPropBase() { Assign(other); }
+  CProjektType(const CProjektType& other) : QV_VBABaseCmdTarget(), CPropBase() { Assign(other); }
   CProjektType& operator=(const CProjektType& other) {
     Assign(other);
     return *this;

@@ -12,11 +12,18 @@ class CComplexItem : public CProjektType {
   DECLARE_SERIAL(CComplexItem)
 
  public:
-  CComplexItem() = default;
-  CComplexItem(CProjekt* pProjekt, const CString& name) : CProjektType(pProjekt), m_strName(name) {}
+  CComplexItem() { InitAutomation(0, nullptr); }
+  CComplexItem(CProjekt* pProjekt, const CString& name) : CProjektType(pProjekt), m_strName(name) {
+    InitAutomation(0, nullptr);
+  }
   CComplexItem(const CBaseType* pType, const CString& name)
-      : CProjektType(pType != nullptr ? pType->GetProjekt() : nullptr, pType), m_strName(name) {}
-  CComplexItem(const CComplexItem& other) : CProjektType() { Assign(other); }
+      : CProjektType(pType != nullptr ? pType->GetProjekt() : nullptr, pType), m_strName(name) {
+    InitAutomation(0, nullptr);
+  }
+  CComplexItem(const CComplexItem& other) : CProjektType() {
+    InitAutomation(0, nullptr);
+    Assign(other);
+  }
 
   // The reference, dimensions, linked flag and start index, then the item data.
   void Assign(const CProjektType& other) override;
@@ -55,6 +62,9 @@ class CComplexItem : public CProjektType {
   // bit offset, dimensions, linked flag, item index, start index; the reference.
   void Serialize(CArchive& ar) override;
 
+  // Automation (IComplexItem): the structure type the member belongs to.
+  LPDISPATCH DispGetParent();
+
   // The member's structural settings as properties (ComplexItemProps.cpp).
   static CPropStatic m_cStatic;
   CPropStatic* GetPropStatic() override { return &m_cStatic; }
@@ -89,6 +99,9 @@ class CComplexItem : public CProjektType {
   // The member's type id; with a state the types it may use: visible (or its own) simple
   // types, structure types too while linked, never its own structure.
   virtual void GetIdDataTypProp(DWORD& value, CPropParam* pParam, int&);
+
+ protected:
+  DECLARE_DISPATCH_MAP()
 
  private:
   CString m_strName;
@@ -148,8 +161,10 @@ class CComplexType : public CBaseType, public CPropBase {
   DECLARE_SERIAL(CComplexType)
 
  public:
-  CComplexType() = default;
-  CComplexType(CProjekt* pProjekt, DWORD dwId, LPCWSTR pszName) : CBaseType(pProjekt, dwId, pszName) {}
+  CComplexType() { SetPropHolder(this); }
+  CComplexType(CProjekt* pProjekt, DWORD dwId, LPCWSTR pszName) : CBaseType(pProjekt, dwId, pszName) {
+    SetPropHolder(this);
+  }
   CComplexType(const CComplexType&) = delete;
   CComplexType& operator=(const CComplexType&) = delete;
 
@@ -163,6 +178,9 @@ class CComplexType : public CBaseType, public CPropBase {
   // The base test, the same member count and every member the same item in pairs.
   BOOL IsSameType(const CBaseType* pOther) const override;
   DWORD GetSubItemCount() const override { return static_cast<DWORD>(m_items.GetSize()); }
+  // Every member's type must be found and allowed in turn; no members allow any driver.
+  BOOL IsAllowedForDriver(const CTrb* pTrb, WORD wObjType) const override;
+  LPDISPATCH GetSubItem(LONG nIndex) override;
   // TRUE without another type, with another count or a member differing by its count.
   BOOL DiffersFrom(const CComplexType* pOther) const;
 

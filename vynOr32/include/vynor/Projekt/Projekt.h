@@ -190,6 +190,9 @@ class CProjekt : public CProjektBase, public CPropBase {
   void SetVarVerw(CVarVerw* pVarVerw) { m_pVarVerw = pVarVerw; }
   CScriptList* GetScriptList() const { return m_pScripts; }
   CFktListe* GetFktListe() const { return m_pFunktionen; }
+  // Installs a function list that the caller keeps owning (tests, until the functions module
+  // creates its own).
+  void SetFktListe(CFktListe* pFunktionen) { m_pFunktionen = pFunktionen; }
   CKestrinCoupling* GetKestrinCoupling() const { return m_pKestrin; }
   CProjektStringTable* GetStringTable() const { return m_pStringTable; }
   CSchrift* GetDefaultFont() const { return m_pDefaultFont; }

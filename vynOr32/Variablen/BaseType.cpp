@@ -1,11 +1,15 @@
 #include "vynor/Variablen/BaseType.h"
 
+#include <algorithm>
+
 #include "VarParProps.h"
 #include "VariablenSerialize.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Treiber/PrimPropObj.h"
+#include "vynor/Treiber/Trb.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariablenTexts.h"
 
@@ -145,6 +149,65 @@ CSimpleType::CSimpleType(CProjekt* pProjekt, DWORD dwId, LPCWSTR pszName, BYTE b
 
 BOOL CSimpleType::IsAllowedForDriver(const CTrb* pTrb, WORD wObjType) const {
   return pTrb != nullptr && pTrb->GetPrimObj(wObjType, GetDataType()) != nullptr;
+}
+
+namespace {
+
+// A string type's alignment: it starts on a byte.
+constexpr DWORD kByteStart = 65535;
+constexpr WORD kPrimStatus = 5;
+constexpr WORD kPrimAccessWrite = 2;
+constexpr WORD kPrimCountSpare5 = 0x8000;
+
+}  // namespace
+
+BOOL CSimpleType::CalcMemberPosition(const CPrimPropObj& objType, BOOL bPacked, DWORD dwStringLength, DWORD& dwByte,
+                                     DWORD& dwBit, DWORD& dwEndByte, DWORD& dwEndBit) const {
+  const BYTE byType = GetDataType();
+  const bool bString = m_param.IsStringValue() != 0;
+  const DWORD dwLength = dwStringLength != 0 ? dwStringLength : m_param.GetSpareWord();
+  const DWORD dwSize = CDrvPrimObj::GetDataSizeInBit(byType, bString ? dwLength : 0);
+  // An unknown code has no alignment and a driver without one counts in bytes, so that
+  // neither divides by zero.
+  const DWORD dwAlign = std::max<DWORD>(CDrvPrimObj::GetAligmentInBit(byType), 1);
+  const DWORD dwUnit = objType.GetPrimObj().GetAlignment() != 0 ? objType.GetPrimObj().GetAlignment() * 8 : 8;
+  DWORD dwEnd = dwSize;
+  if (dwAlign == kByteStart) {
+    if (dwBit != 0) {
+      ++dwByte;
+      dwBit = 0;
+    }
+  } else if (bPacked) {
+    dwBit = (dwBit + dwAlign - 1) / dwAlign * dwAlign;
+    if (dwBit >= dwUnit) {
+      ++dwByte;
+      dwBit %= dwUnit;
+    }
+    if (bString && dwBit != 0) {
+      ++dwByte;
+      dwBit = 0;
+    }
+    dwEnd = dwBit + dwSize;
+  } else {
+    if (dwBit % dwAlign != 0) dwBit += dwAlign;
+    if (dwBit >= dwUnit) {
+      ++dwByte;
+      dwBit = 0;
+    }
+  }
+  dwEndBit = dwEnd % dwUnit;
+  dwEndByte = dwByte + dwEnd / dwUnit;
+  return TRUE;
+}
+
+BOOL CSimpleType::FillPrimObj(CPrimPropObj& objType) const {
+  CDrvPrimObj& prim = objType.GetPrimObj();
+  prim.SetPrimName(GetName());
+  prim.SetStatus(kPrimStatus);
+  prim.SetAccess(m_param.GetFlag(VARPAR_IN_OUT) != 0 ? kPrimAccessWrite : 0);
+  prim.SetCount(m_param.GetFlag(VARPAR_SPARE_FLAG5) != 0 ? kPrimCountSpare5 : 0);
+  prim.SetDatatyp(GetDataType());
+  return TRUE;
 }
 
 BOOL CSimpleType::ValidCompile(CCompileErrorList& errors) {

@@ -13,6 +13,7 @@
 #include "vynor/Variablen/VarPar.h"
 
 class CProjektType;
+class CPrimPropObj;
 class CProjektVariable;
 class CSimpleType;
 class CTrb;
@@ -134,6 +135,14 @@ class CSimpleType : public CBaseType, public CPropBase {
   BYTE GetDataType() const override { return m_param.GetDataType(); }
   // The driver has a primary object for the data type code and the object type.
   BOOL IsAllowedForDriver(const CTrb* pTrb, WORD wObjType) const override;
+  // Where a member of this type lies in a structure: from the start position (byte, bit) on
+  // the type's alignment, and the position behind it, in the alignment unit of the driver
+  // object type (a string of length 0 takes the type's string length).
+  BOOL CalcMemberPosition(const CPrimPropObj& objType, BOOL bPacked, DWORD dwStringLength, DWORD& dwByte, DWORD& dwBit,
+                          DWORD& dwEndByte, DWORD& dwEndBit) const;
+  // Describes the type in the driver object type's primary object: name, status 5, access 2
+  // for a set-value type, count 0x8000 for spare flag 5, data type code.
+  BOOL FillPrimObj(CPrimPropObj& objType) const;
 
   CVarPar& GetParam() { return m_param; }
   const CVarPar& GetParam() const { return m_param; }

@@ -1,5 +1,6 @@
 #include "vynor/App/VynDlg.h"
 
+#include "qvtools/QV_Progress.h"
 #include "qvtools/QV_Thread.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
@@ -54,5 +55,6 @@ void CVynDlg::TranslateTexts() {
 
 INT_PTR CVynDlg::DoModal() {
   QV_CGlobalLockCounter busy;
+  CProgressLock hideProgress;
   return CDialog::DoModal();
 }

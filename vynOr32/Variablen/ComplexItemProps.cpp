@@ -11,34 +11,10 @@
 #include "vynor/Variablen/ComplexType.h"
 #include "vynor/Variablen/PropEntryVariable.h"
 
+using namespace varpar_props;
+
 namespace {
 
-enum : DWORD {
-  GRP_TITLE = 22057,
-  GRP_VALUE_ATTRIB = 22053,
-  GRP_ADDRESS = 23250,
-  GRP_DRIVER = 23258,
-  GRP_STRUCTURE = 23259,
-  GRP_STRUCTURE_OPTS = 25470,
-  GRP_VALUE = 22020,
-  GRP_SIGNAL_RANGE = 22055,
-  GRP_LIN_ADJUST = 22054,
-  GRP_NONLIN_ADJUST = 22038,
-  GRP_HYSTERESIS = 22056,
-  GRP_SET_VALUE = 22712,
-  GRP_SET_VALUE_PROTOCOL = 22192,
-  GRP_LIMITS = 22070,
-  GRP_REMA = 22073,
-  GRP_ALARMHANDLING = 22193,
-  GRP_HARD_DISK = 22060,
-  GRP_EXTENDED = 22040,
-  GRP_PICTURE_ALARM = 22194,
-  GRP_NORMAL_STATE = 22195,
-  GRP_EXTERNAL = 22052,
-  TOP = PROP_NO_GROUP,
-};
-
-constexpr WORD IDS_CMD_NEW = 3865;
 constexpr UINT IDS_STRUCTURE_ELEMENT = 5553;
 // The flags of every setting a member forwards to its data type.
 constexpr DWORD FORWARDED = 0x11;
@@ -86,15 +62,15 @@ void AddDescription(CPropStatic* pInfo) {
 
 void AddOffsets(CPropStatic* pInfo) {
   pInfo->AddEntry(new CPropEntryVT_UI4(&I::GetFieldProp<DWORD, &I::GetOffset>, &I::SetFieldProp<DWORD, &I::SetOffset>,
-                                       u"Offset", 24360, GRP_ADDRESS, 0x1f));
+                                       u"Offset", 24360, GRP_TYPE_ADDRESS, 0x1f));
   pInfo->AddEntry(new CPropEntryVT_UI2(&I::GetFieldProp<WORD, &I::GetBitOffset>,
-                                       &I::SetFieldProp<WORD, &I::SetBitOffset>, u"BitOffset", 24361, GRP_ADDRESS,
+                                       &I::SetFieldProp<WORD, &I::SetBitOffset>, u"BitOffset", 24361, GRP_TYPE_ADDRESS,
                                        0x1f));
 }
 
 // The data type entry, whose getter the embedded member replaces.
 void AddDataType(CPropStatic* pInfo, void (I::*pGet)(DWORD&, CPropParam*, int&), DWORD dwFlags) {
-  pInfo->AddEntry(new CPropEntryVT_UI4(pGet, &I::SetIgnoredProp<DWORD>, u"ID_DataTyp", 22035, GRP_DRIVER, dwFlags))
+  pInfo->AddEntry(new CPropEntryVT_UI4(pGet, &I::SetIgnoredProp<DWORD>, u"ID_DataTyp", 22035, GRP_TYPE_DRIVER, dwFlags))
       ->SetDisplayWidth(95);
 }
 
@@ -116,19 +92,22 @@ void AddShape(CPropStatic* pInfo, DWORD dwHasRefFlags) {
       ->SetOptionWord(1);
 }
 
-void AddHeading(CPropStatic* pInfo, const char16_t* pszName, DWORD dwId, DWORD dwGroup) {
-  pInfo->AddEntry(new CPropEntryZT_KNOTEN(pszName, dwId, dwGroup, 0x1));
+// General (with the value attributes of a simple type's member), address with driver,
+// structure and structure options.
+void AddStructureHeadings(CPropStatic* pInfo, bool bValueAttributes) {
+  AddHeading(pInfo, u"GRP_Title", GRP_TITLE, TOP);
+  if (bValueAttributes) AddHeading(pInfo, u"GRP_ValueAttrib", GRP_VALUE_ATTRIB, GRP_TITLE);
+  AddHeading(pInfo, u"GRP_Address", GRP_TYPE_ADDRESS, TOP);
+  AddHeading(pInfo, u"GRP_Driver", GRP_TYPE_DRIVER, GRP_TYPE_ADDRESS);
+  AddHeading(pInfo, u"GRP_Structure", GRP_STRUCTURE, TOP);
+  AddHeading(pInfo, u"GRP_StructureOpts", GRP_STRUCTURE_OPTS, TOP);
 }
 
 }  // namespace
 
 void CComplexItem::InitPropEntries(CPropStatic* pInfo, int nFlag) {
   CProjektType::InitPropEntries(pInfo, 0);
-  AddHeading(pInfo, u"GRP_Title", GRP_TITLE, TOP);
-  AddHeading(pInfo, u"GRP_Address", GRP_ADDRESS, TOP);
-  AddHeading(pInfo, u"GRP_Driver", GRP_DRIVER, GRP_ADDRESS);
-  AddHeading(pInfo, u"GRP_Structure", GRP_STRUCTURE, TOP);
-  AddHeading(pInfo, u"GRP_StructureOpts", GRP_STRUCTURE_OPTS, TOP);
+  AddStructureHeadings(pInfo, false);
   AddParentAndCount(pInfo);
   AddName(pInfo);
   AddDescription(pInfo);
@@ -151,7 +130,7 @@ tagPropError CComplexItem::SetModifiedCntProp(const DWORD& value, int) {
 }
 
 void CComplexItem::GetDescriptionProp(CString& value, CPropParam*, int&) {
-  if (m_strDescription.IsEmpty()) m_strDescription = varpar_props::TextOf(IDS_STRUCTURE_ELEMENT);
+  if (m_strDescription.IsEmpty()) m_strDescription = TextOf(IDS_STRUCTURE_ELEMENT);
   value = m_strDescription;
 }
 
@@ -202,55 +181,37 @@ void CComplexItemEmbed::InitPropEntries(CPropStatic* pInfo, int nFlag) {
   typedef CSimpleType S;
   typedef CVarPar R;
   auto add = [pInfo](CPropEntryBase* pEntry) { return pInfo->AddEntry(pEntry); };
-  auto node = [&](const char16_t* pszName, DWORD dwId, DWORD dwGroup) {
-    return add(new CPropEntryZT_KNOTEN(pszName, dwId, dwGroup, 0x1));
-  };
   auto option = [](CPropEntryBase* pEntry, DWORD dwOption, LONG nMaxLength = 0) {
     pEntry->SetOptionWord(dwOption);
     if (nMaxLength != 0) pEntry->SetMaxLength(nMaxLength);
     return pEntry;
   };
-  const bool bOem = varpar_props::OemModuleExists();
+  const bool bOem = OemModuleExists();
   auto oem = [bOem](CPropEntryBase* pEntry) {
-    if (!bOem) varpar_props::ClearOfferFlags(pEntry);
+    if (!bOem) ClearOfferFlags(pEntry);
     return pEntry;
   };
 
-  node(u"GRP_Title", GRP_TITLE, TOP);
-  node(u"GRP_ValueAttrib", GRP_VALUE_ATTRIB, GRP_TITLE);
-  node(u"GRP_Address", GRP_ADDRESS, TOP);
-  node(u"GRP_Driver", GRP_DRIVER, GRP_ADDRESS);
-  node(u"GRP_Structure", GRP_STRUCTURE, TOP);
-  node(u"GRP_StructureOpts", GRP_STRUCTURE_OPTS, TOP);
-  node(u"GRP_Value", GRP_VALUE, TOP);
-  node(u"GRP_SignalRange", GRP_SIGNAL_RANGE, GRP_VALUE);
-  node(u"GRP_LinAdjust", GRP_LIN_ADJUST, GRP_VALUE);
-  node(u"GRP_NonlinAdjust", GRP_NONLIN_ADJUST, GRP_VALUE);
-  node(u"GRP_Hysteresis", GRP_HYSTERESIS, GRP_VALUE);
-  node(u"GRP_SetValue", GRP_SET_VALUE, TOP);
-  node(u"GRP_SetValueProtocol", GRP_SET_VALUE_PROTOCOL, GRP_SET_VALUE);
+  AddStructureHeadings(pInfo, true);
+  AddValueHeadings(pInfo);
+  AddSetValueHeadings(pInfo);
   add(new CPropEntryZT_KNOTEN(&E::GetLimitsNode, &E::SetLimitsNode, u"Limits", GRP_LIMITS, TOP, 0x403))
       ->SetCommandTextId(IDS_CMD_NEW);
-  node(u"GRP_Rema", GRP_REMA, GRP_LIMITS);
-  node(u"GRP_Alarmhandling", GRP_ALARMHANDLING, TOP);
-  node(u"GRP_HardDisk", GRP_HARD_DISK, TOP);
-  node(u"GRP_Extended", GRP_EXTENDED, TOP);
-  oem(node(u"GRP_PictureAlarm", GRP_PICTURE_ALARM, GRP_EXTENDED));
-  node(u"GRP_NormalState", GRP_NORMAL_STATE, GRP_EXTENDED);
-  node(u"GRP_External", GRP_EXTERNAL, TOP);
+  AddHeading(pInfo, u"GRP_Rema", GRP_REMA, GRP_LIMITS);
+  oem(AddClosingHeadings(pInfo));
 
   AddParentAndCount(pInfo);
   AddOffsets(pInfo);
   add(new CPropEntryVT_UI2(&E::GetLockedProp<WORD, &S::GetMaxStringLenProp>,
-                           &E::SetLockedProp<WORD, &S::SetIgnoredWordProp>, u"MaxStringLen", 25319, GRP_ADDRESS,
+                           &E::SetLockedProp<WORD, &S::SetIgnoredWordProp>, u"MaxStringLen", 25319, GRP_TYPE_ADDRESS,
                            FORWARDED));
   AddDataType(pInfo, &I::GetIdDataTypProp, 0x41f);
   add(new CPropEntryVT_UI1(&E::GetLockedProp<BYTE, &S::GetUpdatePriorityProp>,
                            &E::SetLockedProp<BYTE, &S::SetParamProp<BYTE, &R::SetUpdatePriority>>, u"UpdatePriority",
-                           22041, GRP_DRIVER, FORWARDED));
+                           22041, GRP_TYPE_DRIVER, FORWARDED));
   add(new CPropEntryVT_BOOL(&E::GetLockedProp<bool, &S::GetParamFlagProp<VARPAR_STANDBY>>,
                             &E::SetLockedProp<bool, &S::SetParamFlagProp<VARPAR_STANDBY>>, u"Standby", 22048,
-                            GRP_DRIVER, FORWARDED));
+                            GRP_TYPE_DRIVER, FORWARDED));
   AddShape(pInfo, 0x1f);
   AddName(pInfo);
   option(add(new CPropEntryVT_BSTR(&E::GetLockedProp<CString, &S::GetParamProp<CString, &R::GetTagname>>,

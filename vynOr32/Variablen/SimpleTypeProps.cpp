@@ -14,33 +14,10 @@
 #include "vynor/Variablen/VarGrenze.h"
 #include "vynor/Variablen/VariableBase.h"
 
+using namespace varpar_props;
+
 namespace {
 
-// Text ids of the headings; an entry's group is the id of its heading.
-enum : DWORD {
-  GRP_TITLE = 22057,
-  GRP_VALUE_ATTRIB = 22053,
-  GRP_ADDRESS = 23250,
-  GRP_DRIVER = 23258,
-  GRP_VALUE = 22020,
-  GRP_SIGNAL_RANGE = 22055,
-  GRP_LIN_ADJUST = 22054,
-  GRP_NONLIN_ADJUST = 22038,
-  GRP_HYSTERESIS = 22056,
-  GRP_SET_VALUE = 22712,
-  GRP_SET_VALUE_PROTOCOL = 22192,
-  GRP_LIMITS = 22070,
-  GRP_REMA = 22073,
-  GRP_ALARMHANDLING = 22193,
-  GRP_HARD_DISK = 22060,
-  GRP_EXTENDED = 22040,
-  GRP_PICTURE_ALARM = 22194,
-  GRP_NORMAL_STATE = 22195,
-  GRP_EXTERNAL = 22052,
-  TOP = PROP_NO_GROUP,
-};
-
-constexpr WORD IDS_CMD_NEW = 3865;
 constexpr UINT IDS_SIMPLE_DATATYPE = 5554;
 constexpr UINT IDS_CYCLIC = 4656;
 constexpr UINT IDS_POSTSORTED = 4657;
@@ -57,37 +34,24 @@ void CSimpleType::InitPropEntries(CPropStatic* pInfo, int nFlag) {
   typedef CSimpleType S;
   typedef CVarPar R;
   auto add = [pInfo](CPropEntryBase* pEntry) { return pInfo->AddEntry(pEntry); };
-  auto node = [&](const char16_t* pszName, DWORD dwId, DWORD dwGroup) {
-    return add(new CPropEntryZT_KNOTEN(pszName, dwId, dwGroup, 0x1));
-  };
   auto option = [](CPropEntryBase* pEntry, DWORD dwOption, LONG nMaxLength = 0) {
     pEntry->SetOptionWord(dwOption);
     if (nMaxLength != 0) pEntry->SetMaxLength(nMaxLength);
     return pEntry;
   };
 
-  node(u"GRP_Title", GRP_TITLE, TOP);
-  node(u"GRP_ValueAttrib", GRP_VALUE_ATTRIB, GRP_TITLE);
-  node(u"GRP_Address", GRP_ADDRESS, TOP);
-  node(u"GRP_Driver", GRP_DRIVER, GRP_ADDRESS);
-  node(u"GRP_Value", GRP_VALUE, TOP);
-  node(u"GRP_SignalRange", GRP_SIGNAL_RANGE, GRP_VALUE);
-  node(u"GRP_LinAdjust", GRP_LIN_ADJUST, GRP_VALUE);
-  node(u"GRP_NonlinAdjust", GRP_NONLIN_ADJUST, GRP_VALUE);
-  node(u"GRP_Hysteresis", GRP_HYSTERESIS, GRP_VALUE);
-  node(u"GRP_SetValue", GRP_SET_VALUE, TOP);
-  node(u"GRP_SetValueProtocol", GRP_SET_VALUE_PROTOCOL, GRP_SET_VALUE);
+  AddHeading(pInfo, u"GRP_Title", GRP_TITLE, TOP);
+  AddHeading(pInfo, u"GRP_ValueAttrib", GRP_VALUE_ATTRIB, GRP_TITLE);
+  AddHeading(pInfo, u"GRP_Address", GRP_TYPE_ADDRESS, TOP);
+  AddHeading(pInfo, u"GRP_Driver", GRP_TYPE_DRIVER, GRP_TYPE_ADDRESS);
+  AddValueHeadings(pInfo);
+  AddSetValueHeadings(pInfo);
   add(new CPropEntryZT_KNOTEN(&S::GetLimitsNode, &S::SetLimitsNode, u"Limits", GRP_LIMITS, TOP, 0x407))
       ->SetCommandTextId(IDS_CMD_NEW);
-  node(u"GRP_Rema", GRP_REMA, GRP_LIMITS);
-  node(u"GRP_Alarmhandling", GRP_ALARMHANDLING, TOP);
-  node(u"GRP_HardDisk", GRP_HARD_DISK, TOP);
-  node(u"GRP_Extended", GRP_EXTENDED, TOP);
-  const bool bOem = varpar_props::OemModuleExists();
-  CPropEntryBase* pPictureAlarm = node(u"GRP_PictureAlarm", GRP_PICTURE_ALARM, GRP_EXTENDED);
-  if (!bOem) varpar_props::ClearOfferFlags(pPictureAlarm);
-  node(u"GRP_NormalState", GRP_NORMAL_STATE, GRP_EXTENDED);
-  node(u"GRP_External", GRP_EXTERNAL, TOP);
+  AddHeading(pInfo, u"GRP_Rema", GRP_REMA, GRP_LIMITS);
+  const bool bOem = OemModuleExists();
+  CPropEntryBase* pPictureAlarm = AddClosingHeadings(pInfo);
+  if (!bOem) ClearOfferFlags(pPictureAlarm);
 
   add(new CPropEntryVT_UI4(&S::GetModifiedCntProp, &S::SetModifiedCntProp, u"ModifiedCnt", 22034, TOP, 0x8));
   add(new CPropEntryVT_BOOL(&S::GetInvisibleProp, &S::SetInvisibleProp, u"Invisible", 24363, TOP, 0xe));
@@ -211,14 +175,14 @@ void CSimpleType::InitPropEntries(CPropStatic* pInfo, int nFlag) {
                             GRP_SET_VALUE_PROTOCOL, 0x1f));
   add(new CPropEntryVT_BOOL(&S::GetSV_VBAProp, &S::SetParamFlagProp<VARPAR_SV_VBA>, u"SV_VBA", 24704,
                             GRP_SET_VALUE_PROTOCOL, 0x1f));
-  add(new CPropEntryVT_UI2(&S::GetMaxStringLenProp, &S::SetIgnoredWordProp, u"MaxStringLen", 25319, GRP_ADDRESS,
+  add(new CPropEntryVT_UI2(&S::GetMaxStringLenProp, &S::SetIgnoredWordProp, u"MaxStringLen", 25319, GRP_TYPE_ADDRESS,
                            0x41f));
-  add(new CPropEntryVT_UI4(&S::GetIdDataTypProp, &S::SetIgnoredProp, u"ID_DataTyp", 22035, GRP_DRIVER, 0x513))
+  add(new CPropEntryVT_UI4(&S::GetIdDataTypProp, &S::SetIgnoredProp, u"ID_DataTyp", 22035, GRP_TYPE_DRIVER, 0x513))
       ->SetDisplayWidth(95);
   add(new CPropEntryVT_UI1(&S::GetUpdatePriorityProp, &S::SetParamProp<BYTE, &R::SetUpdatePriority>, u"UpdatePriority",
-                           22041, GRP_DRIVER, 0x1f));
+                           22041, GRP_TYPE_DRIVER, 0x1f));
   add(new CPropEntryVT_BOOL(&S::GetParamFlagProp<VARPAR_STANDBY>, &S::SetParamFlagProp<VARPAR_STANDBY>, u"Standby",
-                            22048, GRP_DRIVER, 0x1f));
+                            22048, GRP_TYPE_DRIVER, 0x1f));
   if (nFlag != 0) pInfo->CompleteEntries();
 }
 

@@ -7,7 +7,8 @@
 #include "qvtools/QV_MemFile.h"
 #include "qvtools/QV_ObjectFile.h"
 #include "vynor/Projekt/SystemModelGroupLink.h"
-#include "vynor/Prop/PropEntryBase.h"
+#include "vynor/Prop/PropBase.h"
+#include "vynor/Prop/PropEntryNode.h"
 #include "vynor/Variablen/ProjektVariable.h"
 #include "vynor/Variablen/VarPar.h"
 #include "vynor/Variablen/VariableBase.h"
@@ -42,6 +43,33 @@ bool OemModuleExists() {
 }
 
 void ClearOfferFlags(CPropEntryBase* pEntry) { pEntry->SetFlags(pEntry->GetFlags() & ~0x11u); }
+
+CPropEntryBase* AddHeading(CPropStatic* pInfo, const char16_t* pszName, DWORD dwId, DWORD dwGroup) {
+  return pInfo->AddEntry(new CPropEntryZT_KNOTEN(pszName, dwId, dwGroup, 0x1));
+}
+
+void AddValueHeadings(CPropStatic* pInfo) {
+  AddHeading(pInfo, u"GRP_Value", GRP_VALUE, TOP);
+  AddHeading(pInfo, u"GRP_SignalRange", GRP_SIGNAL_RANGE, GRP_VALUE);
+  AddHeading(pInfo, u"GRP_LinAdjust", GRP_LIN_ADJUST, GRP_VALUE);
+  AddHeading(pInfo, u"GRP_NonlinAdjust", GRP_NONLIN_ADJUST, GRP_VALUE);
+  AddHeading(pInfo, u"GRP_Hysteresis", GRP_HYSTERESIS, GRP_VALUE);
+}
+
+void AddSetValueHeadings(CPropStatic* pInfo) {
+  AddHeading(pInfo, u"GRP_SetValue", GRP_SET_VALUE, TOP);
+  AddHeading(pInfo, u"GRP_SetValueProtocol", GRP_SET_VALUE_PROTOCOL, GRP_SET_VALUE);
+}
+
+CPropEntryBase* AddClosingHeadings(CPropStatic* pInfo) {
+  AddHeading(pInfo, u"GRP_Alarmhandling", GRP_ALARMHANDLING, TOP);
+  AddHeading(pInfo, u"GRP_HardDisk", GRP_HARD_DISK, TOP);
+  AddHeading(pInfo, u"GRP_Extended", GRP_EXTENDED, TOP);
+  CPropEntryBase* pPictureAlarm = AddHeading(pInfo, u"GRP_PictureAlarm", GRP_PICTURE_ALARM, GRP_EXTENDED);
+  AddHeading(pInfo, u"GRP_NormalState", GRP_NORMAL_STATE, GRP_EXTENDED);
+  AddHeading(pInfo, u"GRP_External", GRP_EXTERNAL, TOP);
+  return pPictureAlarm;
+}
 
 void AddNumberedNoneChoice(CPropParam* pParam) {
   CString strChoice;

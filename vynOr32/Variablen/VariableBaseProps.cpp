@@ -18,36 +18,9 @@
 #include "vynor/Variablen/VarGrenze.h"
 #include "vynor/Variablen/VariableBase.h"
 
+using namespace varpar_props;
+
 namespace {
-
-// Text ids of the group nodes; an entry's group is the id of its node.
-enum : DWORD {
-  GRP_TITLE = 22057,
-  GRP_VALUE_ATTRIB = 22053,
-  GRP_ADDRESS = 22000,
-  GRP_DRIVER_CONNECTION = 22039,
-  GRP_VALUE = 22020,
-  GRP_SIGNAL_RANGE = 22055,
-  GRP_LIN_ADJUST = 22054,
-  GRP_NONLIN_ADJUST = 22038,
-  GRP_HYSTERESIS = 22056,
-  GRP_INTERNAL_VARIABLE = 22196,
-  GRP_SYSTEM_VARIABLE = 22197,
-  GRP_SET_VALUE = 22712,
-  GRP_SET_VALUE_PROTOCOL = 22192,
-  GRP_LIMITS = 22070,
-  GRP_REMA = 22073,
-  GRP_ALARMHANDLING = 22193,
-  GRP_HARD_DISK = 22060,
-  GRP_EXTENDED = 22040,
-  GRP_PICTURE_ALARM = 22194,
-  GRP_NORMAL_STATE = 22195,
-  GRP_EXTERNAL = 22052,
-  TOP = PROP_NO_GROUP,
-};
-
-// "New" on the limits node.
-constexpr WORD IDS_CMD_NEW = 3865;
 
 // The caption of a new limit's holder: its number in the high half, "Limit" in the low.
 constexpr DWORD IDS_LIMIT_CAPTION = 22090;
@@ -65,8 +38,8 @@ void CVariableBase::InitPropEntries(CPropStatic* pInfo, int nFlag) {
   CPropBase::InitPropEntries(pInfo, 0);
   typedef CVariableBase V;
   auto add = [pInfo](CPropEntryBase* pEntry) { return pInfo->AddEntry(pEntry); };
-  auto node = [&](const char16_t* pszName, DWORD dwId, DWORD dwGroup) {
-    return add(new CPropEntryZT_KNOTEN(pszName, dwId, dwGroup, 0x1));
+  auto node = [pInfo](const char16_t* pszName, DWORD dwId, DWORD dwGroup) {
+    return AddHeading(pInfo, pszName, dwId, dwGroup);
   };
   auto numbered = [](CPropEntryBase* pEntry, LONG nNumber) {
     pEntry->SetSecondKey(nNumber);
@@ -85,24 +58,14 @@ void CVariableBase::InitPropEntries(CPropStatic* pInfo, int nFlag) {
   node(u"GRP_ValueAttrib", GRP_VALUE_ATTRIB, GRP_TITLE);
   node(u"GRP_Address", GRP_ADDRESS, TOP);
   node(u"GRP_DriverConnection", GRP_DRIVER_CONNECTION, GRP_ADDRESS);
-  node(u"GRP_Value", GRP_VALUE, TOP);
-  node(u"GRP_SignalRange", GRP_SIGNAL_RANGE, GRP_VALUE);
-  node(u"GRP_LinAdjust", GRP_LIN_ADJUST, GRP_VALUE);
-  node(u"GRP_NonlinAdjust", GRP_NONLIN_ADJUST, GRP_VALUE);
-  node(u"GRP_Hysteresis", GRP_HYSTERESIS, GRP_VALUE);
+  AddValueHeadings(pInfo);
   node(u"GRP_InternalVariable", GRP_INTERNAL_VARIABLE, TOP);
   node(u"GRP_SystemVariable", GRP_SYSTEM_VARIABLE, TOP);
-  node(u"GRP_SetValue", GRP_SET_VALUE, TOP);
-  node(u"GRP_SetValueProtocol", GRP_SET_VALUE_PROTOCOL, GRP_SET_VALUE);
+  AddSetValueHeadings(pInfo);
   add(new CPropEntryZT_KNOTEN(&V::GetLimitsNode, &V::SetLimitsNode, u"Limits", GRP_LIMITS, TOP, 0x7))
       ->SetCommandTextId(IDS_CMD_NEW);
   node(u"GRP_Rema", GRP_REMA, GRP_LIMITS);
-  node(u"GRP_Alarmhandling", GRP_ALARMHANDLING, TOP);
-  node(u"GRP_HardDisk", GRP_HARD_DISK, TOP);
-  node(u"GRP_Extended", GRP_EXTENDED, TOP);
-  CPropEntryBase* pPictureAlarm = node(u"GRP_PictureAlarm", GRP_PICTURE_ALARM, GRP_EXTENDED);
-  node(u"GRP_NormalState", GRP_NORMAL_STATE, GRP_EXTENDED);
-  node(u"GRP_External", GRP_EXTERNAL, TOP);
+  CPropEntryBase* pPictureAlarm = AddClosingHeadings(pInfo);
 
   text(add(new CPropEntryVT_BSTR(&V::GetAdressProp, &V::SetAdressProp, u"Adress", 22014, TOP, 0x10)), 128);
   add(new CPropEntryVT_UI4(&V::GetModifiedCntProp, &V::SetModifiedCntProp, u"ModifiedCnt", 22034, TOP, 0x8));

@@ -19,8 +19,17 @@
 #include "qvtools/SL.h"
 #include "qvtools/WP_WS.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Prop/PropEntryColor.h"
+#include "vynor/Prop/PropEntryMemFile.h"
+#include "vynor/Prop/PropEntryNode.h"
+#include "vynor/Prop/PropEntryNumber.h"
+#include "vynor/Prop/PropEntryPlain.h"
+#include "vynor/Prop/PropEntryString.h"
+#include "vynor/Prop/PropEntryTime.h"
 #include "vynor/Treiber/VarVerw.h"
+#include "vynor/Variablen/PropEntryVariable.h"
 #include "vynor/Variablen/VariableBase.h"
+#include "vynor/vynFunctions/PropEntryFunction.h"
 
 namespace variablen_test {
 
@@ -145,6 +154,35 @@ class RecordingVarVerw : public CVarVerw {
 
 inline constexpr BYTE SET = 0xFF;
 inline constexpr BYTE CLEAR = 0x00;
+
+// The entry class of a property, most derived first.
+inline const char* EntryKindOf(CPropEntryBase* p) {
+  if (dynamic_cast<CPropEntryZT_KNOTEN*>(p)) return "KNOTEN";
+  if (dynamic_cast<CPropEntryZT_BSTR_REF*>(p)) return "BSTR_REF";
+  if (dynamic_cast<CPropEntryZT_FILE*>(p)) return "FILE";
+  if (dynamic_cast<CPropEntryVT_BSTR*>(p)) return "BSTR";
+  if (dynamic_cast<CPropEntryZT_AKZ*>(p)) return "AKZ";
+  if (dynamic_cast<CPropEntryZT_MEMFILE*>(p)) return "MEMFILE";
+  if (dynamic_cast<CPropEntryZT_VBAMAKRO*>(p)) return "VBAMAKRO";
+  if (dynamic_cast<CPropEntryZT_VARIABLE*>(p)) return "VARIABLE";
+  if (dynamic_cast<CPropEntryZT_FUNCTION*>(p)) return "FUNCTION";
+  if (dynamic_cast<CPropEntryZT_COLOR*>(p)) return "COLOR";
+  if (dynamic_cast<CPropEntryVT_VARIANT*>(p)) return "VARIANT";
+  if (dynamic_cast<CPropEntryZT_DATETIME*>(p)) return "DATETIME";
+  if (dynamic_cast<CPropEntryVT_UI8*>(p)) return "UI8";
+  if (dynamic_cast<CPropEntryVT_BOOL*>(p)) return "BOOL";
+  if (dynamic_cast<CPropEntryVT_UI1*>(p)) return "UI1";
+  if (dynamic_cast<CPropEntryVT_UI2*>(p)) return "UI2";
+  if (dynamic_cast<CPropEntryVT_UI4*>(p)) return "UI4";
+  if (dynamic_cast<CPropEntryVT_R4*>(p)) return "R4";
+  if (dynamic_cast<CPropEntryVT_R8*>(p)) return "R8";
+  return "?";
+}
+
+// The entries whose flags depend on the OEM module file.
+inline bool IsOemEntry(const CString& name) {
+  return name == u"GRP_PictureAlarm" || name == u"AlarmPV0" || name == u"AlarmPV1" || name == u"AlarmPV2";
+}
 
 // The flags of the screen-alarming heading and its three variables in a new holder's
 // description, one byte each, heading first.

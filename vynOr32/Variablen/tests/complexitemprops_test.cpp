@@ -23,21 +23,6 @@
 
 namespace {
 
-const char* KindOf(CPropEntryBase* p) {
-  if (dynamic_cast<CPropEntryZT_KNOTEN*>(p)) return "KNOTEN";
-  if (dynamic_cast<CPropEntryVT_BSTR*>(p)) return "BSTR";
-  if (dynamic_cast<CPropEntryZT_AKZ*>(p)) return "AKZ";
-  if (dynamic_cast<CPropEntryZT_VBAMAKRO*>(p)) return "VBAMAKRO";
-  if (dynamic_cast<CPropEntryZT_VARIABLE*>(p)) return "VARIABLE";
-  if (dynamic_cast<CPropEntryVT_BOOL*>(p)) return "BOOL";
-  if (dynamic_cast<CPropEntryVT_UI1*>(p)) return "UI1";
-  if (dynamic_cast<CPropEntryVT_UI2*>(p)) return "UI2";
-  if (dynamic_cast<CPropEntryVT_UI4*>(p)) return "UI4";
-  if (dynamic_cast<CPropEntryVT_R4*>(p)) return "R4";
-  if (dynamic_cast<CPropEntryVT_R8*>(p)) return "R8";
-  return "?";
-}
-
 struct Row {
   const char16_t* name;
   DWORD group;
@@ -157,10 +142,6 @@ const std::vector<Row> kEmbed = {
     {u"AlarmDomain", 22193, "UI2", 24889, F, 0, 4, 0},
 };
 
-bool IsOemEntry(const CString& name) {
-  return name == u"GRP_PictureAlarm" || name == u"AlarmPV0" || name == u"AlarmPV1" || name == u"AlarmPV2";
-}
-
 void ExpectDescription(CPropBase& holder, const std::vector<Row>& rows) {
   CPropEntryList* pList = holder.GetPropList();
   ASSERT_NE(pList, nullptr);
@@ -170,10 +151,10 @@ void ExpectDescription(CPropBase& holder, const std::vector<Row>& rows) {
     CPropEntryBase* pEntry = pList->GetNext(pos);
     SCOPED_TRACE(CStringA(CString(row.name)).GetString());
     EXPECT_EQ(pEntry->GetName(), CString(row.name));
-    EXPECT_STREQ(KindOf(pEntry), row.kind);
+    EXPECT_STREQ(variablen_test::EntryKindOf(pEntry), row.kind);
     EXPECT_EQ(pEntry->GetId(), row.id);
     EXPECT_EQ(pEntry->GetGroup(), row.group);
-    if (!IsOemEntry(pEntry->GetName())) {
+    if (!variablen_test::IsOemEntry(pEntry->GetName())) {
       EXPECT_EQ(pEntry->GetFlags(), row.flags);
     }
     EXPECT_EQ(pEntry->GetMaxLength(), row.maxLength);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../../Projekt/tests/ProjektTesting.h"
+#include "VariablenTesting.h"
 #include "vynor/Prop/PropEntryColor.h"
 #include "vynor/Prop/PropEntryNode.h"
 #include "vynor/Prop/PropEntryNumber.h"
@@ -17,21 +18,6 @@
 #include "vynor/vynFunctions/PropEntryFunction.h"
 
 namespace {
-
-const char* KindOf(CPropEntryBase* p) {
-  if (dynamic_cast<CPropEntryZT_KNOTEN*>(p)) return "KNOTEN";
-  if (dynamic_cast<CPropEntryZT_BSTR_REF*>(p)) return "BSTR_REF";
-  if (dynamic_cast<CPropEntryZT_FILE*>(p)) return "FILE";
-  if (dynamic_cast<CPropEntryVT_BSTR*>(p)) return "BSTR";
-  if (dynamic_cast<CPropEntryZT_VARIABLE*>(p)) return "VARIABLE";
-  if (dynamic_cast<CPropEntryZT_FUNCTION*>(p)) return "FUNCTION";
-  if (dynamic_cast<CPropEntryZT_COLOR*>(p)) return "COLOR";
-  if (dynamic_cast<CPropEntryVT_BOOL*>(p)) return "BOOL";
-  if (dynamic_cast<CPropEntryVT_UI2*>(p)) return "UI2";
-  if (dynamic_cast<CPropEntryVT_UI4*>(p)) return "UI4";
-  if (dynamic_cast<CPropEntryVT_R8*>(p)) return "R8";
-  return "?";
-}
 
 struct Row {
   const char16_t* name;
@@ -112,7 +98,7 @@ void ExpectDescription(CPropBase& holder, const std::vector<Row>& rows, bool bOw
     CPropEntryBase* pEntry = pList->GetNext(pos);
     SCOPED_TRACE(CStringA(CString(row.name)).GetString());
     EXPECT_EQ(pEntry->GetName(), CString(row.name));
-    EXPECT_STREQ(KindOf(pEntry), row.kind);
+    EXPECT_STREQ(variablen_test::EntryKindOf(pEntry), row.kind);
     EXPECT_EQ(pEntry->GetId(), row.id);
     EXPECT_EQ(pEntry->GetGroup(), row.group);
     EXPECT_EQ(pEntry->GetFlags(), row.flags);

@@ -24,27 +24,6 @@
 
 namespace {
 
-// The entry class, most derived first.
-const char* KindOf(CPropEntryBase* p) {
-  if (dynamic_cast<CPropEntryZT_KNOTEN*>(p)) return "KNOTEN";
-  if (dynamic_cast<CPropEntryZT_BSTR_REF*>(p)) return "BSTR_REF";
-  if (dynamic_cast<CPropEntryVT_BSTR*>(p)) return "BSTR";
-  if (dynamic_cast<CPropEntryZT_AKZ*>(p)) return "AKZ";
-  if (dynamic_cast<CPropEntryZT_MEMFILE*>(p)) return "MEMFILE";
-  if (dynamic_cast<CPropEntryZT_VBAMAKRO*>(p)) return "VBAMAKRO";
-  if (dynamic_cast<CPropEntryZT_VARIABLE*>(p)) return "VARIABLE";
-  if (dynamic_cast<CPropEntryVT_VARIANT*>(p)) return "VARIANT";
-  if (dynamic_cast<CPropEntryZT_DATETIME*>(p)) return "DATETIME";
-  if (dynamic_cast<CPropEntryVT_UI8*>(p)) return "UI8";
-  if (dynamic_cast<CPropEntryVT_BOOL*>(p)) return "BOOL";
-  if (dynamic_cast<CPropEntryVT_UI1*>(p)) return "UI1";
-  if (dynamic_cast<CPropEntryVT_UI2*>(p)) return "UI2";
-  if (dynamic_cast<CPropEntryVT_UI4*>(p)) return "UI4";
-  if (dynamic_cast<CPropEntryVT_R4*>(p)) return "R4";
-  if (dynamic_cast<CPropEntryVT_R8*>(p)) return "R8";
-  return "?";
-}
-
 struct Row {
   const char16_t* name;
   const char* kind;
@@ -170,10 +149,6 @@ std::vector<Row> RuntimeRows() {
   return rows;
 }
 
-bool IsOemEntry(const CString& name) {
-  return name == u"GRP_PictureAlarm" || name == u"AlarmPV0" || name == u"AlarmPV1" || name == u"AlarmPV2";
-}
-
 // Checks the holder's description against the table; the flags of the four entries that
 // depend on the OEM module are checked by their own test.
 void ExpectDescription(CPropBase& holder, const std::vector<Row>& rows) {
@@ -185,10 +160,10 @@ void ExpectDescription(CPropBase& holder, const std::vector<Row>& rows) {
     CPropEntryBase* pEntry = pList->GetNext(pos);
     SCOPED_TRACE(CStringA(CString(row.name)).GetString());
     EXPECT_EQ(pEntry->GetName(), CString(row.name));
-    EXPECT_STREQ(KindOf(pEntry), row.kind);
+    EXPECT_STREQ(variablen_test::EntryKindOf(pEntry), row.kind);
     EXPECT_EQ(pEntry->GetId(), row.id);
     EXPECT_EQ(pEntry->GetGroup(), row.group);
-    if (!IsOemEntry(pEntry->GetName())) {
+    if (!variablen_test::IsOemEntry(pEntry->GetName())) {
       EXPECT_EQ(pEntry->GetFlags(), row.flags);
     }
     EXPECT_EQ(pEntry->GetSecondKey(), row.number);

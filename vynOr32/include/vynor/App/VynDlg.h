@@ -1,7 +1,7 @@
 // CVynDlg: the base of the runtime's own dialogs. The template comes from the language
 // library; the dialog's texts are translated through the project's string table, the main
-// window opens the dialog keyboard screen while the dialog is up, and the runtime counts as
-// busy while the dialog runs modally.
+// window opens the dialog keyboard screen while the dialog is up, and while the dialog runs
+// modally the runtime counts as busy and the progress windows are hidden.
 #pragma once
 
 #include "platform/afx_dialog.h"
@@ -28,7 +28,7 @@ class CVynDlg : public CDialog {
   // Opens the dialog keyboard screen (at run time, with a project), initialises the dialog
   // and translates its caption and control texts.
   BOOL OnInitDialog() override;
-  // Holds the runtime's busy count while the dialog runs.
+  // Holds the runtime's busy count and hides the progress windows while the dialog runs.
   INT_PTR DoModal() override;
 
  private:

@@ -184,6 +184,51 @@ inline bool IsOemEntry(const CString& name) {
   return name == u"GRP_PictureAlarm" || name == u"AlarmPV0" || name == u"AlarmPV1" || name == u"AlarmPV2";
 }
 
+// The attributes every description table gives; the flags of the OEM entries are left to the
+// test of the OEM rule.
+inline void ExpectEntry(CPropEntryBase* pEntry, const char16_t* pszName, const char* pszKind, DWORD dwId, DWORD dwGroup,
+                        DWORD dwFlags, LONG nMaxLength) {
+  EXPECT_EQ(pEntry->GetName(), CString(pszName));
+  EXPECT_STREQ(EntryKindOf(pEntry), pszKind);
+  EXPECT_EQ(pEntry->GetId(), dwId);
+  EXPECT_EQ(pEntry->GetGroup(), dwGroup);
+  if (!IsOemEntry(pEntry->GetName())) {
+    EXPECT_EQ(pEntry->GetFlags(), dwFlags);
+  }
+  EXPECT_EQ(pEntry->GetMaxLength(), nMaxLength);
+}
+
+// A row of the descriptions of the data types and the structure members.
+struct TypeRow {
+  const char16_t* name;
+  DWORD group;
+  const char* kind;
+  DWORD id;
+  DWORD flags;
+  LONG maxLength;
+  DWORD option;
+  LONG width;  // 0: not set by the description
+};
+
+// The holder's description against the table; only the entry named pszAction has an action.
+inline void ExpectTypeDescription(CPropBase& holder, const std::vector<TypeRow>& rows, const char16_t* pszAction) {
+  CPropEntryList* pList = holder.GetPropList();
+  ASSERT_NE(pList, nullptr);
+  ASSERT_EQ(static_cast<size_t>(pList->GetCount()), rows.size());
+  POSITION pos = pList->GetHeadPosition();
+  for (const TypeRow& row : rows) {
+    CPropEntryBase* pEntry = pList->GetNext(pos);
+    SCOPED_TRACE(CStringA(CString(row.name)).GetString());
+    ExpectEntry(pEntry, row.name, row.kind, row.id, row.group, row.flags, row.maxLength);
+    EXPECT_EQ(pEntry->GetOptionWord(), row.option);
+    if (row.width != 0) {
+      EXPECT_EQ(pEntry->GetDisplayWidth(), row.width);
+    }
+    EXPECT_EQ(pEntry->HasCallback(), row.name == CString(pszAction));
+  }
+  EXPECT_EQ(holder.GetCurrentEntry(), holder.FindPropByName(u"Name"));
+}
+
 // The flags of the screen-alarming heading and its three variables in a new holder's
 // description, one byte each, heading first.
 template <class Holder>

@@ -23,21 +23,10 @@
 
 namespace {
 
-struct Row {
-  const char16_t* name;
-  DWORD group;
-  const char* kind;
-  DWORD id;
-  DWORD flags;
-  LONG maxLength;
-  DWORD option;
-  LONG width;  // 0: not set by the description
-};
-
 constexpr DWORD T = 0xFFFFFFFF;
 constexpr DWORD F = 0x11;  // a forwarded setting
 
-const std::vector<Row> kItem = {
+const std::vector<variablen_test::TypeRow> kItem = {
     {u"TypeID", T, "UI4", 22176, 0x6, 0, 0, 0},
     {u"GRP_Title", T, "KNOTEN", 22057, 0x1, 0, 0, 0},
     {u"GRP_Address", T, "KNOTEN", 23250, 0x1, 0, 0, 0},
@@ -59,7 +48,7 @@ const std::vector<Row> kItem = {
     {u"HasRef", 25470, "BOOL", 24359, 0x41f, 0, 1, 0},
 };
 
-const std::vector<Row> kEmbed = {
+const std::vector<variablen_test::TypeRow> kEmbed = {
     {u"GRP_Title", T, "KNOTEN", 22057, 0x1, 0, 0, 0},
     {u"GRP_ValueAttrib", 22057, "KNOTEN", 22053, 0x1, 0, 0, 0},
     {u"GRP_Address", T, "KNOTEN", 23250, 0x1, 0, 0, 0},
@@ -142,31 +131,6 @@ const std::vector<Row> kEmbed = {
     {u"AlarmDomain", 22193, "UI2", 24889, F, 0, 4, 0},
 };
 
-void ExpectDescription(CPropBase& holder, const std::vector<Row>& rows) {
-  CPropEntryList* pList = holder.GetPropList();
-  ASSERT_NE(pList, nullptr);
-  ASSERT_EQ(static_cast<size_t>(pList->GetCount()), rows.size());
-  POSITION pos = pList->GetHeadPosition();
-  for (const Row& row : rows) {
-    CPropEntryBase* pEntry = pList->GetNext(pos);
-    SCOPED_TRACE(CStringA(CString(row.name)).GetString());
-    EXPECT_EQ(pEntry->GetName(), CString(row.name));
-    EXPECT_STREQ(variablen_test::EntryKindOf(pEntry), row.kind);
-    EXPECT_EQ(pEntry->GetId(), row.id);
-    EXPECT_EQ(pEntry->GetGroup(), row.group);
-    if (!variablen_test::IsOemEntry(pEntry->GetName())) {
-      EXPECT_EQ(pEntry->GetFlags(), row.flags);
-    }
-    EXPECT_EQ(pEntry->GetMaxLength(), row.maxLength);
-    EXPECT_EQ(pEntry->GetOptionWord(), row.option);
-    if (row.width != 0) {
-      EXPECT_EQ(pEntry->GetDisplayWidth(), row.width);
-    }
-    EXPECT_EQ(pEntry->HasCallback(), row.name == CString(u"NewLimit"));
-  }
-  EXPECT_EQ(holder.GetCurrentEntry(), holder.FindPropByName(u"Name"));
-}
-
 // A data type that records the access mode its accessor sees and can be made to throw.
 class ProbeType : public CSimpleType {
  public:
@@ -215,14 +179,14 @@ class ComplexItemPropsTest : public ::testing::Test {
 
 TEST_F(ComplexItemPropsTest, TheLinkedMemberDescribesItsStructuralSettings) {
   CComplexItem item(pType, u"Level");
-  ExpectDescription(item, kItem);
+  variablen_test::ExpectTypeDescription(item, kItem, u"");
   EXPECT_EQ(CComplexItem::m_cStatic.GetClassName(), CString(u"CComplexItem"));
   EXPECT_EQ((Get<CPropEntryVT_UI4, DWORD>(item, u"TypeID")), 10u);
 }
 
 TEST_F(ComplexItemPropsTest, TheSimpleTypesMemberAddsTheForwardedSettings) {
   CComplexItemEmbed member = Member(u"Level");
-  ExpectDescription(member, kEmbed);
+  variablen_test::ExpectTypeDescription(member, kEmbed, u"NewLimit");
   EXPECT_EQ(member.FindPropByName(u"TypeID"), nullptr);
   EXPECT_EQ(CComplexItemEmbed::m_cStatic.GetClassName(), CString(u"CComplexItemEmbed"));
 }
@@ -364,7 +328,7 @@ TEST_F(ComplexItemPropsTest, TheStructureTypeDescribesItsMembersAndItsOwnSetting
   pUnlinked->SetHasRef(FALSE);
   pStructure->AddItem(pLinked);
   pStructure->AddItem(pUnlinked);
-  const std::vector<Row> rows = {
+  const std::vector<variablen_test::TypeRow> rows = {
       {u"Items", T, "KNOTEN", 22175, 0x6, 0, 0, 0},
       {u"GRP_Title", T, "KNOTEN", 22057, 0x1, 0, 0, 0},
       {u"Name", 22057, "BSTR", 22187, 0x11f, 128, 0, 0},
@@ -375,7 +339,7 @@ TEST_F(ComplexItemPropsTest, TheStructureTypeDescribesItsMembersAndItsOwnSetting
       {u"Hidden", T, "BOOL", 25340, 0xe, 0, 0, 0},
       {u"ComplexTyp", T, "BOOL", 24365, 0xc, 0, 0, 0},
   };
-  ExpectDescription(*pStructure, rows);
+  variablen_test::ExpectTypeDescription(*pStructure, rows, u"");
 
   auto* pItems = dynamic_cast<CPropEntryZT_KNOTEN*>(pStructure->FindPropByName(u"Items"));
   DWORD dwCount = 0;

@@ -22,20 +22,9 @@
 
 namespace {
 
-struct Row {
-  const char16_t* name;
-  DWORD group;
-  const char* kind;
-  DWORD id;
-  DWORD flags;
-  LONG maxLength;
-  DWORD option;
-  LONG width;  // 0: not set by the description
-};
-
 constexpr DWORD T = 0xFFFFFFFF;
 
-const std::vector<Row> kSimpleType = {
+const std::vector<variablen_test::TypeRow> kSimpleType = {
     {u"GRP_Title", T, "KNOTEN", 22057, 0x1, 0, 0, 0},
     {u"GRP_ValueAttrib", 22057, "KNOTEN", 22053, 0x1, 0, 0, 0},
     {u"GRP_Address", T, "KNOTEN", 23250, 0x1, 0, 0, 0},
@@ -147,28 +136,7 @@ class SimpleTypePropsTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(SimpleTypePropsTest, TheDescriptionHoldsEveryEntryInOrderWithItsAttributes) {
-  CPropEntryList* pList = type.GetPropList();
-  ASSERT_NE(pList, nullptr);
-  ASSERT_EQ(pList->GetCount(), 77);
-  POSITION pos = pList->GetHeadPosition();
-  for (const Row& row : kSimpleType) {
-    CPropEntryBase* pEntry = pList->GetNext(pos);
-    SCOPED_TRACE(CStringA(CString(row.name)).GetString());
-    EXPECT_EQ(pEntry->GetName(), CString(row.name));
-    EXPECT_STREQ(variablen_test::EntryKindOf(pEntry), row.kind);
-    EXPECT_EQ(pEntry->GetId(), row.id);
-    EXPECT_EQ(pEntry->GetGroup(), row.group);
-    if (!variablen_test::IsOemEntry(pEntry->GetName())) {
-      EXPECT_EQ(pEntry->GetFlags(), row.flags);
-    }
-    EXPECT_EQ(pEntry->GetMaxLength(), row.maxLength);
-    EXPECT_EQ(pEntry->GetOptionWord(), row.option);
-    if (row.width != 0) {
-      EXPECT_EQ(pEntry->GetDisplayWidth(), row.width);
-    }
-    EXPECT_EQ(pEntry->HasCallback(), row.name == CString(u"NewLimit"));
-  }
-  EXPECT_EQ(type.GetCurrentEntry(), Entry(u"Name"));
+  variablen_test::ExpectTypeDescription(type, kSimpleType, u"NewLimit");
   EXPECT_EQ(Entry(u"Limits")->GetCommandTextId(), 3865);
   EXPECT_EQ(Entry(u"Name")->GetPropDisplayText(), CString(u"Name"));
   EXPECT_EQ(Entry(u"ID_DataTyp")->GetPropDisplayText(), CString(u"IEC data type"));

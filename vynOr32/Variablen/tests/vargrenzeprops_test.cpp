@@ -97,13 +97,8 @@ void ExpectDescription(CPropBase& holder, const std::vector<Row>& rows, bool bOw
   for (const Row& row : rows) {
     CPropEntryBase* pEntry = pList->GetNext(pos);
     SCOPED_TRACE(CStringA(CString(row.name)).GetString());
-    EXPECT_EQ(pEntry->GetName(), CString(row.name));
-    EXPECT_STREQ(variablen_test::EntryKindOf(pEntry), row.kind);
-    EXPECT_EQ(pEntry->GetId(), row.id);
-    EXPECT_EQ(pEntry->GetGroup(), row.group);
-    EXPECT_EQ(pEntry->GetFlags(), row.flags);
+    variablen_test::ExpectEntry(pEntry, row.name, row.kind, row.id, row.group, row.flags, row.maxLength);
     EXPECT_EQ(pEntry->GetSecondKey(), row.number);
-    EXPECT_EQ(pEntry->GetMaxLength(), row.maxLength);
     EXPECT_EQ(pEntry->GetOptionWord(), row.option);
     EXPECT_EQ(pEntry->HasOwnValueMark(), bOwner && row.mark);
     EXPECT_EQ(pEntry->HasCallback(), row.name == CString(u"DelLimit"));

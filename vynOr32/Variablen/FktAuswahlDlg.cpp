@@ -2,13 +2,7 @@
 
 #include "SelectionList.h"
 #include "vynor/Projekt/Projekt.h"
-#include "vynor/Variablen/VarAuswahlDlg.h"
 #include "vynor/vynFunctions/FktListe.h"
-
-BEGIN_MESSAGE_MAP(CFktAuswahlDlg, CVynDlg)
-ON_BN_CLICKED(IDC_SELECTION_UP, OnUp)
-ON_BN_CLICKED(IDC_SELECTION_DOWN, OnDown)
-END_MESSAGE_MAP()
 
 namespace {
 
@@ -17,7 +11,7 @@ constexpr UINT IDS_FUNCTIONS_LIST = 1985;
 }  // namespace
 
 CFktAuswahlDlg::CFktAuswahlDlg(CWnd* pParentWnd, CProjekt* pProjekt, CPtrList* pResult)
-    : CVynDlg(pProjekt, IDD_VARIABLE_SELECTION, pParentWnd),
+    : CSelectionDlg(pProjekt, pParentWnd),
       m_pFunktionen(pProjekt != nullptr ? pProjekt->GetFktListe() : nullptr),
       m_pResult(pResult) {}
 
@@ -32,7 +26,7 @@ BOOL CFktAuswahlDlg::OnInitDialog() {
     pFunction->GetDisplayText(strLine);
     list.SetItemDataPtr(list.AddString(strLine), pFunction);
   }
-  CVynDlg::OnInitDialog();
+  CSelectionDlg::OnInitDialog();
   CString strTitle;
   if (!strTitle.LoadString(IDS_FUNCTIONS_LIST) || strTitle.IsEmpty()) strTitle = u"Functions list";
   SetWindowText(strTitle);
@@ -43,15 +37,5 @@ void CFktAuswahlDlg::OnOK() {
   CSelectionList list(*this);
   if (!list.Exists() || list.GetSelCount() <= 0) return;
   for (int nLine : list.SelectedLinesLastFirst()) m_pResult->AddTail(list.GetItemDataPtr(nLine));
-  CVynDlg::OnOK();
-}
-
-void CFktAuswahlDlg::OnUp() {
-  CSelectionList list(*this);
-  if (list.Exists()) list.MoveSelection(true);
-}
-
-void CFktAuswahlDlg::OnDown() {
-  CSelectionList list(*this);
-  if (list.Exists()) list.MoveSelection(false);
+  CSelectionDlg::OnOK();
 }

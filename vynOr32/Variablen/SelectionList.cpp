@@ -1,6 +1,6 @@
 #include "SelectionList.h"
 
-#include "vynor/Variablen/VarAuswahlDlg.h"
+#include "vynor/Variablen/SelectionDlg.h"
 
 CSelectionList::CSelectionList(CWnd& dialog) {
   if (HWND hList = ::GetDlgItem(dialog.m_hWnd, IDC_SELECTION_LIST)) Attach(hList);

@@ -6,11 +6,6 @@
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableBase.h"
 
-BEGIN_MESSAGE_MAP(CVarAuswahlDlg, CVynDlg)
-ON_BN_CLICKED(IDC_SELECTION_UP, OnUp)
-ON_BN_CLICKED(IDC_SELECTION_DOWN, OnDown)
-END_MESSAGE_MAP()
-
 namespace {
 
 // The columns of a line: name, tag name and driver, in dialog units.
@@ -50,7 +45,7 @@ DWORD MaskBitOf(BYTE byDataType) {
 }  // namespace
 
 CVarAuswahlDlg::CVarAuswahlDlg(CWnd* pParentWnd, CProjekt* pProjekt, CPtrList* pResult, DWORD dwTypeMask)
-    : CVynDlg(pProjekt, IDD_VARIABLE_SELECTION, pParentWnd),
+    : CSelectionDlg(pProjekt, pParentWnd),
       m_dwTypeMask(dwTypeMask),
       m_pVarVerw(pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr),
       m_pResult(pResult) {}
@@ -77,7 +72,7 @@ BOOL CVarAuswahlDlg::OnInitDialog() {
                    pTrb != nullptr ? pTrb->GetName().GetString() : u"");
     list.AddString(strLine);
   }
-  CVynDlg::OnInitDialog();
+  CSelectionDlg::OnInitDialog();
   return TRUE;
 }
 
@@ -91,15 +86,5 @@ void CVarAuswahlDlg::OnOK() {
         m_pVarVerw != nullptr ? m_pVarVerw->FindVariable(ExtractVariableName(strLine), nullptr, TRUE) : nullptr;
     if (pVariable != nullptr) m_pResult->AddTail(pVariable);
   }
-  CVynDlg::OnOK();
-}
-
-void CVarAuswahlDlg::OnUp() {
-  CSelectionList list(*this);
-  if (list.Exists()) list.MoveSelection(true);
-}
-
-void CVarAuswahlDlg::OnDown() {
-  CSelectionList list(*this);
-  if (list.Exists()) list.MoveSelection(false);
+  CSelectionDlg::OnOK();
 }

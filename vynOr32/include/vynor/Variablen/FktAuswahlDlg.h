@@ -3,11 +3,11 @@
 #pragma once
 
 #include "platform/framework.h"
-#include "vynor/App/VynDlg.h"
+#include "vynor/Variablen/SelectionDlg.h"
 
 class CFktListe;
 
-class CFktAuswahlDlg : public CVynDlg {
+class CFktAuswahlDlg : public CSelectionDlg {
  public:
   CFktAuswahlDlg(CWnd* pParentWnd, CProjekt* pProjekt, CPtrList* pResult);
 
@@ -16,10 +16,6 @@ class CFktAuswahlDlg : public CVynDlg {
   BOOL OnInitDialog() override;
   // Appends the selected functions, last line first; without a selection the dialog stays.
   void OnOK() override;
-  void OnUp();
-  void OnDown();
-
-  DECLARE_MESSAGE_MAP()
 
  private:
   CFktListe* m_pFunktionen;

@@ -3,16 +3,10 @@
 #pragma once
 
 #include "platform/framework.h"
-#include "vynor/App/VynDlg.h"
+#include "vynor/Variablen/SelectionDlg.h"
 
 class CVarVerw;
 class CVariableBase;
-
-// The language library's template of the pick dialogs, its list box and its arrow buttons.
-inline constexpr UINT IDD_VARIABLE_SELECTION = 84;
-inline constexpr UINT IDC_SELECTION_LIST = 1793;
-inline constexpr UINT IDC_SELECTION_UP = 1302;
-inline constexpr UINT IDC_SELECTION_DOWN = 1303;
 
 // Data type groups of the type mask.
 enum : DWORD {
@@ -27,7 +21,7 @@ enum : DWORD {
   VARSEL_ALL = 0xFFFFFFFF,
 };
 
-class CVarAuswahlDlg : public CVynDlg {
+class CVarAuswahlDlg : public CSelectionDlg {
  public:
   CVarAuswahlDlg(CWnd* pParentWnd, CProjekt* pProjekt, CPtrList* pResult, DWORD dwTypeMask);
 
@@ -42,10 +36,6 @@ class CVarAuswahlDlg : public CVynDlg {
   BOOL OnInitDialog() override;
   // Appends the selected variables, last line first; without a selection the dialog stays.
   void OnOK() override;
-  void OnUp();
-  void OnDown();
-
-  DECLARE_MESSAGE_MAP()
 
  private:
   DWORD m_dwTypeMask;

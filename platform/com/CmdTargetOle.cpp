@@ -170,6 +170,10 @@ HRESULT DispMapGuard(DispCall& call, const std::function<void()>& body) {
   try {
     body();
     return S_OK;
+  } catch (COleDispatchException* e) {
+    const HRESULT hr = call.FailWithCode(e->m_wCode, e->m_strDescription);
+    e->Delete();
+    return hr;
   } catch (CException* e) {
     const SCODE sc = COleException::Process(e);
     TCHAR message[512] = {};

@@ -12,7 +12,7 @@
 #include "vynor/Treiber/DrvAdviseSink.h"
 #include "vynor/Treiber/TreiberTexts.h"
 
-IMPLEMENT_SERIAL(CTrb, CObject, 0)
+IMPLEMENT_SERIAL(CTrb, QV_VBABaseCmdTarget, 0)
 
 namespace {
 
@@ -56,7 +56,10 @@ WORD TrbKindFromFileName(const CString& strFileName) {
   return TRB_KIND_EXTERNAL;
 }
 
-CTrb::CTrb() : m_variables(10) { m_variables.InitHashTable(1024); }
+CTrb::CTrb() : m_variables(10) {
+  m_variables.InitHashTable(1024);
+  InitAutomationPart();
+}
 
 CTrb::CTrb(CProjekt* pProjekt, const CString& strFileName, const CString& strName) : CTrb() {
   m_projekt.SetProjekt(pProjekt);
@@ -98,6 +101,11 @@ BOOL CTrb::Stop() { return IsConnected() && IsExternalKind() ? StopDriver() : TR
 
 WORD CTrb::ProjektVersion() const { return GetProjekt() != nullptr ? GetProjekt()->GetVersion() : 0; }
 
+void CTrb::InitAutomationPart() {
+  InitAutomation(0, nullptr);
+  SetPropHolder(this);
+}
+
 BOOL CTrb::IsConnected() const { return m_pAdviseSink != nullptr && m_pAdviseSink->IsConnected(); }
 
 CPrimPropObj* CTrb::GetPrimObj(WORD wObjType, BYTE byDatatyp) const {
@@ -116,6 +124,24 @@ CPrimPropObj* CTrb::GetNextPrimObj(POSITION& pos) const {
   CPrimPropObj* pPrim = nullptr;
   m_primObjs.GetNextAssoc(pos, dwKey, pPrim);
   return pPrim;
+}
+
+void CTrb::AddVariable(DWORD dwId, CVariableRT* pVariable) {
+  CVariableRT* pPresent = nullptr;
+  if (!m_variables.Lookup(dwId, pPresent)) m_variables.SetAt(dwId, pVariable);
+}
+
+CVariableRT* CTrb::GetFirstVariable(POSITION& pos) const {
+  pos = m_variables.GetStartPosition();
+  return GetNextVariable(pos);
+}
+
+CVariableRT* CTrb::GetNextVariable(POSITION& pos) const {
+  if (pos == nullptr) return nullptr;
+  DWORD dwId = 0;
+  CVariableRT* pVariable = nullptr;
+  m_variables.GetNextAssoc(pos, dwId, pVariable);
+  return pVariable;
 }
 
 CVariableRT* CTrb::GetVariable(DWORD dwId) const {

@@ -12,7 +12,7 @@ using variablen::ContextProjekt;
 using variablen::ExchangeFlag;
 using variablen::VersionOf;
 
-IMPLEMENT_SERIAL(CBaseType, CObject, 0)
+IMPLEMENT_SERIAL(CBaseType, QV_VBABaseCmdTarget, 0)
 IMPLEMENT_SERIAL(CSimpleType, CBaseType, 0)
 IMPLEMENT_SERIAL(CProjektType, CObject, 0)
 
@@ -35,7 +35,9 @@ void AddError(CCompileErrorList& errors, CCompileError::CompErrors error, UINT n
 }  // namespace
 
 CBaseType::CBaseType(CProjekt* pProjekt, DWORD dwId, LPCWSTR pszName)
-    : m_projekt(pProjekt), m_dwId(dwId), m_strName(pszName) {}
+    : m_projekt(pProjekt), m_dwId(dwId), m_strName(pszName) {
+  InitAutomation(0, nullptr);
+}
 
 void CBaseType::SetProjekt(CProjekt* pProjekt) {
   if (pProjekt == GetProjekt()) return;

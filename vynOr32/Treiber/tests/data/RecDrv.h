@@ -2,7 +2,9 @@
 // its record through the export RecDrvRecord of the same loaded library.
 #pragma once
 
+#include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "qvtools/DrvCmdInit.h"
@@ -21,6 +23,17 @@ struct RecDrvRecord {
   DWORD imageCause = 0;
   // The driver information it reports.
   CTrbInfo info;
+  // Its configuration properties in the order it lists them (code 21), with their types
+  // and values (read by code 22, written by code 23).
+  std::vector<std::pair<std::u16string, WORD>> cfgProps;
+  std::map<std::u16string, LONG> cfgValues;
+  // The sub-commands of the generic commands it was sent.
+  std::vector<WORD> drvCmds;
+  // Requests (code 8): the kinds, the channels of value reads with their names, and the
+  // value it answers for every channel.
+  std::vector<DWORD> requestKinds;
+  std::vector<std::pair<DWORD, std::u16string>> requestedValues;
+  LONG requestAnswer = 0;
   // Objects alive and sinks advised.
   LONG objects = 0;
   size_t sinks = 0;

@@ -9,6 +9,7 @@
 #include "vynor/Projekt/ProjektBase.h"
 #include "vynor/Projekt/SystemModelGroupLink.h"
 #include "vynor/Prop/PropBase.h"
+#include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 #include "vynor/Variablen/VarPar.h"
 
 class CProjektType;
@@ -16,11 +17,12 @@ class CSimpleType;
 
 inline constexpr DWORD TYPE_ID_NONE = 0xFFFFFFFF;
 
-class CBaseType : public CObject {
+// Data types are automation objects: scripts reach them through the type collection.
+class CBaseType : public QV_VBABaseCmdTarget {
   DECLARE_SERIAL(CBaseType)
 
  public:
-  CBaseType() = default;
+  CBaseType() { InitAutomation(0, nullptr); }
   CBaseType(CProjekt* pProjekt, DWORD dwId, LPCWSTR pszName);
   ~CBaseType() override = default;
 
@@ -83,6 +85,9 @@ class CSimpleType : public CBaseType, public CPropBase {
 
  public:
   CSimpleType() = default;
+  // A copy of the other's settings and limit values, with its project, id and name.
+  CSimpleType(const CSimpleType& other) : CBaseType(), CPropBase() { Assign(other); }
+  CSimpleType& operator=(const CSimpleType&) = delete;
   // The parameter record takes the project, the data type code and the name.
   CSimpleType(CProjekt* pProjekt, DWORD dwId, LPCWSTR pszName, BYTE byDataType, BOOL bSystemType);
 

@@ -70,6 +70,7 @@ CTrb::CTrb(CProjekt* pProjekt, const CString& strFileName, const CString& strNam
 }
 
 CTrb::~CTrb() {
+  if (GetCfgPropsDriver() == this) ClearDynamicProps();
   if (IsConnected()) StopDriver();
   ReleaseAdviseSink();
 }

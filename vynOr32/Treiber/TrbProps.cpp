@@ -109,8 +109,16 @@ tagPropError CTrb::CopyEquipmentLinkIn(QV_CMemFile& file) {
   return PROP_OK;
 }
 
+CTrb* CTrb::GetCfgPropsDriver() {
+  CPropEntryList* pEntries = GetDynPropList();
+  for (POSITION pos = pEntries != nullptr ? pEntries->GetHeadPosition() : nullptr; pos != nullptr;)
+    if (auto* pEntry = dynamic_cast<CDrvCfgPropEntry*>(pEntries->GetNext(pos))) return pEntry->GetDriver();
+  return nullptr;
+}
+
 void CTrb::AddDriverProperties() {
   CPropBase::CreateDynamicProps();
+  if (CTrb* pOther = GetCfgPropsDriver(); pOther != nullptr && pOther != this) ClearDynamicProps();
   if (!IsConnected()) return;
   CDrvCmdCfgProp cmd(CCmdDrv::CMD_CFG_PROP_LIST);
   if (!ExecCmd(cmd) || EnsureFilledPropInfo() == nullptr) return;

@@ -49,6 +49,7 @@ void Answer(VARIANT* pData, WORD wVersion, const std::function<void(COMMAND&)>& 
 }
 
 void AnswerConfiguration(CDrvCmdCfgProp& cmd) {
+  if (!cmd.Succeeded()) return;
   switch (cmd.GetCmd()) {
     case CCmdDrv::CMD_CFG_PROP_LIST:
       for (const auto& [name, type] : g_record.cfgProps) {

@@ -18,6 +18,7 @@ class CDrvCfgPropEntry : public CPropEntryBase {
   CDrvCfgPropEntry(CTrb* pDriver, const CString& strName, VARTYPE vt, DWORD dwId);
 
   WORD GetVarType() const override { return m_vt; }
+  CTrb* GetDriver() const { return m_pDriver; }
   // The plug-in's current value; FALSE, and the variant untouched, when it gives none.
   BOOL GetValue(VARIANT* pVar);
   // 0 when the plug-in took the value, 1 when not.

@@ -223,6 +223,8 @@ class CTrb : public QV_VBABaseCmdTarget, public CPropBase {
   bool DelProperty(DWORD dwId) override { return RemoveProp(dwId); }
   void CreateDynamicProps() override { AddDriverProperties(); }
   // The plug-in's configuration properties, while it is connected, under the ids 65535 - n.
+  // They live in the class's shared property info: entries that another driver built are
+  // dropped first, and a driver's own entries go with it.
   void AddDriverProperties();
   // The equipment-group link as a stand-alone object in the file, and back.
   virtual void CopyEquipmentLinkOut(QV_CMemFile& file, CPropParam* pParam);
@@ -259,7 +261,8 @@ class CTrb : public QV_VBABaseCmdTarget, public CPropBase {
   tagPropError SetSystemModelGroupProp(QV_CMemFile& file, int) { return CopyEquipmentLinkIn(file); }
   // Sends a generic command of that sub-command by the network role.
   BOOL SendGenericCommand(WORD wDrvCmd);
-  CObject* RequestBuiltIn();
+  // The driver whose configuration entries the class's property info holds, or null.
+  CTrb* GetCfgPropsDriver();
   CObject* RequestAtPlugin(DWORD dwKind, CObject* pRequest);
 
   void CreateAdviseSink();

@@ -76,7 +76,8 @@ CObject* CTrb::RequestAtPlugin(DWORD dwKind, CObject* pRequest) {
     if (pValues == nullptr) return FailureAnswer();
     CVarVerw* pVerw = GetProjekt() != nullptr ? GetProjekt()->GetVarVerw() : nullptr;
     const bool bTagName = m_pTrbInfo != nullptr && m_pTrbInfo->GetTagNrAsName();
-    QV_CWPArray values(false, RUNTIME_CLASS(WP));
+    // Stored as an owning array, as the plug-in reads it; the values stay the caller's.
+    QV_CWPArray values(true, RUNTIME_CLASS(WP));
     for (POSITION pos = pValues->GetHeadPosition(); pos != nullptr;) {
       auto* pValue = dynamic_cast<WP*>(pValues->GetNext(pos));
       if (pValue == nullptr) continue;
@@ -84,7 +85,9 @@ CObject* CTrb::RequestAtPlugin(DWORD dwKind, CObject* pRequest) {
       const CVariableBase* pVariable = pVerw != nullptr ? pVerw->GetVariableById(pValue->GetKanalNummer()) : nullptr;
       if (pVariable != nullptr) pValue->SetVarName(bTagName ? pVariable->GetTagname() : pVariable->GetName());
     }
-    if (!c_funktionSerializeObjectInFileDirekt(&cmd.GetData(), &values, pContext.get())) return new SL;
+    const BOOL bWritten = c_funktionSerializeObjectInFileDirekt(&cmd.GetData(), &values, pContext.get());
+    values.SetOwner(false);
+    if (!bWritten) return new SL;
   } else if (!c_funktionSerializeObjectInFile(&cmd.GetData(), pRequest, pContext.get()) ||
              cmd.GetData().GetLength() == 0) {
     return FailureAnswer();

@@ -48,6 +48,16 @@ class CArrayDataFile {
   CMemFile m_file;
 };
 
+// The value at the position of a map keyed by id, moving the position on; null at the end.
+template <class VALUE, class MAP>
+VALUE* NextValue(const MAP& map, POSITION& pos) {
+  if (pos == nullptr) return nullptr;
+  DWORD dwKey = 0;
+  VALUE* pValue = nullptr;
+  map.GetNextAssoc(pos, dwKey, pValue);
+  return pValue;
+}
+
 }  // namespace
 
 WORD TrbKindFromFileName(const CString& strFileName) {
@@ -119,13 +129,7 @@ CPrimPropObj* CTrb::GetFirstPrimObj(POSITION& pos) const {
   return GetNextPrimObj(pos);
 }
 
-CPrimPropObj* CTrb::GetNextPrimObj(POSITION& pos) const {
-  if (pos == nullptr) return nullptr;
-  DWORD dwKey = 0;
-  CPrimPropObj* pPrim = nullptr;
-  m_primObjs.GetNextAssoc(pos, dwKey, pPrim);
-  return pPrim;
-}
+CPrimPropObj* CTrb::GetNextPrimObj(POSITION& pos) const { return NextValue<CPrimPropObj>(m_primObjs, pos); }
 
 void CTrb::AddVariable(DWORD dwId, CVariableRT* pVariable) {
   CVariableRT* pPresent = nullptr;
@@ -137,13 +141,7 @@ CVariableRT* CTrb::GetFirstVariable(POSITION& pos) const {
   return GetNextVariable(pos);
 }
 
-CVariableRT* CTrb::GetNextVariable(POSITION& pos) const {
-  if (pos == nullptr) return nullptr;
-  DWORD dwId = 0;
-  CVariableRT* pVariable = nullptr;
-  m_variables.GetNextAssoc(pos, dwId, pVariable);
-  return pVariable;
-}
+CVariableRT* CTrb::GetNextVariable(POSITION& pos) const { return NextValue<CVariableRT>(m_variables, pos); }
 
 CVariableRT* CTrb::GetVariable(DWORD dwId) const {
   CVariableRT* pVariable = nullptr;

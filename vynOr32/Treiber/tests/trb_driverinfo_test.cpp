@@ -11,7 +11,11 @@
 #include "qvtools/SL.h"
 #include "qvtools/TA.h"
 #include "qvtools/WP_WS.h"
+#include "vynor/Projekt/ProjektModules.h"
+#include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "vynor/Variablen/VariableRT.h"
 
 namespace {
 
@@ -123,6 +127,18 @@ TEST_F(TrbDriverInfoTest, TheFilesOfThePluginThatChangeAfterTheInformationAreRep
   EXPECT_FALSE(driver.HasChangedDriverFiles());
 }
 
+TEST_F(TrbDriverInfoTest, TheInformationFetchedAtTheStartRecordsTheFileTimes) {
+  plugin.record().info.AddDBFile(u"line.cfg");
+  CTrb driver(projekt.get(), u"recdrv", u"Line 1");
+  WriteDriverFile(driver, u"line.cfg", 1000000);
+  ASSERT_TRUE(driver.StartDriver(CCmdDrv::RUN_STATE_DEFAULT));
+  EXPECT_FALSE(driver.HasChangedDriverFiles());
+  WriteDriverFile(driver, u"line.cfg", 1000050);
+  EXPECT_TRUE(driver.HasChangedDriverFiles());
+  ASSERT_TRUE(driver.UpdateDriverInfo());
+  EXPECT_FALSE(driver.HasChangedDriverFiles());
+}
+
 TEST_F(TrbDriverInfoTest, VariablesKeepTheFirstOfAnIdAndSettingsCopyTheReloadedOnes) {
   CTrb driver(projekt.get(), u"recdrv", u"Line 1");
   auto* pFirst = reinterpret_cast<CVariableRT*>(0x1000);
@@ -224,4 +240,95 @@ TEST_F(TrbDriverInfoTest, RequestsThatCannotBeServedGiveTheFailureAnswer) {
     EXPECT_EQ(FailureStatus(builtIn.Request(CDrvCmdReq::REQ_1, &request)), QV_TA_ERROR)
         << vyn::Utf16ToUtf8(pszFile);
   }
+}
+
+namespace {
+
+// A network client (or standby) whose variable manager the test fills.
+class TrbClientRequestTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    projekt_test::RecordNetwork();
+    CVariablesEntry& variables = GetProjektModules().variables;
+    variables.pfnCreate = [](CProjekt& p) { return new CVarVerw(&p); };
+    variables.pfnDelete = [](CVarVerw* pVerw) { delete pVerw; };
+    projekt_test::g_net = {};
+  }
+
+  projekt_test::RTRoot::ProjektRT Load(WORD wRole) {
+    projekt_test::g_net.role = wRole;
+    auto projekt = root.Make(projekt_test::RTRoot::Demo({{u"NETZ", u"SERVER", u"0"}, {u"NETZ", u"SERVER1", u"S1"}}));
+    EXPECT_TRUE(projekt_test::LoadAsApplication(*projekt));
+    EXPECT_NE(projekt->GetVarVerw(), nullptr);
+    return projekt;
+  }
+
+  // A variable of the manager, local (answered here on a client) or not.
+  static void AddVariable(CProjekt& projekt, DWORD dwId, BOOL bLocal) {
+    auto* pVariable = new CVariableRT(&projekt, dwId, nullptr, 0, 0);
+    CString strName;
+    strName.Format(u"V%u", dwId);
+    pVariable->SetName(strName);
+    pVariable->SetRunFlag(VARRT_NO_TOKEN_CHECK, bLocal);
+    projekt.GetVarVerw()->AddVariable(pVariable);
+  }
+
+  static size_t AnswerCount(CObject* pAnswer) {
+    std::unique_ptr<CObject> owned(pAnswer);
+    auto* pValues = dynamic_cast<SL*>(pAnswer);
+    return pValues != nullptr ? static_cast<size_t>(pValues->GetCount()) : 0;
+  }
+
+  projekt_test::RegistryScope registry;
+  treiber_test::ComApartment apartment;
+  projekt_test::RTRoot root;
+  treiber_test::RecDrvLibrary plugin;
+};
+
+}  // namespace
+
+TEST_F(TrbClientRequestTest, AClientReadsOnlyLocalVariablesAtItsOwnPlugin) {
+  auto projekt = Load(PROJEKT_ROLE_CLIENT);
+  AddVariable(*projekt, 4, TRUE);
+  AddVariable(*projekt, 5, TRUE);
+  AddVariable(*projekt, 6, FALSE);
+  CTrb driver(projekt.get(), u"recdrv", u"Line 1");
+  // A client's plug-in: connected, though a client asks its own plug-in for no information.
+  EXPECT_FALSE(driver.StartDriver(CCmdDrv::RUN_STATE_DEFAULT));
+  ASSERT_TRUE(driver.IsConnected());
+  const CAddressInfo address(4, 0, 40, 0, nullptr);
+  struct Case {
+    const char* what;
+    std::vector<DWORD> channels;
+    bool bFailure;
+    size_t nAnswered;
+  } cases[] = {
+      {"all local", {4, 5}, false, 2},
+      {"unknown variables: the list as it came", {8, 9}, false, 2},
+      {"local and unknown: only the local one", {4, 9}, false, 1},
+      {"one on the server", {4, 6}, true, 0},
+  };
+  for (const Case& c : cases) {
+    plugin.record().requestedValues.clear();
+    SL request;
+    for (DWORD dwChannel : c.channels) request.AddTail(new WP(QV_TYPE_UINT, dwChannel, &address, 0, 0, 0, BYTE{0}, 1));
+    CObject* pAnswer = driver.Request(CDrvCmdReq::REQ_1, &request);
+    if (c.bFailure) {
+      EXPECT_EQ(FailureStatus(pAnswer), QV_TA_ERROR) << c.what;
+      EXPECT_TRUE(plugin.record().requestedValues.empty()) << c.what;
+    } else {
+      EXPECT_EQ(AnswerCount(pAnswer), c.nAnswered) << c.what;
+      EXPECT_EQ(plugin.record().requestedValues.size(), c.nAnswered) << c.what;
+    }
+  }
+  // The plug-in learns the variables' names.
+  plugin.record().requestedValues.clear();
+  SL request;
+  request.AddTail(new WP(QV_TYPE_UINT, 4, &address, 0, 0, 0, BYTE{0}, 1));
+  EXPECT_EQ(AnswerCount(driver.Request(CDrvCmdReq::REQ_1, &request)), 1u);
+  ASSERT_EQ(plugin.record().requestedValues.size(), 1u);
+  EXPECT_EQ(plugin.record().requestedValues.front(), std::make_pair(DWORD{4}, std::u16string(u"V4")));
+  // Other kinds belong to the server.
+  TA select(1);
+  EXPECT_EQ(FailureStatus(driver.Request(CDrvCmdReq::REQ_3, &select)), QV_TA_ERROR);
 }

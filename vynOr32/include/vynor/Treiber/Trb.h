@@ -7,7 +7,6 @@
 // configuration properties.
 #pragma once
 
-#include <list>
 #include <memory>
 
 #include "platform/framework.h"
@@ -110,9 +109,8 @@ class CTrb : public QV_VBABaseCmdTarget, public CPropBase {
   void SetTypeInfoMap(QV_CDrvTypeInfo* pTypeInfo);
 
   // Driver information. SetTrbInfo with a reference stores a copy and records the plug-in's
-  // file times;
-  // ApplyTrbInfo sends the start or stop and the simulation or hardware command that new
-  // information asks for, without storing it.
+  // file times; ApplyTrbInfo sends the start or stop and the simulation or hardware command
+  // that new information asks for, without storing it.
   void SetTrbInfo(const CTrbInfo& info);
   BOOL ApplyTrbInfo(const CTrbInfo& info);
   // The modification times of the plug-in's files (the driver information's file list) in
@@ -129,8 +127,8 @@ class CTrb : public QV_VBABaseCmdTarget, public CPropBase {
                                     WORD wNumber);
 
   // Requests: an answer object the caller owns and deletes (TA with status 2 on failure). On
-  // a network client or standby the request belongs to the server; here only the values of
-  // local variables are asked locally.
+  // a network client or the standby the request belongs to the server, except the values of
+  // variables flagged local, which the driver here reads.
   CObject* Request(DWORD dwKind, CObject* pRequest);
   CObject* RequestLocal(DWORD dwKind, CObject* pRequest);
   // Numbers of forwarded requests, from 1; the requests waiting for the server's answer.

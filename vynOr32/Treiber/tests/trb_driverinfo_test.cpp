@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
+#include "DispTesting.h"
 #include "RecDrvTesting.h"
 #include "qvtools/DrvCmdGeneric.h"
 #include "qvtools/DrvCmdReq.h"
@@ -244,8 +245,8 @@ TEST_F(TrbDriverInfoTest, RequestsThatCannotBeServedGiveTheFailureAnswer) {
 
 namespace {
 
-// A network client (or standby) whose variable manager the test fills.
-class TrbClientRequestTest : public ::testing::Test {
+// A project of a runtime network whose variable manager the test fills.
+class TrbNetProjectTest : public ::testing::Test {
  protected:
   void SetUp() override {
     projekt_test::RecordNetwork();
@@ -287,7 +288,7 @@ class TrbClientRequestTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(TrbClientRequestTest, AClientReadsOnlyLocalVariablesAtItsOwnPlugin) {
+TEST_F(TrbNetProjectTest, AClientReadsOnlyLocalVariablesAtItsOwnPlugin) {
   auto projekt = Load(PROJEKT_ROLE_CLIENT);
   AddVariable(*projekt, 4, TRUE);
   AddVariable(*projekt, 5, TRUE);
@@ -331,4 +332,14 @@ TEST_F(TrbClientRequestTest, AClientReadsOnlyLocalVariablesAtItsOwnPlugin) {
   // Other kinds belong to the server.
   TA select(1);
   EXPECT_EQ(FailureStatus(driver.Request(CDrvCmdReq::REQ_3, &select)), QV_TA_ERROR);
+}
+
+TEST_F(TrbNetProjectTest, TheDriversParentIsItsProjectsVariableManager) {
+  auto projekt = Load(PROJEKT_ROLE_SERVER);
+  CTrb driver(projekt.get(), u"recdrv", u"Line 1");
+  treiber_test::DispResult parent;
+  treiber_test::CallByName(driver.GetIDispatch(FALSE), u"Parent", DISPATCH_PROPERTYGET, {}, parent);
+  ASSERT_EQ(parent.hr, S_OK);
+  ASSERT_NE(parent.Dispatch(), nullptr);
+  EXPECT_EQ(parent.Dispatch(), projekt->GetVarVerw()->GetIDispatch(FALSE));
 }

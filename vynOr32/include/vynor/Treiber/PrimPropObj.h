@@ -50,7 +50,11 @@ class CPrimPropObj : public QV_VBABaseCmdTarget, public CPropBase {
   CPropStatic* GetPropStatic() override { return &m_cStatic; }
   void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
   void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CPrimPropObj"); }
-  bool DelProperty(DWORD dwId) override { return RemoveProp(dwId); }
+  // Removes the entry of that id; reports TRUE.
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
   // Version tag (sub-version 1), the primary object, the property holder.
   void Serialize(CArchive& ar) override;
 

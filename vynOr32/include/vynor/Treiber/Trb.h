@@ -218,7 +218,11 @@ class CTrb : public QV_VBABaseCmdTarget, public CPropBase {
   CPropStatic* GetPropStatic() override { return &m_cStatic; }
   void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
   void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CTrb"); }
-  bool DelProperty(DWORD dwId) override { return RemoveProp(dwId); }
+  // Removes the entry of that id; reports TRUE.
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
   void CreateDynamicProps() override { AddDriverProperties(); }
   // The plug-in's configuration properties, while it is connected, under the ids 65535 - n.
   // They live in the class's shared property info: entries that another driver built are

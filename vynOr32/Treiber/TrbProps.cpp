@@ -24,11 +24,11 @@ constexpr DWORD kEditKindText = 4;
 
 CPropStatic CTrb::m_cStatic(u"CTrb");
 
-BEGIN_DISPATCH_MAP(CTrb, QV_VBABaseCmdTarget)
+BEGIN_DISPATCH_MAP_IID(CTrb, QV_VBABaseCmdTarget, IID_IDriver)
   DISP_PROPERTY_EX_ID(CTrb, "Parent", 1, GetParent, SetNotSupported, VT_DISPATCH)
   DISP_PROPERTY_EX_ID(CTrb, "Identification", 2, GetIdentification, SetNotSupported, VT_BSTR)
   DISP_PROPERTY_EX_ID(CTrb, "Name", 3, GetNameFile, SetNotSupported, VT_BSTR)
-END_DISPATCH_MAP()
+END_DISPATCH_MAP_IID()
 
 LPDISPATCH CTrb::GetParent() {
   CVarVerw* pVerw = GetProjekt() != nullptr ? GetProjekt()->GetVarVerw() : nullptr;

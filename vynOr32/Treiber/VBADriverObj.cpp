@@ -6,14 +6,14 @@
 
 IMPLEMENT_DYNCREATE(CVBADriverObj, QV_VBABaseCmdTarget)
 
-BEGIN_DISPATCH_MAP(CVBADriverObj, QV_VBABaseCmdTarget)
+BEGIN_DISPATCH_MAP_IID(CVBADriverObj, QV_VBABaseCmdTarget, IID_IDrivers)
   DISP_PROPERTY_EX_ID(CVBADriverObj, "Parent", 1, GetParent, SetNotSupported, VT_DISPATCH)
   DISP_PROPERTY_EX_ID(CVBADriverObj, "Count", 2, GetCount, SetNotSupported, VT_I4)
   DISP_FUNCTION_ID(CVBADriverObj, "Item", 3, Item, VT_DISPATCH, VTS_VARIANT)
   DISP_FUNCTION_ID(CVBADriverObj, "Create", 4, Create, VT_DISPATCH, VTS_BSTR VTS_BSTR)
   DISP_FUNCTION_ID(CVBADriverObj, "CreateEx", 6, CreateEx, VT_DISPATCH, VTS_BSTR VTS_BSTR VTS_BOOL)
   DISP_FUNCTION_ID(CVBADriverObj, "Delete", 5, Delete, VT_BOOL, VTS_BSTR)
-END_DISPATCH_MAP()
+END_DISPATCH_MAP_IID()
 
 bool IsVariantText(const VARIANT& var) { return var.vt == VT_BSTR || var.vt == (VT_BSTR | VT_BYREF); }
 

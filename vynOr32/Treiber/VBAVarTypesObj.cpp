@@ -31,7 +31,7 @@ void AddDefaultBitLimits(CSimpleType& type) {
 
 }  // namespace
 
-BEGIN_DISPATCH_MAP(CVBAVarTypesObj, QV_VBABaseCmdTarget)
+BEGIN_DISPATCH_MAP_IID(CVBAVarTypesObj, QV_VBABaseCmdTarget, IID_IVarTypes)
   DISP_PROPERTY_EX_ID(CVBAVarTypesObj, "Parent", 1, GetParent, SetNotSupported, VT_DISPATCH)
   DISP_PROPERTY_EX_ID(CVBAVarTypesObj, "Count", 2, GetCount, SetNotSupported, VT_I4)
   DISP_FUNCTION_ID(CVBAVarTypesObj, "Item", 3, Item, VT_DISPATCH, VTS_VARIANT)
@@ -39,7 +39,7 @@ BEGIN_DISPATCH_MAP(CVBAVarTypesObj, QV_VBABaseCmdTarget)
   DISP_FUNCTION_ID(CVBAVarTypesObj, "CreateComplexType", 5, CreateComplexType, VT_DISPATCH, VTS_BSTR)
   DISP_FUNCTION_ID(CVBAVarTypesObj, "Export", 255, Export, VT_BOOL, VTS_BSTR)
   DISP_FUNCTION_ID(CVBAVarTypesObj, "Import", 256, Import, VT_BOOL, VTS_BSTR)
-END_DISPATCH_MAP()
+END_DISPATCH_MAP_IID()
 
 CVBAVarTypesObj::CVBAVarTypesObj() { InitAutomation(0, nullptr); }
 

@@ -246,3 +246,31 @@ TEST_F(VbaObjectsTest, TypesCreatedAtRunTimeTakeTheHighestFreeIdsBelowNoType) {
   CallByName(Types(), u"Count", DISPATCH_PROPERTYGET, {}, count);
   EXPECT_EQ(count.value.lVal, 7);
 }
+
+TEST_F(VbaObjectsTest, EachObjectIdentifiesItsDispatchInterface) {
+  struct Case {
+    const char* what;
+    IDispatch* pDispatch;
+    IID iid;
+  } cases[] = {{"driver", verw.GetTrbAt(0)->GetIDispatch(FALSE), IID_IDriver},
+               {"drivers", Drivers(), IID_IDrivers},
+               {"types", Types(), IID_IVarTypes}};
+  for (const Case& c : cases) {
+    UINT nCount = 0;
+    ASSERT_EQ(c.pDispatch->GetTypeInfoCount(&nCount), S_OK);
+    EXPECT_EQ(nCount, 1u) << c.what;
+    ITypeInfo* pInfo = nullptr;
+    ASSERT_EQ(c.pDispatch->GetTypeInfo(0, 0, &pInfo), S_OK) << c.what;
+    TYPEATTR* pAttr = nullptr;
+    ASSERT_EQ(pInfo->GetTypeAttr(&pAttr), S_OK);
+    EXPECT_TRUE(pAttr->guid == c.iid) << c.what;
+    pInfo->ReleaseTypeAttr(pAttr);
+    pInfo->Release();
+    IUnknown* pAnswered = nullptr;
+    ASSERT_EQ(c.pDispatch->QueryInterface(c.iid, reinterpret_cast<void**>(&pAnswered)), S_OK) << c.what;
+    EXPECT_EQ(pAnswered, c.pDispatch) << c.what;
+    pAnswered->Release();
+  }
+  IUnknown* pOther = nullptr;
+  EXPECT_EQ(Drivers()->QueryInterface(IID_IVarTypes, reinterpret_cast<void**>(&pOther)), E_NOINTERFACE);
+}

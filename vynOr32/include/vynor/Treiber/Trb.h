@@ -27,6 +27,8 @@ class QV_CHoleRequest;
 struct IDriverServer;
 
 inline constexpr DWORD TRB_ID_NONE = 0xFFFFFFFF;
+// The driver object's dispatch interface.
+inline constexpr IID IID_IDriver = {0xFBB7B2E4, 0xE104, 0x11D2, {0x98, 0x63, 0x08, 0x00, 0x09, 0xAB, 0xB4, 0x92}};
 
 // The kinds of driver; math, system and internal drivers are served inside the runtime.
 enum TRB_KINDs : WORD {

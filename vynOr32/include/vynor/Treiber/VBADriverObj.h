@@ -8,6 +8,9 @@
 
 class CVarVerw;
 
+// The driver collection's dispatch interface.
+inline constexpr IID IID_IDrivers = {0xFBB7B2E1, 0xE104, 0x11D2, {0x98, 0x63, 0x08, 0x00, 0x09, 0xAB, 0xB4, 0x92}};
+
 // A position in a collection from an automation argument: -1 for a text (which names the
 // item instead), else the number truncated toward zero.
 bool IsVariantText(const VARIANT& var);

@@ -69,7 +69,7 @@ void AnswerConfiguration(CDrvCmdCfgProp& cmd) {
 // A value read answers every channel with the recorded value; other kinds echo their object.
 void AnswerRequest(CDrvCmdReq& cmd, WORD wVersion) {
   g_record.requestKinds.push_back(cmd.GetReqCmd());
-  if (cmd.GetReqCmd() != CDrvCmdReq::REQ_1) return;
+  if (cmd.GetReqCmd() != CDrvCmdReq::REQ_1 || !g_record.answersValueReads) return;
   QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, wVersion);
   QV_CWPArray values(true, RUNTIME_CLASS(WP));
   cmd.GetData().SeekToBegin();

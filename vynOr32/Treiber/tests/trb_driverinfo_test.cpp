@@ -204,7 +204,7 @@ WORD FailureStatus(CObject* pAnswer) {
 
 TEST_F(TrbDriverInfoTest, AValueReadIsAnsweredByThePluginAsAValueList) {
   auto pDriver = Started();
-  plugin.record().answersValueReads = true;
+  plugin.record().answersRequests = true;
   plugin.record().requestAnswer = 55;
   SL request;
   const CAddressInfo address(4, 0, 40, 0, nullptr);
@@ -290,7 +290,7 @@ class TrbNetProjectTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(TrbNetProjectTest, AClientReadsOnlyLocalVariablesAtItsOwnPlugin) {
-  plugin.record().answersValueReads = true;
+  plugin.record().answersRequests = true;
   auto projekt = Load(PROJEKT_ROLE_CLIENT);
   AddVariable(*projekt, 4, TRUE);
   AddVariable(*projekt, 5, TRUE);

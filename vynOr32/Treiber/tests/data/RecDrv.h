@@ -29,12 +29,12 @@ struct RecDrvRecord {
   std::map<std::u16string, LONG> cfgValues;
   // The sub-commands of the generic commands it was sent.
   std::vector<WORD> drvCmds;
-  // Requests (code 8): the kinds, and the channels of value reads with their names. A value
-  // read is answered with requestAnswer for every channel when answersValueReads is set;
-  // otherwise, as every other kind, with the request's own data.
+  // Requests (code 8), when answersRequests is set (else the plain command is answered): the
+  // kinds, and the channels of value reads with their names. A value read is answered with
+  // requestAnswer for every channel, every other kind with the request's own data.
   std::vector<DWORD> requestKinds;
   std::vector<std::pair<DWORD, std::u16string>> requestedValues;
-  bool answersValueReads = false;
+  bool answersRequests = false;
   LONG requestAnswer = 0;
   // Objects alive and sinks advised.
   LONG objects = 0;

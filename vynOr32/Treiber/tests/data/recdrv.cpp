@@ -69,7 +69,7 @@ void AnswerConfiguration(CDrvCmdCfgProp& cmd) {
 // A value read answers every channel with the recorded value; other kinds echo their object.
 void AnswerRequest(CDrvCmdReq& cmd, WORD wVersion) {
   g_record.requestKinds.push_back(cmd.GetReqCmd());
-  if (cmd.GetReqCmd() != CDrvCmdReq::REQ_1 || !g_record.answersValueReads) return;
+  if (cmd.GetReqCmd() != CDrvCmdReq::REQ_1) return;
   QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, wVersion);
   QV_CWPArray values(true, RUNTIME_CLASS(WP));
   cmd.GetData().SeekToBegin();
@@ -119,7 +119,10 @@ class CRecDriver : public vyn::ComObject<CRecDriver, IDriverServer, vyn::Connect
         Answer<CDrvCmdCfgProp>(data, m_wVersion, AnswerConfiguration);
         break;
       case CCmdDrv::CMD_REQ:
-        Answer<CDrvCmdReq>(data, m_wVersion, [this](CDrvCmdReq& cmd) { AnswerRequest(cmd, m_wVersion); });
+        if (g_record.answersRequests)
+          Answer<CDrvCmdReq>(data, m_wVersion, [this](CDrvCmdReq& cmd) { AnswerRequest(cmd, m_wVersion); });
+        else
+          Answer<CCmdDrv>(data, m_wVersion);
         break;
       case CCmdDrv::CMD_REM_IMG_GET:
         Answer<CDrvCmdRemImg>(data, m_wVersion, [](CDrvCmdRemImg& cmd) {

@@ -98,15 +98,16 @@ class CVarVerw : public QV_VBABaseCmdTarget {
 
   CUnitMgr& GetUnitMgr() const { return *m_pUnits; }
 
+  // Gives every run-time variable the selected conversion unit of the primary unit its unit
+  // text names, or none.
+  void ApplySecondaryUnits();
+
   // Automation: the project's automation object, which "Parent" answers, and the two
   // collections.
   void SetAutomationParent(CCmdTarget* pParent) { m_pAutomationParent = pParent; }
   CCmdTarget* GetAutomationParentObject() const { return m_pAutomationParent; }
   CVBADriverObj& GetDriverCollection() { return m_vbaDrivers; }
   CVBAVarTypesObj& GetTypeCollection() { return m_vbaTypes; }
-  // Gives every run-time variable the selected conversion unit of the primary unit its unit
-  // text names, or none.
-  void ApplySecondaryUnits();
 
   // The variables' only road to the drivers.
   virtual BOOL ReadVariableValue(W& value, CVariableBase* pVariable);

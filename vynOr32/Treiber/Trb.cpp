@@ -11,6 +11,7 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Treiber/DrvAdviseSink.h"
 #include "vynor/Treiber/TreiberTexts.h"
+#include "TreiberMaps.h"
 
 IMPLEMENT_SERIAL(CTrb, QV_VBABaseCmdTarget, 0)
 
@@ -47,16 +48,6 @@ class CArrayDataFile {
   QV_CSafeArray& m_array;
   CMemFile m_file;
 };
-
-// The value at the position of a map keyed by id, moving the position on; null at the end.
-template <class VALUE, class MAP>
-VALUE* NextValue(const MAP& map, POSITION& pos) {
-  if (pos == nullptr) return nullptr;
-  DWORD dwKey = 0;
-  VALUE* pValue = nullptr;
-  map.GetNextAssoc(pos, dwKey, pValue);
-  return pValue;
-}
 
 }  // namespace
 
@@ -129,7 +120,7 @@ CPrimPropObj* CTrb::GetFirstPrimObj(POSITION& pos) const {
   return GetNextPrimObj(pos);
 }
 
-CPrimPropObj* CTrb::GetNextPrimObj(POSITION& pos) const { return NextValue<CPrimPropObj>(m_primObjs, pos); }
+CPrimPropObj* CTrb::GetNextPrimObj(POSITION& pos) const { return Next<decltype(m_primObjs), CPrimPropObj>(m_primObjs, pos); }
 
 void CTrb::AddVariable(DWORD dwId, CVariableRT* pVariable) {
   CVariableRT* pPresent = nullptr;
@@ -141,7 +132,7 @@ CVariableRT* CTrb::GetFirstVariable(POSITION& pos) const {
   return GetNextVariable(pos);
 }
 
-CVariableRT* CTrb::GetNextVariable(POSITION& pos) const { return NextValue<CVariableRT>(m_variables, pos); }
+CVariableRT* CTrb::GetNextVariable(POSITION& pos) const { return Next<decltype(m_variables), CVariableRT>(m_variables, pos); }
 
 CVariableRT* CTrb::GetVariable(DWORD dwId) const {
   CVariableRT* pVariable = nullptr;

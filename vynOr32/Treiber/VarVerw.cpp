@@ -11,20 +11,12 @@
 #include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/Units.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "TreiberMaps.h"
 
 namespace {
 
 // The pauses that give the plug-ins' threads time to settle between drivers.
 constexpr DWORD kDriverPauseMs = 10;
-
-template <class MAP, class VALUE>
-VALUE* Next(const MAP& map, POSITION& pos) {
-  if (pos == nullptr) return nullptr;
-  DWORD dwKey = 0;
-  VALUE* pValue = nullptr;
-  map.GetNextAssoc(pos, dwKey, pValue);
-  return pValue;
-}
 
 // "name[i]": the name and i; FALSE for any other form.
 BOOL SplitIndexedName(const CString& text, CString& name, int& nIndex) {

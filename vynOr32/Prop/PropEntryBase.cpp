@@ -18,6 +18,7 @@ void CPropEntryBase::Assign(const CPropEntryBase* pOther) {
   m_nMaxLength = pOther->m_nMaxLength;
   m_dwGroup = pOther->m_dwGroup;
   m_wHelpTextId = pOther->m_wHelpTextId;
+  m_dwExtraFlags = pOther->m_dwExtraFlags;
   m_dwEditKind = pOther->m_dwEditKind;
   m_nDisplayWidth = pOther->m_nDisplayWidth;
   m_wCommandTextId = pOther->m_wCommandTextId;

@@ -464,3 +464,29 @@ TEST(ProjektTables, SettingsMissingInTheProjectComeFromVynorIni) {
                                       "SCREEN=1,2,301,202", "MENU=0", "FocusLineColor=255", "NAME7=7",
                                       "BLINK=3", "AlternateDataPath=\\G\\"}));
 }
+
+TEST(ProjektTables, StatusBitTextsGiveTheShortOrTheLongPart) {
+  RTRoot root;
+  auto projekt = root.Make(Named(u"P1", {{u"STATUS", u"STATUS5", u"ALM;Alarm state"},
+                                         {u"STATUS", u"STATUS6", u"NOSEP"},
+                                         {u"STATUS", u"STATUS7", u";;LEAD;Lead text"}}));
+  char16_t buffer[64] = {};
+  EXPECT_EQ(projekt->GetStatusBitText(buffer, 64, 16, FALSE), -1);  // no table yet
+  ASSERT_TRUE(LoadAsApplication(*projekt));
+  struct Case {
+    int bit;
+    BOOL bLong;
+    int nSize;
+    const char* text;
+  } cases[] = {{16, FALSE, 64, "GI"},         {16, TRUE, 64, "General query"}, {5, FALSE, 64, "ALM"},
+               {5, TRUE, 64, "Alarm state"},  {6, FALSE, 64, "NOSEP"},         {6, TRUE, 64, ""},
+               {7, FALSE, 64, "LEAD"},        {7, TRUE, 64, "Lead text"},      {26, FALSE, 64, ""},
+               {28, TRUE, 64, ""},            {31, FALSE, 64, ""},             {64, FALSE, 64, ""},
+               {16, TRUE, 3, "Ge"},           {5, FALSE, 1, ""}};
+  for (const Case& c : cases) {
+    std::fill(std::begin(buffer), std::end(buffer), u'x');
+    const int nLength = projekt->GetStatusBitText(buffer, c.nSize, c.bit, c.bLong);
+    EXPECT_EQ(Utf8(buffer), c.text) << c.bit << " " << c.bLong << " " << c.nSize;
+    EXPECT_EQ(nLength, static_cast<int>(strlen(c.text))) << c.bit;
+  }
+}

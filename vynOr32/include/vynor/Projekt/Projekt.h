@@ -138,6 +138,10 @@ class CProjekt : public CProjektBase, public CPropBase {
   BOOL ReadStatusTexts();
   // The text of status bit n; null outside 0 to 63 or before ReadStatusTexts.
   LPCWSTR GetStatusText(int nBit) const;
+  // The short text of status bit n (the part before ";"), or with bLong its long text, into
+  // the buffer (at most nSize - 1 characters, terminated): its length; 0 and an empty text
+  // for bits 26, 28, 31 and those outside 0 to 63; -1 before ReadStatusTexts.
+  int GetStatusBitText(LPWSTR pszBuffer, int nSize, int nBit, BOOL bLong) const;
 
   // Settings.
   void ReadScreenRect();

@@ -96,6 +96,10 @@ class CPropEntryBase : public CObject {
   void SetSecondKey(LONG nKey) { m_nSecondKey = nKey; }
   WORD GetHelpTextId() const { return m_wHelpTextId; }
   void SetHelpTextId(WORD wId) { m_wHelpTextId = wId; }
+  // The second flag word: marks the descriptions set on single entries (0x40, 0x80), which
+  // the runtime stores and copies only.
+  DWORD GetExtraFlags() const { return m_dwExtraFlags; }
+  void SetExtraFlags(DWORD dwFlags) { m_dwExtraFlags = dwFlags; }
   DWORD GetEditKind() const { return m_dwEditKind; }
   void SetEditKind(DWORD dwEditKind) { m_dwEditKind = dwEditKind; }
   LONG GetDisplayWidth() const { return m_nDisplayWidth; }
@@ -145,6 +149,7 @@ class CPropEntryBase : public CObject {
   LONG m_nMaxLength = 0;
   DWORD m_dwGroup;
   WORD m_wHelpTextId = 0;
+  DWORD m_dwExtraFlags = 0;
   DWORD m_dwEditKind = 0;
   LONG m_nDisplayWidth = 50;
   WORD m_wCommandTextId = 0;

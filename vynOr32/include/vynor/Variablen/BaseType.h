@@ -123,6 +123,12 @@ class CSimpleType : public CBaseType, public CPropBase {
 
  public:
   CSimpleType() { SetPropHolder(this); }
+  // A copy of the other's settings and limit values, with its project, id and name.
+  CSimpleType(const CSimpleType& other) : CBaseType(), CPropBase() {
+    SetPropHolder(this);
+    Assign(other);
+  }
+  CSimpleType& operator=(const CSimpleType&) = delete;
   // The parameter record takes the project, the data type code and the name.
   CSimpleType(CProjekt* pProjekt, DWORD dwId, LPCWSTR pszName, BYTE byDataType, BOOL bSystemType);
 

@@ -13,6 +13,7 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektTexts.h"
 #include "vynor/Projekt/SystemModel.h"
+#include "vynor/Sy_Ma32/RtStatistik.h"
 
 IMPLEMENT_DYNAMIC(CProjektRT, CProjekt)
 
@@ -44,7 +45,7 @@ const CProjektModuleRegistrar g_systemModel([](CProjektModules& modules) {
 }  // namespace
 
 CProjektRT::CProjektRT(LPCWSTR pszName, LPCWSTR pszPath, BOOL bTyp2)
-    : CProjekt(pszName, pszPath, bTyp2), m_dwWaitLogSecond(0xFFFFFFFF) {
+    : CProjekt(pszName, pszPath, bTyp2), m_dwWaitLogSecond(0xFFFFFFFF), m_pStatistik(std::make_unique<CRtStatistik>()) {
   CreateModule(M().netStatistics, *this, m_pNetStatistics);
   m_pProjektDatei = std::make_unique<CProjektDateiCompile>(this, u"project.cmp");
   m_pPictureInfos = new CPictureInfosRT(this);

@@ -61,6 +61,7 @@ class CNetStatistics;
 class QV_CToken;
 class QV_CNetProjectAdviseSink;
 class QV_CNetSystem;
+class SL;
 
 // What every module offers; a null operation is skipped. P is the project class the module is
 // made for.
@@ -170,6 +171,13 @@ struct CEventEntry : CModuleEntry<CDlgCel, CProjektRT> {
 struct CConnectionEntry : CModuleEntry<CVerbindung, CProjektRT> {
   void (*pfnTick)(CVerbindung& connection) = nullptr;
   void (*pfnDisconnect)(CVerbindung& connection, BOOL bStandby) = nullptr;
+  // A driver-style value list for the project's connections: stored into the variables, alarm
+  // processing, forwarded to the network. Source 1 marks lists made on this computer, 0 lists
+  // received from the network. The values the connections keep leave the list; the rest is
+  // deleted with it.
+  void (*pfnTakeValueList)(CProjektRT& projekt, SL& values, int nSource) = nullptr;
+  // The standby server's delivery of standby-value variables.
+  void (*pfnTakeStandbyValueList)(CProjektRT& projekt, SL& values) = nullptr;
 };
 
 struct CExpiringEntry : CModuleEntry<CExpiringObjectList, CProjektRT> {

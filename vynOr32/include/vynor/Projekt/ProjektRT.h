@@ -5,12 +5,15 @@
 // search of files in the custom folders.
 #pragma once
 
+#include <memory>
+
 #include "platform/afx_wnd.h"
 #include "platform/variant.h"
 #include "qvtools/DeleteWatch.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListener.h"
 
+class CRtStatistik;
 class QV_CNetProjectAdviseSink;
 class QV_CNetSystem;
 
@@ -116,6 +119,10 @@ class CProjektRT : public CProjekt {
   void SetListsFolder(LPCWSTR pszFolder) { m_strListsFolder = pszFolder; }
   void SetMediaFolder(LPCWSTR pszFolder) { m_strMediaFolder = pszFolder; }
   void SetGraphicsFolder(LPCWSTR pszFolder) { m_strGraphicsFolder = pszFolder; }
+  const CString& GetListsFolder() const { return m_strListsFolder; }
+  const CString& GetGraphicsFolder() const { return m_strGraphicsFolder; }
+  // The project's runtime statistics, made and deleted with it.
+  CRtStatistik* GetRtStatistik() const { return m_pStatistik.get(); }
   const CString& GetAlternateDataPath() const { return m_strAlternateDataPath; }
   LONG GetBlinkCount() const { return m_nBlinkCount; }
   LONG GetTickCounter() const { return m_nTickCounter; }
@@ -200,6 +207,7 @@ class CProjektRT : public CProjekt {
   DWORD m_dwScriptsRunning = 0;
   CCriticalSection m_lockRT;
   CSysMathGlobal* m_pSysMath = nullptr;
+  std::unique_ptr<CRtStatistik> m_pStatistik;
   CVerbindung* m_pVerbindung = nullptr;
   CExpiringObjectList* m_pExpiring = nullptr;
   CDlgAlarm* m_pAlarm = nullptr;

@@ -14,6 +14,7 @@
 #include "vynor/Projekt/ProjektTexts.h"
 #include "vynor/Projekt/SystemModel.h"
 #include "vynor/Sy_Ma32/RtStatistik.h"
+#include "vynor/Treiber/Verbindung.h"
 
 IMPLEMENT_DYNAMIC(CProjektRT, CProjekt)
 
@@ -438,6 +439,11 @@ BOOL CProjektRT::CheckToken(DWORD dwAction) {
 BOOL CProjektRT::SystemWertSetzen(DWORD dwNumber, DWORD dwValue) {
   if (!m_pSysMath || !M().sysMath.pfnSystemWertSetzen) return TRUE;
   return M().sysMath.pfnSystemWertSetzen(*m_pSysMath, static_cast<WORD>(dwNumber), dwValue, FALSE);
+}
+
+BOOL CProjektRT::SystemWertSetzen(DWORD dwNumber, const VARIANT& value) {
+  if (!m_pSysMath || !M().sysMath.pfnSystemWertSetzenVariant) return TRUE;
+  return M().sysMath.pfnSystemWertSetzenVariant(*m_pSysMath, static_cast<WORD>(dwNumber), value);
 }
 
 BOOL CProjektRT::SystemWertSetzenNetz(DWORD dwNumber, DWORD dwValue) {

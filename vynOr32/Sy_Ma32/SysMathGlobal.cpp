@@ -189,6 +189,20 @@ void FillSysMathEntry(CProjektModules& modules) {
     value = dwValue;
     return global.SystemWertSetzen(wNumber, &value, bForward != FALSE);
   };
+  entry.pfnSystemWertSetzenVariant = [](CSysMathGlobal& global, WORD wNumber, const VARIANT& value) -> BOOL {
+    QV_CVariant copy;
+    copy = value;
+    return global.SystemWertSetzen(wNumber, &copy, false);
+  };
+  entry.pfnSystemAdvise = [](CSysMathGlobal& global, CVariableRT& variable, BOOL bOn) {
+    global.SystemAdvise(&variable, bOn != FALSE);
+  };
+  entry.pfnInternAdvise = [](CSysMathGlobal& global, CVariableRT& variable, BOOL bOn) {
+    global.InternAdvise(&variable, bOn != FALSE);
+  };
+  entry.pfnMathAdvise = [](CSysMathGlobal& global, CVariableRT& variable, BOOL bOn) {
+    if (CSysMathMathe* pMathe = global.GetMathe()) pMathe->Advise(variable, bOn != FALSE);
+  };
 }
 
 const CProjektModuleRegistrar g_registrar(&FillSysMathEntry);

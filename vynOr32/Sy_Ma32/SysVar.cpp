@@ -352,7 +352,7 @@ CRtStatistik* StatistikRecord(CProjektRT* pProjekt, WORD wTyp, WORD& wField) {
   const bool bProjekt = wTyp <= kStatistikProjektLast || wTyp == kStatistikQueueProjekt;
   if (bProjekt) {
     wField = wTyp;
-    return pProjekt ? pProjekt->GetRtStatistik() : nullptr;
+    return pProjekt ? &pProjekt->GetStatistik() : nullptr;
   }
   wField = wTyp == kStatistikQueueApp ? kStatistikQueueProjekt : static_cast<WORD>(wTyp - kStatistikAppOffset);
   CVynor* pApp = CVynor::Get();

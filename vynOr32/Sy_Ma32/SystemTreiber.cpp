@@ -108,7 +108,7 @@ void CSystemTreiber::RollStatistics() {
   if (m_pProjekt == nullptr) return;
   if (CProjektListe::Get().GetStartProjekt() == m_pProjekt)
     if (const CVynor* pApp = CVynor::Get(); pApp && pApp->GetRtStatistik()) pApp->GetRtStatistik()->RollOver();
-  if (CRtStatistik* pRecord = m_pProjekt->GetRtStatistik()) pRecord->RollOver();
+  m_pProjekt->GetStatistik().RollOver();
 }
 
 bool CSystemTreiber::Zyklus(bool bFirst) {

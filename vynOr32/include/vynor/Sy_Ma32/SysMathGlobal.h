@@ -35,6 +35,8 @@ class CSysMathMathe {
   // Hands the computed values to the variables; main thread.
   virtual void LiefereWerte() = 0;
   virtual void Poke(CDrvCmdPokeValue& cmd) = 0;
+  // A connection advises (on) or unadvises a math variable.
+  virtual void Advise(CVariableRT& variable, bool bOn) = 0;
   // Saves the formula state into the folder (none: its default place).
   virtual int ZustandSpeichern(LPCWSTR pszFolder) = 0;
 };

@@ -18,7 +18,6 @@
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
-#include "vynor/Sy_Ma32/RtStatistik.h"
 #include "vynor/Sy_Ma32/SysMathGlobal.h"
 
 IMPLEMENT_DYNAMIC(CVynor, CWinDebugApp)
@@ -44,7 +43,6 @@ CVynor::CVynor()
       m_strComputerName(c_toolsGetComputername()),
       m_strHostName(c_toolsGetHostname(nullptr, FALSE)) {
   m_ullStartTick = GetTickCount64();
-  m_pStatistik = std::make_unique<CRtStatistik>();
   m_pLogSink = std::make_unique<CRtLogSink>();
   m_pLogSink->StartLogging();
 }

@@ -355,8 +355,7 @@ CRtStatistik* StatistikRecord(CProjektRT* pProjekt, WORD wTyp, WORD& wField) {
     return pProjekt ? &pProjekt->GetStatistik() : nullptr;
   }
   wField = wTyp == kStatistikQueueApp ? kStatistikQueueProjekt : static_cast<WORD>(wTyp - kStatistikAppOffset);
-  CVynor* pApp = CVynor::Get();
-  return pApp ? pApp->GetRtStatistik() : nullptr;
+  return &GetApplicationStatistik();
 }
 
 }  // namespace
@@ -400,7 +399,23 @@ bool CSysVarUser::TakeOver(CSysVar& old) { return CSysVar::TakeOver(old); }
 bool CSysVarUser::Update(const _timeb* pTime) {
   QV_CVariant value;
   GetStored(value);
-  return SetValue(value, 0, 0, pTime);
+  if (SetValue(value, 0, 0, pTime)) return true;
+  // Another variable of the type may have changed the shared value: this one shows it now.
+  if (value.vt != VT_EMPTY && DiffersFromVariable(value)) PublishIfAdvised();
+  return false;
+}
+
+bool CSysVarUser::DiffersFromVariable(const QV_CVariant& value) {
+  CVariableRT* pVariable = GetVariable();
+  if (pVariable == nullptr) return false;
+  const W& current = pVariable->GetStoredValue();
+  if (!pVariable->HasValue()) return true;
+  if (W::IsString(GetDataType())) {
+    CString text;
+    current.COleVariantToCString(text);
+    return text != c_funktionVariantToCString(&value);
+  }
+  return !IsDblEqual(current.COleVariantToDouble(), c_funktionVariantToDouble(&value));
 }
 
 void CSysVarUser::GetValue(QV_CVariant& out) {

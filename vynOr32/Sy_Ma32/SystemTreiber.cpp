@@ -37,7 +37,8 @@ WS* MakeWS(const CVariableRT& variable) {
 
 }  // namespace
 
-CSystemTreiber::CSystemTreiber(CProjektRT* pProjekt) : m_pProjekt(pProjekt) {
+CSystemTreiber::CSystemTreiber(CProjektRT* pProjekt, ValueRoad pfnRoad)
+    : m_pProjekt(pProjekt), m_pfnRoad(pfnRoad ? pfnRoad : &DeliverValueLists) {
   m_dwInterval = ReadInterval(pProjekt);
   m_dwNextDue = FirstDue(Now(), m_dwInterval);
   m_userValues.LoadUserValues(GetDataFolder());
@@ -106,8 +107,7 @@ bool CSystemTreiber::SystemAdvise(CVariableRT* pVariable, bool bOn) {
 
 void CSystemTreiber::RollStatistics() {
   if (m_pProjekt == nullptr) return;
-  if (CProjektListe::Get().GetStartProjekt() == m_pProjekt)
-    if (const CVynor* pApp = CVynor::Get(); pApp && pApp->GetRtStatistik()) pApp->GetRtStatistik()->RollOver();
+  if (CProjektListe::Get().GetStartProjekt() == m_pProjekt) GetApplicationStatistik().RollOver();
   m_pProjekt->GetStatistik().RollOver();
 }
 
@@ -161,7 +161,7 @@ void CSystemTreiber::LiefereWerte() {
       (bStandby && pVariable->GetFlag(VARPAR_STANDBY) ? standby : normal).AddTail(pValue);
     }
   }
-  DeliverValueLists(*m_pProjekt, normal, standby);
+  if (!normal.IsEmpty() || !standby.IsEmpty()) m_pfnRoad(*m_pProjekt, normal, standby);
 }
 
 bool CSystemTreiber::SystemWertSetzen(WORD wTypNr, const QV_CVariant* pValue, bool) {

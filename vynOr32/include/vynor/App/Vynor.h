@@ -16,7 +16,6 @@
 class CBildTypMap;
 class CProjektRT;
 class CRtLogSink;
-class CRtStatistik;
 class QV_CMapLoadedDlls;
 class QV_CThreadSwitch;
 
@@ -99,8 +98,6 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   CProjektRT* GetStartProjekt() const { return m_pStartProjekt; }
   // The tick count (64 bits) when the application object was made.
   ULONGLONG GetStartTick() const { return m_ullStartTick; }
-  // The runtime statistics of all projects together.
-  CRtStatistik* GetRtStatistik() const { return m_pStatistik.get(); }
   // The system and math drivers of every running project start their work.
   static void StartSysMath();
 
@@ -128,7 +125,6 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   std::unique_ptr<VYN_STARTUPINFO> m_pStartupInfo;
   std::unique_ptr<CRtLogSink> m_pLogSink;
   ULONGLONG m_ullStartTick;
-  std::unique_ptr<CRtStatistik> m_pStatistik;
   std::unique_ptr<CBildTypMap> m_pBildTypMap;
   signed char m_cAppKind = 0;
   DWORD m_dwDynRahmen = 0;

@@ -201,6 +201,8 @@ class CSysVarUser : public CSysVar {
 
  private:
   bool GetStored(QV_CVariant& value) const;
+  // Whether the variable shows another value (or none yet).
+  bool DiffersFromVariable(const QV_CVariant& value);
 };
 
 // A new object for the type number, or null for a number that no system variable has.

@@ -19,7 +19,8 @@ constexpr UINT kHashSize = 17;
 constexpr INT_PTR kBlockSize = 10;
 }  // namespace
 
-CInternVarVerw::CInternVarVerw(CProjektRT* pProjekt) : m_pProjekt(pProjekt), m_objects(kBlockSize) {
+CInternVarVerw::CInternVarVerw(CProjektRT* pProjekt, SysMathValueRoad pfnRoad)
+    : m_pProjekt(pProjekt), m_pfnRoad(pfnRoad ? pfnRoad : &DeliverValueLists), m_objects(kBlockSize) {
   m_objects.InitHashTable(kHashSize);
   Laden();
 }
@@ -274,7 +275,7 @@ void CInternVarVerw::LiefereWerte() {
     if (!FillWS(pOb->m_dwVarId, *pValue)) continue;
     (bStandby && bStandbyValue ? standby : normal).AddTail(pValue.release());
   }
-  if (m_pProjekt != nullptr) DeliverValueLists(*m_pProjekt, normal, standby);
+  if (m_pProjekt != nullptr && (!normal.IsEmpty() || !standby.IsEmpty())) m_pfnRoad(*m_pProjekt, normal, standby);
 }
 
 int CInternVarVerw::SetzeWert(DWORD dwVarId, const QV_CVariant* pValue, const DWORD* pdwStatus) {

@@ -37,7 +37,7 @@ WS* MakeWS(const CVariableRT& variable) {
 
 }  // namespace
 
-CSystemTreiber::CSystemTreiber(CProjektRT* pProjekt, ValueRoad pfnRoad)
+CSystemTreiber::CSystemTreiber(CProjektRT* pProjekt, SysMathValueRoad pfnRoad)
     : m_pProjekt(pProjekt), m_pfnRoad(pfnRoad ? pfnRoad : &DeliverValueLists) {
   m_dwInterval = ReadInterval(pProjekt);
   m_dwNextDue = FirstDue(Now(), m_dwInterval);

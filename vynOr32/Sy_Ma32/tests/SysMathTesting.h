@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "QvTempFolder.h"
+#include "platform/kernel_time.h"
 #include "qvtools/SL.h"
 #include "qvtools/WP_WS.h"
 #include "vynor/Projekt/ProjektListe.h"
@@ -17,6 +20,43 @@
 #include "vynor/Variablen/MathVariable.h"
 
 namespace sysmath_test {
+
+// The process's time zone for the test's life.
+class ZoneScope {
+ public:
+  explicit ZoneScope(const char* pszZone) {
+    if (const char* pszOld = std::getenv("TZ")) m_old = pszOld;
+    setenv("TZ", pszZone, 1);
+    vyn::ReloadTimeZone();
+  }
+  ~ZoneScope() {
+    if (m_old)
+      setenv("TZ", m_old->c_str(), 1);
+    else
+      unsetenv("TZ");
+    vyn::ReloadTimeZone();
+  }
+  ZoneScope(const ZoneScope&) = delete;
+  ZoneScope& operator=(const ZoneScope&) = delete;
+
+ private:
+  std::optional<std::string> m_old;
+};
+
+// The layer's clock set to a moment, put back at the end.
+class ClockScope {
+ public:
+  explicit ClockScope(LONGLONG moment) { Set(moment); }
+  ~ClockScope() { vyn::ResetClockOffset(); }
+  ClockScope(const ClockScope&) = delete;
+  ClockScope& operator=(const ClockScope&) = delete;
+  static void Set(LONGLONG moment) {
+    SYSTEMTIME st{};
+    const FILETIME ft = vyn::UInt64ToFileTime(static_cast<ULONGLONG>(moment) * 10000000ull + 116444736000000000ull);
+    FileTimeToSystemTime(&ft, &st);
+    ASSERT_TRUE(SetSystemTime(&st));
+  }
+};
 
 // A delivered value as the variable would receive it.
 struct Delivered {

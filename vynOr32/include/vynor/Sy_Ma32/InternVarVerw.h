@@ -9,6 +9,7 @@
 #include "platform/framework.h"
 #include "platform/framework_threads.h"
 #include "qvtools/QV_Variant.h"
+#include "vynor/Sy_Ma32/SysMathDelivery.h"
 
 class CInternVarOb : public CObject {
   DECLARE_SERIAL(CInternVarOb)
@@ -67,7 +68,8 @@ class CInternVarVerw : public CObject {
   // The cause of a driver-image request that keeps only the local internal variables.
   static constexpr int kCauseLocalOnly = 6;
 
-  explicit CInternVarVerw(CProjektRT* pProjekt);
+  // Values go on the road given, by default the project's connection list.
+  explicit CInternVarVerw(CProjektRT* pProjekt, SysMathValueRoad pfnRoad = nullptr);
   CInternVarVerw(const CInternVarVerw&) = delete;
   CInternVarVerw& operator=(const CInternVarVerw&) = delete;
   ~CInternVarVerw() override;
@@ -120,6 +122,7 @@ class CInternVarVerw : public CObject {
   bool IsStandby() const;
 
   CProjektRT* m_pProjekt;
+  SysMathValueRoad m_pfnRoad;
   CInternVarMap m_objects;
   // Guards the pending list and the objects' value and time stamp, which a write from another
   // thread changes while the main thread delivers.

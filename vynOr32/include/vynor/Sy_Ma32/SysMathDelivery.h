@@ -5,6 +5,10 @@
 class CProjektRT;
 class SL;
 
+// Where the drivers hand their two lists (normal, standby); DeliverValueLists unless a test
+// records them.
+using SysMathValueRoad = void (*)(CProjektRT& projekt, SL& normal, SL& standby);
+
 // The normal list through the connections' value-list delivery, the standby list through their
 // standby delivery; empty lists are not handed on. Values nobody takes are deleted with the lists.
 void DeliverValueLists(CProjektRT& projekt, SL& normal, SL& standby);

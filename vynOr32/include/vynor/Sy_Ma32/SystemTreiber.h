@@ -11,6 +11,7 @@
 #include "platform/framework.h"
 #include "platform/framework_threads.h"
 #include "qvtools/SL.h"
+#include "vynor/Sy_Ma32/SysMathDelivery.h"
 #include "vynor/Sy_Ma32/SysVar.h"
 #include "vynor/Sy_Ma32/UserValues.h"
 
@@ -23,11 +24,8 @@ class CSystemTreiber : public CObject {
   static constexpr DWORD kDefaultInterval = 5;
   static constexpr DWORD kMaxInterval = 3600;
 
-  // Where LiefereWerte hands its two lists (normal, standby); the project's connection list.
-  using ValueRoad = void (*)(CProjektRT& projekt, SL& normal, SL& standby);
-
   // Reads the update interval, sets the first due time and loads the user values.
-  explicit CSystemTreiber(CProjektRT* pProjekt, ValueRoad pfnRoad = nullptr);
+  explicit CSystemTreiber(CProjektRT* pProjekt, SysMathValueRoad pfnRoad = nullptr);
   CSystemTreiber(const CSystemTreiber&) = delete;
   CSystemTreiber& operator=(const CSystemTreiber&) = delete;
   // Deletes the objects and saves the user values.
@@ -73,7 +71,7 @@ class CSystemTreiber : public CObject {
   void RollStatistics();
 
   CProjektRT* m_pProjekt;
-  ValueRoad m_pfnRoad;
+  SysMathValueRoad m_pfnRoad;
   SysVarMap m_polled;
   SysVarMap m_eventDriven;
   SL m_queue;

@@ -10,11 +10,13 @@
 #include "vynor/Sy_Ma32/RtStatistik.h"
 #include "vynor/Sy_Ma32/SysMathDelivery.h"
 #include "vynor/Treiber/VarVerw.h"
+#include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VariableRT.h"
 
 namespace {
 
 constexpr DWORD kZeroInterval = 10;
+constexpr DWORD kStandbyReadMs = 30000;
 
 DWORD Now() { return static_cast<DWORD>(CTime::GetCurrentTime().GetTime()); }
 
@@ -200,5 +202,29 @@ bool CSystemTreiber::PokeForSy(CDrvCmdPokeValue& cmd) {
 bool CSystemTreiber::LeseWert(DWORD dwVarId, W& value) {
   CSysVar* pSysVar = FindByVarId(dwVarId);
   if (pSysVar == nullptr) return false;
+  if (pSysVar->IsStandbyValue() && m_pProjekt && m_pProjekt->IsServer()) return ReadFromStandby(*pSysVar, value);
   return pSysVar->FillW(value);
+}
+
+bool CSystemTreiber::ReadFromStandby(CSysVar& sysVar, W& value) {
+  CVariableRT* pVariable = sysVar.GetVariable();
+  CVerbindungsListe* pConnections = m_pProjekt->GetVerbindungsListe();
+  if (pVariable == nullptr || pConnections == nullptr) return false;
+  CString key;
+  key.Format(u"%p %u", static_cast<void*>(this), sysVar.GetVarId());
+  CVerbindung* pConnection =
+      CVerbindung::CreateVerbindung(pConnections, VERB_KIND_GENERAL, key, 0, nullptr, nullptr);
+  if (pConnection == nullptr) return false;
+  pConnection->AddVariable(pVariable);
+  pConnection->Advise(nullptr, TRUE);
+  // The value comes from the standby through the connection; the wait is an unsigned tick
+  // difference, right across the wrap of the tick count.
+  const DWORD dwStart = GetTickCount();
+  while (GetTickCount() - dwStart < kStandbyReadMs && pVariable->GetStoredValue().GetTimeSek() == 0 &&
+         c_qvtoolsMultitasking(0, 0))
+    Sleep(10);
+  const bool bRead = pVariable->GetStoredValue().GetTimeSek() != 0;
+  if (bRead) value = pVariable->GetStoredValue();
+  CVerbindung::RemoveVerbindung(pConnections, VERB_KIND_GENERAL, key);
+  return bRead;
 }

@@ -60,8 +60,11 @@ TEST_F(InternVarRun, TheFirstStartGivesEveryVariableItsInitialValue) {
     const CInternVarOb* pOb = verw.GetObjekt(c.id);
     ASSERT_NE(pOb, nullptr) << c.id;
     EXPECT_EQ(pOb->m_value.vt, c.vt) << c.id;
-    if (c.vt == VT_R8) EXPECT_EQ(pOb->m_value.dblVal, c.number) << c.id;
-    if (c.vt == VT_BSTR) EXPECT_EQ(std::u16string(pOb->m_value.bstrVal), c.text) << c.id;
+    if (c.vt == VT_R8) {
+      EXPECT_EQ(pOb->m_value.dblVal, c.number) << c.id;
+    } else {
+      EXPECT_EQ(std::u16string(pOb->m_value.bstrVal), c.text) << c.id;
+    }
     EXPECT_EQ(pOb->m_ullStatus, 0x20000u) << c.id;
   }
   // Nothing is advised yet: nothing is delivered, and the pending entries drop off.
@@ -150,10 +153,8 @@ TEST_F(InternVarRun, WritesAndAdvisesDeliverAsTheDriverWould) {
     verw.LiefereWerte();
     ASSERT_EQ(Road().size(), c.delivered ? 1u : 0u) << c.channel;
     if (c.delivered) {
-      if (c.stamp)
-        EXPECT_EQ(Road()[0].dwSeconds, c.stamp);
-      else
-        EXPECT_NEAR(Road()[0].dwSeconds, now, 60);
+      const DWORD expected = c.stamp ? c.stamp : now;
+      EXPECT_NEAR(Road()[0].dwSeconds, expected, c.stamp ? 0 : 60);
     }
     Road().clear();
   }

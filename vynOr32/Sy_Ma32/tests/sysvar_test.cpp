@@ -268,10 +268,11 @@ TEST(SysVarProviders, SettingsFoldersVersionAndNetwork) {
     pObject->FillW(value);
     CString text;
     value.COleVariantToCString(text);
-    if (c.dataType == QV_TYPE_STRING)
+    if (c.dataType == QV_TYPE_STRING) {
       EXPECT_EQ(std::u16string(text.GetString()), c.text) << c.typ;
-    else
+    } else {
       EXPECT_EQ(value.COleVariantToDouble(), std::stod(vyn::Utf16ToUtf8(c.text))) << c.typ;
+    }
     EXPECT_EQ(static_cast<DWORD>(value.GetStatus()), c.status ? c.status : 0x20000u) << c.typ;
   }
   // 29 and 31 follow the project's current lists and graphics folders.

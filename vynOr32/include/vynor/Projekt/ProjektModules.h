@@ -62,7 +62,9 @@ class CNetStatistics;
 class QV_CToken;
 class QV_CNetProjectAdviseSink;
 class QV_CNetSystem;
+class CDrvCmdPokeValue;
 class SL;
+class W;
 
 // What every module offers; a null operation is skipped. P is the project class the module is
 // made for.
@@ -196,6 +198,14 @@ struct CSysMathEntry : CModuleEntry<CSysMathGlobal, CProjektRT> {
   void (*pfnSystemAdvise)(CSysMathGlobal& sysMath, CVariableRT& variable, BOOL bOn) = nullptr;
   void (*pfnInternAdvise)(CSysMathGlobal& sysMath, CVariableRT& variable, BOOL bOn) = nullptr;
   void (*pfnMathAdvise)(CSysMathGlobal& sysMath, CVariableRT& variable, BOOL bOn) = nullptr;
+  // The driver write path: a write for the math, system or internal driver. 0 from the math
+  // and internal entries sends the command the ordinary way; the system entry's result is the
+  // write path's result.
+  int (*pfnIsPokeForMa)(CSysMathGlobal& sysMath, CDrvCmdPokeValue& cmd) = nullptr;
+  BOOL (*pfnPokeForSy)(CSysMathGlobal& sysMath, CDrvCmdPokeValue& cmd) = nullptr;
+  int (*pfnIsPokeForIn)(CSysMathGlobal& sysMath, CDrvCmdPokeValue& cmd) = nullptr;
+  // A synchronous read of a system variable's value; FALSE without object.
+  BOOL (*pfnLeseWert)(CSysMathGlobal& sysMath, DWORD dwVarId, W& value) = nullptr;
 };
 
 struct CLockEngineEntry : CModuleEntry<CLockEngine, CProjektRT> {

@@ -51,7 +51,9 @@ class CSystemTreiber : public CObject {
   bool SystemWertSetzen(WORD wTypNr, const QV_CVariant* pValue, bool bViaNetwork);
   // Stores each value of the write in its object; the command's result is 0.
   bool PokeForSy(CDrvCmdPokeValue& cmd);
-  // The object's value; false without object.
+  // The object's value; false without object. On the server a standby-value variable is read
+  // from the standby through a connection of its own, waiting up to 30 s while messages are
+  // pumped; false when no value came.
   bool LeseWert(DWORD dwVarId, W& value);
 
   // The update interval in seconds and the next due time of the grid (seconds since 1970).
@@ -69,6 +71,7 @@ class CSystemTreiber : public CObject {
   static CSysVar* Find(const SysVarMap& map, DWORD dwVarId);
   CString GetDataFolder() const;
   void RollStatistics();
+  bool ReadFromStandby(CSysVar& sysVar, W& value);
 
   CProjektRT* m_pProjekt;
   SysMathValueRoad m_pfnRoad;

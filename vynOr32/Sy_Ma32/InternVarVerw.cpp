@@ -11,6 +11,7 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sy_Ma32/RemanentFile.h"
 #include "vynor/Sy_Ma32/SysMathDelivery.h"
+#include "vynor/Sy_Ma32/SysVar.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/MathVariable.h"
 
@@ -113,9 +114,6 @@ void CInternVarVerw::LeseAbbild(CArchive& ar, int nCause) {
 
 namespace {
 
-constexpr ULONGLONG kStatusSpont = 0x20000;
-constexpr ULONGLONG kStatusNUpdate = 0x20000000;
-constexpr ULONGLONG kStatusTStd = 0x40000000;
 constexpr DWORD kCommandKeepTime = 0x100;
 
 bool IsLocal(const CVariableRT& variable) {
@@ -175,6 +173,7 @@ int CInternVarVerw::Initialisieren() {
     if (pTrb == nullptr || !pTrb->IsInternalDriver()) continue;
     POSITION pos = nullptr;
     for (CVariableRT* pVariable = pTrb->GetFirstVariable(pos); pVariable; pVariable = pTrb->GetNextVariable(pos)) {
+      if (IsLocal(*pVariable) && IsWatchedByMatrix(*pVariable)) pVariable->SetAdvised(TRUE);
       if (!IsLocal(*pVariable) && !bKeepsAll) continue;
       CInternVarOb* pOb = GetObjekt(pVariable->GetId());
       const bool bNew = pOb == nullptr;
@@ -185,7 +184,7 @@ int CInternVarVerw::Initialisieren() {
       const auto* pIntern = dynamic_cast<const CInterneVariableRT*>(pVariable);
       if (bNew || pIntern == nullptr || pIntern->GetMode() < 2) {
         pOb->SetWert(InitialValue(*pVariable));
-        pOb->SetStatus(kStatusSpont);
+        pOb->SetStatus(SYSVAR_STATUS_SPONT);
       }
       Queue(pOb);
     }
@@ -236,11 +235,11 @@ bool CInternVarVerw::FillWS(DWORD dwVarId, WS& value) {
   value.SetTimeMilliSek(now.millitm);
   value.SetTelegrNr(pOb->NextTelegram());
   ULONGLONG ullStatus = pOb->m_ullStatus;
-  if (IsActingServer()) ullStatus &= ~kStatusNUpdate;
+  if (IsActingServer()) ullStatus &= ~static_cast<ULONGLONG>(SYSVAR_STATUS_N_UPDATE);
   if (now.dstflag)
-    ullStatus &= ~kStatusTStd;
+    ullStatus &= ~static_cast<ULONGLONG>(SYSVAR_STATUS_T_STD);
   else
-    ullStatus |= kStatusTStd;
+    ullStatus |= SYSVAR_STATUS_T_STD;
   value.SetStatus(ullStatus);
   return true;
 }

@@ -84,7 +84,7 @@ bool CSysVar::Assign(const CSysVar& other) {
   m_bLocal = other.m_bLocal;
   m_bStandbyValue = other.m_bStandbyValue;
   m_bStandbyMirrored = other.m_bStandbyMirrored;
-  m_nAdviseCount = other.m_nAdviseCount;
+  m_nAdviseCount = other.m_nAdviseCount.load();
   m_dwSeconds = other.m_dwSeconds;
   m_wMilliseconds = other.m_wMilliseconds;
   m_pVariable = other.m_pVariable;
@@ -191,6 +191,16 @@ int CSysVar::GetMaxTextLength() {
   return nLength > kMaxText ? nLength : kMaxText;
 }
 
+bool CSysVar::UpdateWith(SysVarUpdateFn pfnProvider, const _timeb* pTime) {
+  QV_CVariant value;
+  DWORD dwStatus = 0;
+  if (pfnProvider == nullptr)
+    GetHeld(value);
+  else if (!pfnProvider(*this, value, dwStatus))
+    return false;
+  return SetValue(value, dwStatus, 0, pTime);
+}
+
 CVariableRT* CSysVar::GetVariable() {
   if (!m_bVariableResolved) {
     m_pVariable = dynamic_cast<CVariableRT*>(m_link.GetVariable());
@@ -241,15 +251,7 @@ bool CSysVarNumber::Assign(const CSysVar& other) {
   return true;
 }
 
-bool CSysVarNumber::Update(const _timeb* pTime) {
-  QV_CVariant value;
-  DWORD dwStatus = 0;
-  if (m_pfnProvider == nullptr)
-    GetHeld(value);
-  else if (!m_pfnProvider(*this, value, dwStatus))
-    return false;
-  return SetValue(value, dwStatus, 0, pTime);
-}
+bool CSysVarNumber::Update(const _timeb* pTime) { return UpdateWith(m_pfnProvider, pTime); }
 
 void CSysVarNumber::GetHeld(QV_CVariant& out) const {
   switch (m_kind) {
@@ -309,15 +311,9 @@ bool CSysVarString::Assign(const CSysVar& other) {
   return true;
 }
 
-bool CSysVarString::Update(const _timeb* pTime) {
-  QV_CVariant value;
-  DWORD dwStatus = 0;
-  if (m_pfnProvider == nullptr)
-    value = m_strValue;
-  else if (!m_pfnProvider(*this, value, dwStatus))
-    return false;
-  return SetValue(value, dwStatus, 0, pTime);
-}
+bool CSysVarString::Update(const _timeb* pTime) { return UpdateWith(m_pfnProvider, pTime); }
+
+void CSysVarString::GetHeld(QV_CVariant& out) const { out = m_strValue; }
 
 void CSysVarString::GetValue(QV_CVariant& out) {
   CSingleLock lock(&m_lock, TRUE);

@@ -78,6 +78,7 @@ bool CSystemTreiber::Initialisieren() {
       const auto wTypNr = static_cast<WORD>(pVariable->GetAddressInfo().GetOffset());
       std::unique_ptr<CSysVar> pSysVar(CreateSysVar(m_pProjekt, wTypNr, pVariable, this));
       if (!pSysVar) continue;
+      if (pSysVar->IsLocal() && IsWatchedByMatrix(*pVariable)) pVariable->SetAdvised(TRUE);
       const DWORD dwId = pSysVar->GetVarId();
       (pSysVar->IsEventDriven() ? m_eventDriven : m_polled)[dwId] = std::move(pSysVar);
     }

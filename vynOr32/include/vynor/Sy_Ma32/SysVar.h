@@ -6,6 +6,8 @@
 // (1000 and above) keep their value in the system driver's user-value store.
 #pragma once
 
+#include <atomic>
+
 #include "platform/framework.h"
 #include "platform/framework_threads.h"
 #include "qvtools/QV_TimeFunctions.h"
@@ -14,8 +16,13 @@
 #include "vynor/Variablen/ProjektVariable.h"
 
 class CProjektRT;
+class CSysVar;
 class CSystemTreiber;
 class CVariableRT;
+
+// How a system-variable type computes its value: fills the variant (empty keeps the current
+// value) and the status low word; false stores nothing.
+using SysVarUpdateFn = bool (*)(CSysVar& sysVar, QV_CVariant& value, DWORD& dwStatus);
 
 // Status bits that system variables set and test.
 inline constexpr DWORD SYSVAR_STATUS_SPONT = 0x20000;        // bit 17: a spontaneous value
@@ -98,6 +105,10 @@ class CSysVar {
                   const _timeb* pTime);
   // The variable's configured string length when above 255, else 255.
   int GetMaxTextLength();
+  // Update through the provider; without one the held value is stored again.
+  bool UpdateWith(SysVarUpdateFn pfnProvider, const _timeb* pTime);
+  // The held value as the family's variant.
+  virtual void GetHeld(QV_CVariant&) const {}
 
   CCriticalSection m_lock;  // value, status, time stamp, telegram number
 
@@ -106,7 +117,7 @@ class CSysVar {
   bool m_bLocal = true;
   bool m_bStandbyValue = false;
   bool m_bStandbyMirrored = false;
-  LONG m_nAdviseCount = 0;
+  std::atomic<LONG> m_nAdviseCount{0};  // read by the update thread
   DWORD m_dwSeconds = 0;
   WORD m_wMilliseconds = 0;
   CVariableRT* m_pVariable = nullptr;
@@ -119,10 +130,6 @@ class CSysVar {
   CProjektRT* m_pProjekt;
   CSystemTreiber* m_pTreiber;
 };
-
-// How a system-variable type computes its value: fills the variant (empty keeps the current
-// value) and the status low word; false stores nothing.
-using SysVarUpdateFn = bool (*)(CSysVar& sysVar, QV_CVariant& value, DWORD& dwStatus);
 
 // A family holding a 32-bit number: bit (0 or 1), signed or unsigned.
 class CSysVarNumber : public CSysVar {
@@ -143,8 +150,8 @@ class CSysVarNumber : public CSysVar {
   DWORD GetRaw() const { return m_dwValue; }
 
  private:
-  // The held value as the family's variant: a byte, a signed or an unsigned long.
-  void GetHeld(QV_CVariant& out) const;
+  // A byte, a signed or an unsigned long.
+  void GetHeld(QV_CVariant& out) const override;
   // The variant's number as the family stores it: tolerant bit, saturating truncation.
   DWORD Convert(const QV_CVariant& value) const;
   double AsDouble(DWORD dwRaw) const;
@@ -170,6 +177,8 @@ class CSysVarString : public CSysVar {
   const CString& GetText() const { return m_strValue; }
 
  private:
+  void GetHeld(QV_CVariant& out) const override;
+
   SysVarUpdateFn m_pfnProvider;
   CString m_strValue;
 };

@@ -150,6 +150,8 @@ class CProjektRT : public CProjekt {
   CDlgCel* GetEvents() const { return m_pEvents; }
   CAlarmServerPart* GetAlarmServer() const { return m_pAlarmServer; }
   CVerbindungsListe* GetVerbindungsListe() const { return m_pVerbindung; }
+  // The project takes the list over (unloading deletes it).
+  void SetVerbindungsListe(CVerbindungsListe* pListe) { m_pVerbindung = pListe; }
   // The value-list and request statistics of the project.
   CRtStatistik& GetStatistik() { return *m_pStatistik; }
 

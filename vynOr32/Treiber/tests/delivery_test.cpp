@@ -107,7 +107,8 @@ TEST_F(DeliveryTest, TheReactionMatrixAndTheDependentVariablesEvaluateANewValue)
   pDependent->SetMatrixState(new CVarMatrixState(pDependent, &dependentMatrix));
   pVariable->GetDependents().Add(pDependent);
 
-  W value(*Value(1, 1.0));
+  std::unique_ptr<WS> pValue(Value(1, 1.0));
+  W value(*pValue);
   EXPECT_EQ(liste->AfterValueStored(&value, pVariable), 1);  // the dependent has no value yet
   std::unique_ptr<SL> pValues = List({Value(2, 7.0)});
   liste->DeliverValues(pValues.get(), TRUE);

@@ -26,7 +26,13 @@ struct RecDrvRecord {
   // of each poke, in the order they came.
   std::vector<std::vector<DWORD>> advised;
   std::vector<std::vector<DWORD>> unadvised;
-  std::vector<std::vector<std::pair<DWORD, double>>> poked;
+  struct Poke {
+    DWORD dwKanal;
+    double dValue;
+    DWORD dwCommand;
+    CString strVarName;
+  };
+  std::vector<std::vector<Poke>> poked;
   // Objects alive and sinks advised.
   LONG objects = 0;
   size_t sinks = 0;

@@ -106,8 +106,11 @@ class CRecDriver : public vyn::ComObject<CRecDriver, IDriverServer, vyn::Connect
       case CCmdDrv::CMD_POKE_VALUE:
         Answer<CDrvCmdPokeValue>(data, m_wVersion, [](CDrvCmdPokeValue& cmd) {
           auto& values = g_record.poked.emplace_back();
-          for (INT_PTR i = 0; i < cmd.GetData().GetSize(); ++i)
-            values.emplace_back(cmd.GetData().GetAt(i)->GetKanalNummer(), cmd.GetData().GetAt(i)->COleVariantToDouble());
+          for (INT_PTR i = 0; i < cmd.GetData().GetSize(); ++i) {
+            WP* pValue = cmd.GetData().GetAt(i);
+            values.push_back({pValue->GetKanalNummer(), pValue->COleVariantToDouble(), pValue->GetSetCommand(),
+                              pValue->GetVarName()});
+          }
         });
         break;
       case CCmdDrv::CMD_TERMINATE:

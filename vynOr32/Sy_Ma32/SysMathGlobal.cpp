@@ -200,9 +200,9 @@ void FillSysMathEntry(CProjektModules& modules) {
   entry.pfnInternAdvise = [](CSysMathGlobal& global, CVariableRT& variable, BOOL bOn) {
     global.InternAdvise(&variable, bOn != FALSE);
   };
-  entry.pfnIsPokeForMa = [](CSysMathGlobal& global, CDrvCmdPokeValue& cmd) { return global.IsPokeForMa(cmd); };
+  entry.pfnIsPokeForMa = [](CSysMathGlobal& global, CDrvCmdPokeValue& cmd) -> BOOL { return global.IsPokeForMa(cmd); };
   entry.pfnPokeForSy = [](CSysMathGlobal& global, CDrvCmdPokeValue& cmd) -> BOOL { return global.PokeForSy(cmd); };
-  entry.pfnIsPokeForIn = [](CSysMathGlobal& global, CDrvCmdPokeValue& cmd) { return global.IsPokeForIn(cmd); };
+  entry.pfnIsPokeForIn = [](CSysMathGlobal& global, CDrvCmdPokeValue& cmd) -> BOOL { return global.IsPokeForIn(cmd); };
   entry.pfnLeseWert = [](CSysMathGlobal& global, DWORD dwVarId, W& value) -> BOOL {
     return global.GetSystemTreiber().LeseWert(dwVarId, value);
   };

@@ -4,17 +4,18 @@
 #include <filesystem>
 #include <thread>
 
-#include "../../Projekt/tests/ProjektTesting.h"
-#include "SysMathTesting.h"
+#include "../../Projekt/tests/ProjektRTTesting.h"
+#include "vynor/App/Vynor.h"
+#include "vynor/Variablen/MathVariable.h"
 #include "platform/wstring.h"
 #include "qvtools/DrvCmdInit.h"
 #include "vynor/Sy_Ma32/InternVarVerw.h"
 #include "vynor/Sy_Ma32/SysMathGlobal.h"
 #include "vynor/Sy_Ma32/SystemTreiber.h"
 #include "vynor/Sy_Ma32/UserValues.h"
+#include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/Verbindung.h"
-
-using namespace sysmath_test;
 
 namespace {
 
@@ -34,46 +35,84 @@ WP* Write(DWORD channel, double value) {
   return pWrite;
 }
 
-// The project with its system and internal variables, its connection list and its system and
-// math driver, as the running project sets them up.
+template <class V>
+std::shared_ptr<V> MakeVariable(DWORD id, DWORD trb, WORD typ, BYTE dataType) {
+  auto pVariable = std::make_shared<V>(nullptr, id, nullptr, trb, 0);
+  pVariable->SetDataType(dataType);
+  CString name;
+  name.Format(u"V%u", id);
+  pVariable->SetName(name);
+  CAddressInfo address;
+  address.SetOffset(typ);
+  pVariable->SetAddressInfo(&address);
+  return pVariable;
+}
+
+std::shared_ptr<CInterneVariableRT> Intern(DWORD id, BYTE mode, LONGLONG number, LPCWSTR pszDefault) {
+  auto pVariable = MakeVariable<CInterneVariableRT>(id, 2, 0, QV_TYPE_LREAL);
+  pVariable->SetLocal(true);
+  pVariable->SetMode(mode);
+  pVariable->SetNumber(number);
+  pVariable->SetInitialValue(pszDefault);
+  return pVariable;
+}
+
+CDemoDriver Driver(DWORD dwId, LPCWSTR pszFileName, WORD wKind) {
+  CDemoDriver driver;
+  driver.dwId = dwId;
+  driver.fileName = pszFileName;
+  driver.name = pszFileName;
+  driver.wKind = wKind;
+  return driver;
+}
+
+// A project folder with system variables of types 3, 45, 184 and 1000 and internal variables of
+// the initial-value modes 0, 1 and 2, loaded as the application loads it and started.
 class EndToEnd : public testing::Test {
  protected:
-  EndToEnd() {
-    m_plant.System(kProjektName, 3, QV_TYPE_STRING);
-    m_plant.System(kNetStatus, 45, QV_TYPE_DINT);
-    m_plant.System(kRunning, 184, QV_TYPE_UDINT);
-    m_plant.System(kUser, 1000, QV_TYPE_LREAL);
-    m_plant.Intern(kInternDefault, QV_TYPE_LREAL, true, 0, 0)->SetInitialValue(u"4");
-    m_plant.Intern(kInternInitial, QV_TYPE_LREAL, true, 1, 7);
-    m_plant.Intern(kInternRemanent, QV_TYPE_LREAL, true, 2, 0);
-    EXPECT_TRUE(m_plant.projekt().CreateModules());
-    // The build has no variables module yet: the project keeps the plant's variable manager.
-    m_plant.projekt().SetVarVerw(&m_plant.verw());
-    EXPECT_NE(m_plant.projekt().GetVerbindungsListe(), nullptr);
+  EndToEnd() : m_demo(projekt_test::RTRoot::Demo()) {
+    m_demo.drivers = {Driver(1, u"SYSDRV", TRB_KIND_SYSTEM), Driver(2, u"INTERN", TRB_KIND_INTERNAL)};
+    m_demo.variables = {MakeVariable<CVariableRT>(kProjektName, 1, 3, QV_TYPE_STRING),
+                        MakeVariable<CVariableRT>(kNetStatus, 1, 45, QV_TYPE_DINT),
+                        MakeVariable<CVariableRT>(kRunning, 1, 184, QV_TYPE_UDINT),
+                        MakeVariable<CVariableRT>(kUser, 1, 1000, QV_TYPE_LREAL),
+                        Intern(kInternDefault, 0, 0, u"4"),
+                        Intern(kInternInitial, 1, 7, u""),
+                        Intern(kInternRemanent, 2, 0, u"")};
+    EXPECT_TRUE(WriteProjectFolder(m_demo));
   }
-  ~EndToEnd() override {
-    delete m_pConnection;
-    m_plant.projekt().DeleteSysMath(FALSE);
-  }
+  ~EndToEnd() override { Unload(); }
 
-  CVariableRT* Variable(DWORD id) { return static_cast<CVariableRT*>(m_plant.verw().GetVariableById(id)); }
-
-  // Sets up the system and math driver and starts it.
-  CSysMathGlobal& Start() {
-    EXPECT_TRUE(m_plant.projekt().CreateSysMath(FALSE));
-    CSysMathGlobal* pGlobal = m_plant.projekt().GetSysMath();
+  // Loads the project and starts its system and math driver as the application does.
+  CSysMathGlobal& Load() {
+    m_projekt = m_root.Make(m_demo, false);
+    BOOL bOut = FALSE;
+    EXPECT_TRUE(m_projekt->CheckVersion(FALSE, bOut));
+    EXPECT_TRUE(projekt_test::LoadAsApplication(*m_projekt));
+    CSysMathGlobal* pGlobal = m_projekt->GetSysMath();
     EXPECT_NE(pGlobal, nullptr);
-    pGlobal->Go();
+    CVynor::StartSysMath();
     return *pGlobal;
+  }
+  void Unload() {
+    delete m_pConnection;
+    m_pConnection = nullptr;
+    m_projekt.reset();
+  }
+
+  CVariableRT* Variable(DWORD id) {
+    return dynamic_cast<CVariableRT*>(m_projekt->GetVarVerw()->GetVariableById(id));
   }
 
   // Advises every variable through a connection of the project's connection list.
   void Advise() {
-    m_pConnection = CVerbindung::CreateVerbindung(m_plant.projekt().GetVerbindungsListe(), VERB_KIND_GENERAL,
+    m_pConnection = CVerbindung::CreateVerbindung(m_projekt->GetVerbindungsListe(), VERB_KIND_GENERAL,
                                                   u"EndToEnd", 0, nullptr, nullptr);
     ASSERT_NE(m_pConnection, nullptr);
-    for (DWORD id : {kProjektName, kNetStatus, kRunning, kUser, kInternDefault, kInternInitial, kInternRemanent})
+    for (DWORD id : {kProjektName, kNetStatus, kRunning, kUser, kInternDefault, kInternInitial, kInternRemanent}) {
+      ASSERT_NE(Variable(id), nullptr) << id;
       m_pConnection->AddVariable(Variable(id));
+    }
     m_pConnection->Advise(nullptr, TRUE);
   }
 
@@ -96,23 +135,25 @@ class EndToEnd : public testing::Test {
 
   std::string DataFile(const char16_t* pszFile) {
     CString path;
-    CProjektRT::GetDataPath(&m_plant.projekt(), FALSE, path, FALSE);
+    CProjektRT::GetDataPath(m_projekt.get(), FALSE, path, FALSE);
     std::string relative = vyn::Utf16ToUtf8(std::u16string_view(path + pszFile)).substr(1);
     for (char& c : relative) c = c == '\\' ? '/' : c;
     return relative;
   }
 
-  Plant m_plant;
+  projekt_test::RTRoot m_root;
+  CDemoProject m_demo;
+  projekt_test::RTRoot::ProjektRT m_projekt{nullptr};
   CVerbindung* m_pConnection = nullptr;
 };
 
 TEST_F(EndToEnd, ValuesArriveAndWritesSurviveAReload) {
-  CSysMathGlobal& global = Start();
+  CSysMathGlobal& global = Load();
   Advise();
   ASSERT_TRUE(DeliverUntilAllHaveValues(global));
   CString text;
   Variable(kProjektName)->GetStoredValue().COleVariantToCString(text);
-  EXPECT_EQ(text, CString(u"P"));
+  EXPECT_EQ(text, CString(u"P1"));
   EXPECT_EQ(Value(kNetStatus), -1.0);
   // The running time counts from the application's start; these tests have no application.
   EXPECT_FALSE(Variable(kRunning)->HasValue());
@@ -135,10 +176,8 @@ TEST_F(EndToEnd, ValuesArriveAndWritesSurviveAReload) {
 
   // Unload and load again: the user value and the remanent internal value come back, the
   // mode-1 variable takes its initial value anew.
-  delete m_pConnection;
-  m_pConnection = nullptr;
-  m_plant.projekt().DeleteSysMath(FALSE);
-  CSysMathGlobal& again = Start();
+  Unload();
+  CSysMathGlobal& again = Load();
   QV_CVariant stored;
   ASSERT_TRUE(again.GetSystemTreiber().GetUserValues().GetUserValue(1000, stored));
   EXPECT_EQ(stored.dblVal, 21.5);
@@ -151,17 +190,17 @@ TEST_F(EndToEnd, ValuesArriveAndWritesSurviveAReload) {
 }
 
 TEST_F(EndToEnd, ADamagedUserValueFileCostsItsValuesButNotTheLoad) {
-  CSysMathGlobal& global = Start();
+  CSysMathGlobal& global = Load();
   CDrvCmdPokeValue system;
   system.Add(Write(kUser, 5));
   global.PokeForSy(system);
-  m_plant.projekt().DeleteSysMath(FALSE);
-  const std::string file = m_plant.root().at(DataFile(CUserValueStore::kFileName));
+  const std::string file = m_root.at(DataFile(CUserValueStore::kFileName));
+  Unload();
   ASSERT_TRUE(std::filesystem::exists(file));
   std::filesystem::resize_file(file, std::filesystem::file_size(file) - 3);
 
   projekt_test::ErrorLogCapture log;
-  CSysMathGlobal& again = Start();
+  CSysMathGlobal& again = Load();
   QV_CVariant stored;
   EXPECT_FALSE(again.GetSystemTreiber().GetUserValues().GetUserValue(1000, stored));
   ASSERT_EQ(log.Lines().size(), 1u);

@@ -49,6 +49,7 @@ class CDlgAlarm;
 class CDlgCel;
 class CAlarmServerPart;
 class CAlarmStatusLine;
+class CDrvCmdPokeValue;
 class CVerbindungsListe;
 class CVariableRT;
 class CExpiringObjectList;
@@ -198,12 +199,11 @@ struct CSysMathEntry : CModuleEntry<CSysMathGlobal, CProjektRT> {
   void (*pfnSystemAdvise)(CSysMathGlobal& sysMath, CVariableRT& variable, BOOL bOn) = nullptr;
   void (*pfnInternAdvise)(CSysMathGlobal& sysMath, CVariableRT& variable, BOOL bOn) = nullptr;
   void (*pfnMathAdvise)(CSysMathGlobal& sysMath, CVariableRT& variable, BOOL bOn) = nullptr;
-  // The driver write path: a write for the math, system or internal driver. 0 from the math
-  // and internal entries sends the command the ordinary way; the system entry's result is the
-  // write path's result.
-  int (*pfnIsPokeForMa)(CSysMathGlobal& sysMath, CDrvCmdPokeValue& cmd) = nullptr;
+  // A poke command for the math, the system or the internal driver; the math and the internal
+  // drivers answer whether they took it, the system driver whether it wrote it.
+  BOOL (*pfnIsPokeForMa)(CSysMathGlobal& sysMath, CDrvCmdPokeValue& cmd) = nullptr;
   BOOL (*pfnPokeForSy)(CSysMathGlobal& sysMath, CDrvCmdPokeValue& cmd) = nullptr;
-  int (*pfnIsPokeForIn)(CSysMathGlobal& sysMath, CDrvCmdPokeValue& cmd) = nullptr;
+  BOOL (*pfnIsPokeForIn)(CSysMathGlobal& sysMath, CDrvCmdPokeValue& cmd) = nullptr;
   // A synchronous read of a system variable's value; FALSE without object.
   BOOL (*pfnLeseWert)(CSysMathGlobal& sysMath, DWORD dwVarId, W& value) = nullptr;
 };

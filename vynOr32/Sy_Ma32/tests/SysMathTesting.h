@@ -90,13 +90,14 @@ inline void RecordRoad(CProjektRT&, SL& normal, SL& standby) {
 // project.ini may be given before the project is made.
 class Plant {
  public:
-  explicit Plant(const std::string& ini = "") {
+  // pfnMakeVerw makes the variable manager (default a plain one).
+  explicit Plant(const std::string& ini = "", CVarVerw* (*pfnMakeVerw)(CProjekt*) = nullptr) {
     m_root.write("P/.keep", "");
     if (!ini.empty()) m_root.write("P/RT/FILES/vynor/system/project.ini", ini);
     m_pProjekt = std::make_unique<CProjektRT>(u"P", u"\\P\\", FALSE);
     m_pProjekt->ReadSettings(TRUE);
     CProjektListe::Get().AddProjekt(m_pProjekt.get());
-    m_pVerw = new CVarVerw(m_pProjekt.get());
+    m_pVerw = pfnMakeVerw ? pfnMakeVerw(m_pProjekt.get()) : new CVarVerw(m_pProjekt.get());
     m_pProjekt->SetVarVerw(m_pVerw);
     m_dwSystem = AddTrb(u"SYSDRV.DLL", u"System", 1);
     m_dwIntern = AddTrb(u"INTERN.DLL", u"Intern", 2);

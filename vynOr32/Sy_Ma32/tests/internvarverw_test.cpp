@@ -2,11 +2,13 @@
 
 #include <thread>
 
+#include "../../ReaMa/tests/TestMatrix.h"
 #include "ArchiveBytes.h"
 #include "SysMathTesting.h"
 #include "platform/afx_time.h"
 #include "qvtools/DrvCmdInit.h"
 #include "vynor/Sy_Ma32/InternVarVerw.h"
+#include "vynor/Sy_Ma32/SystemTreiber.h"
 
 using namespace sysmath_test;
 
@@ -191,6 +193,39 @@ TEST_F(InternVarRun, WritesFromAnotherThreadWaitForTheMainThread) {
   ASSERT_FALSE(Road().empty());
   EXPECT_EQ(Road().back().dValue, 200.0);
   EXPECT_EQ(verw.GetObjekt(2)->m_value.dblVal, 200.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SysMathMatrix, LocalVariablesThatAMatrixWatchesAreAdvisedFromTheStart) {
+  Plant plant("", [](CProjekt* pProjekt) -> CVarVerw* { return new reama_test::MatrixVarVerw(pProjekt); });
+  auto& verw = static_cast<reama_test::MatrixVarVerw&>(plant.verw());
+  verw.Add(5, 1, MATRIX_OPTION_BIT4);
+  verw.Add(6, 1, MATRIX_OPTION_BIT0);
+  const auto watch = [](CVariableRT* pVariable, DWORD dwRema) {
+    pVariable->SetFlag(VARPAR_IS_REMA_ACTIV, TRUE);
+    pVariable->SetRema(dwRema);
+    return pVariable;
+  };
+  struct Case {
+    CVariableRT* pVariable;
+    bool advised;
+  } cases[] = {
+      {watch(plant.System(1, 3, QV_TYPE_STRING), 5), true},   // local, option 0x10
+      {watch(plant.System(2, 3, QV_TYPE_STRING), 6), false},  // the matrix does not ask
+      {watch(plant.System(3, 47, QV_TYPE_UDINT), 5), false},  // not local
+      {plant.System(4, 3, QV_TYPE_STRING), false},            // no matrix
+      {watch(plant.Intern(5, QV_TYPE_LREAL, true, 0, 0), 5), true},
+      {watch(plant.Intern(6, QV_TYPE_LREAL, false, 0, 0), 5), false},
+  };
+  CSystemTreiber treiber(&plant.projekt(), &RecordRoad);
+  treiber.Initialisieren();
+  CInternVarVerw intern(&plant.projekt(), &RecordRoad);
+  intern.Initialisieren();
+  for (const Case& c : cases)
+    EXPECT_EQ((c.pVariable->GetRunFlags() & VARRT_ADVISED) != 0, c.advised) << c.pVariable->GetId();
 }
 
 }  // namespace

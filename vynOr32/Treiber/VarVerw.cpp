@@ -137,9 +137,12 @@ void CVarVerw::AddVariable(CVariableBase* pVariable) {
   }
   m_variables.SetAt(pVariable->GetId(), pVariable);
   m_names.SetAt(pVariable->GetName(), pVariable);
+  GrowHashTable(m_variables);
+  GrowHashTable(m_names);
   auto* pRuntime = dynamic_cast<CVariableRT*>(pVariable);
   if (pRuntime != nullptr) {
     m_variablesRT.SetAt(pVariable->GetId(), pRuntime);
+    GrowHashTable(m_variablesRT);
     if (pVariable->GetFlag(VARPAR_STANDBY)) m_standby.SetAt(pVariable->GetId(), pRuntime);
   }
   if (CTrb* pTrb = GetTrb(pVariable->GetTrbId()); pTrb != nullptr) pTrb->AddVariable(pVariable->GetId(), pRuntime);
@@ -314,6 +317,9 @@ void CVarVerw::LoadTypes(CArchive& ar) {
 void CVarVerw::LoadVariables(CArchive& ar) {
   QV_CArray<CVariableBase*, CVariableBase*, CVariableBase> variables(true, RUNTIME_CLASS(CVariableRT));
   variables.Serialize(ar);
+  SizeHashTable(m_variables, variables.GetSize());
+  SizeHashTable(m_variablesRT, variables.GetSize());
+  SizeHashTable(m_names, variables.GetSize());
   for (INT_PTR i = 0; i < variables.GetSize(); ++i) {
     CVariableBase* pVariable = variables.GetAt(i);
     if (AcceptsVariable(pVariable))

@@ -289,6 +289,10 @@ void CVarVerw::Serialize(CArchive& ar) {
   LoadTypes(ar);
   LoadVariables(ar);
   if (version.IstVersion(6500, 3)) m_pUnits->Serialize(ar);
+  // A Standby variable shows that no server delivers it until one does.
+  if (CVerbindungsListe* pListe = GetVerbindungsListe();
+      pListe != nullptr && CProjektListe::Get().GetApplicationKind() == APPLICATION_KIND_RUNTIME)
+    pListe->MarkAllVariablesNoServer();
 }
 
 void CVarVerw::LoadTrbs(CArchive& ar) {

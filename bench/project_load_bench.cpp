@@ -80,7 +80,9 @@ ProjectFolder& Folder() {
   return folder;
 }
 
-void BM_LoadUntilAdvised(benchmark::State& state) {
+// With bAdvise, the project's own connection advises every variable at the plug-in after the
+// load; without, the load ends with the variables waiting in their connection.
+void LoadProject(benchmark::State& state, bool bAdvise) {
   ProjectFolder& folder = Folder();
   if (!folder.IsWritten()) {
     state.SkipWithError("the project folder could not be written");
@@ -96,11 +98,12 @@ void BM_LoadUntilAdvised(benchmark::State& state) {
     const BOOL bLoaded = pProjekt->Load(server1, server2, -1);
     CVerbindungsListe* pListe = pProjekt->GetVerbindungsListe();
     CVerbindung* pSystem = pListe != nullptr ? pListe->FindVerbindung(VERB_KIND_SYSTEM, u"") : nullptr;
-    const BOOL bAdvised = pSystem != nullptr && pSystem->Advise(nullptr, TRUE);
+    const BOOL bAdvised = pSystem != nullptr && (!bAdvise || pSystem->Advise(nullptr, TRUE));
     state.PauseTiming();
     if (!bLoaded || !bAdvised) state.SkipWithError("the project did not load or advise");
     CTrbAdviseListe* pAdvised = pSystem != nullptr ? pSystem->GetAdviseListe(1) : nullptr;
-    state.counters["advised"] = pAdvised != nullptr ? static_cast<double>(pAdvised->GetCount()) : 0.0;
+    const INT_PTR nCount = pAdvised == nullptr ? 0 : bAdvise ? pAdvised->GetCount() : pAdvised->GetToAdvise().GetCount();
+    state.counters[bAdvise ? "advised" : "waiting"] = static_cast<double>(nCount);
     pProjekt->SetStopping(1);
     pProjekt->Unload();
     app.RemoveProjekt(pProjekt);
@@ -111,7 +114,11 @@ void BM_LoadUntilAdvised(benchmark::State& state) {
   state.counters["peak_rss_MiB"] = PeakRssMiB();
   CoUninitialize();
 }
+void BM_LoadUntilAdvised(benchmark::State& state) { LoadProject(state, true); }
 BENCHMARK(BM_LoadUntilAdvised)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_LoadOnly(benchmark::State& state) { LoadProject(state, false); }
+BENCHMARK(BM_LoadOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The same files' bytes into memory: the floor of any load.
 void BM_ReadFilesOnly(benchmark::State& state) {

@@ -1,5 +1,7 @@
 #include "vynor/Treiber/VarVerw.h"
 
+#include <type_traits>
+
 #include "platform/kernel.h"
 #include "qvtools/QV_Array.h"
 #include "qvtools/QV_Serialize.h"
@@ -24,6 +26,13 @@ namespace {
 // threads time while many variables join their connections.
 constexpr DWORD kDriverPauseMs = 10;
 constexpr int kVariablesPerPause = 102;
+
+// The value under the key, or null.
+template <class MAP>
+auto Found(const MAP& map, DWORD dwKey) {
+  std::remove_cvref_t<decltype(map.PGetFirstAssoc()->value)> pValue = nullptr;
+  return map.Lookup(dwKey, pValue) ? pValue : nullptr;
+}
 
 template <class MAP, class VALUE>
 VALUE* Next(const MAP& map, POSITION& pos) {
@@ -148,10 +157,7 @@ void CVarVerw::AddVariable(CVariableBase* pVariable) {
   if (CTrb* pTrb = GetTrb(pVariable->GetTrbId()); pTrb != nullptr) pTrb->AddVariable(pVariable->GetId(), pRuntime);
 }
 
-CVariableRT* CVarVerw::FindVariableRT(DWORD dwId) const {
-  CVariableRT* pVariable = nullptr;
-  return m_variablesRT.Lookup(dwId, pVariable) ? pVariable : nullptr;
-}
+CVariableRT* CVarVerw::FindVariableRT(DWORD dwId) const { return Found(m_variablesRT, dwId); }
 
 CVariableRT* CVarVerw::GetFirstStandbyVariable(POSITION& pos) const {
   pos = m_standby.GetStartPosition();
@@ -341,10 +347,7 @@ BOOL CVarVerw::AcceptsVariable(const CVariableBase* pVariable) const {
   return GetVariableById(pVariable->GetId()) == nullptr;
 }
 
-CVariableBase* CVarVerw::GetVariableById(DWORD dwId) const {
-  CVariableBase* pVariable = nullptr;
-  return m_variables.Lookup(dwId, pVariable) ? pVariable : nullptr;
-}
+CVariableBase* CVarVerw::GetVariableById(DWORD dwId) const { return Found(m_variables, dwId); }
 
 CVariableBase* CVarVerw::GetFirstVariable(POSITION& pos) const {
   pos = m_variables.GetStartPosition();
@@ -380,10 +383,7 @@ void CVarVerw::AddType(CBaseType* pType) {
   m_types.SetAt(pType->GetId(), pType);
 }
 
-CBaseType* CVarVerw::GetType(DWORD dwId) const {
-  CBaseType* pType = nullptr;
-  return m_types.Lookup(dwId, pType) ? pType : nullptr;
-}
+CBaseType* CVarVerw::GetType(DWORD dwId) const { return Found(m_types, dwId); }
 
 CBaseType* CVarVerw::GetFirstType(POSITION& pos) const {
   pos = m_types.GetStartPosition();

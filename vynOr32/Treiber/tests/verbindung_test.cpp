@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "VerbindungTesting.h"
+#include "qvtools/DrvVariable.h"
 
 using namespace treiber_test;
 
@@ -291,4 +292,31 @@ TEST_F(VerbindungTest, AVariableOfAnotherProjectIsAdvisedThereByAServingConnecti
   otherProjekt->SetVerbindungsListe(nullptr);
   delete pOtherListe;
   otherProjekt->SetVarVerw(nullptr);
+}
+
+TEST_F(VerbindungTest, TheDriversDescriptionCarriesElementCountKdaAndNormalStates) {
+  struct Case {
+    DWORD dwFlags;
+    DWORD dwElements;
+    bool bKda;
+    BYTE byNormal;
+  } cases[] = {
+      {0, 1, false, 0},
+      {VARPAR_IS_KDA_ACTIV, 4, true, 0},
+      {VARPAR_NORMAL_STATE, 1, false, 1},
+      {VARPAR_NORMAL_STATE_ACTIVE, 1, false, 2},
+      {VARPAR_NORMAL_STATE | VARPAR_NORMAL_STATE_ACTIVE | VARPAR_IS_KDA_ACTIV, 16, true, 3},
+  };
+  DWORD dwId = 200;
+  for (const Case& c : cases) {
+    CVariableRT* pVariable = AddVariable(++dwId);
+    for (DWORD dwBit : {VARPAR_IS_KDA_ACTIV, VARPAR_NORMAL_STATE, VARPAR_NORMAL_STATE_ACTIVE})
+      pVariable->SetFlag(dwBit, (c.dwFlags & dwBit) != 0);
+    pVariable->SetArraySizeOld(c.dwElements);
+    std::unique_ptr<CDrvVariable> pDescription(driver->MakeDrvVariable(*pVariable));
+    EXPECT_EQ(pDescription->GetPvID(), dwId);
+    EXPECT_EQ(pDescription->GetArrSize(), c.dwElements);
+    EXPECT_EQ(pDescription->GetKdaAktiv(), c.bKda);
+    EXPECT_EQ(pDescription->GetNormalZustand(), c.byNormal);
+  }
 }

@@ -320,3 +320,10 @@ TEST_F(VerbindungTest, TheDriversDescriptionCarriesElementCountKdaAndNormalState
     EXPECT_EQ(pDescription->GetNormalZustand(), c.byNormal);
   }
 }
+
+TEST_F(VerbindungTest, TheSetValueLevelGoesToTheExternalDriversAsAGenericCommand) {
+  AddDriver(2, u"SYSDRV", u"System");  // served inside: no command
+  EXPECT_TRUE(CVerbindung::SetSollwertebene(projekt.get(), TRUE));
+  EXPECT_TRUE(CVerbindung::SetSollwertebene(projekt.get(), FALSE));
+  EXPECT_EQ(plugin.record().codes, (Codes{CCmdDrv::CMD_GENERIC, CCmdDrv::CMD_GENERIC}));
+}

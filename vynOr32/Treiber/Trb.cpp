@@ -124,7 +124,9 @@ CPrimPropObj* CTrb::GetNextPrimObj(POSITION& pos) const { return Next<decltype(m
 
 void CTrb::AddVariable(DWORD dwId, CVariableRT* pVariable) {
   CVariableRT* pPresent = nullptr;
-  if (!m_variables.Lookup(dwId, pPresent)) m_variables.SetAt(dwId, pVariable);
+  if (m_variables.Lookup(dwId, pPresent)) return;
+  m_variables.SetAt(dwId, pVariable);
+  GrowHashTable(m_variables);
 }
 
 CVariableRT* CTrb::GetFirstVariable(POSITION& pos) const {

@@ -10,10 +10,12 @@
 #include "qvtools/QV_NetTimeout.h"
 #include "qvtools/QV_SysOpRegistry.h"
 #include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/DrvAdviseSink.h"
 #include "vynor/Treiber/Trb.h"
 #include "vynor/Treiber/TreiberTexts.h"
+#include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VariableRT.h"
 
 namespace {
@@ -98,7 +100,10 @@ BOOL CTrb::StartDriver(CCmdDrv::RUN_STATEs runState) {
     }
   }
   CString strRTDataPath;
-  if (IsRunTime()) CProjektRT::GetDataPath(dynamic_cast<CProjektRT*>(GetProjekt()), FALSE, strRTDataPath, FALSE);
+  auto* pProjektRT = dynamic_cast<CProjektRT*>(GetProjekt());
+  CVerbindungsListe* pListe = IsRunTime() && pProjektRT != nullptr ? pProjektRT->GetVerbindungsListe() : nullptr;
+  if (IsRunTime()) CProjektRT::GetDataPath(pProjektRT, FALSE, strRTDataPath, FALSE);
+  if (pListe != nullptr) pListe->WaitForDriver(m_dwDriverId);
 
   CString strDriverFolder, strSimulProject = m_strSimulName;
   GetDriverFolder(strDriverFolder);
@@ -108,11 +113,15 @@ BOOL CTrb::StartDriver(CCmdDrv::RUN_STATEs runState) {
                 pProjekt ? pProjekt->GetPath() : u"", m_strName, strDriverFolder, m_configuration, IsRunTime() ? 1 : 0,
                 runState, strSimulProject, m_wSimulPort, m_wSimulEvPort, m_dwDriverId,
                 static_cast<CDrvInit::DRV_NET_TOPOLOGY>(GetNetTopology()), c_toolsNetModulTimeout());
-  if (!ExecCmd(init)) {
+  BOOL bResult = ExecCmd(init);
+  if (!bResult)
     StopDriver();
-    return FALSE;
-  }
-  return UpdateDriverInfo();
+  else
+    bResult = UpdateDriverInfo();
+  // A plug-in that starts deferred announces its start itself; every other is started now.
+  const BOOL bDeferred = bResult && m_pTrbInfo != nullptr && m_pTrbInfo->GetDeferredStart();
+  if (pListe != nullptr && !bDeferred) pListe->ForgetDriverStart(m_dwDriverId);
+  return bResult;
 }
 
 BOOL CTrb::RequestDriverInfo(CTrbInfo*& pInfo) {
@@ -162,6 +171,18 @@ BOOL CTrb::ExecDrvCmd(CDrvCmd& cmd) {
 
 BOOL SendDriverCommand(CTrb& driver, CDrvCmd& cmd) { return driver.ExecDrvCmd(cmd); }
 
+BOOL CTrb::PokeValues(CDrvCmdPokeValue& cmd) {
+  if (cmd.GetData().IsEmpty()) return FALSE;
+  auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
+  if (CSysMathGlobal* pSysMath = pProjekt != nullptr ? pProjekt->GetSysMath() : nullptr) {
+    const CSysMathEntry& sysMath = GetProjektModules().sysMath;
+    if (IsMathDriver() && sysMath.pfnIsPokeForMa && sysMath.pfnIsPokeForMa(*pSysMath, cmd)) return TRUE;
+    if (IsSystemDriver()) return sysMath.pfnPokeForSy && sysMath.pfnPokeForSy(*pSysMath, cmd);
+    if (IsInternalDriver() && sysMath.pfnIsPokeForIn && sysMath.pfnIsPokeForIn(*pSysMath, cmd)) return TRUE;
+  }
+  return ExecCmd(cmd);
+}
+
 BOOL CTrb::Start(CCmdDrv::RUN_STATEs runState) {
   if (IsRunTime() && !IsExternalKind()) return FALSE;
   // A client's drivers run on its server, which the network asks for their information.
@@ -202,7 +223,11 @@ CDrvVariable* CTrb::MakeDrvVariable(const CVariableRT& variable) const {
   pDrvVariable->SetRHystMinus(variable.GetHystNeg());
   pDrvVariable->SetRHystPlus(variable.GetHystPos());
   pDrvVariable->SetUpdatePrioritaet(variable.GetUpdatePriority());
+  pDrvVariable->SetArrSize(variable.GetArraySizeOld());
   pDrvVariable->SetAddressInfo(variable.GetAddressInfo());
+  pDrvVariable->SetKdaAktiv(variable.GetFlag(VARPAR_IS_KDA_ACTIV) != 0);
+  pDrvVariable->SetNormalZustand(static_cast<BYTE>((variable.GetFlag(VARPAR_NORMAL_STATE) ? 1 : 0) |
+                                                   (variable.GetFlag(VARPAR_NORMAL_STATE_ACTIVE) ? 2 : 0)));
   pDrvVariable->SetRErsatzWert(variable.GetAlternateValue());
   pDrvVariable->SetErsatzwertString(variable.GetAlternateValueString());
   return pDrvVariable;

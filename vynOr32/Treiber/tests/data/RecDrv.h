@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qvtools/DrvCmdInit.h"
@@ -36,6 +37,17 @@ struct RecDrvRecord {
   std::vector<std::pair<DWORD, std::u16string>> requestedValues;
   bool answersRequests = false;
   LONG requestAnswer = 0;
+  // The variable ids of each advise and unadvise command, and the channel numbers and values
+  // of each poke, in the order they came.
+  std::vector<std::vector<DWORD>> advised;
+  std::vector<std::vector<DWORD>> unadvised;
+  struct Poke {
+    DWORD dwKanal;
+    double dValue;
+    DWORD dwCommand;
+    CString strVarName;
+  };
+  std::vector<std::vector<Poke>> poked;
   // Objects alive and sinks advised.
   LONG objects = 0;
   size_t sinks = 0;

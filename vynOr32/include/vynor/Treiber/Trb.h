@@ -17,10 +17,12 @@
 #include "vynor/Projekt/SystemModelGroupLink.h"
 #include "vynor/Prop/PropBase.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+#include "vynor/Treiber/MapGrowth.h"
 #include "vynor/Treiber/PrimPropObj.h"
 
 class CDrvAdviseSink;
 class CDrvCmd;
+class CDrvCmdPokeValue;
 class CDrvVariable;
 class CVariableRT;
 class QV_CHoleRequest;
@@ -178,6 +180,9 @@ class CTrb : public QV_VBABaseCmdTarget, public CPropBase {
   // RequestDriverInfo into the driver's own information, whose plug-in file times are then
   // recorded.
   BOOL UpdateDriverInfo();
+  // The driver's part of a value write: the math, system and internal drivers take it inside
+  // the runtime, every other driver through its plug-in; FALSE for a command without values.
+  BOOL PokeValues(CDrvCmdPokeValue& cmd);
   // A generic driver command; on success the driver information follows its start, stop,
   // simulation and hardware sub-commands.
   BOOL ExecDrvCmd(CDrvCmd& cmd);

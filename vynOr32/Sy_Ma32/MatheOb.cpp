@@ -1,9 +1,12 @@
 #include "vynor/Sy_Ma32/MatheOb.h"
 
+#include "diagclient/LogField.h"
+#include "diagclient/LogRec.h"
 #include "qvtools/DrvCmdInit.h"
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/WP_WS.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Sy_Ma32/MatheTexts.h"
 #include "vynor/Sy_Ma32/MinMax.h"
 #include "vynor/Sy_Ma32/Summe.h"
 #include "vynor/Treiber/VarVerw.h"
@@ -25,11 +28,38 @@ bool IsOn(double dWert, DWORD dwStatus) { return dWert != 0.0 && (dwStatus & MAT
 
 CMathVariableRT* AsMathVariable(CVariableBase* pVariable) { return dynamic_cast<CMathVariableRT*>(pVariable); }
 
+CString ProjektName(const CProjekt* pProjekt) { return pProjekt != nullptr ? CString(pProjekt->GetName()) : CString(); }
+
+// The diagnosis record of a math variable that cannot be set up, in the runtime's
+// "Variables" module: the math variable's project, the text, the source file and the line.
+void LogDisabled(CMathVariableRT* pVariable, const CString& text, int nLine) {
+  constexpr BYTE kModulVariables = 21;
+  CLogRec* pRec = qv_NewLogRecord(kModulVariables, 1);
+  if (pRec == nullptr) return;
+  pRec->AddField(CLogField::CreateLogField(WORD{8}, ProjektName(pVariable->GetProjekt()), BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(WORD{39}, text, BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(WORD{3}, "Sy_Ma32/MATHEOB", BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(WORD{4}, INT{nLine}, BYTE{CLogField::attrDecimal}));
+  qv_HandLogRecord(pRec);
+}
+
 void LogMissingSource(CMathVariableRT* pVariable, const CProjektVariable& source, int nLine) {
-  CString text;
-  text.Format(u"Source variable %u for mathematics missing. Mathematics variable %s disabled!", source.GetId(),
+  CString format, text;
+  format.LoadString(IDS_MATHE_SOURCE_MISSING);
+  const CProjekt* pQuelle = source.GetLinkedProjekt() != nullptr ? source.GetLinkedProjekt() : source.GetProjekt();
+  text.Format(format, static_cast<LPCWSTR>(ProjektName(pQuelle)), source.GetId(),
+              static_cast<LPCWSTR>(ProjektName(pVariable->GetProjekt())), static_cast<LPCWSTR>(pVariable->GetName()));
+  LogDisabled(pVariable, text, nLine);
+}
+
+void LogAdviseFailed(CMathVariableRT* pVariable, const CProjektVariable& source, int nLine) {
+  CString format, text;
+  format.LoadString(IDS_MATHE_ADVISE_FAILED);
+  const CVariableBase* pQuelle = source.GetVariable();
+  text.Format(format, static_cast<LPCWSTR>(ProjektName(pQuelle->GetProjekt())),
+              static_cast<LPCWSTR>(pQuelle->GetName()), static_cast<LPCWSTR>(ProjektName(pVariable->GetProjekt())),
               static_cast<LPCWSTR>(pVariable->GetName()));
-  qv_ErrorLog(kSourceFile, nLine, text);
+  LogDisabled(pVariable, text, nLine);
 }
 
 }  // namespace
@@ -99,7 +129,7 @@ BOOL CMatheOb::RegisterSources(SQDATMap& map, CMathVariableRT* pVariable, BOOL b
       return false;
     }
     if (!SQDAT::RegisterDependent(map, source, link, bCount)) {
-      qv_ErrorLog(kSourceFile, nAdviseLine, u"Advise for source variable failed. Mathematics variable disabled!");
+      LogAdviseFailed(pVariable, source, nAdviseLine);
       return false;
     }
     return true;

@@ -191,9 +191,11 @@ TEST_F(FormelListe, AMissingSourceDisablesTheMathVariable) {
   ob.AddMathVariable(Mathe(11, MK_FORMEL, {1}, u"X1"));
   EXPECT_EQ(Entry(ob, 10), nullptr);
   EXPECT_NE(Entry(ob, 11), nullptr);
-  ASSERT_EQ(log.Lines().size(), 1u);
-  EXPECT_NE(log.Lines()[0].find("Source variable 2 for mathematics missing. Mathematics variable M10 disabled!"),
-            std::string::npos);
+  EXPECT_EQ(log.Field(39), (std::vector<std::string>{"Source variable P/2 for mathematics missing. Mathematics "
+                                                      "variable P/M10 disabled!"}));
+  EXPECT_EQ(log.Field(8), (std::vector<std::string>{"P"}));
+  EXPECT_EQ(log.Field(3), (std::vector<std::string>{"Sy_Ma32/MATHEOB"}));
+  EXPECT_EQ(log.Field(4), (std::vector<std::string>{"1076"}));
 }
 
 // --- SY_MA32.BIN --------------------------------------------------------------------------

@@ -67,13 +67,33 @@ void CVarVerw::AddVariable(CVariableBase* pVariable) {
   CVariableBase* pOld = nullptr;
   if (m_variables.Lookup(pVariable->GetId(), pOld) && pOld != pVariable) {
     m_names.RemoveKey(pOld->GetName());
+    m_variablesRT.RemoveKey(pOld->GetId());
+    m_standby.RemoveKey(pOld->GetId());
     if (CTrb* pTrb = GetTrb(pOld->GetTrbId()); pTrb != nullptr) pTrb->RemoveVariable(pOld->GetId());
     delete pOld;
   }
   m_variables.SetAt(pVariable->GetId(), pVariable);
   m_names.SetAt(pVariable->GetName(), pVariable);
-  if (CTrb* pTrb = GetTrb(pVariable->GetTrbId()); pTrb != nullptr)
-    pTrb->AddVariable(pVariable->GetId(), dynamic_cast<CVariableRT*>(pVariable));
+  auto* pRuntime = dynamic_cast<CVariableRT*>(pVariable);
+  if (pRuntime != nullptr) {
+    m_variablesRT.SetAt(pVariable->GetId(), pRuntime);
+    if (pVariable->GetFlag(VARPAR_STANDBY)) m_standby.SetAt(pVariable->GetId(), pRuntime);
+  }
+  if (CTrb* pTrb = GetTrb(pVariable->GetTrbId()); pTrb != nullptr) pTrb->AddVariable(pVariable->GetId(), pRuntime);
+}
+
+CVariableRT* CVarVerw::FindVariableRT(DWORD dwId) const {
+  CVariableRT* pVariable = nullptr;
+  return m_variablesRT.Lookup(dwId, pVariable) ? pVariable : nullptr;
+}
+
+CVariableRT* CVarVerw::GetFirstStandbyVariable(POSITION& pos) const {
+  pos = m_standby.GetStartPosition();
+  return GetNextStandbyVariable(pos);
+}
+
+CVariableRT* CVarVerw::GetNextStandbyVariable(POSITION& pos) const {
+  return Next<decltype(m_standby), CVariableRT>(m_standby, pos);
 }
 
 // ---- drivers ----

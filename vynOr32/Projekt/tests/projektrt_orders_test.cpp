@@ -48,7 +48,9 @@ void RecordEveryModule() {
   Record<CDlgAlarm, CProjektRT, kAlarm>(m.alarm);
   Record<CDlgCel, CProjektRT, kEvents>(m.events);
   Record<CAlarmServerPart, CProjektRT, kAlarmServer>(m.alarmServer);
-  Record<CVerbindung, CProjektRT, kConnection>(m.connection);
+  Record<CVerbindungsListe, CProjektRT, kConnection>(m.connection);
+  m.connection.pfnTick = nullptr;
+  m.connection.pfnDisconnect = nullptr;
   Record<CExpiringObjectList, CProjektRT, kExpiring>(m.expiring);
   Record<CFktQueue, CProjektRT, kFktQueue>(m.functionQueue);
   Record<CSysMathGlobal, CProjektRT, kSysMath>(m.sysMath);
@@ -113,7 +115,7 @@ TEST(ProjektRTOrders, AProjectOfType2HasNeitherAllocationsNorConnectionNorSysMat
                              "sysMath.create"})
     EXPECT_EQ(std::count(Calls().begin(), Calls().end(), absent), 0) << absent;
   EXPECT_EQ(projekt->GetAllocationModule(), nullptr);
-  EXPECT_EQ(projekt->GetVerbindung(), nullptr);
+  EXPECT_EQ(projekt->GetVerbindungsListe(), nullptr);
   EXPECT_NE(projekt->GetVarVerw(), nullptr);
   EXPECT_NE(projekt->GetAlarm(), nullptr);
 }

@@ -49,7 +49,8 @@ class CDlgAlarm;
 class CDlgCel;
 class CAlarmServerPart;
 class CAlarmStatusLine;
-class CVerbindung;
+class CVerbindungsListe;
+class CVariableRT;
 class CExpiringObjectList;
 class CFktQueue;
 class COnlineDrucker;
@@ -61,6 +62,7 @@ class CNetStatistics;
 class QV_CToken;
 class QV_CNetProjectAdviseSink;
 class QV_CNetSystem;
+class SL;
 
 // What every module offers; a null operation is skipped. P is the project class the module is
 // made for.
@@ -156,6 +158,8 @@ struct CArchivesEntry : CModuleEntry<CArchivVerw, CProjektRT> {
 };
 
 struct CAlarmEntry : CModuleEntry<CDlgAlarm, CProjektRT> {
+  // The alarm processing's step after the last value of a delivered value list.
+  void (*pfnEndOfValueList)(CDlgAlarm& alarms) = nullptr;
   void (*pfnReset)(CDlgAlarm& alarms) = nullptr;
   void (*pfnMarkDataPathFailed)(CDlgAlarm& alarms) = nullptr;
   CAlarmStatusLine* (*pfnCreateStatusLine)(CProjektRT& projekt, CWnd* pParent) = nullptr;
@@ -163,13 +167,16 @@ struct CAlarmEntry : CModuleEntry<CDlgAlarm, CProjektRT> {
 };
 
 struct CEventEntry : CModuleEntry<CDlgCel, CProjektRT> {
+  // Reads a driver's event block: a 32-bit count, then that many 40-byte event records.
+  void (*pfnReadDriverEvents)(CDlgCel& events, CArchive& ar) = nullptr;
   void (*pfnReset)(CDlgCel& events) = nullptr;
   void (*pfnMarkDataPathFailed)(CDlgCel& events) = nullptr;
 };
 
-struct CConnectionEntry : CModuleEntry<CVerbindung, CProjektRT> {
-  void (*pfnTick)(CVerbindung& connection) = nullptr;
-  void (*pfnDisconnect)(CVerbindung& connection, BOOL bStandby) = nullptr;
+// The project's connection list.
+struct CConnectionEntry : CModuleEntry<CVerbindungsListe, CProjektRT> {
+  void (*pfnTick)(CVerbindungsListe& connections) = nullptr;
+  void (*pfnDisconnect)(CVerbindungsListe& connections, BOOL bStandby) = nullptr;
 };
 
 struct CExpiringEntry : CModuleEntry<CExpiringObjectList, CProjektRT> {
@@ -181,6 +188,14 @@ struct CSysMathEntry : CModuleEntry<CSysMathGlobal, CProjektRT> {
   void (*pfnStopAll)(CSysMathGlobal& sysMath) = nullptr;
   void (*pfnLiefereWerte)(CSysMathGlobal& sysMath) = nullptr;
   BOOL (*pfnSystemWertSetzen)(CSysMathGlobal& sysMath, WORD wNumber, DWORD dwValue, BOOL bForward) = nullptr;
+  // A system variable of any value (a text, a byte...).
+  BOOL (*pfnSystemWertSetzenVariant)(CSysMathGlobal& sysMath, WORD wNumber, const VARIANT& value) = nullptr;
+  // A connection advises (bOn) or unadvises a variable of the system, the internal or the
+  // math driver; these drivers are served inside the runtime and deliver their values to the
+  // project's connection list.
+  void (*pfnSystemAdvise)(CSysMathGlobal& sysMath, CVariableRT& variable, BOOL bOn) = nullptr;
+  void (*pfnInternAdvise)(CSysMathGlobal& sysMath, CVariableRT& variable, BOOL bOn) = nullptr;
+  void (*pfnMathAdvise)(CSysMathGlobal& sysMath, CVariableRT& variable, BOOL bOn) = nullptr;
 };
 
 struct CLockEngineEntry : CModuleEntry<CLockEngine, CProjektRT> {

@@ -22,6 +22,7 @@ class CProjekt;
 class CSimpleType;
 class CUnitMgr;
 class CVariableBase;
+class CVariableRT;
 class SL;
 class W;
 
@@ -63,6 +64,11 @@ class CVarVerw : public CObject {
   // driver, when it is here, lists it under its id.
   void AddVariable(CVariableBase* pVariable);
   CVariableBase* GetVariableById(DWORD dwId) const;
+  // The running variable of that id (a value's channel number); null for none.
+  CVariableRT* FindVariableRT(DWORD dwId) const;
+  // The variables with the option "Standby", in id order of the map.
+  CVariableRT* GetFirstStandbyVariable(POSITION& pos) const;
+  CVariableRT* GetNextStandbyVariable(POSITION& pos) const;
   // Null after the last; pos starts null.
   CVariableBase* GetFirstVariable(POSITION& pos) const;
   CVariableBase* GetNextVariable(POSITION& pos) const;
@@ -120,6 +126,9 @@ class CVarVerw : public CObject {
   CIndexedObArray<DWORD, CString, CTrb> m_trbs{false};
   DWORD m_dwCurrentTrb = 0xFFFFFFFF;
   CMap<DWORD, DWORD, CVariableBase*, CVariableBase*> m_variables;
+  // Running variables by id, the road of every delivered value.
+  CMap<DWORD, DWORD, CVariableRT*, CVariableRT*> m_variablesRT;
+  CMap<DWORD, DWORD, CVariableRT*, CVariableRT*> m_standby;
   CMap<CString, LPCTSTR, CVariableBase*, CVariableBase*> m_names;
   CMap<DWORD, DWORD, CBaseType*, CBaseType*> m_types;
   std::unique_ptr<CUnitMgr> m_pUnits;

@@ -1,0 +1,21 @@
+// The driver binding's entries in the project's module registry: the connection list of a
+// running project.
+#include "vynor/Projekt/ProjektModules.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Treiber/Verbindung.h"
+
+namespace {
+
+void FillConnectionEntry(CProjektModules& modules) {
+  CConnectionEntry& entry = modules.connection;
+  entry.pfnCreate = [](CProjektRT& projekt) { return new CVerbindungsListe(&projekt); };
+  entry.pfnDelete = [](CVerbindungsListe* pListe) { delete pListe; };
+  // Values that arrived while a delivery ran are delivered in the project's cyclic step.
+  entry.pfnTick = [](CVerbindungsListe& connections) { connections.DeliverDeferred(); };
+  // Before the drivers stop, every connection gives its variables up at the drivers.
+  entry.pfnDisconnect = [](CVerbindungsListe& connections, BOOL) { connections.UnadviseAll(nullptr, TRUE, TRUE); };
+}
+
+const CProjektModuleRegistrar registrar(&FillConnectionEntry);
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/Units.h"
+#include "vynor/Variablen/VariableBase.h"
 
 const char16_t* const kDemoModuleFiles[10] = {u"variables.cmp",  u"scripts.cmp",   u"templates.cmp", u"functions.cmp",
                                               u"remas.cmp",      u"amlcel.cmp",    u"rezepturen.cmp", u"zuweisung.cmp",
@@ -205,8 +206,11 @@ void WriteVariableList(const CDemoProject& project, CArchive& ar) {
   for (const auto& pType : project.types) types.Add(pType->GetId(), pType->GetName(), pType.get());
   types.Serialize(ar);
   types.SetOwner(false);
-  WriteOwningHead(ar);  // no variables
-  ar.WriteCount(0);
+  // Without item class: each variable is stored with its own class record.
+  QV_CArray<CVariableBase*, CVariableBase*, CVariableBase> variables(true, nullptr);
+  for (const auto& pVariable : project.variables) variables.Add(pVariable.get());
+  variables.Serialize(ar);
+  variables.SetOwner(false);
   if (version.IstVersion(6500, 3)) CUnitMgr(nullptr).Serialize(ar);
 }
 

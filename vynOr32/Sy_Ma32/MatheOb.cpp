@@ -4,6 +4,7 @@
 #include "diagclient/LogRec.h"
 #include "qvtools/DrvCmdInit.h"
 #include "qvtools/QV_ErrorLog.h"
+#include "qvtools/SL.h"
 #include "qvtools/WP_WS.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sy_Ma32/MatheTexts.h"
@@ -86,10 +87,8 @@ int CMatheOb::Initialisieren() {
     if (pVerw->GetTrbAt(i)->IsMathDriver()) pMathe = pVerw->GetTrbAt(i);
   if (pMathe == nullptr) return 1;
   POSITION pos = nullptr;
-  for (CVariableBase* p = pVerw->GetFirstVariable(pos); p != nullptr; p = pVerw->GetNextVariable(pos)) {
-    CMathVariableRT* pVariable = AsMathVariable(p);
-    if (pVariable != nullptr && pVariable->GetTrbId() == pMathe->GetDriverId()) AddMathVariable(pVariable);
-  }
+  for (CVariableRT* p = pMathe->GetFirstVariable(pos); p != nullptr; p = pMathe->GetNextVariable(pos))
+    if (CMathVariableRT* pVariable = AsMathVariable(p)) AddMathVariable(pVariable);
   m_formeln.Laden();
   return 1;
 }
@@ -403,6 +402,9 @@ INT_PTR CMatheOb::GetAusgabeCount() {
 }
 
 void CMatheOb::LiefereWerte() {
+  auto* pRT = dynamic_cast<CProjektRT*>(m_pProjekt);
+  const bool bStandby = pRT != nullptr && pRT->IsStandbyServer();
+  SL standby;
   bool bGeliefert = false;
   for (;;) {
     std::unique_ptr<CMatheWert> pRecord;
@@ -414,22 +416,28 @@ void CMatheOb::LiefereWerte() {
     bGeliefert = true;
     auto* pVariable = dynamic_cast<CVariableRT*>(pRecord->GetVariable());
     if (pVariable == nullptr) continue;
-    WS value;
-    static_cast<W&>(value) = pVariable->GetStoredValue();
-    value.SetDataType(pVariable->GetDataType());
+    auto pValue = std::make_unique<WS>();
+    static_cast<W&>(*pValue) = pVariable->GetStoredValue();
+    pValue->SetDataType(pVariable->GetDataType());
     if (pVariable->GetDataType() == kTypBit)
-      value.SetWert(pRecord->m_dWert != 0.0 ? 1 : 0);
+      pValue->SetWert(pRecord->m_dWert != 0.0 ? 1 : 0);
     else
-      value.SetWert(pRecord->m_dWert);
-    value.SetTimeSek(pRecord->m_dwZeit);
-    value.SetTimeMilliSek(pRecord->m_wMsec);
-    value.SetStatus(pRecord->m_dwStatus);
-    value.SetTelegrNr(pRecord->m_wTelNr);
-    value.GetSetKanalNummer() = pVariable->GetId();
-    pVariable->SetValueW(&value);
-    if (m_pVerbindung != nullptr) m_pVerbindung->NeuerWert(value, pVariable);
+      pValue->SetWert(pRecord->m_dWert);
+    pValue->SetTimeSek(pRecord->m_dwZeit);
+    pValue->SetTimeMilliSek(pRecord->m_wMsec);
+    pValue->SetStatus(pRecord->m_dwStatus);
+    pValue->SetTelegrNr(pRecord->m_wTelNr);
+    pValue->GetSetKanalNummer() = pVariable->GetId();
+    if (bStandby) {
+      standby.AddHead(pValue.release());
+      continue;
+    }
+    pVariable->SetValueW(pValue.get());
+    if (m_pVerbindung != nullptr) m_pVerbindung->NeuerWert(*pValue, pVariable);
   }
-  if (bGeliefert && m_pVerbindung != nullptr) m_pVerbindung->Notify();
+  if (m_pVerbindung == nullptr) return;
+  if (bStandby && !standby.IsEmpty()) m_pVerbindung->NeueWerteSB(standby);
+  if (!bStandby && bGeliefert) m_pVerbindung->Notify();
 }
 
 int CMatheOb::Poke(CDrvCmdPokeValue& cmd) {

@@ -33,6 +33,7 @@ class Verbindung : public IMatheVerbindung {
     delivered.push_back({pVariable->GetId(), value.COleVariantToDouble(0)});
   }
   void Notify() override { ++notified; }
+  void NeueWerteSB(SL&) override {}
 
   std::vector<DWORD> advised, unadvised;
   std::map<DWORD, int> count;

@@ -20,6 +20,7 @@ class CDrvCmdPokeValue;
 class CMathVariableRT;
 class CProjekt;
 class CVariableRT;
+class SL;
 class W;
 
 // Where the math driver listens to its sources and hands its results on (the project's
@@ -33,6 +34,8 @@ class IMatheVerbindung {
   virtual void NeuerWert(const W& value, CVariableRT* pVariable) = 0;
   // After a delivery of at least one value.
   virtual void Notify() = 0;
+  // On the standby the computed values go as one list, newest first, to its value buffer.
+  virtual void NeueWerteSB(SL& values) = 0;
 };
 
 class CMatheOb {

@@ -96,12 +96,17 @@ TEST_F(MatheOb, SetUpTakesTheMathDriversVariables) {
 
 TEST_F(MatheOb, AProjectWithoutMathDriverSetsNothingUp) {
   Mathe(10, MK_FORMEL, {1}, u"X1");
-  m_verw.GetTrbAt(1)->SetDriverId(6);  // the variable now belongs to no math driver
+  CVarVerw ohneMathe(&m_projekt);  // the source driver alone
+  auto* pQuellen = new CTrb(&m_projekt, u"INTERN", u"Intern");
+  pQuellen->SetDriverId(mathe_test::kQuellTreiber);
+  ohneMathe.AddTrb(pQuellen);
+  m_projekt.SetVarVerw(&ohneMathe);
   CMatheOb ob(&m_projekt);
   EXPECT_EQ(ob.Initialisieren(), 1);
   EXPECT_FALSE(ob.IsReady());
   m_projekt.SetVarVerw(nullptr);
   EXPECT_EQ(CMatheOb(&m_projekt).Initialisieren(), 1);
+  m_projekt.SetVarVerw(&m_verw);
 }
 
 TEST_F(MatheOb, ASharedSourceIsAdvisedOnceAndReleasesCountTheirUsers) {

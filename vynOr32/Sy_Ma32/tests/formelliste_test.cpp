@@ -35,10 +35,11 @@ class FormelListe : public mathe_test::MatheProjekt {
  protected:
   // A link of the project's own variable: its tag (version 6500, sub-version 3), no GUID, the id.
   static Bytes Key(DWORD dwId) { return Join({{0x64, 0x19, 0x03, 0x00, 0x00}, Dword(dwId)}); }
-  void Read(CFormelListe& liste, const Bytes& bytes) {
+  // Reads the bytes into the list or map as the project's own files are read.
+  void Read(CObject& target, const Bytes& bytes) {
     Loaded(bytes, [&](CArchive& ar) {
       QV_CSerialize context(&ar, &m_projekt, m_projekt.GetGuid(), m_projekt.GetVersion());
-      liste.Serialize(ar);
+      target.Serialize(ar);
     });
   }
   void WriteFile(const std::string& relative, const Bytes& bytes) {
@@ -355,6 +356,78 @@ TEST_F(StateFile, TheLegacyCounterFileIsDeletedByTheFirstLoad) {
   Fill(ob);
   ob.GetFormelListe().Laden();
   EXPECT_FALSE(m_temp.exists(Relative(CFormelListe::kCounterFile, true)));
+}
+
+}  // namespace
+
+namespace {
+
+// --- the grouped map of source caches ------------------------------------------------------
+
+class SQDATMapStore : public FormelListe {
+ protected:
+  // A link to a variable of the project with GUID B: its tag, the GUID flag and bytes, the id.
+  static Bytes KeyB(DWORD dwId) {
+    const GUID& guid = projekt_test::kGuidB;
+    Bytes bytes = {0x64, 0x19, 0x03, 0x00, 0x01};
+    const BYTE* p = reinterpret_cast<const BYTE*>(&guid);
+    bytes.insert(bytes.end(), p, p + 16);
+    return Join({bytes, Dword(dwId)});
+  }
+  CProjektVariable LinkB(DWORD dwId) { return CProjektVariable(&m_projekt, dwId, &projekt_test::kGuidB); }
+  void Fill(SQDATMap& map) {
+    auto* pA = new SQDAT;
+    pA->m_dWert = 2.5;
+    pA->m_dwZeit = 7;
+    map.SetAt(Link(4), pA);
+    map.SetAt(Link(3), new SQDAT);
+    map.SetAt(LinkB(3), new SQDAT);
+  }
+};
+
+TEST_F(SQDATMapStore, OwningMapsStoreTheirCachesAsObjectsGroupByGroup) {
+  SQDATMap map;
+  Fill(map);
+  const Bytes sqdatClass = {0xFF, 0xFF, 0x00, 0x00, 0x05, 0x00, 'S', 'Q', 'D', 'A', 'T'};
+  // The class counts 1 and each cache an object: later caches name the class by 0x8001.
+  const Bytes expected = Join({{0x01, 0x00, 0x01, 0x00}, Word(2), Word(2), Key(3), {0x00}, sqdatClass, Key(4),
+                               {0x00, 0x01, 0x80}, Word(1), KeyB(3), {0x00, 0x01, 0x80}});
+  EXPECT_EQ(Stored([&](CArchive& ar) { map.Serialize(ar); }), expected);
+  SQDATMap back(false);
+  Read(back, expected);
+  EXPECT_TRUE(back.IsOwner());
+  EXPECT_EQ(back.GetCount(), 3);
+  SQDAT* pCache = nullptr;
+  EXPECT_TRUE(back.Lookup(LinkB(3), pCache));
+  EXPECT_NE(pCache, nullptr);
+  EXPECT_FALSE(back.Lookup(Link(5), pCache));
+}
+
+TEST_F(SQDATMapStore, PlainSetsStoreTheImageOfEachCache) {
+  SQDATMap owner;
+  Fill(owner);
+  SQDATMap set(false);
+  owner.ForEach([&](const CProjektVariable& key, SQDAT* pCache) { set.SetAt(key, pCache); });
+  set.SetAt(Link(9), nullptr);  // a set entry without cache stores an empty one's image
+  Bytes image(72, 0);
+  image[60] = image[61] = image[62] = image[63] = 0xFF;  // state number -1
+  Bytes imageA = image;
+  imageA[14] = 0x04, imageA[15] = 0x40;  // 2.5
+  imageA[20] = 7;
+  const Bytes expected = Join({{0x01, 0x00, 0x00}, Word(2), Word(3), Key(3), image, Key(4), imageA, Key(9), image,
+                               Word(1), KeyB(3), image});
+  EXPECT_EQ(Stored([&](CArchive& ar) { set.Serialize(ar); }), expected);
+  SQDATMap back;
+  Read(back, expected);
+  EXPECT_FALSE(back.IsOwner());
+  SQDAT* pCache = nullptr;
+  ASSERT_TRUE(back.Lookup(Link(4), pCache));
+  EXPECT_EQ(pCache->m_dWert, 2.5);
+  EXPECT_EQ(pCache->m_dwZeit, 7u);
+  // A damaged block raises the archive exception and leaks nothing.
+  Bytes cut = expected;
+  cut.resize(cut.size() - 10);
+  EXPECT_TRUE(Throws<CArchiveException>([&] { Read(back, cut); }));
 }
 
 }  // namespace

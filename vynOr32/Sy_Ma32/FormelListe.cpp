@@ -23,14 +23,6 @@ constexpr WORD kFileVersion = 3;
 bool HasObjekt(DWORD dwKind) { return dwKind >= MK_MITTEL && dwKind <= MK_MINIMUM; }
 bool IsMeterKind(DWORD dwKind) { return dwKind == MK_ZAEHLERWERT_ABS || dwKind == MK_ZAEHLERWERT_DIFF; }
 
-template <class T>
-T ReadParam(const CMathInfo& info, DWORD dwOffset) {
-  T value{};
-  if (info.GetBuffer() != nullptr && dwOffset + sizeof(T) <= info.GetBufferLength())
-    std::memcpy(&value, info.GetBuffer() + dwOffset, sizeof(T));
-  return value;
-}
-
 CString VariableName(const CMathVariableRT* pVariable) { return pVariable != nullptr ? pVariable->GetName() : CString(); }
 
 void LogRefusal(const CMathVariableRT* pVariable, const CString& reason) {
@@ -230,7 +222,7 @@ CFormelListe::Refusal CFormelListe::MakeKindData(ZS_S_RT_FORMEL& entry, CMathVar
       return Refusal::kLogged;
     case MK_GLEITMITTEL:
     case MK_GLEITSTDABW: {
-      const DWORD n = ReadParam<DWORD>(info, 0);
+      const DWORD n = ReadMathParam<DWORD>(info, 0);
       const ULONGLONG size = static_cast<ULONGLONG>(n) * sizeof(double) + 40;
       if (size > 0xFFFFFFFFull || !entry.AllocBlock(static_cast<DWORD>(size))) return Refusal::kNoMemory;
       entry.GetFenster()[0] = n;
@@ -240,9 +232,9 @@ CFormelListe::Refusal CFormelListe::MakeKindData(ZS_S_RT_FORMEL& entry, CMathVar
     }
     case MK_STICHPROBE: {
       if (!entry.AllocBlock(12)) return Refusal::kNoMemory;
-      const WORD wCode = ReadParam<WORD>(info, 0);
-      const DWORD dwN = ReadParam<DWORD>(info, 4);
-      const DWORD dwFlanke = ReadParam<DWORD>(info, 8);
+      const WORD wCode = ReadMathParam<WORD>(info, 0);
+      const DWORD dwN = ReadMathParam<DWORD>(info, 4);
+      const DWORD dwFlanke = ReadMathParam<DWORD>(info, 8);
       std::memcpy(entry.GetBlock(), &wCode, sizeof(wCode));
       std::memcpy(entry.GetBlock() + 4, &dwN, sizeof(dwN));
       std::memcpy(entry.GetBlock() + 8, &dwFlanke, sizeof(dwFlanke));
@@ -252,10 +244,10 @@ CFormelListe::Refusal CFormelListe::MakeKindData(ZS_S_RT_FORMEL& entry, CMathVar
     case MK_8193: {
       if (!entry.AllocBlock(104)) return Refusal::kNoMemory;
       for (DWORD dwOffset : {8u, 16u, 24u, 32u}) {
-        const double d = ReadParam<double>(info, dwOffset);
+        const double d = ReadMathParam<double>(info, dwOffset);
         std::memcpy(entry.GetBlock() + dwOffset, &d, sizeof(d));
       }
-      const double d16 = ReadParam<double>(info, 16), d24 = ReadParam<double>(info, 24), d32 = ReadParam<double>(info, 32);
+      const double d16 = ReadMathParam<double>(info, 16), d24 = ReadMathParam<double>(info, 24), d32 = ReadMathParam<double>(info, 32);
       entry.m_adAkku[3] = d32 != 0.0 ? d16 / d32 : 0.0;
       entry.m_adAkku[4] = d16 * d24;
       return Refusal::kNone;

@@ -20,14 +20,6 @@ LONGLONG LocalMidnight(DWORD dwMoment) {
   return c_timeGet_Date_Time(nullptr, st.wYear, st.wMonth, st.wDay, 0, 0, 0);
 }
 
-template <class T>
-T ReadAt(const CMathInfo& info, DWORD dwOffset) {
-  T value{};
-  if (info.GetBuffer() != nullptr && dwOffset + sizeof(T) <= info.GetBufferLength())
-    std::memcpy(&value, info.GetBuffer() + dwOffset, sizeof(T));
-  return value;
-}
-
 bool HasStatus(const SQDAT& cache, DWORD dwBits) { return (cache.m_dwStatus & dwBits) != 0; }
 
 }  // namespace
@@ -35,19 +27,19 @@ bool HasStatus(const SQDAT& cache, DWORD dwBits) { return (cache.m_dwStatus & dw
 // --- the parameter record -----------------------------------------------------------------
 
 CPeriodenParameter::CPeriodenParameter(const CMathInfo& info)
-    : dEinfachePeriode(ReadAt<double>(info, 0)),
-      dPeriode(ReadAt<double>(info, 16)),
-      dOffset(ReadAt<double>(info, 24)),
-      dwTriggerId(ReadAt<DWORD>(info, 32)),
-      dwTriggerFlanke(ReadAt<DWORD>(info, 36)),
-      dwKontinuierlich(ReadAt<DWORD>(info, 40)),
-      dwResetAmEnde(ReadAt<DWORD>(info, 44)),
-      dwZeitgewichtet(ReadAt<DWORD>(info, 48)),
-      dwAbtastModus(ReadAt<DWORD>(info, 52)),
-      dwAbtastId(ReadAt<DWORD>(info, 56)),
-      dwAbtastFlanke(ReadAt<DWORD>(info, 60)),
-      triggerProjekt(ReadAt<GUID>(info, 64)),
-      abtastProjekt(ReadAt<GUID>(info, 80)) {}
+    : dEinfachePeriode(ReadMathParam<double>(info, 0)),
+      dPeriode(ReadMathParam<double>(info, 16)),
+      dOffset(ReadMathParam<double>(info, 24)),
+      dwTriggerId(ReadMathParam<DWORD>(info, 32)),
+      dwTriggerFlanke(ReadMathParam<DWORD>(info, 36)),
+      dwKontinuierlich(ReadMathParam<DWORD>(info, 40)),
+      dwResetAmEnde(ReadMathParam<DWORD>(info, 44)),
+      dwZeitgewichtet(ReadMathParam<DWORD>(info, 48)),
+      dwAbtastModus(ReadMathParam<DWORD>(info, 52)),
+      dwAbtastId(ReadMathParam<DWORD>(info, 56)),
+      dwAbtastFlanke(ReadMathParam<DWORD>(info, 60)),
+      triggerProjekt(ReadMathParam<GUID>(info, 64)),
+      abtastProjekt(ReadMathParam<GUID>(info, 80)) {}
 
 CProjektVariable CPeriodenParameter::TriggerLink(CProjekt* pProjekt) const {
   return CProjektVariable(pProjekt, dwTriggerId, &triggerProjekt);
@@ -136,43 +128,45 @@ void AdvanceWindow(ZS_S_RT_FORMEL& entry) {
   }
 }
 
-void StoreWindowResult(ZS_S_RT_FORMEL& entry, double dWert, DWORD dwStatus, const _timeb& jetzt) {
+// The window's result after a value entered: the window block, the number of values taken so
+// far (n once the window is full) and the status, which the result may extend.
+using WindowResult = double (*)(const double* pFenster, UINT nTaken, DWORD& dwStatus);
+
+// Not released: the current value, switched off, and an empty window. Released: the source
+// value enters and the result is stored.
+void BerechneFenster(ZS_S_RT_FORMEL& entry, const _timeb& jetzt, bool bReleased, WindowResult pfnErgebnis) {
+  if (!bReleased) {
+    StopWindow(entry, jetzt);
+    return;
+  }
+  UINT nTaken = 0;
+  if (!TakeIntoWindow(entry, nTaken)) return;
+  DWORD dwStatus = entry.m_adwZustand[kStatus];
+  const double dWert = pfnErgebnis(entry.GetFenster(), nTaken, dwStatus);
   entry.SetValueRecordIfChanged(dWert, dwStatus, jetzt.time, jetzt.millitm);
+  AdvanceWindow(entry);
 }
 
 }  // namespace
 
 void BerechneGleitMittel(ZS_S_RT_FORMEL& entry, const _timeb& jetzt, bool bReleased) {
-  if (!bReleased) {
-    StopWindow(entry, jetzt);
-    return;
-  }
-  UINT nTaken = 0;
-  if (!TakeIntoWindow(entry, nTaken)) return;
-  const double* pFenster = entry.GetFenster();
-  StoreWindowResult(entry, pFenster[2] / nTaken, entry.m_adwZustand[kStatus], jetzt);
-  AdvanceWindow(entry);
+  BerechneFenster(entry, jetzt, bReleased,
+                  [](const double* pFenster, UINT nTaken, DWORD&) { return pFenster[2] / nTaken; });
 }
 
+// The deviation divides by the window size n and n - 1, also while the window fills.
 void BerechneGleitStdAbw(ZS_S_RT_FORMEL& entry, const _timeb& jetzt, bool bReleased) {
-  if (!bReleased) {
-    StopWindow(entry, jetzt);
-    return;
-  }
-  UINT nTaken = 0;
-  if (!TakeIntoWindow(entry, nTaken)) return;
-  const double* pFenster = entry.GetFenster();
-  const double N = pFenster[0];
-  const double N1 = pFenster[1];
-  const double sum = pFenster[2];
-  // A window of one value has no deviation: 0.0, marked invalid, instead of a division by 0.
-  if (N1 == 0.0) {
-    StoreWindowResult(entry, 0.0, entry.m_adwZustand[kStatus] | MATHE_INVALID, jetzt);
-  } else {
-    StoreWindowResult(entry, std::sqrt(std::fabs((pFenster[3] - sum * sum / N) / N1)), entry.m_adwZustand[kStatus],
-                      jetzt);
-  }
-  AdvanceWindow(entry);
+  BerechneFenster(entry, jetzt, bReleased, [](const double* pFenster, UINT, DWORD& dwStatus) {
+    const double N = pFenster[0];
+    const double N1 = pFenster[1];
+    const double sum = pFenster[2];
+    // A window of one value has no deviation: 0.0, marked invalid, instead of a division by 0.
+    if (N1 == 0.0) {
+      dwStatus |= MATHE_INVALID;
+      return 0.0;
+    }
+    return std::sqrt(std::fabs((pFenster[3] - sum * sum / N) / N1));
+  });
 }
 
 // --- CMinMax -----------------------------------------------------------------------------

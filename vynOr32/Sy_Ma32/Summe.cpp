@@ -181,15 +181,7 @@ void CSumme::TriggerSchritt() {
   if (m_pTrigger == nullptr) return;
   const DWORD dwOn = m_pTrigger->m_dWert != 0.0 ? 1 : 0;
   if (!m_dwGestartet) {
-    if (!m_dwRestauriert) {
-      m_pEntry->m_ergebnis.m_dWert = 0.0;
-      m_pEntry->m_ergebnis.m_dwStatus = MATHE_INVALID;
-      m_pEntry->m_ergebnis.m_dwZeit = m_pTrigger->m_dwZeit;
-      m_pEntry->m_ergebnis.m_wMsec = m_pTrigger->m_wMsec;
-    }
-    StartAusgabe(ZeitVon(*m_pTrigger));
-    m_dwRestauriert = 0;
-    m_dwGestartet = 1;
+    StartMit(*m_pTrigger);
     m_dwLetzterTrigger = dwOn;
     return;
   }
@@ -204,14 +196,7 @@ void CSumme::AbtastSchritt() {
   if (m_pAbtast == nullptr) return;
   const DWORD dwOn = m_pAbtast->m_dWert != 0.0 ? 1 : 0;
   if (!m_dwGestartet) {
-    if (!m_dwRestauriert) {
-      m_pEntry->m_ergebnis.m_dWert = 0.0;
-      m_pEntry->m_ergebnis.m_dwStatus = MATHE_INVALID;
-      m_pEntry->m_ergebnis.m_dwZeit = m_pAbtast->m_dwZeit;
-      m_pEntry->m_ergebnis.m_wMsec = m_pAbtast->m_wMsec;
-    }
-    StartAusgabe(ZeitVon(*m_pAbtast));
-    m_dwGestartet = 1;
+    StartMit(*m_pAbtast);
     m_dwLetzteAbtastung = dwOn;
     return;
   }
@@ -219,6 +204,19 @@ void CSumme::AbtastSchritt() {
   const bool bRising = m_dwLetzteAbtastung == 0;
   if ((m_dwAbtastFlanke == 1) == bRising) Probe();
   m_dwLetzteAbtastung = dwOn;
+}
+
+void CSumme::StartMit(const SQDAT& cache) {
+  if (!m_dwRestauriert) {
+    // Straight into the result, its flags unchanged.
+    m_pEntry->m_ergebnis.m_dWert = 0.0;
+    m_pEntry->m_ergebnis.m_dwStatus = MATHE_INVALID;
+    m_pEntry->m_ergebnis.m_dwZeit = cache.m_dwZeit;
+    m_pEntry->m_ergebnis.m_wMsec = cache.m_wMsec;
+  }
+  StartAusgabe(ZeitVon(cache));
+  m_dwRestauriert = 0;
+  m_dwGestartet = 1;
 }
 
 void CSumme::Probe() {

@@ -25,6 +25,15 @@ using projekt_test::RTRoot;
 constexpr DWORD kIntern = 3;
 constexpr DWORD kMathe = 5;
 
+CDemoDriver Driver(DWORD dwId, const char16_t* pszFile, const char16_t* pszName, WORD wKind) {
+  CDemoDriver driver;
+  driver.dwId = dwId;
+  driver.fileName = pszFile;
+  driver.name = pszName;
+  driver.wKind = wKind;
+  return driver;
+}
+
 template <class T>
 std::shared_ptr<T> Variable(DWORD dwId, DWORD dwTrb, const char16_t* pszName) {
   auto pVariable = std::make_shared<T>(nullptr, dwId, nullptr, dwTrb, 0);
@@ -79,7 +88,8 @@ class MatheProject : public testing::Test {
  protected:
   MatheProject() {
     m_demo = RTRoot::Demo();
-    m_demo.drivers = {{kIntern, u"INTERN", u"Intern", TRB_KIND_INTERNAL}, {kMathe, u"MATHDR32", u"Mathe", TRB_KIND_MATH}};
+    m_demo.drivers = {Driver(kIntern, u"INTERN", u"Intern", TRB_KIND_INTERNAL),
+                      Driver(kMathe, u"MATHDR32", u"Mathe", TRB_KIND_MATH)};
     m_demo.variables = {
         Variable<CInterneVariableRT>(1, kIntern, u"I1"),
         Variable<CInterneVariableRT>(2, kIntern, u"I2"),

@@ -273,7 +273,9 @@ TEST_F(MatheOb, WritesAndSavesMeetThePassUnderTheEvaluationLock) {
     CDrvCmdPokeValue cmd;
     cmd.Add(new WP(4, 10, nullptr, 0, 0, 0, 1.0 * i, 0, 1));
     ob.Poke(cmd);
-    if (i % 50 == 0) EXPECT_EQ(ob.ZustandSpeichern(u"\\save\\"), 1);
+    if (i % 50 == 0) {
+      EXPECT_EQ(ob.ZustandSpeichern(u"\\save\\"), 1);
+    }
     ob.LiefereWerte();
   }
   stop = true;

@@ -4,12 +4,24 @@
 #pragma once
 
 #include "platform/framework.h"
+#include <cstring>
+
 #include "qvtools/QV_TimeFunctions.h"
+#include "vynor/Variablen/MathVariable.h"
 #include "vynor/Variablen/ProjektVariable.h"
 
-class CMathInfo;
 class SQDAT;
 class ZS_S_RT_FORMEL;
+
+// A field of a math description's parameter record, little-endian; 0 where the record is
+// missing or too short.
+template <class T>
+T ReadMathParam(const CMathInfo& info, DWORD dwOffset) {
+  T value{};
+  if (info.GetBuffer() != nullptr && dwOffset + sizeof(T) <= info.GetBufferLength())
+    std::memcpy(&value, info.GetBuffer() + dwOffset, sizeof(T));
+  return value;
+}
 
 // The parameter record of the period kinds 128 to 131 (little-endian; missing bytes read 0).
 struct CPeriodenParameter {

@@ -80,6 +80,8 @@ class CSumme : public CObject {
   void QuellSchritt(const _timeb& jetzt);
   void TriggerSchritt();
   void AbtastSchritt();
+  // The first value of the trigger or the sampling variable starts the object at its time.
+  void StartMit(const SQDAT& cache);
   void Probe();
   void Periodenende();
   void Ausgabe();

@@ -65,6 +65,10 @@ void NaechstesPeriodenende(DWORD dwRef, DWORD dwPeriode, DWORD dwOffset, DWORD& 
   dwGestartet = 1;
 }
 
+bool IsKonfigurierteFlanke(DWORD dwLetzter, DWORD dwOn, DWORD dwFlanke) {
+  return dwOn != dwLetzter && (dwFlanke == 1) == (dwLetzter == 0);
+}
+
 bool IsSameLink(const CProjektVariable* pA, const CProjektVariable& b) {
   return pA != nullptr && !b.IsEmpty() && pA->IsEqual(b);
 }
@@ -276,10 +280,7 @@ void CMinMax::TriggerSchritt(bool bReleased) {
     m_dwLetzterTrigger = dwOn;
     return;
   }
-  if (bReleased && dwOn != m_dwLetzterTrigger) {
-    const bool bRising = m_dwLetzterTrigger == 0;
-    if ((m_dwTriggerFlanke == 1) == bRising) Periodenende();
-  }
+  if (bReleased && IsKonfigurierteFlanke(m_dwLetzterTrigger, dwOn, m_dwTriggerFlanke)) Periodenende();
   m_dwLetzterTrigger = dwOn;
 }
 

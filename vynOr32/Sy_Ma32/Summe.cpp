@@ -187,8 +187,7 @@ void CSumme::TriggerSchritt() {
   }
   if (dwOn == m_dwLetzterTrigger) return;
   m_tJetzt = ZeitVon(*m_pTrigger);
-  const bool bRising = m_dwLetzterTrigger == 0;
-  if ((m_dwTriggerFlanke == 1) == bRising) Periodenende();
+  if (IsKonfigurierteFlanke(m_dwLetzterTrigger, dwOn, m_dwTriggerFlanke)) Periodenende();
   m_dwLetzterTrigger = dwOn;
 }
 
@@ -200,9 +199,7 @@ void CSumme::AbtastSchritt() {
     m_dwLetzteAbtastung = dwOn;
     return;
   }
-  if (dwOn == m_dwLetzteAbtastung) return;
-  const bool bRising = m_dwLetzteAbtastung == 0;
-  if ((m_dwAbtastFlanke == 1) == bRising) Probe();
+  if (IsKonfigurierteFlanke(m_dwLetzteAbtastung, dwOn, m_dwAbtastFlanke)) Probe();
   m_dwLetzteAbtastung = dwOn;
 }
 
@@ -216,6 +213,12 @@ void CSumme::StartMit(const SQDAT& cache) {
   }
   StartAusgabe(ZeitVon(cache));
   m_dwRestauriert = 0;
+  // Started by its sampling variable, a period on the clock grid still ends at a grid point,
+  // not at the next cyclic call.
+  if (!m_bHatTrigger) {
+    m_tJetzt = ZeitVon(cache);
+    NaechstesPeriodenende();
+  }
   m_dwGestartet = 1;
 }
 

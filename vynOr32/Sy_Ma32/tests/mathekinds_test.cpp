@@ -282,6 +282,31 @@ TEST_F(MatheKinds, CyclicSamplingFollowsTheHalfSecondGrid) {
   EXPECT_EQ(s.m_tNaechsteAbtastung.millitm, 500);
 }
 
+TEST_F(MatheKinds, ASamplingVariableTakesASampleOnItsEdge) {
+  const Param param = Param().Set(16, 60.0).Set<DWORD>(52, 2).Set<DWORD>(56, 2).Set<DWORD>(60, 1);
+  ZS_S_RT_FORMEL& entry = Make(MK_SUMME, {1}, &param);
+  CSumme& s = *entry.GetSumme();
+  const CProjektVariable quelle = Link(1), abtast = Link(2);
+  Setze(Cache(2), 0.0, MATHE_SPONT, kZehn);
+  s.Berechne(&abtast, At(kZehn), true);  // starts
+  Setze(Cache(1), 5.0, MATHE_SPONT, kZehn + 1);
+  s.Berechne(&quelle, At(kZehn + 1), true);  // no sample: the sampling variable decides
+  for (DWORD t : {2u, 4u}) {
+    Setze(Cache(2), 1.0, MATHE_SPONT, kZehn + t);
+    s.Berechne(&abtast, At(kZehn + t), true);
+    Setze(Cache(2), 0.0, MATHE_SPONT, kZehn + t + 1);  // falling: nothing
+    s.Berechne(&abtast, At(kZehn + t + 1), true);
+  }
+  EXPECT_EQ(s.m_dwAnzahl, 2u);
+  EXPECT_EQ(s.m_dSumme, 10.0);
+  EXPECT_EQ(s.m_tLetzteProbe.time, kZehn + 4);  // the sampling variable's time stamp
+  Neu(entry);
+  s.Berechne(nullptr, At(kZehn + 30), true);  // the period started on the grid runs to 10:01
+  EXPECT_TRUE(std::isnan(Neu(entry)));
+  s.Berechne(nullptr, At(kZehn + 60), true);
+  EXPECT_EQ(Neu(entry), 10.0);
+}
+
 TEST_F(MatheKinds, ReleaseOffResetsTheSum) {
   Quelle(9);
   const Param param = Param().Set(16, 60.0).Set<DWORD>(40, 1);

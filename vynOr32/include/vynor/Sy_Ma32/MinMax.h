@@ -57,6 +57,10 @@ DWORD SekundenAusDouble(double d);
 void NaechstesPeriodenende(DWORD dwRef, DWORD dwPeriode, DWORD dwOffset, DWORD& dwNaechstesEnde,
                            DWORD& dwGestartet);
 
+// Whether a binary signal went from the last state to on along the configured edge (1: rising,
+// 0: falling).
+bool IsKonfigurierteFlanke(DWORD dwLetzter, DWORD dwOn, DWORD dwFlanke);
+
 // Links are equal when they name the same variable; a null link equals none.
 bool IsSameLink(const CProjektVariable* pA, const CProjektVariable& b);
 

@@ -276,11 +276,10 @@ BOOL CFormelListe::CompileFormel(ZS_S_RT_FORMEL& entry, CMathInfo& info, DWORD* 
   std::vector<const double*> values;
   for (SQDAT* pCache : entry.m_quellen) values.push_back(pCache != nullptr ? &pCache->m_dWert : nullptr);
   const UINT nSources = static_cast<UINT>(info.GetSourceVars().GetSize());
-  CDWordArray& indexes = info.GetIndexList();
-  const DWORD* pVarNumbers = indexes.GetSize() >= static_cast<INT_PTR>(nSources) ? indexes.GetData() : nullptr;
   UINT nSlot = 0;
   DWORD dwCode = 0;
-  if (!m_pOwner->CompileFormel(info.GetFormula(), nSources, pVarNumbers, values.data(), &nSlot, &dwCode)) {
+  if (!m_pOwner->CompileFormel(info.GetFormula(), nSources, CMatheOb::GetVarNumbers(info), values.data(), &nSlot,
+                               &dwCode)) {
     if (pdwCode != nullptr) *pdwCode = dwCode;
     return FALSE;
   }

@@ -75,6 +75,21 @@ CMatheOb::~CMatheOb() {
   m_formeln.RemoveAll();
 }
 
+// --- the formula engine's forms of a math description -------------------------------------
+
+const DWORD* CMatheOb::GetVarNumbers(CMathInfo& info) {
+  CDWordArray& numbers = info.GetIndexList();
+  return numbers.GetSize() >= info.GetSourceVars().GetSize() ? numbers.GetData() : nullptr;
+}
+
+DWORD CMatheOb::BuildFormel(UINT nSlot, CMathInfo& info) {
+  return BuildFormel(nSlot, static_cast<UINT>(info.GetSourceVars().GetSize()), GetVarNumbers(info));
+}
+
+BOOL CMatheOb::AllocVarTable(UINT nSlot, CMathInfo& info) {
+  return AllocVarTable(nSlot, static_cast<UINT>(info.GetSourceVars().GetSize()));
+}
+
 // --- set-up ------------------------------------------------------------------------------
 
 int CMatheOb::Initialisieren() {

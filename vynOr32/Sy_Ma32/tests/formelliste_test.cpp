@@ -184,6 +184,26 @@ TEST_F(FormelListe, AVariableWithoutComputationIsLeftOutWithItsReason) {
   EXPECT_TRUE(ob.IsReady());
 }
 
+TEST_F(FormelListe, TheEngineReadsSourceCountAndVariableNumbersFromTheDescription) {
+  for (DWORD id : {1u, 2u}) Quelle(id);
+  CMatheOb ob(&m_projekt);
+  CMathInfo& info = Mathe(10, MK_FORMEL, {1, 2})->GetMathInfo();
+  struct Case {
+    const char16_t* pszFormel;
+    DWORD dwCode;
+  } cases[] = {{u"X1+X2", CMatheOb::FORMEL_OK}, {u"X3", CMatheOb::FORMEL_VARIABLE}, {u"X0", CMatheOb::FORMEL_VARIABLE}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(ob.ScanFormel(c.pszFormel), CMatheOb::FORMEL_OK);
+    EXPECT_EQ(ob.BuildFormel(1, info), c.dwCode) << vyn::Utf16ToUtf8(c.pszFormel);
+  }
+  EXPECT_TRUE(ob.AllocVarTable(1, info));
+  info.GetIndexList().SetAt(1, 40);  // the second source is X41
+  ASSERT_EQ(ob.ScanFormel(u"X41"), CMatheOb::FORMEL_OK);
+  EXPECT_EQ(ob.BuildFormel(2, info), CMatheOb::FORMEL_OK);
+  CMathInfo leer;
+  EXPECT_FALSE(ob.AllocVarTable(3, leer));  // a table of no sources is no table
+}
+
 TEST_F(FormelListe, AMissingSourceDisablesTheMathVariable) {
   Quelle(1);
   projekt_test::ErrorLogCapture log;

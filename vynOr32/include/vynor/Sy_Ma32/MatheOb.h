@@ -17,6 +17,7 @@
 #include "vynor/Sy_Ma32/SQDAT.h"
 
 class CDrvCmdPokeValue;
+class CMathInfo;
 class CMathVariableRT;
 class CProjekt;
 class CVariableRT;
@@ -89,6 +90,11 @@ class CMatheOb {
   // The slot's zero-filled table of nSources value pointers; FALSE for a slot beyond the
   // store, no sources, or no memory.
   BOOL AllocVarTable(UINT nSlot, UINT nSources);
+  // The forms of a math description: its source count, and its variable numbers when it
+  // holds one per source.
+  DWORD BuildFormel(UINT nSlot, CMathInfo& info);
+  BOOL AllocVarTable(UINT nSlot, CMathInfo& info);
+  static const DWORD* GetVarNumbers(CMathInfo& info);
   // Source nSource of the slot's formula reads the double at pValue.
   void SetVarPtr(UINT nSlot, UINT nSource, const double* pValue);
 

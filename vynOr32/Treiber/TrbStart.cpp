@@ -10,6 +10,7 @@
 #include "qvtools/QV_NetTimeout.h"
 #include "qvtools/QV_SysOpRegistry.h"
 #include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/DrvAdviseSink.h"
 #include "vynor/Treiber/Trb.h"
@@ -155,6 +156,18 @@ BOOL CTrb::ExecDrvCmd(CDrvCmd& cmd) {
 }
 
 BOOL SendDriverCommand(CTrb& driver, CDrvCmd& cmd) { return driver.ExecDrvCmd(cmd); }
+
+BOOL CTrb::PokeValues(CDrvCmdPokeValue& cmd) {
+  if (cmd.GetData().IsEmpty()) return FALSE;
+  auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
+  if (CSysMathGlobal* pSysMath = pProjekt != nullptr ? pProjekt->GetSysMath() : nullptr) {
+    const CSysMathEntry& sysMath = GetProjektModules().sysMath;
+    if (IsMathDriver() && sysMath.pfnIsPokeForMa && sysMath.pfnIsPokeForMa(*pSysMath, cmd)) return TRUE;
+    if (IsSystemDriver()) return sysMath.pfnPokeForSy && sysMath.pfnPokeForSy(*pSysMath, cmd);
+    if (IsInternalDriver() && sysMath.pfnIsPokeForIn && sysMath.pfnIsPokeForIn(*pSysMath, cmd)) return TRUE;
+  }
+  return ExecCmd(cmd);
+}
 
 BOOL CTrb::Start(CCmdDrv::RUN_STATEs runState) {
   if (IsRunTime() && !IsExternalKind()) return FALSE;

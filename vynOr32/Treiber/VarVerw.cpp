@@ -7,7 +7,9 @@
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektModules.h"
+#include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/ValueWrite.h"
 #include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/Units.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -304,13 +306,28 @@ void CVarVerw::ApplySecondaryUnits() {
   }
 }
 
-BOOL CVarVerw::ReadVariableValue(W&, CVariableBase*) { return FALSE; }
+CVerbindungsListe* CVarVerw::GetVerbindungsListe() const {
+  auto* pProjekt = dynamic_cast<CProjektRT*>(m_pProjekt);
+  return pProjekt != nullptr ? pProjekt->GetVerbindungsListe() : nullptr;
+}
 
-BOOL CVarVerw::WriteValueList(SL&) { return FALSE; }
+BOOL CVarVerw::ReadVariableValue(W& value, CVariableBase* pVariable) {
+  auto* pRuntime = dynamic_cast<CVariableRT*>(pVariable);
+  return pRuntime != nullptr && ::ReadVariableValue(value, *pRuntime);
+}
+
+BOOL CVarVerw::WriteValueList(SL& values) { return ::WriteValueList(GetVerbindungsListe(), values); }
 
 CMatrix* CVarVerw::FindReactionMatrix(DWORD) { return nullptr; }
 
-BOOL CVarVerw::WriteVariableText(int, LPCWSTR, CVariableBase*, DWORD, DWORD, DWORD, WORD, BOOL, BOOL) { return FALSE; }
+BOOL CVarVerw::WriteVariableText(int nKind, LPCWSTR pszText, CVariableBase* pVariable, DWORD dwStatusLow,
+                                 DWORD dwStatusHigh, DWORD dwSeconds, WORD wMilliseconds, BOOL bWithStatus,
+                                 BOOL bWithTime) {
+  auto* pRuntime = dynamic_cast<CVariableRT*>(pVariable);
+  if (pRuntime == nullptr) return FALSE;
+  const ULONGLONG ullStatus = static_cast<ULONGLONG>(dwStatusHigh) << 32 | dwStatusLow;
+  return WriteValueFromText(nKind, pszText, *pRuntime, ullStatus, dwSeconds, wMilliseconds, bWithStatus, bWithTime);
+}
 
 BOOL CVarVerw::GetStatusText(CProjekt*, ULONGLONG, CString& text, int) {
   text.Empty();

@@ -49,6 +49,7 @@ class CDlgAlarm;
 class CDlgCel;
 class CAlarmServerPart;
 class CAlarmStatusLine;
+class CDrvCmdPokeValue;
 class CVerbindungsListe;
 class CVariableRT;
 class CExpiringObjectList;
@@ -196,6 +197,11 @@ struct CSysMathEntry : CModuleEntry<CSysMathGlobal, CProjektRT> {
   void (*pfnSystemAdvise)(CSysMathGlobal& sysMath, CVariableRT& variable, BOOL bOn) = nullptr;
   void (*pfnInternAdvise)(CSysMathGlobal& sysMath, CVariableRT& variable, BOOL bOn) = nullptr;
   void (*pfnMathAdvise)(CSysMathGlobal& sysMath, CVariableRT& variable, BOOL bOn) = nullptr;
+  // A poke command for the math, the system or the internal driver; the math and the internal
+  // drivers answer whether they took it, the system driver whether it wrote it.
+  BOOL (*pfnIsPokeForMa)(CSysMathGlobal& sysMath, CDrvCmdPokeValue& cmd) = nullptr;
+  BOOL (*pfnPokeForSy)(CSysMathGlobal& sysMath, CDrvCmdPokeValue& cmd) = nullptr;
+  BOOL (*pfnIsPokeForIn)(CSysMathGlobal& sysMath, CDrvCmdPokeValue& cmd) = nullptr;
 };
 
 struct CLockEngineEntry : CModuleEntry<CLockEngine, CProjektRT> {

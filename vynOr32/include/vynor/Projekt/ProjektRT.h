@@ -152,6 +152,8 @@ class CProjektRT : public CProjekt {
   CDlgCel* GetEvents() const { return m_pEvents; }
   CAlarmServerPart* GetAlarmServer() const { return m_pAlarmServer; }
   CVerbindungsListe* GetVerbindungsListe() const { return m_pVerbindung; }
+  // The project takes the list over (unloading deletes it).
+  void SetVerbindungsListe(CVerbindungsListe* pListe) { m_pVerbindung = pListe; }
   // The project's runtime statistics (value lists, requests, network traffic), made and
   // deleted with it.
   CRtStatistik& GetStatistik() { return *m_pStatistik; }

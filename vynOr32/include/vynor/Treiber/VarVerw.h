@@ -119,6 +119,7 @@ class CVarVerw : public CObject {
   // taken id refuses the variable.
   BOOL AcceptsVariable(const CVariableBase* pVariable) const;
   void DeleteTrbs();
+  class CVerbindungsListe* GetVerbindungsListe() const;
   std::vector<CTrb*> TrbsInIdOrder() const;
 
   CProjekt* m_pProjekt;

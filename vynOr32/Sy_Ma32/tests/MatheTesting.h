@@ -8,9 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "../../Projekt/tests/ProjektTesting.h"
+#include "../../Projekt/tests/ProjektRTTesting.h"
 #include "QvTempFolder.h"
 #include "qvtools/W.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sy_Ma32/FormelListe.h"
 #include "vynor/Sy_Ma32/MatheOb.h"
@@ -49,7 +50,7 @@ inline _timeb At(DWORD dwSeconds, WORD wMsec = 0) {
 // driver.
 class MatheProjekt : public testing::Test {
  protected:
-  MatheProjekt() : m_ini(m_temp), m_projekt(u"P", u"\\P\\", FALSE), m_verw(&m_projekt) {
+  MatheProjekt() : m_netz(GetProjektModules().network), m_ini(m_temp), m_projekt(u"P", u"\\P\\", FALSE), m_verw(&m_projekt) {
     BOOL bOut = FALSE;
     EXPECT_TRUE(m_projekt.CheckVersion(FALSE, bOut));
     m_projekt.SetVarVerw(&m_verw);
@@ -60,7 +61,17 @@ class MatheProjekt : public testing::Test {
     pMathe->SetDriverId(kMatheTreiber);
     m_verw.AddTrb(pMathe);
   }
-  ~MatheProjekt() override { m_projekt.SetVarVerw(nullptr); }
+  ~MatheProjekt() override {
+    m_projekt.SetVarVerw(nullptr);
+    projekt_test::g_net = projekt_test::NetState();
+  }
+
+  // The project joins a network in which it has the role (client, server or standby).
+  void Rolle(WORD wRole) {
+    projekt_test::RecordNetwork();
+    ASSERT_TRUE(m_projekt.CreateNetObjects(u"S1", u"", FALSE));
+    projekt_test::g_net.role = wRole;
+  }
 
   CProjektVariable Link(DWORD dwId) { return CProjektVariable(&m_projekt, dwId, nullptr); }
 
@@ -142,7 +153,15 @@ class MatheProjekt : public testing::Test {
     }
   };
 
+  // The network entry as it was: the project, made after it, leaves its network first.
+  struct NetzScope {
+    explicit NetzScope(const CNetworkEntry& entry) : saved(entry) {}
+    ~NetzScope() { GetProjektModules().network = saved; }
+    CNetworkEntry saved;
+  };
+
   QvTempFolder m_temp;
+  NetzScope m_netz;
   Ini m_ini;
   CProjektRT m_projekt;
   CVarVerw m_verw;

@@ -11,6 +11,7 @@
 #include "MatheTesting.h"
 #include "TimeZoneScope.h"
 #include "qvtools/DrvCmdInit.h"
+#include "qvtools/SL.h"
 #include "qvtools/WP_WS.h"
 #include "vynor/Sy_Ma32/MinMax.h"
 
@@ -33,11 +34,16 @@ class Verbindung : public IMatheVerbindung {
     delivered.push_back({pVariable->GetId(), value.COleVariantToDouble(0)});
   }
   void Notify() override { ++notified; }
-  void NeueWerteSB(SL&) override {}
+  void NeueWerteSB(SL& values) override {
+    for (POSITION pos = values.GetHeadPosition(); pos != nullptr;) {
+      const auto* pValue = static_cast<const WS*>(values.GetNext(pos));
+      standby.push_back({pValue->GetKanalNummer(), pValue->COleVariantToDouble(0)});
+    }
+  }
 
   std::vector<DWORD> advised, unadvised;
   std::map<DWORD, int> count;
-  std::vector<std::pair<DWORD, double>> delivered;
+  std::vector<std::pair<DWORD, double>> delivered, standby;
   int notified = 0;
 };
 
@@ -107,6 +113,36 @@ TEST_F(MatheOb, AProjectWithoutMathDriverSetsNothingUp) {
   m_projekt.SetVarVerw(nullptr);
   EXPECT_EQ(CMatheOb(&m_projekt).Initialisieren(), 1);
   m_projekt.SetVarVerw(&m_verw);
+}
+
+TEST_F(MatheOb, APureClientSetsNothingUpAndTheStandbyLeavesTheFilesAlone) {
+  Mathe(10, MK_FORMEL, {1}, u"X1");
+  m_temp.write(Relative(CFormelListe::kCounterFile, true), "x");
+  m_temp.write(Relative(CFormelListe::kStateFile), "damaged");
+  Rolle(PROJEKT_ROLE_CLIENT);
+  EXPECT_EQ(CMatheOb(&m_projekt).Initialisieren(), 0);
+  projekt_test::ErrorLogCapture log;
+  projekt_test::g_net.role = PROJEKT_ROLE_STANDBY;
+  CMatheOb ob(&m_projekt);
+  EXPECT_EQ(ob.Initialisieren(), 1);
+  EXPECT_TRUE(ob.IsReady());
+  EXPECT_TRUE(m_temp.exists(Relative(CFormelListe::kCounterFile, true)));
+  EXPECT_TRUE(log.Lines().empty());  // the damaged state file was not read
+}
+
+TEST_F(MatheOb, TheStandbyHandsItsValuesOnAsOneListNewestFirst) {
+  Mathe(10, MK_FORMEL, {1}, u"X1*2");
+  Rolle(PROJEKT_ROLE_STANDBY);
+  CMatheOb ob(&m_projekt);
+  ob.Initialisieren();
+  ob.Starten(&m_verbindung);
+  Arrives(ob, 1, 1.0);
+  Arrives(ob, 1, 2.0);
+  Pass(ob);
+  EXPECT_EQ(m_verbindung.standby, (std::vector<std::pair<DWORD, double>>{{10, 4.0}, {10, 2.0}}));
+  EXPECT_TRUE(m_verbindung.delivered.empty());
+  EXPECT_EQ(m_verbindung.notified, 0);
+  EXPECT_FALSE(Var(10)->HasValue());  // the standby's buffer stores it
 }
 
 TEST_F(MatheOb, ASharedSourceIsAdvisedOnceAndReleasesCountTheirUsers) {

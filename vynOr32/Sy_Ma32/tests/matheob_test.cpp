@@ -172,6 +172,22 @@ TEST_F(MatheOb, ASharedSourceIsAdvisedOnceAndReleasesCountTheirUsers) {
   EXPECT_FALSE(ob.IsGestartet());
 }
 
+TEST_F(MatheOb, AReleaseVariableInUseStaysAdvisedAsSource) {
+  Mathe(10, MK_FORMEL, {2, 9}, u"X1+X2", nullptr, 9);  // reads its own release variable
+  CMatheOb ob(&m_projekt);
+  ob.Initialisieren();
+  ob.Starten(&m_verbindung);
+  EXPECT_EQ(m_verbindung.advised, (std::vector<DWORD>{9}));  // as release only
+  Arrives(ob, 9, 1.0);
+  EXPECT_EQ(m_verbindung.advised, (std::vector<DWORD>{9, 2, 9}));
+  Arrives(ob, 2, 5.0);
+  Pass(ob);
+  EXPECT_EQ(Value(10), 6.0);
+  Arrives(ob, 9, 0.0);
+  EXPECT_EQ(m_verbindung.unadvised, (std::vector<DWORD>{2}));
+  EXPECT_EQ(m_verbindung.count[9], 2);
+}
+
 TEST_F(MatheOb, ValuesReachTheMathVariablesThroughThePassAndTheDelivery) {
   Mathe(10, MK_FORMEL, {1, 2}, u"X1+X2");
   Mathe(11, MK_FORMEL, {1}, u"X1/0");

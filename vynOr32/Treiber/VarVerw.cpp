@@ -10,14 +10,20 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/Trb.h"
 #include "vynor/Treiber/ValueWrite.h"
+#include "vynor/Treiber/Verbindung.h"
+#include "vynor/ReaMa/Matrix.h"
+#include "vynor/ReaMa/VarMatrixState.h"
+#include "vynor/Variablen/ProjektVariable.h"
 #include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/Units.h"
 #include "vynor/Variablen/VariableRT.h"
 
 namespace {
 
-// The pauses that give the plug-ins' threads time to settle between drivers.
+// The pauses that give the plug-ins' threads time to settle between drivers, and the other
+// threads time while many variables join their connections.
 constexpr DWORD kDriverPauseMs = 10;
+constexpr int kVariablesPerPause = 102;
 
 template <class MAP, class VALUE>
 VALUE* Next(const MAP& map, POSITION& pos) {
@@ -48,21 +54,76 @@ BOOL SplitIndexedName(const CString& text, CString& name, int& nIndex) {
 
 CVarVerw::CVarVerw(CProjekt* pProjekt) : m_pProjekt(pProjekt), m_pUnits(std::make_unique<CUnitMgr>(pProjekt)) {}
 
-CVarVerw::~CVarVerw() {
+CVarVerw::~CVarVerw() { Clear(); }
+
+void CVarVerw::Clear() {
+  m_dwCurrentTrb = 0xFFFFFFFF;
+  m_standby.RemoveAll();
   for (int i = 0; i < GetTrbCount(); ++i) GetTrbAt(i)->RemoveAllVariables();
   POSITION pos = nullptr;
   for (CVariableBase* pVariable = GetFirstVariable(pos); pVariable != nullptr; pVariable = GetNextVariable(pos))
     delete pVariable;
+  m_variables.RemoveAll();
+  m_variablesRT.RemoveAll();
+  m_names.RemoveAll();
   for (CBaseType* pType = GetFirstType(pos); pType != nullptr; pType = GetNextType(pos)) delete pType;
+  m_types.RemoveAll();
   DeleteTrbs();
 }
 
 void CVarVerw::DeleteTrbs() {
-  for (int i = 0; i < GetTrbCount(); ++i) {
-    delete GetTrbAt(i);
+  while (GetTrbCount() > 0) {
+    CTrb* pTrb = GetTrbAt(0);
+    m_trbs.Remove(pTrb->GetDriverId(), pTrb->GetName());
+    delete pTrb;
     Sleep(1);
   }
   m_dwCurrentTrb = 0xFFFFFFFF;
+}
+
+void CVarVerw::RemoveVariable(CVariableBase* pVariable) {
+  if (pVariable == nullptr || GetVariableById(pVariable->GetId()) != pVariable) return;
+  const DWORD dwId = pVariable->GetId();
+  m_variables.RemoveKey(dwId);
+  m_variablesRT.RemoveKey(dwId);
+  m_standby.RemoveKey(dwId);
+  m_names.RemoveKey(pVariable->GetName());
+  if (CTrb* pTrb = GetTrb(pVariable->GetTrbId()); pTrb != nullptr) pTrb->RemoveVariable(dwId);
+}
+
+void CVarVerw::RemoveAllVariablesOfTrb(CTrb* pTrb) {
+  std::vector<CVariableBase*> variables;
+  POSITION pos = nullptr;
+  for (CVariableBase* pVariable = GetFirstVariable(pos); pVariable != nullptr; pVariable = GetNextVariable(pos))
+    if (pVariable->GetTrbId() == pTrb->GetDriverId()) variables.push_back(pVariable);
+  for (CVariableBase* pVariable : variables) {
+    RemoveVariable(pVariable);
+    delete pVariable;
+  }
+  pTrb->RemoveAllVariables();
+}
+
+void CVarVerw::RemoveTrb(CTrb* pTrb) {
+  if (pTrb == nullptr || GetTrb(pTrb->GetDriverId()) != pTrb) return;
+  RemoveAllVariablesOfTrb(pTrb);
+  m_trbs.Remove(pTrb->GetDriverId(), pTrb->GetName());
+  if (pTrb->GetDriverId() == m_dwCurrentTrb) SetCurrentTrb(nullptr, nullptr);
+  delete pTrb;
+}
+
+BOOL CVarVerw::RemoveTrbById(DWORD dwId) {
+  CTrb* pTrb = GetTrb(dwId);
+  if (pTrb == nullptr) return FALSE;
+  RemoveTrb(pTrb);
+  return TRUE;
+}
+
+DWORD CVarVerw::SetCurrentTrb(LPCWSTR pszFileName, LPCWSTR pszName) {
+  if (pszFileName == nullptr && pszName == nullptr)
+    m_dwCurrentTrb = GetTrbCount() > 0 ? GetTrbAt(0)->GetDriverId() : 0xFFFFFFFF;
+  else
+    m_dwCurrentTrb = FindTrbId(pszFileName, pszName);
+  return m_dwCurrentTrb;
 }
 
 void CVarVerw::AddVariable(CVariableBase* pVariable) {
@@ -142,11 +203,46 @@ CTrb* CVarVerw::GetTrbAt(int nIndex) const {
   return const_cast<CIndexedObArray<DWORD, CString, CTrb>&>(m_trbs).GetAt(nIndex);
 }
 
+BOOL CVarVerw::Start(BOOL bRestart) {
+  CVerbindungsListe* pListe = GetVerbindungsListe();
+  CVerbindung::CreateVerbindung(pListe, VERB_KIND_SYSTEM, u"", 0, nullptr, nullptr);
+  LinkMatrixDependencies();
+  int nCount = 0;
+  for (POSITION pos = m_variablesRT.GetStartPosition(); pos != nullptr;) {
+    CVariableRT* pVariable = Next<decltype(m_variablesRT), CVariableRT>(m_variablesRT, pos);
+    if (pListe != nullptr) pListe->ConnectVariable(pVariable);
+    if (++nCount % kVariablesPerPause == 0) Sleep(1);
+  }
+  if (!bRestart) StartDrivers();
+  return TRUE;
+}
+
+void CVarVerw::LinkMatrixDependencies() {
+  for (POSITION pos = m_variablesRT.GetStartPosition(); pos != nullptr;) {
+    CVariableRT* pVariable = Next<decltype(m_variablesRT), CVariableRT>(m_variablesRT, pos);
+    const CVarMatrixState* pState = pVariable->GetMatrixState();
+    const CMatrix* pMatrix = pState != nullptr ? pState->GetMatrix() : nullptr;
+    for (int i = 0; pMatrix != nullptr && i < pMatrix->GetStateCount(); ++i) {
+      const CZustand* pZustand = pMatrix->GetStateAt(i);
+      const CProjektVariable* pLink = pZustand != nullptr ? pZustand->GetVariableLink() : nullptr;
+      auto* pLinked = pLink != nullptr ? dynamic_cast<CVariableRT*>(pLink->GetVariable()) : nullptr;
+      if (pLinked == nullptr) continue;
+      pLinked->GetDependents().Add(pVariable);
+      pLinked->SetAdvised(TRUE);
+      pLinked->SetRunFlag(VARRT_HAS_DEPENDENTS, TRUE);
+    }
+  }
+}
+
 BOOL CVarVerw::StartDrivers() {
   for (CTrb* pTrb : TrbsInIdOrder()) {
     pTrb->Start(CCmdDrv::RUN_STATE_DEFAULT);
     Sleep(kDriverPauseMs);
   }
+  auto* pProjekt = dynamic_cast<CProjektRT*>(m_pProjekt);
+  if (pProjekt != nullptr && !pProjekt->IsRedundantDataServer() &&
+      (pProjekt->IsStandbyServer() || pProjekt->IsServer()))
+    CVerbindung::SetSollwertebene(pProjekt, pProjekt->IsServer());
   return TRUE;
 }
 

@@ -307,6 +307,12 @@ BOOL CVerbindungsListe::MarkAllVariablesNoServer() {
 
 // ---- awaited driver starts ----
 
+void CVerbindungsListe::WaitForDriver(DWORD dwTrbId) {
+  if (m_pProjekt != nullptr && m_pProjekt->HasNetwork() && m_pProjekt->IsStandbyServer() &&
+      m_pProjekt->IsNetStateReady() && m_pProjekt->IsNetStateFlagSet())
+    AwaitDriverStart(dwTrbId);
+}
+
 void CVerbindungsListe::DriverStarted(DWORD dwTrbId) {
   if (!m_awaitedDrivers.RemoveKey(dwTrbId)) return;
   // The network is told once no driver start is awaited any more; a project without network has

@@ -24,6 +24,8 @@ constexpr char kVariables[] = "variables", kScripts[] = "scripts", kFunctions[] 
 void RecordEveryModule() {
   CProjektModules& m = GetProjektModules();
   Record<CVarVerw, CProjekt, kVariables>(m.variables);
+  m.variables.pfnLoadAndStartDrivers = nullptr;
+  m.variables.pfnStopDrivers = nullptr;
   Record<CScriptList, CProjekt, kScripts>(m.scripts);
   Record<CFktListe, CProjekt, kFunctions>(m.functions);
   Record<CKestrinCoupling, CProjekt, kKestrin>(m.kestrin);

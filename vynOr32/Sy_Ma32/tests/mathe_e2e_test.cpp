@@ -10,7 +10,6 @@
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "qvtools/DrvCmdInit.h"
 #include "qvtools/WP_WS.h"
-#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Sy_Ma32/MatheTreiber.h"
 #include "vynor/Sy_Ma32/MinMax.h"
 #include "vynor/Sy_Ma32/SysMathGlobal.h"
@@ -66,24 +65,6 @@ std::vector<BYTE> Bytes(std::vector<BYTE> bytes, size_t nOffset, T value) {
   return bytes;
 }
 
-// The variable manager's module for the life of a test: made with the project, loaded from its
-// variable list.
-class VariablesModule {
- public:
-  VariablesModule() : m_saved(GetProjektModules().variables) {
-    CVariablesEntry& entry = GetProjektModules().variables;
-    entry.pfnCreate = [](CProjekt& projekt) { return new CVarVerw(&projekt); };
-    entry.pfnDelete = [](CVarVerw* pVerw) { delete pVerw; };
-    entry.pfnLoad = [](CProjekt&, CVarVerw& verw) { return verw.LoadFile(0); };
-  }
-  ~VariablesModule() { GetProjektModules().variables = m_saved; }
-  VariablesModule(const VariablesModule&) = delete;
-  VariablesModule& operator=(const VariablesModule&) = delete;
-
- private:
-  CVariablesEntry m_saved;
-};
-
 class MatheProject : public testing::Test {
  protected:
   MatheProject() {
@@ -133,7 +114,6 @@ class MatheProject : public testing::Test {
   bool Shows(DWORD dwId, double dWert) { return Var(dwId)->HasValue() && Value(dwId) == dWert; }
 
   projekt_test::ErrorLogCapture m_log;
-  VariablesModule m_variables;
   RTRoot m_root;
   CDemoProject m_demo;
   RTRoot::ProjektRT m_pProjekt;

@@ -55,8 +55,27 @@ class CVarVerw : public CObject {
   // Loading reads the version tag, the drivers, the data types, the variables and (from
   // 6500 / 3) the measuring units, and keeps what the manager accepts; storing writes the tag.
   void Serialize(CArchive& ar) override;
-  // Starts every driver in id order, pausing after each.
+  // The project start (restart after a reload): the variables join their connections, then,
+  // unless restarting, the drivers start. Always TRUE.
+  BOOL Start(BOOL bRestart);
+  // Every variable that a reaction matrix refers to learns its dependants and is advised for
+  // good.
+  void LinkMatrixDependencies();
+  // Starts every driver in id order, pausing after each; a server or standby of a redundant
+  // pair then switches the drivers' set-value level for its role.
   BOOL StartDrivers();
+  // Releases the variables, the types and the drivers.
+  void Clear();
+  // Takes the driver out of the table (its variables with it when nobody else holds them);
+  // the current driver becomes the first one left.
+  void RemoveTrb(CTrb* pTrb);
+  BOOL RemoveTrbById(DWORD dwId);
+  // The variables of the driver leave the manager.
+  void RemoveAllVariablesOfTrb(CTrb* pTrb);
+  // Takes the variable out of the tables without deleting it.
+  void RemoveVariable(CVariableBase* pVariable);
+  // Both null: the first driver added, or none.
+  DWORD SetCurrentTrb(LPCWSTR pszFileName, LPCWSTR pszName);
   // Saves the image of and stops every connected external driver, pausing after each.
   void StopAllDrivers();
 

@@ -260,12 +260,16 @@ class CVerbindungsListe : public QV_CObListSync {
   void RebuildSBVerbindung();
   BOOL MarkAllVariablesNoServer();
 
-  // The drivers whose start is awaited: set when the variable manager starts them, taken out
-  // when a plug-in announces its start.
+  // The drivers whose start a standby awaits before it tells the network that its variable
+  // connections are ready: entered when a driver starts, taken out when the start is complete
+  // or, for a deferred start, when its plug-in announces it. Elsewhere the set stays empty.
+  void WaitForDriver(DWORD dwTrbId);
   void AwaitDriverStart(DWORD dwTrbId) { m_awaitedDrivers.SetAt(dwTrbId, dwTrbId); }
+  // Out of the set without telling the network.
+  void ForgetDriverStart(DWORD dwTrbId) { m_awaitedDrivers.RemoveKey(dwTrbId); }
   void DriverStarted(DWORD dwTrbId);
   BOOL IsDriverStartAwaited(DWORD dwTrbId) const;
-  INT_PTR GetAwaitedDriverCount() const { return m_awaitedDrivers.GetCount(); }
+  BOOL IsWaitingForDrivers() const { return !m_awaitedDrivers.IsEmpty(); }
 
   // Value delivery, main thread only. DeliverValues stores every value of the list in its
   // variable and tells the variable's screen objects and connections; the caller keeps and

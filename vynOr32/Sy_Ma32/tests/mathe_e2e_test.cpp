@@ -82,6 +82,11 @@ class MatheProject : public testing::Test {
     };
   }
 
+  // The project stops its sysmath thread before it leaves the application's project list.
+  ~MatheProject() override {
+    if (m_pProjekt) m_pProjekt->Unload();
+  }
+
   CSysMathGlobal& Global() { return *m_pProjekt->GetSysMath(); }
   CMatheOb& Ob() { return dynamic_cast<CMatheTreiber&>(*Global().GetMathe()).GetMatheOb(); }
   CVariableRT* Var(DWORD dwId) { return static_cast<CVariableRT*>(m_pProjekt->GetVarVerw()->GetVariableById(dwId)); }

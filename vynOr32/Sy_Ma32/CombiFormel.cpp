@@ -3,6 +3,7 @@
 
 #include "vynor/Sy_Ma32/DblHelp.h"
 #include "vynor/Variablen/VarWertArray.h"
+#include "vynor/Variablen/VariableRT.h"
 
 IMPLEMENT_SERIAL(CCombiFormel, CObject, 0)
 
@@ -135,7 +136,8 @@ void CCombiFormel::EvalElement(CCombiElement& e, CVarWertArray& werte) {
     bTrue = (DoubleToDword(a.m_dValue) >> e.m_wCode) & 1;
   else if (e.m_wCode >= CCombiElement::CODE_STATUSBIT && e.m_wCode < CCombiElement::CODE_STATUSBIT + 64)
     bTrue = (a.m_qwStatus >> (e.m_wCode - CCombiElement::CODE_STATUSBIT)) & 1;
-  // CODE_OPTION reads an option of the run-time variable; without one it is false.
+  else if (e.m_wCode == CCombiElement::CODE_OPTION)
+    bTrue = a.m_pVar != nullptr && a.m_pVar->IsOptionBit5();  // an entry without variable has none
   if (e.m_bNot) bTrue = !bTrue;
   e.m_bResult = bTrue ? 1 : 0;
 }

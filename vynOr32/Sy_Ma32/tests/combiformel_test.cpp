@@ -7,8 +7,10 @@
 
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "ArchiveBytes.h"
+#include "qvtools/W.h"
 #include "vynor/Sy_Ma32/CombiFormel.h"
 #include "vynor/Variablen/VarWertArray.h"
+#include "vynor/Variablen/VariableRT.h"
 
 namespace {
 
@@ -432,6 +434,65 @@ TEST(CombiFormelText, PrintThenCompileGivesTheSameElements) {
   p.Print();
   ASSERT_TRUE(p.Compile());
   EXPECT_EQ(before, Elements(p));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CombiFormelEval, TheOptionCodeReadsTheVariablesOptionBitWithoutInputCheck) {
+  CVariableRT mit(nullptr, 1, nullptr, 0, 0);
+  mit.SetBlinkAckFlag(TRUE);
+  CVariableRT ohne(nullptr, 2, nullptr, 0, 0);
+  struct Case {
+    CVariableRT* pVar;
+    DWORD dwResult;
+  } cases[] = {{&mit, 1}, {&ohne, 0}, {nullptr, 0}};
+  for (const Case& c : cases) {
+    auto f = Compiled(u"X01.OPTION", true);
+    f->SetInputCheck(TRUE);
+    CVarWertArray werte;
+    werte.SetSize(1);
+    werte.ElementAt(0).m_pVar = c.pVar;  // no value: the input check would answer 2
+    EXPECT_EQ(c.dwResult, f->Evaluate(werte));
+  }
+}
+
+TEST(VarWertArray, UpdatesTakeTheVariablesValueAndTheArrayStoresItsEntries) {
+  CVariableRT variable(nullptr, 1, nullptr, 0, 0);
+  W value;
+  value.SetDataType(4);
+  value.SetWert(2.5);
+  value.SetStatus(0x1000000020000ull);
+  value.SetTimeSek(100);
+  variable.SetValueW(&value);
+  CVarWertArray werte;
+  werte.SetSize(3);
+  werte.ElementAt(0).m_pVar = &variable;
+  werte.ElementAt(2).m_pVar = &variable;
+  werte.ElementAt(1).m_dwValueMask = 7;
+  werte.UpdateVariable(&variable);
+  EXPECT_EQ(2.5, werte.ElementAt(2).m_dValue);
+  EXPECT_EQ(0x1000000020000ull, werte.ElementAt(0).m_qwStatus);
+  EXPECT_EQ(1, werte.ElementAt(0).m_bChanged);
+  EXPECT_EQ(0, werte.ElementAt(1).m_bChanged);
+
+  Bytes entry0 = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // value mask, status mask, flags
+                  0, 0, 0, 0, 0, 0, 0x04, 0x40,                    // 2.5
+                  0, 0, 0x02, 0, 0, 0, 0x01, 0, 0x01};             // status, changed
+  Bytes entry1 = {7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  Bytes expected = {3, 0};
+  for (const Bytes* p : {&entry0, &entry1, &entry0}) expected.insert(expected.end(), p->begin(), p->end());
+  EXPECT_EQ(expected, Stored([&](CArchive& ar) { werte.Serialize(ar); }));
+  CVarWertArray back;
+  Loaded(expected, [&](CArchive& ar) { back.Serialize(ar); });
+  ASSERT_EQ(3, back.GetSize());
+  EXPECT_EQ(nullptr, back.ElementAt(0).m_pVar);
+  EXPECT_EQ(2.5, back.ElementAt(2).m_dValue);
+  EXPECT_EQ(7u, back.ElementAt(1).m_dwValueMask);
+  // A count beyond the bytes raises the archive exception before anything is made.
+  expected[0] = 4;
+  EXPECT_TRUE(Throws<CArchiveException>([&] { Loaded(expected, [&](CArchive& ar) { back.Serialize(ar); }); }));
 }
 
 }  // namespace

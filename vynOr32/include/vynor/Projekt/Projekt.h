@@ -117,8 +117,14 @@ class CProjekt : public CProjektBase, public CPropBase {
   virtual void EmptyNotice(LPVOID) {}
   virtual void GetPictureSecondName(CString& result, LPCWSTR pszName);
   virtual void GetPictureFirstName(CString& result, LPCWSTR pszName);
-  // Replaces each "@key@" (or a trailing "@key") by its translation; "@@" gives "@".
-  virtual void Translate(LPCWSTR pszText, CString& result);
+  // Replaces each "@key@" (or a trailing "@key") by its translation; "@@" gives "@". The
+  // text may be the result itself.
+  virtual void TranslateText(LPCWSTR pszText, CString& result);
+  CString Translate(LPCWSTR pszText) {
+    CString result;
+    TranslateText(pszText, result);
+    return result;
+  }
   // The translation of one key with its leading "@".
   virtual CString TranslateKey(LPCWSTR pszKey);
   virtual LPVOID QueryNull(LPVOID) { return nullptr; }

@@ -96,7 +96,7 @@ void SetBildBackNavigation(BOOL bOn) { g_bBackNavigation = bOn ? TRUE : FALSE; }
 CBildDoc::CBildDoc() = default;
 
 CBildDoc::CBildDoc(CProjekt* pProjekt, CBildView* pView, CFktBase*)
-    : CDateiCompile(pProjekt, u""), m_pView(pView), m_FktOpen(pProjekt), m_FktClose(pProjekt) {}
+    : CDateiCompile(pProjekt, u""), m_pView(pView), m_FktOpen(pProjekt), m_FktClose(pProjekt), m_ScreenVar(pProjekt) {}
 
 CBildDoc::~CBildDoc() {
   DeleteContents();
@@ -200,6 +200,7 @@ void CBildDoc::LoadRecord(CArchive& ar, const QV_CVersion& version) {
     SetProjekt(pProjekt);
     m_FktOpen.SetProjekt(pProjekt);
     m_FktClose.SetProjekt(pProjekt);
+    m_ScreenVar.SetProjekt(pProjekt);
       pContext->SetDocument(this);
   }
   if (!version.IstVersion(0, 4)) {
@@ -256,6 +257,7 @@ void CBildDoc::SerializeLinks(CArchive& ar, const QV_CVersion& version) {
     m_FktOpen.Serialize(ar);
     m_FktClose.Serialize(ar);
   }
+  if (version.IstVersion(6200, 12)) m_ScreenVar.Serialize(ar);
   if (version.IstVersion(6500, 14)) {
     if (ar.IsStoring()) {
       ar << m_nOptionWord;

@@ -163,6 +163,12 @@ inline Bytes FunctionLink(DWORD dwNumber) {
   return Word(6500) + Word(1) + Bytes{0x00} + Word(6500) + Word(1) + Dword(dwNumber);
 }
 
+// An element variable link without variable, written without a project: its tag, the variable
+// link's tag, no GUID, id 0, two empty texts and three zero doubles.
+inline Bytes EmptyVariableLink() {
+  return Word(6500) + Word(1) + Word(6500) + Word(3) + Bytes{0x00} + Dword(0) + Wide(u"") + Wide(u"") + Bytes(24, 0x00);
+}
+
 inline const Bytes kTestElementClass = Bytes{0xFF, 0xFF, 0x00, 0x00, 11, 0} +
                                        Bytes{'T', 'e', 's', 't', 'E', 'l', 'e', 'm', 'e', 'n', 't'};
 

@@ -23,7 +23,7 @@ const ScreenRecordBytes kRecord{u"Start", u"_Main", CRect(0, 0, 8192, 8192), 0x0
 // word, no owned objects, one element, no extra objects and the navigation orders.
 Bytes FullStream(const Bytes& record) {
   return Word(6500) + Word(14) + record + Dword(1) + Dword(0) + Dword(1) + Wide(u"back.bmp") + Dword(1) +
-         Rect(0, 0, 100, 50) + Wide(u"Title") + FunctionLink(5) + FunctionLink(0) + Dword(7) + Word(0) + Word(1) +
+         Rect(0, 0, 100, 50) + Wide(u"Title") + FunctionLink(5) + FunctionLink(0) + EmptyVariableLink() + Dword(7) + Word(0) + Word(1) +
          kTestElementClass + ElementRecord(CRect(1, 2, 30, 40), u"E1", 9) + Word(0) + Dword(2) + Dword(3) + Dword(1) +
          Dword(0);
 }
@@ -92,14 +92,15 @@ TEST_F(ScreenStream, IsWrittenFieldByFieldAndReadBack) {
 TEST_F(ScreenStream, OlderTagsLackTheirFields) {
   struct Case {
     WORD wVersion, wSub;
-    bool bOldFile, bCenter, bKeep, bDesign, bTitle, bLinks, bOptionWord, bOwned, bOrders;
+    bool bOldFile, bCenter, bKeep, bDesign, bTitle, bLinks, bScreenVar, bOptionWord, bOwned;
   };
   const Case cases[] = {
-      {0, 4, true, false, false, false, false, false, false, false, true},
-      {0, 6, false, false, false, false, false, false, false, false, true},
-      {0, 10, false, true, true, true, true, false, false, false, true},
-      {6200, 11, false, true, true, true, true, true, false, false, true},
-      {6500, 13, false, true, true, true, true, true, false, true, true},
+      {0, 4, true, false, false, false, false, false, false, false, false},
+      {0, 6, false, false, false, false, false, false, false, false, false},
+      {0, 10, false, true, true, true, true, false, false, false, false},
+      {6200, 11, false, true, true, true, true, true, false, false, false},
+      {6200, 12, false, true, true, true, true, true, true, false, false},
+      {6500, 13, false, true, true, true, true, true, true, false, true},
       {6500, 14, false, true, true, true, true, true, true, true, true},
   };
   for (const Case& c : cases) {
@@ -115,6 +116,7 @@ TEST_F(ScreenStream, OlderTagsLackTheirFields) {
     if (c.bDesign) bytes = bytes + Rect(0, 0, 0, 0);
     if (c.bTitle) bytes = bytes + Wide(u"T");
     if (c.bLinks) bytes = bytes + FunctionLink(4) + FunctionLink(6);
+    if (c.bScreenVar) bytes = bytes + EmptyVariableLink();
     if (c.bOptionWord) bytes = bytes + Dword(9);
     if (c.bOwned) bytes = bytes + Word(0);
     bytes = bytes + Word(0) + Word(0) + Dword(0) + Dword(0);
@@ -132,7 +134,7 @@ TEST_F(ScreenStream, OlderTagsLackTheirFields) {
 TEST_F(ScreenStream, HeaderOnlyStopsAfterTheOwnedObjects) {
   const Bytes full = FullStream(kRecord.Get());
   // Up to and including the owned object list: tag, record, the header fields, links, option word.
-  const size_t nHeader = 4 + 376 + 12 + 20 + 4 + 16 + 14 + 26 + 4 + 2;
+  const size_t nHeader = 4 + 376 + 12 + 20 + 4 + 16 + 14 + 26 + EmptyVariableLink().size() + 4 + 2;
   CBildDoc doc;
   LoadStream(doc, Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(nHeader)), TRUE);
   EXPECT_EQ(Utf8(doc.m_strTitle), "Title");
@@ -157,7 +159,7 @@ TEST_F(ScreenStream, EveryCutRaisesTheArchiveException) {
 
 TEST_F(ScreenStream, ListsAndCountsTheFileCannotHoldAreRefused) {
   const Bytes head = Word(6500) + Word(14) + kRecord.Get() + Dword(1) + Dword(0) + Dword(1) + Wide(u"") + Dword(0) +
-                     Rect(0, 0, 0, 0) + Wide(u"") + FunctionLink(0) + FunctionLink(0) + Dword(1) + Word(0);
+                     Rect(0, 0, 0, 0) + Wide(u"") + FunctionLink(0) + FunctionLink(0) + EmptyVariableLink() + Dword(1) + Word(0);
   const Bytes linkClass = Bytes{0xFF, 0xFF, 0x00, 0x00, 16, 0} +
                           Bytes{'C', 'P', 'r', 'o', 'j', 'e', 'k', 't', 'F', 'u', 'n', 'k', 't', 'i', 'o', 'n'};
   const Bytes tails[] = {

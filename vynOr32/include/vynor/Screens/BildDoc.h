@@ -11,6 +11,7 @@
 #include "platform/framework.h"
 #include "qvtools/QV_DrawHelp.h"
 #include "qvtools/QV_ObList.h"
+#include "vynor/Dynele32/DynEleVar.h"
 #include "vynor/Dynele32/EleObj.h"
 #include "vynor/Projekt/DateiCompile.h"
 #include "vynor/Screens/SchablonenPrototyp.h"
@@ -176,6 +177,7 @@ class CBildDoc : public CDocument, public CDateiCompile {
   CRect m_rcDesign{0, 0, 0, 0};
   CProjektFunktion m_FktOpen;
   CProjektFunktion m_FktClose;
+  CDynEleVar m_ScreenVar;
   CEleList m_Selection{10};
   CPoint m_ptRubberStart{0, 0};
   CPoint m_ptRubberEnd{0, 0};

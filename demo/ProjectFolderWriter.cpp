@@ -10,6 +10,7 @@
 #include "vynor/Projekt/Guid.h"
 #include "vynor/Projekt/PictureInfo.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/MonitorAdmin.h"
 #include "vynor/Screens/TemplateList.h"
 #include "vynor/Treiber/Trb.h"
@@ -180,6 +181,40 @@ BOOL WriteMonitorFile(const CDemoProject& project) {
   return TRUE;
 }
 
+// A screen without elements in its frame, the frame's rectangle as its own. The screen is
+// written without a project, so that its rectangle stays in stored units; it carries the option
+// bit of older files, which the opening of a screen reads.
+void WriteScreenContent(const CDemoProject& project, const CDemoScreen& screen, CArchive& ar) {
+  CBildDoc doc;
+  SetRecordText(doc.m_ScreenRecord.szName, screen.name, TEMPLATE_NAME_MAX);
+  SetRecordText(doc.m_ScreenRecord.szFourthName, screen.frame, TEMPLATE_FOURTH_NAME_MAX);
+  doc.m_ScreenRecord.wOptions = BILD_OPTION_OLD_FILE;
+  for (const CDemoFrame& frame : project.frames) {
+    if (frame.name != screen.frame) continue;
+    doc.m_ScreenRecord.rcFrame = frame.rect;
+    doc.m_ScreenRecord.dwStyle = frame.dwStyle;
+  }
+  CSerializeBild data;
+  QV_CSerialize context(&ar, nullptr, QV_CSerialize::NilUuid, project.GetVersion(), &doc, &data);
+  CMonitorAdmin& monitors = GetMonitorAdmin();
+  const SHORT bFit = monitors.m_bFitToDevice;
+  monitors.m_bFitToDevice = 0;
+  doc.Serialize(ar);
+  monitors.m_bFitToDevice = bFit;
+  ar.m_pDocument = nullptr;
+}
+
+BOOL WriteScreenFiles(const CDemoProject& project) {
+  for (const CDemoScreen& screen : project.screens) {
+    CString path;
+    CProjekt::MakeRTFilePath(path, project.directory, ProjektDir::Pictures, screen.name + u".ZPP");
+    if (!WriteModuleFile(path, project.GetVersion(), 0,
+                         [&](CArchive& ar) { WriteScreenContent(project, screen, ar); }))
+      return FALSE;
+  }
+  return TRUE;
+}
+
 // An owning container's head: version 1, owner flag, no item class.
 void WriteOwningHead(CArchive& ar) { ar << static_cast<WORD>(1) << static_cast<BYTE>(1) << static_cast<BYTE>(0); }
 
@@ -263,6 +298,7 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
     if (!WriteModuleFile(DemoSystemFile(project, pszFile), project.GetVersion(), 0, content)) return FALSE;
   }
   if (!WriteMonitorFile(project)) return FALSE;
+  if (!WriteScreenFiles(project)) return FALSE;
   return WriteModuleFile(DemoSystemFile(project, u"project.cmp"), project.GetVersion(), project.dwStampWord,
                          [&project](CArchive& ar) { WriteProjectCmpContent(project, ar); });
 }

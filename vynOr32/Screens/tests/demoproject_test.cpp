@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ScreensTesting.h"
+#include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/MonitorAdmin.h"
 #include "vynor/Screens/TemplateList.h"
 
@@ -37,4 +38,33 @@ TEST(DemoProject, TheWrittenFolderLoadsWithFramesAndMonitors) {
   EXPECT_EQ(pPopup->GetFrameRect(), CRect(200, 120, 600, 360));
   EXPECT_TRUE(pPopup->m_bCloseOnClickOutside);
   EXPECT_EQ(pPopup->GetProjekt(), projekt.get());
+}
+
+TEST(DemoProject, EveryScreenLoadsHeaderOnlyAndFully) {
+  MainSizeScope size;
+  RTRoot root;
+  CDemoProject demo = RTRoot::Demo();
+  demo.screens = CDemoProject().screens;
+  auto projekt = root.Make(demo);
+  ASSERT_TRUE(LoadAsApplication(*projekt));
+  struct Expected {
+    const char16_t* name;
+    const char* frame;
+    CRect rect;
+  };
+  for (const Expected& e : {Expected{u"Start", "_Main", CRect(0, 0, 800, 480)},
+                            Expected{u"Info", "_Popup", CRect(200, 120, 600, 360)}}) {
+    SCOPED_TRACE(Utf8(e.name));
+    for (BOOL bHeaderOnly : {TRUE, FALSE}) {
+      CBildDoc doc(projekt.get(), nullptr, nullptr);
+      doc.SetFileName(CString(e.name) + u".ZPP");
+      ASSERT_TRUE(doc.LoadBild(bHeaderOnly));
+      EXPECT_EQ(doc.GetBildName(), e.name);
+      EXPECT_EQ(Utf8(RecordText(doc.m_ScreenRecord.szFourthName)), e.frame);
+      EXPECT_NE(doc.m_ScreenRecord.wOptions & BILD_OPTION_OLD_FILE, 0);
+      EXPECT_EQ(CRect(doc.m_ScreenRecord.rcFrame), e.rect);
+      EXPECT_TRUE(doc.m_EleList.IsEmpty());
+    }
+  }
+  EXPECT_EQ(Utf8(projekt->GetStartScreen()), "Start");
 }

@@ -23,6 +23,7 @@ namespace {
 
 constexpr double kPi = 3.14159265359;
 constexpr int kNoProjectFocusWidth = 3;
+constexpr double kDegreeAllowance = 1e-4;
 
 // Pixel edges between the element's client coordinates and the screen's global ones.
 void MapPoints(const CBildDoc* pDoc, POINT* pPoints, int nCount, bool bToGlobal) {
@@ -110,7 +111,8 @@ void CEleObj::Serialize(CArchive& ar) {
     m_pDoc = pContext != nullptr ? dynamic_cast<CBildDoc*>(pContext->GetDocument()) : nullptr;
   }
   CProjekt* pProjekt = GetProjekt();
-  QV_CVersion version(ELE_OBJ_SUBVERSION, pProjekt != nullptr ? pProjekt->GetVersion() : 0);
+  QV_CVersion version(ELE_OBJ_SUBVERSION,
+                      pProjekt != nullptr ? pProjekt->GetVersion() : QV_CSerialize::ProjektVersion(ar));
   version.Serialize(ar);
   SerializeFields(ar, version);
 }
@@ -447,7 +449,9 @@ BOOL CEleObj::SetFillAngleDegrees(SHORT nDegrees) {
 }
 
 SHORT CEleObj::GetFillAngleDegrees() const {
-  const auto d = static_cast<SHORT>(m_fFillAngle * 180.0 / kPi);
+  // The float of a whole angle lies a little off it; the allowance lets it truncate to itself.
+  const double dDegrees = m_fFillAngle * 180.0 / kPi;
+  const auto d = static_cast<SHORT>(dDegrees + std::copysign(kDegreeAllowance, dDegrees));
   return d >= -180 && d <= 0 ? static_cast<SHORT>(-d) : static_cast<SHORT>(360 - d);
 }
 

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "qvtools/QV_DrawHelp.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Dynele32/Dynamic.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Prop/PropServices.h"
 #include "vynor/Screens/BildDoc.h"
+#include "vynor/Variablen/VariableRT.h"
 
 IMPLEMENT_SERIAL(CDynamicList, QV_CObList, 0)
 IMPLEMENT_SERIAL(CEleObj, CObject, 0)
@@ -99,9 +102,26 @@ void SerializeElementList(CArchive& ar, CEleList& list) {
   for (DWORD_PTR n = ReadElementCount(ar); n > 0; --n) list.AddTail(ReadElement(ar));
 }
 
+CDynamicList::CDynamicList() : QV_CObList(10) { SetElementClass(RUNTIME_CLASS(CDynamic)); }
+
 CEleObj::CEleObj() = default;
 
-CEleObj::~CEleObj() = default;
+CEleObj::~CEleObj() {
+  if (CProjektListe::Get().GetApplicationKind() != APPLICATION_KIND_RUNTIME) return;
+  ForEachDynamic([this](CDynamic& dynamic) {
+    if (!dynamic.IsActive()) return;
+    if (CVariableRT* pVariable = dynamic.GetVariableRT()) pVariable->RemoveConnectedObject(this);
+  });
+}
+
+void CEleObj::ForEachDynamic(const std::function<void(CDynamic&)>& visit) const {
+  for (POSITION pos = m_dynamics.GetHeadPosition(); pos != nullptr;)
+    if (auto* pDynamic = dynamic_cast<CDynamic*>(m_dynamics.GetNext(pos))) visit(*pDynamic);
+}
+
+CDynamicBlinking* CEleObj::GetBlinking() const {
+  return static_cast<CDynamicBlinking*>(FindDynamic(RUNTIME_CLASS(CDynamicBlinking)));
+}
 
 CProjekt* CEleObj::GetProjekt() const { return m_pDoc != nullptr ? m_pDoc->GetProjekt() : nullptr; }
 
@@ -193,7 +213,12 @@ void CEleObj::SerializeFields(CArchive& ar, const QV_CVersion& version) {
   if (version.IstVersion(0, 4)) m_dynamics.Serialize(ar);
 }
 
-BOOL CEleObj::SubstituteVariable(CDynEleVar*, DWORD, BYTE*) { return FALSE; }
+// The screen's variable substitution maps each variable to itself in this build: a link whose
+// variable resolves keeps it.
+BOOL CEleObj::SubstituteVariable(CDynEleVar* pLink, DWORD, BYTE*) {
+  if (pLink == nullptr || pLink->GetVariableRT() == nullptr) return FALSE;
+  return FALSE;
+}
 
 void CEleObj::GetOriginPoint(CPoint& point) {
   switch (m_byOriginH) {
@@ -248,7 +273,14 @@ void CEleObj::DrawFocusFrame(CDC* pDC) {
   DrawHollowRect(pDC, rect, nWidth, GetFocusFrameColor());
 }
 
-BOOL CEleObj::ConnectVariables() { return TRUE; }
+BOOL CEleObj::ConnectVariables() {
+  ForEachDynamic([this](CDynamic& dynamic) {
+    if (!dynamic.IsActive()) return;
+    SubstituteVariable(&dynamic, 0, nullptr);
+    if (CVariableRT* pVariable = dynamic.GetVariableRT()) pVariable->AddConnectedObject(this);
+  });
+  return TRUE;
+}
 
 void CEleObj::Invalidate(BOOL bDeferred) {
   if (m_pDoc == nullptr) {
@@ -299,11 +331,18 @@ void CEleObj::SetRect(const CRect& rect) {
   m_rect = rect;
 }
 
-void CEleObj::OnNewValue(CVariableRT*) {}
+void CEleObj::OnNewValue(CVariableRT* pVariable) {
+  ForEachDynamic([&](CDynamic& dynamic) { dynamic.Evaluate(pVariable, this); });
+}
 
-void CEleObj::OnBlinkPhase() {}
+void CEleObj::OnBlinkPhase() {
+  const CDynamicBlinking* pBlinking = GetBlinking();
+  if (pBlinking != nullptr && pBlinking->IsBlinking()) Invalidate(TRUE);
+}
 
-void CEleObj::OnBlink() {}
+void CEleObj::OnBlink() {
+  if (GetBlinking() != nullptr) Invalidate(TRUE);
+}
 
 CEleObj* CEleObj::HitTest(CPoint point, int nKind) {
   static const BOOL bWithAction = [this] {
@@ -319,9 +358,24 @@ CEleObj* CEleObj::HitTest(CPoint point, int nKind) {
   return this;
 }
 
-BOOL CEleObj::GetDynLineColor(COLORREF&) { return FALSE; }
-BOOL CEleObj::GetDynFillColor(COLORREF&) { return FALSE; }
-BOOL CEleObj::GetDynFillColor2(COLORREF&) { return FALSE; }
+BOOL CEleObj::GetDynLineColor(COLORREF& color) {
+  const auto* pLine = static_cast<CDynamicLinienFarbe*>(FindDynamic(RUNTIME_CLASS(CDynamicLinienFarbe)));
+  return pLine != nullptr && pLine->GetColor(color);
+}
+
+BOOL CEleObj::GetDynFillColor(COLORREF& color) {
+  const CDynamicBlinking* pBlinking = GetBlinking();
+  const bool bOffPhase = m_pDoc != nullptr && m_pDoc->GetViewBlinkPhase() == 0;
+  if (pBlinking != nullptr && pBlinking->IsBlinking() && bOffPhase && pBlinking->m_bByColour)
+    return pBlinking->GetColor(color);
+  const auto* pFill = static_cast<CDynamicBKFarbe*>(FindDynamic(RUNTIME_CLASS(CDynamicBKFarbe)));
+  return pFill != nullptr && pFill->GetColor(color);
+}
+
+BOOL CEleObj::GetDynFillColor2(COLORREF& color) {
+  const auto* pFill = static_cast<CDynamicBKFarbe2*>(FindDynamic(RUNTIME_CLASS(CDynamicBKFarbe2)));
+  return pFill != nullptr && pFill->GetColor(color);
+}
 
 BOOL CEleObj::GetRect(CRect& rect, BOOL, BOOL, BOOL) {
   rect = m_rect;
@@ -349,7 +403,15 @@ BOOL CEleObj::ReleaseByKey() { return OnLButtonUp(0, GetKeyPoint()); }
 
 void CEleObj::ChangeUpdateLock(BOOL bUp) { m_cOverlap = static_cast<signed char>(m_cOverlap + (bUp ? 1 : -1)); }
 
-void CEleObj::TranslateText(CString& out, const CString& text) { out = text; }
+void CEleObj::TranslateText(CString& out, const CString& text) {
+  CProjekt* pProjekt = GetProjekt();
+  if (pProjekt == nullptr) {
+    out = text;
+    return;
+  }
+  const CString source = text;
+  pProjekt->TranslateText(source, out);
+}
 
 BOOL CEleObj::DoLButtonDown(UINT nFlags, CPoint point, int) {
   return CanOperate(1) ? OnLButtonDown(nFlags, point) : FALSE;
@@ -390,6 +452,8 @@ void CEleObj::SetStates(BOOL bEnabled, BOOL bSecond) {
 }
 
 BOOL CEleObj::IsVisible() {
+  const auto* pVisibility = static_cast<CDynamicVisibility*>(FindDynamic(RUNTIME_CLASS(CDynamicVisibility)));
+  if (pVisibility != nullptr && !pVisibility->IsVisible()) return FALSE;
   if (m_pParent != nullptr && !m_pParent->IsVisible()) return FALSE;
   return m_bVisible;
 }
@@ -431,7 +495,10 @@ BOOL CEleObj::HasRoundedCorners() const {
   return FALSE;
 }
 
-BOOL CEleObj::IsBlinkHidden() { return FALSE; }
+BOOL CEleObj::IsBlinkHidden() {
+  const CDynamicBlinking* pBlinking = GetBlinking();
+  return pBlinking != nullptr && pBlinking->IsBlinking() && !pBlinking->m_bByColour;
+}
 
 BOOL CEleObj::IsShownAtZoom() const {
   if (!m_bShown) return FALSE;

@@ -138,15 +138,11 @@ TEST(EleRecord, OlderRecordsKeepTheDefaultsOfTheFieldsTheyLack) {
 TEST(EleRecord, EveryCutRaisesTheArchiveException) {
   const Bytes full = FullRecord();
   for (size_t n = 0; n < full.size(); ++n) {
+    SCOPED_TRACE(n);
     CEleRect element;
-    bool bRaised = false;
-    try {
+    ExpectArchiveException([&] {
       Loaded(Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n)), [&](CArchive& ar) { element.Serialize(ar); });
-    } catch (CArchiveException* e) {
-      bRaised = true;
-      e->Delete();
-    }
-    EXPECT_TRUE(bRaised) << n;
+    });
   }
 }
 

@@ -81,18 +81,6 @@ class TestSymbol : public CEleSymb {
   int m_nFixed = 0;
 };
 
-// Runs the reading and expects it to raise the archive exception.
-inline void ExpectArchiveException(const std::function<void()>& read) {
-  bool bRaised = false;
-  try {
-    read();
-  } catch (CArchiveException* e) {
-    bRaised = true;
-    e->Delete();
-  }
-  EXPECT_TRUE(bRaised);
-}
-
 // Holds the application kind and gives the old one back afterwards.
 class KindScope {
  public:

@@ -6,21 +6,26 @@
 // operation is what an element without an own behaviour does.
 #pragma once
 
+#include <functional>
+
 #include "platform/afx_gdi.h"
 #include "platform/framework.h"
 #include "qvtools/QV_ObList.h"
 
 class CBildDoc;
+class CDynamic;
+class CDynamicBlinking;
 class CDynEleVar;
 class CProjekt;
 class CVariableRT;
 
-// The element's dynamic properties, in file order; owned.
+// The element's dynamic properties, in file order; owned. Reading refuses an entry that is not
+// a dynamic property.
 class CDynamicList : public QV_CObList {
   DECLARE_SERIAL(CDynamicList)
 
  public:
-  CDynamicList() : QV_CObList(10) {}
+  CDynamicList();
 };
 
 class CEleObj;
@@ -222,6 +227,8 @@ class CEleObj : public CObject {
   CRect m_rect{0, 0, 0, 0};
 
  protected:
+  void ForEachDynamic(const std::function<void(CDynamic&)>& visit) const;
+  CDynamicBlinking* GetBlinking() const;
   // Writes or reads the record's fields after the version tag.
   void SerializeFields(CArchive& ar, const class QV_CVersion& version);
   // The focus frame width and colour of the project (3 and 0 without one).

@@ -148,6 +148,9 @@ class CBildDoc : public CDocument, public CDateiCompile {
   const QV_ViewWorld* GetMapping() const { return m_bMapping ? &m_mapping : nullptr; }
   // The screen window's zoom value; 0 without a window.
   SHORT GetViewZoom() const { return 0; }
+  // The screen window's blink phase, 0 in the off phase; never off without a window.
+  WORD GetViewBlinkPhase() const { return 1; }
+  // The interlocking of the key; this build holds no interlocking, so no key names one.
   CObject* GetInterlocking(LPCWSTR) const { return nullptr; }
 
   // The screen's name from its record.

@@ -15,9 +15,11 @@
 #include "vynor/App/AppTexts.h"
 #include "vynor/App/LanguageLibrary.h"
 #include "vynor/App/RtLogSink.h"
+#include "vynor/Dynele32/EleTypeTable.h"
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Screens/BildDoc.h"
 
 IMPLEMENT_DYNAMIC(CVynor, CWinDebugApp)
 
@@ -41,11 +43,13 @@ CVynor::CVynor()
       m_nScreenHeight(GetSystemMetrics(SM_CYSCREEN)),
       m_strComputerName(c_toolsGetComputername()),
       m_strHostName(c_toolsGetHostname(nullptr, FALSE)) {
+  m_pBildHistory = std::make_unique<CBildHistoryList>();
   m_pLogSink = std::make_unique<CRtLogSink>();
   m_pLogSink->StartLogging();
 }
 
 CVynor::~CVynor() {
+  if (GetBildHistoryList() == m_pBildHistory.get()) SetBildHistoryList(nullptr);
   m_pStartupInfo.reset();
   m_pAppInfo.reset();
   QV_CGlobalLockCounter::SetAppTerminating();
@@ -178,6 +182,8 @@ BOOL CVynor::StartupRoutine() {
 }
 
 void CVynor::RegisterModules() {
+  SetBildHistoryList(m_pBildHistory.get());
+  RegisterElementTypes(GetEleTypeTable());
   CString slots;
   slots.LoadString(IDS_LIBRARY_SLOTS);
   const int nSlots = std::max(0, _wtoi(slots.GetString()));

@@ -2,7 +2,9 @@
 // accessors of numbers not in the table and the walk in type order.
 #include <gtest/gtest.h>
 
+#include "vynor/Dynele32/EleObj.h"
 #include "vynor/Dynele32/EleTypeTable.h"
+#include "vynor/Projekt/ProjektListe.h"
 
 namespace {
 
@@ -41,4 +43,32 @@ TEST(EleTypeTable, NamesReplacementsAndUnknownNumbers) {
   while (table.GetNextType(pos, nType) != nullptr) types.push_back(nType);
   EXPECT_EQ(types, (std::vector<LONG>{0, 18}));
   EXPECT_EQ(nType, -1);
+}
+
+TEST(EleTypeTable, TheElementKindsRegisterWithCursorsOnlyInTheRunTime) {
+  CEleTypeTable table;
+  const BYTE byKind = CProjektListe::Get().GetApplicationKind();
+  CProjektListe::Get().SetApplicationKind(APPLICATION_KIND_CONFIGURATION);
+  RegisterElementTypes(table);
+  CProjektListe::Get().SetApplicationKind(byKind);
+  EXPECT_EQ(table.GetCount(), 23);
+  for (DWORD dwType : {0u, 18u, 29u}) {
+    ASSERT_NE(table.GetType(dwType), nullptr) << dwType;
+    EXPECT_EQ(table.GetTypeCursor(dwType), nullptr);
+    EXPECT_NE(table.GetTypeModule(dwType), nullptr);
+  }
+  EXPECT_EQ(Utf8(table.GetType(1)->m_strName), "Numerical value");
+  EXPECT_EQ(Utf8(table.GetType(25)->m_strName), "ControlElement ListCtrl");
+  EXPECT_EQ(table.GetType(3), nullptr);
+
+  LoadElementCursors(table, FALSE);
+  EXPECT_NE(table.GetTypeCursor(0), nullptr);
+  EXPECT_NE(table.GetTypeCursor(18), nullptr);
+  EXPECT_EQ(table.GetTypeCursor(18), table.GetTypeCursor(25));
+  // The trend and the combo and list element show no cursor of their own, nor the WPF element.
+  EXPECT_EQ(table.GetTypeCursor(4), nullptr);
+  EXPECT_EQ(table.GetTypeCursor(24), nullptr);
+  EXPECT_EQ(table.GetTypeCursor(29), nullptr);
+  // Classes that exist are filled in.
+  EXPECT_EQ(table.GetTypeClass(20), RUNTIME_CLASS(CEleAktivX));
 }

@@ -50,3 +50,11 @@ class CEleTypeTable : public CObject {
 
 // The application's table.
 CEleTypeTable& GetEleTypeTable();
+
+// Registers the process-linked element kinds of the element module, then loads their classes
+// and cursors unless the application is the configuration side.
+void RegisterElementTypes(CEleTypeTable& table);
+// Run-time mode (bEditing FALSE): every registered kind of the module gets its element class,
+// when that class exists, and its cursor from the module of its resources. Editing changes
+// nothing.
+void LoadElementCursors(CEleTypeTable& table, BOOL bEditing);

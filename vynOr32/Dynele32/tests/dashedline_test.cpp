@@ -4,56 +4,10 @@
 
 #include <string>
 
-#include "platform/ui.h"
+#include "PictureTesting.h"
 #include "vynor/Dynele32/DashedLine.h"
 
-namespace {
-
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-
-// A white memory picture of 24 x 24 pixels.
-class Picture {
- public:
-  Picture() {
-    CDC screen;
-    screen.Attach(GetDC(nullptr));
-    m_dc.CreateCompatibleDC(&screen);
-    m_bitmap.CreateCompatibleBitmap(&screen, 24, 24);
-    ReleaseDC(nullptr, screen.Detach());
-    m_pOld = m_dc.SelectObject(&m_bitmap);
-    m_dc.FillSolidRect(0, 0, 24, 24, kWhite);
-  }
-  ~Picture() { m_dc.SelectObject(m_pOld); }
-
-  CDC* dc() { return &m_dc; }
-  // The pixels of row y from x 0 to n - 1: "r" red, "b" blue, "." white, "?" other.
-  std::string Row(int y, int n) {
-    std::string row;
-    for (int x = 0; x < n; ++x) {
-      const COLORREF c = m_dc.GetPixel(x, y);
-      row += c == kRed ? 'r' : c == kBlue ? 'b' : c == kWhite ? '.' : '?';
-    }
-    return row;
-  }
-
-  // Tenths of a millimetre that convert to n pixels on this picture.
-  int TenthsFor(int nPixels) {
-    const int nRes = m_dc.GetDeviceCaps(VERTRES), nSize = m_dc.GetDeviceCaps(VERTSIZE);
-    for (int n = 1; n < 1000; ++n)
-      if (n * nRes / (nSize * 10) == nPixels) return n;
-    ADD_FAILURE() << "no length gives " << nPixels << " pixels";
-    return 0;
-  }
-
- private:
-  CDC m_dc;
-  CBitmap m_bitmap;
-  CBitmap* m_pOld = nullptr;
-};
-
-}  // namespace
+using namespace dynele_test;
 
 TEST(DashedLine, SegmentsEndOnTheirCountsInOneOrTwoColours) {
   Picture one;

@@ -18,8 +18,6 @@ IMPLEMENT_SERIAL(CDynamicList, QV_CObList, 0)
 IMPLEMENT_SERIAL(CEleObj, CObject, 0)
 IMPLEMENT_SERIAL(CEleRect, CEleObj, 0)
 IMPLEMENT_RUNTIMECLASS(CEleDyn, CEleRect, 0, nullptr)
-IMPLEMENT_RUNTIMECLASS(CEleVect, CEleRect, 0, nullptr)
-IMPLEMENT_RUNTIMECLASS(CEleSymb, CEleVect, 0, nullptr)
 IMPLEMENT_RUNTIMECLASS(CEleAktivX, CEleDyn, 0, nullptr)
 
 namespace {

@@ -9,6 +9,7 @@
 #include "qvtools/QV_Version.h"
 #include "vynor/Bilder/GrafikCache.h"
 #include "vynor/Dynele32/EleObj.h"
+#include "vynor/Dynele32/EleVect.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Screens/MonitorAdmin.h"

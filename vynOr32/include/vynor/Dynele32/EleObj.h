@@ -255,8 +255,7 @@ class CEleRect : public CEleObj {
   virtual int GetSymbolNumber() { return 0; }
 };
 
-// Process-linked elements, symbols and ActiveX elements; the screens test elements by these
-// classes.
+// Process-linked elements and ActiveX elements; the screens test elements by these classes.
 class CEleDyn : public CEleRect {
   DECLARE_DYNAMIC(CEleDyn)
 
@@ -265,18 +264,6 @@ class CEleDyn : public CEleRect {
   static CDynEleVar* GetDynEleVar(CEleObj* pElement, int nIndex);
   virtual CDynEleVar* GetLink(int) { return nullptr; }
   virtual BOOL HasImmediateRightAction() { return FALSE; }
-};
-
-class CEleVect : public CEleRect {
-  DECLARE_DYNAMIC(CEleVect)
-};
-
-class CEleSymb : public CEleVect {
-  DECLARE_DYNAMIC(CEleSymb)
-
- public:
-  // The elements of the screen that belong to the symbol; not owned.
-  CEleList m_members{10};
 };
 
 class CEleAktivX : public CEleDyn {

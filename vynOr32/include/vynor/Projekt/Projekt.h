@@ -135,6 +135,8 @@ class CProjekt : public CProjektBase, public CPropBase {
   CSystemModelManager* GetSystemModelManager() const { return m_pSystemModel; }
   // The index of the first colour-table entry equal to the colour; -1 when none is.
   int GetColorIndex(COLORREF color) const;
+  // The standard colour of that number (modulo the 16 standard colours).
+  COLORREF GetStandardColor(DWORD dwNumber) const { return m_colors[dwNumber % PROJEKT_COLOR_COUNT]; }
   // Group numbers outside 0 to 127 raise the framework's invalid-argument exception.
   void GetUserGroupName(CString& result, int nGroup) const;
   void SetUserGroupName(int nGroup, LPCWSTR pszName);

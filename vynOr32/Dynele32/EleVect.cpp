@@ -203,20 +203,32 @@ void CEleVect::GetPaintColors(COLORREF& fill, COLORREF& fill2, COLORREF& line) {
   if ((fill2 & VECT_COLOR_DERIVED) != 0) fill2 = LightenColor(fill);
 }
 
+void CEleVect::DrawFrameAround(CDC* pDC, CRect shape) {
+  const int nWidth = m_attr.LineWidth();
+  shape.left -= static_cast<int>((nWidth + 0.5) / 2);
+  shape.top -= static_cast<int>((nWidth + 0.5) / 2);
+  shape.right += static_cast<int>((nWidth - 0.5) / 2) + 1;
+  shape.bottom += static_cast<int>((nWidth - 0.5) / 2) + 1;
+  DrawFrame(pDC, shape);
+}
+
+QV_CVersion CEleVect::SerializeShapeTag(CArchive& ar) {
+  CProjekt* pProjekt = GetProjekt();
+  QV_CVersion version(1, pProjekt != nullptr ? pProjekt->GetVersion() : QV_CSerialize::ProjektVersion(ar));
+  version.Serialize(ar);
+  return version;
+}
+
 void CEleVect::Draw(CDC* pDC, BOOL) {
   const int nWidth = m_attr.LineWidth();
   CRect r;
   GetRect(r, TRUE, FALSE, TRUE);
   r.NormalizeRect();
   if (m_attr.Kind() != VECT_KIND_RECTANGLE || GetProjectEffectsFlag()) {
-    r.left -= static_cast<int>((nWidth + 0.5) / 2);
-    r.top -= static_cast<int>((nWidth + 0.5) / 2);
-    r.right += static_cast<int>((nWidth - 0.5) / 2);
-    r.bottom += static_cast<int>((nWidth - 0.5) / 2);
+    DrawFrameAround(pDC, r);
+  } else {
+    DrawFrame(pDC, CRect(r.left, r.top, r.right + 1, r.bottom + 1));
   }
-  ++r.right;
-  ++r.bottom;
-  DrawFrame(pDC, r);
   COLORREF fill = 0, fill2 = 0, line = 0;
   GetPaintColors(fill, fill2, line);
   CRect r2;

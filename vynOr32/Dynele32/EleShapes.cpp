@@ -1,0 +1,115 @@
+#include "vynor/Dynele32/EleShapes.h"
+
+#include <cmath>
+
+#include "qvtools/QV_DrawHelp.h"
+#include "qvtools/QV_Serialize.h"
+#include "vynor/Dynele32/VectPaint.h"
+#include "vynor/Projekt/Projekt.h"
+#include "vynor/Prop/PropServices.h"
+#include "vynor/Screens/BildDoc.h"
+
+IMPLEMENT_SERIAL(CEleRndRect, CEleVect, 0)
+IMPLEMENT_SERIAL(CEleLinie, CEleVect, 0)
+
+namespace {
+
+void SerializePoint(CArchive& ar, CPoint& point) {
+  if (ar.IsStoring()) {
+    ar << point.x << point.y;
+  } else {
+    ar >> point.x >> point.y;
+  }
+}
+
+LONG Scaled(LONG v, double dFactor, int nOffset) { return static_cast<LONG>(std::trunc(v * dFactor + nOffset)); }
+
+}  // namespace
+
+void CEleRndRect::Serialize(CArchive& ar) {
+  CEleVect::Serialize(ar);
+  SerializeShapeTag(ar);
+  SerializePoint(ar, m_cornerSize);
+}
+
+void CEleRndRect::Draw(CDC* pDC, BOOL) {
+  COLORREF fill = 0, fill2 = 0, line = 0;
+  GetPaintColors(fill, fill2, line);
+  CRect rect;
+  GetRect(rect, TRUE, FALSE, TRUE);
+  CRect shape = rect;
+  shape.NormalizeRect();
+  DrawFrameAround(pDC, shape);
+  DrawVectRoundRect(pDC, rect, line, m_attr.LineStyle(), m_attr.LineWidth(), fill, m_attr.FillStyle(),
+                    CSize(m_cornerSize.x, m_cornerSize.y));
+}
+
+void CEleLinie::Serialize(CArchive& ar) {
+  CEleVect::Serialize(ar);
+  SerializeShapeTag(ar);
+  const QV_ViewWorld* pMapping = m_pDoc != nullptr ? m_pDoc->GetMapping() : nullptr;
+  POINT points[2] = {m_startPoint, m_endPoint};
+  if (ar.IsStoring() && pMapping != nullptr) c_funktionToGlobal(pMapping, 2, points);
+  CPoint start(points[0]), end(points[1]);
+  SerializePoint(ar, start);
+  SerializePoint(ar, end);
+  if (ar.IsStoring()) return;
+  points[0] = start;
+  points[1] = end;
+  if (pMapping != nullptr) c_funktionToClient(pMapping, 2, points);
+  m_startPoint = points[0];
+  m_endPoint = points[1];
+}
+
+void CEleLinie::Zoom(int nOffsetX, int nOffsetY, double dFactorX, double dFactorY) {
+  CEleVect::Zoom(nOffsetX, nOffsetY, dFactorX, dFactorY);
+  for (CPoint* pPoint : {&m_startPoint, &m_endPoint}) {
+    pPoint->x = Scaled(pPoint->x, dFactorX, nOffsetX);
+    pPoint->y = Scaled(pPoint->y, dFactorY, nOffsetY);
+  }
+}
+
+CRect CEleLinie::GetShapeRect() const {
+  CRect rect(m_startPoint, m_endPoint);
+  rect.NormalizeRect();
+  if (rect.Width() == 0) ++rect.right;
+  if (rect.Height() == 0) ++rect.bottom;
+  return rect;
+}
+
+void CEleLinie::GetOriginPoint(CPoint& point) {
+  CRect rect(m_startPoint, m_endPoint);
+  rect.NormalizeRect();
+  if (m_pParent != nullptr) m_pParent->TransformRect(rect);
+  switch (m_byOriginH) {
+    case 1: point.x = rect.left; break;
+    case 2: point.x = (rect.left + rect.right) / 2; break;
+    case 3: point.x = rect.right; break;
+    default: break;
+  }
+  switch (m_byOriginV) {
+    case 1: point.y = rect.top; break;
+    case 2: point.y = (rect.top + rect.bottom) / 2; break;
+    case 3: point.y = rect.bottom; break;
+    default: break;
+  }
+}
+
+void CEleLinie::Draw(CDC* pDC, BOOL) {
+  DrawFrameAround(pDC, GetShapeRect());
+  CProjekt* pProjekt = GetProjekt();
+  COLORREF line = m_attr.ForeColor();
+  if (m_attr.PaletteFlag() != 0 && pProjekt != nullptr) line = pProjekt->GetStandardColor(line);
+  CRect ends(m_startPoint, m_endPoint);
+  if (m_pParent != nullptr) {
+    m_pParent->GetDynLineColor(line);
+    m_pParent->TransformRect(ends);
+  }
+  GetVectLineColor(line, FALSE);
+  int nWidth = m_attr.LineWidth();
+  BOOL bTwoColors = FALSE;
+  COLORREF line2 = 0, fill = 0;
+  GetTopologyStyle(line, nWidth, bTwoColors, &line2, fill, nullptr);
+  DrawVectLine(pDC, ends.left, ends.top, ends.right, ends.bottom, bTwoColors, GetRGBValue(pProjekt, line),
+               m_attr.LineStyle(), nWidth, GetRGBValue(pProjekt, line2));
+}

@@ -180,23 +180,31 @@ BOOL CEleVect::GetVectFillColor(COLORREF& color, BOOL bStrict) { return bStrict 
 
 BOOL CEleVect::DrawFrame(CDC* pDC, CRect rect) { return m_dwFrameMode == 0 ? FALSE : CEleRect::DrawFrame(pDC, rect); }
 
-void CEleVect::GetPaintColors(COLORREF& fill, COLORREF& fill2, COLORREF& line) {
-  fill = m_attr.BackColor();
-  fill2 = m_backColor2;
-  line = m_attr.ForeColor();
+COLORREF CEleVect::ResolveLineColor() {
+  COLORREF line = m_attr.ForeColor();
   CProjekt* pProjekt = GetProjekt();
-  if (m_attr.PaletteFlag() != 0 && pProjekt != nullptr) {
-    fill = pProjekt->GetStandardColor(fill);
-    fill2 = pProjekt->GetStandardColor(fill2);
-    line = pProjekt->GetStandardColor(line);
-  }
-  if (m_pParent != nullptr) {
-    m_pParent->GetDynFillColor(fill);
-    m_pParent->GetDynLineColor(line);
-  }
-  GetVectFillColor(fill, FALSE);
-  GetDynFillColor2(fill2);
+  if (m_attr.PaletteFlag() != 0 && pProjekt != nullptr) line = pProjekt->GetStandardColor(line);
+  if (m_pParent != nullptr) m_pParent->GetDynLineColor(line);
   GetVectLineColor(line, FALSE);
+  return line;
+}
+
+COLORREF CEleVect::ResolveFillColor() {
+  COLORREF fill = m_attr.BackColor();
+  CProjekt* pProjekt = GetProjekt();
+  if (m_attr.PaletteFlag() != 0 && pProjekt != nullptr) fill = pProjekt->GetStandardColor(fill);
+  if (m_pParent != nullptr) m_pParent->GetDynFillColor(fill);
+  GetVectFillColor(fill, FALSE);
+  return fill;
+}
+
+void CEleVect::GetPaintColors(COLORREF& fill, COLORREF& fill2, COLORREF& line) {
+  CProjekt* pProjekt = GetProjekt();
+  fill = ResolveFillColor();
+  fill2 = m_backColor2;
+  if (m_attr.PaletteFlag() != 0 && pProjekt != nullptr) fill2 = pProjekt->GetStandardColor(fill2);
+  GetDynFillColor2(fill2);
+  line = ResolveLineColor();
   fill = GetRGBValue(pProjekt, fill);
   fill2 = GetRGBValue(pProjekt, fill2);
   line = GetRGBValue(pProjekt, line);

@@ -137,3 +137,95 @@ TEST(EleShapes, ARoundedRectangleRoundsItsCornersByItsCornerSize) {
   EXPECT_EQ(picture.Row(11, 24)[11], 'b');
   EXPECT_EQ(picture.Row(20, 24)[11], 'r');
 }
+
+namespace {
+
+// The record of a point-list shape after the vector-shape record: tag, count, capacity, points.
+Bytes PolyTail(WORD wVersion, WORD wCount, WORD wCapacity, const std::vector<POINT>& points, bool bReserved) {
+  Bytes bytes = Word(wVersion) + Word(2) + Word(wCount) + Word(wCapacity);
+  for (const POINT& p : points) bytes = bytes + Dword(static_cast<DWORD>(p.x)) + Dword(static_cast<DWORD>(p.y));
+  return bReserved ? bytes + Dword(0x11223344) : bytes;
+}
+
+Bytes VectRecord(WORD wVersion) {
+  CEleVect plain;
+  return Stored([&](CArchive& ar) {
+    QV_CSerialize context(&ar, nullptr, QV_CSerialize::NilUuid, wVersion, nullptr, nullptr);
+    plain.Serialize(ar);
+  });
+}
+
+}  // namespace
+
+TEST(ElePoly, PointListsKeepTheirRoomAndAreWrittenBackAsRead) {
+  const std::vector<POINT> triangle = {{2, 2}, {20, 2}, {2, 20}};
+  struct Case {
+    WORD wVersion, wCount, wCapacity;
+    bool bReserved;
+    INT_PTR nRoom;
+  };
+  for (const Case& c : {Case{6500, 3, 8, true, 8}, Case{6499, 3, 8, false, 8}, Case{6500, 3, 1, true, 3}}) {
+    SCOPED_TRACE(testing::Message() << c.wVersion << " " << c.wCapacity);
+    const Bytes record = VectRecord(c.wVersion) + PolyTail(c.wVersion, c.wCount, c.wCapacity, triangle, c.bReserved);
+    CElePoly poly;
+    Loaded(record, [&](CArchive& ar) {
+      QV_CSerialize context(&ar, nullptr, QV_CSerialize::NilUuid, c.wVersion, nullptr, nullptr);
+      poly.Serialize(ar);
+      EXPECT_EQ(ar.GetBytesLeft(), 0u);
+    });
+    EXPECT_EQ(poly.m_nPointCount, 3);
+    EXPECT_GE(poly.GetRoom(), c.nRoom);
+    EXPECT_EQ(poly.m_dwPolyReserved, c.bReserved ? 0x11223344u : 0u);
+    const Bytes stored = Stored([&](CArchive& ar) {
+      QV_CSerialize context(&ar, nullptr, QV_CSerialize::NilUuid, c.wVersion, nullptr, nullptr);
+      poly.Serialize(ar);
+    });
+    EXPECT_EQ(stored, record);
+  }
+  // A count that the remaining bytes cannot hold is refused before anything is allocated.
+  CElePoly huge;
+  ExpectArchiveException([&] {
+    Loaded(VectRecord(6500) + Word(6500) + Word(2) + Word(0xFFFF) + Word(0xFFFF), [&](CArchive& ar) {
+      QV_CSerialize context(&ar, nullptr, QV_CSerialize::NilUuid, 6500, nullptr, nullptr);
+      huge.Serialize(ar);
+    });
+  });
+}
+
+TEST(ElePoly, ZoomMarginsAndPixels) {
+  CElePolyLine line;
+  line.m_points = {{10, 10}, {20, 10}, {20, 20}};
+  line.m_nPointCount = line.m_nPointCapacity = 3;
+  line.Zoom(5, 0, 2.0, 0.5);
+  EXPECT_EQ(line.m_points[1].x, 45);
+  EXPECT_EQ(line.m_points[2].y, 10);
+  EXPECT_EQ(line.m_points[0].x, 25);
+  EXPECT_EQ(line.GetDrawMargin(), 5);
+  CElePipeline pipe;
+  pipe.m_attr.SetLineWidth(12);
+  EXPECT_EQ(pipe.GetDrawMargin(), 60);
+
+  Picture picture;
+  CElePoly poly;
+  poly.m_attr.SetForeColor(kRed);
+  poly.m_attr.SetBackColor(kBlue);
+  poly.m_attr.SetFillStyle(6);
+  poly.m_attr.SetLineWidth(1);
+  poly.m_points = {{2, 2}, {20, 2}, {2, 20}};
+  poly.m_nPointCount = poly.m_nPointCapacity = 3;
+  poly.DoDraw(picture.dc(), FALSE, 0);
+  EXPECT_EQ(picture.Row(6, 24)[5], 'b');
+  EXPECT_EQ(picture.Row(18, 24)[18], '.');
+  EXPECT_EQ(picture.Row(2, 24)[10], 'r');
+
+  Picture pipePicture;
+  CElePipeline shaded;
+  shaded.m_attr.SetForeColor(RGB(0, 0, 0));
+  shaded.m_attr.SetBackColor(RGB(250, 250, 250));
+  shaded.m_attr.SetLineWidth(4);
+  shaded.m_points = {{2, 12}, {20, 12}};
+  shaded.m_nPointCount = shaded.m_nPointCapacity = 2;
+  shaded.DoDraw(pipePicture.dc(), FALSE, 0);
+  EXPECT_EQ(pipePicture.dc()->GetPixel(10, 10), RGB(0, 0, 0));
+  EXPECT_EQ(pipePicture.dc()->GetPixel(10, 12), RGB(200, 200, 200));
+}

@@ -1,6 +1,9 @@
-// The static shapes drawn by their own geometry: the rounded rectangle (CEleRndRect) and the
-// straight line between two points (CEleLinie).
+// The static shapes drawn by their own geometry: the rounded rectangle (CEleRndRect), the
+// straight line between two points (CEleLinie), and the shapes of a point list: the filled
+// polygon (CElePoly), the open line (CElePolyLine) and the shaded pipe (CElePipeline).
 #pragma once
+
+#include <vector>
 
 #include "vynor/Dynele32/EleVect.h"
 
@@ -33,4 +36,41 @@ class CEleLinie : public CEleVect {
 
   CPoint m_startPoint{0, 0};
   CPoint m_endPoint{0, 0};
+};
+
+class CElePoly : public CEleVect {
+  DECLARE_SERIAL(CElePoly)
+
+ public:
+  // The vector-shape record, a tag of sub-version 2, the count and capacity as words, the
+  // points (global while the document's mapping is active), and from 6500/2 a reserved word.
+  // A count beyond the capacity gets room for the count; both are written back as read.
+  void Serialize(CArchive& ar) override;
+  void Draw(CDC* pDC, BOOL bAlone) override;
+  void Zoom(int nOffsetX, int nOffsetY, double dFactorX, double dFactorY) override;
+  // Five times the line width, at least 5.
+  int GetDrawMargin() override;
+
+  // The points as painted: through the containing symbol's transformation.
+  std::vector<POINT> GetPaintPoints();
+  INT_PTR GetRoom() const { return static_cast<INT_PTR>(m_points.capacity()); }
+
+  LONG m_nPointCount = 0;
+  LONG m_nPointCapacity = 0;
+  std::vector<POINT> m_points;
+  DWORD m_dwPolyReserved = 0;
+};
+
+class CElePolyLine : public CElePoly {
+  DECLARE_SERIAL(CElePolyLine)
+
+ public:
+  void Draw(CDC* pDC, BOOL bAlone) override;
+};
+
+class CElePipeline : public CElePoly {
+  DECLARE_SERIAL(CElePipeline)
+
+ public:
+  void Draw(CDC* pDC, BOOL bAlone) override;
 };

@@ -117,6 +117,10 @@ class CEleVect : public CEleRect {
   // The fill, second fill and line colours to paint: standard colours, the parent symbol's and
   // the dynamic colours, resolved through the palette.
   void GetPaintColors(COLORREF& fill, COLORREF& fill2, COLORREF& line);
+  // The line and the fill colour before the palette: the standard colour for the palette flag,
+  // the parent symbol's and then the element's dynamic colour.
+  COLORREF ResolveLineColor();
+  COLORREF ResolveFillColor();
   // Draws the element frame around the shape rectangle grown by the line width's half.
   void DrawFrameAround(CDC* pDC, CRect shape);
   // The version tag of a derived shape's own record (sub-version 1).

@@ -24,6 +24,8 @@ struct CDemoScreen {
   CString thirdName;
   DWORD dwNumber = 0;
   CString frame = u"_Main";
+  // The screen shows one of each static shape.
+  bool bStaticShapes = false;
 };
 
 // A frame of the project: its stored name, its rectangle in stored units (1/8192 of the
@@ -72,7 +74,8 @@ struct CDemoProject {
   std::array<CString, 3> texts;
   std::vector<WORD> numbers;
   // The start screen "Start" full-screen in "_Main" and "Info" in "_Popup".
-  std::vector<CDemoScreen> screens = {{u"Start", u"Start", u"", 1, u"_Main"}, {u"Info", u"Information", u"", 2, u"_Popup"}};
+  std::vector<CDemoScreen> screens = {{u"Start", u"Start", u"", 1, u"_Main", true},
+                                      {u"Info", u"Information", u"", 2, u"_Popup"}};
   // "templates.cmp": the full-screen "_Main" with border and title, and "_Popup" in the middle
   // that a click outside closes.
   std::vector<CDemoFrame> frames = {{u"_Main", CRect(0, 0, 8192, 8192), 0x00C00000, FALSE},

@@ -37,18 +37,9 @@ namespace {
 // Attribute bits of a state entry.
 constexpr DWORD kStateBlinking = 1u << 3;
 
-template <class T>
-void SerializeField(CArchive& ar, T& field) {
-  if (ar.IsStoring()) {
-    ar << field;
-  } else {
-    ar >> field;
-  }
-}
-
 void SerializeFlag(CArchive& ar, bool& flag) {
   BYTE by = flag ? 1 : 0;
-  SerializeField(ar, by);
+  vyn::SerializeValue(ar, by);
   flag = by != 0;
 }
 
@@ -272,7 +263,7 @@ QV_CVersion CDynamicBewegung::SerializeRange(CArchive& ar, WORD wSubVersion, boo
 void CDynamicDrehen::Serialize(CArchive& ar) {
   const QV_CVersion version = SerializeRange(ar, 4, false, false);
   if (version.IstVersion(6500, 4)) {
-    SerializeField(ar, m_nAngleOffset);
+    vyn::SerializeValue(ar, m_nAngleOffset);
   } else if (ar.IsLoading()) {
     m_nAngleOffset = 0;
   }

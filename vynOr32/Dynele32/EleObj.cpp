@@ -69,14 +69,6 @@ void SerializeAs(CArchive& ar, T& field, auto stored) {
   }
 }
 
-void SerializeFloat(CArchive& ar, float& f) {
-  if (ar.IsStoring()) {
-    ar << f;
-  } else {
-    ar >> f;
-  }
-}
-
 }  // namespace
 
 DWORD_PTR ReadElementCount(CArchive& ar) {
@@ -188,7 +180,7 @@ void CEleObj::SerializeFields(CArchive& ar, const QV_CVersion& version) {
     }
   }
   if (version.IstVersion(6500, 6)) {
-    SerializeFloat(ar, m_fFillAngle);
+    vyn::SerializeValue(ar, m_fFillAngle);
     SerializeAs(ar, m_nFillPercent, SHORT{0});
   }
   if (bFullFrame) {
@@ -197,7 +189,7 @@ void CEleObj::SerializeFields(CArchive& ar, const QV_CVersion& version) {
     SerializeAs(ar, m_defaultRadius.y, LONG{0});
     SerializeAs(ar, m_bRadiiRelative, BYTE{0});
     SerializeAs(ar, m_dwFrameMode, BYTE{0});
-    SerializeFloat(ar, m_fMode2Angle);
+    vyn::SerializeValue(ar, m_fMode2Angle);
     SerializeAs(ar, m_byMode2Level, BYTE{0});
     SerializeAs(ar, m_byMode2Byte, BYTE{0});
     SerializeAs(ar, m_dwMode2Word, DWORD{0});
@@ -218,17 +210,19 @@ BOOL CEleObj::SubstituteVariable(CDynEleVar* pLink, DWORD, BYTE*) {
   return FALSE;
 }
 
-void CEleObj::GetOriginPoint(CPoint& point) {
+void CEleObj::GetOriginPoint(CPoint& point) { OriginPointOf(m_rect, point); }
+
+void CEleObj::OriginPointOf(const CRect& rect, CPoint& point) const {
   switch (m_byOriginH) {
-    case 1: point.x = m_rect.left; break;
-    case 2: point.x = (m_rect.left + m_rect.right) / 2; break;
-    case 3: point.x = m_rect.right; break;
+    case 1: point.x = rect.left; break;
+    case 2: point.x = (rect.left + rect.right) / 2; break;
+    case 3: point.x = rect.right; break;
     default: break;
   }
   switch (m_byOriginV) {
-    case 1: point.y = m_rect.top; break;
-    case 2: point.y = (m_rect.top + m_rect.bottom) / 2; break;
-    case 3: point.y = m_rect.bottom; break;
+    case 1: point.y = rect.top; break;
+    case 2: point.y = (rect.top + rect.bottom) / 2; break;
+    case 3: point.y = rect.bottom; break;
     default: break;
   }
 }

@@ -88,18 +88,7 @@ void CEleLinie::GetOriginPoint(CPoint& point) {
   CRect rect(m_startPoint, m_endPoint);
   rect.NormalizeRect();
   if (m_pParent != nullptr) m_pParent->TransformRect(rect);
-  switch (m_byOriginH) {
-    case 1: point.x = rect.left; break;
-    case 2: point.x = (rect.left + rect.right) / 2; break;
-    case 3: point.x = rect.right; break;
-    default: break;
-  }
-  switch (m_byOriginV) {
-    case 1: point.y = rect.top; break;
-    case 2: point.y = (rect.top + rect.bottom) / 2; break;
-    case 3: point.y = rect.bottom; break;
-    default: break;
-  }
+  OriginPointOf(rect, point);
 }
 
 void CEleLinie::Draw(CDC* pDC, BOOL) {

@@ -14,19 +14,10 @@ IMPLEMENT_RUNTIMECLASS(CEleSymb, CEleVect, 0, nullptr)
 
 namespace {
 
-template <class T>
-void SerializeField(CArchive& ar, T& field) {
-  if (ar.IsStoring()) {
-    ar << field;
-  } else {
-    ar >> field;
-  }
-}
-
 // A signed 32-bit flag of the record.
 void SerializeFlag(CArchive& ar, BOOL& flag) {
   LONG n = flag;
-  SerializeField(ar, n);
+  vyn::SerializeValue(ar, n);
   flag = n;
 }
 
@@ -58,9 +49,9 @@ void CEleVect::Serialize(CArchive& ar) {
   }
   SerializeTopology(ar, version);
   if (bNewShading) {
-    SerializeField(ar, m_nConvertedFill);
+    vyn::SerializeValue(ar, m_nConvertedFill);
     DWORD dwColor2 = m_backColor2;
-    SerializeField(ar, dwColor2);
+    vyn::SerializeValue(ar, dwColor2);
     m_backColor2 = dwColor2;
   }
   if (version.IstVersion(6500, 9)) {
@@ -73,7 +64,7 @@ void CEleVect::Serialize(CArchive& ar) {
   if (version.IstVersion(6500, 10)) {
     SerializeFlag(ar, m_bEndA);
     SerializeFlag(ar, m_bEndB);
-    SerializeField(ar, m_fEndFactor);
+    vyn::SerializeValue(ar, m_fEndFactor);
   }
 }
 
@@ -99,8 +90,8 @@ void CEleVect::LoadOldFields(CArchive& ar, const QV_CVersion& version, DWORD& dw
 
 void CEleVect::SerializeTopology(CArchive& ar, const QV_CVersion& version) {
   if (version.IstVersion(6203, 5)) {
-    SerializeField(ar, m_bTopology);
-    SerializeField(ar, m_nTopologyColorMode);
+    vyn::SerializeValue(ar, m_bTopology);
+    vyn::SerializeValue(ar, m_nTopologyColorMode);
     if (ar.IsLoading()) {
       const bool bFeedMode = m_nTopologyColorMode == 2 || m_nTopologyColorMode == 3;
       m_nTopologyFeedMode = bFeedMode ? m_nTopologyColorMode : 4;
@@ -109,12 +100,12 @@ void CEleVect::SerializeTopology(CArchive& ar, const QV_CVersion& version) {
     }
   }
   if (version.IstVersion(6220, 6)) {
-    SerializeField(ar, m_nTopologyFeedMode);
-    SerializeField(ar, m_nFeedMarkingFirst);
+    vyn::SerializeValue(ar, m_nTopologyFeedMode);
+    vyn::SerializeValue(ar, m_nFeedMarkingFirst);
   }
   if (version.IstVersion(6500, 7)) {
-    SerializeField(ar, m_bSubstituteTopologyName);
-    SerializeField(ar, m_strTopologyName);
+    vyn::SerializeValue(ar, m_bSubstituteTopologyName);
+    vyn::SerializeValue(ar, m_strTopologyName);
   }
 }
 

@@ -234,6 +234,8 @@ class CEleObj : public CObject {
   // The focus frame width and colour of the project (3 and 0 without one).
   int GetFocusFrameWidth() const;
   COLORREF GetFocusFrameColor() const;
+  // The point of the rectangle that the two origins name; other origins leave a coordinate.
+  void OriginPointOf(const CRect& rect, CPoint& point) const;
   // The centre of GetRect(rect, 0, 1, 1).
   CPoint GetKeyPoint();
 

@@ -137,13 +137,7 @@ TEST(EleRecord, OlderRecordsKeepTheDefaultsOfTheFieldsTheyLack) {
 
 TEST(EleRecord, EveryCutRaisesTheArchiveException) {
   const Bytes full = FullRecord();
-  for (size_t n = 0; n < full.size(); ++n) {
-    SCOPED_TRACE(n);
-    CEleRect element;
-    ExpectArchiveException([&] {
-      Loaded(Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n)), [&](CArchive& ar) { element.Serialize(ar); });
-    });
-  }
+  ExpectEveryCutRaises(full, [](CArchive& ar) { CEleRect().Serialize(ar); });
 }
 
 TEST(EleRecord, TheDocumentsMappingHoldsGlobalCoordinatesInTheFile) {

@@ -58,12 +58,7 @@ TEST(EleShapes, TheirRecordsEndWithTheirOwnTagAndFields) {
   line.m_endPoint = CPoint(50, 20);
   const Bytes lineBytes = StoreShape(line);
   EXPECT_EQ(Bytes(lineBytes.end() - 20, lineBytes.end()), Word(6500) + Word(1) + Rect(10, 20, 50, 20));
-  for (size_t n = 0; n < lineBytes.size(); ++n) {
-    CEleLinie cut;
-    ExpectArchiveException([&] {
-      Loaded(Bytes(lineBytes.begin(), lineBytes.begin() + static_cast<std::ptrdiff_t>(n)), [&](CArchive& ar) { cut.Serialize(ar); });
-    });
-  }
+  ExpectEveryCutRaises(lineBytes, [](CArchive& ar) { CEleLinie().Serialize(ar); });
 
   CBildDoc doc;
   doc.m_bMapping = TRUE;

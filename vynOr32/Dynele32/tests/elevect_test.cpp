@@ -75,12 +75,7 @@ TEST(EleVect, TheRecordIsWrittenFieldByFieldAndReadBack) {
     shape.Serialize(ar);
   });
   EXPECT_EQ(stored, record);
-  for (size_t n = 0; n < record.size(); ++n) {
-    CEleVect cut;
-    ExpectArchiveException([&] {
-      Loaded(Bytes(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(n)), [&](CArchive& ar) { cut.Serialize(ar); });
-    });
-  }
+  ExpectEveryCutRaises(record, [](CArchive& ar) { CEleVect().Serialize(ar); });
 }
 
 TEST(EleVect, OlderRecordsAreConverted) {

@@ -67,6 +67,15 @@ inline void ExpectArchiveException(const std::function<void()>& read) {
   EXPECT_TRUE(bRaised);
 }
 
+// Reads every cut of the bytes (a fresh object each time, made by the reading) and expects
+// each to raise the archive exception.
+inline void ExpectEveryCutRaises(const Bytes& full, const std::function<void(CArchive&)>& read) {
+  for (size_t n = 0; n < full.size(); ++n) {
+    SCOPED_TRACE(n);
+    ExpectArchiveException([&] { Loaded(Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n)), read); });
+  }
+}
+
 // The demo project "P1" written and made, its version taken from its settings.
 inline RTRoot::ProjektRT MakeProject(RTRoot& root) {
   RTRoot::ProjektRT projekt = root.Make(RTRoot::Demo());

@@ -144,16 +144,11 @@ TEST_F(ScreenStream, HeaderOnlyStopsAfterTheOwnedObjects) {
 
 TEST_F(ScreenStream, EveryCutRaisesTheArchiveException) {
   const Bytes full = FullStream(kRecord.Get());
-  for (size_t n = 0; n < full.size(); ++n) {
-    SCOPED_TRACE(n);
+  ExpectEveryCutRaises(full, [](CArchive& ar) {
     CBildDoc doc;
-    ExpectArchiveException([&] {
-      Loaded(Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n)), [&](CArchive& ar) {
-        QV_CSerialize context(&ar, nullptr, QV_CSerialize::NilUuid, 6500, &doc, nullptr);
-        doc.Serialize(ar);
-      });
-    });
-  }
+    QV_CSerialize context(&ar, nullptr, QV_CSerialize::NilUuid, 6500, &doc, nullptr);
+    doc.Serialize(ar);
+  });
   EXPECT_EQ(TestElement::Living(), 0);
 }
 

@@ -31,7 +31,8 @@ CDashedLine::~CDashedLine() {
 void CDashedLine::ConvertPattern(const std::array<int, 4>& tenths) {
   const int nPixels = m_pDC->GetDeviceCaps(VERTRES);
   const int nMillimetres = m_pDC->GetDeviceCaps(VERTSIZE);
-  for (size_t i = 0; i < tenths.size(); ++i) m_pattern[i] = nMillimetres > 0 ? tenths[i] * nPixels / (nMillimetres * 10) : 0;
+  for (size_t i = 0; i < tenths.size(); ++i)
+    m_pattern[i] = nMillimetres > 0 ? tenths[i] * nPixels / (nMillimetres * 10) : 0;
 }
 
 void CDashedLine::MakeJointTools(COLORREF color) {

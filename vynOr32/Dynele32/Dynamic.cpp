@@ -80,9 +80,7 @@ void MapValue(const QV_ViewWorld* pMapping, LONG& nValue, bool bX, bool bToGloba
 
 // ---- CDynamic -------------------------------------------------------------------------------
 
-WORD CDynamic::GetProjektVersion() const {
-  return m_pOwner != nullptr ? m_pOwner->GetVersion() : QV_VERSION_CURRENT;
-}
+WORD CDynamic::GetProjektVersion() const { return m_pOwner != nullptr ? m_pOwner->GetVersion() : QV_VERSION_CURRENT; }
 
 void CDynamic::Serialize(CArchive& ar) {
   if (ar.IsLoading()) {
@@ -221,12 +219,16 @@ void CDynamicBewegung::Evaluate(CVariableRT* pVariable, CEleObj* pElement) {
   AdjustedLimits(*pVariable, dA, dB);
   double d = 0;
   if (IsDoubleLess(dA, dB)) {
-    if (IsDoubleLess(v, dA)) v = dA;
-    else if (IsDoubleGreater(v, dB)) v = dB;
+    if (IsDoubleLess(v, dA))
+      v = dA;
+    else if (IsDoubleGreater(v, dB))
+      v = dB;
     d = dB - dA;
   } else {
-    if (IsDoubleGreater(v, dA)) v = dA;
-    else if (IsDoubleLess(v, dB)) v = dB;
+    if (IsDoubleGreater(v, dA))
+      v = dA;
+    else if (IsDoubleLess(v, dB))
+      v = dB;
     d = dA - dB;
   }
   // Limits that convert to the same value place every value at the start of the view range.

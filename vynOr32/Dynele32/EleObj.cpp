@@ -214,16 +214,30 @@ void CEleObj::GetOriginPoint(CPoint& point) { OriginPointOf(m_rect, point); }
 
 void CEleObj::OriginPointOf(const CRect& rect, CPoint& point) const {
   switch (m_byOriginH) {
-    case 1: point.x = rect.left; break;
-    case 2: point.x = (rect.left + rect.right) / 2; break;
-    case 3: point.x = rect.right; break;
-    default: break;
+    case 1:
+      point.x = rect.left;
+      break;
+    case 2:
+      point.x = (rect.left + rect.right) / 2;
+      break;
+    case 3:
+      point.x = rect.right;
+      break;
+    default:
+      break;
   }
   switch (m_byOriginV) {
-    case 1: point.y = rect.top; break;
-    case 2: point.y = (rect.top + rect.bottom) / 2; break;
-    case 3: point.y = rect.bottom; break;
-    default: break;
+    case 1:
+      point.y = rect.top;
+      break;
+    case 2:
+      point.y = (rect.top + rect.bottom) / 2;
+      break;
+    case 3:
+      point.y = rect.bottom;
+      break;
+    default:
+      break;
   }
 }
 

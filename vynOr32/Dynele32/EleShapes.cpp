@@ -108,7 +108,8 @@ void CEleLinie::Draw(CDC* pDC, BOOL) {
 void CElePoly::Serialize(CArchive& ar) {
   CEleVect::Serialize(ar);
   CProjekt* pProjekt = GetProjekt();
-  QV_CVersion version(kPolySubVersion, pProjekt != nullptr ? pProjekt->GetVersion() : QV_CSerialize::ProjektVersion(ar));
+  QV_CVersion version(kPolySubVersion,
+                      pProjekt != nullptr ? pProjekt->GetVersion() : QV_CSerialize::ProjektVersion(ar));
   version.Serialize(ar);
   const QV_ViewWorld* pMapping = m_pDoc != nullptr ? m_pDoc->GetMapping() : nullptr;
   if (ar.IsStoring()) {

@@ -18,7 +18,8 @@ class PaintScope {
  public:
   PaintScope(CDC* pDC, HPEN hPen, HBRUSH hBrush) : m_pDC(pDC), m_hPen(hPen), m_hBrush(hBrush) {
     m_hOldPen = ::SelectObject(pDC->m_hDC, hPen != nullptr ? static_cast<HGDIOBJ>(hPen) : ::GetStockObject(NULL_PEN));
-    m_hOldBrush = ::SelectObject(pDC->m_hDC, hBrush != nullptr ? static_cast<HGDIOBJ>(hBrush) : ::GetStockObject(NULL_BRUSH));
+    m_hOldBrush =
+        ::SelectObject(pDC->m_hDC, hBrush != nullptr ? static_cast<HGDIOBJ>(hBrush) : ::GetStockObject(NULL_BRUSH));
     m_nOldMode = pDC->SetBkMode(TRANSPARENT);
   }
   ~PaintScope() {
@@ -210,8 +211,8 @@ void DrawVectAngle(CDC* pDC, CRect rect, int nOrientation, int nPeak, int nStart
   }
 }
 
-void DrawVectPipe(CDC* pDC, const POINT* pPoints, int nCount, BOOL bTwoColors, COLORREF edgeColor,
-                  COLORREF centreColor, int nWidth, COLORREF edgeColor2, COLORREF centreColor2) {
+void DrawVectPipe(CDC* pDC, const POINT* pPoints, int nCount, BOOL bTwoColors, COLORREF edgeColor, COLORREF centreColor,
+                  int nWidth, COLORREF edgeColor2, COLORREF centreColor2) {
   if (nCount <= 0) return;
   const double dHalf = (nWidth + 1) / 2.0;
   for (int i = 0; i < dHalf; ++i) {

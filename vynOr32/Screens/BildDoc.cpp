@@ -101,7 +101,8 @@ CBildDoc::CBildDoc(CProjekt* pProjekt, CBildView* pView, CFktBase*)
 
 CBildDoc::~CBildDoc() {
   DeleteContents();
-  if (m_pBackImage != nullptr) GetGrafikCache().ReleaseImage(dynamic_cast<CCustomFileFinder*>(GetProjekt()), m_pBackImage);
+  if (m_pBackImage != nullptr)
+    GetGrafikCache().ReleaseImage(dynamic_cast<CCustomFileFinder*>(GetProjekt()), m_pBackImage);
   m_pBackImage = nullptr;
   // The history entry and the closing actions belong to screens shown in a window; the window
   // records the entry with its monitor through RecordHistory.
@@ -202,7 +203,7 @@ void CBildDoc::LoadRecord(CArchive& ar, const QV_CVersion& version) {
     m_FktOpen.SetProjekt(pProjekt);
     m_FktClose.SetProjekt(pProjekt);
     m_ScreenVar.SetProjekt(pProjekt);
-      pContext->SetDocument(this);
+    pContext->SetDocument(this);
   }
   if (!version.IstVersion(0, 4)) {
     CString text, format;
@@ -418,7 +419,8 @@ void CBildDoc::SetElementText(DWORD dwId, const CString& text) {
 }
 
 void CBildDoc::NotifyElements(UINT nCode, LPARAM lFirst, LPARAM lSecond) {
-  for (POSITION pos = m_EleList.GetHeadPosition(); pos != nullptr;) m_EleList.GetNext(pos)->OnNotify(nCode, lFirst, lSecond);
+  for (POSITION pos = m_EleList.GetHeadPosition(); pos != nullptr;)
+    m_EleList.GetNext(pos)->OnNotify(nCode, lFirst, lSecond);
 }
 
 void CBildDoc::NotifyOverlapping(CEleObj* pSkipped, const CRect& rect, BOOL bUp) {

@@ -1,9 +1,9 @@
 // A white memory picture that the drawing tests paint into and read back pixel by pixel.
 #pragma once
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "platform/afx_gdi.h"
 #include "platform/ui.h"

@@ -1,11 +1,12 @@
 // Dashed lines from their pixels: segment ends, two colours, runs across calls, diagonals,
 // plain lines, polyline joints and the pen given back.
+#include "vynor/Dynele32/DashedLine.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "PictureTesting.h"
-#include "vynor/Dynele32/DashedLine.h"
 
 using namespace dynele_test;
 

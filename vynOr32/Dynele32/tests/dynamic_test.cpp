@@ -1,12 +1,13 @@
 // Dynamic properties: their records (the rotation's offset from 6500/4 on, view ranges through a
 // document's mapping), the linear maps' clamping, visibility by range and by state, activity,
 // defaults, and the element's property list that takes properties only.
+#include "vynor/Dynele32/Dynamic.h"
+
 #include <gtest/gtest.h>
 
 #include "DynEleVarTesting.h"
 #include "ScreensTesting.h"
 #include "qvtools/QV_Serialize.h"
-#include "vynor/Dynele32/Dynamic.h"
 #include "vynor/Dynele32/EleObj.h"
 #include "vynor/Screens/BildDoc.h"
 
@@ -183,7 +184,8 @@ TEST_F(DynamicTest, PositionRangesGoThroughTheDocumentsMapping) {
 }
 
 TEST_F(DynamicTest, ThePropertyListRefusesOtherObjectsAndNull) {
-  const Bytes linkClass = Bytes{0xFF, 0xFF, 0x00, 0x00, 10, 0} + Bytes{'C', 'D', 'y', 'n', 'E', 'l', 'e', 'V', 'a', 'r'};
+  const Bytes linkClass =
+      Bytes{0xFF, 0xFF, 0x00, 0x00, 10, 0} + Bytes{'C', 'D', 'y', 'n', 'E', 'l', 'e', 'V', 'a', 'r'};
   const Bytes link = Stored([&](CArchive& ar) { CDynEleVar(plant.get()).Serialize(ar); });
   for (const Bytes& list : {Word(1) + linkClass + link, Word(1) + Word(0)}) {
     CDynamicList dynamics;

@@ -1,13 +1,14 @@
 // The element base: the common element record byte by byte, older records and every cut, the
 // document's coordinate mapping, geometry (zoom, origin, corner radii, fill angle), focus,
 // visibility, hit testing and the two ways of asking for a repaint.
+#include "vynor/Dynele32/EleObj.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "ScreensTesting.h"
 #include "qvtools/QV_Serialize.h"
-#include "vynor/Dynele32/EleObj.h"
 #include "vynor/Screens/BildDoc.h"
 
 using namespace screens_test;
@@ -20,8 +21,8 @@ namespace {
 // with distance 4 and width 2, fill angle 0.5 and 25 per cent, corner 2 with radius (5, -1),
 // default radius (3, 3), relative radii, the mode-2 settings at their defaults.
 Bytes FullRecord() {
-  Bytes bytes = Word(6500) + Word(7) + Rect(10, 20, 110, 70) + Word(0) + Wide(u"E") + Dword(7) + Wide(u"St") +
-                Word(1) + Word(200) + Bytes{2, 3};
+  Bytes bytes = Word(6500) + Word(7) + Rect(10, 20, 110, 70) + Word(0) + Wide(u"E") + Dword(7) + Wide(u"St") + Word(1) +
+                Word(200) + Bytes{2, 3};
   bytes = bytes + Dword(0x0000FF) + Word(4) + Word(2) + Dword(0x3F000000) + Word(25);
   bytes = bytes + Dword(0xFFFFFFFF) + Dword(0xFFFFFFFF) + Dword(5) + Dword(0xFFFFFFFF);
   bytes = bytes + Dword(0xFFFFFFFF) + Dword(0xFFFFFFFF) + Dword(0xFFFFFFFF) + Dword(0xFFFFFFFF);
@@ -103,8 +104,8 @@ TEST(EleRecord, OlderRecordsKeepTheDefaultsOfTheFieldsTheyLack) {
   const Bytes v01 = Word(1) + base + Word(0);
   const Bytes v03 = Word(3) + base + Dword(9) + Wide(u"S") + Word(5) + Word(6) + Word(0);
   const Bytes v04 = Word(4) + base + Dword(9) + Wide(u"S") + Word(5) + Word(6) + Bytes{3, 2} + Word(0) + Word(0);
-  const Bytes v6400 = Word(6400) + Word(7) + base + Dword(9) + Wide(u"S") + Word(5) + Word(6) + Bytes{3, 2} +
-                      Bytes{1} + Dword(0xFF) + Word(8) + Word(3) + Word(0) + Word(0);
+  const Bytes v6400 = Word(6400) + Word(7) + base + Dword(9) + Wide(u"S") + Word(5) + Word(6) + Bytes{3, 2} + Bytes{1} +
+                      Dword(0xFF) + Word(8) + Word(3) + Word(0) + Word(0);
 
   CEleRect e1;
   LoadInto(e1, v01);
@@ -171,7 +172,8 @@ TEST(EleGeometry, ZoomOriginCornersAndFillAngle) {
     BYTE h, v;
     CPoint expected;
   };
-  for (const Origin& o : {Origin{1, 1, {10, 10}}, Origin{2, 2, {15, 20}}, Origin{3, 3, {21, 30}}, Origin{9, 9, {-1, -1}}}) {
+  for (const Origin& o :
+       {Origin{1, 1, {10, 10}}, Origin{2, 2, {15, 20}}, Origin{3, 3, {21, 30}}, Origin{9, 9, {-1, -1}}}) {
     e.m_rect = CRect(10, 10, 21, 30);
     e.m_byOriginH = o.h;
     e.m_byOriginV = o.v;

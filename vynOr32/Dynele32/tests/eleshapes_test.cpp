@@ -1,11 +1,12 @@
 // Rounded rectangles and lines: their records, the line's shape and frame rectangles, zooming,
 // end points through the document's mapping, and their pixels.
+#include "vynor/Dynele32/EleShapes.h"
+
 #include <gtest/gtest.h>
 
 #include "PictureTesting.h"
 #include "ScreensTesting.h"
 #include "qvtools/QV_Serialize.h"
-#include "vynor/Dynele32/EleShapes.h"
 #include "vynor/Screens/BildDoc.h"
 
 using namespace screens_test;

@@ -1,9 +1,10 @@
 // The element type table: names from the language library, replaced and dropped records, the
 // accessors of numbers not in the table and the walk in type order.
+#include "vynor/Dynele32/EleTypeTable.h"
+
 #include <gtest/gtest.h>
 
 #include "vynor/Dynele32/EleObj.h"
-#include "vynor/Dynele32/EleTypeTable.h"
 #include "vynor/Projekt/ProjektListe.h"
 
 namespace {

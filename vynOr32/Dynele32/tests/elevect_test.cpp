@@ -1,12 +1,13 @@
 // The vector-shape base: its record byte by byte, older records converted (shading pair,
 // topology colour modes), every cut, the shading direction and peak, and the basic shapes'
 // pixels.
+#include "vynor/Dynele32/EleVect.h"
+
 #include <gtest/gtest.h>
 
 #include "PictureTesting.h"
 #include "ScreensTesting.h"
 #include "qvtools/QV_Serialize.h"
-#include "vynor/Dynele32/EleVect.h"
 
 using namespace screens_test;
 using namespace dynele_test;
@@ -27,11 +28,11 @@ Bytes CommonRecord(WORD wVersion, const CRect& rect) {
 Bytes Block(BYTE byKind = VECT_KIND_RECTANGLE) {
   Bytes block(32, 0x00);
   block[0] = byKind;
-  block[1] = 0xFF;                      // fore colour red
-  block[5] = 0xFE, block[6] = 0xFF;     // symbol id
-  block[9] = 6;                         // solid fill
-  block[10] = 2;                        // line width
-  block[25 + 2] = 0xFF;                 // back colour blue
+  block[1] = 0xFF;                   // fore colour red
+  block[5] = 0xFE, block[6] = 0xFF;  // symbol id
+  block[9] = 6;                      // solid fill
+  block[10] = 2;                     // line width
+  block[25 + 2] = 0xFF;              // back colour blue
   return block;
 }
 
@@ -47,10 +48,9 @@ Bytes Load(CEleVect& shape, const Bytes& bytes) {
 }  // namespace
 
 TEST(EleVect, TheRecordIsWrittenFieldByFieldAndReadBack) {
-  const Bytes record = CommonRecord(6500, CRect(1, 2, 3, 4)) + Word(6500) + Word(10) + Block() + Dword(0) +
-                       Dword(40) + Dword(200) + Bytes{1} + Bytes{1} + Word(1) + Word(3) + Word(0) + Bytes{1} +
-                       Wide(u"Net") + Word(0) + Dword(0x00FF00) + Bytes{0xFF, 0xFF, 0xFF} + Dword(1) + Dword(0) +
-                       Dword(0x3F800000);
+  const Bytes record = CommonRecord(6500, CRect(1, 2, 3, 4)) + Word(6500) + Word(10) + Block() + Dword(0) + Dword(40) +
+                       Dword(200) + Bytes{1} + Bytes{1} + Word(1) + Word(3) + Word(0) + Bytes{1} + Wide(u"Net") +
+                       Word(0) + Dword(0x00FF00) + Bytes{0xFF, 0xFF, 0xFF} + Dword(1) + Dword(0) + Dword(0x3F800000);
   CEleVect shape;
   Load(shape, record);
   EXPECT_EQ(shape.m_attr.Kind(), VECT_KIND_RECTANGLE);
@@ -87,9 +87,9 @@ TEST(EleVect, OlderRecordsAreConverted) {
   };
   for (const Case& c : {Case{0, 2, 90, 60}, Case{0, 8, 270, 60}, Case{1, 2, 180, 60}, Case{1, 8, 0, 60}}) {
     SCOPED_TRACE(testing::Message() << c.dwInverse << "/" << c.nPeak);
-    const Bytes record = CommonRecord(6400, CRect()) + Word(6400) + Word(10) + Block() + Dword(0) +
-                         Dword(c.dwInverse) + Dword(static_cast<DWORD>(c.nPeak)) + Dword(0) + Dword(0) + Bytes{0} +
-                         Bytes{1} + Word(3) + Word(2) + Word(1);
+    const Bytes record = CommonRecord(6400, CRect()) + Word(6400) + Word(10) + Block() + Dword(0) + Dword(c.dwInverse) +
+                         Dword(static_cast<DWORD>(c.nPeak)) + Dword(0) + Dword(0) + Bytes{0} + Bytes{1} + Word(3) +
+                         Word(2) + Word(1);
     CEleVect shape;
     Load(shape, record);
     EXPECT_EQ(shape.GetFillAngleDegrees(), c.nAngle);
@@ -109,8 +109,8 @@ TEST(EleVect, OlderRecordsAreConverted) {
   EXPECT_EQ(circle.m_nConvertedFill, 2);
   EXPECT_EQ(circle.m_nFillPercent, 0);
   // Sub-version 2 below 6000/3: the old field list; a shaded flag makes shapes but angles shaded.
-  const Bytes v2 = Word(2) + Rect(0, 0, 0, 0) + Word(0) + Wide(u"") + Dword(0) + Word(0) + Word(2) + Block() + Dword(1) +
-                   Dword(0) + Dword(0x00FF00) + Dword(5) + Dword(10) + Dword(20);
+  const Bytes v2 = Word(2) + Rect(0, 0, 0, 0) + Word(0) + Wide(u"") + Dword(0) + Word(0) + Word(2) + Block() +
+                   Dword(1) + Dword(0) + Dword(0x00FF00) + Dword(5) + Dword(10) + Dword(20);
   CEleVect old;
   Load(old, v2);
   EXPECT_TRUE(old.m_bShaded);
@@ -143,7 +143,7 @@ TEST(EleVect, RectanglesCoverTheirRightAndBottomAndRoundOnlyWithBothRadii) {
     shape.m_defaultRadius = radius;
     shape.DoDraw(picture.dc(), FALSE, 0);
     const bool bRound = radius.x != 0 && radius.y != 0;
-    EXPECT_EQ(picture.Row(20, 24)[10], 'r');       // the bottom coordinate is covered
+    EXPECT_EQ(picture.Row(20, 24)[10], 'r');               // the bottom coordinate is covered
     EXPECT_EQ(picture.Row(2, 24)[2], bRound ? '.' : 'r');  // the corner
     EXPECT_EQ(picture.Row(10, 24)[10], 'b');
   }

@@ -1,9 +1,10 @@
 // The shape painters from their pixels: line and fill styles, the enlarged rectangle, two-colour
 // dashes, shading ramps, pipe rings, and the device context given back as it was.
+#include "vynor/Dynele32/VectPaint.h"
+
 #include <gtest/gtest.h>
 
 #include "PictureTesting.h"
-#include "vynor/Dynele32/VectPaint.h"
 #include "vynor/MainFrame/QV_Palette.h"
 
 using namespace dynele_test;

@@ -1,7 +1,7 @@
 // Wildcard name substitution: single patterns and pattern lists.
-#include <gtest/gtest.h>
-
 #include "vynor/Dynele32/WildcardReplace.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

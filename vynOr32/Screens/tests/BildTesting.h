@@ -158,8 +158,8 @@ inline Bytes EmptyVariableLink() {
   return Word(6500) + Word(1) + Word(6500) + Word(3) + Bytes{0x00} + Dword(0) + Wide(u"") + Wide(u"") + Bytes(24, 0x00);
 }
 
-inline const Bytes kTestElementClass = Bytes{0xFF, 0xFF, 0x00, 0x00, 11, 0} +
-                                       Bytes{'T', 'e', 's', 't', 'E', 'l', 'e', 'm', 'e', 'n', 't'};
+inline const Bytes kTestElementClass =
+    Bytes{0xFF, 0xFF, 0x00, 0x00, 11, 0} + Bytes{'T', 'e', 's', 't', 'E', 'l', 'e', 'm', 'e', 'n', 't'};
 
 // The common element record of version 6500 sub-version 7 with the rectangle, the name and the
 // identifier, every other field at its default, no extra objects and no dynamic properties;
@@ -167,12 +167,12 @@ inline const Bytes kTestElementClass = Bytes{0xFF, 0xFF, 0x00, 0x00, 11, 0} +
 inline Bytes ElementRecord(const CRect& rect, const std::u16string& name, DWORD dwId) {
   Bytes bytes = Word(6500) + Word(7) + Rect(rect.left, rect.top, rect.right, rect.bottom) + Word(0) + Wide(name) +
                 Dword(dwId) + Wide(u"") + Word(0xFFFF) + Word(0xFFFF) + Bytes{1, 1};
-  bytes = bytes + Dword(0) + Word(30) + Word(1);           // frame colour, distance, width
-  bytes = bytes + Dword(0) + Word(0);                      // fill angle, fill percentage
+  bytes = bytes + Dword(0) + Word(30) + Word(1);  // frame colour, distance, width
+  bytes = bytes + Dword(0) + Word(0);             // fill angle, fill percentage
   for (int i = 0; i < 4; ++i) bytes = bytes + Dword(0xFFFFFFFF) + Dword(0xFFFFFFFF);
-  bytes = bytes + Dword(0) + Dword(0) + Bytes{0x00, 0x00};  // default radius, relative, frame mode
+  bytes = bytes + Dword(0) + Dword(0) + Bytes{0x00, 0x00};       // default radius, relative, frame mode
   bytes = bytes + Dword(0x40AFEDDF) + Bytes{102, 0} + Dword(0);  // mode-2 angle 315°, level, byte, word
-  return bytes + Word(0) + Word(0) + Word(ELE_NO_SYMBOL);  // extra objects, dynamic properties, symbol
+  return bytes + Word(0) + Word(0) + Word(ELE_NO_SYMBOL);        // extra objects, dynamic properties, symbol
 }
 
 }  // namespace screens_test

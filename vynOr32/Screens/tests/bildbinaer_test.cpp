@@ -1,11 +1,12 @@
 // The binary screen image: the screen file's three words and the document's stream, written
 // once and read back; images that are off, short, damaged or out of date; failed writes.
+#include "vynor/Screens/BildBinaer.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "BildTesting.h"
-#include "vynor/Screens/BildBinaer.h"
 #include "vynor/Screens/MonitorAdmin.h"
 #include "vynor/Screens/TemplateList.h"
 
@@ -48,7 +49,9 @@ class ScreenImage : public ::testing::Test {
     return CBildBinaer::LoadDocBinaer(m_projekt.get(), ScreenRecordBytes{u"S1", u""}.Record(), nullptr);
   }
 
-  std::string Path(const char* name) const { return m_root.at("P1/RT/FILES/vynor/system/pictures/" + std::string(name)); }
+  std::string Path(const char* name) const {
+    return m_root.at("P1/RT/FILES/vynor/system/pictures/" + std::string(name));
+  }
 
   MainSizeScope m_size;
   SHORT m_bFit;

@@ -23,9 +23,9 @@ const ScreenRecordBytes kRecord{u"Start", u"_Main", CRect(0, 0, 8192, 8192), 0x0
 // word, no owned objects, one element, no extra objects and the navigation orders.
 Bytes FullStream(const Bytes& record) {
   return Word(6500) + Word(14) + record + Dword(1) + Dword(0) + Dword(1) + Wide(u"back.bmp") + Dword(1) +
-         Rect(0, 0, 100, 50) + Wide(u"Title") + FunctionLink(5) + FunctionLink(0) + EmptyVariableLink() + Dword(7) + Word(0) + Word(1) +
-         kTestElementClass + ElementRecord(CRect(1, 2, 30, 40), u"E1", 9) + Word(0) + Dword(2) + Dword(3) + Dword(1) +
-         Dword(0);
+         Rect(0, 0, 100, 50) + Wide(u"Title") + FunctionLink(5) + FunctionLink(0) + EmptyVariableLink() + Dword(7) +
+         Word(0) + Word(1) + kTestElementClass + ElementRecord(CRect(1, 2, 30, 40), u"E1", 9) + Word(0) + Dword(2) +
+         Dword(3) + Dword(1) + Dword(0);
 }
 
 // Reads the bytes into the document through a context of version 6500, without a project.
@@ -154,7 +154,8 @@ TEST_F(ScreenStream, EveryCutRaisesTheArchiveException) {
 
 TEST_F(ScreenStream, ListsAndCountsTheFileCannotHoldAreRefused) {
   const Bytes head = Word(6500) + Word(14) + kRecord.Get() + Dword(1) + Dword(0) + Dword(1) + Wide(u"") + Dword(0) +
-                     Rect(0, 0, 0, 0) + Wide(u"") + FunctionLink(0) + FunctionLink(0) + EmptyVariableLink() + Dword(1) + Word(0);
+                     Rect(0, 0, 0, 0) + Wide(u"") + FunctionLink(0) + FunctionLink(0) + EmptyVariableLink() + Dword(1) +
+                     Word(0);
   const Bytes linkClass = Bytes{0xFF, 0xFF, 0x00, 0x00, 16, 0} +
                           Bytes{'C', 'P', 'r', 'o', 'j', 'e', 'k', 't', 'F', 'u', 'n', 'k', 't', 'i', 'o', 'n'};
   const Bytes tails[] = {

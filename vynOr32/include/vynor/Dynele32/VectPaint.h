@@ -38,5 +38,5 @@ void DrawVectEllipse(CDC* pDC, CRect rect, BOOL bShaded, int nStartLum, int nEnd
 // left, 2 top right, 3 top left.
 void DrawVectAngle(CDC* pDC, CRect rect, int nOrientation, int nPeak, int nStartLum, int nPeakLum, COLORREF fillColor);
 // Concentric lines from the full width down, from the edge colour towards the centre colour.
-void DrawVectPipe(CDC* pDC, const POINT* pPoints, int nCount, BOOL bTwoColors, COLORREF edgeColor,
-                  COLORREF centreColor, int nWidth, COLORREF edgeColor2, COLORREF centreColor2);
+void DrawVectPipe(CDC* pDC, const POINT* pPoints, int nCount, BOOL bTwoColors, COLORREF edgeColor, COLORREF centreColor,
+                  int nWidth, COLORREF edgeColor2, COLORREF centreColor2);

@@ -34,7 +34,6 @@ inline constexpr WORD BILD_SYMBOL_ID_UNSEARCHED = 0xFFF0;
 // The screen type of HTML screens.
 inline constexpr DWORD BILD_TYPE_HTML = 14;
 
-
 // The data object of a screen's serialization context.
 class CSerializeBild : public CObject {
   DECLARE_DYNAMIC(CSerializeBild)

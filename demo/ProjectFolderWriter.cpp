@@ -208,7 +208,7 @@ T* DemoPointShape(BYTE byKind, std::vector<POINT> points, COLORREF line, COLORRE
 }
 
 // One of each static shape: rectangle, shaded rectangle, circle, angle, rounded rectangle, line,
-// polygon, polyline and pipe.
+// polygon, polyline, pipe and arc.
 void AddStaticShapes(CBildDoc& doc) {
   CEleList& shapes = doc.m_EleList;
   shapes.AddTail(DemoShape<CEleVect>(VECT_KIND_RECTANGLE, CRect(20, 60, 140, 140), RGB(0, 0, 0), RGB(0, 120, 215), 2));
@@ -234,6 +234,12 @@ void AddStaticShapes(CBildDoc& doc) {
   shapes.AddTail(DemoPointShape<CElePolyLine>(104, {{20, 220}, {120, 280}, {220, 220}}, RGB(200, 0, 0), 0, 2));
   shapes.AddTail(DemoPointShape<CElePipeline>(104, {{500, 200}, {700, 200}, {700, 300}}, RGB(40, 40, 40),
                                               RGB(220, 220, 220), 12));
+  auto* pArc = DemoShape<CEleArc>(VECT_KIND_ARC, CRect(20, 320, 180, 420), RGB(0, 90, 0), 0, 3);
+  pArc->m_points[0] = {20, 420};
+  pArc->m_points[1] = {180, 320};
+  pArc->m_points[2] = {180, 370};
+  pArc->m_points[3] = {20, 370};
+  shapes.AddTail(pArc);
 }
 
 // A screen in its frame, the frame's rectangle as its own, with the static shapes when it asks

@@ -6,6 +6,8 @@
 #include "qvtools/QV_DrawHelp.h"
 #include "qvtools/QV_Serialize.h"
 #include "vynor/Dynele32/VectPaint.h"
+#include "vynor/MainFrame/ArcDraw.h"
+#include "vynor/MainFrame/QV_Palette.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Prop/PropServices.h"
 #include "vynor/Screens/BildDoc.h"
@@ -13,6 +15,7 @@
 IMPLEMENT_SERIAL(CEleRndRect, CEleVect, 0)
 IMPLEMENT_SERIAL(CEleLinie, CEleVect, 0)
 IMPLEMENT_SERIAL(CElePoly, CEleVect, 0)
+IMPLEMENT_SERIAL(CEleArc, CEleVect, 0)
 IMPLEMENT_SERIAL(CElePolyLine, CElePoly, 0)
 IMPLEMENT_SERIAL(CElePipeline, CElePoly, 0)
 
@@ -29,6 +32,23 @@ void SerializePoint(CArchive& ar, CPoint& point) {
 LONG Scaled(LONG v, double dFactor, int nOffset) { return static_cast<LONG>(std::trunc(v * dFactor + nOffset)); }
 
 constexpr WORD kPolySubVersion = 2;
+constexpr WORD kArcSubVersion = 2;
+
+// The arc's point as its 16-bit record field.
+void SerializeShortPoint(CArchive& ar, POINT& point) {
+  if (ar.IsStoring()) {
+    ar << static_cast<SHORT>(point.x) << static_cast<SHORT>(point.y);
+    return;
+  }
+  SHORT x = 0, y = 0;
+  ar >> x >> y;
+  point = {x, y};
+}
+
+// Points as their 16-bit fields hold them.
+void NarrowPoints(POINT* pPoints, int nCount) {
+  for (int i = 0; i < nCount; ++i) pPoints[i] = {static_cast<SHORT>(pPoints[i].x), static_cast<SHORT>(pPoints[i].y)};
+}
 constexpr int kPolyMarginFactor = 5;
 
 }  // namespace
@@ -191,4 +211,107 @@ void CElePipeline::Draw(CDC* pDC, BOOL) {
   const std::vector<POINT> points = GetPaintPoints();
   DrawVectPipe(pDC, points.data(), static_cast<int>(points.size()), bTwoColors, GetRGBValue(pProjekt, line),
                GetRGBValue(pProjekt, fill), nWidth, GetRGBValue(pProjekt, line2), GetRGBValue(pProjekt, fill2));
+}
+
+void CEleArc::Serialize(CArchive& ar) {
+  CEleVect::Serialize(ar);
+  CProjekt* pProjekt = GetProjekt();
+  QV_CVersion version(kArcSubVersion, pProjekt != nullptr ? pProjekt->GetVersion() : QV_CSerialize::ProjektVersion(ar));
+  version.Serialize(ar);
+  const QV_ViewWorld* pMapping = m_pDoc != nullptr ? m_pDoc->GetMapping() : nullptr;
+  POINT wide[4] = {m_points[0], m_points[1], m_points[2], m_points[3]};
+  if (ar.IsStoring()) {
+    if (pMapping != nullptr) c_funktionToGlobal(pMapping, 4, wide);
+    POINT narrow[4] = {wide[0], wide[1], wide[2], wide[3]};
+    NarrowPoints(narrow, 4);
+    for (POINT& point : narrow) SerializeShortPoint(ar, point);
+    ar.Write(m_arcReserved, sizeof m_arcReserved);
+    for (const POINT& point : wide) ar << point.x << point.y;
+    return;
+  }
+  POINT read[4] = {};
+  for (POINT& point : read) SerializeShortPoint(ar, point);
+  if (ar.Read(m_arcReserved, sizeof m_arcReserved) != sizeof m_arcReserved)
+    AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+  POINT block[4] = {};
+  for (POINT& point : block) ar >> point.x >> point.y;
+  for (int i = 0; i < 4; ++i) wide[i] = read[i];
+  if (pMapping != nullptr) {
+    if (version.IstVersion(6010, 2)) std::copy(std::begin(block), std::end(block), std::begin(wide));
+    c_funktionToClient(pMapping, 4, wide);
+    NarrowPoints(wide, 4);
+  }
+  std::copy(std::begin(wide), std::end(wide), std::begin(m_points));
+}
+
+void CEleArc::Zoom(int nOffsetX, int nOffsetY, double dFactorX, double dFactorY) {
+  CEleVect::Zoom(nOffsetX, nOffsetY, dFactorX, dFactorY);
+  for (POINT& point : m_points) {
+    point.x = Scaled(point.x, dFactorX, nOffsetX);
+    point.y = Scaled(point.y, dFactorY, nOffsetY);
+  }
+  NarrowPoints(m_points, 4);
+}
+
+bool CEleArc::GetPaintPoints(POINT (&points)[4]) {
+  std::copy(std::begin(m_points), std::end(m_points), std::begin(points));
+  if (m_attr.Kind() == VECT_KIND_DXF_SEGMENT) {
+    const LONG nSpanX = m_points[1].x - m_points[0].x, nSpanY = m_points[0].y - m_points[1].y;
+    // Reference points that span nothing place the arc nowhere.
+    if (nSpanX == 0 || nSpanY == 0) return false;
+    const double sx = static_cast<double>(m_rect.Width()) / nSpanX, sy = static_cast<double>(m_rect.Height()) / nSpanY;
+    for (POINT& point : points) {
+      point = {static_cast<LONG>(std::trunc(m_rect.left + (point.x - m_points[0].x) * sx)),
+               static_cast<LONG>(std::trunc(m_rect.top + (point.y - m_points[1].y) * sy))};
+    }
+    if (sx * sy < 0) std::swap(points[2], points[3]);
+  }
+  if (m_pParent != nullptr) m_pParent->TransformPoints(points, 4);
+  return true;
+}
+
+void CEleArc::Draw(CDC* pDC, BOOL) {
+  CRect rect;
+  GetRect(rect, TRUE, FALSE, TRUE);
+  if (m_attr.Kind() == VECT_KIND_ARC) rect.NormalizeRect();
+  DrawFrame(pDC, CRect(rect.left, rect.top, rect.right + 1, rect.bottom + 1));
+  CProjekt* pProjekt = GetProjekt();
+  const COLORREF line = GetRGBValue(pProjekt, ResolveLineColor());
+  const COLORREF fill = GetRGBValue(pProjekt, ResolveFillColor());
+  POINT points[4];
+  if (!GetPaintPoints(points)) return;
+  CRect bounds(points[0].x, points[1].y, points[1].x, points[0].y);
+  const BYTE byFill = m_attr.FillStyle();
+  const bool bPenOnly = m_attr.Kind() == VECT_KIND_ARC || byFill == VECT_FILL_NONE;
+  if (bPenOnly || !m_bShaded) {
+    const HPEN hPen = CreateLinePen(m_attr.LineStyle(), m_attr.LineWidth(), line);
+    const HBRUSH hBrush = bPenOnly ? nullptr : CreateFillBrush(byFill, fill);
+    CGdiObject* pOldPen =
+        pDC->SelectObject(CGdiObject::FromHandle(hPen != nullptr ? hPen : ::GetStockObject(NULL_PEN)));
+    CGdiObject* pOldBrush = hBrush != nullptr ? pDC->SelectObject(CGdiObject::FromHandle(hBrush)) : nullptr;
+    const int nOldMode = pDC->SetBkMode(TRANSPARENT);
+    DrawArc(pDC, bounds, points[2].x, points[2].y, points[3].x, points[3].y);
+    pDC->SetBkMode(nOldMode);
+    if (pOldBrush != nullptr) pDC->SelectObject(pOldBrush);
+    pDC->SelectObject(pOldPen);
+    if (hBrush != nullptr) ::DeleteObject(hBrush);
+    if (hPen != nullptr) ::DeleteObject(hPen);
+    return;
+  }
+  WORD wHue = 0, wLum = 0, wSat = 0;
+  RGBtoHLS(fill, wHue, wLum, wSat);
+  bounds.NormalizeRect();
+  const int nHalf = std::min(bounds.Width(), bounds.Height()) / 2;
+  const int nRings = std::min(nHalf, VECT_SHADE_COLORS);
+  const double dStep = nHalf != 0 ? (m_nPeakLum - m_nStartLum) / static_cast<double>(nHalf) : 0.0;
+  double dLum = m_nStartLum;
+  for (int i = 0; i < nRings; ++i) {
+    CPen pen(PS_SOLID, 2, HLStoRGB(wHue, static_cast<WORD>(dLum), wSat));
+    CPen* pOld = pDC->SelectObject(&pen);
+    CRect ring = bounds;
+    ring.DeflateRect(i, i);
+    DrawArc(pDC, ring, points[2].x, points[2].y, points[3].x, points[3].y);
+    pDC->SelectObject(pOld);
+    dLum = dLum + dStep >= 240.0 ? 240.0 : dLum + dStep;
+  }
 }

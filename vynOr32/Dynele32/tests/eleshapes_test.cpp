@@ -225,3 +225,55 @@ TEST(ElePoly, ZoomMarginsAndPixels) {
   EXPECT_EQ(pipePicture.dc()->GetPixel(10, 10), RGB(0, 0, 0));
   EXPECT_EQ(pipePicture.dc()->GetPixel(10, 12), RGB(200, 200, 200));
 }
+
+TEST(EleArc, ItsRecordHoldsNarrowAndWidePointsAndOlderRecordsTheNarrowOnly) {
+  CEleArc arc;
+  arc.m_points[0] = {2, 20};
+  arc.m_points[1] = {22, 2};
+  arc.m_points[2] = {22, 11};
+  arc.m_points[3] = {2, 11};
+  const Bytes base = VectRecord(6500);
+  const Bytes stored = StoreShape(arc);
+  const Bytes points = Word(2) + Word(20) + Word(22) + Word(2) + Word(22) + Word(11) + Word(2) + Word(11);
+  const Bytes wide = Rect(2, 20, 22, 2) + Rect(22, 11, 2, 11);
+  EXPECT_EQ(Bytes(stored.begin() + static_cast<std::ptrdiff_t>(base.size()), stored.end()),
+            Word(6500) + Word(2) + points + Bytes(12, 0x00) + wide);
+
+  // With the document's mapping a record from 6010/2 takes the wide points, an older one the
+  // narrow ones.
+  CBildDoc doc;
+  doc.m_bMapping = TRUE;
+  doc.m_mapping.dXTo = 100;
+  doc.m_mapping.dYTo = 100;
+  doc.m_mapping.rcClient = {0, 0, 100, 100};
+  for (auto [wVersion, nX] : {std::pair<WORD, LONG>{6500, 7}, std::pair<WORD, LONG>{6000, 2}}) {
+    const Bytes record = VectRecord(wVersion) + Word(wVersion) + Word(2) + points + Bytes(12, 0x00) +
+                         Rect(7, 20, 22, 2) + Rect(22, 11, 2, 11);
+    CEleArc loaded;
+    Loaded(record, [&](CArchive& ar) {
+      QV_CSerialize context(&ar, nullptr, QV_CSerialize::NilUuid, wVersion, &doc, nullptr);
+      loaded.Serialize(ar);
+      EXPECT_EQ(ar.GetBytesLeft(), 0u);
+    });
+    EXPECT_EQ(loaded.m_points[0].x, nX) << wVersion;
+  }
+}
+
+TEST(EleArc, ArcsDrawWithThePenAndDxfSegmentsWithoutSpanDrawNothing) {
+  for (BYTE byKind : {VECT_KIND_ARC, VECT_KIND_DXF_SEGMENT}) {
+    Picture picture;
+    CEleArc arc;
+    arc.m_attr.SetKind(byKind);
+    arc.m_attr.SetForeColor(kRed);
+    arc.m_attr.SetLineWidth(1);
+    arc.m_rect = CRect(2, 2, 22, 20);
+    arc.m_points[0] = {2, 20};
+    arc.m_points[1] = {byKind == VECT_KIND_ARC ? 22 : 2, 2};
+    arc.m_points[2] = {22, 11};
+    arc.m_points[3] = {2, 11};
+    arc.DoDraw(picture.dc(), FALSE, 0);
+    bool bInk = false;
+    for (int y = 0; y < 24; ++y) bInk = bInk || picture.Row(y, 24).find('r') != std::string::npos;
+    EXPECT_EQ(bInk, byKind == VECT_KIND_ARC);
+  }
+}

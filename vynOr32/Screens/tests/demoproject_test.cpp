@@ -56,7 +56,7 @@ TEST(DemoProject, EveryScreenLoadsHeaderOnlyAndFully) {
     CRect rect;
     INT_PTR nShapes;
   };
-  for (const Expected& e : {Expected{u"Start", "_Main", CRect(0, 0, 800, 480), 9},
+  for (const Expected& e : {Expected{u"Start", "_Main", CRect(0, 0, 800, 480), 10},
                             Expected{u"Info", "_Popup", CRect(200, 120, 600, 360), 0}}) {
     SCOPED_TRACE(Utf8(e.name));
     for (BOOL bHeaderOnly : {TRUE, FALSE}) {
@@ -90,5 +90,9 @@ TEST(DemoProject, EveryScreenLoadsHeaderOnlyAndFully) {
   EXPECT_EQ(dc.GetPixel(560, 100), RGB(200, 60, 60));  // the rounded rectangle's fill
   EXPECT_EQ(dc.GetPixel(140, 180), RGB(0, 0, 0));      // the line
   EXPECT_EQ(dc.GetPixel(380, 220), RGB(150, 90, 200)); // the polygon's fill
+  int nArcRows = 0;  // the arc crosses the column once, above its chord
+  for (int y = 310; y < 430; ++y) nArcRows += dc.GetPixel(100, y) == RGB(0, 90, 0) ? 1 : 0;
+  EXPECT_GT(nArcRows, 0);
+  EXPECT_EQ(dc.GetPixel(100, 419), RGB(255, 255, 255));
   dc.SelectObject(pOld);
 }

@@ -1,6 +1,7 @@
 // The static shapes drawn by their own geometry: the rounded rectangle (CEleRndRect), the
-// straight line between two points (CEleLinie), and the shapes of a point list: the filled
-// polygon (CElePoly), the open line (CElePolyLine) and the shaded pipe (CElePipeline).
+// straight line between two points (CEleLinie), the elliptic arc (CEleArc), and the shapes of a
+// point list: the filled polygon (CElePoly), the open line (CElePolyLine) and the shaded pipe
+// (CElePipeline).
 #pragma once
 
 #include <vector>
@@ -73,4 +74,28 @@ class CElePipeline : public CElePoly {
 
  public:
   void Draw(CDC* pDC, BOOL bAlone) override;
+};
+
+// Shape kinds of the arc: the pen alone, and points in a space of their own.
+inline constexpr BYTE VECT_KIND_ARC = 108;
+inline constexpr BYTE VECT_FILL_NONE = 7;
+
+class CEleArc : public CEleVect {
+  DECLARE_SERIAL(CEleArc)
+
+ public:
+  // The vector-shape record, a tag of sub-version 2, the arc data (four 16-bit points and 12
+  // stored bytes) and the points widened to 32 bits, in global coordinates while the
+  // document's mapping is active; the wide points are read from 6010/2 on.
+  void Serialize(CArchive& ar) override;
+  void Draw(CDC* pDC, BOOL bAlone) override;
+  void Zoom(int nOffsetX, int nOffsetY, double dFactorX, double dFactorY) override;
+
+  // The painted points: the bounding rectangle's corners (lower left, upper right), the start
+  // and the end point; false when a kind-131 arc's reference points span nothing.
+  bool GetPaintPoints(POINT (&points)[4]);
+
+  // Lower-left corner, upper-right corner, start point, end point.
+  POINT m_points[4] = {};
+  BYTE m_arcReserved[12] = {};
 };

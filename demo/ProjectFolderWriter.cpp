@@ -11,6 +11,7 @@
 #include "vynor/Projekt/PictureInfo.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Dynele32/EleShapes.h"
+#include "vynor/Dynele32/EleVectTxt.h"
 #include "vynor/Dynele32/VectPaint.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/MonitorAdmin.h"
@@ -208,7 +209,7 @@ T* DemoPointShape(BYTE byKind, std::vector<POINT> points, COLORREF line, COLORRE
 }
 
 // One of each static shape: rectangle, shaded rectangle, circle, angle, rounded rectangle, line,
-// polygon, polyline, pipe and arc.
+// polygon, polyline, pipe, arc and vector text.
 void AddStaticShapes(CBildDoc& doc) {
   CEleList& shapes = doc.m_EleList;
   shapes.AddTail(DemoShape<CEleVect>(VECT_KIND_RECTANGLE, CRect(20, 60, 140, 140), RGB(0, 0, 0), RGB(0, 120, 215), 2));
@@ -240,6 +241,12 @@ void AddStaticShapes(CBildDoc& doc) {
   pArc->m_points[2] = {180, 370};
   pArc->m_points[3] = {20, 370};
   shapes.AddTail(pArc);
+  auto* pText = DemoShape<CEleVectTxt>(107, CRect(20, 10, 780, 50), RGB(0, 0, 0), 0, 0);
+  pText->m_strText = u"Start";
+  pText->m_font.lfHeight = -28;
+  pText->m_font.lfWeight = 700;
+  pText->m_attr.SetLineStyle(8);  // centred
+  shapes.AddTail(pText);
 }
 
 // A screen in its frame, the frame's rectangle as its own, with the static shapes when it asks

@@ -56,7 +56,7 @@ TEST(DemoProject, EveryScreenLoadsHeaderOnlyAndFully) {
     CRect rect;
     INT_PTR nShapes;
   };
-  for (const Expected& e : {Expected{u"Start", "_Main", CRect(0, 0, 800, 480), 10},
+  for (const Expected& e : {Expected{u"Start", "_Main", CRect(0, 0, 800, 480), 11},
                             Expected{u"Info", "_Popup", CRect(200, 120, 600, 360), 0}}) {
     SCOPED_TRACE(Utf8(e.name));
     for (BOOL bHeaderOnly : {TRUE, FALSE}) {

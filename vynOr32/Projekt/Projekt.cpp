@@ -34,7 +34,7 @@ constexpr const char16_t* kStatusShortNames[PROJEKT_STATUS_TEXT_COUNT] = {
 
 // The message boxes translate their texts through the project.
 void TranslateForMessageBox(CProjekt* pProjekt, LPCWSTR pszText, CString& result) {
-  pProjekt->Translate(pszText, result);
+  pProjekt->TranslateText(pszText, result);
 }
 
 // What the property entries find in a project: its equipment model and its screen infos.
@@ -104,9 +104,9 @@ void CProjekt::GetPictureSecondName(CString& result, LPCWSTR) { result.Empty(); 
 
 void CProjekt::GetPictureFirstName(CString& result, LPCWSTR) { result.Empty(); }
 
-void CProjekt::Translate(LPCWSTR pszText, CString& result) {
-  result.Empty();
+void CProjekt::TranslateText(LPCWSTR pszText, CString& result) {
   CString rest(pszText ? pszText : u"");
+  result.Empty();
   for (;;) {
     const int nFirst = rest.Find(u'@');
     if (nFirst < 0) {

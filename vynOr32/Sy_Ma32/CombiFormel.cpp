@@ -216,3 +216,32 @@ void CCombiFormel::CollectMasks(CVarWertArray& werte) const {
     }
   }
 }
+
+BOOL CCombiFormel::IsEqual(const CCombiFormel& other) const {
+  if (m_aElements.GetSize() != other.m_aElements.GetSize()) return FALSE;
+  for (INT_PTR i = 0; i < m_aElements.GetSize(); ++i) {
+    CCombiElement a = m_aElements[i], b = other.m_aElements[i];
+    a.m_wReserved &= 0xFF;
+    b.m_wReserved &= 0xFF;
+    if (!(a == b)) return FALSE;
+  }
+  return TRUE;
+}
+
+void CCombiFormel::RemoveVariable(int n) {
+  const LONG nRemoved = static_cast<LONG>(n) + 1;
+  for (INT_PTR i = 0; i < m_aElements.GetSize(); ++i) {
+    CCombiElement& e = m_aElements[i];
+    if (e.m_wOperand > nRemoved) --e.m_wOperand;
+    if (e.HasSecondOperand() && e.m_lValue > nRemoved) --e.m_lValue;
+  }
+}
+
+BOOL CCombiFormel::CheckVariableIndices(INT_PTR nVariables) const {
+  for (INT_PTR i = 0; i < m_aElements.GetSize(); ++i) {
+    const CCombiElement& e = m_aElements[i];
+    if (e.m_wOperand > nVariables) return FALSE;
+    if (e.HasSecondOperand() && e.m_lValue > nVariables) return FALSE;
+  }
+  return TRUE;
+}

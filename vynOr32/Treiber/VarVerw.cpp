@@ -370,6 +370,24 @@ CVariableBase* CVarVerw::FindVariable(LPCWSTR pszName, int* pnIndex, BOOL bFast)
   return pVariable;
 }
 
+CVariableBase* CVarVerw::FindVariableByTagName(LPCWSTR pszTagName, int* pnIndex) const {
+  if (pnIndex != nullptr) *pnIndex = -1;
+  const CString tagName(pszTagName != nullptr ? pszTagName : u"");
+  CString baseName;
+  int nIndex = -1;
+  const BOOL bIndexed = SplitIndexedName(tagName, baseName, nIndex);
+  CVariableBase* pElementOf = nullptr;
+  POSITION pos = nullptr;
+  for (CVariableBase* pVariable = GetFirstVariable(pos); pVariable != nullptr; pVariable = GetNextVariable(pos)) {
+    if (pVariable->GetTagname() == tagName) return pVariable;
+    if (bIndexed && pElementOf == nullptr && pVariable->GetTagname() == baseName &&
+        (pVariable->GetDataTyp() == nullptr || !pVariable->GetDataTyp()->IsComplex()))
+      pElementOf = pVariable;
+  }
+  if (pElementOf != nullptr && pnIndex != nullptr) *pnIndex = nIndex;
+  return pElementOf;
+}
+
 BOOL CVarVerw::AddType(CBaseType* pType) {
   if (pType == nullptr || GetType(pType->GetId()) != nullptr || FindTypeByName(pType->GetName()) != nullptr)
     return FALSE;

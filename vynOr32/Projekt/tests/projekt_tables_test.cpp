@@ -46,7 +46,7 @@ CDemoProject Named(const char16_t* name, std::vector<std::tuple<CString, CString
 
 std::string Translated(CProjekt& projekt, const char16_t* text) {
   CString result;
-  projekt.Translate(text, result);
+  projekt.TranslateText(text, result);
   return Utf8(result);
 }
 
@@ -70,6 +70,11 @@ TEST(ProjektTables, TranslateReplacesTheKeysOfAText) {
   };
   for (const Case& c : cases) EXPECT_EQ(Translated(*projekt, c.text), c.result) << vyn::Utf16ToUtf8(c.text);
   EXPECT_EQ(Utf8(projekt->TranslateKey(u"K")), "K");
+  // The text may be the result itself; Translate gives the result as a new string.
+  CString inPlace(u"a @P1@");
+  projekt->TranslateText(inPlace, inPlace);
+  EXPECT_EQ(Utf8(inPlace), "a Pump one");
+  EXPECT_EQ(Utf8(projekt->Translate(u"@P1@@@")), "Pump one@");
 
   // A key the project lacks comes from the global project.
   auto global = root.Make(Named(u"G"));

@@ -495,4 +495,69 @@ TEST(VarWertArray, UpdatesTakeTheVariablesValueAndTheArrayStoresItsEntries) {
   EXPECT_TRUE(Throws<CArchiveException>([&] { Loaded(expected, [&](CArchive& ar) { back.Serialize(ar); }); }));
 }
 
+// An element naming formula variable a, comparing it with variable b when b is given.
+CCombiElement Operand(WORD a, LONG b = 0, WORD wSecondKind = CCombiElement::KIND_WERT) {
+  CCombiElement e;
+  e.m_wOperand = a;
+  e.m_lValue = b;
+  if (b != 0) e.m_wCode = static_cast<WORD>(WORD{CCombiElement::CODE_VERGLEICH} | WORD{CCombiElement::KIND_WERT} | (wSecondKind << 2));
+  return e;
+}
+
+// A formula of the elements.
+struct Formel {
+  Formel(std::initializer_list<CCombiElement> elements) {
+    for (const CCombiElement& e : elements) formel.GetElements().Add(e);
+  }
+  CCombiElement& operator[](INT_PTR i) { return formel.GetElements()[i]; }
+  CCombiFormel formel;
+};
+
 }  // namespace
+
+TEST(CombiFormelItems, EqualityComparesAllButTheLastReservedByte) {
+  Formel a{Operand(1), Operand(2, 3)};
+  Formel b{Operand(1), Operand(2, 3)};
+  EXPECT_TRUE(a.formel.IsEqual(b.formel));
+  b[1].m_wReserved = 0x5500;  // byte 19
+  EXPECT_TRUE(a.formel.IsEqual(b.formel));
+  b[1].m_wReserved = 0x0001;  // byte 18
+  EXPECT_FALSE(a.formel.IsEqual(b.formel));
+  Formel c{Operand(1), Operand(2, 3)};
+  c[0].m_bResult = 1;
+  EXPECT_FALSE(a.formel.IsEqual(c.formel));
+  EXPECT_FALSE(a.formel.IsEqual(Formel{Operand(1)}.formel));
+  EXPECT_TRUE(CCombiFormel().IsEqual(CCombiFormel()));
+}
+
+TEST(CombiFormelItems, RemovingAVariableRenumbersTheLaterOnes) {
+  struct Case {
+    int n;
+    std::vector<WORD> first;
+    std::vector<LONG> second;
+  } cases[] = {
+      {0, {1, 1, 2}, {2, 1, 1}},  // variable 1 itself stays
+      {1, {1, 2, 2}, {2, 2, 1}},
+      {2, {1, 2, 3}, {3, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    // Items on variables 1, 2, 3 compared with 3, 2 and 1, and one compared with a constant 3.
+    Formel f{Operand(1, 3), Operand(2, 2), Operand(3, 1), Operand(3, 3, CCombiElement::KIND_KONSTANTE)};
+    f.formel.RemoveVariable(c.n);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(f[i].m_wOperand, c.first[static_cast<std::size_t>(i)]) << c.n << " " << i;
+      EXPECT_EQ(f[i].m_lValue, c.second[static_cast<std::size_t>(i)]) << c.n << " " << i;
+    }
+    // A constant is no variable index.
+    EXPECT_EQ(f[3].m_lValue, 3) << c.n;
+  }
+}
+
+TEST(CombiFormelItems, VariableIndicesMustLieWithinTheList) {
+  Formel f{Operand(1), Operand(2, 3)};
+  EXPECT_TRUE(f.formel.CheckVariableIndices(3));
+  EXPECT_FALSE(f.formel.CheckVariableIndices(2));  // the second operand 3
+  EXPECT_FALSE(Formel{Operand(3)}.formel.CheckVariableIndices(2));
+  EXPECT_TRUE(Formel{Operand(1, 9, CCombiElement::KIND_KONSTANTE)}.formel.CheckVariableIndices(1));
+  EXPECT_TRUE(CCombiFormel().CheckVariableIndices(0));
+}

@@ -28,8 +28,8 @@ namespace {
 
 class Element : public CEleObj {
  public:
-  void OnVariableValue(CVariableRT* pVariable) override { values.push_back(pVariable); }
-  void OnVariableState() override { ++nStates; }
+  void OnNewValue(CVariableRT* pVariable) override { values.push_back(pVariable); }
+  void OnBlink() override { ++nStates; }
   std::vector<CVariableRT*> values;
   int nStates = 0;
 };

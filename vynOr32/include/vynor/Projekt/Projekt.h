@@ -117,8 +117,14 @@ class CProjekt : public CProjektBase, public CPropBase {
   virtual void EmptyNotice(LPVOID) {}
   virtual void GetPictureSecondName(CString& result, LPCWSTR pszName);
   virtual void GetPictureFirstName(CString& result, LPCWSTR pszName);
-  // Replaces each "@key@" (or a trailing "@key") by its translation; "@@" gives "@".
-  virtual void Translate(LPCWSTR pszText, CString& result);
+  // Replaces each "@key@" (or a trailing "@key") by its translation; "@@" gives "@". The
+  // text may be the result itself.
+  virtual void TranslateText(LPCWSTR pszText, CString& result);
+  CString Translate(LPCWSTR pszText) {
+    CString result;
+    TranslateText(pszText, result);
+    return result;
+  }
   // The translation of one key with its leading "@".
   virtual CString TranslateKey(LPCWSTR pszKey);
   virtual LPVOID QueryNull(LPVOID) { return nullptr; }
@@ -129,6 +135,8 @@ class CProjekt : public CProjektBase, public CPropBase {
   CSystemModelManager* GetSystemModelManager() const { return m_pSystemModel; }
   // The index of the first colour-table entry equal to the colour; -1 when none is.
   int GetColorIndex(COLORREF color) const;
+  // The standard colour of that number (modulo the 16 standard colours).
+  COLORREF GetStandardColor(DWORD dwNumber) const { return m_colors[dwNumber % PROJEKT_COLOR_COUNT]; }
   // Group numbers outside 0 to 127 raise the framework's invalid-argument exception.
   void GetUserGroupName(CString& result, int nGroup) const;
   void SetUserGroupName(int nGroup, LPCWSTR pszName);

@@ -99,6 +99,8 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   // Fast: the name index, and for "name[i]" the base variable (not of a structure type) with
   // i in pnIndex (-1 otherwise). Slow: every name, regardless of case.
   CVariableBase* FindVariable(LPCWSTR pszName, int* pnIndex, BOOL bFast) const;
+  // As FindVariable by the variables' tag names, searching every variable.
+  CVariableBase* FindVariableByTagName(LPCWSTR pszTagName, int* pnIndex) const;
 
   // Takes the type over; a type whose id or name is taken is refused (FALSE) and left to the
   // caller.

@@ -59,6 +59,10 @@ class CVariableRT : public CVariableBase {
   BOOL SetValueW(const W* pValue);
   BOOL UpdateVariant();
   const W& GetStoredValue() const { return m_value; }
+  // The value object held inside the variable.
+  W* GetWert() { return &m_value; }
+  // -1 while the blink acknowledgement bit is set, else 0.
+  LONG GetBlinkAckFlag() const { return (m_byFlags & VARRT_BLINK_ACK) ? -1 : 0; }
   const QV_CVariant& GetScaledVariant() const { return m_scaled; }
   QV_CVariant& GetUserValue() { return m_userValue; }
   // A value counts as present when it has a time stamp.

@@ -1,0 +1,76 @@
+// The fixture of the variable-link tests: a running project "Plant" whose variable manager
+// answers test matrices, a second project "Other" with a variable manager of its own, and
+// variables made in either.
+#pragma once
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "../../Projekt/tests/ProjektTesting.h"
+#include "../../ReaMa/tests/TestMatrix.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "vynor/Variablen/BaseType.h"
+#include "vynor/Variablen/VariableRT.h"
+
+namespace dynele_test {
+
+class LinkTest : public ::testing::Test {
+ protected:
+  struct Entered {
+    void operator()(CProjekt* p) const {
+      CProjektListe::Get().RemoveProjekt(p);
+      delete p;
+    }
+  };
+  using RunningProjekt = std::unique_ptr<CProjektRT, Entered>;
+
+  projekt_test::ProjektRoot root;
+  RunningProjekt plant = MakeRunning("Plant", projekt_test::kGuidTextA);
+  projekt_test::ProjektRoot::Projekt other = root.Make("Other", projekt_test::kGuidTextB, 6500);
+  reama_test::MatrixVarVerw verw{plant.get()};
+  CVarVerw otherVerw{other.get()};
+
+  void SetUp() override {
+    plant->SetVarVerw(&verw);
+    other->SetVarVerw(&otherVerw);
+    for (BYTE byType : {QV_TYPE_DINT, QV_TYPE_BOOL, QV_TYPE_STRING, QV_TYPE_REAL}) {
+      verw.AddType(new CSimpleType(plant.get(), byType, u"T", byType, TRUE));
+      otherVerw.AddType(new CSimpleType(other.get(), byType, u"T", byType, TRUE));
+    }
+  }
+  void TearDown() override {
+    plant->SetVarVerw(nullptr);
+    other->SetVarVerw(nullptr);
+  }
+
+  // A variable of the project (the plant by default), kept by its manager, with its value
+  // limits.
+  CVariableRT& Variable(DWORD dwId, const char16_t* pszName, const char16_t* pszTag, double dMin = 0.0,
+                        double dMax = 100.0, BYTE byType = QV_TYPE_DINT, CProjekt* pProjekt = nullptr) {
+    CProjekt* pOwner = pProjekt != nullptr ? pProjekt : plant.get();
+    CVarVerw* pVerw = pOwner->GetVarVerw();
+    auto* pVariable = new CVariableRT(pOwner, dwId, static_cast<CSimpleType*>(pVerw->GetType(byType)), 0, 0);
+    pVariable->SetDataType(byType);
+    pVariable->SetName(pszName);
+    pVariable->SetTagname(pszTag);
+    pVariable->SetValueMin(dMin);
+    pVariable->SetValueMax(dMax);
+    pVerw->AddVariable(pVariable);
+    return *pVariable;
+  }
+
+ private:
+  RunningProjekt MakeRunning(const std::string& name, const std::string& guid) {
+    root.write(projekt_test::IniPathOf(name), projekt_test::ProjectIni(guid, 6500));
+    const std::u16string wideName = vyn::Utf8ToUtf16(name), path = u"\\" + wideName + u"\\";
+    RunningProjekt projekt(new CProjektRT(wideName.c_str(), path.c_str(), FALSE));
+    BOOL out = FALSE;
+    EXPECT_TRUE(projekt->CheckVersion(FALSE, out));
+    CProjektListe::Get().AddProjekt(projekt.get());
+    return projekt;
+  }
+};
+
+}  // namespace dynele_test

@@ -174,8 +174,10 @@ HRESULT DispMapGuard(DispCall& call, const std::function<void()>& body) {
     const SCODE sc = COleException::Process(e);
     TCHAR message[512] = {};
     e->GetErrorMessage(message, 512);
+    const auto* pDispatchError = dynamic_cast<const COleDispatchException*>(e);
+    const WORD wCode = pDispatchError != nullptr ? pDispatchError->m_wCode : 0;
     e->Delete();
-    return call.Fail(sc, message[0] != u'\0' ? message : nullptr);
+    return call.Fail(wCode, sc, message[0] != u'\0' ? message : nullptr);
   }
 }
 

@@ -14,6 +14,7 @@ IMPLEMENT_DYNAMIC(CResourceException, CSimpleException)
 IMPLEMENT_DYNAMIC(CArchiveException, CException)
 IMPLEMENT_DYNAMIC(CFileException, CException)
 IMPLEMENT_DYNAMIC(COleException, CException)
+IMPLEMENT_DYNAMIC(COleDispatchException, CException)
 
 namespace {
 
@@ -163,10 +164,19 @@ BOOL COleException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHe
   return CopyMessage(u"An OLE operation failed.", lpszError, nMaxError, pnHelpContext);
 }
 
+COleDispatchException::COleDispatchException(LPCTSTR lpszDescription, UINT nHelpID, WORD wCode)
+    : m_wCode(wCode), m_strDescription(lpszDescription ? lpszDescription : u""), m_dwHelpContext(nHelpID) {}
+
+BOOL COleDispatchException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const {
+  return CopyMessage(m_strDescription, lpszError, nMaxError, pnHelpContext);
+}
+
 SCODE COleException::Process(const CException* pAnyException) {
   if (!pAnyException) return E_UNEXPECTED;
   if (pAnyException->IsKindOf(RUNTIME_CLASS(COleException)))
     return static_cast<const COleException*>(pAnyException)->m_sc;
+  if (pAnyException->IsKindOf(RUNTIME_CLASS(COleDispatchException)))
+    return static_cast<const COleDispatchException*>(pAnyException)->m_scError;
   if (pAnyException->IsKindOf(RUNTIME_CLASS(CMemoryException))) return E_OUTOFMEMORY;
   if (pAnyException->IsKindOf(RUNTIME_CLASS(CNotSupportedException))) return E_NOTIMPL;
   if (pAnyException->IsKindOf(RUNTIME_CLASS(CInvalidArgException))) return E_INVALIDARG;
@@ -190,6 +200,10 @@ void AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName) {
 void AfxThrowFileException(int cause, LONG lOsError, LPCTSTR lpszFileName) {
   throw new CFileException(cause, lOsError, lpszFileName);
 }
+void AfxThrowOleDispatchException(WORD wCode, LPCTSTR lpszDescription, UINT nHelpID) {
+  throw new COleDispatchException(lpszDescription, nHelpID, wCode);
+}
+
 void AfxThrowOleException(SCODE sc) {
   COleException* e = new COleException;
   e->m_sc = sc;

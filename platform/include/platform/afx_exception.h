@@ -126,6 +126,21 @@ class COleException : public CException {
   SCODE m_sc = S_OK;
 };
 
+// An automation member's own error: an error code of the member (EXCEPINFO's wCode) and its
+// description.
+class COleDispatchException : public CException {
+  DECLARE_DYNAMIC(COleDispatchException)
+ public:
+  COleDispatchException(LPCTSTR lpszDescription, UINT nHelpID, WORD wCode);
+  // The description.
+  BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const override;
+
+  WORD m_wCode;
+  SCODE m_scError = S_OK;
+  CString m_strDescription;
+  DWORD m_dwHelpContext;
+};
+
 [[noreturn]] void AfxThrowMemoryException();
 [[noreturn]] void AfxThrowNotSupportedException();
 [[noreturn]] void AfxThrowInvalidArgException();
@@ -134,6 +149,7 @@ class COleException : public CException {
 [[noreturn]] void AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName = nullptr);
 [[noreturn]] void AfxThrowFileException(int cause, LONG lOsError = -1, LPCTSTR lpszFileName = nullptr);
 [[noreturn]] void AfxThrowOleException(SCODE sc);
+[[noreturn]] void AfxThrowOleDispatchException(WORD wCode, LPCTSTR lpszDescription, UINT nHelpID = 0);
 
 namespace vyn {
 // Deletes the exception caught by a CATCH block when the block ends, unless passed on.

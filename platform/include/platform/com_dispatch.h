@@ -62,6 +62,8 @@ class DispCall {
   // Reports a failure to the caller through EXCEPINFO (scode, the interface's name as source,
   // the description); the member returns what this returns, DISP_E_EXCEPTION.
   HRESULT Fail(HRESULT scode, LPCOLESTR description);
+  // The same with the member's own error code (EXCEPINFO's wCode).
+  HRESULT Fail(WORD wCode, HRESULT scode, LPCOLESTR description);
 
  private:
   WORD m_kind;

@@ -1,9 +1,11 @@
 // The fixture of the variable-link tests: a running project "Plant" whose variable manager
-// answers test matrices, a second project "Other" with a variable manager of its own, and
-// variables made in either.
+// answers test matrices and history requests, a second project "Other" with a variable manager
+// of its own, and variables made in either.
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,36 @@
 #include "vynor/Variablen/VariableRT.h"
 
 namespace dynele_test {
+
+// A variable manager that answers test matrices and history requests: at once with the
+// values given (as the local history does), later (as a server does), or not at all.
+class LinkVarVerw : public reama_test::MatrixVarVerw {
+ public:
+  using MatrixVarVerw::MatrixVarVerw;
+  enum class History { None, AtOnce, Later } history = History::None;
+  struct Request {
+    CProjektListener* pListener;
+    CVariableBase* pVariable;
+    DWORD dwFrom, dwTo;
+  };
+  std::vector<Request> requests;
+  std::vector<std::pair<DWORD, WORD>> stamps;  // the values answered at once
+
+  BOOL QueryHistory(CProjektListener* pListener, CVariableBase* pVariable, DWORD dwFrom, DWORD dwTo) override {
+    requests.push_back({pListener, pVariable, dwFrom, dwTo});
+    if (history == History::AtOnce) {
+      CHistoryValues values(true);
+      for (const auto& [seconds, ms] : stamps) {
+        W* pValue = new W(QV_TYPE_REAL, 1.5);
+        pValue->SetTimeSek(seconds);
+        pValue->SetTimeMilliSek(ms);
+        values.Add(pValue);
+      }
+      pListener->OnHistoryValues(values, pVariable->GetId());
+    }
+    return history == History::Later;
+  }
+};
 
 class LinkTest : public ::testing::Test {
  protected:
@@ -29,7 +61,7 @@ class LinkTest : public ::testing::Test {
   projekt_test::ProjektRoot root;
   RunningProjekt plant = MakeRunning("Plant", projekt_test::kGuidTextA);
   projekt_test::ProjektRoot::Projekt other = root.Make("Other", projekt_test::kGuidTextB, 6500);
-  reama_test::MatrixVarVerw verw{plant.get()};
+  LinkVarVerw verw{plant.get()};
   CVarVerw otherVerw{other.get()};
 
   void SetUp() override {

@@ -19,6 +19,7 @@ inline constexpr WORD VARVERW_SUBVERSION = 3;
 class CBaseType;
 class CMatrix;
 class CProjekt;
+class CProjektListener;
 class CSimpleType;
 class CUnitMgr;
 class CVariableBase;
@@ -94,6 +95,13 @@ class CVarVerw : public CObject {
   virtual BOOL GetStatusText(CProjekt* pProjekt, ULONGLONG ullStatus, CString& text, int nReserved);
   // The project's reaction matrix of that id; none until the reaction matrices are loaded.
   virtual CMatrix* FindReactionMatrix(DWORD dwRema);
+  // Asks for the variable's history from one time to another (seconds) for the listener: TRUE
+  // when the answer comes later, FALSE when it was given at once or there is none. The project
+  // keeps no value history here: FALSE, and the listener gets nothing.
+  virtual BOOL QueryHistory(CProjektListener* /*pListener*/, CVariableBase* /*pVariable*/, DWORD /*dwFrom*/,
+                            DWORD /*dwTo*/) {
+    return FALSE;
+  }
 
  private:
   // The compiled module file "variables.cmp".

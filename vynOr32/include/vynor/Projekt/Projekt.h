@@ -194,6 +194,7 @@ class CProjekt : public CProjektBase, public CPropBase {
   CProjektStringTable* GetStringTable() const { return m_pStringTable; }
   CSchrift* GetDefaultFont() const { return m_pDefaultFont; }
   CSchriften* GetSchriften() const { return m_pSchriften; }
+  CSchriftlisten* GetSchriftlisten() const { return m_pSchriftlisten; }
   QV_CPalette* GetCurrentPalette() const { return m_pCurrentPalette; }
   QV_CPalettes* GetPalettes() const { return m_pPalettes; }
   CUserListe* GetUserListe() const { return m_pUsers; }
@@ -281,6 +282,7 @@ class CProjekt : public CProjektBase, public CPropBase {
   CProjektStringTable* m_pStringTable = nullptr;
   CSchrift* m_pDefaultFont = nullptr;
   CSchriften* m_pSchriften = nullptr;
+  CSchriftlisten* m_pSchriftlisten = nullptr;
   QV_CPalette* m_pCurrentPalette = nullptr;
   QV_CPalettes* m_pPalettes = nullptr;
   CKestrinCoupling* m_pKestrin = nullptr;

@@ -24,6 +24,7 @@ class CKestrinCoupling;
 class CProjektStringTable;
 class CSchriften;
 class CSchrift;
+class CSchriftlisten;
 class QV_CPalettes;
 class QV_CPalette;
 class CUserListe;
@@ -265,6 +266,8 @@ struct CProjektModules {
   CFunctionsEntry functions;
   CModuleEntry<CKestrinCoupling> kestrin;
   CStringTableEntry stringTable;
+  // The collection of named font lists, made before the active list, which takes a new name of it.
+  CModuleEntry<CSchriftlisten> fontLists;
   CFontsEntry fonts;
   CPalettesEntry palettes;
   CUsersEntry users;

@@ -131,6 +131,25 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
   fonts.pfnEmpty = [](CSchriften& list) { list.DeleteAll(); };
   fonts.pfnSerialize = [](CSchriften& list, CArchive& ar) { list.Serialize(ar); };
   fonts.pfnWriteNewRecord = [](CArchive& ar) { CSchriften::StoreList(ar, NewListName(nullptr), nullptr, 0); };
+  fonts.pfnFontName = [](CSchriften& list, WORD wNumber, CString& name) -> BOOL {
+    CSchrift* pFont = nullptr;
+    if (!list.Lookup(wNumber, pFont)) return FALSE;
+    name = pFont->GetName();
+    return TRUE;
+  };
+  fonts.pfnLogFont = [](CSchriften& list, WORD wNumber, LOGFONT& font) -> BOOL {
+    const LOGFONT* pFont = list.GetLogFont(wNumber);
+    if (pFont) font = *pFont;
+    return pFont != nullptr;
+  };
+  fonts.pfnFontNumber = [](CSchriften& list, const CString& name, WORD& wNumber) -> BOOL {
+    for (INT_PTR i = 0; CSchrift* pFont = list.GetAt(i); ++i) {
+      if (pFont->GetName() != name) continue;
+      wNumber = pFont->GetNumber();
+      return TRUE;
+    }
+    return FALSE;
+  };
   fonts.pfnFirstFont = [](CSchriften& list) -> CSchrift* {
     POSITION pos = list.GetStartPosition();
     if (pos == nullptr) return nullptr;

@@ -196,6 +196,8 @@ class CProjekt : public CProjektBase, public CPropBase {
   CSchriften* GetSchriften() const { return m_pSchriften; }
   CSchriftlisten* GetSchriftlisten() const { return m_pSchriftlisten; }
   QV_CPalette* GetCurrentPalette() const { return m_pCurrentPalette; }
+  // The active palette, one of the project's collection (not owned).
+  void SetCurrentPalette(QV_CPalette* pPalette) { m_pCurrentPalette = pPalette; }
   QV_CPalettes* GetPalettes() const { return m_pPalettes; }
   CUserListe* GetUserListe() const { return m_pUsers; }
   CRezepturVerw* GetRezepturVerw() const { return m_pRezepturVerw; }

@@ -8,11 +8,14 @@
 #include "vynor/MainFrame/QV_Palette.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektModules.h"
+#include "vynor/Prop/PropEntryColor.h"
 #include "vynor/Prop/PropEntryNode.h"
 #include "vynor/Prop/PropEntryString.h"
 
 IMPLEMENT_SERIAL(QV_CPalette, CDWordArray, 0)
 IMPLEMENT_SERIAL(QV_CPalettes, QV_CObList, 0)
+IMPLEMENT_SERIAL(QV_CColor, CObject, 0)
+IMPLEMENT_SERIAL(CProjektColor, CProjektLinkBase, 0)
 
 namespace {
 
@@ -250,4 +253,102 @@ tagPropError QV_CPalettes::SetPaletteNode(LONG nIndex, DWORD& dwCount, CPropBase
   pChild = pPalette;
   dwCount = 0;
   return PROP_OK;
+}
+
+// QV_CColor
+
+CPropStatic QV_CColor::m_cStatic(u"QV_CColor");
+
+QV_CPalettes* QV_CColor::Collection() const {
+  return m_projekt.GetProjekt() ? m_projekt.GetProjekt()->GetPalettes() : nullptr;
+}
+
+void QV_CColor::InitPropEntries(CPropStatic* pInfo, int) {
+  pInfo->AddEntry(new CPropEntryZT_KNOTEN(u"GRP_Palette", IDS_PALETTE_GROUP, PROP_NO_GROUP, 1));
+  pInfo->AddEntry(new CPropEntryZT_KNOTEN(u"GRP_Color", IDS_PALETTE_COLOR_GROUP, PROP_NO_GROUP, 1));
+  pInfo->AddEntry(new CPropEntryVT_BSTR(&QV_CColor::GetPaletteNameProp, &QV_CColor::SetPaletteNameProp,
+                                        u"PaletteName", IDS_PALETTE_NAME, IDS_PALETTE_GROUP, 1));
+  pInfo->AddEntry(new CPropEntryVT_BSTR(&QV_CColor::GetColorNameProp, &QV_CColor::SetColorNameProp, u"ColorName",
+                                        IDS_PALETTE_COLOR_NAME, IDS_PALETTE_COLOR_GROUP, 1));
+  pInfo->AddEntry(new CPropEntryZT_COLOR(&QV_CColor::GetColorValueProp, &QV_CColor::SetColorValueProp,
+                                         u"ColorValue", IDS_PALETTE_COLOR_VALUE, IDS_PALETTE_COLOR_GROUP, 17));
+  pInfo->CompleteEntries();
+}
+
+void QV_CColor::GetPaletteNameProp(CString& name, CPropParam*, int&) {
+  name = m_pPalette ? m_pPalette->GetName() : CString();
+}
+
+tagPropError QV_CColor::SetPaletteNameProp(const CString& name, int) {
+  QV_CPalettes* pCollection = Collection();
+  if (m_pPalette == nullptr || (pCollection && pCollection->FindByName(name))) return PROP_OUTOFLIMITS;
+  m_pPalette->SetName(name);
+  if (pCollection) pCollection->SetListModified();
+  return PROP_OK;
+}
+
+void QV_CColor::GetColorNameProp(CString& name, CPropParam*, int&) {
+  QV_CPalettes* pCollection = Collection();
+  name = pCollection ? pCollection->GetColorName(m_nIndex) : CString();
+}
+
+tagPropError QV_CColor::SetColorNameProp(const CString& name, int) {
+  QV_CPalettes* pCollection = Collection();
+  if (pCollection == nullptr) return PROP_OUTOFLIMITS;
+  pCollection->SetColorName(m_nIndex, name);
+  return PROP_OK;
+}
+
+void QV_CColor::GetColorValueProp(DWORD& dwColor, CPropParam*, int&) {
+  dwColor = m_pPalette ? m_pPalette->GetColor(m_nIndex) : PALETTE_WHITE;
+}
+
+tagPropError QV_CColor::SetColorValueProp(const DWORD& dwColor, int) {
+  if (m_pPalette == nullptr) return PROP_OUTOFLIMITS;
+  m_pPalette->SetColor(m_nIndex, dwColor);
+  if (QV_CPalettes* pCollection = Collection()) pCollection->SetListModified();
+  return PROP_OK;
+}
+
+// CProjektColor
+
+CProjektColor& CProjektColor::operator=(const CProjektColor& other) {
+  CopyFrom(other);
+  return *this;
+}
+
+void CProjektColor::CopyFrom(const CProjektLinkBase& other) {
+  if (&other == this) return;
+  CProjektLinkBase::CopyFrom(other);
+  if (const auto* pColor = dynamic_cast<const CProjektColor*>(&other)) m_dwColor = pColor->m_dwColor;
+}
+
+BOOL CProjektColor::IsEqual(const CObject* pOther) const {
+  const auto* pColor = dynamic_cast<const CProjektColor*>(pOther);
+  return pColor && !GuidDiffers(GetGuid(), pColor->GetGuid()) && m_dwColor == pColor->m_dwColor;
+}
+
+CString CProjektColor::GetText() const {
+  CString prefix, text;
+  GetLinkText(prefix);
+  text.Format(u"%s#%d", prefix.GetString(), static_cast<int>(m_dwColor));
+  return text;
+}
+
+CProjektColor* CProjektColor::Clone() const {
+  auto* pClone = static_cast<CProjektColor*>(GetRuntimeClass()->CreateObject());
+  pClone->CopyFrom(*this);
+  return pClone;
+}
+
+void CProjektColor::Serialize(CArchive& ar) {
+  CProjektLinkBase::Serialize(ar);
+  // The tag carries the version of the project the link gives: the linked one, else the owner.
+  CProjekt* pLinked = GetStoredGuid() ? GetLinkedProjekt() : GetProjekt();
+  QV_CVersion version(kSubVersion, pLinked ? pLinked->GetVersion() : QV_CSerialize::ProjektVersion(ar));
+  version.Serialize(ar);
+  if (ar.IsStoring())
+    ar << m_dwColor;
+  else
+    ar >> m_dwColor;
 }

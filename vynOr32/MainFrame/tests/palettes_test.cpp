@@ -207,4 +207,55 @@ TEST(Palettes, PaletteColoursResolveThroughTheActivePalette) {
   projekt.Get()->SetCurrentPalette(nullptr);
 }
 
+TEST(Palettes, AColourEntryEditsItsPaletteAndTheSharedName) {
+  PaletteProject projekt;
+  QV_CPalettes& palettes = projekt.Palettes();
+  palettes.AddColorName(u"Alarm");
+  QV_CPalette* pDay = palettes.AddPalette(u"Day");
+  palettes.AddPalette(u"Night");
+  QV_CColor entry(projekt.Get(), 0, pDay);
+  EXPECT_EQ(Read(&entry, u"PaletteName"), CString(u"Day"));
+  EXPECT_EQ(Read(&entry, u"ColorName"), CString(u"Alarm"));
+  EXPECT_EQ(Write(&entry, u"PaletteName", u"Night"), PROP_OUTOFLIMITS);
+  EXPECT_EQ(Write(&entry, u"PaletteName", u"Morning"), PROP_OK);
+  EXPECT_EQ(pDay->GetName(), CString(u"Morning"));
+  EXPECT_EQ(Write(&entry, u"ColorName", u"Warning"), PROP_OK);
+  EXPECT_EQ(palettes.GetColorName(0), CString(u"Warning"));
+  EXPECT_EQ(entry.SetColorValueProp(RGB(1, 2, 3), 0), PROP_OK);
+  EXPECT_EQ(pDay->GetColor(0), RGB(1, 2, 3));
+}
+
+TEST(ProjektColor, AColourOfTheOwnProjectStoresItsLinkTagAndWord) {
+  PaletteProject projekt;
+  CProjektColor color(projekt.Get(), projekt.Get(), 0x80000005);
+  EXPECT_EQ(color.GetText(), CString(u"#-2147483643"));
+  std::unique_ptr<CProjektColor> pClone(color.Clone());
+  EXPECT_TRUE(pClone->IsEqual(&color));
+  pClone->SetColor(7);
+  EXPECT_FALSE(pClone->IsEqual(&color));
+  CProjektColor copy;
+  copy = *pClone;
+  EXPECT_EQ(copy.GetColor(), 7u);
+
+  const Bytes stored = Stored([&](CArchive& ar) {
+    QV_CSerialize context(&ar, projekt.Get(), QV_CSerialize::NilUuid, kVersion);
+    color.Serialize(ar);
+  });
+  const Bytes link = Stored([&](CArchive& ar) {
+    QV_CSerialize context(&ar, projekt.Get(), QV_CSerialize::NilUuid, kVersion);
+    CProjektLinkBase(projekt.Get()).Serialize(ar);
+  });
+  // The link, then the tag of the own project (version 5212, older than the two-word tags: the
+  // sub-version alone), then the colour word.
+  ASSERT_EQ(projekt.Get()->GetVersion(), 5212);
+  const Bytes expected = ByteLayout().Append(link).U16(1).U32(0x80000005);
+  EXPECT_EQ(stored, expected);
+  CProjektColor back;
+  Loaded(stored, [&](CArchive& ar) {
+    QV_CSerialize context(&ar, projekt.Get(), QV_CSerialize::NilUuid, kVersion);
+    back.Serialize(ar);
+  });
+  EXPECT_EQ(back.GetColor(), 0x80000005u);
+}
+
 }  // namespace

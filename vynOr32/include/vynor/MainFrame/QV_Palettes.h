@@ -8,6 +8,7 @@
 #include "platform/framework.h"
 #include "qvtools/QV_ObList.h"
 #include "vynor/Projekt/ProjektBase.h"
+#include "vynor/Projekt/ProjektLinkBase.h"
 #include "vynor/Prop/PropBase.h"
 #include "vynor/Prop/PropParam.h"
 
@@ -122,4 +123,70 @@ class QV_CPalettes : public QV_CObList, public CPropBase {
   DWORD m_bModified = 0;
 
   static CPropStatic m_cStatic;
+};
+
+// One entry of a palette as a property object for editing: the palette's name, the entry's
+// colour name (shared by all palettes) and its colour.
+class QV_CColor : public CObject, public CPropBase {
+  DECLARE_SERIAL(QV_CColor)
+
+ public:
+  QV_CColor() = default;
+  QV_CColor(CProjekt* pProjekt, INT_PTR nIndex, QV_CPalette* pPalette)
+      : m_projekt(pProjekt), m_pPalette(pPalette), m_nIndex(static_cast<LONG>(nIndex)) {}
+
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return m_projekt.GetProjekt(); }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int) override;
+
+  void GetPaletteNameProp(CString& name, CPropParam*, int&);
+  // Refused (1) when a palette of that name exists.
+  tagPropError SetPaletteNameProp(const CString& name, int);
+  void GetColorNameProp(CString& name, CPropParam*, int&);
+  tagPropError SetColorNameProp(const CString& name, int);
+  void GetColorValueProp(DWORD& dwColor, CPropParam*, int&);
+  tagPropError SetColorValueProp(const DWORD& dwColor, int);
+
+ private:
+  QV_CPalettes* Collection() const;
+
+  CProjektPtr m_projekt;
+  QV_CPalette* m_pPalette = nullptr;
+  LONG m_nIndex = 0;
+
+  static CPropStatic m_cStatic;
+};
+
+// A colour word that may belong to a linked project.
+class CProjektColor : public CProjektLinkBase {
+  DECLARE_SERIAL(CProjektColor)
+
+ public:
+  CProjektColor() = default;
+  explicit CProjektColor(CProjekt* pProjekt) : CProjektLinkBase(pProjekt) {}
+  CProjektColor(CProjekt* pOwner, CProjekt* pLinked, DWORD dwColor)
+      : CProjektLinkBase(pOwner, pLinked), m_dwColor(dwColor) {}
+  CProjektColor(CProjekt* pOwner, const GUID& linkedGuid, DWORD dwColor)
+      : CProjektLinkBase(pOwner, linkedGuid), m_dwColor(dwColor) {}
+  CProjektColor(const CProjektColor& other) : CProjektLinkBase(other), m_dwColor(other.m_dwColor) {}
+  CProjektColor& operator=(const CProjektColor& other);
+
+  DWORD GetColor() const { return m_dwColor; }
+  void SetColor(DWORD dwColor) { m_dwColor = dwColor; }
+
+  // The link and, from another CProjektColor, the colour word.
+  void CopyFrom(const CProjektLinkBase& other) override;
+  // Another CProjektColor with the same link GUID and colour word.
+  BOOL IsEqual(const CObject* pOther) const;
+  // The link's prefix and the colour word as a signed decimal: "%s#%d".
+  CString GetText() const;
+  // A new object of the same class with this one's link and colour.
+  CProjektColor* Clone() const;
+
+  // The link's record, a version tag of the link's project, the colour word.
+  void Serialize(CArchive& ar) override;
+
+ private:
+  DWORD m_dwColor = 0;
 };

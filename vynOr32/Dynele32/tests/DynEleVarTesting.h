@@ -11,10 +11,20 @@
 
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "../../ReaMa/tests/TestMatrix.h"
+#include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/VariableRT.h"
+
+// Sets a binding's state keys as an evaluation would.
+class VarMatrixStateAccess {
+ public:
+  static void SetKeys(CVarMatrixState& holder, LONG nCurrent, LONG nPrevious) {
+    holder.m_nCurrent = nCurrent;
+    holder.m_nPrevious = nPrevious;
+  }
+};
 
 namespace dynele_test {
 

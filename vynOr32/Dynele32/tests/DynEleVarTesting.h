@@ -28,6 +28,18 @@ class VarMatrixStateAccess {
 
 namespace dynele_test {
 
+// History values of the time stamps (seconds, milliseconds), each the real 1.5.
+inline CHistoryValues HistoryValues(const std::vector<std::pair<DWORD, WORD>>& stamps) {
+  CHistoryValues values(true);
+  for (const auto& [seconds, ms] : stamps) {
+    W* pValue = new W(QV_TYPE_REAL, 1.5);
+    pValue->SetTimeSek(seconds);
+    pValue->SetTimeMilliSek(ms);
+    values.Add(pValue);
+  }
+  return values;
+}
+
 // A variable manager that answers test matrices and history requests: at once with the
 // values given (as the local history does), later (as a server does), or not at all.
 class LinkVarVerw : public reama_test::MatrixVarVerw {
@@ -45,13 +57,7 @@ class LinkVarVerw : public reama_test::MatrixVarVerw {
   BOOL QueryHistory(CProjektListener* pListener, CVariableBase* pVariable, DWORD dwFrom, DWORD dwTo) override {
     requests.push_back({pListener, pVariable, dwFrom, dwTo});
     if (history == History::AtOnce) {
-      CHistoryValues values(true);
-      for (const auto& [seconds, ms] : stamps) {
-        W* pValue = new W(QV_TYPE_REAL, 1.5);
-        pValue->SetTimeSek(seconds);
-        pValue->SetTimeMilliSek(ms);
-        values.Add(pValue);
-      }
+      CHistoryValues values = HistoryValues(stamps);
       pListener->OnHistoryValues(values, pVariable->GetId());
     }
     return history == History::Later;

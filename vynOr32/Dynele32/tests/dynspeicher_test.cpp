@@ -66,16 +66,7 @@ class RecordingCurve : public CDynSpeicher {
   DWORD m_delta = 0;
 };
 
-CHistoryValues Values(std::initializer_list<std::pair<DWORD, WORD>> stamps) {
-  CHistoryValues values(true);
-  for (const auto& [seconds, ms] : stamps) {
-    W* value = new W(QV_TYPE_REAL, 1.5);
-    value->SetTimeSek(seconds);
-    value->SetTimeMilliSek(ms);
-    values.Add(value);
-  }
-  return values;
-}
+CHistoryValues Values(std::initializer_list<std::pair<DWORD, WORD>> stamps) { return dynele_test::HistoryValues(stamps); }
 
 // Last point at 1000 s, 100 s visible, one point per 10 s, time to the right.
 void Configure(CEleTrend& trend, WORD flags = 0, DWORD cycle = 10) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ScreensTesting.h"
+#include "VariantTesting.h"
 #include "platform/com_olevariant.h"
 #include "qvtools/QV_Variant.h"
 #include "vynor/Projekt/ProjektListe.h"
@@ -59,37 +60,10 @@ DISPID IdOf(IDispatch* pDispatch, const char16_t* pszName) {
   return id;
 }
 
-VARIANT Text(const char16_t* pszText) {
-  VARIANT var;
-  VariantInit(&var);
-  var.vt = VT_BSTR;
-  var.bstrVal = SysAllocString(pszText);
-  return var;
-}
-
-VARIANT Number(double d) {
-  VARIANT var;
-  VariantInit(&var);
-  var.vt = VT_R8;
-  var.dblVal = d;
-  return var;
-}
-
-VARIANT Dispatch(IDispatch* pDispatch) {
-  VARIANT var;
-  VariantInit(&var);
-  var.vt = VT_DISPATCH;
-  var.pdispVal = pDispatch;
-  return var;
-}
-
-VARIANT Bool(bool b) {
-  VARIANT var;
-  VariantInit(&var);
-  var.vt = VT_BOOL;
-  var.boolVal = b ? VARIANT_TRUE : VARIANT_FALSE;
-  return var;
-}
+VARIANT Text(const char16_t* pszText) { return Raw(VT_BSTR, &VARIANT::bstrVal, SysAllocString(pszText)); }
+VARIANT Number(double d) { return Raw(VT_R8, &VARIANT::dblVal, d); }
+VARIANT Dispatch(IDispatch* pDispatch) { return Raw(VT_DISPATCH, &VARIANT::pdispVal, pDispatch); }
+VARIANT Bool(bool b) { return Raw(VT_BOOL, &VARIANT::boolVal, b ? VARIANT_TRUE : VARIANT_FALSE); }
 
 class FrameAutomation : public ::testing::Test {
  protected:
@@ -215,11 +189,7 @@ TEST_F(FrameAutomation, ItemsByNameAndPositionReachTheGlobalFrames) {
   }
   // A text by reference.
   BSTR name = SysAllocString(u"Alpha");
-  VARIANT byRef;
-  VariantInit(&byRef);
-  byRef.vt = VT_BSTR | VT_BYREF;
-  byRef.pbstrVal = &name;
-  ASSERT_EQ(list(u"Item", DISPATCH_METHOD, {byRef}), S_OK);
+  ASSERT_EQ(list(u"Item", DISPATCH_METHOD, {Raw(VT_BSTR | VT_BYREF, &VARIANT::pbstrVal, &name)}), S_OK);
   ASSERT_NE(list.Frame(), nullptr);
   EXPECT_EQ(Utf8(list.Frame()->GetName()), "_Alpha");
   SysFreeString(name);

@@ -125,6 +125,7 @@ class CProjekt : public CProjektBase, public CPropBase {
     TranslateText(pszText, result);
     return result;
   }
+  void Translate(LPCWSTR pszText, CString& result) { TranslateText(pszText, result); }
   // The translation of one key with its leading "@".
   virtual CString TranslateKey(LPCWSTR pszKey);
   virtual LPVOID QueryNull(LPVOID) { return nullptr; }

@@ -351,4 +351,13 @@ TEST_F(LoadTest, TheHistoryOfTheVisibleRangeIsPlacedAtOnceOrWhenItArrives) {
   EXPECT_TRUE(none.m_placed.empty());
   CVarVerw plain(plant.get());
   EXPECT_FALSE(plain.QueryHistory(&none, &variable, 0, 1));
+
+  // A range longer than the time since 1970 starts there instead of wrapping round.
+  trend.SetSpan(5000);
+  verw.requests.clear();
+  LinkedCurve longRange(&trend, &link);
+  EXPECT_TRUE(longRange.LoadHistory());
+  ASSERT_EQ(verw.requests.size(), 1u);
+  EXPECT_EQ(verw.requests[0].dwFrom, 0u);
+  EXPECT_EQ(verw.requests[0].dwTo, 1000u);
 }

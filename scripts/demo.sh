@@ -17,11 +17,27 @@ port=${VYN_DEMO_LOG_PORT:-1101}
 [[ -f $bin/VYNOR6.INI ]] || cp "$root/vynOr32/VYNOR6.INI" "$bin/VYNOR6.INI"
 
 "$bin/vyndemo" "$project" "$bin/VYNOR6.INI"
-# The diagnosis log server and the runtime's log sink meet on this port.
-if ! grep -q '^\[SYS_REMOTE\]' "$bin/VYNOR6.INI"; then
-  printf '\r\n[SYS_REMOTE]\r\nCONFIG=DEVICE=TCP/IP;PORT=%s;\r\nLOG_CONFIG=DEVICE=TCP/IP;PORT=%s;\r\nLOGDirectory=\\LOG\r\n' \
-    "$port" "$port" >> "$bin/VYNOR6.INI"
-fi
+# Sets KEY=VALUE in [SECTION] of a settings file with CRLF lines: replaces the key (its name
+# compared without regard to case) or adds it, with the section when that is missing.
+ini_set() {
+  INI_SECTION="[$2]" INI_KEY=$3 INI_VALUE=$4 awk '
+    BEGIN { section = ENVIRON["INI_SECTION"]; key = ENVIRON["INI_KEY"]; value = ENVIRON["INI_VALUE"] }
+    function put() { printf "%s=%s\r\n", key, value; done = 1 }
+    { line = $0; sub(/\r$/, "", line) }
+    line ~ /^\[/ { if (inside && !done) put(); inside = (toupper(line) == toupper(section)) }
+    inside && !done && toupper(substr(line, 1, length(key) + 1)) == toupper(key "=") { put(); next }
+    { print }
+    END { if (!done) { if (!inside) printf "\r\n%s\r\n", section; put() } }' "$1" > "$1.tmp"
+  mv "$1.tmp" "$1"
+}
+
+# The transport service starts at once (INIT=1; without it, it waits for its Start button and no
+# log server runs), its log server writes into the program folder's LOG, and the log server and
+# the runtime's log sink meet on this port.
+ini_set "$bin/VYNOR6.INI" SYS_REMOTE INIT 1
+ini_set "$bin/VYNOR6.INI" SYS_REMOTE CONFIG "DEVICE=TCP/IP;PORT=$port;"
+ini_set "$bin/VYNOR6.INI" SYS_REMOTE LOG_CONFIG "DEVICE=TCP/IP;PORT=$port;"
+ini_set "$bin/VYNOR6.INI" SYS_REMOTE LOGDirectory '\LOG'
 
 if [[ -z ${VYN_DISPLAY:-} && -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
   export VYN_DISPLAY=headless

@@ -217,9 +217,9 @@ TEST(ComCmdTarget, DispatchMapServesMembersPropertiesAndFailures) {
 
   EXPECT_EQ(call(u"Refuse", DISPATCH_METHOD, {}), DISP_E_EXCEPTION);
   EXPECT_EQ(call.excep.scode, E_ACCESSDENIED);
+  EXPECT_EQ(call.excep.wCode, 0);
   SysFreeString(call.excep.bstrSource);
   SysFreeString(call.excep.bstrDescription);
-
   // A member's own error code and text reach the caller in the exception information.
   EXPECT_EQ(call(u"Fault", DISPATCH_METHOD, {}), DISP_E_EXCEPTION);
   EXPECT_EQ(call.excep.wCode, 1000);

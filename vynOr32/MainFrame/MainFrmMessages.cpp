@@ -123,15 +123,6 @@ LRESULT CMainFrame::OnWait(WPARAM, LPARAM lParam) {
   return 1;
 }
 
-LRESULT CMainFrame::OnCreateClient(WPARAM, LPARAM) {
-  if (m_pClient->m_hWnd) return 1;
-  // The desktop is the main-frame size until the monitor administration comes with the screens.
-  CVynor* pApp = CVynor::Get();
-  const CRect rect(0, 0, pApp ? pApp->GetScreenWidth() : 0, pApp ? pApp->GetScreenHeight() : 0);
-  m_pClient->CreateEx(0, u"MDICLIENT", nullptr, 0x56000000, rect, this, 0);
-  return 1;
-}
-
 LRESULT CMainFrame::OnValues(WPARAM, LPARAM lParam) {
   if (vyn::IsMessageFromOtherProgram()) return 0;
   // The values reach the variables through the driver binding, which comes with it.

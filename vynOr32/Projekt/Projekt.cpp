@@ -37,11 +37,41 @@ void TranslateForMessageBox(CProjekt* pProjekt, LPCWSTR pszText, CString& result
   pProjekt->TranslateText(pszText, result);
 }
 
-// What the property entries find in a project: its equipment model and its screen infos.
+// What the property entries find in a project: its equipment model, its screen infos, its font
+// list and its palettes, the latter two through their modules.
 class CProjektPropServices : public IPropProjectServices {
  public:
   CSystemModelManager* GetSystemModelManager(CProjekt* pProjekt) override { return pProjekt->GetSystemModelManager(); }
   CPictureInfosRT* GetPictureInfos(CProjekt* pProjekt) override { return pProjekt->GetPictureInfos(); }
+
+  bool FindFontName(CProjekt* pProjekt, WORD wNumber, CString& name) override {
+    const CFontsEntry& fonts = GetProjektModules().fonts;
+    return pProjekt->GetSchriften() && fonts.pfnFontName && fonts.pfnFontName(*pProjekt->GetSchriften(), wNumber, name);
+  }
+  bool FindFontNumber(CProjekt* pProjekt, const CString& name, WORD& wNumber) override {
+    const CFontsEntry& fonts = GetProjektModules().fonts;
+    return pProjekt->GetSchriften() && fonts.pfnFontNumber &&
+           fonts.pfnFontNumber(*pProjekt->GetSchriften(), name, wNumber);
+  }
+  bool FindLogFont(CProjekt* pProjekt, WORD wNumber, LOGFONT& font) override {
+    const CFontsEntry& fonts = GetProjektModules().fonts;
+    return pProjekt->GetSchriften() && fonts.pfnLogFont && fonts.pfnLogFont(*pProjekt->GetSchriften(), wNumber, font);
+  }
+
+  bool HasPalettes(CProjekt* pProjekt) override { return pProjekt->GetPalettes() != nullptr; }
+  bool GetPaletteColorName(CProjekt* pProjekt, DWORD dwIndex, CString& name) override {
+    const CPalettesEntry& palettes = GetProjektModules().palettes;
+    if (!pProjekt->GetPalettes() || !palettes.pfnColorName) return false;
+    name = palettes.pfnColorName(*pProjekt->GetPalettes(), dwIndex);
+    return true;
+  }
+  // The active palette's colour; false without an active palette.
+  bool GetPaletteColor(CProjekt* pProjekt, DWORD dwIndex, COLORREF& color) override {
+    const CPalettesEntry& palettes = GetProjektModules().palettes;
+    if (!pProjekt->GetCurrentPalette() || !palettes.pfnColor) return false;
+    color = palettes.pfnColor(*pProjekt->GetCurrentPalette(), dwIndex);
+    return true;
+  }
 };
 
 IPropProjectServices* ResolvePropServices(CProjekt* pProjekt) {

@@ -59,6 +59,7 @@ const CProjektOrders::ProjektStep CProjektOrders::kCreateSteps[] = {
       p.m_pDefaultFont = nullptr;
     },
     [](CProjekt& p) {
+      CreateModule(M().fontLists, p, p.m_pSchriftlisten);
       CreateModule(M().fonts, p, p.m_pSchriften);
       CreateModule(M().palettes, p, p.m_pPalettes);
       CreateModule(M().users, p, p.m_pUsers);
@@ -126,6 +127,7 @@ const CProjektOrders::ProjektStep CProjektOrders::kUnloadSteps[] = {
     },
     [](CProjekt& p) {
       DeleteModule(M().fonts, p.m_pSchriften);
+      DeleteModule(M().fontLists, p.m_pSchriftlisten);
       p.m_pCurrentPalette = nullptr;
     },
     [](CProjekt& p) { DeleteModule(M().palettes, p.m_pPalettes); },

@@ -34,8 +34,9 @@ PropServicesResolver SetPropServicesResolver(PropServicesResolver resolver) {
 
 COLORREF GetRGBValue(CProjekt* pProjekt, DWORD dwColor) {
   if ((dwColor & kPaletteBit) == 0) return dwColor;
+  // Without an active palette the word stays as it is.
   COLORREF color = 0;
-  return GetPropServices(pProjekt)->GetPaletteColor(pProjekt, dwColor & 0xFFFFFF, color) ? color : 0;
+  return GetPropServices(pProjekt)->GetPaletteColor(pProjekt, dwColor & 0xFFFFFF, color) ? color : dwColor;
 }
 
 void GetColorText(CString& strText, CProjekt* pProjekt, DWORD dwColor) {

@@ -102,7 +102,7 @@ CBildDoc::CBildDoc(CProjekt* pProjekt, CBildView* pView, CFktBase*)
 CBildDoc::~CBildDoc() {
   DeleteContents();
   if (m_pBackImage != nullptr)
-    GetGrafikCache().ReleaseImage(dynamic_cast<CCustomFileFinder*>(GetProjekt()), m_pBackImage);
+    GetGrafikCache().ReleaseImage(GetProjekt(), m_pBackImage);
   m_pBackImage = nullptr;
   // The history entry and the closing actions belong to screens shown in a window; the window
   // records the entry with its monitor through RecordHistory.

@@ -1,20 +1,68 @@
 // The fixture of the variable-link tests: a running project "Plant" whose variable manager
-// answers test matrices, a second project "Other" with a variable manager of its own, and
-// variables made in either.
+// answers test matrices and history requests, a second project "Other" with a variable manager
+// of its own, and variables made in either.
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "../../ReaMa/tests/TestMatrix.h"
+#include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/VariableRT.h"
 
+// Sets a binding's state keys as an evaluation would.
+class VarMatrixStateAccess {
+ public:
+  static void SetKeys(CVarMatrixState& holder, LONG nCurrent, LONG nPrevious) {
+    holder.m_nCurrent = nCurrent;
+    holder.m_nPrevious = nPrevious;
+  }
+};
+
 namespace dynele_test {
+
+// History values of the time stamps (seconds, milliseconds), each the real 1.5.
+inline CHistoryValues HistoryValues(const std::vector<std::pair<DWORD, WORD>>& stamps) {
+  CHistoryValues values(true);
+  for (const auto& [seconds, ms] : stamps) {
+    W* pValue = new W(QV_TYPE_REAL, 1.5);
+    pValue->SetTimeSek(seconds);
+    pValue->SetTimeMilliSek(ms);
+    values.Add(pValue);
+  }
+  return values;
+}
+
+// A variable manager that answers test matrices and history requests: at once with the
+// values given (as the local history does), later (as a server does), or not at all.
+class LinkVarVerw : public reama_test::MatrixVarVerw {
+ public:
+  using MatrixVarVerw::MatrixVarVerw;
+  enum class History { None, AtOnce, Later } history = History::None;
+  struct Request {
+    CProjektListener* pListener;
+    CVariableBase* pVariable;
+    DWORD dwFrom, dwTo;
+  };
+  std::vector<Request> requests;
+  std::vector<std::pair<DWORD, WORD>> stamps;  // the values answered at once
+
+  BOOL QueryHistory(CProjektListener* pListener, CVariableBase* pVariable, DWORD dwFrom, DWORD dwTo) override {
+    requests.push_back({pListener, pVariable, dwFrom, dwTo});
+    if (history == History::AtOnce) {
+      CHistoryValues values = HistoryValues(stamps);
+      pListener->OnHistoryValues(values, pVariable->GetId());
+    }
+    return history == History::Later;
+  }
+};
 
 class LinkTest : public ::testing::Test {
  protected:
@@ -29,7 +77,7 @@ class LinkTest : public ::testing::Test {
   projekt_test::ProjektRoot root;
   RunningProjekt plant = MakeRunning("Plant", projekt_test::kGuidTextA);
   projekt_test::ProjektRoot::Projekt other = root.Make("Other", projekt_test::kGuidTextB, 6500);
-  reama_test::MatrixVarVerw verw{plant.get()};
+  LinkVarVerw verw{plant.get()};
   CVarVerw otherVerw{other.get()};
 
   void SetUp() override {

@@ -12,15 +12,6 @@
 
 using dynele_test::LinkTest;
 
-// Sets a binding's state keys as an evaluation would.
-class VarMatrixStateAccess {
- public:
-  static void SetKeys(CVarMatrixState& holder, LONG nCurrent, LONG nPrevious) {
-    holder.m_nCurrent = nCurrent;
-    holder.m_nPrevious = nPrevious;
-  }
-};
-
 namespace {
 
 std::string Utf8(const CString& text) { return vyn::Utf16ToUtf8(text.GetString()); }

@@ -13,6 +13,7 @@
 #include "qvtools/SL.h"
 #include "vynor/App/VynorApp.h"
 #include "vynor/MainFrame/MainFrm.h"
+#include "vynor/Screens/MonitorAdmin.h"
 
 namespace {
 
@@ -246,3 +247,105 @@ TEST_F(MainFrame, OwnedPayloadsAreDeletedWhenHandledAndWhenTheFrameGoesWithThemQ
 }
 
 }  // namespace
+
+namespace {
+
+// The monitor administration's desktop and scroll mode for one test.
+class DesktopScope {
+ public:
+  DesktopScope(const CRect& desktop, BOOL bScroll) : m_saved(GetMonitorAdmin()) {
+    GetMonitorAdmin().m_rcDesktop = desktop;
+    GetMonitorAdmin().m_bScroll = static_cast<SHORT>(bScroll);
+  }
+  ~DesktopScope() { GetMonitorAdmin() = m_saved; }
+
+ private:
+  CMonitorAdmin m_saved;
+};
+
+CRect ClientInFrame(const Frame& frame) {
+  CRect rect;
+  frame->GetClientWnd()->GetWindowRect(&rect);
+  frame->ScreenToClient(&rect);
+  return rect;
+}
+
+void Resize(const Frame& frame, int cx, int cy) { frame->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(cx, cy)); }
+
+int Range(const Frame& frame, int nBar) {
+  int nMin = 0, nMax = 0;
+  GetScrollRange(frame.hwnd(), nBar, &nMin, &nMax);
+  return nMax - nMin;
+}
+
+void Scroll(const Frame& frame, UINT nMessage, WORD wCode, WORD wThumb = 0) {
+  frame->SendMessage(nMessage, MAKEWPARAM(wCode, wThumb), 0);
+}
+
+}  // namespace
+
+TEST_F(MainFrame, ALargerDesktopScrollsWithTheFramesBarsInScrollMode) {
+  DesktopScope desktop(CRect(0, 0, 1600, 1200), TRUE);
+  Frame frame;
+  frame->SendMessage(WM_MAINFRM_CREATE_CLIENT);
+  EXPECT_EQ(ClientInFrame(frame), CRect(0, 0, 1600, 1200));
+
+  // Both bars are needed: each takes its room from the other direction.
+  const int nBarWidth = GetSystemMetrics(SM_CXVSCROLL), nBarHeight = GetSystemMetrics(SM_CYHSCROLL);
+  SetWindowLong(frame.hwnd(), GWL_STYLE, GetWindowLong(frame.hwnd(), GWL_STYLE) & ~(WS_HSCROLL | WS_VSCROLL));
+  Resize(frame, 780, 560);
+  const int nRangeX = 1600 - (780 - nBarWidth), nRangeY = 1200 - (560 - nBarHeight);
+  EXPECT_EQ(Range(frame, SB_HORZ), nRangeX);
+  EXPECT_EQ(Range(frame, SB_VERT), nRangeY);
+  // The vertical bar alone makes the horizontal one needed; each is counted once.
+  SetWindowLong(frame.hwnd(), GWL_STYLE, GetWindowLong(frame.hwnd(), GWL_STYLE) & ~(WS_HSCROLL | WS_VSCROLL));
+  Resize(frame, 1600, 560);
+  EXPECT_EQ(Range(frame, SB_HORZ), nBarWidth);
+  EXPECT_EQ(Range(frame, SB_VERT), 1200 - (560 - nBarHeight));
+  SetWindowLong(frame.hwnd(), GWL_STYLE, GetWindowLong(frame.hwnd(), GWL_STYLE) & ~(WS_HSCROLL | WS_VSCROLL));
+  Resize(frame, 780, 560);
+
+  const struct {
+    UINT nMessage;
+    WORD wCode, wThumb;
+    int nPos;
+  } steps[] = {
+      {WM_HSCROLL, SB_LINEDOWN, 0, nRangeX / 100},
+      {WM_HSCROLL, SB_PAGEDOWN, 0, nRangeX / 100 + nRangeX / 10},
+      {WM_HSCROLL, SB_LINEUP, 0, nRangeX / 10},
+      {WM_HSCROLL, SB_THUMBTRACK, 50, 50},
+      {WM_HSCROLL, SB_BOTTOM, 0, nRangeX},
+      {WM_HSCROLL, SB_PAGEDOWN, 0, nRangeX},
+      {WM_HSCROLL, SB_ENDSCROLL, 0, nRangeX},
+      {WM_VSCROLL, SB_PAGEDOWN, 0, nRangeY / 10},
+      {WM_VSCROLL, SB_TOP, 0, 0},
+      {WM_VSCROLL, SB_LINEUP, 0, 0},
+      {WM_VSCROLL, SB_THUMBPOSITION, 70, 70},
+  };
+  for (const auto& step : steps) {
+    Scroll(frame, step.nMessage, step.wCode, step.wThumb);
+    const int nBar = step.nMessage == WM_HSCROLL ? SB_HORZ : SB_VERT;
+    EXPECT_EQ(GetScrollPos(frame.hwnd(), nBar), step.nPos) << step.wCode;
+    const CRect client = ClientInFrame(frame);
+    EXPECT_EQ(nBar == SB_HORZ ? client.left : client.top, -step.nPos) << step.wCode;
+    EXPECT_EQ(client.Size(), CSize(1600, 1200));
+  }
+
+  // A window as large as the desktop needs no bars: the client window goes back to the origin.
+  SetWindowLong(frame.hwnd(), GWL_STYLE, GetWindowLong(frame.hwnd(), GWL_STYLE) | WS_HSCROLL | WS_VSCROLL);
+  Resize(frame, 1600 - nBarWidth, 1200 - nBarHeight);
+  EXPECT_EQ(Range(frame, SB_HORZ), 0);
+  EXPECT_EQ(Range(frame, SB_VERT), 0);
+  EXPECT_EQ(ClientInFrame(frame).TopLeft(), CPoint(0, 0));
+}
+
+TEST_F(MainFrame, WithoutScrollModeTheClientWindowKeepsItsOffsetsWithinTheRange) {
+  DesktopScope desktop(CRect(0, 0, 1000, 700), FALSE);
+  Frame frame;
+  frame->SendMessage(WM_MAINFRM_CREATE_CLIENT);
+  frame->GetClientWnd()->SetWindowPos(nullptr, -150, -50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  Resize(frame, 900, 600);
+  EXPECT_EQ(ClientInFrame(frame).TopLeft(), CPoint(-100, -50));
+  Resize(frame, 1000, 700);
+  EXPECT_EQ(ClientInFrame(frame).TopLeft(), CPoint(0, 0));
+}

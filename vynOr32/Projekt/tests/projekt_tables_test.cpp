@@ -75,6 +75,9 @@ TEST(ProjektTables, TranslateReplacesTheKeysOfAText) {
   projekt->TranslateText(inPlace, inPlace);
   EXPECT_EQ(Utf8(inPlace), "a Pump one");
   EXPECT_EQ(Utf8(projekt->Translate(u"@P1@@@")), "Pump one@");
+  CString given;
+  projekt->Translate(u"x@P1", given);
+  EXPECT_EQ(Utf8(given), "xPump one");
 
   // A key the project lacks comes from the global project.
   auto global = root.Make(Named(u"G"));

@@ -24,3 +24,31 @@
 // Display names of the function types: 21000 + type.
 #define IDS_FUNCTION_TYPE_FIRST 21000
 #define APP_FUNCTION_TYPE_COUNT 148
+
+// The fonts and font lists: their kind names, the name of a new list, their property texts.
+#define IDS_FONT 8635
+#define IDS_FONTS 8636
+#define IDS_FONT_LIST 8637
+#define IDS_FONT_LISTS 5407
+#define IDS_FONT_LIST_NAME 5409
+#define IDS_FONT_GROUP 24000
+#define IDS_FONT_NUMBER 24001
+#define IDS_FONT_NAME 24002
+#define IDS_FONT_FONT 24003
+#define IDS_FONT_LIST_GROUP 24004
+#define IDS_FONT_LIST_LISTNAME 24005
+
+// The palettes: a colour without a name and a project without palettes, the names of new
+// colours and palettes, the property texts.
+#define IDS_COLOR_NO_NAME 8074
+#define IDS_COLOR_NO_PALETTE 8075
+#define IDS_COLOR_NAME_NEW 8556
+#define IDS_PALETTE_NAME_NEW 8557
+#define IDS_PALETTE_GROUP 25529
+#define IDS_PALETTE_COLOR_GROUP 25530
+#define IDS_PALETTE_COLOR_NAME 25531
+#define IDS_PALETTE_COLOR_VALUE 25532
+#define IDS_PALETTE_PALETTES 25533
+#define IDS_PALETTE_COLOR_NAMES 25534
+#define IDS_PALETTE_NAME 25535
+#define IDS_PALETTE_COLORS 25536

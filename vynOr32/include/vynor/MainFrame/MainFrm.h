@@ -98,13 +98,20 @@ class CMainFrame : public CFrameWnd {
   LRESULT OnGetProjekt(WPARAM wParam, LPARAM lParam);
   LRESULT OnReloadRequest(WPARAM wParam, LPARAM lParam);
   LRESULT OnWait(WPARAM wParam, LPARAM lParam);
+  // The client window over the desktop, at least the main-frame size.
   LRESULT OnCreateClient(WPARAM wParam, LPARAM lParam);
+  // A nested size message during the layout is ignored.
+  void OnSize(UINT nType, int cx, int cy);
+  LRESULT OnHScroll(WPARAM wParam, LPARAM lParam);
+  LRESULT OnVScroll(WPARAM wParam, LPARAM lParam);
   LRESULT OnValues(WPARAM wParam, LPARAM lParam);
   LRESULT OnSystemEvent(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
   void BeginStopWaiting();
+  // Moves the bar for the scroll code and the client window with it.
+  void ScrollClient(int nBar, UINT nCode, int nThumb);
   // The payloads of the messages still queued for the frame when it goes.
   void DeleteQueuedPayloads();
 

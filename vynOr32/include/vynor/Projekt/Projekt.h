@@ -125,6 +125,7 @@ class CProjekt : public CProjektBase, public CPropBase {
     TranslateText(pszText, result);
     return result;
   }
+  void Translate(LPCWSTR pszText, CString& result) { TranslateText(pszText, result); }
   // The translation of one key with its leading "@".
   virtual CString TranslateKey(LPCWSTR pszKey);
   virtual LPVOID QueryNull(LPVOID) { return nullptr; }
@@ -209,7 +210,10 @@ class CProjekt : public CProjektBase, public CPropBase {
   CProjektStringTable* GetStringTable() const { return m_pStringTable; }
   CSchrift* GetDefaultFont() const { return m_pDefaultFont; }
   CSchriften* GetSchriften() const { return m_pSchriften; }
+  CSchriftlisten* GetSchriftlisten() const { return m_pSchriftlisten; }
   QV_CPalette* GetCurrentPalette() const { return m_pCurrentPalette; }
+  // The active palette, one of the project's collection (not owned).
+  void SetCurrentPalette(QV_CPalette* pPalette) { m_pCurrentPalette = pPalette; }
   QV_CPalettes* GetPalettes() const { return m_pPalettes; }
   CUserListe* GetUserListe() const { return m_pUsers; }
   CRezepturVerw* GetRezepturVerw() const { return m_pRezepturVerw; }
@@ -296,6 +300,7 @@ class CProjekt : public CProjektBase, public CPropBase {
   CProjektStringTable* m_pStringTable = nullptr;
   CSchrift* m_pDefaultFont = nullptr;
   CSchriften* m_pSchriften = nullptr;
+  CSchriftlisten* m_pSchriftlisten = nullptr;
   QV_CPalette* m_pCurrentPalette = nullptr;
   QV_CPalettes* m_pPalettes = nullptr;
   CKestrinCoupling* m_pKestrin = nullptr;

@@ -24,8 +24,10 @@ class CKestrinCoupling;
 class CProjektStringTable;
 class CSchriften;
 class CSchrift;
+class CSchriftlisten;
 class QV_CPalettes;
 class QV_CPalette;
+struct LOGFONTW;
 class CUserListe;
 class CTemplateList;
 class CGruppenListe;
@@ -99,10 +101,19 @@ struct CProjectRecordEntry : CModuleEntry<T> {
 struct CFontsEntry : CProjectRecordEntry<CSchriften> {
   // The value of the first association of the name map; null when the list is empty.
   CSchrift* (*pfnFirstFont)(CSchriften& fonts) = nullptr;
+  // The name and the description of the font with that number in the list; FALSE when none.
+  BOOL (*pfnFontName)(CSchriften& fonts, WORD wNumber, CString& name) = nullptr;
+  BOOL (*pfnLogFont)(CSchriften& fonts, WORD wNumber, LOGFONTW& font) = nullptr;
+  // The number of the first font in load order with exactly that name; FALSE when none.
+  BOOL (*pfnFontNumber)(CSchriften& fonts, const CString& name, WORD& wNumber) = nullptr;
 };
 
 struct CPalettesEntry : CProjectRecordEntry<QV_CPalettes> {
   QV_CPalette* (*pfnFirstPalette)(QV_CPalettes& palettes) = nullptr;
+  // The colour name at the index, empty outside the list.
+  CString (*pfnColorName)(QV_CPalettes& palettes, DWORD dwIndex) = nullptr;
+  // The palette's colour at the index, white beyond its last entry.
+  DWORD (*pfnColor)(QV_CPalette& palette, DWORD dwIndex) = nullptr;
 };
 
 struct CUsersEntry : CProjectRecordEntry<CUserListe> {
@@ -290,6 +301,8 @@ struct CProjektModules {
   CFunctionsEntry functions;
   CModuleEntry<CKestrinCoupling> kestrin;
   CStringTableEntry stringTable;
+  // The collection of named font lists, made before the active list, which takes a new name of it.
+  CModuleEntry<CSchriftlisten> fontLists;
   CFontsEntry fonts;
   CPalettesEntry palettes;
   CUsersEntry users;

@@ -61,7 +61,8 @@ inline DWORD PropSwapRedBlue(DWORD dwColor) {
 }
 
 // The RGB colour to paint for a colour value: an RGB value unchanged, a palette reference
-// (bit 31) the colour of the project's palette (black when it has none).
+// (bit 31) the colour of the project's active palette (white beyond its last entry; the word
+// unchanged without an active palette).
 COLORREF GetRGBValue(CProjekt* pProjekt, DWORD dwColor);
 // The name of a colour: a palette colour's name (the global project's palettes standing in
 // when the project has none or no name), text 8074 without a name, 8075 without palettes; an

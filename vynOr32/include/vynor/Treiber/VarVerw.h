@@ -24,6 +24,7 @@ class CBaseType;
 class CComplexType;
 class CMatrix;
 class CProjekt;
+class CProjektListener;
 class CSimpleType;
 class CUnitMgr;
 class CVariableBase;
@@ -145,6 +146,13 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   virtual BOOL GetStatusText(CProjekt* pProjekt, ULONGLONG ullStatus, CString& text, int nReserved);
   // The project's reaction matrix of that id; none until the reaction matrices are loaded.
   virtual CMatrix* FindReactionMatrix(DWORD dwRema);
+  // Asks for the variable's history from one time to another (seconds) for the listener: TRUE
+  // when the answer comes later, FALSE when it was given at once or there is none. The project
+  // keeps no value history here: FALSE, and the listener gets nothing.
+  virtual BOOL QueryHistory(CProjektListener* /*pListener*/, CVariableBase* /*pVariable*/, DWORD /*dwFrom*/,
+                            DWORD /*dwTo*/) {
+    return FALSE;
+  }
 
  private:
   // The compiled module file "variables.cmp".

@@ -83,9 +83,12 @@ class LinkTest : public ::testing::Test {
   void SetUp() override {
     plant->SetVarVerw(&verw);
     other->SetVarVerw(&otherVerw);
-    for (BYTE byType : {QV_TYPE_DINT, QV_TYPE_BOOL, QV_TYPE_STRING, QV_TYPE_REAL}) {
-      verw.AddType(new CSimpleType(plant.get(), byType, u"T", byType, TRUE));
-      otherVerw.AddType(new CSimpleType(other.get(), byType, u"T", byType, TRUE));
+    // The managers refuse a second type of the same name.
+    const std::pair<BYTE, const char16_t*> types[] = {
+        {QV_TYPE_DINT, u"DINT"}, {QV_TYPE_BOOL, u"BOOL"}, {QV_TYPE_STRING, u"STRING"}, {QV_TYPE_REAL, u"REAL"}};
+    for (const auto& [byType, pszName] : types) {
+      EXPECT_TRUE(verw.AddType(new CSimpleType(plant.get(), byType, pszName, byType, TRUE)));
+      EXPECT_TRUE(otherVerw.AddType(new CSimpleType(other.get(), byType, pszName, byType, TRUE)));
     }
   }
   void TearDown() override {

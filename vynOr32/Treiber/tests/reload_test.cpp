@@ -65,12 +65,7 @@ class ReloadTest : public ::testing::Test {
     ASSERT_TRUE(verw->GetTrb(1)->IsConnected());
     plugin.record().codes.clear();
   }
-  void TearDown() override {
-    projekt->SetVerbindungsListe(nullptr);
-    delete liste;
-    projekt->SetVarVerw(nullptr);
-    verw.reset();
-  }
+  void TearDown() override { ReleaseSlots(*projekt, liste, verw); }
   // Writes the changed list with a new stamp in its header.
   void Rewrite(const CDemoProject& changed) {
     ASSERT_TRUE(WriteProjectFolder(changed));

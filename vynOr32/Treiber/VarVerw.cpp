@@ -53,7 +53,8 @@ BOOL SplitIndexedName(const CString& text, CString& name, int& nIndex) {
 
 }  // namespace
 
-CVarVerw::CVarVerw(CProjekt* pProjekt) : m_pProjekt(pProjekt), m_pUnits(std::make_unique<CUnitMgr>(pProjekt)) {
+CVarVerw::CVarVerw(CProjekt* pProjekt, BOOL bTemporary)
+    : m_pProjekt(pProjekt), m_bTemporary(bTemporary), m_pUnits(std::make_unique<CUnitMgr>(pProjekt)) {
   InitAutomation(0, nullptr);
   m_vbaDrivers.SetOwner(this);
   m_vbaTypes.SetOwner(this);
@@ -73,7 +74,15 @@ void CVarVerw::Clear() {
   m_names.RemoveAll();
   for (CBaseType* pType = GetFirstType(pos); pType != nullptr; pType = GetNextType(pos)) delete pType;
   m_types.RemoveAll();
+  for (CVariableBase* pVariable : m_parkedVariables) delete pVariable;
+  m_parkedVariables.clear();
   DeleteTrbs();
+  for (CTrb* pTrb : m_parkedTrbs) {
+    pTrb->RemoveAllVariables();
+    delete pTrb;
+    Sleep(1);
+  }
+  m_parkedTrbs.clear();
 }
 
 void CVarVerw::DeleteTrbs() {
@@ -154,6 +163,15 @@ void CVarVerw::AddVariable(CVariableBase* pVariable) {
 }
 
 CVariableRT* CVarVerw::FindVariableRT(DWORD dwId) const { return Found(m_variablesRT, dwId); }
+
+CVariableRT* CVarVerw::GetFirstVariableRT(POSITION& pos) const {
+  pos = m_variablesRT.GetStartPosition();
+  return GetNextVariableRT(pos);
+}
+
+CVariableRT* CVarVerw::GetNextVariableRT(POSITION& pos) const {
+  return Next<decltype(m_variablesRT), CVariableRT>(m_variablesRT, pos);
+}
 
 CVariableRT* CVarVerw::GetFirstStandbyVariable(POSITION& pos) const {
   pos = m_standby.GetStartPosition();
@@ -293,7 +311,7 @@ void CVarVerw::Serialize(CArchive& ar) {
   if (version.IstVersion(6500, 3)) m_pUnits->Serialize(ar);
   // A Standby variable shows that no server delivers it until one does.
   if (CVerbindungsListe* pListe = GetVerbindungsListe();
-      pListe != nullptr && CProjektListe::Get().GetApplicationKind() == APPLICATION_KIND_RUNTIME)
+      pListe != nullptr && !m_bTemporary && CProjektListe::Get().GetApplicationKind() == APPLICATION_KIND_RUNTIME)
     pListe->MarkAllVariablesNoServer();
 }
 

@@ -45,6 +45,16 @@ inline std::unique_ptr<SL> List(std::initializer_list<WS*> values) {
   return pList;
 }
 
+// Takes the connection list and the variable manager a test gave the project away again and
+// deletes them, the list first (its connections unadvise the manager's variables).
+inline void ReleaseSlots(CProjektRT& projekt, CVerbindungsListe*& pListe, std::unique_ptr<CVarVerw>& pVerw) {
+  projekt.SetVerbindungsListe(nullptr);
+  delete pListe;
+  pListe = nullptr;
+  projekt.SetVarVerw(nullptr);
+  pVerw.reset();
+}
+
 // An array of variables written in place.
 struct Vars : CVarRTArray {
   Vars(std::initializer_list<CVariableRT*> variables) {
@@ -69,12 +79,7 @@ class ConnectionTest : public ::testing::Test {
     ASSERT_TRUE(driver->StartDriver(CCmdDrv::RUN_STATE_DEFAULT));
     plugin.record().codes.clear();
   }
-  void TearDown() override {
-    projekt->SetVerbindungsListe(nullptr);
-    delete liste;
-    projekt->SetVarVerw(nullptr);
-    verw.reset();
-  }
+  void TearDown() override { ReleaseSlots(*projekt, liste, verw); }
 
   CTrb* AddDriver(DWORD dwId, LPCWSTR pszFile, LPCWSTR pszName) {
     auto* pTrb = new CTrb(projekt.get(), pszFile, pszName);

@@ -34,8 +34,9 @@ class W;
 
 class CVarVerw : public QV_VBABaseCmdTarget {
  public:
-  // Creates the project's unit manager.
-  explicit CVarVerw(CProjekt* pProjekt);
+  // Creates the project's unit manager. A temporary manager holds a changed variable list
+  // while a reload merges it.
+  explicit CVarVerw(CProjekt* pProjekt, BOOL bTemporary = FALSE);
   CVarVerw(const CVarVerw&) = delete;
   CVarVerw& operator=(const CVarVerw&) = delete;
   ~CVarVerw() override;
@@ -70,8 +71,15 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   // Starts every driver in id order, pausing after each; a server or standby of a redundant
   // pair then switches the drivers' set-value level for its role.
   BOOL StartDrivers();
-  // Releases the variables, the types and the drivers.
+  // Releases the variables, the types and the drivers, and what reloads parked.
   void Clear();
+  // Whether "variables.cmp" changed since it was loaded.
+  BOOL IsChanged();
+  // Merges a changed variable list into the running project: new drivers start, removed ones
+  // stop; unchanged variables keep their objects, values and connections, changed ones are
+  // replaced, removed ones are switched off, unadvised and parked. bChanged tells whether any
+  // variable changed. FALSE when the list cannot be read (nothing changes then).
+  BOOL Reload(BOOL& bChanged);
   // Takes the driver out of the table (its variables with it when nobody else holds them);
   // the current driver becomes the first one left.
   void RemoveTrb(CTrb* pTrb);
@@ -91,6 +99,9 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   CVariableBase* GetVariableById(DWORD dwId) const;
   // The running variable of that id (a value's channel number); null for none.
   CVariableRT* FindVariableRT(DWORD dwId) const;
+  // The running variables, null after the last; pos starts null.
+  CVariableRT* GetFirstVariableRT(POSITION& pos) const;
+  CVariableRT* GetNextVariableRT(POSITION& pos) const;
   // The variables with the option "Standby", in id order of the map.
   CVariableRT* GetFirstStandbyVariable(POSITION& pos) const;
   CVariableRT* GetNextStandbyVariable(POSITION& pos) const;
@@ -174,11 +185,25 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   // taken id refuses the variable.
   BOOL AcceptsVariable(const CVariableBase* pVariable) const;
   void DeleteTrbs();
+  // The merge steps of a reload, each with the temporary manager.
+  BOOL MergeNewDrivers(CVarVerw& temp);
+  BOOL MergeNewTypes(CVarVerw& temp);
+  BOOL MergeVariables(CVarVerw& temp, BOOL& bChanged);
+  BOOL MergeDrivers(CVarVerw& temp);
+  void MergeVariable(CVarVerw& temp, CVariableRT& current, CVariableRT& fresh,
+                     CMap<DWORD, DWORD, CVariableRT*, CVariableRT*>& removed, BOOL& bChanged);
+  // Moves a variable of the temporary manager here, its type the one of this manager's id.
+  void TakeVariable(CVarVerw& temp, CVariableRT& fresh);
+  void Park(CVariableBase* pVariable);
   class CVerbindungsListe* GetVerbindungsListe() const;
   std::vector<CTrb*> TrbsInIdOrder() const;
 
   CProjekt* m_pProjekt;
+  BOOL m_bTemporary;
   CVariablesFile m_file{*this};
+  // Objects a reload took out of use; others may still hold them until the project unloads.
+  std::vector<CVariableBase*> m_parkedVariables;
+  std::vector<CTrb*> m_parkedTrbs;
   CIndexedObArray<DWORD, CString, CTrb> m_trbs{false};
   DWORD m_dwCurrentTrb = 0xFFFFFFFF;
   CMap<DWORD, DWORD, CVariableBase*, CVariableBase*> m_variables;

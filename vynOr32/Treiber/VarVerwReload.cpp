@@ -1,0 +1,153 @@
+// The reload of a changed variable list: a temporary manager reads the new list and its drivers,
+// types and variables are merged into the running manager, so that what did not change keeps
+// its identity, its value and its connections.
+#include <vector>
+
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/ReaMa/VarMatrixState.h"
+#include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "vynor/Treiber/Verbindung.h"
+#include "vynor/Variablen/BaseType.h"
+#include "vynor/Variablen/Units.h"
+#include "vynor/Variablen/VariableRT.h"
+
+namespace {
+
+// The project type whose reload only takes the new file stamp.
+constexpr INT kProjectTypeNoMerge = 2;
+
+template <class ITEM, class FIRST, class NEXT>
+std::vector<ITEM*> Collect(FIRST first, NEXT next) {
+  std::vector<ITEM*> items;
+  POSITION pos = nullptr;
+  for (ITEM* pItem = first(pos); pItem != nullptr; pItem = next(pos)) items.push_back(pItem);
+  return items;
+}
+
+}  // namespace
+
+BOOL CVarVerw::IsChanged() { return m_pProjekt != nullptr && m_file.IsFileChanged(DATEI_COMPILE_SYSTEM_DIR); }
+
+BOOL CVarVerw::Reload(BOOL& bChanged) {
+  bChanged = FALSE;
+  if (!IsChanged()) return TRUE;
+  CVarVerw temp(m_pProjekt, TRUE);
+  BOOL bResult = temp.LoadFile(0);
+  if (m_pProjekt->GetProfileInt(u"DEFAULT", u"PROTYP", 0, FALSE) == kProjectTypeNoMerge) {
+    m_file.CopyStamp(temp.m_file);
+    return bResult;
+  }
+  if (!bResult) return FALSE;
+  bResult = MergeNewDrivers(temp) && MergeNewTypes(temp) && MergeVariables(temp, bChanged) && MergeDrivers(temp);
+  if (bResult) m_file.CopyStamp(temp.m_file);
+  m_pUnits->CopyFrom(*temp.m_pUnits);
+  ApplySecondaryUnits();
+  Start(TRUE);
+  if (CVerbindungsListe* pListe = GetVerbindungsListe()) {
+    pListe->RebuildSBVerbindung();
+    pListe->AdvisePending(TRUE, FALSE);
+  }
+  return bResult;
+}
+
+// A driver new to the list moves here and starts; its variables follow with the variables.
+BOOL CVarVerw::MergeNewDrivers(CVarVerw& temp) {
+  BOOL bResult = TRUE;
+  for (CTrb* pTrb : temp.TrbsInIdOrder()) {
+    if (GetTrb(pTrb->GetDriverId()) != nullptr) continue;
+    if (AddTrb(pTrb) == TRB_ID_NONE) {
+      bResult = FALSE;
+      continue;
+    }
+    // A placeholder of the same id stays in the temporary manager, which releases it.
+    temp.m_trbs.Remove(pTrb->GetDriverId(), pTrb->GetName());
+    pTrb->RemoveAllVariables();
+    auto* pPlaceholder = new CTrb(pTrb->GetProjekt(), pTrb->GetFileName(), pTrb->GetName());
+    pPlaceholder->SetDriverId(pTrb->GetDriverId());
+    temp.m_trbs.Add(pPlaceholder->GetDriverId(), pPlaceholder->GetName(), pPlaceholder);
+    if (pTrb->IsExternalKind() && !pTrb->Start(CCmdDrv::RUN_STATE_DEFAULT)) bResult = FALSE;
+  }
+  return bResult;
+}
+
+// A type new to the list moves here; a type of a known id stays as it is.
+BOOL CVarVerw::MergeNewTypes(CVarVerw& temp) {
+  for (CBaseType* pType : Collect<CBaseType>([&](POSITION& pos) { return temp.GetFirstType(pos); },
+                                             [&](POSITION& pos) { return temp.GetNextType(pos); })) {
+    if (GetType(pType->GetId()) != nullptr) continue;
+    temp.m_types.RemoveKey(pType->GetId());
+    AddType(pType);
+  }
+  return TRUE;
+}
+
+BOOL CVarVerw::MergeVariables(CVarVerw& temp, BOOL& bChanged) {
+  CVerbindungsListe* pListe = GetVerbindungsListe();
+  CVarRTMap removed;
+  for (CVariableRT* pVariable : Collect<CVariableRT>([&](POSITION& pos) { return GetFirstVariableRT(pos); },
+                                                      [&](POSITION& pos) { return GetNextVariableRT(pos); })) {
+    if (temp.FindVariableRT(pVariable->GetId()) != nullptr) continue;
+    pVariable->SetOffWithAlternateValue(&temp);
+    removed.SetAt(pVariable->GetId(), pVariable);
+    RemoveVariable(pVariable);
+    Park(pVariable);
+    if (pListe != nullptr) pListe->ReplaceVariableAll(pVariable, nullptr, TRUE);
+    bChanged = TRUE;
+  }
+  for (CVariableRT* pFresh : Collect<CVariableRT>([&](POSITION& pos) { return temp.GetFirstVariableRT(pos); },
+                                                   [&](POSITION& pos) { return temp.GetNextVariableRT(pos); })) {
+    CVariableRT* pCurrent = FindVariableRT(pFresh->GetId());
+    if (pCurrent == nullptr) {
+      TakeVariable(temp, *pFresh);
+      if (CVarMatrixState* pState = pFresh->GetMatrixState()) pState->AttachMatrix(pFresh);
+      pFresh->UpdateAdviseNeed();
+      bChanged = TRUE;
+    } else if (pFresh->PropertiesDiffer(*pCurrent)) {
+      MergeVariable(temp, *pCurrent, *pFresh, removed, bChanged);
+    }
+  }
+  if (pListe != nullptr && !removed.IsEmpty()) pListe->UnadviseVariables(removed, TRUE, TRUE);
+  return TRUE;
+}
+
+// The current variable decides whether the new object replaces it; a replaced one is parked,
+// and the new one takes over its state, its value users and the matrices that refer to it. A
+// variable that moved to another driver is unadvised at its old one.
+void CVarVerw::MergeVariable(CVarVerw& temp, CVariableRT& current, CVariableRT& fresh, CVarRTMap& removed,
+                             BOOL& bChanged) {
+  if (!current.ReloadFrom(&temp, fresh)) return;
+  if (current.GetTrbId() != fresh.GetTrbId()) removed.SetAt(current.GetId(), &current);
+  if (CVerbindungsListe* pListe = GetVerbindungsListe()) pListe->ReplaceVariableAll(&current, &fresh, TRUE);
+  RemoveVariable(&current);
+  Park(&current);
+  TakeVariable(temp, fresh);
+  fresh.TakeValueUsers(current);
+  CVariableRT::RelinkReferences(fresh, current);
+  bChanged = TRUE;
+}
+
+void CVarVerw::TakeVariable(CVarVerw& temp, CVariableRT& fresh) {
+  temp.RemoveVariable(&fresh);
+  if (const CBaseType* pType = fresh.GetDataTyp())
+    if (CBaseType* pOwn = GetType(pType->GetId())) fresh.SetDataTyp(pOwn);
+  AddVariable(&fresh);
+}
+
+// A driver the new list lacks stops, is parked, and leaves every connection.
+BOOL CVarVerw::MergeDrivers(CVarVerw& temp) {
+  BOOL bResult = TRUE;
+  CVerbindungsListe* pListe = GetVerbindungsListe();
+  for (CTrb* pTrb : TrbsInIdOrder()) {
+    const DWORD dwId = pTrb->GetDriverId();
+    if (temp.GetTrb(dwId) != nullptr) continue;
+    if (dwId == m_dwCurrentTrb) m_dwCurrentTrb = TRB_ID_NONE;
+    if (!pTrb->Stop()) bResult = FALSE;
+    m_trbs.Remove(dwId, pTrb->GetName());
+    m_parkedTrbs.push_back(pTrb);
+    if (pListe != nullptr) pListe->ForAllSetDriver(dwId, nullptr);
+  }
+  return bResult;
+}
+
+void CVarVerw::Park(CVariableBase* pVariable) { m_parkedVariables.push_back(pVariable); }

@@ -347,8 +347,7 @@ BOOL CTreiberObj::AdviseInTree(WS* pValue, BOOL bInsert) {
 
 void CTreiberObj::RegisterStationValue(DWORD dwStationKey, CDrvStation*, WS* pValue) {
   CSingleLock lock(&m_csStationValues, TRUE);
-  std::vector<WS*>& values = m_StationValues[dwStationKey];
-  if (std::find(values.begin(), values.end(), pValue) == values.end()) values.push_back(pValue);
+  if (m_StationValueSet.emplace(dwStationKey, pValue).second) m_StationValues[dwStationKey].push_back(pValue);
 }
 
 void CTreiberObj::UnadviseInTree(WS* pValue) {

@@ -9,6 +9,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "DrvKit32/DrvNodes.h"
 #include "DrvKit32/KanalObj.h"
@@ -167,6 +170,8 @@ class CTreiberObj : public CKanalObj {
   CMapPtrToPtrSync m_BlockWrite;
   CCriticalSection m_csStationValues;
   std::map<DWORD, std::vector<WS*>> m_StationValues;
+  // Which values each station holds, so that registering stays fast for many values.
+  std::set<std::pair<DWORD, WS*>> m_StationValueSet;
   CCriticalSection m_csPendingStates;
   std::map<DWORD, DWORD> m_PendingStates;
   CCriticalSection m_csSelections;

@@ -13,6 +13,7 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Prop/PropBase.h"
 #include "vynor/Prop/PropEntryFont.h"
+#include "vynor/Prop/PropServices.h"
 
 namespace {
 
@@ -167,6 +168,25 @@ TEST(Schriften, LookupsFallBackToTheGlobalProjectsActiveList) {
   EXPECT_EQ(list.GetLogFont(9), nullptr);
   CProjektListe::Get().SetGlobalProjekt(nullptr);
   EXPECT_EQ(list.GetFontHandle(3), nullptr);
+}
+
+TEST(Schriften, ThePropertyEntriesFindTheProjectsFontsByNumberAndName) {
+  FontProject projekt;
+  LoadInto(projekt.Fonts(), projekt.Get(),
+           LayList(u"Main", {{3, 0, -11, 0, u"Title", u"Tahoma"}, {4, 0, -12, 0, u"Body", u"Arial"}}));
+  IPropProjectServices* pServices = GetPropServices(projekt.Get());
+  CString name;
+  EXPECT_TRUE(pServices->FindFontName(projekt.Get(), 4, name));
+  EXPECT_EQ(name, CString(u"Body"));
+  EXPECT_FALSE(pServices->FindFontName(projekt.Get(), 9, name));
+  WORD wNumber = 0;
+  EXPECT_TRUE(pServices->FindFontNumber(projekt.Get(), u"Title", wNumber));
+  EXPECT_EQ(wNumber, 3);
+  EXPECT_FALSE(pServices->FindFontNumber(projekt.Get(), u"title", wNumber));
+  LOGFONT font = {};
+  EXPECT_TRUE(pServices->FindLogFont(projekt.Get(), 3, font));
+  EXPECT_EQ(font.lfHeight, -11);
+  EXPECT_FALSE(pServices->FindLogFont(projekt.Get(), 9, font));
 }
 
 TEST(Schriften, NumberZeroIsTheSystemFontInABufferOfEachThread) {

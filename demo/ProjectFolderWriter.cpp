@@ -16,6 +16,8 @@
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/Units.h"
+#include "vynor/Variablen/VariableRT.h"
+#include "qvtools/QV_Array.h"
 
 const char16_t* const kDemoModuleFiles[10] = {u"variables.cmp",  u"scripts.cmp",   u"templates.cmp", u"functions.cmp",
                                               u"remas.cmp",      u"amlcel.cmp",    u"rezepturen.cmp", u"zuweisung.cmp",
@@ -30,10 +32,10 @@ ContentWriter ContentOf(const CModuleEntry<T, P>& entry) {
   return entry.IsPresent() ? entry.pfnWriteNewContent : nullptr;
 }
 
-// The module that reads each file; the reaction matrices have no module of the project yet.
+// The module that reads each file; the reaction matrices have no module of the project yet. The
+// variable list is written by the writer itself: the runtime never writes it.
 ContentWriter ContentWriterOf(const CString& file) {
   const CProjektModules& m = GetProjektModules();
-  if (file == u"variables.cmp") return ContentOf(m.variables);
   if (file == u"scripts.cmp") return ContentOf(m.scripts);
   if (file == u"functions.cmp") return ContentOf(m.functions);
   if (file == u"amlcel.cmp") return ContentOf(m.alarm);
@@ -205,8 +207,10 @@ void WriteVariableList(const CDemoProject& project, CArchive& ar) {
   for (const auto& pType : project.types) types.Add(pType->GetId(), pType->GetName(), pType.get());
   types.Serialize(ar);
   types.SetOwner(false);
-  WriteOwningHead(ar);  // no variables
-  ar.WriteCount(0);
+  QV_CArray<CVariableBase*, CVariableBase*, CVariableBase> variables(true, RUNTIME_CLASS(CVariableRT));
+  for (const auto& pVariable : project.variables) variables.Add(pVariable.get());
+  variables.Serialize(ar);
+  variables.SetOwner(false);
   if (version.IstVersion(6500, 3)) CUnitMgr(nullptr).Serialize(ar);
 }
 
@@ -253,12 +257,11 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
   CStringA ini;
   IniText(project, ini);
   if (!WriteBytes(DemoSystemFile(project, u"project.ini"), ini.GetString(), ini.GetLength())) return FALSE;
-  const bool bVariableList = !project.drivers.empty() || !project.types.empty();
   for (LPCWSTR pszFile : kDemoModuleFiles) {
     std::function<void(CArchive&)> content = ContentWriterOf(pszFile);
     if (CString(pszFile) == u"templates.cmp")
       content = [&project](CArchive& ar) { WriteTemplatesContent(project, ar); };
-    if (bVariableList && CString(pszFile) == u"variables.cmp")
+    if (CString(pszFile) == u"variables.cmp")
       content = [&project](CArchive& ar) { WriteVariableList(project, ar); };
     if (!WriteModuleFile(DemoSystemFile(project, pszFile), project.GetVersion(), 0, content)) return FALSE;
   }

@@ -13,3 +13,8 @@ LONG CUsageCounter::ReleaseUse(LONG n, DWORD_PTR) {
   if (!IsUsed()) OnReleased();
   return m_nCount;
 }
+
+CUsageCounter& GetApplicationUsageCounter() {
+  static CUsageCounter counter;
+  return counter;
+}

@@ -391,6 +391,7 @@ const CProjektOrders::RTStep CProjektOrders::kUnloadStepsRT[] = {
     },
     [](CProjektRT& p) {
       DeleteModule(M().expiring, p.m_pExpiring);
+      p.m_pCrossConnections.reset();
       DeleteModule(M().connection, p.m_pVerbindung);
       DeleteModule(M().functionQueue, p.m_pFktQueue);
       DeleteModule(M().alarmServer, p.m_pAlarmServer);

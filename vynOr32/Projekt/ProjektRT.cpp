@@ -13,6 +13,8 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektTexts.h"
 #include "vynor/Projekt/SystemModel.h"
+#include "vynor/Sy_Ma32/RtStatistik.h"
+#include "vynor/Treiber/Verbindung.h"
 
 IMPLEMENT_DYNAMIC(CProjektRT, CProjekt)
 
@@ -44,7 +46,7 @@ const CProjektModuleRegistrar g_systemModel([](CProjektModules& modules) {
 }  // namespace
 
 CProjektRT::CProjektRT(LPCWSTR pszName, LPCWSTR pszPath, BOOL bTyp2)
-    : CProjekt(pszName, pszPath, bTyp2), m_dwWaitLogSecond(0xFFFFFFFF) {
+    : CProjekt(pszName, pszPath, bTyp2), m_dwWaitLogSecond(0xFFFFFFFF), m_pStatistik(std::make_unique<CRtStatistik>()) {
   CreateModule(M().netStatistics, *this, m_pNetStatistics);
   m_pProjektDatei = std::make_unique<CProjektDateiCompile>(this, u"project.cmp");
   m_pPictureInfos = new CPictureInfosRT(this);
@@ -437,6 +439,11 @@ BOOL CProjektRT::CheckToken(DWORD dwAction) {
 BOOL CProjektRT::SystemWertSetzen(DWORD dwNumber, DWORD dwValue) {
   if (!m_pSysMath || !M().sysMath.pfnSystemWertSetzen) return TRUE;
   return M().sysMath.pfnSystemWertSetzen(*m_pSysMath, static_cast<WORD>(dwNumber), dwValue, FALSE);
+}
+
+BOOL CProjektRT::SystemWertSetzen(DWORD dwNumber, const VARIANT& value) {
+  if (!m_pSysMath || !M().sysMath.pfnSystemWertSetzenVariant) return TRUE;
+  return M().sysMath.pfnSystemWertSetzenVariant(*m_pSysMath, static_cast<WORD>(dwNumber), value);
 }
 
 BOOL CProjektRT::SystemWertSetzenNetz(DWORD dwNumber, DWORD dwValue) {

@@ -55,6 +55,15 @@ void CVarMatrixState::AttachMatrix(CVariableRT* pVariable) {
   m_bShared = m_pMatrix != nullptr;
 }
 
+int CVarMatrixState::Evaluate(const W& value, int nFlag) {
+  return m_pMatrix != nullptr ? m_pMatrix->Evaluate(*this, value, nFlag) : 0;
+}
+
+void CVarMatrixState::ResetEvaluation() {
+  m_nCurrent = MATRIX_STATE_NONE;
+  m_bFirst = TRUE;
+}
+
 void CVarMatrixState::AssignFrom(const CVarMatrixState& other) {
   if (&other == this) return;
   m_pVariable = other.m_pVariable;

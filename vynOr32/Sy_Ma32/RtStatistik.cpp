@@ -222,3 +222,8 @@ void CRtStatistik::ResetStatistic(WORD wType) {
     if (entry->kind == Published::kDuration) m_aDuration[entry->nIndex].bReseed = true;
   }
 }
+
+CRtStatistik& GetApplicationStatistik() {
+  static CRtStatistik statistik;
+  return statistik;
+}

@@ -11,7 +11,10 @@
 #include "qvtools/QV_Thread.h"
 #include "qvtools/QV_Uuid.h"
 #include "qvtools/SL.h"
+#include "qvtools/QV_Variant.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Treiber/Verbindung.h"
 #include "vynor/Treiber/Trb.h"
 
 BEGIN_INTERFACE_MAP(CDrvAdviseSink, CCmdTarget)
@@ -22,6 +25,7 @@ namespace {
 
 constexpr LPCWSTR kSource = u"AdviseSink";
 constexpr DWORD kSysVarQueueFull = 76;
+constexpr DWORD kSysVarQueueFullDriver = 77;
 
 void LogError(const CString& strText) { qv_ErrorLog(kSource, __LINE__, strText); }
 
@@ -193,13 +197,17 @@ HRESULT CDrvAdviseSink::OnStatus(const CDrvRecord& record) {
   CProjektRT* pProjekt = GetProjektRT();
   switch (dwStatus) {
     case DRIVER_STATUS_QUEUE_FULL:
-      if (pProjekt != nullptr) pProjekt->SystemWertSetzen(kSysVarQueueFull, 1);
-      break;
     case DRIVER_STATUS_QUEUE_ACCEPTS:
-      if (pProjekt != nullptr) pProjekt->SystemWertSetzen(kSysVarQueueFull, 0);
+      if (pProjekt != nullptr) {
+        const BOOL bFull = dwStatus == DRIVER_STATUS_QUEUE_FULL;
+        pProjekt->SystemWertSetzen(kSysVarQueueFull, bFull ? 1 : 0);
+        pProjekt->SystemWertSetzen(kSysVarQueueFullDriver, QV_CVariant(bFull ? DriverFileName() : CString()));
+      }
       break;
     case DRIVER_STATUS_STARTED:
       if (record.dwLength < 2 * sizeof(DWORD)) return S_FALSE;
+      if (CVerbindungsListe* pListe = pProjekt != nullptr ? pProjekt->GetVerbindungsListe() : nullptr)
+        pListe->DriverStarted(ReadDword(record.pData + sizeof(DWORD)));
       break;
     default:
       break;
@@ -225,8 +233,12 @@ HRESULT CDrvAdviseSink::OnValueList(const CDrvRecord& record) {
     LogError(u"Value list of driver " + DriverFileName() + u" cannot be read");
     return S_FALSE;
   }
-  // Value lists go to the project's connection list, which the connections bring.
-  return S_FALSE;
+  CVerbindungsListe* pListe = pProjekt != nullptr ? pProjekt->GetVerbindungsListe() : nullptr;
+  if (pListe == nullptr) return S_FALSE;
+  // A standby keeps its drivers' values until it takes over; so does a replay of them.
+  const BOOL bBuffer = pProjekt->IsStandbyServer() || pListe->IsReplayingSB();
+  const BOOL bDelivered = bBuffer ? pListe->BufferValuesSB(pList) : pListe->DeliverValues(pList, TRUE);
+  return bDelivered ? S_OK : S_FALSE;
 }
 
 // An event block whose count promises more records than it holds is refused before anything
@@ -235,6 +247,19 @@ HRESULT CDrvAdviseSink::OnEvents(const CDrvRecord& record) {
   if (record.dwLength < sizeof(DWORD)) return S_FALSE;
   const ULONGLONG nCount = ReadDword(record.pData);
   if (nCount * DRIVER_EVENT_RECORD_SIZE > record.dwLength - sizeof(DWORD)) {
+    LogError(u"Event block of driver " + DriverFileName() + u" cannot be read");
+    return S_FALSE;
+  }
+  CProjektRT* pProjekt = GetProjektRT();
+  CDlgCel* pEvents = pProjekt != nullptr ? pProjekt->GetEvents() : nullptr;
+  const CEventEntry& events = GetProjektModules().events;
+  if (pEvents == nullptr || events.pfnReadDriverEvents == nullptr) return S_OK;
+  CMemFile file(const_cast<BYTE*>(record.pData), record.dwLength);
+  CArchive ar(&file, CArchive::load, 4096);
+  try {
+    events.pfnReadDriverEvents(*pEvents, ar);
+  } catch (CException* pException) {
+    pException->Delete();
     LogError(u"Event block of driver " + DriverFileName() + u" cannot be read");
     return S_FALSE;
   }

@@ -10,10 +10,12 @@
 #include "qvtools/QV_NetTimeout.h"
 #include "qvtools/QV_SysOpRegistry.h"
 #include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/DrvAdviseSink.h"
 #include "vynor/Treiber/Trb.h"
 #include "vynor/Treiber/TreiberTexts.h"
+#include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VariableRT.h"
 
 namespace {
@@ -93,7 +95,10 @@ BOOL CTrb::StartDriver(CCmdDrv::RUN_STATEs runState) {
     }
   }
   CString strRTDataPath;
-  if (IsRunTime()) CProjektRT::GetDataPath(dynamic_cast<CProjektRT*>(GetProjekt()), FALSE, strRTDataPath, FALSE);
+  auto* pProjektRT = dynamic_cast<CProjektRT*>(GetProjekt());
+  CVerbindungsListe* pListe = IsRunTime() && pProjektRT != nullptr ? pProjektRT->GetVerbindungsListe() : nullptr;
+  if (IsRunTime()) CProjektRT::GetDataPath(pProjektRT, FALSE, strRTDataPath, FALSE);
+  if (pListe != nullptr) pListe->WaitForDriver(m_dwDriverId);
 
   CString strDriverFolder, strSimulProject = m_strSimulName;
   GetDriverFolder(strDriverFolder);
@@ -103,11 +108,15 @@ BOOL CTrb::StartDriver(CCmdDrv::RUN_STATEs runState) {
                 pProjekt ? pProjekt->GetPath() : u"", m_strName, strDriverFolder, m_configuration, IsRunTime() ? 1 : 0,
                 runState, strSimulProject, m_wSimulPort, m_wSimulEvPort, m_dwDriverId,
                 static_cast<CDrvInit::DRV_NET_TOPOLOGY>(GetNetTopology()), c_toolsNetModulTimeout());
-  if (!ExecCmd(init)) {
+  BOOL bResult = ExecCmd(init);
+  if (!bResult)
     StopDriver();
-    return FALSE;
-  }
-  return UpdateDriverInfo();
+  else
+    bResult = UpdateDriverInfo();
+  // A plug-in that starts deferred announces its start itself; every other is started now.
+  const BOOL bDeferred = bResult && m_pTrbInfo != nullptr && m_pTrbInfo->GetDeferredStart();
+  if (pListe != nullptr && !bDeferred) pListe->ForgetDriverStart(m_dwDriverId);
+  return bResult;
 }
 
 BOOL CTrb::RequestDriverInfo(CTrbInfo*& pInfo) {
@@ -155,6 +164,18 @@ BOOL CTrb::ExecDrvCmd(CDrvCmd& cmd) {
 }
 
 BOOL SendDriverCommand(CTrb& driver, CDrvCmd& cmd) { return driver.ExecDrvCmd(cmd); }
+
+BOOL CTrb::PokeValues(CDrvCmdPokeValue& cmd) {
+  if (cmd.GetData().IsEmpty()) return FALSE;
+  auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
+  if (CSysMathGlobal* pSysMath = pProjekt != nullptr ? pProjekt->GetSysMath() : nullptr) {
+    const CSysMathEntry& sysMath = GetProjektModules().sysMath;
+    if (IsMathDriver() && sysMath.pfnIsPokeForMa && sysMath.pfnIsPokeForMa(*pSysMath, cmd)) return TRUE;
+    if (IsSystemDriver()) return sysMath.pfnPokeForSy && sysMath.pfnPokeForSy(*pSysMath, cmd);
+    if (IsInternalDriver() && sysMath.pfnIsPokeForIn && sysMath.pfnIsPokeForIn(*pSysMath, cmd)) return TRUE;
+  }
+  return ExecCmd(cmd);
+}
 
 BOOL CTrb::Start(CCmdDrv::RUN_STATEs runState) {
   if (IsRunTime() && !IsExternalKind()) return FALSE;

@@ -7,15 +7,23 @@
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektModules.h"
+#include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/ValueWrite.h"
+#include "vynor/Treiber/Verbindung.h"
+#include "vynor/ReaMa/Matrix.h"
+#include "vynor/ReaMa/VarMatrixState.h"
+#include "vynor/Variablen/ProjektVariable.h"
 #include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/Units.h"
 #include "vynor/Variablen/VariableRT.h"
 
 namespace {
 
-// The pauses that give the plug-ins' threads time to settle between drivers.
+// The pauses that give the plug-ins' threads time to settle between drivers, and the other
+// threads time while many variables join their connections.
 constexpr DWORD kDriverPauseMs = 10;
+constexpr int kVariablesPerPause = 102;
 
 template <class MAP, class VALUE>
 VALUE* Next(const MAP& map, POSITION& pos) {
@@ -46,34 +54,109 @@ BOOL SplitIndexedName(const CString& text, CString& name, int& nIndex) {
 
 CVarVerw::CVarVerw(CProjekt* pProjekt) : m_pProjekt(pProjekt), m_pUnits(std::make_unique<CUnitMgr>(pProjekt)) {}
 
-CVarVerw::~CVarVerw() {
+CVarVerw::~CVarVerw() { Clear(); }
+
+void CVarVerw::Clear() {
+  m_dwCurrentTrb = 0xFFFFFFFF;
+  m_standby.RemoveAll();
   for (int i = 0; i < GetTrbCount(); ++i) GetTrbAt(i)->RemoveAllVariables();
   POSITION pos = nullptr;
   for (CVariableBase* pVariable = GetFirstVariable(pos); pVariable != nullptr; pVariable = GetNextVariable(pos))
     delete pVariable;
+  m_variables.RemoveAll();
+  m_variablesRT.RemoveAll();
+  m_names.RemoveAll();
   for (CBaseType* pType = GetFirstType(pos); pType != nullptr; pType = GetNextType(pos)) delete pType;
+  m_types.RemoveAll();
   DeleteTrbs();
 }
 
 void CVarVerw::DeleteTrbs() {
-  for (int i = 0; i < GetTrbCount(); ++i) {
-    delete GetTrbAt(i);
+  while (GetTrbCount() > 0) {
+    CTrb* pTrb = GetTrbAt(0);
+    m_trbs.Remove(pTrb->GetDriverId(), pTrb->GetName());
+    delete pTrb;
     Sleep(1);
   }
   m_dwCurrentTrb = 0xFFFFFFFF;
+}
+
+void CVarVerw::RemoveVariable(CVariableBase* pVariable) {
+  if (pVariable == nullptr || GetVariableById(pVariable->GetId()) != pVariable) return;
+  const DWORD dwId = pVariable->GetId();
+  m_variables.RemoveKey(dwId);
+  m_variablesRT.RemoveKey(dwId);
+  m_standby.RemoveKey(dwId);
+  m_names.RemoveKey(pVariable->GetName());
+  if (CTrb* pTrb = GetTrb(pVariable->GetTrbId()); pTrb != nullptr) pTrb->RemoveVariable(dwId);
+}
+
+void CVarVerw::RemoveAllVariablesOfTrb(CTrb* pTrb) {
+  std::vector<CVariableBase*> variables;
+  POSITION pos = nullptr;
+  for (CVariableBase* pVariable = GetFirstVariable(pos); pVariable != nullptr; pVariable = GetNextVariable(pos))
+    if (pVariable->GetTrbId() == pTrb->GetDriverId()) variables.push_back(pVariable);
+  for (CVariableBase* pVariable : variables) {
+    RemoveVariable(pVariable);
+    delete pVariable;
+  }
+  pTrb->RemoveAllVariables();
+}
+
+void CVarVerw::RemoveTrb(CTrb* pTrb) {
+  if (pTrb == nullptr || GetTrb(pTrb->GetDriverId()) != pTrb) return;
+  RemoveAllVariablesOfTrb(pTrb);
+  m_trbs.Remove(pTrb->GetDriverId(), pTrb->GetName());
+  if (pTrb->GetDriverId() == m_dwCurrentTrb) SetCurrentTrb(nullptr, nullptr);
+  delete pTrb;
+}
+
+BOOL CVarVerw::RemoveTrbById(DWORD dwId) {
+  CTrb* pTrb = GetTrb(dwId);
+  if (pTrb == nullptr) return FALSE;
+  RemoveTrb(pTrb);
+  return TRUE;
+}
+
+DWORD CVarVerw::SetCurrentTrb(LPCWSTR pszFileName, LPCWSTR pszName) {
+  if (pszFileName == nullptr && pszName == nullptr)
+    m_dwCurrentTrb = GetTrbCount() > 0 ? GetTrbAt(0)->GetDriverId() : 0xFFFFFFFF;
+  else
+    m_dwCurrentTrb = FindTrbId(pszFileName, pszName);
+  return m_dwCurrentTrb;
 }
 
 void CVarVerw::AddVariable(CVariableBase* pVariable) {
   CVariableBase* pOld = nullptr;
   if (m_variables.Lookup(pVariable->GetId(), pOld) && pOld != pVariable) {
     m_names.RemoveKey(pOld->GetName());
+    m_variablesRT.RemoveKey(pOld->GetId());
+    m_standby.RemoveKey(pOld->GetId());
     if (CTrb* pTrb = GetTrb(pOld->GetTrbId()); pTrb != nullptr) pTrb->RemoveVariable(pOld->GetId());
     delete pOld;
   }
   m_variables.SetAt(pVariable->GetId(), pVariable);
   m_names.SetAt(pVariable->GetName(), pVariable);
-  if (CTrb* pTrb = GetTrb(pVariable->GetTrbId()); pTrb != nullptr)
-    pTrb->AddVariable(pVariable->GetId(), dynamic_cast<CVariableRT*>(pVariable));
+  auto* pRuntime = dynamic_cast<CVariableRT*>(pVariable);
+  if (pRuntime != nullptr) {
+    m_variablesRT.SetAt(pVariable->GetId(), pRuntime);
+    if (pVariable->GetFlag(VARPAR_STANDBY)) m_standby.SetAt(pVariable->GetId(), pRuntime);
+  }
+  if (CTrb* pTrb = GetTrb(pVariable->GetTrbId()); pTrb != nullptr) pTrb->AddVariable(pVariable->GetId(), pRuntime);
+}
+
+CVariableRT* CVarVerw::FindVariableRT(DWORD dwId) const {
+  CVariableRT* pVariable = nullptr;
+  return m_variablesRT.Lookup(dwId, pVariable) ? pVariable : nullptr;
+}
+
+CVariableRT* CVarVerw::GetFirstStandbyVariable(POSITION& pos) const {
+  pos = m_standby.GetStartPosition();
+  return GetNextStandbyVariable(pos);
+}
+
+CVariableRT* CVarVerw::GetNextStandbyVariable(POSITION& pos) const {
+  return Next<decltype(m_standby), CVariableRT>(m_standby, pos);
 }
 
 // ---- drivers ----
@@ -120,11 +203,46 @@ CTrb* CVarVerw::GetTrbAt(int nIndex) const {
   return const_cast<CIndexedObArray<DWORD, CString, CTrb>&>(m_trbs).GetAt(nIndex);
 }
 
+BOOL CVarVerw::Start(BOOL bRestart) {
+  CVerbindungsListe* pListe = GetVerbindungsListe();
+  CVerbindung::CreateVerbindung(pListe, VERB_KIND_SYSTEM, u"", 0, nullptr, nullptr);
+  LinkMatrixDependencies();
+  int nCount = 0;
+  for (POSITION pos = m_variablesRT.GetStartPosition(); pos != nullptr;) {
+    CVariableRT* pVariable = Next<decltype(m_variablesRT), CVariableRT>(m_variablesRT, pos);
+    if (pListe != nullptr) pListe->ConnectVariable(pVariable);
+    if (++nCount % kVariablesPerPause == 0) Sleep(1);
+  }
+  if (!bRestart) StartDrivers();
+  return TRUE;
+}
+
+void CVarVerw::LinkMatrixDependencies() {
+  for (POSITION pos = m_variablesRT.GetStartPosition(); pos != nullptr;) {
+    CVariableRT* pVariable = Next<decltype(m_variablesRT), CVariableRT>(m_variablesRT, pos);
+    const CVarMatrixState* pState = pVariable->GetMatrixState();
+    const CMatrix* pMatrix = pState != nullptr ? pState->GetMatrix() : nullptr;
+    for (int i = 0; pMatrix != nullptr && i < pMatrix->GetStateCount(); ++i) {
+      const CZustand* pZustand = pMatrix->GetStateAt(i);
+      const CProjektVariable* pLink = pZustand != nullptr ? pZustand->GetVariableLink() : nullptr;
+      auto* pLinked = pLink != nullptr ? dynamic_cast<CVariableRT*>(pLink->GetVariable()) : nullptr;
+      if (pLinked == nullptr) continue;
+      pLinked->GetDependents().Add(pVariable);
+      pLinked->SetAdvised(TRUE);
+      pLinked->SetRunFlag(VARRT_HAS_DEPENDENTS, TRUE);
+    }
+  }
+}
+
 BOOL CVarVerw::StartDrivers() {
   for (CTrb* pTrb : TrbsInIdOrder()) {
     pTrb->Start(CCmdDrv::RUN_STATE_DEFAULT);
     Sleep(kDriverPauseMs);
   }
+  auto* pProjekt = dynamic_cast<CProjektRT*>(m_pProjekt);
+  if (pProjekt != nullptr && !pProjekt->IsRedundantDataServer() &&
+      (pProjekt->IsStandbyServer() || pProjekt->IsServer()))
+    CVerbindung::SetSollwertebene(pProjekt, pProjekt->IsServer());
   return TRUE;
 }
 
@@ -284,13 +402,28 @@ void CVarVerw::ApplySecondaryUnits() {
   }
 }
 
-BOOL CVarVerw::ReadVariableValue(W&, CVariableBase*) { return FALSE; }
+CVerbindungsListe* CVarVerw::GetVerbindungsListe() const {
+  auto* pProjekt = dynamic_cast<CProjektRT*>(m_pProjekt);
+  return pProjekt != nullptr ? pProjekt->GetVerbindungsListe() : nullptr;
+}
 
-BOOL CVarVerw::WriteValueList(SL&) { return FALSE; }
+BOOL CVarVerw::ReadVariableValue(W& value, CVariableBase* pVariable) {
+  auto* pRuntime = dynamic_cast<CVariableRT*>(pVariable);
+  return pRuntime != nullptr && ::ReadVariableValue(value, *pRuntime);
+}
+
+BOOL CVarVerw::WriteValueList(SL& values) { return ::WriteValueList(GetVerbindungsListe(), values); }
 
 CMatrix* CVarVerw::FindReactionMatrix(DWORD) { return nullptr; }
 
-BOOL CVarVerw::WriteVariableText(int, LPCWSTR, CVariableBase*, DWORD, DWORD, DWORD, WORD, BOOL, BOOL) { return FALSE; }
+BOOL CVarVerw::WriteVariableText(int nKind, LPCWSTR pszText, CVariableBase* pVariable, DWORD dwStatusLow,
+                                 DWORD dwStatusHigh, DWORD dwSeconds, WORD wMilliseconds, BOOL bWithStatus,
+                                 BOOL bWithTime) {
+  auto* pRuntime = dynamic_cast<CVariableRT*>(pVariable);
+  if (pRuntime == nullptr) return FALSE;
+  const ULONGLONG ullStatus = static_cast<ULONGLONG>(dwStatusHigh) << 32 | dwStatusLow;
+  return WriteValueFromText(nKind, pszText, *pRuntime, ullStatus, dwSeconds, wMilliseconds, bWithStatus, bWithTime);
+}
 
 BOOL CVarVerw::GetStatusText(CProjekt*, ULONGLONG, CString& text, int) {
   text.Empty();

@@ -26,9 +26,9 @@ namespace {
 
 constexpr WORD kVariableRTSubVersion = 1;
 // The run-time flags that the record holds, in their order.
-constexpr BYTE kStoredFlags[] = {VARRT_ADVISED, VARRT_FLAG2, VARRT_HAS_DEPENDENTS,
+constexpr BYTE kStoredFlags[] = {VARRT_ADVISED, VARRT_HAS_CONNECTIONS, VARRT_HAS_DEPENDENTS,
                                  VARRT_REMA_BLINK, VARRT_BLINK_ACK, VARRT_BLINKING};
-constexpr BYTE kCopiedStateFlags = VARRT_FLAG2 | VARRT_REMA_BLINK | VARRT_BLINK_ACK | VARRT_BLINKING;
+constexpr BYTE kCopiedStateFlags = VARRT_HAS_CONNECTIONS | VARRT_REMA_BLINK | VARRT_BLINK_ACK | VARRT_BLINKING;
 constexpr BYTE kAssignedFlags = VARRT_ADVISED | VARRT_NET_ADVISED | VARRT_HAS_DEPENDENTS;
 
 bool IsText(const VARIANT& value) { return (value.vt & ~VT_BYREF) == VT_BSTR; }

@@ -14,6 +14,7 @@
 #include "platform/framework.h"
 
 class CBaseType;
+class CVariableBase;
 
 struct CDemoScreen {
   CString name;
@@ -72,10 +73,11 @@ struct CDemoProject {
   // that a click outside closes.
   std::vector<CDemoFrame> frames = {{u"_Main", CRect(0, 0, 8192, 8192), 0x00C00000, FALSE},
                                     {u"_Popup", CRect(2048, 2048, 6144, 6144), 0x00800000, TRUE}};
-  // The variable list "variables.cmp": drivers and data types in file order; with none of
-  // them the list of a new project.
+  // The variable list "variables.cmp": drivers, data types and variables in file order; with
+  // none of them the list of a new project.
   std::vector<CDemoDriver> drivers;
   std::vector<std::shared_ptr<CBaseType>> types;
+  std::vector<std::shared_ptr<CVariableBase>> variables;
 
   WORD GetVersion() const { return static_cast<WORD>(nMajor * 1000 + nMinor * 10 + nServicePack); }
 };

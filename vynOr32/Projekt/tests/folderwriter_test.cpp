@@ -60,9 +60,21 @@ TEST(ProjectFolderWriter, TheProjectFileHoldsTheRecordsLaidOutByTheLoader) {
                          Bytes{0x64, 0x19, 0x01, 0x00, 0x01, 0x00, 0x01, 0x01} + infoClass + Bytes{0x01, 0x00} +
                          Wide("B1") + Bytes{0x01} + Wide("B1") + Wide("Overview") + Wide("") + Dword(2);
   EXPECT_EQ(FileOf(root.File(demo, "project.cmp")), expected);
+  // The variable list of a new project: its tag, no drivers, then the owning tables of types,
+  // variables and units, each with its item class and no entries.
+  const auto owning = [](const std::string& className) {
+    return Bytes{0x01, 0x00, 0x01, 0x01, 0xFF, 0xFF, 0x00, 0x00, static_cast<BYTE>(className.size()), 0x00} +
+           Bytes(className.begin(), className.end()) + Bytes{0x00, 0x00};
+  };
+  const Bytes tag = {0x64, 0x19, 0x03, 0x00}, noDrivers = {0x01, 0x00, 0x01, 0x00, 0x00, 0x00};
+  const Bytes unitsTag = {0x64, 0x19, 0x01, 0x00};
+  const Bytes variables = Header(6500, 0) + tag + noDrivers + owning("CSimpleType") + owning("CVariableRT") +
+                          unitsTag + owning("CPrimaryUnit");
+  EXPECT_EQ(FileOf(root.File(demo, "variables.cmp")), variables);
   // "templates.cmp" and "symbols.cmp" hold the screens' content; the screen tests read them.
   for (const char16_t* file : kDemoModuleFiles) {
-    if (std::u16string_view(file) == u"templates.cmp" || std::u16string_view(file) == u"symbols.cmp") continue;
+    const std::u16string_view name(file);
+    if (name == u"templates.cmp" || name == u"symbols.cmp" || name == u"variables.cmp") continue;
     EXPECT_EQ(FileOf(root.File(demo, vyn::Utf16ToUtf8(file).c_str())), Header(6500, 0)) << vyn::Utf16ToUtf8(file);
   }
 }
@@ -85,7 +97,7 @@ TEST(ProjectFolderWriter, SettingsAndFoldersAreWritten) {
 
 namespace {
 
-constexpr char kFonts[] = "fonts", kVariables[] = "variables";
+constexpr char kFonts[] = "fonts", kScripts[] = "scripts";
 DWORD g_fontMarkRead = 0;
 
 }  // namespace
@@ -99,12 +111,13 @@ TEST(ProjectFolderWriter, TheModulesOfTheBuildWriteTheirContentAndTheLoaderReads
   Record<CSchriften, CProjekt, kFonts>(m.fonts);
   m.fonts.pfnWriteNewRecord = [](CArchive& ar) { ar << static_cast<DWORD>(0xF0F0F0F0); };
   m.fonts.pfnSerialize = [](CSchriften&, CArchive& ar) { ar >> g_fontMarkRead; };
-  Record<CVarVerw, CProjekt, kVariables>(m.variables);
-  m.variables.pfnWriteNewContent = [](CArchive& ar) { ar << static_cast<WORD>(0xABCD); };
+  Record<CScriptList, CProjekt, kScripts>(m.scripts);
+  m.scripts.pfnRunScript = nullptr;
+  m.scripts.pfnWriteNewContent = [](CArchive& ar) { ar << static_cast<WORD>(0xABCD); };
   RTRoot root;
   const CDemoProject demo = RTRoot::Demo();
   ASSERT_TRUE(WriteProjectFolder(demo));
-  EXPECT_EQ(FileOf(root.File(demo, "variables.cmp")), (Header(6500, 0) + Bytes{0xCD, 0xAB}));
+  EXPECT_EQ(FileOf(root.File(demo, "scripts.cmp")), (Header(6500, 0) + Bytes{0xCD, 0xAB}));
   const Bytes project = FileOf(root.File(demo, "project.cmp"));
   ASSERT_GT(project.size(), 72u);
   const Bytes fontsThenTag = {0xF0, 0xF0, 0xF0, 0xF0, 0x64, 0x19, 0x04, 0x00};

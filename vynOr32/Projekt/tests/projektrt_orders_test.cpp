@@ -24,6 +24,8 @@ constexpr char kVariables[] = "variables", kScripts[] = "scripts", kFunctions[] 
 void RecordEveryModule() {
   CProjektModules& m = GetProjektModules();
   Record<CVarVerw, CProjekt, kVariables>(m.variables);
+  m.variables.pfnLoadAndStartDrivers = nullptr;
+  m.variables.pfnStopDrivers = nullptr;
   Record<CScriptList, CProjekt, kScripts>(m.scripts);
   Record<CFktListe, CProjekt, kFunctions>(m.functions);
   Record<CKestrinCoupling, CProjekt, kKestrin>(m.kestrin);
@@ -52,7 +54,9 @@ void RecordEveryModule() {
   Record<CDlgAlarm, CProjektRT, kAlarm>(m.alarm);
   Record<CDlgCel, CProjektRT, kEvents>(m.events);
   Record<CAlarmServerPart, CProjektRT, kAlarmServer>(m.alarmServer);
-  Record<CVerbindung, CProjektRT, kConnection>(m.connection);
+  Record<CVerbindungsListe, CProjektRT, kConnection>(m.connection);
+  m.connection.pfnTick = nullptr;
+  m.connection.pfnDisconnect = nullptr;
   Record<CExpiringObjectList, CProjektRT, kExpiring>(m.expiring);
   Record<CFktQueue, CProjektRT, kFktQueue>(m.functionQueue);
   Record<CSysMathGlobal, CProjektRT, kSysMath>(m.sysMath);
@@ -117,7 +121,7 @@ TEST(ProjektRTOrders, AProjectOfType2HasNeitherAllocationsNorConnectionNorSysMat
                              "sysMath.create"})
     EXPECT_EQ(std::count(Calls().begin(), Calls().end(), absent), 0) << absent;
   EXPECT_EQ(projekt->GetAllocationModule(), nullptr);
-  EXPECT_EQ(projekt->GetVerbindung(), nullptr);
+  EXPECT_EQ(projekt->GetVerbindungsListe(), nullptr);
   EXPECT_NE(projekt->GetVarVerw(), nullptr);
   EXPECT_NE(projekt->GetAlarm(), nullptr);
 }

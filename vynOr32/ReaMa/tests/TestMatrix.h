@@ -27,8 +27,10 @@ class TestState : public CZustand {
     link.emplace(newLink);
     ++nLinksSet;
   }
+  WORD GetAlarmGroup() const override { return wAlarmGroup; }
   std::optional<CProjektVariable> link;
   int nLinksSet = 0;
+  WORD wAlarmGroup = 0;
 };
 
 class TestMatrix : public CMatrix {
@@ -48,6 +50,11 @@ class TestMatrix : public CMatrix {
   BOOL IsCompatible(const CMatrix& other) const override {
     return bCompatible && other.GetStateCount() == GetStateCount();
   }
+  // Records the flag of every evaluation and answers nResult.
+  int Evaluate(CVarMatrixState&, const W&, int nFlag) override {
+    evaluations.push_back(nFlag);
+    return nResult;
+  }
   TestState& State(int nIndex) { return *states[nIndex]; }
 
   DWORD dwOptions;
@@ -55,6 +62,8 @@ class TestMatrix : public CMatrix {
   int nAssign = 0;
   int nAssignStates = 0;
   BOOL bCompatible = TRUE;
+  std::vector<int> evaluations;
+  int nResult = 0;
 };
 
 class MatrixVarVerw : public CVarVerw {

@@ -2,6 +2,8 @@
 // runtime reads it, a list read into the manager, and the drivers it refuses.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "TreiberTesting.h"
 #include "qvtools/QV_Serialize.h"
@@ -108,8 +110,13 @@ TEST(VariablesFile, ATakenDriverIdIsRefused) {
 
 TEST(VariablesFile, AListWithoutTablesOrWithoutFileFailsTheLoad) {
   RTRoot root;
-  CDemoProject demo = RTRoot::Demo();  // no variables module in the registry: the header only
+  CDemoProject demo = RTRoot::Demo();
   auto projekt = Made(root, demo);
+  {
+    CVarVerw verw(projekt.get());
+    EXPECT_TRUE(verw.LoadFile(0));  // the list of a new project
+  }
+  std::filesystem::resize_file(root.File(demo, "variables.cmp"), 64);  // the header only
   {
     CVarVerw verw(projekt.get());
     EXPECT_FALSE(verw.LoadFile(0));

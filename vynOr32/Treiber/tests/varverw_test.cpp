@@ -61,7 +61,7 @@ TEST_F(VarVerwTest, FindsVariablesByIdAndName) {
   EXPECT_EQ(nCount, 3);
 }
 
-TEST_F(VarVerwTest, TypeSearchAndDriverRoad) {
+TEST_F(VarVerwTest, TypeSearchAndDriverRoadWithoutVariables) {
   auto* pUser = new CSimpleType(plant.get(), 1, u"MyInt", 3, FALSE);
   auto* pHidden = new CSimpleType(plant.get(), 2, u"Hidden", 3, TRUE);
   pHidden->SetInvisible(TRUE);
@@ -78,8 +78,9 @@ TEST_F(VarVerwTest, TypeSearchAndDriverRoad) {
   W value;
   SL values;
   CString text = u"old";
+  // Without a variable nothing is read or written; an empty list has nothing to fail.
   EXPECT_FALSE(verw.ReadVariableValue(value, nullptr));
-  EXPECT_FALSE(verw.WriteValueList(values));
+  EXPECT_TRUE(verw.WriteValueList(values));
   EXPECT_FALSE(verw.WriteVariableText(1, u"5", nullptr, 0, 0, 0, 0, FALSE, FALSE));
   EXPECT_FALSE(verw.GetStatusText(plant.get(), 0, text, 0));
   EXPECT_TRUE(text.IsEmpty());

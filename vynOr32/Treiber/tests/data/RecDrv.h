@@ -3,6 +3,7 @@
 #pragma once
 
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "qvtools/DrvCmdInit.h"
@@ -21,6 +22,17 @@ struct RecDrvRecord {
   DWORD imageCause = 0;
   // The driver information it reports.
   CTrbInfo info;
+  // The variable ids of each advise and unadvise command, and the channel numbers and values
+  // of each poke, in the order they came.
+  std::vector<std::vector<DWORD>> advised;
+  std::vector<std::vector<DWORD>> unadvised;
+  struct Poke {
+    DWORD dwKanal;
+    double dValue;
+    DWORD dwCommand;
+    CString strVarName;
+  };
+  std::vector<std::vector<Poke>> poked;
   // Objects alive and sinks advised.
   LONG objects = 0;
   size_t sinks = 0;

@@ -9,6 +9,7 @@
 #include "qvtools/DrvCmdCtl.h"
 #include "qvtools/DrvCmdGeneric.h"
 #include "qvtools/DrvCmdReq.h"
+#include "qvtools/DrvVariable.h"
 #include "qvtools/IDriverServer.h"
 #include "qvtools/QV_MemFile.h"
 #include "qvtools/QV_SafeArray.h"
@@ -88,6 +89,28 @@ class CRecDriver : public vyn::ComObject<CRecDriver, IDriverServer, vyn::Connect
           images.SeekToBegin();
           if (!g_record.image.empty()) images.Read(g_record.image.data(), static_cast<UINT>(g_record.image.size()));
           g_record.imageCause = cmd.GetCause();
+        });
+        break;
+      case CCmdDrv::CMD_ADVISE_VAR:
+        Answer<CDrvCmdAdviseVar>(data, m_wVersion, [](CDrvCmdAdviseVar& cmd) {
+          std::vector<DWORD>& ids = g_record.advised.emplace_back();
+          for (INT_PTR i = 0; i < cmd.GetArrDefVar().GetSize(); ++i) ids.push_back(cmd.GetArrDefVar().GetAt(i)->GetPvID());
+        });
+        break;
+      case CCmdDrv::CMD_UNADVISE_VAR:
+        Answer<CDrvCmdUnAdviseVar>(data, m_wVersion, [](CDrvCmdUnAdviseVar& cmd) {
+          const CArray<DWORD, DWORD>& ids = cmd.GetArrVar();
+          g_record.unadvised.emplace_back(ids.GetData(), ids.GetData() + ids.GetSize());
+        });
+        break;
+      case CCmdDrv::CMD_POKE_VALUE:
+        Answer<CDrvCmdPokeValue>(data, m_wVersion, [](CDrvCmdPokeValue& cmd) {
+          auto& values = g_record.poked.emplace_back();
+          for (INT_PTR i = 0; i < cmd.GetData().GetSize(); ++i) {
+            WP* pValue = cmd.GetData().GetAt(i);
+            values.push_back({pValue->GetKanalNummer(), pValue->COleVariantToDouble(), pValue->GetSetCommand(),
+                              pValue->GetVarName()});
+          }
         });
         break;
       case CCmdDrv::CMD_TERMINATE:

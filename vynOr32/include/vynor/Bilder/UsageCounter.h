@@ -27,3 +27,7 @@ class CUsageCounter : public CObject {
  private:
   LONG m_nCount = 0;
 };
+
+// The application's usage counter: in use while a value list is being delivered, so that a
+// delivery that a nested message loop starts meanwhile is deferred.
+CUsageCounter& GetApplicationUsageCounter();

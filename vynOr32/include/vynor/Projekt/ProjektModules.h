@@ -51,7 +51,9 @@ class CDlgAlarm;
 class CDlgCel;
 class CAlarmServerPart;
 class CAlarmStatusLine;
-class CVerbindung;
+class CDrvCmdPokeValue;
+class CVerbindungsListe;
+class CVariableRT;
 class CExpiringObjectList;
 class CFktQueue;
 class COnlineDrucker;
@@ -167,6 +169,8 @@ struct CArchivesEntry : CModuleEntry<CArchivVerw, CProjektRT> {
 };
 
 struct CAlarmEntry : CModuleEntry<CDlgAlarm, CProjektRT> {
+  // The alarm processing's step after the last value of a delivered value list.
+  void (*pfnEndOfValueList)(CDlgAlarm& alarms) = nullptr;
   void (*pfnReset)(CDlgAlarm& alarms) = nullptr;
   void (*pfnMarkDataPathFailed)(CDlgAlarm& alarms) = nullptr;
   CAlarmStatusLine* (*pfnCreateStatusLine)(CProjektRT& projekt, CWnd* pParent) = nullptr;
@@ -174,13 +178,16 @@ struct CAlarmEntry : CModuleEntry<CDlgAlarm, CProjektRT> {
 };
 
 struct CEventEntry : CModuleEntry<CDlgCel, CProjektRT> {
+  // Reads a driver's event block: a 32-bit count, then that many 40-byte event records.
+  void (*pfnReadDriverEvents)(CDlgCel& events, CArchive& ar) = nullptr;
   void (*pfnReset)(CDlgCel& events) = nullptr;
   void (*pfnMarkDataPathFailed)(CDlgCel& events) = nullptr;
 };
 
-struct CConnectionEntry : CModuleEntry<CVerbindung, CProjektRT> {
-  void (*pfnTick)(CVerbindung& connection) = nullptr;
-  void (*pfnDisconnect)(CVerbindung& connection, BOOL bStandby) = nullptr;
+// The project's connection list.
+struct CConnectionEntry : CModuleEntry<CVerbindungsListe, CProjektRT> {
+  void (*pfnTick)(CVerbindungsListe& connections) = nullptr;
+  void (*pfnDisconnect)(CVerbindungsListe& connections, BOOL bStandby) = nullptr;
 };
 
 struct CExpiringEntry : CModuleEntry<CExpiringObjectList, CProjektRT> {
@@ -192,6 +199,19 @@ struct CSysMathEntry : CModuleEntry<CSysMathGlobal, CProjektRT> {
   void (*pfnStopAll)(CSysMathGlobal& sysMath) = nullptr;
   void (*pfnLiefereWerte)(CSysMathGlobal& sysMath) = nullptr;
   BOOL (*pfnSystemWertSetzen)(CSysMathGlobal& sysMath, WORD wNumber, DWORD dwValue, BOOL bForward) = nullptr;
+  // A system variable of any value (a text, a byte...).
+  BOOL (*pfnSystemWertSetzenVariant)(CSysMathGlobal& sysMath, WORD wNumber, const VARIANT& value) = nullptr;
+  // A connection advises (bOn) or unadvises a variable of the system, the internal or the
+  // math driver; these drivers are served inside the runtime and deliver their values to the
+  // project's connection list.
+  void (*pfnSystemAdvise)(CSysMathGlobal& sysMath, CVariableRT& variable, BOOL bOn) = nullptr;
+  void (*pfnInternAdvise)(CSysMathGlobal& sysMath, CVariableRT& variable, BOOL bOn) = nullptr;
+  void (*pfnMathAdvise)(CSysMathGlobal& sysMath, CVariableRT& variable, BOOL bOn) = nullptr;
+  // A poke command for the math, the system or the internal driver; the math and the internal
+  // drivers answer whether they took it, the system driver whether it wrote it.
+  BOOL (*pfnIsPokeForMa)(CSysMathGlobal& sysMath, CDrvCmdPokeValue& cmd) = nullptr;
+  BOOL (*pfnPokeForSy)(CSysMathGlobal& sysMath, CDrvCmdPokeValue& cmd) = nullptr;
+  BOOL (*pfnIsPokeForIn)(CSysMathGlobal& sysMath, CDrvCmdPokeValue& cmd) = nullptr;
 };
 
 struct CLockEngineEntry : CModuleEntry<CLockEngine, CProjektRT> {

@@ -5,12 +5,18 @@
 // search of files in the custom folders.
 #pragma once
 
+#include <memory>
+
 #include "platform/afx_wnd.h"
 #include "platform/variant.h"
 #include "qvtools/DeleteWatch.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListener.h"
 
+class CRtStatistik;
+class CVariableRT;
+class CVerbindung;
+class CVerbindungsListe;
 class QV_CNetProjectAdviseSink;
 class QV_CNetSystem;
 
@@ -89,6 +95,7 @@ class CProjektRT : public CProjekt {
                   DWORD dwFlags);
   BOOL CheckToken(DWORD dwAction);
   BOOL SystemWertSetzen(DWORD dwNumber, DWORD dwValue);
+  BOOL SystemWertSetzen(DWORD dwNumber, const VARIANT& value);
   BOOL SystemWertSetzenNetz(DWORD dwNumber, DWORD dwValue);
   BOOL CreateNetObjects(LPCWSTR pszServer1, LPCWSTR pszServer2, BOOL bDataServer);
   // Fetches the project files from the server; TRUE on success, or when the fetch failed but
@@ -142,7 +149,20 @@ class CProjektRT : public CProjekt {
   CDlgAlarm* GetAlarm() const { return m_pAlarm; }
   CDlgCel* GetEvents() const { return m_pEvents; }
   CAlarmServerPart* GetAlarmServer() const { return m_pAlarmServer; }
-  CVerbindung* GetVerbindung() const { return m_pVerbindung; }
+  CVerbindungsListe* GetVerbindungsListe() const { return m_pVerbindung; }
+  // The project takes the list over (unloading deletes it).
+  void SetVerbindungsListe(CVerbindungsListe* pListe) { m_pVerbindung = pListe; }
+  // The value-list and request statistics of the project.
+  CRtStatistik& GetStatistik() { return *m_pStatistik; }
+
+  // Cross-project connections: a connection of another project (the requesting one) needs
+  // variables of this project; a connection of this project serves it.
+  BOOL ConnectProjectVariable(CVerbindung* pRequesting, CVariableRT* pVariable);
+  BOOL ConnectProjectVariables(CVerbindung* pRequesting, const CArray<CVariableRT*, CVariableRT*>& variables);
+  BOOL ReleaseProjectVariable(CVerbindung* pRequesting, CVariableRT* pVariable);
+  void RemoveProjectConnection(CVerbindung* pRequesting, CVerbindung* pServing);
+  // The connection of this project that serves the requesting one, or null.
+  CVerbindung* FindProjectConnection(const CVerbindung* pRequesting) const;
   CExpiringObjectList* GetExpiringObjects() const { return m_pExpiring; }
   CFktQueue* GetFktQueue() const { return m_pFktQueue; }
   COnlineDrucker* GetOnlinePrinter() const { return m_pOnlinePrinter; }
@@ -200,7 +220,11 @@ class CProjektRT : public CProjekt {
   DWORD m_dwScriptsRunning = 0;
   CCriticalSection m_lockRT;
   CSysMathGlobal* m_pSysMath = nullptr;
-  CVerbindung* m_pVerbindung = nullptr;
+  CVerbindungsListe* m_pVerbindung = nullptr;
+  // Not owning: the serving connections belong to the connection list.
+  using CrossConnectionMap = CMap<const CVerbindung*, const CVerbindung*, CVerbindung*, CVerbindung*>;
+  std::unique_ptr<CrossConnectionMap> m_pCrossConnections;
+  std::unique_ptr<CRtStatistik> m_pStatistik;
   CExpiringObjectList* m_pExpiring = nullptr;
   CDlgAlarm* m_pAlarm = nullptr;
   CDlgCel* m_pEvents = nullptr;

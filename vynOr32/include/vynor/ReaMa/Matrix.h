@@ -8,6 +8,8 @@
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
 class CProjektVariable;
+class CVarMatrixState;
+class W;
 
 // The bits of a matrix's option word that decide whether its variable must be advised.
 enum MatrixOption : DWORD {
@@ -23,6 +25,8 @@ class CZustand : public QV_VBABaseCmdTarget {
  public:
   virtual const CProjektVariable* GetVariableLink() const = 0;
   virtual void SetVariableLink(const CProjektVariable& link) = 0;
+  // The alarm group whose connection advises the matrix's variable; 0 for none.
+  virtual WORD GetAlarmGroup() const { return 0; }
 };
 
 class CMatrix : public QV_VBABaseCmdTarget {
@@ -38,4 +42,7 @@ class CMatrix : public QV_VBABaseCmdTarget {
   // The run-time data of the other's states, index by index.
   virtual void AssignStates(const CMatrix& other) = 0;
   virtual BOOL IsCompatible(const CMatrix& other) const = 0;
+  // Evaluates a new value of the holder's variable (flag 1: a value its limits refer to
+  // changed); the reaction's result bits.
+  virtual int Evaluate(CVarMatrixState& state, const W& value, int nFlag) = 0;
 };

@@ -48,6 +48,10 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   LONG GetCurrentState() const { return m_nCurrent; }
   LONG GetReportedState() const { return m_nReported; }
   BOOL IsFirstEvaluation() const { return m_bFirst; }
+  // The matrix's evaluation of a value; 0 without a matrix.
+  int Evaluate(const W& value, int nFlag);
+  // No current state, the first evaluation pending: the variable lost its value.
+  void ResetEvaluation();
 
   // The matrix's state count and the state of an id, as automation reads them.
   LONG GetCount();

@@ -81,3 +81,6 @@ class CRtStatistik : public CObject {
   DWORD m_adwQueue[kFigures] = {};  // length, minimum, maximum
   bool m_bQueueReseed = true;
 };
+
+// The application's record beside the projects' own.
+CRtStatistik& GetApplicationStatistik();

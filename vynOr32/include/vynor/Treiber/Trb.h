@@ -17,6 +17,7 @@
 
 class CDrvAdviseSink;
 class CDrvCmd;
+class CDrvCmdPokeValue;
 class CDrvVariable;
 class CVariableRT;
 struct IDriverServer;
@@ -131,6 +132,9 @@ class CTrb : public CObject, public CPropBase {
   BOOL RequestDriverInfo(CTrbInfo*& pInfo);
   // RequestDriverInfo into the driver's own information.
   BOOL UpdateDriverInfo();
+  // The driver's part of a value write: the math, system and internal drivers take it inside
+  // the runtime, every other driver through its plug-in; FALSE for a command without values.
+  BOOL PokeValues(CDrvCmdPokeValue& cmd);
   // A generic driver command; on success the driver information follows its start, stop,
   // simulation and hardware sub-commands.
   BOOL ExecDrvCmd(CDrvCmd& cmd);

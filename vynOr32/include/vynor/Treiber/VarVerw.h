@@ -22,6 +22,7 @@ class CProjekt;
 class CSimpleType;
 class CUnitMgr;
 class CVariableBase;
+class CVariableRT;
 class SL;
 class W;
 
@@ -54,8 +55,27 @@ class CVarVerw : public CObject {
   // Loading reads the version tag, the drivers, the data types, the variables and (from
   // 6500 / 3) the measuring units, and keeps what the manager accepts; storing writes the tag.
   void Serialize(CArchive& ar) override;
-  // Starts every driver in id order, pausing after each.
+  // The project start (restart after a reload): the variables join their connections, then,
+  // unless restarting, the drivers start. Always TRUE.
+  BOOL Start(BOOL bRestart);
+  // Every variable that a reaction matrix refers to learns its dependants and is advised for
+  // good.
+  void LinkMatrixDependencies();
+  // Starts every driver in id order, pausing after each; a server or standby of a redundant
+  // pair then switches the drivers' set-value level for its role.
   BOOL StartDrivers();
+  // Releases the variables, the types and the drivers.
+  void Clear();
+  // Takes the driver out of the table (its variables with it when nobody else holds them);
+  // the current driver becomes the first one left.
+  void RemoveTrb(CTrb* pTrb);
+  BOOL RemoveTrbById(DWORD dwId);
+  // The variables of the driver leave the manager.
+  void RemoveAllVariablesOfTrb(CTrb* pTrb);
+  // Takes the variable out of the tables without deleting it.
+  void RemoveVariable(CVariableBase* pVariable);
+  // Both null: the first driver added, or none.
+  DWORD SetCurrentTrb(LPCWSTR pszFileName, LPCWSTR pszName);
   // Saves the image of and stops every connected external driver, pausing after each.
   void StopAllDrivers();
 
@@ -63,6 +83,11 @@ class CVarVerw : public CObject {
   // driver, when it is here, lists it under its id.
   void AddVariable(CVariableBase* pVariable);
   CVariableBase* GetVariableById(DWORD dwId) const;
+  // The running variable of that id (a value's channel number); null for none.
+  CVariableRT* FindVariableRT(DWORD dwId) const;
+  // The variables with the option "Standby", in id order of the map.
+  CVariableRT* GetFirstStandbyVariable(POSITION& pos) const;
+  CVariableRT* GetNextStandbyVariable(POSITION& pos) const;
   // Null after the last; pos starts null.
   CVariableBase* GetFirstVariable(POSITION& pos) const;
   CVariableBase* GetNextVariable(POSITION& pos) const;
@@ -113,6 +138,7 @@ class CVarVerw : public CObject {
   // taken id refuses the variable.
   BOOL AcceptsVariable(const CVariableBase* pVariable) const;
   void DeleteTrbs();
+  class CVerbindungsListe* GetVerbindungsListe() const;
   std::vector<CTrb*> TrbsInIdOrder() const;
 
   CProjekt* m_pProjekt;
@@ -120,6 +146,9 @@ class CVarVerw : public CObject {
   CIndexedObArray<DWORD, CString, CTrb> m_trbs{false};
   DWORD m_dwCurrentTrb = 0xFFFFFFFF;
   CMap<DWORD, DWORD, CVariableBase*, CVariableBase*> m_variables;
+  // Running variables by id, the road of every delivered value.
+  CMap<DWORD, DWORD, CVariableRT*, CVariableRT*> m_variablesRT;
+  CMap<DWORD, DWORD, CVariableRT*, CVariableRT*> m_standby;
   CMap<CString, LPCTSTR, CVariableBase*, CVariableBase*> m_names;
   CMap<DWORD, DWORD, CBaseType*, CBaseType*> m_types;
   std::unique_ptr<CUnitMgr> m_pUnits;

@@ -25,7 +25,7 @@ class CVarVerw;
 enum VariableRTFlag : BYTE {
   VARRT_ADVISED = 1u << 0,
   VARRT_NET_ADVISED = 1u << 1,
-  VARRT_FLAG2 = 1u << 2,
+  VARRT_HAS_CONNECTIONS = 1u << 2,
   VARRT_HAS_DEPENDENTS = 1u << 3,
   VARRT_REMA_BLINK = 1u << 4,
   VARRT_BLINK_ACK = 1u << 5,
@@ -179,6 +179,13 @@ class CVariableRT : public CVariableBase {
   BYTE GetRunFlags() const { return m_byFlags; }
   void SetRunFlag(BYTE byFlag, BOOL bSet);
   void SetAdvised(BOOL b) { SetRunFlag(VARRT_ADVISED, b); }
+  BOOL IsAdvisedForGood() const { return (m_byFlags & VARRT_ADVISED) != 0; }
+  // Set while at least one connection has the variable in its connection list.
+  BOOL HasConnections() const { return (m_byFlags & VARRT_HAS_CONNECTIONS) != 0; }
+  void SetHasConnections(BOOL b) { SetRunFlag(VARRT_HAS_CONNECTIONS, b); }
+  // The connection list holds blanked entries, removed once the variable is no longer used.
+  BOOL IsPurgePending() const { return m_bPurgePending; }
+  void SetPurgePending(BOOL b) { m_bPurgePending = b; }
   BOOL GetRemaBlink() const { return (m_byFlags & VARRT_REMA_BLINK) != 0; }
   void SetRemaBlink(BOOL b) { SetRunFlag(VARRT_REMA_BLINK, b); }
   BOOL IsOptionBit5() const { return (m_byFlags & VARRT_BLINK_ACK) != 0; }
@@ -287,5 +294,6 @@ class CVariableRT : public CVariableBase {
   CVarMatrixState* m_pMatrixState = nullptr;
   CArray<CVariableRT*, CVariableRT*> m_dependents;
   CUsageCounter m_usageCounter;
+  BOOL m_bPurgePending = FALSE;
   CCommandObject* m_pInterlock = nullptr;
 };

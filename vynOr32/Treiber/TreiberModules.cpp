@@ -1,0 +1,33 @@
+// The driver binding's entries in the project's module registry: the variable manager of every
+// project and the connection list of a running project.
+#include "vynor/Projekt/ProjektModules.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "vynor/Treiber/Verbindung.h"
+
+namespace {
+
+void FillVariablesEntry(CProjektModules& modules) {
+  CVariablesEntry& entry = modules.variables;
+  entry.pfnCreate = [](CProjekt& projekt) { return new CVarVerw(&projekt); };
+  entry.pfnDelete = [](CVarVerw* pVarVerw) { delete pVarVerw; };
+  entry.pfnLoad = [](CProjekt&, CVarVerw& variables) { return variables.LoadFile(0); };
+  // The variables join their connections, then the drivers start.
+  entry.pfnLoadAndStartDrivers = [](CProjekt&, CVarVerw& variables) { return variables.Start(FALSE); };
+  entry.pfnStopDrivers = [](CVarVerw& variables) { variables.StopAllDrivers(); };
+}
+
+void FillConnectionEntry(CProjektModules& modules) {
+  CConnectionEntry& entry = modules.connection;
+  entry.pfnCreate = [](CProjektRT& projekt) { return new CVerbindungsListe(&projekt); };
+  entry.pfnDelete = [](CVerbindungsListe* pListe) { delete pListe; };
+  // Values that arrived while a delivery ran are delivered in the project's cyclic step.
+  entry.pfnTick = [](CVerbindungsListe& connections) { connections.DeliverDeferred(); };
+  // Before the drivers stop, every connection gives its variables up at the drivers.
+  entry.pfnDisconnect = [](CVerbindungsListe& connections, BOOL) { connections.UnadviseAll(nullptr, TRUE, TRUE); };
+}
+
+const CProjektModuleRegistrar variablesRegistrar(&FillVariablesEntry);
+const CProjektModuleRegistrar connectionRegistrar(&FillConnectionEntry);
+
+}  // namespace

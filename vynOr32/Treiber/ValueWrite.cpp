@@ -1,0 +1,261 @@
+#include "vynor/Treiber/ValueWrite.h"
+
+#include <map>
+#include <memory>
+
+#include "qvtools/DrvCmdInit.h"
+#include "qvtools/DrvCmdReq.h"
+#include "qvtools/QV_ObjectFile.h"
+#include "qvtools/QV_Serialize.h"
+#include "qvtools/QV_NumberParse.h"
+#include "qvtools/SL.h"
+#include "qvtools/WP_WS.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Sy_Ma32/RtStatistik.h"
+#include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "vynor/Treiber/Verbindung.h"
+#include "vynor/Variablen/VarPar.h"
+#include "vynor/Variablen/VariableRT.h"
+
+namespace {
+
+// The network module of value writes.
+constexpr WORD kModuleWrite = 6;
+
+// A list that borrows its values: emptied before it goes, so that nothing is deleted here.
+class CBorrowedList : public SL {
+ public:
+  ~CBorrowedList() override { RemoveAll(); }
+};
+
+CProjektRT* ProjektOf(const CVerbindungsListe* pListe) { return pListe != nullptr ? pListe->GetProjekt() : nullptr; }
+
+CVariableRT* VariableOf(const CProjekt* pProjekt, DWORD dwKanal) {
+  CVarVerw* pVarVerw = pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr;
+  return pVarVerw != nullptr ? pVarVerw->FindVariableRT(dwKanal) : nullptr;
+}
+
+template <class FN>
+void ForEachWP(const SL& values, FN fn) {
+  for (POSITION pos = values.GetHeadPosition(); pos != nullptr;)
+    if (auto* pValue = dynamic_cast<WP*>(values.GetNext(pos))) fn(pValue);
+}
+
+// A value to write or read for the variable, with no time stamp.
+std::unique_ptr<WP> NewRequest(const CVariableRT& variable, DWORD dwArraySize) {
+  auto pValue = std::make_unique<WP>(variable.GetDataType(), variable.GetId(), &variable.GetAddressInfo(),
+                                     variable.GetIdDriverTyp(), 0, 0, variable.GetUpdatePriority(), dwArraySize);
+  pValue->SetTimeSek(0);
+  pValue->SetTimeMilliSek(0);
+  return pValue;
+}
+
+// The driver's answer to a read of the values (request kind 1): a value list, or null when the
+// driver could not be asked or its answer not be read.
+std::unique_ptr<SL> RequestValues(CTrb& driver, const SL& requests) {
+  if (!driver.IsExternalKind()) return nullptr;
+  CProjekt* pProjekt = driver.GetProjekt();
+  QV_CSerialize context(pProjekt, pProjekt ? pProjekt->GetGuid() : QV_CSerialize::NilUuid,
+                        pProjekt ? pProjekt->GetVersion() : 0);
+  QV_CWPArray array(false, nullptr);
+  ForEachWP(requests, [&](WP* pValue) { array.Add(pValue); });
+  CDrvCmdReq cmd(CDrvCmdReq::REQ_1, nullptr);
+  if (!c_funktionSerializeObjectInFileDirekt(&cmd.GetData(), &array, &context)) return nullptr;
+  if (!driver.ExecCmd(cmd)) return nullptr;
+  QV_CWPArray answer(true, RUNTIME_CLASS(WP));
+  cmd.GetData().SeekToBegin();
+  if (!c_funktionSerializeFileInObjectDirekt(&cmd.GetData(), &answer, &context)) return nullptr;
+  auto pList = std::make_unique<SL>();
+  for (INT_PTR i = 0; i < answer.GetSize(); ++i) pList->AddTail(answer.GetAt(i));
+  answer.SetOwner(false);
+  return pList;
+}
+
+}  // namespace
+
+BOOL WriteValueList(CVerbindungsListe* pListe, const SL& values) {
+  CProjektRT* pProjekt = ProjektOf(pListe);
+  if (pProjekt != nullptr) pProjekt->GetStatistik().CountWriteList();
+  GetApplicationStatistik().CountWriteList();
+  if (pProjekt != nullptr && pProjekt->LoadsFromServer() && !pProjekt->IsNetFlagSet()) {
+    CBorrowedList netList, localList;
+    SplitValuesByTarget(pListe, values, &netList, &localList);
+    BOOL bResult = localList.IsEmpty() ? TRUE : WriteValuesToDrivers(pListe, localList);
+    if (!netList.IsEmpty()) bResult = pProjekt->SendeAnServer(kModuleWrite, &netList, 1, TRUE, 0) && bResult;
+    return bResult;
+  }
+  if (pProjekt != nullptr && pProjekt->IsServer()) {
+    CBorrowedList netList;
+    SplitValuesByTarget(pListe, values, &netList, nullptr);
+    const BOOL bSent = pProjekt->SendeAnPartner(kModuleWrite, &netList, 1, 0);
+    if (pProjekt->IsRedundantDataServer()) return bSent;
+  }
+  return WriteValuesToDrivers(pListe, values);
+}
+
+void SplitValuesByTarget(CVerbindungsListe* pListe, const SL& values, SL* pNetList, SL* pLocalList) {
+  if (pNetList != nullptr) pNetList->RemoveAll();
+  if (pLocalList != nullptr) pLocalList->RemoveAll();
+  CProjektRT* pProjekt = ProjektOf(pListe);
+  const BOOL bStandby = pProjekt != nullptr && pProjekt->IsStandbyServer();
+  ForEachWP(values, [&](WP* pValue) {
+    const CVariableRT* pVariable = VariableOf(pProjekt, pValue->GetKanalNummer());
+    if (pVariable == nullptr) return;
+    const BOOL bLocal = pVariable->GetRunFlag7() || (pVariable->GetFlag(VARPAR_STANDBY) && bStandby);
+    if (SL* pTarget = bLocal ? pLocalList : pNetList) pTarget->AddTail(pValue);
+  });
+}
+
+BOOL WriteValuesToDrivers(CVerbindungsListe* pListe, const SL& values) {
+  CProjektRT* pProjekt = ProjektOf(pListe);
+  std::map<DWORD, CBorrowedList> groups;
+  ForEachWP(values, [&](WP* pValue) {
+    if (const CVariableRT* pVariable = VariableOf(pProjekt, pValue->GetKanalNummer()))
+      groups[pVariable->GetTrbId()].AddTail(pValue);
+  });
+  CVarVerw* pVarVerw = pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr;
+  BOOL bResult = TRUE;
+  for (auto& [dwTrbId, group] : groups) {
+    CTrb* pTrb = pVarVerw != nullptr ? pVarVerw->GetTrb(dwTrbId) : nullptr;
+    if (pTrb == nullptr || !PokeValuesToDriver(*pTrb, group)) bResult = FALSE;
+  }
+  return bResult;
+}
+
+BOOL PokeValuesToDriver(CTrb& driver, const SL& values) {
+  if (values.IsEmpty()) return FALSE;
+  const BOOL bTagName = driver.GetTrbInfo() != nullptr && driver.GetTrbInfo()->GetTagNrAsName();
+  CDrvCmdPokeValue cmd;
+  ForEachWP(values, [&](WP* pValue) {
+    if (const CVariableRT* pVariable = VariableOf(driver.GetProjekt(), pValue->GetKanalNummer()))
+      pValue->SetVarName(bTagName ? pVariable->GetTagname() : pVariable->GetName());
+    cmd.Add(pValue);
+  });
+  const BOOL bResult = SendPokeCommand(driver, cmd);
+  cmd.GetData().SetOwner(false);
+  return bResult;
+}
+
+BOOL SendPokeCommand(CTrb& driver, CDrvCmdPokeValue& cmd) { return driver.PokeValues(cmd) && cmd.Succeeded(); }
+
+// ---- reads ----
+
+BOOL ReadVariableValue(W& out, CVariableRT& variable) {
+  std::unique_ptr<WP> pValue = NewRequest(variable, variable.GetArraySizeOld());
+  CVarWPMap values;
+  values.SetAt(&variable, pValue.get());
+  if (!ReadValuesFromDrivers(values)) return FALSE;
+  out = *pValue;
+  return TRUE;
+}
+
+BOOL ReadValuesFromDrivers(CVarWPMap& values) {
+  if (values.IsEmpty()) return FALSE;
+  POSITION pos = values.GetStartPosition();
+  CVariableRT* pFirst = nullptr;
+  WP* pFirstValue = nullptr;
+  values.GetNextAssoc(pos, pFirst, pFirstValue);
+  auto* pProjekt = dynamic_cast<CProjektRT*>(pFirst->GetProjekt());
+  std::map<DWORD, CVarWPMap> groups;
+  for (pos = values.GetStartPosition(); pos != nullptr;) {
+    CVariableRT* pVariable = nullptr;
+    WP* pValue = nullptr;
+    values.GetNextAssoc(pos, pVariable, pValue);
+    groups[pVariable->GetTrbId()].SetAt(pVariable, pValue);
+  }
+  BOOL bResult = TRUE;
+  for (auto& [dwTrbId, group] : groups)
+    if (!ReadDriverValues(dwTrbId, group)) bResult = FALSE;
+  if (pProjekt != nullptr) pProjekt->GetStatistik().CountReadRequest();
+  GetApplicationStatistik().CountReadRequest();
+  return bResult;
+}
+
+BOOL ReadDriverValues(DWORD dwTrbId, CVarWPMap& values) {
+  CBorrowedList requests;
+  CProjekt* pProjekt = nullptr;
+  for (POSITION pos = values.GetStartPosition(); pos != nullptr;) {
+    CVariableRT* pVariable = nullptr;
+    WP* pValue = nullptr;
+    values.GetNextAssoc(pos, pVariable, pValue);
+    pProjekt = pVariable->GetProjekt();
+    if (pVariable->HasValue())
+      static_cast<W&>(*pValue) = pVariable->GetStoredValue();
+    else
+      requests.AddTail(pValue);
+  }
+  if (requests.IsEmpty()) return TRUE;
+  CVarVerw* pVarVerw = pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr;
+  CTrb* pTrb = pVarVerw != nullptr ? pVarVerw->GetTrb(dwTrbId) : nullptr;
+  if (pTrb == nullptr) return FALSE;
+  std::unique_ptr<SL> pAnswer = RequestValues(*pTrb, requests);
+  return pAnswer != nullptr && CopyReadValues(*pAnswer, values);
+}
+
+BOOL CopyReadValues(const SL& answer, CVarWPMap& values) {
+  for (POSITION pos = values.GetStartPosition(); pos != nullptr;) {
+    CVariableRT* pVariable = nullptr;
+    WP* pValue = nullptr;
+    values.GetNextAssoc(pos, pVariable, pValue);
+    for (POSITION inner = answer.GetHeadPosition(); inner != nullptr;) {
+      const auto* pRead = dynamic_cast<const WP*>(answer.GetNext(inner));
+      if (pRead != nullptr && pRead->GetKanalNummer() == pValue->GetKanalNummer()) {
+        *pValue = *pRead;
+        break;
+      }
+    }
+  }
+  return TRUE;
+}
+
+// ---- writes from text ----
+
+BOOL WriteValueFromText(int nKind, LPCWSTR pszText, CVariableRT& variable, ULONGLONG ullStatus, DWORD dwSeconds,
+                        WORD wMilliseconds, BOOL bStatusGiven, BOOL bTimeGiven) {
+  std::unique_ptr<WP> pFirst = NewRequest(variable, 1);
+  std::unique_ptr<WP> pSecond = NewRequest(variable, 1);
+  pFirst->SetWert(0.0);
+  pSecond->SetWert(0.0);
+  const CString text(pszText != nullptr ? pszText : u"");
+  switch (nKind) {
+    case VALUE_TEXT_SET:
+    case VALUE_TEXT_KIND2: {
+      pFirst->GetSetCommand() = nKind == VALUE_TEXT_SET ? WP_CMD_SET_VALUE : WP_CMD_KIND2;
+      if (variable.IsStringValue()) {
+        pFirst->SetWert(text);
+        break;
+      }
+      const double dValue = QV_strtod(text, nullptr);
+      const BOOL bBit = variable.GetDataType() == QV_TYPE_BOOL;
+      const double dMin = bBit ? 0.0 : variable.GetRangeMin(), dMax = bBit ? 1.0 : variable.GetRangeMax();
+      if (dValue < dMin || dValue > dMax) return FALSE;
+      pFirst->SetWert(variable.ValueToRaw(dValue));
+      break;
+    }
+    default:
+      return FALSE;
+  }
+  if (bStatusGiven) {
+    pFirst->SetStatus(ullStatus);
+    pFirst->SetStatusMaske(~0ull);
+    pFirst->GetSetCommand() |= WP_CMD_WITH_STATUS;
+  }
+  if (bTimeGiven) {
+    pFirst->SetTimeSek(dwSeconds);
+    pFirst->SetTimeMilliSek(wMilliseconds);
+    pFirst->GetSetCommand() |= WP_CMD_WITH_TIME;
+  }
+  auto* pProjekt = dynamic_cast<CProjektRT*>(variable.GetProjekt());
+  CVerbindungsListe* pListe = pProjekt != nullptr ? pProjekt->GetVerbindungsListe() : nullptr;
+  CBorrowedList values;
+  if (pFirst->GetSetCommand() != 0) {
+    values.AddTail(pFirst.get());
+    WriteValueList(pListe, values);
+  }
+  if (pSecond->GetSetCommand() != 0) {
+    values.AddTail(pSecond.get());
+    WriteValueList(pListe, values);
+  }
+  return TRUE;
+}

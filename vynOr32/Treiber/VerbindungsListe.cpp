@@ -1,0 +1,437 @@
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_NetTimeout.h"
+#include "qvtools/SL.h"
+#include "qvtools/WP_WS.h"
+#include "vynor/Bilder/UsageCounter.h"
+#include "vynor/Projekt/ProjektModules.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/ReaMa/Matrix.h"
+#include "vynor/ReaMa/VarMatrixState.h"
+#include "vynor/Sy_Ma32/RtStatistik.h"
+#include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "vynor/Treiber/Verbindung.h"
+#include "vynor/Variablen/VarPar.h"
+#include "vynor/Variablen/VariableRT.h"
+
+namespace {
+
+constexpr LPCWSTR kSource = u"VERBIND";
+constexpr DWORD kPurgeIntervalMs = 10000;
+constexpr ULONGLONG kStatusPokeAckBits = (1ull << 40) | (1ull << 41);
+constexpr ULONGLONG kStatusNoServer = 1ull << 29;
+
+// One use of a usage counter for the length of a scope.
+class CLockGuard {
+ public:
+  explicit CLockGuard(CUsageCounter& counter) : m_counter(counter) { m_counter.AddUse(0, 0); }
+  CLockGuard(const CLockGuard&) = delete;
+  CLockGuard& operator=(const CLockGuard&) = delete;
+  ~CLockGuard() { Release(); }
+  void Release() {
+    if (m_bHeld) m_counter.ReleaseOne(0);
+    m_bHeld = false;
+  }
+
+ private:
+  CUsageCounter& m_counter;
+  bool m_bHeld = true;
+};
+
+void LogTimeStampZero(int nLine) {
+  qv_ErrorLog(kSource, nLine, u"Treiber liefert einen Wert mit dem Zeitstempel 0 (=ungültig)");
+}
+
+CVariableRT* FindVariable(const CProjektRT* pProjekt, DWORD dwKanal) {
+  CVarVerw* pVarVerw = pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr;
+  return pVarVerw != nullptr ? pVarVerw->FindVariableRT(dwKanal) : nullptr;
+}
+
+// Calls fn for every connection of the list, copied under its lock and watched, so that the
+// walk survives connections that an operation removes or deletes.
+template <class FN>
+void ForEachEntry(QV_CObListSync& list, FN fn) {
+  std::vector<std::pair<CVerbindung*, std::unique_ptr<CDeleteBool>>> entries;
+  {
+    CSingleLock lock(list, TRUE);
+    entries.reserve(static_cast<std::size_t>(list.GetCount()));
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+      auto* pVerbindung = static_cast<CVerbindung*>(list.GetNext(pos));
+      entries.emplace_back(pVerbindung, std::make_unique<CDeleteBool>(&pVerbindung->GetDeleteWatch(), pVerbindung));
+    }
+  }
+  for (auto& [pVerbindung, pDeleted] : entries)
+    if (!*pDeleted) fn(pVerbindung);
+}
+
+}  // namespace
+
+// ---- the standby value buffer ----
+
+CSBWerteListe::CSBWerteListe(CProjektRT* pProjekt)
+    : m_pProjekt(pProjekt),
+      m_pValues(std::make_unique<SL>()),
+      m_dwNextPurge(GetTickCount()),
+      m_pServerValues(std::make_unique<SL>()) {
+  const DWORD dwSeconds = static_cast<DWORD>(c_toolsWatchdogTimeout()) / 1000;
+  m_dwKeepSeconds = dwSeconds + dwSeconds / 3;
+}
+
+CSBWerteListe::~CSBWerteListe() = default;
+
+BOOL CSBWerteListe::AddValues(SL* pValues) {
+  CSingleLock lock(&m_lock, TRUE);
+  while (!pValues->IsEmpty()) {
+    auto* pValue = static_cast<WS*>(pValues->RemoveHead());
+    CVariableRT* pVariable = FindVariable(m_pProjekt, pValue->GetKanalNummer());
+    if (pVariable == nullptr)
+      delete pValue;
+    else if (pVariable->GetFlag(VARPAR_STANDBY))
+      m_pServerValues->AddTail(pValue);
+    else
+      m_pValues->AddTail(pValue);
+  }
+  if (!m_pServerValues->IsEmpty()) {
+    m_pProjekt->SendeAnServer(1, m_pServerValues.get(), 0, TRUE, 0);
+    m_pServerValues = std::make_unique<SL>();
+  }
+  const DWORD dwNow = GetTickCount();
+  if (static_cast<LONG>(m_dwNextPurge - dwNow) <= 0) {
+    m_dwNextPurge = dwNow + kPurgeIntervalMs;
+    PurgeOld();
+  }
+  return TRUE;
+}
+
+void CSBWerteListe::PurgeOld() {
+  const DWORD dwLimit = static_cast<DWORD>(CTime::GetCurrentTime().GetTime()) - m_dwKeepSeconds;
+  for (POSITION pos = m_pValues->GetHeadPosition(); pos != nullptr;) {
+    const POSITION current = pos;
+    auto* pValue = static_cast<WS*>(m_pValues->GetNext(pos));
+    if (pValue->GetTimeSek() < dwLimit) {
+      m_pValues->RemoveAt(current);
+      delete pValue;
+    }
+  }
+}
+
+// ---- the list ----
+
+CVerbindungsListe::CVerbindungsListe(CProjektRT* pProjekt) : m_pProjekt(pProjekt) {
+  if (pProjekt != nullptr && pProjekt->IsStandbyServer() && !pProjekt->IsRedundantDataServer()) CreateSBWerteListe();
+}
+
+CVerbindungsListe::~CVerbindungsListe() {
+  DeleteAll();
+  m_pDeferred.reset();
+  m_pSBWerte.reset();
+}
+
+void CVerbindungsListe::CreateSBWerteListe() {
+  if (!m_pSBWerte) m_pSBWerte = std::make_unique<CSBWerteListe>(m_pProjekt);
+}
+
+CVerbindung* CVerbindungsListe::FindVerbindung(BYTE byKind, LPCWSTR pszName) {
+  {
+    CSingleLock lock(*this, TRUE);
+    for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+      auto* pVerbindung = static_cast<CVerbindung*>(GetNext(pos));
+      if (pVerbindung != nullptr && pVerbindung->IsKind(byKind, pszName)) return pVerbindung;
+    }
+  }
+  return byKind == VERB_KIND_SB ? m_pSBVerbindung : nullptr;
+}
+
+BOOL CVerbindungsListe::Detach(CVerbindung* pVerbindung) {
+  if (pVerbindung == nullptr) return FALSE;
+  if (pVerbindung->GetKind() != VERB_KIND_GENERAL && pVerbindung->GetKind() != VERB_KIND_SETVALUE) return FALSE;
+  CSingleLock lock(*this, TRUE);
+  POSITION pos = Find(pVerbindung);
+  if (pos == nullptr) return FALSE;
+  RemoveAt(pos);
+  return TRUE;
+}
+
+void CVerbindungsListe::ForAllSetDriver(DWORD dwTrbId, CTrb* pTrb) {
+  ForEachEntry(*this, [&](CVerbindung* pVerbindung) { pVerbindung->SetDriver(dwTrbId, pTrb); });
+  if (m_pSBVerbindung != nullptr) m_pSBVerbindung->SetDriver(dwTrbId, pTrb);
+}
+
+void CVerbindungsListe::RemoveNetConnections(LPCWSTR pszComputer) {
+  std::vector<CVerbindung*> removed;
+  {
+    CSingleLock lock(*this, TRUE);
+    for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+      const POSITION current = pos;
+      auto* pVerbindung = static_cast<CVerbindung*>(GetNext(pos));
+      const BOOL bMatch = pszComputer != nullptr ? pVerbindung->IsForClient(pszComputer)
+                                                 : pVerbindung->GetType() == VERB_TYPE_NET;
+      if (!bMatch) continue;
+      RemoveAt(current);
+      removed.push_back(pVerbindung);
+    }
+  }
+  for (CVerbindung* pVerbindung : removed) delete pVerbindung;
+}
+
+void CVerbindungsListe::AdviseAll(BOOL bFlag, BOOL bWithSB, BOOL bAllKinds) {
+  const BOOL bNetFlag = m_pProjekt != nullptr && m_pProjekt->IsNetFlagSet();
+  ForEachEntry(*this, [&](CVerbindung* pVerbindung) {
+    if (pVerbindung->GetKind() == VERB_KIND_NET_FLAG && !bNetFlag) return;
+    if (pVerbindung->GetKind() == VERB_KIND_ARCHIVE && !bAllKinds) return;
+    pVerbindung->Advise(nullptr, bFlag);
+  });
+  if (bWithSB && m_pSBVerbindung != nullptr) m_pSBVerbindung->Advise(nullptr, bFlag);
+}
+
+void CVerbindungsListe::UnadviseAll(const CVarRTArray* pVariables, BOOL bFlag, BOOL bWithSB) {
+  const BOOL bNetFlag = m_pProjekt != nullptr && m_pProjekt->IsNetFlagSet();
+  ForEachEntry(*this, [&](CVerbindung* pVerbindung) {
+    if (pVerbindung->GetKind() != VERB_KIND_NET_FLAG || bNetFlag) pVerbindung->UnAdvise(pVariables, bFlag);
+  });
+  if (bWithSB && m_pSBVerbindung != nullptr) m_pSBVerbindung->UnAdvise(pVariables, bFlag);
+}
+
+void CVerbindungsListe::UnadviseVariables(const CVarRTMap& variables, BOOL bFlag, BOOL bWithSB) {
+  CVarRTArray array;
+  for (POSITION pos = variables.GetStartPosition(); pos != nullptr;) {
+    DWORD dwId = 0;
+    CVariableRT* pVariable = nullptr;
+    variables.GetNextAssoc(pos, dwId, pVariable);
+    array.Add(pVariable);
+  }
+  if (!array.IsEmpty()) UnadviseAll(&array, bFlag, bWithSB);
+}
+
+void CVerbindungsListe::ConnectVariable(CVariableRT* pVariable) {
+  if (pVariable == nullptr) return;
+  if (pVariable->IsAdvisedForGood()) {
+    BOOL bGrouped = FALSE;
+    const CVarMatrixState* pState = pVariable->GetMatrixState();
+    const CMatrix* pMatrix = pState != nullptr ? pState->GetMatrix() : nullptr;
+    for (int i = 0; pMatrix != nullptr && i < pMatrix->GetStateCount(); ++i) {
+      const CZustand* pZustand = pMatrix->GetStateAt(i);
+      const WORD wGroup = pZustand != nullptr ? pZustand->GetAlarmGroup() : 0;
+      if (wGroup == 0) continue;
+      CString strName;
+      strName.Format(u"#$@_%d", static_cast<int>(wGroup));
+      if (CVerbindung* pGroup = CVerbindung::CreateVerbindung(this, VERB_KIND_SYSTEM, strName, 0, nullptr, nullptr)) {
+        pGroup->AddVariable(pVariable);
+        bGrouped = TRUE;
+      }
+    }
+    if (!bGrouped)
+      if (CVerbindung* pSystem = CVerbindung::CreateVerbindung(this, VERB_KIND_SYSTEM, u"", 0, nullptr, nullptr))
+        pSystem->AddVariable(pVariable);
+    pVariable->SetHasConnections(TRUE);
+  }
+  if ((pVariable->GetRunFlags() & VARRT_NET_ADVISED) != 0)
+    if (CVerbindung* pNet = CVerbindung::CreateVerbindung(this, VERB_KIND_NET_FLAG, u"", 0, nullptr, nullptr))
+      pNet->AddVariable(pVariable);
+}
+
+void CVerbindungsListe::DeleteAll() {
+  for (;;) {
+    CVerbindung* pVerbindung = nullptr;
+    {
+      CSingleLock lock(*this, TRUE);
+      if (IsEmpty()) break;
+      pVerbindung = static_cast<CVerbindung*>(RemoveHead());
+    }
+    delete pVerbindung;
+  }
+  CVerbindung* pSB = m_pSBVerbindung;
+  m_pSBVerbindung = nullptr;
+  delete pSB;
+}
+
+void CVerbindungsListe::AdvisePending(BOOL bFlag, BOOL bWithSB) {
+  const BOOL bLocalRole = m_pProjekt == nullptr || !m_pProjekt->HasNetwork() || m_pProjekt->IsStandbyServer() ||
+                          m_pProjekt->IsServer();
+  const BOOL bNetFlag = m_pProjekt != nullptr && m_pProjekt->IsNetFlagSet();
+  ForEachEntry(*this, [&](CVerbindung* pVerbindung) {
+    const BYTE byKind = pVerbindung->GetKind();
+    if ((byKind == VERB_KIND_SYSTEM && bLocalRole) || (byKind == VERB_KIND_NET_FLAG && bNetFlag))
+      pVerbindung->Advise(nullptr, bFlag);
+  });
+  if (bWithSB && m_pSBVerbindung != nullptr) m_pSBVerbindung->Advise(nullptr, bFlag);
+}
+
+void CVerbindungsListe::ReplaceVariableAll(CVariableRT* pOld, CVariableRT* pNew, BOOL bFlag) {
+  ForEachEntry(*this, [&](CVerbindung* pVerbindung) { pVerbindung->ReplaceVariable(pOld, pNew, bFlag); });
+  if (m_pSBVerbindung != nullptr) m_pSBVerbindung->ReplaceVariable(pOld, pNew, bFlag);
+}
+
+void CVerbindungsListe::RebuildSBVerbindung() {
+  if (m_pProjekt == nullptr || !m_pProjekt->IsRedundant()) return;
+  const BOOL bStandby = m_pProjekt->IsStandbyServer();
+  if (!bStandby && !m_pProjekt->IsServer()) return;
+  if (m_pSBVerbindung != nullptr) {
+    if (bStandby) m_pSBVerbindung->UnAdvise(nullptr, TRUE);
+    m_pSBVerbindung->DeleteAdviseLists();
+  }
+  CVerbindung* pSB = CVerbindung::CreateVerbindung(this, VERB_KIND_SB, u"SB", 0, nullptr, nullptr);
+  if (pSB == nullptr) return;
+  ForEachEntry(*this, [&](CVerbindung* pVerbindung) {
+    if (pVerbindung->GetKind() != VERB_KIND_SYSTEM && pVerbindung->GetKind() != VERB_KIND_ARCHIVE) return;
+    CVarRTArray advised, waiting;
+    pVerbindung->CollectAdvisedArrays(advised, &waiting);
+    advised.Append(waiting);
+    for (INT_PTR i = 0; i < advised.GetSize(); ++i) pSB->AddVariable(advised.GetAt(i));
+  });
+  if (bStandby) pSB->Advise(nullptr, TRUE);
+}
+
+BOOL CVerbindungsListe::MarkAllVariablesNoServer() {
+  CVarVerw* pVarVerw = m_pProjekt != nullptr ? m_pProjekt->GetVarVerw() : nullptr;
+  if (pVarVerw == nullptr) return TRUE;
+  POSITION pos = nullptr;
+  for (CVariableRT* pVariable = pVarVerw->GetFirstStandbyVariable(pos); pVariable != nullptr;
+       pVariable = pVarVerw->GetNextStandbyVariable(pos)) {
+    W value(pVariable->GetStoredValue());
+    value.SetStatus(value.GetStatus() | kStatusNoServer);
+    if (value.GetTimeSek() == 0) {
+      value.SetDrvTime();
+      value.GetSetWert() = W::IsString(static_cast<WORD>(pVariable->GetDataType())) ? QV_CVariant(u"")
+                                                                                     : QV_CVariant(static_cast<LONG>(0));
+    }
+    pVariable->SetValueW(&value);
+    DistributeValue(pVariable);
+  }
+  return TRUE;
+}
+
+// ---- awaited driver starts ----
+
+void CVerbindungsListe::WaitForDriver(DWORD dwTrbId) {
+  if (m_pProjekt != nullptr && m_pProjekt->HasNetwork() && m_pProjekt->IsStandbyServer() &&
+      m_pProjekt->IsNetStateReady() && m_pProjekt->IsNetStateFlagSet())
+    AwaitDriverStart(dwTrbId);
+}
+
+void CVerbindungsListe::DriverStarted(DWORD dwTrbId) {
+  if (!m_awaitedDrivers.RemoveKey(dwTrbId)) return;
+  // The network is told once no driver start is awaited any more; a project without network has
+  // nobody to tell.
+}
+
+BOOL CVerbindungsListe::IsDriverStartAwaited(DWORD dwTrbId) const {
+  DWORD dwValue = 0;
+  return m_awaitedDrivers.Lookup(dwTrbId, dwValue);
+}
+
+// ---- value delivery ----
+
+BOOL CVerbindungsListe::DeliverValues(SL* pValues, BOOL bFromDriver) {
+  if (pValues == nullptr) return TRUE;
+  CUsageCounter& application = GetApplicationUsageCounter();
+  if (application.IsUsed()) {
+    if (!m_pDeferred) m_pDeferred = std::make_unique<SL>();
+    while (!pValues->IsEmpty()) m_pDeferred->AddTail(pValues->RemoveHead());
+    return TRUE;
+  }
+  DeliverDeferred();
+  CLockGuard guard(application);
+  CRtStatistik* pProjektStatistik = m_pProjekt != nullptr ? &m_pProjekt->GetStatistik() : nullptr;
+  CRtStatistik& appStatistik = GetApplicationStatistik();
+  const LONGLONG llListStart = CRtStatistik::StartTiming();
+  for (POSITION pos = pValues->GetHeadPosition(); pos != nullptr;) {
+    const LONGLONG llStart = CRtStatistik::StartTiming();
+    if (const auto* pValue = dynamic_cast<const WS*>(pValues->GetNext(pos))) DeliverValue(*pValue, bFromDriver);
+    const DWORD dwMicroseconds = appStatistik.ElapsedMicroseconds(llStart);
+    if (pProjektStatistik != nullptr) pProjektStatistik->CountValue(dwMicroseconds);
+    appStatistik.CountValue(dwMicroseconds);
+  }
+  if (m_pProjekt != nullptr && m_pProjekt->GetAlarm() != nullptr && GetProjektModules().alarm.pfnEndOfValueList)
+    GetProjektModules().alarm.pfnEndOfValueList(*m_pProjekt->GetAlarm());
+  NotifyAdvisedConnections();
+  const DWORD dwListMicroseconds = appStatistik.ElapsedMicroseconds(llListStart);
+  if (pProjektStatistik != nullptr) pProjektStatistik->CountValueList(dwListMicroseconds);
+  appStatistik.CountValueList(dwListMicroseconds);
+  return TRUE;
+}
+
+void CVerbindungsListe::DeliverValue(const WS& value, BOOL bFromDriver) {
+  CVariableRT* pVariable = FindVariable(m_pProjekt, value.GetKanalNummer());
+  if (pVariable == nullptr) {
+    if (m_pProjekt == nullptr || !m_pProjekt->IsReloading())
+      qv_ErrorLog(kSource, 2593, u"Kanal mit der Kanal-Nummer existiert nicht");
+    return;
+  }
+  if (pVariable->GetFlag(VARPAR_IS_KDA_ACTIV)) return;
+  if (!pVariable->HasConnections()) return;
+  if (pVariable->GetFlag(VARPAR_STANDBY) && bFromDriver) return;
+  pVariable->SetValueW(&value);
+  AfterValueStored(&value, pVariable);
+  if (pVariable->GetStoredValue().IsPokeAck()) {
+    W stored(pVariable->GetStoredValue());
+    stored.SetStatus(stored.GetStatus() & ~kStatusPokeAckBits);
+    pVariable->SetValueW(&stored);
+  }
+}
+
+void CVerbindungsListe::DeliverDeferred() {
+  if (!m_pDeferred || GetApplicationUsageCounter().IsUsed()) return;
+  std::unique_ptr<SL> pDeferred = std::move(m_pDeferred);
+  DeliverValues(pDeferred.get(), TRUE);
+}
+
+BOOL CVerbindungsListe::BufferValuesSB(SL* pValues) {
+  if (!m_pSBWerte || pValues == nullptr) return TRUE;
+  m_pSBWerte->AddValues(pValues);
+  NotifyAdvisedConnections();
+  return TRUE;
+}
+
+int CVerbindungsListe::AfterValueStored(const W* pValue, CVariableRT* pVariable) {
+  const BOOL bPokeAck = pValue->IsPokeAck();
+  if (pValue->GetTimeSek() == 0 && !bPokeAck) LogTimeStampZero(3303);
+  int nResult = 0;
+  if (CVarMatrixState* pState = pVariable->GetMatrixState()) nResult = pState->Evaluate(*pValue, 0);
+  DistributeValue(pVariable);
+  if (bPokeAck) return nResult;
+  CArray<CVariableRT*, CVariableRT*>& dependents = pVariable->GetDependents();
+  for (INT_PTR i = 0; i < dependents.GetSize(); ++i) {
+    CVariableRT* pDependent = dependents.GetAt(i);
+    if (pDependent == nullptr || !pDependent->HasValue()) continue;
+    if (CVarMatrixState* pState = pDependent->GetMatrixState())
+      nResult |= pState->Evaluate(pDependent->GetStoredValue(), 1);
+    pDependent->NotifyConnectedObjects();
+  }
+  if (!pVariable->HasValue()) LogTimeStampZero(3324);
+  return nResult;
+}
+
+void CVerbindungsListe::DistributeValue(CVariableRT* pVariable) {
+  pVariable->NotifyConnectedObjects();
+  QV_CObListSync* pConnections = pVariable->GetAdviseList();
+  if (pConnections == nullptr) return;
+  CSingleLock lock(*pConnections, TRUE);
+  CLockGuard guard(pVariable->GetUsageCounter());
+  for (POSITION pos = pConnections->GetHeadPosition(); pos != nullptr;) {
+    auto* pVerbindung = static_cast<CVerbindung*>(pConnections->GetNext(pos));
+    if (pVerbindung == nullptr || !pVerbindung->HasAdvised()) continue;
+    pVerbindung->OnNewValue(pVariable);
+  }
+  guard.Release();
+  if (pVariable->IsPurgePending() && !pVariable->GetUsageCounter().IsUsed()) PurgeConnectionList(*pVariable);
+}
+
+void CVerbindungsListe::PurgeConnectionList(CVariableRT& variable) {
+  variable.SetPurgePending(FALSE);
+  QV_CObListSync& connections = *variable.GetAdviseList();
+  for (POSITION pos = connections.GetHeadPosition(); pos != nullptr;) {
+    const POSITION current = pos;
+    if (connections.GetNext(pos) == nullptr) connections.RemoveAt(current);
+  }
+}
+
+void CVerbindungsListe::NotifyAdvisedConnections() {
+  ForEachEntry(*this, [](CVerbindung* pVerbindung) {
+    if (pVerbindung->HasAdvised()) pVerbindung->OnNewValue(nullptr);
+  });
+}

@@ -1,0 +1,174 @@
+// Value delivery through the connection list: which values are stored and which skipped, the
+// log of unknown channels, poke acknowledgements, dependent variables, lists deferred while a
+// delivery runs, and a value list arriving through the advise sink.
+#include <gtest/gtest.h>
+
+#include "../../ReaMa/tests/TestMatrix.h"
+#include "ArchiveBytes.h"
+#include "VerbindungTesting.h"
+#include "qvtools/QV_MemFile.h"
+#include "qvtools/QV_ObjectFile.h"
+#include "qvtools/QV_SafeArray.h"
+#include "qvtools/QV_Serialize.h"
+#include "vynor/Bilder/UsageCounter.h"
+#include "vynor/Treiber/DrvAdviseSink.h"
+
+using namespace treiber_test;
+
+namespace {
+
+constexpr char kUnknownChannel[] = "VERBIND: Kanal mit der Kanal-Nummer existiert nicht";
+constexpr char kTimeStampZero[] = "VERBIND: Treiber liefert einen Wert mit dem Zeitstempel 0 (=ung\xFCltig)";  // Windows-1252 in the record
+
+class DeliveryTest : public ConnectionTest {
+ protected:
+  Heard heard;
+  CVerbindung* pGeneral = nullptr;
+
+  void SetUp() override {
+    ConnectionTest::SetUp();
+    pGeneral = Make(VERB_KIND_GENERAL, u"Watch", &heard);
+  }
+  CVariableRT* Advised(DWORD dwId) {
+    CVariableRT* pVariable = AddVariable(dwId);
+    Vars one{pVariable};
+    EXPECT_TRUE(pGeneral->Advise(&one, TRUE));
+    return pVariable;
+  }
+  double Stored(const CVariableRT* pVariable) { return pVariable->GetStoredValue().COleVariantToDouble(); }
+};
+
+}  // namespace
+
+TEST_F(DeliveryTest, SkippedValuesAreNotStored) {
+  CVariableRT* pAdvised = Advised(1);
+  CVariableRT* pKda = Advised(2);
+  pKda->SetFlag(VARPAR_IS_KDA_ACTIV, TRUE);
+  CVariableRT* pLonely = AddVariable(3);  // no connection
+  CVariableRT* pStandby = Advised(4);
+  pStandby->SetFlag(VARPAR_STANDBY, TRUE);
+  struct Case {
+    const char* name;
+    CVariableRT* pVariable;
+    BOOL bFromDriver;
+    BOOL bStored;
+  } cases[] = {
+      {"advised", pAdvised, TRUE, TRUE},        {"KDA active", pKda, TRUE, FALSE},
+      {"no connection", pLonely, TRUE, FALSE},  {"Standby from a driver", pStandby, TRUE, FALSE},
+      {"Standby from the network", pStandby, FALSE, TRUE},
+  };
+  double dValue = 10.0;
+  for (const Case& c : cases) {
+    dValue += 1.0;
+    std::unique_ptr<SL> pValues = List({Value(c.pVariable->GetId(), dValue)});
+    EXPECT_TRUE(liste->DeliverValues(pValues.get(), c.bFromDriver)) << c.name;
+    EXPECT_EQ(Stored(c.pVariable) == dValue, c.bStored != 0) << c.name;
+  }
+}
+
+TEST_F(DeliveryTest, UnknownChannelsAreLoggedOncePerValueAndTheRestIsDelivered) {
+  CVariableRT* pVariable = Advised(1);
+  projekt_test::ErrorLogCapture log;
+  std::unique_ptr<SL> pValues = List({Value(77, 1.0), Value(1, 2.5), Value(78, 3.0)});
+  liste->DeliverValues(pValues.get(), TRUE);
+  EXPECT_EQ(Stored(pVariable), 2.5);
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{kUnknownChannel, kUnknownChannel}));
+  // The connection heard of the value, then of the end of the list.
+  EXPECT_EQ(heard.variables.size(), 1u);
+  EXPECT_EQ(heard.variables.back(), pVariable);
+}
+
+TEST_F(DeliveryTest, ATimeStampZeroIsLoggedAPokeAcknowledgementIsNotAndLosesItsBits) {
+  CVariableRT* pVariable = Advised(1);
+  {
+    projekt_test::ErrorLogCapture log;
+    std::unique_ptr<SL> pValues = List({Value(1, 4.0, 0)});
+    liste->DeliverValues(pValues.get(), TRUE);
+    EXPECT_EQ(Stored(pVariable), 4.0);  // still stored
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{kTimeStampZero, kTimeStampZero}));
+  }
+  projekt_test::ErrorLogCapture log;
+  heard.variables.clear();
+  std::unique_ptr<SL> pValues = List({Value(1, 5.0, 0, QV_STATUS_POKE_ACK | (1ull << 41) | 1ull)});
+  liste->DeliverValues(pValues.get(), TRUE);
+  EXPECT_EQ(Stored(pVariable), 5.0);
+  EXPECT_EQ(pVariable->GetStoredValue().GetStatus(), 1ull);
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_TRUE(heard.variables.empty());  // kind 3 skips poke acknowledgements
+}
+
+TEST_F(DeliveryTest, TheReactionMatrixAndTheDependentVariablesEvaluateANewValue) {
+  reama_test::TestMatrix matrix(1), dependentMatrix(1);
+  matrix.nResult = 1;
+  dependentMatrix.nResult = 4;
+  CVariableRT* pVariable = Advised(1);
+  CVariableRT* pDependent = Advised(2);
+  pVariable->SetMatrixState(new CVarMatrixState(pVariable, &matrix));
+  pDependent->SetMatrixState(new CVarMatrixState(pDependent, &dependentMatrix));
+  pVariable->GetDependents().Add(pDependent);
+
+  std::unique_ptr<WS> pValue(Value(1, 1.0));
+  W value(*pValue);
+  EXPECT_EQ(liste->AfterValueStored(&value, pVariable), 1);  // the dependent has no value yet
+  std::unique_ptr<SL> pValues = List({Value(2, 7.0)});
+  liste->DeliverValues(pValues.get(), TRUE);
+  dependentMatrix.evaluations.clear();
+  EXPECT_EQ(liste->AfterValueStored(&value, pVariable), 5);
+  EXPECT_EQ(dependentMatrix.evaluations, (std::vector<int>{1}));
+  EXPECT_EQ(matrix.evaluations, (std::vector<int>{0, 0}));
+  // A poke acknowledgement leaves the dependents alone.
+  value.SetStatus(QV_STATUS_POKE_ACK);
+  EXPECT_EQ(liste->AfterValueStored(&value, pVariable), 1);
+  EXPECT_EQ(dependentMatrix.evaluations.size(), 1u);
+  pVariable->SetMatrixState(nullptr);
+  pDependent->SetMatrixState(nullptr);
+}
+
+TEST_F(DeliveryTest, AListArrivingDuringADeliveryIsStoredBeforeTheNextOne) {
+  CVariableRT* pVariable = Advised(1);
+  CUsageCounter& application = GetApplicationUsageCounter();
+  application.AddUse(0, 0);
+  std::unique_ptr<SL> pNested = List({Value(1, 1.0)});
+  liste->DeliverValues(pNested.get(), TRUE);
+  application.ReleaseOne(0);
+  EXPECT_TRUE(pNested->IsEmpty());  // taken over
+  EXPECT_NE(Stored(pVariable), 1.0);
+
+  heard.variables.clear();
+  std::unique_ptr<SL> pNext = List({Value(1, 2.0)});
+  liste->DeliverValues(pNext.get(), TRUE);
+  EXPECT_EQ(Stored(pVariable), 2.0);
+  EXPECT_EQ(heard.variables.size(), 2u);  // the deferred value first, then the new one
+
+  // The project's cyclic step delivers what waits too.
+  application.AddUse(0, 0);
+  std::unique_ptr<SL> pLater = List({Value(1, 3.0)});
+  liste->DeliverValues(pLater.get(), TRUE);
+  application.ReleaseOne(0);
+  liste->DeliverDeferred();
+  EXPECT_EQ(Stored(pVariable), 3.0);
+}
+
+TEST_F(DeliveryTest, TheSinkDeliversADriversValueListAndNotesItsStart) {
+  CWinApp app{u"deliverytest"};  // its thread is the main thread
+  CVariableRT* pVariable = Advised(1);
+  SL list;
+  list.AddTail(Value(1, 42.0));
+  QV_CMemFile file(1024);
+  QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, 6500);
+  ASSERT_TRUE(c_funktionSerializeObjectInFile(&file, &list, &context));
+  Bytes bytes = FileBytes(file);
+  QV_CSafeArray array;
+  array.CreateOneDim(VT_UI1, static_cast<DWORD>(bytes.size()), bytes.data());
+  EXPECT_EQ(driver->GetAdviseSink()->Exchange(0, DRIVER_CODE_VALUE_LIST, &array), S_OK);
+  EXPECT_EQ(Stored(pVariable), 42.0);
+
+  liste->AwaitDriverStart(1);
+  liste->AwaitDriverStart(2);
+  const BYTE started[] = {3, 0, 0, 0, 1, 0, 0, 0};
+  QV_CSafeArray status;
+  status.CreateOneDim(VT_UI1, sizeof(started), started);
+  EXPECT_EQ(driver->GetAdviseSink()->Exchange(0, DRIVER_CODE_STATUS, &status), S_OK);
+  EXPECT_FALSE(liste->IsDriverStartAwaited(1));
+  EXPECT_TRUE(liste->IsDriverStartAwaited(2));
+}

@@ -9,6 +9,7 @@
 #include "qvtools/QV_MemFile.h"
 #include "qvtools/QV_Profile.h"
 #include "qvtools/W.h"
+#include "vynor/Treiber/Trb.h"
 #include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/VariableRT.h"
 
@@ -16,6 +17,9 @@ namespace {
 
 // The simulation driver's controller area of the demo's variables.
 constexpr WORD kMerker = 8;
+// The system variable types of the running time in seconds and of the project's name.
+constexpr WORD kSystemTypeUptime = 184;
+constexpr WORD kSystemTypeProject = 3;
 
 // The simulation driver's configuration: its schema byte 1, then the framework's record.
 class CSimConfiguration : public CDrvCfg {
@@ -46,6 +50,17 @@ std::shared_ptr<CVariableBase> SimVariable(DWORD dwId, LPCWSTR pszName, CSimpleT
   return pVariable;
 }
 
+// A variable of the system driver: its system variable type lies in the address's offset.
+std::shared_ptr<CVariableBase> SystemVariable(DWORD dwId, LPCWSTR pszName, WORD wSystemType, BYTE byDataType) {
+  auto pVariable = std::make_shared<CVariableRT>(nullptr, dwId, nullptr, DEMO_SYSTEM_DRIVER_ID, 0);
+  pVariable->SetDataType(byDataType);
+  pVariable->SetName(pszName);
+  CAddressInfo address;
+  address.SetOffset(wSystemType);
+  pVariable->SetAddressInfo(&address);
+  return pVariable;
+}
+
 }  // namespace
 
 CDemoProject MakeDemoProject(const CString& directory) {
@@ -60,6 +75,12 @@ CDemoProject MakeDemoProject(const CString& directory) {
   sim.name = u"SIM";
   sim.configuration = SimConfiguration();
   demo.drivers.push_back(sim);
+  CDemoDriver system;
+  system.dwId = DEMO_SYSTEM_DRIVER_ID;
+  system.fileName = u"SYSDRV";
+  system.name = u"SYSDRV";
+  system.wKind = TRB_KIND_SYSTEM;
+  demo.drivers.push_back(system);
 
   auto pInteger = std::make_shared<CSimpleType>(nullptr, 1, u"INTEGER", BYTE{QV_TYPE_INT}, TRUE);
   auto pWord = std::make_shared<CSimpleType>(nullptr, 2, u"WORD", BYTE{QV_TYPE_UINT}, TRUE);
@@ -67,7 +88,9 @@ CDemoProject MakeDemoProject(const CString& directory) {
   demo.types = {pInteger, pWord, pBit};
   demo.variables = {SimVariable(1, u"SimRamp", pInteger.get(), 10, 0),
                     SimVariable(2, u"SimCounter", pWord.get(), 20, 0),
-                    SimVariable(3, u"SimBit", pBit.get(), 30, 0)};
+                    SimVariable(3, u"SimBit", pBit.get(), 30, 0),
+                    SystemVariable(4, u"SysUptime", kSystemTypeUptime, BYTE{QV_TYPE_UDINT}),
+                    SystemVariable(5, u"SysProject", kSystemTypeProject, BYTE{QV_TYPE_STRING})};
   return demo;
 }
 

@@ -18,6 +18,7 @@
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Sy_Ma32/SysMathGlobal.h"
 
 IMPLEMENT_DYNAMIC(CVynor, CWinDebugApp)
 
@@ -41,6 +42,7 @@ CVynor::CVynor()
       m_nScreenHeight(GetSystemMetrics(SM_CYSCREEN)),
       m_strComputerName(c_toolsGetComputername()),
       m_strHostName(c_toolsGetHostname(nullptr, FALSE)) {
+  m_ullStartTick = GetTickCount64();
   m_pLogSink = std::make_unique<CRtLogSink>();
   m_pLogSink->StartLogging();
 }
@@ -68,6 +70,11 @@ std::vector<CProjektRT*> CVynor::RunningProjects() {
   for (CProjekt* pProjekt : CProjektListe::Get().GetProjekte())
     if (auto* pRT = dynamic_cast<CProjektRT*>(pProjekt)) projekte.push_back(pRT);
   return projekte;
+}
+
+void CVynor::StartSysMath() {
+  for (CProjektRT* pProjekt : RunningProjects())
+    if (CSysMathGlobal* pSysMath = pProjekt->GetSysMath()) pSysMath->Go();
 }
 
 // --- Settings ---

@@ -125,6 +125,7 @@ BOOL CVynorApp::InitInstanceSteps() {
     return FALSE;
   }
   m_pStartProjekt->StartWithMainWindow(m_pMainWnd);
+  StartSysMath();
   // The system event of the start, the additional libraries, the start screens and the
   // drivers' start command come with their modules.
   m_pMainWnd->ShowWindow(SW_SHOWNORMAL);

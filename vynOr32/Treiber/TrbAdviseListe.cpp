@@ -1,6 +1,7 @@
 #include "qvtools/DrvCmdInit.h"
 #include "qvtools/DrvVariable.h"
 #include "qvtools/QV_ErrorLog.h"
+#include "vynor/Treiber/MapGrowth.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/ReaMa/VarMatrixState.h"
@@ -52,6 +53,7 @@ BOOL CTrbAdviseListe::MarkAdvise(CVariableRT* pVariable) {
   const DWORD dwId = pVariable->GetId();
   if (IsAdvised(dwId)) return FALSE;
   m_toAdvise.SetAt(dwId, pVariable);
+  GrowHashTable(m_toAdvise);
   m_toUnadvise.RemoveKey(dwId);
   return TRUE;
 }
@@ -60,6 +62,7 @@ BOOL CTrbAdviseListe::MarkUnadvise(CVariableRT* pVariable) {
   const DWORD dwId = pVariable->GetId();
   if (!IsAdvised(dwId)) return FALSE;
   m_toUnadvise.SetAt(dwId, pVariable);
+  GrowHashTable(m_toUnadvise);
   m_toAdvise.RemoveKey(dwId);
   return TRUE;
 }
@@ -112,8 +115,10 @@ BOOL CTrbAdviseListe::CommitAdvise(BOOL bToDriver, CDrvCmdAdviseVar& cmd) {
   CSysMathGlobal* pSysMath = pProjekt != nullptr ? pProjekt->GetSysMath() : nullptr;
   const CSysMathEntry& sysMath = GetProjektModules().sysMath;
   const BOOL bStandby = pProjekt != nullptr && pProjekt->IsStandbyServer();
+  SizeHashTable(*this, m_toAdvise.GetCount());
   ForEach(m_toAdvise, [&](DWORD dwId, CVariableRT* pVariable) {
     SetAt(dwId, pVariable);
+    GrowHashTable(*this);
     if (IsStandbyVariable(*pVariable) && !bStandby) return;
     if (m_pTrb == nullptr) return;
     if (m_pTrb->IsSystemDriver()) {
@@ -195,6 +200,7 @@ void CTrbAdviseListe::CommitUnadvise(BOOL bFinal, BOOL bToDriver, CDrvCmdUnAdvis
     }
     RemoveKey(dwId);
     if (!bFinal) m_toAdvise.SetAt(dwId, pVariable);
+    if (!bFinal) GrowHashTable(m_toAdvise);
   });
   m_toUnadvise.RemoveAll();
 }

@@ -217,7 +217,11 @@ CDrvVariable* CTrb::MakeDrvVariable(const CVariableRT& variable) const {
   pDrvVariable->SetRHystMinus(variable.GetHystNeg());
   pDrvVariable->SetRHystPlus(variable.GetHystPos());
   pDrvVariable->SetUpdatePrioritaet(variable.GetUpdatePriority());
+  pDrvVariable->SetArrSize(variable.GetArraySizeOld());
   pDrvVariable->SetAddressInfo(variable.GetAddressInfo());
+  pDrvVariable->SetKdaAktiv(variable.GetFlag(VARPAR_IS_KDA_ACTIV) != 0);
+  pDrvVariable->SetNormalZustand(static_cast<BYTE>((variable.GetFlag(VARPAR_NORMAL_STATE) ? 1 : 0) |
+                                                   (variable.GetFlag(VARPAR_NORMAL_STATE_ACTIVE) ? 2 : 0)));
   pDrvVariable->SetRErsatzWert(variable.GetAlternateValue());
   pDrvVariable->SetErsatzwertString(variable.GetAlternateValueString());
   return pDrvVariable;

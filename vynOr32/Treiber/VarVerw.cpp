@@ -1,5 +1,7 @@
 #include "vynor/Treiber/VarVerw.h"
 
+#include <type_traits>
+
 #include "platform/kernel.h"
 #include "qvtools/QV_Array.h"
 #include "qvtools/QV_Serialize.h"
@@ -24,6 +26,13 @@ namespace {
 // threads time while many variables join their connections.
 constexpr DWORD kDriverPauseMs = 10;
 constexpr int kVariablesPerPause = 102;
+
+// The value under the key, or null.
+template <class MAP>
+auto Found(const MAP& map, DWORD dwKey) {
+  std::remove_cvref_t<decltype(map.PGetFirstAssoc()->value)> pValue = nullptr;
+  return map.Lookup(dwKey, pValue) ? pValue : nullptr;
+}
 
 template <class MAP, class VALUE>
 VALUE* Next(const MAP& map, POSITION& pos) {
@@ -137,18 +146,18 @@ void CVarVerw::AddVariable(CVariableBase* pVariable) {
   }
   m_variables.SetAt(pVariable->GetId(), pVariable);
   m_names.SetAt(pVariable->GetName(), pVariable);
+  GrowHashTable(m_variables);
+  GrowHashTable(m_names);
   auto* pRuntime = dynamic_cast<CVariableRT*>(pVariable);
   if (pRuntime != nullptr) {
     m_variablesRT.SetAt(pVariable->GetId(), pRuntime);
+    GrowHashTable(m_variablesRT);
     if (pVariable->GetFlag(VARPAR_STANDBY)) m_standby.SetAt(pVariable->GetId(), pRuntime);
   }
   if (CTrb* pTrb = GetTrb(pVariable->GetTrbId()); pTrb != nullptr) pTrb->AddVariable(pVariable->GetId(), pRuntime);
 }
 
-CVariableRT* CVarVerw::FindVariableRT(DWORD dwId) const {
-  CVariableRT* pVariable = nullptr;
-  return m_variablesRT.Lookup(dwId, pVariable) ? pVariable : nullptr;
-}
+CVariableRT* CVarVerw::FindVariableRT(DWORD dwId) const { return Found(m_variablesRT, dwId); }
 
 CVariableRT* CVarVerw::GetFirstStandbyVariable(POSITION& pos) const {
   pos = m_standby.GetStartPosition();
@@ -286,6 +295,10 @@ void CVarVerw::Serialize(CArchive& ar) {
   LoadTypes(ar);
   LoadVariables(ar);
   if (version.IstVersion(6500, 3)) m_pUnits->Serialize(ar);
+  // A Standby variable shows that no server delivers it until one does.
+  if (CVerbindungsListe* pListe = GetVerbindungsListe();
+      pListe != nullptr && CProjektListe::Get().GetApplicationKind() == APPLICATION_KIND_RUNTIME)
+    pListe->MarkAllVariablesNoServer();
 }
 
 void CVarVerw::LoadTrbs(CArchive& ar) {
@@ -314,6 +327,9 @@ void CVarVerw::LoadTypes(CArchive& ar) {
 void CVarVerw::LoadVariables(CArchive& ar) {
   QV_CArray<CVariableBase*, CVariableBase*, CVariableBase> variables(true, RUNTIME_CLASS(CVariableRT));
   variables.Serialize(ar);
+  SizeHashTable(m_variables, variables.GetSize());
+  SizeHashTable(m_variablesRT, variables.GetSize());
+  SizeHashTable(m_names, variables.GetSize());
   for (INT_PTR i = 0; i < variables.GetSize(); ++i) {
     CVariableBase* pVariable = variables.GetAt(i);
     if (AcceptsVariable(pVariable))
@@ -331,10 +347,7 @@ BOOL CVarVerw::AcceptsVariable(const CVariableBase* pVariable) const {
   return GetVariableById(pVariable->GetId()) == nullptr;
 }
 
-CVariableBase* CVarVerw::GetVariableById(DWORD dwId) const {
-  CVariableBase* pVariable = nullptr;
-  return m_variables.Lookup(dwId, pVariable) ? pVariable : nullptr;
-}
+CVariableBase* CVarVerw::GetVariableById(DWORD dwId) const { return Found(m_variables, dwId); }
 
 CVariableBase* CVarVerw::GetFirstVariable(POSITION& pos) const {
   pos = m_variables.GetStartPosition();
@@ -370,10 +383,7 @@ void CVarVerw::AddType(CBaseType* pType) {
   m_types.SetAt(pType->GetId(), pType);
 }
 
-CBaseType* CVarVerw::GetType(DWORD dwId) const {
-  CBaseType* pType = nullptr;
-  return m_types.Lookup(dwId, pType) ? pType : nullptr;
-}
+CBaseType* CVarVerw::GetType(DWORD dwId) const { return Found(m_types, dwId); }
 
 CBaseType* CVarVerw::GetFirstType(POSITION& pos) const {
   pos = m_types.GetStartPosition();

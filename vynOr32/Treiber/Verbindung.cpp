@@ -14,6 +14,22 @@ namespace {
 
 CVarVerw* VarVerwOf(const CProjekt* pProjekt) { return pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr; }
 
+void AppendValues(const CVarRTMap& map, CVarRTArray& array) {
+  for (POSITION pos = map.GetStartPosition(); pos != nullptr;) {
+    DWORD dwId = 0;
+    CVariableRT* pVariable = nullptr;
+    map.GetNextAssoc(pos, dwId, pVariable);
+    array.Add(pVariable);
+  }
+}
+
+// The running variables of those ids in the project's manager.
+void AppendFound(const CProjekt* pProjekt, const CVarIdArray& ids, CVarRTArray& variables) {
+  CVarVerw* pVarVerw = VarVerwOf(pProjekt);
+  for (INT_PTR i = 0; pVarVerw != nullptr && i < ids.GetSize(); ++i)
+    if (CVariableRT* pVariable = pVarVerw->FindVariableRT(ids.GetAt(i))) variables.Add(pVariable);
+}
+
 }  // namespace
 
 CVerbindung::CVerbindung(CProjektRT* pProjekt, BYTE byKind, LPCWSTR pszName, DWORD_PTR dwContext,
@@ -50,12 +66,9 @@ CVerbindung::~CVerbindung() {
   if (m_byKind == VERB_KIND_GENERAL || m_byKind == VERB_KIND_SETVALUE)
     if (CVerbindungsListe* pListe = GetListe()) pListe->Detach(this);
   if (m_pOthers) {
-    for (POSITION pos = m_pOthers->GetStartPosition(); pos != nullptr;) {
-      CProjekt* pOther = nullptr;
-      CVarIdArray* pIds = nullptr;
-      m_pOthers->GetNextAssoc(pos, pOther, pIds);
+    ForEachOther(*m_pOthers, [this](CProjekt* pOther, CVarIdArray&) {
       if (auto* pOtherRT = dynamic_cast<CProjektRT*>(pOther)) pOtherRT->RemoveProjectConnection(this, nullptr);
-    }
+    });
     ForgetOtherProjects();
   }
 }
@@ -164,10 +177,8 @@ BOOL CVerbindung::Advise(const CVarRTArray* pVariables, BOOL bFlag) {
   BOOL bResult = AdviseOtherProjects();
   if (deleted) return FALSE;
   const BOOL bToDriver = bFlag && m_byKind != VERB_KIND_SETVALUE;
-  for (POSITION pos = GetStartPosition(); pos != nullptr && !deleted;) {
-    DWORD dwTrbId = 0;
-    CTrbAdviseListe* pListe = nullptr;
-    GetNextAssoc(pos, dwTrbId, pListe);
+  for (CTrbAdviseListe* pListe : AdviseLists()) {
+    if (deleted) break;
     bResult = pListe->Advise(bToDriver, pVariables) && bResult;
   }
   return deleted ? FALSE : bResult;
@@ -178,23 +189,22 @@ BOOL CVerbindung::UnAdvise(const CVarRTArray* pVariables, BOOL bFlag) {
   UnadviseOtherProjects(pVariables, bFlag);
   BOOL bResult = TRUE;
   const BOOL bToDriver = m_byKind != VERB_KIND_SETVALUE;
-  for (POSITION pos = GetStartPosition(); pos != nullptr && !deleted;) {
-    DWORD dwTrbId = 0;
-    CTrbAdviseListe* pListe = nullptr;
-    GetNextAssoc(pos, dwTrbId, pListe);
+  for (CTrbAdviseListe* pListe : AdviseLists()) {
+    if (deleted) break;
     bResult = pListe->UnAdvise(bFlag, bToDriver, pVariables) && bResult;
   }
   return deleted ? FALSE : bResult;
 }
 
 void CVerbindung::DeleteAdviseLists() {
-  for (POSITION pos = GetStartPosition(); pos != nullptr;) {
-    DWORD dwTrbId = 0;
-    CTrbAdviseListe* pListe = nullptr;
-    GetNextAssoc(pos, dwTrbId, pListe);
-    delete pListe;
-  }
+  ForEachListe([](CTrbAdviseListe& liste) { delete &liste; });
   RemoveAll();
+}
+
+std::vector<CTrbAdviseListe*> CVerbindung::AdviseLists() const {
+  std::vector<CTrbAdviseListe*> lists;
+  ForEachListe([&](CTrbAdviseListe& liste) { lists.push_back(&liste); });
+  return lists;
 }
 
 void CVerbindung::SetDriver(DWORD dwTrbId, CTrb* pTrb) {
@@ -209,31 +219,19 @@ void CVerbindung::SetDriver(DWORD dwTrbId, CTrb* pTrb) {
 }
 
 BOOL CVerbindung::HasAdvised() const {
-  for (POSITION pos = GetStartPosition(); pos != nullptr;) {
-    DWORD dwTrbId = 0;
-    CTrbAdviseListe* pListe = nullptr;
-    GetNextAssoc(pos, dwTrbId, pListe);
-    if (!pListe->IsEmpty()) return TRUE;
-  }
-  if (!m_pOthers) return FALSE;
-  for (POSITION pos = m_pOthers->GetStartPosition(); pos != nullptr;) {
-    CProjekt* pOther = nullptr;
-    CVarIdArray* pIds = nullptr;
-    m_pOthers->GetNextAssoc(pos, pOther, pIds);
+  BOOL bAdvised = FALSE;
+  ForEachListe([&](const CTrbAdviseListe& liste) { bAdvised = bAdvised || !liste.IsEmpty(); });
+  if (bAdvised || !m_pOthers) return bAdvised;
+  ForEachOther(*m_pOthers, [&](CProjekt* pOther, CVarIdArray&) {
     auto* pOtherRT = dynamic_cast<CProjektRT*>(pOther);
     const CVerbindung* pServing = pOtherRT != nullptr ? pOtherRT->FindProjectConnection(this) : nullptr;
-    if (pServing != nullptr && pServing->HasAdvised()) return TRUE;
-  }
-  return FALSE;
+    bAdvised = bAdvised || (pServing != nullptr && pServing->HasAdvised());
+  });
+  return bAdvised;
 }
 
 void CVerbindung::ClearPendingAdvise() {
-  for (POSITION pos = GetStartPosition(); pos != nullptr;) {
-    DWORD dwTrbId = 0;
-    CTrbAdviseListe* pListe = nullptr;
-    GetNextAssoc(pos, dwTrbId, pListe);
-    pListe->GetToAdvise().RemoveAll();
-  }
+  ForEachListe([](CTrbAdviseListe& liste) { liste.GetToAdvise().RemoveAll(); });
 }
 
 // ---- new values ----
@@ -268,85 +266,43 @@ void CVerbindung::Notify(CVariableRT* pVariable) {
 // ---- collecting ----
 
 void CVerbindung::CollectAdvisedMap(CVarRTMap& advised) const {
-  for (POSITION pos = GetStartPosition(); pos != nullptr;) {
-    DWORD dwTrbId = 0;
-    CTrbAdviseListe* pListe = nullptr;
-    GetNextAssoc(pos, dwTrbId, pListe);
-    for (POSITION inner = pListe->GetStartPosition(); inner != nullptr;) {
+  ForEachListe([&](const CTrbAdviseListe& liste) {
+    for (POSITION inner = liste.GetStartPosition(); inner != nullptr;) {
       DWORD dwId = 0;
       CVariableRT* pVariable = nullptr;
-      pListe->GetNextAssoc(inner, dwId, pVariable);
+      liste.GetNextAssoc(inner, dwId, pVariable);
       advised.SetAt(dwId, pVariable);
     }
-  }
+  });
 }
 
-namespace {
-
-void AppendValues(const CVarRTMap& map, CVarRTArray& array) {
-  for (POSITION pos = map.GetStartPosition(); pos != nullptr;) {
-    DWORD dwId = 0;
-    CVariableRT* pVariable = nullptr;
-    map.GetNextAssoc(pos, dwId, pVariable);
-    array.Add(pVariable);
-  }
-}
-
-}  // namespace
 
 void CVerbindung::CollectAdvisedArrays(CVarRTArray& advised, CVarRTArray* pWaiting) const {
-  for (POSITION pos = GetStartPosition(); pos != nullptr;) {
-    DWORD dwTrbId = 0;
-    CTrbAdviseListe* pListe = nullptr;
-    GetNextAssoc(pos, dwTrbId, pListe);
-    AppendValues(*pListe, advised);
-    if (pWaiting != nullptr) AppendValues(pListe->GetToAdvise(), *pWaiting);
-  }
-  if (!m_pOthers) return;
-  for (POSITION pos = m_pOthers->GetStartPosition(); pos != nullptr;) {
-    CProjekt* pOther = nullptr;
-    CVarIdArray* pIds = nullptr;
-    m_pOthers->GetNextAssoc(pos, pOther, pIds);
-    CVarVerw* pVarVerw = VarVerwOf(pOther);
-    for (INT_PTR i = 0; pVarVerw != nullptr && i < pIds->GetSize(); ++i)
-      if (CVariableRT* pVariable = pVarVerw->FindVariableRT(pIds->GetAt(i))) advised.Add(pVariable);
-  }
+  ForEachListe([&](CTrbAdviseListe& liste) {
+    AppendValues(liste, advised);
+    if (pWaiting != nullptr) AppendValues(liste.GetToAdvise(), *pWaiting);
+  });
+  if (m_pOthers) ForEachOther(*m_pOthers, [&](CProjekt* pOther, CVarIdArray& ids) { AppendFound(pOther, ids, advised); });
 }
 
 void CVerbindung::CollectAdvised(CVarRTArray& advised, COthersMap* pOthers) const {
-  for (POSITION pos = GetStartPosition(); pos != nullptr;) {
-    DWORD dwTrbId = 0;
-    CTrbAdviseListe* pListe = nullptr;
-    GetNextAssoc(pos, dwTrbId, pListe);
-    AppendValues(*pListe, advised);
-  }
+  ForEachListe([&](CTrbAdviseListe& liste) { AppendValues(liste, advised); });
   if (pOthers == nullptr || !m_pOthers) return;
-  for (POSITION pos = m_pOthers->GetStartPosition(); pos != nullptr;) {
-    CProjekt* pOther = nullptr;
-    CVarIdArray* pIds = nullptr;
-    m_pOthers->GetNextAssoc(pos, pOther, pIds);
+  ForEachOther(*m_pOthers, [&](CProjekt* pOther, CVarIdArray& ids) {
     CVarIdArray* pCopy = nullptr;
     if (!pOthers->Lookup(pOther, pCopy)) {
       pCopy = new CVarIdArray;
       pOthers->SetAt(pOther, pCopy);
     }
-    pCopy->Append(*pIds);
-  }
+    pCopy->Append(ids);
+  });
 }
 
 BOOL CVerbindung::AdviseByIds(const CVarIdArray& ids, const COthersMap* pOthers, BOOL bFlag) {
   CVarRTArray variables;
-  CVarVerw* pVarVerw = VarVerwOf(m_pProjekt);
-  for (INT_PTR i = 0; pVarVerw != nullptr && i < ids.GetSize(); ++i)
-    if (CVariableRT* pVariable = pVarVerw->FindVariableRT(ids.GetAt(i))) variables.Add(pVariable);
-  for (POSITION pos = pOthers != nullptr ? pOthers->GetStartPosition() : nullptr; pos != nullptr;) {
-    CProjekt* pOther = nullptr;
-    CVarIdArray* pIds = nullptr;
-    pOthers->GetNextAssoc(pos, pOther, pIds);
-    CVarVerw* pOtherVerw = VarVerwOf(pOther);
-    for (INT_PTR i = 0; pOtherVerw != nullptr && i < pIds->GetSize(); ++i)
-      if (CVariableRT* pVariable = pOtherVerw->FindVariableRT(pIds->GetAt(i))) variables.Add(pVariable);
-  }
+  AppendFound(m_pProjekt, ids, variables);
+  if (pOthers != nullptr)
+    ForEachOther(*pOthers, [&](CProjekt* pOther, CVarIdArray& otherIds) { AppendFound(pOther, otherIds, variables); });
   return variables.IsEmpty() ? TRUE : Advise(&variables, bFlag);
 }
 
@@ -355,18 +311,13 @@ BOOL CVerbindung::AdviseByIds(const CVarIdArray& ids, const COthersMap* pOthers,
 BOOL CVerbindung::AdviseOtherProjects() {
   if (!m_pOthers) return TRUE;
   BOOL bResult = TRUE;
-  for (POSITION pos = m_pOthers->GetStartPosition(); pos != nullptr;) {
-    CProjekt* pOther = nullptr;
-    CVarIdArray* pIds = nullptr;
-    m_pOthers->GetNextAssoc(pos, pOther, pIds);
+  ForEachOther(*m_pOthers, [&](CProjekt* pOther, CVarIdArray& ids) {
     auto* pOtherRT = dynamic_cast<CProjektRT*>(pOther);
-    CVarVerw* pVarVerw = VarVerwOf(pOther);
-    if (pOtherRT == nullptr || pVarVerw == nullptr) continue;
     CVarRTArray variables;
-    for (INT_PTR i = 0; i < pIds->GetSize(); ++i)
-      if (CVariableRT* pVariable = pVarVerw->FindVariableRT(pIds->GetAt(i))) variables.Add(pVariable);
-    if (!variables.IsEmpty()) bResult = pOtherRT->ConnectProjectVariables(this, variables) && bResult;
-  }
+    AppendFound(pOther, ids, variables);
+    if (pOtherRT != nullptr && !variables.IsEmpty())
+      bResult = pOtherRT->ConnectProjectVariables(this, variables) && bResult;
+  });
   return bResult;
 }
 
@@ -384,56 +335,40 @@ void CVerbindung::UnadviseOtherProjects(const CVarRTArray* pVariables, BOOL bFor
     }
     pIds->Add(pVariable->GetId());
   }
-  const COthersMap& set = pVariables != nullptr ? given : *m_pOthers;
-  for (POSITION pos = set.GetStartPosition(); pos != nullptr;) {
-    CProjekt* pOther = nullptr;
-    CVarIdArray* pIds = nullptr;
-    set.GetNextAssoc(pos, pOther, pIds);
+  ForEachOther(pVariables != nullptr ? given : *m_pOthers, [&](CProjekt* pOther, CVarIdArray& ids) {
     auto* pOtherRT = dynamic_cast<CProjektRT*>(pOther);
-    CVarVerw* pVarVerw = VarVerwOf(pOther);
-    for (INT_PTR i = 0; pOtherRT != nullptr && pVarVerw != nullptr && i < pIds->GetSize(); ++i)
-      if (CVariableRT* pVariable = pVarVerw->FindVariableRT(pIds->GetAt(i)))
-        pOtherRT->ReleaseProjectVariable(this, pVariable);
-  }
+    CVarRTArray variables;
+    AppendFound(pOther, ids, variables);
+    for (INT_PTR i = 0; pOtherRT != nullptr && i < variables.GetSize(); ++i)
+      pOtherRT->ReleaseProjectVariable(this, variables.GetAt(i));
+  });
   if (bForGood) {
     if (pVariables == nullptr) {
       ForgetOtherProjects();
     } else {
-      for (POSITION pos = given.GetStartPosition(); pos != nullptr;) {
-        CProjekt* pOther = nullptr;
-        CVarIdArray* pGiven = nullptr;
-        given.GetNextAssoc(pos, pOther, pGiven);
-        CVarIdArray* pIds = nullptr;
-        if (!m_pOthers->Lookup(pOther, pIds)) continue;
-        for (INT_PTR i = pIds->GetSize() - 1; i >= 0; --i)
-          for (INT_PTR j = 0; j < pGiven->GetSize(); ++j)
-            if (pIds->GetAt(i) == pGiven->GetAt(j)) {
-              pIds->RemoveAt(i);
-              break;
-            }
-        if (pIds->IsEmpty()) {
-          m_pOthers->RemoveKey(pOther);
-          delete pIds;
-        }
-      }
+      ForEachOther(given, [&](CProjekt* pOther, CVarIdArray& givenIds) { ForgetIds(pOther, givenIds); });
     }
   }
-  for (POSITION pos = given.GetStartPosition(); pos != nullptr;) {
-    CProjekt* pOther = nullptr;
-    CVarIdArray* pIds = nullptr;
-    given.GetNextAssoc(pos, pOther, pIds);
-    delete pIds;
-  }
+  ForEachOther(given, [](CProjekt*, CVarIdArray& ids) { delete &ids; });
+}
+
+void CVerbindung::ForgetIds(CProjekt* pOther, const CVarIdArray& ids) {
+  CVarIdArray* pIds = nullptr;
+  if (!m_pOthers->Lookup(pOther, pIds)) return;
+  for (INT_PTR i = pIds->GetSize() - 1; i >= 0; --i)
+    for (INT_PTR j = 0; j < ids.GetSize(); ++j)
+      if (pIds->GetAt(i) == ids.GetAt(j)) {
+        pIds->RemoveAt(i);
+        break;
+      }
+  if (!pIds->IsEmpty()) return;
+  m_pOthers->RemoveKey(pOther);
+  delete pIds;
 }
 
 void CVerbindung::ForgetOtherProjects() {
   if (!m_pOthers) return;
-  for (POSITION pos = m_pOthers->GetStartPosition(); pos != nullptr;) {
-    CProjekt* pOther = nullptr;
-    CVarIdArray* pIds = nullptr;
-    m_pOthers->GetNextAssoc(pos, pOther, pIds);
-    delete pIds;
-  }
+  ForEachOther(*m_pOthers, [](CProjekt*, CVarIdArray& ids) { delete &ids; });
   m_pOthers->RemoveAll();
 }
 

@@ -1,6 +1,6 @@
 // The runtime in process on the demo project: the application starts it on the headless
-// display, the simulation driver's ramps move its variables' run-time values while the test
-// pumps the messages of the user-interface thread, and the shutdown takes it all apart.
+// display, the simulation driver's ramp moves its variable's run-time value while the test pumps
+// the messages of the user-interface thread, and the shutdown takes it all apart.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -59,7 +59,7 @@ class DemoRun : public ::testing::Test {
   RTRoot m_root;
 };
 
-TEST_F(DemoRun, TheSimulationDriverMovesTheDemosVariablesUntilTheShutdown) {
+TEST_F(DemoRun, TheSimulationDriversRampMovesUntilTheShutdown) {
   const CString folder = u"\\DEMO\\";
   ASSERT_TRUE(WriteProjectFolder(MakeDemoProject(folder)));
   app_test::ProgramSettings settings("[TERMINAL]\r\nCLIENT=1\r\n");
@@ -69,7 +69,8 @@ TEST_F(DemoRun, TheSimulationDriverMovesTheDemosVariablesUntilTheShutdown) {
   CProjektRT* pProjekt = app.GetMainMember();
   ASSERT_NE(pProjekt, nullptr);
   ASSERT_NE(pProjekt->GetVarVerw(), nullptr);
-  auto* pRamp = dynamic_cast<CVariableRT*>(pProjekt->GetVarVerw()->FindVariable(u"SimRamp", nullptr, FALSE));
+  CVarVerw& variables = *pProjekt->GetVarVerw();
+  auto* pRamp = dynamic_cast<CVariableRT*>(variables.FindVariable(u"SimRamp", nullptr, FALSE));
   ASSERT_NE(pRamp, nullptr);
   // A screen's connection, as the screens will make: it advises the variable at its driver.
   CVerbindung* pScreen = CVerbindung::CreateVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_SCREEN, u"Start", 0,
@@ -77,8 +78,11 @@ TEST_F(DemoRun, TheSimulationDriverMovesTheDemosVariablesUntilTheShutdown) {
   ASSERT_NE(pScreen, nullptr);
   ASSERT_TRUE(pScreen->AddVariable(pRamp));
   ASSERT_TRUE(pScreen->Advise(nullptr, TRUE));
-  EXPECT_NE(pProjekt->GetVarVerw()->GetTrb(DEMO_SIM_DRIVER_ID)->GetDriverInterface(), nullptr);
+  EXPECT_NE(variables.GetTrb(DEMO_SIM_DRIVER_ID)->GetDriverInterface(), nullptr);
   EXPECT_TRUE(WaitForTwoChanges(*pRamp, std::chrono::seconds(60)));
+  // The system driver's variables are there; their values are left to the system driver's tests.
+  for (const char16_t* pszName : {u"SysUptime", u"SysProject"})
+    EXPECT_NE(variables.FindVariable(pszName, nullptr, FALSE), nullptr);
   EXPECT_TRUE(CVerbindung::RemoveVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_SCREEN, u"Start"));
 
   if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);

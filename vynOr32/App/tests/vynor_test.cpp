@@ -2,6 +2,7 @@
 // shutdown on a project written by the demo project's folder writer.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
@@ -11,6 +12,7 @@
 #include "platform/ui.h"
 #include "vynor/App/RtLogSink.h"
 #include "vynor/App/VynorApp.h"
+#include "vynor/Sy_Ma32/SysVar.h"
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/MainFrame/MainFrm.h"
 
@@ -193,3 +195,14 @@ TEST_F(VynorStart, TheMainFrameSizeNeedsBothSettings) {
 }
 
 }  // namespace
+
+TEST(VynorSysMath, TheRunningTimeCountsFromTheApplicationsStart) {
+  CVynorApp app;
+  std::unique_ptr<CSysVar> running(CreateSysVar(nullptr, 184, nullptr, nullptr));
+  ASSERT_TRUE(running);
+  EXPECT_LE(GetTickCount64() - app.GetStartTick(), 60000u);
+  EXPECT_TRUE(running->Update(nullptr));
+  QV_CVariant value;
+  running->GetValue(value);
+  EXPECT_LT(value.ulVal, 60u);
+}

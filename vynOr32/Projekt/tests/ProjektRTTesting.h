@@ -134,10 +134,15 @@ void Record(CModuleEntry<T, P>& entry) {
   entry.pfnPeriodic = [](P&, T& module) { Calls().push_back(Of(module).name + ".periodic"); };
 }
 
-// Keeps the process's registry as it was and gives it back at the end.
+// Keeps the process's registry as it was and gives it back at the end. The system and math
+// drivers of the build read the project's variables, which these tests stand in with
+// recorders: within the scope they are left out unless a test records them.
 class RegistryScope {
  public:
-  RegistryScope() : m_saved(GetProjektModules()) { Calls().clear(); }
+  RegistryScope() : m_saved(GetProjektModules()) {
+    Calls().clear();
+    GetProjektModules().sysMath = {};
+  }
   ~RegistryScope() { GetProjektModules() = m_saved; }
   RegistryScope(const RegistryScope&) = delete;
   RegistryScope& operator=(const RegistryScope&) = delete;

@@ -11,6 +11,7 @@
 #include "qvtools/QV_SafeArray.h"
 #include "qvtools/QV_Serialize.h"
 #include "vynor/Bilder/UsageCounter.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Treiber/DrvAdviseSink.h"
 
 using namespace treiber_test;
@@ -171,4 +172,80 @@ TEST_F(DeliveryTest, TheSinkDeliversADriversValueListAndNotesItsStart) {
   EXPECT_EQ(driver->GetAdviseSink()->Exchange(0, DRIVER_CODE_STATUS, &status), S_OK);
   EXPECT_FALSE(liste->IsDriverStartAwaited(1));
   EXPECT_TRUE(liste->IsDriverStartAwaited(2));
+}
+
+namespace {
+
+constexpr char kSysMath[] = "sysMath";
+
+// What the system variables were given: "<number>=<value>".
+std::vector<std::string>& SystemValues() {
+  static std::vector<std::string> values;
+  return values;
+}
+
+}  // namespace
+
+TEST_F(DeliveryTest, AFullSendQueueNamesItsDriverInTheSystemVariables) {
+  projekt_test::RegistryScope registry;
+  CProjektModules& m = GetProjektModules();
+  m.sysMath = CSysMathEntry{};
+  projekt_test::Record<CSysMathGlobal, CProjektRT, kSysMath>(m.sysMath);
+  m.sysMath.pfnSystemWertSetzen = [](CSysMathGlobal&, WORD wNumber, DWORD dwValue, BOOL) -> BOOL {
+    SystemValues().push_back(std::to_string(wNumber) + "=" + std::to_string(dwValue));
+    return TRUE;
+  };
+  m.sysMath.pfnSystemWertSetzenVariant = [](CSysMathGlobal&, WORD wNumber, const VARIANT& value) -> BOOL {
+    SystemValues().push_back(std::to_string(wNumber) + "=" + projekt_test::Utf8(CString(value.bstrVal)));
+    return TRUE;
+  };
+  ASSERT_TRUE(projekt->CreateSysMath(FALSE));
+  CWinApp app{u"statustest"};
+  SystemValues().clear();
+  for (BYTE byStatus : {1, 2, 0}) {
+    const BYTE status[] = {byStatus, 0, 0, 0};
+    QV_CSafeArray array;
+    array.CreateOneDim(VT_UI1, sizeof(status), status);
+    EXPECT_EQ(driver->GetAdviseSink()->Exchange(0, DRIVER_CODE_STATUS, &array), S_OK);
+  }
+  EXPECT_EQ(SystemValues(), (std::vector<std::string>{"76=1", "77=recdrv", "76=0", "77="}));
+  projekt->DeleteSysMath(FALSE);
+}
+
+TEST_F(DeliveryTest, TheStandbyBufferKeepsValuesForTheWatchdogTimeOutAndAThird) {
+  CVariableRT* pKept = Advised(1);
+  CVariableRT* pStandby = Advised(2);
+  pStandby->SetFlag(VARPAR_STANDBY, TRUE);
+  CSBWerteListe buffer(projekt.get());
+  EXPECT_EQ(buffer.GetKeepSeconds(), 40u);  // the default time-out of 30 s
+  const DWORD dwNow = static_cast<DWORD>(CTime::GetCurrentTime().GetTime());
+  std::unique_ptr<SL> pValues =
+      List({Value(1, 1.0, dwNow - 100), Value(2, 2.0, dwNow), Value(99, 3.0, dwNow), Value(1, 4.0, dwNow - 10)});
+  EXPECT_TRUE(buffer.AddValues(pValues.get()));
+  EXPECT_TRUE(pValues->IsEmpty());
+  // The Standby variable's value goes to the server, the unknown channel is dropped, and the
+  // purge at the first call leaves the recent value only.
+  ASSERT_EQ(buffer.GetValues().GetCount(), 1);
+  EXPECT_EQ(static_cast<WS*>(buffer.GetValues().GetHead())->COleVariantToDouble(), 4.0);
+  EXPECT_NE(Stored(pKept), 4.0);  // kept, not stored
+
+  // A project that is no standby has no buffer: its values stay with the caller.
+  std::unique_ptr<SL> pOther = List({Value(1, 5.0)});
+  EXPECT_TRUE(liste->BufferValuesSB(pOther.get()));
+  EXPECT_EQ(pOther->GetCount(), 1);
+  EXPECT_FALSE(liste->IsReplayingSB());
+}
+
+TEST_F(DeliveryTest, StandbyVariablesShowThatNoServerDeliversThem) {
+  CVariableRT* pPlain = Advised(1);
+  CVariableRT* pStandby = Advised(2);
+  pStandby->SetFlag(VARPAR_STANDBY, TRUE);
+  verw->AddVariable(pStandby);  // listed again, now as a Standby variable
+  heard.variables.clear();
+  EXPECT_TRUE(liste->MarkAllVariablesNoServer());
+  EXPECT_NE(pStandby->GetStoredValue().GetStatus() & (1ull << 29), 0u);
+  EXPECT_NE(pStandby->GetStoredValue().GetTimeSek(), 0u);
+  EXPECT_EQ(Stored(pStandby), 0.0);
+  EXPECT_EQ(pPlain->GetStoredValue().GetStatus(), 0u);
+  EXPECT_EQ(heard.variables, (std::vector<CVariableRT*>{pStandby}));
 }

@@ -85,3 +85,25 @@ TEST_F(VarVerwTest, TypeSearchAndDriverRoadWithoutVariables) {
   EXPECT_FALSE(verw.GetStatusText(plant.get(), 0, text, 0));
   EXPECT_TRUE(text.IsEmpty());
 }
+
+TEST_F(VarVerwTest, ARemovedDriverTakesItsVariablesAndTheCurrentIdMovesOn) {
+  for (DWORD dwId : {4u, 7u}) {
+    auto* pTrb = new CTrb(plant.get(), u"recdrv", dwId == 4 ? u"A" : u"B");
+    pTrb->SetDriverId(dwId);
+    ASSERT_EQ(verw.AddTrb(pTrb), dwId);
+  }
+  auto* pVariable = new CVariableBase(plant.get(), 1, nullptr, 7, 0, FALSE);
+  pVariable->SetName(u"OnB");
+  verw.AddVariable(pVariable);
+  EXPECT_EQ(verw.GetCurrentTrbId(), 7u);
+  EXPECT_TRUE(verw.RemoveTrbById(7));
+  EXPECT_FALSE(verw.RemoveTrbById(7));
+  EXPECT_EQ(verw.GetVariableById(1), nullptr);
+  EXPECT_EQ(verw.FindVariable(u"OnB", nullptr, TRUE), nullptr);
+  EXPECT_EQ(verw.GetCurrentTrbId(), 4u);  // the first one left
+  EXPECT_EQ(verw.SetCurrentTrb(u"RECDRV", u"A"), 4u);
+  EXPECT_EQ(verw.SetCurrentTrb(u"recdrv", u"B"), 0xFFFFFFFFu);
+  verw.Clear();
+  EXPECT_EQ(verw.GetTrbCount(), 0);
+  EXPECT_EQ(verw.SetCurrentTrb(nullptr, nullptr), 0xFFFFFFFFu);
+}

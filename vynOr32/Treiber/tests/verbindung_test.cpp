@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "VerbindungTesting.h"
+#include "qvtools/DrvVariable.h"
 
 using namespace treiber_test;
 
@@ -246,4 +247,83 @@ TEST_F(VerbindungTest, AReplacedVariableKeepsItsPlaceInEveryConnection) {
   EXPECT_FALSE(pScreen->GetAdviseListe(1)->IsAdvised(10));
   ASSERT_EQ(plugin.record().unadvised.size(), 1u);
   EXPECT_EQ(plugin.record().unadvised[0], (Ids{10}));
+}
+
+TEST_F(VerbindungTest, AVariableOfAnotherProjectIsAdvisedThereByAServingConnection) {
+  CDemoProject other = projekt_test::RTRoot::Demo();
+  other.name = u"P2";
+  other.directory = u"\\P2\\";
+  other.guid = u"11223344-5566-7788-99aa-bbccddeef002";
+  auto otherProjekt = root.Make(other);
+  CVarVerw otherVerw(otherProjekt.get());
+  otherProjekt->SetVarVerw(&otherVerw);
+  auto* pOtherListe = new CVerbindungsListe(otherProjekt.get());
+  otherProjekt->SetVerbindungsListe(pOtherListe);
+  auto* pOtherTrb = new CTrb(otherProjekt.get(), u"recdrv", u"Other line");
+  pOtherTrb->SetDriverId(5);
+  otherVerw.AddTrb(pOtherTrb);
+  ASSERT_TRUE(pOtherTrb->StartDriver(CCmdDrv::RUN_STATE_DEFAULT));
+  auto* pRemote = new CVariableRT(otherProjekt.get(), 50, nullptr, 5, 0);
+  pRemote->SetName(u"Remote");
+  otherVerw.AddVariable(pRemote);
+
+  CVerbindung* pScreen = Make(VERB_KIND_SCREEN, u"B1");
+  Vars one{pRemote};
+  ASSERT_TRUE(pScreen->Advise(&one, TRUE));
+  CVerbindung* pServing = otherProjekt->FindProjectConnection(pScreen);
+  ASSERT_NE(pServing, nullptr);
+  EXPECT_EQ(pServing->GetName(), CString(u"P1#B1"));
+  EXPECT_EQ(pServing->GetKind(), VERB_KIND_SCREEN);
+  EXPECT_EQ(pServing->GetSourceProjekt(), projekt.get());
+  ASSERT_EQ(plugin.record().advised.size(), 1u);
+  EXPECT_EQ(plugin.record().advised[0], (Ids{50}));
+  EXPECT_TRUE(pScreen->HasAdvised());
+  EXPECT_EQ(pScreen->GetAdviseListe(5), nullptr);  // nothing of the other project's drivers here
+
+  // For good: released there, and the serving connection goes once it holds nothing.
+  ASSERT_TRUE(pScreen->UnAdvise(nullptr, TRUE));
+  EXPECT_EQ(otherProjekt->FindProjectConnection(pScreen), nullptr);
+  EXPECT_EQ(pOtherListe->FindVerbindung(VERB_KIND_SCREEN, u"P1#B1"), nullptr);
+  ASSERT_EQ(plugin.record().unadvised.size(), 1u);
+  EXPECT_EQ(plugin.record().unadvised[0], (Ids{50}));
+  EXPECT_FALSE(pScreen->HasAdvised());
+
+  CVerbindung::RemoveVerbindung(liste, VERB_KIND_SCREEN, u"B1");
+  otherProjekt->SetVerbindungsListe(nullptr);
+  delete pOtherListe;
+  otherProjekt->SetVarVerw(nullptr);
+}
+
+TEST_F(VerbindungTest, TheDriversDescriptionCarriesElementCountKdaAndNormalStates) {
+  struct Case {
+    DWORD dwFlags;
+    DWORD dwElements;
+    bool bKda;
+    BYTE byNormal;
+  } cases[] = {
+      {0, 1, false, 0},
+      {VARPAR_IS_KDA_ACTIV, 4, true, 0},
+      {VARPAR_NORMAL_STATE, 1, false, 1},
+      {VARPAR_NORMAL_STATE_ACTIVE, 1, false, 2},
+      {VARPAR_NORMAL_STATE | VARPAR_NORMAL_STATE_ACTIVE | VARPAR_IS_KDA_ACTIV, 16, true, 3},
+  };
+  DWORD dwId = 200;
+  for (const Case& c : cases) {
+    CVariableRT* pVariable = AddVariable(++dwId);
+    for (DWORD dwBit : {VARPAR_IS_KDA_ACTIV, VARPAR_NORMAL_STATE, VARPAR_NORMAL_STATE_ACTIVE})
+      pVariable->SetFlag(dwBit, (c.dwFlags & dwBit) != 0);
+    pVariable->SetArraySizeOld(c.dwElements);
+    std::unique_ptr<CDrvVariable> pDescription(driver->MakeDrvVariable(*pVariable));
+    EXPECT_EQ(pDescription->GetPvID(), dwId);
+    EXPECT_EQ(pDescription->GetArrSize(), c.dwElements);
+    EXPECT_EQ(pDescription->GetKdaAktiv(), c.bKda);
+    EXPECT_EQ(pDescription->GetNormalZustand(), c.byNormal);
+  }
+}
+
+TEST_F(VerbindungTest, TheSetValueLevelGoesToTheExternalDriversAsAGenericCommand) {
+  AddDriver(2, u"SYSDRV", u"System");  // served inside: no command
+  EXPECT_TRUE(CVerbindung::SetSollwertebene(projekt.get(), TRUE));
+  EXPECT_TRUE(CVerbindung::SetSollwertebene(projekt.get(), FALSE));
+  EXPECT_EQ(plugin.record().codes, (Codes{CCmdDrv::CMD_GENERIC, CCmdDrv::CMD_GENERIC}));
 }

@@ -28,6 +28,8 @@ struct VYN_STARTUPINFO {
   DWORD dwTerminating = 0;     // 1 once the shutdown has begun
   WORD wFlags = 0;             // bit 0: show function names
   DWORD dwOemId = 0;
+  DWORD dwMode = 0;            // the start-up mode; not 0: started in the second mode
+  WORD wPrinter = 0;           // the online printer's field
 };
 
 // The application info block: its first member is the start-up info record.
@@ -91,6 +93,13 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   void SetCapsFlag(BOOL bCaps) { m_bCaps = bCaps; }
   const CString& GetComputerName() const { return m_strComputerName; }
   const CString& GetHostName() const { return m_strHostName; }
+  // The project made from the start settings; null before it loaded, after a failed load or
+  // once it is unloaded.
+  CProjektRT* GetStartProjekt() const { return m_pStartProjekt; }
+  // The tick count (64 bits) when the application object was made.
+  ULONGLONG GetStartTick() const { return m_ullStartTick; }
+  // The system and math drivers of every running project start their work.
+  static void StartSysMath();
 
  protected:
   // The start-up routine: info record, OEM and language libraries, thread switch and
@@ -115,6 +124,7 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   std::unique_ptr<VYN_APPINFO> m_pAppInfo;
   std::unique_ptr<VYN_STARTUPINFO> m_pStartupInfo;
   std::unique_ptr<CRtLogSink> m_pLogSink;
+  ULONGLONG m_ullStartTick;
   std::unique_ptr<CBildTypMap> m_pBildTypMap;
   signed char m_cAppKind = 0;
   DWORD m_dwDynRahmen = 0;

@@ -32,7 +32,6 @@ class CVynorApp : public CVynorScriptApp {
   void SetRightClickMode(BOOL bOn) { m_bRightClick = bOn ? 1 : 0; }
   BOOL IsRightClickMode() const { return m_bRightClick; }
   DWORD GetLastInputTick() const { return m_dwLastInputTick; }
-  CProjektRT* GetStartProjekt() const { return m_pStartProjekt; }
   CMainFrame* GetMainFrame() const;
 
  private:

@@ -65,6 +65,9 @@ class CNetStatistics;
 class QV_CToken;
 class QV_CNetProjectAdviseSink;
 class QV_CNetSystem;
+class CDrvCmdPokeValue;
+class SL;
+class W;
 
 // What every module offers; a null operation is skipped. P is the project class the module is
 // made for.
@@ -212,6 +215,8 @@ struct CSysMathEntry : CModuleEntry<CSysMathGlobal, CProjektRT> {
   BOOL (*pfnIsPokeForMa)(CSysMathGlobal& sysMath, CDrvCmdPokeValue& cmd) = nullptr;
   BOOL (*pfnPokeForSy)(CSysMathGlobal& sysMath, CDrvCmdPokeValue& cmd) = nullptr;
   BOOL (*pfnIsPokeForIn)(CSysMathGlobal& sysMath, CDrvCmdPokeValue& cmd) = nullptr;
+  // A synchronous read of a system variable's value; FALSE without object.
+  BOOL (*pfnLeseWert)(CSysMathGlobal& sysMath, DWORD dwVarId, W& value) = nullptr;
 };
 
 struct CLockEngineEntry : CModuleEntry<CLockEngine, CProjektRT> {

@@ -123,6 +123,8 @@ class CProjektRT : public CProjekt {
   void SetListsFolder(LPCWSTR pszFolder) { m_strListsFolder = pszFolder; }
   void SetMediaFolder(LPCWSTR pszFolder) { m_strMediaFolder = pszFolder; }
   void SetGraphicsFolder(LPCWSTR pszFolder) { m_strGraphicsFolder = pszFolder; }
+  const CString& GetListsFolder() const { return m_strListsFolder; }
+  const CString& GetGraphicsFolder() const { return m_strGraphicsFolder; }
   const CString& GetAlternateDataPath() const { return m_strAlternateDataPath; }
   LONG GetBlinkCount() const { return m_nBlinkCount; }
   LONG GetTickCounter() const { return m_nTickCounter; }
@@ -152,7 +154,8 @@ class CProjektRT : public CProjekt {
   CVerbindungsListe* GetVerbindungsListe() const { return m_pVerbindung; }
   // The project takes the list over (unloading deletes it).
   void SetVerbindungsListe(CVerbindungsListe* pListe) { m_pVerbindung = pListe; }
-  // The value-list and request statistics of the project.
+  // The project's runtime statistics (value lists, requests, network traffic), made and
+  // deleted with it.
   CRtStatistik& GetStatistik() { return *m_pStatistik; }
 
   // Cross-project connections: a connection of another project (the requesting one) needs

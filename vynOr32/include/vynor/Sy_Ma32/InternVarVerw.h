@@ -4,8 +4,12 @@
 // the object's class reference and the object.
 #pragma once
 
+#include <deque>
+
 #include "platform/framework.h"
+#include "platform/framework_threads.h"
 #include "qvtools/QV_Variant.h"
+#include "vynor/Sy_Ma32/SysMathDelivery.h"
 
 class CInternVarOb : public CObject {
   DECLARE_SERIAL(CInternVarOb)
@@ -51,7 +55,10 @@ void SerializeInternVarMap(CArchive& ar, CInternVarMap& map);
 // Deletes the map's objects and empties it.
 void DeleteInternVarObjects(CInternVarMap& map);
 
+class CDrvCmdPokeValue;
 class CProjektRT;
+class CVariableRT;
+class WS;
 
 // The internal-variable manager of a running project: one state object per internal variable,
 // kept in INTERNVAR.BIN of the project's run-time data folder. Built on construction from the
@@ -61,7 +68,8 @@ class CInternVarVerw : public CObject {
   // The cause of a driver-image request that keeps only the local internal variables.
   static constexpr int kCauseLocalOnly = 6;
 
-  explicit CInternVarVerw(CProjektRT* pProjekt);
+  // Values go on the road given, by default the project's connection list.
+  explicit CInternVarVerw(CProjektRT* pProjekt, SysMathValueRoad pfnRoad = nullptr);
   CInternVarVerw(const CInternVarVerw&) = delete;
   CInternVarVerw& operator=(const CInternVarVerw&) = delete;
   ~CInternVarVerw() override;
@@ -70,6 +78,23 @@ class CInternVarVerw : public CObject {
 
   // The state object of a variable id, or null.
   CInternVarOb* GetObjekt(DWORD dwVarId) const;
+
+  // Drops the objects whose variable is gone or no longer internal; gives every internal
+  // variable kept here its object and its initial value (mode 2 and up: the saved one) and
+  // queues it for delivery. A pure client keeps no non-local variable. Always 1.
+  int Initialisieren();
+  // The first advise delivers the value at once.
+  bool InternAdvise(CVariableRT* pVariable, bool bOn);
+  // Stores each changed value of the write and queues it; the command's result is 0. On the
+  // main thread, outside a reload, the values are delivered at once. Always 1.
+  int Poke(CDrvCmdPokeValue& cmd);
+  // Hands the queued values of advised variables to the variable connections; main thread.
+  void LiefereWerte();
+  // The object's value, time stamp (the object's own or now), telegram number and status.
+  bool FillWS(DWORD dwVarId, WS& value);
+  // A value and/or a status low word from the server; queued when advised. 0 without object
+  // or variable.
+  int SetzeWert(DWORD dwVarId, const QV_CVariant* pValue, const DWORD* pdwStatus);
 
   // The folder (ending with a path separator; none: the project's data folder) + INTERNVAR.BIN.
   CString GetDateiPfad(LPCWSTR pszFolder) const;
@@ -88,6 +113,19 @@ class CInternVarVerw : public CObject {
   // Takes a loaded object: the existing one of its id takes over its members.
   void Take(DWORD dwVarId, CInternVarOb* pLoaded);
 
+  CVariableRT* FindVariable(DWORD dwVarId) const;
+  // Appends to the pending list under the lock.
+  void Queue(CInternVarOb* pOb);
+  // The initial value of the variable by its settings (none for a non-internal variable).
+  QV_CVariant InitialValue(const CVariableRT& variable) const;
+  bool IsActingServer() const;
+  bool IsStandby() const;
+
   CProjektRT* m_pProjekt;
+  SysMathValueRoad m_pfnRoad;
   CInternVarMap m_objects;
+  // Guards the pending list and the objects' value and time stamp, which a write from another
+  // thread changes while the main thread delivers.
+  mutable CCriticalSection m_lock;
+  std::deque<CInternVarOb*> m_pending;  // not owning; an object may be on it several times
 };

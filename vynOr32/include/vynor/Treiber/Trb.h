@@ -13,6 +13,7 @@
 #include "vynor/Projekt/ProjektBase.h"
 #include "vynor/Projekt/SystemModelGroupLink.h"
 #include "vynor/Prop/PropBase.h"
+#include "vynor/Treiber/MapGrowth.h"
 #include "vynor/Treiber/PrimPropObj.h"
 
 class CDrvAdviseSink;
@@ -90,9 +91,24 @@ class CTrb : public CObject, public CPropBase {
   CPrimPropObj* GetNextPrimObj(POSITION& pos) const;
 
   // The driver's variables by id (the channel numbers of its values).
-  void AddVariable(DWORD dwId, CVariableRT* pVariable) { m_variables.SetAt(dwId, pVariable); }
+  void AddVariable(DWORD dwId, CVariableRT* pVariable) {
+    m_variables.SetAt(dwId, pVariable);
+    GrowHashTable(m_variables);
+  }
   void RemoveVariable(DWORD dwId) { m_variables.RemoveKey(dwId); }
   CVariableRT* GetVariable(DWORD dwId) const;
+  // The variables in the order of the driver's map; null after the last.
+  CVariableRT* GetFirstVariable(POSITION& pos) const {
+    pos = m_variables.GetStartPosition();
+    return GetNextVariable(pos);
+  }
+  CVariableRT* GetNextVariable(POSITION& pos) const {
+    if (pos == nullptr) return nullptr;
+    DWORD dwId = 0;
+    CVariableRT* pVariable = nullptr;
+    m_variables.GetNextAssoc(pos, dwId, pVariable);
+    return pVariable;
+  }
   INT_PTR GetVariableCount() const { return m_variables.GetCount(); }
   void RemoveAllVariables() { m_variables.RemoveAll(); }
 

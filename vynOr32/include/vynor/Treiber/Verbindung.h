@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/framework.h"
 #include "qvtools/DeleteWatch.h"
@@ -175,12 +176,34 @@ class CVerbindung : public CMap<DWORD, DWORD, CTrbAdviseListe*, CTrbAdviseListe*
   CTrbAdviseListe* GetOrCreateAdviseListe(DWORD dwTrbId);
   BOOL AdviseOtherProjects();
   void ForgetOtherProjects();
+  void ForgetIds(CProjekt* pOther, const CVarIdArray& ids);
+  // The advise lists, copied, so that a pass survives lists dropped meanwhile.
+  std::vector<CTrbAdviseListe*> AdviseLists() const;
   const COthersMap* GetOtherProjects() const { return m_pOthers.get(); }
 
  private:
   void Init(CProjektRT* pProjekt, BYTE byKind, LPCWSTR pszName, DWORD_PTR dwContext, VERBINDUNG_CALLBACK pfnCallback,
             HWND hWnd);
   void Notify(CVariableRT* pVariable);
+  // fn(advise list) for every driver's list; fn(project, ids) for every project served.
+  template <class FN>
+  void ForEachListe(FN fn) const {
+    for (POSITION pos = GetStartPosition(); pos != nullptr;) {
+      DWORD dwTrbId = 0;
+      CTrbAdviseListe* pListe = nullptr;
+      GetNextAssoc(pos, dwTrbId, pListe);
+      fn(*pListe);
+    }
+  }
+  template <class FN>
+  static void ForEachOther(const COthersMap& others, FN fn) {
+    for (POSITION pos = others.GetStartPosition(); pos != nullptr;) {
+      CProjekt* pOther = nullptr;
+      CVarIdArray* pIds = nullptr;
+      others.GetNextAssoc(pos, pOther, pIds);
+      fn(pOther, *pIds);
+    }
+  }
   void ReplaceAdvisedVariable(CTrbAdviseListe& liste, CVariableRT* pOld, CVariableRT* pNew, BOOL bFlag);
   CVerbindungsListe* GetListe() const;
 

@@ -1,0 +1,216 @@
+#include "vynor/Sy_Ma32/SysMathGlobal.h"
+
+#include "platform/framework_threads.h"
+#include "qvtools/DrvCmdInit.h"
+#include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_ExceptionHandler.h"
+#include "vynor/Projekt/ProjektModules.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Sy_Ma32/InternVarVerw.h"
+#include "vynor/Sy_Ma32/SystemTreiber.h"
+
+namespace {
+
+MatheTreiberFactory g_pfnMatheFactory = nullptr;
+
+// The running project is a client or the standby: its server computes and keeps the values.
+bool IsClientOrStandby(CProjektRT& projekt) {
+  return projekt.HasNetwork() && (!projekt.IsServerOrAlone() || projekt.IsStandbyServer());
+}
+
+}  // namespace
+
+void SetMatheTreiberFactory(MatheTreiberFactory pfnFactory) { g_pfnMatheFactory = pfnFactory; }
+
+CSysMathGlobal::CSysMathGlobal(CProjekt* pProjekt) : m_projekt(pProjekt) {
+  if (g_pfnMatheFactory) m_pMathe = g_pfnMatheFactory(*this);
+  m_pSystem = std::make_unique<CSystemTreiber>(GetProjektRT());
+  m_pIntern = std::make_unique<CInternVarVerw>(GetProjektRT());
+}
+
+CSysMathGlobal::~CSysMathGlobal() {
+  MatheStoppen();
+  // The internal variables save INTERNVAR.BIN, the system driver USERVAR.BIN.
+  m_pIntern.reset();
+  m_pSystem.reset();
+  m_pMathe.reset();
+}
+
+CProjektRT* CSysMathGlobal::GetProjektRT() const { return dynamic_cast<CProjektRT*>(m_projekt.GetProjekt()); }
+
+int CSysMathGlobal::Initialisieren() {
+  if (m_pMathe) m_pMathe->Initialisieren();
+  m_pSystem->Initialisieren();
+  m_pIntern->Initialisieren();
+  // With a network object, module 9 registers here and a client or standby asks its server for
+  // the initial values; they come with the runtime network.
+  return 1;
+}
+
+bool CSysMathGlobal::SystemAdvise(CVariableRT* pVariable, bool bAdvise) {
+  return m_pSystem->SystemAdvise(pVariable, bAdvise);
+}
+
+bool CSysMathGlobal::InternAdvise(CVariableRT* pVariable, bool bAdvise) {
+  return m_pIntern->InternAdvise(pVariable, bAdvise);
+}
+
+void CSysMathGlobal::MatheStarten() {
+  if (!m_pMathe) return;
+  m_pMathe->Starten();
+  m_dwMatheAktiv = 1;
+}
+
+void CSysMathGlobal::MatheStoppen() {
+  if (!m_pMathe) return;
+  m_dwMatheAktiv = 0;
+  m_pMathe->Stoppen();
+}
+
+void CSysMathGlobal::Go() {
+  ThreadStarten();
+  CProjektRT* pProjekt = GetProjektRT();
+  if (pProjekt && (pProjekt->IsServerOrAlone() || pProjekt->IsStandbyServer())) MatheStarten();
+}
+
+int CSysMathGlobal::ThreadStarten() {
+  if (m_pThread == nullptr) {
+    m_pThread = AfxBeginThread(&SysmathThreadProc, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED, nullptr);
+    if (m_pThread != nullptr) {
+      // The object stays until StopAll releases it, also after the thread has ended.
+      m_pThread->m_bAutoDelete = FALSE;
+      m_pThread->ResumeThread();
+    }
+  }
+  return m_pThread != nullptr ? 1 : 0;
+}
+
+void CSysMathGlobal::StopAll() {
+  MatheStoppen();
+  if (m_pThread == nullptr) return;
+  if (m_dwThreadBeendet == 0) {
+    m_dwStopAnforderung = 1;
+    WaitForSingleObject(m_pThread->m_hThread, INFINITE);
+  }
+  delete m_pThread;
+  m_pThread = nullptr;
+}
+
+UINT CSysMathGlobal::SysmathThreadProc(LPVOID pParam) {
+  auto* pGlobal = static_cast<CSysMathGlobal*>(pParam);
+  if (pGlobal == nullptr) return 1;
+  vyn::ExceptionGuard guard(&QVExceptionHandler::QVUnhandledExceptionFilter);
+  try {
+    pGlobal->ThreadLoop();
+  } catch (CException* pException) {
+    pException->Delete();
+    qv_ReportException(nullptr, u"Sysmath Thread", 0);
+  } catch (...) {
+    qv_ReportException(nullptr, u"Sysmath Thread", 0);
+  }
+  pGlobal->m_dwThreadBeendet = 1;
+  return 0;
+}
+
+void CSysMathGlobal::ThreadLoop() {
+  if (GetProjektRTI() == nullptr) return;
+  DWORD dwPass = 0xFFFFFFFF;
+  bool bFirst = true;
+  while (m_dwStopAnforderung == 0) {
+    if (!Durchlauf(++dwPass, bFirst)) break;
+    bFirst = false;
+    Sleep(kPassSleepMs);
+  }
+}
+
+bool CSysMathGlobal::Durchlauf(DWORD dwPass, bool bFirst) {
+  CProjektRT* pProjekt = GetProjektRTI();
+  if (pProjekt == nullptr) return false;
+  if (dwPass % kDataPathPasses == 0) pProjekt->CheckDataPath();
+  if (m_dwMatheAktiv != 0 && m_pMathe) m_pMathe->Zyklus();
+  if (m_dwStopAnforderung != 0) return false;
+  m_pSystem->Zyklus(bFirst);
+  return true;
+}
+
+void CSysMathGlobal::LiefereWerte() {
+  if (m_pMathe) m_pMathe->LiefereWerte();
+  m_pSystem->LiefereWerte();
+  m_pIntern->LiefereWerte();
+}
+
+int CSysMathGlobal::ZustandSpeichern(LPCWSTR pszFolder) {
+  return m_pMathe ? m_pMathe->ZustandSpeichern(pszFolder) : 0;
+}
+
+int CSysMathGlobal::IsPokeForMa(CDrvCmdPokeValue& cmd) {
+  CProjektRT* pProjekt = GetProjektRT();
+  if (pProjekt && IsClientOrStandby(*pProjekt) && !pProjekt->IsStandbyServer()) return 0;
+  if (m_pMathe) m_pMathe->Poke(cmd);
+  return 1;
+}
+
+bool CSysMathGlobal::PokeForSy(CDrvCmdPokeValue& cmd) {
+  m_pSystem->PokeForSy(cmd);
+  return true;
+}
+
+int CSysMathGlobal::IsPokeForIn(CDrvCmdPokeValue& cmd) {
+  m_pIntern->Poke(cmd);
+  return 1;
+}
+
+int CSysMathGlobal::SystemWertSetzen(WORD wTypNr, const QV_CVariant* pValue, bool bForward) {
+  return m_pSystem->SystemWertSetzen(wTypNr, pValue, bForward) ? 1 : 0;
+}
+
+int CSysMathGlobal::SystemWischer(WORD wTypNr, bool bForward) {
+  QV_CVariant value;
+  value = static_cast<BYTE>(1);
+  SystemWertSetzen(wTypNr, &value, bForward);
+  value = static_cast<BYTE>(0);
+  SystemWertSetzen(wTypNr, &value, bForward);
+  return 1;
+}
+
+// --- The project's module entry ---
+
+namespace {
+
+void FillSysMathEntry(CProjektModules& modules) {
+  CSysMathEntry& entry = modules.sysMath;
+  entry.pfnCreate = [](CProjektRT& projekt) { return new CSysMathGlobal(&projekt); };
+  entry.pfnDelete = [](CSysMathGlobal* pGlobal) { delete pGlobal; };
+  entry.pfnInitialisieren = [](CSysMathGlobal& global) { global.Initialisieren(); };
+  entry.pfnStopAll = [](CSysMathGlobal& global) { global.StopAll(); };
+  entry.pfnLiefereWerte = [](CSysMathGlobal& global) { global.LiefereWerte(); };
+  entry.pfnSystemWertSetzen = [](CSysMathGlobal& global, WORD wNumber, DWORD dwValue, BOOL bForward) -> BOOL {
+    QV_CVariant value;
+    value = dwValue;
+    return global.SystemWertSetzen(wNumber, &value, bForward != FALSE);
+  };
+  entry.pfnSystemWertSetzenVariant = [](CSysMathGlobal& global, WORD wNumber, const VARIANT& value) -> BOOL {
+    QV_CVariant copy;
+    copy = value;
+    return global.SystemWertSetzen(wNumber, &copy, false);
+  };
+  entry.pfnSystemAdvise = [](CSysMathGlobal& global, CVariableRT& variable, BOOL bOn) {
+    global.SystemAdvise(&variable, bOn != FALSE);
+  };
+  entry.pfnInternAdvise = [](CSysMathGlobal& global, CVariableRT& variable, BOOL bOn) {
+    global.InternAdvise(&variable, bOn != FALSE);
+  };
+  entry.pfnIsPokeForMa = [](CSysMathGlobal& global, CDrvCmdPokeValue& cmd) -> BOOL { return global.IsPokeForMa(cmd); };
+  entry.pfnPokeForSy = [](CSysMathGlobal& global, CDrvCmdPokeValue& cmd) -> BOOL { return global.PokeForSy(cmd); };
+  entry.pfnIsPokeForIn = [](CSysMathGlobal& global, CDrvCmdPokeValue& cmd) -> BOOL { return global.IsPokeForIn(cmd); };
+  entry.pfnLeseWert = [](CSysMathGlobal& global, DWORD dwVarId, W& value) -> BOOL {
+    return global.GetSystemTreiber().LeseWert(dwVarId, value);
+  };
+  entry.pfnMathAdvise = [](CSysMathGlobal& global, CVariableRT& variable, BOOL bOn) {
+    if (CSysMathMathe* pMathe = global.GetMathe()) pMathe->Advise(variable, bOn != FALSE);
+  };
+}
+
+const CProjektModuleRegistrar g_registrar(&FillSysMathEntry);
+
+}  // namespace

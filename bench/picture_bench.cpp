@@ -11,6 +11,7 @@
 #include "platform/ui_gdi.h"
 #include "platform/ui_picture.h"
 #include "vynor/Bilder/GrafikCache.h"
+#include "vynor/Projekt/Projekt.h"
 
 namespace {
 
@@ -32,10 +33,10 @@ vyn::Picture MakePicture(bool alpha) {
   return p;
 }
 
-// The graphics folder of the run: the two pictures in a temporary folder.
-class BenchFolder : public CCustomFileFinder {
+// The project of the run, whose graphics folder is a temporary folder with the two pictures.
+class BenchFolder : public CProjekt {
  public:
-  BenchFolder() : m_dir(std::filesystem::temp_directory_path() / ("vynpicbench_" + std::to_string(::getpid()))) {
+  BenchFolder() : CProjekt(u"Bench", u"\\bench\\", FALSE), m_dir(std::filesystem::temp_directory_path() / ("vynpicbench_" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(m_dir);
     Write("TILE.BMP", vyn::EncodeBmp(MakePicture(false)));
     Write("GLASS.PNG", vyn::EncodePng(MakePicture(true)));

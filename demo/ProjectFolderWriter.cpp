@@ -10,6 +10,10 @@
 #include "vynor/Projekt/Guid.h"
 #include "vynor/Projekt/PictureInfo.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Dynele32/EleShapes.h"
+#include "vynor/Dynele32/EleVectTxt.h"
+#include "vynor/Dynele32/VectPaint.h"
+#include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/MonitorAdmin.h"
 #include "vynor/Screens/TemplateList.h"
 #include "vynor/Treiber/Trb.h"
@@ -182,6 +186,106 @@ BOOL WriteMonitorFile(const CDemoProject& project) {
   return TRUE;
 }
 
+// A shape of the demo: kind, colours and width, at the rectangle.
+template <class T>
+T* DemoShape(BYTE byKind, const CRect& rect, COLORREF line, COLORREF fill, WORD wWidth) {
+  auto* pShape = new T;
+  pShape->m_attr.SetKind(byKind);
+  pShape->m_attr.SetForeColor(line);
+  pShape->m_attr.SetBackColor(fill);
+  pShape->m_attr.SetFillStyle(VECT_FILL_SOLID);
+  pShape->m_attr.SetLineWidth(wWidth);
+  pShape->m_backColor2 = line;
+  pShape->m_rect = rect;
+  return pShape;
+}
+
+template <class T>
+T* DemoPointShape(BYTE byKind, std::vector<POINT> points, COLORREF line, COLORREF fill, WORD wWidth) {
+  CRect bounds(points[0], points[0]);
+  for (const POINT& point : points) bounds.UnionRect(bounds, CRect(point, CPoint(point.x + 1, point.y + 1)));
+  T* pShape = DemoShape<T>(byKind, bounds, line, fill, wWidth);
+  pShape->m_nPointCount = pShape->m_nPointCapacity = static_cast<LONG>(points.size());
+  pShape->m_points = std::move(points);
+  return pShape;
+}
+
+// One of each static shape: rectangle, shaded rectangle, circle, angle, rounded rectangle, line,
+// polygon, polyline, pipe, arc and vector text.
+void AddStaticShapes(CBildDoc& doc) {
+  CEleList& shapes = doc.m_EleList;
+  shapes.AddTail(DemoShape<CEleVect>(VECT_KIND_RECTANGLE, CRect(20, 60, 140, 140), RGB(0, 0, 0), RGB(0, 120, 215), 2));
+  CEleVect* pShaded = DemoShape<CEleVect>(VECT_KIND_RECTANGLE, CRect(160, 60, 280, 140), 0, RGB(0, 160, 80), 1);
+  pShaded->m_bShaded = 1;
+  pShaded->m_nStartLum = 60;
+  pShaded->m_nPeakLum = 200;
+  shapes.AddTail(pShaded);
+  shapes.AddTail(DemoShape<CEleVect>(VECT_KIND_CIRCLE, CRect(300, 60, 380, 140), RGB(0, 0, 0), RGB(230, 180, 0), 1));
+  CEleVect* pAngle = DemoShape<CEleVect>(VECT_KIND_ANGLE, CRect(400, 60, 480, 140), 0, RGB(120, 120, 120), 1);
+  pAngle->m_nStartLum = 80;
+  pAngle->m_nPeakLum = 220;
+  shapes.AddTail(pAngle);
+  auto* pRound = DemoShape<CEleRndRect>(VECT_KIND_ROUNDRECT, CRect(500, 60, 620, 140), RGB(0, 0, 0), RGB(200, 60, 60), 2);
+  pRound->m_cornerSize = CPoint(24, 24);
+  shapes.AddTail(pRound);
+  auto* pLine = DemoShape<CEleLinie>(101, CRect(20, 180, 260, 181), RGB(0, 0, 0), 0, 3);
+  pLine->m_startPoint = CPoint(20, 180);
+  pLine->m_endPoint = CPoint(260, 180);
+  shapes.AddTail(pLine);
+  shapes.AddTail(DemoPointShape<CElePoly>(VECT_KIND_POLYGON, {{300, 240}, {380, 180}, {460, 240}}, RGB(0, 0, 0),
+                                          RGB(150, 90, 200), 1));
+  shapes.AddTail(DemoPointShape<CElePolyLine>(104, {{20, 220}, {120, 280}, {220, 220}}, RGB(200, 0, 0), 0, 2));
+  shapes.AddTail(DemoPointShape<CElePipeline>(104, {{500, 200}, {700, 200}, {700, 300}}, RGB(40, 40, 40),
+                                              RGB(220, 220, 220), 12));
+  auto* pArc = DemoShape<CEleArc>(VECT_KIND_ARC, CRect(20, 320, 180, 420), RGB(0, 90, 0), 0, 3);
+  pArc->m_points[0] = {20, 420};
+  pArc->m_points[1] = {180, 320};
+  pArc->m_points[2] = {180, 370};
+  pArc->m_points[3] = {20, 370};
+  shapes.AddTail(pArc);
+  auto* pText = DemoShape<CEleVectTxt>(107, CRect(20, 10, 780, 50), RGB(0, 0, 0), 0, 0);
+  pText->m_strText = u"Start";
+  pText->m_font.lfHeight = -28;
+  pText->m_font.lfWeight = 700;
+  pText->m_attr.SetLineStyle(8);  // centred
+  shapes.AddTail(pText);
+}
+
+// A screen in its frame, the frame's rectangle as its own, with the static shapes when it asks
+// for them. The screen is written without a project, so that its rectangle stays in stored
+// units; it carries the option bit of older files, which the opening of a screen reads.
+void WriteScreenContent(const CDemoProject& project, const CDemoScreen& screen, CArchive& ar) {
+  CBildDoc doc;
+  SetRecordText(doc.m_ScreenRecord.szName, screen.name, TEMPLATE_NAME_MAX);
+  SetRecordText(doc.m_ScreenRecord.szFourthName, screen.frame, TEMPLATE_FOURTH_NAME_MAX);
+  doc.m_ScreenRecord.wOptions = BILD_OPTION_OLD_FILE;
+  if (screen.bStaticShapes) AddStaticShapes(doc);
+  for (const CDemoFrame& frame : project.frames) {
+    if (frame.name != screen.frame) continue;
+    doc.m_ScreenRecord.rcFrame = frame.rect;
+    doc.m_ScreenRecord.dwStyle = frame.dwStyle;
+  }
+  CSerializeBild data;
+  QV_CSerialize context(&ar, nullptr, QV_CSerialize::NilUuid, project.GetVersion(), &doc, &data);
+  CMonitorAdmin& monitors = GetMonitorAdmin();
+  const SHORT bFit = monitors.m_bFitToDevice;
+  monitors.m_bFitToDevice = 0;
+  doc.Serialize(ar);
+  monitors.m_bFitToDevice = bFit;
+  ar.m_pDocument = nullptr;
+}
+
+BOOL WriteScreenFiles(const CDemoProject& project) {
+  for (const CDemoScreen& screen : project.screens) {
+    CString path;
+    CProjekt::MakeRTFilePath(path, project.directory, ProjektDir::Pictures, screen.name + u".ZPP");
+    if (!WriteModuleFile(path, project.GetVersion(), 0,
+                         [&](CArchive& ar) { WriteScreenContent(project, screen, ar); }))
+      return FALSE;
+  }
+  return TRUE;
+}
+
 // An owning container's head: version 1, owner flag, no item class.
 void WriteOwningHead(CArchive& ar) { ar << static_cast<WORD>(1) << static_cast<BYTE>(1) << static_cast<BYTE>(0); }
 
@@ -266,6 +370,7 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
     if (!WriteModuleFile(DemoSystemFile(project, pszFile), project.GetVersion(), 0, content)) return FALSE;
   }
   if (!WriteMonitorFile(project)) return FALSE;
+  if (!WriteScreenFiles(project)) return FALSE;
   return WriteModuleFile(DemoSystemFile(project, u"project.cmp"), project.GetVersion(), project.dwStampWord,
                          [&project](CArchive& ar) { WriteProjectCmpContent(project, ar); });
 }

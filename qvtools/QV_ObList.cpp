@@ -20,7 +20,12 @@ void QV_CObList::Serialize(CArchive& ar) {
     CList::Serialize(ar);
     return;
   }
-  for (DWORD_PTR n = ReadElementCount(ar); n > 0; --n) AddTail(ar.ReadOwnedObject(m_pElementClass));
+  for (DWORD_PTR n = ReadElementCount(ar); n > 0; --n) {
+    CObject* pObject = ar.ReadOwnedObject(m_pElementClass);
+    if (pObject == nullptr && m_pElementClass != nullptr)
+      AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
+    AddTail(pObject);
+  }
 }
 
 void QV_CObArray::Serialize(CArchive& ar) {

@@ -48,6 +48,7 @@ LPUNKNOWN CCmdTarget::GetInterface(const void* iid) {
       if (unknown || *entry->piid == wanted) return entry->pfnGetPart(this);
   }
   if (m_bAutomation && (unknown || wanted == IID_IDispatch)) return &m_xDispatch;
+  if (m_bAutomation && wanted != GUID_NULL && wanted == GetDispatchMap()->Iid()) return &m_xDispatch;
   return nullptr;
 }
 
@@ -120,11 +121,12 @@ std::vector<DispParam> ParseVts(const char* vts) {
 }
 
 DispatchMapTable::DispatchMapTable(const char* className, const DispatchMapTable* base,
-                                   std::vector<DispMapEntry> entries)
-    : DispatchMapTable(className, Collect(base, std::move(entries))) {}
+                                   std::vector<DispMapEntry> entries, const IID& iid)
+    : DispatchMapTable(className, Collect(base, std::move(entries)), iid) {}
 
-DispatchMapTable::DispatchMapTable(const char* className, std::pair<std::vector<DispMember>, std::vector<bool>> members)
-    : DispInterface(GUID_NULL, Utf8ToUtf16(className).c_str(), std::move(members.first)),
+DispatchMapTable::DispatchMapTable(const char* className, std::pair<std::vector<DispMember>, std::vector<bool>> members,
+                                   const IID& iid)
+    : DispInterface(iid, Utf8ToUtf16(className).c_str(), std::move(members.first)),
       m_autoIds(std::move(members.second)) {}
 
 std::pair<std::vector<DispMember>, std::vector<bool>> DispatchMapTable::Collect(const DispatchMapTable* base,
@@ -170,6 +172,10 @@ HRESULT DispMapGuard(DispCall& call, const std::function<void()>& body) {
   try {
     body();
     return S_OK;
+  } catch (COleDispatchException* e) {
+    const HRESULT hr = call.FailWithCode(e->m_wCode, e->m_strDescription);
+    e->Delete();
+    return hr;
   } catch (CException* e) {
     const SCODE sc = COleException::Process(e);
     TCHAR message[512] = {};

@@ -114,6 +114,12 @@ HRESULT DispCall::Fail(HRESULT scode, LPCOLESTR description) {
   return DISP_E_EXCEPTION;
 }
 
+HRESULT DispCall::FailWithCode(WORD wCode, LPCOLESTR description) {
+  FillException(m_excepInfo, S_OK, m_source, description);
+  if (m_excepInfo != nullptr) m_excepInfo->wCode = wCode;
+  return DISP_E_EXCEPTION;
+}
+
 DispInterface::DispInterface(const IID& iid, LPCOLESTR name, std::vector<DispMember> members, LPCOLESTR doc)
     : m_iid(iid), m_name(name), m_doc(doc != nullptr ? doc : u""), m_members(std::move(members)) {}
 

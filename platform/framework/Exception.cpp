@@ -14,6 +14,7 @@ IMPLEMENT_DYNAMIC(CResourceException, CSimpleException)
 IMPLEMENT_DYNAMIC(CArchiveException, CException)
 IMPLEMENT_DYNAMIC(CFileException, CException)
 IMPLEMENT_DYNAMIC(COleException, CException)
+IMPLEMENT_DYNAMIC(COleDispatchException, CException)
 
 namespace {
 
@@ -163,6 +164,15 @@ BOOL COleException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHe
   return CopyMessage(u"An OLE operation failed.", lpszError, nMaxError, pnHelpContext);
 }
 
+COleDispatchException::COleDispatchException(LPCTSTR lpszDescription, UINT nHelpId, WORD wCode)
+    : m_wCode(wCode), m_strDescription(lpszDescription != nullptr ? lpszDescription : u""), m_dwHelpContext(nHelpId) {}
+
+BOOL COleDispatchException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const {
+  const BOOL bResult = CopyMessage(m_strDescription, lpszError, nMaxError, pnHelpContext);
+  if (pnHelpContext) *pnHelpContext = m_dwHelpContext;
+  return bResult;
+}
+
 SCODE COleException::Process(const CException* pAnyException) {
   if (!pAnyException) return E_UNEXPECTED;
   if (pAnyException->IsKindOf(RUNTIME_CLASS(COleException)))
@@ -189,6 +199,9 @@ void AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName) {
 }
 void AfxThrowFileException(int cause, LONG lOsError, LPCTSTR lpszFileName) {
   throw new CFileException(cause, lOsError, lpszFileName);
+}
+void AfxThrowOleDispatchException(WORD wCode, LPCTSTR lpszDescription, UINT nHelpId) {
+  throw new COleDispatchException(lpszDescription, nHelpId, wCode);
 }
 void AfxThrowOleException(SCODE sc) {
   COleException* e = new COleException;

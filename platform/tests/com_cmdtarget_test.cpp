@@ -38,6 +38,7 @@ class CGauge : public CCmdTarget {
   void SetLevel(LONG value) { m_level = value; }
   LPDISPATCH GetSelf() { return GetIDispatch(TRUE); }
   void Refuse() { AfxThrowOleException(E_ACCESSDENIED); }
+  void Fault() { AfxThrowOleDispatchException(1000, u"Object already exists"); }
   void OnLimitChanged() { ++m_limitChanges; }
 
   DECLARE_DISPATCH_MAP()
@@ -57,6 +58,7 @@ DISP_PROPERTY(CGauge, "Label", m_label, VT_BSTR)
 DISP_PROPERTY_NOTIFY(CGauge, "Limit", m_limit, OnLimitChanged, VT_R8)
 DISP_FUNCTION(CGauge, "Bump", Bump, VT_EMPTY, VTS_PI4)
 DISP_FUNCTION_ID(CGauge, "Refuse", 77, Refuse, VT_EMPTY, VTS_NONE)
+DISP_FUNCTION(CGauge, "Fault", Fault, VT_EMPTY, VTS_NONE)
 DISP_DEFVALUE(CGauge, "Level")
 END_DISPATCH_MAP()
 
@@ -215,6 +217,15 @@ TEST(ComCmdTarget, DispatchMapServesMembersPropertiesAndFailures) {
 
   EXPECT_EQ(call(u"Refuse", DISPATCH_METHOD, {}), DISP_E_EXCEPTION);
   EXPECT_EQ(call.excep.scode, E_ACCESSDENIED);
+  EXPECT_EQ(call.excep.wCode, 0);
+  SysFreeString(call.excep.bstrSource);
+  SysFreeString(call.excep.bstrDescription);
+  // A member's own error code and text reach the caller in the exception information.
+  EXPECT_EQ(call(u"Fault", DISPATCH_METHOD, {}), DISP_E_EXCEPTION);
+  EXPECT_EQ(call.excep.wCode, 1000);
+  EXPECT_EQ(call.excep.scode, S_OK);
+  EXPECT_EQ(std::u16string(call.excep.bstrDescription), u"Object already exists");
+  EXPECT_EQ(call.excep.dwHelpContext, 0u);
   SysFreeString(call.excep.bstrSource);
   SysFreeString(call.excep.bstrDescription);
 
@@ -224,7 +235,7 @@ TEST(ComCmdTarget, DispatchMapServesMembersPropertiesAndFailures) {
   TYPEATTR* attr = nullptr;
   ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
   EXPECT_EQ(attr->cVars, 4);   // Level, Label, Limit and Level as the value
-  EXPECT_EQ(attr->cFuncs, 5);  // Add, Self (read-only), Greet, Bump, Refuse
+  EXPECT_EQ(attr->cFuncs, 6);  // Add, Self (read-only), Greet, Bump, Refuse, Fault
   info->ReleaseTypeAttr(attr);
   info->Release();
   EXPECT_EQ(gauge->ExternalRelease(), 0u);

@@ -15,10 +15,12 @@
 #include "vynor/App/AppTexts.h"
 #include "vynor/App/LanguageLibrary.h"
 #include "vynor/App/RtLogSink.h"
+#include "vynor/Dynele32/EleTypeTable.h"
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sy_Ma32/SysMathGlobal.h"
+#include "vynor/Screens/BildDoc.h"
 
 IMPLEMENT_DYNAMIC(CVynor, CWinDebugApp)
 
@@ -43,11 +45,13 @@ CVynor::CVynor()
       m_strComputerName(c_toolsGetComputername()),
       m_strHostName(c_toolsGetHostname(nullptr, FALSE)) {
   m_ullStartTick = GetTickCount64();
+  m_pBildHistory = std::make_unique<CBildHistoryList>();
   m_pLogSink = std::make_unique<CRtLogSink>();
   m_pLogSink->StartLogging();
 }
 
 CVynor::~CVynor() {
+  if (GetBildHistoryList() == m_pBildHistory.get()) SetBildHistoryList(nullptr);
   m_pStartupInfo.reset();
   m_pAppInfo.reset();
   QV_CGlobalLockCounter::SetAppTerminating();
@@ -185,6 +189,8 @@ BOOL CVynor::StartupRoutine() {
 }
 
 void CVynor::RegisterModules() {
+  SetBildHistoryList(m_pBildHistory.get());
+  RegisterElementTypes(GetEleTypeTable());
   CString slots;
   slots.LoadString(IDS_LIBRARY_SLOTS);
   const int nSlots = std::max(0, _wtoi(slots.GetString()));

@@ -6,6 +6,7 @@
 #include "vynor/Bilder/QV_Dib.h"
 #include "vynor/Bilder/QV_ImageGif.h"
 #include "vynor/Bilder/QV_ImageJpg.h"
+#include "vynor/Projekt/Projekt.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ QV_CImage* CGrafikCache::Insert(const CString& key, std::unique_ptr<QV_CImage> p
   return image;
 }
 
-QV_CImage* CGrafikCache::Create(CCustomFileFinder* pProjekt, CString key) {
+QV_CImage* CGrafikCache::Create(CProjekt* pProjekt, CString key) {
   if (!key.IsEmpty() && key.Find(u'.') < 0) {
     auto resource = std::make_unique<QV_CDib>();
     if (resource->LoadResourceBitmap(key)) return Insert(key, std::move(resource));
@@ -66,7 +67,7 @@ QV_CImage* CGrafikCache::Create(CCustomFileFinder* pProjekt, CString key) {
   return Insert(key, std::move(image));
 }
 
-QV_CImage* CGrafikCache::GetImage(CCustomFileFinder* pProjekt, LPCTSTR lpszName) {
+QV_CImage* CGrafikCache::GetImage(CProjekt* pProjekt, LPCTSTR lpszName) {
   CString key(lpszName ? lpszName : u"");
   key.MakeUpper();
   if (QV_CImage* cached = AddUse(key)) return cached;
@@ -79,7 +80,7 @@ QV_CImage* CGrafikCache::GetImage(CCustomFileFinder* pProjekt, LPCTSTR lpszName)
   return nullptr;
 }
 
-void CGrafikCache::ReleaseImage(CCustomFileFinder*, QV_CImage* pImage) {
+void CGrafikCache::ReleaseImage(CProjekt*, QV_CImage* pImage) {
   if (!pImage) return;
   CSingleLock lock(&m_lock, TRUE);
   for (POSITION pos = m_map.GetStartPosition(); pos;) {
@@ -96,7 +97,7 @@ void CGrafikCache::ReleaseImage(CCustomFileFinder*, QV_CImage* pImage) {
   }
 }
 
-void CGrafikCache::ReloadAll(CCustomFileFinder* pProjekt) {
+void CGrafikCache::ReloadAll(CProjekt* pProjekt) {
   CSingleLock lock(&m_lock, TRUE);
   for (POSITION pos = m_map.GetStartPosition(); pos;) {
     CString key;

@@ -4,7 +4,12 @@
 
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_NumberParse.h"
+#include "vynor/Dynele32/DynEleVar.h"
 #include "vynor/Dynele32/EleTrend.h"
+#include "vynor/Projekt/Projekt.h"
+#include "vynor/Sy_Ma32/DblHelp.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "vynor/Variablen/VariableRT.h"
 
 namespace {
 
@@ -26,6 +31,31 @@ void CDynSpeicher::SetBaseFromCurveArea() {
     case 3: m_pTrend->SetBaseCoordinate(area.right); break;
     default: break;
   }
+}
+
+BOOL CDynSpeicher::LoadHistory() {
+  CVariableRT* pVariable = m_pVar != nullptr ? m_pVar->GetVariableRT() : nullptr;
+  // A channel without variable has no history either.
+  const float fCycle = pVariable != nullptr ? pVariable->GetHDUpdate() : 0.0f;
+  if (fCycle == 0.0f || !pVariable->GetFlag(VARPAR_HD_ACTIVE)) {
+    qv_ErrorLog(kSource, 39, u"Keine HD-Daten zum Kanal vorhanden");
+    m_bLoaded = 1;
+    return FALSE;
+  }
+  const BOOL bMsec = (m_pTrend->GetFlags() & TREND_FLAG_MSEC) != 0;
+  const bool bSameCycle = bMsec ? DoubleToDword(fCycle * 10.0) == m_pTrend->GetCycle() / 100
+                                : DoubleToDword(fCycle) == m_pTrend->GetCycle();
+  if (!bSameCycle) {
+    qv_ErrorLog(kSource, 50, u"Zeitzyklus der HD-Daten des Kanals sind nicht im gewünschten Zyklus");
+    m_bLoaded = 1;
+    return FALSE;
+  }
+  CProjekt* pProjekt = pVariable->GetProjekt();
+  CVarVerw* pVarVerw = pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr;
+  const DWORD dwTo = m_pTrend->GetLastTime();
+  const DWORD dwFrom = dwTo > m_pTrend->GetSpan() ? dwTo - m_pTrend->GetSpan() : 0;
+  if (pVarVerw == nullptr || !pVarVerw->QueryHistory(this, pVariable, dwFrom, dwTo)) m_bLoaded = 1;
+  return TRUE;
 }
 
 void CDynSpeicher::OnHistoryData(CHistoryValues& values) {

@@ -1,6 +1,7 @@
 #include "vynor/Dynele32/TrendText.h"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/afx_wnd.h"
 #include "platform/format.h"
@@ -8,7 +9,15 @@
 #include "platform/kernel_locale.h"
 #include "qvtools/QV_NumberParse.h"
 #include "qvtools/QV_TimeFunctions.h"
+#include "qvtools/QV_ValueText.h"
+#include "qvtools/W.h"
+#include "vynor/App/SharedRoutines.h"
+#include "vynor/Dynele32/DynEleVar.h"
 #include "vynor/Dynele32/EleTrend.h"
+#include "vynor/MainFrame/ArcDraw.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Prop/PropServices.h"
+#include "vynor/Variablen/VariableRT.h"
 
 namespace {
 
@@ -244,13 +253,62 @@ BOOL FormatClockTime(TCHAR* pszBuffer, DWORD dwSeconds) {
 int DrawTimeAxis(CDC* pDC, CEleTrend* pTrend, DWORD dwEndTime) {
   if (!(pTrend->GetFlags() & TREND_FLAG_TIMEAXIS)) return 0;
   HGDIOBJ hOldPen = ::SelectObject(pDC->m_hDC, GetStockObject(BLACK_PEN));
-  HGDIOBJ hOldFont = ::SelectObject(pDC->m_hDC, GetStockObject(SYSTEM_FONT));
+  SelectSystemFontNested(pDC->m_hDC, TRUE);
   const int nOldMode = pDC->SetBkMode(OPAQUE);
   const int nMarker = DrawAxis(pDC, *pTrend, dwEndTime);
   pDC->SetBkMode(nOldMode);
-  ::SelectObject(pDC->m_hDC, hOldFont);
+  SelectSystemFontNested(pDC->m_hDC, FALSE);
   ::SelectObject(pDC->m_hDC, hOldPen);
   return nMarker;
+}
+
+void GetChannelValueRect(CDC* pDC, WORD wFlags, const RECT& legend, RECT& rect, int nSlot) {
+  TEXTMETRIC tm{};
+  pDC->GetTextMetrics(&tm);
+  CRect area(legend);
+  area.DeflateRect(6, 4);
+  const LONG nSlotWidth = 20 * tm.tmAveCharWidth;
+  if (wFlags & TREND_FLAG_LEGEND) area.top += 5 * tm.tmHeight;
+  area.top += 6;
+  rect.left = area.left + (nSlotWidth + 4) * nSlot + 2;
+  rect.right = rect.left + nSlotWidth - 3;
+  rect.top = area.top;
+  rect.bottom = area.top + tm.tmHeight;
+}
+
+BOOL DrawChannelValue(CDC* pDC, CEleTrend* pTrend, int nChannel, W& value, RECT* pRect, int nSlot) {
+  const CTrendChannel* pChannel = pTrend->GetChannel(nChannel);
+  CDynEleVar* pLink = pChannel != nullptr ? pChannel->pLink : nullptr;
+  CVariableRT* pVariable = pLink != nullptr ? pLink->GetVariableRT() : nullptr;
+  if (!(pTrend->GetFlags() & TREND_FLAG_VALUES) || pVariable == nullptr) return FALSE;
+  CRect rect;
+  if (pRect != nullptr && !IsRectEmpty(pRect)) {
+    rect = *pRect;
+  } else {
+    GetChannelValueRect(pDC, pTrend->GetFlags(), pTrend->GetDrawRect(), rect, nSlot);
+    if (pRect != nullptr) *pRect = rect;
+  }
+  double dValue = value.COleVariantToDouble();
+  const BOOL bLimited = ClampToLimits(pVariable->GetDataType(), dValue, pLink->GetMinimum(), pLink->GetMaximum()) != 0;
+  if (bLimited) value.SetWert(dValue);
+  const int nDecimals = pVariable->GetDigits();
+  std::vector<TCHAR> number(QV_FlotostrChars(nDecimals), 0);
+  FunktionFlotostr(pVariable->RawToValue(dValue), number.data(), nDecimals);
+  CString text(number.data());
+  if (bLimited) text += u"**";
+
+  CProjekt* pProjekt = pLink->GetProjekt();
+  auto* pRunning = dynamic_cast<CProjektRT*>(pProjekt);
+  LONG color = static_cast<LONG>(pChannel->dwColor);
+  if (!pVariable->IsBit() && pRunning != nullptr)
+    color = pRunning->GetVarStateLook(color, pVariable, nullptr, nullptr, nullptr, nullptr);
+  const COLORREF oldText = pDC->SetTextColor(GetRGBValue(pProjekt, static_cast<DWORD>(color)));
+  const COLORREF oldBack = pDC->SetBkColor(GetRGBValue(pProjekt, pTrend->GetBkColor()));
+  rect.right -= 2;
+  pDC->DrawText(text, rect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  pDC->SetBkColor(oldBack);
+  pDC->SetTextColor(oldText);
+  return TRUE;
 }
 
 DWORD ElapsedTenths(DWORD dwMinimum, DWORD& dwLast, DWORD dwNow) {

@@ -18,6 +18,9 @@ IMPLEMENT_DYNAMIC(CProjekt, CProjektBase)
 
 namespace {
 
+// The longest status text GetStatusBitText looks at.
+constexpr int kStatusTextWorkLength = 255;
+
 // The short names of the 64 bits of a value's status.
 constexpr const char16_t* kStatusShortNames[PROJEKT_STATUS_TEXT_COUNT] = {
     u"M1",      u"M2",       u"M3",       u"M4",       u"M5",      u"M6",      u"M7",       u"M8",
@@ -31,7 +34,7 @@ constexpr const char16_t* kStatusShortNames[PROJEKT_STATUS_TEXT_COUNT] = {
 
 // The message boxes translate their texts through the project.
 void TranslateForMessageBox(CProjekt* pProjekt, LPCWSTR pszText, CString& result) {
-  pProjekt->Translate(pszText, result);
+  pProjekt->TranslateText(pszText, result);
 }
 
 // What the property entries find in a project: its equipment model, its screen infos, its font
@@ -131,9 +134,9 @@ void CProjekt::GetPictureSecondName(CString& result, LPCWSTR) { result.Empty(); 
 
 void CProjekt::GetPictureFirstName(CString& result, LPCWSTR) { result.Empty(); }
 
-void CProjekt::Translate(LPCWSTR pszText, CString& result) {
-  result.Empty();
+void CProjekt::TranslateText(LPCWSTR pszText, CString& result) {
   CString rest(pszText ? pszText : u"");
+  result.Empty();
   for (;;) {
     const int nFirst = rest.Find(u'@');
     if (nFirst < 0) {
@@ -217,6 +220,31 @@ BOOL CProjekt::ReadStatusTexts() {
 LPCWSTR CProjekt::GetStatusText(int nBit) const {
   if (!m_pStatusTexts || nBit < 0 || nBit >= PROJEKT_STATUS_TEXT_COUNT) return nullptr;
   return m_pStatusTexts[nBit];
+}
+
+int CProjekt::GetStatusBitText(LPWSTR pszBuffer, int nSize, int nBit, BOOL bLong) const {
+  if (!m_pStatusTexts) return -1;
+  if (pszBuffer == nullptr || nSize <= 0) return 0;
+  pszBuffer[0] = u'\0';
+  if (nBit == 26 || nBit == 28 || nBit == 31 || nBit < 0 || nBit >= PROJEKT_STATUS_TEXT_COUNT) return 0;
+  // The stored text "short;long" in a working buffer of 255 characters; empty parts between
+  // separators do not count.
+  const CString entry = m_pStatusTexts[nBit].Left(kStatusTextWorkLength);
+  int nPart = bLong ? 1 : 0;
+  int nStart = 0;
+  while (nStart < entry.GetLength()) {
+    while (nStart < entry.GetLength() && entry[nStart] == u';') ++nStart;
+    int nEnd = entry.Find(u';', nStart);
+    if (nEnd < 0) nEnd = entry.GetLength();
+    if (nEnd > nStart && nPart-- == 0) {
+      const int nLength = std::min(nEnd - nStart, nSize - 1);
+      for (int i = 0; i < nLength; ++i) pszBuffer[i] = entry[nStart + i];
+      pszBuffer[nLength] = u'\0';
+      return nLength;
+    }
+    nStart = nEnd;
+  }
+  return 0;
 }
 
 // CProjektDateiCompile

@@ -25,6 +25,7 @@ void CProjektListe::AddProjekt(CProjekt* pProjekt) {
 void CProjektListe::RemoveProjekt(CProjekt* pProjekt) {
   std::erase(m_projekte, pProjekt);
   if (m_pGlobalProjekt == pProjekt) m_pGlobalProjekt = nullptr;
-  if (m_pStartProjekt == pProjekt) m_pStartProjekt = nullptr;
+  CProjekt* pExpected = pProjekt;
+  m_pStartProjekt.compare_exchange_strong(pExpected, nullptr);
   if (m_pCurrentProjekt == pProjekt) m_pCurrentProjekt = nullptr;
 }

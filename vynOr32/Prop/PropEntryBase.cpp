@@ -18,9 +18,12 @@ void CPropEntryBase::Assign(const CPropEntryBase* pOther) {
   m_nMaxLength = pOther->m_nMaxLength;
   m_dwGroup = pOther->m_dwGroup;
   m_wHelpTextId = pOther->m_wHelpTextId;
+  m_dwExtraFlags = pOther->m_dwExtraFlags;
   m_dwEditKind = pOther->m_dwEditKind;
   m_nDisplayWidth = pOther->m_nDisplayWidth;
   m_wCommandTextId = pOther->m_wCommandTextId;
+  m_dwOptionWord = pOther->m_dwOptionWord;
+  m_bOwnValueMark = pOther->m_bOwnValueMark;
   m_bHasDefault = pOther->m_bHasDefault;
   m_dDefault = pOther->m_dDefault;
   m_callback = pOther->m_callback;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "qvtools/QV_DrawHelp.h"
 #include "qvtools/QV_MemFile.h"
@@ -127,6 +128,60 @@ void CTemplateBase::ToGlobal(int nCount, POINT* pPoints) const {
 void CTemplateBase::ToClient(int nCount, POINT* pPoints) const {
   const QV_ViewWorld world = WorldOf(m_record);
   c_funktionToClient(&world, nCount, pPoints);
+}
+
+namespace {
+
+// One position of a frame: the side of the element, the distance from it, and the point of the
+// window put there.
+struct FramePosition {
+  SHORT nPosHorz, nPosVert;
+  LONG nPixelHorz, nPixelVert;
+  SHORT nRefHorz, nRefVert;
+};
+
+// Against the element's edges (side 0 before, 1 behind it, others keep the coordinate), then
+// moved back by the window's reference point (1 its far edge, 2 its centre).
+void Anchor(LONGLONG& nPos, const FramePosition& pos, bool bHorz, const CRect* pElement, LONGLONG nExtent) {
+  const SHORT nSide = bHorz ? pos.nPosHorz : pos.nPosVert;
+  const LONGLONG nPixel = bHorz ? pos.nPixelHorz : pos.nPixelVert;
+  if (pElement != nullptr && nSide == 0) nPos = LONGLONG{bHorz ? pElement->left : pElement->top} - nPixel;
+  if (pElement != nullptr && nSide == 1) nPos = LONGLONG{bHorz ? pElement->right : pElement->bottom} + nPixel;
+  const SHORT nRef = bHorz ? pos.nRefHorz : pos.nRefVert;
+  if (nRef == 1) nPos -= nExtent;
+  if (nRef == 2) nPos -= nExtent / 2;
+}
+
+LONG ClampToLong(LONGLONG n) {
+  return static_cast<LONG>(std::clamp<LONGLONG>(n, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
+}
+
+}  // namespace
+
+BOOL CTemplateBase::PlaceWindow(CRect& rect, const POINT* pPoint, const RECT* pReference) const {
+  if (pPoint == nullptr || pReference == nullptr || m_nPosType == 0) return FALSE;
+  CRect element(*pReference);
+  element.NormalizeRect();
+  const bool bElement = m_nPosType == 2;
+  const LONGLONG nWidth = rect.Width(), nHeight = rect.Height();
+  LONGLONG x = pPoint->x, y = pPoint->y;
+  const FramePosition primary{m_nPosHorz, m_nPosVert, m_nPixelHorz, m_nPixelVert, m_nRefHorz, m_nRefVert};
+  Anchor(x, primary, true, bElement ? &element : nullptr, nWidth);
+  Anchor(y, primary, false, bElement ? &element : nullptr, nHeight);
+  if (bElement) {
+    const LONGLONG nDisplayWidth = CProjektListe::Get().GetMainWidth();
+    const LONGLONG nDisplayHeight = CProjektListe::Get().GetMainHeight();
+    const bool bFits = x >= 0 && y >= 0 && x + nWidth <= nDisplayWidth && y + nHeight <= nDisplayHeight;
+    if (!bFits) {
+      // The alternative position is taken as it comes, whether it fits or not.
+      const FramePosition alternative{m_nAltPosHorz,   m_nAltPosVert, m_nAltPixelHorz,
+                                      m_nAltPixelVert, m_nAltRefHorz, m_nAltRefVert};
+      Anchor(x, alternative, true, &element, nWidth);
+      Anchor(y, alternative, false, &element, nHeight);
+    }
+  }
+  rect.MoveToXY(ClampToLong(x), ClampToLong(y));
+  return TRUE;
 }
 
 void CTemplateBase::SetShowForeground(BOOL bOn) {
@@ -257,9 +312,13 @@ BOOL CTemplateShape::HasRoundCorners() const {
 
 // ---- CSchablonenPrototyp ----
 
-CSchablonenPrototyp::CSchablonenPrototyp() { m_record.backgroundColor = kDefaultBackground; }
+CSchablonenPrototyp::CSchablonenPrototyp() {
+  InitAutomationPart();
+  m_record.backgroundColor = kDefaultBackground;
+}
 
 CSchablonenPrototyp::CSchablonenPrototyp(CProjekt* pProjekt, const TemplateRecord* pRecord) : m_projekt(pProjekt) {
+  InitAutomationPart();
   if (pRecord != nullptr) {
     m_record = *pRecord;
     return;
@@ -272,7 +331,12 @@ CSchablonenPrototyp::CSchablonenPrototyp(CProjekt* pProjekt, const TemplateRecor
   m_record.backgroundColor = kDefaultBackground;
 }
 
-CSchablonenPrototyp::CSchablonenPrototyp(const TemplateRecord& record) : CTemplateBase(record) {}
+CSchablonenPrototyp::CSchablonenPrototyp(const TemplateRecord& record) : CTemplateBase(record) { InitAutomationPart(); }
+
+void CSchablonenPrototyp::InitAutomationPart() {
+  InitAutomation(0, nullptr);
+  SetPropHolder(this);
+}
 
 CSchablonenPrototyp::CSchablonenPrototyp(const CSchablonenPrototyp& other) : CSchablonenPrototyp() { Assign(other); }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ModuleFile.h"
+#include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektModules.h"
 
 namespace {
@@ -60,6 +61,18 @@ CObject* CSymbolLibrary::Lookup(LPCWSTR pszName, LPCWSTR pszExtension) const {
   key.MakeUpper();
   CObject* pSymbol = nullptr;
   return CMapStringToOb::Lookup(key, pSymbol) ? pSymbol : nullptr;
+}
+
+BOOL CSymbolLibrary::Reload(CProjekt& projekt) {
+  auto pNew = std::make_unique<CSymbolLibrary>(&projekt);
+  const BOOL bLoaded = pNew->Compile(FALSE);
+  if (bLoaded) {
+    std::unique_ptr<CSymbolLibrary> pOld(projekt.GetSymbolLibrary());
+    projekt.SetSymbolLibrary(pNew.release());
+  }
+  // Gives the other threads a moment before the next module is looked at.
+  Sleep(10);
+  return bLoaded;
 }
 
 void CSymbolLibrary::DeleteAll() {

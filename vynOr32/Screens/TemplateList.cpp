@@ -32,7 +32,9 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
 }  // namespace
 
 CTemplateList::CTemplateList(CProjekt* pProjekt)
-    : CDateiCompile(pProjekt, u"templates.cmp", 1, 1), m_alarmTemplate(pProjekt) {}
+    : CDateiCompile(pProjekt, u"templates.cmp", 1, 1), m_alarmTemplate(pProjekt) {
+  InitAutomation(0, nullptr);
+}
 
 BOOL CTemplateList::Compile(BOOL bStore) {
   return SerializeModuleFile(*this, bStore, u"templates.cmp", [this] { DeleteAll(); },
@@ -100,6 +102,7 @@ CSchablonenPrototyp* CTemplateList::GetFrameOrDefault(LPCWSTR pszName) const {
 
 BOOL CTemplateList::AddFrame(LPCWSTR pszName, CSchablonenPrototyp* pFrame, BOOL bAppend) {
   if (!m_names.emplace(CString(pszName), pFrame).second) return FALSE;
+  m_dispatches[pFrame->GetIDispatch(FALSE)] = pFrame;
   if (bAppend) m_order.push_back(pFrame);
   return TRUE;
 }
@@ -110,6 +113,7 @@ BOOL CTemplateList::RemoveFrame(LPCWSTR pszName) {
   const auto inOrder = std::find(m_order.begin(), m_order.end(), found->second);
   if (inOrder == m_order.end()) return FALSE;
   m_order.erase(inOrder);
+  m_dispatches.erase(found->second->GetIDispatch(FALSE));
   m_names.erase(found);
   return TRUE;
 }
@@ -117,14 +121,21 @@ BOOL CTemplateList::RemoveFrame(LPCWSTR pszName) {
 BOOL CTemplateList::DeleteFrame(LPCWSTR pszName) {
   CSchablonenPrototyp* pFrame = nullptr;
   if (!Lookup(pszName, pFrame) || !RemoveFrame(pszName)) return FALSE;
-  delete pFrame;
+  pFrame->ExternalRelease();
   return TRUE;
 }
 
 void CTemplateList::DeleteAll() {
-  for (const auto& [name, pFrame] : m_names) delete pFrame;
-  m_names.clear();
+  std::map<CString, CSchablonenPrototyp*> names;
+  names.swap(m_names);
+  m_dispatches.clear();
   m_order.clear();
+  for (const auto& [name, pFrame] : names) pFrame->ExternalRelease();
+}
+
+CSchablonenPrototyp* CTemplateList::FindByDispatch(LPDISPATCH pDispatch) const {
+  const auto found = m_dispatches.find(pDispatch);
+  return found != m_dispatches.end() ? found->second : nullptr;
 }
 
 void CTemplateList::MakeUniqueName(CString& name) const {

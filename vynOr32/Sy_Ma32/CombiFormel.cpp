@@ -3,6 +3,7 @@
 
 #include "vynor/Sy_Ma32/DblHelp.h"
 #include "vynor/Variablen/VarWertArray.h"
+#include "vynor/Variablen/VariableRT.h"
 
 IMPLEMENT_SERIAL(CCombiFormel, CObject, 0)
 
@@ -135,7 +136,8 @@ void CCombiFormel::EvalElement(CCombiElement& e, CVarWertArray& werte) {
     bTrue = (DoubleToDword(a.m_dValue) >> e.m_wCode) & 1;
   else if (e.m_wCode >= CCombiElement::CODE_STATUSBIT && e.m_wCode < CCombiElement::CODE_STATUSBIT + 64)
     bTrue = (a.m_qwStatus >> (e.m_wCode - CCombiElement::CODE_STATUSBIT)) & 1;
-  // CODE_OPTION reads an option of the run-time variable; without one it is false.
+  else if (e.m_wCode == CCombiElement::CODE_OPTION)
+    bTrue = a.m_pVar != nullptr && a.m_pVar->IsOptionBit5();  // an entry without variable has none
   if (e.m_bNot) bTrue = !bTrue;
   e.m_bResult = bTrue ? 1 : 0;
 }
@@ -213,4 +215,33 @@ void CCombiFormel::CollectMasks(CVarWertArray& werte) const {
         a.m_dwValueMask = ~0u;
     }
   }
+}
+
+BOOL CCombiFormel::IsEqual(const CCombiFormel& other) const {
+  if (m_aElements.GetSize() != other.m_aElements.GetSize()) return FALSE;
+  for (INT_PTR i = 0; i < m_aElements.GetSize(); ++i) {
+    CCombiElement a = m_aElements[i], b = other.m_aElements[i];
+    a.m_wReserved &= 0xFF;
+    b.m_wReserved &= 0xFF;
+    if (!(a == b)) return FALSE;
+  }
+  return TRUE;
+}
+
+void CCombiFormel::RemoveVariable(int n) {
+  const LONG nRemoved = static_cast<LONG>(n) + 1;
+  for (INT_PTR i = 0; i < m_aElements.GetSize(); ++i) {
+    CCombiElement& e = m_aElements[i];
+    if (e.m_wOperand > nRemoved) --e.m_wOperand;
+    if (e.HasSecondOperand() && e.m_lValue > nRemoved) --e.m_lValue;
+  }
+}
+
+BOOL CCombiFormel::CheckVariableIndices(INT_PTR nVariables) const {
+  for (INT_PTR i = 0; i < m_aElements.GetSize(); ++i) {
+    const CCombiElement& e = m_aElements[i];
+    if (e.m_wOperand > nVariables) return FALSE;
+    if (e.HasSecondOperand() && e.m_lValue > nVariables) return FALSE;
+  }
+  return TRUE;
 }

@@ -141,13 +141,6 @@ struct CMatheOb::CFormelKnoten {
   CFormelKnoten* pRight;
 };
 
-CMatheOb::CMatheOb() = default;
-
-CMatheOb::~CMatheOb() {
-  // Also slots built directly through BuildFormel, beyond the formula count.
-  for (UINT nSlot = 0; nSlot < MAX_FORMELN; ++nSlot) FreeFormel(nSlot);
-}
-
 // ---- Scan ----
 
 DWORD CMatheOb::ScanFormel(LPCTSTR pszFormel) {

@@ -6,8 +6,8 @@ namespace {
 constexpr UINT kArchiveBuffer = 4096;
 }
 
-BOOL SaveRemanentFile(const CString& strPath, const std::function<void(CArchive&)>& write) {
-  const CString strTemp = strPath + u"_tmp";
+BOOL SaveRemanentFile(const CString& strPath, const std::function<void(CArchive&)>& write, LPCWSTR pszTempPath) {
+  const CString strTemp = pszTempPath != nullptr ? CString(pszTempPath) : strPath + u"_tmp";
   CFile file;
   if (!file.Open(strTemp, CFile::modeCreate | CFile::modeWrite)) return FALSE;
   try {

@@ -11,8 +11,9 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Treiber/DrvAdviseSink.h"
 #include "vynor/Treiber/TreiberTexts.h"
+#include "TreiberMaps.h"
 
-IMPLEMENT_SERIAL(CTrb, CObject, 0)
+IMPLEMENT_SERIAL(CTrb, QV_VBABaseCmdTarget, 0)
 
 namespace {
 
@@ -56,7 +57,10 @@ WORD TrbKindFromFileName(const CString& strFileName) {
   return TRB_KIND_EXTERNAL;
 }
 
-CTrb::CTrb() : m_variables(10) { m_variables.InitHashTable(1024); }
+CTrb::CTrb() : m_variables(10) {
+  m_variables.InitHashTable(1024);
+  InitAutomationPart();
+}
 
 CTrb::CTrb(CProjekt* pProjekt, const CString& strFileName, const CString& strName) : CTrb() {
   m_projekt.SetProjekt(pProjekt);
@@ -67,6 +71,7 @@ CTrb::CTrb(CProjekt* pProjekt, const CString& strFileName, const CString& strNam
 }
 
 CTrb::~CTrb() {
+  if (GetCfgPropsDriver() == this) ClearDynamicProps();
   if (IsConnected()) StopDriver();
   ReleaseAdviseSink();
 }
@@ -98,6 +103,11 @@ BOOL CTrb::Stop() { return IsConnected() && IsExternalKind() ? StopDriver() : TR
 
 WORD CTrb::ProjektVersion() const { return GetProjekt() != nullptr ? GetProjekt()->GetVersion() : 0; }
 
+void CTrb::InitAutomationPart() {
+  InitAutomation(0, nullptr);
+  SetPropHolder(this);
+}
+
 BOOL CTrb::IsConnected() const { return m_pAdviseSink != nullptr && m_pAdviseSink->IsConnected(); }
 
 CPrimPropObj* CTrb::GetPrimObj(WORD wObjType, BYTE byDatatyp) const {
@@ -110,13 +120,21 @@ CPrimPropObj* CTrb::GetFirstPrimObj(POSITION& pos) const {
   return GetNextPrimObj(pos);
 }
 
-CPrimPropObj* CTrb::GetNextPrimObj(POSITION& pos) const {
-  if (pos == nullptr) return nullptr;
-  DWORD dwKey = 0;
-  CPrimPropObj* pPrim = nullptr;
-  m_primObjs.GetNextAssoc(pos, dwKey, pPrim);
-  return pPrim;
+CPrimPropObj* CTrb::GetNextPrimObj(POSITION& pos) const { return Next<decltype(m_primObjs), CPrimPropObj>(m_primObjs, pos); }
+
+void CTrb::AddVariable(DWORD dwId, CVariableRT* pVariable) {
+  CVariableRT* pPresent = nullptr;
+  if (m_variables.Lookup(dwId, pPresent)) return;
+  m_variables.SetAt(dwId, pVariable);
+  GrowHashTable(m_variables);
 }
+
+CVariableRT* CTrb::GetFirstVariable(POSITION& pos) const {
+  pos = m_variables.GetStartPosition();
+  return GetNextVariable(pos);
+}
+
+CVariableRT* CTrb::GetNextVariable(POSITION& pos) const { return Next<decltype(m_variables), CVariableRT>(m_variables, pos); }
 
 CVariableRT* CTrb::GetVariable(DWORD dwId) const {
   CVariableRT* pVariable = nullptr;

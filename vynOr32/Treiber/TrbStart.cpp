@@ -64,6 +64,11 @@ void CTrb::GetDriverFolder(CString& strPath) const {
   if (GetProjekt() != nullptr) GetProjekt()->MakeFilePath(strPath, kDriverFolder, nullptr);
 }
 
+void CTrb::GetDriverFilePath(const CString& strFile, CString& strPath) const {
+  strPath.Empty();
+  if (GetProjekt() != nullptr) GetProjekt()->MakeFilePath(strPath, kDriverFolder, strFile);
+}
+
 void CTrb::GetSimulProject(CString& strPath) const {
   CString strFolder;
   if (GetProjekt() != nullptr) GetProjekt()->MakeFilePathNoRT(strFolder, kDriverFolder, nullptr);
@@ -134,6 +139,7 @@ BOOL CTrb::UpdateDriverInfo() {
   CTrbInfo* pInfo = m_pTrbInfo.release();
   const BOOL bResult = RequestDriverInfo(pInfo);
   m_pTrbInfo.reset(pInfo);
+  if (bResult) UpdateDriverFileTimes();
   return bResult;
 }
 

@@ -19,6 +19,7 @@
 #include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/Units.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "TreiberMaps.h"
 
 namespace {
 
@@ -32,15 +33,6 @@ template <class MAP>
 auto Found(const MAP& map, DWORD dwKey) {
   std::remove_cvref_t<decltype(map.PGetFirstAssoc()->value)> pValue = nullptr;
   return map.Lookup(dwKey, pValue) ? pValue : nullptr;
-}
-
-template <class MAP, class VALUE>
-VALUE* Next(const MAP& map, POSITION& pos) {
-  if (pos == nullptr) return nullptr;
-  DWORD dwKey = 0;
-  VALUE* pValue = nullptr;
-  map.GetNextAssoc(pos, dwKey, pValue);
-  return pValue;
 }
 
 // "name[i]": the name and i; FALSE for any other form.
@@ -61,7 +53,11 @@ BOOL SplitIndexedName(const CString& text, CString& name, int& nIndex) {
 
 }  // namespace
 
-CVarVerw::CVarVerw(CProjekt* pProjekt) : m_pProjekt(pProjekt), m_pUnits(std::make_unique<CUnitMgr>(pProjekt)) {}
+CVarVerw::CVarVerw(CProjekt* pProjekt) : m_pProjekt(pProjekt), m_pUnits(std::make_unique<CUnitMgr>(pProjekt)) {
+  InitAutomation(0, nullptr);
+  m_vbaDrivers.SetOwner(this);
+  m_vbaTypes.SetOwner(this);
+}
 
 CVarVerw::~CVarVerw() { Clear(); }
 
@@ -316,10 +312,7 @@ void CVarVerw::LoadTypes(CArchive& ar) {
   table.Serialize(ar);
   for (INT_PTR i = 0; i < table.GetSize(); ++i) {
     CBaseType* pType = table.GetAt(static_cast<int>(i));
-    if (GetType(pType->GetId()) != nullptr)
-      delete pType;
-    else
-      AddType(pType);
+    if (!AddType(pType)) delete pType;
   }
   table.SetOwner(false);
 }
@@ -377,10 +370,40 @@ CVariableBase* CVarVerw::FindVariable(LPCWSTR pszName, int* pnIndex, BOOL bFast)
   return pVariable;
 }
 
-void CVarVerw::AddType(CBaseType* pType) {
-  CBaseType* pOld = nullptr;
-  if (m_types.Lookup(pType->GetId(), pOld) && pOld != pType) delete pOld;
+CVariableBase* CVarVerw::FindVariableByTagName(LPCWSTR pszTagName, int* pnIndex) const {
+  if (pnIndex != nullptr) *pnIndex = -1;
+  const CString tagName(pszTagName != nullptr ? pszTagName : u"");
+  CString baseName;
+  int nIndex = -1;
+  const BOOL bIndexed = SplitIndexedName(tagName, baseName, nIndex);
+  CVariableBase* pElementOf = nullptr;
+  POSITION pos = nullptr;
+  for (CVariableBase* pVariable = GetFirstVariable(pos); pVariable != nullptr; pVariable = GetNextVariable(pos)) {
+    if (pVariable->GetTagname() == tagName) return pVariable;
+    if (bIndexed && pElementOf == nullptr && pVariable->GetTagname() == baseName &&
+        (pVariable->GetDataTyp() == nullptr || !pVariable->GetDataTyp()->IsComplex()))
+      pElementOf = pVariable;
+  }
+  if (pElementOf != nullptr && pnIndex != nullptr) *pnIndex = nIndex;
+  return pElementOf;
+}
+
+BOOL CVarVerw::AddType(CBaseType* pType) {
+  if (pType == nullptr || GetType(pType->GetId()) != nullptr || FindTypeByName(pType->GetName()) != nullptr)
+    return FALSE;
   m_types.SetAt(pType->GetId(), pType);
+  m_typeNames.SetAt(pType->GetName(), pType);
+  m_typeOrder.Add(pType);
+  return TRUE;
+}
+
+CBaseType* CVarVerw::FindTypeByName(LPCWSTR pszName) const {
+  CBaseType* pType = nullptr;
+  return m_typeNames.Lookup(pszName != nullptr ? pszName : u"", pType) ? pType : nullptr;
+}
+
+CBaseType* CVarVerw::GetTypeAt(int nIndex) const {
+  return nIndex >= 0 && nIndex < GetTypeCount() ? m_typeOrder.GetAt(nIndex) : nullptr;
 }
 
 CBaseType* CVarVerw::GetType(DWORD dwId) const { return Found(m_types, dwId); }

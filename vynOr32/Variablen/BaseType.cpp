@@ -1,20 +1,25 @@
 #include "vynor/Variablen/BaseType.h"
 
+#include <algorithm>
+
+#include "VarParProps.h"
+#include "VariablenSerialize.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Treiber/PrimPropObj.h"
+#include "vynor/Treiber/Trb.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariablenTexts.h"
-#include "VariablenSerialize.h"
 
 using variablen::ContextProjekt;
 using variablen::ExchangeFlag;
 using variablen::VersionOf;
 
-IMPLEMENT_SERIAL(CBaseType, CObject, 0)
+IMPLEMENT_SERIAL(CBaseType, QV_VBABaseCmdTarget, 0)
 IMPLEMENT_SERIAL(CSimpleType, CBaseType, 0)
-IMPLEMENT_SERIAL(CProjektType, CObject, 0)
+IMPLEMENT_SERIAL(CProjektType, QV_VBABaseCmdTarget, 0)
 
 namespace {
 
@@ -34,8 +39,31 @@ void AddError(CCompileErrorList& errors, CCompileError::CompErrors error, UINT n
 
 }  // namespace
 
+BEGIN_DISPATCH_MAP(CBaseType, QV_VBABaseCmdTarget)
+DISP_PROPERTY_EX_ID(CBaseType, "Parent", 1, DispGetParent, SetNotSupported, VT_DISPATCH)
+DISP_PROPERTY_EX_ID(CBaseType, "Name", 2, DispGetName, SetNotSupported, VT_BSTR)
+DISP_PROPERTY_EX_ID(CBaseType, "Id", 3, DispGetId, SetNotSupported, VT_I4)
+DISP_FUNCTION_ID(CBaseType, "IsAllowed", 4, DispIsAllowed, VT_BOOL, VTS_DISPATCH VTS_I2)
+DISP_FUNCTION_ID(CBaseType, "IsSimple", 5, DispIsSimple, VT_BOOL, VTS_NONE)
+DISP_FUNCTION_ID(CBaseType, "GetDataType", 6, DispGetDataType, VT_I4, VTS_NONE)
+DISP_FUNCTION_ID(CBaseType, "SubItemCount", 7, DispSubItemCount, VT_I4, VTS_NONE)
+DISP_FUNCTION_ID(CBaseType, "SubItem", 8, DispSubItem, VT_DISPATCH, VTS_I4)
+END_DISPATCH_MAP()
+
 CBaseType::CBaseType(CProjekt* pProjekt, DWORD dwId, LPCWSTR pszName)
-    : m_projekt(pProjekt), m_dwId(dwId), m_strName(pszName) {}
+    : m_projekt(pProjekt), m_dwId(dwId), m_strName(pszName) {
+  InitAutomation(0, nullptr);
+}
+
+// The project answers no automation object in this runtime yet.
+LPDISPATCH CBaseType::DispGetParent() { return nullptr; }
+
+BOOL CBaseType::IsAllowedForDriver(const CTrb*, WORD) const { return FALSE; }
+
+BOOL CBaseType::DispIsAllowed(LPDISPATCH, SHORT) {
+  // Drivers are no automation objects in this runtime yet, so none is the given one.
+  return FALSE;
+}
 
 void CBaseType::SetProjekt(CProjekt* pProjekt) {
   if (pProjekt == GetProjekt()) return;
@@ -116,6 +144,70 @@ CSimpleType::CSimpleType(CProjekt* pProjekt, DWORD dwId, LPCWSTR pszName, BYTE b
     : CBaseType(pProjekt, dwId, pszName), m_param(pProjekt, FALSE), m_bySystemType(bSystemType ? 1 : 0) {
   m_param.SetDataType(byDataType);
   m_param.SetName(pszName);
+  SetPropHolder(this);
+}
+
+BOOL CSimpleType::IsAllowedForDriver(const CTrb* pTrb, WORD wObjType) const {
+  return pTrb != nullptr && pTrb->GetPrimObj(wObjType, GetDataType()) != nullptr;
+}
+
+namespace {
+
+// A string type's alignment: it starts on a byte.
+constexpr DWORD kByteStart = 65535;
+constexpr WORD kPrimStatus = 5;
+constexpr WORD kPrimAccessWrite = 2;
+constexpr WORD kPrimCountSpare5 = 0x8000;
+
+}  // namespace
+
+BOOL CSimpleType::CalcMemberPosition(const CPrimPropObj& objType, BOOL bPacked, DWORD dwStringLength, DWORD& dwByte,
+                                     DWORD& dwBit, DWORD& dwEndByte, DWORD& dwEndBit) const {
+  const BYTE byType = GetDataType();
+  const bool bString = m_param.IsStringValue() != 0;
+  const DWORD dwLength = dwStringLength != 0 ? dwStringLength : m_param.GetSpareWord();
+  const DWORD dwSize = CDrvPrimObj::GetDataSizeInBit(byType, bString ? dwLength : 0);
+  // An unknown code has no alignment and a driver without one counts in bytes, so that
+  // neither divides by zero.
+  const DWORD dwAlign = std::max<DWORD>(CDrvPrimObj::GetAligmentInBit(byType), 1);
+  const DWORD dwUnit = objType.GetPrimObj().GetAlignment() != 0 ? objType.GetPrimObj().GetAlignment() * 8 : 8;
+  DWORD dwEnd = dwSize;
+  if (dwAlign == kByteStart) {
+    if (dwBit != 0) {
+      ++dwByte;
+      dwBit = 0;
+    }
+  } else if (bPacked) {
+    dwBit = (dwBit + dwAlign - 1) / dwAlign * dwAlign;
+    if (dwBit >= dwUnit) {
+      ++dwByte;
+      dwBit %= dwUnit;
+    }
+    if (bString && dwBit != 0) {
+      ++dwByte;
+      dwBit = 0;
+    }
+    dwEnd = dwBit + dwSize;
+  } else {
+    if (dwBit % dwAlign != 0) dwBit += dwAlign;
+    if (dwBit >= dwUnit) {
+      ++dwByte;
+      dwBit = 0;
+    }
+  }
+  dwEndBit = dwEnd % dwUnit;
+  dwEndByte = dwByte + dwEnd / dwUnit;
+  return TRUE;
+}
+
+BOOL CSimpleType::FillPrimObj(CPrimPropObj& objType) const {
+  CDrvPrimObj& prim = objType.GetPrimObj();
+  prim.SetPrimName(GetName());
+  prim.SetStatus(kPrimStatus);
+  prim.SetAccess(m_param.GetFlag(VARPAR_IN_OUT) != 0 ? kPrimAccessWrite : 0);
+  prim.SetCount(m_param.GetFlag(VARPAR_SPARE_FLAG5) != 0 ? kPrimCountSpare5 : 0);
+  prim.SetDatatyp(GetDataType());
+  return TRUE;
 }
 
 BOOL CSimpleType::ValidCompile(CCompileErrorList& errors) {
@@ -204,4 +296,26 @@ void CProjektType::Serialize(CArchive& ar) {
     ar << m_dwId;
   else
     ar >> m_dwId;
+}
+
+// ---- property accessors of both kinds of type ----
+
+tagPropError CBaseType::SetInvisibleProp(const bool& value, int) {
+  SetInvisible(value);
+  return PROP_OK;
+}
+
+tagPropError CBaseType::SetHiddenProp(const bool& value, int) {
+  SetHidden(value);
+  return PROP_OK;
+}
+
+tagPropError CBaseType::SetDescriptionProp(const CString& value, int) {
+  SetDescription(value);
+  return PROP_OK;
+}
+
+const CString& CBaseType::GetDescriptionOrDefault(UINT nDefaultId) {
+  if (m_strDescription.IsEmpty()) m_strDescription = varpar_props::TextOf(nDefaultId);
+  return m_strDescription;
 }

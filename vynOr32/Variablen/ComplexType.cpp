@@ -1,16 +1,29 @@
 #include "vynor/Variablen/ComplexType.h"
 
-#include "qvtools/QV_Version.h"
 #include "VariablenSerialize.h"
+#include "qvtools/QV_Version.h"
+#include "vynor/Projekt/Projekt.h"
+#include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/VarVerw.h"
 
 IMPLEMENT_SERIAL(CComplexItem, CProjektType, 0)
 IMPLEMENT_SERIAL(CComplexItemEmbed, CComplexItem, 0)
 IMPLEMENT_SERIAL(CComplexType, CBaseType, 0)
 
+BEGIN_DISPATCH_MAP(CComplexItem, QV_VBABaseCmdTarget)
+DISP_PROPERTY_EX_ID(CComplexItem, "Parent", 1, DispGetParent, SetNotSupported, VT_DISPATCH)
+END_DISPATCH_MAP()
+
 namespace {
 constexpr WORD kItemSubVersion = 6;
 constexpr WORD kComplexSubVersion = 5;
 }  // namespace
+
+LPDISPATCH CComplexItem::DispGetParent() {
+  const CVarVerw* pVarVerw = GetProjekt() != nullptr ? GetProjekt()->GetVarVerw() : nullptr;
+  CBaseType* pStructure = pVarVerw != nullptr ? pVarVerw->GetType(m_dwIdParent) : nullptr;
+  return pStructure != nullptr ? pStructure->GetIDispatch(TRUE) : nullptr;
+}
 
 void CComplexItem::Assign(const CProjektType& other) {
   if (&other == this) return;
@@ -120,6 +133,20 @@ BOOL CComplexType::DiffersFrom(const CComplexType* pOther) const {
 void CComplexType::AddItem(CComplexItem* pItem) {
   m_items.Add(pItem);
   m_index.SetAt(pItem->GetName(), pItem);
+}
+
+BOOL CComplexType::IsAllowedForDriver(const CTrb* pTrb, WORD wObjType) const {
+  for (INT_PTR n = 0; n < m_items.GetSize(); ++n) {
+    const CComplexItem* pItem = m_items.GetAt(n);
+    const CBaseType* pType = pItem != nullptr ? pItem->GetType() : nullptr;
+    if (pType == nullptr || !pType->IsAllowedForDriver(pTrb, wObjType)) return FALSE;
+  }
+  return TRUE;
+}
+
+LPDISPATCH CComplexType::GetSubItem(LONG nIndex) {
+  CComplexItem* pItem = GetItem(nIndex);
+  return pItem != nullptr ? pItem->GetIDispatch(TRUE) : nullptr;
 }
 
 CComplexItem* CComplexType::GetItem(INT_PTR nIndex) const {

@@ -28,12 +28,6 @@ GUID OwnerGuid(const CProjektVariable& link) {
   return link.IsMitProjekt() ? link.GetProjekt()->GetGuid() : QV_CSerialize::NilUuid;
 }
 
-CProjekt* FindProjektByName(const CString& name) {
-  for (CProjekt* pProjekt : CProjektListe::Get().GetProjekte())
-    if (pProjekt->GetName() != nullptr && name == pProjekt->GetName()) return pProjekt;
-  return nullptr;
-}
-
 void SplitAtHash(LPCWSTR pszText, CString& before, CString& after) {
   const CString text(pszText != nullptr ? pszText : u"");
   const int nHash = text.Find(u'#');
@@ -144,6 +138,12 @@ void CProjektVariable::GetInfoText(CString& info, CString& linkText) const {
   pVariable->GetAddressText(address);
   info.AppendFormat(IDS_VARIABLE_INFO_ADDRESS);
   info.AppendFormat(u": %s", address.GetString());
+}
+
+CProjekt* CProjektVariable::FindProjektByName(const CString& name) {
+  for (CProjekt* pProjekt : CProjektListe::Get().GetProjekte())
+    if (pProjekt->GetName() != nullptr && name == pProjekt->GetName()) return pProjekt;
+  return nullptr;
 }
 
 CVariableBase* CProjektVariable::GetVariableOfProjekt(const GUID* pGuid, DWORD dwId) {

@@ -13,7 +13,7 @@
 
 IMPLEMENT_SERIAL(CSecondaryUnit, CObject, 0)
 IMPLEMENT_SERIAL(CPrimaryUnit, CObject, 0)
-IMPLEMENT_DYNAMIC(CUnitMgr, CObject)
+IMPLEMENT_DYNAMIC(CUnitMgr, QV_VBABaseCmdTarget)
 
 namespace {
 

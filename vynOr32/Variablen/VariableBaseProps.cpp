@@ -3,11 +3,9 @@
 // variable's settings.
 #include <memory>
 
+#include "VarParProps.h"
 #include "qvtools/DrvPrimObj.h"
-#include "qvtools/QV_DirManager.h"
-#include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_MemFile.h"
-#include "qvtools/QV_ObjectFile.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Prop/PropEntryMemFile.h"
@@ -20,63 +18,15 @@
 #include "vynor/Variablen/VarGrenze.h"
 #include "vynor/Variablen/VariableBase.h"
 
+using namespace varpar_props;
+
 namespace {
-
-// Text ids of the group nodes; an entry's group is the id of its node.
-enum : DWORD {
-  GRP_TITLE = 22057,
-  GRP_VALUE_ATTRIB = 22053,
-  GRP_ADDRESS = 22000,
-  GRP_DRIVER_CONNECTION = 22039,
-  GRP_VALUE = 22020,
-  GRP_SIGNAL_RANGE = 22055,
-  GRP_LIN_ADJUST = 22054,
-  GRP_NONLIN_ADJUST = 22038,
-  GRP_HYSTERESIS = 22056,
-  GRP_INTERNAL_VARIABLE = 22196,
-  GRP_SYSTEM_VARIABLE = 22197,
-  GRP_SET_VALUE = 22712,
-  GRP_SET_VALUE_PROTOCOL = 22192,
-  GRP_LIMITS = 22070,
-  GRP_REMA = 22073,
-  GRP_ALARMHANDLING = 22193,
-  GRP_HARD_DISK = 22060,
-  GRP_EXTENDED = 22040,
-  GRP_PICTURE_ALARM = 22194,
-  GRP_NORMAL_STATE = 22195,
-  GRP_EXTERNAL = 22052,
-  TOP = PROP_NO_GROUP,
-};
-
-// Texts the accessors show: "New" on the limits node, the new-limit text, the counter and
-// command group choices, the normal value and the set-value logging choices.
-constexpr WORD IDS_CMD_NEW = 3865;
-constexpr UINT IDS_NEW_LIMIT = 4112;
-constexpr UINT IDS_CHOICE_NONE = 2190;
-constexpr UINT IDS_CHOICE_UNKNOWN_GROUP = 2208;
-constexpr UINT IDS_OFF = 2212;
-constexpr UINT IDS_ON = 2211;
-constexpr UINT IDS_LOG_ALL = 6366;
-constexpr UINT IDS_LOG_DYN_ELEMENT = 6367;
-constexpr UINT IDS_LOG_NOTHING = 6368;
 
 // The caption of a new limit's holder: its number in the high half, "Limit" in the low.
 constexpr DWORD IDS_LIMIT_CAPTION = 22090;
 
-// Data type codes: the bit type, and the types with a normal status.
+// The bit type.
 constexpr BYTE DATATYPE_BIT = 8;
-bool HasNormalState(BYTE byType) { return byType == 8 || byType == 9 || byType == 2 || byType == 15; }
-
-bool OemModuleExists() {
-  const CString strPath = QV_DirManager::GetManager()->GetExePath() + CVariableBase::kOemModuleFile;
-  return QV_FileSystem::FileExists(strPath) != 0;
-}
-
-CString TextOf(UINT nId) {
-  CString strText;
-  strText.LoadString(nId);
-  return strText;
-}
 
 }  // namespace
 
@@ -88,8 +38,8 @@ void CVariableBase::InitPropEntries(CPropStatic* pInfo, int nFlag) {
   CPropBase::InitPropEntries(pInfo, 0);
   typedef CVariableBase V;
   auto add = [pInfo](CPropEntryBase* pEntry) { return pInfo->AddEntry(pEntry); };
-  auto node = [&](const char16_t* pszName, DWORD dwId, DWORD dwGroup) {
-    return add(new CPropEntryZT_KNOTEN(pszName, dwId, dwGroup, 0x1));
+  auto node = [pInfo](const char16_t* pszName, DWORD dwId, DWORD dwGroup) {
+    return AddHeading(pInfo, pszName, dwId, dwGroup);
   };
   auto numbered = [](CPropEntryBase* pEntry, LONG nNumber) {
     pEntry->SetSecondKey(nNumber);
@@ -108,24 +58,14 @@ void CVariableBase::InitPropEntries(CPropStatic* pInfo, int nFlag) {
   node(u"GRP_ValueAttrib", GRP_VALUE_ATTRIB, GRP_TITLE);
   node(u"GRP_Address", GRP_ADDRESS, TOP);
   node(u"GRP_DriverConnection", GRP_DRIVER_CONNECTION, GRP_ADDRESS);
-  node(u"GRP_Value", GRP_VALUE, TOP);
-  node(u"GRP_SignalRange", GRP_SIGNAL_RANGE, GRP_VALUE);
-  node(u"GRP_LinAdjust", GRP_LIN_ADJUST, GRP_VALUE);
-  node(u"GRP_NonlinAdjust", GRP_NONLIN_ADJUST, GRP_VALUE);
-  node(u"GRP_Hysteresis", GRP_HYSTERESIS, GRP_VALUE);
+  AddValueHeadings(pInfo);
   node(u"GRP_InternalVariable", GRP_INTERNAL_VARIABLE, TOP);
   node(u"GRP_SystemVariable", GRP_SYSTEM_VARIABLE, TOP);
-  node(u"GRP_SetValue", GRP_SET_VALUE, TOP);
-  node(u"GRP_SetValueProtocol", GRP_SET_VALUE_PROTOCOL, GRP_SET_VALUE);
+  AddSetValueHeadings(pInfo);
   add(new CPropEntryZT_KNOTEN(&V::GetLimitsNode, &V::SetLimitsNode, u"Limits", GRP_LIMITS, TOP, 0x7))
       ->SetCommandTextId(IDS_CMD_NEW);
   node(u"GRP_Rema", GRP_REMA, GRP_LIMITS);
-  node(u"GRP_Alarmhandling", GRP_ALARMHANDLING, TOP);
-  node(u"GRP_HardDisk", GRP_HARD_DISK, TOP);
-  node(u"GRP_Extended", GRP_EXTENDED, TOP);
-  CPropEntryBase* pPictureAlarm = node(u"GRP_PictureAlarm", GRP_PICTURE_ALARM, GRP_EXTENDED);
-  node(u"GRP_NormalState", GRP_NORMAL_STATE, GRP_EXTENDED);
-  node(u"GRP_External", GRP_EXTERNAL, TOP);
+  CPropEntryBase* pPictureAlarm = AddClosingHeadings(pInfo);
 
   text(add(new CPropEntryVT_BSTR(&V::GetAdressProp, &V::SetAdressProp, u"Adress", 22014, TOP, 0x10)), 128);
   add(new CPropEntryVT_UI4(&V::GetModifiedCntProp, &V::SetModifiedCntProp, u"ModifiedCnt", 22034, TOP, 0x8));
@@ -302,9 +242,9 @@ void CVariableBase::InitPropEntries(CPropStatic* pInfo, int nFlag) {
                             GRP_SET_VALUE_PROTOCOL, 0x1f));
 
   // Without the OEM module the screen-alarming properties are neither shown nor offered.
-  if (!OemModuleExists()) {
-    pPictureAlarm->SetFlags(pPictureAlarm->GetFlags() & ~0x11u);
-    for (CPropEntryBase* pEntry : pAlarmPV) pEntry->SetFlags(pEntry->GetFlags() & ~0x11u);
+  if (!varpar_props::OemModuleExists()) {
+    varpar_props::ClearOfferFlags(pPictureAlarm);
+    for (CPropEntryBase* pEntry : pAlarmPV) varpar_props::ClearOfferFlags(pEntry);
   }
   pInfo->SetCurrentEntry(pName);
   if (nFlag != 0) pInfo->CompleteEntries();
@@ -348,16 +288,11 @@ tagPropError CVariableBase::SetAlternateValueStringProp(const CString& value, in
 
 void CVariableBase::GetSystemModelGroupProp(QV_CMemFile& file, CPropParam* pParam, int&) {
   if (pParam != nullptr) pParam->SetEnabled(CProjektListe::Get().GetGlobalProjekt() != nullptr);
-  file.SeekToBegin();
-  std::unique_ptr<QV_CSerialize> pContext = MakeLinkContext(GetProjekt());
-  c_funktionSerializeObjectInFileDirekt(&file, &m_groups, pContext.get());
+  varpar_props::WriteGroups(m_groups, GetProjekt(), file);
 }
 
 tagPropError CVariableBase::SetSystemModelGroupProp(QV_CMemFile& file, int) {
-  m_groups.DeleteAll();
-  file.SeekToBegin();
-  std::unique_ptr<QV_CSerialize> pContext = MakeLinkContext(GetProjekt());
-  c_funktionSerializeFileInObjectDirekt(&file, &m_groups, pContext.get());
+  varpar_props::ReadGroups(m_groups, GetProjekt(), file);
   return PROP_OK;
 }
 
@@ -525,8 +460,7 @@ tagPropError CVariableBase::SetRangeMaxProp(const double& value, int) {
 }
 
 void CVariableBase::GetUseMacroProp(bool& value, CPropParam* pParam, int&) {
-  value = GetFlag(VARPAR_USE_MACRO) != 0;
-  if (pParam != nullptr) pParam->SetEnabled(!IsStringValue());
+  varpar_props::GetUseMacro(*this, value, pParam);
 }
 
 void CVariableBase::GetAdjustHardwareProp(DWORD& value, CPropParam* pParam, int&) {
@@ -546,10 +480,7 @@ void CVariableBase::GetAdjustVynorProp(DWORD& value, CPropParam* pParam, int&) {
 // ---- limits ----
 
 void CVariableBase::GetNewLimitProp(CString& value, CPropParam* pParam, int&) {
-  value = TextOf(IDS_NEW_LIMIT);
-  if (pParam == nullptr) return;
-  const bool bBitFull = IsBit() && GetLimitList().GetCount() >= 2;
-  pParam->SetEnabled(!bBitFull && !IsStringValue());
+  varpar_props::GetNewLimit(*this, value, pParam);
 }
 
 tagPropError CVariableBase::OnNewLimit(CPropBase*) {
@@ -567,53 +498,33 @@ tagPropError CVariableBase::SetIsRemaActivProp(const bool& value, int) {
 // ---- normal status, logging, choices ----
 
 void CVariableBase::GetNormalStateActiveProp(bool& value, CPropParam* pParam, int&) {
-  value = GetFlag(VARPAR_NORMAL_STATE_ACTIVE) != 0;
-  if (pParam != nullptr) pParam->SetEnabled(HasNormalState(GetDataType()));
+  varpar_props::GetNormalStateActive(*this, value, pParam);
 }
 
 void CVariableBase::GetNormalStateProp(bool& value, CPropParam* pParam, int&) {
-  value = GetFlag(VARPAR_NORMAL_STATE) != 0;
-  if (pParam == nullptr) return;
-  pParam->AddChoiceById(IDS_OFF, 0);
-  pParam->AddChoiceById(IDS_ON, 1);
-  pParam->SetEnabled(GetFlag(VARPAR_NORMAL_STATE_ACTIVE) != 0 && HasNormalState(GetDataType()));
+  varpar_props::GetNormalState(*this, value, pParam);
 }
 
 void CVariableBase::GetSetValueProtocolProp(BYTE& value, CPropParam* pParam, int&) {
-  value = GetSetValueProtocol();
-  if (pParam == nullptr) return;
-  pParam->AddChoiceById(IDS_LOG_ALL, 0);
-  pParam->AddChoiceById(IDS_LOG_DYN_ELEMENT, 1);
-  pParam->AddChoiceById(IDS_LOG_NOTHING, 2);
+  varpar_props::GetSetValueProtocol(*this, value, pParam);
 }
 
 void CVariableBase::GetSV_ActProp(bool& value, CPropParam* pParam, int&) {
-  if (GetSetValueProtocol() >= 2) SetFlag(VARPAR_SV_ACT, FALSE);
-  value = GetSV_Act() != 0;
-  if (pParam != nullptr) pParam->SetEnabled(GetSetValueProtocol() < 2);
+  varpar_props::GetSV_Act(*this, value, pParam);
 }
 
 void CVariableBase::GetAlarmQuitPVValueProp(DWORD& value, CPropParam* pParam, int&) {
-  value = GetAlarmQuitPVValue();
-  if (pParam == nullptr) return;
-  pParam->AddChoice(u"0", 0);
-  pParam->AddChoice(u"1", 1);
+  varpar_props::GetAlarmQuitPVValue(*this, value, pParam);
 }
 
 void CVariableBase::GetCounterGroupProp(DWORD& value, CPropParam* pParam, int&) {
   value = GetCounterGroup();
   // The project's counter groups follow once the counter register is part of the project.
-  if (pParam != nullptr) pParam->AddChoice(u" " + TextOf(IDS_CHOICE_NONE), 0);
+  if (pParam != nullptr) varpar_props::AddNoneChoice(pParam);
 }
 
 void CVariableBase::GetLockingProp(DWORD& value, CPropParam* pParam, int&) {
-  value = GetLocking();
-  if (pParam == nullptr) return;
-  // The command groups follow once the interlocking module is part of the project; until
-  // then a group the variable names is one no listed group has.
-  pParam->AddChoice(u" " + TextOf(IDS_CHOICE_NONE), 0);
-  if (value != 0) pParam->AddChoice(u" " + TextOf(IDS_CHOICE_UNKNOWN_GROUP), value);
-  pParam->SetEnabled(TRUE);
+  varpar_props::GetLocking(*this, value, pParam);
 }
 
 void CVariableBase::GetLockingNameProp(CString& value, CPropParam*, int&) { value.Empty(); }
@@ -630,36 +541,20 @@ tagPropError CVariableBase::SetAreaNameProp(const CString&, int) {
 // ---- variable links ----
 
 void CVariableBase::GetAlarmPVProp(int nIndex, CProjektVariable& link) const {
-  const CProjektVariable* pLink = GetAlarmPV(nIndex);
-  link = IsLinkObject(pLink) ? *pLink : CProjektVariable(GetProjekt(), 0, nullptr);
+  varpar_props::GetLink(GetAlarmPV(nIndex), GetProjekt(), link);
 }
 
 tagPropError CVariableBase::SetAlarmPVProp(int nIndex, const CProjektVariable& link) {
-  const DWORD dwId = link.GetId();
-  if (dwId == 0 || dwId == 0xFFFFFFFF) {
-    SetAlarmPV(nIndex, nullptr);
-    return PROP_OK;
-  }
-  auto* pLink = new CProjektVariable(GetProjekt());
-  *pLink = link;
-  SetAlarmPV(nIndex, pLink);
+  SetAlarmPV(nIndex, varpar_props::NewLink(GetProjekt(), link));
   return PROP_OK;
 }
 
 void CVariableBase::GetAlarmQuitPVProp(CProjektVariable& link, CPropParam*, int&) {
-  const CProjektVariable* pLink = GetAlarmQuitPV();
-  link = IsLinkObject(pLink) ? *pLink : CProjektVariable(GetProjekt(), 0, nullptr);
+  varpar_props::GetLink(GetAlarmQuitPV(), GetProjekt(), link);
 }
 
 tagPropError CVariableBase::SetAlarmQuitPVProp(const CProjektVariable& link, int) {
-  const DWORD dwId = link.GetId();
-  if (dwId == 0 || dwId == 0xFFFFFFFF) {
-    SetAlarmQuitPV(nullptr);
-    return PROP_OK;
-  }
-  auto* pLink = new CProjektVariable(GetProjekt());
-  *pLink = link;
-  SetAlarmQuitPV(pLink);
+  SetAlarmQuitPV(varpar_props::NewLink(GetProjekt(), link));
   return PROP_OK;
 }
 

@@ -323,14 +323,14 @@ void CVariableRT::CallConnectedObjectsOp20() {
   if (!m_pConnected) return;
   CSingleLock lock(*m_pConnected, TRUE);
   for (POSITION pos = m_pConnected->GetHeadPosition(); pos != nullptr;)
-    if (auto* pElement = dynamic_cast<CEleObj*>(m_pConnected->GetNext(pos))) pElement->OnVariableValue(this);
+    if (auto* pElement = dynamic_cast<CEleObj*>(m_pConnected->GetNext(pos))) pElement->OnNewValue(this);
 }
 
 void CVariableRT::NotifyConnectedObjects() {
   if (!m_pConnected) return;
   CSingleLock lock(*m_pConnected, TRUE);
   for (POSITION pos = m_pConnected->GetHeadPosition(); pos != nullptr;)
-    if (auto* pElement = dynamic_cast<CEleObj*>(m_pConnected->GetNext(pos))) pElement->OnVariableState();
+    if (auto* pElement = dynamic_cast<CEleObj*>(m_pConnected->GetNext(pos))) pElement->OnBlink();
 }
 
 void CVariableRT::SetValueUsers(CObList* pList) {

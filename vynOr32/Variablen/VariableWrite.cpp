@@ -3,6 +3,7 @@
 #include "platform/safearray.h"
 #include "qvtools/SL.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/vynFunctions/InterlockSwitch.h"
@@ -33,36 +34,55 @@ BEGIN_DISPATCH_MAP(CVariableRT, CVariableBase)
   DISP_PROPERTY_EX_ID(CVariableRT, "RangeMax", VARDISP_RANGEMAX, DispGetRangeMax, DispSetRangeMax, VT_R8)
   vyn::DispMapPropertyEx("Value", VARDISP_VALUE, &CVariableRT::DispGetValue, &CVariableRT::DispSetValue, VT_VARIANT,
                          VTS_VARIANT),
-  DISP_PROPERTY_EX_ID(CVariableRT, "StatusValue", VARDISP_STATUSVALUE, DispGetStatusValue, SetNotSupported, VT_I4)
-  DISP_PROPERTY_EX_ID(CVariableRT, "StatusString", VARDISP_STATUSSTRING, DispGetStatusString, DispSetStatusString,
-                      VT_BSTR)
-  DISP_PROPERTY_EX_ID(CVariableRT, "LastUpdateTime", VARDISP_LASTUPDATETIME, DispGetLastUpdateTime, SetNotSupported,
-                      VT_DATE)
-  DISP_PROPERTY_EX_ID(CVariableRT, "LastUpdateTimeMilliSeconds", VARDISP_LASTUPDATEMS, DispGetLastUpdateMilliSeconds,
-                      SetNotSupported, VT_I2)
-  DISP_PROPERTY_EX_ID(CVariableRT, "UserValue", VARDISP_USERVALUE, DispGetUserValue, DispSetUserValue, VT_VARIANT)
-  DISP_FUNCTION_ID(CVariableRT, "IsOnline", VARDISP_ISONLINE, DispIsOnline, VT_BOOL, VTS_NONE)
-  DISP_PROPERTY_EX_ID(CVariableRT, "ReadOnly", VARDISP_READONLY, DispGetReadOnly, SetNotSupported, VT_BOOL)
-  DISP_PROPERTY_EX_ID(CVariableRT, "IsArray", VARDISP_ISARRAY, DispGetIsArray, SetNotSupported, VT_BOOL)
-  DISP_PROPERTY_EX_ID(CVariableRT, "ArraySize", VARDISP_ARRAYSIZE, DispGetArraySize, DispSetArraySize, VT_I4)
-  DISP_FUNCTION_ID(CVariableRT, "SetValueWithStatus", VARDISP_SETVALUEWITHSTATUS, DispSetValueWithStatus, VT_EMPTY,
-                   VTS_VARIANT VTS_I4 VTS_I4 VTS_I2)
-  DISP_FUNCTION_ID(CVariableRT, "SetValueWithStatusEx", VARDISP_SETVALUEWITHSTATUSEX, DispSetValueWithStatusEx,
-                   VT_EMPTY, VTS_VARIANT VTS_I4 VTS_I4 VTS_I4 VTS_I2)
-  DISP_PROPERTY_EX_ID(CVariableRT, "StatusExtValue", VARDISP_STATUSEXTVALUE, DispGetStatusExtValue, SetNotSupported,
-                      VT_I4)
-  DISP_PROPERTY_EX_ID(CVariableRT, "SecondaryUnitName", VARDISP_SECONDARYUNITNAME, DispGetSecondaryUnitName,
-                      SetNotSupported, VT_BSTR)
-  DISP_PROPERTY_EX_ID(CVariableRT, "SecondaryUnitDigits", VARDISP_SECONDARYUNITDIGITS, DispGetSecondaryUnitDigits,
-                      SetNotSupported, VT_I2)
-  DISP_FUNCTION_ID(CVariableRT, "CalcSecondaryUnitValue", VARDISP_CALCSECONDARY, DispCalcSecondaryUnitValue, VT_R8,
-                   VTS_R8)
-  DISP_FUNCTION_ID(CVariableRT, "CalcPrimaryUnitValue", VARDISP_CALCPRIMARY, DispCalcPrimaryUnitValue, VT_R8, VTS_R8)
-  DISP_FUNCTION_ID(CVariableRT, "EdLimitCount", VARDISP_EDLIMITCOUNT, DispEdLimitCount, VT_I4, VTS_NONE)
-  DISP_FUNCTION_ID(CVariableRT, "EdLimitItem", VARDISP_EDLIMITITEM, EdLimitItem, VT_DISPATCH, VTS_VARIANT)
-  DISP_FUNCTION_ID(CVariableRT, "CreateEdLimit", VARDISP_CREATEEDLIMIT, CreateEdLimit, VT_DISPATCH, VTS_NONE)
-  DISP_FUNCTION_ID(CVariableRT, "DeleteEdLimit", VARDISP_DELETEEDLIMIT, DeleteEdLimit, VT_BOOL, VTS_VARIANT)
-END_DISPATCH_MAP()
+      DISP_PROPERTY_EX_ID(CVariableRT, "StatusValue", VARDISP_STATUSVALUE, DispGetStatusValue, SetNotSupported,
+                          VT_I4) DISP_PROPERTY_EX_ID(CVariableRT, "StatusString", VARDISP_STATUSSTRING,
+                                                     DispGetStatusString, DispSetStatusString, VT_BSTR)
+          DISP_PROPERTY_EX_ID(CVariableRT, "LastUpdateTime", VARDISP_LASTUPDATETIME, DispGetLastUpdateTime,
+                              SetNotSupported, VT_DATE) DISP_PROPERTY_EX_ID(CVariableRT, "LastUpdateTimeMilliSeconds",
+                                                                            VARDISP_LASTUPDATEMS,
+                                                                            DispGetLastUpdateMilliSeconds,
+                                                                            SetNotSupported, VT_I2)
+              DISP_PROPERTY_EX_ID(CVariableRT, "UserValue", VARDISP_USERVALUE, DispGetUserValue, DispSetUserValue,
+                                  VT_VARIANT) DISP_FUNCTION_ID(CVariableRT, "IsOnline", VARDISP_ISONLINE, DispIsOnline,
+                                                               VT_BOOL, VTS_NONE)
+                  DISP_PROPERTY_EX_ID(CVariableRT, "ReadOnly", VARDISP_READONLY, DispGetReadOnly, SetNotSupported,
+                                      VT_BOOL) DISP_PROPERTY_EX_ID(CVariableRT, "IsArray", VARDISP_ISARRAY,
+                                                                   DispGetIsArray, SetNotSupported, VT_BOOL)
+                      DISP_PROPERTY_EX_ID(CVariableRT, "ArraySize", VARDISP_ARRAYSIZE, DispGetArraySize,
+                                          DispSetArraySize, VT_I4) DISP_FUNCTION_ID(CVariableRT, "SetValueWithStatus",
+                                                                                    VARDISP_SETVALUEWITHSTATUS,
+                                                                                    DispSetValueWithStatus, VT_EMPTY,
+                                                                                    VTS_VARIANT VTS_I4 VTS_I4 VTS_I2)
+                          DISP_FUNCTION_ID(CVariableRT, "SetValueWithStatusEx", VARDISP_SETVALUEWITHSTATUSEX,
+                                           DispSetValueWithStatusEx, VT_EMPTY, VTS_VARIANT VTS_I4 VTS_I4 VTS_I4 VTS_I2)
+                              DISP_PROPERTY_EX_ID(CVariableRT, "StatusExtValue", VARDISP_STATUSEXTVALUE,
+                                                  DispGetStatusExtValue, SetNotSupported, VT_I4)
+                                  DISP_PROPERTY_EX_ID(CVariableRT, "SecondaryUnitName", VARDISP_SECONDARYUNITNAME,
+                                                      DispGetSecondaryUnitName, SetNotSupported,
+                                                      VT_BSTR) DISP_PROPERTY_EX_ID(CVariableRT, "SecondaryUnitDigits",
+                                                                                   VARDISP_SECONDARYUNITDIGITS,
+                                                                                   DispGetSecondaryUnitDigits,
+                                                                                   SetNotSupported, VT_I2)
+                                      DISP_FUNCTION_ID(CVariableRT, "CalcSecondaryUnitValue", VARDISP_CALCSECONDARY,
+                                                       DispCalcSecondaryUnitValue, VT_R8, VTS_R8)
+                                          DISP_FUNCTION_ID(CVariableRT, "CalcPrimaryUnitValue", VARDISP_CALCPRIMARY,
+                                                           DispCalcPrimaryUnitValue, VT_R8, VTS_R8)
+                                              DISP_FUNCTION_ID(CVariableRT, "Limits", VARDISP_LIMITS,
+                                                               GetMatrixStateDispatch, VT_DISPATCH, VTS_NONE)
+                                                  DISP_FUNCTION_ID(CVariableRT, "EdLimitCount", VARDISP_EDLIMITCOUNT,
+                                                                   DispEdLimitCount, VT_I4, VTS_NONE)
+                                                      DISP_FUNCTION_ID(CVariableRT, "EdLimitItem", VARDISP_EDLIMITITEM,
+                                                                       EdLimitItem, VT_DISPATCH, VTS_VARIANT)
+                                                          DISP_FUNCTION_ID(CVariableRT, "CreateEdLimit",
+                                                                           VARDISP_CREATEEDLIMIT, CreateEdLimit,
+                                                                           VT_DISPATCH, VTS_NONE)
+                                                              DISP_FUNCTION_ID(CVariableRT, "DeleteEdLimit",
+                                                                               VARDISP_DELETEEDLIMIT, DeleteEdLimit,
+                                                                               VT_BOOL, VTS_VARIANT) END_DISPATCH_MAP()
+
+                                                                  LPDISPATCH CVariableRT::GetMatrixStateDispatch() {
+    return m_pMatrixState != nullptr ? m_pMatrixState->GetIDispatch(TRUE) : nullptr;
+  }
 
 VARIANT CVariableRT::DispGetValue(const VARIANT& index) {
   QV_CVariant value;

@@ -2,7 +2,8 @@
 // the folders of the run-time file folder, the module files that a project needs (each with its
 // header, and the content of the modules this build holds; "templates.cmp" with the project's
 // frames), "project.cmp" with the records of the modules this build holds and the project's own
-// record, and "Monitor.mon" with one profile of one monitor and one virtual screen.
+// record, "Monitor.mon" with one profile of one monitor and one virtual screen, and a screen
+// file for each screen.
 #pragma once
 
 #include <array>
@@ -16,11 +17,16 @@
 class CBaseType;
 class CVariableBase;
 
+// A screen of the project: its picture information and its screen file "<name>.ZPP" in the
+// pictures folder, a screen without elements shown in the frame of that stored name.
 struct CDemoScreen {
   CString name;
   CString displayName;
   CString thirdName;
   DWORD dwNumber = 0;
+  CString frame = u"_Main";
+  // The screen shows one of each static shape.
+  bool bStaticShapes = false;
 };
 
 // A frame of the project: its stored name, its rectangle in stored units (1/8192 of the
@@ -68,7 +74,9 @@ struct CDemoProject {
   std::array<COLORREF, 16> colors{};
   std::array<CString, 3> texts;
   std::vector<WORD> numbers;
-  std::vector<CDemoScreen> screens;
+  // The start screen "Start" full-screen in "_Main" and "Info" in "_Popup".
+  std::vector<CDemoScreen> screens = {{u"Start", u"Start", u"", 1, u"_Main", true},
+                                      {u"Info", u"Information", u"", 2, u"_Popup"}};
   // "templates.cmp": the full-screen "_Main" with border and title, and "_Popup" in the middle
   // that a click outside closes.
   std::vector<CDemoFrame> frames = {{u"_Main", CRect(0, 0, 8192, 8192), 0x00C00000, FALSE},

@@ -126,6 +126,19 @@ class COleException : public CException {
   SCODE m_sc = S_OK;
 };
 
+// An automation member's failure with an error code and description: a caller through
+// IDispatch receives DISP_E_EXCEPTION with the code in the exception information.
+class COleDispatchException : public CException {
+  DECLARE_DYNAMIC(COleDispatchException)
+ public:
+  COleDispatchException(LPCTSTR lpszDescription, UINT nHelpId, WORD wCode);
+  BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const override;
+
+  WORD m_wCode;
+  CString m_strDescription;
+  DWORD m_dwHelpContext;
+};
+
 [[noreturn]] void AfxThrowMemoryException();
 [[noreturn]] void AfxThrowNotSupportedException();
 [[noreturn]] void AfxThrowInvalidArgException();
@@ -134,6 +147,7 @@ class COleException : public CException {
 [[noreturn]] void AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName = nullptr);
 [[noreturn]] void AfxThrowFileException(int cause, LONG lOsError = -1, LPCTSTR lpszFileName = nullptr);
 [[noreturn]] void AfxThrowOleException(SCODE sc);
+[[noreturn]] void AfxThrowOleDispatchException(WORD wCode, LPCTSTR lpszDescription, UINT nHelpId = 0);
 
 namespace vyn {
 // Deletes the exception caught by a CATCH block when the block ends, unless passed on.

@@ -149,13 +149,16 @@ struct DispMapEntry {
 
 // The table of a dispatch map: its entries (numbered), then the base map's members. It
 // remembers which members were numbered by position, so that a derived map renumbers only
-// those.
+// those. A map may name the id of its dispatch interface, which the object then also answers
+// with its IDispatch and its type information carries.
 class DispatchMapTable : public DispInterface {
  public:
-  DispatchMapTable(const char* className, const DispatchMapTable* base, std::vector<DispMapEntry> entries);
+  DispatchMapTable(const char* className, const DispatchMapTable* base, std::vector<DispMapEntry> entries,
+                   const IID& iid = GUID_NULL);
 
  private:
-  DispatchMapTable(const char* className, std::pair<std::vector<DispMember>, std::vector<bool>> members);
+  DispatchMapTable(const char* className, std::pair<std::vector<DispMember>, std::vector<bool>> members,
+                   const IID& iid);
   static std::pair<std::vector<DispMember>, std::vector<bool>> Collect(const DispatchMapTable* base,
                                                                        std::vector<DispMapEntry> entries);
   std::vector<bool> m_autoIds;
@@ -387,6 +390,16 @@ DispMapEntry DispMapVariable(DispName name, DISPID dispid, V T::*member, VARTYPE
 #define END_DISPATCH_MAP() \
   });                      \
   return table;            \
+  }
+// The same for a map whose dispatch interface has that id (an IID).
+#define BEGIN_DISPATCH_MAP_IID(theClass, baseClass, iid)                                                 \
+  const vyn::DispInterface* theClass::GetDispatchMap() const { return &theClass::GetThisDispatchMap(); } \
+  const vyn::DispatchMapTable& theClass::GetThisDispatchMap() {                                          \
+    static const IID& tableIid = iid;                                                                    \
+    static const vyn::DispatchMapTable table(#theClass, &baseClass::GetThisDispatchMap(), {
+#define END_DISPATCH_MAP_IID() \
+  }, tableIid);                \
+  return table;                \
   }
 
 #define DISP_FUNCTION(theClass, szExternalName, pfnMember, vtRetVal, vtsParams) \

@@ -62,6 +62,8 @@ class DispCall {
   // Reports a failure to the caller through EXCEPINFO (scode, the interface's name as source,
   // the description); the member returns what this returns, DISP_E_EXCEPTION.
   HRESULT Fail(HRESULT scode, LPCOLESTR description);
+  // The same for an error code of the member's own (EXCEPINFO's wCode, scode 0).
+  HRESULT FailWithCode(WORD wCode, LPCOLESTR description);
 
  private:
   WORD m_kind;

@@ -20,7 +20,7 @@ class QV_CObList : public CList<CObject*, CObject*> {
   // Deletes every element, head to tail (null entries are skipped), and empties the list.
   virtual void Freigeben();
   // Loading builds only elements of this class or one derived from it and refuses (bad class)
-  // any other; null, the default, takes any class.
+  // any other, and a null entry; null, the default, takes any class and null entries.
   void SetElementClass(const CRuntimeClass* pClass) { m_pElementClass = pClass; }
 
  private:

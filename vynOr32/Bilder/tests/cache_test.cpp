@@ -1,5 +1,6 @@
 // The graphics cache on a folder laid out like a project's graphics folder, with a picture
-// sub-folder that the tests switch; and four threads drawing while the pictures reload.
+// sub-folder that the tests switch; four threads drawing while the pictures reload; and the
+// folders of a running project.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,6 +15,8 @@
 #include "vynor/Bilder/QV_Dib.h"
 #include "vynor/Bilder/QV_ImageGif.h"
 #include "vynor/Bilder/QV_ImageJpg.h"
+#include "vynor/Projekt/Projekt.h"
+#include "vynor/Projekt/ProjektRT.h"
 
 using namespace bilder_test;
 namespace fs = std::filesystem;
@@ -24,10 +27,12 @@ const COLORREF kDay = RGB(255, 0, 0);
 const COLORREF kNight = RGB(0, 0, 255);
 const COLORREF kBack = RGB(10, 20, 30);
 
-// Looks for a file in <root>/vynor/custom/graphics/<sub-folder> first, then in the folder itself.
-class FolderFinder : public CCustomFileFinder {
+// A project that looks for a file in <root>/vynor/custom/graphics/<sub-folder> first, then in
+// the folder itself, and counts its searches.
+class FolderFinder : public CProjekt {
  public:
-  explicit FolderFinder(const fs::path& root) : m_folder(root / "vynor" / "custom" / "graphics") {
+  explicit FolderFinder(const fs::path& root)
+      : CProjekt(u"Cache", u"\\cache\\", FALSE), m_folder(root / "vynor" / "custom" / "graphics") {
     fs::create_directories(m_folder);
   }
   BOOL FindCustomFile(LPCWSTR lpszFile, LPCWSTR lpszFolder, CString* pResult) override {
@@ -294,4 +299,40 @@ TEST_F(Cache, FourThreadsDrawWhilePicturesReload) {
   for (std::thread& t : threads) t.join();
   EXPECT_EQ(bad, 0);
   EXPECT_EQ(cache.GetCount(), 0);
+}
+
+TEST(CacheOfARunningProject, PicturesComeFromThePictureSubFolderFirst) {
+  ScratchDir dir{"project"};
+  CProjektRT projekt(u"P1", u"\\P1\\", FALSE);
+  const fs::path graphics = dir.Path() / "P1" / "RT" / "FILES" / "vynor" / "custom" / "graphics";
+  fs::create_directories(graphics / "night");
+  const auto write = [](const fs::path& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+  };
+  write(graphics / "PUMP.BMP", SolidBmp(kDay));
+  write(graphics / "night" / "PUMP.BMP", SolidBmp(kNight));
+  write(graphics / "LOGO.BMP", SolidBmp(kDay));
+  CGrafikCache cache;
+
+  QV_CImage* pump = cache.GetImage(&projekt, u"pump");
+  ASSERT_NE(pump, nullptr);
+  EXPECT_EQ(DrawnCentre(pump), kDay);
+  // The program's bitmap resource comes before the project's LOGO.BMP.
+  QV_CImage* logo = cache.GetImage(&projekt, u"Logo");
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(DrawnCentre(logo), RGB(0, 200, 0));
+  QV_CImage* logoFile = cache.GetImage(&projekt, u"logo.bmp");
+  ASSERT_NE(logoFile, nullptr);
+  EXPECT_EQ(DrawnCentre(logoFile), kDay);
+
+  // The project switches to its night pictures; the held picture reloads in place.
+  projekt.SetGraphicsFolder(u"night");
+  cache.ReloadAll(&projekt);
+  EXPECT_EQ(DrawnCentre(pump), kNight);
+  EXPECT_EQ(cache.GetImage(&projekt, u"PUMP.BMP"), pump);
+  fs::remove(graphics / "night" / "PUMP.BMP");
+  cache.ReloadAll(&projekt);
+  EXPECT_EQ(DrawnCentre(pump), kDay);  // back to the folder itself
+  cache.RemoveAll();
 }

@@ -1,10 +1,13 @@
-// Trend curves from the value history: which values are placed, and values as points.
+// Trend curves from the value history: the request for a channel's history, which values are
+// placed, and values as points.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "../../Projekt/tests/ProjektTesting.h"
+#include "DynEleVarTesting.h"
 #include "TrendTesting.h"
+#include "vynor/Dynele32/DynEleVar.h"
 #include "vynor/Dynele32/DynSpeicher.h"
 #include "vynor/Dynele32/EleTrend.h"
 
@@ -43,7 +46,8 @@ struct Placed {
 // Records the points the curve places and how it ends.
 class RecordingCurve : public CDynSpeicher {
  public:
-  explicit RecordingCurve(CEleTrend* pTrend) : CDynSpeicher(pTrend, nullptr), m_pTrend(pTrend) {}
+  explicit RecordingCurve(CEleTrend* pTrend, CDynEleVar* pLink = nullptr)
+      : CDynSpeicher(pTrend, pLink), m_pTrend(pTrend) {}
   std::vector<Placed> m_placed;
   int m_completed = 0;
   bool m_memDC = false;
@@ -62,16 +66,7 @@ class RecordingCurve : public CDynSpeicher {
   DWORD m_delta = 0;
 };
 
-CHistoryValues Values(std::initializer_list<std::pair<DWORD, WORD>> stamps) {
-  CHistoryValues values(true);
-  for (const auto& [seconds, ms] : stamps) {
-    W* value = new W(QV_TYPE_REAL, 1.5);
-    value->SetTimeSek(seconds);
-    value->SetTimeMilliSek(ms);
-    values.Add(value);
-  }
-  return values;
-}
+CHistoryValues Values(std::initializer_list<std::pair<DWORD, WORD>> stamps) { return dynele_test::HistoryValues(stamps); }
 
 // Last point at 1000 s, 100 s visible, one point per 10 s, time to the right.
 void Configure(CEleTrend& trend, WORD flags = 0, DWORD cycle = 10) {
@@ -246,4 +241,123 @@ TEST(DynSpeicherPoints, BaseCoordinateIsRoundedOntoTheTimeAxis) {
   trend.SetOrientation(3);
   curve.SetBaseCoordinate(point);
   EXPECT_EQ(point, CPoint(220, 220));
+}
+
+namespace {
+
+// A channel curve of the plant's element, recording what it places.
+class LoadTest : public dynele_test::LinkTest {
+ protected:
+  CanvasTrend trend{true};
+  CDynEleVar link{plant.get()};
+
+  void SetUp() override {
+    LinkTest::SetUp();
+    Configure(trend);
+  }
+  // The channel's variable with its value history every so many seconds.
+  CVariableRT& HistoryVariable(float fCycle, BOOL bActive = TRUE) {
+    CVariableRT& variable = Variable(1, u"Level", u"LT");
+    variable.SetHDUpdate(fCycle);
+    variable.SetFlag(VARPAR_HD_ACTIVE, bActive);
+    link.SetVariable(&variable);
+    return variable;
+  }
+};
+
+class LinkedCurve : public RecordingCurve {
+ public:
+  LinkedCurve(CEleTrend* pTrend, CDynEleVar* pLink) : RecordingCurve(pTrend, pLink) {}
+};
+
+}  // namespace
+
+TEST_F(LoadTest, AVariableWithoutHistoryInTheElementsCycleLoadsNothing) {
+  struct Case {
+    const char* what;
+    float fCycle;
+    BOOL bActive;
+    WORD wFlags;
+    DWORD dwCycle;
+    const char* text;  // logged (in the log's 8-bit text), or null when the history is asked for
+  } cases[] = {
+      {"no history cycle", 0.0f, TRUE, 0, 10, "Keine HD-Daten zum Kanal vorhanden"},
+      {"history off", 10.0f, FALSE, 0, 10, "Keine HD-Daten zum Kanal vorhanden"},
+      {"another cycle", 2.0f, TRUE, 0, 10, "Zeitzyklus der HD-Daten des Kanals sind nicht im gew\xFCnschten Zyklus"},
+      {"another cycle in milliseconds", 0.4f, TRUE, TREND_FLAG_MSEC, 500,
+       "Zeitzyklus der HD-Daten des Kanals sind nicht im gew\xFCnschten Zyklus"},
+      {"the cycle", 10.0f, TRUE, 0, 10, nullptr},
+      {"the cycle in milliseconds", 0.5f, TRUE, TREND_FLAG_MSEC, 500, nullptr},
+  };
+  for (const Case& c : cases) {
+    projekt_test::ErrorLogCapture log;
+    HistoryVariable(c.fCycle, c.bActive);
+    trend.SetFlags(c.wFlags);
+    trend.SetCycle(c.dwCycle);
+    verw.requests.clear();
+    LinkedCurve curve(&trend, &link);
+    EXPECT_EQ(curve.LoadHistory(), c.text == nullptr) << c.what;
+    EXPECT_TRUE(curve.IsLoaded()) << c.what;
+    const std::vector<std::string> lines = log.Lines();
+    if (c.text == nullptr) {
+      EXPECT_TRUE(lines.empty()) << c.what;
+      EXPECT_EQ(verw.requests.size(), 1u) << c.what;
+    } else {
+      ASSERT_EQ(lines.size(), 1u) << c.what;
+      EXPECT_EQ(lines[0], std::string("..\\vynOr32\\Dynele32\\DynSPEICHER: ") + c.text);
+      EXPECT_TRUE(verw.requests.empty()) << c.what;
+    }
+  }
+  // A link that names no variable.
+  projekt_test::ErrorLogCapture log;
+  CDynEleVar unlinked(plant.get());
+  LinkedCurve curve(&trend, &unlinked);
+  EXPECT_FALSE(curve.LoadHistory());
+  EXPECT_TRUE(curve.IsLoaded());
+  EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST_F(LoadTest, TheHistoryOfTheVisibleRangeIsPlacedAtOnceOrWhenItArrives) {
+  CVariableRT& variable = HistoryVariable(10.0f);
+  verw.history = dynele_test::LinkVarVerw::History::AtOnce;
+  verw.stamps = {{905, 0}, {920, 0}};
+  LinkedCurve atOnce(&trend, &link);
+  EXPECT_TRUE(atOnce.LoadHistory());
+  ASSERT_EQ(verw.requests.size(), 1u);
+  EXPECT_EQ(verw.requests[0].pListener, static_cast<CProjektListener*>(&atOnce));
+  EXPECT_EQ(verw.requests[0].pVariable, &variable);
+  EXPECT_EQ(verw.requests[0].dwFrom, 900u);
+  EXPECT_EQ(verw.requests[0].dwTo, 1000u);
+  EXPECT_TRUE(atOnce.IsLoaded());
+  const std::vector<Placed> expected{{905, 0, 5, 905}, {920, 0, 15, 920}};
+  EXPECT_EQ(atOnce.m_placed, expected);
+
+  // A server's answer comes later through the listener.
+  verw.history = dynele_test::LinkVarVerw::History::Later;
+  LinkedCurve later(&trend, &link);
+  EXPECT_TRUE(later.LoadHistory());
+  EXPECT_FALSE(later.IsLoaded());
+  CHistoryValues values = Values({{950, 0}});
+  EXPECT_TRUE(static_cast<CProjektListener&>(later).OnHistoryValues(values, variable.GetId()));
+  EXPECT_TRUE(later.IsLoaded());
+  ASSERT_EQ(later.m_placed.size(), 1u);
+  EXPECT_EQ(later.m_placed[0].seconds, 950u);
+
+  // The manager without a value history gives no answer and nothing pending.
+  verw.history = dynele_test::LinkVarVerw::History::None;
+  LinkedCurve none(&trend, &link);
+  EXPECT_TRUE(none.LoadHistory());
+  EXPECT_TRUE(none.IsLoaded());
+  EXPECT_TRUE(none.m_placed.empty());
+  CVarVerw plain(plant.get());
+  EXPECT_FALSE(plain.QueryHistory(&none, &variable, 0, 1));
+
+  // A range longer than the time since 1970 starts there instead of wrapping round.
+  trend.SetSpan(5000);
+  verw.requests.clear();
+  LinkedCurve longRange(&trend, &link);
+  EXPECT_TRUE(longRange.LoadHistory());
+  ASSERT_EQ(verw.requests.size(), 1u);
+  EXPECT_EQ(verw.requests[0].dwFrom, 0u);
+  EXPECT_EQ(verw.requests[0].dwTo, 1000u);
 }

@@ -46,7 +46,7 @@ CDemoProject Named(const char16_t* name, std::vector<std::tuple<CString, CString
 
 std::string Translated(CProjekt& projekt, const char16_t* text) {
   CString result;
-  projekt.Translate(text, result);
+  projekt.TranslateText(text, result);
   return Utf8(result);
 }
 
@@ -70,6 +70,14 @@ TEST(ProjektTables, TranslateReplacesTheKeysOfAText) {
   };
   for (const Case& c : cases) EXPECT_EQ(Translated(*projekt, c.text), c.result) << vyn::Utf16ToUtf8(c.text);
   EXPECT_EQ(Utf8(projekt->TranslateKey(u"K")), "K");
+  // The text may be the result itself; Translate gives the result as a new string.
+  CString inPlace(u"a @P1@");
+  projekt->TranslateText(inPlace, inPlace);
+  EXPECT_EQ(Utf8(inPlace), "a Pump one");
+  EXPECT_EQ(Utf8(projekt->Translate(u"@P1@@@")), "Pump one@");
+  CString given;
+  projekt->Translate(u"x@P1", given);
+  EXPECT_EQ(Utf8(given), "xPump one");
 
   // A key the project lacks comes from the global project.
   auto global = root.Make(Named(u"G"));
@@ -463,4 +471,30 @@ TEST(ProjektTables, SettingsMissingInTheProjectComeFromVynorIni) {
             (std::vector<std::string>{"WIN_CE=1", "LOCK_FILL_COLOR=65280", "KEYBOARD_PERCENT=90", "DISPLAY=0",
                                       "SCREEN=1,2,301,202", "MENU=0", "FocusLineColor=255", "NAME7=7",
                                       "BLINK=3", "AlternateDataPath=\\G\\"}));
+}
+
+TEST(ProjektTables, StatusBitTextsGiveTheShortOrTheLongPart) {
+  RTRoot root;
+  auto projekt = root.Make(Named(u"P1", {{u"STATUS", u"STATUS5", u"ALM;Alarm state"},
+                                         {u"STATUS", u"STATUS6", u"NOSEP"},
+                                         {u"STATUS", u"STATUS7", u";;LEAD;Lead text"}}));
+  char16_t buffer[64] = {};
+  EXPECT_EQ(projekt->GetStatusBitText(buffer, 64, 16, FALSE), -1);  // no table yet
+  ASSERT_TRUE(LoadAsApplication(*projekt));
+  struct Case {
+    int bit;
+    BOOL bLong;
+    int nSize;
+    const char* text;
+  } cases[] = {{16, FALSE, 64, "GI"},         {16, TRUE, 64, "General query"}, {5, FALSE, 64, "ALM"},
+               {5, TRUE, 64, "Alarm state"},  {6, FALSE, 64, "NOSEP"},         {6, TRUE, 64, ""},
+               {7, FALSE, 64, "LEAD"},        {7, TRUE, 64, "Lead text"},      {26, FALSE, 64, ""},
+               {28, TRUE, 64, ""},            {31, FALSE, 64, ""},             {64, FALSE, 64, ""},
+               {16, TRUE, 3, "Ge"},           {5, FALSE, 1, ""}};
+  for (const Case& c : cases) {
+    std::fill(std::begin(buffer), std::end(buffer), u'x');
+    const int nLength = projekt->GetStatusBitText(buffer, c.nSize, c.bit, c.bLong);
+    EXPECT_EQ(Utf8(buffer), c.text) << c.bit << " " << c.bLong << " " << c.nSize;
+    EXPECT_EQ(nLength, static_cast<int>(strlen(c.text))) << c.bit;
+  }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "ArchiveBytes.h"
@@ -52,6 +53,27 @@ inline void WriteFile(const std::string& path, const Bytes& bytes) {
 inline Bytes ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs the reading and expects it to raise the archive exception.
+inline void ExpectArchiveException(const std::function<void()>& read) {
+  bool bRaised = false;
+  try {
+    read();
+  } catch (CArchiveException* e) {
+    bRaised = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(bRaised);
+}
+
+// Reads every cut of the bytes (a fresh object each time, made by the reading) and expects
+// each to raise the archive exception.
+inline void ExpectEveryCutRaises(const Bytes& full, const std::function<void(CArchive&)>& read) {
+  for (size_t n = 0; n < full.size(); ++n) {
+    SCOPED_TRACE(n);
+    ExpectArchiveException([&] { Loaded(Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n)), read); });
+  }
 }
 
 // The demo project "P1" written and made, its version taken from its settings.

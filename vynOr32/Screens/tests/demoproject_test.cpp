@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ScreensTesting.h"
+#include "platform/afx_gdi.h"
+#include "platform/ui.h"
+#include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/MonitorAdmin.h"
 #include "vynor/Screens/TemplateList.h"
 
@@ -37,4 +40,59 @@ TEST(DemoProject, TheWrittenFolderLoadsWithFramesAndMonitors) {
   EXPECT_EQ(pPopup->GetFrameRect(), CRect(200, 120, 600, 360));
   EXPECT_TRUE(pPopup->m_bCloseOnClickOutside);
   EXPECT_EQ(pPopup->GetProjekt(), projekt.get());
+}
+
+// The start screen shows one of each static shape.
+TEST(DemoProject, EveryScreenLoadsHeaderOnlyAndFully) {
+  MainSizeScope size;
+  RTRoot root;
+  CDemoProject demo = RTRoot::Demo();
+  demo.screens = CDemoProject().screens;
+  auto projekt = root.Make(demo);
+  ASSERT_TRUE(LoadAsApplication(*projekt));
+  struct Expected {
+    const char16_t* name;
+    const char* frame;
+    CRect rect;
+    INT_PTR nShapes;
+  };
+  for (const Expected& e : {Expected{u"Start", "_Main", CRect(0, 0, 800, 480), 11},
+                            Expected{u"Info", "_Popup", CRect(200, 120, 600, 360), 0}}) {
+    SCOPED_TRACE(Utf8(e.name));
+    for (BOOL bHeaderOnly : {TRUE, FALSE}) {
+      CBildDoc doc(projekt.get(), nullptr, nullptr);
+      doc.SetFileName(CString(e.name) + u".ZPP");
+      ASSERT_TRUE(doc.LoadBild(bHeaderOnly));
+      EXPECT_EQ(doc.GetBildName(), e.name);
+      EXPECT_EQ(Utf8(RecordText(doc.m_ScreenRecord.szFourthName)), e.frame);
+      EXPECT_NE(doc.m_ScreenRecord.wOptions & BILD_OPTION_OLD_FILE, 0);
+      EXPECT_EQ(CRect(doc.m_ScreenRecord.rcFrame), e.rect);
+      EXPECT_EQ(doc.m_EleList.GetCount(), bHeaderOnly ? 0 : e.nShapes);
+    }
+  }
+  EXPECT_EQ(Utf8(projekt->GetStartScreen()), "Start");
+
+  // The start screen's shapes paint into a picture of the screen.
+  CBildDoc start(projekt.get(), nullptr, nullptr);
+  start.SetFileName(u"Start.ZPP");
+  ASSERT_TRUE(start.LoadBild(FALSE));
+  CDC screen;
+  screen.Attach(GetDC(nullptr));
+  CDC dc;
+  dc.CreateCompatibleDC(&screen);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&screen, 800, 480);
+  ReleaseDC(nullptr, screen.Detach());
+  CBitmap* pOld = dc.SelectObject(&bitmap);
+  dc.FillSolidRect(0, 0, 800, 480, RGB(255, 255, 255));
+  for (POSITION pos = start.m_EleList.GetHeadPosition(); pos != nullptr;) start.m_EleList.GetNext(pos)->DoDraw(&dc, FALSE, 0);
+  EXPECT_EQ(dc.GetPixel(80, 100), RGB(0, 120, 215));   // the rectangle's fill
+  EXPECT_EQ(dc.GetPixel(560, 100), RGB(200, 60, 60));  // the rounded rectangle's fill
+  EXPECT_EQ(dc.GetPixel(140, 180), RGB(0, 0, 0));      // the line
+  EXPECT_EQ(dc.GetPixel(380, 220), RGB(150, 90, 200)); // the polygon's fill
+  int nArcRows = 0;  // the arc crosses the column once, above its chord
+  for (int y = 310; y < 430; ++y) nArcRows += dc.GetPixel(100, y) == RGB(0, 90, 0) ? 1 : 0;
+  EXPECT_GT(nArcRows, 0);
+  EXPECT_EQ(dc.GetPixel(100, 419), RGB(255, 255, 255));
+  dc.SelectObject(pOld);
 }

@@ -119,6 +119,34 @@ TEST_F(Symbols, AMissingFileLeavesTheLibraryAsItWasAndTheProjectLoads) {
   EXPECT_TRUE(GetProjektModules().symbols.pfnLoad(*m_projekt, library));
 }
 
+TEST_F(Symbols, AReloadReplacesTheLibraryOnlyWhenTheFileReads) {
+  WriteSymbols(TwoSymbols(u"Pump.Sym", u"valve.sym"));
+  ASSERT_TRUE(LoadAsApplication(*m_projekt));
+  CSymbolLibrary* pFirst = m_projekt->GetSymbolLibrary();
+  ASSERT_NE(pFirst, nullptr);
+  ASSERT_EQ(pFirst->GetCount(), 2);
+
+  // Damaged, then missing: the symbols of the running library stay.
+  WriteSymbols(Word(2) + Wide(u"a.b") + kSymbolClass + Dword(1));
+  EXPECT_FALSE(CSymbolLibrary::Reload(*m_projekt));
+  EXPECT_EQ(m_projekt->GetSymbolLibrary(), pFirst);
+  EXPECT_EQ(ValueOf(pFirst->Lookup(u"pump", u"sym")), 11u);
+  std::filesystem::remove(File());
+  EXPECT_FALSE(CSymbolLibrary::Reload(*m_projekt));
+  EXPECT_EQ(m_projekt->GetSymbolLibrary(), pFirst);
+  EXPECT_EQ(g_nLiving, 2);
+
+  // A readable file: the new library, and the old one's symbols are gone.
+  WriteSymbols(Word(1) + Wide(u"Tank.Sym") + kSymbolClass + Dword(33));
+  EXPECT_TRUE(CSymbolLibrary::Reload(*m_projekt));
+  CSymbolLibrary* pSecond = m_projekt->GetSymbolLibrary();
+  ASSERT_NE(pSecond, nullptr);
+  EXPECT_EQ(ValueOf(pSecond->Lookup(u"TANK", u"sym")), 33u);
+  EXPECT_EQ(pSecond->Lookup(u"Pump", u"Sym"), nullptr);
+  EXPECT_EQ(g_nLiving, 1);
+  m_projekt->Unload();
+}
+
 TEST_F(Symbols, TheDemoProjectHasAnEmptyLibrary) {
   EXPECT_EQ(ReadFile(File()), Header() + Word(0));
   ASSERT_TRUE(LoadAsApplication(*m_projekt));

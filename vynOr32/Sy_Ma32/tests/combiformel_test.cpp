@@ -7,8 +7,10 @@
 
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "ArchiveBytes.h"
+#include "qvtools/W.h"
 #include "vynor/Sy_Ma32/CombiFormel.h"
 #include "vynor/Variablen/VarWertArray.h"
+#include "vynor/Variablen/VariableRT.h"
 
 namespace {
 
@@ -435,3 +437,127 @@ TEST(CombiFormelText, PrintThenCompileGivesTheSameElements) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CombiFormelEval, TheOptionCodeReadsTheVariablesOptionBitWithoutInputCheck) {
+  CVariableRT mit(nullptr, 1, nullptr, 0, 0);
+  mit.SetBlinkAckFlag(TRUE);
+  CVariableRT ohne(nullptr, 2, nullptr, 0, 0);
+  struct Case {
+    CVariableRT* pVar;
+    DWORD dwResult;
+  } cases[] = {{&mit, 1}, {&ohne, 0}, {nullptr, 0}};
+  for (const Case& c : cases) {
+    auto f = Compiled(u"X01.OPTION", true);
+    f->SetInputCheck(TRUE);
+    CVarWertArray werte;
+    werte.SetSize(1);
+    werte.ElementAt(0).m_pVar = c.pVar;  // no value: the input check would answer 2
+    EXPECT_EQ(c.dwResult, f->Evaluate(werte));
+  }
+}
+
+TEST(VarWertArray, UpdatesTakeTheVariablesValueAndTheArrayStoresItsEntries) {
+  CVariableRT variable(nullptr, 1, nullptr, 0, 0);
+  W value;
+  value.SetDataType(4);
+  value.SetWert(2.5);
+  value.SetStatus(0x1000000020000ull);
+  value.SetTimeSek(100);
+  variable.SetValueW(&value);
+  CVarWertArray werte;
+  werte.SetSize(3);
+  werte.ElementAt(0).m_pVar = &variable;
+  werte.ElementAt(2).m_pVar = &variable;
+  werte.ElementAt(1).m_dwValueMask = 7;
+  werte.UpdateVariable(&variable);
+  EXPECT_EQ(2.5, werte.ElementAt(2).m_dValue);
+  EXPECT_EQ(0x1000000020000ull, werte.ElementAt(0).m_qwStatus);
+  EXPECT_EQ(1, werte.ElementAt(0).m_bChanged);
+  EXPECT_EQ(0, werte.ElementAt(1).m_bChanged);
+
+  Bytes entry0 = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // value mask, status mask, flags
+                  0, 0, 0, 0, 0, 0, 0x04, 0x40,                    // 2.5
+                  0, 0, 0x02, 0, 0, 0, 0x01, 0, 0x01};             // status, changed
+  Bytes entry1 = {7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  Bytes expected = {3, 0};
+  for (const Bytes* p : {&entry0, &entry1, &entry0}) expected.insert(expected.end(), p->begin(), p->end());
+  EXPECT_EQ(expected, Stored([&](CArchive& ar) { werte.Serialize(ar); }));
+  CVarWertArray back;
+  Loaded(expected, [&](CArchive& ar) { back.Serialize(ar); });
+  ASSERT_EQ(3, back.GetSize());
+  EXPECT_EQ(nullptr, back.ElementAt(0).m_pVar);
+  EXPECT_EQ(2.5, back.ElementAt(2).m_dValue);
+  EXPECT_EQ(7u, back.ElementAt(1).m_dwValueMask);
+  // A count beyond the bytes raises the archive exception before anything is made.
+  expected[0] = 4;
+  EXPECT_TRUE(Throws<CArchiveException>([&] { Loaded(expected, [&](CArchive& ar) { back.Serialize(ar); }); }));
+}
+
+// An element naming formula variable a, comparing it with variable b when b is given.
+CCombiElement Operand(WORD a, LONG b = 0, WORD wSecondKind = CCombiElement::KIND_WERT) {
+  CCombiElement e;
+  e.m_wOperand = a;
+  e.m_lValue = b;
+  if (b != 0) e.m_wCode = static_cast<WORD>(WORD{CCombiElement::CODE_VERGLEICH} | WORD{CCombiElement::KIND_WERT} | (wSecondKind << 2));
+  return e;
+}
+
+// A formula of the elements.
+struct Formel {
+  Formel(std::initializer_list<CCombiElement> elements) {
+    for (const CCombiElement& e : elements) formel.GetElements().Add(e);
+  }
+  CCombiElement& operator[](INT_PTR i) { return formel.GetElements()[i]; }
+  CCombiFormel formel;
+};
+
+}  // namespace
+
+TEST(CombiFormelItems, EqualityComparesAllButTheLastReservedByte) {
+  Formel a{Operand(1), Operand(2, 3)};
+  Formel b{Operand(1), Operand(2, 3)};
+  EXPECT_TRUE(a.formel.IsEqual(b.formel));
+  b[1].m_wReserved = 0x5500;  // byte 19
+  EXPECT_TRUE(a.formel.IsEqual(b.formel));
+  b[1].m_wReserved = 0x0001;  // byte 18
+  EXPECT_FALSE(a.formel.IsEqual(b.formel));
+  Formel c{Operand(1), Operand(2, 3)};
+  c[0].m_bResult = 1;
+  EXPECT_FALSE(a.formel.IsEqual(c.formel));
+  EXPECT_FALSE(a.formel.IsEqual(Formel{Operand(1)}.formel));
+  EXPECT_TRUE(CCombiFormel().IsEqual(CCombiFormel()));
+}
+
+TEST(CombiFormelItems, RemovingAVariableRenumbersTheLaterOnes) {
+  struct Case {
+    int n;
+    std::vector<WORD> first;
+    std::vector<LONG> second;
+  } cases[] = {
+      {0, {1, 1, 2}, {2, 1, 1}},  // variable 1 itself stays
+      {1, {1, 2, 2}, {2, 2, 1}},
+      {2, {1, 2, 3}, {3, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    // Items on variables 1, 2, 3 compared with 3, 2 and 1, and one compared with a constant 3.
+    Formel f{Operand(1, 3), Operand(2, 2), Operand(3, 1), Operand(3, 3, CCombiElement::KIND_KONSTANTE)};
+    f.formel.RemoveVariable(c.n);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(f[i].m_wOperand, c.first[static_cast<std::size_t>(i)]) << c.n << " " << i;
+      EXPECT_EQ(f[i].m_lValue, c.second[static_cast<std::size_t>(i)]) << c.n << " " << i;
+    }
+    // A constant is no variable index.
+    EXPECT_EQ(f[3].m_lValue, 3) << c.n;
+  }
+}
+
+TEST(CombiFormelItems, VariableIndicesMustLieWithinTheList) {
+  Formel f{Operand(1), Operand(2, 3)};
+  EXPECT_TRUE(f.formel.CheckVariableIndices(3));
+  EXPECT_FALSE(f.formel.CheckVariableIndices(2));  // the second operand 3
+  EXPECT_FALSE(Formel{Operand(3)}.formel.CheckVariableIndices(2));
+  EXPECT_TRUE(Formel{Operand(1, 9, CCombiElement::KIND_KONSTANTE)}.formel.CheckVariableIndices(1));
+  EXPECT_TRUE(CCombiFormel().CheckVariableIndices(0));
+}

@@ -2,9 +2,12 @@
 // the simple type's checks and copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "VariablenTesting.h"
 #include "qvtools/QV_Serialize.h"
+#include "vynor/Treiber/PrimPropObj.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/BaseType.h"
 
@@ -130,4 +133,91 @@ TEST(TypeMemberNames, ArraysAndStartIndices) {
     CBaseType::FormatMemberName(out, u"S", c.member, c.i1, c.i2, c.i3, c.isArray, c.oneBased);
     EXPECT_EQ(out, CString(c.expected));
   }
+}
+
+namespace {
+
+// A driver object type whose primary object aligns to the given number of bytes.
+CPrimPropObj ObjectType(DWORD dwAlignmentBytes) {
+  CPrimPropObj objType;
+  objType.GetPrimObj().SetAlignment(dwAlignmentBytes);
+  return objType;
+}
+
+}  // namespace
+
+// Positions of a member: start (byte, bit) and end (byte, bit) by data type, packing and the
+// driver object type's alignment unit.
+TEST(TypeMemberPosition, MembersLieOnTheirAlignmentInTheDriversUnit) {
+  struct Case {
+    const char* what;
+    BYTE byType;
+    DWORD dwUnitBytes;
+    BOOL bPacked;
+    DWORD dwLength;
+    DWORD byte, bit;                         // in
+    DWORD outByte, outBit, endByte, endBit;  // out
+  };
+  const Case cases[] = {
+      {"word at the start", 1, 2, TRUE, 0, 0, 0, 0, 0, 1, 0},
+      {"bit inside a word", 8, 2, TRUE, 0, 3, 5, 3, 5, 3, 6},
+      {"last bit of a word", 8, 2, TRUE, 0, 3, 15, 3, 15, 4, 0},
+      {"word after a bit moves on", 1, 2, TRUE, 0, 2, 3, 3, 0, 4, 0},
+      {"string of the type's length", 12, 2, TRUE, 0, 2, 3, 3, 0, 8, 0},
+      {"string of a given length", 12, 2, TRUE, 4, 2, 0, 2, 0, 4, 0},
+      {"word in byte units", 1, 1, TRUE, 0, 0, 0, 0, 0, 2, 0},
+      {"unpacked word after a bit", 1, 2, FALSE, 0, 2, 3, 3, 0, 4, 0},
+      {"unpacked bit", 8, 2, FALSE, 0, 3, 5, 3, 5, 3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CSimpleType type(nullptr, 1, u"T", c.byType, FALSE);
+    type.GetParam().SetSpareWord(10);
+    DWORD byte = c.byte, bit = c.bit, endByte = 0, endBit = 0;
+    EXPECT_TRUE(type.CalcMemberPosition(ObjectType(c.dwUnitBytes), c.bPacked, c.dwLength, byte, bit, endByte, endBit));
+    EXPECT_EQ(byte, c.outByte);
+    EXPECT_EQ(bit, c.outBit);
+    EXPECT_EQ(endByte, c.endByte);
+    EXPECT_EQ(endBit, c.endBit);
+  }
+}
+
+// A driver record may carry an alignment of 0: the member is then placed in bytes instead of
+// dividing by zero; a type code without alignment takes any bit.
+TEST(TypeMemberPosition, NoAlignmentDividesByNothing) {
+  CPrimPropObj objType = ObjectType(2);
+  objType.GetPrimObj().SetAlignment(0x11223344);
+  Bytes bytes = Stored([&](CArchive& ar) { objType.GetPrimObj().Serialize(ar); });
+  const BYTE marker[] = {0x44, 0x33, 0x22, 0x11};
+  auto at = std::search(bytes.begin(), bytes.end(), std::begin(marker), std::end(marker));
+  ASSERT_NE(at, bytes.end());
+  std::fill(at, at + 4, 0);
+  Loaded(bytes, [&](CArchive& ar) { objType.GetPrimObj().Serialize(ar); });
+  ASSERT_EQ(objType.GetPrimObj().GetAlignment(), 0u);
+  CSimpleType word(nullptr, 1, u"W", 1, FALSE);
+  DWORD byte = 0, bit = 0, endByte = 0, endBit = 0;
+  EXPECT_TRUE(word.CalcMemberPosition(objType, TRUE, 0, byte, bit, endByte, endBit));
+  EXPECT_EQ(endByte, 2u);
+  EXPECT_EQ(endBit, 0u);
+  CSimpleType unknown(nullptr, 2, u"U", 0, FALSE);
+  bit = 3;
+  EXPECT_TRUE(unknown.CalcMemberPosition(ObjectType(2), TRUE, 0, byte, bit, endByte, endBit));
+  EXPECT_EQ(bit, 3u);
+}
+
+TEST(TypePrimObj, TheTypeDescribesItselfToTheDriver) {
+  CSimpleType type(nullptr, 1, u"Setpoint", 5, FALSE);
+  CPrimPropObj objType;
+  EXPECT_TRUE(type.FillPrimObj(objType));
+  const CDrvPrimObj& prim = objType.GetPrimObj();
+  EXPECT_EQ(prim.GetPrimName(), CString(u"Setpoint"));
+  EXPECT_EQ(prim.GetStatus(), 5);
+  EXPECT_EQ(prim.GetAccess(), 2);  // set values are on by default
+  EXPECT_EQ(prim.GetCount(), 0);
+  EXPECT_EQ(prim.GetDatatyp(), 5);
+  type.GetParam().SetFlag(VARPAR_IN_OUT, FALSE);
+  type.GetParam().SetFlag(VARPAR_SPARE_FLAG5, TRUE);
+  EXPECT_TRUE(type.FillPrimObj(objType));
+  EXPECT_EQ(prim.GetAccess(), 0);
+  EXPECT_EQ(prim.GetCount(), 0x8000);
 }

@@ -199,6 +199,11 @@ TEST_F(UnitsTest, PropertiesByName) {
   VariantInit(&out);
   EXPECT_EQ(PropGetByName(&units, u"Units", &out), PROP_OK);
   EXPECT_EQ(out.lVal, 1);
+  // The manager's automation object reaches the same property.
+  ASSERT_NE(units.GetIDispatch(FALSE), nullptr);
+  VariantInit(&out);
+  EXPECT_EQ(units.GetPropertyByName(u"Units", &out), PROP_OK);
+  EXPECT_EQ(out.lVal, 1);
   value = CString(u"bar");
   EXPECT_NE(PropSetByName(&bar, u"Name", value), PROP_OK);  // its own name
 }

@@ -25,8 +25,9 @@ class VariableTest : public ::testing::Test {
   Installed plantVars{plant.get()};
   Installed lineVars{line.get()};
 
-  CSimpleType* AddType(Installed& where, DWORD dwId, BYTE byCode, int nLimits) {
-    auto* pType = new CSimpleType(where.pProjekt, dwId, u"INT", byCode, TRUE);
+  // Type names are unique in a manager.
+  CSimpleType* AddType(Installed& where, DWORD dwId, BYTE byCode, int nLimits, LPCWSTR pszName = u"INT") {
+    auto* pType = new CSimpleType(where.pProjekt, dwId, pszName, byCode, TRUE);
     pType->SetDefaultRanges();
     for (int n = 0; n < nLimits; ++n) {
       auto* pLimit = new CVarGrenze(where.pProjekt, dwId, pType, 1);
@@ -96,7 +97,7 @@ TEST_F(VariableTest, RecordAfterItsParameterRecord) {
 
 TEST_F(VariableTest, TakesOverTheTypesParametersAndLimits) {
   CSimpleType* pType = AddType(plantVars, 4, 3, 3);
-  CSimpleType* pOther = AddType(plantVars, 5, 1, 0);
+  CSimpleType* pOther = AddType(plantVars, 5, 1, 0, u"BOOL");
   pType->GetParam().SetUnit(u"bar");
   CVariableBase* pVariable = AddVariable(plantVars, 11, u"Tank", pType);
   CVariableBase* pOtherVariable = AddVariable(plantVars, 12, u"Other", pOther);

@@ -24,27 +24,6 @@
 
 namespace {
 
-// The entry class, most derived first.
-const char* KindOf(CPropEntryBase* p) {
-  if (dynamic_cast<CPropEntryZT_KNOTEN*>(p)) return "KNOTEN";
-  if (dynamic_cast<CPropEntryZT_BSTR_REF*>(p)) return "BSTR_REF";
-  if (dynamic_cast<CPropEntryVT_BSTR*>(p)) return "BSTR";
-  if (dynamic_cast<CPropEntryZT_AKZ*>(p)) return "AKZ";
-  if (dynamic_cast<CPropEntryZT_MEMFILE*>(p)) return "MEMFILE";
-  if (dynamic_cast<CPropEntryZT_VBAMAKRO*>(p)) return "VBAMAKRO";
-  if (dynamic_cast<CPropEntryZT_VARIABLE*>(p)) return "VARIABLE";
-  if (dynamic_cast<CPropEntryVT_VARIANT*>(p)) return "VARIANT";
-  if (dynamic_cast<CPropEntryZT_DATETIME*>(p)) return "DATETIME";
-  if (dynamic_cast<CPropEntryVT_UI8*>(p)) return "UI8";
-  if (dynamic_cast<CPropEntryVT_BOOL*>(p)) return "BOOL";
-  if (dynamic_cast<CPropEntryVT_UI1*>(p)) return "UI1";
-  if (dynamic_cast<CPropEntryVT_UI2*>(p)) return "UI2";
-  if (dynamic_cast<CPropEntryVT_UI4*>(p)) return "UI4";
-  if (dynamic_cast<CPropEntryVT_R4*>(p)) return "R4";
-  if (dynamic_cast<CPropEntryVT_R8*>(p)) return "R8";
-  return "?";
-}
-
 struct Row {
   const char16_t* name;
   const char* kind;
@@ -170,10 +149,6 @@ std::vector<Row> RuntimeRows() {
   return rows;
 }
 
-bool IsOemEntry(const CString& name) {
-  return name == u"GRP_PictureAlarm" || name == u"AlarmPV0" || name == u"AlarmPV1" || name == u"AlarmPV2";
-}
-
 // Checks the holder's description against the table; the flags of the four entries that
 // depend on the OEM module are checked by their own test.
 void ExpectDescription(CPropBase& holder, const std::vector<Row>& rows) {
@@ -184,15 +159,8 @@ void ExpectDescription(CPropBase& holder, const std::vector<Row>& rows) {
   for (const Row& row : rows) {
     CPropEntryBase* pEntry = pList->GetNext(pos);
     SCOPED_TRACE(CStringA(CString(row.name)).GetString());
-    EXPECT_EQ(pEntry->GetName(), CString(row.name));
-    EXPECT_STREQ(KindOf(pEntry), row.kind);
-    EXPECT_EQ(pEntry->GetId(), row.id);
-    EXPECT_EQ(pEntry->GetGroup(), row.group);
-    if (!IsOemEntry(pEntry->GetName())) {
-      EXPECT_EQ(pEntry->GetFlags(), row.flags);
-    }
+    variablen_test::ExpectEntry(pEntry, row.name, row.kind, row.id, row.group, row.flags, row.maxLength);
     EXPECT_EQ(pEntry->GetSecondKey(), row.number);
-    EXPECT_EQ(pEntry->GetMaxLength(), row.maxLength);
     if (row.width != 0) {
       EXPECT_EQ(pEntry->GetDisplayWidth(), row.width);
     }
@@ -247,29 +215,13 @@ TEST_F(VariableBasePropsTest, TheDescriptionHoldsEveryEntryInOrderWithItsAttribu
   std::unique_ptr<CPropBase> pCreated(CVariableBase::CreatePropBase());
   EXPECT_NE(dynamic_cast<CVariableBase*>(pCreated->GetThis()), nullptr);
   EXPECT_EQ(variable.GetPropDisplayName(), CString(u"Pump"));
+  EXPECT_EQ(Entry(u"Name")->GetPropDisplayText(), CString(u"Name"));
+  EXPECT_EQ(Entry(u"SignalMin")->GetPropDisplayText(), CString(u"Signal area min."));
+  EXPECT_EQ(Entry(u"GRP_DriverConnection")->GetPropDisplayText(), CString(u"Driver connection"));
 }
 
-// Without the module file beside the program the screen-alarming entries lose bits 0 and 4;
-// the test runs in child processes, since a description is built once per process.
 TEST(VariableBasePropsOem, TheScreenAlarmingEntriesDependOnTheModuleFile) {
-  auto oemFlags = [] {
-    CVariableBase variable;
-    DWORD dwFlags = 0;
-    for (const char16_t* pszName : {u"GRP_PictureAlarm", u"AlarmPV0", u"AlarmPV1", u"AlarmPV2"})
-      dwFlags = dwFlags << 8 | variable.FindPropByName(pszName)->GetFlags();
-    return dwFlags;
-  };
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  CString strPath = QV_DirManager::GetManager()->GetExePath() + CVariableBase::kOemModuleFile;
-  strPath.Replace(u'\\', u'/');  // the program's folder ends with the device separator
-  const std::string path = CStringA(strPath).GetString();
-  std::remove(path.c_str());
-  EXPECT_EXIT(std::exit(oemFlags() == 0x000e0e0eu ? 0 : 1), ::testing::ExitedWithCode(0), "");
-  FILE* pFile = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(pFile, nullptr);
-  std::fclose(pFile);
-  EXPECT_EXIT(std::exit(oemFlags() == 0x011f1f1fu ? 0 : 1), ::testing::ExitedWithCode(0), "");
-  std::remove(path.c_str());
+  variablen_test::ExpectOemRule<CVariableBase>(0x000e0e0eu, 0x011f1f1fu);
 }
 
 TEST(VariableRTProps, TheRuntimeDescriptionAddsTheValueAttributes) {

@@ -28,8 +28,8 @@ namespace {
 
 class Element : public CEleObj {
  public:
-  void OnVariableValue(CVariableRT* pVariable) override { values.push_back(pVariable); }
-  void OnVariableState() override { ++nStates; }
+  void OnNewValue(CVariableRT* pVariable) override { values.push_back(pVariable); }
+  void OnBlink() override { ++nStates; }
   std::vector<CVariableRT*> values;
   int nStates = 0;
 };
@@ -362,11 +362,13 @@ TEST_F(VariableRTTest, PropertiesDifferByTheVariablesAndTheirLimitValuesProperti
   other.SetUnit(u"bar");
   EXPECT_TRUE(variable.PropertiesDiffer(other));
   other.SetUnit(variable.GetUnit());
-  other.AddLimit(new CVarGrenze(plant.get(), 2, &other, 0));
+  other.AddLimit(new CVarGrenze(plant.get(), 1, &other, 0));
   EXPECT_TRUE(variable.PropertiesDiffer(other));  // the limit count is a property of its own
   EXPECT_TRUE(other.PropertiesDiffer(variable));
   variable.AddLimit(new CVarGrenze(plant.get(), 1, &variable, 0));
   EXPECT_FALSE(variable.PropertiesDiffer(other));
+  other.GetLimit(0)->SetLimitValue(80);  // a setting of a limit
+  EXPECT_TRUE(variable.PropertiesDiffer(other));
 }
 
 namespace {

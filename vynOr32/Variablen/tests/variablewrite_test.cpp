@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "../../Projekt/tests/ProjektTesting.h"
-#include "platform/safearray.h"
 #include "VariablenTesting.h"
+#include "platform/safearray.h"
 #include "vynor/Prop/PropParam.h"
+#include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/vynFunctions/InterlockSwitch.h"
 
@@ -228,6 +229,11 @@ TEST_F(VariableWriteTest, LimitValuesThroughTheNodeAndAutomation) {
   QV_CVariant parent;  // the limit's Parent is the variable
   ASSERT_EQ(Call(result.pdispVal, 1, DISPATCH_PROPERTYGET, {}, &parent), S_OK);
   EXPECT_EQ(parent.pdispVal, pDispatch);
+  QV_CVariant holder;  // Limits: the matrix state holder
+  ASSERT_EQ(Call(pDispatch, 24, DISPATCH_METHOD, {}, &holder), S_OK);
+  ASSERT_NE(pScalar->GetMatrixState(), nullptr);
+  EXPECT_EQ(holder.vt, VT_DISPATCH);
+  EXPECT_EQ(holder.pdispVal, pScalar->GetMatrixState()->GetIDispatch(FALSE));
   result.Clear();
   ASSERT_EQ(Call(pDispatch, 39, DISPATCH_METHOD, {}, &result), S_OK);
   EXPECT_EQ(result.lVal, 1);

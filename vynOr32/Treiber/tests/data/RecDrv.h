@@ -2,7 +2,9 @@
 // its record through the export RecDrvRecord of the same loaded library.
 #pragma once
 
+#include <map>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,19 @@ struct RecDrvRecord {
   DWORD imageCause = 0;
   // The driver information it reports.
   CTrbInfo info;
+  // Its configuration properties in the order it lists them (code 21), with their types
+  // and values (read by code 22, written by code 23).
+  std::vector<std::pair<std::u16string, WORD>> cfgProps;
+  std::map<std::u16string, LONG> cfgValues;
+  // The sub-commands of the generic commands it was sent.
+  std::vector<WORD> drvCmds;
+  // Requests (code 8), when answersRequests is set (else the plain command is answered): the
+  // kinds, and the channels of value reads with their names. A value read is answered with
+  // requestAnswer for every channel, every other kind with the request's own data.
+  std::vector<DWORD> requestKinds;
+  std::vector<std::pair<DWORD, std::u16string>> requestedValues;
+  bool answersRequests = false;
+  LONG requestAnswer = 0;
   // The variable ids of each advise and unadvise command, and the channel numbers and values
   // of each poke, in the order they came.
   std::vector<std::vector<DWORD>> advised;

@@ -12,7 +12,11 @@
 #include "qvtools/DrvVariable.h"
 #include "qvtools/IDriverServer.h"
 #include "qvtools/QV_MemFile.h"
+#include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_SafeArray.h"
+#include "qvtools/QV_Variant.h"
+#include "qvtools/QV_Serialize.h"
+#include "qvtools/WP_WS.h"
 #include "qvtools/cmddrv.h"
 
 namespace {
@@ -45,6 +49,41 @@ void Answer(VARIANT* pData, WORD wVersion, const std::function<void(COMMAND&)>& 
   *pData = answer.Detach();
 }
 
+void AnswerConfiguration(CDrvCmdCfgProp& cmd) {
+  if (!cmd.Succeeded()) return;
+  switch (cmd.GetCmd()) {
+    case CCmdDrv::CMD_CFG_PROP_LIST:
+      for (const auto& [name, type] : g_record.cfgProps) {
+        cmd.GetNames().AddTail(CString(name.c_str()));
+        cmd.GetTypes().AddTail(type);
+      }
+      break;
+    case CCmdDrv::CMD_CFG_PROP_GET:
+      cmd.GetValue() = QV_CVariant(static_cast<int>(g_record.cfgValues[cmd.GetName().GetString()]));
+      break;
+    default:
+      g_record.cfgValues[cmd.GetName().GetString()] = static_cast<LONG>(c_funktionVariantToDouble(&cmd.GetValue()));
+      break;
+  }
+}
+
+// A value read answers every channel with the recorded value; other kinds echo their object.
+void AnswerRequest(CDrvCmdReq& cmd, WORD wVersion) {
+  g_record.requestKinds.push_back(cmd.GetReqCmd());
+  if (cmd.GetReqCmd() != CDrvCmdReq::REQ_1) return;
+  QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, wVersion);
+  QV_CWPArray values(true, RUNTIME_CLASS(WP));
+  cmd.GetData().SeekToBegin();
+  if (!c_funktionSerializeFileInObjectDirekt(&cmd.GetData(), &values, &context)) return;
+  for (INT_PTR i = 0; i < values.GetSize(); ++i) {
+    g_record.requestedValues.emplace_back(values[i]->GetKanalNummer(), values[i]->GetVarName().GetString());
+    values[i]->GetSetWert() = QV_CVariant(static_cast<int>(g_record.requestAnswer));
+  }
+  QV_CMemFile answer(1024);
+  c_funktionSerializeObjectInFileDirekt(&answer, &values, &context);
+  cmd.SetData(answer);
+}
+
 class CRecDriver : public vyn::ComObject<CRecDriver, IDriverServer, vyn::ConnectionPointContainerImpl<CRecDriver>> {
  public:
   CRecDriver() {
@@ -73,7 +112,18 @@ class CRecDriver : public vyn::ComObject<CRecDriver, IDriverServer, vyn::Connect
         Answer<CDrvCmdTrbInfo>(data, m_wVersion, [](CDrvCmdTrbInfo& cmd) { *cmd.GetTrbInfo() = g_record.info; });
         break;
       case CCmdDrv::CMD_GENERIC:
-        Answer<CDrvCmd>(data, m_wVersion);
+        Answer<CDrvCmd>(data, m_wVersion, [](CDrvCmd& cmd) { g_record.drvCmds.push_back(cmd.GetDrvCmd()); });
+        break;
+      case CCmdDrv::CMD_CFG_PROP_LIST:
+      case CCmdDrv::CMD_CFG_PROP_GET:
+      case CCmdDrv::CMD_CFG_PROP_SET:
+        Answer<CDrvCmdCfgProp>(data, m_wVersion, AnswerConfiguration);
+        break;
+      case CCmdDrv::CMD_REQ:
+        if (g_record.answersRequests)
+          Answer<CDrvCmdReq>(data, m_wVersion, [this](CDrvCmdReq& cmd) { AnswerRequest(cmd, m_wVersion); });
+        else
+          Answer<CCmdDrv>(data, m_wVersion);
         break;
       case CCmdDrv::CMD_REM_IMG_GET:
         Answer<CDrvCmdRemImg>(data, m_wVersion, [](CDrvCmdRemImg& cmd) {

@@ -13,6 +13,7 @@
 #include "qvtools/QV_DebugApp.h"
 #include "qvtools/QV_Library.h"
 
+class CBildHistoryList;
 class CBildTypMap;
 class CProjektRT;
 class CRtLogSink;
@@ -126,6 +127,8 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   std::unique_ptr<CRtLogSink> m_pLogSink;
   ULONGLONG m_ullStartTick;
   std::unique_ptr<CBildTypMap> m_pBildTypMap;
+  // The screen history that the screen-back function walks.
+  std::unique_ptr<CBildHistoryList> m_pBildHistory;
   signed char m_cAppKind = 0;
   DWORD m_dwDynRahmen = 0;
   std::unique_ptr<QV_CMapLoadedDlls> m_pLoadedDlls;

@@ -12,15 +12,7 @@
 // The folder below the project in which pictures are looked for.
 inline constexpr const char16_t* kGrafikFolder = u"\\vynor\\custom\\graphics";
 
-// What the cache needs of the running project: finding a file in one of its custom folders
-// (the folder's current sub-folder first, then the folder itself), as the running project's
-// operation of that name does.
-class CCustomFileFinder {
- public:
-  virtual ~CCustomFileFinder() = default;
-  // TRUE when the file exists; *pResult (when given) receives its full path, or an empty text.
-  virtual BOOL FindCustomFile(LPCWSTR pszFile, LPCWSTR pszSubDir, CString* pResult) = 0;
-};
+class CProjekt;
 
 // A cached picture (owned) with its use count, 1 when created.
 class CGrafikCacheEntry {
@@ -50,12 +42,13 @@ class CGrafikCache {
 
   // The picture of a name (upper-cased: the key), shared with every holder of the key, or
   // none. A name without a dot is a bitmap resource first, else the file of that name with
-  // ".BMP". The picture stays valid until the caller's ReleaseImage.
-  QV_CImage* GetImage(CCustomFileFinder* pProjekt, LPCTSTR lpszName);
+  // ".BMP", found by the project in its graphics folder (the running project looks in its
+  // current picture sub-folder first). The picture stays valid until the caller's ReleaseImage.
+  QV_CImage* GetImage(CProjekt* pProjekt, LPCTSTR lpszName);
   // One use given back; the last deletes the picture. A picture not in the cache: nothing.
-  void ReleaseImage(CCustomFileFinder* pProjekt, QV_CImage* pImage);
+  void ReleaseImage(CProjekt* pProjekt, QV_CImage* pImage);
   // Frees and reloads every cached picture in place; one whose file is gone stays empty.
-  void ReloadAll(CCustomFileFinder* pProjekt);
+  void ReloadAll(CProjekt* pProjekt);
   // Deletes every entry with its picture, whatever its count.
   void RemoveAll();
 
@@ -69,7 +62,7 @@ class CGrafikCache {
   // Stores a freshly loaded picture; when another thread stored the key meanwhile, the new
   // picture is deleted and the stored one gets one more use.
   QV_CImage* Insert(const CString& key, std::unique_ptr<QV_CImage> pImage);
-  QV_CImage* Create(CCustomFileFinder* pProjekt, CString key);
+  QV_CImage* Create(CProjekt* pProjekt, CString key);
 
   CMapStringToPtr m_map{10};
   CCriticalSection m_lock;

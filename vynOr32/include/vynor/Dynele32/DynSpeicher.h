@@ -6,15 +6,11 @@
 
 #include "platform/framework.h"
 #include "platform/afx_gdi.h"
-#include "qvtools/QV_Array.h"
 #include "qvtools/W.h"
 #include "vynor/Projekt/ProjektListener.h"
 
 class CEleTrend;
 class CDynEleVar;
-
-// An owning array of history values, oldest first.
-using CHistoryValues = QV_CArray<W*, W*, W>;
 
 class CDynSpeicher : public CObject, public CProjektListener {
  public:
@@ -31,8 +27,16 @@ class CDynSpeicher : public CObject, public CProjektListener {
   BOOL IsLoaded() const { return m_bLoaded != 0; }
   CDynEleVar* GetVariableLink() const { return m_pVar; }
 
+  // Asks the variable manager for the channel's history of the visible range, when the
+  // variable keeps one in the element's cycle; FALSE (and loaded) when it does not. A history
+  // read at once is placed before this returns; a server's answer arrives later.
+  BOOL LoadHistory();
   // The history answer: places the values of the visible range into the curve.
   void OnHistoryData(CHistoryValues& values);
+  BOOL OnHistoryValues(CHistoryValues& values, DWORD) override {
+    OnHistoryData(values);
+    return TRUE;
+  }
   // The point loop of OnHistoryData: skips values outside the range, before the last point
   // placed or closer to it than one cycle (except the array's first), and places the others.
   void PlaceHistoryValues(CDC* pCurveDC, CDC* pMemDC, CHistoryValues& values);

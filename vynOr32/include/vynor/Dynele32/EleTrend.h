@@ -3,8 +3,19 @@
 // drawing and sampling are not here; the curve context is none until it draws.
 #pragma once
 
+#include <vector>
+
 #include "platform/framework.h"
 #include "platform/afx_gdi.h"
+
+class CDynEleVar;
+
+// One curve of the element: its variable link, whose limits are the channel's value limits
+// (not owned), and its colour value (RGB, or a palette reference).
+struct CTrendChannel {
+  CDynEleVar* pLink = nullptr;
+  DWORD dwColor = 0;
+};
 
 // Bits of the flags word.
 inline constexpr WORD TREND_FLAG_FRAME = 0x0001;     // 3D frame around the element
@@ -58,6 +69,12 @@ class CEleTrend : public CObject {
   // The curves' pen; not owned.
   HPEN GetPen() const { return m_hPen; }
   void SetPen(HPEN hPen) { m_hPen = hPen; }
+  // The channels, numbered from 0; null for a number the element does not have.
+  int GetChannelCount() const { return static_cast<int>(m_channels.size()); }
+  const CTrendChannel* GetChannel(int nChannel) const {
+    return nChannel >= 0 && nChannel < GetChannelCount() ? &m_channels[static_cast<size_t>(nChannel)] : nullptr;
+  }
+  void SetChannels(std::vector<CTrendChannel> channels) { m_channels = std::move(channels); }
 
   // The context the curves draw into, or none; every context got is released.
   virtual CDC* GetCurveDC() { return nullptr; }
@@ -79,4 +96,5 @@ class CEleTrend : public CObject {
   COLORREF m_crText = RGB(0, 0, 0);
   COLORREF m_crBack = RGB(255, 255, 255);
   HPEN m_hPen = nullptr;
+  std::vector<CTrendChannel> m_channels;
 };

@@ -7,6 +7,7 @@
 
 class CEleTrend;
 class CWnd;
+class W;
 
 // Characters a buffer of FormatTimeText and FormatClockTime must hold.
 inline constexpr int TREND_TIME_TEXT_CHARS = 48;
@@ -21,6 +22,14 @@ BOOL FormatClockTime(TCHAR* pszBuffer, DWORD dwSeconds);
 // names: ticks, labels and a red marker. Returns the marker's coordinate, 0 when the element
 // shows no time axis or the axis has no room.
 int DrawTimeAxis(CDC* pDC, CEleTrend* pTrend, DWORD dwEndTime);
+// The value text of a channel in the legend, right-aligned in its slot (the rectangle given,
+// else the slot's, written back when the given one is empty): the value limited to the
+// channel's limits (written back into the value, the text then ending in "**"), in the
+// variable's measuring range and decimals, in the colour of the variable's state. FALSE, and
+// nothing drawn, when the element shows no values or the channel has no variable.
+BOOL DrawChannelValue(CDC* pDC, CEleTrend* pTrend, int nChannel, W& value, RECT* pRect, int nSlot);
+// The rectangle of the value text in the legend's slot, measured with the selected font.
+void GetChannelValueRect(CDC* pDC, WORD wFlags, const RECT& legend, RECT& rect, int nSlot);
 // Tenths of a second from the tick count `last` to `now` (across a wrap of the 32-bit count);
 // 0 for a step back of less than a second and for fewer tenths than the minimum. A count that
 // is answered moves `last` to `now`.

@@ -97,6 +97,12 @@ class CDateiCompileBasis {
   // file cannot be opened or its header not read.
   BOOL IsFileChanged(LPCWSTR pszSubDir);
   void CopyStamp(const CDateiCompileBasis& other);
+  // The three header words that tell one state of the file from another.
+  void SetStamp(DWORD dwVersion, DWORD dwStamp, DWORD dwSaveCounter) {
+    m_dwVersion = dwVersion;
+    m_dwStamp = dwStamp;
+    m_dwSaveCounter = dwSaveCounter;
+  }
   BOOL StampDiffers(const CDateiCompileBasis& other) const;
   // Writes (the save counter counted up first) or reads the 64-byte header.
   void SerializeHeader(CDateiCompileArchive& ar);
@@ -105,6 +111,7 @@ class CDateiCompileBasis {
   BOOL IsMitProjekt() const { return m_projekt.IsMitProjekt(); }
   void SetProjekt(CProjekt* pProjekt) { m_projekt.SetProjekt(pProjekt); }
   const CString& GetFileName() const { return m_strFile; }
+  void SetFileName(LPCWSTR pszFile) { m_strFile = pszFile; }
   DWORD GetDateiVersion() const { return m_dwVersion; }
   DWORD GetStampWord() const { return m_dwStamp; }
   DWORD GetSaveCounter() const { return m_dwSaveCounter; }

@@ -117,8 +117,15 @@ class CProjekt : public CProjektBase, public CPropBase {
   virtual void EmptyNotice(LPVOID) {}
   virtual void GetPictureSecondName(CString& result, LPCWSTR pszName);
   virtual void GetPictureFirstName(CString& result, LPCWSTR pszName);
-  // Replaces each "@key@" (or a trailing "@key") by its translation; "@@" gives "@".
-  virtual void Translate(LPCWSTR pszText, CString& result);
+  // Replaces each "@key@" (or a trailing "@key") by its translation; "@@" gives "@". The
+  // text may be the result itself.
+  virtual void TranslateText(LPCWSTR pszText, CString& result);
+  CString Translate(LPCWSTR pszText) {
+    CString result;
+    TranslateText(pszText, result);
+    return result;
+  }
+  void Translate(LPCWSTR pszText, CString& result) { TranslateText(pszText, result); }
   // The translation of one key with its leading "@".
   virtual CString TranslateKey(LPCWSTR pszKey);
   virtual LPVOID QueryNull(LPVOID) { return nullptr; }
@@ -129,6 +136,8 @@ class CProjekt : public CProjektBase, public CPropBase {
   CSystemModelManager* GetSystemModelManager() const { return m_pSystemModel; }
   // The index of the first colour-table entry equal to the colour; -1 when none is.
   int GetColorIndex(COLORREF color) const;
+  // The standard colour of that number (modulo the 16 standard colours).
+  COLORREF GetStandardColor(DWORD dwNumber) const { return m_colors[dwNumber % PROJEKT_COLOR_COUNT]; }
   // Group numbers outside 0 to 127 raise the framework's invalid-argument exception.
   void GetUserGroupName(CString& result, int nGroup) const;
   void SetUserGroupName(int nGroup, LPCWSTR pszName);
@@ -138,6 +147,10 @@ class CProjekt : public CProjektBase, public CPropBase {
   BOOL ReadStatusTexts();
   // The text of status bit n; null outside 0 to 63 or before ReadStatusTexts.
   LPCWSTR GetStatusText(int nBit) const;
+  // The short text of status bit n (the part before ";"), or with bLong its long text, into
+  // the buffer (at most nSize - 1 characters, terminated): its length; 0 and an empty text
+  // for bits 26, 28, 31 and those outside 0 to 63; -1 before ReadStatusTexts.
+  int GetStatusBitText(LPWSTR pszBuffer, int nSize, int nBit, BOOL bLong) const;
 
   // Settings.
   void ReadScreenRect();
@@ -190,6 +203,9 @@ class CProjekt : public CProjektBase, public CPropBase {
   void SetVarVerw(CVarVerw* pVarVerw) { m_pVarVerw = pVarVerw; }
   CScriptList* GetScriptList() const { return m_pScripts; }
   CFktListe* GetFktListe() const { return m_pFunktionen; }
+  // Installs a function list that the caller keeps owning (tests, until the functions module
+  // creates its own).
+  void SetFktListe(CFktListe* pFunktionen) { m_pFunktionen = pFunktionen; }
   CKestrinCoupling* GetKestrinCoupling() const { return m_pKestrin; }
   CProjektStringTable* GetStringTable() const { return m_pStringTable; }
   CSchrift* GetDefaultFont() const { return m_pDefaultFont; }

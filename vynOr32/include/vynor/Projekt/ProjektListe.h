@@ -2,6 +2,7 @@
 // list per process; it does not own the projects. The runtime has no global project.
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "platform/framework.h"
@@ -55,7 +56,8 @@ class CProjektListe {
 
   std::vector<CProjekt*> m_projekte;
   CProjekt* m_pGlobalProjekt = nullptr;
-  CProjekt* m_pStartProjekt = nullptr;
+  // Read by the sysmath thread while the main thread sets it.
+  std::atomic<CProjekt*> m_pStartProjekt{nullptr};
   CProjekt* m_pCurrentProjekt = nullptr;
   int m_nScreenWidth;
   int m_nScreenHeight;

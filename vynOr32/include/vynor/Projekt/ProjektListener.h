@@ -4,9 +4,14 @@
 #pragma once
 
 #include "platform/framework.h"
+#include "qvtools/QV_Array.h"
+#include "qvtools/W.h"
 
 class CProjektRT;
 class CProjektListener;
+
+// An owning array of a variable's history values, oldest first.
+using CHistoryValues = QV_CArray<W*, W*, W>;
 
 class CProjektListenerRegistry {
  public:
@@ -46,6 +51,10 @@ class CProjektListener {
   WORD AddProjekt(CProjektRT* pProjekt);
   // Unregisters the id, or with id 0 every registration with the project.
   void RemoveProjekt(CProjektRT* pProjekt, WORD wId);
+
+  // Receives the history values of the variable that it asked the variable manager for; TRUE
+  // when it took them. The base takes none.
+  virtual BOOL OnHistoryValues(CHistoryValues& /*values*/, DWORD /*dwVariableId*/) { return FALSE; }
 
   BOOL IsOwnedByRegistry() const { return (m_dwOwner & 0xFF) != 0; }
   const CPtrList& GetProjekte() const { return m_projekte; }

@@ -19,6 +19,7 @@ class CVerbindung;
 class CVerbindungsListe;
 class QV_CNetProjectAdviseSink;
 class QV_CNetSystem;
+class CVariableRT;
 
 // Messages to the main window.
 inline constexpr UINT WM_PROJEKT_USER_PROFILE = WM_USER + 115;
@@ -58,6 +59,17 @@ class CProjektRT : public CProjekt {
   void DeleteSysMath(BOOL bFlag);
   BOOL UpdateDialogKbdFlag();
   BOOL HasScreenInfo(LPCWSTR pszName) const;
+
+  // The look of the variable's current reaction-matrix state: its colour (else the default
+  // colour), its translated text (else, with a binding, the translated default text), whether
+  // it shows a flag, and whether no state was found. Each out value is optional.
+  LONG GetVarStateLook(LONG defaultColor, CVariableRT* pVariable, BOOL* pFlag, BOOL* pNotFound, LPCWSTR pszDefaultText,
+                       CString* pText);
+  // The look of the state the variable's matrix gives a value: colour and untranslated text;
+  // without matrix the translated default text for a variable that is not a bit. 0 without
+  // variable.
+  LONG GetValueStateLook(LONG defaultColor, CVariableRT* pVariable, double dValue, LPCWSTR pszDefaultText,
+                         CString* pText);
 
   void GetPictureSecondName(CString& result, LPCWSTR pszName) override;
   void GetPictureFirstName(CString& result, LPCWSTR pszName) override;

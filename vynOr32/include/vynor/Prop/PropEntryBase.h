@@ -96,6 +96,10 @@ class CPropEntryBase : public CObject {
   void SetSecondKey(LONG nKey) { m_nSecondKey = nKey; }
   WORD GetHelpTextId() const { return m_wHelpTextId; }
   void SetHelpTextId(WORD wId) { m_wHelpTextId = wId; }
+  // The second flag word: marks the descriptions set on single entries (0x40, 0x80), which
+  // the runtime stores and copies only.
+  DWORD GetExtraFlags() const { return m_dwExtraFlags; }
+  void SetExtraFlags(DWORD dwFlags) { m_dwExtraFlags = dwFlags; }
   DWORD GetEditKind() const { return m_dwEditKind; }
   void SetEditKind(DWORD dwEditKind) { m_dwEditKind = dwEditKind; }
   LONG GetDisplayWidth() const { return m_nDisplayWidth; }
@@ -105,6 +109,13 @@ class CPropEntryBase : public CObject {
   // The 16-bit text id of a collection node's command (such as "New").
   WORD GetCommandTextId() const { return m_wCommandTextId; }
   void SetCommandTextId(WORD wId) { m_wCommandTextId = wId; }
+  // The description's option word (1, 2, 4 or 8) for the editors of a configuration tool.
+  DWORD GetOptionWord() const { return m_dwOptionWord; }
+  void SetOptionWord(DWORD dwOption) { m_dwOptionWord = dwOption; }
+  // Whether the entry offers an own-value flag beside its value (a limit of a variable that
+  // may follow its data type's limit).
+  bool HasOwnValueMark() const { return m_bOwnValueMark; }
+  void SetOwnValueMark(bool bMark) { m_bOwnValueMark = bMark; }
   // A default value; HasDefault tells whether one was set.
   bool HasDefault() const { return m_bHasDefault; }
   double GetDefaultValue() const { return m_dDefault; }
@@ -138,9 +149,12 @@ class CPropEntryBase : public CObject {
   LONG m_nMaxLength = 0;
   DWORD m_dwGroup;
   WORD m_wHelpTextId = 0;
+  DWORD m_dwExtraFlags = 0;
   DWORD m_dwEditKind = 0;
   LONG m_nDisplayWidth = 50;
   WORD m_wCommandTextId = 0;
+  DWORD m_dwOptionWord = 0;
+  bool m_bOwnValueMark = false;
   bool m_bHasDefault = false;
   double m_dDefault = 0.0;
   std::function<tagPropError(CObject*, CPropBase*)> m_callback;

@@ -85,6 +85,8 @@ class CPropParam {
   CPropChoice* AddEmptyChoice();
   const CList<CPropChoice*, CPropChoice*>& GetChoices() const { return m_choices; }
   BOOL HasChoices() const { return (m_dwFlags & FLAG_CHOICES) != 0; }
+  // Reports a choice list that may stay empty.
+  void SetChoicesReported() { m_dwFlags |= FLAG_CHOICES; }
   // The text of the first choice with exactly this value; false (text unchanged) when the
   // record reports no choice list or none has the value.
   bool FindChoiceText(DWORD dwValue, CString& strText) const;

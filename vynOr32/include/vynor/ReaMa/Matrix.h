@@ -10,6 +10,7 @@
 class CProjektVariable;
 class CVarMatrixState;
 class W;
+class CVariableRT;
 
 // The bits of a matrix's option word that decide whether its variable must be advised.
 enum MatrixOption : DWORD {
@@ -27,7 +28,14 @@ class CZustand : public QV_VBABaseCmdTarget {
   virtual void SetVariableLink(const CProjektVariable& link) = 0;
   // The alarm group whose connection advises the matrix's variable; 0 for none.
   virtual WORD GetAlarmGroup() const { return 0; }
+  // The state's look: its colour (an RGB value, or a negative palette index) and its flag
+  // word (bit 11: the state shows no flag).
+  virtual LONG GetColor() const { return 0; }
+  virtual DWORD GetFlags() const { return 0; }
 };
+
+// Bit of a state's flag word that clears the flag of the state look.
+inline constexpr DWORD ZUSTAND_FLAG_HIDDEN = 1u << 11;
 
 class CMatrix : public QV_VBABaseCmdTarget {
  public:
@@ -45,4 +53,38 @@ class CMatrix : public QV_VBABaseCmdTarget {
   // Evaluates a new value of the holder's variable (flag 1: a value its limits refer to
   // changed); the reaction's result bits.
   virtual int Evaluate(CVarMatrixState& state, const W& value, int nFlag) = 0;
+
+  // The matrix as state table. A state key's low word selects a state group, its high word
+  // the state within the group; a matrix without groups selects no state.
+  virtual int GetGroupCount() const { return 0; }
+  // The state of a group; null when the group has no such state.
+  virtual CZustand* GetGroupState(int /*nGroup*/, int /*nState*/) const { return nullptr; }
+  // The entry that answers for a key that selects no state; null when there is none.
+  virtual const CZustand* GetNoStateEntry() const { return nullptr; }
+  // Writes the text of the key's state for the variable and a value into text.
+  virtual void FormatStateText(DWORD /*dwKey*/, CVariableRT& /*variable*/, double /*dValue*/, CString& /*text*/) const {}
+  // The state key of a value of the variable, given the previous key.
+  virtual DWORD EvaluateStateKey(CVariableRT& /*variable*/, double /*dValue*/, DWORD dwPreviousKey) const {
+    return dwPreviousKey;
+  }
+  // The state a key selects; null when it selects none.
+  CZustand* SelectState(DWORD dwKey) const {
+    const int nGroup = static_cast<int>(dwKey & 0xFFFF);
+    return nGroup < GetGroupCount() ? GetGroupState(nGroup, static_cast<int>(dwKey >> 16)) : nullptr;
+  }
 };
+
+// The colour of the state the key selects; FALSE and nothing stored when it selects none.
+inline BOOL GetStateColor(const CMatrix& table, DWORD dwKey, LONG& color) {
+  const CZustand* pState = table.SelectState(dwKey);
+  if (pState == nullptr) return FALSE;
+  color = pState->GetColor();
+  return TRUE;
+}
+
+// The flag word of the state the key selects, else that of the table's no-state entry.
+inline DWORD GetStateFlags(const CMatrix& table, DWORD dwKey) {
+  const CZustand* pState = table.SelectState(dwKey);
+  if (pState == nullptr) pState = table.GetNoStateEntry();
+  return pState != nullptr ? pState->GetFlags() : 0;
+}

@@ -46,6 +46,7 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   BOOL IsShared() const { return m_bShared; }
 
   LONG GetCurrentState() const { return m_nCurrent; }
+  LONG GetPreviousState() const { return m_nPrevious; }
   LONG GetReportedState() const { return m_nReported; }
   BOOL IsFirstEvaluation() const { return m_bFirst; }
   // The matrix's evaluation of a value; 0 without a matrix.

@@ -17,6 +17,7 @@
 #include "vynor/Projekt/ProjektBase.h"
 #include "vynor/Projekt/SystemModelGroupLink.h"
 #include "vynor/Prop/PropBase.h"
+#include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
 class CProjekt;
 class QV_CMemFile;
@@ -108,16 +109,21 @@ void SetRecordText(char16_t (&field)[N], LPCWSTR pszText, size_t nMax = N - 1) {
 }
 
 // The record part and the position fields of a frame.
-class CTemplateBase : public CObject {
+class CTemplateBase : public QV_VBABaseCmdTarget {
  public:
   CTemplateBase();
   explicit CTemplateBase(const TemplateRecord& record);
-  CTemplateBase(const CTemplateBase& other) : CObject() { AssignBase(other); }
+  CTemplateBase(const CTemplateBase& other) : QV_VBABaseCmdTarget() { AssignBase(other); }
   ~CTemplateBase() override = default;
 
   // Pixel points to the record's logical coordinates and back.
   void ToGlobal(int nCount, POINT* pPoints) const;
   void ToClient(int nCount, POINT* pPoints) const;
+
+  // Moves the window rectangle (its size kept) to the frame's position relative to the point
+  // or the reference rectangle; FALSE, and nothing moved, without either or in the standard
+  // position.
+  BOOL PlaceWindow(CRect& rect, const POINT* pPoint, const RECT* pReference) const;
 
   const TemplateRecord& GetRecord() const { return m_record; }
   void SetRecord(const TemplateRecord& record) { m_record = record; }
@@ -268,6 +274,15 @@ class CSchablonenPrototyp : public CTemplateBase, public CPropBase {
   // (access state 1); null when none was taken.
   const CSchablonenPrototyp* GetUnchangedCopy() const { return m_pUnchangedCopy.get(); }
 
+  // Automation ("Template"): the frame list as parent, taking another frame's settings, saving
+  // (nothing is written at run time); import and export do nothing.
+  enum : DISPID { DISPID_PARENT = 1, DISPID_COPY = 17, DISPID_SAVE = 18, DISPID_IMPORT = 21, DISPID_EXPORT = 22 };
+  LPDISPATCH GetParent();
+  BOOL Copy(LPDISPATCH pSource);
+  BOOL Save();
+  LONG Import(LPCTSTR) { return 0; }
+  LONG Export(LPCTSTR) { return 0; }
+
   // The stored form of a name begins with "_"; "g_" names of the global project lose the "g".
   static CString MakeInternalName(LPCWSTR pszName);
   // The shown form: one leading "_" removed.
@@ -347,9 +362,14 @@ class CSchablonenPrototyp : public CTemplateBase, public CPropBase {
   // While the holder records changes, keeps a copy of the frame as it is now.
   void RecordUnchangedCopy();
 
+  DECLARE_DISPATCH_MAP()
+
   BYTE m_bOrdinary = 1;
 
  private:
+  // Every constructor: the automation object, which reaches the properties through the frame.
+  void InitAutomationPart();
+
   template <class T>
   static tagPropError StoreProp(T& field, const T& value) {
     field = value;

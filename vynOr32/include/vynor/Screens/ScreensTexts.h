@@ -7,3 +7,5 @@
 #define IDS_TEMPLATE_FRAME 8628
 // "Frame": the base of new frame names.
 #define IDS_TEMPLATE_NEW_NAME 8566
+// "Runtime files for the project '%s' have to be rebuilt in editor!"
+#define IDS_BILD_REBUILD 2180

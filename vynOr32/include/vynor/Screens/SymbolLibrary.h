@@ -26,4 +26,9 @@ class CSymbolLibrary : public CMapStringToOb, public CDateiCompile {
   using CMapStringToOb::Lookup;
 
   void DeleteAll();
+
+  // After "symbols.cmp" changed while the project runs: a new library read from it takes the
+  // place of the project's, which is deleted; when the file cannot be read the project keeps its
+  // library. TRUE when the library was replaced.
+  static BOOL Reload(CProjekt& projekt);
 };

@@ -75,6 +75,15 @@ class CCombiFormel : public CObject {
   // Takes over another formula's elements whole.
   void CopyElements(const CCombiFormel& other) { m_aElements.Copy(other.m_aElements); }
 
+  // The same number of elements, each pair equal in its first 19 bytes (all but the high byte
+  // of the reserved word).
+  BOOL IsEqual(const CCombiFormel& other) const;
+  // After the formula variable of 0-based index n is removed, the operands that name a later
+  // one name the one before it; operands naming the removed variable stay.
+  void RemoveVariable(int n);
+  // TRUE when no operand names a formula variable beyond the count.
+  BOOL CheckVariableIndices(INT_PTR nVariables) const;
+
  protected:
   CArray<CCombiElement> m_aElements;
 

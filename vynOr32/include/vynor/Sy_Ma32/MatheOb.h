@@ -1,10 +1,43 @@
-// The math driver object's arithmetic formula engine: it compiles formula texts over source
-// variables into expression trees whose constants lie in one pool, keeps them in numbered
-// slots together with a table of pointers to each formula's source values, and evaluates a
-// slot on request.
+// The math driver object: it learns from the project's math variables which variables they
+// read, keeps a cache of those values, computes each math variable by its kind when a value
+// it depends on arrives (or on every pass for the kinds that follow the clock), and queues
+// the results for delivery. Inside it lies the arithmetic formula engine: it compiles formula
+// texts over source variables into expression trees whose constants lie in one pool, keeps
+// them in numbered slots together with a table of pointers to each formula's source values,
+// and evaluates a slot on request.
 #pragma once
 
+#include <memory>
+#include <set>
+#include <vector>
+
 #include "platform/framework.h"
+#include "qvtools/QV_TimeFunctions.h"
+#include "vynor/Sy_Ma32/FormelListe.h"
+#include "vynor/Sy_Ma32/SQDAT.h"
+
+class CDrvCmdPokeValue;
+class CMathInfo;
+class CMathVariableRT;
+class CProjekt;
+class CVariableRT;
+class SL;
+class W;
+
+// Where the math driver listens to its sources and hands its results on (the project's
+// variable connection).
+class IMatheVerbindung {
+ public:
+  virtual ~IMatheVerbindung() = default;
+  // Starts (bOn) or stops listening to the variables.
+  virtual void Advise(const std::vector<CVariableRT*>& variables, bool bOn) = 0;
+  // A computed value of a math variable, already stored in the variable.
+  virtual void NeuerWert(const W& value, CVariableRT* pVariable) = 0;
+  // After a delivery of at least one value.
+  virtual void Notify() = 0;
+  // On the standby the computed values go as one list, newest first, to its value buffer.
+  virtual void NeueWerteSB(SL& values) = 0;
+};
 
 class CMatheOb {
  public:
@@ -42,7 +75,7 @@ class CMatheOb {
     CALC_POW_NULL = 22,    // zero to a negative power
   };
 
-  CMatheOb();
+  explicit CMatheOb(CProjekt* pProjekt = nullptr);
   ~CMatheOb();
   CMatheOb(const CMatheOb&) = delete;
   CMatheOb& operator=(const CMatheOb&) = delete;
@@ -57,6 +90,11 @@ class CMatheOb {
   // The slot's zero-filled table of nSources value pointers; FALSE for a slot beyond the
   // store, no sources, or no memory.
   BOOL AllocVarTable(UINT nSlot, UINT nSources);
+  // The forms of a math description: its source count, and its variable numbers when it
+  // holds one per source.
+  DWORD BuildFormel(UINT nSlot, CMathInfo& info);
+  BOOL AllocVarTable(UINT nSlot, CMathInfo& info);
+  static const DWORD* GetVarNumbers(CMathInfo& info);
   // Source nSource of the slot's formula reads the double at pValue.
   void SetVarPtr(UINT nSlot, UINT nSource, const double* pValue);
 
@@ -75,8 +113,61 @@ class CMatheOb {
   void FreeAllFormeln();
 
   UINT GetFormelCount() const { return m_nFormelCount; }
-  // Held while a formula is evaluated; recursive, so the driver's cycle may hold it around.
+  // Held while a math variable is computed, written or saved; recursive.
   CCriticalSection& GetEvalLock() { return m_csEval; }
+
+  // --- the driver ---
+  CProjekt* GetProjekt() const { return m_pProjekt; }
+  // Sets the object up from the variables of the project's math driver and loads their
+  // stored state: 1, or 0 on a pure client.
+  int Initialisieren();
+  // Registers the math variable's sources and release and gives it its entry; always 1.
+  int AddMathVariable(CMathVariableRT* pVariable);
+  // Registers the math variable as dependant of each of its sources (and of the trigger and
+  // sampling variables of the period kinds) in the map; FALSE when one does not exist.
+  BOOL RegisterSources(SQDATMap& map, CMathVariableRT* pVariable, BOOL bCount);
+  // Listens to the sources in use through the connection; 1.
+  int Starten(IMatheVerbindung* pVerbindung);
+  void Stoppen();
+  bool IsGestartet() const { return m_pVerbindung != nullptr; }
+  // Switches a math variable's sources on or off when the value switches its release.
+  void CheckRelease(const CMatheWert& record);
+  // The sources whose use count went from 0 (with pAdded: by the added counts) are advised;
+  // those whose count came down to 0 and that no release in use needs, unadvised.
+  void AdviseSources(SQDATMap& map, const SQDATMap* pAdded);
+  void UnadviseSources(SQDATMap& map, const SQDATMap& removed);
+
+  // Value intake (main thread): a value of a source is queued; a math variable without time
+  // stamp is recomputed at once; null recomputes every math variable.
+  int NeuerWert(CVariableRT* pVariable);
+  // One math pass: the queued values into the caches and their dependants computed, then
+  // the cyclic math variables. 1.
+  int Zyklus();
+  // Computes one math variable; with force its result is handed on even when unchanged. With
+  // an output record the result goes there instead of into the output queue.
+  int Berechne(const _timeb& zeit, const CProjektVariable& link, const CProjektVariable* pTrigger, BOOL bForce,
+               CMatheWert* pAusgabe);
+  // Hands the queued results to their variables and the connection (main thread).
+  void LiefereWerte();
+  // A write to math variables: the period kinds take the value; 1.
+  int Poke(CDrvCmdPokeValue& cmd);
+  // Released without release variable, or while the release has a non-zero valid value.
+  bool IsReleased(const ZS_S_RT_FORMEL& entry, _timeb& freigabeZeit) const;
+  // The formula kinds: the formula's value with the sources' status, or, not released, the
+  // current value with OFF.
+  void EvalFormel(ZS_S_RT_FORMEL& entry, const _timeb& zeit, bool bReleased);
+  // Saves the formula list's state under the evaluation lock.
+  int ZustandSpeichern(LPCWSTR pszFolder);
+
+  SQDATMap& GetSourceMap() { return m_quellen; }
+  SQDATMap& GetReleaseMap() { return m_freigaben; }
+  CFormelListe& GetFormelListe() { return m_formeln; }
+  const std::vector<std::unique_ptr<CProjektVariable>>& GetZyklusListe() const { return m_zyklus; }
+  bool IsReady() const { return m_bReady; }
+  INT_PTR GetAusgabeCount();
+
+  // Status bit 30 (T_STD): set for a time stamp in standard time, cleared in summer time.
+  static void SetStandardTimeFlag(CMatheWert& record);
 
  private:
   struct CFormelKnoten;
@@ -108,7 +199,25 @@ class CMatheOb {
   double Apply(DWORD nOperation, double a, double b);
   double Fail(DWORD dwError);
 
+  void Verarbeite(const CMatheWert& record, const _timeb& zeit);
+  void Dispatch(ZS_S_RT_FORMEL& entry, const CProjektVariable* pTrigger, const _timeb& zeit, bool bReleased);
+  bool IsZyklisch(CMathInfo& info) const;
+  void QueueErgebnis(ZS_S_RT_FORMEL& entry);
+  void SwitchRelease(const SQDAT& cache, bool bOn);
+
+  CProjekt* m_pProjekt = nullptr;
+  bool m_bReady = false;
+  std::vector<std::unique_ptr<CProjektVariable>> m_zyklus;  // computed on every pass
+  CFormelListe m_formeln;
+  IMatheVerbindung* m_pVerbindung = nullptr;
+  CMatheWertListe m_eingang;
+  CCriticalSection m_csEingang;
+  CMatheWertListe m_ausgang;
+  CCriticalSection m_csAusgang;
+  SQDATMap m_freigaben;                  // release variables and the math variables they release
+  SQDATMap m_aktiveFreigaben{false};     // math variables whose release is on
   CCriticalSection m_csEval;
+  SQDATMap m_quellen;                    // source variables and the math variables that read them
 
   // Compiled-formula store.
   double m_adKonstanten[MAX_KONSTANTEN] = {};

@@ -6,10 +6,11 @@
 
 #include "platform/framework.h"
 
-// Writes through `write` into <path>_tmp (an archive of 4096 bytes), brings it to the disk and
-// renames it over the file at the path in one step. A failed write removes the temporary file
-// and keeps the old one. FALSE when nothing was replaced.
-BOOL SaveRemanentFile(const CString& strPath, const std::function<void(CArchive&)>& write);
+// Writes through `write` into the temporary file (none: <path>_tmp; an archive of 4096 bytes),
+// brings it to the disk and renames it over the file at the path in one step. A failed write
+// removes the temporary file and keeps the old one. FALSE when nothing was replaced.
+BOOL SaveRemanentFile(const CString& strPath, const std::function<void(CArchive&)>& write,
+                      LPCWSTR pszTempPath = nullptr);
 
 enum class RemanentLoad { kMissing, kLoaded, kDamaged };
 

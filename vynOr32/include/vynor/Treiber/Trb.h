@@ -2,6 +2,9 @@
 // list (names, kind, id, the configuration record, the simulation settings, the driver
 // information and primary objects the editor took over from the plug-in), the driver's
 // variables, and the link to its plug-in. Every command to the plug-in goes through SendCmd.
+// As an automation object it answers "Parent", "Identification" and "Name"; its property
+// description shows the driver record and, while the plug-in runs, the plug-in's own
+// configuration properties.
 #pragma once
 
 #include <memory>
@@ -13,6 +16,7 @@
 #include "vynor/Projekt/ProjektBase.h"
 #include "vynor/Projekt/SystemModelGroupLink.h"
 #include "vynor/Prop/PropBase.h"
+#include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 #include "vynor/Treiber/MapGrowth.h"
 #include "vynor/Treiber/PrimPropObj.h"
 
@@ -21,9 +25,12 @@ class CDrvCmd;
 class CDrvCmdPokeValue;
 class CDrvVariable;
 class CVariableRT;
+class QV_CHoleRequest;
 struct IDriverServer;
 
 inline constexpr DWORD TRB_ID_NONE = 0xFFFFFFFF;
+// The driver object's dispatch interface.
+inline constexpr IID IID_IDriver = {0xFBB7B2E4, 0xE104, 0x11D2, {0x98, 0x63, 0x08, 0x00, 0x09, 0xAB, 0xB4, 0x92}};
 
 // The kinds of driver; math, system and internal drivers are served inside the runtime.
 enum TRB_KINDs : WORD {
@@ -40,7 +47,7 @@ enum TRB_KINDs : WORD {
 // contains, in any case; none of them gives an external driver.
 WORD TrbKindFromFileName(const CString& strFileName);
 
-class CTrb : public CObject, public CPropBase {
+class CTrb : public QV_VBABaseCmdTarget, public CPropBase {
   DECLARE_SERIAL(CTrb)
 
  public:
@@ -90,27 +97,49 @@ class CTrb : public CObject, public CPropBase {
   CPrimPropObj* GetFirstPrimObj(POSITION& pos) const;
   CPrimPropObj* GetNextPrimObj(POSITION& pos) const;
 
-  // The driver's variables by id (the channel numbers of its values).
-  void AddVariable(DWORD dwId, CVariableRT* pVariable) {
-    m_variables.SetAt(dwId, pVariable);
-    GrowHashTable(m_variables);
-  }
-  void RemoveVariable(DWORD dwId) { m_variables.RemoveKey(dwId); }
+  // The driver's variables by id (the channel numbers of its values); an id that is present
+  // keeps its first variable.
+  void AddVariable(DWORD dwId, CVariableRT* pVariable);
+  // FALSE when the id is absent.
+  BOOL RemoveVariable(DWORD dwId) { return m_variables.RemoveKey(dwId); }
   CVariableRT* GetVariable(DWORD dwId) const;
-  // The variables in the order of the driver's map; null after the last.
-  CVariableRT* GetFirstVariable(POSITION& pos) const {
-    pos = m_variables.GetStartPosition();
-    return GetNextVariable(pos);
-  }
-  CVariableRT* GetNextVariable(POSITION& pos) const {
-    if (pos == nullptr) return nullptr;
-    DWORD dwId = 0;
-    CVariableRT* pVariable = nullptr;
-    m_variables.GetNextAssoc(pos, dwId, pVariable);
-    return pVariable;
-  }
   INT_PTR GetVariableCount() const { return m_variables.GetCount(); }
   void RemoveAllVariables() { m_variables.RemoveAll(); }
+  // Null after the last; a null position gives null.
+  CVariableRT* GetFirstVariable(POSITION& pos) const;
+  CVariableRT* GetNextVariable(POSITION& pos) const;
+  // Empties the variables and deletes the type information.
+  void ClearVariablesAndTypeInfo();
+  void SetTypeInfoMap(QV_CDrvTypeInfo* pTypeInfo);
+
+  // Driver information. SetTrbInfo with a reference stores a copy and records the plug-in's
+  // file times; ApplyTrbInfo sends the start or stop and the simulation or hardware command
+  // that new information asks for, without storing it.
+  void SetTrbInfo(const CTrbInfo& info);
+  BOOL ApplyTrbInfo(const CTrbInfo& info);
+  // The modification times of the plug-in's files (the driver information's file list) in
+  // the driver folder; files that do not exist have none.
+  void UpdateDriverFileTimes();
+  // The plug-in's files that exist and whose time differs from the recorded one, or has none.
+  void GetChangedDriverFiles(CStringList& files) const;
+  BOOL HasChangedDriverFiles() const;
+  // Configuration, name, ports, simulation name and modification count of the other.
+  virtual void CopySettings(const CTrb& other);
+  // The variable model asks the driver for its own address texts first; it has none (0).
+  virtual int GetAddressText(const CVariableRT* pVariable, LPWSTR pszText, int nLength);
+  virtual int GetCompactAddressText(const CVariableRT* pVariable, LPWSTR pszText, int nLength, DWORD dwNumber,
+                                    WORD wNumber);
+
+  // Requests: an answer object the caller owns and deletes (TA with status 2 on failure). On
+  // a network client or the standby the request belongs to the server, except the values of
+  // variables flagged local, which the driver here reads.
+  CObject* Request(DWORD dwKind, CObject* pRequest);
+  CObject* RequestLocal(DWORD dwKind, CObject* pRequest);
+  // Numbers of forwarded requests, from 1; the requests waiting for the server's answer.
+  DWORD NextRequestNumber();
+  void AddPendingRequest(DWORD dwNumber, QV_CHoleRequest* pRequest);
+  QV_CHoleRequest* FindPendingRequest(DWORD dwNumber);
+  void RemovePendingRequest(DWORD dwNumber);
 
   // The link to the plug-in; the sink is created with the driver (or by the first read of a
   // driver record) and released with it.
@@ -129,6 +158,8 @@ class CTrb : public CObject, public CPropBase {
   DWORD GetNetTopology() const;
   // The project's driver folder, the data path of the initialisation.
   void GetDriverFolder(CString& strPath) const;
+  // A file of the plug-in in the driver folder.
+  void GetDriverFilePath(const CString& strFile, CString& strPath) const;
   // The simulation project when the driver names none: the driver folder of the project's
   // configuration form.
   void GetSimulProject(CString& strPath) const;
@@ -146,7 +177,8 @@ class CTrb : public CObject, public CPropBase {
   // Asks the plug-in for its driver information: copied into pInfo, or handed over when pInfo
   // is null. A client takes driver information from its server only.
   BOOL RequestDriverInfo(CTrbInfo*& pInfo);
-  // RequestDriverInfo into the driver's own information.
+  // RequestDriverInfo into the driver's own information, whose plug-in file times are then
+  // recorded.
   BOOL UpdateDriverInfo();
   // The driver's part of a value write: the math, system and internal drivers take it inside
   // the runtime, every other driver through its plug-in; FALSE for a command without values.
@@ -189,11 +221,59 @@ class CTrb : public CObject, public CPropBase {
   CObject* GetThis() override { return this; }
   CProjekt* GetPropProject() const override { return GetProjekt(); }
   CString GetPropDisplayName() override { return m_strName; }
+  static CPropStatic m_cStatic;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CTrb"); }
+  // Removes the entry of that id; reports TRUE.
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
+  void CreateDynamicProps() override { AddDriverProperties(); }
+  // The plug-in's configuration properties, while it is connected, under the ids 65535 - n.
+  // They live in the class's shared property info: entries that another driver built are
+  // dropped first, and a driver's own entries go with it.
+  void AddDriverProperties();
+  // The equipment-group link as a stand-alone object in the file, and back.
+  virtual void CopyEquipmentLinkOut(QV_CMemFile& file, CPropParam* pParam);
+  virtual tagPropError CopyEquipmentLinkIn(QV_CMemFile& file);
   // Loading reads the whole driver record; storing writes the version tag, the property
   // holder, the configuration, the primary objects and the equipment-group link.
   void Serialize(CArchive& ar) override;
 
+ protected:
+  DECLARE_DISPATCH_MAP()
+  // The project's variable manager; null without one.
+  LPDISPATCH GetParent();
+  CString GetIdentification() { return m_strName; }
+  CString GetNameFile() { return m_strFileName; }
+
  private:
+  void InitAutomationPart();
+  // Property accessors: a text or number member, read-only where the entry is shown so.
+  template <class T, T CTrb::*pMember, bool bEnabled>
+  void GetMemberProp(T& value, CPropParam* pParam, int&) {
+    value = this->*pMember;
+    if (pParam != nullptr && !bEnabled) pParam->SetEnabled(FALSE);
+  }
+  template <class T, T CTrb::*pMember>
+  tagPropError SetMemberProp(const T& value, int) {
+    this->*pMember = value;
+    return PROP_OK;
+  }
+  void GetModifiedCntProp(DWORD& value, CPropParam*, int&) { value = GetModCount(); }
+  tagPropError SetModifiedCntProp(const DWORD& value, int);
+  void GetConfigurationProp(QV_CMemFile&, CPropParam*, int&) {}
+  tagPropError SetConfigurationProp(QV_CMemFile& file, int);
+  void GetSystemModelGroupProp(QV_CMemFile& file, CPropParam* pParam, int&) { CopyEquipmentLinkOut(file, pParam); }
+  tagPropError SetSystemModelGroupProp(QV_CMemFile& file, int) { return CopyEquipmentLinkIn(file); }
+  // Sends a generic command of that sub-command by the network role.
+  BOOL SendGenericCommand(WORD wDrvCmd);
+  // The driver whose configuration entries the class's property info holds, or null.
+  CTrb* GetCfgPropsDriver();
+  CObject* RequestAtPlugin(DWORD dwKind, CObject* pRequest);
+
   void CreateAdviseSink();
   // The project is a network client: neither autonomous nor the standby.
   BOOL IsNetClient() const;
@@ -204,6 +284,9 @@ class CTrb : public CObject, public CPropBase {
   CProjektPtr m_projekt;
   CSystemModelGroupLink m_systemModelGroup;
   WORD m_wKind = TRB_KIND_NONE;
+  CCriticalSection m_requestLock;
+  CMap<DWORD, DWORD, QV_CHoleRequest*, QV_CHoleRequest*> m_pendingRequests{10};
+  DWORD m_dwRequestCounter = 0;
   CMap<DWORD, DWORD, CVariableRT*, CVariableRT*> m_variables;
   DWORD m_dwDriverId = TRB_ID_NONE;
   std::unique_ptr<QV_CDrvTypeInfo> m_pTypeInfo;
@@ -218,6 +301,7 @@ class CTrb : public CObject, public CPropBase {
   IDriverServer* m_pDriverInterface = nullptr;
   QV_CMemFile m_configuration{1024};
   CDrvAdviseSink* m_pAdviseSink = nullptr;
+  CMap<CString, LPCTSTR, LONGLONG, LONGLONG> m_driverFileTimes;
 };
 
 // A generic driver command by the project's network role; here the driver runs on this

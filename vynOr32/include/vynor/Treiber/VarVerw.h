@@ -2,7 +2,8 @@
 // in the order they came), the data types and the variables, finds them by id and by name,
 // iterates them, and searches a simple type by data type code. It reads the project's
 // variable list "variables.cmp" and starts and stops the drivers. Reading, writing and status
-// texts go to the drivers through its virtual operations.
+// texts go to the drivers through its virtual operations. As an automation object it holds
+// the driver and the data-type collections.
 #pragma once
 
 #include <memory>
@@ -11,14 +12,19 @@
 #include "platform/framework.h"
 #include "qvtools/IndexedObArray.h"
 #include "vynor/Projekt/DateiCompile.h"
+#include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+#include "vynor/Treiber/VBADriverObj.h"
+#include "vynor/Treiber/VBAVarTypesObj.h"
 #include "vynor/Treiber/Trb.h"
 
 // The class version of the variable list's tag.
 inline constexpr WORD VARVERW_SUBVERSION = 3;
 
 class CBaseType;
+class CComplexType;
 class CMatrix;
 class CProjekt;
+class CProjektListener;
 class CSimpleType;
 class CUnitMgr;
 class CVariableBase;
@@ -26,7 +32,7 @@ class CVariableRT;
 class SL;
 class W;
 
-class CVarVerw : public CObject {
+class CVarVerw : public QV_VBABaseCmdTarget {
  public:
   // Creates the project's unit manager.
   explicit CVarVerw(CProjekt* pProjekt);
@@ -94,19 +100,42 @@ class CVarVerw : public CObject {
   // Fast: the name index, and for "name[i]" the base variable (not of a structure type) with
   // i in pnIndex (-1 otherwise). Slow: every name, regardless of case.
   CVariableBase* FindVariable(LPCWSTR pszName, int* pnIndex, BOOL bFast) const;
+  // As FindVariable by the variables' tag names, searching every variable.
+  CVariableBase* FindVariableByTagName(LPCWSTR pszTagName, int* pnIndex) const;
 
-  // Takes the type over under its id, replacing (and deleting) one of the same id.
-  void AddType(CBaseType* pType);
+  // Takes the type over; a type whose id or name is taken is refused (FALSE) and left to the
+  // caller.
+  BOOL AddType(CBaseType* pType);
   CBaseType* GetType(DWORD dwId) const;
+  CBaseType* FindTypeByName(LPCWSTR pszName) const;
+  // In the order they were added; null outside 0 .. count - 1.
+  CBaseType* GetTypeAt(int nIndex) const;
+  int GetTypeCount() const { return static_cast<int>(m_typeOrder.GetSize()); }
+  // The type or driver whose dispatch pointer that is; null for any other.
+  CBaseType* FindTypeByDispatch(LPDISPATCH pDispatch) const;
+  CTrb* FindTrbByDispatch(LPDISPATCH pDispatch) const;
+  // A new structure type of the project, not yet in the table.
+  CComplexType* CreateComplexType(DWORD dwId, LPCWSTR pszName) const;
+  // The id for a type created at run time: the highest below 0xFFFFFFFF ("no type") that no
+  // type holds.
+  DWORD GetFreeTypeId() const;
   CBaseType* GetFirstType(POSITION& pos) const;
   CBaseType* GetNextType(POSITION& pos) const;
   // The first simple type of that code in map order; with bSystemOnly a visible system type.
   CSimpleType* FindSimpleType(BYTE byDataType, BOOL bSystemOnly) const;
 
   CUnitMgr& GetUnitMgr() const { return *m_pUnits; }
+
   // Gives every run-time variable the selected conversion unit of the primary unit its unit
   // text names, or none.
   void ApplySecondaryUnits();
+
+  // Automation: the project's automation object, which "Parent" answers, and the two
+  // collections.
+  void SetAutomationParent(CCmdTarget* pParent) { m_pAutomationParent = pParent; }
+  CCmdTarget* GetAutomationParentObject() const { return m_pAutomationParent; }
+  CVBADriverObj& GetDriverCollection() { return m_vbaDrivers; }
+  CVBAVarTypesObj& GetTypeCollection() { return m_vbaTypes; }
 
   // The variables' only road to the drivers.
   virtual BOOL ReadVariableValue(W& value, CVariableBase* pVariable);
@@ -117,6 +146,13 @@ class CVarVerw : public CObject {
   virtual BOOL GetStatusText(CProjekt* pProjekt, ULONGLONG ullStatus, CString& text, int nReserved);
   // The project's reaction matrix of that id; none until the reaction matrices are loaded.
   virtual CMatrix* FindReactionMatrix(DWORD dwRema);
+  // Asks for the variable's history from one time to another (seconds) for the listener: TRUE
+  // when the answer comes later, FALSE when it was given at once or there is none. The project
+  // keeps no value history here: FALSE, and the listener gets nothing.
+  virtual BOOL QueryHistory(CProjektListener* /*pListener*/, CVariableBase* /*pVariable*/, DWORD /*dwFrom*/,
+                            DWORD /*dwTo*/) {
+    return FALSE;
+  }
 
  private:
   // The compiled module file "variables.cmp".
@@ -151,5 +187,10 @@ class CVarVerw : public CObject {
   CMap<DWORD, DWORD, CVariableRT*, CVariableRT*> m_standby;
   CMap<CString, LPCTSTR, CVariableBase*, CVariableBase*> m_names;
   CMap<DWORD, DWORD, CBaseType*, CBaseType*> m_types;
+  CMap<CString, LPCTSTR, CBaseType*, CBaseType*> m_typeNames;
+  CArray<CBaseType*, CBaseType*> m_typeOrder;
   std::unique_ptr<CUnitMgr> m_pUnits;
+  CCmdTarget* m_pAutomationParent = nullptr;
+  CVBADriverObj m_vbaDrivers;
+  CVBAVarTypesObj m_vbaTypes;
 };

@@ -12,11 +12,18 @@ class CComplexItem : public CProjektType {
   DECLARE_SERIAL(CComplexItem)
 
  public:
-  CComplexItem() = default;
-  CComplexItem(CProjekt* pProjekt, const CString& name) : CProjektType(pProjekt), m_strName(name) {}
+  CComplexItem() { InitAutomation(0, nullptr); }
+  CComplexItem(CProjekt* pProjekt, const CString& name) : CProjektType(pProjekt), m_strName(name) {
+    InitAutomation(0, nullptr);
+  }
   CComplexItem(const CBaseType* pType, const CString& name)
-      : CProjektType(pType != nullptr ? pType->GetProjekt() : nullptr, pType), m_strName(name) {}
-  CComplexItem(const CComplexItem& other) : CProjektType() { Assign(other); }
+      : CProjektType(pType != nullptr ? pType->GetProjekt() : nullptr, pType), m_strName(name) {
+    InitAutomation(0, nullptr);
+  }
+  CComplexItem(const CComplexItem& other) : CProjektType() {
+    InitAutomation(0, nullptr);
+    Assign(other);
+  }
 
   // The reference, dimensions, linked flag and start index, then the item data.
   void Assign(const CProjektType& other) override;
@@ -55,6 +62,47 @@ class CComplexItem : public CProjektType {
   // bit offset, dimensions, linked flag, item index, start index; the reference.
   void Serialize(CArchive& ar) override;
 
+  // Automation (IComplexItem): the structure type the member belongs to.
+  LPDISPATCH DispGetParent();
+
+  // The member's structural settings as properties (ComplexItemProps.cpp).
+  static CPropStatic m_cStatic;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  bool DelProperty(DWORD dwId) override { return RemoveProp(dwId); }
+
+  void GetIdParentProp(DWORD& value, CPropParam*, int&) { value = m_dwIdParent; }
+  tagPropError SetIdParentProp(const DWORD& value, int);
+  void GetModifiedCntProp(DWORD& value, CPropParam*, int&) { value = GetModCount(); }
+  tagPropError SetModifiedCntProp(const DWORD& value, int);
+  void GetNameProp(CString& value, CPropParam*, int&) { value = m_strName; }
+  // Name, linked flag, start index and data type are not written through properties.
+  template <class T>
+  tagPropError SetIgnoredProp(const T&, int) {
+    return PROP_OK;
+  }
+  // An empty description reads as "Structure element" and is then stored so.
+  void GetDescriptionProp(CString& value, CPropParam*, int&);
+  tagPropError SetDescriptionProp(const CString& value, int);
+  template <class T, auto pGet>
+  void GetFieldProp(T& value, CPropParam*, int&) {
+    value = static_cast<T>((this->*pGet)());
+  }
+  template <class T, auto pSet>
+  tagPropError SetFieldProp(const T& value, int) {
+    (this->*pSet)(value);
+    return PROP_OK;
+  }
+  void GetItemIndexProp(DWORD& value, CPropParam* pParam, int&);
+  void GetHasRefProp(bool& value, CPropParam* pParam, int&);
+  void GetLBoundProp(WORD& value, CPropParam* pParam, int&);
+  // The member's type id; with a state the types it may use: visible (or its own) simple
+  // types, structure types too while linked, never its own structure.
+  virtual void GetIdDataTypProp(DWORD& value, CPropParam* pParam, int&);
+
+ protected:
+  DECLARE_DISPATCH_MAP()
+
  private:
   CString m_strName;
   CString m_strDescription;
@@ -76,6 +124,26 @@ class CComplexItemEmbed : public CComplexItem {
   using CComplexItem::CComplexItem;
   CComplexItemEmbed() = default;
   CComplexItemEmbed(const CComplexItemEmbed& other) : CComplexItem(other) {}
+
+  // The structural settings and, forwarded, the settings of the member's simple type.
+  static CPropStatic m_cStatic;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  // Marking the member modified marks its data type too.
+  void SetModified(bool bModified) override;
+  // Reported enabled.
+  void GetIdDataTypProp(DWORD& value, CPropParam* pParam, int&) override;
+
+  // The locked accessors: each calls the data type's accessor while the type's holder has the
+  // member's access mode, which it gets back afterwards, also when the accessor throws. A
+  // member whose type is not found leaves a getter's value as it is and refuses a setter.
+  template <class T, auto pGet>
+  void GetLockedProp(T& value, CPropParam* pParam, int& nArg);
+  template <class T, auto pSet>
+  tagPropError SetLockedProp(const T& value, int nArg);
+  void GetLimitsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild, CPropParam* pParam);
+  tagPropError SetLimitsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild);
+  tagPropError OnNewLimit(CPropBase* pHolder);
 };
 
 // The members, owning, item class CComplexItem; copies keep their own class.
@@ -93,8 +161,10 @@ class CComplexType : public CBaseType, public CPropBase {
   DECLARE_SERIAL(CComplexType)
 
  public:
-  CComplexType() = default;
-  CComplexType(CProjekt* pProjekt, DWORD dwId, LPCWSTR pszName) : CBaseType(pProjekt, dwId, pszName) {}
+  CComplexType() { SetPropHolder(this); }
+  CComplexType(CProjekt* pProjekt, DWORD dwId, LPCWSTR pszName) : CBaseType(pProjekt, dwId, pszName) {
+    SetPropHolder(this);
+  }
   CComplexType(const CComplexType&) = delete;
   CComplexType& operator=(const CComplexType&) = delete;
 
@@ -108,6 +178,9 @@ class CComplexType : public CBaseType, public CPropBase {
   // The base test, the same member count and every member the same item in pairs.
   BOOL IsSameType(const CBaseType* pOther) const override;
   DWORD GetSubItemCount() const override { return static_cast<DWORD>(m_items.GetSize()); }
+  // Every member's type must be found and allowed in turn; no members allow any driver.
+  BOOL IsAllowedForDriver(const CTrb* pTrb, WORD wObjType) const override;
+  LPDISPATCH GetSubItem(LONG nIndex) override;
   // TRUE without another type, with another count or a member differing by its count.
   BOOL DiffersFrom(const CComplexType* pOther) const;
 
@@ -127,9 +200,24 @@ class CComplexType : public CBaseType, public CPropBase {
 
   CObject* GetThis() override { return this; }
   CProjekt* GetPropProject() const override { return GetProjekt(); }
+  // The members as sub-objects, the name, description, equipment groups and flags.
+  static CPropStatic m_cStatic;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
 
   // Tag (sub-version 5), the base record, the members, the holder, from 6500/5 the groups.
   void Serialize(CArchive& ar) override;
+
+  // A negative index counts the members; another gives the member's holder, the count then
+  // being 1 for a member not linked with its data type. Nothing is added through the node.
+  void GetItemsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild, CPropParam*);
+  tagPropError SetItemsNode(LONG, DWORD&, CPropBase*&) { return PROP_OK; }
+  // An empty description reads as "Structure datatype" and is then stored so.
+  void GetDescriptionProp(CString& value, CPropParam*, int&);
+  void GetSystemModelGroupProp(QV_CMemFile& file, CPropParam*, int&);
+  tagPropError SetSystemModelGroupProp(QV_CMemFile& file, int);
+  void GetModifiedCntProp(DWORD& value, CPropParam*, int&) { value = GetModCount(); }
+  tagPropError SetModifiedCntProp(const DWORD& value, int);
 
  private:
   void RebuildIndex();

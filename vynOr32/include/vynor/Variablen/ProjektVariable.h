@@ -81,6 +81,8 @@ class CProjektVariable : public CObject {
   static UINT GetRawSize() { return RAW_SIZE; }
 
   static CProjekt* FindProjektByGuid(const GUID* pGuid) { return GetProjektByGuid(pGuid); }
+  // The first loaded project with exactly that name; null for none.
+  static CProjekt* FindProjektByName(const CString& name);
   // The variable of that id in the loaded project of that GUID; null when either is missing.
   static CVariableBase* GetVariableOfProjekt(const GUID* pGuid, DWORD dwId);
   // The text before the first "#" (empty without one) and the text after it (all without one).

@@ -10,6 +10,7 @@
 #include "vynor/Projekt/SystemModelGroupLink.h"
 #include "vynor/Prop/PropBase.h"
 #include "vynor/Prop/PropParam.h"
+#include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
 class QV_CMemFile;
 
@@ -183,11 +184,15 @@ class CPrimaryUnit : public CObject, public CPropBase {
   static CPropStatic m_cStatic;
 };
 
-class CUnitMgr : public CObject, public CPropBase {
+// The project's units; as an automation object (IUnits) it answers its properties by name.
+class CUnitMgr : public QV_VBABaseCmdTarget, public CPropBase {
   DECLARE_DYNAMIC(CUnitMgr)
 
  public:
-  explicit CUnitMgr(CProjekt* pProjekt) : m_projekt(pProjekt) {}
+  explicit CUnitMgr(CProjekt* pProjekt) : m_projekt(pProjekt) {
+    InitAutomation(0, nullptr);
+    SetPropHolder(this);
+  }
   CUnitMgr(const CUnitMgr&) = delete;
   CUnitMgr& operator=(const CUnitMgr& other) {
     CopyFrom(other);

@@ -150,16 +150,75 @@ class CVarGrenze : public QV_VBABaseCmdTarget, public CPropBase {
   // The automation object of the variable that owns the limit; null for any other owner.
   LPDISPATCH GetParent();
 
-  // Property holder.
+  // Property holder. The description's property numbers are the dispatch ids of the
+  // limit's automation interface.
   CObject* GetThis() override { return this; }
   CProjekt* GetPropProject() const override { return GetProjekt(); }
+  static CPropStatic m_cStatic;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  // Takes the own-value mark off every entry: a plain limit has no own values.
+  virtual void ClearOwnValueMarks(CPropStatic* pInfo);
+  // TRUE when the topmost property part above the limit is a simple data type whose
+  // reaction-matrix option is set.
+  BOOL IsDisabledByReactionMatrix();
 
   void Serialize(CArchive& ar) override;
 
  protected:
   DECLARE_DISPATCH_MAP()
 
+  // When a setting's property is enabled; the values are the effective ones.
+  enum EnableRule {
+    ENABLE_UNREPORTED,  // always enabled, not reported
+    ENABLE_ACTIVE,      // not disabled by the reaction matrix
+    ENABLE_IF_ACTIVE,   // Active
+    ENABLE_CONSTANT,    // Active, not IsVariable
+    ENABLE_DYNAMIC,     // Active, IsVariable
+    ENABLE_ALARM,       // Active, Alarm
+    ENABLE_DELETE,      // Active, Alarm, AlarmAcknowledge
+    ENABLE_PRINT,       // Active, Alarm or Cel
+    ENABLE_AML_CALL,    // Active, Alarm, a function set
+  };
+  BOOL IsSettingEnabled(EnableRule rule);
+
+  // The accessors of the 24 settings: the getter reports the own-value flag, the value and
+  // (with a state record) the enabled state; the setter stores the flag and, when it is set,
+  // the value.
+  template <class T, class V, Flag F, V (CVarGrenze::*pGet)() const, EnableRule E>
+  void GetSettingProp(T& value, CPropParam* pParam, int& nOwn);
+  template <class T, class V, Flag F, void (CVarGrenze::*pSet)(V)>
+  tagPropError SetSettingProp(const T& value, int nOwn);
+
+  void GetLimitValueProp(double& value, CPropParam* pParam, int& nOwn);
+  tagPropError SetLimitValueProp(const double& value, int nOwn);
+  void GetIsMaxProp(bool& value, CPropParam* pParam, int& nOwn);
+  void GetGroupProp(WORD& value, CPropParam* pParam, int& nOwn);
+  void GetClassProp(WORD& value, CPropParam* pParam, int& nOwn);
+  void GetGroupNameProp(CString& value, CPropParam* pParam, int& nOwn);
+  tagPropError SetGroupNameProp(const CString& value, int nOwn);
+  void GetClassNameProp(CString& value, CPropParam* pParam, int& nOwn);
+  tagPropError SetClassNameProp(const CString& value, int nOwn);
+  void GetVariableProp(CProjektVariable& value, CPropParam* pParam, int& nOwn);
+  tagPropError SetVariableProp(const CProjektVariable& value, int nOwn);
+  void GetFunctionProp(CProjektFunktion& value, CPropParam* pParam, int& nOwn);
+  tagPropError SetFunctionProp(const CProjektFunktion& value, int nOwn);
+  void GetModifiedCntProp(DWORD& value, CPropParam*, int&) { value = GetModCount(); }
+  tagPropError SetModifiedCntProp(const DWORD& value, int);
+  void GetIdParentProp(DWORD& value, CPropParam*, int&) { value = m_dwIdParent; }
+  tagPropError SetIdParentProp(const DWORD& value, int);
+  void GetSimpleProp(bool& value, CPropParam*, int&) { value = m_bySimple != 0; }
+  tagPropError SetSimpleProp(const bool& value, int);
+  void GetDelLimitProp(CString& value, CPropParam*, int&);
+  tagPropError SetDelLimitProp(const CString&, int) { return PROP_OK; }
+  tagPropError OnDelLimit(CPropBase*);
+  // The limit's item node: no sub-objects, nothing to add.
+  void GetItemNode(LONG, DWORD& dwCount, CPropBase*&, CPropParam*) { dwCount = 0; }
+  tagPropError SetItemNode(LONG, DWORD&, CPropBase*&) { return PROP_OK; }
+
  private:
+  // Alarm groups and classes choices: "0 - " and the text of no group.
+  static void AddNoGroupChoice(CPropParam* pParam);
   void InitAutomationPart();
   const CVarGrenze& Source(BOOL bOwnValue) const { return GetSource(bOwnValue); }
   void SerializeSettings(CArchive& ar, const class QV_CVersion& version);
@@ -216,6 +275,21 @@ class CVarGrenzeOwner : public CVarGrenze {
   // Own tag (sub-version 2), the plain limit's record, the 24 flags as 32-bit values.
   void Serialize(CArchive& ar) override;
 
+  // The plain limit's description followed by one entry per own-value flag.
+  static CPropStatic m_cStatic;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  // A variable's limit keeps the marks.
+  void ClearOwnValueMarks(CPropStatic*) override {}
+
  private:
+  template <Flag F>
+  void GetFlagFieldProp(bool& value, CPropParam*, int&) { value = m_flags[F] != 0; }
+  template <Flag F>
+  tagPropError SetFlagFieldProp(const bool& value, int) {
+    m_flags[F] = value ? TRUE : FALSE;
+    return PROP_OK;
+  }
+
   BOOL m_flags[FLAG_COUNT] = {};
 };

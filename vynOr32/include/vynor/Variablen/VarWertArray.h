@@ -35,6 +35,8 @@ class CVarWertArray : public CObject {
   CVarWert& ElementAt(INT_PTR nIndex) { return *m_entries[CheckedIndex(nIndex)]; }
   const CVarWert& ElementAt(INT_PTR nIndex) const { return *m_entries[CheckedIndex(nIndex)]; }
 
+  // Every entry of the variable takes its current value and status and is marked changed.
+  void UpdateVariable(const CVariableRT* pVariable);
   void ClearChanged() {
     for (auto& pEntry : m_entries) pEntry->m_bChanged = 0;
   }
@@ -44,6 +46,10 @@ class CVarWertArray : public CObject {
     const CVarWert& e = ElementAt(nIndex);
     return e.m_dwValueMask != 0 || e.m_qwStatusMask != 0 || e.m_dwFlags != 0;
   }
+
+  // The count, then per entry its three data, value, status and changed flag, little-endian;
+  // the variable is not stored (read entries have none).
+  void Serialize(CArchive& ar) override;
 
  private:
   std::size_t CheckedIndex(INT_PTR nIndex) const {

@@ -59,6 +59,10 @@ class CVariableRT : public CVariableBase {
   BOOL SetValueW(const W* pValue);
   BOOL UpdateVariant();
   const W& GetStoredValue() const { return m_value; }
+  // The value object held inside the variable.
+  W* GetWert() { return &m_value; }
+  // -1 while the blink acknowledgement bit is set, else 0.
+  LONG GetBlinkAckFlag() const { return (m_byFlags & VARRT_BLINK_ACK) ? -1 : 0; }
   const QV_CVariant& GetScaledVariant() const { return m_scaled; }
   QV_CVariant& GetUserValue() { return m_userValue; }
   // A value counts as present when it has a time stamp.
@@ -119,12 +123,31 @@ class CVariableRT : public CVariableBase {
 
   // The members of the dispatch interface, by their dispatch ids.
   enum DispId : DISPID {
-    VARDISP_PVID = 2, VARDISP_DATATYPE = 7, VARDISP_RANGEMIN = 12, VARDISP_RANGEMAX = 13, VARDISP_VALUE = 14,
-    VARDISP_STATUSVALUE = 16, VARDISP_STATUSSTRING = 17, VARDISP_LASTUPDATETIME = 18, VARDISP_LASTUPDATEMS = 19,
-    VARDISP_USERVALUE = 23, VARDISP_ISONLINE = 26, VARDISP_READONLY = 27, VARDISP_ISARRAY = 28, VARDISP_ARRAYSIZE = 29,
-    VARDISP_SETVALUEWITHSTATUS = 36, VARDISP_SETVALUEWITHSTATUSEX = 56, VARDISP_STATUSEXTVALUE = 57,
-    VARDISP_SECONDARYUNITNAME = 58, VARDISP_SECONDARYUNITDIGITS = 59, VARDISP_CALCSECONDARY = 60,
-    VARDISP_CALCPRIMARY = 61, VARDISP_EDLIMITCOUNT = 39, VARDISP_EDLIMITITEM = 40, VARDISP_CREATEEDLIMIT = 41,
+    VARDISP_PVID = 2,
+    VARDISP_DATATYPE = 7,
+    VARDISP_RANGEMIN = 12,
+    VARDISP_RANGEMAX = 13,
+    VARDISP_VALUE = 14,
+    VARDISP_STATUSVALUE = 16,
+    VARDISP_STATUSSTRING = 17,
+    VARDISP_LASTUPDATETIME = 18,
+    VARDISP_LASTUPDATEMS = 19,
+    VARDISP_USERVALUE = 23,
+    VARDISP_LIMITS = 24,
+    VARDISP_ISONLINE = 26,
+    VARDISP_READONLY = 27,
+    VARDISP_ISARRAY = 28,
+    VARDISP_ARRAYSIZE = 29,
+    VARDISP_SETVALUEWITHSTATUS = 36,
+    VARDISP_SETVALUEWITHSTATUSEX = 56,
+    VARDISP_STATUSEXTVALUE = 57,
+    VARDISP_SECONDARYUNITNAME = 58,
+    VARDISP_SECONDARYUNITDIGITS = 59,
+    VARDISP_CALCSECONDARY = 60,
+    VARDISP_CALCPRIMARY = 61,
+    VARDISP_EDLIMITCOUNT = 39,
+    VARDISP_EDLIMITITEM = 40,
+    VARDISP_CREATEEDLIMIT = 41,
     VARDISP_DELETEEDLIMIT = 42
   };
 
@@ -244,6 +267,8 @@ class CVariableRT : public CVariableBase {
   double DispCalcPrimaryUnitValue(double d) { return FromSecondaryUnit(d); }
   LONG DispGetPvID() { return static_cast<LONG>(GetId()); }
   LONG DispEdLimitCount() { return static_cast<LONG>(EdLimitCount()); }
+  // The matrix state holder's automation object (with a reference); null without a holder.
+  LPDISPATCH GetMatrixStateDispatch();
   LONG DispGetDataType() { return GetDataType(); }
   double DispGetRangeMin() { return GetRangeMin(); }
   void DispSetRangeMin(double d) { SetRangeMin(d); }

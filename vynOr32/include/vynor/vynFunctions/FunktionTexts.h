@@ -4,3 +4,5 @@
 
 #define IDS_FUNKTION_NOT_LINKED 1983
 #define IDS_FUNKTION_DELETED 5637
+// The display names of the function types: 21000 + type.
+#define IDS_FUNKTION_TYPE_BASE 21000

@@ -1,0 +1,214 @@
+// The screen document: the loaded content of one open screen. It holds the screen record, the
+// screen's elements in drawing order (first = bottom), the functions run when the screen opens
+// and closes, the screen variable, the background picture settings, the key-navigation orders,
+// the update areas and changed elements that the drawing thread repaints, and the input state.
+// The screen file ("<name>.ZPP" in "\vynor\system\pictures") is the document's archive stream;
+// LoadBild reads it, CompileDatei writes or reads it for the compiled-file mechanism.
+#pragma once
+
+#include "platform/afx_document.h"
+#include "platform/afx_gdi.h"
+#include "platform/framework.h"
+#include "qvtools/QV_DrawHelp.h"
+#include "qvtools/QV_ObList.h"
+#include "vynor/Dynele32/DynEleVar.h"
+#include "vynor/Dynele32/EleObj.h"
+#include "vynor/Projekt/DateiCompile.h"
+#include "vynor/Screens/SchablonenPrototyp.h"
+#include "vynor/Variablen/UpdateRectList.h"
+#include "vynor/vynFunctions/ProjektFunktion.h"
+
+class CBildView;
+class CFktBase;
+class CVerbindung;
+class QV_CImage;
+
+// The folder of the screen files and images in the project's run-time file folder.
+inline constexpr char16_t BILD_PICTURES_DIR[] = u"\\vynor\\system\\pictures";
+// The class sub-version of the screen stream.
+inline constexpr WORD BILD_DOC_SUBVERSION = 14;
+// Option bit of the screen record set for files older than sub-version 5.
+inline constexpr WORD BILD_OPTION_OLD_FILE = 0x0002;
+// Symbol ids from here up are never searched.
+inline constexpr WORD BILD_SYMBOL_ID_UNSEARCHED = 0xFFF0;
+// The screen type of HTML screens.
+inline constexpr DWORD BILD_TYPE_HTML = 14;
+
+// The data object of a screen's serialization context.
+class CSerializeBild : public CObject {
+  DECLARE_DYNAMIC(CSerializeBild)
+
+ public:
+  explicit CSerializeBild(BOOL bHeaderOnly = FALSE) : m_bHeaderOnly(bHeaderOnly ? 1 : 0) {}
+
+  BOOL IsHeaderOnly() const { return m_bHeaderOnly != 0; }
+
+  // The stream is read or written up to the owned object list only.
+  BYTE m_bHeaderOnly;
+  BYTE m_bSecond = 0;
+};
+
+// A key-navigation order: element order ids, stored as an int count and the ids.
+class CEleOrderArray : public CArray<LONG, LONG> {
+  DECLARE_SERIAL(CEleOrderArray)
+
+ public:
+  CEleOrderArray() = default;
+  // A negative count, or one the remaining bytes cannot fill, is a damaged file.
+  void Serialize(CArchive& ar) override;
+};
+
+// One screen of the screen history: reopened by function number, or by name when the number
+// is 0.
+class CBildHistoryEntry {
+ public:
+  CBildHistoryEntry(CProjekt* pProjekt, DWORD dwFktNr, LPCWSTR pszBild, SHORT nMonitor)
+      : m_pProjekt(pProjekt), m_dwFktNr(dwFktNr), m_strBild(pszBild), m_nMonitor(nMonitor) {}
+
+  // An entry by name asks the main window (WM_USER + 249) to open the screen; TRUE.
+  BOOL Execute(LPARAM lArgument);
+
+  CProjekt* m_pProjekt;
+  DWORD m_dwFktNr;
+  CString m_strBild;
+  SHORT m_nMonitor;
+};
+
+// The application's screen history, oldest first; owns its entries.
+class CBildHistoryList : public CPtrList {
+ public:
+  CBildHistoryList() = default;
+  CBildHistoryList(const CBildHistoryList&) = delete;
+  CBildHistoryList& operator=(const CBildHistoryList&) = delete;
+  ~CBildHistoryList() override;
+
+  CBildHistoryEntry* GetEntry(POSITION pos) const { return static_cast<CBildHistoryEntry*>(GetAt(pos)); }
+};
+
+// The application's history list and back-navigation flag: without a list no history is kept.
+CBildHistoryList* GetBildHistoryList();
+void SetBildHistoryList(CBildHistoryList* pList);
+BOOL IsBildBackNavigation();
+void SetBildBackNavigation(BOOL bOn);
+
+class CBildDoc : public CDocument, public CDateiCompile {
+  DECLARE_SERIAL(CBildDoc)
+
+ public:
+  // No project and no file name: dynamic creation and header-only copies.
+  CBildDoc();
+  // The function's screen-switch parameters would name the file; no function object exists in
+  // this build, so the screen window sets the name.
+  CBildDoc(CProjekt* pProjekt, CBildView* pView, CFktBase* pFunction);
+  ~CBildDoc() override;
+
+  // The screen stream.
+  void Serialize(CArchive& ar) override;
+  // Every element is told to release, then deleted.
+  virtual void DeleteContents();
+  virtual void OnProjectNotify(CProjekt* pProjekt);
+  // The compiled-file load (FALSE) or save (TRUE) of the screen file.
+  BOOL Compile(BOOL bStore) override;
+  // Reads the screen file; FALSE when it cannot be opened or read.
+  BOOL LoadBild(BOOL bHeaderOnly);
+
+  CBildView* GetView() const { return m_pView; }
+  // Connects the loaded screen's elements; elements that fail are dropped.
+  void InitAfterCreate();
+  // TRUE when deleted now; FALSE when busy, then deleted when the work ends.
+  BOOL DeleteOrDefer();
+
+  CEleObj* FindElementById(DWORD dwId) const;
+  CEleObj* FindElementByName(LPCWSTR pszName) const;
+  CEleObj* FindElementByOrderId(LONG nOrderId, POSITION* pPos) const;
+  CEleObj* FindSymbolById(WORD wId) const;
+
+  void SetElementState(DWORD dwId, UINT nMask, BOOL bValue);
+  void ShowElementById(DWORD dwId, BOOL bShow);
+  void SetElementText(DWORD dwId, const CString& text);
+
+  void NotifyElements(UINT nCode, LPARAM lFirst, LPARAM lSecond);
+  // Counts the update lock of every element that the rectangle meets up or down.
+  void NotifyOverlapping(CEleObj* pSkipped, const CRect& rect, BOOL bUp);
+  // The screen variable connection's value callback; TRUE.
+  BOOL OnNewValue(CVariableRT* pVariable);
+  BOOL IsElementLocked(CEleObj* pElement) const;
+  void DeselectAll();
+
+  // Adds an area to repaint, under the update lock.
+  void AddUpdateRect(const CRect& rect);
+  // Enters an element into the redraw queue, under the update lock.
+  void AddChangedElement(CEleObj* pElement);
+  // Appends the history entry of this screen, shown on that monitor, keeping the limit.
+  void RecordHistory(SHORT nMonitor);
+
+  // The mapping between the screen's global coordinates and client pixels while element records
+  // hold global positions; null while inactive.
+  const QV_ViewWorld* GetMapping() const { return m_bMapping ? &m_mapping : nullptr; }
+  // The screen window's zoom value; 0 without a window.
+  SHORT GetViewZoom() const { return 0; }
+  // The screen window's blink phase, 0 in the off phase; never off without a window.
+  WORD GetViewBlinkPhase() const { return 1; }
+  // The interlocking of the key; this build holds no interlocking, so no key names one.
+  CObject* GetInterlocking(LPCWSTR) const { return nullptr; }
+
+  // The screen's name from its record.
+  CString GetBildName() const { return RecordText(m_ScreenRecord.szName); }
+
+  CEleList m_EleList{10};
+  CEleList m_DynEleList{10};
+  BOOL m_bBusy = FALSE;
+  BOOL m_bDeletePending = FALSE;
+  CString m_strTitle;
+  CBildView* m_pView = nullptr;
+  CEleObj* m_pCapture = nullptr;
+  CEleObj* m_pRightCapture = nullptr;
+  POSITION m_posFocus = nullptr;
+  CUpdateRectList m_UpdateRects;
+  DWORD m_nSwitchFktNr = 0;
+  CProjekt* m_pSwitchProjekt = nullptr;
+  QV_CObList m_ExtraObjects{10};
+  CEleOrderArray m_OrderH;
+  CEleOrderArray m_OrderV;
+  QV_CImage* m_pBackImage = nullptr;
+  BOOL m_bPictureStretch = TRUE;
+  BOOL m_bPictureTile = FALSE;
+  BOOL m_bPictureCenter = FALSE;
+  CString m_strPicture;
+  BOOL m_bKeepPosition = FALSE;
+  CRect m_rcDesign{0, 0, 0, 0};
+  CProjektFunktion m_FktOpen;
+  CProjektFunktion m_FktClose;
+  CDynEleVar m_ScreenVar;
+  CEleList m_Selection{10};
+  CPoint m_ptRubberStart{0, 0};
+  CPoint m_ptRubberEnd{0, 0};
+  BOOL m_bRubber = FALSE;
+  LONG m_nOptionWord = 1;
+  QV_CObList m_TempObjects{10};
+  BYTE m_bHasOverlapEle = FALSE;
+  QV_CObList m_OwnedObjects{10};
+  TemplateRecord m_ScreenRecord{};
+  CVerbindung* m_pConnection = nullptr;
+  CMapPtrToPtr m_ChangedEle{10};
+  CCriticalSection m_csUpdate;
+  CCriticalSection m_csDraw;
+  BYTE m_bMapping = FALSE;
+  QV_ViewWorld m_mapping;
+  // Members of rotated symbols repaint the square around the symbol's origin.
+  BYTE m_bMemberRotation = FALSE;
+
+ private:
+  void SerializeHeader(CArchive& ar, const class QV_CVersion& version);
+  void StoreRecord(CArchive& ar);
+  void LoadRecord(CArchive& ar, const QV_CVersion& version);
+  void SerializeLinks(CArchive& ar, const QV_CVersion& version);
+  void SerializeElements(CArchive& ar);
+  // The run-time adaptation: rectangle, style and range from the frame; whether to scale.
+  bool AdaptToFrame(CArchive& ar, double& dScaleX, double& dScaleY);
+  void PostProcessElements(bool bScale, double dScaleX, double dScaleY);
+  // The frame that the record's fourth name names; archive cause bad index when none.
+  CSchablonenPrototyp* FrameOfRecord(CArchive& ar) const;
+  // Opens the screen file and serializes it; the report text on failure.
+  BOOL SerializeFile(BOOL bStore, BOOL bHeaderOnly, LPCWSTR pszReport);
+};

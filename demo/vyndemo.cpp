@@ -1,16 +1,15 @@
 // vyndemo <project folder> [<settings file>]: writes the demo project "DEMO" into the folder (its
-// settings, its folders and the compiled module files of the modules this build holds) and,
-// with a settings file, makes that file start it: [DEFAULT] DEFANWENDUNG30=DEMO and
-// [VBF30] PATH=<folder>, the file's other entries kept.
+// settings, its folders and the compiled module files of the modules this build holds, with the
+// simulation driver "SIM" and its variables) and, with a settings file, makes that file start
+// it: [DEFAULT] DEFANWENDUNG30=DEMO, [VBF30] PATH=<folder> and the driver's ramps, the file's
+// other entries kept.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
-#include "demo/ProjectFolderWriter.h"
+#include "demo/DemoProject.h"
 #include "platform/text.h"
-#include "qvtools/QV_Profile.h"
 
 namespace {
 
@@ -20,14 +19,6 @@ int Fail(const char* pszWhat, const std::string& path) {
 }
 
 CString Wide(const std::string& text) { return CString(vyn::Utf8ToUtf16(text).c_str()); }
-
-// The settings file's start entries; the file is made when it is missing.
-bool WriteStartSettings(const std::string& settings, const std::string& folder) {
-  if (!std::filesystem::exists(settings)) std::ofstream(settings, std::ios::binary) << "[DEFAULT]\r\n";
-  const CString file = Wide(settings);
-  return QV_WritePrivateProfileString(u"DEFAULT", u"DEFANWENDUNG30", u"DEMO", file) &&
-         QV_WritePrivateProfileString(u"VBF30", u"PATH", Wide(folder), file);
-}
 
 }  // namespace
 
@@ -42,12 +33,8 @@ int main(int argc, char** argv) {
   if (error) return Fail("the folder cannot be made", argv[1]);
   const std::string folder = absolute.lexically_normal().string() + "/";
 
-  CDemoProject demo;
-  demo.name = u"DEMO";
-  demo.directory = Wide(folder);
-  demo.startScreen = u"Start";
-  if (!WriteProjectFolder(demo)) return Fail("the project cannot be written", folder);
-  if (argc == 3 && !WriteStartSettings(argv[2], folder)) return Fail("the settings cannot be written", argv[2]);
+  if (!WriteProjectFolder(MakeDemoProject(Wide(folder)))) return Fail("the project cannot be written", folder);
+  if (argc == 3 && !WriteDemoSettings(argv[2], Wide(folder))) return Fail("the settings cannot be written", argv[2]);
   std::printf("vyndemo: project DEMO in %s\n", folder.c_str());
   return 0;
 }

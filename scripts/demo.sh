@@ -10,7 +10,7 @@ project=$root/build/demo-project
 
 bash "$root/scripts/deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build "$build" --target vynrun vyndemo_program vynsysd
+cmake --build "$build" --target vynrun vyndemo_program vynsysd emudrv
 bin=$build/bin
 port=${VYN_DEMO_LOG_PORT:-1101}
 

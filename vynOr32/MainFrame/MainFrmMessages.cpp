@@ -12,6 +12,7 @@
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Treiber/DrvAdviseSink.h"
 
 namespace {
 
@@ -121,6 +122,15 @@ LRESULT CMainFrame::OnWait(WPARAM, LPARAM lParam) {
     Sleep(10);
   }
   return 1;
+}
+
+LRESULT CMainFrame::OnDriverData(WPARAM, LPARAM lParam) {
+  // The record lies in the sending driver thread, which waits for the answer; another program's
+  // address is never read.
+  static_assert(WM_MAINFRM_DRIVER_DATA == WM_DRIVER_DATA);
+  if (vyn::IsMessageFromOtherProgram() || lParam == 0) return 0;
+  const auto* pRecord = reinterpret_cast<const CDrvRecord*>(lParam);
+  return pRecord->pSink ? pRecord->pSink->OnDriverData(*pRecord) : S_FALSE;
 }
 
 LRESULT CMainFrame::OnValues(WPARAM, LPARAM lParam) {

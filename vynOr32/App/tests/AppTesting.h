@@ -1,5 +1,6 @@
 // Helpers of the application's and the main frame's tests: the program's own VYNOR6.INI with
-// the entries a test gives, removed when the test ends. The application objects of the tests log
+// the entries a test gives, removed when the test ends, and text properties read and written by
+// name. The application objects of the tests log
 // nowhere: without a transport their log sinks neither wait for a log server nor start one.
 #pragma once
 
@@ -8,6 +9,7 @@
 
 #include "diagclient/LogTransfer.h"
 #include "platform/kernel_paths.h"
+#include "vynor/Prop/PropBase.h"
 
 namespace app_test {
 
@@ -26,5 +28,25 @@ class ProgramSettings {
  private:
   std::string m_path;
 };
+
+// A text property by name, as automation writes and reads it.
+inline tagPropError WriteText(CPropBase* pHolder, const char16_t* pszName, const char16_t* pszText) {
+  VARIANT var;
+  VariantInit(&var);
+  var.vt = VT_BSTR;
+  var.bstrVal = SysAllocString(pszText);
+  const tagPropError result = PropSetByName(pHolder, pszName, var);
+  VariantClear(&var);
+  return result;
+}
+
+inline CString ReadText(CPropBase* pHolder, const char16_t* pszName) {
+  VARIANT var;
+  VariantInit(&var);
+  PropGetByName(pHolder, pszName, &var);
+  CString text(var.vt == VT_BSTR ? var.bstrVal : u"");
+  VariantClear(&var);
+  return text;
+}
 
 }  // namespace app_test

@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "AppTesting.h"
 #include "DrvCfgBytes.h"
 #include "qvtools/QV_Serialize.h"
 #include "vynor/App/Schrift.h"
@@ -12,6 +13,7 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Prop/PropBase.h"
 #include "vynor/Prop/PropEntryFont.h"
+#include "vynor/Prop/PropServices.h"
 
 namespace {
 
@@ -168,6 +170,25 @@ TEST(Schriften, LookupsFallBackToTheGlobalProjectsActiveList) {
   EXPECT_EQ(list.GetFontHandle(3), nullptr);
 }
 
+TEST(Schriften, ThePropertyEntriesFindTheProjectsFontsByNumberAndName) {
+  FontProject projekt;
+  LoadInto(projekt.Fonts(), projekt.Get(),
+           LayList(u"Main", {{3, 0, -11, 0, u"Title", u"Tahoma"}, {4, 0, -12, 0, u"Body", u"Arial"}}));
+  IPropProjectServices* pServices = GetPropServices(projekt.Get());
+  CString name;
+  EXPECT_TRUE(pServices->FindFontName(projekt.Get(), 4, name));
+  EXPECT_EQ(name, CString(u"Body"));
+  EXPECT_FALSE(pServices->FindFontName(projekt.Get(), 9, name));
+  WORD wNumber = 0;
+  EXPECT_TRUE(pServices->FindFontNumber(projekt.Get(), u"Title", wNumber));
+  EXPECT_EQ(wNumber, 3);
+  EXPECT_FALSE(pServices->FindFontNumber(projekt.Get(), u"title", wNumber));
+  LOGFONT font = {};
+  EXPECT_TRUE(pServices->FindLogFont(projekt.Get(), 3, font));
+  EXPECT_EQ(font.lfHeight, -11);
+  EXPECT_FALSE(pServices->FindLogFont(projekt.Get(), 9, font));
+}
+
 TEST(Schriften, NumberZeroIsTheSystemFontInABufferOfEachThread) {
   FontProject projekt;
   LoadInto(projekt.Fonts(), projekt.Get(), LayList(u"Main", {{0, 0, -40, 0, u"Zero", u"Arial"}}));
@@ -205,13 +226,7 @@ TEST(Schrift, TheDefaultFontIsTheSystemFontWithAHandle) {
   EXPECT_EQ(font.GetKindText(TRUE), CString(u"Fonts"));
 }
 
-VARIANT Text(const char16_t* psz) {
-  VARIANT var;
-  VariantInit(&var);
-  var.vt = VT_BSTR;
-  var.bstrVal = SysAllocString(psz);
-  return var;
-}
+using app_test::WriteText;
 
 TEST(Schrift, PropertiesRenameRenumberAndRebuildTheHandle) {
   FontProject projekt;
@@ -235,19 +250,17 @@ TEST(Schrift, PropertiesRenameRenumberAndRebuildTheHandle) {
     EXPECT_EQ(state.IsEnabled(), pFont != Font(list, 2));
   }
 
-  VARIANT at = Text(u"@Key"), plain = Text(u"Headline");
-  std::u16string longName(100, u'x');
-  VARIANT tooLong = Text(longName.c_str());
+  const std::u16string longName(100, u'x');
   {
     CPropStateGuard editing(pFive, 1);
     EXPECT_EQ(pFive->SetNameProp(u"@Key", 0), PROP_OUTOFLIMITS);
   }
   EXPECT_EQ(pFive->GetName(), CString(u"Five"));
-  EXPECT_EQ(PropSetByName(pFive, u"Name", at), PROP_OK);
+  EXPECT_EQ(WriteText(pFive, u"Name", u"@Key"), PROP_OK);
   EXPECT_EQ(pFive->GetName(), CString(u"@Key"));
-  EXPECT_EQ(PropSetByName(pFive, u"Name", tooLong), PROP_OK);
+  EXPECT_EQ(WriteText(pFive, u"Name", longName.c_str()), PROP_OK);
   EXPECT_EQ(pFive->GetName().GetLength(), SCHRIFT_NAME_SIZE - 1);
-  EXPECT_EQ(PropSetByName(pFive, u"Name", plain), PROP_OK);
+  EXPECT_EQ(WriteText(pFive, u"Name", u"Headline"), PROP_OK);
   EXPECT_EQ(pFive->GetName(), CString(u"Headline"));
 
   LOGFONT bigger = pFive->GetLogFont();
@@ -260,7 +273,6 @@ TEST(Schrift, PropertiesRenameRenumberAndRebuildTheHandle) {
   LOGFONT made = {};
   GetObject(pFive->GetHandle(), sizeof(made), &made);
   EXPECT_EQ(made.lfHeight, -30);
-  for (VARIANT* p : {&at, &plain, &tooLong}) VariantClear(p);
 }
 
 TEST(Schriftlisten, AnEmptyCollectionGetsOneNewListAndRenamingRefusesATakenName) {
@@ -280,21 +292,18 @@ TEST(Schriftlisten, AnEmptyCollectionGetsOneNewListAndRenamingRefusesATakenName)
   auto* pSecond = new CSchriften(projekt.Get());
   EXPECT_EQ(pSecond->GetName(), CString(u"Font list 2"));
   lists.AddList(pSecond->GetName(), pSecond);
-  VARIANT taken = Text(u"Font list 1"), free = Text(u"Alarms");
-  EXPECT_EQ(PropSetByName(pSecond, u"Name", taken), PROP_OUTOFLIMITS);
+  EXPECT_EQ(WriteText(pSecond, u"Name", u"Font list 1"), PROP_OUTOFLIMITS);
   EXPECT_EQ(pSecond->GetName(), CString(u"Font list 2"));
-  EXPECT_EQ(PropSetByName(pSecond, u"Name", free), PROP_OK);
+  EXPECT_EQ(WriteText(pSecond, u"Name", u"Alarms"), PROP_OK);
   CSchriften* pFound = nullptr;
   EXPECT_TRUE(lists.Lookup(u"Alarms", pFound));
   EXPECT_EQ(pFound, pSecond);
   EXPECT_FALSE(lists.Lookup(u"Font list 2", pFound));
   EXPECT_EQ(lists.GetCount(), 2);
   // The project's active list is not in the collection: renaming it leaves the collection be.
-  EXPECT_EQ(PropSetByName(&projekt.Fonts(), u"Name", taken), PROP_OUTOFLIMITS);
-  VARIANT own = Text(u"Active");
-  EXPECT_EQ(PropSetByName(&projekt.Fonts(), u"Name", own), PROP_OK);
+  EXPECT_EQ(WriteText(&projekt.Fonts(), u"Name", u"Font list 1"), PROP_OUTOFLIMITS);
+  EXPECT_EQ(WriteText(&projekt.Fonts(), u"Name", u"Active"), PROP_OK);
   EXPECT_EQ(lists.GetCount(), 2);
-  for (VARIANT* p : {&taken, &free, &own}) VariantClear(p);
 }
 
 TEST(Schriftlisten, ListsLoadUnderTheirNames) {

@@ -1,5 +1,5 @@
-// The nested system-font selection, counted per device context, and the 24-byte value-history
-// record.
+// The nested system-font selection, counted per device context, the 24-byte value-history
+// record and the running project of a project link.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -7,6 +7,7 @@
 #include "platform/ui.h"
 #include "vynor/App/SharedRoutines.h"
 #include "vynor/Projekt/ProjektBase.h"
+#include "vynor/Projekt/ProjektRT.h"
 
 namespace {
 
@@ -86,6 +87,14 @@ TEST(HDRecord, AnEntryPacksInto24BytesAndBackLosingTheHighStatusBits) {
   EXPECT_EQ(back.wMilliseconds, entry.wMilliseconds);
   EXPECT_EQ(back.qwStatus, 0x14131211ULL);
   EXPECT_EQ(back.wLast, entry.wLast);
+}
+
+TEST(HolderProjekt, ALinkGivesItsProjectOnlyWhenThatRuns) {
+  CProjektRT running(u"RUN", nullptr, FALSE);
+  CProjekt configured(u"CFG", nullptr, FALSE);
+  EXPECT_EQ(GetHolderProjekt2(CProjektPtr(&running)), &running);
+  EXPECT_EQ(GetHolderProjekt2(CProjektPtr(&configured)), nullptr);
+  EXPECT_EQ(GetHolderProjekt2(CProjektPtr()), nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // palette, generated names, the property rules and the resolution of palette colours.
 #include <gtest/gtest.h>
 
+#include "../../App/tests/AppTesting.h"
 #include "DrvCfgBytes.h"
 #include "qvtools/QV_Serialize.h"
 #include "vynor/MainFrame/QV_Palettes.h"
@@ -45,29 +46,8 @@ void Load(QV_CPalettes& palettes, CProjekt* pProjekt, const Bytes& bytes) {
   });
 }
 
-VARIANT Text(const char16_t* psz) {
-  VARIANT var;
-  VariantInit(&var);
-  var.vt = VT_BSTR;
-  var.bstrVal = SysAllocString(psz);
-  return var;
-}
-
-CString Read(CPropBase* pHolder, const char16_t* pszName) {
-  VARIANT var;
-  VariantInit(&var);
-  PropGetByName(pHolder, pszName, &var);
-  CString text(var.vt == VT_BSTR ? var.bstrVal : u"");
-  VariantClear(&var);
-  return text;
-}
-
-tagPropError Write(CPropBase* pHolder, const char16_t* pszName, const char16_t* pszText) {
-  VARIANT var = Text(pszText);
-  const tagPropError result = PropSetByName(pHolder, pszName, var);
-  VariantClear(&var);
-  return result;
-}
+using app_test::ReadText;
+using app_test::WriteText;
 
 TEST(Palettes, TheCollectionLoadsAndStoresItsRecordByteForByte) {
   PaletteProject projekt;
@@ -148,19 +128,19 @@ TEST(Palettes, PropertiesSplitTheirTextsAndRefuseTakenNames) {
   QV_CPalette* pDay = palettes.AddPalette(u"Day");
   QV_CPalette* pNight = palettes.AddPalette(u"Night");
 
-  EXPECT_EQ(Write(&palettes, u"ColorNames", u"Red;Green;Blue"), PROP_OK);
-  EXPECT_EQ(Read(&palettes, u"ColorNames"), CString(u"Red;Green;Blue;"));
+  EXPECT_EQ(WriteText(&palettes, u"ColorNames", u"Red;Green;Blue"), PROP_OK);
+  EXPECT_EQ(ReadText(&palettes, u"ColorNames"), CString(u"Red;Green;Blue;"));
   EXPECT_EQ(pDay->GetSize(), 3);
   EXPECT_EQ(pNight->GetColor(2), PALETTE_WHITE);
 
   // One part more than entries: the surplus is ignored; an empty part leaves its entry.
-  EXPECT_EQ(Write(pDay, u"PaletteColors", u"#FF0000;;#0000FF;#00FF00"), PROP_OK);
-  EXPECT_EQ(Read(pDay, u"PaletteColors"), CString(u"#FF0000;#FFFFFF;#0000FF;"));
+  EXPECT_EQ(WriteText(pDay, u"PaletteColors", u"#FF0000;;#0000FF;#00FF00"), PROP_OK);
+  EXPECT_EQ(ReadText(pDay, u"PaletteColors"), CString(u"#FF0000;#FFFFFF;#0000FF;"));
   EXPECT_EQ(pDay->GetColor(0), RGB(255, 0, 0));
 
-  EXPECT_EQ(Write(pNight, u"PaletteName", u"Day"), PROP_OUTOFLIMITS);
+  EXPECT_EQ(WriteText(pNight, u"PaletteName", u"Day"), PROP_OUTOFLIMITS);
   EXPECT_EQ(pNight->GetName(), CString(u"Night"));
-  EXPECT_EQ(Write(pNight, u"PaletteName", u"Evening"), PROP_OK);
+  EXPECT_EQ(WriteText(pNight, u"PaletteName", u"Evening"), PROP_OK);
   {
     CPropStateGuard editing(pNight, 1);
     EXPECT_EQ(pNight->SetNameProp(u"@Key", 0), PROP_OUTOFLIMITS);
@@ -214,12 +194,12 @@ TEST(Palettes, AColourEntryEditsItsPaletteAndTheSharedName) {
   QV_CPalette* pDay = palettes.AddPalette(u"Day");
   palettes.AddPalette(u"Night");
   QV_CColor entry(projekt.Get(), 0, pDay);
-  EXPECT_EQ(Read(&entry, u"PaletteName"), CString(u"Day"));
-  EXPECT_EQ(Read(&entry, u"ColorName"), CString(u"Alarm"));
-  EXPECT_EQ(Write(&entry, u"PaletteName", u"Night"), PROP_OUTOFLIMITS);
-  EXPECT_EQ(Write(&entry, u"PaletteName", u"Morning"), PROP_OK);
+  EXPECT_EQ(ReadText(&entry, u"PaletteName"), CString(u"Day"));
+  EXPECT_EQ(ReadText(&entry, u"ColorName"), CString(u"Alarm"));
+  EXPECT_EQ(WriteText(&entry, u"PaletteName", u"Night"), PROP_OUTOFLIMITS);
+  EXPECT_EQ(WriteText(&entry, u"PaletteName", u"Morning"), PROP_OK);
   EXPECT_EQ(pDay->GetName(), CString(u"Morning"));
-  EXPECT_EQ(Write(&entry, u"ColorName", u"Warning"), PROP_OK);
+  EXPECT_EQ(WriteText(&entry, u"ColorName", u"Warning"), PROP_OK);
   EXPECT_EQ(palettes.GetColorName(0), CString(u"Warning"));
   EXPECT_EQ(entry.SetColorValueProp(RGB(1, 2, 3), 0), PROP_OK);
   EXPECT_EQ(pDay->GetColor(0), RGB(1, 2, 3));

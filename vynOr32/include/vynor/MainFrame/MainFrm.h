@@ -105,6 +105,8 @@ class CMainFrame : public CFrameWnd {
   LRESULT OnHScroll(WPARAM wParam, LPARAM lParam);
   LRESULT OnVScroll(WPARAM wParam, LPARAM lParam);
   LRESULT OnValues(WPARAM wParam, LPARAM lParam);
+  // A driver's record, sent by its thread: the driver connection's answer.
+  LRESULT OnDriverData(WPARAM wParam, LPARAM lParam);
   LRESULT OnSystemEvent(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 

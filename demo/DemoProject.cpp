@@ -1,0 +1,112 @@
+#include "demo/DemoProject.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/text.h"
+#include "qvtools/AddressInfo.h"
+#include "qvtools/DrvCfg.h"
+#include "qvtools/QV_MemFile.h"
+#include "qvtools/QV_Profile.h"
+#include "qvtools/W.h"
+#include "vynor/Treiber/Trb.h"
+#include "vynor/Variablen/BaseType.h"
+#include "vynor/Variablen/VariableRT.h"
+
+namespace {
+
+// The simulation driver's controller area of the demo's variables.
+constexpr WORD kMerker = 8;
+// The system variable types of the running time in seconds and of the project's name.
+constexpr WORD kSystemTypeUptime = 184;
+constexpr WORD kSystemTypeProject = 3;
+
+// The simulation driver's configuration: its schema byte 1, then the framework's record.
+class CSimConfiguration : public CDrvCfg {
+ public:
+  void Serialize(CArchive& ar) override {
+    ar << BYTE{1};
+    CDrvCfg::Serialize(ar);
+  }
+};
+
+// The stored configuration the plug-in receives.
+std::vector<BYTE> SimConfiguration() {
+  CSimConfiguration cfg;
+  QV_CMemFile file(1024);
+  CDrvCfg::Store(file, cfg, DRVCFG_DATE_ALL);
+  std::vector<BYTE> bytes(static_cast<std::size_t>(file.GetLength()));
+  file.SeekToBegin();
+  if (!bytes.empty()) file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+  return bytes;
+}
+
+std::shared_ptr<CVariableBase> SimVariable(DWORD dwId, LPCWSTR pszName, CSimpleType* pType, DWORD dwOffset,
+                                           WORD wBit) {
+  auto pVariable = std::make_shared<CVariableRT>(nullptr, dwId, pType, DEMO_SIM_DRIVER_ID, kMerker);
+  pVariable->SetName(pszName);
+  const CAddressInfo address(0, 0, dwOffset, wBit, nullptr);
+  pVariable->SetAddressInfo(&address);
+  return pVariable;
+}
+
+// A variable of the system driver: its system variable type lies in the address's offset.
+std::shared_ptr<CVariableBase> SystemVariable(DWORD dwId, LPCWSTR pszName, WORD wSystemType, BYTE byDataType) {
+  auto pVariable = std::make_shared<CVariableRT>(nullptr, dwId, nullptr, DEMO_SYSTEM_DRIVER_ID, 0);
+  pVariable->SetDataType(byDataType);
+  pVariable->SetName(pszName);
+  CAddressInfo address;
+  address.SetOffset(wSystemType);
+  pVariable->SetAddressInfo(&address);
+  return pVariable;
+}
+
+}  // namespace
+
+CDemoProject MakeDemoProject(const CString& directory) {
+  CDemoProject demo;
+  demo.name = u"DEMO";
+  demo.directory = directory;
+  demo.startScreen = u"Start";
+
+  CDemoDriver sim;
+  sim.dwId = DEMO_SIM_DRIVER_ID;
+  sim.fileName = u"emudrv";
+  sim.name = u"SIM";
+  sim.configuration = SimConfiguration();
+  demo.drivers.push_back(sim);
+  CDemoDriver system;
+  system.dwId = DEMO_SYSTEM_DRIVER_ID;
+  system.fileName = u"SYSDRV";
+  system.name = u"SYSDRV";
+  system.wKind = TRB_KIND_SYSTEM;
+  demo.drivers.push_back(system);
+
+  auto pInteger = std::make_shared<CSimpleType>(nullptr, 1, u"INTEGER", BYTE{QV_TYPE_INT}, TRUE);
+  auto pWord = std::make_shared<CSimpleType>(nullptr, 2, u"WORD", BYTE{QV_TYPE_UINT}, TRUE);
+  auto pBit = std::make_shared<CSimpleType>(nullptr, 8, u"BIT", BYTE{QV_TYPE_BOOL}, TRUE);
+  demo.types = {pInteger, pWord, pBit};
+  demo.variables = {SimVariable(1, u"SimRamp", pInteger.get(), 10, 0),
+                    SimVariable(2, u"SimCounter", pWord.get(), 20, 0),
+                    SimVariable(3, u"SimBit", pBit.get(), 30, 0),
+                    SystemVariable(4, u"SysUptime", kSystemTypeUptime, BYTE{QV_TYPE_UDINT}),
+                    SystemVariable(5, u"SysProject", kSystemTypeProject, BYTE{QV_TYPE_STRING})};
+  return demo;
+}
+
+bool WriteDemoSettings(const std::string& settingsFile, const CString& directory) {
+  if (!std::filesystem::exists(settingsFile)) std::ofstream(settingsFile, std::ios::binary) << "[DEFAULT]\r\n";
+  const CString file(vyn::Utf8ToUtf16(settingsFile).c_str());
+  const struct {
+    const char16_t *pszSection, *pszKey;
+    CString value;
+  } entries[] = {
+      {u"DEFAULT", u"DEFANWENDUNG30", u"DEMO"}, {u"VBF30", u"PATH", directory},
+      // The driver's ramps: every read value climbs by one per step between the bounds.
+      {u"SIM", u"Rampe", u"1"}, {u"SIM", u"Untergrenze", u"0"}, {u"SIM", u"Obergrenze", u"1000"},
+      {u"SIM", u"Schrittweite", u"1"},
+  };
+  for (const auto& entry : entries)
+    if (!QV_WritePrivateProfileString(entry.pszSection, entry.pszKey, entry.value, file)) return false;
+  return true;
+}

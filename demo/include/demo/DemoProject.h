@@ -1,0 +1,21 @@
+// The demo project: "DEMO" with its start screen, the simulation driver "SIM" (emudrv) and its
+// variables SimRamp (INTEGER, MERKER 10), SimCounter (WORD, MERKER 20) and SimBit (BIT,
+// MERKER 30.0), whose values the driver moves as ramps, and the system driver's SysUptime (the
+// running time, system variable type 184) and SysProject (the project's name, type 3). vyndemo
+// writes it; the tests run it.
+#pragma once
+
+#include <string>
+
+#include "demo/ProjectFolderWriter.h"
+
+inline constexpr DWORD DEMO_SIM_DRIVER_ID = 1;
+inline constexpr DWORD DEMO_SYSTEM_DRIVER_ID = 2;
+
+// The demo project in the folder (a device path or a full Linux path ending with its separator).
+CDemoProject MakeDemoProject(const CString& directory);
+
+// The settings that start the demo project from that folder: [DEFAULT] DEFANWENDUNG30=DEMO,
+// [VBF30] PATH=<folder>, and the simulation driver's ramps in section [SIM]; the file's other
+// entries are kept, the file is made when it is missing.
+bool WriteDemoSettings(const std::string& settingsFile, const CString& directory);

@@ -1,0 +1,95 @@
+// The runtime in process on the demo project: the application starts it on the headless
+// display, the simulation driver's ramp moves its variable's run-time value while the test pumps
+// the messages of the user-interface thread, and the shutdown takes it all apart.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "../../Projekt/tests/ProjektRTTesting.h"
+#include "AppTesting.h"
+#include "demo/DemoProject.h"
+#include "platform/kernel_paths.h"
+#include "platform/ui.h"
+#include "vynor/App/VynorApp.h"
+#include "vynor/MainFrame/MainFrm.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "vynor/Treiber/Verbindung.h"
+#include "vynor/Variablen/VariableRT.h"
+
+namespace {
+
+using projekt_test::Display;
+using projekt_test::RTRoot;
+
+class DemoRun : public ::testing::Test {
+ protected:
+  // Pumps the thread's messages until the value of the variable has changed twice; false when
+  // it has not within the time.
+  static bool WaitForTwoChanges(CVariableRT& variable, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    double dLast = 0;
+    variable.GetValue(dLast, -1);
+    int nChanges = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+      MSG msg;
+      while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) continue;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+      }
+      double dNow = 0;
+      if (variable.GetValue(dNow, -1) && dNow != dLast) {
+        dLast = dNow;
+        if (++nChanges == 2) return true;
+      }
+      Sleep(20);
+    }
+    return false;
+  }
+
+  static void TakeQuitRequest() {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+  }
+
+  Display m_display;
+  RTRoot m_root;
+};
+
+TEST_F(DemoRun, TheSimulationDriversRampMovesUntilTheShutdown) {
+  const CString folder = u"\\DEMO\\";
+  ASSERT_TRUE(WriteProjectFolder(MakeDemoProject(folder)));
+  app_test::ProgramSettings settings("[TERMINAL]\r\nCLIENT=1\r\n");
+  ASSERT_TRUE(WriteDemoSettings(vyn::ProgramFolder() + "/VYNOR6.INI", folder));
+  CVynorApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CProjektRT* pProjekt = app.GetMainMember();
+  ASSERT_NE(pProjekt, nullptr);
+  ASSERT_NE(pProjekt->GetVarVerw(), nullptr);
+  CVarVerw& variables = *pProjekt->GetVarVerw();
+  auto* pRamp = dynamic_cast<CVariableRT*>(variables.FindVariable(u"SimRamp", nullptr, FALSE));
+  ASSERT_NE(pRamp, nullptr);
+  // A screen's connection, as the screens will make: it advises the variable at its driver.
+  CVerbindung* pScreen = CVerbindung::CreateVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_SCREEN, u"Start", 0,
+                                                      nullptr, nullptr);
+  ASSERT_NE(pScreen, nullptr);
+  ASSERT_TRUE(pScreen->AddVariable(pRamp));
+  ASSERT_TRUE(pScreen->Advise(nullptr, TRUE));
+  EXPECT_NE(variables.GetTrb(DEMO_SIM_DRIVER_ID)->GetDriverInterface(), nullptr);
+  EXPECT_TRUE(WaitForTwoChanges(*pRamp, std::chrono::seconds(60)));
+  // The system driver's variables are there; their values are left to the system driver's tests.
+  for (const char16_t* pszName : {u"SysUptime", u"SysProject"})
+    EXPECT_NE(variables.FindVariable(pszName, nullptr, FALSE), nullptr);
+  EXPECT_TRUE(CVerbindung::RemoveVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_SCREEN, u"Start"));
+
+  if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
+  TakeQuitRequest();
+  EXPECT_EQ(app.m_pMainWnd, nullptr);
+  EXPECT_EQ(app.ExitInstance(), 0);
+  EXPECT_TRUE(CProjektListe::Get().GetProjekte().empty());
+}
+
+}  // namespace

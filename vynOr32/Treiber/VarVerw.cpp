@@ -10,6 +10,7 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Treiber/StatusBits.h"
 #include "vynor/Treiber/Trb.h"
 #include "vynor/Treiber/ValueWrite.h"
 #include "vynor/Treiber/Verbindung.h"
@@ -476,7 +477,7 @@ BOOL CVarVerw::WriteVariableText(int nKind, LPCWSTR pszText, CVariableBase* pVar
   return WriteValueFromText(nKind, pszText, *pRuntime, ullStatus, dwSeconds, wMilliseconds, bWithStatus, bWithTime);
 }
 
-BOOL CVarVerw::GetStatusText(CProjekt*, ULONGLONG, CString& text, int) {
-  text.Empty();
-  return FALSE;
+BOOL CVarVerw::GetStatusText(CProjekt* pProjekt, ULONGLONG ullStatus, CString& text, int nWithValues) {
+  FormatStatusBits(pProjekt != nullptr ? pProjekt : m_pProjekt, ullStatus, text, nWithValues != 0);
+  return !text.IsEmpty();
 }

@@ -2,7 +2,6 @@
 
 #include <map>
 #include <memory>
-#include <set>
 
 #include "qvtools/DrvCmdInit.h"
 #include "qvtools/DrvCmdReq.h"
@@ -13,6 +12,7 @@
 #include "vynor/Sy_Ma32/RtStatistik.h"
 #include "vynor/Treiber/StatusBits.h"
 #include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/TreiberMaps.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VarPar.h"
@@ -56,13 +56,20 @@ std::unique_ptr<WP> NewRequest(const CVariableRT& variable, DWORD dwArraySize) {
   return pValue;
 }
 
+// The list's first value of that channel, or null.
+const WP* FirstOfChannel(const SL& values, DWORD dwKanal) {
+  for (POSITION pos = values.GetHeadPosition(); pos != nullptr;) {
+    const auto* pValue = dynamic_cast<const WP*>(values.GetNext(pos));
+    if (pValue != nullptr && pValue->GetKanalNummer() == dwKanal) return pValue;
+  }
+  return nullptr;
+}
+
 // TRUE when the answer holds a value of every channel asked for: an answer without them
 // (the driver could not be asked, or its answer not be read) reads nothing.
 BOOL AnswersEveryRequest(const SL& answer, const SL& requests) {
-  std::set<DWORD> answered;
-  ForEachWP(answer, [&](const WP* pRead) { answered.insert(pRead->GetKanalNummer()); });
   BOOL bAll = TRUE;
-  ForEachWP(requests, [&](const WP* pRequest) { bAll = bAll && answered.count(pRequest->GetKanalNummer()) > 0; });
+  ForEachWP(requests, [&](const WP* pRequest) { bAll = bAll && FirstOfChannel(answer, pRequest->GetKanalNummer()); });
   return bAll;
 }
 
@@ -172,18 +179,13 @@ BOOL ReadVariableValue(W& out, CVariableRT& variable) {
 
 BOOL ReadValuesFromDrivers(CVarWPMap& values) {
   if (values.IsEmpty()) return FALSE;
-  POSITION pos = values.GetStartPosition();
   CVariableRT* pFirst = nullptr;
-  WP* pFirstValue = nullptr;
-  values.GetNextAssoc(pos, pFirst, pFirstValue);
-  auto* pProjekt = dynamic_cast<CProjektRT*>(pFirst->GetProjekt());
   std::map<DWORD, CVarWPMap> groups;
-  for (pos = values.GetStartPosition(); pos != nullptr;) {
-    CVariableRT* pVariable = nullptr;
-    WP* pValue = nullptr;
-    values.GetNextAssoc(pos, pVariable, pValue);
+  ForEachAssoc(values, [&](CVariableRT* pVariable, WP* pValue) {
+    if (pFirst == nullptr) pFirst = pVariable;
     groups[pVariable->GetTrbId()].SetAt(pVariable, pValue);
-  }
+  });
+  auto* pProjekt = dynamic_cast<CProjektRT*>(pFirst->GetProjekt());
   BOOL bResult = TRUE;
   for (auto& [dwTrbId, group] : groups)
     if (!ReadDriverValues(dwTrbId, group)) bResult = FALSE;
@@ -195,16 +197,13 @@ BOOL ReadValuesFromDrivers(CVarWPMap& values) {
 BOOL ReadDriverValues(DWORD dwTrbId, CVarWPMap& values) {
   CBorrowedList requests;
   CProjekt* pProjekt = nullptr;
-  for (POSITION pos = values.GetStartPosition(); pos != nullptr;) {
-    CVariableRT* pVariable = nullptr;
-    WP* pValue = nullptr;
-    values.GetNextAssoc(pos, pVariable, pValue);
+  ForEachAssoc(values, [&](CVariableRT* pVariable, WP* pValue) {
     pProjekt = pVariable->GetProjekt();
     if (pVariable->HasValue())
       static_cast<W&>(*pValue) = pVariable->GetStoredValue();
     else
       requests.AddTail(pValue);
-  }
+  });
   if (requests.IsEmpty()) return TRUE;
   CVarVerw* pVarVerw = pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr;
   CTrb* pTrb = pVarVerw != nullptr ? pVarVerw->GetTrb(dwTrbId) : nullptr;
@@ -215,18 +214,9 @@ BOOL ReadDriverValues(DWORD dwTrbId, CVarWPMap& values) {
 }
 
 BOOL CopyReadValues(const SL& answer, CVarWPMap& values) {
-  for (POSITION pos = values.GetStartPosition(); pos != nullptr;) {
-    CVariableRT* pVariable = nullptr;
-    WP* pValue = nullptr;
-    values.GetNextAssoc(pos, pVariable, pValue);
-    for (POSITION inner = answer.GetHeadPosition(); inner != nullptr;) {
-      const auto* pRead = dynamic_cast<const WP*>(answer.GetNext(inner));
-      if (pRead != nullptr && pRead->GetKanalNummer() == pValue->GetKanalNummer()) {
-        *pValue = *pRead;
-        break;
-      }
-    }
-  }
+  ForEachAssoc(values, [&](CVariableRT*, WP* pValue) {
+    if (const WP* pRead = FirstOfChannel(answer, pValue->GetKanalNummer())) *pValue = *pRead;
+  });
   return TRUE;
 }
 

@@ -11,7 +11,7 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Treiber/DrvAdviseSink.h"
 #include "vynor/Treiber/TreiberTexts.h"
-#include "TreiberMaps.h"
+#include "vynor/Treiber/TreiberMaps.h"
 
 IMPLEMENT_SERIAL(CTrb, QV_VBABaseCmdTarget, 0)
 
@@ -120,7 +120,7 @@ CPrimPropObj* CTrb::GetFirstPrimObj(POSITION& pos) const {
   return GetNextPrimObj(pos);
 }
 
-CPrimPropObj* CTrb::GetNextPrimObj(POSITION& pos) const { return Next<decltype(m_primObjs), CPrimPropObj>(m_primObjs, pos); }
+CPrimPropObj* CTrb::GetNextPrimObj(POSITION& pos) const { return NextAssoc(m_primObjs, pos); }
 
 void CTrb::AddVariable(DWORD dwId, CVariableRT* pVariable) {
   CVariableRT* pPresent = nullptr;
@@ -134,7 +134,7 @@ CVariableRT* CTrb::GetFirstVariable(POSITION& pos) const {
   return GetNextVariable(pos);
 }
 
-CVariableRT* CTrb::GetNextVariable(POSITION& pos) const { return Next<decltype(m_variables), CVariableRT>(m_variables, pos); }
+CVariableRT* CTrb::GetNextVariable(POSITION& pos) const { return NextAssoc(m_variables, pos); }
 
 CVariableRT* CTrb::GetVariable(DWORD dwId) const {
   CVariableRT* pVariable = nullptr;

@@ -1,7 +1,7 @@
 #include "qvtools/DrvCmdInit.h"
 #include "qvtools/DrvVariable.h"
 #include "qvtools/QV_ErrorLog.h"
-#include "vynor/Treiber/MapGrowth.h"
+#include "vynor/Treiber/TreiberMaps.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/ReaMa/VarMatrixState.h"
@@ -27,16 +27,6 @@ BOOL IsStandbyVariable(const CVariableRT& variable) { return variable.GetFlag(VA
 BOOL Contains(const CVarRTMap& map, DWORD dwId) {
   CVariableRT* pVariable = nullptr;
   return map.Lookup(dwId, pVariable);
-}
-
-template <class FN>
-void ForEach(const CVarRTMap& map, FN fn) {
-  for (POSITION pos = map.GetStartPosition(); pos != nullptr;) {
-    DWORD dwId = 0;
-    CVariableRT* pVariable = nullptr;
-    map.GetNextAssoc(pos, dwId, pVariable);
-    fn(dwId, pVariable);
-  }
 }
 
 }  // namespace
@@ -94,7 +84,7 @@ BOOL CTrbAdviseListe::Advise(BOOL bToDriver, const CVarRTArray* pVariables) {
 BOOL CTrbAdviseListe::AttachConnection() {
   CDeleteBool ownerDeleted(&m_pOwner->GetDeleteWatch(), m_pOwner);
   BOOL bResult = TRUE;
-  ForEach(m_toAdvise, [&](DWORD, CVariableRT* pVariable) {
+  ForEachAssoc(m_toAdvise, [&](DWORD, CVariableRT* pVariable) {
     if (ownerDeleted || !bResult) return;
     if (pVariable->HasValue()) {
       m_pOwner->OnNewValue(pVariable);
@@ -116,7 +106,7 @@ BOOL CTrbAdviseListe::CommitAdvise(BOOL bToDriver, CDrvCmdAdviseVar& cmd) {
   const CSysMathEntry& sysMath = GetProjektModules().sysMath;
   const BOOL bStandby = pProjekt != nullptr && pProjekt->IsStandbyServer();
   SizeHashTable(*this, m_toAdvise.GetCount());
-  ForEach(m_toAdvise, [&](DWORD dwId, CVariableRT* pVariable) {
+  ForEachAssoc(m_toAdvise, [&](DWORD dwId, CVariableRT* pVariable) {
     SetAt(dwId, pVariable);
     GrowHashTable(*this);
     if (IsStandbyVariable(*pVariable) && !bStandby) return;
@@ -143,7 +133,7 @@ BOOL CTrbAdviseListe::UnAdvise(BOOL bFinal, BOOL bToDriver, const CVarRTArray* p
       if (CVariableRT* pVariable = pVariables->GetAt(i); pVariable != nullptr && pVariable->GetTrbId() == dwTrbId)
         MarkUnadvise(pVariable);
   } else {
-    ForEach(*this, [&](DWORD, CVariableRT* pVariable) { MarkUnadvise(pVariable); });
+    ForEachAssoc(*this, [&](DWORD, CVariableRT* pVariable) { MarkUnadvise(pVariable); });
   }
   if (m_toUnadvise.IsEmpty()) return TRUE;
   DetachConnection();
@@ -155,7 +145,7 @@ BOOL CTrbAdviseListe::UnAdvise(BOOL bFinal, BOOL bToDriver, const CVarRTArray* p
 }
 
 void CTrbAdviseListe::DetachConnection() {
-  ForEach(m_toUnadvise, [&](DWORD, CVariableRT* pVariable) { DetachFrom(*pVariable); });
+  ForEachAssoc(m_toUnadvise, [&](DWORD, CVariableRT* pVariable) { DetachFrom(*pVariable); });
 }
 
 void CTrbAdviseListe::DetachFrom(CVariableRT& variable) {
@@ -190,7 +180,7 @@ void CTrbAdviseListe::CommitUnadvise(BOOL bFinal, BOOL bToDriver, CDrvCmdUnAdvis
   const CSysMathEntry& sysMath = GetProjektModules().sysMath;
   const BOOL bStandby = pProjekt != nullptr && pProjekt->IsStandbyServer();
   const BOOL bSB = m_pOwner->GetKind() == VERB_KIND_SB;
-  ForEach(m_toUnadvise, [&](DWORD dwId, CVariableRT* pVariable) {
+  ForEachAssoc(m_toUnadvise, [&](DWORD dwId, CVariableRT* pVariable) {
     if (bToDriver && (!IsStandbyVariable(*pVariable) || bStandby || bSB)) {
       if (m_pTrb != nullptr && m_pTrb->IsSystemDriver() && pSysMath && sysMath.pfnSystemAdvise)
         sysMath.pfnSystemAdvise(*pSysMath, *pVariable, FALSE);

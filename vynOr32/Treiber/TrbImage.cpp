@@ -41,12 +41,7 @@ BOOL CTrb::ReadImage(QV_CMemFile& image, DWORD dwCause) {
     return FALSE;
   CArray<DWORD, DWORD> ids;
   ids.SetSize(0, m_variables.GetCount());
-  for (POSITION pos = m_variables.GetStartPosition(); pos != nullptr;) {
-    DWORD dwId = 0;
-    CVariableRT* pVariable = nullptr;
-    m_variables.GetNextAssoc(pos, dwId, pVariable);
-    ids.Add(dwId);
-  }
+  ForEachAssoc(m_variables, [&](DWORD dwId, CVariableRT*) { ids.Add(dwId); });
   CDrvCmdRemImg cmd(ids, static_cast<CDrvCmdRemImg::CAUSEs>(dwCause));
   if (!ExecCmd(cmd)) return FALSE;
   // The command's buffer moves into the caller's file.

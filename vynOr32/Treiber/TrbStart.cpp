@@ -203,12 +203,9 @@ BOOL CTrb::SendTypeInfo() {
 BOOL CTrb::SendVariableList() {
   QV_CDrvVariableArray variables(true);
   variables.SetSize(0, m_variables.GetCount());
-  for (POSITION pos = m_variables.GetStartPosition(); pos != nullptr;) {
-    DWORD dwId = 0;
-    CVariableRT* pVariable = nullptr;
-    m_variables.GetNextAssoc(pos, dwId, pVariable);
+  ForEachAssoc(m_variables, [&](DWORD, CVariableRT* pVariable) {
     if (pVariable != nullptr) variables.Add(MakeDrvVariable(*pVariable));
-  }
+  });
   CDrvCmdTrbVariablen cmd(variables);
   return ExecCmd(cmd);
 }

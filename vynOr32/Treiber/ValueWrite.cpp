@@ -5,14 +5,14 @@
 
 #include "qvtools/DrvCmdInit.h"
 #include "qvtools/DrvCmdReq.h"
-#include "qvtools/QV_ObjectFile.h"
-#include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_NumberParse.h"
 #include "qvtools/SL.h"
 #include "qvtools/WP_WS.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sy_Ma32/RtStatistik.h"
+#include "vynor/Treiber/StatusBits.h"
 #include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/TreiberMaps.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VarPar.h"
@@ -22,6 +22,11 @@ namespace {
 
 // The network module of value writes.
 constexpr WORD kModuleWrite = 6;
+
+// The status bits a text writes: 0 to 15 as status, OFF and ALT_VAL as values.
+constexpr int kValueStatusBits = 16;
+constexpr int kBitOff = 20;
+constexpr int kBitAltVal = 27;
 
 // A list that borrows its values: emptied before it goes, so that nothing is deleted here.
 class CBorrowedList : public SL {
@@ -51,25 +56,47 @@ std::unique_ptr<WP> NewRequest(const CVariableRT& variable, DWORD dwArraySize) {
   return pValue;
 }
 
-// The driver's answer to a read of the values (request kind 1): a value list, or null when the
-// driver could not be asked or its answer not be read.
-std::unique_ptr<SL> RequestValues(CTrb& driver, const SL& requests) {
-  if (!driver.IsExternalKind()) return nullptr;
-  CProjekt* pProjekt = driver.GetProjekt();
-  QV_CSerialize context(pProjekt, pProjekt ? pProjekt->GetGuid() : QV_CSerialize::NilUuid,
-                        pProjekt ? pProjekt->GetVersion() : 0);
-  QV_CWPArray array(false, nullptr);
-  ForEachWP(requests, [&](WP* pValue) { array.Add(pValue); });
-  CDrvCmdReq cmd(CDrvCmdReq::REQ_1, nullptr);
-  if (!c_funktionSerializeObjectInFileDirekt(&cmd.GetData(), &array, &context)) return nullptr;
-  if (!driver.ExecCmd(cmd)) return nullptr;
-  QV_CWPArray answer(true, RUNTIME_CLASS(WP));
-  cmd.GetData().SeekToBegin();
-  if (!c_funktionSerializeFileInObjectDirekt(&cmd.GetData(), &answer, &context)) return nullptr;
-  auto pList = std::make_unique<SL>();
-  for (INT_PTR i = 0; i < answer.GetSize(); ++i) pList->AddTail(answer.GetAt(i));
-  answer.SetOwner(false);
-  return pList;
+// The list's first value of that channel, or null.
+const WP* FirstOfChannel(const SL& values, DWORD dwKanal) {
+  for (POSITION pos = values.GetHeadPosition(); pos != nullptr;) {
+    const auto* pValue = dynamic_cast<const WP*>(values.GetNext(pos));
+    if (pValue != nullptr && pValue->GetKanalNummer() == dwKanal) return pValue;
+  }
+  return nullptr;
+}
+
+// TRUE when the answer holds a value of every channel asked for: an answer without them
+// (the driver could not be asked, or its answer not be read) reads nothing.
+BOOL AnswersEveryRequest(const SL& answer, const SL& requests) {
+  BOOL bAll = TRUE;
+  ForEachWP(requests, [&](const WP* pRequest) { bAll = bAll && FirstOfChannel(answer, pRequest->GetKanalNummer()); });
+  return bAll;
+}
+
+// The status bits from their short texts: bits 0 to 15 become the status and its mask; OFF
+// (bit 20) and ALT_VAL (bit 27) are values of their own commands, ALT_VAL in the second value
+// when both are named.
+void SetStatusBitsFromText(CProjekt* pProjekt, const CString& text, WP& first, WP& second) {
+  for (int nBit = 0; nBit < kValueStatusBits; ++nBit) {
+    int nDigit = 0;
+    if (!ParseStatusBit(pProjekt, nBit, text, nDigit)) continue;
+    const ULONGLONG ullBit = 1ULL << nBit;
+    first.GetSetCommand() |= WP_CMD_STATUS_BITS;
+    first.SetStatusMaske(first.GetStatusMaske() | ullBit);
+    first.SetStatus(nDigit != 0 ? first.GetStatus() | ullBit : first.GetStatus() & ~ullBit);
+  }
+  int nOff = 0, nAltVal = 0;
+  const BOOL bOff = ParseStatusBit(pProjekt, kBitOff, text, nOff);
+  const BOOL bAltVal = ParseStatusBit(pProjekt, kBitAltVal, text, nAltVal);
+  WP* pAltVal = bOff ? &second : &first;
+  if (bOff) {
+    first.GetSetCommand() |= WP_CMD_BIT20;
+    first.SetWert(static_cast<double>(nOff));
+  }
+  if (bAltVal) {
+    pAltVal->GetSetCommand() |= WP_CMD_BIT27;
+    pAltVal->SetWert(static_cast<double>(nAltVal));
+  }
 }
 
 }  // namespace
@@ -152,18 +179,13 @@ BOOL ReadVariableValue(W& out, CVariableRT& variable) {
 
 BOOL ReadValuesFromDrivers(CVarWPMap& values) {
   if (values.IsEmpty()) return FALSE;
-  POSITION pos = values.GetStartPosition();
   CVariableRT* pFirst = nullptr;
-  WP* pFirstValue = nullptr;
-  values.GetNextAssoc(pos, pFirst, pFirstValue);
-  auto* pProjekt = dynamic_cast<CProjektRT*>(pFirst->GetProjekt());
   std::map<DWORD, CVarWPMap> groups;
-  for (pos = values.GetStartPosition(); pos != nullptr;) {
-    CVariableRT* pVariable = nullptr;
-    WP* pValue = nullptr;
-    values.GetNextAssoc(pos, pVariable, pValue);
+  ForEachAssoc(values, [&](CVariableRT* pVariable, WP* pValue) {
+    if (pFirst == nullptr) pFirst = pVariable;
     groups[pVariable->GetTrbId()].SetAt(pVariable, pValue);
-  }
+  });
+  auto* pProjekt = dynamic_cast<CProjektRT*>(pFirst->GetProjekt());
   BOOL bResult = TRUE;
   for (auto& [dwTrbId, group] : groups)
     if (!ReadDriverValues(dwTrbId, group)) bResult = FALSE;
@@ -175,37 +197,26 @@ BOOL ReadValuesFromDrivers(CVarWPMap& values) {
 BOOL ReadDriverValues(DWORD dwTrbId, CVarWPMap& values) {
   CBorrowedList requests;
   CProjekt* pProjekt = nullptr;
-  for (POSITION pos = values.GetStartPosition(); pos != nullptr;) {
-    CVariableRT* pVariable = nullptr;
-    WP* pValue = nullptr;
-    values.GetNextAssoc(pos, pVariable, pValue);
+  ForEachAssoc(values, [&](CVariableRT* pVariable, WP* pValue) {
     pProjekt = pVariable->GetProjekt();
     if (pVariable->HasValue())
       static_cast<W&>(*pValue) = pVariable->GetStoredValue();
     else
       requests.AddTail(pValue);
-  }
+  });
   if (requests.IsEmpty()) return TRUE;
   CVarVerw* pVarVerw = pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr;
   CTrb* pTrb = pVarVerw != nullptr ? pVarVerw->GetTrb(dwTrbId) : nullptr;
   if (pTrb == nullptr) return FALSE;
-  std::unique_ptr<SL> pAnswer = RequestValues(*pTrb, requests);
-  return pAnswer != nullptr && CopyReadValues(*pAnswer, values);
+  std::unique_ptr<CObject> pAnswer(pTrb->Request(CDrvCmdReq::REQ_1, &requests));
+  const auto* pValues = dynamic_cast<const SL*>(pAnswer.get());
+  return pValues != nullptr && AnswersEveryRequest(*pValues, requests) && CopyReadValues(*pValues, values);
 }
 
 BOOL CopyReadValues(const SL& answer, CVarWPMap& values) {
-  for (POSITION pos = values.GetStartPosition(); pos != nullptr;) {
-    CVariableRT* pVariable = nullptr;
-    WP* pValue = nullptr;
-    values.GetNextAssoc(pos, pVariable, pValue);
-    for (POSITION inner = answer.GetHeadPosition(); inner != nullptr;) {
-      const auto* pRead = dynamic_cast<const WP*>(answer.GetNext(inner));
-      if (pRead != nullptr && pRead->GetKanalNummer() == pValue->GetKanalNummer()) {
-        *pValue = *pRead;
-        break;
-      }
-    }
-  }
+  ForEachAssoc(values, [&](CVariableRT*, WP* pValue) {
+    if (const WP* pRead = FirstOfChannel(answer, pValue->GetKanalNummer())) *pValue = *pRead;
+  });
   return TRUE;
 }
 
@@ -233,6 +244,9 @@ BOOL WriteValueFromText(int nKind, LPCWSTR pszText, CVariableRT& variable, ULONG
       pFirst->SetWert(variable.ValueToRaw(dValue));
       break;
     }
+    case VALUE_TEXT_STATUS:
+      SetStatusBitsFromText(variable.GetProjekt(), text, *pFirst, *pSecond);
+      break;
     default:
       return FALSE;
   }

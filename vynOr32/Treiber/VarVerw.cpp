@@ -10,6 +10,7 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Treiber/StatusBits.h"
 #include "vynor/Treiber/Trb.h"
 #include "vynor/Treiber/ValueWrite.h"
 #include "vynor/Treiber/Verbindung.h"
@@ -19,7 +20,7 @@
 #include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/Units.h"
 #include "vynor/Variablen/VariableRT.h"
-#include "TreiberMaps.h"
+#include "vynor/Treiber/TreiberMaps.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ CVariableRT* CVarVerw::GetFirstVariableRT(POSITION& pos) const {
 }
 
 CVariableRT* CVarVerw::GetNextVariableRT(POSITION& pos) const {
-  return Next<decltype(m_variablesRT), CVariableRT>(m_variablesRT, pos);
+  return NextAssoc(m_variablesRT, pos);
 }
 
 CVariableRT* CVarVerw::GetFirstStandbyVariable(POSITION& pos) const {
@@ -179,7 +180,7 @@ CVariableRT* CVarVerw::GetFirstStandbyVariable(POSITION& pos) const {
 }
 
 CVariableRT* CVarVerw::GetNextStandbyVariable(POSITION& pos) const {
-  return Next<decltype(m_standby), CVariableRT>(m_standby, pos);
+  return NextAssoc(m_standby, pos);
 }
 
 // ---- drivers ----
@@ -232,7 +233,7 @@ BOOL CVarVerw::Start(BOOL bRestart) {
   LinkMatrixDependencies();
   int nCount = 0;
   for (POSITION pos = m_variablesRT.GetStartPosition(); pos != nullptr;) {
-    CVariableRT* pVariable = Next<decltype(m_variablesRT), CVariableRT>(m_variablesRT, pos);
+    CVariableRT* pVariable = NextAssoc(m_variablesRT, pos);
     if (pListe != nullptr) pListe->ConnectVariable(pVariable);
     if (++nCount % kVariablesPerPause == 0) Sleep(1);
   }
@@ -242,7 +243,7 @@ BOOL CVarVerw::Start(BOOL bRestart) {
 
 void CVarVerw::LinkMatrixDependencies() {
   for (POSITION pos = m_variablesRT.GetStartPosition(); pos != nullptr;) {
-    CVariableRT* pVariable = Next<decltype(m_variablesRT), CVariableRT>(m_variablesRT, pos);
+    CVariableRT* pVariable = NextAssoc(m_variablesRT, pos);
     const CVarMatrixState* pState = pVariable->GetMatrixState();
     const CMatrix* pMatrix = pState != nullptr ? pState->GetMatrix() : nullptr;
     for (int i = 0; pMatrix != nullptr && i < pMatrix->GetStateCount(); ++i) {
@@ -366,7 +367,7 @@ CVariableBase* CVarVerw::GetFirstVariable(POSITION& pos) const {
 }
 
 CVariableBase* CVarVerw::GetNextVariable(POSITION& pos) const {
-  return Next<decltype(m_variables), CVariableBase>(m_variables, pos);
+  return NextAssoc(m_variables, pos);
 }
 
 CVariableBase* CVarVerw::FindVariable(LPCWSTR pszName, int* pnIndex, BOOL bFast) const {
@@ -431,7 +432,7 @@ CBaseType* CVarVerw::GetFirstType(POSITION& pos) const {
   return GetNextType(pos);
 }
 
-CBaseType* CVarVerw::GetNextType(POSITION& pos) const { return Next<decltype(m_types), CBaseType>(m_types, pos); }
+CBaseType* CVarVerw::GetNextType(POSITION& pos) const { return NextAssoc(m_types, pos); }
 
 CSimpleType* CVarVerw::FindSimpleType(BYTE byDataType, BOOL bSystemOnly) const {
   POSITION pos = nullptr;
@@ -476,7 +477,7 @@ BOOL CVarVerw::WriteVariableText(int nKind, LPCWSTR pszText, CVariableBase* pVar
   return WriteValueFromText(nKind, pszText, *pRuntime, ullStatus, dwSeconds, wMilliseconds, bWithStatus, bWithTime);
 }
 
-BOOL CVarVerw::GetStatusText(CProjekt*, ULONGLONG, CString& text, int) {
-  text.Empty();
-  return FALSE;
+BOOL CVarVerw::GetStatusText(CProjekt* pProjekt, ULONGLONG ullStatus, CString& text, int nWithValues) {
+  FormatStatusBits(pProjekt != nullptr ? pProjekt : m_pProjekt, ullStatus, text, nWithValues != 0);
+  return !text.IsEmpty();
 }

@@ -15,12 +15,7 @@ namespace {
 CVarVerw* VarVerwOf(const CProjekt* pProjekt) { return pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr; }
 
 void AppendValues(const CVarRTMap& map, CVarRTArray& array) {
-  for (POSITION pos = map.GetStartPosition(); pos != nullptr;) {
-    DWORD dwId = 0;
-    CVariableRT* pVariable = nullptr;
-    map.GetNextAssoc(pos, dwId, pVariable);
-    array.Add(pVariable);
-  }
+  ForEachAssoc(map, [&](DWORD, CVariableRT* pVariable) { array.Add(pVariable); });
 }
 
 // The running variables of those ids in the project's manager.
@@ -267,12 +262,7 @@ void CVerbindung::Notify(CVariableRT* pVariable) {
 
 void CVerbindung::CollectAdvisedMap(CVarRTMap& advised) const {
   ForEachListe([&](const CTrbAdviseListe& liste) {
-    for (POSITION inner = liste.GetStartPosition(); inner != nullptr;) {
-      DWORD dwId = 0;
-      CVariableRT* pVariable = nullptr;
-      liste.GetNextAssoc(inner, dwId, pVariable);
-      advised.SetAt(dwId, pVariable);
-    }
+    ForEachAssoc(liste, [&](DWORD dwId, CVariableRT* pVariable) { advised.SetAt(dwId, pVariable); });
   });
 }
 

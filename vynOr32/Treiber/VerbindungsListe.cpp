@@ -198,12 +198,7 @@ void CVerbindungsListe::UnadviseAll(const CVarRTArray* pVariables, BOOL bFlag, B
 
 void CVerbindungsListe::UnadviseVariables(const CVarRTMap& variables, BOOL bFlag, BOOL bWithSB) {
   CVarRTArray array;
-  for (POSITION pos = variables.GetStartPosition(); pos != nullptr;) {
-    DWORD dwId = 0;
-    CVariableRT* pVariable = nullptr;
-    variables.GetNextAssoc(pos, dwId, pVariable);
-    array.Add(pVariable);
-  }
+  ForEachAssoc(variables, [&](DWORD, CVariableRT* pVariable) { array.Add(pVariable); });
   if (!array.IsEmpty()) UnadviseAll(&array, bFlag, bWithSB);
 }
 

@@ -1,11 +1,12 @@
-// Helpers of the tests that start the recording test plug-in: the thread's COM apartment and the
-// plug-in's record.
+// Helpers of the tests that start the recording test plug-in: the thread's COM apartment, the
+// plug-in's record, and a running project for drivers on it.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "../../Projekt/tests/ProjektRTTesting.h"
 #include "data/RecDrv.h"
 #include "platform/kernel.h"
 #include "platform/objbase.h"
@@ -44,6 +45,15 @@ class RecDrvLibrary {
  private:
   HMODULE m_hLibrary;
   RecDrvRecord* m_pRecord = nullptr;
+};
+
+// A running project of the demo folder, with the plug-in's record at hand.
+class RecDrvProjectTest : public ::testing::Test {
+ protected:
+  ComApartment apartment;
+  projekt_test::RTRoot root;
+  projekt_test::RTRoot::ProjektRT projekt = root.Make(projekt_test::RTRoot::Demo());
+  RecDrvLibrary plugin;
 };
 
 }  // namespace treiber_test

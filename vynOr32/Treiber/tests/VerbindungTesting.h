@@ -62,12 +62,8 @@ struct Vars : CVarRTArray {
   }
 };
 
-class ConnectionTest : public ::testing::Test {
+class ConnectionTest : public RecDrvProjectTest {
  protected:
-  ComApartment apartment;
-  projekt_test::RTRoot root;
-  projekt_test::RTRoot::ProjektRT projekt = root.Make(projekt_test::RTRoot::Demo());
-  RecDrvLibrary plugin;
   std::unique_ptr<CVarVerw> verw = std::make_unique<CVarVerw>(projekt.get());
   CVerbindungsListe* liste = new CVerbindungsListe(projekt.get());
   CTrb* driver = nullptr;

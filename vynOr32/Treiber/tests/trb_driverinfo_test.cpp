@@ -20,13 +20,8 @@
 
 namespace {
 
-class TrbDriverInfoTest : public ::testing::Test {
+class TrbDriverInfoTest : public treiber_test::RecDrvProjectTest {
  protected:
-  treiber_test::ComApartment apartment;
-  projekt_test::RTRoot root;
-  projekt_test::RTRoot::ProjektRT projekt = root.Make(projekt_test::RTRoot::Demo());
-  treiber_test::RecDrvLibrary plugin;
-
   std::unique_ptr<CTrb> Started() {
     auto pDriver = std::make_unique<CTrb>(projekt.get(), u"recdrv", u"Line 1");
     EXPECT_TRUE(pDriver->StartDriver(CCmdDrv::RUN_STATE_DEFAULT));

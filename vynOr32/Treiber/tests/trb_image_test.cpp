@@ -9,12 +9,8 @@
 
 namespace {
 
-class TrbImageTest : public ::testing::Test {
+class TrbImageTest : public treiber_test::RecDrvProjectTest {
  protected:
-  treiber_test::ComApartment apartment;
-  projekt_test::RTRoot root;
-  projekt_test::RTRoot::ProjektRT projekt = root.Make(projekt_test::RTRoot::Demo());
-  treiber_test::RecDrvLibrary plugin;
   std::unique_ptr<CTrb> driver = Started();
 
   std::unique_ptr<CTrb> Started() {

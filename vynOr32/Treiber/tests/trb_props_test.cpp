@@ -107,13 +107,8 @@ TEST(PrimPropObjProps, TheSettersWriteThePrimaryObjectAndTheGettersReadIt) {
 
 namespace {
 
-class TrbPropsTest : public ::testing::Test {
+class TrbPropsTest : public treiber_test::RecDrvProjectTest {
  protected:
-  treiber_test::ComApartment apartment;
-  projekt_test::RTRoot root;
-  projekt_test::RTRoot::ProjektRT projekt = root.Make(projekt_test::RTRoot::Demo());
-  treiber_test::RecDrvLibrary plugin;
-
   std::unique_ptr<CTrb> Driver() {
     auto pDriver = std::make_unique<CTrb>(projekt.get(), u"recdrv", u"Line 1");
     pDriver->SetDriverId(42);

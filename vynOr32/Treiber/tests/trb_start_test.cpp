@@ -12,13 +12,8 @@
 
 namespace {
 
-class TrbStartTest : public ::testing::Test {
+class TrbStartTest : public treiber_test::RecDrvProjectTest {
  protected:
-  treiber_test::ComApartment apartment;
-  projekt_test::RTRoot root;
-  projekt_test::RTRoot::ProjektRT projekt = root.Make(projekt_test::RTRoot::Demo());
-  treiber_test::RecDrvLibrary plugin;
-
   std::unique_ptr<CTrb> Driver(LPCWSTR pszFileName = u"recdrv") {
     auto pDriver = std::make_unique<CTrb>(projekt.get(), pszFileName, u"Line 1");
     pDriver->SetDriverId(42);

@@ -37,8 +37,8 @@ struct RecDrvRecord {
   std::vector<std::pair<DWORD, std::u16string>> requestedValues;
   bool answersRequests = false;
   LONG requestAnswer = 0;
-  // The variable ids of each advise and unadvise command, and the channel numbers and values
-  // of each poke, in the order they came.
+  // The variable ids of each advise and unadvise command, and the channel numbers, values,
+  // commands, names and status of each poke, in the order they came.
   std::vector<std::vector<DWORD>> advised;
   std::vector<std::vector<DWORD>> unadvised;
   struct Poke {
@@ -46,6 +46,8 @@ struct RecDrvRecord {
     double dValue;
     DWORD dwCommand;
     CString strVarName;
+    ULONGLONG ullStatus;
+    ULONGLONG ullStatusMaske;
   };
   std::vector<std::vector<Poke>> poked;
   // Objects alive and sinks advised.

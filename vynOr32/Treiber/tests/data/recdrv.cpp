@@ -159,7 +159,7 @@ class CRecDriver : public vyn::ComObject<CRecDriver, IDriverServer, vyn::Connect
           for (INT_PTR i = 0; i < cmd.GetData().GetSize(); ++i) {
             WP* pValue = cmd.GetData().GetAt(i);
             values.push_back({pValue->GetKanalNummer(), pValue->COleVariantToDouble(), pValue->GetSetCommand(),
-                              pValue->GetVarName()});
+                              pValue->GetVarName(), pValue->GetStatus(), pValue->GetStatusMaske()});
           }
         });
         break;

@@ -17,7 +17,7 @@
 #include "vynor/Projekt/SystemModelGroupLink.h"
 #include "vynor/Prop/PropBase.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
-#include "vynor/Treiber/MapGrowth.h"
+#include "vynor/Treiber/TreiberMaps.h"
 #include "vynor/Treiber/PrimPropObj.h"
 
 class CDrvAdviseSink;

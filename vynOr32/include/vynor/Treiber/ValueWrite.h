@@ -46,11 +46,15 @@ BOOL SendPokeCommand(CTrb& driver, CDrvCmdPokeValue& cmd);
 // FALSE (out unchanged) when nothing could be read.
 BOOL ReadVariableValue(W& out, CVariableRT& variable);
 BOOL ReadValuesFromDrivers(CVarWPMap& values);
+// The values of one driver's variables: those without a stored value are asked of the driver
+// with one value read; FALSE when its answer is no value list or lacks one of them.
 BOOL ReadDriverValues(DWORD dwTrbId, CVarWPMap& values);
 // Each WP takes the answer's first value of its channel number.
 BOOL CopyReadValues(const SL& answer, CVarWPMap& values);
 
 // A value, a write kind or status bits given as text; FALSE when the text is refused (a number
-// outside the variable's range) or the kind is unknown.
+// outside the variable's range) or the kind is unknown. Status bits are named by their short
+// texts with their digits ("M1=1,OFF=0"): bits 0 to 15 become the status and its mask, OFF
+// (bit 20) and ALT_VAL (bit 27) are written as values of their own commands.
 BOOL WriteValueFromText(int nKind, LPCWSTR pszText, CVariableRT& variable, ULONGLONG ullStatus, DWORD dwSeconds,
                         WORD wMilliseconds, BOOL bStatusGiven, BOOL bTimeGiven);

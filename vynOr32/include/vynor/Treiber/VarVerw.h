@@ -154,7 +154,9 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   virtual BOOL WriteVariableText(int nKind, LPCWSTR pszText, CVariableBase* pVariable, DWORD dwStatusLow,
                                  DWORD dwStatusHigh, DWORD dwSeconds, WORD wMilliseconds, BOOL bWithStatus,
                                  BOOL bWithTime);
-  virtual BOOL GetStatusText(CProjekt* pProjekt, ULONGLONG ullStatus, CString& text, int nReserved);
+  // The short texts of the status's set bits (FormatStatusBits, with "=1" when nWithValues is
+  // not 0) of the given project, else the manager's; TRUE when the text names a bit.
+  virtual BOOL GetStatusText(CProjekt* pProjekt, ULONGLONG ullStatus, CString& text, int nWithValues);
   // The project's reaction matrix of that id; none until the reaction matrices are loaded.
   virtual CMatrix* FindReactionMatrix(DWORD dwRema);
   // Asks for the variable's history from one time to another (seconds) for the listener: TRUE

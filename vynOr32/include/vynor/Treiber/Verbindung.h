@@ -15,6 +15,7 @@
 #include "platform/framework.h"
 #include "qvtools/DeleteWatch.h"
 #include "qvtools/QV_ObList.h"
+#include "vynor/Treiber/TreiberMaps.h"
 
 class CDrvCmdAdviseVar;
 class CDrvCmdUnAdviseVar;
@@ -188,21 +189,11 @@ class CVerbindung : public CMap<DWORD, DWORD, CTrbAdviseListe*, CTrbAdviseListe*
   // fn(advise list) for every driver's list; fn(project, ids) for every project served.
   template <class FN>
   void ForEachListe(FN fn) const {
-    for (POSITION pos = GetStartPosition(); pos != nullptr;) {
-      DWORD dwTrbId = 0;
-      CTrbAdviseListe* pListe = nullptr;
-      GetNextAssoc(pos, dwTrbId, pListe);
-      fn(*pListe);
-    }
+    ForEachAssoc(*this, [&](DWORD, CTrbAdviseListe* pListe) { fn(*pListe); });
   }
   template <class FN>
   static void ForEachOther(const COthersMap& others, FN fn) {
-    for (POSITION pos = others.GetStartPosition(); pos != nullptr;) {
-      CProjekt* pOther = nullptr;
-      CVarIdArray* pIds = nullptr;
-      others.GetNextAssoc(pos, pOther, pIds);
-      fn(pOther, *pIds);
-    }
+    ForEachAssoc(others, [&](CProjekt* pOther, CVarIdArray* pIds) { fn(pOther, *pIds); });
   }
   void ReplaceAdvisedVariable(CTrbAdviseListe& liste, CVariableRT* pOld, CVariableRT* pNew, BOOL bFlag);
   CVerbindungsListe* GetListe() const;

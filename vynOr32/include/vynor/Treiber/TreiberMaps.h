@@ -1,0 +1,57 @@
+// The maps of the driver binding: walking them, and letting the maps of variables grow. The
+// framework's maps keep the bucket count they were made with; the driver binding's maps of
+// variables grow to any size, so they take a larger table once they hold twice as many entries
+// as buckets. The walk order changes with the table, as after any insertion.
+#pragma once
+
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/framework.h"
+
+template <class MAP>
+using MapKey = std::remove_cv_t<decltype(std::declval<const MAP&>().PGetFirstAssoc()->key)>;
+template <class MAP>
+using MapValue = std::remove_cv_t<decltype(std::declval<const MAP&>().PGetFirstAssoc()->value)>;
+
+// Calls fn(key, value) for every entry; the walk moves on before fn, so fn may remove the entry
+// it is given.
+template <class MAP, class FN>
+void ForEachAssoc(const MAP& map, FN fn) {
+  for (POSITION pos = map.GetStartPosition(); pos != nullptr;) {
+    MapKey<MAP> key{};
+    MapValue<MAP> value{};
+    map.GetNextAssoc(pos, key, value);
+    fn(key, value);
+  }
+}
+
+// The value at the position, moving the position on; null at the end.
+template <class MAP>
+MapValue<MAP> NextAssoc(const MAP& map, POSITION& pos) {
+  if (pos == nullptr) return nullptr;
+  MapKey<MAP> key{};
+  MapValue<MAP> value{};
+  map.GetNextAssoc(pos, key, value);
+  return value;
+}
+
+template <class MAP>
+void GrowHashTable(MAP& map) {
+  const UINT nSize = map.GetHashTableSize();
+  if (static_cast<ULONGLONG>(map.GetCount()) <= 2ull * nSize) return;
+  std::vector<std::pair<MapKey<MAP>, MapValue<MAP>>> entries;
+  entries.reserve(static_cast<std::size_t>(map.GetCount()));
+  ForEachAssoc(map, [&](const MapKey<MAP>& key, const MapValue<MAP>& value) { entries.emplace_back(key, value); });
+  map.RemoveAll();
+  map.InitHashTable(nSize * 4 + 1);
+  for (const auto& [key, value] : entries) map.SetAt(key, value);
+}
+
+// An empty map sized for about that many entries.
+template <class MAP>
+void SizeHashTable(MAP& map, INT_PTR nEntries) {
+  if (map.IsEmpty() && nEntries > 2 * static_cast<INT_PTR>(map.GetHashTableSize()))
+    map.InitHashTable(static_cast<UINT>(nEntries / 2) | 1u);
+}

@@ -124,7 +124,11 @@ BOOL CVynorApp::InitInstanceSteps() {
     if (m_pMainWnd) m_pMainWnd->DestroyWindow();
     return FALSE;
   }
+  // A stop request may have closed the main window while a message box of the start waited: the
+  // start ends there, and the exit stops the project.
+  if (!m_pMainWnd) return FALSE;
   m_pStartProjekt->StartWithMainWindow(m_pMainWnd);
+  if (!m_pMainWnd) return FALSE;
   StartSysMath();
   // The system event of the start, the additional libraries, the start screens and the
   // drivers' start command come with their modules.

@@ -47,7 +47,9 @@ bool IsBelow(const std::vector<CString>& path, const std::vector<CString>& folde
 void CProjektRT::OnTimer() {
   if (IsReloading()) return;
   ++m_nTickCounter;
-  if (!m_pEvents) return;
+  // Without its event module the project is not set up for running; a program built without the
+  // event module treats it as an empty one, so that the rest of the work still runs.
+  if (!m_pEvents && M().events.pfnCreate) return;
   const CVariablesEntry& variables = M().variables;
   if (m_pVerbindung && M().connection.pfnTick) M().connection.pfnTick(*m_pVerbindung);
   const BOOL bHistory = m_pVarVerw && variables.pfnHasValueHistory && variables.pfnValueHistoryTick &&

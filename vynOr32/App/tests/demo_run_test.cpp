@@ -9,6 +9,7 @@
 #include "AppTesting.h"
 #include "demo/DemoProject.h"
 #include "platform/kernel_paths.h"
+#include "platform/wstring.h"
 #include "platform/ui.h"
 #include "vynor/App/VynorApp.h"
 #include "vynor/MainFrame/MainFrm.h"
@@ -71,18 +72,24 @@ TEST_F(DemoRun, TheSimulationDriversRampMovesUntilTheShutdown) {
   ASSERT_NE(pProjekt->GetVarVerw(), nullptr);
   CVarVerw& variables = *pProjekt->GetVarVerw();
   auto* pRamp = dynamic_cast<CVariableRT*>(variables.FindVariable(u"SimRamp", nullptr, FALSE));
+  auto* pUptime = dynamic_cast<CVariableRT*>(variables.FindVariable(u"SysUptime", nullptr, FALSE));
+  auto* pName = dynamic_cast<CVariableRT*>(variables.FindVariable(u"SysProject", nullptr, FALSE));
   ASSERT_NE(pRamp, nullptr);
-  // A screen's connection, as the screens will make: it advises the variable at its driver.
+  ASSERT_NE(pUptime, nullptr);
+  ASSERT_NE(pName, nullptr);
+  // A screen's connection, as the screens will make: it advises the variables at their drivers.
   CVerbindung* pScreen = CVerbindung::CreateVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_SCREEN, u"Start", 0,
                                                       nullptr, nullptr);
   ASSERT_NE(pScreen, nullptr);
-  ASSERT_TRUE(pScreen->AddVariable(pRamp));
+  for (CVariableRT* pVariable : {pRamp, pUptime, pName}) ASSERT_TRUE(pScreen->AddVariable(pVariable));
   ASSERT_TRUE(pScreen->Advise(nullptr, TRUE));
   EXPECT_NE(variables.GetTrb(DEMO_SIM_DRIVER_ID)->GetDriverInterface(), nullptr);
   EXPECT_TRUE(WaitForTwoChanges(*pRamp, std::chrono::seconds(60)));
-  // The system driver's variables are there; their values are left to the system driver's tests.
-  for (const char16_t* pszName : {u"SysUptime", u"SysProject"})
-    EXPECT_NE(variables.FindVariable(pszName, nullptr, FALSE), nullptr);
+  // The running time counts in seconds from the application's start.
+  EXPECT_TRUE(WaitForTwoChanges(*pUptime, std::chrono::seconds(60)));
+  CString name;
+  pName->GetStoredValue().COleVariantToCString(name);
+  EXPECT_EQ(vyn::Utf16ToUtf8(std::u16string_view(name)), "DEMO");
   EXPECT_TRUE(CVerbindung::RemoveVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_SCREEN, u"Start"));
 
   if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);

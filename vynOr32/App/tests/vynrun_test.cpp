@@ -10,7 +10,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "AppTesting.h"
 #include "platform/kernel_paths.h"
 #include "platform/ui.h"
+#include "platform/ui_dialog.h"
 
 namespace {
 
@@ -40,15 +43,19 @@ struct MessageFolder {
 const MessageFolder g_messageFolder;
 
 // A program folder: the build's programs and libraries as hard links, its own VYNOR6.INI. The
-// log server is left out, so that the runtime does not start one that would outlive the test.
+// log server is left out, so that the runtime does not start one that would outlive the test,
+// and so is the file named by pszLeftOut when given.
 class ProgramFolder {
  public:
-  ProgramFolder(const fs::path& folder, const std::string& settings) : m_folder(folder) {
+  ProgramFolder(const fs::path& folder, const std::string& settings, const char* pszLeftOut = nullptr)
+      : m_folder(folder) {
     fs::create_directories(folder);
     const fs::path build = fs::path(vyn::ProgramFolder()).parent_path();
-    for (const fs::directory_entry& entry : fs::directory_iterator(build))
-      if (entry.is_regular_file() && entry.path().filename() != "VYNOR6.INI" && entry.path().filename() != "vynsysd")
-        fs::create_hard_link(entry.path(), folder / entry.path().filename());
+    for (const fs::directory_entry& entry : fs::directory_iterator(build)) {
+      const fs::path name = entry.path().filename();
+      if (entry.is_regular_file() && name != "VYNOR6.INI" && name != "vynsysd" && (!pszLeftOut || name != pszLeftOut))
+        fs::create_hard_link(entry.path(), folder / name);
+    }
     std::ofstream(folder / "VYNOR6.INI", std::ios::binary) << settings;
   }
   fs::path operator/(const char* pszFile) const { return m_folder / pszFile; }
@@ -59,10 +66,12 @@ class ProgramFolder {
 
 class Child {
  public:
-  explicit Child(const std::vector<std::string>& args) {
+  // With an error file, the program's standard error goes there.
+  explicit Child(const std::vector<std::string>& args, const std::string& errorFile = "") {
     m_pid = fork();
     if (m_pid == 0) {
       setenv("VYN_DISPLAY", "headless", 1);
+      if (!errorFile.empty() && !freopen(errorFile.c_str(), "w", stderr)) _exit(126);
       std::vector<char*> argv;
       for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
       argv.push_back(nullptr);
@@ -77,6 +86,7 @@ class Child {
     }
   }
   pid_t Pid() const { return m_pid; }
+  bool Ended() const { return m_bReaped; }
   // The exit code, or -1 when the program did not end within the time or ended by a signal.
   int Wait(std::chrono::seconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -96,30 +106,36 @@ class Child {
 
 struct Search {
   DWORD dwProcess;
+  const char16_t* pszClass;
   HWND hFound;
 };
 
-BOOL CALLBACK FindRuntimeWindow(HWND hWnd, LPARAM lParam) {
+BOOL CALLBACK FindWindowOfClass(HWND hWnd, LPARAM lParam) {
   auto* pSearch = reinterpret_cast<Search*>(lParam);
   char16_t szClass[32] = {};
   DWORD dwProcess = 0;
   GetWindowThreadProcessId(hWnd, &dwProcess);
   if (dwProcess != pSearch->dwProcess || !GetClassName(hWnd, szClass, 32)) return TRUE;
-  if (std::u16string(szClass) != u"vynOrRT") return TRUE;
+  if (std::u16string(szClass) != pSearch->pszClass) return TRUE;
   pSearch->hFound = hWnd;
   return FALSE;
+}
+
+// A top-level window of the process with the class, or null.
+HWND FindWindowOf(pid_t pid, const char16_t* pszClass) {
+  Search search{static_cast<DWORD>(pid), pszClass, nullptr};
+  EnumWindows(&FindWindowOfClass, reinterpret_cast<LPARAM>(&search));
+  return search.hFound;
 }
 
 // The child's main window once it has a current project (message 1264 answers non-zero).
 HWND WaitForRunningProject(pid_t pid, std::chrono::seconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < deadline) {
-    Search search{static_cast<DWORD>(pid), nullptr};
-    EnumWindows(&FindRuntimeWindow, reinterpret_cast<LPARAM>(&search));
+    HWND hFound = FindWindowOf(pid, u"vynOrRT");
     DWORD_PTR project = 0;
-    if (search.hFound &&
-        SendMessageTimeout(search.hFound, WM_USER + 240, 0, 0, SMTO_NORMAL, 5000, &project) && project != 0)
-      return search.hFound;
+    if (hFound && SendMessageTimeout(hFound, WM_USER + 240, 0, 0, SMTO_NORMAL, 5000, &project) && project != 0)
+      return hFound;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return nullptr;
@@ -163,6 +179,37 @@ TEST(Vynrun, RunsTheDemoProjectRefusesASecondRuntimeAndEndsWithZeroWhenClosed) {
 
   EXPECT_TRUE(PostMessage(hMain, WM_CLOSE, 0, 0));
   EXPECT_EQ(runtime.Wait(std::chrono::seconds(120)), 0);
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+}
+
+// The driver plug-in is missing: its message box holds the start. Stop signals are close requests;
+// the first waits while the start is busy, a later one after the stop delay closes the main window
+// under the box. The start then ends there, and the runtime exits with 1 after its stop.
+TEST(Vynrun, StopSignalsWhileAStartMessageBoxWaitsEndTheRuntime) {
+  const fs::path root = MakeTempFolder("vyn-vynrun-box");
+  ASSERT_FALSE(root.empty());
+  const ProgramFolder folder(root / "program", "[TERMINAL]\r\nCLIENT=1\r\n[DEFAULT]\r\nRTENDDELAY=300\r\n",
+                             "emudrv.so");
+  const std::string project = (root / "project").string();
+  Child demo({(folder / "vyndemo").string(), project, (folder / "VYNOR6.INI").string()});
+  ASSERT_EQ(demo.Wait(std::chrono::seconds(120)), 0);
+
+  const std::string errors = (root / "errors.txt").string();
+  Child runtime({(folder / "vynrun").string()}, errors);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!FindWindowOf(runtime.Pid(), WC_DIALOG) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_NE(FindWindowOf(runtime.Pid(), WC_DIALOG), nullptr);
+  int nExitCode = -1;
+  for (int i = 0; i < 120 && !runtime.Ended(); ++i) {
+    kill(runtime.Pid(), SIGTERM);
+    nExitCode = runtime.Wait(std::chrono::seconds(1));
+  }
+  EXPECT_EQ(nExitCode, 1);
+  std::ifstream errorStream(errors);
+  const std::string errorText((std::istreambuf_iterator<char>(errorStream)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(errorText.find("runtime error"), std::string::npos) << errorText;
   std::error_code ignored;
   fs::remove_all(root, ignored);
 }

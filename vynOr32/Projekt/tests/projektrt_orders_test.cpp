@@ -154,6 +154,20 @@ TEST(ProjektRTOrders, ThePeriodicWorkRunsOncePerBlinkPeriod) {
                             "allocations.periodic", "sysMath.values"}));
 }
 
+TEST(ProjektRTOrders, AProgramWithoutAnEventModuleStillDoesThePeriodicWork) {
+  RegistryScope registry;
+  RecordEveryModule();
+  GetProjektModules().events = CEventEntry{};
+  RTRoot root;
+  auto projekt = root.Make(RTRoot::Demo({{u"DEFAULT", u"BLINK", u"50"}}));
+  ASSERT_TRUE(LoadAsApplication(*projekt));
+  ASSERT_EQ(projekt->GetEvents(), nullptr);
+  Calls().clear();
+  projekt->OnTimer();
+  EXPECT_EQ(Calls(), (Names{"alarmServer.periodic", "alarm.periodic", "timeFunctions.periodic",
+                            "allocations.periodic", "sysMath.values"}));
+}
+
 TEST(ProjektRTOrders, TheIdleFunctionRunsOnceAfterTheIdleTime) {
   RegistryScope registry;
   RecordEveryModule();

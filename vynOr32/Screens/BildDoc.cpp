@@ -8,6 +8,7 @@
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Bilder/GrafikCache.h"
+#include "vynor/Dynele32/EleDyn.h"
 #include "vynor/Dynele32/EleObj.h"
 #include "vynor/Dynele32/EleVect.h"
 #include "vynor/Projekt/Projekt.h"

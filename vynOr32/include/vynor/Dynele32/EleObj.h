@@ -227,6 +227,9 @@ class CEleObj : public CObject {
   CRect m_rect{0, 0, 0, 0};
 
  protected:
+  // The screen's connection advises the variable, when the screen has one, and the variable
+  // records the element among those that show it.
+  void ConnectVariable(CVariableRT* pVariable);
   void ForEachDynamic(const std::function<void(CDynamic&)>& visit) const;
   CDynamicBlinking* GetBlinking() const;
   // Writes or reads the record's fields after the version tag.
@@ -255,19 +258,4 @@ class CEleRect : public CEleObj {
  public:
   CEleRect() = default;
   virtual int GetSymbolNumber() { return 0; }
-};
-
-// Process-linked elements and ActiveX elements; the screens test elements by these classes.
-class CEleDyn : public CEleRect {
-  DECLARE_DYNAMIC(CEleDyn)
-
- public:
-  // The element's variable link of that index, or null.
-  static CDynEleVar* GetDynEleVar(CEleObj* pElement, int nIndex);
-  virtual CDynEleVar* GetLink(int) { return nullptr; }
-  virtual BOOL HasImmediateRightAction() { return FALSE; }
-};
-
-class CEleAktivX : public CEleDyn {
-  DECLARE_DYNAMIC(CEleAktivX)
 };

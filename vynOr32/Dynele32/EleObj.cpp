@@ -91,6 +91,11 @@ void SerializeElementList(CArchive& ar, CEleList& list) {
   for (DWORD_PTR n = ReadElementCount(ar); n > 0; --n) list.AddTail(ReadElement(ar));
 }
 
+const COLORREF* SymbolColorUnchanged() {
+  static const COLORREF unchanged = 0;
+  return &unchanged;
+}
+
 CDynamicList::CDynamicList() : QV_CObList(10) { SetElementClass(RUNTIME_CLASS(CDynamic)); }
 
 CEleObj::CEleObj() = default;

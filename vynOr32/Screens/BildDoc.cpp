@@ -10,6 +10,7 @@
 #include "vynor/Bilder/GrafikCache.h"
 #include "vynor/Dynele32/EleDyn.h"
 #include "vynor/Dynele32/EleObj.h"
+#include "vynor/Dynele32/EleSymb.h"
 #include "vynor/Dynele32/EleVect.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"

@@ -37,6 +37,9 @@ DWORD_PTR ReadElementCount(CArchive& ar);
 CEleObj* ReadElement(CArchive& ar);
 void SerializeElementList(CArchive& ar, CEleList& list);
 
+// The colour argument of SetSymbolColors that keeps an override as it is.
+const COLORREF* SymbolColorUnchanged();
+
 // Symbol ids of an element that belongs to no symbol.
 inline constexpr WORD ELE_NO_SYMBOL = 0xFFFE;
 inline constexpr WORD ELE_NO_SYMBOL2 = 0xFFFF;
@@ -100,7 +103,9 @@ class CEleObj : public CObject {
   virtual void OnBlink();
   virtual BOOL IsSymbolId(WORD) { return FALSE; }
   virtual void MarkSymbolDirty() {}
-  virtual void SetSymbolColors(COLORREF, COLORREF, BOOL) {}
+  // The override colours of a symbol and its nested symbols: null switches an override off,
+  // SymbolColorUnchanged() keeps it, any other colour becomes it; bShow: the driver shows it.
+  virtual void SetSymbolColors(const COLORREF* /*pFill*/, const COLORREF* /*pLine*/, BOOL /*bShow*/) {}
   virtual BOOL GetDynLineColor(COLORREF& color);
   virtual BOOL GetDynFillColor(COLORREF& color);
   virtual BOOL GetDynFillColor2(COLORREF& color);

@@ -298,3 +298,59 @@ void CEleSymb::FixEmptyRect() {
   if (m_rect.Width() == 0) ++m_rect.right;
   if (m_rect.Height() == 0) ++m_rect.bottom;
 }
+
+IMPLEMENT_SERIAL(CEleSymbImCombi, CEleSymb, 0)
+
+namespace {
+constexpr WORD kEmbeddedSymbolVersion = 1;
+}  // namespace
+
+void CEleSymbImCombi::DeleteMembers() {
+  for (POSITION pos = m_members.GetHeadPosition(); pos != nullptr;) delete m_members.GetNext(pos);
+  m_members.RemoveAll();
+}
+
+void CEleSymbImCombi::Serialize(CArchive& ar) {
+  CEleVect::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << kEmbeddedSymbolVersion;
+    SerializeElementList(ar, m_members);
+    return;
+  }
+  WORD wVersion = 0;
+  ar >> wVersion;
+  DeleteMembers();
+  try {
+    SerializeElementList(ar, m_members);
+  } catch (...) {
+    DeleteMembers();
+    throw;
+  }
+}
+
+void CEleSymbImCombi::Zoom(int nOffsetX, int nOffsetY, double dFactorX, double dFactorY) {
+  CEleSymb::Zoom(nOffsetX, nOffsetY, dFactorX, dFactorY);
+  ForEachMember([&](CEleObj& member) { member.Zoom(nOffsetX, nOffsetY, dFactorX, dFactorY); });
+}
+
+BOOL CEleSymbImCombi::ConnectVariables() {
+  for (POSITION pos = m_members.GetHeadPosition(); pos != nullptr;) {
+    const POSITION at = pos;
+    CEleObj* pMember = m_members.GetNext(pos);
+    pMember->SetParentElement(this);
+    if (pMember->ConnectVariables()) continue;
+    m_members.RemoveAt(at);
+    delete pMember;
+  }
+  return CEleSymb::ConnectVariables();
+}
+
+void CEleSymbImCombi::DrawDirect(CDC* pDC, BOOL bAlone) {
+  ForEachMember([&](CEleObj& member) { member.DrawDirect(pDC, bAlone); });
+}
+
+int CEleSymbImCombi::TransformRect(CRect& rect) { return m_pParent != nullptr ? m_pParent->TransformRect(rect) : 0; }
+
+int CEleSymbImCombi::TransformPoints(POINT* pPoints, int nCount) {
+  return m_pParent != nullptr ? m_pParent->TransformPoints(pPoints, nCount) : 0;
+}

@@ -193,3 +193,85 @@ TEST(EleSymb, TheRectangleTakesItsMembersAndAnEmptyOneGrows) {
   symbol.GetRect(rect, FALSE, TRUE, TRUE);
   EXPECT_EQ(rect, CRect(100, 5, 112, 30));
 }
+
+namespace {
+
+// A member that may refuse to connect and says when it is deleted.
+class OwnedMember : public CEleRect {
+ public:
+  OwnedMember(int nName, bool bConnects, int* pDeleted) : m_bConnects(bConnects), m_pDeleted(pDeleted) {
+    m_dwId = static_cast<DWORD>(nName);
+  }
+  ~OwnedMember() override {
+    if (m_pDeleted != nullptr) ++*m_pDeleted;
+  }
+  BOOL ConnectVariables() override { return m_bConnects; }
+
+ private:
+  bool m_bConnects = true;
+  int* m_pDeleted = nullptr;
+};
+
+Bytes StoreAt6500(CEleObj& e) {
+  return Stored([&](CArchive& ar) {
+    QV_CSerialize context(&ar, nullptr, QV_CSerialize::NilUuid, 6500, nullptr, nullptr);
+    e.Serialize(ar);
+  });
+}
+
+}  // namespace
+
+TEST(EleSymbImCombi, StoresItsMembersInItsOwnRecordAndRefusesOtherObjects) {
+  CEleSymbImCombi symbol;
+  auto* pMember = new CEleRect;
+  pMember->m_rect = CRect(1, 2, 3, 4);
+  symbol.m_members.AddTail(pMember);
+  CEleVect shape;
+  CEleRect member;
+  member.m_rect = pMember->m_rect;
+  const Bytes rectClass = Bytes{0xFF, 0xFF, 0x00, 0x00, 8, 0} + Bytes{'C', 'E', 'l', 'e', 'R', 'e', 'c', 't'};
+  const Bytes full = StoreAt6500(symbol);
+  EXPECT_EQ(full, StoreAt6500(shape) + Word(1) + Word(1) + rectClass + StoreAt6500(member));
+
+  CEleSymbImCombi loaded;
+  Loaded(full, [&](CArchive& ar) {
+    loaded.Serialize(ar);
+    EXPECT_EQ(ar.GetBytesLeft(), 0u);
+  });
+  ASSERT_EQ(loaded.m_members.GetCount(), 1);
+  EXPECT_EQ(loaded.m_members.GetHead()->m_rect, CRect(1, 2, 3, 4));
+  ExpectEveryCutRaises(full, [](CArchive& ar) { CEleSymbImCombi().Serialize(ar); });
+
+  const Bytes listClass = Bytes{0xFF, 0xFF, 0x00, 0x00, 10, 0} + Bytes{'Q', 'V', '_', 'C', 'O', 'b', 'L', 'i', 's', 't'};
+  const Bytes head = StoreAt6500(shape) + Word(1);
+  for (const Bytes& members : {Word(2) + rectClass + StoreAt6500(member) + listClass + Word(0), Word(1) + Word(0)}) {
+    CEleSymbImCombi refused;
+    ExpectArchiveException([&] { Loaded(head + members, [&](CArchive& ar) { refused.Serialize(ar); }); });
+    EXPECT_TRUE(refused.m_members.IsEmpty());
+  }
+}
+
+TEST(EleSymbImCombi, MembersThatFailToConnectGoTheRestZoomAndAreDeletedWithIt) {
+  int nDeleted = 0;
+  {
+    CEleSymbImCombi symbol;
+    for (int n = 1; n <= 3; ++n) symbol.m_members.AddTail(new OwnedMember(n, n != 2, &nDeleted));
+    EXPECT_TRUE(symbol.ConnectVariables());
+    EXPECT_EQ(nDeleted, 1);
+    ASSERT_EQ(symbol.m_members.GetCount(), 2);
+    EXPECT_EQ(symbol.m_members.GetHead()->m_dwId, 1u);
+    EXPECT_EQ(symbol.m_members.GetTail()->m_dwId, 3u);
+    EXPECT_EQ(symbol.m_members.GetHead()->GetParentElement(), &symbol);
+
+    symbol.m_rect = CRect(0, 0, 10, 10);
+    symbol.m_members.GetHead()->m_rect = CRect(1, 2, 3, 4);
+    symbol.Zoom(5, 6, 2.0, 2.0);
+    EXPECT_EQ(symbol.m_rect, CRect(5, 6, 25, 26));
+    EXPECT_EQ(symbol.m_members.GetHead()->m_rect, CRect(7, 10, 11, 14));
+    // Without a parent nothing is transformed.
+    CRect rect(1, 1, 2, 2);
+    EXPECT_EQ(symbol.TransformRect(rect), 0);
+    EXPECT_EQ(rect, CRect(1, 1, 2, 2));
+  }
+  EXPECT_EQ(nDeleted, 3);
+}

@@ -93,5 +93,31 @@ class CEleSymb : public CEleVect {
   CRect ChangeArea(int nGrowRight, int nGrowBottom, bool bRotationArea);
   // The square around the origin whose half side is the larger side times the root of 2.
   CRect RotationSquare(const CRect& rect);
+
+ protected:
   void ForEachMember(const std::function<void(CEleObj&)>& visit);
+};
+
+// The symbol that a combined element embeds: it owns its members, stores them in its own
+// record, connects and deletes them, and passes its parent's transformation through instead of
+// transforming itself. Reading refuses a member that is not an element, or null, and keeps none.
+class CEleSymbImCombi : public CEleSymb {
+  DECLARE_SERIAL(CEleSymbImCombi)
+
+ public:
+  CEleSymbImCombi() = default;
+  ~CEleSymbImCombi() override { DeleteMembers(); }
+
+  // The shape record, a version word (1) and the members.
+  void Serialize(CArchive& ar) override;
+  // Zooms the rectangle and every member alike.
+  void Zoom(int nOffsetX, int nOffsetY, double dFactorX, double dFactorY) override;
+  // Members that fail are removed and deleted; then the symbol connects.
+  BOOL ConnectVariables() override;
+  void DrawDirect(CDC* pDC, BOOL bAlone) override;
+  int TransformRect(CRect& rect) override;
+  int TransformPoints(POINT* pPoints, int nCount) override;
+
+ private:
+  void DeleteMembers();
 };

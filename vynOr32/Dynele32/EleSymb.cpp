@@ -153,33 +153,26 @@ void CEleSymb::Repaint(const std::function<void()>& change, int nGrowRight, int 
   Invalidate(TRUE);
 }
 
-void CEleSymb::SymbolMoveX(double dValue, int nOrigin) {
+void CEleSymb::SetAxis(BOOL& bOn, LONG& nStored, BYTE& byOrigin, double dValue, int nOrigin, int nGrowRight,
+                       int nGrowBottom) {
   const LONG nValue = static_cast<LONG>(dValue);
-  if (m_bMoveX && nValue == m_nMoveX && nOrigin == m_byOriginH) return;
-  m_bMoveX = m_bSetByDriver = TRUE;
-  Repaint([&] { m_nMoveX = nValue; m_byOriginH = static_cast<BYTE>(nOrigin); }, 0, 0, false);
+  if (bOn && nValue == nStored && nOrigin == byOrigin) return;
+  bOn = m_bSetByDriver = TRUE;
+  Repaint(
+      [&] {
+        nStored = nValue;
+        byOrigin = static_cast<BYTE>(nOrigin);
+      },
+      nGrowRight, nGrowBottom, false);
 }
 
-void CEleSymb::SymbolMoveY(double dValue, int nOrigin) {
-  const LONG nValue = static_cast<LONG>(dValue);
-  if (m_bMoveY && nValue == m_nMoveY && nOrigin == m_byOriginV) return;
-  m_bMoveY = m_bSetByDriver = TRUE;
-  Repaint([&] { m_nMoveY = nValue; m_byOriginV = static_cast<BYTE>(nOrigin); }, 0, 0, false);
-}
+void CEleSymb::SymbolMoveX(double dValue, int nOrigin) { SetAxis(m_bMoveX, m_nMoveX, m_byOriginH, dValue, nOrigin, 0, 0); }
 
-void CEleSymb::SymbolZoomX(double dValue, int nOrigin) {
-  const LONG nValue = static_cast<LONG>(dValue);
-  if (m_bZoomX && nValue == m_nZoomX && nOrigin == m_byOriginH) return;
-  m_bZoomX = m_bSetByDriver = TRUE;
-  Repaint([&] { m_nZoomX = nValue; m_byOriginH = static_cast<BYTE>(nOrigin); }, 1, 0, false);
-}
+void CEleSymb::SymbolMoveY(double dValue, int nOrigin) { SetAxis(m_bMoveY, m_nMoveY, m_byOriginV, dValue, nOrigin, 0, 0); }
 
-void CEleSymb::SymbolZoomY(double dValue, int nOrigin) {
-  const LONG nValue = static_cast<LONG>(dValue);
-  if (m_bZoomY && nValue == m_nZoomY && nOrigin == m_byOriginV) return;
-  m_bZoomY = m_bSetByDriver = TRUE;
-  Repaint([&] { m_nZoomY = nValue; m_byOriginV = static_cast<BYTE>(nOrigin); }, 0, 1, false);
-}
+void CEleSymb::SymbolZoomX(double dValue, int nOrigin) { SetAxis(m_bZoomX, m_nZoomX, m_byOriginH, dValue, nOrigin, 1, 0); }
+
+void CEleSymb::SymbolZoomY(double dValue, int nOrigin) { SetAxis(m_bZoomY, m_nZoomY, m_byOriginV, dValue, nOrigin, 0, 1); }
 
 void CEleSymb::SymbolRotate(double dAngle, int nOrigins) {
   const LONG nAngle = static_cast<LONG>(dAngle);

@@ -90,6 +90,9 @@ class CEleSymb : public CEleVect {
   // The update locks of the elements that meet the area, down; the change; then up again for
   // the new area. The area is the rectangle transformed, or the rotation square.
   void Repaint(const std::function<void()>& change, int nGrowRight, int nGrowBottom, bool bRotationArea);
+  // A move or zoom of one axis: stored, with the repaint of the old and the new area, unless
+  // value and origin are those of the last call.
+  void SetAxis(BOOL& bOn, LONG& nStored, BYTE& byOrigin, double dValue, int nOrigin, int nGrowRight, int nGrowBottom);
   CRect ChangeArea(int nGrowRight, int nGrowBottom, bool bRotationArea);
   // The square around the origin whose half side is the larger side times the root of 2.
   CRect RotationSquare(const CRect& rect);

@@ -1,11 +1,14 @@
 #include "vynor/Dynele32/EleDyn.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Bilder/Border3D.h"
 #include "vynor/Bilder/GrafikCache.h"
 #include "vynor/Dynele32/DynEleVar.h"
+#include "vynor/Dynele32/Dynamic.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Prop/PropServices.h"
@@ -21,6 +24,7 @@ namespace {
 
 constexpr int kLockMarkerSize = 16;
 constexpr int kStatusMarkerMax = 7;
+constexpr COLORREF kLightGrey = 0xC0C0C0;
 
 void SerializeRect(CArchive& ar, CRect& rect) {
   if (ar.IsStoring()) {
@@ -353,6 +357,32 @@ void CEleDyn::TranslateText(CString& out, const CString& text) {
   } else {
     out = result;
   }
+}
+
+void CEleDyn::DrawBackground(CDC* pDC, CRect rect) {
+  COLORREF color = m_backColor;
+  GetDynFillColor(color);
+  color = GetRGBValue(GetProjekt(), color);
+  if ((m_wFlags & ELEDYN_NO_BACKGROUND) != 0) {
+    const CDynamicBlinking* pBlinking = GetBlinking();
+    const bool bNormalPhase = GetDocument() == nullptr || GetDocument()->GetViewBlinkPhase() != 0;
+    if (pBlinking != nullptr && pBlinking->IsBlinking() && pBlinking->m_bByColour && bNormalPhase)
+      pDC->FillSolidRect(rect, color);
+    return;
+  }
+  if ((m_wFlags & ELEDYN_FRAME_3D) == 0) {
+    pDC->FillSolidRect(rect, color);
+    return;
+  }
+  pDC->FillSolidRect(rect, kLightGrey);
+  --rect.right;
+  --rect.bottom;
+  RECT frame = rect;
+  DrawFrame3D(0, pDC->GetSafeHdc(), &frame, m_wFrameStyle, static_cast<int>(std::lround(rect.Height() * 0.15)));
+  rect = frame;
+  ++rect.left;
+  ++rect.top;
+  pDC->FillSolidRect(rect, color);
 }
 
 void CEleDyn::DrawStatusMarker(CDC* pDC, const CRect* pRect, COLORREF color) {

@@ -324,3 +324,31 @@ TEST_F(EleDynTest, ALockedElementRefusesOperationAndConnectingFreesIt) {
   EXPECT_FALSE(element.CanOperate(4));
   doc.m_pConnection = nullptr;
 }
+
+TEST(EleDynDrawing, TheBackgroundIsTheColourOrA3DFrameAroundItOrNothing) {
+  CEleDyn element;
+  element.SetBackColor(dynele_test::kBlue);
+  const CRect rect(0, 0, 20, 20);
+  {
+    Picture picture;
+    element.DrawBackground(picture.dc(), rect);
+    EXPECT_EQ(picture.Row(0, 22), std::string(20, 'b') + "..");
+    EXPECT_EQ(picture.Row(19, 22), std::string(20, 'b') + "..");
+  }
+  {
+    element.m_wFlags = ELEDYN_FRAME_3D;
+    Picture picture;
+    element.DrawBackground(picture.dc(), rect);
+    // The raised frame: light at the top left over the grey, dark at the bottom right.
+    EXPECT_EQ(picture.dc()->GetPixel(0, 0), dynele_test::kWhite);
+    EXPECT_NE(picture.dc()->GetPixel(19, 19), dynele_test::kBlue);
+    EXPECT_NE(picture.dc()->GetPixel(19, 19), RGB(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(picture.dc()->GetPixel(10, 10), dynele_test::kBlue);
+  }
+  {
+    element.m_wFlags = ELEDYN_NO_BACKGROUND;
+    Picture picture;
+    element.DrawBackground(picture.dc(), rect);
+    EXPECT_EQ(picture.Row(10, 22), std::string(22, '.'));
+  }
+}

@@ -116,6 +116,9 @@ class CEleDyn : public CEleRect {
   // The lock object reports its state; the element repaints.
   void ReportLockState(int nState);
   int GetLockState() const { return m_nLockState; }
+  // The back colour (or the dynamic fill colour); with the 3-D flag a light grey rectangle with
+  // the 3-D frame around the colour; without background only while blinking by colour.
+  void DrawBackground(CDC* pDC, CRect rect);
   // The marker square at the top right corner, blue, red or in the colour by the main
   // variable's status; nothing without a status flag or with a colour above 0xFFFFFF.
   void DrawStatusMarker(CDC* pDC, const CRect* pRect, COLORREF color);

@@ -352,3 +352,24 @@ TEST(EleDynDrawing, TheBackgroundIsTheColourOrA3DFrameAroundItOrNothing) {
     EXPECT_EQ(picture.Row(10, 22), std::string(22, '.'));
   }
 }
+
+TEST_F(EleDynTest, LinksAnswerTheirVariablesLimitsAndValue) {
+  EXPECT_EQ(element.GetVariable(0), pVariable);
+  EXPECT_EQ(element.GetVariable(1), nullptr);
+  EXPECT_EQ(element.GetVariable(-1), nullptr);
+  EXPECT_FALSE(element.HasVariable(nullptr));
+  pVariable->SetValueMin(-50.0);
+  double dValue = 1.0;
+  ASSERT_TRUE(element.GetInputMin(dValue));
+  EXPECT_EQ(dValue, 0.0);  // the link's own limit
+  element.m_wFlags = ELEDYN_LIMITS_FROM_VARIABLE;
+  ASSERT_TRUE(element.GetInputMin(dValue));
+  EXPECT_EQ(dValue, -50.0);
+  ASSERT_TRUE(element.GetInputMax(dValue));
+  EXPECT_EQ(dValue, 100.0);
+  ASSERT_TRUE(element.GetLinkValue(dValue));
+  element.GetLinks().Freigeben();
+  EXPECT_FALSE(element.GetInputMin(dValue));
+  EXPECT_FALSE(element.GetLinkValue(dValue));
+  EXPECT_FALSE(element.CanOperate(2));
+}

@@ -12,13 +12,12 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Prop/PropServices.h"
 #include "vynor/Screens/BildDoc.h"
+#include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VariableRT.h"
 
 IMPLEMENT_SERIAL(CDynamicList, QV_CObList, 0)
 IMPLEMENT_SERIAL(CEleObj, CObject, 0)
 IMPLEMENT_SERIAL(CEleRect, CEleObj, 0)
-IMPLEMENT_RUNTIMECLASS(CEleDyn, CEleRect, 0, nullptr)
-IMPLEMENT_RUNTIMECLASS(CEleAktivX, CEleDyn, 0, nullptr)
 
 namespace {
 
@@ -90,6 +89,11 @@ void SerializeElementList(CArchive& ar, CEleList& list) {
     return;
   }
   for (DWORD_PTR n = ReadElementCount(ar); n > 0; --n) list.AddTail(ReadElement(ar));
+}
+
+const COLORREF* SymbolColorUnchanged() {
+  static const COLORREF unchanged = 0;
+  return &unchanged;
 }
 
 CDynamicList::CDynamicList() : QV_CObList(10) { SetElementClass(RUNTIME_CLASS(CDynamic)); }
@@ -283,9 +287,15 @@ BOOL CEleObj::ConnectVariables() {
   ForEachDynamic([this](CDynamic& dynamic) {
     if (!dynamic.IsActive()) return;
     SubstituteVariable(&dynamic, 0, nullptr);
-    if (CVariableRT* pVariable = dynamic.GetVariableRT()) pVariable->AddConnectedObject(this);
+    ConnectVariable(dynamic.GetVariableRT());
   });
   return TRUE;
+}
+
+void CEleObj::ConnectVariable(CVariableRT* pVariable) {
+  if (pVariable == nullptr) return;
+  if (m_pDoc != nullptr && m_pDoc->m_pConnection != nullptr) m_pDoc->m_pConnection->AddVariable(pVariable);
+  pVariable->AddConnectedObject(this);
 }
 
 void CEleObj::Invalidate(BOOL bDeferred) {
@@ -536,9 +546,4 @@ BOOL CEleObj::GetProjectEffectsFlag() const {
 BOOL CEleObj::GetProjectEffectsFlags() const {
   CProjekt* pProjekt = GetProjekt();
   return pProjekt != nullptr && pProjekt->IsGdiPlusFlag() && pProjekt->IsAntialiasingFlag();
-}
-
-CDynEleVar* CEleDyn::GetDynEleVar(CEleObj* pElement, int nIndex) {
-  auto* pDyn = dynamic_cast<CEleDyn*>(pElement);
-  return pDyn != nullptr ? pDyn->GetLink(nIndex) : nullptr;
 }

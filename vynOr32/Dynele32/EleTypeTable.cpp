@@ -1,6 +1,7 @@
 #include "vynor/Dynele32/EleTypeTable.h"
 
 #include "platform/afx_resource.h"
+#include "vynor/Dynele32/EleDyn.h"
 #include "vynor/Projekt/ProjektListe.h"
 
 namespace {

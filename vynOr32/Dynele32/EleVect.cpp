@@ -10,7 +10,6 @@
 #include "vynor/Prop/PropServices.h"
 
 IMPLEMENT_SERIAL(CEleVect, CEleRect, 0)
-IMPLEMENT_RUNTIMECLASS(CEleSymb, CEleVect, 0, nullptr)
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "ScreensTesting.h"
 #include "vynor/Dynele32/EleObj.h"
+#include "vynor/Dynele32/EleSymb.h"
 #include "vynor/Dynele32/EleVect.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Screens/BildDoc.h"

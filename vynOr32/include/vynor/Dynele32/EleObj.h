@@ -37,6 +37,9 @@ DWORD_PTR ReadElementCount(CArchive& ar);
 CEleObj* ReadElement(CArchive& ar);
 void SerializeElementList(CArchive& ar, CEleList& list);
 
+// The colour argument of SetSymbolColors that keeps an override as it is.
+const COLORREF* SymbolColorUnchanged();
+
 // Symbol ids of an element that belongs to no symbol.
 inline constexpr WORD ELE_NO_SYMBOL = 0xFFFE;
 inline constexpr WORD ELE_NO_SYMBOL2 = 0xFFFF;
@@ -100,7 +103,9 @@ class CEleObj : public CObject {
   virtual void OnBlink();
   virtual BOOL IsSymbolId(WORD) { return FALSE; }
   virtual void MarkSymbolDirty() {}
-  virtual void SetSymbolColors(COLORREF, COLORREF, BOOL) {}
+  // The override colours of a symbol and its nested symbols: null switches an override off,
+  // SymbolColorUnchanged() keeps it, any other colour becomes it; bShow: the driver shows it.
+  virtual void SetSymbolColors(const COLORREF* /*pFill*/, const COLORREF* /*pLine*/, BOOL /*bShow*/) {}
   virtual BOOL GetDynLineColor(COLORREF& color);
   virtual BOOL GetDynFillColor(COLORREF& color);
   virtual BOOL GetDynFillColor2(COLORREF& color);
@@ -227,6 +232,9 @@ class CEleObj : public CObject {
   CRect m_rect{0, 0, 0, 0};
 
  protected:
+  // The screen's connection advises the variable, when the screen has one, and the variable
+  // records the element among those that show it.
+  void ConnectVariable(CVariableRT* pVariable);
   void ForEachDynamic(const std::function<void(CDynamic&)>& visit) const;
   CDynamicBlinking* GetBlinking() const;
   // Writes or reads the record's fields after the version tag.
@@ -255,19 +263,4 @@ class CEleRect : public CEleObj {
  public:
   CEleRect() = default;
   virtual int GetSymbolNumber() { return 0; }
-};
-
-// Process-linked elements and ActiveX elements; the screens test elements by these classes.
-class CEleDyn : public CEleRect {
-  DECLARE_DYNAMIC(CEleDyn)
-
- public:
-  // The element's variable link of that index, or null.
-  static CDynEleVar* GetDynEleVar(CEleObj* pElement, int nIndex);
-  virtual CDynEleVar* GetLink(int) { return nullptr; }
-  virtual BOOL HasImmediateRightAction() { return FALSE; }
-};
-
-class CEleAktivX : public CEleDyn {
-  DECLARE_DYNAMIC(CEleAktivX)
 };

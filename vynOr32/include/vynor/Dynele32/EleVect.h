@@ -1,8 +1,7 @@
 // CEleVect: the base of the static shapes. It keeps the shape's vector attributes as one
 // 32-byte block of the screen file, the second fill colour, the shading settings, the line-end
 // settings and the settings of the automatic line colouring, and paints the basic shapes
-// itself: rectangle (plain, shaded or rounded), ellipse and angle. CEleSymb, the symbol, groups
-// elements of the screen under its symbol number.
+// itself: rectangle (plain, shaded or rounded), ellipse and angle.
 #pragma once
 
 #include <array>
@@ -130,13 +129,4 @@ class CEleVect : public CEleRect {
   void LoadOldFields(CArchive& ar, const QV_CVersion& version, DWORD& dwInverse, LONG& nPeak);
   void SerializeTopology(CArchive& ar, const QV_CVersion& version);
   void ConvertOldShading(DWORD dwInverse, LONG nPeak);
-};
-
-// A symbol: groups the screen's elements whose symbol id is its symbol number.
-class CEleSymb : public CEleVect {
-  DECLARE_DYNAMIC(CEleSymb)
-
- public:
-  // The elements of the screen that belong to the symbol; not owned.
-  CEleList m_members{10};
 };

@@ -1,0 +1,375 @@
+// The process-linked element: its record byte by byte, older records, every cut and refused
+// link entries; the main variable's placeholders in texts; tooltip and help topic; the status
+// marker and the padlock in pixels; connecting through the screen's connection.
+#include "vynor/Dynele32/EleDyn.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "DynEleVarTesting.h"
+#include "PictureTesting.h"
+#include "ScreensTesting.h"
+#include "qvtools/QV_Serialize.h"
+#include "vynor/Dynele32/DynEleVar.h"
+#include "vynor/Screens/BildDoc.h"
+#include "vynor/Treiber/Verbindung.h"
+#include "vynor/Users/LockMarkers.h"
+
+using dynele_test::LinkTest;
+using dynele_test::Picture;
+using namespace screens_test;
+using projekt_test::Utf8;
+
+namespace {
+
+// The common element record (its own bytes are checked with the element base) of an element
+// with the rectangle (0, 0, 40, 20), as a project of that version writes it.
+Bytes CommonRecord(WORD wVersion) {
+  CEleRect element;
+  element.m_rect = CRect(0, 0, 40, 20);
+  return Stored([&](CArchive& ar) {
+    QV_CSerialize context(&ar, nullptr, QV_CSerialize::NilUuid, wVersion, nullptr, nullptr);
+    element.Serialize(ar);
+  });
+}
+
+// The fields of both record forms up to the texts: no links, a block of 6 bytes, tab stop 0,
+// initial shown 0, word C 3, symbol id 9, short E 4, font 2, fore 0x112233, back 0x445566,
+// control id 77, word D 5, raw range 1.0 to 2.0, password level 3, short F 6, frame style 1,
+// flags 0x0401, second flags 2, lock word 0, command mode 2, rectangles A and B.
+Bytes LinkedFields() {
+  Bytes bytes = Word(0) + Dword(6) + Bytes{6, 0, 0, 0, 0xAB, 0xCD};
+  bytes = bytes + Dword(0) + Dword(0) + Dword(3) + Word(9) + Word(4) + Word(2);
+  bytes = bytes + Dword(0x112233) + Dword(0x445566) + Dword(77) + Dword(5);
+  bytes = bytes + Dword(0) + Dword(0x3FF00000) + Dword(0) + Dword(0x40000000);
+  bytes = bytes + Word(3) + Word(6) + Word(1) + Word(0x0401) + Word(2) + Word(0) + Bytes{2};
+  return bytes + Rect(1, 2, 3, 4) + Rect(5, 6, 7, 8);
+}
+
+Bytes FullRecord() {
+  Bytes bytes = Word(6500) + Word(14) + CommonRecord(6500) + LinkedFields();
+  bytes = bytes + Wide(u"Menu") + Wide(u"Tip") + Wide(u"h.chm#4") + Wide(u"42");
+  bytes = bytes + Bytes{1} + Wide(u"Sign") + Wide(u"C") + Dword(12) + Bytes{0} + Wide(u"B");
+  return bytes + Dword(0x808080) + Dword(10) + Dword(11) + Bytes{7, 8, 9};
+}
+
+void Load(CEleDyn& element, const Bytes& bytes, CProjekt* pProjekt = nullptr, WORD wVersion = 6500) {
+  Loaded(bytes, [&](CArchive& ar) {
+    QV_CSerialize context(&ar, pProjekt, QV_CSerialize::NilUuid, wVersion, nullptr, nullptr);
+    element.Serialize(ar);
+    EXPECT_EQ(ar.GetBytesLeft(), 0u);
+  });
+}
+
+Bytes Store(CEleDyn& element) {
+  return Stored([&](CArchive& ar) {
+    QV_CSerialize context(&ar, nullptr, QV_CSerialize::NilUuid, 6500, nullptr, nullptr);
+    element.Serialize(ar);
+  });
+}
+
+// Lock markers shown, the active user at password level 1, a red padlock outlined in blue.
+class TestLockMarkers : public CLockMarkerSettings {
+ public:
+  BOOL IsShown(CProjekt*) override { return TRUE; }
+  BOOL MayOperate(CProjekt*, int nLevel) override { return nLevel <= 1; }
+  DWORD GetFillColor(CProjekt*) override { return dynele_test::kRed; }
+  DWORD GetLineColor(CProjekt*) override { return dynele_test::kBlue; }
+};
+
+// A connection in no list that records the variables it is asked to advise.
+class RecordingConnection : public CVerbindung {
+ public:
+  BOOL AddVariable(CVariableRT* pVariable) override {
+    advised.push_back(pVariable);
+    return TRUE;
+  }
+  std::vector<CVariableRT*> advised;
+};
+
+class EleDynTest : public LinkTest {
+ protected:
+  // An element whose main variable is Tank01_Level (tag "TK-01"), in a screen of the plant.
+  void SetUp() override {
+    LinkTest::SetUp();
+    pVariable = &Variable(1, u"Tank01_Level", u"TK-01");
+    element.SetDocument(&doc);
+    element.GetLinks().Add(new CDynEleVar(plant.get(), pVariable));
+    element.m_rect = CRect(0, 0, 24, 20);
+  }
+  void TearDown() override {
+    element.GetLinks().Freigeben();
+    LinkTest::TearDown();
+  }
+
+  CBildDoc doc{plant.get(), nullptr, nullptr};
+  CEleDyn element;
+  CVariableRT* pVariable = nullptr;
+};
+
+}  // namespace
+
+TEST(EleDynRecord, IsReadFieldByFieldAndWrittenBackAsRead) {
+  CEleDyn element;
+  Load(element, FullRecord());
+  EXPECT_EQ(element.m_rect, CRect(0, 0, 40, 20));
+  EXPECT_EQ(element.m_block.GetSize(), 6);
+  EXPECT_EQ(element.m_block[5], 0xCD);
+  EXPECT_FALSE(element.IsTabStop());
+  EXPECT_FALSE(element.m_bShown);  // the stored initial shown flag
+  EXPECT_EQ(element.m_dwWordC, 3u);
+  EXPECT_EQ(element.GetSymbolId(), 9);
+  EXPECT_EQ(element.GetFontNumber(), 2);
+  EXPECT_EQ(element.GetForeColor(), 0x112233u);
+  EXPECT_EQ(element.GetBackColor(), 0x445566u);
+  EXPECT_EQ(element.GetId(), 77u);
+  EXPECT_EQ(element.m_dRawMin, 1.0);
+  EXPECT_EQ(element.m_dRawMax, 2.0);
+  EXPECT_EQ(element.GetPasswordLevel(), 3);
+  EXPECT_EQ(element.m_wFlags, 0x0401);
+  EXPECT_EQ(element.m_byCommandMode, 2);
+  EXPECT_EQ(element.m_rectB, CRect(5, 6, 7, 8));
+  CString text;
+  element.GetMenuName(text);
+  EXPECT_EQ(text, CString(u"Menu"));
+  EXPECT_TRUE(element.IsSignatureRequired());
+  element.GetSignatureText(text);
+  EXPECT_EQ(text, CString(u"Sign"));
+  EXPECT_EQ(element.m_dwLockObjectId, 12u);
+  EXPECT_EQ(element.m_byExtraB, 0);
+  EXPECT_EQ(element.GetBackColor2(), 0x808080u);
+  EXPECT_EQ(element.m_dwMode13B, 11u);
+  EXPECT_EQ(element.m_byStored[2], 9);
+  EXPECT_EQ(Store(element), FullRecord());
+}
+
+TEST(EleDynRecord, OlderRecordsKeepTheLaterFieldsAtTheirDefaults) {
+  CEleDyn element;
+  Load(element, Word(5999) + Word(14) + CommonRecord(5999) + LinkedFields(), nullptr, 5999);
+  EXPECT_FALSE(element.HasMenuName());
+  EXPECT_FALSE(element.HasToolTip());
+  EXPECT_EQ(element.m_dwLockObjectId, 0u);
+  EXPECT_EQ(element.GetBackColor2(), 0xC0C0C0u);
+  EXPECT_EQ(element.m_byStored[0], 0xFF);
+  EXPECT_EQ(element.GetId(), 77u);
+}
+
+TEST(EleDynRecord, EveryCutAndAnOversizedBlockRaise) {
+  ExpectEveryCutRaises(FullRecord(), [](CArchive& ar) { CEleDyn().Serialize(ar); });
+  // A block that claims more bytes than are left is refused before anything is allocated.
+  Bytes huge = Word(6500) + Word(14) + CommonRecord(6500) + Word(0) + Dword(0x7FFFFFFF);
+  ExpectArchiveException([&] { Loaded(huge, [](CArchive& ar) { CEleDyn().Serialize(ar); }); });
+}
+
+TEST_F(EleDynTest, TheLinkArrayKeepsLinksAndRefusesOtherObjectsAndNull) {
+  const Bytes stored = Store(element);
+  CEleDyn loaded;
+  Load(loaded, stored, plant.get());
+  ASSERT_NE(loaded.GetDynEleVar(0), nullptr);
+  EXPECT_EQ(loaded.GetDynEleVar(0)->GetId(), 1u);
+  EXPECT_EQ(loaded.GetDynEleVar(1), nullptr);
+  EXPECT_EQ(Store(loaded), stored);
+  loaded.GetLinks().Freigeben();
+
+  const Bytes rectClass = Bytes{0xFF, 0xFF, 0x00, 0x00, 8, 0} + Bytes{'C', 'E', 'l', 'e', 'R', 'e', 'c', 't'};
+  const Bytes rect = Stored([](CArchive& ar) { CEleRect().Serialize(ar); });
+  for (const Bytes& links : {Word(1) + rectClass + rect, Word(1) + Word(0)}) {
+    CDynEleVarArray array;
+    ExpectArchiveException([&] {
+      Loaded(links, [&](CArchive& ar) {
+        QV_CSerialize context(&ar, plant.get(), plant->GetGuid(), 6500);
+        array.Serialize(ar);
+      });
+    });
+    EXPECT_EQ(array.GetSize(), 0);
+  }
+}
+
+TEST_F(EleDynTest, PlaceholdersTakeTheMainVariablesTexts) {
+  struct Case {
+    const char16_t* pszText;
+    const char16_t* pszExpected;
+  } cases[] = {
+      {u"%N", u"Tank01_Level"}, {u"%N3,2", u"k01_Lev"}, {u"%n3,2", u"nk"},     {u"%n3", u"nk01_Level"},
+      {u"%L", u"TK-01"},        {u"%l4,2", u"01"},      {u"%N99", u""},        {u"%X", u"%X"},
+      {u"plain", u"plain"},     {u"%n0,4", u"Tank"},    {u"%N0,99", u""},
+  };
+  for (const Case& c : cases) {
+    CString out;
+    element.TranslateText(out, c.pszText);
+    EXPECT_EQ(Utf8(out), Utf8(c.pszExpected)) << Utf8(c.pszText);
+    element.TranslateText(out, c.pszText);  // the parsed form is kept, the answer is the same
+    EXPECT_EQ(Utf8(out), Utf8(c.pszExpected)) << Utf8(c.pszText);
+  }
+}
+
+TEST_F(EleDynTest, TheStoredTextStaysAsReadAndWithoutAVariableAPlaceholderIsEmpty) {
+  element.m_strToolTip = u"%N2";
+  CString out;
+  element.TranslateText(out, element.m_strToolTip);
+  EXPECT_EQ(out, CString(u"nk01_Level"));
+  EXPECT_EQ(element.m_strToolTip, CString(u"%N2"));
+  element.GetLinks().Freigeben();
+  element.TranslateText(out, element.m_strToolTip);
+  EXPECT_TRUE(out.IsEmpty());
+}
+
+TEST(EleDynTexts, TooltipLinesHelpFileAndHelpTopic) {
+  CEleDyn element;
+  element.m_strToolTip = u"first line\\nsecond line";
+  CString text;
+  element.GetToolTip(text);
+  EXPECT_EQ(text, CString(u"first line\r\nsecond line"));
+  element.m_strHelpFile = u"plant.chm#pumps";
+  element.GetHelpFileBase(text);
+  EXPECT_EQ(text, CString(u"plant.chm"));
+  element.m_strHelpFile = u"plant.chm";
+  element.GetHelpFileBase(text);
+  EXPECT_EQ(text, CString(u"plant.chm"));
+  const std::pair<const char16_t*, int> topics[] = {{u"0042", -1}, {u"42", 42}, {u"", -1}, {u"4x", -1}, {u"0", 0}};
+  for (const auto& [pszTopic, nId] : topics) {
+    element.m_strHelpTopic = pszTopic;
+    EXPECT_EQ(element.GetHelpContextId(), nId) << Utf8(pszTopic);
+  }
+}
+
+TEST_F(EleDynTest, TheStatusMarkerShowsBlueRedOrTheColour) {
+  element.m_wFlags = ELEDYN_STATUS_MARKER;
+  struct Case {
+    ULONGLONG status;
+    COLORREF color;
+    char expected;
+  } cases[] = {
+      {ELE_STATUS_MARKER_BLUE | (1ull << 24), 0x1000000, 'b'},
+      {1ull << 24, 0x1000000, 'r'},
+      {1ull << 9, 0x1000000, 'r'},
+      {0, 0x1000000, '.'},
+      {0, dynele_test::kBlue, 'b'},
+  };
+  for (const Case& c : cases) {
+    Picture picture;
+    pVariable->GetWert()->SetStatus(c.status);
+    element.DrawStatusMarker(picture.dc(), nullptr, c.color);
+    // Bottom 20: from 24 - 20 / 4 + 1 to the right edge, from the top to 20 / 4 + 1.
+    const std::string marked(4, c.expected);
+    EXPECT_EQ(picture.Row(0, 24), std::string(20, '.') + marked) << c.status;
+    EXPECT_EQ(picture.Row(5, 24), std::string(20, '.') + marked) << c.status;
+    EXPECT_EQ(picture.Row(6, 24), std::string(24, '.')) << c.status;
+  }
+}
+
+TEST_F(EleDynTest, TheStatusMarkerIsAtMostSevenPixelsAndNeedsItsFlag) {
+  pVariable->GetWert()->SetStatus(1ull << 24);
+  {
+    Picture picture;
+    element.DrawStatusMarker(picture.dc(), nullptr, 0x1000000);
+    EXPECT_EQ(picture.Row(0, 24), std::string(24, '.'));
+  }
+  element.m_wFlags = ELEDYN_STATUS_MARKER;
+  const CRect tall(0, 0, 20, 400);
+  Picture picture;
+  element.DrawStatusMarker(picture.dc(), &tall, 0x1000000);
+  EXPECT_EQ(picture.Row(6, 24), std::string(13, '.') + std::string(7, 'r') + "....");
+  EXPECT_EQ(picture.Row(7, 24), std::string(24, '.'));
+}
+
+TEST_F(EleDynTest, APadlockShowsWhileTheUserMayNotOperateAndTheDcIsRestored) {
+  TestLockMarkers markers;
+  CLockMarkerSettings::Set(&markers);
+  Picture picture;
+  CGdiObject* pPen = picture.dc()->SelectStockObject(BLACK_PEN);
+  CGdiObject* pBrush = picture.dc()->SelectStockObject(WHITE_BRUSH);
+  picture.dc()->SelectObject(pPen);
+  picture.dc()->SelectObject(pBrush);
+  element.m_wPasswordLevel = 1;
+  element.DrawLockMarker(picture.dc(), nullptr);
+  EXPECT_EQ(picture.Row(3, 24), std::string(24, '.'));
+  element.m_wPasswordLevel = 3;
+  element.DrawLockMarker(picture.dc(), nullptr);
+  CLockMarkerSettings::Set(nullptr);
+  // The shackle: outer line blue, two red inner lines; the body a blue outline filled red; the
+  // blue keyhole line.
+  EXPECT_EQ(picture.Row(3, 24), "....bbbbbbbbbb..........");
+  EXPECT_EQ(picture.Row(4, 24), "....brrrrrrrrb..........");
+  EXPECT_EQ(picture.Row(5, 24), "....brrrrrrrrb..........");
+  EXPECT_EQ(picture.Row(6, 24), "....brr....rrb..........");
+  EXPECT_EQ(picture.Row(9, 24), "...bbbbbbbbbbbb.........");
+  EXPECT_EQ(picture.Row(11, 24), "...brrrrrrrrrrb.........");
+  EXPECT_EQ(picture.Row(12, 24), "...brrrrrbrrrrb.........");
+  EXPECT_EQ(picture.Row(15, 24), "...brrrrrrrrrrb.........");
+  EXPECT_EQ(picture.Row(16, 24), "...bbbbbbbbbbbb.........");
+  EXPECT_EQ(picture.Row(17, 24), std::string(24, '.'));
+  EXPECT_EQ(picture.dc()->GetCurrentPen(), pPen);
+  EXPECT_EQ(picture.dc()->GetCurrentBrush(), pBrush);
+}
+
+TEST_F(EleDynTest, ALockedElementRefusesOperationAndConnectingFreesIt) {
+  EXPECT_EQ(element.GetLockState(), ELE_LOCK_UNCONNECTED);
+  EXPECT_FALSE(element.CanOperate(3));
+  EXPECT_TRUE(element.CanOperate(2));
+  RecordingConnection connection;
+  doc.m_pConnection = &connection;
+  ASSERT_TRUE(element.ConnectVariables());
+  EXPECT_EQ(element.GetLockState(), ELE_LOCK_FREE);
+  EXPECT_TRUE(element.CanOperate(3));
+  // The screen's connection advises the variable, and the variable knows the element.
+  EXPECT_EQ(connection.advised, std::vector<CVariableRT*>{pVariable});
+  ASSERT_NE(pVariable->GetConnectedObjects(), nullptr);
+  EXPECT_NE(pVariable->GetConnectedObjects()->Find(&element), nullptr);
+  EXPECT_TRUE(element.HasVariable(pVariable));
+  pVariable->RemoveConnectedObject(&element);
+  element.ReportLockState(ELE_LOCK_LOCKED);
+  EXPECT_FALSE(element.CanOperate(1));
+  EXPECT_FALSE(element.CanOperate(4));
+  doc.m_pConnection = nullptr;
+}
+
+TEST(EleDynDrawing, TheBackgroundIsTheColourOrA3DFrameAroundItOrNothing) {
+  CEleDyn element;
+  element.SetBackColor(dynele_test::kBlue);
+  const CRect rect(0, 0, 20, 20);
+  {
+    Picture picture;
+    element.DrawBackground(picture.dc(), rect);
+    EXPECT_EQ(picture.Row(0, 22), std::string(20, 'b') + "..");
+    EXPECT_EQ(picture.Row(19, 22), std::string(20, 'b') + "..");
+  }
+  {
+    element.m_wFlags = ELEDYN_FRAME_3D;
+    Picture picture;
+    element.DrawBackground(picture.dc(), rect);
+    // The raised frame: light at the top left over the grey, dark at the bottom right.
+    EXPECT_EQ(picture.dc()->GetPixel(0, 0), dynele_test::kWhite);
+    EXPECT_NE(picture.dc()->GetPixel(19, 19), dynele_test::kBlue);
+    EXPECT_NE(picture.dc()->GetPixel(19, 19), RGB(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(picture.dc()->GetPixel(10, 10), dynele_test::kBlue);
+  }
+  {
+    element.m_wFlags = ELEDYN_NO_BACKGROUND;
+    Picture picture;
+    element.DrawBackground(picture.dc(), rect);
+    EXPECT_EQ(picture.Row(10, 22), std::string(22, '.'));
+  }
+}
+
+TEST_F(EleDynTest, LinksAnswerTheirVariablesLimitsAndValue) {
+  EXPECT_EQ(element.GetVariable(0), pVariable);
+  EXPECT_EQ(element.GetVariable(1), nullptr);
+  EXPECT_EQ(element.GetVariable(-1), nullptr);
+  EXPECT_FALSE(element.HasVariable(nullptr));
+  pVariable->SetValueMin(-50.0);
+  double dValue = 1.0;
+  ASSERT_TRUE(element.GetInputMin(dValue));
+  EXPECT_EQ(dValue, 0.0);  // the link's own limit
+  element.m_wFlags = ELEDYN_LIMITS_FROM_VARIABLE;
+  ASSERT_TRUE(element.GetInputMin(dValue));
+  EXPECT_EQ(dValue, -50.0);
+  ASSERT_TRUE(element.GetInputMax(dValue));
+  EXPECT_EQ(dValue, 100.0);
+  ASSERT_TRUE(element.GetLinkValue(dValue));
+  element.GetLinks().Freigeben();
+  EXPECT_FALSE(element.GetInputMin(dValue));
+  EXPECT_FALSE(element.GetLinkValue(dValue));
+  EXPECT_FALSE(element.CanOperate(2));
+}

@@ -21,6 +21,10 @@ class CSatzLeser;
 inline constexpr LPCTSTR EINTRAG_NUR_LISTE_ALARM = u"A_CE";
 inline constexpr LPCTSTR EINTRAG_NUR_LISTE_CEL = u"C_CE";
 
+// The record version of the entries' archive form: set by whoever loads or stores a list of
+// entries for that one load or store, 0 otherwise.
+extern WORD g_wEintragVersion;
+
 class CDateiEintrag : public QV_VBABaseCmdTarget {
   DECLARE_DYNCREATE(CDateiEintrag)
 
@@ -39,6 +43,10 @@ class CDateiEintrag : public QV_VBABaseCmdTarget {
   BOOL Schreiben(CEintragDatei* pDatei, DWORD dwZaehler = 0);
   // Parses a record of the given version; the cursor moves past what was read.
   virtual BOOL Lesen(const CEintragDatei* pDatei, CSatzLeser& leser, WORD wVersion);
+
+  // The archive form of the version g_wEintragVersion. Loading takes the project of the
+  // archive's context and converts offsets of older record sizes to the current one.
+  void Serialize(CArchive& ar) override;
 
   BOOL IsGleich(const CDateiEintrag* pOther) const;
   void KopiereDateiPos(const CDateiEintrag* pOther);
@@ -82,6 +90,7 @@ class CEintrag : public CDateiEintrag {
 
   DWORD GetSatzLaenge(const CEintragDatei* pDatei, WORD wVersion) const override;
   BOOL Lesen(const CEintragDatei* pDatei, CSatzLeser& leser, WORD wVersion) override;
+  void Serialize(CArchive& ar) override;
 
   CVariableRT* GetVariable() const { return m_pVariable; }
   void SetVariable(CVariableRT* pVariable) { m_pVariable = pVariable; }
@@ -101,6 +110,8 @@ class CEintrag : public CDateiEintrag {
   double m_dWert = 0.0;
   // Offset of the entry's slot in the snapshot file, as its record holds it; 0 = none.
   DWORD m_dwDatenOffset = 0;
+  // The value snapshot kept outside the user text; empty when none.
+  std::vector<BYTE> m_daten;
 
  protected:
   void SchreibeFelder(CSatzSchreiber& schreiber, const CEintragDatei* pDatei) override;
@@ -109,6 +120,9 @@ class CEintrag : public CDateiEintrag {
 
  private:
   void LeseWert(CSatzLeser& leser, WORD wVersion);
+  void SerializeWert(CArchive& ar, WORD wVersion);
+  void SerializeTexte(CArchive& ar, WORD wVersion);
+  void SerializeDaten(CArchive& ar);
   void LeseTexte(CSatzLeser& leser, const CEintragDatei* pDatei, WORD wVersion);
   void FindeVariable(DWORD dwId);
 
@@ -127,6 +141,7 @@ class CAlarm : public CEintrag {
   DWORD GetSatzLaenge(const CEintragDatei* pDatei, WORD wVersion) const override;
   // TRUE when the entry has a variable after reading.
   BOOL Lesen(const CEintragDatei* pDatei, CSatzLeser& leser, WORD wVersion) override;
+  void Serialize(CArchive& ar) override;
 
   DWORD m_tGeht = 0;
   DWORD m_tQuit = 0;
@@ -156,6 +171,7 @@ class CCel : public CEintrag {
   DWORD GetSatzLaenge(const CEintragDatei* pDatei, WORD wVersion) const override;
   // FALSE only when the entry had a variable before reading and has none after it.
   BOOL Lesen(const CEintragDatei* pDatei, CSatzLeser& leser, WORD wVersion) override;
+  void Serialize(CArchive& ar) override;
   // Characters of the event text in a record of the file (terminator included).
   static DWORD GetTextZeichen(const CEintragDatei* pDatei);
 

@@ -136,6 +136,21 @@ BOOL CDateiEintrag::Schreiben(CEintragDatei* pDatei, DWORD dwZaehler) {
   return TRUE;
 }
 
+BOOL CDateiEintrag::LeseSatz(CEintragDatei& datei) {
+  const WORD wVersion = datei.GetSatzVersion();
+  const DWORD dwGroesse = GetSatzLaenge(&datei, wVersion);
+  if (!datei.IsKopfBrauchbar(GetFesteLaenge(), datei.GetFilePath()) || dwGroesse == 0) return FALSE;
+  if (m_dwOffset < EINTRAG_DATEI_KOPF || (m_dwOffset - EINTRAG_DATEI_KOPF) % dwGroesse != 0 ||
+      static_cast<ULONGLONG>(m_dwOffset) + dwGroesse > datei.GetLength()) {
+    return FALSE;
+  }
+  std::vector<BYTE> satz(dwGroesse);
+  datei.Seek(m_dwOffset, CFile::begin);
+  if (datei.Read(satz.data(), dwGroesse) != dwGroesse) return FALSE;
+  CSatzLeser leser(satz.data(), dwGroesse);
+  return Lesen(&datei, leser, wVersion);
+}
+
 // ---- CEintrag ----
 
 CEintrag::CEintrag() = default;

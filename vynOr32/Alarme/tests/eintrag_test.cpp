@@ -480,3 +480,40 @@ TEST_F(EntryFiles, AnUnusableHeaderLeavesTheFileAloneAndIsLoggedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EntryFiles, AnEntryReadsItsOwnRecordOnlyWhenTheFileHoldsAllOfIt) {
+  {
+    CEintragDatei datei;
+    Create(datei, 6500, 409, 21);
+    CCel first;  // an event of 409 bytes too: the file's size counts
+    FillCommon(first);
+    first.m_strText = u"Ein";
+    ASSERT_TRUE(first.Schreiben(&datei));
+    CAlarm second;
+    FillAlarm(second);
+    ASSERT_TRUE(second.Schreiben(&datei));
+    const Bytes part(100, 0x11);
+    datei.SeekToEnd();
+    datei.Write(part.data(), 100);  // a third record cut short
+  }
+  CEintragDatei datei;
+  ASSERT_TRUE(datei.Oeffne(Path(u"A091220.AML"), CFile::modeRead));
+  struct Case {
+    DWORD dwOffset;
+    bool bRead;
+  } cases[] = {{256 + 409, true}, {256 + 2 * 409, false}, {256 + 10, false}, {100, false}, {256 + 9 * 409, false}};
+  for (const Case& c : cases) {
+    CAlarm alarm;
+    alarm.SetOffset(c.dwOffset);
+    alarm.LeseSatz(datei);
+    EXPECT_EQ(alarm.m_tGeht == 0x5F000010u, c.bRead) << c.dwOffset;
+  }
+  CCel cel;
+  cel.SetOffset(256);
+  EXPECT_TRUE(cel.LeseSatz(datei));
+  EXPECT_EQ(std::u16string(cel.m_strText.GetString()), u"Ein");
+}
+
+}  // namespace

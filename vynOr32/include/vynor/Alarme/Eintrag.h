@@ -41,6 +41,10 @@ class CDateiEintrag : public QV_VBABaseCmdTarget {
   // record boundary; without a file it gets the next number of the module's counter (the
   // caller passes it), which only makes its key unique. FALSE when the write failed.
   BOOL Schreiben(CEintragDatei* pDatei, DWORD dwZaehler = 0);
+  // Reads the entry's own record from the open file with the file's record version. FALSE,
+  // with nothing read, when the header is unusable, the offset is not on a record boundary or
+  // the file does not hold the whole record; otherwise what Lesen answers.
+  BOOL LeseSatz(CEintragDatei& datei);
   // Parses a record of the given version; the cursor moves past what was read.
   virtual BOOL Lesen(const CEintragDatei* pDatei, CSatzLeser& leser, WORD wVersion);
 

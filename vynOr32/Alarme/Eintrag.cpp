@@ -1,0 +1,345 @@
+#include "vynor/Alarme/Eintrag.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "qvtools/QV_Alloc.h"
+#include "qvtools/QV_ErrorLog.h"
+#include "vynor/Alarme/SatzPuffer.h"
+#include "vynor/Projekt/Projekt.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "vynor/Variablen/VariableRT.h"
+
+namespace {
+
+// Fixed parts of the current record layout, without user name and event text.
+constexpr DWORD kEintragFest = 328;
+constexpr DWORD kAlarmFest = 367;
+constexpr DWORD kCelFest = 329;
+// Sizes of the older layouts.
+constexpr DWORD kEintrag5503 = 198;
+constexpr DWORD kEintrag100 = 152;
+constexpr DWORD kAlarm5503 = 233;
+constexpr DWORD kAlarm100 = 187;
+constexpr DWORD kCel5503 = 327;
+constexpr DWORD kCel100 = 233;
+constexpr DWORD kCelTextZeichen = 128;
+// Offset of the snapshot offset (field 12) in a current record, before the user name's bytes.
+constexpr DWORD kDatenOffsetFeld = 324;
+
+DWORD UserLaenge(const CEintragDatei* pDatei) {
+  return pDatei != nullptr ? pDatei->GetRecordUserLaenge() : EINTRAG_USER_LAENGE;
+}
+
+// The record size a file's header gives, or 0.
+DWORD KopfLaenge(const CEintragDatei* pDatei) { return pDatei != nullptr ? pDatei->GetSatzLaenge() : 0; }
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CDateiEintrag, QV_VBABaseCmdTarget)
+IMPLEMENT_DYNCREATE(CEintrag, CDateiEintrag)
+IMPLEMENT_DYNCREATE(CAlarm, CEintrag)
+IMPLEMENT_DYNCREATE(CCel, CEintrag)
+
+// ---- CDateiEintrag ----
+
+CDateiEintrag::CDateiEintrag() = default;
+
+CDateiEintrag::CDateiEintrag(CProjekt* pProjekt) : m_pProjekt(pProjekt) {}
+
+void CDateiEintrag::KopierePosition(const CDateiEintrag* pOther) {
+  if (pOther == nullptr || pOther == this) return;
+  m_pProjekt = pOther->m_pProjekt;
+  KopiereDateiPos(pOther);
+}
+
+DWORD CDateiEintrag::GetSatzLaenge(const CEintragDatei*, WORD) const { return 0; }
+
+BOOL CDateiEintrag::Lesen(const CEintragDatei*, CSatzLeser&, WORD) { return TRUE; }
+
+void CDateiEintrag::SchreibeFelder(CSatzSchreiber&, const CEintragDatei*) {}
+
+DWORD CDateiEintrag::GetFesteLaenge() const { return 0; }
+
+void CDateiEintrag::UebernimmAusDatei(CEintragDatei&, std::vector<BYTE>&) const {}
+
+BOOL CDateiEintrag::IsGleich(const CDateiEintrag* pOther) const {
+  return pOther != nullptr && std::u16string_view(m_szDatei) == std::u16string_view(pOther->m_szDatei) &&
+         m_dwOffset == pOther->m_dwOffset;
+}
+
+void CDateiEintrag::KopiereDateiPos(const CDateiEintrag* pOther) {
+  if (pOther == nullptr || pOther == this) return;
+  std::memcpy(m_szDatei, pOther->m_szDatei, sizeof m_szDatei);
+  m_dwOffset = pOther->m_dwOffset;
+}
+
+void CDateiEintrag::SetDateiNameText(LPCTSTR pszName) {
+  std::fill(std::begin(m_szDatei), std::end(m_szDatei), 0);
+  for (int i = 0; pszName != nullptr && i < 12 && pszName[i] != 0; ++i) m_szDatei[i] = pszName[i];
+}
+
+CString CDateiEintrag::GetSortKey() const {
+  const std::u16string_view name(m_szDatei);
+  const std::u16string teil(name.substr(std::min<size_t>(1, name.size()), 6));
+  CString strKey;
+  strKey.Format(u"%s%x", teil.c_str(), static_cast<unsigned>(m_dwOffset));
+  return strKey;
+}
+
+DWORD CDateiEintrag::NeuerOffset(const CEintragDatei& datei) const {
+  const DWORD dwGroesse = GetSatzLaenge(&datei, datei.GetSatzVersion());
+  const ULONGLONG nLaenge = datei.GetLength();
+  if (dwGroesse == 0 || nLaenge <= EINTRAG_DATEI_KOPF) return EINTRAG_DATEI_KOPF;
+  return static_cast<DWORD>((nLaenge - EINTRAG_DATEI_KOPF) / dwGroesse * dwGroesse + EINTRAG_DATEI_KOPF);
+}
+
+void CDateiEintrag::PruefeOffset(const CEintragDatei& datei) const {
+  const DWORD dwGroesse = GetSatzLaenge(&datei, datei.GetSatzVersion());
+  if (m_dwOffset > datei.GetLength()) {
+    qv_ErrorLog(u"eintrag", __LINE__, u"CDateiEintrag::Schreiben(): m_dwOffset > Filesize");
+  } else if (m_dwOffset < EINTRAG_DATEI_KOPF || dwGroesse == 0 ||
+             (m_dwOffset - EINTRAG_DATEI_KOPF) % dwGroesse != 0) {
+    qv_ErrorLog(u"eintrag", __LINE__, u"CDateiEintrag::Schreiben(): m_dwOffset nicht auf Recordgrenze");
+  }
+}
+
+BOOL CDateiEintrag::Schreiben(CEintragDatei* pDatei, DWORD dwZaehler) {
+  if (pDatei == nullptr) {
+    if (m_dwOffset == 0) m_dwOffset = dwZaehler;
+    return TRUE;
+  }
+  // A file cut inside its header holds no record: it gets the header of this runtime anew.
+  if (pDatei->GetLength() < EINTRAG_DATEI_KOPF) {
+    const WORD wVersion = m_pProjekt != nullptr ? m_pProjekt->GetVersion() : EINTRAG_V6000;
+    pDatei->SetzeKopf(std::max(wVersion, EINTRAG_V6000), GetSatzLaenge(nullptr, EINTRAG_V6000), EINTRAG_USER_LAENGE);
+  }
+  if (!pDatei->IsKopfBrauchbar(GetFesteLaenge(), pDatei->GetFilePath())) return FALSE;
+  const bool bNeu = m_dwOffset == 0;
+  if (bNeu) {
+    m_dwOffset = NeuerOffset(*pDatei);
+  } else {
+    PruefeOffset(*pDatei);
+  }
+  CSatzSchreiber schreiber;
+  SchreibeFelder(schreiber, pDatei);
+  schreiber.Auffuellen(GetSatzLaenge(pDatei, EINTRAG_V6000));
+  if (!bNeu) UebernimmAusDatei(*pDatei, schreiber.GetSetBytes());
+  try {
+    pDatei->Seek(m_dwOffset, CFile::begin);
+    pDatei->Write(schreiber.GetBytes().data(), static_cast<UINT>(schreiber.GetBytes().size()));
+  } catch (CFileException* pError) {
+    qv_ReportException(pError, u"CDateiEintrag::Schreiben", FALSE);
+    pError->Delete();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CDateiEintrag::LeseSatz(CEintragDatei& datei) {
+  const WORD wVersion = datei.GetSatzVersion();
+  const DWORD dwGroesse = GetSatzLaenge(&datei, wVersion);
+  if (!datei.IsKopfBrauchbar(GetFesteLaenge(), datei.GetFilePath()) || dwGroesse == 0) return FALSE;
+  if (m_dwOffset < EINTRAG_DATEI_KOPF || (m_dwOffset - EINTRAG_DATEI_KOPF) % dwGroesse != 0 ||
+      static_cast<ULONGLONG>(m_dwOffset) + dwGroesse > datei.GetLength()) {
+    return FALSE;
+  }
+  std::vector<BYTE> satz(dwGroesse);
+  datei.Seek(m_dwOffset, CFile::begin);
+  if (datei.Read(satz.data(), dwGroesse) != dwGroesse) return FALSE;
+  CSatzLeser leser(satz.data(), dwGroesse);
+  return Lesen(&datei, leser, wVersion);
+}
+
+// ---- CEintrag ----
+
+CEintrag::CEintrag() = default;
+
+CEintrag::CEintrag(CProjekt* pProjekt) : CDateiEintrag(pProjekt) {}
+
+DWORD CEintrag::GetVariablenId() const { return m_pVariable != nullptr ? m_pVariable->GetId() : m_dwVariablenId; }
+
+DWORD CEintrag::GetSatzLaenge(const CEintragDatei* pDatei, WORD wVersion) const {
+  if (wVersion >= EINTRAG_V6000) return kEintragFest + 2 * UserLaenge(pDatei);
+  return wVersion >= EINTRAG_V5503 ? kEintrag5503 : kEintrag100;
+}
+
+DWORD CEintrag::GetFesteLaenge() const { return kEintragFest; }
+
+void CEintrag::SchreibeFelder(CSatzSchreiber& schreiber, const CEintragDatei* pDatei) {
+  schreiber.Zahl(GetVariablenId(), 4);
+  _SWERT rec{};
+  m_Wert.CopyCWertSWert(rec);
+  BYTE wert[QV_SWERT_BYTES];
+  vyn::StoreSWert(rec, wert);
+  if (W::IsString(static_cast<WORD>(rec.dwDatenart))) c_qvtoolsMAlloc(rec.Rohwert.pszWert, 0);
+  schreiber.Bytes(wert, QV_SWERT_BYTES);
+  schreiber.Zahl(m_dwFlags, 4);
+  schreiber.Zahl(m_dwGrenzwert, 4);
+  schreiber.Zahl(m_dwReserve, 4);
+  schreiber.Zahl(m_wGruppe, 2);
+  schreiber.Zahl(m_wKlasse, 2);
+  schreiber.Text(m_szText, 80);
+  const DWORD dwUser = UserLaenge(pDatei);
+  if (dwUser >= 1 && dwUser <= 21) m_szUser[dwUser - 1] = 0;
+  schreiber.Text(m_szUser, dwUser);
+  schreiber.Text(m_szComputer, 48);
+  schreiber.Double(m_dWert);
+  schreiber.Zahl(m_dwDatenOffset, 4);
+}
+
+// A rewritten record keeps the snapshot offset that the file holds for it.
+void CEintrag::UebernimmAusDatei(CEintragDatei& datei, std::vector<BYTE>& satz) const {
+  const DWORD dwFeld = kDatenOffsetFeld + 2 * datei.GetRecordUserLaenge();
+  if (dwFeld + 4 > satz.size() || m_dwOffset + dwFeld + 4 > datei.GetLength()) return;
+  datei.Seek(m_dwOffset + dwFeld, CFile::begin);
+  BYTE feld[4];
+  if (datei.Read(feld, 4) == 4) std::copy(feld, feld + 4, satz.begin() + dwFeld);
+}
+
+BOOL CEintrag::Lesen(const CEintragDatei* pDatei, CSatzLeser& leser, WORD wVersion) {
+  FindeVariable(static_cast<DWORD>(leser.Zahl(4)));
+  LeseWert(leser, wVersion);
+  m_dwFlags = static_cast<DWORD>(leser.Zahl(4));
+  m_dwGrenzwert = static_cast<DWORD>(leser.Zahl(4));
+  m_dwReserve = static_cast<DWORD>(leser.Zahl(4));
+  m_wGruppe = static_cast<WORD>(leser.Zahl(2));
+  m_wKlasse = static_cast<WORD>(leser.Zahl(2));
+  LeseTexte(leser, pDatei, wVersion);
+  m_dWert = leser.Double();
+  m_dwDatenOffset = wVersion >= EINTRAG_V5503 ? static_cast<DWORD>(leser.Zahl(4)) : 0;
+  return TRUE;
+}
+
+void CEintrag::FindeVariable(DWORD dwId) {
+  m_dwVariablenId = dwId;
+  m_pVariable = nullptr;
+  if (dwId == 0 || m_pProjekt == nullptr || m_pProjekt->GetVarVerw() == nullptr) return;
+  m_pVariable = m_pProjekt->GetVarVerw()->FindVariableRT(dwId);
+}
+
+void CEintrag::LeseWert(CSatzLeser& leser, WORD wVersion) {
+  if (wVersion >= EINTRAG_V6000) {
+    BYTE bytes[QV_SWERT_BYTES];
+    leser.Bytes(bytes, QV_SWERT_BYTES);
+    _SWERT rec{};
+    vyn::LoadSWert(bytes, rec);
+    m_Wert = W(rec);
+    return;
+  }
+  BYTE bytes[QV_SWERTA_BYTES];
+  leser.Bytes(bytes, QV_SWERTA_BYTES);
+  if (bytes[0] == 0 && bytes[1] == 0) {
+    bytes[0] = QV_TYPE_INT;
+    bytes[4] = bytes[5] = 0;
+  }
+  SWERTA rec{};
+  vyn::LoadSWertA(bytes, rec);
+  m_Wert = W(rec);
+}
+
+void CEintrag::LeseTexte(CSatzLeser& leser, const CEintragDatei* pDatei, WORD wVersion) {
+  if (wVersion >= EINTRAG_V6000) {
+    leser.Text(m_szText, 80, 80);
+    leser.Text(m_szUser, 21, UserLaenge(pDatei));
+    leser.Text(m_szComputer, 48, 48);
+    return;
+  }
+  const bool b5503 = wVersion >= EINTRAG_V5503;
+  leser.AnsiText(m_szText, 80, b5503 ? 80 : 46);
+  leser.AnsiText(m_szUser, 21, b5503 ? 14 : 6);
+  leser.AnsiText(m_szComputer, 48, 48);
+}
+
+// ---- CAlarm ----
+
+CAlarm::CAlarm() = default;
+
+CAlarm::CAlarm(CProjekt* pProjekt) : CEintrag(pProjekt) {}
+
+DWORD CAlarm::GetSatzLaenge(const CEintragDatei* pDatei, WORD wVersion) const {
+  if (KopfLaenge(pDatei) != 0) return KopfLaenge(pDatei);
+  if (wVersion >= EINTRAG_V6000) return kAlarmFest + 2 * UserLaenge(pDatei);
+  return wVersion >= EINTRAG_V5503 ? kAlarm5503 : kAlarm100;
+}
+
+DWORD CAlarm::GetFesteLaenge() const { return kAlarmFest; }
+
+void CAlarm::SchreibeFelder(CSatzSchreiber& schreiber, const CEintragDatei* pDatei) {
+  CEintrag::SchreibeFelder(schreiber, pDatei);
+  schreiber.Zahl(m_tGeht, 4);
+  schreiber.Zahl(m_tQuit, 4);
+  schreiber.Zahl(m_tReaktiviert, 4);
+  schreiber.Zahl(m_qwStatusReaktiviert, 8);
+  schreiber.Zahl(m_wMsReaktiviert, 2);
+  schreiber.Zahl(m_dwGrenzwertWort, 4);
+  schreiber.Zahl(m_dwReserve2, 4);
+  schreiber.Zahl(m_dwListenBits, 4);
+  schreiber.Zahl(m_wMsGeht, 2);
+  schreiber.Zahl(m_wAnzReaktiviert, 2);
+  schreiber.Zahl(m_bBlink, 1);
+}
+
+BOOL CAlarm::Lesen(const CEintragDatei* pDatei, CSatzLeser& leser, WORD wVersion) {
+  CEintrag::Lesen(pDatei, leser, wVersion);
+  m_tGeht = static_cast<DWORD>(leser.Zahl(4));
+  m_tQuit = static_cast<DWORD>(leser.Zahl(4));
+  m_tReaktiviert = static_cast<DWORD>(leser.Zahl(4));
+  m_qwStatusReaktiviert = leser.Zahl(wVersion >= EINTRAG_V6000 ? 8 : 4);
+  m_wMsReaktiviert = static_cast<WORD>(leser.Zahl(2));
+  m_dwGrenzwertWort = static_cast<DWORD>(leser.Zahl(4));
+  m_dwReserve2 = static_cast<DWORD>(leser.Zahl(4));
+  m_dwListenBits = static_cast<DWORD>(leser.Zahl(4));
+  m_wMsGeht = static_cast<WORD>(leser.Zahl(2));
+  m_wAnzReaktiviert = static_cast<WORD>(leser.Zahl(2));
+  m_bBlink = static_cast<BYTE>(leser.Zahl(1));
+  return GetVariable() != nullptr;
+}
+
+// ---- CCel ----
+
+CCel::CCel() = default;
+
+CCel::CCel(CProjekt* pProjekt) : CEintrag(pProjekt) {}
+
+DWORD CCel::GetTextZeichen(const CEintragDatei* pDatei) {
+  const DWORD dwKopf = KopfLaenge(pDatei);
+  if (dwKopf == 0) return kCelTextZeichen;
+  const DWORD dwFest = kCelFest + 2 * UserLaenge(pDatei);
+  return dwKopf > dwFest ? (dwKopf - dwFest) / 2 : 0;
+}
+
+DWORD CCel::GetSatzLaenge(const CEintragDatei* pDatei, WORD wVersion) const {
+  if (KopfLaenge(pDatei) != 0) return KopfLaenge(pDatei);
+  if (wVersion >= EINTRAG_V6000) return kCelFest + 2 * UserLaenge(pDatei) + 2 * kCelTextZeichen;
+  return wVersion >= EINTRAG_V5503 ? kCel5503 : kCel100;
+}
+
+// Room for the kind byte and at least the text's terminator.
+DWORD CCel::GetFesteLaenge() const { return kCelFest + 2; }
+
+void CCel::SchreibeFelder(CSatzSchreiber& schreiber, const CEintragDatei* pDatei) {
+  CEintrag::SchreibeFelder(schreiber, pDatei);
+  schreiber.Zahl(m_byArt, 1);
+  const DWORD n = GetTextZeichen(pDatei);
+  if (n == 0) return;
+  // A text that does not fit with its terminator is cut to n - 4 characters and "...".
+  CString strFeld = m_strText;
+  if (static_cast<DWORD>(m_strText.GetLength()) >= n) strFeld = m_strText.Left(n >= 4 ? static_cast<int>(n - 4) : 0) + u"...";
+  schreiber.Text(strFeld.Left(static_cast<int>(n - 1)), n);
+}
+
+BOOL CCel::Lesen(const CEintragDatei* pDatei, CSatzLeser& leser, WORD wVersion) {
+  const bool bHatteVariable = GetVariable() != nullptr;
+  CEintrag::Lesen(pDatei, leser, wVersion);
+  m_byArt = static_cast<BYTE>(leser.Zahl(1));
+  const DWORD n = wVersion >= EINTRAG_V6000 ? GetTextZeichen(pDatei) : 0;
+  std::vector<TCHAR> text(std::max<DWORD>(n, 128) + 1, 0);
+  if (wVersion >= EINTRAG_V6000) {
+    leser.Text(text.data(), static_cast<UINT>(text.size()), n);
+  } else {
+    leser.AnsiText(text.data(), static_cast<UINT>(text.size()), wVersion >= EINTRAG_V5503 ? 128 : 80);
+  }
+  m_strText = text.data();
+  return !(bHatteVariable && GetVariable() == nullptr);
+}

@@ -1,0 +1,237 @@
+// The entries' archive form, bytes laid out by hand for each version.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ArchiveBytes.h"
+#include "qvtools/QV_Serialize.h"
+#include "vynor/Alarme/Eintrag.h"
+
+namespace {
+
+class Laid {
+ public:
+  Laid& Le(ULONGLONG value, int nBytes) {
+    for (int i = 0; i < nBytes; ++i) m_bytes.push_back(static_cast<BYTE>(value >> (8 * i)));
+    return *this;
+  }
+  Laid& Wide(const std::u16string& text, size_t nUnits) {
+    for (size_t i = 0; i < nUnits; ++i) Le(i < text.size() ? text[i] : 0, 2);
+    return *this;
+  }
+  Laid& Ansi(const std::string& text, size_t nBytes) {
+    for (size_t i = 0; i < nBytes; ++i) m_bytes.push_back(i < text.size() ? static_cast<BYTE>(text[i]) : 0);
+    return *this;
+  }
+  const Bytes& bytes() const { return m_bytes; }
+
+ private:
+  Bytes m_bytes;
+};
+
+// Sets the entries' archive version for one test.
+class Version {
+ public:
+  explicit Version(WORD w) { g_wEintragVersion = w; }
+  ~Version() { g_wEintragVersion = 0; }
+};
+
+void Fill(CAlarm& alarm) {
+  alarm.SetDateiNameText(u"A091220.AML");
+  alarm.SetOffset(256 + 409);
+  alarm.m_dwFlags = 0x101;
+  alarm.m_dwGrenzwert = 1;
+  alarm.m_dwReserve = 2;
+  alarm.m_wGruppe = 3;
+  alarm.m_wKlasse = 4;
+  alarm.m_dWert = 12.5;
+  alarm.m_Wert = W(QV_TYPE_DINT, 1234.0);
+  alarm.m_Wert.SetTimeSek(0x5F000000);
+  alarm.m_Wert.SetTimeMilliSek(250);
+  alarm.m_Wert.SetStatus(0x100000005ull);
+  alarm.m_Wert.SetTelegrNr(7);
+  std::u16string(u"Pump").copy(alarm.m_szText, 4);
+  std::u16string(u"Max").copy(alarm.m_szUser, 3);
+  std::u16string(u"PC").copy(alarm.m_szComputer, 2);
+  alarm.m_tGeht = 10;
+  alarm.m_tQuit = 11;
+  alarm.m_tReaktiviert = 12;
+  alarm.m_qwStatusReaktiviert = 0x200000009ull;
+  alarm.m_dwGrenzwertWort = 13;
+  alarm.m_dwReserve2 = 1;
+  alarm.m_dwListenBits = 2;
+  alarm.m_wMsGeht = 500;
+  alarm.m_wMsReaktiviert = 600;
+  alarm.m_wAnzReaktiviert = 3;
+  alarm.m_bBlink = 1;
+}
+
+// The common part of Fill's alarm up to the texts.
+Laid Head(bool bWide, bool b64) {
+  Laid laid;
+  laid.Le(256 + 409, 4);
+  if (bWide) {
+    laid.Wide(u"A091220.AML", 13);
+  } else {
+    laid.Ansi("A091220.AML", 13);
+  }
+  laid.Le(0x101, 4).Le(1, 4).Le(2, 4).Le(3, 2).Le(4, 2).Le(0x4029000000000000ull, 8);
+  laid.Le(QV_TYPE_DINT, 4).Le(1234, 8).Le(0x5F000000, 4).Le(250, 2);
+  if (b64) {
+    laid.Le(0x100000005ull, 8);
+  } else {
+    laid.Le(5, 4);
+  }
+  return laid.Le(7, 2);
+}
+
+void AlarmTail(Laid& laid, bool b64) {
+  laid.Le(0, 4);  // variable id
+  laid.Le(10, 4).Le(11, 4).Le(12, 4);
+  if (b64) {
+    laid.Le(0x200000009ull, 8);
+  } else {
+    laid.Le(9, 4);
+  }
+  laid.Le(13, 4).Le(1, 4).Le(2, 4).Le(500, 2).Le(600, 2).Le(3, 2).Le(1, 1);
+}
+
+Bytes Expected(WORD v) {
+  const bool bWide = v >= 6000;
+  Laid laid = Head(bWide, bWide);
+  if (bWide) {
+    laid.Wide(u"Pump", 80).Wide(u"Max", v >= 6500 ? 21 : 14).Le(0, 4).Wide(u"PC", 48);
+  } else if (v >= 5503) {
+    laid.Ansi("Pump", 80).Ansi("Max", 14).Le(0, 4).Ansi("PC", 48);
+  } else {
+    laid.Ansi("Pump", 46).Ansi("Max", 6).Ansi("PC", 48);
+  }
+  AlarmTail(laid, bWide);
+  return laid.bytes();
+}
+
+TEST(EntryArchive, AnAlarmStoresAndLoadsTheLayoutOfEachVersion) {
+  for (WORD v : {WORD(6500), WORD(6000), WORD(5503), WORD(100)}) {
+    const Version version(v);
+    CAlarm alarm;
+    Fill(alarm);
+    const Bytes stored = Stored([&](CArchive& ar) { alarm.Serialize(ar); });
+    EXPECT_EQ(stored, Expected(v)) << v;
+    CAlarm back;
+    Loaded(stored, [&](CArchive& ar) {
+      const QV_CSerialize context(&ar, nullptr, QV_CSerialize::NilUuid, v);
+      back.Serialize(ar);
+    });
+    EXPECT_EQ(std::u16string(back.GetDateiName()), u"A091220.AML") << v;
+    EXPECT_EQ(std::u16string(back.m_szUser), u"Max") << v;
+    EXPECT_EQ(back.m_Wert.COleVariantToDouble(), 1234.0) << v;
+    EXPECT_EQ(back.m_qwStatusReaktiviert, v >= 6000 ? 0x200000009ull : 9u) << v;
+    EXPECT_EQ(Stored([&](CArchive& ar) { back.Serialize(ar); }), Expected(v)) << v;
+  }
+}
+
+TEST(EntryArchive, OffsetsOfOlderListsMoveToTheCurrentRecordSize) {
+  struct Case {
+    WORD wList;
+    WORD wProjekt;
+    DWORD dwOffset;
+    DWORD dwLoaded;
+  } cases[] = {
+      {100, 6500, 256 + 3 * 187, 256 + 3 * 409},
+      {5503, 6500, 256 + 2 * 233, 256 + 2 * 409},
+      {100, 5000, 256 + 3 * 187, 256 + 3 * 187},  // an old project keeps its files
+      {6000, 6500, 256 + 409, 256 + 409},
+      {100, 6500, 3, 3},  // a list-only entry's number
+  };
+  for (const Case& c : cases) {
+    const Version version(c.wList);
+    CAlarm alarm;
+    Fill(alarm);
+    alarm.SetOffset(c.dwOffset);
+    const Bytes stored = Stored([&](CArchive& ar) { alarm.Serialize(ar); });
+    CAlarm back;
+    Loaded(stored, [&](CArchive& ar) {
+      const QV_CSerialize context(&ar, nullptr, QV_CSerialize::NilUuid, c.wProjekt);
+      back.Serialize(ar);
+    });
+    EXPECT_EQ(back.GetOffset(), c.dwLoaded) << c.wList << " " << c.dwOffset;
+  }
+}
+
+TEST(EntryArchive, AStringValueLoadsEmptyWithItsType) {
+  const Version version(6500);
+  CAlarm alarm;
+  alarm.m_Wert = W(QV_TYPE_STRING, u"text");
+  const Bytes stored = Stored([&](CArchive& ar) { alarm.Serialize(ar); });
+  CAlarm back;
+  Loaded(stored, [&](CArchive& ar) { back.Serialize(ar); });
+  EXPECT_EQ(back.m_Wert.GetDataType(), QV_TYPE_STRING);
+  EXPECT_TRUE(back.m_Wert.IsEmpty());
+}
+
+TEST(EntryArchive, AnAnsiSnapshotInTheUserTextSurvivesByteForByte) {
+  const Version version(5503);
+  Laid laid = Head(false, false);
+  std::string snapshot = "\x01\x02\xFF\x80xyz";
+  snapshot.resize(80, '\x7E');
+  laid.Ansi(snapshot, 80).Ansi("Max", 14).Le(0, 4).Ansi("PC", 48);
+  AlarmTail(laid, false);
+  CAlarm alarm;
+  Loaded(laid.bytes(), [&](CArchive& ar) { alarm.Serialize(ar); });
+  EXPECT_EQ(Stored([&](CArchive& ar) { alarm.Serialize(ar); }), laid.bytes());
+}
+
+TEST(EntryArchive, EventTextsTakeTheFormOfTheirVersion) {
+  const std::u16string text(130, u'e');
+  struct Case {
+    WORD v;
+    Bytes tail;
+    int nLoaded;
+  } cases[] = {
+      {6500, Laid().Le(16, 1).Le(0xFF, 1).Le(0xFFFE, 2).Le(130, 1).Wide(text, 130).bytes(), 130},
+      {6000, Laid().Le(16, 1).Wide(text.substr(0, 127), 128).bytes(), 127},
+      {5503, Laid().Le(16, 1).Ansi(std::string(127, 'e'), 128).bytes(), 127},
+      {100, Laid().Le(16, 1).Ansi(std::string(79, 'e'), 80).bytes(), 79},
+  };
+  for (const Case& c : cases) {
+    const Version version(c.v);
+    CCel cel;
+    cel.m_byArt = 16;
+    cel.m_strText = text.c_str();
+    const Bytes stored = Stored([&](CArchive& ar) { cel.Serialize(ar); });
+    ASSERT_GE(stored.size(), c.tail.size());
+    EXPECT_EQ(Bytes(stored.end() - c.tail.size(), stored.end()), c.tail) << c.v;
+    CCel back;
+    Loaded(stored, [&](CArchive& ar) { back.Serialize(ar); });
+    EXPECT_EQ(back.m_strText.GetLength(), c.nLoaded) << c.v;
+    EXPECT_EQ(back.m_byArt, 16) << c.v;
+  }
+}
+
+// Whether loading the bytes into an alarm throws an archive exception (which it then frees).
+bool LoadThrows(const Bytes& bytes) {
+  CAlarm alarm;
+  try {
+    Loaded(bytes, [&](CArchive& ar) { alarm.Serialize(ar); });
+  } catch (CArchiveException* pError) {
+    pError->Delete();
+    return true;
+  }
+  return false;
+}
+
+TEST(EntryArchive, ACutOrOversizedArchiveThrowsInsteadOfReadingOn) {
+  const Version version(6500);
+  const Bytes whole = Expected(6500);
+  for (size_t nCut : {size_t{0}, size_t{3}, size_t{100}, whole.size() - 1}) {
+    EXPECT_TRUE(LoadThrows(Bytes(whole.begin(), whole.begin() + nCut))) << nCut;
+  }
+  Bytes huge = whole;
+  // The snapshot length lies before the computer name, the variable id and the alarm's 39 bytes.
+  const size_t nLength = whole.size() - 39 - 4 - 96 - 4;
+  huge[nLength + 3] = 0x7F;
+  EXPECT_TRUE(LoadThrows(huge));
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// The daily files of alarms (A*.AML) and events (C*.CEL): a 256-byte header with the record
+// version, the record size and the user-name length, then fixed-size records back to back.
+// CEintragDatei opens and creates such a file and remembers the three header values.
+#pragma once
+
+#include "platform/framework.h"
+#include "qvtools/QV_File.h"
+
+inline constexpr DWORD EINTRAG_DATEI_KOPF = 256;
+// The largest record size a header may give; beyond it the header counts as damaged.
+inline constexpr DWORD EINTRAG_MAX_SATZ = 65536;
+// The user-name length of the files this runtime writes, and the one assumed when a header
+// gives none.
+inline constexpr DWORD EINTRAG_USER_LAENGE = 21;
+inline constexpr DWORD EINTRAG_USER_LAENGE_ALT = 14;
+
+// The record layouts change at these record versions.
+inline constexpr WORD EINTRAG_V5503 = 5503;
+inline constexpr WORD EINTRAG_V6000 = 6000;
+inline constexpr WORD EINTRAG_V6500 = 6500;
+
+class CEintragDatei : public QV_CFile {
+ public:
+  // Opens the file. Unless the mode creates it, reads the header values (a file shorter than
+  // the header gives 0 for all three) and positions the file after the header.
+  BOOL Oeffne(LPCTSTR pszPfad, UINT nModus);
+  // Creates the file, remembers the three values and writes the header.
+  BOOL Erzeuge(LPCTSTR pszPfad, WORD wVersion, DWORD dwSatzLaenge, DWORD dwUserLaenge);
+  // Writes the header anew over the start of an open file (a file cut inside its header).
+  void SchreibeKopf();
+  // Takes the three values and writes them as the header.
+  void SetzeKopf(WORD wVersion, DWORD dwSatzLaenge, DWORD dwUserLaenge);
+
+  WORD GetSatzVersion() const { return m_wSatzVersion; }
+  DWORD GetSatzLaenge() const { return m_dwSatzLaenge; }
+  DWORD GetUserLaenge() const { return m_dwUserLaenge; }
+  // The user-name length that records of this file use: 14 when the header gives none.
+  DWORD GetRecordUserLaenge() const;
+  // FALSE when the header gives a record size that cannot hold a record of the given least
+  // size with its user name, or is beyond EINTRAG_MAX_SATZ: such a file is neither read nor
+  // written. Logged once per path.
+  BOOL IsKopfBrauchbar(DWORD dwMindestLaenge, LPCTSTR pszPfad) const;
+
+  // The 256 header bytes for the three values.
+  static void BaueKopf(BYTE* pKopf, WORD wVersion, DWORD dwSatzLaenge, DWORD dwUserLaenge);
+
+ private:
+  WORD m_wSatzVersion = 0;
+  DWORD m_dwSatzLaenge = 0;
+  DWORD m_dwUserLaenge = 0;
+};

@@ -14,6 +14,7 @@
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Screens/MonitorRT.h"
 
 namespace {
 
@@ -124,6 +125,8 @@ BOOL CVynorApp::InitInstanceSteps() {
     if (m_pMainWnd) m_pMainWnd->DestroyWindow();
     return FALSE;
   }
+  // The start project has read the monitor configuration; screens open on its monitors.
+  GetMonitorRTMap().Init();
   m_pStartProjekt->StartWithMainWindow(m_pMainWnd);
   StartSysMath();
   // The system event of the start, the additional libraries, the start screens and the

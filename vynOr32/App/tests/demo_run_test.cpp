@@ -13,6 +13,7 @@
 #include "vynor/App/VynorApp.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Screens/MonitorRT.h"
 #include "vynor/Treiber/Trb.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/Verbindung.h"
@@ -69,6 +70,8 @@ TEST_F(DemoRun, TheSimulationDriversRampMovesUntilTheShutdown) {
   CProjektRT* pProjekt = app.GetMainMember();
   ASSERT_NE(pProjekt, nullptr);
   ASSERT_NE(pProjekt->GetVarVerw(), nullptr);
+  // The monitor table is filled from the start project's monitor configuration.
+  EXPECT_NE(GetMonitorRTMap().GetMonitor(MONITOR_ID_BASE), nullptr);
   CVarVerw& variables = *pProjekt->GetVarVerw();
   auto* pRamp = dynamic_cast<CVariableRT*>(variables.FindVariable(u"SimRamp", nullptr, FALSE));
   ASSERT_NE(pRamp, nullptr);

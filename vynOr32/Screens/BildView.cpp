@@ -1,5 +1,7 @@
 #include "vynor/Screens/BildView.h"
 
+#include <algorithm>
+
 #include "qvtools/QV_Thread.h"
 #include "vynor/Screens/BildDoc.h"
 
@@ -32,7 +34,21 @@ namespace {
 LONG Scaled(LONG v, float fFactor) { return static_cast<LONG>(static_cast<float>(v) * fFactor); }
 LONG Unscaled(LONG v, float fFactor) { return static_cast<LONG>(static_cast<float>(v) / fFactor); }
 
+constexpr DWORD kMinDrawingWait = 100;
+constexpr DWORD kMaxDrawingWait = 500;
+
+DWORD BlinkPeriod(LONG nBlinkCount) { return static_cast<DWORD>(std::max<LONG>(nBlinkCount, 1)) * 100; }
+
 }  // namespace
+
+DWORD CBildView::DrawingWait(LONG nBlinkCount, DWORD dwNow, BOOL bMilliSek) {
+  const DWORD dwMax = bMilliSek ? kMinDrawingWait : kMaxDrawingWait;
+  const DWORD dwPeriod = BlinkPeriod(nBlinkCount);
+  const DWORD dwToBoundary = std::max(dwPeriod - dwNow % dwPeriod, kMinDrawingWait);
+  return std::min(dwToBoundary, dwMax);
+}
+
+int CBildView::BlinkPhase(LONG nBlinkCount, DWORD dwNow) { return static_cast<int>(dwNow / BlinkPeriod(nBlinkCount) % 2); }
 
 void CBildView::ZoomPoint(POINT& pt) const {
   pt.x = Scaled(pt.x, m_fZoomX);

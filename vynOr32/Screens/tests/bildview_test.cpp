@@ -141,4 +141,36 @@ TEST_F(BildView, ZoomConvertsBetweenScreenAndWindowCoordinates) {
   pView->DestroyWindow();
 }
 
+TEST(BildViewTiming, TheDrawingThreadWaitsForTheNextBlinkBoundary) {
+  const struct {
+    LONG nBlinkCount;
+    DWORD dwNow;
+    BOOL bMilliSek;
+    DWORD dwWait;
+  } cases[] = {
+      {5, 0, FALSE, 500},     {5, 1, FALSE, 499},  {5, 380, FALSE, 120}, {5, 450, FALSE, 100},
+      {5, 499, FALSE, 100},   {5, 1200, FALSE, 300},
+      {10, 0, FALSE, 500},    {10, 700, FALSE, 300},  // longer periods wait at most 500 ms
+      {5, 0, TRUE, 100},      {10, 7, TRUE, 100},     // millisecond mode: always 100 ms
+      {0, 0, FALSE, 100},     {0, 42, FALSE, 100},    {-3, 42, FALSE, 100},  // below one unit: 100 ms
+      {5, 0xFFFFFFFFu, FALSE, 205},  // the last tick before the count wraps
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CBildView::DrawingWait(c.nBlinkCount, c.dwNow, c.bMilliSek), c.dwWait)
+        << c.nBlinkCount << " " << c.dwNow << " " << c.bMilliSek;
+}
+
+TEST(BildViewTiming, TheBlinkPhaseChangesEveryPeriod) {
+  const struct {
+    LONG nBlinkCount;
+    DWORD dwNow;
+    int nPhase;
+  } cases[] = {
+      {5, 0, 0}, {5, 499, 0}, {5, 500, 1}, {5, 999, 1}, {5, 1000, 0},
+      {0, 99, 0}, {0, 100, 1}, {0, 250, 0},  // below one unit counts as 100 ms, never divides by 0
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CBildView::BlinkPhase(c.nBlinkCount, c.dwNow), c.nPhase) << c.nBlinkCount << " " << c.dwNow;
+}
+
 }  // namespace

@@ -38,6 +38,13 @@ class CBildView : public CWnd {
   void ZoomRect(RECT& rect) const;
   void UnzoomPoint(POINT& pt) const;
 
+  // The drawing thread's timing, from the blink setting (units of 100 ms; below one unit counts
+  // as one) and the tick count in ms: how long it waits for its next pass (100 ms in millisecond
+  // mode, else up to 500 ms, waking at the next blink boundary but never sooner than 100 ms),
+  // and the blink phase (0 or 1) at that tick.
+  static DWORD DrawingWait(LONG nBlinkCount, DWORD dwNow, BOOL bMilliSek);
+  static int BlinkPhase(LONG nBlinkCount, DWORD dwNow);
+
   // Sends WM_CLOSE to the frame window, when there is one.
   void CloseFrame();
 

@@ -14,6 +14,7 @@
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Screens/MonitorRT.h"
 
 namespace {
 
@@ -127,6 +128,8 @@ BOOL CVynorApp::InitInstanceSteps() {
   // A stop request may have closed the main window while a message box of the start waited: the
   // start ends there, and the exit stops the project.
   if (!m_pMainWnd) return FALSE;
+  // The start project has read the monitor configuration; screens open on its monitors.
+  GetMonitorRTMap().Init();
   m_pStartProjekt->StartWithMainWindow(m_pMainWnd);
   if (!m_pMainWnd) return FALSE;
   StartSysMath();

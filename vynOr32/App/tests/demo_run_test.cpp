@@ -14,6 +14,7 @@
 #include "vynor/App/VynorApp.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Screens/MonitorRT.h"
 #include "vynor/Treiber/Trb.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/Verbindung.h"
@@ -70,6 +71,8 @@ TEST_F(DemoRun, TheSimulationDriversRampMovesUntilTheShutdown) {
   CProjektRT* pProjekt = app.GetMainMember();
   ASSERT_NE(pProjekt, nullptr);
   ASSERT_NE(pProjekt->GetVarVerw(), nullptr);
+  // The monitor table is filled from the start project's monitor configuration.
+  EXPECT_NE(GetMonitorRTMap().GetMonitor(MONITOR_ID_BASE), nullptr);
   CVarVerw& variables = *pProjekt->GetVarVerw();
   auto* pRamp = dynamic_cast<CVariableRT*>(variables.FindVariable(u"SimRamp", nullptr, FALSE));
   auto* pUptime = dynamic_cast<CVariableRT*>(variables.FindVariable(u"SysUptime", nullptr, FALSE));

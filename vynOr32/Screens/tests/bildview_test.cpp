@@ -1,0 +1,176 @@
+// The screen window on the headless display: destruction deferred while a handler runs, the
+// cell that tells a modal step about a destruction, and the zoom conversions.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ProjektTesting.h"
+#include "platform/ui.h"
+#include "vynor/Screens/BildDoc.h"
+#include "vynor/Screens/BildView.h"
+
+namespace {
+
+// Records the screen notices that reach a frame window.
+class NoticeFrame : public CWnd {
+ public:
+  std::vector<WPARAM> m_notices;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_FRAME_VIEW_NOTIFY) m_notices.push_back(wParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+// A screen window with a document of its own in a frame, made without a screen file; it
+// reports its deletion.
+class TestView : public CBildView {
+ public:
+  TestView(CWnd& frame, bool& bDeleted) : CBildView(nullptr), m_bDeleted(bDeleted) {
+    m_pDoc = new CBildDoc();
+    m_pFrameWnd = &frame;
+    EXPECT_TRUE(Create(nullptr, u"Start", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 200, 100), &frame, 0));
+  }
+  ~TestView() override { m_bDeleted = true; }
+
+  void SetZoomFactors(float fX, float fY) {
+    m_fZoomX = fX;
+    m_fZoomY = fY;
+  }
+
+ private:
+  bool& m_bDeleted;
+};
+
+class BildView : public ::testing::Test {
+ protected:
+  BildView() { EXPECT_TRUE(m_frame.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr)); }
+  ~BildView() override { m_frame.DestroyWindow(); }
+
+  projekt_test::Display m_display;
+  NoticeFrame m_frame;
+  bool m_bDeleted = false;
+};
+
+TEST_F(BildView, DestroyWindowWhenNotBusyDestroysAtOnce) {
+  auto* pView = new TestView(m_frame, m_bDeleted);
+  const HWND hwnd = pView->GetSafeHwnd();
+  ASSERT_TRUE(IsWindow(hwnd));
+  EXPECT_TRUE(pView->DestroyWindow());
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_TRUE(m_bDeleted);
+  EXPECT_EQ(m_frame.m_notices, std::vector<WPARAM>{FRAME_VIEW_CLOSING});
+}
+
+TEST_F(BildView, AScreenClosedFromItsOwnHandlerGoesWhenTheHandlerReturns) {
+  auto* pView = new TestView(m_frame, m_bDeleted);
+  const HWND hwnd = pView->GetSafeHwnd();
+  {
+    CBildViewBusyGuard outer(*pView);
+    {
+      CBildViewBusyGuard inner(*pView);
+      // The element action closes the screen, and something closes it once more.
+      EXPECT_FALSE(pView->DestroyWindow());
+      EXPECT_FALSE(pView->DestroyWindow());
+      EXPECT_TRUE(pView->IsDestroyPending());
+      EXPECT_TRUE(IsWindow(hwnd));
+      EXPECT_FALSE(IsWindowVisible(hwnd));
+      EXPECT_EQ(GetParent(hwnd), nullptr);
+      EXPECT_EQ(pView->GetFrameWnd(), nullptr);
+    }
+    // One handler still runs.
+    EXPECT_TRUE(IsWindow(hwnd));
+    EXPECT_FALSE(m_bDeleted);
+  }
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_TRUE(m_bDeleted);
+  // The frame heard of the closing once.
+  EXPECT_EQ(m_frame.m_notices, std::vector<WPARAM>{FRAME_VIEW_CLOSING});
+}
+
+TEST_F(BildView, AModalStepLearnsWhetherTheScreenWentAway) {
+  for (const bool bClose : {false, true}) {
+    SCOPED_TRACE(bClose);
+    bool bDeleted = false;
+    auto* pView = new TestView(m_frame, bDeleted);
+    DWORD* pCell = pView->m_pDestroyedCell;
+    pView->m_bInModal = TRUE;
+    // The modal step.
+    if (bClose) pView->DestroyWindow();
+    EXPECT_EQ(bDeleted, bClose);
+    EXPECT_EQ(*pCell, bClose ? 1u : 0u);
+    EXPECT_EQ(CBildView::WasDestroyedDuringModal(pCell), bClose);
+    if (!bClose) {
+      pView->m_bInModal = FALSE;
+      EXPECT_EQ(*pCell, 0u);
+      pView->DestroyWindow();
+    }
+  }
+}
+
+TEST_F(BildView, ZoomConvertsBetweenScreenAndWindowCoordinates) {
+  auto* pView = new TestView(m_frame, m_bDeleted);
+  float fX = 0;
+  float fY = 0;
+  EXPECT_FALSE(pView->GetZoom(fX, fY));
+  EXPECT_EQ(fX, 1.0F);
+  const struct {
+    float fX, fY;
+    POINT in, zoomed, unzoomed;
+  } cases[] = {
+      {1.0F, 1.0F, {7, -3}, {7, -3}, {7, -3}},
+      {2.0F, 2.0F, {7, -3}, {14, -6}, {3, -1}},    // truncated towards zero
+      {1.5F, 0.5F, {5, 5}, {7, 2}, {3, 10}},
+  };
+  for (const auto& c : cases) {
+    pView->SetZoomFactors(c.fX, c.fY);
+    POINT zoomed = c.in;
+    pView->ZoomPoint(zoomed);
+    EXPECT_EQ(zoomed.x, c.zoomed.x);
+    EXPECT_EQ(zoomed.y, c.zoomed.y);
+    POINT unzoomed = c.in;
+    pView->UnzoomPoint(unzoomed);
+    EXPECT_EQ(unzoomed.x, c.unzoomed.x);
+    EXPECT_EQ(unzoomed.y, c.unzoomed.y);
+    CRect rect(c.in.x, c.in.y, c.in.x + 10, c.in.y + 10);
+    pView->ZoomRect(rect);
+    EXPECT_EQ(rect.TopLeft(), CPoint(zoomed));
+  }
+  EXPECT_TRUE(pView->GetZoom(fX, fY));
+  pView->DestroyWindow();
+}
+
+TEST(BildViewTiming, TheDrawingThreadWaitsForTheNextBlinkBoundary) {
+  const struct {
+    LONG nBlinkCount;
+    DWORD dwNow;
+    BOOL bMilliSek;
+    DWORD dwWait;
+  } cases[] = {
+      {5, 0, FALSE, 500},     {5, 1, FALSE, 499},  {5, 380, FALSE, 120}, {5, 450, FALSE, 100},
+      {5, 499, FALSE, 100},   {5, 1200, FALSE, 300},
+      {10, 0, FALSE, 500},    {10, 700, FALSE, 300},  // longer periods wait at most 500 ms
+      {5, 0, TRUE, 100},      {10, 7, TRUE, 100},     // millisecond mode: always 100 ms
+      {0, 0, FALSE, 100},     {0, 42, FALSE, 100},    {-3, 42, FALSE, 100},  // below one unit: 100 ms
+      {5, 0xFFFFFFFFu, FALSE, 205},  // the last tick before the count wraps
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CBildView::DrawingWait(c.nBlinkCount, c.dwNow, c.bMilliSek), c.dwWait)
+        << c.nBlinkCount << " " << c.dwNow << " " << c.bMilliSek;
+}
+
+TEST(BildViewTiming, TheBlinkPhaseChangesEveryPeriod) {
+  const struct {
+    LONG nBlinkCount;
+    DWORD dwNow;
+    int nPhase;
+  } cases[] = {
+      {5, 0, 0}, {5, 499, 0}, {5, 500, 1}, {5, 999, 1}, {5, 1000, 0},
+      {0, 99, 0}, {0, 100, 1}, {0, 250, 0},  // below one unit counts as 100 ms, never divides by 0
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CBildView::BlinkPhase(c.nBlinkCount, c.dwNow), c.nPhase) << c.nBlinkCount << " " << c.dwNow;
+}
+
+}  // namespace

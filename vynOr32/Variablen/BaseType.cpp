@@ -60,9 +60,10 @@ LPDISPATCH CBaseType::DispGetParent() { return nullptr; }
 
 BOOL CBaseType::IsAllowedForDriver(const CTrb*, WORD) const { return FALSE; }
 
-BOOL CBaseType::DispIsAllowed(LPDISPATCH, SHORT) {
-  // Drivers are no automation objects in this runtime yet, so none is the given one.
-  return FALSE;
+BOOL CBaseType::DispIsAllowed(LPDISPATCH pDriver, SHORT nObjType) {
+  const CVarVerw* pVarVerw = GetProjekt() != nullptr ? GetProjekt()->GetVarVerw() : nullptr;
+  const CTrb* pTrb = pVarVerw != nullptr ? pVarVerw->FindTrbByDispatch(pDriver) : nullptr;
+  return pTrb != nullptr && IsAllowedForDriver(pTrb, static_cast<WORD>(nObjType));
 }
 
 void CBaseType::SetProjekt(CProjekt* pProjekt) {

@@ -445,3 +445,36 @@ TEST_F(ComplexItemPropsTest, ADriverHoldsATypeWhenItHasItsPrimaryObjects) {
   EXPECT_FALSE(pBroken->IsAllowedForDriver(&driver, 3));
   EXPECT_FALSE(CBaseType().IsAllowedForDriver(&driver, 3));
 }
+
+// Through automation the driver is the manager's driver whose own interface is given.
+TEST_F(ComplexItemPropsTest, IsAllowedTakesTheDriverOfTheManagersAutomationObject) {
+  auto* pDriver = new CTrb(plant.get(), u"PlantSimul2", u"Line 1");
+  auto* pPrim = new CPrimPropObj;
+  pPrim->GetPrimObj().SetObjType(3);
+  pPrim->GetPrimObj().SetDatatyp(1);
+  pDriver->GetPrimObjs().SetAt(pPrim->GetKey(), pPrim);
+  CTrb stranger(plant.get(), u"PlantSimul2", u"Line 2");  // not in the manager
+  stranger.GetPrimObjs().SetAt(pPrim->GetKey(), new CPrimPropObj(*pPrim));
+  pDriver->SetDriverId(7);
+  ASSERT_EQ(vars.verw.AddTrb(pDriver), 7u);
+  IDispatch* pType1 = pType->GetIDispatch(FALSE);
+  struct Case {
+    IDispatch* pDriver;
+    SHORT nObjType;
+    VARIANT_BOOL expected;
+  } cases[] = {{pDriver->GetIDispatch(FALSE), 3, VARIANT_TRUE},
+               {pDriver->GetIDispatch(FALSE), 4, VARIANT_FALSE},
+               {stranger.GetIDispatch(FALSE), 3, VARIANT_FALSE},
+               {pType1, 3, VARIANT_FALSE},
+               {nullptr, 3, VARIANT_FALSE}};
+  for (const Case& c : cases) {
+    VARIANT driver, objType;
+    VariantInit(&driver);
+    driver.vt = VT_DISPATCH;
+    driver.pdispVal = c.pDriver;
+    VariantInit(&objType);
+    objType.vt = VT_I2;
+    objType.iVal = c.nObjType;
+    EXPECT_EQ(Invoke(pType1, 4, DISPATCH_METHOD, {driver, objType}).boolVal, c.expected) << c.nObjType;
+  }
+}

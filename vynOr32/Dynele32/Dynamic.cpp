@@ -1,6 +1,8 @@
 #include "vynor/Dynele32/Dynamic.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdlib>
 
 #include "qvtools/QV_DrawHelp.h"
@@ -33,6 +35,13 @@ IMPLEMENT_SERIAL(CDynamicSollwertMaxValue, CDynamic, 0)
 IMPLEMENT_SERIAL(CDynamicAnimate, CDynamic, 0)
 
 namespace {
+
+// The other property as one of the class, null when it is this one or its class differs.
+template <class T>
+const T* OtherOfClass(const T& self, const CDynamic& other) {
+  if (&other == &self || other.GetRuntimeClass() != self.GetRuntimeClass()) return nullptr;
+  return static_cast<const T*>(&other);
+}
 
 // Attribute bits of a state entry.
 constexpr DWORD kStateBlinking = 1u << 3;
@@ -100,7 +109,9 @@ QV_CVersion CDynamic::SerializeTag(CArchive& ar, WORD wSubVersion) const {
 BOOL CDynamic::IsActive() { return !GetNameText().IsEmpty() || GetVariableRT() != nullptr; }
 
 void CDynamic::CopyLink(const CDynamic& other) {
-  if (&other != this) CDynEleVar::CopyFrom(other);
+  if (&other == this) return;
+  CDynEleVar::CopyFrom(other);
+  if (other.m_pOwner != nullptr) m_pOwner = other.m_pOwner;
 }
 
 BOOL CDynamic::IsOwnVariable(CVariableRT* pVariable) const {
@@ -145,6 +156,15 @@ void CDynamicVisibility::Evaluate(CVariableRT* pVariable, CEleObj* pElement) {
   if (pElement != nullptr) pElement->Invalidate(FALSE);
 }
 
+void CDynamicVisibility::CopyFrom(const CDynamic& other) {
+  CopyLink(other);
+  const auto* pOther = OtherOfClass(*this, other);
+  if (pOther == nullptr) return;
+  m_nState = pOther->m_nState;
+  m_bFromLimit = pOther->m_bFromLimit;
+  std::copy(std::begin(pOther->m_reserved), std::end(pOther->m_reserved), m_reserved);
+}
+
 // ---- colours --------------------------------------------------------------------------------
 
 BOOL CDynamicColour::GetColor(COLORREF& color) const {
@@ -173,6 +193,14 @@ bool CDynamicColour::EvaluateColour(CVariableRT& variable, CEleObj& element, DWO
 void CDynamicColour::Evaluate(CVariableRT* pVariable, CEleObj* pElement) {
   if (!IsOwnVariable(pVariable) || pElement == nullptr) return;
   if (EvaluateColour(*pVariable, *pElement, nullptr)) pElement->Invalidate(FALSE);
+}
+
+void CDynamicColour::CopyFrom(const CDynamic& other) {
+  CopyLink(other);
+  const auto* pOther = OtherOfClass(*this, other);
+  if (pOther == nullptr) return;
+  m_byHasColour = pOther->m_byHasColour;
+  m_colour = pOther->m_colour;
 }
 
 COLORREF CDynamicLinienFarbe::ElementColour(CEleObj& element) {
@@ -205,10 +233,27 @@ void CDynamicBlinking::OnAttach(CEleObj* pElement) {
   if (!m_bByColour && pElement != nullptr) pElement->ChangeUpdateLock(TRUE);
 }
 
+void CDynamicBlinking::CopyFrom(const CDynamic& other) {
+  CDynamicColour::CopyFrom(other);
+  const auto* pOther = OtherOfClass(*this, other);
+  if (pOther == nullptr) return;
+  m_dwBlink = pOther->m_dwBlink;
+  m_bByColour = pOther->m_bByColour;
+}
+
 // ---- linear maps ----------------------------------------------------------------------------
 
 void CDynamicBewegung::OnAttach(CEleObj* pElement) {
   if (pElement != nullptr) pElement->ChangeUpdateLock(TRUE);
+}
+
+void CDynamicBewegung::CopyFrom(const CDynamic& other) {
+  CopyLink(other);
+  const auto* pOther = OtherOfClass(*this, other);
+  if (pOther == nullptr) return;
+  m_nViewMin = pOther->m_nViewMin;
+  m_nViewMax = pOther->m_nViewMax;
+  m_dResult = pOther->m_dResult;
 }
 
 void CDynamicBewegung::Evaluate(CVariableRT* pVariable, CEleObj* pElement) {
@@ -288,6 +333,11 @@ BOOL CDynamicX::MoveRect(int, CRect& rect) {
   return TRUE;
 }
 
+void CDynamicDrehen::CopyFrom(const CDynamic& other) {
+  CDynamicBewegung::CopyFrom(other);
+  if (const auto* pOther = OtherOfClass(*this, other)) m_nAngleOffset = pOther->m_nAngleOffset;
+}
+
 BOOL CDynamicY::MoveRect(int, CRect& rect) {
   if (IsDoubleEqual(m_dResult, 0.0)) return FALSE;
   const auto n = static_cast<LONG>(m_dResult);
@@ -308,6 +358,11 @@ void CDynamicValue::Evaluate(CVariableRT* pVariable, CEleObj* pElement) {
   pElement->Invalidate(FALSE);
 }
 
+void CDynamicValue::CopyFrom(const CDynamic& other) {
+  CopyLink(other);
+  if (const auto* pOther = OtherOfClass(*this, other)) m_dValue = pOther->m_dValue;
+}
+
 void CDynamicAnimate::Evaluate(CVariableRT* pVariable, CEleObj* pElement) {
   if (!IsOwnVariable(pVariable)) return;
   const auto n = static_cast<LONG>(std::trunc(CurrentValue(*pVariable)));
@@ -316,4 +371,9 @@ void CDynamicAnimate::Evaluate(CVariableRT* pVariable, CEleObj* pElement) {
   if (pElement == nullptr) return;
   pElement->UpdateFromDynamics();
   pElement->Invalidate(FALSE);
+}
+
+void CDynamicAnimate::CopyFrom(const CDynamic& other) {
+  CopyLink(other);
+  if (const auto* pOther = OtherOfClass(*this, other)) m_nValue = pOther->m_nValue;
 }

@@ -13,7 +13,7 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Prop/PropServices.h"
 #include "vynor/Screens/BildDoc.h"
-#include "vynor/Screens/VariableSubstitution.h"
+#include "vynor/Screens/ScreenSubstitution.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VariableRT.h"
 
@@ -212,7 +212,7 @@ void CEleObj::SerializeFields(CArchive& ar, const QV_CVersion& version) {
 BOOL CEleObj::SubstituteVariable(CDynEleVar* pLink, DWORD dwFlags, BYTE* pbChanged) {
   CVariableRT* pOld = pLink != nullptr ? pLink->GetVariableRT() : nullptr;
   if (pOld == nullptr) return FALSE;
-  CVariableSubstitution* pSubstitution = m_pDoc != nullptr ? m_pDoc->GetVariableSubstitution() : nullptr;
+  CScreenSubstitution* pSubstitution = m_pDoc != nullptr ? m_pDoc->GetSubstitution() : nullptr;
   CVariableRT* pNew = pSubstitution != nullptr ? pSubstitution->SubstituteVariable(pOld) : pOld;
   if (pNew == nullptr) return FALSE;
   const bool bLimitsFromVariable = (dwFlags & ELE_SUBST_LIMITS_FROM_VARIABLE) != 0;

@@ -18,7 +18,7 @@
 #include "vynor/App/Vynor.h"
 #include "vynor/Dynele32/Dynamic.h"
 #include "vynor/Dynele32/EleTypeTable.h"
-#include "vynor/Screens/VariableSubstitution.h"
+#include "vynor/Screens/ScreenSubstitution.h"
 #include "vynor/Sollwert/ElementSetValueInput.h"
 #include "vynor/Users/LockMarkers.h"
 #include "vynor/Variablen/VarPar.h"
@@ -137,7 +137,7 @@ class InterlockedProjekt : public CProjekt {
   LockObjects interlockings;
 };
 
-class Substitution : public CVariableSubstitution {
+class Substitution : public CScreenSubstitution {
  public:
   CVariableRT* SubstituteVariable(CVariableRT* pVariable) override { return pVariable == pFrom ? pTo : pVariable; }
   CVariableRT* pFrom = nullptr;
@@ -525,7 +525,7 @@ TEST_F(EleDynTest, SubstitutionRebindsTheLinksAndCarriesTheirValueOver) {
   Substitution substitution;
   substitution.pFrom = &from;
   substitution.pTo = &to;
-  doc.SetVariableSubstitution(&substitution);
+  doc.SetSubstitution(&substitution);
   to.SetRawAlternateValue(7);
   struct Case {
     DWORD dwFlags;
@@ -554,7 +554,7 @@ TEST_F(EleDynTest, SubstitutionRebindsTheLinksAndCarriesTheirValueOver) {
   EXPECT_EQ(kept.GetVariableRT(), pVariable);
   CDynEleVar empty;
   EXPECT_FALSE(element.SubstituteVariable(&empty, 0, nullptr));
-  doc.SetVariableSubstitution(nullptr);
+  doc.SetSubstitution(nullptr);
 }
 
 TEST_F(EleDynTest, SetValueLimitPropertiesSetTheMainLinksLimits) {

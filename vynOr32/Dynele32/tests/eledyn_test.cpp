@@ -13,6 +13,7 @@
 #include "qvtools/QV_Serialize.h"
 #include "vynor/Dynele32/DynEleVar.h"
 #include "vynor/Screens/BildDoc.h"
+#include "vynor/Screens/BildView.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/App/HotkeyRegistry.h"
 #include "vynor/App/Vynor.h"
@@ -142,6 +143,15 @@ class Substitution : public CScreenSubstitution {
   CVariableRT* SubstituteVariable(CVariableRT* pVariable) override { return pVariable == pFrom ? pTo : pVariable; }
   CVariableRT* pFrom = nullptr;
   CVariableRT* pTo = nullptr;
+};
+
+// A screen window in a frame on the headless display that zooms by 2 in both directions.
+class ZoomedView : public CBildView {
+ public:
+  explicit ZoomedView(CWnd& frame) : CBildView(nullptr) {
+    m_fZoomX = m_fZoomY = 2.0F;
+    EXPECT_TRUE(Create(nullptr, u"Screen", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &frame, 0));
+  }
 };
 
 class EleDynTest : public LinkTest {
@@ -640,4 +650,31 @@ TEST(EleDynDrawing, TheOutlineOptionFramesTheElementAndMovesTheBackgroundInside)
   Picture without;
   element.DrawElementOutline(without.dc());
   EXPECT_EQ(without.Row(2, 12), std::string(12, '.'));
+}
+
+TEST_F(EleDynTest, InTheScreenWindowTheInputIsZoomedAndTheElementRepaintsAtOnce) {
+  projekt_test::Display display;
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, 10, 20, 400, 300, nullptr, nullptr));
+  auto* pView = new ZoomedView(frame);
+  doc.m_pView = pView;
+  pView->ValidateRect(nullptr);
+  element.InvalidateInView();
+  CRect update;
+  EXPECT_TRUE(pView->GetUpdateRect(&update));
+  EXPECT_EQ(update, CRect(0, 0, 24, 20));
+
+  RecordingInput input;
+  CElementSetValueInput::Set(&input);
+  ASSERT_TRUE(element.ConnectVariables());
+  pVariable->RemoveConnectedObject(&element);
+  EXPECT_TRUE(element.OnLButtonUp(0, CPoint(5, 6)));
+  CElementSetValueInput::Set(nullptr);
+  ASSERT_EQ(input.calls.size(), 1u);
+  // Zoomed, then in screen coordinates of the frame at (10, 20).
+  EXPECT_EQ(input.calls[0].point, CPoint(20, 32));
+  EXPECT_EQ(input.calls[0].rect, CRect(10, 20, 58, 60));
+  doc.m_pView = nullptr;
+  pView->DestroyWindow();
+  frame.DestroyWindow();
 }

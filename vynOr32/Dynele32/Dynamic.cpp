@@ -36,13 +36,6 @@ IMPLEMENT_SERIAL(CDynamicAnimate, CDynamic, 0)
 
 namespace {
 
-// The other property as one of the class, null when it is this one or its class differs.
-template <class T>
-const T* OtherOfClass(const T& self, const CDynamic& other) {
-  if (&other == &self || other.GetRuntimeClass() != self.GetRuntimeClass()) return nullptr;
-  return static_cast<const T*>(&other);
-}
-
 // Attribute bits of a state entry.
 constexpr DWORD kStateBlinking = 1u << 3;
 
@@ -114,6 +107,11 @@ void CDynamic::CopyLink(const CDynamic& other) {
   if (other.m_pOwner != nullptr) m_pOwner = other.m_pOwner;
 }
 
+void CDynamic::CopyFrom(const CDynamic& other) {
+  CopyLink(other);
+  if (&other != this && other.GetRuntimeClass() == GetRuntimeClass()) CopyFields(other);
+}
+
 BOOL CDynamic::IsOwnVariable(CVariableRT* pVariable) const {
   return pVariable != nullptr && pVariable == GetVariableRT();
 }
@@ -156,13 +154,11 @@ void CDynamicVisibility::Evaluate(CVariableRT* pVariable, CEleObj* pElement) {
   if (pElement != nullptr) pElement->Invalidate(FALSE);
 }
 
-void CDynamicVisibility::CopyFrom(const CDynamic& other) {
-  CopyLink(other);
-  const auto* pOther = OtherOfClass(*this, other);
-  if (pOther == nullptr) return;
-  m_nState = pOther->m_nState;
-  m_bFromLimit = pOther->m_bFromLimit;
-  std::copy(std::begin(pOther->m_reserved), std::end(pOther->m_reserved), m_reserved);
+void CDynamicVisibility::CopyFields(const CDynamic& other) {
+  const auto& source = static_cast<const CDynamicVisibility&>(other);
+  m_nState = source.m_nState;
+  m_bFromLimit = source.m_bFromLimit;
+  std::copy(std::begin(source.m_reserved), std::end(source.m_reserved), m_reserved);
 }
 
 // ---- colours --------------------------------------------------------------------------------
@@ -195,12 +191,10 @@ void CDynamicColour::Evaluate(CVariableRT* pVariable, CEleObj* pElement) {
   if (EvaluateColour(*pVariable, *pElement, nullptr)) pElement->Invalidate(FALSE);
 }
 
-void CDynamicColour::CopyFrom(const CDynamic& other) {
-  CopyLink(other);
-  const auto* pOther = OtherOfClass(*this, other);
-  if (pOther == nullptr) return;
-  m_byHasColour = pOther->m_byHasColour;
-  m_colour = pOther->m_colour;
+void CDynamicColour::CopyFields(const CDynamic& other) {
+  const auto& source = static_cast<const CDynamicColour&>(other);
+  m_byHasColour = source.m_byHasColour;
+  m_colour = source.m_colour;
 }
 
 COLORREF CDynamicLinienFarbe::ElementColour(CEleObj& element) {
@@ -233,12 +227,11 @@ void CDynamicBlinking::OnAttach(CEleObj* pElement) {
   if (!m_bByColour && pElement != nullptr) pElement->ChangeUpdateLock(TRUE);
 }
 
-void CDynamicBlinking::CopyFrom(const CDynamic& other) {
-  CDynamicColour::CopyFrom(other);
-  const auto* pOther = OtherOfClass(*this, other);
-  if (pOther == nullptr) return;
-  m_dwBlink = pOther->m_dwBlink;
-  m_bByColour = pOther->m_bByColour;
+void CDynamicBlinking::CopyFields(const CDynamic& other) {
+  CDynamicColour::CopyFields(other);
+  const auto& source = static_cast<const CDynamicBlinking&>(other);
+  m_dwBlink = source.m_dwBlink;
+  m_bByColour = source.m_bByColour;
 }
 
 // ---- linear maps ----------------------------------------------------------------------------
@@ -247,13 +240,11 @@ void CDynamicBewegung::OnAttach(CEleObj* pElement) {
   if (pElement != nullptr) pElement->ChangeUpdateLock(TRUE);
 }
 
-void CDynamicBewegung::CopyFrom(const CDynamic& other) {
-  CopyLink(other);
-  const auto* pOther = OtherOfClass(*this, other);
-  if (pOther == nullptr) return;
-  m_nViewMin = pOther->m_nViewMin;
-  m_nViewMax = pOther->m_nViewMax;
-  m_dResult = pOther->m_dResult;
+void CDynamicBewegung::CopyFields(const CDynamic& other) {
+  const auto& source = static_cast<const CDynamicBewegung&>(other);
+  m_nViewMin = source.m_nViewMin;
+  m_nViewMax = source.m_nViewMax;
+  m_dResult = source.m_dResult;
 }
 
 void CDynamicBewegung::Evaluate(CVariableRT* pVariable, CEleObj* pElement) {
@@ -333,9 +324,9 @@ BOOL CDynamicX::MoveRect(int, CRect& rect) {
   return TRUE;
 }
 
-void CDynamicDrehen::CopyFrom(const CDynamic& other) {
-  CDynamicBewegung::CopyFrom(other);
-  if (const auto* pOther = OtherOfClass(*this, other)) m_nAngleOffset = pOther->m_nAngleOffset;
+void CDynamicDrehen::CopyFields(const CDynamic& other) {
+  CDynamicBewegung::CopyFields(other);
+  m_nAngleOffset = static_cast<const CDynamicDrehen&>(other).m_nAngleOffset;
 }
 
 BOOL CDynamicY::MoveRect(int, CRect& rect) {
@@ -358,9 +349,8 @@ void CDynamicValue::Evaluate(CVariableRT* pVariable, CEleObj* pElement) {
   pElement->Invalidate(FALSE);
 }
 
-void CDynamicValue::CopyFrom(const CDynamic& other) {
-  CopyLink(other);
-  if (const auto* pOther = OtherOfClass(*this, other)) m_dValue = pOther->m_dValue;
+void CDynamicValue::CopyFields(const CDynamic& other) {
+  m_dValue = static_cast<const CDynamicValue&>(other).m_dValue;
 }
 
 void CDynamicAnimate::Evaluate(CVariableRT* pVariable, CEleObj* pElement) {
@@ -373,7 +363,6 @@ void CDynamicAnimate::Evaluate(CVariableRT* pVariable, CEleObj* pElement) {
   pElement->Invalidate(FALSE);
 }
 
-void CDynamicAnimate::CopyFrom(const CDynamic& other) {
-  CopyLink(other);
-  if (const auto* pOther = OtherOfClass(*this, other)) m_nValue = pOther->m_nValue;
+void CDynamicAnimate::CopyFields(const CDynamic& other) {
+  m_nValue = static_cast<const CDynamicAnimate&>(other).m_nValue;
 }

@@ -5,25 +5,12 @@
 #pragma once
 
 #include "platform/framework.h"
+#include "qvtools/QV_Replaceable.h"
 
-class CHotkeyRegistry {
+class CHotkeyRegistry : public QV_Replaceable<CHotkeyRegistry> {
  public:
   virtual ~CHotkeyRegistry() = default;
 
   // Unlinks and deletes the entry at the position; FALSE for a null position.
   virtual BOOL Remove(POSITION /*pos*/) { return FALSE; }
-
-  static CHotkeyRegistry& Get() { return *Slot(); }
-  // Null restores the default.
-  static void Set(CHotkeyRegistry* pRegistry) { Slot() = pRegistry != nullptr ? pRegistry : &Default(); }
-
- private:
-  static CHotkeyRegistry& Default() {
-    static CHotkeyRegistry registry;
-    return registry;
-  }
-  static CHotkeyRegistry*& Slot() {
-    static CHotkeyRegistry* pCurrent = &Default();
-    return pCurrent;
-  }
 };

@@ -94,8 +94,6 @@ class CEleDyn : public CEleRect {
   BOOL CanOperate(int nKind) override;
   // Starts the set-value input while the point still hits the element.
   BOOL OnLButtonUp(UINT nFlags, CPoint point) override;
-  // The variable status window is not part of this build: nothing opens.
-  BOOL OnRButtonDown(UINT, CPoint) override { return TRUE; }
   // Acknowledges every link's variable.
   void OnRButtonDblClk(UINT nFlags, CPoint point) override;
   BOOL HasVariable(CVariableRT* pVariable) override;

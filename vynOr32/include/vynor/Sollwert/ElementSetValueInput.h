@@ -8,11 +8,12 @@
 
 #include "platform/afx_gdi.h"
 #include "platform/framework.h"
+#include "qvtools/QV_Replaceable.h"
 
 class CBildView;
 class CEleDyn;
 
-class CElementSetValueInput {
+class CElementSetValueInput : public QV_Replaceable<CElementSetValueInput> {
  public:
   virtual ~CElementSetValueInput() = default;
 
@@ -21,20 +22,6 @@ class CElementSetValueInput {
   virtual BOOL StartSetValueWrite(CBildView* /*pView*/, CEleDyn* /*pElement*/, const CPoint* /*pPoint*/,
                                   const CRect* /*pRect*/) {
     return FALSE;
-  }
-
-  static CElementSetValueInput& Get() { return *Slot(); }
-  // Null restores the default.
-  static void Set(CElementSetValueInput* pInput) { Slot() = pInput != nullptr ? pInput : &Default(); }
-
- private:
-  static CElementSetValueInput& Default() {
-    static CElementSetValueInput input;
-    return input;
-  }
-  static CElementSetValueInput*& Slot() {
-    static CElementSetValueInput* pCurrent = &Default();
-    return pCurrent;
   }
 };
 

@@ -5,22 +5,22 @@
 
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/App/HotkeyRegistry.h"
+#include "vynor/App/Vynor.h"
 #include "vynor/Bilder/Border3D.h"
 #include "vynor/Bilder/GrafikCache.h"
 #include "vynor/Dynele32/DynEleVar.h"
 #include "vynor/Dynele32/Dynamic.h"
+#include "vynor/Dynele32/EleTypeTable.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Prop/PropServices.h"
 #include "vynor/Screens/BildDoc.h"
-#include "vynor/App/HotkeyRegistry.h"
-#include "vynor/App/Vynor.h"
-#include "vynor/Dynele32/EleTypeTable.h"
 #include "vynor/Screens/BildView.h"
 #include "vynor/Sollwert/ElementSetValueInput.h"
 #include "vynor/Users/LockMarkers.h"
-#include "vynor/Verrieg/Interlock.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/Verrieg/Interlock.h"
 
 IMPLEMENT_SERIAL(CDynEleVarArray, QV_CObArray, 0)
 IMPLEMENT_SERIAL(CEleDyn, CEleRect, 0)
@@ -94,7 +94,7 @@ CEleDyn::CEleDyn() = default;
 
 CEleDyn::~CEleDyn() {
   // The lock object must not report to an element that is going.
-  m_lockObserver.Attach(nullptr);
+  m_lockObserver.Detach();
   if (m_posHotKey != nullptr) CHotkeyRegistry::Get().Remove(m_posHotKey);
   m_posHotKey = nullptr;
   if (CProjektListe::Get().GetApplicationKind() != APPLICATION_KIND_RUNTIME || GetProjekt() == nullptr) return;

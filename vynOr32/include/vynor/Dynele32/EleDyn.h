@@ -62,10 +62,11 @@ class CEleLockObserver : public CLockObserver {
 
   // Registers with the lock object; without one the element is free at once.
   void Attach(CLockObject* pLockObject);
+  // Unregisters from the lock object without a report to the element.
+  void Detach();
   void OnLockState(int nState) override;
 
  private:
-  void Detach();
 
   CEleDyn& m_element;
   CLockObject* m_pLockObject = nullptr;

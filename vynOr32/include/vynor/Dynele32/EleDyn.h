@@ -67,7 +67,6 @@ class CEleLockObserver : public CLockObserver {
   void OnLockState(int nState) override;
 
  private:
-
   CEleDyn& m_element;
   CLockObject* m_pLockObject = nullptr;
 };

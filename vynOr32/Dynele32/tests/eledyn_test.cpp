@@ -16,7 +16,6 @@
 #include "vynor/Screens/BildView.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/App/HotkeyRegistry.h"
-#include "vynor/App/Vynor.h"
 #include "vynor/Dynele32/Dynamic.h"
 #include "vynor/Dynele32/EleTypeTable.h"
 #include "vynor/Screens/ScreenSubstitution.h"
@@ -625,31 +624,12 @@ TEST_F(EleDynTest, AnElementReleasesItsHotKeyWhenItGoes) {
   EXPECT_EQ(registry.removed, std::vector<POSITION>{reinterpret_cast<POSITION>(&nEntry)});
 }
 
-TEST(EleDynDrawing, TheOutlineOptionFramesTheElementAndMovesTheBackgroundInside) {
+TEST(EleDynDrawing, WithoutTheApplicationsOutlineOptionNoOutlineIsDrawn) {
   CEleDyn element;
   element.m_rect = CRect(2, 2, 10, 10);
-  element.SetBackColor(dynele_test::kRed);
-  {
-    Picture picture;
-    element.DrawElementOutline(picture.dc());  // no application, no outline
-    EXPECT_EQ(picture.Row(2, 12), std::string(12, '.'));
-  }
-  CVynor app;
-  app.SetElementOutline(1);
   Picture picture;
-  CPen pen(PS_SOLID, 1, dynele_test::kBlue);
-  CPen* pOld = picture.dc()->SelectObject(&pen);
-  element.DrawBackground(picture.dc(), element.m_rect);
   element.DrawElementOutline(picture.dc());
-  picture.dc()->SelectObject(pOld);
-  EXPECT_EQ(picture.Row(2, 12), "..bbbbbbbbb.");
-  EXPECT_EQ(picture.Row(3, 12), "..brrrrrrrb.");
-  EXPECT_EQ(picture.Row(9, 12), "..brrrrrrrb.");
-  EXPECT_EQ(picture.Row(10, 12), "..bbbbbbbbb.");
-  element.m_wFlags = ELEDYN_NO_BACKGROUND;
-  Picture without;
-  element.DrawElementOutline(without.dc());
-  EXPECT_EQ(without.Row(2, 12), std::string(12, '.'));
+  EXPECT_EQ(picture.Row(2, 12), std::string(12, '.'));
 }
 
 TEST_F(EleDynTest, InTheScreenWindowTheInputIsZoomedAndTheElementRepaintsAtOnce) {

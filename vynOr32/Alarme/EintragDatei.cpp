@@ -62,11 +62,9 @@ DWORD CEintragDatei::GetRecordUserLaenge() const {
 }
 
 BOOL CEintragDatei::IsKopfBrauchbar(DWORD dwMindestLaenge, LPCTSTR pszPfad) const {
-  if (m_dwSatzLaenge == 0 && m_dwUserLaenge == 0) return TRUE;
   const ULONGLONG nUserBytes = 2ull * GetRecordUserLaenge();
-  const bool bSatzGegeben = m_dwSatzLaenge != 0;
   const bool bZuGross = m_dwSatzLaenge > EINTRAG_MAX_SATZ || nUserBytes > EINTRAG_MAX_SATZ;
-  const bool bKeinPlatz = bSatzGegeben && dwMindestLaenge + nUserBytes > m_dwSatzLaenge;
+  const bool bKeinPlatz = dwMindestLaenge + nUserBytes > m_dwSatzLaenge;
   if (!bZuGross && !bKeinPlatz) return TRUE;
   static std::set<std::u16string> gemeldet;
   if (gemeldet.insert(std::u16string(pszPfad != nullptr ? pszPfad : u"")).second) {

@@ -461,7 +461,8 @@ TEST_F(EntryFiles, AnUnusableHeaderLeavesTheFileAloneAndIsLoggedOnce) {
     const char* pszName;
     DWORD dwSize;
     DWORD dwUser;
-  } cases[] = {{"A091201.AML", 70000, 21}, {"A091202.AML", 409, 1000}, {"A091203.AML", 300, 21}};
+  } cases[] = {{"A091201.AML", 70000, 21}, {"A091202.AML", 409, 1000}, {"A091203.AML", 300, 21},
+                 {"A091204.AML", 0, 21}, {"A091205.AML", 0, 0}};
   for (const Case& c : cases) {
     qvtest::ErrorLogCapture log;
     const Bytes header = Header(6500, c.dwSize, c.dwUser);

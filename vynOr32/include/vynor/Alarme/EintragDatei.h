@@ -36,9 +36,9 @@ class CEintragDatei : public QV_CFile {
   DWORD GetUserLaenge() const { return m_dwUserLaenge; }
   // The user-name length that records of this file use: 14 when the header gives none.
   DWORD GetRecordUserLaenge() const;
-  // FALSE when the header gives a record size that cannot hold a record of the given least
-  // size with its user name, or is beyond EINTRAG_MAX_SATZ: such a file is neither read nor
-  // written. Logged once per path.
+  // FALSE when the header gives no record size (0), one that cannot hold a record of the given
+  // least size with its user name, or one beyond EINTRAG_MAX_SATZ: such a file is neither read
+  // nor written. Logged once per path.
   BOOL IsKopfBrauchbar(DWORD dwMindestLaenge, LPCTSTR pszPfad) const;
 
   // The 256 header bytes for the three values.

@@ -14,6 +14,7 @@
 
 class CProjekt;
 class CVariableRT;
+class CEintragListeAllg;
 class CSatzSchreiber;
 class CSatzLeser;
 
@@ -26,7 +27,7 @@ inline constexpr LPCTSTR EINTRAG_NUR_LISTE_CEL = u"C_CE";
 extern WORD g_wEintragVersion;
 
 class CDateiEintrag : public QV_VBABaseCmdTarget {
-  DECLARE_DYNCREATE(CDateiEintrag)
+  DECLARE_SERIAL(CDateiEintrag)
 
  public:
   CDateiEintrag();
@@ -84,13 +85,53 @@ class CDateiEintrag : public QV_VBABaseCmdTarget {
   void PruefeOffset(const CEintragDatei& datei) const;
 };
 
+// The state codes of an entry: the low five bits of its state byte.
+enum EintragZustand : BYTE {
+  ZUSTAND_KOMMT = 1,
+  ZUSTAND_GEHT = 2,
+  ZUSTAND_QUITTIERT = 3,
+  ZUSTAND_GELOESCHT = 4,
+  ZUSTAND_VERDRAENGT = 8,
+  ZUSTAND_REAKTION = 13,
+  ZUSTAND_REAKTIVIERT = 14,
+};
+
+// Entries are reference-counted: the list that holds one holds one reference (the one it is
+// created with); the last release deletes it, and the destructor takes it out of its list and
+// its list's key map.
 class CEintrag : public CDateiEintrag {
-  DECLARE_DYNCREATE(CEintrag)
+  DECLARE_SERIAL(CEintrag)
 
  public:
   CEintrag();
   explicit CEintrag(CProjekt* pProjekt);
-  ~CEintrag() override = default;
+  ~CEintrag() override;
+
+  BYTE GetZustand() const { return m_byZustand & 0x1F; }
+  // Sets the state code; the upper three bits of the state byte stay.
+  void SetZustand(BYTE byCode) { m_byZustand = static_cast<BYTE>((m_byZustand & 0xE0) | (byCode & 0x1F)); }
+  // The entry's time stamp: the seconds and milliseconds of its value.
+  DWORD GetZeitSek() const { return m_Wert.GetTimeSek(); }
+  WORD GetZeitMs() const { return m_Wert.GetTimeMilliSek(); }
+  // TRUE when this entry's time stamp is later than the other's.
+  BOOL IsSpaeterAls(const CEintrag& other) const;
+
+  // Enters the entry into the key map under its key; FALSE, with a diagnosis record, when the
+  // key is already taken.
+  BOOL SortEin(CMapStringToOb* pMap);
+  // Leaves the key map it was entered in; with bEntfernen its key is removed from the map.
+  void DelListeSort(BOOL bEntfernen);
+  CMapStringToOb* GetMapSort() const { return m_pMapSort; }
+  // The list that holds the entry and its position there.
+  CEintragListeAllg* GetListe() const { return m_pListe; }
+  void SetListe(CEintragListeAllg* pListe, POSITION pos) {
+    m_pListe = pListe;
+    m_posListe = pos;
+  }
+  POSITION GetListenPosition() const { return m_posListe; }
+
+  // A full copy of another entry of the same class, without its links to lists and map.
+  virtual void Kopieren(const CEintrag& other);
 
   DWORD GetSatzLaenge(const CEintragDatei* pDatei, WORD wVersion) const override;
   BOOL Lesen(const CEintragDatei* pDatei, CSatzLeser& leser, WORD wVersion) override;
@@ -129,13 +170,17 @@ class CEintrag : public CDateiEintrag {
   void SerializeDaten(CArchive& ar);
   void LeseTexte(CSatzLeser& leser, const CEintragDatei* pDatei, WORD wVersion);
   void FindeVariable(DWORD dwId);
+  void MeldeDoppelt(const CString& strKey) const;
 
   CVariableRT* m_pVariable = nullptr;
   DWORD m_dwVariablenId = 0;
+  CEintragListeAllg* m_pListe = nullptr;
+  POSITION m_posListe = nullptr;
+  CMapStringToOb* m_pMapSort = nullptr;
 };
 
 class CAlarm : public CEintrag {
-  DECLARE_DYNCREATE(CAlarm)
+  DECLARE_SERIAL(CAlarm)
 
  public:
   CAlarm();
@@ -146,6 +191,7 @@ class CAlarm : public CEintrag {
   // TRUE when the entry has a variable after reading.
   BOOL Lesen(const CEintragDatei* pDatei, CSatzLeser& leser, WORD wVersion) override;
   void Serialize(CArchive& ar) override;
+  void Kopieren(const CEintrag& other) override;
 
   DWORD m_tGeht = 0;
   DWORD m_tQuit = 0;
@@ -165,7 +211,7 @@ class CAlarm : public CEintrag {
 };
 
 class CCel : public CEintrag {
-  DECLARE_DYNCREATE(CCel)
+  DECLARE_SERIAL(CCel)
 
  public:
   CCel();
@@ -176,6 +222,7 @@ class CCel : public CEintrag {
   // FALSE only when the entry had a variable before reading and has none after it.
   BOOL Lesen(const CEintragDatei* pDatei, CSatzLeser& leser, WORD wVersion) override;
   void Serialize(CArchive& ar) override;
+  void Kopieren(const CEintrag& other) override;
   // Characters of the event text in a record of the file (terminator included).
   static DWORD GetTextZeichen(const CEintragDatei* pDatei);
 

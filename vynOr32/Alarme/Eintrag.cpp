@@ -138,10 +138,19 @@ BOOL CDateiEintrag::Schreiben(CEintragDatei* pDatei, DWORD dwZaehler) {
   return TRUE;
 }
 
+DWORD CDateiEintrag::GetLeseLaenge(const CEintragDatei& datei) const {
+  const WORD wVersion = datei.GetSatzVersion();
+  if (wVersion >= EINTRAG_V6000) {
+    return datei.IsKopfBrauchbar(GetFesteLaenge(), datei.GetFilePath()) ? datei.GetSatzLaenge() : 0;
+  }
+  const DWORD dwAlt = GetSatzLaenge(nullptr, wVersion);
+  return datei.IsAlterKopfBrauchbar(dwAlt, datei.GetFilePath()) ? dwAlt : 0;
+}
+
 BOOL CDateiEintrag::LeseSatz(CEintragDatei& datei) {
   const WORD wVersion = datei.GetSatzVersion();
-  const DWORD dwGroesse = GetSatzLaenge(&datei, wVersion);
-  if (!datei.IsKopfBrauchbar(GetFesteLaenge(), datei.GetFilePath()) || dwGroesse == 0) return FALSE;
+  const DWORD dwGroesse = GetLeseLaenge(datei);
+  if (dwGroesse == 0) return FALSE;
   if (m_dwOffset < EINTRAG_DATEI_KOPF || (m_dwOffset - EINTRAG_DATEI_KOPF) % dwGroesse != 0 ||
       static_cast<ULONGLONG>(m_dwOffset) + dwGroesse > datei.GetLength()) {
     return FALSE;

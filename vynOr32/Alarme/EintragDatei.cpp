@@ -66,6 +66,17 @@ BOOL CEintragDatei::IsKopfBrauchbar(DWORD dwMindestLaenge, LPCTSTR pszPfad) cons
   const bool bZuGross = m_dwSatzLaenge > EINTRAG_MAX_SATZ || nUserBytes > EINTRAG_MAX_SATZ;
   const bool bKeinPlatz = dwMindestLaenge + nUserBytes > m_dwSatzLaenge;
   if (!bZuGross && !bKeinPlatz) return TRUE;
+  MeldeUnbrauchbar(pszPfad);
+  return FALSE;
+}
+
+BOOL CEintragDatei::IsAlterKopfBrauchbar(DWORD dwSatzLaenge, LPCTSTR pszPfad) const {
+  if (m_dwSatzLaenge == dwSatzLaenge) return TRUE;
+  MeldeUnbrauchbar(pszPfad);
+  return FALSE;
+}
+
+void CEintragDatei::MeldeUnbrauchbar(LPCTSTR pszPfad) const {
   static std::set<std::u16string> gemeldet;
   if (gemeldet.insert(std::u16string(pszPfad != nullptr ? pszPfad : u"")).second) {
     CString strText;
@@ -73,7 +84,6 @@ BOOL CEintragDatei::IsKopfBrauchbar(DWORD dwMindestLaenge, LPCTSTR pszPfad) cons
                    pszPfad, m_dwSatzLaenge, m_dwUserLaenge);
     qv_ErrorLog(u"eintragdatei", __LINE__, strText);
   }
-  return FALSE;
 }
 
 void CEintragDatei::SetzeKopf(WORD wVersion, DWORD dwSatzLaenge, DWORD dwUserLaenge) {

@@ -143,7 +143,7 @@ void CEintragListeAllg::Verknuepfe() {
   }
 }
 
-POSITION CEintragListeAllg::FuegeNachZeitEin(CEintrag* pEintrag) {
+POSITION QV_CEintraege::FuegeNachZeitEin(CEintrag* pEintrag) {
   for (POSITION pos = GetHeadPosition(); pos != nullptr; GetNext(pos)) {
     const CEintrag* pHier = AlsEintrag(GetAt(pos));
     if (pHier != nullptr && pHier->IsSpaeterAls(*pEintrag)) {
@@ -155,16 +155,26 @@ POSITION CEintragListeAllg::FuegeNachZeitEin(CEintrag* pEintrag) {
   return Anhaengen(pEintrag);
 }
 
-POSITION CEintragListeAllg::Anhaengen(CEintrag* pEintrag) {
+POSITION QV_CEintraege::Anhaengen(CEintrag* pEintrag) {
   const POSITION pos = AddTail(pEintrag);
   pEintrag->SetListe(this, pos);
   return pos;
 }
 
-void CEintragListeAllg::Entferne(CEintrag* pEintrag) {
+void QV_CEintraege::Entferne(CEintrag* pEintrag) {
   if (pEintrag == nullptr || pEintrag->GetListe() != this) return;
   if (pEintrag->GetListenPosition() != nullptr) RemoveAt(pEintrag->GetListenPosition());
   pEintrag->SetListe(nullptr, nullptr);
+}
+
+BOOL CEintragListeAllg::Loesche(const CEintrag* pEintrag) {
+  CEintrag* pDrin = FindeEintrag(pEintrag);
+  if (pDrin == nullptr) return FALSE;
+  if (dynamic_cast<CAlarm*>(pDrin) != nullptr) pDrin->SetZustand(ZUSTAND_GELOESCHT);
+  Entferne(pDrin);
+  pDrin->DelListeSort(TRUE);
+  Loslassen(pDrin);
+  return TRUE;
 }
 
 BOOL CEintragListeAllg::KannAufnehmen() const {

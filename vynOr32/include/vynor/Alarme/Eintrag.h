@@ -14,7 +14,7 @@
 
 class CProjekt;
 class CVariableRT;
-class CEintragListeAllg;
+class QV_CEintraege;
 class CSatzSchreiber;
 class CSatzLeser;
 
@@ -46,6 +46,9 @@ class CDateiEintrag : public QV_VBABaseCmdTarget {
   // with nothing read, when the header is unusable, the offset is not on a record boundary or
   // the file does not hold the whole record; otherwise what Lesen answers.
   BOOL LeseSatz(CEintragDatei& datei);
+  // The size of the records this entry's class reads from the open file: the header's size
+  // when the header is usable (logged once otherwise), else 0.
+  DWORD GetLeseLaenge(const CEintragDatei& datei) const;
   // Parses a record of the given version; the cursor moves past what was read.
   virtual BOOL Lesen(const CEintragDatei* pDatei, CSatzLeser& leser, WORD wVersion);
 
@@ -123,8 +126,8 @@ class CEintrag : public CDateiEintrag {
   void DelListeSort(BOOL bEntfernen);
   CMapStringToOb* GetMapSort() const { return m_pMapSort; }
   // The list that holds the entry and its position there.
-  CEintragListeAllg* GetListe() const { return m_pListe; }
-  void SetListe(CEintragListeAllg* pListe, POSITION pos) {
+  QV_CEintraege* GetListe() const { return m_pListe; }
+  void SetListe(QV_CEintraege* pListe, POSITION pos) {
     m_pListe = pListe;
     m_posListe = pos;
   }
@@ -174,7 +177,7 @@ class CEintrag : public CDateiEintrag {
 
   CVariableRT* m_pVariable = nullptr;
   DWORD m_dwVariablenId = 0;
-  CEintragListeAllg* m_pListe = nullptr;
+  QV_CEintraege* m_pListe = nullptr;
   POSITION m_posListe = nullptr;
   CMapStringToOb* m_pMapSort = nullptr;
 };

@@ -40,11 +40,16 @@ class CEintragDatei : public QV_CFile {
   // least size with its user name, or one beyond EINTRAG_MAX_SATZ: such a file is neither read
   // nor written. Logged once per path.
   BOOL IsKopfBrauchbar(DWORD dwMindestLaenge, LPCTSTR pszPfad) const;
+  // For a file of an older record version, whose records have a fixed size: FALSE, logged
+  // once, unless the header gives that size.
+  BOOL IsAlterKopfBrauchbar(DWORD dwSatzLaenge, LPCTSTR pszPfad) const;
 
   // The 256 header bytes for the three values.
   static void BaueKopf(BYTE* pKopf, WORD wVersion, DWORD dwSatzLaenge, DWORD dwUserLaenge);
 
  private:
+  void MeldeUnbrauchbar(LPCTSTR pszPfad) const;
+
   WORD m_wSatzVersion = 0;
   DWORD m_dwSatzLaenge = 0;
   DWORD m_dwUserLaenge = 0;

@@ -33,6 +33,14 @@ class QV_CEintraege : public QV_CObList {
   // Releases every entry and empties the list.
   void Freigeben() override;
 
+  // Inserts the entry before the first one that is later, or at the end; the list takes over
+  // the entry's reference. Equal times keep their arrival order.
+  POSITION FuegeNachZeitEin(CEintrag* pEintrag);
+  // Appends the entry and links it to the list; the list takes over the entry's reference.
+  POSITION Anhaengen(CEintrag* pEintrag);
+  // Takes the entry out of the list without releasing it.
+  void Entferne(CEintrag* pEintrag);
+
   CProjekt* GetProjekt() const { return m_pProjekt; }
   void SetProjekt(CProjekt* pProjekt) { m_pProjekt = pProjekt; }
 
@@ -62,14 +70,10 @@ class CEintragListeAllg : public QV_CEintraege {
   // list and enters them into the key map; an entry whose key is taken is released.
   virtual void Verknuepfe();
 
-  // Inserts the entry before the first one that is later, or at the end; the list takes over
-  // the entry's reference. Equal times keep their arrival order.
-  POSITION FuegeNachZeitEin(CEintrag* pEintrag);
-  // Appends the entry and links it to the list; the list takes over the entry's reference.
-  POSITION Anhaengen(CEintrag* pEintrag);
-  // Takes the entry out of the list without releasing it.
-  void Entferne(CEintrag* pEintrag);
   BOOL KannAufnehmen() const;
+  // Releases the list's entry with the entry's key; an alarm gets the state deleted first.
+  // FALSE when the key is not in the list.
+  BOOL Loesche(const CEintrag* pEintrag);
   // Moves entries out (from the head or the tail) while the list holds more than its maximum;
   // entries that cannot go stay. Always TRUE.
   BOOL Kuerze();

@@ -22,6 +22,13 @@ CString CDlgAllg::GetDatenPfad() const {
   return strPfad;
 }
 
+CDlgAllg* CDlgAllg::ModulFuer(CProjekt* pProjekt, BOOL bAlarm) {
+  CProjektRT* pRT = dynamic_cast<CProjektRT*>(pProjekt);
+  if (pRT == nullptr) return nullptr;
+  if (bAlarm) return pRT->GetAlarm();
+  return pRT->GetEvents();
+}
+
 const CRuntimeClass* CDlgAllg::GetEintragKlasse() const { return m_bAlarm ? RUNTIME_CLASS(CAlarm) : RUNTIME_CLASS(CCel); }
 
 CEintragListeAllg* CDlgAllg::NeueListe() const {
@@ -100,15 +107,26 @@ BOOL CDlgAlarm::EintragGeaendert(CEintrag* pEintrag) {
   CDlgAllg::EintragGeaendert(pEintrag);
   const CAlarm* pAlarm = dynamic_cast<const CAlarm*>(pEintrag);
   if (pAlarm == nullptr || m_pListe == nullptr) return TRUE;
-  if ((pAlarm->m_dwListenBits & 0x1) != 0) {
+  if ((pAlarm->m_dwListenBits & ALARM_LISTE_RAUS) != 0) {
     pEintrag->SetZustand(ZUSTAND_GELOESCHT);
     CDlgAllg::EintragGeaendert(pEintrag);
     m_pListe->Loesche(pEintrag);
-  } else if ((pAlarm->m_dwListenBits & 0x2) != 0) {
+  } else if ((pAlarm->m_dwListenBits & ALARM_LISTE_VERDRAENGT) != 0) {
     CDlgAllg::EintragGeaendert(pEintrag);
     m_pListe->Loesche(pEintrag);
   }
   return TRUE;
+}
+
+void CDlgAlarm::ZustandGeaendert(const CAlarm& alarm) {
+  const BOOL bOhneQuit = (alarm.m_dwFlags & ALARM_FLAG_OHNE_QUIT) != 0;
+  const BOOL bErledigt = alarm.m_tQuit != 0 || bOhneQuit;
+  if ((alarm.m_dwListenBits & ALARM_LISTE_VERDRAENGT) != 0 || alarm.GetZustand() == ZUSTAND_GELOESCHT) {
+    if (bErledigt && m_nQuittiert > 0) --m_nQuittiert;
+  } else if ((bOhneQuit && alarm.GetZustand() == ZUSTAND_KOMMT) ||
+             (!bOhneQuit && alarm.m_tQuit != 0 && alarm.GetZustand() == ZUSTAND_QUITTIERT)) {
+    ++m_nQuittiert;
+  }
 }
 
 // ---- CDlgCel ----

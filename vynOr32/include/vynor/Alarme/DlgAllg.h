@@ -7,8 +7,10 @@
 #include "platform/framework.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
+class CProjekt;
 class CProjektRT;
 class CEintrag;
+class CAlarm;
 class CEintragDatei;
 class CEintragListeAllg;
 class QV_CEintraege;
@@ -41,6 +43,9 @@ class CDlgAllg : public QV_VBABaseCmdTarget {
   BOOL SpeichereRingDatei();
   // The data folder of the run-time files, ending with a backslash.
   CString GetDatenPfad() const;
+
+  // The alarm module (bAlarm) or the event module of a running project, or null.
+  static CDlgAllg* ModulFuer(CProjekt* pProjekt, BOOL bAlarm);
 
   CProjektRT* GetProjekt() const { return m_pProjekt; }
   CEintragListeAllg* GetListe() const { return m_pListe; }
@@ -82,8 +87,12 @@ class CDlgAlarm : public CDlgAllg {
   // The module's list entries that left the list of current alarms or were moved out leave
   // the list after they changed.
   BOOL EintragGeaendert(CEintrag* pEintrag) override;
+  // Keeps the count of acknowledged entries after a state change of the entry.
+  void ZustandGeaendert(const CAlarm& alarm);
 
   BOOL m_bQuitInCel = 0;
+  // Entries of the list that are acknowledged or need no acknowledgement.
+  UINT m_nQuittiert = 0;
   BOOL m_bOption6 = 0;
   BOOL m_bOption7 = 0;
   // Bit 1: the list trims, bit 2: from its head; bits 6 and 7 as the two options.

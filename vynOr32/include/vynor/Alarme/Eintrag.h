@@ -95,9 +95,16 @@ enum EintragZustand : BYTE {
   ZUSTAND_QUITTIERT = 3,
   ZUSTAND_GELOESCHT = 4,
   ZUSTAND_VERDRAENGT = 8,
+  ZUSTAND_BLINKQUIT = 10,
   ZUSTAND_REAKTION = 13,
   ZUSTAND_REAKTIVIERT = 14,
 };
+
+// Alarm flag bits (copied from the limit value) and list bits of an alarm.
+inline constexpr DWORD ALARM_FLAG_OHNE_QUIT = 0x80;     // bit 7: leaves the current alarms unacknowledged
+inline constexpr DWORD ALARM_FLAG_LOESCHEN = 0x100;     // bit 8: stays until it is deleted
+inline constexpr DWORD ALARM_LISTE_RAUS = 0x1;          // left the list of current alarms
+inline constexpr DWORD ALARM_LISTE_VERDRAENGT = 0x2;    // moved out
 
 // Entries are reference-counted: the list that holds one holds one reference (the one it is
 // created with); the last release deletes it, and the destructor takes it out of its list and
@@ -135,6 +142,13 @@ class CEintrag : public CDateiEintrag {
 
   // A full copy of another entry of the same class, without its links to lists and map.
   virtual void Kopieren(const CEintrag& other);
+  // Names the entry's daily file from its time stamp, unless it has a name.
+  virtual void SetDateiName() {}
+  // Hands the entry to its module after it was saved; TRUE without module.
+  virtual BOOL AnModul() { return TRUE; }
+  // Routes a changed entry: on a plain client to its module, otherwise to the project's entry
+  // file store, which writes it and hands it on; nothing without a store.
+  void Speichern();
 
   DWORD GetSatzLaenge(const CEintragDatei* pDatei, WORD wVersion) const override;
   BOOL Lesen(const CEintragDatei* pDatei, CSatzLeser& leser, WORD wVersion) override;
@@ -195,6 +209,23 @@ class CAlarm : public CEintrag {
   BOOL Lesen(const CEintragDatei* pDatei, CSatzLeser& leser, WORD wVersion) override;
   void Serialize(CArchive& ar) override;
   void Kopieren(const CEintrag& other) override;
+  void SetDateiName() override;
+  BOOL AnModul() override;
+
+  // The alarm goes at the given time (0: the variable's value time); FALSE without alarm
+  // module or when it went before and going again is not allowed.
+  BOOL Geht(CVariableRT* pVariable, DWORD dwSek, WORD wMs);
+  // Acknowledges the alarm when the reference names its variable and limit and it is not yet
+  // acknowledged; a blink it stops is or-ed into bBlink.
+  BOOL Quittieren(const CEintrag& referenz, DWORD dwSek, LPCTSTR pszUser, LPCTSTR pszComputer, BOOL& bBlink);
+  // The alarm came again while it was listed; TRUE without change where the project does not
+  // process alarms itself.
+  BOOL Reaktiviert(CVariableRT* pVariable, DWORD dwSek, WORD wMs);
+  // Deletes a gone alarm that waits for deletion (flag bit 8).
+  BOOL Loeschen();
+  BOOL BlinkQuittieren(DWORD dwVariablenId);
+  // Gone and not reactivated since.
+  BOOL IsGegangen() const;
 
   DWORD m_tGeht = 0;
   DWORD m_tQuit = 0;
@@ -226,6 +257,8 @@ class CCel : public CEintrag {
   BOOL Lesen(const CEintragDatei* pDatei, CSatzLeser& leser, WORD wVersion) override;
   void Serialize(CArchive& ar) override;
   void Kopieren(const CEintrag& other) override;
+  void SetDateiName() override;
+  BOOL AnModul() override;
   // Characters of the event text in a record of the file (terminator included).
   static DWORD GetTextZeichen(const CEintragDatei* pDatei);
 

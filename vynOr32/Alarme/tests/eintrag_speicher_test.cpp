@@ -1,0 +1,222 @@
+// The entry file store and the alarm states: changed alarms reach their daily file, their
+// module and their list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ErrorLogCapture.h"
+#include "QvTempFolder.h"
+#include "vynor/Alarme/DlgAllg.h"
+#include "vynor/Alarme/Eintrag.h"
+#include "vynor/Alarme/EintragListe.h"
+#include "vynor/Alarme/EintragSpeicher.h"
+#include "vynor/Projekt/ProjektRT.h"
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+constexpr char kGuid[] = "11223344-5566-7788-99aa-bbccddeef001";
+
+// An alarm module that counts what it is told.
+class ZaehlendesAlarmModul : public CDlgAlarm {
+ public:
+  using CDlgAlarm::CDlgAlarm;
+  BOOL EintragGeaendert(CEintrag* pEintrag) override {
+    (pEintrag != nullptr ? m_nEintraege : m_nListen) += 1;
+    return CDlgAlarm::EintragGeaendert(pEintrag);
+  }
+  int m_nEintraege = 0;
+  int m_nListen = 0;
+};
+
+class EntryStore : public testing::Test {
+ protected:
+  void Start(const std::string& strSettings) {
+    m_temp.write("P1/RT/FILES/vynor/system/project.ini",
+                 std::string("[VERSION]\r\nGUID=") + kGuid + "\r\nVERSION1=6\r\nVERSION2=50\r\nSP=0\r\n" + strSettings);
+    m_pProjekt = std::make_unique<CProjektRT>(u"P1", u"\\P1\\", FALSE);
+    BOOL bOut = FALSE;
+    EXPECT_TRUE(m_pProjekt->CheckVersion(FALSE, bOut));
+    m_pAlarm = std::make_unique<ZaehlendesAlarmModul>(m_pProjekt.get());
+    m_pCel = std::make_unique<CDlgCel>(m_pProjekt.get());
+    m_pAlarm->LadeRingDatei();
+    m_pCel->LadeRingDatei();
+    m_pProjekt->SetAlarmModules(m_pAlarm.get(), m_pCel.get());
+    m_pProjekt->SetEintragSpeicher(std::make_unique<CEintragSpeicher>(m_pProjekt.get()));
+  }
+  void TearDown() override {
+    if (m_pProjekt != nullptr) m_pProjekt->SetAlarmModules(nullptr, nullptr);
+  }
+
+  // A new alarm of the module's list that came on 20 December 2009 at noon.
+  CAlarm* Neu(DWORD dwFlags = 0) {
+    auto* pAlarm = new CAlarm(m_pProjekt.get());
+    pAlarm->m_Wert.SetTimeSek(Mittag());
+    pAlarm->m_dwFlags = dwFlags;
+    pAlarm->m_dwGrenzwert = 1;
+    pAlarm->SetZustand(ZUSTAND_KOMMT);
+    m_pAlarm->GetListe()->Anhaengen(pAlarm);
+    pAlarm->SetDateiName();
+    return pAlarm;
+  }
+  static DWORD Mittag() {
+    SYSTEMTIME st{};
+    st.wYear = 2009;
+    st.wMonth = 12;
+    st.wDay = 20;
+    st.wHour = 12;
+    return static_cast<DWORD>(CTime(st, -1).GetTime());
+  }
+  std::string Host(const char* pszName) const {
+    std::string pfad = vyn::Utf16ToUtf8(m_pAlarm->GetDatenPfad().View());
+    for (char& c : pfad) {
+      if (c == '\\') c = '/';
+    }
+    return m_temp.root() + pfad + pszName;
+  }
+  Bytes Read(const char* pszName) const {
+    const std::string content = m_temp.read(Host(pszName).substr(m_temp.root().size() + 1));
+    return Bytes(content.begin(), content.end());
+  }
+  static DWORD Word(const Bytes& bytes, size_t nOffset) {
+    return bytes[nOffset] | (bytes[nOffset + 1] << 8) | (bytes[nOffset + 2] << 16) | (static_cast<DWORD>(bytes[nOffset + 3]) << 24);
+  }
+
+  QvTempFolder m_temp;
+  std::unique_ptr<CProjektRT> m_pProjekt;
+  std::unique_ptr<ZaehlendesAlarmModul> m_pAlarm;
+  std::unique_ptr<CDlgCel> m_pCel;
+};
+
+TEST_F(EntryStore, AnAlarmIsWrittenToItsDailyFileRewrittenInPlaceAndLeavesTheListWhenDone) {
+  Start("[ALARM]\r\nSAVE_ONLY_STACK=0\r\n");
+  CAlarm* pAlarm = Neu();
+  pAlarm->Speichern();
+  EXPECT_EQ(std::u16string(pAlarm->GetDateiName()), u"A091220.AML");
+  EXPECT_EQ(pAlarm->GetOffset(), 256u);
+  EXPECT_EQ(m_pAlarm->SucheEintrag(u"A091220.AML", 256), pAlarm);
+  EXPECT_EQ(m_pAlarm->m_nEintraege, 1);
+  Bytes datei = Read("A091220.AML");
+  ASSERT_EQ(datei.size(), 256u + 409u);
+  EXPECT_EQ(Word(datei, 4), 6500u);
+  EXPECT_EQ(Word(datei, 8), 409u);
+  EXPECT_EQ(Word(datei, 12), 21u);
+
+  BOOL bBlink = FALSE;
+  CAlarm referenz;
+  referenz.m_dwGrenzwert = 1;
+  EXPECT_TRUE(pAlarm->Quittieren(referenz, Mittag() + 10, u"Max", u"HMI-1", bBlink));
+  EXPECT_FALSE(pAlarm->Quittieren(referenz, Mittag() + 11, u"Max", u"HMI-1", bBlink));
+  EXPECT_EQ(m_pAlarm->m_nQuittiert, 1u);
+  EXPECT_EQ(m_pAlarm->GetListe()->GetCount(), 1);  // acknowledged but active: still listed
+  pAlarm->ExternalAddRef();
+  EXPECT_TRUE(pAlarm->Geht(nullptr, Mittag() + 20, 5));
+  EXPECT_EQ(pAlarm->m_dwListenBits, ALARM_LISTE_RAUS);
+  EXPECT_EQ(pAlarm->GetZustand(), ZUSTAND_GELOESCHT);
+  EXPECT_EQ(m_pAlarm->GetListe()->GetCount(), 0);
+  EXPECT_EQ(m_pAlarm->SucheEintrag(u"A091220.AML", 256), nullptr);
+  pAlarm->ExternalRelease();
+  datei = Read("A091220.AML");
+  ASSERT_EQ(datei.size(), 256u + 409u);  // the one record rewritten at its offset
+  EXPECT_EQ(Word(datei, 256 + 370), Mittag() + 20);  // time goes
+  EXPECT_EQ(Word(datei, 256 + 374), Mittag() + 10);  // time acknowledged
+  EXPECT_EQ(Word(datei, 256 + 400), ALARM_LISTE_RAUS);
+  EXPECT_EQ(m_pProjekt->GetEintragSpeicher()->GetSchreibungen(), 3u);
+  m_pProjekt->GetEintragSpeicher()->Abschliesse();
+  EXPECT_EQ(m_pAlarm->m_nListen, 1);
+  m_pProjekt->GetEintragSpeicher()->Abschliesse();  // nothing written since: nothing told
+  EXPECT_EQ(m_pAlarm->m_nListen, 1);
+}
+
+TEST_F(EntryStore, InRingModeEntriesAreNumberedAndCountedWithoutDailyFiles) {
+  Start("");  // SAVE_ONLY_STACK 2: the list keeps its entries in the ring file only
+  CAlarm* pErster = Neu();
+  CAlarm* pZweiter = Neu();
+  pErster->Speichern();
+  pZweiter->Speichern();
+  pErster->Speichern();
+  EXPECT_EQ(std::u16string(pErster->GetDateiName()), u"A_CE");
+  EXPECT_EQ(pErster->GetOffset(), 1u);
+  EXPECT_EQ(pZweiter->GetOffset(), 2u);
+  EXPECT_EQ(m_pAlarm->SucheEintrag(u"A_CE", 2), pZweiter);
+  EXPECT_EQ(m_pProjekt->GetEintragSpeicher()->GetSchreibungen(), 3u);
+  EXPECT_EQ(m_pAlarm->m_nEintraege, 3);
+  EXPECT_FALSE(std::filesystem::exists(Host("A091220.AML")));
+}
+
+TEST_F(EntryStore, ADailyFileThatCannotBeWrittenStillLeavesTheAlarmInItsListAndRingFile) {
+  Start("[ALARM]\r\nSAVE_ONLY_STACK=0\r\nSAVE_BIN_ALWAYS=1\r\n");
+  std::filesystem::create_directories(Host("A091220.AML") + "/x");
+  qvtest::ErrorLogCapture log;
+  CAlarm* pAlarm = Neu();
+  pAlarm->Speichern();
+  pAlarm->m_dwReserve = 5;
+  pAlarm->Speichern();
+  EXPECT_EQ(log.Field(49).size(), 1u);  // logged once for the file
+  EXPECT_EQ(m_pAlarm->m_nEintraege, 2);
+  EXPECT_EQ(m_pAlarm->GetListe()->GetCount(), 1);
+  CDlgAlarm wieder(m_pProjekt.get());
+  wieder.LadeRingDatei();
+  EXPECT_EQ(wieder.GetListe()->GetCount(), 0);  // an entry without record is not taken back
+  EXPECT_TRUE(std::filesystem::exists(Host("ALARM.BIN")));
+}
+
+TEST_F(EntryStore, AlarmStatesFollowTheirTimesAndFlags) {
+  Start("");
+  struct GehtCase {
+    DWORD tReakt;
+    WORD msReakt;
+    DWORD dwSek;
+    WORD wMs;
+    DWORD tGeht;
+    WORD msGeht;
+  } gehtCases[] = {{100, 500, 100, 500, 100, 501}, {100, 999, 100, 200, 101, 0}, {0, 0, 0, 0, 1, 0}, {50, 0, 60, 7, 60, 7}};
+  for (const GehtCase& c : gehtCases) {
+    CAlarm* pAlarm = Neu();
+    pAlarm->m_tReaktiviert = c.tReakt;
+    pAlarm->m_wMsReaktiviert = c.msReakt;
+    EXPECT_TRUE(pAlarm->Geht(nullptr, c.dwSek, c.wMs));
+    EXPECT_EQ(pAlarm->m_tGeht, c.tGeht) << c.tReakt << "." << c.msReakt;
+    EXPECT_EQ(pAlarm->m_wMsGeht, c.msGeht) << c.tReakt << "." << c.msReakt;
+    EXPECT_FALSE(pAlarm->Geht(nullptr, c.dwSek + 5, 0));  // going again is off
+  }
+  m_pAlarm->GetListe()->Freigeben();
+
+  struct FlagCase {
+    DWORD dwFlags;
+    bool bQuitVorher;
+    DWORD dwBitsNachGeht;
+  } flagCases[] = {{0, false, 0}, {0, true, ALARM_LISTE_RAUS}, {ALARM_FLAG_OHNE_QUIT, false, ALARM_LISTE_RAUS},
+                   {ALARM_FLAG_LOESCHEN | ALARM_FLAG_OHNE_QUIT, true, 0}};
+  for (const FlagCase& c : flagCases) {
+    CAlarm* pAlarm = Neu(c.dwFlags);
+    pAlarm->ExternalAddRef();
+    BOOL bBlink = FALSE;
+    if (c.bQuitVorher) pAlarm->Quittieren(*pAlarm, 5, u"", u"", bBlink);
+    pAlarm->Geht(nullptr, Mittag() + 1, 0);
+    EXPECT_EQ(pAlarm->m_dwListenBits, c.dwBitsNachGeht) << c.dwFlags;
+    if (!c.bQuitVorher) {
+      EXPECT_TRUE(pAlarm->Quittieren(*pAlarm, 6, u"", u"", bBlink));
+      EXPECT_EQ(pAlarm->m_dwListenBits, (c.dwFlags & ALARM_FLAG_LOESCHEN) ? 0u : ALARM_LISTE_RAUS) << c.dwFlags;
+    }
+    EXPECT_EQ(pAlarm->Loeschen(), (c.dwFlags & ALARM_FLAG_LOESCHEN) != 0) << c.dwFlags;
+    pAlarm->ExternalRelease();
+  }
+
+  // Deleting waits for going; the blink acknowledgement names the variable.
+  CAlarm* pAktiv = Neu(ALARM_FLAG_LOESCHEN);
+  EXPECT_FALSE(pAktiv->Loeschen());
+  pAktiv->m_bBlink = 1;
+  EXPECT_FALSE(pAktiv->BlinkQuittieren(0));  // no variable
+  EXPECT_EQ(pAktiv->m_bBlink, 1);
+  BOOL bBlink = FALSE;
+  EXPECT_TRUE(pAktiv->Quittieren(*pAktiv, 7, u"Operator with a long name", u"", bBlink));
+  EXPECT_TRUE(bBlink);
+  EXPECT_EQ(pAktiv->m_bBlink, 0);
+  EXPECT_EQ(std::u16string(pAktiv->m_szUser), u"Operator with a long");
+}
+
+}  // namespace

@@ -2,7 +2,13 @@
 // module and their list.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -12,6 +18,8 @@
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Alarme/EintragSpeicher.h"
+#include "vynor/Alarme/RingDatei.h"
+#include "vynor/Alarme/SatzPuffer.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 namespace {
@@ -217,6 +225,96 @@ TEST_F(EntryStore, AlarmStatesFollowTheirTimesAndFlags) {
   EXPECT_TRUE(bBlink);
   EXPECT_EQ(pAktiv->m_bBlink, 0);
   EXPECT_EQ(std::u16string(pAktiv->m_szUser), u"Operator with a long");
+}
+
+// What the child reports after each step it has committed: the step's number, which it also
+// wrote into the alarm's reserved word, and where the alarm's record lies.
+struct Schritt {
+  DWORD dwSchritt;
+  DWORD dwOffset;
+};
+
+TEST_F(EntryStore, AKillAtAnyMomentLeavesWholeFilesHoldingEveryCommittedStep) {
+  std::mt19937 zufall(35);
+  for (int nRunde = 0; nRunde < 20; ++nRunde) {
+    const DWORD dwKillNach = zufall() % 40;
+    const useconds_t nPause = zufall() % 3000;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      // The child raises, acknowledges and clears alarms with both the daily and the ring file.
+      Start("[ALARM]\r\nSAVE_ONLY_STACK=0\r\nSAVE_BIN_ALWAYS=1\r\n");
+      std::mt19937 schritte(static_cast<unsigned>(nRunde));
+      std::vector<CAlarm*> aktiv;
+      for (DWORD dwSchritt = 1; dwSchritt < 100000; ++dwSchritt) {
+        CAlarm* pAlarm = nullptr;
+        if (aktiv.size() < 4 || schritte() % 3 == 0) {
+          pAlarm = Neu();
+          pAlarm->ExternalAddRef();
+          aktiv.push_back(pAlarm);
+          pAlarm->m_dwReserve = dwSchritt;
+          pAlarm->Speichern();
+        } else {
+          const size_t i = schritte() % aktiv.size();
+          pAlarm = aktiv[i];
+          pAlarm->m_dwReserve = dwSchritt;
+          BOOL bBlink = FALSE;
+          if (pAlarm->m_tQuit == 0) {
+            pAlarm->Quittieren(*pAlarm, Mittag() + dwSchritt, u"Max", u"PC", bBlink);
+          } else {
+            pAlarm->Geht(nullptr, Mittag() + dwSchritt, 0);
+            aktiv.erase(aktiv.begin() + static_cast<std::ptrdiff_t>(i));
+          }
+        }
+        const Schritt schritt{dwSchritt, pAlarm->GetOffset()};
+        if (write(fds[1], &schritt, sizeof schritt) != sizeof schritt) _exit(1);
+      }
+      _exit(0);
+    }
+    close(fds[1]);
+    std::vector<Schritt> berichtet;
+    Schritt schritt{};
+    while (berichtet.size() < dwKillNach && read(fds[0], &schritt, sizeof schritt) == sizeof schritt) {
+      berichtet.push_back(schritt);
+    }
+    usleep(nPause);
+    kill(pid, SIGKILL);
+    while (read(fds[0], &schritt, sizeof schritt) == sizeof schritt) berichtet.push_back(schritt);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+
+    Start("");  // the parent looks at the files through a project of its own
+    if (!berichtet.empty()) {
+      std::unique_ptr<CEintragListeAllg> pRing(CRingDatei(*m_pProjekt, m_pAlarm->GetDatenPfad(), TRUE).Lade());
+      ASSERT_NE(pRing, nullptr) << "round " << nRunde;
+      for (POSITION pos = pRing->GetHeadPosition(); pos != nullptr;) {
+        EXPECT_LE(static_cast<CEintrag*>(pRing->GetNext(pos))->m_dwReserve, berichtet.back().dwSchritt + 1);
+      }
+    }
+    const Bytes datei = Read("A091220.AML");
+    std::map<DWORD, DWORD> reserve;  // offset -> the reserved word its record holds
+    for (size_t nOffset = 256; nOffset + 409 <= datei.size(); nOffset += 409) {
+      CAlarm alarm;
+      CSatzLeser leser(datei.data() + nOffset, 409);
+      alarm.Lesen(nullptr, leser, 6500);
+      EXPECT_FALSE(leser.IsZuKurz());
+      reserve[static_cast<DWORD>(nOffset)] = alarm.m_dwReserve;
+    }
+    for (const Schritt& s : berichtet) {
+      ASSERT_TRUE(reserve.count(s.dwOffset) != 0) << "round " << nRunde << " step " << s.dwSchritt;
+      EXPECT_GE(reserve[s.dwOffset], s.dwSchritt) << "round " << nRunde;
+    }
+    const std::string strDaten = Host("");
+    m_pProjekt->SetAlarmModules(nullptr, nullptr);
+    m_pAlarm.reset();
+    m_pCel.reset();
+    m_pProjekt.reset();
+    std::filesystem::remove_all(strDaten);
+  }
 }
 
 }  // namespace

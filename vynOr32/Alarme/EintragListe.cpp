@@ -1,8 +1,11 @@
 #include "vynor/Alarme/EintragListe.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "qvtools/QV_Serialize.h"
+#include "qvtools/QV_ErrorLog.h"
+#include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Projekt/Projekt.h"
 
@@ -230,11 +233,70 @@ BOOL CEintragListe::Verdraenge(CEintrag* pEintrag) {
   return TRUE;
 }
 
+namespace {
+
+BOOL IsAktuell(const CAlarm& alarm) { return (alarm.m_dwListenBits & (kListenBitRaus | kListenBitVerdraengt)) == 0; }
+
+}  // namespace
+
+CAlarm* CEintragListe::FindeAlarm(const CVariableRT* pVariable, DWORD dwGrenzwert) const {
+  for (POSITION pos = GetTailPosition(); pos != nullptr;) {
+    CAlarm* pAlarm = dynamic_cast<CAlarm*>(GetPrev(pos));
+    if (pAlarm != nullptr && pAlarm->GetVariable() == pVariable && IsAktuell(*pAlarm) && pAlarm->m_dwGrenzwert == dwGrenzwert) {
+      return pAlarm;
+    }
+  }
+  return nullptr;
+}
+
+BOOL CEintragListe::MeldeGeht(CVariableRT* pVariable, DWORD dwGrenzwert, DWORD dwSek, WORD wMs) {
+  if (CDlgAllg::ModulFuer(m_pProjekt, TRUE) == nullptr) return FALSE;
+  if (pVariable == nullptr) {
+    qv_ErrorLog(u"eintrag", __LINE__, u"Kanal existiert nicht");
+    return FALSE;
+  }
+  if (!m_pProjekt->IsServerOrAlone()) return TRUE;
+  if (CAlarm* pAlarm = FindeAlarm(pVariable, dwGrenzwert)) {
+    pAlarm->ExternalAddRef();
+    pAlarm->Geht(pVariable, dwSek, wMs);
+    pAlarm->ExternalRelease();
+  }
+  return TRUE;
+}
+
+BOOL CEintragListe::Quittiere(CEintrag* pEintrag, DWORD dwSek, LPCTSTR pszUser, LPCTSTR pszComputer) {
+  CAlarm* pGegeben = dynamic_cast<CAlarm*>(pEintrag);
+  if (pGegeben == nullptr) return FALSE;
+  pGegeben->ExternalAddRef();
+  BOOL bBlink = FALSE;
+  BOOL bQuittiert = FALSE;
+  if (pGegeben->GetOffset() != 0 && FindeEintrag(pGegeben) == nullptr) {
+    bQuittiert = pGegeben->Quittieren(*pGegeben, dwSek, pszUser, pszComputer, bBlink);
+  }
+  if (pGegeben->GetVariable() != nullptr) {
+    // The variable's current alarms, collected first: acknowledging may take one out of the list.
+    std::vector<CAlarm*> aktuelle;
+    for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+      CAlarm* pAlarm = dynamic_cast<CAlarm*>(GetNext(pos));
+      if (pAlarm != nullptr && pAlarm->GetVariable() == pGegeben->GetVariable() && IsAktuell(*pAlarm)) {
+        pAlarm->ExternalAddRef();
+        aktuelle.push_back(pAlarm);
+      }
+    }
+    for (CAlarm* pAlarm : aktuelle) {
+      if (pAlarm->Quittieren(*pGegeben, dwSek, pszUser, pszComputer, bBlink)) bQuittiert = TRUE;
+      pAlarm->ExternalRelease();
+    }
+  }
+  pGegeben->ExternalRelease();
+  return bQuittiert;
+}
+
 CAlarm* CEintragListe::FindeUnquittiert(BOOL bVonVorn) const {
   for (POSITION pos = bVonVorn ? GetHeadPosition() : GetTailPosition(); pos != nullptr;) {
     CAlarm* pAlarm = dynamic_cast<CAlarm*>(bVonVorn ? GetNext(pos) : GetPrev(pos));
     if (pAlarm != nullptr && pAlarm->GetVariable() != nullptr &&
-        (pAlarm->m_dwListenBits & (kListenBitRaus | kListenBitVerdraengt)) == 0 && pAlarm->m_tQuit == 0) {
+        IsAktuell(*pAlarm) && pAlarm->m_tQuit == 0) {
       return pAlarm;
     }
   }

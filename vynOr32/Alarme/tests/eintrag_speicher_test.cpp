@@ -21,6 +21,7 @@
 #include "vynor/Alarme/RingDatei.h"
 #include "vynor/Alarme/SatzPuffer.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Variablen/VariableRT.h"
 
 namespace {
 
@@ -225,6 +226,46 @@ TEST_F(EntryStore, AlarmStatesFollowTheirTimesAndFlags) {
   EXPECT_TRUE(bBlink);
   EXPECT_EQ(pAktiv->m_bBlink, 0);
   EXPECT_EQ(std::u16string(pAktiv->m_szUser), u"Operator with a long");
+}
+
+TEST_F(EntryStore, TheListLetsTheLatestAlarmOfAVariableGoAndAcknowledgesAllOfItsLimit) {
+  Start("");
+  CVariableRT variable(m_pProjekt.get(), 7, nullptr, 0, 0);
+  CVariableRT andere(m_pProjekt.get(), 8, nullptr, 0, 0);
+  auto* pListe = static_cast<CEintragListe*>(m_pAlarm->GetListe());
+  std::vector<CAlarm*> alarme;
+  for (const auto& [pVariable, dwGrenzwert] : std::vector<std::pair<CVariableRT*, DWORD>>{
+           {&variable, 1}, {&variable, 2}, {&variable, 1}, {&andere, 1}}) {
+    CAlarm* pAlarm = Neu();
+    pAlarm->SetVariable(pVariable);
+    pAlarm->m_dwGrenzwert = dwGrenzwert;
+    pAlarm->Speichern();
+    pAlarm->ExternalAddRef();
+    alarme.push_back(pAlarm);
+  }
+  EXPECT_EQ(pListe->FindeAlarm(&variable, 1), alarme[2]);
+  EXPECT_TRUE(pListe->MeldeGeht(&variable, 1, Mittag() + 5, 0));
+  EXPECT_EQ(alarme[2]->m_tGeht, Mittag() + 5);
+  EXPECT_EQ(alarme[0]->m_tGeht, 0u);
+  {
+    qvtest::ErrorLogCapture log;
+    EXPECT_FALSE(pListe->MeldeGeht(nullptr, 1, 0, 0));
+    EXPECT_EQ(log.Field(49), (std::vector<std::string>{"Kanal existiert nicht"}));
+  }
+
+  CAlarm referenz(m_pProjekt.get());
+  referenz.SetVariable(&variable);
+  referenz.m_dwGrenzwert = 1;
+  EXPECT_TRUE(pListe->Quittiere(&referenz, Mittag() + 9, u"Max", u"PC"));
+  EXPECT_EQ(alarme[0]->m_tQuit, Mittag() + 9);
+  EXPECT_EQ(alarme[2]->m_tQuit, Mittag() + 9);
+  EXPECT_EQ(alarme[1]->m_tQuit, 0u);  // the other limit
+  EXPECT_EQ(alarme[3]->m_tQuit, 0u);  // the other variable
+  EXPECT_EQ(alarme[2]->GetListe(), nullptr);  // gone and acknowledged: out of the list
+  EXPECT_EQ(pListe->GetCount(), 3);
+  EXPECT_FALSE(pListe->Quittiere(&referenz, Mittag() + 10, u"Max", u"PC"));  // a second time
+  for (CAlarm* pAlarm : alarme) pAlarm->ExternalRelease();
+  pListe->Freigeben();
 }
 
 // What the child reports after each step it has committed: the step's number, which it also

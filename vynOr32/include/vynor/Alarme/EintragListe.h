@@ -113,6 +113,14 @@ class CEintragListe : public CEintragListeAllg {
   // Marks a gone alarm as moved out (state 8, list bit 1); TRUE when it is or was moved out.
   BOOL Verdraenge(CEintrag* pEintrag) override;
   void AssignListe(const CEintragListeAllg& other) { Assign(other); }
+  // The latest current alarm of the variable and limit: walking from the tail, the first alarm
+  // of the variable that is still among its current alarms (neither left nor moved out).
+  CAlarm* FindeAlarm(const CVariableRT* pVariable, DWORD dwGrenzwert) const;
+  // The alarm of the variable and limit goes; FALSE without alarm module or variable.
+  BOOL MeldeGeht(CVariableRT* pVariable, DWORD dwGrenzwert, DWORD dwSek, WORD wMs);
+  // Acknowledges the entry (when the list does not hold it) and every current alarm of its
+  // variable and limit; TRUE when any alarm was acknowledged.
+  BOOL Quittiere(CEintrag* pEintrag, DWORD dwSek, LPCTSTR pszUser, LPCTSTR pszComputer);
   // The first alarm from the head (or the tail) that has a variable, is still in the list of
   // current alarms and is not acknowledged.
   CAlarm* FindeUnquittiert(BOOL bVonVorn) const;

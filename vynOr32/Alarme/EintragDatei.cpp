@@ -92,3 +92,19 @@ void CEintragDatei::SetzeKopf(WORD wVersion, DWORD dwSatzLaenge, DWORD dwUserLae
   m_dwUserLaenge = dwUserLaenge;
   SchreibeKopf();
 }
+
+BOOL ErsetzeDurchNeue(CFile& neu, BOOL bFertig, LPCTSTR pszZiel, LPCTSTR pszKontext) {
+  const CString strNeu = neu.GetFilePath();
+  try {
+    if (bFertig) neu.Flush();
+    neu.Close();
+  } catch (CFileException* pError) {
+    qv_ReportException(pError, pszKontext, FALSE);
+    pError->Delete();
+    neu.Abort();
+    bFertig = FALSE;
+  }
+  if (bFertig && MoveFileEx(strNeu, pszZiel, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return TRUE;
+  DeleteFile(strNeu);
+  return FALSE;
+}

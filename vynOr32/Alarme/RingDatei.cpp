@@ -6,6 +6,7 @@
 #include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_Serialize.h"
 #include "vynor/Alarme/Eintrag.h"
+#include "vynor/Alarme/EintragDatei.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Projekt/Projekt.h"
 
@@ -41,31 +42,15 @@ CString CRingDatei::GetPfad() const { return m_strDatenPfad + (m_bAlarm ? u"ALAR
 CString CRingDatei::GetTempPfad() const { return m_strDatenPfad + (m_bAlarm ? u"ALARM.TMP" : u"CEL.TMP"); }
 
 BOOL CRingDatei::Speichere(CEintragListeAllg& liste) const {
-  const CString strTemp = GetTempPfad();
+  CFile datei;
+  if (!datei.Open(GetTempPfad(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) return FALSE;
+  QV_CSerialize context(&m_projekt, m_projekt.GetGuid(), m_projekt.GetVersion());
   BOOL bGeschrieben = FALSE;
   {
-    CFile datei;
-    if (!datei.Open(strTemp, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) return FALSE;
-    QV_CSerialize context(&m_projekt, m_projekt.GetGuid(), m_projekt.GetVersion());
-    {
-      CSpeicherVersion version(liste.GetRuntimeClass(), m_projekt.GetVersion());
-      bGeschrieben = c_funktionSerializeObjectInFile(&datei, &liste, &context);
-    }
-    try {
-      if (bGeschrieben) datei.Flush();
-      datei.Close();
-    } catch (CFileException* pError) {
-      qv_ReportException(pError, u"CRingDatei::Speichere", FALSE);
-      pError->Delete();
-      bGeschrieben = FALSE;
-    }
+    CSpeicherVersion version(liste.GetRuntimeClass(), m_projekt.GetVersion());
+    bGeschrieben = c_funktionSerializeObjectInFile(&datei, &liste, &context);
   }
-  if (bGeschrieben &&
-      MoveFileEx(strTemp, GetPfad(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return TRUE;
-  }
-  DeleteFile(strTemp);
-  return FALSE;
+  return ErsetzeDurchNeue(datei, bGeschrieben, GetPfad(), u"CRingDatei::Speichere");
 }
 
 CEintragListeAllg* CRingDatei::Lade() const {

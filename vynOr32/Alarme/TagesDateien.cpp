@@ -107,37 +107,30 @@ BOOL CDlgAllg::Konvertiere(CEintragDatei& datei, WORD wAltVersion) {
   strNeu.MakeUpper();
   strNeu.Replace(m_bAlarm ? u".AML" : u".CEL", u".NEW");
   if (strNeu == strAlt.GetString()) return FALSE;
-  BOOL bFertig = FALSE;
-  {
-    CEintragDatei neu;
-    if (!neu.Erzeuge(strNeu, m_pProjekt->GetVersion(), pPrototyp->GetSatzLaenge(nullptr, EINTRAG_V6000),
-                     EINTRAG_USER_LAENGE)) {
-      return FALSE;
+  CEintragDatei neu;
+  if (!neu.Erzeuge(strNeu, m_pProjekt->GetVersion(), pPrototyp->GetSatzLaenge(nullptr, EINTRAG_V6000),
+                   EINTRAG_USER_LAENGE)) {
+    return FALSE;
+  }
+  BOOL bFertig = TRUE;
+  try {
+    std::vector<BYTE> satz(dwAlt);
+    datei.Seek(EINTRAG_DATEI_KOPF, CFile::begin);
+    for (ULONGLONG pos = EINTRAG_DATEI_KOPF; pos + dwAlt <= datei.GetLength() && bFertig; pos += dwAlt) {
+      if (datei.Read(satz.data(), dwAlt) != dwAlt) break;
+      const std::unique_ptr<CEintrag> pEintrag = NeuerEintrag(GetEintragKlasse(), m_pProjekt);
+      pEintrag->SetDateiNameText(datei.GetFileName());
+      CSatzLeser leser(satz.data(), dwAlt);
+      pEintrag->Lesen(&datei, leser, wAltVersion);
+      bFertig = pEintrag->Schreiben(&neu);
     }
-    try {
-      std::vector<BYTE> satz(dwAlt);
-      datei.Seek(EINTRAG_DATEI_KOPF, CFile::begin);
-      bFertig = TRUE;
-      for (ULONGLONG pos = EINTRAG_DATEI_KOPF; pos + dwAlt <= datei.GetLength() && bFertig; pos += dwAlt) {
-        if (datei.Read(satz.data(), dwAlt) != dwAlt) break;
-        const std::unique_ptr<CEintrag> pEintrag = NeuerEintrag(GetEintragKlasse(), m_pProjekt);
-        pEintrag->SetDateiNameText(datei.GetFileName());
-        CSatzLeser leser(satz.data(), dwAlt);
-        pEintrag->Lesen(&datei, leser, wAltVersion);
-        bFertig = pEintrag->Schreiben(&neu);
-      }
-      if (bFertig) neu.Flush();
-      neu.Close();
-    } catch (CFileException* pError) {
-      qv_ReportException(pError, u"CDlgAllg::Konvertiere", FALSE);
-      pError->Delete();
-      bFertig = FALSE;
-    }
+  } catch (CFileException* pError) {
+    qv_ReportException(pError, u"CDlgAllg::Konvertiere", FALSE);
+    pError->Delete();
+    bFertig = FALSE;
   }
   datei.Close();
-  if (bFertig && MoveFileEx(strNeu, strAlt, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return TRUE;
-  DeleteFile(strNeu);
-  return FALSE;
+  return ErsetzeDurchNeue(neu, bFertig, strAlt, u"CDlgAllg::Konvertiere");
 }
 
 void CDlgAllg::LeseTagesDatei(const CRuntimeClass* pKlasse, LPCTSTR pszDatei, QV_CEintraege& ziel) {

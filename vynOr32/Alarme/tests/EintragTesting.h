@@ -4,10 +4,36 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "ArchiveBytes.h"
+#include "QvTempFolder.h"
 #include "vynor/Alarme/Eintrag.h"
+#include "vynor/Projekt/ProjektBase.h"
 
 namespace eintrag_test {
+
+// The project "P1" of the version 6.<nMinor> with further settings of its project.ini.
+template <class P>
+std::unique_ptr<P> MacheProjekt(QvTempFolder& temp, int nMinor, const std::string& strSettings = "") {
+  temp.write("P1/RT/FILES/vynor/system/project.ini",
+             "[VERSION]\r\nGUID=11223344-5566-7788-99aa-bbccddeef001\r\nVERSION1=6\r\nVERSION2=" +
+                 std::to_string(nMinor) + "\r\nSP=0\r\n" + strSettings);
+  auto pProjekt = std::make_unique<P>(u"P1", u"\\P1\\", FALSE);
+  BOOL bOut = FALSE;
+  EXPECT_TRUE(pProjekt->CheckVersion(FALSE, bOut));
+  return pProjekt;
+}
+
+// The path below the temporary root of a file in a device folder (ending with a backslash).
+inline std::string Unter(const CString& strOrdner, const char* pszName) {
+  std::string pfad = vyn::Utf16ToUtf8(strOrdner.View()) + pszName;
+  for (char& c : pfad) {
+    if (c == '\\') c = '/';
+  }
+  return pfad.substr(pfad.find_first_not_of('/'));
+}
+
 
 class Laid {
  public:

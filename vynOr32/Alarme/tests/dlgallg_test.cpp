@@ -18,8 +18,6 @@ using namespace eintrag_test;
 
 namespace {
 
-constexpr char kGuid[] = "11223344-5566-7788-99aa-bbccddeef001";
-
 Bytes Header(WORD wVersion, DWORD dwSize, DWORD dwUser) {
   Laid laid;
   laid.Le(256, 4).Le(wVersion, 4).Le(dwSize, 4).Le(dwUser, 4);
@@ -41,29 +39,15 @@ Bytes Alarm5503(DWORD dwSek) {
 
 class ModuleFiles : public testing::Test {
  protected:
-  // A running project of version 6.50 with the given settings of project.ini.
   std::unique_ptr<CProjektRT> Projekt(const std::string& strSettings = "") {
-    m_temp.write("P1/RT/FILES/vynor/system/project.ini",
-                 std::string("[VERSION]\r\nGUID=") + kGuid + "\r\nVERSION1=6\r\nVERSION2=50\r\nSP=0\r\n" + strSettings);
-    auto projekt = std::make_unique<CProjektRT>(u"P1", u"\\P1\\", FALSE);
-    BOOL bOut = FALSE;
-    EXPECT_TRUE(projekt->CheckVersion(FALSE, bOut));
-    return projekt;
+    return MacheProjekt<CProjektRT>(m_temp, 50, strSettings);
   }
-  // The host path of a file in the module's data folder.
-  std::string Host(const CDlgAllg& modul, const char* pszName) const {
-    std::string pfad = vyn::Utf16ToUtf8(modul.GetDatenPfad().View());
-    for (char& c : pfad) {
-      if (c == '\\') c = '/';
-    }
-    return m_temp.root() + pfad + pszName;
-  }
+  std::string Host(const CDlgAllg& modul, const char* pszName) const { return m_temp.at(Unter(modul.GetDatenPfad(), pszName)); }
   void Write(const CDlgAllg& modul, const char* pszName, const Bytes& bytes) const {
-    std::filesystem::create_directories(std::filesystem::path(Host(modul, pszName)).parent_path());
-    m_temp.write(Host(modul, pszName).substr(m_temp.root().size() + 1), std::string(bytes.begin(), bytes.end()));
+    m_temp.write(Unter(modul.GetDatenPfad(), pszName), std::string(bytes.begin(), bytes.end()));
   }
   Bytes Read(const CDlgAllg& modul, const char* pszName) const {
-    const std::string content = m_temp.read(Host(modul, pszName).substr(m_temp.root().size() + 1));
+    const std::string content = m_temp.read(Unter(modul.GetDatenPfad(), pszName));
     return Bytes(content.begin(), content.end());
   }
 

@@ -180,20 +180,12 @@ TEST(EntryList, AssignCopiesEveryEntryAndTheTrimmingSettings) {
 
 // ---- ring files ----
 
-constexpr char kGuid[] = "11223344-5566-7788-99aa-bbccddeef001";
-
 class RingFiles : public testing::Test {
  protected:
-  // A project of the version VERSION1.VERSION2 SP with its data folder "\DATA\".
-  std::unique_ptr<CProjekt> Projekt(int nMajor, int nMinor) {
-    m_temp.write("P1/RT/FILES/vynor/system/project.ini",
-                 std::string("[VERSION]\r\nGUID=") + kGuid + "\r\nVERSION1=" + std::to_string(nMajor) +
-                     "\r\nVERSION2=" + std::to_string(nMinor) + "\r\nSP=0\r\n");
-    auto projekt = std::make_unique<CProjekt>(u"Plant", u"\\P1\\", FALSE);
-    BOOL bOut = FALSE;
-    EXPECT_TRUE(projekt->CheckVersion(FALSE, bOut));
+  // A project of the version 6.<nMinor> with its data folder "\\DATA\\".
+  std::unique_ptr<CProjekt> Projekt(int nMinor) {
     std::filesystem::create_directories(m_temp.at("DATA"));
-    return projekt;
+    return MacheProjekt<CProjekt>(m_temp, nMinor);
   }
   std::string File(const char* pszName) const { return m_temp.read(std::string("DATA/") + pszName); }
   bool Exists(const char* pszName) const { return std::filesystem::exists(m_temp.at(std::string("DATA/") + pszName)); }
@@ -217,7 +209,7 @@ Bytes AlarmBin(WORD wSchema) {
 }
 
 TEST_F(RingFiles, AnAlarmListIsStoredAsLaidOutAndLoadsBackLinked) {
-  auto projekt = Projekt(6, 50);
+  auto projekt = Projekt(50);
   CRingDatei ring(*projekt, u"\\DATA\\", TRUE);
   CEintragListe liste(projekt.get());
   CAlarm* pAlarm = new CAlarm;
@@ -246,7 +238,7 @@ TEST_F(RingFiles, AnAlarmListIsStoredAsLaidOutAndLoadsBackLinked) {
 }
 
 TEST_F(RingFiles, EveryCutOfARingFileLoadsNothingAndIsLogged) {
-  auto projekt = Projekt(6, 50);
+  auto projekt = Projekt(50);
   CRingDatei ring(*projekt, u"\\DATA\\", TRUE);
   const Bytes whole = AlarmBin(6500);
   for (size_t nCut = 0; nCut < whole.size(); ++nCut) {
@@ -260,7 +252,7 @@ TEST_F(RingFiles, EveryCutOfARingFileLoadsNothingAndIsLogged) {
 
 TEST_F(RingFiles, NewerWrongOrLeftoverFilesAreNotTaken) {
   // A list stored by a newer version than the project's.
-  auto projekt = Projekt(6, 22);
+  auto projekt = Projekt(22);
   CRingDatei ring(*projekt, u"\\DATA\\", TRUE);
   m_temp.write("DATA/ALARM.BIN", [] {
     const Bytes b = AlarmBin(6500);
@@ -286,7 +278,7 @@ TEST_F(RingFiles, NewerWrongOrLeftoverFilesAreNotTaken) {
 }
 
 TEST_F(RingFiles, AFailedSaveKeepsTheRingFileAndLeavesNoTemporaryFile) {
-  auto projekt = Projekt(6, 50);
+  auto projekt = Projekt(50);
   CRingDatei ring(*projekt, u"\\DATA\\", TRUE);
   CEintragListe liste(projekt.get());
   ASSERT_TRUE(ring.Speichere(liste));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "EintragTesting.h"
 #include "ErrorLogCapture.h"
 #include "QvTempFolder.h"
 #include "vynor/Alarme/DlgAllg.h"
@@ -23,11 +24,9 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Variablen/VariableRT.h"
 
+using namespace eintrag_test;
+
 namespace {
-
-using Bytes = std::vector<BYTE>;
-
-constexpr char kGuid[] = "11223344-5566-7788-99aa-bbccddeef001";
 
 // An alarm module that counts what it is told.
 class ZaehlendesAlarmModul : public CDlgAlarm {
@@ -44,11 +43,7 @@ class ZaehlendesAlarmModul : public CDlgAlarm {
 class EntryStore : public testing::Test {
  protected:
   void Start(const std::string& strSettings) {
-    m_temp.write("P1/RT/FILES/vynor/system/project.ini",
-                 std::string("[VERSION]\r\nGUID=") + kGuid + "\r\nVERSION1=6\r\nVERSION2=50\r\nSP=0\r\n" + strSettings);
-    m_pProjekt = std::make_unique<CProjektRT>(u"P1", u"\\P1\\", FALSE);
-    BOOL bOut = FALSE;
-    EXPECT_TRUE(m_pProjekt->CheckVersion(FALSE, bOut));
+    m_pProjekt = MacheProjekt<CProjektRT>(m_temp, 50, strSettings);
     m_pAlarm = std::make_unique<ZaehlendesAlarmModul>(m_pProjekt.get());
     m_pCel = std::make_unique<CDlgCel>(m_pProjekt.get());
     m_pAlarm->LadeRingDatei();
@@ -79,15 +74,9 @@ class EntryStore : public testing::Test {
     st.wHour = 12;
     return static_cast<DWORD>(CTime(st, -1).GetTime());
   }
-  std::string Host(const char* pszName) const {
-    std::string pfad = vyn::Utf16ToUtf8(m_pAlarm->GetDatenPfad().View());
-    for (char& c : pfad) {
-      if (c == '\\') c = '/';
-    }
-    return m_temp.root() + pfad + pszName;
-  }
+  std::string Host(const char* pszName) const { return m_temp.at(Unter(m_pAlarm->GetDatenPfad(), pszName)); }
   Bytes Read(const char* pszName) const {
-    const std::string content = m_temp.read(Host(pszName).substr(m_temp.root().size() + 1));
+    const std::string content = m_temp.read(Unter(m_pAlarm->GetDatenPfad(), pszName));
     return Bytes(content.begin(), content.end());
   }
   static DWORD Word(const Bytes& bytes, size_t nOffset) {

@@ -54,3 +54,9 @@ class CEintragDatei : public QV_CFile {
   DWORD m_dwSatzLaenge = 0;
   DWORD m_dwUserLaenge = 0;
 };
+
+// Puts a new file in place of the target: when it is complete (bFertig) it is flushed, closed
+// and renamed over the target in one step written through to the disk, so that a crash leaves
+// the old file or the new one. An incomplete new file, or one that cannot be put in place, is
+// closed and removed. TRUE when the target now holds the new file.
+BOOL ErsetzeDurchNeue(CFile& neu, BOOL bFertig, LPCTSTR pszZiel, LPCTSTR pszKontext);

@@ -6,6 +6,7 @@
 #include "qvtools/QV_Alloc.h"
 #include "qvtools/QV_ErrorLog.h"
 #include "diagclient/LogField.h"
+#include "vynor/Alarme/DatenDatei.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Alarme/SatzPuffer.h"
 #include "vynor/Projekt/Projekt.h"
@@ -119,6 +120,7 @@ BOOL CDateiEintrag::Schreiben(CEintragDatei* pDatei, DWORD dwZaehler) {
   if (!pDatei->IsKopfBrauchbar(GetFesteLaenge(), pDatei->GetFilePath())) return FALSE;
   const bool bNeu = m_dwOffset == 0;
   if (bNeu) {
+    VorNeuemSatz(*pDatei);
     m_dwOffset = NeuerOffset(*pDatei);
   } else {
     PruefeOffset(*pDatei);
@@ -295,7 +297,15 @@ BOOL CEintrag::Lesen(const CEintragDatei* pDatei, CSatzLeser& leser, WORD wVersi
   LeseTexte(leser, pDatei, wVersion);
   m_dWert = leser.Double();
   m_dwDatenOffset = wVersion >= EINTRAG_V5503 ? static_cast<DWORD>(leser.Zahl(4)) : 0;
+  m_daten.clear();
+  if (m_dwDatenOffset != 0 && pDatei != nullptr) {
+    CDatenDatei::Lese(CDatenDatei::PfadZu(pDatei->GetFilePath()), m_dwDatenOffset, m_daten);
+  }
   return TRUE;
+}
+
+void CEintrag::VorNeuemSatz(const CEintragDatei& datei) {
+  if (!m_daten.empty()) m_dwDatenOffset = CDatenDatei::Schreibe(CDatenDatei::PfadZu(datei.GetFilePath()), m_daten);
 }
 
 void CEintrag::FindeVariable(DWORD dwId) {

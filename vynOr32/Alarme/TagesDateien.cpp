@@ -122,6 +122,8 @@ BOOL CDlgAllg::Konvertiere(CEintragDatei& datei, WORD wAltVersion) {
       pEintrag->SetDateiNameText(datei.GetFileName());
       CSatzLeser leser(satz.data(), dwAlt);
       pEintrag->Lesen(&datei, leser, wAltVersion);
+      // The snapshot stays in its slot of the snapshot file, which keeps its name.
+      pEintrag->m_daten.clear();
       bFertig = pEintrag->Schreiben(&neu);
     }
   } catch (CFileException* pError) {

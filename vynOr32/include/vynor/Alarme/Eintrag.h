@@ -77,6 +77,8 @@ class CDateiEintrag : public QV_VBABaseCmdTarget {
   virtual DWORD GetFesteLaenge() const;
   // Before an existing record is rewritten: takes over what the file keeps for it.
   virtual void UebernimmAusDatei(CEintragDatei& datei, std::vector<BYTE>& satz) const;
+  // Before a new record is written into the file.
+  virtual void VorNeuemSatz(const CEintragDatei&) {}
 
   CProjekt* m_pProjekt = nullptr;
   TCHAR m_szDatei[13] = {};
@@ -179,6 +181,9 @@ class CEintrag : public CDateiEintrag {
   void SchreibeFelder(CSatzSchreiber& schreiber, const CEintragDatei* pDatei) override;
   DWORD GetFesteLaenge() const override;
   void UebernimmAusDatei(CEintragDatei& datei, std::vector<BYTE>& satz) const override;
+  // A new record keeps its value snapshot in a new slot of the snapshot file beside the daily
+  // file; without a snapshot the slot offset stays as it is.
+  void VorNeuemSatz(const CEintragDatei& datei) override;
 
  private:
   void LeseWert(CSatzLeser& leser, WORD wVersion);

@@ -166,9 +166,9 @@ BOOL CDateiEintrag::LeseSatz(CEintragDatei& datei) {
 
 // ---- CEintrag ----
 
-CEintrag::CEintrag() = default;
+CEintrag::CEintrag() { InitAutomation(0, nullptr); }
 
-CEintrag::CEintrag(CProjekt* pProjekt) : CDateiEintrag(pProjekt) {}
+CEintrag::CEintrag(CProjekt* pProjekt) : CDateiEintrag(pProjekt) { InitAutomation(0, nullptr); }
 
 CEintrag::~CEintrag() {
   DelListeSort(TRUE);

@@ -17,6 +17,7 @@
 #include "QvTempFolder.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
+#include "vynor/Alarme/EintragItems.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Alarme/EintragSpeicher.h"
 #include "vynor/Alarme/RingDatei.h"
@@ -255,6 +256,56 @@ TEST_F(EntryStore, TheListLetsTheLatestAlarmOfAVariableGoAndAcknowledgesAllOfIts
   EXPECT_FALSE(pListe->Quittiere(&referenz, Mittag() + 10, u"Max", u"PC"));  // a second time
   for (CAlarm* pAlarm : alarme) pAlarm->ExternalRelease();
   pListe->Freigeben();
+}
+
+// A property or method of the collection through its IDispatch by dispatch id.
+CCmdTarget* Rufe(CCmdTarget& ziel, DISPID id, WORD wFlags, VARIANT* pArg, VARIANT& ergebnis) {
+  IDispatch* pDispatch = ziel.GetIDispatch(FALSE);
+  DISPPARAMS params{pArg, nullptr, pArg != nullptr ? 1u : 0u, 0};
+  VariantInit(&ergebnis);
+  EXPECT_EQ(pDispatch->Invoke(id, IID_NULL, 0, wFlags, &params, &ergebnis, nullptr, nullptr), S_OK) << id;
+  return ergebnis.vt == VT_DISPATCH && ergebnis.pdispVal != nullptr ? CCmdTarget::FromIDispatch(ergebnis.pdispVal) : nullptr;
+}
+
+TEST_F(EntryStore, TheItemCollectionsShowTheListTheyReceived) {
+  Start("");
+  CVB_CAlarmItems items(m_pProjekt.get());
+  VARIANT ergebnis;
+  Rufe(items, 2, DISPATCH_PROPERTYGET, nullptr, ergebnis);
+  EXPECT_EQ(ergebnis.vt, VT_BOOL);
+  EXPECT_EQ(ergebnis.boolVal, VARIANT_FALSE);
+  Rufe(items, 4, DISPATCH_PROPERTYGET, nullptr, ergebnis);
+  EXPECT_EQ(ergebnis.lVal, 0);
+  EXPECT_EQ(Rufe(items, 1, DISPATCH_PROPERTYGET, nullptr, ergebnis), m_pAlarm.get());
+  VariantClear(&ergebnis);
+
+  auto* pListe = new QV_CEintraege(m_pProjekt.get());
+  std::vector<CAlarm*> alarme;
+  for (int i = 0; i < 2; ++i) {
+    alarme.push_back(new CAlarm(m_pProjekt.get()));
+    pListe->Anhaengen(alarme.back());
+  }
+  EXPECT_FALSE(items.OnListe(pListe));  // kept
+  Rufe(items, 2, DISPATCH_PROPERTYGET, nullptr, ergebnis);
+  EXPECT_EQ(ergebnis.boolVal, VARIANT_TRUE);
+  Rufe(items, 4, DISPATCH_PROPERTYGET, nullptr, ergebnis);
+  EXPECT_EQ(ergebnis.lVal, 2);
+  struct Case {
+    double dIndex;
+    CAlarm* pErwartet;
+  } cases[] = {{0, alarme[0]}, {-1, alarme[0]}, {1.9, alarme[1]}, {2, nullptr}};
+  for (const Case& c : cases) {
+    VARIANT index;
+    index.vt = VT_R8;
+    index.dblVal = c.dIndex;
+    EXPECT_EQ(Rufe(items, 3, DISPATCH_METHOD, &index, ergebnis), c.pErwartet) << c.dIndex;
+    VariantClear(&ergebnis);
+  }
+
+  CVB_CCelItems celItems(nullptr);
+  Rufe(celItems, 2, DISPATCH_PROPERTYGET, nullptr, ergebnis);
+  EXPECT_EQ(ergebnis.lVal, 0);
+  EXPECT_EQ(Rufe(celItems, 1, DISPATCH_PROPERTYGET, nullptr, ergebnis), nullptr);  // no project
 }
 
 // What the child reports after each step it has committed: the step's number, which it also

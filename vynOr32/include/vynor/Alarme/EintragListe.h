@@ -20,7 +20,7 @@ class CVariableRT;
 inline constexpr WORD EINTRAG_SCHEMA = 6500;
 
 class QV_CEintraege : public QV_CObList {
-  DECLARE_DYNAMIC(QV_CEintraege)
+  DECLARE_SERIAL(QV_CEintraege)
 
  public:
   explicit QV_CEintraege(CProjekt* pProjekt = nullptr);
@@ -28,8 +28,8 @@ class QV_CEintraege : public QV_CObList {
   ~QV_CEintraege() override;
 
   // A new entry of the list's kind for the variable, appended to the list; none when the list
-  // refuses new entries.
-  virtual CEintrag* NeuerEintrag(CVariableRT* pVariable) = 0;
+  // refuses new entries. A plain container (the copies handed to listeners) makes none.
+  virtual CEintrag* NeuerEintrag(CVariableRT*) { return nullptr; }
   // Releases every entry and empties the list.
   void Freigeben() override;
 
@@ -61,7 +61,6 @@ class CEintragListeAllg : public QV_CEintraege {
 
   // A deep copy of the other list's entries and its trimming settings.
   virtual void Assign(const CEintragListeAllg& other);
-  CEintrag* NeuerEintrag(CVariableRT*) override { return nullptr; }
   virtual CEintrag* FindeEintrag(const CDateiEintrag* pEintrag) const;
   virtual CEintrag* FindeSchluessel(LPCTSTR pszDatei, DWORD dwOffset) const;
   // Moves the entry out of the list when it may go; TRUE when it was moved out.

@@ -226,6 +226,8 @@ class CVariableRT : public CVariableBase {
   void SetBlinkAckFlag(BOOL b) { SetRunFlag(VARRT_BLINK_ACK, b); }
   BOOL IsBlinking() const { return (m_byFlags & VARRT_BLINKING) != 0; }
   void SetBlinking(BOOL b) { SetRunFlag(VARRT_BLINKING, b); }
+  // Clears the blink bits 6, 5 and 4; a variable that was blinking tells its elements.
+  void ResetBlinking();
   BOOL GetRunFlag7() const { return (m_byFlags & VARRT_NO_TOKEN_CHECK) != 0; }
   // Whether the limit values compare in the measuring range rather than the signal range.
   // The variable record holds no such option, so they compare in the signal range.

@@ -189,7 +189,6 @@ BOOL CVynor::StartupRoutine() {
 }
 
 void CVynor::RegisterModules() {
-  SetBildHistoryList(m_pBildHistory.get());
   RegisterElementTypes(GetEleTypeTable());
   CString slots;
   slots.LoadString(IDS_LIBRARY_SLOTS);

@@ -26,10 +26,28 @@ struct Opened {
   BOOL bBackNavigation;
 };
 std::vector<Opened> g_opened;
+// The screen shown in the frame: replaced by each opening, whose document then closes.
+CProjekt* g_pShownProjekt = nullptr;
+CString g_strShown;
+
+void CopyText(char16_t* pszTarget, std::size_t nSize, const CString& text) {
+  for (std::size_t i = 0; i + 1 < nSize && i < static_cast<std::size_t>(text.GetLength()); ++i)
+    pszTarget[i] = text[static_cast<int>(i)];
+}
+
+// The document of a screen in frame "_F" closes, as when its frame shows another screen.
+void CloseScreen(CProjekt* pProjekt, const CString& strName) {
+  CBildDoc doc(pProjekt, nullptr, nullptr);
+  CopyText(doc.m_ScreenRecord.szName, std::size(doc.m_ScreenRecord.szName), strName);
+  CopyText(doc.m_ScreenRecord.szFourthName, std::size(doc.m_ScreenRecord.szFourthName), u"_F");
+  doc.RecordHistory(0);
+}
 
 LRESULT CALLBACK OpeningProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
   if (nMsg != WM_USER + 249) return DefWindowProc(hWnd, nMsg, wParam, lParam);
   g_opened.push_back({reinterpret_cast<LPCWSTR>(lParam), IsBildBackNavigation()});
+  if (g_pShownProjekt != nullptr) CloseScreen(g_pShownProjekt, g_strShown);
+  g_strShown = reinterpret_cast<LPCWSTR>(lParam);
   return 1;
 }
 
@@ -168,6 +186,25 @@ TEST_F(FktBildZurueckTest, WalksBackThroughTheScreensOfItsFrames) {
   EXPECT_FALSE(IsBildBackNavigation());
   EXPECT_TRUE(history.IsEmpty());
   EXPECT_TRUE(ExecuteExpectingNoPath(back));
+  app.m_pMainWnd = nullptr;
+}
+
+TEST_F(FktBildZurueckTest, WithALimitOfTwoItStepsBackTwiceWithoutRecordingTheScreensItLeaves) {
+  // The limit is read once, by the first recording of this program.
+  root.write(projekt_test::IniPathOf("Plant"),
+             projekt_test::ProjectIni(projekt_test::kGuidTextA, 6500) + "[FUNKTIONEN]\r\nZURUECK_ANZAHL=2\r\n");
+  bildfkt_test::MainWindow main(u"BackMain3", OpeningProc);
+  app.m_pMainWnd = &main.wnd();
+  for (const char16_t* pszScreen : {u"A", u"B", u"C"}) CloseScreen(plant.get(), pszScreen);
+  EXPECT_EQ(history.GetCount(), 2);
+  g_pShownProjekt = plant.get();
+  g_strShown = u"D";
+  CFktBildZurueck back = Back(u"_F");
+  EXPECT_TRUE(back.Execute(nullptr, nullptr));
+  EXPECT_TRUE(back.Execute(nullptr, nullptr));
+  EXPECT_EQ(Opens(), (std::vector<CString>{u"C", u"B"}));
+  EXPECT_TRUE(ExecuteExpectingNoPath(back));
+  g_pShownProjekt = nullptr;
   app.m_pMainWnd = nullptr;
 }
 

@@ -14,7 +14,10 @@
 #include "vynor/Prop/PropEntryNode.h"
 #include "vynor/Screens/BildFilter.h"
 #include "vynor/Screens/MonitorAdmin.h"
+#include "vynor/Screens/BildDoc.h"
 #include "vynor/vynFunctions/FktBild.h"
+#include "vynor/vynFunctions/FktBildZurueck.h"
+#include "vynor/vynFunctions/FktListe.h"
 #include "vynor/vynFunctions/FktQueue.h"
 
 using bildfkt_test::Layout;
@@ -52,11 +55,13 @@ struct Command {
 };
 std::vector<Command> g_commands;
 LRESULT g_lAnswer = 1;
+SHORT g_lastMonitor = 0;
 
 LRESULT CALLBACK RecordingProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
   if (nMsg != WM_COMMAND) return DefWindowProc(hWnd, nMsg, wParam, lParam);
   const auto* pFkt = reinterpret_cast<const CFktBild*>(lParam);
   g_commands.push_back({wParam, lParam, pFkt != nullptr && pFkt->GetPopupPoint() != nullptr});
+  if (pFkt != nullptr) g_lastMonitor = pFkt->GetCallerMonitor();
   return g_lAnswer;
 }
 
@@ -374,7 +379,7 @@ class CRegistryVynor : public CVynor {
   }
 };
 
-class FktBildTypesTest : public ::testing::Test {
+class FktBildTypesTest : public dynele_test::LinkTest {
  protected:
   static void SetUpTestSuite() {
     s_pApp = new CRegistryVynor;
@@ -387,8 +392,6 @@ class FktBildTypesTest : public ::testing::Test {
     s_pApp = nullptr;
   }
 
-  projekt_test::ProjektRoot root;
-  projekt_test::ProjektRoot::Projekt plant = root.Make("Plant", projekt_test::kGuidTextA, 6500);
   static CRegistryVynor* s_pApp;
 };
 CRegistryVynor* FktBildTypesTest::s_pApp = nullptr;
@@ -455,4 +458,40 @@ TEST_F(FktBildTypesTest, TheScreenTypeGivesTheFilterAndDecidesWhetherTheSwitchRu
   });
   ASSERT_NE(loaded.GetFilter(), nullptr);
   EXPECT_EQ(static_cast<CTestBildFilter*>(loaded.GetFilter())->m_dwValue, 0x22u);
+}
+
+TEST_F(FktBildTypesTest, AScreenBackEntryByFunctionRunsTheScreenSwitchAgainWithTheEntrysMonitor) {
+  g_commands.clear();
+  bildfkt_test::MainWindow main(u"TypesMain", RecordingProc);
+  s_pApp->m_pMainWnd = &main.wnd();
+  CFktListe functions(plant.get());
+  CFktQueue queue(plant.get());
+  plant->SetFktListe(&functions);
+  plant->SetFktQueue(&queue);
+  auto* pInfo = new CPictureInfo;
+  pInfo->SetName(u"B");
+  pInfo->SetThirdName(u"_F");
+  plant->GetPictureInfos()->AddInfo(pInfo);
+  auto* pSwitch = new CFktBild(plant.get(), FKT_TYPE_PICTURE);
+  pSwitch->SetFktNr(5);
+  pSwitch->GetBildumschaltung().SetPicture(u"B");
+  ASSERT_TRUE(functions.AddFkt(5, pSwitch));
+  CBildHistoryList history;
+  SetBildHistoryList(&history);
+  history.AddTail(new CBildHistoryEntry(plant.get(), 5, u"", 3));
+
+  CFktBildZurueck back(plant.get());
+  back.SetTemplatesText(u"_F");
+  EXPECT_TRUE(back.Execute(nullptr, nullptr));
+  ASSERT_EQ(g_commands.size(), 1u);
+  EXPECT_EQ(g_commands[0].nId, 4017u);
+  // The command went to a copy of the stored function, which took the entry's monitor.
+  EXPECT_NE(g_commands[0].lArgument, reinterpret_cast<LPARAM>(pSwitch));
+  EXPECT_EQ(g_lastMonitor, 3);
+  EXPECT_TRUE(history.IsEmpty());
+
+  SetBildHistoryList(nullptr);
+  plant->SetFktQueue(nullptr);
+  plant->SetFktListe(nullptr);
+  s_pApp->m_pMainWnd = nullptr;
 }

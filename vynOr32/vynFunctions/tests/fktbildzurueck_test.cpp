@@ -237,14 +237,15 @@ TEST_F(FktBildZurueckTest, DiscardsWhatDoesNotMatchAndSaysSo) {
 
 TEST_F(FktBildZurueckTest, AnEntryByFunctionMatchesThroughItsScreenSwitchFunction) {
   auto* pSwitch = new CFktBild(plant.get(), FKT_TYPE_PICTURE);
+  pSwitch->SetFktNr(5);
   pSwitch->GetBildumschaltung().SetPicture(u"B");
   ASSERT_TRUE(functions.AddFkt(5, pSwitch));
   auto* pClose = new CFktBild(plant.get(), FKT_TYPE_CLOSE_PICTURE);
   pClose->GetBildumschaltung().SetPicture(u"B");
   ASSERT_TRUE(functions.AddFkt(6, pClose));
   CFktBildZurueck back = Back(u"_F");
-  // No longer a screen switch, or gone: discarded; the screen switch matches (the project
-  // runs no queue here, and the outcome of the reopening is not what counts).
+  // No longer a screen switch, or gone: discarded; the screen switch matches (how it runs
+  // again is shown with the screen types registered, beside the screen-switch tests).
   Record(plant.get(), u"", 5);
   Record(plant.get(), u"", 6);
   Record(plant.get(), u"", 9);

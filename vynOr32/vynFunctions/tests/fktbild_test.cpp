@@ -6,6 +6,7 @@
 
 #include "../../Dynele32/tests/DynEleVarTesting.h"
 #include "../../../platform/tests/framework_throws.h"
+#include "../../Projekt/tests/TestMainWindow.h"
 #include "BildFktTesting.h"
 #include "qvtools/QV_Serialize.h"
 #include "vynor/App/Vynor.h"
@@ -181,7 +182,7 @@ TEST_F(FktBildTest, ReadsTheTextAndTheFilterAsItsVersionTagSays) {
 }
 
 TEST_F(FktBildTest, ExecuteSendsTheTypesCommandToTheMainWindow) {
-  bildfkt_test::MainWindow main(u"FktBildMain", RecordingProc);
+  projekt_test::TestMainWindow main(u"FktBildMain", RecordingProc);
   app.m_pMainWnd = &main.wnd();
   struct Case {
     BYTE byType;
@@ -462,7 +463,7 @@ TEST_F(FktBildTypesTest, TheScreenTypeGivesTheFilterAndDecidesWhetherTheSwitchRu
 
 TEST_F(FktBildTypesTest, AScreenBackEntryByFunctionRunsTheScreenSwitchAgainWithTheEntrysMonitor) {
   g_commands.clear();
-  bildfkt_test::MainWindow main(u"TypesMain", RecordingProc);
+  projekt_test::TestMainWindow main(u"TypesMain", RecordingProc);
   s_pApp->m_pMainWnd = &main.wnd();
   CFktListe functions(plant.get());
   CFktQueue queue(plant.get());

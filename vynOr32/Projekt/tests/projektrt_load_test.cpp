@@ -120,7 +120,8 @@ TEST(ProjektRTLoad, AProjectFileOfAnotherVersionFailsTheLoad) {
                 u"P1\r\nERROR: The file 'project.cmp' has version 6.50 SP0 - but the project has version 6.00 SP0!",
                 {u"P1\r\nERROR: The file 'templates.cmp' has version 6.50 SP0 - but the project has version 6.00 SP0!",
                  u"P1\r\nERROR: The file 'variables.cmp' has version 6.50 SP0 - but the project has version 6.00 SP0!",
-                 u"P1\r\nERROR: The file 'symbols.cmp' has version 6.50 SP0 - but the project has version 6.00 SP0!"});
+                 u"P1\r\nERROR: The file 'symbols.cmp' has version 6.50 SP0 - but the project has version 6.00 SP0!",
+                 u"P1\r\nERROR: The file 'functions.cmp' has version 6.50 SP0 - but the project has version 6.00 SP0!"});
 }
 
 // ---- the main window ----------------------------------------------------------------------------

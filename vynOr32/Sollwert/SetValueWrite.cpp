@@ -16,8 +16,11 @@
 namespace {
 
 constexpr DWORD kCmdSelect = 0x800;
-constexpr ULONGLONG kStatusWaited = 0x100;
-constexpr ULONGLONG kStatusPokeAck = 1ull << 40;
+// A waited write asks the driver for its acknowledgement: the status word's bit 40 (bit 8,
+// 0x100, of its high half), which the drivers answer with bits 40 and 41 in the value they
+// deliver.
+constexpr ULONGLONG kStatusWaited = QV_STATUS_POKE_ACK;
+constexpr ULONGLONG kStatusPokeAck = QV_STATUS_POKE_ACK;
 constexpr ULONGLONG kStatusPokePositive = 1ull << 41;
 constexpr BYTE kConnectionKindWrite = 5;
 

@@ -182,6 +182,7 @@ BOOL CVynor::StartupRoutine() {
   m_pThreadSwitch = std::make_unique<QV_CThreadSwitch>();
   m_pLoadedDlls = std::make_unique<QV_CMapLoadedDlls>(10);
   m_pBildTypMap = std::make_unique<CBildTypMap>();
+  SetAppBildTypMap(m_pBildTypMap.get());
   SetAppTitle();
   ExchangeFunctionNamesFlag(TRUE);
   LoadFunctionTypeNames();
@@ -189,7 +190,6 @@ BOOL CVynor::StartupRoutine() {
 }
 
 void CVynor::RegisterModules() {
-  SetBildHistoryList(m_pBildHistory.get());
   RegisterElementTypes(GetEleTypeTable());
   CString slots;
   slots.LoadString(IDS_LIBRARY_SLOTS);
@@ -244,6 +244,7 @@ void CVynor::ReleaseStartupObjects() {
   m_functionTypeNames.clear();
   m_pThreadSwitch.reset();
   m_pLoadedDlls.reset();
+  if (GetAppBildTypMap() == m_pBildTypMap.get()) SetAppBildTypMap(nullptr);
   m_pBildTypMap.reset();
   VYN_STARTUPINFO* pInfo = GetStartupInfo();
   if (!pInfo) return;

@@ -4,6 +4,8 @@
 // state. The reaction-matrix kinds derive from these classes.
 #pragma once
 
+#include <vector>
+
 #include "platform/framework.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
@@ -37,6 +39,18 @@ class CZustand : public QV_VBABaseCmdTarget {
 // Bit of a state's flag word that clears the flag of the state look.
 inline constexpr DWORD ZUSTAND_FLAG_HIDDEN = 1u << 11;
 
+// A limit of a matrix's state table: its flag word (bit 1: an upper limit, violated at or above
+// its value; bit 6: the value comes from the limit variable), colour, limit variable and fixed
+// value.
+struct CMatrixLimit {
+  DWORD dwFlags = 0;
+  LONG color = 0;
+  CVariableRT* pLimitVariable = nullptr;
+  double dValue = 0.0;
+  BOOL IsUpper() const { return (dwFlags & 0x02) != 0; }
+  BOOL IsDynamic() const { return (dwFlags & 0x40) != 0; }
+};
+
 class CMatrix : public QV_VBABaseCmdTarget {
  public:
   virtual DWORD GetOptions() const = 0;
@@ -53,6 +67,8 @@ class CMatrix : public QV_VBABaseCmdTarget {
   // Evaluates a new value of the holder's variable (flag 1: a value its limits refer to
   // changed); the reaction's result bits.
   virtual int Evaluate(CVarMatrixState& state, const W& value, int nFlag) = 0;
+  // The limits of the state table, in table order; none for a matrix without limits.
+  virtual std::vector<CMatrixLimit> GetStateArray() const { return {}; }
 
   // The matrix as state table. A state key's low word selects a state group, its high word
   // the state within the group; a matrix without groups selects no state.

@@ -1,0 +1,154 @@
+#include "vynor/Dynele32/EleProcess.h"
+
+#include <cmath>
+#include <limits>
+
+#include "qvtools/DeleteWatch.h"
+#include "qvtools/QV_Thread.h"
+#include "vynor/Bilder/GrafikCache.h"
+#include "vynor/Bilder/QV_Image.h"
+#include "vynor/Dynele32/DynEleVar.h"
+#include "vynor/Dynele32/EleDyn.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Screens/BildDoc.h"
+#include "vynor/Screens/BildView.h"
+#include "vynor/Variablen/VariableRT.h"
+
+namespace {
+
+ElePumpFunction& Pump() {
+  static ElePumpFunction pump;
+  return pump;
+}
+
+CEleValueInput*& ValueInputSlot() {
+  static CEleValueInput defaultInput;
+  static CEleValueInput* pCurrent = &defaultInput;
+  return pCurrent;
+}
+
+CBildView* ViewOf(const CEleObj& element) {
+  return element.GetDocument() != nullptr ? element.GetDocument()->GetView() : nullptr;
+}
+
+}  // namespace
+
+DWORD EleToDword(double dValue) {
+  if (std::isnan(dValue) || dValue <= 0.0) return 0;
+  if (dValue >= static_cast<double>(std::numeric_limits<DWORD>::max())) return std::numeric_limits<DWORD>::max();
+  return static_cast<DWORD>(dValue);
+}
+
+DWORD EleVariableDword(CVariableRT* pVariable) {
+  double dValue = 0.0;
+  if (pVariable == nullptr) return 0;
+  pVariable->GetValue(dValue, 0);
+  return EleToDword(dValue);
+}
+
+BOOL EleTickReached(DWORD dwNow, DWORD dwDeadline) { return static_cast<LONG>(dwNow - dwDeadline) >= 0; }
+
+void SetElePump(ElePumpFunction pump) { Pump() = std::move(pump); }
+
+BOOL EleWaitUntil(CEleObj& element, CDeleteWatch& watch, DWORD dwDeadline) {
+  CDeleteBool deleted(&watch, &element);
+  CBildView* pView = ViewOf(element);
+  if (pView != nullptr) pView->AddBusy();
+  BOOL bGoOn = TRUE;
+  while (!EleTickReached(GetTickCount(), dwDeadline)) {
+    bGoOn = Pump() ? Pump()() : c_qvtoolsMultitasking(0, 0);
+    if (!bGoOn || deleted) break;
+    Sleep(1);
+  }
+  // The view outlives the element: its destruction waits for this hold to end.
+  if (pView != nullptr) pView->ReleaseBusy();
+  return bGoOn && !deleted;
+}
+
+CEleValueInput& CEleValueInput::Get() { return *ValueInputSlot(); }
+
+void CEleValueInput::Set(CEleValueInput* pInput) {
+  static CEleValueInput defaultInput;
+  ValueInputSlot() = pInput != nullptr ? pInput : &defaultInput;
+}
+
+BOOL EleWriteSetValue(CEleDyn& element, double dValue, const CPoint* pPoint) {
+  if (CDynEleVar* pLink = element.GetDynEleVar(0)) pLink->SetValue(dValue);
+  CBildView* pView = ViewOf(element);
+  if (pPoint == nullptr) return CEleValueInput::Get().ElementSetValueInput(pView, element, nullptr, nullptr);
+  POINT point = *pPoint;
+  CRect rect;
+  element.GetRect(rect, TRUE, FALSE, TRUE);
+  RECT zoomed = rect;
+  if (pView != nullptr) {
+    pView->ZoomPoint(point);
+    pView->ZoomRect(zoomed);
+    pView->ClientToScreen(&point);
+    pView->ClientToScreen(&zoomed);
+  }
+  const CPoint screenPoint(point);
+  const CRect screenRect(zoomed);
+  return CEleValueInput::Get().ElementSetValueInput(pView, element, &screenPoint, &screenRect);
+}
+
+BOOL EleTokenAllows(CEleDyn& element, CVariableRT* pVariable) {
+  if (pVariable != nullptr && pVariable->GetRunFlag7()) return TRUE;
+  auto* pProjekt = dynamic_cast<CProjektRT*>(element.GetProjekt());
+  return pProjekt == nullptr || pProjekt->CheckToken(0);
+}
+
+BOOL IsWmfFile(const CString& name) {
+  CString tail = name.Right(4);
+  tail.MakeUpper();
+  return tail == u".WMF";
+}
+
+QV_CImage* LoadElementPicture(CProjekt* pProjekt, const CString& name) {
+  if (name.IsEmpty() || IsWmfFile(name)) return nullptr;
+  return GetGrafikCache().GetImage(pProjekt, name);
+}
+
+void ReleaseElementPicture(CProjekt* pProjekt, QV_CImage*& pImage) {
+  if (pImage != nullptr) GetGrafikCache().ReleaseImage(pProjekt, pImage);
+  pImage = nullptr;
+}
+
+CSize PictureSize(QV_CImage* pImage) {
+  if (pImage == nullptr) return CSize(0, 0);
+  return CSize(static_cast<int>(pImage->GetWidth()), static_cast<int>(pImage->GetHeight()));
+}
+
+void CEleStateRects::Fit(CEleDyn& element, QV_CImage* pFirst, QV_CImage* pSecond, int nShown) {
+  const CSize s0 = PictureSize(pFirst), s1 = PictureSize(pSecond);
+  CRect& rect = element.m_rect;
+  if (pFirst != nullptr && pSecond != nullptr && s0 != s1) {
+    m_bStates = TRUE;
+    const CSize sizes[2] = {s0, s1};
+    for (int i = 0; i < 2; ++i) {
+      m_rects[i] = rect;
+      m_rects[i].right = rect.left + sizes[i].cx + 1;
+      m_rects[i].bottom = rect.top + sizes[i].cy + 1;
+    }
+    rect = GetState(nShown);
+    m_union.UnionRect(m_rects[0], m_rects[1]);
+  } else {
+    m_bStates = FALSE;
+    if (s0.cx != 0 || s1.cx != 0) rect.right = rect.left + std::max(s0.cx, s1.cx) + 1;
+    if (s0.cy != 0 || s1.cy != 0) rect.bottom = rect.top + std::max(s0.cy, s1.cy) + 1;
+    m_union = rect;
+  }
+  m_union.NormalizeRect();
+  const int nMargin = element.GetInvalidateMargin();
+  m_union.InflateRect(nMargin, nMargin);
+}
+
+void CEleStateRects::Switch(CEleDyn& element, int nState) {
+  CBildDoc* pDoc = element.GetDocument();
+  if (pDoc != nullptr) {
+    pDoc->AddUpdateRect(m_union);
+    pDoc->NotifyOverlapping(&element, element.m_rect, FALSE);
+  }
+  element.m_rect = GetState(nState);
+  if (pDoc != nullptr) pDoc->NotifyOverlapping(&element, element.m_rect, TRUE);
+  if (CEleObj* pParent = element.GetParentElement()) pParent->FixEmptyRect();
+}

@@ -7,6 +7,7 @@
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_ValueText.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Dynele32/EleProcess.h"
 #include "vynor/App/Vynor.h"
 #include "vynor/Bilder/Border3D.h"
 #include "vynor/Dynele32/DynEleVar.h"
@@ -46,10 +47,7 @@ CEleBar::~CEleBar() {
 }
 
 void CEleBar::Serialize(CArchive& ar) {
-  CProjekt* pProjekt = GetProjekt();
-  QV_CVersion version(ELE_BAR_SUBVERSION,
-                      pProjekt != nullptr ? pProjekt->GetVersion() : QV_CSerialize::ProjektVersion(ar));
-  version.Serialize(ar);
+  const QV_CVersion version = SerializeEleVersion(ar, *this, ELE_BAR_SUBVERSION);
   CEleDyn::Serialize(ar);
   if (ar.IsStoring()) {
     ar << static_cast<BYTE>(m_bUseStateColor != 0) << static_cast<BYTE>(m_bRangeFromVariable != 0);

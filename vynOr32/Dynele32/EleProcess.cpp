@@ -4,11 +4,14 @@
 #include <limits>
 
 #include "qvtools/DeleteWatch.h"
+#include "qvtools/QV_Serialize.h"
+#include "qvtools/QV_Version.h"
 #include "qvtools/QV_Thread.h"
 #include "vynor/Bilder/GrafikCache.h"
 #include "vynor/Bilder/QV_Image.h"
 #include "vynor/Dynele32/DynEleVar.h"
 #include "vynor/Dynele32/EleDyn.h"
+#include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/BildView.h"
@@ -32,6 +35,19 @@ CBildView* ViewOf(const CEleObj& element) {
 }
 
 }  // namespace
+
+const QV_ViewWorld* ContextMapping(const CArchive& ar) {
+  const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar);
+  const auto* pDoc = pContext != nullptr ? dynamic_cast<const CBildDoc*>(pContext->GetDocument()) : nullptr;
+  return pDoc != nullptr ? pDoc->GetMapping() : nullptr;
+}
+
+QV_CVersion SerializeEleVersion(CArchive& ar, CEleObj& element, WORD wSubVersion) {
+  CProjekt* pProjekt = element.GetProjekt();
+  QV_CVersion version(wSubVersion, pProjekt != nullptr ? pProjekt->GetVersion() : QV_CSerialize::ProjektVersion(ar));
+  version.Serialize(ar);
+  return version;
+}
 
 DWORD EleToDword(double dValue) {
   if (std::isnan(dValue) || dValue <= 0.0) return 0;

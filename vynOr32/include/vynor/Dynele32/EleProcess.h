@@ -16,6 +16,14 @@ class CProjekt;
 class CVariableRT;
 class CWnd;
 class QV_CImage;
+class QV_CVersion;
+struct QV_ViewWorld;
+
+// The mapping of the screen document that the archive's context names, or null.
+const QV_ViewWorld* ContextMapping(const CArchive& ar);
+// Writes or reads an element record's version tag: the class sub-version and the version of the
+// element's project (of the archive's context without one).
+QV_CVersion SerializeEleVersion(CArchive& ar, CEleObj& element, WORD wSubVersion);
 
 // The value as an unsigned whole number: negative and NaN give 0, too large gives the maximum.
 DWORD EleToDword(double dValue);

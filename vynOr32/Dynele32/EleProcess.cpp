@@ -81,6 +81,17 @@ BOOL EleWaitUntil(CEleObj& element, CDeleteWatch& watch, DWORD dwDeadline) {
   return bGoOn && !deleted;
 }
 
+CEleObj* EleTopmostAt(CEleObj& element, CPoint point) {
+  CBildDoc* pDoc = element.GetDocument();
+  if (pDoc == nullptr) return nullptr;
+  for (POSITION pos = pDoc->m_EleList.GetTailPosition(); pos != nullptr;) {
+    CEleObj* pCandidate = pDoc->m_EleList.GetPrev(pos);
+    if (pCandidate == nullptr || !pCandidate->IsVisible()) continue;
+    if (CEleObj* pHit = pCandidate->HitTest(point, 0)) return pHit;
+  }
+  return nullptr;
+}
+
 CEleValueInput& CEleValueInput::Get() { return *ValueInputSlot(); }
 
 void CEleValueInput::Set(CEleValueInput* pInput) {

@@ -42,6 +42,9 @@ void SetElePump(ElePumpFunction pump);
 // element deleted.
 BOOL EleWaitUntil(CEleObj& element, CDeleteWatch& watch, DWORD dwDeadline);
 
+// The topmost visible element of the element's screen that the point hits, or null.
+CEleObj* EleTopmostAt(CEleObj& element, CPoint point);
+
 // The set-value input that carries out an element's write of its first link's set value (with
 // the element's checks and dialogs). The module is not part of this build: the default writes
 // nothing and answers FALSE; the module (or a test) installs its own.

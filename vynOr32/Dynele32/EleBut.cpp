@@ -87,7 +87,7 @@ void CEleBut::ConvertLoaded(const QV_CVersion& version) {
 BOOL CEleBut::ConnectVariables() {
   if (!CEleVer::ConnectVariables()) return FALSE;
   ApplyRights();
-  LoadPictures(FALSE);
+  LoadPictures();
   if ((m_wFlags & ELEBUT_FIXED_SIZE) == 0) FitSize();
   return TRUE;
 }
@@ -113,17 +113,10 @@ void CEleBut::ApplyRights() {
   }
 }
 
-void CEleBut::LoadPictures(BOOL bReplaceEmpty) {
+void CEleBut::LoadPictures() {
   CSingleLock lock(&m_imageLock, TRUE);
-  for (int i = 0; i < 2; ++i) {
-    const CString& name = m_strImageFile[i];
-    if (bReplaceEmpty) {
-      // The notification compares the name as it stands.
-      if (name.IsEmpty() || name.Right(4) == u".WMF") continue;
-      if (m_pImage[i] != nullptr && m_pImage[i]->GetWidth() == 0) ReleaseElementPicture(GetProjekt(), m_pImage[i]);
-    }
-    if (m_pImage[i] == nullptr) m_pImage[i] = LoadElementPicture(GetProjekt(), name);
-  }
+  for (int i = 0; i < 2; ++i)
+    if (m_pImage[i] == nullptr) m_pImage[i] = LoadElementPicture(GetProjekt(), m_strImageFile[i]);
 }
 
 void CEleBut::FitSize() {
@@ -191,7 +184,10 @@ void CEleBut::OnNotify(UINT nCode, LPARAM lArgument, LPARAM) {
       m_nAnimationPhase = 0;
       if (GetDocument() != nullptr) GetDocument()->AddUpdateRect(m_stateRects.GetUnion());
     }
-    LoadPictures(TRUE);
+    {
+      CSingleLock lock(&m_imageLock, TRUE);
+      for (int i = 0; i < 2; ++i) RefreshElementPicture(GetProjekt(), m_pImage[i], m_strImageFile[i]);
+    }
     if ((m_wFlags & ELEBUT_FIXED_SIZE) == 0) FitSize();
     Invalidate(FALSE);
   }

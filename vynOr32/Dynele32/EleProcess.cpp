@@ -135,6 +135,15 @@ QV_CImage* LoadElementPicture(CProjekt* pProjekt, const CString& name) {
   return GetGrafikCache().GetImage(pProjekt, name);
 }
 
+void RefreshElementPicture(CProjekt* pProjekt, QV_CImage*& pImage, const CString& name) {
+  if (name.IsEmpty() || name.Right(4) == u".WMF") return;
+  if (pImage == nullptr) {
+    pImage = GetGrafikCache().GetImage(pProjekt, name);
+  } else if (pImage->GetWidth() == 0 || pImage->GetHeight() == 0) {
+    ReleaseElementPicture(pProjekt, pImage);
+  }
+}
+
 void ReleaseElementPicture(CProjekt* pProjekt, QV_CImage*& pImage) {
   if (pImage != nullptr) GetGrafikCache().ReleaseImage(pProjekt, pImage);
   pImage = nullptr;

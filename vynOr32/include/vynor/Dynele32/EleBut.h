@@ -74,7 +74,7 @@ class CEleBut : public CEleVer {
 
  private:
   void ConvertLoaded(const class QV_CVersion& version);
-  void LoadPictures(BOOL bReplaceEmpty);
+  void LoadPictures();
   void FitSize();
   void ShowPressedLook(BOOL bPressed);
   // The label shifts while the button shows pressed.

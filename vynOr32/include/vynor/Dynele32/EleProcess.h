@@ -69,6 +69,10 @@ BOOL EleTokenAllows(CEleDyn& element, CVariableRT* pVariable);
 BOOL IsWmfFile(const CString& name);
 // The picture of the graphics cache, or null for an empty or WMF name.
 QV_CImage* LoadElementPicture(CProjekt* pProjekt, const CString& name);
+// After a change of the graphics, for a name that is not empty and does not end in ".WMF" as
+// written: an empty slot loads its picture, one whose picture holds no image data is given
+// back and emptied.
+void RefreshElementPicture(CProjekt* pProjekt, QV_CImage*& pImage, const CString& name);
 // Gives the picture back to the cache and clears it.
 void ReleaseElementPicture(CProjekt* pProjekt, QV_CImage*& pImage);
 // Width and height of the picture, 0 without one.

@@ -1,0 +1,143 @@
+// The fixture of the process element tests: a running project "Plant" with a screen document
+// (no window), variables with the identity scaling 0 to 100, a set-value input that records
+// what the elements write, user rights that the test sets, and the element records' base part.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "DynEleVarTesting.h"
+#include "ScreensTesting.h"
+#include "qvtools/QV_Serialize.h"
+#include "vynor/Dynele32/DynEleVar.h"
+#include "vynor/Dynele32/EleDyn.h"
+#include "vynor/Dynele32/EleProcess.h"
+#include "vynor/Screens/BildDoc.h"
+#include "vynor/Users/UserRights.h"
+
+namespace dynele_test {
+
+
+// What the elements hand to the set-value input: the first link's set value and whether a
+// press point came along.
+class RecordingValueInput : public CEleValueInput {
+ public:
+  struct Write {
+    double dValue;
+    bool bWithPoint;
+    DWORD dwTick;
+  };
+  BOOL ElementSetValueInput(CWnd*, CEleDyn& element, const CPoint* pPoint, const CRect*) override {
+    writes.push_back({element.GetDynEleVar(0) != nullptr ? element.GetDynEleVar(0)->GetValue() : -1.0,
+                      pPoint != nullptr, GetTickCount()});
+    return bAnswer;
+  }
+  std::vector<double> Values() const {
+    std::vector<double> values;
+    for (const Write& write : writes) values.push_back(write.dValue);
+    return values;
+  }
+  std::vector<Write> writes;
+  BOOL bAnswer = TRUE;
+};
+
+// The active user holds the password levels up to nLevel.
+class TestRights : public CUserRights {
+ public:
+  BOOL CheckAuthorization(CProjekt*, int nPasswordLevel, BOOL) override { return nPasswordLevel <= nLevel; }
+  BOOL Authorize(CProjekt*, CWnd*, int nPasswordLevel, BOOL, const CString&) override {
+    ++nAuthorizeCalls;
+    return nPasswordLevel <= nLevel;
+  }
+  int GetLogTemp(CProjekt*) override { return nLogTemp; }
+  int GetDisReaktion(CProjekt*) override { return nDisReaktion; }
+  int nLevel = 0;
+  int nLogTemp = 1;
+  int nDisReaktion = 0;
+  int nAuthorizeCalls = 0;
+};
+
+class ProcessTest : public LinkTest {
+ protected:
+  void SetUp() override {
+    LinkTest::SetUp();
+    CEleValueInput::Set(&input);
+    CUserRights::Set(&rights);
+  }
+  void TearDown() override {
+    SetElePump(nullptr);
+    CEleValueInput::Set(nullptr);
+    CUserRights::Set(nullptr);
+    LinkTest::TearDown();
+  }
+
+  // A variable of the plant whose signal and measuring ranges are both 0 to 100; operable.
+  CVariableRT& Scaled(DWORD dwId, const char16_t* pszName, BYTE byType = QV_TYPE_DINT) {
+    CVariableRT& variable = Variable(dwId, pszName, u"", 0.0, 100.0, byType);
+    variable.SetSignalMin(0);
+    variable.SetSignalMax(100);
+    variable.SetRangeMin(0);
+    variable.SetRangeMax(100);
+    variable.SetFlag(VARPAR_IN_OUT, TRUE);
+    return variable;
+  }
+  // A new value with a time stamp, as the driver sink delivers it.
+  static void SetValue(CVariableRT& variable, double dValue) {
+    W value(1);
+    value.SetWert(dValue, false, 0);
+    value.SetTimeSek(1000);
+    ASSERT_TRUE(variable.SetValueW(&value));
+  }
+  // The element joins the screen with a link to the variable.
+  void Link(CEleDyn& element, CVariableRT* pVariable, CDynEleVar* pLink = nullptr) {
+    element.SetDocument(&doc);
+    if (pLink == nullptr) pLink = new CDynEleVar(plant.get(), pVariable);
+    element.GetLinks().Add(pLink);
+  }
+  void Enter(CEleObj& element) {
+    element.SetDocument(&doc);
+    doc.m_EleList.AddTail(&element);
+  }
+
+  CBildDoc doc{plant.get(), nullptr, nullptr};
+  RecordingValueInput input;
+  TestRights rights;
+};
+
+// The record of the process-linked base, as an element with those base fields writes it for a
+// project of that version.
+inline Bytes DynBaseRecord(WORD wVersion, const std::function<void(CEleDyn&)>& setUp = nullptr) {
+  CEleDyn element;
+  if (setUp) setUp(element);
+  return Stored([&](CArchive& ar) {
+    QV_CSerialize context(&ar, nullptr, QV_CSerialize::NilUuid, wVersion, nullptr, nullptr);
+    element.Serialize(ar);
+  });
+}
+
+inline void LoadRecord(CObject& element, const Bytes& bytes, WORD wVersion, CProjekt* pProjekt = nullptr) {
+  Loaded(bytes, [&](CArchive& ar) {
+    QV_CSerialize context(&ar, pProjekt, QV_CSerialize::NilUuid, wVersion, nullptr, nullptr);
+    element.Serialize(ar);
+    EXPECT_EQ(ar.GetBytesLeft(), 0u);
+  });
+}
+
+inline Bytes StoreRecord(CObject& element, WORD wVersion) {
+  return Stored([&](CArchive& ar) {
+    QV_CSerialize context(&ar, nullptr, QV_CSerialize::NilUuid, wVersion, nullptr, nullptr);
+    element.Serialize(ar);
+  });
+}
+
+// Every cut of the record raises the archive exception.
+template <class T>
+void ExpectEveryCutOf(const Bytes& full, WORD wVersion) {
+  screens_test::ExpectEveryCutRaises(full, [wVersion](CArchive& ar) {
+    QV_CSerialize context(&ar, nullptr, QV_CSerialize::NilUuid, wVersion, nullptr, nullptr);
+    T().Serialize(ar);
+  });
+}
+
+}  // namespace dynele_test

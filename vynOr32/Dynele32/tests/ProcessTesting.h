@@ -58,6 +58,40 @@ class TestRights : public CUserRights {
   int nAuthorizeCalls = 0;
 };
 
+// A symbol of the screen that records what the elements tell it.
+class RecordingSymbol : public CEleRect {
+ public:
+  explicit RecordingSymbol(WORD wNumber) : wNumber(wNumber) {}
+  CEleObj* FindBySymbolId(WORD wId) override { return wId == wNumber ? this : nullptr; }
+  void MarkSymbolDirty() override { bDirty = true; }
+  void SetSymbolColors(const COLORREF* pFill, const COLORREF* pLine, BOOL bShow) override {
+    fill = pFill != nullptr ? static_cast<LONG>(*pFill) : -1;
+    line = pLine != nullptr ? static_cast<LONG>(*pLine) : -1;
+    bShown = bShow;
+  }
+  void Invalidate(BOOL) override { ++nInvalidated; }
+  void SymbolMoveX(double d, int n) override { moves.push_back({'x', d, n}); }
+  void SymbolMoveY(double d, int n) override { moves.push_back({'y', d, n}); }
+  void SymbolZoomX(double d, int n) override { moves.push_back({'X', d, n}); }
+  void SymbolZoomY(double d, int n) override { moves.push_back({'Y', d, n}); }
+  void SymbolRotate(double d, int n) override { moves.push_back({'r', d, n}); }
+  void RefreshSymbol() override { ++nRefreshed; }
+  void OnBlinkPhase() override { ++nBlinkPhases; }
+
+  struct Move {
+    char kind;
+    double dValue;
+    int nOrigin;
+    bool operator==(const Move&) const = default;
+  };
+  WORD wNumber;
+  bool bDirty = false;
+  LONG fill = -2, line = -2;  // -1: the symbol's own colour
+  BOOL bShown = -1;
+  int nInvalidated = 0, nRefreshed = 0, nBlinkPhases = 0;
+  std::vector<Move> moves;
+};
+
 class ProcessTest : public LinkTest {
  protected:
   void SetUp() override {

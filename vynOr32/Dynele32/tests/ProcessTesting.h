@@ -92,6 +92,20 @@ class RecordingSymbol : public CEleRect {
   std::vector<Move> moves;
 };
 
+// A BMP file of one colour, 32 bits per pixel.
+inline std::string SolidBmp(int nWidth, int nHeight, COLORREF color) {
+  std::string bytes;
+  const auto put = [&bytes](DWORD dwValue, int nBytes) {
+    for (int i = 0; i < nBytes; ++i) bytes += static_cast<char>((dwValue >> (8 * i)) & 0xFF);
+  };
+  const DWORD dwPixels = static_cast<DWORD>(nWidth * nHeight * 4);
+  put(0x4D42, 2), put(54 + dwPixels, 4), put(0, 4), put(54, 4);
+  put(40, 4), put(static_cast<DWORD>(nWidth), 4), put(static_cast<DWORD>(nHeight), 4), put(1, 2), put(32, 2);
+  put(0, 4), put(dwPixels, 4), put(0, 4), put(0, 4), put(0, 4), put(0, 4);
+  for (int i = 0; i < nWidth * nHeight; ++i) put(GetBValue(color) | (GetGValue(color) << 8) | (GetRValue(color) << 16), 4);
+  return bytes;
+}
+
 class ProcessTest : public LinkTest {
  protected:
   void SetUp() override {
@@ -132,6 +146,11 @@ class ProcessTest : public LinkTest {
   void Enter(CEleObj& element) {
     element.SetDocument(&doc);
     doc.m_EleList.AddTail(&element);
+  }
+
+  // A picture in the plant's graphics folder.
+  void PictureFile(const std::string& name, int nWidth, int nHeight, COLORREF color) {
+    root.write("Plant/RT/FILES/vynor/custom/graphics/" + name, SolidBmp(nWidth, nHeight, color));
   }
 
   CBildDoc doc{plant.get(), nullptr, nullptr};

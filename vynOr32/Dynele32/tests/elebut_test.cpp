@@ -174,11 +174,13 @@ TEST_F(EleButTest, PicturesSizeTheButtonPerStateAndAWmfFileIsNeverLoaded) {
 }
 
 TEST_F(EleButTest, SetTextSplitsTwoLabelLines) {
-  for (const auto& [text, one, two] : {std::tuple{u"Pump\nOn", u"Pump", u"On"}, {u"Pump\n", u"Pump", u""}, {u"Pump", u"Pump", u""}}) {
+  // Without a line feed the second line stays as it was.
+  for (const auto& [text, one, two] :
+       {std::tuple{u"Pump\nOn", u"Pump", u"On"}, {u"Pump\n", u"Pump", u""}, {u"Pump", u"Pump", u"old"}}) {
     button.m_strLabel2 = u"old";
     button.SetText(text);
     EXPECT_EQ(button.m_strLabel1, CString(one));
-    EXPECT_EQ(button.m_strLabel2, CString(two == std::u16string(u"") && std::u16string(text) == u"Pump" ? u"old" : two));
+    EXPECT_EQ(button.m_strLabel2, CString(two));
   }
 }
 

@@ -333,6 +333,12 @@ void CVariableRT::NotifyConnectedObjects() {
     if (auto* pElement = dynamic_cast<CEleObj*>(m_pConnected->GetNext(pos))) pElement->OnBlink();
 }
 
+void CVariableRT::ResetBlinking() {
+  const BOOL bWasBlinking = IsBlinking();
+  SetRunFlag(VARRT_BLINKING | VARRT_BLINK_ACK | VARRT_REMA_BLINK, FALSE);
+  if (bWasBlinking) NotifyConnectedObjects();
+}
+
 void CVariableRT::SetValueUsers(CObList* pList) {
   if (pList != m_pValueUsers.get()) m_pValueUsers.reset(pList);
 }

@@ -21,6 +21,7 @@
 class CBildView;
 class CFktBase;
 class CVerbindung;
+class CScreenSubstitution;
 class QV_CImage;
 
 // The folder of the screen files and images in the project's run-time file folder.
@@ -149,6 +150,10 @@ class CBildDoc : public CDocument, public CDateiCompile {
   SHORT GetViewZoom() const { return 0; }
   // The screen window's blink phase, 0 in the off phase; never off without a window.
   WORD GetViewBlinkPhase() const { return 1; }
+  // The substitution rules of the screen switch that opens the screen, while the elements
+  // connect; not owned; null for a screen opened without substitution rules.
+  CScreenSubstitution* GetSubstitution() const { return m_pSubstitution; }
+  void SetSubstitution(CScreenSubstitution* pSubstitution) { m_pSubstitution = pSubstitution; }
   // The interlocking of the key; this build holds no interlocking, so no key names one.
   CObject* GetInterlocking(LPCWSTR) const { return nullptr; }
 
@@ -190,6 +195,7 @@ class CBildDoc : public CDocument, public CDateiCompile {
   QV_CObList m_OwnedObjects{10};
   TemplateRecord m_ScreenRecord{};
   CVerbindung* m_pConnection = nullptr;
+  CScreenSubstitution* m_pSubstitution = nullptr;
   CMapPtrToPtr m_ChangedEle{10};
   CCriticalSection m_csUpdate;
   CCriticalSection m_csDraw;

@@ -215,6 +215,8 @@ class CVariableRT : public CVariableBase {
   void SetBlinkAckFlag(BOOL b) { SetRunFlag(VARRT_BLINK_ACK, b); }
   BOOL IsBlinking() const { return (m_byFlags & VARRT_BLINKING) != 0; }
   void SetBlinking(BOOL b) { SetRunFlag(VARRT_BLINKING, b); }
+  // Clears the blink bits 6, 5 and 4; a variable that was blinking tells its elements.
+  void ResetBlinking();
   BOOL GetRunFlag7() const { return (m_byFlags & VARRT_NO_TOKEN_CHECK) != 0; }
 
   // Reload: the run-time state of another object, whether the binding is the same, the

@@ -202,6 +202,7 @@ void CEleBar::Draw(CDC* pDC, BOOL bAlone) {
   const bool bBlinkOff = pVariable->IsBlinking() && GetDocument() != nullptr && GetDocument()->GetViewBlinkPhase() == 0;
   if (!bBlinkOff && pVariable->HasValue()) DrawBar(pDC, rect);
   DrawLockMarker(pDC, nullptr);
+  DrawElementOutline(pDC);
   DrawStatusMarker(pDC, &saved, 0xFFFFFFFF);
   DrawFocusFrame(pDC);
 }

@@ -102,6 +102,7 @@ void CEleBin::Draw(CDC* pDC, BOOL bAlone) {
     DrawStatusMarker(pDC, nullptr, 0xFFFFFFFF);
   }
   DrawFocusFrame(pDC);
+  DrawElementOutline(pDC);
 }
 
 void CEleBin::DrawStateText(CDC* pDC, const CRect& rect) {

@@ -63,6 +63,7 @@ void CEleBit::Draw(CDC* pDC, BOOL bAlone) {
     }
   }
   DrawLockMarker(pDC, nullptr);
+  DrawElementOutline(pDC);
   DrawFocusFrame(pDC);
 }
 

@@ -242,6 +242,7 @@ void CEleBut::Draw(CDC* pDC, BOOL bAlone) {
     marker.right = marker.left + marker.Width() / 2 + 4;
     marker.top += 2;
   }
+  DrawElementOutline(pDC);
   DrawStatusMarker(pDC, &marker, 0xFFFFFFFF);
 }
 

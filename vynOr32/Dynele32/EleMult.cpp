@@ -346,7 +346,7 @@ BOOL CEleMult::OnLButtonUp(UINT, CPoint point) {
       CString signature;
       GetSignatureText(signature);
       if (pVariable == nullptr ||
-          !CUserRights::Get().Authorize(GetProjekt(), GetDocument() != nullptr ? GetDocument()->GetView() : nullptr,
+          !CUserRights::Get().Authorize(GetProjekt(), GetView(),
                                         m_wPasswordLevel, IsSignatureRequired(), signature) ||
           !EleTokenAllows(*this, pVariable)) {
         m_bButtonDown = FALSE;

@@ -15,6 +15,7 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/BildView.h"
+#include "vynor/Sollwert/ElementSetValueInput.h"
 #include "vynor/Variablen/VariableRT.h"
 
 namespace {
@@ -22,12 +23,6 @@ namespace {
 ElePumpFunction& Pump() {
   static ElePumpFunction pump;
   return pump;
-}
-
-CEleValueInput*& ValueInputSlot() {
-  static CEleValueInput defaultInput;
-  static CEleValueInput* pCurrent = &defaultInput;
-  return pCurrent;
 }
 
 CBildView* ViewOf(const CEleObj& element) {
@@ -92,30 +87,13 @@ CEleObj* EleTopmostAt(CEleObj& element, CPoint point) {
   return nullptr;
 }
 
-CEleValueInput& CEleValueInput::Get() { return *ValueInputSlot(); }
-
-void CEleValueInput::Set(CEleValueInput* pInput) {
-  static CEleValueInput defaultInput;
-  ValueInputSlot() = pInput != nullptr ? pInput : &defaultInput;
-}
-
 BOOL EleWriteSetValue(CEleDyn& element, double dValue, const CPoint* pPoint) {
   if (CDynEleVar* pLink = element.GetDynEleVar(0)) pLink->SetValue(dValue);
-  CBildView* pView = ViewOf(element);
-  if (pPoint == nullptr) return CEleValueInput::Get().ElementSetValueInput(pView, element, nullptr, nullptr);
-  POINT point = *pPoint;
+  if (pPoint == nullptr) return StartSetValueWrite(element.GetView(), &element, nullptr, nullptr);
+  CPoint point = *pPoint;
   CRect rect;
-  element.GetRect(rect, TRUE, FALSE, TRUE);
-  RECT zoomed = rect;
-  if (pView != nullptr) {
-    pView->ZoomPoint(point);
-    pView->ZoomRect(zoomed);
-    pView->ClientToScreen(&point);
-    pView->ClientToScreen(&zoomed);
-  }
-  const CPoint screenPoint(point);
-  const CRect screenRect(zoomed);
-  return CEleValueInput::Get().ElementSetValueInput(pView, element, &screenPoint, &screenRect);
+  element.ToScreenPosition(point, rect);
+  return StartSetValueWrite(element.GetView(), &element, &point, &rect);
 }
 
 BOOL EleTokenAllows(CEleDyn& element, CVariableRT* pVariable) {

@@ -174,6 +174,7 @@ void CEleScha::Draw(CDC* pDC, BOOL bAlone) {
     DrawBorder3D(0, pDC->GetSafeHdc(), &border, bPressed ? 1 : 0, bPressed ? 1 : 3);
   }
   DrawLockMarker(pDC, nullptr);
+  DrawElementOutline(pDC);
   DrawStatusMarker(pDC, nullptr, 0xFFFFFFFF);
   DrawFocusFrame(pDC);
 }

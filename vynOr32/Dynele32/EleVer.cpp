@@ -122,7 +122,7 @@ BOOL CEleVer::PressVariable(CVariableRT* pVariable, CPoint point) {
 
 BOOL CEleVer::PressFunction(CPoint) {
   if (!IsOperable() || !m_bEnabled || !HasAction() || !IsVisible()) return FALSE;
-  CBildView* pView = GetDocument() != nullptr ? GetDocument()->GetView() : nullptr;
+  CBildView* pView = GetView();
   if (pView != nullptr && pView->GetParent() != nullptr && !pView->GetParent()->IsWindowEnabled()) return FALSE;
   if (m_dwRunAtPress != 0) {
     RunFunction();
@@ -187,7 +187,7 @@ void CEleVer::RunFunction() {
   // to run there is nothing to authorise, so the pointer tracking of the derived elements stays on.
   if (m_dwControlId == 0 && m_function.GetFunction() == nullptr) return;
   m_bAuthorizing = TRUE;
-  CBildView* pView = GetDocument() != nullptr ? GetDocument()->GetView() : nullptr;
+  CBildView* pView = GetView();
   // A refused authorisation ends the run with the pointer tracking of the derived elements on.
   const BOOL bAuthorized = CUserRights::Get().Authorize(GetProjekt(), pView, m_wPasswordLevel, m_bySignature != 0,
                                                         m_strSignature);

@@ -14,6 +14,7 @@
 #include "vynor/Dynele32/EleDyn.h"
 #include "vynor/Dynele32/EleProcess.h"
 #include "vynor/Screens/BildDoc.h"
+#include "vynor/Sollwert/ElementSetValueInput.h"
 #include "vynor/Users/UserRights.h"
 
 namespace dynele_test {
@@ -21,15 +22,15 @@ namespace dynele_test {
 
 // What the elements hand to the set-value input: the first link's set value and whether a
 // press point came along.
-class RecordingValueInput : public CEleValueInput {
+class RecordingValueInput : public CElementSetValueInput {
  public:
   struct Write {
     double dValue;
     bool bWithPoint;
     DWORD dwTick;
   };
-  BOOL ElementSetValueInput(CWnd*, CEleDyn& element, const CPoint* pPoint, const CRect*) override {
-    writes.push_back({element.GetDynEleVar(0) != nullptr ? element.GetDynEleVar(0)->GetValue() : -1.0,
+  BOOL StartSetValueWrite(CBildView*, CEleDyn* pElement, const CPoint* pPoint, const CRect*) override {
+    writes.push_back({pElement->GetDynEleVar(0) != nullptr ? pElement->GetDynEleVar(0)->GetValue() : -1.0,
                       pPoint != nullptr, GetTickCount()});
     return bAnswer;
   }
@@ -110,12 +111,12 @@ class ProcessTest : public LinkTest {
  protected:
   void SetUp() override {
     LinkTest::SetUp();
-    CEleValueInput::Set(&input);
+    CElementSetValueInput::Set(&input);
     CUserRights::Set(&rights);
   }
   void TearDown() override {
     SetElePump(nullptr);
-    CEleValueInput::Set(nullptr);
+    CElementSetValueInput::Set(nullptr);
     CUserRights::Set(nullptr);
     LinkTest::TearDown();
   }

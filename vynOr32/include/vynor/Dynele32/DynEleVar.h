@@ -63,8 +63,6 @@ class CDynEleVar : public CProjektVariable, public CPropBase {
   const CString& GetNameText() const { return m_strName; }
   const CString& GetTagNameText() const { return m_strTagName; }
   double GetValue() const { return m_dValue; }
-  // The element's set value.
-  void SetValue(double dValue) { m_dValue = dValue; }
   double GetMinimum() const { return m_dMin; }
   double GetMaximum() const { return m_dMax; }
   // The element's set value and its input limits, raw.

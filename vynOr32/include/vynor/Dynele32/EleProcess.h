@@ -45,22 +45,9 @@ BOOL EleWaitUntil(CEleObj& element, CDeleteWatch& watch, DWORD dwDeadline);
 // The topmost visible element of the element's screen that the point hits, or null.
 CEleObj* EleTopmostAt(CEleObj& element, CPoint point);
 
-// The set-value input that carries out an element's write of its first link's set value (with
-// the element's checks and dialogs). The module is not part of this build: the default writes
-// nothing and answers FALSE; the module (or a test) installs its own.
-class CEleValueInput {
- public:
-  virtual ~CEleValueInput() = default;
-  // Point and rectangle in screen coordinates, or null.
-  virtual BOOL ElementSetValueInput(CWnd*, CEleDyn&, const CPoint*, const CRect*) { return FALSE; }
-
-  static CEleValueInput& Get();
-  // Null restores the default.
-  static void Set(CEleValueInput* pInput);
-};
-
-// The element's set value (first link) becomes the value and the set-value input runs, with the
-// press point and the element rectangle in screen coordinates, or without them.
+// The element's set value (first link) becomes the value and the set-value input
+// (StartSetValueWrite) runs, with the press point and the element rectangle in screen
+// coordinates, or without them.
 BOOL EleWriteSetValue(CEleDyn& element, double dValue, const CPoint* pPoint);
 // The operating token of the element's project allows the action, unless the variable is exempt.
 BOOL EleTokenAllows(CEleDyn& element, CVariableRT* pVariable);

@@ -5,11 +5,12 @@
 #pragma once
 
 #include "platform/framework.h"
+#include "qvtools/QV_Replaceable.h"
 
 class CProjekt;
 class CWnd;
 
-class CUserRights {
+class CUserRights : public QV_Replaceable<CUserRights> {
  public:
   virtual ~CUserRights() = default;
 
@@ -24,18 +25,4 @@ class CUserRights {
   // PASSWORD LOGTEMP (default 1) and DISREAKTION (default 0).
   virtual int GetLogTemp(CProjekt*) { return 1; }
   virtual int GetDisReaktion(CProjekt*) { return 0; }
-
-  static CUserRights& Get() { return *Slot(); }
-  // Null restores the default.
-  static void Set(CUserRights* pRights) { Slot() = pRights != nullptr ? pRights : &Default(); }
-
- private:
-  static CUserRights& Default() {
-    static CUserRights rights;
-    return rights;
-  }
-  static CUserRights*& Slot() {
-    static CUserRights* pCurrent = &Default();
-    return pCurrent;
-  }
 };

@@ -18,13 +18,6 @@ IMPLEMENT_SERIAL(CEleScha, CEleDyn, 0)
 
 namespace {
 
-template <class T>
-void SerializeByte(CArchive& ar, T& flag) {
-  BYTE byValue = flag != 0;
-  vyn::SerializeValue(ar, byValue);
-  flag = byValue;
-}
-
 // Pictures that may hold transparent parts: the elements beneath repaint with the switch.
 BOOL MayBeTransparent(const CString& name) {
   CString tail = name.Right(4);
@@ -55,9 +48,9 @@ void CEleScha::Serialize(CArchive& ar) {
   vyn::SerializeValue(ar, m_dwHotkeyModifiers);
   vyn::SerializeValue(ar, m_dwWrittenValue);
   vyn::SerializeValue(ar, m_wHotkeyCode);
-  if (version.IstVersion(6220, 1)) SerializeByte(ar, m_bReleaseOnLeave);
+  if (version.IstVersion(6220, 1)) SerializeFlagByte(ar, m_bReleaseOnLeave);
   if (version.IstVersion(6500, 2)) {
-    SerializeByte(ar, m_bHoldLook);
+    SerializeFlagByte(ar, m_bHoldLook);
   } else if (ar.IsLoading()) {
     m_bHoldLook = FALSE;
   }

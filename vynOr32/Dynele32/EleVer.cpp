@@ -12,17 +12,6 @@
 
 IMPLEMENT_SERIAL(CEleVer, CEleDyn, 0)
 
-namespace {
-
-template <class T>
-void SerializeByte(CArchive& ar, T& flag) {
-  BYTE byValue = flag != 0;
-  vyn::SerializeValue(ar, byValue);
-  flag = byValue;
-}
-
-}  // namespace
-
 CEleVer::~CEleVer() {
   if (CProjektListe::Get().GetApplicationKind() == APPLICATION_KIND_RUNTIME && IsVariableMode() && IsMomentary() &&
       GetVariable(0) != nullptr)
@@ -51,9 +40,9 @@ void CEleVer::Serialize(CArchive& ar) {
   vyn::SerializeValue(ar, m_dwReserved);
   vyn::SerializeValue(ar, m_dwKeyModifiers);
   vyn::SerializeValue(ar, m_strText);
-  if (version.IstVersion(6220, 8)) SerializeByte(ar, m_bReleaseOnLeave);
+  if (version.IstVersion(6220, 8)) SerializeFlagByte(ar, m_bReleaseOnLeave);
   if (version.IstVersion(6500, 9)) {
-    SerializeByte(ar, m_bPressedLook);
+    SerializeFlagByte(ar, m_bPressedLook);
   } else if (ar.IsLoading()) {
     m_bPressedLook = FALSE;
   }

@@ -115,6 +115,7 @@ class ProcessTest : public LinkTest {
     CUserRights::Set(&rights);
   }
   void TearDown() override {
+    DeleteOwned();
     SetElePump(nullptr);
     CElementSetValueInput::Set(nullptr);
     CUserRights::Set(nullptr);
@@ -149,6 +150,24 @@ class ProcessTest : public LinkTest {
     doc.m_EleList.AddTail(&element);
   }
 
+  // An element of the screen in that rectangle, linked to the variable; deleted with the test.
+  template <class T>
+  T* MakeElement(CVariableRT* pVariable, const CRect& rect) {
+    T* pElement = new T;
+    Link(*pElement, pVariable);
+    pElement->m_rect = rect;
+    Enter(*pElement);
+    m_pOwned = pElement;
+    return pElement;
+  }
+  // The element leaves the screen and is deleted with its links.
+  void DeleteOwned() {
+    doc.m_EleList.RemoveAll();
+    if (m_pOwned == nullptr) return;
+    m_pOwned->GetLinks().Freigeben();
+    delete m_pOwned;
+    m_pOwned = nullptr;
+  }
   // A picture in the plant's graphics folder.
   void PictureFile(const std::string& name, int nWidth, int nHeight, COLORREF color) {
     root.write("Plant/RT/FILES/vynor/custom/graphics/" + name, SolidBmp(nWidth, nHeight, color));
@@ -157,6 +176,9 @@ class ProcessTest : public LinkTest {
   CBildDoc doc{plant.get(), nullptr, nullptr};
   RecordingValueInput input;
   TestRights rights;
+
+ private:
+  CEleDyn* m_pOwned = nullptr;
 };
 
 // The record of the process-linked base, as an element with those base fields writes it for a

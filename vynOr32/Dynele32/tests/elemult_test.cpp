@@ -37,15 +37,8 @@ class EleMultTest : public ProcessTest {
     ProcessTest::SetUp();
     pMode = &Scaled(1, u"Mode");
     pAlarm = &Scaled(2, u"Alarm");
-    pElement = new CEleMult;
-    pElement->m_rect = CRect(2, 2, 22, 22);
-    Enter(*pElement);
-  }
-  void TearDown() override {
-    doc.m_EleList.RemoveAll();
-    if (pElement != nullptr) pElement->GetLinks().Freigeben();
-    delete pElement;
-    ProcessTest::TearDown();
+    pElement = MakeElement<CEleMult>(nullptr, CRect(2, 2, 22, 22));
+    pElement->GetLinks().Freigeben();  // the states come with each test
   }
   CDynEleVarMulti& State(CVariableRT* pVariable, DWORD dwValue) {
     auto* pState = new CDynEleVarMulti;

@@ -18,16 +18,7 @@ class EleSchaTest : public ProcessTest {
   void SetUp() override {
     ProcessTest::SetUp();
     pPump = &Scaled(1, u"Pump");
-    pElement = new CEleScha;
-    Link(*pElement, pPump);
-    pElement->m_rect = CRect(2, 2, 22, 22);
-    Enter(*pElement);
-  }
-  void TearDown() override {
-    doc.m_EleList.RemoveAll();
-    if (pElement != nullptr) pElement->GetLinks().Freigeben();
-    delete pElement;
-    ProcessTest::TearDown();
+    pElement = MakeElement<CEleScha>(pPump, CRect(2, 2, 22, 22));
   }
 
   CEleScha* pElement = nullptr;
@@ -156,10 +147,7 @@ TEST_F(EleSchaTest, TheHoldLookIgnoresValuesWhileHeldAndADeletedElementIsNotTouc
   EXPECT_EQ(pElement->GetState(), 0);
   CEleScha* pGone = pElement;
   SetElePump([&] {
-    doc.m_EleList.RemoveAll();
-    pGone->GetLinks().Freigeben();
-    delete pGone;
-    pElement = nullptr;
+    DeleteOwned();
     return TRUE;
   });
   input.writes.clear();

@@ -10,6 +10,14 @@
 #include <limits>
 
 #include "ProcessTesting.h"
+#include "vynor/Dynele32/EleBar.h"
+#include "vynor/Dynele32/EleBeweg.h"
+#include "vynor/Dynele32/EleBin.h"
+#include "vynor/Dynele32/EleBit.h"
+#include "vynor/Dynele32/EleBut.h"
+#include "vynor/Dynele32/EleMult.h"
+#include "vynor/Dynele32/EleScha.h"
+#include "vynor/Dynele32/EleTypeTable.h"
 
 using namespace dynele_test;
 using namespace screens_test;
@@ -21,17 +29,8 @@ class EleVerTest : public ProcessTest {
   void SetUp() override {
     ProcessTest::SetUp();
     pValve = &Scaled(1, u"Valve");
-    pElement = new CEleVer;
-    Link(*pElement, pValve);
-    pElement->m_rect = CRect(0, 0, 20, 20);
+    pElement = MakeElement<CEleVer>(pValve, CRect(0, 0, 20, 20));
     pElement->m_dwVariableMode = 1;
-    Enter(*pElement);
-  }
-  void TearDown() override {
-    doc.m_EleList.RemoveAll();
-    if (pElement != nullptr) pElement->GetLinks().Freigeben();
-    delete pElement;
-    ProcessTest::TearDown();
   }
 
   CEleVer* pElement = nullptr;
@@ -188,10 +187,7 @@ TEST_F(EleVerTest, AnElementDeletedDuringTheWaitIsNotTouchedAndADestroyedOneWrit
   ASSERT_TRUE(pElement->OnLButtonDown(0, inside));
   CEleVer* pGone = pElement;
   SetElePump([&] {
-    doc.m_EleList.RemoveAll();
-    pGone->GetLinks().Freigeben();  // its links go with it
-    delete pGone;
-    pElement = nullptr;
+    DeleteOwned();
     return TRUE;
   });
   const DWORD dwStart = GetTickCount();
@@ -229,4 +225,23 @@ TEST_F(EleVerTest, AFunctionRunWhoseAuthorisationIsRefusedLetsThePointerTracking
   pElement->m_dwControlId = 0;
   EXPECT_FALSE(pElement->CanOperate(1));
   EXPECT_FALSE(pElement->OnLButtonDown(0, inside));
+}
+
+TEST(EleProcessKinds, AreRegisteredWithTheirClassesByTypeNumber) {
+  CEleTypeTable table;
+  RegisterElementTypes(table);
+  const struct {
+    DWORD dwType;
+    const CRuntimeClass* pClass;
+  } kinds[] = {{0, RUNTIME_CLASS(CEleBar)},  {6, RUNTIME_CLASS(CEleBeweg)}, {7, RUNTIME_CLASS(CEleBin)},
+               {8, RUNTIME_CLASS(CEleBit)},  {9, RUNTIME_CLASS(CEleVer)},   {10, RUNTIME_CLASS(CEleBut)},
+               {11, RUNTIME_CLASS(CEleScha)}, {12, RUNTIME_CLASS(CEleMult)}};
+  for (const auto& kind : kinds) {
+    EXPECT_EQ(table.GetTypeClass(kind.dwType), kind.pClass) << kind.dwType;
+    CObject* pObject = kind.pClass->CreateObject();
+    auto* pElement = dynamic_cast<CEleDyn*>(pObject);
+    ASSERT_NE(pElement, nullptr);
+    EXPECT_EQ(static_cast<DWORD>(pElement->GetElementType()), kind.dwType);
+    delete pObject;
+  }
 }

@@ -25,6 +25,14 @@ const QV_ViewWorld* ContextMapping(const CArchive& ar);
 // element's project (of the archive's context without one).
 QV_CVersion SerializeEleVersion(CArchive& ar, CEleObj& element, WORD wSubVersion);
 
+// A flag stored as one byte.
+template <class T>
+void SerializeFlagByte(CArchive& ar, T& flag) {
+  BYTE byValue = flag != 0;
+  vyn::SerializeValue(ar, byValue);
+  flag = byValue;
+}
+
 // The value as an unsigned whole number: negative and NaN give 0, too large gives the maximum.
 DWORD EleToDword(double dValue);
 // The variable's current value (index 0) as EleToDword gives it; 0 without a variable.

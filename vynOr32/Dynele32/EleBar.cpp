@@ -241,6 +241,7 @@ CString CEleBar::ScaleText(double dValue) {
 
 void CEleBar::DrawScale(CDC* pDC, CRect& rect) {
   CVariableRT* pVariable = GetVariable(0);
+  const CEleFontScope font(pDC, *this);
   const int nOldMode = pDC->SetBkMode(TRANSPARENT);
   const CString low = ScaleText(pVariable->ToSecondaryUnit(m_dDisplayMin));
   const CString high = ScaleText(pVariable->ToSecondaryUnit(m_dDisplayMax));

@@ -114,6 +114,7 @@ void CEleBin::DrawStateText(CDC* pDC, const CRect& rect) {
     color = static_cast<COLORREF>(
         pProjekt->GetVarStateLook(static_cast<LONG>(m_foreColor), pVariable, nullptr, nullptr, nullptr, &text));
   GetDynLineColor(color);
+  const CEleFontScope font(pDC, *this);
   const COLORREF oldColor = pDC->SetTextColor(GetRGBValue(GetProjekt(), color));
   const int nOldMode = pDC->SetBkMode(TRANSPARENT);
   CRect area = rect;

@@ -74,13 +74,18 @@ void CEleBit::UpdateFromDynamics() {
 
 void CEleBit::OnMouseMove(UINT nFlags, CPoint point) {
   if (m_bAuthorizing) return;
+  // In variable mode the pressed flag is the held press: the pointer does not clear it, or the
+  // release would find nothing pressed and never write the release value.
+  if (IsVariableMode()) {
+    CEleVer::OnMouseMove(nFlags, point);
+    return;
+  }
   const BOOL bOver = HitTest(point, 0) != nullptr;
   if (bOver && m_bPressed) return;
   if (m_bPressed != bOver) {
     m_bPressed = bOver;
     Invalidate(FALSE);
   }
-  CEleVer::OnMouseMove(nFlags, point);
 }
 
 void CEleBit::OnNotify(UINT nCode, LPARAM lArgument, LPARAM) {

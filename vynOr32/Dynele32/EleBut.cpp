@@ -249,6 +249,7 @@ void CEleBut::Draw(CDC* pDC, BOOL bAlone) {
 void CEleBut::DrawFace(CDC* pDC) {
   CRect rect;
   GetRect(rect, TRUE, FALSE, TRUE);
+  const CEleFontScope font(pDC, *this);
   COLORREF face = kLightGrey, text = kWhite;
   if (IsOperable()) {
     face = m_backColor;

@@ -302,6 +302,7 @@ void CEleMult::DrawStateText(CDC* pDC, const CRect& rect, BOOL bDark) {
   if (bDark) return;
   CString text;
   TranslateText(text, bNone ? pFirst->m_strStateTextLow : pShown->m_strStateTextHigh);
+  const CEleFontScope font(pDC, *this);
   const COLORREF oldColor =
       pDC->SetTextColor(GetRGBValue(GetProjekt(), bNone ? pFirst->m_colorLow : pShown->m_colorHigh));
   const int nOldMode = pDC->SetBkMode(TRANSPARENT);

@@ -7,6 +7,7 @@
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "qvtools/QV_Thread.h"
+#include "vynor/App/Schrift.h"
 #include "vynor/Bilder/GrafikCache.h"
 #include "vynor/Bilder/QV_Image.h"
 #include "vynor/Dynele32/DynEleVar.h"
@@ -100,6 +101,18 @@ BOOL EleTokenAllows(CEleDyn& element, CVariableRT* pVariable) {
   if (pVariable != nullptr && pVariable->GetRunFlag7()) return TRUE;
   auto* pProjekt = dynamic_cast<CProjektRT*>(element.GetProjekt());
   return pProjekt == nullptr || pProjekt->CheckToken(0);
+}
+
+CEleFontScope::CEleFontScope(CDC* pDC, CEleObj& element) : m_pDC(pDC) {
+  CProjekt* pProjekt = element.GetProjekt();
+  const int nNumber = element.GetFontNumber();
+  CSchriften* pFonts = pProjekt != nullptr && nNumber != 0 ? pProjekt->GetSchriften() : nullptr;
+  const HFONT hFont = pFonts != nullptr ? pFonts->GetFontHandle(static_cast<WORD>(nNumber)) : nullptr;
+  if (hFont != nullptr) m_hOldFont = ::SelectObject(pDC->GetSafeHdc(), hFont);
+}
+
+CEleFontScope::~CEleFontScope() {
+  if (m_hOldFont != nullptr) ::SelectObject(m_pDC->GetSafeHdc(), m_hOldFont);
 }
 
 BOOL IsWmfFile(const CString& name) {

@@ -285,3 +285,23 @@ TEST_F(EleButTest, TheBitmapTakesItsPictureSizeAndShowsItsBorderRaisedOrPressed)
   bit.PrepareClose();
   EXPECT_EQ(bit.GetImage(), nullptr);
 }
+
+TEST_F(EleButTest, AHeldMomentaryBitmapKeepsItsPressWhileThePointerLeavesAndWritesItsRelease) {
+  CVariableRT& valve = Scaled(1, u"Valve");
+  CEleBit bit;
+  Link(bit, &valve);
+  bit.m_rect = CRect(0, 0, 20, 20);
+  bit.m_dwVariableMode = 1;
+  bit.m_wFlags = ELEVER_MOMENTARY;
+  ASSERT_TRUE(bit.OnLButtonDown(0, CPoint(5, 5)));
+  bit.OnMouseMove(0, CPoint(50, 50));
+  EXPECT_TRUE(bit.m_bPressed);
+  EXPECT_TRUE(bit.OnLButtonUp(0, CPoint(50, 50)));
+  EXPECT_EQ(input.Values(), (std::vector<double>{0, 1}));
+  // In function mode the pressed look follows the pointer.
+  bit.m_dwVariableMode = 0;
+  bit.m_bPressed = TRUE;
+  bit.OnMouseMove(0, CPoint(50, 50));
+  EXPECT_FALSE(bit.m_bPressed);
+  bit.GetLinks().Freigeben();
+}

@@ -60,6 +60,20 @@ BOOL EleWriteSetValue(CEleDyn& element, double dValue, const CPoint* pPoint);
 // The operating token of the element's project allows the action, unless the variable is exempt.
 BOOL EleTokenAllows(CEleDyn& element, CVariableRT* pVariable);
 
+// Selects the project font of the element's font number for the scope of a drawing (nothing
+// for number 0 or a number the project's font list does not hold) and restores the old one.
+class CEleFontScope {
+ public:
+  CEleFontScope(CDC* pDC, CEleObj& element);
+  ~CEleFontScope();
+  CEleFontScope(const CEleFontScope&) = delete;
+  CEleFontScope& operator=(const CEleFontScope&) = delete;
+
+ private:
+  CDC* m_pDC;
+  HGDIOBJ m_hOldFont = nullptr;
+};
+
 // The name's last four characters, upper-cased, are ".WMF".
 BOOL IsWmfFile(const CString& name);
 // The picture of the graphics cache, or null for an empty or WMF name.

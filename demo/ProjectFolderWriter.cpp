@@ -10,7 +10,11 @@
 #include "vynor/Projekt/Guid.h"
 #include "vynor/Projekt/PictureInfo.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Dynele32/EleBar.h"
+#include "vynor/Dynele32/EleBin.h"
+#include "vynor/Dynele32/EleMult.h"
 #include "vynor/Dynele32/EleShapes.h"
+#include "vynor/Dynele32/EleSymb.h"
 #include "vynor/Dynele32/EleVectTxt.h"
 #include "vynor/Dynele32/VectPaint.h"
 #include "vynor/Screens/BildDoc.h"
@@ -251,6 +255,44 @@ void AddStaticShapes(CBildDoc& doc) {
   shapes.AddTail(pText);
 }
 
+// Process elements on the simulation's variables (SimRamp 1, SimBit 3): a bar graph, a symbol
+// that a binary element colours by SimBit's states, and a multi-binary element showing SimBit
+// as a text on a red or green ground.
+void AddProcessElements(CBildDoc& doc) {
+  CEleList& elements = doc.m_EleList;
+  auto* pBar = new CEleBar;
+  pBar->m_rect = DEMO_BAR_RECT;
+  pBar->m_dRawMax = 100;
+  pBar->SetForeColor(RGB(0, 160, 80));
+  pBar->SetBackColor(RGB(255, 255, 255));
+  pBar->GetLinks().Add(new CDynEleVar(nullptr, 1, nullptr));
+  elements.AddTail(pBar);
+  auto* pSymbol = DemoShape<CEleSymb>(VECT_KIND_RECTANGLE, DEMO_SYMBOL_RECT, 0, 0, 1);
+  pSymbol->m_attr.SetSymbolNumber(DEMO_SYMBOL_NUMBER);
+  elements.AddTail(pSymbol);
+  auto* pMember = DemoShape<CEleVect>(VECT_KIND_RECTANGLE, DEMO_SYMBOL_RECT, RGB(0, 0, 0), RGB(160, 160, 160), 1);
+  pMember->m_attr.SetSymbolId(DEMO_SYMBOL_NUMBER);
+  elements.AddTail(pMember);
+  auto* pBinary = new CEleBin;
+  pBinary->m_rect = CRect(DEMO_SYMBOL_RECT.left, DEMO_SYMBOL_RECT.bottom + 10, DEMO_SYMBOL_RECT.right,
+                          DEMO_SYMBOL_RECT.bottom + 30);
+  pBinary->m_nShortE = static_cast<SHORT>(DEMO_SYMBOL_NUMBER);
+  pBinary->GetLinks().Add(new CDynEleVar(nullptr, 3, nullptr));
+  elements.AddTail(pBinary);
+  auto* pMulti = new CEleMult;
+  pMulti->m_rect = DEMO_MULTI_RECT;
+  pMulti->m_wFlags = ELEMULT_TEXT_MODE | ELEMULT_STATE_BACKGROUND;
+  auto* pState = new CDynEleVarMulti;
+  pState->CopyFrom(CDynEleVar(nullptr, 3, nullptr));
+  pState->m_strStateTextLow = u"Off";
+  pState->m_strStateTextHigh = u"On";
+  pState->m_bkColorLow = RGB(200, 0, 0);
+  pState->m_bkColorHigh = RGB(0, 200, 0);
+  pState->m_colorLow = pState->m_colorHigh = RGB(255, 255, 255);
+  pMulti->GetLinks().Add(pState);
+  elements.AddTail(pMulti);
+}
+
 // A screen in its frame, the frame's rectangle as its own, with the static shapes when it asks
 // for them. The screen is written without a project, so that its rectangle stays in stored
 // units; it carries the option bit of older files, which the opening of a screen reads.
@@ -259,7 +301,10 @@ void WriteScreenContent(const CDemoProject& project, const CDemoScreen& screen, 
   SetRecordText(doc.m_ScreenRecord.szName, screen.name, TEMPLATE_NAME_MAX);
   SetRecordText(doc.m_ScreenRecord.szFourthName, screen.frame, TEMPLATE_FOURTH_NAME_MAX);
   doc.m_ScreenRecord.wOptions = BILD_OPTION_OLD_FILE;
-  if (screen.bStaticShapes) AddStaticShapes(doc);
+  if (screen.bStaticShapes) {
+    AddStaticShapes(doc);
+    AddProcessElements(doc);
+  }
   for (const CDemoFrame& frame : project.frames) {
     if (frame.name != screen.frame) continue;
     doc.m_ScreenRecord.rcFrame = frame.rect;

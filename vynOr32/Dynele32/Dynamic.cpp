@@ -1,4 +1,5 @@
 #include "vynor/Dynele32/Dynamic.h"
+#include "vynor/Dynele32/EleProcess.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,13 +58,6 @@ double CurrentValue(const CVariableRT& variable) {
   double dValue = 0.0;
   variable.GetValue(dValue, 0);
   return dValue;
-}
-
-// The mapping of the screen document that the archive's context names, or null.
-const QV_ViewWorld* ContextMapping(const CArchive& ar) {
-  const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar);
-  const auto* pDoc = pContext != nullptr ? dynamic_cast<const CBildDoc*>(pContext->GetDocument()) : nullptr;
-  return pDoc != nullptr ? pDoc->GetMapping() : nullptr;
 }
 
 // A view value converted as the x or y of a point whose other coordinate is 0.

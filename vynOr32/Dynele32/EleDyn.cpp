@@ -280,15 +280,18 @@ BOOL CEleDyn::OnLButtonUp(UINT, CPoint point) {
   if (HitTest(point, 0) == nullptr) return FALSE;
   if (!IsOperable()) return TRUE;
   CRect rect;
+  ToScreenPosition(point, rect);
+  return StartSetValueWrite(GetView(), this, &point, &rect);
+}
+
+void CEleDyn::ToScreenPosition(CPoint& point, CRect& rect) {
   GetRect(rect, FALSE, TRUE, TRUE);
   CBildView* pView = GetView();
-  if (pView != nullptr) {
-    pView->ZoomPoint(point);
-    pView->ClientToScreen(&point);
-    pView->ZoomRect(rect);
-    pView->ClientToScreen(&rect);
-  }
-  return StartSetValueWrite(pView, this, &point, &rect);
+  if (pView == nullptr) return;
+  pView->ZoomPoint(point);
+  pView->ClientToScreen(&point);
+  pView->ZoomRect(rect);
+  pView->ClientToScreen(&rect);
 }
 
 void CEleDyn::OnRButtonDblClk(UINT, CPoint) {

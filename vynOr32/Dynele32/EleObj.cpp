@@ -331,6 +331,10 @@ void CEleObj::ConnectVariable(CVariableRT* pVariable) {
   pVariable->AddConnectedObject(this);
 }
 
+int CEleObj::GetInvalidateMargin() {
+  return GetDrawMargin() + std::max(GetFrameExtent(), m_bFocus ? GetFocusFrameWidth() : 0);
+}
+
 void CEleObj::Invalidate(BOOL bDeferred) {
   if (m_pDoc == nullptr) {
     OnVisibleChanged();
@@ -341,7 +345,7 @@ void CEleObj::Invalidate(BOOL bDeferred) {
     OnVisibleChanged();
     return;
   }
-  const int nMargin = GetDrawMargin() + std::max(GetFrameExtent(), m_bFocus ? GetFocusFrameWidth() : 0);
+  const int nMargin = GetInvalidateMargin();
   CRect rect;
   GetRect(rect, TRUE, FALSE, TRUE);
   rect.NormalizeRect();

@@ -19,13 +19,20 @@ class CVariableBase;
 
 // A screen of the project: its picture information and its screen file "<name>.ZPP" in the
 // pictures folder, a screen without elements shown in the frame of that stored name.
+// Where the start screen shows its process elements, and the number of its symbol.
+inline const CRect DEMO_BAR_RECT{620, 320, 660, 460};
+inline const CRect DEMO_SYMBOL_RECT{700, 320, 780, 380};
+inline const CRect DEMO_MULTI_RECT{400, 440, 560, 470};
+inline constexpr WORD DEMO_SYMBOL_NUMBER = 50;
+
 struct CDemoScreen {
   CString name;
   CString displayName;
   CString thirdName;
   DWORD dwNumber = 0;
   CString frame = u"_Main";
-  // The screen shows one of each static shape.
+  // The screen shows one of each static shape, and the process elements on the simulation's
+  // variables.
   bool bStaticShapes = false;
 };
 

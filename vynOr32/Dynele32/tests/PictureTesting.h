@@ -14,17 +14,17 @@ inline constexpr COLORREF kWhite = RGB(255, 255, 255);
 inline constexpr COLORREF kRed = RGB(255, 0, 0);
 inline constexpr COLORREF kBlue = RGB(0, 0, 255);
 
-// A white memory picture of 24 x 24 pixels.
+// A white memory picture, 24 x 24 pixels unless given.
 class Picture {
  public:
-  Picture() {
+  explicit Picture(int nWidth = 24, int nHeight = 24) {
     CDC screen;
     screen.Attach(GetDC(nullptr));
     m_dc.CreateCompatibleDC(&screen);
-    m_bitmap.CreateCompatibleBitmap(&screen, 24, 24);
+    m_bitmap.CreateCompatibleBitmap(&screen, nWidth, nHeight);
     ReleaseDC(nullptr, screen.Detach());
     m_pOld = m_dc.SelectObject(&m_bitmap);
-    m_dc.FillSolidRect(0, 0, 24, 24, kWhite);
+    m_dc.FillSolidRect(0, 0, nWidth, nHeight, kWhite);
   }
   ~Picture() { m_dc.SelectObject(m_pOld); }
 

@@ -149,6 +149,9 @@ class CEleDyn : public CEleRect {
   void AcknowledgeVariable(CVariableRT* pVariable);
   // The screen window of the element's screen, or null.
   CBildView* GetView() const;
+  // The press point and the element's rectangle as the set-value input takes them: zoomed by
+  // the screen window and in screen coordinates (unchanged without a window).
+  void ToScreenPosition(CPoint& point, CRect& rect);
   CDynEleVarArray& GetLinks() { return m_links; }
   // The lock object reports its state; the element repaints.
   void ReportLockState(int nState);

@@ -193,6 +193,8 @@ class CEleObj : public CObject {
   BOOL HasRoundedCorners() const;
   BOOL AreCornerRadiiRelative() const { return static_cast<BYTE>(m_bRadiiRelative) != 0; }
   BOOL IsBlinkHidden();
+  // How far Invalidate grows the rectangle: the draw margin and the frame or focus frame.
+  int GetInvalidateMargin();
   BOOL IsShownAtZoom() const;
   void GetStationNameText(CString& text);
   // 0 to 360; FALSE and nothing changed outside.

@@ -179,7 +179,7 @@ class CMatrix : public QV_VBABaseCmdTarget {
   void DeleteStates();
   // The records of the states that are limits, in state order, allocated with malloc (the
   // caller frees them); null with count 0 when memory runs out.
-  MATRIX_STATE_RECORD* GetStateArray(int& nCount) const;
+  virtual MATRIX_STATE_RECORD* GetStateArray(int& nCount) const;
   // The distinct class indexes of the alarm states, ascending, at most nMax of them; a 0
   // follows the last when fewer were found. The number found.
   int GetAlarmClasses(int nMax, WORD* pClasses) const;

@@ -340,6 +340,125 @@ CAlarm* CEintragListe::FindeUnquittiert(BOOL bVonVorn) const {
   return nullptr;
 }
 
+namespace {
+
+// The current time with milliseconds.
+void Jetzt(DWORD& dwSek, WORD& wMs) {
+  _timeb jetzt{};
+  dos_Zeit_ftime(&jetzt);
+  dwSek = static_cast<DWORD>(jetzt.time);
+  wMs = jetzt.millitm;
+}
+
+// Reactivated later than it went (seconds, then milliseconds).
+BOOL IsNachGehenReaktiviert(const CAlarm& alarm) {
+  return alarm.m_tReaktiviert > alarm.m_tGeht ||
+         (alarm.m_tReaktiviert == alarm.m_tGeht && alarm.m_wMsReaktiviert > alarm.m_wMsGeht);
+}
+
+// The variable's matrix holds the limit state the alarm names.
+BOOL HatGrenzwert(const CAlarm& alarm) {
+  const CVariableRT* pVariable = alarm.GetVariable();
+  const CVarMatrixState* pHolder = pVariable != nullptr ? pVariable->GetMatrixState() : nullptr;
+  return pHolder != nullptr && pHolder->GetMatrix() != nullptr &&
+         pHolder->GetMatrix()->HasState(static_cast<LONG>(alarm.m_dwGrenzwert));
+}
+
+// The list's alarms, each held by one more reference while the caller works on them.
+std::vector<CAlarm*> HalteAlarme(const QV_CEintraege& liste) {
+  std::vector<CAlarm*> alarme;
+  for (POSITION pos = liste.GetHeadPosition(); pos != nullptr;) {
+    if (CAlarm* pAlarm = dynamic_cast<CAlarm*>(liste.GetNext(pos))) {
+      pAlarm->ExternalAddRef();
+      alarme.push_back(pAlarm);
+    }
+  }
+  return alarme;
+}
+
+}  // namespace
+
+DWORD CEintragListe::NachLaden() {
+  CDlgAllg* pModul = CDlgAllg::ModulFuer(m_pProjekt, TRUE);
+  if (pModul == nullptr) return 0;
+  const DWORD dwOffset = KuerzeNachLaden();
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+    const POSITION posHier = pos;
+    const CEintrag* pEintrag = AlsEintrag(GetNext(pos));
+    if (pEintrag == nullptr || pEintrag->GetOffset() == 0) Verwerfe(posHier);
+  }
+  for (CAlarm* pAlarm : HalteAlarme(*this)) {
+    if (!HatGrenzwert(*pAlarm)) {
+      SchliesseNachLaden(*pAlarm);
+    } else {
+      StelleGrenzwertWiederHer(*pAlarm);
+      if (pAlarm->m_tGeht != 0 && IsNachGehenReaktiviert(*pAlarm)) {
+        const BYTE byZustand = pAlarm->GetZustand();
+        pAlarm->SetZustand(ZUSTAND_REAKTIVIERT);
+        pModul->EintragGeaendert(pAlarm);
+        pAlarm->SetZustand(byZustand);
+      }
+    }
+    pAlarm->ExternalRelease();
+  }
+  return dwOffset;
+}
+
+void CEintragListe::StelleGrenzwertWiederHer(CAlarm& alarm) const {
+  CVariableRT& variable = *alarm.GetVariable();
+  if (alarm.m_tGeht == 0 || IsNachGehenReaktiviert(alarm)) {
+    variable.GetMatrixState()->SetCurrentState(static_cast<LONG>(alarm.m_dwGrenzwert));
+  }
+  if (alarm.m_bBlink != 0) {
+    variable.SetBlinking(TRUE);
+    variable.SetBlinkAckFlag(TRUE);
+  }
+}
+
+void CEintragListe::SchliesseNachLaden(CAlarm& alarm) {
+  alarm.SetZustand(ZUSTAND_GEHT);
+  Jetzt(alarm.m_tGeht, alarm.m_wMsGeht);
+  if (CVariableRT* pVariable = alarm.GetVariable()) {
+    pVariable->SetBlinking(FALSE);
+    pVariable->SetBlinkAckFlag(FALSE);
+    pVariable->SetRemaBlink(FALSE);
+  }
+  alarm.m_dwListenBits |= kListenBitRaus;
+  alarm.Speichern();
+}
+
+int CEintragListe::SchliesseDoppelte(DWORD dwSeit) {
+  if (CDlgAllg::ModulFuer(m_pProjekt, TRUE) == nullptr) return 0;
+  std::vector<CAlarm*> zuSchliessen;
+  for (POSITION pos = GetTailPosition(); pos != nullptr;) {
+    CAlarm* pAlarm = dynamic_cast<CAlarm*>(GetPrev(pos));
+    if (pAlarm == nullptr) continue;
+    if (pAlarm->GetZeitSek() < dwSeit) break;
+    if (pAlarm->m_tGeht == 0 && HatAelterenOffenen(*pAlarm, pos)) zuSchliessen.push_back(pAlarm);
+  }
+  for (CAlarm* pAlarm : zuSchliessen) {
+    pAlarm->ExternalAddRef();
+    pAlarm->SetZustand(ZUSTAND_GEHT);
+    Jetzt(pAlarm->m_tGeht, pAlarm->m_wMsGeht);
+    pAlarm->Speichern();
+    pAlarm->DelListeSort(TRUE);
+    if (pAlarm->GetListe() == this) Verwerfe(pAlarm->GetListenPosition());
+    pAlarm->ExternalRelease();
+  }
+  return static_cast<int>(zuSchliessen.size());
+}
+
+BOOL CEintragListe::HatAelterenOffenen(const CAlarm& alarm, POSITION pos) const {
+  while (pos != nullptr) {
+    const CAlarm* pAelter = dynamic_cast<const CAlarm*>(GetPrev(pos));
+    if (pAelter != nullptr && pAelter->m_tGeht == 0 && pAelter->GetVariable() == alarm.GetVariable() &&
+        pAelter->m_dwGrenzwert == alarm.m_dwGrenzwert) {
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
 // ---- CEintragListeCel ----
 
 CEintragListeCel::CEintragListeCel(CProjekt* pProjekt) : CEintragListeAllg(pProjekt) {}

@@ -25,11 +25,22 @@ namespace {
 
 constexpr WORD kReal = 5;
 
+// An alarm module that records the state of every entry it is told about.
+class MerkendesAlarmModul : public CDlgAlarm {
+ public:
+  using CDlgAlarm::CDlgAlarm;
+  BOOL EintragGeaendert(CEintrag* pEintrag) override {
+    if (pEintrag != nullptr) m_zustaende.push_back(pEintrag->GetZustand());
+    return CDlgAlarm::EintragGeaendert(pEintrag);
+  }
+  std::vector<BYTE> m_zustaende;
+};
+
 class ComingEntries : public testing::Test {
  protected:
   void SetUp() override {
     m_pProjekt = MacheProjekt<CProjektRT>(m_temp, 50, "[ALARM]\r\nSAVE_ONLY_STACK=0\r\n[BTB]\r\nSAVE_ONLY_STACK=0\r\n");
-    m_pAlarm = std::make_unique<CDlgAlarm>(m_pProjekt.get());
+    m_pAlarm = std::make_unique<MerkendesAlarmModul>(m_pProjekt.get());
     m_pCel = std::make_unique<CDlgCel>(m_pProjekt.get());
     m_pAlarm->LadeRingDatei();
     m_pCel->LadeRingDatei();
@@ -86,10 +97,19 @@ class ComingEntries : public testing::Test {
   CEintragListe& Alarme() const { return static_cast<CEintragListe&>(*m_pAlarm->GetListe()); }
   CEintragListeCel& Events() const { return static_cast<CEintragListeCel&>(*m_pCel->GetListe()); }
   CAlarm* LetzterAlarm() const { return static_cast<CAlarm*>(Alarme().GetTail()); }
+  // A new alarm of the variable for the limit at the time, held by one more reference.
+  CAlarm* Gehalten(DWORD dwGrenzwert, DWORD dwSek) {
+    W wert(kReal, 0.5);
+    wert.SetTimeSek(dwSek);
+    EXPECT_TRUE(Alarme().MeldeMitWert(m_pVariable.get(), dwGrenzwert, wert));
+    CAlarm* pAlarm = LetzterAlarm();
+    pAlarm->ExternalAddRef();
+    return pAlarm;
+  }
 
   QvTempFolder m_temp;
   std::unique_ptr<CProjektRT> m_pProjekt;
-  std::unique_ptr<CDlgAlarm> m_pAlarm;
+  std::unique_ptr<MerkendesAlarmModul> m_pAlarm;
   std::unique_ptr<CDlgCel> m_pCel;
   std::unique_ptr<CVariableRT> m_pVariable;
 };
@@ -212,6 +232,60 @@ TEST_F(ComingEntries, AnEventComesWithTheTextOfItsLimitIntoItsDailyFile) {
   EXPECT_TRUE(Events().MeldeMitWert(m_pVariable.get(), 0, wert));
   EXPECT_EQ(Events().GetCount(), 2);
   m_pProjekt->SetAlarmModules(m_pAlarm.get(), m_pCel.get());
+}
+
+TEST_F(ComingEntries, AfterLoadingAlarmsGiveTheirVariableItsLimitStateBackOrGo) {
+  CAlarm* pAktiv = Gehalten(0, Mittag());        // blinks
+  CAlarm* pReaktiviert = Gehalten(1, Mittag());  // went, came again
+  pReaktiviert->m_tGeht = Mittag() + 1;
+  pReaktiviert->m_tReaktiviert = Mittag() + 2;
+  CAlarm* pOhneGrenzwert = Gehalten(5, Mittag());
+  CAlarm* pGegangen = Gehalten(0, Mittag());  // went and is waiting for its acknowledgement
+  pGegangen->m_tGeht = Mittag() + 3;
+  Alarme().Anhaengen(new CAlarm(m_pProjekt.get()));  // no record: destroyed
+  m_pVariable->GetMatrixState()->SetCurrentState(MATRIX_STATE_NONE);
+  m_pAlarm->m_zustaende.clear();
+  Alarme().m_wMaxEintraege = 10;
+
+  EXPECT_EQ(Alarme().NachLaden(), 0u);  // daily files: no offset to report
+  ASSERT_EQ(Alarme().GetCount(), 3);
+  EXPECT_EQ(Alarme().GetHead(), pAktiv);
+  EXPECT_EQ(m_pVariable->GetMatrixState()->GetCurrentState(), 1);  // the reactivated alarm's, the gone one's not
+  EXPECT_TRUE(m_pVariable->IsBlinking());
+  EXPECT_EQ(m_pVariable->GetBlinkAckFlag(), -1);
+  EXPECT_EQ(pReaktiviert->GetZustand(), ZUSTAND_KOMMT);  // reported as reactivated, then restored
+  EXPECT_EQ(m_pAlarm->m_zustaende.front(), ZUSTAND_REAKTIVIERT);
+  EXPECT_EQ(pGegangen->GetZustand(), ZUSTAND_KOMMT);
+  EXPECT_EQ(pGegangen->m_tGeht, Mittag() + 3);
+
+  // Its variable has no such limit: it went, was saved and its module deleted it from the list.
+  EXPECT_EQ(pOhneGrenzwert->GetZustand(), ZUSTAND_GELOESCHT);
+  EXPECT_GT(pOhneGrenzwert->m_tGeht, Mittag());
+  EXPECT_EQ(pOhneGrenzwert->m_dwListenBits, ALARM_LISTE_RAUS);
+  EXPECT_EQ(pOhneGrenzwert->GetListe(), nullptr);
+  for (CAlarm* pAlarm : {pAktiv, pReaktiviert, pOhneGrenzwert, pGegangen}) pAlarm->ExternalRelease();
+}
+
+TEST_F(ComingEntries, NewerTwinsOfAnOpenAlarmGoAndLeaveTheList) {
+  CAlarm* pAeltester = Gehalten(0, Mittag());
+  CAlarm* pMitte = Gehalten(0, Mittag() + 10);
+  CAlarm* pAndererGrenzwert = Gehalten(1, Mittag() + 15);
+  CAlarm* pNeuester = Gehalten(0, Mittag() + 20);
+
+  EXPECT_EQ(Alarme().SchliesseDoppelte(Mittag() + 5), 2);
+  EXPECT_EQ(Alarme().GetCount(), 2);
+  for (CAlarm* pZu : {pMitte, pNeuester}) {
+    EXPECT_EQ(pZu->GetZustand(), ZUSTAND_GEHT);
+    EXPECT_GT(pZu->m_tGeht, Mittag());
+    EXPECT_EQ(pZu->GetListe(), nullptr);
+    EXPECT_EQ(m_pAlarm->SucheEintrag(pZu->GetDateiName(), pZu->GetOffset()), nullptr);
+  }
+  for (CAlarm* pOffen : {pAeltester, pAndererGrenzwert}) {
+    EXPECT_EQ(pOffen->m_tGeht, 0u);
+    EXPECT_EQ(pOffen->GetListe(), &Alarme());
+  }
+  EXPECT_EQ(Alarme().SchliesseDoppelte(Mittag()), 0);  // the oldest has no older twin
+  for (CAlarm* pAlarm : {pAeltester, pMitte, pAndererGrenzwert, pNeuester}) pAlarm->ExternalRelease();
 }
 
 TEST_F(ComingEntries, AfterLoadingEventsOfAVariableWithoutRecordAreReleased) {

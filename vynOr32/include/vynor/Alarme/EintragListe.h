@@ -143,8 +143,24 @@ class CEintragListe : public CEintragListeAllg {
   // The first alarm from the head (or the tail) that has a variable, is still in the list of
   // current alarms and is not acknowledged.
   CAlarm* FindeUnquittiert(BOOL bVonVorn) const;
+  // After the list was loaded: trims it, destroys entries without record, gives the variables
+  // whose limit an alarm still names their limit state (and blinking) back, reports alarms
+  // reactivated after going to the module and lets every other alarm go now. Without alarm
+  // module 0, else what KuerzeNachLaden reports.
+  DWORD NachLaden() override;
+  // Walking from the tail back to the alarms that came before dwSeit: an alarm that has not
+  // gone while an older one of the same variable and limit has not either goes now and leaves
+  // every list. The number of alarms closed.
+  int SchliesseDoppelte(DWORD dwSeit);
 
  private:
+  // The alarm's variable still has the limit the alarm names; it gets its limit state back
+  // when the alarm is active.
+  void StelleGrenzwertWiederHer(CAlarm& alarm) const;
+  // The alarm goes now and leaves the list of current alarms.
+  static void SchliesseNachLaden(CAlarm& alarm);
+  // An alarm before pos (towards the head) of the alarm's variable and limit has not gone.
+  BOOL HatAelterenOffenen(const CAlarm& alarm, POSITION pos) const;
   // With the alarm module's reactivation option, the current alarm of the variable and limit
   // when it is not acknowledged.
   CAlarm* FindeReaktivierbar(const CVariableRT* pVariable, DWORD dwGrenzwert) const;

@@ -7,120 +7,35 @@
 #include <string>
 #include <vector>
 
-#include "EintragTesting.h"
 #include "ErrorLogCapture.h"
-#include "QvTempFolder.h"
-#include "vynor/Alarme/DlgAllg.h"
-#include "vynor/Alarme/Eintrag.h"
-#include "vynor/Alarme/EintragListe.h"
-#include "vynor/Alarme/EintragSpeicher.h"
-#include "vynor/Projekt/ProjektRT.h"
+#include "GrenzwertTesting.h"
 #include "vynor/ReaMa/VarMatrixState.h"
-#include "vynor/Variablen/VarGrenze.h"
-#include "vynor/Variablen/VariableRT.h"
 
 using namespace eintrag_test;
 
 namespace {
 
-constexpr WORD kReal = 5;
 
-// An alarm module that records the state of every entry it is told about.
-class MerkendesAlarmModul : public CDlgAlarm {
- public:
-  using CDlgAlarm::CDlgAlarm;
-  BOOL EintragGeaendert(CEintrag* pEintrag) override {
-    if (pEintrag != nullptr) m_zustaende.push_back(pEintrag->GetZustand());
-    return CDlgAlarm::EintragGeaendert(pEintrag);
-  }
-  std::vector<BYTE> m_zustaende;
-};
-
-class ComingEntries : public testing::Test {
+class ComingEntries : public eintrag_test::GrenzwertTest {
  protected:
-  void SetUp() override {
-    m_pProjekt = MacheProjekt<CProjektRT>(m_temp, 50, "[ALARM]\r\nSAVE_ONLY_STACK=0\r\n[BTB]\r\nSAVE_ONLY_STACK=0\r\n");
-    m_pAlarm = std::make_unique<MerkendesAlarmModul>(m_pProjekt.get());
-    m_pCel = std::make_unique<CDlgCel>(m_pProjekt.get());
-    m_pAlarm->LadeRingDatei();
-    m_pCel->LadeRingDatei();
-    m_pProjekt->SetAlarmModules(m_pAlarm.get(), m_pCel.get());
-    m_pProjekt->SetEintragSpeicher(std::make_unique<CEintragSpeicher>(m_pProjekt.get()));
-    m_pVariable = std::make_unique<CVariableRT>(m_pProjekt.get(), 7, nullptr, 0, 0);
-    m_pVariable->SetRangeMin(0);
-    m_pVariable->SetRangeMax(1000);
-    m_pVariable->SetSignalMin(0);
-    m_pVariable->SetSignalMax(100);
-    CVarGrenze& low = AddLimit(10, FALSE);
-    low.SetAlarm(TRUE);
-    low.SetAlarmAcknowledge(TRUE);
-    low.SetBlinking(TRUE);
-    low.SetGroup(3);
-    low.SetClass(4);
-    low.SetColor(0x123456);
-    low.SetText(u"Low");
-    AddLimit(900, TRUE).SetText(u"High");
-    m_pVariable->SetMatrixState(new CVarMatrixState(m_pVariable.get()));
-  }
-  void TearDown() override {
-    Alarme().Freigeben();
-    Events().Freigeben();
-    m_pProjekt->SetAlarmModules(nullptr, nullptr);
-  }
-
-  CVarGrenze& AddLimit(double dLimit, BOOL bMax) {
-    auto* pLimit = new CVarGrenze(m_pProjekt.get(), m_pVariable->GetId(), m_pVariable.get(), 0);
-    pLimit->SetActive(TRUE);
-    pLimit->SetLimitValue(dLimit);
-    pLimit->SetIsMax(bMax);
-    m_pVariable->AddLimit(pLimit);
-    return *pLimit;
-  }
-  // The variable takes the value (in the signal range, 0..100 for the measuring range
-  // 0..1000) at the time, and its holder the limit it violates.
-  void Deliver(double dValue, DWORD dwSek, ULONGLONG qwStatus = 0) {
-    W wert(kReal, dValue);
-    wert.SetTimeSek(dwSek);
-    wert.SetTimeMilliSek(250);
-    wert.SetStatus(qwStatus);
-    *m_pVariable->GetWert() = wert;
-    m_pVariable->GetMatrixState()->Evaluate(wert, 0);
-  }
-  static DWORD Mittag() {
-    SYSTEMTIME st{};
-    st.wYear = 2009;
-    st.wMonth = 12;
-    st.wDay = 20;
-    st.wHour = 12;
-    return static_cast<DWORD>(CTime(st, -1).GetTime());
-  }
-  CEintragListe& Alarme() const { return static_cast<CEintragListe&>(*m_pAlarm->GetListe()); }
-  CEintragListeCel& Events() const { return static_cast<CEintragListeCel&>(*m_pCel->GetListe()); }
-  CAlarm* LetzterAlarm() const { return static_cast<CAlarm*>(Alarme().GetTail()); }
   // A new alarm of the variable for the limit at the time, held by one more reference.
   CAlarm* Gehalten(DWORD dwGrenzwert, DWORD dwSek) {
     W wert(kReal, 0.5);
     wert.SetTimeSek(dwSek);
-    EXPECT_TRUE(Alarme().MeldeMitWert(m_pVariable.get(), dwGrenzwert, wert));
+    EXPECT_TRUE(Alarme().MeldeMitWert(m_pVariable, dwGrenzwert, wert));
     CAlarm* pAlarm = LetzterAlarm();
     pAlarm->ExternalAddRef();
     return pAlarm;
   }
-
-  QvTempFolder m_temp;
-  std::unique_ptr<CProjektRT> m_pProjekt;
-  std::unique_ptr<MerkendesAlarmModul> m_pAlarm;
-  std::unique_ptr<CDlgCel> m_pCel;
-  std::unique_ptr<CVariableRT> m_pVariable;
 };
 
 TEST_F(ComingEntries, AnAlarmComesWithItsLimitStateAndIsWrittenToItsDailyFile) {
   Deliver(0.5, Mittag());
-  ASSERT_TRUE(Alarme().Melde(m_pVariable.get(), 0, 0, 0));
+  ASSERT_TRUE(Alarme().Melde(m_pVariable, 0, 0, 0));
   ASSERT_EQ(Alarme().GetCount(), 1);
   const CAlarm& alarm = *LetzterAlarm();
   EXPECT_EQ(alarm.GetZustand(), ZUSTAND_KOMMT);
-  EXPECT_EQ(alarm.GetVariable(), m_pVariable.get());
+  EXPECT_EQ(alarm.GetVariable(), m_pVariable);
   EXPECT_EQ(alarm.m_dwGrenzwert, 0u);  // the lower limit, the first state
   EXPECT_EQ(alarm.m_wGruppe, 3);
   EXPECT_EQ(alarm.m_wKlasse, 4);
@@ -135,7 +50,7 @@ TEST_F(ComingEntries, AnAlarmComesWithItsLimitStateAndIsWrittenToItsDailyFile) {
   EXPECT_EQ(m_pAlarm->SucheEintrag(u"A091220.AML", 256), &alarm);
 
   // A time given replaces the value's time stamp.
-  ASSERT_TRUE(Alarme().Melde(m_pVariable.get(), 0, Mittag() + 60, 7));
+  ASSERT_TRUE(Alarme().Melde(m_pVariable, 0, Mittag() + 60, 7));
   EXPECT_EQ(LetzterAlarm()->GetZeitSek(), Mittag() + 60);
   EXPECT_EQ(LetzterAlarm()->GetZeitMs(), 7);
   EXPECT_EQ(Alarme().GetCount(), 2);  // without the reactivation option a second alarm
@@ -144,23 +59,23 @@ TEST_F(ComingEntries, AnAlarmComesWithItsLimitStateAndIsWrittenToItsDailyFile) {
 TEST_F(ComingEntries, WithTheReactivationOptionACurrentUnacknowledgedAlarmIsReactivated) {
   m_pAlarm->m_bOption6 = TRUE;
   Deliver(0.5, Mittag());
-  ASSERT_TRUE(Alarme().Melde(m_pVariable.get(), 0, 0, 0));
+  ASSERT_TRUE(Alarme().Melde(m_pVariable, 0, 0, 0));
   CAlarm* pAlarm = LetzterAlarm();
-  ASSERT_TRUE(pAlarm->Geht(m_pVariable.get(), Mittag() + 5, 0));
-  ASSERT_TRUE(Alarme().Melde(m_pVariable.get(), 0, Mittag() + 9, 0));
+  ASSERT_TRUE(pAlarm->Geht(m_pVariable, Mittag() + 5, 0));
+  ASSERT_TRUE(Alarme().Melde(m_pVariable, 0, Mittag() + 9, 0));
   ASSERT_EQ(Alarme().GetCount(), 1);
   EXPECT_EQ(pAlarm->GetZustand(), ZUSTAND_REAKTIVIERT);
   EXPECT_EQ(pAlarm->m_wAnzReaktiviert, 1);
   EXPECT_EQ(pAlarm->m_tReaktiviert, Mittag() + 9);
 
   W wert(kReal, 2.0);  // in the signal range
-  ASSERT_TRUE(Alarme().MeldeMitWert(m_pVariable.get(), 0, wert));
+  ASSERT_TRUE(Alarme().MeldeMitWert(m_pVariable, 0, wert));
   EXPECT_EQ(pAlarm->m_wAnzReaktiviert, 2);
   EXPECT_EQ(Alarme().GetCount(), 1);
 
   BOOL bBlink = FALSE;
   ASSERT_TRUE(pAlarm->Quittieren(*pAlarm, Mittag() + 20, u"Max", u"PC", bBlink));
-  ASSERT_TRUE(Alarme().MeldeMitWert(m_pVariable.get(), 0, wert));  // acknowledged: a new alarm
+  ASSERT_TRUE(Alarme().MeldeMitWert(m_pVariable, 0, wert));  // acknowledged: a new alarm
   ASSERT_EQ(Alarme().GetCount(), 2);
   EXPECT_EQ(LetzterAlarm()->m_wAnzReaktiviert, 0);
 }
@@ -174,7 +89,7 @@ TEST_F(ComingEntries, NoAlarmComesForMarkedValuesASwitchedOffModuleOrAMissingVar
   for (const Fall& fall : faelle) {
     m_pAlarm->m_bAktiv = fall.bAktiv;
     Deliver(0.5, Mittag(), fall.qwStatus);
-    EXPECT_TRUE(Alarme().Melde(m_pVariable.get(), 0, 0, 0)) << fall.pszName;
+    EXPECT_TRUE(Alarme().Melde(m_pVariable, 0, 0, 0)) << fall.pszName;
     EXPECT_EQ(Alarme().GetCount(), 0) << fall.pszName;
   }
   m_pAlarm->m_bAktiv = 1;
@@ -187,7 +102,7 @@ TEST_F(ComingEntries, NoAlarmComesForMarkedValuesASwitchedOffModuleOrAMissingVar
 TEST_F(ComingEntries, AGivenValueIsConvertedToTheMeasuringRangeAndATextValueIsEmptied) {
   W wert(kReal, 95.0);  // signal range 0..100 is measuring range 0..1000
   wert.SetTimeSek(Mittag());
-  ASSERT_TRUE(Alarme().MeldeMitWert(m_pVariable.get(), 1, wert));
+  ASSERT_TRUE(Alarme().MeldeMitWert(m_pVariable, 1, wert));
   const CAlarm& alarm = *LetzterAlarm();
   EXPECT_EQ(alarm.m_dwGrenzwert, 1u);
   EXPECT_EQ(alarm.m_dWert, 950.0);
@@ -199,7 +114,7 @@ TEST_F(ComingEntries, AGivenValueIsConvertedToTheMeasuringRangeAndATextValueIsEm
   text.SetTimeMilliSek(9);
   text.SetStatus(0x5);
   CAlarm eintrag(m_pProjekt.get());
-  ASSERT_TRUE(eintrag.CEintrag::KommtMitWert(m_pVariable.get(), 1, text));
+  ASSERT_TRUE(eintrag.CEintrag::KommtMitWert(m_pVariable, 1, text));
   EXPECT_EQ(eintrag.m_Wert.GetDataType(), 1);
   EXPECT_TRUE(eintrag.m_Wert.IsEmpty());
   EXPECT_EQ(eintrag.GetZeitSek(), Mittag() + 1);
@@ -209,7 +124,7 @@ TEST_F(ComingEntries, AGivenValueIsConvertedToTheMeasuringRangeAndATextValueIsEm
 
 TEST_F(ComingEntries, AnEventComesWithTheTextOfItsLimitIntoItsDailyFile) {
   Deliver(0.5, Mittag());
-  ASSERT_TRUE(Events().Melde(m_pVariable.get(), 0, 0, 0));
+  ASSERT_TRUE(Events().Melde(m_pVariable, 0, 0, 0));
   ASSERT_EQ(Events().GetCount(), 1);
   const CCel& cel = *static_cast<CCel*>(Events().GetTail());
   EXPECT_EQ(cel.GetZustand(), ZUSTAND_KOMMT);
@@ -221,15 +136,15 @@ TEST_F(ComingEntries, AnEventComesWithTheTextOfItsLimitIntoItsDailyFile) {
 
   W wert(kReal, 95.0);
   wert.SetTimeSek(Mittag() + 1);
-  ASSERT_TRUE(Events().MeldeMitWert(m_pVariable.get(), 1, wert));
+  ASSERT_TRUE(Events().MeldeMitWert(m_pVariable, 1, wert));
   EXPECT_EQ(static_cast<CCel*>(Events().GetTail())->m_strText, u"High");
 
   m_pCel->m_bAktiv = 0;
-  EXPECT_TRUE(Events().Melde(m_pVariable.get(), 0, 0, 0));
+  EXPECT_TRUE(Events().Melde(m_pVariable, 0, 0, 0));
   EXPECT_EQ(Events().GetCount(), 2);
   m_pProjekt->SetAlarmModules(m_pAlarm.get(), nullptr);
-  EXPECT_FALSE(Events().Melde(m_pVariable.get(), 0, 0, 0));
-  EXPECT_TRUE(Events().MeldeMitWert(m_pVariable.get(), 0, wert));
+  EXPECT_FALSE(Events().Melde(m_pVariable, 0, 0, 0));
+  EXPECT_TRUE(Events().MeldeMitWert(m_pVariable, 0, wert));
   EXPECT_EQ(Events().GetCount(), 2);
   m_pProjekt->SetAlarmModules(m_pAlarm.get(), m_pCel.get());
 }
@@ -290,10 +205,10 @@ TEST_F(ComingEntries, NewerTwinsOfAnOpenAlarmGoAndLeaveTheList) {
 
 TEST_F(ComingEntries, AfterLoadingEventsOfAVariableWithoutRecordAreReleased) {
   auto* pOhneSatz = new CCel(m_pProjekt.get());
-  pOhneSatz->SetVariable(m_pVariable.get());
+  pOhneSatz->SetVariable(m_pVariable);
   auto* pOhneVariable = new CCel(m_pProjekt.get());
   auto* pMitSatz = new CCel(m_pProjekt.get());
-  pMitSatz->SetVariable(m_pVariable.get());
+  pMitSatz->SetVariable(m_pVariable);
   pMitSatz->SetOffset(256);
   for (CCel* pCel : {pOhneSatz, pOhneVariable, pMitSatz}) Events().Anhaengen(pCel);
   Events().m_wMaxEintraege = 10;

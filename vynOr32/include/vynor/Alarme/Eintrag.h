@@ -156,6 +156,14 @@ class CEintrag : public CDateiEintrag {
   // The entry comes for the variable's current limit with its current value; a time other
   // than 0 replaces the value's time stamp. FALSE without variable.
   virtual BOOL Kommt(CVariableRT* pVariable, DWORD dwSek, WORD wMs);
+  // The display text of the text: a plain text as it is (or translated); a dynamic text ("$")
+  // built from its template with the values of the entry's snapshot, with bSekundaer in the
+  // variables' secondary units. TRUE.
+  virtual BOOL GetText(CString& out, LPCTSTR pszText, BOOL bSekundaer, BOOL bUebersetzen);
+  // Captures the values that the entry's limit text names into its snapshot: the separate
+  // buffer when its module keeps snapshots in their own file, else the user text. FALSE, with
+  // nothing captured, when the variable does not know the entry's limit.
+  BOOL ErfasseWerte();
   // Hands the entry to its module after it was saved; TRUE without module.
   virtual BOOL AnModul() { return TRUE; }
   // Routes a changed entry: on a plain client to its module, otherwise to the project's entry
@@ -238,6 +246,8 @@ class CAlarm : public CEintrag {
   // blinks when flag bits 0 and 3 are both set.
   BOOL KommtMitWert(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert) override;
   BOOL Kommt(CVariableRT* pVariable, DWORD dwSek, WORD wMs) override;
+  // Without a text given, the text of the alarm's limit.
+  BOOL GetText(CString& out, LPCTSTR pszText, BOOL bSekundaer, BOOL bUebersetzen) override;
 
   // The alarm goes at the given time (0: the variable's value time); FALSE without alarm
   // module or when it went before and going again is not allowed.
@@ -296,6 +306,9 @@ class CCel : public CEintrag {
   // where the project does not process alarms itself; both answer TRUE.
   BOOL KommtMitWert(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert) override;
   BOOL Kommt(CVariableRT* pVariable, DWORD dwSek, WORD wMs) override;
+  // Without a text given, the event's own text; a bracketed text key "(@key)" at the end is
+  // shown translated.
+  BOOL GetText(CString& out, LPCTSTR pszText, BOOL bSekundaer, BOOL bUebersetzen) override;
   // Characters of the event text in a record of the file (terminator included).
   static DWORD GetTextZeichen(const CEintragDatei* pDatei);
 

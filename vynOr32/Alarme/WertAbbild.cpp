@@ -126,6 +126,8 @@ BOOL CWertAbbildSchreiber::Erfasse(const CVariableRT* pVariable) {
     text = vyn::Utf16ToAnsi(strWert.View());
     dwLaenge = std::min<DWORD>(static_cast<DWORD>(text.size()) + 1, dwKapazitaet - m_dwPosition);
   }
+  // The older layout counts at most 15 value bytes, so it keeps no more.
+  if (m_bAlt) dwLaenge = std::min<DWORD>(dwLaenge, 15);
   if (m_dwPosition + dwLaenge >= dwKapazitaet) {
     m_bytes[dwSatz] |= kAbgeschnitten;
     SetzeLaenge(dwSatz, static_cast<BYTE>(dwKapazitaet - m_dwPosition));
@@ -134,8 +136,9 @@ BOOL CWertAbbildSchreiber::Erfasse(const CVariableRT* pVariable) {
   SetzeLaenge(dwSatz, static_cast<BYTE>(dwLaenge));
   BYTE* pWert = &m_bytes[m_dwPosition];
   if (form == Form::Text) {
+    // The text with its terminator, as far as the length allows.
     std::fill(pWert, pWert + dwLaenge, 0);
-    std::copy_n(text.begin(), std::min<size_t>(text.size(), dwLaenge - 1), pWert);
+    std::copy_n(text.begin(), std::min<size_t>(text.size(), dwLaenge), pWert);
   } else {
     SchreibeZahl(pWert, form, wert.COleVariantToDouble(0));
   }

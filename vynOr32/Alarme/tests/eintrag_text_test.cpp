@@ -3,6 +3,7 @@
 // with the markers for missing variables, invalid values and snapshots that ran full.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ class EntryTexts : public GrenzwertTest {
   void SetUp() override {
     GrenzwertTest::SetUp();
     m_pDruck = &Wert(11, u"P1", kUint16, W(kUint16, 1234.0));
+    m_pEintrag = std::make_unique<CAlarm>(m_pProjekt.get());
   }
   // A variable of the data type holding the value, stamped with a time unless bOhneZeit.
   CVariableRT& Wert(DWORD dwId, const CString& strName, BYTE byTyp, W wert, BOOL bOhneZeit = FALSE) {
@@ -34,8 +36,8 @@ class EntryTexts : public GrenzwertTest {
   CAlarm& Kommt(const CString& strText) {
     m_pVariable->GetLimitState(0)->SetText(strText);
     Deliver(0.5, Mittag());
-    m_alarm.CEintrag::Kommt(m_pVariable, 0, 0);
-    return m_alarm;
+    m_pEintrag->CEintrag::Kommt(m_pVariable, 0, 0);
+    return *m_pEintrag;
   }
   CString Text(CEintrag& eintrag) {
     CString out;
@@ -44,14 +46,10 @@ class EntryTexts : public GrenzwertTest {
   }
 
   CVariableRT* m_pDruck = nullptr;
-  CAlarm m_alarm{nullptr};
-
- public:
-  EntryTexts() = default;
+  std::unique_ptr<CAlarm> m_pEintrag;
 };
 
 TEST_F(EntryTexts, AValueOfADynamicTextIsKeptInTheUserTextAndShownWithTheLiterals) {
-  m_alarm.SetProjekt(m_pProjekt.get());
   CAlarm& alarm = Kommt(u"$Pressure ;%P1; bar");
   std::vector<BYTE> erwartet(WERTABBILD_IM_TEXT, 0);
   const BYTE satz[] = {1, 0x01, 2, 0, 0, 11, 0, 0, 0, 0xD2, 0x04};
@@ -64,7 +62,6 @@ TEST_F(EntryTexts, AValueOfADynamicTextIsKeptInTheUserTextAndShownWithTheLiteral
 }
 
 TEST_F(EntryTexts, MissingVariablesInvalidValuesAndOverwrittenTextsShowTheirMarkers) {
-  m_alarm.SetProjekt(m_pProjekt.get());
   Wert(12, u"Leer", kUint16, W(kUint16, 5.0), TRUE);
   CAlarm& alarm = Kommt(u"$%Gone;%Leer;%P1;!");
   EXPECT_EQ(TextAlsBytes(alarm.m_szText)[1], 0);  // the missing variable's empty record
@@ -76,7 +73,6 @@ TEST_F(EntryTexts, MissingVariablesInvalidValuesAndOverwrittenTextsShowTheirMark
 }
 
 TEST_F(EntryTexts, ASnapshotThatRunsFullMarksTheValueCutAndShowsMarkersFromThere) {
-  m_alarm.SetProjekt(m_pProjekt.get());
   Wert(13, u"D", kDouble, W(kDouble, 2.5)).SetDigits(1);
   std::u16string vorlage = u"$";
   for (int i = 0; i < 11; ++i) vorlage += u"%D;";
@@ -91,7 +87,6 @@ TEST_F(EntryTexts, ASnapshotThatRunsFullMarksTheValueCutAndShowsMarkersFromThere
 }
 
 TEST_F(EntryTexts, ATextValueTakesItsCharactersAndTheTerminator) {
-  m_alarm.SetProjekt(m_pProjekt.get());
   Wert(14, u"S", kText, W(kText, u"ABCDEFGHIJKLMNOPQRST"));
   CAlarm& alarm = Kommt(u"$%S");
   const std::vector<BYTE> bytes = TextAlsBytes(alarm.m_szText);
@@ -101,7 +96,6 @@ TEST_F(EntryTexts, ATextValueTakesItsCharactersAndTheTerminator) {
 }
 
 TEST_F(EntryTexts, WithTheSnapshotFileTheValuesGoToTheEntrysOwnBuffer) {
-  m_alarm.SetProjekt(m_pProjekt.get());
   m_pAlarm->m_bDynLimitFile = TRUE;
   CAlarm& alarm = Kommt(u"$Pressure ;%P1; bar");
   EXPECT_EQ(alarm.m_daten, (std::vector<BYTE>{1, 0x01, 2, 0, 0, 11, 0, 0, 0, 0xD2, 0x04}));
@@ -114,7 +108,6 @@ TEST_F(EntryTexts, WithTheSnapshotFileTheValuesGoToTheEntrysOwnBuffer) {
 }
 
 TEST_F(EntryTexts, LabelsAndTextKeysAreClosedWhenNotTranslated) {
-  m_alarm.SetProjekt(m_pProjekt.get());
   CAlarm& alarm = Kommt(u"$@Key;%@Druck+P1");
   EXPECT_EQ(Text(alarm), u"@Key@@Druck1234@");
   CString out;

@@ -100,20 +100,40 @@ void CEintragListeAllg::Serialize(CArchive& ar) {
   m_bVonVorn = static_cast<BOOL>(dwVonVorn);
 }
 
+namespace {
+
+// A new entry of the entry's class holding a copy of it, its project included.
+CEintrag* KopieVon(const CEintrag& quelle) {
+  CEintrag* pKopie = AlsEintrag(quelle.GetRuntimeClass()->CreateObject());
+  if (pKopie != nullptr) pKopie->Kopieren(quelle);
+  return pKopie;
+}
+
+}  // namespace
+
 void CEintragListeAllg::Assign(const CEintragListeAllg& other) {
   if (&other == this) return;
   Freigeben();
   for (POSITION pos = other.GetHeadPosition(); pos != nullptr;) {
     const CEintrag* pQuelle = AlsEintrag(other.GetNext(pos));
-    if (pQuelle == nullptr) continue;
-    CEintrag* pKopie = AlsEintrag(pQuelle->GetRuntimeClass()->CreateObject());
-    if (pKopie == nullptr) continue;
-    pKopie->Kopieren(*pQuelle);
-    Anhaengen(pKopie);
+    if (CEintrag* pKopie = pQuelle != nullptr ? KopieVon(*pQuelle) : nullptr) Anhaengen(pKopie);
   }
   m_wMaxEintraege = other.m_wMaxEintraege;
   m_bKuerzen = other.m_bKuerzen;
   m_bVonVorn = other.m_bVonVorn;
+}
+
+int CEintragListeAllg::KopiereWenn(QV_CEintraege& ziel, const IEintragFilter* pFilter, BOOL (*pfnZaehlt)(const CEintrag&)) const {
+  int nAnzahl = 0;
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+    CEintrag* pEintrag = AlsEintrag(GetNext(pos));
+    if (pEintrag == nullptr || !pEintrag->PasstZuFilter(pFilter, 1, 1)) continue;
+    CEintrag* pKopie = KopieVon(*pEintrag);
+    if (pKopie == nullptr) continue;
+    ziel.Anhaengen(pKopie);
+    if (pfnZaehlt(*pKopie)) ++nAnzahl;
+  }
+  return nAnzahl;
 }
 
 CEintrag* CEintragListeAllg::FindeEintrag(const CDateiEintrag* pEintrag) const {
@@ -289,6 +309,13 @@ BOOL CEintragListe::MeldeMitWert(CVariableRT* pVariable, DWORD dwGrenzwert, cons
   return pNeu != nullptr && pNeu->KommtMitWert(pVariable, dwGrenzwert, wert);
 }
 
+int CEintragListe::KopiereGefiltert(QV_CEintraege& ziel, const IEintragFilter* pFilter) const {
+  return KopiereWenn(ziel, pFilter, [](const CEintrag& eintrag) -> BOOL {
+    const CAlarm* pAlarm = dynamic_cast<const CAlarm*>(&eintrag);
+    return pAlarm != nullptr && (pAlarm->m_dwFlags & ALARM_FLAG_OHNE_QUIT) == 0 && pAlarm->m_tQuit == 0;
+  });
+}
+
 BOOL CEintragListe::MeldeGeht(CVariableRT* pVariable, DWORD dwGrenzwert, DWORD dwSek, WORD wMs) {
   if (CDlgAllg::ModulFuer(m_pProjekt, TRUE) == nullptr) return FALSE;
   if (pVariable == nullptr) return KeinKanal();
@@ -350,12 +377,6 @@ void Jetzt(DWORD& dwSek, WORD& wMs) {
   wMs = jetzt.millitm;
 }
 
-// Reactivated later than it went (seconds, then milliseconds).
-BOOL IsNachGehenReaktiviert(const CAlarm& alarm) {
-  return alarm.m_tReaktiviert > alarm.m_tGeht ||
-         (alarm.m_tReaktiviert == alarm.m_tGeht && alarm.m_wMsReaktiviert > alarm.m_wMsGeht);
-}
-
 // The variable's matrix holds the limit state the alarm names.
 BOOL HatGrenzwert(const CAlarm& alarm) {
   const CVariableRT* pVariable = alarm.GetVariable();
@@ -392,7 +413,7 @@ DWORD CEintragListe::NachLaden() {
       SchliesseNachLaden(*pAlarm);
     } else {
       StelleGrenzwertWiederHer(*pAlarm);
-      if (pAlarm->m_tGeht != 0 && IsNachGehenReaktiviert(*pAlarm)) {
+      if (pAlarm->m_tGeht != 0 && pAlarm->IsNachGehenReaktiviert()) {
         const BYTE byZustand = pAlarm->GetZustand();
         pAlarm->SetZustand(ZUSTAND_REAKTIVIERT);
         pModul->EintragGeaendert(pAlarm);
@@ -406,7 +427,7 @@ DWORD CEintragListe::NachLaden() {
 
 void CEintragListe::StelleGrenzwertWiederHer(CAlarm& alarm) const {
   CVariableRT& variable = *alarm.GetVariable();
-  if (alarm.m_tGeht == 0 || IsNachGehenReaktiviert(alarm)) {
+  if (alarm.m_tGeht == 0 || alarm.IsNachGehenReaktiviert()) {
     variable.GetMatrixState()->SetCurrentState(static_cast<LONG>(alarm.m_dwGrenzwert));
   }
   if (alarm.m_bBlink != 0) {
@@ -490,6 +511,10 @@ BOOL CEintragListeCel::MeldeMitWert(CVariableRT* pVariable, DWORD dwGrenzwert, c
   if (CDlgAllg::ModulFuer(m_pProjekt, FALSE) == nullptr) return TRUE;
   CEintrag* pNeu = NeuerEintrag(pVariable);
   return pNeu != nullptr && pNeu->KommtMitWert(pVariable, dwGrenzwert, wert);
+}
+
+int CEintragListeCel::KopiereGefiltert(QV_CEintraege& ziel, const IEintragFilter* pFilter) const {
+  return KopiereWenn(ziel, pFilter, [](const CEintrag&) -> BOOL { return TRUE; });
 }
 
 DWORD CEintragListeCel::NachLaden() {

@@ -18,6 +18,7 @@ class QV_CEintraege;
 class CSatzSchreiber;
 class CSatzLeser;
 class CZustand;
+class IEintragFilter;
 
 // The names of entries that their module keeps in its list only, without a daily file.
 inline constexpr LPCTSTR EINTRAG_NUR_LISTE_ALARM = u"A_CE";
@@ -160,6 +161,13 @@ class CEintrag : public CDateiEintrag {
   // built from its template with the values of the entry's snapshot, with bSekundaer in the
   // variables' secondary units. TRUE.
   virtual BOOL GetText(CString& out, LPCTSTR pszText, BOOL bSekundaer, BOOL bUebersetzen);
+  // The filter test of list requests over [von, bis] (both 1: the filter's window for now;
+  // both 0: any time). The common part: the entry has a record and a time, its variable and
+  // tag names match the patterns, group, class and project are in the filter's lists, and
+  // its display text, status and variable pass the filter's conditions. No filter: TRUE.
+  virtual BOOL PasstZuFilter(const IEintragFilter* pFilter, LONGLONG von, LONGLONG bis);
+  // Group and class are in the filter's lists (empty lists hold all).
+  BOOL PasstGruppeKlasse(const IEintragFilter& filter) const;
   // Captures the values that the entry's limit text names into its snapshot: the separate
   // buffer when its module keeps snapshots in their own file, else the user text. FALSE, with
   // nothing captured, when the variable does not know the entry's limit.
@@ -246,6 +254,9 @@ class CAlarm : public CEintrag {
   // blinks when flag bits 0 and 3 are both set.
   BOOL KommtMitWert(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert) override;
   BOOL Kommt(CVariableRT* pVariable, DWORD dwSek, WORD wMs) override;
+  // Memory, acknowledgement, current and cleared options, the least duration and the time
+  // window (a reactivated alarm by its reactivation), then the common test.
+  BOOL PasstZuFilter(const IEintragFilter* pFilter, LONGLONG von, LONGLONG bis) override;
   // Without a text given, the text of the alarm's limit.
   BOOL GetText(CString& out, LPCTSTR pszText, BOOL bSekundaer, BOOL bUebersetzen) override;
 
@@ -263,6 +274,10 @@ class CAlarm : public CEintrag {
   BOOL BlinkQuittieren(DWORD dwVariablenId);
   // Gone and not reactivated since.
   BOOL IsGegangen() const;
+  // Reactivated later than it went (seconds, then milliseconds).
+  BOOL IsNachGehenReaktiviert() const {
+    return m_tReaktiviert > m_tGeht || (m_tReaktiviert == m_tGeht && m_wMsReaktiviert > m_wMsGeht);
+  }
 
   DWORD m_tGeht = 0;
   DWORD m_tQuit = 0;
@@ -285,6 +300,8 @@ class CAlarm : public CEintrag {
   void UebernimmGrenzwertZustand(CVariableRT* pVariable, DWORD dwGrenzwert, const W* pWert);
   // The alarm module counts the new alarm, which is then saved.
   void Gekommen();
+  // Lasted (until it went, else until now) at least the filter's least duration.
+  BOOL HatMindestDauer(const IEintragFilter& filter) const;
 };
 
 class CCel : public CEintrag {
@@ -306,6 +323,9 @@ class CCel : public CEintrag {
   // where the project does not process alarms itself; both answer TRUE.
   BOOL KommtMitWert(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert) override;
   BOOL Kommt(CVariableRT* pVariable, DWORD dwSek, WORD wMs) override;
+  // Not moved out when the filter asks for memory entries, in the time window, then the
+  // common test.
+  BOOL PasstZuFilter(const IEintragFilter* pFilter, LONGLONG von, LONGLONG bis) override;
   // Without a text given, the event's own text; a bracketed text key "(@key)" at the end is
   // shown translated.
   BOOL GetText(CString& out, LPCTSTR pszText, BOOL bSekundaer, BOOL bUebersetzen) override;

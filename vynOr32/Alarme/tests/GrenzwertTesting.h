@@ -39,7 +39,7 @@ class MerkendesAlarmModul : public CDlgAlarm {
 class GrenzwertTest : public testing::Test {
  protected:
   void SetUp() override {
-    m_pProjekt = MacheProjekt<CProjektRT>(m_temp, 50, "[ALARM]\r\nSAVE_ONLY_STACK=0\r\n[BTB]\r\nSAVE_ONLY_STACK=0\r\n");
+    m_pProjekt = MacheProjekt<CProjektRT>(m_temp, 50, "[ALARM]\r\nSAVE_ONLY_STACK=0\r\n[BTB]\r\nSAVE_ONLY_STACK=0\r\n" + Einstellungen());
     m_pVerw = std::make_unique<CVarVerw>(m_pProjekt.get());
     m_pProjekt->SetVarVerw(m_pVerw.get());
     m_pAlarm = std::make_unique<MerkendesAlarmModul>(m_pProjekt.get());
@@ -62,6 +62,8 @@ class GrenzwertTest : public testing::Test {
     AddLimit(900, TRUE).SetText(u"High");
     Bind();
   }
+  // Further settings of the project's project.ini.
+  virtual std::string Einstellungen() const { return ""; }
   void TearDown() override {
     Alarme().Freigeben();
     Events().Freigeben();

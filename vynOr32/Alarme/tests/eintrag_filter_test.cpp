@@ -9,6 +9,7 @@
 
 #include "GrenzwertTesting.h"
 #include "vynor/Alarme/EintragFilter.h"
+#include "vynor/Projekt/ProjektListener.h"
 
 using namespace eintrag_test;
 
@@ -43,8 +44,8 @@ class TestFilter : public IEintragFilter {
     bis = fenster.second;
     return bFenster;
   }
-  DWORD GetMaxAnzahl() const override { return 100; }
-  BOOL IsUnbegrenzt() const override { return FALSE; }
+  DWORD GetMaxAnzahl() const override { return dwMax; }
+  BOOL IsUnbegrenzt() const override { return bUnbegrenzt; }
 
   BOOL bCase = FALSE, bMemory = FALSE, bNotQuit = FALSE, bOnlyCur = FALSE, bOnlyCleared = FALSE;
   DWORD dwSek = 0, dwMs = 0;
@@ -56,6 +57,8 @@ class TestFilter : public IEintragFilter {
   BOOL bVariable = TRUE;
   BOOL bFenster = TRUE;
   std::pair<LONGLONG, LONGLONG> fenster{0, 0};
+  DWORD dwMax = 100;
+  BOOL bUnbegrenzt = FALSE;
   mutable std::vector<std::u16string> texte;
 };
 
@@ -184,6 +187,70 @@ TEST_F(EntryFilter, AFilteredCopyCountsTheAlarmsThatStillNeedAnAcknowledgement) 
   ASSERT_TRUE(Events().Melde(m_pVariable, 0, 0, 0));
   QV_CEintraege events(m_pProjekt.get());
   EXPECT_EQ(Events().KopiereGefiltert(events, nullptr), 1);
+}
+
+// Alarms on 20 and 21 December 2009 in their daily files; the history holds at most two
+// alarms' objects.
+class History : public EntryFilter {
+ protected:
+  std::string Einstellungen() const override {
+    return "[ARCHIV]\r\nSPEICHER=1\r\n";
+  }
+  void SetUp() override {
+    EntryFilter::SetUp();
+    Deliver(0.5, Mittag());
+    for (DWORD dwZeit : {Mittag(), Mittag() + 1, Mittag() + 86400}) ASSERT_TRUE(Alarme().Melde(m_pVariable, 0, dwZeit, 0));
+    Alarme().Freigeben();
+  }
+  // The times of the alarms read.
+  std::vector<DWORD> Lies(const TestFilter* pFilter, WORD wAnfrage = 0) {
+    QV_CEintraege ziel(m_pProjekt.get());
+    m_pAlarm->LadeHistorie(RUNTIME_CLASS(CAlarm), pFilter, ziel, wAnfrage);
+    std::vector<DWORD> zeiten;
+    for (POSITION pos = ziel.GetHeadPosition(); pos != nullptr;) zeiten.push_back(static_cast<CEintrag*>(ziel.GetNext(pos))->GetZeitSek());
+    return zeiten;
+  }
+};
+
+TEST_F(History, TheDailyFilesOfTheWindowAreReadUpToTheCountAndMemoryLimits) {
+  // 1 KiB lies between one and two alarms' objects.
+  ASSERT_LT(RUNTIME_CLASS(CAlarm)->m_nObjectSize, 1024);
+  ASSERT_GE(2 * RUNTIME_CLASS(CAlarm)->m_nObjectSize, 1024);
+  const DWORD t = Mittag();
+  TestFilter filter;
+  filter.fenster = {t - 3600, t + 86400 + 3600};
+  filter.bUnbegrenzt = TRUE;
+  // Two alarms' objects reach the memory limit; the first file comes first.
+  EXPECT_EQ(Lies(&filter), (std::vector<DWORD>{t, t + 1}));
+  filter.fenster = {t + 86400 - 60, t + 86400 + 60};
+  EXPECT_EQ(Lies(&filter), (std::vector<DWORD>{t + 86400}));  // only the second day's file
+  filter.fenster = {t - 3600, t + 86400 + 3600};
+  filter.bUnbegrenzt = FALSE;
+  filter.dwMax = 1;
+  EXPECT_EQ(Lies(&filter), (std::vector<DWORD>{t + 1}));  // the last record of the file first
+  filter.bFenster = FALSE;
+  EXPECT_TRUE(Lies(&filter).empty());
+}
+
+// The same alarms with the default memory limit.
+class HistoryOfAListener : public History {
+ protected:
+  std::string Einstellungen() const override { return ""; }
+};
+
+TEST_F(HistoryOfAListener, ReadingStopsAfterTheFileWhenTheRequestingListenerIsGone) {
+  const DWORD t = Mittag();
+  TestFilter filter;
+  filter.fenster = {t - 3600, t + 86400 + 3600};
+  filter.dwMax = 1000;
+  filter.strVariablen = u"V";
+  CProjektListener listener;
+  const WORD wId = listener.AddProjekt(m_pProjekt.get());
+  EXPECT_EQ(Lies(&filter, wId), (std::vector<DWORD>{t, t + 1, t + 86400}));
+  listener.RemoveProjekt(m_pProjekt.get(), wId);
+  EXPECT_EQ(Lies(&filter, wId), (std::vector<DWORD>{t, t + 1}));  // the first file's block only
+  filter.fenster = {t + 86400 - 60, t + 86400 + 60};
+  EXPECT_EQ(Lies(&filter, wId), (std::vector<DWORD>{t + 86400}));
 }
 
 }  // namespace

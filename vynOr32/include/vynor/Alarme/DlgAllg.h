@@ -4,6 +4,8 @@
 // ALARM) and CDlgCel (section BTB) add their settings and their kind of list.
 #pragma once
 
+#include <functional>
+
 #include "platform/framework.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
@@ -14,6 +16,7 @@ class CAlarm;
 class CEintragDatei;
 class CEintragListeAllg;
 class QV_CEintraege;
+class IEintragFilter;
 
 class CDlgAllg : public QV_VBABaseCmdTarget {
  public:
@@ -34,6 +37,13 @@ class CDlgAllg : public QV_VBABaseCmdTarget {
   // Reads every whole record of the daily file (in the data folder) that parses into the
   // target list, in time order.
   virtual void LeseTagesDatei(const CRuntimeClass* pKlasse, LPCTSTR pszDatei, QV_CEintraege& ziel);
+  // Reads the entries that pass the filter in its window for now from the daily files of the
+  // entry class's kind (alarms "A*.AML", else events "C*.CEL"), oldest day first, into the
+  // target list in time order. Stops once the entries taken reach [ARCHIV] SPEICHER KiB, when
+  // the list holds the filter's most entries (unless it is unlimited), when the listener of
+  // the request id (0: none to watch) is gone or when the application is ending. No filter:
+  // every entry of every file, up to the memory limit.
+  virtual void LadeHistorie(const CRuntimeClass* pKlasse, const IEintragFilter* pFilter, QV_CEintraege& ziel, WORD wAnfrage);
   // After an entry of the module changed (none: the whole list).
   virtual BOOL EintragGeaendert(CEintrag* pEintrag);
   virtual CEintrag* SucheEintrag(LPCTSTR pszDatei, DWORD dwOffset) const;
@@ -75,6 +85,11 @@ class CDlgAllg : public QV_VBABaseCmdTarget {
 
  private:
   BOOL Konvertiere(CEintragDatei& datei, WORD wAltVersion);
+  // Reads the whole records of the daily file from its last to its first into the target in
+  // time order, those that parse and nimm takes; after every block weiter decides whether to
+  // go on. FALSE when weiter stopped the reading.
+  BOOL LeseSaetze(const CRuntimeClass* pKlasse, LPCTSTR pszDatei, QV_CEintraege& ziel,
+                  const std::function<BOOL(CEintrag&)>& nimm, const std::function<BOOL()>& weiter);
   BOOL SollRingDateiLesen() const;
   void UebernimmEinstellungen(CEintragListeAllg& liste) const;
 };

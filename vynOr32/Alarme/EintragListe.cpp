@@ -196,7 +196,10 @@ void QV_CEintraege::Entferne(CEintrag* pEintrag) {
 BOOL CEintragListeAllg::Loesche(const CEintrag* pEintrag) {
   CEintrag* pDrin = FindeEintrag(pEintrag);
   if (pDrin == nullptr) return FALSE;
-  if (dynamic_cast<CAlarm*>(pDrin) != nullptr) pDrin->SetZustand(ZUSTAND_GELOESCHT);
+  if (auto* pAlarm = dynamic_cast<CAlarm*>(pDrin)) {
+    pAlarm->SetZustand(ZUSTAND_GELOESCHT);
+    if (auto* pModul = static_cast<CDlgAlarm*>(CDlgAllg::ModulFuer(m_pProjekt, TRUE))) pModul->ZustandGeaendert(*pAlarm);
+  }
   Entferne(pDrin);
   pDrin->DelListeSort(TRUE);
   Loslassen(pDrin);
@@ -446,6 +449,27 @@ void CEintragListe::SchliesseNachLaden(CAlarm& alarm) {
   }
   alarm.m_dwListenBits |= kListenBitRaus;
   alarm.Speichern();
+}
+
+void CEintragListe::ZaehleNeu() {
+  auto* pModul = static_cast<CDlgAlarm*>(CDlgAllg::ModulFuer(m_pProjekt, TRUE));
+  if (pModul == nullptr) return;
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+    CAlarm* pAlarm = dynamic_cast<CAlarm*>(GetNext(pos));
+    if (pAlarm == nullptr) continue;
+    const BYTE byZustand = pAlarm->GetZustand();
+    auto spiele = [&](BYTE byCode) {
+      pAlarm->SetZustand(byCode);
+      pModul->KlassenZaehler(*pAlarm);
+    };
+    spiele(ZUSTAND_KOMMT);
+    if (pAlarm->m_tGeht != 0) {
+      spiele(ZUSTAND_GEHT);
+      if (pAlarm->IsNachGehenReaktiviert()) spiele(ZUSTAND_REAKTIVIERT);
+    }
+    if (pAlarm->m_tQuit != 0) spiele(ZUSTAND_QUITTIERT);
+    pAlarm->SetZustand(byZustand);
+  }
 }
 
 int CEintragListe::SchliesseDoppelte(DWORD dwSeit) {

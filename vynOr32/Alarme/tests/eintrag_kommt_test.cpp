@@ -9,6 +9,7 @@
 
 #include "ErrorLogCapture.h"
 #include "GrenzwertTesting.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/ReaMa/VarMatrixState.h"
 
 using namespace eintrag_test;
@@ -216,6 +217,100 @@ TEST_F(ComingEntries, AfterLoadingEventsOfAVariableWithoutRecordAreReleased) {
   ASSERT_EQ(Events().GetCount(), 2);
   EXPECT_EQ(Events().GetHead(), pOhneVariable);
   EXPECT_EQ(Events().GetTail(), pMitSatz);
+}
+
+}  // namespace
+
+namespace {
+
+// What the system variables were given: "<number>=<value>".
+std::vector<std::string>& SystemWerte() {
+  static std::vector<std::string> werte;
+  return werte;
+}
+
+// While it lives, the project has a system driver that records what the system variables are
+// given; the process's module registry is given back at the end.
+class SystemTreiberAttrappe {
+ public:
+  explicit SystemTreiberAttrappe(CProjektRT& projekt) : m_projekt(projekt), m_gesichert(GetProjektModules()) {
+    CSysMathEntry& eintrag = GetProjektModules().sysMath;
+    eintrag = CSysMathEntry{};
+    eintrag.pfnCreate = [](CProjektRT&) { return reinterpret_cast<CSysMathGlobal*>(&Attrappe()); };
+    eintrag.pfnSystemWertSetzen = [](CSysMathGlobal&, WORD wNumber, DWORD dwValue, BOOL) -> BOOL {
+      SystemWerte().push_back(std::to_string(wNumber) + "=" + std::to_string(dwValue));
+      return TRUE;
+    };
+    m_projekt.CreateSysMath(FALSE);
+    SystemWerte().clear();
+  }
+  ~SystemTreiberAttrappe() {
+    m_projekt.DeleteSysMath(FALSE);
+    GetProjektModules() = m_gesichert;
+  }
+  SystemTreiberAttrappe(const SystemTreiberAttrappe&) = delete;
+  SystemTreiberAttrappe& operator=(const SystemTreiberAttrappe&) = delete;
+
+ private:
+  static int& Attrappe() {
+    static int n = 0;
+    return n;
+  }
+  CProjektRT& m_projekt;
+  CProjektModules m_gesichert;
+};
+
+// An alarm module that records the class count changes it hands on.
+class ZaehlendesModul : public MerkendesAlarmModul {
+ public:
+  using MerkendesAlarmModul::MerkendesAlarmModul;
+  BOOL AnBildAlarme(const CAlarm&, int nAktiv, int nUnquittiert) override {
+    m_deltas.emplace_back(nAktiv, nUnquittiert);
+    return TRUE;
+  }
+  std::vector<std::pair<int, int>> m_deltas;
+};
+
+TEST_F(ComingEntries, TheClassCountsFollowTheAlarmAndTheCountsReachTheSystemVariables) {
+  SystemTreiberAttrappe system(*m_pProjekt);
+  ZaehlendesModul modul(m_pProjekt.get());
+  modul.LadeRingDatei();
+  modul.GetListe()->m_wMaxEintraege = 10;
+  m_pProjekt->SetAlarmModules(&modul, m_pCel.get());
+  auto& liste = static_cast<CEintragListe&>(*modul.GetListe());
+
+  Deliver(0.5, Mittag());
+  ASSERT_TRUE(liste.Melde(m_pVariable, 0, 0, 0));  // class 4, blinks, needs acknowledgement
+  CAlarm* pAlarm = static_cast<CAlarm*>(liste.GetTail());
+  EXPECT_EQ(pAlarm->m_dwReserve2, 1u);
+  EXPECT_EQ(SystemWerte(), (std::vector<std::string>{"80=0", "53=1", "54=1"}));
+  BOOL bBlink = FALSE;
+  ASSERT_TRUE(pAlarm->Quittieren(*pAlarm, Mittag() + 1, u"Max", u"PC", bBlink));
+  EXPECT_EQ(pAlarm->m_dwReserve2, 0u);
+  EXPECT_EQ(modul.m_nQuittiert, 1u);
+  EXPECT_EQ(std::vector<std::string>(SystemWerte().end() - 3, SystemWerte().end()),
+            (std::vector<std::string>{"80=1", "53=1", "54=0"}));
+  ASSERT_TRUE(pAlarm->Geht(m_pVariable, Mittag() + 2, 0));  // gone and acknowledged: deleted
+  EXPECT_EQ(liste.GetCount(), 0);
+  EXPECT_EQ(modul.m_nQuittiert, 0u);
+  EXPECT_EQ(std::vector<std::string>(SystemWerte().end() - 3, SystemWerte().end()),
+            (std::vector<std::string>{"80=0", "53=0", "54=0"}));
+  EXPECT_EQ(modul.m_deltas, (std::vector<std::pair<int, int>>{{1, 1}, {0, -1}, {-1, 0}}));
+
+  // Replaying an alarm that went and came again after it was acknowledged.
+  modul.m_deltas.clear();
+  ASSERT_TRUE(liste.Melde(m_pVariable, 0, 0, 0));
+  pAlarm = static_cast<CAlarm*>(liste.GetTail());
+  pAlarm->m_tGeht = Mittag() + 5;
+  pAlarm->m_tReaktiviert = Mittag() + 6;
+  pAlarm->m_tQuit = Mittag() + 3;
+  pAlarm->m_dwReserve2 = 0;
+  modul.m_deltas.clear();
+  liste.ZaehleNeu();
+  EXPECT_EQ(modul.m_deltas, (std::vector<std::pair<int, int>>{{1, 1}, {-1, 0}, {1, 0}, {0, -1}}));
+  EXPECT_EQ(pAlarm->GetZustand(), ZUSTAND_KOMMT);
+  liste.Freigeben();
+  m_pProjekt->SetAlarmModules(m_pAlarm.get(), m_pCel.get());
 }
 
 }  // namespace

@@ -18,6 +18,11 @@ class CEintragListeAllg;
 class QV_CEintraege;
 class IEintragFilter;
 
+// The system variables of the alarm counts.
+inline constexpr DWORD SYSVAR_ALARME_ANZAHL = 53;
+inline constexpr DWORD SYSVAR_ALARME_UNQUITTIERT = 54;
+inline constexpr DWORD SYSVAR_ALARME_QUITTIERT = 80;
+
 class CDlgAllg : public QV_VBABaseCmdTarget {
  public:
   CDlgAllg(CProjektRT* pProjekt, BOOL bAlarm);
@@ -102,12 +107,24 @@ class CDlgAlarm : public CDlgAllg {
   // The module's list entries that left the list of current alarms or were moved out leave
   // the list after they changed.
   BOOL EintragGeaendert(CEintrag* pEintrag) override;
-  // Keeps the count of acknowledged entries after a state change of the entry.
-  void ZustandGeaendert(const CAlarm& alarm);
+  // Keeps the counters after a state change of the entry: its class's counts and the count
+  // of acknowledged entries.
+  void ZustandGeaendert(CAlarm& alarm);
+  // The change of the active and unacknowledged counts of the alarm's class that its state
+  // makes; the alarm keeps the mark that it is counted unacknowledged. FALSE for class 0.
+  BOOL KlassenZaehler(CAlarm& alarm);
+  // Hands the changes of the class counts of the alarm's variable to the screen alarm states;
+  // there are none yet, so nothing takes them (TRUE).
+  virtual BOOL AnBildAlarme(const CAlarm& /*alarm*/, int /*nAktiv*/, int /*nUnquittiert*/) { return TRUE; }
+  // Writes the counts into the system variables 53 (entries), 54 (unacknowledged) and 80
+  // (acknowledged or needing none), each while the list's trimming keeps it meaningful.
+  void ZaehlerVeroeffentlichen();
 
   BOOL m_bQuitInCel = 0;
   // Entries of the list that are acknowledged or need no acknowledgement.
   UINT m_nQuittiert = 0;
+  // Entries of the list, as last published.
+  UINT m_nAnzahl = 0;
   BOOL m_bOption6 = 0;
   BOOL m_bOption7 = 0;
   // Bit 1: the list trims, bit 2: from its head; bits 6 and 7 as the two options.

@@ -160,6 +160,9 @@ class CEintragListe : public CEintragListeAllg {
   // gone while an older one of the same variable and limit has not either goes now and leaves
   // every list. The number of alarms closed.
   int SchliesseDoppelte(DWORD dwSeit);
+  // Replays every alarm's states (comes; goes and a later reactivation; acknowledged) through
+  // the module's class counts, then gives each its state back.
+  void ZaehleNeu();
 
  private:
   // The alarm's variable still has the limit the alarm names; it gets its limit state back

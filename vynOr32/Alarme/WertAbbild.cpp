@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "qvtools/QV_ValueText.h"
 #include "qvtools/W.h"
+#include "vynor/Alarme/SatzPuffer.h"
 #include "vynor/Variablen/VariableRT.h"
 
 namespace {
@@ -44,14 +45,12 @@ BYTE LaengeFuer(Form form) {
 }
 
 void SchreibeLe(BYTE* p, ULONGLONG qw, int nBytes) {
-  for (int i = 0; i < nBytes; ++i) p[i] = static_cast<BYTE>(qw >> (8 * i));
+  CSatzSchreiber schreiber;
+  schreiber.Zahl(qw, static_cast<UINT>(nBytes));
+  std::copy(schreiber.GetBytes().begin(), schreiber.GetBytes().end(), p);
 }
 
-ULONGLONG LeseLe(const BYTE* p, int nBytes) {
-  ULONGLONG qw = 0;
-  for (int i = 0; i < nBytes; ++i) qw |= static_cast<ULONGLONG>(p[i]) << (8 * i);
-  return qw;
-}
+ULONGLONG LeseLe(const BYTE* p, int nBytes) { return CSatzLeser(p, static_cast<UINT>(nBytes)).Zahl(static_cast<UINT>(nBytes)); }
 
 // The number as the form stores it; integers are truncated towards zero.
 void SchreibeZahl(BYTE* p, Form form, double d) {

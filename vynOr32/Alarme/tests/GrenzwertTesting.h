@@ -101,14 +101,6 @@ class GrenzwertTest : public testing::Test {
     *m_pVariable->GetWert() = wert;
     m_pVariable->GetMatrixState()->Evaluate(wert, 0);
   }
-  static DWORD Mittag() {
-    SYSTEMTIME st{};
-    st.wYear = 2009;
-    st.wMonth = 12;
-    st.wDay = 20;
-    st.wHour = 12;
-    return static_cast<DWORD>(CTime(st, -1).GetTime());
-  }
   CEintragListe& Alarme() const { return static_cast<CEintragListe&>(*m_pAlarm->GetListe()); }
   CEintragListeCel& Events() const { return static_cast<CEintragListeCel&>(*m_pCel->GetListe()); }
   CAlarm* LetzterAlarm() const { return static_cast<CAlarm*>(Alarme().GetTail()); }

@@ -108,13 +108,13 @@ BOOL CDlgAlarm::EintragGeaendert(CEintrag* pEintrag) {
   CDlgAllg::EintragGeaendert(pEintrag);
   const CAlarm* pAlarm = dynamic_cast<const CAlarm*>(pEintrag);
   if (pAlarm == nullptr || m_pListe == nullptr) return TRUE;
-  if ((pAlarm->m_dwListenBits & ALARM_LISTE_RAUS) != 0) {
-    pEintrag->SetZustand(ZUSTAND_GELOESCHT);
+  const BOOL bRaus = (pAlarm->m_dwListenBits & ALARM_LISTE_RAUS) != 0;
+  if (bRaus || (pAlarm->m_dwListenBits & ALARM_LISTE_VERDRAENGT) != 0) {
+    if (bRaus) pEintrag->SetZustand(ZUSTAND_GELOESCHT);
     CDlgAllg::EintragGeaendert(pEintrag);
-    m_pListe->Loesche(pEintrag);
-  } else if ((pAlarm->m_dwListenBits & ALARM_LISTE_VERDRAENGT) != 0) {
-    CDlgAllg::EintragGeaendert(pEintrag);
-    m_pListe->Loesche(pEintrag);
+    // A ring file saved on every change was written while the alarm was still listed; it is
+    // written again, or a restart would bring the finished alarm back.
+    if (m_pListe->Loesche(pEintrag) && m_pListe->m_bSpeichernImmer) SpeichereRingDatei();
   }
   ZaehlerVeroeffentlichen();
   return TRUE;

@@ -38,16 +38,12 @@ class MerkendesAlarmModul : public CDlgAlarm {
 
 class GrenzwertTest : public testing::Test {
  protected:
-  void SetUp() override {
-    m_pProjekt = MacheProjekt<CProjektRT>(m_temp, 50, "[ALARM]\r\nSAVE_ONLY_STACK=0\r\n[BTB]\r\nSAVE_ONLY_STACK=0\r\n" + Einstellungen());
+  void SetUp() override { Baue(); }
+  // The project and its parts, made anew from the project's folder.
+  void Baue() {
+    m_pProjekt = MacheProjekt<CProjektRT>(m_temp, 50, Einstellungen());
     m_pVerw = std::make_unique<CVarVerw>(m_pProjekt.get());
     m_pProjekt->SetVarVerw(m_pVerw.get());
-    m_pAlarm = std::make_unique<MerkendesAlarmModul>(m_pProjekt.get());
-    m_pCel = std::make_unique<CDlgCel>(m_pProjekt.get());
-    m_pAlarm->LadeRingDatei();
-    m_pCel->LadeRingDatei();
-    m_pProjekt->SetAlarmModules(m_pAlarm.get(), m_pCel.get());
-    m_pProjekt->SetEintragSpeicher(std::make_unique<CEintragSpeicher>(m_pProjekt.get()));
     m_pVariable = &Variable(7, u"V", kReal);
     m_pVariable->SetRangeMax(1000);
     m_pVariable->SetSignalMax(100);
@@ -61,15 +57,27 @@ class GrenzwertTest : public testing::Test {
     low.SetText(u"Low");
     AddLimit(900, TRUE).SetText(u"High");
     Bind();
+    m_pAlarm = std::make_unique<MerkendesAlarmModul>(m_pProjekt.get());
+    m_pCel = std::make_unique<CDlgCel>(m_pProjekt.get());
+    m_pAlarm->LadeRingDatei();
+    m_pCel->LadeRingDatei();
+    m_pProjekt->SetAlarmModules(m_pAlarm.get(), m_pCel.get());
+    m_pProjekt->SetEintragSpeicher(std::make_unique<CEintragSpeicher>(m_pProjekt.get()));
   }
-  // Further settings of the project's project.ini.
-  virtual std::string Einstellungen() const { return ""; }
-  void TearDown() override {
+  // Ends the project and everything it holds.
+  void Beende() {
     Alarme().Freigeben();
     Events().Freigeben();
     m_pProjekt->SetAlarmModules(nullptr, nullptr);
     m_pProjekt->SetVarVerw(nullptr);
+    m_pAlarm.reset();
+    m_pCel.reset();
+    m_pVerw.reset();
+    m_pProjekt.reset();
   }
+  // Further settings of the project's project.ini.
+  virtual std::string Einstellungen() const { return "[ALARM]\r\nSAVE_ONLY_STACK=0\r\n[BTB]\r\nSAVE_ONLY_STACK=0\r\n"; }
+  void TearDown() override { Beende(); }
 
   // A variable of the manager with the data type, measuring and signal range 0..100.
   CVariableRT& Variable(DWORD dwId, const CString& strName, BYTE byTyp) {

@@ -64,6 +64,10 @@ class TestFilter : public IEintragFilter {
 
 class EntryFilter : public GrenzwertTest {
  protected:
+  void TearDown() override {
+    m_alarme.clear();
+    GrenzwertTest::TearDown();
+  }
   // An alarm of the variable for the lower limit, in a daily file, that came at noon.
   CAlarm& Alarm() {
     auto* pAlarm = new CAlarm(m_pProjekt.get());
@@ -194,7 +198,7 @@ TEST_F(EntryFilter, AFilteredCopyCountsTheAlarmsThatStillNeedAnAcknowledgement) 
 class History : public EntryFilter {
  protected:
   std::string Einstellungen() const override {
-    return "[ARCHIV]\r\nSPEICHER=1\r\n";
+    return GrenzwertTest::Einstellungen() + "[ARCHIV]\r\nSPEICHER=1\r\n";
   }
   void SetUp() override {
     EntryFilter::SetUp();
@@ -235,7 +239,7 @@ TEST_F(History, TheDailyFilesOfTheWindowAreReadUpToTheCountAndMemoryLimits) {
 // The same alarms with the default memory limit.
 class HistoryOfAListener : public History {
  protected:
-  std::string Einstellungen() const override { return ""; }
+  std::string Einstellungen() const override { return GrenzwertTest::Einstellungen(); }
 };
 
 TEST_F(HistoryOfAListener, ReadingStopsAfterTheFileWhenTheRequestingListenerIsGone) {

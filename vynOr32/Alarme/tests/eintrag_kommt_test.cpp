@@ -313,4 +313,53 @@ TEST_F(ComingEntries, TheClassCountsFollowTheAlarmAndTheCountsReachTheSystemVari
   m_pProjekt->SetAlarmModules(m_pAlarm.get(), m_pCel.get());
 }
 
+// The alarm path from end to end with daily files and the ring file written on every change.
+class AlarmPath : public GrenzwertTest {
+ protected:
+  std::string Einstellungen() const override { return "[ALARM]\r\nSAVE_ONLY_STACK=0\r\nSAVE_BIN_ALWAYS=1\r\n"; }
+  Bytes Read(const char* pszName) const {
+    const std::string content = m_temp.read(Unter(m_pAlarm->GetDatenPfad(), pszName));
+    return Bytes(content.begin(), content.end());
+  }
+  static DWORD Word(const Bytes& bytes, size_t nOffset) {
+    return bytes[nOffset] | (bytes[nOffset + 1] << 8) | (bytes[nOffset + 2] << 16) | (static_cast<DWORD>(bytes[nOffset + 3]) << 24);
+  }
+};
+
+TEST_F(AlarmPath, RaisedClearedAndAcknowledgedAlarmsLeaveTheirRecordsAndTheRingFileRestoresTheLimitState) {
+  const DWORD t = Mittag();
+  Deliver(0.5, t);
+  ASSERT_TRUE(Alarme().Melde(m_pVariable, 0, 0, 0));  // the lower limit at 256
+  W hoch(kReal, 95.0);
+  hoch.SetTimeSek(t + 10);
+  ASSERT_TRUE(Alarme().MeldeMitWert(m_pVariable, 1, hoch));  // the upper limit at 256 + 409
+  ASSERT_TRUE(Alarme().MeldeGeht(m_pVariable, 0, t + 5, 0));
+  CAlarm referenz(m_pProjekt.get());
+  referenz.SetVariable(m_pVariable);
+  referenz.m_dwGrenzwert = 0;
+  ASSERT_TRUE(Alarme().Quittiere(&referenz, t + 20, u"Max", u"PC"));
+  ASSERT_EQ(Alarme().GetCount(), 1);  // gone and acknowledged: out of the list
+
+  const Bytes datei = Read("A091220.AML");
+  ASSERT_EQ(datei.size(), 256u + 2 * 409u);  // the first record rewritten in place
+  EXPECT_EQ(Word(datei, 256), 7u);  // the variable
+  EXPECT_EQ(Word(datei, 256 + 370), t + 5);   // time goes
+  EXPECT_EQ(Word(datei, 256 + 374), t + 20);  // time acknowledged
+  EXPECT_EQ(Word(datei, 256 + 400), ALARM_LISTE_RAUS);
+  EXPECT_EQ(Word(datei, 256 + 409), 7u);
+  EXPECT_EQ(Word(datei, 256 + 409 + 370), 0u);  // the upper limit's alarm is active
+
+  Beende();
+  Baue();  // a fresh project loads the ring file with the active alarm
+  ASSERT_EQ(Alarme().GetCount(), 1);
+  const CAlarm& geladen = *LetzterAlarm();
+  EXPECT_EQ(geladen.GetVariable(), m_pVariable);
+  EXPECT_EQ(geladen.m_dwGrenzwert, 1u);
+  EXPECT_EQ(geladen.GetOffset(), 256u + 409u);
+  EXPECT_EQ(m_pVariable->GetMatrixState()->GetCurrentState(), MATRIX_STATE_NONE);
+  Alarme().NachLaden();
+  EXPECT_EQ(m_pVariable->GetMatrixState()->GetCurrentState(), 1);
+  EXPECT_EQ(Alarme().GetCount(), 1);
+}
+
 }  // namespace

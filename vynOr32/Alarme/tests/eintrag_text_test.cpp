@@ -25,6 +25,10 @@ class EntryTexts : public GrenzwertTest {
     m_pDruck = &Wert(11, u"P1", kUint16, W(kUint16, 1234.0));
     m_pEintrag = std::make_unique<CAlarm>(m_pProjekt.get());
   }
+  void TearDown() override {
+    m_pEintrag.reset();
+    GrenzwertTest::TearDown();
+  }
   // A variable of the data type holding the value, stamped with a time unless bOhneZeit.
   CVariableRT& Wert(DWORD dwId, const CString& strName, BYTE byTyp, W wert, BOOL bOhneZeit = FALSE) {
     CVariableRT& variable = Variable(dwId, strName, byTyp);

@@ -17,6 +17,8 @@ class CVariableRT;
 class QV_CEintraege;
 class CSatzSchreiber;
 class CSatzLeser;
+class CZustand;
+class IEintragFilter;
 
 // The names of entries that their module keeps in its list only, without a daily file.
 inline constexpr LPCTSTR EINTRAG_NUR_LISTE_ALARM = u"A_CE";
@@ -103,6 +105,8 @@ enum EintragZustand : BYTE {
 };
 
 // Alarm flag bits (copied from the limit value) and list bits of an alarm.
+inline constexpr DWORD ALARM_FLAG_ALARM = 0x1;          // bit 0: with bit 3 the alarm blinks
+inline constexpr DWORD ALARM_FLAG_BLINKEN = 0x8;        // bit 3
 inline constexpr DWORD ALARM_FLAG_OHNE_QUIT = 0x80;     // bit 7: leaves the current alarms unacknowledged
 inline constexpr DWORD ALARM_FLAG_LOESCHEN = 0x100;     // bit 8: stays until it is deleted
 inline constexpr DWORD ALARM_LISTE_RAUS = 0x1;          // left the list of current alarms
@@ -146,6 +150,28 @@ class CEintrag : public CDateiEintrag {
   virtual void Kopieren(const CEintrag& other);
   // Names the entry's daily file from its time stamp, unless it has a name.
   virtual void SetDateiName() {}
+  // The entry comes for the given limit of the variable with the given value (in the signal
+  // range); the common part of alarms and events: state, variable, limit, value and its
+  // measuring value, file name. TRUE.
+  virtual BOOL KommtMitWert(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert);
+  // The entry comes for the variable's current limit with its current value; a time other
+  // than 0 replaces the value's time stamp. FALSE without variable.
+  virtual BOOL Kommt(CVariableRT* pVariable, DWORD dwSek, WORD wMs);
+  // The display text of the text: a plain text as it is (or translated); a dynamic text ("$")
+  // built from its template with the values of the entry's snapshot, with bSekundaer in the
+  // variables' secondary units. TRUE.
+  virtual BOOL GetText(CString& out, LPCTSTR pszText, BOOL bSekundaer, BOOL bUebersetzen);
+  // The filter test of list requests over [von, bis] (both 1: the filter's window for now;
+  // both 0: any time). The common part: the entry has a record and a time, its variable and
+  // tag names match the patterns, group, class and project are in the filter's lists, and
+  // its display text, status and variable pass the filter's conditions. No filter: TRUE.
+  virtual BOOL PasstZuFilter(const IEintragFilter* pFilter, LONGLONG von, LONGLONG bis);
+  // Group and class are in the filter's lists (empty lists hold all).
+  BOOL PasstGruppeKlasse(const IEintragFilter& filter) const;
+  // Captures the values that the entry's limit text names into its snapshot: the separate
+  // buffer when its module keeps snapshots in their own file, else the user text. FALSE, with
+  // nothing captured, when the variable does not know the entry's limit.
+  BOOL ErfasseWerte();
   // Hands the entry to its module after it was saved; TRUE without module.
   virtual BOOL AnModul() { return TRUE; }
   // Routes a changed entry: on a plain client to its module, otherwise to the project's entry
@@ -181,11 +207,19 @@ class CEintrag : public CDateiEintrag {
   void SchreibeFelder(CSatzSchreiber& schreiber, const CEintragDatei* pDatei) override;
   DWORD GetFesteLaenge() const override;
   void UebernimmAusDatei(CEintragDatei& datei, std::vector<BYTE>& satz) const override;
+  // Reads the variable's limit state for the limit and value (none: its current limit and
+  // value) into zustand, which stays empty when there is none, and takes group, class and
+  // alarm flags from it.
+  void UebernimmGrenzwert(CVariableRT* pVariable, DWORD dwGrenzwert, const W* pWert, CZustand& zustand);
+  // The value the entry comes with: a text value becomes an empty value of type 1 with the
+  // same time stamp, status and telegram number.
+  void SetzeWert(const W& wert);
   // A new record keeps its value snapshot in a new slot of the snapshot file beside the daily
   // file; without a snapshot the slot offset stays as it is.
   void VorNeuemSatz(const CEintragDatei& datei) override;
 
  private:
+  void Komme(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert, double dWert);
   void LeseWert(CSatzLeser& leser, WORD wVersion);
   void SerializeWert(CArchive& ar, WORD wVersion);
   void SerializeTexte(CArchive& ar, WORD wVersion);
@@ -216,6 +250,15 @@ class CAlarm : public CEintrag {
   void Kopieren(const CEintrag& other) override;
   void SetDateiName() override;
   BOOL AnModul() override;
+  // The alarm comes: group, class, flags and the limit's colour word from its limit state; it
+  // blinks when flag bits 0 and 3 are both set.
+  BOOL KommtMitWert(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert) override;
+  BOOL Kommt(CVariableRT* pVariable, DWORD dwSek, WORD wMs) override;
+  // Memory, acknowledgement, current and cleared options, the least duration and the time
+  // window (a reactivated alarm by its reactivation), then the common test.
+  BOOL PasstZuFilter(const IEintragFilter* pFilter, LONGLONG von, LONGLONG bis) override;
+  // Without a text given, the text of the alarm's limit.
+  BOOL GetText(CString& out, LPCTSTR pszText, BOOL bSekundaer, BOOL bUebersetzen) override;
 
   // The alarm goes at the given time (0: the variable's value time); FALSE without alarm
   // module or when it went before and going again is not allowed.
@@ -231,6 +274,10 @@ class CAlarm : public CEintrag {
   BOOL BlinkQuittieren(DWORD dwVariablenId);
   // Gone and not reactivated since.
   BOOL IsGegangen() const;
+  // Reactivated later than it went (seconds, then milliseconds).
+  BOOL IsNachGehenReaktiviert() const {
+    return m_tReaktiviert > m_tGeht || (m_tReaktiviert == m_tGeht && m_wMsReaktiviert > m_wMsGeht);
+  }
 
   DWORD m_tGeht = 0;
   DWORD m_tQuit = 0;
@@ -247,6 +294,14 @@ class CAlarm : public CEintrag {
  protected:
   void SchreibeFelder(CSatzSchreiber& schreiber, const CEintragDatei* pDatei) override;
   DWORD GetFesteLaenge() const override;
+
+ private:
+  // Takes what an alarm keeps of the limit state it comes for (none: the current one).
+  void UebernimmGrenzwertZustand(CVariableRT* pVariable, DWORD dwGrenzwert, const W* pWert);
+  // The alarm module counts the new alarm, which is then saved.
+  void Gekommen();
+  // Lasted (until it went, else until now) at least the filter's least duration.
+  BOOL HatMindestDauer(const IEintragFilter& filter) const;
 };
 
 class CCel : public CEintrag {
@@ -264,6 +319,16 @@ class CCel : public CEintrag {
   void Kopieren(const CEintrag& other) override;
   void SetDateiName() override;
   BOOL AnModul() override;
+  // A limit event: group, class, flags and the text of its limit state. Kommt changes nothing
+  // where the project does not process alarms itself; both answer TRUE.
+  BOOL KommtMitWert(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert) override;
+  BOOL Kommt(CVariableRT* pVariable, DWORD dwSek, WORD wMs) override;
+  // Not moved out when the filter asks for memory entries, in the time window, then the
+  // common test.
+  BOOL PasstZuFilter(const IEintragFilter* pFilter, LONGLONG von, LONGLONG bis) override;
+  // Without a text given, the event's own text; a bracketed text key "(@key)" at the end is
+  // shown translated.
+  BOOL GetText(CString& out, LPCTSTR pszText, BOOL bSekundaer, BOOL bUebersetzen) override;
   // Characters of the event text in a record of the file (terminator included).
   static DWORD GetTextZeichen(const CEintragDatei* pDatei);
 
@@ -274,4 +339,8 @@ class CCel : public CEintrag {
  protected:
   void SchreibeFelder(CSatzSchreiber& schreiber, const CEintragDatei* pDatei) override;
   DWORD GetFesteLaenge() const override;
+
+ private:
+  // Takes what an event keeps of the limit state it comes for (none: the current one).
+  void UebernimmGrenzwertZustand(CVariableRT* pVariable, DWORD dwGrenzwert, const W* pWert);
 };

@@ -352,7 +352,8 @@ TEST_F(MainFrame, WithoutScrollModeTheClientWindowKeepsItsOffsetsWithinTheRange)
   EXPECT_EQ(ClientInFrame(frame).TopLeft(), CPoint(0, 0));
 }
 
-namespace {
+// Named, so that the serial classes' generated functions need not be used.
+namespace mainfrm_test {
 
 int g_nQueuedRuns = 0;
 
@@ -367,7 +368,8 @@ class CCountingFkt : public CFktBase {
 };
 IMPLEMENT_SERIAL(CCountingFkt, CFktBase, 0)
 
-}  // namespace
+}  // namespace mainfrm_test
+using namespace mainfrm_test;
 
 TEST_F(MainFrame, TheEndOfATickRunsTheFunctionQueueOfEveryLoadedProject) {
   Frame frame;

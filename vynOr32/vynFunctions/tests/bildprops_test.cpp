@@ -47,7 +47,9 @@ class BildPropsTest : public dynele_test::LinkTest {
     EXPECT_NE(pNode, nullptr) << CStringA(pszName).GetString();
     DWORD dwCount = 0;
     CPropBase* pSub = nullptr;
-    if (pNode != nullptr) EXPECT_EQ(pNode->CallNodeSetter(pHolder, nIndex, dwCount, pSub), PROP_OK);
+    if (pNode != nullptr) {
+      EXPECT_EQ(pNode->CallNodeSetter(pHolder, nIndex, dwCount, pSub), PROP_OK);
+    }
     return pSub;
   }
 };

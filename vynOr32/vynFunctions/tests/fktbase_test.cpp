@@ -77,7 +77,9 @@ TEST_F(FktBaseTest, TheRecordCarriesWhatItsVersionTagAllows) {
     EXPECT_EQ(loaded.GetReserve(), c.dwReserve);
     EXPECT_EQ(loaded.GetModCount(), c.dwModCount);
     EXPECT_EQ(loaded.GetSystemModelGroups().GetCount(), c.nLinks);
-    if (c.bStoredAlike) EXPECT_EQ(StoredFor(c.pProjekt, loaded), c.bytes);
+    if (c.bStoredAlike) {
+      EXPECT_EQ(StoredFor(c.pProjekt, loaded), c.bytes);
+    }
     for (size_t cut = 0; cut < c.bytes.size(); ++cut) {
       SCOPED_TRACE(cut);
       CFktBase partial;

@@ -8,7 +8,8 @@
 #include "qvtools/QV_Serialize.h"
 #include "vynor/vynFunctions/FktListe.h"
 
-namespace {
+// Named, so that the serial classes' generated functions need not be used.
+namespace fktliste_test {
 
 class CListedFkt : public CFktBase {
   DECLARE_SERIAL(CListedFkt)
@@ -52,7 +53,8 @@ class FktListeTest : public ::testing::Test {
   CFktListe list{plant.get()};
 };
 
-}  // namespace
+}  // namespace fktliste_test
+using namespace fktliste_test;
 
 TEST_F(FktListeTest, FindsByNumberPositionNameAndInterface) {
   CListedFkt* pAbc = Add(5, u"ABC");

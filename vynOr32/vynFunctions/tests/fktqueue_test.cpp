@@ -11,7 +11,8 @@
 #include "vynor/vynFunctions/FktListe.h"
 #include "vynor/vynFunctions/FktQueue.h"
 
-namespace {
+// Named, so that the serial classes' generated functions need not be used.
+namespace fktqueue_test {
 
 // What the test functions did, in order.
 std::vector<std::string> g_runs;
@@ -85,7 +86,8 @@ class FktQueueTest : public ::testing::Test {
 
 using Runs = std::vector<std::string>;
 
-}  // namespace
+}  // namespace fktqueue_test
+using namespace fktqueue_test;
 
 TEST_F(FktQueueTest, EachRunTakesAllImmediateButOneHighOrLowFunction) {
   Add(1, u"L1", 0);

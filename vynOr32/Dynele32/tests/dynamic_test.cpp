@@ -89,12 +89,12 @@ TEST_F(DynamicTest, VisibilityByRangeAndByState) {
     }
     EXPECT_EQ(element.nRepaints, 2);  // decided visible, then hidden
   }
-  // By state without a state holder: undecided, so the element stays hidden.
+  // By state: a variable whose limit values violate none is in no state, which hides nothing.
   CVariableRT& plain = Unscaled(3, 0, 1);
   auto byState = Linked<CDynamicVisibility>(plain);
   byState.Evaluate(&plain, nullptr);
-  EXPECT_EQ(byState.m_nState, -1);
-  EXPECT_FALSE(byState.IsVisible());
+  EXPECT_EQ(byState.m_nState, 1);
+  EXPECT_TRUE(byState.IsVisible());
   // Another variable is not the property's own.
   CVariableRT& other = Unscaled(4, 0, 1);
   auto ranged = Linked<CDynamicVisibility>(plain);

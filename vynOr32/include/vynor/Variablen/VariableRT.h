@@ -19,6 +19,7 @@
 class CCommandObject;
 class CSecondaryUnit;
 class CVarMatrixState;
+class CZustand;
 class CVarVerw;
 
 // Bits of the run-time flags.
@@ -179,6 +180,8 @@ class CVariableRT : public CVariableBase {
   CVarMatrixState* GetMatrixState() const { return m_pMatrixState; }
   void SetMatrixState(CVarMatrixState* pHolder);
   virtual void EnsureMatrixState(BOOL bCreate);
+  // The state of the holder's matrix that a state id names; null when there is none.
+  CZustand* GetLimitState(LONG nStateId) const;
   // The variables whose reaction matrix refers to this one (not owned); the list loader
   // fills them and sets flag 3.
   CArray<CVariableRT*, CVariableRT*>& GetDependents() { return m_dependents; }
@@ -218,6 +221,9 @@ class CVariableRT : public CVariableBase {
   // Clears the blink bits 6, 5 and 4; a variable that was blinking tells its elements.
   void ResetBlinking();
   BOOL GetRunFlag7() const { return (m_byFlags & VARRT_NO_TOKEN_CHECK) != 0; }
+  // Whether the limit values compare in the measuring range rather than the signal range.
+  // The variable record holds no such option, so they compare in the signal range.
+  virtual BOOL IsRangeCompare() const { return FALSE; }
 
   // Reload: the run-time state of another object, whether the binding is the same, the
   // handover from the old object to the new one, the removed variable's alternate value.

@@ -8,6 +8,7 @@
 #include "platform/kernel.h"
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Host.h"
+#include "vynor/Alarme/CelSystem.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 
@@ -50,6 +51,7 @@ void CProjektRT::OnTimer() {
   // Without its event module the project is not set up for running; a program built without the
   // event module treats it as an empty one, so that the rest of the work still runs.
   if (!m_pEvents && M().events.pfnCreate) return;
+  CCelSystem::PostPending(*this);
   const CVariablesEntry& variables = M().variables;
   if (m_pVerbindung && M().connection.pfnTick) M().connection.pfnTick(*m_pVerbindung);
   const BOOL bHistory = m_pVarVerw && variables.pfnHasValueHistory && variables.pfnValueHistoryTick &&

@@ -153,6 +153,8 @@ struct CAllocationsEntry : CModuleEntry<CZuweisungVerw> {
 struct CInterlockingsEntry : CModuleEntry<CVerriegListe> {
   // The set-up step after the drivers have started.
   void (*pfnSetup)(CVerriegListe& interlockings) = nullptr;
+  // Re-evaluates a variable's interlocking state.
+  void (*pfnUpdateInterlockState)(CVariableRT& variable, int n1, int n2, int n3, int n4) = nullptr;
 };
 
 struct CLineColouringEntry : CModuleEntry<CALCEngine, CProjektRT> {
@@ -221,6 +223,11 @@ struct CSysMathEntry : CModuleEntry<CSysMathGlobal, CProjektRT> {
 
 struct CLockEngineEntry : CModuleEntry<CLockEngine, CProjektRT> {
   void (*pfnTakeServerPart)(CLockEngine& engine) = nullptr;
+  // Sets and releases a lock on a variable for a project; TRUE on success.
+  BOOL (*pfnLockVariable)(CLockEngine& engine, CProjektRT* pProjekt, CVariableRT& variable, const CString& text1,
+                          const CString& text2, const CString& text3) = nullptr;
+  BOOL (*pfnUnlockVariable)(CLockEngine& engine, CProjektRT* pProjekt, CVariableRT& variable, const CString& text1,
+                            const CString& text2) = nullptr;
 };
 
 struct CTokenEntry : CModuleEntry<QV_CToken, CProjektRT> {
@@ -244,6 +251,10 @@ struct CSetValuesEntry {
   // Loads the set-value programs file and returns the set-value object for the project.
   CSollwertProgramme* (*pfnLoadSetValuePrograms)(CProjekt& projekt) = nullptr;
   void (*pfnDelete)(CSollwertProgramme* pSetValues) = nullptr;
+  // Enters a set-value event (the old and the new value text, the variable's unit) into the
+  // chronological event list.
+  void (*pfnLogSetValueEvent)(CVariableRT& variable, const CString& oldText, const CString& newText, int n1, int n2,
+                              int n3, int n4) = nullptr;
 };
 
 // The application's own operations that the running project calls.

@@ -5,6 +5,7 @@
 // and converted in the main thread.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/framework.h"
@@ -17,6 +18,7 @@
 #include "vynor/Variablen/VariableBase.h"
 
 class CCommandObject;
+class CProjektRT;
 class CSecondaryUnit;
 class CVarMatrixState;
 class CZustand;
@@ -121,6 +123,12 @@ class CVariableRT : public CVariableBase {
   void WriteArray(const VARIANT& value);
   void PutValueWithStatus(const VARIANT& value, ULONGLONG ullStatus, DWORD dwSeconds, WORD wMilliseconds);
   void PutStatusText(const CString& text);
+
+  // Locks of the command processing, through the lock engine of the variable's own project;
+  // FALSE without that project or engine, or when the engine refuses. A lock re-evaluates the
+  // variable's interlocking state.
+  BOOL Lock(CProjektRT* pProjekt, const CString& text1, const CString& text2, const CString& text3);
+  BOOL Unlock(CProjektRT* pProjekt, const CString& text1, const CString& text2);
 
   // The members of the dispatch interface, by their dispatch ids.
   enum DispId : DISPID {
@@ -310,6 +318,11 @@ class CVariableRT : public CVariableBase {
   std::unique_ptr<WP> NewArrayRequest() const;
   void WriteRequest(std::unique_ptr<WP> pRequest);
   CVarVerw* GetVarVerw() const;
+  // With SV_VBA, a set-value event of a script's write: the old text (read by oldText, only
+  // with SV_Act) and the new one.
+  void LogScriptWrite(const std::function<CString()>& oldText, const CString& newText);
+  CString OldValueText();
+  CString OldStatusText();
 
   QV_CVariant m_userValue;
   W m_value;

@@ -7,6 +7,7 @@
 #include "qvtools/QV_ErrorLog.h"
 #include "diagclient/LogField.h"
 #include "vynor/Alarme/DatenDatei.h"
+#include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Alarme/SatzPuffer.h"
 #include "vynor/Projekt/Projekt.h"
@@ -434,8 +435,11 @@ DWORD CCel::GetTextZeichen(const CEintragDatei* pDatei) {
 
 DWORD CCel::GetSatzLaenge(const CEintragDatei* pDatei, WORD wVersion) const {
   if (KopfLaenge(pDatei) != 0) return KopfLaenge(pDatei);
-  if (wVersion >= EINTRAG_V6000) return kCelFest + 2 * UserLaenge(pDatei) + 2 * kCelTextZeichen;
-  return wVersion >= EINTRAG_V5503 ? kCel5503 : kCel100;
+  if (wVersion < EINTRAG_V6000) return wVersion >= EINTRAG_V5503 ? kCel5503 : kCel100;
+  // Without a file the text takes the event module's longest text and its terminator.
+  const CDlgCel* pModul = pDatei == nullptr ? static_cast<CDlgCel*>(CDlgAllg::ModulFuer(m_pProjekt, FALSE)) : nullptr;
+  const DWORD dwText = pModul != nullptr ? pModul->m_wMaxTextLen + 1u : kCelTextZeichen;
+  return kCelFest + 2 * UserLaenge(pDatei) + 2 * dwText;
 }
 
 // Room for the kind byte and at least the text's terminator.

@@ -7,7 +7,10 @@
 #include "qvtools/QV_ErrorLog.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
+#include "qvtools/QV_TimeFunctions.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/ReaMa/VarMatrixState.h"
+#include "vynor/Variablen/VariableRT.h"
 
 IMPLEMENT_SERIAL(QV_CEintraege, QV_CObList, VERSIONABLE_SCHEMA | EINTRAG_SCHEMA)
 IMPLEMENT_SERIAL(CEintragListeAllg, QV_CEintraege, VERSIONABLE_SCHEMA | EINTRAG_SCHEMA)
@@ -249,12 +252,46 @@ CAlarm* CEintragListe::FindeAlarm(const CVariableRT* pVariable, DWORD dwGrenzwer
   return nullptr;
 }
 
+namespace {
+
+// Status bits of a value for which no alarm or event comes.
+constexpr ULONGLONG kStatusOhneMeldung = (1ull << 9) | (1ull << 20);
+
+// Logs a missing variable; FALSE.
+BOOL KeinKanal() {
+  qv_ErrorLog(u"eintrag", __LINE__, u"Kanal existiert nicht");
+  return FALSE;
+}
+
+}  // namespace
+
+CAlarm* CEintragListe::FindeReaktivierbar(const CVariableRT* pVariable, DWORD dwGrenzwert) const {
+  const CDlgAlarm* pModul = static_cast<const CDlgAlarm*>(CDlgAllg::ModulFuer(m_pProjekt, TRUE));
+  if (pModul == nullptr || !pModul->m_bOption6) return nullptr;
+  CAlarm* pAlarm = FindeAlarm(pVariable, dwGrenzwert);
+  return pAlarm != nullptr && pAlarm->m_tQuit == 0 ? pAlarm : nullptr;
+}
+
+BOOL CEintragListe::Melde(CVariableRT* pVariable, DWORD dwGrenzwert, DWORD dwSek, WORD wMs) {
+  const CDlgAllg* pModul = CDlgAllg::ModulFuer(m_pProjekt, TRUE);
+  if (pModul == nullptr || !pModul->m_bAktiv) return TRUE;
+  if (pVariable == nullptr) return KeinKanal();
+  if ((pVariable->GetWert()->GetStatus() & kStatusOhneMeldung) != 0 || !m_pProjekt->IsServerOrAlone()) return TRUE;
+  if (CAlarm* pAlarm = FindeReaktivierbar(pVariable, dwGrenzwert)) return pAlarm->Reaktiviert(pVariable, dwSek, wMs);
+  CEintrag* pNeu = NeuerEintrag(pVariable);
+  return pNeu != nullptr && pNeu->Kommt(pVariable, dwSek, wMs);
+}
+
+BOOL CEintragListe::MeldeMitWert(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert) {
+  if (CDlgAllg::ModulFuer(m_pProjekt, TRUE) == nullptr) return TRUE;
+  if (CAlarm* pAlarm = FindeReaktivierbar(pVariable, dwGrenzwert)) return pAlarm->Reaktiviert(pVariable, 0, 0);
+  CEintrag* pNeu = NeuerEintrag(pVariable);
+  return pNeu != nullptr && pNeu->KommtMitWert(pVariable, dwGrenzwert, wert);
+}
+
 BOOL CEintragListe::MeldeGeht(CVariableRT* pVariable, DWORD dwGrenzwert, DWORD dwSek, WORD wMs) {
   if (CDlgAllg::ModulFuer(m_pProjekt, TRUE) == nullptr) return FALSE;
-  if (pVariable == nullptr) {
-    qv_ErrorLog(u"eintrag", __LINE__, u"Kanal existiert nicht");
-    return FALSE;
-  }
+  if (pVariable == nullptr) return KeinKanal();
   if (!m_pProjekt->IsServerOrAlone()) return TRUE;
   if (CAlarm* pAlarm = FindeAlarm(pVariable, dwGrenzwert)) {
     pAlarm->ExternalAddRef();
@@ -318,4 +355,31 @@ BOOL CEintragListeCel::Verdraenge(CEintrag* pEintrag) {
   if (pEintrag == nullptr || pEintrag->GetOffset() == 0) return FALSE;
   pEintrag->m_byZustand = static_cast<BYTE>(0x60 | ZUSTAND_VERDRAENGT);
   return TRUE;
+}
+
+BOOL CEintragListeCel::Melde(CVariableRT* pVariable, DWORD, DWORD dwSek, WORD wMs) {
+  if (pVariable == nullptr) return KeinKanal();
+  CProjekt* pProjekt = pVariable->GetProjekt();
+  const CDlgAllg* pModul = CDlgAllg::ModulFuer(pProjekt, FALSE);
+  if (pModul == nullptr || pModul->GetListe() == nullptr) return FALSE;
+  if (!pModul->m_bAktiv || !pProjekt->IsServerOrAlone()) return TRUE;
+  CEintrag* pNeu = pModul->GetListe()->NeuerEintrag(pVariable);
+  return pNeu != nullptr && pNeu->Kommt(pVariable, dwSek, wMs);
+}
+
+BOOL CEintragListeCel::MeldeMitWert(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert) {
+  if (CDlgAllg::ModulFuer(m_pProjekt, FALSE) == nullptr) return TRUE;
+  CEintrag* pNeu = NeuerEintrag(pVariable);
+  return pNeu != nullptr && pNeu->KommtMitWert(pVariable, dwGrenzwert, wert);
+}
+
+DWORD CEintragListeCel::NachLaden() {
+  if (CDlgAllg::ModulFuer(m_pProjekt, FALSE) == nullptr) return 0;
+  const DWORD dwOffset = KuerzeNachLaden();
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+    const POSITION posHier = pos;
+    const CEintrag* pEintrag = AlsEintrag(GetNext(pos));
+    if (pEintrag != nullptr && pEintrag->GetVariable() != nullptr && pEintrag->GetOffset() == 0) Verwerfe(posHier);
+  }
+  return dwOffset;
 }

@@ -8,6 +8,8 @@
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Alarme/EintragSpeicher.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/ReaMa/Matrix.h"
+#include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Variablen/VariableRT.h"
 
 namespace {
@@ -41,7 +43,62 @@ void BenenneDatei(CEintrag& eintrag, BOOL bAlarm) {
 
 CDlgAlarm* AlarmModul(CProjekt* pProjekt) { return static_cast<CDlgAlarm*>(CDlgAllg::ModulFuer(pProjekt, TRUE)); }
 
+// The limit the variable's matrix holder has current; none without holder.
+DWORD AktuellerGrenzwert(const CVariableRT& variable) {
+  const CVarMatrixState* pHolder = variable.GetMatrixState();
+  return static_cast<DWORD>(pHolder != nullptr ? pHolder->GetCurrentState() : MATRIX_STATE_NONE);
+}
+
+BOOL IsServerOderAllein(CProjekt* pProjekt) { return pProjekt != nullptr && pProjekt->IsServerOrAlone(); }
+
 }  // namespace
+
+// ---- CEintrag: coming ----
+
+void CEintrag::UebernimmGrenzwert(CVariableRT* pVariable, DWORD dwGrenzwert, const W* pWert, CZustand& zustand) {
+  GetGrenzwertZustand(pVariable, static_cast<LONG>(dwGrenzwert), pWert, zustand);
+  m_wGruppe = zustand.GetGroupIndex();
+  m_wKlasse = zustand.GetClassIndex();
+  m_dwFlags = zustand.GetStatus();
+}
+
+void CEintrag::SetzeWert(const W& wert) {
+  if (!wert.IsString()) {
+    m_Wert = wert;
+    return;
+  }
+  m_Wert = W(WORD{1});
+  m_Wert.SetTimeSek(wert.GetTimeSek());
+  m_Wert.SetTimeMilliSek(wert.GetTimeMilliSek());
+  m_Wert.SetStatus(wert.GetStatus());
+  m_Wert.SetTelegrNr(wert.GetTelegrNr());
+}
+
+BOOL CEintrag::KommtMitWert(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert) {
+  const double dRoh = wert.COleVariantToDouble(0);
+  Komme(pVariable, dwGrenzwert, wert, pVariable != nullptr ? pVariable->RawToValue(dRoh) : dRoh);
+  return TRUE;
+}
+
+BOOL CEintrag::Kommt(CVariableRT* pVariable, DWORD dwSek, WORD wMs) {
+  if (pVariable == nullptr) return FALSE;
+  W wert(*pVariable->GetWert());
+  if (dwSek != 0) {
+    wert.SetTimeSek(dwSek);
+    wert.SetTimeMilliSek(wMs);
+  }
+  Komme(pVariable, AktuellerGrenzwert(*pVariable), wert, pVariable->GetWert()->COleVariantToDouble(0));
+  return TRUE;
+}
+
+void CEintrag::Komme(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert, double dWert) {
+  SetZustand(ZUSTAND_KOMMT);
+  m_pVariable = pVariable;
+  m_dwGrenzwert = dwGrenzwert;
+  SetzeWert(wert);
+  m_dWert = dWert;
+  SetDateiName();
+}
 
 void CEintrag::Speichern() {
   CProjektRT* pProjekt = dynamic_cast<CProjektRT*>(m_pProjekt);
@@ -60,6 +117,33 @@ void CAlarm::SetDateiName() { BenenneDatei(*this, TRUE); }
 BOOL CAlarm::AnModul() {
   CDlgAllg* pModul = CDlgAllg::ModulFuer(m_pProjekt, TRUE);
   return pModul != nullptr ? pModul->EintragGeaendert(this) : TRUE;
+}
+
+void CAlarm::UebernimmGrenzwertZustand(CVariableRT* pVariable, DWORD dwGrenzwert, const W* pWert) {
+  CZustand zustand;
+  UebernimmGrenzwert(pVariable, dwGrenzwert, pWert, zustand);
+  m_dwGrenzwertWort = zustand.GetColorValue();
+  m_bBlink = (m_dwFlags & (ALARM_FLAG_ALARM | ALARM_FLAG_BLINKEN)) == (ALARM_FLAG_ALARM | ALARM_FLAG_BLINKEN);
+}
+
+void CAlarm::Gekommen() {
+  if (CDlgAlarm* pModul = AlarmModul(m_pProjekt)) pModul->ZustandGeaendert(*this);
+  Speichern();
+}
+
+BOOL CAlarm::KommtMitWert(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert) {
+  UebernimmGrenzwertZustand(pVariable, dwGrenzwert, &wert);
+  CEintrag::KommtMitWert(pVariable, dwGrenzwert, wert);
+  Gekommen();
+  return TRUE;
+}
+
+BOOL CAlarm::Kommt(CVariableRT* pVariable, DWORD dwSek, WORD wMs) {
+  if (pVariable == nullptr) return FALSE;
+  UebernimmGrenzwertZustand(pVariable, static_cast<DWORD>(MATRIX_STATE_NONE), nullptr);
+  CEintrag::Kommt(pVariable, dwSek, wMs);
+  Gekommen();
+  return TRUE;
 }
 
 BOOL CAlarm::IsGegangen() const {
@@ -147,6 +231,29 @@ BOOL CAlarm::BlinkQuittieren(DWORD dwVariablenId) {
 // ---- CCel ----
 
 void CCel::SetDateiName() { BenenneDatei(*this, FALSE); }
+
+void CCel::UebernimmGrenzwertZustand(CVariableRT* pVariable, DWORD dwGrenzwert, const W* pWert) {
+  CZustand zustand;
+  UebernimmGrenzwert(pVariable, dwGrenzwert, pWert, zustand);
+  m_byArt = ZUSTAND_KOMMT;
+  m_dwCelWort = 0;
+  m_strText = zustand.GetText();
+}
+
+BOOL CCel::KommtMitWert(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert) {
+  UebernimmGrenzwertZustand(pVariable, dwGrenzwert, &wert);
+  CEintrag::KommtMitWert(pVariable, dwGrenzwert, wert);
+  Speichern();
+  return TRUE;
+}
+
+BOOL CCel::Kommt(CVariableRT* pVariable, DWORD dwSek, WORD wMs) {
+  if (!IsServerOderAllein(m_pProjekt) || pVariable == nullptr) return TRUE;
+  UebernimmGrenzwertZustand(pVariable, static_cast<DWORD>(MATRIX_STATE_NONE), nullptr);
+  CEintrag::Kommt(pVariable, dwSek, wMs);
+  Speichern();
+  return TRUE;
+}
 
 BOOL CCel::AnModul() {
   CDlgAllg* pModul = CDlgAllg::ModulFuer(m_pProjekt, FALSE);

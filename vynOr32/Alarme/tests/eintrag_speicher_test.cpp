@@ -258,6 +258,26 @@ TEST_F(EntryStore, TheListLetsTheLatestAlarmOfAVariableGoAndAcknowledgesAllOfIts
   pListe->Freigeben();
 }
 
+TEST_F(EntryStore, ANewEventFileTakesItsTextLengthFromTheEventModule) {
+  Start("[BTB]\r\nMAXTEXTLEN=20\r\nSAVE_ONLY_STACK=0\r\n");
+  auto* pCel = new CCel(m_pProjekt.get());
+  pCel->m_Wert.SetTimeSek(Mittag());
+  pCel->m_strText = u"A text longer than twenty characters";
+  m_pCel->GetListe()->Anhaengen(pCel);
+  pCel->SetDateiName();
+  pCel->Speichern();
+  const Bytes datei = Read("C091220.CEL");
+  const DWORD dwSatz = 329 + 42 + 2 * 21;
+  ASSERT_EQ(datei.size(), 256u + dwSatz);
+  EXPECT_EQ(Word(datei, 8), dwSatz);
+  CCel zurueck;
+  zurueck.SetOffset(256);
+  CEintragDatei gelesen;
+  ASSERT_TRUE(gelesen.Oeffne(m_pAlarm->GetDatenPfad() + u"C091220.CEL", CFile::modeRead));
+  EXPECT_TRUE(zurueck.LeseSatz(gelesen));
+  EXPECT_EQ(std::u16string(zurueck.m_strText.GetString()), u"A text longer tha...");
+}
+
 // A property or method of the collection through its IDispatch by dispatch id.
 CCmdTarget* Rufe(CCmdTarget& ziel, DISPID id, WORD wFlags, VARIANT* pArg, VARIANT& ergebnis) {
   IDispatch* pDispatch = ziel.GetIDispatch(FALSE);

@@ -17,6 +17,7 @@ class CVariableRT;
 class QV_CEintraege;
 class CSatzSchreiber;
 class CSatzLeser;
+class CZustand;
 
 // The names of entries that their module keeps in its list only, without a daily file.
 inline constexpr LPCTSTR EINTRAG_NUR_LISTE_ALARM = u"A_CE";
@@ -103,6 +104,8 @@ enum EintragZustand : BYTE {
 };
 
 // Alarm flag bits (copied from the limit value) and list bits of an alarm.
+inline constexpr DWORD ALARM_FLAG_ALARM = 0x1;          // bit 0: with bit 3 the alarm blinks
+inline constexpr DWORD ALARM_FLAG_BLINKEN = 0x8;        // bit 3
 inline constexpr DWORD ALARM_FLAG_OHNE_QUIT = 0x80;     // bit 7: leaves the current alarms unacknowledged
 inline constexpr DWORD ALARM_FLAG_LOESCHEN = 0x100;     // bit 8: stays until it is deleted
 inline constexpr DWORD ALARM_LISTE_RAUS = 0x1;          // left the list of current alarms
@@ -146,6 +149,13 @@ class CEintrag : public CDateiEintrag {
   virtual void Kopieren(const CEintrag& other);
   // Names the entry's daily file from its time stamp, unless it has a name.
   virtual void SetDateiName() {}
+  // The entry comes for the given limit of the variable with the given value (in the signal
+  // range); the common part of alarms and events: state, variable, limit, value and its
+  // measuring value, file name. TRUE.
+  virtual BOOL KommtMitWert(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert);
+  // The entry comes for the variable's current limit with its current value; a time other
+  // than 0 replaces the value's time stamp. FALSE without variable.
+  virtual BOOL Kommt(CVariableRT* pVariable, DWORD dwSek, WORD wMs);
   // Hands the entry to its module after it was saved; TRUE without module.
   virtual BOOL AnModul() { return TRUE; }
   // Routes a changed entry: on a plain client to its module, otherwise to the project's entry
@@ -181,11 +191,19 @@ class CEintrag : public CDateiEintrag {
   void SchreibeFelder(CSatzSchreiber& schreiber, const CEintragDatei* pDatei) override;
   DWORD GetFesteLaenge() const override;
   void UebernimmAusDatei(CEintragDatei& datei, std::vector<BYTE>& satz) const override;
+  // Reads the variable's limit state for the limit and value (none: its current limit and
+  // value) into zustand, which stays empty when there is none, and takes group, class and
+  // alarm flags from it.
+  void UebernimmGrenzwert(CVariableRT* pVariable, DWORD dwGrenzwert, const W* pWert, CZustand& zustand);
+  // The value the entry comes with: a text value becomes an empty value of type 1 with the
+  // same time stamp, status and telegram number.
+  void SetzeWert(const W& wert);
   // A new record keeps its value snapshot in a new slot of the snapshot file beside the daily
   // file; without a snapshot the slot offset stays as it is.
   void VorNeuemSatz(const CEintragDatei& datei) override;
 
  private:
+  void Komme(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert, double dWert);
   void LeseWert(CSatzLeser& leser, WORD wVersion);
   void SerializeWert(CArchive& ar, WORD wVersion);
   void SerializeTexte(CArchive& ar, WORD wVersion);
@@ -216,6 +234,10 @@ class CAlarm : public CEintrag {
   void Kopieren(const CEintrag& other) override;
   void SetDateiName() override;
   BOOL AnModul() override;
+  // The alarm comes: group, class, flags and the limit's colour word from its limit state; it
+  // blinks when flag bits 0 and 3 are both set.
+  BOOL KommtMitWert(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert) override;
+  BOOL Kommt(CVariableRT* pVariable, DWORD dwSek, WORD wMs) override;
 
   // The alarm goes at the given time (0: the variable's value time); FALSE without alarm
   // module or when it went before and going again is not allowed.
@@ -247,6 +269,12 @@ class CAlarm : public CEintrag {
  protected:
   void SchreibeFelder(CSatzSchreiber& schreiber, const CEintragDatei* pDatei) override;
   DWORD GetFesteLaenge() const override;
+
+ private:
+  // Takes what an alarm keeps of the limit state it comes for (none: the current one).
+  void UebernimmGrenzwertZustand(CVariableRT* pVariable, DWORD dwGrenzwert, const W* pWert);
+  // The alarm module counts the new alarm, which is then saved.
+  void Gekommen();
 };
 
 class CCel : public CEintrag {
@@ -264,6 +292,10 @@ class CCel : public CEintrag {
   void Kopieren(const CEintrag& other) override;
   void SetDateiName() override;
   BOOL AnModul() override;
+  // A limit event: group, class, flags and the text of its limit state. Kommt changes nothing
+  // where the project does not process alarms itself; both answer TRUE.
+  BOOL KommtMitWert(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert) override;
+  BOOL Kommt(CVariableRT* pVariable, DWORD dwSek, WORD wMs) override;
   // Characters of the event text in a record of the file (terminator included).
   static DWORD GetTextZeichen(const CEintragDatei* pDatei);
 
@@ -274,4 +306,8 @@ class CCel : public CEintrag {
  protected:
   void SchreibeFelder(CSatzSchreiber& schreiber, const CEintragDatei* pDatei) override;
   DWORD GetFesteLaenge() const override;
+
+ private:
+  // Takes what an event keeps of the limit state it comes for (none: the current one).
+  void UebernimmGrenzwertZustand(CVariableRT* pVariable, DWORD dwGrenzwert, const W* pWert);
 };

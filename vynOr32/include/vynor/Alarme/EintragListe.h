@@ -14,6 +14,7 @@ class CEintrag;
 class CAlarm;
 class CCel;
 class CVariableRT;
+class W;
 
 // The schema of the list and entry classes when nothing else sets it (the ring file stores the
 // project's version instead).
@@ -68,6 +69,14 @@ class CEintragListeAllg : public QV_CEintraege {
   // After loading: drops empty slots and entries without record, links the others to this
   // list and enters them into the key map; an entry whose key is taken is released.
   virtual void Verknuepfe();
+  // A limit of the variable is violated with the given value (no further checks), or at the
+  // given time: a new entry comes, or an alarm is reactivated. FALSE when an entry was due but
+  // could not be made.
+  virtual BOOL MeldeMitWert(CVariableRT*, DWORD /*dwGrenzwert*/, const W&) { return FALSE; }
+  virtual BOOL Melde(CVariableRT*, DWORD /*dwGrenzwert*/, DWORD /*dwSek*/, WORD /*wMs*/) { return FALSE; }
+  // After the list was loaded at start-up: trims it and revalidates its entries; the highest
+  // record offset in ring mode, else 0.
+  virtual DWORD NachLaden() { return KuerzeNachLaden(); }
 
   BOOL KannAufnehmen() const;
   // Releases the list's entry with the entry's key; an alarm gets the state deleted first.
@@ -93,11 +102,13 @@ class CEintragListeAllg : public QV_CEintraege {
  protected:
   CMapStringToOb m_mapSort{10};
 
+ protected:
+  // Unlinks the entry from this list and its map and releases the list's reference.
+  void Verwerfe(POSITION pos);
+
  private:
   // The entry's record version for loading the stored schema into a project of that version.
   static WORD LadeVersion(WORD wProjekt, WORD wSchema);
-  // Unlinks the entry from this list and its map and releases the list's reference.
-  void Verwerfe(POSITION pos);
 };
 
 class CEintragListe : public CEintragListeAllg {
@@ -115,6 +126,15 @@ class CEintragListe : public CEintragListeAllg {
   // The latest current alarm of the variable and limit: walking from the tail, the first alarm
   // of the variable that is still among its current alarms (neither left nor moved out).
   CAlarm* FindeAlarm(const CVariableRT* pVariable, DWORD dwGrenzwert) const;
+  // Without alarm module or while it is switched off, for a value with status bit 9 or 20 and
+  // where the project does not process alarms itself nothing happens (TRUE); a variable that
+  // is missing is logged (FALSE). With the module's reactivation option a current alarm of
+  // the variable and limit that is not acknowledged is reactivated; otherwise a new alarm
+  // comes with the variable's value at the given time.
+  BOOL Melde(CVariableRT* pVariable, DWORD dwGrenzwert, DWORD dwSek, WORD wMs) override;
+  // Without alarm module nothing (TRUE); otherwise reactivates as Melde does or lets a new
+  // alarm come with the given limit and value.
+  BOOL MeldeMitWert(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert) override;
   // The alarm of the variable and limit goes; FALSE without alarm module or variable.
   BOOL MeldeGeht(CVariableRT* pVariable, DWORD dwGrenzwert, DWORD dwSek, WORD wMs);
   // Acknowledges the entry (when the list does not hold it) and every current alarm of its
@@ -123,6 +143,11 @@ class CEintragListe : public CEintragListeAllg {
   // The first alarm from the head (or the tail) that has a variable, is still in the list of
   // current alarms and is not acknowledged.
   CAlarm* FindeUnquittiert(BOOL bVonVorn) const;
+
+ private:
+  // With the alarm module's reactivation option, the current alarm of the variable and limit
+  // when it is not acknowledged.
+  CAlarm* FindeReaktivierbar(const CVariableRT* pVariable, DWORD dwGrenzwert) const;
 };
 
 class CEintragListeCel : public CEintragListeAllg {
@@ -133,6 +158,14 @@ class CEintragListeCel : public CEintragListeAllg {
   ~CEintragListeCel() override = default;
 
   CEintrag* NeuerEintrag(CVariableRT* pVariable) override;
+  // A new event of the variable's event module list comes at the given time; FALSE without
+  // event module, TRUE without change while the module is off or where the project does not
+  // process alarms itself.
+  BOOL Melde(CVariableRT* pVariable, DWORD dwGrenzwert, DWORD dwSek, WORD wMs) override;
+  // A new event comes with the given limit and value; TRUE without event module.
+  BOOL MeldeMitWert(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert) override;
+  // Trims the list and releases the events of a variable that have no record.
+  DWORD NachLaden() override;
   // Marks the event as moved out (state 8, state byte 0x68); FALSE for one without record.
   BOOL Verdraenge(CEintrag* pEintrag) override;
   void AssignListe(const CEintragListeAllg& other) { Assign(other); }

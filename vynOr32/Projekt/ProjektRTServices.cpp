@@ -8,9 +8,11 @@
 #include "platform/kernel.h"
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Host.h"
+#include "qvtools/QV_TimeFunctions.h"
 #include "vynor/Alarme/CelSystem.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/ReaMa/DelayedStates.h"
 
 namespace {
 
@@ -59,6 +61,9 @@ void CProjektRT::OnTimer() {
   if (m_bMilliSek && bHistory) variables.pfnValueHistoryTick(*m_pVarVerw);
   if (m_nTickCounter < m_nBlinkCount) return;
   if (!m_bMilliSek && bHistory) variables.pfnValueHistoryTick(*m_pVarVerw);
+  _timeb jetzt{};
+  dos_Zeit_ftime(&jetzt);
+  CDelayedStateList::Get().Check(this, jetzt.time);
   CProjektOrders::OnTimerPeriodic(*this);
   const DWORD dwIdle = GetTickCount() - CProjektListe::Get().GetLastInputTick();
   if (m_pUsers && M().users.pfnCheckAutoLogoff) M().users.pfnCheckAutoLogoff(*m_pUsers, dwIdle);

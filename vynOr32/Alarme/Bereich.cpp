@@ -11,6 +11,7 @@
 #include "vynor/Alarme/GruppenTexts.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Prop/PropParam.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -272,3 +273,12 @@ BOOL CBereichListe::SchreibeAlle() const {
   }
   return TRUE;
 }
+
+namespace {
+
+const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
+  modules.alarmAreas.pfnCreate = [](CProjekt& projekt) { return new CBereichListe(&projekt); };
+  modules.alarmAreas.pfnDelete = [](CBereichListe* pListe) { delete pListe; };
+});
+
+}  // namespace

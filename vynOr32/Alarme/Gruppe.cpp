@@ -8,6 +8,7 @@
 #include "vynor/Bilder/GrafikCache.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Prop/PropParam.h"
 
 IMPLEMENT_SERIAL(CGruppe, CObject, 0)
@@ -171,3 +172,14 @@ void CGruppenListe::Assign(const CGruppenListe& other) {
     SetAt(eintrag.wNummer, eintrag.key2, pKopie);
   }
 }
+
+namespace {
+
+const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
+  modules.alarmGroups.pfnCreate = [](CProjekt& projekt) { return new CGruppenListe(&projekt, 1); };
+  modules.alarmGroups.pfnDelete = [](CGruppenListe* pListe) { delete pListe; };
+  modules.alarmClasses.pfnCreate = [](CProjekt& projekt) { return new CGruppenListe(&projekt, 2); };
+  modules.alarmClasses.pfnDelete = [](CGruppenListe* pListe) { delete pListe; };
+});
+
+}  // namespace

@@ -181,3 +181,31 @@ TEST_F(ReaktionTest, ABlinkingStateSetsTheVariablesBlinkBitsAndLeavingItClearsTh
   EXPECT_FALSE(m_pVariable->IsBlinking());
   EXPECT_FALSE(m_pVariable->GetRemaBlink());
 }
+
+TEST_F(ReaktionTest, TheAlarmFilterAsksTheGroupThenTheClass) {
+  CGruppenListe klassen(m_projekt.get(), 2);
+  klassen.SetAt(5, u"K5", new CGruppe(m_projekt.get()));
+  CGruppe *pGruppe = nullptr, *pKlasse = nullptr;
+  ASSERT_TRUE(m_gruppen.Lookup(3, pGruppe) && klassen.Lookup(5, pKlasse));
+  CZustand& state = m_matrix.State(kAlarm);
+  struct Fall {
+    BOOL bGruppeAus, bKlassen, bKlasseAus;
+    WORD wKlasse;
+    int nFilter;
+  };
+  const Fall faelle[] = {
+      {FALSE, FALSE, FALSE, 5, 2}, {TRUE, FALSE, FALSE, 5, 1}, {FALSE, TRUE, FALSE, 5, 2},
+      {FALSE, TRUE, TRUE, 5, 1},   {FALSE, TRUE, TRUE, 6, 2},  {TRUE, TRUE, FALSE, 5, 1},
+  };
+  for (const Fall& fall : faelle) {
+    pGruppe->m_bAus = fall.bGruppeAus;
+    pKlasse->m_bAus = fall.bKlasseAus;
+    state.SetClassIndex(fall.wKlasse);
+    m_projekt->SetAlarmContainers(&m_gruppen, fall.bKlassen ? &klassen : nullptr, nullptr);
+    EXPECT_EQ(GetAlarmFilter(state, m_projekt.get()), fall.nFilter)
+        << fall.bGruppeAus << fall.bKlassen << fall.bKlasseAus << fall.wKlasse;
+  }
+  EXPECT_EQ(GetAlarmFilter(m_matrix.State(kRuhe), m_projekt.get()), 0);
+  m_projekt->SetAlarmModules(nullptr, &m_cel);
+  EXPECT_EQ(GetAlarmFilter(state, m_projekt.get()), 0);
+}

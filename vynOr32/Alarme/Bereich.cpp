@@ -1,6 +1,5 @@
 #include "vynor/Alarme/Bereich.h"
 
-#include "qvtools/QV_MemFile.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "qvtools/SL.h"
@@ -10,9 +9,7 @@
 #include "vynor/Alarme/Gruppe.h"
 #include "vynor/Alarme/GruppenTexts.h"
 #include "vynor/Projekt/Projekt.h"
-#include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektModules.h"
-#include "vynor/Prop/PropParam.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableRT.h"
 
@@ -177,24 +174,17 @@ void CBereich::Serialize(CArchive& ar) {
   else
     ar >> m_dwWert >> m_strName;
   if (version.IstVersion(6220, 3)) SerializeVariablen(ar);
-  if (IstMapForm(version))
-    SerializeMap(ar);
-  else
-    SerializeWordMap(ar);
+  SerializeForm(ar, IstMapForm(version));
   if (!version.IstVersion(6500, 4)) return;
   if (ar.IsLoading()) m_anlagen.DeleteAll();
   m_anlagen.Serialize(ar);
 }
 
 void CBereich::SchreibeAnlagen(QV_CMemFile& file, CPropParam* pState) {
-  if (pState != nullptr) pState->SetEnabled(!CProjektListe::Get().GetProjekte().empty());
-  WriteLinkBlock(file, &m_anlagen, GetProjekt());
+  SchreibeAnlagenBlock(file, pState, m_anlagen, GetProjekt());
 }
 
-void CBereich::LeseAnlagen(QV_CMemFile& file) {
-  m_anlagen.DeleteAll();
-  ReadLinkBlock(file, &m_anlagen, GetProjekt());
-}
+void CBereich::LeseAnlagen(QV_CMemFile& file) { LeseAnlagenBlock(file, m_anlagen, GetProjekt()); }
 
 CString CBereich::GetTypText(BOOL) const {
   CString text;
@@ -209,12 +199,7 @@ void CBereich::Assign(const CBereich& other) {
   m_strName = other.m_strName;
   m_dwKopie = other.m_dwKopie;
   KopiereZaehler(other);
-  LoescheAlle();
-  for (const CZuordnung& eintrag : other.GetEintraege()) {
-    CBereichItem* pKopie = NeuesItem();
-    pKopie->Assign(*eintrag.pItem);
-    SetAt(eintrag.wNummer, eintrag.key2, pKopie);
-  }
+  KopiereItems(other);
   m_anlagen.CopyFrom(other.m_anlagen);
 }
 
@@ -246,21 +231,13 @@ void CBereichListe::Serialize(CArchive& ar) {
   }
   QV_CVersion version(kListeSubVersion, AlarmKonfigVersion(ar, GetProjekt()));
   version.Serialize(ar);
-  if (IstMapForm(version))
-    SerializeMap(ar);
-  else
-    SerializeWordMap(ar);
+  SerializeForm(ar, IstMapForm(version));
 }
 
 void CBereichListe::Assign(const CBereichListe& other) {
   if (&other == this) return;
   m_projekt = other.m_projekt;
-  LoescheAlle();
-  for (const CZuordnung& eintrag : other.GetEintraege()) {
-    CBereich* pKopie = NeuesItem();
-    pKopie->Assign(*eintrag.pItem);
-    SetAt(eintrag.wNummer, eintrag.key2, pKopie);
-  }
+  KopiereItems(other);
 }
 
 void CBereichListe::RuecksetzenAlle() {

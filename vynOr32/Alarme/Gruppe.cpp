@@ -34,6 +34,17 @@ WORD AlarmKonfigVersion(const CArchive& ar, CProjekt* pProjekt) {
 
 BOOL IstMapForm(const QV_CVersion& version) { return version.IstVersion(6220, 2); }
 
+void SchreibeAnlagenBlock(QV_CMemFile& file, CPropParam* pState, CSystemModelGroupLinkList& anlagen,
+                          CProjekt* pProjekt) {
+  if (pState != nullptr) pState->SetEnabled(!CProjektListe::Get().GetProjekte().empty());
+  WriteLinkBlock(file, &anlagen, pProjekt);
+}
+
+void LeseAnlagenBlock(QV_CMemFile& file, CSystemModelGroupLinkList& anlagen, CProjekt* pProjekt) {
+  anlagen.DeleteAll();
+  ReadLinkBlock(file, &anlagen, pProjekt);
+}
+
 // ---- CGruppe ----
 
 CGruppe::CGruppe(CProjekt* pProjekt) : m_Variable(pProjekt), m_Funktion(pProjekt), m_projekt(pProjekt) {}
@@ -81,14 +92,10 @@ void CGruppe::Serialize(CArchive& ar) {
 }
 
 void CGruppe::SchreibeAnlagen(QV_CMemFile& file, CPropParam* pState) {
-  if (pState != nullptr) pState->SetEnabled(!CProjektListe::Get().GetProjekte().empty());
-  WriteLinkBlock(file, &m_anlagen, GetProjekt());
+  SchreibeAnlagenBlock(file, pState, m_anlagen, GetProjekt());
 }
 
-void CGruppe::LeseAnlagen(QV_CMemFile& file) {
-  m_anlagen.DeleteAll();
-  ReadLinkBlock(file, &m_anlagen, GetProjekt());
-}
+void CGruppe::LeseAnlagen(QV_CMemFile& file) { LeseAnlagenBlock(file, m_anlagen, GetProjekt()); }
 
 void CGruppe::Assign(const CGruppe& other) {
   if (&other == this) return;
@@ -154,10 +161,7 @@ void CGruppenListe::Serialize(CArchive& ar) {
   }
   QV_CVersion version(kListeSubVersion, AlarmKonfigVersion(ar, GetProjekt()));
   version.Serialize(ar);
-  if (IstMapForm(version))
-    SerializeMap(ar);
-  else
-    SerializeWordMap(ar);
+  SerializeForm(ar, IstMapForm(version));
 }
 
 void CGruppenListe::Assign(const CGruppenListe& other) {
@@ -165,12 +169,7 @@ void CGruppenListe::Assign(const CGruppenListe& other) {
   m_projekt = other.m_projekt;
   m_dwArt = other.m_dwArt;
   m_strDatei = other.m_strDatei;
-  LoescheAlle();
-  for (const CZuordnung& eintrag : other.GetEintraege()) {
-    CGruppe* pKopie = NeuesItem();
-    pKopie->Assign(*eintrag.pItem);
-    SetAt(eintrag.wNummer, eintrag.key2, pKopie);
-  }
+  KopiereItems(other);
 }
 
 namespace {

@@ -42,6 +42,16 @@ class CAlarmObjMap : public CObject {
 
   void SerializeMap(CArchive& ar);
   void SerializeWordMap(CArchive& ar);
+  // The map form when bMapForm is set, else the word-map form.
+  void SerializeForm(CArchive& ar, BOOL bMapForm) {
+    if (bMapForm)
+      SerializeMap(ar);
+    else
+      SerializeWordMap(ar);
+  }
+  // Deletes every item, then enters a copy (NeuesItem, then the item's Assign) of each item of
+  // the other map under the same keys.
+  void KopiereItems(const CAlarmObjMap& other);
 
  protected:
   // The second key under which an item read in the word-map form is entered.
@@ -117,5 +127,16 @@ void CAlarmObjMap<TYPE, KEY2>::SerializeWordMap(CArchive& ar) {
     TYPE* pItem = static_cast<TYPE*>(pObject.get());
     SetAt(wNummer, KeyAusItem(wNummer, *pItem), pItem);
     pObject.release();
+  }
+}
+
+template <class TYPE, class KEY2>
+void CAlarmObjMap<TYPE, KEY2>::KopiereItems(const CAlarmObjMap& other) {
+  if (&other == this) return;
+  LoescheAlle();
+  for (const CZuordnung& eintrag : other.m_eintraege) {
+    TYPE* pKopie = NeuesItem();
+    pKopie->Assign(*eintrag.pItem);
+    m_eintraege.push_back(CZuordnung{eintrag.wNummer, eintrag.key2, pKopie});
   }
 }

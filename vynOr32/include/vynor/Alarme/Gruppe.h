@@ -103,3 +103,9 @@ class CGruppenListe : public CAlarmObjMap<CGruppe, CString> {
 WORD AlarmKonfigVersion(const CArchive& ar, CProjekt* pProjekt);
 // The version tests of the containers and the areas: the map form is stored since 6220.2.
 BOOL IstMapForm(const QV_CVersion& version);
+// The equipment-group links of a group or an area as a block of the property exchange, from
+// the file's start; a given property state is enabled while a project is loaded. Reading
+// replaces the links.
+void SchreibeAnlagenBlock(QV_CMemFile& file, CPropParam* pState, CSystemModelGroupLinkList& anlagen,
+                          CProjekt* pProjekt);
+void LeseAnlagenBlock(QV_CMemFile& file, CSystemModelGroupLinkList& anlagen, CProjekt* pProjekt);

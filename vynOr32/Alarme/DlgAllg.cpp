@@ -1,5 +1,6 @@
 #include "vynor/Alarme/DlgAllg.h"
 
+#include "vynor/Alarme/Dienste.h"
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Alarme/RingDatei.h"
@@ -115,10 +116,59 @@ BOOL CDlgAlarm::EintragGeaendert(CEintrag* pEintrag) {
     CDlgAllg::EintragGeaendert(pEintrag);
     m_pListe->Loesche(pEintrag);
   }
+  ZaehlerVeroeffentlichen();
   return TRUE;
 }
 
-void CDlgAlarm::ZustandGeaendert(const CAlarm& alarm) {
+BOOL CDlgAlarm::KlassenZaehler(CAlarm& alarm) {
+  if (alarm.m_wKlasse == 0) return FALSE;
+  int nAktiv = 0;
+  int nUnquittiert = 0;
+  auto nimmZaehlungZurueck = [&] {
+    if (alarm.m_dwReserve2 == 0) return;
+    --nUnquittiert;
+    alarm.m_dwReserve2 = 0;
+  };
+  switch (alarm.GetZustand()) {
+    case ZUSTAND_KOMMT:
+      ++nAktiv;
+      if (alarm.m_bBlink != 0 && (alarm.m_dwFlags & ALARM_FLAG_OHNE_QUIT) == 0) {
+        ++nUnquittiert;
+        alarm.m_dwReserve2 = 1;
+      }
+      break;
+    case ZUSTAND_GEHT: --nAktiv; break;
+    case ZUSTAND_QUITTIERT:
+    case ZUSTAND_BLINKQUIT: nimmZaehlungZurueck(); break;
+    case ZUSTAND_VERDRAENGT:
+      if (alarm.m_tGeht == 0) --nAktiv;
+      nimmZaehlungZurueck();
+      break;
+    case ZUSTAND_REAKTIVIERT: ++nAktiv; break;
+    default: break;
+  }
+  if (nAktiv == 0 && nUnquittiert == 0) return TRUE;
+  CLockGuard guard(&GetApplicationUsageCounter());
+  return AnBildAlarme(alarm, nAktiv, nUnquittiert);
+}
+
+void CDlgAlarm::ZaehlerVeroeffentlichen() {
+  if (m_pListe == nullptr || m_pProjekt == nullptr || m_pProjekt->GetSysMath() == nullptr) return;
+  BOOL bGesetzt = FALSE;
+  if (!m_pListe->m_bKuerzen || m_nQuittiert <= m_pListe->m_wMaxEintraege) {
+    m_pProjekt->SystemWertSetzen(SYSVAR_ALARME_QUITTIERT, m_nQuittiert);
+    bGesetzt = TRUE;
+  }
+  if (!m_pListe->m_bKuerzen || static_cast<UINT>(m_pListe->GetCount()) <= m_pListe->m_wMaxEintraege) {
+    m_nAnzahl = static_cast<UINT>(m_pListe->GetCount());
+    m_pProjekt->SystemWertSetzen(SYSVAR_ALARME_ANZAHL, m_nAnzahl);
+    bGesetzt = TRUE;
+  }
+  if (bGesetzt) m_pProjekt->SystemWertSetzen(SYSVAR_ALARME_UNQUITTIERT, m_nAnzahl > m_nQuittiert ? m_nAnzahl - m_nQuittiert : 0);
+}
+
+void CDlgAlarm::ZustandGeaendert(CAlarm& alarm) {
+  if (alarm.m_wKlasse != 0) KlassenZaehler(alarm);
   const BOOL bOhneQuit = (alarm.m_dwFlags & ALARM_FLAG_OHNE_QUIT) != 0;
   const BOOL bErledigt = alarm.m_tQuit != 0 || bOhneQuit;
   if ((alarm.m_dwListenBits & ALARM_LISTE_VERDRAENGT) != 0 || alarm.GetZustand() == ZUSTAND_GELOESCHT) {

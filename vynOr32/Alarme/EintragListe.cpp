@@ -100,20 +100,40 @@ void CEintragListeAllg::Serialize(CArchive& ar) {
   m_bVonVorn = static_cast<BOOL>(dwVonVorn);
 }
 
+namespace {
+
+// A new entry of the entry's class holding a copy of it, its project included.
+CEintrag* KopieVon(const CEintrag& quelle) {
+  CEintrag* pKopie = AlsEintrag(quelle.GetRuntimeClass()->CreateObject());
+  if (pKopie != nullptr) pKopie->Kopieren(quelle);
+  return pKopie;
+}
+
+}  // namespace
+
 void CEintragListeAllg::Assign(const CEintragListeAllg& other) {
   if (&other == this) return;
   Freigeben();
   for (POSITION pos = other.GetHeadPosition(); pos != nullptr;) {
     const CEintrag* pQuelle = AlsEintrag(other.GetNext(pos));
-    if (pQuelle == nullptr) continue;
-    CEintrag* pKopie = AlsEintrag(pQuelle->GetRuntimeClass()->CreateObject());
-    if (pKopie == nullptr) continue;
-    pKopie->Kopieren(*pQuelle);
-    Anhaengen(pKopie);
+    if (CEintrag* pKopie = pQuelle != nullptr ? KopieVon(*pQuelle) : nullptr) Anhaengen(pKopie);
   }
   m_wMaxEintraege = other.m_wMaxEintraege;
   m_bKuerzen = other.m_bKuerzen;
   m_bVonVorn = other.m_bVonVorn;
+}
+
+int CEintragListeAllg::KopiereWenn(QV_CEintraege& ziel, const IEintragFilter* pFilter, BOOL (*pfnZaehlt)(const CEintrag&)) const {
+  int nAnzahl = 0;
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+    CEintrag* pEintrag = AlsEintrag(GetNext(pos));
+    if (pEintrag == nullptr || !pEintrag->PasstZuFilter(pFilter, 1, 1)) continue;
+    CEintrag* pKopie = KopieVon(*pEintrag);
+    if (pKopie == nullptr) continue;
+    ziel.Anhaengen(pKopie);
+    if (pfnZaehlt(*pKopie)) ++nAnzahl;
+  }
+  return nAnzahl;
 }
 
 CEintrag* CEintragListeAllg::FindeEintrag(const CDateiEintrag* pEintrag) const {
@@ -176,7 +196,10 @@ void QV_CEintraege::Entferne(CEintrag* pEintrag) {
 BOOL CEintragListeAllg::Loesche(const CEintrag* pEintrag) {
   CEintrag* pDrin = FindeEintrag(pEintrag);
   if (pDrin == nullptr) return FALSE;
-  if (dynamic_cast<CAlarm*>(pDrin) != nullptr) pDrin->SetZustand(ZUSTAND_GELOESCHT);
+  if (auto* pAlarm = dynamic_cast<CAlarm*>(pDrin)) {
+    pAlarm->SetZustand(ZUSTAND_GELOESCHT);
+    if (auto* pModul = static_cast<CDlgAlarm*>(CDlgAllg::ModulFuer(m_pProjekt, TRUE))) pModul->ZustandGeaendert(*pAlarm);
+  }
   Entferne(pDrin);
   pDrin->DelListeSort(TRUE);
   Loslassen(pDrin);
@@ -289,6 +312,13 @@ BOOL CEintragListe::MeldeMitWert(CVariableRT* pVariable, DWORD dwGrenzwert, cons
   return pNeu != nullptr && pNeu->KommtMitWert(pVariable, dwGrenzwert, wert);
 }
 
+int CEintragListe::KopiereGefiltert(QV_CEintraege& ziel, const IEintragFilter* pFilter) const {
+  return KopiereWenn(ziel, pFilter, [](const CEintrag& eintrag) -> BOOL {
+    const CAlarm* pAlarm = dynamic_cast<const CAlarm*>(&eintrag);
+    return pAlarm != nullptr && (pAlarm->m_dwFlags & ALARM_FLAG_OHNE_QUIT) == 0 && pAlarm->m_tQuit == 0;
+  });
+}
+
 BOOL CEintragListe::MeldeGeht(CVariableRT* pVariable, DWORD dwGrenzwert, DWORD dwSek, WORD wMs) {
   if (CDlgAllg::ModulFuer(m_pProjekt, TRUE) == nullptr) return FALSE;
   if (pVariable == nullptr) return KeinKanal();
@@ -340,6 +370,140 @@ CAlarm* CEintragListe::FindeUnquittiert(BOOL bVonVorn) const {
   return nullptr;
 }
 
+namespace {
+
+// The current time with milliseconds.
+void Jetzt(DWORD& dwSek, WORD& wMs) {
+  _timeb jetzt{};
+  dos_Zeit_ftime(&jetzt);
+  dwSek = static_cast<DWORD>(jetzt.time);
+  wMs = jetzt.millitm;
+}
+
+// The variable's matrix holds the limit state the alarm names.
+BOOL HatGrenzwert(const CAlarm& alarm) {
+  const CVariableRT* pVariable = alarm.GetVariable();
+  const CVarMatrixState* pHolder = pVariable != nullptr ? pVariable->GetMatrixState() : nullptr;
+  return pHolder != nullptr && pHolder->GetMatrix() != nullptr &&
+         pHolder->GetMatrix()->HasState(static_cast<LONG>(alarm.m_dwGrenzwert));
+}
+
+// The list's alarms, each held by one more reference while the caller works on them.
+std::vector<CAlarm*> HalteAlarme(const QV_CEintraege& liste) {
+  std::vector<CAlarm*> alarme;
+  for (POSITION pos = liste.GetHeadPosition(); pos != nullptr;) {
+    if (CAlarm* pAlarm = dynamic_cast<CAlarm*>(liste.GetNext(pos))) {
+      pAlarm->ExternalAddRef();
+      alarme.push_back(pAlarm);
+    }
+  }
+  return alarme;
+}
+
+}  // namespace
+
+DWORD CEintragListe::NachLaden() {
+  CDlgAllg* pModul = CDlgAllg::ModulFuer(m_pProjekt, TRUE);
+  if (pModul == nullptr) return 0;
+  const DWORD dwOffset = KuerzeNachLaden();
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+    const POSITION posHier = pos;
+    const CEintrag* pEintrag = AlsEintrag(GetNext(pos));
+    if (pEintrag == nullptr || pEintrag->GetOffset() == 0) Verwerfe(posHier);
+  }
+  for (CAlarm* pAlarm : HalteAlarme(*this)) {
+    if (!HatGrenzwert(*pAlarm)) {
+      SchliesseNachLaden(*pAlarm);
+    } else {
+      StelleGrenzwertWiederHer(*pAlarm);
+      if (pAlarm->m_tGeht != 0 && pAlarm->IsNachGehenReaktiviert()) {
+        const BYTE byZustand = pAlarm->GetZustand();
+        pAlarm->SetZustand(ZUSTAND_REAKTIVIERT);
+        pModul->EintragGeaendert(pAlarm);
+        pAlarm->SetZustand(byZustand);
+      }
+    }
+    pAlarm->ExternalRelease();
+  }
+  return dwOffset;
+}
+
+void CEintragListe::StelleGrenzwertWiederHer(CAlarm& alarm) const {
+  CVariableRT& variable = *alarm.GetVariable();
+  if (alarm.m_tGeht == 0 || alarm.IsNachGehenReaktiviert()) {
+    variable.GetMatrixState()->SetCurrentState(static_cast<LONG>(alarm.m_dwGrenzwert));
+  }
+  if (alarm.m_bBlink != 0) {
+    variable.SetBlinking(TRUE);
+    variable.SetBlinkAckFlag(TRUE);
+  }
+}
+
+void CEintragListe::SchliesseNachLaden(CAlarm& alarm) {
+  alarm.SetZustand(ZUSTAND_GEHT);
+  Jetzt(alarm.m_tGeht, alarm.m_wMsGeht);
+  if (CVariableRT* pVariable = alarm.GetVariable()) {
+    pVariable->SetBlinking(FALSE);
+    pVariable->SetBlinkAckFlag(FALSE);
+    pVariable->SetRemaBlink(FALSE);
+  }
+  alarm.m_dwListenBits |= kListenBitRaus;
+  alarm.Speichern();
+}
+
+void CEintragListe::ZaehleNeu() {
+  auto* pModul = static_cast<CDlgAlarm*>(CDlgAllg::ModulFuer(m_pProjekt, TRUE));
+  if (pModul == nullptr) return;
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+    CAlarm* pAlarm = dynamic_cast<CAlarm*>(GetNext(pos));
+    if (pAlarm == nullptr) continue;
+    const BYTE byZustand = pAlarm->GetZustand();
+    auto spiele = [&](BYTE byCode) {
+      pAlarm->SetZustand(byCode);
+      pModul->KlassenZaehler(*pAlarm);
+    };
+    spiele(ZUSTAND_KOMMT);
+    if (pAlarm->m_tGeht != 0) {
+      spiele(ZUSTAND_GEHT);
+      if (pAlarm->IsNachGehenReaktiviert()) spiele(ZUSTAND_REAKTIVIERT);
+    }
+    if (pAlarm->m_tQuit != 0) spiele(ZUSTAND_QUITTIERT);
+    pAlarm->SetZustand(byZustand);
+  }
+}
+
+int CEintragListe::SchliesseDoppelte(DWORD dwSeit) {
+  if (CDlgAllg::ModulFuer(m_pProjekt, TRUE) == nullptr) return 0;
+  std::vector<CAlarm*> zuSchliessen;
+  for (POSITION pos = GetTailPosition(); pos != nullptr;) {
+    CAlarm* pAlarm = dynamic_cast<CAlarm*>(GetPrev(pos));
+    if (pAlarm == nullptr) continue;
+    if (pAlarm->GetZeitSek() < dwSeit) break;
+    if (pAlarm->m_tGeht == 0 && HatAelterenOffenen(*pAlarm, pos)) zuSchliessen.push_back(pAlarm);
+  }
+  for (CAlarm* pAlarm : zuSchliessen) {
+    pAlarm->ExternalAddRef();
+    pAlarm->SetZustand(ZUSTAND_GEHT);
+    Jetzt(pAlarm->m_tGeht, pAlarm->m_wMsGeht);
+    pAlarm->Speichern();
+    pAlarm->DelListeSort(TRUE);
+    if (pAlarm->GetListe() == this) Verwerfe(pAlarm->GetListenPosition());
+    pAlarm->ExternalRelease();
+  }
+  return static_cast<int>(zuSchliessen.size());
+}
+
+BOOL CEintragListe::HatAelterenOffenen(const CAlarm& alarm, POSITION pos) const {
+  while (pos != nullptr) {
+    const CAlarm* pAelter = dynamic_cast<const CAlarm*>(GetPrev(pos));
+    if (pAelter != nullptr && pAelter->m_tGeht == 0 && pAelter->GetVariable() == alarm.GetVariable() &&
+        pAelter->m_dwGrenzwert == alarm.m_dwGrenzwert) {
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
 // ---- CEintragListeCel ----
 
 CEintragListeCel::CEintragListeCel(CProjekt* pProjekt) : CEintragListeAllg(pProjekt) {}
@@ -371,6 +535,10 @@ BOOL CEintragListeCel::MeldeMitWert(CVariableRT* pVariable, DWORD dwGrenzwert, c
   if (CDlgAllg::ModulFuer(m_pProjekt, FALSE) == nullptr) return TRUE;
   CEintrag* pNeu = NeuerEintrag(pVariable);
   return pNeu != nullptr && pNeu->KommtMitWert(pVariable, dwGrenzwert, wert);
+}
+
+int CEintragListeCel::KopiereGefiltert(QV_CEintraege& ziel, const IEintragFilter* pFilter) const {
+  return KopiereWenn(ziel, pFilter, [](const CEintrag&) -> BOOL { return TRUE; });
 }
 
 DWORD CEintragListeCel::NachLaden() {

@@ -98,6 +98,7 @@ void CEintrag::Komme(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert, d
   SetzeWert(wert);
   m_dWert = dWert;
   SetDateiName();
+  ErfasseWerte();
 }
 
 void CEintrag::Speichern() {
@@ -205,6 +206,7 @@ BOOL CAlarm::Reaktiviert(CVariableRT* pVariable, DWORD dwSek, WORD wMs) {
   if (pVariable != nullptr) m_qwStatusReaktiviert = pVariable->GetWert()->GetStatus();
   ++m_wAnzReaktiviert;
   if (CDlgAlarm* pModul = AlarmModul(m_pProjekt)) pModul->ZustandGeaendert(*this);
+  ErfasseWerte();
   Speichern();
   return TRUE;
 }

@@ -1,12 +1,15 @@
 // The modules' daily files: conversion of older record versions and reading entries back.
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_Thread.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
+#include "vynor/Alarme/EintragFilter.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Alarme/SatzPuffer.h"
 #include "vynor/Alarme/TagesDateien.h"
@@ -136,27 +139,60 @@ BOOL CDlgAllg::Konvertiere(CEintragDatei& datei, WORD wAltVersion) {
 }
 
 void CDlgAllg::LeseTagesDatei(const CRuntimeClass* pKlasse, LPCTSTR pszDatei, QV_CEintraege& ziel) {
+  LeseSaetze(pKlasse, pszDatei, ziel, [](CEintrag&) { return TRUE; }, [] { return TRUE; });
+}
+
+BOOL CDlgAllg::LeseSaetze(const CRuntimeClass* pKlasse, LPCTSTR pszDatei, QV_CEintraege& ziel,
+                          const std::function<BOOL(CEintrag&)>& nimm, const std::function<BOOL()>& weiter) {
   const std::unique_ptr<CEintrag> pPrototyp = NeuerEintrag(pKlasse, m_pProjekt);
-  if (pPrototyp == nullptr) return;
+  if (pPrototyp == nullptr) return TRUE;
   CEintragDatei datei;
-  if (!datei.Oeffne(GetDatenPfad() + pszDatei, CFile::modeRead | CFile::shareDenyNone)) return;
+  if (!datei.Oeffne(GetDatenPfad() + pszDatei, CFile::modeRead | CFile::shareDenyNone)) return TRUE;
   const DWORD dwSatz = pPrototyp->GetLeseLaenge(datei);
   const ULONGLONG nLaenge = datei.GetLength();
-  if (dwSatz == 0 || nLaenge <= EINTRAG_DATEI_KOPF) return;
+  if (dwSatz == 0 || nLaenge <= EINTRAG_DATEI_KOPF) return TRUE;
   std::vector<BYTE> block(static_cast<size_t>(dwSatz) * kBlockSaetze);
   ULONGLONG pos = EINTRAG_DATEI_KOPF + (nLaenge - EINTRAG_DATEI_KOPF) / dwSatz * dwSatz;
   for (int nBlock = 1; pos > EINTRAG_DATEI_KOPF; ++nBlock) {
     const DWORD nSaetze = static_cast<DWORD>(std::min<ULONGLONG>(kBlockSaetze, (pos - EINTRAG_DATEI_KOPF) / dwSatz));
     pos -= static_cast<ULONGLONG>(nSaetze) * dwSatz;
     datei.Seek(static_cast<LONGLONG>(pos), CFile::begin);
-    if (datei.Read(block.data(), nSaetze * dwSatz) != nSaetze * dwSatz) return;
+    if (datei.Read(block.data(), nSaetze * dwSatz) != nSaetze * dwSatz) return TRUE;
     for (DWORD i = nSaetze; i-- > 0;) {
       std::unique_ptr<CEintrag> pEintrag = NeuerEintrag(pKlasse, m_pProjekt);
       pEintrag->SetDateiNameText(pszDatei);
       pEintrag->SetOffset(static_cast<DWORD>(pos + static_cast<ULONGLONG>(i) * dwSatz));
       CSatzLeser leser(block.data() + static_cast<size_t>(i) * dwSatz, dwSatz);
-      if (pEintrag->Lesen(&datei, leser, datei.GetSatzVersion())) ziel.FuegeNachZeitEin(pEintrag.release());
+      if (pEintrag->Lesen(&datei, leser, datei.GetSatzVersion()) && nimm(*pEintrag)) {
+        ziel.FuegeNachZeitEin(pEintrag.release());
+      }
     }
     if (nBlock % kBlockPause == 0) usleep(1000);
+    if (!weiter()) return FALSE;
+  }
+  return TRUE;
+}
+
+void CDlgAllg::LadeHistorie(const CRuntimeClass* pKlasse, const IEintragFilter* pFilter, QV_CEintraege& ziel, WORD wAnfrage) {
+  const ULONGLONG qwGrenze = static_cast<ULONGLONG>(m_pProjekt->GetProfileInt(u"ARCHIV", u"SPEICHER", 1048576, FALSE)) * 1024;
+  LONGLONG von = 0, bis = 0;
+  if (pFilter != nullptr && !pFilter->ZeitFensterJetzt(von, bis)) return;
+  CStringArray namen;
+  ListeTagesDateien(namen, GetDatenPfad(), pKlasse == RUNTIME_CLASS(CAlarm) ? u"A*.AML" : u"C*.CEL", von, bis);
+  ULONGLONG qwBelegt = 0;
+  // Taken entries count against the memory limit and the filter's most entries.
+  auto voll = [&] {
+    return qwBelegt >= qwGrenze ||
+           (pFilter != nullptr && !pFilter->IsUnbegrenzt() && static_cast<DWORD>(ziel.GetCount()) >= pFilter->GetMaxAnzahl());
+  };
+  auto nimm = [&](CEintrag& eintrag) {
+    if (voll() || !eintrag.PasstZuFilter(pFilter, von, bis)) return FALSE;
+    qwBelegt += static_cast<ULONGLONG>(pKlasse->m_nObjectSize);
+    return TRUE;
+  };
+  auto wartet = [&] { return wAnfrage == 0 || m_pProjekt->GetListenerRegistry().ContainsId(wAnfrage); };
+  for (INT_PTR i = 0; i < namen.GetSize(); ++i) {
+    if (!LeseSaetze(pKlasse, namen[i], ziel, nimm, [&] { return wartet() && !voll(); }) || voll()) return;
+    if (!c_qvtoolsMultitasking(0, 0) || !wartet()) return;
   }
 }

@@ -41,6 +41,12 @@ WORD CProjektListenerRegistry::Add(CProjektListener* pListener) {
   return 0;
 }
 
+BOOL CProjektListenerRegistry::ContainsId(WORD wId) const {
+  CSingleLock guard(&m_lock, TRUE);
+  CProjektListener* pEntry = nullptr;
+  return m_listeners.Lookup(wId, pEntry);
+}
+
 BOOL CProjektListenerRegistry::Contains(const CProjektListener* pListener) const {
   if (!pListener) return FALSE;
   CSingleLock guard(&m_lock, TRUE);

@@ -25,6 +25,16 @@ std::unique_ptr<P> MacheProjekt(QvTempFolder& temp, int nMinor, const std::strin
   return pProjekt;
 }
 
+// Noon of 20 December 2009, local time: the alarms of the tests come then.
+inline DWORD Mittag() {
+  SYSTEMTIME st{};
+  st.wYear = 2009;
+  st.wMonth = 12;
+  st.wDay = 20;
+  st.wHour = 12;
+  return static_cast<DWORD>(CTime(st, -1).GetTime());
+}
+
 // The path below the temporary root of a file in a device folder (ending with a backslash).
 inline std::string Unter(const CString& strOrdner, const char* pszName) {
   std::string pfad = vyn::Utf16ToUtf8(strOrdner.View()) + pszName;

@@ -7,100 +7,36 @@
 #include <string>
 #include <vector>
 
-#include "EintragTesting.h"
 #include "ErrorLogCapture.h"
-#include "QvTempFolder.h"
-#include "vynor/Alarme/DlgAllg.h"
-#include "vynor/Alarme/Eintrag.h"
-#include "vynor/Alarme/EintragListe.h"
-#include "vynor/Alarme/EintragSpeicher.h"
-#include "vynor/Projekt/ProjektRT.h"
+#include "GrenzwertTesting.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/ReaMa/VarMatrixState.h"
-#include "vynor/Variablen/VarGrenze.h"
-#include "vynor/Variablen/VariableRT.h"
 
 using namespace eintrag_test;
 
 namespace {
 
-constexpr WORD kReal = 5;
 
-class ComingEntries : public testing::Test {
+class ComingEntries : public eintrag_test::GrenzwertTest {
  protected:
-  void SetUp() override {
-    m_pProjekt = MacheProjekt<CProjektRT>(m_temp, 50, "[ALARM]\r\nSAVE_ONLY_STACK=0\r\n[BTB]\r\nSAVE_ONLY_STACK=0\r\n");
-    m_pAlarm = std::make_unique<CDlgAlarm>(m_pProjekt.get());
-    m_pCel = std::make_unique<CDlgCel>(m_pProjekt.get());
-    m_pAlarm->LadeRingDatei();
-    m_pCel->LadeRingDatei();
-    m_pProjekt->SetAlarmModules(m_pAlarm.get(), m_pCel.get());
-    m_pProjekt->SetEintragSpeicher(std::make_unique<CEintragSpeicher>(m_pProjekt.get()));
-    m_pVariable = std::make_unique<CVariableRT>(m_pProjekt.get(), 7, nullptr, 0, 0);
-    m_pVariable->SetRangeMin(0);
-    m_pVariable->SetRangeMax(1000);
-    m_pVariable->SetSignalMin(0);
-    m_pVariable->SetSignalMax(100);
-    CVarGrenze& low = AddLimit(10, FALSE);
-    low.SetAlarm(TRUE);
-    low.SetAlarmAcknowledge(TRUE);
-    low.SetBlinking(TRUE);
-    low.SetGroup(3);
-    low.SetClass(4);
-    low.SetColor(0x123456);
-    low.SetText(u"Low");
-    AddLimit(900, TRUE).SetText(u"High");
-    m_pVariable->SetMatrixState(new CVarMatrixState(m_pVariable.get()));
-  }
-  void TearDown() override {
-    Alarme().Freigeben();
-    Events().Freigeben();
-    m_pProjekt->SetAlarmModules(nullptr, nullptr);
-  }
-
-  CVarGrenze& AddLimit(double dLimit, BOOL bMax) {
-    auto* pLimit = new CVarGrenze(m_pProjekt.get(), m_pVariable->GetId(), m_pVariable.get(), 0);
-    pLimit->SetActive(TRUE);
-    pLimit->SetLimitValue(dLimit);
-    pLimit->SetIsMax(bMax);
-    m_pVariable->AddLimit(pLimit);
-    return *pLimit;
-  }
-  // The variable takes the value (in the signal range, 0..100 for the measuring range
-  // 0..1000) at the time, and its holder the limit it violates.
-  void Deliver(double dValue, DWORD dwSek, ULONGLONG qwStatus = 0) {
-    W wert(kReal, dValue);
+  // A new alarm of the variable for the limit at the time, held by one more reference.
+  CAlarm* Gehalten(DWORD dwGrenzwert, DWORD dwSek) {
+    W wert(kReal, 0.5);
     wert.SetTimeSek(dwSek);
-    wert.SetTimeMilliSek(250);
-    wert.SetStatus(qwStatus);
-    *m_pVariable->GetWert() = wert;
-    m_pVariable->GetMatrixState()->Evaluate(wert, 0);
+    EXPECT_TRUE(Alarme().MeldeMitWert(m_pVariable, dwGrenzwert, wert));
+    CAlarm* pAlarm = LetzterAlarm();
+    pAlarm->ExternalAddRef();
+    return pAlarm;
   }
-  static DWORD Mittag() {
-    SYSTEMTIME st{};
-    st.wYear = 2009;
-    st.wMonth = 12;
-    st.wDay = 20;
-    st.wHour = 12;
-    return static_cast<DWORD>(CTime(st, -1).GetTime());
-  }
-  CEintragListe& Alarme() const { return static_cast<CEintragListe&>(*m_pAlarm->GetListe()); }
-  CEintragListeCel& Events() const { return static_cast<CEintragListeCel&>(*m_pCel->GetListe()); }
-  CAlarm* LetzterAlarm() const { return static_cast<CAlarm*>(Alarme().GetTail()); }
-
-  QvTempFolder m_temp;
-  std::unique_ptr<CProjektRT> m_pProjekt;
-  std::unique_ptr<CDlgAlarm> m_pAlarm;
-  std::unique_ptr<CDlgCel> m_pCel;
-  std::unique_ptr<CVariableRT> m_pVariable;
 };
 
 TEST_F(ComingEntries, AnAlarmComesWithItsLimitStateAndIsWrittenToItsDailyFile) {
   Deliver(0.5, Mittag());
-  ASSERT_TRUE(Alarme().Melde(m_pVariable.get(), 0, 0, 0));
+  ASSERT_TRUE(Alarme().Melde(m_pVariable, 0, 0, 0));
   ASSERT_EQ(Alarme().GetCount(), 1);
   const CAlarm& alarm = *LetzterAlarm();
   EXPECT_EQ(alarm.GetZustand(), ZUSTAND_KOMMT);
-  EXPECT_EQ(alarm.GetVariable(), m_pVariable.get());
+  EXPECT_EQ(alarm.GetVariable(), m_pVariable);
   EXPECT_EQ(alarm.m_dwGrenzwert, 0u);  // the lower limit, the first state
   EXPECT_EQ(alarm.m_wGruppe, 3);
   EXPECT_EQ(alarm.m_wKlasse, 4);
@@ -115,7 +51,7 @@ TEST_F(ComingEntries, AnAlarmComesWithItsLimitStateAndIsWrittenToItsDailyFile) {
   EXPECT_EQ(m_pAlarm->SucheEintrag(u"A091220.AML", 256), &alarm);
 
   // A time given replaces the value's time stamp.
-  ASSERT_TRUE(Alarme().Melde(m_pVariable.get(), 0, Mittag() + 60, 7));
+  ASSERT_TRUE(Alarme().Melde(m_pVariable, 0, Mittag() + 60, 7));
   EXPECT_EQ(LetzterAlarm()->GetZeitSek(), Mittag() + 60);
   EXPECT_EQ(LetzterAlarm()->GetZeitMs(), 7);
   EXPECT_EQ(Alarme().GetCount(), 2);  // without the reactivation option a second alarm
@@ -124,23 +60,23 @@ TEST_F(ComingEntries, AnAlarmComesWithItsLimitStateAndIsWrittenToItsDailyFile) {
 TEST_F(ComingEntries, WithTheReactivationOptionACurrentUnacknowledgedAlarmIsReactivated) {
   m_pAlarm->m_bOption6 = TRUE;
   Deliver(0.5, Mittag());
-  ASSERT_TRUE(Alarme().Melde(m_pVariable.get(), 0, 0, 0));
+  ASSERT_TRUE(Alarme().Melde(m_pVariable, 0, 0, 0));
   CAlarm* pAlarm = LetzterAlarm();
-  ASSERT_TRUE(pAlarm->Geht(m_pVariable.get(), Mittag() + 5, 0));
-  ASSERT_TRUE(Alarme().Melde(m_pVariable.get(), 0, Mittag() + 9, 0));
+  ASSERT_TRUE(pAlarm->Geht(m_pVariable, Mittag() + 5, 0));
+  ASSERT_TRUE(Alarme().Melde(m_pVariable, 0, Mittag() + 9, 0));
   ASSERT_EQ(Alarme().GetCount(), 1);
   EXPECT_EQ(pAlarm->GetZustand(), ZUSTAND_REAKTIVIERT);
   EXPECT_EQ(pAlarm->m_wAnzReaktiviert, 1);
   EXPECT_EQ(pAlarm->m_tReaktiviert, Mittag() + 9);
 
   W wert(kReal, 2.0);  // in the signal range
-  ASSERT_TRUE(Alarme().MeldeMitWert(m_pVariable.get(), 0, wert));
+  ASSERT_TRUE(Alarme().MeldeMitWert(m_pVariable, 0, wert));
   EXPECT_EQ(pAlarm->m_wAnzReaktiviert, 2);
   EXPECT_EQ(Alarme().GetCount(), 1);
 
   BOOL bBlink = FALSE;
   ASSERT_TRUE(pAlarm->Quittieren(*pAlarm, Mittag() + 20, u"Max", u"PC", bBlink));
-  ASSERT_TRUE(Alarme().MeldeMitWert(m_pVariable.get(), 0, wert));  // acknowledged: a new alarm
+  ASSERT_TRUE(Alarme().MeldeMitWert(m_pVariable, 0, wert));  // acknowledged: a new alarm
   ASSERT_EQ(Alarme().GetCount(), 2);
   EXPECT_EQ(LetzterAlarm()->m_wAnzReaktiviert, 0);
 }
@@ -154,7 +90,7 @@ TEST_F(ComingEntries, NoAlarmComesForMarkedValuesASwitchedOffModuleOrAMissingVar
   for (const Fall& fall : faelle) {
     m_pAlarm->m_bAktiv = fall.bAktiv;
     Deliver(0.5, Mittag(), fall.qwStatus);
-    EXPECT_TRUE(Alarme().Melde(m_pVariable.get(), 0, 0, 0)) << fall.pszName;
+    EXPECT_TRUE(Alarme().Melde(m_pVariable, 0, 0, 0)) << fall.pszName;
     EXPECT_EQ(Alarme().GetCount(), 0) << fall.pszName;
   }
   m_pAlarm->m_bAktiv = 1;
@@ -167,7 +103,7 @@ TEST_F(ComingEntries, NoAlarmComesForMarkedValuesASwitchedOffModuleOrAMissingVar
 TEST_F(ComingEntries, AGivenValueIsConvertedToTheMeasuringRangeAndATextValueIsEmptied) {
   W wert(kReal, 95.0);  // signal range 0..100 is measuring range 0..1000
   wert.SetTimeSek(Mittag());
-  ASSERT_TRUE(Alarme().MeldeMitWert(m_pVariable.get(), 1, wert));
+  ASSERT_TRUE(Alarme().MeldeMitWert(m_pVariable, 1, wert));
   const CAlarm& alarm = *LetzterAlarm();
   EXPECT_EQ(alarm.m_dwGrenzwert, 1u);
   EXPECT_EQ(alarm.m_dWert, 950.0);
@@ -179,7 +115,7 @@ TEST_F(ComingEntries, AGivenValueIsConvertedToTheMeasuringRangeAndATextValueIsEm
   text.SetTimeMilliSek(9);
   text.SetStatus(0x5);
   CAlarm eintrag(m_pProjekt.get());
-  ASSERT_TRUE(eintrag.CEintrag::KommtMitWert(m_pVariable.get(), 1, text));
+  ASSERT_TRUE(eintrag.CEintrag::KommtMitWert(m_pVariable, 1, text));
   EXPECT_EQ(eintrag.m_Wert.GetDataType(), 1);
   EXPECT_TRUE(eintrag.m_Wert.IsEmpty());
   EXPECT_EQ(eintrag.GetZeitSek(), Mittag() + 1);
@@ -189,7 +125,7 @@ TEST_F(ComingEntries, AGivenValueIsConvertedToTheMeasuringRangeAndATextValueIsEm
 
 TEST_F(ComingEntries, AnEventComesWithTheTextOfItsLimitIntoItsDailyFile) {
   Deliver(0.5, Mittag());
-  ASSERT_TRUE(Events().Melde(m_pVariable.get(), 0, 0, 0));
+  ASSERT_TRUE(Events().Melde(m_pVariable, 0, 0, 0));
   ASSERT_EQ(Events().GetCount(), 1);
   const CCel& cel = *static_cast<CCel*>(Events().GetTail());
   EXPECT_EQ(cel.GetZustand(), ZUSTAND_KOMMT);
@@ -201,25 +137,79 @@ TEST_F(ComingEntries, AnEventComesWithTheTextOfItsLimitIntoItsDailyFile) {
 
   W wert(kReal, 95.0);
   wert.SetTimeSek(Mittag() + 1);
-  ASSERT_TRUE(Events().MeldeMitWert(m_pVariable.get(), 1, wert));
+  ASSERT_TRUE(Events().MeldeMitWert(m_pVariable, 1, wert));
   EXPECT_EQ(static_cast<CCel*>(Events().GetTail())->m_strText, u"High");
 
   m_pCel->m_bAktiv = 0;
-  EXPECT_TRUE(Events().Melde(m_pVariable.get(), 0, 0, 0));
+  EXPECT_TRUE(Events().Melde(m_pVariable, 0, 0, 0));
   EXPECT_EQ(Events().GetCount(), 2);
   m_pProjekt->SetAlarmModules(m_pAlarm.get(), nullptr);
-  EXPECT_FALSE(Events().Melde(m_pVariable.get(), 0, 0, 0));
-  EXPECT_TRUE(Events().MeldeMitWert(m_pVariable.get(), 0, wert));
+  EXPECT_FALSE(Events().Melde(m_pVariable, 0, 0, 0));
+  EXPECT_TRUE(Events().MeldeMitWert(m_pVariable, 0, wert));
   EXPECT_EQ(Events().GetCount(), 2);
   m_pProjekt->SetAlarmModules(m_pAlarm.get(), m_pCel.get());
 }
 
+TEST_F(ComingEntries, AfterLoadingAlarmsGiveTheirVariableItsLimitStateBackOrGo) {
+  CAlarm* pAktiv = Gehalten(0, Mittag());        // blinks
+  CAlarm* pReaktiviert = Gehalten(1, Mittag());  // went, came again
+  pReaktiviert->m_tGeht = Mittag() + 1;
+  pReaktiviert->m_tReaktiviert = Mittag() + 2;
+  CAlarm* pOhneGrenzwert = Gehalten(5, Mittag());
+  CAlarm* pGegangen = Gehalten(0, Mittag());  // went and is waiting for its acknowledgement
+  pGegangen->m_tGeht = Mittag() + 3;
+  Alarme().Anhaengen(new CAlarm(m_pProjekt.get()));  // no record: destroyed
+  m_pVariable->GetMatrixState()->SetCurrentState(MATRIX_STATE_NONE);
+  m_pAlarm->m_zustaende.clear();
+  Alarme().m_wMaxEintraege = 10;
+
+  EXPECT_EQ(Alarme().NachLaden(), 0u);  // daily files: no offset to report
+  ASSERT_EQ(Alarme().GetCount(), 3);
+  EXPECT_EQ(Alarme().GetHead(), pAktiv);
+  EXPECT_EQ(m_pVariable->GetMatrixState()->GetCurrentState(), 1);  // the reactivated alarm's, the gone one's not
+  EXPECT_TRUE(m_pVariable->IsBlinking());
+  EXPECT_EQ(m_pVariable->GetBlinkAckFlag(), -1);
+  EXPECT_EQ(pReaktiviert->GetZustand(), ZUSTAND_KOMMT);  // reported as reactivated, then restored
+  EXPECT_EQ(m_pAlarm->m_zustaende.front(), ZUSTAND_REAKTIVIERT);
+  EXPECT_EQ(pGegangen->GetZustand(), ZUSTAND_KOMMT);
+  EXPECT_EQ(pGegangen->m_tGeht, Mittag() + 3);
+
+  // Its variable has no such limit: it went, was saved and its module deleted it from the list.
+  EXPECT_EQ(pOhneGrenzwert->GetZustand(), ZUSTAND_GELOESCHT);
+  EXPECT_GT(pOhneGrenzwert->m_tGeht, Mittag());
+  EXPECT_EQ(pOhneGrenzwert->m_dwListenBits, ALARM_LISTE_RAUS);
+  EXPECT_EQ(pOhneGrenzwert->GetListe(), nullptr);
+  for (CAlarm* pAlarm : {pAktiv, pReaktiviert, pOhneGrenzwert, pGegangen}) pAlarm->ExternalRelease();
+}
+
+TEST_F(ComingEntries, NewerTwinsOfAnOpenAlarmGoAndLeaveTheList) {
+  CAlarm* pAeltester = Gehalten(0, Mittag());
+  CAlarm* pMitte = Gehalten(0, Mittag() + 10);
+  CAlarm* pAndererGrenzwert = Gehalten(1, Mittag() + 15);
+  CAlarm* pNeuester = Gehalten(0, Mittag() + 20);
+
+  EXPECT_EQ(Alarme().SchliesseDoppelte(Mittag() + 5), 2);
+  EXPECT_EQ(Alarme().GetCount(), 2);
+  for (CAlarm* pZu : {pMitte, pNeuester}) {
+    EXPECT_EQ(pZu->GetZustand(), ZUSTAND_GEHT);
+    EXPECT_GT(pZu->m_tGeht, Mittag());
+    EXPECT_EQ(pZu->GetListe(), nullptr);
+    EXPECT_EQ(m_pAlarm->SucheEintrag(pZu->GetDateiName(), pZu->GetOffset()), nullptr);
+  }
+  for (CAlarm* pOffen : {pAeltester, pAndererGrenzwert}) {
+    EXPECT_EQ(pOffen->m_tGeht, 0u);
+    EXPECT_EQ(pOffen->GetListe(), &Alarme());
+  }
+  EXPECT_EQ(Alarme().SchliesseDoppelte(Mittag()), 0);  // the oldest has no older twin
+  for (CAlarm* pAlarm : {pAeltester, pMitte, pAndererGrenzwert, pNeuester}) pAlarm->ExternalRelease();
+}
+
 TEST_F(ComingEntries, AfterLoadingEventsOfAVariableWithoutRecordAreReleased) {
   auto* pOhneSatz = new CCel(m_pProjekt.get());
-  pOhneSatz->SetVariable(m_pVariable.get());
+  pOhneSatz->SetVariable(m_pVariable);
   auto* pOhneVariable = new CCel(m_pProjekt.get());
   auto* pMitSatz = new CCel(m_pProjekt.get());
-  pMitSatz->SetVariable(m_pVariable.get());
+  pMitSatz->SetVariable(m_pVariable);
   pMitSatz->SetOffset(256);
   for (CCel* pCel : {pOhneSatz, pOhneVariable, pMitSatz}) Events().Anhaengen(pCel);
   Events().m_wMaxEintraege = 10;
@@ -227,6 +217,100 @@ TEST_F(ComingEntries, AfterLoadingEventsOfAVariableWithoutRecordAreReleased) {
   ASSERT_EQ(Events().GetCount(), 2);
   EXPECT_EQ(Events().GetHead(), pOhneVariable);
   EXPECT_EQ(Events().GetTail(), pMitSatz);
+}
+
+}  // namespace
+
+namespace {
+
+// What the system variables were given: "<number>=<value>".
+std::vector<std::string>& SystemWerte() {
+  static std::vector<std::string> werte;
+  return werte;
+}
+
+// While it lives, the project has a system driver that records what the system variables are
+// given; the process's module registry is given back at the end.
+class SystemTreiberAttrappe {
+ public:
+  explicit SystemTreiberAttrappe(CProjektRT& projekt) : m_projekt(projekt), m_gesichert(GetProjektModules()) {
+    CSysMathEntry& eintrag = GetProjektModules().sysMath;
+    eintrag = CSysMathEntry{};
+    eintrag.pfnCreate = [](CProjektRT&) { return reinterpret_cast<CSysMathGlobal*>(&Attrappe()); };
+    eintrag.pfnSystemWertSetzen = [](CSysMathGlobal&, WORD wNumber, DWORD dwValue, BOOL) -> BOOL {
+      SystemWerte().push_back(std::to_string(wNumber) + "=" + std::to_string(dwValue));
+      return TRUE;
+    };
+    m_projekt.CreateSysMath(FALSE);
+    SystemWerte().clear();
+  }
+  ~SystemTreiberAttrappe() {
+    m_projekt.DeleteSysMath(FALSE);
+    GetProjektModules() = m_gesichert;
+  }
+  SystemTreiberAttrappe(const SystemTreiberAttrappe&) = delete;
+  SystemTreiberAttrappe& operator=(const SystemTreiberAttrappe&) = delete;
+
+ private:
+  static int& Attrappe() {
+    static int n = 0;
+    return n;
+  }
+  CProjektRT& m_projekt;
+  CProjektModules m_gesichert;
+};
+
+// An alarm module that records the class count changes it hands on.
+class ZaehlendesModul : public MerkendesAlarmModul {
+ public:
+  using MerkendesAlarmModul::MerkendesAlarmModul;
+  BOOL AnBildAlarme(const CAlarm&, int nAktiv, int nUnquittiert) override {
+    m_deltas.emplace_back(nAktiv, nUnquittiert);
+    return TRUE;
+  }
+  std::vector<std::pair<int, int>> m_deltas;
+};
+
+TEST_F(ComingEntries, TheClassCountsFollowTheAlarmAndTheCountsReachTheSystemVariables) {
+  SystemTreiberAttrappe system(*m_pProjekt);
+  ZaehlendesModul modul(m_pProjekt.get());
+  modul.LadeRingDatei();
+  modul.GetListe()->m_wMaxEintraege = 10;
+  m_pProjekt->SetAlarmModules(&modul, m_pCel.get());
+  auto& liste = static_cast<CEintragListe&>(*modul.GetListe());
+
+  Deliver(0.5, Mittag());
+  ASSERT_TRUE(liste.Melde(m_pVariable, 0, 0, 0));  // class 4, blinks, needs acknowledgement
+  CAlarm* pAlarm = static_cast<CAlarm*>(liste.GetTail());
+  EXPECT_EQ(pAlarm->m_dwReserve2, 1u);
+  EXPECT_EQ(SystemWerte(), (std::vector<std::string>{"80=0", "53=1", "54=1"}));
+  BOOL bBlink = FALSE;
+  ASSERT_TRUE(pAlarm->Quittieren(*pAlarm, Mittag() + 1, u"Max", u"PC", bBlink));
+  EXPECT_EQ(pAlarm->m_dwReserve2, 0u);
+  EXPECT_EQ(modul.m_nQuittiert, 1u);
+  EXPECT_EQ(std::vector<std::string>(SystemWerte().end() - 3, SystemWerte().end()),
+            (std::vector<std::string>{"80=1", "53=1", "54=0"}));
+  ASSERT_TRUE(pAlarm->Geht(m_pVariable, Mittag() + 2, 0));  // gone and acknowledged: deleted
+  EXPECT_EQ(liste.GetCount(), 0);
+  EXPECT_EQ(modul.m_nQuittiert, 0u);
+  EXPECT_EQ(std::vector<std::string>(SystemWerte().end() - 3, SystemWerte().end()),
+            (std::vector<std::string>{"80=0", "53=0", "54=0"}));
+  EXPECT_EQ(modul.m_deltas, (std::vector<std::pair<int, int>>{{1, 1}, {0, -1}, {-1, 0}}));
+
+  // Replaying an alarm that went and came again after it was acknowledged.
+  modul.m_deltas.clear();
+  ASSERT_TRUE(liste.Melde(m_pVariable, 0, 0, 0));
+  pAlarm = static_cast<CAlarm*>(liste.GetTail());
+  pAlarm->m_tGeht = Mittag() + 5;
+  pAlarm->m_tReaktiviert = Mittag() + 6;
+  pAlarm->m_tQuit = Mittag() + 3;
+  pAlarm->m_dwReserve2 = 0;
+  modul.m_deltas.clear();
+  liste.ZaehleNeu();
+  EXPECT_EQ(modul.m_deltas, (std::vector<std::pair<int, int>>{{1, 1}, {-1, 0}, {1, 0}, {0, -1}}));
+  EXPECT_EQ(pAlarm->GetZustand(), ZUSTAND_KOMMT);
+  liste.Freigeben();
+  m_pProjekt->SetAlarmModules(m_pAlarm.get(), m_pCel.get());
 }
 
 }  // namespace

@@ -67,14 +67,6 @@ class EntryStore : public testing::Test {
     pAlarm->SetDateiName();
     return pAlarm;
   }
-  static DWORD Mittag() {
-    SYSTEMTIME st{};
-    st.wYear = 2009;
-    st.wMonth = 12;
-    st.wDay = 20;
-    st.wHour = 12;
-    return static_cast<DWORD>(CTime(st, -1).GetTime());
-  }
   std::string Host(const char* pszName) const { return m_temp.at(Unter(m_pAlarm->GetDatenPfad(), pszName)); }
   Bytes Read(const char* pszName) const {
     const std::string content = m_temp.read(Unter(m_pAlarm->GetDatenPfad(), pszName));

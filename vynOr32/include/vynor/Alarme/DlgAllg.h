@@ -4,6 +4,8 @@
 // ALARM) and CDlgCel (section BTB) add their settings and their kind of list.
 #pragma once
 
+#include <functional>
+
 #include "platform/framework.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
@@ -14,6 +16,12 @@ class CAlarm;
 class CEintragDatei;
 class CEintragListeAllg;
 class QV_CEintraege;
+class IEintragFilter;
+
+// The system variables of the alarm counts.
+inline constexpr DWORD SYSVAR_ALARME_ANZAHL = 53;
+inline constexpr DWORD SYSVAR_ALARME_UNQUITTIERT = 54;
+inline constexpr DWORD SYSVAR_ALARME_QUITTIERT = 80;
 
 class CDlgAllg : public QV_VBABaseCmdTarget {
  public:
@@ -34,6 +42,13 @@ class CDlgAllg : public QV_VBABaseCmdTarget {
   // Reads every whole record of the daily file (in the data folder) that parses into the
   // target list, in time order.
   virtual void LeseTagesDatei(const CRuntimeClass* pKlasse, LPCTSTR pszDatei, QV_CEintraege& ziel);
+  // Reads the entries that pass the filter in its window for now from the daily files of the
+  // entry class's kind (alarms "A*.AML", else events "C*.CEL"), oldest day first, into the
+  // target list in time order. Stops once the entries taken reach [ARCHIV] SPEICHER KiB, when
+  // the list holds the filter's most entries (unless it is unlimited), when the listener of
+  // the request id (0: none to watch) is gone or when the application is ending. No filter:
+  // every entry of every file, up to the memory limit.
+  virtual void LadeHistorie(const CRuntimeClass* pKlasse, const IEintragFilter* pFilter, QV_CEintraege& ziel, WORD wAnfrage);
   // After an entry of the module changed (none: the whole list).
   virtual BOOL EintragGeaendert(CEintrag* pEintrag);
   virtual CEintrag* SucheEintrag(LPCTSTR pszDatei, DWORD dwOffset) const;
@@ -75,6 +90,11 @@ class CDlgAllg : public QV_VBABaseCmdTarget {
 
  private:
   BOOL Konvertiere(CEintragDatei& datei, WORD wAltVersion);
+  // Reads the whole records of the daily file from its last to its first into the target in
+  // time order, those that parse and nimm takes; after every block weiter decides whether to
+  // go on. FALSE when weiter stopped the reading.
+  BOOL LeseSaetze(const CRuntimeClass* pKlasse, LPCTSTR pszDatei, QV_CEintraege& ziel,
+                  const std::function<BOOL(CEintrag&)>& nimm, const std::function<BOOL()>& weiter);
   BOOL SollRingDateiLesen() const;
   void UebernimmEinstellungen(CEintragListeAllg& liste) const;
 };
@@ -87,12 +107,24 @@ class CDlgAlarm : public CDlgAllg {
   // The module's list entries that left the list of current alarms or were moved out leave
   // the list after they changed.
   BOOL EintragGeaendert(CEintrag* pEintrag) override;
-  // Keeps the count of acknowledged entries after a state change of the entry.
-  void ZustandGeaendert(const CAlarm& alarm);
+  // Keeps the counters after a state change of the entry: its class's counts and the count
+  // of acknowledged entries.
+  void ZustandGeaendert(CAlarm& alarm);
+  // The change of the active and unacknowledged counts of the alarm's class that its state
+  // makes; the alarm keeps the mark that it is counted unacknowledged. FALSE for class 0.
+  BOOL KlassenZaehler(CAlarm& alarm);
+  // Hands the changes of the class counts of the alarm's variable to the screen alarm states;
+  // there are none yet, so nothing takes them (TRUE).
+  virtual BOOL AnBildAlarme(const CAlarm& /*alarm*/, int /*nAktiv*/, int /*nUnquittiert*/) { return TRUE; }
+  // Writes the counts into the system variables 53 (entries), 54 (unacknowledged) and 80
+  // (acknowledged or needing none), each while the list's trimming keeps it meaningful.
+  void ZaehlerVeroeffentlichen();
 
   BOOL m_bQuitInCel = 0;
   // Entries of the list that are acknowledged or need no acknowledgement.
   UINT m_nQuittiert = 0;
+  // Entries of the list, as last published.
+  UINT m_nAnzahl = 0;
   BOOL m_bOption6 = 0;
   BOOL m_bOption7 = 0;
   // Bit 1: the list trims, bit 2: from its head; bits 6 and 7 as the two options.

@@ -18,6 +18,7 @@ class QV_CEintraege;
 class CSatzSchreiber;
 class CSatzLeser;
 class CZustand;
+class IEintragFilter;
 
 // The names of entries that their module keeps in its list only, without a daily file.
 inline constexpr LPCTSTR EINTRAG_NUR_LISTE_ALARM = u"A_CE";
@@ -156,6 +157,21 @@ class CEintrag : public CDateiEintrag {
   // The entry comes for the variable's current limit with its current value; a time other
   // than 0 replaces the value's time stamp. FALSE without variable.
   virtual BOOL Kommt(CVariableRT* pVariable, DWORD dwSek, WORD wMs);
+  // The display text of the text: a plain text as it is (or translated); a dynamic text ("$")
+  // built from its template with the values of the entry's snapshot, with bSekundaer in the
+  // variables' secondary units. TRUE.
+  virtual BOOL GetText(CString& out, LPCTSTR pszText, BOOL bSekundaer, BOOL bUebersetzen);
+  // The filter test of list requests over [von, bis] (both 1: the filter's window for now;
+  // both 0: any time). The common part: the entry has a record and a time, its variable and
+  // tag names match the patterns, group, class and project are in the filter's lists, and
+  // its display text, status and variable pass the filter's conditions. No filter: TRUE.
+  virtual BOOL PasstZuFilter(const IEintragFilter* pFilter, LONGLONG von, LONGLONG bis);
+  // Group and class are in the filter's lists (empty lists hold all).
+  BOOL PasstGruppeKlasse(const IEintragFilter& filter) const;
+  // Captures the values that the entry's limit text names into its snapshot: the separate
+  // buffer when its module keeps snapshots in their own file, else the user text. FALSE, with
+  // nothing captured, when the variable does not know the entry's limit.
+  BOOL ErfasseWerte();
   // Hands the entry to its module after it was saved; TRUE without module.
   virtual BOOL AnModul() { return TRUE; }
   // Routes a changed entry: on a plain client to its module, otherwise to the project's entry
@@ -238,6 +254,11 @@ class CAlarm : public CEintrag {
   // blinks when flag bits 0 and 3 are both set.
   BOOL KommtMitWert(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert) override;
   BOOL Kommt(CVariableRT* pVariable, DWORD dwSek, WORD wMs) override;
+  // Memory, acknowledgement, current and cleared options, the least duration and the time
+  // window (a reactivated alarm by its reactivation), then the common test.
+  BOOL PasstZuFilter(const IEintragFilter* pFilter, LONGLONG von, LONGLONG bis) override;
+  // Without a text given, the text of the alarm's limit.
+  BOOL GetText(CString& out, LPCTSTR pszText, BOOL bSekundaer, BOOL bUebersetzen) override;
 
   // The alarm goes at the given time (0: the variable's value time); FALSE without alarm
   // module or when it went before and going again is not allowed.
@@ -253,6 +274,10 @@ class CAlarm : public CEintrag {
   BOOL BlinkQuittieren(DWORD dwVariablenId);
   // Gone and not reactivated since.
   BOOL IsGegangen() const;
+  // Reactivated later than it went (seconds, then milliseconds).
+  BOOL IsNachGehenReaktiviert() const {
+    return m_tReaktiviert > m_tGeht || (m_tReaktiviert == m_tGeht && m_wMsReaktiviert > m_wMsGeht);
+  }
 
   DWORD m_tGeht = 0;
   DWORD m_tQuit = 0;
@@ -275,6 +300,8 @@ class CAlarm : public CEintrag {
   void UebernimmGrenzwertZustand(CVariableRT* pVariable, DWORD dwGrenzwert, const W* pWert);
   // The alarm module counts the new alarm, which is then saved.
   void Gekommen();
+  // Lasted (until it went, else until now) at least the filter's least duration.
+  BOOL HatMindestDauer(const IEintragFilter& filter) const;
 };
 
 class CCel : public CEintrag {
@@ -296,6 +323,12 @@ class CCel : public CEintrag {
   // where the project does not process alarms itself; both answer TRUE.
   BOOL KommtMitWert(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert) override;
   BOOL Kommt(CVariableRT* pVariable, DWORD dwSek, WORD wMs) override;
+  // Not moved out when the filter asks for memory entries, in the time window, then the
+  // common test.
+  BOOL PasstZuFilter(const IEintragFilter* pFilter, LONGLONG von, LONGLONG bis) override;
+  // Without a text given, the event's own text; a bracketed text key "(@key)" at the end is
+  // shown translated.
+  BOOL GetText(CString& out, LPCTSTR pszText, BOOL bSekundaer, BOOL bUebersetzen) override;
   // Characters of the event text in a record of the file (terminator included).
   static DWORD GetTextZeichen(const CEintragDatei* pDatei);
 

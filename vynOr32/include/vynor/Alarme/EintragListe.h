@@ -15,6 +15,7 @@ class CAlarm;
 class CCel;
 class CVariableRT;
 class W;
+class IEintragFilter;
 
 // The schema of the list and entry classes when nothing else sets it (the ring file stores the
 // project's version instead).
@@ -77,6 +78,9 @@ class CEintragListeAllg : public QV_CEintraege {
   // After the list was loaded at start-up: trims it and revalidates its entries; the highest
   // record offset in ring mode, else 0.
   virtual DWORD NachLaden() { return KuerzeNachLaden(); }
+  // Appends copies of the entries that pass the filter (its window for now; no filter: all)
+  // to the target; the number of copies that count for the list's kind.
+  virtual int KopiereGefiltert(QV_CEintraege& /*ziel*/, const IEintragFilter* /*pFilter*/) const { return 0; }
 
   BOOL KannAufnehmen() const;
   // Releases the list's entry with the entry's key; an alarm gets the state deleted first.
@@ -105,6 +109,8 @@ class CEintragListeAllg : public QV_CEintraege {
  protected:
   // Unlinks the entry from this list and its map and releases the list's reference.
   void Verwerfe(POSITION pos);
+  // KopiereGefiltert, counting the copies for which pfnZaehlt holds.
+  int KopiereWenn(QV_CEintraege& ziel, const IEintragFilter* pFilter, BOOL (*pfnZaehlt)(const CEintrag&)) const;
 
  private:
   // The entry's record version for loading the stored schema into a project of that version.
@@ -143,8 +149,29 @@ class CEintragListe : public CEintragListeAllg {
   // The first alarm from the head (or the tail) that has a variable, is still in the list of
   // current alarms and is not acknowledged.
   CAlarm* FindeUnquittiert(BOOL bVonVorn) const;
+  // After the list was loaded: trims it, destroys entries without record, gives the variables
+  // whose limit an alarm still names their limit state (and blinking) back, reports alarms
+  // reactivated after going to the module and lets every other alarm go now. Without alarm
+  // module 0, else what KuerzeNachLaden reports.
+  DWORD NachLaden() override;
+  // The number of copies that need an acknowledgement and have none.
+  int KopiereGefiltert(QV_CEintraege& ziel, const IEintragFilter* pFilter) const override;
+  // Walking from the tail back to the alarms that came before dwSeit: an alarm that has not
+  // gone while an older one of the same variable and limit has not either goes now and leaves
+  // every list. The number of alarms closed.
+  int SchliesseDoppelte(DWORD dwSeit);
+  // Replays every alarm's states (comes; goes and a later reactivation; acknowledged) through
+  // the module's class counts, then gives each its state back.
+  void ZaehleNeu();
 
  private:
+  // The alarm's variable still has the limit the alarm names; it gets its limit state back
+  // when the alarm is active.
+  void StelleGrenzwertWiederHer(CAlarm& alarm) const;
+  // The alarm goes now and leaves the list of current alarms.
+  static void SchliesseNachLaden(CAlarm& alarm);
+  // An alarm before pos (towards the head) of the alarm's variable and limit has not gone.
+  BOOL HatAelterenOffenen(const CAlarm& alarm, POSITION pos) const;
   // With the alarm module's reactivation option, the current alarm of the variable and limit
   // when it is not acknowledged.
   CAlarm* FindeReaktivierbar(const CVariableRT* pVariable, DWORD dwGrenzwert) const;
@@ -166,6 +193,8 @@ class CEintragListeCel : public CEintragListeAllg {
   BOOL MeldeMitWert(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert) override;
   // Trims the list and releases the events of a variable that have no record.
   DWORD NachLaden() override;
+  // The number of copies.
+  int KopiereGefiltert(QV_CEintraege& ziel, const IEintragFilter* pFilter) const override;
   // Marks the event as moved out (state 8, state byte 0x68); FALSE for one without record.
   BOOL Verdraenge(CEintrag* pEintrag) override;
   void AssignListe(const CEintragListeAllg& other) { Assign(other); }

@@ -26,6 +26,8 @@ class CProjektListenerRegistry {
   // registered when every id is taken.
   WORD Add(CProjektListener* pListener);
   BOOL Contains(const CProjektListener* pListener) const;
+  // A listener is registered under the id.
+  BOOL ContainsId(WORD wId) const;
   void Remove(WORD wId);
   void RemoveListener(const CProjektListener* pListener);
   int GetCount() const;

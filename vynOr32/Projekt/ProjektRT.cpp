@@ -68,6 +68,7 @@ CProjektRT::~CProjektRT() {
   m_pNetConnection = nullptr;
   m_pProjektDatei.reset();
   DeleteModule(M().netStatistics, m_pNetStatistics);
+  while (CObject* pEvent = TakePendingSystemEvent()) delete pEvent;
 }
 
 void CProjektRT::SetEintragSpeicher(std::unique_ptr<CEintragSpeicher> pSpeicher) { m_pEintragSpeicher = std::move(pSpeicher); }

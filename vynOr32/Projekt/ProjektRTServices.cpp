@@ -8,8 +8,11 @@
 #include "platform/kernel.h"
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Host.h"
+#include "qvtools/QV_TimeFunctions.h"
+#include "vynor/Alarme/CelSystem.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/ReaMa/DelayedStates.h"
 
 namespace {
 
@@ -50,6 +53,7 @@ void CProjektRT::OnTimer() {
   // Without its event module the project is not set up for running; a program built without the
   // event module treats it as an empty one, so that the rest of the work still runs.
   if (!m_pEvents && M().events.pfnCreate) return;
+  CCelSystem::PostPending(*this);
   const CVariablesEntry& variables = M().variables;
   if (m_pVerbindung && M().connection.pfnTick) M().connection.pfnTick(*m_pVerbindung);
   const BOOL bHistory = m_pVarVerw && variables.pfnHasValueHistory && variables.pfnValueHistoryTick &&
@@ -57,6 +61,9 @@ void CProjektRT::OnTimer() {
   if (m_bMilliSek && bHistory) variables.pfnValueHistoryTick(*m_pVarVerw);
   if (m_nTickCounter < m_nBlinkCount) return;
   if (!m_bMilliSek && bHistory) variables.pfnValueHistoryTick(*m_pVarVerw);
+  _timeb jetzt{};
+  dos_Zeit_ftime(&jetzt);
+  CDelayedStateList::Get().Check(this, jetzt.time);
   CProjektOrders::OnTimerPeriodic(*this);
   const DWORD dwIdle = GetTickCount() - CProjektListe::Get().GetLastInputTick();
   if (m_pUsers && M().users.pfnCheckAutoLogoff) M().users.pfnCheckAutoLogoff(*m_pUsers, dwIdle);

@@ -1,6 +1,7 @@
 #include "vynor/ReaMa/VarMatrixState.h"
 
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/ReaMa/DelayedStates.h"
 #include "vynor/ReaMa/GrenzWert.h"
 #include "vynor/ReaMa/Matrix.h"
 #include "vynor/Treiber/VarVerw.h"
@@ -33,7 +34,13 @@ CVarMatrixState::CVarMatrixState(const CVarMatrixState& other) : QV_VBABaseCmdTa
   AssignFrom(other);
 }
 
-CVarMatrixState::~CVarMatrixState() { ReleaseMatrix(); }
+// A holder that goes leaves the delayed states and the held alarms, which would use it after a
+// reload otherwise.
+CVarMatrixState::~CVarMatrixState() {
+  CDelayedStateList::Get().DropHolder(this);
+  CHeldAlarms::Get().Release(this);
+  ReleaseMatrix();
+}
 
 void CVarMatrixState::InitAutomationPart() {
   m_lastValue.Empty();

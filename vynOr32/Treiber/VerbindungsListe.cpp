@@ -386,7 +386,7 @@ int CVerbindungsListe::AfterValueStored(const W* pValue, CVariableRT* pVariable)
   const BOOL bPokeAck = pValue->IsPokeAck();
   if (pValue->GetTimeSek() == 0 && !bPokeAck) LogTimeStampZero(3303);
   int nResult = 0;
-  if (CVarMatrixState* pState = pVariable->GetMatrixState()) nResult = pState->Evaluate(*pValue, 0);
+  if (CVarMatrixState* pState = pVariable->GetMatrixState()) nResult = pState->OnValue(*pValue, FALSE);
   DistributeValue(pVariable);
   if (bPokeAck) return nResult;
   CArray<CVariableRT*, CVariableRT*>& dependents = pVariable->GetDependents();
@@ -394,7 +394,7 @@ int CVerbindungsListe::AfterValueStored(const W* pValue, CVariableRT* pVariable)
     CVariableRT* pDependent = dependents.GetAt(i);
     if (pDependent == nullptr || !pDependent->HasValue()) continue;
     if (CVarMatrixState* pState = pDependent->GetMatrixState())
-      nResult |= pState->Evaluate(pDependent->GetStoredValue(), 1);
+      nResult |= pState->OnValue(pDependent->GetStoredValue(), FALSE, 1);
     pDependent->NotifyConnectedObjects();
   }
   if (!pVariable->HasValue()) LogTimeStampZero(3324);

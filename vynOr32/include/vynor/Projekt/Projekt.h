@@ -233,6 +233,13 @@ class CProjekt : public CProjektBase, public CPropBase {
   CGruppenListe* GetAlarmGroups() const { return m_pAlarmGroups; }
   CGruppenListe* GetAlarmClasses() const { return m_pAlarmClasses; }
   CBereichListe* GetAlarmAreas() const { return m_pAlarmAreas; }
+  // Containers made outside the module registry, which the caller takes back before the
+  // project unloads.
+  void SetAlarmContainers(CGruppenListe* pGroups, CGruppenListe* pClasses, CBereichListe* pAreas) {
+    m_pAlarmGroups = pGroups;
+    m_pAlarmClasses = pClasses;
+    m_pAlarmAreas = pAreas;
+  }
   CPictureInfosRT* GetPictureInfos() const { return m_pPictureInfos; }
   CTopvisModule* GetTopvisModule() const { return m_pTopvis; }
   CMvbMfcProjectBase* GetScriptProject() const { return m_pScriptProject; }

@@ -10,6 +10,7 @@
 #include "platform/afx_wnd.h"
 #include "platform/variant.h"
 #include "qvtools/DeleteWatch.h"
+#include "qvtools/QV_ObList.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListener.h"
 
@@ -121,6 +122,10 @@ class CProjektRT : public CProjekt {
 
   // Run-time services.
   void OnTimer();
+  // System events posted on other threads wait here for the main thread; the project owns
+  // them until they are taken (oldest first; null when none waits).
+  void AddPendingSystemEvent(CObject* pEvent) { m_pendingSystemEvents.AddSyncTail(pEvent); }
+  CObject* TakePendingSystemEvent() { return m_pendingSystemEvents.RemoveSyncHead(); }
   // TRUE once the data path has failed; probes it the first time.
   BOOL CheckDataPath();
   int RunAutoScripts(BOOL bStart, BOOL bProjectScripts);
@@ -257,6 +262,7 @@ class CProjektRT : public CProjekt {
   CDlgAlarm* m_pAlarm = nullptr;
   CDlgCel* m_pEvents = nullptr;
   std::unique_ptr<CEintragSpeicher> m_pEintragSpeicher;
+  QV_CObListSync m_pendingSystemEvents;
   CAlarmServerPart* m_pAlarmServer = nullptr;
   CFktQueue* m_pFktQueue = nullptr;
   COnlineDrucker* m_pOnlinePrinter = nullptr;

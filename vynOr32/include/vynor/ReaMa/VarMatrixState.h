@@ -8,7 +8,9 @@
 #include "vynor/ReaMa/Matrix.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
+class CProjektRT;
 class CVariableRT;
+class CZustand;
 
 class CVarMatrixState : public QV_VBABaseCmdTarget {
   DECLARE_DYNAMIC(CVarMatrixState)
@@ -58,6 +60,23 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   // No current state, the first evaluation pending: the variable lost its value.
   void ResetEvaluation();
 
+  // The value evaluation with its reactions: the matrix finds the state, and a reported change
+  // leaves the old state and enters the new one, at once or after the state's delay time. A
+  // value time of 0 seconds is read as 1 second. nFlag goes to the matrix (1: the variable
+  // depends on the one whose value changed). The matrix's evaluation result.
+  int OnValue(const W& value, BOOL bLocal, int nFlag = 0);
+  // Leaves the reported state (unless nothing was entered yet) and enters the new one.
+  void ChangeState(LONG nStateId, BOOL bNoEnter, DWORD dwSeconds, WORD wMilliseconds, BOOL bLocal);
+  // The reactions: an alarm state's alarm goes (or, held, is dropped); entering raises the
+  // alarm (or holds it back), records the event and sets the variable's blink bits.
+  virtual void LeaveState(LONG nStateId, DWORD dwSeconds, WORD wMilliseconds);
+  virtual void EnterState(LONG nStateId, DWORD dwSeconds, WORD wMilliseconds, BOOL bLocal);
+  // The delayed-state list's end of a delay: the state is entered.
+  void EnterDelayedState(LONG nStateId, DWORD dwSeconds, WORD wMilliseconds);
+  // A held alarm of the state comes now (its group and class let it through).
+  void RaiseHeldAlarm(LONG nStateId);
+  BOOL IsHeld() const { return m_bHeld; }
+
   // The matrix's state count and the state of an id, as automation reads them.
   LONG GetCount();
   LPDISPATCH GetItem(LONG nStateId);
@@ -70,6 +89,8 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
 
   void InitAutomationPart();
   void ReleaseMatrix();
+  // The variable's blink bits for the state entered.
+  void SetzeBlinken(const CZustand& state, CProjektRT* pProjekt);
   LPDISPATCH GetParent();
 
   BOOL m_bPending = FALSE;

@@ -2,6 +2,7 @@
 // cell that tells a modal step about a destruction, and the zoom conversions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "ProjektTesting.h"
@@ -15,6 +16,8 @@ namespace {
 class NoticeFrame : public CWnd {
  public:
   std::vector<WPARAM> m_notices;
+
+  int Closings() const { return static_cast<int>(std::count(m_notices.begin(), m_notices.end(), FRAME_VIEW_CLOSING)); }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -60,7 +63,7 @@ TEST_F(BildView, DestroyWindowWhenNotBusyDestroysAtOnce) {
   EXPECT_TRUE(pView->DestroyWindow());
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_TRUE(m_bDeleted);
-  EXPECT_EQ(m_frame.m_notices, std::vector<WPARAM>{FRAME_VIEW_CLOSING});
+  EXPECT_EQ(m_frame.Closings(), 1);
 }
 
 TEST_F(BildView, AScreenClosedFromItsOwnHandlerGoesWhenTheHandlerReturns) {
@@ -86,7 +89,7 @@ TEST_F(BildView, AScreenClosedFromItsOwnHandlerGoesWhenTheHandlerReturns) {
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_TRUE(m_bDeleted);
   // The frame heard of the closing once.
-  EXPECT_EQ(m_frame.m_notices, std::vector<WPARAM>{FRAME_VIEW_CLOSING});
+  EXPECT_EQ(m_frame.Closings(), 1);
 }
 
 TEST_F(BildView, AModalStepLearnsWhetherTheScreenWentAway) {

@@ -65,6 +65,8 @@ class CEleDyn : public CEleRect {
   void OnNewValue(CVariableRT* pVariable) override;
   void OnBlinkPhase() override;
   BOOL IsTabStop() override { return m_bTabStop; }
+  // Whether a right press runs the right-button action at once rather than as press-and-hold.
+  virtual BOOL HasImmediateRightAction() { return FALSE; }
   BOOL CanOperate(int nKind) override;
   BOOL HasVariable(CVariableRT* pVariable) override;
   void OnBlink() override { Invalidate(TRUE); }

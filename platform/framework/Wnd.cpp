@@ -41,35 +41,6 @@ LPCTSTR FrameworkClass() {
   return kFrameworkClass;
 }
 
-}  // namespace
-
-LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon) {
-  static std::mutex lock;
-  static std::map<CString, std::unique_ptr<CString>> names;
-  CString name;
-  name.Format(u"Afx:%x:%x:%x:%x", nClassStyle, HandleToULong(hCursor), HandleToULong(hbrBackground),
-              HandleToULong(hIcon));
-  std::lock_guard<std::mutex> guard(lock);
-  auto it = names.find(name);
-  if (it != names.end()) return it->second->GetString();
-  WNDCLASS wc{};
-  wc.style = nClassStyle;
-  wc.lpfnWndProc = AfxWndProc;
-  wc.hInstance = AfxGetInstanceHandle();
-  wc.hCursor = hCursor;
-  wc.hbrBackground = hbrBackground;
-  wc.hIcon = hIcon;
-  auto pName = std::make_unique<CString>(name);
-  wc.lpszClassName = pName->GetString();
-  if (!RegisterClass(&wc)) {
-    WNDCLASS existing{};
-    if (!GetClassInfo(wc.hInstance, wc.lpszClassName, &existing)) AfxThrowResourceException();
-  }
-  return names.emplace(name, std::move(pName)).first->second->GetString();
-}
-
-namespace {
-
 bool MatchesEntry(const AFX_MSGMAP_ENTRY& e, UINT message) {
   if (e.pRegistered) return *e.pRegistered == message && message != 0;
   return e.nMessage == message && message != WM_COMMAND && message != WM_NOTIFY;

@@ -413,12 +413,6 @@ class CWnd : public CCmdTarget {
   MSG m_msgLast{};  // the message being handled, for Default()
 };
 
-// Registers a window class with the framework's window procedure and the given class styles,
-// cursor, background brush and icon, and returns its generated name (the same name for the
-// same arguments); AfxThrowResourceException when the class cannot be registered.
-LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH hbrBackground = nullptr,
-                            HICON hIcon = nullptr);
-
 // The framework's window procedure: hands a message to the window's object.
 LRESULT AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 // Ties the window being created to the CWnd given as context (a vyn::SetCreateHook hook).

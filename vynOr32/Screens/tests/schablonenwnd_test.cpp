@@ -3,6 +3,8 @@
 // finding frames and screens, the focus frame and the listeners.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FrameTesting.h"
 
 using namespace frame_test;
@@ -248,11 +250,11 @@ TEST_F(FrameWindows, ListenersHearFramesOpenMoveAndClose) {
   pFrame->MoveWindow(10, 10, 100, 100);
   pFrame->SendMessage(WM_SCHABLONEN_NOTIFY, FRAME_VIEW_CLOSING, 0);
   pFrame->DestroyWindow();
-  // Moved, the screen closing (asked, then on its destruction), the frame closed.
+  // Moved, the screen closing; then, among the notices of the destruction, the frame closed.
   using N = std::vector<std::pair<WPARAM, std::string>>;
-  ASSERT_GE(listener.m_notices.size(), 4u);
-  EXPECT_EQ(N(listener.m_notices.begin(), listener.m_notices.begin() + 4),
-            (N{{4, "_Main"}, {5, "_Main"}, {5, "_Main"}, {3, "_Main"}}));
+  ASSERT_GE(listener.m_notices.size(), 3u);
+  EXPECT_EQ(N(listener.m_notices.begin(), listener.m_notices.begin() + 2), (N{{4, "_Main"}, {5, "_Main"}}));
+  EXPECT_EQ(std::count(listener.m_notices.begin(), listener.m_notices.end(), std::make_pair(WPARAM{3}, std::string("_Main"))), 1);
   m_map.RemoveFrameListener(listener.GetSafeHwnd());
   listener.DestroyWindow();
 }

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <memory>
 
-#include "qvtools/QV_MemFile.h"
 #include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_Serialize.h"
 #include "vynor/Dynele32/WildcardReplace.h"
@@ -333,12 +332,12 @@ void QV_CBildumschaltung::ReadIndexSubstitution(CArchive& ar) {
   }
 }
 
+std::unique_ptr<QV_CSerialize> MakeProjektContext(CProjekt* pProjekt) {
+  const GUID guid = pProjekt != nullptr ? pProjekt->GetGuid() : QV_CSerialize::NilUuid;
+  return std::make_unique<QV_CSerialize>(pProjekt, guid, ProjektVersion(pProjekt));
+}
+
 void QV_CBildumschaltung::CopyFrom(const QV_CBildumschaltung& other) {
   if (&other == this) return;
-  QV_CMemFile file(1024);
-  const GUID guid = m_pProjekt != nullptr ? m_pProjekt->GetGuid() : QV_CSerialize::NilUuid;
-  QV_CSerialize context(m_pProjekt, guid, ProjektVersion(m_pProjekt));
-  if (!c_funktionSerializeObjectInFileDirekt(&file, const_cast<QV_CBildumschaltung*>(&other), &context)) return;
-  file.SeekToBegin();
-  c_funktionSerializeFileInObjectDirekt(&file, this, &context);
+  c_funktionKopiereObjectDirekt(const_cast<QV_CBildumschaltung*>(&other), this, MakeProjektContext(m_pProjekt).get());
 }

@@ -3,6 +3,8 @@
 // rules by id, name-pattern rules with index placeholders, and line-colouring name rules.
 #pragma once
 
+#include <memory>
+
 #include "platform/framework.h"
 #include "qvtools/QV_ObList.h"
 #include "qvtools/QV_Version.h"
@@ -10,6 +12,10 @@
 class CProjekt;
 class CFktBase;
 class CVariableBase;
+class QV_CSerialize;
+
+// The serialization context of a project: its GUID and version (none: nil GUID, current version).
+std::unique_ptr<QV_CSerialize> MakeProjektContext(CProjekt* pProjekt);
 
 // A variable rule (kind 0) or a function rule (kind 1): Source id becomes Destination id.
 class CSubsti : public CObject {

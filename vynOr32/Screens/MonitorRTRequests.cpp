@@ -2,13 +2,21 @@
 // to every screen, the keyboard-focus frame, modal and pop-up frames.
 #include <algorithm>
 
+#include "diagclient/LogField.h"
+#include "diagclient/LogRec.h"
 #include "platform/ui.h"
 #include "qvtools/QV_ErrorLog.h"
+#include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/BildView.h"
 #include "vynor/Screens/MonitorRT.h"
 #include "vynor/Screens/SchablonenPrototyp.h"
 #include "vynor/Screens/SchablonenWnd.h"
+#include "vynor/Screens/ScreensTexts.h"
+#include "vynor/vynFunctions/FindOpenScreens.h"
+#include "vynor/vynFunctions/FktBild.h"
+#include "vynor/vynFunctions/QV_Bildumschaltung.h"
 
 namespace {
 
@@ -20,6 +28,37 @@ CString CutAtTab(LPCWSTR pszName) {
   CString name(pszName);
   const int nTab = name.Find(u'\t');
   return nTab >= 0 ? name.Left(nTab) : name;
+}
+
+// The diagnosis module of the screen service.
+constexpr BYTE kModulScreens = 27;
+
+// A switch's monitor; MONITOR_CALLER is the monitor it was started from.
+SHORT RequestMonitor(const CFktBild& function) {
+  const SHORT nMonitor = function.GetBildumschaltung().GetMonitor();
+  return nMonitor == MONITOR_CALLER ? function.GetCallerMonitor() : nMonitor;
+}
+
+// A function's project: its own, or the current project when it names none.
+CProjekt* FunctionProjekt(const CFktBase& function) {
+  return function.GetProjekt() ? function.GetProjekt() : CProjektListe::Get().GetCurrentProjekt();
+}
+
+void LogScreenMissing(const CFktBild& function) {
+  CLogRec* pRec = qv_NewLogRecord(kModulScreens, LOG_ERROR);
+  if (!pRec) return;
+  const CProjekt* pProjekt = FunctionProjekt(function);
+  const QV_CBildumschaltung& params = function.GetBildumschaltung();
+  CString text;
+  text.LoadString(IDS_BILD_SWITCH_MISSING);
+  pRec->AddField(CLogField::CreateLogField(WORD{8}, pProjekt ? CString(pProjekt->GetName()) : CString(), BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(WORD{39}, text, BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(WORD{1038}, params.GetPicture(), BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(WORD{36}, params.GetProjectName(), BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(WORD{3}, ".\\monitorRT", BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(WORD{7}, "CE", BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(WORD{4}, INT{334}, BYTE{CLogField::attrDecimal}));
+  qv_HandLogRecord(pRec);
 }
 
 BOOL Contains(CSchablonenWnd* pFrame, POINT pt) {
@@ -60,6 +99,49 @@ CSchablonenWnd* CMonitorRTMap::OpenBildInFrame(SHORT nMonitor, LPCWSTR pszBild, 
   CMonitorRT* pMonitor = GetMonitor(nMonitor);
   if (!pMonitor) return nullptr;
   return pMonitor->OpenInMonitor(header, pProjekt, pParams, pFunction, nullptr, nullptr);
+}
+
+CSchablonenWnd* CMonitorRTMap::OpenBildFromCommand(CFktBild* pFunction) {
+  if (!pFunction) return nullptr;
+  QV_CBildumschaltung& params = pFunction->GetBildumschaltung();
+  CProjekt* pProjekt = FunctionProjekt(*pFunction);
+  if (!params.GetProjectName().IsEmpty()) {
+    pProjekt = CProjektRT::FindProjektByName(CProjektListe::Get().GetProjekte(), params.GetProjectName());
+    if (!pProjekt) return nullptr;
+  }
+  QV_CBildumschaltung* pPassed = params.HasSubstitution() ? &params : nullptr;
+  CSchablonenWnd* pFrame = OpenBildInFrame(RequestMonitor(*pFunction), params.GetPicture(), pProjekt, pPassed, pFunction);
+  if (pFrame)
+    pFrame->SendToView(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(pFunction->GetFilter()));
+  else
+    LogScreenMissing(*pFunction);
+  return pFrame;
+}
+
+void CMonitorRTMap::CloseBildFromCommand(CFktBild* pFunction) {
+  if (pFunction) CloseBild(RequestMonitor(*pFunction), pFunction->GetBildumschaltung().GetPicture());
+}
+
+void CMonitorRTMap::CloseFrameFromCommand(CFktBild* pFunction) {
+  if (pFunction) CloseFrameByName(RequestMonitor(*pFunction), pFunction->GetBildumschaltung().GetPicture());
+}
+
+CWnd* CMonitorRTMap::FindWindowFromCommand(CFktBild* pFunction, int nKind) const {
+  return pFunction ? FindWindowOf(RequestMonitor(*pFunction), pFunction->GetBildumschaltung().GetPicture(), nKind)
+                   : nullptr;
+}
+
+BOOL CMonitorRTMap::CollectOpenScreens(CFindOpenScreens& request) const {
+  request.ReleaseAll();
+  if (request.IsAllMonitors()) {
+    for (CMonitorRT* pMonitor : Monitors())
+      if (CBildView* pView = pMonitor->FindView(request.GetProjekt(), request.GetName())) request.AddView(pView);
+    return TRUE;
+  }
+  CMonitorRT* pMonitor = GetMonitor(request.GetMonitor());
+  CBildView* pView = pMonitor ? pMonitor->FindView(request.GetProjekt(), request.GetName()) : nullptr;
+  if (pView) request.AddView(pView);
+  return pView != nullptr;
 }
 
 void CMonitorRTMap::CloseBild(SHORT nMonitor, LPCWSTR pszBild) {

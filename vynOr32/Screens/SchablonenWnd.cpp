@@ -9,6 +9,7 @@
 #include "vynor/Screens/MonitorAdmin.h"
 #include "vynor/Screens/MonitorRT.h"
 #include "vynor/Screens/SchablonenPrototyp.h"
+#include "vynor/vynFunctions/FktBild.h"
 
 IMPLEMENT_DYNAMIC(CSchablonenWnd, CWnd)
 
@@ -56,6 +57,11 @@ CSchablonenWnd* CSchablonenWnd::OpenBild(const CBildDoc& header, CMonitorRT* pMo
                                          QV_CBildumschaltung*, CFktBase* pFunction, const POINT* pPoint,
                                          const RECT* pReference) {
   m_pMonitor = pMonitor;
+  // A screen switch places the frame relative to where it was triggered.
+  if (const auto* pSwitch = dynamic_cast<const CFktBild*>(pFunction)) {
+    pPoint = pSwitch->GetPopupPoint();
+    pReference = pSwitch->GetPopupRect();
+  }
   const CRect rect = PlaceRect(pPoint, pReference);
   if (!GetSafeHwnd()) {
     if (!CreateFrameWindow(rect)) {

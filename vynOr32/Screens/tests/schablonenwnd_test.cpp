@@ -5,7 +5,11 @@
 
 #include <algorithm>
 
+#include "ErrorLogCapture.h"
 #include "FrameTesting.h"
+#include "vynor/vynFunctions/FindOpenScreens.h"
+#include "vynor/vynFunctions/FktBild.h"
+#include "vynor/vynFunctions/QV_Bildumschaltung.h"
 
 using namespace frame_test;
 
@@ -270,6 +274,78 @@ TEST_F(FrameWindows, ADestroyRequestWhileTheFrameIsUsedIsRefused) {
   pFrame->m_UseCounter.ReleaseOne();
   pFrame->SendMessage(WM_CLOSE);
   EXPECT_EQ(m_map.FindWindowOf(256, u"Main", FIND_FRAME), nullptr);
+}
+
+// A screen switch of the test project to the screen on the monitor, started from monitor 257.
+std::unique_ptr<CFktBild> Switch(CProjekt* pProjekt, LPCWSTR pszBild, SHORT nMonitor, LPCWSTR pszProjekt = u"") {
+  auto pFunction = std::make_unique<CFktBild>(pProjekt);
+  pFunction->GetBildumschaltung().SetPicture(pszBild);
+  pFunction->GetBildumschaltung().SetMonitor(nMonitor);
+  pFunction->GetBildumschaltung().SetProjectName(pszProjekt);
+  pFunction->SetCallerMonitor(257);
+  return pFunction;
+}
+
+TEST_F(FrameWindows, AScreenSwitchOpensTheScreenFileOnItsMonitorTheCallersForMinusTwo) {
+  AddFrame(u"_Main", CRect(0, 0, 400, 240));
+  // The test project's screen "B1" shows in "_Main".
+  auto pFunction = Switch(m_projekt.get(), u"B1", MONITOR_CALLER);
+  CSchablonenWnd* pFrame = m_map.OpenBildFromCommand(pFunction.get());
+  ASSERT_NE(pFrame, nullptr);
+  EXPECT_EQ(pFrame->GetMonitorId(), 257);
+  // The opened screen was handed the function's filter (none).
+  EXPECT_EQ(ViewOf(pFrame)->m_received, (std::vector<std::pair<UINT, LPARAM>>{{WM_BILD_SET_FILTER, 0}}));
+  EXPECT_EQ(m_map.FindWindowFromCommand(pFunction.get(), FIND_BILD_VIEW), pFrame->GetView());
+
+  // Closing it on every monitor; a project name that no loaded project has opens nothing.
+  m_map.CloseBildFromCommand(Switch(m_projekt.get(), u"B1", MONITOR_ALL).get());
+  EXPECT_TRUE(m_map.AllFrames().empty());
+  EXPECT_EQ(m_map.OpenBildFromCommand(Switch(m_projekt.get(), u"B1", 256, u"NOSUCH").get()), nullptr);
+
+  // Frames close by the picture name turned into a frame name.
+  ASSERT_NE(m_map.OpenBildFromCommand(Switch(m_projekt.get(), u"B1", 256).get()), nullptr);
+  m_map.CloseFrameFromCommand(Switch(m_projekt.get(), u"Main", 256).get());
+  EXPECT_TRUE(m_map.AllFrames().empty());
+}
+
+TEST_F(FrameWindows, AScreenSwitchThatOpensNothingWritesTheDiagnosisRecord) {
+  AddFrame(u"_Main", CRect(0, 0, 400, 240));
+  const struct {
+    LPCWSTR pszBild;
+    SHORT nMonitor;
+  } cases[] = {
+      {u"NoSuchScreen", 256},
+      {u"B1", -1},  // a virtual screen of every monitor does not open a screen
+      {u"B1", -3},
+  };
+  for (const auto& c : cases) {
+    qvtest::ErrorLogCapture log;
+    EXPECT_EQ(m_map.OpenBildFromCommand(Switch(m_projekt.get(), c.pszBild, c.nMonitor).get()), nullptr);
+    EXPECT_EQ(log.Field(39), std::vector<std::string>{"Screen does not exist, screen switch not possible!"});
+    EXPECT_EQ(log.Field(1038), std::vector<std::string>{Utf8(c.pszBild)});
+    EXPECT_EQ(log.Field(4), std::vector<std::string>{"334"});
+  }
+  EXPECT_TRUE(m_map.AllFrames().empty());
+}
+
+TEST_F(FrameWindows, OpenScreensAreCollectedAndHeldBusy) {
+  AddFrame(u"_A", CRect(0, 0, 100, 100));
+  AddFrame(u"_B", CRect(0, 0, 100, 100));
+  CSchablonenWnd* pA = Open(u"S", u"_A", 256);
+  CSchablonenWnd* pB = Open(u"S", u"_B", 257);
+  ASSERT_TRUE(pA && pB);
+  {
+    CFindOpenScreens all(u"S", -1, nullptr);
+    EXPECT_TRUE(m_map.CollectOpenScreens(all));
+    EXPECT_EQ(all.GetCount(), 2);
+    EXPECT_TRUE(pA->GetView()->IsBusy());
+    CFindOpenScreens one(u"S", 257, nullptr);
+    EXPECT_TRUE(m_map.CollectOpenScreens(one));
+    EXPECT_EQ(one.First(), pB->GetView());
+    CFindOpenScreens none(u"T", 256, nullptr);
+    EXPECT_FALSE(m_map.CollectOpenScreens(none));
+  }
+  EXPECT_FALSE(pA->GetView()->IsBusy());
 }
 
 }  // namespace

@@ -20,7 +20,9 @@
 class CBildDoc;
 class CBildTypMap;
 class CBildView;
+class CFindOpenScreens;
 class CFktBase;
+class CFktBild;
 class CMonitorRTMap;
 class CProjekt;
 class CSchablonenWnd;
@@ -125,6 +127,18 @@ class CMonitorRTMap {
   // and function come from a screen switch, else null. The frame window, or null.
   CSchablonenWnd* OpenBildInFrame(SHORT nMonitor, LPCWSTR pszBild, CProjekt* pProjekt, QV_CBildumschaltung* pParams,
                                   CFktBase* pFunction);
+  // The requests of a screen-switch function, whose monitor MONITOR_CALLER means the monitor it
+  // was started from. Opening the screen it names: in the project its parameters name (none of
+  // that name: nothing happens), else its own; the opened screen gets the function's filter.
+  // A screen that does not open is reported to the diagnosis. The frame window, or null.
+  CSchablonenWnd* OpenBildFromCommand(CFktBild* pFunction);
+  void CloseBildFromCommand(CFktBild* pFunction);
+  void CloseFrameFromCommand(CFktBild* pFunction);
+  CWnd* FindWindowFromCommand(CFktBild* pFunction, int nKind) const;
+  // Fills the request with the open screens it names and holds them busy; TRUE when one was
+  // found, always for a request on every monitor.
+  BOOL CollectOpenScreens(CFindOpenScreens& request) const;
+
   // Closes the screen on the monitor, on every monitor for MONITOR_ALL.
   void CloseBild(SHORT nMonitor, LPCWSTR pszBild);
   // Closes the frame (name with or without its "_") on the monitor, on every monitor for

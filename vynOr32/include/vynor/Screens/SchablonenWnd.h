@@ -45,7 +45,8 @@ class CSchablonenWnd : public CWnd {
 
   // Shows the screen whose header the document holds: creates or moves the window, replaces a
   // screen shown so far, registers with the monitor. The placement point and reference
-  // rectangle position frames placed relative to the caller (none: the standard position).
+  // rectangle position frames placed relative to the caller (none: the standard position); a
+  // screen-switch function brings its own.
   // This frame window, or null when it could not be made (the object is then gone when it had
   // no window yet) or the screen type is unknown (the frame window is destroyed).
   CSchablonenWnd* OpenBild(const CBildDoc& header, CMonitorRT* pMonitor, CProjekt* pProjekt,

@@ -165,6 +165,7 @@ class CMonitorRTMap {
   CSchablonenWnd* GetLastTopMost() const { return m_topMost.empty() ? nullptr : m_topMost.back(); }
   // While a frame window is modal, every other frame window and the main menu are disabled.
   void SetModalFrame(CSchablonenWnd* pFrame, BOOL bOn);
+  BOOL HasModalFrame() const { return !m_modal.empty(); }
   // On a left press outside a pop-up frame (not onto a frame that ignores such clicks), the
   // pop-up frame window is destroyed and TRUE swallows the press; one frame per press.
   BOOL ClosePopupFramesOnClick(POINT ptScreen);

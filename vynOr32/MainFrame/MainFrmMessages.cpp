@@ -13,6 +13,7 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/DrvAdviseSink.h"
+#include "vynor/vynFunctions/FktQueue.h"
 
 namespace {
 
@@ -62,11 +63,6 @@ void CMainFrame::OnCycleTimer() {
 }
 
 // --- Messages ---
-
-LRESULT CMainFrame::OnFocusFrame(WPARAM, LPARAM) {
-  // The focus frame belongs to the screen service, which comes with the screens.
-  return 0;
-}
 
 LRESULT CMainFrame::OnLanguageChanged(WPARAM wParam, LPARAM lParam) {
   BroadcastMessage(WM_MAINFRM_LANGUAGE_CHANGED, wParam, lParam);
@@ -137,6 +133,12 @@ LRESULT CMainFrame::OnValues(WPARAM, LPARAM lParam) {
   if (vyn::IsMessageFromOtherProgram()) return 0;
   // The values reach the variables through the driver binding, which comes with it.
   delete reinterpret_cast<SL*>(lParam);
+  return 0;
+}
+
+LRESULT CMainFrame::OnFunctionQueue(WPARAM, LPARAM) {
+  for (CProjektRT* pProjekt : CVynor::RunningProjects())
+    if (CFktQueue* pQueue = pProjekt->GetFktQueue()) pQueue->RunQueue();
   return 0;
 }
 

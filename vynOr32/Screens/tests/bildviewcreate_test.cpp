@@ -159,7 +159,11 @@ TEST_F(BildViewCreate, AScreenThatCannotBeLoadedMakesNoWindow) {
   EXPECT_EQ(pView->GetSafeHwnd(), nullptr);
   EXPECT_FALSE(pView->IsDrawingThreadRunning());
   EXPECT_FALSE(pView->m_bInModal);
+  // The document stays with the window object, which deletes it while the application runs.
+  CBildDoc* pDoc = pView->GetDoc();
+  EXPECT_NE(pDoc, nullptr);
   delete pView;
+  if (AfxGetApp() == nullptr) delete pDoc;
 }
 
 TEST_F(BildViewCreate, PanningKeepsTheScreenOverItsFrame) {

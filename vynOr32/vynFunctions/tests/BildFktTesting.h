@@ -7,6 +7,7 @@
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "ArchiveBytes.h"
 #include "platform/framework.h"
+#include "platform/afx_wnd.h"
 #include "platform/ui.h"
 
 namespace bildfkt_test {

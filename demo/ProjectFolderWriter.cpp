@@ -254,8 +254,9 @@ void AddStaticShapes(CBildDoc& doc) {
 }
 
 // A screen in its frame, the frame's rectangle as its own, its display name as its title, with
-// the static shapes when it asks for them. The screen is written without a project, so that its rectangle stays in stored
-// units; it carries the option bit of older files, which the opening of a screen reads.
+// the static shapes when it asks for them. The screen is written without a project, so that its
+// rectangle stays in stored units; it carries the option bit of older files, which the opening
+// of a screen reads.
 void WriteScreenContent(const CDemoProject& project, const CDemoScreen& screen, CArchive& ar) {
   CBildDoc doc;
   SetRecordText(doc.m_ScreenRecord.szName, screen.name, TEMPLATE_NAME_MAX);

@@ -42,6 +42,19 @@ void ListNode(const QV_CObList* pList, LONG nIndex, DWORD& dwCount, CPropBase*& 
   if (pos != nullptr) pSub = dynamic_cast<CPropBase*>(pList->GetAt(pos));
 }
 
+// A rule list's node, the rules marked with the kind the list gives them.
+void SubstiNode(const QV_CObList* pList, int nKind, LONG nIndex, DWORD& dwCount, CPropBase*& pSub) {
+  ListNode(pList, nIndex, dwCount, pSub);
+  if (auto* pRule = dynamic_cast<CSubsti*>(pSub)) pRule->SetKind(nKind);
+}
+
+// A node write hands out the new sub-object for the caller to fill.
+tagPropError Appended(CPropBase* pNew, DWORD& dwCount, CPropBase*& pSub) {
+  pSub = pNew;
+  dwCount = 0;
+  return PROP_OK;
+}
+
 CProjekt* RunningOr(CProjekt* pProjekt, const CString& strProjectName) {
   if (strProjectName.IsEmpty()) return pProjekt;
   CProjekt* pRunning = CProjektListe::Get().GetCurrentProjekt();
@@ -186,27 +199,20 @@ tagPropError QV_CBildumschaltung::SetCaseSensitiveProp(const bool& value, int) {
   return PROP_OK;
 }
 
-// The list nodes hand out a rule; a write appends a new one for the caller to fill.
 void QV_CBildumschaltung::GetSubstiVarNode(LONG nIndex, DWORD& dwCount, CPropBase*& pSub, CPropParam*) {
-  ListNode(m_pSubstiVar, nIndex, dwCount, pSub);
-  if (auto* pRule = dynamic_cast<CSubsti*>(pSub)) pRule->SetKind(0);
+  SubstiNode(m_pSubstiVar, 0, nIndex, dwCount, pSub);
 }
 
 tagPropError QV_CBildumschaltung::AddSubstiVarNode(LONG, DWORD& dwCount, CPropBase*& pSub) {
-  pSub = AddSubstiVar(0, 0);
-  dwCount = 0;
-  return PROP_OK;
+  return Appended(AddSubstiVar(0, 0), dwCount, pSub);
 }
 
 void QV_CBildumschaltung::GetSubstiFktNode(LONG nIndex, DWORD& dwCount, CPropBase*& pSub, CPropParam*) {
-  ListNode(m_pSubstiFkt, nIndex, dwCount, pSub);
-  if (auto* pRule = dynamic_cast<CSubsti*>(pSub)) pRule->SetKind(1);
+  SubstiNode(m_pSubstiFkt, 1, nIndex, dwCount, pSub);
 }
 
 tagPropError QV_CBildumschaltung::AddSubstiFktNode(LONG, DWORD& dwCount, CPropBase*& pSub) {
-  pSub = AddSubstiFkt(0, 0);
-  dwCount = 0;
-  return PROP_OK;
+  return Appended(AddSubstiFkt(0, 0), dwCount, pSub);
 }
 
 void QV_CBildumschaltung::GetIndexVarNode(LONG nIndex, DWORD& dwCount, CPropBase*& pSub, CPropParam*) {
@@ -225,8 +231,7 @@ tagPropError QV_CBildumschaltung::SetIndexVarNode(LONG nIndex, DWORD& dwCount, C
   if (nIndex < 0) return PROP_OUTOFLIMITS;
   auto* pLink = new CProjektVariableProp(m_pProjekt);
   SetIndexVar(nIndex, pLink);
-  pSub = pLink;
-  return PROP_OK;
+  return Appended(pLink, dwCount, pSub);
 }
 
 void QV_CBildumschaltung::GetIndexSubstitutionNode(LONG nIndex, DWORD& dwCount, CPropBase*& pSub, CPropParam*) {
@@ -234,9 +239,7 @@ void QV_CBildumschaltung::GetIndexSubstitutionNode(LONG nIndex, DWORD& dwCount, 
 }
 
 tagPropError QV_CBildumschaltung::AddIndexSubstitutionNode(LONG, DWORD& dwCount, CPropBase*& pSub) {
-  pSub = AddIndexSubstitution(u"", u"");
-  dwCount = 0;
-  return PROP_OK;
+  return Appended(AddIndexSubstitution(u"", u""), dwCount, pSub);
 }
 
 void QV_CBildumschaltung::GetALCSubstitutionNode(LONG nIndex, DWORD& dwCount, CPropBase*& pSub, CPropParam*) {
@@ -244,7 +247,5 @@ void QV_CBildumschaltung::GetALCSubstitutionNode(LONG nIndex, DWORD& dwCount, CP
 }
 
 tagPropError QV_CBildumschaltung::AddALCSubstitutionNode(LONG, DWORD& dwCount, CPropBase*& pSub) {
-  pSub = AddALCSubstitution(u"", u"");
-  dwCount = 0;
-  return PROP_OK;
+  return Appended(AddALCSubstitution(u"", u""), dwCount, pSub);
 }

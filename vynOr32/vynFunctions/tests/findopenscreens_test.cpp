@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../../Projekt/tests/ProjektTesting.h"
+#include "../../Projekt/tests/TestMainWindow.h"
 #include "BildFktTesting.h"
 #include "vynor/Screens/BildView.h"
 #include "vynor/vynFunctions/FindOpenScreens.h"
@@ -40,7 +41,7 @@ class FindOpenScreensTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(FindOpenScreensTest, HoldsTheScreensFoundUntilItIsSearchedAgainOrGone) {
-  bildfkt_test::MainWindow main(u"FindMain", SearchProc);
+  projekt_test::TestMainWindow main(u"FindMain", SearchProc);
   app.m_pMainWnd = &main.wnd();
   {
     CFindOpenScreens search(u"B1", 256, plant.get());
@@ -70,7 +71,7 @@ TEST_F(FindOpenScreensTest, HoldsTheScreensFoundUntilItIsSearchedAgainOrGone) {
 }
 
 TEST_F(FindOpenScreensTest, TheRequestWalksItsScreensByPosition) {
-  bildfkt_test::MainWindow main(u"FindMain2", SearchProc);
+  projekt_test::TestMainWindow main(u"FindMain2", SearchProc);
   app.m_pMainWnd = &main.wnd();
   CBildSuchAnfrage request(u"B1", static_cast<SHORT>(65535), nullptr);
   EXPECT_TRUE(request.IsAllMonitors());

@@ -7,6 +7,7 @@
 
 #include "../../Dynele32/tests/DynEleVarTesting.h"
 #include "../../../platform/tests/framework_throws.h"
+#include "../../Projekt/tests/TestMainWindow.h"
 #include "BildFktTesting.h"
 #include "MsgBoxTesting.h"
 #include "qvtools/QV_Serialize.h"
@@ -173,7 +174,7 @@ TEST_F(FktBildZurueckTest, TheFrameTextSplitsAtEverySemicolon) {
 }
 
 TEST_F(FktBildZurueckTest, WalksBackThroughTheScreensOfItsFrames) {
-  bildfkt_test::MainWindow main(u"BackMain", OpeningProc);
+  projekt_test::TestMainWindow main(u"BackMain", OpeningProc);
   app.m_pMainWnd = &main.wnd();
   Record(plant.get(), u"A");
   Record(plant.get(), u"G");  // another frame: passed over and dropped
@@ -193,7 +194,7 @@ TEST_F(FktBildZurueckTest, WithALimitOfTwoItStepsBackTwiceWithoutRecordingTheScr
   // The limit is read once, by the first recording of this program.
   root.write(projekt_test::IniPathOf("Plant"),
              projekt_test::ProjectIni(projekt_test::kGuidTextA, 6500) + "[FUNKTIONEN]\r\nZURUECK_ANZAHL=2\r\n");
-  bildfkt_test::MainWindow main(u"BackMain3", OpeningProc);
+  projekt_test::TestMainWindow main(u"BackMain3", OpeningProc);
   app.m_pMainWnd = &main.wnd();
   for (const char16_t* pszScreen : {u"A", u"B", u"C"}) CloseScreen(plant.get(), pszScreen);
   EXPECT_EQ(history.GetCount(), 2);
@@ -209,7 +210,7 @@ TEST_F(FktBildZurueckTest, WithALimitOfTwoItStepsBackTwiceWithoutRecordingTheScr
 }
 
 TEST_F(FktBildZurueckTest, DiscardsWhatDoesNotMatchAndSaysSo) {
-  bildfkt_test::MainWindow main(u"BackMain2", OpeningProc);
+  projekt_test::TestMainWindow main(u"BackMain2", OpeningProc);
   app.m_pMainWnd = &main.wnd();
   struct Case {
     const char* name;
@@ -237,14 +238,15 @@ TEST_F(FktBildZurueckTest, DiscardsWhatDoesNotMatchAndSaysSo) {
 
 TEST_F(FktBildZurueckTest, AnEntryByFunctionMatchesThroughItsScreenSwitchFunction) {
   auto* pSwitch = new CFktBild(plant.get(), FKT_TYPE_PICTURE);
+  pSwitch->SetFktNr(5);
   pSwitch->GetBildumschaltung().SetPicture(u"B");
   ASSERT_TRUE(functions.AddFkt(5, pSwitch));
   auto* pClose = new CFktBild(plant.get(), FKT_TYPE_CLOSE_PICTURE);
   pClose->GetBildumschaltung().SetPicture(u"B");
   ASSERT_TRUE(functions.AddFkt(6, pClose));
   CFktBildZurueck back = Back(u"_F");
-  // No longer a screen switch, or gone: discarded; the screen switch matches (the project
-  // runs no queue here, and the outcome of the reopening is not what counts).
+  // No longer a screen switch, or gone: discarded; the screen switch matches (how it runs
+  // again is shown with the screen types registered, beside the screen-switch tests).
   Record(plant.get(), u"", 5);
   Record(plant.get(), u"", 6);
   Record(plant.get(), u"", 9);

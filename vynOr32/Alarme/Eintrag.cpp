@@ -5,6 +5,10 @@
 
 #include "qvtools/QV_Alloc.h"
 #include "qvtools/QV_ErrorLog.h"
+#include "diagclient/LogField.h"
+#include "vynor/Alarme/DatenDatei.h"
+#include "vynor/Alarme/DlgAllg.h"
+#include "vynor/Alarme/EintragListe.h"
 #include "vynor/Alarme/SatzPuffer.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Treiber/VarVerw.h"
@@ -36,10 +40,10 @@ DWORD KopfLaenge(const CEintragDatei* pDatei) { return pDatei != nullptr ? pDate
 
 }  // namespace
 
-IMPLEMENT_DYNCREATE(CDateiEintrag, QV_VBABaseCmdTarget)
-IMPLEMENT_DYNCREATE(CEintrag, CDateiEintrag)
-IMPLEMENT_DYNCREATE(CAlarm, CEintrag)
-IMPLEMENT_DYNCREATE(CCel, CEintrag)
+IMPLEMENT_SERIAL(CDateiEintrag, QV_VBABaseCmdTarget, VERSIONABLE_SCHEMA | EINTRAG_SCHEMA)
+IMPLEMENT_SERIAL(CEintrag, CDateiEintrag, VERSIONABLE_SCHEMA | EINTRAG_SCHEMA)
+IMPLEMENT_SERIAL(CAlarm, CEintrag, VERSIONABLE_SCHEMA | EINTRAG_SCHEMA)
+IMPLEMENT_SERIAL(CCel, CEintrag, VERSIONABLE_SCHEMA | EINTRAG_SCHEMA)
 
 // ---- CDateiEintrag ----
 
@@ -117,6 +121,7 @@ BOOL CDateiEintrag::Schreiben(CEintragDatei* pDatei, DWORD dwZaehler) {
   if (!pDatei->IsKopfBrauchbar(GetFesteLaenge(), pDatei->GetFilePath())) return FALSE;
   const bool bNeu = m_dwOffset == 0;
   if (bNeu) {
+    VorNeuemSatz(*pDatei);
     m_dwOffset = NeuerOffset(*pDatei);
   } else {
     PruefeOffset(*pDatei);
@@ -136,10 +141,19 @@ BOOL CDateiEintrag::Schreiben(CEintragDatei* pDatei, DWORD dwZaehler) {
   return TRUE;
 }
 
+DWORD CDateiEintrag::GetLeseLaenge(const CEintragDatei& datei) const {
+  const WORD wVersion = datei.GetSatzVersion();
+  if (wVersion >= EINTRAG_V6000) {
+    return datei.IsKopfBrauchbar(GetFesteLaenge(), datei.GetFilePath()) ? datei.GetSatzLaenge() : 0;
+  }
+  const DWORD dwAlt = GetSatzLaenge(nullptr, wVersion);
+  return datei.IsAlterKopfBrauchbar(dwAlt, datei.GetFilePath()) ? dwAlt : 0;
+}
+
 BOOL CDateiEintrag::LeseSatz(CEintragDatei& datei) {
   const WORD wVersion = datei.GetSatzVersion();
-  const DWORD dwGroesse = GetSatzLaenge(&datei, wVersion);
-  if (!datei.IsKopfBrauchbar(GetFesteLaenge(), datei.GetFilePath()) || dwGroesse == 0) return FALSE;
+  const DWORD dwGroesse = GetLeseLaenge(datei);
+  if (dwGroesse == 0) return FALSE;
   if (m_dwOffset < EINTRAG_DATEI_KOPF || (m_dwOffset - EINTRAG_DATEI_KOPF) % dwGroesse != 0 ||
       static_cast<ULONGLONG>(m_dwOffset) + dwGroesse > datei.GetLength()) {
     return FALSE;
@@ -153,9 +167,85 @@ BOOL CDateiEintrag::LeseSatz(CEintragDatei& datei) {
 
 // ---- CEintrag ----
 
-CEintrag::CEintrag() = default;
+CEintrag::CEintrag() { InitAutomation(0, nullptr); }
 
-CEintrag::CEintrag(CProjekt* pProjekt) : CDateiEintrag(pProjekt) {}
+CEintrag::CEintrag(CProjekt* pProjekt) : CDateiEintrag(pProjekt) { InitAutomation(0, nullptr); }
+
+CEintrag::~CEintrag() {
+  DelListeSort(TRUE);
+  if (m_pListe != nullptr) m_pListe->Entferne(this);
+}
+
+BOOL CEintrag::IsSpaeterAls(const CEintrag& other) const {
+  if (GetZeitSek() != other.GetZeitSek()) return GetZeitSek() > other.GetZeitSek();
+  return GetZeitMs() > other.GetZeitMs();
+}
+
+BOOL CEintrag::SortEin(CMapStringToOb* pMap) {
+  if (pMap == nullptr) return FALSE;
+  const CString strKey = GetSortKey();
+  CObject* pVorhanden = nullptr;
+  if (pMap->Lookup(strKey, pVorhanden)) {
+    MeldeDoppelt(strKey);
+    return FALSE;
+  }
+  pMap->SetAt(strKey, this);
+  m_pMapSort = pMap;
+  return TRUE;
+}
+
+// The diagnosis record of a key that is already taken.
+void CEintrag::MeldeDoppelt(const CString& strKey) const {
+  CLogRec* pRec = qv_NewLogRecord(16, 1);
+  if (pRec == nullptr) return;
+  CString strZeile;
+  strZeile.Format(u"Key:%s File:%s Ofs:%u PC:%s", strKey.GetString(), m_szDatei, static_cast<unsigned>(m_dwOffset),
+                  m_szComputer);
+  const CString strProjekt = m_pProjekt != nullptr ? CString(m_pProjekt->GetName()) : CString();
+  pRec->AddField(CLogField::CreateLogField(WORD{8}, strProjekt, BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(WORD{39}, CString(u"Entry already exists."), BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(WORD{49}, strZeile, BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(WORD{3}, "eintrag", BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(WORD{7}, "CE", BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(WORD{4}, INT{__LINE__}, BYTE{CLogField::attrDecimal}));
+  qv_HandLogRecord(pRec);
+}
+
+void CEintrag::DelListeSort(BOOL bEntfernen) {
+  if (m_pMapSort == nullptr) return;
+  if (bEntfernen) {
+    const CString strKey = GetSortKey();
+    CObject* pDrin = nullptr;
+    if (m_pMapSort->Lookup(strKey, pDrin) && pDrin == this) {
+      m_pMapSort->RemoveKey(strKey);
+    } else {
+      CString strText;
+      strText.Format(u"CEintrag::DelListeSort(): %s nicht in Map", strKey.GetString());
+      qv_ErrorLog(u"eintrag", __LINE__, strText);
+    }
+  }
+  m_pMapSort = nullptr;
+}
+
+void CEintrag::Kopieren(const CEintrag& other) {
+  if (&other == this) return;
+  KopierePosition(&other);
+  m_byZustand = other.m_byZustand;
+  m_pVariable = other.m_pVariable;
+  m_dwVariablenId = other.m_dwVariablenId;
+  m_dwFlags = other.m_dwFlags;
+  m_dwGrenzwert = other.m_dwGrenzwert;
+  m_dwReserve = other.m_dwReserve;
+  m_wGruppe = other.m_wGruppe;
+  m_wKlasse = other.m_wKlasse;
+  std::copy(std::begin(other.m_szText), std::end(other.m_szText), m_szText);
+  std::copy(std::begin(other.m_szUser), std::end(other.m_szUser), m_szUser);
+  std::copy(std::begin(other.m_szComputer), std::end(other.m_szComputer), m_szComputer);
+  m_Wert = other.m_Wert;
+  m_dWert = other.m_dWert;
+  m_dwDatenOffset = other.m_dwDatenOffset;
+  m_daten = other.m_daten;
+}
 
 DWORD CEintrag::GetVariablenId() const { return m_pVariable != nullptr ? m_pVariable->GetId() : m_dwVariablenId; }
 
@@ -208,7 +298,15 @@ BOOL CEintrag::Lesen(const CEintragDatei* pDatei, CSatzLeser& leser, WORD wVersi
   LeseTexte(leser, pDatei, wVersion);
   m_dWert = leser.Double();
   m_dwDatenOffset = wVersion >= EINTRAG_V5503 ? static_cast<DWORD>(leser.Zahl(4)) : 0;
+  m_daten.clear();
+  if (m_dwDatenOffset != 0 && pDatei != nullptr) {
+    CDatenDatei::Lese(CDatenDatei::PfadZu(pDatei->GetFilePath()), m_dwDatenOffset, m_daten);
+  }
   return TRUE;
+}
+
+void CEintrag::VorNeuemSatz(const CEintragDatei& datei) {
+  if (!m_daten.empty()) m_dwDatenOffset = CDatenDatei::Schreibe(CDatenDatei::PfadZu(datei.GetFilePath()), m_daten);
 }
 
 void CEintrag::FindeVariable(DWORD dwId) {
@@ -296,7 +394,33 @@ BOOL CAlarm::Lesen(const CEintragDatei* pDatei, CSatzLeser& leser, WORD wVersion
   return GetVariable() != nullptr;
 }
 
+void CAlarm::Kopieren(const CEintrag& other) {
+  CEintrag::Kopieren(other);
+  const CAlarm* pAlarm = dynamic_cast<const CAlarm*>(&other);
+  if (pAlarm == nullptr || pAlarm == this) return;
+  m_tGeht = pAlarm->m_tGeht;
+  m_tQuit = pAlarm->m_tQuit;
+  m_tReaktiviert = pAlarm->m_tReaktiviert;
+  m_dwGrenzwertWort = pAlarm->m_dwGrenzwertWort;
+  m_dwReserve2 = pAlarm->m_dwReserve2;
+  m_dwListenBits = pAlarm->m_dwListenBits;
+  m_qwStatusReaktiviert = pAlarm->m_qwStatusReaktiviert;
+  m_wMsGeht = pAlarm->m_wMsGeht;
+  m_wMsReaktiviert = pAlarm->m_wMsReaktiviert;
+  m_wAnzReaktiviert = pAlarm->m_wAnzReaktiviert;
+  m_bBlink = pAlarm->m_bBlink;
+}
+
 // ---- CCel ----
+
+void CCel::Kopieren(const CEintrag& other) {
+  CEintrag::Kopieren(other);
+  const CCel* pCel = dynamic_cast<const CCel*>(&other);
+  if (pCel == nullptr || pCel == this) return;
+  m_byArt = pCel->m_byArt;
+  m_dwCelWort = pCel->m_dwCelWort;
+  m_strText = pCel->m_strText;
+}
 
 CCel::CCel() = default;
 
@@ -311,8 +435,11 @@ DWORD CCel::GetTextZeichen(const CEintragDatei* pDatei) {
 
 DWORD CCel::GetSatzLaenge(const CEintragDatei* pDatei, WORD wVersion) const {
   if (KopfLaenge(pDatei) != 0) return KopfLaenge(pDatei);
-  if (wVersion >= EINTRAG_V6000) return kCelFest + 2 * UserLaenge(pDatei) + 2 * kCelTextZeichen;
-  return wVersion >= EINTRAG_V5503 ? kCel5503 : kCel100;
+  if (wVersion < EINTRAG_V6000) return wVersion >= EINTRAG_V5503 ? kCel5503 : kCel100;
+  // Without a file the text takes the event module's longest text and its terminator.
+  const CDlgCel* pModul = pDatei == nullptr ? static_cast<CDlgCel*>(CDlgAllg::ModulFuer(m_pProjekt, FALSE)) : nullptr;
+  const DWORD dwText = pModul != nullptr ? pModul->m_wMaxTextLen + 1u : kCelTextZeichen;
+  return kCelFest + 2 * UserLaenge(pDatei) + 2 * dwText;
 }
 
 // Room for the kind byte and at least the text's terminator.

@@ -62,12 +62,21 @@ DWORD CEintragDatei::GetRecordUserLaenge() const {
 }
 
 BOOL CEintragDatei::IsKopfBrauchbar(DWORD dwMindestLaenge, LPCTSTR pszPfad) const {
-  if (m_dwSatzLaenge == 0 && m_dwUserLaenge == 0) return TRUE;
   const ULONGLONG nUserBytes = 2ull * GetRecordUserLaenge();
-  const bool bSatzGegeben = m_dwSatzLaenge != 0;
   const bool bZuGross = m_dwSatzLaenge > EINTRAG_MAX_SATZ || nUserBytes > EINTRAG_MAX_SATZ;
-  const bool bKeinPlatz = bSatzGegeben && dwMindestLaenge + nUserBytes > m_dwSatzLaenge;
+  const bool bKeinPlatz = dwMindestLaenge + nUserBytes > m_dwSatzLaenge;
   if (!bZuGross && !bKeinPlatz) return TRUE;
+  MeldeUnbrauchbar(pszPfad);
+  return FALSE;
+}
+
+BOOL CEintragDatei::IsAlterKopfBrauchbar(DWORD dwSatzLaenge, LPCTSTR pszPfad) const {
+  if (m_dwSatzLaenge == dwSatzLaenge) return TRUE;
+  MeldeUnbrauchbar(pszPfad);
+  return FALSE;
+}
+
+void CEintragDatei::MeldeUnbrauchbar(LPCTSTR pszPfad) const {
   static std::set<std::u16string> gemeldet;
   if (gemeldet.insert(std::u16string(pszPfad != nullptr ? pszPfad : u"")).second) {
     CString strText;
@@ -75,7 +84,6 @@ BOOL CEintragDatei::IsKopfBrauchbar(DWORD dwMindestLaenge, LPCTSTR pszPfad) cons
                    pszPfad, m_dwSatzLaenge, m_dwUserLaenge);
     qv_ErrorLog(u"eintragdatei", __LINE__, strText);
   }
-  return FALSE;
 }
 
 void CEintragDatei::SetzeKopf(WORD wVersion, DWORD dwSatzLaenge, DWORD dwUserLaenge) {
@@ -83,4 +91,20 @@ void CEintragDatei::SetzeKopf(WORD wVersion, DWORD dwSatzLaenge, DWORD dwUserLae
   m_dwSatzLaenge = dwSatzLaenge;
   m_dwUserLaenge = dwUserLaenge;
   SchreibeKopf();
+}
+
+BOOL ErsetzeDurchNeue(CFile& neu, BOOL bFertig, LPCTSTR pszZiel, LPCTSTR pszKontext) {
+  const CString strNeu = neu.GetFilePath();
+  try {
+    if (bFertig) neu.Flush();
+    neu.Close();
+  } catch (CFileException* pError) {
+    qv_ReportException(pError, pszKontext, FALSE);
+    pError->Delete();
+    neu.Abort();
+    bFertig = FALSE;
+  }
+  if (bFertig && MoveFileEx(strNeu, pszZiel, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return TRUE;
+  DeleteFile(strNeu);
+  return FALSE;
 }

@@ -20,6 +20,13 @@
 IMPLEMENT_SERIAL(CSchrift, QV_VBABaseCmdTarget, 0xFFFF)
 IMPLEMENT_SERIAL(CSchriften, QV_VBABaseCmdTarget, 0xFFFF)
 
+BEGIN_DISPATCH_MAP_IID(CSchrift, QV_VBABaseCmdTarget, IID_ISchrift)
+END_DISPATCH_MAP_IID()
+BEGIN_DISPATCH_MAP_IID(CSchriften, QV_VBABaseCmdTarget, IID_ISchriften)
+END_DISPATCH_MAP_IID()
+BEGIN_DISPATCH_MAP_IID(CSchriftlisten, QV_VBABaseCmdTarget, IID_ISchriftlisten)
+END_DISPATCH_MAP_IID()
+
 namespace {
 
 constexpr WORD kListSubVersion = 1;
@@ -440,6 +447,7 @@ tagPropError CSchriften::SetNameProp(const CString& name, int) {
 
 CSchriftlisten::CSchriftlisten(CProjekt* pProjekt) : m_projekt(pProjekt), m_map(10), m_list(10) {
   m_map.InitHashTable(17);
+  InitAutomation(0, nullptr);
 }
 
 CSchriftlisten::~CSchriftlisten() { DeleteAll(); }

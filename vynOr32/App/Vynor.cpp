@@ -185,6 +185,7 @@ BOOL CVynor::StartupRoutine() {
   m_pThreadSwitch = std::make_unique<QV_CThreadSwitch>();
   m_pLoadedDlls = std::make_unique<QV_CMapLoadedDlls>(10);
   m_pBildTypMap = std::make_unique<CBildTypMap>();
+  SetAppBildTypMap(m_pBildTypMap.get());
   SetAppTitle();
   ExchangeFunctionNamesFlag(TRUE);
   LoadFunctionTypeNames();
@@ -256,6 +257,7 @@ void CVynor::ReleaseStartupObjects() {
   m_pThreadSwitch.reset();
   m_pLoadedDlls.reset();
   if (GetMonitorRTMap().GetBildTypMap() == m_pBildTypMap.get()) GetMonitorRTMap().SetBildTypMap(nullptr);
+  if (GetAppBildTypMap() == m_pBildTypMap.get()) SetAppBildTypMap(nullptr);
   m_pBildTypMap.reset();
   VYN_STARTUPINFO* pInfo = GetStartupInfo();
   if (!pInfo) return;

@@ -1,6 +1,8 @@
 #include "vynor/Dynele32/Dynamic.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdlib>
 
 #include "qvtools/QV_DrawHelp.h"
@@ -100,7 +102,14 @@ QV_CVersion CDynamic::SerializeTag(CArchive& ar, WORD wSubVersion) const {
 BOOL CDynamic::IsActive() { return !GetNameText().IsEmpty() || GetVariableRT() != nullptr; }
 
 void CDynamic::CopyLink(const CDynamic& other) {
-  if (&other != this) CDynEleVar::CopyFrom(other);
+  if (&other == this) return;
+  CDynEleVar::CopyFrom(other);
+  if (other.m_pOwner != nullptr) m_pOwner = other.m_pOwner;
+}
+
+void CDynamic::CopyFrom(const CDynamic& other) {
+  CopyLink(other);
+  if (&other != this && other.GetRuntimeClass() == GetRuntimeClass()) CopyFields(other);
 }
 
 BOOL CDynamic::IsOwnVariable(CVariableRT* pVariable) const {
@@ -145,6 +154,13 @@ void CDynamicVisibility::Evaluate(CVariableRT* pVariable, CEleObj* pElement) {
   if (pElement != nullptr) pElement->Invalidate(FALSE);
 }
 
+void CDynamicVisibility::CopyFields(const CDynamic& other) {
+  const auto& source = static_cast<const CDynamicVisibility&>(other);
+  m_nState = source.m_nState;
+  m_bFromLimit = source.m_bFromLimit;
+  std::copy(std::begin(source.m_reserved), std::end(source.m_reserved), m_reserved);
+}
+
 // ---- colours --------------------------------------------------------------------------------
 
 BOOL CDynamicColour::GetColor(COLORREF& color) const {
@@ -173,6 +189,12 @@ bool CDynamicColour::EvaluateColour(CVariableRT& variable, CEleObj& element, DWO
 void CDynamicColour::Evaluate(CVariableRT* pVariable, CEleObj* pElement) {
   if (!IsOwnVariable(pVariable) || pElement == nullptr) return;
   if (EvaluateColour(*pVariable, *pElement, nullptr)) pElement->Invalidate(FALSE);
+}
+
+void CDynamicColour::CopyFields(const CDynamic& other) {
+  const auto& source = static_cast<const CDynamicColour&>(other);
+  m_byHasColour = source.m_byHasColour;
+  m_colour = source.m_colour;
 }
 
 COLORREF CDynamicLinienFarbe::ElementColour(CEleObj& element) {
@@ -205,10 +227,24 @@ void CDynamicBlinking::OnAttach(CEleObj* pElement) {
   if (!m_bByColour && pElement != nullptr) pElement->ChangeUpdateLock(TRUE);
 }
 
+void CDynamicBlinking::CopyFields(const CDynamic& other) {
+  CDynamicColour::CopyFields(other);
+  const auto& source = static_cast<const CDynamicBlinking&>(other);
+  m_dwBlink = source.m_dwBlink;
+  m_bByColour = source.m_bByColour;
+}
+
 // ---- linear maps ----------------------------------------------------------------------------
 
 void CDynamicBewegung::OnAttach(CEleObj* pElement) {
   if (pElement != nullptr) pElement->ChangeUpdateLock(TRUE);
+}
+
+void CDynamicBewegung::CopyFields(const CDynamic& other) {
+  const auto& source = static_cast<const CDynamicBewegung&>(other);
+  m_nViewMin = source.m_nViewMin;
+  m_nViewMax = source.m_nViewMax;
+  m_dResult = source.m_dResult;
 }
 
 void CDynamicBewegung::Evaluate(CVariableRT* pVariable, CEleObj* pElement) {
@@ -288,6 +324,11 @@ BOOL CDynamicX::MoveRect(int, CRect& rect) {
   return TRUE;
 }
 
+void CDynamicDrehen::CopyFields(const CDynamic& other) {
+  CDynamicBewegung::CopyFields(other);
+  m_nAngleOffset = static_cast<const CDynamicDrehen&>(other).m_nAngleOffset;
+}
+
 BOOL CDynamicY::MoveRect(int, CRect& rect) {
   if (IsDoubleEqual(m_dResult, 0.0)) return FALSE;
   const auto n = static_cast<LONG>(m_dResult);
@@ -308,6 +349,10 @@ void CDynamicValue::Evaluate(CVariableRT* pVariable, CEleObj* pElement) {
   pElement->Invalidate(FALSE);
 }
 
+void CDynamicValue::CopyFields(const CDynamic& other) {
+  m_dValue = static_cast<const CDynamicValue&>(other).m_dValue;
+}
+
 void CDynamicAnimate::Evaluate(CVariableRT* pVariable, CEleObj* pElement) {
   if (!IsOwnVariable(pVariable)) return;
   const auto n = static_cast<LONG>(std::trunc(CurrentValue(*pVariable)));
@@ -316,4 +361,8 @@ void CDynamicAnimate::Evaluate(CVariableRT* pVariable, CEleObj* pElement) {
   if (pElement == nullptr) return;
   pElement->UpdateFromDynamics();
   pElement->Invalidate(FALSE);
+}
+
+void CDynamicAnimate::CopyFields(const CDynamic& other) {
+  m_nValue = static_cast<const CDynamicAnimate&>(other).m_nValue;
 }

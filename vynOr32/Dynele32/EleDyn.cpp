@@ -5,16 +5,22 @@
 
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/App/HotkeyRegistry.h"
+#include "vynor/App/Vynor.h"
 #include "vynor/Bilder/Border3D.h"
 #include "vynor/Bilder/GrafikCache.h"
 #include "vynor/Dynele32/DynEleVar.h"
 #include "vynor/Dynele32/Dynamic.h"
+#include "vynor/Dynele32/EleTypeTable.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Prop/PropServices.h"
 #include "vynor/Screens/BildDoc.h"
+#include "vynor/Screens/BildView.h"
+#include "vynor/Sollwert/ElementSetValueInput.h"
 #include "vynor/Users/LockMarkers.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/Verrieg/Interlock.h"
 
 IMPLEMENT_SERIAL(CDynEleVarArray, QV_CObArray, 0)
 IMPLEMENT_SERIAL(CEleDyn, CEleRect, 0)
@@ -25,6 +31,11 @@ namespace {
 constexpr int kLockMarkerSize = 16;
 constexpr int kStatusMarkerMax = 7;
 constexpr COLORREF kLightGrey = 0xC0C0C0;
+
+bool IsElementOutlineOn() {
+  const CVynor* pApp = CVynor::Get();
+  return pApp != nullptr && pApp->GetElementOutline() != 0;
+}
 
 void SerializeRect(CArchive& ar, CRect& rect) {
   if (ar.IsStoring()) {
@@ -82,6 +93,10 @@ void CDynEleVarArray::Serialize(CArchive& ar) {
 CEleDyn::CEleDyn() = default;
 
 CEleDyn::~CEleDyn() {
+  // The lock object must not report to an element that is going.
+  m_lockObserver.Detach();
+  if (m_posHotKey != nullptr) CHotkeyRegistry::Get().Remove(m_posHotKey);
+  m_posHotKey = nullptr;
   if (CProjektListe::Get().GetApplicationKind() != APPLICATION_KIND_RUNTIME || GetProjekt() == nullptr) return;
   for (INT_PTR i = 0; i < m_links.GetSize(); ++i)
     if (CVariableRT* pVariable = GetVariable(static_cast<int>(i))) pVariable->RemoveConnectedObject(this);
@@ -175,7 +190,7 @@ BOOL CEleDyn::ConnectVariables() {
   }
   CEleRect::ConnectVariables();
   FetchLockPictures();
-  AttachLockObserver();
+  m_lockObserver.Attach(FindLockObject());
   return TRUE;
 }
 
@@ -199,10 +214,28 @@ void CEleDyn::ReleaseLockPictures() {
   }
 }
 
-void CEleDyn::AttachLockObserver() {
-  // No interlocking objects exist in this build: an element is never locked by one.
-  ReportLockState(ELE_LOCK_FREE);
+CLockObject* CEleDyn::FindLockObject() const {
+  CProjekt* pProjekt = GetProjekt();
+  CVerriegListe* pInterlockings = pProjekt != nullptr ? pProjekt->GetInterlockingModule() : nullptr;
+  return pInterlockings != nullptr && m_dwLockObjectId != 0 ? pInterlockings->FindLockObject(m_dwLockObjectId) : nullptr;
 }
+
+void CEleLockObserver::Attach(CLockObject* pLockObject) {
+  Detach();
+  m_pLockObject = pLockObject;
+  if (m_pLockObject != nullptr) {
+    m_pLockObject->AddObserver(this);
+  } else {
+    m_element.ReportLockState(ELE_LOCK_FREE);
+  }
+}
+
+void CEleLockObserver::Detach() {
+  if (m_pLockObject != nullptr) m_pLockObject->RemoveObserver(this);
+  m_pLockObject = nullptr;
+}
+
+void CEleLockObserver::OnLockState(int nState) { m_element.ReportLockState(nState); }
 
 void CEleDyn::ReportLockState(int nState) {
   m_nLockState = nState;
@@ -223,6 +256,59 @@ BOOL CEleDyn::DrawFrame(CDC* pDC, CRect rect) {
   if (m_dwFrameMode == 0) return FALSE;
   if (m_dwFrameMode == 2 && GetProjectEffectsFlag() && (m_wFlags & ELEDYN_NO_BACKGROUND) != 0) return FALSE;
   return CEleRect::DrawFrame(pDC, rect);
+}
+
+void CEleDyn::UpdateFromDynamics() {
+  CDynEleVar* pLink = GetDynEleVar(0);
+  CVariableRT* pVariable = pLink != nullptr ? pLink->GetVariableRT() : nullptr;
+  if ((m_wFlags & ELEDYN_LIMITS_FROM_VARIABLE) != 0 || pVariable == nullptr) return;
+  if (const auto* pMin = static_cast<CDynamicValue*>(FindDynamic(RUNTIME_CLASS(CDynamicSollwertMinValue))))
+    pLink->SetMinimum(pVariable->ValueToRaw(pMin->m_dValue));
+  if (const auto* pMax = static_cast<CDynamicValue*>(FindDynamic(RUNTIME_CLASS(CDynamicSollwertMaxValue))))
+    pLink->SetMaximum(pVariable->ValueToRaw(pMax->m_dValue));
+}
+
+HCURSOR CEleDyn::GetCursor() {
+  CVariableRT* pVariable = GetVariable(0);
+  if (!IsOperable() || !m_bShown || m_nLockWord != 0 || pVariable == nullptr ||
+      !pVariable->IsSelectedByOwnCommand((m_byCommandMode & 3) == 2))
+    return nullptr;
+  return GetEleTypeTable().GetTypeCursor(static_cast<DWORD>(GetElementType()));
+}
+
+BOOL CEleDyn::OnLButtonUp(UINT, CPoint point) {
+  if (HitTest(point, 0) == nullptr) return FALSE;
+  if (!IsOperable()) return TRUE;
+  CRect rect;
+  GetRect(rect, FALSE, TRUE, TRUE);
+  CBildView* pView = GetView();
+  if (pView != nullptr) {
+    pView->ZoomPoint(point);
+    pView->ClientToScreen(&point);
+    pView->ZoomRect(rect);
+    pView->ClientToScreen(&rect);
+  }
+  return StartSetValueWrite(pView, this, &point, &rect);
+}
+
+void CEleDyn::OnRButtonDblClk(UINT, CPoint) {
+  for (INT_PTR i = 0; i < m_links.GetSize(); ++i)
+    if (CVariableRT* pVariable = GetVariable(static_cast<int>(i))) AcknowledgeVariable(pVariable);
+}
+
+void CEleDyn::AcknowledgeVariable(CVariableRT* pVariable) {
+  if (pVariable != nullptr) pVariable->ResetBlinking();
+}
+
+CBildView* CEleDyn::GetView() const { return GetDocument() != nullptr ? GetDocument()->GetView() : nullptr; }
+
+void CEleDyn::InvalidateInView() {
+  CBildView* pView = GetView();
+  if (pView == nullptr || pView->GetSafeHwnd() == nullptr) return;
+  CRect rect;
+  GetRect(rect, TRUE, FALSE, TRUE);
+  pView->InvalidateRect(&rect, FALSE);
+  if (GetRect(rect, FALSE, TRUE, TRUE)) pView->InvalidateRect(&rect, FALSE);
 }
 
 void CEleDyn::OnNewValue(CVariableRT* pVariable) {
@@ -370,6 +456,10 @@ void CEleDyn::DrawBackground(CDC* pDC, CRect rect) {
       pDC->FillSolidRect(rect, color);
     return;
   }
+  if (IsElementOutlineOn()) {
+    ++rect.left;
+    ++rect.top;
+  }
   if ((m_wFlags & ELEDYN_FRAME_3D) == 0) {
     pDC->FillSolidRect(rect, color);
     return;
@@ -383,6 +473,18 @@ void CEleDyn::DrawBackground(CDC* pDC, CRect rect) {
   ++rect.left;
   ++rect.top;
   pDC->FillSolidRect(rect, color);
+}
+
+void CEleDyn::DrawElementOutline(CDC* pDC) {
+  if (!IsElementOutlineOn() || (m_wFlags & ELEDYN_NO_BACKGROUND) != 0) return;
+  CRect rect;
+  GetRect(rect, TRUE, FALSE, TRUE);
+  rect.NormalizeRect();
+  ++rect.right;
+  ++rect.bottom;
+  CGdiObject* pOldBrush = pDC->SelectStockObject(HOLLOW_BRUSH);
+  pDC->Rectangle(rect);
+  pDC->SelectObject(pOldBrush);
 }
 
 void CEleDyn::DrawStatusMarker(CDC* pDC, const CRect* pRect, COLORREF color) {

@@ -7,11 +7,13 @@
 #include "qvtools/QV_DrawHelp.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "qvtools/W.h"
 #include "vynor/Dynele32/Dynamic.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Prop/PropServices.h"
 #include "vynor/Screens/BildDoc.h"
+#include "vynor/Screens/ScreenSubstitution.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VariableRT.h"
 
@@ -207,11 +209,42 @@ void CEleObj::SerializeFields(CArchive& ar, const QV_CVersion& version) {
   if (version.IstVersion(0, 4)) m_dynamics.Serialize(ar);
 }
 
-// The screen's variable substitution maps each variable to itself in this build: a link whose
-// variable resolves keeps it.
-BOOL CEleObj::SubstituteVariable(CDynEleVar* pLink, DWORD, BYTE*) {
-  if (pLink == nullptr || pLink->GetVariableRT() == nullptr) return FALSE;
-  return FALSE;
+BOOL CEleObj::SubstituteVariable(CDynEleVar* pLink, DWORD dwFlags, BYTE* pbChanged) {
+  CVariableRT* pOld = pLink != nullptr ? pLink->GetVariableRT() : nullptr;
+  if (pOld == nullptr) return FALSE;
+  CScreenSubstitution* pSubstitution = m_pDoc != nullptr ? m_pDoc->GetSubstitution() : nullptr;
+  CVariableRT* pNew = pSubstitution != nullptr ? pSubstitution->SubstituteVariable(pOld) : pOld;
+  if (pNew == nullptr) return FALSE;
+  const bool bLimitsFromVariable = (dwFlags & ELE_SUBST_LIMITS_FROM_VARIABLE) != 0;
+  if (bLimitsFromVariable) {
+    pLink->SetMinimum(pNew->GetValueMin());
+    pLink->SetMaximum(pNew->GetValueMax());
+  }
+  if (pNew == pOld || !pLink->SetVariable(pNew)) return FALSE;
+  if (HasSameConversion(*pOld, *pNew)) return TRUE;
+  CarryValueOver(*pLink, *pOld, *pNew, (dwFlags & ELE_SUBST_KEEP_VALUE) != 0, pbChanged);
+  if (!bLimitsFromVariable) {
+    pLink->SetMinimum(pNew->ValueToRaw(pOld->RawToValue(pLink->GetMinimum())));
+    pLink->SetMaximum(pNew->ValueToRaw(pOld->RawToValue(pLink->GetMaximum())));
+  }
+  return TRUE;
+}
+
+BOOL CEleObj::HasSameConversion(const CVariableRT& a, const CVariableRT& b) {
+  return a.GetRangeMin() == b.GetRangeMin() && a.GetRangeMax() == b.GetRangeMax() &&
+         a.GetSignalMin() == b.GetSignalMin() && a.GetSignalMax() == b.GetSignalMax();
+}
+
+void CEleObj::CarryValueOver(CDynEleVar& link, const CVariableRT& from, const CVariableRT& to, bool bKeep,
+                             BYTE* pbChanged) {
+  const double dValue = from.RawToValue(link.GetValue());
+  link.SetValue(to.ValueToRaw(dValue));
+  if (IsDoubleEqual(to.RawToValue(link.GetValue()), dValue)) return;
+  if (!bKeep) {
+    link.SetValue(to.GetRawAlternateValue());
+  } else if (pbChanged != nullptr) {
+    *pbChanged = 1;
+  }
 }
 
 void CEleObj::GetOriginPoint(CPoint& point) { OriginPointOf(m_rect, point); }

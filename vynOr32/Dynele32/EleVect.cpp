@@ -5,9 +5,12 @@
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Dynele32/VectPaint.h"
+#include "vynor/Energy/ALCEngine.h"
 #include "vynor/MainFrame/QV_Palette.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Prop/PropServices.h"
+#include "vynor/Screens/BildDoc.h"
+#include "vynor/Screens/ScreenSubstitution.h"
 
 IMPLEMENT_SERIAL(CEleVect, CEleRect, 0)
 
@@ -23,6 +26,29 @@ void SerializeFlag(CArchive& ar, BOOL& flag) {
 }  // namespace
 
 CEleVect::CEleVect() { m_attr.SetSymbolId(ELE_NO_SYMBOL); }
+
+CEleVect::~CEleVect() {
+  if (m_pTopologyLink == nullptr) return;
+  if (CALCEngine* pEngine = GetLineColouring()) pEngine->UnregisterElement(this, m_pTopologyLink);
+}
+
+CALCEngine* CEleVect::GetLineColouring() const {
+  CProjekt* pProjekt = GetProjekt();
+  return pProjekt != nullptr ? pProjekt->GetALCEngine() : nullptr;
+}
+
+BOOL CEleVect::ConnectVariables() {
+  const BOOL bConnected = CEleRect::ConnectVariables();
+  CALCEngine* pEngine = GetLineColouring();
+  if (!m_bTopology || pEngine == nullptr) return bConnected;
+  CString strName = m_strTopologyName;
+  CScreenSubstitution* pSubstitution = m_pDoc != nullptr ? m_pDoc->GetSubstitution() : nullptr;
+  if (pSubstitution != nullptr && m_bSubstituteTopologyName && !strName.IsEmpty())
+    strName = pSubstitution->TranslateName(strName);
+  if (m_pTopologyLink != nullptr) pEngine->UnregisterElement(this, m_pTopologyLink);
+  m_pTopologyLink = pEngine->RegisterElement(this, strName);
+  return bConnected;
+}
 
 void CEleVect::Serialize(CArchive& ar) {
   CEleRect::Serialize(ar);
@@ -164,9 +190,54 @@ void CEleVect::SetForeColor(COLORREF color) {
   m_attr.SetPaletteFlag(0);
 }
 
-BOOL CEleVect::GetVectLineColor(COLORREF& color, BOOL bStrict) { return bStrict ? FALSE : GetDynLineColor(color); }
+BOOL CEleVect::GetVectLineColor(COLORREF& color, BOOL bStrict) {
+  CALCEngine* pEngine = GetLineColouring();
+  if (m_pTopologyLink != nullptr && pEngine != nullptr && pEngine->GetLineColor(m_pTopologyLink, color, bStrict))
+    return TRUE;
+  return bStrict ? FALSE : GetDynLineColor(color);
+}
 
-BOOL CEleVect::GetVectFillColor(COLORREF& color, BOOL bStrict) { return bStrict ? FALSE : GetDynFillColor(color); }
+BOOL CEleVect::GetVectFillColor(COLORREF& color, BOOL bStrict) {
+  CALCEngine* pEngine = GetLineColouring();
+  if (m_pTopologyLink != nullptr && pEngine != nullptr && pEngine->GetFillColor(m_pTopologyLink, color, bStrict))
+    return TRUE;
+  return bStrict ? FALSE : GetDynFillColor(color);
+}
+
+BOOL CEleVect::GetTopologyStyle(COLORREF& line, int& nWidth, BOOL& bTwoColors, COLORREF* pLine2, COLORREF& fill,
+                                COLORREF* pFill2) {
+  if (!m_bTopology || m_pTopologyLink == nullptr) return FALSE;
+  if (m_nFeedMarkingFirst == 1)
+    return GetTopologyFeedStyle(line, nWidth, fill) || GetTopologyColors(line, bTwoColors, pLine2, fill, pFill2);
+  return GetTopologyColors(line, bTwoColors, pLine2, fill, pFill2) || GetTopologyFeedStyle(line, nWidth, fill);
+}
+
+BOOL CEleVect::GetTopologyColors(COLORREF&, BOOL& bTwoColors, COLORREF* pLine2, COLORREF&, COLORREF* pFill2) {
+  if (m_pTopologyLink == nullptr || m_nTopologyColorMode != 1) return FALSE;
+  BOOL bFound = FALSE;
+  if (pLine2 != nullptr && GetVectLineColor(*pLine2, TRUE)) bFound = bTwoColors = TRUE;
+  if (pFill2 != nullptr && GetVectFillColor(*pFill2, TRUE)) bFound = bTwoColors = TRUE;
+  return bFound;
+}
+
+BOOL CEleVect::GetTopologyFeedStyle(COLORREF& line, int& nWidth, COLORREF& fill) {
+  CALCEngine* pEngine = GetLineColouring();
+  if (m_pTopologyLink == nullptr || pEngine == nullptr || pEngine->GetSourceCount(m_pTopologyLink) <= 1) return FALSE;
+  if (m_nTopologyFeedMode == 2) {
+    line = Lightened(line);
+    fill = Lightened(fill);
+    return TRUE;
+  }
+  if (m_nTopologyFeedMode != 3) return FALSE;
+  nWidth *= 2;
+  return TRUE;
+}
+
+COLORREF CEleVect::Lightened(COLORREF color) const {
+  WORD wHue = 0, wLuminance = 0, wSaturation = 0;
+  RGBtoHLS(GetRGBValue(GetProjekt(), color), wHue, wLuminance, wSaturation);
+  return HLStoRGB(wHue, static_cast<WORD>(wLuminance / 4 + 180), wSaturation);
+}
 
 BOOL CEleVect::DrawFrame(CDC* pDC, CRect rect) { return m_dwFrameMode == 0 ? FALSE : CEleRect::DrawFrame(pDC, rect); }
 

@@ -5,6 +5,7 @@
 #include "qvtools/QV_NumberParse.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/App/Schrift.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Prop/PropServices.h"
 #include "vynor/Screens/BildDoc.h"
@@ -95,15 +96,19 @@ void CEleVectTxt::Draw(CDC* pDC, BOOL) {
   CRect rect;
   GetRect(rect, TRUE, FALSE, TRUE);
   rect.NormalizeRect();
-  // The project's font list is not part of this build: a project font draws in the current font.
+  // A project font is borrowed from the project's font list; an unknown number draws in the
+  // current font.
   CFont font;
-  CFont* pOldFont = nullptr;
+  HFONT hFont = nullptr;
   if (!m_bProjectFont) {
     LOGFONT description = m_font;
     description.lfQuality = pProjekt != nullptr && pProjekt->IsClearTypeFlag() ? kQualityClearType : kQualityDraft;
     font.CreateFontIndirect(&description);
-    pOldFont = pDC->SelectObject(&font);
+    hFont = static_cast<HFONT>(font.GetSafeHandle());
+  } else if (CSchriften* pFonts = pProjekt != nullptr ? pProjekt->GetSchriften() : nullptr) {
+    hFont = pFonts->GetFontHandle(static_cast<WORD>(m_dwProjectFontNumber));
   }
+  const HGDIOBJ hOldFont = hFont != nullptr ? ::SelectObject(pDC->GetSafeHdc(), hFont) : nullptr;
   const COLORREF oldText = pDC->SetTextColor(GetRGBValue(pProjekt, ResolveLineColor()));
   if (m_attr.FillFlag() != 0) pDC->FillSolidRect(&rect, GetRGBValue(pProjekt, ResolveFillColor()));
   const int nOldMode = pDC->SetBkMode(TRANSPARENT);
@@ -120,7 +125,7 @@ void CEleVectTxt::Draw(CDC* pDC, BOOL) {
   }
   pDC->SetBkMode(nOldMode);
   pDC->SetTextColor(oldText);
-  if (pOldFont != nullptr) pDC->SelectObject(pOldFont);
+  if (hOldFont != nullptr) ::SelectObject(pDC->GetSafeHdc(), hOldFont);
 }
 
 void CEleVectTxt::OnNotify(UINT nCode, LPARAM lFirst, LPARAM) {

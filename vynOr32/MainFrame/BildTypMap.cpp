@@ -2,6 +2,15 @@
 
 #include "vynor/App/AppTexts.h"
 
+namespace {
+
+CBildTypMap* g_pAppBildTypMap = nullptr;
+
+}  // namespace
+
+CBildTypMap* GetAppBildTypMap() { return g_pAppBildTypMap; }
+void SetAppBildTypMap(CBildTypMap* pMap) { g_pAppBildTypMap = pMap; }
+
 void CBildTypMap::Register(WORD wType, CBildTypInfo* pInfo) {
   std::unique_ptr<CBildTypInfo> info(pInfo);
   if (!info) return;

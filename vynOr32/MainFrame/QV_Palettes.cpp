@@ -13,7 +13,7 @@
 #include "vynor/Prop/PropEntryString.h"
 
 IMPLEMENT_SERIAL(QV_CPalette, CDWordArray, 0)
-IMPLEMENT_SERIAL(QV_CPalettes, QV_CObList, 0)
+IMPLEMENT_SERIAL(QV_CPalettes, QV_VbaObList, 0)
 IMPLEMENT_SERIAL(QV_CColor, CObject, 0)
 IMPLEMENT_SERIAL(CProjektColor, CProjektLinkBase, 0)
 
@@ -126,6 +126,14 @@ tagPropError QV_CPalette::SetColorsProp(const CString& text, int) {
 
 CPropStatic QV_CPalettes::m_cStatic(u"QV_CPalettes");
 
+BEGIN_DISPATCH_MAP_IID(QV_CPalettes, QV_VbaObList, IID_IColorPalettes)
+END_DISPATCH_MAP_IID()
+
+void QV_CPalettes::InitAutomationPart() {
+  SetElementClass(RUNTIME_CLASS(QV_CPalette));
+  SetPropHolder(this);
+}
+
 CString QV_CPalettes::GetColorName(INT_PTR nIndex) const {
   return nIndex >= 0 && nIndex < m_colorNames.GetSize() ? m_colorNames.GetAt(nIndex) : CString();
 }
@@ -200,13 +208,13 @@ QV_CPalette* QV_CPalettes::GetPaletteAt(INT_PTR nIndex) const {
 
 void QV_CPalettes::RemoveAllPalettes() {
   m_bModified = 0;
-  Freigeben();
+  DeleteAll();
 }
 
 void QV_CPalettes::Serialize(CArchive& ar) {
   QV_CVersion version(kSubVersion, QV_CSerialize::ProjektVersion(ar));
   version.Serialize(ar);
-  QV_CObList::Serialize(ar);
+  QV_VbaObList::Serialize(ar);
   m_colorNames.Serialize(ar);
   if (ar.IsStoring()) return;
   for (POSITION pos = GetHeadPosition(); pos != nullptr;)

@@ -4,6 +4,7 @@
 
 #include "ProjektOrders.h"
 #include "qvtools/QV_Progress.h"
+#include "vynor/Alarme/EintragSpeicher.h"
 #include "vynor/Projekt/PictureInfo.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -173,6 +174,7 @@ const CProjektOrders::RTStep CProjektOrders::kCreateStepsRT[] = {
     [](CProjektRT& p) {
       CreateModule(M().alarm, p, p.m_pAlarm);
       CreateModule(M().events, p, p.m_pEvents);
+      if (p.IsServerOrAlone() || p.IsStandbyServer()) p.m_pEintragSpeicher = std::make_unique<CEintragSpeicher>(&p);
     },
     [](CProjektRT& p) {
       if (p.IsProjectType2()) return;
@@ -396,6 +398,7 @@ const CProjektOrders::RTStep CProjektOrders::kUnloadStepsRT[] = {
       DeleteModule(M().functionQueue, p.m_pFktQueue);
       DeleteModule(M().alarmServer, p.m_pAlarmServer);
       DeleteModule(M().standardRecipes, p.m_pRezepturVerw);
+      p.m_pEintragSpeicher.reset();
       DeleteModule(M().alarm, p.m_pAlarm);
       DeleteModule(M().events, p.m_pEvents);
       DeleteModule(M().onlinePrinter, p.m_pOnlinePrinter);

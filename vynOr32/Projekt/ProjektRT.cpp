@@ -9,6 +9,7 @@
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Host.h"
 #include "qvtools/QV_MessageBox.h"
+#include "vynor/Alarme/EintragSpeicher.h"
 #include "vynor/Projekt/PictureInfo.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektTexts.h"
@@ -68,6 +69,8 @@ CProjektRT::~CProjektRT() {
   m_pProjektDatei.reset();
   DeleteModule(M().netStatistics, m_pNetStatistics);
 }
+
+void CProjektRT::SetEintragSpeicher(std::unique_ptr<CEintragSpeicher> pSpeicher) { m_pEintragSpeicher = std::move(pSpeicher); }
 
 BOOL IsBstrVariant(const VARIANT& var) { return var.vt == VT_BSTR || var.vt == (VT_BSTR | VT_BYREF); }
 

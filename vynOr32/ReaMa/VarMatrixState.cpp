@@ -1,6 +1,7 @@
 #include "vynor/ReaMa/VarMatrixState.h"
 
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/ReaMa/GrenzWert.h"
 #include "vynor/ReaMa/Matrix.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -47,16 +48,22 @@ void CVarMatrixState::ReleaseMatrix() {
 }
 
 void CVarMatrixState::AttachMatrix(CVariableRT* pVariable) {
-  if (pVariable == nullptr || !pVariable->GetFlag(VARPAR_IS_REMA_ACTIV)) return;
-  ReleaseMatrix();
+  if (pVariable == nullptr) return;
   CProjekt* pProjekt = pVariable->GetProjekt();
-  CVarVerw* pVarVerw = pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr;
-  m_pMatrix = pVarVerw != nullptr ? pVarVerw->FindReactionMatrix(pVariable->GetRema()) : nullptr;
-  m_bShared = m_pMatrix != nullptr;
+  if (pVariable->GetFlag(VARPAR_IS_REMA_ACTIV)) {
+    ReleaseMatrix();
+    CVarVerw* pVarVerw = pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr;
+    m_pMatrix = pVarVerw != nullptr ? pVarVerw->FindReactionMatrix(pVariable->GetRema()) : nullptr;
+    m_bShared = m_pMatrix != nullptr;
+  }
+  if (m_pMatrix == nullptr) m_pMatrix = new CGrenzWert(pProjekt, pVariable);
 }
 
 int CVarMatrixState::Evaluate(const W& value, int nFlag) {
-  return m_pMatrix != nullptr ? m_pMatrix->Evaluate(*this, value, nFlag) : 0;
+  if (m_pMatrix == nullptr) return 0;
+  if (m_nCurrent == MATRIX_STATE_NONE) m_nReported = MATRIX_STATE_NONE;
+  m_nPrevious = m_nCurrent;
+  return m_pMatrix->Evaluate(*this, value, nFlag);
 }
 
 void CVarMatrixState::ResetEvaluation() {
@@ -111,6 +118,19 @@ LPDISPATCH CVarMatrixState::GetParent() { return m_pVariable != nullptr ? m_pVar
 LONG CVarMatrixState::GetCount() { return m_pMatrix != nullptr ? m_pMatrix->GetStateCount() : 0; }
 
 LPDISPATCH CVarMatrixState::GetItem(LONG nStateId) {
-  CZustand* pState = m_pMatrix != nullptr ? m_pMatrix->FindState(nStateId) : nullptr;
-  return pState != nullptr ? pState->GetIDispatch(TRUE) : nullptr;
+  if (m_pMatrix == nullptr || !m_pMatrix->HasState(nStateId)) return nullptr;
+  return m_pMatrix->GetState(nStateId).GetIDispatch(TRUE);
+}
+
+BOOL GetGrenzwertZustand(CVariableRT* pVariable, LONG nStateId, const W* pValue, CZustand& state) {
+  CVarMatrixState* pHolder = pVariable != nullptr ? pVariable->GetMatrixState() : nullptr;
+  CMatrix* pMatrix = pHolder != nullptr ? pHolder->GetMatrix() : nullptr;
+  if (pMatrix == nullptr) return FALSE;
+  const LONG nId = nStateId != MATRIX_STATE_NONE ? nStateId : pHolder->GetCurrentState();
+  if (!pMatrix->HasState(nId)) return FALSE;
+  state.Assign(pMatrix->GetState(nId));
+  CString text;
+  pMatrix->GetStateTextString(nId, pVariable, pValue != nullptr ? pValue : &pVariable->GetStoredValue(), text);
+  state.SetText(text);
+  return TRUE;
 }

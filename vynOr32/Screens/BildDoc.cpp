@@ -365,6 +365,8 @@ void CBildDoc::InitAfterCreate() {
     if (pElement->IsKindOf(RUNTIME_CLASS(CEleSymb)) || pElement->IsKindOf(RUNTIME_CLASS(CEleDyn)))
       m_DynEleList.AddTail(pElement);
   }
+  // Substitution applies only while the elements connect.
+  m_pSubstitution = nullptr;
   m_bBusy = FALSE;
   if (m_bDeletePending) delete this;
 }

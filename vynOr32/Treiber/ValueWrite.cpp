@@ -15,6 +15,7 @@
 #include "vynor/Treiber/TreiberMaps.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/Verbindung.h"
+#include "vynor/Variablen/LastWrittenVariable.h"
 #include "vynor/Variablen/VarPar.h"
 #include "vynor/Variablen/VariableRT.h"
 
@@ -103,6 +104,7 @@ void SetStatusBitsFromText(CProjekt* pProjekt, const CString& text, WP& first, W
 
 BOOL WriteValueList(CVerbindungsListe* pListe, const SL& values) {
   CProjektRT* pProjekt = ProjektOf(pListe);
+  RecordLastWrittenVariable(pProjekt, values);
   if (pProjekt != nullptr) pProjekt->GetStatistik().CountWriteList();
   GetApplicationStatistik().CountWriteList();
   if (pProjekt != nullptr && pProjekt->LoadsFromServer() && !pProjekt->IsNetFlagSet()) {

@@ -248,7 +248,7 @@ void CVarVerw::LinkMatrixDependencies() {
     const CMatrix* pMatrix = pState != nullptr ? pState->GetMatrix() : nullptr;
     for (int i = 0; pMatrix != nullptr && i < pMatrix->GetStateCount(); ++i) {
       const CZustand* pZustand = pMatrix->GetStateAt(i);
-      const CProjektVariable* pLink = pZustand != nullptr ? pZustand->GetVariableLink() : nullptr;
+      const CProjektVariable* pLink = pZustand != nullptr ? pZustand->GetLimitVariableLink() : nullptr;
       auto* pLinked = pLink != nullptr ? dynamic_cast<CVariableRT*>(pLink->GetVariable()) : nullptr;
       if (pLinked == nullptr) continue;
       pLinked->GetDependents().Add(pVariable);

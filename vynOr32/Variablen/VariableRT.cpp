@@ -333,6 +333,12 @@ void CVariableRT::NotifyConnectedObjects() {
     if (auto* pElement = dynamic_cast<CEleObj*>(m_pConnected->GetNext(pos))) pElement->OnBlink();
 }
 
+void CVariableRT::ResetBlinking() {
+  const BOOL bWasBlinking = IsBlinking();
+  SetRunFlag(VARRT_BLINKING | VARRT_BLINK_ACK | VARRT_REMA_BLINK, FALSE);
+  if (bWasBlinking) NotifyConnectedObjects();
+}
+
 void CVariableRT::SetValueUsers(CObList* pList) {
   if (pList != m_pValueUsers.get()) m_pValueUsers.reset(pList);
 }
@@ -355,6 +361,11 @@ void CVariableRT::SetMatrixState(CVarMatrixState* pHolder) {
 
 void CVariableRT::EnsureMatrixState(BOOL bCreate) {
   if (m_pMatrixState == nullptr && bCreate) SetMatrixState(new CVarMatrixState(this));
+}
+
+CZustand* CVariableRT::GetLimitState(LONG nStateId) const {
+  CMatrix* pMatrix = m_pMatrixState != nullptr ? m_pMatrixState->GetMatrix() : nullptr;
+  return pMatrix != nullptr && pMatrix->HasState(nStateId) ? &pMatrix->GetState(nStateId) : nullptr;
 }
 
 void CVariableRT::AttachInterlock() {
@@ -466,7 +477,7 @@ BOOL CVariableRT::SetOffWithAlternateValue(CVarVerw*) {
   m_value.SetStatus(VARRT_STATUS_OFF_ALTERNATE);
   if (m_byFlags & VARRT_HAS_DEPENDENTS) {
     const CProjektVariable none(GetProjekt());
-    ForEachDependentState(*this, [&](CZustand& state) { state.SetVariableLink(none); });
+    ForEachDependentState(*this, [&](CZustand& state) { state.SetLimitVariableLink(none); });
   }
   return TRUE;
 }
@@ -476,8 +487,8 @@ void CVariableRT::RelinkReferences(CVariableRT& newVariable, CVariableRT& oldVar
   const CProjektVariable newLink(newVariable.GetProjekt(), &newVariable);
   const CProjektVariable oldLink(oldVariable.GetProjekt(), &oldVariable);
   ForEachDependentState(oldVariable, [&](CZustand& state) {
-    const CProjektVariable* pLink = state.GetVariableLink();
-    if (pLink != nullptr && pLink->IsEqual(oldLink)) state.SetVariableLink(newLink);
+    const CProjektVariable* pLink = state.GetLimitVariableLink();
+    if (pLink != nullptr && pLink->IsEqual(oldLink)) state.SetLimitVariableLink(newLink);
   });
 }
 

@@ -3,6 +3,8 @@
 #include "platform/safearray.h"
 #include "qvtools/SL.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Projekt/ProjektModules.h"
+#include "vynor/Projekt/ProjektRT.h"
 #include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -157,12 +159,25 @@ BOOL CVariableRT::IsWritable(double dValue) const {
   return dValue >= GetRangeMin() && dValue <= GetRangeMax();
 }
 
+void CVariableRT::LogScriptWrite(const std::function<CString()>& oldText, const CString& newText) {
+  const CSetValuesEntry& setValues = GetProjektModules().setValues;
+  if (!GetSV_VBA() || setValues.pfnLogSetValueEvent == nullptr) return;
+  setValues.pfnLogSetValueEvent(*this, GetSV_Act() ? oldText() : CString(), newText, 0, 0, 1, 1);
+}
+
+// The current value as the old text of a logged write.
+CString CVariableRT::OldValueText() {
+  CString text;
+  GetRawValueText(text, 0);
+  return text;
+}
+
 void CVariableRT::PutValue(const VARIANT& index, const VARIANT& value) {
   if (!GetInterlockSwitch() || !GetInOut()) return;
   if (GetArraySizeOld() < 2) {
-    CVarVerw* pVarVerw = GetVarVerw();
-    if (pVarVerw != nullptr)
-      pVarVerw->WriteVariableText(kKindValue, c_funktionVariantToCString(&value), this, 0, 0, 0, 0, FALSE, FALSE);
+    const CString text = c_funktionVariantToCString(&value);
+    LogScriptWrite([this] { return OldValueText(); }, text);
+    if (CVarVerw* pVarVerw = GetVarVerw()) pVarVerw->WriteVariableText(kKindValue, text, this, 0, 0, 0, 0, FALSE, FALSE);
     return;
   }
   if (IsTextIndex(index)) return;
@@ -216,14 +231,56 @@ void CVariableRT::WriteArray(const VARIANT& value) {
 
 void CVariableRT::PutValueWithStatus(const VARIANT& value, ULONGLONG ullStatus, DWORD dwSeconds, WORD wMilliseconds) {
   if (!GetInOut() || !GetInterlockSwitch()) return;
+  const CString text = c_funktionVariantToCString(&value);
+  LogScriptWrite([this] { return OldValueText(); }, text);
   if (CVarVerw* pVarVerw = GetVarVerw())
-    pVarVerw->WriteVariableText(kKindValue, c_funktionVariantToCString(&value), this, static_cast<DWORD>(ullStatus),
+    pVarVerw->WriteVariableText(kKindValue, text, this, static_cast<DWORD>(ullStatus),
                                 static_cast<DWORD>(ullStatus >> 32), dwSeconds, wMilliseconds, TRUE, TRUE);
 }
 
 // A status text is a setting of values like any other: it needs InOut too.
 void CVariableRT::PutStatusText(const CString& text) {
   if (!GetInterlockSwitch() || !GetInOut()) return;
+  LogScriptWrite([this] { return OldStatusText(); }, text);
   if (CVarVerw* pVarVerw = GetVarVerw())
     pVarVerw->WriteVariableText(kKindStatus, text, this, 0, 0, 0, 0, FALSE, FALSE);
+}
+
+// The status of the value as read now (0 when nothing can be read) as the old text.
+CString CVariableRT::OldStatusText() {
+  W current;
+  const ULONGLONG ullStatus = GetValueW(current) ? current.GetStatus() : 0;
+  CString text;
+  if (CVarVerw* pVarVerw = GetVarVerw()) pVarVerw->GetStatusText(GetProjekt(), ullStatus, text, 0);
+  return text;
+}
+
+namespace {
+
+void UpdateInterlockState(CVariableRT& variable, int n1, int n2, int n3, int n4) {
+  const CInterlockingsEntry& interlockings = GetProjektModules().interlockings;
+  if (interlockings.pfnUpdateInterlockState != nullptr) interlockings.pfnUpdateInterlockState(variable, n1, n2, n3, n4);
+}
+
+// The lock engine of the variable's own running project; null when there is none.
+CLockEngine* LockEngineOf(const CVariableRT& variable) {
+  const auto* pOwn = dynamic_cast<const CProjektRT*>(variable.GetProjekt());
+  return pOwn != nullptr ? pOwn->GetLockEngine() : nullptr;
+}
+
+}  // namespace
+
+BOOL CVariableRT::Lock(CProjektRT* pProjekt, const CString& text1, const CString& text2, const CString& text3) {
+  CLockEngine* pEngine = LockEngineOf(*this);
+  const CLockEngineEntry& lock = GetProjektModules().lockEngine;
+  if (pEngine == nullptr || lock.pfnLockVariable == nullptr || !lock.pfnLockVariable(*pEngine, pProjekt, *this, text1, text2, text3))
+    return FALSE;
+  UpdateInterlockState(*this, 1, 0, 1, 0);
+  return TRUE;
+}
+
+BOOL CVariableRT::Unlock(CProjektRT* pProjekt, const CString& text1, const CString& text2) {
+  CLockEngine* pEngine = LockEngineOf(*this);
+  const CLockEngineEntry& lock = GetProjektModules().lockEngine;
+  return pEngine != nullptr && lock.pfnUnlockVariable != nullptr && lock.pfnUnlockVariable(*pEngine, pProjekt, *this, text1, text2);
 }

@@ -8,7 +8,6 @@
 #include "qvtools/QV_MemFile.h"
 #include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_Serialize.h"
-#include "vynor/App/Vynor.h"
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -43,11 +42,6 @@ const CFktFactoryRows g_rows({FKT_TYPE_PICTURE_OLD, FKT_TYPE_PICTURE, FKT_TYPE_C
 // The application answers a lookup by name with its running project.
 CProjektRT* RunningProjekt() { return dynamic_cast<CProjektRT*>(CProjektListe::Get().GetCurrentProjekt()); }
 
-CBildTypMap* BildTypMap() {
-  CVynor* pApp = CVynor::Get();
-  return pApp != nullptr ? pApp->GetBildTypMap() : nullptr;
-}
-
 }  // namespace
 
 CFktBild::CFktBild(CProjekt* pProjekt, BYTE byType)
@@ -62,7 +56,7 @@ void CFktBild::OnSetProjekt(CProjekt* pProjekt) { m_Bildumschaltung.SetProjekt(p
 BOOL CFktBild::IsAvailable() {
   if (!CFktBase::IsAvailable()) return FALSE;
   if (m_byType != FKT_TYPE_PICTURE || m_Bildumschaltung.GetWndType() == 0) return TRUE;
-  const CBildTypMap* pMap = BildTypMap();
+  const CBildTypMap* pMap = GetAppBildTypMap();
   const CBildTypInfo* pInfo = pMap != nullptr ? pMap->Lookup(static_cast<WORD>(m_Bildumschaltung.GetWndType())) : nullptr;
   return pInfo != nullptr && pInfo->m_dwEnabled != 0;
 }
@@ -172,7 +166,7 @@ BOOL CFktBild::PrepareFilter(DWORD dwOldWndType) {
 // ---------------------------------------------------------------- the filter
 
 CRuntimeClass* CFktBild::GetFilterClass() const {
-  const CBildTypMap* pMap = BildTypMap();
+  const CBildTypMap* pMap = GetAppBildTypMap();
   return pMap != nullptr ? pMap->GetFilterClass(static_cast<WORD>(m_Bildumschaltung.GetWndType())) : nullptr;
 }
 

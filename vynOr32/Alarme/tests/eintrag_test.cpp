@@ -1,6 +1,7 @@
 // The entries' file records: bytes laid out by hand, written, read and written back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -461,7 +462,8 @@ TEST_F(EntryFiles, AnUnusableHeaderLeavesTheFileAloneAndIsLoggedOnce) {
     const char* pszName;
     DWORD dwSize;
     DWORD dwUser;
-  } cases[] = {{"A091201.AML", 70000, 21}, {"A091202.AML", 409, 1000}, {"A091203.AML", 300, 21}};
+  } cases[] = {{"A091201.AML", 70000, 21}, {"A091202.AML", 409, 1000}, {"A091203.AML", 300, 21},
+                 {"A091204.AML", 0, 21}, {"A091205.AML", 0, 0}};
   for (const Case& c : cases) {
     qvtest::ErrorLogCapture log;
     const Bytes header = Header(6500, c.dwSize, c.dwUser);
@@ -514,6 +516,64 @@ TEST_F(EntryFiles, AnEntryReadsItsOwnRecordOnlyWhenTheFileHoldsAllOfIt) {
   cel.SetOffset(256);
   EXPECT_TRUE(cel.LeseSatz(datei));
   EXPECT_EQ(std::u16string(cel.m_strText.GetString()), u"Ein");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EntryFiles, SnapshotsGoIntoSlotsOfTheSnapshotFileBesideTheDailyFile) {
+  {
+    CEintragDatei datei;
+    Create(datei, 6500, 409, 21);
+    for (BYTE b : {0x11, 0x22}) {
+      CAlarm alarm;
+      alarm.m_daten = {1, b, 0x33};
+      ASSERT_TRUE(alarm.Schreiben(&datei));
+    }
+    CAlarm ohne;
+    ASSERT_TRUE(ohne.Schreiben(&datei));
+  }
+  Bytes expected = {1, 0, 0, 0};
+  for (BYTE b : {0x11, 0x22}) {
+    Bytes slot(264, 0);
+    slot[0] = 1;
+    slot[1] = b;
+    slot[2] = 0x33;
+    expected.insert(expected.end(), slot.begin(), slot.end());
+  }
+  const std::string snapshots = File("D091220.AML");
+  EXPECT_EQ(Bytes(snapshots.begin(), snapshots.end()), expected);
+  const std::string daily = File("A091220.AML");
+  const size_t nFeld12 = 324 + 2 * 21;
+  EXPECT_EQ(Slice(daily, 256 + nFeld12, 4), (Bytes{4, 0, 0, 0}));
+  EXPECT_EQ(Slice(daily, 256 + 409 + nFeld12, 4), (Bytes{4 + 8, 1, 0, 0}));  // 268
+  EXPECT_EQ(Slice(daily, 256 + 2 * 409 + nFeld12, 4), (Bytes{0, 0, 0, 0}));
+
+  CEintragDatei datei;
+  ASSERT_TRUE(datei.Oeffne(Path(u"A091220.AML"), CFile::modeRead));
+  CAlarm back;
+  back.SetOffset(256 + 409);
+  back.LeseSatz(datei);
+  EXPECT_EQ(back.m_daten, Bytes(expected.begin() + 4 + 264, expected.end()));
+  // A slot the snapshot file does not hold whole reads as no snapshot.
+  m_temp.write("D091220.AML", snapshots.substr(0, 4 + 264 + 100));
+  back.LeseSatz(datei);
+  EXPECT_TRUE(back.m_daten.empty());
+}
+
+TEST_F(EntryFiles, ASnapshotFileThatCannotBeWrittenLeavesTheRecordWithoutSnapshot) {
+  std::filesystem::create_directories(m_temp.at("D091220.AML/x"));
+  qvtest::ErrorLogCapture log;
+  CEintragDatei datei;
+  Create(datei, 6500, 409, 21);
+  CAlarm alarm;
+  alarm.m_daten = {1, 2, 3};
+  ASSERT_TRUE(alarm.Schreiben(&datei));
+  EXPECT_EQ(alarm.m_dwDatenOffset, 0u);
+  ASSERT_EQ(log.Field(49).size(), 1u);
+  EXPECT_NE(log.Field(49)[0].find("Error writing file"), std::string::npos);
+  EXPECT_NE(log.Field(49)[0].find("D091220.AML"), std::string::npos);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "../../RiDira32/tests/DispatchIdentity.h"
 #include "AppTesting.h"
 #include "DrvCfgBytes.h"
 #include "qvtools/QV_Serialize.h"
@@ -327,3 +328,18 @@ TEST(Schriftlisten, ListsLoadUnderTheirNames) {
 }
 
 }  // namespace
+
+TEST(Schriftlisten, TheFontClassesNameTheirDispatchInterfaces) {
+  FontProject projekt;
+  CSchriftlisten& lists = *projekt.Get()->GetSchriftlisten();
+  auto* pList = new CSchriften(projekt.Get());
+  lists.AddList(pList->GetName(), pList);
+  auto* pFont = new CSchrift(projekt.Get(), SCHRIFT_RECORD{}, pList);
+  pList->AddFont(5, pFont);
+  ridira_test::ExpectDispatchInterface(pFont->GetIDispatch(FALSE), IID_ISchrift, "font");
+  ridira_test::ExpectDispatchInterface(pList->GetIDispatch(FALSE), IID_ISchriften, "font list");
+  ridira_test::ExpectDispatchInterface(lists.GetIDispatch(FALSE), IID_ISchriftlisten, "font lists");
+  IUnknown* pOther = nullptr;
+  EXPECT_EQ(pFont->GetIDispatch(FALSE)->QueryInterface(IID_ISchriften, reinterpret_cast<void**>(&pOther)), E_NOINTERFACE);
+}
+

@@ -89,12 +89,12 @@ TEST_F(DynamicTest, VisibilityByRangeAndByState) {
     }
     EXPECT_EQ(element.nRepaints, 2);  // decided visible, then hidden
   }
-  // By state without a state holder: undecided, so the element stays hidden.
+  // By state: a variable whose limit values violate none is in no state, which hides nothing.
   CVariableRT& plain = Unscaled(3, 0, 1);
   auto byState = Linked<CDynamicVisibility>(plain);
   byState.Evaluate(&plain, nullptr);
-  EXPECT_EQ(byState.m_nState, -1);
-  EXPECT_FALSE(byState.IsVisible());
+  EXPECT_EQ(byState.m_nState, 1);
+  EXPECT_TRUE(byState.IsVisible());
   // Another variable is not the property's own.
   CVariableRT& other = Unscaled(4, 0, 1);
   auto ranged = Linked<CDynamicVisibility>(plain);
@@ -197,4 +197,66 @@ TEST_F(DynamicTest, ThePropertyListRefusesOtherObjectsAndNull) {
     });
     EXPECT_TRUE(dynamics.IsEmpty());
   }
+}
+
+TEST_F(DynamicTest, CopiesTakeTheLinkAndTheFieldsOfTheirOwnClass) {
+  CVariableRT& variable = Unscaled(1, 0, 100);
+  auto visibility = Linked<CDynamicVisibility>(variable);
+  visibility.m_nState = 1;
+  visibility.m_bFromLimit = false;
+  visibility.m_reserved[7] = 9;
+  CDynamicVisibility visibilityCopy;
+  visibilityCopy.CopyFrom(visibility);
+  EXPECT_EQ(visibilityCopy.GetVariableRT(), &variable);
+  EXPECT_EQ(visibilityCopy.GetMaximum(), 100.0);
+  EXPECT_EQ(visibilityCopy.m_nState, 1);
+  EXPECT_FALSE(visibilityCopy.m_bFromLimit);
+  EXPECT_EQ(visibilityCopy.m_reserved[7], 9);
+
+  auto blinking = Linked<CDynamicBlinking>(variable);
+  blinking.m_byHasColour = 1;
+  blinking.m_colour = 0x123456;
+  blinking.m_dwBlink = 1;
+  blinking.m_bByColour = true;
+  CDynamicBlinking blinkingCopy;
+  blinkingCopy.CopyFrom(blinking);
+  EXPECT_EQ(blinkingCopy.m_byHasColour, 1);
+  EXPECT_EQ(blinkingCopy.m_colour, 0x123456u);
+  EXPECT_TRUE(blinkingCopy.IsBlinking());
+  EXPECT_TRUE(blinkingCopy.m_bByColour);
+
+  auto rotation = Linked<CDynamicDrehen>(variable);
+  rotation.m_nViewMin = 10;
+  rotation.m_nViewMax = 20;
+  rotation.m_dResult = 15.5;
+  rotation.m_nAngleOffset = 45;
+  CDynamicDrehen rotationCopy;
+  rotationCopy.CopyFrom(rotation);
+  EXPECT_EQ(rotationCopy.m_nViewMin, 10);
+  EXPECT_EQ(rotationCopy.m_nViewMax, 20);
+  EXPECT_EQ(rotationCopy.GetAngle(), 60);
+
+  auto minimum = Linked<CDynamicSollwertMinValue>(variable);
+  minimum.m_dValue = 3.5;
+  CDynamicSollwertMinValue minimumCopy;
+  minimumCopy.CopyFrom(minimum);
+  EXPECT_EQ(minimumCopy.m_dValue, 3.5);
+  auto animation = Linked<CDynamicAnimate>(variable);
+  animation.m_nValue = 4;
+  CDynamicAnimate animationCopy;
+  animationCopy.CopyFrom(animation);
+  EXPECT_EQ(animationCopy.m_nValue, 4);
+
+  // A property of another class gives its link only.
+  CDynamicBKFarbe fill;
+  fill.CopyFrom(blinking);
+  EXPECT_EQ(fill.GetVariableRT(), &variable);
+  EXPECT_EQ(fill.m_byHasColour, 255);
+  CDynamicX position;
+  position.CopyFrom(rotation);
+  EXPECT_EQ(position.m_nViewMax, 0);
+  // Copying a property onto itself keeps it.
+  rotation.CopyFrom(rotation);
+  EXPECT_EQ(rotation.GetAngle(), 60);
+  EXPECT_EQ(rotation.GetVariableRT(), &variable);
 }

@@ -13,8 +13,16 @@
 #include "qvtools/QV_Serialize.h"
 #include "vynor/Dynele32/DynEleVar.h"
 #include "vynor/Screens/BildDoc.h"
+#include "vynor/Screens/BildView.h"
 #include "vynor/Treiber/Verbindung.h"
+#include "vynor/App/HotkeyRegistry.h"
+#include "vynor/Dynele32/Dynamic.h"
+#include "vynor/Dynele32/EleTypeTable.h"
+#include "vynor/Screens/ScreenSubstitution.h"
+#include "vynor/Sollwert/ElementSetValueInput.h"
 #include "vynor/Users/LockMarkers.h"
+#include "vynor/Variablen/VarPar.h"
+#include "vynor/Verrieg/Interlock.h"
 
 using dynele_test::LinkTest;
 using dynele_test::Picture;
@@ -88,6 +96,63 @@ class RecordingConnection : public CVerbindung {
   std::vector<CVariableRT*> advised;
 };
 
+// A set-value input that records what it is asked and answers as told.
+class RecordingInput : public CElementSetValueInput {
+ public:
+  BOOL StartSetValueWrite(CBildView*, CEleDyn* pElement, const CPoint* pPoint, const CRect* pRect) override {
+    calls.push_back({pElement, *pPoint, *pRect});
+    return TRUE;
+  }
+  struct Call {
+    CEleDyn* pElement;
+    CPoint point;
+    CRect rect;
+  };
+  std::vector<Call> calls;
+};
+
+// A lock object that keeps its observers and reports a state to them.
+class TestLockObject : public CLockObject {
+ public:
+  void AddObserver(CLockObserver* pObserver) override { observers.push_back(pObserver); }
+  void RemoveObserver(CLockObserver* pObserver) override { std::erase(observers, pObserver); }
+  void Report(int nState) {
+    for (CLockObserver* pObserver : observers) pObserver->OnLockState(nState);
+  }
+  std::vector<CLockObserver*> observers;
+};
+
+class LockObjects : public CVerriegListe {
+ public:
+  CCommandObject* GetEntry(DWORD) const override { return nullptr; }
+  CLockObject* FindLockObject(DWORD dwId) const override { return dwId == 12 ? pLockObject : nullptr; }
+  CLockObject* pLockObject = nullptr;
+};
+
+// A project whose interlocking module is given.
+class InterlockedProjekt : public CProjekt {
+ public:
+  InterlockedProjekt() : CProjekt(u"Locks", u"\\Locks\\", FALSE) {}
+  CVerriegListe* GetInterlockingModule() override { return &interlockings; }
+  LockObjects interlockings;
+};
+
+class Substitution : public CScreenSubstitution {
+ public:
+  CVariableRT* SubstituteVariable(CVariableRT* pVariable) override { return pVariable == pFrom ? pTo : pVariable; }
+  CVariableRT* pFrom = nullptr;
+  CVariableRT* pTo = nullptr;
+};
+
+// A screen window in a frame on the headless display that zooms by 2 in both directions.
+class ZoomedView : public CBildView {
+ public:
+  explicit ZoomedView(CWnd& frame) : CBildView(nullptr) {
+    m_fZoomX = m_fZoomY = 2.0F;
+    EXPECT_TRUE(Create(nullptr, u"Screen", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &frame, 0));
+  }
+};
+
 class EleDynTest : public LinkTest {
  protected:
   // An element whose main variable is Tank01_Level (tag "TK-01"), in a screen of the plant.
@@ -101,6 +166,16 @@ class EleDynTest : public LinkTest {
   void TearDown() override {
     element.GetLinks().Freigeben();
     LinkTest::TearDown();
+  }
+
+  // A variable whose raw values 0 to 1000 stand for 0 to 100.
+  CVariableRT& Scaled(DWORD dwId, double dSignalMax) {
+    CVariableRT& variable = Variable(dwId, u"S", u"");
+    variable.SetRangeMin(0);
+    variable.SetRangeMax(100);
+    variable.SetSignalMin(0);
+    variable.SetSignalMax(dSignalMax);
+    return variable;
   }
 
   CBildDoc doc{plant.get(), nullptr, nullptr};
@@ -372,4 +447,214 @@ TEST_F(EleDynTest, LinksAnswerTheirVariablesLimitsAndValue) {
   EXPECT_FALSE(element.GetInputMin(dValue));
   EXPECT_FALSE(element.GetLinkValue(dValue));
   EXPECT_FALSE(element.CanOperate(2));
+}
+
+TEST_F(EleDynTest, TheLeftButtonReleaseStartsTheSetValueInputInsideAnOperableElement) {
+  RecordingInput input;
+  CElementSetValueInput::Set(&input);
+  ASSERT_TRUE(element.ConnectVariables());
+  pVariable->RemoveConnectedObject(&element);
+  EXPECT_TRUE(element.OnLButtonUp(0, CPoint(5, 6)));
+  ASSERT_EQ(input.calls.size(), 1u);
+  EXPECT_EQ(input.calls[0].pElement, &element);
+  EXPECT_EQ(input.calls[0].point, CPoint(5, 6));  // no screen window: as given
+  EXPECT_EQ(input.calls[0].rect, CRect(0, 0, 24, 20));
+  // A release outside the element starts nothing.
+  EXPECT_FALSE(element.OnLButtonUp(0, CPoint(30, 6)));
+  // An element that may not be operated takes the release and starts nothing.
+  element.m_bEnabled = FALSE;
+  EXPECT_TRUE(element.OnLButtonUp(0, CPoint(5, 6)));
+  EXPECT_EQ(input.calls.size(), 1u);
+  // Without a set-value module nothing is written.
+  element.m_bEnabled = TRUE;
+  CElementSetValueInput::Set(nullptr);
+  EXPECT_FALSE(element.OnLButtonUp(0, CPoint(5, 6)));
+}
+
+TEST_F(EleDynTest, TheCursorShowsOnlyWhileTheMainVariableMayBeSet) {
+  class Typed : public CEleDyn {
+   public:
+    int GetElementType() override { return 4; }
+  } typed;
+  typed.GetLinks().Add(new CDynEleVar(plant.get(), pVariable));
+  const HCURSOR hCursor = LoadCursor(nullptr, IDC_HAND);
+  auto* pInfo = new CEleTypInfo;
+  pInfo->m_strName = u"Bar";
+  pInfo->m_hCursor = hCursor;
+  GetEleTypeTable().SetType(4, pInfo);
+  pVariable->SetFlag(VARPAR_IN_OUT, FALSE);
+  EXPECT_EQ(typed.GetCursor(), nullptr);  // the variable takes no set values
+  pVariable->SetFlag(VARPAR_IN_OUT, TRUE);
+  EXPECT_EQ(typed.GetCursor(), hCursor);
+  EXPECT_EQ(element.GetCursor(), nullptr);  // type 0 has no cursor
+  const std::function<void(CEleDyn&, bool)> blockers[] = {
+      [](CEleDyn& e, bool b) { e.m_bSecondEnabled = !b; },
+      [](CEleDyn& e, bool b) { e.m_bShown = !b; },
+      [](CEleDyn& e, bool b) { e.m_nLockWord = b ? 1 : 0; },
+  };
+  for (const auto& block : blockers) {
+    block(typed, true);
+    EXPECT_EQ(typed.GetCursor(), nullptr);
+    block(typed, false);
+    EXPECT_EQ(typed.GetCursor(), hCursor);
+  }
+  typed.GetLinks().Freigeben();
+  EXPECT_EQ(typed.GetCursor(), nullptr);
+}
+
+TEST_F(EleDynTest, TheLockObjectLocksAndFreesTheElementUntilItGoes) {
+  InterlockedProjekt projekt;
+  TestLockObject lockObject;
+  projekt.interlockings.pLockObject = &lockObject;
+  CBildDoc lockedDoc(&projekt, nullptr, nullptr);
+  {
+    CEleDyn locked;
+    locked.SetDocument(&lockedDoc);
+    locked.m_dwLockObjectId = 12;
+    ASSERT_TRUE(locked.ConnectVariables());
+    ASSERT_EQ(lockObject.observers.size(), 1u);
+    EXPECT_EQ(locked.GetLockState(), ELE_LOCK_UNCONNECTED);  // until the lock object reports
+    lockObject.Report(ELE_LOCK_LOCKED);
+    EXPECT_EQ(locked.GetLockState(), ELE_LOCK_LOCKED);
+    lockObject.Report(ELE_LOCK_FREE);
+    EXPECT_EQ(locked.GetLockState(), ELE_LOCK_FREE);
+    // An id that names no lock object leaves the element free.
+    CEleDyn other;
+    other.SetDocument(&lockedDoc);
+    other.m_dwLockObjectId = 13;
+    ASSERT_TRUE(other.ConnectVariables());
+    EXPECT_EQ(other.GetLockState(), ELE_LOCK_FREE);
+  }
+  EXPECT_TRUE(lockObject.observers.empty());
+}
+
+TEST_F(EleDynTest, SubstitutionRebindsTheLinksAndCarriesTheirValueOver) {
+  CVariableRT& from = Scaled(2, 1000);
+  CVariableRT& to = Scaled(3, 100);
+  Substitution substitution;
+  substitution.pFrom = &from;
+  substitution.pTo = &to;
+  doc.SetSubstitution(&substitution);
+  to.SetRawAlternateValue(7);
+  struct Case {
+    DWORD dwFlags;
+    double dValue, dExpectedValue, dExpectedMax;
+    BYTE byExpectedChanged;
+  } cases[] = {
+      {0, 500, 50, 10, 0},                                    // 50.0 fits; the limits convert
+      {0, 505, 7, 10, 0},                                     // 50.5 does not fit: the default
+      {ELE_SUBST_KEEP_VALUE, 505, 51, 10, 1},                 // kept rounded and reported
+      {ELE_SUBST_LIMITS_FROM_VARIABLE, 500, 50, 100, 0},      // the new variable's limits
+  };
+  for (const Case& c : cases) {
+    CDynEleVar link(plant.get(), &from);
+    link.SetValue(c.dValue);
+    link.SetMaximum(100);
+    BYTE byChanged = 0;
+    EXPECT_TRUE(element.SubstituteVariable(&link, c.dwFlags, &byChanged)) << c.dwFlags;
+    EXPECT_EQ(link.GetVariableRT(), &to);
+    EXPECT_EQ(link.GetValue(), c.dExpectedValue) << c.dwFlags << " " << c.dValue;
+    EXPECT_EQ(link.GetMaximum(), c.dExpectedMax) << c.dwFlags;
+    EXPECT_EQ(byChanged, c.byExpectedChanged) << c.dwFlags;
+  }
+  // A variable the substitution keeps, and a link without variable, stay as they are.
+  CDynEleVar kept(plant.get(), pVariable);
+  EXPECT_FALSE(element.SubstituteVariable(&kept, 0, nullptr));
+  EXPECT_EQ(kept.GetVariableRT(), pVariable);
+  CDynEleVar empty;
+  EXPECT_FALSE(element.SubstituteVariable(&empty, 0, nullptr));
+  doc.SetSubstitution(nullptr);
+}
+
+TEST_F(EleDynTest, SetValueLimitPropertiesSetTheMainLinksLimits) {
+  CVariableRT& scaled = Scaled(2, 1000);
+  element.GetLinks().Freigeben();
+  element.GetLinks().Add(new CDynEleVar(plant.get(), &scaled));
+  auto* pMin = new CDynamicSollwertMinValue;
+  pMin->m_dValue = 25;
+  auto* pMax = new CDynamicSollwertMaxValue;
+  pMax->m_dValue = 75;
+  element.GetDynamics().AddTail(pMin);
+  element.GetDynamics().AddTail(pMax);
+  element.UpdateFromDynamics();
+  EXPECT_EQ(element.GetDynEleVar(0)->GetMinimum(), 250.0);
+  EXPECT_EQ(element.GetDynEleVar(0)->GetMaximum(), 750.0);
+  element.m_wFlags = ELEDYN_LIMITS_FROM_VARIABLE;
+  pMin->m_dValue = 10;
+  element.UpdateFromDynamics();
+  EXPECT_EQ(element.GetDynEleVar(0)->GetMinimum(), 250.0);
+}
+
+TEST_F(EleDynTest, ARightDoubleClickEndsTheBlinkingOfEveryLinksVariable) {
+  CVariableRT& second = Variable(2, u"Second", u"");
+  element.GetLinks().Add(new CDynEleVar(plant.get(), &second));
+  for (CVariableRT* p : {pVariable, &second}) {
+    p->SetBlinking(TRUE);
+    p->SetRemaBlink(TRUE);
+    p->AddConnectedObject(&element);
+  }
+  element.OnRButtonDblClk(0, CPoint(1, 1));
+  for (CVariableRT* p : {pVariable, &second}) {
+    EXPECT_FALSE(p->IsBlinking());
+    EXPECT_FALSE(p->GetRemaBlink());
+    p->RemoveConnectedObject(&element);
+  }
+  // The element was told and waits for its repaint.
+  void* pValue = nullptr;
+  EXPECT_TRUE(doc.m_ChangedEle.Lookup(&element, pValue));
+}
+
+TEST_F(EleDynTest, AnElementReleasesItsHotKeyWhenItGoes) {
+  class Registry : public CHotkeyRegistry {
+   public:
+    BOOL Remove(POSITION pos) override {
+      removed.push_back(pos);
+      return TRUE;
+    }
+    std::vector<POSITION> removed;
+  } registry;
+  CHotkeyRegistry::Set(&registry);
+  int nEntry = 0;
+  {
+    CEleDyn bound;
+    bound.m_posHotKey = reinterpret_cast<POSITION>(&nEntry);
+    CEleDyn unbound;
+  }
+  CHotkeyRegistry::Set(nullptr);
+  EXPECT_EQ(registry.removed, std::vector<POSITION>{reinterpret_cast<POSITION>(&nEntry)});
+}
+
+TEST(EleDynDrawing, WithoutTheApplicationsOutlineOptionNoOutlineIsDrawn) {
+  CEleDyn element;
+  element.m_rect = CRect(2, 2, 10, 10);
+  Picture picture;
+  element.DrawElementOutline(picture.dc());
+  EXPECT_EQ(picture.Row(2, 12), std::string(12, '.'));
+}
+
+TEST_F(EleDynTest, InTheScreenWindowTheInputIsZoomedAndTheElementRepaintsAtOnce) {
+  projekt_test::Display display;
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, 10, 20, 400, 300, nullptr, nullptr));
+  auto* pView = new ZoomedView(frame);
+  doc.m_pView = pView;
+  pView->ValidateRect(nullptr);
+  element.InvalidateInView();
+  CRect update;
+  EXPECT_TRUE(pView->GetUpdateRect(&update));
+  EXPECT_EQ(update, CRect(0, 0, 24, 20));
+
+  RecordingInput input;
+  CElementSetValueInput::Set(&input);
+  ASSERT_TRUE(element.ConnectVariables());
+  pVariable->RemoveConnectedObject(&element);
+  EXPECT_TRUE(element.OnLButtonUp(0, CPoint(5, 6)));
+  CElementSetValueInput::Set(nullptr);
+  ASSERT_EQ(input.calls.size(), 1u);
+  // Zoomed, then in screen coordinates of the frame at (10, 20).
+  EXPECT_EQ(input.calls[0].point, CPoint(20, 32));
+  EXPECT_EQ(input.calls[0].rect, CRect(10, 20, 58, 60));
+  doc.m_pView = nullptr;
+  pView->DestroyWindow();
+  frame.DestroyWindow();
 }

@@ -277,3 +277,20 @@ TEST(EleArc, ArcsDrawWithThePenAndDxfSegmentsWithoutSpanDrawNothing) {
     EXPECT_EQ(bInk, byKind == VECT_KIND_ARC);
   }
 }
+
+TEST(EleArc, ZoomScalesTheRectangleAndTheFourPoints) {
+  CEleArc arc;
+  arc.m_rect = CRect(2, 2, 22, 20);
+  arc.m_points[0] = {2, 20};
+  arc.m_points[1] = {22, 2};
+  arc.m_points[2] = {-3, 11};
+  arc.m_points[3] = {20, 11};
+  arc.Zoom(5, 1, 2.0, 0.5);
+  EXPECT_EQ(arc.m_rect, CRect(9, 2, 49, 11));
+  EXPECT_EQ(arc.m_points[0].x, 9);
+  EXPECT_EQ(arc.m_points[0].y, 11);
+  EXPECT_EQ(arc.m_points[1].y, 2);
+  EXPECT_EQ(arc.m_points[2].x, -1);   // -6 + 5, truncated toward zero
+  EXPECT_EQ(arc.m_points[2].y, 6);    // 5.5 + 1 truncated
+  EXPECT_EQ(arc.m_points[3].x, 45);
+}

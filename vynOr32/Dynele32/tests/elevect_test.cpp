@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "PictureTesting.h"
 #include "ScreensTesting.h"
 #include "qvtools/QV_Serialize.h"
+#include "vynor/Energy/ALCEngine.h"
+#include "vynor/Projekt/Projekt.h"
+#include "vynor/Screens/BildDoc.h"
+#include "vynor/Screens/ScreenSubstitution.h"
 
 using namespace screens_test;
 using namespace dynele_test;
@@ -147,4 +153,135 @@ TEST(EleVect, RectanglesCoverTheirRightAndBottomAndRoundOnlyWithBothRadii) {
     EXPECT_EQ(picture.Row(2, 24)[2], bRound ? '.' : 'r');  // the corner
     EXPECT_EQ(picture.Row(10, 24)[10], 'b');
   }
+}
+
+namespace {
+
+// A line colouring that knows the line "Feeder2", gives it red lines and blue fills while it
+// has a state, and counts its sources as told.
+class TestEngine : public CALCEngine {
+ public:
+  CALCTopologyLink* RegisterElement(CEleObj*, const CString& strName) override {
+    registered.push_back(strName);
+    return strName == CString(u"Feeder2") ? &link : nullptr;
+  }
+  void UnregisterElement(CEleObj*, CALCTopologyLink* pLink) override { unregistered.push_back(pLink); }
+  BOOL GetLineColor(CALCTopologyLink*, COLORREF& color, BOOL) override { return Answer(color, kRed); }
+  BOOL GetFillColor(CALCTopologyLink*, COLORREF& color, BOOL) override { return Answer(color, kBlue); }
+  int GetSourceCount(CALCTopologyLink*) override { return nSources; }
+
+  CALCTopologyLink link;
+  std::vector<CString> registered;
+  std::vector<CALCTopologyLink*> unregistered;
+  bool bState = true;
+  int nSources = 1;
+
+ private:
+  BOOL Answer(COLORREF& color, COLORREF given) const {
+    if (bState) color = given;
+    return bState;
+  }
+};
+
+class LinesProjekt : public CProjekt {
+ public:
+  explicit LinesProjekt(CALCEngine* pEngine) : CProjekt(u"Lines", u"\\Lines\\", FALSE) { m_pALCEngine = pEngine; }
+  ~LinesProjekt() override { m_pALCEngine = nullptr; }
+};
+
+class RenamingSubstitution : public CScreenSubstitution {
+ public:
+  CVariableRT* SubstituteVariable(CVariableRT* pVariable) override { return pVariable; }
+  CString TranslateName(const CString& strName) override { return strName + u"2"; }
+};
+
+int Lightness(COLORREF color) { return GetRValue(color) + GetGValue(color) + GetBValue(color); }
+
+}  // namespace
+
+TEST(EleVectTopology, ShapesRegisterUnderTheirSubstitutedNameAndTakeTheLineColouringsColours) {
+  TestEngine engine;
+  LinesProjekt projekt(&engine);
+  CBildDoc doc(&projekt, nullptr, nullptr);
+  RenamingSubstitution substitution;
+  doc.SetSubstitution(&substitution);
+  {
+    CEleVect shape;
+    shape.SetDocument(&doc);
+    shape.m_bTopology = 1;
+    shape.m_strTopologyName = u"Feeder";
+    shape.m_bSubstituteTopologyName = 1;
+    ASSERT_TRUE(shape.ConnectVariables());
+    EXPECT_EQ(engine.registered, std::vector<CString>{CString(u"Feeder2")});
+    ASSERT_EQ(shape.GetTopologyLink(), &engine.link);
+
+    COLORREF color = 0;
+    EXPECT_TRUE(shape.GetVectLineColor(color, TRUE));
+    EXPECT_EQ(color, kRed);
+    EXPECT_TRUE(shape.GetVectFillColor(color, TRUE));
+    EXPECT_EQ(color, kBlue);
+    engine.bState = false;
+    EXPECT_FALSE(shape.GetVectLineColor(color, TRUE));
+    EXPECT_FALSE(shape.GetVectLineColor(color, FALSE));  // and no dynamic colour either
+    engine.bState = true;
+
+    // Colour mode 1: the topology colours become the second colours, each when asked for.
+    COLORREF line = 0x010101, line2 = 0, fill = 0x020202, fill2 = 0;
+    BOOL bTwoColors = FALSE;
+    EXPECT_FALSE(shape.GetTopologyColors(line, bTwoColors, &line2, fill, &fill2));
+    shape.m_nTopologyColorMode = 1;
+    EXPECT_TRUE(shape.GetTopologyColors(line, bTwoColors, nullptr, fill, &fill2));
+    EXPECT_TRUE(bTwoColors);
+    EXPECT_EQ(fill2, kBlue);
+    EXPECT_EQ(line2, 0u);
+    EXPECT_EQ(line, 0x010101u);
+
+    // Feed marking while more than one source feeds the shape.
+    int nWidth = 3;
+    shape.m_nTopologyFeedMode = 3;
+    EXPECT_FALSE(shape.GetTopologyFeedStyle(line, nWidth, fill));
+    engine.nSources = 2;
+    EXPECT_TRUE(shape.GetTopologyFeedStyle(line, nWidth, fill));
+    EXPECT_EQ(nWidth, 6);
+    shape.m_nTopologyFeedMode = 2;
+    line = RGB(0x80, 0, 0);
+    fill = RGB(0, 0, 0x80);
+    EXPECT_TRUE(shape.GetTopologyFeedStyle(line, nWidth, fill));
+    EXPECT_GT(Lightness(line), Lightness(RGB(0x80, 0, 0)));
+    EXPECT_GT(Lightness(fill), Lightness(RGB(0, 0, 0x80)));
+    shape.m_nTopologyFeedMode = 4;
+    EXPECT_FALSE(shape.GetTopologyFeedStyle(line, nWidth, fill));
+
+    // The style asks the feed marking or the colours first, as feed marking first says.
+    shape.m_nTopologyFeedMode = 3;
+    for (SHORT nFirst : {1, 0}) {
+      shape.m_nFeedMarkingFirst = nFirst;
+      nWidth = 1;
+      bTwoColors = FALSE;
+      line2 = 0;
+      EXPECT_TRUE(shape.GetTopologyStyle(line, nWidth, bTwoColors, &line2, fill, nullptr));
+      EXPECT_EQ(nWidth, nFirst == 1 ? 2 : 1) << nFirst;
+      EXPECT_EQ(bTwoColors, nFirst == 1 ? FALSE : TRUE) << nFirst;
+    }
+    shape.m_bTopology = 0;
+    EXPECT_FALSE(shape.GetTopologyStyle(line, nWidth, bTwoColors, &line2, fill, nullptr));
+  }
+  EXPECT_EQ(engine.unregistered, std::vector<CALCTopologyLink*>{&engine.link});
+}
+
+TEST(EleVectTopology, AShapeWithoutTopologyColouringOrALineOfItsNameStaysOutside) {
+  TestEngine engine;
+  LinesProjekt projekt(&engine);
+  CBildDoc doc(&projekt, nullptr, nullptr);
+  CEleVect plain, unknown;
+  plain.SetDocument(&doc);
+  unknown.SetDocument(&doc);
+  unknown.m_bTopology = 1;
+  unknown.m_strTopologyName = u"Feeder";  // no substitution: not a line of the topology
+  ASSERT_TRUE(plain.ConnectVariables());
+  ASSERT_TRUE(unknown.ConnectVariables());
+  EXPECT_EQ(engine.registered, std::vector<CString>{CString(u"Feeder")});
+  EXPECT_EQ(unknown.GetTopologyLink(), nullptr);
+  COLORREF color = 0;
+  EXPECT_FALSE(unknown.GetVectLineColor(color, TRUE));
 }

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "PictureTesting.h"
 #include "ScreensTesting.h"
 #include "qvtools/QV_Serialize.h"
+#include "vynor/App/Schrift.h"
+#include "vynor/Projekt/Projekt.h"
+#include "vynor/Screens/BildDoc.h"
 
 using namespace screens_test;
 using namespace dynele_test;
@@ -86,4 +91,46 @@ TEST(EleVectTxt, TheTextPaintsInTheForeColourOnItsBackground) {
     for (char c : picture.Row(y, 24)) nRed += c == 'r' ? 1 : 0, nBlue += c == 'b' ? 1 : 0;
   EXPECT_GT(nRed, 0);
   EXPECT_GT(nBlue, 0);
+}
+
+namespace {
+
+// The rows of the picture in which the text shows red.
+int RedRows(Picture& picture) {
+  int nRows = 0;
+  for (int y = 0; y < 24; ++y) nRows += picture.Row(y, 24).find('r') != std::string::npos ? 1 : 0;
+  return nRows;
+}
+
+}  // namespace
+
+TEST(EleVectTxt, AProjectFontComesFromTheProjectsFontList) {
+  CProjekt projekt(u"FONTS", nullptr, FALSE);
+  projekt.CreateModules();
+  SCHRIFT_RECORD record;
+  record.dwNumber = 3;
+  record.logFont.lfHeight = -22;
+  std::u16string face = u"DejaVu Sans";
+  std::copy(face.begin(), face.end(), record.logFont.lfFaceName);
+  projekt.GetSchriften()->AddFont(3, new CSchrift(&projekt, record, projekt.GetSchriften()));
+  CBildDoc doc(&projekt, nullptr, nullptr);
+  auto heightWith = [&](DWORD dwNumber) {
+    Picture picture;
+    CEleVectTxt text;
+    text.SetDocument(&doc);
+    text.m_strText = u"I";
+    text.m_bProjectFont = 1;
+    text.m_dwProjectFontNumber = dwNumber;
+    text.m_font.lfHeight = -6;  // ignored for a project font
+    text.m_attr.SetForeColor(kRed);
+    text.m_rect = CRect(0, 0, 24, 24);
+    CGdiObject* pFont = picture.dc()->GetCurrentFont();
+    text.DoDraw(picture.dc(), FALSE, 0);
+    EXPECT_EQ(picture.dc()->GetCurrentFont(), pFont);
+    return RedRows(picture);
+  };
+  const int nProjectFont = heightWith(3);
+  const int nCurrentFont = heightWith(9);  // a number the list does not know
+  EXPECT_GT(nProjectFont, 12);
+  EXPECT_GT(nProjectFont, nCurrentFont + 3);
 }

@@ -104,7 +104,7 @@ TEST_F(StateLookTest, TheCurrentStateGivesColourTranslatedTextAndFlag) {
     BOOL bFlag, bNotFound;
     const char* text;
   } cases[] = {
-      {"no binding: nothing but the default colour", &plain, 0, u"@Off", kDefault, 7, TRUE, ""},
+      {"the own limit values in no state: the default text", &plain, 0, u"@Off", kDefault, TRUE, TRUE, "Off"},
       {"no variable", nullptr, 0, u"@Off", kDefault, 7, TRUE, ""},
       {"state shown with flag", &pump, 0x00000000, u"@Off", 0x0000FF, TRUE, FALSE, "K0 Pump 0"},
       {"state whose flag is hidden", &pump, 0x00010000, u"@Off", 0x00FF00, FALSE, FALSE, "K65536 Pump 0"},
@@ -170,8 +170,8 @@ TEST_F(StateLookTest, TheStateTableGivesColourAndFlagsOfAKey) {
   // An unselected key answers with the table's no-state entry.
   EXPECT_EQ(GetStateFlags(*pMatrix, 0x00030000), 0x42u);
   EXPECT_EQ(GetStateFlags(*pMatrix, 7), 0x42u);
-  // A table without groups selects nothing and has no entry for none.
-  reama_test::TestMatrix empty(3);
+  // A matrix without states selects nothing and has no entry for none.
+  reama_test::TestMatrix empty(0);
   EXPECT_FALSE(GetStateColor(empty, 0, color));
   EXPECT_EQ(GetStateFlags(empty, 0), 0u);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../../App/tests/AppTesting.h"
+#include "../../RiDira32/tests/DispatchIdentity.h"
 #include "DrvCfgBytes.h"
 #include "qvtools/QV_Serialize.h"
 #include "vynor/MainFrame/QV_Palettes.h"
@@ -25,10 +26,11 @@ class PaletteProject {
   CProjekt m_projekt;
 };
 
-// The collection's record: tag, the palettes as objects of class QV_CPalette, the names.
+// The collection's record: tag, the palette list (version word 0, the palettes as objects of
+// class QV_CPalette), the names.
 Bytes LayCollection() {
   ByteLayout b;
-  b.U16(kVersion).U16(1).U16(2);
+  b.U16(kVersion).U16(1).U16(0).U16(2);
   // A new class record, then the palette: tag, name, two colours.
   b.U16(0xFFFF).U16(0).U16(11);
   for (char c : std::string("QV_CPalette")) b.U8(static_cast<BYTE>(c));
@@ -73,9 +75,9 @@ TEST(Palettes, TheCollectionLoadsAndStoresItsRecordByteForByte) {
 
 TEST(Palettes, AnotherClassInThePaletteListIsRefused) {
   ByteLayout b;
-  b.U16(kVersion).U16(1).U16(1).U16(0xFFFF).U16(0).U16(12);
+  b.U16(kVersion).U16(1).U16(0).U16(1).U16(0xFFFF).U16(0).U16(12);
   for (char c : std::string("QV_CPalettes")) b.U8(static_cast<BYTE>(c));
-  b.U16(kVersion).U16(1).U16(0).U16(0);
+  b.U16(kVersion).U16(1).U16(0).U16(0).U16(0);
   PaletteProject projekt;
   bool bRefused = false;
   try {
@@ -239,3 +241,9 @@ TEST(ProjektColor, AColourOfTheOwnProjectStoresItsLinkTagAndWord) {
 }
 
 }  // namespace
+
+TEST(Palettes, TheCollectionNamesItsDispatchInterface) {
+  PaletteProject projekt;
+  ridira_test::ExpectDispatchInterface(projekt.Palettes().GetIDispatch(FALSE), IID_IColorPalettes, "palettes");
+}
+

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ProjektRTTesting.h"
+#include "vynor/Variablen/VariableRT.h"
 
 using namespace projekt_test;
 
@@ -307,3 +308,36 @@ TEST(ProjektRTOrders, StartAndPrepareExitCallTheirModulesInOrder) {
   projekt->PrepareExit();
   EXPECT_EQ(Calls(), (Names{"archives.stop", "allocations.stop"}));
 }
+
+TEST(ProjektRTOrders, AVariableLocksThroughItsProjectsLockEngine) {
+  RegistryScope registry;
+  RecordEveryModule();
+  CProjektModules& m = GetProjektModules();
+  m.lockEngine.pfnLockVariable = [](CLockEngine& engine, CProjektRT*, CVariableRT& variable, const CString& text1,
+                                    const CString&, const CString& text3) {
+    Calls().push_back(Of(engine).name + ".lock " + Utf8(variable.GetName()) + " " + Utf8(text1) + " " + Utf8(text3));
+    return text1 != u"refused" ? TRUE : FALSE;
+  };
+  m.lockEngine.pfnUnlockVariable = [](CLockEngine& engine, CProjektRT*, CVariableRT& variable, const CString& text1,
+                                      const CString&) {
+    Calls().push_back(Of(engine).name + ".unlock " + Utf8(variable.GetName()) + " " + Utf8(text1));
+    return TRUE;
+  };
+  m.interlockings.pfnUpdateInterlockState = [](CVariableRT& variable, int n1, int n2, int n3, int n4) {
+    Calls().push_back("interlock state " + Utf8(variable.GetName()) + " " + std::to_string(n1) + std::to_string(n2) +
+                      std::to_string(n3) + std::to_string(n4));
+  };
+  RTRoot root;
+  auto projekt = root.Make(RTRoot::Demo());
+  ASSERT_TRUE(LoadAsApplication(*projekt));
+  CVariableRT variable(projekt.get(), 1, nullptr, 0, 0);
+  variable.SetName(u"V1");
+  Calls().clear();
+  EXPECT_TRUE(variable.Lock(projekt.get(), u"user", u"b", u"c"));
+  EXPECT_FALSE(variable.Lock(projekt.get(), u"refused", u"b", u"c"));
+  EXPECT_TRUE(variable.Unlock(projekt.get(), u"user", u"b"));
+  EXPECT_EQ(Calls(), (Names{"lock.lock V1 user c", "interlock state V1 1010", "lock.lock V1 refused c",
+                            "lock.unlock V1 user"}));
+  projekt->Unload();
+}
+

@@ -19,11 +19,11 @@
 
 namespace reama_test {
 
+// A state whose limit-variable link the tests set and watch.
 class TestState : public CZustand {
  public:
-  TestState() { InitAutomation(0, nullptr); }
-  const CProjektVariable* GetVariableLink() const override { return link ? &*link : nullptr; }
-  void SetVariableLink(const CProjektVariable& newLink) override {
+  const CProjektVariable* GetLimitVariableLink() const override { return link ? &*link : nullptr; }
+  void SetLimitVariableLink(const CProjektVariable& newLink) override {
     link.emplace(newLink);
     ++nLinksSet;
   }
@@ -36,15 +36,11 @@ class TestState : public CZustand {
 class TestMatrix : public CMatrix {
  public:
   explicit TestMatrix(int nStates, DWORD dwOptions = 0) : dwOptions(dwOptions) {
-    for (int i = 0; i < nStates; ++i) states.push_back(std::make_unique<TestState>());
+    for (int i = 0; i < nStates; ++i) AddState(new TestState);
   }
   DWORD GetOptions() const override { return dwOptions; }
-  int GetStateCount() const override { return static_cast<int>(states.size()); }
-  CZustand* GetStateAt(int nIndex) const override {
-    return nIndex >= 0 && nIndex < GetStateCount() ? states[nIndex].get() : nullptr;
-  }
-  // The low word of an id is the index; sub-states are not used here.
-  CZustand* FindState(LONG nStateId) const override { return (nStateId >> 16) == 0 ? GetStateAt(nStateId) : nullptr; }
+  LONG FindState(CVariableRT&, const W&, LONG nCurrent, DWORD*, WORD*) override { return nCurrent; }
+  BOOL GetSetValue(CString&, double&, LONG) override { return FALSE; }
   void Assign(const CMatrix&) override { ++nAssign; }
   void AssignStates(const CMatrix&) override { ++nAssignStates; }
   BOOL IsCompatible(const CMatrix& other) const override {
@@ -55,10 +51,9 @@ class TestMatrix : public CMatrix {
     evaluations.push_back(nFlag);
     return nResult;
   }
-  TestState& State(int nIndex) { return *states[nIndex]; }
+  TestState& State(int nIndex) { return static_cast<TestState&>(*GetStateAt(nIndex)); }
 
   DWORD dwOptions;
-  std::vector<std::unique_ptr<TestState>> states;
   int nAssign = 0;
   int nAssignStates = 0;
   BOOL bCompatible = TRUE;

@@ -5,6 +5,7 @@
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "../../Variablen/tests/VariablenTesting.h"
 #include "TestMatrix.h"
+#include "vynor/ReaMa/GrenzWert.h"
 #include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Variablen/VariableRT.h"
 
@@ -158,7 +159,9 @@ TEST_F(VariableMatrixTest, ALoadedVariableGetsAHolderOfItsMatrixAndItsAdviseNeed
   CVariableRT alone;
   variablen_test::LoadFor(plant.get(), alone, variablen_test::StoredFor(plant.get(), stored));
   ASSERT_NE(alone.GetMatrixState(), nullptr);
-  EXPECT_EQ(alone.GetMatrixState()->GetMatrix(), nullptr);
+  // Without the option the variable's own limit values make a private matrix.
+  EXPECT_NE(dynamic_cast<CGrenzWert*>(alone.GetMatrixState()->GetMatrix()), nullptr);
+  EXPECT_FALSE(alone.GetMatrixState()->IsShared());
   EXPECT_EQ(alone.GetMatrixState()->GetVariable(), &alone);
 }
 

@@ -5,6 +5,7 @@
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "../../Variablen/tests/VariablenTesting.h"
 #include "TestMatrix.h"
+#include "vynor/ReaMa/GrenzWert.h"
 #include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Variablen/VariableRT.h"
 
@@ -53,7 +54,10 @@ TEST_F(VarMatrixStateTest, BindsTheProjectsMatrixOnlyWithTheReactionMatrixOption
   EXPECT_TRUE(holder.IsShared());
   EXPECT_EQ(holder.GetCurrentState(), MATRIX_STATE_NONE);
   EXPECT_TRUE(holder.IsFirstEvaluation());
-  EXPECT_EQ(CVarMatrixState(&unknown).GetMatrix(), nullptr);
+  // A matrix the project does not have gives a private limit-value matrix.
+  CVarMatrixState fallback(&unknown);
+  EXPECT_NE(dynamic_cast<CGrenzWert*>(fallback.GetMatrix()), nullptr);
+  EXPECT_FALSE(fallback.IsShared());
 
   // A holder keeps a matrix it has when its variable has no reaction-matrix option.
   CVarMatrixState kept(&bound);

@@ -6,6 +6,7 @@
 #include "BildTesting.h"
 #include "qvtools/QV_Serialize.h"
 #include "vynor/Screens/MonitorAdmin.h"
+#include "vynor/Screens/ScreenSubstitution.h"
 #include "vynor/Screens/TemplateList.h"
 
 using namespace projekt_test;
@@ -364,7 +365,12 @@ TEST(BildDoc, ElementsThatFailToConnectAreDroppedAndDeletionWaitsForTheEnd) {
     doc.m_EleList.AddTail(pFailing);
     doc.m_EleList.AddTail(new TestElement(8));
     pSymbol->m_members.AddTail(pFailing);
+    struct KeepAll : CScreenSubstitution {
+      CVariableRT* SubstituteVariable(CVariableRT* pVariable) override { return pVariable; }
+    } rules;
+    doc.SetSubstitution(&rules);
     doc.InitAfterCreate();
+    EXPECT_EQ(doc.GetSubstitution(), nullptr);  // the rules apply only while connecting
     EXPECT_EQ(doc.FindElementById(7), nullptr);
     EXPECT_TRUE(pSymbol->m_members.IsEmpty());
     EXPECT_EQ(doc.m_EleList.GetCount(), 2);

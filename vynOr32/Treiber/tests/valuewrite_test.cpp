@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "VerbindungTesting.h"
+#include "vynor/Projekt/ProjektModules.h"
+#include "vynor/Variablen/LastWrittenVariable.h"
 #include "vynor/Treiber/ValueWrite.h"
 #include "vynor/Treiber/VarVerw.h"
 
@@ -246,3 +248,59 @@ TEST_F(ValueWriteTest, TheStatusTextNamesTheSetBits) {
   EXPECT_EQ(vyn::Utf16ToUtf8(status), "TIMEOUT,ALT_VAL");
   SysFreeString(status);
 }
+
+namespace {
+
+constexpr char kSysMath[] = "sysMath";
+
+// The texts system variable 72 was given.
+std::vector<std::string>& LastWritten() {
+  static std::vector<std::string> texts;
+  return texts;
+}
+
+}  // namespace
+
+TEST_F(ValueWriteTest, ASingleWrittenValueNamesItsVariableInSystemVariable72) {
+  AddDriver(2, u"SYSDRV", u"System");
+  AddVariable(1);
+  AddVariable(2);
+  CVariableRT* pLastWritten = AddVariable(72, 2);
+  CAddressInfo address;
+  address.SetOffset(SYSVAR_LAST_WRITTEN_VARIABLE);
+  pLastWritten->SetAddressInfo(&address);
+  AddVariable(73, 2);
+
+  // Without the system and math driver nothing is recorded.
+  LastWritten().clear();
+  EXPECT_TRUE(verw->WriteValueList(*Writes({{1, 1.0}})));
+  EXPECT_TRUE(LastWritten().empty());
+
+  projekt_test::RegistryScope registry;
+  CProjektModules& m = GetProjektModules();
+  m.sysMath = CSysMathEntry{};
+  projekt_test::Record<CSysMathGlobal, CProjektRT, kSysMath>(m.sysMath);
+  m.sysMath.pfnSystemWertSetzenVariant = [](CSysMathGlobal&, WORD wNumber, const VARIANT& value) -> BOOL {
+    LastWritten().push_back(std::to_string(wNumber) + "=" + projekt_test::Utf8(CString(value.bstrVal)));
+    return TRUE;
+  };
+  ASSERT_TRUE(projekt->CreateSysMath(FALSE));
+  struct Case {
+    const char* what;
+    std::unique_ptr<SL> pValues;
+    std::vector<std::string> recorded;
+  } cases[] = {
+      {"one value", Writes({{1, 1.0}}), {"72=V1"}},
+      {"two values", Writes({{1, 1.0}, {2, 2.0}}), {}},
+      {"an unknown channel", Writes({{99, 1.0}}), {}},
+      {"system variable 72 itself", Writes({{72, 0.0}}), {}},
+      {"another system variable", Writes({{73, 0.0}}), {"72=V73"}},
+  };
+  for (const Case& c : cases) {
+    LastWritten().clear();
+    verw->WriteValueList(*c.pValues);
+    EXPECT_EQ(LastWritten(), c.recorded) << c.what;
+  }
+  projekt->DeleteSysMath(FALSE);
+}
+

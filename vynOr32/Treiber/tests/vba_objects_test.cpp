@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../../Projekt/tests/ProjektTesting.h"
+#include "../../RiDira32/tests/DispatchIdentity.h"
 #include "DispTesting.h"
 #include "vynor/Treiber/Trb.h"
 #include "vynor/Treiber/VarVerw.h"
@@ -255,22 +256,7 @@ TEST_F(VbaObjectsTest, EachObjectIdentifiesItsDispatchInterface) {
   } cases[] = {{"driver", verw.GetTrbAt(0)->GetIDispatch(FALSE), IID_IDriver},
                {"drivers", Drivers(), IID_IDrivers},
                {"types", Types(), IID_IVarTypes}};
-  for (const Case& c : cases) {
-    UINT nCount = 0;
-    ASSERT_EQ(c.pDispatch->GetTypeInfoCount(&nCount), S_OK);
-    EXPECT_EQ(nCount, 1u) << c.what;
-    ITypeInfo* pInfo = nullptr;
-    ASSERT_EQ(c.pDispatch->GetTypeInfo(0, 0, &pInfo), S_OK) << c.what;
-    TYPEATTR* pAttr = nullptr;
-    ASSERT_EQ(pInfo->GetTypeAttr(&pAttr), S_OK);
-    EXPECT_TRUE(pAttr->guid == c.iid) << c.what;
-    pInfo->ReleaseTypeAttr(pAttr);
-    pInfo->Release();
-    IUnknown* pAnswered = nullptr;
-    ASSERT_EQ(c.pDispatch->QueryInterface(c.iid, reinterpret_cast<void**>(&pAnswered)), S_OK) << c.what;
-    EXPECT_EQ(pAnswered, c.pDispatch) << c.what;
-    pAnswered->Release();
-  }
+  for (const Case& c : cases) ridira_test::ExpectDispatchInterface(c.pDispatch, c.iid, c.what);
   IUnknown* pOther = nullptr;
   EXPECT_EQ(Drivers()->QueryInterface(IID_IVarTypes, reinterpret_cast<void**>(&pOther)), E_NOINTERFACE);
 }

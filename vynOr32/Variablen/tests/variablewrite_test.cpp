@@ -1,12 +1,14 @@
 // The run-time variable's value members and script writes: what reaches the driver road.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "VariablenTesting.h"
 #include "platform/safearray.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Prop/PropParam.h"
 #include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -270,3 +272,64 @@ TEST_F(VariableWriteTest, LimitValuesThroughTheNodeAndAutomation) {
   }
   EXPECT_EQ(pBit->GetLimitList().GetCount(), 1);
 }
+
+namespace {
+
+// The set-value events logged: "old|new|n1 n2 n3 n4".
+std::vector<std::string>& Logged() {
+  static std::vector<std::string> events;
+  return events;
+}
+
+}  // namespace
+
+TEST_F(VariableWriteTest, ScriptWritesAreLoggedAsSetValueEventsWhenTheVariableAsks) {
+  const CSetValuesEntry saved = GetProjektModules().setValues;
+  GetProjektModules().setValues.pfnLogSetValueEvent = [](CVariableRT&, const CString& oldText, const CString& newText,
+                                                         int n1, int n2, int n3, int n4) {
+    CString event;
+    event.Format(u"%s|%s|%d %d %d %d", oldText.GetString(), newText.GetString(), n1, n2, n3, n4);
+    Logged().push_back(vyn::Utf16ToUtf8(event.GetString()));
+  };
+  W raw(1);
+  raw.SetWert(300.0, false, 0);
+  raw.SetTimeSek(3);
+  pScalar->SetValueW(&raw);
+  CString currentText;
+  pScalar->GetRawValueText(currentText, 0);
+  const std::string current = vyn::Utf16ToUtf8(currentText.GetString());
+  ASSERT_FALSE(current.empty());
+  struct Case {
+    const char* what;
+    BOOL bVba, bAct, bSwitch;
+    std::function<void()> write;
+    std::vector<std::string> logged;
+  } cases[] = {
+      {"a value", TRUE, FALSE, TRUE, [&] { pScalar->PutValue(Missing(), Number(42.5)); }, {"|42.500000|0 0 1 1"}},
+      {"a value with the old one", TRUE, TRUE, TRUE, [&] { pScalar->PutValue(Missing(), Number(42.5)); },
+       {current + "|42.500000|0 0 1 1"}},
+      {"a value with status", TRUE, TRUE, TRUE, [&] { pScalar->PutValueWithStatus(Number(7), 1, 2, 3); },
+       {current + "|7.000000|0 0 1 1"}},
+      {"a status text", TRUE, FALSE, TRUE, [&] { pScalar->PutStatusText(u"INVALID"); }, {"|INVALID|0 0 1 1"}},
+      {"scripts not logged", FALSE, TRUE, TRUE, [&] { pScalar->PutValue(Missing(), Number(1)); }, {}},
+      {"operating switch off", TRUE, TRUE, FALSE, [&] { pScalar->PutValue(Missing(), Number(1)); }, {}},
+  };
+  for (const Case& c : cases) {
+    Logged().clear();
+    pScalar->SetFlag(VARPAR_SV_VBA, c.bVba);
+    pScalar->SetFlag(VARPAR_SV_ACT, c.bAct);
+    GetInterlockSwitch() = c.bSwitch ? 1 : 0;
+    c.write();
+    EXPECT_EQ(Logged(), c.logged) << c.what;
+  }
+  GetProjektModules().setValues = saved;
+}
+
+TEST_F(VariableWriteTest, LocksNeedTheLockEngineOfTheVariablesOwnProject) {
+  // The plant is no running project, so it has no lock engine.
+  EXPECT_FALSE(pScalar->Lock(nullptr, u"a", u"b", u"c"));
+  EXPECT_FALSE(pScalar->Unlock(nullptr, u"a", u"b"));
+  CVariableRT alone;
+  EXPECT_FALSE(alone.Lock(nullptr, u"a", u"b", u"c"));
+}
+

@@ -9,7 +9,6 @@
 #include "../../Projekt/tests/TestMainWindow.h"
 #include "BildFktTesting.h"
 #include "qvtools/QV_Serialize.h"
-#include "vynor/App/Vynor.h"
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/Projekt/PictureInfo.h"
 #include "vynor/Prop/PropEntryNode.h"
@@ -364,42 +363,42 @@ TEST_F(FktBildTest, TheFilterBaseStoresItsTagAndTakesTheProjectOnce) {
 
 namespace {
 
-// The application with its start-up registries, on which the tests register screen types.
-class CRegistryVynor : public CVynor {
+// A registry of screen types standing for the application's.
+class CTestTypes {
  public:
-  CRegistryVynor() { EXPECT_TRUE(StartupRoutine()); }
-  ~CRegistryVynor() override { ReleaseStartupObjects(); }
-  // Screen type nType with the filter class (none: no filter), enabled or not.
+  CTestTypes() { SetAppBildTypMap(&m_map); }
+  ~CTestTypes() { SetAppBildTypMap(nullptr); }
+  CTestTypes(const CTestTypes&) = delete;
+  CTestTypes& operator=(const CTestTypes&) = delete;
+  // Screen type wType with the filter class (none: no filter), enabled or not.
   void Register(WORD wType, CRuntimeClass* pFilterClass, DWORD dwEnabled = 1) {
     auto* pInfo = new CBildTypInfo;
     pInfo->m_strName = u"Test";
     pInfo->m_pfnCreate = [](CWnd*, const TemplateRecord&, CProjekt*, CFktBase*) -> CBildView* { return nullptr; };
     pInfo->m_pFilterClass = pFilterClass;
     pInfo->m_dwEnabled = dwEnabled;
-    GetBildTypMap()->Register(wType, pInfo);
+    m_map.Register(wType, pInfo);
   }
+
+ private:
+  CBildTypMap m_map;
 };
 
 class FktBildTypesTest : public dynele_test::LinkTest {
  protected:
-  static void SetUpTestSuite() {
-    s_pApp = new CRegistryVynor;
-    s_pApp->Register(0, RUNTIME_CLASS(CBildFilter));
-    s_pApp->Register(8, RUNTIME_CLASS(CTestBildFilter));
-    s_pApp->Register(9, nullptr, 0);
-  }
-  static void TearDownTestSuite() {
-    delete s_pApp;
-    s_pApp = nullptr;
-  }
+  CWinApp app{u"fktbildtypes"};
+  CTestTypes types;
 
-  static CRegistryVynor* s_pApp;
+  void SetUp() override {
+    LinkTest::SetUp();
+    types.Register(0, RUNTIME_CLASS(CBildFilter));
+    types.Register(8, RUNTIME_CLASS(CTestBildFilter));
+    types.Register(9, nullptr, 0);
+  }
 };
-CRegistryVynor* FktBildTypesTest::s_pApp = nullptr;
 
 }  // namespace
 
-// One test: the application's start-up takes its time.
 TEST_F(FktBildTypesTest, TheScreenTypeGivesTheFilterAndDecidesWhetherTheSwitchRuns) {
   CFktBild function(plant.get(), FKT_TYPE_PICTURE);
   EXPECT_TRUE(function.IsAvailable());
@@ -464,7 +463,7 @@ TEST_F(FktBildTypesTest, TheScreenTypeGivesTheFilterAndDecidesWhetherTheSwitchRu
 TEST_F(FktBildTypesTest, AScreenBackEntryByFunctionRunsTheScreenSwitchAgainWithTheEntrysMonitor) {
   g_commands.clear();
   projekt_test::TestMainWindow main(u"TypesMain", RecordingProc);
-  s_pApp->m_pMainWnd = &main.wnd();
+  app.m_pMainWnd = &main.wnd();
   CFktListe functions(plant.get());
   CFktQueue queue(plant.get());
   plant->SetFktListe(&functions);
@@ -494,5 +493,5 @@ TEST_F(FktBildTypesTest, AScreenBackEntryByFunctionRunsTheScreenSwitchAgainWithT
   SetBildHistoryList(nullptr);
   plant->SetFktQueue(nullptr);
   plant->SetFktListe(nullptr);
-  s_pApp->m_pMainWnd = nullptr;
+  app.m_pMainWnd = nullptr;
 }

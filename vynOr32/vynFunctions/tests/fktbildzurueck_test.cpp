@@ -259,3 +259,15 @@ TEST_F(FktBildZurueckTest, WithoutAHistoryItFails) {
   CFktBildZurueck back = Back(u"_F");
   EXPECT_FALSE(back.Execute(nullptr, nullptr));
 }
+
+TEST_F(FktBildZurueckTest, WhileTheProjectKeepsUsersTheActionIsRefusedAndNothingIsTaken) {
+  // The user administration is not loaded: a project with users grants no action unchecked.
+  root.write("Plant/RT/FILES/vynor/system/password.cmp", "users");
+  Record(plant.get(), u"A");
+  CFktBildZurueck back = Back(u"_F");
+  EXPECT_FALSE(back.Execute(nullptr, nullptr));
+  EXPECT_EQ(history.GetCount(), 1);
+  CFktBild chosen(plant.get(), FKT_TYPE_CLOSE_PICTURE);
+  chosen.GetBildumschaltung().SetFlags(QV_CBildumschaltung::FLAG_FILTER_RT);
+  EXPECT_FALSE(chosen.Execute(nullptr, nullptr));
+}

@@ -36,16 +36,27 @@ class CEintragDatei : public QV_CFile {
   DWORD GetUserLaenge() const { return m_dwUserLaenge; }
   // The user-name length that records of this file use: 14 when the header gives none.
   DWORD GetRecordUserLaenge() const;
-  // FALSE when the header gives a record size that cannot hold a record of the given least
-  // size with its user name, or is beyond EINTRAG_MAX_SATZ: such a file is neither read nor
-  // written. Logged once per path.
+  // FALSE when the header gives no record size (0), one that cannot hold a record of the given
+  // least size with its user name, or one beyond EINTRAG_MAX_SATZ: such a file is neither read
+  // nor written. Logged once per path.
   BOOL IsKopfBrauchbar(DWORD dwMindestLaenge, LPCTSTR pszPfad) const;
+  // For a file of an older record version, whose records have a fixed size: FALSE, logged
+  // once, unless the header gives that size.
+  BOOL IsAlterKopfBrauchbar(DWORD dwSatzLaenge, LPCTSTR pszPfad) const;
 
   // The 256 header bytes for the three values.
   static void BaueKopf(BYTE* pKopf, WORD wVersion, DWORD dwSatzLaenge, DWORD dwUserLaenge);
 
  private:
+  void MeldeUnbrauchbar(LPCTSTR pszPfad) const;
+
   WORD m_wSatzVersion = 0;
   DWORD m_dwSatzLaenge = 0;
   DWORD m_dwUserLaenge = 0;
 };
+
+// Puts a new file in place of the target: when it is complete (bFertig) it is flushed, closed
+// and renamed over the target in one step written through to the disk, so that a crash leaves
+// the old file or the new one. An incomplete new file, or one that cannot be put in place, is
+// closed and removed. TRUE when the target now holds the new file.
+BOOL ErsetzeDurchNeue(CFile& neu, BOOL bFertig, LPCTSTR pszZiel, LPCTSTR pszKontext);

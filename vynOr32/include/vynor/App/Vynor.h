@@ -92,6 +92,9 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   int GetScreenWidth() const { return m_nScreenWidth; }
   int GetScreenHeight() const { return m_nScreenHeight; }
   DWORD GetDynFrame() const { return m_dwDynRahmen; }
+  // Process elements get a one-pixel outline and their background starts inside it.
+  WORD GetElementOutline() const { return m_wElementOutline; }
+  void SetElementOutline(WORD wOutline) { m_wElementOutline = wOutline; }
   BOOL GetCapsFlag() const { return m_bCaps; }
   void SetCapsFlag(BOOL bCaps) { m_bCaps = bCaps; }
   const CString& GetComputerName() const { return m_strComputerName; }
@@ -135,6 +138,7 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   std::unique_ptr<CBildHistoryList> m_pBildHistory;
   signed char m_cAppKind = 0;
   DWORD m_dwDynRahmen = 0;
+  WORD m_wElementOutline = 0;
   std::unique_ptr<QV_CMapLoadedDlls> m_pLoadedDlls;
   int m_nScreenWidth;
   int m_nScreenHeight;

@@ -65,6 +65,10 @@ class CDynEleVar : public CProjektVariable, public CPropBase {
   double GetValue() const { return m_dValue; }
   double GetMinimum() const { return m_dMin; }
   double GetMaximum() const { return m_dMax; }
+  // The element's set value and its input limits, raw.
+  void SetValue(double dValue) { m_dValue = dValue; }
+  void SetMinimum(double dValue) { m_dMin = dValue; }
+  void SetMaximum(double dValue) { m_dMax = dValue; }
 
   // The name text becomes the text; the variable of that name (or "project#name", or an array
   // element "name[i]") is linked, none when no variable has it. An empty text unlinks.

@@ -23,18 +23,23 @@ class CDynamic : public CDynEleVar {
 
   // TRUE unless the link names no variable and resolves to none.
   virtual BOOL IsActive();
-  // Copies the variable link part of another property.
+  // Copies the variable link part of another property, with its project.
   virtual void CopyLink(const CDynamic& other);
   virtual void OnAttach(CEleObj*) {}
   virtual BOOL MoveRect(int, CRect&) { return FALSE; }
   // Reacts when the variable is the property's own.
   virtual void Evaluate(CVariableRT*, CEleObj*) {}
   virtual BOOL IsKnownInVersion(WORD) { return TRUE; }
+  // The link part, then the own fields when the other property is of the same class.
+  virtual void CopyFrom(const CDynamic& other);
+  using CDynEleVar::CopyFrom;
 
   // The version of the owning project; 6500 without one.
   WORD GetProjektVersion() const;
 
  protected:
+  // Copies the own fields of another property of the same class.
+  virtual void CopyFields(const CDynamic&) {}
   // True when the variable is the one the link resolves to.
   BOOL IsOwnVariable(CVariableRT* pVariable) const;
   // The two limits converted with the variable's linear conversion.
@@ -51,6 +56,7 @@ class CDynamicVisibility : public CDynamic {
  public:
   void Serialize(CArchive& ar) override;
   void Evaluate(CVariableRT* pVariable, CEleObj* pElement) override;
+  void CopyFields(const CDynamic& other) override;
   BOOL IsVisible() const { return m_nState == 1; }
 
   LONG m_nState = -1;
@@ -64,6 +70,7 @@ class CDynamicColour : public CDynamic {
   // The colour while the state supplies one; FALSE and the output unchanged otherwise.
   BOOL GetColor(COLORREF& color) const;
   void Evaluate(CVariableRT* pVariable, CEleObj* pElement) override;
+  void CopyFields(const CDynamic& other) override;
 
   BYTE m_byHasColour = 255;
   COLORREF m_colour = 0xFFFFFFFF;
@@ -103,6 +110,7 @@ class CDynamicBlinking : public CDynamicColour {
   void Serialize(CArchive& ar) override;
   void Evaluate(CVariableRT* pVariable, CEleObj* pElement) override;
   void OnAttach(CEleObj* pElement) override;
+  void CopyFields(const CDynamic& other) override;
   // Known from 6220 on.
   BOOL IsKnownInVersion(WORD wVersion) override { return wVersion >= 6220; }
   BOOL IsBlinking() const { return m_dwBlink != 0; }
@@ -121,6 +129,7 @@ class CDynamicBewegung : public CDynamic {
  public:
   void Evaluate(CVariableRT* pVariable, CEleObj* pElement) override;
   void OnAttach(CEleObj* pElement) override;
+  void CopyFields(const CDynamic& other) override;
 
   LONG m_nViewMin = 0;
   LONG m_nViewMax = 0;
@@ -138,6 +147,7 @@ class CDynamicDrehen : public CDynamicBewegung {
  public:
   void Serialize(CArchive& ar) override;
   BOOL IsActive() override;
+  void CopyFields(const CDynamic& other) override;
   // The angle in degrees: the result truncated plus the offset.
   LONG GetAngle() const;
 
@@ -178,6 +188,7 @@ class CDynamicYZoom : public CDynamicBewegung {
 class CDynamicValue : public CDynamic {
  public:
   void Evaluate(CVariableRT* pVariable, CEleObj* pElement) override;
+  void CopyFields(const CDynamic& other) override;
 
   double m_dValue;
 
@@ -218,6 +229,7 @@ class CDynamicAnimate : public CDynamic {
 
  public:
   void Evaluate(CVariableRT* pVariable, CEleObj* pElement) override;
+  void CopyFields(const CDynamic& other) override;
 
   LONG m_nValue = -1;
 };

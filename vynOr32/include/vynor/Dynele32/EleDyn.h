@@ -9,7 +9,10 @@
 #include "platform/framework.h"
 #include "qvtools/QV_ObList.h"
 #include "vynor/Dynele32/EleObj.h"
+#include "vynor/Verrieg/LockObject.h"
 
+class CBildView;
+class CEleDyn;
 class QV_CImage;
 
 // The element's variable links, owned. Reading refuses an entry that is not a link.
@@ -49,6 +52,25 @@ struct CTextPlaceholder {
   BOOL bTranslate = FALSE;
 };
 
+// Watches the lock object that locks an element and passes its reports to the element.
+class CEleLockObserver : public CLockObserver {
+ public:
+  explicit CEleLockObserver(CEleDyn& element) : m_element(element) {}
+  ~CEleLockObserver() override { Detach(); }
+  CEleLockObserver(const CEleLockObserver&) = delete;
+  CEleLockObserver& operator=(const CEleLockObserver&) = delete;
+
+  // Registers with the lock object; without one the element is free at once.
+  void Attach(CLockObject* pLockObject);
+  // Unregisters from the lock object without a report to the element.
+  void Detach();
+  void OnLockState(int nState) override;
+
+ private:
+  CEleDyn& m_element;
+  CLockObject* m_pLockObject = nullptr;
+};
+
 class CEleDyn : public CEleRect {
   DECLARE_SERIAL(CEleDyn)
 
@@ -62,12 +84,20 @@ class CEleDyn : public CEleRect {
   BOOL ConnectVariables() override;
   void Draw(CDC* pDC, BOOL bAlone) override;
   BOOL DrawFrame(CDC* pDC, CRect rect) override;
+  // The set-value limits of the main link from the set-value limit properties.
+  void UpdateFromDynamics() override;
   void OnNewValue(CVariableRT* pVariable) override;
   void OnBlinkPhase() override;
+  // The cursor of the element's type while an operator may set the main variable.
+  HCURSOR GetCursor() override;
   BOOL IsTabStop() override { return m_bTabStop; }
   // Whether a right press runs the right-button action at once rather than as press-and-hold.
   virtual BOOL HasImmediateRightAction() { return FALSE; }
   BOOL CanOperate(int nKind) override;
+  // Starts the set-value input while the point still hits the element.
+  BOOL OnLButtonUp(UINT nFlags, CPoint point) override;
+  // Acknowledges every link's variable.
+  void OnRButtonDblClk(UINT nFlags, CPoint point) override;
   BOOL HasVariable(CVariableRT* pVariable) override;
   void OnBlink() override { Invalidate(TRUE); }
   void SetParentElement(CEleObj* pParent) override;
@@ -114,6 +144,13 @@ class CEleDyn : public CEleRect {
 
   // Link nIndex, or null.
   CDynEleVar* GetDynEleVar(int nIndex) const;
+  // Repaints both rectangles of the element in the screen window at once, without erasing.
+  void InvalidateInView();
+  // Resets the variable's blinking; the alarm processing that would acknowledge its alarms
+  // is not part of this build.
+  void AcknowledgeVariable(CVariableRT* pVariable);
+  // The screen window of the element's screen, or null.
+  CBildView* GetView() const;
   CDynEleVarArray& GetLinks() { return m_links; }
   // The lock object reports its state; the element repaints.
   void ReportLockState(int nState);
@@ -121,6 +158,9 @@ class CEleDyn : public CEleRect {
   // The back colour (or the dynamic fill colour); with the 3-D flag a light grey rectangle with
   // the 3-D frame around the colour; without background only while blinking by colour.
   void DrawBackground(CDC* pDC, CRect rect);
+  // The rectangle, widened to cover its right and bottom edges, in the current pen, while the
+  // application asks for element outlines and the element has a background.
+  void DrawElementOutline(CDC* pDC);
   // The marker square at the top right corner, blue, red or in the colour by the main
   // variable's status; nothing without a status flag or with a colour above 0xFFFFFF.
   void DrawStatusMarker(CDC* pDC, const CRect* pRect, COLORREF color);
@@ -128,7 +168,8 @@ class CEleDyn : public CEleRect {
   // the active user may not operate it.
   void DrawLockMarker(CDC* pDC, const CRect* pRect);
 
-  DWORD m_hHotKey = 0;
+  // The element's entry in the application's hot-key registry, released when it goes.
+  POSITION m_posHotKey = nullptr;
   BOOL m_bTabStop = TRUE;
   DWORD m_dwMode13A = 0;
   DWORD m_dwMode13B = 0;
@@ -170,8 +211,8 @@ class CEleDyn : public CEleRect {
  private:
   void SerializeLinkFields(CArchive& ar, const class QV_CVersion& version);
   void SerializeTexts(CArchive& ar, const QV_CVersion& version);
-  // The lock state from the element's lock object; without one the element is free.
-  void AttachLockObserver();
+  // The lock object that the lock object id names, or null.
+  CLockObject* FindLockObject() const;
   void FetchLockPictures();
   void ReleaseLockPictures();
   void DrawPadlock(CDC* pDC, CPoint corner);
@@ -181,6 +222,7 @@ class CEleDyn : public CEleRect {
 
   CDynEleVarArray m_links;
   int m_nLockState = ELE_LOCK_UNCONNECTED;
+  CEleLockObserver m_lockObserver{*this};
   CCriticalSection m_lock;
   QV_CImage* m_pLockedImage = nullptr;
   QV_CImage* m_pRefusedImage = nullptr;

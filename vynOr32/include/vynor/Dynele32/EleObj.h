@@ -43,6 +43,10 @@ const COLORREF* SymbolColorUnchanged();
 // Symbol ids of an element that belongs to no symbol.
 inline constexpr WORD ELE_NO_SYMBOL = 0xFFFE;
 inline constexpr WORD ELE_NO_SYMBOL2 = 0xFFFF;
+// Flags of SubstituteVariable: the input limits come from the variable; a value that cannot be
+// carried over is kept and reported instead of reset.
+inline constexpr DWORD ELE_SUBST_LIMITS_FROM_VARIABLE = 0x800;
+inline constexpr DWORD ELE_SUBST_KEEP_VALUE = 0x100;
 // The class sub-version of the common element record.
 inline constexpr WORD ELE_OBJ_SUBVERSION = 7;
 
@@ -56,7 +60,9 @@ class CEleObj : public CObject {
 
   // The common element record.
   void Serialize(CArchive& ar) override;
-  // Rebinds a variable link through the screen's variable substitution; TRUE when rebound.
+  // Rebinds a variable link through the screen's variable substitution, carrying its value and
+  // input limits over to the new variable's conversion; TRUE when rebound. pbChanged becomes 1
+  // when a kept value does not fit the new variable.
   virtual BOOL SubstituteVariable(CDynEleVar* pLink, DWORD dwFlags, BYTE* pbChanged);
   virtual LPUNKNOWN GetControlUnknown() { return nullptr; }
   // The point of the rectangle named by the two origins.
@@ -243,6 +249,12 @@ class CEleObj : public CObject {
   void ConnectVariable(CVariableRT* pVariable);
   void ForEachDynamic(const std::function<void(CDynamic&)>& visit) const;
   CDynamicBlinking* GetBlinking() const;
+  // Whether both variables convert raw values alike.
+  static BOOL HasSameConversion(const CVariableRT& a, const CVariableRT& b);
+  // The link's value through the old variable's conversion and the new one's; a value that
+  // does not come back alike is reset to the new variable's default, or kept and reported.
+  static void CarryValueOver(CDynEleVar& link, const CVariableRT& from, const CVariableRT& to, bool bKeep,
+                             BYTE* pbChanged);
   // Writes or reads the record's fields after the version tag.
   void SerializeFields(CArchive& ar, const class QV_CVersion& version);
   // The focus frame width and colour of the project (3 and 0 without one).

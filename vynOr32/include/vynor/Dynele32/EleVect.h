@@ -8,6 +8,9 @@
 
 #include "vynor/Dynele32/EleObj.h"
 
+class CALCEngine;
+class CALCTopologyLink;
+
 // Shape kinds (the element-type numbers of the shapes).
 inline constexpr BYTE VECT_KIND_RECTANGLE = 102;
 inline constexpr BYTE VECT_KIND_CIRCLE = 103;
@@ -64,10 +67,14 @@ class CEleVect : public CEleRect {
 
  public:
   CEleVect();
+  // Unregisters from the line colouring.
+  ~CEleVect() override;
 
   // The common record, a version tag of sub-version 10, the block and the shading, topology,
   // second colour and line-end fields of the version; older records are converted.
   void Serialize(CArchive& ar) override;
+  // The dynamic properties, then the registration with the project's line colouring.
+  BOOL ConnectVariables() override;
   void Draw(CDC* pDC, BOOL bAlone) override;
   BOOL DrawFrame(CDC* pDC, CRect rect) override;
   BOOL IsSymbolId(WORD wId) override { return wId == m_attr.SymbolId(); }
@@ -82,13 +89,21 @@ class CEleVect : public CEleRect {
   COLORREF GetForeColor() override { return m_attr.ForeColor(); }
   int GetSymbolNumber() override { return m_attr.SymbolNumber(); }
 
-  // The line colouring's colours; this build has no line colouring, so without strict the
-  // dynamic colours answer.
+  // The line colouring's colour of the element's topology link; else, unless strict, the
+  // dynamic colour.
   virtual BOOL GetVectLineColor(COLORREF& color, BOOL bStrict);
   virtual BOOL GetVectFillColor(COLORREF& color, BOOL bStrict);
-  virtual BOOL GetTopologyStyle(COLORREF&, int&, BOOL&, COLORREF*, COLORREF&, COLORREF*) { return FALSE; }
-  virtual BOOL GetTopologyColors(COLORREF&, BOOL&, COLORREF*, COLORREF&, COLORREF*) { return FALSE; }
-  virtual BOOL GetTopologyFeedStyle(COLORREF&, int&, COLORREF&) { return FALSE; }
+  // With topology colouring: the feed marking and the topology colours, in the order that
+  // feed marking first asks for.
+  virtual BOOL GetTopologyStyle(COLORREF& line, int& nWidth, BOOL& bTwoColors, COLORREF* pLine2, COLORREF& fill,
+                                COLORREF* pFill2);
+  // Colour mode 1: the line colouring's colours as second line and fill colours, each only
+  // when asked for; every colour found sets the two-colour flag.
+  virtual BOOL GetTopologyColors(COLORREF& line, BOOL& bTwoColors, COLORREF* pLine2, COLORREF& fill,
+                                 COLORREF* pFill2);
+  // Fed from more than one source: feed mode 2 lightens both colours, 3 doubles the width.
+  virtual BOOL GetTopologyFeedStyle(COLORREF& line, int& nWidth, COLORREF& fill);
+  CALCTopologyLink* GetTopologyLink() const { return m_pTopologyLink; }
 
   // The shading direction (across the width) and peak position (tenths) of the fill angle and
   // percentage.
@@ -129,4 +144,9 @@ class CEleVect : public CEleRect {
   void LoadOldFields(CArchive& ar, const QV_CVersion& version, DWORD& dwInverse, LONG& nPeak);
   void SerializeTopology(CArchive& ar, const QV_CVersion& version);
   void ConvertOldShading(DWORD dwInverse, LONG nPeak);
+  CALCEngine* GetLineColouring() const;
+  // The colour resolved through the palette, with its luminance raised for feed marking.
+  COLORREF Lightened(COLORREF color) const;
+
+  CALCTopologyLink* m_pTopologyLink = nullptr;
 };

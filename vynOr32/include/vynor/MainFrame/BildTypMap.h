@@ -54,3 +54,7 @@ class CBildTypMap {
  private:
   std::map<WORD, std::unique_ptr<CBildTypInfo>> m_types;
 };
+
+// The application's registry, which its start-up makes; null before and after.
+CBildTypMap* GetAppBildTypMap();
+void SetAppBildTypMap(CBildTypMap* pMap);

@@ -6,11 +6,11 @@
 #pragma once
 
 #include "platform/framework.h"
-#include "qvtools/QV_ObList.h"
 #include "vynor/Projekt/ProjektBase.h"
 #include "vynor/Projekt/ProjektLinkBase.h"
 #include "vynor/Prop/PropBase.h"
 #include "vynor/Prop/PropParam.h"
+#include "vynor/RiDira32/QV_VbaObList.h"
 
 class QV_CPalettes;
 
@@ -63,12 +63,15 @@ class QV_CPalette : public CDWordArray, public CPropBase {
   static CPropStatic m_cStatic;
 };
 
-class QV_CPalettes : public QV_CObList, public CPropBase {
+// The dispatch interface IColorPalettes of the collection.
+inline constexpr IID IID_IColorPalettes = {0x6B490BBD, 0xF73F, 0x41AF, {0xBF, 0xB4, 0x26, 0xBA, 0xD0, 0x6D, 0xBD, 0x4B}};
+
+class QV_CPalettes : public QV_VbaObList, public CPropBase {
   DECLARE_SERIAL(QV_CPalettes)
 
  public:
-  QV_CPalettes() { SetElementClass(RUNTIME_CLASS(QV_CPalette)); }
-  explicit QV_CPalettes(CProjekt* pProjekt) : m_projekt(pProjekt) { SetElementClass(RUNTIME_CLASS(QV_CPalette)); }
+  QV_CPalettes() { InitAutomationPart(); }
+  explicit QV_CPalettes(CProjekt* pProjekt) : m_projekt(pProjekt) { InitAutomationPart(); }
 
   INT_PTR GetColorNameCount() const { return m_colorNames.GetSize(); }
   // Empty for an index outside the list.
@@ -116,7 +119,12 @@ class QV_CPalettes : public QV_CObList, public CPropBase {
   // Index beyond the palettes: a new palette; else that one, grown to the colour names.
   tagPropError SetPaletteNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild);
 
+ protected:
+  DECLARE_DISPATCH_MAP()
+
  private:
+  void InitAutomationPart();
+
   CProjektPtr m_projekt;
   CStringArray m_colorNames;
   CString m_strText;

@@ -9,6 +9,7 @@
 
 class CProjektRT;
 class CProjektListener;
+class QV_CEintraege;
 
 // An owning array of a variable's history values, oldest first.
 using CHistoryValues = QV_CArray<W*, W*, W>;
@@ -55,6 +56,9 @@ class CProjektListener {
   // Receives the history values of the variable that it asked the variable manager for; TRUE
   // when it took them. The base takes none.
   virtual BOOL OnHistoryValues(CHistoryValues& /*values*/, DWORD /*dwVariableId*/) { return FALSE; }
+  // Receives a list of alarm or event entries that it asked a module for; FALSE when it keeps
+  // the list, TRUE when the sender keeps it. The base keeps none.
+  virtual BOOL OnListe(QV_CEintraege* /*pListe*/) { return TRUE; }
 
   BOOL IsOwnedByRegistry() const { return (m_dwOwner & 0xFF) != 0; }
   const CPtrList& GetProjekte() const { return m_projekte; }

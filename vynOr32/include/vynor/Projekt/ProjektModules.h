@@ -15,6 +15,7 @@ class CProjekt;
 class CProjektRT;
 class CSystemModelManager;
 class CWnd;
+struct IDispatch;
 
 // The module classes; each comes with its own subsystem.
 class CVarVerw;
@@ -139,6 +140,12 @@ struct CScriptsEntry : CModuleEntry<CScriptList> {
 struct CFunctionsEntry : CModuleEntry<CFktListe> {
   // Executes the function with that number; FALSE when there is none.
   BOOL (*pfnExecute)(CFktListe& functions, DWORD dwNumber) = nullptr;
+  // The parameter text and the type name of the function with that number; FALSE when there
+  // is none or it gives no text.
+  BOOL (*pfnParamText)(CFktListe& functions, DWORD dwNumber, CString& text) = nullptr;
+  BOOL (*pfnTypeName)(CFktListe& functions, DWORD dwNumber, CString& text) = nullptr;
+  // The function whose automation object this is, or null.
+  CObject* (*pfnFindByDispatch)(CFktListe& functions, IDispatch* pDispatch) = nullptr;
 };
 
 struct CStringTableEntry : CModuleEntry<CProjektStringTable> {
@@ -153,6 +160,8 @@ struct CAllocationsEntry : CModuleEntry<CZuweisungVerw> {
 struct CInterlockingsEntry : CModuleEntry<CVerriegListe> {
   // The set-up step after the drivers have started.
   void (*pfnSetup)(CVerriegListe& interlockings) = nullptr;
+  // Re-evaluates a variable's interlocking state.
+  void (*pfnUpdateInterlockState)(CVariableRT& variable, int n1, int n2, int n3, int n4) = nullptr;
 };
 
 struct CLineColouringEntry : CModuleEntry<CALCEngine, CProjektRT> {
@@ -221,6 +230,11 @@ struct CSysMathEntry : CModuleEntry<CSysMathGlobal, CProjektRT> {
 
 struct CLockEngineEntry : CModuleEntry<CLockEngine, CProjektRT> {
   void (*pfnTakeServerPart)(CLockEngine& engine) = nullptr;
+  // Sets and releases a lock on a variable for a project; TRUE on success.
+  BOOL (*pfnLockVariable)(CLockEngine& engine, CProjektRT* pProjekt, CVariableRT& variable, const CString& text1,
+                          const CString& text2, const CString& text3) = nullptr;
+  BOOL (*pfnUnlockVariable)(CLockEngine& engine, CProjektRT* pProjekt, CVariableRT& variable, const CString& text1,
+                            const CString& text2) = nullptr;
 };
 
 struct CTokenEntry : CModuleEntry<QV_CToken, CProjektRT> {
@@ -244,6 +258,10 @@ struct CSetValuesEntry {
   // Loads the set-value programs file and returns the set-value object for the project.
   CSollwertProgramme* (*pfnLoadSetValuePrograms)(CProjekt& projekt) = nullptr;
   void (*pfnDelete)(CSollwertProgramme* pSetValues) = nullptr;
+  // Enters a set-value event (the old and the new value text, the variable's unit) into the
+  // chronological event list.
+  void (*pfnLogSetValueEvent)(CVariableRT& variable, const CString& oldText, const CString& newText, int n1, int n2,
+                              int n3, int n4) = nullptr;
 };
 
 // The application's own operations that the running project calls.

@@ -13,6 +13,7 @@
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListener.h"
 
+class CEintragSpeicher;
 class CRtStatistik;
 class CVariableRT;
 class CVerbindung;
@@ -162,6 +163,16 @@ class CProjektRT : public CProjekt {
 
   CDlgAlarm* GetAlarm() const { return m_pAlarm; }
   CDlgCel* GetEvents() const { return m_pEvents; }
+  // Modules made outside the module registry (whose delete operation, when it has one, still
+  // deletes what the slots hold when the project unloads).
+  void SetAlarmModules(CDlgAlarm* pAlarm, CDlgCel* pEvents) {
+    m_pAlarm = pAlarm;
+    m_pEvents = pEvents;
+  }
+  // The entry file store: the project makes it with its modules when it acts as server or
+  // standby server and owns it; null otherwise.
+  CEintragSpeicher* GetEintragSpeicher() const { return m_pEintragSpeicher.get(); }
+  void SetEintragSpeicher(std::unique_ptr<CEintragSpeicher> pSpeicher);
   CAlarmServerPart* GetAlarmServer() const { return m_pAlarmServer; }
   CVerbindungsListe* GetVerbindungsListe() const { return m_pVerbindung; }
   // The project takes the list over (unloading deletes it).
@@ -245,6 +256,7 @@ class CProjektRT : public CProjekt {
   CExpiringObjectList* m_pExpiring = nullptr;
   CDlgAlarm* m_pAlarm = nullptr;
   CDlgCel* m_pEvents = nullptr;
+  std::unique_ptr<CEintragSpeicher> m_pEintragSpeicher;
   CAlarmServerPart* m_pAlarmServer = nullptr;
   CFktQueue* m_pFktQueue = nullptr;
   COnlineDrucker* m_pOnlinePrinter = nullptr;

@@ -1,68 +1,228 @@
-// CMatrix and CZustand: what the runtime outside the reaction matrices uses of a matrix and
-// its states: the matrix's option word, its states by index and by state id, copying a matrix
-// and its run-time data, whether two matrices are compatible, and the variable link of each
-// state. The reaction-matrix kinds derive from these classes.
+// CZustand and CMatrix: the base of every reaction matrix and of its states. A matrix is an
+// ordered list of states against which a variable's values are evaluated; a state says what a
+// value that falls into it means (text, colour, alarm, event, blinking, function, delay).
+// State ids: the low 16 bits index the state, the high 16 bits a sub-state of it (0: the state
+// itself); MATRIX_STATE_NONE is no state. The project's shared matrices and the private
+// limit-value matrix (GrenzWert.h) derive from these classes.
 #pragma once
+
+#include <memory>
+#include <vector>
 
 #include "platform/framework.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+#include "vynor/Variablen/ProjektVariable.h"
+#include "vynor/vynFunctions/ProjektFunktion.h"
 
-class CProjektVariable;
+class CProjekt;
 class CVarMatrixState;
 class W;
 class CVariableRT;
+class CMatrix;
+
+inline constexpr LONG MATRIX_STATE_NONE = -1;
+
+// The bits of a state's status flags; a matrix's summary flags (its option word) combine them.
+enum ZustandStatus : DWORD {
+  ZUSTAND_ALARM = 1u << 0,
+  ZUSTAND_MAX = 1u << 1,  // limit states: reached at or above the limit; summary: a blinking state
+  ZUSTAND_PRINT = 1u << 2,
+  ZUSTAND_BLINK = 1u << 3,
+  ZUSTAND_FUNCTION = 1u << 4,
+  ZUSTAND_FUNCTION_BY_ALARM = 1u << 5,
+  ZUSTAND_VARIABLE_LIMIT = 1u << 6,
+  ZUSTAND_NO_ACKNOWLEDGE = 1u << 7,
+  ZUSTAND_ALARM_DELETE = 1u << 8,
+  ZUSTAND_CEL = 1u << 9,
+  ZUSTAND_FALLBACK = 1u << 10,
+  ZUSTAND_INVISIBLE = 1u << 11,
+  ZUSTAND_NOT_ON_SERVER = 1u << 12,
+  ZUSTAND_ON_CLIENTS = 1u << 13,
+};
 
 // The bits of a matrix's option word that decide whether its variable must be advised.
 enum MatrixOption : DWORD {
-  MATRIX_OPTION_BIT0 = 1u << 0,
-  MATRIX_OPTION_BIT4 = 1u << 4,
-  MATRIX_OPTION_BIT9 = 1u << 9,
-  MATRIX_OPTION_BIT12 = 1u << 12,
-  MATRIX_OPTION_BIT13 = 1u << 13,
-};
-
-// A state of a matrix; null when it has no variable link.
-class CZustand : public QV_VBABaseCmdTarget {
- public:
-  virtual const CProjektVariable* GetVariableLink() const = 0;
-  virtual void SetVariableLink(const CProjektVariable& link) = 0;
-  // The alarm group whose connection advises the matrix's variable; 0 for none.
-  virtual WORD GetAlarmGroup() const { return 0; }
-  // The state's look: its colour (an RGB value, or a negative palette index) and its flag
-  // word (bit 11: the state shows no flag).
-  virtual LONG GetColor() const { return 0; }
-  virtual DWORD GetFlags() const { return 0; }
+  MATRIX_OPTION_BIT0 = ZUSTAND_ALARM,
+  MATRIX_OPTION_BIT4 = ZUSTAND_FUNCTION,
+  MATRIX_OPTION_BIT9 = ZUSTAND_CEL,
+  MATRIX_OPTION_BIT12 = ZUSTAND_NOT_ON_SERVER,
+  MATRIX_OPTION_BIT13 = ZUSTAND_ON_CLIENTS,
 };
 
 // Bit of a state's flag word that clears the flag of the state look.
-inline constexpr DWORD ZUSTAND_FLAG_HIDDEN = 1u << 11;
+inline constexpr DWORD ZUSTAND_FLAG_HIDDEN = ZUSTAND_INVISIBLE;
+
+// One record of CMatrix::GetStateArray: what screen elements read of a limit state.
+struct MATRIX_STATE_RECORD {
+  DWORD dwStatus;
+  DWORD dwColor;
+  double dRawLimit;              // fixed limits only
+  CVariableRT* pLimitVariable;   // variable limits only, else null
+  double dLimit;                 // in the measuring range; a variable limit's current value
+};
+
+class CZustand : public QV_VBABaseCmdTarget {
+  DECLARE_DYNCREATE(CZustand)
+
+ public:
+  CZustand();
+  // Both links belong to the project; the fallback option sets ZUSTAND_FALLBACK.
+  explicit CZustand(CProjekt* pProjekt, BOOL bFallback = FALSE);
+  CZustand(const CZustand& other) = delete;
+  CZustand& operator=(const CZustand&) = delete;
+  ~CZustand() override = default;
+
+  // A new state of the same class holding this one's configuration.
+  virtual CZustand* Clone() const;
+  // The variable a dynamic limit takes its value from, and its link; none for other states.
+  virtual CVariableRT* GetLimitVariable() { return nullptr; }
+  virtual const CProjektVariable* GetLimitVariableLink() const { return nullptr; }
+  virtual void SetLimitVariableLink(const CProjektVariable& /*link*/) {}
+  // Fills the record when the state is a limit; FALSE adds no record.
+  virtual BOOL FillStateRecord(MATRIX_STATE_RECORD& /*record*/) { return FALSE; }
+  // This state for index 0, else the empty state.
+  virtual CZustand* GetSubState(WORD wSubState);
+  // The next sub-state index; FALSE (index 0xFFFF) when there is none.
+  virtual BOOL NextSubState(WORD& wSubState) const;
+  // Every field, owner and record schema included.
+  virtual void Assign(const CZustand& other);
+  virtual void AssignRuntime(const CZustand& /*other*/) {}
+  virtual BOOL IsCompatible(const CZustand& /*other*/) const { return TRUE; }
+
+  // The help topic as a number when it is exactly that number's decimal form, else -1.
+  LONG GetHelpTopicId() const;
+
+  DWORD GetStatus() const { return m_dwStatus; }
+  void SetStatus(DWORD dwStatus) { m_dwStatus = dwStatus; }
+  BOOL HasStatus(DWORD dwBits) const { return (m_dwStatus & dwBits) != 0; }
+  WORD GetGroupIndex() const { return m_wGroup; }
+  void SetGroupIndex(WORD wGroup) { m_wGroup = wGroup; }
+  WORD GetClassIndex() const { return m_wClass; }
+  void SetClassIndex(WORD wClass) { m_wClass = wClass; }
+  const CProjektFunktion& GetFunction() const { return m_function; }
+  void SetFunction(const CProjektFunktion& function) { m_function = function; }
+  DWORD GetColorValue() const { return m_dwColor; }
+  void SetColorValue(DWORD dwColor) { m_dwColor = dwColor; }
+  // The variable of the owning matrix.
+  const CProjektVariable& GetVariableLink() const { return m_variableLink; }
+  void SetVariableLink(const CProjektVariable& link) { m_variableLink = link; }
+  const CString& GetText() const { return m_strText; }
+  void SetText(const CString& text) { m_strText = text; }
+  DWORD GetDelayTime() const { return m_dwDelay; }
+  void SetDelayTime(DWORD dwSeconds) { m_dwDelay = dwSeconds; }
+  CMatrix* GetOwner() const { return m_pOwner; }
+  void SetOwner(CMatrix* pOwner) { m_pOwner = pOwner; }
+  const CString& GetUserProperty1() const { return m_strUser1; }
+  void SetUserProperty1(const CString& text) { m_strUser1 = text; }
+  const CString& GetUserProperty2() const { return m_strUser2; }
+  void SetUserProperty2(const CString& text) { m_strUser2 = text; }
+  const CString& GetHelpFile() const { return m_strHelpFile; }
+  void SetHelpFile(const CString& text) { m_strHelpFile = text; }
+  const CString& GetHelpTopic() const { return m_strHelpTopic; }
+  void SetHelpTopic(const CString& text) { m_strHelpTopic = text; }
+  DWORD GetRecordSchema() const { return m_dwSchema; }
+
+  // What the state tables of screens and connections read: the alarm group, the colour (an
+  // RGB value or a negative palette index) and the status flags.
+  virtual WORD GetAlarmGroup() const { return m_wGroup; }
+  virtual LONG GetColor() const { return static_cast<LONG>(m_dwColor); }
+  virtual DWORD GetFlags() const { return m_dwStatus; }
+
+ private:
+  DWORD m_dwSchema = 0;
+  DWORD m_dwStatus = 0;
+  WORD m_wGroup = 0;
+  WORD m_wClass = 0;
+  CProjektFunktion m_function;
+  DWORD m_dwColor = 0;
+  CProjektVariable m_variableLink;
+  CString m_strText;
+  DWORD m_dwDelay = 0;
+  CMatrix* m_pOwner = nullptr;
+  CString m_strUser1;
+  CString m_strUser2;
+  CString m_strHelpFile;
+  CString m_strHelpTopic;
+};
 
 class CMatrix : public QV_VBABaseCmdTarget {
+  DECLARE_DYNAMIC(CMatrix)
+
  public:
-  virtual DWORD GetOptions() const = 0;
-  virtual int GetStateCount() const = 0;
+  CMatrix();
+  // A private matrix: the variable link names the variable.
+  CMatrix(CProjekt* pProjekt, CVariableRT* pVariable);
+  CMatrix(const CMatrix&) = delete;
+  CMatrix& operator=(const CMatrix&) = delete;
+  ~CMatrix() override;
+
+  // The state every lookup of a missing id yields: no project, status ZUSTAND_FALLBACK alone.
+  static CZustand& GetEmptyState();
+
+  // The summary flags (AfterLoad).
+  virtual DWORD GetOptions() const { return m_dwSummary; }
+  const CProjektVariable& GetVariableLink() const { return m_variableLink; }
+
+  int GetStateCount() const { return static_cast<int>(m_states.size()); }
   // Null outside 0 to count - 1.
-  virtual CZustand* GetStateAt(int nIndex) const = 0;
-  // Null for a state id the matrix does not have.
-  virtual CZustand* FindState(LONG nStateId) const = 0;
-  // The other's configuration and states.
-  virtual void Assign(const CMatrix& other) = 0;
+  CZustand* GetStateAt(int nIndex) const;
+  // The state or sub-state of an id; the empty state when the matrix has none.
+  CZustand& GetState(LONG nStateId) const;
+  BOOL HasState(LONG nStateId) const { return &GetState(nStateId) != &GetEmptyState(); }
+  BOOL IsAlarmState(LONG nStateId) const { return GetState(nStateId).HasStatus(ZUSTAND_ALARM); }
+  // Steps through every state and sub-state: start with MATRIX_STATE_NONE and loop while
+  // TRUE; at the end the id is MATRIX_STATE_NONE again.
+  BOOL NextStateId(LONG& nStateId) const;
+  // The matrix owns the state from now on.
+  void AddState(CZustand* pState);
+  // Deletes every state, last first.
+  void DeleteStates();
+  // The records of the states that are limits, in state order, allocated with malloc (the
+  // caller frees them); null with count 0 when memory runs out.
+  MATRIX_STATE_RECORD* GetStateArray(int& nCount) const;
+  // The distinct class indexes of the alarm states, ascending, at most nMax of them; a 0
+  // follows the last when fewer were found. The number found.
+  int GetAlarmClasses(int nMax, WORD* pClasses) const;
+
+  // The other's variable link, summary and clones of its states.
+  virtual void Assign(const CMatrix& other);
   // The run-time data of the other's states, index by index.
-  virtual void AssignStates(const CMatrix& other) = 0;
-  virtual BOOL IsCompatible(const CMatrix& other) const = 0;
-  // Evaluates a new value of the holder's variable (flag 1: a value its limits refer to
-  // changed); the reaction's result bits.
-  virtual int Evaluate(CVarMatrixState& state, const W& value, int nFlag) = 0;
+  virtual void AssignStates(const CMatrix& other);
+  // The state a value of the variable selects, given the current one, and the time stamp of
+  // the change (either output may be null).
+  virtual LONG FindState(CVariableRT& variable, const W& value, LONG nCurrent, DWORD* pdwSeconds,
+                         WORD* pwMilliseconds) = 0;
+  // The state text (at most nSize - 1 characters, always terminated); empty and FALSE for an
+  // id without state.
+  virtual BOOL GetStateText(LONG nStateId, CVariableRT* pVariable, const W* pValue, char16_t* pszBuffer,
+                            int nSize);
+  // The whole state text, however long.
+  virtual BOOL GetStateTextString(LONG nStateId, CVariableRT* pVariable, const W* pValue, CString& text);
+  // TRUE when the state's text begins with "$".
+  virtual BOOL IsVariableText(LONG nStateId) const;
+  virtual int GetCounterIndex(LONG nStateId) const { return static_cast<signed char>(nStateId & 0xFF); }
+  // The text and value that choosing the state as a set value writes.
+  virtual BOOL GetSetValue(CString& text, double& dValue, LONG nStateId) = 0;
+  // Same number of states, index by index of the same class and compatible.
+  virtual BOOL IsCompatible(const CMatrix& other) const;
+  // The holder's current state after a new value of its variable; 8 when it changed. A value
+  // that acknowledges a write changes nothing.
+  virtual int Evaluate(CVarMatrixState& holder, const W& value, int nFlag);
+  // Computes the summary flags.
+  virtual void AfterLoad();
+  virtual BOOL IsReady() { return TRUE; }
 
   // The matrix as state table. A state key's low word selects a state group, its high word
-  // the state within the group; a matrix without groups selects no state.
-  virtual int GetGroupCount() const { return 0; }
+  // the state within the group: the groups are the states, the states in a group their
+  // sub-states.
+  virtual int GetGroupCount() const { return GetStateCount(); }
   // The state of a group; null when the group has no such state.
-  virtual CZustand* GetGroupState(int /*nGroup*/, int /*nState*/) const { return nullptr; }
+  virtual CZustand* GetGroupState(int nGroup, int nState) const;
   // The entry that answers for a key that selects no state; null when there is none.
   virtual const CZustand* GetNoStateEntry() const { return nullptr; }
-  // Writes the text of the key's state for the variable and a value into text.
-  virtual void FormatStateText(DWORD /*dwKey*/, CVariableRT& /*variable*/, double /*dValue*/, CString& /*text*/) const {}
+  // Writes the text of the key's state for the variable and a value into text: the state's
+  // own text.
+  virtual void FormatStateText(DWORD dwKey, CVariableRT& variable, double dValue, CString& text) const;
   // The state key of a value of the variable, given the previous key.
   virtual DWORD EvaluateStateKey(CVariableRT& /*variable*/, double /*dValue*/, DWORD dwPreviousKey) const {
     return dwPreviousKey;
@@ -72,7 +232,19 @@ class CMatrix : public QV_VBABaseCmdTarget {
     const int nGroup = static_cast<int>(dwKey & 0xFFFF);
     return nGroup < GetGroupCount() ? GetGroupState(nGroup, static_cast<int>(dwKey >> 16)) : nullptr;
   }
+
+ protected:
+  void SetVariableLink(const CProjektVariable& link) { m_variableLink = link; }
+
+ private:
+  std::vector<std::unique_ptr<CZustand>> m_states;
+  DWORD m_dwSummary = 0;
+  CProjektVariable m_variableLink;
 };
+
+// Copies at most nSize - 1 characters and always terminates; null and nothing copied when
+// nSize is below 1 or a pointer is null.
+char16_t* SafeWcsCopy(char16_t* pszDest, const char16_t* pszSource, int nSize);
 
 // The colour of the state the key selects; FALSE and nothing stored when it selects none.
 inline BOOL GetStateColor(const CMatrix& table, DWORD dwKey, LONG& color) {

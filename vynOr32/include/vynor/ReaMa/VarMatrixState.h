@@ -5,12 +5,10 @@
 
 #include "platform/framework.h"
 #include "qvtools/W.h"
+#include "vynor/ReaMa/Matrix.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
-class CMatrix;
 class CVariableRT;
-
-inline constexpr LONG MATRIX_STATE_NONE = -1;
 
 class CVarMatrixState : public QV_VBABaseCmdTarget {
   DECLARE_DYNAMIC(CVarMatrixState)
@@ -49,7 +47,13 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   LONG GetPreviousState() const { return m_nPrevious; }
   LONG GetReportedState() const { return m_nReported; }
   BOOL IsFirstEvaluation() const { return m_bFirst; }
-  // The matrix's evaluation of a value; 0 without a matrix.
+  // The state the matrix found for the last value.
+  void SetCurrentState(LONG nStateId) { m_nCurrent = nStateId; }
+  // The variable's value as the matrix last evaluated it.
+  void CacheValue(const W& value) { m_lastValue = value; }
+  const W& GetLastValue() const { return m_lastValue; }
+  // The matrix's evaluation of a value, the current state becoming the previous one; 0
+  // without a matrix.
   int Evaluate(const W& value, int nFlag);
   // No current state, the first evaluation pending: the variable lost its value.
   void ResetEvaluation();
@@ -86,3 +90,9 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   BOOL m_bShared = FALSE;
   BOOL m_bHeld = FALSE;
 };
+
+// The limit state of the variable that a state id names (MATRIX_STATE_NONE: the variable's
+// current state) copied into state, its text the matrix's text for that state and the value
+// (none: the variable's value). FALSE, state unchanged, when the variable has no matrix or
+// the matrix no such state.
+BOOL GetGrenzwertZustand(CVariableRT* pVariable, LONG nStateId, const W* pValue, CZustand& state);

@@ -25,6 +25,7 @@ class CDC;
 class CFktBase;
 class QV_CThread;
 class CVerbindung;
+class CScreenSubstitution;
 class QV_CImage;
 
 // The folder of the screen files and images in the project's run-time file folder.
@@ -200,6 +201,10 @@ class CBildDoc : public CDocument, public CDateiCompile {
   void OnBlinkAcknowledge();
   // The colours of a child control that an element owns (palette values); FALSE for none.
   BOOL OnCtlColor(HWND hControl, COLORREF& text, COLORREF& back);
+  // The substitution rules of the screen switch that opens the screen, while the elements
+  // connect; not owned; null for a screen opened without substitution rules.
+  CScreenSubstitution* GetSubstitution() const { return m_pSubstitution; }
+  void SetSubstitution(CScreenSubstitution* pSubstitution) { m_pSubstitution = pSubstitution; }
   // The interlocking of the key; this build holds no interlocking, so no key names one.
   CObject* GetInterlocking(LPCWSTR) const { return nullptr; }
 
@@ -241,6 +246,7 @@ class CBildDoc : public CDocument, public CDateiCompile {
   QV_CObList m_OwnedObjects{10};
   TemplateRecord m_ScreenRecord{};
   CVerbindung* m_pConnection = nullptr;
+  CScreenSubstitution* m_pSubstitution = nullptr;
   CMapPtrToPtr m_ChangedEle{10};
   CCriticalSection m_csUpdate;
   CCriticalSection m_csDraw;

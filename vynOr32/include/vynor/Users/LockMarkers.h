@@ -5,10 +5,11 @@
 #pragma once
 
 #include "platform/framework.h"
+#include "qvtools/QV_Replaceable.h"
 
 class CProjekt;
 
-class CLockMarkerSettings {
+class CLockMarkerSettings : public QV_Replaceable<CLockMarkerSettings> {
  public:
   virtual ~CLockMarkerSettings() = default;
 
@@ -20,18 +21,4 @@ class CLockMarkerSettings {
   // Palette colours of the padlock.
   virtual DWORD GetFillColor(CProjekt*) { return 0; }
   virtual DWORD GetLineColor(CProjekt*) { return 0; }
-
-  static CLockMarkerSettings& Get() { return *Slot(); }
-  // Null restores the default.
-  static void Set(CLockMarkerSettings* pSettings) { Slot() = pSettings != nullptr ? pSettings : &Default(); }
-
- private:
-  static CLockMarkerSettings& Default() {
-    static CLockMarkerSettings settings;
-    return settings;
-  }
-  static CLockMarkerSettings*& Slot() {
-    static CLockMarkerSettings* pCurrent = &Default();
-    return pCurrent;
-  }
 };

@@ -5,6 +5,7 @@
 // and converted in the main thread.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/framework.h"
@@ -17,8 +18,10 @@
 #include "vynor/Variablen/VariableBase.h"
 
 class CCommandObject;
+class CProjektRT;
 class CSecondaryUnit;
 class CVarMatrixState;
+class CZustand;
 class CVarVerw;
 
 // Bits of the run-time flags.
@@ -121,6 +124,12 @@ class CVariableRT : public CVariableBase {
   void PutValueWithStatus(const VARIANT& value, ULONGLONG ullStatus, DWORD dwSeconds, WORD wMilliseconds);
   void PutStatusText(const CString& text);
 
+  // Locks of the command processing, through the lock engine of the variable's own project;
+  // FALSE without that project or engine, or when the engine refuses. A lock re-evaluates the
+  // variable's interlocking state.
+  BOOL Lock(CProjektRT* pProjekt, const CString& text1, const CString& text2, const CString& text3);
+  BOOL Unlock(CProjektRT* pProjekt, const CString& text1, const CString& text2);
+
   // The members of the dispatch interface, by their dispatch ids.
   enum DispId : DISPID {
     VARDISP_PVID = 2,
@@ -179,6 +188,8 @@ class CVariableRT : public CVariableBase {
   CVarMatrixState* GetMatrixState() const { return m_pMatrixState; }
   void SetMatrixState(CVarMatrixState* pHolder);
   virtual void EnsureMatrixState(BOOL bCreate);
+  // The state of the holder's matrix that a state id names; null when there is none.
+  CZustand* GetLimitState(LONG nStateId) const;
   // The variables whose reaction matrix refers to this one (not owned); the list loader
   // fills them and sets flag 3.
   CArray<CVariableRT*, CVariableRT*>& GetDependents() { return m_dependents; }
@@ -215,7 +226,12 @@ class CVariableRT : public CVariableBase {
   void SetBlinkAckFlag(BOOL b) { SetRunFlag(VARRT_BLINK_ACK, b); }
   BOOL IsBlinking() const { return (m_byFlags & VARRT_BLINKING) != 0; }
   void SetBlinking(BOOL b) { SetRunFlag(VARRT_BLINKING, b); }
+  // Clears the blink bits 6, 5 and 4; a variable that was blinking tells its elements.
+  void ResetBlinking();
   BOOL GetRunFlag7() const { return (m_byFlags & VARRT_NO_TOKEN_CHECK) != 0; }
+  // Whether the limit values compare in the measuring range rather than the signal range.
+  // The variable record holds no such option, so they compare in the signal range.
+  virtual BOOL IsRangeCompare() const { return FALSE; }
 
   // Reload: the run-time state of another object, whether the binding is the same, the
   // handover from the old object to the new one, the removed variable's alternate value.
@@ -302,6 +318,11 @@ class CVariableRT : public CVariableBase {
   std::unique_ptr<WP> NewArrayRequest() const;
   void WriteRequest(std::unique_ptr<WP> pRequest);
   CVarVerw* GetVarVerw() const;
+  // With SV_VBA, a set-value event of a script's write: the old text (read by oldText, only
+  // with SV_Act) and the new one.
+  void LogScriptWrite(const std::function<CString()>& oldText, const CString& newText);
+  CString OldValueText();
+  CString OldStatusText();
 
   QV_CVariant m_userValue;
   W m_value;

@@ -5,6 +5,7 @@
 
 #include "platform/framework.h"
 
+class CLockObject;
 class CVariableRT;
 
 class CCommandObject : public CObject {
@@ -17,4 +18,6 @@ class CVerriegListe : public CObject {
  public:
   // Null when the variable has no command object.
   virtual CCommandObject* GetEntry(DWORD dwVariableId) const = 0;
+  // The lock object with the id, which screen elements watch; null when there is none.
+  virtual CLockObject* FindLockObject(DWORD /*dwId*/) const { return nullptr; }
 };

@@ -1,0 +1,140 @@
+#include "vynor/Alarme/DlgAllg.h"
+
+#include "vynor/Alarme/Eintrag.h"
+#include "vynor/Alarme/EintragListe.h"
+#include "vynor/Alarme/RingDatei.h"
+#include "vynor/Projekt/ProjektRT.h"
+
+CDlgAllg::CDlgAllg(CProjektRT* pProjekt, BOOL bAlarm) : m_pProjekt(pProjekt), m_bAlarm(bAlarm ? 1 : 0) {
+  InitAutomation(0, nullptr);
+}
+
+CDlgAllg::~CDlgAllg() { CDlgAllg::ListeLeeren(); }
+
+void CDlgAllg::ListeLeeren() {
+  delete m_pListe;
+  m_pListe = nullptr;
+}
+
+CString CDlgAllg::GetDatenPfad() const {
+  CString strPfad;
+  CProjektRT::GetDataPath(m_pProjekt, FALSE, strPfad, FALSE);
+  return strPfad;
+}
+
+CDlgAllg* CDlgAllg::ModulFuer(CProjekt* pProjekt, BOOL bAlarm) {
+  CProjektRT* pRT = dynamic_cast<CProjektRT*>(pProjekt);
+  if (pRT == nullptr) return nullptr;
+  if (bAlarm) return pRT->GetAlarm();
+  return pRT->GetEvents();
+}
+
+const CRuntimeClass* CDlgAllg::GetEintragKlasse() const { return m_bAlarm ? RUNTIME_CLASS(CAlarm) : RUNTIME_CLASS(CCel); }
+
+CEintragListeAllg* CDlgAllg::NeueListe() const {
+  if (m_bAlarm) return new CEintragListe(m_pProjekt);
+  return new CEintragListeCel(m_pProjekt);
+}
+
+CEintrag* CDlgAllg::SucheEintrag(LPCTSTR pszDatei, DWORD dwOffset) const {
+  return m_pListe != nullptr ? m_pListe->FindeSchluessel(pszDatei, dwOffset) : nullptr;
+}
+
+BOOL CDlgAllg::EintragGeaendert(CEintrag* pEintrag) {
+  if (pEintrag != nullptr && m_pListe != nullptr) m_pListe->SetzeText(pEintrag);
+  return TRUE;
+}
+
+BOOL CDlgAllg::SpeichereRingDatei() {
+  if (m_pListe == nullptr || !m_bAktiv || m_pProjekt == nullptr) return TRUE;
+  if (!m_pProjekt->IsServerOrAlone() || m_pProjekt->IsStandbyServer() || m_pProjekt->IsNetFlagSet()) return TRUE;
+  return CRingDatei(*m_pProjekt, GetDatenPfad(), m_bAlarm).Speichere(*m_pListe);
+}
+
+// A project that does not act as server reads its ring file only as the second server of a
+// redundant pair; every other one waits for the server's list.
+BOOL CDlgAllg::SollRingDateiLesen() const {
+  if (m_pProjekt->IsServerOrAlone()) return TRUE;
+  return m_pProjekt->IsStandbyServer() && m_pProjekt->IsRedundantDataServer() && m_pProjekt->IsDataServerStandby();
+}
+
+void CDlgAllg::StelleListeEin(CEintragListeAllg& liste) const {
+  liste.m_bKuerzen = TRUE;
+  liste.m_bVonVorn = TRUE;
+  liste.m_wMaxEintraege = m_wMaxEintraege;
+}
+
+// SAVE_BIN_ALWAYS and SAVE_ONLY_STACK of the module's section; 2, the default, leaves the list
+// in ring mode, as every list starts.
+void CDlgAllg::UebernimmEinstellungen(CEintragListeAllg& liste) const {
+  liste.m_bSpeichernImmer = m_pProjekt->GetProfileInt(GetSektion(), u"SAVE_BIN_ALWAYS", 0, FALSE);
+  const INT nNurStack = m_pProjekt->GetProfileInt(GetSektion(), u"SAVE_ONLY_STACK", 2, FALSE);
+  if (nNurStack != 2) liste.m_bRing = nNurStack != 0 || m_pProjekt->IsDataPathFailed();
+}
+
+void CDlgAllg::LadeRingDatei() {
+  if (m_pProjekt == nullptr) return;
+  if (m_pProjekt->IsNetFlagSet()) {
+    if (m_pListe == nullptr) m_pListe = NeueListe();
+    StelleListeEin(*m_pListe);
+    return;
+  }
+  if (!SollRingDateiLesen()) return;
+  ListeLeeren();
+  m_pListe = CRingDatei(*m_pProjekt, GetDatenPfad(), m_bAlarm).Lade();
+  if (m_pListe == nullptr) m_pListe = NeueListe();
+  UebernimmEinstellungen(*m_pListe);
+  KonvertiereTagesDateien();
+  StelleListeEin(*m_pListe);
+}
+
+// ---- CDlgAlarm ----
+
+CDlgAlarm::CDlgAlarm(CProjektRT* pProjekt) : CDlgAllg(pProjekt, TRUE) {
+  if (pProjekt == nullptr) return;
+  m_bAktiv = pProjekt->GetProfileInt(u"ALARM", u"EIN", 1, FALSE) != 0;
+  m_bQuitInCel = pProjekt->GetProfileInt(u"ALARM", u"QUIT_IN_CEL", 0, FALSE);
+  m_bDynLimitFile = pProjekt->GetProfileInt(u"ALARM", u"DYN_LIMIT_FILE", 0, FALSE);
+}
+
+void CDlgAlarm::StelleListeEin(CEintragListeAllg& liste) const {
+  liste.m_bKuerzen = (m_dwEinstellungen & 0x2) != 0;
+  liste.m_bVonVorn = (m_dwEinstellungen & 0x4) != 0;
+  liste.m_wMaxEintraege = m_wMaxEintraege;
+}
+
+BOOL CDlgAlarm::EintragGeaendert(CEintrag* pEintrag) {
+  CDlgAllg::EintragGeaendert(pEintrag);
+  const CAlarm* pAlarm = dynamic_cast<const CAlarm*>(pEintrag);
+  if (pAlarm == nullptr || m_pListe == nullptr) return TRUE;
+  if ((pAlarm->m_dwListenBits & ALARM_LISTE_RAUS) != 0) {
+    pEintrag->SetZustand(ZUSTAND_GELOESCHT);
+    CDlgAllg::EintragGeaendert(pEintrag);
+    m_pListe->Loesche(pEintrag);
+  } else if ((pAlarm->m_dwListenBits & ALARM_LISTE_VERDRAENGT) != 0) {
+    CDlgAllg::EintragGeaendert(pEintrag);
+    m_pListe->Loesche(pEintrag);
+  }
+  return TRUE;
+}
+
+void CDlgAlarm::ZustandGeaendert(const CAlarm& alarm) {
+  const BOOL bOhneQuit = (alarm.m_dwFlags & ALARM_FLAG_OHNE_QUIT) != 0;
+  const BOOL bErledigt = alarm.m_tQuit != 0 || bOhneQuit;
+  if ((alarm.m_dwListenBits & ALARM_LISTE_VERDRAENGT) != 0 || alarm.GetZustand() == ZUSTAND_GELOESCHT) {
+    if (bErledigt && m_nQuittiert > 0) --m_nQuittiert;
+  } else if ((bOhneQuit && alarm.GetZustand() == ZUSTAND_KOMMT) ||
+             (!bOhneQuit && alarm.m_tQuit != 0 && alarm.GetZustand() == ZUSTAND_QUITTIERT)) {
+    ++m_nQuittiert;
+  }
+}
+
+// ---- CDlgCel ----
+
+CDlgCel::CDlgCel(CProjektRT* pProjekt) : CDlgAllg(pProjekt, FALSE) {
+  if (pProjekt == nullptr) return;
+  m_bAktiv = pProjekt->GetProfileInt(u"BTB", u"EIN", 1, FALSE) != 0;
+  m_bSpontan = pProjekt->GetProfileInt(u"BTB", u"SPONTAN", 1, FALSE);
+  m_bDynLimitFile = pProjekt->GetProfileInt(u"BTB", u"DYN_LIMIT_FILE", 0, FALSE);
+  m_wMaxTextLen = static_cast<WORD>(pProjekt->GetProfileInt(u"BTB", u"MAXTEXTLEN", 127, FALSE));
+}

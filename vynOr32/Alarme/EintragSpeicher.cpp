@@ -1,0 +1,80 @@
+#include "vynor/Alarme/EintragSpeicher.h"
+
+#include <set>
+#include <string>
+
+#include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_FileSystem.h"
+#include "vynor/Alarme/DlgAllg.h"
+#include "vynor/Alarme/Eintrag.h"
+#include "vynor/Alarme/EintragListe.h"
+#include "vynor/Projekt/ProjektRT.h"
+
+CEintragSpeicher::CEintragSpeicher(CProjektRT* pProjekt) : m_pProjekt(pProjekt) {}
+
+CEintragSpeicher::~CEintragSpeicher() { CSingleLock lock(&m_cs, TRUE); }
+
+void CEintragSpeicher::MeldeFehler(const CString& strPfad) {
+  static std::set<std::u16string> gemeldet;
+  if (!gemeldet.insert(std::u16string(strPfad.GetString())).second) return;
+  CString strText;
+  strText.Format(u"Daily file %s cannot be written; its entries stay in their list", strPfad.GetString());
+  qv_ErrorLog(u"eintrag", __LINE__, strText);
+}
+
+BOOL CEintragSpeicher::SchreibeTagesDatei(CEintrag& eintrag, CDlgAllg* pModul) {
+  const CString strPfad = pModul->GetDatenPfad() + eintrag.GetDateiName();
+  CEintragDatei datei;
+  const BOOL bOffen = QV_FileSystem::FileExists(strPfad)
+                          ? datei.Oeffne(strPfad, CFile::modeReadWrite | CFile::shareDenyWrite)
+                          : datei.Erzeuge(strPfad, m_pProjekt->GetVersion(), eintrag.GetSatzLaenge(nullptr, EINTRAG_V6000),
+                                          EINTRAG_USER_LAENGE);
+  if (!bOffen || !eintrag.Schreiben(&datei)) {
+    MeldeFehler(strPfad);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CEintragSpeicher::Speichere(CEintrag* pEintrag) {
+  if (pEintrag == nullptr || m_pProjekt == nullptr) return;
+  {
+    CSingleLock lock(&m_cs, TRUE);
+    CDlgAllg* pModul = CDlgAllg::ModulFuer(m_pProjekt, pEintrag->IsKindOf(RUNTIME_CLASS(CAlarm)));
+    if (pModul == nullptr) return;
+    if (m_pProjekt->IsStandbyServer() && !m_pProjekt->IsNetFlagSet() && !pModul->m_bSynchron) return;
+    CEintragListeAllg* pListe = pModul->GetListe();
+    const BOOL bOhneDatei = m_pProjekt->IsNetFlagSet() || (pListe != nullptr && pListe->m_bRing);
+    const BOOL bNeu = pEintrag->GetOffset() == 0;
+    if (bOhneDatei) {
+      pEintrag->Schreiben(nullptr, bNeu ? ++pModul->m_dwEintragZaehler : 0);
+    } else {
+      SchreibeTagesDatei(*pEintrag, pModul);
+    }
+    if (bNeu && pEintrag->GetOffset() != 0 && pListe != nullptr && pEintrag->GetListe() == pListe) {
+      pEintrag->SortEin(&pListe->GetMapSort());
+    }
+    ++m_nSchreibungen;
+    if (pListe != nullptr && pListe->m_bSpeichernImmer) pModul->SpeichereRingDatei();
+  }
+  pEintrag->ExternalAddRef();
+  pEintrag->AnModul();
+  pEintrag->ExternalRelease();
+}
+
+void CEintragSpeicher::Zyklus() {
+  CDlgAllg* pAlarm = CDlgAllg::ModulFuer(m_pProjekt, TRUE);
+  CDlgAllg* pCel = CDlgAllg::ModulFuer(m_pProjekt, FALSE);
+  if (pAlarm == nullptr || pCel == nullptr || pAlarm->GetListe() == nullptr || pCel->GetListe() == nullptr) return;
+  pAlarm->GetListe()->Kuerze();
+  pCel->GetListe()->Kuerze();
+  Abschliesse();
+}
+
+void CEintragSpeicher::Abschliesse() {
+  if (m_nSchreibungen == 0) return;
+  m_nSchreibungen = 0;
+  for (BOOL bAlarm : {TRUE, FALSE}) {
+    if (CDlgAllg* pModul = CDlgAllg::ModulFuer(m_pProjekt, bAlarm)) pModul->EintragGeaendert(nullptr);
+  }
+}

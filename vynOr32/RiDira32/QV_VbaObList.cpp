@@ -1,0 +1,40 @@
+#include "vynor/RiDira32/QV_VbaObList.h"
+
+IMPLEMENT_DYNAMIC(QV_VbaObList, QV_VBABaseCmdTarget)
+
+namespace {
+
+constexpr WORD kListVersion = 0;
+
+}  // namespace
+
+QV_VbaObList::QV_VbaObList() { InitAutomation(0, nullptr); }
+
+POSITION QV_VbaObList::AddTail(CObject* pObject) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_list.AddTail(pObject);
+}
+
+void QV_VbaObList::RemoveAt(POSITION pos) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_list.RemoveAt(pos);
+}
+
+CObject* QV_VbaObList::RemoveHead() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_list.RemoveHead();
+}
+
+void QV_VbaObList::DeleteAll() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_list.Freigeben();
+}
+
+void QV_VbaObList::Serialize(CArchive& ar) {
+  WORD wVersion = kListVersion;
+  if (ar.IsStoring())
+    ar << wVersion;
+  else
+    ar >> wVersion;
+  m_list.Serialize(ar);
+}

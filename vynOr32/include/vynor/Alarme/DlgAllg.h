@@ -1,0 +1,111 @@
+// The alarm and event modules of a running project, as far as their lists and files go:
+// CDlgAllg owns the module's entry list, saves and loads it as the ring file, converts the
+// daily files of older versions and reads entries back from daily files. CDlgAlarm (section
+// ALARM) and CDlgCel (section BTB) add their settings and their kind of list.
+#pragma once
+
+#include "platform/framework.h"
+#include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+
+class CProjekt;
+class CProjektRT;
+class CEintrag;
+class CAlarm;
+class CEintragDatei;
+class CEintragListeAllg;
+class QV_CEintraege;
+
+class CDlgAllg : public QV_VBABaseCmdTarget {
+ public:
+  CDlgAllg(CProjektRT* pProjekt, BOOL bAlarm);
+  ~CDlgAllg() override;
+  CDlgAllg(const CDlgAllg&) = delete;
+  CDlgAllg& operator=(const CDlgAllg&) = delete;
+
+  // Converts one open daily file of an older record version to the current layout; the old
+  // file is replaced only once the new one is complete on the disk.
+  virtual BOOL KonvertiereV100(CEintragDatei& datei);
+  virtual BOOL KonvertiereV5503(CEintragDatei& datei);
+  // Runs the conversions over all daily files of the module's kind in the data folder.
+  virtual BOOL KonvertiereTagesDateien();
+  // Loads the ring file into the module's list (or makes an empty one) and applies the
+  // settings and the module's trimming values to it.
+  virtual void LadeRingDatei();
+  // Reads every whole record of the daily file (in the data folder) that parses into the
+  // target list, in time order.
+  virtual void LeseTagesDatei(const CRuntimeClass* pKlasse, LPCTSTR pszDatei, QV_CEintraege& ziel);
+  // After an entry of the module changed (none: the whole list).
+  virtual BOOL EintragGeaendert(CEintrag* pEintrag);
+  virtual CEintrag* SucheEintrag(LPCTSTR pszDatei, DWORD dwOffset) const;
+  virtual void ListeLeeren();
+
+  // Writes the list to the ring file; TRUE when nothing had to be written or it was written.
+  BOOL SpeichereRingDatei();
+  // The data folder of the run-time files, ending with a backslash.
+  CString GetDatenPfad() const;
+
+  // The alarm module (bAlarm) or the event module of a running project, or null.
+  static CDlgAllg* ModulFuer(CProjekt* pProjekt, BOOL bAlarm);
+
+  CProjektRT* GetProjekt() const { return m_pProjekt; }
+  CEintragListeAllg* GetListe() const { return m_pListe; }
+  BOOL IsAlarm() const { return m_bAlarm; }
+
+  BOOL m_bSpontan = 1;
+  BOOL m_bDynLimitFile = 0;
+  BYTE m_byNetzPrio = 1;
+  WORD m_wMaxEintraege = 100;
+  BOOL m_bSynchron = 0;
+  BYTE m_bAktiv = 0;
+  DWORD m_dwEintragZaehler = 0;
+
+ protected:
+  // The settings section, the daily-file pattern and the entry class of the module's kind.
+  LPCTSTR GetSektion() const { return m_bAlarm ? u"ALARM" : u"BTB"; }
+  LPCTSTR GetMuster() const { return m_bAlarm ? u"A*.AML" : u"C*.CEL"; }
+  const CRuntimeClass* GetEintragKlasse() const;
+  // A new empty list of the module's kind.
+  CEintragListeAllg* NeueListe() const;
+  // The trimming values of the module for a list it loads or creates.
+  virtual void StelleListeEin(CEintragListeAllg& liste) const;
+
+  CProjektRT* m_pProjekt;
+  BYTE m_bAlarm;
+  CEintragListeAllg* m_pListe = nullptr;
+
+ private:
+  BOOL Konvertiere(CEintragDatei& datei, WORD wAltVersion);
+  BOOL SollRingDateiLesen() const;
+  void UebernimmEinstellungen(CEintragListeAllg& liste) const;
+};
+
+class CDlgAlarm : public CDlgAllg {
+ public:
+  explicit CDlgAlarm(CProjektRT* pProjekt);
+  ~CDlgAlarm() override = default;
+
+  // The module's list entries that left the list of current alarms or were moved out leave
+  // the list after they changed.
+  BOOL EintragGeaendert(CEintrag* pEintrag) override;
+  // Keeps the count of acknowledged entries after a state change of the entry.
+  void ZustandGeaendert(const CAlarm& alarm);
+
+  BOOL m_bQuitInCel = 0;
+  // Entries of the list that are acknowledged or need no acknowledgement.
+  UINT m_nQuittiert = 0;
+  BOOL m_bOption6 = 0;
+  BOOL m_bOption7 = 0;
+  // Bit 1: the list trims, bit 2: from its head; bits 6 and 7 as the two options.
+  DWORD m_dwEinstellungen = 0x6;
+
+ protected:
+  void StelleListeEin(CEintragListeAllg& liste) const override;
+};
+
+class CDlgCel : public CDlgAllg {
+ public:
+  explicit CDlgCel(CProjektRT* pProjekt);
+  ~CDlgCel() override = default;
+
+  WORD m_wMaxTextLen = 127;
+};

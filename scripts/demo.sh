@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Release, writes the demo project and runs the runtime on it: on a real display until
 # its window is closed, or headless (no display, or VYN_DISPLAY=headless) for VYN_DEMO_SECONDS
-# seconds (15), after which it is told to stop. The diagnosis log server runs beside it; the
+# seconds (15), after which it is told to stop. Headless, the screen is written to
+# build/demo-screen.png whenever it changes. The diagnosis log server runs beside it; the
 # script ends with the runtime's exit code.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -42,6 +43,10 @@ ini_set "$bin/VYNOR6.INI" SYS_REMOTE LOGDirectory '\LOG'
 if [[ -z ${VYN_DISPLAY:-} && -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
   export VYN_DISPLAY=headless
 fi
+screenshot=$root/build/demo-screen.png
+mkdir -p "$root/build"
+rm -f "$screenshot"
+export VYN_SCREENSHOT=$screenshot
 
 "$bin/vynsysd" &
 logserver=$!
@@ -65,5 +70,6 @@ wait "$runtime" || status=$?
 kill "$logserver" 2> /dev/null || true
 wait "$logserver" 2> /dev/null || true
 echo "diagnosis log files of the run: $bin/LOG"
+[[ -f $screenshot ]] && echo "screenshot of the headless screen: $screenshot"
 echo "vynrun ended with exit code $status"
 exit "$status"

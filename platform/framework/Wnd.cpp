@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "platform/afx_wnd.h"
 #include "platform/framework_threads.h"
@@ -92,6 +93,28 @@ CWnd* CWnd::FromHandle(HWND hWnd) {
     temp->m_hWnd = hWnd;
   }
   return temp.get();
+}
+
+LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon) {
+  static std::mutex lock;
+  static std::map<std::u16string, std::unique_ptr<CString>> names;
+  CString name;
+  name.Format(u"Afx:%x:%x:%x:%x", nClassStyle, HandleToULong(hCursor), HandleToULong(hbrBackground),
+              HandleToULong(hIcon));
+  std::lock_guard<std::mutex> guard(lock);
+  auto& kept = names[std::u16string(name.GetString())];
+  if (!kept) {
+    WNDCLASS wc{};
+    wc.style = nClassStyle;
+    wc.lpfnWndProc = AfxWndProc;
+    wc.hCursor = hCursor;
+    wc.hbrBackground = hbrBackground;
+    wc.hIcon = hIcon;
+    wc.lpszClassName = name;
+    RegisterClass(&wc);
+    kept = std::make_unique<CString>(name);
+  }
+  return kept->GetString();
 }
 
 void AfxDeleteTempWindows() {

@@ -2,9 +2,14 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "DisplayBackend.h"
 #include "WindowState.h"
@@ -26,10 +31,73 @@ DisplayState& State() {
   return *state;
 }
 
-// The headless backend: the frame is composed when a test or a caller asks for it.
+// The pixels of a frame, to tell one frame from the last written.
+std::vector<unsigned char> FrameBytes(const Surface& frame) {
+  std::lock_guard<std::recursive_mutex> guard(frame.Lock());
+  cairo_surface_t* surface = frame.Cairo();
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const size_t size = static_cast<size_t>(cairo_image_surface_get_stride(surface)) * static_cast<size_t>(frame.Height());
+  return data ? std::vector<unsigned char>(data, data + size) : std::vector<unsigned char>();
+}
+
+// Writes the composed frame as a PNG file every 100 ms when it changed: into a temporary file
+// beside the target, then renamed over it, so that a reader never sees half a file.
+class ScreenshotWriter {
+ public:
+  explicit ScreenshotWriter(std::string path) : m_path(std::move(path)), m_thread([this] { Run(); }) {}
+  ~ScreenshotWriter() {
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      m_bStop = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+  }
+  ScreenshotWriter(const ScreenshotWriter&) = delete;
+  ScreenshotWriter& operator=(const ScreenshotWriter&) = delete;
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(m_lock);
+    while (!m_wake.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_bStop; })) {
+      lock.unlock();
+      WriteIfChanged();
+      lock.lock();
+    }
+  }
+
+  void WriteIfChanged() {
+    SurfacePtr frame = ComposeFrame();
+    std::vector<unsigned char> bytes = FrameBytes(*frame);
+    if (bytes == m_last) return;
+    const std::string temporary = m_path + ".tmp";
+    if (frame->SavePng(temporary.c_str()) && std::rename(temporary.c_str(), m_path.c_str()) == 0)
+      m_last = std::move(bytes);
+    else
+      std::remove(temporary.c_str());
+  }
+
+  std::string m_path;
+  std::vector<unsigned char> m_last;
+  std::mutex m_lock;
+  std::condition_variable m_wake;
+  bool m_bStop = false;
+  std::thread m_thread;
+};
+
+// The headless backend: the frame is composed when a test or a caller asks for it, and with
+// VYN_SCREENSHOT=<file> written to that file whenever it changes.
 class HeadlessBackend : public DisplayBackendImpl {
  public:
+  HeadlessBackend() {
+    const char* path = std::getenv("VYN_SCREENSHOT");
+    if (path && *path) m_pScreenshots = std::make_unique<ScreenshotWriter>(path);
+  }
   const char* Name() const override { return "headless"; }
+
+ private:
+  std::unique_ptr<ScreenshotWriter> m_pScreenshots;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/ui_gdiobj.h"
 #include "vynor/Projekt/ProjektBase.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Screens/BildView.h"
 
 namespace {
 
@@ -67,3 +68,10 @@ BOOL PackHDRecord(BOOL bPack, BYTE* pRecord, HD_ENTRY& entry) {
 }
 
 CProjektRT* GetHolderProjekt2(const CProjektPtr& link) { return dynamic_cast<CProjektRT*>(link.GetProjekt()); }
+
+CBildView* CreateStandardScreen(CWnd* pFrame, const TemplateRecord& header, CProjekt* pProjekt, CFktBase* pFunction) {
+  auto* pView = new CBildView(pProjekt);
+  if (pView->CreateBild(pFrame, header, pFunction)) return pView;
+  delete pView;
+  return nullptr;
+}

@@ -20,7 +20,10 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sy_Ma32/SysMathGlobal.h"
+#include "vynor/App/SharedRoutines.h"
 #include "vynor/Screens/BildDoc.h"
+#include "vynor/Screens/BildFilter.h"
+#include "vynor/Screens/MonitorRT.h"
 
 IMPLEMENT_DYNAMIC(CVynor, CWinDebugApp)
 
@@ -189,8 +192,17 @@ BOOL CVynor::StartupRoutine() {
   return TRUE;
 }
 
+void CVynor::RegisterScreenTypes() {
+  auto* pStandard = new CBildTypInfo;
+  pStandard->m_pfnCreate = &CreateStandardScreen;
+  pStandard->m_pFilterClass = RUNTIME_CLASS(CBildFilter);
+  m_pBildTypMap->Register(0, pStandard);
+  GetMonitorRTMap().SetBildTypMap(m_pBildTypMap.get());
+}
+
 void CVynor::RegisterModules() {
   RegisterElementTypes(GetEleTypeTable());
+  RegisterScreenTypes();
   CString slots;
   slots.LoadString(IDS_LIBRARY_SLOTS);
   const int nSlots = std::max(0, _wtoi(slots.GetString()));
@@ -244,6 +256,7 @@ void CVynor::ReleaseStartupObjects() {
   m_functionTypeNames.clear();
   m_pThreadSwitch.reset();
   m_pLoadedDlls.reset();
+  if (GetMonitorRTMap().GetBildTypMap() == m_pBildTypMap.get()) GetMonitorRTMap().SetBildTypMap(nullptr);
   if (GetAppBildTypMap() == m_pBildTypMap.get()) SetAppBildTypMap(nullptr);
   m_pBildTypMap.reset();
   VYN_STARTUPINFO* pInfo = GetStartupInfo();

@@ -196,7 +196,13 @@ BOOL CVynorApp::PreTranslateMessage(MSG* pMsg) {
     }
   }
   RecordActivity(*pMsg);
-  // The screen module's claim of a left click and the hotkeys come with their modules.
+  // A left press outside a pop-up frame closes it and is swallowed. The hotkeys come with
+  // their module.
+  if (pMsg->message == WM_LBUTTONDOWN) {
+    POINT pt;
+    ::GetCursorPos(&pt);
+    if (GetMonitorRTMap().ClosePopupFramesOnClick(pt)) return TRUE;
+  }
   return CVynorScriptApp::PreTranslateMessage(pMsg);
 }
 

@@ -9,6 +9,7 @@
 #include "vynor/App/Vynor.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Screens/MonitorRT.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CFrameWnd)
 
@@ -32,11 +33,14 @@ CMainClientWnd* CMainClientWnd::Get() { return g_pClientWnd; }
 
 CMainClientWnd::~CMainClientWnd() {
   if (g_pClientWnd == this) g_pClientWnd = nullptr;
+  if (GetMonitorRTMap().GetFrameParent() == this) GetMonitorRTMap().SetFrameParent(nullptr);
 }
 
 int CMainClientWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
   g_pClientWnd = this;
+  // The screen frames open in this window.
+  GetMonitorRTMap().SetFrameParent(this);
   return 0;
 }
 
@@ -62,6 +66,13 @@ ON_MESSAGE(WM_VSCROLL, OnVScroll)
 ON_MESSAGE(WM_SYSCOMMAND, OnSysCommand)
 ON_MESSAGE(WM_WINDOWPOSCHANGED, OnWindowPosChanged)
 ON_MESSAGE(WM_MAINFRM_FOCUSFRAME, OnFocusFrame)
+ON_MESSAGE(WM_MAINFRM_GET_FOCUSFRAME, OnGetFocusFrame)
+ON_MESSAGE(WM_MAINFRM_OPEN_BILD, OnOpenBild)
+ON_MESSAGE(WM_MAINFRM_CLOSE_BILD, OnCloseBild)
+ON_MESSAGE(WM_MAINFRM_FIND_WINDOW, OnFindWindow)
+ON_MESSAGE(WM_MAINFRM_BROADCAST_FIRST, OnBroadcastFirst)
+ON_MESSAGE(WM_MAINFRM_FOCUS_REQUEST, OnFocusRequest)
+ON_MESSAGE(WM_MAINFRM_FIND_OPEN_SCREENS, OnFindOpenScreens)
 ON_MESSAGE(WM_MAINFRM_LANGUAGE_CHANGED, OnLanguageChanged)
 ON_MESSAGE(WM_MAINFRM_GET_PROJEKT, OnGetProjekt)
 ON_MESSAGE(WM_MAINFRM_RELOAD_REQUEST, OnReloadRequest)
@@ -102,8 +113,6 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   return CFrameWnd::OnCreate(lpCreateStruct) == -1 ? -1 : 0;
 }
-
-void CMainFrame::BroadcastMessage(UINT, WPARAM, LPARAM) {}
 
 BOOL CMainFrame::IsRuntimeBusy() { return QV_CGlobalLockCounter::IsLocked(); }
 
@@ -154,8 +163,8 @@ void CMainFrame::OnClose() {
   m_bStopWaiting = FALSE;
   if (m_bStopping) return;
   m_bStopping = TRUE;
-  // The system event of the stop, the network server's farewell and the closing of the
-  // screens come with their modules.
+  // The system event of the stop and the network server's farewell come with their modules.
+  GetMonitorRTMap().CloseAllFrames();
   CFrameWnd::OnClose();
 }
 
@@ -188,7 +197,7 @@ LRESULT CMainFrame::OnSysCommand(WPARAM wParam, LPARAM) {
     return nRelease == 4 || nRelease == 6 ? 0 : Default();
   }
   const INT nSysKey = pProjekt ? pProjekt->GetProfileInt(u"DEFAULT", u"SYSKEY", 0, FALSE) : 0;
-  // Modal screen frames, which also hold the close command back, come with the screens.
+  if (nCommand == SC_CLOSE && GetMonitorRTMap().HasModalFrame()) return 0;
   return nSysKey != 0 ? 0 : Default();
 }
 

@@ -64,11 +64,6 @@ void CMainFrame::OnCycleTimer() {
 
 // --- Messages ---
 
-LRESULT CMainFrame::OnFocusFrame(WPARAM, LPARAM) {
-  // The focus frame belongs to the screen service, which comes with the screens.
-  return 0;
-}
-
 LRESULT CMainFrame::OnLanguageChanged(WPARAM wParam, LPARAM lParam) {
   BroadcastMessage(WM_MAINFRM_LANGUAGE_CHANGED, wParam, lParam);
   if (CVynor* pApp = CVynor::Get()) pApp->LoadFunctionTypeNames();

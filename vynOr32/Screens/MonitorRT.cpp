@@ -1,16 +1,88 @@
 #include "vynor/Screens/MonitorRT.h"
 
+#include <algorithm>
+
 #include "platform/ui_display.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Screens/BildDoc.h"
+#include "vynor/Screens/BildView.h"
+#include "vynor/Screens/SchablonenWnd.h"
+#include "vynor/Screens/TemplateList.h"
 
 namespace {
 
 constexpr SHORT ASK_OPERATOR = -1;
 
+template <class T>
+void Erase(std::vector<T*>& list, T* pItem) {
+  list.erase(std::remove(list.begin(), list.end(), pItem), list.end());
+}
+
 }  // namespace
 
-CMonitorRT::CMonitorRT(const MonitorDef& def)
-    : nId(def.nId), m_rcArea(def.rc), m_strName(def.szName), m_bSelectable(def.bSelectable != 0) {}
+CString StoredFrameName(LPCWSTR pszName) {
+  CString name(pszName);
+  if (name.Left(1) != u"_") name = u"_" + name;
+  return name;
+}
+
+CMonitorRT::CMonitorRT(const MonitorDef& def, CMonitorRTMap* pMap)
+    : nId(def.nId), m_pMap(pMap), m_rcArea(def.rc), m_strName(def.szName), m_bSelectable(def.bSelectable != 0) {}
+
+CSchablonenWnd* CMonitorRT::FindFrame(LPCWSTR pszFrame) const {
+  for (CSchablonenWnd* pFrame : m_frames)
+    if (pFrame->GetFrameName() == pszFrame) return pFrame;
+  return nullptr;
+}
+
+CSchablonenWnd* CMonitorRT::FindBildFrame(LPCWSTR pszBild) const {
+  const auto it = m_screens.find(CString(pszBild));
+  return it == m_screens.end() ? nullptr : it->second;
+}
+
+void CMonitorRT::CloseScreen(LPCWSTR pszBild) {
+  if (CSchablonenWnd* pFrame = FindBildFrame(pszBild)) pFrame->DestroyWindow();
+}
+
+void CMonitorRT::CloseFrame(LPCWSTR pszFrame) {
+  if (CSchablonenWnd* pFrame = FindFrame(pszFrame)) pFrame->DestroyWindow();
+}
+
+void CMonitorRT::AddFrame(CSchablonenWnd* pFrame, const CString& strBild) {
+  m_frames.push_back(pFrame);
+  m_screens[strBild] = pFrame;
+}
+
+void CMonitorRT::RemoveFrame(CSchablonenWnd* pFrame) {
+  if (m_pMap) m_pMap->ForgetFrame(pFrame);
+  Erase(m_frames, pFrame);
+  for (auto it = m_screens.begin(); it != m_screens.end();) it = it->second == pFrame ? m_screens.erase(it) : ++it;
+}
+
+CBildView* CMonitorRT::FindView(CProjekt* pProjekt, LPCWSTR pszBild) const {
+  for (CSchablonenWnd* pFrame : m_frames) {
+    CBildView* pView = pFrame->GetView();
+    if (!pView || !pView->GetDoc()) continue;
+    if (pProjekt && pView->GetProjekt() != pProjekt) continue;
+    if (pView->GetDoc()->GetBildName() == pszBild) return pView;
+  }
+  return nullptr;
+}
+
+CSchablonenWnd* CMonitorRT::OpenInMonitor(const CBildDoc& header, CProjekt* pProjekt, QV_CBildumschaltung* pParams,
+                                          CFktBase* pFunction, const POINT* pPoint, const RECT* pReference) {
+  if (!(header.m_ScreenRecord.wOptions & BILD_OPTION_OLD_FILE)) return nullptr;
+  const CString strFrame = RecordText(header.m_ScreenRecord.szFourthName);
+  if (CSchablonenWnd* pFrame = FindFrame(strFrame)) {
+    Erase(m_frames, pFrame);
+    return pFrame->OpenBild(header, this, pProjekt, pParams, pFunction, pPoint, pReference);
+  }
+  CTemplateList* pList = pProjekt ? pProjekt->GetTemplateList() : nullptr;
+  BOOL bGlobal = FALSE;
+  CSchablonenPrototyp* pPrototyp = pList ? pList->FindFrame(strFrame, bGlobal) : nullptr;
+  if (!pPrototyp) return nullptr;
+  return (new CSchablonenWnd(pPrototyp))->OpenBild(header, this, pProjekt, pParams, pFunction, pPoint, pReference);
+}
 
 void CMonitorRT::ClampRect(CRect& rect, const CProjekt* pProjekt) const {
   LONG nBottom = m_rcArea.bottom;
@@ -27,7 +99,7 @@ void CMonitorRTMap::Init(const CMonitorAdmin& admin) {
   m_virtualScreens = admin.m_aVirtualScreens;
   for (const MonitorDef& def : admin.m_aMonitors) {
     if (def.nSharesWith != -1) continue;
-    m_owned.push_back(std::make_unique<CMonitorRT>(def));
+    m_owned.push_back(std::make_unique<CMonitorRT>(def, this));
     m_monitors[def.nId] = m_owned.back().get();
   }
   for (const MonitorDef& def : admin.m_aMonitors) {

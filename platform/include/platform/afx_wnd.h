@@ -419,3 +419,7 @@ LRESULT AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 void AfxAttachCreating(HWND hwnd, void* wnd);
 // Deletes the calling thread's temporary window objects (done at idle time).
 void AfxDeleteTempWindows();
+// Registers (once per combination) a window class of the framework's window procedure with the
+// styles, cursor, background brush and icon; its generated name, valid for the program's run.
+LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH hbrBackground = nullptr,
+                            HICON hIcon = nullptr);

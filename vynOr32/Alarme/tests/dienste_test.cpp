@@ -10,18 +10,18 @@ namespace {
 
 class CountingCounter : public CUsageCounter {
  public:
-  LONG AddUse(DWORD_PTR a, DWORD_PTR b) override {
+  int AddUse(int a, int b) override {
     ++m_nAdds;
     return CUsageCounter::AddUse(a, b);
   }
-  LONG ReleaseUse(LONG n, DWORD_PTR a) override {
+  int ReleaseUse(int n, int a) override {
     ++m_nReleases;
     m_nLastRelease = n;
     return CUsageCounter::ReleaseUse(n, a);
   }
   int m_nAdds = 0;
   int m_nReleases = 0;
-  LONG m_nLastRelease = -1;
+  int m_nLastRelease = -1;
 };
 
 TEST(Services, ALockGuardReleasesEveryUseItTookInOneRelease) {

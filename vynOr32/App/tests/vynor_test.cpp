@@ -11,10 +11,13 @@
 #include "diagclient/LogRec.h"
 #include "platform/ui.h"
 #include "vynor/App/RtLogSink.h"
+#include "vynor/App/SharedRoutines.h"
 #include "vynor/App/VynorApp.h"
 #include "vynor/Sy_Ma32/SysVar.h"
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/MainFrame/MainFrm.h"
+#include "vynor/Screens/BildFilter.h"
+#include "vynor/Screens/MonitorRT.h"
 
 namespace {
 
@@ -152,7 +155,11 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(pInfo->dwOemId, 0u);
   EXPECT_EQ(pInfo->dwLanguage, 1u);
   EXPECT_EQ(app.GetLibraryList().size(), 28u);
-  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 0u);
+  // The standard screen type is built in; the frame windows create their screens through it.
+  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 1u);
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(0), &CreateStandardScreen);
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(0), RUNTIME_CLASS(CBildFilter));
+  EXPECT_EQ(GetMonitorRTMap().GetBildTypMap(), app.GetBildTypMap());
   EXPECT_EQ(std::u16string(AfxGetAppName()), u"vynOr");
 
   CMainFrame* pFrame = app.GetMainFrame();
@@ -173,6 +180,7 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(app.GetStartupInfo()->dwTerminating, 1u);
   EXPECT_EQ(app.GetLangInst(), nullptr);
   EXPECT_EQ(app.GetBildTypMap(), nullptr);
+  EXPECT_EQ(GetMonitorRTMap().GetBildTypMap(), nullptr);
 }
 
 TEST_F(VynorStart, TheMainFrameSizeNeedsBothSettings) {

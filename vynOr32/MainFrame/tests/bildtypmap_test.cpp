@@ -5,8 +5,8 @@
 
 namespace {
 
-CWnd* CreateNothing(CWnd*, LPVOID, DWORD, DWORD) { return nullptr; }
-CWnd* CreateOther(CWnd*, LPVOID, DWORD, DWORD) { return nullptr; }
+CBildView* CreateNothing(CWnd*, const TemplateRecord&, CProjekt*, CFktBase*) { return nullptr; }
+CBildView* CreateOther(CWnd*, const TemplateRecord&, CProjekt*, CFktBase*) { return nullptr; }
 
 CBildTypInfo* Record(LPCWSTR pszName, BildTypCreateFunc pfnCreate, HMODULE hModule = nullptr) {
   auto* pInfo = new CBildTypInfo;

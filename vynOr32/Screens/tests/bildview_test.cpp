@@ -2,46 +2,18 @@
 // cell that tells a modal step about a destruction, and the zoom conversions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "BildViewTesting.h"
 #include "ProjektTesting.h"
 #include "platform/ui.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/BildView.h"
 
+using namespace screens_test;
+
 namespace {
-
-// Records the screen notices that reach a frame window.
-class NoticeFrame : public CWnd {
- public:
-  std::vector<WPARAM> m_notices;
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_FRAME_VIEW_NOTIFY) m_notices.push_back(wParam);
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
-};
-
-// A screen window with a document of its own in a frame, made without a screen file; it
-// reports its deletion.
-class TestView : public CBildView {
- public:
-  TestView(CWnd& frame, bool& bDeleted) : CBildView(nullptr), m_bDeleted(bDeleted) {
-    m_pDoc = new CBildDoc();
-    m_pFrameWnd = &frame;
-    EXPECT_TRUE(Create(nullptr, u"Start", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 200, 100), &frame, 0));
-  }
-  ~TestView() override { m_bDeleted = true; }
-
-  void SetZoomFactors(float fX, float fY) {
-    m_fZoomX = fX;
-    m_fZoomY = fY;
-  }
-
- private:
-  bool& m_bDeleted;
-};
 
 class BildView : public ::testing::Test {
  protected:
@@ -60,7 +32,7 @@ TEST_F(BildView, DestroyWindowWhenNotBusyDestroysAtOnce) {
   EXPECT_TRUE(pView->DestroyWindow());
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_TRUE(m_bDeleted);
-  EXPECT_EQ(m_frame.m_notices, std::vector<WPARAM>{FRAME_VIEW_CLOSING});
+  EXPECT_EQ(m_frame.Closings(), 1);
 }
 
 TEST_F(BildView, AScreenClosedFromItsOwnHandlerGoesWhenTheHandlerReturns) {
@@ -86,7 +58,7 @@ TEST_F(BildView, AScreenClosedFromItsOwnHandlerGoesWhenTheHandlerReturns) {
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_TRUE(m_bDeleted);
   // The frame heard of the closing once.
-  EXPECT_EQ(m_frame.m_notices, std::vector<WPARAM>{FRAME_VIEW_CLOSING});
+  EXPECT_EQ(m_frame.Closings(), 1);
 }
 
 TEST_F(BildView, AModalStepLearnsWhetherTheScreenWentAway) {

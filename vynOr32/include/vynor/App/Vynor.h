@@ -113,6 +113,8 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   BOOL StartupRoutine();
   // The module registrations; the library list gets the slots of text 20800.
   void RegisterModules();
+  // The built-in screen types (0: the standard screen); the frame windows create through them.
+  void RegisterScreenTypes();
   // Creates and loads the start project; FALSE (after telling the operator) when there is none
   // or it does not load.
   BOOL StartProject();

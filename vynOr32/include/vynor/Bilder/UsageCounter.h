@@ -13,19 +13,19 @@ class CUsageCounter : public CObject {
   void Serialize(CArchive&) override {}
 
   // One use more; OnUsedChanged when the counter became used. The new count.
-  virtual LONG AddUse(DWORD_PTR dwArg1, DWORD_PTR dwArg2);
+  virtual int AddUse(int nArg1 = 0, int nArg2 = 0);
   // n uses fewer, not below 0 (a negative n changes nothing); OnReleased when the counter is
   // no longer used. The new count.
-  virtual LONG ReleaseUse(LONG n, DWORD_PTR dwArg);
-  virtual LONG ReleaseOne(DWORD_PTR dwArg) { return ReleaseUse(1, dwArg); }
-  virtual BOOL IsUsed() const { return m_nCount > 0; }
+  virtual int ReleaseUse(int n, int nArg = 0);
+  int ReleaseOne(int nArg = 0) { return ReleaseUse(1, nArg); }
+  BOOL IsUsed() const { return m_nCount > 0; }
   virtual void OnUsedChanged(BOOL /*bWasUsed*/) {}
   virtual void OnReleased() {}
 
-  LONG GetCount() const { return m_nCount; }
+  int GetCount() const { return m_nCount; }
 
  private:
-  LONG m_nCount = 0;
+  int m_nCount = 0;
 };
 
 // The application's usage counter: in use while a value list is being delivered, so that a

@@ -91,6 +91,8 @@ class CEleDyn : public CEleRect {
   // The cursor of the element's type while an operator may set the main variable.
   HCURSOR GetCursor() override;
   BOOL IsTabStop() override { return m_bTabStop; }
+  // Whether a right press runs the right-button action at once rather than as press-and-hold.
+  virtual BOOL HasImmediateRightAction() { return FALSE; }
   BOOL CanOperate(int nKind) override;
   // Starts the set-value input while the point still hits the element.
   BOOL OnLButtonUp(UINT nFlags, CPoint point) override;

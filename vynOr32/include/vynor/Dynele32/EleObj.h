@@ -165,6 +165,12 @@ class CEleObj : public CObject {
   virtual BOOL DoRButtonDblClk(UINT nFlags, CPoint point, int);
   virtual void DoMouseMove(UINT, CPoint, int) {}
   virtual BOOL DoLButtonDblClk(UINT nFlags, CPoint point, int);
+  // An element dragged from a screen is dropped here: whether it may be, and the drop (points
+  // in desktop coordinates).
+  virtual BOOL CanDrop(UINT, CPoint) { return FALSE; }
+  virtual void OnDrop(UINT, CPoint) {}
+  // A screen command to the element with a point; code 2 acknowledges blinking.
+  virtual void OnCommand(int /*nCode*/, CPoint) {}
   virtual void DoMButtonDown(UINT, CPoint, int) {}
   virtual void DoMButtonUp(UINT, CPoint, int) {}
   virtual int DoKeyInput(UINT, UINT, UINT) { return 0; }

@@ -8,10 +8,17 @@
 
 #include "platform/framework.h"
 
+class CBildView;
+class CFktBase;
+class CProjekt;
 class CWnd;
+struct TemplateRecord;
 
-// Creates, shows and returns the screen window of a screen of the type; null on failure.
-typedef CWnd* (*BildTypCreateFunc)(CWnd* pParentFrame, LPVOID pScreenData, DWORD dwValue1, DWORD dwValue2);
+// Creates, shows and returns the screen window of a screen of the type in the frame window,
+// from the screen's header record, for the project and the screen-switch function (or none);
+// null on failure.
+typedef CBildView* (*BildTypCreateFunc)(CWnd* pFrame, const TemplateRecord& header, CProjekt* pProjekt,
+                                        CFktBase* pFunction);
 
 struct CBildTypInfo {
   CString m_strName;

@@ -14,17 +14,31 @@ struct VYN_STARTUPINFO;
 
 // The main window's protocol.
 inline constexpr UINT WM_MAINFRM_FOCUSFRAME = WM_USER;               // 1024
+inline constexpr UINT WM_MAINFRM_FIND_WINDOW = WM_USER + 119;        // 1143
+inline constexpr UINT WM_MAINFRM_BROADCAST_FIRST = WM_USER + 236;    // 1260
 inline constexpr UINT WM_MAINFRM_LANGUAGE_CHANGED = WM_USER + 238;   // 1262
 inline constexpr UINT WM_MAINFRM_GET_FOCUSFRAME = WM_USER + 239;     // 1263
 inline constexpr UINT WM_MAINFRM_GET_PROJEKT = WM_USER + 240;        // 1264
 inline constexpr UINT WM_MAINFRM_RELOAD_REQUEST = WM_USER + 242;     // 1266
 inline constexpr UINT WM_MAINFRM_WAIT = WM_USER + 243;               // 1267
 inline constexpr UINT WM_MAINFRM_CREATE_CLIENT = WM_USER + 245;      // 1269
+inline constexpr UINT WM_MAINFRM_FOCUS_REQUEST = WM_USER + 246;      // 1270
 inline constexpr UINT WM_MAINFRM_RELOAD = WM_USER + 247;             // 1271
+inline constexpr UINT WM_MAINFRM_OPEN_BILD = WM_USER + 249;          // 1273
+inline constexpr UINT WM_MAINFRM_CLOSE_BILD = WM_USER + 250;         // 1274
 inline constexpr UINT WM_MAINFRM_VALUES = WM_USER + 252;             // 1276
 inline constexpr UINT WM_MAINFRM_DRIVER_DATA = WM_USER + 253;        // 1277
 inline constexpr UINT WM_MAINFRM_FUNCTION_QUEUE = WM_USER + 271;     // 1295
 inline constexpr UINT WM_MAINFRM_SYSTEM_EVENT = WM_USER + 274;       // 1298
+inline constexpr UINT WM_MAINFRM_FIND_OPEN_SCREENS = WM_USER + 279;  // 1303
+// Commands of screen-switch functions and keyboard operation of screens.
+inline constexpr UINT ID_MAINFRM_OPEN_BILD = 4017;
+inline constexpr UINT ID_MAINFRM_CLOSE_BILD = 4018;
+inline constexpr UINT ID_MAINFRM_CLOSE_FRAME = 4019;
+inline constexpr UINT ID_MAINFRM_FOCUS_FRAME = 4021;
+inline constexpr UINT ID_MAINFRM_FOCUS_MOVE = 4022;
+inline constexpr UINT ID_MAINFRM_FOCUS_OPERATE = 4023;
+inline constexpr UINT ID_MAINFRM_VIRTUAL_SCREEN = 4025;
 // The blink broadcast to the screens, every fifth tick, and the timer's identifier.
 inline constexpr UINT WM_MAINFRM_BLINK = 1125;
 inline constexpr UINT_PTR kMainFrameTimer = 1125;
@@ -62,8 +76,7 @@ class CMainFrame : public CFrameWnd {
   // The application hands its start-up info record over before the frame is created.
   virtual void SetStartupInfo(VYN_STARTUPINFO* pStartupInfo) { m_pStartupInfo = pStartupInfo; }
 
-  // Forwards the message to the screens of all open frames; without a screen module there is
-  // none to reach.
+  // Forwards the message (its low 16 bits) to the screens of all open frames.
   void BroadcastMessage(UINT nMessage, WPARAM wParam, LPARAM lParam);
 
   // One tick of the 100 ms timer.
@@ -86,6 +99,8 @@ class CMainFrame : public CFrameWnd {
   // The frame is made with new and goes with its window.
   void PostNcDestroy() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The screen-switch and keyboard-operation commands; others go to the framework.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
   int OnCreate(LPCREATESTRUCT lpCreateStruct);
   void OnClose();
@@ -94,6 +109,15 @@ class CMainFrame : public CFrameWnd {
   LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
   LRESULT OnWindowPosChanged(WPARAM wParam, LPARAM lParam);
   LRESULT OnFocusFrame(WPARAM wParam, LPARAM lParam);
+  LRESULT OnGetFocusFrame(WPARAM wParam, LPARAM lParam);
+  // A named screen of the project ("DIALOGKBD": its on-screen keyboard screen) opens in its
+  // frame on monitor 0 (the frame, or 0), or closes (1).
+  LRESULT OnOpenBild(WPARAM wParam, LPARAM lParam);
+  LRESULT OnCloseBild(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFindWindow(WPARAM wParam, LPARAM lParam);
+  LRESULT OnBroadcastFirst(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFocusRequest(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFindOpenScreens(WPARAM wParam, LPARAM lParam);
   LRESULT OnLanguageChanged(WPARAM wParam, LPARAM lParam);
   LRESULT OnGetProjekt(WPARAM wParam, LPARAM lParam);
   LRESULT OnReloadRequest(WPARAM wParam, LPARAM lParam);

@@ -6,6 +6,8 @@
 // LoadBild reads it, CompileDatei writes or reads it for the compiled-file mechanism.
 #pragma once
 
+#include <vector>
+
 #include "platform/afx_document.h"
 #include "platform/afx_gdi.h"
 #include "platform/framework.h"
@@ -19,7 +21,9 @@
 #include "vynor/vynFunctions/ProjektFunktion.h"
 
 class CBildView;
+class CDC;
 class CFktBase;
+class QV_CThread;
 class CVerbindung;
 class CScreenSubstitution;
 class QV_CImage;
@@ -57,7 +61,14 @@ class CEleOrderArray : public CArray<LONG, LONG> {
   CEleOrderArray() = default;
   // A negative count, or one the remaining bytes cannot fill, is a damaged file.
   void Serialize(CArchive& ar) override;
+  // The id after (forward) or before the current one, wrapping at the ends; the first or last
+  // id for current 0; 0 for an empty order or an id not in it.
+  LONG NextId(LONG nCurrent, BOOL bForward) const;
 };
+
+// The element being dragged between screens, or null; one for the application.
+CEleObj* GetBildDragElement();
+void SetBildDragElement(CEleObj* pElement);
 
 // One screen of the screen history: reopened by function number, or by name when the number
 // is 0.
@@ -148,10 +159,48 @@ class CBildDoc : public CDocument, public CDateiCompile {
   // The mapping between the screen's global coordinates and client pixels while element records
   // hold global positions; null while inactive.
   const QV_ViewWorld* GetMapping() const { return m_bMapping ? &m_mapping : nullptr; }
-  // The screen window's zoom value; 0 without a window.
-  SHORT GetViewZoom() const { return 0; }
+  // The screen window's zoom step; 0 without a window.
+  SHORT GetViewZoom() const;
   // The screen window's blink phase, 0 in the off phase; never off without a window.
-  WORD GetViewBlinkPhase() const { return 1; }
+  WORD GetViewBlinkPhase() const;
+
+  // Drawing, on the screen's drawing thread; both paths stop early when the thread's run flag
+  // clears. The full path paints the clip area (the given rectangle, else the context's clip
+  // box): background, picture, every shown element. The changed path draws the changed
+  // elements alone, then the update areas inside the frame's visible part off-screen, copied
+  // per area.
+  void DrawAll(QV_CThread* pThread, CDC* pDC, const CRect* pRect);
+  void DrawChanged(QV_CThread* pThread, CDC* pDC);
+  // The background picture into the window's client area: stretched, tiled, or in its own
+  // size (centred when asked), cut to the client area.
+  void DrawBackgroundPicture(CDC* pDC);
+  // Fetches the background picture again from the graphics cache.
+  void ReloadBackgroundPicture();
+  // Every shown element redraws its blink state.
+  void OnBlinkPhase(QV_CThread* pThread);
+  // Every dynamic element gets its cyclic tick.
+  void OnCycle();
+
+  // Input, in the screen window's unzoomed client coordinates.
+  // The topmost dynamic element that the point hits for the input kind, or null.
+  CEleObj* HitTest(CPoint point, int nKind) const;
+  void OnMouseMove(UINT nFlags, CPoint point);
+  void OnLButtonDown(UINT nFlags, CPoint point);
+  void OnLButtonUp(UINT nFlags, CPoint point);
+  void OnLButtonDblClk(UINT nFlags, CPoint point);
+  void OnRButtonDown(UINT nFlags, CPoint point);
+  void OnRButtonUp(UINT nFlags, CPoint point);
+  void OnRButtonDblClk(UINT nFlags, CPoint point);
+  // The focus mark: operate the focused element; move it (-1 hide, 0 forward, 1 backward, 4
+  // show again); walk a navigation order (0/1 left-right forward/backward, 2/3 up-down
+  // backward/forward) or go to the element of that name.
+  BOOL ActivateFocus();
+  BOOL MoveFocus(int nDirection);
+  void NavigateFocus(int nDirection, BOOL bByName, LPCWSTR pszName);
+  void SetFocusElement(CEleObj* pElement);
+  void OnBlinkAcknowledge();
+  // The colours of a child control that an element owns (palette values); FALSE for none.
+  BOOL OnCtlColor(HWND hControl, COLORREF& text, COLORREF& back);
   // The substitution rules of the screen switch that opens the screen, while the elements
   // connect; not owned; null for a screen opened without substitution rules.
   CScreenSubstitution* GetSubstitution() const { return m_pSubstitution; }
@@ -207,6 +256,28 @@ class CBildDoc : public CDocument, public CDateiCompile {
   BYTE m_bMemberRotation = FALSE;
 
  private:
+  // The changed path's steps: the changed elements alone (FALSE when the thread stops), then
+  // the update areas.
+  BOOL DrawChangedElements(QV_CThread* pThread, CDC* pDC);
+  void DrawUpdateAreas(QV_CThread* pThread, CDC* pDC);
+  // The frame's client area in the window's unzoomed coordinates.
+  CRect VisibleArea() const;
+  // Drains the update areas, clipped to the visible area; their union in total.
+  std::vector<CRect> TakeUpdateAreas(const CRect& visible, CRect& total);
+  // Every element that meets the area draws at its first local area; false when the thread stops.
+  bool DrawElementsInto(QV_CThread* pThread, CDC& memory, const CRect& area, const std::vector<CRect>& areas);
+  // The element hit for a drop at the point (client coordinates of this screen window), in this
+  // screen or in the screen window under the point.
+  CEleObj* DropTarget(CPoint point) const;
+  void TrackRubber(CPoint point);
+  void DrawRubber() const;
+  // The first element from the position on (forward or backward) that can take the focus;
+  // with wrapping the walk goes round once and ends at the start position.
+  POSITION FindFocusable(POSITION start, BOOL bForward, BOOL bWrap) const;
+  BOOL MarkFocus(POSITION pos);
+  void UnmarkFocus();
+  BOOL NavigateOrder(const CEleOrderArray& order, BOOL bForward);
+
   void SerializeHeader(CArchive& ar, const class QV_CVersion& version);
   void StoreRecord(CArchive& ar);
   void LoadRecord(CArchive& ar, const QV_CVersion& version);

@@ -252,6 +252,7 @@ class CSchablonenPrototyp : public CTemplateBase, public CPropBase {
   CProjekt* GetProjekt() const { return m_projekt.GetProjekt(); }
   void SetProjekt(CProjekt* pProjekt) { m_projekt.SetProjekt(pProjekt); }
   void GetDesignRect(CRect& rect) const { rect = m_designRect; }
+  void SetDesignRect(const RECT& rect) { m_designRect = rect; }
   CSystemModelGroupLinkList& GetSystemModelGroups() { return m_systemModelGroups; }
   BOOL GetUseFreeForming() const { return m_bUseFreeForming != 0; }
   void SetUseFreeForming(BOOL bOn) { m_bUseFreeForming = bOn ? 1 : 0; }

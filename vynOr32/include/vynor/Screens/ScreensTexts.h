@@ -9,3 +9,7 @@
 #define IDS_TEMPLATE_NEW_NAME 8566
 // "Runtime files for the project '%s' have to be rebuilt in editor!"
 #define IDS_BILD_REBUILD 2180
+// "Screen does not exist, screen switch not possible!"
+#define IDS_BILD_SWITCH_MISSING 6946
+// "Standard font": the first entry of a font choice list.
+#define IDS_FONT_STANDARD 2732

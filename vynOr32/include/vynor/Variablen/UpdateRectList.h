@@ -24,6 +24,8 @@ class CUpdateRectList : public CPtrList {
   CRect* GetHeadRect() const { return IsEmpty() ? nullptr : static_cast<CRect*>(GetHead()); }
 
   BOOL IsMerged() const { return m_bMerged; }
+  // After draining: rectangles are added separately again.
+  void ResetMerged() { m_bMerged = FALSE; }
   UINT GetMaximum() const { return m_nMaximum; }
 
  private:

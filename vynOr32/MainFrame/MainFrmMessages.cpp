@@ -13,6 +13,7 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/DrvAdviseSink.h"
+#include "vynor/vynFunctions/FktQueue.h"
 
 namespace {
 
@@ -137,6 +138,12 @@ LRESULT CMainFrame::OnValues(WPARAM, LPARAM lParam) {
   if (vyn::IsMessageFromOtherProgram()) return 0;
   // The values reach the variables through the driver binding, which comes with it.
   delete reinterpret_cast<SL*>(lParam);
+  return 0;
+}
+
+LRESULT CMainFrame::OnFunctionQueue(WPARAM, LPARAM) {
+  for (CProjektRT* pProjekt : CVynor::RunningProjects())
+    if (CFktQueue* pQueue = pProjekt->GetFktQueue()) pQueue->RunQueue();
   return 0;
 }
 

@@ -210,12 +210,26 @@ TEST_F(AuswahlDlgTest, TheArrowsMoveOneSelectionAndCancelLeavesTheResult) {
   EXPECT_EQ(result.GetHead(), Variable(u"Flag"));
 }
 
+namespace {
+
+// A function of a given type without parameters.
+class TypedFunction : public CFktBase {
+ public:
+  TypedFunction(const CString& strName, DWORD dwType) : m_dwType(dwType) { SetName(strName); }
+  DWORD GetFktType() const override { return m_dwType; }
+
+ private:
+  DWORD m_dwType;
+};
+
+}  // namespace
+
 TEST_F(AuswahlDlgTest, TheFunctionDialogListsDisplayTextsUnderItsOwnTitle) {
   CFktListe functions;
-  auto* pSwitch = new CFktBase(u"ToOverview", 3);
-  auto* pBack = new CFktBase(u"Back", 4);
-  functions.Add(pSwitch);
-  functions.Add(pBack);
+  auto* pSwitch = new TypedFunction(u"ToOverview", 3);
+  auto* pBack = new TypedFunction(u"Back", 4);
+  functions.AddFkt(1, pSwitch);
+  functions.AddFkt(2, pBack);
   plant->SetFktListe(&functions);
   CFktAuswahlDlg dlg(nullptr, plant.get(), &result);
   std::vector<CString> shown;

@@ -108,6 +108,8 @@ class CMainFrame : public CFrameWnd {
   // A driver's record, sent by its thread: the driver connection's answer.
   LRESULT OnDriverData(WPARAM wParam, LPARAM lParam);
   LRESULT OnSystemEvent(WPARAM wParam, LPARAM lParam);
+  // The end of each tick: the function queue of every loaded project.
+  LRESULT OnFunctionQueue(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

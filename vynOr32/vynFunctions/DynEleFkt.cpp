@@ -92,3 +92,10 @@ void CDynEleFkt::InitPropEntries(CPropStatic* pInfo, int nFlag) {
   pInfo->AddEntry(new CPropEntryVT_BSTR(&D::GetNameProp, &D::SetNameProp, u"Name", 23980, PROP_NO_GROUP, 6));
   if (nFlag != 0) pInfo->CompleteEntries();
 }
+
+bool CDynEleFktLinkTraits::FromDispatch(CProjekt* pProjekt, IDispatch* pDispatch, CDynEleFkt& link) {
+  CProjektFunktion found;
+  if (!CProjektFunktionLinkTraits::FromDispatch(pProjekt, pDispatch, found)) return false;
+  link = CDynEleFkt(pProjekt);
+  return link.SetFunction(found.GetFunction()) != FALSE;
+}

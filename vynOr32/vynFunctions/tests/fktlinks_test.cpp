@@ -1,5 +1,5 @@
 // Function links with two loaded projects: resolution, texts, reference texts, the element
-// link's record and properties, and the script function.
+// link's record, properties and property entry, and the script function.
 #include <gtest/gtest.h>
 
 #include "../../Projekt/tests/ProjektTesting.h"
@@ -9,11 +9,39 @@
 #include "vynor/vynFunctions/DynEleFkt.h"
 #include "vynor/vynFunctions/FktListe.h"
 #include "vynor/vynFunctions/FktScript.h"
+#include "vynor/vynFunctions/PropEntryFunction.h"
 
 using projekt_test::kGuidA;
 using projekt_test::kGuidB;
 
 namespace {
+
+// A screen element holding a function link behind its "Function" entry.
+class CFktElement : public CObject, public CPropBase {
+ public:
+  explicit CFktElement(CProjekt* pProjekt) : m_link(pProjekt) {}
+
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return m_link.GetProjekt(); }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int) override {
+    pInfo->AddEntry(
+        new CPropEntryZT_FUNCTION_DYN(&CFktElement::GetLink, &CFktElement::SetLink, u"Function", 1, PROP_NO_GROUP, 6));
+    pInfo->CompleteEntries();
+  }
+  CPropEntryBase* Entry() { return FindPropById(1); }
+  static CPropStatic m_cStatic;
+
+  CDynEleFkt m_link;
+
+ private:
+  void GetLink(CDynEleFkt& link, CPropParam*, int&) { link = m_link; }
+  tagPropError SetLink(const CDynEleFkt& link, int) {
+    m_link = link;
+    return PROP_OK;
+  }
+};
+CPropStatic CFktElement::m_cStatic(u"CFktElement");
 
 class FktLinksTest : public ::testing::Test {
  protected:
@@ -146,4 +174,80 @@ TEST_F(FktLinksTest, AScriptFunctionMadeByItsClassExecutesScriptsAndStoresItsNam
   std::unique_ptr<CFktBase> pCreated(XCFktBase::Create(plant.get(), 19, FALSE));
   ASSERT_NE(dynamic_cast<CFktScript*>(pCreated.get()), nullptr);
   EXPECT_EQ(pCreated->GetFktType(), 19u);
+}
+
+TEST_F(FktLinksTest, TheElementLinkEntryWritesLinksByNameNumberAndAutomationObject) {
+  CFktElement element(plant.get());
+  CPropEntryBase* pEntry = element.Entry();
+  ASSERT_NE(pEntry, nullptr);
+  EXPECT_EQ(pEntry->GetVarType(), 230);
+  EXPECT_TRUE(pEntry->IsReference());
+
+  auto byName = [](const char16_t* pszName) {
+    VARIANT var;
+    var.vt = VT_BSTR;
+    var.bstrVal = SysAllocString(pszName);
+    return var;
+  };
+  auto byNumber = [](LONG nFktNr) {
+    VARIANT var;
+    var.vt = VT_I4;
+    var.lVal = nFktNr;
+    return var;
+  };
+  auto byObject = [](CFktBase* pFunction) {
+    VARIANT var;
+    var.vt = VT_DISPATCH;
+    var.pdispVal = pFunction->GetIDispatch(FALSE);
+    return var;
+  };
+  struct Case {
+    const char* pszWhat;
+    VARIANT var;
+    tagPropError result;
+    DWORD dwFktNr;
+    const char16_t* pszName;  // the element link's name
+    const char16_t* pszText;  // the entry's text
+    bool bEmpty;
+  };
+  Case cases[] = {
+      {"own function by name", byName(u"Start"), PROP_OK, 3, u"Start", u"Start", false},
+      {"unknown name", byName(u"Missing"), PROP_OK, 0, u"Missing", u"", true},
+      {"own function by object", byObject(pStart), PROP_OK, 3, u"Start", u"Start", false},
+      {"number of no function", byNumber(4), PROP_OK, 4, u"", u"<Function has been deleted>", true},
+      {"another project's object", byObject(pStop), PROP_OUTOFLIMITS, 4, u"", u"<Function has been deleted>", true},
+      {"number 0", byNumber(0), PROP_OK, 0, u"", u"", true},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    EXPECT_EQ(pEntry->SetVariant(&element, c.var), c.result);
+    EXPECT_EQ(element.m_link.GetFktNr(), c.dwFktNr);
+    EXPECT_EQ(element.m_link.GetName(), CString(c.pszName));
+    CString text = u"old";
+    pEntry->GetText(&element, text);
+    EXPECT_EQ(text, CString(c.pszText));
+    EXPECT_EQ(pEntry->IsLinkEmpty(&element), c.bEmpty);
+    VARIANT read;
+    EXPECT_EQ(pEntry->GetVariant(&element, &read), !c.bEmpty);
+    if (!c.bEmpty) {
+      EXPECT_EQ(read.pdispVal, pStart->GetIDispatch(FALSE));
+      read.pdispVal->Release();
+    }
+    if (c.var.vt == VT_BSTR) SysFreeString(c.var.bstrVal);
+  }
+}
+
+TEST_F(FktLinksTest, TheElementLinkEntryComparesAndCopiesLinkAndName) {
+  CFktElement source(plant.get()), target(plant.get());
+  CPropEntryBase* pEntry = source.Entry();
+  ASSERT_NE(pEntry, nullptr);
+  pEntry->SetText(&source, u"Start");
+  target.m_link = CDynEleFkt(plant.get(), 3, nullptr);  // the same function, without its name
+  EXPECT_FALSE(pEntry->IsEqual(&source, &target));
+  EXPECT_EQ(pEntry->Compare(&source, &target), 0);
+  EXPECT_EQ(pEntry->CopyValue(&source, &target), PROP_OK);
+  EXPECT_EQ(target.m_link.GetName(), CString(u"Start"));
+  EXPECT_TRUE(pEntry->IsEqual(&source, &target));
+  pEntry->SetText(&target, u"");
+  EXPECT_GT(pEntry->Compare(&source, &target), 0);
 }

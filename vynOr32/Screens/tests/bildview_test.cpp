@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "BildViewTesting.h"
 #include "ProjektTesting.h"
+#include "platform/kernel_paths.h"
 #include "platform/ui.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/BildView.h"
@@ -146,3 +149,62 @@ TEST(BildViewTiming, TheBlinkPhaseChangesEveryPeriod) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the posted filters that arrive and the filter hand-overs they make.
+class FilterView : public TestView {
+ public:
+  using TestView::TestView;
+  int m_nArrived = 0;
+  int m_nHandedOver = 0;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_BILD_POSTED_FILTER) ++m_nArrived;
+    if (message == WM_BILD_SET_FILTER) ++m_nHandedOver;
+    return TestView::WindowProc(message, wParam, lParam);
+  }
+};
+
+// A filter that reports its deletion.
+class TestFilter : public CObject {
+ public:
+  explicit TestFilter(bool& bDeleted) : m_bDeleted(bDeleted) {}
+  ~TestFilter() override { m_bDeleted = true; }
+
+ private:
+  bool& m_bDeleted;
+};
+
+void PumpFor(DWORD dwMs) {
+  const DWORD dwStart = GetTickCount();
+  while (GetTickCount() - dwStart < dwMs) {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    Sleep(5);
+  }
+}
+
+}  // namespace
+
+TEST_F(BildView, AnAddressPostedByAnotherProgramIsNeitherReadNorDeleted) {
+  auto* pView = new FilterView(m_frame, m_bDeleted);
+  // From this program the posted filter is handed over and then deleted.
+  bool bFilterDeleted = false;
+  pView->PostMessage(WM_BILD_POSTED_FILTER, 0, reinterpret_cast<LPARAM>(new TestFilter(bFilterDeleted)));
+  PumpFor(50);
+  EXPECT_EQ(pView->m_nHandedOver, 1);
+  EXPECT_TRUE(bFilterDeleted);
+
+  // From another program the number is no address here.
+  const HWND hwnd = pView->GetSafeHwnd();
+  const std::string command = vyn::ProgramFolder() + "/bild_poster " + std::to_string(HandleToULong(hwnd)) + " " +
+                              std::to_string(WM_BILD_POSTED_FILTER) + " 1515870800";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const DWORD dwStart = GetTickCount();
+  while (pView->m_nArrived < 2 && GetTickCount() - dwStart < 10000) PumpFor(20);
+  EXPECT_EQ(pView->m_nArrived, 2);
+  EXPECT_EQ(pView->m_nHandedOver, 1);
+  pView->DestroyWindow();
+}

@@ -14,6 +14,7 @@
 #include "vynor/Dynele32/EleVect.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Screens/BildView.h"
 #include "vynor/Screens/MonitorAdmin.h"
 #include "vynor/Screens/ScreensTexts.h"
 #include "vynor/Screens/TemplateList.h"
@@ -401,7 +402,13 @@ CEleObj* CBildDoc::FindSymbolById(WORD wId) const {
   return nullptr;
 }
 
+CWnd* CBildDoc::ChildControl(DWORD dwId) const {
+  if (m_pView == nullptr || m_pView->GetSafeHwnd() == nullptr) return nullptr;
+  return m_pView->GetDlgItem(static_cast<int>(dwId));
+}
+
 void CBildDoc::SetElementState(DWORD dwId, UINT nMask, BOOL bValue) {
+  if (CWnd* pControl = ChildControl(dwId)) pControl->EnableWindow(bValue != FALSE);
   CEleObj* pElement = FindElementById(dwId);
   if (pElement == nullptr) return;
   const BOOL bFirst = (nMask & 1) != 0 ? bValue : pElement->m_bEnabled;
@@ -410,6 +417,7 @@ void CBildDoc::SetElementState(DWORD dwId, UINT nMask, BOOL bValue) {
 }
 
 void CBildDoc::ShowElementById(DWORD dwId, BOOL bShow) {
+  if (CWnd* pControl = ChildControl(dwId)) pControl->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
   CEleObj* pElement = FindElementById(dwId);
   if (pElement == nullptr) return;
   pElement->SetVisible(bShow);

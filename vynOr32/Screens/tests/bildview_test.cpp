@@ -208,3 +208,50 @@ TEST_F(BildView, AnAddressPostedByAnotherProgramIsNeitherReadNorDeleted) {
   EXPECT_EQ(pView->m_nHandedOver, 1);
   pView->DestroyWindow();
 }
+
+TEST_F(BildView, ChildControlsFollowTheStateAndVisibilityOfTheirElementsId) {
+  auto* pView = new TestView(m_frame, m_bDeleted);
+  CWnd control;
+  ASSERT_TRUE(control.Create(nullptr, u"control", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), pView, 7));
+  CBildDoc& doc = *pView->GetDoc();
+  // No element carries the id: the control follows all the same, whatever the mask.
+  doc.SetElementState(7, 2, FALSE);
+  EXPECT_FALSE(control.IsWindowEnabled());
+  doc.SetElementState(7, 1, TRUE);
+  EXPECT_TRUE(control.IsWindowEnabled());
+  doc.ShowElementById(7, FALSE);
+  EXPECT_FALSE(control.IsWindowVisible());
+  doc.ShowElementById(7, TRUE);
+  EXPECT_TRUE(control.IsWindowVisible());
+  pView->DestroyWindow();
+}
+
+namespace {
+
+// Fails while it is drawn.
+class FailingElement : public PaintElement {
+ public:
+  FailingElement() : PaintElement(CRect(0, 0, 50, 50), RGB(255, 0, 0)) {}
+  void Draw(CDC*, BOOL) override { AfxThrowUserException(); }
+};
+
+}  // namespace
+
+TEST_F(BildView, AFailingPassEndsTheDrawingThreadAndTheScreenStays) {
+  EXPECT_EQ(CBildView::GdiThreadProc(nullptr), 255u);
+  auto* pView = new TestView(m_frame, m_bDeleted);
+  auto* pElement = new FailingElement;
+  pElement->SetDocument(pView->GetDoc());
+  pView->GetDoc()->m_EleList.AddTail(pElement);
+  QV_CThread drawing;
+  ASSERT_TRUE(drawing.BeginThread(&CBildView::GdiThreadProc, 1, pView));
+  pView->Invalidate();
+  const DWORD dwStart = GetTickCount();
+  while (!drawing.WaitForThreadExit(0) && GetTickCount() - dwStart < 10000) PumpFor(20);
+  EXPECT_TRUE(drawing.WaitForThreadExit(0));
+  EXPECT_FALSE(pView->IsDrawingThreadRunning());
+  EXPECT_TRUE(IsWindow(pView->GetSafeHwnd()));
+  EXPECT_FALSE(m_bDeleted);
+  drawing.EndThread(INFINITE);
+  pView->DestroyWindow();
+}

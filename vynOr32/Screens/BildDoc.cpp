@@ -107,8 +107,10 @@ CBildDoc::~CBildDoc() {
   if (m_pBackImage != nullptr)
     GetGrafikCache().ReleaseImage(GetProjekt(), m_pBackImage);
   m_pBackImage = nullptr;
-  // The history entry and the closing actions belong to screens shown in a window; the window
-  // records the entry with its monitor through RecordHistory.
+  // A screen shown in a window leaves its history entry. Its close function resolves to none
+  // while the runtime holds no function list, and its screen variable's set-value event needs
+  // the event list, which this runtime does not hold.
+  if (m_pView != nullptr && IsRuntime()) RecordHistory(m_pView->GetMonitor());
   m_TempObjects.Freigeben();
 }
 

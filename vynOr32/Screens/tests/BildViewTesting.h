@@ -43,6 +43,7 @@ class TestView : public CBildView {
   }
   ~TestView() override { m_bDeleted = true; }
 
+  void SetMonitor(SHORT nMonitor) { m_nMonitor = nMonitor; }
   void SetZoomFactors(float fX, float fY) {
     m_fZoomX = fX;
     m_fZoomY = fY;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BildTesting.h"
 #include "BildViewTesting.h"
 #include "ProjektTesting.h"
 #include "platform/kernel_paths.h"
@@ -254,4 +255,25 @@ TEST_F(BildView, AFailingPassEndsTheDrawingThreadAndTheScreenStays) {
   EXPECT_FALSE(m_bDeleted);
   drawing.EndThread(INFINITE);
   pView->DestroyWindow();
+}
+
+TEST_F(BildView, AClosingScreenOfTheRuntimeLeavesItsHistoryEntryWithItsMonitor) {
+  CBildHistoryList history;
+  SetBildHistoryList(&history);
+  for (const BYTE byKind : {APPLICATION_KIND_CONFIGURATION, APPLICATION_KIND_RUNTIME}) {
+    KindScope kind(byKind);
+    bool bDeleted = false;
+    auto* pView = new TestView(m_frame, bDeleted);
+    pView->SetMonitor(257);
+    CBildDoc& doc = *pView->GetDoc();
+    SetRecordText(doc.m_ScreenRecord.szName, u"Start");
+    SetRecordText(doc.m_ScreenRecord.szFourthName, u"_Main");
+    pView->DestroyWindow();
+  }
+  SetBildHistoryList(nullptr);
+  ASSERT_EQ(history.GetCount(), 1);
+  const CBildHistoryEntry* pEntry = history.GetEntry(history.GetHeadPosition());
+  EXPECT_EQ(pEntry->m_strBild, CString(u"Start"));
+  EXPECT_EQ(pEntry->m_nMonitor, 257);
+  EXPECT_EQ(pEntry->m_dwFktNr, 0u);
 }

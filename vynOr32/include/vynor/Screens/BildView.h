@@ -204,6 +204,8 @@ class CBildView : public CWnd {
   void CaptureButton(BOOL& bFlag);
   void ReleaseButton(BOOL& bFlag);
   void ReleaseAllCaptures();
+  // Deletes the document, or leaves it to delete itself when its work ends.
+  void ReleaseDocument();
   void DetachAutomation();
   // The frame's client area and the window's rectangle in it; (0, 0, 1000, 1000) each without
   // a window.

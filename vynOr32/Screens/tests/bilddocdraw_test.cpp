@@ -6,6 +6,7 @@
 #include "BildViewTesting.h"
 #include "ProjektTesting.h"
 #include "qvtools/QV_Thread.h"
+#include "vynor/Dynele32/Dynamic.h"
 
 using namespace screens_test;
 
@@ -172,4 +173,28 @@ TEST_F(BildDocDraw, AfterADrainedCollapseAreasAreAddedSeparatelyAgain) {
   m_pDoc->AddUpdateRect(CRect(100, 100, 105, 105));
   EXPECT_EQ(areas.GetCount(), 2);
   DrawChanged();
+}
+
+TEST_F(BildDocDraw, ABlinkingElementStaysAwayFromUpdateAreasInTheOffPhaseOnly) {
+  auto* pBlinking = new CDynamicBlinking;
+  pBlinking->m_dwBlink = 1;
+  m_pA->GetDynamics().AddTail(pBlinking);
+  const struct {
+    int nPhase;
+    COLORREF inside;
+  } cases[] = {{0, kScreen}, {1, kRed}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nPhase);
+    m_pView->SetBlinkPhase(c.nPhase);
+    m_pDoc->AddUpdateRect(CRect(0, 0, 100, 100));
+    DrawChanged();
+    EXPECT_EQ(Pixel(20, 20), c.inside);
+  }
+  // The full path draws it in either phase.
+  m_pView->SetBlinkPhase(0);
+  {
+    CClientDC dc(m_pView);
+    m_pDoc->DrawAll(m_thread.Get(), &dc, nullptr);
+  }
+  EXPECT_EQ(Pixel(20, 20), kRed);
 }

@@ -183,6 +183,8 @@ class CBildView : public CWnd {
   float m_fFocusX = 0.0F;
   float m_fFocusY = 0.0F;
   SHORT m_nMonitor = 0;
+  // The blink phase last seen by the drawing thread.
+  std::atomic<int> m_nBlinkPhase{1};
 
  private:
   // The screen messages beyond the standard ones; FALSE for a message that is none of them.
@@ -217,7 +219,6 @@ class CBildView : public CWnd {
   void RunDrawingThread(QV_CThread& thread);
   void AdvanceBlink(QV_CThread& thread, LONG nBlinkCount);
 
-  std::atomic<int> m_nBlinkPhase{1};
   BOOL m_bLButtonCapture = FALSE;
   BOOL m_bRButtonCapture = FALSE;
   BOOL m_bPanCapture = FALSE;

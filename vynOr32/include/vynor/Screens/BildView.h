@@ -177,9 +177,10 @@ class CBildView : public CWnd {
   CProjektPtr m_Projekt;
   CBildDoc* m_pDoc = nullptr;
   CWnd* m_pFrameWnd = nullptr;
-  float m_fZoomX = 1.0F;
-  float m_fZoomY = 1.0F;
-  SHORT m_nZoomStep = 0;
+  // Read by the drawing thread.
+  std::atomic<float> m_fZoomX{1.0F};
+  std::atomic<float> m_fZoomY{1.0F};
+  std::atomic<SHORT> m_nZoomStep{0};
   float m_fFocusX = 0.0F;
   float m_fFocusY = 0.0F;
   SHORT m_nMonitor = 0;

@@ -169,7 +169,8 @@ void WriteTemplatesContent(const CDemoProject& project, CArchive& ar) {
   ar.m_pDocument = nullptr;
 }
 
-// The file header's counts, then the one profile: the defaults, fitted to the device.
+// The file header's counts, then the one profile: the defaults, fitted to the device, with the
+// frames' captions where their rectangles put them.
 BOOL WriteMonitorFile(const CDemoProject& project) {
   CFile file;
   if (!file.Open(DemoSystemFile(project, u"Monitor.mon"), CFile::modeCreate | CFile::modeWrite)) return FALSE;
@@ -178,6 +179,7 @@ BOOL WriteMonitorFile(const CDemoProject& project) {
     CMonitorAdmin profile;
     profile.SetDefaults();
     profile.m_strName = u"Standard";
+    profile.m_bNoCaptionShift = 1;
     ar << static_cast<SHORT>(1) << static_cast<SHORT>(1) << static_cast<SHORT>(1) << static_cast<SHORT>(1);
     profile.WriteProfile(ar, 1, 1);
     ar.Close();
@@ -251,14 +253,16 @@ void AddStaticShapes(CBildDoc& doc) {
   shapes.AddTail(pText);
 }
 
-// A screen in its frame, the frame's rectangle as its own, with the static shapes when it asks
-// for them. The screen is written without a project, so that its rectangle stays in stored
-// units; it carries the option bit of older files, which the opening of a screen reads.
+// A screen in its frame, the frame's rectangle as its own, its display name as its title, with
+// the static shapes when it asks for them. The screen is written without a project, so that its
+// rectangle stays in stored units; it carries the option bit of older files, which the opening
+// of a screen reads.
 void WriteScreenContent(const CDemoProject& project, const CDemoScreen& screen, CArchive& ar) {
   CBildDoc doc;
   SetRecordText(doc.m_ScreenRecord.szName, screen.name, TEMPLATE_NAME_MAX);
   SetRecordText(doc.m_ScreenRecord.szFourthName, screen.frame, TEMPLATE_FOURTH_NAME_MAX);
   doc.m_ScreenRecord.wOptions = BILD_OPTION_OLD_FILE;
+  doc.m_strTitle = screen.displayName;
   if (screen.bStaticShapes) AddStaticShapes(doc);
   for (const CDemoFrame& frame : project.frames) {
     if (frame.name != screen.frame) continue;

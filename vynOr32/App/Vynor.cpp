@@ -200,7 +200,6 @@ void CVynor::RegisterScreenTypes() {
 }
 
 void CVynor::RegisterModules() {
-  SetBildHistoryList(m_pBildHistory.get());
   RegisterElementTypes(GetEleTypeTable());
   RegisterScreenTypes();
   CString slots;

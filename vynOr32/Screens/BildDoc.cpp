@@ -14,10 +14,12 @@
 #include "vynor/Dynele32/EleVect.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/BildView.h"
 #include "vynor/Screens/MonitorAdmin.h"
 #include "vynor/Screens/ScreensTexts.h"
 #include "vynor/Screens/TemplateList.h"
+#include "vynor/vynFunctions/FktQueue.h"
 
 IMPLEMENT_DYNAMIC(CSerializeBild, CObject)
 IMPLEMENT_SERIAL(CEleOrderArray, CObject, 0)
@@ -76,9 +78,18 @@ void CEleOrderArray::Serialize(CArchive& ar) {
   for (LONG i = 0; i < nCount; ++i) ar >> ElementAt(i);
 }
 
-BOOL CBildHistoryEntry::Execute(LPARAM) {
-  // Function requests need the function queue, which this build does not hold.
-  if (m_dwFktNr != 0) return TRUE;
+BOOL CBildHistoryEntry::Execute(LPARAM lArgument) {
+  if (m_dwFktNr != 0) {
+    // The screen-switch function runs again with all its parameters, at once.
+    auto* pProjekt = dynamic_cast<CProjektRT*>(m_pProjekt);
+    CFktQueue* pQueue = pProjekt != nullptr ? pProjekt->GetFktQueue() : nullptr;
+    if (pQueue == nullptr) return FALSE;
+    FKT_QUEUE_ENTRY entry;
+    entry.ID = m_dwFktNr;
+    entry.Window = reinterpret_cast<HWND>(lArgument);
+    entry.Monitor = m_nMonitor;
+    return pQueue->ExecuteEntry(&entry);
+  }
   if (CWnd* pMain = AfxGetMainWnd()) {
     CString name = m_strBild;
     pMain->SendMessage(WM_MAINFRM_OPEN_BILD, reinterpret_cast<WPARAM>(m_pProjekt),

@@ -3,10 +3,13 @@
 #include "platform/afx_propsheet.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/vynFunctions/FktBild.h"
 
 IMPLEMENT_SERIAL(CBildFilter, CObject, 0)
+
+CPropStatic CBildFilter::m_cStatic(u"CBildFilter");
 
 CBildFilter::CBildFilter(CProjekt* pProjekt) {
   if (pProjekt != nullptr) SetProjekt(pProjekt);
@@ -51,4 +54,10 @@ BOOL CBildFilter::Parameter(CString& strText, CFktBild* pFkt) {
     strText += u"--SUBSTI";
   if (params.GetIndexSubstitution() != nullptr) strText += u"--INDEX";
   return TRUE;
+}
+
+void CBildFilter::InitPropEntries(CPropStatic* pInfo, int nFlag) {
+  typedef CBildFilter F;
+  pInfo->AddEntry(new CPropEntryVT_UI4(&F::GetDummyProp, &F::SetDummyProp, u"Dummy", 23982, static_cast<DWORD>(-1), 0));
+  if (nFlag != 0) pInfo->CompleteEntries();
 }

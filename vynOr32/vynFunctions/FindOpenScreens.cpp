@@ -8,6 +8,7 @@ CFindOpenScreens::CFindOpenScreens(LPCWSTR pszName, SHORT nMonitor, CProjekt* pP
 CFindOpenScreens::~CFindOpenScreens() { ReleaseAll(); }
 
 BOOL CFindOpenScreens::Collect() {
+  ReleaseAll();
   CWnd* pMain = AfxGetMainWnd();
   if (pMain == nullptr || pMain->GetSafeHwnd() == nullptr) return FALSE;
   return pMain->SendMessage(WM_FIND_OPEN_SCREENS, 0, reinterpret_cast<LPARAM>(this)) != 0;

@@ -12,12 +12,17 @@
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Prop/PropEntryNode.h"
+#include "vynor/Prop/PropEntryNumber.h"
+#include "vynor/Prop/PropEntryString.h"
 #include "vynor/Screens/BildFilter.h"
 #include "vynor/Screens/MonitorAdmin.h"
 #include "vynor/vynFunctions/FktQueue.h"
 #include "vynor/vynFunctions/UserActions.h"
 
 IMPLEMENT_SERIAL(CFktBild, CFktBase, 0)
+
+CPropStatic CFktBild::m_cStatic(u"CFktBild");
 
 namespace {
 
@@ -290,4 +295,61 @@ void CFktBild::LoadFilter(CArchive& ar, const QV_CVersion& version) {
   if (m_pFilter == nullptr) return;
   blob.SeekToBegin();
   c_funktionSerializeFileInObjectDirekt(&blob, m_pFilter, MakeProjektContext(GetProjekt()).get());
+}
+
+// ---------------------------------------------------------------- properties
+
+void CFktBild::InitPropEntries(CPropStatic* pInfo, int nFlag) {
+  CFktBase::InitPropEntries(pInfo, 0);
+  typedef CFktBild F;
+  constexpr DWORD kGroup = static_cast<DWORD>(-1);
+  pInfo->AddEntry(
+      new CPropEntryZT_KNOTEN(&F::GetPictSwitchNode, &F::SetPictSwitchNode, u"PictSwitch", 23834, kGroup, 6));
+  pInfo->AddEntry(
+      new CPropEntryZT_KNOTEN(&F::GetPictFilterNode, &F::SetPictFilterNode, u"PictFilter", 23835, kGroup, 6));
+  pInfo->AddEntry(new CPropEntryVT_BSTR(&F::GetPictureProp, &F::SetPictureProp, u"Picture", 23634, kGroup, 2));
+  pInfo->AddEntry(new CPropEntryVT_UI4(&F::GetWndTypeProp, &F::SetWndTypeProp, u"WndType", 23639, kGroup, 2));
+  if (nFlag != 0) pInfo->CompleteEntries();
+}
+
+void CFktBild::GetPictSwitchNode(LONG nIndex, DWORD& dwCount, CPropBase*& pSub, CPropParam*) {
+  dwCount = nIndex < 0 ? 1 : 0;
+  pSub = nIndex < 0 ? nullptr : &m_Bildumschaltung;
+}
+
+tagPropError CFktBild::SetPictSwitchNode(LONG, DWORD& dwCount, CPropBase*& pSub) {
+  dwCount = 0;
+  pSub = &m_Bildumschaltung;
+  return PROP_OK;
+}
+
+void CFktBild::GetPictFilterNode(LONG nIndex, DWORD& dwCount, CPropBase*& pSub, CPropParam*) {
+  dwCount = nIndex < 0 ? 1 : 0;
+  pSub = nIndex < 0 ? nullptr : m_pFilter;
+}
+
+tagPropError CFktBild::SetPictFilterNode(LONG, DWORD& dwCount, CPropBase*& pSub) {
+  dwCount = 0;
+  pSub = nullptr;
+  CRuntimeClass* pClass = GetFilterClass();
+  if (pClass == nullptr || !CreateFilter(GetProjekt(), pClass)) return PROP_NOTAVAILABLE;
+  pSub = m_pFilter;
+  return PROP_OK;
+}
+
+void CFktBild::CreateFilterForAutomation() {
+  if ((GetPropState() & CPropStateGuard::AUTOMATION) != 0 && m_pFilter == nullptr)
+    CreateFilter(GetProjekt(), GetFilterClass());
+}
+
+tagPropError CFktBild::SetPictureProp(const CString& value, int) {
+  m_Bildumschaltung.SetPictureText(value);
+  CreateFilterForAutomation();
+  return PROP_OK;
+}
+
+tagPropError CFktBild::SetWndTypeProp(const DWORD& value, int) {
+  m_Bildumschaltung.SetWndType(value);
+  CreateFilterForAutomation();
+  return PROP_OK;
 }

@@ -14,7 +14,9 @@
 #include "vynor/App/VynorApp.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Screens/BildView.h"
 #include "vynor/Screens/MonitorRT.h"
+#include "vynor/Screens/SchablonenWnd.h"
 #include "vynor/Treiber/Trb.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/Verbindung.h"
@@ -100,6 +102,33 @@ TEST_F(DemoRun, TheSimulationDriversRampMovesUntilTheShutdown) {
   EXPECT_EQ(app.m_pMainWnd, nullptr);
   EXPECT_EQ(app.ExitInstance(), 0);
   EXPECT_TRUE(CProjektListe::Get().GetProjekte().empty());
+}
+
+// The start project's start screen opens through the main window in its frame; the frames go
+// when the main window closes.
+TEST_F(DemoRun, TheStartScreenOpensInItsFrameAndGoesWithTheMainWindow) {
+  const CString folder = u"\\DEMO\\";
+  ASSERT_TRUE(WriteProjectFolder(MakeDemoProject(folder)));
+  app_test::ProgramSettings settings("[TERMINAL]\r\nCLIENT=1\r\n");
+  ASSERT_TRUE(WriteDemoSettings(vyn::ProgramFolder() + "/VYNOR6.INI", folder));
+  CVynorApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CMonitorRTMap& screens = GetMonitorRTMap();
+  auto* pFrame = dynamic_cast<CSchablonenWnd*>(screens.FindWindowOf(MONITOR_ID_BASE, u"Main", FIND_FRAME));
+  ASSERT_NE(pFrame, nullptr);
+  CBildView* pView = pFrame->GetView();
+  ASSERT_NE(pView, nullptr);
+  EXPECT_EQ(screens.FindWindowOf(MONITOR_ID_BASE, u"Start", FIND_BILD_VIEW), pView);
+  // The frame shows the screen's title in its caption, and the screen draws from its thread.
+  CString title;
+  pFrame->GetWindowText(title);
+  EXPECT_EQ(title, CString(u"Start"));
+  EXPECT_TRUE(pView->IsDrawingThreadRunning());
+
+  if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
+  TakeQuitRequest();
+  EXPECT_TRUE(screens.AllFrames().empty());
+  EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 }  // namespace

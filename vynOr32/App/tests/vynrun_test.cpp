@@ -2,6 +2,7 @@
 // headless display in a program folder of its own, a second vynrun is refused, and a close
 // request ends the first with exit code 0. The programs and this test meet through a message
 // folder of their own.
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -141,6 +143,53 @@ HWND WaitForRunningProject(pid_t pid, std::chrono::seconds limit) {
   return nullptr;
 }
 
+// The pixels of a PNG file in COLORREF form, row by row; empty while it cannot be read.
+struct Png {
+  explicit Png(const fs::path& path) {
+    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+      width = cairo_image_surface_get_width(image);
+      height = cairo_image_surface_get_height(image);
+      const unsigned char* data = cairo_image_surface_get_data(image);
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+          const uint32_t argb = reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(image))[x];
+          pixels.push_back(RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF));
+        }
+    }
+    cairo_surface_destroy(image);
+  }
+  COLORREF At(int x, int y) const { return x < width && y < height ? pixels[static_cast<size_t>(y * width + x)] : 0; }
+  // Whether a pixel of the colour lies in the rectangle.
+  bool Holds(const RECT& rect, COLORREF color) const {
+    for (int y = rect.top; y < rect.bottom; ++y)
+      for (int x = rect.left; x < rect.right; ++x)
+        if (At(x, y) == color) return true;
+    return false;
+  }
+  int width = 0;
+  int height = 0;
+  std::vector<COLORREF> pixels;
+};
+
+// The start frame in the screenshot: full width below the main window's caption, its own caption
+// (inactive: the frame is shown without being activated) with the text "Start", the screen below.
+bool ShowsTheStartFrame(const fs::path& path) {
+  const Png png(path);
+  const COLORREF caption = GetSysColor(COLOR_INACTIVECAPTION);
+  return png.width > 0 && png.At(10, 12) == GetSysColor(COLOR_ACTIVECAPTION) && png.At(400, 42) == caption &&
+         png.Holds(RECT{8, 34, 48, 52}, GetSysColor(COLOR_INACTIVECAPTIONTEXT)) && png.At(400, 300) != png.At(1, 300);
+}
+
+bool Eventually(const std::function<bool()>& condition, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return true;
+}
+
 TEST(Vynrun, RunsTheDemoProjectRefusesASecondRuntimeAndEndsWithZeroWhenClosed) {
   const fs::path root = MakeTempFolder("vyn-vynrun");
   ASSERT_FALSE(root.empty());
@@ -152,9 +201,15 @@ TEST(Vynrun, RunsTheDemoProjectRefusesASecondRuntimeAndEndsWithZeroWhenClosed) {
   ASSERT_EQ(demo.Wait(std::chrono::seconds(120)), 0);
   EXPECT_TRUE(fs::exists(fs::path(project) / "RT/FILES/vynor/system/project.cmp"));
 
+  const fs::path screenshot = root / "screen.png";
+  setenv("VYN_SCREENSHOT", screenshot.c_str(), 1);
   Child runtime({(first / "vynrun").string()});
+  unsetenv("VYN_SCREENSHOT");
   HWND hMain = WaitForRunningProject(runtime.Pid(), std::chrono::seconds(120));
   ASSERT_NE(hMain, nullptr);
+  // The start screen shows in its frame and wrote its binary image.
+  EXPECT_TRUE(Eventually([&] { return ShowsTheStartFrame(screenshot); }, std::chrono::seconds(60)));
+  EXPECT_TRUE(fs::exists(fs::path(project) / "RT/FILES/vynor/system/pictures/Start.BLD"));
 
   Child refused({(second / "vynrun").string()});
   EXPECT_EQ(refused.Wait(std::chrono::seconds(120)), 1);
@@ -167,7 +222,7 @@ TEST(Vynrun, RunsTheDemoProjectRefusesASecondRuntimeAndEndsWithZeroWhenClosed) {
     LRESULT result;
   } foreign[] = {{WM_USER + 242, 1},  // reload request: the name comes from STRING, which is empty
                  {WM_USER + 243, 0}, {WM_USER + 252, 0}, {WM_USER + 274, 0}, {WM_USER + 119, 0},
-                 {WM_USER + 273, 0}, {WM_USER + 279, 0}};
+                 {WM_USER + 273, 0}, {WM_USER + 279, 0}, {WM_USER + 249, 0}, {WM_USER + 250, 1}};
   for (const auto& f : foreign) {
     DWORD_PTR result = 99;
     EXPECT_TRUE(SendMessageTimeout(hMain, f.nMessage, 1, lBogus, SMTO_NORMAL, 10000, &result)) << f.nMessage;

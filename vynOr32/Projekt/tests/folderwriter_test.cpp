@@ -71,10 +71,14 @@ TEST(ProjectFolderWriter, TheProjectFileHoldsTheRecordsLaidOutByTheLoader) {
   const Bytes variables = Header(6500, 0) + tag + noDrivers + owning("CSimpleType") + owning("CVariableRT") +
                           unitsTag + owning("CPrimaryUnit");
   EXPECT_EQ(FileOf(root.File(demo, "variables.cmp")), variables);
+  // The function list of a new project: its tag and no functions.
+  const Bytes functions = Header(6500, 0) + Bytes{0x64, 0x19, 0x02, 0x00} + Dword(0);
+  EXPECT_EQ(FileOf(root.File(demo, "functions.cmp")), functions);
   // "templates.cmp" and "symbols.cmp" hold the screens' content; the screen tests read them.
   for (const char16_t* file : kDemoModuleFiles) {
     const std::u16string_view name(file);
-    if (name == u"templates.cmp" || name == u"symbols.cmp" || name == u"variables.cmp") continue;
+    if (name == u"templates.cmp" || name == u"symbols.cmp" || name == u"variables.cmp" || name == u"functions.cmp")
+      continue;
     EXPECT_EQ(FileOf(root.File(demo, vyn::Utf16ToUtf8(file).c_str())), Header(6500, 0)) << vyn::Utf16ToUtf8(file);
   }
 }

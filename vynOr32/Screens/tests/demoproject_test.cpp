@@ -18,13 +18,14 @@ TEST(DemoProject, TheWrittenFolderLoadsWithFramesAndMonitors) {
   auto projekt = root.Make(RTRoot::Demo());
   EXPECT_EQ(ReadFile(root.File(RTRoot::Demo(), "Monitor.mon")),
             Word(1) + Word(1) + Word(1) + Word(1) + Word(4) + Wide(u"Standard") + Rect(0, 0, 800, 480) + Word(1) +
-                Word(0) + Word(10) + Word(1) + Wide(u"CANCEL = %") + Word(1) + Word(1) + Word(2) + Field("M_00", 16) +
+                Word(0) + Word(10) + Word(1) + Wide(u"CANCEL = %") + Word(1) + Word(1) + Word(3) + Field("M_00", 16) +
                 Word(0xFFFF) + Rect(0, 0, 800, 480) + Word(1) + Field("V_00", 16) + Word(256));
   ASSERT_TRUE(LoadAsApplication(*projekt));
 
   const CMonitorAdmin& monitors = GetMonitorAdmin();
   EXPECT_EQ(Utf8(monitors.m_strName), "Standard");
   EXPECT_EQ(monitors.m_aMonitors.size(), 1u);
+  EXPECT_TRUE(monitors.m_bNoCaptionShift);  // the frames' captions stay where their rectangles put them
   EXPECT_EQ(monitors.m_rcVirtualArea, CRect(0, 0, 800, 480));
 
   CTemplateList* pFrames = projekt->GetTemplateList();

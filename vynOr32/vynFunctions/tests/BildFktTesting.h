@@ -4,10 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "../../Projekt/tests/ProjektTesting.h"
 #include "ArchiveBytes.h"
 #include "platform/framework.h"
-#include "platform/ui.h"
 
 namespace bildfkt_test {
 
@@ -46,33 +44,6 @@ class Layout {
 
  private:
   Bytes m_bytes;
-};
-
-// A top-level window of a class of its own on the headless display, standing for the main
-// window; its messages go to the given procedure.
-class MainWindow {
- public:
-  MainWindow(const char16_t* pszClass, WNDPROC pfnProc) : m_class(pszClass) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = pfnProc;
-    wc.lpszClassName = pszClass;
-    RegisterClass(&wc);
-    m_wnd.Attach(CreateWindowEx(0, pszClass, u"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, nullptr,
-                                nullptr));
-  }
-  ~MainWindow() {
-    DestroyWindow(m_wnd.Detach());
-    UnregisterClass(m_class.c_str(), nullptr);
-  }
-  MainWindow(const MainWindow&) = delete;
-  MainWindow& operator=(const MainWindow&) = delete;
-
-  CWnd& wnd() { return m_wnd; }
-
- private:
-  projekt_test::Display m_display;
-  std::u16string m_class;
-  CWnd m_wnd;
 };
 
 }  // namespace bildfkt_test

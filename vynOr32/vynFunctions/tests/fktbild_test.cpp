@@ -6,12 +6,19 @@
 
 #include "../../Dynele32/tests/DynEleVarTesting.h"
 #include "../../../platform/tests/framework_throws.h"
+#include "../../Projekt/tests/TestMainWindow.h"
 #include "BildFktTesting.h"
 #include "qvtools/QV_Serialize.h"
+#include "vynor/App/Vynor.h"
+#include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/Projekt/PictureInfo.h"
+#include "vynor/Prop/PropEntryNode.h"
 #include "vynor/Screens/BildFilter.h"
 #include "vynor/Screens/MonitorAdmin.h"
+#include "vynor/Screens/BildDoc.h"
 #include "vynor/vynFunctions/FktBild.h"
+#include "vynor/vynFunctions/FktBildZurueck.h"
+#include "vynor/vynFunctions/FktListe.h"
 #include "vynor/vynFunctions/FktQueue.h"
 
 using bildfkt_test::Layout;
@@ -49,11 +56,13 @@ struct Command {
 };
 std::vector<Command> g_commands;
 LRESULT g_lAnswer = 1;
+SHORT g_lastMonitor = 0;
 
 LRESULT CALLBACK RecordingProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
   if (nMsg != WM_COMMAND) return DefWindowProc(hWnd, nMsg, wParam, lParam);
   const auto* pFkt = reinterpret_cast<const CFktBild*>(lParam);
   g_commands.push_back({wParam, lParam, pFkt != nullptr && pFkt->GetPopupPoint() != nullptr});
+  if (pFkt != nullptr) g_lastMonitor = pFkt->GetCallerMonitor();
   return g_lAnswer;
 }
 
@@ -173,7 +182,7 @@ TEST_F(FktBildTest, ReadsTheTextAndTheFilterAsItsVersionTagSays) {
 }
 
 TEST_F(FktBildTest, ExecuteSendsTheTypesCommandToTheMainWindow) {
-  bildfkt_test::MainWindow main(u"FktBildMain", RecordingProc);
+  projekt_test::TestMainWindow main(u"FktBildMain", RecordingProc);
   app.m_pMainWnd = &main.wnd();
   struct Case {
     BYTE byType;
@@ -351,4 +360,139 @@ TEST_F(FktBildTest, TheFilterBaseStoresItsTagAndTakesTheProjectOnce) {
   foreign.Assign(&filter);
   EXPECT_EQ(foreign.GetProjekt(), plant.get());
   EXPECT_EQ(foreign.GetModCount(), 4u);
+}
+
+namespace {
+
+// The application with its start-up registries, on which the tests register screen types.
+class CRegistryVynor : public CVynor {
+ public:
+  CRegistryVynor() { EXPECT_TRUE(StartupRoutine()); }
+  ~CRegistryVynor() override { ReleaseStartupObjects(); }
+  // Screen type nType with the filter class (none: no filter), enabled or not.
+  void Register(WORD wType, CRuntimeClass* pFilterClass, DWORD dwEnabled = 1) {
+    auto* pInfo = new CBildTypInfo;
+    pInfo->m_strName = u"Test";
+    pInfo->m_pfnCreate = [](CWnd*, LPVOID, DWORD, DWORD) -> CWnd* { return nullptr; };
+    pInfo->m_pFilterClass = pFilterClass;
+    pInfo->m_dwEnabled = dwEnabled;
+    GetBildTypMap()->Register(wType, pInfo);
+  }
+};
+
+class FktBildTypesTest : public dynele_test::LinkTest {
+ protected:
+  static void SetUpTestSuite() {
+    s_pApp = new CRegistryVynor;
+    s_pApp->Register(0, RUNTIME_CLASS(CBildFilter));
+    s_pApp->Register(8, RUNTIME_CLASS(CTestBildFilter));
+    s_pApp->Register(9, nullptr, 0);
+  }
+  static void TearDownTestSuite() {
+    delete s_pApp;
+    s_pApp = nullptr;
+  }
+
+  static CRegistryVynor* s_pApp;
+};
+CRegistryVynor* FktBildTypesTest::s_pApp = nullptr;
+
+}  // namespace
+
+// One test: the application's start-up takes its time.
+TEST_F(FktBildTypesTest, TheScreenTypeGivesTheFilterAndDecidesWhetherTheSwitchRuns) {
+  CFktBild function(plant.get(), FKT_TYPE_PICTURE);
+  EXPECT_TRUE(function.IsAvailable());
+  EXPECT_EQ(function.GetFilterClass(), RUNTIME_CLASS(CBildFilter));
+  EXPECT_TRUE(function.RuntimeInput(nullptr, 0));
+  ASSERT_NE(function.GetFilter(), nullptr);
+  EXPECT_EQ(function.GetFilter()->GetRuntimeClass(), RUNTIME_CLASS(CBildFilter));
+
+  // The filter made is of the screen type's class.
+  CFktBild trend(plant.get(), FKT_TYPE_PICTURE);
+  trend.GetBildumschaltung().SetWndType(8);
+  EXPECT_TRUE(trend.RuntimeInput(nullptr, 0));
+  EXPECT_EQ(trend.GetFilter()->GetRuntimeClass(), RUNTIME_CLASS(CTestBildFilter));
+  EXPECT_EQ(trend.GetFilter()->GetProjekt(), plant.get());
+
+  // A disabled type is no target; a type without filter class cannot run.
+  CFktBild disabled(plant.get(), FKT_TYPE_PICTURE);
+  disabled.GetBildumschaltung().SetWndType(9);
+  EXPECT_FALSE(disabled.IsAvailable());
+  EXPECT_FALSE(disabled.RuntimeInput(nullptr, 0));
+  disabled.GetBildumschaltung().SetWndType(static_cast<DWORD>(-1));
+  EXPECT_FALSE(disabled.IsAvailable());
+  CFktBild closing(plant.get(), FKT_TYPE_CLOSE_PICTURE);
+  closing.GetBildumschaltung().SetWndType(9);
+  EXPECT_TRUE(closing.IsAvailable());
+
+  // An automation write of the type creates its filter, a plain one does not.
+  for (DWORD dwState : {CPropStateGuard::AUTOMATION, CPropStateGuard::PLAIN}) {
+    CFktBild function(plant.get(), FKT_TYPE_PICTURE);
+    CPropStateGuard state(&function, dwState);
+    function.FindPropByName(u"WndType")->SetText(&function, u"8");
+    EXPECT_EQ(function.GetBildumschaltung().GetWndType(), 8u);
+    EXPECT_EQ(function.GetFilter() != nullptr, dwState == CPropStateGuard::AUTOMATION);
+  }
+  CFktBild byNode(plant.get(), FKT_TYPE_PICTURE);
+  byNode.GetBildumschaltung().SetWndType(8);
+  CPropBase* pFilter = nullptr;
+  DWORD dwCount = 0;
+  auto* pNode = dynamic_cast<CPropEntryZT_KNOTEN*>(byNode.FindPropByName(u"PictFilter"));
+  ASSERT_NE(pNode, nullptr);
+  EXPECT_EQ(pNode->CallNodeSetter(&byNode, 0, dwCount, pFilter), PROP_OK);
+  EXPECT_EQ(pFilter, byNode.GetFilter());
+  EXPECT_EQ(byNode.GetFilter()->GetRuntimeClass(), RUNTIME_CLASS(CTestBildFilter));
+
+  // A record with a filter creates it from the screen type before reading it.
+  const Bytes filter = Layout().Tag(6500, 1).Dword(0x22);
+  const Bytes record = BasePart()
+                           .Tag(6500, 3)
+                           .Tag(6500, 7).Text(u"").Text(u"P").Text(u"").Word(0).Word(0).Null().Null()
+                           .Dword(8).Null().Null().Null().Dword(1).Byte(0)
+                           .Byte(FKT_TYPE_PICTURE).Word(0).Byte(1).Text(u"")
+                           .Dword(static_cast<DWORD>(filter.size())).Append(filter);
+  CFktBild loaded;
+  Loaded(record, [&](CArchive& ar) {
+    QV_CSerialize context(&ar, plant.get(), projekt_test::kGuidA, 6500);
+    loaded.Serialize(ar);
+  });
+  ASSERT_NE(loaded.GetFilter(), nullptr);
+  EXPECT_EQ(static_cast<CTestBildFilter*>(loaded.GetFilter())->m_dwValue, 0x22u);
+}
+
+TEST_F(FktBildTypesTest, AScreenBackEntryByFunctionRunsTheScreenSwitchAgainWithTheEntrysMonitor) {
+  g_commands.clear();
+  projekt_test::TestMainWindow main(u"TypesMain", RecordingProc);
+  s_pApp->m_pMainWnd = &main.wnd();
+  CFktListe functions(plant.get());
+  CFktQueue queue(plant.get());
+  plant->SetFktListe(&functions);
+  plant->SetFktQueue(&queue);
+  auto* pInfo = new CPictureInfo;
+  pInfo->SetName(u"B");
+  pInfo->SetThirdName(u"_F");
+  plant->GetPictureInfos()->AddInfo(pInfo);
+  auto* pSwitch = new CFktBild(plant.get(), FKT_TYPE_PICTURE);
+  pSwitch->SetFktNr(5);
+  pSwitch->GetBildumschaltung().SetPicture(u"B");
+  ASSERT_TRUE(functions.AddFkt(5, pSwitch));
+  CBildHistoryList history;
+  SetBildHistoryList(&history);
+  history.AddTail(new CBildHistoryEntry(plant.get(), 5, u"", 3));
+
+  CFktBildZurueck back(plant.get());
+  back.SetTemplatesText(u"_F");
+  EXPECT_TRUE(back.Execute(nullptr, nullptr));
+  ASSERT_EQ(g_commands.size(), 1u);
+  EXPECT_EQ(g_commands[0].nId, 4017u);
+  // The command went to a copy of the stored function, which took the entry's monitor.
+  EXPECT_NE(g_commands[0].lArgument, reinterpret_cast<LPARAM>(pSwitch));
+  EXPECT_EQ(g_lastMonitor, 3);
+  EXPECT_TRUE(history.IsEmpty());
+
+  SetBildHistoryList(nullptr);
+  plant->SetFktQueue(nullptr);
+  plant->SetFktListe(nullptr);
+  s_pApp->m_pMainWnd = nullptr;
 }

@@ -84,6 +84,8 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   virtual int VynMessageBox(LPCWSTR pszText, UINT nType = MB_OK, UINT nHelp = 0);
 
   CBildTypMap* GetBildTypMap() const { return m_pBildTypMap.get(); }
+  // The screen history, which screens record into once a screen-back function exists.
+  CBildHistoryList* GetBildHistory() const { return m_pBildHistory.get(); }
   QV_CThreadSwitch* GetThreadSwitch() const { return m_pThreadSwitch.get(); }
   QV_CMapLoadedDlls* GetLoadedDlls() const { return m_pLoadedDlls.get(); }
   const std::vector<HMODULE>& GetLibraryList() const { return m_libraries; }

@@ -180,6 +180,8 @@ class CProjektRT : public CProjekt {
   CVerbindung* FindProjectConnection(const CVerbindung* pRequesting) const;
   CExpiringObjectList* GetExpiringObjects() const { return m_pExpiring; }
   CFktQueue* GetFktQueue() const { return m_pFktQueue; }
+  // Installs a queue that the caller keeps owning (tests, without the project's modules).
+  void SetFktQueue(CFktQueue* pQueue) { m_pFktQueue = pQueue; }
   COnlineDrucker* GetOnlinePrinter() const { return m_pOnlinePrinter; }
   CSysMathGlobal* GetSysMath() const { return m_pSysMath; }
   CLockEngine* GetLockEngine() const { return m_pLockEngine; }

@@ -76,7 +76,9 @@ class CBildHistoryEntry {
   CBildHistoryEntry(CProjekt* pProjekt, DWORD dwFktNr, LPCWSTR pszBild, SHORT nMonitor)
       : m_pProjekt(pProjekt), m_dwFktNr(dwFktNr), m_strBild(pszBild), m_nMonitor(nMonitor) {}
 
-  // An entry by name asks the main window (WM_USER + 249) to open the screen; TRUE.
+  // An entry by function number runs that function at once through its project's queue, with
+  // the window (lArgument) and the entry's monitor; its answer. An entry by name asks the main
+  // window (WM_USER + 249) to open the screen; TRUE.
   BOOL Execute(LPARAM lArgument);
 
   CProjekt* m_pProjekt;

@@ -37,9 +37,22 @@ class CBildFilter : public CObject, public CPropBase {
   // A different project is stored and passed to OnSetProjekt.
   void SetProjekt(CProjekt* pProjekt);
 
+  // The holder: every filter's property list begins with the placeholder "Dummy".
   CObject* GetThis() override { return this; }
   CProjekt* GetPropProject() const override { return m_pProjekt; }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CBildFilter"); }
+  static CPropBase* CreatePropBase() { return new CBildFilter; }
+  static CPropStatic m_cStatic;
 
  private:
+  void GetDummyProp(DWORD& value, CPropParam*, int&) { value = 0; }
+  tagPropError SetDummyProp(const DWORD&, int) { return PROP_OK; }
+
   CProjekt* m_pProjekt = nullptr;
 };

@@ -26,8 +26,8 @@ class CFindOpenScreens {
   CFindOpenScreens& operator=(const CFindOpenScreens&) = delete;
   virtual ~CFindOpenScreens();
 
-  // Has the main window search, waiting for it; TRUE when it answered non-zero. Without a main
-  // window nothing is sent: FALSE.
+  // Releases the last result, then has the main window search, waiting for it; TRUE when it
+  // answered non-zero. Without a main window nothing is sent: FALSE.
   BOOL Collect();
   // The windows found, in order; null at the end.
   CBildView* First();

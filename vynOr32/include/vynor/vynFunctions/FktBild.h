@@ -85,7 +85,24 @@ class CFktBild : public CFktBase {
   const CString& GetSourceScreen() const { return m_strSourceScreen; }
   SHORT GetSourceMonitor() const { return m_nSourceMonitor; }
 
+  // ---- property holder: "PictSwitch", "PictFilter", "Picture", "WndType" ----
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CFktBild"); }
+  static CPropStatic m_cStatic;
+
  private:
+  void GetPictSwitchNode(LONG nIndex, DWORD& dwCount, CPropBase*& pSub, CPropParam*);
+  tagPropError SetPictSwitchNode(LONG, DWORD& dwCount, CPropBase*& pSub);
+  void GetPictFilterNode(LONG nIndex, DWORD& dwCount, CPropBase*& pSub, CPropParam*);
+  tagPropError SetPictFilterNode(LONG, DWORD& dwCount, CPropBase*& pSub);
+  void GetPictureProp(CString& value, CPropParam*, int&) { value = m_Bildumschaltung.GetPictureText(); }
+  tagPropError SetPictureProp(const CString& value, int);
+  void GetWndTypeProp(DWORD& value, CPropParam*, int&) { value = m_Bildumschaltung.GetWndType(); }
+  tagPropError SetWndTypeProp(const DWORD& value, int);
+  // An automation client that names the screen or its type gets the type's filter.
+  void CreateFilterForAutomation();
+
   UINT GetWindowCommand() const;
   BOOL IsFrameType() const;
   BOOL SelectScreen(CWnd* pParent);

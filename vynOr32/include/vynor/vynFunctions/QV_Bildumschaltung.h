@@ -8,6 +8,7 @@
 #include "platform/framework.h"
 #include "qvtools/QV_ObList.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Prop/PropBase.h"
 
 class CProjekt;
 class CFktBase;
@@ -18,7 +19,7 @@ class QV_CSerialize;
 std::unique_ptr<QV_CSerialize> MakeProjektContext(CProjekt* pProjekt);
 
 // A variable rule (kind 0) or a function rule (kind 1): Source id becomes Destination id.
-class CSubsti : public CObject {
+class CSubsti : public CObject, public CPropBase {
   DECLARE_SERIAL(CSubsti)
 
  public:
@@ -37,7 +38,26 @@ class CSubsti : public CObject {
   int GetKind() const { return m_nKind; }
   void SetKind(int nKind) { m_nKind = nKind; }
 
+  // "Source" and "Destination" show the names of the ids: the function's for a function rule,
+  // the variable's for a variable rule. A name written stores the id it names; one that names
+  // nothing leaves the id.
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return m_pProjekt; }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  bool DelProperty(DWORD dwId) override { return RemoveProp(dwId); }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CSubsti"); }
+  static CPropBase* CreatePropBase() { return new CSubsti; }
+  static CPropStatic m_cStatic;
+
  private:
+  CString NameOf(DWORD dwId) const;
+  void IdOf(const CString& strName, DWORD& dwId) const;
+  void GetSourceProp(CString& value, CPropParam*, int&) { value = NameOf(m_dwSource); }
+  tagPropError SetSourceProp(const CString& value, int);
+  void GetDestinationProp(CString& value, CPropParam*, int&) { value = NameOf(m_dwDestination); }
+  tagPropError SetDestinationProp(const CString& value, int);
+
   CProjekt* m_pProjekt;
   DWORD m_dwSource = 0;
   DWORD m_dwDestination = 0;
@@ -46,7 +66,7 @@ class CSubsti : public CObject {
 
 // A name-pattern rule: the part of a variable name that the pattern Source matches becomes
 // Destination.
-class CIndexSubsti : public CObject {
+class CIndexSubsti : public CObject, public CPropBase {
   DECLARE_SERIAL(CIndexSubsti)
 
  public:
@@ -62,6 +82,21 @@ class CIndexSubsti : public CObject {
   void SetSource(const CString& strSource) { m_strSource = strSource; }
   const CString& GetDestination() const { return m_strDestination; }
   void SetDestination(const CString& strDestination) { m_strDestination = strDestination; }
+
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return m_pProjekt; }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  bool DelProperty(DWORD dwId) override { return RemoveProp(dwId); }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CIndexSubsti"); }
+  static CPropBase* CreatePropBase() { return new CIndexSubsti; }
+  static CPropStatic m_cStatic;
+
+ protected:
+  virtual void GetSourceProp(CString& value, CPropParam*, int&) { value = m_strSource; }
+  virtual tagPropError SetSourceProp(const CString& value, int);
+  virtual void GetDestinationProp(CString& value, CPropParam*, int&) { value = m_strDestination; }
+  virtual tagPropError SetDestinationProp(const CString& value, int);
 
  private:
   CProjekt* m_pProjekt;
@@ -79,9 +114,21 @@ class CALCSubsti : public CIndexSubsti {
 
   // The name-pattern record, then a 16-bit tag (sub-version 0, the project's version).
   void Serialize(CArchive& ar) override;
+
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CALCSubsti"); }
+  static CPropBase* CreatePropBase() { return new CALCSubsti; }
+  static CPropStatic m_cStatic;
+
+ protected:
+  // At run time the rules come from the record only: both read empty, writes are refused.
+  void GetSourceProp(CString& value, CPropParam*, int&) override { value.Empty(); }
+  tagPropError SetSourceProp(const CString&, int) override { return PROP_NOTAVAILABLE; }
+  void GetDestinationProp(CString& value, CPropParam*, int&) override { value.Empty(); }
+  tagPropError SetDestinationProp(const CString&, int) override { return PROP_NOTAVAILABLE; }
 };
 
-class QV_CBildumschaltung : public CObject {
+class QV_CBildumschaltung : public CObject, public CPropBase {
   DECLARE_SERIAL(QV_CBildumschaltung)
 
  public:
@@ -143,7 +190,49 @@ class QV_CBildumschaltung : public CObject {
   // Takes the link over at index n, growing the array.
   void SetIndexVar(INT_PTR nIndex, CObject* pLink);
 
+  // ---- property holder ----
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return m_pProjekt; }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  bool DelProperty(DWORD dwId) override { return RemoveProp(dwId); }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"QV_CBildumschaltung"); }
+  static CPropBase* CreatePropBase() { return new QV_CBildumschaltung; }
+  static CPropStatic m_cStatic;
+
+  // The screen's display name, or for the frame types (and the blink acknowledgement) the
+  // name as stored.
+  CString GetPictureText() const;
+  // The frame types store the name; the others store "???".
+  void SetPictureText(const CString& strText);
+
  private:
+  // Property accessors.
+  void GetProjectNameProp(CString& value, CPropParam*, int&) { value = m_strProjectName; }
+  tagPropError SetProjectNameProp(const CString& value, int);
+  void GetPictureProp(CString& value, CPropParam*, int&) { value = GetPictureText(); }
+  tagPropError SetPictureProp(const CString& value, int);
+  void GetMonitorProp(SHORT& value, CPropParam*, int&) { value = m_nMonitor; }
+  tagPropError SetMonitorProp(const SHORT& value, int);
+  template <WORD FLAG>
+  void GetFlagProp(bool& value, CPropParam*, int&) { value = (m_wFlags & FLAG) != 0; }
+  template <WORD FLAG>
+  tagPropError SetFlagProp(const bool& value, int);
+  void GetWndTypeProp(DWORD& value, CPropParam*, int&) { value = m_dwWndType; }
+  tagPropError SetWndTypeProp(const DWORD& value, int);
+  void GetCaseSensitiveProp(bool& value, CPropParam*, int&) { value = m_bCaseSensitive != 0; }
+  tagPropError SetCaseSensitiveProp(const bool& value, int);
+  void GetSubstiVarNode(LONG nIndex, DWORD& dwCount, CPropBase*& pSub, CPropParam*);
+  tagPropError AddSubstiVarNode(LONG, DWORD& dwCount, CPropBase*& pSub);
+  void GetSubstiFktNode(LONG nIndex, DWORD& dwCount, CPropBase*& pSub, CPropParam*);
+  tagPropError AddSubstiFktNode(LONG, DWORD& dwCount, CPropBase*& pSub);
+  void GetIndexVarNode(LONG nIndex, DWORD& dwCount, CPropBase*& pSub, CPropParam*);
+  tagPropError SetIndexVarNode(LONG nIndex, DWORD& dwCount, CPropBase*& pSub);
+  void GetIndexSubstitutionNode(LONG nIndex, DWORD& dwCount, CPropBase*& pSub, CPropParam*);
+  tagPropError AddIndexSubstitutionNode(LONG, DWORD& dwCount, CPropBase*& pSub);
+  void GetALCSubstitutionNode(LONG nIndex, DWORD& dwCount, CPropBase*& pSub, CPropParam*);
+  tagPropError AddALCSubstitutionNode(LONG, DWORD& dwCount, CPropBase*& pSub);
+
   void StoreRecord(CArchive& ar);
   void LoadRecord(CArchive& ar);
   void NormaliseProjectName();

@@ -1,0 +1,162 @@
+// The function list: lookups, names, renames, copies, the flag properties, the factory and
+// functions.cmp.
+#include <gtest/gtest.h>
+
+#include "../../Projekt/tests/ProjektTesting.h"
+#include "ArchiveBytes.h"
+#include "platform/variant.h"
+#include "qvtools/QV_Serialize.h"
+#include "vynor/vynFunctions/FktListe.h"
+
+namespace {
+
+class CListedFkt : public CFktBase {
+  DECLARE_SERIAL(CListedFkt)
+
+ public:
+  CListedFkt() = default;
+  CListedFkt(CProjekt* pProjekt, const CString& strName) : CFktBase(pProjekt) { SetName(strName); }
+};
+IMPLEMENT_SERIAL(CListedFkt, CFktBase, 0)
+
+// A class of its own, unrelated to CListedFkt.
+class COtherFkt : public CFktBase {
+  DECLARE_SERIAL(COtherFkt)
+
+ public:
+  COtherFkt() = default;
+  BYTE GetExecFlagsDefault() const override { return 10; }
+};
+IMPLEMENT_SERIAL(COtherFkt, CFktBase, 0)
+
+class FktListeTest : public ::testing::Test {
+ protected:
+  FktListeTest() { plant->SetFktListe(&list); }
+  ~FktListeTest() override { plant->SetFktListe(nullptr); }
+
+  CListedFkt* Add(DWORD dwFktNr, const char16_t* pszName) {
+    auto* pFunction = new CListedFkt(plant.get(), pszName);
+    pFunction->SetFktNr(dwFktNr);
+    EXPECT_TRUE(list.AddFkt(dwFktNr, pFunction));
+    return pFunction;
+  }
+  bool Flag(CFktBase& function, const char16_t* pszName) {
+    VARIANT var;
+    VariantInit(&var);
+    EXPECT_EQ(function.GetPropertyByName(pszName, &var), PROP_OK);
+    return var.boolVal != 0;
+  }
+
+  projekt_test::ProjektRoot root;
+  projekt_test::ProjektRoot::Projekt plant = root.Make("Plant", projekt_test::kGuidTextA, 6500);
+  CFktListe list{plant.get()};
+};
+
+}  // namespace
+
+TEST_F(FktListeTest, FindsByNumberPositionNameAndInterface) {
+  CListedFkt* pAbc = Add(5, u"ABC");
+  CListedFkt* pDef = Add(2, u"def");
+  CListedFkt refused(plant.get(), u"x");  // a taken number: the caller keeps the function
+  EXPECT_FALSE(list.AddFkt(5, &refused));
+  EXPECT_EQ(list.GetFkt(5), pAbc);
+  EXPECT_EQ(list.GetAt(1), pDef);
+  EXPECT_EQ(list.GetAt(2), nullptr);
+  EXPECT_EQ(list.FindByName(u"abc", TRUE), nullptr);
+  EXPECT_EQ(list.FindByName(u"abc", FALSE), pAbc);
+  EXPECT_EQ(list.GetFktByDispatch(pDef->GetIDispatch(FALSE)), pDef);
+  CString strName;
+  list.GetFktName(9, strName);
+  EXPECT_EQ(strName, CString(u"<  no function linked  >"));
+  EXPECT_TRUE(list.RemoveFkt(5));
+  EXPECT_FALSE(list.RemoveFkt(5));
+  EXPECT_EQ(list.FindByName(u"ABC", TRUE), nullptr);
+}
+
+TEST_F(FktListeTest, UniqueNamesSkipThoseTakenAndRenamesKeepNamesUnique) {
+  Add(1, u"Function 0");
+  CListedFkt* pSecond = Add(2, u"Function 1");
+  CString strName;
+  list.MakeUniqueName(strName);
+  EXPECT_EQ(strName, CString(u"Function 2"));
+
+  struct Case {
+    const char16_t* pszNew;
+    tagPropError expected;
+    const char16_t* pszAfter;
+  };
+  const Case cases[] = {
+      {u"", PROP_OUTOFLIMITS, u"Function 1"},
+      {u"Function 1", PROP_OUTOFLIMITS, u"Function 1"},
+      {u"Function 0", PROP_OUTOFLIMITS, u"Function 1"},
+      {u"Pump", PROP_OK, u"Pump"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(vyn::Utf16ToUtf8(c.pszNew));
+    VARIANT var;
+    var.vt = VT_BSTR;
+    var.bstrVal = SysAllocString(c.pszNew);
+    CPropEntryBase* pEntry = pSecond->FindPropByName(u"Name");
+    ASSERT_NE(pEntry, nullptr);
+    EXPECT_EQ(pEntry->SetVariant(pSecond, var), c.expected);
+    VariantClear(&var);
+    EXPECT_EQ(pSecond->GetName(), CString(c.pszAfter));
+  }
+  EXPECT_EQ(list.FindByName(u"Pump", TRUE), pSecond);
+  EXPECT_EQ(list.FindByName(u"Function 1", TRUE), nullptr);
+}
+
+TEST_F(FktListeTest, IsActualReadsSetWithoutAnyFlagAndFlagsNeedANetworkToBeEdited) {
+  CListedFkt* pFunction = Add(1, u"F");
+  EXPECT_TRUE(Flag(*pFunction, u"IsActual"));
+  EXPECT_FALSE(Flag(*pFunction, u"IsServer"));
+  pFunction->SetExecFlags(0);
+  EXPECT_TRUE(Flag(*pFunction, u"IsActual"));
+  pFunction->SetExecFlags(FKT_EXEC_SERVER);
+  EXPECT_FALSE(Flag(*pFunction, u"IsActual"));
+  EXPECT_TRUE(Flag(*pFunction, u"IsServer"));
+  CPropParam state;
+  pFunction->FindPropByName(u"IsServer")->GetParam(pFunction, &state);
+  EXPECT_FALSE(state.GetEnabledValue());
+}
+
+TEST_F(FktListeTest, CopyTakesEverythingButNameAndNumberFromAFunctionOfItsClass) {
+  CListedFkt* pSource = Add(1, u"Source");
+  pSource->SetExecFlags(FKT_EXEC_CLIENT);
+  pSource->SetReserve(9);
+  CListedFkt* pTarget = Add(2, u"Target");
+  auto* pOther = new COtherFkt;
+  pOther->SetProjekt(plant.get());
+  pOther->SetName(u"Other");
+  list.AddFkt(3, pOther);
+  EXPECT_FALSE(pTarget->Copy(pOther->GetIDispatch(FALSE)));
+  EXPECT_EQ(pTarget->GetReserve(), 0u);
+  EXPECT_TRUE(pTarget->Copy(pSource->GetIDispatch(FALSE)));
+  EXPECT_EQ(pTarget->GetName(), CString(u"Target"));
+  EXPECT_EQ(pTarget->GetFktNr(), 2u);
+  EXPECT_EQ(pTarget->GetExecFlags(), FKT_EXEC_CLIENT);
+  EXPECT_EQ(pTarget->GetReserve(), 9u);
+}
+
+TEST_F(FktListeTest, TheFactoryCreatesNothingForTypesWithoutAClass) {
+  for (SHORT nType : {1, 7, 147, 0, -1}) EXPECT_EQ(XCFktBase::Create(plant.get(), nType, TRUE), nullptr) << nType;
+}
+
+TEST_F(FktListeTest, TheListIsStoredAsBlocksAndReadBack) {
+  Add(4, u"Ab");
+  const Bytes stored = Stored([&](CArchive& ar) {
+    QV_CSerialize context(&ar, plant.get(), projekt_test::kGuidA, 6500);
+    list.Serialize(ar);
+  });
+  // Tag, count 1, then the block: its length and the object file.
+  ASSERT_GE(stored.size(), 12u);
+  EXPECT_EQ(Bytes(stored.begin(), stored.begin() + 8), (Bytes{0x64, 0x19, 0x02, 0x00, 0x01, 0x00, 0x00, 0x00}));
+  const DWORD dwLength = stored[8] | stored[9] << 8 | stored[10] << 16 | stored[11] << 24;
+  EXPECT_EQ(stored.size(), 12u + dwLength);
+
+  CFktListe loaded(plant.get());
+  Loaded(stored, [&](CArchive& ar) { loaded.Serialize(ar); });
+  ASSERT_NE(loaded.GetFkt(4), nullptr);
+  EXPECT_EQ(loaded.GetFkt(4)->GetName(), CString(u"Ab"));
+  EXPECT_NE(dynamic_cast<CListedFkt*>(loaded.GetFkt(4)), nullptr);
+}

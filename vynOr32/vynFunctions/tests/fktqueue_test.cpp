@@ -1,0 +1,205 @@
+// Triggering and the function queue: which list an execution waits in, how many run per
+// 0x50F, nested runs, copies, deleted functions and faults.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../Projekt/tests/ProjektTesting.h"
+#include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/vynFunctions/FktListe.h"
+#include "vynor/vynFunctions/FktQueue.h"
+
+namespace {
+
+// What the test functions did, in order.
+std::vector<std::string> g_runs;
+// What a test function does while it runs.
+std::function<void(const std::string&)> g_during;
+// The entry of the last run.
+FKT_QUEUE_ENTRY g_lastEntry;
+
+// A function whose priority is its reserve word; its run is recorded by name.
+class CRecordingFkt : public CFktBase {
+  DECLARE_SERIAL(CRecordingFkt)
+
+ public:
+  CRecordingFkt() = default;
+  CRecordingFkt(CProjekt* pProjekt, const CString& strName, DWORD dwPriority) : CFktBase(pProjekt) {
+    SetName(strName);
+    SetReserve(dwPriority);
+  }
+  int GetPriority() const override { return static_cast<int>(GetReserve()); }
+  BOOL Execute(HWND, FKT_QUEUE_ENTRY* pEntry) override {
+    if (pEntry != nullptr) g_lastEntry = *pEntry;
+    const std::string name = vyn::Utf16ToUtf8(GetName().GetString());
+    g_runs.push_back(name);
+    if (g_during) g_during(name);
+    return TRUE;
+  }
+};
+
+IMPLEMENT_SERIAL(CRecordingFkt, CFktBase, 0)
+
+class FktQueueTest : public ::testing::Test {
+ protected:
+  FktQueueTest() {
+    root.write(projekt_test::IniPathOf("Plant"), projekt_test::ProjectIni(projekt_test::kGuidTextA, 6500));
+    projekt.reset(new CProjektRT(u"Plant", u"\\Plant\\", FALSE));
+    BOOL out = FALSE;
+    projekt->CheckVersion(FALSE, out);
+    CProjektListe::Get().AddProjekt(projekt.get());
+    list = std::make_unique<CFktListe>(projekt.get());
+    queue = std::make_unique<CFktQueue>(projekt.get());
+    projekt->SetFktListe(list.get());
+    projekt->SetFktQueue(queue.get());
+    g_runs.clear();
+    g_during = nullptr;
+  }
+  ~FktQueueTest() override {
+    g_during = nullptr;
+    projekt->SetFktQueue(nullptr);
+    projekt->SetFktListe(nullptr);
+    CProjektListe::Get().RemoveProjekt(projekt.get());
+  }
+
+  // Adds a function under the number; priority 1 Immediate, 2 High, else Low.
+  CRecordingFkt* Add(DWORD dwFktNr, const char16_t* pszName, DWORD dwPriority) {
+    auto* pFunction = new CRecordingFkt(projekt.get(), pszName, dwPriority);
+    pFunction->SetFktNr(dwFktNr);
+    list->AddFkt(dwFktNr, pFunction);
+    return pFunction;
+  }
+  std::vector<std::string> Run() {
+    g_runs.clear();
+    queue->RunQueue();
+    return g_runs;
+  }
+
+  projekt_test::ProjektRoot root;
+  std::unique_ptr<CProjektRT> projekt;
+  std::unique_ptr<CFktListe> list;
+  std::unique_ptr<CFktQueue> queue;
+};
+
+using Runs = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(FktQueueTest, EachRunTakesAllImmediateButOneHighOrLowFunction) {
+  Add(1, u"L1", 0);
+  Add(2, u"L2", 3);
+  Add(3, u"H", 2);
+  Add(4, u"I1", 1);
+  Add(5, u"I2", 1);
+  for (DWORD dwFktNr : {1, 2, 3, 4, 5}) EXPECT_TRUE(FktAusfuehren(list.get(), dwFktNr));
+  EXPECT_EQ(queue->GetWaiting(FKT_LIST_IMMEDIATE), 2);
+  EXPECT_EQ(queue->GetWaiting(FKT_LIST_HIGH), 1);
+  EXPECT_EQ(queue->GetWaiting(FKT_LIST_LOW), 2);
+  EXPECT_EQ(Run(), (Runs{"I1", "I2"}));
+  EXPECT_EQ(Run(), (Runs{"H"}));
+  EXPECT_EQ(Run(), (Runs{"L1"}));
+  EXPECT_EQ(Run(), (Runs{"L2"}));
+  EXPECT_EQ(Run(), Runs{});
+  EXPECT_EQ(queue->GetBusyBits(), 0u);
+}
+
+TEST_F(FktQueueTest, ANestedRunStartsNoSecondFunctionOfTheRunningList) {
+  Add(1, u"H1", 2);
+  Add(2, u"H2", 2);
+  Add(3, u"L", 0);
+  Add(4, u"I", 1);
+  g_during = [this](const std::string& name) {
+    if (name != "H1") return;
+    FktAusfuehren(list.get(), 2);
+    FktAusfuehren(list.get(), 3);
+    FktAusfuehren(list.get(), 4);
+    queue->RunQueue();  // the Immediate one runs
+    queue->RunQueue();  // H2 waits for H1, and L behind it
+    DWORD dwSeconds = 0;
+    EXPECT_TRUE(queue->GetTriggerTime(&dwSeconds, nullptr));
+  };
+  FktAusfuehren(list.get(), 1);
+  EXPECT_EQ(Run(), (Runs{"H1", "I"}));
+  EXPECT_EQ(Run(), (Runs{"H2"}));
+  EXPECT_EQ(Run(), (Runs{"L"}));
+  DWORD dwSeconds = 0;
+  EXPECT_FALSE(queue->GetTriggerTime(&dwSeconds, nullptr));
+}
+
+TEST_F(FktQueueTest, AnEntryRunsACopyOfTheFunctionAsStoredWhenItRuns) {
+  CRecordingFkt* pStored = Add(1, u"Before", 0);
+  CFktBase* pSeen = nullptr;
+  g_during = [&](const std::string&) { pSeen = list->GetFkt(1); };
+  FktAusfuehren(list.get(), 1);
+  pStored->SetName(u"After");
+  EXPECT_EQ(Run(), (Runs{"After"}));
+  EXPECT_EQ(pSeen, pStored);  // the stored object stays in the list, the copy is gone
+}
+
+TEST_F(FktQueueTest, ADeletedFunctionIsLoggedAndTheQueueGoesOn) {
+  Add(1, u"Gone", 0);
+  Add(2, u"Next", 0);
+  FktAusfuehren(list.get(), 1);
+  FktAusfuehren(list.get(), 2);
+  list->RemoveFkt(1);
+  projekt_test::ErrorLogCapture log;
+  EXPECT_EQ(Run(), Runs{});
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].find("FKTLISTE"), std::string::npos);
+  EXPECT_EQ(Run(), (Runs{"Next"}));
+}
+
+TEST_F(FktQueueTest, AnExceptionIsReportedAndClearsTheBusyBit) {
+  Add(1, u"Throws", 2);
+  Add(2, u"Next", 2);
+  g_during = [](const std::string& name) {
+    if (name == "Throws") AfxThrowArchiveException(CArchiveException::badIndex);
+  };
+  FktAusfuehren(list.get(), 1);
+  FktAusfuehren(list.get(), 2);
+  projekt_test::ErrorLogCapture log;
+  EXPECT_EQ(Run(), (Runs{"Throws"}));
+  EXPECT_EQ(queue->GetBusyBits(), 0u);
+  EXPECT_FALSE(log.Lines().empty());
+  EXPECT_EQ(Run(), (Runs{"Next"}));
+}
+
+TEST_F(FktQueueTest, WithoutNetworkEveryFlagMixIsQueuedOnce) {
+  CRecordingFkt* pFunction = Add(1, u"F", 0);
+  for (BYTE byFlags = 0; byFlags < 16; ++byFlags) {
+    SCOPED_TRACE(byFlags);
+    pFunction->SetExecFlags(byFlags);
+    EXPECT_TRUE(FktAusfuehren(list.get(), 1));
+    EXPECT_EQ(queue->GetWaiting(FKT_LIST_LOW), 1);
+    EXPECT_EQ(Run(), (Runs{"F"}));
+  }
+  projekt_test::ErrorLogCapture log;
+  EXPECT_FALSE(FktAusfuehren(list.get(), 9));
+  EXPECT_EQ(queue->GetWaiting(FKT_LIST_LOW), 0);
+  EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST_F(FktQueueTest, AnEntryKeepsThePositionOnlyWithBothPartsAndCutsItsText) {
+  Add(1, u"F", 0);
+  const POINT point{3, 4};
+  const RECT rect{1, 2, 5, 6};
+  const std::u16string text(40, u'x');
+  queue->EnqueueLow(nullptr, 1, 2, &point, nullptr, 0, text.c_str(), 7, 8);
+  queue->EnqueueLow(nullptr, 1, -1, &point, &rect, 77, nullptr);
+  Run();
+  EXPECT_EQ(std::u16string(g_lastEntry.Text), text.substr(0, 36));
+  EXPECT_EQ(g_lastEntry.HasPosition, 0);
+  EXPECT_EQ(g_lastEntry.Monitor, 2);
+  EXPECT_EQ(g_lastEntry.Extra1, 7u);
+  EXPECT_EQ(g_lastEntry.Extra2, 8u);
+  EXPECT_EQ(g_lastEntry.ListFlags, FKT_LIST_LOW);
+  EXPECT_NE(g_lastEntry.TriggerTime, 0u);
+  Run();
+  EXPECT_EQ(g_lastEntry.HasPosition, 1);
+  EXPECT_EQ(g_lastEntry.Rect.right, 5);
+  EXPECT_EQ(g_lastEntry.Point.y, 4);
+  EXPECT_EQ(g_lastEntry.TriggerTime, 77u);
+  EXPECT_EQ(g_lastEntry.Text[0], 0);
+}

@@ -1,0 +1,210 @@
+// The set value and driver command functions: their parameter records in every stored form,
+// their parameter texts, the driver command codes and their factory rows.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "../../Dynele32/tests/DynEleVarTesting.h"
+#include "ArchiveBytes.h"
+#include "qvtools/QV_Serialize.h"
+#include "vynor/vynFunctions/FktListe.h"
+#include "vynor/vynFunctions/FktVar.h"
+
+namespace {
+
+Bytes operator+(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+Bytes Dword(DWORD v) { return {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)}; }
+Bytes Double(double d) {
+  Bytes bytes(8);
+  std::memcpy(bytes.data(), &d, 8);
+  return bytes;
+}
+Bytes Wide(const std::u16string& text) {
+  Bytes bytes = {0xFF, 0xFE, 0xFF, static_cast<BYTE>(text.size())};
+  for (char16_t ch : text) bytes = bytes + Bytes{BYTE(ch), BYTE(ch >> 8)};
+  return bytes;
+}
+
+void ExpectArchiveException(const std::function<void()>& read) {
+  bool bRaised = false;
+  try {
+    read();
+  } catch (CArchiveException* e) {
+    bRaised = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(bRaised);
+}
+
+class FktVarTest : public dynele_test::LinkTest {
+ protected:
+  Bytes StoredFor(CObject& object, WORD wVersion = 6500) {
+    return Stored([&](CArchive& ar) {
+      QV_CSerialize context(&ar, plant.get(), projekt_test::kGuidA, wVersion);
+      object.Serialize(ar);
+    });
+  }
+  void LoadFor(const Bytes& bytes, CObject& object, WORD wVersion = 6500) {
+    Loaded(bytes, [&](CArchive& ar) {
+      QV_CSerialize context(&ar, plant.get(), projekt_test::kGuidA, wVersion);
+      object.Serialize(ar);
+    });
+  }
+};
+
+}  // namespace
+
+TEST_F(FktVarTest, TheSetValueRecordCarriesItsMarkFieldsAndWaitFlag) {
+  CVariableRT& variable = Variable(7, u"Level", u"L");
+  CFktSwNeu record(CProjektVariable(plant.get(), &variable));
+  record.SetNumValue(42.0);
+  record.SetStrValue(u"ab");
+  record.SetMinimum(-1.0);
+  record.SetMaximum(100.0);
+  record.SetCommand(3);
+  record.SetPrgName(u"P");
+  record.SetFlags(FKTSW_DIRECT | (3 << 2) | FKTSW_WRITE_SYNC);
+  const Bytes link = Stored([&](CArchive& ar) { record.GetVariableLink().Serialize(ar); });
+  const Bytes body = Double(42.0) + Wide(u"ab") + Double(-1.0) + Double(100.0) + Bytes{0x03, 0x00} +
+                     Bytes{0x01, 0x00, 0x03, 0x00} + Wide(u"P");
+  const Bytes expected = Bytes{0xA5, 0x5A, 0xFF, 0xFF, 0x64, 0x19, 0x03, 0x00} + link + body + Bytes{0x01};
+  EXPECT_EQ(StoredFor(record), expected);
+
+  CFktSwNeu loaded;
+  LoadFor(expected, loaded);
+  EXPECT_EQ(loaded.GetVariableLink().GetVariable(), &variable);
+  EXPECT_EQ(loaded.GetFlags(), FKTSW_DIRECT | (3 << 2) | FKTSW_WRITE_SYNC);
+  EXPECT_EQ(loaded.GetSetting(), 3);
+  EXPECT_EQ(loaded.GetPrgName(), CString(u"P"));
+  EXPECT_EQ(StoredFor(loaded), expected);
+  for (size_t cut = 0; cut < expected.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    CFktSwNeu partial;
+    ExpectArchiveException([&] { LoadFor(Bytes(expected.begin(), expected.begin() + cut), partial); });
+  }
+
+  // A record of 6200 sub-version 2 has no wait flag.
+  const Bytes older = Bytes{0xA5, 0x5A, 0xFF, 0xFF, 0x38, 0x18, 0x02, 0x00} + link + body;
+  CFktSwNeu old;
+  LoadFor(older, old);
+  EXPECT_FALSE(old.IsWriteSync());
+  EXPECT_TRUE(old.IsDirect());
+}
+
+TEST_F(FktVarTest, TheOldRawSetValueBlockIsConvertedThroughTheVariable) {
+  CVariableRT& variable = Variable(7, u"Level", u"L");
+  Bytes block(FKTSW_OLD_BLOCK_SIZE, 0);
+  auto put = [&](UINT nOffset, const Bytes& bytes) { std::copy(bytes.begin(), bytes.end(), block.begin() + nOffset); };
+  put(0, Dword(42));
+  put(8, Dword(5));
+  put(12, Dword(90));
+  put(16, {0x04, 0x00});
+  block[18] = 0x02;     // setting 2
+  put(24, Dword(0x06));  // direct, the variable's limits
+  // A text that fills its field to the end without a terminator ends with the field.
+  for (UINT n = 28; n < FKTSW_OLD_BLOCK_SIZE; ++n) block[n] = 'x';
+  CFktSwNeu record;
+  LoadFor(Dword(7) + block, record);
+  EXPECT_EQ(record.GetVariableLink().GetVariable(), &variable);
+  EXPECT_EQ(record.GetNumValue(), 42.0);
+  EXPECT_EQ(record.GetMinimum(), 5.0);
+  EXPECT_EQ(record.GetMaximum(), 90.0);
+  EXPECT_EQ(record.GetCommand(), 4);
+  EXPECT_EQ(record.GetSetting(), 2);
+  EXPECT_TRUE(record.IsDirect());
+  EXPECT_TRUE(record.IsVarLimit());
+  EXPECT_FALSE(record.IsCurValue());
+  EXPECT_FALSE(record.IsWriteSync());
+  EXPECT_EQ(record.GetStrValue(), CString(u'x', FKTSW_OLD_BLOCK_SIZE - 28));
+  CFktSwNeu cut;
+  ExpectArchiveException([&] { LoadFor(Dword(7) + Bytes(block.begin(), block.end() - 1), cut); });
+}
+
+TEST_F(FktVarTest, TheDriverCommandRecordReadsAWordDriverBefore6201) {
+  CTreiberCommand command;
+  command.SetFilterRT(TRUE);
+  command.SetDrvIndex(0x00010002);
+  command.SetCommand(5);
+  command.SetUsrCommand(u"go");
+  const Bytes current = Bytes{0x64, 0x19, 0x02, 0x00, 0x01} + Dword(0x00010002) + Bytes{0x05, 0x00} + Wide(u"go") +
+                        Wide(u"");
+  EXPECT_EQ(StoredFor(command), current);
+  const Bytes older = Bytes{0x39, 0x18, 0x01, 0x00, 0x01, 0x02, 0x00, 0x05, 0x00} + Wide(u"go") + Wide(u"");
+  CTreiberCommand loaded;
+  LoadFor(older, loaded, 6201);
+  EXPECT_EQ(loaded.GetDrvIndex(), 2u);
+  EXPECT_EQ(loaded.GetUsrCommand(), CString(u"go"));
+  for (const Bytes& bytes : {current, older})
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+      CTreiberCommand partial;
+      ExpectArchiveException([&] { LoadFor(Bytes(bytes.begin(), bytes.begin() + cut), partial); });
+    }
+
+  // The raw block: texts end at their terminator or at the end of their field.
+  Bytes block(600, 0);
+  block[0] = 1;
+  block[2] = 9;
+  block[4] = 2;
+  block[6] = 'a';
+  for (UINT n = 506; n < 600; n += 2) block[n] = 'r';
+  CTreiberCommand raw(block.data(), static_cast<UINT>(block.size()));
+  EXPECT_TRUE(raw.IsFilterRT());
+  EXPECT_EQ(raw.GetDrvIndex(), 9u);
+  EXPECT_EQ(raw.GetCommand(), 2);
+  EXPECT_EQ(raw.GetUsrCommand(), CString(u"a"));
+  EXPECT_EQ(raw.GetResString(), CString(u'r', 47));
+}
+
+TEST_F(FktVarTest, DriverCommandIndicesSendTheirCodes) {
+  const DWORD codes[] = {0, 2, 1, 3, 4, 5, 7, 8, 9, 10};
+  for (WORD n = 0; n < 10; ++n) EXPECT_EQ(CFktVarTreiberCommand::DriverCommandCode(n), codes[n]) << n;
+  EXPECT_EQ(CFktVarTreiberCommand::DriverCommandCode(10), 0u);
+}
+
+TEST_F(FktVarTest, TheSetValueTextShowsTheValueByTypeAndMarksDirectOnes) {
+  CVariableRT& number = Variable(1, u"Level", u"L");
+  CVariableRT& flag = Variable(2, u"Pump", u"P", 0.0, 1.0, QV_TYPE_BOOL);
+  CVariableRT& text = Variable(3, u"Note", u"N", 0.0, 0.0, QV_TYPE_STRING);
+  struct Case {
+    CVariableRT* pVariable;
+    double dValue;
+    BYTE byFlags;
+    const char16_t* pszText;
+  };
+  const Case cases[] = {
+      {&flag, 0.0, 0, u"Pump.....OFF"},       {&flag, 1.0, 0, u"Pump.....ON"},
+      {&flag, 3.0, 0, u"Pump.....Toggle"},    {&number, 0.0, FKTSW_CUR_VALUE, u"Level.....x"},
+      {&number, 42.0, FKTSW_DIRECT, u"Level.....42->"}, {&text, 0.0, 0, u"Note.....hello"},
+      {nullptr, 0.0, FKTSW_DIRECT, u"xxx->"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(vyn::Utf16ToUtf8(c.pszText));
+    CFktVarSollwert function(plant.get());
+    if (c.pVariable != nullptr) function.GetSetValue().GetVariableLink().SetVariable(c.pVariable);
+    function.GetSetValue().SetNumValue(c.dValue);
+    function.GetSetValue().SetStrValue(u"hello");
+    function.GetSetValue().SetFlags(c.byFlags);
+    CString strText;
+    EXPECT_TRUE(function.GetParamText(strText));
+    EXPECT_EQ(strText, CString(c.pszText));
+  }
+}
+
+TEST_F(FktVarTest, TheFactoryMakesBothClassesWithTheirPresets) {
+  CFktListe list(plant.get());
+  plant->SetFktListe(&list);
+  std::unique_ptr<CFktBase> pSetValue(XCFktBase::Create(plant.get(), 13, TRUE));
+  std::unique_ptr<CFktBase> pCommand(XCFktBase::Create(plant.get(), 83, FALSE));
+  plant->SetFktListe(nullptr);
+  ASSERT_NE(dynamic_cast<CFktVarSollwert*>(pSetValue.get()), nullptr);
+  ASSERT_NE(dynamic_cast<CFktVarTreiberCommand*>(pCommand.get()), nullptr);
+  EXPECT_EQ(pSetValue->GetName(), CString(u"Function 0"));
+  EXPECT_EQ(pCommand->GetName(), CString());
+  EXPECT_EQ(pSetValue->GetExecFlags(), FKT_EXEC_ACTUAL);
+  EXPECT_EQ(pSetValue->GetPriority(), 1);
+  EXPECT_EQ(pCommand->GetPriority(), 2);
+  EXPECT_EQ(pCommand->GetFktNr(), 0u);
+}

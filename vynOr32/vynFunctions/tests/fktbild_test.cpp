@@ -373,7 +373,7 @@ class CRegistryVynor : public CVynor {
   void Register(WORD wType, CRuntimeClass* pFilterClass, DWORD dwEnabled = 1) {
     auto* pInfo = new CBildTypInfo;
     pInfo->m_strName = u"Test";
-    pInfo->m_pfnCreate = [](CWnd*, LPVOID, DWORD, DWORD) -> CWnd* { return nullptr; };
+    pInfo->m_pfnCreate = [](CWnd*, const TemplateRecord&, CProjekt*, CFktBase*) -> CBildView* { return nullptr; };
     pInfo->m_pFilterClass = pFilterClass;
     pInfo->m_dwEnabled = dwEnabled;
     GetBildTypMap()->Register(wType, pInfo);

@@ -1,5 +1,8 @@
-// Test helpers: what a Serialize writes, as bytes, and an archive that reads given bytes.
+// Test helpers: what a Serialize writes, as bytes, an archive that reads given bytes, and the
+// check that a reading raises the archive exception.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
@@ -32,4 +35,16 @@ inline void Loaded(Bytes bytes, const std::function<void(CArchive&)>& read) {
   CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
   CArchive ar(&file, CArchive::load);
   read(ar);
+}
+
+// Runs the reading and expects it to raise the archive exception.
+inline void ExpectArchiveException(const std::function<void()>& read) {
+  bool bRaised = false;
+  try {
+    read();
+  } catch (CArchiveException* e) {
+    bRaised = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(bRaised);
 }

@@ -44,6 +44,23 @@ class CProjektPropServices : public IPropProjectServices {
   CSystemModelManager* GetSystemModelManager(CProjekt* pProjekt) override { return pProjekt->GetSystemModelManager(); }
   CPictureInfosRT* GetPictureInfos(CProjekt* pProjekt) override { return pProjekt->GetPictureInfos(); }
 
+  bool GetFunctionParamText(CProjekt* pProjekt, DWORD dwNumber, CString& text) override {
+    const CFunctionsEntry& functions = GetProjektModules().functions;
+    return pProjekt->GetFktListe() && functions.pfnParamText &&
+           functions.pfnParamText(*pProjekt->GetFktListe(), dwNumber, text);
+  }
+  bool GetFunctionTypeName(CProjekt* pProjekt, DWORD dwNumber, CString& text) override {
+    const CFunctionsEntry& functions = GetProjektModules().functions;
+    return pProjekt->GetFktListe() && functions.pfnTypeName &&
+           functions.pfnTypeName(*pProjekt->GetFktListe(), dwNumber, text);
+  }
+  CObject* FindFunctionByDispatch(CProjekt* pProjekt, IDispatch* pDispatch) override {
+    const CFunctionsEntry& functions = GetProjektModules().functions;
+    return pProjekt->GetFktListe() && functions.pfnFindByDispatch
+               ? functions.pfnFindByDispatch(*pProjekt->GetFktListe(), pDispatch)
+               : nullptr;
+  }
+
   bool FindFontName(CProjekt* pProjekt, WORD wNumber, CString& name) override {
     const CFontsEntry& fonts = GetProjektModules().fonts;
     return pProjekt->GetSchriften() && fonts.pfnFontName && fonts.pfnFontName(*pProjekt->GetSchriften(), wNumber, name);

@@ -4,7 +4,9 @@
 #include "qvtools/WP_WS.h"
 #include "vynor/Sollwert/SetValueWrite.h"
 #include "vynor/Treiber/ValueWrite.h"
+#include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/vynFunctions/InterlockSwitch.h"
 #include "vynor/vynFunctions/FktParameter.h"
 
 namespace {
@@ -22,30 +24,84 @@ void LogAskingOnce() {
               u"Set value not written: it must be entered, and keyboard screens and set value dialogs are not available");
 }
 
+// The value meant: for a Boolean the current value (relative), its inverse (set value 3) or
+// the set value; for a text the current text (relative) or the fixed text; for a number the
+// step from the current value within the limits (relative) or the set value.
+void ChooseValue(CVariableRT& variable, const W& current, BOOL bRelative, double dStep, double dMin, double dMax,
+                 double& dValue, CString& strText) {
+  if (variable.IsBit()) {
+    const double dCurrent = current.COleVariantToDouble();
+    if (bRelative)
+      dValue = dCurrent;
+    else if (dValue == kToggle)
+      dValue = dCurrent == 0.0 ? 1.0 : 0.0;
+  } else if (variable.IsStringValue()) {
+    if (bRelative) current.GetValue(strText);
+  } else if (bRelative) {
+    dValue = StepSetValue(variable, current.COleVariantToDouble(), dStep, dMin, dMax);
+  }
+}
+
+// The element's checks before its input: its variable takes set values, the operating switch
+// is on, the element is not locked, the token and the password level allow the action.
+BOOL ElementMayInput(const SETVALUE_ELEMENT_INPUT& element) {
+  CVariableRT* pVariable = element.pVariable;
+  if (pVariable == nullptr || !pVariable->IsSelectedByOwnCommand(element.byInputMode == SETVALUE_INPUT_COMMAND))
+    return FALSE;
+  auto* pProjekt = dynamic_cast<CProjektRT*>(pVariable->GetProjekt());
+  if (pProjekt == nullptr || !GetInterlockSwitch() || element.nInputLock != 0) return FALSE;
+  if (!pVariable->GetRunFlag7() && !pProjekt->CheckToken(0)) return FALSE;
+  return element.wPasswordLevel == 0;
+}
+
+// The limits of a value written without asking: the set value lies within them.
+BOOL WithinLimits(const SETVALUE_ELEMENT_INPUT& element) {
+  const BOOL bChecked = !element.bRelative && (element.byInputMode == SETVALUE_INPUT_DIRECT_VALUE || element.bDirect) &&
+                        !element.pVariable->IsStringValue() && !element.pVariable->IsBit();
+  return !bChecked || (element.bHasValue && element.dMin <= element.dValue && element.dValue <= element.dMax);
+}
+
+int InputElementSetValue(const SETVALUE_ELEMENT_INPUT& element) {
+  CVariableRT& variable = *element.pVariable;
+  if (!variable.GetInOut()) return 0;
+  double dValue = element.dValue;
+  CString strText = element.strText;
+  ChooseValue(variable, variable.GetStoredValue(), element.bRelative, element.dValue, element.dMin, element.dMax,
+              dValue, strText);
+  const BOOL bAsks = variable.IsBit() || variable.IsStringValue()
+                         ? !element.bDirect
+                         : !element.bDirect && element.byInputMode != SETVALUE_INPUT_DIRECT_VALUE;
+  if (bAsks) {
+    LogAskingOnce();
+    return 0;
+  }
+  return CheckInterlocking(kModeModify, &variable, dValue, strText) != 0 ? 1 : 0;
+}
+
 }  // namespace
+
+int ElementSetValueInput(CWnd*, const SETVALUE_ELEMENT_INPUT& element, WPARAM, LPARAM) {
+  if (!ElementMayInput(element) || !WithinLimits(element)) return 0;
+  switch (element.byInputMode) {
+    case SETVALUE_INPUT_VALUE:
+    case SETVALUE_INPUT_DIRECT_VALUE:
+      return InputElementSetValue(element);
+    default:
+      // Set value programs and command input come with their modules.
+      return 0;
+  }
+}
 
 int InputParameterSetValue(HWND, CFktSwNeu& parameters, WPARAM, LPARAM, SHORT, CTempLogin*, BOOL) {
   auto* pVariable = dynamic_cast<CVariableRT*>(parameters.GetVariableLink().GetVariable());
   if (pVariable == nullptr || !pVariable->GetInOut()) return 0;
-  const BOOL bBool = pVariable->IsBit();
-  const BOOL bText = pVariable->IsStringValue();
   W current(pVariable->GetDataType());
-  if (parameters.IsCurValue() || (bBool && parameters.GetNumValue() == kToggle))
+  if (parameters.IsCurValue() || (pVariable->IsBit() && parameters.GetNumValue() == kToggle))
     ReadVariableValue(current, *pVariable);
   double dValue = parameters.GetNumValue();
   CString strText = parameters.GetStrValue();
-  if (bBool) {
-    const double dCurrent = current.COleVariantToDouble();
-    if (parameters.IsCurValue())
-      dValue = dCurrent;
-    else if (parameters.GetNumValue() == kToggle)
-      dValue = dCurrent == 0.0 ? 1.0 : 0.0;
-  } else if (bText) {
-    if (parameters.IsCurValue()) current.GetValue(strText);
-  } else if (parameters.IsCurValue()) {
-    dValue = StepSetValue(*pVariable, current.COleVariantToDouble(), pVariable->ValueToRaw(parameters.GetNumValue()),
-                          parameters.GetMinimum(), parameters.GetMaximum());
-  }
+  ChooseValue(*pVariable, current, parameters.IsCurValue(), pVariable->ValueToRaw(parameters.GetNumValue()),
+              parameters.GetMinimum(), parameters.GetMaximum(), dValue, strText);
   if (!parameters.IsDirect()) {
     LogAskingOnce();
     return 0;

@@ -16,10 +16,12 @@
 namespace {
 
 constexpr DWORD kCmdSelect = 0x800;
-constexpr ULONGLONG kStatusWaited = 0x100;
-constexpr ULONGLONG kStatusPokeAck = 1ull << 40;
+// A waited write asks the driver for its acknowledgement: the status word's bit 40 (bit 8,
+// 0x100, of its high half), which the drivers answer with bits 40 and 41 in the value they
+// deliver.
+constexpr ULONGLONG kStatusWaited = QV_STATUS_POKE_ACK;
+constexpr ULONGLONG kStatusPokeAck = QV_STATUS_POKE_ACK;
 constexpr ULONGLONG kStatusPokePositive = 1ull << 41;
-constexpr BYTE kConnectionKindWrite = 5;
 
 const SETVALUE_COMMAND kFirst[8] = {
     {0x20, FALSE, 0}, {0x01, TRUE, 0}, {0x20, FALSE, 0}, {0x20, FALSE, 1},
@@ -65,7 +67,7 @@ std::unique_ptr<CVerbindung> OpenAcknowledgeConnection(CVariableRT& variable, in
   strName.Format(u"Fkt%s", pszGuid != nullptr ? reinterpret_cast<LPCWSTR>(pszGuid) : u"");
   RpcStringFree(&pszGuid);
   std::unique_ptr<CVerbindung> pConnection(CVerbindung::CreateVerbindung(
-      pProjekt->GetVerbindungsListe(), kConnectionKindWrite, strName, reinterpret_cast<DWORD_PTR>(pStatus),
+      pProjekt->GetVerbindungsListe(), VERB_KIND_SETVALUE, strName, reinterpret_cast<DWORD_PTR>(pStatus),
       [](DWORD_PTR dwContext, CVariableRT* pVariable) {
         OnWriteAcknowledge(reinterpret_cast<int*>(dwContext), pVariable);
       },

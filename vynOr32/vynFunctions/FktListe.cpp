@@ -29,6 +29,17 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
   entry.pfnDelete = [](CFktListe* pList) { delete pList; };
   entry.pfnLoad = [](CProjekt&, CFktListe& list) { return list.Compile(FALSE); };
   entry.pfnExecute = [](CFktListe& list, DWORD dwFktNr) { return FktAusfuehren(&list, dwFktNr); };
+  entry.pfnParamText = [](CFktListe& list, DWORD dwFktNr, CString& text) {
+    CFktBase* pFunction = list.GetFkt(dwFktNr);
+    return pFunction != nullptr ? pFunction->GetParamText(text) : FALSE;
+  };
+  entry.pfnTypeName = [](CFktListe& list, DWORD dwFktNr, CString& text) {
+    CFktBase* pFunction = list.GetFkt(dwFktNr);
+    return pFunction != nullptr ? pFunction->GetTypeText(text) : FALSE;
+  };
+  entry.pfnFindByDispatch = [](CFktListe& list, IDispatch* pDispatch) -> CObject* {
+    return list.GetFktByDispatch(pDispatch);
+  };
   // A new project's list: its tag and no functions.
   entry.pfnWriteNewContent = [](CArchive& ar) {
     QV_CVersion version(kListSubVersion, QV_CSerialize::ProjektVersion(ar));

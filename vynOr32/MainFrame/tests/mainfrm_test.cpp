@@ -14,6 +14,8 @@
 #include "vynor/App/VynorApp.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Screens/MonitorAdmin.h"
+#include "vynor/vynFunctions/FktListe.h"
+#include "vynor/vynFunctions/FktQueue.h"
 
 namespace {
 
@@ -348,4 +350,52 @@ TEST_F(MainFrame, WithoutScrollModeTheClientWindowKeepsItsOffsetsWithinTheRange)
   EXPECT_EQ(ClientInFrame(frame).TopLeft(), CPoint(-100, -50));
   Resize(frame, 1000, 700);
   EXPECT_EQ(ClientInFrame(frame).TopLeft(), CPoint(0, 0));
+}
+
+namespace {
+
+int g_nQueuedRuns = 0;
+
+class CCountingFkt : public CFktBase {
+  DECLARE_SERIAL(CCountingFkt)
+
+ public:
+  BOOL Execute(HWND, FKT_QUEUE_ENTRY*) override {
+    ++g_nQueuedRuns;
+    return TRUE;
+  }
+};
+IMPLEMENT_SERIAL(CCountingFkt, CFktBase, 0)
+
+}  // namespace
+
+TEST_F(MainFrame, TheEndOfATickRunsTheFunctionQueueOfEveryLoadedProject) {
+  Frame frame;
+  std::vector<std::unique_ptr<CProjektRT>> projekte;
+  std::vector<std::unique_ptr<CFktListe>> lists;
+  std::vector<std::unique_ptr<CFktQueue>> queues;
+  for (const char16_t* pszName : {u"Q1", u"Q2"}) {
+    projekte.push_back(std::make_unique<CProjektRT>(pszName, nullptr, FALSE));
+    CProjektRT* pProjekt = projekte.back().get();
+    lists.push_back(std::make_unique<CFktListe>(pProjekt));
+    queues.push_back(std::make_unique<CFktQueue>(pProjekt));
+    pProjekt->SetFktListe(lists.back().get());
+    pProjekt->SetFktQueue(queues.back().get());
+    CProjektListe::Get().AddProjekt(pProjekt);
+    auto* pFunction = new CCountingFkt;
+    pFunction->SetProjekt(pProjekt);
+    pFunction->SetFktNr(1);
+    lists.back()->AddFkt(1, pFunction);
+    EXPECT_TRUE(FktAusfuehren(lists.back().get(), 1));
+  }
+  g_nQueuedRuns = 0;
+  frame->SendMessage(WM_MAINFRM_FUNCTION_QUEUE);
+  EXPECT_EQ(g_nQueuedRuns, 2);
+  frame->SendMessage(WM_MAINFRM_FUNCTION_QUEUE);
+  EXPECT_EQ(g_nQueuedRuns, 2);
+  for (auto& pProjekt : projekte) {
+    pProjekt->SetFktQueue(nullptr);
+    pProjekt->SetFktListe(nullptr);
+    CProjektListe::Get().RemoveProjekt(pProjekt.get());
+  }
 }

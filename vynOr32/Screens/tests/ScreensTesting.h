@@ -55,18 +55,6 @@ inline Bytes ReadFile(const std::string& path) {
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-// Runs the reading and expects it to raise the archive exception.
-inline void ExpectArchiveException(const std::function<void()>& read) {
-  bool bRaised = false;
-  try {
-    read();
-  } catch (CArchiveException* e) {
-    bRaised = true;
-    e->Delete();
-  }
-  EXPECT_TRUE(bRaised);
-}
-
 // Reads every cut of the bytes (a fresh object each time, made by the reading) and expects
 // each to raise the archive exception.
 inline void ExpectEveryCutRaises(const Bytes& full, const std::function<void(CArchive&)>& read) {

@@ -3,6 +3,7 @@
 
 #include "qvtools/WP_WS.h"
 #include "vynor/Sollwert/SetValueWrite.h"
+#include "vynor/Variablen/VariableRT.h"
 
 namespace {
 
@@ -60,4 +61,23 @@ TEST(SetValueModes, ASecondCommandThatCarriesTheTextNeedsOne) {
   EXPECT_TRUE(PrepareSecondCommandText(second, 5, u"on"));
   EXPECT_EQ(second.GetSetCommand(), 0x10u);
   EXPECT_FALSE(PrepareSecondCommandText(second, 1, u"on"));  // mode 1 has no second command
+}
+
+TEST(SetValueAcknowledge, TheDeliveredValueTellsPositiveOrNegative) {
+  // Without the acknowledgement bit the status stays pending; bit 41 tells success.
+  struct Case {
+    ULONGLONG ullStatus;
+    int nExpected;
+  };
+  const Case cases[] = {{0, SETVALUE_PENDING}, {1ull << 40, SETVALUE_ACK_NEGATIVE},
+                        {(1ull << 40) | (1ull << 41), SETVALUE_ACK_POSITIVE}};
+  for (const Case& c : cases) {
+    CVariableRT variable(nullptr, 1, nullptr, 0, 0);
+    W value(QV_TYPE_INT, 5.0);
+    value.SetStatus(c.ullStatus);
+    variable.SetValueW(&value);
+    int nStatus = SETVALUE_PENDING;
+    EXPECT_TRUE(OnWriteAcknowledge(&nStatus, &variable));
+    EXPECT_EQ(nStatus, c.nExpected) << c.ullStatus;
+  }
 }

@@ -32,17 +32,6 @@ class FktBaseTest : public ::testing::Test {
   projekt_test::ProjektRoot::Projekt v5900 = root.Make("Older", projekt_test::kGuidTextB, 5900);
 };
 
-void ExpectArchiveException(const std::function<void()>& read) {
-  bool bRaised = false;
-  try {
-    read();
-  } catch (CArchiveException* e) {
-    bRaised = true;
-    e->Delete();
-  }
-  EXPECT_TRUE(bRaised);
-}
-
 Bytes Concat(std::initializer_list<Bytes> parts) {
   Bytes all;
   for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());

@@ -28,17 +28,6 @@ Bytes Wide(const std::u16string& text) {
   return bytes;
 }
 
-void ExpectArchiveException(const std::function<void()>& read) {
-  bool bRaised = false;
-  try {
-    read();
-  } catch (CArchiveException* e) {
-    bRaised = true;
-    e->Delete();
-  }
-  EXPECT_TRUE(bRaised);
-}
-
 class FktVarTest : public dynele_test::LinkTest {
  protected:
   Bytes StoredFor(CObject& object, WORD wVersion = 6500) {

@@ -15,6 +15,7 @@ class CProjekt;
 class CProjektRT;
 class CSystemModelManager;
 class CWnd;
+struct IDispatch;
 
 // The module classes; each comes with its own subsystem.
 class CVarVerw;
@@ -139,6 +140,12 @@ struct CScriptsEntry : CModuleEntry<CScriptList> {
 struct CFunctionsEntry : CModuleEntry<CFktListe> {
   // Executes the function with that number; FALSE when there is none.
   BOOL (*pfnExecute)(CFktListe& functions, DWORD dwNumber) = nullptr;
+  // The parameter text and the type name of the function with that number; FALSE when there
+  // is none or it gives no text.
+  BOOL (*pfnParamText)(CFktListe& functions, DWORD dwNumber, CString& text) = nullptr;
+  BOOL (*pfnTypeName)(CFktListe& functions, DWORD dwNumber, CString& text) = nullptr;
+  // The function whose automation object this is, or null.
+  CObject* (*pfnFindByDispatch)(CFktListe& functions, IDispatch* pDispatch) = nullptr;
 };
 
 struct CStringTableEntry : CModuleEntry<CProjektStringTable> {

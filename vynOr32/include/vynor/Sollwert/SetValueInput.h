@@ -6,9 +6,43 @@
 
 class CFktSwNeu;
 class CTempLogin;
+class CVariableRT;
+class CWnd;
+
+// Input modes of a process-linked element (bits 0-1 of its input flags).
+enum SETVALUE_INPUT_MODE : BYTE {
+  SETVALUE_INPUT_VALUE = 0,
+  SETVALUE_INPUT_PROGRAM = 1,
+  SETVALUE_INPUT_COMMAND = 2,
+  SETVALUE_INPUT_DIRECT_VALUE = 3,
+};
+
+// What a process-linked element supplies to its set value input: its first linked variable,
+// its input settings and its set value with the limits, raw in the signal range.
+struct SETVALUE_ELEMENT_INPUT {
+  CVariableRT* pVariable = nullptr;
+  BYTE byInputMode = SETVALUE_INPUT_VALUE;
+  BOOL bRelative = FALSE;    // input flags bit 2
+  BOOL bDirect = FALSE;      // flag word bit 8
+  SHORT nInputLock = 0;      // nonzero: no input
+  WORD wPasswordLevel = 0;
+  BOOL bHasValue = FALSE;    // set value, minimum and maximum are all available
+  double dValue = 0.0;
+  double dMin = 0.0;
+  double dMax = 0.0;
+  CString strText;           // the fixed text of text variables
+};
 
 // 0 when the parameters name no variable that takes set values, or when the value would have
 // to be asked for (keyboard screens and set value dialogs are not in this runtime: logged
 // once); 1 otherwise. With IsWriteSync the write waits up to 30 s for the acknowledgement.
+// An operator operated a process-linked element: checks the variable, the operating switch,
+// the element's lock, the operating token, the password level (level 0 passes; user levels
+// come with the users) and the limits, then writes the element's value. 0 when nothing was
+// done, 1 when the value was written. A value that would have to be asked for writes nothing
+// (logged once).
+int ElementSetValueInput(CWnd* pInputWnd, const SETVALUE_ELEMENT_INPUT& element, WPARAM wPosition1,
+                         LPARAM lPosition2);
+
 int InputParameterSetValue(HWND hParent, CFktSwNeu& parameters, WPARAM wPosition1, LPARAM lPosition2, SHORT nMonitor,
                            CTempLogin* pLogin, BOOL bFromElement);

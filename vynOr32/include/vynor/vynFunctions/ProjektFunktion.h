@@ -6,6 +6,7 @@
 #include "vynor/Projekt/ProjektLinkBase.h"
 
 class CFktBase;
+class CFktListe;
 
 class CProjektFunktion : public CProjektLinkBase {
   DECLARE_SERIAL(CProjektFunktion)
@@ -15,6 +16,11 @@ class CProjektFunktion : public CProjektLinkBase {
   explicit CProjektFunktion(CProjekt* pProjekt) : CProjektLinkBase(pProjekt) {}
   // A null or nil GUID, or the owner's own, leaves no stored GUID.
   CProjektFunktion(CProjekt* pProjekt, DWORD dwFktNr, const GUID* pGuid);
+  // A link to the function (none: no function).
+  CProjektFunktion(CProjekt* pProjekt, CFktBase* pFunction);
+  // A link to the function a reference text names: "name" in the given project, "x#name" in
+  // the application's running project; number 0 when it names none.
+  CProjektFunktion(CProjekt* pProjekt, LPCWSTR pszReference);
   CProjektFunktion(const CProjektFunktion& other);
   ~CProjektFunktion() override = default;
 
@@ -25,12 +31,20 @@ class CProjektFunktion : public CProjektLinkBase {
   virtual BOOL IsEqual(const CObject* pOther) const;
   virtual BOOL CheckLink(LPVOID) { return TRUE; }
 
-  // The linked function from the linked project's function list; none while the runtime
-  // holds no function list.
-  virtual CFktBase* GetFunction() const { return nullptr; }
+  // The linked function from the linked project's function list; none for number 0, a project
+  // that is not loaded or a function that is not in the list.
+  virtual CFktBase* GetFunction() const;
+  // Links to the function (none: no function); FALSE and no change without owning project.
+  virtual BOOL SetFunction(CFktBase* pFunction);
   // The link as text: "project#" for a function of another loaded project, then the
-  // function's name. 1 with the reason instead when the project or the function is missing.
-  virtual BOOL GetLinkText(CString& text) const;
+  // function's name; 0 when found. 1 with the reason instead when the project or the function
+  // is missing.
+  BOOL GetLinkText(CString& text) const override;
+  // As GetLinkText with the function's one-line display text in place of its name.
+  BOOL GetDisplayText(CString& text) const;
+  // For tool tips: the link text as title, the type and parameter lines as description;
+  // nothing when the function is not found or gives no texts.
+  virtual void GetDescription(CString& description, CString& title) const;
 
   DWORD GetFktNr() const { return m_nFktNr; }
   void SetFktNr(DWORD dwFktNr) { m_nFktNr = dwFktNr; }
@@ -39,5 +53,8 @@ class CProjektFunktion : public CProjektLinkBase {
   void Serialize(CArchive& ar) override;
 
  private:
+  // The link text with the function's text that pfnText gives.
+  BOOL BuildText(CString& text, void (*pfnText)(CFktBase& function, CString& text)) const;
+
   DWORD m_nFktNr = 0;
 };

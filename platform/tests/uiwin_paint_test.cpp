@@ -56,6 +56,17 @@ TEST(UiWinPaint, InvalidatedWindowsGetWmPaintParentsFirstUntilValid) {
   DestroyWindow(top);
 }
 
+TEST(UiWinPaint, ShowingAWindowPaintsItsChildrenAlsoBelowClipChildren) {
+  std::vector<HWND> order;
+  Painter p{&order};
+  HWND top = MakeWindow(&p.handler, WS_POPUP | WS_CLIPCHILDREN, {0, 0, 100, 100});
+  HWND child = MakeWindow(&p.handler, WS_CHILD | WS_VISIBLE, {10, 10, 30, 30}, top);
+  EXPECT_TRUE(PaintsQueued().empty());  // nothing shows yet
+  ShowWindow(top, SW_SHOWNOACTIVATE);
+  EXPECT_EQ(PaintsQueued(), (std::vector<HWND>{top, child}));
+  DestroyWindow(top);
+}
+
 TEST(UiWinPaint, UpdateRegionAccumulatesAndShrinks) {
   std::vector<HWND> order;
   Painter p{&order};

@@ -76,6 +76,14 @@ void InvalidateClient(WindowRec& w, const RECT* rc, bool erase, bool children) {
   }
 }
 
+void InvalidateShownTree(WindowRec& w) {
+  InvalidateClient(w, nullptr, true, false);
+  for (HWND h : w.children) {
+    WindowPtr c = FindWindowRec(h);
+    if (c && (c->style & WS_VISIBLE)) InvalidateShownTree(*c);
+  }
+}
+
 bool NeedsPaint(const WindowRec& w) { return !w.update.empty(); }
 
 namespace {

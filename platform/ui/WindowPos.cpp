@@ -218,7 +218,10 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
       const bool childChanged = w->parent && (moved || sized || !(wp.flags & SWP_NOZORDER));
       if (visible && (sized || !wasVisible || childChanged || (wp.flags & SWP_FRAMECHANGED))) {
         w->frameDirty = true;
-        InvalidateClient(*w, nullptr, true, true);
+        if (wasVisible)
+          InvalidateClient(*w, nullptr, true, true);
+        else
+          InvalidateShownTree(*w);
       }
       if (w->parent && wasVisible && (!visible || moved || sized))
         InvalidateClient(*FindWindowRec(w->parent), &old, true, true);

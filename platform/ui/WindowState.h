@@ -183,6 +183,9 @@ void DestroyOnOwnThread(const WindowPtr& w);
 
 // Painting bookkeeping (WindowPaint.cpp). Tree lock held for the first three.
 void InvalidateClient(WindowRec& w, const RECT* rc, bool erase, bool children);
+// A window that has just been shown: it and every visible window below it have never painted,
+// so all of them are invalid, also below a parent with WS_CLIPCHILDREN.
+void InvalidateShownTree(WindowRec& w);
 bool NeedsPaint(const WindowRec& w);
 class WindowFilter;
 // The first window of the thread that needs painting and that the filter admits.

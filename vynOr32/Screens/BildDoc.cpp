@@ -15,6 +15,7 @@
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Screens/BildView.h"
 #include "vynor/Screens/MonitorAdmin.h"
 #include "vynor/Screens/ScreensTexts.h"
 #include "vynor/Screens/TemplateList.h"
@@ -117,8 +118,10 @@ CBildDoc::~CBildDoc() {
   if (m_pBackImage != nullptr)
     GetGrafikCache().ReleaseImage(GetProjekt(), m_pBackImage);
   m_pBackImage = nullptr;
-  // The history entry and the closing actions belong to screens shown in a window; the window
-  // records the entry with its monitor through RecordHistory.
+  // A screen shown in a window leaves its history entry. Its close function resolves to none
+  // while the runtime holds no function list, and its screen variable's set-value event needs
+  // the event list, which this runtime does not hold.
+  if (m_pView != nullptr && IsRuntime()) RecordHistory(m_pView->GetMonitor());
   m_TempObjects.Freigeben();
 }
 
@@ -414,7 +417,13 @@ CEleObj* CBildDoc::FindSymbolById(WORD wId) const {
   return nullptr;
 }
 
+CWnd* CBildDoc::ChildControl(DWORD dwId) const {
+  if (m_pView == nullptr || m_pView->GetSafeHwnd() == nullptr) return nullptr;
+  return m_pView->GetDlgItem(static_cast<int>(dwId));
+}
+
 void CBildDoc::SetElementState(DWORD dwId, UINT nMask, BOOL bValue) {
+  if (CWnd* pControl = ChildControl(dwId)) pControl->EnableWindow(bValue != FALSE);
   CEleObj* pElement = FindElementById(dwId);
   if (pElement == nullptr) return;
   const BOOL bFirst = (nMask & 1) != 0 ? bValue : pElement->m_bEnabled;
@@ -423,6 +432,7 @@ void CBildDoc::SetElementState(DWORD dwId, UINT nMask, BOOL bValue) {
 }
 
 void CBildDoc::ShowElementById(DWORD dwId, BOOL bShow) {
+  if (CWnd* pControl = ChildControl(dwId)) pControl->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
   CEleObj* pElement = FindElementById(dwId);
   if (pElement == nullptr) return;
   pElement->SetVisible(bShow);

@@ -20,6 +20,8 @@ constexpr int kHitLeftDouble = 4;
 constexpr WORD kCursorDropAllowed = 1080;
 constexpr WORD kCursorDropRefused = 2385;
 constexpr int kMarkOn = 1;
+// The main window's focus-frame request: wParam 4021, lParam 0 asks, a frame sets it.
+constexpr WPARAM kFocusFrameRequest = 4021;
 constexpr int kMarkOff = -1;
 
 CEleObj* g_pDragElement = nullptr;
@@ -28,6 +30,14 @@ HCURSOR DropCursor(BOOL bAllowed) {
   const WORD wId = bAllowed ? kCursorDropAllowed : kCursorDropRefused;
   if (HCURSOR hCursor = LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(wId))) return hCursor;
   return LoadCursor(nullptr, bAllowed ? IDC_ARROW : IDC_NO);
+}
+
+// Makes the screen's frame the main window's focus frame, when it is not.
+void MakeFocusFrame(CWnd* pFrame) {
+  CWnd* pMain = AfxGetMainWnd();
+  if (pMain == nullptr || pFrame == nullptr) return;
+  if (pMain->SendMessage(WM_USER, kFocusFrameRequest, 0) != reinterpret_cast<LRESULT>(pFrame))
+    pMain->SendMessage(WM_USER, kFocusFrameRequest, reinterpret_cast<LPARAM>(pFrame));
 }
 
 BOOL IsFocusable(CEleObj& element) { return element.GetCursor() != nullptr && element.IsVisible(); }
@@ -136,6 +146,7 @@ void CBildDoc::OnMouseMove(UINT nFlags, CPoint point) {
 void CBildDoc::OnLButtonDown(UINT nFlags, CPoint point) {
   CProjekt* pProjekt = GetProjekt();
   const BOOL bMouseFocus = pProjekt != nullptr && (pProjekt->GetDisplayFlags() & PROJEKT_DISPLAY_MOUSE_FOCUS) != 0;
+  if (bMouseFocus && m_pView != nullptr) MakeFocusFrame(m_pView->GetFrameWnd());
   if (m_pCapture == nullptr) {
     m_pCapture = HitTest(point, kHitLeft);
     if (m_pCapture != nullptr && !m_pCapture->DoLButtonDown(nFlags, point, 0)) m_pCapture = nullptr;

@@ -82,7 +82,10 @@ CBildView::~CBildView() {
       delete m_pDestroyedCell;
   }
   StopDrawingThread();
-  if (m_pDoc && AfxGetApp()) m_pDoc->DeleteOrDefer();
+  if (AfxGetApp() != nullptr)
+    ReleaseDocument();
+  else if (m_pDoc != nullptr)
+    m_pDoc->m_pView = nullptr;
   m_pDoc = nullptr;
   delete m_pOwnedObject;
   m_pOwnedObject = nullptr;
@@ -480,10 +483,17 @@ void CBildView::OnDestroy() {
   StopDrawingThread();
   DetachAutomation();
   ReleaseVerbindung();
-  if (m_pDoc) m_pDoc->DeleteOrDefer();
-  m_pDoc = nullptr;
+  ReleaseDocument();
   CWnd::OnDestroy();
   if (m_bLButtonCapture || m_bRButtonCapture || m_bPanCapture) ReleaseAllCaptures();
+}
+
+void CBildView::ReleaseDocument() {
+  if (m_pDoc == nullptr) return;
+  // A busy document goes when its work ends, after this window: it must not reach back.
+  if (m_pDoc->m_bBusy) m_pDoc->m_pView = nullptr;
+  m_pDoc->DeleteOrDefer();
+  m_pDoc = nullptr;
 }
 
 void CBildView::ReleaseAllCaptures() {

@@ -43,6 +43,8 @@ class TestView : public CBildView {
   }
   ~TestView() override { m_bDeleted = true; }
 
+  void SetMonitor(SHORT nMonitor) { m_nMonitor = nMonitor; }
+  void SetBlinkPhase(int nPhase) { m_nBlinkPhase = nPhase; }
   void SetZoomFactors(float fX, float fY) {
     m_fZoomX = fX;
     m_fZoomY = fY;

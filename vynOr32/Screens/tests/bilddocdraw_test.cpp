@@ -6,6 +6,8 @@
 #include "BildViewTesting.h"
 #include "ProjektTesting.h"
 #include "qvtools/QV_Thread.h"
+#include "vynor/Bilder/QV_Dib.h"
+#include "vynor/Dynele32/Dynamic.h"
 
 using namespace screens_test;
 
@@ -172,4 +174,60 @@ TEST_F(BildDocDraw, AfterADrainedCollapseAreasAreAddedSeparatelyAgain) {
   m_pDoc->AddUpdateRect(CRect(100, 100, 105, 105));
   EXPECT_EQ(areas.GetCount(), 2);
   DrawChanged();
+}
+
+TEST_F(BildDocDraw, ABlinkingElementStaysAwayFromUpdateAreasInTheOffPhaseOnly) {
+  auto* pBlinking = new CDynamicBlinking;
+  pBlinking->m_dwBlink = 1;
+  m_pA->GetDynamics().AddTail(pBlinking);
+  const struct {
+    int nPhase;
+    COLORREF inside;
+  } cases[] = {{0, kScreen}, {1, kRed}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nPhase);
+    m_pView->SetBlinkPhase(c.nPhase);
+    m_pDoc->AddUpdateRect(CRect(0, 0, 100, 100));
+    DrawChanged();
+    EXPECT_EQ(Pixel(20, 20), c.inside);
+  }
+  // The full path draws it in either phase.
+  m_pView->SetBlinkPhase(0);
+  {
+    CClientDC dc(m_pView);
+    m_pDoc->DrawAll(m_thread.Get(), &dc, nullptr);
+  }
+  EXPECT_EQ(Pixel(20, 20), kRed);
+}
+
+TEST_F(BildDocDraw, ACentredPictureLargerThanTheWindowShowsItsTopLeftPartUncut) {
+  // 600 x 400: magenta in the top-left 100 x 100, cyan elsewhere.
+  CClientDC screen(m_pView);
+  CDC source;
+  ASSERT_TRUE(source.CreateCompatibleDC(&screen));
+  CBitmap bitmap;
+  ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 600, 400));
+  CBitmap* pOld = source.SelectObject(&bitmap);
+  CBrush cyan, magenta;
+  cyan.CreateSolidBrush(RGB(0, 255, 255));
+  magenta.CreateSolidBrush(RGB(255, 0, 255));
+  source.FillRect(CRect(0, 0, 600, 400), &cyan);
+  source.FillRect(CRect(0, 0, 100, 100), &magenta);
+  source.SelectObject(pOld);
+  QV_CDib picture;
+  ASSERT_TRUE(picture.CreateFromBitmap(&bitmap));
+  m_pDoc->m_pBackImage = &picture;
+  m_pDoc->m_bPictureStretch = FALSE;
+  m_pDoc->m_bPictureCenter = TRUE;
+  // The elements lie outside the window.
+  m_pA->m_rect = m_pB->m_rect = CRect(500, 500, 501, 501);
+  {
+    CClientDC dc(m_pView);
+    m_pDoc->DrawAll(m_thread.Get(), &dc, nullptr);
+  }
+  m_pDoc->m_pBackImage = nullptr;
+  EXPECT_EQ(Pixel(5, 5), RGB(255, 0, 255));
+  EXPECT_EQ(Pixel(95, 95), RGB(255, 0, 255));  // not stretched: the picture's own pixels
+  EXPECT_EQ(Pixel(105, 105), RGB(0, 255, 255));
+  EXPECT_EQ(Pixel(399, 299), RGB(0, 255, 255));
 }

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "BildTesting.h"
 #include "BildViewTesting.h"
 #include "ProjektTesting.h"
+#include "platform/kernel_paths.h"
 #include "platform/ui.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/BildView.h"
@@ -146,3 +150,130 @@ TEST(BildViewTiming, TheBlinkPhaseChangesEveryPeriod) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the posted filters that arrive and the filter hand-overs they make.
+class FilterView : public TestView {
+ public:
+  using TestView::TestView;
+  int m_nArrived = 0;
+  int m_nHandedOver = 0;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_BILD_POSTED_FILTER) ++m_nArrived;
+    if (message == WM_BILD_SET_FILTER) ++m_nHandedOver;
+    return TestView::WindowProc(message, wParam, lParam);
+  }
+};
+
+// A filter that reports its deletion.
+class TestFilter : public CObject {
+ public:
+  explicit TestFilter(bool& bDeleted) : m_bDeleted(bDeleted) {}
+  ~TestFilter() override { m_bDeleted = true; }
+
+ private:
+  bool& m_bDeleted;
+};
+
+void PumpFor(DWORD dwMs) {
+  const DWORD dwStart = GetTickCount();
+  while (GetTickCount() - dwStart < dwMs) {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    Sleep(5);
+  }
+}
+
+}  // namespace
+
+TEST_F(BildView, AnAddressPostedByAnotherProgramIsNeitherReadNorDeleted) {
+  auto* pView = new FilterView(m_frame, m_bDeleted);
+  // From this program the posted filter is handed over and then deleted.
+  bool bFilterDeleted = false;
+  pView->PostMessage(WM_BILD_POSTED_FILTER, 0, reinterpret_cast<LPARAM>(new TestFilter(bFilterDeleted)));
+  PumpFor(50);
+  EXPECT_EQ(pView->m_nHandedOver, 1);
+  EXPECT_TRUE(bFilterDeleted);
+
+  // From another program the number is no address here.
+  const HWND hwnd = pView->GetSafeHwnd();
+  const std::string command = vyn::ProgramFolder() + "/bild_poster " + std::to_string(HandleToULong(hwnd)) + " " +
+                              std::to_string(WM_BILD_POSTED_FILTER) + " 1515870800";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const DWORD dwStart = GetTickCount();
+  while (pView->m_nArrived < 2 && GetTickCount() - dwStart < 10000) PumpFor(20);
+  EXPECT_EQ(pView->m_nArrived, 2);
+  EXPECT_EQ(pView->m_nHandedOver, 1);
+  pView->DestroyWindow();
+}
+
+TEST_F(BildView, ChildControlsFollowTheStateAndVisibilityOfTheirElementsId) {
+  auto* pView = new TestView(m_frame, m_bDeleted);
+  CWnd control;
+  ASSERT_TRUE(control.Create(nullptr, u"control", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), pView, 7));
+  CBildDoc& doc = *pView->GetDoc();
+  // No element carries the id: the control follows all the same, whatever the mask.
+  doc.SetElementState(7, 2, FALSE);
+  EXPECT_FALSE(control.IsWindowEnabled());
+  doc.SetElementState(7, 1, TRUE);
+  EXPECT_TRUE(control.IsWindowEnabled());
+  doc.ShowElementById(7, FALSE);
+  EXPECT_FALSE(control.IsWindowVisible());
+  doc.ShowElementById(7, TRUE);
+  EXPECT_TRUE(control.IsWindowVisible());
+  pView->DestroyWindow();
+}
+
+namespace {
+
+// Fails while it is drawn.
+class FailingElement : public PaintElement {
+ public:
+  FailingElement() : PaintElement(CRect(0, 0, 50, 50), RGB(255, 0, 0)) {}
+  void Draw(CDC*, BOOL) override { AfxThrowUserException(); }
+};
+
+}  // namespace
+
+TEST_F(BildView, AFailingPassEndsTheDrawingThreadAndTheScreenStays) {
+  EXPECT_EQ(CBildView::GdiThreadProc(nullptr), 255u);
+  auto* pView = new TestView(m_frame, m_bDeleted);
+  auto* pElement = new FailingElement;
+  pElement->SetDocument(pView->GetDoc());
+  pView->GetDoc()->m_EleList.AddTail(pElement);
+  QV_CThread drawing;
+  ASSERT_TRUE(drawing.BeginThread(&CBildView::GdiThreadProc, 1, pView));
+  pView->Invalidate();
+  const DWORD dwStart = GetTickCount();
+  while (!drawing.WaitForThreadExit(0) && GetTickCount() - dwStart < 10000) PumpFor(20);
+  EXPECT_TRUE(drawing.WaitForThreadExit(0));
+  EXPECT_FALSE(pView->IsDrawingThreadRunning());
+  EXPECT_TRUE(IsWindow(pView->GetSafeHwnd()));
+  EXPECT_FALSE(m_bDeleted);
+  drawing.EndThread(INFINITE);
+  pView->DestroyWindow();
+}
+
+TEST_F(BildView, AClosingScreenOfTheRuntimeLeavesItsHistoryEntryWithItsMonitor) {
+  CBildHistoryList history;
+  SetBildHistoryList(&history);
+  for (const BYTE byKind : {APPLICATION_KIND_CONFIGURATION, APPLICATION_KIND_RUNTIME}) {
+    KindScope kind(byKind);
+    bool bDeleted = false;
+    auto* pView = new TestView(m_frame, bDeleted);
+    pView->SetMonitor(257);
+    CBildDoc& doc = *pView->GetDoc();
+    SetRecordText(doc.m_ScreenRecord.szName, u"Start");
+    SetRecordText(doc.m_ScreenRecord.szFourthName, u"_Main");
+    pView->DestroyWindow();
+  }
+  SetBildHistoryList(nullptr);
+  ASSERT_EQ(history.GetCount(), 1);
+  const CBildHistoryEntry* pEntry = history.GetEntry(history.GetHeadPosition());
+  EXPECT_EQ(pEntry->m_strBild, CString(u"Start"));
+  EXPECT_EQ(pEntry->m_nMonitor, 257);
+  EXPECT_EQ(pEntry->m_dwFktNr, 0u);
+}

@@ -99,7 +99,6 @@ TEST_F(BildViewCreate, OpensFromTheFileWritesTheImageConnectsAndPaintsAfterTheFi
   // The thread has painted nothing while no WM_PAINT came; a repaint request does not change that.
   pView->SendMessage(WM_BILD_REPAINT);
   EXPECT_NE(Pixel(50, 50), kScreen);
-  pView->Invalidate();
   EXPECT_TRUE(PumpUntil([] { return Pixel(50, 50) == kScreen; }));
 
   pView->DestroyWindow();

@@ -137,6 +137,8 @@ class CBildDoc : public CDocument, public CDateiCompile {
   CEleObj* FindElementByOrderId(LONG nOrderId, POSITION* pPos) const;
   CEleObj* FindSymbolById(WORD wId) const;
 
+  // The screen window's child control of that id follows too: enabled or disabled, shown or
+  // hidden.
   void SetElementState(DWORD dwId, UINT nMask, BOOL bValue);
   void ShowElementById(DWORD dwId, BOOL bShow);
   void SetElementText(DWORD dwId, const CString& text);
@@ -256,6 +258,8 @@ class CBildDoc : public CDocument, public CDateiCompile {
   BYTE m_bMemberRotation = FALSE;
 
  private:
+  // The screen window's child control of that id, or null.
+  CWnd* ChildControl(DWORD dwId) const;
   // The changed path's steps: the changed elements alone (FALSE when the thread stops), then
   // the update areas.
   BOOL DrawChangedElements(QV_CThread* pThread, CDC* pDC);

@@ -177,12 +177,15 @@ class CBildView : public CWnd {
   CProjektPtr m_Projekt;
   CBildDoc* m_pDoc = nullptr;
   CWnd* m_pFrameWnd = nullptr;
-  float m_fZoomX = 1.0F;
-  float m_fZoomY = 1.0F;
-  SHORT m_nZoomStep = 0;
+  // Read by the drawing thread.
+  std::atomic<float> m_fZoomX{1.0F};
+  std::atomic<float> m_fZoomY{1.0F};
+  std::atomic<SHORT> m_nZoomStep{0};
   float m_fFocusX = 0.0F;
   float m_fFocusY = 0.0F;
   SHORT m_nMonitor = 0;
+  // The blink phase last seen by the drawing thread.
+  std::atomic<int> m_nBlinkPhase{1};
 
  private:
   // The screen messages beyond the standard ones; FALSE for a message that is none of them.
@@ -204,6 +207,8 @@ class CBildView : public CWnd {
   void CaptureButton(BOOL& bFlag);
   void ReleaseButton(BOOL& bFlag);
   void ReleaseAllCaptures();
+  // Deletes the document, or leaves it to delete itself when its work ends.
+  void ReleaseDocument();
   void DetachAutomation();
   // The frame's client area and the window's rectangle in it; (0, 0, 1000, 1000) each without
   // a window.
@@ -215,7 +220,6 @@ class CBildView : public CWnd {
   void RunDrawingThread(QV_CThread& thread);
   void AdvanceBlink(QV_CThread& thread, LONG nBlinkCount);
 
-  std::atomic<int> m_nBlinkPhase{1};
   BOOL m_bLButtonCapture = FALSE;
   BOOL m_bRButtonCapture = FALSE;
   BOOL m_bPanCapture = FALSE;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchCanvas.h"
 #include "platform/afx_gdi.h"
 #include "platform/ui.h"
 #include "vynor/Dynele32/DynEleVar.h"
@@ -39,23 +40,10 @@ double CpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-class Canvas {
+// A memory context of the bench's size.
+class Canvas : public BenchCanvas {
  public:
-  Canvas() {
-    CDC screen;
-    screen.Attach(GetDC(nullptr));
-    m_dc.CreateCompatibleDC(&screen);
-    m_bitmap.CreateCompatibleBitmap(&screen, kWidth, kHeight);
-    ReleaseDC(nullptr, screen.Detach());
-    m_pOld = m_dc.SelectObject(&m_bitmap);
-  }
-  ~Canvas() { m_dc.SelectObject(m_pOld); }
-  CDC* dc() { return &m_dc; }
-
- private:
-  CDC m_dc;
-  CBitmap m_bitmap;
-  CBitmap* m_pOld = nullptr;
+  Canvas() : BenchCanvas(kWidth, kHeight) {}
 };
 
 // The project, its variables and the screen with its elements.

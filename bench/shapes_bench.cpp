@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchCanvas.h"
 #include "platform/afx_gdi.h"
 #include "platform/ui.h"
 #include "vynor/Dynele32/EleShapes.h"
@@ -17,24 +18,10 @@ constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr int kShapes = 1000;
 
-// An 800 x 600 memory context.
-class Canvas {
+// A memory context of the bench's size.
+class Canvas : public BenchCanvas {
  public:
-  Canvas() {
-    CDC screen;
-    screen.Attach(GetDC(nullptr));
-    m_dc.CreateCompatibleDC(&screen);
-    m_bitmap.CreateCompatibleBitmap(&screen, kWidth, kHeight);
-    ReleaseDC(nullptr, screen.Detach());
-    m_pOld = m_dc.SelectObject(&m_bitmap);
-  }
-  ~Canvas() { m_dc.SelectObject(m_pOld); }
-  CDC* dc() { return &m_dc; }
-
- private:
-  CDC m_dc;
-  CBitmap m_bitmap;
-  CBitmap* m_pOld = nullptr;
+  Canvas() : BenchCanvas(kWidth, kHeight) {}
 };
 
 CRect ShapeRect(int i) {

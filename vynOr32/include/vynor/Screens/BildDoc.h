@@ -157,6 +157,8 @@ class CBildDoc : public CDocument, public CDateiCompile {
   void AddChangedElement(CEleObj* pElement);
   // Appends the history entry of this screen, shown on that monitor, keeping the limit.
   void RecordHistory(SHORT nMonitor);
+  // The close function, run for the screen window and its monitor.
+  void RunCloseFunction();
 
   // The mapping between the screen's global coordinates and client pixels while element records
   // hold global positions; null while inactive.

@@ -20,6 +20,8 @@
 #include "vynor/Screens/ScreensTexts.h"
 #include "vynor/Screens/TemplateList.h"
 #include "vynor/vynFunctions/FktBase.h"
+#include "vynor/Variablen/VariableRT.h"
+#include "vynor/vynFunctions/QV_Bildumschaltung.h"
 #include "vynor/vynFunctions/FktQueue.h"
 
 IMPLEMENT_DYNAMIC(CSerializeBild, CObject)
@@ -127,6 +129,15 @@ CBildDoc::~CBildDoc() {
     if (!CProjektListe::Get().IsReloading()) RunCloseFunction();
   }
   m_TempObjects.Freigeben();
+}
+
+void CBildDoc::ApplySwitchParams(const QV_CBildumschaltung* pParams) {
+  if (pParams == nullptr) return;
+  for (CProjektFunktion* pLink : {&m_FktOpen, &m_FktClose})
+    if (pLink->GetFktNr() != 0) pLink->SetFktNr(pParams->SubstituteFunction(pLink->GetFktNr()));
+  CVariableRT* pVariable = m_ScreenVar.GetVariableRT();
+  CVariableBase* pSubstitute = pVariable != nullptr ? pParams->SubstituteVariable(pVariable) : nullptr;
+  if (pSubstitute != nullptr && pSubstitute != pVariable) m_ScreenVar.SetVariable(pSubstitute);
 }
 
 void CBildDoc::RunCloseFunction() {

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "../../Dynele32/tests/DynEleVarTesting.h"
 #include "BildTesting.h"
 #include "FrameTesting.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/vynFunctions/FktListe.h"
 #include "vynor/vynFunctions/FktQueue.h"
+#include "vynor/vynFunctions/QV_Bildumschaltung.h"
 
 // Named, so that the serial classes' generated functions need not be used.
 namespace screenfunctions_test {
@@ -180,4 +182,35 @@ TEST_F(ScreenFunctions, AScreenWithoutFunctionsOrOutsideTheRuntimeQueuesNothingA
   EXPECT_TRUE(pFrame->DestroyWindow());
   EXPECT_EQ(Waiting(), 0);
   EXPECT_EQ(Events(), (std::vector<std::string>{"+A", "-A", "+B", "-B"}));
+}
+
+using SwitchParams = dynele_test::LinkTest;
+
+TEST_F(SwitchParams, SubstituteTheScreensOpenAndCloseFunctionsAndItsVariable) {
+  CVariableRT& motor = Variable(1, u"Motor1", u"Motor1");
+  CVariableRT& second = Variable(2, u"Motor2", u"Motor2");
+  QV_CBildumschaltung params(plant.get(), nullptr);
+  params.AddSubstiFkt(1, 5);
+  params.AddSubstiFkt(0, 7);
+  params.AddSubstiVar(1, 2);
+
+  CBildDoc doc(plant.get(), nullptr, nullptr);
+  doc.m_FktOpen.SetFktNr(1);
+  doc.m_FktClose.SetFktNr(2);  // no rule names it
+  ASSERT_TRUE(doc.m_ScreenVar.SetVariable(&motor));
+  doc.ApplySwitchParams(nullptr);
+  EXPECT_EQ(doc.m_FktOpen.GetFktNr(), 1u);
+  EXPECT_EQ(doc.m_ScreenVar.GetVariableRT(), &motor);
+
+  doc.ApplySwitchParams(&params);
+  EXPECT_EQ(doc.m_FktOpen.GetFktNr(), 5u);
+  EXPECT_EQ(doc.m_FktClose.GetFktNr(), 2u);
+  EXPECT_EQ(doc.m_ScreenVar.GetVariableRT(), &second);
+
+  // A screen without functions or variable gets none from a rule for number 0.
+  CBildDoc plain(plant.get(), nullptr, nullptr);
+  plain.ApplySwitchParams(&params);
+  EXPECT_EQ(plain.m_FktOpen.GetFktNr(), 0u);
+  EXPECT_EQ(plain.m_FktClose.GetFktNr(), 0u);
+  EXPECT_EQ(plain.m_ScreenVar.GetVariableRT(), nullptr);
 }

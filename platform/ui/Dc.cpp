@@ -139,6 +139,15 @@ void ExcludeFromSurfaceDc(HDC hdc, const std::vector<RECT>& excluded) {
   dc->surfaceVisible = std::move(visible);
 }
 
+void gdi::LimitSurfaceDc(HDC hdc, const RegionData& kept) {
+  auto dc = LookupDc(hdc);
+  if (!dc || dc->IsMemory()) return;
+  std::lock_guard<std::recursive_mutex> guard(dc->lock);
+  const RECT& c = dc->surfaceClip;
+  RegionData visible = dc->surfaceVisible ? *dc->surfaceVisible : RegionData::FromRect(c.left, c.top, c.right, c.bottom);
+  dc->surfaceVisible = RegionData::Combine(visible, kept, RegionData::Op::And);
+}
+
 BOOL ReleaseSurfaceDC(HDC hdc) {
   auto dc = LookupDc(hdc);
   if (!dc || dc->IsMemory()) {

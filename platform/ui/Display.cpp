@@ -162,6 +162,7 @@ namespace {
 struct Layer {
   SurfacePtr surface;
   POINT at;
+  std::shared_ptr<const gdi::RegionData> region;  // window coordinates; null: all of it
 };
 
 // The visible top-level windows, bottom first.
@@ -172,7 +173,7 @@ std::vector<Layer> Layers() {
   for (auto it = t.topLevels.rbegin(); it != t.topLevels.rend(); ++it) {
     WindowPtr w = FindWindowRec(*it);
     if ((w->style & WS_VISIBLE) && !(w->style & WS_MINIMIZE) && w->surface)
-      layers.push_back(Layer{w->surface, POINT{w->rect.left, w->rect.top}});
+      layers.push_back(Layer{w->surface, POINT{w->rect.left, w->rect.top}, w->region});
   }
   return layers;
 }
@@ -190,7 +191,13 @@ void ComposeInto(Surface& frame) {
     std::lock_guard<std::recursive_mutex> guard(layer.surface->Lock());
     cairo_surface_flush(layer.surface->Cairo());
     cairo_set_source_surface(cr, layer.surface->Cairo(), layer.at.x, layer.at.y);
+    if (layer.region) {
+      for (const RECT& r : layer.region->Rects())
+        cairo_rectangle(cr, layer.at.x + r.left, layer.at.y + r.top, r.right - r.left, r.bottom - r.top);
+      cairo_clip(cr);
+    }
     cairo_paint(cr);
+    cairo_reset_clip(cr);
   }
   cairo_destroy(cr);
   cairo_surface_flush(frame.Cairo());

@@ -206,4 +206,8 @@ R WithDc(HDC hdc, R fail, F f) {
   return f(*dc);
 }
 
+// Limits what a surface context may draw on to a region (surface pixels), below any clip
+// region the context is given later: the window regions of a window and its ancestors.
+void LimitSurfaceDc(HDC hdc, const RegionData& kept);
+
 }  // namespace vyn::gdi

@@ -93,6 +93,13 @@ RECT RegionData::Box() const {
   return box;
 }
 
+std::vector<RECT> RegionData::Rects() const {
+  std::vector<RECT> rects;
+  for (const Band& band : m_bands)
+    for (size_t i = 0; i + 1 < band.xs.size(); i += 2) rects.push_back(RECT{band.xs[i], band.top, band.xs[i + 1], band.bottom});
+  return rects;
+}
+
 void RegionData::Offset(int dx, int dy) {
   for (Band& band : m_bands) {
     band.top += dy;

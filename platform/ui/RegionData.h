@@ -35,6 +35,8 @@ class RegionData {
   // The intervals of row y, or null when the row is empty.
   const std::vector<int>* RowAt(int y) const;
   const std::vector<Band>& Bands() const { return m_bands; }
+  // One rectangle per interval of each band, top to bottom.
+  std::vector<RECT> Rects() const;
   bool operator==(const RegionData&) const = default;
 
  private:

@@ -1,4 +1,5 @@
 // Device contexts on windows, and painting through them.
+#include "GdiPrivate.h"
 #include "WindowState.h"
 #include "platform/ui_dc.h"
 #include "platform/ui_dc_draw.h"
@@ -24,10 +25,13 @@ bool EraseWithClassBrush(HWND hwnd, HDC hdc) {
   return true;
 }
 
-// A context on a window's part of its surface, kept off the siblings WS_CLIPSIBLINGS names.
+// A context on a window's part of its surface, kept off the siblings WS_CLIPSIBLINGS names and
+// inside the window regions of the window and its ancestors.
 HDC WindowContext(HWND hwnd, const SurfacePtr& surface, POINT origin, const RECT& clip) {
   HDC hdc = CreateSurfaceDC(surface, origin, clip);
-  if (hdc) ExcludeFromSurfaceDc(hdc, ClippedSiblingsInSurface(hwnd));
+  if (!hdc) return nullptr;
+  ExcludeFromSurfaceDc(hdc, ClippedSiblingsInSurface(hwnd));
+  if (auto kept = RegionsInSurface(hwnd)) gdi::LimitSurfaceDc(hdc, *kept);
   return hdc;
 }
 

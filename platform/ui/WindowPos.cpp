@@ -161,9 +161,14 @@ std::vector<RECT> ClippedSiblingsInSurface(HWND hwnd) {
       WindowPtr sibling = FindWindowRec(h);
       if (!sibling || !(sibling->style & WS_VISIBLE)) continue;
       const POINT o = WindowOriginOnScreen(*sibling);
-      RECT r{0, 0, sibling->rect.right - sibling->rect.left, sibling->rect.bottom - sibling->rect.top};
-      OffsetRect(&r, o.x - top->rect.left, o.y - top->rect.top);
-      out.push_back(r);
+      // A shaped sibling covers only its region.
+      std::vector<RECT> parts = sibling->region ? sibling->region->Rects()
+                                                : std::vector<RECT>{RECT{0, 0, sibling->rect.right - sibling->rect.left,
+                                                                         sibling->rect.bottom - sibling->rect.top}};
+      for (RECT& r : parts) {
+        OffsetRect(&r, o.x - top->rect.left, o.y - top->rect.top);
+        out.push_back(r);
+      }
     }
   }
   return out;
@@ -411,7 +416,9 @@ namespace {
 HWND DeepestAt(const WindowRec& w, POINT pt) {
   for (HWND h : w.children) {
     WindowPtr c = FindWindowRec(h);
-    if (!(c->style & WS_VISIBLE) || (c->style & WS_DISABLED) || !PtInRect(&c->rect, pt)) continue;
+    if (!(c->style & WS_VISIBLE) || (c->style & WS_DISABLED) || !PtInRect(&c->rect, pt) ||
+        !InWindowRegion(*c, POINT{pt.x - c->rect.left, pt.y - c->rect.top}))
+      continue;
     RECT in = ClientInsetsOf(*c);
     POINT inner{pt.x - c->rect.left - in.left, pt.y - c->rect.top - in.top};
     RECT client = ClientRectOf(*c);
@@ -427,7 +434,9 @@ HWND WindowFromPoint(POINT Point) {
   std::lock_guard<std::recursive_mutex> guard(t.lock);
   for (HWND h : t.topLevels) {
     WindowPtr w = FindWindowRec(h);
-    if (!Visible(*w) || !PtInRect(&w->rect, Point)) continue;
+    if (!Visible(*w) || !PtInRect(&w->rect, Point) ||
+        !InWindowRegion(*w, POINT{Point.x - w->rect.left, Point.y - w->rect.top}))
+      continue;
     // A transparent top-level window (the drag image) lets the pointer through.
     if ((w->exStyle & WS_EX_TRANSPARENT) && (w->style & WS_POPUP)) continue;
     if (w->style & WS_DISABLED) return nullptr;
@@ -445,8 +454,10 @@ HWND ChildWindowFromPoint(HWND hWndParent, POINT Point) {
   std::lock_guard<std::recursive_mutex> guard(Tree().lock);
   RECT client = ClientRectOf(*w);
   if (!PtInRect(&client, Point)) return nullptr;
-  for (HWND h : w->children)
-    if (PtInRect(&FindWindowRec(h)->rect, Point)) return h;
+  for (HWND h : w->children) {
+    WindowPtr c = FindWindowRec(h);
+    if (PtInRect(&c->rect, Point) && InWindowRegion(*c, POINT{Point.x - c->rect.left, Point.y - c->rect.top})) return h;
+  }
   return hWndParent;
 }
 

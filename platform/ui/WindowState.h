@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "RegionData.h"
 #include "platform/ui_window.h"
 
 namespace vyn {
@@ -54,6 +55,9 @@ struct WindowRec {
   bool destroying = false;
   bool gone = false;  // destroyed: nothing more is queued for it (guarded by queue->m)
   std::shared_ptr<Control> control;  // the layer's own controls only
+  // The window region (SetWindowRgn) in window coordinates: the only part of the window that
+  // is drawn, shown and hit; null for the whole rectangle.
+  std::shared_ptr<const gdi::RegionData> region;
 };
 
 using WindowPtr = std::shared_ptr<WindowRec>;
@@ -168,6 +172,12 @@ WindowPtr TopLevelOf(const WindowPtr& w);
 // top-level surface, of the visible siblings above it, and above each of its ancestors that
 // has the style.
 std::vector<RECT> ClippedSiblingsInSurface(HWND hwnd);
+// Whether a point in the window's own window coordinates lies in its window region (always,
+// without one).
+bool InWindowRegion(const WindowRec& w, POINT ptInWindow);
+// What the window regions of the window and its ancestors leave of it, in the pixels of its
+// top-level surface; null when none of them has a region. Tree lock held or not.
+std::shared_ptr<gdi::RegionData> RegionsInSurface(HWND hwnd);
 
 // Calls the window's procedure on the calling thread, without holding the tree lock.
 // Calls the window's procedure; fromOtherProgram marks a message of another program for it.

@@ -273,6 +273,12 @@ BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint);
 // Maps points between client coordinates of two windows (null: the screen). The result's low
 // word is the horizontal shift, its high word the vertical one.
 int MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints);
+// Gives the window a shape: only the region's pixels (window coordinates) are drawn, shown and
+// hit by the pointer; null gives back the rectangle. The window owns the region afterwards.
+// Non-zero on success.
+int SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw);
+// Copies the window region into hRgn and answers its kind; ERROR when the window has none.
+int GetWindowRgn(HWND hWnd, HRGN hRgn);
 // The topmost visible window under a screen point, descending into children.
 HWND WindowFromPoint(POINT Point);
 HWND ChildWindowFromPoint(HWND hWndParent, POINT Point);

@@ -277,16 +277,31 @@ BOOL CMonitorRTMap::ClosePopupFramesOnClick(POINT ptScreen) {
 
 // --- Frame listeners ---
 
-void CMonitorRTMap::AddFrameListener(HWND hWnd) {
-  if (hWnd && std::find(m_listeners.begin(), m_listeners.end(), hWnd) == m_listeners.end()) m_listeners.push_back(hWnd);
+namespace {
+
+void AddOnce(std::vector<HWND>& windows, HWND hWnd) {
+  if (hWnd && std::find(windows.begin(), windows.end(), hWnd) == windows.end()) windows.push_back(hWnd);
 }
 
-void CMonitorRTMap::RemoveFrameListener(HWND hWnd) {
-  m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), hWnd), m_listeners.end());
+void Remove(std::vector<HWND>& windows, HWND hWnd) {
+  windows.erase(std::remove(windows.begin(), windows.end(), hWnd), windows.end());
 }
+
+}  // namespace
+
+void CMonitorRTMap::AddFrameListener(HWND hWnd) { AddOnce(m_listeners, hWnd); }
+
+void CMonitorRTMap::RemoveFrameListener(HWND hWnd) { Remove(m_listeners, hWnd); }
+
+void CMonitorRTMap::AddRepaintWindow(HWND hWnd) { AddOnce(m_repaintWindows, hWnd); }
+
+void CMonitorRTMap::RemoveRepaintWindow(HWND hWnd) { Remove(m_repaintWindows, hWnd); }
 
 void CMonitorRTMap::NotifyFrameListeners(WPARAM nCode, const CString& strFrame) {
   if (nCode < SCHABLONEN_OPENED_CLOSED || nCode > FRAME_VIEW_CLOSING) return;
+  if (nCode != FRAME_VIEW_CLOSING)
+    for (HWND hWnd : m_repaintWindows)
+      if (::IsWindow(hWnd)) ::InvalidateRect(hWnd, nullptr, TRUE);
   const std::vector<HWND> listeners = m_listeners;
   for (HWND hWnd : listeners)
     if (::IsWindow(hWnd))

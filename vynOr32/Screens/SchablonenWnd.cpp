@@ -27,6 +27,41 @@ CString& FrameClassName() {
 
 CMonitorRTMap* MapOf(const CMonitorRT* pMonitor) { return pMonitor ? pMonitor->GetMap() : nullptr; }
 
+// Takes the part of a rectangle's corner that lies outside the corner's ellipse away from the
+// region. Corners count clockwise from the top left (1) to the bottom left (4).
+void RoundCorner(CRgn& region, const CRect& rect, int nCorner, CPoint radius) {
+  if (radius.x <= 0 || radius.y <= 0) return;
+  const bool bRight = nCorner == 2 || nCorner == 3;
+  const bool bBottom = nCorner == 3 || nCorner == 4;
+  const int x = bRight ? rect.right - radius.x : rect.left;
+  const int y = bBottom ? rect.bottom - radius.y : rect.top;
+  CRgn square, ellipse, cut;
+  square.CreateRectRgn(x, y, x + radius.x, y + radius.y);
+  const int ex = bRight ? rect.right - 2 * radius.x : rect.left;
+  const int ey = bBottom ? rect.bottom - 2 * radius.y : rect.top;
+  ellipse.CreateEllipticRgn(ex, ey, ex + 2 * radius.x, ey + 2 * radius.y);
+  cut.CreateRectRgn(0, 0, 0, 0);
+  cut.CombineRgn(&square, &ellipse, RGN_DIFF);
+  region.CombineRgn(&region, &cut, RGN_DIFF);
+}
+
+// A free shape's outline in window pixels: its polygon when it has one (three points or more),
+// else its rectangle with the rounded corners.
+void AddShape(CRgn& outline, const CTemplateShape& shape) {
+  CRgn part;
+  if (shape.m_points.size() >= 3) {
+    std::vector<POINT> points(shape.m_points.begin(), shape.m_points.end());
+    part.CreatePolygonRgn(points.data(), static_cast<int>(points.size()), WINDING);
+  } else {
+    CRect rect = shape.m_rect;
+    rect.NormalizeRect();
+    part.CreateRectRgnIndirect(&rect);
+    const SIZE size = rect.Size();
+    for (int nCorner = 1; nCorner <= 4; ++nCorner) RoundCorner(part, rect, nCorner, shape.GetCornerRadius(nCorner, &size));
+  }
+  outline.CombineRgn(&outline, &part, RGN_OR);
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSchablonenWnd, CWnd)
@@ -69,6 +104,7 @@ CSchablonenWnd* CSchablonenWnd::OpenBild(const CBildDoc& header, CMonitorRT* pMo
       delete this;
       return nullptr;
     }
+    ApplyFreeShape();
   } else {
     DestroyView();
     if (m_pMonitor) m_pMonitor->RemoveFrame(this);
@@ -123,6 +159,16 @@ BOOL CSchablonenWnd::CreateFrameWindow(const CRect& rect) {
   CWnd* pParent = m_pMonitor ? MapOf(m_pMonitor)->GetFrameParent() : nullptr;
   const DWORD dwStyle = m_pPrototyp->GetStyle() | kFrameWindowStyle;
   return CreateEx(0, nullptr, m_pPrototyp->GetName(), dwStyle, rect, pParent, 0);
+}
+
+void CSchablonenWnd::ApplyFreeShape() {
+  if (!m_pPrototyp->GetUseFreeForming() || m_pPrototyp->GetStoredShapes().IsEmpty()) return;
+  CRgn outline;
+  outline.CreateRectRgn(0, 0, 0, 0);
+  for (POSITION pos = m_pPrototyp->GetStoredShapes().GetHeadPosition(); pos;)
+    AddShape(outline, *m_pPrototyp->GetStoredShapes().GetNext(pos));
+  // The window owns the region from now on.
+  SetWindowRgn(static_cast<HRGN>(outline.Detach()), TRUE);
 }
 
 void CSchablonenWnd::DestroyView() {

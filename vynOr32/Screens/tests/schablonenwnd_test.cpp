@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "ErrorLogCapture.h"
 #include "FrameTesting.h"
@@ -261,6 +262,82 @@ TEST_F(FrameWindows, ListenersHearFramesOpenMoveAndClose) {
   EXPECT_EQ(std::count(listener.m_notices.begin(), listener.m_notices.end(), std::make_pair(WPARAM{3}, std::string("_Main"))), 1);
   m_map.RemoveFrameListener(listener.GetSafeHwnd());
   listener.DestroyWindow();
+}
+
+TEST_F(FrameWindows, FramesOpeningClosingAndMovingRepaintTheWindowsToRepaint) {
+  AddFrame(u"_Main", CRect(0, 0, 100, 100));
+  CWnd overview;
+  ASSERT_TRUE(overview.CreateEx(0, nullptr, u"overview", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr));
+  m_map.AddRepaintWindow(overview.GetSafeHwnd());
+  auto invalidAfter = [&](const std::function<void()>& change) {
+    overview.ValidateRect(nullptr);
+    change();
+    RECT update;
+    return ::GetUpdateRect(overview.GetSafeHwnd(), &update, FALSE) != FALSE;
+  };
+  CSchablonenWnd* pFrame = nullptr;
+  EXPECT_TRUE(invalidAfter([&] { pFrame = Open(u"A", u"_Main"); }));
+  ASSERT_NE(pFrame, nullptr);
+  EXPECT_TRUE(invalidAfter([&] { pFrame->MoveWindow(10, 10, 100, 100); }));
+  EXPECT_FALSE(invalidAfter([&] { pFrame->SendMessage(WM_SCHABLONEN_NOTIFY, FRAME_VIEW_CLOSING, 0); }));
+  EXPECT_TRUE(invalidAfter([&] { pFrame->DestroyWindow(); }));
+  m_map.RemoveRepaintWindow(overview.GetSafeHwnd());
+  EXPECT_FALSE(invalidAfter([&] { Open(u"A", u"_Main"); }));
+  overview.DestroyWindow();
+}
+
+// A frame with free forming takes the outline of its stored shapes: a rectangle with rounded
+// corners, or a polygon; a frame without keeps its rectangle.
+TEST_F(FrameWindows, AFrameWithFreeFormingTakesTheOutlineOfItsShapes) {
+  auto addShaped = [&](LPCWSTR pszName, CTemplateShape* pShape) {
+    CSchablonenPrototyp& frame = AddFrame(pszName, CRect(0, 0, 200, 100), RGB(0, 0, 255));
+    frame.SetUseFreeForming(TRUE);
+    frame.GetStoredShapes().AddTail(pShape);
+  };
+  auto* pRound = new CTemplateShape;
+  pRound->m_rect = CRect(0, 0, 200, 100);
+  pRound->m_defaultCorner = CPoint(20, 0);  // a fifth of the shorter side: radius 20
+  pRound->m_corners[0] = pRound->m_corners[2] = CPoint(-1, -1);  // corners 1 and 3 round
+  addShaped(u"_Round", pRound);
+  auto* pTriangle = new CTemplateShape;
+  pTriangle->m_points = {CPoint(0, 0), CPoint(200, 0), CPoint(0, 100)};
+  addShaped(u"_Triangle", pTriangle);
+  AddFrame(u"_Plain", CRect(0, 0, 200, 100));
+  // A black frame parent, told apart from the white screens.
+  CWnd parent;
+  const CString strClass = AfxRegisterWndClass(0, nullptr, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+  ASSERT_TRUE(parent.CreateEx(0, strClass, u"black", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 800, 600, nullptr,
+                              nullptr));
+  m_map.SetFrameParent(&parent);
+
+  struct Case {
+    LPCWSTR pszFrame;
+    POINT inside, outside;
+  };
+  for (const Case& c : {Case{u"_Round", {100, 50}, {2, 2}}, Case{u"_Round", {198, 2}, {197, 97}},
+                        Case{u"_Triangle", {20, 20}, {180, 80}}}) {
+    SCOPED_TRACE(Utf8(c.pszFrame));
+    CSchablonenWnd* pFrame = Open(u"A", c.pszFrame);
+    ASSERT_NE(pFrame, nullptr);
+    Drain();
+    CRect rect;
+    pFrame->GetWindowRect(&rect);
+    const POINT inside{rect.left + c.inside.x, rect.top + c.inside.y};
+    const POINT outside{rect.left + c.outside.x, rect.top + c.outside.y};
+    EXPECT_EQ(::GetParent(::WindowFromPoint(inside)), pFrame->GetSafeHwnd());  // its screen
+    EXPECT_EQ(::WindowFromPoint(outside), parent.GetSafeHwnd());
+    EXPECT_EQ(vyn::FramePixel(inside.x, inside.y), RGB(255, 255, 255));
+    EXPECT_EQ(vyn::FramePixel(outside.x, outside.y), RGB(0, 0, 0));
+    pFrame->DestroyWindow();
+  }
+  CSchablonenWnd* pPlain = Open(u"A", u"_Plain");
+  ASSERT_NE(pPlain, nullptr);
+  CRgn region;
+  region.CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(pPlain->GetWindowRgn(region), ERROR);
+  pPlain->DestroyWindow();
+  m_map.SetFrameParent(&m_parent);
+  parent.DestroyWindow();
 }
 
 TEST_F(FrameWindows, ADestroyRequestWhileTheFrameIsUsedIsRefused) {

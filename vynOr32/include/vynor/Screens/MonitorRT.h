@@ -173,7 +173,11 @@ class CMonitorRTMap {
   // Windows told about frames opening, closing, moving and their screens closing.
   void AddFrameListener(HWND hWnd);
   void RemoveFrameListener(HWND hWnd);
+  // Codes 3 and 4 (a frame opened, closed or moved) also invalidate every window to repaint.
   void NotifyFrameListeners(WPARAM nCode, const CString& strFrame);
+  // Windows that show the frames (desktop overviews) and are repainted when frames change.
+  void AddRepaintWindow(HWND hWnd);
+  void RemoveRepaintWindow(HWND hWnd);
 
   // Every frame window in the table's order, each once.
   std::vector<CSchablonenWnd*> AllFrames() const;
@@ -197,6 +201,7 @@ class CMonitorRTMap {
   std::vector<CSchablonenWnd*> m_topMost;
   std::vector<CSchablonenWnd*> m_modal;
   std::vector<HWND> m_listeners;
+  std::vector<HWND> m_repaintWindows;
 };
 
 // The application's one monitor table, empty until Init.

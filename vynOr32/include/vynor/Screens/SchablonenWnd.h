@@ -92,6 +92,8 @@ class CSchablonenWnd : public CWnd {
   // The frame rectangle in frame-parent pixels, placed relative to the caller when asked.
   CRect PlaceRect(const POINT* pPoint, const RECT* pReference) const;
   BOOL CreateFrameWindow(const CRect& rect);
+  // With free forming, the frame's stored shapes become the window's outline.
+  void ApplyFreeShape();
   // Destroys the screen shown, holding one use so that the frame cannot go meanwhile.
   void DestroyView();
   // Unless actions are suppressed: the open function of the screen just shown.

@@ -6,6 +6,8 @@
 #include "diagclient/LogRec.h"
 #include "platform/ui.h"
 #include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_Profile.h"
+#include "vynor/App/Vynor.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/BildDoc.h"
@@ -16,6 +18,7 @@
 #include "vynor/Screens/ScreensTexts.h"
 #include "vynor/vynFunctions/FindOpenScreens.h"
 #include "vynor/vynFunctions/FktBild.h"
+#include "vynor/vynFunctions/FktVar.h"
 #include "vynor/vynFunctions/QV_Bildumschaltung.h"
 
 namespace {
@@ -91,6 +94,8 @@ CSchablonenWnd* CMonitorRTMap::OpenBildInFrame(SHORT nMonitor, LPCWSTR pszBild, 
   header.SetProjekt(pProjekt);
   header.SetFileName(CString(pszBild) + u".ZPP");
   if (!header.LoadBild(TRUE)) return nullptr;
+  header.ApplySwitchParams(pParams);
+  RunSetValueBeforeLoad(header);
   if (RecordText(header.m_ScreenRecord.szFourthName).IsEmpty()) {
     qv_ErrorLog(u".\\monitorRT", 385,
                 u"gewünschte Schablone existiert nicht (Funktion, die nicht ausgeführ wird, muß überprüft werden)");
@@ -99,6 +104,16 @@ CSchablonenWnd* CMonitorRTMap::OpenBildInFrame(SHORT nMonitor, LPCWSTR pszBild, 
   CMonitorRT* pMonitor = GetMonitor(nMonitor);
   if (!pMonitor) return nullptr;
   return pMonitor->OpenInMonitor(header, pProjekt, pParams, pFunction, nullptr, nullptr);
+}
+
+void CMonitorRTMap::RunSetValueBeforeLoad(const CBildDoc& header) {
+  if (m_nSetValueBeforeLoad < 0)
+    m_nSetValueBeforeLoad = QV_GetPrivateProfileInt(u"DEFAULT", u"SET_VALUE_BEFORE_LOAD", 0, u"VYNOR6.INI");
+  if (m_nSetValueBeforeLoad != 1) return;
+  const CVynor* pApp = CVynor::Get();
+  if (pApp != nullptr && pApp->IsSuppressingActions()) return;
+  CFktBase* pOpen = header.m_FktOpen.GetFunction();
+  if (pOpen != nullptr && pOpen->GetFktType() == FKT_TYPE_SOLLWERT) pOpen->ExecItem();
 }
 
 CSchablonenWnd* CMonitorRTMap::OpenBildFromCommand(CFktBild* pFunction) {

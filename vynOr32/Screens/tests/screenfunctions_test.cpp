@@ -12,6 +12,7 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/vynFunctions/FktListe.h"
 #include "vynor/vynFunctions/FktQueue.h"
+#include "vynor/vynFunctions/FktVar.h"
 #include "vynor/vynFunctions/QV_Bildumschaltung.h"
 
 // Named, so that the serial classes' generated functions need not be used.
@@ -20,11 +21,13 @@ namespace screenfunctions_test {
 using namespace frame_test;
 using screens_test::KindScope;
 
-// One queued run of a test function.
+// One run of a test function: a queued one has its entry's window and monitor, a direct one
+// none and -1; and how many screen windows were made until then.
 struct QueuedRun {
   std::string name;
   HWND hWnd;
   SHORT nMonitor;
+  size_t nScreensMade = 0;
 };
 std::vector<QueuedRun> g_runs;
 
@@ -39,10 +42,19 @@ class CRecordingFkt : public CFktBase {
     SetReserve(dwPriority);
   }
   int GetPriority() const override { return static_cast<int>(GetReserve()); }
+  DWORD GetFktType() const override { return m_dwType; }
   BOOL Execute(HWND, FKT_QUEUE_ENTRY* pEntry) override {
-    g_runs.push_back({Utf8(GetName()), pEntry ? pEntry->Window : nullptr, pEntry ? pEntry->Monitor : SHORT(-1)});
+    g_runs.push_back({Utf8(GetName()), pEntry ? pEntry->Window : nullptr, pEntry ? pEntry->Monitor : SHORT(-1),
+                      Events().size()});
     return TRUE;
   }
+  void Assign(const CFktBase* pSource) override {
+    CFktBase::Assign(pSource);
+    if (const auto* pOther = dynamic_cast<const CRecordingFkt*>(pSource)) m_dwType = pOther->m_dwType;
+  }
+  using CFktBase::Assign;
+
+  DWORD m_dwType = 0;
 };
 
 IMPLEMENT_SERIAL(CRecordingFkt, CFktBase, 0)
@@ -182,6 +194,48 @@ TEST_F(ScreenFunctions, AScreenWithoutFunctionsOrOutsideTheRuntimeQueuesNothingA
   EXPECT_TRUE(pFrame->DestroyWindow());
   EXPECT_EQ(Waiting(), 0);
   EXPECT_EQ(Events(), (std::vector<std::string>{"+A", "-A", "+B", "-B"}));
+}
+
+// With SET_VALUE_BEFORE_LOAD 1, an open function that sets a value runs at once before the
+// screen window exists (after the switch's substitution), and is queued again once the screen
+// shows; other settings and other function types only queue it.
+TEST_F(ScreenFunctions, ASetValueOpenFunctionRunsBeforeTheScreenOpensWhenTheSettingAsks) {
+  Add(1, u"Plain", 1);
+  Add(2, u"SetValue", 1)->m_dwType = FKT_TYPE_SOLLWERT;
+  Add(3, u"Other", 1)->m_dwType = FKT_TYPE_SOLLWERT;
+  QV_CBildumschaltung params(m_projekt.get(), nullptr);
+  params.AddSubstiFkt(2, 3);
+  struct Case {
+    INT nSetting;
+    DWORD dwOpen;
+    QV_CBildumschaltung* pParams;
+    std::vector<std::string> direct;
+  };
+  const Case cases[] = {{1, 2, nullptr, {"SetValue"}}, {1, 2, &params, {"Other"}}, {1, 1, nullptr, {}},
+                        {0, 2, nullptr, {}}, {2, 2, nullptr, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.nSetting << " open " << c.dwOpen);
+    CBildDoc screen(m_projekt.get(), nullptr, nullptr);
+    screen.SetFileName(u"SV.ZPP");
+    MakeHeader(screen, u"SV", u"_Main");
+    screen.m_FktOpen.SetFktNr(c.dwOpen);
+    ASSERT_TRUE(screen.Compile(TRUE));
+    m_map.SetSetValueBeforeLoad(c.nSetting);
+    g_dwOpen = c.dwOpen;
+    g_runs.clear();
+    Events().clear();
+    ASSERT_NE(m_map.OpenBildInFrame(256, u"SV", m_projekt.get(), c.pParams, nullptr), nullptr);
+    std::vector<std::string> direct;
+    for (const QueuedRun& run : g_runs) {
+      EXPECT_EQ(run.hWnd, nullptr);
+      EXPECT_EQ(run.nScreensMade, 0u);  // before the screen window
+      direct.push_back(run.name);
+    }
+    EXPECT_EQ(direct, c.direct);
+    EXPECT_EQ(Waiting(), 1);  // queued once more for the screen shown
+    RunQueue();
+    m_map.CloseAllFrames();
+  }
 }
 
 using SwitchParams = dynele_test::LinkTest;

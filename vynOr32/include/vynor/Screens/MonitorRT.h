@@ -122,9 +122,14 @@ class CMonitorRTMap {
   // The screen-type registry that frame windows create their screen windows through.
   void SetBildTypMap(CBildTypMap* pMap) { m_pBildTypMap = pMap; }
   CBildTypMap* GetBildTypMap() const { return m_pBildTypMap; }
+  // The setting SET_VALUE_BEFORE_LOAD ([DEFAULT] of VYNOR6.INI), read at the first opening
+  // and kept; set before, it is not read.
+  void SetSetValueBeforeLoad(INT nSetting) { m_nSetValueBeforeLoad = nSetting; }
 
   // Opens the named screen ("<name>.ZPP" header) of the project on the monitor; the parameters
-  // and function come from a screen switch, else null. The frame window, or null.
+  // and function come from a screen switch, else null. With SET_VALUE_BEFORE_LOAD 1 an open
+  // function that sets a value runs once before the screen opens (unless actions are
+  // suppressed). The frame window, or null.
   CSchablonenWnd* OpenBildInFrame(SHORT nMonitor, LPCWSTR pszBild, CProjekt* pProjekt, QV_CBildumschaltung* pParams,
                                   CFktBase* pFunction);
   // The requests of a screen-switch function, whose monitor MONITOR_CALLER means the monitor it
@@ -191,6 +196,8 @@ class CMonitorRTMap {
   // Every monitor object once, in the order of identifiers.
   std::vector<CMonitorRT*> Monitors() const;
   void EnableMainMenu(BOOL bEnable) const;
+  // Runs the header's open function at once when it sets a value and the setting asks for it.
+  void RunSetValueBeforeLoad(const CBildDoc& header);
 
   std::vector<std::unique_ptr<CMonitorRT>> m_owned;
   std::map<SHORT, CMonitorRT*> m_monitors;
@@ -202,6 +209,7 @@ class CMonitorRTMap {
   std::vector<CSchablonenWnd*> m_modal;
   std::vector<HWND> m_listeners;
   std::vector<HWND> m_repaintWindows;
+  INT m_nSetValueBeforeLoad = -1;  // -1 until read
 };
 
 // The application's one monitor table, empty until Init.

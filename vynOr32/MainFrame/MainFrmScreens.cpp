@@ -113,6 +113,8 @@ LRESULT CMainFrame::OnBroadcastFirst(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CMainFrame::OnFocusRequest(WPARAM, LPARAM lParam) {
+  // The focus frame's screen reads the record at that address: none from another program.
+  if (vyn::IsMessageFromOtherProgram() || lParam == 0) return 0;
   GetMonitorRTMap().FocusRequest(lParam);
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/vynFunctions/FktBild.h"
+#include "vynor/vynFunctions/QV_SetFocus.h"
 
 IMPLEMENT_DYNAMIC(CBildView, CWnd)
 
@@ -694,7 +695,8 @@ BOOL CBildView::OnBildMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
   const bool bKnown = message == WM_BILD_NOTIFY || message == WM_BILD_USER_CHANGED || message == WM_BILD_BLINK_ACK ||
                       message == WM_BILD_REPAINT || message == WM_BILD_MOVE_FOCUS ||
                       message == WM_BILD_ACTIVATE_FOCUS || message == WM_BILD_LANGUAGE ||
-                      message == WM_BILD_PROJECT_NOTIFY || message == WM_BILD_UNITS || message == WM_BILD_REDRAW_ALL;
+                      message == WM_BILD_PROJECT_NOTIFY || message == WM_BILD_UNITS || message == WM_BILD_REDRAW_ALL ||
+                      message == WM_BILD_NAVIGATE_FOCUS;
   if (!bKnown) return FALSE;
   if (m_pDoc == nullptr) return TRUE;
   switch (message) {
@@ -727,6 +729,10 @@ BOOL CBildView::OnBildMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     case WM_BILD_REDRAW_ALL:
       m_pDoc->NotifyElements(message, static_cast<LPARAM>(wParam), lParam);
       AddClientToUpdate();
+      break;
+    case WM_BILD_NAVIGATE_FOCUS:
+      if (const auto* pRequest = reinterpret_cast<const QV_CSetFocus*>(lParam))
+        m_pDoc->NavigateFocus(pRequest->GetDirection(), pRequest->IsOnElement(), pRequest->GetElementName());
       break;
     default:
       break;

@@ -222,7 +222,7 @@ TEST(Vynrun, RunsTheDemoProjectRefusesASecondRuntimeAndEndsWithZeroWhenClosed) {
     LRESULT result;
   } foreign[] = {{WM_USER + 242, 1},  // reload request: the name comes from STRING, which is empty
                  {WM_USER + 243, 0}, {WM_USER + 252, 0}, {WM_USER + 274, 0}, {WM_USER + 119, 0},
-                 {WM_USER + 273, 0}, {WM_USER + 279, 0}, {WM_USER + 249, 0}, {WM_USER + 250, 1}};
+                 {WM_USER + 273, 0}, {WM_USER + 279, 0}, {WM_USER + 249, 0}, {WM_USER + 250, 1}, {WM_USER + 246, 0}};
   for (const auto& f : foreign) {
     DWORD_PTR result = 99;
     EXPECT_TRUE(SendMessageTimeout(hMain, f.nMessage, 1, lBogus, SMTO_NORMAL, 10000, &result)) << f.nMessage;

@@ -8,6 +8,8 @@
 
 #include "BildViewTesting.h"
 #include "ProjektTesting.h"
+#include "ScreensTesting.h"
+#include "vynor/vynFunctions/QV_SetFocus.h"
 
 using namespace screens_test;
 
@@ -205,4 +207,67 @@ TEST(BildOrder, NextIdWrapsAndGivesZeroForAnIdNotInTheOrder) {
     LONG nNext;
   } cases[] = {{0, TRUE, 5}, {0, FALSE, 9}, {5, TRUE, 7}, {9, TRUE, 5}, {5, FALSE, 9}, {7, FALSE, 5}, {6, TRUE, 0}};
   for (const auto& c : cases) EXPECT_EQ(order.NextId(c.nCurrent, c.bForward), c.nNext) << c.nCurrent << c.bForward;
+}
+
+namespace {
+
+// The main window's side of the focus frame: WM_USER with 4021 and lParam 0 answers the focus
+// frame, with a frame makes it the focus frame; every such change is counted.
+class FocusFrameMain : public CWnd {
+ public:
+  CWnd* m_pFocusFrame = nullptr;
+  int m_nChanges = 0;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_USER || wParam != 4021) return CWnd::WindowProc(message, wParam, lParam);
+    if (lParam == 0) return reinterpret_cast<LRESULT>(m_pFocusFrame);
+    m_pFocusFrame = reinterpret_cast<CWnd*>(lParam);
+    ++m_nChanges;
+    return 0;
+  }
+};
+
+}  // namespace
+
+// With MOUSE_FOCUS set, a press makes the screen's frame the focus frame (once) and the element
+// that took it the focused one; without, a press leaves both as they are.
+TEST_F(BildDocInput, APressWithMouseFocusMovesTheFocusFrameAndTheElementFocus) {
+  CWinApp app(u"MouseFocusApp");
+  FocusFrameMain main;
+  ASSERT_TRUE(main.CreateEx(0, nullptr, u"main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  app.m_pMainWnd = &main;
+  for (const char16_t* pszSetting : {u"0", u"1"}) {
+    const bool bMouseFocus = pszSetting[0] == u'1';
+    SCOPED_TRACE(bMouseFocus);
+    RTRoot root;
+    RTRoot::ProjektRT projekt = root.Make(RTRoot::Demo({{u"DEFAULT", u"MOUSE_FOCUS", pszSetting}}));
+    projekt->ReadSettings(TRUE);
+    m_pDoc->SetProjekt(projekt.get());
+    main.m_pFocusFrame = nullptr;
+    main.m_nChanges = 0;
+    for (int i = 0; i < 2; ++i) {
+      Click(WM_LBUTTONDOWN, 120, 20);
+      Click(WM_LBUTTONUP, 120, 20);
+    }
+    EXPECT_EQ(main.m_pFocusFrame, bMouseFocus ? &m_frame : nullptr);
+    EXPECT_EQ(main.m_nChanges, bMouseFocus ? 1 : 0);
+    EXPECT_EQ(Focused(), bMouseFocus ? 2u : 0u);
+    m_pDoc->SetProjekt(nullptr);
+  }
+  app.m_pMainWnd = nullptr;
+  main.DestroyWindow();
+}
+
+// The set-focus record reaches the document through the screen window: by direction or name.
+TEST_F(BildDocInput, TheSetFocusRecordMovesTheFocusThroughTheScreenWindow) {
+  QV_CSetFocus next;
+  m_pView->SendMessage(WM_BILD_NAVIGATE_FOCUS, 0, reinterpret_cast<LPARAM>(&next));
+  EXPECT_EQ(Focused(), 1u);
+  m_elements[2]->m_strName = u"third";
+  QV_CSetFocus byName(FOCUS_DIRECTION_NEXT, TRUE, u"third");
+  m_pView->SendMessage(WM_BILD_NAVIGATE_FOCUS, 0, reinterpret_cast<LPARAM>(&byName));
+  EXPECT_EQ(Focused(), 3u);
+  EXPECT_EQ(m_pView->SendMessage(WM_BILD_NAVIGATE_FOCUS, 0, 0), 0);  // no record: nothing moves
+  EXPECT_EQ(Focused(), 3u);
 }

@@ -5,47 +5,18 @@
 #include <memory>
 #include <vector>
 
-#include "uiwin_test_util.h"
+#include "uiwin_filler.h"
 
 namespace {
+
+using uiwin_test::Filler;
 
 constexpr COLORREF kRed = RGB(220, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 220);
 constexpr COLORREF kGreen = RGB(0, 160, 0);
 
-// A window that fills its whole client area with one colour when it paints; it may drop any
-// clip region first, to show that what the style removes is not the context's clip region.
-struct Filler {
-  COLORREF color;
-  bool resetClip = false;
-  uiwin_test::Handler handler = [this](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-    if (m == WM_ERASEBKGND) return 1;
-    if (m != WM_PAINT) return DefWindowProc(h, m, wp, lp);
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(h, &ps);
-    if (resetClip) SelectClipRgn(dc, nullptr);
-    RECT r;
-    GetClientRect(h, &r);
-    HBRUSH brush = CreateSolidBrush(color);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-    EndPaint(h, &ps);
-    return 0;
-  };
-};
-
-class UiWinClipSiblings : public ::testing::Test {
+class UiWinClipSiblings : public uiwin_test::WhiteTopWindow {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(vyn::OpenDisplayBackend("headless", 320, 240));
-    m_top = uiwin_test::MakeWindow(&m_white.handler, WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 150});
-    ASSERT_NE(m_top, nullptr);
-  }
-  void TearDown() override {
-    DestroyWindow(m_top);
-    uiwin_test::Drain();
-    vyn::CloseDisplay();
-  }
   // A child of the top-level window (or of another child) that paints in a colour.
   HWND Child(Filler& filler, DWORD style, RECT r, HWND parent = nullptr) {
     HWND h = uiwin_test::MakeWindow(&filler.handler, WS_CHILD | WS_VISIBLE | style, r, parent ? parent : m_top);
@@ -59,10 +30,6 @@ class UiWinClipSiblings : public ::testing::Test {
     InvalidateRect(last, nullptr, TRUE);
     UpdateWindow(last);
   }
-  static COLORREF At(int x, int y) { return vyn::FramePixel(x, y); }
-
-  Filler m_white{RGB(255, 255, 255)};
-  HWND m_top = nullptr;
 };
 
 // The lower window paints last: with the style the overlap keeps the upper window's colour,

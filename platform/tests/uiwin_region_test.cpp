@@ -2,49 +2,19 @@
 // parent and the windows below show through the rest of its rectangle.
 #include <gtest/gtest.h>
 
-#include "uiwin_test_util.h"
+#include "uiwin_filler.h"
 
 namespace {
+
+using uiwin_test::Filler;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kRed = RGB(220, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 220);
 
-// A window that fills its whole client area with one colour when it paints.
-struct Filler {
-  COLORREF color;
-  uiwin_test::Handler handler = [this](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-    if (m == WM_ERASEBKGND) return 1;
-    if (m != WM_PAINT) return DefWindowProc(h, m, wp, lp);
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(h, &ps);
-    RECT r;
-    GetClientRect(h, &r);
-    HBRUSH brush = CreateSolidBrush(color);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-    EndPaint(h, &ps);
-    return 0;
-  };
-};
-
-class UiWinRegion : public ::testing::Test {
+class UiWinRegion : public uiwin_test::WhiteTopWindow {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(vyn::OpenDisplayBackend("headless", 320, 240));
-    m_top = uiwin_test::MakeWindow(&m_white.handler, WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 150});
-    ASSERT_NE(m_top, nullptr);
-  }
-  void TearDown() override {
-    DestroyWindow(m_top);
-    uiwin_test::Drain();
-    vyn::CloseDisplay();
-  }
   static void PaintAll() { uiwin_test::Drain(); }
-  static COLORREF At(int x, int y) { return vyn::FramePixel(x, y); }
-
-  Filler m_white{kWhite};
-  HWND m_top = nullptr;
 };
 
 // An elliptic child: its centre is its own, the corners of its rectangle show the parent and

@@ -106,6 +106,7 @@ void CDlgAlarm::StelleListeEin(CEintragListeAllg& liste) const {
 
 BOOL CDlgAlarm::EintragGeaendert(CEintrag* pEintrag) {
   CDlgAllg::EintragGeaendert(pEintrag);
+  if (auto* pGeaendert = dynamic_cast<CAlarm*>(pEintrag)) FeuereEreignis(*pGeaendert);
   const CAlarm* pAlarm = dynamic_cast<const CAlarm*>(pEintrag);
   if (pAlarm == nullptr || m_pListe == nullptr) return TRUE;
   const BOOL bRaus = (pAlarm->m_dwListenBits & ALARM_LISTE_RAUS) != 0;
@@ -187,4 +188,10 @@ CDlgCel::CDlgCel(CProjektRT* pProjekt) : CDlgAllg(pProjekt, FALSE) {
   m_bSpontan = pProjekt->GetProfileInt(u"BTB", u"SPONTAN", 1, FALSE);
   m_bDynLimitFile = pProjekt->GetProfileInt(u"BTB", u"DYN_LIMIT_FILE", 0, FALSE);
   m_wMaxTextLen = static_cast<WORD>(pProjekt->GetProfileInt(u"BTB", u"MAXTEXTLEN", 127, FALSE));
+}
+
+BOOL CDlgCel::EintragGeaendert(CEintrag* pEintrag) {
+  CDlgAllg::EintragGeaendert(pEintrag);
+  if (auto* pCel = dynamic_cast<CCel*>(pEintrag)) FeuereEreignis(*pCel);
+  return TRUE;
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "platform/com_cmdtarget.h"
 #include "platform/framework.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
@@ -13,6 +14,7 @@ class CProjekt;
 class CProjektRT;
 class CEintrag;
 class CAlarm;
+class CCel;
 class CEintragDatei;
 class CEintragListeAllg;
 class QV_CEintraege;
@@ -97,6 +99,21 @@ class CDlgAllg : public QV_VBABaseCmdTarget {
                   const std::function<BOOL(CEintrag&)>& nimm, const std::function<BOOL()>& weiter);
   BOOL SollRingDateiLesen() const;
   void UebernimmEinstellungen(CEintragListeAllg& liste) const;
+
+ public:
+  // Automation (AlarmAutomation.cpp): the project's automation object (the project has none
+  // yet), and a new collection of copies of the module's entries, held by the caller; none
+  // when the list cannot be delivered. A named filter names the list filter of a screen,
+  // which the list screens do not have yet: every name gives all entries.
+  LPDISPATCH DispGetParent();
+  LPDISPATCH NeueSammlung(LPCTSTR pszFilter);
+  // The events of the module's kind go to the sinks advised on this container, which the
+  // module answers for IConnectionPointContainer.
+  static const IID& EreignisIid(BOOL bAlarm);
+
+ protected:
+  DECLARE_INTERFACE_MAP()
+  QV_VBAConnectionPoints m_xEreignisse{this, EreignisIid(m_bAlarm)};
 };
 
 class CDlgAlarm : public CDlgAllg {
@@ -132,6 +149,16 @@ class CDlgAlarm : public CDlgAllg {
 
  protected:
   void StelleListeEin(CEintragListeAllg& liste) const override;
+
+ public:
+  // Automation of Alarm (AlarmAutomation.cpp): the active flag, the collection AlarmItems,
+  // and the event of the alarm's state (comes, goes, acknowledged) with its AlarmItem.
+  BOOL DispGetAktiv() { return m_bAktiv != 0; }
+  LPDISPATCH AlarmItems(LPCTSTR pszFilter) { return NeueSammlung(pszFilter); }
+  void FeuereEreignis(CAlarm& alarm);
+
+ protected:
+  DECLARE_DISPATCH_MAP()
 };
 
 class CDlgCel : public CDlgAllg {
@@ -139,5 +166,19 @@ class CDlgCel : public CDlgAllg {
   explicit CDlgCel(CProjektRT* pProjekt);
   ~CDlgCel() override = default;
 
+  // Every event that changed goes to the automation clients.
+  BOOL EintragGeaendert(CEintrag* pEintrag) override;
+
   WORD m_wMaxTextLen = 127;
+  // Automation of Cel (AlarmAutomation.cpp): system events with a text, or with a text, the
+  // variable of that name (none when the project has none of that name), group, class, value
+  // and status; the collection CelItems; CelItemComes for an event that is not moved out.
+  void WriteCelString(LPCTSTR pszText);
+  BOOL WriteCelStringEx(LPCTSTR pszText, LPCTSTR pszVariable, LONG nGruppe, LONG nKlasse, const VARIANT& wert,
+                        LONG nStatus);
+  LPDISPATCH CelItems(LPCTSTR pszFilter) { return NeueSammlung(pszFilter); }
+  void FeuereEreignis(CCel& cel);
+
+ protected:
+  DECLARE_DISPATCH_MAP()
 };

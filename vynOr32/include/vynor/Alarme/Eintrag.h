@@ -233,6 +233,27 @@ class CEintrag : public CDateiEintrag {
   QV_CEintraege* m_pListe = nullptr;
   POSITION m_posListe = nullptr;
   CMapStringToOb* m_pMapSort = nullptr;
+
+ public:
+  // What AlarmItem and CelItem show (EintragAutomation.cpp): the project's automation object
+  // (the project has none yet), the variable's name and its tag name translated (empty without
+  // variable), the project's name, the display text of the entry's own text in secondary units
+  // and translated, the low half of the value's status, the measuring value, the time stamp as
+  // a date, user, computer, user text, group and class, and the variable's automation object.
+  LPDISPATCH DispGetParent();
+  CString DispGetName();
+  CString DispGetTagname();
+  CString DispGetProjectname();
+  CString DispGetText();
+  LONG DispGetStatus();
+  VARIANT DispGetValue();
+  DATE DispGetTime();
+  CString DispGetUser();
+  CString DispGetComputer();
+  CString DispGetUsertext();
+  SHORT DispGetAlarmGroup();
+  SHORT DispGetAlarmClass();
+  LPDISPATCH DispVariable();
 };
 
 class CAlarm : public CEintrag {
@@ -302,6 +323,21 @@ class CAlarm : public CEintrag {
   void Gekommen();
   // Lasted (until it went, else until now) at least the filter's least duration.
   BOOL HatMindestDauer(const IEintragFilter& filter) const;
+
+ public:
+  // AlarmItem (EintragAutomation.cpp): the times going, acknowledged (whole seconds) and
+  // reactivated as dates, the reactivation status and count; Quit acknowledges and Delete
+  // deletes the alarm through its alarm module, FALSE without project or alarm module.
+  DATE DispGetTimegoes();
+  DATE DispGetTimequitted();
+  DATE DispGetTimereactivated();
+  LONG DispGetStatusreactivated();
+  LONG DispGetCountreactivated();
+  BOOL Quit();
+  BOOL Delete();
+
+ protected:
+  DECLARE_DISPATCH_MAP()
 };
 
 class CCel : public CEintrag {
@@ -343,4 +379,8 @@ class CCel : public CEintrag {
  private:
   // Takes what an event keeps of the limit state it comes for (none: the current one).
   void UebernimmGrenzwertZustand(CVariableRT* pVariable, DWORD dwGrenzwert, const W* pWert);
+
+ protected:
+  // CelItem (EintragAutomation.cpp).
+  DECLARE_DISPATCH_MAP()
 };

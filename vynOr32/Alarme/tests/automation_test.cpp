@@ -84,11 +84,8 @@ DWORD Advise(IDispatch* pModul, const IID& iid, IUnknown* pSink) {
   return dwCookie;
 }
 
-DATE Datum(DWORD dwSek, WORD wMs) {
-  SYSTEMTIME st{};
-  dos_ZeitLocalTime(dwSek, &st);
-  return COleDateTime(st).m_dt + wMs / 86400000.0;
-}
+// The date of the second after noon of the tests' day with the milliseconds.
+DATE Datum(int nSek, WORD wMs) { return COleDateTime(2009, 12, 20, 12, 0, nSek).m_dt + wMs / 86400000.0; }
 
 class Automation : public GrenzwertTest {
  protected:
@@ -146,7 +143,7 @@ TEST_F(Automation, AlarmItemsHoldACopyOfTheListThatOutlivesTheCollection) {
   struct Fall {
     double dIndex;
     DATE expected;  // 0: no object
-  } faelle[] = {{0, Datum(Mittag(), 0)}, {-1, Datum(Mittag(), 0)}, {1.9, Datum(Mittag() + 10, 0)}, {2, 0}};
+  } faelle[] = {{0, Datum(0, 0)}, {-1, Datum(0, 0)}, {1.9, Datum(10, 0)}, {2, 0}};
   IDispatch* pErstes = nullptr;
   for (const Fall& fall : faelle) {
     DispResult item;
@@ -210,11 +207,11 @@ TEST_F(Automation, AnAlarmItemShowsItsAlarmReadOnly) {
                                                      {u"Countreactivated", 3}, {u"AlarmGroup", 3},
                                                      {u"AlarmClass", 4}};
   for (const auto& [pszName, expected] : zahlen) EXPECT_EQ(Zahl(pItem, pszName), expected) << vyn::Utf16ToUtf8(pszName);
-  const std::pair<const char16_t*, DATE> daten[] = {{u"Timecomes", Datum(Mittag(), 250)},
-                                                    {u"Timegoes", Datum(Mittag() + 5, 500)},
-                                                    {u"Timequitted", Datum(Mittag() + 6, 0)},
-                                                    {u"TimeAcknowledged", Datum(Mittag() + 6, 0)},
-                                                    {u"Timereactivated", Datum(Mittag() + 7, 600)}};
+  const std::pair<const char16_t*, DATE> daten[] = {{u"Timecomes", Datum(0, 250)},
+                                                    {u"Timegoes", Datum(5, 500)},
+                                                    {u"Timequitted", Datum(6, 0)},
+                                                    {u"TimeAcknowledged", Datum(6, 0)},
+                                                    {u"Timereactivated", Datum(7, 600)}};
   for (const auto& [pszName, expected] : daten) {
     DispResult result;
     Get(pItem, pszName, result);
@@ -249,7 +246,7 @@ TEST_F(Automation, ACelItemShowsItsEventReadOnly) {
   for (const auto& [pszName, expected] : zahlen) EXPECT_EQ(Zahl(pItem, pszName), expected) << vyn::Utf16ToUtf8(pszName);
   DispResult zeit;
   Get(pItem, u"Time", zeit);
-  EXPECT_DOUBLE_EQ(zeit.value.date, Datum(Mittag(), 0));
+  EXPECT_DOUBLE_EQ(zeit.value.date, Datum(0, 0));
   DispResult name;
   CallByName(pItem, u"Name", DISPATCH_PROPERTYGET, {}, name);  // an AlarmItem's member only
   EXPECT_EQ(name.hr, DISP_E_UNKNOWNNAME);

@@ -102,9 +102,9 @@ class CDlgAllg : public QV_VBABaseCmdTarget {
 
  public:
   // Automation (AlarmAutomation.cpp): the project's automation object (the project has none
-  // yet), and a new collection of copies of the module's entries, held by the caller; none
-  // when the list cannot be delivered. A named filter names the list filter of a screen,
-  // which the list screens do not have yet: every name gives all entries.
+  // yet), and a new collection of copies of the module's entries in time order, held by the
+  // caller (empty while the module has no list). A named filter names the list filter of a
+  // screen, which the list screens do not have yet: every name gives all entries.
   LPDISPATCH DispGetParent();
   LPDISPATCH NeueSammlung(LPCTSTR pszFilter);
   // The events of the module's kind go to the sinks advised on this container, which the
@@ -170,6 +170,7 @@ class CDlgCel : public CDlgAllg {
   BOOL EintragGeaendert(CEintrag* pEintrag) override;
 
   WORD m_wMaxTextLen = 127;
+
   // Automation of Cel (AlarmAutomation.cpp): system events with a text, or with a text, the
   // variable of that name (none when the project has none of that name), group, class, value
   // and status; the collection CelItems; CelItemComes for an event that is not moved out.

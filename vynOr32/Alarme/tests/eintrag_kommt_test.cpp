@@ -9,6 +9,7 @@
 
 #include "ErrorLogCapture.h"
 #include "GrenzwertTesting.h"
+#include "vynor/Alarme/CelSystem.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/ReaMa/VarMatrixState.h"
 
@@ -148,6 +149,81 @@ TEST_F(ComingEntries, AnEventComesWithTheTextOfItsLimitIntoItsDailyFile) {
   EXPECT_TRUE(Events().MeldeMitWert(m_pVariable, 0, wert));
   EXPECT_EQ(Events().GetCount(), 2);
   m_pProjekt->SetAlarmModules(m_pAlarm.get(), m_pCel.get());
+}
+
+TEST_F(ComingEntries, ASystemEventTakesTheRecordWithAnEmptyValueOfItsVariablesType) {
+  CVariableRT& text = Variable(8, u"S", QV_TYPE_STRING);
+  struct Fall {
+    const char* pszName;
+    CVariableRT* pVariable;
+    WORD wTyp;
+    BOOL bDrucken;
+  } faelle[] = {{"with a variable", m_pVariable, kReal, TRUE},
+                {"without a variable", nullptr, 1, TRUE},
+                {"with a text variable", &text, QV_TYPE_STRING, FALSE}};
+  for (const Fall& fall : faelle) {
+    m_pCel->m_bDruckeSysMldg = fall.bDrucken;
+    CCelSystem ereignis(m_pProjekt.get(), u"$Started;%V", fall.pVariable, nullptr);
+    ereignis.m_dwZeit = Mittag() + 3;
+    ereignis.m_wMs = 42;
+    ereignis.m_qwStatus = 0x100000004ull;
+    ereignis.m_dWert = 12.5;
+    ereignis.m_wGruppe = 6;
+    ereignis.m_wKlasse = 9;
+    ereignis.m_strUser = u"A user name of 25 letters";
+    ereignis.m_strComputer = CString(u'c', 50);
+    CCel cel(m_pProjekt.get());
+    cel.m_dwCelWort = 5;
+    ASSERT_TRUE(cel.KommtSystem(ereignis)) << fall.pszName;
+    EXPECT_EQ(cel.GetZustand(), ZUSTAND_SYSTEM) << fall.pszName;
+    EXPECT_EQ(cel.m_byArt, 16) << fall.pszName;
+    EXPECT_EQ(cel.m_dwCelWort, 0u) << fall.pszName;
+    EXPECT_EQ(cel.GetVariable(), fall.pVariable) << fall.pszName;
+    EXPECT_EQ(cel.m_Wert.GetDataType(), fall.wTyp) << fall.pszName;
+    EXPECT_EQ(cel.m_Wert.IsString(), fall.wTyp == QV_TYPE_STRING) << fall.pszName;
+    EXPECT_EQ(cel.m_Wert.COleVariantToDouble(0), 0.0) << fall.pszName;
+    EXPECT_EQ(cel.GetZeitSek(), Mittag() + 3) << fall.pszName;
+    EXPECT_EQ(cel.GetZeitMs(), 42) << fall.pszName;
+    EXPECT_EQ(cel.m_Wert.GetStatus(), 0x100000004ull) << fall.pszName;
+    EXPECT_EQ(cel.m_dWert, 12.5) << fall.pszName;
+    EXPECT_EQ(cel.m_wGruppe, 6) << fall.pszName;
+    EXPECT_EQ(cel.m_wKlasse, 9) << fall.pszName;
+    EXPECT_EQ(cel.m_strText, u"$Started;%V") << fall.pszName;
+    EXPECT_EQ(std::u16string(cel.m_szUser), u"A user name of 25 le") << fall.pszName;
+    EXPECT_EQ(std::u16string(cel.m_szComputer), std::u16string(47, u'c')) << fall.pszName;
+    EXPECT_EQ(cel.m_szText[0], 0) << fall.pszName;  // no value snapshot
+    EXPECT_EQ(cel.m_dwFlags, fall.bDrucken ? ALARM_FLAG_DRUCKEN : 0u) << fall.pszName;
+    EXPECT_EQ(std::u16string(cel.GetDateiName()), u"C091220.CEL") << fall.pszName;
+    EXPECT_NE(cel.GetOffset(), 0u) << fall.pszName;  // saved through the entry file store
+  }
+}
+
+TEST_F(ComingEntries, ALoggedValueChangeTakesTheCurrentLimitStateAndValue) {
+  Deliver(95.0, Mittag());
+  CCel grenzwert(m_pProjekt.get());  // a limit event takes the flags of the same state
+  ASSERT_TRUE(grenzwert.Kommt(m_pVariable, 0, 0));
+  struct Fall {
+    const char* pszName;
+    BOOL bDrucken;
+    DWORD dwFlags;
+  } faelle[] = {{"printed", TRUE, ALARM_FLAG_DRUCKEN}, {"not printed", FALSE, 0}};
+  for (const Fall& fall : faelle) {
+    m_pCel->m_bDruckeSysMldg = fall.bDrucken;
+    CCel cel(m_pProjekt.get());
+    ASSERT_TRUE(cel.KommtWertAenderung(m_pVariable)) << fall.pszName;
+    EXPECT_EQ(cel.GetZustand(), ZUSTAND_WERTAENDERUNG) << fall.pszName;
+    EXPECT_EQ(cel.m_byArt, 15) << fall.pszName;
+    EXPECT_EQ(cel.GetVariable(), m_pVariable) << fall.pszName;
+    EXPECT_EQ(cel.m_dwGrenzwert, 1u) << fall.pszName;  // the upper limit is current
+    EXPECT_EQ(cel.m_strText, u"High") << fall.pszName;
+    EXPECT_EQ(cel.m_dWert, 95.0) << fall.pszName;
+    EXPECT_EQ(cel.GetZeitSek(), Mittag()) << fall.pszName;
+    EXPECT_EQ(cel.m_dwFlags, grenzwert.m_dwFlags | fall.dwFlags) << fall.pszName;
+    EXPECT_EQ(std::u16string(cel.GetDateiName()), u"C091220.CEL") << fall.pszName;
+    EXPECT_NE(cel.GetOffset(), 0u) << fall.pszName;
+  }
+  CCel ohne(m_pProjekt.get());
+  EXPECT_FALSE(ohne.KommtWertAenderung(nullptr));
 }
 
 TEST_F(ComingEntries, AfterLoadingAlarmsGiveTheirVariableItsLimitStateBackOrGo) {

@@ -140,4 +140,6 @@ class CDlgCel : public CDlgAllg {
   ~CDlgCel() override = default;
 
   WORD m_wMaxTextLen = 127;
+  // System events and logged value changes are marked for online printing.
+  BOOL m_bDruckeSysMldg = 1;
 };

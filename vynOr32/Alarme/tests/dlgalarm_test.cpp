@@ -7,7 +7,10 @@
 
 #include "GrenzwertTesting.h"
 #include "qvtools/QV_Host.h"
+#include "vynor/Alarme/Bereich.h"
 #include "vynor/Alarme/CelSystem.h"
+#include "vynor/Alarme/Gruppe.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/vynFunctions/InterlockSwitch.h"
 
 using namespace eintrag_test;
@@ -166,6 +169,133 @@ TEST_F(AlarmModulBedienung, WithQuitInCelTheAcknowledgementIsEnteredAsASystemEve
   m_pAlarm->QuittiereListe(Liste(pOhne), ALARM_AKTION_QUITTIEREN);
   EXPECT_EQ(Events().GetCount(), nEvents);
   pOhne->ExternalRelease();
+}
+
+}  // namespace
+
+namespace {
+
+// The project's alarm groups, classes and areas: group 3 runs function 5, class 4, and area 2
+// (with an item for class 4), which the variable names.
+class AlarmModulZaehlung : public AlarmModulBedienung {
+ protected:
+  void SetUp() override {
+    AlarmModulBedienung::SetUp();
+    auto* pGruppe = new CGruppe(m_pProjekt.get());
+    pGruppe->m_Funktion.SetFktNr(5);
+    m_gruppen.SetAt(3, u"G", pGruppe);
+    auto* pKlasse = new CGruppe(m_pProjekt.get());
+    pKlasse->m_dwTyp = GRUPPE_TYP_KLASSE;
+    pKlasse->m_Funktion.SetFktNr(5);
+    m_klassen.SetAt(4, u"K", pKlasse);
+    auto* pBereich = new CBereich(m_pProjekt.get());
+    pBereich->SetAt(4, 4, new CBereichItem(m_pProjekt.get()));
+    m_bereiche.SetAt(2, u"Hall", pBereich);
+    m_pProjekt->SetAlarmContainers(&m_gruppen, &m_klassen, &m_bereiche);
+    m_pVariable->SetAlarmDomain(2);
+  }
+  void TearDown() override {
+    Alarme().Freigeben();
+    m_pProjekt->SetAlarmContainers(nullptr, nullptr, nullptr);
+    AlarmModulBedienung::TearDown();
+  }
+  CGruppe& Gruppe(WORD wNummer, CGruppenListe& liste) {
+    CGruppe* pGruppe = nullptr;
+    EXPECT_TRUE(liste.Lookup(wNummer, pGruppe));
+    return *pGruppe;
+  }
+  CBereich& Bereich() {
+    CBereich* pBereich = nullptr;
+    EXPECT_TRUE(m_bereiche.Lookup(2, pBereich));
+    return *pBereich;
+  }
+  // Active and unacknowledged alarms and the status of the area and of its class item.
+  std::vector<DWORD> Bereichszahlen() {
+    CBereichItem* pItem = nullptr;
+    EXPECT_TRUE(Bereich().Lookup(4, pItem));
+    return {Bereich().m_nAktiv, Bereich().m_nUnquittiert, Bereich().m_wStatus,
+            pItem->m_nAktiv, pItem->m_nUnquittiert, pItem->m_wStatus};
+  }
+
+  CGruppenListe m_gruppen{nullptr, 1};
+  CGruppenListe m_klassen{nullptr, 2};
+  CBereichListe m_bereiche{nullptr};
+};
+
+TEST_F(AlarmModulZaehlung, ComingAlarmsCountInTheirGroupClassAndAreaAndCollectTheFunctionOnce) {
+  CAlarm* alarme[3];
+  for (int i = 0; i < 3; ++i) alarme[i] = Kommt(Mittag() + i);
+  ASSERT_EQ(m_pAlarm->m_funktionsListe.GetSize(), 1);
+  EXPECT_EQ(m_pAlarm->m_funktionsListe[0], 5u);
+  EXPECT_EQ(Gruppe(3, m_gruppen).m_nAnzahl, 3);
+  EXPECT_EQ(Gruppe(4, m_klassen).m_nAnzahl, 3);
+  EXPECT_EQ(Bereichszahlen(), (std::vector<DWORD>{3, 3, 3, 3, 3, 3}));
+  EXPECT_EQ(m_pAlarm->GetGruppeKlasse(3, FALSE), &Gruppe(3, m_gruppen));
+  EXPECT_EQ(m_pAlarm->GetGruppeKlasse(4, TRUE), &Gruppe(4, m_klassen));
+  EXPECT_EQ(m_pAlarm->GetGruppeKlasse(0, FALSE), nullptr);
+  EXPECT_EQ(m_pAlarm->GetGruppeKlasse(4, FALSE), nullptr);
+
+  // Acknowledging takes every current alarm of the variable's limit.
+  m_pAlarm->QuittiereListe(Liste(alarme[0]), ALARM_AKTION_QUITTIEREN);
+  EXPECT_EQ(Bereichszahlen(), (std::vector<DWORD>{3, 0, 1, 3, 0, 1}));
+  // Gone and acknowledged: deleted, so the group and class count it off.
+  ASSERT_TRUE(alarme[2]->Geht(m_pVariable, Mittag() + 9, 0));
+  EXPECT_EQ(Gruppe(3, m_gruppen).m_nAnzahl, 2);
+  EXPECT_EQ(Gruppe(4, m_klassen).m_nAnzahl, 2);
+  EXPECT_EQ(Bereichszahlen(), (std::vector<DWORD>{2, 0, 1, 2, 0, 1}));
+  for (CAlarm* pAlarm : alarme) pAlarm->ExternalRelease();
+}
+
+TEST_F(AlarmModulZaehlung, RecountingTheAreasReplaysEachAlarmAndTwoRecountsGiveTheSameCounts) {
+  struct Fall {
+    const char* pszName;
+    DWORD dwGeht, dwReaktiviert, dwQuit;
+    std::vector<DWORD> zahlen;
+  };
+  const DWORD t = Mittag();
+  const Fall faelle[] = {
+      {"active", 0, 0, 0, {1, 1, 3, 1, 1, 3}},
+      {"active and acknowledged", 0, 0, t + 1, {1, 0, 1, 1, 0, 1}},
+      {"gone", t + 1, 0, 0, {0, 1, 2, 0, 1, 2}},
+      {"gone, came again", t + 1, t + 2, 0, {1, 1, 3, 1, 1, 3}},
+      {"came again before it went", t + 2, t + 1, 0, {0, 1, 2, 0, 1, 2}},
+  };
+  for (const Fall& fall : faelle) {
+    Alarme().Freigeben();
+    CAlarm* pAlarm = Kommt(t);
+    pAlarm->m_tGeht = fall.dwGeht;
+    pAlarm->m_tReaktiviert = fall.dwReaktiviert;
+    pAlarm->m_tQuit = fall.dwQuit;
+    for (int nMal = 0; nMal < 2; ++nMal) {
+      m_pAlarm->BereicheNeuZaehlen();
+      EXPECT_EQ(Bereichszahlen(), fall.zahlen) << fall.pszName << " " << nMal;
+    }
+    EXPECT_EQ(pAlarm->GetZustand(), ZUSTAND_KOMMT) << fall.pszName;  // its own state restored
+    pAlarm->ExternalRelease();
+  }
+
+  // A standby that has its list recounts its areas when the state machine says so.
+  Bereich().Ruecksetzen();
+  EXPECT_TRUE(m_pAlarm->StandbyStatus(6));
+  EXPECT_EQ(Bereichszahlen(), faelle[4].zahlen);
+
+  // An area the project does not have, or none: not counted.
+  m_pVariable->SetAlarmDomain(9);
+  m_pAlarm->BereicheNeuZaehlen();
+  EXPECT_EQ(Bereichszahlen(), (std::vector<DWORD>{0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(AlarmModulZaehlung, TheListActionRightsComeFromTheUserRightsAndReachTheWindows) {
+  auto* pfnRechte = GetProjektModules().application.pfnUpdateListActionRights;
+  ASSERT_NE(pfnRechte, nullptr);
+  pfnRechte(*m_pProjekt);
+  EXPECT_EQ(m_pAlarm->m_bRechtLoeschen, TRUE);
+  EXPECT_EQ(m_pAlarm->m_bRecht11, TRUE);
+  BenutzerDatei(true);
+  pfnRechte(*m_pProjekt);
+  EXPECT_EQ(m_pAlarm->m_bRechtLoeschen, FALSE);
+  EXPECT_EQ(m_pAlarm->m_bRecht11, FALSE);
+  BenutzerDatei(false);
 }
 
 }  // namespace

@@ -389,6 +389,66 @@ TEST_F(ComingEntries, TheClassCountsFollowTheAlarmAndTheCountsReachTheSystemVari
   m_pProjekt->SetAlarmModules(m_pAlarm.get(), m_pCel.get());
 }
 
+TEST_F(ComingEntries, TheSystemVariablesAreWrittenOnlyWhileTrimmingKeepsTheCountsMeaningful) {
+  SystemTreiberAttrappe system(*m_pProjekt);
+  struct Fall {
+    const char* pszName;
+    BOOL bKuerzen;
+    int nEintraege;
+    UINT nQuittiert;
+    std::vector<std::string> geschrieben;
+  };
+  const Fall faelle[] = {
+      {"within the maximum", TRUE, 2, 1, {"80=1", "53=2", "54=1"}},
+      {"no trimming", FALSE, 4, 3, {"80=3", "53=4", "54=1"}},
+      {"more entries than the maximum", TRUE, 4, 1, {"80=1", "54=2"}},  // 53 and the count keep 3
+      {"both beyond the maximum", TRUE, 4, 4, {}},
+      {"more acknowledged than entries", TRUE, 2, 3, {"80=3", "53=2", "54=0"}},
+  };
+  for (const Fall& fall : faelle) {
+    Alarme().Freigeben();
+    for (int i = 0; i < fall.nEintraege; ++i) Alarme().Anhaengen(new CAlarm(m_pProjekt.get()));
+    Alarme().m_bKuerzen = fall.bKuerzen;
+    Alarme().m_wMaxEintraege = 3;
+    m_pAlarm->m_nAnzahl = 3;
+    m_pAlarm->m_nQuittiert = fall.nQuittiert;
+    SystemWerte().clear();
+    m_pAlarm->ZaehlerVeroeffentlichen();
+    EXPECT_EQ(SystemWerte(), fall.geschrieben) << fall.pszName;
+  }
+}
+
+TEST_F(ComingEntries, AnAlarmThatNeedsNoAcknowledgementCountsAsAcknowledgedAtOnce) {
+  SystemTreiberAttrappe system(*m_pProjekt);
+  static_cast<CVarGrenze*>(m_pVariable->GetLimitList().GetHead())->SetAlarmAcknowledge(FALSE);
+  Bind();
+  ZaehlendesModul modul(m_pProjekt.get());
+  modul.LadeRingDatei();
+  m_pProjekt->SetAlarmModules(&modul, m_pCel.get());
+  auto& liste = static_cast<CEintragListe&>(*modul.GetListe());
+  Deliver(0.5, Mittag());
+  ASSERT_TRUE(liste.Melde(m_pVariable, 0, 0, 0));
+  CAlarm& alarm = *static_cast<CAlarm*>(liste.GetTail());
+  EXPECT_NE(alarm.m_dwFlags & ALARM_FLAG_OHNE_QUIT, 0u);
+  EXPECT_EQ(modul.m_nQuittiert, 1u);
+  EXPECT_EQ(SystemWerte(), (std::vector<std::string>{"80=1", "53=1", "54=0"}));
+  // It blinks but needs no acknowledgement: the class counts it active only.
+  EXPECT_EQ(modul.m_deltas, (std::vector<std::pair<int, int>>{{1, 0}}));
+
+  // A blinking alarm that needs acknowledgement is counted unacknowledged once, and a second
+  // acknowledgement does not count it off again.
+  alarm.m_dwFlags &= ~ALARM_FLAG_OHNE_QUIT;
+  alarm.m_bBlink = 1;
+  modul.m_deltas.clear();
+  for (BYTE byZustand : {ZUSTAND_KOMMT, ZUSTAND_QUITTIERT, ZUSTAND_QUITTIERT}) {
+    alarm.SetZustand(byZustand);
+    modul.KlassenZaehler(alarm);
+  }
+  EXPECT_EQ(modul.m_deltas, (std::vector<std::pair<int, int>>{{1, 1}, {0, -1}}));
+  liste.Freigeben();
+  m_pProjekt->SetAlarmModules(m_pAlarm.get(), m_pCel.get());
+}
+
 // The alarm path from end to end with daily files and the ring file written on every change.
 class AlarmPath : public GrenzwertTest {
  protected:

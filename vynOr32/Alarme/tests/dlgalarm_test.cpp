@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "GrenzwertTesting.h"
@@ -11,6 +12,8 @@
 #include "vynor/Alarme/CelSystem.h"
 #include "vynor/Alarme/Gruppe.h"
 #include "vynor/Projekt/ProjektModules.h"
+#include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/Verbindung.h"
 #include "vynor/vynFunctions/InterlockSwitch.h"
 
 using namespace eintrag_test;
@@ -181,17 +184,20 @@ class AlarmModulZaehlung : public AlarmModulBedienung {
  protected:
   void SetUp() override {
     AlarmModulBedienung::SetUp();
+    m_pGruppen = std::make_unique<CGruppenListe>(m_pProjekt.get(), 1);
+    m_pKlassen = std::make_unique<CGruppenListe>(m_pProjekt.get(), 2);
+    m_pBereiche = std::make_unique<CBereichListe>(m_pProjekt.get());
     auto* pGruppe = new CGruppe(m_pProjekt.get());
     pGruppe->m_Funktion.SetFktNr(5);
-    m_gruppen.SetAt(3, u"G", pGruppe);
+    m_pGruppen->SetAt(3, u"G", pGruppe);
     auto* pKlasse = new CGruppe(m_pProjekt.get());
     pKlasse->m_dwTyp = GRUPPE_TYP_KLASSE;
     pKlasse->m_Funktion.SetFktNr(5);
-    m_klassen.SetAt(4, u"K", pKlasse);
+    m_pKlassen->SetAt(4, u"K", pKlasse);
     auto* pBereich = new CBereich(m_pProjekt.get());
     pBereich->SetAt(4, 4, new CBereichItem(m_pProjekt.get()));
-    m_bereiche.SetAt(2, u"Hall", pBereich);
-    m_pProjekt->SetAlarmContainers(&m_gruppen, &m_klassen, &m_bereiche);
+    m_pBereiche->SetAt(2, u"Hall", pBereich);
+    m_pProjekt->SetAlarmContainers(m_pGruppen.get(), m_pKlassen.get(), m_pBereiche.get());
     m_pVariable->SetAlarmDomain(2);
   }
   void TearDown() override {
@@ -206,7 +212,7 @@ class AlarmModulZaehlung : public AlarmModulBedienung {
   }
   CBereich& Bereich() {
     CBereich* pBereich = nullptr;
-    EXPECT_TRUE(m_bereiche.Lookup(2, pBereich));
+    EXPECT_TRUE(m_pBereiche->Lookup(2, pBereich));
     return *pBereich;
   }
   // Active and unacknowledged alarms and the status of the area and of its class item.
@@ -217,9 +223,9 @@ class AlarmModulZaehlung : public AlarmModulBedienung {
             pItem->m_nAktiv, pItem->m_nUnquittiert, pItem->m_wStatus};
   }
 
-  CGruppenListe m_gruppen{nullptr, 1};
-  CGruppenListe m_klassen{nullptr, 2};
-  CBereichListe m_bereiche{nullptr};
+  std::unique_ptr<CGruppenListe> m_pGruppen;
+  std::unique_ptr<CGruppenListe> m_pKlassen;
+  std::unique_ptr<CBereichListe> m_pBereiche;
 };
 
 TEST_F(AlarmModulZaehlung, ComingAlarmsCountInTheirGroupClassAndAreaAndCollectTheFunctionOnce) {
@@ -227,11 +233,11 @@ TEST_F(AlarmModulZaehlung, ComingAlarmsCountInTheirGroupClassAndAreaAndCollectTh
   for (int i = 0; i < 3; ++i) alarme[i] = Kommt(Mittag() + i);
   ASSERT_EQ(m_pAlarm->m_funktionsListe.GetSize(), 1);
   EXPECT_EQ(m_pAlarm->m_funktionsListe[0], 5u);
-  EXPECT_EQ(Gruppe(3, m_gruppen).m_nAnzahl, 3);
-  EXPECT_EQ(Gruppe(4, m_klassen).m_nAnzahl, 3);
+  EXPECT_EQ(Gruppe(3, *m_pGruppen).m_nAnzahl, 3);
+  EXPECT_EQ(Gruppe(4, *m_pKlassen).m_nAnzahl, 3);
   EXPECT_EQ(Bereichszahlen(), (std::vector<DWORD>{3, 3, 3, 3, 3, 3}));
-  EXPECT_EQ(m_pAlarm->GetGruppeKlasse(3, FALSE), &Gruppe(3, m_gruppen));
-  EXPECT_EQ(m_pAlarm->GetGruppeKlasse(4, TRUE), &Gruppe(4, m_klassen));
+  EXPECT_EQ(m_pAlarm->GetGruppeKlasse(3, FALSE), &Gruppe(3, *m_pGruppen));
+  EXPECT_EQ(m_pAlarm->GetGruppeKlasse(4, TRUE), &Gruppe(4, *m_pKlassen));
   EXPECT_EQ(m_pAlarm->GetGruppeKlasse(0, FALSE), nullptr);
   EXPECT_EQ(m_pAlarm->GetGruppeKlasse(4, FALSE), nullptr);
 
@@ -240,8 +246,8 @@ TEST_F(AlarmModulZaehlung, ComingAlarmsCountInTheirGroupClassAndAreaAndCollectTh
   EXPECT_EQ(Bereichszahlen(), (std::vector<DWORD>{3, 0, 1, 3, 0, 1}));
   // Gone and acknowledged: deleted, so the group and class count it off.
   ASSERT_TRUE(alarme[2]->Geht(m_pVariable, Mittag() + 9, 0));
-  EXPECT_EQ(Gruppe(3, m_gruppen).m_nAnzahl, 2);
-  EXPECT_EQ(Gruppe(4, m_klassen).m_nAnzahl, 2);
+  EXPECT_EQ(Gruppe(3, *m_pGruppen).m_nAnzahl, 2);
+  EXPECT_EQ(Gruppe(4, *m_pKlassen).m_nAnzahl, 2);
   EXPECT_EQ(Bereichszahlen(), (std::vector<DWORD>{2, 0, 1, 2, 0, 1}));
   for (CAlarm* pAlarm : alarme) pAlarm->ExternalRelease();
 }
@@ -296,6 +302,33 @@ TEST_F(AlarmModulZaehlung, TheListActionRightsComeFromTheUserRightsAndReachTheWi
   EXPECT_EQ(m_pAlarm->m_bRechtLoeschen, FALSE);
   EXPECT_EQ(m_pAlarm->m_bRecht11, FALSE);
   BenutzerDatei(false);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AlarmModulZaehlung, GroupsAndClassesWriteTheirSwitchedOnStateThroughTheInterlockingCheck) {
+  SystemTreiberAttrappe system(*m_pProjekt);
+  auto pVerbindungen = std::make_unique<CVerbindungsListe>(m_pProjekt.get());
+  m_pProjekt->SetVerbindungsListe(pVerbindungen.get());
+  auto* pTrb = new CTrb(m_pProjekt.get(), u"SYSDRV", u"System");
+  pTrb->SetDriverId(3);
+  ASSERT_EQ(m_pVerw->AddTrb(pTrb), 3u);
+  for (DWORD dwId : {21u, 22u}) m_pVerw->AddVariable(new CVariableRT(m_pProjekt.get(), dwId, nullptr, 3, 0));
+  Gruppe(3, *m_pGruppen).m_Variable.SetId(21);
+  Gruppe(4, *m_pKlassen).m_Variable.SetId(22);
+  Gruppe(4, *m_pKlassen).m_bAus = TRUE;
+  auto* pOhneVariable = new CGruppe(m_pProjekt.get());
+  m_pGruppen->SetAt(5, u"H", pOhneVariable);
+  auto* pUnbekannt = new CGruppe(m_pProjekt.get());
+  pUnbekannt->m_Variable.SetId(99);
+  m_pGruppen->SetAt(6, u"U", pUnbekannt);
+
+  m_pGruppen->VeroeffentlicheAus();
+  m_pKlassen->VeroeffentlicheAus();
+  EXPECT_EQ(SystemPokes(), (std::vector<std::string>{"21=1", "22=0"}));
+  m_pProjekt->SetVerbindungsListe(nullptr);
 }
 
 }  // namespace

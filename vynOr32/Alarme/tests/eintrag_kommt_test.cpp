@@ -299,43 +299,6 @@ TEST_F(ComingEntries, AfterLoadingEventsOfAVariableWithoutRecordAreReleased) {
 
 namespace {
 
-// What the system variables were given: "<number>=<value>".
-std::vector<std::string>& SystemWerte() {
-  static std::vector<std::string> werte;
-  return werte;
-}
-
-// While it lives, the project has a system driver that records what the system variables are
-// given; the process's module registry is given back at the end.
-class SystemTreiberAttrappe {
- public:
-  explicit SystemTreiberAttrappe(CProjektRT& projekt) : m_projekt(projekt), m_gesichert(GetProjektModules()) {
-    CSysMathEntry& eintrag = GetProjektModules().sysMath;
-    eintrag = CSysMathEntry{};
-    eintrag.pfnCreate = [](CProjektRT&) { return reinterpret_cast<CSysMathGlobal*>(&Attrappe()); };
-    eintrag.pfnSystemWertSetzen = [](CSysMathGlobal&, WORD wNumber, DWORD dwValue, BOOL) -> BOOL {
-      SystemWerte().push_back(std::to_string(wNumber) + "=" + std::to_string(dwValue));
-      return TRUE;
-    };
-    m_projekt.CreateSysMath(FALSE);
-    SystemWerte().clear();
-  }
-  ~SystemTreiberAttrappe() {
-    m_projekt.DeleteSysMath(FALSE);
-    GetProjektModules() = m_gesichert;
-  }
-  SystemTreiberAttrappe(const SystemTreiberAttrappe&) = delete;
-  SystemTreiberAttrappe& operator=(const SystemTreiberAttrappe&) = delete;
-
- private:
-  static int& Attrappe() {
-    static int n = 0;
-    return n;
-  }
-  CProjektRT& m_projekt;
-  CProjektModules m_gesichert;
-};
-
 // An alarm module that records the class count changes it hands on.
 class ZaehlendesModul : public MerkendesAlarmModul {
  public:

@@ -117,13 +117,19 @@ LONG CAlarm::DispGetStatusreactivated() { return static_cast<LONG>(m_qwStatusRea
 LONG CAlarm::DispGetCountreactivated() { return m_wAnzReaktiviert; }
 
 BOOL CAlarm::Quit() {
-  CDlgAllg* pModul = CDlgAllg::ModulFuer(m_pProjekt, TRUE);
+  auto* pModul = static_cast<CDlgAlarm*>(CDlgAllg::ModulFuer(m_pProjekt, TRUE));
   if (pModul == nullptr) return FALSE;
-  auto* pListe = dynamic_cast<CEintragListe*>(pModul->GetListe());
-  return pListe != nullptr && pListe->Quittiere(this, static_cast<DWORD>(CTime::GetCurrentTime().GetTime()), u"0000", u"");
+  CEintragVerweise eintraege;
+  eintraege.AddTail(this);
+  pModul->QuittiereListe(eintraege, ALARM_AKTION_AUTOMATION);
+  return TRUE;
 }
 
 BOOL CAlarm::Delete() {
-  if (CDlgAllg::ModulFuer(m_pProjekt, TRUE) == nullptr) return FALSE;
-  return Loeschen();
+  auto* pModul = static_cast<CDlgAlarm*>(CDlgAllg::ModulFuer(m_pProjekt, TRUE));
+  if (pModul == nullptr) return FALSE;
+  CEintragVerweise eintraege;
+  eintraege.AddTail(this);
+  pModul->LoescheListe(eintraege);
+  return TRUE;
 }

@@ -291,29 +291,37 @@ TEST_F(Automation, CelItemComesForEveryEventThatIsNotMovedOut) {
   pSink->Release();
 }
 
-TEST_F(Automation, QuitAndDeleteActThroughTheAlarmModule) {
+TEST_F(Automation, QuitAndDeleteActThroughTheAlarmModuleUnderItsRules) {
+  m_pAlarm->m_bQuitInCel = TRUE;
   CAlarm& alarm = Kommt(Mittag());
   alarm.m_dwFlags |= ALARM_FLAG_LOESCHEN;  // stays until it is deleted
   alarm.ExternalAddRef();
   IDispatch* pItem = alarm.GetIDispatch(FALSE);
-  DispResult result;
-  Get(pItem, u"Delete", result);
-  EXPECT_EQ(result.value.boolVal, VARIANT_FALSE);  // still active
+  m_pAlarm->m_bRechtLoeschen = TRUE;
+  auto aufruf = [&](const char16_t* pszName) {
+    DispResult result;
+    Get(pItem, pszName, result);
+    return result.value.boolVal;
+  };
+  EXPECT_EQ(aufruf(u"Delete"), VARIANT_TRUE);  // the module acts on it: an active alarm stays
   ASSERT_TRUE(Alarme().MeldeGeht(m_pVariable, 0, Mittag() + 5, 0));
-  DispResult quit;
-  Get(pItem, u"Acknowledged", quit);
-  EXPECT_EQ(quit.value.boolVal, VARIANT_TRUE);
+  EXPECT_EQ(aufruf(u"Acknowledged"), VARIANT_TRUE);
   EXPECT_NE(alarm.m_tQuit, 0u);
+  EXPECT_EQ(std::u16string(alarm.m_szUser), u"0000");  // the acting user without user list
+  EXPECT_EQ(static_cast<CCel*>(Events().GetTail())->m_byArt, 16);  // the acknowledgement event
   EXPECT_EQ(Alarme().GetCount(), 1);
-  DispResult geloescht;
-  Get(pItem, u"Delete", geloescht);
-  EXPECT_EQ(geloescht.value.boolVal, VARIANT_TRUE);
+
+  m_pAlarm->m_bRechtLoeschen = FALSE;  // without the right to delete nothing goes
+  EXPECT_EQ(aufruf(u"Delete"), VARIANT_TRUE);
+  EXPECT_EQ(Alarme().GetCount(), 1);
+  m_pAlarm->m_bRechtLoeschen = TRUE;
+  EXPECT_EQ(aufruf(u"Delete"), VARIANT_TRUE);
   EXPECT_EQ(Alarme().GetCount(), 0);
+  EXPECT_EQ(alarm.GetZustand(), ZUSTAND_GELOESCHT);
 
   m_pProjekt->SetAlarmModules(nullptr, m_pCel.get());  // without alarm module
-  DispResult ohne;
-  Get(pItem, u"Quit", ohne);
-  EXPECT_EQ(ohne.value.boolVal, VARIANT_FALSE);
+  EXPECT_EQ(aufruf(u"Quit"), VARIANT_FALSE);
+  EXPECT_EQ(aufruf(u"Delete"), VARIANT_FALSE);
   m_pProjekt->SetAlarmModules(m_pAlarm.get(), m_pCel.get());
   alarm.ExternalRelease();
 }

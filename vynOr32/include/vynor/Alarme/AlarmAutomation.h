@@ -23,3 +23,6 @@ inline constexpr DISPID DISPID_ALARM_COMES = 1;
 inline constexpr DISPID DISPID_ALARM_GOES = 2;
 inline constexpr DISPID DISPID_ALARM_QUITTED = 3;
 inline constexpr DISPID DISPID_CEL_ITEM_COMES = 1;
+
+// The user action under which a script acknowledges an alarm.
+inline constexpr int ALARM_AKTION_AUTOMATION = 12;

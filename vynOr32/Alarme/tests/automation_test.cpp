@@ -288,6 +288,15 @@ TEST_F(Automation, CelItemComesForEveryEventThatIsNotMovedOut) {
   cel.SetZustand(ZUSTAND_VERDRAENGT);
   m_pCel->EintragGeaendert(&cel);
   EXPECT_EQ(pSink->calls, (std::vector<std::pair<DISPID, std::u16string>>{{DISPID_CEL_ITEM_COMES, u"Low"}}));
+
+  // An event marked to go at once (upper bits 3) is announced, then moved out unannounced
+  // (its coming announced it first).
+  ASSERT_TRUE(Events().Melde(m_pVariable, 0, Mittag() + 1, 0));
+  auto& sofort = *static_cast<CCel*>(Events().GetTail());
+  sofort.m_byZustand = static_cast<BYTE>(0x60 | ZUSTAND_KOMMT);
+  m_pCel->EintragGeaendert(&sofort);
+  EXPECT_EQ(pSink->calls.size(), 3u);
+  EXPECT_EQ(Events().GetTail(), &cel);
   pSink->Release();
 }
 

@@ -122,6 +122,10 @@ TEST_F(Automation, ModulesCollectionsAndEntriesAnswerTheirDispatchInterfaces) {
                                                        {alarm.GetIDispatch(FALSE), &IID_IAlarmItem},
                                                        {cel.GetIDispatch(FALSE), &IID_ICelItem}};
   for (const auto& [pDispatch, pIid] : objekte) ridira_test::ExpectDispatchInterface(pDispatch, *pIid, "object");
+  EXPECT_EQ(Zahl(pCelItems, u"Count"), 1);
+  DispResult parent;
+  Get(pCelItems, u"Parent", parent);
+  EXPECT_EQ(parent.Dispatch(), CelObjekt());
   pAlarmItems->Release();
   pCelItems->Release();
 }

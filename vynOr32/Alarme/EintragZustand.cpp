@@ -26,6 +26,15 @@ void NachReferenz(DWORD& dwSek, WORD& wMs, DWORD dwRefSek, WORD wRefMs) {
   }
 }
 
+// The daily file of the day of the time, "A091220.AML" for alarms or "C091220.CEL" for events.
+CString TagesDatei(DWORD dwSek, BOOL bAlarm) {
+  SYSTEMTIME st{};
+  dos_ZeitLocalTime(dwSek, &st);
+  CString strName;
+  strName.Format(bAlarm ? u"A%02u%02u%02u.AML" : u"C%02u%02u%02u.CEL", st.wYear % 100u, st.wMonth, st.wDay);
+  return strName;
+}
+
 // The daily file name of the entry's time stamp, "A091220.AML" or "C091220.CEL"; the marker of
 // the list-only entries when the module's list keeps its entries in the ring file.
 void BenenneDatei(CEintrag& eintrag, BOOL bAlarm) {
@@ -35,11 +44,7 @@ void BenenneDatei(CEintrag& eintrag, BOOL bAlarm) {
     eintrag.SetDateiNameText(bAlarm ? EINTRAG_NUR_LISTE_ALARM : EINTRAG_NUR_LISTE_CEL);
     return;
   }
-  SYSTEMTIME st{};
-  dos_ZeitLocalTime(eintrag.GetZeitSek(), &st);
-  CString strName;
-  strName.Format(bAlarm ? u"A%02u%02u%02u.AML" : u"C%02u%02u%02u.CEL", st.wYear % 100u, st.wMonth, st.wDay);
-  eintrag.SetDateiNameText(strName);
+  eintrag.SetDateiNameText(TagesDatei(eintrag.GetZeitSek(), bAlarm));
 }
 
 CDlgAlarm* AlarmModul(CProjekt* pProjekt) { return static_cast<CDlgAlarm*>(CDlgAllg::ModulFuer(pProjekt, TRUE)); }
@@ -109,6 +114,32 @@ void CEintrag::SetzeBenutzer(LPCTSTR pszUser, LPCTSTR pszComputer) {
   for (int i = 0; pszComputer != nullptr && i < 47 && pszComputer[i] != 0; ++i) m_szComputer[i] = pszComputer[i];
 }
 
+BOOL CEintrag::IsBereit() {
+  CProjektRT* pProjekt = dynamic_cast<CProjektRT*>(m_pProjekt);
+  return pProjekt == nullptr || pProjekt->IsNetStateReady();
+}
+
+CEintrag* CEintrag::FindeZwilling(QV_CEintraege& liste) const {
+  const BOOL bAlarm = dynamic_cast<const CAlarm*>(this) != nullptr;
+  CDlgAllg* pModul = CDlgAllg::ModulFuer(m_pProjekt, !bAlarm);
+  if (pModul == nullptr) return nullptr;
+  auto findeIn = [this](const QV_CEintraege& in) -> CEintrag* {
+    for (POSITION pos = in.GetHeadPosition(); pos != nullptr;) {
+      CEintrag* pEintrag = dynamic_cast<CEintrag*>(in.GetNext(pos));
+      if (pEintrag != nullptr && pEintrag->GetVariablenId() == GetVariablenId() && pEintrag->m_dwGrenzwert == m_dwGrenzwert &&
+          pEintrag->GetZeitSek() == GetZeitSek() && pEintrag->GetZeitMs() == GetZeitMs()) {
+        return pEintrag;
+      }
+    }
+    return nullptr;
+  };
+  if (pModul->GetListe() != nullptr) {
+    if (CEintrag* pZwilling = findeIn(*pModul->GetListe())) return pZwilling;
+  }
+  pModul->LeseTagesDatei(bAlarm ? RUNTIME_CLASS(CCel) : RUNTIME_CLASS(CAlarm), TagesDatei(GetZeitSek(), !bAlarm), liste);
+  return findeIn(liste);
+}
+
 void CEintrag::Speichern() {
   CProjektRT* pProjekt = dynamic_cast<CProjektRT*>(m_pProjekt);
   if (pProjekt == nullptr) return;
@@ -172,7 +203,7 @@ BOOL CAlarm::Geht(CVariableRT* pVariable, DWORD dwSek, WORD wMs) {
   NachReferenz(m_tGeht, m_wMsGeht, m_tReaktiviert, m_wMsReaktiviert);
   if ((m_dwFlags & ALARM_FLAG_LOESCHEN) == 0 && ((m_dwFlags & ALARM_FLAG_OHNE_QUIT) != 0 || m_tQuit != 0)) {
     m_dwListenBits |= ALARM_LISTE_RAUS;
-    m_bBlink = 0;
+    HoereAufZuBlinken();
   }
   pModul->ZustandGeaendert(*this);
   Speichern();
@@ -227,6 +258,36 @@ BOOL CAlarm::Loeschen() {
   return TRUE;
 }
 
+void CAlarm::HoereAufZuBlinken() {
+  if (m_bBlink == 0) return;
+  CDlgAlarm* pModul = AlarmModul(m_pProjekt);
+  if (auto* pListe = dynamic_cast<CEintragListe*>(pModul != nullptr ? pModul->GetListe() : nullptr)) pListe->PruefeBlinken(*this);
+  m_bBlink = 0;
+}
+
+BOOL CAlarm::IsBereit() {
+  const CDlgAlarm* pModul = AlarmModul(m_pProjekt);
+  return pModul != nullptr && pModul->GetListe() != nullptr && CEintrag::IsBereit();
+}
+
+BOOL CAlarm::Auslagern() {
+  if (IsServerOderAllein(m_pProjekt)) return TRUE;
+  SetZustand(ZUSTAND_VERDRAENGT);
+  m_dwListenBits |= ALARM_LISTE_VERDRAENGT;
+  ExternalAddRef();
+  CDlgAlarm* pModul = AlarmModul(m_pProjekt);
+  if (pModul != nullptr) pModul->KlassenZaehler(*this);
+  // The list drops it before it is routed on, so that its module finds nothing left to delete.
+  if (pModul != nullptr && pModul->GetListe() != nullptr && GetListe() == pModul->GetListe()) {
+    pModul->GetListe()->Entferne(this);
+    DelListeSort(TRUE);
+    ExternalRelease();
+  }
+  Speichern();
+  ExternalRelease();
+  return TRUE;
+}
+
 BOOL CAlarm::BlinkQuittieren(DWORD dwVariablenId) {
   if (GetVariable() == nullptr || GetVariablenId() != dwVariablenId) return FALSE;
   SetZustand(ZUSTAND_BLINKQUIT);
@@ -260,6 +321,12 @@ BOOL CCel::Kommt(CVariableRT* pVariable, DWORD dwSek, WORD wMs) {
   CEintrag::Kommt(pVariable, dwSek, wMs);
   Speichern();
   return TRUE;
+}
+
+BOOL CCel::IsBereit() {
+  const CDlgAllg* pModul = CDlgAllg::ModulFuer(m_pProjekt, FALSE);
+  if (pModul != nullptr && pModul->m_bSpontan && pModul->GetListe() == nullptr) return FALSE;
+  return CEintrag::IsBereit();
 }
 
 BOOL CCel::AnModul() {

@@ -181,6 +181,12 @@ class CEintrag : public CDateiEintrag {
   // Routes a changed entry: on a plain client to its module, otherwise to the project's entry
   // file store, which writes it and hands it on; nothing without a store.
   void Speichern();
+  // Whether the entry may be processed now: the project's network is ready (no project: TRUE).
+  virtual BOOL IsBereit();
+  // The entry of the other module (the event module for an alarm, the alarm module for an
+  // event) with the same variable, limit and time stamp: from that module's list, else read
+  // from its daily file of the entry's day into the list given. None without that module.
+  CEintrag* FindeZwilling(QV_CEintraege& liste) const;
 
   DWORD GetSatzLaenge(const CEintragDatei* pDatei, WORD wVersion) const override;
   BOOL Lesen(const CEintragDatei* pDatei, CSatzLeser& leser, WORD wVersion) override;
@@ -278,6 +284,11 @@ class CAlarm : public CEintrag {
   // Deletes a gone alarm that waits for deletion (flag bit 8).
   BOOL Loeschen();
   BOOL BlinkQuittieren(DWORD dwVariablenId);
+  // Where the project does not process alarms itself: the alarm is moved out of the list
+  // (state 8, list bit 1), leaves its class counts and is routed on. TRUE.
+  BOOL Auslagern();
+  // Also the alarm module has its list; FALSE without alarm module.
+  BOOL IsBereit() override;
   // Gone and not reactivated since.
   BOOL IsGegangen() const;
   // Reactivated later than it went (seconds, then milliseconds).
@@ -306,6 +317,9 @@ class CAlarm : public CEintrag {
   void UebernimmGrenzwertZustand(CVariableRT* pVariable, DWORD dwGrenzwert, const W* pWert);
   // The alarm module counts the new alarm, which is then saved.
   void Gekommen();
+  // A blinking alarm stops blinking; its module's list checks whether the variable's blink
+  // acknowledgement is still pending.
+  void HoereAufZuBlinken();
   // Lasted (until it went, else until now) at least the filter's least duration.
   BOOL HatMindestDauer(const IEintragFilter& filter) const;
 };
@@ -345,6 +359,9 @@ class CCel : public CEintrag {
   // text, user and computer, with an empty value of the variable's data type (1 without
   // variable); marked for printing as value changes. No value snapshot. TRUE.
   BOOL KommtSystem(const CCelSystem& ereignis);
+  // FALSE while an event module that passes changes at once has no list yet, else as any
+  // entry.
+  BOOL IsBereit() override;
 
   DWORD m_dwCelWort = 0;
   BYTE m_byArt = 0;

@@ -4,6 +4,7 @@
 
 #include "qvtools/QV_TimeFunctions.h"
 #include "vynor/Alarme/CelSystem.h"
+#include "vynor/Alarme/Dienste.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
@@ -11,6 +12,9 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/ReaMa/Matrix.h"
 #include "vynor/ReaMa/VarMatrixState.h"
+#include "vynor/Sollwert/SetValueWrite.h"
+#include "vynor/Variablen/ProjektVariable.h"
+#include "vynor/vynFunctions/InterlockSwitch.h"
 #include "vynor/Variablen/VariableRT.h"
 
 namespace {
@@ -54,6 +58,9 @@ DWORD AktuellerGrenzwert(const CVariableRT& variable) {
   const CVarMatrixState* pHolder = variable.GetMatrixState();
   return static_cast<DWORD>(pHolder != nullptr ? pHolder->GetCurrentState() : MATRIX_STATE_NONE);
 }
+
+// The command kind of the interlocking check that acknowledging an alarm runs: setting a value.
+constexpr WORD kQuitVerriegelungsArt = 1;
 
 BOOL IsServerOderAllein(CProjekt* pProjekt) { return pProjekt != nullptr && pProjekt->IsServerOrAlone(); }
 
@@ -214,6 +221,7 @@ BOOL CAlarm::Quittieren(const CEintrag& referenz, DWORD dwSek, LPCTSTR pszUser, 
   if (referenz.GetVariablenId() != GetVariablenId() || referenz.m_dwGrenzwert != m_dwGrenzwert || m_tQuit != 0) {
     return FALSE;
   }
+  PruefeQuitVerriegelung();
   bBlink = bBlink || m_bBlink != 0;
   SetZustand(ZUSTAND_QUITTIERT);
   m_tQuit = dwSek;
@@ -227,6 +235,15 @@ BOOL CAlarm::Quittieren(const CEintrag& referenz, DWORD dwSek, LPCTSTR pszUser, 
   }
   Speichern();
   return TRUE;
+}
+
+void CAlarm::PruefeQuitVerriegelung() const {
+  const CVariableRT* pVariable = GetVariable();
+  const CProjektVariable* pVerriegelung = pVariable != nullptr ? pVariable->GetAlarmQuitPV() : nullptr;
+  auto* pZiel = pVerriegelung != nullptr ? dynamic_cast<CVariableRT*>(pVerriegelung->GetVariable()) : nullptr;
+  if (pZiel == nullptr || !GetInterlockSwitch()) return;
+  CLockGuard guard(&GetApplicationUsageCounter());
+  CheckVerriegelung(kQuitVerriegelungsArt, pZiel, static_cast<double>(pVariable->GetAlarmQuitPVValue()), nullptr);
 }
 
 BOOL CAlarm::Reaktiviert(CVariableRT* pVariable, DWORD dwSek, WORD wMs) {

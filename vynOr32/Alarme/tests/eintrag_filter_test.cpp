@@ -29,6 +29,7 @@ class TestFilter : public IEintragFilter {
   CString GetTagMuster() const override { return strTags; }
   std::vector<WORD> GetGruppen() const override { return gruppen; }
   std::vector<WORD> GetKlassen() const override { return klassen; }
+  std::vector<WORD> GetBereiche() const override { return bereiche; }
   BOOL HatProjektListe() const override { return !projekte.empty(); }
   BOOL HatProjekt(const CString& strName) const override {
     return std::find(projekte.begin(), projekte.end(), std::u16string(strName.View())) != projekte.end();
@@ -50,7 +51,7 @@ class TestFilter : public IEintragFilter {
   BOOL bCase = FALSE, bMemory = FALSE, bNotQuit = FALSE, bOnlyCur = FALSE, bOnlyCleared = FALSE;
   DWORD dwSek = 0, dwMs = 0;
   CString strVariablen = u"*", strTags = u"*";
-  std::vector<WORD> gruppen, klassen;
+  std::vector<WORD> gruppen, klassen, bereiche;
   std::vector<std::u16string> projekte;
   std::u16string strText;
   ULONGLONG qwNurStatus = ~0ull;
@@ -122,6 +123,7 @@ TEST_F(EntryFilter, TheAlarmOptionsDurationAndTimeWindowDecide) {
 
 TEST_F(EntryFilter, NamesGroupsProjectsAndTheConditionsDecideForEveryEntry) {
   m_pVariable->SetTagname(u"Pump.Pressure");
+  m_pVariable->SetAlarmDomain(2);
   struct Fall {
     const char* pszName;
     std::function<void(TestFilter&)> stelle;
@@ -135,6 +137,8 @@ TEST_F(EntryFilter, NamesGroupsProjectsAndTheConditionsDecideForEveryEntry) {
       {"group and class listed", [](TestFilter& f) { f.gruppen = {1, 3}; f.klassen = {4}; }, TRUE},
       {"group not listed", [](TestFilter& f) { f.gruppen = {1}; }, FALSE},
       {"class not listed", [](TestFilter& f) { f.klassen = {5}; }, FALSE},
+      {"the variable's area listed", [](TestFilter& f) { f.bereiche = {1, 2}; }, TRUE},
+      {"area not listed", [](TestFilter& f) { f.bereiche = {1}; }, FALSE},
       {"project listed", [](TestFilter& f) { f.projekte = {u"Other", u"P1"}; }, TRUE},
       {"project not listed", [](TestFilter& f) { f.projekte = {u"Other"}; }, FALSE},
       {"display text", [](TestFilter& f) { f.strText = u"Low"; }, TRUE},
@@ -152,6 +156,9 @@ TEST_F(EntryFilter, NamesGroupsProjectsAndTheConditionsDecideForEveryEntry) {
   CAlarm& ohneVariable = Alarm();
   ohneVariable.SetVariable(nullptr);
   EXPECT_FALSE(ohneVariable.PasstZuFilter(&filter, 0, 0));
+  TestFilter bereiche;
+  bereiche.bereiche = {1};
+  EXPECT_TRUE(ohneVariable.PasstZuFilter(&bereiche, 0, 0));  // no variable: no area to test
 }
 
 TEST_F(EntryFilter, EventsPassByTheirTimeAndFailWhenMovedOutOfMemory) {

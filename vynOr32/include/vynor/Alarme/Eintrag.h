@@ -167,11 +167,12 @@ class CEintrag : public CDateiEintrag {
   virtual BOOL GetText(CString& out, LPCTSTR pszText, BOOL bSekundaer, BOOL bUebersetzen);
   // The filter test of list requests over [von, bis] (both 1: the filter's window for now;
   // both 0: any time). The common part: the entry has a record and a time, its variable and
-  // tag names match the patterns, group, class and project are in the filter's lists, and
+  // tag names match the patterns, group, class, area and project are in the filter's lists, and
   // its display text, status and variable pass the filter's conditions. No filter: TRUE.
   virtual BOOL PasstZuFilter(const IEintragFilter* pFilter, LONGLONG von, LONGLONG bis);
-  // Group and class are in the filter's lists (empty lists hold all).
-  BOOL PasstGruppeKlasse(const IEintragFilter& filter) const;
+  // Group and class are in the filter's lists, and the variable's alarm area in its area list
+  // (empty lists hold all; an entry without variable passes the area list).
+  BOOL PasstGruppeKlasseBereich(const IEintragFilter& filter) const;
   // Captures the values that the entry's limit text names into its snapshot: the separate
   // buffer when its module keeps snapshots in their own file, else the user text. FALSE, with
   // nothing captured, when the variable does not know the entry's limit.
@@ -320,6 +321,9 @@ class CAlarm : public CEintrag {
   // A blinking alarm stops blinking; its module's list checks whether the variable's blink
   // acknowledgement is still pending.
   void HoereAufZuBlinken();
+  // The variable's acknowledgement interlocking: with the interlocking switch on, the check
+  // for setting its variable to its value runs (and writes when it allows it).
+  void PruefeQuitVerriegelung() const;
   // Lasted (until it went, else until now) at least the filter's least duration.
   BOOL HatMindestDauer(const IEintragFilter& filter) const;
 };

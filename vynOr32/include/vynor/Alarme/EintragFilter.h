@@ -30,6 +30,8 @@ class IEintragFilter {
   // The groups and classes an entry must be in; empty for all.
   virtual std::vector<WORD> GetGruppen() const = 0;
   virtual std::vector<WORD> GetKlassen() const = 0;
+  // The alarm areas the variable of an entry must be in; empty for all.
+  virtual std::vector<WORD> GetBereiche() const { return {}; }
   // Whether the filter names projects, and whether it names this one.
   virtual BOOL HatProjektListe() const = 0;
   virtual BOOL HatProjekt(const CString& strName) const = 0;

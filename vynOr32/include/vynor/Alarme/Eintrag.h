@@ -184,6 +184,9 @@ class CEintrag : public CDateiEintrag {
   void Speichern();
   // Whether the entry may be processed now: the project's network is ready (no project: TRUE).
   virtual BOOL IsBereit();
+  // Reads the entry's own record again from its daily file in the project's data folder; FALSE
+  // when the file does not open or does not hold the whole record, else what Lesen answers.
+  virtual BOOL NeuLesen();
   // The entry of the other module (the event module for an alarm, the alarm module for an
   // event) with the same variable, limit and time stamp: from that module's list, else read
   // from its daily file of the entry's day into the list given. None without that module.

@@ -41,6 +41,8 @@ class IEintragFilter {
   virtual BOOL PasstVariable(CVariableRT& variable) const = 0;
   // The window of the time filter for now (seconds); FALSE when it gives none.
   virtual BOOL ZeitFensterJetzt(LONGLONG& von, LONGLONG& bis) const = 0;
+  // The entries are to be read from the daily files rather than the module's list.
+  virtual BOOL IsHistorie() const { return FALSE; }
   // The most entries a history read keeps unless it is unlimited.
   virtual DWORD GetMaxAnzahl() const = 0;
   virtual BOOL IsUnbegrenzt() const = 0;

@@ -3,8 +3,6 @@
 // on its connection point.
 #include "vynor/Alarme/AlarmAutomation.h"
 
-#include <memory>
-
 #include "qvtools/QV_Variant.h"
 #include "vynor/Alarme/CelSystem.h"
 #include "vynor/Alarme/DlgAllg.h"
@@ -48,22 +46,6 @@ void FeuereMitEintrag(const QV_VBABaseCmdTarget& quelle, DISPID dispId, CEintrag
   arg.pdispVal->Release();
 }
 
-// Hands the listener copies of the module's entries in time order, as a local list request
-// without filter answers; a list that the listener does not keep is deleted. Without a module
-// list nothing is handed.
-void LiefereKopien(const CDlgAllg& modul, CProjektListener& listener) {
-  if (modul.GetListe() == nullptr) return;
-  QV_CEintraege kopien(modul.GetProjekt());
-  modul.GetListe()->KopiereGefiltert(kopien, nullptr);
-  auto pListe = std::make_unique<QV_CEintraege>(modul.GetProjekt());
-  while (!kopien.IsEmpty()) {
-    auto* pEintrag = static_cast<CEintrag*>(kopien.GetHead());
-    kopien.Entferne(pEintrag);
-    pListe->FuegeNachZeitEin(pEintrag);
-  }
-  if (!listener.OnListe(pListe.get())) static_cast<void>(pListe.release());
-}
-
 }  // namespace
 
 // ---- CDlgAllg ----
@@ -75,7 +57,10 @@ LPDISPATCH CDlgAllg::DispGetParent() { return nullptr; }
 LPDISPATCH CDlgAllg::NeueSammlung(LPCTSTR /*pszFilter*/) {
   CVB_CEintragItems* pSammlung = m_bAlarm ? static_cast<CVB_CEintragItems*>(new CVB_CAlarmItems(m_pProjekt))
                                           : new CVB_CCelItems(m_pProjekt);
-  LiefereKopien(*this, *pSammlung);
+  if (!ListeAnfordern(pSammlung, nullptr)) {
+    pSammlung->ExternalRelease();
+    return nullptr;
+  }
   return pSammlung->GetIDispatch(FALSE);
 }
 

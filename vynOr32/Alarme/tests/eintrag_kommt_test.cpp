@@ -10,6 +10,10 @@
 #include "ErrorLogCapture.h"
 #include "GrenzwertTesting.h"
 #include "vynor/Alarme/CelSystem.h"
+#include "vynor/Sy_Ma32/RtStatistik.h"
+#include "vynor/Treiber/Verbindung.h"
+#include "vynor/Variablen/ProjektVariable.h"
+#include "vynor/vynFunctions/InterlockSwitch.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/ReaMa/VarMatrixState.h"
 
@@ -224,6 +228,35 @@ TEST_F(ComingEntries, ALoggedValueChangeTakesTheCurrentLimitStateAndValue) {
   }
   CCel ohne(m_pProjekt.get());
   EXPECT_FALSE(ohne.KommtWertAenderung(nullptr));
+}
+
+TEST_F(ComingEntries, AcknowledgingRunsTheInterlockingCheckOfTheVariablesAcknowledgementInterlocking) {
+  CVariableRT& quit = Variable(9, u"Q", kReal);
+  CVerbindungsListe verbindungen(m_pProjekt.get());
+  m_pProjekt->SetVerbindungsListe(&verbindungen);
+  m_pVariable->SetAlarmQuitPVValue(1);
+  auto geschrieben = [&] { return m_pProjekt->GetStatistik().GetStatistic(133); };  // lists of values written
+  struct Fall {
+    const char* pszName;
+    BOOL bVerriegelung;
+    BYTE bySchalter;
+    DWORD dwSchreibungen;
+  } faelle[] = {{"with interlocking", TRUE, 1, 1}, {"switched off", TRUE, 0, 0}, {"none", FALSE, 1, 0}};
+  for (const Fall& fall : faelle) {
+    m_pVariable->SetAlarmQuitPV(fall.bVerriegelung ? new CProjektVariable(m_pProjekt.get(), &quit) : nullptr);
+    GetInterlockSwitch() = fall.bySchalter;
+    Deliver(0.5, Mittag());
+    ASSERT_TRUE(Alarme().Melde(m_pVariable, 0, 0, 0)) << fall.pszName;
+    CAlarm* pAlarm = LetzterAlarm();
+    const DWORD dwVorher = geschrieben();
+    BOOL bBlink = FALSE;
+    EXPECT_TRUE(pAlarm->Quittieren(*pAlarm, Mittag() + 1, u"Max", u"PC", bBlink)) << fall.pszName;
+    EXPECT_EQ(geschrieben() - dwVorher, fall.dwSchreibungen) << fall.pszName;
+    EXPECT_EQ(pAlarm->m_tQuit, Mittag() + 1) << fall.pszName;  // acknowledged whatever the check says
+  }
+  GetInterlockSwitch() = 1;
+  m_pVariable->SetAlarmQuitPV(nullptr);
+  m_pProjekt->SetVerbindungsListe(nullptr);
 }
 
 TEST_F(ComingEntries, AfterLoadingAlarmsGiveTheirVariableItsLimitStateBackOrGo) {

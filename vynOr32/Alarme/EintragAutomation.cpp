@@ -5,8 +5,7 @@
 #include "vynor/Alarme/AlarmAutomation.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
-#include "vynor/Alarme/EintragListe.h"
-#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Projekt/Projekt.h"
 #include "vynor/Variablen/VariableRT.h"
 
 BEGIN_DISPATCH_MAP_IID(CAlarm, QV_VBABaseCmdTarget, IID_IAlarmItem)
@@ -57,6 +56,18 @@ DATE AlsDatum(DWORD dwSek, WORD wMs) {
   SYSTEMTIME st{};
   dos_ZeitLocalTime(dwSek, &st);
   return COleDateTime(st).m_dt + wMs / 86400000.0;
+}
+
+// Hands the alarm, as a list of its own, to the project's alarm module to act on; FALSE
+// without alarm module.
+template <class Handlung>
+BOOL MitAlarmModul(CAlarm& alarm, Handlung&& handlung) {
+  auto* pModul = static_cast<CDlgAlarm*>(CDlgAllg::ModulFuer(alarm.GetProjekt(), TRUE));
+  if (pModul == nullptr) return FALSE;
+  CEintragVerweise eintraege;
+  eintraege.AddTail(&alarm);
+  handlung(*pModul, eintraege);
+  return TRUE;
 }
 
 }  // namespace
@@ -117,19 +128,11 @@ LONG CAlarm::DispGetStatusreactivated() { return static_cast<LONG>(m_qwStatusRea
 LONG CAlarm::DispGetCountreactivated() { return m_wAnzReaktiviert; }
 
 BOOL CAlarm::Quit() {
-  auto* pModul = static_cast<CDlgAlarm*>(CDlgAllg::ModulFuer(m_pProjekt, TRUE));
-  if (pModul == nullptr) return FALSE;
-  CEintragVerweise eintraege;
-  eintraege.AddTail(this);
-  pModul->QuittiereListe(eintraege, ALARM_AKTION_AUTOMATION);
-  return TRUE;
+  return MitAlarmModul(*this, [](CDlgAlarm& modul, const CEintragVerweise& eintraege) {
+    modul.QuittiereListe(eintraege, ALARM_AKTION_AUTOMATION);
+  });
 }
 
 BOOL CAlarm::Delete() {
-  auto* pModul = static_cast<CDlgAlarm*>(CDlgAllg::ModulFuer(m_pProjekt, TRUE));
-  if (pModul == nullptr) return FALSE;
-  CEintragVerweise eintraege;
-  eintraege.AddTail(this);
-  pModul->LoescheListe(eintraege);
-  return TRUE;
+  return MitAlarmModul(*this, [](CDlgAlarm& modul, const CEintragVerweise& eintraege) { modul.LoescheListe(eintraege); });
 }

@@ -1,9 +1,13 @@
 #include "vynor/Alarme/DlgAllg.h"
 
+#include <memory>
+
 #include "vynor/Alarme/Dienste.h"
 #include "vynor/Alarme/Eintrag.h"
+#include "vynor/Alarme/EintragFilter.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Alarme/RingDatei.h"
+#include "vynor/App/Vynor.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 CDlgAllg::CDlgAllg(CProjektRT* pProjekt, BOOL bAlarm) : m_pProjekt(pProjekt), m_bAlarm(bAlarm ? 1 : 0) {
@@ -13,6 +17,7 @@ CDlgAllg::CDlgAllg(CProjektRT* pProjekt, BOOL bAlarm) : m_pProjekt(pProjekt), m_
 CDlgAllg::~CDlgAllg() { CDlgAllg::ListeLeeren(); }
 
 void CDlgAllg::ListeLeeren() {
+  HaltenBeenden();
   delete m_pListe;
   m_pListe = nullptr;
 }
@@ -32,17 +37,64 @@ CDlgAllg* CDlgAllg::ModulFuer(CProjekt* pProjekt, BOOL bAlarm) {
 
 const CRuntimeClass* CDlgAllg::GetEintragKlasse() const { return m_bAlarm ? RUNTIME_CLASS(CAlarm) : RUNTIME_CLASS(CCel); }
 
+const CRuntimeClass* CDlgAllg::NeueListeKlasse() const {
+  return m_bAlarm ? RUNTIME_CLASS(CEintragListe) : RUNTIME_CLASS(CEintragListeCel);
+}
+
 CEintragListeAllg* CDlgAllg::NeueListe() const {
-  if (m_bAlarm) return new CEintragListe(m_pProjekt);
-  return new CEintragListeCel(m_pProjekt);
+  auto* pListe = static_cast<CEintragListeAllg*>(NeueListeKlasse()->CreateObject());
+  pListe->SetProjekt(m_pProjekt);
+  return pListe;
 }
 
 CEintrag* CDlgAllg::SucheEintrag(LPCTSTR pszDatei, DWORD dwOffset) const {
   return m_pListe != nullptr ? m_pListe->FindeSchluessel(pszDatei, dwOffset) : nullptr;
 }
 
+BOOL CDlgAllg::ListeAnfordern(CProjektListener* pListener, const IEintragFilter* pFilter) {
+  if (pListener == nullptr) return FALSE;
+  auto pListe = std::make_unique<QV_CEintraege>(m_pProjekt);
+  if (pFilter != nullptr && pFilter->IsHistorie()) {
+    const WORD wAnfrage = pListener->AddProjekt(m_pProjekt);
+    LadeHistorie(GetEintragKlasse(), pFilter, *pListe, wAnfrage);
+    if (!m_pProjekt->GetListenerRegistry().ContainsId(wAnfrage)) return FALSE;
+    pListener->RemoveProjekt(m_pProjekt, wAnfrage);
+  } else {
+    if (m_pListe == nullptr) return TRUE;
+    for (POSITION pos = m_pListe->GetHeadPosition(); pos != nullptr;) {
+      CEintrag* pEintrag = dynamic_cast<CEintrag*>(m_pListe->GetNext(pos));
+      if (pEintrag == nullptr || !pEintrag->PasstZuFilter(pFilter, 1, 1)) continue;
+      auto* pKopie = static_cast<CEintrag*>(GetEintragKlasse()->CreateObject());
+      pKopie->Kopieren(*pEintrag);
+      pListe->FuegeNachZeitEin(pKopie);
+    }
+  }
+  if (!pListener->OnListe(pListe.get())) pListe.release();
+  return TRUE;
+}
+
+BOOL CDlgAllg::OnListe(QV_CEintraege* pListe) {
+  auto* pNeu = dynamic_cast<CEintragListeAllg*>(pListe);
+  if (pNeu == nullptr || pNeu->GetRuntimeClass() != NeueListeKlasse()) return TRUE;
+  delete m_pListe;
+  m_pListe = pNeu;
+  m_pListe->Verknuepfe();
+  m_dwEintragZaehler = m_pListe->NachLaden();
+  return FALSE;
+}
+
 BOOL CDlgAllg::EintragGeaendert(CEintrag* pEintrag) {
   if (pEintrag != nullptr && m_pListe != nullptr) m_pListe->SetzeText(pEintrag);
+  if (!m_bSpontan) return TRUE;
+  // A copy: a window may unregister while it is told.
+  const std::vector<CEintragFenster*> fenster = Fenster(m_bAlarm);
+  for (CEintragFenster* pFenster : fenster) {
+    if (pEintrag != nullptr) {
+      pFenster->EintragGeaendert(pEintrag);
+    } else {
+      pFenster->ListeGeaendert();
+    }
+  }
   return TRUE;
 }
 
@@ -106,6 +158,7 @@ void CDlgAlarm::StelleListeEin(CEintragListeAllg& liste) const {
 
 BOOL CDlgAlarm::EintragGeaendert(CEintrag* pEintrag) {
   CDlgAllg::EintragGeaendert(pEintrag);
+  if (auto* pGeaendert = dynamic_cast<CAlarm*>(pEintrag)) FeuereEreignis(*pGeaendert);
   const CAlarm* pAlarm = dynamic_cast<const CAlarm*>(pEintrag);
   if (pAlarm == nullptr || m_pListe == nullptr) return TRUE;
   const BOOL bRaus = (pAlarm->m_dwListenBits & ALARM_LISTE_RAUS) != 0;
@@ -168,6 +221,7 @@ void CDlgAlarm::ZaehlerVeroeffentlichen() {
 }
 
 void CDlgAlarm::ZustandGeaendert(CAlarm& alarm) {
+  ZaehleGruppenUndBereich(alarm);
   if (alarm.m_wKlasse != 0) KlassenZaehler(alarm);
   const BOOL bOhneQuit = (alarm.m_dwFlags & ALARM_FLAG_OHNE_QUIT) != 0;
   const BOOL bErledigt = alarm.m_tQuit != 0 || bOhneQuit;
@@ -181,10 +235,33 @@ void CDlgAlarm::ZustandGeaendert(CAlarm& alarm) {
 
 // ---- CDlgCel ----
 
+namespace {
+
+// The upper three bits of an event's state byte that move it out of the list once it is shown.
+constexpr int kCelSofortRaus = 3;
+
+}  // namespace
+
 CDlgCel::CDlgCel(CProjektRT* pProjekt) : CDlgAllg(pProjekt, FALSE) {
   if (pProjekt == nullptr) return;
   m_bAktiv = pProjekt->GetProfileInt(u"BTB", u"EIN", 1, FALSE) != 0;
   m_bSpontan = pProjekt->GetProfileInt(u"BTB", u"SPONTAN", 1, FALSE);
   m_bDynLimitFile = pProjekt->GetProfileInt(u"BTB", u"DYN_LIMIT_FILE", 0, FALSE);
   m_wMaxTextLen = static_cast<WORD>(pProjekt->GetProfileInt(u"BTB", u"MAXTEXTLEN", 127, FALSE));
+  m_bDruckeSysMldg = pProjekt->GetProfileInt(u"BTB", u"DRUCKE_SYSMLDG", 1, FALSE);
+}
+
+BOOL CDlgCel::EintragGeaendert(CEintrag* pEintrag) {
+  const CVynor* pApp = CVynor::Get();
+  CProjektRT* pHaupt = pApp != nullptr && pApp->GetMainMember() != nullptr ? pApp->GetMainMember() : m_pProjekt;
+  if (pHaupt == nullptr || pHaupt->GetEvents() == nullptr) return FALSE;
+  CDlgAllg::EintragGeaendert(pEintrag);
+  if (auto* pCel = dynamic_cast<CCel*>(pEintrag)) FeuereEreignis(*pCel);
+  if (pEintrag != nullptr && (pEintrag->m_byZustand >> 5) == kCelSofortRaus) {
+    pEintrag->SetZustand(ZUSTAND_VERDRAENGT);
+    CDlgAllg::EintragGeaendert(pEintrag);
+    // As with alarms: a ring file saved on every change still lists the event.
+    if (m_pListe != nullptr && m_pListe->Loesche(pEintrag) && m_pListe->m_bSpeichernImmer) SpeichereRingDatei();
+  }
+  return TRUE;
 }

@@ -10,7 +10,7 @@
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Alarme/SatzPuffer.h"
-#include "vynor/Projekt/Projekt.h"
+#include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableRT.h"
 
@@ -166,6 +166,14 @@ BOOL CDateiEintrag::LeseSatz(CEintragDatei& datei) {
 }
 
 // ---- CEintrag ----
+
+BOOL CEintrag::NeuLesen() {
+  CString strPfad;
+  CProjektRT::GetDataPath(dynamic_cast<CProjektRT*>(m_pProjekt), FALSE, strPfad, FALSE);
+  CEintragDatei datei;
+  if (m_szDatei[0] == 0 || !datei.Oeffne(strPfad + m_szDatei, CFile::modeRead | CFile::shareDenyNone)) return FALSE;
+  return LeseSatz(datei);
+}
 
 CEintrag::CEintrag() { InitAutomation(0, nullptr); }
 

@@ -1,22 +1,23 @@
 #include "vynor/Alarme/EintragItems.h"
 
 #include "qvtools/QV_Variant.h"
+#include "vynor/Alarme/AlarmAutomation.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
 
-BEGIN_DISPATCH_MAP(CVB_CAlarmItems, QV_VBABaseCmdTarget)
+BEGIN_DISPATCH_MAP_IID(CVB_CAlarmItems, QV_VBABaseCmdTarget, IID_IAlarmItems)
   DISP_PROPERTY_EX_ID(CVB_CAlarmItems, "Parent", 1, GetParent, SetNotSupported, VT_DISPATCH)
   DISP_PROPERTY_EX_ID(CVB_CAlarmItems, "Aktiv", 2, GetAktiv, SetNotSupported, VT_BOOL)
   DISP_FUNCTION_ID(CVB_CAlarmItems, "Item", 3, GetItem, VT_DISPATCH, VTS_VARIANT)
   DISP_PROPERTY_EX_ID(CVB_CAlarmItems, "Count", 4, GetCount, SetNotSupported, VT_I4)
-END_DISPATCH_MAP()
+END_DISPATCH_MAP_IID()
 
-BEGIN_DISPATCH_MAP(CVB_CCelItems, QV_VBABaseCmdTarget)
+BEGIN_DISPATCH_MAP_IID(CVB_CCelItems, QV_VBABaseCmdTarget, IID_ICelItems)
   DISP_PROPERTY_EX_ID(CVB_CCelItems, "Parent", 1, GetParent, SetNotSupported, VT_DISPATCH)
   DISP_PROPERTY_EX_ID(CVB_CCelItems, "Count", 2, GetCount, SetNotSupported, VT_I4)
   DISP_FUNCTION_ID(CVB_CCelItems, "Item", 3, GetItem, VT_DISPATCH, VTS_VARIANT)
-END_DISPATCH_MAP()
+END_DISPATCH_MAP_IID()
 
 CVB_CEintragItems::CVB_CEintragItems(CProjekt* pProjekt, BOOL bAlarm) : m_pProjekt(pProjekt), m_bAlarm(bAlarm) {
   InitAutomation(0, nullptr);

@@ -1,5 +1,8 @@
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "vynor/Prop/PropBase.h"
 
 IMPLEMENT_DYNAMIC(QV_VBABaseCmdTarget, CCmdTarget)
@@ -24,4 +27,34 @@ tagPropError QV_VBABaseCmdTarget::GetPropertyByDispId(DISPID dispId, VARIANT* pV
 
 tagPropError QV_VBABaseCmdTarget::SetPropertyByDispId(DISPID dispId, const VARIANT& var) const {
   return PropSetByNumber(m_pPropHolder, dispId, var);
+}
+
+HRESULT QV_VBABaseCmdTarget::FireEvent(DISPID dispId, std::initializer_list<VARIANT> args) const {
+  if (m_pConnectionPoint == nullptr) return S_OK;
+  // The invocation takes its arguments last first.
+  std::vector<VARIANT> rgvarg(args.begin(), args.end());
+  std::reverse(rgvarg.begin(), rgvarg.end());
+  DISPPARAMS params{rgvarg.data(), nullptr, static_cast<UINT>(rgvarg.size()), 0};
+  return m_pConnectionPoint->FireInvoke(dispId, &params);
+}
+
+QV_VBAConnectionPoints::QV_VBAConnectionPoints(QV_VBABaseCmdTarget* pOwner, const IID& iidEvents)
+    : m_pOwner(pOwner), m_point(m_points.Add(this, iidEvents)) {
+  pOwner->SetConnectionPoint(&m_point);
+}
+
+STDMETHODIMP QV_VBAConnectionPoints::QueryInterface(REFIID riid, void** ppv) {
+  return static_cast<HRESULT>(m_pOwner->ExternalQueryInterface(&riid, ppv));
+}
+
+STDMETHODIMP_(ULONG) QV_VBAConnectionPoints::AddRef() { return m_pOwner->ExternalAddRef(); }
+
+STDMETHODIMP_(ULONG) QV_VBAConnectionPoints::Release() { return m_pOwner->ExternalRelease(); }
+
+STDMETHODIMP QV_VBAConnectionPoints::EnumConnectionPoints(IEnumConnectionPoints** ppEnum) {
+  return m_points.Enum(ppEnum);
+}
+
+STDMETHODIMP QV_VBAConnectionPoints::FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) {
+  return m_points.Find(riid, ppCP);
 }

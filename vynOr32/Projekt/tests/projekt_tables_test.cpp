@@ -367,6 +367,8 @@ void RecordDataPathMarks() {
   Record<CSysMathGlobal, CProjektRT, kSysMath>(m.sysMath);
   Record<CDlgAlarm, CProjektRT, kAlarm>(m.alarm);
   Record<CDlgCel, CProjektRT, kEvents>(m.events);
+  // The recorder stands in for the alarm module, which keeps the list actions' rights.
+  m.application.pfnUpdateListActionRights = nullptr;
   m.sysMath.pfnSystemWertSetzen = [](CSysMathGlobal&, WORD wNumber, DWORD dwValue, BOOL bForward) -> BOOL {
     Calls().push_back("system " + std::to_string(wNumber) + "=" + std::to_string(dwValue) +
                       (bForward ? " forward" : ""));

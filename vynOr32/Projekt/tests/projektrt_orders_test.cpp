@@ -54,6 +54,8 @@ void RecordEveryModule() {
   Record<CSystemModelManager, CProjektRT, kSystemModel>(m.systemModel);
   Record<CDlgAlarm, CProjektRT, kAlarm>(m.alarm);
   Record<CDlgCel, CProjektRT, kEvents>(m.events);
+  // The recorder stands in for the alarm module, which keeps the list actions' rights.
+  m.application.pfnUpdateListActionRights = nullptr;
   Record<CAlarmServerPart, CProjektRT, kAlarmServer>(m.alarmServer);
   Record<CVerbindungsListe, CProjektRT, kConnection>(m.connection);
   m.connection.pfnTick = nullptr;

@@ -4,26 +4,67 @@
 // ALARM) and CDlgCel (section BTB) add their settings and their kind of list.
 #pragma once
 
+#include <deque>
 #include <functional>
+#include <memory>
+#include <vector>
 
+#include "platform/com_cmdtarget.h"
 #include "platform/framework.h"
+#include "vynor/Projekt/ProjektListener.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
 class CProjekt;
 class CProjektRT;
 class CEintrag;
 class CAlarm;
+class CCel;
 class CEintragDatei;
 class CEintragListeAllg;
 class QV_CEintraege;
 class IEintragFilter;
+class CGruppe;
+class CBereich;
+class CCel;
+class CVariableRT;
+
+// The entries an operator or a script acts on (pointers, not owned).
+using CEintragVerweise = CList<CObject*, CObject*>;
 
 // The system variables of the alarm counts.
 inline constexpr DWORD SYSVAR_ALARME_ANZAHL = 53;
 inline constexpr DWORD SYSVAR_ALARME_UNQUITTIERT = 54;
 inline constexpr DWORD SYSVAR_ALARME_QUITTIERT = 80;
 
-class CDlgAllg : public QV_VBABaseCmdTarget {
+// The user actions of the alarm list: deleting alarms and acknowledging them in the list.
+inline constexpr int ALARM_AKTION_LOESCHEN = 2;
+inline constexpr int ALARM_AKTION_QUITTIEREN = 11;
+// The user identification of acknowledgements while the project has no user list.
+inline constexpr char16_t ALARM_USER_OHNE_LISTE[] = u"0000";
+
+// A list window of alarms or events as its module tells it of changes.
+class CEintragFenster {
+ public:
+  virtual ~CEintragFenster() = default;
+
+  // An alarm list window (registered with the alarm windows), else an event list window.
+  virtual BOOL IsAlarmFenster() const = 0;
+  virtual void EintragGeaendert(CEintrag* pEintrag) = 0;
+  virtual void ListeGeaendert() = 0;
+  virtual void ZustandAktualisieren() = 0;
+  // Reloads the list; acts only while the window shows a list of kind 10.
+  virtual void NeuLaden() = 0;
+  virtual void NeuFuellen(int nModus) = 0;
+  // Connects the window's list to the project again; TRUE when that changed anything.
+  virtual BOOL VerbindeProjekt() = 0;
+  virtual void Neuzeichnen() = 0;
+  virtual BOOL HatListenFeld() const = 0;
+  // The entry of the one selected row; none unless exactly one row is selected.
+  virtual CEintrag* GetEinzigeAuswahl() const = 0;
+  virtual void AuswahlAktualisieren(CEintrag* pEintrag) = 0;
+};
+
+class CDlgAllg : public QV_VBABaseCmdTarget, public CProjektListener {
  public:
   CDlgAllg(CProjektRT* pProjekt, BOOL bAlarm);
   ~CDlgAllg() override;
@@ -53,6 +94,15 @@ class CDlgAllg : public QV_VBABaseCmdTarget {
   virtual BOOL EintragGeaendert(CEintrag* pEintrag);
   virtual CEintrag* SucheEintrag(LPCTSTR pszDatei, DWORD dwOffset) const;
   virtual void ListeLeeren();
+  // Hands the listener a list of the module's entries that pass the filter, read here: with a
+  // history filter from the daily files (FALSE, with nothing handed, when the listener went
+  // while they were read), else copies of the module's list in time order (nothing without
+  // list). A listener that does not keep the list leaves it to be deleted. The request to a
+  // server comes with the network.
+  virtual BOOL ListeAnfordern(CProjektListener* pListener, const IEintragFilter* pFilter);
+  // A list of the module's kind becomes the module's list, linked and revalidated; FALSE when
+  // it was taken, TRUE (the sender keeps it) for a list of another kind.
+  BOOL OnListe(QV_CEintraege* pListe) override;
 
   // Writes the list to the ring file; TRUE when nothing had to be written or it was written.
   BOOL SpeichereRingDatei();
@@ -79,8 +129,9 @@ class CDlgAllg : public QV_VBABaseCmdTarget {
   LPCTSTR GetSektion() const { return m_bAlarm ? u"ALARM" : u"BTB"; }
   LPCTSTR GetMuster() const { return m_bAlarm ? u"A*.AML" : u"C*.CEL"; }
   const CRuntimeClass* GetEintragKlasse() const;
-  // A new empty list of the module's kind.
+  // A new empty list of the module's kind, and its class.
   CEintragListeAllg* NeueListe() const;
+  const CRuntimeClass* NeueListeKlasse() const;
   // The trimming values of the module for a list it loads or creates.
   virtual void StelleListeEin(CEintragListeAllg& liste) const;
 
@@ -97,6 +148,57 @@ class CDlgAllg : public QV_VBABaseCmdTarget {
                   const std::function<BOOL(CEintrag&)>& nimm, const std::function<BOOL()>& weiter);
   BOOL SollRingDateiLesen() const;
   void UebernimmEinstellungen(CEintragListeAllg& liste) const;
+
+ public:
+  // List windows (DlgAllgFenster.cpp): registered in one process-wide list per kind.
+  static void FensterAnmelden(CEintragFenster* pFenster);
+  // FALSE when the window was not registered with this module's kind.
+  BOOL FensterAbmelden(CEintragFenster* pFenster);
+  // Passes a notification to the registered windows of the module's kind; the second argument
+  // is not used. 1 for the codes that reach the first window only (5, 9, 1139), else 0.
+  virtual int BenachrichtigeFenster(int nCode, LPARAM lParam = 0);
+
+  // Received network messages: held while the module waits for a file transfer, else executed
+  // at once; the module owns the message.
+  void NetzNachricht(CObject* pNachricht);
+  void HalteNachrichten();
+  // Discards the held messages; the module is synchronised.
+  void HaltenBeenden();
+  // Executes the held messages in arrival order, then ends holding.
+  void NachrichtenFreigeben();
+  BOOL IsHaltend();
+
+  // The network state machine's callbacks; the codes that send to the server come with the
+  // network messages.
+  virtual BOOL ClientStatus(int nCode);
+  virtual BOOL StandbyStatus(int nCode);
+
+ protected:
+  // Executes one received message on this module.
+  virtual void NachrichtAusfuehren(CObject& /*nachricht*/) {}
+  // What the alarm module adds to standby status 6.
+  virtual void NachStandbyLaden() {}
+
+ private:
+  static std::vector<CEintragFenster*>& Fenster(BOOL bAlarm);
+
+  CCriticalSection m_csHalten;
+  std::unique_ptr<std::deque<std::unique_ptr<CObject>>> m_pHalteListe;
+
+ public:
+  // Automation (AlarmAutomation.cpp): the project's automation object (the project has none
+  // yet), and a new collection filled by the module's list request, held by the caller; none
+  // when the request fails. A named filter names the list filter of a screen, which the list
+  // screens do not have yet: every name asks for all entries.
+  LPDISPATCH DispGetParent();
+  LPDISPATCH NeueSammlung(LPCTSTR pszFilter);
+  // The events of the module's kind go to the sinks advised on this container, which the
+  // module answers for IConnectionPointContainer.
+  static const IID& EreignisIid(BOOL bAlarm);
+
+ protected:
+  DECLARE_INTERFACE_MAP()
+  QV_VBAConnectionPoints m_xEreignisse{this, EreignisIid(m_bAlarm)};
 };
 
 class CDlgAlarm : public CDlgAllg {
@@ -132,6 +234,49 @@ class CDlgAlarm : public CDlgAllg {
 
  protected:
   void StelleListeEin(CEintragListeAllg& liste) const override;
+
+ public:
+  // Operator and script operations (DlgAlarm.cpp). Acknowledges the given alarms with the
+  // right for the user action; nothing while the operating switch is off.
+  void QuittiereListe(const CEintragVerweise& eintraege, int nAktion);
+  // Acknowledges every unacknowledged alarm of the variable. TRUE.
+  BOOL QuittiereVariable(const CVariableRT* pVariable, int nAktion);
+  // Deletes the given alarms that are acknowledged, gone and wait for deletion; needs the
+  // right to delete (m_bRechtLoeschen).
+  void LoescheListe(const CEintragVerweise& eintraege);
+  // With QUIT_IN_CEL: the event "acknowledged (text)" of the alarm.
+  void QuittierEreignis(CEintrag& eintrag, DWORD dwSek, LPCTSTR pszUser, LPCTSTR pszHost);
+  // The alarm class (bKlasse) or group of the number; none for 0.
+  CGruppe* GetGruppeKlasse(WORD wNummer, BOOL bKlasse) const;
+  // Rebuilds the area counters from the list's alarms and writes the areas' variables.
+  void BereicheNeuZaehlen();
+  // Stores the current user's rights for deleting (action 2) and acknowledging in the list
+  // windows (action 11) and tells the windows.
+  void AktualisiereAktionsRechte();
+
+  // The function numbers the groups and classes collected for coming alarms.
+  CDWordArray m_funktionsListe;
+  BOOL m_bRechtLoeschen = 0;
+  BOOL m_bRecht11 = 0;
+
+ protected:
+  void NachStandbyLaden() override { BereicheNeuZaehlen(); }
+
+ private:
+  // The alarm's group, class and area count its state change.
+  void ZaehleGruppenUndBereich(CAlarm& alarm);
+  // The area the alarm's variable names, when the project has it; none for area 0.
+  CBereich* BereichDes(const CEintrag& eintrag) const;
+
+ public:
+  // Automation of Alarm (AlarmAutomation.cpp): the active flag, the collection AlarmItems,
+  // and the event of the alarm's state (comes, goes, acknowledged) with its AlarmItem.
+  BOOL DispGetAktiv() { return m_bAktiv != 0; }
+  LPDISPATCH AlarmItems(LPCTSTR pszFilter) { return NeueSammlung(pszFilter); }
+  void FeuereEreignis(CAlarm& alarm);
+
+ protected:
+  DECLARE_DISPATCH_MAP()
 };
 
 class CDlgCel : public CDlgAllg {
@@ -140,4 +285,23 @@ class CDlgCel : public CDlgAllg {
   ~CDlgCel() override = default;
 
   WORD m_wMaxTextLen = 127;
+  // System events and logged value changes are marked for online printing.
+  BOOL m_bDruckeSysMldg = 1;
+
+ public:
+  // Tells the windows; an event whose state byte's upper bits are 3 is then moved out of the
+  // list at once. FALSE when the main project has no event module.
+  BOOL EintragGeaendert(CEintrag* pEintrag) override;
+
+  // Automation of Cel (AlarmAutomation.cpp): system events with a text, or with a text, the
+  // variable of that name (none when the project has none of that name), group, class, value
+  // and status; the collection CelItems; CelItemComes for an event that is not moved out.
+  void WriteCelString(LPCTSTR pszText);
+  BOOL WriteCelStringEx(LPCTSTR pszText, LPCTSTR pszVariable, LONG nGruppe, LONG nKlasse, const VARIANT& wert,
+                        LONG nStatus);
+  LPDISPATCH CelItems(LPCTSTR pszFilter) { return NeueSammlung(pszFilter); }
+  void FeuereEreignis(CCel& cel);
+
+ protected:
+  DECLARE_DISPATCH_MAP()
 };

@@ -18,6 +18,7 @@ class QV_CEintraege;
 class CSatzSchreiber;
 class CSatzLeser;
 class CZustand;
+class CCelSystem;
 class IEintragFilter;
 
 // The names of entries that their module keeps in its list only, without a daily file.
@@ -102,10 +103,13 @@ enum EintragZustand : BYTE {
   ZUSTAND_BLINKQUIT = 10,
   ZUSTAND_REAKTION = 13,
   ZUSTAND_REAKTIVIERT = 14,
+  ZUSTAND_WERTAENDERUNG = 15,
+  ZUSTAND_SYSTEM = 16,
 };
 
 // Alarm flag bits (copied from the limit value) and list bits of an alarm.
 inline constexpr DWORD ALARM_FLAG_ALARM = 0x1;          // bit 0: with bit 3 the alarm blinks
+inline constexpr DWORD ALARM_FLAG_DRUCKEN = 0x4;        // bit 2: printed online
 inline constexpr DWORD ALARM_FLAG_BLINKEN = 0x8;        // bit 3
 inline constexpr DWORD ALARM_FLAG_OHNE_QUIT = 0x80;     // bit 7: leaves the current alarms unacknowledged
 inline constexpr DWORD ALARM_FLAG_LOESCHEN = 0x100;     // bit 8: stays until it is deleted
@@ -163,11 +167,12 @@ class CEintrag : public CDateiEintrag {
   virtual BOOL GetText(CString& out, LPCTSTR pszText, BOOL bSekundaer, BOOL bUebersetzen);
   // The filter test of list requests over [von, bis] (both 1: the filter's window for now;
   // both 0: any time). The common part: the entry has a record and a time, its variable and
-  // tag names match the patterns, group, class and project are in the filter's lists, and
+  // tag names match the patterns, group, class, area and project are in the filter's lists, and
   // its display text, status and variable pass the filter's conditions. No filter: TRUE.
   virtual BOOL PasstZuFilter(const IEintragFilter* pFilter, LONGLONG von, LONGLONG bis);
-  // Group and class are in the filter's lists (empty lists hold all).
-  BOOL PasstGruppeKlasse(const IEintragFilter& filter) const;
+  // Group and class are in the filter's lists, and the variable's alarm area in its area list
+  // (empty lists hold all; an entry without variable passes the area list).
+  BOOL PasstGruppeKlasseBereich(const IEintragFilter& filter) const;
   // Captures the values that the entry's limit text names into its snapshot: the separate
   // buffer when its module keeps snapshots in their own file, else the user text. FALSE, with
   // nothing captured, when the variable does not know the entry's limit.
@@ -177,6 +182,15 @@ class CEintrag : public CDateiEintrag {
   // Routes a changed entry: on a plain client to its module, otherwise to the project's entry
   // file store, which writes it and hands it on; nothing without a store.
   void Speichern();
+  // Whether the entry may be processed now: the project's network is ready (no project: TRUE).
+  virtual BOOL IsBereit();
+  // Reads the entry's own record again from its daily file in the project's data folder; FALSE
+  // when the file does not open or does not hold the whole record, else what Lesen answers.
+  virtual BOOL NeuLesen();
+  // The entry of the other module (the event module for an alarm, the alarm module for an
+  // event) with the same variable, limit and time stamp: from that module's list, else read
+  // from its daily file of the entry's day into the list given. None without that module.
+  CEintrag* FindeZwilling(QV_CEintraege& liste) const;
 
   DWORD GetSatzLaenge(const CEintragDatei* pDatei, WORD wVersion) const override;
   BOOL Lesen(const CEintragDatei* pDatei, CSatzLeser& leser, WORD wVersion) override;
@@ -217,6 +231,8 @@ class CEintrag : public CDateiEintrag {
   // A new record keeps its value snapshot in a new slot of the snapshot file beside the daily
   // file; without a snapshot the slot offset stays as it is.
   void VorNeuemSatz(const CEintragDatei& datei) override;
+  // Takes at most 20 characters of the user's and 47 of the computer's name (none: empty).
+  void SetzeBenutzer(LPCTSTR pszUser, LPCTSTR pszComputer);
 
  private:
   void Komme(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert, double dWert);
@@ -233,6 +249,27 @@ class CEintrag : public CDateiEintrag {
   QV_CEintraege* m_pListe = nullptr;
   POSITION m_posListe = nullptr;
   CMapStringToOb* m_pMapSort = nullptr;
+
+ public:
+  // What AlarmItem and CelItem show (EintragAutomation.cpp): the project's automation object
+  // (the project has none yet), the variable's name and its tag name translated (empty without
+  // variable), the project's name, the display text of the entry's own text in secondary units
+  // and translated, the low half of the value's status, the measuring value, the time stamp as
+  // a date, user, computer, user text, group and class, and the variable's automation object.
+  LPDISPATCH DispGetParent();
+  CString DispGetName();
+  CString DispGetTagname();
+  CString DispGetProjectname();
+  CString DispGetText();
+  LONG DispGetStatus();
+  VARIANT DispGetValue();
+  DATE DispGetTime();
+  CString DispGetUser();
+  CString DispGetComputer();
+  CString DispGetUsertext();
+  SHORT DispGetAlarmGroup();
+  SHORT DispGetAlarmClass();
+  LPDISPATCH DispVariable();
 };
 
 class CAlarm : public CEintrag {
@@ -272,6 +309,11 @@ class CAlarm : public CEintrag {
   // Deletes a gone alarm that waits for deletion (flag bit 8).
   BOOL Loeschen();
   BOOL BlinkQuittieren(DWORD dwVariablenId);
+  // Where the project does not process alarms itself: the alarm is moved out of the list
+  // (state 8, list bit 1), leaves its class counts and is routed on. TRUE.
+  BOOL Auslagern();
+  // Also the alarm module has its list; FALSE without alarm module.
+  BOOL IsBereit() override;
   // Gone and not reactivated since.
   BOOL IsGegangen() const;
   // Reactivated later than it went (seconds, then milliseconds).
@@ -300,8 +342,29 @@ class CAlarm : public CEintrag {
   void UebernimmGrenzwertZustand(CVariableRT* pVariable, DWORD dwGrenzwert, const W* pWert);
   // The alarm module counts the new alarm, which is then saved.
   void Gekommen();
+  // A blinking alarm stops blinking; its module's list checks whether the variable's blink
+  // acknowledgement is still pending.
+  void HoereAufZuBlinken();
+  // The variable's acknowledgement interlocking: with the interlocking switch on, the check
+  // for setting its variable to its value runs (and writes when it allows it).
+  void PruefeQuitVerriegelung() const;
   // Lasted (until it went, else until now) at least the filter's least duration.
   BOOL HatMindestDauer(const IEintragFilter& filter) const;
+
+ public:
+  // AlarmItem (EintragAutomation.cpp): the times going, acknowledged (whole seconds) and
+  // reactivated as dates, the reactivation status and count; Quit acknowledges and Delete
+  // deletes the alarm through its alarm module, FALSE without project or alarm module.
+  DATE DispGetTimegoes();
+  DATE DispGetTimequitted();
+  DATE DispGetTimereactivated();
+  LONG DispGetStatusreactivated();
+  LONG DispGetCountreactivated();
+  BOOL Quit();
+  BOOL Delete();
+
+ protected:
+  DECLARE_DISPATCH_MAP()
 };
 
 class CCel : public CEintrag {
@@ -331,6 +394,17 @@ class CCel : public CEintrag {
   BOOL GetText(CString& out, LPCTSTR pszText, BOOL bSekundaer, BOOL bUebersetzen) override;
   // Characters of the event text in a record of the file (terminator included).
   static DWORD GetTextZeichen(const CEintragDatei* pDatei);
+  // A logged value change of the variable: its current limit state, value and measuring
+  // value, marked for printing when the event module prints system events. FALSE without
+  // variable.
+  BOOL KommtWertAenderung(CVariableRT* pVariable);
+  // A system event: its variable (may be none), time, status, measuring value, group, class,
+  // text, user and computer, with an empty value of the variable's data type (1 without
+  // variable); marked for printing as value changes. No value snapshot. TRUE.
+  BOOL KommtSystem(const CCelSystem& ereignis);
+  // FALSE while an event module that passes changes at once has no list yet, else as any
+  // entry.
+  BOOL IsBereit() override;
 
   DWORD m_dwCelWort = 0;
   BYTE m_byArt = 0;
@@ -343,4 +417,10 @@ class CCel : public CEintrag {
  private:
   // Takes what an event keeps of the limit state it comes for (none: the current one).
   void UebernimmGrenzwertZustand(CVariableRT* pVariable, DWORD dwGrenzwert, const W* pWert);
+  // Flag bit 2 when the event module prints system events and value changes.
+  void MarkiereDruck();
+
+ protected:
+  // CelItem (EintragAutomation.cpp).
+  DECLARE_DISPATCH_MAP()
 };

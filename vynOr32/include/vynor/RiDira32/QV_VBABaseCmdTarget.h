@@ -1,9 +1,14 @@
 // QV_VBABaseCmdTarget: the automation base of the configurable objects: InitAutomation gives
 // the object its IDispatch, served by the dispatch maps of its classes, and the object names
-// its property holder, through which automation reaches its properties by name.
+// its property holder, through which automation reaches its properties by name. An object with
+// events embeds a QV_VBAConnectionPoints, answers IConnectionPointContainer with it through its
+// interface map, and fires its events through the automation base.
 #pragma once
 
+#include <initializer_list>
+
 #include "platform/com_cmdtarget.h"
+#include "platform/com_connection.h"
 #include "platform/framework.h"
 #include "vynor/Prop/PropParam.h"
 
@@ -32,8 +37,40 @@ class QV_VBABaseCmdTarget : public CCmdTarget {
   tagPropError GetPropertyByDispId(DISPID dispId, VARIANT* pVar) const;
   tagPropError SetPropertyByDispId(DISPID dispId, const VARIANT& var) const;
 
+  // The object's event connection point; none: the object fires nothing.
+  vyn::ConnectionPoint* GetConnectionPoint() const { return m_pConnectionPoint; }
+  void SetConnectionPoint(vyn::ConnectionPoint* pPoint) { m_pConnectionPoint = pPoint; }
+  // Calls the event of the dispatch id, with the arguments in their declared order, on every
+  // sink advised on the connection point; the first failure of a sink, S_OK without sinks.
+  HRESULT FireEvent(DISPID dispId, std::initializer_list<VARIANT> args) const;
+
  private:
   int m_nKind = 0;
   QV_VBABaseCmdTarget* m_pParent = nullptr;
   CPropBase* m_pPropHolder = nullptr;
+  vyn::ConnectionPoint* m_pConnectionPoint = nullptr;
+};
+
+// The connection points of an automation object with one event interface, embedded in the
+// object: its references count on the object, its QueryInterface is the object's, and it
+// makes its point the object's event connection point.
+class QV_VBAConnectionPoints : public IConnectionPointContainer {
+ public:
+  QV_VBAConnectionPoints(QV_VBABaseCmdTarget* pOwner, const IID& iidEvents);
+  QV_VBAConnectionPoints(const QV_VBAConnectionPoints&) = delete;
+  QV_VBAConnectionPoints& operator=(const QV_VBAConnectionPoints&) = delete;
+
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
+  STDMETHODIMP_(ULONG) AddRef() override;
+  STDMETHODIMP_(ULONG) Release() override;
+  STDMETHODIMP EnumConnectionPoints(IEnumConnectionPoints** ppEnum) override;
+  // CONNECT_E_NOCONNECTION for any other interface than the events'.
+  STDMETHODIMP FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) override;
+
+  vyn::ConnectionPoint& GetPoint() { return m_point; }
+
+ private:
+  QV_VBABaseCmdTarget* m_pOwner;
+  vyn::ConnectionPoints m_points;
+  vyn::ConnectionPoint& m_point;
 };

@@ -291,6 +291,29 @@ TEST_F(ComingEntries, AfterLoadingAlarmsGiveTheirVariableItsLimitStateBackOrGo) 
   for (CAlarm* pAlarm : {pAktiv, pReaktiviert, pOhneGrenzwert, pGegangen}) pAlarm->ExternalRelease();
 }
 
+TEST_F(ComingEntries, ARestoredAlarmStateRaisesNoSecondAlarmAndTheValueLeavingItEndsTheAlarm) {
+  CAlarm* pAlarm = Gehalten(0, Mittag());
+  Bind();  // the variable's holder as a restart makes it
+  Alarme().m_wMaxEintraege = 10;
+  Alarme().NachLaden();
+  const CVarMatrixState& holder = *m_pVariable->GetMatrixState();
+  EXPECT_EQ(holder.GetCurrentState(), 0);
+  EXPECT_EQ(holder.GetReportedState(), 0);
+  EXPECT_EQ(holder.GetPreviousState(), MATRIX_STATE_NONE);
+  EXPECT_FALSE(holder.IsFirstEvaluation());
+
+  W wert(kReal, 0.5);  // still below the lower limit
+  wert.SetTimeSek(Mittag() + 10);
+  m_pVariable->GetMatrixState()->OnValue(wert, TRUE);
+  EXPECT_EQ(Alarme().GetCount(), 1);
+  EXPECT_EQ(pAlarm->m_tGeht, 0u);
+  W innen(kReal, 50.0);
+  innen.SetTimeSek(Mittag() + 20);
+  m_pVariable->GetMatrixState()->OnValue(innen, TRUE);
+  EXPECT_EQ(pAlarm->m_tGeht, Mittag() + 20);
+  pAlarm->ExternalRelease();
+}
+
 TEST_F(ComingEntries, NewerTwinsOfAnOpenAlarmGoAndLeaveTheList) {
   CAlarm* pAeltester = Gehalten(0, Mittag());
   CAlarm* pMitte = Gehalten(0, Mittag() + 10);

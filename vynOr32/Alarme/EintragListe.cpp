@@ -488,7 +488,7 @@ DWORD CEintragListe::NachLaden() {
 void CEintragListe::StelleGrenzwertWiederHer(CAlarm& alarm) const {
   CVariableRT& variable = *alarm.GetVariable();
   if (alarm.m_tGeht == 0 || alarm.IsNachGehenReaktiviert()) {
-    variable.GetMatrixState()->SetCurrentState(static_cast<LONG>(alarm.m_dwGrenzwert));
+    variable.GetMatrixState()->StelleAlarmZustandWiederHer(static_cast<LONG>(alarm.m_dwGrenzwert));
   }
   if (alarm.m_bBlink != 0) {
     variable.SetBlinking(TRUE);

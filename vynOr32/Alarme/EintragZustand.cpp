@@ -14,8 +14,8 @@
 #include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Sollwert/SetValueWrite.h"
 #include "vynor/Variablen/ProjektVariable.h"
-#include "vynor/vynFunctions/InterlockSwitch.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/vynFunctions/InterlockSwitch.h"
 
 namespace {
 

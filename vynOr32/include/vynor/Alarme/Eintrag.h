@@ -241,6 +241,9 @@ class CEintrag : public CDateiEintrag {
   void SerializeTexte(CArchive& ar, WORD wVersion);
   void SerializeDaten(CArchive& ar);
   void LeseTexte(CSatzLeser& leser, const CEintragDatei* pDatei, WORD wVersion);
+  // The 8-bit user text field of the older layouts: a value snapshot keeps its bytes, any
+  // other text is converted.
+  void LeseAltenText(CSatzLeser& leser, UINT nBytes);
   void FindeVariable(DWORD dwId);
   void MeldeDoppelt(const CString& strKey) const;
 

@@ -17,6 +17,8 @@ class CEintragDatei;
 class CEintragListeAllg;
 class QV_CEintraege;
 class IEintragFilter;
+class CVariableRT;
+class CZustand;
 
 // The system variables of the alarm counts.
 inline constexpr DWORD SYSVAR_ALARME_ANZAHL = 53;
@@ -140,4 +142,14 @@ class CDlgCel : public CDlgAllg {
   ~CDlgCel() override = default;
 
   WORD m_wMaxTextLen = 127;
+
+  // A driver's time-stamped values for the event evaluation: a 32-bit count, then that many
+  // 40-byte records (seconds, milliseconds, value, status low half, variable number). Each
+  // value of a known variable is evaluated against the variable's limit states; the variable
+  // keeps its value. A count that promises more records than the archive holds is logged and
+  // nothing is applied.
+  void ApplyValueRecords(CArchive& ar);
+  // The status state of the variable enters the list as an event when it is an event state;
+  // FALSE when the event was due and could not be entered.
+  BOOL MeldeStatusZustand(CVariableRT* pVariable, const CZustand& state, LONG nStateId);
 };

@@ -11,6 +11,7 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/ReaMa/DelayedStates.h"
 #include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/vynFunctions/FktListe.h"
 #include "vynor/vynFunctions/FktQueue.h"
 
@@ -111,6 +112,27 @@ class ReaktionTest : public testing::Test {
   CGruppenListe m_gruppen{m_projekt.get(), 1};
   ScriptMatrix m_matrix;
   CVariableRT* m_pVariable = nullptr;
+};
+
+// A network whose role the test sets; the connection is a stand-in that nothing reads.
+class NetzRolle {
+ public:
+  explicit NetzRolle(WORD wRole) {
+    s_wRole = wRole;
+    CNetworkEntry& net = GetProjektModules().network;
+    net.pfnCreateConnection = [](CProjektRT&, LPCWSTR, LPCWSTR, BOOL) {
+      return reinterpret_cast<QV_CNetProjectAdviseSink*>(&s_connection);
+    };
+    net.pfnRole = [](QV_CNetProjectAdviseSink&) { return s_wRole; };
+  }
+  ~NetzRolle() { GetProjektModules().network = m_saved; }
+  NetzRolle(const NetzRolle&) = delete;
+  NetzRolle& operator=(const NetzRolle&) = delete;
+
+ private:
+  static inline WORD s_wRole = 0;
+  static inline int s_connection = 0;
+  CNetworkEntry m_saved = GetProjektModules().network;
 };
 
 }  // namespace varmatrix_reaktion_test
@@ -428,4 +450,66 @@ TEST_F(StateFunctionTest, APendingRunRepeatsTheCurrentStatesFunctionWithTheStart
   Wert(kEreignis, 103);
   EXPECT_EQ(Queued(), 2);
   EXPECT_FALSE(Holder().IsPending());
+}
+
+TEST_F(StateFunctionTest, InANetworkTheStateSaysWhereItsFunctionRuns) {
+  struct Fall {
+    WORD wRole;
+    DWORD dwStatus;
+    BOOL bRunFlag7;
+    int nQueued;
+  };
+  const Fall faelle[] = {
+      {PROJEKT_ROLE_SERVER, 0, FALSE, 1},
+      {PROJEKT_ROLE_SERVER, ZUSTAND_NOT_ON_SERVER, FALSE, 0},
+      {PROJEKT_ROLE_SERVER, ZUSTAND_NOT_ON_SERVER, TRUE, 1},
+      {PROJEKT_ROLE_CLIENT, 0, FALSE, 0},
+      {PROJEKT_ROLE_CLIENT, ZUSTAND_ON_CLIENTS, FALSE, 1},
+      {PROJEKT_ROLE_STANDBY, ZUSTAND_ON_CLIENTS, FALSE, 1},
+      {PROJEKT_ROLE_CLIENT, 0, TRUE, 1},
+  };
+  for (const Fall& fall : faelle) {
+    NetzRolle netz(fall.wRole);
+    ASSERT_TRUE(m_projekt->CreateNetObjects(u"S1", u"", FALSE));
+    m_matrix.State(kEreignis).SetStatus(ZUSTAND_FUNCTION | fall.dwStatus);
+    m_pVariable->SetRunFlag(VARRT_NO_TOKEN_CHECK, fall.bRunFlag7);
+    Wert(kRuhe, 100);
+    const int nVorher = Queued();
+    Wert(kEreignis, 101);
+    EXPECT_EQ(Queued() - nVorher, fall.nQueued) << fall.wRole << " " << fall.dwStatus << " " << fall.bRunFlag7;
+  }
+}
+
+TEST_F(ReaktionTest, AClientTakesTheBlinkingTheServerDecidedFromTheValuesStatus) {
+  NetzRolle netz(PROJEKT_ROLE_CLIENT);
+  ASSERT_TRUE(m_projekt->CreateNetObjects(u"S1", u"", FALSE));
+  struct Fall {
+    ULONGLONG qwStatus;
+    BOOL bBlinkt, bVomZustand, bQuittiert;
+  };
+  const Fall faelle[] = {
+      {1ull << 31, TRUE, TRUE, FALSE},
+      {(1ull << 31) | (1ull << 28), TRUE, TRUE, TRUE},
+      {1ull << 28, TRUE, FALSE, TRUE},  // acknowledged blinking goes on
+      {0, FALSE, FALSE, FALSE},
+  };
+  LONG nState = kRuhe;
+  for (const Fall& fall : faelle) {
+    nState = nState == kRuhe ? kEreignis : kRuhe;  // a state without blinking: the status decides
+    m_matrix.nNext = nState;
+    W wert(1, 1.0);
+    wert.SetTimeSek(100);
+    wert.SetStatus(fall.qwStatus);
+    Holder().OnValue(wert, FALSE);
+    EXPECT_EQ(m_pVariable->IsBlinking(), fall.bBlinkt) << fall.qwStatus;
+    EXPECT_EQ(m_pVariable->GetRemaBlink(), fall.bVomZustand) << fall.qwStatus;
+    EXPECT_EQ(m_pVariable->IsOptionBit5(), fall.bQuittiert) << fall.qwStatus;
+  }
+  // Evaluated here, the state decides.
+  m_matrix.nNext = kBlinken;
+  W wert(1, 1.0);
+  wert.SetTimeSek(101);
+  Holder().OnValue(wert, TRUE);
+  EXPECT_TRUE(m_pVariable->IsBlinking());
+  EXPECT_TRUE(m_pVariable->GetRemaBlink());
 }

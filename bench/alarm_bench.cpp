@@ -6,34 +6,19 @@
 // Each is set against the same values into 10,000 variables without limits, in the same run;
 // the counters give the values per second with limits and the ratio to those without.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/kernel_paths.h"
-#include "qvtools/QV_MemFile.h"
-#include "qvtools/QV_ObjectFile.h"
-#include "qvtools/QV_SafeArray.h"
-#include "qvtools/QV_Serialize.h"
-#include "qvtools/SL.h"
+#include "BenchPlant.h"
 #include "qvtools/WP_WS.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Alarme/EintragSpeicher.h"
-#include "vynor/Projekt/ProjektListe.h"
-#include "vynor/Projekt/ProjektRT.h"
 #include "vynor/ReaMa/VarMatrixState.h"
-#include "vynor/Treiber/DrvAdviseSink.h"
-#include "vynor/Treiber/Trb.h"
-#include "vynor/Treiber/VarVerw.h"
-#include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VarGrenze.h"
-#include "vynor/Variablen/VariableRT.h"
 
 namespace {
 
@@ -48,61 +33,32 @@ constexpr double kHigh = 900.0;
 
 enum class Load { Inside, Crossing };
 
-// A running project whose alarm module keeps its list in ring mode or writes daily files, with
-// its manager, connection list and one driver; variables 1..10,000 have a maximum limit with an
-// alarm, 10,001..20,000 none. All are advised by one connection.
+// A running project whose alarm module keeps its list in ring mode or writes daily files;
+// variables 1..10,000 have a maximum limit with an alarm, 10,001..20,000 none. All are advised
+// by one connection.
 class AlarmPlant {
  public:
-  explicit AlarmPlant(bool bDailyFiles) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vyn-alarmbench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) m_root = pattern;
-    const std::filesystem::path ini = std::filesystem::path(m_root) / "AML/RT/FILES/vynor/system/project.ini";
-    std::filesystem::create_directories(ini.parent_path());
-    std::ofstream(ini) << "[VERSION]\r\nGUID=11223344-5566-7788-99aa-bbccddeef0a1\r\nVERSION1=6\r\nVERSION2=50\r\nSP=0\r\n"
-                       << "[ALARM]\r\nSAVE_ONLY_STACK=" << (bDailyFiles ? 0 : 1) << "\r\n";
-    vyn::SetDeviceRoot(m_root);
-    m_pProjekt = std::make_unique<CProjektRT>(u"AML", u"\\AML\\", FALSE);
-    BOOL bOut = FALSE;
-    m_pProjekt->CheckVersion(FALSE, bOut);
-    CProjektListe::Get().SetStartProjekt(m_pProjekt.get());
-    m_pVerw = std::make_unique<CVarVerw>(m_pProjekt.get());
-    m_pProjekt->SetVarVerw(m_pVerw.get());
-    m_pProjekt->SetVerbindungsListe(new CVerbindungsListe(m_pProjekt.get()));
-    m_pAlarm = std::make_unique<CDlgAlarm>(m_pProjekt.get());
+  explicit AlarmPlant(bool bDailyFiles)
+      : m_plant("AML", std::string("[ALARM]\r\nSAVE_ONLY_STACK=") + (bDailyFiles ? "0" : "1") + "\r\n") {
+    CProjektRT& projekt = m_plant.Projekt();
+    m_pAlarm = std::make_unique<CDlgAlarm>(&projekt);
     m_pAlarm->LadeRingDatei();
-    m_pProjekt->SetAlarmModules(m_pAlarm.get(), nullptr);
-    m_pProjekt->SetEintragSpeicher(std::make_unique<CEintragSpeicher>(m_pProjekt.get()));
-    m_pTrb = new CTrb(m_pProjekt.get(), u"emudrv", u"BENCH");
-    m_pTrb->SetDriverId(1);
-    m_pVerw->AddTrb(m_pTrb);
+    projekt.SetAlarmModules(m_pAlarm.get(), nullptr);
+    projekt.SetEintragSpeicher(std::make_unique<CEintragSpeicher>(&projekt));
     CVarRTArray all;
     for (DWORD dwId = 1; dwId <= 2 * kVariables; ++dwId) all.Add(&MakeVariable(dwId, dwId <= kVariables));
-    m_pConnection = CVerbindung::CreateVerbindung(m_pProjekt->GetVerbindungsListe(), VERB_KIND_SCREEN, u"A1", 0,
-                                                  nullptr, nullptr);
-    m_pConnection->Advise(&all, TRUE);
+    m_plant.Advise(all);
   }
   ~AlarmPlant() {
-    CVerbindungsListe* pListe = m_pProjekt->GetVerbindungsListe();
-    m_pProjekt->SetVerbindungsListe(nullptr);
-    delete pListe;
-    m_pProjekt->SetEintragSpeicher(nullptr);
-    m_pProjekt->SetAlarmModules(nullptr, nullptr);
-    m_pAlarm.reset();
-    m_pProjekt->SetVarVerw(nullptr);
-    m_pVerw.reset();
-    CProjektListe::Get().SetStartProjekt(nullptr);
-    m_pProjekt.reset();
-    vyn::SetDeviceRoot("");
-    std::error_code ignored;
-    if (!m_root.empty()) std::filesystem::remove_all(m_root, ignored);
+    m_plant.Projekt().SetEintragSpeicher(nullptr);
+    m_plant.Projekt().SetAlarmModules(nullptr, nullptr);
   }
   AlarmPlant(const AlarmPlant&) = delete;
   AlarmPlant& operator=(const AlarmPlant&) = delete;
 
-  // The value lists of a round for the first variable id, in the send thread's bytes.
+  // The value lists of a round for the variables from the first id, in the send thread's bytes.
   static std::vector<std::vector<BYTE>> Round(DWORD dwFirstId, Load load, int nRound) {
     const double dValue = load == Load::Inside ? kLow[nRound & 1] : ((nRound & 1) != 0 ? kHigh : kLow[0]);
-    QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, 6500);
     std::vector<std::vector<BYTE>> lists;
     for (DWORD dwFirst = dwFirstId; dwFirst < dwFirstId + kVariables; dwFirst += kValuesPerList) {
       SL list;
@@ -111,65 +67,42 @@ class AlarmPlant {
         pValue->SetTimeSek(1000 + nRound);
         list.AddTail(pValue);
       }
-      QV_CMemFile file(64 * 1024);
-      c_funktionSerializeObjectInFile(&file, &list, &context);
-      std::vector<BYTE> bytes(static_cast<std::size_t>(file.GetLength()));
-      file.SeekToBegin();
-      file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-      lists.push_back(std::move(bytes));
+      lists.push_back(BenchPlant::Bytes(list));
     }
     return lists;
   }
 
-  void Deliver(const std::vector<std::vector<BYTE>>& lists) {
-    CDrvAdviseSink* pSink = m_pTrb->GetAdviseSink();
-    for (const std::vector<BYTE>& bytes : lists) {
-      QV_CSafeArray array;
-      array.CreateOneDim(VT_UI1, static_cast<DWORD>(bytes.size()), bytes.data());
-      pSink->Exchange(0, DRIVER_CODE_VALUE_LIST, &array);
-    }
-  }
-
+  void Deliver(const std::vector<std::vector<BYTE>>& lists) { m_plant.Deliver(lists); }
   // The alarm of the last limited variable, when it is current.
   BOOL HasAlarm() const {
     auto* pListe = dynamic_cast<CEintragListe*>(m_pAlarm->GetListe());
-    return pListe != nullptr && pListe->FindeAlarm(m_pVerw->FindVariableRT(kVariables), 0) != nullptr;
+    return pListe != nullptr && pListe->FindeAlarm(m_plant.Verw().FindVariableRT(kVariables), 0) != nullptr;
   }
   BOOL IsDelivered(DWORD dwId, int nRound) const {
-    const CVariableRT* pVariable = m_pVerw->FindVariableRT(dwId);
+    const CVariableRT* pVariable = m_plant.Verw().FindVariableRT(dwId);
     return pVariable != nullptr && pVariable->GetStoredValue().GetTimeSek() == static_cast<DWORD>(1000 + nRound);
   }
 
  private:
   CVariableRT& MakeVariable(DWORD dwId, bool bLimited) {
-    auto* pVariable = new CVariableRT(m_pProjekt.get(), dwId, nullptr, 1, 8);
-    CString name;
-    name.Format(u"V%u", dwId);
-    pVariable->SetName(name);
-    pVariable->SetDataType(kType);
-    pVariable->SetRangeMax(1000);
-    pVariable->SetSignalMax(1000);
-    m_pVerw->AddVariable(pVariable);
+    CVariableRT& variable = m_plant.AddVariable(dwId, kType);
+    variable.SetRangeMax(1000);
+    variable.SetSignalMax(1000);
     if (bLimited) {
-      auto* pLimit = new CVarGrenze(m_pProjekt.get(), dwId, pVariable, 0);
+      auto* pLimit = new CVarGrenze(&m_plant.Projekt(), dwId, &variable, 0);
       pLimit->SetActive(TRUE);
       pLimit->SetLimitValue(kLimit);
       pLimit->SetIsMax(TRUE);
       pLimit->SetAlarm(TRUE);
       pLimit->SetText(u"High");
-      pVariable->AddLimit(pLimit);
+      variable.AddLimit(pLimit);
     }
-    pVariable->SetMatrixState(new CVarMatrixState(pVariable));
-    return *pVariable;
+    variable.SetMatrixState(new CVarMatrixState(&variable));
+    return variable;
   }
 
-  std::string m_root;
-  CWinApp m_app{u"alarmbench"};  // its thread is the main thread
-  std::unique_ptr<CProjektRT> m_pProjekt;
-  std::unique_ptr<CVarVerw> m_pVerw;
+  BenchPlant m_plant;
   std::unique_ptr<CDlgAlarm> m_pAlarm;
-  CTrb* m_pTrb = nullptr;
-  CVerbindung* m_pConnection = nullptr;
 };
 
 // Rounds of values into the limited and then into the plain variables, timed apart: the values

@@ -75,7 +75,7 @@ void CDlgCel::ApplyValueRecords(CArchive& ar) {
 }
 
 BOOL CDlgCel::MeldeStatusZustand(CVariableRT* pVariable, const CZustand& state, LONG nStateId) {
-  if (!state.HasStatus(ZUSTAND_CEL) || GetListe() == nullptr || pVariable == nullptr) return TRUE;
+  if (!state.HasStatus(ZUSTAND_CEL) || !m_bAktiv || GetListe() == nullptr || pVariable == nullptr) return TRUE;
   return GetListe()->MeldeMitWert(pVariable, static_cast<DWORD>(nStateId), pVariable->GetStoredValue());
 }
 

@@ -34,7 +34,9 @@ BOOL IsNetExecutor(CProjektRT* pProjekt) { return pProjekt != nullptr && pProjek
 // The project depends on a server for its data.
 BOOL IsNetClient(CProjektRT* pProjekt) { return pProjekt->IsClient() || pProjekt->IsStandbyServer(); }
 
-// The connection's redundancy flag is clear when the connection is made and nothing sets it.
+// A node that does not evaluate for itself would process alarms as a redundant data server
+// with the connection's redundancy flag; that flag is clear when the connection is made and
+// nothing sets it.
 BOOL VerarbeitetAlarme(CProjektRT* pProjekt) { return IsNetExecutor(pProjekt); }
 
 CEintragListe* AlarmListe(CProjektRT* pProjekt) {

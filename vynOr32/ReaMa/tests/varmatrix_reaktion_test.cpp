@@ -329,6 +329,16 @@ TEST_F(ReaktionTest, TheStatusStateIsTakenOnTheFirstValueAndReportedIntoTheEvent
   }
   EXPECT_EQ(m_alarm.GetListe()->GetCount(), 0);
   EXPECT_TRUE(Holder().ReportStatusState(77));  // a state that does not exist
+  m_cel.m_bAktiv = 0;  // a module switched off takes no event
+  EXPECT_TRUE(Holder().ReportStatusState(kEreignis));
+  EXPECT_EQ(Ereignisse(), 2);
+  m_cel.m_bAktiv = 1;
+  // A client that depends on its server reports nothing itself.
+  NetzRolle netz(PROJEKT_ROLE_CLIENT);
+  ASSERT_TRUE(m_projekt->CreateNetObjects(u"S1", u"", FALSE));
+  EXPECT_FALSE(Holder().ReportStatusState(kEreignis));
+  EXPECT_TRUE(Holder().ReportStatusState(77));
+  EXPECT_EQ(Ereignisse(), 2);
 }
 
 TEST_F(ReaktionTest, AnAlarmOfTheFirstEvaluationIsAcknowledgedAtOnceWhileTheNetworkFlagIsSet) {

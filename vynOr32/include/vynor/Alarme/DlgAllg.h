@@ -150,6 +150,6 @@ class CDlgCel : public CDlgAllg {
   // nothing is applied.
   void ApplyValueRecords(CArchive& ar);
   // The status state of the variable enters the list as an event when it is an event state;
-  // FALSE when the event was due and could not be entered.
+  // FALSE when the event was due and could not be entered; nothing while the module is off.
   BOOL MeldeStatusZustand(CVariableRT* pVariable, const CZustand& state, LONG nStateId);
 };

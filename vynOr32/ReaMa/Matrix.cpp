@@ -183,6 +183,14 @@ int CMatrix::Evaluate(CVarMatrixState& holder, const W& value, int) {
   return nResult;
 }
 
+int CMatrix::EvaluateStatus(CVarMatrixState& holder, const W& value) {
+  if (holder.GetVariable() == nullptr) return 0;
+  holder.SetCurrentStatusState(FindState(*holder.GetVariable(), value, holder.GetCurrentStatusState(), nullptr, nullptr));
+  const int nResult = holder.GetCurrentStatusState() != holder.GetPreviousStatusState() ? kReportChange : 0;
+  holder.CacheStatusValue(value);
+  return nResult;
+}
+
 void CMatrix::AfterLoad() {
   DWORD dwSummary = 0;
   DWORD dwAll = 0xFFFFFFFF;

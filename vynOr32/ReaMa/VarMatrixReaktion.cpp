@@ -1,25 +1,43 @@
 // The reactions of CVarMatrixState: what a variable does when its value moves it from one
 // state of its matrix into another.
+#include <ctime>
+
+#include "qvtools/QV_Host.h"
 #include "vynor/Alarme/DlgAllg.h"
+#include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/ReaMa/DelayedStates.h"
 #include "vynor/ReaMa/Matrix.h"
 #include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/vynFunctions/FktListe.h"
 
 namespace {
 
-// The matrix result bits of a value evaluation.
+// The matrix result bits of an evaluation.
+constexpr int kDurchreichen = 0x2;
 constexpr int kErneutMelden = 0x4;
 constexpr int kMelden = 0x8;
+// Status bits of a value whose blinking a server decided.
+constexpr ULONGLONG kStatusBlinkByState = 1ull << 31;
+constexpr ULONGLONG kStatusBlinkAck = 1ull << 28;
 
 CProjektRT* ProjektRTOf(const CVariableRT* pVariable) {
   return pVariable != nullptr ? dynamic_cast<CProjektRT*>(pVariable->GetProjekt()) : nullptr;
 }
 
-// Without network the project processes its alarms itself, as the server does.
-BOOL VerarbeitetAlarme(CProjektRT* pProjekt) { return pProjekt != nullptr && pProjekt->IsServerOrAlone(); }
+// The node evaluates for itself: without network, as server, or (once the network tells it)
+// as a client keeping its own data.
+BOOL IsNetExecutor(CProjektRT* pProjekt) { return pProjekt != nullptr && pProjekt->IsServerOrAlone(); }
+
+// The project depends on a server for its data.
+BOOL IsNetClient(CProjektRT* pProjekt) { return pProjekt->IsClient() || pProjekt->IsStandbyServer(); }
+
+// A node that does not evaluate for itself would process alarms as a redundant data server
+// with the connection's redundancy flag; that flag is clear when the connection is made and
+// nothing sets it.
+BOOL VerarbeitetAlarme(CProjektRT* pProjekt) { return IsNetExecutor(pProjekt); }
 
 CEintragListe* AlarmListe(CProjektRT* pProjekt) {
   CDlgAlarm* pModul = pProjekt != nullptr ? pProjekt->GetAlarm() : nullptr;
@@ -34,9 +52,18 @@ CEintragListeAllg* EreignisListe(CProjektRT* pProjekt) {
 }  // namespace
 
 int CVarMatrixState::OnValue(const W& value, BOOL bLocal, int nFlag) {
-  const int nResult = Evaluate(value, nFlag);
+  if (m_bStatusFirst && m_pMatrix != nullptr) {
+    m_nStatusPrevious = m_nStatusCurrent;
+    if (m_pMatrix->EvaluateStatus(*this, value) & kMelden) m_nStatusReported = m_nStatusCurrent;
+    if (m_pMatrix->IsReady()) m_bStatusFirst = FALSE;
+  }
+  int nResult = Evaluate(value, nFlag);
   const DWORD dwSeconds = value.GetTimeSek() != 0 ? value.GetTimeSek() : 1;
   const WORD wMilliseconds = value.GetTimeMilliSek();
+  if (m_pMatrix != nullptr && (nResult & kDurchreichen)) {
+    if (!(nResult & kErneutMelden)) PassThrough(dwSeconds, wMilliseconds, bLocal);
+    nResult = m_pMatrix->EvaluateValueAgain(*this, value, m_nCurrent);
+  }
   CDelayedStateList& delayed = CDelayedStateList::Get();
   if (m_pMatrix != nullptr && (nResult & kMelden)) {
     const BOOL bMitProjekt = m_pVariable != nullptr && m_pVariable->GetProjekt() != nullptr;
@@ -52,9 +79,49 @@ int CVarMatrixState::OnValue(const W& value, BOOL bLocal, int nFlag) {
     m_bPending = FALSE;
   }
   if (m_bFirst && m_pMatrix != nullptr && m_pMatrix->IsReady() && !delayed.HasEntry(this)) m_bFirst = FALSE;
-  // State functions run with the function issue's run flags; until then a pending run ends.
-  m_bPending = FALSE;
+  if (m_bPending && m_nCurrent != MATRIX_STATE_NONE) {
+    ExecuteStateFunction(m_nCurrent);
+    m_bPending = FALSE;
+  }
   return nResult;
+}
+
+void CVarMatrixState::PassThrough(DWORD dwSeconds, WORD wMilliseconds, BOOL bLocal) {
+  const LONG nReported = m_nReported;
+  m_nReported = m_nCurrent;
+  EnterState(m_nCurrent, dwSeconds, wMilliseconds, bLocal);
+  LeaveState(m_nCurrent, dwSeconds, wMilliseconds);
+  m_nReported = nReported;
+}
+
+int CVarMatrixState::OnStatus(const W& value) {
+  if (m_pMatrix == nullptr) return 0;
+  m_nStatusPrevious = m_nStatusCurrent;
+  int nResult = m_pMatrix->EvaluateStatus(*this, value);
+  if (nResult & kDurchreichen) {
+    if (!(nResult & kErneutMelden)) {
+      const LONG nReported = m_nStatusReported;
+      m_nStatusReported = m_nStatusCurrent;
+      ReportStatusState(m_nStatusCurrent);
+      m_nStatusReported = nReported;
+    }
+    nResult = m_pMatrix->EvaluateStatusAgain(*this, value, m_nStatusCurrent);
+  }
+  if (nResult & kMelden) {
+    m_nStatusReported = m_nStatusCurrent;
+    if (!(nResult & kErneutMelden)) ReportStatusState(m_nStatusReported);
+  }
+  m_bStatusFirst = FALSE;
+  return nResult;
+}
+
+BOOL CVarMatrixState::ReportStatusState(LONG nStateId) {
+  if (m_pMatrix == nullptr || m_pMatrix->GetState(nStateId).HasStatus(ZUSTAND_FALLBACK)) return TRUE;
+  CProjektRT* pProjekt = ProjektRTOf(m_pVariable);
+  if (pProjekt == nullptr || (!IsNetExecutor(pProjekt) && !pProjekt->IsStandbyServer())) return FALSE;
+  CDlgCel* pEreignisse = pProjekt->GetEvents();
+  if (pEreignisse == nullptr || pEreignisse->GetListe() == nullptr) return TRUE;
+  return pEreignisse->MeldeStatusZustand(m_pVariable, m_pMatrix->GetState(nStateId), nStateId);
 }
 
 void CVarMatrixState::ChangeState(LONG nStateId, BOOL bNoEnter, DWORD dwSeconds, WORD wMilliseconds, BOOL bLocal) {
@@ -84,7 +151,7 @@ void CVarMatrixState::LeaveState(LONG nStateId, DWORD dwSeconds, WORD wMilliseco
     pListe->MeldeGeht(m_pVariable, static_cast<DWORD>(nStateId), dwSeconds, wMilliseconds);
 }
 
-void CVarMatrixState::EnterState(LONG nStateId, DWORD dwSeconds, WORD wMilliseconds, BOOL) {
+void CVarMatrixState::EnterState(LONG nStateId, DWORD dwSeconds, WORD wMilliseconds, BOOL bLocal) {
   if (m_pMatrix == nullptr) return;
   const CZustand& state = m_pMatrix->GetState(nStateId);
   CProjektRT* pProjekt = ProjektRTOf(m_pVariable);
@@ -92,8 +159,7 @@ void CVarMatrixState::EnterState(LONG nStateId, DWORD dwSeconds, WORD wMilliseco
   if (bVerarbeitet) {
     switch (GetAlarmFilter(state, pProjekt)) {
       case 2:
-        if (CEintragListe* pListe = AlarmListe(pProjekt))
-          pListe->Melde(m_pVariable, static_cast<DWORD>(nStateId), dwSeconds, wMilliseconds);
+        RaiseAlarm(nStateId, dwSeconds, wMilliseconds);
         break;
       case 1:
         m_bHeld = TRUE;
@@ -106,12 +172,49 @@ void CVarMatrixState::EnterState(LONG nStateId, DWORD dwSeconds, WORD wMilliseco
   CEintragListeAllg* pEreignisse = EreignisListe(pProjekt);
   if (state.HasStatus(ZUSTAND_CEL) && bVerarbeitet && pEreignisse != nullptr && (!m_bFirst || pProjekt->IsBtbFirstEntry()))
     pEreignisse->Melde(m_pVariable, static_cast<DWORD>(nStateId), dwSeconds, wMilliseconds);
-  SetzeBlinken(state, pProjekt);
+  ExecuteStateFunction(nStateId);
+  SetzeBlinken(state, pProjekt, bLocal);
 }
 
-// Without network this node decides the blinking itself.
-void CVarMatrixState::SetzeBlinken(const CZustand& state, CProjektRT* pProjekt) {
+void CVarMatrixState::RaiseAlarm(LONG nStateId, DWORD dwSeconds, WORD wMilliseconds) {
+  CProjektRT* pProjekt = ProjektRTOf(m_pVariable);
+  CEintragListe* pListe = AlarmListe(pProjekt);
+  if (pListe == nullptr) return;
+  pListe->Melde(m_pVariable, static_cast<DWORD>(nStateId), dwSeconds, wMilliseconds);
+  if (!m_bFirst || !pProjekt->IsNetFlagSet()) return;
+  if (CAlarm* pAlarm = pListe->FindeAlarm(m_pVariable, static_cast<DWORD>(nStateId)))
+    pListe->Quittiere(pAlarm, static_cast<DWORD>(std::time(nullptr)), u"", c_toolsGetHostname(nullptr, FALSE));
+}
+
+void CVarMatrixState::ExecuteStateFunction(LONG nStateId) {
+  if (m_pMatrix == nullptr) return;
+  const CZustand& state = m_pMatrix->GetState(nStateId);
+  CProjektRT* pProjekt = ProjektRTOf(m_pVariable);
+  if (!state.HasStatus(ZUSTAND_FUNCTION) || state.HasStatus(ZUSTAND_FUNCTION_BY_ALARM) || pProjekt == nullptr ||
+      !pProjekt->IsFunctionsEnabled())
+    return;
+  if ((m_bFirst || m_bPending) && !pProjekt->IsAlarmReaction()) return;
+  if (pProjekt->HasNetwork() && !m_pVariable->GetRunFlag7() &&
+      !(pProjekt->IsServer() && !state.HasStatus(ZUSTAND_NOT_ON_SERVER)) &&
+      !(IsNetClient(pProjekt) && state.HasStatus(ZUSTAND_ON_CLIENTS)))
+    return;
+  CProjekt* pZiel = state.GetFunction().GetLinkedProjekt();
+  if (pZiel != nullptr) FktAusfuehren(pZiel->GetFktListe(), state.GetFunction().GetFktNr());
+}
+
+// A node that depends on a server takes the blinking the server decided from the value's
+// status, unless it evaluates the variable itself.
+void CVarMatrixState::SetzeBlinken(const CZustand& state, CProjektRT* pProjekt, BOOL bLocal) {
   if (m_pVariable == nullptr) return;
+  if (pProjekt != nullptr && IsNetClient(pProjekt) && !bLocal) {
+    const ULONGLONG qwStatus = m_lastValue.GetStatus();
+    m_pVariable->SetRemaBlink((qwStatus & kStatusBlinkByState) != 0);
+    m_pVariable->SetBlinkAckFlag((qwStatus & kStatusBlinkAck) != 0);
+    const BOOL bBlinkt = m_pVariable->GetRemaBlink() || m_pVariable->IsOptionBit5();
+    m_pVariable->SetBlinking(bBlinkt);
+    if (!bBlinkt) m_pVariable->NotifyConnectedObjects();
+    return;
+  }
   if (!state.HasStatus(ZUSTAND_BLINK)) {
     m_pVariable->SetRemaBlink(FALSE);
     if (!m_pVariable->IsOptionBit5() && m_pVariable->IsBlinking()) {

@@ -1,5 +1,8 @@
 #include "vynor/ReaMa/VarMatrixState.h"
 
+#include <string>
+#include <vector>
+
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/ReaMa/DelayedStates.h"
 #include "vynor/ReaMa/GrenzWert.h"
@@ -136,15 +139,71 @@ LPDISPATCH CVarMatrixState::GetItem(LONG nStateId) {
   return m_pMatrix->GetState(nStateId).GetIDispatch(TRUE);
 }
 
+LONG CVarMatrixState::FillEntry(CZustand& entry) {
+  return FillEntryForState(entry, m_nReported) ? m_nReported : MATRIX_STATE_NONE;
+}
+
+BOOL CVarMatrixState::FillEntryForState(CZustand& entry, LONG nStateId, const W* pValue) {
+  if (m_pMatrix == nullptr || !m_pMatrix->HasState(nStateId)) return FALSE;
+  entry.Assign(m_pMatrix->GetState(nStateId));
+  const W* pWert = pValue != nullptr ? pValue : (m_pVariable != nullptr ? &m_pVariable->GetStoredValue() : nullptr);
+  CString text;
+  m_pMatrix->GetStateTextString(nStateId, m_pVariable, pWert, text);
+  entry.SetText(text);
+  return TRUE;
+}
+
+namespace {
+
+constexpr int kVariablenTextZeichen = 128;
+
+// The variable names of a variable text: its items that begin with "%", without the "%"; of
+// a name that begins with "@" and holds a "+" only what follows the first "+".
+std::vector<CString> TextVariablenNamen(const CString& text) {
+  std::vector<CString> namen;
+  const std::u16string_view inhalt = text.View().substr(0, kVariablenTextZeichen);
+  for (size_t nAnfang = 0; nAnfang <= inhalt.size();) {
+    size_t nEnde = inhalt.find(u';', nAnfang);
+    if (nEnde == std::u16string_view::npos) nEnde = inhalt.size();
+    std::u16string_view item = inhalt.substr(nAnfang, nEnde - nAnfang);
+    nAnfang = nEnde + 1;
+    if (item.empty() || item[0] != u'%') continue;
+    item.remove_prefix(1);
+    const size_t nPlus = item.find(u'+');
+    if (!item.empty() && item[0] == u'@' && nPlus != std::u16string_view::npos) item.remove_prefix(nPlus + 1);
+    namen.emplace_back(std::u16string(item).c_str());
+  }
+  return namen;
+}
+
+}  // namespace
+
+BOOL CVarMatrixState::AdviseTextVariables(CArray<CVariableRT*, CVariableRT*>& list) {
+  CProjekt* pProjekt = m_pVariable != nullptr ? m_pVariable->GetProjekt() : nullptr;
+  CVarVerw* pVarVerw = pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr;
+  if (m_pMatrix == nullptr || pVarVerw == nullptr) return FALSE;
+  BOOL bGefunden = FALSE;
+  for (LONG nId = MATRIX_STATE_NONE; m_pMatrix->NextStateId(nId);) {
+    if (!m_pMatrix->IsVariableText(nId)) continue;
+    for (const CString& name : TextVariablenNamen(m_pMatrix->GetState(nId).GetText())) {
+      auto* pFound = dynamic_cast<CVariableRT*>(pVarVerw->FindVariable(name, nullptr, FALSE));
+      if (pFound == nullptr) continue;
+      pFound->SetAdvised(TRUE);
+      list.Add(pFound);
+      pFound->SetShownInStateText(TRUE);
+      bGefunden = TRUE;
+    }
+  }
+  return bGefunden;
+}
+
 BOOL GetGrenzwertZustand(CVariableRT* pVariable, LONG nStateId, const W* pValue, CZustand& state) {
   CVarMatrixState* pHolder = pVariable != nullptr ? pVariable->GetMatrixState() : nullptr;
-  CMatrix* pMatrix = pHolder != nullptr ? pHolder->GetMatrix() : nullptr;
-  if (pMatrix == nullptr) return FALSE;
-  const LONG nId = nStateId != MATRIX_STATE_NONE ? nStateId : pHolder->GetCurrentState();
-  if (!pMatrix->HasState(nId)) return FALSE;
-  state.Assign(pMatrix->GetState(nId));
-  CString text;
-  pMatrix->GetStateTextString(nId, pVariable, pValue != nullptr ? pValue : &pVariable->GetStoredValue(), text);
-  state.SetText(text);
-  return TRUE;
+  if (pHolder == nullptr) return FALSE;
+  return pHolder->FillEntryForState(state, nStateId != MATRIX_STATE_NONE ? nStateId : pHolder->GetCurrentState(),
+                                    pValue);
+}
+
+void BewerteGrenzwerte(CVariableRT& variable, const W& value) {
+  if (CVarMatrixState* pHolder = variable.GetMatrixState()) pHolder->OnValue(value, FALSE);
 }

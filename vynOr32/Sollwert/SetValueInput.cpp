@@ -42,6 +42,32 @@ void ChooseValue(CVariableRT& variable, const W& current, BOOL bRelative, double
   }
 }
 
+// The value before the write, as the event list's entry of the change shows it: only with
+// the variable's "Old and new value" setting.
+struct OldValue {
+  double dValue = 0.0;
+  CString strText;
+};
+
+OldValue RememberOld(CVariableRT& variable) {
+  OldValue old;
+  if (!variable.GetSV_Act()) return old;
+  if (variable.IsStringValue())
+    variable.GetStoredValue().GetValue(old.strText);
+  else
+    variable.GetScaledValue(old.dValue, 0);
+  return old;
+}
+
+// The entry of the change written: the text, or the raw value in the measuring range.
+void LogChange(CVariableRT& variable, const OldValue& old, double dRaw, const CString& strText,
+               BOOL bNotFromElement, CTempLogin* pLogin) {
+  if (variable.IsStringValue())
+    LogSetValueTextChange(&variable, old.strText, strText, bNotFromElement, pLogin, kModeModify, FALSE);
+  else
+    LogSetValueChange(&variable, old.dValue, variable.RawToValue(dRaw), bNotFromElement, pLogin, kModeModify, FALSE);
+}
+
 // The element's checks before its input: its variable takes set values, the operating switch
 // is on, the element is not locked, the token and the password level allow the action.
 BOOL ElementMayInput(const SETVALUE_ELEMENT_INPUT& element) {
@@ -75,7 +101,10 @@ int InputElementSetValue(const SETVALUE_ELEMENT_INPUT& element) {
     LogAskingOnce();
     return 0;
   }
-  return CheckInterlocking(kModeModify, &variable, dValue, strText) != 0 ? 1 : 0;
+  const OldValue old = RememberOld(variable);
+  if (CheckInterlocking(kModeModify, &variable, dValue, strText) == 0) return 0;
+  LogChange(variable, old, dValue, strText, FALSE, nullptr);
+  return 1;
 }
 
 }  // namespace
@@ -92,12 +121,13 @@ int ElementSetValueInput(CWnd*, const SETVALUE_ELEMENT_INPUT& element, WPARAM, L
   }
 }
 
-int InputParameterSetValue(HWND, CFktSwNeu& parameters, WPARAM, LPARAM, SHORT, CTempLogin*, BOOL) {
+int InputParameterSetValue(HWND, CFktSwNeu& parameters, WPARAM, LPARAM, SHORT, CTempLogin* pLogin, BOOL bFromElement) {
   auto* pVariable = dynamic_cast<CVariableRT*>(parameters.GetVariableLink().GetVariable());
   if (pVariable == nullptr || !pVariable->GetInOut()) return 0;
   W current(pVariable->GetDataType());
   if (parameters.IsCurValue() || (pVariable->IsBit() && parameters.GetNumValue() == kToggle))
     ReadVariableValue(current, *pVariable);
+  const OldValue old = RememberOld(*pVariable);
   double dValue = parameters.GetNumValue();
   CString strText = parameters.GetStrValue();
   ChooseValue(*pVariable, current, parameters.IsCurValue(), pVariable->ValueToRaw(parameters.GetNumValue()),
@@ -106,7 +136,14 @@ int InputParameterSetValue(HWND, CFktSwNeu& parameters, WPARAM, LPARAM, SHORT, C
     LogAskingOnce();
     return 0;
   }
+  // Only a direct set value gets here, so it came from no element unless the caller says so.
+  const BOOL bNotFromElement = !bFromElement;
   int nStatus = SETVALUE_PENDING;
-  CheckInterlockingEx(kModeModify, pVariable, dValue, strText, parameters.IsWriteSync(), kWriteSyncTimeout, &nStatus);
+  if (CheckInterlockingEx(kModeModify, pVariable, dValue, strText, parameters.IsWriteSync(), kWriteSyncTimeout,
+                          &nStatus) != 0)
+    LogChange(*pVariable, old, dValue, strText, bNotFromElement, pLogin);
+  auto* pProjekt = dynamic_cast<CProjektRT*>(pVariable->GetProjekt());
+  if (pProjekt != nullptr && pProjekt->IsPokeAckInCel() && parameters.IsWriteSync())
+    LogSetValueWriteResult(pVariable, nStatus, pLogin);
   return 1;
 }

@@ -241,10 +241,14 @@ BOOL CVarVerw::Start(BOOL bRestart) {
   return TRUE;
 }
 
+// The limit variables of the matrices get their dependents; the variables that state texts
+// show are advised with the others.
 void CVarVerw::LinkMatrixDependencies() {
+  CArray<CVariableRT*, CVariableRT*> textVariables;
   for (POSITION pos = m_variablesRT.GetStartPosition(); pos != nullptr;) {
     CVariableRT* pVariable = NextAssoc(m_variablesRT, pos);
-    const CVarMatrixState* pState = pVariable->GetMatrixState();
+    CVarMatrixState* pState = pVariable->GetMatrixState();
+    if (pState != nullptr) pState->AdviseTextVariables(textVariables);
     const CMatrix* pMatrix = pState != nullptr ? pState->GetMatrix() : nullptr;
     for (int i = 0; pMatrix != nullptr && i < pMatrix->GetStateCount(); ++i) {
       const CZustand* pZustand = pMatrix->GetStateAt(i);

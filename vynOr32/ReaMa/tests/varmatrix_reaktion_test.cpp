@@ -4,13 +4,18 @@
 
 #include "../../Alarme/tests/EintragTesting.h"
 #include "TestMatrix.h"
+#include "qvtools/QV_Host.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Alarme/Gruppe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/ReaMa/DelayedStates.h"
+#include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektModules.h"
+#include "vynor/vynFunctions/FktListe.h"
+#include "vynor/vynFunctions/FktQueue.h"
 
-namespace {
+namespace varmatrix_reaktion_test {
 
 // A matrix whose next evaluation finds the state the test names.
 class ScriptMatrix : public reama_test::TestMatrix {
@@ -18,10 +23,45 @@ class ScriptMatrix : public reama_test::TestMatrix {
   ScriptMatrix() : TestMatrix(4) {}
   LONG FindState(CVariableRT&, const W&, LONG, DWORD*, WORD*) override { return nNext; }
   int Evaluate(CVarMatrixState& holder, const W& value, int nFlag) override {
-    return CMatrix::Evaluate(holder, value, nFlag);
+    return CMatrix::Evaluate(holder, value, nFlag) | nExtra;
+  }
+  int EvaluateValueAgain(CVarMatrixState&, const W&, LONG nStateId) override {
+    again.push_back(nStateId);
+    return nAgain;
+  }
+  int EvaluateStatus(CVarMatrixState& holder, const W& value) override {
+    return CMatrix::EvaluateStatus(holder, value) | nExtra;
+  }
+  int EvaluateStatusAgain(CVarMatrixState&, const W&, LONG nStateId) override {
+    again.push_back(nStateId);
+    return nAgain;
   }
   LONG nNext = MATRIX_STATE_NONE;
+  // Result bits added to every first evaluation, and the result of the follow-up.
+  int nExtra = 0;
+  int nAgain = 0;
+  std::vector<LONG> again;
 };
+
+// A project whose network flag the tests set.
+class NetzProjekt : public CProjektRT {
+ public:
+  using CProjektRT::CProjektRT;
+  BOOL IsNetFlagSet() const override { return bNetFlag; }
+  BOOL bNetFlag = FALSE;
+};
+
+// A function that counts its runs.
+class ZaehlFkt : public CFktBase {
+  DECLARE_SERIAL(ZaehlFkt)
+
+ public:
+  ZaehlFkt() = default;
+  explicit ZaehlFkt(CProjekt* pProjekt) : CFktBase(pProjekt) {}
+  BOOL Execute(HWND, FKT_QUEUE_ENTRY*) override { return TRUE; }
+};
+
+IMPLEMENT_SERIAL(ZaehlFkt, CFktBase, 0)
 
 constexpr LONG kRuhe = 0, kAlarm = 1, kEreignis = 2, kBlinken = 3;
 
@@ -65,7 +105,7 @@ class ReaktionTest : public testing::Test {
   INT_PTR Ereignisse() const { return m_cel.GetListe()->GetCount(); }
 
   QvTempFolder m_temp;
-  std::unique_ptr<CProjektRT> m_projekt = eintrag_test::MacheProjekt<CProjektRT>(m_temp, 50);
+  std::unique_ptr<NetzProjekt> m_projekt = eintrag_test::MacheProjekt<NetzProjekt>(m_temp, 50);
   CVarVerw m_verw{m_projekt.get()};
   CDlgAlarm m_alarm{m_projekt.get()};
   CDlgCel m_cel{m_projekt.get()};
@@ -74,7 +114,29 @@ class ReaktionTest : public testing::Test {
   CVariableRT* m_pVariable = nullptr;
 };
 
-}  // namespace
+// A network whose role the test sets; the connection is a stand-in that nothing reads.
+class NetzRolle {
+ public:
+  explicit NetzRolle(WORD wRole) {
+    s_wRole = wRole;
+    CNetworkEntry& net = GetProjektModules().network;
+    net.pfnCreateConnection = [](CProjektRT&, LPCWSTR, LPCWSTR, BOOL) {
+      return reinterpret_cast<QV_CNetProjectAdviseSink*>(&s_connection);
+    };
+    net.pfnRole = [](QV_CNetProjectAdviseSink&) { return s_wRole; };
+  }
+  ~NetzRolle() { GetProjektModules().network = m_saved; }
+  NetzRolle(const NetzRolle&) = delete;
+  NetzRolle& operator=(const NetzRolle&) = delete;
+
+ private:
+  static inline WORD s_wRole = 0;
+  static inline int s_connection = 0;
+  CNetworkEntry m_saved = GetProjektModules().network;
+};
+
+}  // namespace varmatrix_reaktion_test
+using namespace varmatrix_reaktion_test;
 
 TEST_F(ReaktionTest, AnAlarmStateRaisesItsAlarmAndLeavingItLetsTheAlarmGo) {
   Wert(kRuhe, 100);
@@ -208,4 +270,256 @@ TEST_F(ReaktionTest, TheAlarmFilterAsksTheGroupThenTheClass) {
   EXPECT_EQ(GetAlarmFilter(m_matrix.State(kRuhe), m_projekt.get()), 0);
   m_projekt->SetAlarmModules(nullptr, &m_cel);
   EXPECT_EQ(GetAlarmFilter(state, m_projekt.get()), 0);
+}
+
+TEST_F(ReaktionTest, ResultBit2PassesTheCurrentStateThroughOnceUnlessBit4SaysNotToEnter) {
+  Wert(kRuhe, 100);
+  m_matrix.nExtra = 0x2;
+  Wert(kAlarm, 101);  // entered and left again at once
+  ASSERT_EQ(m_alarm.GetListe()->GetCount(), 1);
+  ASSERT_NE(Alarm(), nullptr);
+  EXPECT_TRUE(Alarm()->IsGegangen());
+  EXPECT_EQ(m_matrix.again, (std::vector<LONG>{kAlarm}));
+  EXPECT_EQ(Holder().GetReportedState(), kRuhe);  // the follow-up reports nothing
+
+  m_matrix.again.clear();
+  m_matrix.nExtra = 0x2 | 0x4;
+  Wert(kAlarm, 102);
+  EXPECT_EQ(m_alarm.GetListe()->GetCount(), 1);
+  EXPECT_EQ(m_matrix.again, (std::vector<LONG>{kAlarm}));
+
+  // A follow-up that reports enters the state.
+  m_matrix.nExtra = 0x2 | 0x4;
+  m_matrix.nAgain = 0x8;
+  Wert(kEreignis, 103);
+  EXPECT_EQ(Holder().GetReportedState(), kEreignis);
+  EXPECT_EQ(Ereignisse(), 1);
+}
+
+TEST_F(ReaktionTest, TheStatusStateIsTakenOnTheFirstValueAndReportedIntoTheEventListAfterwards) {
+  Wert(kEreignis, 100);  // the status state too: taken without reactions
+  EXPECT_EQ(Holder().GetCurrentStatusState(), kEreignis);
+  EXPECT_EQ(Holder().GetReportedStatusState(), kEreignis);
+  EXPECT_FALSE(Holder().IsFirstStatusEvaluation());
+  EXPECT_EQ(Ereignisse(), 0);
+
+  struct Fall {
+    LONG nState;
+    int nExtra;
+    LONG nReported;
+    INT_PTR nEreignisse;
+  };
+  const Fall faelle[] = {
+      {kRuhe, 0, kRuhe, 0},               // not an event state
+      {kEreignis, 0, kEreignis, 1},       // reported
+      {kEreignis, 0, kEreignis, 1},       // unchanged: nothing new
+      {kRuhe, 0x4, kRuhe, 1},             // changed, but not to be reported
+      {kEreignis, 0x2, kRuhe, 2},         // passed through once; the follow-up reports nothing
+      {kEreignis, 0x2 | 0x4, kRuhe, 2},   // not even passed through
+      {MATRIX_STATE_NONE, 0, MATRIX_STATE_NONE, 2},  // no such state: nothing to report
+  };
+  for (const Fall& fall : faelle) {
+    m_matrix.nNext = fall.nState;
+    m_matrix.nExtra = fall.nExtra;
+    W wert(1, 1.0);
+    wert.SetTimeSek(200);
+    Holder().OnStatus(wert);
+    EXPECT_EQ(Holder().GetReportedStatusState(), fall.nReported) << fall.nState << " " << fall.nExtra;
+    EXPECT_EQ(Ereignisse(), fall.nEreignisse) << fall.nState << " " << fall.nExtra;
+  }
+  EXPECT_EQ(m_alarm.GetListe()->GetCount(), 0);
+  EXPECT_TRUE(Holder().ReportStatusState(77));  // a state that does not exist
+  m_cel.m_bAktiv = 0;  // a module switched off takes no event
+  EXPECT_TRUE(Holder().ReportStatusState(kEreignis));
+  EXPECT_EQ(Ereignisse(), 2);
+  m_cel.m_bAktiv = 1;
+  // A client that depends on its server reports nothing itself.
+  NetzRolle netz(PROJEKT_ROLE_CLIENT);
+  ASSERT_TRUE(m_projekt->CreateNetObjects(u"S1", u"", FALSE));
+  EXPECT_FALSE(Holder().ReportStatusState(kEreignis));
+  EXPECT_TRUE(Holder().ReportStatusState(77));
+  EXPECT_EQ(Ereignisse(), 2);
+}
+
+TEST_F(ReaktionTest, AnAlarmOfTheFirstEvaluationIsAcknowledgedAtOnceWhileTheNetworkFlagIsSet) {
+  m_projekt->bNetFlag = TRUE;
+  Wert(kAlarm, 100);
+  ASSERT_NE(Alarm(), nullptr);
+  EXPECT_NE(Alarm()->m_tQuit, 0u);
+  EXPECT_EQ(std::u16string(Alarm()->m_szComputer), std::u16string(c_toolsGetHostname(nullptr, FALSE).GetString()));
+
+  Wert(kRuhe, 101);
+  Wert(kAlarm, 102);  // no longer the first evaluation
+  EXPECT_EQ(Alarm()->m_tQuit, 0u);
+}
+
+TEST_F(ReaktionTest, FillEntryGivesTheReportedStateWithItsText) {
+  m_matrix.State(kAlarm).SetText(u"Too high");
+  Wert(kRuhe, 100);
+  Wert(kAlarm, 101);
+  CZustand entry;
+  EXPECT_EQ(Holder().FillEntry(entry), kAlarm);
+  EXPECT_EQ(entry.GetStatus(), DWORD{ZUSTAND_ALARM});
+  EXPECT_EQ(entry.GetGroupIndex(), 3);
+  EXPECT_EQ(std::u16string(entry.GetText().GetString()), u"Too high");
+  CZustand other;
+  EXPECT_FALSE(Holder().FillEntryForState(other, 9));
+  EXPECT_EQ(other.GetStatus(), 0u);
+}
+
+TEST_F(ReaktionTest, TheVariablesThatStateTextsNameAreAdvisedAndListed) {
+  auto* pZwei = new CVariableRT(m_projekt.get(), 2, nullptr, 0, 0);
+  pZwei->SetName(u"Level");
+  m_verw.AddVariable(pZwei);
+  auto* pDrei = new CVariableRT(m_projekt.get(), 3, nullptr, 0, 0);
+  pDrei->SetName(u"Flow");
+  m_verw.AddVariable(pDrei);
+  CArray<CVariableRT*, CVariableRT*> list;
+  EXPECT_FALSE(Holder().AdviseTextVariables(list));  // no variable texts
+  m_matrix.State(kAlarm).SetText(u"%Level");      // not a variable text: no "$"
+  m_matrix.State(kEreignis).SetText(u"$At;%Level;%@Tank+Flow;%Missing;Level");
+  EXPECT_TRUE(Holder().AdviseTextVariables(list));
+  ASSERT_EQ(list.GetSize(), 2);
+  EXPECT_EQ(list[0], pZwei);
+  EXPECT_EQ(list[1], pDrei);
+  for (CVariableRT* pVariable : {pZwei, pDrei}) {
+    EXPECT_TRUE(pVariable->IsAdvisedForGood());
+    EXPECT_TRUE(pVariable->IsShownInStateText());
+  }
+}
+
+// The state functions of a project with its function list and queue: what runs is queued.
+class StateFunctionTest : public ReaktionTest {
+ protected:
+  void SetUp() override {
+    ReaktionTest::SetUp();
+    CProjektListe::Get().AddProjekt(m_projekt.get());
+    m_projekt->SetFktListe(&m_fkt);
+    m_projekt->SetFktQueue(&m_queue);
+    auto* pFunktion = new ZaehlFkt(m_projekt.get());
+    pFunktion->SetFktNr(7);
+    m_fkt.AddFkt(7, pFunktion);
+    m_matrix.State(kEreignis).SetFunction(CProjektFunktion(m_projekt.get(), 7, nullptr));
+  }
+  void TearDown() override {
+    m_projekt->SetFktQueue(nullptr);
+    m_projekt->SetFktListe(nullptr);
+    CProjektListe::Get().RemoveProjekt(m_projekt.get());
+    ReaktionTest::TearDown();
+  }
+  void Einstellungen(const std::string& strSettings) {
+    m_temp.write("P1/RT/FILES/vynor/system/project.ini",
+                 "[VERSION]\r\nGUID=11223344-5566-7788-99aa-bbccddeef001\r\nVERSION1=6\r\nVERSION2=50\r\nSP=0\r\n" +
+                     strSettings);
+    m_projekt->ReadSettings(TRUE);
+  }
+  int Queued() const { return m_queue.GetWaiting(FKT_LIST_LOW); }
+
+  CFktListe m_fkt{m_projekt.get()};
+  CFktQueue m_queue{m_projekt.get()};
+};
+
+TEST_F(StateFunctionTest, AStateWithAFunctionRunsItOnEntryAsTheProjectsSettingsAllow) {
+  struct Fall {
+    DWORD dwStatus;
+    const char* pszSettings;
+    BOOL bFirst;
+    int nQueued;
+  };
+  const Fall faelle[] = {
+      {ZUSTAND_FUNCTION, "", FALSE, 1},
+      {ZUSTAND_FUNCTION | ZUSTAND_FUNCTION_BY_ALARM, "", FALSE, 0},
+      {0, "", FALSE, 0},
+      {ZUSTAND_FUNCTION, "[FUNKTIONEN]\r\nEIN=0\r\n", FALSE, 0},
+      {ZUSTAND_FUNCTION, "", TRUE, 0},  // the first evaluation needs the start option
+      {ZUSTAND_FUNCTION, "[DEFAULT]\r\nAMLCEL_REAKTION=1\r\n", TRUE, 1},
+  };
+  for (const Fall& fall : faelle) {
+    Einstellungen(fall.pszSettings);
+    m_pVariable->SetMatrixState(new CVarMatrixState(m_pVariable, &m_matrix));
+    m_matrix.State(kEreignis).SetStatus(fall.dwStatus);
+    if (!fall.bFirst) Wert(kRuhe, 100);
+    const int nVorher = Queued();
+    Wert(kEreignis, 101);
+    EXPECT_EQ(Queued() - nVorher, fall.nQueued) << fall.dwStatus << " " << fall.pszSettings << " " << fall.bFirst;
+  }
+}
+
+TEST_F(StateFunctionTest, APendingRunRepeatsTheCurrentStatesFunctionWithTheStartOption) {
+  m_matrix.State(kEreignis).SetStatus(ZUSTAND_FUNCTION);
+  Wert(kRuhe, 100);
+  Wert(kEreignis, 101);
+  ASSERT_EQ(Queued(), 1);
+  Holder().SetPending(TRUE);
+  Wert(kEreignis, 102);  // unchanged: without the start option the pending run ends unrun
+  EXPECT_EQ(Queued(), 1);
+  EXPECT_FALSE(Holder().IsPending());
+
+  Einstellungen("[DEFAULT]\r\nAMLCEL_REAKTION=1\r\n");
+  Holder().SetPending(TRUE);
+  Wert(kEreignis, 103);
+  EXPECT_EQ(Queued(), 2);
+  EXPECT_FALSE(Holder().IsPending());
+}
+
+TEST_F(StateFunctionTest, InANetworkTheStateSaysWhereItsFunctionRuns) {
+  struct Fall {
+    WORD wRole;
+    DWORD dwStatus;
+    BOOL bRunFlag7;
+    int nQueued;
+  };
+  const Fall faelle[] = {
+      {PROJEKT_ROLE_SERVER, 0, FALSE, 1},
+      {PROJEKT_ROLE_SERVER, ZUSTAND_NOT_ON_SERVER, FALSE, 0},
+      {PROJEKT_ROLE_SERVER, ZUSTAND_NOT_ON_SERVER, TRUE, 1},
+      {PROJEKT_ROLE_CLIENT, 0, FALSE, 0},
+      {PROJEKT_ROLE_CLIENT, ZUSTAND_ON_CLIENTS, FALSE, 1},
+      {PROJEKT_ROLE_STANDBY, ZUSTAND_ON_CLIENTS, FALSE, 1},
+      {PROJEKT_ROLE_CLIENT, 0, TRUE, 1},
+  };
+  for (const Fall& fall : faelle) {
+    NetzRolle netz(fall.wRole);
+    ASSERT_TRUE(m_projekt->CreateNetObjects(u"S1", u"", FALSE));
+    m_matrix.State(kEreignis).SetStatus(ZUSTAND_FUNCTION | fall.dwStatus);
+    m_pVariable->SetRunFlag(VARRT_NO_TOKEN_CHECK, fall.bRunFlag7);
+    Wert(kRuhe, 100);
+    const int nVorher = Queued();
+    Wert(kEreignis, 101);
+    EXPECT_EQ(Queued() - nVorher, fall.nQueued) << fall.wRole << " " << fall.dwStatus << " " << fall.bRunFlag7;
+  }
+}
+
+TEST_F(ReaktionTest, AClientTakesTheBlinkingTheServerDecidedFromTheValuesStatus) {
+  NetzRolle netz(PROJEKT_ROLE_CLIENT);
+  ASSERT_TRUE(m_projekt->CreateNetObjects(u"S1", u"", FALSE));
+  struct Fall {
+    ULONGLONG qwStatus;
+    BOOL bBlinkt, bVomZustand, bQuittiert;
+  };
+  const Fall faelle[] = {
+      {1ull << 31, TRUE, TRUE, FALSE},
+      {(1ull << 31) | (1ull << 28), TRUE, TRUE, TRUE},
+      {1ull << 28, TRUE, FALSE, TRUE},  // acknowledged blinking goes on
+      {0, FALSE, FALSE, FALSE},
+  };
+  LONG nState = kRuhe;
+  for (const Fall& fall : faelle) {
+    nState = nState == kRuhe ? kEreignis : kRuhe;  // a state without blinking: the status decides
+    m_matrix.nNext = nState;
+    W wert(1, 1.0);
+    wert.SetTimeSek(100);
+    wert.SetStatus(fall.qwStatus);
+    Holder().OnValue(wert, FALSE);
+    EXPECT_EQ(m_pVariable->IsBlinking(), fall.bBlinkt) << fall.qwStatus;
+    EXPECT_EQ(m_pVariable->GetRemaBlink(), fall.bVomZustand) << fall.qwStatus;
+    EXPECT_EQ(m_pVariable->IsOptionBit5(), fall.bQuittiert) << fall.qwStatus;
+  }
+  // Evaluated here, the state decides.
+  m_matrix.nNext = kBlinken;
+  W wert(1, 1.0);
+  wert.SetTimeSek(101);
+  Holder().OnValue(wert, TRUE);
+  EXPECT_TRUE(m_pVariable->IsBlinking());
+  EXPECT_TRUE(m_pVariable->GetRemaBlink());
 }

@@ -30,6 +30,7 @@ class CVariableRT;
 
 // The entries an operator or a script acts on (pointers, not owned).
 using CEintragVerweise = CList<CObject*, CObject*>;
+class CZustand;
 
 // The system variables of the alarm counts.
 inline constexpr DWORD SYSVAR_ALARME_ANZAHL = 53;
@@ -301,6 +302,16 @@ class CDlgCel : public CDlgAllg {
                         LONG nStatus);
   LPDISPATCH CelItems(LPCTSTR pszFilter) { return NeueSammlung(pszFilter); }
   void FeuereEreignis(CCel& cel);
+
+  // A driver's time-stamped values for the event evaluation: a 32-bit count, then that many
+  // 40-byte records (seconds, milliseconds, value, status low half, variable number). Each
+  // value of a known variable is evaluated against the variable's limit states; the variable
+  // keeps its value. A count that promises more records than the archive holds is logged and
+  // nothing is applied.
+  void ApplyValueRecords(CArchive& ar);
+  // The status state of the variable enters the list as an event when it is an event state;
+  // FALSE when the event was due and could not be entered; nothing while the module is off.
+  BOOL MeldeStatusZustand(CVariableRT* pVariable, const CZustand& state, LONG nStateId);
 
  protected:
   DECLARE_DISPATCH_MAP()

@@ -92,7 +92,8 @@ class CProjektRT : public CProjekt {
   BOOL IsStandbyServer() override;
   virtual BOOL IsDataServerStandby();
   BOOL IsClient();
-  BOOL IsNetFlagSet() const { return FALSE; }
+  // The network connection's flag byte: cleared when the connection is made, set by nothing.
+  virtual BOOL IsNetFlagSet() const { return FALSE; }
   BOOL IsRedundant();
   BOOL IsRedundantDataServer();
   BOOL IsNetStateReady();

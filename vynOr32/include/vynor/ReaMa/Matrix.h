@@ -208,6 +208,13 @@ class CMatrix : public QV_VBABaseCmdTarget {
   // The holder's current state after a new value of its variable; 8 when it changed. A value
   // that acknowledges a write changes nothing.
   virtual int Evaluate(CVarMatrixState& holder, const W& value, int nFlag);
+  // The follow-up evaluation that result bit 2 asks for, after the current state was passed
+  // through once; nothing to report in the base.
+  virtual int EvaluateValueAgain(CVarMatrixState& /*holder*/, const W& /*value*/, LONG /*nStateId*/) { return 0; }
+  // The holder's status state for the value; 8 when it changed. The value becomes the
+  // holder's last status value.
+  virtual int EvaluateStatus(CVarMatrixState& holder, const W& value);
+  virtual int EvaluateStatusAgain(CVarMatrixState& /*holder*/, const W& /*value*/, LONG /*nStateId*/) { return 0; }
   // Computes the summary flags.
   virtual void AfterLoad();
   virtual BOOL IsReady() { return TRUE; }

@@ -81,6 +81,35 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   // value that leaves it ends the alarm and one that stays raises no second alarm.
   void StelleAlarmZustandWiederHer(LONG nStateId);
 
+  // The status evaluation: the matrix finds the status state, and a change (or a pass-through
+  // the matrix asks for) is reported. The matrix's evaluation result.
+  int OnStatus(const W& value);
+  // Reports a status state: TRUE at once for a state that does not exist; on a node that does
+  // not evaluate for itself nor stands by, FALSE; else the event list's answer (TRUE without).
+  virtual BOOL ReportStatusState(LONG nStateId);
+  // Runs the function of a state with a function (bit 4, not bit 5) when the project runs
+  // state functions; on the first evaluation or a pending run only with the start option; in
+  // a network only where the state says.
+  void ExecuteStateFunction(LONG nStateId);
+  // The next value evaluation runs the current state's function once more.
+  void SetPending(BOOL bPending) { m_bPending = bPending; }
+  BOOL IsPending() const { return m_bPending; }
+  LONG GetCurrentStatusState() const { return m_nStatusCurrent; }
+  LONG GetPreviousStatusState() const { return m_nStatusPrevious; }
+  LONG GetReportedStatusState() const { return m_nStatusReported; }
+  BOOL IsFirstStatusEvaluation() const { return m_bStatusFirst; }
+  void SetCurrentStatusState(LONG nStateId) { m_nStatusCurrent = nStateId; }
+  void CacheStatusValue(const W& value) { m_lastStatusValue = value; }
+  // The variables that the variable texts ("$...") of the matrix's states name with "%name"
+  // (after "@...+" only the part after the "+") are advised, appended to the list and marked
+  // as shown in a state text. TRUE when any was found.
+  BOOL AdviseTextVariables(CArray<CVariableRT*, CVariableRT*>& list);
+  // The entry takes the reported state and its text for the variable's current value; the
+  // state id, or MATRIX_STATE_NONE (entry unchanged) without matrix or such a state.
+  LONG FillEntry(CZustand& entry);
+  // The same for a state id and a value (none: the variable's current value).
+  BOOL FillEntryForState(CZustand& entry, LONG nStateId, const W* pValue = nullptr);
+
   // The matrix's state count and the state of an id, as automation reads them.
   LONG GetCount();
   LPDISPATCH GetItem(LONG nStateId);
@@ -94,7 +123,13 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   void InitAutomationPart();
   void ReleaseMatrix();
   // The variable's blink bits for the state entered.
-  void SetzeBlinken(const CZustand& state, CProjektRT* pProjekt);
+  void SetzeBlinken(const CZustand& state, CProjektRT* pProjekt, BOOL bLocal);
+  // Result bit 2: the current state's reactions run once (entered and left again) with the
+  // reported state set to it.
+  void PassThrough(DWORD dwSeconds, WORD wMilliseconds, BOOL bLocal);
+  // The alarm of the state comes; at the first evaluation under the project's network flag it
+  // is acknowledged at once.
+  void RaiseAlarm(LONG nStateId, DWORD dwSeconds, WORD wMilliseconds);
   LPDISPATCH GetParent();
 
   BOOL m_bPending = FALSE;
@@ -121,3 +156,7 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
 // (none: the variable's value). FALSE, state unchanged, when the variable has no matrix or
 // the matrix no such state.
 BOOL GetGrenzwertZustand(CVariableRT* pVariable, LONG nStateId, const W* pValue, CZustand& state);
+
+// A value of the variable evaluated against its limit states as if it had come: alarms and
+// events come, go or are reactivated; the variable's value stays as it is.
+void BewerteGrenzwerte(CVariableRT& variable, const W& value);

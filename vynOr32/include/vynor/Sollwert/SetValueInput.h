@@ -33,16 +33,18 @@ struct SETVALUE_ELEMENT_INPUT {
   CString strText;           // the fixed text of text variables
 };
 
-// 0 when the parameters name no variable that takes set values, or when the value would have
-// to be asked for (keyboard screens and set value dialogs are not in this runtime: logged
-// once); 1 otherwise. With IsWriteSync the write waits up to 30 s for the acknowledgement.
 // An operator operated a process-linked element: checks the variable, the operating switch,
 // the element's lock, the operating token, the password level (level 0 passes; user levels
-// come with the users) and the limits, then writes the element's value. 0 when nothing was
-// done, 1 when the value was written. A value that would have to be asked for writes nothing
-// (logged once).
+// come with the users) and the limits, then writes the element's value and enters the change
+// into the event list. 0 when nothing was done, 1 when the value was written. A value that
+// would have to be asked for writes nothing (logged once).
 int ElementSetValueInput(CWnd* pInputWnd, const SETVALUE_ELEMENT_INPUT& element, WPARAM wPosition1,
                          LPARAM lPosition2);
 
+// 0 when the parameters name no variable that takes set values, or when the value would have
+// to be asked for (keyboard screens and set value dialogs are not in this runtime: logged
+// once); 1 otherwise. A written value is entered into the event list. With IsWriteSync the
+// write waits up to 30 s for the acknowledgement, and with the project's PokeAckInCel its
+// result is entered too.
 int InputParameterSetValue(HWND hParent, CFktSwNeu& parameters, WPARAM wPosition1, LPARAM lPosition2, SHORT nMonitor,
                            CTempLogin* pLogin, BOOL bFromElement);

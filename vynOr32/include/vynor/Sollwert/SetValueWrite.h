@@ -8,6 +8,7 @@
 #include "platform/framework.h"
 
 class CVariableRT;
+class CTempLogin;
 class WP;
 
 // Write status of a waited write.
@@ -69,3 +70,18 @@ inline BYTE CheckVerriegelung(WORD wMode, CVariableRT* pVariable, double dValue,
 // The relative set value: value + step in the measuring range, held within minimum and
 // maximum (with a beep), back in the signal range.
 double StepSetValue(const CVariableRT& variable, double dRaw, double dStep, double dMin, double dMax);
+
+// The event list's entries of a set value change, as system events of the variable's
+// project. Old and new value are in the measuring range; unless bAlways, the variable's
+// "Logging" setting filters: "Nothing" enters none, "Only with dyn. Element" none for a set
+// value that did not come from an element (bNotFromElement). With "Old and new value" the
+// entry shows both. pLogin names the user of a function's execution (the user list keeps
+// users; until it exists the events carry the system's user).
+void LogSetValueChange(CVariableRT* pVariable, double dOld, double dNew, BOOL bNotFromElement, CTempLogin* pLogin,
+                       WORD wMode, BOOL bAlways);
+// As LogSetValueChange for texts, with the variable's unit behind both; texts too long for an
+// entry line of 79 characters are shortened, each ending in "...".
+void LogSetValueTextChange(CVariableRT* pVariable, const CString& strOld, const CString& strNew,
+                           BOOL bNotFromElement, CTempLogin* pLogin, WORD wMode, BOOL bAlways);
+// The entry of a waited write's result: successful for status 1, else not successful.
+void LogSetValueWriteResult(CVariableRT* pVariable, int nStatus, CTempLogin* pLogin);

@@ -220,6 +220,9 @@ class CVariableRT : public CVariableBase {
   // The connection list holds blanked entries, removed once the variable is no longer used.
   BOOL IsPurgePending() const { return m_bPurgePending; }
   void SetPurgePending(BOOL b) { m_bPurgePending = b; }
+  // A state text of a matrix shows the variable's value.
+  BOOL IsShownInStateText() const { return m_bShownInStateText; }
+  void SetShownInStateText(BOOL b) { m_bShownInStateText = b; }
   BOOL GetRemaBlink() const { return (m_byFlags & VARRT_REMA_BLINK) != 0; }
   void SetRemaBlink(BOOL b) { SetRunFlag(VARRT_REMA_BLINK, b); }
   BOOL IsOptionBit5() const { return (m_byFlags & VARRT_BLINK_ACK) != 0; }
@@ -341,5 +344,6 @@ class CVariableRT : public CVariableBase {
   CArray<CVariableRT*, CVariableRT*> m_dependents;
   CUsageCounter m_usageCounter;
   BOOL m_bPurgePending = FALSE;
+  BOOL m_bShownInStateText = FALSE;
   CCommandObject* m_pInterlock = nullptr;
 };

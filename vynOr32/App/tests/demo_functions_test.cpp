@@ -2,10 +2,13 @@
 // function waits in its project's queue until the main frame runs the queue at the end of its
 // timer tick: the set value function writes SimSetpoint through the simulation driver and gets
 // the driver's positive acknowledgement, and the driver commands stop and restart the driver's
-// updates.
+// updates. Triggers from another thread are handed to the main thread and run there in order.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "AppTesting.h"
@@ -22,8 +25,37 @@
 #include "vynor/vynFunctions/FktListe.h"
 #include "vynor/vynFunctions/FktQueue.h"
 
+// Named, so that the serial class's generated functions need not be used.
+namespace demo_functions_test {
+
+// A function that records the thread it ran on and its number.
+struct CRun {
+  std::thread::id thread;
+  DWORD dwFktNr;
+};
+std::mutex g_runsLock;
+std::vector<CRun> g_runs;
+
+class CThreadRecordingFkt : public CFktBase {
+  DECLARE_SERIAL(CThreadRecordingFkt)
+
+ public:
+  CThreadRecordingFkt() = default;
+  CThreadRecordingFkt(CProjekt* pProjekt, DWORD dwFktNr) : CFktBase(pProjekt) { SetFktNr(dwFktNr); }
+  BOOL Execute(HWND, FKT_QUEUE_ENTRY*) override {
+    const std::lock_guard<std::mutex> lock(g_runsLock);
+    g_runs.push_back({std::this_thread::get_id(), GetFktNr()});
+    return TRUE;
+  }
+};
+
+IMPLEMENT_SERIAL(CThreadRecordingFkt, CFktBase, 0)
+
+}  // namespace demo_functions_test
+
 namespace {
 
+using namespace demo_functions_test;
 using app_test::PumpFor;
 using app_test::PumpUntil;
 using projekt_test::Display;
@@ -112,6 +144,35 @@ TEST_F(DemoFunctions, TheSetValueIsWrittenAndAcknowledgedAndTheDriverCommandsSto
 
   EXPECT_TRUE(CVerbindung::RemoveVerbindung(pConnections, VERB_KIND_SETVALUE, u"AcknowledgeWatch"));
   EXPECT_TRUE(CVerbindung::RemoveVerbindung(pConnections, VERB_KIND_SCREEN, u"Watch"));
+}
+
+TEST_F(DemoFunctions, TriggersFromAnotherThreadRunOnTheMainThreadInTheirOrder) {
+  CFktListe& list = *m_pProjekt->GetFktListe();
+  constexpr DWORD kFirst = 100;
+  constexpr int kCount = 5;
+  for (DWORD n = kFirst; n < kFirst + kCount; ++n) ASSERT_TRUE(list.AddFkt(n, new CThreadRecordingFkt(m_pProjekt, n)));
+  g_runs.clear();
+  std::vector<BOOL> handedOver;
+  std::thread worker([&] {
+    for (DWORD n = kFirst; n < kFirst + kCount; ++n) handedOver.push_back(FktAusfuehren(&list, n));
+  });
+  worker.join();
+  // Handed over: nothing ran on the worker, and the main thread runs them while it pumps.
+  EXPECT_EQ(handedOver, std::vector<BOOL>(kCount, TRUE));
+  {
+    const std::lock_guard<std::mutex> lock(g_runsLock);
+    EXPECT_TRUE(g_runs.empty());
+  }
+  ASSERT_TRUE(PumpUntil([] {
+    const std::lock_guard<std::mutex> lock(g_runsLock);
+    return g_runs.size() == kCount;
+  }));
+  const std::lock_guard<std::mutex> lock(g_runsLock);
+  for (int i = 0; i < kCount; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(g_runs[i].thread, std::this_thread::get_id());
+    EXPECT_EQ(g_runs[i].dwFktNr, kFirst + static_cast<DWORD>(i));
+  }
 }
 
 }  // namespace

@@ -93,7 +93,8 @@ void AddSetValueDemo(CDemoProject& demo, CSimpleType* pInteger) {
   pSetpoint->SetFlag(VARPAR_IN_OUT, TRUE);
   demo.variables.push_back(pSetpoint);
   demo.functions = [](CFktListe& list) {
-    if (auto* pSetValue = AddDemoFunction<CFktVarSollwert>(list, FKT_TYPE_SOLLWERT, DEMO_FKT_SETPOINT, u"SetSimSetpoint")) {
+    auto* pSetValue = AddDemoFunction<CFktVarSollwert>(list, FKT_TYPE_SOLLWERT, DEMO_FKT_SETPOINT, u"SetSimSetpoint");
+    if (pSetValue != nullptr) {
       CFktSwNeu& setValue = pSetValue->GetSetValue();
       setValue.GetVariableLink() = CProjektVariable(list.GetProjekt(), DEMO_SETPOINT_VARIABLE_ID, nullptr);
       setValue.SetNumValue(DEMO_SETPOINT_VALUE);

@@ -117,7 +117,9 @@ TEST_F(DemoFunctions, TheSetValueIsWrittenAndAcknowledgedAndTheDriverCommandsSto
   int nStatus = SETVALUE_PENDING;
   CVerbindung* pAcknowledge = CVerbindung::CreateVerbindung(
       pConnections, VERB_KIND_SETVALUE, u"AcknowledgeWatch", reinterpret_cast<DWORD_PTR>(&nStatus),
-      [](DWORD_PTR dwContext, CVariableRT* pVariable) { OnWriteAcknowledge(reinterpret_cast<int*>(dwContext), pVariable); },
+      [](DWORD_PTR dwContext, CVariableRT* pVariable) {
+        OnWriteAcknowledge(reinterpret_cast<int*>(dwContext), pVariable);
+      },
       nullptr);
   ASSERT_NE(pAcknowledge, nullptr);
   ASSERT_TRUE(pAcknowledge->AddVariable(pSetpoint));

@@ -352,21 +352,21 @@ tagPropError CExportInitStrukt::SetVarsNode(LONG, DWORD& dwCount, CPropBase*& pC
   return PROP_OK;
 }
 
-// The records' properties have no display texts of their own.
+// The record's properties have no display texts: their ids name no text of the language library.
 void CExportInitStrukt::InitPropEntries(CPropStatic* pInfo, int nFlag) {
   CPropBase::InitPropEntries(pInfo, 0);
   typedef CExportInitStrukt E;
-  pInfo->AddEntry(new CPropEntryVT_BOOL(&E::GetUniTextProp, &E::SetUniTextProp, u"IsUniText", 0, TOP, 0xF));
+  pInfo->AddEntry(new CPropEntryVT_BOOL(&E::GetUniTextProp, &E::SetUniTextProp, u"IsUniText", 23847, TOP, 0xF));
   pInfo->AddEntry(new CPropEntryVT_I2(&E::GetFieldProp<SHORT, &E::m_nFormat>, &E::SetFieldProp<SHORT, &E::m_nFormat>,
-                                      u"Format", 0, TOP, 0xF));
+                                      u"Format", 23849, TOP, 0xF));
   pInfo->AddEntry(new CPropEntryVT_I2(&E::GetFieldProp<SHORT, &E::m_nInitVal>,
-                                      &E::SetFieldProp<SHORT, &E::m_nInitVal>, u"InitVal", 0, TOP, 0xF));
+                                      &E::SetFieldProp<SHORT, &E::m_nInitVal>, u"InitVal", 23854, TOP, 0xF));
   pInfo->AddEntry(new CPropEntryVT_I2(&E::GetFieldProp<SHORT, &E::m_nType>, &E::SetFieldProp<SHORT, &E::m_nType>,
-                                      u"Type", 0, TOP, 0xF));
+                                      u"Type", 23855, TOP, 0xF));
   pInfo->AddEntry(new CPropEntryVT_BSTR(&E::GetFieldProp<CString, &E::m_strAppName>,
-                                        &E::SetFieldProp<CString, &E::m_strAppName>, u"AppName", 0, TOP, 0xF));
+                                        &E::SetFieldProp<CString, &E::m_strAppName>, u"AppName", 23872, TOP, 0xF));
   pInfo->AddEntry(new CPropEntryVT_BSTR(&E::GetFieldProp<CString, &E::m_strFileName>,
-                                        &E::SetFieldProp<CString, &E::m_strFileName>, u"FileName", 0, TOP, 0xF));
-  pInfo->AddEntry(new CPropEntryZT_KNOTEN(&E::GetVarsNode, &E::SetVarsNode, u"Vars", 0, TOP, 0xF));
+                                        &E::SetFieldProp<CString, &E::m_strFileName>, u"FileName", 23876, TOP, 0xF));
+  pInfo->AddEntry(new CPropEntryZT_KNOTEN(&E::GetVarsNode, &E::SetVarsNode, u"Vars", 23877, TOP, 0xF));
   if (nFlag != 0) pInfo->CompleteEntries();
 }

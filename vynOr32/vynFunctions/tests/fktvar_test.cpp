@@ -4,45 +4,14 @@
 
 #include <cstring>
 
-#include "../../Dynele32/tests/DynEleVarTesting.h"
-#include "ArchiveBytes.h"
-#include "qvtools/QV_Serialize.h"
+#include "FktRecordTesting.h"
 #include "vynor/vynFunctions/FktListe.h"
 #include "vynor/vynFunctions/FktVar.h"
 
 namespace {
 
-Bytes operator+(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-Bytes Dword(DWORD v) { return {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)}; }
-Bytes Double(double d) {
-  Bytes bytes(8);
-  std::memcpy(bytes.data(), &d, 8);
-  return bytes;
-}
-Bytes Wide(const std::u16string& text) {
-  Bytes bytes = {0xFF, 0xFE, 0xFF, static_cast<BYTE>(text.size())};
-  for (char16_t ch : text) bytes = bytes + Bytes{BYTE(ch), BYTE(ch >> 8)};
-  return bytes;
-}
-
-class FktVarTest : public dynele_test::LinkTest {
- protected:
-  Bytes StoredFor(CObject& object, WORD wVersion = 6500) {
-    return Stored([&](CArchive& ar) {
-      QV_CSerialize context(&ar, plant.get(), projekt_test::kGuidA, wVersion);
-      object.Serialize(ar);
-    });
-  }
-  void LoadFor(const Bytes& bytes, CObject& object, WORD wVersion = 6500) {
-    Loaded(bytes, [&](CArchive& ar) {
-      QV_CSerialize context(&ar, plant.get(), projekt_test::kGuidA, wVersion);
-      object.Serialize(ar);
-    });
-  }
-};
+using namespace fkt_test;
+using FktVarTest = RecordTest;
 
 }  // namespace
 
@@ -232,6 +201,12 @@ TEST_F(FktVarTest, TheExportRecordCarriesItsMarkAndItsVariableLinks) {
   EXPECT_TRUE(loaded.IsUniText());
   ASSERT_EQ(loaded.GetVars().GetSize(), 1);
   EXPECT_EQ(loaded.GetVars()[0]->GetVariable(), &variable);
+  // By name: a field, and the collection of links as its count.
+  VARIANT var;
+  ASSERT_EQ(PropGetByName(&loaded, u"Type", &var), PROP_OK);
+  EXPECT_EQ(var.iVal, 3);
+  ASSERT_EQ(PropGetByName(&loaded, u"Vars", &var), PROP_OK);
+  EXPECT_EQ(var.lVal, 1);
   // Record version 1 has no text flag.
   Bytes first = bytes;
   first[2] = 0x01;

@@ -12,11 +12,15 @@
 #include "vynor/Treiber/Trb.h"
 #include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/vynFunctions/FktListe.h"
+#include "vynor/vynFunctions/FktVar.h"
 
 namespace {
 
-// The simulation driver's controller area of the demo's variables.
+// The simulation driver's controller areas of the demo's variables: MERKER, whose read cells the
+// driver's value engine moves, and HARDDISK, whose cells keep what is written.
 constexpr WORD kMerker = 8;
+constexpr WORD kHarddisk = 21;
 // The system variable types of the running time in seconds and of the project's name.
 constexpr WORD kSystemTypeUptime = 184;
 constexpr WORD kSystemTypeProject = 3;
@@ -42,8 +46,8 @@ std::vector<BYTE> SimConfiguration() {
 }
 
 std::shared_ptr<CVariableBase> SimVariable(DWORD dwId, LPCWSTR pszName, CSimpleType* pType, DWORD dwOffset,
-                                           WORD wBit) {
-  auto pVariable = std::make_shared<CVariableRT>(nullptr, dwId, pType, DEMO_SIM_DRIVER_ID, kMerker);
+                                           WORD wBit, WORD wArea = kMerker) {
+  auto pVariable = std::make_shared<CVariableRT>(nullptr, dwId, pType, DEMO_SIM_DRIVER_ID, wArea);
   pVariable->SetName(pszName);
   const CAddressInfo address(0, 0, dwOffset, wBit, nullptr);
   pVariable->SetAddressInfo(&address);
@@ -59,6 +63,46 @@ std::shared_ptr<CVariableBase> SystemVariable(DWORD dwId, LPCWSTR pszName, WORD 
   address.SetOffset(wSystemType);
   pVariable->SetAddressInfo(&address);
   return pVariable;
+}
+
+template <class T>
+T* AddDemoFunction(CFktListe& list, SHORT nType, DWORD dwFktNr, LPCWSTR pszName) {
+  CFktBase* pFunction = XCFktBase::Create(list.GetProjekt(), nType, FALSE);
+  if (pFunction == nullptr) return nullptr;
+  pFunction->SetName(pszName);
+  pFunction->SetFktNr(dwFktNr);
+  if (!list.AddFkt(dwFktNr, pFunction)) {
+    pFunction->InternalRelease();
+    return nullptr;
+  }
+  return dynamic_cast<T*>(pFunction);
+}
+
+void AddDriverCommand(CFktListe& list, DWORD dwFktNr, LPCWSTR pszName, WORD wCommand) {
+  if (auto* pCommand = AddDemoFunction<CFktVarTreiberCommand>(list, FKT_TYPE_TREIBER_COMMAND, dwFktNr, pszName)) {
+    pCommand->GetCommand().SetDrvIndex(DEMO_SIM_DRIVER_ID);
+    pCommand->GetCommand().SetCommand(wCommand);
+  }
+}
+
+// SimSetpoint (INTEGER, HARDDISK 40, writable), the function that writes the set value to it
+// without asking and waits for the driver's acknowledgement, and the driver commands that start
+// and stop "SIM".
+void AddSetValueDemo(CDemoProject& demo, CSimpleType* pInteger) {
+  auto pSetpoint = SimVariable(DEMO_SETPOINT_VARIABLE_ID, u"SimSetpoint", pInteger, 40, 0, kHarddisk);
+  pSetpoint->SetFlag(VARPAR_IN_OUT, TRUE);
+  demo.variables.push_back(pSetpoint);
+  demo.functions = [](CFktListe& list) {
+    auto* pSetValue = AddDemoFunction<CFktVarSollwert>(list, FKT_TYPE_SOLLWERT, DEMO_FKT_SETPOINT, u"SetSimSetpoint");
+    if (pSetValue != nullptr) {
+      CFktSwNeu& setValue = pSetValue->GetSetValue();
+      setValue.GetVariableLink() = CProjektVariable(list.GetProjekt(), DEMO_SETPOINT_VARIABLE_ID, nullptr);
+      setValue.SetNumValue(DEMO_SETPOINT_VALUE);
+      setValue.SetFlags(FKTSW_DIRECT | FKTSW_WRITE_SYNC);
+    }
+    AddDriverCommand(list, DEMO_FKT_SIM_START, u"StartSim", DEMO_COMMAND_START);
+    AddDriverCommand(list, DEMO_FKT_SIM_STOP, u"StopSim", DEMO_COMMAND_STOP);
+  };
 }
 
 }  // namespace
@@ -91,6 +135,7 @@ CDemoProject MakeDemoProject(const CString& directory) {
                     SimVariable(3, u"SimBit", pBit.get(), 30, 0),
                     SystemVariable(4, u"SysUptime", kSystemTypeUptime, BYTE{QV_TYPE_UDINT}),
                     SystemVariable(5, u"SysProject", kSystemTypeProject, BYTE{QV_TYPE_STRING})};
+  AddSetValueDemo(demo, pInteger.get());
   return demo;
 }
 

@@ -25,6 +25,7 @@
 #include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/Units.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/vynFunctions/FktListe.h"
 #include "qvtools/QV_Array.h"
 
 const char16_t* const kDemoModuleFiles[10] = {u"variables.cmp",  u"scripts.cmp",   u"templates.cmp", u"functions.cmp",
@@ -367,6 +368,19 @@ void WriteVariableList(const CDemoProject& project, CArchive& ar) {
   if (version.IstVersion(6500, 3)) CUnitMgr(nullptr).Serialize(ar);
 }
 
+// The functions are made for a project read from the folder's settings, so that their records
+// carry its version.
+void WriteFunctionsContent(const CDemoProject& project, CArchive& ar) {
+  CProjekt projekt(project.name, project.directory, project.bTyp2);
+  BOOL bOut = FALSE;
+  projekt.CheckVersion(FALSE, bOut);
+  CFktListe list(&projekt);
+  project.functions(list);
+  QV_CSerialize context(&ar, &projekt, projekt.GetGuid(), projekt.GetVersion());
+  list.Serialize(ar);
+  ar.m_pDocument = nullptr;
+}
+
 void WriteProjectCmpContent(const CDemoProject& project, CArchive& ar) {
   const CProjektModules& modules = GetProjektModules();
   WriteRecord(modules.fonts, ar);
@@ -416,6 +430,8 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
       content = [&project](CArchive& ar) { WriteTemplatesContent(project, ar); };
     if (CString(pszFile) == u"variables.cmp")
       content = [&project](CArchive& ar) { WriteVariableList(project, ar); };
+    if (CString(pszFile) == u"functions.cmp" && project.functions)
+      content = [&project](CArchive& ar) { WriteFunctionsContent(project, ar); };
     if (!WriteModuleFile(DemoSystemFile(project, pszFile), project.GetVersion(), 0, content)) return FALSE;
   }
   if (!WriteMonitorFile(project)) return FALSE;

@@ -183,7 +183,10 @@ BOOL CVynor::StartupRoutine() {
   }
   info.dwLanguage = GetLanguageNumber();
   AfxSetResourceHandle(info.hLangInst);
+  // Its hidden window lives on this, the user-interface thread, and takes the calls that other
+  // threads hand over.
   m_pThreadSwitch = std::make_unique<QV_CThreadSwitch>();
+  m_pThreadSwitch->CreateEx(0, nullptr, u"QV_CThreadSwitch", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr);
   m_pLoadedDlls = std::make_unique<QV_CMapLoadedDlls>(10);
   m_pBildTypMap = std::make_unique<CBildTypMap>();
   SetAppBildTypMap(m_pBildTypMap.get());

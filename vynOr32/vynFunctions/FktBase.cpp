@@ -4,6 +4,7 @@
 
 #include "platform/bstr.h"
 #include "qvtools/QV_MemFile.h"
+#include "qvtools/QV_MessageBox.h"
 #include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
@@ -245,7 +246,10 @@ tagPropError CFktBase::SetNameProp(const CString& value, int) {
   if (GetPropState() == CPropStateGuard::LIMITS && value.Left(1) == u"@") return PROP_OUTOFLIMITS;
   CFktListe* pList = GetFktListe();
   if (pList == nullptr || value == m_strName) return PROP_OUTOFLIMITS;
-  if (pList->FindByName(value, TRUE) != nullptr) return PROP_OUTOFLIMITS;
+  if (pList->FindByName(value, TRUE) != nullptr) {
+    if (GetPropState() == CPropStateGuard::LIMITS) QV_MessageBox(GetProjekt(), IDS_FUNKTION_NAME_USED);
+    return PROP_OUTOFLIMITS;
+  }
   if (!pList->ReplaceName(m_nFktNr, m_strName, value)) return PROP_OUTOFLIMITS;
   m_strName = value;
   return PROP_OK;

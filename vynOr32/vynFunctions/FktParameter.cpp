@@ -1,20 +1,25 @@
 #include "vynor/vynFunctions/FktParameter.h"
 
 #include <cstring>
+#include <string>
 
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Prop/PropEntryNode.h"
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Prop/PropEntryString.h"
 #include "vynor/Variablen/PropEntryVariable.h"
+#include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableBase.h"
 
 IMPLEMENT_SERIAL(CFktSwNeu, CObject, 0)
 IMPLEMENT_SERIAL(CTreiberCommand, CObject, 0)
+IMPLEMENT_SERIAL(CExportInitStrukt, CObject, 0)
 
 CPropStatic CFktSwNeu::m_cStatic(u"CFktSwNeu");
 CPropStatic CTreiberCommand::m_cStatic(u"CTreiberCommand");
+CPropStatic CExportInitStrukt::m_cStatic(u"CExportInitStrukt");
 
 namespace {
 
@@ -28,6 +33,12 @@ constexpr UINT kOldValue = 0, kOldMin = 8, kOldMax = 12, kOldCommand = 16, kOldF
                kOldText = 28;
 // Offsets in the old driver command block.
 constexpr UINT kOldUsrCommand = 6, kOldResString = 506;
+constexpr WORD kExportRecordMark = 0x5AA5;
+constexpr WORD kExportRecordVersion = 2;
+// Offsets in the old export block: the texts, and the first bytes of the variable names, the
+// last of which says whether more follow the block.
+constexpr UINT kOldInitVal = 0, kOldType = 2, kOldAppName = 10, kOldFileName = 170, kOldVarNames = 202,
+               kOldVarNamesMore = 205;
 
 DWORD DwordAt(const BYTE* p, UINT nOffset) {
   return p[nOffset] | p[nOffset + 1] << 8 | p[nOffset + 2] << 16 | static_cast<DWORD>(p[nOffset + 3]) << 24;
@@ -247,5 +258,115 @@ void CTreiberCommand::InitPropEntries(CPropStatic* pInfo, int nFlag) {
                                         0xF));
   pInfo->AddEntry(new CPropEntryVT_BSTR(&C::GetFieldProp<CString, &C::m_strResString>,
                                         &C::SetFieldProp<CString, &C::m_strResString>, u"ResString", 23844, TOP, 0xF));
+  if (nFlag != 0) pInfo->CompleteEntries();
+}
+
+// ---- CExportInitStrukt ----
+
+void CExportInitStrukt::Assign(const CExportInitStrukt* pOther) {
+  if (pOther == this || pOther == nullptr) return;
+  m_nFormat = pOther->m_nFormat;
+  m_nInitVal = pOther->m_nInitVal;
+  m_nType = pOther->m_nType;
+  m_strAppName = pOther->m_strAppName;
+  m_strFileName = pOther->m_strFileName;
+  m_Vars = pOther->m_Vars;
+  m_bIsUniText = pOther->m_bIsUniText;
+}
+
+void CExportInitStrukt::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << kExportRecordMark << kExportRecordVersion << m_nFormat << m_nInitVal << m_nType << m_strAppName << CString()
+       << m_strFileName;
+    m_Vars.Serialize(ar);
+    ar << static_cast<BYTE>(m_bIsUniText ? 1 : 0);
+    return;
+  }
+  if (CProjekt* pProjekt = ContextProjekt(ar)) m_pProjekt = pProjekt;
+  WORD wFirst = 0;
+  ar >> wFirst;
+  if (wFirst != kExportRecordMark) {
+    LoadOldRecord(ar, wFirst);
+    return;
+  }
+  WORD wVersion = 0;
+  CString strReserved;
+  ar >> wVersion >> m_nFormat >> m_nInitVal >> m_nType >> m_strAppName >> strReserved >> m_strFileName;
+  m_Vars.DeleteAll();
+  m_Vars.Serialize(ar);
+  if (wVersion > 1) {
+    BYTE byUniText = 0;
+    ar >> byUniText;
+    m_bIsUniText = byUniText != 0 ? TRUE : FALSE;
+  }
+}
+
+void CExportInitStrukt::LoadOldRecord(CArchive& ar, WORD wFormat) {
+  BYTE block[EXPORT_OLD_BLOCK_SIZE];
+  if (ar.Read(block, sizeof block) != sizeof block) AfxThrowArchiveException(CArchiveException::endOfFile);
+  m_nFormat = static_cast<SHORT>(wFormat);
+  m_nInitVal = static_cast<SHORT>(WordAt(block, kOldInitVal));
+  m_nType = static_cast<SHORT>(WordAt(block, kOldType));
+  m_strAppName = OldBlockText(block, sizeof block, kOldAppName, kOldFileName, FALSE);
+  m_strFileName = OldBlockText(block, sizeof block, kOldFileName, kOldVarNames, FALSE);
+  std::string names;
+  for (UINT n = kOldVarNames; n < kOldVarNamesMore; ++n)
+    if (block[n] != 0) names += static_cast<char>(block[n]);
+  if (block[kOldVarNamesMore] != 0) {
+    names += static_cast<char>(block[kOldVarNamesMore]);
+    for (BYTE by = 0;;) {
+      ar >> by;
+      if (by == 0) break;
+      names += static_cast<char>(by);
+    }
+  }
+  m_Vars.DeleteAll();
+  AddNamedVars(CString(names.c_str(), static_cast<int>(names.size())));
+}
+
+void CExportInitStrukt::AddNamedVars(const CString& strNames) {
+  CVarVerw* pVarVerw = m_pProjekt != nullptr ? m_pProjekt->GetVarVerw() : nullptr;
+  for (int nStart = 0; pVarVerw != nullptr && nStart <= strNames.GetLength();) {
+    int nEnd = strNames.Find(u'|', nStart);
+    if (nEnd < 0) nEnd = strNames.GetLength();
+    const CString strName = strNames.Mid(nStart, nEnd - nStart);
+    if (CVariableBase* pVariable = strName.IsEmpty() ? nullptr : pVarVerw->FindVariable(strName, nullptr, FALSE)) {
+      auto* pLink = new CProjektVariableProp(m_pProjekt);
+      pLink->SetVariable(pVariable);
+      m_Vars.Add(pLink);
+    }
+    nStart = nEnd + 1;
+  }
+}
+
+void CExportInitStrukt::GetVarsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild, CPropParam*) {
+  dwCount = nIndex < 0 ? static_cast<DWORD>(m_Vars.GetSize()) : 0;
+  pChild = nIndex >= 0 && nIndex < m_Vars.GetSize() ? dynamic_cast<CPropBase*>(m_Vars.GetAt(nIndex)) : nullptr;
+}
+
+tagPropError CExportInitStrukt::SetVarsNode(LONG, DWORD& dwCount, CPropBase*& pChild) {
+  auto* pLink = new CProjektVariableProp(m_pProjekt);
+  m_Vars.Add(pLink);
+  dwCount = 0;
+  pChild = pLink;
+  return PROP_OK;
+}
+
+// The record's properties have no display texts: their ids name no text of the language library.
+void CExportInitStrukt::InitPropEntries(CPropStatic* pInfo, int nFlag) {
+  CPropBase::InitPropEntries(pInfo, 0);
+  typedef CExportInitStrukt E;
+  pInfo->AddEntry(new CPropEntryVT_BOOL(&E::GetUniTextProp, &E::SetUniTextProp, u"IsUniText", 23847, TOP, 0xF));
+  pInfo->AddEntry(new CPropEntryVT_I2(&E::GetFieldProp<SHORT, &E::m_nFormat>, &E::SetFieldProp<SHORT, &E::m_nFormat>,
+                                      u"Format", 23849, TOP, 0xF));
+  pInfo->AddEntry(new CPropEntryVT_I2(&E::GetFieldProp<SHORT, &E::m_nInitVal>,
+                                      &E::SetFieldProp<SHORT, &E::m_nInitVal>, u"InitVal", 23854, TOP, 0xF));
+  pInfo->AddEntry(new CPropEntryVT_I2(&E::GetFieldProp<SHORT, &E::m_nType>, &E::SetFieldProp<SHORT, &E::m_nType>,
+                                      u"Type", 23855, TOP, 0xF));
+  pInfo->AddEntry(new CPropEntryVT_BSTR(&E::GetFieldProp<CString, &E::m_strAppName>,
+                                        &E::SetFieldProp<CString, &E::m_strAppName>, u"AppName", 23872, TOP, 0xF));
+  pInfo->AddEntry(new CPropEntryVT_BSTR(&E::GetFieldProp<CString, &E::m_strFileName>,
+                                        &E::SetFieldProp<CString, &E::m_strFileName>, u"FileName", 23876, TOP, 0xF));
+  pInfo->AddEntry(new CPropEntryZT_KNOTEN(&E::GetVarsNode, &E::SetVarsNode, u"Vars", 23877, TOP, 0xF));
   if (nFlag != 0) pInfo->CompleteEntries();
 }

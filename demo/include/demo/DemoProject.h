@@ -1,8 +1,10 @@
 // The demo project: "DEMO" with its start screen, the simulation driver "SIM" (emudrv) and its
 // variables SimRamp (INTEGER, MERKER 10), SimCounter (WORD, MERKER 20) and SimBit (BIT,
 // MERKER 30.0), whose values the driver moves as ramps, and the system driver's SysUptime (the
-// running time, system variable type 184) and SysProject (the project's name, type 3). vyndemo
-// writes it; the tests run it.
+// running time, system variable type 184) and SysProject (the project's name, type 3). It sets
+// values too: SimSetpoint (INTEGER, HARDDISK 40, a cell that keeps what is written), the
+// function "SetSimSetpoint" that writes 42 to it and waits for the driver's acknowledgement, and
+// the driver commands "StartSim" and "StopSim" on "SIM". vyndemo writes it; the tests run it.
 #pragma once
 
 #include <string>
@@ -11,6 +13,14 @@
 
 inline constexpr DWORD DEMO_SIM_DRIVER_ID = 1;
 inline constexpr DWORD DEMO_SYSTEM_DRIVER_ID = 2;
+inline constexpr DWORD DEMO_SETPOINT_VARIABLE_ID = 6;
+inline constexpr double DEMO_SETPOINT_VALUE = 42;
+// The numbers of the demo's functions, and the driver command index each command sends.
+inline constexpr DWORD DEMO_FKT_SETPOINT = 1;
+inline constexpr DWORD DEMO_FKT_SIM_START = 2;
+inline constexpr DWORD DEMO_FKT_SIM_STOP = 3;
+inline constexpr WORD DEMO_COMMAND_START = 1;
+inline constexpr WORD DEMO_COMMAND_STOP = 2;
 
 // The demo project in the folder (a device path or a full Linux path ending with its separator).
 CDemoProject MakeDemoProject(const CString& directory);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/framework.h"
 
 class CBaseType;
+class CFktListe;
 class CVariableBase;
 
 // A screen of the project: its picture information and its screen file "<name>.ZPP" in the
@@ -93,6 +95,9 @@ struct CDemoProject {
   std::vector<CDemoDriver> drivers;
   std::vector<std::shared_ptr<CBaseType>> types;
   std::vector<std::shared_ptr<CVariableBase>> variables;
+  // "functions.cmp": puts the project's functions into the list, which belongs to a project of
+  // the folder's name, directory and version; without it the list of a new project.
+  std::function<void(CFktListe& list)> functions;
 
   WORD GetVersion() const { return static_cast<WORD>(nMajor * 1000 + nMinor * 10 + nServicePack); }
 };

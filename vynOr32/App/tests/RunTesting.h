@@ -1,12 +1,13 @@
 // Helpers of the tests that run the application in process on the demo project: pumping the
-// user-interface thread's messages, waiting for a condition within a bounded time, and taking
-// the quit request that closing the main window leaves.
+// user-interface thread's messages, waiting for a condition or for a variable's value to change
+// within a bounded time, and taking the quit request that closing the main window leaves.
 #pragma once
 
 #include <chrono>
 #include <functional>
 
 #include "platform/ui.h"
+#include "vynor/Variablen/VariableRT.h"
 
 namespace app_test {
 
@@ -28,6 +29,29 @@ inline bool PumpUntil(const std::function<bool()>& condition, std::chrono::secon
     Sleep(20);
   }
   return true;
+}
+
+// Pumps for the time.
+inline void PumpFor(std::chrono::milliseconds duration) {
+  const auto end = std::chrono::steady_clock::now() + duration;
+  PumpUntil([&] { return std::chrono::steady_clock::now() > end; });
+}
+
+// Pumps until the value of the variable has changed twice; false when it has not within the time.
+inline bool WaitForTwoChanges(CVariableRT& variable, std::chrono::seconds limit = std::chrono::seconds(60)) {
+  double dLast = 0;
+  variable.GetValue(dLast, -1);
+  int nChanges = 0;
+  return PumpUntil(
+      [&] {
+        double dNow = 0;
+        if (variable.GetValue(dNow, -1) && dNow != dLast) {
+          dLast = dNow;
+          ++nChanges;
+        }
+        return nChanges >= 2;
+      },
+      limit);
 }
 
 inline void TakeQuitRequest() {

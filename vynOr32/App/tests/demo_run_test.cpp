@@ -3,8 +3,6 @@
 // the messages of the user-interface thread, and the shutdown takes it all apart.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "AppTesting.h"
 #include "RunTesting.h"
@@ -30,30 +28,6 @@ using projekt_test::RTRoot;
 
 class DemoRun : public ::testing::Test {
  protected:
-  // Pumps the thread's messages until the value of the variable has changed twice; false when
-  // it has not within the time.
-  static bool WaitForTwoChanges(CVariableRT& variable, std::chrono::seconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    double dLast = 0;
-    variable.GetValue(dLast, -1);
-    int nChanges = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-      MSG msg;
-      while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) continue;
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-      }
-      double dNow = 0;
-      if (variable.GetValue(dNow, -1) && dNow != dLast) {
-        dLast = dNow;
-        if (++nChanges == 2) return true;
-      }
-      Sleep(20);
-    }
-    return false;
-  }
-
   Display m_display;
   RTRoot m_root;
 };
@@ -84,9 +58,9 @@ TEST_F(DemoRun, TheSimulationDriversRampMovesUntilTheShutdown) {
   for (CVariableRT* pVariable : {pRamp, pUptime, pName}) ASSERT_TRUE(pScreen->AddVariable(pVariable));
   ASSERT_TRUE(pScreen->Advise(nullptr, TRUE));
   EXPECT_NE(variables.GetTrb(DEMO_SIM_DRIVER_ID)->GetDriverInterface(), nullptr);
-  EXPECT_TRUE(WaitForTwoChanges(*pRamp, std::chrono::seconds(60)));
+  EXPECT_TRUE(app_test::WaitForTwoChanges(*pRamp));
   // The running time counts in seconds from the application's start.
-  EXPECT_TRUE(WaitForTwoChanges(*pUptime, std::chrono::seconds(60)));
+  EXPECT_TRUE(app_test::WaitForTwoChanges(*pUptime));
   CString name;
   pName->GetStoredValue().COleVariantToCString(name);
   EXPECT_EQ(vyn::Utf16ToUtf8(std::u16string_view(name)), "DEMO");

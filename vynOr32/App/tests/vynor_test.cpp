@@ -43,8 +43,9 @@ TEST(Vynor, FunctionTypeNamesAndSchedulerViewsAreKeptOnce) {
   CString name;
   EXPECT_TRUE(app.GetFunctionTypeName(3, name));
   EXPECT_EQ(name, CString(u"Screen switch"));
-  EXPECT_TRUE(app.GetFunctionTypeName(4, name));
-  EXPECT_FALSE(app.GetFunctionTypeName(5, name));
+  EXPECT_TRUE(app.GetFunctionTypeName(147, name));
+  EXPECT_EQ(name, CString(u"Print Extended Trend diagram"));
+  EXPECT_FALSE(app.GetFunctionTypeName(7, name));
   EXPECT_FALSE(app.GetFunctionTypeName(148, name));
   CStringList view;
   EXPECT_TRUE(app.RegisterSchedulerView(&view));

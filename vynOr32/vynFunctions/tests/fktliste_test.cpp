@@ -108,6 +108,24 @@ TEST_F(FktListeTest, UniqueNamesSkipThoseTakenAndRenamesKeepNamesUnique) {
   EXPECT_EQ(list.FindByName(u"Function 1", TRUE), nullptr);
 }
 
+// In edit mode a rename to a name that another function has tells the operator; the name stays.
+TEST_F(FktListeTest, ARenameToATakenNameInEditModeTellsTheOperator) {
+  projekt_test::Display display;
+  Add(1, u"Pump");
+  CListedFkt* pSecond = Add(2, u"Valve");
+  msgbox_test::Operator op(u"A function with this name already exists.", nullptr, msgbox_test::PressKey(VK_RETURN));
+  {
+    const CPropStateGuard editing(pSecond, CPropStateGuard::LIMITS);
+    VARIANT var;
+    var.vt = VT_BSTR;
+    var.bstrVal = SysAllocString(u"Pump");
+    EXPECT_EQ(pSecond->FindPropByName(u"Name")->SetVariant(pSecond, var), PROP_OUTOFLIMITS);
+    VariantClear(&var);
+  }
+  EXPECT_TRUE(op.found());
+  EXPECT_EQ(pSecond->GetName(), CString(u"Valve"));
+}
+
 TEST_F(FktListeTest, IsActualReadsSetWithoutAnyFlagAndFlagsNeedANetworkToBeEdited) {
   CListedFkt* pFunction = Add(1, u"F");
   EXPECT_TRUE(Flag(*pFunction, u"IsActual"));
@@ -203,4 +221,45 @@ TEST_F(FktListeTest, RtFunctionsCreateNumbersAboveTheHighestAndGivesNothingWhenT
     }
     plant->SetFktListe(&list);
   }
+}
+
+// "RtFunctions" Item: a text names the function exactly; a number is a position among the
+// functions in ascending order of their numbers, whatever order they were added in.
+TEST_F(FktListeTest, ItemByNumberWalksTheNumbersInAscendingOrder) {
+  CListedFkt* pSeven = Add(7, u"Seven");
+  CListedFkt* pTwo = Add(2, u"Two");
+  CListedFkt* pFive = Add(5, u"Five");
+  auto item = [&](const VARIANT& index) -> CFktBase* {
+    LPDISPATCH pDispatch = list.Item(index);
+    if (pDispatch == nullptr) return nullptr;
+    CFktBase* pFunction = list.GetFktByDispatch(pDispatch);
+    pDispatch->Release();
+    return pFunction;
+  };
+  auto at = [&](LONG nPosition) {
+    VARIANT index;
+    VariantInit(&index);
+    index.vt = VT_I4;
+    index.lVal = nPosition;
+    return item(index);
+  };
+  EXPECT_EQ(at(0), pTwo);
+  EXPECT_EQ(at(1), pFive);
+  EXPECT_EQ(at(2), pSeven);
+  EXPECT_EQ(at(3), nullptr);
+  EXPECT_EQ(at(-1), nullptr);
+  VARIANT name;
+  VariantInit(&name);
+  name.vt = VT_BSTR;
+  name.bstrVal = SysAllocString(u"Five");
+  EXPECT_EQ(item(name), pFive);
+  VariantClear(&name);
+  // Delete takes the number itself; the positions close up.
+  VARIANT number;
+  VariantInit(&number);
+  number.vt = VT_I4;
+  number.lVal = 5;
+  EXPECT_TRUE(list.Delete(number));
+  EXPECT_FALSE(list.Delete(number));
+  EXPECT_EQ(at(1), pSeven);
 }

@@ -1,48 +1,17 @@
-// The set value and driver command functions: their parameter records in every stored form,
-// their parameter texts, the driver command codes and their factory rows.
+// The set value and driver command functions: their parameter records and the export record in
+// every stored form, their parameter texts, the driver command codes and their factory rows.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "../../Dynele32/tests/DynEleVarTesting.h"
-#include "ArchiveBytes.h"
-#include "qvtools/QV_Serialize.h"
+#include "FktRecordTesting.h"
 #include "vynor/vynFunctions/FktListe.h"
 #include "vynor/vynFunctions/FktVar.h"
 
 namespace {
 
-Bytes operator+(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-Bytes Dword(DWORD v) { return {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)}; }
-Bytes Double(double d) {
-  Bytes bytes(8);
-  std::memcpy(bytes.data(), &d, 8);
-  return bytes;
-}
-Bytes Wide(const std::u16string& text) {
-  Bytes bytes = {0xFF, 0xFE, 0xFF, static_cast<BYTE>(text.size())};
-  for (char16_t ch : text) bytes = bytes + Bytes{BYTE(ch), BYTE(ch >> 8)};
-  return bytes;
-}
-
-class FktVarTest : public dynele_test::LinkTest {
- protected:
-  Bytes StoredFor(CObject& object, WORD wVersion = 6500) {
-    return Stored([&](CArchive& ar) {
-      QV_CSerialize context(&ar, plant.get(), projekt_test::kGuidA, wVersion);
-      object.Serialize(ar);
-    });
-  }
-  void LoadFor(const Bytes& bytes, CObject& object, WORD wVersion = 6500) {
-    Loaded(bytes, [&](CArchive& ar) {
-      QV_CSerialize context(&ar, plant.get(), projekt_test::kGuidA, wVersion);
-      object.Serialize(ar);
-    });
-  }
-};
+using namespace fkt_test;
+using FktVarTest = RecordTest;
 
 }  // namespace
 
@@ -196,4 +165,111 @@ TEST_F(FktVarTest, TheFactoryMakesBothClassesWithTheirPresets) {
   EXPECT_EQ(pSetValue->GetPriority(), 1);
   EXPECT_EQ(pCommand->GetPriority(), 2);
   EXPECT_EQ(pCommand->GetFktNr(), 0u);
+}
+
+TEST_F(FktVarTest, TheExportRecordCarriesItsMarkAndItsVariableLinks) {
+  CVariableRT& variable = Variable(7, u"Level", u"L");
+  CExportInitStrukt record(plant.get());
+  record.SetFormat(1);
+  record.SetInitVal(-1);
+  record.SetType(3);
+  record.SetAppName(u"App");
+  record.SetFileName(u"f.txt");
+  record.SetUniText(TRUE);
+  auto* pLink = new CProjektVariableProp(plant.get());
+  pLink->SetVariable(&variable);
+  record.GetVars().Add(pLink);
+  auto name = [](const char* pszName) {
+    const size_t nLength = std::strlen(pszName);
+    return Bytes{BYTE(nLength), 0x00} + Bytes(pszName, pszName + nLength);
+  };
+  // The owning array: head, its item class, one entry of another class as a new object.
+  const Bytes vars = Bytes{0x01, 0x00, 0x01, 0x01, 0xFF, 0xFF, 0x00, 0x00} + name("CProjektVariable") +
+                     Bytes{0x01, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00} + name("CProjektVariableProp") +
+                     Stored([&](CArchive& ar) { pLink->Serialize(ar); });
+  const Bytes bytes = Bytes{0xA5, 0x5A, 0x02, 0x00, 0x01, 0x00, 0xFF, 0xFF, 0x03, 0x00} + Wide(u"App") + Wide(u"") +
+                      Wide(u"f.txt") + vars + Bytes{0x01};
+  EXPECT_EQ(StoredFor(record), bytes);
+  CExportInitStrukt loaded;
+  LoadFor(bytes, loaded);
+  EXPECT_EQ(loaded.GetProjekt(), plant.get());
+  EXPECT_EQ(loaded.GetFormat(), 1);
+  EXPECT_EQ(loaded.GetInitVal(), -1);
+  EXPECT_EQ(loaded.GetType(), 3);
+  EXPECT_EQ(loaded.GetAppName(), CString(u"App"));
+  EXPECT_EQ(loaded.GetFileName(), CString(u"f.txt"));
+  EXPECT_TRUE(loaded.IsUniText());
+  ASSERT_EQ(loaded.GetVars().GetSize(), 1);
+  EXPECT_EQ(loaded.GetVars()[0]->GetVariable(), &variable);
+  // By name: a field, and the collection of links as its count.
+  VARIANT var;
+  ASSERT_EQ(PropGetByName(&loaded, u"Type", &var), PROP_OK);
+  EXPECT_EQ(var.iVal, 3);
+  ASSERT_EQ(PropGetByName(&loaded, u"Vars", &var), PROP_OK);
+  EXPECT_EQ(var.lVal, 1);
+  // Record version 1 has no text flag.
+  Bytes first = bytes;
+  first[2] = 0x01;
+  CExportInitStrukt older;
+  LoadFor(Bytes(first.begin(), first.end() - 1), older);
+  EXPECT_FALSE(older.IsUniText());
+  for (size_t cut = 0; cut < bytes.size(); ++cut) {
+    CExportInitStrukt partial;
+    ExpectArchiveException([&] { LoadFor(Bytes(bytes.begin(), bytes.begin() + cut), partial); });
+  }
+
+  // A copy takes every field and copies of the links; the project stays.
+  CExportInitStrukt copy;
+  copy.Assign(&loaded);
+  EXPECT_EQ(copy.GetProjekt(), nullptr);
+  EXPECT_EQ(copy.GetFileName(), CString(u"f.txt"));
+  ASSERT_EQ(copy.GetVars().GetSize(), 1);
+  EXPECT_NE(copy.GetVars()[0], loaded.GetVars()[0]);
+  EXPECT_NE(dynamic_cast<CProjektVariableProp*>(copy.GetVars()[0]), nullptr);
+  EXPECT_EQ(copy.GetVars()[0]->GetId(), 7u);
+}
+
+TEST_F(FktVarTest, TheOldExportBlockEndsItsTextsAtTheirFieldsAndLinksTheNamedVariablesThatExist) {
+  CVariableRT& level = Variable(1, u"Level", u"L");
+  CVariableRT& pump = Variable(2, u"Pump", u"P");
+  CVariableRT& ab = Variable(3, u"AB", u"A");
+  struct Case {
+    const char* pszWhat;
+    Bytes start;  // the bytes 202 to 205
+    Bytes after;  // what the archive holds after the block
+    std::vector<CVariableRT*> linked;
+  };
+  const Case cases[] = {
+      // The names go on after the block up to their terminator; a name that names none is skipped.
+      {"continued", {'L', 'e', 'v', 'e'}, {'l', '|', 'G', 'o', 'n', 'e', '|', 'P', 'u', 'm', 'p', 0}, {&level, &pump}},
+      // Without a fourth byte nothing follows the block: the non-zero bytes of the first three.
+      {"in the block", {'A', 0, 'B', 0}, {}, {&ab}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    Bytes block(EXPORT_OLD_BLOCK_SIZE, 0);
+    block[0] = 5;
+    block[2] = 7;
+    // The application name fills its field to the end: it ends with the field.
+    for (UINT n = 10; n < 170; ++n) block[n] = 'a';
+    for (UINT n = 170; n < 202; ++n) block[n] = 'f';
+    std::copy(c.start.begin(), c.start.end(), block.begin() + 202);
+    const Bytes sentinel = {0x34, 0x12};
+    CExportInitStrukt record(plant.get());
+    WORD wAfter = 0;
+    Loaded(Bytes{0x02, 0x00} + block + c.after + sentinel, [&](CArchive& ar) {
+      QV_CSerialize context(&ar, plant.get(), projekt_test::kGuidA, 6500);
+      record.Serialize(ar);
+      ar >> wAfter;
+    });
+    EXPECT_EQ(wAfter, 0x1234);
+    EXPECT_EQ(record.GetFormat(), 2);
+    EXPECT_EQ(record.GetInitVal(), 5);
+    EXPECT_EQ(record.GetType(), 7);
+    EXPECT_EQ(record.GetAppName(), CString(u'a', 160));
+    EXPECT_EQ(record.GetFileName(), CString(u'f', 32));
+    ASSERT_EQ(record.GetVars().GetSize(), static_cast<INT_PTR>(c.linked.size()));
+    for (size_t i = 0; i < c.linked.size(); ++i)
+      EXPECT_EQ(record.GetVars()[static_cast<INT_PTR>(i)]->GetVariable(), c.linked[i]);
+  }
 }

@@ -1,9 +1,11 @@
 // The parameter records that function classes embed after their CFktBase part: CFktSwNeu,
-// the set value of the write-set-value function, and CTreiberCommand, the command of the
-// driver-command function. Each reads its current record and the older forms.
+// the set value of the write-set-value function, CTreiberCommand, the command of the
+// driver-command function, and CExportInitStrukt, the parameters of the variable export. Each
+// reads its current record and the older forms.
 #pragma once
 
 #include "platform/framework.h"
+#include "qvtools/QV_Array.h"
 #include "vynor/Projekt/ProjektBase.h"
 #include "vynor/Prop/PropBase.h"
 #include "vynor/Variablen/ProjektVariable.h"
@@ -156,6 +158,95 @@ class CTreiberCommand : public CObject, public CPropBase {
   WORD m_wCommand = 0;
   CString m_strUsrCommand;
   CString m_strResString;
+};
+
+// The size of the raw parameter block of export records written before the record mark.
+inline constexpr UINT EXPORT_OLD_BLOCK_SIZE = 206;
+
+// The exported variables: links that carry their own properties; copies keep the link's class.
+class CExportVarArray : public QV_CArray<CProjektVariable*, CProjektVariable*, CProjektVariable> {
+ public:
+  CExportVarArray() : QV_CArray(true, RUNTIME_CLASS(CProjektVariable)) {}
+  CExportVarArray& operator=(const CExportVarArray& src) {
+    QV_CArray::operator=(src);
+    return *this;
+  }
+  CProjektVariable* CreateType(const CProjektVariable* pSource) override {
+    return pSource != nullptr ? pSource->Clone() : nullptr;
+  }
+};
+
+class CExportInitStrukt : public CObject, public CPropBase {
+  DECLARE_SERIAL(CExportInitStrukt)
+
+ public:
+  explicit CExportInitStrukt(CProjekt* pProjekt = nullptr) : m_pProjekt(pProjekt) {}
+  CExportInitStrukt(const CExportInitStrukt&) = delete;
+  CExportInitStrukt& operator=(const CExportInitStrukt&) = delete;
+
+  // The record mark 0x5AA5, the record version 2, the fields, a reserved empty text and the
+  // variables. Records without the mark hold the format, a 206-byte raw block and the rest of
+  // the names of the variables, separated by "|".
+  void Serialize(CArchive& ar) override;
+  virtual BOOL OnLoaded(LPARAM) { return TRUE; }
+  virtual void OnRemove(LPARAM) {}
+  // Every field but the project; the variables as copies.
+  virtual void Assign(const CExportInitStrukt* pOther);
+  using CPropBase::Assign;
+
+  CProjekt* GetProjekt() const { return m_pProjekt; }
+  BOOL IsUniText() const { return m_bIsUniText; }
+  void SetUniText(BOOL b) { m_bIsUniText = b ? TRUE : FALSE; }
+  SHORT GetFormat() const { return m_nFormat; }
+  void SetFormat(SHORT n) { m_nFormat = n; }
+  SHORT GetInitVal() const { return m_nInitVal; }
+  void SetInitVal(SHORT n) { m_nInitVal = n; }
+  SHORT GetType() const { return m_nType; }
+  void SetType(SHORT n) { m_nType = n; }
+  const CString& GetAppName() const { return m_strAppName; }
+  void SetAppName(const CString& s) { m_strAppName = s; }
+  const CString& GetFileName() const { return m_strFileName; }
+  void SetFileName(const CString& s) { m_strFileName = s; }
+  CExportVarArray& GetVars() { return m_Vars; }
+
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return m_pProjekt; }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CExportInitStrukt"); }
+  static CPropStatic m_cStatic;
+
+ protected:
+  template <class T, T CExportInitStrukt::*M>
+  void GetFieldProp(T& value, CPropParam*, int&) { value = this->*M; }
+  template <class T, T CExportInitStrukt::*M>
+  tagPropError SetFieldProp(const T& value, int) {
+    this->*M = value;
+    return PROP_OK;
+  }
+  void GetUniTextProp(bool& value, CPropParam*, int&) { value = m_bIsUniText != 0; }
+  tagPropError SetUniTextProp(const bool& value, int) {
+    m_bIsUniText = value ? TRUE : FALSE;
+    return PROP_OK;
+  }
+  // A negative index: the count; else the link at the index.
+  void GetVarsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild, CPropParam*);
+  // Appends a new link of the record's project.
+  tagPropError SetVarsNode(LONG, DWORD& dwCount, CPropBase*& pChild);
+
+ private:
+  void LoadOldRecord(CArchive& ar, WORD wFormat);
+  // Appends a link to each named variable that the project has; the others are skipped.
+  void AddNamedVars(const CString& strNames);
+
+  CProjekt* m_pProjekt;
+  BOOL m_bIsUniText = FALSE;
+  SHORT m_nFormat = 0;
+  SHORT m_nInitVal = 0;
+  SHORT m_nType = 0;
+  CString m_strAppName;
+  CString m_strFileName;
+  CExportVarArray m_Vars;
 };
 
 // A text of an old raw block: UTF-16 units (b16) or 8-bit characters from the offset up to

@@ -4,5 +4,7 @@
 
 #define IDS_FUNKTION_NOT_LINKED 1983
 #define IDS_FUNKTION_DELETED 5637
+// A rename in edit mode to a name that another function has.
+#define IDS_FUNKTION_NAME_USED 5848
 // The display names of the function types: 21000 + type.
 #define IDS_FUNKTION_TYPE_BASE 21000

@@ -15,7 +15,7 @@
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/vynFunctions/FktBild.h"
-#include "vynor/vynFunctions/QV_SetFocus.h"
+#include "vynor/vynFunctions/FktRecords.h"
 
 IMPLEMENT_DYNAMIC(CBildView, CWnd)
 

@@ -9,7 +9,7 @@
 #include "BildViewTesting.h"
 #include "ProjektTesting.h"
 #include "ScreensTesting.h"
-#include "vynor/vynFunctions/QV_SetFocus.h"
+#include "vynor/vynFunctions/FktRecords.h"
 
 using namespace screens_test;
 

@@ -5,7 +5,7 @@
 #include "ArchiveBytes.h"
 #include "BildFktTesting.h"
 #include "qvtools/QV_Serialize.h"
-#include "vynor/vynFunctions/QV_SetFocus.h"
+#include "vynor/vynFunctions/FktRecords.h"
 
 using bildfkt_test::Layout;
 
@@ -31,7 +31,7 @@ TEST(QV_SetFocus, TheRecordIsTheTagTheDirectionTheNameAndTheFlag) {
   EXPECT_EQ(read.GetElementName(), u"Valve");
 
   QV_CSetFocus copy;
-  copy.Assign(request);
+  copy.Assign(&request);
   EXPECT_EQ(copy.GetDirection(), FOCUS_DIRECTION_DOWN);
   EXPECT_TRUE(copy.IsOnElement());
   EXPECT_EQ(copy.GetElementName(), u"Pump");

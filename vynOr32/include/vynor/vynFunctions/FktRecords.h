@@ -34,11 +34,23 @@ class QV_CNachladen : public CObject {
   CFktRecordSpares m_spares{};
 };
 
+// Directions of the set-focus record: forward and backward in the left/right order, backward
+// and forward in the up/down order. The main window hands the record to the screen in the focus
+// frame (WM_USER + 246, the record's address in lParam).
+inline constexpr SHORT FOCUS_DIRECTION_NEXT = 0;
+inline constexpr SHORT FOCUS_DIRECTION_PREVIOUS = 1;
+inline constexpr SHORT FOCUS_DIRECTION_UP = 2;
+inline constexpr SHORT FOCUS_DIRECTION_DOWN = 3;
+
 class QV_CSetFocus : public CObject, public CPropBase {
   DECLARE_SERIAL(QV_CSetFocus)
 
  public:
   QV_CSetFocus() = default;
+  QV_CSetFocus(SHORT nDirection, BOOL bOnElement, const CString& strElementName)
+      : m_bIsOnElement(bOnElement ? TRUE : FALSE), m_strElementName(strElementName) {
+    SetDirection(nDirection);
+  }
 
   // The tag (sub-version 1), Direction as 32 bits, the element name, IsOnElement.
   void Serialize(CArchive& ar) override;

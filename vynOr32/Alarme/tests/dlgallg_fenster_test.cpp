@@ -244,6 +244,13 @@ TEST_F(ModulFenster, TheClientCallbacksDropAndReloadTheListAndTheEntryFileStore)
   EXPECT_TRUE(m_log.empty());
 }
 
+TEST_F(ModulFenster, AListTakenOverFromTheServerRefillsTheWindows) {
+  auto* pListe = new CEintragListe(m_pProjekt.get());
+  EXPECT_FALSE(m_pAlarm->OnListe(pListe));  // kept
+  EXPECT_EQ(m_pAlarm->GetListe(), pListe);
+  EXPECT_EQ(m_log, (Log{"A:refill2", "B:refill2"}));
+}
+
 TEST_F(ModulFenster, TheStandbyCallbacksSetTheModulesSynchronisationAndPriority) {
   m_pCel->m_bSynchron = 1;
   EXPECT_TRUE(m_pCel->StandbyStatus(7));

@@ -80,6 +80,7 @@ BOOL CDlgAllg::OnListe(QV_CEintraege* pListe) {
   m_pListe = pNeu;
   m_pListe->Verknuepfe();
   m_dwEintragZaehler = m_pListe->NachLaden();
+  BenachrichtigeFenster(FENSTER_LISTE_NEU);
   return FALSE;
 }
 

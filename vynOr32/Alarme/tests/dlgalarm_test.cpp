@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ErrorLogCapture.h"
 #include "GrenzwertTesting.h"
 #include "qvtools/QV_Host.h"
 #include "vynor/Alarme/Bereich.h"
@@ -329,6 +330,75 @@ TEST_F(AlarmModulZaehlung, GroupsAndClassesWriteTheirSwitchedOnStateThroughTheIn
   m_pKlassen->VeroeffentlicheAus();
   EXPECT_EQ(SystemPokes(), (std::vector<std::string>{"21=1", "22=0"}));
   m_pProjekt->SetVerbindungsListe(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The project's role in the network that the test sets.
+WORD& Rolle() {
+  static WORD wRolle = PROJEKT_ROLE_SERVER;
+  return wRolle;
+}
+
+// While it lives, a project's network connection answers the role of Rolle(); the process's
+// module registry is given back at the end.
+class NetzAttrappe {
+ public:
+  NetzAttrappe() : m_gesichert(GetProjektModules()) {
+    CNetworkEntry& netz = GetProjektModules().network;
+    netz.pfnCreateConnection = [](CProjektRT&, LPCWSTR, LPCWSTR, BOOL) {
+      return reinterpret_cast<QV_CNetProjectAdviseSink*>(&Rolle());
+    };
+    netz.pfnDeleteConnection = [](QV_CNetProjectAdviseSink*) {};
+    netz.pfnRole = [](QV_CNetProjectAdviseSink&) { return Rolle(); };
+  }
+  ~NetzAttrappe() {
+    GetProjektModules() = m_gesichert;
+    Rolle() = PROJEKT_ROLE_SERVER;
+  }
+  NetzAttrappe(const NetzAttrappe&) = delete;
+  NetzAttrappe& operator=(const NetzAttrappe&) = delete;
+
+ private:
+  CProjektModules m_gesichert;
+};
+
+// The project as a network client or standby.
+class AlarmModulImNetz : public AlarmModulBedienung {
+ protected:
+  void SetUp() override {
+    AlarmModulBedienung::SetUp();
+    ASSERT_TRUE(m_pProjekt->CreateNetObjects(u"S1", u"", FALSE));
+  }
+
+  NetzAttrappe m_netz;  // outlives the project, whose connection it deletes
+};
+
+TEST_F(AlarmModulImNetz, AClientOrStandbyLeavesAcknowledgingAndDeletingToTheServer) {
+  for (WORD wRolle : {PROJEKT_ROLE_CLIENT, PROJEKT_ROLE_STANDBY}) {
+    Rolle() = PROJEKT_ROLE_SERVER;
+    CAlarm* pAlarm = Kommt(Mittag());
+    BOOL bBlink = FALSE;
+    Rolle() = wRolle;
+    qvtest::ErrorLogCapture log;
+    m_pAlarm->QuittiereListe(Liste(pAlarm), ALARM_AKTION_QUITTIEREN);
+    EXPECT_EQ(pAlarm->m_tQuit, 0u) << wRolle;
+
+    ASSERT_TRUE(pAlarm->Quittieren(*pAlarm, Mittag() + 1, u"Max", u"PC", bBlink));
+    pAlarm->m_dwFlags |= ALARM_FLAG_LOESCHEN;
+    pAlarm->m_tGeht = Mittag() + 2;
+    m_pAlarm->m_bRechtLoeschen = TRUE;
+    m_pAlarm->LoescheListe(Liste(pAlarm));
+    EXPECT_NE(pAlarm->GetZustand(), ZUSTAND_GELOESCHT) << wRolle;
+    // The request messages come with the network: until then they count as not sent.
+    EXPECT_EQ(log.Field(39), (std::vector<std::string>{"Sysmod error: Alarm quit to server",
+                                                       "Sysmod error: Alarm delete to SB"}))
+        << wRolle;
+    pAlarm->ExternalRelease();
+  }
+  Rolle() = PROJEKT_ROLE_SERVER;
 }
 
 }  // namespace

@@ -43,6 +43,16 @@ inline constexpr int ALARM_AKTION_QUITTIEREN = 11;
 // The user identification of acknowledgements while the project has no user list.
 inline constexpr char16_t ALARM_USER_OHNE_LISTE[] = u"0000";
 
+// The codes of BenachrichtigeFenster.
+enum : int {
+  FENSTER_ZUSTAND = 5,
+  FENSTER_NEU_LADEN = 9,
+  FENSTER_NEU_FUELLEN = 23,
+  FENSTER_NEU_VERBINDEN = 37,
+  FENSTER_LISTE_NEU = 38,
+  FENSTER_AUSWAHL = 1139,
+};
+
 // A list window of alarms or events as its module tells it of changes.
 class CEintragFenster {
  public:

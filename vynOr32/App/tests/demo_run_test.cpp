@@ -7,6 +7,7 @@
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "AppTesting.h"
+#include "RunTesting.h"
 #include "demo/DemoProject.h"
 #include "platform/kernel_paths.h"
 #include "platform/wstring.h"
@@ -53,12 +54,6 @@ class DemoRun : public ::testing::Test {
     return false;
   }
 
-  static void TakeQuitRequest() {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
-  }
-
   Display m_display;
   RTRoot m_root;
 };
@@ -98,7 +93,7 @@ TEST_F(DemoRun, TheSimulationDriversRampMovesUntilTheShutdown) {
   EXPECT_TRUE(CVerbindung::RemoveVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_SCREEN, u"Start"));
 
   if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
-  TakeQuitRequest();
+  app_test::TakeQuitRequest();
   EXPECT_EQ(app.m_pMainWnd, nullptr);
   EXPECT_EQ(app.ExitInstance(), 0);
   EXPECT_TRUE(CProjektListe::Get().GetProjekte().empty());
@@ -126,7 +121,7 @@ TEST_F(DemoRun, TheStartScreenOpensInItsFrameAndGoesWithTheMainWindow) {
   EXPECT_TRUE(pView->IsDrawingThreadRunning());
 
   if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
-  TakeQuitRequest();
+  app_test::TakeQuitRequest();
   EXPECT_TRUE(screens.AllFrames().empty());
   EXPECT_EQ(app.ExitInstance(), 0);
 }

@@ -6,11 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <functional>
-
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "AppTesting.h"
+#include "RunTesting.h"
 #include "demo/DemoProject.h"
 #include "platform/kernel_paths.h"
 #include "platform/ui.h"
@@ -95,24 +93,8 @@ namespace {
 using projekt_test::Display;
 using projekt_test::RTRoot;
 
-void Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) continue;
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-}
-
-bool PumpUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(60)) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    Pump();
-    Sleep(20);
-  }
-  return true;
-}
+using app_test::Pump;
+using app_test::PumpUntil;
 
 const CRect kRampRect(300, 200, 360, 240);
 
@@ -148,12 +130,6 @@ bool DiffersOnlyInside(const vyn::Surface& before, const vyn::Surface& after, co
 
 class ScreenRun : public ::testing::Test {
  protected:
-  static void TakeQuitRequest() {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
-  }
-
   Display m_display;
   RTRoot m_root;
 };
@@ -207,7 +183,7 @@ TEST_F(ScreenRun, AValueChangeRepaintsOnlyItsElementAndClosingTheFrameEndsTheScr
   EXPECT_EQ(RampElement::Living(), 0);
 
   if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
-  TakeQuitRequest();
+  app_test::TakeQuitRequest();
   EXPECT_EQ(app.ExitInstance(), 0);
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Release, writes the demo project and runs the runtime on it: on a real display until
 # its window is closed, or headless (no display, or VYN_DISPLAY=headless) for VYN_DEMO_SECONDS
-# seconds (15), after which it is told to stop. Headless, the screen is written to
-# build/demo-screen.png whenever it changes. The diagnosis log server runs beside it; the
+# seconds (15), after which it is told to stop. Headless, the screen as it runs just before
+# the stop is kept in build/demo-screen.png. The diagnosis log server runs beside it; the
 # script ends with the runtime's exit code.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -43,10 +43,13 @@ ini_set "$bin/VYNOR6.INI" SYS_REMOTE LOGDirectory '\LOG'
 if [[ -z ${VYN_DISPLAY:-} && -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
   export VYN_DISPLAY=headless
 fi
+# The runtime writes its screen to a working file; the one kept is taken just before the
+# stop, which closes the screens.
 screenshot=$root/build/demo-screen.png
+live=$root/build/demo-screen-live.png
 mkdir -p "$root/build"
-rm -f "$screenshot"
-export VYN_SCREENSHOT=$screenshot
+rm -f "$screenshot" "$live"
+export VYN_SCREENSHOT=$live
 
 "$bin/vynsysd" &
 logserver=$!
@@ -62,6 +65,7 @@ if [[ ${VYN_DISPLAY:-} == headless ]]; then
     kill -0 "$runtime" 2> /dev/null || break
     sleep 0.1
   done
+  [[ -f $live ]] && cp "$live" "$screenshot"
   kill -TERM "$runtime" 2> /dev/null || true
 fi
 status=0
@@ -69,6 +73,7 @@ wait "$runtime" || status=$?
 
 kill "$logserver" 2> /dev/null || true
 wait "$logserver" 2> /dev/null || true
+rm -f "$live"
 echo "diagnosis log files of the run: $bin/LOG"
 [[ -f $screenshot ]] && echo "screenshot of the headless screen: $screenshot"
 echo "vynrun ended with exit code $status"

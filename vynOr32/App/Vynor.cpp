@@ -24,6 +24,7 @@
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/BildFilter.h"
 #include "vynor/Screens/MonitorRT.h"
+#include "vynor/Sollwert/SetValueElementInput.h"
 
 IMPLEMENT_DYNAMIC(CVynor, CWinDebugApp)
 
@@ -203,6 +204,7 @@ void CVynor::RegisterScreenTypes() {
 void CVynor::RegisterModules() {
   RegisterElementTypes(GetEleTypeTable());
   RegisterScreenTypes();
+  CSetValueElementInput::Install();
   CString slots;
   slots.LoadString(IDS_LIBRARY_SLOTS);
   const int nSlots = std::max(0, _wtoi(slots.GetString()));

@@ -15,6 +15,7 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/MonitorRT.h"
+#include "vynor/Sollwert/SetValueElementInput.h"
 
 namespace {
 
@@ -237,6 +238,7 @@ int CVynorApp::ExitInstance() {
     if (VYN_STARTUPINFO* pInfo = GetStartupInfo()) pInfo->dwTerminating = 1;
     for (CProjektRT* pProjekt : RunningProjects()) pProjekt->PrepareExit();
     DeleteProjects();
+    CSetValueElementInput::Uninstall();
     if (GetAppInfo()) {
       // No additional library is loaded in this build: the slots are only emptied.
       std::fill(m_libraries.begin(), m_libraries.end(), nullptr);

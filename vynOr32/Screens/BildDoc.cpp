@@ -19,6 +19,9 @@
 #include "vynor/Screens/MonitorAdmin.h"
 #include "vynor/Screens/ScreensTexts.h"
 #include "vynor/Screens/TemplateList.h"
+#include "vynor/vynFunctions/FktBase.h"
+#include "vynor/Variablen/VariableRT.h"
+#include "vynor/vynFunctions/QV_Bildumschaltung.h"
 #include "vynor/vynFunctions/FktQueue.h"
 
 IMPLEMENT_DYNAMIC(CSerializeBild, CObject)
@@ -118,11 +121,27 @@ CBildDoc::~CBildDoc() {
   if (m_pBackImage != nullptr)
     GetGrafikCache().ReleaseImage(GetProjekt(), m_pBackImage);
   m_pBackImage = nullptr;
-  // A screen shown in a window leaves its history entry. Its close function resolves to none
-  // while the runtime holds no function list, and its screen variable's set-value event needs
-  // the event list, which this runtime does not hold.
-  if (m_pView != nullptr && IsRuntime()) RecordHistory(m_pView->GetMonitor());
+  // A screen shown in a window leaves its history entry and runs its close function. Its
+  // screen variable's set-value event needs the chronological event list, which this runtime
+  // does not hold.
+  if (m_pView != nullptr && IsRuntime()) {
+    RecordHistory(m_pView->GetMonitor());
+    if (!CProjektListe::Get().IsReloading()) RunCloseFunction();
+  }
   m_TempObjects.Freigeben();
+}
+
+void CBildDoc::ApplySwitchParams(const QV_CBildumschaltung* pParams) {
+  if (pParams == nullptr) return;
+  for (CProjektFunktion* pLink : {&m_FktOpen, &m_FktClose})
+    if (pLink->GetFktNr() != 0) pLink->SetFktNr(pParams->SubstituteFunction(pLink->GetFktNr()));
+  CVariableRT* pVariable = m_ScreenVar.GetVariableRT();
+  CVariableBase* pSubstitute = pVariable != nullptr ? pParams->SubstituteVariable(pVariable) : nullptr;
+  if (pSubstitute != nullptr && pSubstitute != pVariable) m_ScreenVar.SetVariable(pSubstitute);
+}
+
+void CBildDoc::RunCloseFunction() {
+  if (CFktBase* pClose = m_FktClose.GetFunction()) pClose->RunForWindow(m_pView->GetSafeHwnd(), m_pView->GetMonitor());
 }
 
 void CBildDoc::DeleteContents() {

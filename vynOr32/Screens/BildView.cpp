@@ -14,6 +14,7 @@
 #include "vynor/Screens/BildBinaer.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Treiber/Verbindung.h"
+#include "vynor/vynFunctions/FktBild.h"
 
 IMPLEMENT_DYNAMIC(CBildView, CWnd)
 
@@ -99,6 +100,8 @@ BOOL CBildView::CreateBild(CWnd* pFrameWnd, const TemplateRecord& header, CFktBa
     m_bInModal = FALSE;
     return FALSE;
   }
+  if (const auto* pSwitch = dynamic_cast<const CFktBild*>(pFunction))
+    m_pDoc->ApplySwitchParams(&pSwitch->GetBildumschaltung());
   m_nMonitor = pFrameWnd != nullptr ? static_cast<SHORT>(pFrameWnd->SendMessage(WM_FRAME_GET_MONITOR)) : 0;
   CreateConnection();
   m_pFrameWnd = pFrameWnd;

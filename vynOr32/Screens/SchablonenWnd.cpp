@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui.h"
+#include "vynor/App/Vynor.h"
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/BildView.h"
@@ -86,10 +87,18 @@ CSchablonenWnd* CSchablonenWnd::OpenBild(const CBildDoc& header, CMonitorRT* pMo
   PlaceInZOrder();
   InvalidateUncovered();
   ShowWindow(SW_SHOWNOACTIVATE);
-  // The screen's open function and screen variable run through the function and event
-  // modules, which this runtime does not hold yet.
+  RunOpenActions();
   Notify(SCHABLONEN_OPENED_CLOSED);
   return this;
+}
+
+void CSchablonenWnd::RunOpenActions() {
+  // The screen variable's set-value event needs the chronological event list, which this
+  // runtime does not hold; the open function runs.
+  CVynor* pApp = CVynor::Get();
+  if ((pApp != nullptr && pApp->IsSuppressingActions()) || !m_pView || !m_pView->GetDoc()) return;
+  if (CFktBase* pOpen = m_pView->GetDoc()->m_FktOpen.GetFunction())
+    pOpen->RunForWindow(m_pView->GetSafeHwnd(), GetMonitorId());
 }
 
 CRect CSchablonenWnd::PlaceRect(const POINT* pPoint, const RECT* pReference) const {

@@ -191,6 +191,15 @@ BOOL CFktBase::Queue(SHORT nMonitor, const POINT* pPoint, const RECT* pRect, DWO
   return TRUE;
 }
 
+BOOL CFktBase::RunForWindow(HWND hWnd, SHORT nMonitor) {
+  const BYTE byWhere = GetExecFlags() & FKT_EXEC_MASK;
+  if (byWhere != 0 && (byWhere & FKT_EXEC_ACTUAL) == 0) return FktAusfuehren(GetFktListe(), m_nFktNr, nMonitor);
+  CProjektRT* pProjekt = RunningProjekt(GetProjekt());
+  CFktQueue* pQueue = pProjekt != nullptr ? pProjekt->GetFktQueue() : nullptr;
+  if (pQueue == nullptr) return FALSE;
+  return pQueue->Enqueue(GetPriority(), hWnd, m_nFktNr, nMonitor, nullptr, nullptr, 0, nullptr, 0, 0);
+}
+
 BOOL CFktBase::SendToNet(SHORT) {
   // The function messages to other computers come with the runtime network; without a
   // network connection there is nobody to send to.

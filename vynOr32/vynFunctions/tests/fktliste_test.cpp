@@ -162,3 +162,45 @@ TEST_F(FktListeTest, TheListIsStoredAsBlocksAndReadBack) {
   EXPECT_EQ(loaded.GetFkt(4)->GetName(), CString(u"Ab"));
   EXPECT_NE(dynamic_cast<CListedFkt*>(loaded.GetFkt(4)), nullptr);
 }
+
+TEST_F(FktListeTest, RtFunctionsCreateNumbersAboveTheHighestAndGivesNothingWhenTheListRefuses) {
+  constexpr SHORT kScreenBack = 4;  // a type whose class is in the library
+  struct Case {
+    std::vector<DWORD> taken;
+    DWORD dwExpected;  // 0: refused
+  };
+  const Case cases[] = {
+      {{}, 1},
+      {{3, 7}, 8},
+      {{0, 0xFFFFFFFF}, 0},  // the number above the highest wraps to 0, which is taken
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dwExpected);
+    CFktListe cases_list{plant.get()};
+    plant->SetFktListe(&cases_list);
+    for (DWORD dwFktNr : c.taken) {
+      CString name;
+      name.Format(u"F%u", dwFktNr);
+      auto* pFunction = new CListedFkt(plant.get(), name);
+      pFunction->SetFktNr(dwFktNr);
+      ASSERT_TRUE(cases_list.AddFkt(dwFktNr, pFunction));
+    }
+    BSTR bstrName = SysAllocString(u"New");
+    LPDISPATCH pDispatch = cases_list.Create(bstrName, kScreenBack);
+    SysFreeString(bstrName);
+    if (c.dwExpected == 0) {
+      EXPECT_EQ(pDispatch, nullptr);
+      EXPECT_EQ(cases_list.GetCount(), static_cast<LONG>(c.taken.size()));
+      EXPECT_EQ(cases_list.FindByName(u"New", TRUE), nullptr);
+    } else {
+      ASSERT_NE(pDispatch, nullptr);
+      CFktBase* pCreated = cases_list.GetFktByDispatch(pDispatch);
+      ASSERT_NE(pCreated, nullptr);
+      EXPECT_EQ(pCreated->GetFktNr(), c.dwExpected);
+      EXPECT_EQ(cases_list.GetFkt(c.dwExpected), pCreated);
+      EXPECT_EQ(pCreated->GetName(), CString(u"New"));
+      pDispatch->Release();
+    }
+    plant->SetFktListe(&list);
+  }
+}

@@ -43,6 +43,21 @@ class CRecordingFkt : public CFktBase {
 
 IMPLEMENT_SERIAL(CRecordingFkt, CFktBase, 0)
 
+// A recording function whose record cannot be written, so that no copy of it can be made.
+class CUncopyableFkt : public CRecordingFkt {
+  DECLARE_SERIAL(CUncopyableFkt)
+
+ public:
+  CUncopyableFkt() = default;
+  CUncopyableFkt(CProjekt* pProjekt, const CString& strName) : CRecordingFkt(pProjekt, strName, 0) {}
+  void Serialize(CArchive& ar) override {
+    if (ar.IsStoring()) AfxThrowArchiveException(CArchiveException::genericException);
+    CRecordingFkt::Serialize(ar);
+  }
+};
+
+IMPLEMENT_SERIAL(CUncopyableFkt, CRecordingFkt, 0)
+
 class FktQueueTest : public ::testing::Test {
  protected:
   FktQueueTest() {
@@ -138,6 +153,24 @@ TEST_F(FktQueueTest, AnEntryRunsACopyOfTheFunctionAsStoredWhenItRuns) {
   pStored->SetName(u"After");
   EXPECT_EQ(Run(), (Runs{"After"}));
   EXPECT_EQ(pSeen, pStored);  // the stored object stays in the list, the copy is gone
+}
+
+TEST_F(FktQueueTest, AFunctionThatCannotBeCopiedIsNotExecuted) {
+  auto* pFunction = new CUncopyableFkt(projekt.get(), u"Uncopyable");
+  pFunction->SetFktNr(1);
+  ASSERT_TRUE(list->AddFkt(1, pFunction));
+  Add(2, u"Next", 0);
+  projekt_test::ErrorLogCapture log;
+  FKT_QUEUE_ENTRY entry;
+  entry.ID = 1;
+  EXPECT_FALSE(queue->ExecuteEntry(&entry));
+  EXPECT_EQ(g_runs, Runs{});
+  FktAusfuehren(list.get(), 1);
+  FktAusfuehren(list.get(), 2);
+  EXPECT_EQ(Run(), Runs{});
+  EXPECT_EQ(Run(), (Runs{"Next"}));
+  EXPECT_EQ(queue->GetBusyBits(), 0u);
+  EXPECT_FALSE(log.Lines().empty());  // the failed copy is reported
 }
 
 TEST_F(FktQueueTest, ADeletedFunctionIsLoggedAndTheQueueGoesOn) {

@@ -76,6 +76,9 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   void SetAppTitle();
   void SetSortLogical(BOOL bSortLogical) { m_bSortLogical = bSortLogical ? 1 : 0; }
   BOOL IsSortLogical() const { return m_bSortLogical; }
+  // While set, screens open without their open function and runtime menus run no actions.
+  BOOL IsSuppressingActions() const { return m_bySuppressActions; }
+  void SetSuppressActions(BOOL bSuppress) { m_bySuppressActions = bSuppress ? 1 : 0; }
   BOOL RegisterSchedulerView(CObject* pView);
   BOOL UnregisterSchedulerView(CObject* pView);
 
@@ -149,6 +152,7 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   std::vector<CObject*> m_schedulerViews;
   std::unique_ptr<QV_CThreadSwitch> m_pThreadSwitch;
   BYTE m_bSortLogical = 1;
+  BYTE m_bySuppressActions = 0;
   BOOL m_bCaps = FALSE;
   CString m_strAppTitle;
 

@@ -27,6 +27,7 @@ class QV_CThread;
 class CVerbindung;
 class CScreenSubstitution;
 class QV_CImage;
+class QV_CBildumschaltung;
 
 // The folder of the screen files and images in the project's run-time file folder.
 inline constexpr char16_t BILD_PICTURES_DIR[] = u"\\vynor\\system\\pictures";
@@ -129,6 +130,9 @@ class CBildDoc : public CDocument, public CDateiCompile {
   CBildView* GetView() const { return m_pView; }
   // Connects the loaded screen's elements; elements that fail are dropped.
   void InitAfterCreate();
+  // Lets the screen-switch parameters substitute the open and close functions and the screen
+  // variable; none given changes nothing.
+  void ApplySwitchParams(const QV_CBildumschaltung* pParams);
   // TRUE when deleted now; FALSE when busy, then deleted when the work ends.
   BOOL DeleteOrDefer();
 
@@ -157,6 +161,8 @@ class CBildDoc : public CDocument, public CDateiCompile {
   void AddChangedElement(CEleObj* pElement);
   // Appends the history entry of this screen, shown on that monitor, keeping the limit.
   void RecordHistory(SHORT nMonitor);
+  // The close function, run for the screen window and its monitor.
+  void RunCloseFunction();
 
   // The mapping between the screen's global coordinates and client pixels while element records
   // hold global positions; null while inactive.

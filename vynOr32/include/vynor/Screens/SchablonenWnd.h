@@ -94,6 +94,8 @@ class CSchablonenWnd : public CWnd {
   BOOL CreateFrameWindow(const CRect& rect);
   // Destroys the screen shown, holding one use so that the frame cannot go meanwhile.
   void DestroyView();
+  // Unless actions are suppressed: the open function of the screen just shown.
+  void RunOpenActions();
   // Puts the window in the z order the foreground frames ask for.
   void PlaceInZOrder();
   // Invalidates the client strips right of and below the screen window.

@@ -117,6 +117,11 @@ class CFktBase : public QV_VBABaseCmdTarget, public CPropBase, public CExecItem 
   // Point and Rect are taken only when both are given; the text is cut to 36 characters.
   BOOL Queue(SHORT nMonitor, const POINT* pPoint, const RECT* pRect, DWORD dwTriggerTime, LPCWSTR pszText,
              DWORD dwExtra1, DWORD dwExtra2);
+  // Runs the function for a window (a screen opening or closing): when it runs on this
+  // computer (bit 0 of the execution flags, or none of bits 0 to 3) it is queued by its
+  // priority with the window and the monitor, else it is triggered by number. FALSE when its
+  // project holds no queue.
+  BOOL RunForWindow(HWND hWnd, SHORT nMonitor);
   // Hands the execution on to other computers; TRUE in every case. Without a network
   // connection nothing is sent.
   BOOL SendToNet(SHORT nMonitor);

@@ -402,7 +402,8 @@ int CVerbindungsListe::AfterValueStored(const W* pValue, CVariableRT* pVariable)
 }
 
 void CVerbindungsListe::DistributeValue(CVariableRT* pVariable) {
-  pVariable->NotifyConnectedObjects();
+  // The screen elements get the new value itself: a state change alone would only repaint them.
+  pVariable->CallConnectedObjectsOp20();
   QV_CObListSync* pConnections = pVariable->GetAdviseList();
   if (pConnections == nullptr) return;
   CSingleLock lock(*pConnections, TRUE);

@@ -1,9 +1,7 @@
 // The demo's start screen with its process elements in the running application: opened through
 // the main window's open request into its frame, the composed frame's bar follows the
 // simulation's ramp and the multi-binary element's text follows its bit; with states given to
-// the bit's binding, the binary element's symbol follows the bit too. Disabled until the screen
-// window draws the process elements: the frame shows the bar's empty ground and neither the
-// symbol nor the multi-binary text, while the ramp moves.
+// the bit's binding, the binary element's symbol follows the bit too.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -120,7 +118,7 @@ class ProcessRun : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(ProcessRun, DISABLED_TheBarFollowsSimRampAndTheMultiBinaryFollowsSimBit) {
+TEST_F(ProcessRun, TheBarFollowsSimRampAndTheMultiBinaryFollowsSimBit) {
   const CRect bar = OnDesktop(DEMO_BAR_RECT);
   // The drawn height matches the ramp's value (0 to 100 over the bar) at several values.
   std::set<int> matched;
@@ -137,7 +135,7 @@ TEST_F(ProcessRun, DISABLED_TheBarFollowsSimRampAndTheMultiBinaryFollowsSimBit) 
   EXPECT_TRUE(BitShownAt(CPoint(multi.right - 4, multi.top + 3), kOffRed, kOnGreen));
 }
 
-TEST_F(ProcessRun, DISABLED_WithStatesOnSimBitsBindingTheSymbolFollowsSimBit) {
+TEST_F(ProcessRun, WithStatesOnSimBitsBindingTheSymbolFollowsSimBit) {
   const CRect symbol = OnDesktop(DEMO_SYMBOL_RECT);
   EXPECT_TRUE(BitShownAt(symbol.CenterPoint(), RGB(160, 160, 160), RGB(160, 160, 160)));
   BitStates states;

@@ -36,29 +36,6 @@ using projekt_test::RTRoot;
 constexpr COLORREF kBarGreen = RGB(0, 160, 80);
 constexpr COLORREF kOffRed = RGB(200, 0, 0);
 constexpr COLORREF kOnGreen = RGB(0, 200, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kYellow = RGB(255, 255, 0);
-
-// SimBit's states, 0 blue and 1 yellow, chosen by each value as an evaluation does.
-class BitStates : public reama_test::TestMatrix {
- public:
-  BitStates() : TestMatrix(0) {}
-  class State : public reama_test::TestState {
-   public:
-    explicit State(COLORREF c) : color(c) {}
-    LONG GetColor() const override { return static_cast<LONG>(color); }
-    COLORREF color;
-  };
-  int GetGroupCount() const override { return 1; }
-  CZustand* GetGroupState(int, int nState) const override {
-    return nState == 0 ? const_cast<State*>(&off) : nState == 1 ? const_cast<State*>(&on) : nullptr;
-  }
-  int Evaluate(CVarMatrixState& holder, const W& value, int) override {
-    VarMatrixStateAccess::SetKeys(holder, value.COleVariantToDouble() != 0 ? 0x00010000 : 0, 0);
-    return 0;
-  }
-  State off{kBlue}, on{kYellow};
-};
 
 class ProcessRun : public ::testing::Test {
  protected:
@@ -138,9 +115,9 @@ TEST_F(ProcessRun, TheBarFollowsSimRampAndTheMultiBinaryFollowsSimBit) {
 TEST_F(ProcessRun, WithStatesOnSimBitsBindingTheSymbolFollowsSimBit) {
   const CRect symbol = OnDesktop(DEMO_SYMBOL_RECT);
   EXPECT_TRUE(BitShownAt(symbol.CenterPoint(), RGB(160, 160, 160), RGB(160, 160, 160)));
-  BitStates states;
+  dynele_test::BitStates states;
   pBit->SetMatrixState(new CVarMatrixState(pBit, &states));
   pBit->SetFlag(VARPAR_IS_REMA_ACTIV, TRUE);
-  EXPECT_TRUE(BitShownAt(symbol.CenterPoint(), kBlue, kYellow));
+  EXPECT_TRUE(BitShownAt(symbol.CenterPoint(), states.off.color, states.on.color));
   pBit->SetMatrixState(nullptr);
 }

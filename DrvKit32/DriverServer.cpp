@@ -45,8 +45,12 @@ void SetFailedUnless(CCmdDrv& cmd, BOOL bOk) {
 }  // namespace
 
 CDriverServer::CDriverServer() : m_Point(AddConnectionPoint(IID_IDriverServer)) {
-  if (CDrvKitApp* pApp = GetDrvKitApp())
-    if (CTreiberObj* pDriver = pApp->GetDriverObject()) pDriver->OnServerCreated(this);
+  CDrvKitApp* pApp = GetDrvKitApp();
+  if (pApp == nullptr) return;
+  // The plug-in stays loaded after the runtime that used it has stopped; the driver object
+  // that runtime's server ended is replaced, so that a later runtime starts the driver afresh.
+  if (pApp->GetDriverObject() != nullptr && pApp->GetDriverObject()->IsTerminated()) pApp->RecreateDriverObject();
+  if (CTreiberObj* pDriver = pApp->GetDriverObject()) pDriver->OnServerCreated(this);
 }
 
 CDriverServer::~CDriverServer() {

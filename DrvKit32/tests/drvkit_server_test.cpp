@@ -301,6 +301,26 @@ TEST(DrvKitReload, RebuildsTheDriverAndAdvisesItsVariablesAgain) {
   pServer->Release();
 }
 
+// The plug-in stays loaded when the runtime that used it stops: a later runtime's server gets a
+// fresh driver object in place of the one the earlier server ended.
+TEST(DrvKitServer, AServerAfterAnEndedOneGetsAFreshDriverObject) {
+  ReloadApp app;
+  app.SetDriverObject(new CountingDriver, TRUE);
+  CTreiberObj* pFirst = app.GetDriverObject();
+  auto* pServer = new CDriverServer;
+  EXPECT_EQ(app.GetDriverObject(), pFirst);
+  pServer->Release();
+  EXPECT_TRUE(pFirst->IsTerminated());
+
+  pServer = new CDriverServer;
+  CTreiberObj* pSecond = app.GetDriverObject();
+  ASSERT_NE(pSecond, nullptr);
+  EXPECT_NE(pSecond, pFirst);
+  EXPECT_FALSE(pSecond->IsTerminated());
+  EXPECT_EQ(pSecond->GetServer(), pServer);
+  pServer->Release();
+}
+
 // A driver that takes every change while it runs.
 class HotDriver : public CountingDriver {
  public:

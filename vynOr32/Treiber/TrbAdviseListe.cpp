@@ -89,7 +89,7 @@ BOOL CTrbAdviseListe::AttachConnection() {
     if (pVariable->HasValue()) {
       m_pOwner->OnNewValue(pVariable);
       if (ownerDeleted) return;
-      pVariable->NotifyConnectedObjects();
+      pVariable->CallConnectedObjectsOp20();
     }
     if (pVariable->GetAdviseList() == nullptr) pVariable->SetAdviseList(new QV_CObListSync);
     QV_CObListSync& connections = *pVariable->GetAdviseList();

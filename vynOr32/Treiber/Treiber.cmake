@@ -9,8 +9,5 @@ foreach(plugin recdrv recdrvnoclsid)
   set_target_properties(${plugin} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${VYN_BIN_DIR}/vynortreiber)
   add_dependencies(vynor_treiber_test ${plugin})
 endforeach()
-add_dependencies(vynor_treiber_test emudrv)
-add_custom_command(TARGET vynor_treiber_test POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:emudrv> ${VYN_BIN_DIR}/vynortreiber/
-  VERBATIM)
+vynor_copy_simulation_plugin(vynor_treiber_test ${VYN_BIN_DIR}/vynortreiber)
 target_compile_definitions(recdrvnoclsid PRIVATE RECDRV_NO_CLSID)

@@ -25,23 +25,6 @@ constexpr DWORD kPurgeIntervalMs = 10000;
 constexpr ULONGLONG kStatusPokeAckBits = (1ull << 40) | (1ull << 41);
 constexpr ULONGLONG kStatusNoServer = 1ull << 29;
 
-// One use of a usage counter for the length of a scope.
-class CLockGuard {
- public:
-  explicit CLockGuard(CUsageCounter& counter) : m_counter(counter) { m_counter.AddUse(0, 0); }
-  CLockGuard(const CLockGuard&) = delete;
-  CLockGuard& operator=(const CLockGuard&) = delete;
-  ~CLockGuard() { Release(); }
-  void Release() {
-    if (m_bHeld) m_counter.ReleaseOne(0);
-    m_bHeld = false;
-  }
-
- private:
-  CUsageCounter& m_counter;
-  bool m_bHeld = true;
-};
-
 void LogTimeStampZero(int nLine) {
   qv_ErrorLog(kSource, nLine, u"Treiber liefert einen Wert mit dem Zeitstempel 0 (=ungültig)");
 }
@@ -330,7 +313,7 @@ BOOL CVerbindungsListe::DeliverValues(SL* pValues, BOOL bFromDriver) {
     return TRUE;
   }
   DeliverDeferred();
-  CLockGuard guard(application);
+  CLockGuard guard(&application);
   CRtStatistik* pProjektStatistik = m_pProjekt != nullptr ? &m_pProjekt->GetStatistik() : nullptr;
   CRtStatistik& appStatistik = GetApplicationStatistik();
   const LONGLONG llListStart = CRtStatistik::StartTiming();
@@ -402,11 +385,12 @@ int CVerbindungsListe::AfterValueStored(const W* pValue, CVariableRT* pVariable)
 }
 
 void CVerbindungsListe::DistributeValue(CVariableRT* pVariable) {
-  pVariable->NotifyConnectedObjects();
+  // The screen elements get the new value itself: a state change alone would only repaint them.
+  pVariable->CallConnectedObjectsOp20();
   QV_CObListSync* pConnections = pVariable->GetAdviseList();
   if (pConnections == nullptr) return;
   CSingleLock lock(*pConnections, TRUE);
-  CLockGuard guard(pVariable->GetUsageCounter());
+  CLockGuard guard(&pVariable->GetUsageCounter());
   for (POSITION pos = pConnections->GetHeadPosition(); pos != nullptr;) {
     auto* pVerbindung = static_cast<CVerbindung*>(pConnections->GetNext(pos));
     if (pVerbindung == nullptr || !pVerbindung->HasAdvised()) continue;

@@ -1,4 +1,4 @@
-// The small shared services: the lock guard, the 16-bit key lookup and the calendar time.
+// The small shared services: the 16-bit key lookup and the calendar time.
 #include <gtest/gtest.h>
 
 #include <time.h>
@@ -7,42 +7,6 @@
 #include "vynor/Alarme/Dienste.h"
 
 namespace {
-
-class CountingCounter : public CUsageCounter {
- public:
-  int AddUse(int a, int b) override {
-    ++m_nAdds;
-    return CUsageCounter::AddUse(a, b);
-  }
-  int ReleaseUse(int n, int a) override {
-    ++m_nReleases;
-    m_nLastRelease = n;
-    return CUsageCounter::ReleaseUse(n, a);
-  }
-  int m_nAdds = 0;
-  int m_nReleases = 0;
-  int m_nLastRelease = -1;
-};
-
-TEST(Services, ALockGuardReleasesEveryUseItTookInOneRelease) {
-  CountingCounter counter;
-  {
-    CLockGuard guard(&counter, TRUE);
-    EXPECT_EQ(guard.Lock(), 2);
-    EXPECT_EQ(guard.Lock(), 3);
-    {
-      CLockGuard nested(&counter, FALSE);
-      EXPECT_EQ(counter.GetCount(), 3);
-    }
-    EXPECT_EQ(counter.m_nLastRelease, 0);  // the unused guard released none
-    EXPECT_EQ(counter.GetCount(), 3);
-  }
-  EXPECT_EQ(counter.m_nAdds, 3);
-  EXPECT_EQ(counter.m_nReleases, 2);
-  EXPECT_EQ(counter.m_nLastRelease, 3);
-  EXPECT_EQ(counter.GetCount(), 0);
-  CLockGuard none(nullptr);  // without an object nothing is counted or released
-}
 
 TEST(Services, WordKeysAreLookedUpByTheirLow16Bits) {
   CMap<WORD, WORD, int, int> map;

@@ -28,15 +28,35 @@ using projekt_test::RTRoot;
 
 class DemoRun : public ::testing::Test {
  protected:
+  void SetUp() override {
+    ASSERT_TRUE(WriteProjectFolder(MakeDemoProject(m_folder)));
+    ASSERT_TRUE(WriteDemoSettings(vyn::ProgramFolder() + "/VYNOR6.INI", m_folder));
+  }
+  // A screen's connection, as the screens make: it advises the variables at their drivers.
+  static void AdviseAsAScreen(CProjektRT& projekt, std::initializer_list<CVariableRT*> variables) {
+    CVerbindung* pScreen =
+        CVerbindung::CreateVerbindung(projekt.GetVerbindungsListe(), VERB_KIND_SCREEN, u"Start", 0, nullptr, nullptr);
+    ASSERT_NE(pScreen, nullptr);
+    for (CVariableRT* pVariable : variables) ASSERT_TRUE(pScreen->AddVariable(pVariable));
+    ASSERT_TRUE(pScreen->Advise(nullptr, TRUE));
+  }
+  static CVariableRT* Find(CProjektRT& projekt, LPCTSTR pszName) {
+    return dynamic_cast<CVariableRT*>(projekt.GetVarVerw()->FindVariable(pszName, nullptr, FALSE));
+  }
+  static void Close(CVynorApp& app) {
+    if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
+    app_test::TakeQuitRequest();
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_EQ(app.ExitInstance(), 0);
+  }
+
   Display m_display;
   RTRoot m_root;
+  const CString m_folder = u"\\DEMO\\";
+  app_test::ProgramSettings m_settings{"[TERMINAL]\r\nCLIENT=1\r\n"};
 };
 
 TEST_F(DemoRun, TheSimulationDriversRampMovesUntilTheShutdown) {
-  const CString folder = u"\\DEMO\\";
-  ASSERT_TRUE(WriteProjectFolder(MakeDemoProject(folder)));
-  app_test::ProgramSettings settings("[TERMINAL]\r\nCLIENT=1\r\n");
-  ASSERT_TRUE(WriteDemoSettings(vyn::ProgramFolder() + "/VYNOR6.INI", folder));
   CVynorApp app;
   ASSERT_TRUE(app.InitInstance());
   CProjektRT* pProjekt = app.GetMainMember();
@@ -44,20 +64,14 @@ TEST_F(DemoRun, TheSimulationDriversRampMovesUntilTheShutdown) {
   ASSERT_NE(pProjekt->GetVarVerw(), nullptr);
   // The monitor table is filled from the start project's monitor configuration.
   EXPECT_NE(GetMonitorRTMap().GetMonitor(MONITOR_ID_BASE), nullptr);
-  CVarVerw& variables = *pProjekt->GetVarVerw();
-  auto* pRamp = dynamic_cast<CVariableRT*>(variables.FindVariable(u"SimRamp", nullptr, FALSE));
-  auto* pUptime = dynamic_cast<CVariableRT*>(variables.FindVariable(u"SysUptime", nullptr, FALSE));
-  auto* pName = dynamic_cast<CVariableRT*>(variables.FindVariable(u"SysProject", nullptr, FALSE));
+  CVariableRT* pRamp = Find(*pProjekt, u"SimRamp");
+  CVariableRT* pUptime = Find(*pProjekt, u"SysUptime");
+  CVariableRT* pName = Find(*pProjekt, u"SysProject");
   ASSERT_NE(pRamp, nullptr);
   ASSERT_NE(pUptime, nullptr);
   ASSERT_NE(pName, nullptr);
-  // A screen's connection, as the screens will make: it advises the variables at their drivers.
-  CVerbindung* pScreen = CVerbindung::CreateVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_SCREEN, u"Start", 0,
-                                                      nullptr, nullptr);
-  ASSERT_NE(pScreen, nullptr);
-  for (CVariableRT* pVariable : {pRamp, pUptime, pName}) ASSERT_TRUE(pScreen->AddVariable(pVariable));
-  ASSERT_TRUE(pScreen->Advise(nullptr, TRUE));
-  EXPECT_NE(variables.GetTrb(DEMO_SIM_DRIVER_ID)->GetDriverInterface(), nullptr);
+  AdviseAsAScreen(*pProjekt, {pRamp, pUptime, pName});
+  EXPECT_NE(pProjekt->GetVarVerw()->GetTrb(DEMO_SIM_DRIVER_ID)->GetDriverInterface(), nullptr);
   EXPECT_TRUE(app_test::WaitForTwoChanges(*pRamp));
   // The running time counts in seconds from the application's start.
   EXPECT_TRUE(app_test::WaitForTwoChanges(*pUptime));
@@ -65,21 +79,30 @@ TEST_F(DemoRun, TheSimulationDriversRampMovesUntilTheShutdown) {
   pName->GetStoredValue().COleVariantToCString(name);
   EXPECT_EQ(vyn::Utf16ToUtf8(std::u16string_view(name)), "DEMO");
   EXPECT_TRUE(CVerbindung::RemoveVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_SCREEN, u"Start"));
-
-  if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
-  app_test::TakeQuitRequest();
-  EXPECT_EQ(app.m_pMainWnd, nullptr);
-  EXPECT_EQ(app.ExitInstance(), 0);
+  Close(app);
   EXPECT_TRUE(CProjektListe::Get().GetProjekte().empty());
+}
+
+// The driver plug-in stays loaded when an application ends: the next application in the
+// process starts the simulation afresh, and its ramp moves as the first one's did.
+TEST_F(DemoRun, ASecondApplicationInTheProcessRunsTheSimulationAgain) {
+  for (int nRun = 0; nRun < 2; ++nRun) {
+    SCOPED_TRACE(nRun);
+    CVynorApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CProjektRT* pProjekt = app.GetMainMember();
+    ASSERT_NE(pProjekt, nullptr);
+    CVariableRT* pRamp = Find(*pProjekt, u"SimRamp");
+    ASSERT_NE(pRamp, nullptr);
+    AdviseAsAScreen(*pProjekt, {pRamp});
+    EXPECT_TRUE(app_test::WaitForTwoChanges(*pRamp));
+    Close(app);
+  }
 }
 
 // The start project's start screen opens through the main window in its frame; the frames go
 // when the main window closes.
 TEST_F(DemoRun, TheStartScreenOpensInItsFrameAndGoesWithTheMainWindow) {
-  const CString folder = u"\\DEMO\\";
-  ASSERT_TRUE(WriteProjectFolder(MakeDemoProject(folder)));
-  app_test::ProgramSettings settings("[TERMINAL]\r\nCLIENT=1\r\n");
-  ASSERT_TRUE(WriteDemoSettings(vyn::ProgramFolder() + "/VYNOR6.INI", folder));
   CVynorApp app;
   ASSERT_TRUE(app.InitInstance());
   CMonitorRTMap& screens = GetMonitorRTMap();

@@ -60,10 +60,10 @@ class RampElement : public CEleDyn {
     ConnectVariable(m_pRamp);
     return m_pRamp != nullptr;
   }
-  // The ramp's variable tells the elements that show it about each new value.
-  void OnBlink() override {
+  // The ramp's variable hands each new value to the elements that show it.
+  void OnNewValue(CVariableRT* pVariable) override {
     double dValue = 0;
-    if (m_pRamp == nullptr || !m_pRamp->GetValue(dValue, -1)) return;
+    if (pVariable != m_pRamp || m_pRamp == nullptr || !m_pRamp->GetValue(dValue, -1)) return;
     m_nShade = static_cast<int>(dValue * 37) % 200 + 40;
     ++m_nChanges;
     Invalidate(TRUE);

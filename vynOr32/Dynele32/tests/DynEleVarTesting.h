@@ -28,6 +28,29 @@ class VarMatrixStateAccess {
 
 namespace dynele_test {
 
+// The simulation's bit's states for the start screen's tests: 0 blue, 1 yellow, chosen by each
+// value as an evaluation does.
+class BitStates : public reama_test::TestMatrix {
+ public:
+  BitStates() : TestMatrix(0) {}
+  class State : public reama_test::TestState {
+   public:
+    explicit State(COLORREF c) : color(c) {}
+    LONG GetColor() const override { return static_cast<LONG>(color); }
+    COLORREF color;
+  };
+  int GetGroupCount() const override { return 1; }
+  CZustand* GetGroupState(int, int nState) const override {
+    return nState == 0 ? const_cast<State*>(&off) : nState == 1 ? const_cast<State*>(&on) : nullptr;
+  }
+  int Evaluate(CVarMatrixState& holder, const W& value, int) override {
+    VarMatrixStateAccess::SetKeys(holder, value.COleVariantToDouble() != 0 ? 0x00010000 : 0, 0);
+    return 0;
+  }
+  State off{RGB(0, 0, 255)}, on{RGB(255, 255, 0)};
+};
+
+
 // History values of the time stamps (seconds, milliseconds), each the real 1.5.
 inline CHistoryValues HistoryValues(const std::vector<std::pair<DWORD, WORD>>& stamps) {
   CHistoryValues values(true);

@@ -24,25 +24,6 @@ constexpr COLORREF kBarGreen = RGB(0, 160, 80);
 constexpr COLORREF kOffRed = RGB(200, 0, 0);
 constexpr COLORREF kOnGreen = RGB(0, 200, 0);
 
-// SimBit's states: 0 blue, 1 yellow.
-class BitStates : public reama_test::TestMatrix {
- public:
-  BitStates() : TestMatrix(0) {
-    off.color = RGB(0, 0, 255);
-    on.color = RGB(255, 255, 0);
-  }
-  class State : public reama_test::TestState {
-   public:
-    LONG GetColor() const override { return color; }
-    LONG color = 0;
-  };
-  int GetGroupCount() const override { return 1; }
-  CZustand* GetGroupState(int, int nState) const override {
-    return nState == 0 ? const_cast<State*>(&off) : nState == 1 ? const_cast<State*>(&on) : nullptr;
-  }
-  State off, on;
-};
-
 class DemoScreen : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -118,7 +99,7 @@ TEST_F(DemoScreen, TheSymbolShowsItsOwnColoursUntilSimBitsBindingHasStates) {
   Deliver(*pBit, 1);
   Paint();
   EXPECT_EQ(SymbolFill(), RGB(160, 160, 160));
-  BitStates states;
+  dynele_test::BitStates states;
   pBit->SetMatrixState(new CVarMatrixState(pBit, &states));
   pBit->SetFlag(VARPAR_IS_REMA_ACTIV, TRUE);
   for (const auto& [nKey, color] : {std::pair{0x00010000, states.on.color}, std::pair{0, states.off.color}}) {

@@ -11,6 +11,7 @@
 #include "qvtools/QV_SafeArray.h"
 #include "qvtools/QV_Serialize.h"
 #include "vynor/Bilder/UsageCounter.h"
+#include "vynor/Dynele32/EleObj.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Treiber/DrvAdviseSink.h"
 
@@ -20,6 +21,18 @@ namespace {
 
 constexpr char kUnknownChannel[] = "VERBIND: Kanal mit der Kanal-Nummer existiert nicht";
 constexpr char kTimeStampZero[] = "VERBIND: Treiber liefert einen Wert mit dem Zeitstempel 0 (=ung\xFCltig)";  // Windows-1252 in the record
+
+// A screen element that records the values handed to it and its state changes.
+class ValueElement : public CEleObj {
+ public:
+  void OnNewValue(CVariableRT* pVariable) override {
+    double dValue = 0;
+    if (pVariable != nullptr && pVariable->GetValue(dValue, -1)) values.push_back(dValue);
+  }
+  void OnBlink() override { ++nStateChanges; }
+  std::vector<double> values;
+  int nStateChanges = 0;
+};
 
 class DeliveryTest : public ConnectionTest {
  protected:
@@ -96,6 +109,26 @@ TEST_F(DeliveryTest, ATimeStampZeroIsLoggedAPokeAcknowledgementIsNotAndLosesItsB
   EXPECT_EQ(pVariable->GetStoredValue().GetStatus(), 1ull);
   EXPECT_TRUE(log.Lines().empty());
   EXPECT_TRUE(heard.variables.empty());  // kind 3 skips poke acknowledgements
+}
+
+// The screen elements of a variable get each delivered value through their new-value operation,
+// and an element whose screen advises a variable that has a value gets that value at once.
+TEST_F(DeliveryTest, TheElementsOfAVariableGetEachNewValue) {
+  CVariableRT* pVariable = Advised(1);
+  ValueElement element;
+  pVariable->AddConnectedObject(&element);
+  for (double dValue : {3.0, 4.0}) {
+    std::unique_ptr<SL> pValues = List({Value(1, dValue)});
+    liste->DeliverValues(pValues.get(), TRUE);
+  }
+  EXPECT_EQ(element.values, (std::vector<double>{3.0, 4.0}));
+  EXPECT_EQ(element.nStateChanges, 0);
+
+  CVerbindung* pScreen = Make(VERB_KIND_SCREEN, u"Screen", nullptr);
+  Vars one{pVariable};
+  ASSERT_TRUE(pScreen->Advise(&one, TRUE));
+  EXPECT_EQ(element.values, (std::vector<double>{3.0, 4.0, 4.0}));
+  pVariable->RemoveConnectedObject(&element);
 }
 
 TEST_F(DeliveryTest, TheReactionMatrixAndTheDependentVariablesEvaluateANewValue) {

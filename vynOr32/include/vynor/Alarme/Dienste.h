@@ -1,27 +1,10 @@
-// Small services of the alarm code that other subsystems share: a scope guard over a use
-// counter, the lookup in a map with 16-bit keys and the local calendar time of a system-time
-// record in seconds.
+// Small services of the alarm code that other subsystems share: the scope guard over a use
+// counter (CLockGuard, with the counter), the lookup in a map with 16-bit keys and the local
+// calendar time of a system-time record in seconds.
 #pragma once
 
 #include "platform/framework.h"
 #include "vynor/Bilder/UsageCounter.h"
-
-// Every use taken through the guard is released, in one release, when the guard goes. It
-// gives no mutual exclusion of its own; guards nest freely.
-class CLockGuard : public CObject {
- public:
-  explicit CLockGuard(CUsageCounter* pSync, BOOL bJetzt = TRUE);
-  ~CLockGuard() override;
-  CLockGuard(const CLockGuard&) = delete;
-  CLockGuard& operator=(const CLockGuard&) = delete;
-
-  // One use more; the new count of uses taken through the guard.
-  LONG Lock();
-
- private:
-  LONG m_nLocks = 0;
-  CUsageCounter* m_pSync;
-};
 
 // Looks the key up by its low 16 bits in a map with 16-bit keys.
 template <class Map, class Value>

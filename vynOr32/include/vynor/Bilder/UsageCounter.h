@@ -28,6 +28,27 @@ class CUsageCounter : public CObject {
   int m_nCount = 0;
 };
 
+// Every use taken through the guard is released, in one release, when the guard goes or
+// earlier by Release. It gives no mutual exclusion of its own; guards nest freely.
+class CLockGuard : public CObject {
+ public:
+  explicit CLockGuard(CUsageCounter* pSync, BOOL bJetzt = TRUE);
+  ~CLockGuard() override;
+  CLockGuard(const CLockGuard&) = delete;
+  CLockGuard& operator=(const CLockGuard&) = delete;
+
+  // One use more; the new count of uses taken through the guard.
+  LONG Lock();
+  // Releases the uses taken so far in one release; the guard's end then releases only those
+  // taken after it.
+  void Release();
+
+ private:
+  LONG m_nLocks = 0;
+  BOOL m_bReleased = FALSE;
+  CUsageCounter* m_pSync;
+};
+
 // The application's usage counter: in use while a value list is being delivered, so that a
 // delivery that a nested message loop starts meanwhile is deferred.
 CUsageCounter& GetApplicationUsageCounter();

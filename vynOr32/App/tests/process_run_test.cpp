@@ -1,0 +1,123 @@
+// The demo's start screen with its process elements in the running application: opened through
+// the main window's open request into its frame, the composed frame's bar follows the
+// simulation's ramp and the multi-binary element's text follows its bit; with states given to
+// the bit's binding, the binary element's symbol follows the bit too.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "../../Dynele32/tests/DynEleVarTesting.h"
+#include "../../Projekt/tests/ProjektRTTesting.h"
+#include "AppTesting.h"
+#include "RunTesting.h"
+#include "demo/DemoProject.h"
+#include "demo/ProjectFolderWriter.h"
+#include "platform/kernel_paths.h"
+#include "platform/ui.h"
+#include "platform/ui_surface.h"
+#include "vynor/App/VynorApp.h"
+#include "vynor/MainFrame/MainFrm.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/ReaMa/VarMatrixState.h"
+#include "vynor/Screens/BildDoc.h"
+#include "vynor/Dynele32/EleObj.h"
+#include "vynor/Screens/BildView.h"
+#include "vynor/Screens/SchablonenWnd.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "vynor/Variablen/VariableRT.h"
+
+namespace {
+
+using app_test::PumpUntil;
+using projekt_test::Display;
+using projekt_test::RTRoot;
+
+constexpr COLORREF kBarGreen = RGB(0, 160, 80);
+constexpr COLORREF kOffRed = RGB(200, 0, 0);
+constexpr COLORREF kOnGreen = RGB(0, 200, 0);
+
+class ProcessRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(WriteProjectFolder(MakeDemoProject(u"\\DEMO\\")));
+    ASSERT_TRUE(WriteDemoSettings(vyn::ProgramFolder() + "/VYNOR6.INI", u"\\DEMO\\"));
+    ASSERT_TRUE(app.InitInstance());
+    pProjekt = app.GetMainMember();
+    ASSERT_NE(pProjekt, nullptr);
+    pRamp = pProjekt->GetVarVerw()->FindVariableRT(1);
+    pBit = pProjekt->GetVarVerw()->FindVariableRT(3);
+    ASSERT_NE(pRamp, nullptr);
+    ASSERT_NE(pBit, nullptr);
+    pFrame = reinterpret_cast<CSchablonenWnd*>(app.m_pMainWnd->SendMessage(
+        WM_MAINFRM_OPEN_BILD, reinterpret_cast<WPARAM>(pProjekt), reinterpret_cast<LPARAM>(u"Start")));
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_NE(pFrame->GetView(), nullptr);
+  }
+  void TearDown() override {
+    if (pBit != nullptr) pBit->SetMatrixState(nullptr);
+    if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
+    app_test::TakeQuitRequest();
+    EXPECT_EQ(app.ExitInstance(), 0);
+  }
+
+  // The element's rectangle in desktop coordinates, where the composed frame has it.
+  CRect OnDesktop(const CRect& rect) {
+    CRect r(rect);
+    pFrame->GetView()->ClientToScreen(&r);
+    return r;
+  }
+  static double Value(CVariableRT& variable) {
+    double d = 0;
+    variable.GetValue(d, -1);
+    return d;
+  }
+  // Waits until the frame has shown the colour at the point for each value of the bit.
+  bool BitShownAt(const CPoint& point, COLORREF offColor, COLORREF onColor) {
+    std::set<int> shown;
+    return PumpUntil([&] {
+      const double dBefore = Value(*pBit);
+      const COLORREF color = vyn::ComposeFrame()->GetPixel(point.x, point.y);
+      if (Value(*pBit) == dBefore && color == (dBefore != 0 ? onColor : offColor)) shown.insert(dBefore != 0);
+      return shown.size() == 2;
+    });
+  }
+
+  Display display;
+  RTRoot root;
+  app_test::ProgramSettings settings{"[TERMINAL]\r\nCLIENT=1\r\n"};
+  CVynorApp app;
+  CProjektRT* pProjekt = nullptr;
+  CVariableRT* pRamp = nullptr;
+  CVariableRT* pBit = nullptr;
+  CSchablonenWnd* pFrame = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ProcessRun, TheBarFollowsSimRampAndTheMultiBinaryFollowsSimBit) {
+  const CRect bar = OnDesktop(DEMO_BAR_RECT);
+  // The drawn height matches the ramp's value (0 to 100 over the bar) at several values.
+  std::set<int> matched;
+  EXPECT_TRUE(PumpUntil([&] {
+    const double dBefore = Value(*pRamp);
+    const vyn::SurfacePtr frame = vyn::ComposeFrame();
+    if (Value(*pRamp) != dBefore) return false;
+    int nHeight = 0;
+    for (int y = bar.top; y < bar.bottom; ++y) nHeight += frame->GetPixel(bar.CenterPoint().x, y) == kBarGreen;
+    if (std::abs(nHeight - dBefore * bar.Height() / 100) <= 2) matched.insert(nHeight);
+    return matched.size() >= 3;
+  })) << matched.size();
+  const CRect multi = OnDesktop(DEMO_MULTI_RECT);
+  EXPECT_TRUE(BitShownAt(CPoint(multi.right - 4, multi.top + 3), kOffRed, kOnGreen));
+}
+
+TEST_F(ProcessRun, WithStatesOnSimBitsBindingTheSymbolFollowsSimBit) {
+  const CRect symbol = OnDesktop(DEMO_SYMBOL_RECT);
+  EXPECT_TRUE(BitShownAt(symbol.CenterPoint(), RGB(160, 160, 160), RGB(160, 160, 160)));
+  dynele_test::BitStates states;
+  pBit->SetMatrixState(new CVarMatrixState(pBit, &states));
+  pBit->SetFlag(VARPAR_IS_REMA_ACTIV, TRUE);
+  EXPECT_TRUE(BitShownAt(symbol.CenterPoint(), states.off.color, states.on.color));
+  pBit->SetMatrixState(nullptr);
+}

@@ -132,6 +132,14 @@ class CDlgAlarm : public CDlgAllg {
 
  protected:
   void StelleListeEin(CEintragListeAllg& liste) const override;
+
+ public:
+  // Reads the module's part of "amlcel.cmp" (AmlCelDatei.cpp), then, with a project, loads the
+  // ring file and counts the list.
+  void LeseModulTeil(CArchive& ar);
+  // The alarm status line's three limits on the number of entries (0: none) and their texts.
+  DWORD m_adwParam[3] = {};
+  CString m_astrParam[3];
 };
 
 class CDlgCel : public CDlgAllg {
@@ -140,4 +148,8 @@ class CDlgCel : public CDlgAllg {
   ~CDlgCel() override = default;
 
   WORD m_wMaxTextLen = 127;
+
+  // Reads the module's part of "amlcel.cmp" (AmlCelDatei.cpp), then, with a project, loads the
+  // ring file.
+  void LeseModulTeil(CArchive& ar);
 };

@@ -1,7 +1,8 @@
 // The demo project: "DEMO" with its start screen, the simulation driver "SIM" (emudrv) and its
 // variables SimRamp (INTEGER, MERKER 10), SimCounter (WORD, MERKER 20) and SimBit (BIT,
 // MERKER 30.0), whose values the driver moves as ramps, and the system driver's SysUptime (the
-// running time, system variable type 184) and SysProject (the project's name, type 3). vyndemo
+// running time, system variable type 184) and SysProject (the project's name, type 3). SimRamp
+// has a maximum limit that raises an alarm and enters an event (see AddDemoAlarm). vyndemo
 // writes it; the tests run it.
 #pragma once
 
@@ -11,6 +12,12 @@
 
 inline constexpr DWORD DEMO_SIM_DRIVER_ID = 1;
 inline constexpr DWORD DEMO_SYSTEM_DRIVER_ID = 2;
+// SimRamp's maximum limit, its text, and the alarm group, class and area it belongs to.
+inline constexpr double DEMO_RAMP_LIMIT = 20;
+inline constexpr char16_t DEMO_RAMP_LIMIT_TEXT[] = u"SimRamp high";
+inline constexpr WORD DEMO_ALARM_GROUP = 1;
+inline constexpr WORD DEMO_ALARM_CLASS = 1;
+inline constexpr WORD DEMO_ALARM_AREA = 1;
 
 // The demo project in the folder (a device path or a full Linux path ending with its separator).
 CDemoProject MakeDemoProject(const CString& directory);

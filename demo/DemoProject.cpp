@@ -72,8 +72,9 @@ CGruppe* DemoGroup(LPCWSTR pszName, BOOL bClass) {
 }
 
 // SimRamp's maximum limit: an alarm of group 1 and class 1 to acknowledge, with an event, and
-// the alarm configuration that names them, with the area of the plant; both modules keep daily
-// files and write their ring files on every change.
+// the alarm configuration that names them, with the area of the plant that SimRamp belongs to;
+// both modules keep daily files and write their ring files on every change, and an
+// acknowledgement enters an event.
 void AddDemoAlarm(CDemoProject& demo, CVariableRT& ramp) {
   auto* pLimit = new CVarGrenze(nullptr, ramp.GetId(), &ramp, 0);
   pLimit->SetActive(TRUE);
@@ -86,6 +87,7 @@ void AddDemoAlarm(CDemoProject& demo, CVariableRT& ramp) {
   pLimit->SetClass(DEMO_ALARM_CLASS);
   pLimit->SetText(DEMO_RAMP_LIMIT_TEXT);
   ramp.AddLimit(pLimit);
+  ramp.SetAlarmDomain(DEMO_ALARM_AREA);
   demo.alarmClasses = std::make_shared<CGruppenListe>(nullptr, 2);
   demo.alarmClasses->SetAt(DEMO_ALARM_CLASS, u"Alarm", DemoGroup(u"Alarm", TRUE));
   demo.alarmGroups = std::make_shared<CGruppenListe>(nullptr, 1);
@@ -98,6 +100,7 @@ void AddDemoAlarm(CDemoProject& demo, CVariableRT& ramp) {
     demo.settings.emplace_back(pszSection, u"SAVE_ONLY_STACK", u"0");
     demo.settings.emplace_back(pszSection, u"SAVE_BIN_ALWAYS", u"1");
   }
+  demo.settings.emplace_back(u"ALARM", u"QUIT_IN_CEL", u"1");
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Alarme/Gruppe.h"
-#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 namespace {
@@ -61,6 +60,7 @@ void CAmlCelDatei::Lese(CArchive& ar, CProjektRT& projekt) {
   CBereichListe* pBereiche = projekt.GetAlarmAreas();
   if (pBereiche != nullptr) pBereiche->LoescheAlle();
   SerializeOderLeer(ar, pBereiche, CBereichListe(&projekt));
+  if (CDlgAlarm* pAlarm = projekt.GetAlarm()) pAlarm->BereicheNeuZaehlen();
 }
 
 void CAmlCelDatei::Schreibe(CArchive& ar, const CAmlCelInhalt& inhalt) {
@@ -110,24 +110,3 @@ void CDlgCel::LeseModulTeil(CArchive& ar) {
   ar >> wFormat >> dwNichtGehalten >> m_wMaxEintraege;
   if (m_pProjekt != nullptr) NachModulTeil(*this);
 }
-
-namespace {
-
-const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
-  CAlarmEntry& alarm = modules.alarm;
-  alarm.pfnCreate = [](CProjektRT& projekt) { return new CDlgAlarm(&projekt); };
-  alarm.pfnDelete = [](CDlgAlarm* pModul) { pModul->InternalRelease(); };
-  alarm.pfnReset = [](CDlgAlarm& modul) { modul.ListeLeeren(); };
-  // The alarm module reads the whole file: the classes, groups and areas and both modules.
-  alarm.pfnLoad = [](CProjektRT& projekt, CDlgAlarm&) {
-    CAmlCelDatei(projekt).Lade();
-    return TRUE;
-  };
-  alarm.pfnWriteNewContent = [](CArchive& ar) { CAmlCelDatei::Schreibe(ar, CAmlCelInhalt()); };
-  CEventEntry& events = modules.events;
-  events.pfnCreate = [](CProjektRT& projekt) { return new CDlgCel(&projekt); };
-  events.pfnDelete = [](CDlgCel* pModul) { pModul->InternalRelease(); };
-  events.pfnReset = [](CDlgCel& modul) { modul.ListeLeeren(); };
-});
-
-}  // namespace

@@ -1,6 +1,5 @@
 #include "vynor/Alarme/CelSystem.h"
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -23,19 +22,6 @@ namespace {
 
 constexpr WORD kKlassenVersion = 1;
 constexpr WORD kAbVersion = 6000;
-// State and kind of a system event entry.
-constexpr BYTE kZustandSystem = 16;
-constexpr BYTE kArtSystem = 16;
-// Data type of a system event's value without variable.
-constexpr WORD kTypOhneVariable = 1;
-
-// Copies at most nMax characters of the text into the field and terminates it.
-template <size_t N>
-void KopiereText(TCHAR (&feld)[N], const CString& text, size_t nMax) {
-  const size_t n = std::min({static_cast<size_t>(text.GetLength()), nMax, N - 1});
-  std::copy_n(static_cast<LPCTSTR>(text), n, feld);
-  feld[n] = 0;
-}
 
 CProjektRT* ProjektOderAktives(CProjektRT* pProjekt) {
   if (pProjekt != nullptr) return pProjekt;
@@ -127,9 +113,7 @@ BOOL CCelSystem::Post(BOOL bNetz, BOOL bHauptThread) const {
   if (pModul == nullptr || pModul->GetListe() == nullptr) return FALSE;
   if (!pModul->m_bAktiv) return TRUE;
   auto* pCel = dynamic_cast<CCel*>(pModul->GetListe()->NeuerEintrag(m_pVariable));
-  if (pCel == nullptr) return FALSE;
-  TrageEin(*pCel);
-  return TRUE;
+  return pCel != nullptr && pCel->KommtSystem(*this);
 }
 
 void CCelSystem::PostPending(CProjektRT& projekt) {
@@ -137,22 +121,4 @@ void CCelSystem::PostPending(CProjektRT& projekt) {
     std::unique_ptr<CObject> pEreignis(pObject);
     if (auto* pCelSystem = dynamic_cast<CCelSystem*>(pObject)) pCelSystem->Post(FALSE, TRUE);
   }
-}
-
-void CCelSystem::TrageEin(CCel& cel) const {
-  cel.SetZustand(kZustandSystem);
-  cel.m_byArt = kArtSystem;
-  cel.SetVariable(m_pVariable);
-  cel.m_dWert = m_dWert;
-  cel.m_Wert = W(m_pVariable != nullptr ? m_pVariable->GetDataType() : kTypOhneVariable);
-  cel.m_Wert.SetTimeSek(m_dwZeit);
-  cel.m_Wert.SetTimeMilliSek(m_wMs);
-  cel.m_Wert.SetStatus(m_qwStatus);
-  cel.m_wGruppe = m_wGruppe;
-  cel.m_wKlasse = m_wKlasse;
-  cel.m_strText = m_strText;
-  KopiereText(cel.m_szComputer, m_strComputer, 47);
-  KopiereText(cel.m_szUser, m_strUser, 20);
-  cel.SetDateiName();
-  cel.Speichern();
 }

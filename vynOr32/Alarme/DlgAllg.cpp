@@ -4,6 +4,7 @@
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Alarme/RingDatei.h"
+#include "vynor/App/Vynor.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 CDlgAllg::CDlgAllg(CProjektRT* pProjekt, BOOL bAlarm) : m_pProjekt(pProjekt), m_bAlarm(bAlarm ? 1 : 0) {
@@ -13,6 +14,7 @@ CDlgAllg::CDlgAllg(CProjektRT* pProjekt, BOOL bAlarm) : m_pProjekt(pProjekt), m_
 CDlgAllg::~CDlgAllg() { CDlgAllg::ListeLeeren(); }
 
 void CDlgAllg::ListeLeeren() {
+  HaltenBeenden();
   delete m_pListe;
   m_pListe = nullptr;
 }
@@ -43,6 +45,16 @@ CEintrag* CDlgAllg::SucheEintrag(LPCTSTR pszDatei, DWORD dwOffset) const {
 
 BOOL CDlgAllg::EintragGeaendert(CEintrag* pEintrag) {
   if (pEintrag != nullptr && m_pListe != nullptr) m_pListe->SetzeText(pEintrag);
+  if (!m_bSpontan) return TRUE;
+  // A copy: a window may unregister while it is told.
+  const std::vector<CEintragFenster*> fenster = Fenster(m_bAlarm);
+  for (CEintragFenster* pFenster : fenster) {
+    if (pEintrag != nullptr) {
+      pFenster->EintragGeaendert(pEintrag);
+    } else {
+      pFenster->ListeGeaendert();
+    }
+  }
   return TRUE;
 }
 
@@ -168,6 +180,7 @@ void CDlgAlarm::ZaehlerVeroeffentlichen() {
 }
 
 void CDlgAlarm::ZustandGeaendert(CAlarm& alarm) {
+  ZaehleGruppenUndBereich(alarm);
   if (alarm.m_wKlasse != 0) KlassenZaehler(alarm);
   const BOOL bOhneQuit = (alarm.m_dwFlags & ALARM_FLAG_OHNE_QUIT) != 0;
   const BOOL bErledigt = alarm.m_tQuit != 0 || bOhneQuit;
@@ -181,10 +194,32 @@ void CDlgAlarm::ZustandGeaendert(CAlarm& alarm) {
 
 // ---- CDlgCel ----
 
+namespace {
+
+// The upper three bits of an event's state byte that move it out of the list once it is shown.
+constexpr int kCelSofortRaus = 3;
+
+}  // namespace
+
 CDlgCel::CDlgCel(CProjektRT* pProjekt) : CDlgAllg(pProjekt, FALSE) {
   if (pProjekt == nullptr) return;
   m_bAktiv = pProjekt->GetProfileInt(u"BTB", u"EIN", 1, FALSE) != 0;
   m_bSpontan = pProjekt->GetProfileInt(u"BTB", u"SPONTAN", 1, FALSE);
   m_bDynLimitFile = pProjekt->GetProfileInt(u"BTB", u"DYN_LIMIT_FILE", 0, FALSE);
   m_wMaxTextLen = static_cast<WORD>(pProjekt->GetProfileInt(u"BTB", u"MAXTEXTLEN", 127, FALSE));
+  m_bDruckeSysMldg = pProjekt->GetProfileInt(u"BTB", u"DRUCKE_SYSMLDG", 1, FALSE);
+}
+
+BOOL CDlgCel::EintragGeaendert(CEintrag* pEintrag) {
+  const CVynor* pApp = CVynor::Get();
+  CProjektRT* pHaupt = pApp != nullptr && pApp->GetMainMember() != nullptr ? pApp->GetMainMember() : m_pProjekt;
+  if (pHaupt == nullptr || pHaupt->GetEvents() == nullptr) return FALSE;
+  CDlgAllg::EintragGeaendert(pEintrag);
+  if (pEintrag != nullptr && (pEintrag->m_byZustand >> 5) == kCelSofortRaus) {
+    pEintrag->SetZustand(ZUSTAND_VERDRAENGT);
+    CDlgAllg::EintragGeaendert(pEintrag);
+    // As with alarms: a ring file saved on every change still lists the event.
+    if (m_pListe != nullptr && m_pListe->Loesche(pEintrag) && m_pListe->m_bSpeichernImmer) SpeichereRingDatei();
+  }
+  return TRUE;
 }

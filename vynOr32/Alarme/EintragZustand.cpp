@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "qvtools/QV_TimeFunctions.h"
+#include "vynor/Alarme/CelSystem.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
@@ -101,6 +102,13 @@ void CEintrag::Komme(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert, d
   ErfasseWerte();
 }
 
+void CEintrag::SetzeBenutzer(LPCTSTR pszUser, LPCTSTR pszComputer) {
+  std::fill(std::begin(m_szUser), std::end(m_szUser), 0);
+  std::fill(std::begin(m_szComputer), std::end(m_szComputer), 0);
+  for (int i = 0; pszUser != nullptr && i < 20 && pszUser[i] != 0; ++i) m_szUser[i] = pszUser[i];
+  for (int i = 0; pszComputer != nullptr && i < 47 && pszComputer[i] != 0; ++i) m_szComputer[i] = pszComputer[i];
+}
+
 void CEintrag::Speichern() {
   CProjektRT* pProjekt = dynamic_cast<CProjektRT*>(m_pProjekt);
   if (pProjekt == nullptr) return;
@@ -179,10 +187,7 @@ BOOL CAlarm::Quittieren(const CEintrag& referenz, DWORD dwSek, LPCTSTR pszUser, 
   SetZustand(ZUSTAND_QUITTIERT);
   m_tQuit = dwSek;
   m_bBlink = 0;
-  std::fill(std::begin(m_szUser), std::end(m_szUser), 0);
-  std::fill(std::begin(m_szComputer), std::end(m_szComputer), 0);
-  for (int i = 0; pszUser != nullptr && i < 20 && pszUser[i] != 0; ++i) m_szUser[i] = pszUser[i];
-  for (int i = 0; pszComputer != nullptr && i < 47 && pszComputer[i] != 0; ++i) m_szComputer[i] = pszComputer[i];
+  SetzeBenutzer(pszUser, pszComputer);
   if ((m_dwFlags & ALARM_FLAG_LOESCHEN) == 0 && IsGegangen()) m_dwListenBits |= ALARM_LISTE_RAUS;
   CDlgAlarm* pModul = AlarmModul(m_pProjekt);
   if (pModul != nullptr && pModul->GetListe() != nullptr &&
@@ -260,4 +265,45 @@ BOOL CCel::Kommt(CVariableRT* pVariable, DWORD dwSek, WORD wMs) {
 BOOL CCel::AnModul() {
   CDlgAllg* pModul = CDlgAllg::ModulFuer(m_pProjekt, FALSE);
   return pModul != nullptr ? pModul->EintragGeaendert(this) : TRUE;
+}
+
+void CCel::MarkiereDruck() {
+  const auto* pModul = static_cast<const CDlgCel*>(CDlgAllg::ModulFuer(m_pProjekt, FALSE));
+  if (pModul != nullptr && pModul->m_bDruckeSysMldg) m_dwFlags |= ALARM_FLAG_DRUCKEN;
+}
+
+BOOL CCel::KommtWertAenderung(CVariableRT* pVariable) {
+  if (pVariable == nullptr) return FALSE;
+  UebernimmGrenzwertZustand(pVariable, static_cast<DWORD>(MATRIX_STATE_NONE), nullptr);
+  SetZustand(ZUSTAND_WERTAENDERUNG);
+  m_byArt = ZUSTAND_WERTAENDERUNG;
+  SetVariable(pVariable);
+  m_dwGrenzwert = AktuellerGrenzwert(*pVariable);
+  SetzeWert(*pVariable->GetWert());
+  m_dWert = pVariable->GetWert()->COleVariantToDouble(0);
+  SetDateiName();
+  MarkiereDruck();
+  Speichern();
+  return TRUE;
+}
+
+BOOL CCel::KommtSystem(const CCelSystem& ereignis) {
+  CVariableRT* pVariable = ereignis.GetVariable();
+  SetZustand(ZUSTAND_SYSTEM);
+  m_byArt = ZUSTAND_SYSTEM;
+  m_dwCelWort = 0;
+  SetVariable(pVariable);
+  m_dWert = ereignis.m_dWert;
+  m_Wert = W(static_cast<WORD>(pVariable != nullptr ? pVariable->GetDataType() : 1), 0.0);
+  m_Wert.SetTimeSek(ereignis.m_dwZeit);
+  m_Wert.SetTimeMilliSek(ereignis.m_wMs);
+  m_Wert.SetStatus(ereignis.m_qwStatus);
+  m_wGruppe = ereignis.m_wGruppe;
+  m_wKlasse = ereignis.m_wKlasse;
+  m_strText = ereignis.m_strText;
+  SetzeBenutzer(ereignis.m_strUser, ereignis.m_strComputer);
+  SetDateiName();
+  MarkiereDruck();
+  Speichern();
+  return TRUE;
 }

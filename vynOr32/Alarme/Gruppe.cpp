@@ -10,6 +10,8 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Prop/PropParam.h"
+#include "vynor/Sollwert/SetValueWrite.h"
+#include "vynor/Variablen/VariableRT.h"
 
 IMPLEMENT_SERIAL(CGruppe, CObject, 0)
 
@@ -17,6 +19,8 @@ namespace {
 
 constexpr WORD kGruppeSubVersion = 4;
 constexpr WORD kListeSubVersion = 2;
+// The kind of value write with which groups and classes publish their switched-off state.
+constexpr WORD kSchreibArt = 1;
 
 CString LadeText(UINT nId) {
   CString text;
@@ -170,6 +174,20 @@ void CGruppenListe::Assign(const CGruppenListe& other) {
   m_dwArt = other.m_dwArt;
   m_strDatei = other.m_strDatei;
   KopiereItems(other);
+}
+
+void CGruppenListe::VeroeffentlicheAus() const {
+  CProjekt* pProjekt = GetProjekt();
+  if (pProjekt == nullptr || !pProjekt->IsServerOrAlone()) return;
+  for (const CZuordnung& zuordnung : GetEintraege()) {
+    const CGruppe& gruppe = *zuordnung.pItem;
+    auto* pVariable = gruppe.m_Variable.IsEmpty() ? nullptr : dynamic_cast<CVariableRT*>(gruppe.m_Variable.GetVariable());
+    if (pVariable == nullptr) continue;
+    const int nEin = gruppe.m_bAus ? 0 : 1;
+    CString text;
+    text.Format(u"%d", nEin);
+    CheckInterlocking(kSchreibArt, pVariable, nEin, text);
+  }
 }
 
 namespace {

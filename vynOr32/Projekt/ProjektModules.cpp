@@ -411,10 +411,7 @@ const CProjektOrders::RTStep CProjektOrders::kUnloadStepsRT[] = {
 void CProjektOrders::Unload(CProjektRT& projekt) { Walk(kUnloadStepsRT, projekt); }
 
 const CProjektOrders::RTStep CProjektOrders::kPeriodicSteps[] = {
-    [](CProjektRT& p) {
-      CallModule(M().alarmServer.pfnPeriodic, p, p.m_pAlarmServer);
-      if (p.m_pEintragSpeicher) p.m_pEintragSpeicher->Zyklus();
-    },
+    [](CProjektRT& p) { CallModule(M().alarmServer.pfnPeriodic, p, p.m_pAlarmServer); },
     [](CProjektRT& p) { CallModule(M().alarm.pfnPeriodic, p, p.m_pAlarm); },
     [](CProjektRT& p) { CallModule(M().events.pfnPeriodic, p, p.m_pEvents); },
     [](CProjektRT& p) { CallModule(M().onlinePrinter.pfnPeriodic, p, p.m_pOnlinePrinter); },

@@ -8,13 +8,17 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "EintragTesting.h"
 #include "QvTempFolder.h"
+#include "qvtools/DrvCmdInit.h"
+#include "qvtools/WP_WS.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Alarme/EintragSpeicher.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Treiber/VarVerw.h"
@@ -34,6 +38,58 @@ class MerkendesAlarmModul : public CDlgAlarm {
     return CDlgAlarm::EintragGeaendert(pEintrag);
   }
   std::vector<BYTE> m_zustaende;
+};
+
+// What the system variables were given: "<number>=<value>"; what the system driver was
+// poked: "<variable id>=<value>".
+inline std::vector<std::string>& SystemWerte() {
+  static std::vector<std::string> werte;
+  return werte;
+}
+inline std::vector<std::string>& SystemPokes() {
+  static std::vector<std::string> pokes;
+  return pokes;
+}
+
+// While it lives, the project has a system driver that records what the system variables are
+// given and what its variables are written; the process's module registry is given back at
+// the end.
+class SystemTreiberAttrappe {
+ public:
+  explicit SystemTreiberAttrappe(CProjektRT& projekt) : m_projekt(projekt), m_gesichert(GetProjektModules()) {
+    CSysMathEntry& eintrag = GetProjektModules().sysMath;
+    eintrag = CSysMathEntry{};
+    eintrag.pfnCreate = [](CProjektRT&) { return reinterpret_cast<CSysMathGlobal*>(&Attrappe()); };
+    eintrag.pfnSystemWertSetzen = [](CSysMathGlobal&, WORD wNumber, DWORD dwValue, BOOL) -> BOOL {
+      SystemWerte().push_back(std::to_string(wNumber) + "=" + std::to_string(dwValue));
+      return TRUE;
+    };
+    eintrag.pfnPokeForSy = [](CSysMathGlobal&, CDrvCmdPokeValue& cmd) -> BOOL {
+      for (INT_PTR i = 0; i < cmd.GetData().GetSize(); ++i) {
+        const WP& wert = *cmd.GetData().GetAt(i);
+        SystemPokes().push_back(std::to_string(wert.GetKanalNummer()) + "=" +
+                                std::to_string(static_cast<int>(wert.COleVariantToDouble())));
+      }
+      return TRUE;
+    };
+    m_projekt.CreateSysMath(FALSE);
+    SystemWerte().clear();
+    SystemPokes().clear();
+  }
+  ~SystemTreiberAttrappe() {
+    m_projekt.DeleteSysMath(FALSE);
+    GetProjektModules() = m_gesichert;
+  }
+  SystemTreiberAttrappe(const SystemTreiberAttrappe&) = delete;
+  SystemTreiberAttrappe& operator=(const SystemTreiberAttrappe&) = delete;
+
+ private:
+  static int& Attrappe() {
+    static int n = 0;
+    return n;
+  }
+  CProjektRT& m_projekt;
+  CProjektModules m_gesichert;
 };
 
 class GrenzwertTest : public testing::Test {

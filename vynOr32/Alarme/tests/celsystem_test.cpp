@@ -172,6 +172,12 @@ TEST_F(CelSystemPostTest, TheMainThreadEntersAtOnceAndWorkersParkTheirEventsInOr
   erstes.m_wGruppe = 2;
   EXPECT_TRUE(erstes.Post(FALSE, FALSE));
   EXPECT_EQ(Texte(), (std::vector<CString>{u"main"}));
+  // The event entry takes the event's fields.
+  const auto& eintrag = static_cast<const CCel&>(*m_cel.GetListe()->GetHead());
+  EXPECT_EQ(eintrag.m_wGruppe, 2);
+  EXPECT_EQ(eintrag.GetZeitSek(), erstes.m_dwZeit);
+  EXPECT_EQ(CString(eintrag.m_szUser), CString(CEL_SYSTEM_USER));
+  EXPECT_EQ(CString(eintrag.m_szComputer), erstes.m_strComputer);
 
   PostVonArbeiter(u"w1", TRUE);
   PostVonArbeiter(u"w2", FALSE);

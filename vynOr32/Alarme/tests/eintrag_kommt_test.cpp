@@ -9,6 +9,7 @@
 
 #include "ErrorLogCapture.h"
 #include "GrenzwertTesting.h"
+#include "vynor/Alarme/CelSystem.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/ReaMa/VarMatrixState.h"
 
@@ -150,6 +151,81 @@ TEST_F(ComingEntries, AnEventComesWithTheTextOfItsLimitIntoItsDailyFile) {
   m_pProjekt->SetAlarmModules(m_pAlarm.get(), m_pCel.get());
 }
 
+TEST_F(ComingEntries, ASystemEventTakesTheRecordWithAnEmptyValueOfItsVariablesType) {
+  CVariableRT& text = Variable(8, u"S", QV_TYPE_STRING);
+  struct Fall {
+    const char* pszName;
+    CVariableRT* pVariable;
+    WORD wTyp;
+    BOOL bDrucken;
+  } faelle[] = {{"with a variable", m_pVariable, kReal, TRUE},
+                {"without a variable", nullptr, 1, TRUE},
+                {"with a text variable", &text, QV_TYPE_STRING, FALSE}};
+  for (const Fall& fall : faelle) {
+    m_pCel->m_bDruckeSysMldg = fall.bDrucken;
+    CCelSystem ereignis(m_pProjekt.get(), u"$Started;%V", fall.pVariable, nullptr);
+    ereignis.m_dwZeit = Mittag() + 3;
+    ereignis.m_wMs = 42;
+    ereignis.m_qwStatus = 0x100000004ull;
+    ereignis.m_dWert = 12.5;
+    ereignis.m_wGruppe = 6;
+    ereignis.m_wKlasse = 9;
+    ereignis.m_strUser = u"A user name of 25 letters";
+    ereignis.m_strComputer = CString(u'c', 50);
+    CCel cel(m_pProjekt.get());
+    cel.m_dwCelWort = 5;
+    ASSERT_TRUE(cel.KommtSystem(ereignis)) << fall.pszName;
+    EXPECT_EQ(cel.GetZustand(), ZUSTAND_SYSTEM) << fall.pszName;
+    EXPECT_EQ(cel.m_byArt, 16) << fall.pszName;
+    EXPECT_EQ(cel.m_dwCelWort, 0u) << fall.pszName;
+    EXPECT_EQ(cel.GetVariable(), fall.pVariable) << fall.pszName;
+    EXPECT_EQ(cel.m_Wert.GetDataType(), fall.wTyp) << fall.pszName;
+    EXPECT_EQ(cel.m_Wert.IsString(), fall.wTyp == QV_TYPE_STRING) << fall.pszName;
+    EXPECT_EQ(cel.m_Wert.COleVariantToDouble(0), 0.0) << fall.pszName;
+    EXPECT_EQ(cel.GetZeitSek(), Mittag() + 3) << fall.pszName;
+    EXPECT_EQ(cel.GetZeitMs(), 42) << fall.pszName;
+    EXPECT_EQ(cel.m_Wert.GetStatus(), 0x100000004ull) << fall.pszName;
+    EXPECT_EQ(cel.m_dWert, 12.5) << fall.pszName;
+    EXPECT_EQ(cel.m_wGruppe, 6) << fall.pszName;
+    EXPECT_EQ(cel.m_wKlasse, 9) << fall.pszName;
+    EXPECT_EQ(cel.m_strText, u"$Started;%V") << fall.pszName;
+    EXPECT_EQ(std::u16string(cel.m_szUser), u"A user name of 25 le") << fall.pszName;
+    EXPECT_EQ(std::u16string(cel.m_szComputer), std::u16string(47, u'c')) << fall.pszName;
+    EXPECT_EQ(cel.m_szText[0], 0) << fall.pszName;  // no value snapshot
+    EXPECT_EQ(cel.m_dwFlags, fall.bDrucken ? ALARM_FLAG_DRUCKEN : 0u) << fall.pszName;
+    EXPECT_EQ(std::u16string(cel.GetDateiName()), u"C091220.CEL") << fall.pszName;
+    EXPECT_NE(cel.GetOffset(), 0u) << fall.pszName;  // saved through the entry file store
+  }
+}
+
+TEST_F(ComingEntries, ALoggedValueChangeTakesTheCurrentLimitStateAndValue) {
+  Deliver(95.0, Mittag());
+  CCel grenzwert(m_pProjekt.get());  // a limit event takes the flags of the same state
+  ASSERT_TRUE(grenzwert.Kommt(m_pVariable, 0, 0));
+  struct Fall {
+    const char* pszName;
+    BOOL bDrucken;
+    DWORD dwFlags;
+  } faelle[] = {{"printed", TRUE, ALARM_FLAG_DRUCKEN}, {"not printed", FALSE, 0}};
+  for (const Fall& fall : faelle) {
+    m_pCel->m_bDruckeSysMldg = fall.bDrucken;
+    CCel cel(m_pProjekt.get());
+    ASSERT_TRUE(cel.KommtWertAenderung(m_pVariable)) << fall.pszName;
+    EXPECT_EQ(cel.GetZustand(), ZUSTAND_WERTAENDERUNG) << fall.pszName;
+    EXPECT_EQ(cel.m_byArt, 15) << fall.pszName;
+    EXPECT_EQ(cel.GetVariable(), m_pVariable) << fall.pszName;
+    EXPECT_EQ(cel.m_dwGrenzwert, 1u) << fall.pszName;  // the upper limit is current
+    EXPECT_EQ(cel.m_strText, u"High") << fall.pszName;
+    EXPECT_EQ(cel.m_dWert, 95.0) << fall.pszName;
+    EXPECT_EQ(cel.GetZeitSek(), Mittag()) << fall.pszName;
+    EXPECT_EQ(cel.m_dwFlags, grenzwert.m_dwFlags | fall.dwFlags) << fall.pszName;
+    EXPECT_EQ(std::u16string(cel.GetDateiName()), u"C091220.CEL") << fall.pszName;
+    EXPECT_NE(cel.GetOffset(), 0u) << fall.pszName;
+  }
+  CCel ohne(m_pProjekt.get());
+  EXPECT_FALSE(ohne.KommtWertAenderung(nullptr));
+}
+
 TEST_F(ComingEntries, AfterLoadingAlarmsGiveTheirVariableItsLimitStateBackOrGo) {
   CAlarm* pAktiv = Gehalten(0, Mittag());        // blinks
   CAlarm* pReaktiviert = Gehalten(1, Mittag());  // went, came again
@@ -223,43 +299,6 @@ TEST_F(ComingEntries, AfterLoadingEventsOfAVariableWithoutRecordAreReleased) {
 
 namespace {
 
-// What the system variables were given: "<number>=<value>".
-std::vector<std::string>& SystemWerte() {
-  static std::vector<std::string> werte;
-  return werte;
-}
-
-// While it lives, the project has a system driver that records what the system variables are
-// given; the process's module registry is given back at the end.
-class SystemTreiberAttrappe {
- public:
-  explicit SystemTreiberAttrappe(CProjektRT& projekt) : m_projekt(projekt), m_gesichert(GetProjektModules()) {
-    CSysMathEntry& eintrag = GetProjektModules().sysMath;
-    eintrag = CSysMathEntry{};
-    eintrag.pfnCreate = [](CProjektRT&) { return reinterpret_cast<CSysMathGlobal*>(&Attrappe()); };
-    eintrag.pfnSystemWertSetzen = [](CSysMathGlobal&, WORD wNumber, DWORD dwValue, BOOL) -> BOOL {
-      SystemWerte().push_back(std::to_string(wNumber) + "=" + std::to_string(dwValue));
-      return TRUE;
-    };
-    m_projekt.CreateSysMath(FALSE);
-    SystemWerte().clear();
-  }
-  ~SystemTreiberAttrappe() {
-    m_projekt.DeleteSysMath(FALSE);
-    GetProjektModules() = m_gesichert;
-  }
-  SystemTreiberAttrappe(const SystemTreiberAttrappe&) = delete;
-  SystemTreiberAttrappe& operator=(const SystemTreiberAttrappe&) = delete;
-
- private:
-  static int& Attrappe() {
-    static int n = 0;
-    return n;
-  }
-  CProjektRT& m_projekt;
-  CProjektModules m_gesichert;
-};
-
 // An alarm module that records the class count changes it hands on.
 class ZaehlendesModul : public MerkendesAlarmModul {
  public:
@@ -309,6 +348,66 @@ TEST_F(ComingEntries, TheClassCountsFollowTheAlarmAndTheCountsReachTheSystemVari
   liste.ZaehleNeu();
   EXPECT_EQ(modul.m_deltas, (std::vector<std::pair<int, int>>{{1, 1}, {-1, 0}, {1, 0}, {0, -1}}));
   EXPECT_EQ(pAlarm->GetZustand(), ZUSTAND_KOMMT);
+  liste.Freigeben();
+  m_pProjekt->SetAlarmModules(m_pAlarm.get(), m_pCel.get());
+}
+
+TEST_F(ComingEntries, TheSystemVariablesAreWrittenOnlyWhileTrimmingKeepsTheCountsMeaningful) {
+  SystemTreiberAttrappe system(*m_pProjekt);
+  struct Fall {
+    const char* pszName;
+    BOOL bKuerzen;
+    int nEintraege;
+    UINT nQuittiert;
+    std::vector<std::string> geschrieben;
+  };
+  const Fall faelle[] = {
+      {"within the maximum", TRUE, 2, 1, {"80=1", "53=2", "54=1"}},
+      {"no trimming", FALSE, 4, 3, {"80=3", "53=4", "54=1"}},
+      {"more entries than the maximum", TRUE, 4, 1, {"80=1", "54=2"}},  // 53 and the count keep 3
+      {"both beyond the maximum", TRUE, 4, 4, {}},
+      {"more acknowledged than entries", TRUE, 2, 3, {"80=3", "53=2", "54=0"}},
+  };
+  for (const Fall& fall : faelle) {
+    Alarme().Freigeben();
+    for (int i = 0; i < fall.nEintraege; ++i) Alarme().Anhaengen(new CAlarm(m_pProjekt.get()));
+    Alarme().m_bKuerzen = fall.bKuerzen;
+    Alarme().m_wMaxEintraege = 3;
+    m_pAlarm->m_nAnzahl = 3;
+    m_pAlarm->m_nQuittiert = fall.nQuittiert;
+    SystemWerte().clear();
+    m_pAlarm->ZaehlerVeroeffentlichen();
+    EXPECT_EQ(SystemWerte(), fall.geschrieben) << fall.pszName;
+  }
+}
+
+TEST_F(ComingEntries, AnAlarmThatNeedsNoAcknowledgementCountsAsAcknowledgedAtOnce) {
+  SystemTreiberAttrappe system(*m_pProjekt);
+  static_cast<CVarGrenze*>(m_pVariable->GetLimitList().GetHead())->SetAlarmAcknowledge(FALSE);
+  Bind();
+  ZaehlendesModul modul(m_pProjekt.get());
+  modul.LadeRingDatei();
+  m_pProjekt->SetAlarmModules(&modul, m_pCel.get());
+  auto& liste = static_cast<CEintragListe&>(*modul.GetListe());
+  Deliver(0.5, Mittag());
+  ASSERT_TRUE(liste.Melde(m_pVariable, 0, 0, 0));
+  CAlarm& alarm = *static_cast<CAlarm*>(liste.GetTail());
+  EXPECT_NE(alarm.m_dwFlags & ALARM_FLAG_OHNE_QUIT, 0u);
+  EXPECT_EQ(modul.m_nQuittiert, 1u);
+  EXPECT_EQ(SystemWerte(), (std::vector<std::string>{"80=1", "53=1", "54=0"}));
+  // It blinks but needs no acknowledgement: the class counts it active only.
+  EXPECT_EQ(modul.m_deltas, (std::vector<std::pair<int, int>>{{1, 0}}));
+
+  // A blinking alarm that needs acknowledgement is counted unacknowledged once, and a second
+  // acknowledgement does not count it off again.
+  alarm.m_dwFlags &= ~ALARM_FLAG_OHNE_QUIT;
+  alarm.m_bBlink = 1;
+  modul.m_deltas.clear();
+  for (BYTE byZustand : {ZUSTAND_KOMMT, ZUSTAND_QUITTIERT, ZUSTAND_QUITTIERT}) {
+    alarm.SetZustand(byZustand);
+    modul.KlassenZaehler(alarm);
+  }
+  EXPECT_EQ(modul.m_deltas, (std::vector<std::pair<int, int>>{{1, 1}, {0, -1}}));
   liste.Freigeben();
   m_pProjekt->SetAlarmModules(m_pAlarm.get(), m_pCel.get());
 }

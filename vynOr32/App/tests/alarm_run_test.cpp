@@ -1,9 +1,11 @@
 // The demo's alarm from end to end, in process on the headless display: SimRamp's ramp crosses
-// its maximum limit, the alarm comes and the event is entered, the alarm goes below it; the
-// daily files and the ring files hold the records, and a restart brings the list back.
+// its maximum limit, the alarm comes (counted in its area) and the event is entered, the alarm
+// goes below it and is acknowledged from the list (an event too); the daily files and the ring
+// files hold the records, and a restart brings the list back with the next alarm.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "platform/kernel_paths.h"
 #include "platform/wstring.h"
 #include "qvtools/QV_Profile.h"
+#include "vynor/Alarme/Bereich.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
@@ -32,7 +35,7 @@ using projekt_test::RTRoot;
 
 // The daily file's header and the alarm record of the current version, and the fields read.
 constexpr size_t kKopf = 256, kAlarmSatz = 409;
-constexpr size_t kVariable = 0, kGeht = 370;
+constexpr size_t kVariable = 0, kGeht = 370, kQuit = 374, kListenBits = 400;
 
 DWORD Wort(const std::string& bytes, size_t nOffset) {
   DWORD dw = 0;
@@ -57,6 +60,22 @@ CString TextVon(CCel& cel) {
   cel.GetText(text, nullptr, FALSE, FALSE);
   return text;
 }
+
+// Moves the demo's user file aside while it lives.
+class UserFileAway {
+ public:
+  explicit UserFileAway(const RTRoot& root)
+      : m_file(root.at("DEMO/RT/FILES/vynor/system/password.cmp")), m_aside(m_file + ".aside") {
+    std::filesystem::rename(m_file, m_aside);
+  }
+  ~UserFileAway() { std::filesystem::rename(m_aside, m_file); }
+  UserFileAway(const UserFileAway&) = delete;
+  UserFileAway& operator=(const UserFileAway&) = delete;
+
+ private:
+  std::string m_file;
+  std::string m_aside;
+};
 
 class AlarmRun : public ::testing::Test {
  protected:
@@ -107,8 +126,20 @@ class AlarmRun : public ::testing::Test {
   CVariableRT* m_pRamp = nullptr;
 };
 
+CBereich& Bereich(CProjektRT& projekt) {
+  CBereich* pBereich = nullptr;
+  projekt.GetAlarmAreas()->Lookup(DEMO_ALARM_AREA, pBereich);
+  return *pBereich;
+}
+
+bool HatText(CDlgCel& ereignisse, const CString& text) {
+  for (CCel* pCel : EintraegeVon<CCel>(ereignisse, nullptr))
+    if (TextVon(*pCel).Find(text) == 0) return true;
+  return false;
+}
+
 TEST_F(AlarmRun, TheRampRaisesItsAlarmAndEventThatGoAndTheRestartBringsTheListBack) {
-  DWORD dwOffset = 0;
+  DWORD dwZweiter = 0;
   CString datei;
   {
     CVynorApp app;
@@ -116,29 +147,48 @@ TEST_F(AlarmRun, TheRampRaisesItsAlarmAndEventThatGoAndTheRestartBringsTheListBa
     ASSERT_NE(pProjekt, nullptr);
     CDlgAlarm& alarme = *pProjekt->GetAlarm();
     CDlgCel& ereignisse = *pProjekt->GetEvents();
+    ASSERT_NE(pProjekt->GetAlarmAreas(), nullptr);
     // The start is entered as a system event.
-    const std::vector<CCel*> start = EintraegeVon<CCel>(ereignisse, nullptr);
-    ASSERT_FALSE(start.empty());
-    EXPECT_EQ(TextVon(*start.front()), CString(u"@System was started"));
+    EXPECT_TRUE(HatText(ereignisse, u"@System was started"));
 
     ASSERT_TRUE(app_test::PumpUntil([&] { return !EintraegeVon<CAlarm>(alarme, m_pRamp).empty(); }));
     CAlarm* pAlarm = EintraegeVon<CAlarm>(alarme, m_pRamp).front();
     pAlarm->InternalAddRef();
     EXPECT_EQ(pAlarm->m_wGruppe, DEMO_ALARM_GROUP);
     EXPECT_EQ(pAlarm->m_wKlasse, DEMO_ALARM_CLASS);
+    EXPECT_EQ(Bereich(*pProjekt).m_nAktiv, 1u);
+    EXPECT_EQ(Bereich(*pProjekt).m_nUnquittiert, 1u);
     const std::vector<CCel*> gekommen = EintraegeVon<CCel>(ereignisse, m_pRamp);
     ASSERT_FALSE(gekommen.empty());
     EXPECT_EQ(TextVon(*gekommen.front()), CString(DEMO_RAMP_LIMIT_TEXT));
 
     ASSERT_TRUE(app_test::PumpUntil([&] { return pAlarm->m_tGeht != 0; }));
-    dwOffset = pAlarm->GetOffset();
+    EXPECT_EQ(pAlarm->GetOffset(), kKopf);
     datei = pAlarm->GetDateiName();
-    EXPECT_EQ(dwOffset, kKopf);
+    CEintragVerweise auswahl;
+    auswahl.AddTail(pAlarm);
+    {
+      // The build has no user administration: while the project's user file exists, every
+      // user action is refused. Without it the operator may acknowledge.
+      const UserFileAway weg(m_root);
+      alarme.QuittiereListe(auswahl, ALARM_AKTION_QUITTIEREN);
+    }
+    EXPECT_NE(pAlarm->m_tQuit, 0u);
+    EXPECT_TRUE(HatText(ereignisse, u"@acknowledged@ (" + CString(DEMO_RAMP_LIMIT_TEXT)));
+    // Gone and acknowledged, it left the list; its record says so.
+    for (CAlarm* pListed : EintraegeVon<CAlarm>(alarme, m_pRamp)) EXPECT_NE(pListed, pAlarm);
     const std::string tagesDatei = Lies(*pProjekt, datei);
     ASSERT_GE(tagesDatei.size(), kKopf + kAlarmSatz);
     EXPECT_EQ(Wort(tagesDatei, kKopf + kVariable), m_pRamp->GetId());
     EXPECT_EQ(Wort(tagesDatei, kKopf + kGeht), pAlarm->m_tGeht);
+    EXPECT_EQ(Wort(tagesDatei, kKopf + kQuit), pAlarm->m_tQuit);
+    EXPECT_EQ(Wort(tagesDatei, kKopf + kListenBits), ALARM_LISTE_RAUS);
     pAlarm->InternalRelease();
+
+    // The ramp's next round raises the next alarm, in the next record.
+    ASSERT_TRUE(app_test::PumpUntil([&] { return !EintraegeVon<CAlarm>(alarme, m_pRamp).empty(); }));
+    dwZweiter = EintraegeVon<CAlarm>(alarme, m_pRamp).front()->GetOffset();
+    EXPECT_EQ(dwZweiter, kKopf + kAlarmSatz);
     EXPECT_FALSE(Lies(*pProjekt, u"ALARM.BIN").empty());
     EXPECT_FALSE(Lies(*pProjekt, u"CEL.BIN").empty());
     Beende(app, *pProjekt);
@@ -148,11 +198,12 @@ TEST_F(AlarmRun, TheRampRaisesItsAlarmAndEventThatGoAndTheRestartBringsTheListBa
   CVynorApp app;
   CProjektRT* pProjekt = Starte(app);
   ASSERT_NE(pProjekt, nullptr);
-  // The ring file brings the first alarm back, gone and still unacknowledged.
+  // The ring files bring the second alarm back, and the stop's event.
   bool bZurueck = false;
   for (CAlarm* pAlarm : EintraegeVon<CAlarm>(*pProjekt->GetAlarm(), m_pRamp))
-    bZurueck |= pAlarm->GetOffset() == dwOffset && CString(pAlarm->GetDateiName()) == datei && pAlarm->m_tGeht != 0;
+    bZurueck |= pAlarm->GetOffset() == dwZweiter && CString(pAlarm->GetDateiName()) == datei;
   EXPECT_TRUE(bZurueck);
+  EXPECT_TRUE(HatText(*pProjekt->GetEvents(), u"@System was stopped"));
   Beende(app, *pProjekt);
 }
 

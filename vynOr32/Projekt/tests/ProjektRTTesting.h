@@ -116,6 +116,8 @@ class RegistryScope {
   RegistryScope() : m_saved(GetProjektModules()) {
     Calls().clear();
     GetProjektModules().sysMath = {};
+    // It acts on the alarm module, which the tests replace by recorders.
+    GetProjektModules().application.pfnUpdateListActionRights = nullptr;
   }
   ~RegistryScope() { GetProjektModules() = m_saved; }
   RegistryScope(const RegistryScope&) = delete;

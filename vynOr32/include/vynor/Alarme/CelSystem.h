@@ -59,8 +59,6 @@ class CCelSystem : public CObject {
 
  private:
   void Fuelle(LPCTSTR pszText, CVariableRT* pVariable, LPCTSTR pszUser);
-  // Fills a new event entry from the event and routes it on.
-  void TrageEin(CCel& cel) const;
 
   CProjektRT* m_pProjekt = nullptr;
   CVariableRT* m_pVariable = nullptr;

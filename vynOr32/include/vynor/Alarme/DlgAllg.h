@@ -4,7 +4,10 @@
 // ALARM) and CDlgCel (section BTB) add their settings and their kind of list.
 #pragma once
 
+#include <deque>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "platform/framework.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
@@ -17,11 +20,46 @@ class CEintragDatei;
 class CEintragListeAllg;
 class QV_CEintraege;
 class IEintragFilter;
+class CGruppe;
+class CBereich;
+class CCel;
+class CVariableRT;
+
+// The entries an operator or a script acts on (pointers, not owned).
+using CEintragVerweise = CList<CObject*, CObject*>;
 
 // The system variables of the alarm counts.
 inline constexpr DWORD SYSVAR_ALARME_ANZAHL = 53;
 inline constexpr DWORD SYSVAR_ALARME_UNQUITTIERT = 54;
 inline constexpr DWORD SYSVAR_ALARME_QUITTIERT = 80;
+
+// The user actions of the alarm list: deleting alarms and acknowledging them in the list.
+inline constexpr int ALARM_AKTION_LOESCHEN = 2;
+inline constexpr int ALARM_AKTION_QUITTIEREN = 11;
+// The user identification of acknowledgements while the project has no user list.
+inline constexpr char16_t ALARM_USER_OHNE_LISTE[] = u"0000";
+
+// A list window of alarms or events as its module tells it of changes.
+class CEintragFenster {
+ public:
+  virtual ~CEintragFenster() = default;
+
+  // An alarm list window (registered with the alarm windows), else an event list window.
+  virtual BOOL IsAlarmFenster() const = 0;
+  virtual void EintragGeaendert(CEintrag* pEintrag) = 0;
+  virtual void ListeGeaendert() = 0;
+  virtual void ZustandAktualisieren() = 0;
+  // Reloads the list; acts only while the window shows a list of kind 10.
+  virtual void NeuLaden() = 0;
+  virtual void NeuFuellen(int nModus) = 0;
+  // Connects the window's list to the project again; TRUE when that changed anything.
+  virtual BOOL VerbindeProjekt() = 0;
+  virtual void Neuzeichnen() = 0;
+  virtual BOOL HatListenFeld() const = 0;
+  // The entry of the one selected row; none unless exactly one row is selected.
+  virtual CEintrag* GetEinzigeAuswahl() const = 0;
+  virtual void AuswahlAktualisieren(CEintrag* pEintrag) = 0;
+};
 
 class CDlgAllg : public QV_VBABaseCmdTarget {
  public:
@@ -97,6 +135,42 @@ class CDlgAllg : public QV_VBABaseCmdTarget {
                   const std::function<BOOL(CEintrag&)>& nimm, const std::function<BOOL()>& weiter);
   BOOL SollRingDateiLesen() const;
   void UebernimmEinstellungen(CEintragListeAllg& liste) const;
+
+ public:
+  // List windows (DlgAllgFenster.cpp): registered in one process-wide list per kind.
+  static void FensterAnmelden(CEintragFenster* pFenster);
+  // FALSE when the window was not registered with this module's kind.
+  BOOL FensterAbmelden(CEintragFenster* pFenster);
+  // Passes a notification to the registered windows of the module's kind; the second argument
+  // is not used. 1 for the codes that reach the first window only (5, 9, 1139), else 0.
+  virtual int BenachrichtigeFenster(int nCode, LPARAM lParam = 0);
+
+  // Received network messages: held while the module waits for a file transfer, else executed
+  // at once; the module owns the message.
+  void NetzNachricht(CObject* pNachricht);
+  void HalteNachrichten();
+  // Discards the held messages; the module is synchronised.
+  void HaltenBeenden();
+  // Executes the held messages in arrival order, then ends holding.
+  void NachrichtenFreigeben();
+  BOOL IsHaltend();
+
+  // The network state machine's callbacks; the codes that send to the server come with the
+  // network messages.
+  virtual BOOL ClientStatus(int nCode);
+  virtual BOOL StandbyStatus(int nCode);
+
+ protected:
+  // Executes one received message on this module.
+  virtual void NachrichtAusfuehren(CObject& /*nachricht*/) {}
+  // What the alarm module adds to standby status 6.
+  virtual void NachStandbyLaden() {}
+
+ private:
+  static std::vector<CEintragFenster*>& Fenster(BOOL bAlarm);
+
+  CCriticalSection m_csHalten;
+  std::unique_ptr<std::deque<std::unique_ptr<CObject>>> m_pHalteListe;
 };
 
 class CDlgAlarm : public CDlgAllg {
@@ -134,6 +208,39 @@ class CDlgAlarm : public CDlgAllg {
   void StelleListeEin(CEintragListeAllg& liste) const override;
 
  public:
+  // Operator and script operations (DlgAlarm.cpp). Acknowledges the given alarms with the
+  // right for the user action; nothing while the operating switch is off.
+  void QuittiereListe(const CEintragVerweise& eintraege, int nAktion);
+  // Acknowledges every unacknowledged alarm of the variable. TRUE.
+  BOOL QuittiereVariable(const CVariableRT* pVariable, int nAktion);
+  // Deletes the given alarms that are acknowledged, gone and wait for deletion; needs the
+  // right to delete (m_bRechtLoeschen).
+  void LoescheListe(const CEintragVerweise& eintraege);
+  // With QUIT_IN_CEL: the event "acknowledged (text)" of the alarm.
+  void QuittierEreignis(CEintrag& eintrag, DWORD dwSek, LPCTSTR pszUser, LPCTSTR pszHost);
+  // The alarm class (bKlasse) or group of the number; none for 0.
+  CGruppe* GetGruppeKlasse(WORD wNummer, BOOL bKlasse) const;
+  // Rebuilds the area counters from the list's alarms and writes the areas' variables.
+  void BereicheNeuZaehlen();
+  // Stores the current user's rights for deleting (action 2) and acknowledging in the list
+  // windows (action 11) and tells the windows.
+  void AktualisiereAktionsRechte();
+
+  // The function numbers the groups and classes collected for coming alarms.
+  CDWordArray m_funktionsListe;
+  BOOL m_bRechtLoeschen = 0;
+  BOOL m_bRecht11 = 0;
+
+ protected:
+  void NachStandbyLaden() override { BereicheNeuZaehlen(); }
+
+ private:
+  // The alarm's group, class and area count its state change.
+  void ZaehleGruppenUndBereich(CAlarm& alarm);
+  // The area the alarm's variable names, when the project has it; none for area 0.
+  CBereich* BereichDes(const CEintrag& eintrag) const;
+
+ public:
   // Reads the module's part of "amlcel.cmp" (AmlCelDatei.cpp), then, with a project, loads the
   // ring file and counts the list.
   void LeseModulTeil(CArchive& ar);
@@ -148,7 +255,15 @@ class CDlgCel : public CDlgAllg {
   ~CDlgCel() override = default;
 
   WORD m_wMaxTextLen = 127;
+  // System events and logged value changes are marked for online printing.
+  BOOL m_bDruckeSysMldg = 1;
 
+ public:
+  // Tells the windows; an event whose state byte's upper bits are 3 is then moved out of the
+  // list at once. FALSE when the main project has no event module.
+  BOOL EintragGeaendert(CEintrag* pEintrag) override;
+
+ public:
   // Reads the module's part of "amlcel.cmp" (AmlCelDatei.cpp), then, with a project, loads the
   // ring file.
   void LeseModulTeil(CArchive& ar);

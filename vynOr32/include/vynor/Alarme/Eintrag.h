@@ -18,6 +18,7 @@ class QV_CEintraege;
 class CSatzSchreiber;
 class CSatzLeser;
 class CZustand;
+class CCelSystem;
 class IEintragFilter;
 
 // The names of entries that their module keeps in its list only, without a daily file.
@@ -102,10 +103,13 @@ enum EintragZustand : BYTE {
   ZUSTAND_BLINKQUIT = 10,
   ZUSTAND_REAKTION = 13,
   ZUSTAND_REAKTIVIERT = 14,
+  ZUSTAND_WERTAENDERUNG = 15,
+  ZUSTAND_SYSTEM = 16,
 };
 
 // Alarm flag bits (copied from the limit value) and list bits of an alarm.
 inline constexpr DWORD ALARM_FLAG_ALARM = 0x1;          // bit 0: with bit 3 the alarm blinks
+inline constexpr DWORD ALARM_FLAG_DRUCKEN = 0x4;        // bit 2: printed online
 inline constexpr DWORD ALARM_FLAG_BLINKEN = 0x8;        // bit 3
 inline constexpr DWORD ALARM_FLAG_OHNE_QUIT = 0x80;     // bit 7: leaves the current alarms unacknowledged
 inline constexpr DWORD ALARM_FLAG_LOESCHEN = 0x100;     // bit 8: stays until it is deleted
@@ -217,6 +221,8 @@ class CEintrag : public CDateiEintrag {
   // A new record keeps its value snapshot in a new slot of the snapshot file beside the daily
   // file; without a snapshot the slot offset stays as it is.
   void VorNeuemSatz(const CEintragDatei& datei) override;
+  // Takes at most 20 characters of the user's and 47 of the computer's name (none: empty).
+  void SetzeBenutzer(LPCTSTR pszUser, LPCTSTR pszComputer);
 
  private:
   void Komme(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert, double dWert);
@@ -331,6 +337,14 @@ class CCel : public CEintrag {
   BOOL GetText(CString& out, LPCTSTR pszText, BOOL bSekundaer, BOOL bUebersetzen) override;
   // Characters of the event text in a record of the file (terminator included).
   static DWORD GetTextZeichen(const CEintragDatei* pDatei);
+  // A logged value change of the variable: its current limit state, value and measuring
+  // value, marked for printing when the event module prints system events. FALSE without
+  // variable.
+  BOOL KommtWertAenderung(CVariableRT* pVariable);
+  // A system event: its variable (may be none), time, status, measuring value, group, class,
+  // text, user and computer, with an empty value of the variable's data type (1 without
+  // variable); marked for printing as value changes. No value snapshot. TRUE.
+  BOOL KommtSystem(const CCelSystem& ereignis);
 
   DWORD m_dwCelWort = 0;
   BYTE m_byArt = 0;
@@ -343,4 +357,6 @@ class CCel : public CEintrag {
  private:
   // Takes what an event keeps of the limit state it comes for (none: the current one).
   void UebernimmGrenzwertZustand(CVariableRT* pVariable, DWORD dwGrenzwert, const W* pWert);
+  // Flag bit 2 when the event module prints system events and value changes.
+  void MarkiereDruck();
 };

@@ -89,6 +89,10 @@ class CGruppenListe : public CAlarmObjMap<CGruppe, CString> {
   DWORD GetArt() const { return m_dwArt; }
   const CString& GetDateiName() const { return m_strDatei; }
 
+  // Where the project acts as server: every group or class with a state variable writes 1
+  // (switched on) or 0 (off) to it through the interlocking check.
+  void VeroeffentlicheAus() const;
+
  protected:
   CString KeyAusItem(WORD, const CGruppe& item) const override { return item.m_strName; }
 

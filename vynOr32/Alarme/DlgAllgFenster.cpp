@@ -1,0 +1,179 @@
+// What both modules share towards the list windows and the network: the registry of list
+// windows and their notifications, the holding of received messages while files are
+// transferred, and the network state machine's callbacks that act locally.
+#include <algorithm>
+
+#include "vynor/Alarme/DlgAllg.h"
+#include "vynor/Alarme/EintragListe.h"
+#include "vynor/Alarme/EintragSpeicher.h"
+#include "vynor/Projekt/ProjektRT.h"
+
+namespace {
+
+// Notification codes of the list windows.
+constexpr int kZustand = 5;
+constexpr int kNeuLaden = 9;
+constexpr int kNeuFuellen = 23;
+constexpr int kNeuVerbinden = 37;
+constexpr int kNeuFuellenListe = 38;
+constexpr int kAuswahl = 1139;
+constexpr int kFuellModus = 2;
+
+// Client status codes.
+constexpr int kClientVerbunden = 1;
+constexpr int kClientGetrennt = 15;
+constexpr int kClientServerDa = 16;
+constexpr int kClientServerWeg = 17;
+// Standby status codes.
+constexpr int kStandbyHaltenEnde = 5;
+constexpr int kStandbyLaden = 6;
+constexpr int kStandbyAsynchron = 7;
+constexpr int kStandbyPrioNormal1 = 13;
+constexpr int kStandbyPrioNormal2 = 19;
+
+}  // namespace
+
+// ---- list windows ----
+
+std::vector<CEintragFenster*>& CDlgAllg::Fenster(BOOL bAlarm) {
+  static std::vector<CEintragFenster*> alarmFenster;
+  static std::vector<CEintragFenster*> celFenster;
+  return bAlarm ? alarmFenster : celFenster;
+}
+
+void CDlgAllg::FensterAnmelden(CEintragFenster* pFenster) {
+  if (pFenster != nullptr) Fenster(pFenster->IsAlarmFenster()).push_back(pFenster);
+}
+
+BOOL CDlgAllg::FensterAbmelden(CEintragFenster* pFenster) {
+  std::vector<CEintragFenster*>& fenster = Fenster(m_bAlarm);
+  const auto it = std::find(fenster.begin(), fenster.end(), pFenster);
+  if (it == fenster.end()) return FALSE;
+  fenster.erase(it);
+  return TRUE;
+}
+
+int CDlgAllg::BenachrichtigeFenster(int nCode, LPARAM) {
+  // A copy: a window may unregister while it is told.
+  const std::vector<CEintragFenster*> fenster = Fenster(m_bAlarm);
+  if (fenster.empty()) return 0;
+  CEintragFenster& erstes = *fenster.front();
+  switch (nCode) {
+    case kZustand:
+      erstes.ZustandAktualisieren();
+      return 1;
+    case kNeuLaden:
+      erstes.NeuLaden();
+      return 1;
+    case kAuswahl:
+      if (erstes.HatListenFeld()) {
+        if (CEintrag* pEintrag = erstes.GetEinzigeAuswahl()) erstes.AuswahlAktualisieren(pEintrag);
+      }
+      return 1;
+    case kNeuFuellen:
+    case kNeuFuellenListe:
+      for (CEintragFenster* pFenster : fenster) pFenster->NeuFuellen(kFuellModus);
+      return 0;
+    case kNeuVerbinden:
+      for (CEintragFenster* pFenster : fenster) {
+        if (pFenster->VerbindeProjekt()) pFenster->Neuzeichnen();
+        if (CEintrag* pEintrag = pFenster->GetEinzigeAuswahl()) pFenster->AuswahlAktualisieren(pEintrag);
+      }
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+// ---- holding of received messages ----
+
+void CDlgAllg::NetzNachricht(CObject* pNachricht) {
+  std::unique_ptr<CObject> nachricht(pNachricht);
+  CSingleLock lock(&m_csHalten, TRUE);
+  if (m_pHalteListe != nullptr) {
+    m_pHalteListe->push_back(std::move(nachricht));
+    return;
+  }
+  if (nachricht != nullptr) NachrichtAusfuehren(*nachricht);
+}
+
+void CDlgAllg::HalteNachrichten() {
+  CSingleLock lock(&m_csHalten, TRUE);
+  m_bSynchron = 0;
+  m_pHalteListe = std::make_unique<std::deque<std::unique_ptr<CObject>>>();
+}
+
+void CDlgAllg::HaltenBeenden() {
+  CSingleLock lock(&m_csHalten, TRUE);
+  m_pHalteListe.reset();
+  m_bSynchron = 1;
+}
+
+void CDlgAllg::NachrichtenFreigeben() {
+  CSingleLock lock(&m_csHalten, TRUE);
+  if (m_pHalteListe != nullptr) {
+    m_bSynchron = 1;
+    while (!m_pHalteListe->empty()) {
+      std::unique_ptr<CObject> nachricht = std::move(m_pHalteListe->front());
+      m_pHalteListe->pop_front();
+      if (nachricht != nullptr) NachrichtAusfuehren(*nachricht);
+    }
+  }
+  HaltenBeenden();
+}
+
+BOOL CDlgAllg::IsHaltend() {
+  CSingleLock lock(&m_csHalten, TRUE);
+  return m_pHalteListe != nullptr;
+}
+
+// ---- network status callbacks ----
+
+BOOL CDlgAllg::ClientStatus(int nCode) {
+  if (m_pProjekt == nullptr) return TRUE;
+  switch (nCode) {
+    case kClientVerbunden:
+      if (!m_pProjekt->IsServer() && !m_pProjekt->IsStandbyServer()) BenachrichtigeFenster(kNeuVerbinden);
+      break;
+    case kClientGetrennt:
+    case kClientServerWeg:
+      BenachrichtigeFenster(kNeuVerbinden);
+      delete m_pListe;
+      m_pListe = nullptr;
+      m_pProjekt->SetEintragSpeicher(nullptr);
+      break;
+    case kClientServerDa:
+      if (m_pProjekt->GetEintragSpeicher() == nullptr) {
+        m_pProjekt->SetEintragSpeicher(std::make_unique<CEintragSpeicher>(m_pProjekt));
+      }
+      LadeRingDatei();
+      if (m_pListe != nullptr) m_dwEintragZaehler = m_pListe->NachLaden();
+      BenachrichtigeFenster(kNeuFuellenListe);
+      break;
+    default:
+      break;
+  }
+  return TRUE;
+}
+
+BOOL CDlgAllg::StandbyStatus(int nCode) {
+  switch (nCode) {
+    case kStandbyHaltenEnde:
+      HaltenBeenden();
+      break;
+    case kStandbyLaden:
+      if (m_pListe == nullptr) LadeRingDatei();
+      NachStandbyLaden();
+      break;
+    case kStandbyAsynchron:
+      m_bSynchron = 0;
+      break;
+    case kStandbyPrioNormal1:
+    case kStandbyPrioNormal2:
+      m_byNetzPrio = 1;
+      break;
+    default:
+      break;
+  }
+  return TRUE;
+}

@@ -1,0 +1,404 @@
+// The alarm module's operator operations: acknowledging and deleting lists of alarms (the
+// operating switch, the user's rights, what may be deleted), the acknowledgement event.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ErrorLogCapture.h"
+#include "GrenzwertTesting.h"
+#include "qvtools/QV_Host.h"
+#include "vynor/Alarme/Bereich.h"
+#include "vynor/Alarme/CelSystem.h"
+#include "vynor/Alarme/Gruppe.h"
+#include "vynor/Projekt/ProjektModules.h"
+#include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/Verbindung.h"
+#include "vynor/vynFunctions/InterlockSwitch.h"
+
+using namespace eintrag_test;
+
+namespace {
+
+constexpr char kBenutzerDatei[] = "P1/RT/FILES/vynor/system/password.cmp";
+
+class AlarmModulBedienung : public GrenzwertTest {
+ protected:
+  void TearDown() override {
+    GetInterlockSwitch() = 1;
+    GrenzwertTest::TearDown();
+  }
+  // A new alarm of the variable's lower limit, held by the test.
+  CAlarm* Kommt(DWORD dwSek) {
+    Deliver(0.5, dwSek);
+    EXPECT_TRUE(Alarme().Melde(m_pVariable, 0, 0, 0));
+    CAlarm* pAlarm = LetzterAlarm();
+    pAlarm->ExternalAddRef();
+    return pAlarm;
+  }
+  // The list of one alarm that an operation is given.
+  const CEintragVerweise& Liste(CAlarm* pAlarm) {
+    m_liste.RemoveAll();
+    m_liste.AddTail(pAlarm);
+    return m_liste;
+  }
+  void BenutzerDatei(bool bDa) const {
+    if (bDa) {
+      m_temp.write(kBenutzerDatei, "users");
+    } else {
+      std::filesystem::remove(m_temp.at(kBenutzerDatei));
+    }
+  }
+
+  CWinApp m_app{u"dlgalarm"};  // its thread is the main thread, which enters system events
+  CEintragVerweise m_liste;
+};
+
+TEST_F(AlarmModulBedienung, AcknowledgingNeedsTheOperatingSwitchAndTheRightForTheAction) {
+  struct Fall {
+    const char* pszName;
+    BYTE bySchalter;
+    bool bBenutzerDatei;  // a user file without user administration: no action is allowed
+    bool bQuittiert;
+  };
+  const Fall faelle[] = {
+      {"switched off", 0, false, false},
+      {"without the right", 1, true, false},
+      {"allowed", 1, false, true},
+  };
+  for (const Fall& fall : faelle) {
+    CAlarm* pAlarm = Kommt(Mittag());
+    GetInterlockSwitch() = fall.bySchalter;
+    BenutzerDatei(fall.bBenutzerDatei);
+    m_pAlarm->QuittiereListe(Liste(pAlarm), ALARM_AKTION_QUITTIEREN);
+    EXPECT_EQ(pAlarm->m_tQuit != 0, fall.bQuittiert) << fall.pszName;
+    if (fall.bQuittiert) {
+      EXPECT_EQ(pAlarm->GetZustand(), ZUSTAND_QUITTIERT);
+      EXPECT_EQ(std::u16string(pAlarm->m_szUser), u"0000");
+      EXPECT_EQ(CString(pAlarm->m_szComputer), c_toolsGetComputername());
+      EXPECT_EQ(pAlarm->m_bBlink, 0);
+    }
+    BenutzerDatei(false);
+    GetInterlockSwitch() = 1;
+    pAlarm->ExternalRelease();
+  }
+}
+
+TEST_F(AlarmModulBedienung, AcknowledgingSkipsAlarmsThatLeftTheListAndAnEmptyListDoesNothing) {
+  CAlarm* pAlarm = Kommt(Mittag());
+  pAlarm->m_dwListenBits |= ALARM_LISTE_RAUS;
+  m_pAlarm->QuittiereListe(Liste(pAlarm), ALARM_AKTION_QUITTIEREN);
+  EXPECT_EQ(pAlarm->m_tQuit, 0u);
+  m_pAlarm->QuittiereListe(CEintragVerweise(), ALARM_AKTION_QUITTIEREN);
+  pAlarm->m_dwListenBits = 0;
+
+  // By variable: every unacknowledged alarm of it.
+  CAlarm* pZweiter = Kommt(Mittag() + 1);
+  EXPECT_TRUE(m_pAlarm->QuittiereVariable(m_pVariable, ALARM_AKTION_QUITTIEREN));
+  EXPECT_NE(pAlarm->m_tQuit, 0u);
+  EXPECT_NE(pZweiter->m_tQuit, 0u);
+  pAlarm->ExternalRelease();
+  pZweiter->ExternalRelease();
+}
+
+TEST_F(AlarmModulBedienung, OnlyAcknowledgedGoneAlarmsThatWaitForDeletionAreDeleted) {
+  struct Fall {
+    const char* pszName;
+    BYTE bySchalter;
+    BOOL bRecht;
+    bool bGegangen;
+    bool bLoeschen;  // flag bit 8: stays until it is deleted
+    bool bGeloescht;
+  };
+  const Fall faelle[] = {
+      {"switched off", 0, TRUE, true, true, false},
+      {"without the right", 1, FALSE, true, true, false},
+      {"acknowledged but still active", 1, TRUE, false, true, false},
+      {"acknowledged, gone, waiting", 1, TRUE, true, true, true},
+  };
+  for (const Fall& fall : faelle) {
+    Alarme().Freigeben();
+    CAlarm* pAlarm = Kommt(Mittag());
+    if (fall.bLoeschen) pAlarm->m_dwFlags |= ALARM_FLAG_LOESCHEN;
+    m_pAlarm->QuittiereListe(Liste(pAlarm), ALARM_AKTION_QUITTIEREN);
+    if (fall.bGegangen) {
+      ASSERT_TRUE(pAlarm->Geht(m_pVariable, Mittag() + 5, 0)) << fall.pszName;
+    }
+    ASSERT_EQ(pAlarm->GetListe(), &Alarme()) << fall.pszName;
+    GetInterlockSwitch() = fall.bySchalter;
+    m_pAlarm->m_bRechtLoeschen = fall.bRecht;
+    m_pAlarm->LoescheListe(Liste(pAlarm));
+    EXPECT_EQ(pAlarm->GetListe() == nullptr, fall.bGeloescht) << fall.pszName;
+    EXPECT_EQ(pAlarm->GetZustand() == ZUSTAND_GELOESCHT, fall.bGeloescht) << fall.pszName;
+    GetInterlockSwitch() = 1;
+    pAlarm->ExternalRelease();
+  }
+}
+
+TEST_F(AlarmModulBedienung, WithQuitInCelTheAcknowledgementIsEnteredAsASystemEventCutAt79Characters) {
+  struct Fall {
+    int nZeichen;  // of the display text; the event text starts with 16 characters
+    bool bGeschnitten;
+  };
+  const Fall faelle[] = {{3, false}, {62, false}, {63, true}, {120, true}};
+  m_pAlarm->m_bQuitInCel = 1;
+  for (const Fall& fall : faelle) {
+    CCel eintrag(m_pProjekt.get());
+    eintrag.SetVariable(m_pVariable);
+    eintrag.m_strText = CString(std::u16string(fall.nZeichen, u'x').c_str());
+    m_pAlarm->QuittierEreignis(eintrag, Mittag() + 7, u"Max", u"HOST");
+    ASSERT_GT(Events().GetCount(), 0);
+    const auto& ereignis = static_cast<const CCel&>(*Events().GetTail());
+    const std::u16string erwartet =
+        fall.bGeschnitten ? u"@acknowledged@ (" + std::u16string(75 - 16, u'x') + u"...)"
+                          : u"@acknowledged@ (" + std::u16string(fall.nZeichen, u'x') + u")";
+    EXPECT_EQ(std::u16string(ereignis.m_strText.View()), erwartet) << fall.nZeichen;
+    EXPECT_EQ(ereignis.GetZustand(), ZUSTAND_SYSTEM);
+    EXPECT_EQ(ereignis.GetVariable(), m_pVariable);
+    EXPECT_EQ(ereignis.GetZeitSek(), Mittag() + 7);
+    EXPECT_EQ(std::u16string(ereignis.m_szUser), u"Max");
+    EXPECT_EQ(std::u16string(ereignis.m_szComputer), u"HOST");
+  }
+
+  // Acknowledging a listed alarm enters its limit text.
+  CAlarm* pAlarm = Kommt(Mittag());
+  m_pAlarm->QuittiereListe(Liste(pAlarm), ALARM_AKTION_QUITTIEREN);
+  EXPECT_EQ(std::u16string(static_cast<const CCel&>(*Events().GetTail()).m_strText.View()), u"@acknowledged@ (Low)");
+  pAlarm->ExternalRelease();
+
+  const INT_PTR nEvents = Events().GetCount();
+  m_pAlarm->m_bQuitInCel = 0;
+  CAlarm* pOhne = Kommt(Mittag() + 1);
+  m_pAlarm->QuittiereListe(Liste(pOhne), ALARM_AKTION_QUITTIEREN);
+  EXPECT_EQ(Events().GetCount(), nEvents);
+  pOhne->ExternalRelease();
+}
+
+}  // namespace
+
+namespace {
+
+// The project's alarm groups, classes and areas: group 3 runs function 5, class 4, and area 2
+// (with an item for class 4), which the variable names.
+class AlarmModulZaehlung : public AlarmModulBedienung {
+ protected:
+  void SetUp() override {
+    AlarmModulBedienung::SetUp();
+    m_pGruppen = std::make_unique<CGruppenListe>(m_pProjekt.get(), 1);
+    m_pKlassen = std::make_unique<CGruppenListe>(m_pProjekt.get(), 2);
+    m_pBereiche = std::make_unique<CBereichListe>(m_pProjekt.get());
+    auto* pGruppe = new CGruppe(m_pProjekt.get());
+    pGruppe->m_Funktion.SetFktNr(5);
+    m_pGruppen->SetAt(3, u"G", pGruppe);
+    auto* pKlasse = new CGruppe(m_pProjekt.get());
+    pKlasse->m_dwTyp = GRUPPE_TYP_KLASSE;
+    pKlasse->m_Funktion.SetFktNr(5);
+    m_pKlassen->SetAt(4, u"K", pKlasse);
+    auto* pBereich = new CBereich(m_pProjekt.get());
+    pBereich->SetAt(4, 4, new CBereichItem(m_pProjekt.get()));
+    m_pBereiche->SetAt(2, u"Hall", pBereich);
+    m_pProjekt->SetAlarmContainers(m_pGruppen.get(), m_pKlassen.get(), m_pBereiche.get());
+    m_pVariable->SetAlarmDomain(2);
+  }
+  void TearDown() override {
+    Alarme().Freigeben();
+    m_pProjekt->SetAlarmContainers(nullptr, nullptr, nullptr);
+    AlarmModulBedienung::TearDown();
+  }
+  CGruppe& Gruppe(WORD wNummer, CGruppenListe& liste) {
+    CGruppe* pGruppe = nullptr;
+    EXPECT_TRUE(liste.Lookup(wNummer, pGruppe));
+    return *pGruppe;
+  }
+  CBereich& Bereich() {
+    CBereich* pBereich = nullptr;
+    EXPECT_TRUE(m_pBereiche->Lookup(2, pBereich));
+    return *pBereich;
+  }
+  // Active and unacknowledged alarms and the status of the area and of its class item.
+  std::vector<DWORD> Bereichszahlen() {
+    CBereichItem* pItem = nullptr;
+    EXPECT_TRUE(Bereich().Lookup(4, pItem));
+    return {Bereich().m_nAktiv, Bereich().m_nUnquittiert, Bereich().m_wStatus,
+            pItem->m_nAktiv, pItem->m_nUnquittiert, pItem->m_wStatus};
+  }
+
+  std::unique_ptr<CGruppenListe> m_pGruppen;
+  std::unique_ptr<CGruppenListe> m_pKlassen;
+  std::unique_ptr<CBereichListe> m_pBereiche;
+};
+
+TEST_F(AlarmModulZaehlung, ComingAlarmsCountInTheirGroupClassAndAreaAndCollectTheFunctionOnce) {
+  CAlarm* alarme[3];
+  for (int i = 0; i < 3; ++i) alarme[i] = Kommt(Mittag() + i);
+  ASSERT_EQ(m_pAlarm->m_funktionsListe.GetSize(), 1);
+  EXPECT_EQ(m_pAlarm->m_funktionsListe[0], 5u);
+  EXPECT_EQ(Gruppe(3, *m_pGruppen).m_nAnzahl, 3);
+  EXPECT_EQ(Gruppe(4, *m_pKlassen).m_nAnzahl, 3);
+  EXPECT_EQ(Bereichszahlen(), (std::vector<DWORD>{3, 3, 3, 3, 3, 3}));
+  EXPECT_EQ(m_pAlarm->GetGruppeKlasse(3, FALSE), &Gruppe(3, *m_pGruppen));
+  EXPECT_EQ(m_pAlarm->GetGruppeKlasse(4, TRUE), &Gruppe(4, *m_pKlassen));
+  EXPECT_EQ(m_pAlarm->GetGruppeKlasse(0, FALSE), nullptr);
+  EXPECT_EQ(m_pAlarm->GetGruppeKlasse(4, FALSE), nullptr);
+
+  // Acknowledging takes every current alarm of the variable's limit.
+  m_pAlarm->QuittiereListe(Liste(alarme[0]), ALARM_AKTION_QUITTIEREN);
+  EXPECT_EQ(Bereichszahlen(), (std::vector<DWORD>{3, 0, 1, 3, 0, 1}));
+  // Gone and acknowledged: deleted, so the group and class count it off.
+  ASSERT_TRUE(alarme[2]->Geht(m_pVariable, Mittag() + 9, 0));
+  EXPECT_EQ(Gruppe(3, *m_pGruppen).m_nAnzahl, 2);
+  EXPECT_EQ(Gruppe(4, *m_pKlassen).m_nAnzahl, 2);
+  EXPECT_EQ(Bereichszahlen(), (std::vector<DWORD>{2, 0, 1, 2, 0, 1}));
+  for (CAlarm* pAlarm : alarme) pAlarm->ExternalRelease();
+}
+
+TEST_F(AlarmModulZaehlung, RecountingTheAreasReplaysEachAlarmAndTwoRecountsGiveTheSameCounts) {
+  struct Fall {
+    const char* pszName;
+    DWORD dwGeht, dwReaktiviert, dwQuit;
+    std::vector<DWORD> zahlen;
+  };
+  const DWORD t = Mittag();
+  const Fall faelle[] = {
+      {"active", 0, 0, 0, {1, 1, 3, 1, 1, 3}},
+      {"active and acknowledged", 0, 0, t + 1, {1, 0, 1, 1, 0, 1}},
+      {"gone", t + 1, 0, 0, {0, 1, 2, 0, 1, 2}},
+      {"gone, came again", t + 1, t + 2, 0, {1, 1, 3, 1, 1, 3}},
+      {"came again before it went", t + 2, t + 1, 0, {0, 1, 2, 0, 1, 2}},
+  };
+  for (const Fall& fall : faelle) {
+    Alarme().Freigeben();
+    CAlarm* pAlarm = Kommt(t);
+    pAlarm->m_tGeht = fall.dwGeht;
+    pAlarm->m_tReaktiviert = fall.dwReaktiviert;
+    pAlarm->m_tQuit = fall.dwQuit;
+    for (int nMal = 0; nMal < 2; ++nMal) {
+      m_pAlarm->BereicheNeuZaehlen();
+      EXPECT_EQ(Bereichszahlen(), fall.zahlen) << fall.pszName << " " << nMal;
+    }
+    EXPECT_EQ(pAlarm->GetZustand(), ZUSTAND_KOMMT) << fall.pszName;  // its own state restored
+    pAlarm->ExternalRelease();
+  }
+
+  // A standby that has its list recounts its areas when the state machine says so.
+  Bereich().Ruecksetzen();
+  EXPECT_TRUE(m_pAlarm->StandbyStatus(6));
+  EXPECT_EQ(Bereichszahlen(), faelle[4].zahlen);
+
+  // An area the project does not have, or none: not counted.
+  m_pVariable->SetAlarmDomain(9);
+  m_pAlarm->BereicheNeuZaehlen();
+  EXPECT_EQ(Bereichszahlen(), (std::vector<DWORD>{0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(AlarmModulZaehlung, TheListActionRightsComeFromTheUserRightsAndReachTheWindows) {
+  auto* pfnRechte = GetProjektModules().application.pfnUpdateListActionRights;
+  ASSERT_NE(pfnRechte, nullptr);
+  pfnRechte(*m_pProjekt);
+  EXPECT_EQ(m_pAlarm->m_bRechtLoeschen, TRUE);
+  EXPECT_EQ(m_pAlarm->m_bRecht11, TRUE);
+  BenutzerDatei(true);
+  pfnRechte(*m_pProjekt);
+  EXPECT_EQ(m_pAlarm->m_bRechtLoeschen, FALSE);
+  EXPECT_EQ(m_pAlarm->m_bRecht11, FALSE);
+  BenutzerDatei(false);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AlarmModulZaehlung, GroupsAndClassesWriteTheirSwitchedOnStateThroughTheInterlockingCheck) {
+  SystemTreiberAttrappe system(*m_pProjekt);
+  auto pVerbindungen = std::make_unique<CVerbindungsListe>(m_pProjekt.get());
+  m_pProjekt->SetVerbindungsListe(pVerbindungen.get());
+  auto* pTrb = new CTrb(m_pProjekt.get(), u"SYSDRV", u"System");
+  pTrb->SetDriverId(3);
+  ASSERT_EQ(m_pVerw->AddTrb(pTrb), 3u);
+  for (DWORD dwId : {21u, 22u}) m_pVerw->AddVariable(new CVariableRT(m_pProjekt.get(), dwId, nullptr, 3, 0));
+  Gruppe(3, *m_pGruppen).m_Variable.SetId(21);
+  Gruppe(4, *m_pKlassen).m_Variable.SetId(22);
+  Gruppe(4, *m_pKlassen).m_bAus = TRUE;
+  auto* pOhneVariable = new CGruppe(m_pProjekt.get());
+  m_pGruppen->SetAt(5, u"H", pOhneVariable);
+  auto* pUnbekannt = new CGruppe(m_pProjekt.get());
+  pUnbekannt->m_Variable.SetId(99);
+  m_pGruppen->SetAt(6, u"U", pUnbekannt);
+
+  m_pGruppen->VeroeffentlicheAus();
+  m_pKlassen->VeroeffentlicheAus();
+  EXPECT_EQ(SystemPokes(), (std::vector<std::string>{"21=1", "22=0"}));
+  m_pProjekt->SetVerbindungsListe(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The project's role in the network that the test sets.
+WORD& Rolle() {
+  static WORD wRolle = PROJEKT_ROLE_SERVER;
+  return wRolle;
+}
+
+// While it lives, a project's network connection answers the role of Rolle(); the process's
+// module registry is given back at the end.
+class NetzAttrappe {
+ public:
+  NetzAttrappe() : m_gesichert(GetProjektModules()) {
+    CNetworkEntry& netz = GetProjektModules().network;
+    netz.pfnCreateConnection = [](CProjektRT&, LPCWSTR, LPCWSTR, BOOL) {
+      return reinterpret_cast<QV_CNetProjectAdviseSink*>(&Rolle());
+    };
+    netz.pfnDeleteConnection = [](QV_CNetProjectAdviseSink*) {};
+    netz.pfnRole = [](QV_CNetProjectAdviseSink&) { return Rolle(); };
+  }
+  ~NetzAttrappe() {
+    GetProjektModules() = m_gesichert;
+    Rolle() = PROJEKT_ROLE_SERVER;
+  }
+  NetzAttrappe(const NetzAttrappe&) = delete;
+  NetzAttrappe& operator=(const NetzAttrappe&) = delete;
+
+ private:
+  CProjektModules m_gesichert;
+};
+
+// The project as a network client or standby.
+class AlarmModulImNetz : public AlarmModulBedienung {
+ protected:
+  void SetUp() override {
+    AlarmModulBedienung::SetUp();
+    ASSERT_TRUE(m_pProjekt->CreateNetObjects(u"S1", u"", FALSE));
+  }
+
+  NetzAttrappe m_netz;  // outlives the project, whose connection it deletes
+};
+
+TEST_F(AlarmModulImNetz, AClientOrStandbyLeavesAcknowledgingAndDeletingToTheServer) {
+  for (WORD wRolle : {PROJEKT_ROLE_CLIENT, PROJEKT_ROLE_STANDBY}) {
+    Rolle() = PROJEKT_ROLE_SERVER;
+    CAlarm* pAlarm = Kommt(Mittag());
+    BOOL bBlink = FALSE;
+    Rolle() = wRolle;
+    qvtest::ErrorLogCapture log;
+    m_pAlarm->QuittiereListe(Liste(pAlarm), ALARM_AKTION_QUITTIEREN);
+    EXPECT_EQ(pAlarm->m_tQuit, 0u) << wRolle;
+
+    ASSERT_TRUE(pAlarm->Quittieren(*pAlarm, Mittag() + 1, u"Max", u"PC", bBlink));
+    pAlarm->m_dwFlags |= ALARM_FLAG_LOESCHEN;
+    pAlarm->m_tGeht = Mittag() + 2;
+    m_pAlarm->m_bRechtLoeschen = TRUE;
+    m_pAlarm->LoescheListe(Liste(pAlarm));
+    EXPECT_NE(pAlarm->GetZustand(), ZUSTAND_GELOESCHT) << wRolle;
+    // The request messages come with the network: until then they count as not sent.
+    EXPECT_EQ(log.Field(39), (std::vector<std::string>{"Sysmod error: Alarm quit to server",
+                                                       "Sysmod error: Alarm delete to SB"}))
+        << wRolle;
+    pAlarm->ExternalRelease();
+  }
+  Rolle() = PROJEKT_ROLE_SERVER;
+}
+
+}  // namespace

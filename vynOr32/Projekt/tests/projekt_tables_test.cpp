@@ -367,9 +367,6 @@ void RecordDataPathMarks() {
   Record<CSysMathGlobal, CProjektRT, kSysMath>(m.sysMath);
   Record<CDlgAlarm, CProjektRT, kAlarm>(m.alarm);
   Record<CDlgCel, CProjektRT, kEvents>(m.events);
-  // The recorders are no modules to empty.
-  m.alarm.pfnReset = nullptr;
-  m.events.pfnReset = nullptr;
   m.sysMath.pfnSystemWertSetzen = [](CSysMathGlobal&, WORD wNumber, DWORD dwValue, BOOL bForward) -> BOOL {
     Calls().push_back("system " + std::to_string(wNumber) + "=" + std::to_string(dwValue) +
                       (bForward ? " forward" : ""));

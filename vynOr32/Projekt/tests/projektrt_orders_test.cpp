@@ -54,9 +54,6 @@ void RecordEveryModule() {
   Record<CSystemModelManager, CProjektRT, kSystemModel>(m.systemModel);
   Record<CDlgAlarm, CProjektRT, kAlarm>(m.alarm);
   Record<CDlgCel, CProjektRT, kEvents>(m.events);
-  // The recorders are no modules to empty.
-  m.alarm.pfnReset = nullptr;
-  m.events.pfnReset = nullptr;
   Record<CAlarmServerPart, CProjektRT, kAlarmServer>(m.alarmServer);
   Record<CVerbindungsListe, CProjektRT, kConnection>(m.connection);
   m.connection.pfnTick = nullptr;

@@ -13,7 +13,7 @@
 inline constexpr DWORD DEMO_SIM_DRIVER_ID = 1;
 inline constexpr DWORD DEMO_SYSTEM_DRIVER_ID = 2;
 // SimRamp's maximum limit, its text, and the alarm group, class and area it belongs to.
-inline constexpr double DEMO_RAMP_LIMIT = 20;
+inline constexpr double DEMO_RAMP_LIMIT = 10;
 inline constexpr char16_t DEMO_RAMP_LIMIT_TEXT[] = u"SimRamp high";
 inline constexpr WORD DEMO_ALARM_GROUP = 1;
 inline constexpr WORD DEMO_ALARM_CLASS = 1;

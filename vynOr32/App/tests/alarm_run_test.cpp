@@ -158,6 +158,7 @@ TEST_F(AlarmRun, TheRampRaisesItsAlarmAndEventThatGoAndTheRestartBringsTheListBa
     EXPECT_EQ(pAlarm->m_wKlasse, DEMO_ALARM_CLASS);
     EXPECT_EQ(Bereich(*pProjekt).m_nAktiv, 1u);
     EXPECT_EQ(Bereich(*pProjekt).m_nUnquittiert, 1u);
+    EXPECT_EQ(alarme.m_nAnzahl, 1u);
     const std::vector<CCel*> gekommen = EintraegeVon<CCel>(ereignisse, m_pRamp);
     ASSERT_FALSE(gekommen.empty());
     EXPECT_EQ(TextVon(*gekommen.front()), CString(DEMO_RAMP_LIMIT_TEXT));
@@ -203,6 +204,8 @@ TEST_F(AlarmRun, TheRampRaisesItsAlarmAndEventThatGoAndTheRestartBringsTheListBa
   for (CAlarm* pAlarm : EintraegeVon<CAlarm>(*pProjekt->GetAlarm(), m_pRamp))
     bZurueck |= pAlarm->GetOffset() == dwZweiter && CString(pAlarm->GetDateiName()) == datei;
   EXPECT_TRUE(bZurueck);
+  // The load recounts the area from the list.
+  EXPECT_EQ(Bereich(*pProjekt).m_nAktiv, 1u);
   EXPECT_TRUE(HatText(*pProjekt->GetEvents(), u"@System was stopped"));
   Beende(app, *pProjekt);
 }

@@ -22,8 +22,6 @@
 
 namespace {
 
-// The window notification after the rights changed.
-constexpr int kAuswahl = 1139;
 // An acknowledgement text of this length or more is cut to its first kQuitTextSchnitt
 // characters and "...".
 constexpr int kQuitTextGrenze = 79;
@@ -188,7 +186,7 @@ void CDlgAlarm::BereicheNeuZaehlen() {
 void CDlgAlarm::AktualisiereAktionsRechte() {
   m_bRecht11 = CheckUserAction(m_pProjekt, ALARM_AKTION_QUITTIEREN);
   m_bRechtLoeschen = CheckUserAction(m_pProjekt, ALARM_AKTION_LOESCHEN);
-  BenachrichtigeFenster(kAuswahl);
+  BenachrichtigeFenster(FENSTER_AUSWAHL);
 }
 
 namespace {

@@ -1,7 +1,10 @@
 #include "vynor/Alarme/DlgAllg.h"
 
+#include <memory>
+
 #include "vynor/Alarme/Dienste.h"
 #include "vynor/Alarme/Eintrag.h"
+#include "vynor/Alarme/EintragFilter.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Alarme/RingDatei.h"
 #include "vynor/App/Vynor.h"
@@ -34,13 +37,51 @@ CDlgAllg* CDlgAllg::ModulFuer(CProjekt* pProjekt, BOOL bAlarm) {
 
 const CRuntimeClass* CDlgAllg::GetEintragKlasse() const { return m_bAlarm ? RUNTIME_CLASS(CAlarm) : RUNTIME_CLASS(CCel); }
 
+const CRuntimeClass* CDlgAllg::NeueListeKlasse() const {
+  return m_bAlarm ? RUNTIME_CLASS(CEintragListe) : RUNTIME_CLASS(CEintragListeCel);
+}
+
 CEintragListeAllg* CDlgAllg::NeueListe() const {
-  if (m_bAlarm) return new CEintragListe(m_pProjekt);
-  return new CEintragListeCel(m_pProjekt);
+  auto* pListe = static_cast<CEintragListeAllg*>(NeueListeKlasse()->CreateObject());
+  pListe->SetProjekt(m_pProjekt);
+  return pListe;
 }
 
 CEintrag* CDlgAllg::SucheEintrag(LPCTSTR pszDatei, DWORD dwOffset) const {
   return m_pListe != nullptr ? m_pListe->FindeSchluessel(pszDatei, dwOffset) : nullptr;
+}
+
+BOOL CDlgAllg::ListeAnfordern(CProjektListener* pListener, const IEintragFilter* pFilter) {
+  if (pListener == nullptr) return FALSE;
+  auto pListe = std::make_unique<QV_CEintraege>(m_pProjekt);
+  if (pFilter != nullptr && pFilter->IsHistorie()) {
+    const WORD wAnfrage = pListener->AddProjekt(m_pProjekt);
+    LadeHistorie(GetEintragKlasse(), pFilter, *pListe, wAnfrage);
+    if (!m_pProjekt->GetListenerRegistry().ContainsId(wAnfrage)) return FALSE;
+    pListener->RemoveProjekt(m_pProjekt, wAnfrage);
+  } else {
+    if (m_pListe == nullptr) return TRUE;
+    for (POSITION pos = m_pListe->GetHeadPosition(); pos != nullptr;) {
+      CEintrag* pEintrag = dynamic_cast<CEintrag*>(m_pListe->GetNext(pos));
+      if (pEintrag == nullptr || !pEintrag->PasstZuFilter(pFilter, 1, 1)) continue;
+      auto* pKopie = static_cast<CEintrag*>(GetEintragKlasse()->CreateObject());
+      pKopie->Kopieren(*pEintrag);
+      pListe->FuegeNachZeitEin(pKopie);
+    }
+  }
+  if (!pListener->OnListe(pListe.get())) pListe.release();
+  return TRUE;
+}
+
+BOOL CDlgAllg::OnListe(QV_CEintraege* pListe) {
+  auto* pNeu = dynamic_cast<CEintragListeAllg*>(pListe);
+  if (pNeu == nullptr || pNeu->GetRuntimeClass() != NeueListeKlasse()) return TRUE;
+  delete m_pListe;
+  m_pListe = pNeu;
+  m_pListe->Verknuepfe();
+  m_dwEintragZaehler = m_pListe->NachLaden();
+  BenachrichtigeFenster(FENSTER_LISTE_NEU);
+  return FALSE;
 }
 
 BOOL CDlgAllg::EintragGeaendert(CEintrag* pEintrag) {

@@ -10,13 +10,7 @@
 
 namespace {
 
-// Notification codes of the list windows.
-constexpr int kZustand = 5;
-constexpr int kNeuLaden = 9;
-constexpr int kNeuFuellen = 23;
-constexpr int kNeuVerbinden = 37;
-constexpr int kNeuFuellenListe = 38;
-constexpr int kAuswahl = 1139;
+// The mode in which the windows refill their lists.
 constexpr int kFuellModus = 2;
 
 // Client status codes.
@@ -59,22 +53,22 @@ int CDlgAllg::BenachrichtigeFenster(int nCode, LPARAM) {
   if (fenster.empty()) return 0;
   CEintragFenster& erstes = *fenster.front();
   switch (nCode) {
-    case kZustand:
+    case FENSTER_ZUSTAND:
       erstes.ZustandAktualisieren();
       return 1;
-    case kNeuLaden:
+    case FENSTER_NEU_LADEN:
       erstes.NeuLaden();
       return 1;
-    case kAuswahl:
+    case FENSTER_AUSWAHL:
       if (erstes.HatListenFeld()) {
         if (CEintrag* pEintrag = erstes.GetEinzigeAuswahl()) erstes.AuswahlAktualisieren(pEintrag);
       }
       return 1;
-    case kNeuFuellen:
-    case kNeuFuellenListe:
+    case FENSTER_NEU_FUELLEN:
+    case FENSTER_LISTE_NEU:
       for (CEintragFenster* pFenster : fenster) pFenster->NeuFuellen(kFuellModus);
       return 0;
-    case kNeuVerbinden:
+    case FENSTER_NEU_VERBINDEN:
       for (CEintragFenster* pFenster : fenster) {
         if (pFenster->VerbindeProjekt()) pFenster->Neuzeichnen();
         if (CEintrag* pEintrag = pFenster->GetEinzigeAuswahl()) pFenster->AuswahlAktualisieren(pEintrag);
@@ -133,11 +127,11 @@ BOOL CDlgAllg::ClientStatus(int nCode) {
   if (m_pProjekt == nullptr) return TRUE;
   switch (nCode) {
     case kClientVerbunden:
-      if (!m_pProjekt->IsServer() && !m_pProjekt->IsStandbyServer()) BenachrichtigeFenster(kNeuVerbinden);
+      if (!m_pProjekt->IsServer() && !m_pProjekt->IsStandbyServer()) BenachrichtigeFenster(FENSTER_NEU_VERBINDEN);
       break;
     case kClientGetrennt:
     case kClientServerWeg:
-      BenachrichtigeFenster(kNeuVerbinden);
+      BenachrichtigeFenster(FENSTER_NEU_VERBINDEN);
       delete m_pListe;
       m_pListe = nullptr;
       m_pProjekt->SetEintragSpeicher(nullptr);
@@ -148,7 +142,7 @@ BOOL CDlgAllg::ClientStatus(int nCode) {
       }
       LadeRingDatei();
       if (m_pListe != nullptr) m_dwEintragZaehler = m_pListe->NachLaden();
-      BenachrichtigeFenster(kNeuFuellenListe);
+      BenachrichtigeFenster(FENSTER_LISTE_NEU);
       break;
     default:
       break;

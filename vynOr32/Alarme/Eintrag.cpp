@@ -10,11 +10,33 @@
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Alarme/SatzPuffer.h"
-#include "vynor/Projekt/Projekt.h"
+#include "vynor/Alarme/WertAbbild.h"
+#include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableRT.h"
 
 namespace {
+
+// The user text field: a value snapshot as all of its 160 bytes, any other text up to its
+// terminator.
+void SchreibeBenutzerText(CSatzSchreiber& schreiber, const TCHAR (&szText)[80]) {
+  if (static_cast<BYTE>(szText[0]) != WERTABBILD_MARKE) {
+    schreiber.Text(szText, 80);
+    return;
+  }
+  const std::vector<BYTE> bytes = TextAlsBytes(szText);
+  schreiber.Bytes(bytes.data(), static_cast<UINT>(bytes.size()));
+}
+
+void LeseBenutzerText(CSatzLeser& leser, TCHAR (&szText)[80]) {
+  std::vector<BYTE> feld(WERTABBILD_IM_TEXT);
+  leser.Bytes(feld.data(), WERTABBILD_IM_TEXT);
+  if (feld[0] == WERTABBILD_MARKE) {
+    BytesAlsText(feld, szText);
+  } else {
+    CSatzLeser(feld.data(), WERTABBILD_IM_TEXT).Text(szText, 80, 80);
+  }
+}
 
 // Fixed parts of the current record layout, without user name and event text.
 constexpr DWORD kEintragFest = 328;
@@ -167,6 +189,14 @@ BOOL CDateiEintrag::LeseSatz(CEintragDatei& datei) {
 
 // ---- CEintrag ----
 
+BOOL CEintrag::NeuLesen() {
+  CString strPfad;
+  CProjektRT::GetDataPath(dynamic_cast<CProjektRT*>(m_pProjekt), FALSE, strPfad, FALSE);
+  CEintragDatei datei;
+  if (m_szDatei[0] == 0 || !datei.Oeffne(strPfad + m_szDatei, CFile::modeRead | CFile::shareDenyNone)) return FALSE;
+  return LeseSatz(datei);
+}
+
 CEintrag::CEintrag() { InitAutomation(0, nullptr); }
 
 CEintrag::CEintrag(CProjekt* pProjekt) : CDateiEintrag(pProjekt) { InitAutomation(0, nullptr); }
@@ -269,7 +299,7 @@ void CEintrag::SchreibeFelder(CSatzSchreiber& schreiber, const CEintragDatei* pD
   schreiber.Zahl(m_dwReserve, 4);
   schreiber.Zahl(m_wGruppe, 2);
   schreiber.Zahl(m_wKlasse, 2);
-  schreiber.Text(m_szText, 80);
+  SchreibeBenutzerText(schreiber, m_szText);
   const DWORD dwUser = UserLaenge(pDatei);
   if (dwUser >= 1 && dwUser <= 21) m_szUser[dwUser - 1] = 0;
   schreiber.Text(m_szUser, dwUser);
@@ -338,15 +368,26 @@ void CEintrag::LeseWert(CSatzLeser& leser, WORD wVersion) {
 
 void CEintrag::LeseTexte(CSatzLeser& leser, const CEintragDatei* pDatei, WORD wVersion) {
   if (wVersion >= EINTRAG_V6000) {
-    leser.Text(m_szText, 80, 80);
+    LeseBenutzerText(leser, m_szText);
     leser.Text(m_szUser, 21, UserLaenge(pDatei));
     leser.Text(m_szComputer, 48, 48);
     return;
   }
   const bool b5503 = wVersion >= EINTRAG_V5503;
-  leser.AnsiText(m_szText, 80, b5503 ? 80 : 46);
+  LeseAltenText(leser, b5503 ? 80 : 46);
   leser.AnsiText(m_szUser, 21, b5503 ? 14 : 6);
   leser.AnsiText(m_szComputer, 48, 48);
+}
+
+void CEintrag::LeseAltenText(CSatzLeser& leser, UINT nBytes) {
+  std::vector<BYTE> feld(nBytes);
+  leser.Bytes(feld.data(), nBytes);
+  if (feld[0] != WERTABBILD_MARKE) {
+    CSatzLeser(feld.data(), nBytes).AnsiText(m_szText, 80, nBytes);
+    return;
+  }
+  feld.resize(WERTABBILD_IM_TEXT, 0);
+  BytesAlsText(feld, m_szText);
 }
 
 // ---- CAlarm ----

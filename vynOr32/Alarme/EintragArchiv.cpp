@@ -5,6 +5,7 @@
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_String.h"
 #include "vynor/Alarme/Eintrag.h"
+#include "vynor/Alarme/WertAbbild.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -20,8 +21,9 @@ void LiesGenau(CArchive& ar, void* pZiel, UINT nBytes) {
   if (ar.Read(pZiel, nBytes) != nBytes) AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
 }
 
-// nZeichen UTF-16 units of a text buffer of nPlatz characters, zero-filled; read back terminated.
-void SerializeBreit(CArchive& ar, LPTSTR pszText, UINT nPlatz, UINT nZeichen) {
+// nZeichen UTF-16 units of a text buffer of nPlatz characters, zero-filled; read back terminated
+// unless bAbbild finds a value snapshot, which keeps every unit.
+void SerializeBreit(CArchive& ar, LPTSTR pszText, UINT nPlatz, UINT nZeichen, bool bAbbild = false) {
   if (ar.IsStoring()) {
     for (UINT i = 0; i < nZeichen; ++i) ar << static_cast<WORD>(i < nPlatz ? pszText[i] : 0);
     return;
@@ -32,7 +34,7 @@ void SerializeBreit(CArchive& ar, LPTSTR pszText, UINT nPlatz, UINT nZeichen) {
     if (i < nPlatz) pszText[i] = static_cast<TCHAR>(w);
   }
   for (UINT i = nZeichen; i < nPlatz; ++i) pszText[i] = 0;
-  pszText[nPlatz - 1] = 0;
+  if (!bAbbild || static_cast<BYTE>(pszText[0]) != WERTABBILD_MARKE) pszText[nPlatz - 1] = 0;
 }
 
 // nBytes of 8-bit text (at most nBytes - 1 characters and the terminator); loaded texts are
@@ -163,7 +165,7 @@ void CEintrag::SerializeWert(CArchive& ar, WORD wVersion) {
 
 void CEintrag::SerializeTexte(CArchive& ar, WORD wVersion) {
   if (wVersion >= EINTRAG_V6000) {
-    SerializeBreit(ar, m_szText, 80, 80);
+    SerializeBreit(ar, m_szText, 80, 80, true);
     SerializeBreit(ar, m_szUser, 21, wVersion >= EINTRAG_V6500 ? 21 : 14);
     SerializeDaten(ar);
     SerializeBreit(ar, m_szComputer, 48, 48);

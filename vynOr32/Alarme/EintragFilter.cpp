@@ -44,8 +44,9 @@ BOOL ImFenster(DWORD dwZeit, LONGLONG von, LONGLONG bis) {
 
 }  // namespace
 
-BOOL CEintrag::PasstGruppeKlasse(const IEintragFilter& filter) const {
-  return Enthaelt(filter.GetGruppen(), m_wGruppe) && Enthaelt(filter.GetKlassen(), m_wKlasse);
+BOOL CEintrag::PasstGruppeKlasseBereich(const IEintragFilter& filter) const {
+  if (!Enthaelt(filter.GetGruppen(), m_wGruppe) || !Enthaelt(filter.GetKlassen(), m_wKlasse)) return FALSE;
+  return m_pVariable == nullptr || Enthaelt(filter.GetBereiche(), m_pVariable->GetAlarmDomain());
 }
 
 BOOL CEintrag::PasstZuFilter(const IEintragFilter* pFilter, LONGLONG, LONGLONG) {
@@ -61,7 +62,7 @@ BOOL CEintrag::PasstZuFilter(const IEintragFilter* pFilter, LONGLONG, LONGLONG) 
     const CString strTag = m_pProjekt->Translate(m_pVariable->GetTagname().GetString());
     if (!PasstMuster(m_pProjekt->Translate(strTags.GetString()), strTag, pFilter->IsCase())) return FALSE;
   }
-  if (!PasstGruppeKlasse(*pFilter)) return FALSE;
+  if (!PasstGruppeKlasseBereich(*pFilter)) return FALSE;
   if (pFilter->HatProjektListe() && (m_pProjekt == nullptr || !pFilter->HatProjekt(m_pProjekt->GetName()))) return FALSE;
   CString text;
   GetText(text, nullptr, TRUE, TRUE);

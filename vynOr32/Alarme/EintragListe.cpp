@@ -1,6 +1,7 @@
 #include "vynor/Alarme/EintragListe.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "qvtools/QV_Serialize.h"
@@ -10,6 +11,7 @@
 #include "qvtools/QV_TimeFunctions.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/ReaMa/VarMatrixState.h"
+#include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableRT.h"
 
 IMPLEMENT_SERIAL(QV_CEintraege, QV_CObList, VERSIONABLE_SCHEMA | EINTRAG_SCHEMA)
@@ -256,12 +258,31 @@ BOOL CEintragListe::Verdraenge(CEintrag* pEintrag) {
   if ((pAlarm->m_dwListenBits & (kListenBitRaus | kListenBitVerdraengt)) != 0) return TRUE;
   pAlarm->SetZustand(ZUSTAND_VERDRAENGT);
   pAlarm->m_dwListenBits |= kListenBitVerdraengt;
+  // Saving writes its record and hands it to its module, which deletes it from the list.
+  pAlarm->ExternalAddRef();
+  if (auto* pModul = static_cast<CDlgAlarm*>(CDlgAllg::ModulFuer(m_pProjekt, TRUE))) pModul->KlassenZaehler(*pAlarm);
+  PruefeBlinken(*pAlarm);
+  pAlarm->Speichern();
+  pAlarm->ExternalRelease();
   return TRUE;
 }
 
 namespace {
 
 BOOL IsAktuell(const CAlarm& alarm) { return (alarm.m_dwListenBits & (kListenBitRaus | kListenBitVerdraengt)) == 0; }
+
+// The list's alarms from the head (or the tail), each held by one more reference while the
+// caller works on them.
+std::vector<CAlarm*> HalteAlarme(const QV_CEintraege& liste, BOOL bVonVorn = TRUE) {
+  std::vector<CAlarm*> alarme;
+  for (POSITION pos = bVonVorn ? liste.GetHeadPosition() : liste.GetTailPosition(); pos != nullptr;) {
+    if (CAlarm* pAlarm = dynamic_cast<CAlarm*>(bVonVorn ? liste.GetNext(pos) : liste.GetPrev(pos))) {
+      pAlarm->ExternalAddRef();
+      alarme.push_back(pAlarm);
+    }
+  }
+  return alarme;
+}
 
 }  // namespace
 
@@ -355,8 +376,56 @@ BOOL CEintragListe::Quittiere(CEintrag* pEintrag, DWORD dwSek, LPCTSTR pszUser, 
       pAlarm->ExternalRelease();
     }
   }
+  if (bBlink) BlinkQuitSenden(pGegeben->GetVariable());
   pGegeben->ExternalRelease();
   return bQuittiert;
+}
+
+namespace {
+
+// The blinking a variable shows for its alarms is acknowledged: no acknowledgement is pending
+// any more, and the variable stops blinking unless a reaction matrix demands it.
+void QuittiereBlinken(CVariableRT& variable) {
+  variable.SetBlinkAckFlag(FALSE);
+  if (variable.GetRemaBlink() || !variable.IsBlinking()) return;
+  variable.SetBlinking(FALSE);
+  variable.NotifyConnectedObjects();
+}
+
+}  // namespace
+
+BOOL CEintragListe::BlinktAktuellerAlarm(const CVariableRT* pVariable) const {
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+    const CAlarm* pAlarm = dynamic_cast<const CAlarm*>(GetNext(pos));
+    if (pAlarm != nullptr && pAlarm->GetVariable() == pVariable && IsAktuell(*pAlarm) && pAlarm->m_bBlink != 0) return TRUE;
+  }
+  return FALSE;
+}
+
+void CEintragListe::PruefeBlinken(const CAlarm& alarm) const {
+  CVariableRT* pVariable = alarm.GetVariable();
+  if (alarm.m_bBlink == 0 || pVariable == nullptr || BlinktAktuellerAlarm(pVariable)) return;
+  pVariable->SetBlinkAckFlag(FALSE);
+}
+
+// The clients learn of the acknowledgement with the network messages.
+BOOL CEintragListe::BlinkQuitSenden(CVariableRT* pVariable) const {
+  if (pVariable == nullptr || BlinktAktuellerAlarm(pVariable)) return FALSE;
+  QuittiereBlinken(*pVariable);
+  return TRUE;
+}
+
+// A server tells its clients with the network messages.
+BOOL CEintragListe::BlinkQuitVariable(DWORD dwVariablenId) {
+  BOOL bGeaendert = FALSE;
+  for (CAlarm* pAlarm : HalteAlarme(*this, FALSE)) {
+    if (pAlarm->BlinkQuittieren(dwVariablenId)) bGeaendert = TRUE;
+    pAlarm->ExternalRelease();
+  }
+  if (!bGeaendert) return FALSE;
+  const CVarVerw* pVerw = m_pProjekt != nullptr ? m_pProjekt->GetVarVerw() : nullptr;
+  if (CVariableRT* pVariable = pVerw != nullptr ? pVerw->FindVariableRT(dwVariablenId) : nullptr) pVariable->ResetBlinking();
+  return TRUE;
 }
 
 CAlarm* CEintragListe::FindeUnquittiert(BOOL bVonVorn) const {
@@ -386,18 +455,6 @@ BOOL HatGrenzwert(const CAlarm& alarm) {
   const CVarMatrixState* pHolder = pVariable != nullptr ? pVariable->GetMatrixState() : nullptr;
   return pHolder != nullptr && pHolder->GetMatrix() != nullptr &&
          pHolder->GetMatrix()->HasState(static_cast<LONG>(alarm.m_dwGrenzwert));
-}
-
-// The list's alarms, each held by one more reference while the caller works on them.
-std::vector<CAlarm*> HalteAlarme(const QV_CEintraege& liste) {
-  std::vector<CAlarm*> alarme;
-  for (POSITION pos = liste.GetHeadPosition(); pos != nullptr;) {
-    if (CAlarm* pAlarm = dynamic_cast<CAlarm*>(liste.GetNext(pos))) {
-      pAlarm->ExternalAddRef();
-      alarme.push_back(pAlarm);
-    }
-  }
-  return alarme;
 }
 
 }  // namespace
@@ -431,7 +488,7 @@ DWORD CEintragListe::NachLaden() {
 void CEintragListe::StelleGrenzwertWiederHer(CAlarm& alarm) const {
   CVariableRT& variable = *alarm.GetVariable();
   if (alarm.m_tGeht == 0 || alarm.IsNachGehenReaktiviert()) {
-    variable.GetMatrixState()->SetCurrentState(static_cast<LONG>(alarm.m_dwGrenzwert));
+    variable.GetMatrixState()->StelleAlarmZustandWiederHer(static_cast<LONG>(alarm.m_dwGrenzwert));
   }
   if (alarm.m_bBlink != 0) {
     variable.SetBlinking(TRUE);
@@ -517,18 +574,29 @@ CEintrag* CEintragListeCel::NeuerEintrag(CVariableRT*) {
 
 BOOL CEintragListeCel::Verdraenge(CEintrag* pEintrag) {
   if (pEintrag == nullptr || pEintrag->GetOffset() == 0) return FALSE;
+  pEintrag->ExternalAddRef();
   pEintrag->m_byZustand = static_cast<BYTE>(0x60 | ZUSTAND_VERDRAENGT);
+  pEintrag->Speichern();
+  pEintrag->ExternalRelease();
   return TRUE;
 }
 
-BOOL CEintragListeCel::Melde(CVariableRT* pVariable, DWORD, DWORD dwSek, WORD wMs) {
+BOOL CEintragListeCel::MeldeBeiModul(CVariableRT* pVariable, const std::function<BOOL(CCel&)>& komme) {
   if (pVariable == nullptr) return KeinKanal();
   CProjekt* pProjekt = pVariable->GetProjekt();
   const CDlgAllg* pModul = CDlgAllg::ModulFuer(pProjekt, FALSE);
   if (pModul == nullptr || pModul->GetListe() == nullptr) return FALSE;
   if (!pModul->m_bAktiv || !pProjekt->IsServerOrAlone()) return TRUE;
-  CEintrag* pNeu = pModul->GetListe()->NeuerEintrag(pVariable);
-  return pNeu != nullptr && pNeu->Kommt(pVariable, dwSek, wMs);
+  CCel* pNeu = dynamic_cast<CCel*>(pModul->GetListe()->NeuerEintrag(pVariable));
+  return pNeu != nullptr && komme(*pNeu);
+}
+
+BOOL CEintragListeCel::Melde(CVariableRT* pVariable, DWORD, DWORD dwSek, WORD wMs) {
+  return MeldeBeiModul(pVariable, [&](CCel& cel) { return cel.Kommt(pVariable, dwSek, wMs); });
+}
+
+BOOL CEintragListeCel::MeldeWert(CVariableRT* pVariable) {
+  return MeldeBeiModul(pVariable, [&](CCel& cel) { return cel.KommtWertAenderung(pVariable); });
 }
 
 BOOL CEintragListeCel::MeldeMitWert(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert) {

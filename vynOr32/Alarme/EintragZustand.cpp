@@ -4,6 +4,7 @@
 
 #include "qvtools/QV_TimeFunctions.h"
 #include "vynor/Alarme/CelSystem.h"
+#include "vynor/Alarme/Dienste.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
@@ -11,7 +12,10 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/ReaMa/Matrix.h"
 #include "vynor/ReaMa/VarMatrixState.h"
+#include "vynor/Sollwert/SetValueWrite.h"
+#include "vynor/Variablen/ProjektVariable.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/vynFunctions/InterlockSwitch.h"
 
 namespace {
 
@@ -26,6 +30,15 @@ void NachReferenz(DWORD& dwSek, WORD& wMs, DWORD dwRefSek, WORD wRefMs) {
   }
 }
 
+// The daily file of the day of the time, "A091220.AML" for alarms or "C091220.CEL" for events.
+CString TagesDatei(DWORD dwSek, BOOL bAlarm) {
+  SYSTEMTIME st{};
+  dos_ZeitLocalTime(dwSek, &st);
+  CString strName;
+  strName.Format(bAlarm ? u"A%02u%02u%02u.AML" : u"C%02u%02u%02u.CEL", st.wYear % 100u, st.wMonth, st.wDay);
+  return strName;
+}
+
 // The daily file name of the entry's time stamp, "A091220.AML" or "C091220.CEL"; the marker of
 // the list-only entries when the module's list keeps its entries in the ring file.
 void BenenneDatei(CEintrag& eintrag, BOOL bAlarm) {
@@ -35,11 +48,7 @@ void BenenneDatei(CEintrag& eintrag, BOOL bAlarm) {
     eintrag.SetDateiNameText(bAlarm ? EINTRAG_NUR_LISTE_ALARM : EINTRAG_NUR_LISTE_CEL);
     return;
   }
-  SYSTEMTIME st{};
-  dos_ZeitLocalTime(eintrag.GetZeitSek(), &st);
-  CString strName;
-  strName.Format(bAlarm ? u"A%02u%02u%02u.AML" : u"C%02u%02u%02u.CEL", st.wYear % 100u, st.wMonth, st.wDay);
-  eintrag.SetDateiNameText(strName);
+  eintrag.SetDateiNameText(TagesDatei(eintrag.GetZeitSek(), bAlarm));
 }
 
 CDlgAlarm* AlarmModul(CProjekt* pProjekt) { return static_cast<CDlgAlarm*>(CDlgAllg::ModulFuer(pProjekt, TRUE)); }
@@ -49,6 +58,9 @@ DWORD AktuellerGrenzwert(const CVariableRT& variable) {
   const CVarMatrixState* pHolder = variable.GetMatrixState();
   return static_cast<DWORD>(pHolder != nullptr ? pHolder->GetCurrentState() : MATRIX_STATE_NONE);
 }
+
+// The command kind of the interlocking check that acknowledging an alarm runs: setting a value.
+constexpr WORD kQuitVerriegelungsArt = 1;
 
 BOOL IsServerOderAllein(CProjekt* pProjekt) { return pProjekt != nullptr && pProjekt->IsServerOrAlone(); }
 
@@ -107,6 +119,32 @@ void CEintrag::SetzeBenutzer(LPCTSTR pszUser, LPCTSTR pszComputer) {
   std::fill(std::begin(m_szComputer), std::end(m_szComputer), 0);
   for (int i = 0; pszUser != nullptr && i < 20 && pszUser[i] != 0; ++i) m_szUser[i] = pszUser[i];
   for (int i = 0; pszComputer != nullptr && i < 47 && pszComputer[i] != 0; ++i) m_szComputer[i] = pszComputer[i];
+}
+
+BOOL CEintrag::IsBereit() {
+  CProjektRT* pProjekt = dynamic_cast<CProjektRT*>(m_pProjekt);
+  return pProjekt == nullptr || pProjekt->IsNetStateReady();
+}
+
+CEintrag* CEintrag::FindeZwilling(QV_CEintraege& liste) const {
+  const BOOL bAlarm = dynamic_cast<const CAlarm*>(this) != nullptr;
+  CDlgAllg* pModul = CDlgAllg::ModulFuer(m_pProjekt, !bAlarm);
+  if (pModul == nullptr) return nullptr;
+  auto findeIn = [this](const QV_CEintraege& in) -> CEintrag* {
+    for (POSITION pos = in.GetHeadPosition(); pos != nullptr;) {
+      CEintrag* pEintrag = dynamic_cast<CEintrag*>(in.GetNext(pos));
+      if (pEintrag != nullptr && pEintrag->GetVariablenId() == GetVariablenId() && pEintrag->m_dwGrenzwert == m_dwGrenzwert &&
+          pEintrag->GetZeitSek() == GetZeitSek() && pEintrag->GetZeitMs() == GetZeitMs()) {
+        return pEintrag;
+      }
+    }
+    return nullptr;
+  };
+  if (pModul->GetListe() != nullptr) {
+    if (CEintrag* pZwilling = findeIn(*pModul->GetListe())) return pZwilling;
+  }
+  pModul->LeseTagesDatei(bAlarm ? RUNTIME_CLASS(CCel) : RUNTIME_CLASS(CAlarm), TagesDatei(GetZeitSek(), !bAlarm), liste);
+  return findeIn(liste);
 }
 
 void CEintrag::Speichern() {
@@ -172,7 +210,7 @@ BOOL CAlarm::Geht(CVariableRT* pVariable, DWORD dwSek, WORD wMs) {
   NachReferenz(m_tGeht, m_wMsGeht, m_tReaktiviert, m_wMsReaktiviert);
   if ((m_dwFlags & ALARM_FLAG_LOESCHEN) == 0 && ((m_dwFlags & ALARM_FLAG_OHNE_QUIT) != 0 || m_tQuit != 0)) {
     m_dwListenBits |= ALARM_LISTE_RAUS;
-    m_bBlink = 0;
+    HoereAufZuBlinken();
   }
   pModul->ZustandGeaendert(*this);
   Speichern();
@@ -183,6 +221,7 @@ BOOL CAlarm::Quittieren(const CEintrag& referenz, DWORD dwSek, LPCTSTR pszUser, 
   if (referenz.GetVariablenId() != GetVariablenId() || referenz.m_dwGrenzwert != m_dwGrenzwert || m_tQuit != 0) {
     return FALSE;
   }
+  PruefeQuitVerriegelung();
   bBlink = bBlink || m_bBlink != 0;
   SetZustand(ZUSTAND_QUITTIERT);
   m_tQuit = dwSek;
@@ -196,6 +235,15 @@ BOOL CAlarm::Quittieren(const CEintrag& referenz, DWORD dwSek, LPCTSTR pszUser, 
   }
   Speichern();
   return TRUE;
+}
+
+void CAlarm::PruefeQuitVerriegelung() const {
+  const CVariableRT* pVariable = GetVariable();
+  const CProjektVariable* pVerriegelung = pVariable != nullptr ? pVariable->GetAlarmQuitPV() : nullptr;
+  auto* pZiel = pVerriegelung != nullptr ? dynamic_cast<CVariableRT*>(pVerriegelung->GetVariable()) : nullptr;
+  if (pZiel == nullptr || !GetInterlockSwitch()) return;
+  CLockGuard guard(&GetApplicationUsageCounter());
+  CheckVerriegelung(kQuitVerriegelungsArt, pZiel, static_cast<double>(pVariable->GetAlarmQuitPVValue()), nullptr);
 }
 
 BOOL CAlarm::Reaktiviert(CVariableRT* pVariable, DWORD dwSek, WORD wMs) {
@@ -224,6 +272,36 @@ BOOL CAlarm::Loeschen() {
   SetZustand(ZUSTAND_GELOESCHT);
   m_dwListenBits |= ALARM_LISTE_RAUS;
   Speichern();
+  return TRUE;
+}
+
+void CAlarm::HoereAufZuBlinken() {
+  if (m_bBlink == 0) return;
+  CDlgAlarm* pModul = AlarmModul(m_pProjekt);
+  if (auto* pListe = dynamic_cast<CEintragListe*>(pModul != nullptr ? pModul->GetListe() : nullptr)) pListe->PruefeBlinken(*this);
+  m_bBlink = 0;
+}
+
+BOOL CAlarm::IsBereit() {
+  const CDlgAlarm* pModul = AlarmModul(m_pProjekt);
+  return pModul != nullptr && pModul->GetListe() != nullptr && CEintrag::IsBereit();
+}
+
+BOOL CAlarm::Auslagern() {
+  if (IsServerOderAllein(m_pProjekt)) return TRUE;
+  SetZustand(ZUSTAND_VERDRAENGT);
+  m_dwListenBits |= ALARM_LISTE_VERDRAENGT;
+  ExternalAddRef();
+  CDlgAlarm* pModul = AlarmModul(m_pProjekt);
+  if (pModul != nullptr) pModul->KlassenZaehler(*this);
+  // The list drops it before it is routed on, so that its module finds nothing left to delete.
+  if (pModul != nullptr && pModul->GetListe() != nullptr && GetListe() == pModul->GetListe()) {
+    pModul->GetListe()->Entferne(this);
+    DelListeSort(TRUE);
+    ExternalRelease();
+  }
+  Speichern();
+  ExternalRelease();
   return TRUE;
 }
 
@@ -260,6 +338,12 @@ BOOL CCel::Kommt(CVariableRT* pVariable, DWORD dwSek, WORD wMs) {
   CEintrag::Kommt(pVariable, dwSek, wMs);
   Speichern();
   return TRUE;
+}
+
+BOOL CCel::IsBereit() {
+  const CDlgAllg* pModul = CDlgAllg::ModulFuer(m_pProjekt, FALSE);
+  if (pModul != nullptr && pModul->m_bSpontan && pModul->GetListe() == nullptr) return FALSE;
+  return CEintrag::IsBereit();
 }
 
 BOOL CCel::AnModul() {

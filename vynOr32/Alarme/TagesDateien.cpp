@@ -13,6 +13,7 @@
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Alarme/SatzPuffer.h"
 #include "vynor/Alarme/TagesDateien.h"
+#include "vynor/Alarme/WertAbbild.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 namespace {
@@ -98,6 +99,17 @@ BOOL CDlgAllg::KonvertiereTagesDateien() {
   return TRUE;
 }
 
+namespace {
+
+// A value snapshot in the user text of a record below 5503 takes the current layout.
+void WandleAltesAbbildImText(CEintrag& eintrag) {
+  std::vector<BYTE> bytes = TextAlsBytes(eintrag.m_szText);
+  WandleAltesAbbild(bytes);
+  BytesAlsText(bytes, eintrag.m_szText);
+}
+
+}  // namespace
+
 // Every whole old record goes into FILE.NEW in the current layout, also one whose variable no
 // longer exists (its id is kept). The new file then replaces the old one in one rename; until
 // then the old file stays as it was, and a failure removes the new file.
@@ -125,6 +137,7 @@ BOOL CDlgAllg::Konvertiere(CEintragDatei& datei, WORD wAltVersion) {
       pEintrag->SetDateiNameText(datei.GetFileName());
       CSatzLeser leser(satz.data(), dwAlt);
       pEintrag->Lesen(&datei, leser, wAltVersion);
+      if (wAltVersion < EINTRAG_V5503 && m_pProjekt->GetVersion() >= EINTRAG_V5503) WandleAltesAbbildImText(*pEintrag);
       // The snapshot stays in its slot of the snapshot file, which keeps its name.
       pEintrag->m_daten.clear();
       bFertig = pEintrag->Schreiben(&neu);

@@ -104,7 +104,7 @@ void CWertAbbildSchreiber::SetzeLaenge(DWORD dwSatz, BYTE byLaenge) {
 
 BOOL CWertAbbildSchreiber::Erfasse(const CVariableRT* pVariable) {
   const DWORD dwKapazitaet = static_cast<DWORD>(m_bytes.size());
-  m_bytes[0] = 1;
+  m_bytes[0] = WERTABBILD_MARKE;
   const DWORD dwSatz = m_dwPosition;
   m_dwPosition += kKopf;
   if (m_dwPosition >= dwKapazitaet) return FALSE;
@@ -177,6 +177,16 @@ CString CWertAbbildLeser::WertText(DWORD dwSatz, const CVariableRT& variable, BO
   std::vector<TCHAR> puffer(QV_FlotostrChars(nStellen));
   FunktionFlotostr(d, puffer.data(), nStellen);
   return CString(puffer.data());
+}
+
+void WandleAltesAbbild(std::vector<BYTE>& bytes) {
+  constexpr size_t kAlteGrenze = 80;
+  if (bytes.empty() || bytes[0] != WERTABBILD_MARKE) return;
+  for (size_t nSatz = 1; nSatz + kKopf <= std::min(kAlteGrenze, bytes.size());) {
+    const BYTE byLaenge = static_cast<BYTE>(bytes[nSatz] >> 4);
+    bytes[nSatz + 1] = byLaenge;
+    nSatz += kKopf + byLaenge;
+  }
 }
 
 std::vector<BYTE> TextAlsBytes(const TCHAR (&szText)[80]) {

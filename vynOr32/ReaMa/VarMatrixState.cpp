@@ -120,6 +120,13 @@ BOOL CVarMatrixState::HasSameMatrix(const CVarMatrixState& other) const {
   return m_pMatrix->IsCompatible(*other.m_pMatrix);
 }
 
+void CVarMatrixState::StelleAlarmZustandWiederHer(LONG nStateId) {
+  m_nCurrent = nStateId;
+  m_nReported = nStateId;
+  m_nPrevious = MATRIX_STATE_NONE;
+  m_bFirst = FALSE;
+}
+
 LPDISPATCH CVarMatrixState::GetParent() { return m_pVariable != nullptr ? m_pVariable->GetIDispatch(TRUE) : nullptr; }
 
 LONG CVarMatrixState::GetCount() { return m_pMatrix != nullptr ? m_pMatrix->GetStateCount() : 0; }

@@ -3,11 +3,13 @@
 // status callbacks that act on the module itself.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "GrenzwertTesting.h"
 #include "vynor/Alarme/CelSystem.h"
+#include "vynor/Alarme/RingDatei.h"
 
 using namespace eintrag_test;
 
@@ -148,6 +150,7 @@ TEST_F(ModulFenster, ChangedEntriesReachTheWindowsOnlyWhileTheModuleIsSpontaneou
 }
 
 TEST_F(ModulFenster, AnEventMarkedToGoAtOnceIsShownThenMovedOutOfTheList) {
+  Events().m_bSpeichernImmer = TRUE;
   CCel* pCel = Ereignis();
   pCel->ExternalAddRef();
   m_log.clear();
@@ -157,6 +160,11 @@ TEST_F(ModulFenster, AnEventMarkedToGoAtOnceIsShownThenMovedOutOfTheList) {
   EXPECT_EQ(pCel->GetZustand(), ZUSTAND_VERDRAENGT);
   EXPECT_EQ(pCel->GetListe(), nullptr);
   EXPECT_EQ(Events().GetCount(), 0);
+  // A ring file written on every change was written again without it.
+  std::unique_ptr<CEintragListeAllg> pGeladen(CRingDatei(*m_pProjekt, m_pCel->GetDatenPfad(), FALSE).Lade());
+  ASSERT_NE(pGeladen, nullptr);
+  EXPECT_EQ(pGeladen->GetCount(), 0);
+  Events().m_bSpeichernImmer = FALSE;
 
   // Other upper bits leave it in the list.
   CCel* pBleibt = Ereignis();
@@ -234,6 +242,13 @@ TEST_F(ModulFenster, TheClientCallbacksDropAndReloadTheListAndTheEntryFileStore)
   m_log.clear();
   EXPECT_TRUE(m_pAlarm->ClientStatus(2));  // sends to the server: comes with the network
   EXPECT_TRUE(m_log.empty());
+}
+
+TEST_F(ModulFenster, AListTakenOverFromTheServerRefillsTheWindows) {
+  auto* pListe = new CEintragListe(m_pProjekt.get());
+  EXPECT_FALSE(m_pAlarm->OnListe(pListe));  // kept
+  EXPECT_EQ(m_pAlarm->GetListe(), pListe);
+  EXPECT_EQ(m_log, (Log{"A:refill2", "B:refill2"}));
 }
 
 TEST_F(ModulFenster, TheStandbyCallbacksSetTheModulesSynchronisationAndPriority) {

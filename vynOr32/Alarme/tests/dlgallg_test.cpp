@@ -11,6 +11,7 @@
 #include "QvTempFolder.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/EintragListe.h"
+#include "vynor/Alarme/SatzPuffer.h"
 #include "vynor/Alarme/TagesDateien.h"
 #include "vynor/Projekt/ProjektRT.h"
 
@@ -140,6 +141,78 @@ TEST_F(ModuleFiles, OlderDailyFilesAreConvertedWholeAndReplacedInOneStep) {
   EXPECT_EQ(zweiter.m_tGeht, 0x5F000205u);
   EXPECT_EQ(zweiter.m_wMsGeht, 900);
   EXPECT_EQ(zweiter.m_dwListenBits, 2u);
+}
+
+// A value snapshot of two records (a 32-bit value 1234 of variable 7, a 16-bit value 5 of
+// variable 8, the second cut) as the user text of an older record holds it: below 5503 the
+// lengths are in the high nibble of the flags; from 5503 on the second byte holds them (a
+// converted snapshot keeps its nibbles).
+Bytes Abbild(bool bNibble, bool bLaenge) {
+  Laid laid;
+  laid.Le(1, 1);
+  laid.Le(bNibble ? 0x41 : 0x01, 1).Le(bLaenge ? 4 : 0, 1).Le(0, 2).Le(7, 4).Le(1234, 4);
+  laid.Le(bNibble ? 0x23 : 0x03, 1).Le(bLaenge ? 2 : 0, 1).Le(0, 2).Le(8, 4).Le(5, 2);
+  return laid.bytes();
+}
+
+// An alarm record of record version below 5503 (187 bytes) coming at the second given, its
+// user text the bytes given, and the time it went.
+Bytes Alarm100(DWORD dwSek, const Bytes& text) {
+  Laid laid;
+  laid.Le(0, 4).Le(QV_TYPE_DINT, 4).Le(77, 4).Le(0, 4).Le(dwSek, 4).Le(120, 2).Le(0x15, 4).Le(3, 2);
+  laid.Le(0x81, 4).Le(2, 4).Le(0, 4).Le(6, 2).Le(9, 2);
+  Bytes bytes = laid.bytes();
+  Bytes feld = text;
+  feld.resize(46, 0);
+  bytes.insert(bytes.end(), feld.begin(), feld.end());
+  Laid rest;
+  rest.Ansi("Max", 6).Ansi("PC1", 48).Le(0x4004000000000000ull, 8);
+  rest.Le(dwSek + 5, 4).Le(0, 4).Le(0, 4).Le(0, 4).Le(0, 2).Le(0, 4).Le(0, 4).Le(2, 4).Le(900, 2).Le(0, 2).Le(1, 1);
+  bytes.insert(bytes.end(), rest.bytes().begin(), rest.bytes().end());
+  return bytes;
+}
+
+TEST_F(ModuleFiles, RecordsBelow5503AreConvertedWithTheirSnapshotInTheCurrentLayout) {
+  auto projekt = Projekt();
+  CDlgAlarm alarm(projekt.get());
+  Bytes alt = Header(100, 187, 0);
+  for (const Bytes& rec : {Alarm100(0x5F000100, Abbild(true, false)), Alarm100(0x5F000200, {'O', 'f', 'f'})}) {
+    ASSERT_EQ(rec.size(), 187u);
+    alt.insert(alt.end(), rec.begin(), rec.end());
+  }
+  Write(alarm, "A091220.AML", alt);
+  alarm.LadeRingDatei();
+
+  const Bytes neu = Read(alarm, "A091220.AML");
+  ASSERT_EQ(neu.size(), 256u + 2 * 409u);
+  EXPECT_EQ(Bytes(neu.begin(), neu.begin() + 256), Header(6500, 409, 21));
+  // The snapshot's bytes fill the wide user text as they are, each length now in its second byte.
+  Bytes text = Abbild(true, true);
+  text.resize(160, 0);
+  EXPECT_EQ(Bytes(neu.begin() + 256 + 60, neu.begin() + 256 + 220), text);
+  Laid zweiter;
+  zweiter.Wide(u"Off", 80);
+  EXPECT_EQ(Bytes(neu.begin() + 256 + 409 + 60, neu.begin() + 256 + 409 + 220), zweiter.bytes());
+  Laid rest;  // user, computer, measuring value, no snapshot slot, then the alarm's part
+  rest.Wide(u"Max", 21).Wide(u"PC1", 48).Le(0x4004000000000000ull, 8).Le(0, 4);
+  rest.Le(0x5F000105, 4).Le(0, 4).Le(0, 4).Le(0, 8).Le(0, 2).Le(0, 4).Le(0, 4).Le(2, 4).Le(900, 2).Le(0, 2).Le(1, 1);
+  EXPECT_EQ(Bytes(neu.begin() + 256 + 220, neu.begin() + 256 + 409), rest.bytes());
+
+  // 5503 to 5999 hold the current layout of a snapshot already: taken as it is.
+  Bytes r5503 = Alarm5503(0x5F000300);
+  const Bytes abbild = Abbild(false, true);
+  std::copy(abbild.begin(), abbild.end(), r5503.begin() + 44);
+  CAlarm gelesen;
+  CSatzLeser leser(r5503.data(), static_cast<UINT>(r5503.size()));
+  gelesen.Lesen(nullptr, leser, 5503);
+  Bytes erwartet = abbild;
+  erwartet.resize(160, 0);
+  Bytes feld(160);
+  for (size_t i = 0; i < 80; ++i) {
+    feld[2 * i] = static_cast<BYTE>(gelesen.m_szText[i]);
+    feld[2 * i + 1] = static_cast<BYTE>(gelesen.m_szText[i] >> 8);
+  }
+  EXPECT_EQ(feld, erwartet);
 }
 
 TEST_F(ModuleFiles, AConversionThatCannotFinishLeavesTheOldFile) {

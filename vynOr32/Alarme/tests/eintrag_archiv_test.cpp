@@ -84,6 +84,24 @@ TEST(EntryArchive, AnAnsiSnapshotInTheUserTextSurvivesByteForByte) {
   EXPECT_EQ(Stored([&](CArchive& ar) { alarm.Serialize(ar); }), laid.bytes());
 }
 
+TEST(EntryArchive, AWideSnapshotInTheUserTextKeepsItsLastUnit) {
+  const Version version(6500);
+  CAlarm alarm;
+  Fill(alarm);
+  alarm.m_szText[0] = 0x0201;  // the marker, then snapshot bytes up to the last unit
+  alarm.m_szText[79] = 0x1234;
+  const Bytes stored = Stored([&](CArchive& ar) { alarm.Serialize(ar); });
+  CAlarm back;
+  Loaded(stored, [&](CArchive& ar) { back.Serialize(ar); });
+  EXPECT_EQ(back.m_szText[79], 0x1234);
+  EXPECT_EQ(Stored([&](CArchive& ar) { back.Serialize(ar); }), stored);
+  CAlarm text;
+  Fill(text);
+  text.m_szText[79] = u'x';  // a text is read back terminated
+  Loaded(Stored([&](CArchive& ar) { text.Serialize(ar); }), [&](CArchive& ar) { back.Serialize(ar); });
+  EXPECT_EQ(back.m_szText[79], 0);
+}
+
 TEST(EntryArchive, EventTextsTakeTheFormOfTheirVersion) {
   const std::u16string text(130, u'e');
   struct Case {

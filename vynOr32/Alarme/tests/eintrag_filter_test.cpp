@@ -29,12 +29,14 @@ class TestFilter : public IEintragFilter {
   CString GetTagMuster() const override { return strTags; }
   std::vector<WORD> GetGruppen() const override { return gruppen; }
   std::vector<WORD> GetKlassen() const override { return klassen; }
+  std::vector<WORD> GetBereiche() const override { return bereiche; }
   BOOL HatProjektListe() const override { return !projekte.empty(); }
   BOOL HatProjekt(const CString& strName) const override {
     return std::find(projekte.begin(), projekte.end(), std::u16string(strName.View())) != projekte.end();
   }
   BOOL PasstText(const CString& text) const override {
     texte.emplace_back(text.View());
+    if (beimText) beimText();
     return strText.empty() || std::u16string(text.View()) == strText;
   }
   BOOL PasstStatus(ULONGLONG qwStatus) const override { return qwStatus == qwNurStatus || qwNurStatus == ~0ull; }
@@ -46,11 +48,12 @@ class TestFilter : public IEintragFilter {
   }
   DWORD GetMaxAnzahl() const override { return dwMax; }
   BOOL IsUnbegrenzt() const override { return bUnbegrenzt; }
+  BOOL IsHistorie() const override { return bHistorie; }
 
   BOOL bCase = FALSE, bMemory = FALSE, bNotQuit = FALSE, bOnlyCur = FALSE, bOnlyCleared = FALSE;
   DWORD dwSek = 0, dwMs = 0;
   CString strVariablen = u"*", strTags = u"*";
-  std::vector<WORD> gruppen, klassen;
+  std::vector<WORD> gruppen, klassen, bereiche;
   std::vector<std::u16string> projekte;
   std::u16string strText;
   ULONGLONG qwNurStatus = ~0ull;
@@ -59,7 +62,9 @@ class TestFilter : public IEintragFilter {
   std::pair<LONGLONG, LONGLONG> fenster{0, 0};
   DWORD dwMax = 100;
   BOOL bUnbegrenzt = FALSE;
+  BOOL bHistorie = FALSE;
   mutable std::vector<std::u16string> texte;
+  std::function<void()> beimText;
 };
 
 class EntryFilter : public GrenzwertTest {
@@ -122,6 +127,7 @@ TEST_F(EntryFilter, TheAlarmOptionsDurationAndTimeWindowDecide) {
 
 TEST_F(EntryFilter, NamesGroupsProjectsAndTheConditionsDecideForEveryEntry) {
   m_pVariable->SetTagname(u"Pump.Pressure");
+  m_pVariable->SetAlarmDomain(2);
   struct Fall {
     const char* pszName;
     std::function<void(TestFilter&)> stelle;
@@ -135,6 +141,8 @@ TEST_F(EntryFilter, NamesGroupsProjectsAndTheConditionsDecideForEveryEntry) {
       {"group and class listed", [](TestFilter& f) { f.gruppen = {1, 3}; f.klassen = {4}; }, TRUE},
       {"group not listed", [](TestFilter& f) { f.gruppen = {1}; }, FALSE},
       {"class not listed", [](TestFilter& f) { f.klassen = {5}; }, FALSE},
+      {"the variable's area listed", [](TestFilter& f) { f.bereiche = {1, 2}; }, TRUE},
+      {"area not listed", [](TestFilter& f) { f.bereiche = {1}; }, FALSE},
       {"project listed", [](TestFilter& f) { f.projekte = {u"Other", u"P1"}; }, TRUE},
       {"project not listed", [](TestFilter& f) { f.projekte = {u"Other"}; }, FALSE},
       {"display text", [](TestFilter& f) { f.strText = u"Low"; }, TRUE},
@@ -152,6 +160,9 @@ TEST_F(EntryFilter, NamesGroupsProjectsAndTheConditionsDecideForEveryEntry) {
   CAlarm& ohneVariable = Alarm();
   ohneVariable.SetVariable(nullptr);
   EXPECT_FALSE(ohneVariable.PasstZuFilter(&filter, 0, 0));
+  TestFilter bereiche;
+  bereiche.bereiche = {1};
+  EXPECT_TRUE(ohneVariable.PasstZuFilter(&bereiche, 0, 0));  // no variable: no area to test
 }
 
 TEST_F(EntryFilter, EventsPassByTheirTimeAndFailWhenMovedOutOfMemory) {
@@ -191,6 +202,69 @@ TEST_F(EntryFilter, AFilteredCopyCountsTheAlarmsThatStillNeedAnAcknowledgement) 
   ASSERT_TRUE(Events().Melde(m_pVariable, 0, 0, 0));
   QV_CEintraege events(m_pProjekt.get());
   EXPECT_EQ(Events().KopiereGefiltert(events, nullptr), 1);
+}
+
+// A listener that records the times of the list it receives and keeps the list or not.
+class MerkenderHoerer : public CProjektListener {
+ public:
+  explicit MerkenderHoerer(BOOL bBehalten = TRUE) : m_bBehalten(bBehalten) {}
+  BOOL OnListe(QV_CEintraege* pListe) override {
+    ++m_nListen;
+    m_zeiten.clear();
+    for (POSITION pos = pListe->GetHeadPosition(); pos != nullptr;) {
+      m_zeiten.push_back(static_cast<CEintrag*>(pListe->GetNext(pos))->GetZeitSek());
+    }
+    if (m_bBehalten) m_pListe.reset(pListe);
+    return !m_bBehalten;
+  }
+  BOOL m_bBehalten;
+  int m_nListen = 0;
+  std::vector<DWORD> m_zeiten;
+  std::unique_ptr<QV_CEintraege> m_pListe;
+};
+
+TEST_F(EntryFilter, AListenerReceivesCopiesOfTheModulesEntriesThatPassInTimeOrder) {
+  Deliver(0.5, Mittag());
+  for (DWORD dwZeit : {Mittag() + 5, Mittag(), Mittag() + 2}) ASSERT_TRUE(Alarme().Melde(m_pVariable, 0, dwZeit, 0));
+  TestFilter filter;
+  filter.fenster = {Mittag(), Mittag() + 4};
+  for (BOOL bBehalten : {TRUE, FALSE}) {
+    MerkenderHoerer hoerer(bBehalten);
+    EXPECT_TRUE(m_pAlarm->ListeAnfordern(&hoerer, nullptr));
+    EXPECT_EQ(hoerer.m_zeiten, (std::vector<DWORD>{Mittag(), Mittag() + 2, Mittag() + 5}));
+    EXPECT_TRUE(m_pAlarm->ListeAnfordern(&hoerer, &filter));
+    EXPECT_EQ(hoerer.m_zeiten, (std::vector<DWORD>{Mittag(), Mittag() + 2}));
+    EXPECT_EQ(hoerer.m_nListen, 2);
+  }
+  MerkenderHoerer hoerer;
+  ASSERT_TRUE(m_pAlarm->ListeAnfordern(&hoerer, nullptr));
+  EXPECT_NE(hoerer.m_pListe->GetHead(), Alarme().GetHead());  // copies
+  EXPECT_EQ(Alarme().GetCount(), 3);
+
+  CDlgAlarm ohneListe(m_pProjekt.get());
+  MerkenderHoerer keiner;
+  EXPECT_TRUE(ohneListe.ListeAnfordern(&keiner, nullptr));
+  EXPECT_EQ(keiner.m_nListen, 0);
+  EXPECT_FALSE(m_pAlarm->ListeAnfordern(nullptr, nullptr));
+}
+
+TEST_F(EntryFilter, AListOfTheModulesKindBecomesItsListLinkedAndRevalidated) {
+  Deliver(0.5, Mittag());
+  ASSERT_TRUE(Alarme().Melde(m_pVariable, 0, 0, 0));
+  auto* pEmpfangen = new CEintragListe(m_pProjekt.get());
+  pEmpfangen->Assign(Alarme());
+  auto* pOhneSatz = new CAlarm(m_pProjekt.get());
+  pEmpfangen->Anhaengen(pOhneSatz);
+  const CString strDatei = static_cast<CEintrag*>(Alarme().GetHead())->GetDateiName();
+  const DWORD dwOffset = static_cast<CEintrag*>(Alarme().GetHead())->GetOffset();
+
+  CEintragListeCel andereArt(m_pProjekt.get());
+  EXPECT_TRUE(m_pAlarm->OnListe(&andereArt));  // not taken
+  EXPECT_FALSE(m_pAlarm->OnListe(pEmpfangen));
+  EXPECT_EQ(m_pAlarm->GetListe(), pEmpfangen);
+  ASSERT_EQ(pEmpfangen->GetCount(), 1);  // the entry without record is dropped
+  EXPECT_EQ(m_pAlarm->SucheEintrag(strDatei, dwOffset), pEmpfangen->GetHead());
+  EXPECT_EQ(m_pAlarm->m_dwEintragZaehler, dwOffset);  // a new list reports its highest offset
 }
 
 // Alarms on 20 and 21 December 2009 in their daily files; the history holds at most two
@@ -255,6 +329,22 @@ TEST_F(HistoryOfAListener, ReadingStopsAfterTheFileWhenTheRequestingListenerIsGo
   EXPECT_EQ(Lies(&filter, wId), (std::vector<DWORD>{t, t + 1}));  // the first file's block only
   filter.fenster = {t + 86400 - 60, t + 86400 + 60};
   EXPECT_EQ(Lies(&filter, wId), (std::vector<DWORD>{t + 86400}));
+}
+
+TEST_F(HistoryOfAListener, AHistoryRequestReadsTheDailyFilesAndGivesNothingToAListenerThatWent) {
+  const DWORD t = Mittag();
+  TestFilter filter;
+  filter.fenster = {t - 3600, t + 86400 + 3600};
+  filter.bHistorie = TRUE;
+  MerkenderHoerer hoerer;
+  EXPECT_TRUE(m_pAlarm->ListeAnfordern(&hoerer, &filter));
+  EXPECT_EQ(hoerer.m_zeiten, (std::vector<DWORD>{t, t + 1, t + 86400}));
+  EXPECT_EQ(m_pProjekt->GetListenerRegistry().GetCount(), 0);  // registered only while reading
+
+  MerkenderHoerer geht;
+  filter.beimText = [&] { geht.RemoveProjekt(m_pProjekt.get(), 0); };
+  EXPECT_FALSE(m_pAlarm->ListeAnfordern(&geht, &filter));
+  EXPECT_EQ(geht.m_nListen, 0);
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 #include "ErrorLogCapture.h"
 #include "GrenzwertTesting.h"
 #include "vynor/Alarme/CelSystem.h"
+#include "vynor/Sy_Ma32/RtStatistik.h"
+#include "vynor/Treiber/Verbindung.h"
+#include "vynor/Variablen/ProjektVariable.h"
+#include "vynor/vynFunctions/InterlockSwitch.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/ReaMa/VarMatrixState.h"
 
@@ -226,6 +230,35 @@ TEST_F(ComingEntries, ALoggedValueChangeTakesTheCurrentLimitStateAndValue) {
   EXPECT_FALSE(ohne.KommtWertAenderung(nullptr));
 }
 
+TEST_F(ComingEntries, AcknowledgingRunsTheInterlockingCheckOfTheVariablesAcknowledgementInterlocking) {
+  CVariableRT& quit = Variable(9, u"Q", kReal);
+  CVerbindungsListe verbindungen(m_pProjekt.get());
+  m_pProjekt->SetVerbindungsListe(&verbindungen);
+  m_pVariable->SetAlarmQuitPVValue(1);
+  auto geschrieben = [&] { return m_pProjekt->GetStatistik().GetStatistic(133); };  // lists of values written
+  struct Fall {
+    const char* pszName;
+    BOOL bVerriegelung;
+    BYTE bySchalter;
+    DWORD dwSchreibungen;
+  } faelle[] = {{"with interlocking", TRUE, 1, 1}, {"switched off", TRUE, 0, 0}, {"none", FALSE, 1, 0}};
+  for (const Fall& fall : faelle) {
+    m_pVariable->SetAlarmQuitPV(fall.bVerriegelung ? new CProjektVariable(m_pProjekt.get(), &quit) : nullptr);
+    GetInterlockSwitch() = fall.bySchalter;
+    Deliver(0.5, Mittag());
+    ASSERT_TRUE(Alarme().Melde(m_pVariable, 0, 0, 0)) << fall.pszName;
+    CAlarm* pAlarm = LetzterAlarm();
+    const DWORD dwVorher = geschrieben();
+    BOOL bBlink = FALSE;
+    EXPECT_TRUE(pAlarm->Quittieren(*pAlarm, Mittag() + 1, u"Max", u"PC", bBlink)) << fall.pszName;
+    EXPECT_EQ(geschrieben() - dwVorher, fall.dwSchreibungen) << fall.pszName;
+    EXPECT_EQ(pAlarm->m_tQuit, Mittag() + 1) << fall.pszName;  // acknowledged whatever the check says
+  }
+  GetInterlockSwitch() = 1;
+  m_pVariable->SetAlarmQuitPV(nullptr);
+  m_pProjekt->SetVerbindungsListe(nullptr);
+}
+
 TEST_F(ComingEntries, AfterLoadingAlarmsGiveTheirVariableItsLimitStateBackOrGo) {
   CAlarm* pAktiv = Gehalten(0, Mittag());        // blinks
   CAlarm* pReaktiviert = Gehalten(1, Mittag());  // went, came again
@@ -256,6 +289,29 @@ TEST_F(ComingEntries, AfterLoadingAlarmsGiveTheirVariableItsLimitStateBackOrGo) 
   EXPECT_EQ(pOhneGrenzwert->m_dwListenBits, ALARM_LISTE_RAUS);
   EXPECT_EQ(pOhneGrenzwert->GetListe(), nullptr);
   for (CAlarm* pAlarm : {pAktiv, pReaktiviert, pOhneGrenzwert, pGegangen}) pAlarm->ExternalRelease();
+}
+
+TEST_F(ComingEntries, ARestoredAlarmStateRaisesNoSecondAlarmAndTheValueLeavingItEndsTheAlarm) {
+  CAlarm* pAlarm = Gehalten(0, Mittag());
+  Bind();  // the variable's holder as a restart makes it
+  Alarme().m_wMaxEintraege = 10;
+  Alarme().NachLaden();
+  const CVarMatrixState& holder = *m_pVariable->GetMatrixState();
+  EXPECT_EQ(holder.GetCurrentState(), 0);
+  EXPECT_EQ(holder.GetReportedState(), 0);
+  EXPECT_EQ(holder.GetPreviousState(), MATRIX_STATE_NONE);
+  EXPECT_FALSE(holder.IsFirstEvaluation());
+
+  W wert(kReal, 0.5);  // still below the lower limit
+  wert.SetTimeSek(Mittag() + 10);
+  m_pVariable->GetMatrixState()->OnValue(wert, TRUE);
+  EXPECT_EQ(Alarme().GetCount(), 1);
+  EXPECT_EQ(pAlarm->m_tGeht, 0u);
+  W innen(kReal, 50.0);
+  innen.SetTimeSek(Mittag() + 20);
+  m_pVariable->GetMatrixState()->OnValue(innen, TRUE);
+  EXPECT_EQ(pAlarm->m_tGeht, Mittag() + 20);
+  pAlarm->ExternalRelease();
 }
 
 TEST_F(ComingEntries, NewerTwinsOfAnOpenAlarmGoAndLeaveTheList) {
@@ -447,6 +503,21 @@ TEST_F(AlarmPath, RaisedClearedAndAcknowledgedAlarmsLeaveTheirRecordsAndTheRingF
   EXPECT_EQ(Word(datei, 256 + 400), ALARM_LISTE_RAUS);
   EXPECT_EQ(Word(datei, 256 + 409), 7u);
   EXPECT_EQ(Word(datei, 256 + 409 + 370), 0u);  // the upper limit's alarm is active
+
+  // The ring file holds the active alarm alone, written after the other one left the list.
+  Laid ring;
+  ring.Le(0xFFFF, 2).Le(6500, 2).Le(13, 2).Ansi("CEintragListe", 13).Le(1, 2);
+  ring.Le(0xFFFF, 2).Le(6500, 2).Le(6, 2).Ansi("CAlarm", 6);
+  ring.Le(256 + 409, 4).Wide(u"A091220.AML", 13);
+  ring.Le(2, 4).Le(1, 4).Le(0, 4).Le(0, 2).Le(0, 2);  // the upper limit's flags, the limit, no group or class
+  ring.Le(0x408DB00000000000ull, 8);                  // 950 in the measuring range
+  ring.Le(kReal, 4).Le(0x42BE0000, 8).Le(t + 10, 4).Le(0, 2).Le(0, 8).Le(0, 2);  // 95.0 as single
+  ring.Wide(u"", 80).Wide(u"", 21).Le(0, 4).Wide(u"", 48).Le(7, 4);
+  ring.Le(0, 4).Le(0, 4).Le(0, 4).Le(0, 8);
+  ring.Le(VARGRENZE_DEFAULT_COLOR, 4);  // the upper limit's colour word
+  ring.Le(0, 4).Le(0, 4).Le(0, 2).Le(0, 2).Le(0, 2).Le(0, 1);
+  ring.Le(1, 4).Le(1, 4).Le(100, 2);  // trimming from the head, at most 100
+  EXPECT_EQ(Read("ALARM.BIN"), ring.bytes());
 
   Beende();
   Baue();  // a fresh project loads the ring file with the active alarm

@@ -268,6 +268,18 @@ TEST_F(EntryStore, ANewEventFileTakesItsTextLengthFromTheEventModule) {
   ASSERT_TRUE(gelesen.Oeffne(m_pAlarm->GetDatenPfad() + u"C091220.CEL", CFile::modeRead));
   EXPECT_TRUE(zurueck.LeseSatz(gelesen));
   EXPECT_EQ(std::u16string(zurueck.m_strText.GetString()), u"A text longer tha...");
+
+  // The entry reads its own record again from the data folder.
+  pCel->m_strText = u"changed";
+  pCel->m_byArt = 9;
+  EXPECT_TRUE(pCel->NeuLesen());
+  EXPECT_EQ(std::u16string(pCel->m_strText.GetString()), u"A text longer tha...");
+  EXPECT_EQ(pCel->m_byArt, 0);
+  pCel->SetOffset(256 + dwSatz);  // beyond the file's records
+  EXPECT_FALSE(pCel->NeuLesen());
+  pCel->SetDateiNameText(u"C091221.CEL");
+  pCel->SetOffset(256);
+  EXPECT_FALSE(pCel->NeuLesen());  // no such file
 }
 
 // A property or method of the collection through its IDispatch by dispatch id.

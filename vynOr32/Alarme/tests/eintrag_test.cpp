@@ -185,6 +185,29 @@ TEST_F(EntryFiles, AnAlarmRecordIsWrittenReadAndWrittenBackByteForByte) {
   EXPECT_EQ(Slice(File("A091221.AML"), 256, 409), AlarmRecord());
 }
 
+TEST_F(EntryFiles, ASnapshotInTheUserTextKeepsAllOfItsBytesInTheRecord) {
+  // Zero units inside the snapshot and a value in its last two bytes.
+  Bytes abbild(160, 0);
+  const Bytes kopf = {1, 0x01, 4, 0, 0, 7, 0, 0, 0, 0xD2, 0x04, 0, 0};
+  std::copy(kopf.begin(), kopf.end(), abbild.begin());
+  abbild[158] = 0x34;
+  abbild[159] = 0x12;
+  CAlarm alarm;
+  FillAlarm(alarm);
+  for (size_t i = 0; i < 80; ++i) alarm.m_szText[i] = static_cast<TCHAR>(abbild[2 * i] | (abbild[2 * i + 1] << 8));
+  {
+    CEintragDatei datei;
+    Create(datei, 6500, 409, 21);
+    ASSERT_TRUE(alarm.Schreiben(&datei));
+  }
+  Bytes expected = AlarmRecord();
+  std::copy(abbild.begin(), abbild.end(), expected.begin() + 60);
+  EXPECT_EQ(Slice(File("A091220.AML"), 256, 409), expected);
+  CAlarm back;
+  ReadBack(back, u"A091220.AML", 256);
+  EXPECT_TRUE(std::equal(std::begin(back.m_szText), std::end(back.m_szText), std::begin(alarm.m_szText)));
+}
+
 TEST_F(EntryFiles, RecordSizesFollowTheLayoutAndTheHeader) {
   CAlarm alarm;
   CCel cel;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/framework.h"
+#include "vynor/Projekt/ProjektListener.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
 class CProjekt;
@@ -39,6 +40,16 @@ inline constexpr int ALARM_AKTION_QUITTIEREN = 11;
 // The user identification of acknowledgements while the project has no user list.
 inline constexpr char16_t ALARM_USER_OHNE_LISTE[] = u"0000";
 
+// The codes of BenachrichtigeFenster.
+enum : int {
+  FENSTER_ZUSTAND = 5,
+  FENSTER_NEU_LADEN = 9,
+  FENSTER_NEU_FUELLEN = 23,
+  FENSTER_NEU_VERBINDEN = 37,
+  FENSTER_LISTE_NEU = 38,
+  FENSTER_AUSWAHL = 1139,
+};
+
 // A list window of alarms or events as its module tells it of changes.
 class CEintragFenster {
  public:
@@ -61,7 +72,7 @@ class CEintragFenster {
   virtual void AuswahlAktualisieren(CEintrag* pEintrag) = 0;
 };
 
-class CDlgAllg : public QV_VBABaseCmdTarget {
+class CDlgAllg : public QV_VBABaseCmdTarget, public CProjektListener {
  public:
   CDlgAllg(CProjektRT* pProjekt, BOOL bAlarm);
   ~CDlgAllg() override;
@@ -91,6 +102,15 @@ class CDlgAllg : public QV_VBABaseCmdTarget {
   virtual BOOL EintragGeaendert(CEintrag* pEintrag);
   virtual CEintrag* SucheEintrag(LPCTSTR pszDatei, DWORD dwOffset) const;
   virtual void ListeLeeren();
+  // Hands the listener a list of the module's entries that pass the filter, read here: with a
+  // history filter from the daily files (FALSE, with nothing handed, when the listener went
+  // while they were read), else copies of the module's list in time order (nothing without
+  // list). A listener that does not keep the list leaves it to be deleted. The request to a
+  // server comes with the network.
+  virtual BOOL ListeAnfordern(CProjektListener* pListener, const IEintragFilter* pFilter);
+  // A list of the module's kind becomes the module's list, linked and revalidated; FALSE when
+  // it was taken, TRUE (the sender keeps it) for a list of another kind.
+  BOOL OnListe(QV_CEintraege* pListe) override;
 
   // Writes the list to the ring file; TRUE when nothing had to be written or it was written.
   BOOL SpeichereRingDatei();
@@ -117,8 +137,9 @@ class CDlgAllg : public QV_VBABaseCmdTarget {
   LPCTSTR GetSektion() const { return m_bAlarm ? u"ALARM" : u"BTB"; }
   LPCTSTR GetMuster() const { return m_bAlarm ? u"A*.AML" : u"C*.CEL"; }
   const CRuntimeClass* GetEintragKlasse() const;
-  // A new empty list of the module's kind.
+  // A new empty list of the module's kind, and its class.
   CEintragListeAllg* NeueListe() const;
+  const CRuntimeClass* NeueListeKlasse() const;
   // The trimming values of the module for a list it loads or creates.
   virtual void StelleListeEin(CEintragListeAllg& liste) const;
 

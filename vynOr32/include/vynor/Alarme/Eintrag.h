@@ -167,11 +167,12 @@ class CEintrag : public CDateiEintrag {
   virtual BOOL GetText(CString& out, LPCTSTR pszText, BOOL bSekundaer, BOOL bUebersetzen);
   // The filter test of list requests over [von, bis] (both 1: the filter's window for now;
   // both 0: any time). The common part: the entry has a record and a time, its variable and
-  // tag names match the patterns, group, class and project are in the filter's lists, and
+  // tag names match the patterns, group, class, area and project are in the filter's lists, and
   // its display text, status and variable pass the filter's conditions. No filter: TRUE.
   virtual BOOL PasstZuFilter(const IEintragFilter* pFilter, LONGLONG von, LONGLONG bis);
-  // Group and class are in the filter's lists (empty lists hold all).
-  BOOL PasstGruppeKlasse(const IEintragFilter& filter) const;
+  // Group and class are in the filter's lists, and the variable's alarm area in its area list
+  // (empty lists hold all; an entry without variable passes the area list).
+  BOOL PasstGruppeKlasseBereich(const IEintragFilter& filter) const;
   // Captures the values that the entry's limit text names into its snapshot: the separate
   // buffer when its module keeps snapshots in their own file, else the user text. FALSE, with
   // nothing captured, when the variable does not know the entry's limit.
@@ -181,6 +182,15 @@ class CEintrag : public CDateiEintrag {
   // Routes a changed entry: on a plain client to its module, otherwise to the project's entry
   // file store, which writes it and hands it on; nothing without a store.
   void Speichern();
+  // Whether the entry may be processed now: the project's network is ready (no project: TRUE).
+  virtual BOOL IsBereit();
+  // Reads the entry's own record again from its daily file in the project's data folder; FALSE
+  // when the file does not open or does not hold the whole record, else what Lesen answers.
+  virtual BOOL NeuLesen();
+  // The entry of the other module (the event module for an alarm, the alarm module for an
+  // event) with the same variable, limit and time stamp: from that module's list, else read
+  // from its daily file of the entry's day into the list given. None without that module.
+  CEintrag* FindeZwilling(QV_CEintraege& liste) const;
 
   DWORD GetSatzLaenge(const CEintragDatei* pDatei, WORD wVersion) const override;
   BOOL Lesen(const CEintragDatei* pDatei, CSatzLeser& leser, WORD wVersion) override;
@@ -231,6 +241,9 @@ class CEintrag : public CDateiEintrag {
   void SerializeTexte(CArchive& ar, WORD wVersion);
   void SerializeDaten(CArchive& ar);
   void LeseTexte(CSatzLeser& leser, const CEintragDatei* pDatei, WORD wVersion);
+  // The 8-bit user text field of the older layouts: a value snapshot keeps its bytes, any
+  // other text is converted.
+  void LeseAltenText(CSatzLeser& leser, UINT nBytes);
   void FindeVariable(DWORD dwId);
   void MeldeDoppelt(const CString& strKey) const;
 
@@ -278,6 +291,11 @@ class CAlarm : public CEintrag {
   // Deletes a gone alarm that waits for deletion (flag bit 8).
   BOOL Loeschen();
   BOOL BlinkQuittieren(DWORD dwVariablenId);
+  // Where the project does not process alarms itself: the alarm is moved out of the list
+  // (state 8, list bit 1), leaves its class counts and is routed on. TRUE.
+  BOOL Auslagern();
+  // Also the alarm module has its list; FALSE without alarm module.
+  BOOL IsBereit() override;
   // Gone and not reactivated since.
   BOOL IsGegangen() const;
   // Reactivated later than it went (seconds, then milliseconds).
@@ -306,6 +324,12 @@ class CAlarm : public CEintrag {
   void UebernimmGrenzwertZustand(CVariableRT* pVariable, DWORD dwGrenzwert, const W* pWert);
   // The alarm module counts the new alarm, which is then saved.
   void Gekommen();
+  // A blinking alarm stops blinking; its module's list checks whether the variable's blink
+  // acknowledgement is still pending.
+  void HoereAufZuBlinken();
+  // The variable's acknowledgement interlocking: with the interlocking switch on, the check
+  // for setting its variable to its value runs (and writes when it allows it).
+  void PruefeQuitVerriegelung() const;
   // Lasted (until it went, else until now) at least the filter's least duration.
   BOOL HatMindestDauer(const IEintragFilter& filter) const;
 };
@@ -345,6 +369,9 @@ class CCel : public CEintrag {
   // text, user and computer, with an empty value of the variable's data type (1 without
   // variable); marked for printing as value changes. No value snapshot. TRUE.
   BOOL KommtSystem(const CCelSystem& ereignis);
+  // FALSE while an event module that passes changes at once has no list yet, else as any
+  // entry.
+  BOOL IsBereit() override;
 
   DWORD m_dwCelWort = 0;
   BYTE m_byArt = 0;

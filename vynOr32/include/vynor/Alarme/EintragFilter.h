@@ -30,6 +30,8 @@ class IEintragFilter {
   // The groups and classes an entry must be in; empty for all.
   virtual std::vector<WORD> GetGruppen() const = 0;
   virtual std::vector<WORD> GetKlassen() const = 0;
+  // The alarm areas the variable of an entry must be in; empty for all.
+  virtual std::vector<WORD> GetBereiche() const { return {}; }
   // Whether the filter names projects, and whether it names this one.
   virtual BOOL HatProjektListe() const = 0;
   virtual BOOL HatProjekt(const CString& strName) const = 0;
@@ -39,6 +41,8 @@ class IEintragFilter {
   virtual BOOL PasstVariable(CVariableRT& variable) const = 0;
   // The window of the time filter for now (seconds); FALSE when it gives none.
   virtual BOOL ZeitFensterJetzt(LONGLONG& von, LONGLONG& bis) const = 0;
+  // The entries are to be read from the daily files rather than the module's list.
+  virtual BOOL IsHistorie() const { return FALSE; }
   // The most entries a history read keeps unless it is unlimited.
   virtual DWORD GetMaxAnzahl() const = 0;
   virtual BOOL IsUnbegrenzt() const = 0;

@@ -5,6 +5,8 @@
 // CEintragListe holds alarms and CEintragListeCel events.
 #pragma once
 
+#include <functional>
+
 #include "platform/framework.h"
 #include "qvtools/QV_ObList.h"
 
@@ -126,7 +128,8 @@ class CEintragListe : public CEintragListeAllg {
 
   // A new alarm appended to the list, none when the list refuses it.
   CEintrag* NeuerEintrag(CVariableRT* pVariable) override;
-  // Marks a gone alarm as moved out (state 8, list bit 1); TRUE when it is or was moved out.
+  // Moves a gone alarm out (state 8, list bit 1): it leaves its class counts and is saved, and
+  // its module deletes it; TRUE when it is or was moved out.
   BOOL Verdraenge(CEintrag* pEintrag) override;
   void AssignListe(const CEintragListeAllg& other) { Assign(other); }
   // The latest current alarm of the variable and limit: walking from the tail, the first alarm
@@ -163,6 +166,16 @@ class CEintragListe : public CEintragListeAllg {
   // Replays every alarm's states (comes; goes and a later reactivation; acknowledged) through
   // the module's class counts, then gives each its state back.
   void ZaehleNeu();
+  // Once the blinking alarm left the current alarms and no current alarm of its variable
+  // blinks, the variable's blink acknowledgement is no longer pending.
+  void PruefeBlinken(const CAlarm& alarm) const;
+  // While a current alarm of the variable blinks, FALSE. Otherwise the variable's blinking is
+  // acknowledged: its acknowledgement is no longer pending and, unless a reaction matrix
+  // demands it, it stops blinking and tells its elements. TRUE.
+  BOOL BlinkQuitSenden(CVariableRT* pVariable) const;
+  // Every alarm, from the tail, is offered the blink acknowledgement for the variable id; when
+  // any took it, the variable stops blinking. Whether any alarm took it.
+  BOOL BlinkQuitVariable(DWORD dwVariablenId);
 
  private:
   // The alarm's variable still has the limit the alarm names; it gets its limit state back
@@ -175,6 +188,8 @@ class CEintragListe : public CEintragListeAllg {
   // With the alarm module's reactivation option, the current alarm of the variable and limit
   // when it is not acknowledged.
   CAlarm* FindeReaktivierbar(const CVariableRT* pVariable, DWORD dwGrenzwert) const;
+  // A current alarm of the variable blinks.
+  BOOL BlinktAktuellerAlarm(const CVariableRT* pVariable) const;
 };
 
 class CEintragListeCel : public CEintragListeAllg {
@@ -195,7 +210,16 @@ class CEintragListeCel : public CEintragListeAllg {
   DWORD NachLaden() override;
   // The number of copies.
   int KopiereGefiltert(QV_CEintraege& ziel, const IEintragFilter* pFilter) const override;
-  // Marks the event as moved out (state 8, state byte 0x68); FALSE for one without record.
+  // Moves the event out (state 8, state byte 0x68) and saves it, and its module deletes it;
+  // FALSE for one without record.
   BOOL Verdraenge(CEintrag* pEintrag) override;
   void AssignListe(const CEintragListeAllg& other) { Assign(other); }
+  // A logged value change of the variable becomes a new event of its project's event module
+  // list, under the conditions of Melde.
+  static BOOL MeldeWert(CVariableRT* pVariable);
+
+ private:
+  // The checks of Melde on the variable's project, then komme fills a new event of its event
+  // module's list.
+  static BOOL MeldeBeiModul(CVariableRT* pVariable, const std::function<BOOL(CCel&)>& komme);
 };

@@ -15,6 +15,8 @@ class CVariableRT;
 
 inline constexpr DWORD WERTABBILD_IM_TEXT = 160;
 inline constexpr DWORD WERTABBILD_IM_PUFFER = 264;
+// The first byte of a user text that holds a snapshot.
+inline constexpr BYTE WERTABBILD_MARKE = 1;
 
 // Writes the records of a capture into the snapshot's bytes (their size is the capacity).
 class CWertAbbildSchreiber {
@@ -55,6 +57,11 @@ class CWertAbbildLeser {
   BOOL m_bAlt;
   DWORD m_dwPosition = 1;
 };
+
+// Rewrites the records of a snapshot in the layout below 5503 (the length in the high nibble
+// of the flags) to the current one (the length in the second byte), record after record while
+// a record's head ends within the first 80 bytes; the other bits stay.
+void WandleAltesAbbild(std::vector<BYTE>& bytes);
 
 // The 80 UTF-16 units of a user text as its 160 bytes and back, little-endian.
 std::vector<BYTE> TextAlsBytes(const TCHAR (&szText)[80]);

@@ -76,6 +76,10 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   // A held alarm of the state comes now (its group and class let it through).
   void RaiseHeldAlarm(LONG nStateId);
   BOOL IsHeld() const { return m_bHeld; }
+  // A listed alarm of the state gives the holder its state back after loading: the state is
+  // current and reported, with no previous one and in alarm (no first evaluation), so the
+  // value that leaves it ends the alarm and one that stays raises no second alarm.
+  void StelleAlarmZustandWiederHer(LONG nStateId);
 
   // The matrix's state count and the state of an id, as automation reads them.
   LONG GetCount();

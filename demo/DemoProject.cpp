@@ -9,8 +9,11 @@
 #include "qvtools/QV_MemFile.h"
 #include "qvtools/QV_Profile.h"
 #include "qvtools/W.h"
+#include "vynor/Alarme/Bereich.h"
+#include "vynor/Alarme/Gruppe.h"
 #include "vynor/Treiber/Trb.h"
 #include "vynor/Variablen/BaseType.h"
+#include "vynor/Variablen/VarGrenze.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/vynFunctions/FktListe.h"
 #include "vynor/vynFunctions/FktVar.h"
@@ -105,6 +108,45 @@ void AddSetValueDemo(CDemoProject& demo, CSimpleType* pInteger) {
   };
 }
 
+CGruppe* DemoGroup(LPCWSTR pszName, BOOL bClass) {
+  auto* pGroup = new CGruppe(nullptr);
+  pGroup->m_strName = pszName;
+  pGroup->m_dwTyp = bClass ? GRUPPE_TYP_KLASSE : 0;
+  return pGroup;
+}
+
+// SimRamp's maximum limit: an alarm of group 1 and class 1 to acknowledge, with an event, and
+// the alarm configuration that names them, with the area of the plant that SimRamp belongs to;
+// both modules keep daily files and write their ring files on every change, and an
+// acknowledgement enters an event.
+void AddDemoAlarm(CDemoProject& demo, CVariableRT& ramp) {
+  auto* pLimit = new CVarGrenze(nullptr, ramp.GetId(), &ramp, 0);
+  pLimit->SetActive(TRUE);
+  pLimit->SetIsMax(TRUE);
+  pLimit->SetLimitValue(DEMO_RAMP_LIMIT);
+  pLimit->SetAlarm(TRUE);
+  pLimit->SetCel(TRUE);
+  pLimit->SetAlarmAcknowledge(TRUE);
+  pLimit->SetGroup(DEMO_ALARM_GROUP);
+  pLimit->SetClass(DEMO_ALARM_CLASS);
+  pLimit->SetText(DEMO_RAMP_LIMIT_TEXT);
+  ramp.AddLimit(pLimit);
+  ramp.SetAlarmDomain(DEMO_ALARM_AREA);
+  demo.alarmClasses = std::make_shared<CGruppenListe>(nullptr, 2);
+  demo.alarmClasses->SetAt(DEMO_ALARM_CLASS, u"Alarm", DemoGroup(u"Alarm", TRUE));
+  demo.alarmGroups = std::make_shared<CGruppenListe>(nullptr, 1);
+  demo.alarmGroups->SetAt(DEMO_ALARM_GROUP, u"Ramp", DemoGroup(u"Ramp", FALSE));
+  demo.alarmAreas = std::make_shared<CBereichListe>(nullptr);
+  auto* pArea = new CBereich(nullptr);
+  pArea->m_strName = u"Plant";
+  demo.alarmAreas->SetAt(DEMO_ALARM_AREA, pArea->m_strName, pArea);
+  for (LPCWSTR pszSection : {u"ALARM", u"BTB"}) {
+    demo.settings.emplace_back(pszSection, u"SAVE_ONLY_STACK", u"0");
+    demo.settings.emplace_back(pszSection, u"SAVE_BIN_ALWAYS", u"1");
+  }
+  demo.settings.emplace_back(u"ALARM", u"QUIT_IN_CEL", u"1");
+}
+
 }  // namespace
 
 CDemoProject MakeDemoProject(const CString& directory) {
@@ -136,6 +178,7 @@ CDemoProject MakeDemoProject(const CString& directory) {
                     SystemVariable(4, u"SysUptime", kSystemTypeUptime, BYTE{QV_TYPE_UDINT}),
                     SystemVariable(5, u"SysProject", kSystemTypeProject, BYTE{QV_TYPE_STRING})};
   AddSetValueDemo(demo, pInteger.get());
+  AddDemoAlarm(demo, static_cast<CVariableRT&>(*demo.variables[0]));
   return demo;
 }
 

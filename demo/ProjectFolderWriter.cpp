@@ -381,6 +381,19 @@ void WriteFunctionsContent(const CDemoProject& project, CArchive& ar) {
   ar.m_pDocument = nullptr;
 }
 
+// The demo's alarm configuration, its containers stored for the project's version.
+void WriteAlarmContent(const CDemoProject& project, CArchive& ar) {
+  QV_CSerialize context(&ar, nullptr, QV_CSerialize::NilUuid, project.GetVersion());
+  CAmlCelInhalt content;
+  content.pKlassen = project.alarmClasses.get();
+  content.pGruppen = project.alarmGroups.get();
+  content.pBereiche = project.alarmAreas.get();
+  content.alarm = project.alarmPart;
+  content.cel = project.eventPart;
+  CAmlCelDatei::Schreibe(ar, content);
+  ar.m_pDocument = nullptr;
+}
+
 void WriteProjectCmpContent(const CDemoProject& project, CArchive& ar) {
   const CProjektModules& modules = GetProjektModules();
   WriteRecord(modules.fonts, ar);
@@ -432,6 +445,8 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
       content = [&project](CArchive& ar) { WriteVariableList(project, ar); };
     if (CString(pszFile) == u"functions.cmp" && project.functions)
       content = [&project](CArchive& ar) { WriteFunctionsContent(project, ar); };
+    if (CString(pszFile) == u"amlcel.cmp" && (project.alarmClasses || project.alarmGroups || project.alarmAreas))
+      content = [&project](CArchive& ar) { WriteAlarmContent(project, ar); };
     if (!WriteModuleFile(DemoSystemFile(project, pszFile), project.GetVersion(), 0, content)) return FALSE;
   }
   if (!WriteMonitorFile(project)) return FALSE;

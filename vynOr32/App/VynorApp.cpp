@@ -9,6 +9,7 @@
 #include "qvtools/QV_ExceptionHandler.h"
 #include "qvtools/QV_SysOp.h"
 #include "qvtools/QV_SysOpProcess.h"
+#include "vynor/Alarme/CelSystem.h"
 #include "vynor/App/AppTexts.h"
 #include "vynor/App/LanguageLibrary.h"
 #include "vynor/MainFrame/MainFrm.h"
@@ -133,9 +134,13 @@ BOOL CVynorApp::InitInstanceSteps() {
   GetMonitorRTMap().Init();
   m_pStartProjekt->StartWithMainWindow(m_pMainWnd);
   if (!m_pMainWnd) return FALSE;
+  for (CProjektRT* pProjekt : RunningProjects()) {
+    if (pProjekt != m_pStartProjekt) pProjekt->StartWithMainWindow(m_pMainWnd);
+    CCelSystem(pProjekt, IDS_SYSTEM_STARTED, nullptr, nullptr).Post(FALSE, TRUE);
+  }
   StartSysMath();
-  // The system event of the start, the additional libraries, the start screens and the
-  // drivers' start command come with their modules.
+  // The additional libraries, the start screens and the drivers' start command come with their
+  // modules.
   m_pMainWnd->ShowWindow(SW_SHOWNORMAL);
   m_pMainWnd->SetForegroundWindow();
   m_pMainWnd->UpdateWindow();

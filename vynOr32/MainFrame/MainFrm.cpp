@@ -5,6 +5,7 @@
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_Progress.h"
 #include "qvtools/QV_Thread.h"
+#include "vynor/Alarme/CelSystem.h"
 #include "vynor/App/AppTexts.h"
 #include "vynor/App/Vynor.h"
 #include "vynor/Projekt/ProjektListe.h"
@@ -163,7 +164,9 @@ void CMainFrame::OnClose() {
   m_bStopWaiting = FALSE;
   if (m_bStopping) return;
   m_bStopping = TRUE;
-  // The system event of the stop and the network server's farewell come with their modules.
+  for (CProjektRT* pProjekt : CVynor::RunningProjects())
+    CCelSystem(pProjekt, IDS_SYSTEM_STOPPED, nullptr, nullptr).Post(FALSE, TRUE);
+  // The network server's farewell comes with the network.
   GetMonitorRTMap().CloseAllFrames();
   CFrameWnd::OnClose();
 }

@@ -4,7 +4,8 @@
 // running time, system variable type 184) and SysProject (the project's name, type 3). It sets
 // values too: SimSetpoint (INTEGER, HARDDISK 40, a cell that keeps what is written), the
 // function "SetSimSetpoint" that writes 42 to it and waits for the driver's acknowledgement, and
-// the driver commands "StartSim" and "StopSim" on "SIM". vyndemo writes it; the tests run it.
+// the driver commands "StartSim" and "StopSim" on "SIM". SimRamp has a maximum limit that
+// raises an alarm and enters an event (see AddDemoAlarm). vyndemo writes it; the tests run it.
 #pragma once
 
 #include <string>
@@ -21,6 +22,12 @@ inline constexpr DWORD DEMO_FKT_SIM_START = 2;
 inline constexpr DWORD DEMO_FKT_SIM_STOP = 3;
 inline constexpr WORD DEMO_COMMAND_START = 1;
 inline constexpr WORD DEMO_COMMAND_STOP = 2;
+// SimRamp's maximum limit, its text, and the alarm group, class and area it belongs to.
+inline constexpr double DEMO_RAMP_LIMIT = 10;
+inline constexpr char16_t DEMO_RAMP_LIMIT_TEXT[] = u"SimRamp high";
+inline constexpr WORD DEMO_ALARM_GROUP = 1;
+inline constexpr WORD DEMO_ALARM_CLASS = 1;
+inline constexpr WORD DEMO_ALARM_AREA = 1;
 
 // The demo project in the folder (a device path or a full Linux path ending with its separator).
 CDemoProject MakeDemoProject(const CString& directory);

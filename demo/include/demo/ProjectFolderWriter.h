@@ -14,10 +14,13 @@
 
 #include "platform/afx_gdi.h"
 #include "platform/framework.h"
+#include "vynor/Alarme/AmlCelDatei.h"
 
 class CBaseType;
 class CFktListe;
 class CVariableBase;
+class CGruppenListe;
+class CBereichListe;
 
 // A screen of the project: its picture information and its screen file "<name>.ZPP" in the
 // pictures folder, a screen without elements shown in the frame of that stored name.
@@ -98,6 +101,13 @@ struct CDemoProject {
   // "functions.cmp": puts the project's functions into the list, which belongs to a project of
   // the folder's name, directory and version; without it the list of a new project.
   std::function<void(CFktListe& list)> functions;
+  // "amlcel.cmp": the alarm classes, groups and areas and the modules' parts; without any of
+  // the containers the record of a new project.
+  std::shared_ptr<CGruppenListe> alarmClasses;
+  std::shared_ptr<CGruppenListe> alarmGroups;
+  std::shared_ptr<CBereichListe> alarmAreas;
+  CAlarmModulTeil alarmPart;
+  CCelModulTeil eventPart;
 
   WORD GetVersion() const { return static_cast<WORD>(nMajor * 1000 + nMinor * 10 + nServicePack); }
 };

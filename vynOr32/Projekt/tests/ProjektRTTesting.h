@@ -118,6 +118,9 @@ class RegistryScope {
     GetProjektModules().sysMath = {};
     // It acts on the alarm module, which the tests replace by recorders.
     GetProjektModules().application.pfnUpdateListActionRights = nullptr;
+    // So do the modules' resets.
+    GetProjektModules().alarm.pfnReset = nullptr;
+    GetProjektModules().events.pfnReset = nullptr;
   }
   ~RegistryScope() { GetProjektModules() = m_saved; }
   RegistryScope(const RegistryScope&) = delete;

@@ -74,10 +74,19 @@ TEST(ProjectFolderWriter, TheProjectFileHoldsTheRecordsLaidOutByTheLoader) {
   // The function list of a new project: its tag and no functions.
   const Bytes functions = Header(6500, 0) + Bytes{0x64, 0x19, 0x02, 0x00} + Dword(0);
   EXPECT_EQ(FileOf(root.File(demo, "functions.cmp")), functions);
+  // The alarm configuration of a new project: no classes, no groups, the zero block of 1024
+  // bytes, the alarm module's part (settings 6, three empty status line limits, 100 entries),
+  // the event module's part (100 entries), no areas.
+  const Bytes noItems = {0x64, 0x19, 0x02, 0x00, 0x00, 0x00};
+  Bytes alarms = Header(6500, 0) + noItems + noItems + Dword(1024) + Bytes(1024, 0) + Bytes{0x00, 0x00} + Dword(6);
+  for (int i = 0; i < 3; ++i) alarms = alarms + Dword(0) + Wide("");
+  alarms = alarms + Bytes{0x64, 0x00, 0x00, 0x00} + Dword(0) + Bytes{0x64, 0x00} + noItems;
+  EXPECT_EQ(FileOf(root.File(demo, "amlcel.cmp")), alarms);
   // "templates.cmp" and "symbols.cmp" hold the screens' content; the screen tests read them.
   for (const char16_t* file : kDemoModuleFiles) {
     const std::u16string_view name(file);
-    if (name == u"templates.cmp" || name == u"symbols.cmp" || name == u"variables.cmp" || name == u"functions.cmp")
+    if (name == u"templates.cmp" || name == u"symbols.cmp" || name == u"variables.cmp" || name == u"functions.cmp" ||
+        name == u"amlcel.cmp")
       continue;
     EXPECT_EQ(FileOf(root.File(demo, vyn::Utf16ToUtf8(file).c_str())), Header(6500, 0)) << vyn::Utf16ToUtf8(file);
   }

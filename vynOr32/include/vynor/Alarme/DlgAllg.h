@@ -286,6 +286,13 @@ class CDlgAlarm : public CDlgAllg {
   LPDISPATCH AlarmItems(LPCTSTR pszFilter) { return NeueSammlung(pszFilter); }
   void FeuereEreignis(CAlarm& alarm);
 
+  // Reads the module's part of "amlcel.cmp" (AmlCelDatei.cpp), then, with a project, loads the
+  // ring file and counts the list.
+  void LeseModulTeil(CArchive& ar);
+  // The alarm status line's three limits on the number of entries (0: none) and their texts.
+  DWORD m_adwParam[3] = {};
+  CString m_astrParam[3];
+
  protected:
   DECLARE_DISPATCH_MAP()
 };
@@ -322,6 +329,10 @@ class CDlgCel : public CDlgAllg {
   // The status state of the variable enters the list as an event when it is an event state;
   // FALSE when the event was due and could not be entered; nothing while the module is off.
   BOOL MeldeStatusZustand(CVariableRT* pVariable, const CZustand& state, LONG nStateId);
+
+  // Reads the module's part of "amlcel.cmp" (AmlCelDatei.cpp), then, with a project, loads the
+  // ring file.
+  void LeseModulTeil(CArchive& ar);
 
  protected:
   DECLARE_DISPATCH_MAP()

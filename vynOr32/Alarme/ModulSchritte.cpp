@@ -1,0 +1,44 @@
+// The alarm and event modules in the running project's module steps: created and released with
+// the project, reset and loaded through "amlcel.cmp", and their work once per blink period.
+#include "vynor/Alarme/AmlCelDatei.h"
+#include "vynor/Alarme/DlgAllg.h"
+#include "vynor/Alarme/EintragSpeicher.h"
+#include "vynor/Projekt/ProjektModules.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/vynFunctions/FktListe.h"
+
+namespace {
+
+// The code the event module's periodic work passes to its first list window.
+constexpr int kFensterZyklus = 9;
+
+// The entry file store trims the lists and finishes its writes; then the functions that the
+// groups and classes of coming alarms collected run, in the order collected.
+void AlarmZyklus(CProjektRT& projekt, CDlgAlarm& alarm) {
+  if (CEintragSpeicher* pSpeicher = projekt.GetEintragSpeicher()) pSpeicher->Zyklus();
+  CDWordArray funktionen;
+  funktionen.Copy(alarm.m_funktionsListe);
+  alarm.m_funktionsListe.RemoveAll();
+  for (INT_PTR i = 0; i < funktionen.GetSize(); ++i) FktAusfuehren(projekt.GetFktListe(), funktionen[i]);
+}
+
+const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
+  CAlarmEntry& alarm = modules.alarm;
+  alarm.pfnCreate = [](CProjektRT& projekt) { return new CDlgAlarm(&projekt); };
+  alarm.pfnDelete = [](CDlgAlarm* pModul) { pModul->InternalRelease(); };
+  alarm.pfnReset = [](CDlgAlarm& modul) { modul.ListeLeeren(); };
+  // The alarm module reads the whole file: the classes, groups and areas and both modules.
+  alarm.pfnLoad = [](CProjektRT& projekt, CDlgAlarm&) {
+    CAmlCelDatei(projekt).Lade();
+    return TRUE;
+  };
+  alarm.pfnPeriodic = AlarmZyklus;
+  alarm.pfnWriteNewContent = [](CArchive& ar) { CAmlCelDatei::Schreibe(ar, CAmlCelInhalt()); };
+  CEventEntry& events = modules.events;
+  events.pfnCreate = [](CProjektRT& projekt) { return new CDlgCel(&projekt); };
+  events.pfnDelete = [](CDlgCel* pModul) { pModul->InternalRelease(); };
+  events.pfnReset = [](CDlgCel& modul) { modul.ListeLeeren(); };
+  events.pfnPeriodic = [](CProjektRT&, CDlgCel& modul) { modul.BenachrichtigeFenster(kFensterZyklus); };
+});
+
+}  // namespace

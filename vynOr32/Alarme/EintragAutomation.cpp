@@ -1,5 +1,7 @@
 // The entries as automation objects: an alarm is an AlarmItem, an event a CelItem. Both show
 // their entry's content read-only; an AlarmItem also acknowledges and deletes its alarm.
+#include <algorithm>
+
 #include "platform/com_olevariant.h"
 #include "qvtools/QV_TimeFunctions.h"
 #include "vynor/Alarme/AlarmAutomation.h"
@@ -107,7 +109,11 @@ CString CEintrag::DispGetUser() { return CString(m_szUser); }
 
 CString CEintrag::DispGetComputer() { return CString(m_szComputer); }
 
-CString CEintrag::DispGetUsertext() { return CString(m_szText); }
+// A value snapshot may fill the field without a terminator: the text ends with the field.
+CString CEintrag::DispGetUsertext() {
+  const auto* pEnde = std::find(std::begin(m_szText), std::end(m_szText), u'\0');
+  return CString(m_szText, static_cast<int>(pEnde - std::begin(m_szText)));
+}
 
 SHORT CEintrag::DispGetAlarmGroup() { return static_cast<SHORT>(m_wGruppe); }
 

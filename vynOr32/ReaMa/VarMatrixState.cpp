@@ -157,11 +157,13 @@ namespace {
 
 constexpr int kVariablenTextZeichen = 128;
 
-// The variable names of a variable text: its items that begin with "%", without the "%"; of
-// a name that begins with "@" and holds a "+" only what follows the first "+".
+// The variable names of a variable text: the items after its "$" that begin with "%", without
+// the "%"; of a name that begins with "@" and holds a "+" only what follows the first "+". The
+// items are those that the entries' value snapshots capture, so the first one counts too.
 std::vector<CString> TextVariablenNamen(const CString& text) {
   std::vector<CString> namen;
-  const std::u16string_view inhalt = text.View().substr(0, kVariablenTextZeichen);
+  std::u16string_view inhalt = text.View().substr(0, kVariablenTextZeichen);
+  if (!inhalt.empty()) inhalt.remove_prefix(1);
   for (size_t nAnfang = 0; nAnfang <= inhalt.size();) {
     size_t nEnde = inhalt.find(u';', nAnfang);
     if (nEnde == std::u16string_view::npos) nEnde = inhalt.size();

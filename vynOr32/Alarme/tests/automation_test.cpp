@@ -3,6 +3,7 @@
 // reach a sink advised on a module's connection point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -234,6 +235,15 @@ TEST_F(Automation, AnAlarmItemShowsItsAlarmReadOnly) {
   CallByName(pItem, u"Name", DISPATCH_PROPERTYPUT, {QV_CVariant(u"W")}, schreiben);
   EXPECT_TRUE(FAILED(schreiben.hr));
   EXPECT_EQ(Text(pItem, u"Name"), u"V");
+}
+
+// A user text that fills all of its field (a value snapshot leaves no terminator) ends with the
+// field; the user name behind it is no part of it.
+TEST_F(Automation, AUserTextThatFillsItsFieldEndsWithTheField) {
+  CAlarm& alarm = Kommt(Mittag());
+  std::fill(std::begin(alarm.m_szText), std::end(alarm.m_szText), u'x');
+  std::u16string(u"Max").copy(alarm.m_szUser, 3);
+  EXPECT_EQ(Text(alarm.GetIDispatch(FALSE), u"Usertext"), std::u16string(80, u'x'));
 }
 
 TEST_F(Automation, ACelItemShowsItsEventReadOnly) {

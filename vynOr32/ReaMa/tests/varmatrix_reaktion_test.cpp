@@ -382,6 +382,12 @@ TEST_F(ReaktionTest, TheVariablesThatStateTextsNameAreAdvisedAndListed) {
   ASSERT_EQ(list.GetSize(), 2);
   EXPECT_EQ(list[0], pZwei);
   EXPECT_EQ(list[1], pDrei);
+  // A text whose first item names a value: the snapshot captures it, so it is advised too.
+  list.RemoveAll();
+  m_matrix.State(kEreignis).SetText(u"$%Flow;l/s");
+  EXPECT_TRUE(Holder().AdviseTextVariables(list));
+  ASSERT_EQ(list.GetSize(), 1);
+  EXPECT_EQ(list[0], pDrei);
   for (CVariableRT* pVariable : {pZwei, pDrei}) {
     EXPECT_TRUE(pVariable->IsAdvisedForGood());
     EXPECT_TRUE(pVariable->IsShownInStateText());

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "DrvKit32/DrvKitApp.h"
@@ -42,6 +43,17 @@ void SetFailedUnless(CCmdDrv& cmd, BOOL bOk) {
   if (!bOk) cmd.SetResult(CCmdDrv::ERR_FAILED);
 }
 
+// The plug-in's servers that are alive, in creation order.
+std::vector<CDriverServer*>& LiveServers() {
+  static std::vector<CDriverServer*> servers;
+  return servers;
+}
+
+std::mutex& LiveServersLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 }  // namespace
 
 CDriverServer::CDriverServer() : m_Point(AddConnectionPoint(IID_IDriverServer)) {
@@ -51,16 +63,30 @@ CDriverServer::CDriverServer() : m_Point(AddConnectionPoint(IID_IDriverServer)) 
   // that runtime's server ended is replaced, so that a later runtime starts the driver afresh.
   if (pApp->GetDriverObject() != nullptr && pApp->GetDriverObject()->IsTerminated()) pApp->RecreateDriverObject();
   if (CTreiberObj* pDriver = pApp->GetDriverObject()) pDriver->OnServerCreated(this);
+  std::lock_guard lock(LiveServersLock());
+  LiveServers().push_back(this);
 }
 
+// Several servers of one plug-in may live at once; the driver object belongs to all of them
+// and ends only with the last. While others remain, the latest of them takes over the link.
 CDriverServer::~CDriverServer() {
-  if (CDrvKitApp* pApp = GetDrvKitApp()) {
-    if (CTreiberObj* pDriver = pApp->GetDriverObject()) {
-      pDriver->Shutdown();
-      pDriver->EndThreads();
-      if (pDriver->GetServer() == this) pDriver->OnServerCreated(nullptr);
-    }
+  CDriverServer* pSuccessor = nullptr;
+  {
+    std::lock_guard lock(LiveServersLock());
+    auto& servers = LiveServers();
+    std::erase(servers, this);
+    if (!servers.empty()) pSuccessor = servers.back();
   }
+  CDrvKitApp* pApp = GetDrvKitApp();
+  CTreiberObj* pDriver = pApp ? pApp->GetDriverObject() : nullptr;
+  if (pDriver == nullptr) return;
+  if (pSuccessor != nullptr) {
+    if (pDriver->GetServer() == this) pDriver->OnServerCreated(pSuccessor);
+    return;
+  }
+  pDriver->Shutdown();
+  pDriver->EndThreads();
+  if (pDriver->GetServer() == this) pDriver->OnServerCreated(nullptr);
 }
 
 const vyn::DispInterface& CDriverServer::DispatchTable() {

@@ -1,6 +1,7 @@
 #include "qvtools/QV_ThreadSwitch.h"
 
 #include <memory>
+#include <mutex>
 
 #include "qvtools/QV_ErrorLog.h"
 
@@ -26,10 +27,19 @@ QV_CThreadSwitch::~QV_CThreadSwitch() {
   }
 }
 
+// The request posted under this number, taken over; null when the number is none of this
+// switch's requests (a message another program posted to the window is no address here).
+std::unique_ptr<QV_CThreadSwitch::Request> QV_CThreadSwitch::TakeRequest(LPARAM lParam) {
+  auto* pRequest = reinterpret_cast<Request*>(lParam);
+  std::lock_guard lock(m_postedLock);
+  if (m_posted.erase(pRequest) == 0) return nullptr;
+  return std::unique_ptr<Request>(pRequest);
+}
+
 void QV_CThreadSwitch::FreeQueued() {
   MSG msg;
   while (PeekMessage(&msg, m_hWnd, QV_WM_THREADSWITCH, QV_WM_THREADSWITCH, PM_REMOVE)) {
-    std::unique_ptr<Request> pRequest(reinterpret_cast<Request*>(msg.lParam));
+    std::unique_ptr<Request> pRequest = TakeRequest(msg.lParam);
     if (!pRequest) continue;
     CSingleLock lock(&m_cHandOver, TRUE);
     if (pRequest->pState && !pRequest->bCancelled) pRequest->pState->store(kFailed);
@@ -41,8 +51,12 @@ BOOL QV_CThreadSwitch::Call(ThreadSwitchFunc pfn, void* pArg1, void* pArg2, void
                             StillWaiting stillWaiting) {
   std::atomic<int> state{kPending};
   auto* pRequest = new Request{{pArg1, pArg2, pArg3, pArg4}, pfn, bWait ? &state : nullptr, FALSE};
+  {
+    std::lock_guard lock(m_postedLock);
+    m_posted.insert(pRequest);
+  }
   if (!m_hWnd || !PostMessage(QV_WM_THREADSWITCH, 0, reinterpret_cast<LPARAM>(pRequest))) {
-    delete pRequest;
+    TakeRequest(reinterpret_cast<LPARAM>(pRequest));
     return FALSE;
   }
   if (!bWait) return TRUE;
@@ -87,7 +101,7 @@ bool CallGuarded(QV_CThreadSwitch::ThreadSwitchFunc pfn, void* const* pArg) {
 }  // namespace
 
 LRESULT QV_CThreadSwitch::OnThreadSwitch(WPARAM, LPARAM lParam) {
-  std::unique_ptr<Request> pRequest(reinterpret_cast<Request*>(lParam));
+  std::unique_ptr<Request> pRequest = TakeRequest(lParam);
   if (!pRequest) return 0;
   if (pRequest->pState) {
     CSingleLock lock(&m_cHandOver, TRUE);

@@ -321,6 +321,29 @@ TEST(DrvKitServer, AServerAfterAnEndedOneGetsAFreshDriverObject) {
   pServer->Release();
 }
 
+// A second server made and ended while the first still runs leaves the driver running for the
+// first, which gets the link back and ends the driver when it goes as the last one.
+TEST(DrvKitServer, OnlyTheLastServerEndsTheDriverObject) {
+  ReloadApp app;
+  app.SetDriverObject(new CountingDriver, TRUE);
+  CTreiberObj* pDriver = app.GetDriverObject();
+  auto* pFirst = new CDriverServer;
+  auto* pSecond = new CDriverServer;
+  EXPECT_EQ(pDriver->GetServer(), pSecond);
+  pSecond->Release();
+  EXPECT_FALSE(pDriver->IsTerminated());
+  EXPECT_EQ(pDriver->GetServer(), pFirst);
+
+  // The first one ended while a later one lives: the later one keeps the driver.
+  auto* pThird = new CDriverServer;
+  pFirst->Release();
+  EXPECT_FALSE(pDriver->IsTerminated());
+  EXPECT_EQ(pDriver->GetServer(), pThird);
+  pThird->Release();
+  EXPECT_TRUE(pDriver->IsTerminated());
+  EXPECT_EQ(pDriver->GetServer(), nullptr);
+}
+
 // A driver that takes every change while it runs.
 class HotDriver : public CountingDriver {
  public:

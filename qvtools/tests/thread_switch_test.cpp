@@ -5,8 +5,11 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
+#include "platform/kernel_paths.h"
 #include "qvtools/QV_ThreadSwitch.h"
 
 namespace {
@@ -18,6 +21,17 @@ bool PumpUntil(const std::function<bool()>& condition) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     MSG msg;
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// Waits until a thread-switch message lies in this thread's queue for the window (at most
+// twenty seconds), leaving it there.
+bool PumpUntilQueued(HWND hwnd, MSG& msg) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!PeekMessage(&msg, hwnd, QV_WM_THREADSWITCH, QV_WM_THREADSWITCH, PM_NOREMOVE)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
@@ -112,6 +126,45 @@ TEST(ThreadSwitchWindow, NoWindowNoCallAndQueuedRequestsAreFreed) {
   }
   PumpPending();
   EXPECT_EQ(sum, 0);
+}
+
+// A switch that counts the requests reaching its window.
+class CountingSwitch : public QV_CThreadSwitch {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == QV_WM_THREADSWITCH) ++nArrived;
+    return QV_CThreadSwitch::WindowProc(message, wParam, lParam);
+  }
+  int nArrived = 0;
+};
+
+// Posts a request with the given number as its address from another program.
+void PostFromAnotherProgram(HWND hwnd) {
+  const std::string command = vyn::ProgramFolder() + "/bild_poster " + std::to_string(HandleToULong(hwnd)) + " " +
+                              std::to_string(QV_WM_THREADSWITCH) + " 1515870800";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+// The hidden window can be found by other programs; what they post is no request of this one:
+// it is neither called nor freed, neither when it is handled nor when the switch goes.
+TEST(ThreadSwitchWindow, ARequestPostedByAnotherProgramIsNeitherCalledNorFreed) {
+  std::atomic<int> sum{0};
+  std::atomic<DWORD> calledOn{0};
+  CountingSwitch window;
+  ASSERT_TRUE(window.CreateEx(0, nullptr, u"QV_CThreadSwitch", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr));
+  PostFromAnotherProgram(window.GetSafeHwnd());
+  EXPECT_TRUE(PumpUntil([&] { return window.nArrived == 1; }));
+  EXPECT_TRUE(window.CallThreadSwitch(Record, &calledOn, (void*)2, &sum, nullptr, 0, 0));
+  PumpPending();
+  EXPECT_EQ(sum, 2);
+
+  {
+    QV_CThreadSwitch closing;
+    ASSERT_TRUE(closing.CreateEx(0, nullptr, u"QV_CThreadSwitch", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr));
+    PostFromAnotherProgram(closing.GetSafeHwnd());
+    MSG msg;
+    EXPECT_TRUE(PumpUntilQueued(closing.GetSafeHwnd(), msg));
+  }
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
+#include <mutex>
+#include <set>
 
 #include "platform/afx_wnd.h"
 #include "platform/framework.h"
@@ -33,7 +36,7 @@ class QV_CThreadSwitch : public CWnd {
   BOOL CallThreadSwitchEx(ThreadSwitchFunc pfn, void* pArg1, void* pArg2, void* pArg3, void* pArg4, int bWait,
                           QV_CThread* pWorker);
 
-  // The handler: 0 for a null request, 1 otherwise.
+  // The handler: 0 for a number that is none of this switch's requests, 1 otherwise.
   LRESULT OnThreadSwitch(WPARAM wParam, LPARAM lParam);
 
   // What a waiting caller is told.
@@ -47,7 +50,11 @@ class QV_CThreadSwitch : public CWnd {
   template <class StillWaiting>
   BOOL Call(ThreadSwitchFunc pfn, void* pArg1, void* pArg2, void* pArg3, void* pArg4, int bWait,
             StillWaiting stillWaiting);
+  std::unique_ptr<Request> TakeRequest(LPARAM lParam);
   void FreeQueued();
 
   CCriticalSection m_cHandOver;
+  // The requests posted and not yet taken; its own lock, so that posting never waits for a call.
+  std::mutex m_postedLock;
+  std::set<Request*> m_posted;
 };

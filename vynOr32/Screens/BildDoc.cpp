@@ -14,11 +14,13 @@
 #include "vynor/Dynele32/EleVect.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/BildView.h"
 #include "vynor/Screens/MonitorAdmin.h"
 #include "vynor/Screens/ScreensTexts.h"
 #include "vynor/Screens/TemplateList.h"
+#include "vynor/Sollwert/SetValueWrite.h"
 #include "vynor/vynFunctions/FktBase.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/vynFunctions/QV_Bildumschaltung.h"
@@ -33,6 +35,8 @@ namespace {
 // The main window's message that opens a screen by name.
 constexpr UINT WM_MAINFRM_OPEN_BILD = WM_USER + 249;
 constexpr int kHistoryDefault = 10;
+// The set-value command with which the screen variable is set on opening and closing.
+constexpr WORD kScreenVarCommand = 1;
 
 CBildHistoryList* g_pHistory = nullptr;
 BOOL g_bBackNavigation = FALSE;
@@ -121,12 +125,14 @@ CBildDoc::~CBildDoc() {
   if (m_pBackImage != nullptr)
     GetGrafikCache().ReleaseImage(GetProjekt(), m_pBackImage);
   m_pBackImage = nullptr;
-  // A screen shown in a window leaves its history entry and runs its close function. Its
-  // screen variable's set-value event needs the chronological event list, which this runtime
-  // does not hold.
+  // A screen shown in a window leaves its history entry, runs its close function and sets its
+  // screen variable to 0.
   if (m_pView != nullptr && IsRuntime()) {
     RecordHistory(m_pView->GetMonitor());
-    if (!CProjektListe::Get().IsReloading()) RunCloseFunction();
+    if (!CProjektListe::Get().IsReloading()) {
+      RunCloseFunction();
+      PostScreenVarEvent(0.0);
+    }
   }
   m_TempObjects.Freigeben();
 }
@@ -142,6 +148,18 @@ void CBildDoc::ApplySwitchParams(const QV_CBildumschaltung* pParams) {
 
 void CBildDoc::RunCloseFunction() {
   if (CFktBase* pClose = m_FktClose.GetFunction()) pClose->RunForWindow(m_pView->GetSafeHwnd(), m_pView->GetMonitor());
+}
+
+void CBildDoc::PostScreenVarEvent(double dValue) {
+  CVariableRT* pVariable = m_ScreenVar.GetVariableRT();
+  if (pVariable == nullptr) return;
+  CString strOld;
+  if (pVariable->HasValue()) pVariable->GetValueText(strOld, 0);
+  CString strNew;
+  pVariable->FormatValue(strNew, dValue);
+  if (!CheckInterlocking(kScreenVarCommand, pVariable, dValue, strNew)) return;
+  const CSetValuesEntry& setValues = GetProjektModules().setValues;
+  if (setValues.pfnLogSetValueEvent != nullptr) setValues.pfnLogSetValueEvent(*pVariable, strOld, strNew, 1, 0, 1, 0);
 }
 
 void CBildDoc::DeleteContents() {

@@ -129,12 +129,11 @@ CSchablonenWnd* CSchablonenWnd::OpenBild(const CBildDoc& header, CMonitorRT* pMo
 }
 
 void CSchablonenWnd::RunOpenActions() {
-  // The screen variable's set-value event needs the chronological event list, which this
-  // runtime does not hold; the open function runs.
   CVynor* pApp = CVynor::Get();
   if ((pApp != nullptr && pApp->IsSuppressingActions()) || !m_pView || !m_pView->GetDoc()) return;
-  if (CFktBase* pOpen = m_pView->GetDoc()->m_FktOpen.GetFunction())
-    pOpen->RunForWindow(m_pView->GetSafeHwnd(), GetMonitorId());
+  CBildDoc* pDoc = m_pView->GetDoc();
+  if (CFktBase* pOpen = pDoc->m_FktOpen.GetFunction()) pOpen->RunForWindow(m_pView->GetSafeHwnd(), GetMonitorId());
+  pDoc->PostScreenVarEvent(1.0);
 }
 
 CRect CSchablonenWnd::PlaceRect(const POINT* pPoint, const RECT* pReference) const {

@@ -9,6 +9,8 @@
 #include "../../Dynele32/tests/DynEleVarTesting.h"
 #include "BildTesting.h"
 #include "FrameTesting.h"
+#include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/vynFunctions/FktListe.h"
 #include "vynor/vynFunctions/FktQueue.h"
@@ -59,9 +61,11 @@ class CRecordingFkt : public CFktBase {
 
 IMPLEMENT_SERIAL(CRecordingFkt, CFktBase, 0)
 
-// The open and close function numbers the next screen window's document gets.
+// The open and close function numbers and the screen variable the next screen window's
+// document gets.
 DWORD g_dwOpen = 0;
 DWORD g_dwClose = 0;
+CVariableRT* g_pScreenVar = nullptr;
 
 // A test screen window whose document is the screen's own, with the two functions linked.
 class FunctionView : public TestView {
@@ -72,6 +76,7 @@ class FunctionView : public TestView {
     m_pDoc->m_ScreenRecord = header;
     m_pDoc->m_FktOpen.SetFktNr(g_dwOpen);
     m_pDoc->m_FktClose.SetFktNr(g_dwClose);
+    if (g_pScreenVar != nullptr) m_pDoc->m_ScreenVar.SetVariable(g_pScreenVar);
     m_nMonitor = static_cast<CSchablonenWnd*>(pFrame)->GetMonitorId();
   }
 };
@@ -116,6 +121,35 @@ class ScreenFunctions : public FrameWindows {
   KindScope m_kind{APPLICATION_KIND_RUNTIME};
   CFktListe m_fktList;
   CFktQueue m_queue;
+};
+
+// The set-value events posted through the project's hook, each as "variable|old|new|flags".
+std::vector<std::string> g_setValueEvents;
+
+// A screen whose variable "Level" (one decimal) is linked, with the set-value events recorded.
+class ScreenVariable : public ScreenFunctions {
+ protected:
+  ScreenVariable() : m_saved(GetProjektModules().setValues) {
+    GetProjektModules().setValues.pfnLogSetValueEvent = [](CVariableRT& variable, const CString& strOld,
+                                                           const CString& strNew, int n1, int n2, int n3, int n4) {
+      CString event;
+      event.Format(u"%s|%s|%s|%d %d %d %d", variable.GetName().GetString(), strOld.GetString(), strNew.GetString(),
+                   n1, n2, n3, n4);
+      g_setValueEvents.push_back(Utf8(event));
+    };
+    m_level.SetName(u"Level");
+    m_level.SetDigits(1);
+    g_pScreenVar = &m_level;
+    g_setValueEvents.clear();
+  }
+  ~ScreenVariable() override {
+    m_map.CloseAllFrames();
+    g_pScreenVar = nullptr;
+    GetProjektModules().setValues = m_saved;
+  }
+
+  const CSetValuesEntry m_saved;
+  CVariableRT m_level{m_projekt.get(), 7, nullptr, 0, 0};
 };
 
 }  // namespace screenfunctions_test
@@ -267,4 +301,53 @@ TEST_F(SwitchParams, SubstituteTheScreensOpenAndCloseFunctionsAndItsVariable) {
   EXPECT_EQ(plain.m_FktOpen.GetFktNr(), 0u);
   EXPECT_EQ(plain.m_FktClose.GetFktNr(), 0u);
   EXPECT_EQ(plain.m_ScreenVar.GetVariableRT(), nullptr);
+}
+
+TEST_F(ScreenVariable, OpeningPostsTheValueOneAndClosingTheValueZeroWithTheOldText) {
+  CSchablonenWnd* pFrame = Open(u"A", u"_Main");
+  ASSERT_NE(pFrame, nullptr);
+  // Without a current value the old text is empty.
+  EXPECT_EQ(g_setValueEvents, (std::vector<std::string>{"Level||1.0|1 0 1 0"}));
+  EXPECT_TRUE(pFrame->DestroyWindow());
+  ASSERT_EQ(g_setValueEvents.size(), 2u);
+  EXPECT_EQ(g_setValueEvents[1], "Level||0.0|1 0 1 0");
+
+  W value(QV_TYPE_REAL, 0.5);
+  value.SetTimeSek(3);
+  m_level.SetValueW(&value);
+  CString current;
+  m_level.GetValueText(current, 0);
+  ASSERT_FALSE(current.IsEmpty());
+  g_setValueEvents.clear();
+  pFrame = Open(u"B", u"_Main");
+  ASSERT_NE(pFrame, nullptr);
+  EXPECT_TRUE(pFrame->DestroyWindow());
+  const std::string old = Utf8(current);
+  EXPECT_EQ(g_setValueEvents,
+            (std::vector<std::string>{"Level|" + old + "|1.0|1 0 1 0", "Level|" + old + "|0.0|1 0 1 0"}));
+}
+
+TEST_F(ScreenVariable, NothingIsPostedWhenTheCheckRefusesOrNoVariableIsLinked) {
+  // Without the interlocking module a variable naming a command group is refused.
+  m_level.SetLocking(3);
+  CSchablonenWnd* pFrame = Open(u"A", u"_Main");
+  ASSERT_NE(pFrame, nullptr);
+  EXPECT_TRUE(pFrame->DestroyWindow());
+  g_pScreenVar = nullptr;
+  pFrame = Open(u"B", u"_Main");
+  ASSERT_NE(pFrame, nullptr);
+  EXPECT_TRUE(pFrame->DestroyWindow());
+  EXPECT_TRUE(g_setValueEvents.empty());
+  EXPECT_EQ(Events(), (std::vector<std::string>{"+A", "-A", "+B", "-B"}));
+}
+
+TEST_F(ScreenVariable, AScreenClosedWhileTheProjectReloadsPostsNothing) {
+  CSchablonenWnd* pFrame = Open(u"A", u"_Main");
+  ASSERT_NE(pFrame, nullptr);
+  ASSERT_EQ(g_setValueEvents.size(), 1u);
+  CProjektListe::Get().SetReloading(TRUE);
+  const BOOL bClosed = pFrame->DestroyWindow();
+  CProjektListe::Get().SetReloading(FALSE);
+  EXPECT_TRUE(bClosed);
+  EXPECT_EQ(g_setValueEvents.size(), 1u);
 }

@@ -163,6 +163,9 @@ class CBildDoc : public CDocument, public CDateiCompile {
   void RecordHistory(SHORT nMonitor);
   // The close function, run for the screen window and its monitor.
   void RunCloseFunction();
+  // The screen variable's set-value event for the value it goes to, when the interlocking check
+  // (which carries out the write) allows it.
+  void PostScreenVarEvent(double dValue);
 
   // The mapping between the screen's global coordinates and client pixels while element records
   // hold global positions; null while inactive.

@@ -49,6 +49,9 @@ CVynor::CVynor()
       m_strComputerName(c_toolsGetComputername()),
       m_strHostName(c_toolsGetHostname(nullptr, FALSE)) {
   m_ullStartTick = GetTickCount64();
+  // An application that ended before this one in the process left its terminating flag set,
+  // which would end every nested message loop of this one at once.
+  QV_CGlobalLockCounter::ClearAppTerminating();
   m_pBildHistory = std::make_unique<CBildHistoryList>();
   m_pLogSink = std::make_unique<CRtLogSink>();
   m_pLogSink->StartLogging();

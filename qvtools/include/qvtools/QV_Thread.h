@@ -100,6 +100,8 @@ class QV_CLockCounterT {
   static BOOL IsLocked() { return m_nLockCount.load() > 0; }
   static int GetLockCount() { return m_nLockCount.load(); }
   static void SetAppTerminating() { m_bAppIsTerminating = TRUE; }
+  // A new application in the same process runs again.
+  static void ClearAppTerminating() { m_bAppIsTerminating = FALSE; }
   static BOOL IsAppTerminating() { return m_bAppIsTerminating.load(); }
 
  private:

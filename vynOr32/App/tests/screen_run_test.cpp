@@ -144,6 +144,8 @@ TEST_F(ScreenRun, AValueChangeRepaintsOnlyItsElementAndClosingTheFrameEndsTheScr
   CProjektRT* pProjekt = app.GetMainMember();
   ASSERT_NE(pProjekt, nullptr);
   WriteRampScreen(pProjekt);
+  // The count of static draws is the process's: this run's start where an earlier one left it.
+  const int nBeforePaint = RampElement::StaticDraws();
 
   auto* pFrame = reinterpret_cast<CSchablonenWnd*>(app.m_pMainWnd->SendMessage(
       WM_MAINFRM_OPEN_BILD, reinterpret_cast<WPARAM>(pProjekt), reinterpret_cast<LPARAM>(u"Ramp")));
@@ -156,7 +158,7 @@ TEST_F(ScreenRun, AValueChangeRepaintsOnlyItsElementAndClosingTheFrameEndsTheScr
   const HWND hView = pView->GetSafeHwnd();
 
   // The first paint draws the static elements; then they rest.
-  ASSERT_TRUE(PumpUntil([] { return RampElement::StaticDraws() >= 20; }));
+  ASSERT_TRUE(PumpUntil([&] { return RampElement::StaticDraws() >= nBeforePaint + 20; }));
   CRect ramp(kRampRect);
   pView->ClientToScreen(&ramp);
   for (int nChange = 0; nChange < 2; ++nChange) {

@@ -9,6 +9,7 @@
 #include "AppTesting.h"
 #include "MsgBoxTesting.h"
 #include "diagclient/LogRec.h"
+#include "qvtools/QV_Thread.h"
 #include "platform/ui.h"
 #include "vynor/App/RtLogSink.h"
 #include "vynor/App/SharedRoutines.h"
@@ -55,6 +56,14 @@ TEST(Vynor, FunctionTypeNamesAndSchedulerViewsAreKeptOnce) {
   EXPECT_EQ(app.GetMainMember(), nullptr);
   EXPECT_TRUE(app.IsKindOf(RUNTIME_CLASS(CVynor)));
   EXPECT_STREQ(app.GetRuntimeClass()->m_lpszClassName, "CVynor");
+}
+
+TEST(Vynor, AnApplicationAfterAnEndedOneKeepsItsNestedMessageLoopsRunning) {
+  { CVynorApp first; }
+  EXPECT_TRUE(QV_CGlobalLockCounter::IsAppTerminating());
+  CVynorApp second;
+  EXPECT_FALSE(QV_CGlobalLockCounter::IsAppTerminating());
+  EXPECT_TRUE(c_qvtoolsMultitasking(0, 0));
 }
 
 TEST(RtLogSink, TheRuntimesModulesFollowTheClientsAndItsFieldsAreNamed) {

@@ -4,11 +4,14 @@
 #include "qvtools/QV_Version.h"
 #include "vynor/Dynele32/DynEleVar.h"
 #include "vynor/Dynele32/EleProcess.h"
+#include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/BildView.h"
 #include "vynor/Users/UserRights.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/vynFunctions/FktListe.h"
+#include "vynor/vynFunctions/QV_Bildumschaltung.h"
 
 IMPLEMENT_SERIAL(CEleVer, CEleDyn, 0)
 
@@ -49,8 +52,11 @@ void CEleVer::Serialize(CArchive& ar) {
 }
 
 BOOL CEleVer::ConnectVariables() {
-  // No screen-switch parameters and no key list exist in this build: the function number stays
-  // and no key is registered.
+  // The screen opened by a screen switch runs the function its parameters put in place of the
+  // configured one. No key list exists in this build: no key is registered.
+  const QV_CBildumschaltung* pParams = GetDocument() != nullptr ? GetDocument()->GetSwitchParams() : nullptr;
+  if (pParams != nullptr && m_function.GetFktNr() != 0)
+    m_function.SetFktNr(pParams->SubstituteFunction(m_function.GetFktNr()));
   if (!CEleDyn::ConnectVariables()) return FALSE;
   m_wFlags |= ELEVER_NO_TEXT_INPUT;
   return TRUE;
@@ -109,12 +115,12 @@ BOOL CEleVer::PressVariable(CVariableRT* pVariable, CPoint point) {
   return bWritten;
 }
 
-BOOL CEleVer::PressFunction(CPoint) {
+BOOL CEleVer::PressFunction(CPoint point) {
   if (!IsOperable() || !m_bEnabled || !HasAction() || !IsVisible()) return FALSE;
   CBildView* pView = GetView();
   if (pView != nullptr && pView->GetParent() != nullptr && !pView->GetParent()->IsWindowEnabled()) return FALSE;
   if (m_dwRunAtPress != 0) {
-    RunFunction();
+    RunFunction(point);
   } else {
     m_bPressed = TRUE;
     Repaint();
@@ -128,7 +134,7 @@ BOOL CEleVer::OnLButtonUp(UINT, CPoint point) {
   if (!IsVariableMode() || pVariable == nullptr) {
     m_bPressed = FALSE;
     Repaint();
-    if (m_dwRunAtPress == 0) RunFunction();
+    if (m_dwRunAtPress == 0) RunFunction(point);
     return TRUE;
   }
   if (!pVariable->GetInOut()) return FALSE;
@@ -164,6 +170,11 @@ void CEleVer::MomentaryRelease(BOOL bRepaint) {
   m_bPressed = FALSE;
 }
 
+void CEleVer::Repaint() {
+  Invalidate(TRUE);
+  if (CBildView* pView = GetView()) pView->WakeDrawingThread();
+}
+
 BOOL CEleVer::WriteValue(DWORD dwValue, const CPoint* pPoint, BOOL bRepaint) {
   m_dwCurrentValue = dwValue;
   if (CDynEleVar* pLink = GetDynEleVar(0)) pLink->SetValue(dwValue);
@@ -171,10 +182,11 @@ BOOL CEleVer::WriteValue(DWORD dwValue, const CPoint* pPoint, BOOL bRepaint) {
   return EleWriteSetValue(*this, dwValue, pPoint);
 }
 
-void CEleVer::RunFunction() {
-  // Function objects are not part of this build: a function link resolves to none. With nothing
-  // to run there is nothing to authorise, so the pointer tracking of the derived elements stays on.
-  if (m_dwControlId == 0 && m_function.GetFunction() == nullptr) return;
+void CEleVer::RunFunction(CPoint point) {
+  CFktBase* pFunction = m_function.GetFunction();
+  // With nothing to run there is nothing to authorise, so the pointer tracking of the derived
+  // elements stays on.
+  if (m_dwControlId == 0 && pFunction == nullptr) return;
   m_bAuthorizing = TRUE;
   CBildView* pView = GetView();
   // A refused authorisation ends the run with the pointer tracking of the derived elements on.
@@ -182,7 +194,18 @@ void CEleVer::RunFunction() {
                                                         m_strSignature);
   m_bAuthorizing = FALSE;
   if (!bAuthorized) return;
+  const SHORT nMonitor = pView != nullptr ? pView->GetMonitor() : 0;
   if (m_dwControlId != 0 && pView != nullptr) pView->SendMessage(WM_COMMAND, m_dwControlId, 0);
+  // The project's operating token decides, as for every other operation of this computer.
+  if (pFunction != nullptr && pFunction->CheckExecToken(0)) {
+    CRect rect;
+    ToScreenPosition(point, rect);
+    CProjekt* pLinked = m_function.GetLinkedProjekt();
+    const CString strScreen = GetDocument() != nullptr ? GetDocument()->GetBildName() : CString();
+    // No user list makes temporary logins yet, so the run carries none.
+    FktAusfuehren(pLinked != nullptr ? pLinked->GetFktListe() : nullptr, static_cast<DWORD>(pFunction->GetID()),
+                  nMonitor, &point, &rect, 0, strScreen.GetString(), 0, 0);
+  }
   CUserRights::Get().ClearTemporaryLogin();
 }
 

@@ -139,6 +139,8 @@ CBildDoc::~CBildDoc() {
 
 void CBildDoc::ApplySwitchParams(const QV_CBildumschaltung* pParams) {
   if (pParams == nullptr) return;
+  m_pSwitchParams = std::make_unique<QV_CBildumschaltung>(pParams->GetProjekt());
+  m_pSwitchParams->CopyFrom(*pParams);
   for (CProjektFunktion* pLink : {&m_FktOpen, &m_FktClose})
     if (pLink->GetFktNr() != 0) pLink->SetFktNr(pParams->SubstituteFunction(pLink->GetFktNr()));
   CVariableRT* pVariable = m_ScreenVar.GetVariableRT();

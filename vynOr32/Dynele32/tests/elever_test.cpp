@@ -18,8 +18,36 @@
 #include "vynor/Dynele32/EleMult.h"
 #include "vynor/Dynele32/EleScha.h"
 #include "vynor/Dynele32/EleTypeTable.h"
+#include "vynor/vynFunctions/FktListe.h"
+#include "vynor/vynFunctions/FktQueue.h"
+#include "vynor/vynFunctions/QV_Bildumschaltung.h"
+
+// Named, so that the serial class's generated functions need not be used.
+namespace elever_test {
+
+// The entries the test functions ran with.
+std::vector<FKT_QUEUE_ENTRY> g_runs;
+// Whether the test functions' operating token lets them run.
+BOOL g_bTokenAllows = TRUE;
+
+class CRecordingFkt : public CFktBase {
+  DECLARE_SERIAL(CRecordingFkt)
+
+ public:
+  explicit CRecordingFkt(CProjekt* pProjekt = nullptr) : CFktBase(pProjekt) {}
+  BOOL CheckExecToken(LPARAM) override { return g_bTokenAllows; }
+  BOOL Execute(HWND, FKT_QUEUE_ENTRY* pEntry) override {
+    if (pEntry != nullptr) g_runs.push_back(*pEntry);
+    return TRUE;
+  }
+};
+
+IMPLEMENT_SERIAL(CRecordingFkt, CFktBase, 0)
+
+}  // namespace elever_test
 
 using namespace dynele_test;
+using namespace elever_test;
 using namespace screens_test;
 
 namespace {
@@ -37,6 +65,46 @@ class EleVerTest : public ProcessTest {
   CVariableRT* pValve = nullptr;
   const CPoint inside{5, 5};
   const CPoint outside{50, 50};
+};
+
+// A function-mode element of screen "Pumps" linked to function 1 of the plant, whose functions
+// 1 and 2 record their runs through the plant's queue.
+class EleVerFunctionTest : public EleVerTest {
+ protected:
+  void SetUp() override {
+    EleVerTest::SetUp();
+    plant->SetFktListe(&functions);
+    plant->SetFktQueue(&queue);
+    for (DWORD dwFktNr : {1, 2}) {
+      auto* pFunction = new CRecordingFkt(plant.get());
+      pFunction->SetFktNr(dwFktNr);
+      functions.AddFkt(dwFktNr, pFunction);
+    }
+    SetRecordText(doc.m_ScreenRecord.szName, u"Pumps");
+    pElement->m_dwVariableMode = 0;
+    pElement->m_function.SetProjekt(plant.get());
+    pElement->m_function.SetFktNr(1);
+    g_runs.clear();
+    g_bTokenAllows = TRUE;
+  }
+  void TearDown() override {
+    plant->SetFktQueue(nullptr);
+    plant->SetFktListe(nullptr);
+    EleVerTest::TearDown();
+  }
+  // Presses and releases the element, then lets the queue run what the release triggered.
+  std::vector<DWORD> Click() {
+    g_runs.clear();
+    EXPECT_TRUE(pElement->OnLButtonDown(0, inside));
+    EXPECT_TRUE(pElement->OnLButtonUp(0, inside));
+    for (int i = 0; i < 3; ++i) queue.RunQueue();
+    std::vector<DWORD> ids;
+    for (const FKT_QUEUE_ENTRY& entry : g_runs) ids.push_back(entry.ID);
+    return ids;
+  }
+
+  CFktListe functions{plant.get()};
+  CFktQueue queue{plant.get()};
 };
 
 // The own fields from the release time on: function 7 in the number form.
@@ -225,6 +293,31 @@ TEST_F(EleVerTest, AFunctionRunWhoseAuthorisationIsRefusedLetsThePointerTracking
   pElement->m_dwControlId = 0;
   EXPECT_FALSE(pElement->CanOperate(1));
   EXPECT_FALSE(pElement->OnLButtonDown(0, inside));
+}
+
+TEST_F(EleVerFunctionTest, AClickRunsTheLinkedFunctionWithTheScreensNameUnlessItsTokenRefuses) {
+  EXPECT_EQ(Click(), std::vector<DWORD>{1});
+  const FKT_QUEUE_ENTRY& entry = g_runs.front();
+  EXPECT_EQ(CString(entry.Text), CString(u"Pumps"));
+  EXPECT_EQ(entry.HasPosition, 1);
+  EXPECT_EQ(entry.Extra1, 0u);
+  EXPECT_EQ(entry.Extra2, 0u);
+  EXPECT_FALSE(pElement->m_bPressed);
+
+  g_bTokenAllows = FALSE;
+  EXPECT_EQ(Click(), std::vector<DWORD>{});
+  g_bTokenAllows = TRUE;
+  pElement->m_wPasswordLevel = 3;  // a refused authorisation runs nothing either
+  EXPECT_EQ(Click(), std::vector<DWORD>{});
+}
+
+TEST_F(EleVerFunctionTest, AScreenOpenedBySwitchParametersRunsTheSubstitute) {
+  QV_CBildumschaltung params(plant.get());
+  params.AddSubstiFkt(1, 2);
+  doc.ApplySwitchParams(&params);
+  ASSERT_TRUE(pElement->ConnectVariables());
+  EXPECT_EQ(pElement->m_function.GetFktNr(), 2u);
+  EXPECT_EQ(Click(), std::vector<DWORD>{2});
 }
 
 TEST(EleProcessKinds, AreRegisteredWithTheirClassesByTypeNumber) {

@@ -61,7 +61,7 @@ class CEleVer : public CEleDyn {
 
  protected:
   // Repaints at once and lets the drawing thread show it.
-  void Repaint() { Invalidate(TRUE); }
+  void Repaint();
   // Tells a waiting release that the element is gone.
   CDeleteWatch m_deleteWatch;
 
@@ -73,6 +73,7 @@ class CEleVer : public CEleDyn {
   void MomentaryRelease(BOOL bRepaint);
   // The value becomes the current value and is written through the set-value input.
   BOOL WriteValue(DWORD dwValue, const CPoint* pPoint, BOOL bRepaint);
-  void RunFunction();
+  // Authorises, sends the element id's command and runs the linked function at the point.
+  void RunFunction(CPoint point);
   BOOL HasAction() const { return m_function.GetFktNr() != 0 || m_dwControlId != 0; }
 };

@@ -6,6 +6,7 @@
 // LoadBild reads it, CompileDatei writes or reads it for the compiled-file mechanism.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/afx_document.h"
@@ -131,8 +132,10 @@ class CBildDoc : public CDocument, public CDateiCompile {
   // Connects the loaded screen's elements; elements that fail are dropped.
   void InitAfterCreate();
   // Lets the screen-switch parameters substitute the open and close functions and the screen
-  // variable; none given changes nothing.
+  // variable, and keeps a copy for the elements' own substitutions; none given changes nothing.
   void ApplySwitchParams(const QV_CBildumschaltung* pParams);
+  // The switch parameters of the function that opened the screen; none without.
+  const QV_CBildumschaltung* GetSwitchParams() const { return m_pSwitchParams.get(); }
   // TRUE when deleted now; FALSE when busy, then deleted when the work ends.
   BOOL DeleteOrDefer();
 
@@ -234,6 +237,7 @@ class CBildDoc : public CDocument, public CDateiCompile {
   CUpdateRectList m_UpdateRects;
   DWORD m_nSwitchFktNr = 0;
   CProjekt* m_pSwitchProjekt = nullptr;
+  std::unique_ptr<QV_CBildumschaltung> m_pSwitchParams;
   QV_CObList m_ExtraObjects{10};
   CEleOrderArray m_OrderH;
   CEleOrderArray m_OrderV;

@@ -104,15 +104,15 @@ class ParsedText {
   const std::u16string& Text() const { return m_text; }
 
   std::optional<Body> FindSection(std::u16string_view section) const {
-    std::optional<std::size_t> at;
     const std::u16string upper = Upper(section);
     if (upper.find_first_of(u"[]") == std::u16string::npos) {
-      if (const auto found = m_headers.find(upper); found != m_headers.end()) at = found->second;
-    } else if (const std::size_t found = Upper(m_text).find(u"[" + upper + u"]"); found != std::u16string::npos) {
-      at = found;
+      const auto found = m_headers.find(upper);
+      if (found == m_headers.end()) return std::nullopt;
+      return found->second;
     }
-    if (!at) return std::nullopt;
-    const std::size_t begin = *at + section.size() + 2;
+    const std::size_t at = Upper(m_text).find(u"[" + upper + u"]");
+    if (at == std::u16string::npos) return std::nullopt;
+    const std::size_t begin = at + section.size() + 2;
     return Body{begin, std::min(m_text.find(u'[', begin), m_text.size())};
   }
 
@@ -128,12 +128,15 @@ class ParsedText {
 
  private:
   // Every "[" that the next bracket behind it closes: the upper-cased name between them, the
-  // first place each name stands.
+  // body of the first place each name stands, which ends at the next "[".
   void IndexHeaders() {
-    for (std::size_t at = m_text.find(u'['); at != std::u16string::npos; at = m_text.find(u'[', at + 1)) {
-      const std::size_t close = m_text.find_first_of(u"[]", at + 1);
-      if (close == std::u16string::npos) break;
-      if (m_text[close] == u']') m_headers.try_emplace(Upper(std::u16string_view(m_text).substr(at + 1, close - at - 1)), at);
+    std::size_t at = m_text.find(u'[');
+    while (at != std::u16string::npos) {
+      const std::size_t next = m_text.find(u'[', at + 1);
+      const std::u16string_view upToNext = std::u16string_view(m_text).substr(0, std::min(next, m_text.size()));
+      if (const std::size_t close = upToNext.find(u']', at + 1); close != std::u16string_view::npos)
+        m_headers.try_emplace(Upper(upToNext.substr(at + 1, close - at - 1)), Body{close + 1, upToNext.size()});
+      at = next;
     }
   }
 
@@ -141,12 +144,12 @@ class ParsedText {
   const std::unordered_map<std::u16string, std::size_t>& EntriesOf(const Body& body) const {
     auto [slot, added] = m_entries.try_emplace(body.begin);
     if (!added) return slot->second;
-    const std::u16string_view text(m_text);
-    for (std::size_t at = text.find(u"\r\n", body.begin); at != std::u16string_view::npos && at < body.end;
+    const std::u16string_view text = std::u16string_view(m_text).substr(0, body.end);
+    for (std::size_t at = text.find(u"\r\n", body.begin); at != std::u16string_view::npos;
          at = text.find(u"\r\n", at + 1)) {
       const std::size_t name = at + 2;
       const std::size_t equals = text.find_first_of(u"=\r\n", name);
-      if (equals == std::u16string_view::npos || equals >= body.end || text[equals] != u'=') continue;
+      if (equals == std::u16string_view::npos || text[equals] != u'=') continue;
       slot->second.try_emplace(Upper(text.substr(name, equals - name)), equals);
     }
     return slot->second;
@@ -160,7 +163,7 @@ class ParsedText {
   }
 
   std::u16string m_text;
-  std::unordered_map<std::u16string, std::size_t> m_headers;
+  std::unordered_map<std::u16string, Body> m_headers;
   // Filled per section on its first lookup, under the settings lock; keyed by the body's start.
   mutable std::unordered_map<std::size_t, std::unordered_map<std::u16string, std::size_t>> m_entries;
 };

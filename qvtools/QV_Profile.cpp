@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/afx_string.h"
 #include "platform/kernel_paths.h"
@@ -220,16 +221,23 @@ std::u16string FullPath(LPCWSTR path) {
   return std::u16string(QV_DirManager::GetManager()->GetIniPath().View()) + std::u16string(given);
 }
 
-std::optional<std::string> ReadAll(const std::string& linuxPath) {
+// The file's bytes and the stamp of the file they were read from; null for a file that is
+// missing, empty or cannot be read.
+std::optional<std::pair<std::string, FileStamp>> ReadAll(const std::string& linuxPath) {
   const int fd = ::open(linuxPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return std::nullopt;
+  }
   std::string bytes;
   char chunk[65536];
   ssize_t n;
   while ((n = ::read(fd, chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<std::size_t>(n));
   ::close(fd);
   if (n < 0 || bytes.empty()) return std::nullopt;
-  return bytes;
+  return std::pair{std::move(bytes), FileStamp{st.st_mtim, st.st_size, st.st_ino}};
 }
 
 // Replaces the file by a new one with these bytes: written beside it, made durable, then
@@ -269,10 +277,10 @@ const ParsedText* LoadText(ProfileState& state, const std::string& linuxPath) {
   const auto kept = state.texts.find(linuxPath);
   if (kept != state.texts.end() && kept->second.stamp == *stamp) return kept->second.parsed.get();
   if (kept != state.texts.end()) state.texts.erase(kept);
-  const std::optional<std::string> bytes = ReadAll(linuxPath);
-  if (!bytes) return nullptr;
+  const auto read = ReadAll(linuxPath);
+  if (!read) return nullptr;
   KeptText& text = state.texts[linuxPath];
-  text = KeptText{*stamp, std::make_unique<ParsedText>(Widen(*bytes))};
+  text = KeptText{read->second, std::make_unique<ParsedText>(Widen(read->first))};
   return text.parsed.get();
 }
 

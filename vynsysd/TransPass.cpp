@@ -14,6 +14,8 @@ void CTransPass::Read() {
 }
 
 BOOL CTransPass::Write(const CString& strNewPassword) {
+  // A longer one would read back cut, and no partner could log in with it.
+  if (strNewPassword.GetLength() > kMaxChars) return FALSE;
   if (!QV_WritePrivateProfileString(u"TRANSPASS", u"KEY", strNewPassword, m_strIniFile)) return FALSE;
   Read();
   return TRUE;

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "QvTempFolder.h"
@@ -71,9 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LeadingBlanksStay", u"NETZ", u"Pad", u"d", 64, u"  5", 5},
         ReadCase{"EmptyValue", u"NETZ", u"Empty", u"dflt", 64, u"dflt", 4},
         ReadCase{"OnlyBlanks", u"NETZ", u"Blanks", u"d", 64, u"", 3},
-        ReadCase{"ValueOfSizeDoesNotFit", u"NETZ", u"Four", u"dd", 4, u"dd", 2},
+        ReadCase{"ValueOfSizeIsCut", u"NETZ", u"Four", u"dd", 4, u"abc", 3},
+        ReadCase{"ValueCutToOneCharacter", u"NETZ", u"Four", u"dd", 2, u"a", 1},
+        ReadCase{"ValueIntoNoRoom", u"NETZ", u"Four", u"dd", 1, u"", 0},
         ReadCase{"ValueBelowSizeFits", u"NETZ", u"Four", u"dd", 5, u"abcd", 4},
-        ReadCase{"DefaultTooLong", u"NETZ", u"Missing", u"long", 4, u"", 0},
+        ReadCase{"DefaultIsCut", u"NETZ", u"Missing", u"long", 4, u"lon", 3},
         ReadCase{"NullDefault", u"NETZ", u"Missing", nullptr, 64, u"", 0},
         ReadCase{"MissingSection", u"NONE", u"Four", u"d", 64, u"d", 1},
         ReadCase{"KeyBeforeAnySection", u"NETZ", u"First", u"d", 64, u"d", 1},
@@ -97,6 +101,43 @@ TEST(SettingsReadInt, ConvertsSignedDecimal) {
                            {u"Missing", -7},            {u"Long", -7},       {u"Big", INT_MAX}};
   for (const IntCase& c : cases) {
     EXPECT_EQ(QV_GetPrivateProfileInt(u"Netz", c.key, -7, kIni), c.expected) << vyn::Utf16ToUtf8(c.key);
+  }
+}
+
+// A value longer than the caller's buffer is cut there; the file keeps it whole.
+TEST(SettingsRead, ALongValueIsCutAndStaysWhole) {
+  QvTempFolder folder;
+  const std::string value(300, 'p');
+  folder.write("VYNOR6.INI", "[S]\r\nA=" + value + "\r\n");
+  WCHAR buffer[50];
+  EXPECT_EQ(QV_GetPrivateProfileString(u"S", u"A", u"", buffer, 50, kIni), 49u);
+  EXPECT_EQ(std::u16string(buffer), std::u16string(49, u'p'));
+  WCHAR whole[301];
+  EXPECT_EQ(QV_GetPrivateProfileString(u"S", u"A", u"", whole, 301, kIni), 300u);
+  EXPECT_EQ(folder.read("VYNOR6.INI"), "[S]\r\nA=" + value + "\r\n");
+}
+
+// The first "[NAME]" counts wherever it stands, also inside a value, and the first line
+// "KEY=" of the section; names holding brackets, "=" or line breaks are found in the text.
+TEST(SettingsRead, HeadersAndKeysAreFoundWhereTheFormatPutsThem) {
+  QvTempFolder folder;
+  folder.write("VYNOR6.INI",
+               "[A]\r\nX=[B]\r\nK=1\r\n[B]\r\nK=2\r\n[C]\r\nK=3\r\nk=4\r\nA=B=5\r\nL\r\nM=6\r\n[D[E]\r\nK=7\r\n"
+               "[F]]\r\nK=8\r\n[]\r\nK=9\r\n[C]\r\nN=10\r\n");
+  const struct {
+    const char16_t* section;
+    const char16_t* key;
+    const char16_t* expected;
+  } cases[] = {
+      {u"B", u"K", u"1"},      {u"c", u"K", u"3"},        {u"C", u"A=B", u"5"}, {u"C", u"A", u"B=5"},
+      {u"C", u"L\r\nM", u"6"}, {u"C", u"M", u"6"},        {u"D[E", u"K", u"7"}, {u"E", u"K", u"7"},
+      {u"F", u"K", u"8"},      {u"F]", u"K", u"8"},       {u"", u"K", u"9"},    {u"C", u"N", u"d"},
+      {u"A", u"X", u"d"},      {u"A", u"K", u"d"},
+  };
+  for (const auto& c : cases) {
+    WCHAR buffer[16];
+    QV_GetPrivateProfileString(c.section, c.key, u"d", buffer, 16, kIni);
+    EXPECT_EQ(std::u16string(buffer), c.expected) << vyn::Utf16ToUtf8(c.section) << "/" << vyn::Utf16ToUtf8(c.key);
   }
 }
 
@@ -148,6 +189,33 @@ TEST(SettingsRead, UnchangedFileIsServedFromCache) {
   // A new time makes the next read load the file.
   SetModificationTime(folder.at("CACHE.INI"), 1700000001);
   EXPECT_EQ(QV_GetPrivateProfileInt(u"S", u"A", 0, u"\\CACHE.INI"), 2);
+
+  // So does a new size, or a new file put in its place, at the same time.
+  folder.write("CACHE.INI", "[S]\r\nA=33\r\n");
+  SetModificationTime(folder.at("CACHE.INI"), 1700000001);
+  EXPECT_EQ(QV_GetPrivateProfileInt(u"S", u"A", 0, u"\\CACHE.INI"), 33);
+  folder.write("NEW.INI", "[S]\r\nA=44\r\n");
+  SetModificationTime(folder.at("NEW.INI"), 1700000001);
+  std::filesystem::rename(folder.at("NEW.INI"), folder.at("CACHE.INI"));
+  EXPECT_EQ(QV_GetPrivateProfileInt(u"S", u"A", 0, u"\\CACHE.INI"), 44);
+}
+
+// A write keeps the text it wrote: the next read finds it without the file being read, and
+// a change behind the engine's back that keeps the file's stamp stays unseen.
+TEST(SettingsRead, AWriteKeepsItsText) {
+  QvTempFolder folder;
+  folder.write("KEEP.INI", "[S]\r\nA=1\r\n");
+  ASSERT_TRUE(QV_WritePrivateProfileInt(u"S", u"A", 2, u"\\KEEP.INI"));
+  struct stat st;
+  ASSERT_EQ(::stat(folder.at("KEEP.INI").c_str(), &st), 0);
+  {
+    std::ofstream file(folder.at("KEEP.INI"), std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(7);
+    file << '9';
+  }
+  const struct timespec times[2] = {st.st_atim, st.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, folder.at("KEEP.INI").c_str(), times, 0), 0);
+  EXPECT_EQ(QV_GetPrivateProfileInt(u"S", u"A", 0, u"\\KEEP.INI"), 2);
 }
 
 }  // namespace

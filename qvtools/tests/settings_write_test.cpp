@@ -52,8 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "[S]\r\nA=x\r\nB=3\r\n[y\r\nB=2\r\n"},
         WriteCase{"AppendsSection", "[S]\r\nA=1\r\n", u"Neu", u"K", u"v", "[S]\r\nA=1\r\n\r\n[Neu]\r\nK=v\r\n"},
         WriteCase{"NullValueWritesEmptyValue", "[S]\r\nA=1\r\n", u"S", u"A", nullptr, "[S]\r\nA=\r\n"},
-        WriteCase{"StoresLowBytes", "[S]\r\nA=1\r\nU=\xC4\x80\r\n", u"S", u"A", u"\uFFC4\uFFFF",
-                  "[S]\r\nA=\xC4\xFF\r\nU=\xC4\x80\r\n"}),
+        WriteCase{"SignExtendedBytesGoBackAsRead", "[S]\r\nA=1\r\nU=\xC4\x80\r\n", u"S", u"A", u"\uFFC4\uFFFF",
+                  "[S]\r\nA=\xC4\xFF\r\nU=\xC4\x80\r\n"},
+        WriteCase{"StoresWindows1252", "[S]\r\n", u"S", u"A", u"\u00C4\u00FF\u20AC\u0178\u0081\u00A0",
+                  "[S]\r\nA=\xC4\xFF\x80\x9F\x81\xA0\r\n"},
+        WriteCase{"OtherCharactersBecomeQuestionMarks", "[S]\r\n", u"S", u"\u010DK", u"\u010D\u010A\u015B\u015D\U0001F600.",
+                  "[S]\r\n?K=?????.\r\n"}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
 TEST(SettingsWrite, CaseOfSectionNeverMakesTwin) {
@@ -91,14 +95,34 @@ TEST(SettingsWrite, SkipsWhenValueIsThereOrSentinel) {
   EXPECT_EQ(folder.read("VYNOR6.INI"), "[S]\r\nA=1\r\nB=TEXT\r\n");
 }
 
-TEST(SettingsWrite, RefusesLineBreakInValue) {
+// What would end a line, start a section or split a name is refused, and nothing is written.
+TEST(SettingsWrite, RefusesWhatWouldStartEntriesOrSections) {
   QvTempFolder folder;
   const std::string text = "[S]\r\nA=1\r\n";
   folder.write("VYNOR6.INI", text);
-  for (const char16_t* value : {u"2\r\n[X]\r\nB=3", u"2\rB=3", u"2\nB=3"}) {
-    EXPECT_FALSE(QV_WritePrivateProfileString(u"S", u"A", value, kIni));
+  const struct {
+    const char16_t* section;
+    const char16_t* key;
+    const char16_t* value;
+  } cases[] = {
+      {u"S", u"A", u"2\r\n[X]\r\nB=3"}, {u"S", u"A", u"2\rB=3"}, {u"S", u"A", u"2\nB=3"},
+      {u"S", u"A", u"x[X]"},            {u"S", u"B\r\nA", u"2"},  {u"S", u"B\n", u"2"},
+      {u"S", u"[X]", u"2"},             {u"S", u"B]", u"2"},      {u"S", u"A=B", u"2"},
+      {u"S]\r\n[T", u"A", u"2"},        {u"S[", u"A", u"2"},      {u"S]", u"A", u"2"},
+      {u"S=", u"A", u"2"},              {u"S\r", u"A", u"2"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(QV_WritePrivateProfileString(c.section, c.key, c.value, kIni))
+        << vyn::Utf16ToUtf8(c.section) << "/" << vyn::Utf16ToUtf8(c.key) << "=" << vyn::Utf16ToUtf8(c.value);
+    // The cases of names, whose value is "2", are refused for numbers as well.
+    if (std::u16string_view(c.value) == u"2") {
+      EXPECT_FALSE(QV_WritePrivateProfileInt(c.section, c.key, 2, kIni));
+    }
   }
   EXPECT_EQ(folder.read("VYNOR6.INI"), text);
+  // Beside them, "]" and "=" in a value are ordinary.
+  EXPECT_TRUE(QV_WritePrivateProfileString(u"S", u"A", u"a]=b", kIni));
+  EXPECT_EQ(folder.read("VYNOR6.INI"), "[S]\r\nA=a]=b\r\n");
 }
 
 TEST(SettingsWrite, NeverCreatesOrFillsFile) {

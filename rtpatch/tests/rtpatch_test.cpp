@@ -127,8 +127,12 @@ class Rtpatch : public ::testing::Test {
   }
 
   // Runs the tool, pumping this thread's windows and closing its message box, until it ends.
-  int Run(const std::vector<std::string>& args = {}) {
+  // A file size limit given (in the shell's blocks of 512 bytes) is set in a shell that then
+  // runs the tool.
+  int Run(const std::vector<std::string>& args = {}, int nFileBlocks = 0) {
     std::vector<std::string> words = {(m_folder / "rtpatch").string()};
+    if (nFileBlocks > 0)
+      words.insert(words.begin(), {"/bin/sh", "-c", "ulimit -f " + std::to_string(nFileBlocks) + " && exec \"$0\""});
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
@@ -215,6 +219,9 @@ TEST_F(Rtpatch, AnUpdateNotMatchingItsChecksumListIsRefusedFirst) {
       {"file not listed", [](const fs::path& u) { Write(u / "vyndesksrv", "x"); }},
       {"no list", [](const fs::path& u) { fs::remove(u / "SHA256SUMS"); }},
       {"malformed list", [](const fs::path& u) { Write(u / "SHA256SUMS", "nonsense\n"); }},
+      {"named file missing", [](const fs::path& u) { fs::remove(u / "VYNOR6.INI"); }},
+      {"name outside the folder",
+       [](const fs::path& u) { Write(u / "SHA256SUMS", Slurp(u / "SHA256SUMS") + Sha256Hex("x") + "  ../rtpatch\n"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -254,4 +261,56 @@ TEST_F(Rtpatch, CloseOptionClosesTheWindowsAndChangesNoFile) {
     }
     EXPECT_EQ(Slurp(m_folder / "VYNOR6.INI"), "[OLD]\r\n");
   }
+}
+
+// Files the tool leaves beside the programs after an update that failed: none.
+std::vector<std::string> Leftovers(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().find(".~rtpatch") != std::string::npos) names.push_back(entry.path().filename());
+  return names;
+}
+
+// A copy that fails for lack of space (a file size limit) replaces nothing: the tool says so
+// and ends with -1, the update stays for another try, and the service that it closed runs again.
+TEST_F(Rtpatch, AFullDiskLeavesTheOldFilesAndTheUpdate) {
+  Stage({{"vynsysd", "#!/bin/sh\necho started > \"$(dirname \"$0\")/vynsysd.started\"\n# new\n"},
+         {"VYNOR6.INI", "[NEW]\r\n" + std::string(256 * 1024, ';') + "\r\n"}});
+  const std::string program = Slurp(m_folder / "vynsysd");
+  ServiceWindow service(u"Transport Service");
+  EXPECT_EQ(Run({}, 64), -1);
+  EXPECT_NE(Stderr().find("The update could not replace VYNOR6.INI; the files are as before"), std::string::npos)
+      << Stderr();
+  EXPECT_EQ(Slurp(m_folder / "VYNOR6.INI"), "[OLD]\r\n");
+  EXPECT_EQ(Slurp(m_folder / "vynsysd"), program);
+  EXPECT_TRUE(fs::exists(m_folder / "Update" / "VYNOR6.INI"));
+  EXPECT_TRUE(fs::exists(m_folder / "Update" / "SHA256SUMS"));
+  EXPECT_TRUE(Leftovers(m_folder).empty());
+  EXPECT_TRUE(WaitStarted("vynsysd"));
+  // The same update goes through once there is room.
+  EXPECT_EQ(Run(), 0) << Stderr();
+  EXPECT_EQ(Slurp(m_folder / "VYNOR6.INI").substr(0, 7), "[NEW]\r\n");
+  EXPECT_NE(Slurp(m_folder / "vynsysd").find("# new"), std::string::npos);
+}
+
+// When a file cannot be put in place after others were (here a folder stands where the
+// settings file belongs), the files replaced so far are put back.
+TEST_F(Rtpatch, AReplacementThatFailsPutsBackWhatWasReplacedBefore) {
+  Stage({{"vynsysd", "#!/bin/sh\necho started > \"$(dirname \"$0\")/vynsysd.started\"\n# new\n"},
+         {"vyndesksrv", "#!/bin/sh\n# new desktop\n"},
+         {"VYNOR6.INI", "[NEW]\r\n"}});
+  const std::string program = Slurp(m_folder / "vynsysd");
+  const std::string desktop = Slurp(m_folder / "vyndesksrv");
+  fs::remove(m_folder / "VYNOR6.INI");
+  Write(m_folder / "VYNOR6.INI" / "inside", "x");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_NE(Stderr().find("The update could not replace VYNOR6.INI; the files are as before"), std::string::npos)
+      << Stderr();
+  EXPECT_EQ(Slurp(m_folder / "vynsysd"), program);
+  EXPECT_EQ(Slurp(m_folder / "vyndesksrv"), desktop);
+  EXPECT_EQ(fs::status(m_folder / "vynsysd").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+  EXPECT_TRUE(fs::is_directory(m_folder / "VYNOR6.INI"));
+  EXPECT_TRUE(fs::exists(m_folder / "Update" / "vynsysd"));
+  EXPECT_TRUE(Leftovers(m_folder).empty());
+  EXPECT_FALSE(Started("vynsysd"));  // it was not running
 }

@@ -12,9 +12,11 @@ class CTransPass {
   // Reads the stored password from the settings file (a full path).
   explicit CTransPass(const CString& strIniFile);
 
-  // Reads the stored password again (at most 49 characters; empty when missing).
+  // Reads the stored password again (empty when missing; a longer text that was stored by
+  // other means reads as its first 49 characters).
   void Read();
-  // Stores the new password in KEY; the section's other values stay.
+  // Stores the new password in KEY; the section's other values stay. FALSE, storing nothing,
+  // for a password longer than 49 characters or one the settings file refuses.
   BOOL Write(const CString& strNewPassword);
 
   BOOL IsEmpty() const { return m_strPassword.IsEmpty(); }

@@ -540,6 +540,7 @@ void CBildDoc::NotifyOverlapping(CEleObj* pSkipped, const CRect& rect, BOOL bUp)
 
 BOOL CBildDoc::OnNewValue(CVariableRT* pVariable) {
   if (pVariable == nullptr) return TRUE;
+  CSingleLock drawLock(&m_csDraw, TRUE);
   for (POSITION pos = m_DynEleList.GetHeadPosition(); pos != nullptr;) m_DynEleList.GetNext(pos)->OnNewValue(pVariable);
   return TRUE;
 }

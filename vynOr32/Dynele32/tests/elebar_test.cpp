@@ -224,7 +224,7 @@ TEST_F(EleBarTest, AValueFarBeyondTheRangeFillsOrEmptiesTheBarAndNaNLeavesItEmpt
   EXPECT_EQ(bar.ComputeZeroPosition(rect), 110);
 
   // Drawn: far above the range the bar is full, NaN shows it empty, also when zero-based.
-  CVariableRT& real = Scaled(2, u"Real", QV_TYPE_LREAL);
+  CVariableRT& real = Scaled(2, u"Real", QV_TYPE_REAL);
   bar.GetLinks().Freigeben();
   Link(bar, &real);
   ASSERT_TRUE(bar.ConnectVariables());

@@ -504,6 +504,7 @@ void CVariableRT::TakeValueUsers(CVariableRT& other) {
 }
 
 BOOL CVariableRT::SetOffWithAlternateValue(CVarVerw*) {
+  ScreensDrawLock drawLock(m_pConnected.get());
   if (!IsStringValue()) {
     m_value.SetWert(GetRawAlternateValue(), false, 0);
     m_scaled = GetAlternateValue();

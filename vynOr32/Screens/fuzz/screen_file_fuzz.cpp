@@ -5,6 +5,7 @@
 // written back; never crash, hang or allocate absurdly.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/afx_file.h"
 #include "platform/afx_gdi.h"
@@ -51,8 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1 || size > 1 << 18) return 0;
   const bool bRuntime = (data[0] & 2) != 0;
   CProjektListe::Get().SetApplicationKind(bRuntime ? APPLICATION_KIND_RUNTIME : APPLICATION_KIND_CONFIGURATION);
+  std::vector<std::uint8_t> bytes(data + 1, data + size);
+  // A screen older than sub-version 4 (a first word below 4: the old one-word tag) makes the
+  // reader ask the operator to rebuild it, and no operator answers here: it is read as 4.
+  const std::size_t stream = (data[0] & 1) != 0 ? 12 : 0;
+  if (bytes.size() >= stream + 2 && bytes[stream + 1] == 0 && bytes[stream] < 4) bytes[stream] = 4;
   CMemFile file;
-  file.Write(data + 1, static_cast<UINT>(size - 1));
+  file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
   file.SeekToBegin();
   CBildDoc doc(nullptr, nullptr, nullptr);
   try {

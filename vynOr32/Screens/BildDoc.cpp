@@ -75,7 +75,8 @@ void BorderAllowance(DWORD dwStyle, int& dx, int& dy) {
 // The symbols that hold the element, up to one more than the deepest nesting.
 int SymbolsAbove(CEleObj* pElement) {
   int nDepth = 0;
-  for (CEleObj* p = pElement->GetParentElement(); p != nullptr && nDepth <= kMaxSymbolNesting; p = p->GetParentElement())
+  for (CEleObj* p = pElement->GetParentElement(); p != nullptr && nDepth <= kMaxSymbolNesting;
+       p = p->GetParentElement())
     ++nDepth;
   return nDepth;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/afx_wnd.h"
@@ -80,8 +81,9 @@ bool HoldersDiffer(CPropBase& a, CPropBase& b) {
 }
 
 // Holds the draw locks of the screens whose elements show the variable, so that no drawing
-// thread draws them while the value or the elements' state changes. Only the main thread
-// takes more than one of these locks, so their order does not matter.
+// thread draws them while the value or the elements' state changes. They are taken in the
+// order of the screens' addresses, so that two threads that take several never wait on each
+// other in a cycle.
 class ScreensDrawLock {
  public:
   explicit ScreensDrawLock(QV_CObListSync* pConnected) {
@@ -94,6 +96,7 @@ class ScreensDrawLock {
         if (pDoc != nullptr && std::find(m_docs.begin(), m_docs.end(), pDoc) == m_docs.end()) m_docs.push_back(pDoc);
       }
     }
+    std::sort(m_docs.begin(), m_docs.end(), std::less<CBildDoc*>());
     for (CBildDoc* pDoc : m_docs) pDoc->GetDrawLock().Lock();
   }
   ~ScreensDrawLock() {
@@ -105,7 +108,6 @@ class ScreensDrawLock {
  private:
   std::vector<CBildDoc*> m_docs;
 };
-
 
 }  // namespace
 

@@ -232,14 +232,15 @@ TEST_F(EleBarTest, AValueFarBeyondTheRangeFillsOrEmptiesTheBarAndNaNLeavesItEmpt
   bar.m_dDisplayMax = 100;
   bar.m_nShortF = 0;
   for (WORD wFlags : {WORD{0}, WORD{ELEBAR_ZERO_BASED}}) {
-    for (const auto& [dValue, pixels] : {std::pair{1e300, "rrrrrrrrrrrrrrrrrrrr"}, std::pair{nan, "bbbbbbbbbbbbbbbbbbbb"}}) {
+    // Zero-based, a full bar runs from the middle to the top.
+    const char* full = wFlags == 0 ? "rrrrrrrrrrrrrrrrrrrr" : "rrrrrrrrrrbbbbbbbbbb";
+    for (const auto& [dValue, pixels] : {std::pair{1e300, full}, std::pair{nan, "bbbbbbbbbbbbbbbbbbbb"}}) {
       SCOPED_TRACE(testing::Message() << wFlags << " " << dValue);
       bar.m_wFlags = wFlags;
       SetValue(real, dValue);
       Picture picture;
       bar.Draw(picture.dc(), FALSE);
-      if (wFlags == 0 || std::isnan(dValue)) EXPECT_EQ(ColumnOf(picture, 12, 2, 22), pixels);
-      else EXPECT_EQ(ColumnOf(picture, 12, 2, 22), "rrrrrrrrrrbbbbbbbbbb");
+      EXPECT_EQ(ColumnOf(picture, 12, 2, 22), pixels);
     }
   }
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "qvtools/QV_NumberParse.h"
+
 namespace {
 
 constexpr int kHollowStyle = 11;
@@ -28,8 +30,6 @@ CString BreakInsideWords(CDC* pDC, const CString& text, const CRect& rect, UINT 
   }
   return built;
 }
-
-LONG Round(double value) { return static_cast<LONG>(std::floor(value + 0.5)); }
 
 }  // namespace
 
@@ -142,8 +142,10 @@ extern "C" void c_funktionToGlobal(const QV_ViewWorld* pView, int nCount, POINT*
   const LONG width = pView->rcClient.right - pView->rcClient.left;
   const LONG height = pView->rcClient.bottom - pView->rcClient.top;
   for (int i = 0; i < nCount; ++i) {
-    if (width != 0) pPoints[i].x = Round(pPoints[i].x * (pView->dXTo - pView->dXFrom) / width + pView->dXFrom);
-    if (height != 0) pPoints[i].y = Round(pPoints[i].y * (pView->dYTo - pView->dYFrom) / height + pView->dYFrom);
+    if (width != 0)
+      pPoints[i].x = FunktionRoundLong(pPoints[i].x * (pView->dXTo - pView->dXFrom) / width + pView->dXFrom);
+    if (height != 0)
+      pPoints[i].y = FunktionRoundLong(pPoints[i].y * (pView->dYTo - pView->dYFrom) / height + pView->dYFrom);
   }
 }
 
@@ -154,7 +156,7 @@ extern "C" void c_funktionToClient(const QV_ViewWorld* pView, int nCount, POINT*
   const LONG width = pView->rcClient.right - pView->rcClient.left;
   const LONG height = pView->rcClient.bottom - pView->rcClient.top;
   for (int i = 0; i < nCount; ++i) {
-    if (spanX != 0) pPoints[i].x = Round((pPoints[i].x - pView->dXFrom) * width / spanX);
-    if (spanY != 0) pPoints[i].y = Round((pPoints[i].y - pView->dYFrom) * height / spanY);
+    if (spanX != 0) pPoints[i].x = FunktionRoundLong((pPoints[i].x - pView->dXFrom) * width / spanX);
+    if (spanY != 0) pPoints[i].y = FunktionRoundLong((pPoints[i].y - pView->dYFrom) * height / spanY);
   }
 }

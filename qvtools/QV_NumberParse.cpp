@@ -55,6 +55,14 @@ double FunktionStellen(double value, int decimals) {
 
 double FunktionRound(double value) { return std::floor(value + 0.5); }
 
+LONG FunktionRoundLong(double value) {
+  if (std::isnan(value)) return 0;
+  const double r = std::floor(value + 0.5);
+  if (r <= INT32_MIN) return INT32_MIN;
+  if (r >= INT32_MAX) return INT32_MAX;
+  return static_cast<LONG>(r);
+}
+
 SHORT c_qvtoolsRound(double value) { return static_cast<SHORT>(c_qvtoolsRoundLong(value)); }
 
 // Values beyond the 32-bit range saturate instead of being undefined.

@@ -71,6 +71,81 @@ TEST(UiGdiDraw, DashedPenDrawsItsPattern) {
   DeleteObject(dash);
 }
 
+TEST(UiGdiDraw, ALineClippedToTheSurfaceKeepsItsPixelsAndItsStyle) {
+  // Each line drawn into a small surface whose origin lies at (300, 300) of a large one that
+  // holds the whole line: the small one shows the same pixels, dashes included.
+  struct Case {
+    POINT from, to;
+    int style;
+  };
+  const Case cases[] = {
+      {{-10, 5}, {700, 33}, PS_SOLID},  {{320, -40}, {310, 650}, PS_DASH},   {{0, 0}, {640, 600}, PS_DASHDOT},
+      {{650, 320}, {-5, 331}, PS_DOT}, {{600, 10}, {10, 590}, PS_DASHDOTDOT}, {{310, 0}, {330, 640}, PS_DASH},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y);
+    MemDc whole(660, 660), part(40, 40);
+    SetViewportOrgEx(part, -300, -300, nullptr);
+    for (HDC dc : {static_cast<HDC>(whole), static_cast<HDC>(part)}) {
+      SelectObject(dc, CreatePen(c.style, 1, kBlack));
+      SetBkMode(dc, TRANSPARENT);
+      MoveToEx(dc, c.from.x, c.from.y, nullptr);
+      LineTo(dc, c.to.x, c.to.y);
+      DeleteObject(SelectObject(dc, GetStockObject(BLACK_PEN)));
+    }
+    SetViewportOrgEx(part, 0, 0, nullptr);
+    EXPECT_EQ(Grid(part, 0, 0, 40, 40), Grid(whole, 300, 300, 340, 340));
+  }
+}
+
+TEST(UiGdiDraw, LinesFarBeyondTheSurfaceDrawTheirVisiblePart) {
+  for (int width : {1, 3}) {
+    SCOPED_TRACE(width);
+    MemDc dc(20, 10);
+    SelectObject(dc, CreatePen(PS_SOLID, width, kBlack));
+    MoveToEx(dc, -2000000000, 5, nullptr);
+    LineTo(dc, 2000000000, 5);
+    MoveToEx(dc, 3, -2000000000, nullptr);
+    LineTo(dc, 3, 2000000000);
+    DeleteObject(SelectObject(dc, GetStockObject(BLACK_PEN)));
+    const Rows grid = Grid(dc, 0, 0, 20, 10);
+    EXPECT_EQ(grid[5], std::string(20, '#'));
+    for (const std::string& row : grid) EXPECT_EQ(row[3], '#');
+    EXPECT_EQ(grid[0][10], '.');
+  }
+}
+
+TEST(UiGdiDraw, ShapesAndRegionsLargerThanARasterStillForm) {
+  // A wide pen's polygon and an ellipse far larger than the surface.
+  MemDc dc(20, 20);
+  SelectObject(dc, CreatePen(PS_SOLID, 3, kBlack));
+  SelectObject(dc, GetStockObject(NULL_BRUSH));
+  const POINT wide[] = {{-100000, 10}, {100000, 10}, {100000, 50000}, {-100000, 50000}};
+  Polygon(dc, wide, 4);
+  EXPECT_EQ(Grid(dc, 0, 10, 20, 11)[0], std::string(20, '#'));
+  EXPECT_EQ(GetPixel(dc, 10, 5), kWhite);
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  SelectObject(dc, GetStockObject(NULL_PEN));
+  Ellipse(dc, -60000, -60000, 60000, 60000);
+  EXPECT_EQ(CountColor(dc, RECT{0, 0, 20, 20}, kBlack), 400);
+  DeleteObject(SelectObject(dc, GetStockObject(BLACK_PEN)));
+
+  // A free shape's region wider than a raster, and an ellipse region as large.
+  const POINT shape[] = {{0, 0}, {40000, 0}, {40000, 10}, {0, 10}};
+  HRGN polygon = CreatePolygonRgn(shape, 4, ALTERNATE);
+  ASSERT_NE(polygon, nullptr);
+  EXPECT_TRUE(PtInRegion(polygon, 100, 5));
+  EXPECT_TRUE(PtInRegion(polygon, 16000, 9));
+  EXPECT_FALSE(PtInRegion(polygon, 100, 10));
+  HRGN ellipse = CreateEllipticRgn(-40000, -10, 40000, 10);
+  ASSERT_NE(ellipse, nullptr);
+  EXPECT_TRUE(PtInRegion(ellipse, 0, 0));
+  EXPECT_TRUE(PtInRegion(ellipse, 16000, 0));
+  EXPECT_FALSE(PtInRegion(ellipse, 0, 10));
+  DeleteObject(polygon);
+  DeleteObject(ellipse);
+}
+
 TEST(UiGdiDraw, RectangleExcludesRightAndBottom) {
   MemDc dc(7, 6);
   HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));

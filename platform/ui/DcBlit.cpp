@@ -304,7 +304,7 @@ void gradientTriangle(Canvas& canvas, const TRIVERTEX* v[3]) {
                      static_cast<double>(p[2].x - p[1].x) * (p[0].y - p[2].y);
   if (det == 0) return;
   const INT counts[] = {3};
-  const RegionData area = RegionData::Combine(PolygonRegion(p, counts, 1, false, PointsBox(p, 3)), canvas.clip,
+  const RegionData area = RegionData::Combine(PolygonRegion(p, counts, 1, false, canvas.Limit(PointsBox(p, 3))), canvas.clip,
                                               RegionData::Op::And);
   for (const RegionData::Band& band : area.Bands())
     for (int y = band.top; y < band.bottom; ++y)

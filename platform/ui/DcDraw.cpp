@@ -64,7 +64,7 @@ void strokePoints(Canvas& canvas, const std::vector<POINT>& points, bool closed)
     if (closed && points.size() > 1) Line(canvas, points.back(), points.front(), on, gapPaint, PenDashes(pen.Style()), phase);
     return;
   }
-  const RECT limit = inflated(PointsBox(points.data(), static_cast<int>(points.size())), pen.Width());
+  const RECT limit = canvas.Limit(inflated(PointsBox(points.data(), static_cast<int>(points.size())), pen.Width()));
   canvas.Fill(PathRegion(limit,
                          [&](cairo_t* cr) {
                            for (size_t i = 0; i < points.size(); ++i)
@@ -81,7 +81,7 @@ void drawCurve(Canvas& canvas, const RECT& r, const RegionData& fill, const std:
   fillWithBrush(canvas, fill);
   const Pen& pen = *canvas.dc.state.pen;
   if (pen.Style() == PS_NULL) return;
-  canvas.Fill(PathRegion(inflated(r, pen.Width()), outline, false, pen.Width()),
+  canvas.Fill(PathRegion(canvas.Limit(inflated(r, pen.Width())), outline, false, pen.Width()),
               PenPaint(canvas.dc, pen, canvas.view.mono));
 }
 
@@ -267,7 +267,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
   return draw(hdc, [&](Canvas& canvas) {
     const RECT r = targetRect(canvas.dc, left, top, right, bottom);
-    drawCurve(canvas, r, EllipseRegion(fillArea(canvas.dc, r)), [&](cairo_t* cr) {
+    drawCurve(canvas, r, EllipseRegion(fillArea(canvas.dc, r), canvas.clip.Box()), [&](cairo_t* cr) {
       ellipsePath(cr, r.left + 0.5, r.top + 0.5, r.right - 0.5, r.bottom - 0.5);
     });
     return TRUE;
@@ -280,7 +280,9 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
     const RECT f = fillArea(canvas.dc, r);
     const double rx = std::abs(width) / 2.0, ry = std::abs(height) / 2.0;
     drawCurve(canvas, r,
-              PathRegion(f, [&](cairo_t* cr) { roundRectPath(cr, f.left, f.top, f.right, f.bottom, rx, ry); }, false),
+              PathRegion(
+                  canvas.Limit(f), [&](cairo_t* cr) { roundRectPath(cr, f.left, f.top, f.right, f.bottom, rx, ry); },
+                  false),
               [&](cairo_t* cr) {
                 roundRectPath(cr, r.left + 0.5, r.top + 0.5, r.right - 0.5, r.bottom - 0.5, rx - 0.5, ry - 0.5);
               });

@@ -181,7 +181,7 @@ void fillCell(Canvas& canvas, const Frame& f, double left, double top, double wi
        static_cast<LONG>(std::lround(f.Y(left + width, top + height)))},
       {static_cast<LONG>(std::lround(f.X(left, top + height))), static_cast<LONG>(std::lround(f.Y(left, top + height)))}};
   const INT counts[] = {4};
-  canvas.Fill(PolygonRegion(corners, counts, 1, false, PointsBox(corners, 4)),
+  canvas.Fill(PolygonRegion(corners, counts, 1, false, canvas.Limit(PointsBox(corners, 4))),
               ColorPaint(TargetPixel(canvas.dc.state.bkColor, canvas.view.mono), R2_COPYPEN));
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/ui_rect.h"
+
 namespace vyn::gdi {
 
 uint32_t Rop2(int code, uint32_t p, uint32_t d) {
@@ -85,6 +87,13 @@ Canvas::Canvas(Dc& context) : dc(context), m_dcLock(context.lock), m_targetLock(
 }
 
 Canvas::~Canvas() { dc.Changed(); }
+
+RECT Canvas::Limit(const RECT& r) const {
+  const RECT box = clip.Box();
+  RECT out{};
+  ::IntersectRect(&out, &r, &box);
+  return out;
+}
 
 void Canvas::Span(int y, int x0, int x1, const Paint& paint) {
   const std::vector<int>* xs = clip.RowAt(y);
@@ -170,13 +179,26 @@ Paint BrushPaint(const Dc& dc, const Brush& brush, bool mono) {
   return p;
 }
 
-RegionData PathRegion(const RECT& limit, const std::function<void(cairo_t*)>& path, bool winding, double lineWidth) {
-  const int w = limit.right - limit.left, h = limit.bottom - limit.top;
-  if (w <= 0 || h <= 0) return {};
+namespace {
+
+// The tile that one cairo mask covers: a path is rasterised tile by tile, so that no mask
+// grows with the box.
+constexpr int kTileWidth = 4096;
+constexpr int kTileHeight = 64;
+
+// Adds the covered pixels of one tile of the path to the rows (indexed from `top`); false
+// when cairo cannot make the mask.
+bool RasterTile(const RECT& tile, int top, const std::function<void(cairo_t*)>& path, bool winding, double lineWidth,
+                std::vector<std::vector<int>>& rows) {
+  const int w = tile.right - tile.left, h = tile.bottom - tile.top;
   cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+  if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(mask);
+    return false;
+  }
   cairo_t* cr = cairo_create(mask);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  cairo_translate(cr, -limit.left, -limit.top);
+  cairo_translate(cr, -tile.left, -tile.top);
   path(cr);
   if (lineWidth > 0) {
     cairo_set_line_width(cr, lineWidth);
@@ -191,9 +213,9 @@ RegionData PathRegion(const RECT& limit, const std::function<void(cairo_t*)>& pa
   cairo_surface_flush(mask);
   const uint8_t* data = cairo_image_surface_get_data(mask);
   const int stride = cairo_image_surface_get_stride(mask);
-  std::vector<std::vector<int>> rows(h);
-  for (int y = 0; y < h; ++y) {
+  for (int y = 0; data && y < h; ++y) {
     const uint8_t* row = data + static_cast<ptrdiff_t>(y) * stride;
+    std::vector<int>& xs = rows[static_cast<size_t>(tile.top + y - top)];
     for (int x = 0; x < w;) {
       if (row[x] < 128) {
         ++x;
@@ -201,11 +223,32 @@ RegionData PathRegion(const RECT& limit, const std::function<void(cairo_t*)>& pa
       }
       const int start = x;
       while (x < w && row[x] >= 128) ++x;
-      rows[y].push_back(limit.left + start);
-      rows[y].push_back(limit.left + x);
+      // A run that goes on from the tile to the left continues the row's last one.
+      if (start == 0 && !xs.empty() && xs.back() == tile.left) {
+        xs.back() = tile.left + x;
+      } else {
+        xs.push_back(tile.left + start);
+        xs.push_back(tile.left + x);
+      }
     }
   }
   cairo_surface_destroy(mask);
+  return true;
+}
+
+}  // namespace
+
+RegionData PathRegion(const RECT& limit, const std::function<void(cairo_t*)>& path, bool winding, double lineWidth) {
+  if (static_cast<long long>(limit.right) - limit.left <= 0 || static_cast<long long>(limit.bottom) - limit.top <= 0)
+    return {};
+  std::vector<std::vector<int>> rows(static_cast<size_t>(static_cast<long long>(limit.bottom) - limit.top));
+  for (long long top = limit.top; top < limit.bottom; top += kTileHeight)
+    for (long long left = limit.left; left < limit.right; left += kTileWidth) {
+      const RECT tile{static_cast<LONG>(left), static_cast<LONG>(top),
+                      static_cast<LONG>(std::min<long long>(left + kTileWidth, limit.right)),
+                      static_cast<LONG>(std::min<long long>(top + kTileHeight, limit.bottom))};
+      if (!RasterTile(tile, limit.top, path, winding, lineWidth, rows)) return {};
+    }
   return RegionData::FromRows(limit.top, rows);
 }
 
@@ -220,33 +263,100 @@ const std::vector<int>& PenDashes(int style) {
   }
 }
 
+namespace {
+
+// The steps of a one-pixel line from a towards b: each step moves one pixel along the longer
+// axis, and along the shorter one where the ideal line has passed the pixel's middle.
+class LineSteps {
+ public:
+  LineSteps(POINT a, POINT b)
+      : m_a(a),
+        m_sx(a.x < b.x ? 1 : -1),
+        m_sy(a.y < b.y ? 1 : -1),
+        m_xMajor(std::llabs(static_cast<long long>(b.x) - a.x) >= std::llabs(static_cast<long long>(b.y) - a.y)) {
+    const long long dx = std::llabs(static_cast<long long>(b.x) - a.x);
+    const long long dy = std::llabs(static_cast<long long>(b.y) - a.y);
+    m_major = std::max(dx, dy);
+    m_minor = std::min(dx, dy);
+  }
+  // The pixels from a, without b.
+  long long Count() const { return m_major; }
+  // How far the pixel after k steps lies from a along the shorter axis.
+  long long MinorOffset(long long k) const {
+    return static_cast<long long>((static_cast<__int128>(2) * k * m_minor + m_major) / (2 * m_major));
+  }
+  POINT At(long long k) const {
+    const long long m = MinorOffset(k);
+    return {static_cast<LONG>(m_a.x + m_sx * (m_xMajor ? k : m)), static_cast<LONG>(m_a.y + m_sy * (m_xMajor ? m : k))};
+  }
+  // The steps [first, last] whose pixels lie inside the box; false when none does.
+  bool Inside(const RECT& box, long long& first, long long& last) const {
+    first = 0;
+    last = m_major - 1;
+    const auto range = [](long long start, int sign, long long lo, long long hi, long long& from, long long& to) {
+      // The offsets d (start + sign * d in [lo, hi)) along one axis.
+      from = sign > 0 ? lo - start : start - (hi - 1);
+      to = sign > 0 ? hi - 1 - start : start - lo;
+    };
+    long long majorFrom = 0, majorTo = 0, minorFrom = 0, minorTo = 0;
+    range(m_xMajor ? m_a.x : m_a.y, m_xMajor ? m_sx : m_sy, m_xMajor ? box.left : box.top,
+          m_xMajor ? box.right : box.bottom, majorFrom, majorTo);
+    range(m_xMajor ? m_a.y : m_a.x, m_xMajor ? m_sy : m_sx, m_xMajor ? box.top : box.left,
+          m_xMajor ? box.bottom : box.right, minorFrom, minorTo);
+    first = std::max(first, majorFrom);
+    last = std::min(last, majorTo);
+    if (first > last) return false;
+    // The shorter axis' offset grows with the step: the first step at or past minorFrom, the
+    // last one not past minorTo.
+    first = FirstStep(first, last + 1, [&](long long k) { return MinorOffset(k) >= minorFrom; });
+    last = FirstStep(first, last + 1, [&](long long k) { return MinorOffset(k) > minorTo; }) - 1;
+    return first <= last;
+  }
+
+ private:
+  // The first step in [from, to) for which the rising condition holds; `to` when none.
+  template <class F>
+  static long long FirstStep(long long from, long long to, F holds) {
+    while (from < to) {
+      const long long mid = from + (to - from) / 2;
+      if (holds(mid)) {
+        to = mid;
+      } else {
+        from = mid + 1;
+      }
+    }
+    return from;
+  }
+
+  POINT m_a;
+  int m_sx, m_sy;
+  bool m_xMajor;
+  long long m_major = 0, m_minor = 0;
+};
+
+}  // namespace
+
 void Line(Canvas& canvas, POINT a, POINT b, const Paint& on, const Paint* gap, const std::vector<int>& dashes,
           int& phase) {
   int period = 0;
   for (int d : dashes) period += d;
-  const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
-  const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-  int err = dx + dy;
-  int x = a.x, y = a.y;
-  while (x != b.x || y != b.y) {
-    const Paint* paint = &on;
-    if (period) {
-      int at = phase % period, i = 0;
-      while (at >= dashes[i]) at -= dashes[i++];
-      if (i % 2) paint = gap;
-      ++phase;
-    }
-    if (paint) canvas.Span(y, x, x + 1, *paint);
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
+  const LineSteps steps(a, b);
+  long long first = 0, last = -1;
+  const RECT box = canvas.clip.Box();
+  // Only the steps inside the clip box are visited; the style goes on over the others.
+  if (steps.Count() > 0 && steps.Inside(box, first, last)) {
+    for (long long k = first; k <= last; ++k) {
+      const Paint* paint = &on;
+      if (period) {
+        int at = static_cast<int>((phase + k) % period), i = 0;
+        while (at >= dashes[i]) at -= dashes[i++];
+        if (i % 2) paint = gap;
+      }
+      const POINT p = steps.At(k);
+      if (paint) canvas.Span(p.y, p.x, p.x + 1, *paint);
     }
   }
+  if (period) phase = static_cast<int>((phase + steps.Count()) % period);
 }
 
 }  // namespace vyn::gdi

@@ -46,6 +46,8 @@ class Canvas {
   PixelView view;
   RegionData clip;  // target pixels
 
+  // The part of r (target pixels) inside the clip box: what a shape needs rasterised.
+  RECT Limit(const RECT& r) const;
   void Span(int y, int x0, int x1, const Paint& paint);
   void Fill(const RegionData& area, const Paint& paint);
   void FillRect(const RECT& r, const Paint& paint);
@@ -64,18 +66,20 @@ Paint ColorPaint(uint32_t color, int rop2);
 
 // The pixels whose centres a cairo path covers, limited to `limit` (target pixels). The path
 // is drawn by `path` in target pixel coordinates; stroked with `lineWidth` when it is > 0.
+// The limit is rasterised in tiles of bounded size; empty when cairo cannot rasterise it.
 RegionData PathRegion(const RECT& limit, const std::function<void(cairo_t*)>& path, bool winding,
                       double lineWidth = 0);
 
 // A one-pixel line from a to b without b, in target pixels, in the pen's style: `dashes`
 // lists on/off lengths (empty: solid); `phase` carries the style from segment to segment.
-// Pixels in the gaps get `gap` when it is not null.
+// Pixels in the gaps get `gap` when it is not null. Only the pixels inside the clip box are
+// visited.
 void Line(Canvas& canvas, POINT a, POINT b, const Paint& on, const Paint* gap, const std::vector<int>& dashes,
           int& phase);
 const std::vector<int>& PenDashes(int style);
 
 // Region shapes (Region.cpp), in whatever pixel space the arguments are in.
-RegionData EllipseRegion(const RECT& r);
+RegionData EllipseRegion(const RECT& r, const RECT& limit);
 RegionData PolygonRegion(const POINT* points, const INT* counts, int polygons, bool winding, RECT limit);
 // The smallest rectangle holding the points' pixels.
 RECT PointsBox(const POINT* points, int count);

@@ -9,6 +9,7 @@
 
 #include "GdiPrivate.h"
 #include "GdiRaster.h"
+#include "platform/ui_rect.h"
 #include "platform/winerror.h"
 
 using namespace vyn::gdi;
@@ -32,6 +33,9 @@ RegionData copyOf(Region& region) {
   return region.data;
 }
 
+// Region shapes are rasterised inside this box: the largest square cairo can rasterise.
+constexpr RECT kShapeLimit{-16383, -16383, 16384, 16384};
+
 RECT normalized(int x1, int y1, int x2, int y2) {
   return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
@@ -40,10 +44,12 @@ RECT normalized(int x1, int y1, int x2, int y2) {
 
 namespace vyn::gdi {
 
-// The pixels of the ellipse inscribed in r (right and bottom excluded).
-RegionData EllipseRegion(const RECT& r) {
-  if (r.right - r.left < 1 || r.bottom - r.top < 1) return {};
-  return PathRegion(r,
+// The pixels of the ellipse inscribed in r (right and bottom excluded) that lie in the limit.
+RegionData EllipseRegion(const RECT& r, const RECT& limit) {
+  if (static_cast<long long>(r.right) - r.left < 1 || static_cast<long long>(r.bottom) - r.top < 1) return {};
+  RECT inside{};
+  if (!::IntersectRect(&inside, &r, &limit)) return {};
+  return PathRegion(inside,
                     [&](cairo_t* cr) {
                       cairo_save(cr);
                       cairo_translate(cr, (r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0);
@@ -101,10 +107,15 @@ HRGN CreatePolygonRgn(const POINT* pptl, int cPoint, int iMode) {
     return nullptr;
   }
   const INT counts[] = {cPoint};
-  return newRegion(PolygonRegion(pptl, counts, 1, iMode == WINDING, PointsBox(pptl, cPoint)));
+  const RECT box = PointsBox(pptl, cPoint);
+  RECT limit{};
+  ::IntersectRect(&limit, &box, &kShapeLimit);
+  return newRegion(PolygonRegion(pptl, counts, 1, iMode == WINDING, limit));
 }
 
-HRGN CreateEllipticRgn(int x1, int y1, int x2, int y2) { return newRegion(EllipseRegion(normalized(x1, y1, x2, y2))); }
+HRGN CreateEllipticRgn(int x1, int y1, int x2, int y2) {
+  return newRegion(EllipseRegion(normalized(x1, y1, x2, y2), kShapeLimit));
+}
 
 HRGN CreateEllipticRgnIndirect(const RECT* lprect) {
   if (!lprect) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -426,6 +427,32 @@ TEST(DrawHelpWorld, ClientAndWorldCoordinates) {
   c_funktionToGlobal(&view, 1, &kept);
   EXPECT_EQ(kept.x, 7);
   EXPECT_EQ(kept.y, 8);
+}
+
+TEST(DrawHelpWorld, AWorldOfNaNOrBeyondTheRangeSaturates) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  // The client origin goes to the world's start; the world origin to the client side.
+  struct Case {
+    double dFrom, dTo;
+    LONG nGlobal, nClient;
+  } cases[] = {{nan, 300, 0, 0},          {300, nan, 0, 0},           {-inf, 0, 0, 0},
+               {1e300, 0, INT32_MAX, 400}, {-1e300, 0, INT32_MIN, 400}, {-1, -1 + 1e-10, -1, INT32_MAX}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dFrom << " " << c.dTo);
+    QV_ViewWorld view;
+    view.dXFrom = view.dYFrom = c.dFrom;
+    view.dXTo = view.dYTo = c.dTo;
+    view.rcClient = RECT{0, 0, 400, 400};
+    POINT global = {0, 0};
+    c_funktionToGlobal(&view, 1, &global);
+    POINT client = {0, 0};
+    c_funktionToClient(&view, 1, &client);
+    EXPECT_EQ(global.x, c.nGlobal);
+    EXPECT_EQ(global.y, c.nGlobal);
+    EXPECT_EQ(client.x, c.nClient);
+    EXPECT_EQ(client.y, c.nClient);
+  }
 }
 
 // A 640 x 480 screen whose work area leaves 40 pixels at the bottom, put back afterwards.

@@ -41,6 +41,11 @@ TEST(NumberParse, Rounding) {
   EXPECT_FALSE(std::signbit(FunktionStellen(-0.004, 2)));
   EXPECT_DOUBLE_EQ(FunktionStellen(0.004, 2), 0.0);
   EXPECT_DOUBLE_EQ(FunktionRound(-2.5), -2.0);
+  EXPECT_EQ(FunktionRoundLong(-2.5), -2);
+  EXPECT_EQ(FunktionRoundLong(2.5), 3);
+  EXPECT_EQ(FunktionRoundLong(std::nan("")), 0);
+  EXPECT_EQ(FunktionRoundLong(1e300), INT32_MAX);
+  EXPECT_EQ(FunktionRoundLong(-HUGE_VAL), INT32_MIN);
   EXPECT_EQ(c_qvtoolsRound(2.5), 2);  // 0.49999 rounds a half down
   EXPECT_EQ(c_qvtoolsRound(2.50001), 3);
   EXPECT_EQ(c_qvtoolsRoundLong(-1.5), -2);

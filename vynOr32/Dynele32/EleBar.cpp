@@ -30,7 +30,17 @@ BOOL IsDynamicLimit(const MATRIX_STATE_RECORD& limit) { return (limit.dwStatus &
 
 constexpr COLORREF kLightGrey = 0xC0C0C0;
 
-int Round(double dValue) { return static_cast<int>(FunktionRound(dValue)); }
+int Round(double dValue) { return static_cast<int>(FunktionRoundLong(dValue)); }
+
+// The pixels from the bar's low end for an offset into the display span: 0 for a span of zero
+// or a NaN, at most the extent. Clamped before rounding, so that no value overflows.
+int SpanStep(double dOffset, int nExtent, double dSpan) {
+  if (dSpan == 0.0) return 0;
+  const double dStep = dOffset * nExtent / dSpan;
+  if (std::isnan(dStep)) return 0;
+  const double dLow = std::min(0, nExtent), dHigh = std::max(0, nExtent);
+  return Round(std::clamp(dStep, dLow, dHigh));
+}
 
 double CurrentValue(CVariableRT* pVariable) {
   double dValue = 0.0;
@@ -143,7 +153,7 @@ int CEleBar::ValueToPixel(double dValue, const CRect& rect) {
   const double dSpan = m_dDisplayMax - m_dDisplayMin;
   const double dOffset = dValue - m_dDisplayMin;
   // A display span of zero puts every value at the bar's low end.
-  const auto step = [&](int nExtent) { return dSpan == 0.0 ? 0 : Round(dOffset * nExtent / dSpan); };
+  const auto step = [&](int nExtent) { return SpanStep(dOffset, nExtent, dSpan); };
   switch (m_nShortF) {
     case 0:
       return std::clamp(rect.bottom - step(rect.Height()), rect.top, rect.bottom);
@@ -161,7 +171,7 @@ int CEleBar::ValueToPixel(double dValue, const CRect& rect) {
 int CEleBar::ComputeZeroPosition(const CRect& rect) {
   const double dSpan = m_dDisplayMax - m_dDisplayMin;
   const int nExtent = IsVertical() ? rect.Height() : rect.Width();
-  const int nOffset = dSpan == 0.0 ? 0 : Round(std::fabs(m_dDisplayMin) * nExtent / dSpan);
+  const int nOffset = SpanStep(std::fabs(m_dDisplayMin), nExtent, dSpan);
   switch (m_nShortF) {
     case 0:
       return std::clamp(rect.bottom - nOffset, rect.top, rect.bottom);
@@ -371,10 +381,12 @@ CRect CEleBar::Span(const CRect& rect, int nFrom, int nTo) const {
 void CEleBar::DrawBar(CDC* pDC, const CRect& rect) {
   if (m_nShortF < 0 || m_nShortF > 3) return;
   CVariableRT* pVariable = GetVariable(0);
-  const int p = ValueToPixel(CurrentValue(pVariable), rect);
   // The low end of the bar: where its range starts along the direction.
   const int nEdge[4] = {rect.bottom, rect.left, rect.top, rect.right};
   const int nLow = (m_wFlags & ELEBAR_ZERO_BASED) != 0 ? m_nZeroPosition : nEdge[m_nShortF];
+  // A value that is not a number shows the empty bar.
+  const double dValue = CurrentValue(pVariable);
+  const int p = std::isnan(dValue) ? nLow : ValueToPixel(dValue, rect);
   if ((m_wFlags & ELEBAR_LIMIT_SEGMENTS) != 0) {
     DrawSegments(pDC, rect, nLow, p);
     return;

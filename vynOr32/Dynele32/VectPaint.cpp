@@ -57,24 +57,37 @@ CRect Prepared(CRect rect, bool bEnlarge) {
   return rect;
 }
 
+// A luminance of a ramp as the colour conversion takes it: saturated to 16 bits, NaN as 0.
+WORD Luminance(double dLum) {
+  if (!(dLum > 0.0)) return 0;
+  return dLum >= 65535.0 ? 0xFFFF : static_cast<WORD>(dLum);
+}
+
+// A count of ramp steps, truncated; no more than the ramp holds, either way.
+int RampSteps(double dSteps) {
+  if (std::isnan(dSteps)) return 0;
+  return static_cast<int>(std::clamp(dSteps, -1.0 * VECT_SHADE_COLORS, 1.0 * VECT_SHADE_COLORS));
+}
+
 // The shading ramp: luminances from the start up to the peak over up steps, then down over
 // down steps, in the fill colour's hue and saturation.
 std::vector<COLORREF> ShadeRamp(COLORREF fillColor, double dLines, int nPeak, int nStartLum, int nPeakLum) {
   WORD wHue = 0, wLum = 0, wSat = 0;
   RGBtoHLS(fillColor, wHue, wLum, wSat);
   const double dUp = nPeak * dLines, dDown = (10 - nPeak) * dLines;
-  const double dStepUp = IsDoubleEqual(dUp, 0.0) ? 1000.0 : (nPeakLum - nStartLum) / dUp;
-  const double dStepDown = IsDoubleEqual(dDown, 0.0) ? 1000.0 : (nPeakLum - nStartLum) / dDown;
+  const double dRise = static_cast<double>(nPeakLum) - nStartLum;
+  const double dStepUp = IsDoubleEqual(dUp, 0.0) ? 1000.0 : dRise / dUp;
+  const double dStepDown = IsDoubleEqual(dDown, 0.0) ? 1000.0 : dRise / dDown;
   std::vector<COLORREF> colors;
   auto add = [&](double dLum) {
-    if (colors.size() < VECT_SHADE_COLORS) colors.push_back(HLStoRGB(wHue, static_cast<WORD>(dLum), wSat));
+    if (colors.size() < VECT_SHADE_COLORS) colors.push_back(HLStoRGB(wHue, Luminance(dLum), wSat));
   };
-  const int nUp = static_cast<int>(dUp);
+  const int nUp = RampSteps(dUp);
   const int nExtra = nUp == 0 ? 1 : 0;
   double dLum = nStartLum;
   for (int i = 0; nUp > 0 && i <= nUp; ++i, dLum += dStepUp) add(dLum);
   dLum = nPeakLum;
-  for (int i = 0; i <= static_cast<int>(dDown) + nExtra; ++i, dLum -= dStepDown) add(dLum);
+  for (int i = 0; i <= RampSteps(dDown) + nExtra; ++i, dLum -= dStepDown) add(dLum);
   return colors;
 }
 
@@ -176,9 +189,9 @@ void DrawVectEllipse(CDC* pDC, CRect rect, BOOL bShaded, int nStartLum, int nEnd
   const int nRadius = std::min(r.Width(), r.Height()) / 2;
   std::vector<COLORREF> colors;
   double dLum = nStartLum;
-  const double dStep = nRadius != 0 ? (nEndLum - nStartLum) / static_cast<double>(nRadius) : 0.0;
+  const double dStep = nRadius != 0 ? (static_cast<double>(nEndLum) - nStartLum) / nRadius : 0.0;
   for (int i = 0; i <= nRadius && i < VECT_SHADE_COLORS; ++i) {
-    colors.push_back(HLStoRGB(wHue, static_cast<WORD>(dLum), wSat));
+    colors.push_back(HLStoRGB(wHue, Luminance(dLum), wSat));
     dLum = dLum + dStep >= 240.0 ? 240.0 : dLum + dStep;
   }
   PaintScope scope(pDC, nullptr, nullptr);

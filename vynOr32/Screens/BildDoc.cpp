@@ -1,5 +1,6 @@
 #include "vynor/Screens/BildDoc.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/ui_display.h"
@@ -35,6 +36,8 @@ namespace {
 // The main window's message that opens a screen by name.
 constexpr UINT WM_MAINFRM_OPEN_BILD = WM_USER + 249;
 constexpr int kHistoryDefault = 10;
+// The deepest nesting of symbols in a screen.
+constexpr int kMaxSymbolNesting = 64;
 // The set-value command with which the screen variable is set on opening and closing.
 constexpr WORD kScreenVarCommand = 1;
 
@@ -67,6 +70,33 @@ void BorderAllowance(DWORD dwStyle, int& dx, int& dy) {
     dx += GetSystemMetrics(SM_CXBORDER);
     dy += GetSystemMetrics(SM_CYBORDER);
   }
+}
+
+// The symbols that hold the element, up to one more than the deepest nesting.
+int SymbolsAbove(CEleObj* pElement) {
+  int nDepth = 0;
+  for (CEleObj* p = pElement->GetParentElement(); p != nullptr && nDepth <= kMaxSymbolNesting;
+       p = p->GetParentElement())
+    ++nDepth;
+  return nDepth;
+}
+
+// The levels of symbols below the element: 0 for an element that holds no members.
+int SymbolLevelsBelow(CEleObj* pElement, int nLimit) {
+  auto* pSymbol = dynamic_cast<CEleSymb*>(pElement);
+  if (pSymbol == nullptr || pSymbol->m_members.IsEmpty() || nLimit <= 0) return 0;
+  int nLevels = 0;
+  for (POSITION pos = pSymbol->m_members.GetHeadPosition(); pos != nullptr;)
+    nLevels = std::max(nLevels, SymbolLevelsBelow(pSymbol->m_members.GetNext(pos), nLimit - 1));
+  return nLevels + 1;
+}
+
+// Whether the element may join the symbol: not when the symbol lies inside the element (a
+// cycle) or when the element's members would nest deeper than the screen allows.
+bool MayJoinSymbol(CEleObj* pElement, CEleSymb* pSymbol) {
+  for (CEleObj* p = pSymbol; p != nullptr; p = p->GetParentElement())
+    if (p == pElement) return false;
+  return SymbolsAbove(pSymbol) + 1 + SymbolLevelsBelow(pElement, kMaxSymbolNesting) <= kMaxSymbolNesting;
 }
 
 }  // namespace
@@ -335,15 +365,25 @@ void CBildDoc::PostProcessElements(bool bScale, double dScaleX, double dScaleY) 
     if (bScale) pElement->Zoom(0, 0, dScaleX, dScaleY);
     if (!m_bHasOverlapEle && pElement->HandlesOwnRedraw()) m_bHasOverlapEle = TRUE;
   }
+  bool bRefused = false;
   for (POSITION pos = m_EleList.GetHeadPosition(); pos != nullptr;) {
     CEleObj* pElement = m_EleList.GetNext(pos);
     const WORD wSymbol = pElement->GetSymbolId();
     if (wSymbol == ELE_NO_SYMBOL || wSymbol == ELE_NO_SYMBOL2) continue;
     auto* pSymbol = dynamic_cast<CEleSymb*>(FindSymbolById(wSymbol));
     if (pSymbol == nullptr || pSymbol == pElement) continue;
+    if (!MayJoinSymbol(pElement, pSymbol)) {
+      bRefused = true;
+      continue;
+    }
     pSymbol->m_members.AddTail(pElement);
     pSymbol->FixEmptyRect();
     pElement->SetParentElement(pSymbol);
+  }
+  if (bRefused) {
+    const CString text = u"Screen " + GetBildName() +
+                         u": members that would close a symbol cycle or nest deeper than 64 symbols stay outside";
+    qv_ErrorLog(u"bild", __LINE__, text);
   }
 }
 
@@ -501,6 +541,7 @@ void CBildDoc::NotifyOverlapping(CEleObj* pSkipped, const CRect& rect, BOOL bUp)
 
 BOOL CBildDoc::OnNewValue(CVariableRT* pVariable) {
   if (pVariable == nullptr) return TRUE;
+  CSingleLock drawLock(&m_csDraw, TRUE);
   for (POSITION pos = m_DynEleList.GetHeadPosition(); pos != nullptr;) m_DynEleList.GetNext(pos)->OnNewValue(pVariable);
   return TRUE;
 }

@@ -1,6 +1,7 @@
 // The screen document's drawing for its screen's drawing thread: the full path, the changed
 // path with its off-screen bitmap, the background picture, the blink step and the cyclic tick.
-// Lock order: m_csDraw for a whole pass, m_csUpdate only around taking entries out.
+// Lock order: m_csDraw for a whole pass, m_csUpdate only around taking entries out. The main
+// thread takes m_csDraw while values and states reach the elements.
 #include <vector>
 
 #include "platform/ui.h"
@@ -245,13 +246,22 @@ void CBildDoc::DrawBackgroundPicture(CDC* pDC) {
 }
 
 void CBildDoc::ReloadBackgroundPicture() {
-  if (m_pBackImage != nullptr) GetGrafikCache().ReleaseImage(GetProjekt(), m_pBackImage);
-  m_pBackImage = nullptr;
+  // The drawing thread draws the picture under the draw lock: the new one is loaded first, the
+  // two are swapped under the lock, and the old one is released once no pass can hold it.
+  QV_CImage* pNew = nullptr;
   if (!m_strPicture.IsEmpty())
-    m_pBackImage = GetGrafikCache().GetImage(m_pView != nullptr ? m_pView->GetProjekt() : GetProjekt(), m_strPicture);
+    pNew = GetGrafikCache().GetImage(m_pView != nullptr ? m_pView->GetProjekt() : GetProjekt(), m_strPicture);
+  QV_CImage* pOld = nullptr;
+  {
+    CSingleLock drawLock(&m_csDraw, TRUE);
+    pOld = m_pBackImage;
+    m_pBackImage = pNew;
+  }
+  if (pOld != nullptr) GetGrafikCache().ReleaseImage(GetProjekt(), pOld);
 }
 
 void CBildDoc::OnBlinkPhase(QV_CThread*) {
+  CSingleLock drawLock(&m_csDraw, TRUE);
   for (POSITION pos = m_EleList.GetHeadPosition(); pos != nullptr;) {
     CEleObj* pElement = m_EleList.GetNext(pos);
     if (pElement->IsVisible()) pElement->OnBlinkPhase();
@@ -259,5 +269,6 @@ void CBildDoc::OnBlinkPhase(QV_CThread*) {
 }
 
 void CBildDoc::OnCycle() {
+  CSingleLock drawLock(&m_csDraw, TRUE);
   for (POSITION pos = m_DynEleList.GetHeadPosition(); pos != nullptr;) m_DynEleList.GetNext(pos)->OnTimer();
 }

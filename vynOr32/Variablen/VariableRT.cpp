@@ -1,6 +1,9 @@
 #include "vynor/Variablen/VariableRT.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "platform/afx_wnd.h"
 #include "platform/safearray.h"
@@ -12,6 +15,7 @@
 #include "vynor/Prop/PropEntryBase.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/ReaMa/Matrix.h"
+#include "vynor/Screens/BildDoc.h"
 #include "vynor/Verrieg/Interlock.h"
 #include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Variablen/ProjektVariable.h"
@@ -76,6 +80,35 @@ bool HoldersDiffer(CPropBase& a, CPropBase& b) {
   return false;
 }
 
+// Holds the draw locks of the screens whose elements show the variable, so that no drawing
+// thread draws them while the value or the elements' state changes. They are taken in the
+// order of the screens' addresses, so that two threads that take several never wait on each
+// other in a cycle.
+class ScreensDrawLock {
+ public:
+  explicit ScreensDrawLock(QV_CObListSync* pConnected) {
+    if (pConnected == nullptr) return;
+    {
+      CSingleLock lock(*pConnected, TRUE);
+      for (POSITION pos = pConnected->GetHeadPosition(); pos != nullptr;) {
+        auto* pElement = dynamic_cast<CEleObj*>(pConnected->GetNext(pos));
+        CBildDoc* pDoc = pElement != nullptr ? pElement->GetDocument() : nullptr;
+        if (pDoc != nullptr && std::find(m_docs.begin(), m_docs.end(), pDoc) == m_docs.end()) m_docs.push_back(pDoc);
+      }
+    }
+    std::sort(m_docs.begin(), m_docs.end(), std::less<CBildDoc*>());
+    for (CBildDoc* pDoc : m_docs) pDoc->GetDrawLock().Lock();
+  }
+  ~ScreensDrawLock() {
+    for (auto it = m_docs.rbegin(); it != m_docs.rend(); ++it) (*it)->GetDrawLock().Unlock();
+  }
+  ScreensDrawLock(const ScreensDrawLock&) = delete;
+  ScreensDrawLock& operator=(const ScreensDrawLock&) = delete;
+
+ private:
+  std::vector<CBildDoc*> m_docs;
+};
+
 }  // namespace
 
 CVariableRT::CVariableRT() { Initialise(); }
@@ -128,6 +161,7 @@ void CVariableRT::Assign(const CVariableRT& other) {
 
 BOOL CVariableRT::SetValueW(const W* pValue) {
   if (pValue == nullptr) return FALSE;
+  ScreensDrawLock drawLock(m_pConnected.get());
   m_value = *pValue;
   return UpdateVariant();
 }
@@ -321,6 +355,7 @@ BOOL CVariableRT::RemoveConnectedObject(CObject* pElement) {
 
 void CVariableRT::CallConnectedObjectsOp20() {
   if (!m_pConnected) return;
+  ScreensDrawLock drawLock(m_pConnected.get());
   CSingleLock lock(*m_pConnected, TRUE);
   for (POSITION pos = m_pConnected->GetHeadPosition(); pos != nullptr;)
     if (auto* pElement = dynamic_cast<CEleObj*>(m_pConnected->GetNext(pos))) pElement->OnNewValue(this);
@@ -328,6 +363,7 @@ void CVariableRT::CallConnectedObjectsOp20() {
 
 void CVariableRT::NotifyConnectedObjects() {
   if (!m_pConnected) return;
+  ScreensDrawLock drawLock(m_pConnected.get());
   CSingleLock lock(*m_pConnected, TRUE);
   for (POSITION pos = m_pConnected->GetHeadPosition(); pos != nullptr;)
     if (auto* pElement = dynamic_cast<CEleObj*>(m_pConnected->GetNext(pos))) pElement->OnBlink();
@@ -470,6 +506,7 @@ void CVariableRT::TakeValueUsers(CVariableRT& other) {
 }
 
 BOOL CVariableRT::SetOffWithAlternateValue(CVarVerw*) {
+  ScreensDrawLock drawLock(m_pConnected.get());
   if (!IsStringValue()) {
     m_value.SetWert(GetRawAlternateValue(), false, 0);
     m_scaled = GetAlternateValue();

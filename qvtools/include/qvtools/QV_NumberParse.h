@@ -17,6 +17,8 @@ ULONGLONG StringWithBaseToULONGLONG(CString text, int base, BOOL* ok);
 double FunktionStellen(double value, int decimals);
 // floor(value + 0.5)
 double FunktionRound(double value);
+// floor(value + 0.5) as a 32-bit integer: beyond the range saturates, NaN gives 0.
+LONG FunktionRoundLong(double value);
 // floor(value + 0.49999), as a 16-bit and as a 32-bit integer.
 SHORT c_qvtoolsRound(double value);
 LONG c_qvtoolsRoundLong(double value);

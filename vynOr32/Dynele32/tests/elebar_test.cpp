@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -197,6 +199,50 @@ TEST_F(EleBarTest, AValueMapsToAPixelInsideTheRectangle) {
   EXPECT_EQ(bar.ValueToPixel(50, rect), 70);
   bar.m_nShortF = 3;
   EXPECT_EQ(bar.ValueToPixel(50, rect), 110);
+}
+
+TEST_F(EleBarTest, AValueFarBeyondTheRangeFillsOrEmptiesTheBarAndNaNLeavesItEmpty) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  bar.m_dDisplayMin = 0;
+  bar.m_dDisplayMax = 100;
+  const CRect rect(10, 20, 110, 70);
+  struct Case {
+    SHORT nDirection;
+    double dValue;
+    int nPixel;
+  } cases[] = {{0, 3e9, 20},  {0, 1e300, 20}, {0, inf, 20},   {0, -3e9, 70},  {0, -inf, 70}, {0, nan, 70},
+               {1, 3e9, 110}, {1, inf, 110},  {1, -1e300, 10}, {3, 3e9, 10},  {3, nan, 110}, {2, 1e300, 70}};
+  for (const Case& c : cases) {
+    bar.m_nShortF = c.nDirection;
+    EXPECT_EQ(bar.ValueToPixel(c.dValue, rect), c.nPixel) << c.nDirection << " " << c.dValue;
+  }
+  // A zero point far beyond the range lies at the edge.
+  bar.m_dDisplayMin = 1e10;
+  bar.m_dDisplayMax = 1e10 + 1;
+  bar.m_nShortF = 1;
+  EXPECT_EQ(bar.ComputeZeroPosition(rect), 110);
+
+  // Drawn: far above the range the bar is full, NaN shows it empty, also when zero-based.
+  CVariableRT& real = Scaled(2, u"Real", QV_TYPE_REAL);
+  bar.GetLinks().Freigeben();
+  Link(bar, &real);
+  ASSERT_TRUE(bar.ConnectVariables());
+  bar.m_dDisplayMin = -100;
+  bar.m_dDisplayMax = 100;
+  bar.m_nShortF = 0;
+  for (WORD wFlags : {WORD{0}, WORD{ELEBAR_ZERO_BASED}}) {
+    // Zero-based, a full bar runs from the middle to the top.
+    const char* full = wFlags == 0 ? "rrrrrrrrrrrrrrrrrrrr" : "rrrrrrrrrrbbbbbbbbbb";
+    for (const auto& [dValue, pixels] : {std::pair{1e300, full}, std::pair{nan, "bbbbbbbbbbbbbbbbbbbb"}}) {
+      SCOPED_TRACE(testing::Message() << wFlags << " " << dValue);
+      bar.m_wFlags = wFlags;
+      SetValue(real, dValue);
+      Picture picture;
+      bar.Draw(picture.dc(), FALSE);
+      EXPECT_EQ(ColumnOf(picture, 12, 2, 22), pixels);
+    }
+  }
 }
 
 TEST_F(EleBarTest, TheZeroPointLiesAtTheMagnitudeOfTheLowEnd) {

@@ -47,6 +47,25 @@ TEST(VectPaint, ShadedRectanglesRampFromTheStartOrThePeak) {
   }
 }
 
+TEST(VectPaint, LuminancesBeyondTheirRangeSaturate) {
+  WORD wHue = 0, wLum = 0, wSat = 0;
+  const COLORREF fill = RGB(40, 120, 200);
+  RGBtoHLS(fill, wHue, wLum, wSat);
+  struct Case {
+    int nPeak;
+    LONG nStartLum, nPeakLum;
+    WORD wFirstLum;
+  } cases[] = {{10, -2000000000, 200, 0}, {0, 40, 1000000, 0xFFFF}, {10, 2000000000, 2000000000, 0xFFFF}};
+  for (const Case& c : cases) {
+    Picture picture;
+    DrawVectRect(picture.dc(), CRect(0, 0, 20, 20), TRUE, FALSE, c.nPeak, c.nStartLum, c.nPeakLum, kRed, 0, 1, fill, 6);
+    EXPECT_EQ(picture.dc()->GetPixel(10, 0), HLStoRGB(wHue, c.wFirstLum, wSat)) << c.nStartLum << " " << c.nPeakLum;
+  }
+  Picture picture;
+  DrawVectEllipse(picture.dc(), CRect(0, 0, 20, 20), TRUE, -2000000000, 2000000000, kBlue, 0, 1, fill, 6);
+  EXPECT_EQ(picture.dc()->GetPixel(10, 1), HLStoRGB(wHue, 0, wSat));
+}
+
 TEST(VectPaint, PipeRingsMoveFromTheEdgeToTheCentreColour) {
   Picture picture;
   const COLORREF edge = RGB(0, 0, 0), centre = RGB(250, 250, 250);

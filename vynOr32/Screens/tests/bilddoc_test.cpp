@@ -323,6 +323,56 @@ TEST_F(ScreenFile, MembersJoinTheirSymbolAfterLoading) {
   EXPECT_EQ(loaded.FindElementById(2)->GetParentElement(), nullptr);
 }
 
+TEST_F(ScreenFile, SymbolsThatWouldNestInACycleOrTooDeepStayOutsideAndTheScreenOpens) {
+  // Symbols 1 and 2 name each other as their parent, 3 names itself; 10 to 79 form a chain
+  // of 70 symbols, each inside the next.
+  const auto symbol = [](WORD wNumber, WORD wParent) {
+    auto* pSymbol = new CEleSymb;
+    pSymbol->m_rect = CRect(10, 10, 20, 20);
+    pSymbol->m_attr.SetSymbolNumber(wNumber);
+    pSymbol->m_attr.SetSymbolId(wParent);
+    return pSymbol;
+  };
+  CBildDoc doc(m_projekt.get(), nullptr, nullptr);
+  doc.SetFileName(u"S5.ZPP");
+  doc.m_ScreenRecord = ScreenRecordBytes{u"S5", u"_Main"}.Record();
+  doc.m_EleList.AddTail(symbol(1, 2));
+  doc.m_EleList.AddTail(symbol(2, 1));
+  doc.m_EleList.AddTail(symbol(3, 3));
+  for (WORD w = 10; w < 80; ++w) doc.m_EleList.AddTail(symbol(w, w + 1 < 80 ? w + 1 : ELE_NO_SYMBOL));
+  ASSERT_TRUE(doc.Compile(TRUE));
+
+  ErrorLogCapture log;
+  CBildDoc loaded(m_projekt.get(), nullptr, nullptr);
+  loaded.SetFileName(u"S5.ZPP");
+  ASSERT_TRUE(loaded.LoadBild(FALSE));
+  ASSERT_EQ(loaded.m_EleList.GetCount(), 73);
+  const std::vector<std::string> lines = log.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("S5"), std::string::npos) << lines[0];
+  // No element is its own ancestor, none lies deeper than 64 symbols, and the lookups, margins
+  // and transformations that walk the nesting end.
+  for (POSITION pos = loaded.m_EleList.GetHeadPosition(); pos != nullptr;) {
+    CEleObj* pElement = loaded.m_EleList.GetNext(pos);
+    int nDepth = 0;
+    for (CEleObj* p = pElement->GetParentElement(); p != nullptr && nDepth <= 80; p = p->GetParentElement()) {
+      ASSERT_NE(p, pElement);
+      ++nDepth;
+    }
+    EXPECT_LE(nDepth, 64);
+    CRect rect(0, 0, 5, 5);
+    pElement->TransformRect(rect);
+    pElement->GetDrawMargin();
+  }
+  auto* pOne = dynamic_cast<CEleSymb*>(loaded.FindSymbolById(1));
+  auto* pTwo = dynamic_cast<CEleSymb*>(loaded.FindSymbolById(2));
+  ASSERT_NE(pOne, nullptr);
+  ASSERT_NE(pTwo, nullptr);
+  EXPECT_EQ(pOne->m_members.GetCount() + pTwo->m_members.GetCount(), 1);
+  EXPECT_EQ(loaded.FindSymbolById(99), nullptr);
+  EXPECT_NE(loaded.FindSymbolById(79), nullptr);
+}
+
 TEST(BildDoc, LookupsSettersAndNotifications) {
   CBildDoc doc;
   auto* pSymbol = new TestSymbol(0xFFF0);

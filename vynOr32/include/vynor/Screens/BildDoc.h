@@ -194,6 +194,9 @@ class CBildDoc : public CDocument, public CDateiCompile {
   void OnBlinkPhase(QV_CThread* pThread);
   // Every dynamic element gets its cyclic tick.
   void OnCycle();
+  // Held by the drawing thread for each pass and its element ticks, and by the main thread
+  // while a value or a state reaches the elements.
+  CCriticalSection& GetDrawLock() { return m_csDraw; }
 
   // Input, in the screen window's unzoomed client coordinates.
   // The topmost dynamic element that the point hits for the input kind, or null.

@@ -19,6 +19,8 @@ constexpr DWORD kLoopback = 0x7F000001u;
 constexpr WORD kProjectVersion = 6500;
 constexpr UINT kOnlineGrowBytes = 4096;
 constexpr BYTE kAttrInc = CLogField::attrInc;
+// The log folder when none is given: inside the device root.
+constexpr char16_t kDefaultLogDir[] = u"\\LOG";
 
 // Module names the server announces, by module number.
 constexpr const char16_t* kModulNames[] = {u"General", u"Net", u"Proxy", u"Db", u"SysSrv", u"Driver", u"Log", u""};
@@ -62,6 +64,15 @@ BOOL CLogSrv::Start(CLogSrvAdvise* pAdvise) {
       CSingleLock lock(&m_csParam, TRUE);
       m_param.ReadINI();
       m_param.GetLogDir(strDir);
+      // The stored folder may have been written by hand or by an older service: it passes
+      // the confinement a partner's folder passes.
+      if (!IsAllowedLogDir(strDir)) {
+        CString strText;
+        strText.Format(u"SysSrv Log directory '%s' of the settings refused", strDir.GetString());
+        c_toolsLogSysError(strText);
+        strDir = kDefaultLogDir;
+        m_param.SetLogDir(strDir);
+      }
     }
     CreateDirectory(strDir, nullptr);
     m_writer.m_pUserParam = this;
@@ -168,11 +179,7 @@ void CLogSrv::SetSrvParam(const CSrvParam& param) {
     m_param = param;
     CString strDir;
     m_param.GetLogDir(strDir);
-    if (strDir.IsEmpty()) {
-      char16_t szTemp[MAX_PATH + 1] = {};
-      GetTempPath(MAX_PATH, szTemp);
-      m_param.SetLogDir(CString(szTemp) + u"LOG");
-    }
+    if (strDir.IsEmpty()) m_param.SetLogDir(kDefaultLogDir);
     m_strLogFile.Empty();
   }
   m_writer.SetEvent();

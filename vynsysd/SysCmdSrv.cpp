@@ -63,6 +63,19 @@ CString ListedFolder(const CString& strSource) {
   return strSource;
 }
 
+// Settings that decide what a partner may do: command 6 never writes them. The whole
+// TRANSPASS section, code run by restores, and in SYS_REMOTE the transport's init string (its
+// listen address) and the bounds the service sets on its partners.
+bool IsGuardedSetting(const CString& strSection, const CString& strKey) {
+  if (strSection.CompareNoCase(u"TRANSPASS") == 0) return true;
+  if (strSection.CompareNoCase(u"BACKUP") == 0) return strKey.CompareNoCase(u"RESTORE_ACTIONS") == 0;
+  if (strSection.CompareNoCase(u"SYS_REMOTE") != 0) return false;
+  for (const char16_t* pszGuarded :
+       {u"CONFIG", u"LOGMaxMessageBytes", u"LOGMaxSendQueueBytes", u"LOGMaxConnections", u"LOGIdleSeconds"})
+    if (strKey.CompareNoCase(pszGuarded) == 0) return true;
+  return false;
+}
+
 DWORD FreeBytesLow(const CString& strFolder, ULONGLONG& qwFree) {
   ULARGE_INTEGER free{};
   qwFree = GetDiskFreeSpaceExW(strFolder, &free, nullptr, nullptr) ? free.QuadPart : 0;
@@ -331,14 +344,18 @@ void CSysCmdSrv::CmdSettings(QV_CSysSystem_Data& request, QV_CTcpIpConnection* p
     QV_WritePrivateProfileString(u"DEFAULT", u"DEFANWENDUNG30", answer.m_strText1, strIni);
     QV_WritePrivateProfileString(u"PATH", u"VBF30", answer.m_strText2, strIni);
   } else if (bAllowed) {
-    // section$key$value; the transport password is never set this way.
+    // section$key$value; the settings that guard the device are never set this way.
     const CString& strSpec = answer.m_strText2;
     const int nFirst = strSpec.Find(u'$');
     const int nSecond = nFirst >= 0 ? strSpec.Find(u'$', nFirst + 1) : -1;
     const CString strSection = nFirst >= 0 ? strSpec.Left(nFirst) : CString();
-    if (nSecond > nFirst && strSection.CompareNoCase(u"TRANSPASS") != 0) {
-      QV_WritePrivateProfileString(strSection, strSpec.Mid(nFirst + 1, nSecond - nFirst - 1), strSpec.Mid(nSecond + 1),
-                                   strIni);
+    const CString strKey = nSecond > nFirst ? strSpec.Mid(nFirst + 1, nSecond - nFirst - 1) : CString();
+    if (nSecond > nFirst && IsGuardedSetting(strSection, strKey)) {
+      CString strText;
+      strText.Format(u"SysSrv Error setting %s$%s refused: it guards the device", strSection.GetString(), strKey.GetString());
+      c_toolsLogSysError(strText);
+    } else if (nSecond > nFirst) {
+      QV_WritePrivateProfileString(strSection, strKey, strSpec.Mid(nSecond + 1), strIni);
     }
   }
   Answer(pConnection, request, answer);

@@ -16,6 +16,15 @@ constexpr DWORD kPassWaitMs = 10;       // a connection's pass waits this long f
 constexpr DWORD kClosedPauseMs = 500;   // a client without a connection tries again after this
 constexpr DWORD kListenerPassMs = 100;  // the listener looks for retired connections this often
 constexpr int kErrorTextChars = 200;
+constexpr DWORD kStopGraceMs = 5000;  // a close waits this long beyond the drain for a worker
+
+// Connections whose worker did not end when the transport closed. They are never freed (the
+// worker may still use them) and stay reachable, so they are not taken for leaks.
+std::vector<std::unique_ptr<QV_CTcpIpConnection>>& AbandonedConnections() {
+  static auto* pAbandoned = new std::vector<std::unique_ptr<QV_CTcpIpConnection>>;
+  return *pAbandoned;
+}
+CCriticalSection g_csAbandoned;
 
 // The connection whose worker runs on this thread, if any.
 thread_local QV_CTcpIpConnection* t_pWorkerConnection = nullptr;
@@ -470,7 +479,14 @@ BOOL QV_CTransportTcpIp::Close() {
       for (const auto& pConnection : m_connections) live.push_back(pConnection.get());
     }
     for (QV_CTcpIpConnection* pConnection : live) pConnection->RequestDrain();
-    for (QV_CTcpIpConnection* pConnection : live) pConnection->m_thread.WaitForThreadExit(INFINITE);
+    // A worker still busy in a handler after the drain's time-out and a grace is abandoned:
+    // the close does not hang on it.
+    const DWORD dwStart = GetTickCount();
+    const DWORD dwBoundMs = GetTimeout() * 1000 + kStopGraceMs;
+    for (QV_CTcpIpConnection* pConnection : live) {
+      const DWORD dwWaited = GetTickCount() - dwStart;
+      if (!pConnection->m_thread.WaitForThreadExit(dwWaited < dwBoundMs ? dwBoundMs - dwWaited : 0)) Abandon(pConnection);
+    }
     std::vector<CString> deleted;
     {
       CSingleLock lock(&m_csMap, TRUE);
@@ -600,6 +616,24 @@ CString QV_CTransportTcpIp::RetireLocked(QV_CTcpIpConnection* pConnection) {
   if (strName.IsEmpty() || it == m_mapClients.end() || it->second != pConnection) return CString();
   m_mapClients.erase(it);
   return strName;
+}
+
+void QV_CTransportTcpIp::Abandon(QV_CTcpIpConnection* pConnection) {
+  std::unique_ptr<QV_CTcpIpConnection> pAbandoned;
+  {
+    CSingleLock lock(&m_csMap, TRUE);
+    RetireLocked(pConnection);
+    const auto it = std::find_if(m_retired.begin(), m_retired.end(),
+                                 [pConnection](const auto& p) { return p.get() == pConnection; });
+    if (it == m_retired.end()) return;
+    pAbandoned = std::move(*it);
+    m_retired.erase(it);
+  }
+  CString strText;
+  strText.Format(u"SysSrv Client:%s abandoned: its worker did not end", pConnection->GetName().GetString());
+  c_toolsLogSysError(strText);
+  CSingleLock lock(&g_csAbandoned, TRUE);
+  AbandonedConnections().push_back(std::move(pAbandoned));
 }
 
 void QV_CTransportTcpIp::LogDeleted(const CString& strName) {

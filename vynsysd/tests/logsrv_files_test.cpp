@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "LogSrvTestSupport.h"
+#include "platform/kernel_paths.h"
 #include "qvtools/QV_BackupFile.h"
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_ObList.h"
@@ -210,15 +211,14 @@ TEST_F(LogFilesTest, RecordsWaitWhileTheFolderCannotBeMadeAndAreWrittenLater) {
   EXPECT_EQ(ReadAll(LogFiles(blocker).at(0)), kLineApp + kLineSecond);
 }
 
-TEST_F(LogFilesTest, AnEmptyLogFolderBecomesLogUnderTheTemporaryPath) {
+TEST_F(LogFilesTest, AnEmptyLogFolderBecomesLogOfTheDeviceRoot) {
   srv.SetSrvParam(TestParam(CString()));
   CSrvParam param;
   srv.GetSrvParam(param);
   CString strDir;
   param.GetLogDir(strDir);
-  char16_t szTemp[MAX_PATH + 1] = {};
-  GetTempPath(MAX_PATH, szTemp);
-  EXPECT_EQ(strDir, CString(szTemp) + u"LOG");
+  EXPECT_EQ(strDir, u"\\LOG");
+  EXPECT_EQ(vyn::MapPath(strDir.View()), vyn::DeviceRoot() + "/LOG");
 }
 
 TEST_F(LogFilesTest, TheFileListNamesTheLogFilesOfTheFolderOnly) {

@@ -90,7 +90,8 @@ class CLogSrv : public QV_ErrorLogServer {
   CLogSrv(const CLogSrv&) = delete;
   CLogSrv& operator=(const CLogSrv&) = delete;
 
-  // Starts the server on the message layer: reads the parameters, creates the log folder,
+  // Starts the server on the message layer: reads the parameters (a stored log folder that a
+  // partner could not set becomes "\LOG" of the device root), creates the log folder,
   // starts the writer and writes the start records. TRUE (also when started already).
   BOOL Start(CLogSrvAdvise* pAdvise);
   // Writes the stop record, ends the threads (the writer writes what is queued), forgets
@@ -111,7 +112,7 @@ class CLogSrv : public QV_ErrorLogServer {
   void ConnectionClosed(CLogSrvConnection* pConnection);
 
   void GetSrvParam(CSrvParam& param) const;
-  // Takes the parameters (an empty log folder becomes the temporary path's "LOG"); the next
+  // Takes the parameters (an empty log folder becomes "\LOG" of the device root); the next
   // record opens a new file.
   void SetSrvParam(const CSrvParam& param);
   void AddClient(CLogSrvConnection* pConnection, std::unique_ptr<CLogClientData> pData);

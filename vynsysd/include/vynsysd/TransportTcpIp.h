@@ -126,7 +126,8 @@ class QV_CTransportTcpIp : public QV_CTransportCliServ {
   BOOL Open() override;
   // Ends every connection and waits for their workers. The server first reads and delivers
   // what its partners sent before they saw it going (at most the time-out long), so that no
-  // message already on its way is lost. Closing a closed transport does nothing.
+  // message already on its way is lost; a worker that has not ended 5 s after that (busy in a
+  // handler) is abandoned, logged and never freed. Closing a closed transport does nothing.
   BOOL Close() override;
   // Client: queues the message to the server (the destination is not used). Server: "C" (any
   // case) queues a copy to every named client; another destination queues it to the client of
@@ -177,6 +178,8 @@ class QV_CTransportTcpIp : public QV_CTransportCliServ {
   // Under m_csMap: takes the connection out of the lists for the reaper; the name of the
   // client-list entry it removed (to be logged once the lock is released), or empty.
   CString RetireLocked(QV_CTcpIpConnection* pConnection);
+  // The connection's worker did not end in time: it leaves the lists and is never freed.
+  void Abandon(QV_CTcpIpConnection* pConnection);
   void LogDeleted(const CString& strName);
   // Ends, reports and frees every retired connection; called without locks.
   void ReapRetired();

@@ -272,22 +272,29 @@ bool CLogSrv::SendToSubscriber(CLogSrvConnection* pConnection, const CLogRec& re
   pMessage->Write(&dwKind, sizeof dwKind);
   QV_CSerialize context(nullptr, GUID_NULL, kProjectVersion);
   if (!c_funktionSerializeObjectInFile(pMessage.get(), &cmd, &context)) return false;
-  pConnection->QueueMessage(pMessage.release());
-  return true;
+  return pConnection->QueueMessage(pMessage.release()) != FALSE;
 }
 
 void CLogSrv::AddOnlineClient(CLogSrvConnection* pConnection, DWORD dwProcID, DWORD dwSinkID) {
   CSingleLock lock(&m_csOnline, TRUE);
+  // The image goes first, through the send queue's bound: when it does not fit, the request
+  // is refused as any answer that does not fit.
+  if (!SendImage(pConnection, dwSinkID)) {
+    CString strText;
+    strText.Format(u"SysSrv Onlinelog of %s refused: its send queue is full", pConnection->GetName().GetString());
+    c_toolsLogSysError(strText);
+    return;
+  }
   m_online[pConnection->GetPartnerAddress()][SinkKey{dwProcID, dwSinkID}] = pConnection;
-  SendImage(pConnection, dwSinkID);
 }
 
-void CLogSrv::SendImage(CLogSrvConnection* pConnection, DWORD dwSinkID) {
+bool CLogSrv::SendImage(CLogSrvConnection* pConnection, DWORD dwSinkID) {
   CSingleLock lock(&m_csImage, TRUE);
   for (const auto& [dwAdr, sources] : m_image)
     for (const auto& [qwSource, threads] : sources)
       for (const auto& [dwKey, pRec] : threads)
-        if (!SendToSubscriber(pConnection, *pRec, dwSinkID)) return;
+        if (!SendToSubscriber(pConnection, *pRec, dwSinkID)) return false;
+  return true;
 }
 
 void CLogSrv::RemoveOnlineClient(CLogSrvConnection* pConnection, DWORD dwProcID, DWORD dwSinkID) {

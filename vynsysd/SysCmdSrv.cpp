@@ -18,6 +18,7 @@ namespace {
 
 constexpr DWORD kProjectVersion = 6500;
 constexpr int kSettingChars = 260;
+constexpr DWORD kFailedLoginPauseMs = 1000;  // a connection's next login after a failed one waits this long
 constexpr char16_t kRuntimeExe[] = u"VYNRUN.exe";
 constexpr char16_t kNoProject[] = u"GAR_NIX";
 
@@ -124,9 +125,39 @@ void CSysCmdSrv::Authorise(QV_CTcpIpConnection* pConnection) {
 void CSysCmdSrv::ConnectionClosed(QV_CTcpIpConnection* pConnection) {
   CSingleLock lock(&m_csAuthorised, TRUE);
   m_authorised.erase(pConnection);
+  m_failedLogins.erase(pConnection);
+}
+
+void CSysCmdSrv::WaitAfterFailedLogin(QV_CTcpIpConnection* pConnection) {
+  DWORD dwWait = 0;
+  {
+    CSingleLock lock(&m_csAuthorised, TRUE);
+    const auto it = m_failedLogins.find(pConnection);
+    if (it == m_failedLogins.end()) return;
+    const DWORD dwSince = GetTickCount() - it->second;
+    dwWait = dwSince < kFailedLoginPauseMs ? kFailedLoginPauseMs - dwSince : 0;
+  }
+  // On the connection's own worker: only that partner waits.
+  if (dwWait > 0) Sleep(dwWait);
+}
+
+void CSysCmdSrv::NoteLogin(QV_CTcpIpConnection* pConnection, BOOL bOk) {
+  CSingleLock lock(&m_csAuthorised, TRUE);
+  if (bOk)
+    m_failedLogins.erase(pConnection);
+  else
+    m_failedLogins[pConnection] = GetTickCount();
 }
 
 BOOL CSysCmdSrv::CheckPassword(const QV_CSysSystem_Data& request, QV_CTcpIpConnection* pConnection) {
+  if (request.m_dwValue1 == 0 && request.m_dwValue2 == 0) return TRUE;
+  WaitAfterFailedLogin(pConnection);
+  const BOOL bOk = CheckPasswordNow(request, pConnection);
+  NoteLogin(pConnection, bOk);
+  return bOk;
+}
+
+BOOL CSysCmdSrv::CheckPasswordNow(const QV_CSysSystem_Data& request, QV_CTcpIpConnection* pConnection) {
   CSingleLock lock(&m_csPass, TRUE);
   m_transPass.Read();
   BOOL bOk = TRUE;
@@ -134,10 +165,8 @@ BOOL CSysCmdSrv::CheckPassword(const QV_CSysSystem_Data& request, QV_CTcpIpConne
     // Without a password only a local partner may set the first one.
     bOk = (m_transPass.IsEmpty() ? IsLocal(pConnection) : TRUE) && m_transPass.Matches(request.m_strText5);
     if (bOk) bOk = m_transPass.Write(request.m_strText6);
-  } else if (request.m_dwValue2 != 0) {
-    bOk = m_transPass.IsEmpty() ? IsLocal(pConnection) : m_transPass.Matches(request.m_strText6);
   } else {
-    return TRUE;
+    bOk = m_transPass.IsEmpty() ? IsLocal(pConnection) : m_transPass.Matches(request.m_strText6);
   }
   if (bOk) Authorise(pConnection);
   return bOk;

@@ -12,7 +12,8 @@ namespace {
 
 constexpr USHORT kDefaultPort = 1101;
 constexpr DWORD kDefaultTimeout = 10;
-constexpr DWORD kPassWaitMs = 10;       // a connection's pass waits this long for data
+constexpr DWORD kPassWaitMs = 10;       // without a wake-up socket a pass waits this long for data
+constexpr DWORD kWorkWaitMs = 1000;     // a worker looks at its flags and its idle time this often
 constexpr DWORD kClosedPauseMs = 500;   // a client without a connection tries again after this
 constexpr DWORD kListenerPassMs = 100;  // the listener looks for retired connections this often
 constexpr int kErrorTextChars = 200;
@@ -67,6 +68,7 @@ QV_CTcpIpConnection::QV_CTcpIpConnection(QV_CTransportTcpIp* pOwner, BOOL bListe
 QV_CTcpIpConnection::~QV_CTcpIpConnection() {
   EndWorker();
   CloseSocket();
+  m_wake.Cleanup();
 }
 
 CString QV_CTcpIpConnection::GetName() const {
@@ -75,9 +77,47 @@ CString QV_CTcpIpConnection::GetName() const {
 }
 
 void QV_CTcpIpConnection::AppendToSendQueue(CMemFile* pMessage) {
-  CSingleLock lock(&m_csQueue, TRUE);
-  m_qwQueuedBytes += pMessage->GetLength();
-  m_queue.emplace_back(pMessage);
+  {
+    CSingleLock lock(&m_csQueue, TRUE);
+    m_qwQueuedBytes += pMessage->GetLength();
+    m_queue.emplace_back(pMessage);
+  }
+  if (t_pWorkerConnection != this) Wake();
+}
+
+BOOL QV_CTcpIpConnection::OpenWake() {
+  try {
+    m_wake.Create(SOCK_DGRAM);
+    m_wake.Bind(CSocketAddress("127.0.0.1", 0));
+    m_wake.GetSockName(m_wakeAddress);
+    m_wake.SetNonBlocking();
+    return TRUE;
+  } catch (CBlockingSocketException* e) {
+    e->Delete();
+    m_wake.Cleanup();
+    return FALSE;
+  }
+}
+
+void QV_CTcpIpConnection::Wake() {
+  static const char byte = 1;
+  if (m_wake.IsOpen()) ::sendto(m_wake, &byte, 1, 0, m_wakeAddress, sizeof(sockaddr_in));
+}
+
+void QV_CTcpIpConnection::WaitForWork() {
+  if (!m_wake.IsOpen()) {
+    m_socket.IsReadable(kPassWaitMs);
+    return;
+  }
+  fd_set readable;
+  FD_ZERO(&readable);
+  FD_SET(m_socket, &readable);
+  FD_SET(m_wake, &readable);
+  const timeval tv{static_cast<long>(kWorkWaitMs / 1000), static_cast<long>((kWorkWaitMs % 1000) * 1000)};
+  if (::select(0, &readable, nullptr, nullptr, &tv) <= 0 || !FD_ISSET(m_wake, &readable)) return;
+  char drained[64];
+  while (::recv(m_wake, drained, sizeof drained, 0) > 0) {
+  }
 }
 
 int QV_CTcpIpConnection::GetSendQueueCount() const {
@@ -115,12 +155,16 @@ CMemFile* QV_CTcpIpConnection::SendQueueHead() const {
 
 BOOL QV_CTcpIpConnection::StartWorker() {
   m_bStop = false;
+  m_dwLastHeard = GetTickCount();
+  // Without its wake-up socket the worker looks at its queue every few milliseconds instead.
+  if (!m_bListener && !m_wake.IsOpen()) OpenWake();
   return m_thread.BeginThread(&QV_CTcpIpConnection::WorkerProc, TRUE, this);
 }
 
 void QV_CTcpIpConnection::RequestStop() {
   m_bStop = true;
   m_thread.SetEvent();
+  Wake();
   CSingleLock lock(&m_csSocket, TRUE);
   m_socket.ShutdownQuietly();
 }
@@ -128,6 +172,7 @@ void QV_CTcpIpConnection::RequestStop() {
 void QV_CTcpIpConnection::RequestDrain() {
   m_bDrain = true;
   m_thread.SetEvent();
+  Wake();
 }
 
 void QV_CTcpIpConnection::EndWorker() {
@@ -174,6 +219,15 @@ void QV_CTcpIpConnection::RunListener() {
         c_toolsLogSysError(u"SysSrv Accept Failed");
         return;
       }
+      // Beyond the bound a partner is accepted and closed at once.
+      if (m_pOwner->CountConnections() >= m_pOwner->m_dwMaxConnections) {
+        CString strText;
+        strText.Format(u"SysSrv Connection of %s refused, more than %u", pNew->m_address.DottedDecimal().GetString(),
+                       m_pOwner->m_dwMaxConnections);
+        c_toolsLogSysError(strText);
+        pNew->CloseSocket();
+        continue;
+      }
       pNew->m_socket.SetNonBlocking();
       pNew->m_bConnected = true;
       m_pOwner->AdoptConnection(std::move(pNew));
@@ -202,9 +256,16 @@ void QV_CTcpIpConnection::RunConnection() {
         continue;
       }
     }
+    if (!bClient && IsIdle()) {
+      CString strText;
+      strText.Format(u"SysSrv Client:%s closed, silent for %u s", GetName().GetString(), m_pOwner->m_dwIdleSeconds);
+      c_toolsLogSysError(strText);
+      CloseConnection();
+      continue;
+    }
     // Whatever goes wrong in a connection ends that connection only.
     try {
-      m_socket.IsReadable(kPassWaitMs);
+      WaitForWork();
       if (!ReceiveStep() || m_bBroken) {
         CloseConnection();
         continue;
@@ -301,7 +362,13 @@ BOOL QV_CTcpIpConnection::ReceiveStep() {
   const int n = m_socket.Receive(reinterpret_cast<char*>(m_pBlock.get()), kTcpIpReadSize,
                                  static_cast<int>(m_pOwner->GetTimeout()));
   if (n < 0) return FALSE;
+  if (n > 0) m_dwLastHeard = GetTickCount();
   return n == 0 || Process(m_pBlock.get(), n);
+}
+
+BOOL QV_CTcpIpConnection::IsIdle() const {
+  const DWORD dwIdleSeconds = m_pOwner->m_dwIdleSeconds;
+  return dwIdleSeconds != 0 && GetTickCount() - m_dwLastHeard >= dwIdleSeconds * 1000;
 }
 
 BOOL QV_CTcpIpConnection::Process(const BYTE* pBlock, int nLength) {
@@ -399,6 +466,16 @@ void QV_CTransportTcpIp::SetConnectionHooks(ConnectionHook onInserted, Connectio
 void QV_CTransportTcpIp::SetLimits(DWORD dwMaxMessageBytes, DWORD dwMaxQueueBytes) {
   m_dwMaxMessageBytes = dwMaxMessageBytes;
   m_dwMaxQueueBytes = dwMaxQueueBytes;
+}
+
+void QV_CTransportTcpIp::SetConnectionLimits(DWORD dwMaxConnections, DWORD dwIdleSeconds) {
+  m_dwMaxConnections = dwMaxConnections;
+  m_dwIdleSeconds = dwIdleSeconds;
+}
+
+std::size_t QV_CTransportTcpIp::CountConnections() const {
+  CSingleLock lock(&m_csMap, TRUE);
+  return m_connections.size();
 }
 
 void QV_CTransportTcpIp::SetReconnectHook(std::function<void()> onReconnected) {

@@ -179,7 +179,9 @@ TEST_F(LogFilesTest, AFileClosesAtItsSizeLimitAndTheNextRecordStartsANewOne) {
   const auto files = LogFiles(dir.path());
   ASSERT_EQ(files.size(), 2u);
   EXPECT_EQ(ReadAll(files[0]), kLineApp);
-  EXPECT_EQ(ReadAll(files[1]), kImageApp + kLineSecond);
+  // The image keeps at most half a file: here its one record is too long for it.
+  EXPECT_EQ(ReadAll(files[1]), kLineSecond);
+  EXPECT_EQ(srv.GetImageCount(), 0);
 }
 
 TEST_F(LogFilesTest, TheQueueKeepsTheNewestRecordsUpToItsCap) {
@@ -345,7 +347,7 @@ TEST_F(LogFilesTest, TheFileBeingWrittenIsNeverDeleted) {
   }
 }
 
-TEST_F(LogFilesTest, WithinOneSecondAFullFileGoesOnWithTheImageBeforeEachRecord) {
+TEST_F(LogFilesTest, WithinOneSecondAFullFileGoesOnWithoutRepeatingTheImage) {
   SetParam([](CSrvParam& p) { p.m_dwMaxLogFileSize = 1; });
   NextSecond();  // the pass below runs within one second
   Add(AppRec());
@@ -354,5 +356,5 @@ TEST_F(LogFilesTest, WithinOneSecondAFullFileGoesOnWithTheImageBeforeEachRecord)
   srv.WriterPass();
   const auto files = LogFiles(dir.path());
   ASSERT_EQ(files.size(), 1u);
-  EXPECT_EQ(ReadAll(files[0]), kLineApp + kImageApp + kLineSecond + kImageApp + kLineOther);
+  EXPECT_EQ(ReadAll(files[0]), kLineApp + kLineSecond + kLineOther);
 }

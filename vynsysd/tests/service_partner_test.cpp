@@ -8,8 +8,10 @@
 #include <chrono>
 
 #include "LogSrvTestSupport.h"
+#include "RawPeer.h"
 #include "SysCmdTesting.h"
 #include "diagclient/LogCmd.h"
+#include "diagclient/LogSink.h"
 #include "qvtools/QV_BackupFile.h"
 #include "vynsysd/LogSrvNet.h"
 
@@ -323,4 +325,101 @@ TEST(TransportStop, AWorkerBusyInAHandlerIsAbandonedAfterABoundedWait) {
   pBlocking->bRelease = true;
   EXPECT_TRUE(WaitUntil([&] { return pBlocking->bReturned.load(); }));
   Sleep(100);  // the worker leaves the handler's frame and ends on its own
+}
+
+// After a failed login the connection's next login is answered a second later at the
+// earliest; the right password then still logs in.
+TEST_F(SysCmdPartner, ALoginAfterAFailedOneIsAnsweredNoSoonerThanASecondLater) {
+  device.Set(u"TRANSPASS", u"KEY", u"pw");
+  QV_CSysSystem_Data* pFailed = client.Password(0, 1, u"", u"guess");
+  ASSERT_NE(pFailed, nullptr);
+  EXPECT_EQ(pFailed->m_strText6, u"FALSE");
+  const auto failedAt = std::chrono::steady_clock::now();
+  QV_CSysSystem_Data* pLogin = client.Password(0, 1, u"", u"pw");
+  ASSERT_NE(pLogin, nullptr);
+  EXPECT_EQ(pLogin->m_strText6, u"TRUE");
+  EXPECT_GE(std::chrono::steady_clock::now() - failedAt, std::chrono::milliseconds(950));
+  EXPECT_NE(client.Ask(12), nullptr);  // logged in
+}
+
+namespace {
+
+// Records of sources 1..n, each naming its sink with a text of the given length: every one
+// joins the image.
+std::unique_ptr<CLogDaten> SinkNames(DWORD dwSources, std::size_t nChars, char cFill) {
+  auto pDaten = std::make_unique<CLogDaten>();
+  for (DWORD i = 1; i <= dwSources; ++i) {
+    CLogRec* pRec = vyn::test::NewRec(i, 1, 1, LOG_ERROR);
+    const std::string strName = "sink" + std::to_string(i) + "-" + std::string(nChars, cFill);
+    pRec->AddField(new CLogField(WORD{LOGFIELD_SINKNAME}, strName.c_str(), CLogField::attrInc));
+    pDaten->m_listRecs.AddTail(pRec);
+  }
+  return pDaten;
+}
+
+ULONGLONG LogBytes(const fs::path& folder) {
+  ULONGLONG qwBytes = 0;
+  for (const auto& file : vyn::test::LogFiles(folder)) qwBytes += fs::file_size(file);
+  return qwBytes;
+}
+
+}  // namespace
+
+// The image keeps at most half a log file, its oldest sources leaving first, and a file
+// repeats it at most once: 20 sources of 2.7 KB once made a new file with the whole image for
+// every record.
+TEST_F(LogServicePartner, TheImageKeepsHalfAFileAndAFileRepeatsItAtMostOnce) {
+  CSrvParam param = vyn::test::TestParam(DeviceFolder::Text(LogFolder().string()));
+  param.m_dwMaxLogFileSize = 20000;
+  srv.SetSrvParam(param);
+  auto pDaten = SinkNames(20, 2700, 'i');
+  client.Ask<CLogDaten>(*pDaten);
+  ASSERT_TRUE(WaitUntil([&] { return srv.GetQueueCount() == 0 && srv.GetImageCount() > 0; }));
+  EXPECT_LE(srv.GetImageBytes(), 10000u);
+  EXPECT_LE(srv.GetImageCount(), 3);  // the newest sources that fit
+  // Once the last record is written the files hold the records and few images.
+  std::string all;
+  ASSERT_TRUE(WaitUntil([&] {
+    all.clear();
+    for (const auto& file : vyn::test::LogFiles(LogFolder())) all += vyn::test::ReadAll(file);
+    return all.find("sink20-") != std::string::npos;
+  }));
+  EXPECT_LT(LogBytes(LogFolder()), 20u * 2800 + 5u * 10000);
+}
+
+// "Online on" queues the image's copies through the connection's bounded send queue: a
+// partner that asks again and again and never reads gets no more copies than the bound
+// holds, and its requests beyond it are refused. A partner that reads is served.
+TEST_F(LogServicePartner, OnlineRequestsQueueTheImageWithinTheSendQueueBound) {
+  CSrvParam param = vyn::test::TestParam(DeviceFolder::Text(LogFolder().string()));
+  param.m_dwMaxLogFileSize = 4u * 1048576;  // an image of up to 2 MiB
+  srv.SetSrvParam(param);
+  auto pDaten = SinkNames(64, 30000, 'o');
+  client.Ask<CLogDaten>(*pDaten);
+  ASSERT_TRUE(WaitUntil([&] { return srv.GetQueueCount() == 0 && srv.GetImageCount() == 64; }));
+  vyn::test::RawPeer greedy(service.GetListenPort(), 65536);
+  ASSERT_TRUE(greedy.Connected());
+  std::string requests = vyn::test::HelloFrame("greedy");
+  for (DWORD i = 1; i <= 300; ++i) {
+    CLogOnlinelog on(true, 7, i);
+    requests += vyn::test::CommandFrame(on);
+  }
+  CLogCliConnect done(u"greedy-done", 1, 7);
+  requests += vyn::test::CommandFrame(done);
+  ASSERT_TRUE(greedy.Send(requests));
+  auto registered = [&](const CString& strName) {
+    CCliInfoArray clients(true, RUNTIME_CLASS(CCliInfo));
+    srv.GetClientList(clients);
+    for (INT_PTR i = 0; i < clients.GetSize(); ++i)
+      if (clients[i]->GetClientName() == strName) return true;
+    return false;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return registered(u"greedy-done"); }, 120000));
+  // 32 MiB hold some 16 images of 2 MiB; the socket buffers take a little more.
+  EXPECT_LE(srv.GetOnlineCount(), 24);
+  EXPECT_GT(srv.GetOnlineCount(), 0);
+  const int nGreedy = srv.GetOnlineCount();
+  CLogOnlinelog on(true, 8, 1);
+  client.Ask<CLogOnlinelog>(on);
+  EXPECT_EQ(srv.GetOnlineCount(), nGreedy + 1);
 }

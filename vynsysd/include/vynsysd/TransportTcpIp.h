@@ -52,6 +52,11 @@ class QV_CTcpIpConnection {
   // on. Never waits.
   void AppendToSendQueue(CMemFile* pMessage);
   int GetSendQueueCount() const;
+  // Queues a message within the byte bound of the send queue. When it does not fit and the
+  // caller is the connection's own worker (an answer to what it received) and may wait, the
+  // queue is sent first; a queue that does not drain within the time-out breaks the
+  // connection. Otherwise a message that does not fit is refused. FALSE when not queued.
+  BOOL QueueBounded(std::unique_ptr<CMemFile> pMessage, BOOL bMayWait);
   // The socket is open (on the client: connected to the server).
   BOOL IsConnected() const { return m_bConnected.load(); }
 
@@ -68,6 +73,14 @@ class QV_CTcpIpConnection {
   void EndWorker();
   BOOL ShouldRun() const;
 
+  // The wake-up socket: a datagram to itself ends the worker's wait on its socket when a
+  // message is queued or the worker is asked to stop or drain.
+  BOOL OpenWake();
+  void Wake();
+  // Waits until the partner sent something, a wake-up came, or a second passed.
+  void WaitForWork();
+  // Server side: nothing arrived for the idle bound.
+  BOOL IsIdle() const;
   void RunListener();
   void RunConnection();
   void Drain();
@@ -75,11 +88,6 @@ class QV_CTcpIpConnection {
   BOOL ConnectToServer();
   BOOL ReceiveStep();
   void SendStep();
-  // Queues a message within the byte bound of the send queue. When it does not fit and the
-  // caller is the connection's own worker (an answer to what it received) and may wait, the
-  // queue is sent first; a queue that does not drain within the time-out breaks the
-  // connection. Otherwise a message that does not fit is refused. FALSE when not queued.
-  BOOL QueueBounded(std::unique_ptr<CMemFile> pMessage, BOOL bMayWait);
   BOOL Process(const BYTE* pBlock, int nLength);
   void DeliverMessage(CMemFile& message);
   void ReceiveHello(CMemFile& message, DWORD dwKind);
@@ -100,6 +108,9 @@ class QV_CTcpIpConnection {
   CCriticalSection m_csSocket;  // held while the socket handle changes or is shut down from outside
   CBlockingSocket m_socket;
   CSocketAddress m_address;
+  CBlockingSocket m_wake;  // made before the worker starts, closed after it ended
+  CSocketAddress m_wakeAddress;
+  DWORD m_dwLastHeard = 0;  // worker only: tick count of the last bytes received
   std::atomic<bool> m_bConnected{false};
   std::atomic<bool> m_bStop{false};
   std::atomic<bool> m_bDrain{false};
@@ -140,6 +151,10 @@ class QV_CTransportTcpIp : public QV_CTransportCliServ {
   DWORD GetMaxMessageBytes() const { return m_dwMaxMessageBytes; }
   DWORD GetMaxQueueBytes() const { return m_dwMaxQueueBytes; }
 
+  // Server side, set before Open: the connections served at once (the next is accepted and
+  // closed at once) and the seconds a connection may stay silent before it is closed (0:
+  // for ever). Defaults 64 and 300.
+  void SetConnectionLimits(DWORD dwMaxConnections, DWORD dwIdleSeconds);
   // Server side, set before Open: called on the connection's worker when a partner's hello
   // put it into the client list, and when a connection of the server side has gone, after
   // its worker ended and before it is freed (never for the listener).
@@ -169,6 +184,8 @@ class QV_CTransportTcpIp : public QV_CTransportCliServ {
   BOOL OpenServer(QV_CTcpIpConnection& listener);
   BOOL OpenClient(QV_CTcpIpConnection& client);
   void LogSocketError(LPCTSTR pszContext, CBlockingSocketException* pException);
+  // The accepted connections that are not retired.
+  std::size_t CountConnections() const;
   // The listener accepted a connection: it joins the server's connections, its worker starts.
   void AdoptConnection(std::unique_ptr<QV_CTcpIpConnection> pConnection);
   // A partner said hello: the connection is listed under its name, replacing an older one.
@@ -191,6 +208,8 @@ class QV_CTransportTcpIp : public QV_CTransportCliServ {
   BOOL m_bWinsockStarted = FALSE;
   DWORD m_dwMaxMessageBytes = kTcpIpDefaultMaxMessageBytes;
   DWORD m_dwMaxQueueBytes = kTcpIpDefaultMaxQueueBytes;
+  DWORD m_dwMaxConnections = kTcpIpDefaultMaxConnections;
+  DWORD m_dwIdleSeconds = kTcpIpDefaultIdleSeconds;
   CSocketAddress m_listenAddress;  // guarded by m_csMain
   ConnectionHook m_onInserted, m_onClosed;
   std::function<void()> m_onReconnected;

@@ -50,6 +50,26 @@ std::string Contents(QV_CBackupFile& entry) {
   return bytes;
 }
 
+// The program's settings file as it was, given back at the end: the log server keeps its
+// parameters there.
+class ProgramSettingsKept {
+ public:
+  ProgramSettingsKept() : m_bExisted(fs::exists(File())), m_strBefore(vyn::test::ReadAll(File())) {}
+  ~ProgramSettingsKept() {
+    if (m_bExisted)
+      DeviceFolder::Touch(File(), m_strBefore);
+    else
+      fs::remove(File());
+  }
+  ProgramSettingsKept(const ProgramSettingsKept&) = delete;
+  ProgramSettingsKept& operator=(const ProgramSettingsKept&) = delete;
+  static fs::path File() { return fs::path(vyn::ProgramFolder()) / "VYNOR6.INI"; }
+
+ private:
+  bool m_bExisted;
+  std::string m_strBefore;
+};
+
 // A diagnosis tool on loopback: the message layer's client with the commands' classes.
 class LogTool : public QV_CSysCliSrv {
  public:
@@ -108,21 +128,13 @@ class LogClient {
   std::unique_ptr<QV_CSysAdviseSink> m_pSink;
 };
 
-// The log server as the service runs it, in a device root of its own; the log folder's key
-// of the program's settings is given back at the end.
+// The log server as the service runs it, in a device root of its own.
 class LogServicePartner : public ::testing::Test {
  protected:
   void SetUp() override {
-    char16_t saved[300] = {};
-    QV_GetPrivateProfileString(u"SYS_REMOTE", u"LOGDirectory", u"", saved, 300, kLogIniFile);
-    m_strSavedDir = saved;
     fs::create_directories(LogFolder());
     srv.SetSrvParam(vyn::test::TestParam(DeviceFolder::Text(LogFolder().string())));
     ASSERT_NE(service.GetListenPort(), 0);
-  }
-  void TearDown() override {
-    QV_WritePrivateProfileString(u"SYS_REMOTE", u"LOGDirectory", m_strSavedDir.IsEmpty() ? nullptr : m_strSavedDir.GetString(),
-                                 kLogIniFile);
   }
   fs::path LogFolder() const { return device.Root() / "LOG"; }
   CString LogDir() const {
@@ -144,11 +156,11 @@ class LogServicePartner : public ::testing::Test {
     return client.Ask<CLogGetFile>(cmd);
   }
 
+  ProgramSettingsKept settings;
   DeviceFolder device;
   CLogSrv srv;
   CLogService service{srv, u"DEVICE=TCP/IP;PORT=0;TIMEOUT=2;"};
   LogClient client{service.GetListenPort()};
-  CString m_strSavedDir;
 };
 
 class SysCmdPartner : public ::testing::Test {
@@ -422,4 +434,28 @@ TEST_F(LogServicePartner, OnlineRequestsQueueTheImageWithinTheSendQueueBound) {
   CLogOnlinelog on(true, 8, 1);
   client.Ask<CLogOnlinelog>(on);
   EXPECT_EQ(srv.GetOnlineCount(), nGreedy + 1);
+}
+
+// A log folder read back from the settings passes the confinement a partner's folder passes:
+// one outside the device root becomes "\LOG" of the root, one inside stays.
+TEST(LogServiceSettings, AStoredLogFolderOutsideTheDeviceRootIsNotTaken) {
+  const ProgramSettingsKept settings;
+  DeviceFolder device;
+  const fs::path outside = fs::temp_directory_path() / ("partner_stored_" + std::to_string(getpid()));
+  const std::string inside = (device.Root() / "kept").string();
+  struct Case {
+    std::string stored, taken;
+  } cases[] = {{outside.string(), "\\LOG"}, {inside, inside}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    DeviceFolder::Touch(ProgramSettingsKept::File(), "[SYS_REMOTE]\r\nLOGDirectory=" + c.stored + "\r\n");
+    CLogSrv srv;
+    CLogService service(srv, u"DEVICE=TCP/IP;PORT=0;TIMEOUT=2;");
+    CSrvParam param;
+    srv.GetSrvParam(param);
+    CString strDir;
+    param.GetLogDir(strDir);
+    EXPECT_EQ(std::string(CStringA(strDir).GetString()), c.taken);
+  }
+  EXPECT_FALSE(fs::exists(outside));
 }

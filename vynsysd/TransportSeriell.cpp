@@ -1,6 +1,7 @@
 #include "vynsysd/TransportSeriell.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/kernel.h"
 #include "platform/ui_dialog.h"
@@ -18,6 +19,15 @@ constexpr DWORD kPassPauseMs = 100;
 constexpr DWORD kBatchHoldMs = 1000;  // a new batch waits this long for an outstanding answer
 constexpr UINT kMessageGrowBytes = 1024;
 constexpr int kWorkerPriority = 3;
+constexpr DWORD kStopGraceMs = 5000;  // a close waits this long beyond the time-out for the worker
+
+// Links whose worker did not end when the transport closed: never freed (the worker may still
+// use them) and reachable, so that they are not taken for leaks.
+std::vector<std::unique_ptr<QV_CSerialLink>>& AbandonedLinks() {
+  static auto* pAbandoned = new std::vector<std::unique_ptr<QV_CSerialLink>>;
+  return *pAbandoned;
+}
+CCriticalSection g_csAbandoned;
 
 // The decimal number after the first three characters of a port name ("COM10" gives 10).
 int PortNumber(const CString& strPort) {
@@ -137,8 +147,15 @@ void QV_CSerialLink::Run() {
     m_thread.WaitEvent(kPassPauseMs);
     if (StopRequested()) break;
     ReceiveStep();
+    // A worker abandoned while it delivered must not touch its transport again.
+    if (StopRequested()) break;
     SendStep();
   }
+}
+
+BOOL QV_CSerialLink::EndWorker(DWORD dwTimeout) {
+  m_thread.EndThread(dwTimeout);
+  return !m_thread.IsThreadRun();
 }
 
 void QV_CSerialLink::Pause() { m_thread.WaitEvent(static_cast<DWORD>(m_pOwner->GetTimeout())); }
@@ -279,6 +296,11 @@ BOOL QV_CTransportSeriell::Open() {
 }
 
 BOOL QV_CTransportSeriell::Close() {
+  if (m_pLink != nullptr && !m_pLink->EndWorker(static_cast<DWORD>(m_nTimeout) + kStopGraceMs)) {
+    c_toolsLogSysError(u"SysSrv Serial line abandoned: its worker did not end");
+    CSingleLock lock(&g_csAbandoned, TRUE);
+    AbandonedLinks().push_back(std::move(m_pLink));
+  }
   m_pLink.reset();
   return TRUE;
 }

@@ -2,6 +2,9 @@
 // two transports on a pseudo-terminal pair joined by socat.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+
 #include "PtyMaster.h"
 #include "TransportTesting.h"
 #include "vynsysd/TransportSeriell.h"
@@ -229,4 +232,32 @@ TEST(TransportSerialLine, TheConstructorOpensTheLineAndNothingSentBeforeOpenIsLo
   EXPECT_EQ(pty.Read(2), kOk);
   ASSERT_TRUE(received.WaitFor(1));
   EXPECT_EQ(received.At(0).bytes, (Bytes{'e', 'a', 'r', 'l', 'y'}));
+}
+
+// A worker busy in the receiver does not hold the close for ever: after the time-out and a
+// grace the line is abandoned.
+TEST(TransportSerialLine, AWorkerBusyInTheReceiverIsAbandonedAfterABoundedWait) {
+  static std::atomic<bool> bEntered{false}, bRelease{false}, bReturned{false};
+  PtyMaster pty{9};
+  ASSERT_TRUE(pty.IsOpen());
+  QV_CTransportSeriell transport(QV_CTransportCliServ::modeServer, u"DEVICE=SERIELL;PORT=COM9;TIMEOUT=1;");
+  transport.SetCallback(nullptr, [](void*, CMemFile*, QV_CTcpIpConnection*) {
+    bEntered = true;
+    while (!bRelease) Sleep(20);
+    bReturned = true;
+    return 0;
+  });
+  transport.Open();
+  pty.Write(DataFrame({'b', 'u', 's', 'y'}));
+  EXPECT_EQ(pty.Read(2), kOk);
+  pty.Write(kEndOfMessage);
+  EXPECT_EQ(pty.Read(2), kOk);
+  ASSERT_TRUE(WaitUntil([&] { return bEntered.load(); }));
+  const auto start = std::chrono::steady_clock::now();
+  transport.Close();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_FALSE(transport.HasWorker());
+  bRelease = true;
+  EXPECT_TRUE(WaitUntil([&] { return bReturned.load(); }));
+  Sleep(100);  // the worker leaves the receiver and ends on its own
 }

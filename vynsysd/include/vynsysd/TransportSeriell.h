@@ -61,6 +61,9 @@ class QV_CSerialLink {
 
   // Starts the worker; FALSE when the port is not open.
   BOOL Start();
+  // Asks the worker to end and waits up to the time-out; whether it has ended (or there was
+  // none).
+  BOOL EndWorker(DWORD dwTimeout);
   BOOL HasWorker() const { return m_thread.IsThreadRun(); }
   BOOL IsPortOpen() const { return m_pPort->IsOpen(); }
   // One receive step of the worker: reads and delivers what the partner sent; public so that
@@ -107,7 +110,8 @@ class QV_CTransportSeriell : public QV_CTransportCliServ {
   // that has run already, is replaced by a new one. When the port does not open, the device
   // beeps and the line has no worker (messages wait in the queue until the next Open). TRUE.
   BOOL Open() override;
-  // Ends the worker (without limit) and closes the port. TRUE.
+  // Ends the worker and closes the port. A worker still busy (in the receiver) 5 s after the
+  // time-out is abandoned with its line: logged and never freed. TRUE.
   BOOL Close() override;
   // Queues the message (the destination is not used). TRUE.
   BOOL Send(const CString& strDestination, CMemFile* pMessage) override;

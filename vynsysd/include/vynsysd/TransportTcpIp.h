@@ -2,7 +2,9 @@
 // names another address) and keeps one connection per partner, named by the partner's hello;
 // the client keeps one connection to the server, says hello on every new socket and
 // reconnects by itself after a loss. Every connection has one worker thread that does all
-// its receiving and sending, so a receiver call of a connection never runs beside itself.
+// its receiving and sending, so a receiver call of a connection never runs beside itself; it
+// waits on its socket and on a wake-up socket that a queued message or a stop signals. The
+// server serves a bounded number of connections and closes one that stays silent too long.
 //
 // Init string keys: PORT (default 1101), TIMEOUT in seconds (default 10), HOST (default
 // "localhost", the client's server), LISTEN (default "127.0.0.1", the server's address; "0.0.0.0"

@@ -266,7 +266,9 @@ void QV_CTcpIpConnection::RunConnection() {
     // Whatever goes wrong in a connection ends that connection only.
     try {
       WaitForWork();
-      if (!ReceiveStep() || m_bBroken) {
+      const BOOL bReceived = ReceiveStep();
+      if (!ShouldRun()) break;  // stopped while delivering: an abandoned worker's owner may be gone
+      if (!bReceived || m_bBroken) {
         CloseConnection();
         continue;
       }
@@ -373,6 +375,7 @@ BOOL QV_CTcpIpConnection::IsIdle() const {
 
 BOOL QV_CTcpIpConnection::Process(const BYTE* pBlock, int nLength) {
   if (m_receiver.Process(pBlock, nLength, [this](CMemFile& message) { DeliverMessage(message); })) return TRUE;
+  if (!ShouldRun()) return FALSE;
   CString strText;
   strText.Format(u"%s Message of %u bytes refused, more than %u", m_pOwner->LogSide(), m_receiver.GetRefusedLength(),
                  m_pOwner->GetMaxMessageBytes());
@@ -381,7 +384,8 @@ BOOL QV_CTcpIpConnection::Process(const BYTE* pBlock, int nLength) {
 }
 
 void QV_CTcpIpConnection::DeliverMessage(CMemFile& message) {
-  if (m_bBroken || message.GetLength() < 4) return;  // a broken connection takes nothing more
+  // A broken or stopped connection takes nothing more.
+  if (m_bBroken || !ShouldRun() || message.GetLength() < 4) return;
   BYTE kind[4];
   message.Read(kind, sizeof kind);
   const DWORD dwKind = TcpIpReadLE32(kind);

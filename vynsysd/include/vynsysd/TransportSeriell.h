@@ -10,6 +10,7 @@
 // every frame read.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <memory>
 
@@ -116,10 +117,10 @@ class QV_CTransportSeriell : public QV_CTransportCliServ {
   // Queues the message (the destination is not used). TRUE.
   BOOL Send(const CString& strDestination, CMemFile* pMessage) override;
 
-  // Set before Open: the longest message the line accepts; a longer one is dropped, with one
-  // record saying so (the TCP/IP transport's default unless set).
+  // The longest message the line accepts; a longer one is dropped, with one record saying so
+  // (the TCP/IP transport's default unless set).
   void SetMaxMessageBytes(DWORD dwMaxMessageBytes) { m_dwMaxMessageBytes = dwMaxMessageBytes; }
-  DWORD GetMaxMessageBytes() const { return m_dwMaxMessageBytes; }
+  DWORD GetMaxMessageBytes() const { return m_dwMaxMessageBytes.load(); }
   // The constructor or the last Open opened the port.
   BOOL IsLineOpen() const { return m_pLink != nullptr && m_pLink->IsPortOpen(); }
   BYTE GetPortIndex() const { return m_byPort; }
@@ -145,7 +146,7 @@ class QV_CTransportSeriell : public QV_CTransportCliServ {
   BYTE m_byPort = 0;
   DWORD m_dwBaudRate = 115200;
   INT m_nTimeout = 10000;
-  DWORD m_dwMaxMessageBytes = kTcpIpDefaultMaxMessageBytes;
+  std::atomic<DWORD> m_dwMaxMessageBytes{kTcpIpDefaultMaxMessageBytes};
   mutable CCriticalSection m_csQueue;
   std::deque<std::unique_ptr<CMemFile>> m_queue;
 };

@@ -100,6 +100,24 @@ QV_CBackupFile* CreateEntry(CRuntimeClass* entryClass) {
   return static_cast<QV_CBackupFile*>(entryClass->CreateObject());
 }
 
+// A folder walk descends at most this many folders below the one it was given.
+constexpr int kMaxWalkDepth = 32;
+// How deep the walk running on this thread is.
+thread_local int t_nWalkDepth = 0;
+
+struct WalkStep {
+  WalkStep() { ++t_nWalkDepth; }
+  ~WalkStep() { --t_nWalkDepth; }
+  WalkStep(const WalkStep&) = delete;
+  WalkStep& operator=(const WalkStep&) = delete;
+};
+
+// A symbolic link to a folder: a walk lists it as an entry and never descends into it, so
+// that links that lead back up cannot make a walk without end.
+bool IsLinkedFolder(DWORD dwAttributes) {
+  return (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 }  // namespace
 
 QV_CBackupFile::QV_CBackupFile() { InitBackup(); }
@@ -419,14 +437,16 @@ BOOL QV_CBackupFile::InsertDirInCheckList(void*, LPCWSTR source, LPCWSTR targetF
     int count = 0;
     for (; found; found = search.GetDirectoryEntryBool(CString(), 0xFFFFFFFFu)) {
       WIN32_FIND_DATAW data = search.GetFindData();
-      if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | CFile::volume)) continue;
+      const bool bLinkedFolder = IsLinkedFolder(data.dwFileAttributes);
+      if (!bLinkedFolder && (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | CFile::volume))) continue;
       const CString name(data.cFileName);
       if (name.GetLength() >= 4 && Upper(name.Right(4)) == u".BLD") continue;
       CFileStatus fileStatus;
       QV_FileSystem::FileData2Status(foundFolder, data, fileStatus);
       QV_CBackupFile* entry = CreateEntry(entryClass);
       if (!entry) return FALSE;
-      entry->BackupFile(QV_FileSystem::AppendWildcard(from, name), target, loadContents, 0, nullptr, &fileStatus);
+      entry->BackupFile(QV_FileSystem::AppendWildcard(from, name), target, bLinkedFolder ? 0 : loadContents, 0, nullptr,
+                        &fileStatus);
       checkList.AddTail(entry);
       // Large folders leave room for the device's other threads.
       if (loadContents)
@@ -440,11 +460,13 @@ BOOL QV_CBackupFile::InsertDirInCheckList(void*, LPCWSTR source, LPCWSTR targetF
     return FALSE;
   }
 
-  if (recursive) {
+  if (recursive && t_nWalkDepth < kMaxWalkDepth) {
+    const WalkStep step;
     QV_FileSystem subSearch;
     const std::unique_ptr<CStringList> subfolders(subSearch.GetSubdirList(WithComputerName(from), FALSE));
     for (POSITION pos = subfolders->GetHeadPosition(); pos;) {
       const CString& sub = subfolders->GetNext(pos);
+      if (IsLinkedFolder(GetFileAttributesW(WithComputerName(QV_FileSystem::AppendWildcard(from, sub))))) continue;
       const CString subTarget = QV_FileSystem::AppendWildcard(to, sub);
       InsertDirInCheckList(nullptr, QV_FileSystem::AppendWildcard(from, sub), targetFolder ? subTarget.GetString() : nullptr,
                            checkList, loadContents, kind, extra, wildcard, nullptr, true, nullptr);

@@ -13,10 +13,12 @@ constexpr UINT kCopyGrowBytes = 1024;
 // Runs work on an archive over the file with the context attached; false, reported, when a
 // framework exception ends it.
 template <class Work>
-bool WithArchive(CFile* pFile, UINT nMode, QV_CSerialize* pContext, LPCWSTR pszError, Work work) {
+bool WithArchive(CFile* pFile, UINT nMode, QV_CSerialize* pContext, LPCWSTR pszError, Work work,
+                 BOOL bFromPartner = FALSE) {
   try {
     CArchive ar(pFile, nMode, kArchiveBuffer);
     ar.m_pDocument = pContext;
+    ar.m_bTextsWithoutNul = bFromPartner;
     work(ar);
     ar.Close();
     return true;
@@ -38,6 +40,14 @@ CObject* c_funktionSerializeFileInObject(CFile* pFile, QV_CSerialize* pContext, 
   std::unique_ptr<CObject> pObject;
   const bool bOk = WithArchive(pFile, CArchive::load, pContext, u"File in Objekt:",
                                [&](CArchive& ar) { pObject.reset(ar.ReadOwnedObject(pClass)); });
+  return bOk ? pObject.release() : nullptr;
+}
+
+CObject* c_funktionSerializeReceivedInObject(CFile* pFile, QV_CSerialize* pContext, const CRuntimeClass* pClass) {
+  std::unique_ptr<CObject> pObject;
+  const bool bOk = WithArchive(
+      pFile, CArchive::load, pContext, u"File in Objekt:", [&](CArchive& ar) { pObject.reset(ar.ReadOwnedObject(pClass)); },
+      TRUE);
   return bOk ? pObject.release() : nullptr;
 }
 

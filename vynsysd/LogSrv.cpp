@@ -19,6 +19,8 @@ constexpr DWORD kLoopback = 0x7F000001u;
 constexpr WORD kProjectVersion = 6500;
 constexpr UINT kOnlineGrowBytes = 4096;
 constexpr BYTE kAttrInc = CLogField::attrInc;
+// The log folder when none is given: inside the device root.
+constexpr char16_t kDefaultLogDir[] = u"\\LOG";
 
 // Module names the server announces, by module number.
 constexpr const char16_t* kModulNames[] = {u"General", u"Net", u"Proxy", u"Db", u"SysSrv", u"Driver", u"Log", u""};
@@ -62,6 +64,15 @@ BOOL CLogSrv::Start(CLogSrvAdvise* pAdvise) {
       CSingleLock lock(&m_csParam, TRUE);
       m_param.ReadINI();
       m_param.GetLogDir(strDir);
+      // The stored folder may have been written by hand or by an older service: it passes
+      // the confinement a partner's folder passes.
+      if (!IsAllowedLogDir(strDir)) {
+        CString strText;
+        strText.Format(u"SysSrv Log directory '%s' of the settings refused", strDir.GetString());
+        c_toolsLogSysError(strText);
+        strDir = kDefaultLogDir;
+        m_param.SetLogDir(strDir);
+      }
     }
     CreateDirectory(strDir, nullptr);
     m_writer.m_pUserParam = this;
@@ -168,11 +179,7 @@ void CLogSrv::SetSrvParam(const CSrvParam& param) {
     m_param = param;
     CString strDir;
     m_param.GetLogDir(strDir);
-    if (strDir.IsEmpty()) {
-      char16_t szTemp[MAX_PATH + 1] = {};
-      GetTempPath(MAX_PATH, szTemp);
-      m_param.SetLogDir(CString(szTemp) + u"LOG");
-    }
+    if (strDir.IsEmpty()) m_param.SetLogDir(kDefaultLogDir);
     m_strLogFile.Empty();
   }
   m_writer.SetEvent();
@@ -265,22 +272,29 @@ bool CLogSrv::SendToSubscriber(CLogSrvConnection* pConnection, const CLogRec& re
   pMessage->Write(&dwKind, sizeof dwKind);
   QV_CSerialize context(nullptr, GUID_NULL, kProjectVersion);
   if (!c_funktionSerializeObjectInFile(pMessage.get(), &cmd, &context)) return false;
-  pConnection->QueueMessage(pMessage.release());
-  return true;
+  return pConnection->QueueMessage(pMessage.release()) != FALSE;
 }
 
 void CLogSrv::AddOnlineClient(CLogSrvConnection* pConnection, DWORD dwProcID, DWORD dwSinkID) {
   CSingleLock lock(&m_csOnline, TRUE);
+  // The image goes first, through the send queue's bound: when it does not fit, the request
+  // is refused as any answer that does not fit.
+  if (!SendImage(pConnection, dwSinkID)) {
+    CString strText;
+    strText.Format(u"SysSrv Onlinelog of %s refused: its send queue is full", pConnection->GetName().GetString());
+    c_toolsLogSysError(strText);
+    return;
+  }
   m_online[pConnection->GetPartnerAddress()][SinkKey{dwProcID, dwSinkID}] = pConnection;
-  SendImage(pConnection, dwSinkID);
 }
 
-void CLogSrv::SendImage(CLogSrvConnection* pConnection, DWORD dwSinkID) {
+bool CLogSrv::SendImage(CLogSrvConnection* pConnection, DWORD dwSinkID) {
   CSingleLock lock(&m_csImage, TRUE);
   for (const auto& [dwAdr, sources] : m_image)
     for (const auto& [qwSource, threads] : sources)
       for (const auto& [dwKey, pRec] : threads)
-        if (!SendToSubscriber(pConnection, *pRec, dwSinkID)) return;
+        if (!SendToSubscriber(pConnection, *pRec, dwSinkID)) return false;
+  return true;
 }
 
 void CLogSrv::RemoveOnlineClient(CLogSrvConnection* pConnection, DWORD dwProcID, DWORD dwSinkID) {

@@ -5,6 +5,8 @@
 #include "vynsysd/LogSrv.h"
 #include "diagclient/LogSink.h"
 #include "platform/kernel.h"
+#include "platform/kernel_paths.h"
+#include "platform/text.h"
 #include "qvtools/QV_BackupFile.h"
 #include "qvtools/QV_ErrorLog.h"
 
@@ -29,6 +31,17 @@ std::filesystem::path Resolved(const std::string& folder) {
 // Whether the folder is the base or lies below it.
 bool IsWithin(const std::filesystem::path& folder, const std::filesystem::path& base) {
   return std::mismatch(base.begin(), base.end(), folder.begin(), folder.end()).first == base.end();
+}
+
+// The real path of a file the partner asked for (every link resolved), as a path the file
+// calls take; empty when it does not exist or lies outside the device root.
+CString ConfinedFile(const CString& strPath) {
+  const std::string mapped = vyn::MapPath(strPath.View());
+  if (mapped.empty()) return CString();
+  std::error_code ec;
+  const std::filesystem::path real = std::filesystem::canonical(mapped, ec);
+  if (ec || !IsWithin(real, Resolved(vyn::DeviceRoot()))) return CString();
+  return CString(vyn::Utf8ToUtf16(real.string()).c_str());
 }
 
 }  // namespace
@@ -170,9 +183,14 @@ bool CLogSrv::IsAllowedLogDir(const CString& strDir) {
 BOOL CLogSrv::ExecGetFile(CLogGetFile& cmd, CLogSrvConnection* pConnection) {
   const CString strPath = GetLogDir() + u"\\" + cmd.m_strFileName;
   auto* pEntry = dynamic_cast<QV_CBackupFile*>(cmd.GetFileEntry());
-  // Only a file of the log folder is given out; any other name fails like a missing file.
-  cmd.m_bSuccess = pEntry != nullptr && IsLogFolderName(cmd.m_strFileName) &&
-                   pEntry->BackupFile(strPath, nullptr, 1, QV_CBackupFile::kindNone, nullptr, nullptr) != FALSE;
+  // Only a file of the log folder is given out, and only when it really lies in the device
+  // root: the file that is read is the one the real path names, so a link that leads out of
+  // the device (or one replaced meanwhile) is never followed. Any other name fails like a
+  // missing file.
+  const CString strReal = IsLogFolderName(cmd.m_strFileName) ? ConfinedFile(strPath) : CString();
+  CFileStatus status;
+  cmd.m_bSuccess = pEntry != nullptr && !strReal.IsEmpty() && CFile::GetStatus(strReal, status) &&
+                   pEntry->BackupFile(strPath, nullptr, 1, QV_CBackupFile::kindNone, nullptr, &status) != FALSE;
   if (!cmd.m_bSuccess && pEntry != nullptr) pEntry->InitBackup();  // nothing of a failed load goes out
   const CString strName = pConnection->GetName();
   CString strText;

@@ -4,6 +4,7 @@
 #include "platform/net.h"
 #include "qvtools/QV_Profile.h"
 #include "vynsysd/SysCmdTools.h"
+#include "vynsysd/TransportSeriell.h"
 #include "vynsysd/TransportTcpIp.h"
 
 namespace {
@@ -22,7 +23,9 @@ class CLogSrvLink::Connection : public CLogSrvConnection {
   CString GetName() const override { return m_connection.GetName(); }
   DWORD GetPartnerAddress() const override { return ntohl(m_connection.GetAddress().sin_addr.s_addr); }
   int GetSendQueueCount() const override { return m_connection.GetSendQueueCount(); }
-  void QueueMessage(CMemFile* pMessage) override { m_connection.AppendToSendQueue(pMessage); }
+  BOOL QueueMessage(CMemFile* pMessage) override {
+    return m_connection.QueueBounded(std::unique_ptr<CMemFile>(pMessage), FALSE);
+  }
 
  private:
   QV_CTcpIpConnection& m_connection;
@@ -34,10 +37,14 @@ CLogSrvLink::~CLogSrvLink() = default;
 
 void CLogSrvLink::RegisterLogServer(CLogSrv& server) {
   m_pServer = &server;
+  const DWORD dwMaxMessageBytes = ReadLimit(u"LOGMaxMessageBytes", kTcpIpDefaultMaxMessageBytes);
+  if (auto* pSerial = dynamic_cast<QV_CTransportSeriell*>(GetOwner()->GetTransport()))
+    pSerial->SetMaxMessageBytes(dwMaxMessageBytes);
   auto* pTcp = dynamic_cast<QV_CTransportTcpIp*>(GetOwner()->GetTransport());
   if (pTcp == nullptr) return;
-  pTcp->SetLimits(ReadLimit(u"LOGMaxMessageBytes", kTcpIpDefaultMaxMessageBytes),
-                  ReadLimit(u"LOGMaxSendQueueBytes", kTcpIpDefaultMaxQueueBytes));
+  pTcp->SetLimits(dwMaxMessageBytes, ReadLimit(u"LOGMaxSendQueueBytes", kTcpIpDefaultMaxQueueBytes));
+  pTcp->SetConnectionLimits(ReadLimit(u"LOGMaxConnections", kTcpIpDefaultMaxConnections),
+                            ReadLimit(u"LOGIdleSeconds", kTcpIpDefaultIdleSeconds));
 }
 
 BOOL CLogSrvLink::SendTo(const CString& strDestination, DWORD dwKind, const CObject* pObject) {

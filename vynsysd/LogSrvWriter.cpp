@@ -167,15 +167,13 @@ BOOL CLogSrv::AppendLine(const CLogRec& rec) {
 BOOL CLogSrv::StartFile(CFile& file, bool& bOpen, bool& bFull) {
   if (bFull) {
     bFull = false;
-    // Within the second of its name a full file is also the next new one: it goes on with
-    // a new image, as it would when closed and opened again, without the close and the open.
+    // Within the second of its name a full file is also the next new one: it goes on, and
+    // since it began with the image it does not repeat it (at most one image per file).
     const CString strName = NewLogFileName();
     if (strName == file.GetFilePath()) {
-      {
-        CSingleLock lock(&m_csParam, TRUE);
-        m_strLogFile = strName;
-      }
-      return QueueImage();
+      CSingleLock lock(&m_csParam, TRUE);
+      m_strLogFile = strName;
+      return TRUE;
     }
     FlushLines(file);
     file.Close();
@@ -268,12 +266,19 @@ BOOL CLogSrv::QueueImage() {
 
 void CLogSrv::UpdateImage(const CLogRec& rec) {
   const DWORD dwKey = ImageThreadKey(rec);
+  ULONGLONG qwBound = 0;
+  {
+    CSingleLock lock(&m_csParam, TRUE);
+    qwBound = m_param.m_dwMaxLogFileSize / 2;
+  }
+  bool bChanged = false;
   CSingleLock lock(&m_csImage, TRUE);
   const CLogFieldArray& fields = rec.GetArrFields();
   for (INT_PTR i = 0; i < fields.GetSize(); ++i) {
     const CLogField* pField = fields[i];
     if (pField == nullptr || !pField->IsInc()) continue;
     m_bImageLinesValid = false;
+    bChanged = true;
     auto& sources = m_image[rec.GetIpAdr()];
     auto& threads = sources[rec.GetLogSinkID()];
     std::unique_ptr<CLogRec>& pImage = threads[dwKey];
@@ -286,12 +291,52 @@ void CLogSrv::UpdateImage(const CLogRec& rec) {
     pImage->DeleteField(pField->GetID());
     if (pField->IsString() && pField->GetStringLength() == 0) {
       if (pField->GetID() != LOGFIELD_SINKNAME) continue;
-      sources.erase(rec.GetLogSinkID());
-      if (sources.empty()) m_image.erase(rec.GetIpAdr());
+      EraseImageSource(rec.GetIpAdr(), rec.GetLogSinkID());
+      bChanged = false;
       continue;
     }
     pImage->AddField(new CLogField(*pField));
   }
+  if (bChanged) BoundImage(rec.GetIpAdr(), rec.GetLogSinkID(), qwBound);
+}
+
+void CLogSrv::BoundImage(DWORD dwAdr, ULONGLONG qwSource, ULONGLONG qwBound) {
+  const auto key = std::make_pair(dwAdr, qwSource);
+  ULONGLONG qwBytes = 0;
+  for (const auto& [dwKey, pRec] : m_image[dwAdr][qwSource]) qwBytes += pRec->GetLogLine().size();
+  const auto known = m_imageSourceBytes.find(key);
+  if (known == m_imageSourceBytes.end()) {
+    m_imageOrder.push_back(key);
+    m_imageSourceBytes[key] = qwBytes;
+  } else {
+    m_qwImageBytes -= known->second;
+    known->second = qwBytes;
+  }
+  m_qwImageBytes += qwBytes;
+  while (m_qwImageBytes > qwBound && !m_imageOrder.empty()) {
+    const auto [dwOldAdr, qwOldSource] = m_imageOrder.front();
+    EraseImageSource(dwOldAdr, qwOldSource);
+  }
+}
+
+void CLogSrv::EraseImageSource(DWORD dwAdr, ULONGLONG qwSource) {
+  const auto key = std::make_pair(dwAdr, qwSource);
+  const auto known = m_imageSourceBytes.find(key);
+  if (known != m_imageSourceBytes.end()) {
+    m_qwImageBytes -= known->second;
+    m_imageSourceBytes.erase(known);
+    std::erase(m_imageOrder, key);
+  }
+  const auto sources = m_image.find(dwAdr);
+  if (sources == m_image.end()) return;
+  sources->second.erase(qwSource);
+  if (sources->second.empty()) m_image.erase(sources);
+  m_bImageLinesValid = false;
+}
+
+ULONGLONG CLogSrv::GetImageBytes() const {
+  CSingleLock lock(&m_csImage, TRUE);
+  return m_qwImageBytes;
 }
 
 int CLogSrv::GetImageCount() const {

@@ -78,7 +78,7 @@ int QV_CSysAdviseSink::OnTransportMessage(void* pSink, CMemFile* pMessage, QV_CT
                        (static_cast<DWORD>(kind[2]) << 16) | (static_cast<DWORD>(kind[3]) << 24);
   const QV_SysHandlerEntry* pEntry = pThis->Lookup(dwKind);
   if (pEntry == nullptr) return 0;
-  std::unique_ptr<CObject> pObject(c_funktionSerializeFileInObject(pMessage, nullptr, pEntry->pObjectClass));
+  std::unique_ptr<CObject> pObject(c_funktionSerializeReceivedInObject(pMessage, nullptr, pEntry->pObjectClass));
   if (pObject == nullptr) return 0;
   const QV_SysHandlerFunc pfn = pThis->m_nMode == modeServer ? pEntry->pfnServer : pEntry->pfnClient;
   BOOL bDelete = TRUE;

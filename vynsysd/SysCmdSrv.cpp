@@ -18,6 +18,7 @@ namespace {
 
 constexpr DWORD kProjectVersion = 6500;
 constexpr int kSettingChars = 260;
+constexpr DWORD kFailedLoginPauseMs = 1000;  // a connection's next login after a failed one waits this long
 constexpr char16_t kRuntimeExe[] = u"VYNRUN.exe";
 constexpr char16_t kNoProject[] = u"GAR_NIX";
 
@@ -61,6 +62,19 @@ CString ListedFolder(const CString& strSource) {
   const int nCut = std::max(strSource.ReverseFind(u'\\'), strSource.ReverseFind(u'/'));
   if (nCut >= 0 && strSource.Mid(nCut + 1).FindOneOf(u"*?") >= 0) return strSource.Left(nCut);
   return strSource;
+}
+
+// Settings that decide what a partner may do: command 6 never writes them. The whole
+// TRANSPASS section, code run by restores, and in SYS_REMOTE the transport's init string (its
+// listen address) and the bounds the service sets on its partners.
+bool IsGuardedSetting(const CString& strSection, const CString& strKey) {
+  if (strSection.CompareNoCase(u"TRANSPASS") == 0) return true;
+  if (strSection.CompareNoCase(u"BACKUP") == 0) return strKey.CompareNoCase(u"RESTORE_ACTIONS") == 0;
+  if (strSection.CompareNoCase(u"SYS_REMOTE") != 0) return false;
+  for (const char16_t* pszGuarded :
+       {u"CONFIG", u"LOGMaxMessageBytes", u"LOGMaxSendQueueBytes", u"LOGMaxConnections", u"LOGIdleSeconds"})
+    if (strKey.CompareNoCase(pszGuarded) == 0) return true;
+  return false;
 }
 
 DWORD FreeBytesLow(const CString& strFolder, ULONGLONG& qwFree) {
@@ -111,9 +125,39 @@ void CSysCmdSrv::Authorise(QV_CTcpIpConnection* pConnection) {
 void CSysCmdSrv::ConnectionClosed(QV_CTcpIpConnection* pConnection) {
   CSingleLock lock(&m_csAuthorised, TRUE);
   m_authorised.erase(pConnection);
+  m_failedLogins.erase(pConnection);
+}
+
+void CSysCmdSrv::WaitAfterFailedLogin(QV_CTcpIpConnection* pConnection) {
+  DWORD dwWait = 0;
+  {
+    CSingleLock lock(&m_csAuthorised, TRUE);
+    const auto it = m_failedLogins.find(pConnection);
+    if (it == m_failedLogins.end()) return;
+    const DWORD dwSince = GetTickCount() - it->second;
+    dwWait = dwSince < kFailedLoginPauseMs ? kFailedLoginPauseMs - dwSince : 0;
+  }
+  // On the connection's own worker: only that partner waits.
+  if (dwWait > 0) Sleep(dwWait);
+}
+
+void CSysCmdSrv::NoteLogin(QV_CTcpIpConnection* pConnection, BOOL bOk) {
+  CSingleLock lock(&m_csAuthorised, TRUE);
+  if (bOk)
+    m_failedLogins.erase(pConnection);
+  else
+    m_failedLogins[pConnection] = GetTickCount();
 }
 
 BOOL CSysCmdSrv::CheckPassword(const QV_CSysSystem_Data& request, QV_CTcpIpConnection* pConnection) {
+  if (request.m_dwValue1 == 0 && request.m_dwValue2 == 0) return TRUE;
+  WaitAfterFailedLogin(pConnection);
+  const BOOL bOk = CheckPasswordNow(request, pConnection);
+  NoteLogin(pConnection, bOk);
+  return bOk;
+}
+
+BOOL CSysCmdSrv::CheckPasswordNow(const QV_CSysSystem_Data& request, QV_CTcpIpConnection* pConnection) {
   CSingleLock lock(&m_csPass, TRUE);
   m_transPass.Read();
   BOOL bOk = TRUE;
@@ -121,10 +165,8 @@ BOOL CSysCmdSrv::CheckPassword(const QV_CSysSystem_Data& request, QV_CTcpIpConne
     // Without a password only a local partner may set the first one.
     bOk = (m_transPass.IsEmpty() ? IsLocal(pConnection) : TRUE) && m_transPass.Matches(request.m_strText5);
     if (bOk) bOk = m_transPass.Write(request.m_strText6);
-  } else if (request.m_dwValue2 != 0) {
-    bOk = m_transPass.IsEmpty() ? IsLocal(pConnection) : m_transPass.Matches(request.m_strText6);
   } else {
-    return TRUE;
+    bOk = m_transPass.IsEmpty() ? IsLocal(pConnection) : m_transPass.Matches(request.m_strText6);
   }
   if (bOk) Authorise(pConnection);
   return bOk;
@@ -331,14 +373,18 @@ void CSysCmdSrv::CmdSettings(QV_CSysSystem_Data& request, QV_CTcpIpConnection* p
     QV_WritePrivateProfileString(u"DEFAULT", u"DEFANWENDUNG30", answer.m_strText1, strIni);
     QV_WritePrivateProfileString(u"PATH", u"VBF30", answer.m_strText2, strIni);
   } else if (bAllowed) {
-    // section$key$value; the transport password is never set this way.
+    // section$key$value; the settings that guard the device are never set this way.
     const CString& strSpec = answer.m_strText2;
     const int nFirst = strSpec.Find(u'$');
     const int nSecond = nFirst >= 0 ? strSpec.Find(u'$', nFirst + 1) : -1;
     const CString strSection = nFirst >= 0 ? strSpec.Left(nFirst) : CString();
-    if (nSecond > nFirst && strSection.CompareNoCase(u"TRANSPASS") != 0) {
-      QV_WritePrivateProfileString(strSection, strSpec.Mid(nFirst + 1, nSecond - nFirst - 1), strSpec.Mid(nSecond + 1),
-                                   strIni);
+    const CString strKey = nSecond > nFirst ? strSpec.Mid(nFirst + 1, nSecond - nFirst - 1) : CString();
+    if (nSecond > nFirst && IsGuardedSetting(strSection, strKey)) {
+      CString strText;
+      strText.Format(u"SysSrv Error setting %s$%s refused: it guards the device", strSection.GetString(), strKey.GetString());
+      c_toolsLogSysError(strText);
+    } else if (nSecond > nFirst) {
+      QV_WritePrivateProfileString(strSection, strKey, strSpec.Mid(nSecond + 1), strIni);
     }
   }
   Answer(pConnection, request, answer);

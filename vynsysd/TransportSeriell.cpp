@@ -1,9 +1,11 @@
 #include "vynsysd/TransportSeriell.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/kernel.h"
 #include "platform/ui_dialog.h"
+#include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_ParamString.h"
 
 namespace {
@@ -17,6 +19,15 @@ constexpr DWORD kPassPauseMs = 100;
 constexpr DWORD kBatchHoldMs = 1000;  // a new batch waits this long for an outstanding answer
 constexpr UINT kMessageGrowBytes = 1024;
 constexpr int kWorkerPriority = 3;
+constexpr DWORD kStopGraceMs = 5000;  // a close waits this long beyond the time-out for the worker
+
+// Links whose worker did not end when the transport closed: never freed (the worker may still
+// use them) and reachable, so that they are not taken for leaks.
+std::vector<std::unique_ptr<QV_CSerialLink>>& AbandonedLinks() {
+  static auto* pAbandoned = new std::vector<std::unique_ptr<QV_CSerialLink>>;
+  return *pAbandoned;
+}
+CCriticalSection g_csAbandoned;
 
 // The decimal number after the first three characters of a port name ("COM10" gives 10).
 int PortNumber(const CString& strPort) {
@@ -136,8 +147,15 @@ void QV_CSerialLink::Run() {
     m_thread.WaitEvent(kPassPauseMs);
     if (StopRequested()) break;
     ReceiveStep();
+    // A worker abandoned while it delivered must not touch its transport again.
+    if (StopRequested()) break;
     SendStep();
   }
+}
+
+BOOL QV_CSerialLink::EndWorker(DWORD dwTimeout) {
+  m_thread.EndThread(dwTimeout);
+  return !m_thread.IsThreadRun();
 }
 
 void QV_CSerialLink::Pause() { m_thread.WaitEvent(static_cast<DWORD>(m_pOwner->GetTimeout())); }
@@ -147,8 +165,14 @@ void QV_CSerialLink::ReceiveStep() {
   do {
     if (StopRequested()) return;
     CMemFile buffer(kMessageGrowBytes);
-    state = ReadFrames(buffer, state == State::endOfMessage);
-    if (state == State::endOfMessage && buffer.GetLength() > 0) {
+    bool bTooLong = false;
+    state = ReadFrames(buffer, state == State::endOfMessage, bTooLong);
+    if (state == State::endOfMessage && bTooLong) {
+      CString strText;
+      strText.Format(u"SysSrv Serial message refused, more than %u bytes", m_pOwner->GetMaxMessageBytes());
+      c_toolsLogSysError(strText);
+      --m_nOutstanding;
+    } else if (state == State::endOfMessage && buffer.GetLength() > 0) {
       m_pOwner->DeliverMessage(&buffer);
       --m_nOutstanding;
     }
@@ -159,7 +183,7 @@ void QV_CSerialLink::ReceiveStep() {
   m_pPort->Purge();
 }
 
-QV_CSerialLink::State QV_CSerialLink::ReadFrames(CMemFile& buffer, BOOL bInside) {
+QV_CSerialLink::State QV_CSerialLink::ReadFrames(CMemFile& buffer, BOOL bInside, bool& bTooLong) {
   if (!bInside && m_pPort->InQueue() < 3) return State::nothingRead;
   const DWORD dwTimeout = static_cast<DWORD>(m_pOwner->GetTimeout());
   BYTE data[QV_CTransportSeriell::kMaxFrameData];
@@ -172,7 +196,12 @@ QV_CSerialLink::State QV_CSerialLink::ReadFrames(CMemFile& buffer, BOOL bInside)
       case kFrameData:
         if (dwLength > QV_CTransportSeriell::kMaxFrameData) return State::broken;
         if (dwLength > 0 && m_pPort->Read(data, dwLength, dwTimeout) < dwLength) return State::broken;
-        buffer.Write(data, dwLength);
+        // A message beyond the bound is read to its end and dropped: the line stays in step.
+        if (!bTooLong && buffer.GetLength() + dwLength > m_pOwner->GetMaxMessageBytes()) {
+          bTooLong = true;
+          buffer.SetLength(0);
+        }
+        if (!bTooLong) buffer.Write(data, dwLength);
         if (!WriteAck()) return State::broken;
         break;
       case kFrameEndOfMessage:
@@ -239,24 +268,39 @@ BOOL QV_CSerialLink::ReadAck() {
 // QV_CTransportSeriell
 
 QV_CTransportSeriell::QV_CTransportSeriell(int nMode, const CString& strInit) : QV_CTransportCliServ(nMode, strInit) {
-  if (strInit.IsEmpty()) return;
-  m_byPort = static_cast<BYTE>(PortNumber(c_toolsGetStringStr(strInit, u"PORT", u"COM1")) - 1);
-  m_dwBaudRate = static_cast<DWORD>(c_toolsGetStringInt(strInit, u"BAUDRATE", 115200));
-  m_nTimeout = std::max(0, c_toolsGetStringInt(strInit, u"TIMEOUT", 10)) * 1000;
+  if (!strInit.IsEmpty()) {
+    m_byPort = static_cast<BYTE>(PortNumber(c_toolsGetStringStr(strInit, u"PORT", u"COM1")) - 1);
+    m_dwBaudRate = static_cast<DWORD>(c_toolsGetStringInt(strInit, u"BAUDRATE", 115200));
+    m_nTimeout = std::max(0, c_toolsGetStringInt(strInit, u"TIMEOUT", 10)) * 1000;
+  }
+  m_pLink = NewLink();
 }
 
 QV_CTransportSeriell::~QV_CTransportSeriell() { Close(); }
 
-BOOL QV_CTransportSeriell::Open() {
-  m_pLink.reset();
+std::unique_ptr<QV_CSerialLink> QV_CTransportSeriell::NewLink() {
   auto pPort = std::make_unique<QV_CComPort>(m_byPort, m_dwBaudRate);
-  const BOOL bOpened = pPort->Open();
-  m_pLink = std::make_unique<QV_CSerialLink>(this, std::move(pPort));
-  if (!bOpened || !m_pLink->Start()) MessageBeep(MB_OK);
+  pPort->Open();
+  return std::make_unique<QV_CSerialLink>(this, std::move(pPort));
+}
+
+BOOL QV_CTransportSeriell::Open() {
+  // The line the constructor opened keeps what the partner sent meanwhile; any other is
+  // replaced by a new one.
+  if (m_pLink == nullptr || !m_pLink->IsPortOpen() || m_pLink->HasWorker()) {
+    m_pLink.reset();
+    m_pLink = NewLink();
+  }
+  if (!m_pLink->IsPortOpen() || !m_pLink->Start()) MessageBeep(MB_OK);
   return TRUE;
 }
 
 BOOL QV_CTransportSeriell::Close() {
+  if (m_pLink != nullptr && !m_pLink->EndWorker(static_cast<DWORD>(m_nTimeout) + kStopGraceMs)) {
+    c_toolsLogSysError(u"SysSrv Serial line abandoned: its worker did not end");
+    CSingleLock lock(&g_csAbandoned, TRUE);
+    AbandonedLinks().push_back(std::move(m_pLink));
+  }
   m_pLink.reset();
   return TRUE;
 }

@@ -12,10 +12,20 @@ namespace {
 
 constexpr USHORT kDefaultPort = 1101;
 constexpr DWORD kDefaultTimeout = 10;
-constexpr DWORD kPassWaitMs = 10;       // a connection's pass waits this long for data
+constexpr DWORD kPassWaitMs = 10;       // without a wake-up socket a pass waits this long for data
+constexpr DWORD kWorkWaitMs = 1000;     // a worker looks at its flags and its idle time this often
 constexpr DWORD kClosedPauseMs = 500;   // a client without a connection tries again after this
 constexpr DWORD kListenerPassMs = 100;  // the listener looks for retired connections this often
 constexpr int kErrorTextChars = 200;
+constexpr DWORD kStopGraceMs = 5000;  // a close waits this long beyond the drain for a worker
+
+// Connections whose worker did not end when the transport closed. They are never freed (the
+// worker may still use them) and stay reachable, so they are not taken for leaks.
+std::vector<std::unique_ptr<QV_CTcpIpConnection>>& AbandonedConnections() {
+  static auto* pAbandoned = new std::vector<std::unique_ptr<QV_CTcpIpConnection>>;
+  return *pAbandoned;
+}
+CCriticalSection g_csAbandoned;
 
 // The connection whose worker runs on this thread, if any.
 thread_local QV_CTcpIpConnection* t_pWorkerConnection = nullptr;
@@ -58,6 +68,7 @@ QV_CTcpIpConnection::QV_CTcpIpConnection(QV_CTransportTcpIp* pOwner, BOOL bListe
 QV_CTcpIpConnection::~QV_CTcpIpConnection() {
   EndWorker();
   CloseSocket();
+  m_wake.Cleanup();
 }
 
 CString QV_CTcpIpConnection::GetName() const {
@@ -66,9 +77,47 @@ CString QV_CTcpIpConnection::GetName() const {
 }
 
 void QV_CTcpIpConnection::AppendToSendQueue(CMemFile* pMessage) {
-  CSingleLock lock(&m_csQueue, TRUE);
-  m_qwQueuedBytes += pMessage->GetLength();
-  m_queue.emplace_back(pMessage);
+  {
+    CSingleLock lock(&m_csQueue, TRUE);
+    m_qwQueuedBytes += pMessage->GetLength();
+    m_queue.emplace_back(pMessage);
+  }
+  if (t_pWorkerConnection != this) Wake();
+}
+
+BOOL QV_CTcpIpConnection::OpenWake() {
+  try {
+    m_wake.Create(SOCK_DGRAM);
+    m_wake.Bind(CSocketAddress("127.0.0.1", 0));
+    m_wake.GetSockName(m_wakeAddress);
+    m_wake.SetNonBlocking();
+    return TRUE;
+  } catch (CBlockingSocketException* e) {
+    e->Delete();
+    m_wake.Cleanup();
+    return FALSE;
+  }
+}
+
+void QV_CTcpIpConnection::Wake() {
+  static const char byte = 1;
+  if (m_wake.IsOpen()) ::sendto(m_wake, &byte, 1, 0, m_wakeAddress, sizeof(sockaddr_in));
+}
+
+void QV_CTcpIpConnection::WaitForWork() {
+  if (!m_wake.IsOpen()) {
+    m_socket.IsReadable(kPassWaitMs);
+    return;
+  }
+  fd_set readable;
+  FD_ZERO(&readable);
+  FD_SET(m_socket, &readable);
+  FD_SET(m_wake, &readable);
+  const timeval tv{static_cast<long>(kWorkWaitMs / 1000), static_cast<long>((kWorkWaitMs % 1000) * 1000)};
+  if (::select(0, &readable, nullptr, nullptr, &tv) <= 0 || !FD_ISSET(m_wake, &readable)) return;
+  char drained[64];
+  while (::recv(m_wake, drained, sizeof drained, 0) > 0) {
+  }
 }
 
 int QV_CTcpIpConnection::GetSendQueueCount() const {
@@ -106,12 +155,16 @@ CMemFile* QV_CTcpIpConnection::SendQueueHead() const {
 
 BOOL QV_CTcpIpConnection::StartWorker() {
   m_bStop = false;
+  m_dwLastHeard = GetTickCount();
+  // Without its wake-up socket the worker looks at its queue every few milliseconds instead.
+  if (!m_bListener && !m_wake.IsOpen()) OpenWake();
   return m_thread.BeginThread(&QV_CTcpIpConnection::WorkerProc, TRUE, this);
 }
 
 void QV_CTcpIpConnection::RequestStop() {
   m_bStop = true;
   m_thread.SetEvent();
+  Wake();
   CSingleLock lock(&m_csSocket, TRUE);
   m_socket.ShutdownQuietly();
 }
@@ -119,6 +172,7 @@ void QV_CTcpIpConnection::RequestStop() {
 void QV_CTcpIpConnection::RequestDrain() {
   m_bDrain = true;
   m_thread.SetEvent();
+  Wake();
 }
 
 void QV_CTcpIpConnection::EndWorker() {
@@ -165,6 +219,15 @@ void QV_CTcpIpConnection::RunListener() {
         c_toolsLogSysError(u"SysSrv Accept Failed");
         return;
       }
+      // Beyond the bound a partner is accepted and closed at once.
+      if (m_pOwner->CountConnections() >= m_pOwner->m_dwMaxConnections) {
+        CString strText;
+        strText.Format(u"SysSrv Connection of %s refused, more than %u", pNew->m_address.DottedDecimal().GetString(),
+                       m_pOwner->m_dwMaxConnections);
+        c_toolsLogSysError(strText);
+        pNew->CloseSocket();
+        continue;
+      }
       pNew->m_socket.SetNonBlocking();
       pNew->m_bConnected = true;
       m_pOwner->AdoptConnection(std::move(pNew));
@@ -193,10 +256,19 @@ void QV_CTcpIpConnection::RunConnection() {
         continue;
       }
     }
+    if (!bClient && IsIdle()) {
+      CString strText;
+      strText.Format(u"SysSrv Client:%s closed, silent for %u s", GetName().GetString(), m_pOwner->m_dwIdleSeconds);
+      c_toolsLogSysError(strText);
+      CloseConnection();
+      continue;
+    }
     // Whatever goes wrong in a connection ends that connection only.
     try {
-      m_socket.IsReadable(kPassWaitMs);
-      if (!ReceiveStep() || m_bBroken) {
+      WaitForWork();
+      const BOOL bReceived = ReceiveStep();
+      if (!ShouldRun()) break;  // stopped while delivering: an abandoned worker's owner may be gone
+      if (!bReceived || m_bBroken) {
         CloseConnection();
         continue;
       }
@@ -292,11 +364,18 @@ BOOL QV_CTcpIpConnection::ReceiveStep() {
   const int n = m_socket.Receive(reinterpret_cast<char*>(m_pBlock.get()), kTcpIpReadSize,
                                  static_cast<int>(m_pOwner->GetTimeout()));
   if (n < 0) return FALSE;
+  if (n > 0) m_dwLastHeard = GetTickCount();
   return n == 0 || Process(m_pBlock.get(), n);
+}
+
+BOOL QV_CTcpIpConnection::IsIdle() const {
+  const DWORD dwIdleSeconds = m_pOwner->m_dwIdleSeconds;
+  return dwIdleSeconds != 0 && GetTickCount() - m_dwLastHeard >= dwIdleSeconds * 1000;
 }
 
 BOOL QV_CTcpIpConnection::Process(const BYTE* pBlock, int nLength) {
   if (m_receiver.Process(pBlock, nLength, [this](CMemFile& message) { DeliverMessage(message); })) return TRUE;
+  if (!ShouldRun()) return FALSE;
   CString strText;
   strText.Format(u"%s Message of %u bytes refused, more than %u", m_pOwner->LogSide(), m_receiver.GetRefusedLength(),
                  m_pOwner->GetMaxMessageBytes());
@@ -305,7 +384,8 @@ BOOL QV_CTcpIpConnection::Process(const BYTE* pBlock, int nLength) {
 }
 
 void QV_CTcpIpConnection::DeliverMessage(CMemFile& message) {
-  if (m_bBroken || message.GetLength() < 4) return;  // a broken connection takes nothing more
+  // A broken or stopped connection takes nothing more.
+  if (m_bBroken || !ShouldRun() || message.GetLength() < 4) return;
   BYTE kind[4];
   message.Read(kind, sizeof kind);
   const DWORD dwKind = TcpIpReadLE32(kind);
@@ -392,6 +472,16 @@ void QV_CTransportTcpIp::SetLimits(DWORD dwMaxMessageBytes, DWORD dwMaxQueueByte
   m_dwMaxQueueBytes = dwMaxQueueBytes;
 }
 
+void QV_CTransportTcpIp::SetConnectionLimits(DWORD dwMaxConnections, DWORD dwIdleSeconds) {
+  m_dwMaxConnections = dwMaxConnections;
+  m_dwIdleSeconds = dwIdleSeconds;
+}
+
+std::size_t QV_CTransportTcpIp::CountConnections() const {
+  CSingleLock lock(&m_csMap, TRUE);
+  return m_connections.size();
+}
+
 void QV_CTransportTcpIp::SetReconnectHook(std::function<void()> onReconnected) {
   m_onReconnected = std::move(onReconnected);
 }
@@ -470,7 +560,14 @@ BOOL QV_CTransportTcpIp::Close() {
       for (const auto& pConnection : m_connections) live.push_back(pConnection.get());
     }
     for (QV_CTcpIpConnection* pConnection : live) pConnection->RequestDrain();
-    for (QV_CTcpIpConnection* pConnection : live) pConnection->m_thread.WaitForThreadExit(INFINITE);
+    // A worker still busy in a handler after the drain's time-out and a grace is abandoned:
+    // the close does not hang on it.
+    const DWORD dwStart = GetTickCount();
+    const DWORD dwBoundMs = GetTimeout() * 1000 + kStopGraceMs;
+    for (QV_CTcpIpConnection* pConnection : live) {
+      const DWORD dwWaited = GetTickCount() - dwStart;
+      if (!pConnection->m_thread.WaitForThreadExit(dwWaited < dwBoundMs ? dwBoundMs - dwWaited : 0)) Abandon(pConnection);
+    }
     std::vector<CString> deleted;
     {
       CSingleLock lock(&m_csMap, TRUE);
@@ -600,6 +697,24 @@ CString QV_CTransportTcpIp::RetireLocked(QV_CTcpIpConnection* pConnection) {
   if (strName.IsEmpty() || it == m_mapClients.end() || it->second != pConnection) return CString();
   m_mapClients.erase(it);
   return strName;
+}
+
+void QV_CTransportTcpIp::Abandon(QV_CTcpIpConnection* pConnection) {
+  std::unique_ptr<QV_CTcpIpConnection> pAbandoned;
+  {
+    CSingleLock lock(&m_csMap, TRUE);
+    RetireLocked(pConnection);
+    const auto it = std::find_if(m_retired.begin(), m_retired.end(),
+                                 [pConnection](const auto& p) { return p.get() == pConnection; });
+    if (it == m_retired.end()) return;
+    pAbandoned = std::move(*it);
+    m_retired.erase(it);
+  }
+  CString strText;
+  strText.Format(u"SysSrv Client:%s abandoned: its worker did not end", pConnection->GetName().GetString());
+  c_toolsLogSysError(strText);
+  CSingleLock lock(&g_csAbandoned, TRUE);
+  AbandonedConnections().push_back(std::move(pAbandoned));
 }
 
 void QV_CTransportTcpIp::LogDeleted(const CString& strName) {

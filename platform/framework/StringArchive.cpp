@@ -82,6 +82,12 @@ StoredText ReadStoredText(CArchive& ar) {
   return text;
 }
 
+void RefuseNul(const CArchive& ar, const StoredText& text) {
+  if (!ar.m_bTextsWithoutNul) return;
+  const bool bNul = text.wide ? text.units.find(u'\0') != std::u16string::npos : text.narrow.find('\0') != std::string::npos;
+  if (bNul) AfxThrowArchiveException(CArchiveException::genericException);
+}
+
 }  // namespace
 
 CArchive& operator<<(CArchive& ar, const CString& str) {
@@ -104,6 +110,7 @@ CArchive& operator<<(CArchive& ar, const CStringA& str) {
 
 CArchive& operator>>(CArchive& ar, CString& str) {
   StoredText text = ReadStoredText(ar);
+  RefuseNul(ar, text);
   if (!text.wide) text.units = vyn::AnsiToUtf16(text.narrow);
   str = CString(text.units.data(), static_cast<int>(text.units.size()));
   return ar;
@@ -111,6 +118,7 @@ CArchive& operator>>(CArchive& ar, CString& str) {
 
 CArchive& operator>>(CArchive& ar, CStringA& str) {
   StoredText text = ReadStoredText(ar);
+  RefuseNul(ar, text);
   if (text.wide) text.narrow = vyn::Utf16ToAnsi(text.units);
   str = CStringA(text.narrow.data(), static_cast<int>(text.narrow.size()));
   return ar;

@@ -40,8 +40,9 @@ struct Line {
                            handlers[0] = std::make_unique<QV_CSysCliSrv>(&s, 0);
                            handlers[1] = std::make_unique<QV_CSysCliSrv>(&s, 2);
                          }};
-  // TIMEOUT=0: a broken frame does not pause the reader.
-  QV_CTransportSeriell transport{QV_CTransportCliServ::modeServer, u"PORT=COM1;TIMEOUT=0;"};
+  // TIMEOUT=0: a broken frame does not pause the reader. The transport's own line is a port
+  // without a device (the constructor opens it); the links below bring their own ports.
+  QV_CTransportSeriell transport{QV_CTransportCliServ::modeServer, u"PORT=COM250;TIMEOUT=0;"};
   Line() { transport.SetCallback(&sink, &QV_CSysAdviseSink::OnTransportMessage); }
 };
 

@@ -14,6 +14,7 @@
 
 #include "vynsysd/LogSrv.h"
 #include "platform/kernel.h"
+#include "platform/kernel_paths.h"
 
 namespace vyn::test {
 
@@ -33,6 +34,15 @@ class ScratchDir {
 
  private:
   std::filesystem::path m_path;
+};
+
+// Makes the folder the device root while it lives: files are given out only from inside it.
+class DeviceRootAt {
+ public:
+  explicit DeviceRootAt(const std::filesystem::path& folder) { vyn::SetDeviceRoot(folder.string()); }
+  ~DeviceRootAt() { vyn::SetDeviceRoot(""); }
+  DeviceRootAt(const DeviceRootAt&) = delete;
+  DeviceRootAt& operator=(const DeviceRootAt&) = delete;
 };
 
 inline std::string ReadAll(const std::filesystem::path& p) {
@@ -94,9 +104,10 @@ class FakeConnection : public CLogSrvConnection {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_nBusy + static_cast<int>(m_messages.size());
   }
-  void QueueMessage(CMemFile* pMessage) override {
+  BOOL QueueMessage(CMemFile* pMessage) override {
     std::lock_guard<std::mutex> lock(m_lock);
     m_messages.emplace_back(pMessage);
+    return TRUE;
   }
   // The queued messages' bytes, taken out.
   std::vector<std::string> Take() {

@@ -176,6 +176,7 @@ class RequestSink : public LoopbackSink {
 
 TEST(LogServerE2ETest, ASinkAsksTheServerForItsClientsParametersAndLogFiles) {
   ScratchDir dir;
+  DeviceRootAt root(dir.path());
   CLogSrv srv;
   CLogService service(srv, InitString(0));
   const auto logDir = dir.path() / "log";

@@ -134,6 +134,7 @@ TEST_F(HostileTest, AMessageLongerThanTheBoundEndsItsConnectionOnly) {
 // has drained; a partner that asks for a log file again and again and never reads makes the
 // server execute only as many requests as the queue bound holds, and is dropped.
 TEST_F(HostileTest, APartnerThatNeverReadsGetsNoMoreAnswersThanItsQueueHolds) {
+  DeviceRootAt root(dir.path());
   CSrvParam param;
   srv.GetSrvParam(param);
   param.m_byModulLevel[CLogSrv::kModulLog] = LOG_DEBUG;  // a trace per executed request

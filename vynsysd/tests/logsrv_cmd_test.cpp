@@ -293,6 +293,7 @@ TEST_F(LogCmdTest, TheToolsLibrarysErrorRecordsGoIntoTheQueueByTheServersMasks) 
 }
 
 TEST_F(LogCmdTest, AFileRequestIsAnsweredWithTheContentsOfAFileOfTheLogFolderOnly) {
+  DeviceRootAt root(dir.path());
   FakeAdvise advise;
   srv.Start(&advise);
   CSrvParam param = TestParam((dir.path() / "log").string().c_str());

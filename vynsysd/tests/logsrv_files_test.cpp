@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "LogSrvTestSupport.h"
+#include "platform/kernel_paths.h"
 #include "qvtools/QV_BackupFile.h"
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_ObList.h"
@@ -178,7 +179,9 @@ TEST_F(LogFilesTest, AFileClosesAtItsSizeLimitAndTheNextRecordStartsANewOne) {
   const auto files = LogFiles(dir.path());
   ASSERT_EQ(files.size(), 2u);
   EXPECT_EQ(ReadAll(files[0]), kLineApp);
-  EXPECT_EQ(ReadAll(files[1]), kImageApp + kLineSecond);
+  // The image keeps at most half a file: here its one record is too long for it.
+  EXPECT_EQ(ReadAll(files[1]), kLineSecond);
+  EXPECT_EQ(srv.GetImageCount(), 0);
 }
 
 TEST_F(LogFilesTest, TheQueueKeepsTheNewestRecordsUpToItsCap) {
@@ -210,15 +213,14 @@ TEST_F(LogFilesTest, RecordsWaitWhileTheFolderCannotBeMadeAndAreWrittenLater) {
   EXPECT_EQ(ReadAll(LogFiles(blocker).at(0)), kLineApp + kLineSecond);
 }
 
-TEST_F(LogFilesTest, AnEmptyLogFolderBecomesLogUnderTheTemporaryPath) {
+TEST_F(LogFilesTest, AnEmptyLogFolderBecomesLogOfTheDeviceRoot) {
   srv.SetSrvParam(TestParam(CString()));
   CSrvParam param;
   srv.GetSrvParam(param);
   CString strDir;
   param.GetLogDir(strDir);
-  char16_t szTemp[MAX_PATH + 1] = {};
-  GetTempPath(MAX_PATH, szTemp);
-  EXPECT_EQ(strDir, CString(szTemp) + u"LOG");
+  EXPECT_EQ(strDir, u"\\LOG");
+  EXPECT_EQ(vyn::MapPath(strDir.View()), vyn::DeviceRoot() + "/LOG");
 }
 
 TEST_F(LogFilesTest, TheFileListNamesTheLogFilesOfTheFolderOnly) {
@@ -345,7 +347,7 @@ TEST_F(LogFilesTest, TheFileBeingWrittenIsNeverDeleted) {
   }
 }
 
-TEST_F(LogFilesTest, WithinOneSecondAFullFileGoesOnWithTheImageBeforeEachRecord) {
+TEST_F(LogFilesTest, WithinOneSecondAFullFileGoesOnWithoutRepeatingTheImage) {
   SetParam([](CSrvParam& p) { p.m_dwMaxLogFileSize = 1; });
   NextSecond();  // the pass below runs within one second
   Add(AppRec());
@@ -354,5 +356,5 @@ TEST_F(LogFilesTest, WithinOneSecondAFullFileGoesOnWithTheImageBeforeEachRecord)
   srv.WriterPass();
   const auto files = LogFiles(dir.path());
   ASSERT_EQ(files.size(), 1u);
-  EXPECT_EQ(ReadAll(files[0]), kLineApp + kImageApp + kLineSecond + kImageApp + kLineOther);
+  EXPECT_EQ(ReadAll(files[0]), kLineApp + kLineSecond + kLineOther);
 }

@@ -8,6 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <random>
+
 #include "SysCmdTesting.h"
 #include "Sha256Hex.h"
 #include "platform/kernel_paths.h"
@@ -17,9 +20,25 @@ using namespace syscmd_testing;
 
 namespace {
 
-USHORT FreePort() {
-  transport_testing::RawSocket socket;
-  return socket.Listen();
+// A loopback port that is free now and that the system never hands out by itself (it lies
+// below the range of ephemeral ports), so that no other program's connection takes it before
+// the service binds it; a port of the taken ones is never chosen again.
+USHORT FreePort(const std::vector<USHORT>& taken = {}) {
+  int nEphemeralLow = 32768;
+  std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> nEphemeralLow;
+  constexpr int kLowest = 10000;
+  nEphemeralLow = std::max(nEphemeralLow, kLowest + 1000);
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> pick(kLowest, nEphemeralLow - 1);
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const auto port = static_cast<USHORT>(pick(random));
+    if (std::find(taken.begin(), taken.end(), port) != taken.end()) continue;
+    transport_testing::RawSocket socket;
+    const sockaddr_in address = transport_testing::Loopback(port);
+    if (::bind(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return port;
+  }
+  ADD_FAILURE() << "no free port";
+  return 0;
 }
 
 // The processes whose program file is the given one.
@@ -66,7 +85,7 @@ TEST(ServiceUpdate, AnUpdateRequestReplacesTheSettingsAndTheNewServiceListens) {
     fs::permissions(folder / program, fs::perms::owner_all);
   }
   const USHORT oldPort = FreePort();
-  const USHORT newPort = FreePort();
+  const USHORT newPort = FreePort({oldPort});
   DeviceFolder::Touch(folder / "VYNOR6.INI", Settings(oldPort));
   fs::create_directories(device.Root() / "run");
   fs::permissions(device.Root() / "run", fs::perms::owner_all);

@@ -2,6 +2,9 @@
 // two transports on a pseudo-terminal pair joined by socat.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+
 #include "PtyMaster.h"
 #include "TransportTesting.h"
 #include "vynsysd/TransportSeriell.h"
@@ -68,12 +71,15 @@ TEST(TransportSerialInit, InitStringKeys) {
       {u"DEVICE=SERIELL;PORT=COM2;", 1, 115200, 10000},
       {u"DEVICE=SERIELL;PORT=COM10;BAUDRATE=9600;TIMEOUT=3;", 9, 9600, 3000},
   };
+  // The constructor opens the line: no real device is touched.
+  for (const char* variable : {"VYN_COM1", "VYN_COM2", "VYN_COM10"}) setenv(variable, "/nonexistent/tty", 1);
   for (const Case& c : cases) {
     QV_CTransportSeriell transport(QV_CTransportCliServ::modeServer, c.init);
     EXPECT_EQ(transport.GetPortIndex(), c.port) << CStringA(c.init).GetString();
     EXPECT_EQ(transport.GetBaudRate(), c.baud);
     EXPECT_EQ(transport.GetTimeout(), c.timeout);
   }
+  for (const char* variable : {"VYN_COM1", "VYN_COM2", "VYN_COM10"}) unsetenv(variable);
 }
 
 TEST(TransportSerialInit, CreateTransportMakesItForComNames) {
@@ -187,4 +193,71 @@ TEST(TransportSerialPair, TwoTransportsExchangeMessagesBothWays) {
   server.Send(u"", Message(Pattern(3000)));
   ASSERT_TRUE(atClient.WaitFor(1));
   EXPECT_EQ(atClient.At(0).bytes, Pattern(3000));
+}
+
+// A message longer than the bound is read to its end, acknowledged frame by frame and
+// dropped, as TCP/IP ends a connection for it; the next message arrives as before.
+TEST_F(TransportSerial, AMessageLongerThanTheBoundIsDroppedAndTheLineStaysInStep) {
+  transport->SetMaxMessageBytes(3000);
+  const Bytes longBody = Pattern(5000);
+  for (std::size_t at = 0; at < longBody.size(); at += 1021)
+    GiveFrame(DataFrame(Bytes(longBody.begin() + at, longBody.begin() + std::min(at + 1021, longBody.size()))));
+  GiveFrame(kEndOfMessage);
+  const Bytes body = Pattern(3000);  // at the bound
+  for (std::size_t at = 0; at < body.size(); at += 1021)
+    GiveFrame(DataFrame(Bytes(body.begin() + at, body.begin() + std::min(at + 1021, body.size()))));
+  GiveFrame(kEndOfMessage);
+  GiveFrame(kEndOfBatch);
+  ASSERT_TRUE(received.WaitFor(1));
+  EXPECT_EQ(received.At(0).bytes, body);
+  EXPECT_TRUE(pty.Quiet(300));
+  EXPECT_EQ(received.Count(), 1u);
+}
+
+// The constructor opens the line; what the partner sends before Open starts the worker waits
+// in the port and is delivered once the receiver is set.
+TEST(TransportSerialLine, TheConstructorOpensTheLineAndNothingSentBeforeOpenIsLost) {
+  PtyMaster pty{8};
+  ASSERT_TRUE(pty.IsOpen());
+  QV_CTransportSeriell transport(QV_CTransportCliServ::modeServer, u"DEVICE=SERIELL;PORT=COM8;TIMEOUT=1;");
+  EXPECT_TRUE(transport.IsLineOpen());
+  EXPECT_FALSE(transport.HasWorker());
+  pty.Write(DataFrame({'e', 'a', 'r', 'l', 'y'}));
+  Received received;
+  received.Attach(transport);
+  transport.Open();
+  EXPECT_TRUE(transport.HasWorker());
+  EXPECT_EQ(pty.Read(2), kOk);
+  pty.Write(kEndOfMessage);
+  EXPECT_EQ(pty.Read(2), kOk);
+  ASSERT_TRUE(received.WaitFor(1));
+  EXPECT_EQ(received.At(0).bytes, (Bytes{'e', 'a', 'r', 'l', 'y'}));
+}
+
+// A worker busy in the receiver does not hold the close for ever: after the time-out and a
+// grace the line is abandoned.
+TEST(TransportSerialLine, AWorkerBusyInTheReceiverIsAbandonedAfterABoundedWait) {
+  static std::atomic<bool> bEntered{false}, bRelease{false}, bReturned{false};
+  PtyMaster pty{9};
+  ASSERT_TRUE(pty.IsOpen());
+  QV_CTransportSeriell transport(QV_CTransportCliServ::modeServer, u"DEVICE=SERIELL;PORT=COM9;TIMEOUT=1;");
+  transport.SetCallback(nullptr, [](void*, CMemFile*, QV_CTcpIpConnection*) {
+    bEntered = true;
+    while (!bRelease) Sleep(20);
+    bReturned = true;
+    return 0;
+  });
+  transport.Open();
+  pty.Write(DataFrame({'b', 'u', 's', 'y'}));
+  EXPECT_EQ(pty.Read(2), kOk);
+  pty.Write(kEndOfMessage);
+  EXPECT_EQ(pty.Read(2), kOk);
+  ASSERT_TRUE(WaitUntil([&] { return bEntered.load(); }));
+  const auto start = std::chrono::steady_clock::now();
+  transport.Close();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_FALSE(transport.HasWorker());
+  bRelease = true;
+  EXPECT_TRUE(WaitUntil([&] { return bReturned.load(); }));
+  Sleep(100);  // the worker leaves the receiver and ends on its own
 }

@@ -143,6 +143,10 @@ class CArchive {
   // Typed as the object base, so that a context object is stored and found again with a
   // checked cast instead of a pointer reinterpretation; a document is a CObject too.
   CObject* m_pDocument = nullptr;
+  // Loading data from outside (a partner's message): a text that holds a NUL before its
+  // counted end is a damaged stream (CArchiveException genericException), since the file and
+  // settings calls a text reaches would stop at that NUL and see another text than the checks.
+  BOOL m_bTextsWithoutNul = FALSE;
   // The file's path, given to the exceptions the archive raises.
   CString m_strFileName;
 

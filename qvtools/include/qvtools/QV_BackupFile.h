@@ -68,7 +68,9 @@ class QV_CBackupFile : public CObject {
   virtual void DeleteFiles(CObList& checkList, LPCWSTR folder, LPCWSTR wildcard, bool recursive);
 
   // Appends entries for a file or for the files of a folder (a source ending in "\*" means
-  // recursion). Compiled screens (".BLD") are never listed. Entries of the top folder are of
+  // recursion, at most 32 folders deep). Compiled screens (".BLD") are never listed. A symbolic
+  // link to a folder is listed as an entry without contents and never descended into. Entries
+  // of the top folder are of
   // entryClass (a class derived from QV_CBackupFile; null for this class).
   static BOOL InsertDirInCheckList(void* watcher, LPCWSTR source, LPCWSTR targetFolder, CObList& checkList,
                                    int loadContents, WORD kind, LPCWSTR extra, LPCWSTR wildcard, void* unused,

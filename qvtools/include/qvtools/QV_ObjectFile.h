@@ -15,6 +15,8 @@ BOOL c_funktionSerializeObjectInFile(CFile* pFile, CObject* pObject, QV_CSeriali
 // A new object of the class the record names, or null. With pClass only a class derived from
 // it is built; any other record is refused (bad class) before an object is made.
 CObject* c_funktionSerializeFileInObject(CFile* pFile, QV_CSerialize* pContext, const CRuntimeClass* pClass = nullptr);
+// The same for a message a partner sent: a text in it that holds a NUL refuses the message.
+CObject* c_funktionSerializeReceivedInObject(CFile* pFile, QV_CSerialize* pContext, const CRuntimeClass* pClass);
 BOOL c_funktionSerializeObjectInFileDirekt(CFile* pFile, CObject* pObject, QV_CSerialize* pContext);
 BOOL c_funktionSerializeFileInObjectDirekt(CFile* pFile, CObject* pObject, QV_CSerialize* pContext);
 // A new object with the same stored content, or null; the caller owns it.

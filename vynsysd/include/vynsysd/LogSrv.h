@@ -36,8 +36,9 @@ class CLogSrvConnection {
   // How many messages wait in the connection's send queue.
   virtual int GetSendQueueCount() const = 0;
   // Appends one message (kind and object as the message layer writes them) to the send
-  // queue; the connection owns it from then on.
-  virtual void QueueMessage(CMemFile* pMessage) = 0;
+  // queue within its byte bound, never waiting; the connection owns it from then on. FALSE
+  // (and the message freed) when it does not fit.
+  virtual BOOL QueueMessage(CMemFile* pMessage) = 0;
 };
 
 // The message layer the server was started on.
@@ -90,7 +91,8 @@ class CLogSrv : public QV_ErrorLogServer {
   CLogSrv(const CLogSrv&) = delete;
   CLogSrv& operator=(const CLogSrv&) = delete;
 
-  // Starts the server on the message layer: reads the parameters, creates the log folder,
+  // Starts the server on the message layer: reads the parameters (a stored log folder that a
+  // partner could not set becomes "\LOG" of the device root), creates the log folder,
   // starts the writer and writes the start records. TRUE (also when started already).
   BOOL Start(CLogSrvAdvise* pAdvise);
   // Writes the stop record, ends the threads (the writer writes what is queued), forgets
@@ -111,7 +113,7 @@ class CLogSrv : public QV_ErrorLogServer {
   void ConnectionClosed(CLogSrvConnection* pConnection);
 
   void GetSrvParam(CSrvParam& param) const;
-  // Takes the parameters (an empty log folder becomes the temporary path's "LOG"); the next
+  // Takes the parameters (an empty log folder becomes "\LOG" of the device root); the next
   // record opens a new file.
   void SetSrvParam(const CSrvParam& param);
   void AddClient(CLogSrvConnection* pConnection, std::unique_ptr<CLogClientData> pData);
@@ -141,8 +143,9 @@ class CLogSrv : public QV_ErrorLogServer {
 
   int GetQueueCount() const;
   CString GetCurrentLogFile() const;
-  // How many image records the image holds.
+  // How many image records the image holds, and the bytes of their lines.
   int GetImageCount() const;
+  ULONGLONG GetImageBytes() const;
   // How many online subscriptions exist.
   int GetOnlineCount() const;
   DWORD GetOwnIpAdr() const { return m_dwOwnIpAdr; }
@@ -182,7 +185,8 @@ class CLogSrv : public QV_ErrorLogServer {
   // Online log.
   void SendOnline(const CLogRec& rec);
   static bool SendToSubscriber(CLogSrvConnection* pConnection, const CLogRec& rec, DWORD dwSinkID);
-  void SendImage(CLogSrvConnection* pConnection, DWORD dwSinkID);
+  // FALSE when a copy did not fit into the connection's send queue.
+  bool SendImage(CLogSrvConnection* pConnection, DWORD dwSinkID);
   // Ends every subscription made on the connection.
   void RemoveOnlineConnection(const CLogSrvConnection* pConnection);
 
@@ -214,6 +218,10 @@ class CLogSrv : public QV_ErrorLogServer {
   // The file is open at its end: its length, with the lines still waiting, is counted from here.
   void StartLength(CFile& file) { m_qwFileLength = file.GetPosition() + m_strPassLines.size(); }
   void UpdateImage(const CLogRec& rec);
+  // Under m_csImage: the source's lines are counted again; the oldest sources leave while
+  // the image is larger than the bound.
+  void BoundImage(DWORD dwAdr, ULONGLONG qwSource, ULONGLONG qwBound);
+  void EraseImageSource(DWORD dwAdr, ULONGLONG qwSource);
   std::unique_ptr<CLogRec> TakeHead();
   void PutBackHead(std::unique_ptr<CLogRec> pRec);
 
@@ -234,9 +242,13 @@ class CLogSrv : public QV_ErrorLogServer {
   // length of the open file is kept here, the waiting lines included.
   std::string m_strPassLines;
   ULONGLONG m_qwFileLength = 0;
-  // Image.
+  // Image, bounded to half the log file size: its sources in the order they came, with the
+  // bytes of their lines.
   mutable CCriticalSection m_csImage;
   ImageMap m_image;
+  std::deque<std::pair<DWORD, ULONGLONG>> m_imageOrder;
+  std::map<std::pair<DWORD, ULONGLONG>, ULONGLONG> m_imageSourceBytes;
+  ULONGLONG m_qwImageBytes = 0;
   // The image's lines as last formatted; the image changes seldom, files begin often.
   std::string m_strImageLines;
   bool m_bImageLinesValid = false;

@@ -55,7 +55,9 @@ class QV_CSysAdviseSink {
   BOOL SendToClients(DWORD dwKind, CObject* pObject);
   BOOL SendToClient(const CString& strDestination, DWORD dwKind, CObject* pObject);
 
-  // The transport's receiver.
+  // The transport's receiver. A message whose object holds a text with a NUL before its end
+  // is refused whole: every text a partner sends reaches the path, section and key checks as
+  // the file and settings calls see it.
   static int OnTransportMessage(void* pSink, CMemFile* pMessage, QV_CTcpIpConnection* pConnection);
 
   QV_CTransportCliServ* GetTransport() const { return m_pTransport.get(); }

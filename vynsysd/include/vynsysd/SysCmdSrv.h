@@ -12,6 +12,7 @@
 // symbolic links resolved; others are refused and logged.
 #pragma once
 
+#include <map>
 #include <set>
 
 #include "platform/framework.h"
@@ -59,8 +60,12 @@ class CSysCmdSrv : public QV_CSysCliSrv {
   void CmdDeviceInfo(QV_CSysSystem_Data& request, QV_CTcpIpConnection* pConnection);
   void CmdUpdate();
 
-  // The password check or change of command 1; whether it succeeded.
+  // The password check or change of command 1; whether it succeeded. After a failed one the
+  // connection's next is answered a second later at the earliest.
   BOOL CheckPassword(const QV_CSysSystem_Data& request, QV_CTcpIpConnection* pConnection);
+  BOOL CheckPasswordNow(const QV_CSysSystem_Data& request, QV_CTcpIpConnection* pConnection);
+  void WaitAfterFailedLogin(QV_CTcpIpConnection* pConnection);
+  void NoteLogin(QV_CTcpIpConnection* pConnection, BOOL bOk);
   void DeleteProjectData();
   // Whether the folder may be deleted by command 3: inside the device root or the program
   // folder and neither of them nor an ancestor of them.
@@ -72,4 +77,5 @@ class CSysCmdSrv : public QV_CSysCliSrv {
   CTransPass m_transPass;
   CCriticalSection m_csAuthorised;
   std::set<QV_CTcpIpConnection*> m_authorised;  // null: the serial line
+  std::map<QV_CTcpIpConnection*, DWORD> m_failedLogins;  // tick count of the last failed login
 };

@@ -19,6 +19,10 @@ inline constexpr int kTcpIpReadSize = kTcpIpChunkSize - kTcpIpHeaderSize;
 // sends is a log file of the largest size) and the bytes its send queue holds.
 inline constexpr DWORD kTcpIpDefaultMaxMessageBytes = 16u * 1024 * 1024;
 inline constexpr DWORD kTcpIpDefaultMaxQueueBytes = 32u * 1024 * 1024;
+// Default bounds of a server: the connections it serves at once and the seconds a connection
+// may stay silent.
+inline constexpr DWORD kTcpIpDefaultMaxConnections = 64;
+inline constexpr DWORD kTcpIpDefaultIdleSeconds = 300;
 
 // Body kinds of the hello messages; any other kind is an application message.
 inline constexpr DWORD kTcpIpHelloWide = 0xEEEEEEEE;

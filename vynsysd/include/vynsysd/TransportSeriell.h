@@ -10,11 +10,13 @@
 // every frame read.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <memory>
 
 #include "platform/framework.h"
 #include "qvtools/QV_Thread.h"
+#include "vynsysd/TcpIpChunks.h"
 #include "vynsysd/TransportCliServ.h"
 
 // One COM port with the line's control block and time-outs.
@@ -60,7 +62,11 @@ class QV_CSerialLink {
 
   // Starts the worker; FALSE when the port is not open.
   BOOL Start();
+  // Asks the worker to end and waits up to the time-out; whether it has ended (or there was
+  // none).
+  BOOL EndWorker(DWORD dwTimeout);
   BOOL HasWorker() const { return m_thread.IsThreadRun(); }
+  BOOL IsPortOpen() const { return m_pPort->IsOpen(); }
   // One receive step of the worker: reads and delivers what the partner sent; public so that
   // a fuzz target can drive the line's reader over a port of its own.
   void ReceiveStep();
@@ -72,8 +78,10 @@ class QV_CSerialLink {
   void Run();
   void SendStep();
   bool StopRequested() const;
-  // Reads the frames of at most one message into the buffer.
-  State ReadFrames(CMemFile& buffer, BOOL bInside);
+  // Reads the frames of at most one message into the buffer. A message that grows beyond the
+  // transport's bound sets bTooLong: its frames are still read and acknowledged, its bytes
+  // dropped.
+  State ReadFrames(CMemFile& buffer, BOOL bInside, bool& bTooLong);
   BOOL SendOne(CMemFile& message);
   BOOL WriteFrame(BYTE byType, const BYTE* pData, WORD wLength);
   BOOL WriteAck();
@@ -92,21 +100,29 @@ class QV_CTransportSeriell : public QV_CTransportCliServ {
  public:
   static constexpr DWORD kMaxFrameData = 1021;
 
-  // Reads PORT, BAUDRATE and TIMEOUT (a null or empty init string keeps the defaults). The
-  // line is opened by Open, which the owner calls once the receiver is set, so that nothing
-  // the partner sends first is lost.
+  // Reads PORT, BAUDRATE and TIMEOUT (a null or empty init string keeps the defaults) and
+  // opens the line. Its worker starts with Open, which the owner calls once the receiver is
+  // set; what the partner sends before waits in the port, so that nothing is lost.
   QV_CTransportSeriell(int nMode, const CString& strInit);
   // Close, then frees every queued message.
   ~QV_CTransportSeriell() override;
 
-  // Replaces any open line with a new one; when the port does not open, the device beeps and
-  // the line has no worker (messages wait in the queue until the next Open). TRUE.
+  // Starts the worker on the line the constructor opened; a line that is not open, or one
+  // that has run already, is replaced by a new one. When the port does not open, the device
+  // beeps and the line has no worker (messages wait in the queue until the next Open). TRUE.
   BOOL Open() override;
-  // Ends the worker (without limit) and closes the port. TRUE.
+  // Ends the worker and closes the port. A worker still busy (in the receiver) 5 s after the
+  // time-out is abandoned with its line: logged and never freed. TRUE.
   BOOL Close() override;
   // Queues the message (the destination is not used). TRUE.
   BOOL Send(const CString& strDestination, CMemFile* pMessage) override;
 
+  // The longest message the line accepts; a longer one is dropped, with one record saying so
+  // (the TCP/IP transport's default unless set).
+  void SetMaxMessageBytes(DWORD dwMaxMessageBytes) { m_dwMaxMessageBytes = dwMaxMessageBytes; }
+  DWORD GetMaxMessageBytes() const { return m_dwMaxMessageBytes.load(); }
+  // The constructor or the last Open opened the port.
+  BOOL IsLineOpen() const { return m_pLink != nullptr && m_pLink->IsPortOpen(); }
   BYTE GetPortIndex() const { return m_byPort; }
   DWORD GetBaudRate() const { return m_dwBaudRate; }
   INT GetTimeout() const { return m_nTimeout; }
@@ -123,11 +139,14 @@ class QV_CTransportSeriell : public QV_CTransportCliServ {
   CMemFile* QueueHead() const;
   void RemoveHead();
   void DeliverMessage(CMemFile* pMessage) { Deliver(pMessage, nullptr); }
+  // A link on a port opened with the settings; no worker yet.
+  std::unique_ptr<QV_CSerialLink> NewLink();
 
   std::unique_ptr<QV_CSerialLink> m_pLink;
   BYTE m_byPort = 0;
   DWORD m_dwBaudRate = 115200;
   INT m_nTimeout = 10000;
+  std::atomic<DWORD> m_dwMaxMessageBytes{kTcpIpDefaultMaxMessageBytes};
   mutable CCriticalSection m_csQueue;
   std::deque<std::unique_ptr<CMemFile>> m_queue;
 };

@@ -2,7 +2,9 @@
 // names another address) and keeps one connection per partner, named by the partner's hello;
 // the client keeps one connection to the server, says hello on every new socket and
 // reconnects by itself after a loss. Every connection has one worker thread that does all
-// its receiving and sending, so a receiver call of a connection never runs beside itself.
+// its receiving and sending, so a receiver call of a connection never runs beside itself; it
+// waits on its socket and on a wake-up socket that a queued message or a stop signals. The
+// server serves a bounded number of connections and closes one that stays silent too long.
 //
 // Init string keys: PORT (default 1101), TIMEOUT in seconds (default 10), HOST (default
 // "localhost", the client's server), LISTEN (default "127.0.0.1", the server's address; "0.0.0.0"
@@ -52,6 +54,11 @@ class QV_CTcpIpConnection {
   // on. Never waits.
   void AppendToSendQueue(CMemFile* pMessage);
   int GetSendQueueCount() const;
+  // Queues a message within the byte bound of the send queue. When it does not fit and the
+  // caller is the connection's own worker (an answer to what it received) and may wait, the
+  // queue is sent first; a queue that does not drain within the time-out breaks the
+  // connection. Otherwise a message that does not fit is refused. FALSE when not queued.
+  BOOL QueueBounded(std::unique_ptr<CMemFile> pMessage, BOOL bMayWait);
   // The socket is open (on the client: connected to the server).
   BOOL IsConnected() const { return m_bConnected.load(); }
 
@@ -68,6 +75,14 @@ class QV_CTcpIpConnection {
   void EndWorker();
   BOOL ShouldRun() const;
 
+  // The wake-up socket: a datagram to itself ends the worker's wait on its socket when a
+  // message is queued or the worker is asked to stop or drain.
+  BOOL OpenWake();
+  void Wake();
+  // Waits until the partner sent something, a wake-up came, or a second passed.
+  void WaitForWork();
+  // Server side: nothing arrived for the idle bound.
+  BOOL IsIdle() const;
   void RunListener();
   void RunConnection();
   void Drain();
@@ -75,11 +90,6 @@ class QV_CTcpIpConnection {
   BOOL ConnectToServer();
   BOOL ReceiveStep();
   void SendStep();
-  // Queues a message within the byte bound of the send queue. When it does not fit and the
-  // caller is the connection's own worker (an answer to what it received) and may wait, the
-  // queue is sent first; a queue that does not drain within the time-out breaks the
-  // connection. Otherwise a message that does not fit is refused. FALSE when not queued.
-  BOOL QueueBounded(std::unique_ptr<CMemFile> pMessage, BOOL bMayWait);
   BOOL Process(const BYTE* pBlock, int nLength);
   void DeliverMessage(CMemFile& message);
   void ReceiveHello(CMemFile& message, DWORD dwKind);
@@ -100,6 +110,9 @@ class QV_CTcpIpConnection {
   CCriticalSection m_csSocket;  // held while the socket handle changes or is shut down from outside
   CBlockingSocket m_socket;
   CSocketAddress m_address;
+  CBlockingSocket m_wake;  // made before the worker starts, closed after it ended
+  CSocketAddress m_wakeAddress;
+  DWORD m_dwLastHeard = 0;  // worker only: tick count of the last bytes received
   std::atomic<bool> m_bConnected{false};
   std::atomic<bool> m_bStop{false};
   std::atomic<bool> m_bDrain{false};
@@ -126,7 +139,8 @@ class QV_CTransportTcpIp : public QV_CTransportCliServ {
   BOOL Open() override;
   // Ends every connection and waits for their workers. The server first reads and delivers
   // what its partners sent before they saw it going (at most the time-out long), so that no
-  // message already on its way is lost. Closing a closed transport does nothing.
+  // message already on its way is lost; a worker that has not ended 5 s after that (busy in a
+  // handler) is abandoned, logged and never freed. Closing a closed transport does nothing.
   BOOL Close() override;
   // Client: queues the message to the server (the destination is not used). Server: "C" (any
   // case) queues a copy to every named client; another destination queues it to the client of
@@ -139,6 +153,10 @@ class QV_CTransportTcpIp : public QV_CTransportCliServ {
   DWORD GetMaxMessageBytes() const { return m_dwMaxMessageBytes; }
   DWORD GetMaxQueueBytes() const { return m_dwMaxQueueBytes; }
 
+  // Server side, set before Open: the connections served at once (the next is accepted and
+  // closed at once) and the seconds a connection may stay silent before it is closed (0:
+  // for ever). Defaults 64 and 300.
+  void SetConnectionLimits(DWORD dwMaxConnections, DWORD dwIdleSeconds);
   // Server side, set before Open: called on the connection's worker when a partner's hello
   // put it into the client list, and when a connection of the server side has gone, after
   // its worker ended and before it is freed (never for the listener).
@@ -168,6 +186,8 @@ class QV_CTransportTcpIp : public QV_CTransportCliServ {
   BOOL OpenServer(QV_CTcpIpConnection& listener);
   BOOL OpenClient(QV_CTcpIpConnection& client);
   void LogSocketError(LPCTSTR pszContext, CBlockingSocketException* pException);
+  // The accepted connections that are not retired.
+  std::size_t CountConnections() const;
   // The listener accepted a connection: it joins the server's connections, its worker starts.
   void AdoptConnection(std::unique_ptr<QV_CTcpIpConnection> pConnection);
   // A partner said hello: the connection is listed under its name, replacing an older one.
@@ -177,6 +197,8 @@ class QV_CTransportTcpIp : public QV_CTransportCliServ {
   // Under m_csMap: takes the connection out of the lists for the reaper; the name of the
   // client-list entry it removed (to be logged once the lock is released), or empty.
   CString RetireLocked(QV_CTcpIpConnection* pConnection);
+  // The connection's worker did not end in time: it leaves the lists and is never freed.
+  void Abandon(QV_CTcpIpConnection* pConnection);
   void LogDeleted(const CString& strName);
   // Ends, reports and frees every retired connection; called without locks.
   void ReapRetired();
@@ -188,6 +210,8 @@ class QV_CTransportTcpIp : public QV_CTransportCliServ {
   BOOL m_bWinsockStarted = FALSE;
   DWORD m_dwMaxMessageBytes = kTcpIpDefaultMaxMessageBytes;
   DWORD m_dwMaxQueueBytes = kTcpIpDefaultMaxQueueBytes;
+  DWORD m_dwMaxConnections = kTcpIpDefaultMaxConnections;
+  DWORD m_dwIdleSeconds = kTcpIpDefaultIdleSeconds;
   CSocketAddress m_listenAddress;  // guarded by m_csMain
   ConnectionHook m_onInserted, m_onClosed;
   std::function<void()> m_onReconnected;

@@ -5,7 +5,11 @@
 // the alarm list in ring mode, and the same crossing with the alarms written to daily files.
 // Each is set against the same values into 10,000 variables without limits, in the same run;
 // the counters give the values per second with limits and the ratio to those without.
+// The storm: 100,000 alarms of 100,000 variables come through the alarm list, are copied once
+// for a list window, go oldest first and are trimmed, in ring mode and with daily files; the
+// counters give the main thread's CPU seconds of each step and of the whole storm.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <chrono>
 #include <memory>
@@ -17,6 +21,7 @@
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Alarme/EintragSpeicher.h"
+#include "vynor/Projekt/ProjektListener.h"
 #include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Variablen/VarGrenze.h"
 
@@ -38,7 +43,7 @@ enum class Load { Inside, Crossing };
 // by one connection.
 class AlarmPlant {
  public:
-  explicit AlarmPlant(bool bDailyFiles)
+  explicit AlarmPlant(bool bDailyFiles, DWORD nLimited = kVariables, DWORD nPlain = kVariables)
       : m_plant("AML", std::string("[ALARM]\r\nSAVE_ONLY_STACK=") + (bDailyFiles ? "0" : "1") + "\r\n") {
     CProjektRT& projekt = m_plant.Projekt();
     m_pAlarm = std::make_unique<CDlgAlarm>(&projekt);
@@ -46,7 +51,7 @@ class AlarmPlant {
     projekt.SetAlarmModules(m_pAlarm.get(), nullptr);
     projekt.SetEintragSpeicher(std::make_unique<CEintragSpeicher>(&projekt));
     CVarRTArray all;
-    for (DWORD dwId = 1; dwId <= 2 * kVariables; ++dwId) all.Add(&MakeVariable(dwId, dwId <= kVariables));
+    for (DWORD dwId = 1; dwId <= nLimited + nPlain; ++dwId) all.Add(&MakeVariable(dwId, dwId <= nLimited));
     m_plant.Advise(all);
   }
   ~AlarmPlant() {
@@ -78,6 +83,9 @@ class AlarmPlant {
     auto* pListe = dynamic_cast<CEintragListe*>(m_pAlarm->GetListe());
     return pListe != nullptr && pListe->FindeAlarm(m_plant.Verw().FindVariableRT(kVariables), 0) != nullptr;
   }
+  CEintragListe& Liste() const { return *dynamic_cast<CEintragListe*>(m_pAlarm->GetListe()); }
+  CDlgAlarm& Modul() const { return *m_pAlarm; }
+  CVariableRT* Variable(DWORD dwId) const { return m_plant.Verw().FindVariableRT(dwId); }
   BOOL IsDelivered(DWORD dwId, int nRound) const {
     const CVariableRT* pVariable = m_plant.Verw().FindVariableRT(dwId);
     return pVariable != nullptr && pVariable->GetStoredValue().GetTimeSek() == static_cast<DWORD>(1000 + nRound);
@@ -145,5 +153,80 @@ BENCHMARK(BM_CrossingRingMode)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_CrossingDailyFiles(benchmark::State& state) { RunLoad(state, true, Load::Crossing); }
 BENCHMARK(BM_CrossingDailyFiles)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// A list window's listener: counts the entries of the copy it is given.
+class CountingListener : public CProjektListener {
+ public:
+  BOOL OnListe(QV_CEintraege* pListe) override {
+    m_nEntries = pListe->GetCount();
+    return TRUE;
+  }
+  INT_PTR m_nEntries = 0;
+};
+
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+constexpr DWORD kStormAlarms = 100000;
+constexpr WORD kStormKept = 1000;
+// Alarms reported without a value name no limit state.
+constexpr DWORD kGrenzwert = static_cast<DWORD>(MATRIX_STATE_NONE);
+
+// One storm per iteration, on a fresh plant: every alarm comes, the list is copied once for a
+// window, every alarm goes (oldest first) and the list is trimmed to its maximum.
+void RunStorm(benchmark::State& state, bool bDailyFiles) {
+  double dKommt = 0, dKopie = 0, dGeht = 0, dKuerze = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto pPlant = std::make_unique<AlarmPlant>(bDailyFiles, kStormAlarms, 0);
+    CEintragListe& liste = pPlant->Liste();
+    liste.m_bKuerzen = TRUE;
+    liste.m_bVonVorn = TRUE;
+    liste.m_wMaxEintraege = kStormKept;
+    std::vector<CVariableRT*> variables;
+    for (DWORD dwId = 1; dwId <= kStormAlarms; ++dwId) variables.push_back(pPlant->Variable(dwId));
+    state.ResumeTiming();
+
+    double dStart = ThreadSeconds();
+    for (DWORD i = 0; i < kStormAlarms; ++i) liste.Melde(variables[i], kGrenzwert, 2000 + i / 1000, static_cast<WORD>(i % 1000));
+    double dEnd = ThreadSeconds();
+    dKommt += dEnd - dStart;
+    CountingListener window;
+    pPlant->Modul().ListeAnfordern(&window, nullptr);
+    dStart = dEnd;
+    dEnd = ThreadSeconds();
+    dKopie += dEnd - dStart;
+    for (DWORD i = 0; i < kStormAlarms; ++i) liste.MeldeGeht(variables[i], kGrenzwert, 3000, 0);
+    dStart = dEnd;
+    dEnd = ThreadSeconds();
+    dGeht += dEnd - dStart;
+    liste.Kuerze();
+    dStart = dEnd;
+    dEnd = ThreadSeconds();
+    dKuerze += dEnd - dStart;
+
+    state.PauseTiming();
+    if (window.m_nEntries != kStormAlarms || liste.GetCount() != kStormKept)
+      state.SkipWithError("the storm lost alarms");
+    pPlant.reset();
+    state.ResumeTiming();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["come_s"] = dKommt / n;
+  state.counters["copy_s"] = dKopie / n;
+  state.counters["go_s"] = dGeht / n;
+  state.counters["trim_s"] = dKuerze / n;
+  state.counters["storm_s"] = (dKommt + dKopie + dGeht + dKuerze) / n;
+  state.counters["changes_per_second"] = 2.0 * kStormAlarms * n / (dKommt + dGeht);
+}
+
+void BM_StormRingMode(benchmark::State& state) { RunStorm(state, false); }
+BENCHMARK(BM_StormRingMode)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_StormDailyFiles(benchmark::State& state) { RunStorm(state, true); }
+BENCHMARK(BM_StormDailyFiles)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -63,7 +63,9 @@ BYTE* Cell(SAFEARRAY* psa, std::size_t index) { return static_cast<BYTE*>(psa->p
 // Frees, clears or releases count elements from first, then zeroes them.
 void ReleaseCells(SAFEARRAY* psa, std::size_t first, std::size_t count) {
   if (!psa->pvData || count == 0) return;
-  for (std::size_t i = first; i < first + count; ++i) {
+  // Cells of plain values hold nothing to free: they are only zeroed.
+  const bool bHolds = (psa->fFeatures & (FADF_BSTR | FADF_VARIANT | FADF_UNKNOWN | FADF_DISPATCH)) != 0;
+  for (std::size_t i = first; bHolds && i < first + count; ++i) {
     BYTE* cell = Cell(psa, i);
     if (psa->fFeatures & FADF_BSTR) {
       BSTR text;

@@ -68,6 +68,8 @@ ULONGLONG CArchive::GetBytesLeft() const {
 }
 
 void CArchive::RequireBytes(ULONGLONG nBytes) const {
+  // What the buffer holds is enough more often than not; only beyond it is the file asked.
+  if (static_cast<ULONGLONG>(m_lpBufMax - m_lpBufCur) >= nBytes) return;
   if (GetBytesLeft() < nBytes) Throw(CArchiveException::endOfFile);
 }
 

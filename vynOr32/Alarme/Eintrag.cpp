@@ -12,6 +12,7 @@
 #include "vynor/Alarme/SatzPuffer.h"
 #include "vynor/Alarme/WertAbbild.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Treiber/TreiberMaps.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableRT.h"
 
@@ -220,6 +221,7 @@ BOOL CEintrag::SortEin(CMapStringToOb* pMap) {
     return FALSE;
   }
   pMap->SetAt(strKey, this);
+  GrowHashTable(*pMap);
   m_pMapSort = pMap;
   return TRUE;
 }
@@ -342,6 +344,7 @@ void CEintrag::VorNeuemSatz(const CEintragDatei& datei) {
 void CEintrag::FindeVariable(DWORD dwId) {
   m_dwVariablenId = dwId;
   m_pVariable = nullptr;
+  if (m_pListe != nullptr) m_pListe->SchluesselGeaendert(*this);
   if (dwId == 0 || m_pProjekt == nullptr || m_pProjekt->GetVarVerw() == nullptr) return;
   m_pVariable = m_pProjekt->GetVarVerw()->FindVariableRT(dwId);
 }

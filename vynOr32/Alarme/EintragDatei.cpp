@@ -26,6 +26,22 @@ BOOL CEintragDatei::Oeffne(LPCTSTR pszPfad, UINT nModus) {
   m_dwUserLaenge = 0;
   if (!Open(pszPfad, nModus | CFile::typeBinary)) return FALSE;
   if ((nModus & CFile::modeCreate) != 0 && (nModus & CFile::modeNoTruncate) == 0) return TRUE;
+  LeseKopf();
+  return TRUE;
+}
+
+BOOL CEintragDatei::OeffneZumSchreiben(LPCTSTR pszPfad) {
+  m_wSatzVersion = 0;
+  m_dwSatzLaenge = 0;
+  m_dwUserLaenge = 0;
+  // The plain file's open keeps the sharing asked for; this class's own open makes a writer
+  // exclusive.
+  if (!CFile::Open(pszPfad, CFile::modeReadWrite | CFile::shareDenyWrite | CFile::typeBinary)) return FALSE;
+  LeseKopf();
+  return TRUE;
+}
+
+void CEintragDatei::LeseKopf() {
   BYTE kopf[kKopfWerte] = {};
   if (GetLength() >= EINTRAG_DATEI_KOPF && Read(kopf, kKopfWerte) == kKopfWerte) {
     m_wSatzVersion = static_cast<WORD>(LiesWort(kopf + 4));
@@ -33,7 +49,6 @@ BOOL CEintragDatei::Oeffne(LPCTSTR pszPfad, UINT nModus) {
     m_dwUserLaenge = LiesWort(kopf + 12);
   }
   Seek(EINTRAG_DATEI_KOPF, CFile::begin);
-  return TRUE;
 }
 
 BOOL CEintragDatei::Erzeuge(LPCTSTR pszPfad, WORD wVersion, DWORD dwSatzLaenge, DWORD dwUserLaenge) {

@@ -11,6 +11,7 @@
 #include "qvtools/QV_TimeFunctions.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/ReaMa/VarMatrixState.h"
+#include "vynor/Treiber/TreiberMaps.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableRT.h"
 
@@ -53,6 +54,7 @@ void QV_CEintraege::Freigeben() {
     if (pEintrag == nullptr) continue;
     pEintrag->DelListeSort(TRUE);
     pEintrag->SetListe(nullptr, nullptr);
+    Ausgetragen(*pEintrag);
     Loslassen(pEintrag);
   }
 }
@@ -155,10 +157,12 @@ void CEintragListeAllg::Verwerfe(POSITION pos) {
   RemoveAt(pos);
   if (pEintrag == nullptr) return;
   pEintrag->SetListe(nullptr, nullptr);
+  Ausgetragen(*pEintrag);
   Loslassen(pEintrag);
 }
 
 void CEintragListeAllg::Verknuepfe() {
+  SizeHashTable(m_mapSort, GetCount());
   for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
     const POSITION posHier = pos;
     CEintrag* pEintrag = AlsEintrag(GetNext(pos));
@@ -172,15 +176,32 @@ void CEintragListeAllg::Verknuepfe() {
 }
 
 POSITION QV_CEintraege::FuegeNachZeitEin(CEintrag* pEintrag) {
-  for (POSITION pos = GetHeadPosition(); pos != nullptr; GetNext(pos)) {
-    const CEintrag* pHier = AlsEintrag(GetAt(pos));
-    if (pHier != nullptr && pHier->IsSpaeterAls(*pEintrag)) {
-      const POSITION posNeu = InsertBefore(pos, pEintrag);
-      pEintrag->SetListe(this, posNeu);
-      return posNeu;
+  // After the last entry that is not later: in a list in time order, the place before the
+  // first later one.
+  POSITION posVor = nullptr;
+  for (POSITION pos = GetTailPosition(); pos != nullptr;) {
+    const POSITION posHier = pos;
+    const CEintrag* pHier = AlsEintrag(GetPrev(pos));
+    if (pHier != nullptr && !pHier->IsSpaeterAls(*pEintrag)) {
+      posVor = posHier;
+      break;
     }
   }
-  return Anhaengen(pEintrag);
+  POSITION posNeu = nullptr;
+  if (posVor == nullptr) {
+    // Every entry is later: before the first one.
+    POSITION posErster = GetHeadPosition();
+    while (posErster != nullptr && AlsEintrag(GetAt(posErster)) == nullptr) GetNext(posErster);
+    if (posErster == nullptr) return Anhaengen(pEintrag);
+    posNeu = InsertBefore(posErster, pEintrag);
+  } else if (posVor == GetTailPosition()) {
+    return Anhaengen(pEintrag);
+  } else {
+    posNeu = InsertAfter(posVor, pEintrag);
+  }
+  pEintrag->SetListe(this, posNeu);
+  Umgeordnet();
+  return posNeu;
 }
 
 POSITION QV_CEintraege::Anhaengen(CEintrag* pEintrag) {
@@ -193,6 +214,7 @@ void QV_CEintraege::Entferne(CEintrag* pEintrag) {
   if (pEintrag == nullptr || pEintrag->GetListe() != this) return;
   if (pEintrag->GetListenPosition() != nullptr) RemoveAt(pEintrag->GetListenPosition());
   pEintrag->SetListe(nullptr, nullptr);
+  Ausgetragen(*pEintrag);
 }
 
 BOOL CEintragListeAllg::Loesche(const CEintrag* pEintrag) {
@@ -287,13 +309,57 @@ std::vector<CAlarm*> HalteAlarme(const QV_CEintraege& liste, BOOL bVonVorn = TRU
 }  // namespace
 
 CAlarm* CEintragListe::FindeAlarm(const CVariableRT* pVariable, DWORD dwGrenzwert) const {
-  for (POSITION pos = GetTailPosition(); pos != nullptr;) {
-    CAlarm* pAlarm = dynamic_cast<CAlarm*>(GetPrev(pos));
-    if (pAlarm != nullptr && pAlarm->GetVariable() == pVariable && IsAktuell(*pAlarm) && pAlarm->m_dwGrenzwert == dwGrenzwert) {
-      return pAlarm;
-    }
+  Indexiere();
+  const auto it = m_index.find(Schluessel(pVariable, dwGrenzwert));
+  if (it == m_index.end()) return nullptr;
+  for (auto rit = it->second.rbegin(); rit != it->second.rend(); ++rit) {
+    CAlarm* pAlarm = *rit;
+    if (pAlarm->GetVariable() == pVariable && IsAktuell(*pAlarm) && pAlarm->m_dwGrenzwert == dwGrenzwert) return pAlarm;
   }
   return nullptr;
+}
+
+void CEintragListe::Indexiere() const {
+  if (m_bIndexNeu) {
+    m_index.clear();
+    m_indexPlatz.clear();
+    m_bIndexNeu = FALSE;
+  }
+  // The alarms not yet indexed stand together at the tail.
+  std::vector<CAlarm*> neue;
+  for (POSITION pos = GetTailPosition(); pos != nullptr;) {
+    CAlarm* pAlarm = dynamic_cast<CAlarm*>(GetPrev(pos));
+    if (pAlarm == nullptr) continue;
+    if (m_indexPlatz.count(pAlarm) != 0) break;
+    neue.push_back(pAlarm);
+  }
+  for (auto it = neue.rbegin(); it != neue.rend(); ++it) NimmInIndex(**it);
+}
+
+void CEintragListe::NimmInIndex(CAlarm& alarm) const {
+  const Schluessel schluessel(alarm.GetVariable(), alarm.m_dwGrenzwert);
+  m_index[schluessel].push_back(&alarm);
+  m_indexPlatz.emplace(&alarm, schluessel);
+}
+
+BOOL CEintragListe::NimmAusIndex(const CEintrag& eintrag) const {
+  const auto platz = m_indexPlatz.find(&eintrag);
+  if (platz == m_indexPlatz.end()) return FALSE;
+  const auto it = m_index.find(platz->second);
+  if (it != m_index.end()) {
+    std::vector<CAlarm*>& alarme = it->second;
+    alarme.erase(std::find(alarme.rbegin(), alarme.rend(), &eintrag).base() - 1);
+    if (alarme.empty()) m_index.erase(it);
+  }
+  m_indexPlatz.erase(platz);
+  return TRUE;
+}
+
+void CEintragListe::Ausgetragen(CEintrag& eintrag) { NimmAusIndex(eintrag); }
+
+void CEintragListe::SchluesselGeaendert(CEintrag& eintrag) {
+  // At the tail the alarm stays among the ones the next lookup takes in.
+  if (NimmAusIndex(eintrag) && (IsEmpty() || GetTail() != &eintrag)) m_bIndexNeu = TRUE;
 }
 
 namespace {

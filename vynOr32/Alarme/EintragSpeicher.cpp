@@ -7,12 +7,16 @@
 #include "qvtools/QV_FileSystem.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
+#include "vynor/Alarme/EintragDatei.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 CEintragSpeicher::CEintragSpeicher(CProjektRT* pProjekt) : m_pProjekt(pProjekt) {}
 
-CEintragSpeicher::~CEintragSpeicher() { CSingleLock lock(&m_cs, TRUE); }
+CEintragSpeicher::~CEintragSpeicher() {
+  CSingleLock lock(&m_cs, TRUE);
+  SchliesseTagesDatei();
+}
 
 void CEintragSpeicher::MeldeFehler(const CString& strPfad) {
   static std::set<std::u16string> gemeldet;
@@ -22,15 +26,49 @@ void CEintragSpeicher::MeldeFehler(const CString& strPfad) {
   qv_ErrorLog(u"eintrag", __LINE__, strText);
 }
 
+namespace {
+
+void SchliesseDatei(CEintragDatei& datei) {
+  try {
+    datei.Close();
+  } catch (CFileException* pError) {
+    pError->Delete();
+  }
+}
+
+}  // namespace
+
+CEintragDatei* CEintragSpeicher::TagesDatei(CDlgAllg& modul, const CEintrag& eintrag) {
+  if (m_pDatei != nullptr && m_strDatei == eintrag.GetDateiName()) return m_pDatei.get();
+  SchliesseTagesDatei();
+  const CString strPfad = modul.GetDatenPfad() + eintrag.GetDateiName();
+  auto pDatei = std::make_unique<CEintragDatei>();
+  if (!QV_FileSystem::FileExists(strPfad)) {
+    // Created with its header, then opened like an existing file.
+    if (!pDatei->Erzeuge(strPfad, m_pProjekt->GetVersion(), eintrag.GetSatzLaenge(nullptr, EINTRAG_V6000),
+                         EINTRAG_USER_LAENGE))
+      return nullptr;
+    SchliesseDatei(*pDatei);
+  }
+  if (!pDatei->OeffneZumSchreiben(strPfad)) return nullptr;
+  m_pDatei = std::move(pDatei);
+  m_strDatei = eintrag.GetDateiName();
+  return m_pDatei.get();
+}
+
+void CEintragSpeicher::SchliesseTagesDatei() {
+  if (m_pDatei == nullptr) return;
+  SchliesseDatei(*m_pDatei);
+  m_pDatei.reset();
+  m_strDatei.Empty();
+}
+
 BOOL CEintragSpeicher::SchreibeTagesDatei(CEintrag& eintrag, CDlgAllg* pModul) {
-  const CString strPfad = pModul->GetDatenPfad() + eintrag.GetDateiName();
-  CEintragDatei datei;
-  const BOOL bOffen = QV_FileSystem::FileExists(strPfad)
-                          ? datei.Oeffne(strPfad, CFile::modeReadWrite | CFile::shareDenyWrite)
-                          : datei.Erzeuge(strPfad, m_pProjekt->GetVersion(), eintrag.GetSatzLaenge(nullptr, EINTRAG_V6000),
-                                          EINTRAG_USER_LAENGE);
-  if (!bOffen || !eintrag.Schreiben(&datei)) {
-    MeldeFehler(strPfad);
+  CEintragDatei* pDatei = TagesDatei(*pModul, eintrag);
+  if (pDatei == nullptr || !eintrag.Schreiben(pDatei)) {
+    // A file that failed a write is opened anew for the next record.
+    SchliesseTagesDatei();
+    MeldeFehler(pModul->GetDatenPfad() + eintrag.GetDateiName());
     return FALSE;
   }
   return TRUE;
@@ -71,7 +109,13 @@ void CEintragSpeicher::Zyklus() {
   Abschliesse();
 }
 
+void CEintragSpeicher::GibDateiFrei() {
+  CSingleLock lock(&m_cs, TRUE);
+  SchliesseTagesDatei();
+}
+
 void CEintragSpeicher::Abschliesse() {
+  GibDateiFrei();
   if (m_nSchreibungen == 0) return;
   m_nSchreibungen = 0;
   for (BOOL bAlarm : {TRUE, FALSE}) {

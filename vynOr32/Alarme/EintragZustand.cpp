@@ -108,6 +108,7 @@ void CEintrag::Komme(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert, d
   SetZustand(ZUSTAND_KOMMT);
   m_pVariable = pVariable;
   m_dwGrenzwert = dwGrenzwert;
+  if (m_pListe != nullptr) m_pListe->SchluesselGeaendert(*this);
   SetzeWert(wert);
   m_dWert = dWert;
   SetDateiName();

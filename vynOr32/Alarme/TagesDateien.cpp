@@ -11,6 +11,7 @@
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragFilter.h"
 #include "vynor/Alarme/EintragListe.h"
+#include "vynor/Alarme/EintragSpeicher.h"
 #include "vynor/Alarme/SatzPuffer.h"
 #include "vynor/Alarme/TagesDateien.h"
 #include "vynor/Alarme/WertAbbild.h"
@@ -85,6 +86,7 @@ BOOL CDlgAllg::KonvertiereV5503(CEintragDatei& datei) { return Konvertiere(datei
 BOOL CDlgAllg::KonvertiereTagesDateien() {
   if (m_pProjekt == nullptr || m_pProjekt->GetVersion() < EINTRAG_V5503) return FALSE;
   const CString strOrdner = GetDatenPfad();
+  if (CEintragSpeicher* pSpeicher = m_pProjekt->GetEintragSpeicher()) pSpeicher->GibDateiFrei();
   CStringArray namen;
   ListeTagesDateien(namen, strOrdner, GetMuster(), 0, 0);
   for (INT_PTR i = 0; i < namen.GetSize(); ++i) {

@@ -121,9 +121,27 @@ void CRtStatistik::CountValueList(DWORD dwMicroseconds) {
 }
 
 void CRtStatistik::CountValue(DWORD dwMicroseconds) {
+  ValueDurations durations;
+  durations.Add(dwMicroseconds);
+  CountValues(durations);
+}
+
+void CRtStatistik::ValueDurations::Add(DWORD dwMicroseconds) {
+  ++dwCount;
+  ullSum += dwMicroseconds;
+  dwMinimum = std::min(dwMinimum, dwMicroseconds);
+  dwMaximum = std::max(dwMaximum, dwMicroseconds);
+}
+
+void CRtStatistik::CountValues(const ValueDurations& durations) {
+  if (durations.dwCount == 0) return;
   CSingleLock guard(&m_lock, TRUE);
-  Count(kRateValues, 1);
-  m_aDuration[kValue].Add(dwMicroseconds);
+  Count(kRateValues, durations.dwCount);
+  DurationField& field = m_aDuration[kValue];
+  field.ullSum += durations.ullSum;
+  field.dwCount += durations.dwCount;
+  Widen(field.adwFigure, durations.dwMinimum);
+  Widen(field.adwFigure, durations.dwMaximum);
 }
 
 void CRtStatistik::CountReadRequest() {
@@ -180,8 +198,10 @@ LONGLONG CRtStatistik::StartTiming() {
   return counter.QuadPart;
 }
 
-DWORD CRtStatistik::ElapsedMicroseconds(LONGLONG llStart) const {
-  const LONGLONG llTicks = StartTiming() - llStart;
+DWORD CRtStatistik::ElapsedMicroseconds(LONGLONG llStart) const { return MicrosecondsBetween(llStart, StartTiming()); }
+
+DWORD CRtStatistik::MicrosecondsBetween(LONGLONG llStart, LONGLONG llEnd) const {
+  const LONGLONG llTicks = llEnd - llStart;
   if (llTicks <= 0 || m_llFrequency <= 0) return 0;
   // Whole seconds and the rest apart, so that the product cannot overflow.
   const ULONGLONG ullTicks = static_cast<ULONGLONG>(llTicks);

@@ -317,13 +317,18 @@ BOOL CVerbindungsListe::DeliverValues(SL* pValues, BOOL bFromDriver) {
   CRtStatistik* pProjektStatistik = m_pProjekt != nullptr ? &m_pProjekt->GetStatistik() : nullptr;
   CRtStatistik& appStatistik = GetApplicationStatistik();
   const LONGLONG llListStart = CRtStatistik::StartTiming();
+  // One reading of the clock per value, the end of one value's time the start of the next's;
+  // the durations are counted once for the list.
+  CRtStatistik::ValueDurations durations;
+  LONGLONG llStart = llListStart;
   for (POSITION pos = pValues->GetHeadPosition(); pos != nullptr;) {
-    const LONGLONG llStart = CRtStatistik::StartTiming();
     if (const auto* pValue = dynamic_cast<const WS*>(pValues->GetNext(pos))) DeliverValue(*pValue, bFromDriver);
-    const DWORD dwMicroseconds = appStatistik.ElapsedMicroseconds(llStart);
-    if (pProjektStatistik != nullptr) pProjektStatistik->CountValue(dwMicroseconds);
-    appStatistik.CountValue(dwMicroseconds);
+    const LONGLONG llEnd = CRtStatistik::StartTiming();
+    durations.Add(appStatistik.MicrosecondsBetween(llStart, llEnd));
+    llStart = llEnd;
   }
+  if (pProjektStatistik != nullptr) pProjektStatistik->CountValues(durations);
+  appStatistik.CountValues(durations);
   if (m_pProjekt != nullptr && m_pProjekt->GetAlarm() != nullptr && GetProjektModules().alarm.pfnEndOfValueList)
     GetProjektModules().alarm.pfnEndOfValueList(*m_pProjekt->GetAlarm());
   NotifyAdvisedConnections();

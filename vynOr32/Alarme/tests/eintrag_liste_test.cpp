@@ -12,6 +12,7 @@
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Alarme/RingDatei.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Variablen/VariableRT.h"
 
 using namespace eintrag_test;
 
@@ -44,6 +45,63 @@ TEST(EntryList, EntriesGoInTimeOrderAndEqualTimesKeepTheirArrival) {
   liste.FuegeNachZeitEin(NewAlarm(4, 99, 999));
   liste.FuegeNachZeitEin(NewAlarm(5, 101, 0));
   EXPECT_EQ(Offsets(liste), (std::vector<DWORD>{4, 3, 1, 2, 5}));
+}
+
+// The latest current alarm of a variable and limit, walking the list from the tail.
+CAlarm* LatestCurrent(const CEintragListe& liste, const CVariableRT* pVariable, DWORD dwGrenzwert) {
+  for (POSITION pos = liste.GetTailPosition(); pos != nullptr;) {
+    auto* pAlarm = static_cast<CAlarm*>(liste.GetPrev(pos));
+    if (pAlarm->GetVariable() == pVariable && pAlarm->m_dwGrenzwert == dwGrenzwert && pAlarm->m_dwListenBits == 0)
+      return pAlarm;
+  }
+  return nullptr;
+}
+
+// Alarms are appended (with their key set before or right after), inserted by time, leave the
+// current alarms and leave the list in a seeded random order; after every step FindeAlarm gives
+// for every variable and limit what a walk of the list gives.
+TEST(EntryList, FindingAnAlarmGivesTheLatestCurrentOneAfterEveryChangeOfTheList) {
+  CVariableRT variables[3];
+  CEintragListe liste;
+  std::vector<CAlarm*> drin;
+  unsigned nZufall = 12345;
+  auto zufall = [&](unsigned n) {
+    nZufall = nZufall * 1103515245u + 12345u;
+    return (nZufall >> 16) % n;
+  };
+  for (int nSchritt = 0; nSchritt < 2000; ++nSchritt) {
+    const unsigned nArt = zufall(10);
+    if (nArt < 5 || drin.empty()) {
+      CAlarm* pAlarm = NewAlarm(static_cast<DWORD>(nSchritt + 1), 100 + zufall(50));
+      auto setzeSchluessel = [&] {
+        pAlarm->SetVariable(&variables[zufall(3)]);
+        pAlarm->m_dwGrenzwert = zufall(2);
+      };
+      if (nArt == 0) {
+        setzeSchluessel();
+        liste.FuegeNachZeitEin(pAlarm);
+      } else if (nArt == 1) {
+        liste.Anhaengen(pAlarm);
+        setzeSchluessel();
+      } else {
+        setzeSchluessel();
+        liste.Anhaengen(pAlarm);
+      }
+      drin.push_back(pAlarm);
+    } else {
+      const std::size_t i = zufall(static_cast<unsigned>(drin.size()));
+      if (nArt < 8) {
+        drin[i]->m_dwListenBits = 1;
+      } else {
+        liste.Entferne(drin[i]);
+        drin[i]->ExternalRelease();
+        drin.erase(drin.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+    }
+    for (const CVariableRT& variable : variables)
+      for (DWORD dwGrenzwert : {0u, 1u})
+        ASSERT_EQ(liste.FindeAlarm(&variable, dwGrenzwert), LatestCurrent(liste, &variable, dwGrenzwert)) << nSchritt;
+  }
 }
 
 TEST(EntryList, LinkingDropsEntriesWithoutRecordAndTakenKeys) {

@@ -24,6 +24,9 @@ class CEintragDatei : public QV_CFile {
   // Opens the file. Unless the mode creates it, reads the header values (a file shorter than
   // the header gives 0 for all three) and positions the file after the header.
   BOOL Oeffne(LPCTSTR pszPfad, UINT nModus);
+  // Opens an existing file to write, as Oeffne does, while readers may still open it: for a
+  // writer that keeps the file open between its records.
+  BOOL OeffneZumSchreiben(LPCTSTR pszPfad);
   // Creates the file, remembers the three values and writes the header.
   BOOL Erzeuge(LPCTSTR pszPfad, WORD wVersion, DWORD dwSatzLaenge, DWORD dwUserLaenge);
   // Writes the header anew over the start of an open file (a file cut inside its header).
@@ -48,6 +51,8 @@ class CEintragDatei : public QV_CFile {
   static void BaueKopf(BYTE* pKopf, WORD wVersion, DWORD dwSatzLaenge, DWORD dwUserLaenge);
 
  private:
+  // Reads the header values and positions the file after the header.
+  void LeseKopf();
   void MeldeUnbrauchbar(LPCTSTR pszPfad) const;
 
   WORD m_wSatzVersion = 0;

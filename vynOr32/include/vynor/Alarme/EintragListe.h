@@ -6,6 +6,9 @@
 #pragma once
 
 #include <functional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/framework.h"
 #include "qvtools/QV_ObList.h"
@@ -38,7 +41,8 @@ class QV_CEintraege : public QV_CObList {
   void Freigeben() override;
 
   // Inserts the entry before the first one that is later, or at the end; the list takes over
-  // the entry's reference. Equal times keep their arrival order.
+  // the entry's reference. Equal times keep their arrival order. The list is in time order
+  // (it is built by this insertion), so the place is found from the tail.
   POSITION FuegeNachZeitEin(CEintrag* pEintrag);
   // Appends the entry and links it to the list; the list takes over the entry's reference.
   POSITION Anhaengen(CEintrag* pEintrag);
@@ -48,7 +52,15 @@ class QV_CEintraege : public QV_CObList {
   CProjekt* GetProjekt() const { return m_pProjekt; }
   void SetProjekt(CProjekt* pProjekt) { m_pProjekt = pProjekt; }
 
+  // The entry's variable or limit changed while the list holds it.
+  virtual void SchluesselGeaendert(CEintrag&) {}
+
  protected:
+  // The entry left the list.
+  virtual void Ausgetragen(CEintrag&) {}
+  // An entry was inserted elsewhere than at the tail.
+  virtual void Umgeordnet() {}
+
   CProjekt* m_pProjekt = nullptr;
 };
 
@@ -177,7 +189,28 @@ class CEintragListe : public CEintragListeAllg {
   // any took it, the variable stops blinking. Whether any alarm took it.
   BOOL BlinkQuitVariable(DWORD dwVariablenId);
 
+  void SchluesselGeaendert(CEintrag& eintrag) override;
+
+ protected:
+  void Ausgetragen(CEintrag& eintrag) override;
+  void Umgeordnet() override { m_bIndexNeu = TRUE; }
+
  private:
+  using Schluessel = std::pair<const CVariableRT*, DWORD>;
+  struct SchluesselHash {
+    std::size_t operator()(const Schluessel& key) const {
+      return std::hash<const void*>()(key.first) ^ (static_cast<std::size_t>(key.second) * 0x9E3779B97F4A7C15ull);
+    }
+  };
+  // The alarms of the list by variable and limit, each in list order, so that the latest
+  // current one is found without a walk of the list. The alarms appended since the last
+  // lookup (they stand together at the tail) are taken in by the next one; after an insertion
+  // elsewhere, or a key that changed on an alarm not at the tail, the index is built anew.
+  void Indexiere() const;
+  void NimmInIndex(CAlarm& alarm) const;
+  // Takes the alarm out of the index; FALSE when it was not in it.
+  BOOL NimmAusIndex(const CEintrag& eintrag) const;
+
   // The alarm's variable still has the limit the alarm names; it gets its limit state back
   // when the alarm is active.
   void StelleGrenzwertWiederHer(CAlarm& alarm) const;
@@ -190,6 +223,11 @@ class CEintragListe : public CEintragListeAllg {
   CAlarm* FindeReaktivierbar(const CVariableRT* pVariable, DWORD dwGrenzwert) const;
   // A current alarm of the variable blinks.
   BOOL BlinktAktuellerAlarm(const CVariableRT* pVariable) const;
+
+  mutable std::unordered_map<Schluessel, std::vector<CAlarm*>, SchluesselHash> m_index;
+  // The key each indexed alarm stands under.
+  mutable std::unordered_map<const CEintrag*, Schluessel> m_indexPlatz;
+  mutable BOOL m_bIndexNeu = FALSE;
 };
 
 class CEintragListeCel : public CEintragListeAllg {

@@ -3,10 +3,13 @@
 // flush tells the modules that their lists changed; the cycle also trims the lists.
 #pragma once
 
+#include <memory>
+
 #include "platform/framework.h"
 
 class CProjektRT;
 class CEintrag;
+class CEintragDatei;
 class CDlgAllg;
 
 class CEintragSpeicher {
@@ -22,17 +25,30 @@ class CEintragSpeicher {
   void Speichere(CEintrag* pEintrag);
   // Trims the module lists and flushes; only when both modules have their lists.
   void Zyklus();
-  // After writes since the last flush: the modules are told that their lists changed.
+  // Closes the daily file that the writes keep open; after writes since the last flush the
+  // modules are told that their lists changed.
   void Abschliesse();
+
+  // Closes the daily file that the writes keep open, before a file is put in its place.
+  void GibDateiFrei();
 
   UINT GetSchreibungen() const { return m_nSchreibungen; }
 
  private:
   // Writes the record into the daily file of the entry's name; FALSE when it could not.
   BOOL SchreibeTagesDatei(CEintrag& eintrag, CDlgAllg* pModul);
+  // The entry's daily file in the module's data folder, opened or created; the last one written
+  // stays open until the next flush, so that a storm of changes neither looks for the folder
+  // nor reopens the file for every record (each record is still written through at once).
+  // Null when it cannot be opened.
+  CEintragDatei* TagesDatei(CDlgAllg& modul, const CEintrag& eintrag);
+  void SchliesseTagesDatei();
   void MeldeFehler(const CString& strPfad);
 
   CProjektRT* m_pProjekt;
   CCriticalSection m_cs;
   UINT m_nSchreibungen = 0;
+  std::unique_ptr<CEintragDatei> m_pDatei;
+  // The open daily file's name.
+  CString m_strDatei;
 };

@@ -24,6 +24,16 @@ class CRtStatistik : public CObject {
   void ReceiveQueueChanged(bool bAdded);
   void CountValueList(DWORD dwMicroseconds);
   void CountValue(DWORD dwMicroseconds);
+  // The durations of the values of one list, gathered without the lock and counted at once as
+  // CountValue counts each.
+  struct ValueDurations {
+    DWORD dwCount = 0;
+    ULONGLONG ullSum = 0;
+    DWORD dwMinimum = 0xFFFFFFFF;
+    DWORD dwMaximum = 0;
+    void Add(DWORD dwMicroseconds);
+  };
+  void CountValues(const ValueDurations& durations);
   void CountReadRequest();
   void CountWriteList();
 
@@ -35,6 +45,8 @@ class CRtStatistik : public CObject {
   // bits). Neither takes the lock.
   static LONGLONG StartTiming();
   DWORD ElapsedMicroseconds(LONGLONG llStart) const;
+  // The microseconds between two readings of the counter (saturated to 32 bits).
+  DWORD MicrosecondsBetween(LONGLONG llStart, LONGLONG llEnd) const;
 
   // The field that the statistics type (101 to 133 or 167) shows; 0 for any other type.
   DWORD GetStatistic(WORD wType) const;

@@ -137,6 +137,16 @@ TEST_F(VarParRecord, OneWordTagHasNoGatedFieldAndFlagBytesReadBitZero) {
   EXPECT_EQ(par.GetAlarmDomain(), 3);
 }
 
+// The flag getters answer 0 or all bits set; the set-values option as GetFlag does.
+TEST_F(VarParRecord, TheSetValuesOptionAnswersAsItsFlagBit) {
+  CVarPar par(nullptr, FALSE);
+  for (BOOL bSet : {TRUE, FALSE}) {
+    par.SetFlag(VARPAR_IN_OUT, bSet);
+    EXPECT_EQ(par.GetInOut(), bSet ? -1 : 0);
+    EXPECT_EQ(par.GetInOut(), par.GetFlag(VARPAR_IN_OUT));
+  }
+}
+
 TEST_F(VarParRecord, StoringForAProjectOlderThan6000RaisesTheArchiveException) {
   auto older = root.Make("Older", "older", projekt_test::ProjectIni("", 5900));
   CVarPar par(older.get(), FALSE);

@@ -333,7 +333,7 @@ TEST(DrvKitServer, AServerAfterAnEndedOneGetsAFreshDriverObject) {
   pServer = new CDriverServer;
   CTreiberObj* pSecond = app.GetDriverObject();
   ASSERT_NE(pSecond, nullptr);
-  EXPECT_NE(pSecond, pFirst);
+  // The fresh object may take the ended one's address: its state shows that it is new.
   EXPECT_FALSE(pSecond->IsTerminated());
   EXPECT_EQ(pSecond->GetServer(), pServer);
   pServer->Release();

@@ -113,6 +113,7 @@ BOOL CKanalObj::LoadImage(QV_CMemFile& file, DWORD dwType) {
         DWORD dwChannel = 0;
         CDrvImage* pImage = nullptr;
         pImages->GetNextAssoc(pos, dwChannel, pImage);
+        if (pImage == nullptr) continue;  // an empty entry of a damaged file
         auto channel = m_Channels.find(dwChannel);
         if (channel == m_Channels.end()) {
           m_StoredImages[dwChannel] = std::make_unique<CDrvImage>(*pImage);

@@ -313,9 +313,20 @@ void CKanalObj::QueueValueList(SL& values, DWORD dwCookie) {
       m_bOverflow = TRUE;
       dwNotice = DRIVER_STATUS_QUEUE_FULL;
     }
+    if (dwNotice) m_QueueNotices.push_back(dwNotice);
   }
-  // The runtime is called without the queue's lock.
-  if (dwNotice) SendStatus(dwNotice);
+  // The caller holds the driver's locks here, which a call of the runtime's main thread may
+  // wait for: the send thread tells the runtime, holding none.
+  if (dwNotice) m_SendThread.SetEvent();
+}
+
+void CKanalObj::SendQueueNotices() {
+  std::vector<DWORD> notices;
+  {
+    CSingleLock lock(&m_csSendQueue, TRUE);
+    notices.swap(m_QueueNotices);
+  }
+  for (DWORD dwNotice : notices) SendStatus(dwNotice);
 }
 
 void CKanalObj::SendValueListToAdvisers(DWORD dwChannel, SL& values) {
@@ -433,6 +444,7 @@ BOOL CKanalObj::BuildSendBlock(DWORD& dwCookie, std::vector<BYTE>& block) {
 void CKanalObj::SendCycle(const QV_CThread* pThread) {
   auto running = [&] { return !m_bTerminated && (pThread == nullptr || pThread->GetThreadAutoDelete()); };
   if (!running() || m_pServer == nullptr) return;
+  SendQueueNotices();
   if (!SendAlive()) return;
   DWORD dwCookie = 0;
   std::vector<BYTE> block;
@@ -761,15 +773,18 @@ void CKanalObj::ReportStarted() {
   SendStatus(DRIVER_STATUS_STARTED, static_cast<LONG>(FirstClientCookie()), &dwID);
 }
 
+// The runtime's main thread stops the driver, and a thread of the driver may be inside a call
+// the runtime works off in that thread: the waits answer such calls, so they never wait for
+// each other.
 void CKanalObj::Shutdown() {
-  m_SendThread.EndThread(3000);
+  m_SendThread.EndThreadAnsweringSends(3000);
   CSrvObj::Shutdown();
 }
 
 void CKanalObj::EndThreads() {
   m_bTerminated = TRUE;
-  m_SimulThread.EndThread(INFINITE);
-  m_SendThread.EndThread(INFINITE);
+  m_SimulThread.EndThreadAnsweringSends(INFINITE);
+  m_SendThread.EndThreadAnsweringSends(INFINITE);
   while (m_nChannelThreads.load() > 0) Sleep(1);
 }
 

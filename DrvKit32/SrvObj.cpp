@@ -112,7 +112,7 @@ BOOL CSrvObj::LoadConfiguration(QV_CMemFile& file, CDrvCfg*& pCfg) {
 }
 
 BOOL CSrvObj::LoadAndApplyConfiguration(QV_CMemFile& file) {
-  const BOOL bLoaded = file.GetLength() > 0 && LoadConfiguration(file, m_pCfg);
+  const BOOL bLoaded = LoadConfiguration(file, m_pCfg);
   ApplyConfiguration();
   return bLoaded;
 }

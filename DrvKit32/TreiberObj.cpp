@@ -29,7 +29,7 @@ CTreiberObj::~CTreiberObj() {
 
 void CTreiberObj::EndThreads() {
   m_bTerminated = TRUE;
-  m_HardwareThread.EndThread(INFINITE);
+  m_HardwareThread.EndThreadAnsweringSends(INFINITE);
   CKanalObj::EndThreads();
 }
 

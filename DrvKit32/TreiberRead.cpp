@@ -63,6 +63,8 @@ void CTreiberObj::ReadSubAreas(DWORD dwAreaKey, CDrvArea* pArea, DWORD dwStation
 
 DWORD CTreiberObj::BlockLength(CDrvArea* pArea, CDrvNode* pBlock) {
   DWORD dwLength = 0;
+  // The main thread switches channels off under this lock.
+  CSingleLock lock(&ChannelSection(), TRUE);
   for (WS* pValue : BlockValues(pBlock)) {
     double dNow = 0.0;
     if (!IsUsable(*pValue) || !IsUpdateDue(pValue, dNow)) continue;
@@ -309,10 +311,10 @@ void CTreiberObj::ExtractBlock(CDrvArea* pArea, CDrvStation* pStation, CDrvReque
   const DWORD dwAlign = std::max<DWORD>(pArea->GetAlignment(), 1);
   const DWORD dwEnd = pRequest->m_dwStart * dwAlign + pRequest->m_dwLength;
   for (WS* pValue : BlockValues(pBlock)) {
+    CSingleLock lock(&ChannelSection(), TRUE);
     if (!IsUsable(*pValue)) continue;
     const DWORD dwCount = std::max<DWORD>(pValue->dwGetArrSize(), 1);
     if (dwOffset + RoundUpToBlock(*pArea, *pValue, dwCount) > dwEnd) continue;
-    CSingleLock lock(&ChannelSection(), TRUE);
     if (dwCount < 2) {
       ExtractValue(pArea, pStation, pRequest, pValue);
       lock.Unlock();

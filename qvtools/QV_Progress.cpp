@@ -74,7 +74,7 @@ void CProgress::Start() {
   if (!Push()) return;
   m_bStarted = true;
   CThreadProgressMap& map = GetProgressMap();
-  if (IsMainThread(nullptr) && map.m_nSuspend <= 0) map.SetShield(true);
+  if (IsMainThread(nullptr) && !map.IsSuspended()) map.SetShield(true);
 }
 
 void CProgress::Stop() {

@@ -43,18 +43,40 @@ BOOL QV_CThread::BeginThread(ThreadProc pfnThreadProc, int bUseEvent, LPVOID pUs
   return GetThreadAutoDelete();
 }
 
-void QV_CThread::EndThread(DWORD dwTimeout) {
-  if (!m_bRun.load() && !m_hThread) return;
+BOOL QV_CThread::RequestEnd() {
+  if (!m_bRun.load() && !m_hThread) return FALSE;
   m_bRun = false;
-  if (m_hThread) {
-    if (m_bUseEvent) ::SetEvent(m_hEvent);
-    if (WaitForSingleObject(m_hThread, dwTimeout) == static_cast<DWORD>(WAIT_TIMEOUT)) {
-      CString strText;
-      strText.Format(u"QV_CThread::EndThread: thread \"%s\" has not ended within %u ms; it is kept until it ends",
-                     m_strName.GetString(), dwTimeout);
-      qv_ErrorLog(u"QV_Thread.cpp", __LINE__, strText.GetString());
+  if (m_hThread && m_bUseEvent) ::SetEvent(m_hEvent);
+  return TRUE;
+}
+
+void QV_CThread::ReportNotEnded(DWORD dwTimeout) const {
+  CString strText;
+  strText.Format(u"QV_CThread::EndThread: thread \"%s\" has not ended within %u ms; it is kept until it ends",
+                 m_strName.GetString(), dwTimeout);
+  qv_ErrorLog(u"QV_Thread.cpp", __LINE__, strText.GetString());
+}
+
+void QV_CThread::EndThread(DWORD dwTimeout) {
+  if (!RequestEnd()) return;
+  if (m_hThread && WaitForSingleObject(m_hThread, dwTimeout) == static_cast<DWORD>(WAIT_TIMEOUT)) {
+    ReportNotEnded(dwTimeout);
+    return;
+  }
+  ForgetThread();
+}
+
+void QV_CThread::EndThreadAnsweringSends(DWORD dwTimeout) {
+  if (!RequestEnd()) return;
+  constexpr DWORD kSliceMs = 10;
+  const ULONGLONG ullStart = GetTickCount64();
+  while (m_hThread && WaitForSingleObject(m_hThread, kSliceMs) == static_cast<DWORD>(WAIT_TIMEOUT)) {
+    if (dwTimeout != INFINITE && GetTickCount64() - ullStart >= dwTimeout) {
+      ReportNotEnded(dwTimeout);
       return;
     }
+    MSG msg;
+    PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
   }
   ForgetThread();
 }

@@ -164,7 +164,7 @@ void CWaitDlg::OnDestroy() {
 }
 
 void CWaitDlg::OnTimer(UINT_PTR) {
-  if (GetProgressMap().m_nSuspend > 0) {
+  if (GetProgressMap().IsSuspended()) {
     if (IsWindowVisible()) ShowWindow(SW_HIDE);
   } else if (!IsWindowVisible()) {
     ShowWindow(SW_SHOWNOACTIVATE);
@@ -313,7 +313,7 @@ void CProgressThread::OnTick() {
       m_nShownID = dueID;
       m_pDlg->SetProgressID(dueID);
     }
-    create = GetProgressMap().m_nSuspend <= 0 && due && !m_pDlg->GetSafeHwnd();
+    create = !GetProgressMap().IsSuspended() && due && !m_pDlg->GetSafeHwnd();
   }
   if (create && m_pDlg->CreateWaitWindow()) Raise(m_pDlg->m_hWnd);
 }

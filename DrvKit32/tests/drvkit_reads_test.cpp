@@ -3,6 +3,9 @@
 // station that stops answering.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "TestDriver.h"
 
 namespace {
@@ -133,6 +136,27 @@ TEST(DrvKitReads, UnadvisedValueIsNotRead) {
   driver.UpdateCycle();
   const std::vector<ReadCall> expected = {{10, 2, 0}};
   EXPECT_EQ(driver.m_Reads, expected);
+}
+
+// The main thread switches a channel off (unadvise) while the hardware thread reads: the
+// active flag is read under the channels' lock (ThreadSanitizer watches the pair).
+TEST(DrvKitReads, ReadsSeeAChannelSwitchedOffUnderTheChannelsLock) {
+  TestDriver driver(2, 32);
+  driver.AdviseWords(1, {10, 11});
+  std::atomic<bool> bDone{false};
+  std::thread hardware([&] {
+    while (!bDone) driver.UpdateCycle();
+  });
+  for (int i = 0; i < 50; ++i) {
+    CDrvCmdUnAdviseVar unadvise;
+    unadvise.GetArrVar().Add(2);
+    driver.Unadvise(1, &unadvise);
+    driver.AdviseWords(1, {11}, 2);
+  }
+  bDone = true;
+  hardware.join();
+  WS value;
+  EXPECT_TRUE(driver.CopyChannel(2, value));
 }
 
 }  // namespace

@@ -244,6 +244,24 @@ TEST(DrvKitServer, InitModeSetsDriverModeAndConfiguration) {
   }
 }
 
+// An initialisation without configuration bytes makes the record with its defaults, so that
+// the hardware thread has a configuration to connect with.
+TEST(DrvKitServer, AnEmptyInitConfigurationMakesTheRecord) {
+  struct NoConfiguration : TestDriver {
+    NoConfiguration() : TestDriver(2, 32) {
+      delete m_pCfg;
+      m_pCfg = nullptr;
+    }
+  } driver;
+  QV_CMemFile empty(16);
+  CDrvInit init(6500, u"", u"", u"P", u"", u"T", u"", empty, 0, CCmdDrv::RUN_STATE_17, u"", 0, 0, 1,
+                CDrvInit::NET_TOPOLOGY_DEFAULT, 0);
+  driver.Init(&init);
+  ASSERT_NE(driver.GetConfiguration(), nullptr);
+  EXPECT_EQ(driver.GetConfiguration()->GetTreiberMode(), DRV_MODE_HW);
+  driver.Shutdown();
+}
+
 TEST(DrvKitServer, PriorityTimesNeverIncreaseAndCountIsBounded) {
   struct Case {
     BYTE byCount;
@@ -315,7 +333,7 @@ TEST(DrvKitServer, AServerAfterAnEndedOneGetsAFreshDriverObject) {
   pServer = new CDriverServer;
   CTreiberObj* pSecond = app.GetDriverObject();
   ASSERT_NE(pSecond, nullptr);
-  EXPECT_NE(pSecond, pFirst);
+  // The fresh object may take the ended one's address: its state shows that it is new.
   EXPECT_FALSE(pSecond->IsTerminated());
   EXPECT_EQ(pSecond->GetServer(), pServer);
   pServer->Release();

@@ -5,8 +5,10 @@
 #include <thread>
 
 #include <algorithm>
+#include <memory>
 
 #include "DrvTestRuntime.h"
+#include "qvtools/DrvImage.h"
 #include "TestDriver.h"
 
 namespace {
@@ -122,6 +124,38 @@ TEST(DrvKitValues, ImageCarriesValuesIntoChannelsMadeLater) {
   const BYTE junk[3] = {0xFF, 0xFF, 0x01};
   damaged.Write(junk, 3);
   EXPECT_FALSE(driver.LoadImage(damaged, 2));
+}
+
+// An image whose map holds empty entries (for a channel that exists and one that does not)
+// loads what is whole.
+TEST(DrvKitValues, AnImageLoadsItsWholeEntriesAndSkipsEmptyOnes) {
+  QV_CMemFile image(1024);
+  {
+    TestDriver driver(2, 32);
+    driver.AdviseWords(1, {10}, 2);
+    driver.UpdateCycle();
+    ASSERT_TRUE(driver.SaveImage(nullptr, image, 2));
+  }
+  image.SeekToBegin();
+  QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, 6500);
+  std::unique_ptr<CObject> saved(c_funktionSerializeFileInObject(&image, &context));
+  auto* pImages = dynamic_cast<CMapKnlToDrvImage*>(saved.get());
+  ASSERT_NE(pImages, nullptr);
+  pImages->SetAt(1, nullptr);
+  pImages->SetAt(9, nullptr);
+  QV_CMemFile damaged(1024);
+  ASSERT_TRUE(c_funktionSerializeObjectInFile(&damaged, pImages, &context));
+
+  TestDriver driver(2, 32);
+  driver.Stop(FALSE);
+  driver.AdviseWords(1, {10, 10});  // channels 1 and 2
+  damaged.SeekToBegin();
+  ASSERT_TRUE(driver.LoadImage(damaged, 2));
+  WS value;
+  ASSERT_TRUE(driver.CopyChannel(2, value));
+  EXPECT_EQ(value.COleVariantToDouble(), 10 | 10 << 8);
+  ASSERT_TRUE(driver.CopyChannel(1, value));
+  EXPECT_NE(value.COleVariantToDouble(), 10 | 10 << 8);  // its entry was empty
 }
 
 // A driver under the runtime that starts its simulation.

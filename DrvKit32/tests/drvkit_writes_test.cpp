@@ -2,6 +2,9 @@
 // and 41 only while they are sent, and a failing station whose other writes are dropped.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "DrvTestRuntime.h"
 #include "TestDriver.h"
 
@@ -15,6 +18,29 @@ WP* WordWrite(DWORD dwChannel, DWORD dwOffset, double dValue, bool bAck = false)
   auto* pValue = new WP(CString(u"W"), QV_TYPE_UINT, dwChannel, &address, drvtest::kArea, 0, DRV_POKE_VALUE, dValue, 0, 1);
   if (bAck) pValue->SetStatus(QV_STATUS_POKE_ACK);
   return pValue;
+}
+
+// The hardware thread asks whether writes wait while the main thread queues them: both under
+// the list's lock (ThreadSanitizer watches the pair).
+TEST(DrvKitWrites, TheHardwareThreadSeesQueuedWritesUnderTheListsLock) {
+  TestDriver driver(2, 32);
+  driver.AdviseWords(1, {10});
+  std::atomic<bool> bDone{false};
+  std::atomic<int> nSeen{0};
+  std::thread hardware([&] {
+    while (!bDone)
+      if (!driver.PokeList().IsEmpty()) ++nSeen;
+  });
+  for (int i = 0; i < 200; ++i) {
+    CDrvCmdPokeValue poke;
+    poke.Add(WordWrite(1, 10, i));
+    driver.Poke(&poke);
+  }
+  bDone = true;
+  hardware.join();
+  EXPECT_FALSE(driver.PokeList().IsEmpty());
+  driver.ProcessPokes();
+  EXPECT_TRUE(driver.PokeList().IsEmpty());
 }
 
 TEST(DrvKitWrites, ArrayWriteQueuesOneWriteForEachGivenElement) {

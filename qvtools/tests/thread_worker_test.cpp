@@ -7,6 +7,8 @@
 #include <memory>
 #include <thread>
 
+#include "platform/afx_wnd.h"
+#include "platform/ui.h"
 #include "platform/ui_message.h"
 #include "qvtools/QV_Thread.h"
 
@@ -138,6 +140,58 @@ TEST(ThreadWorker, AnExpiredEndingTimeOutKeepsTheThreadUntilItEnds) {
   thread.reset();
   EXPECT_TRUE(state.finished);
   releaser.join();
+}
+
+// A worker inside a message sent to a window of the ending thread: the ending answers it, so the
+// worker finishes its call and ends. The bound makes a fault fail the test instead of hanging it.
+constexpr UINT kWorkerCall = WM_APP + 7;
+std::atomic<int> g_answered{0};
+
+LRESULT CALLBACK AnsweringProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kWorkerCall) return ++g_answered;
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+struct SendingState {
+  HWND target = nullptr;
+  std::atomic<bool> sending{false};
+  std::atomic<LRESULT> answer{0};
+};
+
+UINT SendsOnce(LPVOID pParam) {
+  auto* pThread = static_cast<QV_CThread*>(pParam);
+  auto* pState = static_cast<SendingState*>(pThread->m_pUserParam);
+  pState->sending = true;
+  pState->answer = ::SendMessage(pState->target, kWorkerCall, 0, 0);
+  while (pThread->GetThreadAutoDelete()) pThread->WaitEvent(INFINITE);
+  return 0;
+}
+
+TEST(ThreadWorker, EndingAnswersTheCallsTheThreadSendsMeanwhile) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = AnsweringProc;
+  wc.lpszClassName = u"AnsweringEnd";
+  RegisterClass(&wc);
+  CWnd window;
+  ASSERT_TRUE(window.Attach(
+      CreateWindowEx(0, u"AnsweringEnd", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr)));
+  SendingState state;
+  state.target = window.m_hWnd;
+  g_answered = 0;
+  {
+    QV_CThread thread;
+    ASSERT_TRUE(thread.BeginThread(SendsOnce, TRUE, &state));
+    ASSERT_TRUE(Eventually([&] { return state.sending.load(); }));
+    thread.EndThreadAnsweringSends(20000);
+    EXPECT_FALSE(thread.IsThreadRun());
+    // A fault leaves the worker waiting for its answer: give it, so that the thread can end.
+    MSG msg;
+    while (thread.IsThreadRun() && !thread.WaitForThreadExit(10)) PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+  }
+  EXPECT_EQ(state.answer.load(), 1);
+  EXPECT_EQ(g_answered.load(), 1);
+  DestroyWindow(window.Detach());
+  UnregisterClass(u"AnsweringEnd", nullptr);
 }
 
 TEST(ThreadLockCounter, CountsScopesOncePerObject) {

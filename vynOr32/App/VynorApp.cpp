@@ -127,17 +127,18 @@ BOOL CVynorApp::InitInstanceSteps() {
     if (m_pMainWnd) m_pMainWnd->DestroyWindow();
     return FALSE;
   }
-  // A stop request may have closed the main window while a message box of the start waited: the
-  // start ends there, and the exit stops the project.
-  if (!m_pMainWnd) return FALSE;
+  // A stop request may have closed the main window, or come while a message box of the start
+  // waited: the start ends there, and the exit stops the project.
+  if (EndsForStopRequest()) return FALSE;
   // The start project has read the monitor configuration; screens open on its monitors.
   GetMonitorRTMap().Init();
   m_pStartProjekt->StartWithMainWindow(m_pMainWnd);
-  if (!m_pMainWnd) return FALSE;
+  if (EndsForStopRequest()) return FALSE;
   for (CProjektRT* pProjekt : RunningProjects()) {
     if (pProjekt != m_pStartProjekt) pProjekt->StartWithMainWindow(m_pMainWnd);
     CCelSystem(pProjekt, IDS_SYSTEM_STARTED, nullptr, nullptr).Post(FALSE, TRUE);
   }
+  if (EndsForStopRequest()) return FALSE;
   StartSysMath();
   // The additional libraries, the start screens and the drivers' start command come with their
   // modules.
@@ -146,6 +147,15 @@ BOOL CVynorApp::InitInstanceSteps() {
   m_pMainWnd->UpdateWindow();
   m_pMainWnd->SetTimer(kMainFrameTimer, kMainFrameTimerPeriod);
   m_pStartProjekt->InitMainWindow(m_pMainWnd);
+  if (EndsForStopRequest()) return FALSE;
+  if (CMainFrame* pFrame = GetMainFrame()) pFrame->SetStarted();
+  return TRUE;
+}
+
+BOOL CVynorApp::EndsForStopRequest() {
+  const CMainFrame* pFrame = GetMainFrame();
+  if (m_pMainWnd != nullptr && (pFrame == nullptr || !pFrame->IsStopPending())) return FALSE;
+  if (m_pMainWnd != nullptr) m_pMainWnd->DestroyWindow();
   return TRUE;
 }
 

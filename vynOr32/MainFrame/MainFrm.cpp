@@ -83,6 +83,7 @@ ON_MESSAGE(WM_MAINFRM_VALUES, OnValues)
 ON_MESSAGE(WM_MAINFRM_DRIVER_DATA, OnDriverData)
 ON_MESSAGE(WM_MAINFRM_SYSTEM_EVENT, OnSystemEvent)
 ON_MESSAGE(WM_MAINFRM_FUNCTION_QUEUE, OnFunctionQueue)
+ON_MESSAGE(WM_ENTERIDLE, OnEnterIdle)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
@@ -150,6 +151,12 @@ void CMainFrame::BeginStopWaiting() {
 }
 
 void CMainFrame::OnClose() {
+  if (!m_bStarted && IsRuntimeBusy()) {
+    // The start waits on a message box: it closes, and the start ends behind it.
+    m_bStopPending = TRUE;
+    CloseAllDialogs();
+    return;
+  }
   if (IsRuntimeBusy()) {
     if (!m_bStopWaiting) {
       BeginStopWaiting();
@@ -169,6 +176,11 @@ void CMainFrame::OnClose() {
   // The network server's farewell comes with the network.
   GetMonitorRTMap().CloseAllFrames();
   CFrameWnd::OnClose();
+}
+
+LRESULT CMainFrame::OnEnterIdle(WPARAM, LPARAM) {
+  if (m_bStopPending) CloseAllDialogs();
+  return 0;
 }
 
 void CMainFrame::OnDestroy() {

@@ -54,6 +54,7 @@ const CString& CDrvAdviseSink::DriverFileName() const {
 }
 
 BOOL CDrvAdviseSink::Connect(REFCLSID clsid, LPCWSTR pszName) {
+  m_bStopping = false;
   const HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDriverServer,
                                       reinterpret_cast<LPVOID*>(&m_pDriverServer));
   if (FAILED(hr)) {
@@ -168,6 +169,9 @@ HRESULT CDrvAdviseSink::Exchange(LONG lClientCookie, LONG lCode, VARIANT* pData)
   HRESULT hr = S_FALSE;
   if (IsMainThread(nullptr)) {
     hr = OnDriverData(record);
+  } else if (m_bStopping) {
+    // The stopping driver's value lists are dropped as consumed; the rest is refused.
+    hr = lCode == DRIVER_CODE_VALUE_LIST ? S_OK : S_FALSE;
   } else if (CWnd* pMainWnd = AfxGetMainWnd(); pMainWnd != nullptr && pMainWnd->GetSafeHwnd() != nullptr) {
     hr = static_cast<HRESULT>(
         ::SendMessage(pMainWnd->GetSafeHwnd(), WM_DRIVER_DATA, 0, reinterpret_cast<LPARAM>(&record)));

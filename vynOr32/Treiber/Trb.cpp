@@ -91,6 +91,7 @@ void CTrb::ReleaseAdviseSink() {
 BOOL CTrb::StopDriver() {
   BOOL bResult = TRUE;
   if (m_pAdviseSink != nullptr) {
+    m_pAdviseSink->SetStopping();
     CDrvCmdTerminate terminate;
     bResult = ExecCmd(terminate);
     m_pAdviseSink->Disconnect();

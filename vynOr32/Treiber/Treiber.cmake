@@ -11,3 +11,7 @@ foreach(plugin recdrv recdrvnoclsid)
 endforeach()
 vynor_copy_simulation_plugin(vynor_treiber_test ${VYN_BIN_DIR}/vynortreiber)
 target_compile_definitions(recdrvnoclsid PRIVATE RECDRV_NO_CLSID)
+
+if(VYN_FUZZ)
+  add_subdirectory(Treiber/fuzz)
+endif()

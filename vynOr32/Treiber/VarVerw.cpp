@@ -4,6 +4,7 @@
 
 #include "platform/kernel.h"
 #include "qvtools/QV_Array.h"
+#include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Projekt/Projekt.h"
@@ -185,11 +186,13 @@ CVariableRT* CVarVerw::GetNextStandbyVariable(POSITION& pos) const {
 
 // ---- drivers ----
 
-DWORD CVarVerw::AddTrb(CTrb* pTrb) {
+DWORD CVarVerw::AddTrb(CTrb* pTrb, BOOL* pbAdded) {
+  if (pbAdded != nullptr) *pbAdded = FALSE;
+  if (pTrb == nullptr || GetTrb(pTrb->GetDriverId()) != nullptr) return 0xFFFFFFFF;
   const DWORD dwId = pTrb->GetDriverId();
-  if (GetTrb(dwId) != nullptr) return 0xFFFFFFFF;
   m_trbs.Add(dwId, pTrb->GetName(), pTrb);
   m_dwCurrentTrb = dwId;
+  if (pbAdded != nullptr) *pbAdded = TRUE;
   return dwId;
 }
 
@@ -310,50 +313,75 @@ void CVarVerw::Serialize(CArchive& ar) {
   QV_CVersion version(VARVERW_SUBVERSION, m_pProjekt != nullptr ? m_pProjekt->GetVersion() : 0);
   version.Serialize(ar);
   if (ar.IsStoring()) return;
-  LoadTrbs(ar);
-  LoadTypes(ar);
-  LoadVariables(ar);
-  if (version.IstVersion(6500, 3)) m_pUnits->Serialize(ar);
+  INT_PTR nSkipped = LoadTrbs(ar);
+  nSkipped += LoadTypes(ar);
+  nSkipped += LoadVariables(ar);
+  if (version.IstVersion(6500, 3)) {
+    m_pUnits->Serialize(ar);
+    nSkipped += m_pUnits->GetSkippedEntries();
+  }
+  if (nSkipped > 0) {
+    CString text;
+    text.Format(u"%s: %d empty entries skipped", static_cast<LPCWSTR>(m_file.GetFileName()), static_cast<int>(nSkipped));
+    qv_ErrorLog(u"VarVerw", __LINE__, text);
+  }
   // A Standby variable shows that no server delivers it until one does.
   if (CVerbindungsListe* pListe = GetVerbindungsListe();
       pListe != nullptr && !m_bTemporary && CProjektListe::Get().GetApplicationKind() == APPLICATION_KIND_RUNTIME)
     pListe->MarkAllVariablesNoServer();
 }
 
-void CVarVerw::LoadTrbs(CArchive& ar) {
+INT_PTR CVarVerw::LoadTrbs(CArchive& ar) {
   CIndexedObArray<DWORD, CString, CTrb> table(true);
   table.Serialize(ar);
+  INT_PTR nEmpty = 0;
   for (INT_PTR i = 0; i < table.GetSize(); ++i) {
     CTrb* pTrb = table.GetAt(static_cast<int>(i));
-    if (AddTrb(pTrb) == 0xFFFFFFFF) delete pTrb;
+    if (pTrb == nullptr) {
+      ++nEmpty;
+      continue;
+    }
+    BOOL bAdded = FALSE;
+    AddTrb(pTrb, &bAdded);
+    if (!bAdded) delete pTrb;
   }
   table.SetOwner(false);
+  return nEmpty;
 }
 
-void CVarVerw::LoadTypes(CArchive& ar) {
+INT_PTR CVarVerw::LoadTypes(CArchive& ar) {
   CIndexedObArray<DWORD, CString, CBaseType> table(true, 10, RUNTIME_CLASS(CSimpleType));
   table.Serialize(ar);
+  INT_PTR nEmpty = 0;
   for (INT_PTR i = 0; i < table.GetSize(); ++i) {
     CBaseType* pType = table.GetAt(static_cast<int>(i));
-    if (!AddType(pType)) delete pType;
+    if (pType == nullptr)
+      ++nEmpty;
+    else if (!AddType(pType))
+      delete pType;
   }
   table.SetOwner(false);
+  return nEmpty;
 }
 
-void CVarVerw::LoadVariables(CArchive& ar) {
+INT_PTR CVarVerw::LoadVariables(CArchive& ar) {
   QV_CArray<CVariableBase*, CVariableBase*, CVariableBase> variables(true, RUNTIME_CLASS(CVariableRT));
   variables.Serialize(ar);
   SizeHashTable(m_variables, variables.GetSize());
   SizeHashTable(m_variablesRT, variables.GetSize());
   SizeHashTable(m_names, variables.GetSize());
+  INT_PTR nEmpty = 0;
   for (INT_PTR i = 0; i < variables.GetSize(); ++i) {
     CVariableBase* pVariable = variables.GetAt(i);
-    if (AcceptsVariable(pVariable))
+    if (pVariable == nullptr)
+      ++nEmpty;
+    else if (AcceptsVariable(pVariable))
       AddVariable(pVariable);
     else
       delete pVariable;
   }
   variables.SetOwner(false);
+  return nEmpty;
 }
 
 BOOL CVarVerw::AcceptsVariable(const CVariableBase* pVariable) const {

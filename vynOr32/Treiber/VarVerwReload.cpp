@@ -56,7 +56,9 @@ BOOL CVarVerw::MergeNewDrivers(CVarVerw& temp) {
   BOOL bResult = TRUE;
   for (CTrb* pTrb : temp.TrbsInIdOrder()) {
     if (GetTrb(pTrb->GetDriverId()) != nullptr) continue;
-    if (AddTrb(pTrb) == TRB_ID_NONE) {
+    BOOL bAdded = FALSE;
+    AddTrb(pTrb, &bAdded);
+    if (!bAdded) {
       bResult = FALSE;
       continue;
     }

@@ -106,7 +106,7 @@ void CPrimaryUnit::Serialize(CArchive& ar) {
   }
   variablen::Exchange(ar, m_strName);
   m_units.Serialize(ar);
-  if (!ar.IsStoring()) m_units.Adopt(this);
+  if (!ar.IsStoring()) m_nSkippedEntries = m_units.Adopt(this);
   if (version.IstVersion(6500, 2)) m_groups.Serialize(ar);
 }
 
@@ -160,7 +160,10 @@ void CUnitMgr::Serialize(CArchive& ar) {
   QV_CVersion version(kManagerSubVersion, variablen::VersionOf(GetProjekt()));
   version.Serialize(ar);
   m_units.Serialize(ar);
-  if (!ar.IsStoring()) m_units.Adopt(this);
+  if (ar.IsStoring()) return;
+  m_nSkippedEntries = m_units.Adopt(this);
+  for (POSITION pos = m_units.GetHeadPosition(); pos != nullptr;)
+    m_nSkippedEntries += m_units.GetNext(pos)->GetSkippedEntries();
 }
 
 CPropStatic CSecondaryUnit::m_cStatic(u"CSecondaryUnit");

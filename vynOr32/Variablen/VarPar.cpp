@@ -419,7 +419,8 @@ void CVarPar::SerializeAlarmLinks(CArchive& ar, const QV_CVersion& version) {
 }
 
 // A presence byte, then the link's record; the marker is written as an absent link. An absent
-// link leaves the slot as it was.
+// link leaves the slot as it was. A structure element owns no link: a link read for its empty
+// slot would have no owner and is read past.
 void CVarPar::SerializeLink(CArchive& ar, CProjektVariable*& pSlot) {
   if (ar.IsStoring()) {
     ar << static_cast<BYTE>(IsLinkObject(pSlot) ? 1 : 0);
@@ -429,6 +430,10 @@ void CVarPar::SerializeLink(CArchive& ar, CProjektVariable*& pSlot) {
   BYTE byPresent = 0;
   ar >> byPresent;
   if (byPresent == 0) return;
+  if (!IsLinkObject(pSlot) && GetIsStructElement()) {
+    CProjektVariable(m_pProjekt).Serialize(ar);
+    return;
+  }
   if (!IsLinkObject(pSlot)) pSlot = new CProjektVariable(m_pProjekt);
   pSlot->Serialize(ar);
 }

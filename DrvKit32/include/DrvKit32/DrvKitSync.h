@@ -56,6 +56,11 @@ class CObListSync : public CObList {
   BOOL Lock(DWORD dwTimeout = INFINITE) { return m_cs.Lock(dwTimeout); }
   BOOL Unlock() { return m_cs.Unlock(); }
   CCriticalSection& Section() { return m_cs; }
+  // Whether the list is empty, under the lock (another thread may be adding).
+  BOOL IsEmpty() {
+    CSingleLock lock(&m_cs, TRUE);
+    return CObList::IsEmpty();
+  }
   // Takes every item that the test accepts off the list, under the lock, in list order.
   template <class TEST>
   std::vector<CObject*> TakeIf(TEST test) {

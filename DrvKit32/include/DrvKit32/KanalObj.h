@@ -200,6 +200,8 @@ class CKanalObj : public CSrvObj {
   // Joins queued lists of one client up to the block size; false when nothing was built.
   BOOL BuildSendBlock(DWORD& dwCookie, std::vector<BYTE>& block);
   BOOL SendAlive();
+  // The send queue's full/accepts notices, in the order they arose.
+  void SendQueueNotices();
   static UINT ThreadSendDatenAnClient(LPVOID pThread);
   static UINT UpdateSimul(LPVOID pThread);
   static UINT ThreadAbEinKanal(LPVOID pParam);
@@ -224,6 +226,7 @@ class CKanalObj : public CSrvObj {
   std::deque<SendEntry> m_SendQueue;
   int m_nDriverQue = 0;
   BOOL m_bOverflow = FALSE;
+  std::vector<DWORD> m_QueueNotices;  // guarded by m_csSendQueue, sent by the send thread
   BOOL m_bRefusing = FALSE;  // the client refused the last block
   ULONGLONG m_ullAliveDeadline;
   BOOL m_bStartedReported = FALSE;

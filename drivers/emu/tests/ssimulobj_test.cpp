@@ -3,7 +3,12 @@
 // driver's two image parts byte by byte.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
 #include <iterator>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "DrvKit32/DriverServer.h"
 #include "DrvTestRuntime.h"
@@ -281,19 +286,63 @@ TEST_F(SimulObjTest, FullSendQueueIsReportedOncePerEpisode) {
       Write(*driver, 1, SIM_MERKER, QV_TYPE_UINT, 20, dValue);
       driver->UpdateCycle();
     };
-    auto statuses = [&] {
+    auto notices = [&] {
       std::vector<BYTE> words;
       for (const auto& call : sink->Calls())
-        if (call.lCode == DRIVER_CODE_STATUS) words.push_back(call.payload.at(0));
+        if (call.lCode == DRIVER_CODE_STATUS && call.payload.at(0) != DRIVER_STATUS_ALIVE)
+          words.push_back(call.payload.at(0));
       return words;
     };
     driver->UpdateCycle();  // the first value fills the queue
     nextValue(1);           // full: reported
     nextValue(2);           // still full: not reported again
-    EXPECT_EQ(statuses(), (std::vector<BYTE>{DRIVER_STATUS_QUEUE_FULL}));
+    EXPECT_TRUE(notices().empty());  // the send cycle tells the runtime
     driver->SendCycle(nullptr);
+    EXPECT_EQ(notices(), (std::vector<BYTE>{DRIVER_STATUS_QUEUE_FULL}));
     nextValue(3);  // accepted again: reported
-    EXPECT_EQ(statuses(), (std::vector<BYTE>{DRIVER_STATUS_QUEUE_FULL, DRIVER_STATUS_QUEUE_ACCEPTS}));
+    driver->SendCycle(nullptr);
+    EXPECT_EQ(notices(), (std::vector<BYTE>{DRIVER_STATUS_QUEUE_FULL, DRIVER_STATUS_QUEUE_ACCEPTS}));
+  }
+  pServer->Release();
+}
+
+// While the runtime works a queue notice off, its main thread may call into the driver (a
+// write, a read of a channel): the notice leaves without the driver's locks held, so such a
+// call goes through. The bound only makes a fault fail the test instead of hanging it.
+TEST_F(SimulObjTest, AQueueNoticeLeavesWithoutTheDriversLocks) {
+  auto driver = Driver("DRIVER_QUE=1\r\n[SIMULATOR]\r\nBACKUP=0\r\n[T]\r\nRampe=0\r\n");
+  auto* pServer = new CDriverServer;
+  {
+    drvtest::AdvisedSink sink(pServer->GetUnknown());
+    AdviseVar(*driver, 1, SIM_MERKER, QV_TYPE_UINT, 20);
+    std::vector<std::thread> callers;
+    std::atomic<int> nNotices{0}, nBlocked{0};
+    sink->Answer([&](LONG lCode) {
+      if (lCode != DRIVER_CODE_STATUS) return S_OK;
+      ++nNotices;
+      auto pDone = std::make_shared<std::promise<void>>();
+      std::future<void> done = pDone->get_future();
+      callers.emplace_back([&driver, pDone] {
+        WS value;
+        driver->CopyChannel(1, value);
+        pDone->set_value();
+      });
+      if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) ++nBlocked;
+      return S_OK;
+    });
+    driver->UpdateCycle();
+    for (double dValue : {1.0, 2.0}) {
+      Write(*driver, 1, SIM_MERKER, QV_TYPE_UINT, 20, dValue);
+      driver->UpdateCycle();  // full
+    }
+    driver->SendCycle(nullptr);
+    Write(*driver, 1, SIM_MERKER, QV_TYPE_UINT, 20, 3);
+    driver->UpdateCycle();  // accepted again
+    driver->SendCycle(nullptr);
+    for (std::thread& caller : callers) caller.join();
+    sink->Answer(nullptr);
+    EXPECT_GE(nNotices.load(), 2);
+    EXPECT_EQ(nBlocked.load(), 0);
   }
   pServer->Release();
 }

@@ -160,7 +160,9 @@ class CThreadProgressMap : public CMapPtrToPtr {
   CCriticalSection m_csWindows;
   CPtrList m_windows{10};
   bool m_bShield = false;
+  // Changed by the Interlocked functions from any thread; read through IsSuspended.
   LONG m_nSuspend = 0;
+  bool IsSuspended() { return InterlockedCompareExchange(&m_nSuspend, 0, 0) > 0; }
 };
 
 // The process-wide registry, made on first use.

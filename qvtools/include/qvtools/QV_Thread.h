@@ -33,6 +33,10 @@ class QV_CThread {
   // handle, IsThreadRun stays TRUE, a later EndThread waits again and the destructor waits
   // without limit, so the thread never outlives the object it uses.
   void EndThread(DWORD dwTimeout);
+  // EndThread for a thread that may be inside a synchronous call into the calling thread (a
+  // message sent to one of its windows): while it waits, the calls sent to the calling thread
+  // are answered, and nothing posted is taken, so the thread can finish its call and end.
+  void EndThreadAnsweringSends(DWORD dwTimeout);
 
   BOOL GetThreadAutoDelete() const { return m_bRun.load() ? TRUE : FALSE; }
   BOOL IsThreadRun() const { return m_hThread != nullptr; }
@@ -58,6 +62,9 @@ class QV_CThread {
 
  private:
   void ForgetThread();
+  // Clears the run flag and wakes the thread; FALSE when no thread is held.
+  BOOL RequestEnd();
+  void ReportNotEnded(DWORD dwTimeout) const;
 
   std::atomic<bool> m_bRun{false};
   BOOL m_bUseEvent = FALSE;

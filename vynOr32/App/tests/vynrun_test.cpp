@@ -269,4 +269,24 @@ TEST(Vynrun, StopSignalsWhileAStartMessageBoxWaitsEndTheRuntime) {
   fs::remove_all(root, ignored);
 }
 
+// The variable list is empty: its message box holds the start. One stop
+// signal closes the box, and every box the start shows after it; the refused start ends the
+// runtime with 1. The bound only keeps a fault from hanging the test.
+TEST(Vynrun, OneStopSignalDuringAStartMessageBoxEndsTheRuntime) {
+  const fs::path root = MakeTempFolder("vyn-vynrun-damaged");
+  ASSERT_FALSE(root.empty());
+  const ProgramFolder folder(root / "program", "[TERMINAL]\r\nCLIENT=1\r\n");
+  const std::string project = (root / "project").string();
+  Child demo({(folder / "vyndemo").string(), project, (folder / "VYNOR6.INI").string()});
+  ASSERT_EQ(demo.Wait(std::chrono::seconds(120)), 0);
+  fs::resize_file(fs::path(project) / "RT/FILES/vynor/system/variables.cmp", 0);
+
+  Child runtime({(folder / "vynrun").string()});
+  ASSERT_TRUE(Eventually([&] { return FindWindowOf(runtime.Pid(), WC_DIALOG) != nullptr; }, std::chrono::seconds(120)));
+  kill(runtime.Pid(), SIGTERM);
+  EXPECT_EQ(runtime.Wait(std::chrono::seconds(60)), 1);
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+}
+
 }  // namespace

@@ -23,12 +23,14 @@ using projekt_test::Display;
 using projekt_test::ErrorLogCapture;
 using projekt_test::RTRoot;
 
-// A main frame on the headless display; the frame deletes itself with its window.
+// A main frame on the headless display, by default one whose start has finished; the frame
+// deletes itself with its window.
 class Frame {
  public:
-  Frame() : m_pFrame(new CMainFrame) {
+  explicit Frame(bool bStarted = true) : m_pFrame(new CMainFrame) {
     EXPECT_TRUE(m_pFrame->Create(nullptr, u"vynOr", m_pFrame->GetClientStyle(), CFrameWnd::rectDefault));
     m_hWnd = m_pFrame->m_hWnd;
+    if (bStarted) m_pFrame->SetStarted();
   }
   ~Frame() {
     if (IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
@@ -130,6 +132,45 @@ TEST_F(MainFrame, AWaitingStopGoesOnOnceTheRuntimeIsNoLongerBusy) {
   frame->OnCycleTimer();
   EXPECT_FALSE(frame.Alive());
   EXPECT_TRUE(log.Lines().empty());
+}
+
+// A stop requested while a message box holds the start closes the box and stays pending for
+// the start to end; a box shown while it is pending closes once its loop idles.
+TEST_F(MainFrame, AStopDuringTheStartClosesItsBoxesAndIsPending) {
+  CWinApp app(u"StartStopApp");
+  QV_CGlobalLockCounter busy;
+  busy.IncCounter();
+  Frame frame(false);
+  app.m_pMainWnd = CWnd::FromHandle(frame.hwnd());
+  alignas(4) static const WORD kTemplate[] = {LOWORD(WS_POPUP), HIWORD(WS_POPUP), 0, 0, 0, 0, 0, 100, 50, 0, 0, 0};
+  auto plainBox = [&] {
+    return CreateDialogIndirectParam(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(kTemplate), frame.hwnd(),
+                                     [](HWND dlg, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+                                       if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) DestroyWindow(dlg);
+                                       return message == WM_INITDIALOG;
+                                     },
+                                     0);
+  };
+  HWND shown = plainBox();
+  ASSERT_NE(shown, nullptr);
+  auto pump = [] {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  };
+  frame->SendMessage(WM_CLOSE);
+  pump();
+  EXPECT_TRUE(frame.Alive());
+  EXPECT_TRUE(frame->IsStopPending());
+  EXPECT_FALSE(frame->IsStopWaiting());
+  EXPECT_EQ(frame->GetStopProgress(), nullptr);
+  EXPECT_FALSE(IsWindow(shown));
+  HWND later = plainBox();
+  ASSERT_NE(later, nullptr);
+  frame->SendMessage(WM_ENTERIDLE, 0, reinterpret_cast<LPARAM>(later));
+  pump();
+  EXPECT_FALSE(IsWindow(later));
+  app.m_pMainWnd = nullptr;
+  busy.DecCounter();
 }
 
 TEST_F(MainFrame, TheTimerPostsTheFunctionQueueEveryTickAndBlinksEveryFifth) {

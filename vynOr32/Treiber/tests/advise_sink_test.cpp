@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
@@ -138,6 +140,33 @@ TEST_F(AdviseSinkTest, AWorkerHandsItsCallsToTheMainWindow) {
     }
   }
   projekt->SetStopping(0);
+  app.m_pMainWnd = nullptr;
+}
+
+// Once the driver stops, a call of a plug-in thread is answered at once, without the main
+// thread, which may be the one waiting for that thread to end: here it does not pump. The
+// bound makes a fault fail the test instead of hanging it.
+TEST_F(AdviseSinkTest, AStoppingDriversThreadsAreAnsweredWithoutTheMainThread) {
+  projekt_test::TestMainWindow main(u"SinkStopMain", SinkMainProc);
+  app.m_pMainWnd = &main.wnd();
+  driver.StopDriver();
+  for (const SinkCase& c : Cases()) {
+    g_handlerThread = 0;
+    std::promise<HRESULT> answer;
+    std::future<HRESULT> answered = answer.get_future();
+    std::thread worker([&] { answer.set_value(Call(c.code, c.data)); });
+    const bool bAtOnce = answered.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    EXPECT_TRUE(bAtOnce) << c.name;
+    // A fault leaves the worker in the main window's queue: answer it, so that it can end.
+    EXPECT_TRUE(msgbox_test::WaitFor([&] {
+      MSG msg;
+      while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+      return answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }));
+    worker.join();
+    EXPECT_EQ(answered.get(), c.code == DRIVER_CODE_VALUE_LIST ? S_OK : S_FALSE) << c.name;
+    EXPECT_EQ(g_handlerThread.load(), 0u) << c.name;
+  }
   app.m_pMainWnd = nullptr;
 }
 

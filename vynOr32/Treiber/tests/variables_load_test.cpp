@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "TreiberTesting.h"
+#include "qvtools/QV_Array.h"
+#include "qvtools/QV_List.h"
 #include "qvtools/QV_Serialize.h"
+#include "qvtools/QV_Version.h"
+#include "vynor/Projekt/DateiCompile.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/BaseType.h"
+#include "vynor/Variablen/Units.h"
 #include "vynor/Variablen/VariableRT.h"
 
 using projekt_test::RTRoot;
@@ -34,6 +40,61 @@ CDemoDriver Driver(DWORD dwId, LPCWSTR pszFileName, LPCWSTR pszName) {
   driver.fileName = pszFileName;
   driver.name = pszName;
   return driver;
+}
+
+// A driver table entry in the reading form: keys, index, then the record, or the null object the
+// container writer stores for a null item.
+void WriteDriverEntry(CArchive& ar, const CDemoDriver* pDriver, DWORD dwId, LPCWSTR pszName, LONG nIndex,
+                      const CObject& token) {
+  ar << dwId << CString(pszName) << nIndex << static_cast<BYTE>(0);
+  if (pDriver != nullptr)
+    WriteDemoDriver(ar, *pDriver, token);
+  else
+    ar.WriteObject(nullptr);
+}
+
+// "variables.cmp" of a damaged folder: each table holds a null entry beside whole ones, and the
+// last driver has the id 0xFFFFFFFF.
+void WriteDamagedList(const std::string& path, WORD wVersion, const Bytes& header) {
+  const CDemoDriver first = Driver(42, u"emudrv", u"Line 1"), last = Driver(0xFFFFFFFF, u"emudrv", u"Last");
+  const auto pUint = std::make_shared<CSimpleType>(nullptr, 1, u"UINT", QV_TYPE_UINT, TRUE);
+  auto pOnFirst = std::make_shared<CVariableRT>(nullptr, 10, pUint.get(), 42, 8);
+  pOnFirst->SetName(u"OnFirst");
+  auto pOnLast = std::make_shared<CVariableRT>(nullptr, 11, pUint.get(), 0xFFFFFFFF, 8);
+  pOnLast->SetName(u"OnLast");
+  const Bytes content = Stored([&](CArchive& ar) {
+    QV_CSerialize context(&ar, nullptr, QV_CSerialize::NilUuid, wVersion);
+    QV_CVersion(VARVERW_SUBVERSION, wVersion).Serialize(ar);
+    ar << static_cast<WORD>(1) << static_cast<BYTE>(1) << static_cast<BYTE>(0);  // owning, no item class
+    ar.WriteCount(3);
+    CToken tokens[2];
+    WriteDriverEntry(ar, &first, 42, u"Line 1", 0, tokens[0]);
+    WriteDriverEntry(ar, nullptr, 5, u"Empty", 1, tokens[0]);
+    WriteDriverEntry(ar, &last, 0xFFFFFFFF, u"Last", 2, tokens[1]);
+    CIndexedObArray<DWORD, CString, CBaseType> types(true, 10, RUNTIME_CLASS(CSimpleType));
+    types.Add(1, u"UINT", pUint.get());
+    types.Add(2, u"Empty", nullptr);
+    types.Serialize(ar);
+    types.SetOwner(false);
+    QV_CArray<CVariableBase*, CVariableBase*, CVariableBase> variables(true, RUNTIME_CLASS(CVariableRT));
+    variables.Add(pOnFirst.get());
+    variables.Add(nullptr);
+    variables.Add(pOnLast.get());
+    variables.Serialize(ar);
+    variables.SetOwner(false);
+    QV_CVersion(1, wVersion).Serialize(ar);  // the unit manager
+    CPrimaryUnit length(nullptr, nullptr);
+    length.SetName(u"Length");
+    QV_CList<CPrimaryUnit*, CPrimaryUnit*, CPrimaryUnit> units(true, 10, RUNTIME_CLASS(CPrimaryUnit));
+    units.AddTail(static_cast<CPrimaryUnit*>(nullptr));
+    units.AddTail(&length);
+    units.Serialize(ar);
+    units.SetOwner(false);
+    ar.m_pDocument = nullptr;
+  });
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
+  file.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
 }
 
 }  // namespace
@@ -126,4 +187,51 @@ TEST(VariablesFile, AListWithoutTablesOrWithoutFileFailsTheLoad) {
   ASSERT_TRUE(DeleteFile(DemoSystemFile(demo, u"variables.cmp")));
   CVarVerw verw(projekt.get());
   EXPECT_FALSE(verw.LoadFile(0));
+}
+
+// A null entry of any table is skipped with one log line naming the file, and the load goes on;
+// a driver of id 0xFFFFFFFF is taken over like any other.
+TEST(VariablesFile, EmptyEntriesAreSkippedAndTheLastIdIsADriverLikeAnyOther) {
+  RTRoot root;
+  CDemoProject demo = RTRoot::Demo();
+  auto projekt = Made(root, demo);
+  const std::string path = root.File(demo, "variables.cmp");
+  Bytes header(64);
+  std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(header.data()), 64);
+  WriteDamagedList(path, demo.GetVersion(), header);
+
+  projekt_test::ErrorLogCapture log;
+  CVarVerw verw(projekt.get());
+  projekt->SetVarVerw(&verw);
+  ASSERT_TRUE(verw.LoadFile(0));
+  ASSERT_EQ(verw.GetTrbCount(), 2);
+  ASSERT_NE(verw.GetTrb(0xFFFFFFFF), nullptr);
+  EXPECT_EQ(verw.GetTrb(0xFFFFFFFF)->GetName(), u"Last");
+  EXPECT_EQ(verw.GetTrb(42)->GetName(), u"Line 1");
+  ASSERT_NE(verw.GetType(1), nullptr);
+  EXPECT_EQ(verw.GetType(2), nullptr);
+  ASSERT_NE(verw.GetVariableById(10), nullptr);
+  ASSERT_NE(verw.GetVariableById(11), nullptr);
+  EXPECT_EQ(verw.GetVariableById(11)->GetName(), u"OnLast");
+  ASSERT_EQ(verw.GetUnitMgr().GetPrimaryUnitCount(), 1);
+  EXPECT_EQ(verw.GetUnitMgr().GetPrimaryUnitAt(0)->GetName(), u"Length");
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"VarVerw: variables.cmp: 4 empty entries skipped"}));
+  projekt->SetVarVerw(nullptr);
+}
+
+TEST(VariablesFile, ADriverIdOfAllBitsIsAddedAndARefusalToldApart) {
+  CVarVerw verw(nullptr);
+  auto* pLast = new CTrb(nullptr, u"emudrv", u"Last");
+  pLast->SetDriverId(0xFFFFFFFF);
+  BOOL bAdded = FALSE;
+  EXPECT_EQ(verw.AddTrb(pLast, &bAdded), 0xFFFFFFFF);
+  EXPECT_TRUE(bAdded);
+  CTrb twin(nullptr, u"emudrv", u"Twin");
+  twin.SetDriverId(0xFFFFFFFF);
+  EXPECT_EQ(verw.AddTrb(&twin, &bAdded), 0xFFFFFFFF);
+  EXPECT_FALSE(bAdded);
+  EXPECT_EQ(verw.AddTrb(nullptr, &bAdded), 0xFFFFFFFF);
+  EXPECT_FALSE(bAdded);
+  EXPECT_EQ(verw.GetTrbCount(), 1);
+  EXPECT_EQ(verw.GetTrb(0xFFFFFFFF), pLast);
 }

@@ -137,6 +137,33 @@ TEST_F(VarParRecord, OneWordTagHasNoGatedFieldAndFlagBytesReadBitZero) {
   EXPECT_EQ(par.GetAlarmDomain(), 3);
 }
 
+// The flag getters answer 0 or all bits set; the set-values option as GetFlag does.
+TEST_F(VarParRecord, TheSetValuesOptionAnswersAsItsFlagBit) {
+  CVarPar par(nullptr, FALSE);
+  for (BOOL bSet : {TRUE, FALSE}) {
+    par.SetFlag(VARPAR_IN_OUT, bSet);
+    EXPECT_EQ(par.GetInOut(), bSet ? -1 : 0);
+    EXPECT_EQ(par.GetInOut(), par.GetFlag(VARPAR_IN_OUT));
+  }
+}
+
+// A structure element owns no link: a link its record carries has no owner once read, so the
+// load reads past it and goes on with the fields behind it.
+TEST_F(VarParRecord, AStructureElementsStoredLinkIsReadPast) {
+  CVarPar source(plant.get(), FALSE);
+  Configure(source, plant.get());
+  source.SetFlag(VARPAR_IS_STRUCT_ELEMENT, TRUE);
+  const Bytes stored = Store(source);
+  source.SetFlag(VARPAR_IS_STRUCT_ELEMENT, FALSE);  // it owns its links again
+
+  CVarPar loaded;
+  Load(loaded, stored);
+  EXPECT_TRUE(loaded.GetIsStructElement());
+  EXPECT_EQ(loaded.GetAlarmPV(1), nullptr);
+  EXPECT_EQ(loaded.GetAlarmQuitPVValue(), 16u);
+  EXPECT_EQ(loaded.GetAlarmDomain(), 9);
+}
+
 TEST_F(VarParRecord, StoringForAProjectOlderThan6000RaisesTheArchiveException) {
   auto older = root.Make("Older", "older", projekt_test::ProjectIni("", 5900));
   CVarPar par(older.get(), FALSE);

@@ -39,6 +39,8 @@ class CVynorApp : public CVynorScriptApp {
   // Another runtime: its window to the front; FALSE when this one must not start.
   BOOL CheckSingleInstance();
   BOOL CreateMainFrame();
+  // TRUE, with the main window gone, when a stop request closed it or came during the start.
+  BOOL EndsForStopRequest();
   // A text of the language library shown before the start-up routine has loaded it.
   void ShowEarlyMessage(UINT nTextID, LPCWSTR pszArgument);
   void RecordActivity(const MSG& msg);

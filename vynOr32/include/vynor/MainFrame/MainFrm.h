@@ -83,6 +83,11 @@ class CMainFrame : public CFrameWnd {
   void OnCycleTimer();
 
   DWORD GetClientStyle() const { return m_dwClientStyle; }
+  // The start has finished: from now on a stop request waits for a busy runtime.
+  void SetStarted() { m_bStarted = TRUE; }
+  // A stop was requested while a message box of the start held it: the start ends as soon as
+  // the boxes, closed at once, let it.
+  BOOL IsStopPending() const { return m_bStopPending; }
   BOOL IsStopWaiting() const { return m_bStopWaiting; }
   BOOL IsStopping() const { return m_bStopping; }
   DWORD GetStopDelay() const { return m_dwStopDelay; }
@@ -134,6 +139,8 @@ class CMainFrame : public CFrameWnd {
   LRESULT OnSystemEvent(WPARAM wParam, LPARAM lParam);
   // The end of each tick: the function queue of every loaded project.
   LRESULT OnFunctionQueue(WPARAM wParam, LPARAM lParam);
+  // A modal loop of the frame's boxes is idle: a box shown while a stop is pending closes.
+  LRESULT OnEnterIdle(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -148,6 +155,8 @@ class CMainFrame : public CFrameWnd {
   std::unique_ptr<CMainClientWnd> m_pClient;
   BOOL m_bLayoutBusy = FALSE;
   BOOL m_bStopping = FALSE;
+  BOOL m_bStarted = FALSE;
+  BOOL m_bStopPending = FALSE;
   DWORD m_dwStopDelay;
   // Waiting for the busy runtime: the deadline, a tick count compared as a signed difference.
   BOOL m_bStopWaiting = FALSE;

@@ -5,6 +5,8 @@
 // the main window).
 #pragma once
 
+#include <atomic>
+
 #include "platform/framework.h"
 #include "platform/com_cmdtarget.h"
 #include "qvtools/IDriverServer.h"
@@ -45,6 +47,10 @@ class CDrvAdviseSink : public CCmdTarget {
   void Unadvise(REFIID iid, DWORD dwCookie);
   // Unadvises and releases the plug-in's object; the cookie keeps its value.
   void Disconnect();
+  // Set while the driver stops, before the plug-in is told to end and released: a call of
+  // one of its threads is then answered at once instead of through the main thread, which may
+  // be the one waiting for those threads to end. Connect clears it.
+  void SetStopping() { m_bStopping = true; }
   BOOL IsConnected() const { return m_pDriverServer != nullptr; }
   // The plug-in's interface with a reference for the caller, or null.
   IDriverServer* GetDriverInterface() const;
@@ -85,4 +91,5 @@ class CDrvAdviseSink : public CCmdTarget {
   IDriverServer* m_pDriverServer = nullptr;
   DWORD m_dwCookie = 0;
   CTrb* m_pDriver;
+  std::atomic<bool> m_bStopping{false};
 };

@@ -43,9 +43,10 @@ class CVarVerw : public QV_VBABaseCmdTarget {
 
   CProjekt* GetProjekt() const { return m_pProjekt; }
 
-  // Drivers. AddTrb takes the driver over and makes it the current one; a taken id refuses
-  // it (0xFFFFFFFF) and leaves it to the caller.
-  DWORD AddTrb(CTrb* pTrb);
+  // Drivers. AddTrb takes the driver over and makes it the current one; a taken id (or no
+  // driver) refuses it (0xFFFFFFFF) and leaves it to the caller. 0xFFFFFFFF is also a driver id
+  // a file may hold, so pbAdded says whether the driver was taken over.
+  DWORD AddTrb(CTrb* pTrb, BOOL* pbAdded = nullptr);
   CTrb* GetTrb(DWORD dwId) const;
   // The driver of that name whose file name matches regardless of case.
   CTrb* FindTrb(LPCWSTR pszFileName, LPCWSTR pszName) const;
@@ -180,9 +181,10 @@ class CVarVerw : public QV_VBABaseCmdTarget {
     CVarVerw& m_verw;
   };
 
-  void LoadTrbs(CArchive& ar);
-  void LoadTypes(CArchive& ar);
-  void LoadVariables(CArchive& ar);
+  // Each load skips the empty entries of its table; the number skipped.
+  INT_PTR LoadTrbs(CArchive& ar);
+  INT_PTR LoadTypes(CArchive& ar);
+  INT_PTR LoadVariables(CArchive& ar);
   // The loader's test before AddVariable: at run time a known name, a missing driver or a
   // taken id refuses the variable.
   BOOL AcceptsVariable(const CVariableBase* pVariable) const;

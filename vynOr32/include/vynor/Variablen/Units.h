@@ -114,9 +114,10 @@ class CUnitList : public QV_CList<UNIT*, UNIT*, UNIT> {
     this->RemoveAll();
     m_index.RemoveAll();
   }
-  // After loading or copying: every unit gets the owner and enters the index.
+  // After loading or copying: every unit gets the owner and enters the index; empty entries
+  // (a damaged file's) leave the list. The number of empty entries removed.
   template <class OWNER>
-  void Adopt(OWNER* pOwner);
+  INT_PTR Adopt(OWNER* pOwner);
 
  private:
   CMap<CString, LPCTSTR, UNIT*, UNIT*> m_index;
@@ -167,6 +168,8 @@ class CPrimaryUnit : public CObject, public CPropBase {
 
   // Tag (sub-version 2), name, the conversion units, from 6500/2 the equipment groups.
   void Serialize(CArchive& ar) override;
+  // The empty entries the last load skipped.
+  INT_PTR GetSkippedEntries() const { return m_nSkippedEntries; }
 
  private:
   CProjektPtr m_projekt;
@@ -175,6 +178,7 @@ class CPrimaryUnit : public CObject, public CPropBase {
   CUnitMgr* m_pOwner = nullptr;
   CUnitList<CSecondaryUnit> m_units;
   CSecondaryUnit* m_pCurrent = nullptr;
+  INT_PTR m_nSkippedEntries = 0;
 
   void GetNameProp(CString& name, CPropParam*, int&) { name = m_strName; }
   tagPropError SetNameProp(const CString& name, int);
@@ -224,10 +228,13 @@ class CUnitMgr : public QV_VBABaseCmdTarget, public CPropBase {
 
   // Tag (sub-version 1), the primary units.
   void Serialize(CArchive& ar) override;
+  // The empty entries, of any level, the last load skipped.
+  INT_PTR GetSkippedEntries() const { return m_nSkippedEntries; }
 
  private:
   CProjektPtr m_projekt;
   CUnitList<CPrimaryUnit> m_units;
+  INT_PTR m_nSkippedEntries = 0;
 
   void GetUnitsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild, CPropParam*);
   tagPropError SetUnitsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild);
@@ -273,11 +280,19 @@ BOOL CUnitList<UNIT>::Remove(const CString& name) {
 
 template <class UNIT>
 template <class OWNER>
-void CUnitList<UNIT>::Adopt(OWNER* pOwner) {
+INT_PTR CUnitList<UNIT>::Adopt(OWNER* pOwner) {
   m_index.RemoveAll();
+  INT_PTR nEmpty = 0;
   for (POSITION pos = this->GetHeadPosition(); pos != nullptr;) {
+    const POSITION posUnit = pos;
     UNIT* pUnit = this->GetNext(pos);
+    if (pUnit == nullptr) {
+      this->RemoveAt(posUnit);
+      ++nEmpty;
+      continue;
+    }
     pUnit->SetOwner(pOwner);
     m_index.SetAt(pUnit->GetName(), pUnit);
   }
+  return nEmpty;
 }

@@ -137,7 +137,7 @@ class CVarPar : public QV_VBABaseCmdTarget {
   virtual LONG GetFlag(DWORD dwBit) const { return (m_dwFlags & dwBit) ? -1 : 0; }
   virtual void SetFlag(DWORD dwBit, BOOL bSet);
   DWORD GetFlagWord() const { return m_dwFlags; }
-  BOOL GetInOut() const { return GetFlag(VARPAR_IN_OUT) != 0; }
+  BOOL GetInOut() const { return GetFlag(VARPAR_IN_OUT); }
   BOOL GetIsStructElement() const { return GetFlag(VARPAR_IS_STRUCT_ELEMENT) != 0; }
   virtual BOOL GetSV_Act() const { return (m_dwFlags & VARPAR_SV_ACT) ? 1 : 0; }
   virtual BOOL GetSV_VBA() const { return (m_dwFlags & VARPAR_SV_VBA) ? 1 : 0; }

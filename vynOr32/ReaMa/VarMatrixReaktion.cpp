@@ -57,13 +57,15 @@ int CVarMatrixState::OnValue(const W& value, BOOL bLocal, int nFlag) {
     if (m_pMatrix->EvaluateStatus(*this, value) & kMelden) m_nStatusReported = m_nStatusCurrent;
     if (m_pMatrix->IsReady()) m_bStatusFirst = FALSE;
   }
-  int nResult = Evaluate(value, nFlag);
-  const DWORD dwSeconds = value.GetTimeSek() != 0 ? value.GetTimeSek() : 1;
-  const WORD wMilliseconds = value.GetTimeMilliSek();
+  // The matrix may date the change later than the value (a variable limit's own time stamp).
+  DWORD dwSeconds = value.GetTimeSek();
+  WORD wMilliseconds = value.GetTimeMilliSek();
+  int nResult = Evaluate(value, nFlag, &dwSeconds, &wMilliseconds);
   if (m_pMatrix != nullptr && (nResult & kDurchreichen)) {
-    if (!(nResult & kErneutMelden)) PassThrough(dwSeconds, wMilliseconds, bLocal);
-    nResult = m_pMatrix->EvaluateValueAgain(*this, value, m_nCurrent);
+    if (!(nResult & kErneutMelden)) PassThrough(dwSeconds != 0 ? dwSeconds : 1, wMilliseconds, bLocal);
+    nResult = m_pMatrix->EvaluateValueAgain(*this, value, m_nCurrent, &dwSeconds, &wMilliseconds);
   }
+  if (dwSeconds == 0) dwSeconds = 1;
   CDelayedStateList& delayed = CDelayedStateList::Get();
   if (m_pMatrix != nullptr && (nResult & kMelden)) {
     const BOOL bMitProjekt = m_pVariable != nullptr && m_pVariable->GetProjekt() != nullptr;

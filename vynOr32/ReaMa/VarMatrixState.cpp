@@ -69,11 +69,11 @@ void CVarMatrixState::AttachMatrix(CVariableRT* pVariable) {
   if (m_pMatrix == nullptr) m_pMatrix = new CGrenzWert(pProjekt, pVariable);
 }
 
-int CVarMatrixState::Evaluate(const W& value, int nFlag) {
+int CVarMatrixState::Evaluate(const W& value, int nFlag, DWORD* pdwSeconds, WORD* pwMilliseconds) {
   if (m_pMatrix == nullptr) return 0;
   if (m_nCurrent == MATRIX_STATE_NONE) m_nReported = MATRIX_STATE_NONE;
   m_nPrevious = m_nCurrent;
-  return m_pMatrix->Evaluate(*this, value, nFlag);
+  return m_pMatrix->Evaluate(*this, value, nFlag, pdwSeconds, pwMilliseconds);
 }
 
 void CVarMatrixState::ResetEvaluation() {

@@ -44,10 +44,12 @@ BOOL CReaMap::LoadFile(int nMode) {
   SetReaMaDefaultIndex(CVynor::GetIniInt(u"DEFAULT", u"REMA_DEFAULTINDEX", 0));
   m_file.SetProjekt(m_pProjekt);
   // The manager's own reading empties it; a damaged file keeps what was read whole.
-  return SerializeModuleFile(m_file, nMode != 0, REAMAP_FILE_NAME, [] {}, [this](CArchive& ar) {
-    CFlagScope loading(m_bFileLoad);
-    Serialize(ar);
-  });
+  return SerializeModuleFile(m_file, nMode != 0, REAMAP_FILE_NAME, [] {}, [this](CArchive& ar) { SerializeFile(ar); });
+}
+
+void CReaMap::SerializeFile(CArchive& ar) {
+  CFlagScope inFile(m_bFileLoad);
+  Serialize(ar);
 }
 
 BOOL CReaMap::IsFileChanged() { return m_file.IsFileChanged(DATEI_COMPILE_SYSTEM_DIR); }

@@ -207,5 +207,12 @@ BOOL GetGrenzwertZustand(CVariableRT* pVariable, LONG nStateId, const W* pValue,
 }
 
 void BewerteGrenzwerte(CVariableRT& variable, const W& value) {
-  if (CVarMatrixState* pHolder = variable.GetMatrixState()) pHolder->OnValue(value, FALSE);
+  CVarMatrixState* pHolder = variable.GetMatrixState();
+  if (pHolder == nullptr) return;
+  // A shared matrix reports the status state of a driver's event record; its alarms follow
+  // the values.
+  if (pHolder->IsShared())
+    pHolder->OnStatus(value);
+  else
+    pHolder->OnValue(value, FALSE);
 }

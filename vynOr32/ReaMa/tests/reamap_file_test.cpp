@@ -7,6 +7,10 @@
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "ReaMaTesting.h"
+#include "vynor/ReaMa/VarMatrixState.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "vynor/Variablen/BaseType.h"
+#include "vynor/Variablen/VariableRT.h"
 
 using namespace reama_test;
 
@@ -97,4 +101,44 @@ TEST_F(RemasFile, ADamagedFileKeepsTheMatricesReadWholeAndLogsOneLineNamingIt) {
   std::filesystem::remove(m_path);
   EXPECT_FALSE(whole.LoadFile(0));
   EXPECT_EQ(whole.GetCount(), 2);
+}
+
+TEST_F(RemasFile, AReloadSwapsInTheChangedMatricesAndTheVariablesKeepTheirStates) {
+  SaveTwo();
+  CVarVerw verw(m_projekt.get());
+  m_projekt->SetVarVerw(&verw);
+  verw.LoadFile(0);
+  ASSERT_EQ(verw.GetReaMap().GetCount(), 2);
+  auto* pType = new CSimpleType(m_projekt.get(), 1, u"BIT", 8, TRUE);
+  verw.AddType(pType);
+  auto* pVariable = new CVariableRT(m_projekt.get(), 10, pType, 0, 0);
+  pVariable->SetName(u"Bit");
+  pVariable->SetRema(1);
+  pVariable->SetFlag(VARPAR_IS_REMA_ACTIV, TRUE);
+  verw.AddVariable(pVariable);
+  CVarMatrixState& holder = *pVariable->GetMatrixState();
+  holder.AttachMatrix(pVariable);
+  CMatrix* pOld = holder.GetMatrix();
+  ASSERT_EQ(pOld, verw.FindReactionMatrix(1));
+  holder.SetCurrentState(1);
+  EXPECT_FALSE(verw.IsChanged());
+
+  // The file gets a third state in the bit matrix.
+  {
+    CReaMap map(m_projekt.get());
+    ASSERT_TRUE(map.LoadFile(0));
+    map.GetById(1)->AddState(MakeState(m_projekt.get(), 0, u"Third"));
+    ASSERT_TRUE(map.LoadFile(1));
+  }
+  EXPECT_TRUE(verw.IsChanged());
+  BOOL bChanged = FALSE;
+  EXPECT_TRUE(verw.Reload(bChanged));
+  EXPECT_FALSE(verw.IsChanged());
+  CMatrix* pNew = verw.FindReactionMatrix(1);
+  ASSERT_NE(pNew, nullptr);
+  EXPECT_EQ(pNew->GetStateCount(), 3);
+  EXPECT_EQ(holder.GetMatrix(), pNew);
+  EXPECT_TRUE(holder.IsShared());
+  EXPECT_EQ(holder.GetCurrentState(), 1);
+  m_projekt->SetVarVerw(nullptr);
 }

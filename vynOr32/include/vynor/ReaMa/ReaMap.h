@@ -37,6 +37,8 @@ class CReaMap : public QV_VBABaseCmdTarget {
 
   // The count, each matrix with its id and, outside the file, the next id.
   void Serialize(CArchive& ar) override;
+  // The record as "remas.cmp" holds it after its header.
+  void SerializeFile(CArchive& ar);
 
   // A matrix with id 0 gets one above the highest id; then Insert.
   BOOL Add(CReaMa* pMatrix);

@@ -159,5 +159,6 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
 BOOL GetGrenzwertZustand(CVariableRT* pVariable, LONG nStateId, const W* pValue, CZustand& state);
 
 // A value of the variable evaluated against its limit states as if it had come: alarms and
-// events come, go or are reactivated; the variable's value stays as it is.
+// events come, go or are reactivated; the variable's value stays as it is. On a shared matrix
+// the value's status state is reported instead.
 void BewerteGrenzwerte(CVariableRT& variable, const W& value);

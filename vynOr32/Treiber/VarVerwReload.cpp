@@ -42,9 +42,15 @@ void CVarVerw::MergeRema() {
   // The old matrices go only once no holder refers to them any more.
   std::unique_ptr<CReaMap> pOld = std::move(m_pReaMap);
   m_pReaMap = std::move(pFresh);
+  auto attach = [](CVariableRT* pVariable) {
+    if (CVarMatrixState* pState = pVariable != nullptr ? pVariable->GetMatrixState() : nullptr)
+      pState->AttachMatrix(pVariable);
+  };
   POSITION pos = nullptr;
   for (CVariableRT* pVariable = GetFirstVariableRT(pos); pVariable != nullptr; pVariable = GetNextVariableRT(pos))
-    if (CVarMatrixState* pState = pVariable->GetMatrixState()) pState->AttachMatrix(pVariable);
+    attach(pVariable);
+  // Parked variables may still be evaluated by those who hold them.
+  for (CVariableBase* pParked : m_parkedVariables) attach(dynamic_cast<CVariableRT*>(pParked));
 }
 
 BOOL CVarVerw::Reload(BOOL& bChanged) {

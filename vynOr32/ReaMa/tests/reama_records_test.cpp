@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ReaMaTesting.h"
+#include "vynor/Prop/PropEntryNumber.h"
+#include "vynor/Prop/PropEntryString.h"
 
 using namespace reama_test;
 
@@ -430,4 +432,32 @@ TEST_F(ReaMaTest, TheManagerGivesMatricesWithoutIdTheNextOneAndRefusesATakenName
     absurd.w(6500).w(3).dw(dwCount).bytes(matrixBytes(u"A", true)).dw(5).dw(5);
     ExpectArchiveException([&] { variablen_test::LoadFor(p6500.get(), map, absurd); });
   }
+}
+
+TEST_F(ReaMaTest, AStatesPropertiesAreWrittenByNameAndTellTheMatrixButNotItsGroupOrClass) {
+  CReaMap map(p6500.get());
+  auto* pMatrix = new CReaMaBin(p6500.get());
+  pMatrix->SetName(u"M");
+  ASSERT_TRUE(map.AddWithNewId(pMatrix));
+  CZustand& state = *pMatrix->GetStateAt(0);
+  state.SetGroupIndex(3);
+  auto set = [&](const char16_t* pszName, DWORD dwValue) {
+    auto* pEntry = dynamic_cast<CPropEntryVT_UI4*>(state.FindPropByName(pszName));
+    return pEntry != nullptr ? pEntry->CallSetter(&state, dwValue, 1) : PROP_UNKNOWNNAME;
+  };
+  EXPECT_EQ(set(u"GruppeIdx", 7), PROP_OUTOFLIMITS);
+  EXPECT_EQ(set(u"KlasseIdx", 7), PROP_OUTOFLIMITS);
+  EXPECT_EQ(state.GetGroupIndex(), 3);
+  EXPECT_FALSE(pMatrix->IsModified());
+  EXPECT_EQ(set(u"Status", ZUSTAND_ALARM), PROP_OK);
+  EXPECT_EQ(state.GetStatus(), DWORD{ZUSTAND_ALARM});
+  EXPECT_TRUE(pMatrix->IsModified());
+  EXPECT_TRUE(map.IsModified());
+  EXPECT_EQ(set(u"FunctionID", 9), PROP_OK);
+  EXPECT_EQ(state.GetFunction().GetFktNr(), 9u);
+  EXPECT_EQ(state.GetFunction().GetProjekt(), p6500.get());
+  auto* pText = dynamic_cast<CPropEntryVT_BSTR*>(state.FindPropByName(u"Text"));
+  ASSERT_NE(pText, nullptr);
+  EXPECT_EQ(pText->CallSetter(&state, CString(u"Hot"), 1), PROP_OK);
+  EXPECT_EQ(state.GetText(), CString(u"Hot"));
 }

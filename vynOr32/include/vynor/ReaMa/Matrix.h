@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/framework.h"
+#include "vynor/Prop/PropBase.h"
+#include "vynor/Prop/PropParam.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 #include "vynor/Variablen/ProjektVariable.h"
 #include "vynor/vynFunctions/ProjektFunktion.h"
@@ -62,7 +64,9 @@ struct MATRIX_STATE_RECORD {
   double dLimit;                 // in the measuring range; a variable limit's current value
 };
 
-class CZustand : public QV_VBABaseCmdTarget {
+// A state is configurable by name through the property model: text, status, colour, delay,
+// function, user properties and help; its alarm group and class cannot be changed at run time.
+class CZustand : public QV_VBABaseCmdTarget, public CPropBase {
   DECLARE_SERIAL(CZustand)
 
  public:
@@ -131,6 +135,14 @@ class CZustand : public QV_VBABaseCmdTarget {
   void SetHelpTopic(const CString& text) { m_strHelpTopic = text; }
   DWORD GetRecordSchema() const { return m_dwSchema; }
 
+  // Property holder.
+  CObject* GetThis() override { return this; }
+  bool DelProperty(DWORD) override { return true; }
+  CProjekt* GetPropProject() const override { return m_function.IsMitProjekt() ? m_function.GetProjekt() : nullptr; }
+  static CPropStatic m_cStatic;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+
   // What the state tables of screens and connections read: the alarm group, the colour (an
   // RGB value or a negative palette index) and the status flags.
   virtual WORD GetAlarmGroup() const { return m_wGroup; }
@@ -138,6 +150,27 @@ class CZustand : public QV_VBABaseCmdTarget {
   virtual DWORD GetFlags() const { return m_dwStatus; }
 
  private:
+  template <class T, T CZustand::*pMember>
+  void GetFieldProp(T& value, CPropParam*, int&) {
+    value = this->*pMember;
+  }
+  // Stores the value and tells the owning matrix.
+  template <class T, T CZustand::*pMember>
+  tagPropError SetFieldProp(const T& value, int) {
+    this->*pMember = value;
+    NotifyOwner();
+    return PROP_OK;
+  }
+  // The alarm group and class as numbers; written at run time they stay as they are.
+  template <WORD CZustand::*pMember>
+  void GetIndexProp(DWORD& value, CPropParam*, int&) {
+    value = this->*pMember;
+  }
+  tagPropError SetIndexProp(const DWORD&, int) { return PROP_OUTOFLIMITS; }
+  void GetFunctionIdProp(DWORD& value, CPropParam*, int&) { value = m_function.GetFktNr(); }
+  tagPropError SetFunctionIdProp(const DWORD& value, int);
+  void NotifyOwner();
+
   DWORD m_dwSchema = 0;
   DWORD m_dwStatus = 0;
   WORD m_wGroup = 0;

@@ -46,7 +46,7 @@ class CReaMa : public CMatrix {
   void Serialize(CArchive& ar) override;
   // The CMatrix part, id, name and project; no equipment groups.
   void Assign(const CMatrix& other) override;
-  void OnStateModified() override { m_bModified = TRUE; }
+  void OnStateModified() override { SetModified(TRUE); }
   // State 0; the kinds decide.
   LONG FindState(CVariableRT&, const W&, LONG, DWORD*, WORD*) override { return 0; }
   // The counter number of the state minus 1; -1 for none.

@@ -11,6 +11,8 @@
 #include "qvtools/W.h"
 #include "vynor/Alarme/Bereich.h"
 #include "vynor/Alarme/Gruppe.h"
+#include "vynor/ReaMa/ReaMaMulti.h"
+#include "vynor/ReaMa/ReaMap.h"
 #include "vynor/Treiber/Trb.h"
 #include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/VarGrenze.h"
@@ -147,6 +149,115 @@ void AddDemoAlarm(CDemoProject& demo, CVariableRT& ramp) {
   demo.settings.emplace_back(u"ALARM", u"QUIT_IN_CEL", u"1");
 }
 
+CReaZustand* DemoState(CReaMa& matrix, LPCWSTR pszText, DWORD dwColor, DWORD dwStatus = ZUSTAND_CEL) {
+  auto* pState = new CReaZustand;
+  pState->SetText(pszText);
+  pState->SetColorValue(dwColor);
+  pState->SetStatus(dwStatus);
+  matrix.AddState(pState);
+  return pState;
+}
+
+template <class T>
+T* DemoMatrix(CReaMap& map, DWORD dwId, LPCWSTR pszName) {
+  auto* pMatrix = new T;
+  pMatrix->SetId(dwId);
+  pMatrix->SetName(pszName);
+  if (!map.Insert(pMatrix)) {
+    delete pMatrix;
+    return nullptr;
+  }
+  return pMatrix;
+}
+
+void UseMatrix(CVariableBase& variable, DWORD dwRema) {
+  variable.SetRema(dwRema);
+  variable.SetFlag(VARPAR_IS_REMA_ACTIV, TRUE);
+}
+
+void AddBitStates(CReaMap& map) {
+  auto* pBit = DemoMatrix<CReaMaBin>(map, DEMO_REMA_BIT, u"SimBitStates");
+  if (pBit == nullptr) return;
+  DemoState(*pBit, u"Off", RGB(255, 0, 0))->m_dwReaWertMaske = 1;
+  CReaZustand* pOn = DemoState(*pBit, u"On", RGB(0, 255, 0));
+  pOn->m_dwReaWert = 1;
+  pOn->m_dwReaWertMaske = 1;
+}
+
+void AddCounterRanges(CReaMap& map) {
+  auto* pCounter = DemoMatrix<CReaMaAna>(map, DEMO_REMA_COUNTER, u"CounterRange");
+  if (pCounter == nullptr) return;
+  const struct {
+    LPCWSTR pszText;
+    DWORD dwCheckArt;
+    double dFrom, dTo;
+  } ranges[] = {{u"Low", REA_CHECK_RANGE, 0, 299}, {u"Middle", REA_CHECK_RANGE, 300, 699}, {u"High", REA_CHECK_ABOVE, 699, 0}};
+  for (const auto& range : ranges) {
+    CReaZustand* pState = DemoState(*pCounter, range.pszText, RGB(0, 0, 255), 0);
+    pState->m_dwCheckArt = range.dwCheckArt;
+    pState->m_dReaAlarm = range.dFrom;
+    pState->m_dReaAlarmBis = range.dTo;
+  }
+}
+
+// The switch's feedback: value bits 0 and 1 go to status bits 32 and 33, whose pattern selects
+// the state; the event text holds the state, the value and the chain text.
+void AddSwitchFeedback(CReaMap& map) {
+  auto* pSwitch = DemoMatrix<CReaMaMultiBin>(map, DEMO_REMA_SWITCH, u"SwitchFeedback");
+  if (pSwitch == nullptr) return;
+  pSwitch->m_byBitCount = 2;
+  pSwitch->m_valueBits[0] = 0;
+  pSwitch->m_statusBits[0] = 32;
+  pSwitch->m_valueBits[1] = 1;
+  pSwitch->m_statusBits[1] = 33;
+  pSwitch->m_layout = {3, MULTI_PART_STATE_TEXT, MULTI_PART_VALUE, MULTI_PART_CHAIN, 0, 0, 0};
+  pSwitch->m_lengths = {20, 10, 20, 0, 0, 0, 0};
+  const struct {
+    LPCWSTR pszText;
+    DWORD dwBits;
+    DWORD dwColor;
+  } states[] = {{u"Open", 1, RGB(0, 255, 0)},
+                {u"Closed", 2, RGB(255, 0, 0)},
+                {u"Intermediate", 0, RGB(255, 255, 0)},
+                {u"Fault", 3, RGB(255, 0, 255)}};
+  for (const auto& state : states) {
+    CReaZustand* pState = DemoState(*pSwitch, state.pszText, state.dwColor);
+    pState->m_dwReaStatusExt = state.dwBits;
+    pState->m_dwReaStatusMaskeExt = 3;
+  }
+  QV_MultiRemaKettZustand feedback;
+  feedback.m_strChainText = u"feedback";
+  pSwitch->m_chain.Add(feedback);
+}
+
+void AddProjectName(CReaMap& map) {
+  auto* pName = DemoMatrix<CReaMaString>(map, DEMO_REMA_PROJECT, u"ProjectName");
+  if (pName == nullptr) return;
+  CReaZustand* pDemo = DemoState(*pName, u"Demo project", RGB(0, 128, 0), 0);
+  pDemo->m_dwCheckArt = REA_CHECK_EQUAL;
+  pDemo->m_strReaStringValue = u"DE*";
+  pDemo->m_bWildcards = TRUE;
+}
+
+// The shared reaction matrices and the variables that use them, SimSwitch among them.
+void AddDemoMatrices(CDemoProject& demo, CSimpleType* pWord) {
+  auto pSwitch = SimVariable(DEMO_SWITCH_VARIABLE_ID, u"SimSwitch", pWord, 50, 0);
+  demo.variables.push_back(pSwitch);
+  for (const auto& pVariable : demo.variables) {
+    const CString name = pVariable->GetName();
+    if (name == u"SimBit") UseMatrix(*pVariable, DEMO_REMA_BIT);
+    if (name == u"SimCounter") UseMatrix(*pVariable, DEMO_REMA_COUNTER);
+    if (name == u"SimSwitch") UseMatrix(*pVariable, DEMO_REMA_SWITCH);
+    if (name == u"SysProject") UseMatrix(*pVariable, DEMO_REMA_PROJECT);
+  }
+  demo.matrices = [](CReaMap& map) {
+    AddBitStates(map);
+    AddCounterRanges(map);
+    AddSwitchFeedback(map);
+    AddProjectName(map);
+  };
+}
+
 }  // namespace
 
 CDemoProject MakeDemoProject(const CString& directory) {
@@ -179,6 +290,7 @@ CDemoProject MakeDemoProject(const CString& directory) {
                     SystemVariable(5, u"SysProject", kSystemTypeProject, BYTE{QV_TYPE_STRING})};
   AddSetValueDemo(demo, pInteger.get());
   AddDemoAlarm(demo, static_cast<CVariableRT&>(*demo.variables[0]));
+  AddDemoMatrices(demo, pWord.get());
   return demo;
 }
 

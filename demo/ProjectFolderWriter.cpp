@@ -10,6 +10,7 @@
 #include "vynor/Projekt/Guid.h"
 #include "vynor/Projekt/PictureInfo.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/ReaMa/ReaMap.h"
 #include "vynor/Dynele32/EleBar.h"
 #include "vynor/Dynele32/EleBin.h"
 #include "vynor/Dynele32/EleMult.h"
@@ -41,8 +42,8 @@ ContentWriter ContentOf(const CModuleEntry<T, P>& entry) {
   return entry.IsPresent() ? entry.pfnWriteNewContent : nullptr;
 }
 
-// The module that reads each file; the reaction matrices have no module of the project yet. The
-// variable list is written by the writer itself: the runtime never writes it.
+// The module that reads each file. The variable list and the reaction matrices are written by
+// the writer itself: the runtime never writes them.
 ContentWriter ContentWriterOf(const CString& file) {
   const CProjektModules& m = GetProjektModules();
   if (file == u"scripts.cmp") return ContentOf(m.scripts);
@@ -156,6 +157,15 @@ BOOL WriteModuleFile(const CString& path, DWORD dwVersion, DWORD dwStampWord,
   }
   file.Close();
   return TRUE;
+}
+
+// The shared reaction matrices in the file's form.
+void WriteRemasContent(const CDemoProject& project, CArchive& ar) {
+  QV_CSerialize context(&ar, nullptr, QV_CSerialize::NilUuid, project.GetVersion());
+  CReaMap map(nullptr);
+  if (project.matrices) project.matrices(map);
+  map.SerializeFile(ar);
+  ar.m_pDocument = nullptr;
 }
 
 // The frames are written without a project, so their rectangles stay in stored units.
@@ -443,6 +453,7 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
       content = [&project](CArchive& ar) { WriteTemplatesContent(project, ar); };
     if (CString(pszFile) == u"variables.cmp")
       content = [&project](CArchive& ar) { WriteVariableList(project, ar); };
+    if (CString(pszFile) == u"remas.cmp") content = [&project](CArchive& ar) { WriteRemasContent(project, ar); };
     if (CString(pszFile) == u"functions.cmp" && project.functions)
       content = [&project](CArchive& ar) { WriteFunctionsContent(project, ar); };
     if (CString(pszFile) == u"amlcel.cmp" && (project.alarmClasses || project.alarmGroups || project.alarmAreas))

@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "platform/framework.h"
+#include "qvtools/QV_Serialize.h"
+#include "qvtools/QV_Version.h"
 #include "qvtools/W.h"
+#include "vynor/Projekt/Projekt.h"
 #include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Variablen/VariableRT.h"
 
@@ -15,6 +18,9 @@ namespace {
 constexpr int kRecordBlock = 4;
 constexpr int kTextBlock = 256;
 constexpr int kReportChange = 8;
+constexpr WORD kMatrixSubVersion = 1;
+// The least bytes of a stored state: its class or object tag.
+constexpr ULONGLONG kMinStateSize = 2;
 
 WORD StateIndex(LONG nStateId) { return static_cast<WORD>(static_cast<DWORD>(nStateId) & 0xFFFF); }
 WORD SubStateIndex(LONG nStateId) { return static_cast<WORD>(static_cast<DWORD>(nStateId) >> 16); }
@@ -79,6 +85,14 @@ void CMatrix::AddState(CZustand* pState) {
   m_states.emplace_back(pState);
 }
 
+void CMatrix::TransformStateAt(int nIndex, const std::function<CZustand*(CZustand*)>& transform) {
+  if (GetStateAt(nIndex) == nullptr) return;
+  auto& slot = m_states[static_cast<std::size_t>(nIndex)];
+  CZustand* pResult = transform(slot.release());
+  pResult->SetOwner(this);
+  slot.reset(pResult);
+}
+
 void CMatrix::DeleteStates() {
   while (!m_states.empty()) m_states.pop_back();
 }
@@ -130,6 +144,54 @@ void CMatrix::Assign(const CMatrix& other) {
   for (const auto& pState : other.m_states) AddState(pState->Clone());
 }
 
+void CMatrix::Serialize(CArchive& ar) {
+  const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar);
+  if (pContext != nullptr && pContext->GetProjekt() != nullptr) m_variableLink.SetProjekt(pContext->GetProjekt());
+  CProjekt* pProjekt = m_variableLink.IsMitProjekt() ? m_variableLink.GetProjekt() : nullptr;
+  QV_CVersion version(kMatrixSubVersion, pProjekt != nullptr ? pProjekt->GetVersion() : 0);
+  version.Serialize(ar);
+  m_variableLink.Serialize(ar);
+  SerializeStates(ar);
+}
+
+void CMatrix::SerializeStates(CArchive& ar) {
+  const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar);
+  if (pContext != nullptr && pContext->GetProjekt() != nullptr) m_variableLink.SetProjekt(pContext->GetProjekt());
+  if (ar.IsStoring()) {
+    ar << static_cast<LONG>(m_states.size());
+    for (const auto& pState : m_states) ar.WriteObject(pState.get());
+    return;
+  }
+  DeleteStates();
+  LONG nCount = 0;
+  ar >> nCount;
+  if (nCount < 0) AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+  ar.RequireBytes(static_cast<ULONGLONG>(nCount) * kMinStateSize);
+  m_states.reserve(static_cast<std::size_t>(nCount));
+  for (LONG i = 0; i < nCount; ++i) {
+    std::unique_ptr<CObject> pObject(ar.ReadOwnedObject(nullptr));
+    auto* pState = dynamic_cast<CZustand*>(pObject.get());
+    if (pState == nullptr) AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
+    pObject.release();
+    AddState(pState);
+    pState->SetVariableLink(m_variableLink);
+  }
+  AfterLoad();
+}
+
+BOOL CMatrix::MergeFrom(CMatrix& other) {
+  if (!IsCompatible(other)) {
+    other.AssignStates(*this);
+    return TRUE;
+  }
+  std::unique_ptr<CMatrix> pCopy(static_cast<CMatrix*>(GetRuntimeClass()->CreateObject()));
+  if (pCopy == nullptr) return FALSE;
+  pCopy->Assign(*this);
+  Assign(other);
+  AssignStates(*pCopy);
+  return FALSE;
+}
+
 void CMatrix::AssignStates(const CMatrix& other) {
   const int nCount = GetStateCount() < other.GetStateCount() ? GetStateCount() : other.GetStateCount();
   for (int i = 0; i < nCount; ++i) GetStateAt(i)->AssignRuntime(*other.GetStateAt(i));
@@ -171,12 +233,14 @@ BOOL CMatrix::IsCompatible(const CMatrix& other) const {
   return TRUE;
 }
 
-int CMatrix::Evaluate(CVarMatrixState& holder, const W& value, int) {
+int CMatrix::Evaluate(CVarMatrixState& holder, const W& value, int, DWORD* pdwSeconds, WORD* pwMilliseconds) {
   if (value.IsPokeAck() || holder.GetVariable() == nullptr) return 0;
   if (IsReady()) {
-    DWORD dwSeconds = 0;
-    WORD wMilliseconds = 0;
+    DWORD dwSeconds = pdwSeconds != nullptr ? *pdwSeconds : 0;
+    WORD wMilliseconds = pwMilliseconds != nullptr ? *pwMilliseconds : 0;
     holder.SetCurrentState(FindState(*holder.GetVariable(), value, holder.GetCurrentState(), &dwSeconds, &wMilliseconds));
+    if (pdwSeconds != nullptr) *pdwSeconds = dwSeconds;
+    if (pwMilliseconds != nullptr) *pwMilliseconds = wMilliseconds;
   }
   const int nResult = holder.GetCurrentState() != holder.GetPreviousState() ? kReportChange : 0;
   holder.CacheValue(value);

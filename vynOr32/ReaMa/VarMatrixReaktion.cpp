@@ -57,12 +57,23 @@ int CVarMatrixState::OnValue(const W& value, BOOL bLocal, int nFlag) {
     if (m_pMatrix->EvaluateStatus(*this, value) & kMelden) m_nStatusReported = m_nStatusCurrent;
     if (m_pMatrix->IsReady()) m_bStatusFirst = FALSE;
   }
-  int nResult = Evaluate(value, nFlag);
-  const DWORD dwSeconds = value.GetTimeSek() != 0 ? value.GetTimeSek() : 1;
-  const WORD wMilliseconds = value.GetTimeMilliSek();
+  // The matrix may date the change later than the value (a variable limit's own time stamp);
+  // without a time of its own the value's counts, and 0 seconds are read as 1.
+  DWORD dwSeconds = value.GetTimeSek();
+  WORD wMilliseconds = value.GetTimeMilliSek();
+  auto dated = [&] {
+    if (dwSeconds == 0) {
+      dwSeconds = value.GetTimeSek();
+      wMilliseconds = value.GetTimeMilliSek();
+    }
+    if (dwSeconds == 0) dwSeconds = 1;
+  };
+  int nResult = Evaluate(value, nFlag, &dwSeconds, &wMilliseconds);
+  dated();
   if (m_pMatrix != nullptr && (nResult & kDurchreichen)) {
     if (!(nResult & kErneutMelden)) PassThrough(dwSeconds, wMilliseconds, bLocal);
-    nResult = m_pMatrix->EvaluateValueAgain(*this, value, m_nCurrent);
+    nResult = m_pMatrix->EvaluateValueAgain(*this, value, m_nCurrent, &dwSeconds, &wMilliseconds);
+    dated();
   }
   CDelayedStateList& delayed = CDelayedStateList::Get();
   if (m_pMatrix != nullptr && (nResult & kMelden)) {

@@ -69,11 +69,11 @@ void CVarMatrixState::AttachMatrix(CVariableRT* pVariable) {
   if (m_pMatrix == nullptr) m_pMatrix = new CGrenzWert(pProjekt, pVariable);
 }
 
-int CVarMatrixState::Evaluate(const W& value, int nFlag) {
+int CVarMatrixState::Evaluate(const W& value, int nFlag, DWORD* pdwSeconds, WORD* pwMilliseconds) {
   if (m_pMatrix == nullptr) return 0;
   if (m_nCurrent == MATRIX_STATE_NONE) m_nReported = MATRIX_STATE_NONE;
   m_nPrevious = m_nCurrent;
-  return m_pMatrix->Evaluate(*this, value, nFlag);
+  return m_pMatrix->Evaluate(*this, value, nFlag, pdwSeconds, pwMilliseconds);
 }
 
 void CVarMatrixState::ResetEvaluation() {
@@ -207,5 +207,12 @@ BOOL GetGrenzwertZustand(CVariableRT* pVariable, LONG nStateId, const W* pValue,
 }
 
 void BewerteGrenzwerte(CVariableRT& variable, const W& value) {
-  if (CVarMatrixState* pHolder = variable.GetMatrixState()) pHolder->OnValue(value, FALSE);
+  CVarMatrixState* pHolder = variable.GetMatrixState();
+  if (pHolder == nullptr) return;
+  // A shared matrix reports the status state of a driver's event record; its alarms follow
+  // the values.
+  if (pHolder->IsShared())
+    pHolder->OnStatus(value);
+  else
+    pHolder->OnValue(value, FALSE);
 }

@@ -16,6 +16,7 @@
 #include "vynor/Treiber/ValueWrite.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/ReaMa/Matrix.h"
+#include "vynor/ReaMa/ReaMap.h"
 #include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Variablen/ProjektVariable.h"
 #include "vynor/Variablen/BaseType.h"
@@ -56,7 +57,10 @@ BOOL SplitIndexedName(const CString& text, CString& name, int& nIndex) {
 }  // namespace
 
 CVarVerw::CVarVerw(CProjekt* pProjekt, BOOL bTemporary)
-    : m_pProjekt(pProjekt), m_bTemporary(bTemporary), m_pUnits(std::make_unique<CUnitMgr>(pProjekt)) {
+    : m_pProjekt(pProjekt),
+      m_bTemporary(bTemporary),
+      m_pUnits(std::make_unique<CUnitMgr>(pProjekt)),
+      m_pReaMap(std::make_unique<CReaMap>(pProjekt)) {
   InitAutomation(0, nullptr);
   m_vbaDrivers.SetOwner(this);
   m_vbaTypes.SetOwner(this);
@@ -85,6 +89,7 @@ void CVarVerw::Clear() {
     Sleep(1);
   }
   m_parkedTrbs.clear();
+  m_pReaMap->DeleteAll();
 }
 
 void CVarVerw::DeleteTrbs() {
@@ -305,7 +310,13 @@ BOOL CVarVerw::CVariablesFile::SerializeDatei(CArchive& ar) {
   return TRUE;
 }
 
-BOOL CVarVerw::LoadFile(int nMode) { return m_pProjekt != nullptr && m_file.Compile(nMode != 0); }
+BOOL CVarVerw::LoadFile(int nMode) {
+  if (m_pProjekt == nullptr) return FALSE;
+  // The variables attach to their shared matrices as they load; a temporary manager's
+  // variables attach when they move into the running one.
+  if (nMode == 0 && !m_bTemporary) m_pReaMap->LoadFile(0);
+  return m_file.Compile(nMode != 0);
+}
 
 void CVarVerw::Serialize(CArchive& ar) {
   if (const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar); pContext && pContext->GetProjekt())
@@ -498,7 +509,7 @@ BOOL CVarVerw::ReadVariableValue(W& value, CVariableBase* pVariable) {
 
 BOOL CVarVerw::WriteValueList(SL& values) { return ::WriteValueList(GetVerbindungsListe(), values); }
 
-CMatrix* CVarVerw::FindReactionMatrix(DWORD) { return nullptr; }
+CMatrix* CVarVerw::FindReactionMatrix(DWORD dwRema) { return m_pReaMap->GetById(dwRema); }
 
 BOOL CVarVerw::WriteVariableText(int nKind, LPCWSTR pszText, CVariableBase* pVariable, DWORD dwStatusLow,
                                  DWORD dwStatusHigh, DWORD dwSeconds, WORD wMilliseconds, BOOL bWithStatus,

@@ -1,9 +1,11 @@
 // The reload of a changed variable list: a temporary manager reads the new list and its drivers,
 // types and variables are merged into the running manager, so that what did not change keeps
 // its identity, its value and its connections.
+#include <memory>
 #include <vector>
 
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/ReaMa/ReaMap.h"
 #include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Treiber/Trb.h"
 #include "vynor/Treiber/VarVerw.h"
@@ -27,11 +29,35 @@ std::vector<ITEM*> Collect(FIRST first, NEXT next) {
 
 }  // namespace
 
-BOOL CVarVerw::IsChanged() { return m_pProjekt != nullptr && m_file.IsFileChanged(DATEI_COMPILE_SYSTEM_DIR); }
+BOOL CVarVerw::IsChanged() {
+  return m_pProjekt != nullptr && (m_file.IsFileChanged(DATEI_COMPILE_SYSTEM_DIR) || m_pReaMap->IsFileChanged());
+}
+
+void CVarVerw::MergeRema() {
+  if (!m_pReaMap->IsFileChanged()) return;
+  auto pFresh = std::make_unique<CReaMap>(m_pProjekt);
+  pFresh->LoadFile(0);
+  if (!pFresh->StampDiffers(*m_pReaMap)) return;
+  pFresh->TakeOverStates(*m_pReaMap);
+  // The old matrices go only once no holder refers to them any more.
+  std::unique_ptr<CReaMap> pOld = std::move(m_pReaMap);
+  m_pReaMap = std::move(pFresh);
+  auto attach = [](CVariableRT* pVariable) {
+    if (CVarMatrixState* pState = pVariable != nullptr ? pVariable->GetMatrixState() : nullptr)
+      pState->AttachMatrix(pVariable);
+  };
+  POSITION pos = nullptr;
+  for (CVariableRT* pVariable = GetFirstVariableRT(pos); pVariable != nullptr; pVariable = GetNextVariableRT(pos))
+    attach(pVariable);
+  // Parked variables may still be evaluated by those who hold them.
+  for (CVariableBase* pParked : m_parkedVariables) attach(dynamic_cast<CVariableRT*>(pParked));
+}
 
 BOOL CVarVerw::Reload(BOOL& bChanged) {
   bChanged = FALSE;
-  if (!IsChanged()) return TRUE;
+  if (m_pProjekt == nullptr) return TRUE;
+  MergeRema();
+  if (!m_file.IsFileChanged(DATEI_COMPILE_SYSTEM_DIR)) return TRUE;
   CVarVerw temp(m_pProjekt, TRUE);
   BOOL bResult = temp.LoadFile(0);
   if (m_pProjekt->GetProfileInt(u"DEFAULT", u"PROTYP", 0, FALSE) == kProjectTypeNoMerge) {

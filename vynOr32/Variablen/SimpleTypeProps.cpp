@@ -8,6 +8,7 @@
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Prop/PropEntryPlain.h"
 #include "vynor/Prop/PropEntryString.h"
+#include "vynor/ReaMa/ReaMap.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/PropEntryVariable.h"
@@ -452,7 +453,12 @@ void CSimpleType::GetUpdatePriorityProp(BYTE& value, CPropParam* pParam, int&) {
 
 void CSimpleType::GetRemaProp(DWORD& value, CPropParam* pParam, int&) {
   value = m_param.GetRema();
-  if (pParam != nullptr) pParam->SetEnabled(m_param.GetFlag(VARPAR_IS_REMA_ACTIV) != 0);
+  if (pParam == nullptr) return;
+  pParam->SetEnabled(m_param.GetFlag(VARPAR_IS_REMA_ACTIV) != 0);
+  const CVarVerw* pVarVerw = GetProjekt() != nullptr ? GetProjekt()->GetVarVerw() : nullptr;
+  if (pVarVerw == nullptr) return;
+  const CReaMap& matrices = pVarVerw->GetReaMap();
+  for (int i = 0; i < matrices.GetCount(); ++i) pParam->AddChoice(matrices.GetAt(i)->GetName(), matrices.GetAt(i)->GetId());
 }
 
 void CSimpleType::GetCounterGroupProp(DWORD& value, CPropParam* pParam, int&) {

@@ -5,7 +5,9 @@
 // values too: SimSetpoint (INTEGER, HARDDISK 40, a cell that keeps what is written), the
 // function "SetSimSetpoint" that writes 42 to it and waits for the driver's acknowledgement, and
 // the driver commands "StartSim" and "StopSim" on "SIM". SimRamp has a maximum limit that
-// raises an alarm and enters an event (see AddDemoAlarm). vyndemo writes it; the tests run it.
+// raises an alarm and enters an event (see AddDemoAlarm). Shared reaction matrices give SimBit,
+// SimCounter, SimSwitch (WORD, MERKER 50, a switch's feedback bits) and SysProject their states
+// (see AddDemoMatrices). vyndemo writes it; the tests run it.
 #pragma once
 
 #include <string>
@@ -28,6 +30,17 @@ inline constexpr char16_t DEMO_RAMP_LIMIT_TEXT[] = u"SimRamp high";
 inline constexpr WORD DEMO_ALARM_GROUP = 1;
 inline constexpr WORD DEMO_ALARM_CLASS = 1;
 inline constexpr WORD DEMO_ALARM_AREA = 1;
+// The shared reaction matrices and the variable of the switch's feedback.
+inline constexpr DWORD DEMO_SWITCH_VARIABLE_ID = 7;
+inline constexpr DWORD DEMO_REMA_BIT = 1;
+inline constexpr DWORD DEMO_REMA_COUNTER = 2;
+inline constexpr DWORD DEMO_REMA_SWITCH = 3;
+inline constexpr DWORD DEMO_REMA_PROJECT = 4;
+// SwitchFeedback's states (state 0 is every matrix's default state).
+inline constexpr LONG DEMO_SWITCH_OPEN = 1;
+inline constexpr LONG DEMO_SWITCH_CLOSED = 2;
+inline constexpr LONG DEMO_SWITCH_INTERMEDIATE = 3;
+inline constexpr LONG DEMO_SWITCH_FAULT = 4;
 
 // The demo project in the folder (a device path or a full Linux path ending with its separator).
 CDemoProject MakeDemoProject(const CString& directory);

@@ -20,6 +20,7 @@ class CBaseType;
 class CFktListe;
 class CVariableBase;
 class CGruppenListe;
+class CReaMap;
 class CBereichListe;
 
 // A screen of the project: its picture information and its screen file "<name>.ZPP" in the
@@ -101,6 +102,9 @@ struct CDemoProject {
   // "functions.cmp": puts the project's functions into the list, which belongs to a project of
   // the folder's name, directory and version; without it the list of a new project.
   std::function<void(CFktListe& list)> functions;
+  // "remas.cmp": puts the project's shared reaction matrices into the manager, which belongs to
+  // no project; without it the empty manager of a new project.
+  std::function<void(CReaMap& map)> matrices;
   // "amlcel.cmp": the alarm classes, groups and areas and the modules' parts; without any of
   // the containers the record of a new project.
   std::shared_ptr<CGruppenListe> alarmClasses;

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <set>
 
-#include "../../Dynele32/tests/DynEleVarTesting.h"
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "AppTesting.h"
 #include "RunTesting.h"
@@ -112,12 +111,8 @@ TEST_F(ProcessRun, TheBarFollowsSimRampAndTheMultiBinaryFollowsSimBit) {
   EXPECT_TRUE(BitShownAt(CPoint(multi.right - 4, multi.top + 3), kOffRed, kOnGreen));
 }
 
-TEST_F(ProcessRun, WithStatesOnSimBitsBindingTheSymbolFollowsSimBit) {
+TEST_F(ProcessRun, TheSymbolTakesSimBitsColoursFromItsSharedMatrix) {
   const CRect symbol = OnDesktop(DEMO_SYMBOL_RECT);
-  EXPECT_TRUE(BitShownAt(symbol.CenterPoint(), RGB(160, 160, 160), RGB(160, 160, 160)));
-  dynele_test::BitStates states;
-  pBit->SetMatrixState(new CVarMatrixState(pBit, &states));
-  pBit->SetFlag(VARPAR_IS_REMA_ACTIV, TRUE);
-  EXPECT_TRUE(BitShownAt(symbol.CenterPoint(), states.off.color, states.on.color));
-  pBit->SetMatrixState(nullptr);
+  ASSERT_TRUE(pBit->GetMatrixState()->IsShared());
+  EXPECT_TRUE(BitShownAt(symbol.CenterPoint(), RGB(255, 0, 0), RGB(0, 255, 0)));
 }

@@ -43,7 +43,7 @@ class BitStates : public reama_test::TestMatrix {
   CZustand* GetGroupState(int, int nState) const override {
     return nState == 0 ? const_cast<State*>(&off) : nState == 1 ? const_cast<State*>(&on) : nullptr;
   }
-  int Evaluate(CVarMatrixState& holder, const W& value, int) override {
+  int Evaluate(CVarMatrixState& holder, const W& value, int, DWORD*, WORD*) override {
     VarMatrixStateAccess::SetKeys(holder, value.COleVariantToDouble() != 0 ? 0x00010000 : 0, 0);
     return 0;
   }

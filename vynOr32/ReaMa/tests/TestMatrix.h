@@ -47,7 +47,7 @@ class TestMatrix : public CMatrix {
     return bCompatible && other.GetStateCount() == GetStateCount();
   }
   // Records the flag of every evaluation and answers nResult.
-  int Evaluate(CVarMatrixState&, const W&, int nFlag) override {
+  int Evaluate(CVarMatrixState&, const W&, int nFlag, DWORD*, WORD*) override {
     evaluations.push_back(nFlag);
     return nResult;
   }

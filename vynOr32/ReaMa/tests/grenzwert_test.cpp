@@ -219,6 +219,15 @@ TEST_F(GrenzWertTest, AVariableLimitCountsOnceItsVariableHasAValue) {
   EXPECT_EQ(matrix.FindState(variable, Value(11), 0, nullptr, nullptr), 0);
   EXPECT_EQ(Limit(matrix, 0).GetLimitValue(), 12);
   EXPECT_EQ(matrix.FindState(variable, Value(12.5), 0, nullptr, nullptr), MATRIX_STATE_NONE);
+
+  // The holder's evaluation hands the limit variable's later time stamp on.
+  CGrenzWert held(plant.get(), &variable);
+  CVarMatrixState holder(&variable, &held);
+  dwSeconds = 100;
+  wMilliseconds = 5;
+  EXPECT_EQ(holder.Evaluate(Value(10, 100, 5), 0, &dwSeconds, &wMilliseconds), 8);
+  EXPECT_EQ(dwSeconds, 200u);
+  EXPECT_EQ(wMilliseconds, 7);
 }
 
 TEST_F(GrenzWertTest, AVariableLimitWinsOnlyWhenStrictlyNearer) {

@@ -22,10 +22,10 @@ class ScriptMatrix : public reama_test::TestMatrix {
  public:
   ScriptMatrix() : TestMatrix(4) {}
   LONG FindState(CVariableRT&, const W&, LONG, DWORD*, WORD*) override { return nNext; }
-  int Evaluate(CVarMatrixState& holder, const W& value, int nFlag) override {
-    return CMatrix::Evaluate(holder, value, nFlag) | nExtra;
+  int Evaluate(CVarMatrixState& holder, const W& value, int nFlag, DWORD* pdwSeconds, WORD* pwMilliseconds) override {
+    return CMatrix::Evaluate(holder, value, nFlag, pdwSeconds, pwMilliseconds) | nExtra;
   }
-  int EvaluateValueAgain(CVarMatrixState&, const W&, LONG nStateId) override {
+  int EvaluateValueAgain(CVarMatrixState&, const W&, LONG nStateId, DWORD*, WORD*) override {
     again.push_back(nStateId);
     return nAgain;
   }

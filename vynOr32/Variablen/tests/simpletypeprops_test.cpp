@@ -15,6 +15,7 @@
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Prop/PropEntryPlain.h"
 #include "vynor/Prop/PropEntryString.h"
+#include "vynor/ReaMa/ReaMap.h"
 #include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/PropEntryVariable.h"
 #include "vynor/Variablen/VarGrenze.h"
@@ -326,4 +327,21 @@ TEST_F(SimpleTypePropsTest, LimitsAreCreatedForTheTypeAndItsVariables) {
   EXPECT_EQ(pChild, pType->GetParam().GetLimit(0));
   EXPECT_EQ((Get<CPropEntryVT_UI4, DWORD>(u"LimitCount")), 0u);  // the fixture's own type
   plant->SetVarVerw(nullptr);
+}
+
+TEST_F(SimpleTypePropsTest, TheReactionMatrixChoicesListTheProjectsMatricesInTheirOrder) {
+  variablen_test::Installed vars(plant.get());
+  for (const char16_t* pszName : {u"Second", u"First"}) {
+    auto* pMatrix = new CReaMaBin(plant.get());
+    pMatrix->SetName(pszName);
+    ASSERT_TRUE(vars.verw.GetReaMap().AddWithNewId(pMatrix));
+  }
+  CPropParam state;
+  Get<CPropEntryVT_UI4, DWORD>(u"Rema", &state);
+  std::vector<std::pair<CString, DWORD>> choices;
+  for (POSITION pos = state.GetChoices().GetHeadPosition(); pos != nullptr;) {
+    const CPropChoice* pChoice = state.GetChoices().GetNext(pos);
+    choices.emplace_back(pChoice->GetText(), pChoice->GetValue());
+  }
+  EXPECT_EQ(choices, (std::vector<std::pair<CString, DWORD>>{{u"Second", 1}, {u"First", 2}}));
 }

@@ -6,10 +6,13 @@
 // limit-value matrix (GrenzWert.h) derive from these classes.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/framework.h"
+#include "vynor/Prop/PropBase.h"
+#include "vynor/Prop/PropParam.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 #include "vynor/Variablen/ProjektVariable.h"
 #include "vynor/vynFunctions/ProjektFunktion.h"
@@ -61,8 +64,10 @@ struct MATRIX_STATE_RECORD {
   double dLimit;                 // in the measuring range; a variable limit's current value
 };
 
-class CZustand : public QV_VBABaseCmdTarget {
-  DECLARE_DYNCREATE(CZustand)
+// A state is configurable by name through the property model: text, status, colour, delay,
+// function, user properties and help; its alarm group and class cannot be changed at run time.
+class CZustand : public QV_VBABaseCmdTarget, public CPropBase {
+  DECLARE_SERIAL(CZustand)
 
  public:
   CZustand();
@@ -84,10 +89,18 @@ class CZustand : public QV_VBABaseCmdTarget {
   virtual CZustand* GetSubState(WORD wSubState);
   // The next sub-state index; FALSE (index 0xFFFF) when there is none.
   virtual BOOL NextSubState(WORD& wSubState) const;
+  // The number of entries of the state's sub-state list, itself included; 0 without one.
+  virtual int GetSubStateCount() const { return 0; }
   // Every field, owner and record schema included.
   virtual void Assign(const CZustand& other);
   virtual void AssignRuntime(const CZustand& /*other*/) {}
+  // Compatible: this state takes the other's configuration and keeps its run-time data;
+  // otherwise the other takes this one's run-time data. TRUE when they were not compatible.
+  virtual BOOL MergeFrom(CZustand& other);
   virtual BOOL IsCompatible(const CZustand& /*other*/) const { return TRUE; }
+
+  // The record inside a matrix's record; loading reads the layout of the class tag's schema.
+  void Serialize(CArchive& ar) override;
 
   // The help topic as a number when it is exactly that number's decimal form, else -1.
   LONG GetHelpTopicId() const;
@@ -122,6 +135,14 @@ class CZustand : public QV_VBABaseCmdTarget {
   void SetHelpTopic(const CString& text) { m_strHelpTopic = text; }
   DWORD GetRecordSchema() const { return m_dwSchema; }
 
+  // Property holder.
+  CObject* GetThis() override { return this; }
+  bool DelProperty(DWORD) override { return true; }
+  CProjekt* GetPropProject() const override { return m_function.IsMitProjekt() ? m_function.GetProjekt() : nullptr; }
+  static CPropStatic m_cStatic;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+
   // What the state tables of screens and connections read: the alarm group, the colour (an
   // RGB value or a negative palette index) and the status flags.
   virtual WORD GetAlarmGroup() const { return m_wGroup; }
@@ -129,6 +150,27 @@ class CZustand : public QV_VBABaseCmdTarget {
   virtual DWORD GetFlags() const { return m_dwStatus; }
 
  private:
+  template <class T, T CZustand::*pMember>
+  void GetFieldProp(T& value, CPropParam*, int&) {
+    value = this->*pMember;
+  }
+  // Stores the value and tells the owning matrix.
+  template <class T, T CZustand::*pMember>
+  tagPropError SetFieldProp(const T& value, int) {
+    this->*pMember = value;
+    NotifyOwner();
+    return PROP_OK;
+  }
+  // The alarm group and class as numbers; written at run time they stay as they are.
+  template <WORD CZustand::*pMember>
+  void GetIndexProp(DWORD& value, CPropParam*, int&) {
+    value = this->*pMember;
+  }
+  tagPropError SetIndexProp(const DWORD&, int) { return PROP_OUTOFLIMITS; }
+  void GetFunctionIdProp(DWORD& value, CPropParam*, int&) { value = m_function.GetFktNr(); }
+  tagPropError SetFunctionIdProp(const DWORD& value, int);
+  void NotifyOwner();
+
   DWORD m_dwSchema = 0;
   DWORD m_dwStatus = 0;
   WORD m_wGroup = 0;
@@ -184,6 +226,11 @@ class CMatrix : public QV_VBABaseCmdTarget {
   // follows the last when fewer were found. The number found.
   int GetAlarmClasses(int nMax, WORD* pClasses) const;
 
+  // The version tag, the variable link and the states (SerializeStates). Loading deletes the
+  // states first, refuses an object that is not a state and runs AfterLoad.
+  void Serialize(CArchive& ar) override;
+  // The states alone: the count and each state as an object.
+  virtual void SerializeStates(CArchive& ar);
   // The other's variable link, summary and clones of its states.
   virtual void Assign(const CMatrix& other);
   // The run-time data of the other's states, index by index.
@@ -203,14 +250,25 @@ class CMatrix : public QV_VBABaseCmdTarget {
   virtual int GetCounterIndex(LONG nStateId) const { return static_cast<signed char>(nStateId & 0xFF); }
   // The text and value that choosing the state as a set value writes.
   virtual BOOL GetSetValue(CString& text, double& dValue, LONG nStateId) = 0;
+  // A property of one of the states was written.
+  virtual void OnStateModified() {}
+  // Compatible: this matrix takes the other's configuration and keeps its states' run-time
+  // data; otherwise the other takes this one's run-time data. TRUE when they were not
+  // compatible.
+  virtual BOOL MergeFrom(CMatrix& other);
   // Same number of states, index by index of the same class and compatible.
   virtual BOOL IsCompatible(const CMatrix& other) const;
   // The holder's current state after a new value of its variable; 8 when it changed. A value
-  // that acknowledges a write changes nothing.
-  virtual int Evaluate(CVarMatrixState& holder, const W& value, int nFlag);
+  // that acknowledges a write changes nothing. The time stamp of the change goes to the
+  // outputs (either may be null); they stay as they are when the matrix finds none.
+  virtual int Evaluate(CVarMatrixState& holder, const W& value, int nFlag, DWORD* pdwSeconds = nullptr,
+                       WORD* pwMilliseconds = nullptr);
   // The follow-up evaluation that result bit 2 asks for, after the current state was passed
   // through once; nothing to report in the base.
-  virtual int EvaluateValueAgain(CVarMatrixState& /*holder*/, const W& /*value*/, LONG /*nStateId*/) { return 0; }
+  virtual int EvaluateValueAgain(CVarMatrixState& /*holder*/, const W& /*value*/, LONG /*nStateId*/,
+                                 DWORD* /*pdwSeconds*/ = nullptr, WORD* /*pwMilliseconds*/ = nullptr) {
+    return 0;
+  }
   // The holder's status state for the value; 8 when it changed. The value becomes the
   // holder's last status value.
   virtual int EvaluateStatus(CVarMatrixState& holder, const W& value);
@@ -242,6 +300,9 @@ class CMatrix : public QV_VBABaseCmdTarget {
 
  protected:
   void SetVariableLink(const CProjektVariable& link) { m_variableLink = link; }
+  // Hands the state at the index to the function, which may delete it, and keeps the state
+  // the function answers in its place.
+  void TransformStateAt(int nIndex, const std::function<CZustand*(CZustand*)>& transform);
 
  private:
   std::vector<std::unique_ptr<CZustand>> m_states;

@@ -55,8 +55,8 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   void CacheValue(const W& value) { m_lastValue = value; }
   const W& GetLastValue() const { return m_lastValue; }
   // The matrix's evaluation of a value, the current state becoming the previous one; 0
-  // without a matrix.
-  int Evaluate(const W& value, int nFlag);
+  // without a matrix. The matrix may move the time stamp of the change in the outputs.
+  int Evaluate(const W& value, int nFlag, DWORD* pdwSeconds = nullptr, WORD* pwMilliseconds = nullptr);
   // No current state, the first evaluation pending: the variable lost its value.
   void ResetEvaluation();
 
@@ -100,6 +100,7 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   BOOL IsFirstStatusEvaluation() const { return m_bStatusFirst; }
   void SetCurrentStatusState(LONG nStateId) { m_nStatusCurrent = nStateId; }
   void CacheStatusValue(const W& value) { m_lastStatusValue = value; }
+  const W& GetLastStatusValue() const { return m_lastStatusValue; }
   // The variables that the variable texts ("$...") of the matrix's states name with "%name"
   // (after "@...+" only the part after the "+") are advised, appended to the list and marked
   // as shown in a state text. TRUE when any was found.
@@ -158,5 +159,6 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
 BOOL GetGrenzwertZustand(CVariableRT* pVariable, LONG nStateId, const W* pValue, CZustand& state);
 
 // A value of the variable evaluated against its limit states as if it had come: alarms and
-// events come, go or are reactivated; the variable's value stays as it is.
+// events come, go or are reactivated; the variable's value stays as it is. On a shared matrix
+// the value's status state is reported instead.
 void BewerteGrenzwerte(CVariableRT& variable, const W& value);

@@ -25,6 +25,7 @@ class CComplexType;
 class CMatrix;
 class CProjekt;
 class CProjektListener;
+class CReaMap;
 class CSimpleType;
 class CUnitMgr;
 class CVariableBase;
@@ -58,7 +59,8 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   int GetTrbCount() const { return static_cast<int>(m_trbs.GetSize()); }
   DWORD GetCurrentTrbId() const { return m_dwCurrentTrb; }
 
-  // Reads "variables.cmp" (mode 0); FALSE without file, or when it cannot be read.
+  // Reads the shared reaction matrices ("remas.cmp"), then "variables.cmp" (mode 0); FALSE
+  // without variable list, or when it cannot be read.
   BOOL LoadFile(int nMode);
   // Loading reads the version tag, the drivers, the data types, the variables and (from
   // 6500 / 3) the measuring units, and keeps what the manager accepts; storing writes the tag.
@@ -74,12 +76,14 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   BOOL StartDrivers();
   // Releases the variables, the types and the drivers, and what reloads parked.
   void Clear();
-  // Whether "variables.cmp" changed since it was loaded.
+  // Whether "variables.cmp" or "remas.cmp" changed since they were loaded.
   BOOL IsChanged();
   // Merges a changed variable list into the running project: new drivers start, removed ones
   // stop; unchanged variables keep their objects, values and connections, changed ones are
   // replaced, removed ones are switched off, unadvised and parked. bChanged tells whether any
-  // variable changed. FALSE when the list cannot be read (nothing changes then).
+  // variable changed. FALSE when the list cannot be read (nothing changes then). A changed
+  // "remas.cmp" replaces the shared matrices first; they keep their states and the variables
+  // attach to the new ones.
   BOOL Reload(BOOL& bChanged);
   // Takes the driver out of the table (its variables with it when nobody else holds them);
   // the current driver becomes the first one left.
@@ -158,8 +162,10 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   // The short texts of the status's set bits (FormatStatusBits, with "=1" when nWithValues is
   // not 0) of the given project, else the manager's; TRUE when the text names a bit.
   virtual BOOL GetStatusText(CProjekt* pProjekt, ULONGLONG ullStatus, CString& text, int nWithValues);
-  // The project's reaction matrix of that id; none until the reaction matrices are loaded.
+  // The project's shared reaction matrix of that id; none for an unknown id.
   virtual CMatrix* FindReactionMatrix(DWORD dwRema);
+  // The project's shared reaction matrices ("remas.cmp").
+  CReaMap& GetReaMap() const { return *m_pReaMap; }
   // Asks for the variable's history from one time to another (seconds) for the listener: TRUE
   // when the answer comes later, FALSE when it was given at once or there is none. The project
   // keeps no value history here: FALSE, and the listener gets nothing.
@@ -199,6 +205,8 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   // Moves a variable of the temporary manager here, its type the one of this manager's id.
   void TakeVariable(CVarVerw& temp, CVariableRT& fresh);
   void Park(CVariableBase* pVariable);
+  // Swaps in the shared matrices of a changed "remas.cmp".
+  void MergeRema();
   class CVerbindungsListe* GetVerbindungsListe() const;
   std::vector<CTrb*> TrbsInIdOrder() const;
 
@@ -219,6 +227,7 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   CMap<CString, LPCTSTR, CBaseType*, CBaseType*> m_typeNames;
   CArray<CBaseType*, CBaseType*> m_typeOrder;
   std::unique_ptr<CUnitMgr> m_pUnits;
+  std::unique_ptr<CReaMap> m_pReaMap;
   CCmdTarget* m_pAutomationParent = nullptr;
   CVBADriverObj m_vbaDrivers;
   CVBAVarTypesObj m_vbaTypes;

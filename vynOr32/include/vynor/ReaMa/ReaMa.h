@@ -1,0 +1,156 @@
+// CReaMa: a named, project-wide reaction matrix that many variables refer to by its id, and its
+// bit (CReaMaBin), numeric (CReaMaAna) and string (CReaMaString) kinds. A new matrix holds one
+// state, state 0, the default state that no value selects by test. Ids of states that a matrix
+// does not hold resolve to the shared fallback state (status ZUSTAND_FALLBACK alone).
+#pragma once
+
+#include "platform/framework.h"
+#include "vynor/Projekt/ProjektBase.h"
+#include "vynor/Projekt/SystemModelGroupLink.h"
+#include "vynor/ReaMa/Matrix.h"
+#include "vynor/ReaMa/ReaZustand.h"
+
+class CReaMap;
+
+// The kinds of shared matrices (GetType).
+enum ReaMaType : int {
+  REAMA_TYPE_FRAME = 0,
+  REAMA_TYPE_BIN = 1,
+  REAMA_TYPE_ANA = 2,
+  REAMA_TYPE_MULTIBIN = 3,
+  REAMA_TYPE_MULTIANA = 4,
+  REAMA_TYPE_STRING = 5,
+};
+
+// The state every FindState of a shared matrix answers when no state matches: 0 (the default
+// state), or MATRIX_STATE_NONE when the settings ask for it. Process-wide; set by each load of
+// a matrix file.
+LONG GetReaMaDefaultIndex();
+void SetReaMaDefaultIndex(LONG nIndex);
+
+class CReaMa : public CMatrix {
+  DECLARE_DYNAMIC(CReaMa)
+
+ public:
+  CReaMa();
+  explicit CReaMa(CProjekt* pProjekt);
+  CReaMa(const CReaMa&) = delete;
+  CReaMa& operator=(const CReaMa&) = delete;
+  ~CReaMa() override = default;
+
+  // The shared fallback state: no project, all fields 0, status ZUSTAND_FALLBACK.
+  static CReaZustand& GetFallbackState();
+
+  // The matrix record: the states, the name and the equipment groups; loading reads the
+  // legacy form of schema 0 too.
+  void Serialize(CArchive& ar) override;
+  // The CMatrix part, id, name and project; no equipment groups.
+  void Assign(const CMatrix& other) override;
+  void OnStateModified() override { SetModified(TRUE); }
+  // State 0; the kinds decide.
+  LONG FindState(CVariableRT&, const W&, LONG, DWORD*, WORD*) override { return 0; }
+  // The counter number of the state minus 1; -1 for none.
+  int GetCounterIndex(LONG nStateId) const override;
+  // The value (ReaWert under its mask) and text that choosing the state writes; FALSE for
+  // state 0, for states with an edge and for ids without state.
+  BOOL GetSetValue(CString& text, double& dValue, LONG nStateId) override;
+  BOOL IsReady() override { return TRUE; }
+
+  // As state table: the state a value of the variable selects (with its current status) and
+  // the state's text for it, which the multi kinds compose.
+  DWORD EvaluateStateKey(CVariableRT& variable, double dValue, DWORD dwPreviousKey) const override;
+  void FormatStateText(DWORD dwKey, CVariableRT& variable, double dValue, CString& text) const override;
+
+  virtual int GetType() const { return REAMA_TYPE_FRAME; }
+  WORD GetTypeCode() const { return static_cast<WORD>(GetType()); }
+  // Adds a state from a legacy 272-byte record: marker 0 appends it, marker 1 makes it a
+  // sub-state of the last state, any other marker does nothing.
+  virtual void AddStateFromRecord(const BYTE* pRecord);
+
+  // The state or sub-state of an id; the fallback state for an index beyond the states.
+  CReaZustand& StateById(LONG nStateId) const;
+  // A state or its sub-state of the id has a value or status edge; FALSE for none.
+  BOOL HasEdge(LONG nStateId) const;
+
+  DWORD GetId() const { return m_dwId; }
+  void SetId(DWORD dwId) { m_dwId = dwId; }
+  const CString& GetName() const { return m_strName; }
+  void SetName(const CString& name) { m_strName = name; }
+  // Renames; with bUpdateManager the manager re-keys the matrix and a taken name fails.
+  BOOL RenameTo(const CString& name, BOOL bUpdateManager);
+  CProjekt* GetProjekt() const;
+  void SetProjekt(CProjekt* pProjekt) { m_projekt.SetProjekt(pProjekt); }
+  CReaMap* GetManager() const { return m_pManager; }
+  void SetManager(CReaMap* pManager) { m_pManager = pManager; }
+  CSystemModelGroupLinkList& GetSystemModelGroups() { return m_groups; }
+  BOOL IsModified() const { return m_bModified; }
+  void SetModified(BOOL bModified);
+  // The schema of the record last read; (UINT)-1 when it was not read as an object.
+  UINT GetStoredSchema() const { return m_nStoredSchema; }
+
+ private:
+  void LoadLegacy(CArchive& ar);
+
+  CProjektPtr m_projekt;
+  CSystemModelGroupLinkList m_groups;
+  DWORD m_dwId = 0;
+  CString m_strName;
+  UINT m_nStoredSchema = static_cast<UINT>(-1);
+  BOOL m_bModified = FALSE;
+  CReaMap* m_pManager = nullptr;
+};
+
+// The bit kind: value bits under a mask and the low 32 status bits.
+class CReaMaBin : public CReaMa {
+  DECLARE_SERIAL(CReaMaBin)
+
+ public:
+  using CReaMa::CReaMa;
+  CReaMaBin() = default;
+  LONG FindState(CVariableRT& variable, const W& value, LONG nCurrent, DWORD* pdwSeconds, WORD* pwMilliseconds) override;
+  int GetType() const override { return REAMA_TYPE_BIN; }
+};
+
+// The numeric kind: comparisons of the value in the measuring range, with hysteresis around
+// the current state, and the 64-bit status.
+class CReaMaAna : public CReaMa {
+  DECLARE_SERIAL(CReaMaAna)
+
+ public:
+  using CReaMa::CReaMa;
+  CReaMaAna() = default;
+  LONG FindState(CVariableRT& variable, const W& value, LONG nCurrent, DWORD* pdwSeconds, WORD* pwMilliseconds) override;
+  // Every value, a write acknowledgement too; a state that reports all values reports a
+  // changed value again.
+  int Evaluate(CVarMatrixState& holder, const W& value, int nFlag, DWORD* pdwSeconds, WORD* pwMilliseconds) override;
+  int EvaluateStatus(CVarMatrixState& holder, const W& value) override;
+  // The summary, then ranges put in order: swapped bounds are exchanged, equal ones become an
+  // equality.
+  void AfterLoad() override;
+  int GetType() const override { return REAMA_TYPE_ANA; }
+};
+
+// The string kind: the value's text against the states' text values, greater, less or equal,
+// with or without case, with wildcards.
+class CReaMaString : public CReaMa {
+  DECLARE_SERIAL(CReaMaString)
+
+ public:
+  using CReaMa::CReaMa;
+  CReaMaString() = default;
+  // Negative, 0 or positive as the text is below, equal to or above the state's text value.
+  static int CompareText(const CString& text, const CReaZustand& state);
+  LONG FindState(CVariableRT& variable, const W& value, LONG nCurrent, DWORD* pdwSeconds, WORD* pwMilliseconds) override;
+  int Evaluate(CVarMatrixState& holder, const W& value, int nFlag, DWORD* pdwSeconds, WORD* pwMilliseconds) override;
+  int EvaluateStatus(CVarMatrixState& holder, const W& value) override;
+  int GetType() const override { return REAMA_TYPE_STRING; }
+};
+
+// The time stamp of the value into the outputs, when both are given.
+void StoreValueTime(const W& value, DWORD* pdwSeconds, WORD* pwMilliseconds);
+// The value as an unsigned 32-bit number: truncated, saturated, negative and NaN as 0.
+DWORD ValueAsUnsigned(const W& value);
+// Puts the ranges of the states from index 1 in order (AfterLoad of the numeric kinds).
+void OrderRanges(CMatrix& matrix);
+// The numeric comparison of a state, with hysteresis when the state is the current one.
+BOOL MatchesNumber(const CReaZustand& state, double x, BOOL bCurrent);

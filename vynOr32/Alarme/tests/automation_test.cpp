@@ -460,7 +460,9 @@ TEST_F(AutomationThreads, QuitDeleteAndTheCollectionsOfAnotherThreadRunOnTheMain
   });
   for (DWORD i = 0; i < 200; ++i) {
     EXPECT_TRUE(Alarme().Melde(m_pVariable, 0, Mittag() + i, 0));
-    if (i % 2 == 0) EXPECT_TRUE(Alarme().MeldeGeht(m_pVariable, 0, Mittag() + i, 500));
+    if (i % 2 == 0) {
+      EXPECT_TRUE(Alarme().MeldeGeht(m_pVariable, 0, Mittag() + i, 500));
+    }
     qvui_test::Drain();
   }
   const int nBis = nRunden + 2;  // two more rounds, which see the last alarms

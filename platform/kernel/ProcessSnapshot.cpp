@@ -10,6 +10,8 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "platform/kernel_process.h"
 #include "platform/text.h"
@@ -103,6 +105,17 @@ bool ReadProcess(pid_t pid, PROCESSENTRY32W& entry) {
   return true;
 }
 
+// The VYN_INSTANCE that the process started with; empty without one or when its environment
+// cannot be read (another user's process).
+std::string InstanceOf(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+  constexpr std::string_view kKey = "VYN_INSTANCE=";
+  for (std::string entry; std::getline(file, entry, '\0');) {
+    if (entry.compare(0, kKey.size(), kKey) == 0) return entry.substr(kKey.size());
+  }
+  return {};
+}
+
 bool ReadProcesses(std::vector<PROCESSENTRY32W>& processes) {
   DIR* proc = opendir("/proc");
   if (!proc) {
@@ -119,7 +132,7 @@ bool ReadProcesses(std::vector<PROCESSENTRY32W>& processes) {
   std::sort(pids.begin(), pids.end());
   for (pid_t pid : pids) {
     PROCESSENTRY32W entry;
-    if (ReadProcess(pid, entry)) processes.push_back(entry);
+    if (IsOfThisInstance(static_cast<DWORD>(pid)) && ReadProcess(pid, entry)) processes.push_back(entry);
   }
   return true;
 }
@@ -174,6 +187,19 @@ bool ReadModules(pid_t pid, std::vector<MODULEENTRY32W>& modules) {
   }
   return true;
 }
+
+}  // namespace
+
+// This process's own instance is the one its environment names now (a test may set it after
+// the start); another process's is the one it started with.
+bool IsOfThisInstance(DWORD processId) {
+  const pid_t pid = static_cast<pid_t>(processId);
+  if (pid == getpid()) return true;
+  const char* own = std::getenv("VYN_INSTANCE");
+  return InstanceOf(pid) == (own ? own : "");
+}
+
+namespace {
 
 std::shared_ptr<SnapshotObject> LookupSnapshot(HANDLE handle) {
   auto snapshot = LookupHandleAs<SnapshotObject>(handle);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,46 @@ TEST_F(KProcess, TheProcessSnapshotListsChildrenAndTheCallingProcess) {
   EXPECT_TRUE(TerminateProcess(info.hProcess, 0));
   ExitCodeAfterEnd(info);
   Close(info);
+}
+
+namespace {
+
+// Whether a process snapshot taken now lists the process.
+bool Listed(DWORD processId) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  bool listed = false;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more && !listed; more = Process32NextW(snapshot, &entry))
+    listed = entry.th32ProcessID == processId;
+  CloseToolhelp32Snapshot(snapshot);
+  return listed;
+}
+
+}  // namespace
+
+TEST_F(KProcess, ASnapshotListsOnlyTheProcessesOfItsOwnInstance) {
+  const std::string instance = "kprocess-" + std::to_string(GetCurrentProcessId());
+  setenv("VYN_INSTANCE", instance.c_str(), 1);
+  const PROCESS_INFORMATION inside = Start(u"/bin/sleep 30");
+  unsetenv("VYN_INSTANCE");
+  const PROCESS_INFORMATION outside = Start(u"/bin/sleep 30");
+  ASSERT_NE(inside.hProcess, nullptr);
+  ASSERT_NE(outside.hProcess, nullptr);
+  EXPECT_FALSE(Listed(inside.dwProcessId));
+  EXPECT_TRUE(Listed(outside.dwProcessId));
+  EXPECT_TRUE(vyn::IsOfThisInstance(outside.dwProcessId));
+  setenv("VYN_INSTANCE", instance.c_str(), 1);
+  EXPECT_TRUE(Listed(inside.dwProcessId));
+  EXPECT_FALSE(Listed(outside.dwProcessId));
+  EXPECT_TRUE(Listed(GetCurrentProcessId()));  // this process, whatever it started with
+  unsetenv("VYN_INSTANCE");
+  for (const PROCESS_INFORMATION& info : {inside, outside}) {
+    EXPECT_TRUE(TerminateProcess(info.hProcess, 0));
+    ExitCodeAfterEnd(info);
+    Close(info);
+  }
 }
 
 TEST_F(KProcess, TheModuleSnapshotStartsWithTheProgram) {

@@ -29,6 +29,7 @@
 #include "IpcLink.h"
 #include "WindowState.h"
 #include "platform/kernel_paths.h"
+#include "platform/kernel_process.h"
 #include "platform/kernel_threads.h"
 #include "platform/text.h"
 
@@ -531,7 +532,7 @@ std::vector<RemoteWindow> RemoteTopLevels() {
     unsigned long long pid;
     char tail[8];
     if (std::sscanf(e->d_name, "p%llu.%7s", &pid, tail) == 2 && std::strcmp(tail, "sock") == 0 &&
-        pid != static_cast<unsigned long long>(::getpid()))
+        pid != static_cast<unsigned long long>(::getpid()) && IsOfThisInstance(static_cast<DWORD>(pid)))
       pids.push_back(static_cast<DWORD>(pid));
   }
   ::closedir(dir);

@@ -22,6 +22,29 @@ inline bool WaitFor(const std::function<bool()>& condition, int boundMs = 10000)
   return true;
 }
 
+// Polls the condition for as long as the watched state keeps changing, so that a loaded
+// machine only slows the wait down: false once the state has changed more than maxChanges
+// times without the condition holding, or has stood still for idleMs.
+template <class State>
+bool WaitWhileChanging(const std::function<bool()>& condition, const std::function<State()>& state, int maxChanges,
+                       int idleMs = 60000) {
+  State last = state();
+  int changes = 0;
+  auto idleEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(idleMs);
+  while (!condition()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    State now = state();
+    if (now != last) {
+      if (++changes > maxChanges) return condition();
+      last = std::move(now);
+      idleEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(idleMs);
+    } else if (std::chrono::steady_clock::now() > idleEnd) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The visible top-level window with the caption; null when there is none.
 inline HWND VisibleWindow(const char16_t* caption) {
   HWND hwnd = uiwin_test::FindOwnWindow(nullptr, caption);

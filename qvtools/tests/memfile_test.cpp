@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "ArchiveBytes.h"
@@ -117,4 +118,19 @@ TEST(MemFile, ReadThroughItsClassRecord) {
   ASSERT_NE(read, nullptr);
   EXPECT_TRUE(read->CompareBuffer(file));
   delete read;
+}
+
+// The class record is defined once, in the diagnosis client library, which the tools library
+// links: a lookup from either library finds the same one.
+TEST(MemFile, ItsClassRecordLivesInOneLibrary) {
+  Dl_info info{};
+  ASSERT_NE(dladdr(RUNTIME_CLASS(QV_CMemFile), &info), 0);
+  ASSERT_NE(info.dli_sname, nullptr);
+  void* pTools = dlopen("libqvtools.so", RTLD_NOW | RTLD_NOLOAD);
+  void* pClient = dlopen("libdiagclient.so", RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(pTools, nullptr);
+  ASSERT_NE(pClient, nullptr);
+  EXPECT_EQ(dlsym(pTools, info.dli_sname), dlsym(pClient, info.dli_sname)) << info.dli_sname;
+  dlclose(pTools);
+  dlclose(pClient);
 }

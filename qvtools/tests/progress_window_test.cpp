@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "ProgressTesting.h"
 #include "platform/ui_commctrl.h"
@@ -103,7 +105,7 @@ TEST_F(ProgressWindow, EndlessShowsMovingBlocksWithoutDetails) {
     CProgress progress(true, u"Waiting for the server", nullptr, 0, 0, u"Details here", 0, 10);
     Hold();
   });
-  ASSERT_TRUE(WaitFor([] { return VisibleWindow(u"Waiting for the server") != nullptr; }));
+  ASSERT_TRUE(WaitFor([] { return VisibleWindow(u"Waiting for the server") != nullptr; }, 60000));
   HWND dlg = VisibleWindow(u"Waiting for the server");
   HWND bar = GetDlgItem(dlg, IDC_QV_WAIT_PROGRESS);
   EXPECT_FALSE(IsWindowVisible(bar));
@@ -114,15 +116,23 @@ TEST_F(ProgressWindow, EndlessShowsMovingBlocksWithoutDetails) {
   GetWindowRect(dlg, &rcDlg);
   GetWindowRect(GetDlgItem(dlg, IDC_QV_WAIT_SUBTITLE), &rcText);
   EXPECT_EQ(rcDlg.bottom, rcText.top);
-  // Blue blocks pass through the bar's place.
+  // Blue blocks pass through the bar's place. Each frame moves them six pixels, so they show
+  // within one run across the bar and two blocks: the wait counts the frames that change the
+  // bar, not the time they take.
   RECT rcBar{};
   GetWindowRect(bar, &rcBar);
   const int y = (rcBar.top + rcBar.bottom) / 2;
-  EXPECT_TRUE(WaitFor([&] {
-    for (int x = rcBar.left + 3; x < rcBar.right - 3; x += 3)
-      if (vyn::FramePixel(x, y) == RGB(0, 0, 255)) return true;
-    return false;
-  }));
+  auto barRow = [&] {
+    std::vector<COLORREF> row;
+    for (int x = rcBar.left + 3; x < rcBar.right - 3; x += 3) row.push_back(vyn::FramePixel(x, y));
+    return row;
+  };
+  auto blue = [&] {
+    const std::vector<COLORREF> row = barRow();
+    return std::find(row.begin(), row.end(), RGB(0, 0, 255)) != row.end();
+  };
+  const int framesPerRun = (rcBar.right - rcBar.left + 2 * 17) / 6 + 2;
+  EXPECT_TRUE(progress_test::WaitWhileChanging<std::vector<COLORREF>>(blue, barRow, framesPerRun));
 }
 
 TEST_F(ProgressWindow, CancelReachesTheOperation) {

@@ -10,6 +10,7 @@
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragItems.h"
 #include "vynor/Alarme/EintragListe.h"
+#include "vynor/App/Vynor.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -54,14 +55,21 @@ const IID& CDlgAllg::EreignisIid(BOOL bAlarm) { return bAlarm ? DIID_DAlarmEvent
 
 LPDISPATCH CDlgAllg::DispGetParent() { return nullptr; }
 
+// The list is copied on the main thread, where it is kept (a script may call from a thread of
+// its own).
 LPDISPATCH CDlgAllg::NeueSammlung(LPCTSTR /*pszFilter*/) {
-  CVB_CEintragItems* pSammlung = m_bAlarm ? static_cast<CVB_CEintragItems*>(new CVB_CAlarmItems(m_pProjekt))
-                                          : new CVB_CCelItems(m_pProjekt);
-  if (!ListeAnfordern(pSammlung, nullptr)) {
-    pSammlung->ExternalRelease();
-    return nullptr;
-  }
-  return pSammlung->GetIDispatch(FALSE);
+  LPDISPATCH pDispatch = nullptr;
+  CVynor::RunOnMainThread([&]() -> BOOL {
+    CVB_CEintragItems* pSammlung = m_bAlarm ? static_cast<CVB_CEintragItems*>(new CVB_CAlarmItems(m_pProjekt))
+                                            : new CVB_CCelItems(m_pProjekt);
+    if (!ListeAnfordern(pSammlung, nullptr)) {
+      pSammlung->ExternalRelease();
+      return FALSE;
+    }
+    pDispatch = pSammlung->GetIDispatch(FALSE);
+    return TRUE;
+  });
+  return pDispatch;
 }
 
 // ---- CDlgAlarm ----

@@ -7,6 +7,7 @@
 #include "vynor/Alarme/AlarmAutomation.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
+#include "vynor/App/Vynor.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Variablen/VariableRT.h"
 
@@ -60,16 +61,19 @@ DATE AlsDatum(DWORD dwSek, WORD wMs) {
   return COleDateTime(st).m_dt + wMs / 86400000.0;
 }
 
-// Hands the alarm, as a list of its own, to the project's alarm module to act on; FALSE
-// without alarm module.
+// Hands the alarm, as a list of its own, to the project's alarm module to act on, on the main
+// thread, where the module's list is kept (a script may call from a thread of its own); FALSE
+// without alarm module or when the main thread did not take the call.
 template <class Handlung>
 BOOL MitAlarmModul(CAlarm& alarm, Handlung&& handlung) {
-  auto* pModul = static_cast<CDlgAlarm*>(CDlgAllg::ModulFuer(alarm.GetProjekt(), TRUE));
-  if (pModul == nullptr) return FALSE;
-  CEintragVerweise eintraege;
-  eintraege.AddTail(&alarm);
-  handlung(*pModul, eintraege);
-  return TRUE;
+  return CVynor::RunOnMainThread([&]() -> BOOL {
+    auto* pModul = static_cast<CDlgAlarm*>(CDlgAllg::ModulFuer(alarm.GetProjekt(), TRUE));
+    if (pModul == nullptr) return FALSE;
+    CEintragVerweise eintraege;
+    eintraege.AddTail(&alarm);
+    handlung(*pModul, eintraege);
+    return TRUE;
+  });
 }
 
 }  // namespace

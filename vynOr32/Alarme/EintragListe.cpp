@@ -219,6 +219,12 @@ void QV_CEintraege::Entferne(CEintrag* pEintrag) {
 
 BOOL CEintragListeAllg::Loesche(const CEintrag* pEintrag) {
   CEintrag* pDrin = FindeEintrag(pEintrag);
+  // An entry whose daily file could not be written has no record offset and so no key: the
+  // list's own entry is taken as it is.
+  if (pDrin == nullptr && pEintrag != nullptr && pEintrag->GetOffset() == 0 && pEintrag->GetListe() == this &&
+      pEintrag->GetListenPosition() != nullptr) {
+    pDrin = AlsEintrag(GetAt(pEintrag->GetListenPosition()));
+  }
   if (pDrin == nullptr) return FALSE;
   if (auto* pAlarm = dynamic_cast<CAlarm*>(pDrin)) {
     pAlarm->SetZustand(ZUSTAND_GELOESCHT);

@@ -1,8 +1,5 @@
 #include "vynor/Alarme/EintragSpeicher.h"
 
-#include <set>
-#include <string>
-
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_FileSystem.h"
 #include "vynor/Alarme/DlgAllg.h"
@@ -19,10 +16,9 @@ CEintragSpeicher::~CEintragSpeicher() {
 }
 
 void CEintragSpeicher::MeldeFehler(const CString& strPfad) {
-  static std::set<std::u16string> gemeldet;
-  if (!gemeldet.insert(std::u16string(strPfad.GetString())).second) return;
+  if (!m_gemeldet.insert(std::u16string(strPfad.GetString())).second) return;
   CString strText;
-  strText.Format(u"Daily file %s cannot be written; its entries stay in their list", strPfad.GetString());
+  strText.Format(u"Daily file %s cannot be written; the ring file keeps its entries", strPfad.GetString());
   qv_ErrorLog(u"eintrag", __LINE__, strText);
 }
 

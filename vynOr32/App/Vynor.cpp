@@ -67,6 +67,34 @@ CVynor::~CVynor() {
 
 CVynor* CVynor::Get() { return dynamic_cast<CVynor*>(AfxGetApp()); }
 
+QV_CThreadSwitch* CVynor::SwitchForCaller() {
+  const CVynor* pApp = Get();
+  if (pApp == nullptr || pApp->GetThreadSwitch() == nullptr || IsMainThread(nullptr)) return nullptr;
+  return pApp->GetThreadSwitch();
+}
+
+namespace {
+
+// The handed-over call of RunOnMainThread: the function and where its result goes.
+int RunHandedCall(void* pCall, void* pResult, void*, void*) {
+  *static_cast<BOOL*>(pResult) = (*static_cast<const std::function<BOOL()>*>(pCall))();
+  return 0;
+}
+
+}  // namespace
+
+BOOL CVynor::RunOnMainThread(const std::function<BOOL()>& call) {
+  QV_CThreadSwitch* pSwitch = SwitchForCaller();
+  if (pSwitch == nullptr) return call();
+  BOOL bResult = FALSE;
+  // A call not taken in time never runs, so the caller's function and result may live on its stack.
+  if (!pSwitch->CallThreadSwitch(&RunHandedCall, const_cast<std::function<BOOL()>*>(&call), &bResult, nullptr, nullptr,
+                                 TRUE, kMainThreadWait)) {
+    return FALSE;
+  }
+  return bResult;
+}
+
 HINSTANCE CVynor::GetLangInst() const {
   const VYN_STARTUPINFO* pInfo = GetStartupInfo();
   return pInfo ? pInfo->hLangInst : nullptr;

@@ -7,7 +7,7 @@
 #include "vynor/Bilder/QV_Image.h"
 #include "vynor/Dynele32/DynEleVar.h"
 #include "vynor/Dynele32/Dynamic.h"
-#include "vynor/MainFrame/QV_Palette.h"
+#include "qvtools/W.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Prop/PropServices.h"
 #include "vynor/Screens/BildDoc.h"

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "platform/ui.h"
-#include "qvtools/W.h"
 #include "vynor/Prop/PropServices.h"
 
 namespace {
@@ -89,5 +88,3 @@ DWORD LightenColor(DWORD dwColor) {
   RGBtoHLS(dwColor, wHue, wLuminance, wSaturation);
   return HLStoRGB(wHue, static_cast<WORD>(wLuminance / 3 + 160), wSaturation);
 }
-
-BOOL IsDblEqual(double a, double b) { return IsDoubleEqual(a, b); }

@@ -6,7 +6,6 @@
 #include "qvtools/QV_MemFile.h"
 #include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_Serialize.h"
-#include "qvtools/QV_Thread.h"
 #include "qvtools/QV_ThreadSwitch.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/App/Vynor.h"
@@ -313,18 +312,11 @@ int RunHandedTrigger(void* pArg, void*, void*, void*) {
                      pTrigger->dwExtra1, pTrigger->dwExtra2);
 }
 
-// The main thread's hand-over window, when the caller runs on another thread.
-QV_CThreadSwitch* HandOverSwitch() {
-  CVynor* pApp = CVynor::Get();
-  if (pApp == nullptr || pApp->GetThreadSwitch() == nullptr || IsMainThread(nullptr)) return nullptr;
-  return pApp->GetThreadSwitch();
-}
-
 }  // namespace
 
 BOOL FktAusfuehren(CFktListe* pList, DWORD dwFktNr, SHORT nMonitor, const POINT* pPoint, const RECT* pRect,
                    DWORD dwTriggerTime, LPCWSTR pszText, DWORD dwExtra1, DWORD dwExtra2) {
-  QV_CThreadSwitch* pSwitch = HandOverSwitch();
+  QV_CThreadSwitch* pSwitch = CVynor::SwitchForCaller();
   if (pSwitch == nullptr)
     return TriggerHere(pList, dwFktNr, nMonitor, pPoint, pRect, dwTriggerTime, pszText, dwExtra1, dwExtra2);
   // The list and the queue are touched on the main thread only; the trigger keeps its order

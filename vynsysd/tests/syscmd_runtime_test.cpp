@@ -4,6 +4,10 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
 
 #include "SysCmdTesting.h"
 #include "platform/kernel.h"
@@ -19,6 +23,19 @@ std::string ReadFile(const fs::path& file) {
   std::ifstream in(file);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+// While it lives, this test program and the programs it starts are an installation of their
+// own (an instance of this process's id): they see neither the processes nor the windows of a
+// runtime the user runs beside them, nor those of another test program of this kind.
+class OwnInstance {
+ public:
+  OwnInstance() { Enter(); }
+  ~OwnInstance() { unsetenv("VYN_INSTANCE"); }
+  void Enter() const { setenv("VYN_INSTANCE", m_name.c_str(), 1); }
+
+ private:
+  std::string m_name = "syscmd-runtime-" + std::to_string(getpid());
+};
 
 // Where the stand-in records what reached it.
 class RuntimeRecord {
@@ -53,6 +70,24 @@ class SysCmdRuntime : public ::testing::Test {
   ~SysCmdRuntime() override { EndStandIns(); }
   std::string Record() const { return ReadFile(device.Root() / "record"); }
 
+  // A runtime of no instance, as the user's own runs beside the tests, with its windows up.
+  void StartForeignRuntime() {
+    const fs::path foreignRecord = device.Root() / "foreign";
+    const CString strLine = DeviceFolder::Text(vyn::ProgramFolder() + "/fakeruntime/vynrun " + foreignRecord.string());
+    unsetenv("VYN_INSTANCE");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    const BOOL bStarted = CreateProcessW(nullptr, const_cast<LPWSTR>(strLine.GetString()), nullptr, nullptr, FALSE, 0,
+                                         nullptr, nullptr, &startup, &process);
+    instance.Enter();
+    ASSERT_TRUE(bStarted);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    ASSERT_TRUE(WaitUntil([&] { return ReadFile(foreignRecord).find("READY\n") != std::string::npos; }));
+  }
+
+  OwnInstance instance;
   DeviceFolder device;
   RuntimeRecord record{device};
   CommandServer server{device.ProgramFolder()};
@@ -61,9 +96,11 @@ class SysCmdRuntime : public ::testing::Test {
 
 }  // namespace
 
-// One test: the runtime is found by its process name among all the user's processes, so a
-// second test of this kind running beside it would see its stand-in.
+// The runtime is found by its process name among the processes of the test's own instance:
+// a runtime beside it is not taken for its stand-in.
 TEST_F(SysCmdRuntime, StartReloadAndCloseTheRuntime) {
+  StartForeignRuntime();
+
   // A start that fails reports its error.
   device.Set(u"PATH", u"EXE", DeviceFolder::Text((device.Root() / "nothing").string()));
   QV_CSysSystem_Data* pFailed = client.Ask(2);

@@ -148,4 +148,11 @@ std::u16string ProgramNameOnThisSystem(std::u16string_view name);
 // The arguments of a command line, split by the rules above.
 std::vector<std::u16string> SplitCommandLine(std::u16string_view commandLine);
 
+// A program belongs to the instance its environment names in VYN_INSTANCE (none when unset),
+// and sees only the processes (process snapshots) and the windows of other programs of its
+// own instance, so that one user can run several installations side by side, such as a test
+// beside a running runtime. A process started here inherits the instance. True for this
+// process and for a process of the caller's instance.
+bool IsOfThisInstance(DWORD processId);
+
 }  // namespace vyn

@@ -22,6 +22,7 @@
 
 #include <sys/select.h>  // the C library's fd_set, select and struct timeval come first
 #include <sys/time.h>
+#include <sys/types.h>  // u_char, u_short, u_int
 
 #include "platform/types.h"
 #include "platform/winsock_errors.h"

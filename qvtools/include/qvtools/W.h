@@ -54,6 +54,13 @@ BOOL IsDoubleGreater(double a, double b);
 BOOL IsDoubleGreaterEqual(double a, double b);
 BOOL IsDoubleLess(double a, double b);
 BOOL IsDoubleLessEqual(double a, double b);
+// The same comparisons as bool, as the value records, the formulas and the elements use them.
+// A NaN makes each of them false.
+inline bool IsDblEqual(double a, double b) { return IsDoubleEqual(a, b) != FALSE; }
+inline bool IsDblLess(double a, double b) { return IsDoubleLess(a, b) != FALSE; }
+inline bool IsDblGreater(double a, double b) { return IsDoubleGreater(a, b) != FALSE; }
+inline bool IsDblLessEqual(double a, double b) { return IsDoubleLessEqual(a, b) != FALSE; }
+inline bool IsDblGreaterEqual(double a, double b) { return IsDoubleGreaterEqual(a, b) != FALSE; }
 
 class W : public CObject {
   DECLARE_SERIAL(W)

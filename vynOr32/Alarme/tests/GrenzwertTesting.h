@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "EintragTesting.h"
 #include "QvTempFolder.h"
 #include "qvtools/DrvCmdInit.h"
+#include "qvtools/QV_Thread.h"
 #include "qvtools/WP_WS.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
@@ -29,15 +31,18 @@ namespace eintrag_test {
 
 inline constexpr WORD kReal = 5;
 
-// An alarm module that records the state of every entry it is told about.
+// An alarm module that records the state of every entry it is told about, and counts what it
+// is told on another thread than the main thread.
 class MerkendesAlarmModul : public CDlgAlarm {
  public:
   using CDlgAlarm::CDlgAlarm;
   BOOL EintragGeaendert(CEintrag* pEintrag) override {
+    if (AfxGetApp() != nullptr && !IsMainThread(nullptr)) ++m_nNebenThread;
     if (pEintrag != nullptr) m_zustaende.push_back(pEintrag->GetZustand());
     return CDlgAlarm::EintragGeaendert(pEintrag);
   }
   std::vector<BYTE> m_zustaende;
+  std::atomic<int> m_nNebenThread{0};
 };
 
 // What the system variables were given: "<number>=<value>"; what the system driver was

@@ -4,18 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "../../RiDira32/tests/DispatchIdentity.h"
 #include "../../Treiber/tests/DispTesting.h"
 #include "GrenzwertTesting.h"
+#include "QvUiTesting.h"
+#include "diagclient/LogTransfer.h"
 #include "platform/com_connection.h"
 #include "platform/com_dispatch.h"
 #include "platform/com_olevariant.h"
 #include "vynor/Alarme/AlarmAutomation.h"
 #include "vynor/Alarme/EintragItems.h"
+#include "vynor/App/VynorApp.h"
 
 struct DAlarmEvents : public IDispatch {};
 VYN_INTERFACE_IID(DAlarmEvents, IDispatch, DIID_DAlarmEvents)
@@ -373,6 +380,100 @@ TEST_F(Automation, ScriptsWriteSystemEventsWithAndWithoutAKnownVariable) {
   }
   ASSERT_EQ(Events().GetCount(), 3);
   EXPECT_EQ(static_cast<CCel*>(Events().GetHead())->m_strText, u"Hello");
+}
+
+// While it lives, log sinks have no transport: they neither wait for a log server nor start one.
+class OhneLogServer {
+ public:
+  OhneLogServer() : m_vorher(CLogTransfer::SetTransportFactory({})) {}
+  ~OhneLogServer() { CLogTransfer::SetTransportFactory(m_vorher); }
+  OhneLogServer(const OhneLogServer&) = delete;
+  OhneLogServer& operator=(const OhneLogServer&) = delete;
+
+ private:
+  LogTransportFactory m_vorher;
+};
+
+// An application whose start-up made its thread switch on this thread, the main thread.
+class AppMitThreadSwitch : public CVynorApp {
+ public:
+  AppMitThreadSwitch() { StartupRoutine(); }
+  ~AppMitThreadSwitch() override { ReleaseStartupObjects(); }
+};
+
+// Pumps this thread's messages until the condition holds; false after a minute.
+bool PumpeBis(const std::function<bool()>& bedingung) {
+  const auto ende = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!bedingung()) {
+    if (std::chrono::steady_clock::now() > ende) return false;
+    qvui_test::Drain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+class AutomationThreads : public GrenzwertTest {
+ protected:
+  IDispatch* AlarmObjekt() const { return m_pAlarm->GetIDispatch(FALSE); }
+  // A script on a thread of its own: the collection of every alarm, each acknowledged and
+  // deleted; the number of calls that answered TRUE.
+  int QuittiereUndLoescheAlle() {
+    DispResult sammlung;
+    CallByName(AlarmObjekt(), u"AlarmItems", DISPATCH_METHOD, {QV_CVariant(u"*")}, sammlung);
+    IDispatch* pItems = sammlung.Dispatch();
+    if (pItems == nullptr) return 0;
+    DispResult anzahl;
+    CallByName(pItems, u"Count", DISPATCH_PROPERTYGET, {}, anzahl);
+    int nWahr = 0;
+    for (LONG i = 1; anzahl.value.vt == VT_I4 && i <= anzahl.value.lVal; ++i) {
+      DispResult item;
+      CallByName(pItems, u"Item", DISPATCH_METHOD, {QV_CVariant(i)}, item);
+      if (item.Dispatch() == nullptr) continue;
+      for (const char16_t* pszName : {u"Quit", u"Delete"}) {
+        DispResult result;
+        CallByName(item.Dispatch(), pszName, DISPATCH_METHOD, {}, result);
+        if (result.hr == S_OK && result.value.boolVal == VARIANT_TRUE) ++nWahr;
+      }
+    }
+    return nWahr;
+  }
+
+  OhneLogServer m_ohneLogServer;
+  AppMitThreadSwitch m_app;
+};
+
+// While the main thread lets alarms come and go, a second thread takes the collections and
+// acknowledges and deletes their alarms: each of those calls is made on the main thread.
+TEST_F(AutomationThreads, QuitDeleteAndTheCollectionsOfAnotherThreadRunOnTheMainThread) {
+  ASSERT_NE(m_app.GetThreadSwitch(), nullptr);
+  m_pAlarm->m_bRechtLoeschen = TRUE;
+  std::atomic<bool> bStop{false};
+  std::atomic<int> nRunden{0};
+  std::atomic<int> nWahr{0};
+  std::atomic<bool> bEnde{false};
+  std::thread skript([&] {
+    while (!bStop) {
+      nWahr += QuittiereUndLoescheAlle();
+      ++nRunden;
+    }
+    bEnde = true;
+  });
+  for (DWORD i = 0; i < 200; ++i) {
+    EXPECT_TRUE(Alarme().Melde(m_pVariable, 0, Mittag() + i, 0));
+    if (i % 2 == 0) {
+      EXPECT_TRUE(Alarme().MeldeGeht(m_pVariable, 0, Mittag() + i, 500));
+    }
+    qvui_test::Drain();
+  }
+  const int nBis = nRunden + 2;  // two more rounds, which see the last alarms
+  EXPECT_TRUE(PumpeBis([&] { return nRunden >= nBis; }));
+  bStop = true;
+  // The script's last round still hands its calls over.
+  const bool bEndet = PumpeBis([&] { return bEnde.load(); });
+  skript.join();
+  EXPECT_TRUE(bEndet);
+  EXPECT_GT(nWahr.load(), 0);
+  EXPECT_EQ(m_pAlarm->m_nNebenThread.load(), 0);
 }
 
 }  // namespace

@@ -155,6 +155,35 @@ TEST_F(EntryStore, ADailyFileThatCannotBeWrittenStillLeavesTheAlarmInItsListAndR
   EXPECT_TRUE(std::filesystem::exists(Host("ALARM.BIN")));
 }
 
+// An alarm without record has no key: once it has gone and is acknowledged (in either order)
+// it leaves the list and the counts all the same; one that is still current stays.
+TEST_F(EntryStore, WithoutItsDailyFileAFinishedAlarmStillLeavesTheListAndTheCounts) {
+  Start("[ALARM]\r\nSAVE_ONLY_STACK=0\r\n");
+  std::filesystem::create_directories(Host("A091220.AML") + "/x");
+  qvtest::ErrorLogCapture log;
+  CAlarm referenz;
+  referenz.m_dwGrenzwert = 1;
+  CAlarm* pAktuell = Neu();
+  pAktuell->Speichern();
+  for (int i = 0; i < 500; ++i) {
+    CAlarm* pAlarm = Neu();
+    pAlarm->Speichern();
+    BOOL bBlink = FALSE;
+    if (i % 2 == 0) {
+      ASSERT_TRUE(pAlarm->Geht(nullptr, Mittag() + 20, 0));
+      ASSERT_TRUE(pAlarm->Quittieren(referenz, Mittag() + 30, u"Max", u"HMI-1", bBlink));
+    } else {
+      ASSERT_TRUE(pAlarm->Quittieren(referenz, Mittag() + 10, u"Max", u"HMI-1", bBlink));
+      ASSERT_TRUE(pAlarm->Geht(nullptr, Mittag() + 20, 0));
+    }
+  }
+  ASSERT_EQ(m_pAlarm->GetListe()->GetCount(), 1);
+  EXPECT_EQ(m_pAlarm->GetListe()->GetHead(), pAktuell);
+  EXPECT_EQ(pAktuell->GetOffset(), 0u);
+  EXPECT_EQ(m_pAlarm->m_nQuittiert, 0u);
+  EXPECT_EQ(log.Field(49).size(), 1u);  // the file is named once
+}
+
 TEST_F(EntryStore, AlarmStatesFollowTheirTimesAndFlags) {
   Start("");
   struct GehtCase {

@@ -5,6 +5,7 @@
 #include <cfloat>
 
 #include "platform/ui.h"
+#include "qvtools/W.h"
 #include "vynor/MainFrame/QV_Palette.h"
 
 namespace {

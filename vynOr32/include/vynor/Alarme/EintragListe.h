@@ -97,8 +97,9 @@ class CEintragListeAllg : public QV_CEintraege {
   virtual int KopiereGefiltert(QV_CEintraege& /*ziel*/, const IEintragFilter* /*pFilter*/) const { return 0; }
 
   BOOL KannAufnehmen() const;
-  // Releases the list's entry with the entry's key; an alarm gets the state deleted first.
-  // FALSE when the key is not in the list.
+  // Releases the list's entry with the entry's key, or the entry itself when it has no record
+  // offset (no key) and the list holds it; an alarm gets the state deleted first. FALSE when
+  // the list holds neither.
   BOOL Loesche(const CEintrag* pEintrag);
   // Moves entries out (from the head or the tail) while the list holds more than its maximum;
   // entries that cannot go stay. Always TRUE.

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <set>
+#include <string>
 
 #include "platform/framework.h"
 
@@ -21,7 +23,8 @@ class CEintragSpeicher {
 
   // Writes the entry's record (unless its module keeps its entries in the ring file only) and
   // hands the entry to its module. A daily file that cannot be opened, created or written is
-  // logged once and the entry still goes to its module, so that it stays in the list.
+  // logged once and the entry still goes to its module: without record offset it has no key,
+  // stays in the list while it is current and leaves it once it is done.
   void Speichere(CEintrag* pEintrag);
   // Trims the module lists and flushes; only when both modules have their lists.
   void Zyklus();
@@ -51,4 +54,6 @@ class CEintragSpeicher {
   std::unique_ptr<CEintragDatei> m_pDatei;
   // The open daily file's name.
   CString m_strDatei;
+  // The daily files already logged as not writable (under m_cs).
+  std::set<std::u16string> m_gemeldet;
 };

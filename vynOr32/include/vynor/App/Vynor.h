@@ -4,6 +4,7 @@
 // process's project list (CProjektListe).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -90,6 +91,15 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   // The screen history, which screens record into once a screen-back function exists.
   CBildHistoryList* GetBildHistory() const { return m_pBildHistory.get(); }
   QV_CThreadSwitch* GetThreadSwitch() const { return m_pThreadSwitch.get(); }
+  // The application's thread switch when the caller runs on another thread than the main
+  // thread; null on the main thread and without application object or switch, where the
+  // caller calls directly.
+  static QV_CThreadSwitch* SwitchForCaller();
+  // Runs the call on the main thread and answers its result: directly where SwitchForCaller
+  // gives no switch, otherwise handed over and waited for up to kMainThreadWait ms. FALSE when
+  // the main thread did not take the call in time (it then never runs).
+  static BOOL RunOnMainThread(const std::function<BOOL()>& call);
+  static constexpr UINT kMainThreadWait = 5000;
   QV_CMapLoadedDlls* GetLoadedDlls() const { return m_pLoadedDlls.get(); }
   const std::vector<HMODULE>& GetLibraryList() const { return m_libraries; }
   int GetScreenWidth() const { return m_nScreenWidth; }

@@ -1,6 +1,6 @@
 // Doubles as the math driver and the bit formulas use them: truncation to unsigned integers
-// that saturates instead of overflowing, and comparisons with a tolerance relative to the
-// second operand.
+// that saturates instead of overflowing, and (from qvtools/W.h) comparisons with a tolerance
+// relative to the second operand.
 #pragma once
 
 
@@ -22,11 +22,3 @@ inline ULONGLONG DoubleToUlonglong(double d) {
   if (d >= 18446744073709551616.0) return ~0ull;
   return static_cast<ULONGLONG>(d);
 }
-
-// The tolerant comparisons of the value records: b - t <= a <= b + t with t = DBL_EPSILON times
-// max(1, |b|). A NaN makes each of them false.
-inline bool IsDblEqual(double a, double b) { return IsDoubleEqual(a, b) != FALSE; }
-inline bool IsDblLess(double a, double b) { return IsDoubleLess(a, b) != FALSE; }
-inline bool IsDblGreater(double a, double b) { return IsDoubleGreater(a, b) != FALSE; }
-inline bool IsDblLessEqual(double a, double b) { return IsDoubleLessEqual(a, b) != FALSE; }
-inline bool IsDblGreaterEqual(double a, double b) { return IsDoubleGreaterEqual(a, b) != FALSE; }

@@ -24,7 +24,7 @@ constexpr UINT WM_USERS_LOADED = WM_USER + 235;
 constexpr WORD kSysVarRefused = 60;
 
 template <class T>
-void SerializeObjects(CArchive& ar, std::vector<std::unique_ptr<T>>& objects) {
+void SerializeObjects(CArchive& ar, std::vector<std::unique_ptr<T, CReleaseCmdTarget>>& objects) {
   if (ar.IsStoring()) {
     ar.WriteCount(objects.size());
     for (const auto& pObject : objects) ar.WriteObject(pObject.get());
@@ -41,13 +41,13 @@ void SerializeObjects(CArchive& ar, std::vector<std::unique_ptr<T>>& objects) {
   }
 }
 
-std::unique_ptr<CUser> BuiltInUser(CProjekt* pProjekt, LPCWSTR pszName, LPCWSTR pszId, const CUserRightsMasks& rights,
+CUserPtr BuiltInUser(CProjekt* pProjekt, LPCWSTR pszName, LPCWSTR pszId, const CUserRightsMasks& rights,
                                    BOOL bAdmin, LPCWSTR pszPasswordKey) {
   CUserData data;
   data.m_strName = pszName;
   data.m_strIdentification = pszId;
   data.m_rights = rights;
-  auto pUser = std::make_unique<CUser>(pProjekt, data, TRUE);
+  auto pUser = NewUser(pProjekt, data, TRUE);
   pUser->SetAdmin(bAdmin);
   // The deployment's password, from the global settings only; without one the user cannot log
   // in with a password at all (an empty setting would be no password).
@@ -59,7 +59,7 @@ std::unique_ptr<CUser> BuiltInUser(CProjekt* pProjekt, LPCWSTR pszName, LPCWSTR 
 
 }  // namespace
 
-void SerializeUserObjects(CArchive& ar, std::vector<std::unique_ptr<CUser>>& users) { SerializeObjects(ar, users); }
+void SerializeUserObjects(CArchive& ar, std::vector<CUserPtr>& users) { SerializeObjects(ar, users); }
 
 // ---- CUserListeContent ----
 
@@ -107,7 +107,7 @@ void CUserListeContent::SetActionLevel(int nKind, int nLevel) {
   CUserData data;
   data.m_wLegacy1 = static_cast<WORD>(nLevel);
   data.m_wLegacy2 = static_cast<WORD>(nKind);
-  actionLevels.push_back(std::make_unique<CUser>(nullptr, data, TRUE));
+  actionLevels.push_back(NewUser(nullptr, data, TRUE));
 }
 
 // ---- CUserListe ----
@@ -115,8 +115,8 @@ void CUserListeContent::SetActionLevel(int nKind, int nLevel) {
 CUserListe::CUserListe(CProjekt* pProjekt) : CDateiCompile(pProjekt, u"password.cmp") {
   m_builtIn.push_back(BuiltInUser(pProjekt, u"SYSTEM", u"0000", {1, 0, 0, 0}, FALSE, u"SYSTEM_PASSWORD"));
   m_builtIn.push_back(BuiltInUser(pProjekt, u"MASTER", u"9999", {~0u, ~0u, ~0u, ~0u}, TRUE, u"MASTER_PASSWORD"));
-  m_pLoggedUser = std::make_unique<CUser>(*FindUser(u"0000", FALSE));
-  m_pTempUser = std::make_unique<CUser>(pProjekt);
+  m_pLoggedUser = NewUser(*FindUser(u"0000", FALSE));
+  m_pTempUser = NewUser(pProjekt);
   InitAutomation(0, nullptr);
   m_nValidDaysAtStart = ProfileInt(u"PWVALIDDAYS", 0);
   ResetTries(nullptr);
@@ -323,11 +323,11 @@ BOOL CUserListe::LoadStore(BOOL bStore) {
 }
 
 BOOL CUserListe::MergeRuntimeFile() {
-  std::vector<std::unique_ptr<CUser>> read;
+  std::vector<CUserPtr> read;
   if (!ReadFile(u"passwordrt.cmp", [&read](CArchive& ar) { SerializeUserObjects(ar, read); })) return FALSE;
   for (auto& pUser : read) {
     auto& users = m_content.users;
-    const auto same = std::find_if(users.begin(), users.end(), [&](const std::unique_ptr<CUser>& pListed) {
+    const auto same = std::find_if(users.begin(), users.end(), [&](const CUserPtr& pListed) {
       return pListed->GetIdentification() == pUser->GetIdentification();
     });
     if (same != users.end()) users.erase(same);
@@ -371,9 +371,9 @@ void CUserListe::RememberActiveUser(CObList& savedState) const {
 BOOL CUserListe::RemoveUser(const CString& identification, BOOL bSave) {
   auto& users = m_content.users;
   const auto found = std::find_if(users.begin(), users.end(),
-                                  [&](const std::unique_ptr<CUser>& p) { return p->GetIdentification() == identification; });
+                                  [&](const CUserPtr& p) { return p->GetIdentification() == identification; });
   if (found == users.end()) return FALSE;
-  std::unique_ptr<CUser> pRemoved = std::move(*found);
+  CUserPtr pRemoved = std::move(*found);
   users.erase(found);
   if (bSave) Save();
   return TRUE;
@@ -382,9 +382,9 @@ BOOL CUserListe::RemoveUser(const CString& identification, BOOL bSave) {
 BOOL CUserListe::RemoveUserGroup(const CString& name, BOOL bSave) {
   auto& groups = m_content.groups;
   const auto found =
-      std::find_if(groups.begin(), groups.end(), [&](const std::unique_ptr<CUserGroup>& p) { return p->GetName() == name; });
+      std::find_if(groups.begin(), groups.end(), [&](const CUserGroupPtr& p) { return p->GetName() == name; });
   if (found == groups.end()) return FALSE;
-  std::unique_ptr<CUserGroup> pRemoved = std::move(*found);
+  CUserGroupPtr pRemoved = std::move(*found);
   groups.erase(found);
   if (bSave) Save();
   return TRUE;

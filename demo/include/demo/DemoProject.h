@@ -5,7 +5,11 @@
 // values too: SimSetpoint (INTEGER, HARDDISK 40, a cell that keeps what is written), the
 // function "SetSimSetpoint" that writes 42 to it and waits for the driver's acknowledgement, and
 // the driver commands "StartSim" and "StopSim" on "SIM". SimRamp has a maximum limit that
-// raises an alarm and enters an event (see AddDemoAlarm). vyndemo writes it; the tests run it.
+// raises an alarm and enters an event (see AddDemoAlarm). SysUserName and SysUserId show the
+// active user's name and identification. Its users (see AddDemoUsers): "0001"
+// an operator in the group "Operators" (levels 1 to 3), "0002" an administrator in "Engineers"
+// (levels 1 to 9); the multi-binary element needs level 3 and shows its padlock until a user
+// with it logs in. vyndemo writes it; the tests run it.
 #pragma once
 
 #include <string>
@@ -28,6 +32,13 @@ inline constexpr char16_t DEMO_RAMP_LIMIT_TEXT[] = u"SimRamp high";
 inline constexpr WORD DEMO_ALARM_GROUP = 1;
 inline constexpr WORD DEMO_ALARM_CLASS = 1;
 inline constexpr WORD DEMO_ALARM_AREA = 1;
+// SysUserName and SysUserId: the system variables of the active user's name and identification.
+inline constexpr DWORD DEMO_USER_NAME_VARIABLE_ID = 7;
+inline constexpr DWORD DEMO_USER_ID_VARIABLE_ID = 8;
+inline constexpr char16_t DEMO_OPERATOR_ID[] = u"0001";
+inline constexpr char16_t DEMO_OPERATOR_PASSWORD[] = u"operator";
+inline constexpr char16_t DEMO_ADMIN_ID[] = u"0002";
+inline constexpr char16_t DEMO_ADMIN_PASSWORD[] = u"admin";
 
 // The demo project in the folder (a device path or a full Linux path ending with its separator).
 CDemoProject MakeDemoProject(const CString& directory);

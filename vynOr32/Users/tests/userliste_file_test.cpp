@@ -38,8 +38,8 @@ class UserListeFileTest : public ::testing::Test {
   projekt_test::ProjektRoot root;
   projekt_test::ProjektRoot::Projekt p = root.Make("P", projekt_test::kGuidTextA, 6500);
 
-  std::unique_ptr<CUser> User(LPCWSTR pszId, LPCWSTR pszName) {
-    auto pUser = std::make_unique<CUser>(p.get());
+  CUserPtr User(LPCWSTR pszId, LPCWSTR pszName) {
+    auto pUser = NewUser(p.get());
     pUser->SetIdentification(pszId);
     pUser->SetName(pszName);
     return pUser;
@@ -56,7 +56,7 @@ class UserListeFileTest : public ::testing::Test {
     return ids;
   }
   // Writes "passwordrt.cmp" with the users.
-  void WriteRuntimeFile(std::vector<std::unique_ptr<CUser>> users) {
+  void WriteRuntimeFile(std::vector<CUserPtr> users) {
     CUserListe writer(p.get());
     writer.SetFileName(u"passwordrt.cmp");
     ASSERT_TRUE(SerializeModuleFile(writer, TRUE, u"test", [] {}, [&](CArchive& ar) { SerializeUserObjects(ar, users); }));
@@ -67,12 +67,12 @@ class UserListeFileTest : public ::testing::Test {
 
 TEST_F(UserListeFileTest, TheBodyHoldsUsersActionLevelsTagLockedAndGroups) {
   CUserListe liste(p.get());
-  auto pUser = std::make_unique<CUser>(p.get());
+  auto pUser = NewUser(p.get());
   Fill(*pUser);
   liste.AddUser(std::move(pUser));
   liste.SetActionLevel(USER_ACTION_ACK_STATUSLINE, 3);
   liste.SetActionLevel(USER_ACTION_ACK_LIST, 5);
-  auto pGroup = std::make_unique<CUserGroup>(p.get());
+  auto pGroup = NewUserGroup(p.get());
   pGroup->SetName(u"Ops");
   pGroup->SetRights(0, 0xE);
   liste.AddUserGroup(std::move(pGroup));
@@ -194,7 +194,7 @@ TEST_F(UserListeFileTest, TheRuntimeFileReplacesEqualIdentificationsAtTheEndAndI
   liste.AddUser(User(u"0042", u"Old"));
   liste.AddUser(User(u"0001", u"One"));
   ASSERT_TRUE(liste.LoadStore(TRUE));
-  std::vector<std::unique_ptr<CUser>> rt;
+  std::vector<CUserPtr> rt;
   rt.push_back(User(u"0042", u"New"));
   rt.push_back(User(u"0077", u"Seven"));
   WriteRuntimeFile(std::move(rt));
@@ -213,7 +213,7 @@ TEST_F(UserListeFileTest, ADamagedRuntimeFileIsNotMergedAndStays) {
   CUserListe liste(p.get());
   liste.AddUser(User(u"0001", u"One"));
   ASSERT_TRUE(liste.LoadStore(TRUE));
-  std::vector<std::unique_ptr<CUser>> rt;
+  std::vector<CUserPtr> rt;
   rt.push_back(User(u"0077", u"Seven"));
   WriteRuntimeFile(std::move(rt));
   CFile file;

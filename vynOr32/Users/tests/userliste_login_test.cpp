@@ -11,7 +11,10 @@
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Sollwert/SetValueWrite.h"
+#include "vynor/Users/TempLogin.h"
 #include "vynor/Users/UserDialogs.h"
+#include "vynor/Variablen/VariableRT.h"
 #include "vynor/Users/UserListe.h"
 
 void PrintTo(const CString& text, std::ostream* os) { *os << vyn::Utf16ToUtf8(text.GetString()); }
@@ -62,7 +65,7 @@ class UserLoginTest : public testing::Test {
   }
 
   CUser& Add(LPCWSTR pszId, LPCWSTR pszName, LPCWSTR pszPassword, const CUserRightsMasks& rights, BOOL bAdmin) {
-    auto pUser = std::make_unique<CUser>(m_projekt.get());
+    auto pUser = NewUser(m_projekt.get());
     pUser->SetIdentification(pszId);
     pUser->SetName(pszName);
     pUser->SetPassword(pszPassword, TRUE);
@@ -121,10 +124,10 @@ TEST_F(UserLoginTest, AnInactiveUserOfTheListIsNotLookedForInTheGlobalProject) {
   CUserListe global(m_projekt.get());
   auto pGlobalProjekt = eintrag_test::MacheProjekt<CProjektRT>(m_temp, 50);
   pGlobalProjekt->SetUserListe(&global);
-  auto pUser = std::make_unique<CUser>(pGlobalProjekt.get());
+  auto pUser = NewUser(pGlobalProjekt.get());
   pUser->SetIdentification(u"0001");
   global.AddUser(std::move(pUser));
-  auto pOther = std::make_unique<CUser>(pGlobalProjekt.get());
+  auto pOther = NewUser(pGlobalProjekt.get());
   pOther->SetIdentification(u"0505");
   global.AddUser(std::move(pOther));
   CProjektListe::Get().SetGlobalProjekt(pGlobalProjekt.get());
@@ -342,7 +345,7 @@ TEST_F(UserLoginTest, UserEventsNameTheirUsersAndGroups) {
 }
 
 TEST_F(UserLoginTest, EffectiveRightsJoinTheGroupsAtLogin) {
-  auto pGroup = std::make_unique<CUserGroup>(m_projekt.get());
+  auto pGroup = NewUserGroup(m_projekt.get());
   pGroup->SetName(u"Engineers");
   pGroup->SetRights(0, 0x300);
   pGroup->SetRights(1, 1);
@@ -357,4 +360,18 @@ TEST_F(UserLoginTest, EffectiveRightsJoinTheGroupsAtLogin) {
   EXPECT_EQ(m_liste.GetActiveUserRights(), (CUserRightsMasks{0x30F, 1, 0, 0}));
   EXPECT_TRUE(m_liste.CheckAuthorization(9, FALSE));
   EXPECT_TRUE(m_liste.CheckAuthorization(32, FALSE));
+}
+
+TEST_F(UserLoginTest, ASetValueEventNamesTheUserOfTheExecutionsTemporaryLoginElseTheActiveUser) {
+  CVariableRT variable(m_projekt.get(), 9, nullptr, 1, 0);
+  variable.SetName(u"V");
+  ASSERT_EQ(m_liste.Login(u"0001", u"pw1", TRUE, FALSE), USER_LOGIN_OK);
+  Events();
+  LogSetValueChange(&variable, 0, 1, FALSE, nullptr, 1, TRUE);
+  CTempLogin login(*m_liste.FindUser(u"0002", FALSE), u"");
+  LogSetValueChange(&variable, 1, 2, FALSE, &login, 1, TRUE);
+  const auto events = Events();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].second, CString(u"0001"));
+  EXPECT_EQ(events[1].second, CString(u"0002"));
 }

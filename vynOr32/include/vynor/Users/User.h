@@ -15,6 +15,9 @@
 class CProjekt;
 class CUserListe;
 
+inline constexpr IID IID_IUser = {0x5E1A7C32, 0x4B2D, 0x4F61, {0x9A, 0x1E, 0x3C, 0x70, 0x25, 0xD4, 0x81, 0x01}};
+inline constexpr IID IID_IUserGroup = {0x5E1A7C33, 0x4B2D, 0x4F61, {0x9A, 0x1E, 0x3C, 0x70, 0x25, 0xD4, 0x81, 0x01}};
+
 // The highest number of characters of an identification; a longer one is ignored.
 inline constexpr int USER_ID_MAX = 20;
 // The stored password: 22 scrambled UTF-16 units, of which at most 21 carry characters.
@@ -137,8 +140,36 @@ class CUser : public QV_VBABaseCmdTarget {
   std::array<BYTE, USER_PASSWORD_BYTES> GetPasswordBytes() const;
   void SetPasswordBytes(const std::array<BYTE, USER_PASSWORD_BYTES>& bytes);
 
+ protected:
+  DECLARE_DISPATCH_MAP()
+  // ---- automation (IUser) ----
+  LPDISPATCH DispParent();
+  BSTR DispIdentification();
+  BSTR DispName();
+  void DispSetName(LPCTSTR pszName);
+  LONG DispLevel(int i);
+  void DispSetLevel(int i, LONG nMask);
+  LONG DispLevel0() { return DispLevel(0); }
+  LONG DispLevel1() { return DispLevel(1); }
+  LONG DispLevel2() { return DispLevel(2); }
+  LONG DispLevel3() { return DispLevel(3); }
+  void DispSetLevel0(LONG n) { DispSetLevel(0, n); }
+  void DispSetLevel1(LONG n) { DispSetLevel(1, n); }
+  void DispSetLevel2(LONG n) { DispSetLevel(2, n); }
+  void DispSetLevel3(LONG n) { DispSetLevel(3, n); }
+  BOOL DispPasswordChange(LPCTSTR pszOld, LPCTSTR pszNew);
+  BOOL DispIdentificationChange(LPCTSTR pszIdentification);
+  BOOL DispActive() { return IsActive(); }
+  void DispSetActive(BOOL b);
+  BOOL DispLocked() { return IsLocked(); }
+  void DispSetLocked(BOOL b);
+  BOOL DispAdmin() { return IsAdmin(); }
+  void DispSetAdmin(BOOL b);
+
  private:
   void SerializeOldest(CArchive& ar, const class QV_CVersion& version);
+  // Saves the list the user belongs to after a change.
+  void SaveList();
   void SetIdentificationIfShort(const CString& identification);
   void RightsFromLegacyWords();
 
@@ -172,6 +203,11 @@ class CUserGroup : public QV_VBABaseCmdTarget {
   void Serialize(CArchive& ar) override;
   virtual void Assign(const CUserGroup& other);
 
+ protected:
+  DECLARE_DISPATCH_MAP()
+
+ public:
+
   // Mask i for i 0 to 3; every other index answers all bits set.
   DWORD GetRights(int i) const;
   void SetRights(int i, DWORD dwMask);
@@ -189,3 +225,22 @@ class CUserGroup : public QV_VBABaseCmdTarget {
   CUserRightsMasks m_rights{};
   BYTE m_byDeleted = 0;
 };
+
+// Users and groups are automation objects counted by reference: their owner releases its
+// reference, and a script that holds one keeps the object until it lets go.
+struct CReleaseCmdTarget {
+  void operator()(CCmdTarget* pTarget) const {
+    if (pTarget != nullptr) pTarget->InternalRelease();
+  }
+};
+using CUserPtr = std::unique_ptr<CUser, CReleaseCmdTarget>;
+using CUserGroupPtr = std::unique_ptr<CUserGroup, CReleaseCmdTarget>;
+
+template <class... Args>
+CUserPtr NewUser(Args&&... args) {
+  return CUserPtr(new CUser(std::forward<Args>(args)...));
+}
+template <class... Args>
+CUserGroupPtr NewUserGroup(Args&&... args) {
+  return CUserGroupPtr(new CUserGroup(std::forward<Args>(args)...));
+}

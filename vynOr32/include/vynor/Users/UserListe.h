@@ -22,9 +22,17 @@ class CWnd;
 // The predefined actions with a password level of their own (texts 20860 + kind).
 inline constexpr int USER_ACTION_KINDS = 13;
 inline constexpr int USER_ACTION_ACK_OLD = 1;
+inline constexpr int USER_ACTION_DELETE_ALARM = 2;
+inline constexpr int USER_ACTION_SCREEN_BACK = 3;
+inline constexpr int USER_ACTION_SCREEN_SELECT = 4;
 inline constexpr int USER_ACTION_ACK_STATUSLINE = 10;
 inline constexpr int USER_ACTION_ACK_LIST = 11;
 inline constexpr int USER_ACTION_ACK_FUNCTION = 12;
+
+// The automation interfaces of the list ("Passwords") and its events.
+inline constexpr IID IID_IPasswords = {0x5E1A7C30, 0x4B2D, 0x4F61, {0x9A, 0x1E, 0x3C, 0x70, 0x25, 0xD4, 0x81, 0x01}};
+inline constexpr IID DIID_DPasswordsEvents = {
+    0x5E1A7C31, 0x4B2D, 0x4F61, {0x9A, 0x1E, 0x3C, 0x70, 0x25, 0xD4, 0x81, 0x01}};
 
 // The results of CUserListe::Login.
 inline constexpr int USER_LOGIN_OK = 0;
@@ -35,9 +43,9 @@ inline constexpr int USER_LOGIN_REFUSED = 255;
 // The content that "password.cmp" holds: the users, the action-level entries, the locked flag
 // and the groups. A load reads into a new content and swaps it in whole.
 struct CUserListeContent {
-  std::vector<std::unique_ptr<CUser>> users;
-  std::vector<std::unique_ptr<CUser>> actionLevels;
-  std::vector<std::unique_ptr<CUserGroup>> groups;
+  std::vector<CUserPtr> users;
+  std::vector<CUserPtr> actionLevels;
+  std::vector<CUserGroupPtr> groups;
   BYTE byLocked = 0;
 
   // The body of "password.cmp" (users, action levels, tag, locked, groups).
@@ -46,8 +54,13 @@ struct CUserListeContent {
   void SetActionLevel(int nKind, int nLevel);
 };
 
+// The project's user list asked for a predefined action; a project without a list grants it.
+BOOL CheckProjectAction(CProjekt* pProjekt, int nKind, BOOL bReport);
+// The identification of the project's active user; "0000" without a list.
+CString ActiveUserOf(CProjekt* pProjekt);
+
 // Reads and writes an object list of users ("passwordrt.cmp" holds nothing else).
-void SerializeUserObjects(CArchive& ar, std::vector<std::unique_ptr<CUser>>& users);
+void SerializeUserObjects(CArchive& ar, std::vector<CUserPtr>& users);
 
 class CUserListe : public QV_VBABaseCmdTarget, public CDateiCompile {
  public:
@@ -76,6 +89,7 @@ class CUserListe : public QV_VBABaseCmdTarget, public CDateiCompile {
   CUser& GetLoggedUser() const { return *m_pLoggedUser; }
   CUser& GetTempUser() const { return *m_pTempUser; }
   BOOL IsTempLogin() const { return m_bTempLogin; }
+  void ClearTemporaryLogin() { m_bTempLogin = FALSE; }
 
   // ---- action levels and checks ----
   int GetActionLevel(int nKind) const { return m_content.GetActionLevel(nKind); }
@@ -118,20 +132,48 @@ class CUserListe : public QV_VBABaseCmdTarget, public CDateiCompile {
   BOOL IsLoaded() const { return m_bLoaded; }
   // Before a reload: a copy of the active user on the running project's saved-state list.
   void RememberActiveUser(CObList& savedState) const;
+  // The automation event ValidatePassword: whether the handlers accept the new password.
+  BOOL ValidatePassword(const CString& identification, const CString& newPassword);
 
   // ---- administration ----
   BOOL RemoveUser(const CString& identification, BOOL bSave);
   BOOL RemoveUserGroup(const CString& name, BOOL bSave);
   // Appends a user or group the list then owns.
-  void AddUser(std::unique_ptr<CUser> pUser) { m_content.users.push_back(std::move(pUser)); }
-  void AddUserGroup(std::unique_ptr<CUserGroup> pGroup) { m_content.groups.push_back(std::move(pGroup)); }
-  const std::vector<std::unique_ptr<CUser>>& GetUsers() const { return m_content.users; }
-  const std::vector<std::unique_ptr<CUserGroup>>& GetGroups() const { return m_content.groups; }
-  const std::vector<std::unique_ptr<CUser>>& GetActionLevels() const { return m_content.actionLevels; }
+  void AddUser(CUserPtr pUser) { m_content.users.push_back(std::move(pUser)); }
+  void AddUserGroup(CUserGroupPtr pGroup) { m_content.groups.push_back(std::move(pGroup)); }
+  const std::vector<CUserPtr>& GetUsers() const { return m_content.users; }
+  const std::vector<CUserGroupPtr>& GetGroups() const { return m_content.groups; }
+  const std::vector<CUserPtr>& GetActionLevels() const { return m_content.actionLevels; }
   BOOL GetAutoLogoff() const { return m_nAutoLogoff; }
   int GetAutoLogoffMinutes() const { return m_nLogoffMinutes; }
 
+ protected:
+  DECLARE_DISPATCH_MAP()
+  DECLARE_INTERFACE_MAP()
+  QV_VBAConnectionPoints m_xEvents{this, DIID_DPasswordsEvents};
+
+  // ---- automation ("Passwords") ----
+  LPDISPATCH DispParent();
+  BSTR DispLoggedUser();
+  BSTR DispLoggedUsername();
+  BOOL DispLogin(LPCTSTR pszIdentification);
+  BOOL DispLoginPassword(LPCTSTR pszIdentification, LPCTSTR pszPassword);
+  void DispLogoff();
+  LPDISPATCH DispCreateUser(LPCTSTR pszIdentification, LPCTSTR pszName, LPCTSTR pszPassword, LONG nLevelMask);
+  BOOL DispDeleteUser(LPCTSTR pszIdentification);
+  LPDISPATCH DispItemUser(const VARIANT& item);
+  LONG DispCountUser();
+  LONG DispExport(LPCTSTR);
+  LPDISPATCH DispCreateUserEx(LPCTSTR pszIdentification, LPCTSTR pszName, LPCTSTR pszPassword, LONG nMask0,
+                              LONG nMask1, LONG nMask2, LONG nMask3);
+  LPDISPATCH DispCreateUserGroup(LPCTSTR pszName, LONG nLevelMask);
+  BOOL DispDeleteUserGroup(LPCTSTR pszName);
+  LPDISPATCH DispItemUserGroup(const VARIANT& item);
+  LONG DispCountUserGroup();
+
  private:
+  LPDISPATCH CreateUserFor(LPCTSTR pszIdentification, LPCTSTR pszName, LPCTSTR pszPassword,
+                           const CUserRightsMasks& rights);
   CProjektRT* RunningProject() const;
   CUserListe* GlobalListe() const;
   BOOL ReadFile(LPCWSTR pszFile, const std::function<void(CArchive&)>& read);
@@ -148,9 +190,9 @@ class CUserListe : public QV_VBABaseCmdTarget, public CDateiCompile {
   int m_nLogoffMinutes = 0;
   LONG m_nIdTries = 0;
   int m_nValidDaysAtStart = 0;
-  std::vector<std::unique_ptr<CUser>> m_builtIn;
-  std::unique_ptr<CUser> m_pLoggedUser;
-  std::unique_ptr<CUser> m_pTempUser;
+  std::vector<CUserPtr> m_builtIn;
+  CUserPtr m_pLoggedUser;
+  CUserPtr m_pTempUser;
   BOOL m_bTempLogin = FALSE;
   std::map<CString, CString> m_nameCache;
 };

@@ -315,6 +315,50 @@ void CUser::SetGroups(const CStringList& groups) {
   for (POSITION pos = groups.GetHeadPosition(); pos != nullptr;) m_groups.AddTail(groups.GetNext(pos));
 }
 
+CString CUser::GetGroupsImExpo() const {
+  CString text;
+  for (POSITION pos = m_groups.GetHeadPosition(); pos != nullptr;) text += m_groups.GetNext(pos) + u";";
+  return text;
+}
+
+void CUser::SetGroupsImExpo(const CString& text) {
+  m_groups.RemoveAll();
+  int nStart = 0;
+  for (int nEnd = text.Find(u';'); nEnd >= 0; nEnd = text.Find(u';', nStart)) {
+    m_groups.AddTail(text.Mid(nStart, nEnd - nStart));
+    nStart = nEnd + 1;
+  }
+  if (nStart < text.GetLength()) m_groups.AddTail(text.Mid(nStart));
+}
+
+CString CUser::GetPasswordImExpo() const {
+  CString text;
+  for (BYTE by : GetPasswordBytes()) {
+    CString digits;
+    digits.Format(u"%02x", by);
+    text += digits;
+  }
+  return text;
+}
+
+BOOL CUser::SetPasswordImExpo(const CString& text) {
+  if (text.GetLength() != 2 * USER_PASSWORD_BYTES) return FALSE;
+  auto digit = [](WCHAR c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+  };
+  std::array<BYTE, USER_PASSWORD_BYTES> bytes{};
+  for (int i = 0; i < USER_PASSWORD_BYTES; ++i) {
+    const int nHigh = digit(text[2 * i]), nLow = digit(text[2 * i + 1]);
+    if (nHigh < 0 || nLow < 0) return FALSE;
+    bytes[static_cast<size_t>(i)] = static_cast<BYTE>(nHigh * 16 + nLow);
+  }
+  SetPasswordBytes(bytes);
+  return TRUE;
+}
+
 void CUser::InitPasswordTries() {
   CProjekt* pProjekt = GetProjekt();
   m_nPasswordTries = pProjekt != nullptr ? static_cast<LONG>(PasswordTriesSetting(pProjekt)) : -1;

@@ -245,3 +245,36 @@ TEST(UserRights, IsDifferentComparesFlagsAndOwnMasks) {
   c.SetAdmin(TRUE);
   EXPECT_TRUE(a.IsDifferent(c));
 }
+
+TEST(UserImExpo, GroupNamesEndInSemicolonsAndThePasswordTextIsTheStoredBytes) {
+  CUser user(nullptr);
+  user.SetGroupsImExpo(u";A;;B");
+  std::vector<CString> names;
+  for (POSITION pos = user.GetGroups().GetHeadPosition(); pos != nullptr;) names.push_back(user.GetGroups().GetNext(pos));
+  EXPECT_EQ(names, (std::vector<CString>{u"", u"A", u"", u"B"}));
+  EXPECT_EQ(user.GetGroupsImExpo(), CString(u";A;;B;"));
+  user.SetGroupsImExpo(u"A;B;");
+  EXPECT_EQ(user.GetGroupsImExpo(), CString(u"A;B;"));
+
+  user.SetPasswordBytes(PasswordPattern());
+  const WORD wCheck = user.GetCheckWord();
+  std::string hex;
+  for (BYTE b : PasswordPattern()) {
+    char digits[3];
+    snprintf(digits, sizeof digits, "%02x", b);
+    hex += digits;
+  }
+  const CString text(vyn::Utf8ToUtf16(hex).c_str());
+  EXPECT_EQ(user.GetPasswordImExpo(), text);
+  CUser other(nullptr);
+  EXPECT_TRUE(other.SetPasswordImExpo(text));
+  EXPECT_EQ(other.GetPasswordBytes(), PasswordPattern());
+  EXPECT_EQ(other.GetCheckWord(), 0);
+  EXPECT_EQ(user.GetCheckWord(), wCheck);
+  // Anything but 88 hexadecimal digits changes nothing.
+  for (const CString& bad : {CString(text.Left(87)), CString(text + u"0"), CString(u"zz" + text.Mid(2))}) {
+    CUser kept(nullptr);
+    EXPECT_FALSE(kept.SetPasswordImExpo(bad));
+    EXPECT_EQ(kept.GetPasswordBytes(), (std::array<BYTE, USER_PASSWORD_BYTES>{}));
+  }
+}

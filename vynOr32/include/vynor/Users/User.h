@@ -103,6 +103,13 @@ class CUser : public QV_VBABaseCmdTarget {
   BOOL HasSameGroups(const CStringList& groups) const;
   void SetGroups(const CStringList& groups);
   const CStringList& GetGroups() const { return m_groups; }
+  // The import and export texts: every group name followed by ";", and the 44 stored password
+  // bytes as 88 lower-case hexadecimal digits. Setting them touches neither the check word nor
+  // the file; a password text of other than 88 hexadecimal digits changes nothing.
+  CString GetGroupsImExpo() const;
+  void SetGroupsImExpo(const CString& text);
+  CString GetPasswordImExpo() const;
+  BOOL SetPasswordImExpo(const CString& text);
   void InitPasswordTries();
   LONG GetPasswordTries();
   void LowerPasswordTries(LONG n);

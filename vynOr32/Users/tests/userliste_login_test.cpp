@@ -375,3 +375,18 @@ TEST_F(UserLoginTest, ASetValueEventNamesTheUserOfTheExecutionsTemporaryLoginEls
   EXPECT_EQ(events[0].second, CString(u"0001"));
   EXPECT_EQ(events[1].second, CString(u"0002"));
 }
+
+TEST_F(UserLoginTest, TheReloadKeepsACopyOfTheActiveUserAndALockCodeOfTheUserPasses) {
+  ASSERT_EQ(m_liste.Login(u"0001", u"pw1", TRUE, FALSE), USER_LOGIN_OK);
+  CObList saved;
+  m_liste.RememberActiveUser(saved);
+  ASSERT_EQ(saved.GetCount(), 1);
+  std::unique_ptr<CUser> pCopy(dynamic_cast<CUser*>(saved.RemoveHead()));
+  ASSERT_NE(pCopy, nullptr);
+  EXPECT_EQ(pCopy->GetIdentification(), CString(u"0001"));
+  EXPECT_FALSE(pCopy->IsDifferent(m_liste.GetLoggedUser()));
+  m_liste.FindUser(u"0001", FALSE)->SetLockCode(u"1234");
+  EXPECT_TRUE(m_liste.CheckLockCode(u"0001", u"1234"));
+  // Without handlers of the automation event a new password is accepted.
+  EXPECT_TRUE(m_liste.ValidatePassword(u"0001", u"new"));
+}

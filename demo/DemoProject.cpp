@@ -14,6 +14,7 @@
 #include "vynor/ReaMa/ReaMaMulti.h"
 #include "vynor/ReaMa/ReaMap.h"
 #include "vynor/Treiber/Trb.h"
+#include "vynor/Users/UserListe.h"
 #include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/VarGrenze.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -29,6 +30,9 @@ constexpr WORD kHarddisk = 21;
 // The system variable types of the running time in seconds and of the project's name.
 constexpr WORD kSystemTypeUptime = 184;
 constexpr WORD kSystemTypeProject = 3;
+// The system variable types of the active user's name and identification.
+constexpr WORD kSystemTypeUserName = 35;
+constexpr WORD kSystemTypeUserId = 100;
 
 // The simulation driver's configuration: its schema byte 1, then the framework's record.
 class CSimConfiguration : public CDrvCfg {
@@ -258,6 +262,39 @@ void AddDemoMatrices(CDemoProject& demo, CSimpleType* pWord) {
   };
 }
 
+CUserGroupPtr DemoUserGroup(LPCWSTR pszName, DWORD dwLevels) {
+  auto pGroup = NewUserGroup(nullptr);
+  pGroup->SetName(pszName);
+  pGroup->SetRights(0, dwLevels);
+  return pGroup;
+}
+
+CUserPtr DemoUser(LPCWSTR pszId, LPCWSTR pszName, LPCWSTR pszPassword, LPCWSTR pszGroup, BOOL bAdmin) {
+  auto pUser = NewUser(nullptr);
+  pUser->SetName(pszName);
+  pUser->SetIdentification(pszId);
+  pUser->SetPassword(pszPassword, TRUE);
+  pUser->SetAdmin(bAdmin);
+  CStringList groups;
+  groups.AddTail(pszGroup);
+  pUser->SetGroups(groups);
+  return pUser;
+}
+
+// The users in "password.cmp", the padlock of the elements that the active user may not
+// operate, and the levels of the screen catalogue (1) and of deleting alarms (3).
+void AddDemoUsers(CDemoProject& demo) {
+  demo.users = [](CUserListeContent& content) {
+    content.groups.push_back(DemoUserGroup(u"Operators", 0x0000000E));
+    content.groups.push_back(DemoUserGroup(u"Engineers", 0x000003FE));
+    content.users.push_back(DemoUser(DEMO_OPERATOR_ID, u"Operator", DEMO_OPERATOR_PASSWORD, u"Operators", FALSE));
+    content.users.push_back(DemoUser(DEMO_ADMIN_ID, u"Administrator", DEMO_ADMIN_PASSWORD, u"Engineers", TRUE));
+    content.SetActionLevel(USER_ACTION_SCREEN_SELECT, 1);
+    content.SetActionLevel(USER_ACTION_DELETE_ALARM, 3);
+  };
+  demo.settings.emplace_back(u"PASSWORD", u"DISPLAY_LOCK_STATE", u"1");
+}
+
 }  // namespace
 
 CDemoProject MakeDemoProject(const CString& directory) {
@@ -291,6 +328,11 @@ CDemoProject MakeDemoProject(const CString& directory) {
   AddSetValueDemo(demo, pInteger.get());
   AddDemoAlarm(demo, static_cast<CVariableRT&>(*demo.variables[0]));
   AddDemoMatrices(demo, pWord.get());
+  AddDemoUsers(demo);
+  demo.variables.push_back(SystemVariable(DEMO_USER_NAME_VARIABLE_ID, u"SysUserName", kSystemTypeUserName,
+                                          BYTE{QV_TYPE_STRING}));
+  demo.variables.push_back(SystemVariable(DEMO_USER_ID_VARIABLE_ID, u"SysUserId", kSystemTypeUserId,
+                                          BYTE{QV_TYPE_STRING}));
   return demo;
 }
 

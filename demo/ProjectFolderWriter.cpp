@@ -23,6 +23,7 @@
 #include "vynor/Screens/TemplateList.h"
 #include "vynor/Treiber/Trb.h"
 #include "vynor/Treiber/VarVerw.h"
+#include "vynor/Users/UserListe.h"
 #include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/Units.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -294,6 +295,7 @@ void AddProcessElements(CBildDoc& doc) {
   elements.AddTail(pBinary);
   auto* pMulti = new CEleMult;
   pMulti->m_rect = DEMO_MULTI_RECT;
+  pMulti->m_wPasswordLevel = DEMO_MULTI_LEVEL;
   pMulti->m_wFlags = ELEMULT_TEXT_MODE | ELEMULT_STATE_BACKGROUND;
   auto* pState = new CDynEleVarMulti;
   pState->CopyFrom(CDynEleVar(nullptr, 3, nullptr));
@@ -404,6 +406,14 @@ void WriteAlarmContent(const CDemoProject& project, CArchive& ar) {
   ar.m_pDocument = nullptr;
 }
 
+void WriteUsersContent(const CDemoProject& project, CArchive& ar) {
+  CUserListeContent content;
+  project.users(content);
+  QV_CSerialize context(&ar, nullptr, QV_CSerialize::NilUuid, project.GetVersion(), nullptr, nullptr);
+  content.Serialize(ar);
+  ar.m_pDocument = nullptr;
+}
+
 void WriteProjectCmpContent(const CDemoProject& project, CArchive& ar) {
   const CProjektModules& modules = GetProjektModules();
   WriteRecord(modules.fonts, ar);
@@ -458,6 +468,8 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
       content = [&project](CArchive& ar) { WriteFunctionsContent(project, ar); };
     if (CString(pszFile) == u"amlcel.cmp" && (project.alarmClasses || project.alarmGroups || project.alarmAreas))
       content = [&project](CArchive& ar) { WriteAlarmContent(project, ar); };
+    if (CString(pszFile) == u"password.cmp" && project.users)
+      content = [&project](CArchive& ar) { WriteUsersContent(project, ar); };
     if (!WriteModuleFile(DemoSystemFile(project, pszFile), project.GetVersion(), 0, content)) return FALSE;
   }
   if (!WriteMonitorFile(project)) return FALSE;

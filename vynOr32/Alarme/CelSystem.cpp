@@ -14,6 +14,7 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/VarVerw.h"
+#include "vynor/Users/UserListe.h"
 #include "vynor/Variablen/VariableRT.h"
 
 IMPLEMENT_SERIAL(CCelSystem, CObject, 0)
@@ -46,16 +47,20 @@ CCelSystem::CCelSystem(CProjektRT* pProjekt, UINT nTextId, CVariableRT* pVariabl
 
 CCelSystem::CCelSystem(const CCelSystem& other) : CObject() { Assign(other); }
 
-// Without user administration no project has a user list, so every event carries the user of
-// a project without one.
-void CCelSystem::Fuelle(LPCTSTR pszText, CVariableRT* pVariable, LPCTSTR) {
+// The event carries the given user, else the active user of the project's user list; an event
+// of a project without a list carries "SYSTEM".
+void CCelSystem::Fuelle(LPCTSTR pszText, CVariableRT* pVariable, LPCTSTR pszUser) {
   _timeb jetzt{};
   dos_Zeit_ftime(&jetzt);
   m_dwZeit = jetzt.time;
   m_wMs = jetzt.millitm;
   m_pVariable = pVariable;
   m_strText = pszText != nullptr ? pszText : u"";
-  m_strUser = CEL_SYSTEM_USER;
+  const CUserListe* pUsers = m_pProjekt != nullptr ? m_pProjekt->GetUserListe() : nullptr;
+  if (pszUser != nullptr)
+    m_strUser = pszUser;
+  else
+    m_strUser = pUsers != nullptr ? pUsers->GetActiveUserIdentification() : CString(CEL_SYSTEM_USER);
   m_strComputer = c_toolsGetHostname(nullptr, FALSE);
 }
 

@@ -18,7 +18,7 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/vynFunctions/InterlockSwitch.h"
-#include "vynor/vynFunctions/UserActions.h"
+#include "vynor/Users/UserListe.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ BOOL IstQuittiert(const CAlarm& alarm) { return alarm.m_tQuit != 0; }
 }  // namespace
 
 void CDlgAlarm::QuittiereListe(const CEintragVerweise& eintraege, int nAktion) {
-  if (!GetInterlockSwitch() || m_pProjekt == nullptr || !CheckUserAction(m_pProjekt, nAktion)) return;
+  if (!GetInterlockSwitch() || m_pProjekt == nullptr || !CheckProjectAction(m_pProjekt, nAktion, FALSE)) return;
   if (eintraege.IsEmpty()) return;
   if (ErledigtServer(*m_pProjekt)) {
     // The request message to the server comes with the network; until then it is not sent.
@@ -69,7 +69,7 @@ void CDlgAlarm::QuittiereListe(const CEintragVerweise& eintraege, int nAktion) {
   _timeb jetzt{};
   dos_Zeit_ftime(&jetzt);
   const DWORD dwJetzt = static_cast<DWORD>(jetzt.time);
-  const CString user = ALARM_USER_OHNE_LISTE;
+  const CString user = ActiveUserOf(m_pProjekt);
   const CString host = c_toolsGetHostname(nullptr, FALSE);
   const CString& computer = c_toolsGetComputername();
   CGehalteneAlarme alarme(eintraege);
@@ -184,8 +184,8 @@ void CDlgAlarm::BereicheNeuZaehlen() {
 // ---- rights ----
 
 void CDlgAlarm::AktualisiereAktionsRechte() {
-  m_bRecht11 = CheckUserAction(m_pProjekt, ALARM_AKTION_QUITTIEREN);
-  m_bRechtLoeschen = CheckUserAction(m_pProjekt, ALARM_AKTION_LOESCHEN);
+  m_bRecht11 = CheckProjectAction(m_pProjekt, USER_ACTION_ACK_LIST, FALSE);
+  m_bRechtLoeschen = CheckProjectAction(m_pProjekt, USER_ACTION_DELETE_ALARM, FALSE);
   BenachrichtigeFenster(FENSTER_AUSWAHL);
 }
 

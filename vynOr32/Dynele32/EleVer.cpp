@@ -8,6 +8,7 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/BildView.h"
+#include "vynor/Users/TempLogin.h"
 #include "vynor/Users/UserRights.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/vynFunctions/FktListe.h"
@@ -202,11 +203,12 @@ void CEleVer::RunFunction(CPoint point) {
     ToScreenPosition(point, rect);
     CProjekt* pLinked = m_function.GetLinkedProjekt();
     const CString strScreen = GetDocument() != nullptr ? GetDocument()->GetBildName() : CString();
-    // No user list makes temporary logins yet, so the run carries none.
+    // The run carries the user of a temporary login that the authorisation made.
+    const std::unique_ptr<CTempLogin> pLogin = CurrentTempLogin(GetProjekt(), m_strSignature);
     FktAusfuehren(pLinked != nullptr ? pLinked->GetFktListe() : nullptr, static_cast<DWORD>(pFunction->GetID()),
-                  nMonitor, &point, &rect, 0, strScreen.GetString(), 0, 0);
+                  nMonitor, &point, &rect, 0, strScreen.GetString(), 0, 0, pLogin.get());
   }
-  CUserRights::Get().ClearTemporaryLogin();
+  CUserRights::Get().ClearTemporaryLogin(GetProjekt());
 }
 
 BOOL CEleVer::OnRButtonDown(UINT nFlags, CPoint point) {

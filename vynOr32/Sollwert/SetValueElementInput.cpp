@@ -20,6 +20,8 @@ SETVALUE_ELEMENT_INPUT SetValueElementInputOf(CEleDyn& element) {
   input.bDirect = (element.m_wFlags & kFlagDirect) != 0;
   input.nInputLock = element.m_nLockWord;
   input.wPasswordLevel = element.m_wPasswordLevel;
+  input.bSignature = element.m_bySignature != 0;
+  input.strSignature = element.m_strSignature;
   if (const CDynEleVar* pLink = element.GetDynEleVar(0)) {
     input.bHasValue = TRUE;
     input.dValue = pLink->GetValue();

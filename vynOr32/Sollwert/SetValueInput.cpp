@@ -4,6 +4,7 @@
 #include "qvtools/WP_WS.h"
 #include "vynor/Sollwert/SetValueWrite.h"
 #include "vynor/Treiber/ValueWrite.h"
+#include "vynor/Users/UserRights.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/vynFunctions/InterlockSwitch.h"
@@ -69,15 +70,17 @@ void LogChange(CVariableRT& variable, const OldValue& old, double dRaw, const CS
 }
 
 // The element's checks before its input: its variable takes set values, the operating switch
-// is on, the element is not locked, the token and the password level allow the action.
-BOOL ElementMayInput(const SETVALUE_ELEMENT_INPUT& element) {
+// is on, the element is not locked, the token allows the action and the user list authorizes
+// the password level and the signature demand.
+BOOL ElementMayInput(CWnd* pInputWnd, const SETVALUE_ELEMENT_INPUT& element) {
   CVariableRT* pVariable = element.pVariable;
   if (pVariable == nullptr || !pVariable->IsSelectedByOwnCommand(element.byInputMode == SETVALUE_INPUT_COMMAND))
     return FALSE;
   auto* pProjekt = dynamic_cast<CProjektRT*>(pVariable->GetProjekt());
   if (pProjekt == nullptr || !GetInterlockSwitch() || element.nInputLock != 0) return FALSE;
   if (!pVariable->GetRunFlag7() && !pProjekt->CheckToken(0)) return FALSE;
-  return element.wPasswordLevel == 0;
+  return CUserRights::Get().Authorize(pProjekt, pInputWnd, element.wPasswordLevel, element.bSignature,
+                                      element.strSignature);
 }
 
 // The limits of a value written without asking: the set value lies within them.
@@ -109,16 +112,20 @@ int InputElementSetValue(const SETVALUE_ELEMENT_INPUT& element) {
 
 }  // namespace
 
-int ElementSetValueInput(CWnd*, const SETVALUE_ELEMENT_INPUT& element, WPARAM, LPARAM) {
-  if (!ElementMayInput(element) || !WithinLimits(element)) return 0;
+int ElementSetValueInput(CWnd* pInputWnd, const SETVALUE_ELEMENT_INPUT& element, WPARAM, LPARAM) {
+  if (!ElementMayInput(pInputWnd, element) || !WithinLimits(element)) return 0;
+  int nResult = 0;
   switch (element.byInputMode) {
     case SETVALUE_INPUT_VALUE:
     case SETVALUE_INPUT_DIRECT_VALUE:
-      return InputElementSetValue(element);
+      nResult = InputElementSetValue(element);
+      break;
     default:
       // Set value programs and command input come with their modules.
-      return 0;
+      break;
   }
+  CUserRights::Get().ClearTemporaryLogin(element.pVariable->GetProjekt());
+  return nResult;
 }
 
 int InputParameterSetValue(HWND, CFktSwNeu& parameters, WPARAM, LPARAM, SHORT, CTempLogin* pLogin, BOOL bFromElement) {

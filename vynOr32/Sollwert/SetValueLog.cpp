@@ -9,6 +9,7 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sollwert/SetValueWrite.h"
 #include "vynor/Sollwert/SollwertTexts.h"
+#include "vynor/Users/TempLogin.h"
 #include "vynor/Variablen/VariableRT.h"
 
 namespace {
@@ -52,8 +53,11 @@ CString EintragText(const CVariableRT& variable, WORD wMode, const CString& strO
   return text;
 }
 
-void Post(CVariableRT& variable, const CString& text, const double* pdValue) {
-  CCelSystem event(dynamic_cast<CProjektRT*>(variable.GetProjekt()), text, &variable, nullptr);
+// The event names the user of the execution's temporary login, else the active user.
+void Post(CVariableRT& variable, const CString& text, const double* pdValue, const CTempLogin* pLogin) {
+  const CString user = pLogin != nullptr ? pLogin->GetUser().GetIdentification() : CString();
+  CCelSystem event(dynamic_cast<CProjektRT*>(variable.GetProjekt()), text, &variable,
+                   pLogin != nullptr ? user.GetString() : nullptr);
   if (pdValue != nullptr) event.m_dWert = *pdValue;
   event.Post(FALSE, FALSE);
 }
@@ -64,15 +68,15 @@ CString Gekuerzt(const CString& text, int nBehalten) {
 
 }  // namespace
 
-void LogSetValueChange(CVariableRT* pVariable, double dOld, double dNew, BOOL bNotFromElement, CTempLogin*,
+void LogSetValueChange(CVariableRT* pVariable, double dOld, double dNew, BOOL bNotFromElement, CTempLogin* pLogin,
                        WORD wMode, BOOL bAlways) {
   if (pVariable == nullptr || !SollProtokollieren(*pVariable, bNotFromElement, bAlways)) return;
   const CString strOld = pVariable->GetSV_Act() ? WertText(*pVariable, dOld) : CString();
-  Post(*pVariable, EintragText(*pVariable, wMode, strOld, WertText(*pVariable, dNew)), &dNew);
+  Post(*pVariable, EintragText(*pVariable, wMode, strOld, WertText(*pVariable, dNew)), &dNew, pLogin);
 }
 
 void LogSetValueTextChange(CVariableRT* pVariable, const CString& strOldText, const CString& strNewText,
-                           BOOL bNotFromElement, CTempLogin*, WORD wMode, BOOL bAlways) {
+                           BOOL bNotFromElement, CTempLogin* pLogin, WORD wMode, BOOL bAlways) {
   if (pVariable == nullptr || !SollProtokollieren(*pVariable, bNotFromElement, bAlways)) return;
   CString strOld = strOldText;
   CString strNew = strNewText;
@@ -87,15 +91,15 @@ void LogSetValueTextChange(CVariableRT* pVariable, const CString& strOldText, co
     const int nNeu = kZeileMax - strOld.GetLength() - nFormat;
     if (strNew.GetLength() > nNeu) strNew = Gekuerzt(strNew, nNeu - 3);
   }
-  Post(*pVariable, EintragText(*pVariable, wMode, strOld, strNew), nullptr);
+  Post(*pVariable, EintragText(*pVariable, wMode, strOld, strNew), nullptr, pLogin);
 }
 
-void LogSetValueWriteResult(CVariableRT* pVariable, int nStatus, CTempLogin*) {
+void LogSetValueWriteResult(CVariableRT* pVariable, int nStatus, CTempLogin* pLogin) {
   if (pVariable == nullptr) return;
   CString text;
   text.Format(Text(nStatus == SETVALUE_ACK_POSITIVE ? IDS_SOLLWERT_WRITE_OK : IDS_SOLLWERT_WRITE_FAILED),
               pVariable->GetName().GetString());
-  Post(*pVariable, text, nullptr);
+  Post(*pVariable, text, nullptr, pLogin);
 }
 
 namespace {

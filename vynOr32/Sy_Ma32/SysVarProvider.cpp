@@ -9,6 +9,7 @@
 #include "qvtools/QV_Profile.h"
 #include "vynor/App/Vynor.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Users/UserListe.h"
 #include "vynor/Sy_Ma32/DblHelp.h"
 
 namespace {
@@ -269,8 +270,14 @@ bool RunningSeconds(CSysVar&, QV_CVariant& value, DWORD&) {
   return true;
 }
 
-// Without a user list nothing is stored; the users come with their module.
-bool RemainingDays(CSysVar&, QV_CVariant&, DWORD&) { return false; }
+// The days until the logged-in user's password expires; without a user list nothing is stored.
+bool RemainingDays(CSysVar& sysVar, QV_CVariant& value, DWORD&) {
+  CProjektRT* pProjekt = Projekt(sysVar);
+  const CUserListe* pUsers = pProjekt != nullptr ? pProjekt->GetUserListe() : nullptr;
+  if (pUsers == nullptr) return false;
+  value = static_cast<int>(pUsers->GetPasswordDaysLeft());
+  return true;
+}
 
 // The source objects of these types (users, alarms, value history, operating token) come with
 // their modules; until then the held value stays.

@@ -183,12 +183,12 @@ BOOL CFktBase::Input() {
 // ---- execution ----
 
 BOOL CFktBase::Queue(SHORT nMonitor, const POINT* pPoint, const RECT* pRect, DWORD dwTriggerTime, LPCWSTR pszText,
-                     DWORD dwExtra1, DWORD dwExtra2) {
+                     DWORD dwExtra1, DWORD dwExtra2, const CTempLogin* pLogin) {
   CProjektRT* pProjekt = RunningProjekt(GetProjekt());
   CFktQueue* pQueue = pProjekt != nullptr ? pProjekt->GetFktQueue() : nullptr;
   if (pQueue == nullptr) return TRUE;
   pQueue->Enqueue(GetPriority(), nullptr, m_nFktNr, nMonitor, pPoint, pRect, dwTriggerTime, pszText, dwExtra1,
-                  dwExtra2);
+                  dwExtra2, pLogin);
   return TRUE;
 }
 

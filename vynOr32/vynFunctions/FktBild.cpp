@@ -17,7 +17,7 @@
 #include "vynor/Screens/BildFilter.h"
 #include "vynor/Screens/MonitorAdmin.h"
 #include "vynor/vynFunctions/FktQueue.h"
-#include "vynor/vynFunctions/UserActions.h"
+#include "vynor/Users/UserListe.h"
 
 IMPLEMENT_SERIAL(CFktBild, CFktBase, 0)
 
@@ -107,7 +107,7 @@ void CFktBild::SetSourceScreen(const CString& strName, SHORT nMonitor) {
 
 BOOL CFktBild::Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) {
   m_hCallerWnd = hWnd;
-  if (m_Bildumschaltung.IsFilterRT() && !CheckUserAction(GetProjekt(), USER_ACTION_SCREEN_SELECT)) return FALSE;
+  if (m_Bildumschaltung.IsFilterRT() && !CheckProjectAction(GetProjekt(), USER_ACTION_SCREEN_SELECT, FALSE)) return FALSE;
   if (!m_Bildumschaltung.GetProjectName().IsEmpty() && RunningProjekt() == nullptr) return FALSE;
   if (!RuntimeInput(hWnd, 0)) return FALSE;
   if (pEntry != nullptr) {

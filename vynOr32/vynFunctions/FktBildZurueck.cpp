@@ -11,7 +11,7 @@
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/vynFunctions/FktBild.h"
 #include "vynor/vynFunctions/FktListe.h"
-#include "vynor/vynFunctions/UserActions.h"
+#include "vynor/Users/UserListe.h"
 
 IMPLEMENT_SERIAL(CFktBildZurueck, CFktBase, 0)
 
@@ -108,7 +108,7 @@ void CFktBildZurueck::InitPropEntries(CPropStatic* pInfo, int nFlag) {
 
 BOOL CFktBildZurueck::Execute(HWND hWnd, FKT_QUEUE_ENTRY*) {
   CProjekt* pProjekt = GetProjekt();
-  if (!CheckUserAction(pProjekt, USER_ACTION_SCREEN_BACK)) return FALSE;
+  if (!CheckProjectAction(pProjekt, USER_ACTION_SCREEN_BACK, TRUE)) return FALSE;
   CBildHistoryList* pHistory = GetBildHistoryList();
   if (pHistory == nullptr) return FALSE;
   const BOOL bProjectOnly = pProjekt != nullptr && pProjekt->GetProfileInt(u"FUNKTIONEN", u"PROJECTONLY", 0, FALSE) != 0;

@@ -12,6 +12,7 @@
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Users/TempLogin.h"
 #include "vynor/vynFunctions/FunktionTexts.h"
 
 IMPLEMENT_DYNAMIC(CFktListe, QV_VBABaseCmdTarget)
@@ -268,10 +269,11 @@ struct CHandedTrigger {
   BOOL bText;
   DWORD dwExtra1;
   DWORD dwExtra2;
+  CTempLoginPtr pLogin;
 };
 
 BOOL TriggerHere(CFktListe* pList, DWORD dwFktNr, SHORT nMonitor, const POINT* pPoint, const RECT* pRect,
-                 DWORD dwTriggerTime, LPCWSTR pszText, DWORD dwExtra1, DWORD dwExtra2) {
+                 DWORD dwTriggerTime, LPCWSTR pszText, DWORD dwExtra1, DWORD dwExtra2, const CTempLogin* pLogin) {
   CFktBase* pFunction = pList != nullptr ? pList->GetFkt(dwFktNr) : nullptr;
   if (pFunction == nullptr) {
     qv_ErrorLog(u"FKT", 1233,
@@ -287,7 +289,7 @@ BOOL TriggerHere(CFktListe* pList, DWORD dwFktNr, SHORT nMonitor, const POINT* p
   BOOL bQueued = FALSE;
   if (!bNet || pFunction->IsActual()) {
     if (!(pFunction->IsClient() && bClientRole) && !(pFunction->IsStandBy() && bStandbyRole)) {
-      pFunction->Queue(nMonitor, pPoint, pRect, dwTriggerTime, pszText, dwExtra1, dwExtra2);
+      pFunction->Queue(nMonitor, pPoint, pRect, dwTriggerTime, pszText, dwExtra1, dwExtra2, pLogin);
       bQueued = TRUE;
     }
   }
@@ -295,7 +297,7 @@ BOOL TriggerHere(CFktListe* pList, DWORD dwFktNr, SHORT nMonitor, const POINT* p
   if (pFunction->IsClient()) bSent = pFunction->SendToNet(nMonitor);
   if (pFunction->IsServer()) {
     if (bServerRole) {
-      if (!bQueued) pFunction->Queue(nMonitor, pPoint, pRect, dwTriggerTime, pszText, 0, 0);
+      if (!bQueued) pFunction->Queue(nMonitor, pPoint, pRect, dwTriggerTime, pszText, 0, 0, pLogin);
     } else if (!bSent) {
       bSent = pFunction->SendToNet(nMonitor);
     }
@@ -309,16 +311,16 @@ int RunHandedTrigger(void* pArg, void*, void*, void*) {
   return TriggerHere(pTrigger->pList, pTrigger->dwFktNr, pTrigger->nMonitor,
                      pTrigger->bPosition ? &pTrigger->point : nullptr, pTrigger->bPosition ? &pTrigger->rect : nullptr,
                      pTrigger->dwTriggerTime, pTrigger->bText ? pTrigger->strText.GetString() : nullptr,
-                     pTrigger->dwExtra1, pTrigger->dwExtra2);
+                     pTrigger->dwExtra1, pTrigger->dwExtra2, pTrigger->pLogin.get());
 }
 
 }  // namespace
 
 BOOL FktAusfuehren(CFktListe* pList, DWORD dwFktNr, SHORT nMonitor, const POINT* pPoint, const RECT* pRect,
-                   DWORD dwTriggerTime, LPCWSTR pszText, DWORD dwExtra1, DWORD dwExtra2) {
+                   DWORD dwTriggerTime, LPCWSTR pszText, DWORD dwExtra1, DWORD dwExtra2, const CTempLogin* pLogin) {
   QV_CThreadSwitch* pSwitch = CVynor::SwitchForCaller();
   if (pSwitch == nullptr)
-    return TriggerHere(pList, dwFktNr, nMonitor, pPoint, pRect, dwTriggerTime, pszText, dwExtra1, dwExtra2);
+    return TriggerHere(pList, dwFktNr, nMonitor, pPoint, pRect, dwTriggerTime, pszText, dwExtra1, dwExtra2, pLogin);
   // The list and the queue are touched on the main thread only; the trigger keeps its order
   // among the others handed over.
   const BOOL bPosition = pPoint != nullptr && pRect != nullptr;
@@ -332,7 +334,8 @@ BOOL FktAusfuehren(CFktListe* pList, DWORD dwFktNr, SHORT nMonitor, const POINT*
                                       CString(pszText != nullptr ? pszText : u""),
                                       pszText != nullptr,
                                       dwExtra1,
-                                      dwExtra2};
+                                      dwExtra2,
+                                      CTempLoginPtr(pLogin)};
   if (pSwitch->CallThreadSwitch(&RunHandedTrigger, pTrigger, nullptr, nullptr, nullptr, FALSE, 0)) return TRUE;
   delete pTrigger;
   return FALSE;

@@ -41,9 +41,11 @@ std::unique_ptr<FKT_QUEUE_ENTRY> CFktQueue::MakeEntry(HWND hWnd, DWORD dwFktNr, 
 }
 
 BOOL CFktQueue::Enqueue(int nPriority, HWND hWnd, DWORD dwFktNr, SHORT nMonitor, const POINT* pPoint,
-                        const RECT* pRect, DWORD dwTriggerTime, LPCWSTR pszText, DWORD dwExtra1, DWORD dwExtra2) {
+                        const RECT* pRect, DWORD dwTriggerTime, LPCWSTR pszText, DWORD dwExtra1, DWORD dwExtra2,
+                        const CTempLogin* pLogin) {
   std::unique_ptr<FKT_QUEUE_ENTRY> pEntry =
       MakeEntry(hWnd, dwFktNr, nMonitor, pPoint, pRect, pszText, dwExtra1, dwExtra2);
+  pEntry->pLogin = CTempLoginPtr(pLogin);
   if (dwTriggerTime != 0) {
     pEntry->TriggerTime = dwTriggerTime;
   } else {
@@ -59,12 +61,12 @@ BOOL CFktQueue::Enqueue(int nPriority, HWND hWnd, DWORD dwFktNr, SHORT nMonitor,
 
 BOOL CFktQueue::EnqueueFront(int nPriority, HWND hWnd, DWORD dwFktNr, DWORD dwSeconds, WORD wMs, SHORT nMonitor,
                              const POINT* pPoint, const RECT* pRect, LPCWSTR pszText, DWORD dwExtra1, DWORD dwExtra2,
-                             CTempLogin* pLogin) {
+                             const CTempLogin* pLogin) {
   std::unique_ptr<FKT_QUEUE_ENTRY> pEntry =
       MakeEntry(hWnd, dwFktNr, nMonitor, pPoint, pRect, pszText, dwExtra1, dwExtra2);
   pEntry->TriggerTime = dwSeconds;
   pEntry->TriggerMs = wMs;
-  pEntry->pLogin = pLogin;
+  pEntry->pLogin = CTempLoginPtr(pLogin);
   m_lists[ListIndex(nPriority)].push_front(std::move(pEntry));
   return TRUE;
 }

@@ -90,7 +90,7 @@ BOOL CFktVarSollwert::Execute(HWND hParent, FKT_QUEUE_ENTRY* pEntry) {
   const SHORT nMonitor = pEntry != nullptr ? pEntry->Monitor : 0;
   return InputParameterSetValue(hParent, m_SetValue, pEntry != nullptr ? pEntry->Extra1 : 0,
                                 pEntry != nullptr ? pEntry->Extra2 : 0, nMonitor,
-                                pEntry != nullptr ? pEntry->pLogin : nullptr, FALSE) != 0;
+                                pEntry != nullptr ? pEntry->pLogin.get() : nullptr, FALSE) != 0;
 }
 
 BOOL CFktVarSollwert::GetParamText(CString& strText) {

@@ -7,7 +7,11 @@
 // the driver commands "StartSim" and "StopSim" on "SIM". SimRamp has a maximum limit that
 // raises an alarm and enters an event (see AddDemoAlarm). Shared reaction matrices give SimBit,
 // SimCounter, SimSwitch (WORD, MERKER 50, a switch's feedback bits) and SysProject their states
-// (see AddDemoMatrices). vyndemo writes it; the tests run it.
+// (see AddDemoMatrices). SysUserName and SysUserId show the active user's name and
+// identification. Its users (see AddDemoUsers): "0001" an operator in the group "Operators"
+// (levels 1 to 3), "0002" an administrator in "Engineers" (levels 1 to 9); the multi-binary
+// element needs level 3 and shows its padlock until a user with it logs in. vyndemo writes it;
+// the tests run it.
 #pragma once
 
 #include <string>
@@ -41,6 +45,13 @@ inline constexpr LONG DEMO_SWITCH_OPEN = 1;
 inline constexpr LONG DEMO_SWITCH_CLOSED = 2;
 inline constexpr LONG DEMO_SWITCH_INTERMEDIATE = 3;
 inline constexpr LONG DEMO_SWITCH_FAULT = 4;
+// SysUserName and SysUserId: the system variables of the active user's name and identification.
+inline constexpr DWORD DEMO_USER_NAME_VARIABLE_ID = 8;
+inline constexpr DWORD DEMO_USER_ID_VARIABLE_ID = 9;
+inline constexpr char16_t DEMO_OPERATOR_ID[] = u"0001";
+inline constexpr char16_t DEMO_OPERATOR_PASSWORD[] = u"operator";
+inline constexpr char16_t DEMO_ADMIN_ID[] = u"0002";
+inline constexpr char16_t DEMO_ADMIN_PASSWORD[] = u"admin";
 
 // The demo project in the folder (a device path or a full Linux path ending with its separator).
 CDemoProject MakeDemoProject(const CString& directory);

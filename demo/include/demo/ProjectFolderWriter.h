@@ -22,6 +22,7 @@ class CVariableBase;
 class CGruppenListe;
 class CReaMap;
 class CBereichListe;
+struct CUserListeContent;
 
 // A screen of the project: its picture information and its screen file "<name>.ZPP" in the
 // pictures folder, a screen without elements shown in the frame of that stored name.
@@ -29,6 +30,8 @@ class CBereichListe;
 inline const CRect DEMO_BAR_RECT{620, 320, 660, 460};
 inline const CRect DEMO_SYMBOL_RECT{700, 320, 780, 380};
 inline const CRect DEMO_MULTI_RECT{400, 440, 560, 470};
+// The password level that operating the multi-binary element needs.
+inline constexpr WORD DEMO_MULTI_LEVEL = 3;
 inline constexpr WORD DEMO_SYMBOL_NUMBER = 50;
 
 struct CDemoScreen {
@@ -112,6 +115,9 @@ struct CDemoProject {
   std::shared_ptr<CBereichListe> alarmAreas;
   CAlarmModulTeil alarmPart;
   CCelModulTeil eventPart;
+  // "password.cmp": fills the users, groups and action levels; without it the file of a new
+  // project.
+  std::function<void(CUserListeContent& content)> users;
 
   WORD GetVersion() const { return static_cast<WORD>(nMajor * 1000 + nMinor * 10 + nServicePack); }
 };

@@ -119,8 +119,9 @@ TEST_F(CelSystemTest, TheTextConstructorsFillTimeUserAndComputer) {
   const DWORD dwVorher = static_cast<DWORD>(time(nullptr));
   CCelSystem ereignis(projekt.get(), IDS_SYSTEM_STARTED, nullptr, u"Max");
   EXPECT_EQ(ereignis.m_strText, CString(u"@System was started"));
-  // Without a user list every event carries the system's user.
-  EXPECT_EQ(ereignis.m_strUser, CString(u"SYSTEM"));
+  // The given user; without one and without a user list the system's user.
+  EXPECT_EQ(ereignis.m_strUser, CString(u"Max"));
+  EXPECT_EQ(CCelSystem(projekt.get(), u"t", nullptr, nullptr).m_strUser, CString(u"SYSTEM"));
   EXPECT_FALSE(ereignis.m_strComputer.IsEmpty());
   EXPECT_GE(ereignis.m_dwZeit, dwVorher);
   EXPECT_LE(ereignis.m_dwZeit, dwVorher + 60);

@@ -2,7 +2,6 @@
 // operating switch, the user's rights, what may be deleted), the acknowledgement event.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,18 +14,18 @@
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Treiber/Trb.h"
 #include "vynor/Treiber/Verbindung.h"
+#include "vynor/Users/UserListe.h"
 #include "vynor/vynFunctions/InterlockSwitch.h"
 
 using namespace eintrag_test;
 
 namespace {
 
-constexpr char kBenutzerDatei[] = "P1/RT/FILES/vynor/system/password.cmp";
-
 class AlarmModulBedienung : public GrenzwertTest {
  protected:
   void TearDown() override {
     GetInterlockSwitch() = 1;
+    if (m_pProjekt) m_pProjekt->SetUserListe(nullptr);
     GrenzwertTest::TearDown();
   }
   // A new alarm of the variable's lower limit, held by the test.
@@ -43,23 +42,27 @@ class AlarmModulBedienung : public GrenzwertTest {
     m_liste.AddTail(pAlarm);
     return m_liste;
   }
-  void BenutzerDatei(bool bDa) const {
-    if (bDa) {
-      m_temp.write(kBenutzerDatei, "users");
-    } else {
-      std::filesystem::remove(m_temp.at(kBenutzerDatei));
+  // A user list whose acknowledging and deleting need level 5, which the logged-in "0000"
+  // lacks; without it every action is allowed.
+  void BenutzerListe(bool bDa) {
+    if (!m_pBenutzer) {
+      m_pBenutzer = std::make_unique<CUserListe>(m_pProjekt.get());
+      m_pBenutzer->SetActionLevel(USER_ACTION_ACK_LIST, 5);
+      m_pBenutzer->SetActionLevel(USER_ACTION_DELETE_ALARM, 5);
     }
+    m_pProjekt->SetUserListe(bDa ? m_pBenutzer.get() : nullptr);
   }
 
   CWinApp m_app{u"dlgalarm"};  // its thread is the main thread, which enters system events
   CEintragVerweise m_liste;
+  std::unique_ptr<CUserListe> m_pBenutzer;
 };
 
 TEST_F(AlarmModulBedienung, AcknowledgingNeedsTheOperatingSwitchAndTheRightForTheAction) {
   struct Fall {
     const char* pszName;
     BYTE bySchalter;
-    bool bBenutzerDatei;  // a user file without user administration: no action is allowed
+    bool bBenutzerListe;  // a user list without the level
     bool bQuittiert;
   };
   const Fall faelle[] = {
@@ -70,7 +73,7 @@ TEST_F(AlarmModulBedienung, AcknowledgingNeedsTheOperatingSwitchAndTheRightForTh
   for (const Fall& fall : faelle) {
     CAlarm* pAlarm = Kommt(Mittag());
     GetInterlockSwitch() = fall.bySchalter;
-    BenutzerDatei(fall.bBenutzerDatei);
+    BenutzerListe(fall.bBenutzerListe);
     m_pAlarm->QuittiereListe(Liste(pAlarm), ALARM_AKTION_QUITTIEREN);
     EXPECT_EQ(pAlarm->m_tQuit != 0, fall.bQuittiert) << fall.pszName;
     if (fall.bQuittiert) {
@@ -79,7 +82,7 @@ TEST_F(AlarmModulBedienung, AcknowledgingNeedsTheOperatingSwitchAndTheRightForTh
       EXPECT_EQ(CString(pAlarm->m_szComputer), c_toolsGetComputername());
       EXPECT_EQ(pAlarm->m_bBlink, 0);
     }
-    BenutzerDatei(false);
+    BenutzerListe(false);
     GetInterlockSwitch() = 1;
     pAlarm->ExternalRelease();
   }
@@ -298,11 +301,11 @@ TEST_F(AlarmModulZaehlung, TheListActionRightsComeFromTheUserRightsAndReachTheWi
   pfnRechte(*m_pProjekt);
   EXPECT_EQ(m_pAlarm->m_bRechtLoeschen, TRUE);
   EXPECT_EQ(m_pAlarm->m_bRecht11, TRUE);
-  BenutzerDatei(true);
+  BenutzerListe(true);
   pfnRechte(*m_pProjekt);
   EXPECT_EQ(m_pAlarm->m_bRechtLoeschen, FALSE);
   EXPECT_EQ(m_pAlarm->m_bRecht11, FALSE);
-  BenutzerDatei(false);
+  BenutzerListe(false);
 }
 
 }  // namespace

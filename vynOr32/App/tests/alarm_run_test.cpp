@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -60,22 +59,6 @@ CString TextVon(CCel& cel) {
   cel.GetText(text, nullptr, FALSE, FALSE);
   return text;
 }
-
-// Moves the demo's user file aside while it lives.
-class UserFileAway {
- public:
-  explicit UserFileAway(const RTRoot& root)
-      : m_file(root.at("DEMO/RT/FILES/vynor/system/password.cmp")), m_aside(m_file + ".aside") {
-    std::filesystem::rename(m_file, m_aside);
-  }
-  ~UserFileAway() { std::filesystem::rename(m_aside, m_file); }
-  UserFileAway(const UserFileAway&) = delete;
-  UserFileAway& operator=(const UserFileAway&) = delete;
-
- private:
-  std::string m_file;
-  std::string m_aside;
-};
 
 class AlarmRun : public ::testing::Test {
  protected:
@@ -168,12 +151,8 @@ TEST_F(AlarmRun, TheRampRaisesItsAlarmAndEventThatGoAndTheRestartBringsTheListBa
     datei = pAlarm->GetDateiName();
     CEintragVerweise auswahl;
     auswahl.AddTail(pAlarm);
-    {
-      // The build has no user administration: while the project's user file exists, every
-      // user action is refused. Without it the operator may acknowledge.
-      const UserFileAway weg(m_root);
-      alarme.QuittiereListe(auswahl, ALARM_AKTION_QUITTIEREN);
-    }
+    // The demo's alarm list needs no level to acknowledge.
+    alarme.QuittiereListe(auswahl, ALARM_AKTION_QUITTIEREN);
     EXPECT_NE(pAlarm->m_tQuit, 0u);
     EXPECT_TRUE(HatText(ereignisse, u"@acknowledged@ (" + CString(DEMO_RAMP_LIMIT_TEXT)));
     // Gone and acknowledged, it left the list; its record says so.

@@ -84,11 +84,14 @@ TEST(ProjectFolderWriter, TheProjectFileHoldsTheRecordsLaidOutByTheLoader) {
   EXPECT_EQ(FileOf(root.File(demo, "amlcel.cmp")), alarms);
   // The shared reaction matrices of a new project: tag 6500/3, none.
   EXPECT_EQ(FileOf(root.File(demo, "remas.cmp")), (Header(6500, 0) + Bytes{0x64, 0x19, 0x03, 0x00} + Dword(0)));
+  // The user list of a new project: no users, no action levels, its tag, not locked, no groups.
+  const Bytes users = Header(6500, 0) + Bytes{0x00, 0x00, 0x00, 0x00, 0x64, 0x19, 0x04, 0x00, 0x00, 0x00, 0x00};
+  EXPECT_EQ(FileOf(root.File(demo, "password.cmp")), users);
   // "templates.cmp" and "symbols.cmp" hold the screens' content; the screen tests read them.
   for (const char16_t* file : kDemoModuleFiles) {
     const std::u16string_view name(file);
     if (name == u"templates.cmp" || name == u"symbols.cmp" || name == u"variables.cmp" || name == u"functions.cmp" ||
-        name == u"amlcel.cmp" || name == u"remas.cmp")
+        name == u"amlcel.cmp" || name == u"remas.cmp" || name == u"password.cmp")
       continue;
     EXPECT_EQ(FileOf(root.File(demo, vyn::Utf16ToUtf8(file).c_str())), Header(6500, 0)) << vyn::Utf16ToUtf8(file);
   }
@@ -120,9 +123,11 @@ DWORD g_fontMarkRead = 0;
 TEST(ProjectFolderWriter, TheModulesOfTheBuildWriteTheirContentAndTheLoaderReadsIt) {
   RegistryScope registry;
   CProjektModules& m = GetProjektModules();
-  // A fonts module of the test's and no palettes: the project's record follows the fonts mark.
+  // A fonts module of the test's and no palettes or users: the project's record follows the
+  // fonts mark.
   m.fonts = {};
   m.palettes = {};
+  m.users = {};
   Record<CSchriften, CProjekt, kFonts>(m.fonts);
   m.fonts.pfnWriteNewRecord = [](CArchive& ar) { ar << static_cast<DWORD>(0xF0F0F0F0); };
   m.fonts.pfnSerialize = [](CSchriften&, CArchive& ar) { ar >> g_fontMarkRead; };

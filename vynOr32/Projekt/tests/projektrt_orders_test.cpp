@@ -31,10 +31,11 @@ void RecordEveryModule() {
   Record<CFktListe, CProjekt, kFunctions>(m.functions);
   Record<CKestrinCoupling, CProjekt, kKestrin>(m.kestrin);
   Record<CProjektStringTable, CProjekt, kStringTable>(m.stringTable);
-  // The recorders stand in for the font and palette modules as a whole.
+  // The recorders stand in for the font, palette and user modules as a whole.
   m.fontLists = {};
   m.fonts = {};
   m.palettes = {};
+  m.users = {};
   Record<CSchriften, CProjekt, kFonts>(m.fonts);
   Record<QV_CPalettes, CProjekt, kPalettes>(m.palettes);
   Record<CUserListe, CProjekt, kUsers>(m.users);

@@ -11,6 +11,7 @@
 #include "BildFktTesting.h"
 #include "MsgBoxTesting.h"
 #include "qvtools/QV_Serialize.h"
+#include "vynor/Users/UserListe.h"
 #include "vynor/Projekt/PictureInfo.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/vynFunctions/FktBild.h"
@@ -260,9 +261,12 @@ TEST_F(FktBildZurueckTest, WithoutAHistoryItFails) {
   EXPECT_FALSE(back.Execute(nullptr, nullptr));
 }
 
-TEST_F(FktBildZurueckTest, WhileTheProjectKeepsUsersTheActionIsRefusedAndNothingIsTaken) {
-  // The user administration is not loaded: a project with users grants no action unchecked.
-  root.write("Plant/RT/FILES/vynor/system/password.cmp", "users");
+TEST_F(FktBildZurueckTest, AUserWithoutTheActionsLevelIsRefusedAndNothingIsTaken) {
+  CUserListe users(plant.get());
+  users.SetActionLevel(USER_ACTION_SCREEN_BACK, 2);
+  users.SetActionLevel(USER_ACTION_SCREEN_SELECT, 2);
+  plant->WriteProfileString(u"SYSTEMTREIBER", u"WISCHER_BOXEN", u"0", FALSE);
+  plant->SetUserListe(&users);
   Record(plant.get(), u"A");
   CFktBildZurueck back = Back(u"_F");
   EXPECT_FALSE(back.Execute(nullptr, nullptr));
@@ -270,4 +274,5 @@ TEST_F(FktBildZurueckTest, WhileTheProjectKeepsUsersTheActionIsRefusedAndNothing
   CFktBild chosen(plant.get(), FKT_TYPE_CLOSE_PICTURE);
   chosen.GetBildumschaltung().SetFlags(QV_CBildumschaltung::FLAG_FILTER_RT);
   EXPECT_FALSE(chosen.Execute(nullptr, nullptr));
+  plant->SetUserListe(nullptr);
 }

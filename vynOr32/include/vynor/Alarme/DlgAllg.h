@@ -41,7 +41,6 @@ inline constexpr DWORD SYSVAR_ALARME_QUITTIERT = 80;
 inline constexpr int ALARM_AKTION_LOESCHEN = 2;
 inline constexpr int ALARM_AKTION_QUITTIEREN = 11;
 // The user identification of acknowledgements while the project has no user list.
-inline constexpr char16_t ALARM_USER_OHNE_LISTE[] = u"0000";
 
 // The codes of BenachrichtigeFenster.
 enum : int {

@@ -216,6 +216,7 @@ class CProjekt : public CProjektBase, public CPropBase {
   void SetCurrentPalette(QV_CPalette* pPalette) { m_pCurrentPalette = pPalette; }
   QV_CPalettes* GetPalettes() const { return m_pPalettes; }
   CUserListe* GetUserListe() const { return m_pUsers; }
+  void SetUserListe(CUserListe* pUsers) { m_pUsers = pUsers; }
   CRezepturVerw* GetRezepturVerw() const { return m_pRezepturVerw; }
   CSollwertProgramme* GetSetValues() const { return m_pSetValues; }
   void SetSetValues(CSollwertProgramme* pSetValues) { m_pSetValues = pSetValues; }

@@ -26,6 +26,8 @@ struct SETVALUE_ELEMENT_INPUT {
   BOOL bDirect = FALSE;      // flag word bit 8
   SHORT nInputLock = 0;      // nonzero: no input
   WORD wPasswordLevel = 0;
+  BOOL bSignature = FALSE;   // the input asks for a signature
+  CString strSignature;      // the signature's comment text
   BOOL bHasValue = FALSE;    // set value, minimum and maximum are all available
   double dValue = 0.0;
   double dMin = 0.0;
@@ -34,8 +36,8 @@ struct SETVALUE_ELEMENT_INPUT {
 };
 
 // An operator operated a process-linked element: checks the variable, the operating switch,
-// the element's lock, the operating token, the password level (level 0 passes; user levels
-// come with the users) and the limits, then writes the element's value and enters the change
+// the element's lock, the operating token, the user list's authorization of the password level
+// and signature (which may offer a temporary login, lasting for this one input) and the limits, then writes the element's value and enters the change
 // into the event list. 0 when nothing was done, 1 when the value was written. A value that
 // would have to be asked for writes nothing (logged once).
 int ElementSetValueInput(CWnd* pInputWnd, const SETVALUE_ELEMENT_INPUT& element, WPARAM wPosition1,

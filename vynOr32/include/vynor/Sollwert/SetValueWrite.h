@@ -75,8 +75,8 @@ double StepSetValue(const CVariableRT& variable, double dRaw, double dStep, doub
 // project. Old and new value are in the measuring range; unless bAlways, the variable's
 // "Logging" setting filters: "Nothing" enters none, "Only with dyn. Element" none for a set
 // value that did not come from an element (bNotFromElement). With "Old and new value" the
-// entry shows both. pLogin names the user of a function's execution (the user list keeps
-// users; until it exists the events carry the system's user).
+// entry shows both. The entry names the user of pLogin, a function execution's temporary
+// login, else the active user.
 void LogSetValueChange(CVariableRT* pVariable, double dOld, double dNew, BOOL bNotFromElement, CTempLogin* pLogin,
                        WORD wMode, BOOL bAlways);
 // As LogSetValueChange for texts, with the variable's unit behind both; texts too long for an

@@ -1,7 +1,8 @@
 // The user list's lock markers, as screen elements draw them: whether a project shows them,
 // whether the active user may operate at a password level, the two marker pictures and the
-// padlock's colours. The user list is not part of this build; the default shows no markers,
-// and a user list (or a test) installs its own settings.
+// padlock's colours. The default shows markers in a project with a user list whose
+// DISPLAY_LOCK_STATE is not 0, with the project's lock pictures and colours; a test installs
+// its own settings.
 #pragma once
 
 #include "platform/framework.h"
@@ -13,12 +14,12 @@ class CLockMarkerSettings : public QV_Replaceable<CLockMarkerSettings> {
  public:
   virtual ~CLockMarkerSettings() = default;
 
-  virtual BOOL IsShown(CProjekt*) { return FALSE; }
+  virtual BOOL IsShown(CProjekt* pProjekt);
   // Asked without a report to the user.
-  virtual BOOL MayOperate(CProjekt*, int /*nPasswordLevel*/) { return TRUE; }
-  virtual CString GetLockedPicture(CProjekt*) { return CString(); }
-  virtual CString GetRefusedPicture(CProjekt*) { return CString(); }
+  virtual BOOL MayOperate(CProjekt* pProjekt, int nPasswordLevel);
+  virtual CString GetLockedPicture(CProjekt* pProjekt);
+  virtual CString GetRefusedPicture(CProjekt* pProjekt);
   // Palette colours of the padlock.
-  virtual DWORD GetFillColor(CProjekt*) { return 0; }
-  virtual DWORD GetLineColor(CProjekt*) { return 0; }
+  virtual DWORD GetFillColor(CProjekt* pProjekt);
+  virtual DWORD GetLineColor(CProjekt* pProjekt);
 };

@@ -11,6 +11,7 @@
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
 class CFktListe;
+class CTempLogin;
 class QV_CMemFile;
 struct FKT_QUEUE_ENTRY;
 
@@ -116,7 +117,7 @@ class CFktBase : public QV_VBABaseCmdTarget, public CPropBase, public CExecItem 
   // Enters the function into its project's queue, list chosen by GetPriority, with no window.
   // Point and Rect are taken only when both are given; the text is cut to 36 characters.
   BOOL Queue(SHORT nMonitor, const POINT* pPoint, const RECT* pRect, DWORD dwTriggerTime, LPCWSTR pszText,
-             DWORD dwExtra1, DWORD dwExtra2);
+             DWORD dwExtra1, DWORD dwExtra2, const CTempLogin* pLogin = nullptr);
   // Runs the function for a window (a screen opening or closing): when it runs on this
   // computer (bit 0 of the execution flags, or none of bits 0 to 3) it is queued by its
   // priority with the window and the monitor, else it is triggered by number. FALSE when its

@@ -78,4 +78,4 @@ class CFktListe : public QV_VBABaseCmdTarget, public CDateiCompile {
 // main thread the trigger is handed to the main thread, which runs it in order.
 BOOL FktAusfuehren(CFktListe* pList, DWORD dwFktNr, SHORT nMonitor = 0, const POINT* pPoint = nullptr,
                    const RECT* pRect = nullptr, DWORD dwTriggerTime = 0, LPCWSTR pszText = nullptr, DWORD dwExtra1 = 0,
-                   DWORD dwExtra2 = 0);
+                   DWORD dwExtra2 = 0, const CTempLogin* pLogin = nullptr);

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "platform/framework.h"
+#include "vynor/Users/TempLogin.h"
 
-class CTempLogin;
 
 // The caller's text holds at most 36 characters; the 37th unit is always 0.
 inline constexpr int FKT_QUEUE_TEXT_LEN = 37;
@@ -34,8 +34,8 @@ struct FKT_QUEUE_ENTRY {
   DWORD Extra2 = 0;
   DWORD Extra1 = 0;
   WCHAR Text[FKT_QUEUE_TEXT_LEN] = {};
-  // The acting user's temporary login, or none.
-  CTempLogin* pLogin = nullptr;
+  // The acting user's temporary login, owned by the entry, or none.
+  CTempLoginPtr pLogin;
 };
 
 class CProjektRT;
@@ -51,8 +51,10 @@ class CFktQueue {
 
   // Appends an entry to the list of the priority (1 Immediate, 2 High, any other Low). A
   // trigger time of 0 is now; Point and Rect are taken only when both are given.
+  // The entry keeps its own copy of the temporary login.
   BOOL Enqueue(int nPriority, HWND hWnd, DWORD dwFktNr, SHORT nMonitor, const POINT* pPoint, const RECT* pRect,
-               DWORD dwTriggerTime, LPCWSTR pszText, DWORD dwExtra1, DWORD dwExtra2);
+               DWORD dwTriggerTime, LPCWSTR pszText, DWORD dwExtra1, DWORD dwExtra2,
+               const CTempLogin* pLogin = nullptr);
   BOOL EnqueueImmediate(HWND hWnd, DWORD dwFktNr, SHORT nMonitor = 0, const POINT* pPoint = nullptr,
                         const RECT* pRect = nullptr, DWORD dwTriggerTime = 0, LPCWSTR pszText = nullptr,
                         DWORD dwExtra1 = 0, DWORD dwExtra2 = 0) {
@@ -72,7 +74,7 @@ class CFktQueue {
   // it runs before anything else queued there.
   BOOL EnqueueFront(int nPriority, HWND hWnd, DWORD dwFktNr, DWORD dwSeconds, WORD wMs, SHORT nMonitor,
                     const POINT* pPoint, const RECT* pRect, LPCWSTR pszText, DWORD dwExtra1, DWORD dwExtra2,
-                    CTempLogin* pLogin = nullptr);
+                    const CTempLogin* pLogin = nullptr);
 
   // The 0x50F work: one entry, and more only while Immediate entries wait and none runs.
   void RunQueue();

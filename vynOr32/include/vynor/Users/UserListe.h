@@ -1,0 +1,198 @@
+// The project's user list "Passwords": the configured users and user groups, the password
+// levels of the predefined actions, the two built-in users "SYSTEM" (0000) and "MASTER"
+// (9999), the logged-in and the temporary-login user and the system-locked flag. It answers
+// every rights check of the runtime, logs users in and out, reports user events to the
+// chronological event list and keeps itself in "password.cmp".
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/framework.h"
+#include "vynor/Projekt/DateiCompile.h"
+#include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+#include "vynor/Users/User.h"
+
+class CObList;
+class CProjektRT;
+class CWnd;
+
+// The predefined actions with a password level of their own (texts 20860 + kind).
+inline constexpr int USER_ACTION_KINDS = 13;
+inline constexpr int USER_ACTION_ACK_OLD = 1;
+inline constexpr int USER_ACTION_DELETE_ALARM = 2;
+inline constexpr int USER_ACTION_SCREEN_BACK = 3;
+inline constexpr int USER_ACTION_SCREEN_SELECT = 4;
+inline constexpr int USER_ACTION_ACK_STATUSLINE = 10;
+inline constexpr int USER_ACTION_ACK_LIST = 11;
+inline constexpr int USER_ACTION_ACK_FUNCTION = 12;
+
+// The automation interfaces of the list ("Passwords") and its events.
+inline constexpr IID IID_IPasswords = {0x5E1A7C30, 0x4B2D, 0x4F61, {0x9A, 0x1E, 0x3C, 0x70, 0x25, 0xD4, 0x81, 0x01}};
+inline constexpr IID DIID_DPasswordsEvents = {
+    0x5E1A7C31, 0x4B2D, 0x4F61, {0x9A, 0x1E, 0x3C, 0x70, 0x25, 0xD4, 0x81, 0x01}};
+
+// The results of CUserListe::Login.
+inline constexpr int USER_LOGIN_OK = 0;
+inline constexpr int USER_LOGIN_UNKNOWN = 1;
+inline constexpr int USER_LOGIN_WRONG_PASSWORD = 2;
+inline constexpr int USER_LOGIN_REFUSED = 255;
+
+// The content that "password.cmp" holds: the users, the action-level entries, the locked flag
+// and the groups. A load reads into a new content and swaps it in whole.
+struct CUserListeContent {
+  std::vector<CUserPtr> users;
+  std::vector<CUserPtr> actionLevels;
+  std::vector<CUserGroupPtr> groups;
+  BYTE byLocked = 0;
+
+  // The body of "password.cmp" (users, action levels, tag, locked, groups).
+  void Serialize(CArchive& ar);
+  int GetActionLevel(int nKind) const;
+  void SetActionLevel(int nKind, int nLevel);
+};
+
+// The project's user list asked for a predefined action; a project without a list grants it.
+BOOL CheckProjectAction(CProjekt* pProjekt, int nKind, BOOL bReport);
+// The identification of the project's active user; "0000" without a list.
+CString ActiveUserOf(CProjekt* pProjekt);
+
+// Reads and writes an object list of users ("passwordrt.cmp" holds nothing else).
+void SerializeUserObjects(CArchive& ar, std::vector<CUserPtr>& users);
+
+class CUserListe : public QV_VBABaseCmdTarget, public CDateiCompile {
+ public:
+  explicit CUserListe(CProjekt* pProjekt);
+  CUserListe(const CUserListe&) = delete;
+  CUserListe& operator=(const CUserListe&) = delete;
+  ~CUserListe() override;
+
+  // ---- lookups ----
+  // The active user with exactly this identification: the built-in users first, then the
+  // configured ones; with bGlobal a list without it asks the global project's list.
+  CUser* FindUser(const CString& identification, BOOL bGlobal) const;
+  CUser* FindBuiltInUser(const CString& identification, BOOL bGlobal) const;
+  CUser* FindListedUser(const CString& identification, BOOL bGlobal) const;
+  // Whether any user, active or not, has the identification.
+  BOOL FindUserEx(const CString& identification, BOOL bGlobal, BOOL bUnused = FALSE) const;
+  CUserGroup* FindUserGroup(const CString& name) const;
+  BOOL LookupUserName(const CString& identification, CString& name);
+  void ClearNameCache() { m_nameCache.clear(); }
+
+  // ---- the active user ----
+  CUser* GetActiveUser() const { return m_bTempLogin ? m_pTempUser.get() : m_pLoggedUser.get(); }
+  CString GetActiveUserName() const { return GetActiveUser()->GetName(); }
+  CString GetActiveUserIdentification() const { return GetActiveUser()->GetIdentification(); }
+  CUserRightsMasks GetActiveUserRights() const { return GetActiveUser()->GetEffectiveRights(); }
+  CUser& GetLoggedUser() const { return *m_pLoggedUser; }
+  CUser& GetTempUser() const { return *m_pTempUser; }
+  BOOL IsTempLogin() const { return m_bTempLogin; }
+  void ClearTemporaryLogin() { m_bTempLogin = FALSE; }
+
+  // ---- action levels and checks ----
+  int GetActionLevel(int nKind) const { return m_content.GetActionLevel(nKind); }
+  void SetActionLevel(int nKind, int nLevel) { m_content.SetActionLevel(nKind, nLevel); }
+  static BOOL IsAllowedByMask(const CUserRightsMasks& masks, int nLevel);
+  BOOL CheckAuthorization(WORD wLevel, BOOL bReport, BOOL bMaskTest = FALSE, const CUserRightsMasks& need = {});
+  BOOL CheckActionAuthorization(int nKind, BOOL bReport, BOOL bMaskTest = FALSE, const CUserRightsMasks& need = {});
+  // The entry of every guarded action that may offer a temporary login and ask for a signature.
+  BOOL Authorize(CWnd* pParent, WORD wLevel, BOOL bSignature, CString& comment, BOOL bMaskTest = FALSE,
+                 const CUserRightsMasks& need = {});
+  BOOL CheckLockCode(const CString& identification, const CString& lockCode);
+  int IsLogTemp() const;
+  int GetDisReaktion() const;
+
+  // ---- login and logoff ----
+  int Login(const CString& identification, const CString& password, BOOL bVerifyPassword, BOOL bTemporary);
+  void DoLogin(CUser* pUser, BOOL bTemporary);
+  void Logoff();
+  BOOL ChangePassword(CWnd* pParent, CUser* pUser);
+  BOOL RequestSignature(WORD wLevel, CString& comment, BOOL bMaskTest = FALSE, const CUserRightsMasks& need = {});
+  BOOL ShowLoginDialog(CWnd* pParent);
+  void CheckAutoLogoff(DWORD dwIdleMs);
+  LONG GetPasswordDaysLeft() const;
+  void ResetTries(CUser* pUser);
+  void SetLocked(BOOL bLocked);
+  BOOL IsLocked() const { return m_content.byLocked != 0; }
+  void ReportUserEvent(int nCode, const CUser* pUser, const CUserGroup* pGroup, CObList* pDeferred, LPCWSTR pszText);
+  LONG GetIdentificationTries() const { return m_nIdTries; }
+
+  // ---- storage ----
+  void Serialize(CArchive& ar) override;
+  BOOL Compile(BOOL bStore) override { return LoadStore(bStore); }
+  BOOL LoadStore(BOOL bStore);
+  void ClearAll();
+  virtual BOOL LoadOrRequest();
+  virtual BOOL SaveAndDistribute();
+  virtual BOOL MergeRuntimeFile();
+  BOOL EnsureCurrent();
+  BOOL Save();
+  BOOL IsLoaded() const { return m_bLoaded; }
+  // Before a reload: a copy of the active user on the running project's saved-state list.
+  void RememberActiveUser(CObList& savedState) const;
+  // The automation event ValidatePassword: whether the handlers accept the new password.
+  BOOL ValidatePassword(const CString& identification, const CString& newPassword);
+
+  // ---- administration ----
+  BOOL RemoveUser(const CString& identification, BOOL bSave);
+  BOOL RemoveUserGroup(const CString& name, BOOL bSave);
+  // Appends a user or group the list then owns.
+  void AddUser(CUserPtr pUser) { m_content.users.push_back(std::move(pUser)); }
+  void AddUserGroup(CUserGroupPtr pGroup) { m_content.groups.push_back(std::move(pGroup)); }
+  const std::vector<CUserPtr>& GetUsers() const { return m_content.users; }
+  const std::vector<CUserGroupPtr>& GetGroups() const { return m_content.groups; }
+  const std::vector<CUserPtr>& GetActionLevels() const { return m_content.actionLevels; }
+  BOOL GetAutoLogoff() const { return m_nAutoLogoff; }
+  int GetAutoLogoffMinutes() const { return m_nLogoffMinutes; }
+
+ protected:
+  DECLARE_DISPATCH_MAP()
+  DECLARE_INTERFACE_MAP()
+  QV_VBAConnectionPoints m_xEvents{this, DIID_DPasswordsEvents};
+
+  // ---- automation ("Passwords") ----
+  LPDISPATCH DispParent();
+  BSTR DispLoggedUser();
+  BSTR DispLoggedUsername();
+  BOOL DispLogin(LPCTSTR pszIdentification);
+  BOOL DispLoginPassword(LPCTSTR pszIdentification, LPCTSTR pszPassword);
+  void DispLogoff();
+  LPDISPATCH DispCreateUser(LPCTSTR pszIdentification, LPCTSTR pszName, LPCTSTR pszPassword, LONG nLevelMask);
+  BOOL DispDeleteUser(LPCTSTR pszIdentification);
+  LPDISPATCH DispItemUser(const VARIANT& item);
+  LONG DispCountUser();
+  LONG DispExport(LPCTSTR);
+  LPDISPATCH DispCreateUserEx(LPCTSTR pszIdentification, LPCTSTR pszName, LPCTSTR pszPassword, LONG nMask0,
+                              LONG nMask1, LONG nMask2, LONG nMask3);
+  LPDISPATCH DispCreateUserGroup(LPCTSTR pszName, LONG nLevelMask);
+  BOOL DispDeleteUserGroup(LPCTSTR pszName);
+  LPDISPATCH DispItemUserGroup(const VARIANT& item);
+  LONG DispCountUserGroup();
+
+ private:
+  LPDISPATCH CreateUserFor(LPCTSTR pszIdentification, LPCTSTR pszName, LPCTSTR pszPassword,
+                           const CUserRightsMasks& rights);
+  CProjektRT* RunningProject() const;
+  CUserListe* GlobalListe() const;
+  BOOL ReadFile(LPCWSTR pszFile, const std::function<void(CArchive&)>& read);
+  void OnActiveUserChanged(BOOL bLoggedOff);
+  void WriteUserVariables(BOOL bZeroRights);
+  void PulseRefused();
+  void Report(UINT nText, UINT nIcon) const;
+  void SignatureComment(CWnd* pParent, CString& comment);
+  int ProfileInt(LPCWSTR pszKey, int nDefault) const;
+
+  CUserListeContent m_content;
+  BOOL m_bLoaded = FALSE;
+  int m_nAutoLogoff = 0;
+  int m_nLogoffMinutes = 0;
+  LONG m_nIdTries = 0;
+  int m_nValidDaysAtStart = 0;
+  std::vector<CUserPtr> m_builtIn;
+  CUserPtr m_pLoggedUser;
+  CUserPtr m_pTempUser;
+  BOOL m_bTempLogin = FALSE;
+  std::map<CString, CString> m_nameCache;
+};

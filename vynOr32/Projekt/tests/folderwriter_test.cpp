@@ -52,10 +52,12 @@ TEST(ProjectFolderWriter, TheProjectFileHoldsTheRecordsLaidOutByTheLoader) {
   const Bytes infoClass = {0xFF, 0xFF, 0x00, 0x00, 0x0C, 0x00, 'C', 'P', 'i', 'c', 't',
                            'u',  'r',  'e',  'I',  'n',  'f',  'o'};
   // The records of a new font list (tag, name, no fonts) and of an empty palette collection
-  // (tag, the palette list's version word, no palettes, no colour names), then the project's own.
+  // (tag, the palette list's version word, no palettes, no colour names), an empty time-function
+  // list, then the project's own.
   const Bytes fonts = Bytes{0x64, 0x19, 0x01, 0x00} + Wide("Font list 1") + Bytes{0x00, 0x00};
   const Bytes palettes = {0x64, 0x19, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
-  const Bytes expected = Header(6500, 3) + fonts + palettes + Bytes{0x64, 0x19, 0x04, 0x00} + Wide("Start") + colors + Wide("a") +
+  const Bytes timeFunctions = {0x00, 0x00};
+  const Bytes expected = Header(6500, 3) + fonts + palettes + timeFunctions + Bytes{0x64, 0x19, 0x04, 0x00} + Wide("Start") + colors + Wide("a") +
                          Wide("") + Wide("") + Bytes{0x02, 0x00, 0x07, 0x00, 0x2C, 0x01} +
                          Bytes{0x64, 0x19, 0x01, 0x00, 0x01, 0x00, 0x01, 0x01} + infoClass + Bytes{0x01, 0x00} +
                          Wide("B1") + Bytes{0x01} + Wide("B1") + Wide("Overview") + Wide("") + Dword(2);
@@ -118,9 +120,11 @@ DWORD g_fontMarkRead = 0;
 TEST(ProjectFolderWriter, TheModulesOfTheBuildWriteTheirContentAndTheLoaderReadsIt) {
   RegistryScope registry;
   CProjektModules& m = GetProjektModules();
-  // A fonts module of the test's and no palettes: the project's record follows the fonts mark.
+  // A fonts module of the test's, no palettes and no time functions: the project's record
+  // follows the fonts mark.
   m.fonts = {};
   m.palettes = {};
+  m.timeFunctions = {};
   Record<CSchriften, CProjekt, kFonts>(m.fonts);
   m.fonts.pfnWriteNewRecord = [](CArchive& ar) { ar << static_cast<DWORD>(0xF0F0F0F0); };
   m.fonts.pfnSerialize = [](CSchriften&, CArchive& ar) { ar >> g_fontMarkRead; };

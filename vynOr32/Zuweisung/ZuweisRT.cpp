@@ -42,16 +42,20 @@ LONG TriggerValue(CVariableRT& variable) {
 
 CZuweisRT::CZuweisRT(CProjektRT* pProjekt) : m_pProjekt(pProjekt) {
   if (pProjekt != nullptr && pProjekt->GetVerbindungsListe() != nullptr)
-    m_pConnection.reset(CVerbindung::CreateVerbindung(
+    m_pConnection = CVerbindung::CreateVerbindung(
         pProjekt->GetVerbindungsListe(), VERB_KIND_GENERAL, nullptr, reinterpret_cast<DWORD_PTR>(this),
         [](DWORD_PTR dwContext, CVariableRT* pVariable) {
           if (pVariable != nullptr) reinterpret_cast<CZuweisRT*>(dwContext)->OnValueChanged(pVariable);
         },
-        nullptr));
+        nullptr);
+  // The project's connection list deletes its connections when it goes, which may be first.
+  m_pConnectionGone = std::make_unique<CDeleteBool>(m_pConnection != nullptr ? &m_pConnection->GetDeleteWatch() : nullptr,
+                                                    m_pConnection);
 }
 
 CZuweisRT::~CZuweisRT() {
-  m_pConnection.reset();
+  delete Connection();
+  m_pConnection = nullptr;
   m_lists.clear();
   m_items.clear();
 }
@@ -61,7 +65,7 @@ void CZuweisRT::Join(CVariableRT* pVariable, CZuweisRTItem* pItem) {
   if (found == m_lists.end()) {
     found = m_lists.emplace(pVariable, std::vector<CZuweisRTItem*>{}).first;
     m_order.push_back(pVariable);
-    if (m_pConnection) m_pConnection->AddVariable(pVariable);
+    if (CVerbindung* pConnection = Connection()) pConnection->AddVariable(pVariable);
   }
   found->second.push_back(pItem);
 }
@@ -73,11 +77,11 @@ void CZuweisRT::AddItem(std::unique_ptr<CZuweisRTItem> pItem) {
 }
 
 void CZuweisRT::Start() {
-  if (m_pConnection) m_pConnection->Advise(nullptr, TRUE);
+  if (CVerbindung* pConnection = Connection()) pConnection->Advise(nullptr, TRUE);
 }
 
 void CZuweisRT::Stop() {
-  if (m_pConnection) m_pConnection->UnAdvise(nullptr, TRUE);
+  if (CVerbindung* pConnection = Connection()) pConnection->UnAdvise(nullptr, TRUE);
 }
 
 BOOL CZuweisRT::OnValueChanged(CVariableRT* pVariable) {

@@ -84,11 +84,13 @@ TEST(ProjectFolderWriter, TheProjectFileHoldsTheRecordsLaidOutByTheLoader) {
   for (int i = 0; i < 3; ++i) alarms = alarms + Dword(0) + Wide("");
   alarms = alarms + Bytes{0x64, 0x00, 0x00, 0x00} + Dword(0) + Bytes{0x64, 0x00} + noItems;
   EXPECT_EQ(FileOf(root.File(demo, "amlcel.cmp")), alarms);
+  // The allocations of a new project: none, then the list's version word.
+  EXPECT_EQ(FileOf(root.File(demo, "zuweisung.cmp")), Header(6500, 0) + Bytes{0x00, 0x00, 0x02, 0x00});
   // "templates.cmp" and "symbols.cmp" hold the screens' content; the screen tests read them.
   for (const char16_t* file : kDemoModuleFiles) {
     const std::u16string_view name(file);
     if (name == u"templates.cmp" || name == u"symbols.cmp" || name == u"variables.cmp" || name == u"functions.cmp" ||
-        name == u"amlcel.cmp")
+        name == u"amlcel.cmp" || name == u"zuweisung.cmp")
       continue;
     EXPECT_EQ(FileOf(root.File(demo, vyn::Utf16ToUtf8(file).c_str())), Header(6500, 0)) << vyn::Utf16ToUtf8(file);
   }

@@ -8,6 +8,8 @@
 #include "ProjektRTTesting.h"
 #include "../../Variablen/tests/VariablenTesting.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/Zuweisung/Zuweisung.h"
 #include "vynor/vynFunctions/InterlockSwitch.h"
@@ -283,6 +285,81 @@ TEST_F(ZuweisungTest, TheCollectionFindsCreatesAndDeletes) {
   ASSERT_EQ(variablen_test::Call(pEntry, 6, DISPATCH_METHOD, {COleVariant(u"Nowhere"), COleVariant(1L)}, &result),
             S_OK);
   EXPECT_EQ(result.boolVal, VARIANT_FALSE);
+}
+
+}  // namespace
+
+namespace {
+
+// The project's connections, values delivered through them, and allocation 1 -> 2.
+class ZuweisungLifeTest : public ZuweisungTest {
+ protected:
+  void SetUp() override {
+    m_projekt->SetVerbindungsListe(m_pConnections);
+    auto* pTrb = new CTrb(m_projekt.get(), u"EMU", u"Emu");
+    pTrb->SetDriverId(1);
+    m_verw.AddTrb(pTrb);
+    for (DWORD dwId : {1u, 2u}) {
+      auto* pVariable = new CVariableRT(m_projekt.get(), dwId, nullptr, 1, 0);
+      m_verw.AddVariable(pVariable);
+    }
+  }
+  void TearDown() override {
+    m_list.RemoveAll();
+    m_projekt->SetVerbindungsListe(nullptr);
+    delete m_pConnections;
+  }
+  CVariableRT* Var(DWORD dwId) const { return m_verw.FindVariableRT(dwId); }
+  Bytes Allocation() {
+    const Bytes entry = Lay().w(5).b(1).bytes(Link(1)).b(1).bytes(Link(2)).s(u"Copy").dw(3).b(0).w(0).w(0);
+    return Lay().w(1).s(u"Copy").newClass("CZuweisSW").bytes(entry).w(2);
+  }
+  void Deliver(DWORD dwId, double dValue) {
+    auto* pValue = new WS(QV_TYPE_LREAL, dwId, nullptr, 0, dValue, 1);
+    pValue->SetTimeSek(1000);
+    SL values;
+    values.AddTail(pValue);
+    m_pConnections->DeliverValues(&values, TRUE);
+  }
+
+  CVerbindungsListe* m_pConnections = new CVerbindungsListe(m_projekt.get());
+};
+
+TEST_F(ZuweisungLifeTest, TheTableAdvisesItsSourcesAndIsStoppedBeforeRemoveAllOrReloadDeletesIt) {
+  WriteAllocations(Allocation());
+  EXPECT_TRUE(m_list.Reload());
+  ASSERT_NE(m_list.GetEvaluation(), nullptr);
+  EXPECT_FALSE(m_list.CreateEvaluation());
+  EXPECT_EQ(m_list.GetEvaluation()->GetItemCount(), 1u);
+  EXPECT_TRUE(m_list.GetEvaluation()->IsAdvised(Var(1)));
+  EXPECT_FALSE(m_list.GetEvaluation()->IsAdvised(Var(2)));
+  EXPECT_TRUE(Var(1)->HasConnections());
+  Deliver(1, 5);
+
+  // A reload builds a new table; the old one's connection has left the variable.
+  EXPECT_TRUE(m_list.Reload());
+  EXPECT_EQ(m_list.GetEvaluation()->GetItemCount(), 1u);
+  Deliver(1, 6);
+  m_list.RemoveAll();
+  EXPECT_EQ(m_list.GetEvaluation(), nullptr);
+  EXPECT_FALSE(Var(1)->HasConnections());
+  Deliver(1, 7);
+
+  const Bytes full = Allocation();
+  WriteAllocations(Bytes(full.begin(), full.end() - 3));
+  EXPECT_FALSE(m_list.Reload());
+  EXPECT_EQ(m_list.GetCount(), 0);
+}
+
+TEST_F(ZuweisungLifeTest, AConnectionListThatGoesFirstLeavesTheTableNothingToDelete) {
+  WriteAllocations(Allocation());
+  ASSERT_TRUE(m_list.Reload());
+  m_projekt->SetVerbindungsListe(nullptr);
+  delete m_pConnections;
+  m_pConnections = nullptr;
+  m_list.StopEvaluation();
+  m_list.RemoveAll();
+  EXPECT_EQ(m_list.GetEvaluation(), nullptr);
 }
 
 }  // namespace

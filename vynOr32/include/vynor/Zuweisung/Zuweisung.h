@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/framework.h"
+#include "qvtools/DeleteWatch.h"
 #include "qvtools/QV_ObList.h"
 #include "vynor/Projekt/DateiCompile.h"
 #include "vynor/Projekt/ProjektBase.h"
@@ -191,10 +192,13 @@ class CZuweisRT {
 
  private:
   void Join(CVariableRT* pVariable, CZuweisRTItem* pItem);
+  // The table's connection; none once the project's connection list deleted it.
+  CVerbindung* Connection() const { return m_pConnection != nullptr && !*m_pConnectionGone ? m_pConnection : nullptr; }
 
   CProjektRT* m_pProjekt;
   std::vector<CVariableRT*> m_deferred;
-  std::unique_ptr<CVerbindung> m_pConnection;
+  CVerbindung* m_pConnection = nullptr;
+  std::unique_ptr<CDeleteBool> m_pConnectionGone;
   std::unordered_map<CVariableRT*, std::vector<CZuweisRTItem*>> m_lists;
   std::vector<CVariableRT*> m_order;
   std::vector<std::unique_ptr<CZuweisRTItem>> m_items;

@@ -18,6 +18,8 @@
 
 class CBaseType;
 class CFktListe;
+class CZeitFktVerw;
+class CZuweisListe;
 class CVariableBase;
 class CGruppenListe;
 class CBereichListe;
@@ -101,6 +103,11 @@ struct CDemoProject {
   // "functions.cmp": puts the project's functions into the list, which belongs to a project of
   // the folder's name, directory and version; without it the list of a new project.
   std::function<void(CFktListe& list)> functions;
+  // "zuweisung.cmp": puts the project's allocations into the list (a project made as for the
+  // functions); without it the file of a new project.
+  std::function<void(CZuweisListe& list)> allocations;
+  // The time functions of "project.cmp", put into the manager likewise; without it none.
+  std::function<void(CZeitFktVerw& verw)> timeFunctions;
   // "amlcel.cmp": the alarm classes, groups and areas and the modules' parts; without any of
   // the containers the record of a new project.
   std::shared_ptr<CGruppenListe> alarmClasses;

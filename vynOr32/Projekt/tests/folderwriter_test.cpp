@@ -85,7 +85,7 @@ TEST(ProjectFolderWriter, TheProjectFileHoldsTheRecordsLaidOutByTheLoader) {
   alarms = alarms + Bytes{0x64, 0x00, 0x00, 0x00} + Dword(0) + Bytes{0x64, 0x00} + noItems;
   EXPECT_EQ(FileOf(root.File(demo, "amlcel.cmp")), alarms);
   // The allocations of a new project: none, then the list's version word.
-  EXPECT_EQ(FileOf(root.File(demo, "zuweisung.cmp")), Header(6500, 0) + Bytes{0x00, 0x00, 0x02, 0x00});
+  EXPECT_EQ(FileOf(root.File(demo, "zuweisung.cmp")), (Header(6500, 0) + Bytes{0x00, 0x00, 0x02, 0x00}));
   // "templates.cmp" and "symbols.cmp" hold the screens' content; the screen tests read them.
   for (const char16_t* file : kDemoModuleFiles) {
     const std::u16string_view name(file);

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "ErrorLogCapture.h"
 #include "ProjektRTTesting.h"
 #include "../../Variablen/tests/VariablenTesting.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -114,8 +115,12 @@ TEST_F(ZuweisungTest, TheFileIsTheNameMapThenTheListVersionAndADamagedFileIsDisc
 
   for (size_t n = 0; n < content.size(); ++n) {
     WriteAllocations(Bytes(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(n)));
+    qvtest::ErrorLogCapture log;
     EXPECT_FALSE(m_list.Load()) << n;
     EXPECT_EQ(m_list.GetCount(), 0) << n;
+    const std::vector<std::string> lines = log.Field(49);
+    ASSERT_EQ(lines.size(), 1u) << n;
+    EXPECT_NE(lines[0].find("zuweisung.cmp"), std::string::npos) << lines[0];
   }
   for (const Bytes& count : {Bytes(Lay().w(0xFFFF).dw(1000000)), Bytes(Lay().w(0x7FFF))}) {
     WriteAllocations(Lay().bytes(count).s(u"Copy").newClass("CZuweisSW").bytes(entry).w(2));

@@ -20,6 +20,8 @@
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/vynFunctions/FktListe.h"
 #include "vynor/vynFunctions/FktVar.h"
+#include "vynor/ZeitFkt/ZeitFkt.h"
+#include "vynor/Zuweisung/Zuweisung.h"
 
 namespace {
 
@@ -111,6 +113,33 @@ void AddSetValueDemo(CDemoProject& demo, CSimpleType* pInteger) {
     }
     AddDriverCommand(list, DEMO_FKT_SIM_START, u"StartSim", DEMO_COMMAND_START);
     AddDriverCommand(list, DEMO_FKT_SIM_STOP, u"StopSim", DEMO_COMMAND_STOP);
+  };
+}
+
+// SimBitCopy and the allocation that copies SimBit into it on every change; the time function
+// that runs "SetSimSetpoint" on a 10 s grid from a start long past.
+void AddAllocationAndTimeFunctionDemo(CDemoProject& demo, CSimpleType* pBit) {
+  auto pCopy = SimVariable(DEMO_BITCOPY_VARIABLE_ID, u"SimBitCopy", pBit, 50, 0, kHarddisk);
+  pCopy->SetFlag(VARPAR_IN_OUT, TRUE);
+  demo.variables.push_back(pCopy);
+  demo.allocations = [](CZuweisListe& list) {
+    CZuweisSW* pEntry = list.Create();
+    list.Rename(pEntry, u"CopySimBit");
+    pEntry->SetName(u"CopySimBit");
+    const CProjektVariable source(list.GetProjekt(), 3, nullptr);
+    const CProjektVariable target(list.GetProjekt(), DEMO_BITCOPY_VARIABLE_ID, nullptr);
+    pEntry->SetSource(&source);
+    pEntry->SetTarget(&target);
+  };
+  demo.timeFunctions = [](CZeitFktVerw& verw) {
+    auto* pTimeFunction = new CZeitFkt(verw.GetProjekt());
+    pTimeFunction->SetName(u"SetpointCycle");
+    pTimeFunction->SetID(1);
+    pTimeFunction->SetType(ZEITFKT_TYPE_CYCLIC);
+    pTimeFunction->SetStart(0x60000000);
+    pTimeFunction->SetInterval(DEMO_SETPOINT_CYCLE);
+    pTimeFunction->GetFunction() = CProjektFunktion(verw.GetProjekt(), DEMO_FKT_SETPOINT, nullptr);
+    verw.Add(pTimeFunction);
   };
 }
 
@@ -326,6 +355,7 @@ CDemoProject MakeDemoProject(const CString& directory) {
                     SystemVariable(4, u"SysUptime", kSystemTypeUptime, BYTE{QV_TYPE_UDINT}),
                     SystemVariable(5, u"SysProject", kSystemTypeProject, BYTE{QV_TYPE_STRING})};
   AddSetValueDemo(demo, pInteger.get());
+  AddAllocationAndTimeFunctionDemo(demo, pBit.get());
   AddDemoAlarm(demo, static_cast<CVariableRT&>(*demo.variables[0]));
   AddDemoMatrices(demo, pWord.get());
   AddDemoUsers(demo);

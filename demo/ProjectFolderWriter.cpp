@@ -28,6 +28,8 @@
 #include "vynor/Variablen/Units.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/vynFunctions/FktListe.h"
+#include "vynor/ZeitFkt/ZeitFkt.h"
+#include "vynor/Zuweisung/Zuweisung.h"
 #include "qvtools/QV_Array.h"
 
 const char16_t* const kDemoModuleFiles[10] = {u"variables.cmp",  u"scripts.cmp",   u"templates.cmp", u"functions.cmp",
@@ -380,17 +382,22 @@ void WriteVariableList(const CDemoProject& project, CArchive& ar) {
   if (version.IstVersion(6500, 3)) CUnitMgr(nullptr).Serialize(ar);
 }
 
-// The functions are made for a project read from the folder's settings, so that their records
-// carry its version.
-void WriteFunctionsContent(const CDemoProject& project, CArchive& ar) {
+// The functions, allocations and time functions are made for a project read from the folder's
+// settings, so that their records carry its version.
+template <class List>
+void WriteProjectListContent(const CDemoProject& project, const std::function<void(List&)>& fill, CArchive& ar) {
   CProjekt projekt(project.name, project.directory, project.bTyp2);
   BOOL bOut = FALSE;
   projekt.CheckVersion(FALSE, bOut);
-  CFktListe list(&projekt);
-  project.functions(list);
+  List list(&projekt);
+  fill(list);
   QV_CSerialize context(&ar, &projekt, projekt.GetGuid(), projekt.GetVersion());
   list.Serialize(ar);
   ar.m_pDocument = nullptr;
+}
+
+void WriteFunctionsContent(const CDemoProject& project, CArchive& ar) {
+  WriteProjectListContent<CFktListe>(project, project.functions, ar);
 }
 
 // The demo's alarm configuration, its containers stored for the project's version.
@@ -418,7 +425,10 @@ void WriteProjectCmpContent(const CDemoProject& project, CArchive& ar) {
   const CProjektModules& modules = GetProjektModules();
   WriteRecord(modules.fonts, ar);
   if (project.GetVersion() >= 6500) WriteRecord(modules.palettes, ar);
-  if (!project.bTyp2) WriteRecord(modules.timeFunctions, ar);
+  if (!project.bTyp2 && project.timeFunctions)
+    WriteProjectListContent<CZeitFktVerw>(project, project.timeFunctions, ar);
+  else if (!project.bTyp2)
+    WriteRecord(modules.timeFunctions, ar);
   if (project.dwStampWord == 0) WriteRecord(modules.users, ar);
   WriteProjectRecord(project, ar);
 }
@@ -466,6 +476,8 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
     if (CString(pszFile) == u"remas.cmp") content = [&project](CArchive& ar) { WriteRemasContent(project, ar); };
     if (CString(pszFile) == u"functions.cmp" && project.functions)
       content = [&project](CArchive& ar) { WriteFunctionsContent(project, ar); };
+    if (CString(pszFile) == u"zuweisung.cmp" && project.allocations)
+      content = [&project](CArchive& ar) { WriteProjectListContent<CZuweisListe>(project, project.allocations, ar); };
     if (CString(pszFile) == u"amlcel.cmp" && (project.alarmClasses || project.alarmGroups || project.alarmAreas))
       content = [&project](CArchive& ar) { WriteAlarmContent(project, ar); };
     if (CString(pszFile) == u"password.cmp" && project.users)

@@ -293,8 +293,8 @@ void CProjekt::LoadPalettes(CArchive& ar) {
 }
 
 void CProjekt::LoadTimeFunctions(CArchive& ar) {
-  const CProjectRecordEntry<CZeitFktListe>& timeFunctions = GetProjektModules().timeFunctions;
-  CZeitFktListe* pTimeFunctions = GetTimeFunctionModule();
+  const CProjectRecordEntry<CZeitFktVerw>& timeFunctions = GetProjektModules().timeFunctions;
+  CZeitFktVerw* pTimeFunctions = GetTimeFunctionModule();
   if (!pTimeFunctions || !timeFunctions.pfnSerialize) return;
   if (timeFunctions.pfnEmpty) timeFunctions.pfnEmpty(*pTimeFunctions);
   timeFunctions.pfnSerialize(*pTimeFunctions, ar);

@@ -4,7 +4,9 @@
 // running time, system variable type 184) and SysProject (the project's name, type 3). It sets
 // values too: SimSetpoint (INTEGER, HARDDISK 40, a cell that keeps what is written), the
 // function "SetSimSetpoint" that writes 42 to it and waits for the driver's acknowledgement, and
-// the driver commands "StartSim" and "StopSim" on "SIM". SimRamp has a maximum limit that
+// the driver commands "StartSim" and "StopSim" on "SIM"; the time function "SetpointCycle" runs
+// "SetSimSetpoint" every 10 s, and the allocation "CopySimBit" copies SimBit into SimBitCopy
+// (BIT, HARDDISK 50). SimRamp has a maximum limit that
 // raises an alarm and enters an event (see AddDemoAlarm). Shared reaction matrices give SimBit,
 // SimCounter, SimSwitch (WORD, MERKER 50, a switch's feedback bits) and SysProject their states
 // (see AddDemoMatrices). SysUserName and SysUserId show the active user's name and
@@ -21,6 +23,10 @@
 inline constexpr DWORD DEMO_SIM_DRIVER_ID = 1;
 inline constexpr DWORD DEMO_SYSTEM_DRIVER_ID = 2;
 inline constexpr DWORD DEMO_SETPOINT_VARIABLE_ID = 6;
+// SimBitCopy (BIT, HARDDISK 50): the allocation "CopySimBit" copies SimBit into it.
+inline constexpr DWORD DEMO_BITCOPY_VARIABLE_ID = 10;
+// The time function "SetpointCycle" runs "SetSimSetpoint" every this many seconds.
+inline constexpr DWORD DEMO_SETPOINT_CYCLE = 10;
 inline constexpr double DEMO_SETPOINT_VALUE = 42;
 // The numbers of the demo's functions, and the driver command index each command sends.
 inline constexpr DWORD DEMO_FKT_SETPOINT = 1;

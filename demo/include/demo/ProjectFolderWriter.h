@@ -18,6 +18,8 @@
 
 class CBaseType;
 class CFktListe;
+class CZeitFktVerw;
+class CZuweisListe;
 class CVariableBase;
 class CGruppenListe;
 class CReaMap;
@@ -108,6 +110,11 @@ struct CDemoProject {
   // "remas.cmp": puts the project's shared reaction matrices into the manager, which belongs to
   // no project; without it the empty manager of a new project.
   std::function<void(CReaMap& map)> matrices;
+  // "zuweisung.cmp": puts the project's allocations into the list (a project made as for the
+  // functions); without it the file of a new project.
+  std::function<void(CZuweisListe& list)> allocations;
+  // The time functions of "project.cmp", put into the manager likewise; without it none.
+  std::function<void(CZeitFktVerw& verw)> timeFunctions;
   // "amlcel.cmp": the alarm classes, groups and areas and the modules' parts; without any of
   // the containers the record of a new project.
   std::shared_ptr<CGruppenListe> alarmClasses;

@@ -52,10 +52,12 @@ TEST(ProjectFolderWriter, TheProjectFileHoldsTheRecordsLaidOutByTheLoader) {
   const Bytes infoClass = {0xFF, 0xFF, 0x00, 0x00, 0x0C, 0x00, 'C', 'P', 'i', 'c', 't',
                            'u',  'r',  'e',  'I',  'n',  'f',  'o'};
   // The records of a new font list (tag, name, no fonts) and of an empty palette collection
-  // (tag, the palette list's version word, no palettes, no colour names), then the project's own.
+  // (tag, the palette list's version word, no palettes, no colour names), an empty time-function
+  // list, then the project's own.
   const Bytes fonts = Bytes{0x64, 0x19, 0x01, 0x00} + Wide("Font list 1") + Bytes{0x00, 0x00};
   const Bytes palettes = {0x64, 0x19, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
-  const Bytes expected = Header(6500, 3) + fonts + palettes + Bytes{0x64, 0x19, 0x04, 0x00} + Wide("Start") + colors + Wide("a") +
+  const Bytes timeFunctions = {0x00, 0x00};
+  const Bytes expected = Header(6500, 3) + fonts + palettes + timeFunctions + Bytes{0x64, 0x19, 0x04, 0x00} + Wide("Start") + colors + Wide("a") +
                          Wide("") + Wide("") + Bytes{0x02, 0x00, 0x07, 0x00, 0x2C, 0x01} +
                          Bytes{0x64, 0x19, 0x01, 0x00, 0x01, 0x00, 0x01, 0x01} + infoClass + Bytes{0x01, 0x00} +
                          Wide("B1") + Bytes{0x01} + Wide("B1") + Wide("Overview") + Wide("") + Dword(2);
@@ -87,11 +89,14 @@ TEST(ProjectFolderWriter, TheProjectFileHoldsTheRecordsLaidOutByTheLoader) {
   // The user list of a new project: no users, no action levels, its tag, not locked, no groups.
   const Bytes users = Header(6500, 0) + Bytes{0x00, 0x00, 0x00, 0x00, 0x64, 0x19, 0x04, 0x00, 0x00, 0x00, 0x00};
   EXPECT_EQ(FileOf(root.File(demo, "password.cmp")), users);
+  // The allocations of a new project: none, then the list's version word.
+  EXPECT_EQ(FileOf(root.File(demo, "zuweisung.cmp")), (Header(6500, 0) + Bytes{0x00, 0x00, 0x02, 0x00}));
   // "templates.cmp" and "symbols.cmp" hold the screens' content; the screen tests read them.
   for (const char16_t* file : kDemoModuleFiles) {
     const std::u16string_view name(file);
     if (name == u"templates.cmp" || name == u"symbols.cmp" || name == u"variables.cmp" || name == u"functions.cmp" ||
-        name == u"amlcel.cmp" || name == u"remas.cmp" || name == u"password.cmp")
+        name == u"amlcel.cmp" || name == u"remas.cmp" || name == u"password.cmp" ||
+        name == u"zuweisung.cmp")
       continue;
     EXPECT_EQ(FileOf(root.File(demo, vyn::Utf16ToUtf8(file).c_str())), Header(6500, 0)) << vyn::Utf16ToUtf8(file);
   }
@@ -123,11 +128,12 @@ DWORD g_fontMarkRead = 0;
 TEST(ProjectFolderWriter, TheModulesOfTheBuildWriteTheirContentAndTheLoaderReadsIt) {
   RegistryScope registry;
   CProjektModules& m = GetProjektModules();
-  // A fonts module of the test's and no palettes or users: the project's record follows the
-  // fonts mark.
+  // A fonts module of the test's and no palettes, users or time functions: the project's record
+  // follows the fonts mark.
   m.fonts = {};
   m.palettes = {};
   m.users = {};
+  m.timeFunctions = {};
   Record<CSchriften, CProjekt, kFonts>(m.fonts);
   m.fonts.pfnWriteNewRecord = [](CArchive& ar) { ar << static_cast<DWORD>(0xF0F0F0F0); };
   m.fonts.pfnSerialize = [](CSchriften&, CArchive& ar) { ar >> g_fontMarkRead; };

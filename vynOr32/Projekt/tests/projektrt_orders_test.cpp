@@ -36,6 +36,8 @@ void RecordEveryModule() {
   m.fonts = {};
   m.palettes = {};
   m.users = {};
+  m.timeFunctions = {};
+  m.allocations = {};
   Record<CSchriften, CProjekt, kFonts>(m.fonts);
   Record<QV_CPalettes, CProjekt, kPalettes>(m.palettes);
   Record<CUserListe, CProjekt, kUsers>(m.users);
@@ -44,8 +46,8 @@ void RecordEveryModule() {
   Record<CGruppenListe, CProjekt, kClasses>(m.alarmClasses);
   Record<CBereichListe, CProjekt, kAreas>(m.alarmAreas);
   Record<CSymbolLibrary, CProjekt, kSymbols>(m.symbols);
-  Record<CZuweisungVerw, CProjekt, kAllocations>(m.allocations);
-  Record<CZeitFktListe, CProjekt, kTimeFunctions>(m.timeFunctions);
+  Record<CZuweisListe, CProjekt, kAllocations>(m.allocations);
+  Record<CZeitFktVerw, CProjekt, kTimeFunctions>(m.timeFunctions);
   Record<CVerriegListe, CProjekt, kInterlockings>(m.interlockings);
   Record<CRezepturVerw, CProjektRT, kRecipes>(m.standardRecipes);
   Record<CArchivVerw, CProjektRT, kArchives>(m.archives);

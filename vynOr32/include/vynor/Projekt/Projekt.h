@@ -96,8 +96,8 @@ class CProjekt : public CProjektBase, public CPropBase {
     if (pResult) pResult->Empty();
     return FALSE;
   }
-  virtual CZeitFktListe* GetTimeFunctionModule() { return m_pZeitFkt; }
-  virtual CZuweisungVerw* GetAllocationModule() { return m_pZuweisung; }
+  virtual CZeitFktVerw* GetTimeFunctionModule() { return m_pZeitFkt; }
+  virtual CZuweisListe* GetAllocationModule() { return m_pZuweisung; }
   virtual CVerriegListe* GetInterlockingModule() { return m_pVerriegelung; }
   virtual CSeaModule* GetSeaModule() { return m_pSeaModule; }
   // Creates the module managers that every project has; the arguments are not used.
@@ -206,6 +206,8 @@ class CProjekt : public CProjektBase, public CPropBase {
   // Installs a function list that the caller keeps owning (tests, until the functions module
   // creates its own).
   void SetFktListe(CFktListe* pFunktionen) { m_pFunktionen = pFunktionen; }
+  // Installs a time-function manager that the caller keeps owning (tests).
+  void SetTimeFunctionModule(CZeitFktVerw* pZeitFkt) { m_pZeitFkt = pZeitFkt; }
   CKestrinCoupling* GetKestrinCoupling() const { return m_pKestrin; }
   CProjektStringTable* GetStringTable() const { return m_pStringTable; }
   CSchrift* GetDefaultFont() const { return m_pDefaultFont; }
@@ -297,8 +299,8 @@ class CProjekt : public CProjektBase, public CPropBase {
   BYTE m_bClearType = 0;
   WORD m_wFocusLineWidth = 3;
   COLORREF m_focusLineColor = 12614523;
-  CZeitFktListe* m_pZeitFkt = nullptr;
-  CZuweisungVerw* m_pZuweisung = nullptr;
+  CZeitFktVerw* m_pZeitFkt = nullptr;
+  CZuweisListe* m_pZuweisung = nullptr;
   CPictureInfosRT* m_pPictureInfos = nullptr;
   BYTE m_bMenu = 0;
   CObRezepturenBase* m_pObRezepturen = nullptr;

@@ -34,8 +34,8 @@ class CTemplateList;
 class CGruppenListe;
 class CBereichListe;
 class CSymbolLibrary;
-class CZuweisungVerw;
-class CZeitFktListe;
+class CZuweisListe;
+class CZeitFktVerw;
 class CVerriegListe;
 class CObRezepturenBase;
 class CRezepturVerw;
@@ -153,8 +153,8 @@ struct CStringTableEntry : CModuleEntry<CProjektStringTable> {
   BOOL (*pfnLookup)(CProjektStringTable& table, LPCWSTR pszKey, CString& translation) = nullptr;
 };
 
-struct CAllocationsEntry : CModuleEntry<CZuweisungVerw> {
-  void (*pfnCompleteSetup)(CZuweisungVerw& allocations) = nullptr;
+struct CAllocationsEntry : CModuleEntry<CZuweisListe> {
+  void (*pfnCompleteSetup)(CZuweisListe& allocations) = nullptr;
 };
 
 struct CInterlockingsEntry : CModuleEntry<CVerriegListe> {
@@ -330,7 +330,7 @@ struct CProjektModules {
   CModuleEntry<CBereichListe> alarmAreas;
   CModuleEntry<CSymbolLibrary> symbols;
   CAllocationsEntry allocations;
-  CProjectRecordEntry<CZeitFktListe> timeFunctions;
+  CProjectRecordEntry<CZeitFktVerw> timeFunctions;
   CInterlockingsEntry interlockings;
   CModuleEntry<CObRezepturenBase> recipeGroups;
   CModuleEntry<CRezepturVerw, CProjektRT> standardRecipes;

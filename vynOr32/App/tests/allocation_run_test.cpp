@@ -1,0 +1,82 @@
+// The demo project's allocation and time function in process: SimBitCopy follows SimBit as the
+// simulation moves it, and the time function that runs every 10 s writes 42 into SimSetpoint.
+#include <gtest/gtest.h>
+
+#include "../../Projekt/tests/ProjektRTTesting.h"
+#include "AppTesting.h"
+#include "RunTesting.h"
+#include "demo/DemoProject.h"
+#include "platform/kernel_paths.h"
+#include "vynor/App/VynorApp.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "vynor/Treiber/Verbindung.h"
+#include "vynor/Variablen/VariableRT.h"
+#include "vynor/ZeitFkt/ZeitFkt.h"
+
+namespace {
+
+using projekt_test::Display;
+using projekt_test::RTRoot;
+
+class AllocationRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(WriteProjectFolder(MakeDemoProject(m_folder)));
+    ASSERT_TRUE(WriteDemoSettings(vyn::ProgramFolder() + "/VYNOR6.INI", m_folder));
+  }
+  static CVariableRT* Find(CProjektRT& projekt, LPCTSTR pszName) {
+    return dynamic_cast<CVariableRT*>(projekt.GetVarVerw()->FindVariable(pszName, nullptr, FALSE));
+  }
+  static double Value(CVariableRT& variable) {
+    double dValue = -1;
+    variable.GetValue(dValue, -1);
+    return dValue;
+  }
+
+  Display m_display;
+  RTRoot m_root;
+  const CString m_folder = u"\\DEMO\\";
+  app_test::ProgramSettings m_settings{"[TERMINAL]\r\nCLIENT=1\r\n"};
+};
+
+TEST_F(AllocationRun, TheCopyFollowsTheBitAndTheTimeFunctionWritesTheSetpoint) {
+  CVynorApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CProjektRT* pProjekt = app.GetMainMember();
+  ASSERT_NE(pProjekt, nullptr);
+  CVariableRT* pBit = Find(*pProjekt, u"SimBit");
+  CVariableRT* pCopy = Find(*pProjekt, u"SimBitCopy");
+  CVariableRT* pSetpoint = Find(*pProjekt, u"SimSetpoint");
+  ASSERT_NE(pBit, nullptr);
+  ASSERT_NE(pCopy, nullptr);
+  ASSERT_NE(pSetpoint, nullptr);
+  ASSERT_NE(pProjekt->GetTimeFunctionModule(), nullptr);
+  ASSERT_EQ(pProjekt->GetTimeFunctionModule()->GetCount(), 1);
+  CZeitFkt* pCycle = pProjekt->GetTimeFunctionModule()->GetAt(0);
+  const DWORD dwFirst = pCycle->GetNextExecution();
+  EXPECT_NE(dwFirst, 0u);
+  EXPECT_EQ(Value(*pSetpoint), 0.0);
+
+  CVerbindung* pScreen =
+      CVerbindung::CreateVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_SCREEN, u"Start", 0, nullptr, nullptr);
+  ASSERT_NE(pScreen, nullptr);
+  for (CVariableRT* pVariable : {pCopy, pSetpoint}) ASSERT_TRUE(pScreen->AddVariable(pVariable));
+  ASSERT_TRUE(pScreen->Advise(nullptr, TRUE));
+
+  // Both states of the bit reach the copy.
+  for (double dState : {1.0, 0.0}) {
+    SCOPED_TRACE(dState);
+    EXPECT_TRUE(app_test::PumpUntil([&] { return Value(*pBit) == dState && Value(*pCopy) == dState; }));
+  }
+  EXPECT_TRUE(app_test::PumpUntil([&] { return Value(*pSetpoint) == DEMO_SETPOINT_VALUE; }));
+  // It was the time function: it has run and moved on by its interval.
+  EXPECT_GE(pCycle->GetNextExecution(), dwFirst + DEMO_SETPOINT_CYCLE);
+
+  EXPECT_TRUE(CVerbindung::RemoveVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_SCREEN, u"Start"));
+  if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
+  app_test::TakeQuitRequest();
+  EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+// Numbers of the texts of time functions in the language library: the class names, the
+// property entries, the four types (their ids are the type values) and the weekdays.
+#pragma once
+
+#define IDS_ZEITFKT_NAME 8640
+#define IDS_ZEITFKT_NAME_PLURAL 8641
+#define IDS_ZEITFKT_GRP_TIMEFCT 23001
+#define IDS_ZEITFKT_NAME_ENTRY 23002
+#define IDS_ZEITFKT_FUNCTION 23003
+#define IDS_ZEITFKT_ACTIVE 23004
+#define IDS_ZEITFKT_GRP_TIMEADJ 23005
+#define IDS_ZEITFKT_TYPE 23006
+#define IDS_ZEITFKT_EXECUTE_DATE 23007
+#define IDS_ZEITFKT_INTERVAL 23009
+#define IDS_ZEITFKT_MONTHLY 23010
+#define IDS_ZEITFKT_YEARLY 23011
+#define IDS_ZEITFKT_MONDAY 23013
+#define IDS_ZEITFKT_TYPE_ONCE 23020
+#define IDS_ZEITFKT_TYPE_WITHIN_DAY 23021
+#define IDS_ZEITFKT_TYPE_DAILY 23022
+#define IDS_ZEITFKT_TYPE_CYCLIC 23023
+#define IDS_ZEITFKT_GRP_DAYS 23035

@@ -59,11 +59,17 @@ CVarVerw::CVarVerw(CProjekt* pProjekt, BOOL bTemporary)
   InitAutomation(0, nullptr);
   m_vbaDrivers.SetOwner(this);
   m_vbaTypes.SetOwner(this);
+  if (pProjekt != nullptr && GetProjektModules().counterGroups.pfnCreate)
+    m_pCounterGroups = GetProjektModules().counterGroups.pfnCreate(*pProjekt);
 }
 
-CVarVerw::~CVarVerw() { Clear(); }
+CVarVerw::~CVarVerw() {
+  Clear();
+  if (m_pCounterGroups != nullptr) GetProjektModules().counterGroups.pfnDelete(m_pCounterGroups);
+}
 
 void CVarVerw::Clear() {
+  if (m_pCounterGroups != nullptr) GetProjektModules().counterGroups.pfnRemoveAll(*m_pCounterGroups);
   m_dwCurrentTrb = 0xFFFFFFFF;
   m_standby.RemoveAll();
   for (int i = 0; i < GetTrbCount(); ++i) GetTrbAt(i)->RemoveAllVariables();
@@ -302,7 +308,13 @@ BOOL CVarVerw::CVariablesFile::SerializeDatei(CArchive& ar) {
   return TRUE;
 }
 
-BOOL CVarVerw::LoadFile(int nMode) { return m_pProjekt != nullptr && m_file.Compile(nMode != 0); }
+BOOL CVarVerw::LoadFile(int nMode) {
+  if (m_pProjekt == nullptr) return FALSE;
+  // The counter groups come first: each variable joins its group while it is set up. A group
+  // file that does not load leaves no groups and the variables load all the same.
+  if (nMode == 0 && m_pCounterGroups != nullptr) GetProjektModules().counterGroups.pfnLoad(*m_pCounterGroups);
+  return m_file.Compile(nMode != 0);
+}
 
 void CVarVerw::Serialize(CArchive& ar) {
   if (const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar); pContext && pContext->GetProjekt())

@@ -6,7 +6,13 @@
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "qvtools/SL.h"
+#include "qvtools/WP_WS.h"
+#include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Sy_Ma32/DblHelp.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "vynor/Variablen/VariableRT.h"
 
 IMPLEMENT_SERIAL(CZwRemaData, CObject, 0)
 IMPLEMENT_SERIAL(CZWRema, CObject, VERSIONABLE_SCHEMA | 0)
@@ -67,6 +73,76 @@ void ExchangeBareId(CArchive& ar, CProjektVariable& link, CProjekt* pProjekt) {
   link.SetGuid(nullptr);
   link.SetId(dwId);
   link.SetProjekt(pProjekt);
+}
+
+// Status bits of a value that the groups read and write.
+constexpr ULONGLONG kTariffBits = 0xFF;
+constexpr ULONGLONG kBit16 = 0x10000;
+constexpr ULONGLONG kBit17 = 0x20000;
+constexpr ULONGLONG kBit18 = 0x40000;
+constexpr ULONGLONG kBit25 = 0x2000000;
+constexpr ULONGLONG kBit27 = 0x8000000;
+constexpr ULONGLONG kClearBit25 = ~kBit25;
+// The command of every write, and the flags the groups add to it.
+constexpr DWORD kCommandWrite = 0x80;
+constexpr DWORD kFlagsQuery = 1;
+constexpr DWORD kFlagsReplace = 0x20;
+
+CVariableRT* ResolveRT(const CProjektVariable& link) {
+  return link.IsEmpty() ? nullptr : dynamic_cast<CVariableRT*>(link.GetVariable());
+}
+
+WP* NewWrite(const CVariableRT& variable, ULONGLONG ullMask, DWORD dwCommand) {
+  return new WP(variable.GetDataType(), variable.GetId(), &variable.GetAddressInfo(), variable.GetIdDriverTyp(),
+                ullMask, dwCommand, variable.GetUpdatePriority(), 1);
+}
+
+// The list goes to the main window, which writes and deletes it; without one it is dropped.
+void PostValues(CProjekt* pProjekt, std::unique_ptr<SL> pList) {
+  CWnd* pMain = AfxGetMainWnd();
+  if (pMain == nullptr || !::IsWindow(pMain->GetSafeHwnd())) return;
+  if (pMain->PostMessage(WM_MAINFRM_VALUES, reinterpret_cast<WPARAM>(pProjekt), reinterpret_cast<LPARAM>(pList.get())))
+    pList.release();
+}
+
+void WriteValue(CVariableRT* pVariable, DWORD dwValue, DWORD dwFlags) {
+  if (pVariable == nullptr) return;
+  auto pList = std::make_unique<SL>();
+  WP* pWrite = NewWrite(*pVariable, kBit18 | kBit25, dwFlags | kCommandWrite);
+  pWrite->SetWert(dwValue);
+  pList->AddTail(pWrite);
+  PostValues(pVariable->GetProjekt(), std::move(pList));
+}
+
+void WriteStatus(CVariableRT* pVariable, ULONGLONG ullPattern) {
+  if (pVariable == nullptr) return;
+  ULONGLONG ullStatus = ullPattern, ullMask = ullPattern;
+  if (ullPattern == kBit25) {
+    ullMask = kBit16 | kBit17 | kBit25;
+  } else if (ullPattern == kBit17 || ullPattern == kBit18) {
+    ullMask = kBit16 | kBit17 | kBit18 | kBit25;
+  } else if (ullPattern == kClearBit25) {
+    ullStatus = 0;
+    ullMask = kBit25;
+  }
+  auto pList = std::make_unique<SL>();
+  WP* pWrite = NewWrite(*pVariable, 0, kCommandWrite);
+  pWrite->SetWert(0);
+  pWrite->SetStatus(ullStatus);
+  pWrite->SetStatusMaske(ullMask);
+  pList->AddTail(pWrite);
+  PostValues(pVariable->GetProjekt(), std::move(pList));
+}
+
+CVariableRT* FindMember(CProjekt* pProjekt, DWORD dwId) {
+  CVarVerw* pVerw = pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr;
+  return pVerw != nullptr ? pVerw->FindVariableRT(dwId) : nullptr;
+}
+
+// Without a network connection, and on the server, the groups poll; standby servers and
+// clients do not.
+BOOL ProjectMayPoll(CProjekt* pProjekt) {
+  return pProjekt != nullptr && (!pProjekt->HasNetwork() || pProjekt->IsServer());
 }
 
 }  // namespace
@@ -187,6 +263,67 @@ void CZWRema::LoadOldForm(CArchive& ar, const QV_CVersion& version) {
   if (version.IstVersion(0, 2)) Exchange(ar, m_data.m_dwOffset);
 }
 
+BOOL CZWRema::IsPending(DWORD dwVariableId) const {
+  const std::lock_guard lock(m_lock);
+  const auto found = m_members.find(dwVariableId);
+  return found != m_members.end() && found->second != 0;
+}
+
+BOOL CZWRema::MayPoll() const { return ProjectMayPoll(m_data.GetProjekt()); }
+
+void CZWRema::StartQuery() {
+  if (!MayPoll()) return;
+  {
+    const std::lock_guard lock(m_lock);
+    for (auto& [dwId, dwPending] : m_members) {
+      CVariableRT* pVariable = FindMember(m_data.GetProjekt(), dwId);
+      if (pVariable == nullptr) continue;
+      dwPending = 1;
+      WriteStatus(pVariable, kBit25);
+    }
+  }
+  CVariableRT* pQuery = ResolveRT(m_data.m_QueryPV);
+  WriteValue(pQuery, 1, kFlagsQuery);
+  WriteValue(pQuery, 0, kFlagsQuery);
+}
+
+void CZWRema::SetQueryActive(BOOL bActive) {
+  m_bQueryActive = bActive ? 1 : 0;
+  if (!MayPoll()) return;
+  if (!bActive) {
+    const std::lock_guard lock(m_lock);
+    for (auto& [dwId, dwPending] : m_members) {
+      if (dwPending == 0) continue;
+      CVariableRT* pVariable = FindMember(m_data.GetProjekt(), dwId);
+      if (pVariable == nullptr) continue;
+      HandleMissingReading(*pVariable);
+      dwPending = 0;
+    }
+  }
+  WriteValue(ResolveRT(m_data.m_TriggerPV), bActive ? 1 : 0, kFlagsQuery);
+}
+
+void CZWRema::HandleMissingReading(CVariableRT& variable) {
+  const bool bAlternate = (variable.GetStoredValue().GetStatus() & kBit27) != 0;
+  if (m_data.m_nNAHandling == 0)
+    WriteStatus(&variable, bAlternate ? kClearBit25 : kBit18);
+  else if (m_data.m_nNAHandling == 1 && bAlternate)
+    WriteStatus(&variable, kClearBit25);
+  else if (m_data.m_nNAHandling == 1)
+    WriteValue(&variable, 1, kFlagsReplace);
+}
+
+// The caller stores the reading as it leaves here.
+void CZWRema::HandleBadReading(CVariableRT& variable, W& reading) {
+  if (m_data.m_nOVHandling == 0) {
+    reading.SetStatus((reading.GetStatus() | kBit18) & ~(kBit16 | kBit17 | kBit25));
+  } else if (m_data.m_nOVHandling == 1) {
+    reading = variable.GetStoredValue();
+    reading.SetStatus(reading.GetStatus() & ~(kBit18 | kBit25));
+    if ((variable.GetStoredValue().GetStatus() & kBit27) == 0) WriteValue(&variable, 0, kFlagsReplace);
+  }
+}
+
 // ---- CZWRemaMap ----
 
 CZWRemaMap::CZWRemaMap() = default;
@@ -246,6 +383,72 @@ DWORD CZWRemaMap::FindNumberByName(LPCWSTR pszName) const {
   for (const CZWRema* pGroup : m_index)
     if (pGroup->GetData().m_strName == pszName) return pGroup->GetData().m_dwNumber;
   return 0;
+}
+
+CZWRema* CZWRemaMap::FindGroupOf(const CVariableRT& variable) const {
+  const DWORD dwNumber = variable.GetCounterGroup();
+  return dwNumber != 0 ? FindByNumber(dwNumber) : nullptr;
+}
+
+BOOL CZWRemaMap::RegisterVariable(CVariableRT& variable) {
+  CZWRema* pGroup = FindGroupOf(variable);
+  if (pGroup == nullptr) return FALSE;
+  const std::lock_guard lock(pGroup->m_lock);
+  pGroup->m_members[variable.GetId()] = 0;
+  return TRUE;
+}
+
+void CZWRemaMap::ClearMembers() {
+  for (auto& [dwNumber, pGroup] : m_groups) {
+    const std::lock_guard lock(pGroup->m_lock);
+    pGroup->m_members.clear();
+  }
+}
+
+BOOL CZWRemaMap::CheckReading(CVariableRT& variable, W& reading) {
+  if (!ProjectMayPoll(GetProjekt())) return TRUE;
+  CZWRema* pGroup = FindGroupOf(variable);
+  if (pGroup == nullptr || (reading.GetStatus() & (kBit16 | kBit17)) == 0) return TRUE;
+  const W& current = variable.GetStoredValue();
+  if (!pGroup->IsQueryActive()) {
+    reading = current;
+    return TRUE;
+  }
+  reading.SetStatus(reading.GetStatus() & ~kBit25);
+  {
+    const std::lock_guard lock(pGroup->m_lock);
+    const auto member = pGroup->m_members.find(variable.GetId());
+    if (member != pGroup->m_members.end()) member->second = 0;
+  }
+  const CZwRemaData& data = pGroup->GetData();
+  const double dReading = reading.COleVariantToDouble();
+  if (!data.m_bInputAbs) {
+    if (dReading > static_cast<double>(variable.GetMaxGradient())) {
+      pGroup->HandleBadReading(variable, reading);
+      return TRUE;
+    }
+  } else {
+    if ((current.GetStatus() & kBit18) == 0) {
+      const DWORD dwOld = DoubleToDword(current.COleVariantToDouble());
+      DWORD dwNew = DoubleToDword(dReading);
+      if (dwNew < dwOld) dwNew = dwNew + data.m_dwMaxCount + 1;
+      if (dwNew - dwOld > variable.GetMaxGradient()) {
+        pGroup->HandleBadReading(variable, reading);
+        return TRUE;
+      }
+    }
+    if (dReading > static_cast<double>(data.m_dwMaxCount)) {
+      pGroup->HandleBadReading(variable, reading);
+      return TRUE;
+    }
+  }
+  if (const CVariableRT* pTariff = ResolveRT(data.m_TariffPV)) {
+    const DWORD dwTariff = DoubleToDword(pTariff->GetStoredValue().COleVariantToDouble());
+    ULONGLONG ullStatus = reading.GetStatus() & ~kTariffBits;
+    if (dwTariff >= 1 && dwTariff <= 8) ullStatus |= 1ull << (dwTariff - 1);
+    reading.SetStatus(ullStatus);
+  }
+  return TRUE;
 }
 
 CZWRema* CZWRemaMap::GetAt(INT_PTR nIndex) const {

@@ -79,11 +79,23 @@ class CZWRema : public CObject {
   DWORD GetNextQueryTime() const { return m_dwNextQuery; }
   void SetNextQueryTime(DWORD dwTime) { m_dwNextQuery = dwTime; }
   BOOL IsQueryActive() const { return m_bQueryActive; }
+  // Whether a reading of the member is awaited; FALSE for a variable that is no member.
+  BOOL IsPending(DWORD dwVariableId) const;
+
+  // Opens the reading window: every member awaited and marked (status bit 25), the query
+  // variable pulsed 1, 0.
+  void StartQuery();
+  // Opens (1) or closes (0) the window; closing handles the members that did not answer. The
+  // trigger variable follows the flag.
+  void SetQueryActive(BOOL bActive);
 
  private:
   friend class CZWRemaMap;
 
   void LoadOldForm(CArchive& ar, const class QV_CVersion& version);
+  BOOL MayPoll() const;
+  void HandleMissingReading(CVariableRT& variable);
+  void HandleBadReading(CVariableRT& variable, W& reading);
 
   CZwRemaData m_data;
   std::unordered_map<DWORD, DWORD> m_members;
@@ -120,6 +132,8 @@ class CZWRemaMap : public CObject {
   // The number of the first group of exactly that name; 0 when none.
   DWORD FindNumberByName(LPCWSTR pszName) const;
   CZWRema* GetAt(INT_PTR nIndex) const;
+  // The group that the variable's CounterGroup names, or null.
+  CZWRema* FindGroupOf(const CVariableRT& variable) const;
   INT_PTR GetCount() const { return static_cast<INT_PTR>(m_index.size()); }
   void RemoveAll();
 
@@ -128,6 +142,14 @@ class CZWRemaMap : public CObject {
   void CopyStamp(const CZWRemaMap& other);
   // Each group takes the schedule of the old group of its number.
   void CopyState(const CZWRemaMap& old);
+
+  // Enters the variable into the group its CounterGroup names; FALSE when there is none.
+  BOOL RegisterVariable(CVariableRT& variable);
+  void ClearMembers();
+  // A value received for a variable, before it is stored. Meter readings (status bit 16 or 17)
+  // of a member are replaced by the current value outside the reading window; inside it they
+  // are tested against the meter's limits and get the tariff bits. Always TRUE.
+  BOOL CheckReading(CVariableRT& variable, W& reading);
 
   // Version tag (sub-version 1), the count, the groups as objects.
   void Serialize(CArchive& ar) override;

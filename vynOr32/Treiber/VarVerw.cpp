@@ -244,6 +244,7 @@ BOOL CVarVerw::Start(BOOL bRestart) {
     if (++nCount % kVariablesPerPause == 0) Sleep(1);
   }
   if (!bRestart) StartDrivers();
+  if (m_pCounterGroups != nullptr) GetProjektModules().counterGroups.pfnStartPolling(*m_pCounterGroups);
   return TRUE;
 }
 

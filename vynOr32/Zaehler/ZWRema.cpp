@@ -456,8 +456,65 @@ CZWRema* CZWRemaMap::GetAt(INT_PTR nIndex) const {
 }
 
 void CZWRemaMap::RemoveAll() {
+  StopPolling();
   m_index.clear();
   m_groups.clear();
+}
+
+void CZWRemaMap::StartPolling() {
+  CProjekt* pProjekt = GetProjekt();
+  if (pProjekt == nullptr || IsPolling()) return;
+  if (pProjekt->HasNetwork() && !pProjekt->IsServer() && !pProjekt->IsStandbyServer()) return;
+  for (auto it = m_groups.begin(); it != m_groups.end();) {
+    CZWRema& group = *it->second;
+    const bool bEmpty = group.m_members.empty() || ResolveRT(group.m_data.m_QueryPV) == nullptr;
+    it = bEmpty ? m_groups.erase(it) : std::next(it);
+  }
+  RebuildIndex();
+  if (m_groups.empty()) return;
+  m_thread.SetThreadName(u"Counter groups");
+  m_thread.BeginThread(&CZWRemaMap::PollThread, TRUE, this, 0, 0, nullptr, THREAD_PRIORITY_NORMAL);
+}
+
+void CZWRemaMap::StopPolling() {
+  if (m_thread.IsThreadRun()) m_thread.EndThread(INFINITE);
+}
+
+DWORD CZWRemaMap::Poll(DWORD dwNow) {
+  DWORD dwWait = 0xFFFFFFFF;
+  for (auto& [dwNumber, pGroup] : m_groups) {
+    CZWRema& group = *pGroup;
+    const CZwRemaData& data = group.m_data;
+    if (!group.m_bQueryActive) {
+      if (dwNow < group.m_dwNextQuery + data.m_dwCycleTime) {
+        dwWait = std::min(dwWait, group.m_dwNextQuery + data.m_dwCycleTime - dwNow);
+      } else {
+        group.m_dwNextQuery += data.m_dwCycleTime;
+        group.StartQuery();
+        group.SetQueryActive(TRUE);
+        dwWait = std::min(dwWait, group.m_dwNextQuery + data.m_dwTimeout - dwNow);
+      }
+    } else if (dwNow < group.m_dwNextQuery + data.m_dwTimeout) {
+      dwWait = std::min(dwWait, group.m_dwNextQuery + data.m_dwTimeout - dwNow);
+    } else {
+      group.SetQueryActive(FALSE);
+      dwWait = std::min(dwWait, group.m_dwNextQuery + data.m_dwCycleTime - dwNow);
+    }
+  }
+  return dwWait;
+}
+
+// Sleeps in steps of 100 ms, so that a due query starts within about that.
+UINT CZWRemaMap::PollThread(LPVOID pParam) {
+  auto* pThread = static_cast<QV_CThread*>(pParam);
+  auto* pMap = static_cast<CZWRemaMap*>(pThread->m_pUserParam);
+  const auto now = [] { return static_cast<DWORD>(CTime::GetCurrentTime().GetTime()); };
+  while (pThread->GetThreadAutoDelete()) {
+    const DWORD dwStart = now();
+    const DWORD dwUntil = dwStart + pMap->Poll(dwStart);
+    while (pThread->GetThreadAutoDelete() && static_cast<LONG>(dwUntil - now()) > 0) pThread->WaitEvent(100);
+  }
+  return 0;
 }
 
 BOOL CZWRemaMap::IsChanged(const CZWRemaMap* pOld) const {

@@ -30,6 +30,7 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
   entry.pfnCreate = [](CProjekt& projekt) { return new CZWRemaMap(&projekt); };
   entry.pfnDelete = [](CZWRemaMap* pGroups) { delete pGroups; };
   entry.pfnLoad = [](CZWRemaMap& groups) { return groups.Load(FALSE); };
+  entry.pfnStartPolling = [](CZWRemaMap& groups) { groups.StartPolling(); };
   entry.pfnRemoveAll = [](CZWRemaMap& groups) { groups.RemoveAll(); };
   entry.pfnRegisterVariable = [](CZWRemaMap& groups, CVariableRT& variable) {
     return groups.RegisterVariable(variable);

@@ -161,3 +161,55 @@ TEST_F(Readings, TheCounterGroupChoicesNameEveryGroup) {
   EXPECT_EQ(choices[1], (std::pair<std::string, DWORD>{"[1]  Energy", 1}));
   EXPECT_EQ(choices[2], (std::pair<std::string, DWORD>{"[12]  Water", 12}));
 }
+
+TEST_F(Readings, PollingOpensEachWindowAtItsCycleAndClosesItAfterTheTimeout) {
+  constexpr DWORD kHalfPastTen = 1704105000;  // 2024-01-01 10:30:00 UTC
+  CZWRemaMap& groups = Groups();
+  groups.RemoveAll();
+  m_pGroup = new CZWRema(m_projekt.get());
+  m_pGroup->GetData().m_dwNumber = 1;
+  m_pGroup->GetData().m_QueryPV.SetId(kOther);
+  ASSERT_TRUE(groups.AddGroup(m_pGroup, kHalfPastTen));
+  ASSERT_TRUE(groups.RegisterVariable(*m_pMeter));
+  const DWORD dwQuery = kHalfPastTen + 1800 + 20;  // 11:00:20
+  EXPECT_EQ(groups.Poll(kHalfPastTen), 1820u);
+  EXPECT_FALSE(m_pGroup->IsQueryActive());
+  EXPECT_EQ(groups.Poll(dwQuery), 255u);
+  EXPECT_TRUE(m_pGroup->IsQueryActive());
+  EXPECT_TRUE(m_pGroup->IsPending(kMeter));
+  EXPECT_EQ(groups.Poll(dwQuery + 254), 1u);
+  EXPECT_TRUE(m_pGroup->IsQueryActive());
+  EXPECT_EQ(groups.Poll(dwQuery + 255), 3600u - 255u);
+  EXPECT_FALSE(m_pGroup->IsQueryActive());
+  EXPECT_FALSE(m_pGroup->IsPending(kMeter));
+  // A reading after the window is the current value again.
+  Store(*m_pMeter, 4, kBit17);
+  W late(QV_TYPE_LREAL, 9.0);
+  late.SetStatus(kBit17);
+  groups.CheckReading(*m_pMeter, late);
+  EXPECT_EQ(late.COleVariantToDouble(), 4.0);
+}
+
+TEST_F(Readings, PollingKeepsOnlyGroupsWithMembersAndAQueryVariable) {
+  CZWRemaMap& groups = Groups();
+  auto* pEmpty = new CZWRema(m_projekt.get());
+  pEmpty->GetData().m_dwNumber = 2;
+  pEmpty->GetData().m_QueryPV.SetId(kOther);
+  ASSERT_TRUE(groups.AddGroup(pEmpty));
+  ASSERT_TRUE(groups.RegisterVariable(*m_pMeter));  // group 1 has a member, but no query variable
+  groups.StartPolling();
+  EXPECT_EQ(groups.GetCount(), 0);
+  EXPECT_FALSE(groups.IsPolling());
+
+  auto* pGroup = new CZWRema(m_projekt.get());
+  pGroup->GetData().m_dwNumber = 1;
+  pGroup->GetData().m_QueryPV.SetId(kOther);
+  ASSERT_TRUE(groups.AddGroup(pGroup));
+  ASSERT_TRUE(groups.RegisterVariable(*m_pMeter));
+  groups.StartPolling();
+  EXPECT_EQ(groups.GetCount(), 1);
+  EXPECT_TRUE(groups.IsPolling());
+  groups.RemoveAll();
+  EXPECT_FALSE(groups.IsPolling());
+  EXPECT_EQ(groups.GetCount(), 0);
+}

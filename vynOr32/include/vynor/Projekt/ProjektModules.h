@@ -140,6 +140,8 @@ struct CCounterGroupsEntry {
   CZWRemaMap* (*pfnCreate)(CProjekt& projekt) = nullptr;
   void (*pfnDelete)(CZWRemaMap* pGroups) = nullptr;
   BOOL (*pfnLoad)(CZWRemaMap& groups) = nullptr;
+  // Starts the polling once the variables have started; ended by pfnRemoveAll.
+  void (*pfnStartPolling)(CZWRemaMap& groups) = nullptr;
   void (*pfnRemoveAll)(CZWRemaMap& groups) = nullptr;
   // A variable whose counter group exists joins it; TRUE then.
   BOOL (*pfnRegisterVariable)(CZWRemaMap& groups, CVariableRT& variable) = nullptr;

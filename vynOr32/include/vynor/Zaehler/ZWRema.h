@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/framework.h"
+#include "qvtools/QV_Thread.h"
 #include "vynor/Projekt/DateiCompile.h"
 #include "vynor/Projekt/ProjektBase.h"
 #include "vynor/Variablen/ProjektVariable.h"
@@ -135,7 +136,16 @@ class CZWRemaMap : public CObject {
   // The group that the variable's CounterGroup names, or null.
   CZWRema* FindGroupOf(const CVariableRT& variable) const;
   INT_PTR GetCount() const { return static_cast<INT_PTR>(m_index.size()); }
+  // Ends the polling, then removes and deletes every group.
   void RemoveAll();
+
+  // Drops the groups without members or without a query variable and starts the polling
+  // thread for the rest; nothing on a client or a standby server.
+  void StartPolling();
+  BOOL IsPolling() const { return m_thread.IsThreadRun(); }
+  // One pass of the polling thread at the time given: opens the windows that are due and
+  // closes those that have run out; the seconds until the next of these.
+  DWORD Poll(DWORD dwNow);
 
   // Changed when either lacks its file, else when the files' stamps differ.
   BOOL IsChanged(const CZWRemaMap* pOld) const;
@@ -158,9 +168,12 @@ class CZWRemaMap : public CObject {
 
  private:
   void RebuildIndex();
+  void StopPolling();
+  static UINT PollThread(LPVOID pThread);
 
   CProjektPtr m_projekt;
   std::unique_ptr<CZaehlDatei> m_pFile;
   std::map<DWORD, std::unique_ptr<CZWRema>> m_groups;
   std::vector<CZWRema*> m_index;
+  QV_CThread m_thread;
 };

@@ -5,12 +5,15 @@
 #include "qvtools/QV_Alloc.h"
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_Serialize.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sy_Ma32/MatheOb.h"
 #include "vynor/Sy_Ma32/MinMax.h"
 #include "vynor/Sy_Ma32/RemanentFile.h"
 #include "vynor/Sy_Ma32/Summe.h"
+#include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/MathVariable.h"
+#include "vynor/Zaehler/ZWRema.h"
 
 IMPLEMENT_DYNCREATE(ZS_S_RT_FORMEL, CObject)
 
@@ -27,6 +30,23 @@ CString VariableName(const CMathVariableRT* pVariable) { return pVariable != nul
 
 void LogRefusal(const CMathVariableRT* pVariable, const CString& reason) {
   qv_ErrorLog(kSourceFile, __LINE__, CString(u"Math variable ") + VariableName(pVariable) + u" not computed: " + reason);
+}
+
+// The input mode, the overflow count and the tariff variable of a meter come from the counter
+// group of its meter variable; without one the input mode stays 0 and nothing is computed.
+void TakeMeterDefinition(ZS_S_RT_FORMEL& entry, const CVariableRT& meter) {
+  CProjekt* pProjekt = meter.GetProjekt();
+  const CVarVerw* pVerw = pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr;
+  CZWRemaMap* pGroups = pVerw != nullptr ? pVerw->GetCounterGroups() : nullptr;
+  const CCounterGroupsEntry& counters = GetProjektModules().counterGroups;
+  const CZwRemaData* pDefinition =
+      pGroups != nullptr && counters.pfnGetMeterDefinition ? counters.pfnGetMeterDefinition(*pGroups, meter.GetId())
+                                                          : nullptr;
+  if (pDefinition == nullptr) return;
+  entry.m_adwZustand[METER_INPUT_MODE] = pDefinition->m_bInputAbs ? MK_ZAEHLERWERT_ABS : MK_ZAEHLERWERT_DIFF;
+  entry.m_adwZustand[METER_MAX_COUNT] = pDefinition->m_dwMaxCount;
+  entry.m_pTarif = pDefinition->m_TariffPV.IsEmpty() ? nullptr
+                                                      : dynamic_cast<CVariableRT*>(pDefinition->m_TariffPV.GetVariable());
 }
 
 }  // namespace
@@ -254,14 +274,13 @@ CFormelListe::Refusal CFormelListe::MakeKindData(ZS_S_RT_FORMEL& entry, CMathVar
     }
     case MK_ZAEHLERWERT_ABS:
     case MK_ZAEHLERWERT_DIFF: {
-      // Without the counter and meter module no meter definition exists: the input mode
-      // stays 0 and nothing is computed.
       CVariableRT* pQuelle = info.GetSourceVars().GetSize() > 0
                                  ? dynamic_cast<CVariableRT*>(info.GetSourceVars().GetAt(0)->GetVariable())
                                  : nullptr;
       if (pQuelle != nullptr) {
         const double dSignal = pQuelle->GetSignalMax() - pQuelle->GetSignalMin();
         entry.m_adAkku[3] = dSignal != 0.0 ? (pQuelle->GetRangeMax() - pQuelle->GetRangeMin()) / dSignal : 0.0;
+        TakeMeterDefinition(entry, *pQuelle);
       }
       return Refusal::kNone;
     }

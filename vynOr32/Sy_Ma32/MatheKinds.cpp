@@ -123,7 +123,6 @@ void BerechneMittelwert(ZS_S_RT_FORMEL& entry, const _timeb& zeit, bool bRelease
 namespace {
 
 // The meter's state words and accumulators.
-enum { kModus = 0, kMaxCount = 2, kLetzteTelNr = 3 };
 constexpr DWORD kGueltigeUrsache = MATHE_SPONT | MATHE_GI | MATHE_ALT_VAL;
 
 void NeueSerie(DWORD& S, DWORD dwQuelle) {
@@ -144,10 +143,10 @@ void Tarif(const ZS_S_RT_FORMEL& entry, DWORD& S) {
 void BerechneZaehlerwert(ZS_S_RT_FORMEL& entry, const _timeb& zeit) {
   DWORD S = 0;
   double v = entry.m_ergebnis.m_dWert;
-  const double dUeberlauf = (static_cast<double>(entry.m_adwZustand[kMaxCount]) + 1.0) * entry.m_adAkku[3];
+  const double dUeberlauf = (static_cast<double>(entry.m_adwZustand[METER_MAX_COUNT]) + 1.0) * entry.m_adAkku[3];
   double& letzter = entry.m_adAkku[1];
   double& initialisiert = entry.m_adAkku[2];
-  WORD wTelNr = static_cast<WORD>(entry.m_adwZustand[kLetzteTelNr]);
+  WORD wTelNr = static_cast<WORD>(entry.m_adwZustand[METER_LAST_TELNR]);
   for (UINT i = 0; i < entry.GetQuellenCount(); ++i) {
     const SQDAT& q = *entry.GetQuelle(i);
     if (q.m_dwStatus == 0 && q.m_dwZeit == 0) {
@@ -156,7 +155,7 @@ void BerechneZaehlerwert(ZS_S_RT_FORMEL& entry, const _timeb& zeit) {
     }
     S |= q.m_dwStatus;
     wTelNr = q.m_wTelNr;
-    const DWORD dwModus = entry.m_adwZustand[kModus];
+    const DWORD dwModus = entry.m_adwZustand[METER_INPUT_MODE];
     if (dwModus == 0) {
       entry.m_dwHatErgebnis = 0;
       return;
@@ -175,7 +174,7 @@ void BerechneZaehlerwert(ZS_S_RT_FORMEL& entry, const _timeb& zeit) {
       }
       continue;
     }
-    if (q.m_wTelNr == static_cast<WORD>(entry.m_adwZustand[kLetzteTelNr])) return;
+    if (q.m_wTelNr == static_cast<WORD>(entry.m_adwZustand[METER_LAST_TELNR])) return;
     if (!(entry.m_ergebnis.m_dwStatus & MATHE_RM_TR)) return;
     const bool bAbsolutEingang = dwModus == MK_ZAEHLERWERT_ABS;
     const bool bAbsolutAusgang = entry.m_dwKind == MK_ZAEHLERWERT_ABS;
@@ -213,5 +212,5 @@ void BerechneZaehlerwert(ZS_S_RT_FORMEL& entry, const _timeb& zeit) {
   entry.SetValueRecordIfChanged(v, S, zeit.time, zeit.millitm);
   entry.m_dwHatErgebnis = 1;
   entry.m_dwNeuesErgebnis = 1;
-  entry.m_adwZustand[kLetzteTelNr] = wTelNr;
+  entry.m_adwZustand[METER_LAST_TELNR] = wTelNr;
 }

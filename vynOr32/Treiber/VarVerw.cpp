@@ -64,11 +64,17 @@ CVarVerw::CVarVerw(CProjekt* pProjekt, BOOL bTemporary)
   InitAutomation(0, nullptr);
   m_vbaDrivers.SetOwner(this);
   m_vbaTypes.SetOwner(this);
+  if (pProjekt != nullptr && GetProjektModules().counterGroups.pfnCreate)
+    m_pCounterGroups = GetProjektModules().counterGroups.pfnCreate(*pProjekt);
 }
 
-CVarVerw::~CVarVerw() { Clear(); }
+CVarVerw::~CVarVerw() {
+  Clear();
+  if (m_pCounterGroups != nullptr) GetProjektModules().counterGroups.pfnDelete(m_pCounterGroups);
+}
 
 void CVarVerw::Clear() {
+  if (m_pCounterGroups != nullptr) GetProjektModules().counterGroups.pfnRemoveAll(*m_pCounterGroups);
   m_dwCurrentTrb = 0xFFFFFFFF;
   m_standby.RemoveAll();
   for (int i = 0; i < GetTrbCount(); ++i) GetTrbAt(i)->RemoveAllVariables();
@@ -246,6 +252,7 @@ BOOL CVarVerw::Start(BOOL bRestart) {
     if (++nCount % kVariablesPerPause == 0) Sleep(1);
   }
   if (!bRestart) StartDrivers();
+  if (m_pCounterGroups != nullptr) GetProjektModules().counterGroups.pfnStartPolling(*m_pCounterGroups);
   return TRUE;
 }
 
@@ -312,6 +319,9 @@ BOOL CVarVerw::CVariablesFile::SerializeDatei(CArchive& ar) {
 
 BOOL CVarVerw::LoadFile(int nMode) {
   if (m_pProjekt == nullptr) return FALSE;
+  // The counter groups come first: each variable joins its group while it is set up. A group
+  // file that does not load leaves no groups and the variables load all the same.
+  if (nMode == 0 && m_pCounterGroups != nullptr) GetProjektModules().counterGroups.pfnLoad(*m_pCounterGroups);
   // The variables attach to their shared matrices as they load; a temporary manager's
   // variables attach when they move into the running one.
   if (nMode == 0 && !m_bTemporary) m_pReaMap->LoadFile(0);

@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,18 @@ void ForEachEntry(QV_CObListSync& list, FN fn) {
   }
   for (auto& [pVerbindung, pDeleted] : entries)
     if (!*pDeleted) fn(pVerbindung);
+}
+
+// The value as the variable's counter group lets it be stored; none when the variable is in no
+// group or the value acknowledges a write.
+std::optional<WS> CheckedMeterReading(CVariableRT& variable, const WS& value) {
+  if (variable.GetCounterGroup() == 0 || value.IsPokeAck()) return std::nullopt;
+  const CVarVerw* pVerw = variable.GetProjekt() != nullptr ? variable.GetProjekt()->GetVarVerw() : nullptr;
+  CZWRemaMap* pGroups = pVerw != nullptr ? pVerw->GetCounterGroups() : nullptr;
+  if (pGroups == nullptr) return std::nullopt;
+  std::optional<WS> reading(value);
+  GetProjektModules().counterGroups.pfnCheckReading(*pGroups, variable, *reading);
+  return reading;
 }
 
 }  // namespace
@@ -348,8 +361,10 @@ void CVerbindungsListe::DeliverValue(const WS& value, BOOL bFromDriver) {
   if (pVariable->GetFlag(VARPAR_IS_KDA_ACTIV)) return;
   if (!pVariable->HasConnections()) return;
   if (pVariable->GetFlag(VARPAR_STANDBY) && bFromDriver) return;
-  pVariable->SetValueW(&value);
-  AfterValueStored(&value, pVariable);
+  const std::optional<WS> checked = CheckedMeterReading(*pVariable, value);
+  const WS& reading = checked ? *checked : value;
+  pVariable->SetValueW(&reading);
+  AfterValueStored(&reading, pVariable);
   if (pVariable->GetStoredValue().IsPokeAck()) {
     W stored(pVariable->GetStoredValue());
     stored.SetStatus(stored.GetStatus() & ~kStatusPokeAckBits);

@@ -13,6 +13,7 @@
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Prop/PropEntryPlain.h"
 #include "vynor/Prop/PropEntryString.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/PropEntryVariable.h"
 #include "vynor/Variablen/VarGrenze.h"
@@ -519,8 +520,11 @@ void CVariableBase::GetAlarmQuitPVValueProp(DWORD& value, CPropParam* pParam, in
 
 void CVariableBase::GetCounterGroupProp(DWORD& value, CPropParam* pParam, int&) {
   value = GetCounterGroup();
-  // The project's counter groups follow once the counter register is part of the project.
-  if (pParam != nullptr) varpar_props::AddNoneChoice(pParam);
+  if (pParam == nullptr) return;
+  varpar_props::AddNoneChoice(pParam);
+  const CVarVerw* pVerw = GetProjekt() != nullptr ? GetProjekt()->GetVarVerw() : nullptr;
+  if (CZWRemaMap* pGroups = pVerw != nullptr ? pVerw->GetCounterGroups() : nullptr)
+    GetProjektModules().counterGroups.pfnAddChoices(*pGroups, *pParam);
 }
 
 void CVariableBase::GetLockingProp(DWORD& value, CPropParam* pParam, int&) {

@@ -19,6 +19,7 @@
 #include "vynor/Verrieg/Interlock.h"
 #include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Variablen/ProjektVariable.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/Units.h"
 #include "vynor/Variablen/ValueUser.h"
@@ -531,7 +532,13 @@ void CVariableRT::RelinkReferences(CVariableRT& newVariable, CVariableRT& oldVar
 
 void CVariableRT::UpdateAdviseNeed() {
   CProjekt* pProjekt = GetProjekt();
-  if (pProjekt == nullptr || m_pMatrixState == nullptr) return;
+  if (pProjekt == nullptr) return;
+  // A counter group that the variable joins needs its readings.
+  const CVarVerw* pVerw = GetVarVerw();
+  if (CZWRemaMap* pGroups = pVerw != nullptr && GetCounterGroup() != 0 ? pVerw->GetCounterGroups() : nullptr;
+      pGroups != nullptr && GetProjektModules().counterGroups.pfnRegisterVariable(*pGroups, *this))
+    SetAdvised(TRUE);
+  if (m_pMatrixState == nullptr) return;
   CMatrix* pMatrix = m_pMatrixState->GetMatrix();
   auto* pRunning = dynamic_cast<CProjektRT*>(pProjekt);
   const DWORD dwOptions = pMatrix != nullptr ? pMatrix->GetOptions() : 0;

@@ -10,6 +10,7 @@
 #include "qvtools/QV_Serialize.h"
 #include "vynor/Sy_Ma32/MinMax.h"
 #include "vynor/Sy_Ma32/Summe.h"
+#include "vynor/Zaehler/ZWRema.h"
 
 namespace {
 
@@ -451,3 +452,34 @@ TEST_F(SQDATMapStore, PlainSetsStoreTheImageOfEachCache) {
 }
 
 }  // namespace
+
+TEST_F(FormelListe, AMeterTakesItsDefinitionFromTheCounterGroupOfItsMeterVariable) {
+  CVariableRT* pMeter = Quelle(1);
+  CVariableRT* pTariff = Quelle(2);
+  Quelle(3);
+  CZWRemaMap* pGroups = m_verw.GetCounterGroups();
+  ASSERT_NE(pGroups, nullptr);
+  auto* pGroup = new CZWRema(&m_projekt);
+  pGroup->GetData().m_dwNumber = 5;
+  pGroup->GetData().m_bInputAbs = TRUE;
+  pGroup->GetData().m_dwMaxCount = 999;
+  pGroup->GetData().m_TariffPV.SetId(2);
+  ASSERT_TRUE(pGroups->AddGroup(pGroup));
+  pMeter->SetCounterGroup(5);
+  CMatheOb ob(&m_projekt);
+  ob.AddMathVariable(Mathe(10, MK_ZAEHLERWERT_DIFF, {1}));
+  ob.AddMathVariable(Mathe(11, MK_ZAEHLERWERT_ABS, {3}));  // no counter group: no definition
+  const ZS_S_RT_FORMEL& meter = *Entry(ob, 10);
+  EXPECT_EQ(meter.m_adwZustand[METER_INPUT_MODE], static_cast<DWORD>(MK_ZAEHLERWERT_ABS));
+  EXPECT_EQ(meter.m_adwZustand[METER_MAX_COUNT], 999u);
+  EXPECT_EQ(meter.m_pTarif, pTariff);
+  EXPECT_EQ(Entry(ob, 11)->m_adwZustand[METER_INPUT_MODE], 0u);
+  EXPECT_EQ(Entry(ob, 11)->m_pTarif, nullptr);
+
+  pGroup->GetData().m_bInputAbs = FALSE;
+  pGroup->GetData().m_TariffPV.SetId(0);
+  CMatheOb increments(&m_projekt);
+  increments.AddMathVariable(Mathe(12, MK_ZAEHLERWERT_ABS, {1}));
+  EXPECT_EQ(Entry(increments, 12)->m_adwZustand[METER_INPUT_MODE], static_cast<DWORD>(MK_ZAEHLERWERT_DIFF));
+  EXPECT_EQ(Entry(increments, 12)->m_pTarif, nullptr);
+}

@@ -69,6 +69,9 @@ class QV_CNetSystem;
 class CDrvCmdPokeValue;
 class SL;
 class W;
+class CZWRemaMap;
+class CZwRemaData;
+class CPropParam;
 
 // What every module offers; a null operation is skipped. P is the project class the module is
 // made for.
@@ -130,6 +133,24 @@ struct CVariablesEntry : CModuleEntry<CVarVerw> {
   BOOL (*pfnHasValueHistory)(CVarVerw& variables) = nullptr;
   void (*pfnValueHistoryTick)(CVarVerw& variables) = nullptr;
   void (*pfnStartValueHistory)(CVarVerw& variables) = nullptr;
+};
+
+// The counter groups, owned by the variable manager.
+struct CCounterGroupsEntry {
+  CZWRemaMap* (*pfnCreate)(CProjekt& projekt) = nullptr;
+  void (*pfnDelete)(CZWRemaMap* pGroups) = nullptr;
+  BOOL (*pfnLoad)(CZWRemaMap& groups) = nullptr;
+  // Starts the polling once the variables have started; ended by pfnRemoveAll.
+  void (*pfnStartPolling)(CZWRemaMap& groups) = nullptr;
+  void (*pfnRemoveAll)(CZWRemaMap& groups) = nullptr;
+  // A variable whose counter group exists joins it; TRUE then.
+  BOOL (*pfnRegisterVariable)(CZWRemaMap& groups, CVariableRT& variable) = nullptr;
+  // A received value of the variable, checked before it is stored.
+  void (*pfnCheckReading)(CZWRemaMap& groups, CVariableRT& variable, W& reading) = nullptr;
+  // One choice per group: "[number]  name", the number.
+  void (*pfnAddChoices)(CZWRemaMap& groups, CPropParam& param) = nullptr;
+  // The meter definition of a variable: the configuration of its counter group; null for none.
+  const CZwRemaData* (*pfnGetMeterDefinition)(CZWRemaMap& groups, DWORD dwVariableId) = nullptr;
 };
 
 struct CScriptsEntry : CModuleEntry<CScriptList> {
@@ -315,6 +336,7 @@ struct CNetworkEntry {
 struct CProjektModules {
   // Slots of the configured project.
   CVariablesEntry variables;
+  CCounterGroupsEntry counterGroups;
   CScriptsEntry scripts;
   CFunctionsEntry functions;
   CModuleEntry<CKestrinCoupling> kestrin;

@@ -56,6 +56,10 @@ enum : DWORD {
   MK_ZAEHLERWERT_DIFF = 16385,
 };
 
+// The state words of a meter entry: its input mode (a meter kind, 0 without meter definition),
+// its overflow count and the telegram number last counted.
+enum METER_STATE_WORDs { METER_INPUT_MODE = 0, METER_MAX_COUNT = 2, METER_LAST_TELNR = 3 };
+
 bool IsFormelKind(DWORD dwKind);
 // The math variable's start value of a new entry, and its sampling interval in seconds.
 double GetMathFallbackValue(const CMathVariableRT& variable);

@@ -33,6 +33,8 @@ class CVariableRT;
 class SL;
 class W;
 
+class CZWRemaMap;
+
 class CVarVerw : public QV_VBABaseCmdTarget {
  public:
   // Creates the project's unit manager. A temporary manager holds a changed variable list
@@ -141,6 +143,8 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   CSimpleType* FindSimpleType(BYTE byDataType, BOOL bSystemOnly) const;
 
   CUnitMgr& GetUnitMgr() const { return *m_pUnits; }
+  // The counter groups; null when their module is absent.
+  CZWRemaMap* GetCounterGroups() const { return m_pCounterGroups; }
 
   // Gives every run-time variable the selected conversion unit of the primary unit its unit
   // text names, or none.
@@ -231,4 +235,5 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   CCmdTarget* m_pAutomationParent = nullptr;
   CVBADriverObj m_vbaDrivers;
   CVBAVarTypesObj m_vbaTypes;
+  CZWRemaMap* m_pCounterGroups = nullptr;
 };

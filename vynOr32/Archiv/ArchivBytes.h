@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/afx_archive.h"
 #include "platform/afx_file.h"
 #include "platform/afx_string.h"
 #include "platform/types.h"
@@ -30,6 +31,7 @@ class CPiece {
   }
   std::size_t size() const { return m_bytes.size(); }
   void WriteTo(CFile& file) const { file.Write(m_bytes.data(), static_cast<UINT>(m_bytes.size())); }
+  void WriteTo(CArchive& ar) const { ar.Write(m_bytes.data(), static_cast<UINT>(m_bytes.size())); }
 
  private:
   std::vector<BYTE> m_bytes;

@@ -231,10 +231,17 @@ Lay EntryBytes() {
   lay.w(48 + 2 * 2 + 2 * 3).b(1).b(2);
   Units(lay, u"V1").b(3);
   Units(lay, u"Src").b(0xFF).b(2);
-  for (int i = 0; i < 16; ++i) lay.b(static_cast<BYTE>(i + 1));
+  archiv_test::Zeros(lay, 16);  // no owning project
   for (int i = 0; i < 16; ++i) lay.b(static_cast<BYTE>(0xA0 + i));
   lay.dw(77).dw(5).b(1);
   return lay;
+}
+
+GUID LinkGuid() {
+  GUID guid{};
+  auto* p = reinterpret_cast<BYTE*>(&guid);
+  for (int i = 0; i < 16; ++i) p[i] = static_cast<BYTE>(0xA0 + i);
+  return guid;
 }
 
 CKnlRecord MakeEntry() {
@@ -243,12 +250,11 @@ CKnlRecord MakeEntry() {
   entry.m_strSourceVar = u"Src";
   entry.m_nCalculation = -1;
   entry.m_nSourceCalc = 2;
-  auto* pProjekt = reinterpret_cast<BYTE*>(&entry.m_projektGuid);
-  auto* pLink = reinterpret_cast<BYTE*>(&entry.m_linkGuid);
-  for (int i = 0; i < 16; ++i) pProjekt[i] = static_cast<BYTE>(i + 1), pLink[i] = static_cast<BYTE>(0xA0 + i);
-  entry.m_dwVariableId = 77;
-  entry.m_dwRecordCount = 5;
-  entry.m_bString = 1;
+  const GUID guid = LinkGuid();
+  entry.m_Variable.SetGuid(&guid);
+  entry.m_Variable.SetId(77);
+  entry.m_nValueCount = 5;
+  entry.m_bText = TRUE;
   return entry;
 }
 
@@ -257,7 +263,7 @@ TEST(KnlRecord, AVariableEntryIsWrittenAndReadFieldByField) {
   CMemFile file;
   ASSERT_TRUE(entry.Write(file));
   EXPECT_EQ(FileBytes(file), Bytes(EntryBytes()));
-  EXPECT_EQ(entry.m_wEntrySize, 58);
+  EXPECT_EQ(entry.m_nRecordSize, 58);
 
   CKnlRecord read;
   Fill(file, EntryBytes());
@@ -266,9 +272,9 @@ TEST(KnlRecord, AVariableEntryIsWrittenAndReadFieldByField) {
   EXPECT_EQ(read.m_strSourceVar, CString(u"Src"));
   EXPECT_EQ(read.m_nCalculation, -1);
   EXPECT_EQ(read.m_nSourceCalc, 2);
-  EXPECT_EQ(read.m_dwVariableId, 77u);
-  EXPECT_EQ(read.m_dwRecordCount, 5u);
-  EXPECT_EQ(read.m_bString, 1);
+  EXPECT_EQ(read.m_Variable.GetId(), 77u);
+  EXPECT_EQ(read.m_nValueCount, 5u);
+  EXPECT_TRUE(read.m_bText);
   CMemFile back;
   ASSERT_TRUE(read.Write(back));
   EXPECT_EQ(FileBytes(back), Bytes(EntryBytes()));
@@ -282,6 +288,80 @@ TEST(KnlRecord, EveryCutOfTheEntryFailsToRead) {
     CKnlRecord entry;
     EXPECT_FALSE(entry.Read(file)) << n;
   }
+}
+
+TEST(KnlRecord, TheStreamFormCarriesTheLinkBehindTheFields) {
+  CKnlRecord entry = MakeEntry();
+  entry.m_nRecordSize = 58;
+  const Bytes link = Stored([&](CArchive& ar) { entry.m_Variable.Serialize(ar); });
+  Lay lay;
+  lay.w(6500).w(1).w(58).s(u"V1").s(u"Src").b(0xFF).b(2).dw(5).b(1).bytes(link);
+  const Bytes expected = lay;
+  EXPECT_EQ(Stored([&](CArchive& ar) { entry.Serialize(ar); }), expected);
+  CKnlRecord read;
+  Loaded(expected, [&](CArchive& ar) { read.Serialize(ar); });
+  EXPECT_EQ(read.m_Variable.GetId(), 77u);
+  EXPECT_EQ(read.m_nCalculation, -1);
+  EXPECT_EQ(Stored([&](CArchive& ar) { read.Serialize(ar); }), expected);
+}
+
+CBerVar MakeBerVar() {
+  CBerVar ber;
+  ber.m_nTime = 1;
+  ber.m_nEndTime = 2;
+  ber.m_nResStatus = 0x100000003ULL;
+  ber.m_nResMinStatus = 4;
+  ber.m_nResMaxStatus = 5;
+  ber.m_nResMinTime = 6;
+  ber.m_nResMaxTime = 7;
+  ber.m_dSum = 8.5;
+  ber.m_dMin = 9.5;
+  ber.m_dMax = 10.5;
+  ber.m_dResSum = 11.5;
+  ber.m_dResMean = 12.5;
+  ber.m_dResMin = 13.5;
+  ber.m_dResMax = 14.5;
+  ber.m_nCount = 15;
+  ber.m_nStatus = 0x200000010ULL;
+  ber.m_nMinStatus = 17;
+  ber.m_nMaxStatus = 18;
+  ber.m_nMinTime = 19;
+  ber.m_nMaxTime = 20;
+  ber.m_nCount2 = 21;
+  ber.m_nCount3 = 22;
+  return ber;
+}
+
+TEST(BerVar, TheStreamFormHoldsEveryFieldAtItsWidth) {
+  CBerVar ber = MakeBerVar();
+  Lay lay;
+  lay.w(6500).w(1).dw(1).dw(2).dw(3).dw(1).dw(4).dw(0).dw(5).dw(0).dw(6).dw(7);
+  lay.d(8.5).d(9.5).d(10.5).d(11.5).d(12.5).d(13.5).d(14.5).dw(15);
+  lay.dw(0x10).dw(2).dw(17).dw(0).dw(18).dw(0).dw(19).dw(20).dw(21).dw(22);
+  const Bytes expected = lay;
+  EXPECT_EQ(Stored([&](CArchive& ar) { ber.Serialize(ar); }), expected);
+  CBerVar read;
+  Loaded(expected, [&](CArchive& ar) { read.Serialize(ar); });
+  EXPECT_EQ(Stored([&](CArchive& ar) { read.Serialize(ar); }), expected);
+}
+
+TEST(BerVar, TheFixedFormIs120BytesWithTheStatusesLowHalves) {
+  CBerVar ber = MakeBerVar();
+  Lay lay;
+  lay.dw(1).dw(2).dw(3).dw(4).dw(5).dw(6).dw(7).dw(0);
+  lay.d(8.5).d(9.5).d(10.5).d(11.5).d(12.5).d(13.5).d(14.5).dw(15);
+  lay.dw(0x10).dw(17).dw(18).dw(19).dw(20).dw(21).dw(22);
+  const Bytes expected = lay;
+  ASSERT_EQ(expected.size(), 120u);
+  EXPECT_EQ(Stored([&](CArchive& ar) { ber.SerializeFixed(ar); }), expected);
+  CBerVar read;
+  Loaded(expected, [&](CArchive& ar) { read.SerializeFixed(ar); });
+  EXPECT_EQ(read.m_nResStatus, 3u);
+  EXPECT_EQ(read.m_nStatus, 0x10u);
+  EXPECT_EQ(read.m_dResMax, 14.5);
+  EXPECT_EQ(read.m_nCount3, 22u);
+  EXPECT_EQ(Stored([&](CArchive& ar) { read.SerializeFixed(ar); }), expected);
+  ExpectArchiveException([&] { Loaded(Bytes(expected.begin(), expected.end() - 1), [&](CArchive& ar) { read.SerializeFixed(ar); }); });
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include "ArchivBytes.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Projekt/Projekt.h"
 
 IMPLEMENT_SERIAL(CArchivRecord, CObject, 0)
+IMPLEMENT_SERIAL(CWertDat, CArchivRecord, 0)
 
 using archiv_bytes::ReadValue;
 
@@ -146,5 +148,39 @@ void CArchivRecord::Serialize(CArchive& ar) {
       m_pText->Serialize(ar);
     }
     ar >> m_nStatus;
+  }
+}
+
+CWertDat::CWertDat(CProjekt* pProjekt, CKnlDat* pKanal, const CArchivRecord& record)
+    : CArchivRecord(record), m_pProjekt(pProjekt), m_pKanal(pKanal) {}
+
+CWertDat& CWertDat::operator=(const CArchivRecord& other) {
+  if (const auto* pWertDat = dynamic_cast<const CWertDat*>(&other)) return *this = *pWertDat;
+  CArchivRecord::operator=(other);
+  return *this;
+}
+
+CWertDat& CWertDat::operator=(const CWertDat& other) {
+  if (this == &other) return *this;
+  CArchivRecord::operator=(other);
+  m_pProjekt = other.m_pProjekt;
+  m_bFlag = other.m_bFlag;
+  m_pKanal = other.m_pKanal;
+  return *this;
+}
+
+void CWertDat::Serialize(CArchive& ar) {
+  if (ar.IsLoading()) {
+    if (const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar)) m_pProjekt = pContext->GetProjekt();
+  }
+  QV_CVersion version(kRecordSubVersion, m_pProjekt != nullptr ? m_pProjekt->GetVersion() : 0);
+  version.Serialize(ar);
+  CArchivRecord::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << static_cast<BYTE>(m_bFlag ? 1 : 0);
+  } else {
+    BYTE bFlag = 0;
+    ar >> bFlag;
+    m_bFlag = bFlag != 0;
   }
 }

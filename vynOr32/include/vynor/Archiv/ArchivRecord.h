@@ -7,6 +7,9 @@
 #include "platform/framework.h"
 #include "vynor/Archiv/ArchivString.h"
 
+class CKnlDat;
+class CProjekt;
+
 class CArchivRecord : public CObject {
   DECLARE_SERIAL(CArchivRecord)
 
@@ -69,4 +72,31 @@ class CArchivRecord : public CObject {
   double m_dValue = 0.0;
   ULONGLONG m_nStatus = 0;
   std::unique_ptr<CArchivStringRec> m_pText;
+};
+
+// A value record in the list of a channel (CKnlDat) of a loaded archive file.
+class CWertDat : public CArchivRecord {
+  DECLARE_SERIAL(CWertDat)
+
+ public:
+  CWertDat() = default;
+  explicit CWertDat(CProjekt* pProjekt) : m_pProjekt(pProjekt) {}
+  CWertDat(CProjekt* pProjekt, CKnlDat* pKanal, const CArchivRecord& record);
+  CWertDat(const CWertDat& other) : CArchivRecord() { *this = other; }
+  CWertDat& operator=(const CArchivRecord& other) override;
+  CWertDat& operator=(const CWertDat& other);
+  ~CWertDat() override = default;
+
+  // Tag, the record's stream form, the flag byte.
+  void Serialize(CArchive& ar) override;
+
+  CProjekt* GetProjekt() const { return m_pProjekt; }
+  CKnlDat* GetKanal() const { return m_pKanal; }
+  void SetKanal(CKnlDat* pKanal) { m_pKanal = pKanal; }
+  BOOL GetFlag() const { return m_bFlag; }
+
+ private:
+  CProjekt* m_pProjekt = nullptr;
+  BOOL m_bFlag = FALSE;
+  CKnlDat* m_pKanal = nullptr;
 };

@@ -138,9 +138,15 @@ int CArchDat::ReadArchivFile(const CString& strName) {
   }
   file.Close();
   TakeFileStatus(file.GetValueFilePath());
-  m_dwStringFileEnd = bStrings ? static_cast<DWORD>(stringMemory.GetLength()) : 0;
-  if (!ParseFile(valueMemory, bStrings ? &stringMemory : nullptr)) return damaged();
-  return kRead;
+  return ParseArchivFile(valueMemory, bStrings ? &stringMemory : nullptr);
+}
+
+int CArchDat::ParseArchivFile(CFile& valueFile, CFile* pStringFile) {
+  RemoveAllChannels();
+  m_dwStringFileEnd = pStringFile != nullptr ? static_cast<DWORD>(pStringFile->GetLength()) : 0;
+  if (ParseFile(valueFile, pStringFile)) return kRead;
+  LogFile(u"Archive file damaged: ", GetName());
+  return kDamaged;
 }
 
 BOOL CArchDat::ParseFile(CFile& valueFile, CFile* pStringFile) {

@@ -40,6 +40,8 @@ class CArchDat : public CArchivFileHeader {
   // 0 written, 1 not. Both files are built in memory, written to temporary files, brought to
   // the disk and renamed over the pair, the string file first and the value file last.
   int WriteArchivFile(const CString& strName);
+  // The reading's second half over files already in memory: 0 read, 3 damaged (logged once).
+  int ParseArchivFile(CFile& valueFile, CFile* pStringFile);
 
   // The channels in the archive's variable order; the data set owns them.
   INT_PTR GetChannelCount() const { return m_channels.GetCount(); }

@@ -115,7 +115,12 @@ BOOL CArchivRecord::Read(WORD& nIndex, CFile& valueFile, CFile* pStringFile, BOO
     m_pText.reset();
     return TRUE;
   }
-  if (pStringFile == nullptr || m_dValue == 0.0) return TRUE;
+  // Without a string file the text stays as it is; position 0 means there is none.
+  if (pStringFile == nullptr) return TRUE;
+  if (m_dValue == 0.0) {
+    m_pText.reset();
+    return TRUE;
+  }
   if (!m_pText) m_pText = CreateStringRec(CString());
   const double dEnd = static_cast<double>(pStringFile->GetLength());
   BOOL bRead = m_dValue > 0.0 && m_dValue < dEnd && std::floor(m_dValue) == m_dValue;

@@ -15,6 +15,8 @@ using archiv_bytes::ReadValue;
 namespace {
 
 constexpr WORD kStringRecSubVersion = 1;
+constexpr WORD kStringHeaderSubVersion = 1;
+constexpr DWORD kMaxNameChars = 14;
 
 }  // namespace
 
@@ -64,6 +66,23 @@ CArchivStringRec& CArchivStringRec::operator=(const CArchivStringRec& other) {
   m_nLength = other.m_nLength;
   m_strText = other.m_strText;
   return *this;
+}
+
+void CArchivStringHeader::Serialize(CArchive& ar) {
+  QV_CVersion version(kStringHeaderSubVersion, QV_CSerialize::ProjektVersion(ar));
+  version.Serialize(ar);
+  if (ar.IsStoring()) {
+    const auto nChars = static_cast<DWORD>(GetName().GetLength());
+    ar << m_nHeaderSize << m_nVersion << nChars;
+    ar.Write(m_szName, nChars * 2);
+    return;
+  }
+  DWORD nChars = 0;
+  ar >> m_nHeaderSize >> m_nVersion >> nChars;
+  // A longer name than the header holds is refused rather than cut.
+  if (nChars > kMaxNameChars) AfxThrowArchiveException(CArchiveException::badIndex);
+  std::fill(std::begin(m_szName), std::end(m_szName), u'\0');
+  if (ar.Read(m_szName, nChars * 2) != nChars * 2) AfxThrowArchiveException(CArchiveException::endOfFile);
 }
 
 DWORD CArchivStringRec::GetSize() const {

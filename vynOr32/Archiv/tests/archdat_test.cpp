@@ -142,7 +142,7 @@ struct Schaden {
   std::function<Bytes()> values;
   int result;
   INT_PTR firstChannelRecords;  // when loaded
-  const char* log;              // the one log line's beginning, or nullptr
+  const char* log;              // the one log line's beginning
 };
 
 Bytes Cut(Bytes bytes, std::size_t n) {
@@ -184,12 +184,8 @@ TEST_F(ArchDatFiles, DamagedFilesLoadAsMendedOrAreRefused) {
     CArchDat data;
     ASSERT_EQ(data.ReadArchivFile(Name()), fall.result);
     const std::vector<std::string> texts = log.Field(49);
-    if (fall.log == nullptr) {
-      EXPECT_TRUE(texts.empty());
-    } else {
-      ASSERT_EQ(texts.size(), 1u);
-      EXPECT_EQ(texts[0].rfind(fall.log, 0), 0u) << texts[0];
-    }
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind(fall.log, 0), 0u) << texts[0];
     if (fall.result == CArchDat::kRead) {
       EXPECT_EQ(data.GetChannel(0)->GetValueCount(), fall.firstChannelRecords);
     }

@@ -161,6 +161,24 @@ TEST(ArchivFileHeader, TheStringFileHeaderIs33Bytes) {
   EXPECT_FALSE(read.Read(file));
 }
 
+TEST(ArchivFileHeader, TheStringFileHeaderStreamFormCountsTheNameUnits) {
+  CArchivStringHeader header;
+  header.SetName(CString(u"SR"));
+  CMemFile file;
+  ASSERT_TRUE(header.Write(file));  // fills the size
+  Lay lay;
+  lay.w(6500).w(1).w(33).b(1).dw(2).w(u'S').w(u'R');
+  EXPECT_EQ(Stored([&](CArchive& ar) { header.Serialize(ar); }), Bytes(lay));
+  CArchivStringHeader read;
+  Loaded(lay, [&](CArchive& ar) { read.Serialize(ar); });
+  EXPECT_EQ(read.GetName(), CString(u"SR"));
+  EXPECT_EQ(read.GetStoredHeaderSize(), 33);
+  Lay tooLong;
+  tooLong.w(6500).w(1).w(33).b(1).dw(15);
+  for (int i = 0; i < 15; ++i) tooLong.w(u'A');
+  ExpectArchiveException([&] { Loaded(tooLong, [&](CArchive& ar) { read.Serialize(ar); }); });
+}
+
 struct Stempel {
   DWORD time;
   const char16_t* stem;

@@ -112,9 +112,11 @@ TEST(ArchivRecord, AnEmptyTextIsStoredAsPositionZeroAndReadsBackEmpty) {
   EXPECT_EQ(FileBytes(valueFile), Bytes(RecordBytes(0x0005, 0, 5, 0.0, 0)));
   EXPECT_EQ(stringFile.GetLength(), 33u);
   valueFile.SeekToBegin();
-  CArchivRecord read;
+  CArchivRecord read(CString(u"old"), 0, 1, 0);
   WORD nIndex = 0;
   ASSERT_TRUE(read.Read(nIndex, valueFile, &stringFile));
+  EXPECT_TRUE(read.IsText());
+  EXPECT_EQ(read.GetStringRec(), nullptr);
   EXPECT_TRUE(read.GetText().IsEmpty());
 }
 

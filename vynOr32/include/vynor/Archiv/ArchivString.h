@@ -15,6 +15,9 @@ class CArchivStringHeader : public CObject {
   CArchivStringHeader& operator=(const CArchivStringHeader& other);
   ~CArchivStringHeader() override = default;
 
+  // Tag, size, format number, the name as a count and its units.
+  void Serialize(CArchive& ar) override;
+
   WORD GetHeaderSize() const { return kHeaderSize; }
   WORD GetStoredHeaderSize() const { return m_nHeaderSize; }
   BYTE GetVersion() const { return m_nVersion; }

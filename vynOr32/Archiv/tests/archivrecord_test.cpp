@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ArchivTesting.h"
+#include "vynor/Archiv/ArchivFileHeader.h"
 #include "vynor/Archiv/ArchivRecord.h"
 #include "vynor/Archiv/ArchivString.h"
 #include "vynor/Archiv/KnlRecord.h"
@@ -364,6 +365,40 @@ TEST(BerVar, TheFixedFormIs120BytesWithTheStatusesLowHalves) {
   EXPECT_EQ(read.m_nCount3, 22u);
   EXPECT_EQ(Stored([&](CArchive& ar) { read.SerializeFixed(ar); }), expected);
   ExpectArchiveException([&] { Loaded(Bytes(expected.begin(), expected.end() - 1), [&](CArchive& ar) { read.SerializeFixed(ar); }); });
+}
+
+}  // namespace
+
+namespace {
+
+// A memory file that notes each write in a sequence shared with other files.
+class NotingFile : public CMemFile {
+ public:
+  NotingFile(std::vector<std::string>& writes, std::string name) : m_writes(writes), m_name(std::move(name)) {}
+  void Write(const void* lpBuf, UINT nCount) override {
+    m_writes.push_back(m_name + ":" + std::to_string(nCount));
+    CMemFile::Write(lpBuf, nCount);
+  }
+
+ private:
+  std::vector<std::string>& m_writes;
+  std::string m_name;
+};
+
+TEST(ArchivWrites, EachPieceReachesTheFileWithOneWriteAndATextBeforeItsRecord) {
+  std::vector<std::string> writes;
+  NotingFile valueFile(writes, "value");
+  NotingFile stringFile(writes, "string");
+  CArchivFileHeader header;
+  header.SetName(CString(u"SR"));
+  ASSERT_TRUE(header.WriteToFile(valueFile));
+  CArchivStringHeader stringHeader;
+  ASSERT_TRUE(stringHeader.Write(stringFile));
+  CKnlRecord entry = MakeEntry();
+  ASSERT_TRUE(entry.Write(valueFile));
+  CArchivRecord record(CString(u"abc"), 0, 5, 0);
+  ASSERT_TRUE(record.Append(1, 0, valueFile, &stringFile));
+  EXPECT_EQ(writes, (std::vector<std::string>{"value:61", "string:33", "value:58", "string:13", "value:25"}));
 }
 
 }  // namespace

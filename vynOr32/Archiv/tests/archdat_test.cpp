@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -201,6 +202,22 @@ TEST_F(ArchDatFiles, EveryCutOfTheValueFileLoadsWithoutCrashing) {
     // Only a cut inside the records loads; everything before them is damage.
     EXPECT_EQ(nResult, n >= 61 + 52 + 52 ? CArchDat::kRead : CArchDat::kDamaged) << n;
   }
+}
+
+TEST_F(ArchDatFiles, TheStringFileIsReplacedBeforeTheValueFile) {
+  Lay_(AppendedValues(), StringFile());
+  CArchDat data;
+  ASSERT_EQ(data.ReadArchivFile(Name()), CArchDat::kRead);
+  data.GetChannel(0)->AddValue(CArchivRecord(CString(u"new"), 0, 3603, 0));
+  // The value file cannot be replaced: the string file already holds the new text, the old
+  // value file is untouched and no temporary file is left.
+  std::filesystem::remove(m_folder.at("arch/SR.ARX"));
+  std::filesystem::create_directory(m_folder.at("arch/SR.ARX"));
+  EXPECT_EQ(data.WriteArchivFile(Name()), 1);
+  EXPECT_EQ(Read("SR.ARS").size(), StringFile().get().size() + 13);
+  EXPECT_TRUE(std::filesystem::is_directory(m_folder.at("arch/SR.ARX")));
+  EXPECT_FALSE(m_folder.exists("arch/SR.ARX_tmp"));
+  EXPECT_FALSE(m_folder.exists("arch/SR.ARS_tmp"));
 }
 
 TEST_F(ArchDatFiles, ANameForADatabaseTargetWritesNothing) {

@@ -11,6 +11,8 @@
 #include "vynor/Alarme/CelSystem.h"
 #include "vynor/Archiv/ArchivFile.h"
 #include "vynor/Archiv/ArvMemFile.h"
+#include "vynor/Archiv/QV_Archiv.h"
+#include "vynor/Archiv/QV_VarArv.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sy_Ma32/RemanentFile.h"
 
@@ -108,6 +110,24 @@ void CArchDat::RemoveAllChannels() { m_channels.Freigeben(); }
 void CArchDat::ClearRecords() {
   for (POSITION pos = m_channels.GetHeadPosition(); pos != nullptr;)
     static_cast<CKnlDat*>(m_channels.GetNext(pos))->RemoveAllValues();
+}
+
+BOOL CArchDat::InitFromArchive(const QV_CArchiv& archiv) {
+  RemoveAllChannels();
+  SetFromArchive(archiv);
+  BOOL bTexts = FALSE;
+  for (POSITION pos = archiv.GetHeadPosition(); pos != nullptr;) {
+    auto pChannel = std::make_unique<CKnlDat>(this, *static_cast<const QV_CVarArv*>(archiv.GetNext(pos)));
+    bTexts = bTexts || pChannel->m_bText;
+    m_channels.AddTail(pChannel.release());
+  }
+  SetStringFile(bTexts);
+  if (bTexts && !m_pStringHeader) {
+    m_pStringHeader = CreateStringHeader();
+    m_pStringHeader->SetName(GetName());
+  }
+  SetVariableCount(static_cast<WORD>(m_channels.GetCount()));
+  return TRUE;
 }
 
 void CArchDat::TakeFileStatus(const CString& strPath) {

@@ -6,6 +6,7 @@
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Archiv/QV_Archiv.h"
 
 IMPLEMENT_SERIAL(CArchivFileHeader, CObject, 0)
 
@@ -35,6 +36,20 @@ CArchivFileHeader& CArchivFileHeader::operator=(const CArchivFileHeader& other) 
   std::copy(std::begin(other.m_szName), std::end(other.m_szName), std::begin(m_szName));
   m_szName[kMaxNameChars] = 0;
   return *this;
+}
+
+void CArchivFileHeader::SetFromArchive(const QV_CArchiv& archiv) {
+  SetName(archiv.m_strShortName);
+  m_strLongName = archiv.m_strLongName;
+  m_dwTimeGap = archiv.m_dwTimeGap;
+  m_dwOffset = archiv.m_dwOffset;
+  m_dwStartTime = archiv.m_dwBeginTime;
+  m_dwEndTime = 0;
+  m_nFlags = static_cast<BYTE>((archiv.IsCyclic() ? 0x01 : 0) | (archiv.IsMonthlyCycle() ? 0x02 : 0));
+  m_wVariableCount = static_cast<WORD>(archiv.GetCount());
+  m_dwHeaderSize = 0;
+  m_wRecordSize = 0;
+  m_batchText.clear();
 }
 
 DWORD CArchivFileHeader::GetHeaderSize() const {

@@ -5,7 +5,9 @@
 #include "ArchivBytes.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Archiv/QV_VarArv.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Variablen/VariableBase.h"
 
 IMPLEMENT_SERIAL(CKnlDat, CKnlRecord, 0)
 
@@ -34,6 +36,17 @@ CKnlDat::CKnlDat(CProjekt* pProjekt, CArchDat* pArchDat) : CKnlRecord(pProjekt),
 CKnlDat::CKnlDat(CArchDat* pArchDat, const CKnlRecord& record) : CKnlDat() {
   CKnlRecord::operator=(record);
   m_pArchDat = pArchDat;
+}
+
+CKnlDat::CKnlDat(CArchDat* pArchDat, const QV_CVarArv& variable) : CKnlDat() {
+  m_pArchDat = pArchDat;
+  m_Variable = variable.m_Variable;
+  m_strShortName = variable.m_strShortName;
+  m_strSourceVar = variable.m_strSourceVar;
+  m_nCalculation = static_cast<signed char>(variable.m_nCalculation);
+  m_nSourceCalc = static_cast<signed char>(variable.m_nSourceCalc);
+  const CVariableBase* pVariable = m_Variable.GetVariable();
+  m_bText = pVariable != nullptr && pVariable->IsStringValue();
 }
 
 CKnlDat::CKnlDat(const CKnlDat& other) : CKnlDat() { *this = other; }

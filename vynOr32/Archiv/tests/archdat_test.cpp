@@ -8,6 +8,8 @@
 #include "ErrorLogCapture.h"
 #include "QvTempFolder.h"
 #include "vynor/Archiv/ArchDat.h"
+#include "vynor/Archiv/QV_Archiv.h"
+#include "vynor/Archiv/QV_VarArv.h"
 
 namespace {
 
@@ -218,6 +220,28 @@ TEST_F(ArchDatFiles, TheStringFileIsReplacedBeforeTheValueFile) {
   EXPECT_TRUE(std::filesystem::is_directory(m_folder.at("arch/SR.ARX")));
   EXPECT_FALSE(m_folder.exists("arch/SR.ARX_tmp"));
   EXPECT_FALSE(m_folder.exists("arch/SR.ARS_tmp"));
+}
+
+TEST_F(ArchDatFiles, AFreshFileOfAnArchiveHoldsItsHeaderAndEmptyEntries) {
+  QV_CArchiv archiv;
+  archiv.m_strShortName = u"SR";
+  archiv.m_dwTimeGap = 1;
+  archiv.m_dwBeginTime = 3600;
+  archiv.m_nCyclic = 0x01;
+  for (const char16_t* pszName : {u"V1", u"T1"}) {
+    auto* pVariable = new QV_CVarArv;
+    pVariable->m_strShortName = pszName;
+    archiv.AddTail(pVariable);
+  }
+  CArchDat data;
+  ASSERT_TRUE(data.InitFromArchive(archiv));
+  std::filesystem::create_directories(m_folder.at("arch"));
+  ASSERT_EQ(data.WriteArchivFile(Name()), 0);
+  Lay expected = ValueHeader(2, 0x01);
+  Entry(expected, {u"V1", 0, 0});
+  Entry(expected, {u"T1", 0, 0});
+  EXPECT_EQ(Read("SR.ARX"), Bytes(expected));
+  EXPECT_FALSE(m_folder.exists("arch/SR.ARS"));
 }
 
 TEST_F(ArchDatFiles, ANameForADatabaseTargetWritesNothing) {

@@ -3,6 +3,7 @@
 #include "ArchivTesting.h"
 #include "vynor/Archiv/ArchivFileHeader.h"
 #include "vynor/Archiv/ArchivString.h"
+#include "vynor/Archiv/QV_Archiv.h"
 
 namespace {
 
@@ -177,6 +178,29 @@ TEST(ArchivFileHeader, TheStringFileHeaderStreamFormCountsTheNameUnits) {
   tooLong.w(6500).w(1).w(33).b(1).dw(15);
   for (int i = 0; i < 15; ++i) tooLong.w(u'A');
   ExpectArchiveException([&] { Loaded(tooLong, [&](CArchive& ar) { read.Serialize(ar); }); });
+}
+
+TEST(ArchivFileHeader, AHeaderFromAnArchiveCarriesItsRecordingKindInTheFlags) {
+  // Cyclic → bit 0; a monthly cycle → bit 1; spontaneous and event archives → neither.
+  const std::pair<BYTE, BYTE> kinds[] = {{0x01, 0x01}, {0x05, 0x03}, {0x02, 0x00}, {0x03, 0x00}, {0x06, 0x02}};
+  for (const auto& [nCyclic, nFlags] : kinds) {
+    QV_CArchiv archiv;
+    archiv.m_strShortName = u"ABCDEFGHIJKLMNOP";
+    archiv.m_strLongName = u"Long";
+    archiv.m_dwTimeGap = 10;
+    archiv.m_dwOffset = 2;
+    archiv.m_dwBeginTime = 3600;
+    archiv.m_nCyclic = nCyclic;
+    CArchivFileHeader header;
+    header.SetFromArchive(archiv);
+    EXPECT_EQ(header.GetFlags(), nFlags) << int(nCyclic);
+    EXPECT_EQ(header.GetName(), CString(u"ABCDEFGHIJKLMN"));
+    EXPECT_EQ(header.GetLongName(), CString(u"Long"));
+    EXPECT_EQ(header.GetTimeGap(), 10u);
+    EXPECT_EQ(header.GetOffset(), 2u);
+    EXPECT_EQ(header.GetStartTime(), 3600u);
+    EXPECT_EQ(header.GetEndTime(), 0u);
+  }
 }
 
 struct Stempel {

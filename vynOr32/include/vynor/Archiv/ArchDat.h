@@ -11,6 +11,7 @@
 #include "vynor/Archiv/KnlDat.h"
 
 class CProjektRT;
+class QV_CArchiv;
 
 class CArchDat : public CArchivFileHeader {
   DECLARE_SERIAL(CArchDat)
@@ -32,6 +33,10 @@ class CArchDat : public CArchivFileHeader {
   // The header's name and the string header's.
   void SetName(const CString& strName);
   virtual std::unique_ptr<CArchivStringHeader> CreateStringHeader() const;
+
+  // The header and one empty channel per archived variable; a string header when a channel
+  // holds texts. TRUE.
+  BOOL InitFromArchive(const QV_CArchiv& archiv);
 
   // 0 read; 1 the value file cannot be opened; 3 its header, entries or records cannot be
   // read. A record cut short at the end is dropped and a text the string file cannot give is

@@ -6,6 +6,8 @@
 
 #include "platform/framework.h"
 
+class QV_CArchiv;
+
 class CArchivFileHeader : public CObject {
   DECLARE_SERIAL(CArchivFileHeader)
 
@@ -26,6 +28,10 @@ class CArchivFileHeader : public CObject {
   // The file form at the start of the file; TRUE when every field was written or read.
   BOOL WriteToFile(CFile& file);
   BOOL ReadFromFile(CFile& file);
+
+  // Names, time gap, offset and start time of the archive, its recording kind in the flags
+  // and its number of variables; end time 0, no string file, no batch text.
+  void SetFromArchive(const QV_CArchiv& archiv);
 
   DWORD GetHeaderSize() const;
   void ResetSizes();

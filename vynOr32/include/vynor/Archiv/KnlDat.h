@@ -8,6 +8,7 @@
 #include "vynor/Archiv/KnlRecord.h"
 
 class CArchDat;
+class QV_CVarArv;
 class CVariableBase;
 
 class CKnlDat : public CKnlRecord {
@@ -17,6 +18,8 @@ class CKnlDat : public CKnlRecord {
   CKnlDat();
   CKnlDat(CProjekt* pProjekt, CArchDat* pArchDat);
   CKnlDat(CArchDat* pArchDat, const CKnlRecord& record);
+  // The channel of an archived variable: its link, names and calculations, no records.
+  CKnlDat(CArchDat* pArchDat, const QV_CVarArv& variable);
   CKnlDat(const CKnlDat& other);
   CKnlDat& operator=(const CKnlRecord& other) override;
   CKnlDat& operator=(const CKnlDat& other);

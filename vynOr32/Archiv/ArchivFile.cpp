@@ -2,6 +2,7 @@
 
 #include "qvtools/QV_FileSystem.h"
 #include "vynor/Archiv/ArchivFileHeader.h"
+#include "vynor/Archiv/ArchivString.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 namespace {
@@ -98,5 +99,53 @@ BOOL CArchivFile::GetTimes(DWORD& dwStart, DWORD& dwEnd, CString* pBatchText) {
   dwStart = header.GetStartTime();
   dwEnd = header.GetEndTime();
   if (pBatchText != nullptr) *pBatchText = header.GetBatchText();
+  return TRUE;
+}
+
+void CArchivFile::GetClosedFileName(DWORD dwEndTime, CString& strName) const {
+  BuildClosedArchivFileName(m_strValueName, dwEndTime, strName);
+  strName += u".ARX";
+}
+
+void CArchivFile::GetClosedFilePath(DWORD dwEndTime, CString& strPath) const {
+  CString strName;
+  GetClosedFileName(dwEndTime, strName);
+  strPath = m_strFolder + strName;
+}
+
+BOOL CArchivFile::FinishFile(DWORD dwEndTime) {
+  CSingleLock lock(&m_lock, TRUE);
+  const CString strOldValue = GetValueFilePath();
+  const CString strOldString = GetStringFilePath();
+  CString strNewName;
+  BuildClosedArchivFileName(m_strValueName, dwEndTime, strNewName);
+  if (m_hFile == CFile::hFileNull && !Open(nullptr, nullptr, CFile::modeReadWrite)) return FALSE;
+  CArchivFileHeader header;
+  if (!header.ReadFromFile(*this)) {
+    Close();
+    return FALSE;
+  }
+  const BOOL bStrings = HasOpenStringFile();
+  if (bStrings) {
+    CArchivStringHeader stringHeader;
+    if (stringHeader.Read(*m_pStringFile)) {
+      stringHeader.SetName(strNewName);
+      stringHeader.Write(*m_pStringFile);
+    }
+  }
+  header.SetName(strNewName);
+  header.SetEndTime(dwEndTime);
+  const BOOL bWritten = header.WriteToFile(*this);
+  Close();
+  if (!bWritten) return FALSE;
+  const CString strNewValue = m_strFolder + strNewName + u".ARX";
+  const CString strNewString = m_strFolder + strNewName + u".ARS";
+  if (QV_FileSystem::FileExists(strNewValue) || (bStrings && QV_FileSystem::FileExists(strNewString))) return FALSE;
+  try {
+    QV_CFile::Rename(strOldValue, strNewValue);
+    if (bStrings) QV_CFile::Rename(strOldString, strNewString);
+  } catch (CException* e) {
+    e->Delete();
+  }
   return TRUE;
 }

@@ -9,6 +9,8 @@
 
 namespace {
 
+using archiv_test::Lay;
+
 std::string HeaderFile(BYTE nFlags) {
   CArchivFileHeader header;
   header.SetName(CString(u"AB"));
@@ -70,6 +72,43 @@ TEST(ArchivFile, DeletingRemovesBothFilesOfThePair) {
   EXPECT_FALSE(folder.exists("arch/AB.ARX"));
   EXPECT_FALSE(folder.exists("arch/AB.ARS"));
   EXPECT_TRUE(folder.exists("arch/CD.ARX"));
+}
+
+TEST(ArchivFile, FinishingMovesThePairToItsClosedNames) {
+  QvTempFolder folder;
+  folder.write("arch/AB.ARX", HeaderFile(0x04));
+  Lay stringHeader;
+  stringHeader.w(33).b(1);
+  archiv_test::Name15(stringHeader, u"AB");
+  folder.write("arch/AB.ARS", std::string(stringHeader.get().begin(), stringHeader.get().end()));
+  CArchivFile file(nullptr, FALSE, CString(u"\\arch\\ab"), TRUE);
+  CString strPath;
+  file.GetClosedFilePath(946782245, strPath);
+  EXPECT_EQ(strPath, CString(u"\\arch\\AB000102030405.ARX"));
+
+  ASSERT_TRUE(file.FinishFile(946782245));
+  EXPECT_FALSE(folder.exists("arch/AB.ARX"));
+  EXPECT_FALSE(folder.exists("arch/AB.ARS"));
+  CArchivFile closed(nullptr, FALSE, CString(u"\\arch\\AB000102030405"), TRUE);
+  DWORD dwStart = 0;
+  DWORD dwEnd = 0;
+  ASSERT_TRUE(closed.GetTimes(dwStart, dwEnd, nullptr));
+  EXPECT_EQ(dwEnd, 946782245u);
+  const std::string strings = folder.read("arch/AB000102030405.ARS");
+  Lay renamed;
+  renamed.w(33).b(1);
+  archiv_test::Name15(renamed, u"AB000102030405");
+  EXPECT_EQ(Bytes(strings.begin(), strings.end()), Bytes(renamed));
+}
+
+TEST(ArchivFile, FinishingKeepsTheOpenNamesWhenAClosedFileExists) {
+  QvTempFolder folder;
+  folder.write("arch/AB.ARX", HeaderFile(0));
+  folder.write("arch/AB000102030405.ARX", "old");
+  CArchivFile file(nullptr, FALSE, CString(u"\\arch\\ab"), TRUE);
+  EXPECT_FALSE(file.FinishFile(946782245));
+  EXPECT_TRUE(folder.exists("arch/AB.ARX"));
+  EXPECT_EQ(folder.read("arch/AB000102030405.ARX"), "old");
 }
 
 }  // namespace

@@ -28,6 +28,15 @@ class CArchivFile : public QV_CFile {
   // The header's times and batch text of the pair on disk; FALSE when it cannot be read.
   virtual BOOL GetTimes(DWORD& dwStart, DWORD& dwEnd, CString* pBatchText);
 
+  // Closes the pair at the end of its period: both headers get the closed name (the prefix and
+  // the stem of the end time), the value header the end time, and the pair moves to the
+  // closed names. FALSE when it cannot be read or a file of a closed name exists already; the
+  // pair then keeps its open names.
+  BOOL FinishFile(DWORD dwEndTime);
+  // <prefix><stem>.ARX and the path in the folder.
+  void GetClosedFileName(DWORD dwEndTime, CString& strName) const;
+  void GetClosedFilePath(DWORD dwEndTime, CString& strPath) const;
+
   QV_CFile* GetStringFile() const { return m_pStringFile.get(); }
   BOOL HasOpenStringFile() const;
   const CString& GetFolder() const { return m_strFolder; }

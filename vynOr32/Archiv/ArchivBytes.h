@@ -45,19 +45,21 @@ bool ReadValue(CFile& file, T& value) {
   return ReadExact(file, &value, sizeof value);
 }
 
-// Reads n UTF-16 units into a text; false on a short read.
-inline bool ReadUnits(CFile& file, CString& text, UINT nUnits) {
-  std::vector<char16_t> units(nUnits);
-  if (!ReadExact(file, units.data(), nUnits * 2)) return false;
-  text = CString(units.data(), static_cast<int>(nUnits));
-  return true;
-}
-
 // Bytes left between the file's position and its end.
 inline ULONGLONG BytesLeft(const CFile& file) {
   const ULONGLONG nLength = file.GetLength();
   const ULONGLONG nPosition = file.GetPosition();
   return nPosition < nLength ? nLength - nPosition : 0;
+}
+
+// Reads n UTF-16 units into a text; false on a short read, checked before anything is
+// allocated for them.
+inline bool ReadUnits(CFile& file, CString& text, UINT nUnits) {
+  if (2ULL * nUnits > BytesLeft(file)) return false;
+  std::vector<char16_t> units(nUnits);
+  if (!ReadExact(file, units.data(), nUnits * 2)) return false;
+  text = CString(units.data(), static_cast<int>(nUnits));
+  return true;
 }
 
 }  // namespace archiv_bytes

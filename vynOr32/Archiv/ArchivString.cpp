@@ -128,7 +128,6 @@ BOOL CArchivStringRec::Write(CFile& file, DWORD& dwPosition, BOOL bAppend, DWORD
 BOOL CArchivStringRec::Read(CFile& file) {
   WORD nLength = 0;
   if (!ReadValue(file, m_nKind) || !ReadValue(file, m_nSlotSize) || !ReadValue(file, nLength)) return FALSE;
-  if (2ULL * nLength > archiv_bytes::BytesLeft(file)) return FALSE;
   if (!archiv_bytes::ReadUnits(file, m_strText, nLength)) return FALSE;
   m_nLength = nLength;
   return TRUE;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ArchivBytes.h"
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_LTime.h"
@@ -177,8 +178,8 @@ BOOL CArchDat::ParseFile(CFile& valueFile, CFile* pStringFile) {
     if (!m_pStringHeader->Read(*pStringFile)) return FALSE;
   }
   // Each entry takes at least its fixed part: a count beyond the bytes left is damage.
-  const ULONGLONG nLeft = valueFile.GetLength() - std::min(valueFile.GetLength(), valueFile.GetPosition());
-  if (static_cast<ULONGLONG>(GetVariableCount()) * CKnlRecord::kFixedSize > nLeft) return FALSE;
+  if (static_cast<ULONGLONG>(GetVariableCount()) * CKnlRecord::kFixedSize > archiv_bytes::BytesLeft(valueFile))
+    return FALSE;
   CArray<CKnlDat*, CKnlDat*> channels;
   for (WORD i = 0; i < GetVariableCount(); ++i) {
     auto pChannel = std::make_unique<CKnlDat>(m_pProjekt, this);

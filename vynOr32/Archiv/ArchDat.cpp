@@ -1,0 +1,280 @@
+#include "vynor/Archiv/ArchDat.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "ArchivBytes.h"
+#include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_FileSystem.h"
+#include "qvtools/QV_LTime.h"
+#include "qvtools/QV_Serialize.h"
+#include "qvtools/QV_Version.h"
+#include "vynor/Alarme/CelSystem.h"
+#include "vynor/Archiv/ArchivFile.h"
+#include "vynor/Archiv/ArvMemFile.h"
+#include "vynor/Archiv/QV_Archiv.h"
+#include "vynor/Archiv/QV_VarArv.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Sy_Ma32/RemanentFile.h"
+
+IMPLEMENT_SERIAL(CArchDat, CArchivFileHeader, 0)
+
+namespace {
+
+constexpr WORD kArchDatSubVersion = 2;
+constexpr UINT kGrowBytes = 4096;
+
+// Reads the whole file into the memory file with one read; FALSE when it is larger than
+// 4 GB or delivers fewer bytes than its length.
+BOOL ReadWhole(CFile& file, CArvMemFile& memory) {
+  const ULONGLONG nLength = file.GetLength();
+  if (nLength > 0xFFFFFFFFULL) return FALSE;
+  std::vector<BYTE> bytes(static_cast<std::size_t>(nLength));
+  file.SeekToBegin();
+  if (nLength != 0 && file.Read(bytes.data(), static_cast<UINT>(nLength)) != nLength) return FALSE;
+  memory.SetLength(0);
+  if (nLength != 0) memory.Write(bytes.data(), static_cast<UINT>(nLength));
+  memory.SeekToBegin();
+  return TRUE;
+}
+
+// The memory file's content written to the path through a temporary file renamed over it.
+BOOL SaveWhole(const CString& strPath, CArvMemFile& memory) {
+  std::vector<BYTE> bytes(static_cast<std::size_t>(memory.GetLength()));
+  memory.SeekToBegin();
+  if (!bytes.empty() && memory.Read(bytes.data(), static_cast<UINT>(bytes.size())) != bytes.size()) return FALSE;
+  return SaveRemanentFile(strPath, [&](CArchive& ar) {
+    if (!bytes.empty()) ar.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+  });
+}
+
+void LogFile(LPCWSTR pszText, const CString& strPath) {
+  qv_ErrorLog(u"Archiv\\ARCHDAT", __LINE__, CString(pszText) + strPath);
+}
+
+}  // namespace
+
+CArchDat::CArchDat() {
+  m_channels.SetElementClass(RUNTIME_CLASS(CKnlDat));
+  m_revisionEvents.SetElementClass(RUNTIME_CLASS(CCelSystem));
+}
+
+CArchDat::CArchDat(CProjektRT* pProjekt, int nArchivIndex) : CArchDat() {
+  m_pProjekt = pProjekt;
+  m_nArchivIndex = nArchivIndex;
+}
+
+CArchDat::CArchDat(const CArchDat& other) : CArchDat() { *this = other; }
+
+CArchDat::~CArchDat() = default;
+
+CArchDat& CArchDat::operator=(const CArchDat& other) {
+  if (this == &other) return *this;
+  CArchivFileHeader::operator=(other);
+  m_pProjekt = other.m_pProjekt;
+  m_fileStatus = other.m_fileStatus;
+  RemoveAllChannels();
+  for (POSITION pos = other.m_channels.GetHeadPosition(); pos != nullptr;) {
+    auto pChannel = std::make_unique<CKnlDat>(*static_cast<const CKnlDat*>(other.m_channels.GetNext(pos)));
+    pChannel->SetArchDat(this);
+    m_channels.AddTail(pChannel.release());
+  }
+  m_bModified = other.m_bModified;
+  m_nArchivIndex = other.m_nArchivIndex;
+  m_pStringHeader = other.m_pStringHeader ? std::make_unique<CArchivStringHeader>(*other.m_pStringHeader) : nullptr;
+  m_bRevisionLogging = other.m_bRevisionLogging;
+  m_dwStringFileEnd = other.m_dwStringFileEnd;
+  return *this;
+}
+
+void CArchDat::SetName(const CString& strName) {
+  CArchivFileHeader::SetName(strName);
+  if (m_pStringHeader) m_pStringHeader->SetName(strName);
+}
+
+std::unique_ptr<CArchivStringHeader> CArchDat::CreateStringHeader() const {
+  return std::make_unique<CArchivStringHeader>();
+}
+
+CKnlDat* CArchDat::GetChannel(INT_PTR nIndex) const {
+  if (nIndex < 0 || nIndex >= m_channels.GetCount()) return nullptr;
+  return static_cast<CKnlDat*>(m_channels.GetAt(m_channels.FindIndex(nIndex)));
+}
+
+void CArchDat::AddChannel(CKnlDat* pChannel) {
+  pChannel->SetArchDat(this);
+  m_channels.AddTail(pChannel);
+}
+
+void CArchDat::RemoveAllChannels() { m_channels.Freigeben(); }
+
+void CArchDat::ClearRecords() {
+  for (POSITION pos = m_channels.GetHeadPosition(); pos != nullptr;)
+    static_cast<CKnlDat*>(m_channels.GetNext(pos))->RemoveAllValues();
+}
+
+BOOL CArchDat::InitFromArchive(const QV_CArchiv& archiv) {
+  RemoveAllChannels();
+  SetFromArchive(archiv);
+  BOOL bTexts = FALSE;
+  for (POSITION pos = archiv.GetHeadPosition(); pos != nullptr;) {
+    auto pChannel = std::make_unique<CKnlDat>(this, *static_cast<const QV_CVarArv*>(archiv.GetNext(pos)));
+    bTexts = bTexts || pChannel->m_bText;
+    m_channels.AddTail(pChannel.release());
+  }
+  SetStringFile(bTexts);
+  if (bTexts && !m_pStringHeader) {
+    m_pStringHeader = CreateStringHeader();
+    m_pStringHeader->SetName(GetName());
+  }
+  SetVariableCount(static_cast<WORD>(m_channels.GetCount()));
+  return TRUE;
+}
+
+void CArchDat::TakeFileStatus(const CString& strPath) {
+  CFileStatus status{};
+  if (QV_FileSystem::GetStatus(strPath, status)) m_fileStatus = status;
+}
+
+int CArchDat::ReadArchivFile(const CString& strName) {
+  RemoveAllChannels();
+  CArchivFile file(m_pProjekt, FALSE, strName, FALSE);
+  if (!file.OpenValueFile(nullptr, CFile::modeRead)) return kMissing;
+  // From here on the value file exists: whatever cannot be read is damage, not absence.
+  const auto damaged = [&] {
+    LogFile(u"Archive file damaged: ", file.GetValueFilePath());
+    return kDamaged;
+  };
+  CArvMemFile valueMemory(kGrowBytes);
+  CArvMemFile stringMemory(kGrowBytes);
+  BOOL bStrings = FALSE;
+  try {
+    if (!ReadFromFile(file) || !ReadWhole(file, valueMemory)) return damaged();
+    bStrings = HasStringFile();
+    if (bStrings && (!file.OpenStringFile(nullptr, CFile::modeRead) || !ReadWhole(*file.GetStringFile(), stringMemory)))
+      return damaged();
+  } catch (CException* e) {
+    e->Delete();
+    return damaged();
+  }
+  file.Close();
+  TakeFileStatus(file.GetValueFilePath());
+  return ParseArchivFile(valueMemory, bStrings ? &stringMemory : nullptr);
+}
+
+int CArchDat::ParseArchivFile(CFile& valueFile, CFile* pStringFile) {
+  RemoveAllChannels();
+  m_dwStringFileEnd = pStringFile != nullptr ? static_cast<DWORD>(pStringFile->GetLength()) : 0;
+  if (ParseFile(valueFile, pStringFile)) return kRead;
+  LogFile(u"Archive file damaged: ", GetName());
+  return kDamaged;
+}
+
+BOOL CArchDat::ParseFile(CFile& valueFile, CFile* pStringFile) {
+  if (!ReadFromFile(valueFile)) return FALSE;
+  valueFile.Seek(GetStoredHeaderSize(), CFile::begin);
+  if (pStringFile != nullptr) {
+    if (!m_pStringHeader) m_pStringHeader = CreateStringHeader();
+    if (!m_pStringHeader->Read(*pStringFile)) return FALSE;
+  }
+  // Each entry takes at least its fixed part: a count beyond the bytes left is damage.
+  if (static_cast<ULONGLONG>(GetVariableCount()) * CKnlRecord::kFixedSize > archiv_bytes::BytesLeft(valueFile))
+    return FALSE;
+  CArray<CKnlDat*, CKnlDat*> channels;
+  for (WORD i = 0; i < GetVariableCount(); ++i) {
+    auto pChannel = std::make_unique<CKnlDat>(m_pProjekt, this);
+    if (!pChannel->Read(valueFile)) return FALSE;
+    channels.Add(pChannel.get());
+    m_channels.AddTail(pChannel.release());
+  }
+  const CKnlDat::CReadResult result = CKnlDat::ReadValues(m_pProjekt, channels, valueFile, pStringFile);
+  if (!result.bValid) return FALSE;
+  const CString strName = GetName();
+  if (result.bTorn) LogFile(u"Archive file ends in a cut record, which was dropped: ", strName);
+  if (result.bTextLost) LogFile(u"Archive texts missing from the string file were read empty: ", strName);
+  return TRUE;
+}
+
+BOOL CArchDat::BuildFile(CFile& valueFile, CFile* pStringFile) {
+  ResetSizes();
+  SetVariableCount(static_cast<WORD>(m_channels.GetCount()));
+  if (!WriteToFile(valueFile)) return FALSE;
+  if (pStringFile != nullptr) {
+    if (!m_pStringHeader) {
+      m_pStringHeader = CreateStringHeader();
+      m_pStringHeader->SetName(GetName());
+    }
+    if (!m_pStringHeader->Write(*pStringFile)) return FALSE;
+  }
+  for (POSITION pos = m_channels.GetHeadPosition(); pos != nullptr;)
+    if (!static_cast<CKnlDat*>(m_channels.GetNext(pos))->WriteHeader(valueFile)) return FALSE;
+  // Kept texts go back to their places; new ones behind the string file as it was read.
+  DWORD dwTextEnd = std::max<DWORD>(m_dwStringFileEnd, CArchivStringHeader::kHeaderSize);
+  WORD nIndex = 0;
+  for (POSITION pos = m_channels.GetHeadPosition(); pos != nullptr; ++nIndex) {
+    auto* pChannel = static_cast<CKnlDat*>(m_channels.GetNext(pos));
+    if (!pChannel->WriteValues(0, nIndex, valueFile, pStringFile, FALSE, &dwTextEnd)) return FALSE;
+  }
+  return TRUE;
+}
+
+int CArchDat::WriteArchivFile(const CString& strName) {
+  if (strName.Find(u"-SQL") >= 0) return 1;
+  CArvMemFile valueMemory(kGrowBytes);
+  CArvMemFile stringMemory(kGrowBytes);
+  const BOOL bStrings = HasStringFile();
+  try {
+    if (!BuildFile(valueMemory, bStrings ? &stringMemory : nullptr)) return 1;
+  } catch (CException* e) {
+    e->Delete();
+    return 1;
+  }
+  const CArchivFile file(m_pProjekt, FALSE, strName, FALSE);
+  if (bStrings && !SaveWhole(file.GetStringFilePath(), stringMemory)) return 1;
+  if (!SaveWhole(file.GetValueFilePath(), valueMemory)) return 1;
+  m_dwStringFileEnd = bStrings ? static_cast<DWORD>(stringMemory.GetLength()) : 0;
+  TakeFileStatus(file.GetValueFilePath());
+  return 0;
+}
+
+void CArchDat::SerializeFileStatus(CArchive& ar) {
+  QV_OldCTimeSerialize(ar, m_fileStatus.m_ctime);
+  QV_OldCTimeSerialize(ar, m_fileStatus.m_mtime);
+  QV_OldCTimeSerialize(ar, m_fileStatus.m_atime);
+  BYTE nPadding = 0;
+  if (ar.IsStoring()) {
+    const auto nChars = static_cast<DWORD>(CString(m_fileStatus.m_szFullName).GetLength());
+    ar << m_fileStatus.m_size << m_fileStatus.m_attribute << nPadding << nChars;
+    ar.Write(m_fileStatus.m_szFullName, nChars * 2);
+    return;
+  }
+  DWORD nChars = 0;
+  ar >> m_fileStatus.m_size >> m_fileStatus.m_attribute >> nPadding >> nChars;
+  if (nChars >= MAX_PATH) AfxThrowArchiveException(CArchiveException::badIndex);
+  std::fill(std::begin(m_fileStatus.m_szFullName), std::end(m_fileStatus.m_szFullName), u'\0');
+  if (ar.Read(m_fileStatus.m_szFullName, nChars * 2) != nChars * 2) AfxThrowArchiveException(CArchiveException::endOfFile);
+}
+
+void CArchDat::Serialize(CArchive& ar) {
+  if (ar.IsLoading()) {
+    if (const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar))
+      m_pProjekt = dynamic_cast<CProjektRT*>(pContext->GetProjekt());
+    RemoveAllChannels();
+    m_revisionEvents.Freigeben();
+  }
+  QV_CVersion version(kArchDatSubVersion, m_pProjekt != nullptr ? m_pProjekt->GetVersion() : 0);
+  version.Serialize(ar);
+  CArchivFileHeader::Serialize(ar);
+  m_channels.Serialize(ar);
+  SerializeFileStatus(ar);
+  if (ar.IsStoring()) {
+    ar << m_bModified << m_nArchivIndex << static_cast<BYTE>(m_bRevisionLogging ? 1 : 0);
+  } else {
+    BYTE bLogging = 0;
+    ar >> m_bModified >> m_nArchivIndex >> bLogging;
+    m_bRevisionLogging = bLogging != 0;
+    for (POSITION pos = m_channels.GetHeadPosition(); pos != nullptr;)
+      static_cast<CKnlDat*>(m_channels.GetNext(pos))->SetArchDat(this);
+  }
+  m_revisionEvents.Serialize(ar);
+}

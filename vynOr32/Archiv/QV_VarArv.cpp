@@ -1,0 +1,38 @@
+#include "vynor/Archiv/QV_VarArv.h"
+
+#include "qvtools/QV_Serialize.h"
+#include "qvtools/QV_Version.h"
+#include "vynor/Projekt/Projekt.h"
+
+IMPLEMENT_SERIAL(QV_CVarArv, QV_VBABaseCmdTarget, 0)
+
+namespace {
+
+constexpr WORD kVarArvSubVersion = 3;
+
+}  // namespace
+
+void QV_CVarArv::Serialize(CArchive& ar) {
+  if (ar.IsLoading()) {
+    if (const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar)) m_pProjekt = pContext->GetProjekt();
+    m_Variable = CProjektVariable(m_pProjekt);
+  }
+  QV_CVersion version(kVarArvSubVersion, m_pProjekt != nullptr ? m_pProjekt->GetVersion() : 0);
+  version.Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << m_dwIndex << m_dwIndexSource << m_strShortName << m_strSourceVar << m_nCalculation << m_nSourceCalc;
+    m_Variable.Serialize(ar);
+    return;
+  }
+  m_dwIndex = 0;
+  m_dwIndexSource = 0;
+  if (version.IstVersion(0, 2)) ar >> m_dwIndex >> m_dwIndexSource;
+  ar >> m_strShortName >> m_strSourceVar >> m_nCalculation >> m_nSourceCalc;
+  if (version.IstVersion(0, 3)) {
+    m_Variable.Serialize(ar);
+  } else {
+    DWORD dwId = 0;
+    ar >> dwId;
+    m_Variable.SetId(dwId);
+  }
+}

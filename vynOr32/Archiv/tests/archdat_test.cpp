@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "ArchivTesting.h"
+#include "ErrorLogCapture.h"
+#include "QvTempFolder.h"
+#include "vynor/Archiv/ArchDat.h"
+#include "vynor/Archiv/QV_Archiv.h"
+#include "vynor/Archiv/QV_VarArv.h"
+
+namespace {
+
+using archiv_test::Lay;
+using archiv_test::Name15;
+using archiv_test::Units;
+using archiv_test::Zeros;
+
+struct Eintrag {
+  std::u16string name;
+  DWORD count;
+  BYTE text;
+};
+
+Lay ValueHeader(WORD nVariables, BYTE nFlags = 0x05) {
+  Lay lay;
+  lay.dw(61).w(1).w(24);
+  Name15(lay, u"SR").w(0).dw(1).dw(0).dw(3600).dw(0).w(0).b(nFlags).w(nVariables);
+  return lay;
+}
+
+Lay& Entry(Lay& lay, const Eintrag& eintrag) {
+  lay.w(static_cast<WORD>(48 + 2 * eintrag.name.size())).b(1).b(static_cast<BYTE>(eintrag.name.size()));
+  Units(lay, eintrag.name).b(0).b(0).b(0);
+  Zeros(lay, 32).dw(0).dw(eintrag.count).b(eintrag.text);
+  return lay;
+}
+
+Lay& Record(Lay& lay, WORD wFlags, WORD nIndex, DWORD nTime, double dValue) {
+  const ULONGLONG nStatus = 0x10;
+  return lay.w(wFlags).w(nIndex).dw(nTime).d(dValue).raw(&nStatus, sizeof nStatus);
+}
+
+Lay StringFile() {
+  Lay lay;
+  lay.w(33).b(1);
+  Name15(lay, u"SR").b(1).dw(13).w(3);
+  return Units(lay, u"abc");
+}
+
+// A pair as the running archive appends it: records in time order, counts 0.
+Lay AppendedValues() {
+  Lay lay = ValueHeader(2);
+  Entry(lay, {u"V1", 0, 0});
+  Entry(lay, {u"T1", 0, 1});
+  Record(lay, 0x0004, 0, 3601, 1.5);
+  Record(lay, 0x0005, 1, 3601, 33.0);
+  Record(lay, 0x0004, 0, 3602, 2.5);
+  return lay;
+}
+
+// The same pair written as a whole: records grouped by channel, counts set.
+Lay WholeValues() {
+  Lay lay = ValueHeader(2);
+  Entry(lay, {u"V1", 2, 0});
+  Entry(lay, {u"T1", 1, 1});
+  Record(lay, 0x0004, 0, 3601, 1.5);
+  Record(lay, 0x0004, 0, 3602, 2.5);
+  Record(lay, 0x0005, 1, 3601, 33.0);
+  return lay;
+}
+
+class ArchDatFiles : public ::testing::Test {
+ protected:
+  void Lay_(const Bytes& values, const Bytes& strings) {
+    m_folder.write("arch/SR.ARX", std::string(values.begin(), values.end()));
+    if (!strings.empty()) m_folder.write("arch/SR.ARS", std::string(strings.begin(), strings.end()));
+  }
+  Bytes Read(const std::string& name) const {
+    const std::string text = m_folder.read("arch/" + name);
+    return Bytes(text.begin(), text.end());
+  }
+  static CString Name() { return CString(u"\\arch\\SR"); }
+
+  QvTempFolder m_folder;
+};
+
+TEST_F(ArchDatFiles, AnAppendedPairLoadsAndIsWrittenBackGroupedByChannel) {
+  Lay_(AppendedValues(), StringFile());
+  CArchDat data;
+  ASSERT_EQ(data.ReadArchivFile(Name()), CArchDat::kRead);
+  ASSERT_EQ(data.GetChannelCount(), 2);
+  CKnlDat* pNumbers = data.GetChannel(0);
+  CKnlDat* pTexts = data.GetChannel(1);
+  EXPECT_EQ(pNumbers->m_strShortName, CString(u"V1"));
+  ASSERT_EQ(pNumbers->GetValueCount(), 2);
+  EXPECT_EQ(pNumbers->GetValue(1)->GetValue(), 2.5);
+  EXPECT_EQ(pNumbers->GetValue(1)->GetKanal(), pNumbers);
+  ASSERT_EQ(pTexts->GetValueCount(), 1);
+  EXPECT_EQ(pTexts->GetValue(0)->GetText(), CString(u"abc"));
+  EXPECT_NE(data.GetFileStatus().m_size, 0u);
+
+  ASSERT_EQ(data.WriteArchivFile(Name()), 0);
+  EXPECT_EQ(Read("SR.ARX"), Bytes(WholeValues()));
+  EXPECT_EQ(Read("SR.ARS"), Bytes(StringFile()));
+  EXPECT_EQ(m_folder.count(), 1u);  // the folder
+  EXPECT_FALSE(m_folder.exists("arch/SR.ARX_tmp"));
+  EXPECT_FALSE(m_folder.exists("arch/SR.ARS_tmp"));
+
+  CArchDat again;
+  ASSERT_EQ(again.ReadArchivFile(Name()), CArchDat::kRead);
+  ASSERT_EQ(again.WriteArchivFile(Name()), 0);
+  EXPECT_EQ(Read("SR.ARX"), Bytes(WholeValues()));
+}
+
+TEST_F(ArchDatFiles, ANewTextOfAnEarlierChannelDoesNotTakeTheKeptTextsPlace) {
+  Lay_(AppendedValues(), StringFile());
+  CArchDat data;
+  ASSERT_EQ(data.ReadArchivFile(Name()), CArchDat::kRead);
+  // Channel 0 gets a text record that has no place in the string file yet.
+  data.GetChannel(0)->AddValue(CArchivRecord(CString(u"new"), 0, 3603, 0));
+  ASSERT_EQ(data.WriteArchivFile(Name()), 0);
+
+  Lay strings = StringFile();
+  strings.b(1).dw(13).w(3);
+  Units(strings, u"new");
+  EXPECT_EQ(Read("SR.ARS"), Bytes(strings));
+  CArchDat read;
+  ASSERT_EQ(read.ReadArchivFile(Name()), CArchDat::kRead);
+  EXPECT_EQ(read.GetChannel(0)->GetValue(2)->GetText(), CString(u"new"));
+  EXPECT_EQ(read.GetChannel(1)->GetValue(0)->GetText(), CString(u"abc"));
+}
+
+TEST_F(ArchDatFiles, AMissingValueFileGivesOneAndAnUnreadableHeaderThree) {
+  CArchDat data;
+  EXPECT_EQ(data.ReadArchivFile(Name()), CArchDat::kMissing);
+  Lay_(Bytes{1, 2, 3}, {});
+  EXPECT_EQ(data.ReadArchivFile(Name()), CArchDat::kDamaged);
+}
+
+struct Schaden {
+  const char* what;
+  std::function<Bytes()> values;
+  int result;
+  INT_PTR firstChannelRecords;  // when loaded
+  const char* log;              // the one log line's beginning
+};
+
+Bytes Cut(Bytes bytes, std::size_t n) {
+  bytes.resize(bytes.size() - n);
+  return bytes;
+}
+
+Bytes WithVariableCount(WORD nCount) {
+  Bytes bytes = AppendedValues();
+  bytes[59] = static_cast<BYTE>(nCount);
+  bytes[60] = static_cast<BYTE>(nCount >> 8);
+  return bytes;
+}
+
+Bytes WithRecord(WORD nIndex, DWORD nTime) {
+  Lay lay = AppendedValues();
+  return Record(lay, 0x0004, nIndex, nTime, 9.0);
+}
+
+Bytes WithText(double dPosition) {
+  Lay lay = AppendedValues();
+  return Record(lay, 0x0005, 1, 3605, dPosition);
+}
+
+const Schaden kSchaeden[] = {
+    {"cut header", [] { return Cut(ValueHeader(2), 5); }, CArchDat::kDamaged, 0, "Archive file damaged"},
+    {"lying variable count", [] { return WithVariableCount(2000); }, CArchDat::kDamaged, 0, "Archive file damaged"},
+    {"index = count", [] { return WithRecord(2, 3605); }, CArchDat::kDamaged, 0, "Archive file damaged"},
+    {"time 0", [] { return WithRecord(0, 0); }, CArchDat::kDamaged, 0, "Archive file damaged"},
+    {"torn last record", [] { return Cut(WithRecord(0, 3605), 10); }, CArchDat::kRead, 2, "Archive file ends in a cut"},
+    {"text beyond the string file", [] { return WithText(500.0); }, CArchDat::kRead, 2, "Archive texts missing"},
+};
+
+TEST_F(ArchDatFiles, DamagedFilesLoadAsMendedOrAreRefused) {
+  for (const Schaden& fall : kSchaeden) {
+    SCOPED_TRACE(fall.what);
+    Lay_(fall.values(), StringFile());
+    qvtest::ErrorLogCapture log;
+    CArchDat data;
+    ASSERT_EQ(data.ReadArchivFile(Name()), fall.result);
+    const std::vector<std::string> texts = log.Field(49);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind(fall.log, 0), 0u) << texts[0];
+    if (fall.result == CArchDat::kRead) {
+      EXPECT_EQ(data.GetChannel(0)->GetValueCount(), fall.firstChannelRecords);
+    }
+  }
+}
+
+TEST_F(ArchDatFiles, EveryCutOfTheValueFileLoadsWithoutCrashing) {
+  const Bytes bytes = AppendedValues();
+  for (std::size_t n = 0; n < bytes.size(); ++n) {
+    Lay_(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n)), StringFile());
+    CArchDat data;
+    const int nResult = data.ReadArchivFile(Name());
+    // Only a cut inside the records loads; everything before them is damage.
+    EXPECT_EQ(nResult, n >= 61 + 52 + 52 ? CArchDat::kRead : CArchDat::kDamaged) << n;
+  }
+}
+
+TEST_F(ArchDatFiles, TheStringFileIsReplacedBeforeTheValueFile) {
+  Lay_(AppendedValues(), StringFile());
+  CArchDat data;
+  ASSERT_EQ(data.ReadArchivFile(Name()), CArchDat::kRead);
+  data.GetChannel(0)->AddValue(CArchivRecord(CString(u"new"), 0, 3603, 0));
+  // The value file cannot be replaced: the string file already holds the new text, the old
+  // value file is untouched and no temporary file is left.
+  std::filesystem::remove(m_folder.at("arch/SR.ARX"));
+  std::filesystem::create_directory(m_folder.at("arch/SR.ARX"));
+  EXPECT_EQ(data.WriteArchivFile(Name()), 1);
+  EXPECT_EQ(Read("SR.ARS").size(), StringFile().get().size() + 13);
+  EXPECT_TRUE(std::filesystem::is_directory(m_folder.at("arch/SR.ARX")));
+  EXPECT_FALSE(m_folder.exists("arch/SR.ARX_tmp"));
+  EXPECT_FALSE(m_folder.exists("arch/SR.ARS_tmp"));
+}
+
+TEST_F(ArchDatFiles, AFreshFileOfAnArchiveHoldsItsHeaderAndEmptyEntries) {
+  QV_CArchiv archiv;
+  archiv.m_strShortName = u"SR";
+  archiv.m_dwTimeGap = 1;
+  archiv.m_dwBeginTime = 3600;
+  archiv.m_nCyclic = 0x01;
+  for (const char16_t* pszName : {u"V1", u"T1"}) {
+    auto* pVariable = new QV_CVarArv;
+    pVariable->m_strShortName = pszName;
+    archiv.AddTail(pVariable);
+  }
+  CArchDat data;
+  ASSERT_TRUE(data.InitFromArchive(archiv));
+  std::filesystem::create_directories(m_folder.at("arch"));
+  ASSERT_EQ(data.WriteArchivFile(Name()), 0);
+  Lay expected = ValueHeader(2, 0x01);
+  Entry(expected, {u"V1", 0, 0});
+  Entry(expected, {u"T1", 0, 0});
+  EXPECT_EQ(Read("SR.ARX"), Bytes(expected));
+  EXPECT_FALSE(m_folder.exists("arch/SR.ARS"));
+}
+
+TEST_F(ArchDatFiles, ANameForADatabaseTargetWritesNothing) {
+  CArchDat data;
+  EXPECT_EQ(data.WriteArchivFile(CString(u"\\arch\\AB-SQL")), 1);
+  EXPECT_EQ(m_folder.count(), 0u);
+}
+
+TEST_F(ArchDatFiles, TheStreamFormCarriesHeaderChannelsAndStatus) {
+  Lay_(AppendedValues(), StringFile());
+  CArchDat data;
+  ASSERT_EQ(data.ReadArchivFile(Name()), CArchDat::kRead);
+  const Bytes stored = Stored([&](CArchive& ar) { data.Serialize(ar); });
+  // The tag, then the header's own stream form.
+  const Bytes header = Stored([&](CArchive& ar) { data.CArchivFileHeader::Serialize(ar); });
+  Lay start;
+  start.w(6500).w(2).bytes(header);
+  ASSERT_GT(stored.size(), start.get().size());
+  EXPECT_EQ(Bytes(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(start.get().size())), Bytes(start));
+
+  CArchDat read;
+  Loaded(stored, [&](CArchive& ar) { read.Serialize(ar); });
+  ASSERT_EQ(read.GetChannelCount(), 2);
+  EXPECT_EQ(read.GetChannel(1)->GetValue(0)->GetText(), CString(u"abc"));
+  EXPECT_EQ(read.GetChannel(1)->GetArchDat(), &read);
+  EXPECT_EQ(read.GetFileStatus().m_size, data.GetFileStatus().m_size);
+  EXPECT_EQ(Stored([&](CArchive& ar) { read.Serialize(ar); }), stored);
+  for (std::size_t n = 0; n < stored.size(); n += 7)
+    ExpectArchiveException([&] {
+      CArchDat cut;
+      Loaded(Bytes(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(n)), [&](CArchive& ar) { cut.Serialize(ar); });
+    });
+}
+
+}  // namespace

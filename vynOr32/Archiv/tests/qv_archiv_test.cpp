@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../../Projekt/tests/ProjektTesting.h"
+#include "ArchivTesting.h"
+#include "vynor/Archiv/QV_Archiv.h"
+#include "vynor/Archiv/QV_VarArv.h"
+
+namespace {
+
+using archiv_test::Lay;
+using variablen_test::LoadFor;
+using variablen_test::StoredFor;
+
+class ArchivCmp : public ::testing::Test {
+ protected:
+  projekt_test::ProjektRoot::Projekt Projekt(WORD wVersion, const std::string& archivSettings = "") {
+    const std::string name = "P" + std::to_string(wVersion) + std::to_string(++m_nCount);
+    return root.Make(name, name, projekt_test::ProjectIni(projekt_test::kGuidTextA, wVersion) + archivSettings);
+  }
+  projekt_test::ProjektRoot root;
+  int m_nCount = 0;
+};
+
+void Fill(QV_CArchiv& archiv, CProjekt* pProjekt) {
+  archiv.m_strShortName = u"SR";
+  archiv.m_strLongName = u"Ramp";
+  archiv.m_dwFileFormat = 0x09;
+  archiv.m_strFormat = u"F";
+  archiv.m_dwTimeGap = 1;
+  archiv.m_dwOffset = 2;
+  archiv.m_nCyclic = 0x01;
+  archiv.m_wCount = 3;
+  archiv.m_dwBeginTime = 3600;
+  archiv.m_dwLastIndex = 1;
+  archiv.m_FktStart.SetFktNr(5);
+  archiv.m_FktEnd.SetFktNr(6);
+  archiv.m_nModus = 0x801;
+  archiv.m_dwCycleStart = 7;
+  archiv.m_dwCycle = 3600;
+  archiv.m_strDataSource = u"D";
+  archiv.m_LinkedArchives.AddTail(CString(u"AB"));
+  archiv.m_FollowUpArchives.AddTail(CString(u"CD"));
+  archiv.SetFlags(0x02 | 0x10);
+  archiv.m_ChargeVar.SetId(8);
+  archiv.m_EventVar.SetId(9);
+  archiv.m_bUnicode = TRUE;
+  archiv.m_bIsChargeIdx = TRUE;
+  archiv.m_bAuslUnicode = FALSE;
+  auto* pVariable = new QV_CVarArv(pProjekt);
+  pVariable->m_dwIndex = 1;
+  pVariable->m_dwIndexSource = 2;
+  pVariable->m_strShortName = u"AB";
+  pVariable->m_strSourceVar = u"T1";
+  pVariable->m_nCalculation = '2';
+  pVariable->m_nSourceCalc = 0;
+  pVariable->m_Variable.SetId(11);
+  archiv.AddTail(pVariable);
+}
+
+Bytes LinkBytes(CProjekt* pProjekt, DWORD dwId) {
+  CProjektVariable link(pProjekt);
+  link.SetId(dwId);
+  return StoredFor(pProjekt, link);
+}
+
+Bytes FunctionBytes(CProjekt* pProjekt, DWORD dwNr) {
+  CProjektFunktion function(pProjekt);
+  function.SetFktNr(dwNr);
+  return StoredFor(pProjekt, function);
+}
+
+// The archived variable in its current form, for the project's version.
+Lay VarArvBytes(CProjekt* pProjekt) {
+  Lay lay;
+  lay.w(pProjekt->GetVersion()).w(3).dw(1).dw(2).s(u"AB").s(u"T1").b('2').b(0).bytes(LinkBytes(pProjekt, 11));
+  return lay;
+}
+
+Lay ArchivBytes(CProjekt* pProjekt) {
+  const WORD wVersion = pProjekt->GetVersion();
+  Lay lay;
+  lay.w(1).newClass("QV_CVarArv").bytes(VarArvBytes(pProjekt));
+  lay.w(wVersion).w(11).s(u"SR").s(u"Ramp");
+  if (wVersion < 6500) lay.s(u"").s(u"");  // two obsolete empty texts
+  lay.dw(0x09).s(u"F").dw(1).dw(2).b(0x01).w(3).dw(3600);
+  if (wVersion < 6500) lay.dw(0);
+  lay.dw(1);
+  if (wVersion >= 6200)
+    lay.bytes(FunctionBytes(pProjekt, 5)).bytes(FunctionBytes(pProjekt, 6));
+  else
+    lay.dw(5).dw(6);
+  lay.dw(0x801).dw(7).dw(3600).s(u"D").s(u"").w(1).s(u"AB").w(1).s(u"CD").dw(0x12).w(0);
+  lay.bytes(LinkBytes(pProjekt, 8)).bytes(LinkBytes(pProjekt, 9)).b(1);
+  if (wVersion >= 6200) lay.b(1).b(0);
+  if (wVersion >= 6500) lay.dw(0x30000).dw(0).dw(0x30000).dw(0).w(0);
+  return lay;
+}
+
+TEST_F(ArchivCmp, AnArchiveRecordHoldsItsFieldsForEachProjectVersion) {
+  for (WORD wVersion : {6500, 6100, 6200}) {
+    SCOPED_TRACE(wVersion);
+    auto pProjekt = Projekt(wVersion);
+    QV_CArchiv archiv(pProjekt.get());
+    Fill(archiv, pProjekt.get());
+    const Bytes expected = ArchivBytes(pProjekt.get());
+    EXPECT_EQ(StoredFor(pProjekt.get(), archiv), expected);
+
+    QV_CArchiv read;
+    LoadFor(pProjekt.get(), read, expected);
+    EXPECT_EQ(read.GetProjekt(), pProjekt.get());
+    EXPECT_EQ(read.m_strShortName, CString(u"SR"));
+    EXPECT_EQ(read.m_dwOffset, 2u);
+    EXPECT_EQ(read.m_FktEnd.GetFktNr(), 6u);
+    EXPECT_EQ(read.m_nModus, 0x801);
+    EXPECT_EQ(read.m_FollowUpArchives.GetHead(), CString(u"CD"));
+    EXPECT_EQ(read.GetFlags(), 0x12u);
+    EXPECT_EQ(read.GetStateActiveF(), 0x30000u);
+    EXPECT_EQ(read.m_EventVar.GetId(), 9u);
+    EXPECT_EQ(read.m_bIsChargeIdx, wVersion >= 6200);
+    // Before 6200 the evacuation's Unicode option follows the archive's.
+    EXPECT_EQ(read.m_bAuslUnicode, wVersion < 6200);
+    ASSERT_EQ(read.GetCount(), 1);
+    EXPECT_EQ(read.GetVariable(0)->m_strSourceVar, CString(u"T1"));
+    EXPECT_EQ(read.GetVariable(0)->m_Variable.GetId(), 11u);
+    EXPECT_EQ(read.GetVariable(0)->GetProjekt(), pProjekt.get());
+    read.m_bAuslUnicode = FALSE;
+    EXPECT_EQ(StoredFor(pProjekt.get(), read), expected);
+  }
+}
+
+TEST_F(ArchivCmp, EveryCutOfTheRecordRaisesTheArchiveException) {
+  auto pProjekt = Projekt(6500);
+  const Bytes bytes = ArchivBytes(pProjekt.get());
+  for (std::size_t n = 0; n < bytes.size(); ++n)
+    ExpectArchiveException([&] {
+      QV_CArchiv read;
+      LoadFor(pProjekt.get(), read, Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n)));
+    });
+}
+
+// A record older than the two-word tags (tag: sub-version 2 alone): the fields up to the
+// follow-up archives, with the obsolete texts and word; no option bits, no links.
+Lay OldArchiv(const std::u16string& shortName, const std::u16string& source) {
+  Lay lay;
+  lay.w(0).w(2).s(shortName).s(u"L").s(u"").s(u"").dw(0x09).s(u"").dw(1).dw(5).b(0x02).w(0).dw(8).dw(3600).dw(0).dw(9);
+  lay.dw(4).dw(0).dw(0).dw(0).dw(0).dw(3600).s(u"").s(source).w(0).w(0);
+  return lay;
+}
+
+struct Altfall {
+  const char* settings;
+  DWORD flags;
+};
+
+const Altfall kAltfaelle[] = {
+    {"", 0},
+    {"NUR_HANDWERT=KESSEL\r\n", 0x09},
+    {"MIN_MAX_ENDE_ZEIT=1\r\n", 0x80000000u},
+    {"SPONTAN_ABBILDSTART=AB KESS\r\nSPONTAN_ABBILDSTOP=KESS\r\n", 0x60},
+    {"SPONTAN_ABBILDSTART=KESSEL\r\n", 0},
+};
+
+TEST_F(ArchivCmp, ARecordWithoutOptionBitsTakesThemFromTheLegacySettings) {
+  for (const Altfall& fall : kAltfaelle) {
+    SCOPED_TRACE(fall.settings);
+    auto pProjekt = Projekt(6500, std::string("[ARCHIV]\r\n") + fall.settings);
+    QV_CArchiv read;
+    LoadFor(pProjekt.get(), read, OldArchiv(u"KESS", u""));
+    EXPECT_EQ(read.GetFlags(), fall.flags);
+    EXPECT_EQ(read.m_ChargeVar.GetId(), 8u);
+    EXPECT_EQ(read.m_EventVar.GetId(), 9u);
+    EXPECT_EQ(read.m_dwLastIndex, 0u);  // no variables
+    EXPECT_EQ(read.m_dwOffset, 5u);
+    EXPECT_EQ(read.GetStateF(), (fall.flags & 0x08) != 0 ? 0x1000u : 0u);
+  }
+}
+
+TEST_F(ArchivCmp, AnArchiveWithASourceHasNoOffset) {
+  auto pProjekt = Projekt(6500);
+  QV_CArchiv read;
+  LoadFor(pProjekt.get(), read, OldArchiv(u"KESS", u"AB"));
+  EXPECT_EQ(read.m_dwOffset, 0u);
+}
+
+TEST_F(ArchivCmp, OptionBitsAndStatusMasksFollowEachOther) {
+  QV_CArchiv archiv;
+  EXPECT_EQ(archiv.GetStateF(), 0x31000u);
+  archiv.SetFlags(0x02);
+  EXPECT_EQ(archiv.GetStateF(), 0x30000u);
+  EXPECT_EQ(archiv.GetStateActiveF(), 0x30000u);
+  archiv.SetStateActiveF(0x10000);
+  EXPECT_EQ(archiv.GetFlags(), 0x02u);
+  archiv.SetStateF(0x1000);
+  EXPECT_EQ(archiv.GetFlags(), 0u);
+}
+
+TEST_F(ArchivCmp, AnOldArchivedVariableCarriesAPlainVariableId) {
+  auto pProjekt = Projekt(6500);
+  Lay old;
+  old.w(1).s(u"").s(u"").b(0).b(0).dw(42);
+  QV_CVarArv read;
+  LoadFor(pProjekt.get(), read, old);
+  EXPECT_EQ(read.m_dwIndex, 0u);
+  EXPECT_EQ(read.m_Variable.GetId(), 42u);
+  EXPECT_EQ(read.m_Variable.GetProjekt(), pProjekt.get());
+}
+
+}  // namespace

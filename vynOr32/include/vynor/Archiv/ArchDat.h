@@ -1,0 +1,82 @@
+// One archive file pair in memory: the value file's header, one channel per archived variable
+// with its records, the string file's header, and the value file's status when it was read.
+#pragma once
+
+#include <memory>
+
+#include "platform/framework.h"
+#include "qvtools/QV_ObList.h"
+#include "vynor/Archiv/ArchivFileHeader.h"
+#include "vynor/Archiv/ArchivString.h"
+#include "vynor/Archiv/KnlDat.h"
+
+class CProjektRT;
+class QV_CArchiv;
+
+class CArchDat : public CArchivFileHeader {
+  DECLARE_SERIAL(CArchDat)
+
+ public:
+  // What ReadArchivFile gives.
+  static constexpr int kRead = 0;
+  static constexpr int kMissing = 1;
+  static constexpr int kDamaged = 3;
+
+  CArchDat();
+  CArchDat(CProjektRT* pProjekt, int nArchivIndex);
+  CArchDat(const CArchDat& other);
+  CArchDat& operator=(const CArchDat& other);
+  ~CArchDat() override;
+
+  void Serialize(CArchive& ar) override;
+
+  // The header's name and the string header's.
+  void SetName(const CString& strName);
+  virtual std::unique_ptr<CArchivStringHeader> CreateStringHeader() const;
+
+  // The header and one empty channel per archived variable; a string header when a channel
+  // holds texts. TRUE.
+  BOOL InitFromArchive(const QV_CArchiv& archiv);
+
+  // 0 read; 1 the value file cannot be opened; 3 its header, entries or records cannot be
+  // read. A record cut short at the end is dropped and a text the string file cannot give is
+  // read empty, each with one log line; the file still loads.
+  int ReadArchivFile(const CString& strName);
+  // 0 written, 1 not. Both files are built in memory, written to temporary files, brought to
+  // the disk and renamed over the pair, the string file first and the value file last.
+  int WriteArchivFile(const CString& strName);
+  // The reading's second half over files already in memory: 0 read, 3 damaged (logged once).
+  int ParseArchivFile(CFile& valueFile, CFile* pStringFile);
+
+  // The channels in the archive's variable order; the data set owns them.
+  INT_PTR GetChannelCount() const { return m_channels.GetCount(); }
+  CKnlDat* GetChannel(INT_PTR nIndex) const;
+  // Takes the channel over at the end of the list.
+  void AddChannel(CKnlDat* pChannel);
+  void RemoveAllChannels();
+  void ClearRecords();
+
+  CProjektRT* GetProjekt() const { return m_pProjekt; }
+  const CFileStatus& GetFileStatus() const { return m_fileStatus; }
+  CArchivStringHeader* GetStringHeader() const { return m_pStringHeader.get(); }
+  BOOL IsModified() const { return m_bModified != 0; }
+  void SetModified(BOOL bModified) { m_bModified = bModified ? 1 : 0; }
+
+ private:
+  BOOL ParseFile(CFile& valueFile, CFile* pStringFile);
+  BOOL BuildFile(CFile& valueFile, CFile* pStringFile);
+  void TakeFileStatus(const CString& strPath);
+  void SerializeFileStatus(CArchive& ar);
+
+  CProjektRT* m_pProjekt = nullptr;
+  CFileStatus m_fileStatus{};
+  QV_CObList m_channels;
+  INT m_bModified = 0;
+  INT m_nArchivIndex = 0;
+  std::unique_ptr<CArchivStringHeader> m_pStringHeader;
+  QV_CObList m_revisionEvents;
+  BOOL m_bRevisionLogging = FALSE;
+  // The length of the string file as read: a whole-file write places new texts behind it,
+  // clear of the kept texts of later channels.
+  DWORD m_dwStringFileEnd = 0;
+};

@@ -1,0 +1,102 @@
+// One archived value: its 24-byte record in the value file (25 with the trailer byte), its
+// text in the string file, and its stream form.
+#pragma once
+
+#include <memory>
+
+#include "platform/framework.h"
+#include "vynor/Archiv/ArchivString.h"
+
+class CKnlDat;
+class CProjekt;
+
+class CArchivRecord : public CObject {
+  DECLARE_SERIAL(CArchivRecord)
+
+ public:
+  static constexpr WORD kFlagText = 0x0001;
+  static constexpr WORD kFlagKind = 0x0004;
+  static constexpr WORD kFlagTrailer = 0x0020;
+  static constexpr UINT kRecordSize = 24;
+  // Status of a value written in place of the recorded one.
+  static constexpr ULONGLONG kStatusSubstitute = 0x40000;
+
+  CArchivRecord() = default;
+  CArchivRecord(double dValue, ULONGLONG nStatus, DWORD nSeconds, WORD nMilliseconds);
+  CArchivRecord(const CString& strText, ULONGLONG nStatus, DWORD nSeconds, WORD nMilliseconds);
+  CArchivRecord(const CArchivRecord& other);
+  virtual CArchivRecord& operator=(const CArchivRecord& other);
+  ~CArchivRecord() override = default;
+
+  void Serialize(CArchive& ar) override;
+
+  DWORD GetTime() const { return m_nSeconds; }
+  void SetTime(DWORD nSeconds) { m_nSeconds = nSeconds; }
+  WORD GetMilliseconds() const { return static_cast<WORD>(m_wFlags >> 6); }
+  void SetMilliseconds(WORD nMilliseconds);
+  ULONGLONG GetStatus() const { return m_nStatus; }
+  void SetStatus(ULONGLONG nStatus) { m_nStatus = nStatus; }
+  double GetValue() const { return m_dValue; }
+  // A numeric value: drops any text.
+  void SetValue(double dValue);
+  // For a text record the text's position in the string file (0: none).
+  void SetPosition(double dPosition) { m_dValue = dPosition; }
+  WORD GetFlags() const { return m_wFlags; }
+  BOOL IsText() const { return (m_wFlags & kFlagText) != 0; }
+  void SetText(const CString& strText);
+  const CString& GetText() const;
+  CArchivStringRec* GetStringRec() const { return m_pText.get(); }
+  static UINT GetRecordSize() { return kRecordSize; }
+
+  // Writes the record at the value file's position, its text first into the string file
+  // (when one is given), each as one write. bAppend puts the text into a new entry behind the
+  // string file's end. With pdwTextEnd a text that needs a new entry goes to *pdwTextEnd
+  // instead, which then moves behind it (a whole-file write keeps new texts clear of the
+  // places that later records' kept texts still take).
+  BOOL Write(BYTE nTrailer, WORD nIndex, CFile& valueFile, CFile* pStringFile, BOOL bAppend,
+             DWORD* pdwTextEnd = nullptr);
+  // The same behind the value file's end, the text in a new entry.
+  BOOL Append(BYTE nTrailer, WORD nIndex, CFile& valueFile, CFile* pStringFile);
+  // Reads the record at the value file's position; FALSE on a short read. A text the string
+  // file cannot give is left empty and *pbTextLost set.
+  BOOL Read(WORD& nIndex, CFile& valueFile, CFile* pStringFile, BOOL* pbTextLost = nullptr);
+
+ protected:
+  virtual std::unique_ptr<CArchivStringRec> CreateStringRec(const CString& strText) const;
+
+ private:
+  BOOL WriteText(CFile& stringFile, BOOL bAppend, DWORD* pdwTextEnd);
+
+  WORD m_wFlags = kFlagKind;
+  DWORD m_nSeconds = 0;
+  double m_dValue = 0.0;
+  ULONGLONG m_nStatus = 0;
+  std::unique_ptr<CArchivStringRec> m_pText;
+};
+
+// A value record in the list of a channel (CKnlDat) of a loaded archive file.
+class CWertDat : public CArchivRecord {
+  DECLARE_SERIAL(CWertDat)
+
+ public:
+  CWertDat() = default;
+  explicit CWertDat(CProjekt* pProjekt) : m_pProjekt(pProjekt) {}
+  CWertDat(CProjekt* pProjekt, CKnlDat* pKanal, const CArchivRecord& record);
+  CWertDat(const CWertDat& other) : CArchivRecord() { *this = other; }
+  CWertDat& operator=(const CArchivRecord& other) override;
+  CWertDat& operator=(const CWertDat& other);
+  ~CWertDat() override = default;
+
+  // Tag, the record's stream form, the flag byte.
+  void Serialize(CArchive& ar) override;
+
+  CProjekt* GetProjekt() const { return m_pProjekt; }
+  CKnlDat* GetKanal() const { return m_pKanal; }
+  void SetKanal(CKnlDat* pKanal) { m_pKanal = pKanal; }
+  BOOL GetFlag() const { return m_bFlag; }
+
+ private:
+  CProjekt* m_pProjekt = nullptr;
+  BOOL m_bFlag = FALSE;
+  CKnlDat* m_pKanal = nullptr;
+};

@@ -1,0 +1,90 @@
+// One channel of a loaded archive file: its channel-table entry and its value records in time
+// order, and the value area of the value file that all channels of a file share.
+#pragma once
+
+#include "platform/framework.h"
+#include "qvtools/QV_ObList.h"
+#include "vynor/Archiv/ArchivRecord.h"
+#include "vynor/Archiv/KnlRecord.h"
+
+class CArchDat;
+class QV_CVarArv;
+class CVariableBase;
+
+class CKnlDat : public CKnlRecord {
+  DECLARE_SERIAL(CKnlDat)
+
+ public:
+  CKnlDat();
+  CKnlDat(CProjekt* pProjekt, CArchDat* pArchDat);
+  CKnlDat(CArchDat* pArchDat, const CKnlRecord& record);
+  // The channel of an archived variable: its link, names and calculations, no records.
+  CKnlDat(CArchDat* pArchDat, const QV_CVarArv& variable);
+  CKnlDat(const CKnlDat& other);
+  CKnlDat& operator=(const CKnlRecord& other) override;
+  CKnlDat& operator=(const CKnlDat& other);
+  ~CKnlDat() override = default;
+
+  // Tag, the value list, the change marks, then the entry's stream form.
+  void Serialize(CArchive& ar) override;
+
+  CArchDat* GetArchDat() const { return m_pArchDat; }
+  void SetArchDat(CArchDat* pArchDat) { m_pArchDat = pArchDat; }
+  CVariableBase* GetVariable() const { return m_Variable.GetVariable(); }
+  INT GetChanged() const { return m_bChanged; }
+
+  // The entry with the number of records held as its record count.
+  BOOL WriteHeader(CFile& file);
+
+  INT_PTR GetValueCount() const { return m_Values.GetCount(); }
+  POSITION GetFirstValue() const { return m_Values.GetHeadPosition(); }
+  CWertDat* GetNextValue(POSITION& pos) const { return static_cast<CWertDat*>(m_Values.GetNext(pos)); }
+  CWertDat* GetValue(INT_PTR nIndex) const;
+  // A copy of the record at the end of the list.
+  BOOL AddValue(const CArchivRecord& record);
+  // A copy of the record before the position; FALSE for a null position.
+  BOOL InsertValueBefore(const CArchivRecord& record, POSITION pos);
+  // Takes the record over, before the first one that is later or at the same time.
+  void InsertSorted(CWertDat* pRecord);
+  // Overwrites the record of the same time, or inserts a copy in time order.
+  BOOL MergeValue(const CArchivRecord& record);
+  BOOL RemoveValueAt(INT_PTR nIndex);
+  void RemoveAllValues();
+
+  // Every record of the list with the channel's index; TRUE only when every write succeeded.
+  BOOL WriteValues(BYTE nTrailer, WORD nIndex, CFile& valueFile, CFile* pStringFile, BOOL bAppend,
+                   DWORD* pdwTextEnd = nullptr);
+
+  // What reading a value area met besides whole, valid records.
+  struct CReadResult {
+    BOOL bValid = TRUE;       // no record was refused and nothing but a torn last record is left
+    BOOL bTorn = FALSE;       // the area ended in a record cut short, which was dropped
+    BOOL bTextLost = FALSE;   // a text the string file could not give was read empty
+  };
+  // Reads records from the value file's position to its end into the channels their indices
+  // name. A record with an index beyond the channels or with time 0 ends the reading as
+  // invalid; a record cut short at the end is dropped.
+  static CReadResult ReadValues(CProjekt* pProjekt, const CArray<CKnlDat*, CKnlDat*>& channels, CFile& valueFile,
+                                CFile* pStringFile);
+
+  // "SU", "MW", "MI", "MA" for the codes '1' to '4', else empty; " [abbreviation]" or empty;
+  // the code of an abbreviation, 0 for any other text.
+  static CString GetCalcAbbrev(int nCalculation);
+  static CString GetCalcSuffix(int nCalculation);
+  static int GetCalcCode(const CString& strAbbrev);
+  // "MI(AB,SU(X,V))": the calculations around the link's display text.
+  void GetLongName(CString& strName) const;
+  // The link's text and the calculation suffix; empty while the link does not resolve.
+  void GetName(CString& strName) const;
+
+ private:
+  CWertDat* NewCopy(const CArchivRecord& record);
+
+  INT m_bChanged = 0;
+  INT m_nReserved = 0;
+  QV_CObList m_Values;
+  CArchDat* m_pArchDat = nullptr;
+  DWORD m_nEndTime = 0;
+  DWORD m_nMinTime = 0;
+  DWORD m_nMaxTime = 0;
+};

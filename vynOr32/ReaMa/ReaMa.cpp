@@ -38,9 +38,6 @@ std::atomic<LONG> g_nDefaultIndex{0};
 
 WORD LowHalf(LONG nStateId) { return static_cast<WORD>(static_cast<DWORD>(nStateId) & 0xFFFF); }
 
-// The value in the measuring range of the variable.
-double MeasuredValue(CVariableRT& variable, const W& value) { return variable.RawToValue(value.COleVariantToDouble(0)); }
-
 CString ValueText(const W& value) {
   CString text;
   value.COleVariantToCString(text, 0);
@@ -56,6 +53,20 @@ void StoreValueTime(const W& value, DWORD* pdwSeconds, WORD* pwMilliseconds) {
   if (pdwSeconds == nullptr || pwMilliseconds == nullptr) return;
   *pdwSeconds = value.GetTimeSek();
   *pwMilliseconds = value.GetTimeMilliSek();
+}
+
+double MeasuredValue(CVariableRT& variable, const W& value) { return variable.RawToValue(value.COleVariantToDouble(0)); }
+
+LONG FindNumberState(const CMatrix& matrix, CVariableRT& variable, const W& value, LONG nCurrent, DWORD* pdwSeconds,
+                     WORD* pwMilliseconds) {
+  const double x = MeasuredValue(variable, value);
+  StoreValueTime(value, pdwSeconds, pwMilliseconds);
+  for (int i = 1; i < matrix.GetStateCount(); ++i) {
+    const auto* pState = dynamic_cast<const CReaZustand*>(matrix.GetStateAt(i));
+    if (pState != nullptr && pState->MatchesStatus(value.GetStatus()) && MatchesNumber(*pState, x, i == nCurrent))
+      return i;
+  }
+  return GetReaMaDefaultIndex();
 }
 
 DWORD ValueAsUnsigned(const W& value) { return DoubleToDword(value.COleVariantToDouble(0)); }
@@ -250,14 +261,7 @@ LONG CReaMaBin::FindState(CVariableRT&, const W& value, LONG, DWORD* pdwSeconds,
 
 LONG CReaMaAna::FindState(CVariableRT& variable, const W& value, LONG nCurrent, DWORD* pdwSeconds,
                           WORD* pwMilliseconds) {
-  const double x = MeasuredValue(variable, value);
-  StoreValueTime(value, pdwSeconds, pwMilliseconds);
-  for (int i = 1; i < GetStateCount(); ++i) {
-    const auto* pState = dynamic_cast<const CReaZustand*>(GetStateAt(i));
-    if (pState != nullptr && pState->MatchesStatus(value.GetStatus()) && MatchesNumber(*pState, x, i == nCurrent))
-      return i;
-  }
-  return GetReaMaDefaultIndex();
+  return FindNumberState(*this, variable, value, nCurrent, pdwSeconds, pwMilliseconds);
 }
 
 int CReaMaAna::Evaluate(CVarMatrixState& holder, const W& value, int, DWORD* pdwSeconds, WORD* pwMilliseconds) {

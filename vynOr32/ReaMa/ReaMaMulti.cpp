@@ -66,8 +66,6 @@ CString Fit(CString text, int nLength) {
   return text;
 }
 
-double MeasuredValue(CVariableRT& variable, const W& value) { return variable.RawToValue(value.COleVariantToDouble(0)); }
-
 UINT StoredSchemaOf(const CReaMa& matrix) {
   const UINT nSchema = matrix.GetStoredSchema();
   return nSchema == static_cast<UINT>(-1) ? kChainSchema : nSchema;
@@ -418,14 +416,7 @@ BOOL CReaMaMultiBin::GetStateText(LONG nStateId, CVariableRT* pVariable, const W
 
 LONG CReaMaMultiAna::FindState(CVariableRT& variable, const W& value, LONG nCurrent, DWORD* pdwSeconds,
                                WORD* pwMilliseconds) {
-  const double x = MeasuredValue(variable, value);
-  StoreValueTime(value, pdwSeconds, pwMilliseconds);
-  for (int i = 1; i < GetStateCount(); ++i) {
-    const auto* pState = dynamic_cast<const CReaZustand*>(GetStateAt(i));
-    if (pState != nullptr && pState->MatchesStatus(value.GetStatus()) && MatchesNumber(*pState, x, i == nCurrent))
-      return i;
-  }
-  return GetReaMaDefaultIndex();
+  return FindNumberState(*this, variable, value, nCurrent, pdwSeconds, pwMilliseconds);
 }
 
 int CReaMaMultiAna::Evaluate(CVarMatrixState& holder, const W& value, int, DWORD* pdwSeconds, WORD* pwMilliseconds) {

@@ -154,3 +154,10 @@ DWORD ValueAsUnsigned(const W& value);
 void OrderRanges(CMatrix& matrix);
 // The numeric comparison of a state, with hysteresis when the state is the current one.
 BOOL MatchesNumber(const CReaZustand& state, double x, BOOL bCurrent);
+// The value in the measuring range of the variable.
+double MeasuredValue(CVariableRT& variable, const W& value);
+// The first state from index 1 whose status mask and number test take the value in the
+// measuring range (the current one with hysteresis), else the default index; the value's time
+// goes into the outputs.
+LONG FindNumberState(const CMatrix& matrix, CVariableRT& variable, const W& value, LONG nCurrent, DWORD* pdwSeconds,
+                     WORD* pwMilliseconds);

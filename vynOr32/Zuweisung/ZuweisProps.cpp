@@ -5,6 +5,7 @@
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Projekt/ProjektTexts.h"
 #include "vynor/Prop/PropEntryMemFile.h"
 #include "vynor/Prop/PropEntryNode.h"
 #include "vynor/Prop/PropEntryNumber.h"
@@ -128,7 +129,7 @@ tagPropError CZuweisSW::SetNameProp(const CString& value, int) {
   if (strName == m_strName) return PROP_OUTOFLIMITS;
   if (!pList->Rename(this, strName)) {
     CString format, message;
-    format.LoadString(IDS_ZUWEIS_NAME_TAKEN);
+    format.LoadString(IDS_NAME_IN_USE);
     message.Format(format, static_cast<LPCWSTR>(strName));
     QV_MessageBox(GetProjekt(), message, MB_ICONINFORMATION);
     return PROP_OUTOFLIMITS;

@@ -5,6 +5,8 @@
 #define IDS_PROJEKT_VERSION_NOT_LOADABLE 2157
 #define IDS_DATEI_VERSION_DIFFERS 3540
 #define IDS_PROJEKT_NOT_EXIST 5635
+// A name that another object of the same list already has; formatted with the name.
+#define IDS_NAME_IN_USE 5561
 
 // "File does not exist!"
 #define IDS_PROJEKT_FILE_MISSING 2085

@@ -217,8 +217,8 @@ class CProjekt : public CProjektBase, public CPropBase {
   QV_CPalettes* GetPalettes() const { return m_pPalettes; }
   CUserListe* GetUserListe() const { return m_pUsers; }
   CRezepturVerw* GetRezepturVerw() const { return m_pRezepturVerw; }
-  CSollwertProgramme* GetSetValues() const { return m_pSetValues; }
-  void SetSetValues(CSollwertProgramme* pSetValues) { m_pSetValues = pSetValues; }
+  CSWPrgList* GetSetValues() const { return m_pSetValues; }
+  void SetSetValues(CSWPrgList* pSetValues) { m_pSetValues = pSetValues; }
   CArchivVerw* GetArchivVerw() const { return m_pArchivVerw; }
   CFpmBaseStorage* GetScheduler() const { return m_pScheduler; }
   CVynMenuStorage* GetMenus() const { return m_pMenus; }
@@ -314,7 +314,7 @@ class CProjekt : public CProjektBase, public CPropBase {
   CUserListe* m_pUsers = nullptr;
   std::unique_ptr<CString[]> m_pStatusTexts;
   CRezepturVerw* m_pRezepturVerw = nullptr;
-  CSollwertProgramme* m_pSetValues = nullptr;
+  CSWPrgList* m_pSetValues = nullptr;
   CArchivVerw* m_pArchivVerw = nullptr;
   CFpmBaseStorage* m_pScheduler = nullptr;
   CVynMenuStorage* m_pMenus = nullptr;

@@ -27,16 +27,19 @@ SETVALUE_ELEMENT_INPUT SetValueElementInputOf(CEleDyn& element) {
     input.dMax = pLink->GetMaximum();
   }
   element.GetText(input.strText);
+  input.bPercent = element.IsPercentDisplay();
+  input.wNumberFormat = element.GetNumericWord();
   return input;
 }
 
 BOOL CSetValueElementInput::StartSetValueWrite(CBildView* pView, CEleDyn* pElement, const CPoint* pPoint,
-                                               const CRect*) {
+                                               const CRect* pRect) {
   if (pElement == nullptr) return FALSE;
+  SETVALUE_ELEMENT_INPUT input = SetValueElementInputOf(*pElement);
+  if (pRect != nullptr) input.rect = *pRect;
   const WPARAM wPosition1 = pPoint != nullptr ? static_cast<WPARAM>(pPoint->x) : 0;
   const LPARAM lPosition2 = pPoint != nullptr ? static_cast<LPARAM>(pPoint->y) : 0;
-  return ElementSetValueInput(pView, SetValueElementInputOf(*pElement), wPosition1,
-                              lPosition2) != 0;
+  return ElementSetValueInput(pView, input, wPosition1, lPosition2) != 0;
 }
 
 void CSetValueElementInput::Install() {

@@ -1,7 +1,9 @@
 #include "vynor/Sollwert/SetValueInput.h"
 
+#include "platform/ui.h"
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/WP_WS.h"
+#include "vynor/Sollwert/SWPrg.h"
 #include "vynor/Sollwert/SetValueWrite.h"
 #include "vynor/Treiber/ValueWrite.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -87,6 +89,19 @@ BOOL WithinLimits(const SETVALUE_ELEMENT_INPUT& element) {
   return !bChecked || (element.bHasValue && element.dMin <= element.dValue && element.dValue <= element.dMax);
 }
 
+SWPRG_INPUT ProgramOf(const SETVALUE_ELEMENT_INPUT& element) {
+  SWPRG_INPUT input;
+  input.strProgram = element.strProgram;
+  input.pVariable = element.pVariable;
+  input.bRelative = element.bRelative;
+  input.dValue = element.dValue;
+  input.strText = element.strText;
+  input.dMin = element.dMin;
+  input.dMax = element.dMax;
+  input.rect = element.rect;
+  return input;
+}
+
 int InputElementSetValue(const SETVALUE_ELEMENT_INPUT& element) {
   CVariableRT& variable = *element.pVariable;
   if (!variable.GetInOut()) return 0;
@@ -115,8 +130,11 @@ int ElementSetValueInput(CWnd*, const SETVALUE_ELEMENT_INPUT& element, WPARAM, L
     case SETVALUE_INPUT_VALUE:
     case SETVALUE_INPUT_DIRECT_VALUE:
       return InputElementSetValue(element);
+    case SETVALUE_INPUT_PROGRAM:
+      StartSWPrg(ProgramOf(element));
+      return 0;
     default:
-      // Set value programs and command input come with their modules.
+      // Command input comes with its module.
       return 0;
   }
 }
@@ -146,4 +164,22 @@ int InputParameterSetValue(HWND, CFktSwNeu& parameters, WPARAM, LPARAM, SHORT, C
   if (pProjekt != nullptr && pProjekt->IsPokeAckInCel() && parameters.IsWriteSync())
     LogSetValueWriteResult(pVariable, nStatus, pLogin);
   return 1;
+}
+
+BOOL StartParameterSetValueProgram(HWND hParent, CFktSwNeu& parameters) {
+  SWPRG_INPUT input;
+  input.strProgram = parameters.GetPrgName();
+  input.pVariable = dynamic_cast<CVariableRT*>(parameters.GetVariableLink().GetVariable());
+  input.bRelative = parameters.IsCurValue();
+  input.dValue = parameters.GetNumValue();
+  input.strText = parameters.GetStrValue();
+  input.dMin = parameters.GetMinimum();
+  input.dMax = parameters.GetMaximum();
+  input.bCurrentInMeasuringRange = FALSE;
+  if (hParent != nullptr && GetClientRect(hParent, &input.rect)) {
+    POINT topLeft{input.rect.left, input.rect.top};
+    ClientToScreen(hParent, &topLeft);
+    input.rect.OffsetRect(topLeft.x - input.rect.left, topLeft.y - input.rect.top);
+  }
+  return StartSWPrg(input);
 }

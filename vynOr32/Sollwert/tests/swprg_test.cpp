@@ -11,6 +11,8 @@
 #include "qvtools/QV_DirManager.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Sollwert/SWPrg.h"
+#include "vynor/Sollwert/SetValueInput.h"
+#include "vynor/vynFunctions/InterlockSwitch.h"
 
 using variablen_test::Lay;
 
@@ -197,4 +199,24 @@ TEST_F(SWPrgTest, AProgramIsStartedWithItsCommandLineAndOneThatDoesNotStartIsLog
   const std::vector<std::string> lines = log.Lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("no-such-program"), std::string::npos) << lines[0];
+}
+
+TEST_F(SWPrgTest, AnElementInInputModeOneStartsItsProgramWithItsRectangle) {
+  const std::string marker = root.at("element");
+  CVariableRT& level = Variable(1, vyn::Utf8ToUtf16(marker).c_str(), u"Level", 0.0, 100.0, QV_TYPE_DINT);
+  level.SetFlag(VARPAR_IN_OUT, TRUE);
+  SETVALUE_ELEMENT_INPUT element;
+  element.pVariable = &level;
+  element.byInputMode = SETVALUE_INPUT_PROGRAM;
+  element.bHasValue = TRUE;
+  element.dValue = 42.0;
+  element.dMax = 100.0;
+  element.strProgram = u"/usr/bin/touch";
+  element.rect = CRect(10, 20, 110, 60);
+  EXPECT_EQ(ElementSetValueInput(nullptr, element, 0, 0), 0);
+  const std::string created = marker + ";42;10;20;110;60;0;100";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!std::filesystem::exists(created) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(std::filesystem::exists(created));
 }

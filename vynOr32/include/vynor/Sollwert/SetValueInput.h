@@ -2,6 +2,7 @@
 // relative step, toggle, text), and its hand-over to the interlocking check, which writes it.
 #pragma once
 
+#include "platform/afx_gdi.h"
 #include "platform/framework.h"
 
 class CFktSwNeu;
@@ -31,13 +32,20 @@ struct SETVALUE_ELEMENT_INPUT {
   double dMin = 0.0;
   double dMax = 0.0;
   CString strText;           // the fixed text of text variables
+  BOOL bPercent = FALSE;     // the numeric dialog works in percent of the measuring range
+  WORD wNumberFormat = 0;
+  BOOL bKeyboardScreen = FALSE;  // the element may use a keyboard screen
+  CString strKeyboardScreen;     // empty: the default one
+  CString strProgram;        // input mode 1
+  CRect rect{0, 0, 0, 0};    // the element's rectangle in screen coordinates
 };
 
 // An operator operated a process-linked element: checks the variable, the operating switch,
 // the element's lock, the operating token, the password level (level 0 passes; user levels
 // come with the users) and the limits, then writes the element's value and enters the change
 // into the event list. 0 when nothing was done, 1 when the value was written. A value that
-// would have to be asked for writes nothing (logged once).
+// would have to be asked for writes nothing (logged once). Input mode 1 starts the element's
+// set value program (0).
 int ElementSetValueInput(CWnd* pInputWnd, const SETVALUE_ELEMENT_INPUT& element, WPARAM wPosition1,
                          LPARAM lPosition2);
 
@@ -48,3 +56,7 @@ int ElementSetValueInput(CWnd* pInputWnd, const SETVALUE_ELEMENT_INPUT& element,
 // result is entered too.
 int InputParameterSetValue(HWND hParent, CFktSwNeu& parameters, WPARAM wPosition1, LPARAM lPosition2, SHORT nMonitor,
                            CTempLogin* pLogin, BOOL bFromElement);
+
+// The set value program of the parameters, its rectangle the parent window's client area in
+// screen coordinates; FALSE when it does not start.
+BOOL StartParameterSetValueProgram(HWND hParent, CFktSwNeu& parameters);

@@ -20,14 +20,6 @@ constexpr int kArchiveBuffer = 4096;
 constexpr char16_t kSeparator = u';';
 constexpr int kNameMode = 0;
 
-// The value in the measuring range with the variable's decimals.
-CString FormatDecimals(const CVariableRT& variable, double dValue) {
-  const WORD wDecimals = variable.GetDecimals();
-  std::vector<TCHAR> buffer(QV_FlotostrChars(wDecimals));
-  FunktionFlotostr(dValue, buffer.data(), wDecimals);
-  return CString(buffer.data());
-}
-
 // The value text: a Boolean's current value (relative), its inverse (proposal 3) or the
 // proposal; a text's current or proposed text; a number's current or proposed value in the
 // measuring range, with the variable's decimals.
@@ -68,6 +60,13 @@ CString ProgramPath(const CString& strName) {
 }
 
 }  // namespace
+
+CString FormatDecimals(const CVariableRT& variable, double dValue) {
+  const WORD wDecimals = variable.GetDecimals();
+  std::vector<TCHAR> buffer(QV_FlotostrChars(wDecimals));
+  FunktionFlotostr(dValue, buffer.data(), wDecimals);
+  return CString(buffer.data());
+}
 
 void CSWPrg::Serialize(CArchive& ar) {
   if (ar.IsStoring())

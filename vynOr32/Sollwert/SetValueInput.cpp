@@ -3,7 +3,9 @@
 #include "platform/ui.h"
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/WP_WS.h"
+#include "SetValueAsk.h"
 #include "vynor/Sollwert/SWPrg.h"
+#include "vynor/Sollwert/SollwertDlg.h"
 #include "vynor/Sollwert/SetValueWrite.h"
 #include "vynor/Treiber/ValueWrite.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -18,12 +20,14 @@ constexpr DWORD kWriteSyncTimeout = 30000;
 constexpr double kToggle = 3.0;
 constexpr WORD kModeModify = 1;
 
-void LogAskingOnce() {
-  static bool s_bLogged = false;
-  if (s_bLogged) return;
-  s_bLogged = true;
-  qv_ErrorLog(u"SOLLWERT", __LINE__,
-              u"Set value not written: it must be entered, and keyboard screens and set value dialogs are not available");
+// The client area of the window in screen coordinates; empty without a window.
+CRect ScreenClientRect(HWND hWnd) {
+  CRect rect(0, 0, 0, 0);
+  if (hWnd == nullptr || !GetClientRect(hWnd, &rect)) return CRect(0, 0, 0, 0);
+  POINT topLeft{rect.left, rect.top};
+  ClientToScreen(hWnd, &topLeft);
+  rect.OffsetRect(topLeft.x - rect.left, topLeft.y - rect.top);
+  return rect;
 }
 
 // The value meant: for a Boolean the current value (relative), its inverse (set value 3) or
@@ -63,11 +67,11 @@ OldValue RememberOld(CVariableRT& variable) {
 
 // The entry of the change written: the text, or the raw value in the measuring range.
 void LogChange(CVariableRT& variable, const OldValue& old, double dRaw, const CString& strText,
-               BOOL bNotFromElement, CTempLogin* pLogin) {
+               BOOL bNotFromElement, CTempLogin* pLogin, WORD wMode) {
   if (variable.IsStringValue())
-    LogSetValueTextChange(&variable, old.strText, strText, bNotFromElement, pLogin, kModeModify, FALSE);
+    LogSetValueTextChange(&variable, old.strText, strText, bNotFromElement, pLogin, wMode, FALSE);
   else
-    LogSetValueChange(&variable, old.dValue, variable.RawToValue(dRaw), bNotFromElement, pLogin, kModeModify, FALSE);
+    LogSetValueChange(&variable, old.dValue, variable.RawToValue(dRaw), bNotFromElement, pLogin, wMode, FALSE);
 }
 
 // The element's checks before its input: its variable takes set values, the operating switch
@@ -102,9 +106,12 @@ SWPRG_INPUT ProgramOf(const SETVALUE_ELEMENT_INPUT& element) {
   return input;
 }
 
-int InputElementSetValue(const SETVALUE_ELEMENT_INPUT& element) {
+int InputElementSetValue(CWnd* pInputWnd, const SETVALUE_ELEMENT_INPUT& element, WPARAM wPosition1,
+                         LPARAM lPosition2) {
   CVariableRT& variable = *element.pVariable;
   if (!variable.GetInOut()) return 0;
+  WORD wMode = kModeModify;
+  SetSetValueDialogRect(ScreenClientRect(pInputWnd != nullptr ? pInputWnd->m_hWnd : nullptr));
   double dValue = element.dValue;
   CString strText = element.strText;
   ChooseValue(variable, variable.GetStoredValue(), element.bRelative, element.dValue, element.dMin, element.dMax,
@@ -113,23 +120,33 @@ int InputElementSetValue(const SETVALUE_ELEMENT_INPUT& element) {
                          ? !element.bDirect
                          : !element.bDirect && element.byInputMode != SETVALUE_INPUT_DIRECT_VALUE;
   if (bAsks) {
-    LogAskingOnce();
-    return 0;
+    SETVALUE_ASK ask;
+    ask.pParent = pInputWnd;
+    ask.pElement = &element;
+    ask.dMin = element.dMin;
+    ask.dMax = element.dMax;
+    ask.bPercent = element.bPercent;
+    ask.wNumberFormat = element.wNumberFormat;
+    ask.wPosition1 = wPosition1;
+    ask.lPosition2 = lPosition2;
+    const SETVALUE_ASKED asked = AskSetValue(variable, ask, dValue, strText, wMode);
+    if (asked != SETVALUE_ASKED::Entered) return asked == SETVALUE_ASKED::KeyboardScreen ? 1 : 0;
   }
   const OldValue old = RememberOld(variable);
-  if (CheckInterlocking(kModeModify, &variable, dValue, strText) == 0) return 0;
-  LogChange(variable, old, dValue, strText, FALSE, nullptr);
+  if (CheckInterlocking(wMode, &variable, dValue, strText) == 0) return 0;
+  LogChange(variable, old, dValue, strText, FALSE, nullptr, wMode);
   return 1;
 }
 
 }  // namespace
 
-int ElementSetValueInput(CWnd*, const SETVALUE_ELEMENT_INPUT& element, WPARAM, LPARAM) {
+int ElementSetValueInput(CWnd* pInputWnd, const SETVALUE_ELEMENT_INPUT& element, WPARAM wPosition1,
+                         LPARAM lPosition2) {
   if (!ElementMayInput(element) || !WithinLimits(element)) return 0;
   switch (element.byInputMode) {
     case SETVALUE_INPUT_VALUE:
     case SETVALUE_INPUT_DIRECT_VALUE:
-      return InputElementSetValue(element);
+      return InputElementSetValue(pInputWnd, element, wPosition1, lPosition2);
     case SETVALUE_INPUT_PROGRAM:
       StartSWPrg(ProgramOf(element));
       return 0;
@@ -139,7 +156,8 @@ int ElementSetValueInput(CWnd*, const SETVALUE_ELEMENT_INPUT& element, WPARAM, L
   }
 }
 
-int InputParameterSetValue(HWND, CFktSwNeu& parameters, WPARAM, LPARAM, SHORT, CTempLogin* pLogin, BOOL bFromElement) {
+int InputParameterSetValue(HWND hParent, CFktSwNeu& parameters, WPARAM wPosition1, LPARAM lPosition2, SHORT nMonitor,
+                           CTempLogin* pLogin, BOOL bFromElement) {
   auto* pVariable = dynamic_cast<CVariableRT*>(parameters.GetVariableLink().GetVariable());
   if (pVariable == nullptr || !pVariable->GetInOut()) return 0;
   W current(pVariable->GetDataType());
@@ -150,16 +168,24 @@ int InputParameterSetValue(HWND, CFktSwNeu& parameters, WPARAM, LPARAM, SHORT, C
   CString strText = parameters.GetStrValue();
   ChooseValue(*pVariable, current, parameters.IsCurValue(), pVariable->ValueToRaw(parameters.GetNumValue()),
               parameters.GetMinimum(), parameters.GetMaximum(), dValue, strText);
+  WORD wMode = kModeModify;
   if (!parameters.IsDirect()) {
-    LogAskingOnce();
-    return 0;
+    SetSetValueDialogRect(ScreenClientRect(hParent));
+    SETVALUE_ASK ask;
+    ask.pParent = hParent != nullptr ? CWnd::FromHandle(hParent) : nullptr;
+    ask.dMin = parameters.GetMinimum();
+    ask.dMax = parameters.GetMaximum();
+    ask.wPosition1 = wPosition1;
+    ask.lPosition2 = lPosition2;
+    ask.nMonitor = nMonitor;
+    const SETVALUE_ASKED asked = AskSetValue(*pVariable, ask, dValue, strText, wMode);
+    if (asked != SETVALUE_ASKED::Entered) return asked == SETVALUE_ASKED::KeyboardScreen ? 1 : 0;
   }
-  // Only a direct set value gets here, so it came from no element unless the caller says so.
-  const BOOL bNotFromElement = !bFromElement;
+  const BOOL bNotFromElement = parameters.IsDirect() && !bFromElement;
   int nStatus = SETVALUE_PENDING;
-  if (CheckInterlockingEx(kModeModify, pVariable, dValue, strText, parameters.IsWriteSync(), kWriteSyncTimeout,
+  if (CheckInterlockingEx(wMode, pVariable, dValue, strText, parameters.IsWriteSync(), kWriteSyncTimeout,
                           &nStatus) != 0)
-    LogChange(*pVariable, old, dValue, strText, bNotFromElement, pLogin);
+    LogChange(*pVariable, old, dValue, strText, bNotFromElement, pLogin, wMode);
   auto* pProjekt = dynamic_cast<CProjektRT*>(pVariable->GetProjekt());
   if (pProjekt != nullptr && pProjekt->IsPokeAckInCel() && parameters.IsWriteSync())
     LogSetValueWriteResult(pVariable, nStatus, pLogin);
@@ -176,10 +202,6 @@ BOOL StartParameterSetValueProgram(HWND hParent, CFktSwNeu& parameters) {
   input.dMin = parameters.GetMinimum();
   input.dMax = parameters.GetMaximum();
   input.bCurrentInMeasuringRange = FALSE;
-  if (hParent != nullptr && GetClientRect(hParent, &input.rect)) {
-    POINT topLeft{input.rect.left, input.rect.top};
-    ClientToScreen(hParent, &topLeft);
-    input.rect.OffsetRect(topLeft.x - input.rect.left, topLeft.y - input.rect.top);
-  }
+  input.rect = ScreenClientRect(hParent);
   return StartSWPrg(input);
 }

@@ -51,7 +51,6 @@ TEST_F(SetValueInputTest, AnElementInputEndsAtTheFirstCheckThatFails) {
       {"relative steps are not limit checked", with([](auto& i) { i.bRelative = TRUE; i.dValue = 120.0; }), 1},
       {"direct value input mode", with([](auto& i) { i.bDirect = FALSE; i.byInputMode = SETVALUE_INPUT_DIRECT_VALUE; }),
        1},
-      {"would ask", with([](auto& i) { i.bDirect = FALSE; }), 0},
       {"set value program", with([](auto& i) { i.byInputMode = SETVALUE_INPUT_PROGRAM; }), 0},
       {"command group", with([&](auto& i) { i.pVariable = &locked; }), 0},
   };
@@ -71,7 +70,6 @@ TEST_F(SetValueInputTest, ParametersAreWrittenOnlyDirectAndToAVariableThatTakesS
   readOnly.SetFlag(VARPAR_IN_OUT, FALSE);
   CFktSwNeu parameters(CProjektVariable(plant.get(), &level));
   parameters.SetNumValue(10.0);
-  EXPECT_EQ(InputParameterSetValue(nullptr, parameters, 0, 0, 0, nullptr, FALSE), 0);  // would ask
   parameters.SetFlags(FKTSW_DIRECT);
   EXPECT_EQ(InputParameterSetValue(nullptr, parameters, 0, 0, 0, nullptr, FALSE), 1);
   CFktSwNeu toReadOnly(CProjektVariable(plant.get(), &readOnly));

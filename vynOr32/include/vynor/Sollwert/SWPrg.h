@@ -69,6 +69,9 @@ CSWPrgList* LoadSWPrgList(CProjekt& projekt);
 // an absent or damaged file, or an id the file does not hold.
 BOOL GetSWPrgName(CProjekt& projekt, DWORD dwId, CString& strName);
 
+// The value (measuring range) formatted with the variable's decimals.
+CString FormatDecimals(const CVariableRT& variable, double dValue);
+
 // What the command line of a program is built from. Values are raw (signal range); the
 // rectangle is in screen coordinates.
 struct SWPRG_INPUT {

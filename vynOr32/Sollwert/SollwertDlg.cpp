@@ -77,6 +77,8 @@ CSollwertDlg::CSollwertDlg(UINT nIDTemplate, CVariableRT* pVariable, CWnd* pPare
     : CVynDlg(pVariable != nullptr ? pVariable->GetProjekt() : nullptr, nIDTemplate, pParentWnd),
       m_pVariable(pVariable) {}
 
+HWND CSollwertDlg::Item(UINT nId) const { return ::GetDlgItem(m_hWnd, static_cast<int>(nId)); }
+
 CProjektRT* CSollwertDlg::GetProjektRT() const { return dynamic_cast<CProjektRT*>(GetProjekt()); }
 
 BOOL CSollwertDlg::MayClose() const {
@@ -95,14 +97,14 @@ void CSollwertDlg::SetSystemText(WORD wNumber, const CString& text) const {
 BOOL CSollwertDlg::OnInitDialog() {
   CVynDlg::OnInitDialog();
   CProjekt* pProjekt = GetProjekt();
-  auto* pModes = static_cast<CComboBox*>(GetDlgItem(IDC_SOLLWERT_MODE));
-  if (pModes != nullptr) {
+  if (HWND hModes = Item(IDC_SOLLWERT_MODE)) {
     for (int n = 0; n < kModeCount; ++n) {
-      const CString text = LoadText(IDS_SOLLWERT_MODE_BASE + n);
-      pModes->AddString(pProjekt != nullptr ? pProjekt->Translate(text) : text);
+      CString text = LoadText(IDS_SOLLWERT_MODE_BASE + n);
+      if (pProjekt != nullptr) text = pProjekt->Translate(text);
+      ::SendMessage(hModes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
     }
-    pModes->SetCurSel(static_cast<int>(m_dwMode));
-    pModes->EnableWindow(m_pVariable != nullptr && HasCommandObject(*m_pVariable));
+    ::SendMessage(hModes, CB_SETCURSEL, m_dwMode, 0);
+    ::EnableWindow(hModes, m_pVariable != nullptr && HasCommandObject(*m_pVariable));
   }
   if (m_pVariable != nullptr) {
     CString name;
@@ -114,11 +116,11 @@ BOOL CSollwertDlg::OnInitDialog() {
 }
 
 void CSollwertDlg::OnModeSelChange() {
-  auto* pModes = static_cast<CComboBox*>(GetDlgItem(IDC_SOLLWERT_MODE));
-  if (pModes == nullptr || pModes->GetCurSel() < 0) return;
-  m_dwMode = static_cast<DWORD>(pModes->GetCurSel());
+  const LRESULT nSelected = ::SendMessage(Item(IDC_SOLLWERT_MODE), CB_GETCURSEL, 0, 0);
+  if (nSelected < 0) return;
+  m_dwMode = static_cast<DWORD>(nSelected);
   for (UINT nId : {IDC_SOLLWERT_EDIT, IDC_SOLLWERT_SLIDER, IDC_SOLLWERT_LOW, IDC_SOLLWERT_HIGH})
-    if (CWnd* pControl = GetDlgItem(nId)) pControl->EnableWindow(UsesValue(m_dwMode));
+    if (HWND hControl = Item(nId)) ::EnableWindow(hControl, UsesValue(m_dwMode));
   OnModeChanged();
 }
 
@@ -265,8 +267,7 @@ BOOL CSollwertNumDlg::OnInitDialog() {
   SetDlgItemText(IDC_SOLLWERT_MAX, strMax);
   SetSystemText(kSysMin, strMin);
   SetSystemText(kSysMax, strMax);
-  if (CScrollBar* pSlider = static_cast<CScrollBar*>(GetDlgItem(IDC_SOLLWERT_SLIDER)))
-    pSlider->SetScrollRange(0, kSliderRange, FALSE);
+  if (HWND hSlider = Item(IDC_SOLLWERT_SLIDER)) ::SetScrollRange(hSlider, SB_CTL, 0, kSliderRange, FALSE);
   Update();
   return TRUE;
 }
@@ -274,9 +275,8 @@ BOOL CSollwertNumDlg::OnInitDialog() {
 void CSollwertNumDlg::Update() {
   m_dValue = std::clamp(m_dValue, std::min(m_dMin, m_dMax), m_dMax);
   SetDlgItemText(IDC_SOLLWERT_EDIT, Format(m_dValue));
-  if (CWnd* pEdit = GetDlgItem(IDC_SOLLWERT_EDIT)) pEdit->SendMessage(EM_SETSEL, 0, -1);
-  if (CScrollBar* pSlider = static_cast<CScrollBar*>(GetDlgItem(IDC_SOLLWERT_SLIDER)))
-    pSlider->SetScrollPos(PositionOf(m_dValue));
+  if (HWND hEdit = Item(IDC_SOLLWERT_EDIT)) ::SendMessage(hEdit, EM_SETSEL, 0, -1);
+  if (HWND hSlider = Item(IDC_SOLLWERT_SLIDER)) ::SetScrollPos(hSlider, SB_CTL, PositionOf(m_dValue), TRUE);
 }
 
 void CSollwertNumDlg::OnEditChange() {
@@ -284,17 +284,16 @@ void CSollwertNumDlg::OnEditChange() {
   GetDlgItemText(IDC_SOLLWERT_EDIT, text);
   double dValue = 0.0;
   if (!Parse(text, dValue) || Below(dValue, m_dMin) || Above(dValue, m_dMax)) return;
-  if (CScrollBar* pSlider = static_cast<CScrollBar*>(GetDlgItem(IDC_SOLLWERT_SLIDER)))
-    pSlider->SetScrollPos(PositionOf(dValue));
+  if (HWND hSlider = Item(IDC_SOLLWERT_SLIDER)) ::SetScrollPos(hSlider, SB_CTL, PositionOf(dValue), TRUE);
 }
 
 LRESULT CSollwertNumDlg::OnHScroll(WPARAM wParam, LPARAM) {
-  auto* pSlider = static_cast<CScrollBar*>(GetDlgItem(IDC_SOLLWERT_SLIDER));
-  if (pSlider == nullptr) return 0;
+  HWND hSlider = Item(IDC_SOLLWERT_SLIDER);
+  if (hSlider == nullptr) return 0;
   const int nCode = LOWORD(wParam);
   const int nLine = kSliderRange / 100;
   const int nPage = kSliderRange / 10;
-  int nPosition = pSlider->GetScrollPos();
+  int nPosition = ::GetScrollPos(hSlider, SB_CTL);
   auto valueAt = [&](int nPos) { return m_dMin + static_cast<double>(nPos) / kSliderRange * (m_dMax - m_dMin); };
   CString before;
   GetDlgItemText(IDC_SOLLWERT_EDIT, before);
@@ -321,7 +320,7 @@ LRESULT CSollwertNumDlg::OnHScroll(WPARAM wParam, LPARAM) {
     default:
       return 0;
   }
-  pSlider->SetScrollPos(nPosition);
+  ::SetScrollPos(hSlider, SB_CTL, nPosition, TRUE);
   SetDlgItemText(IDC_SOLLWERT_EDIT, text);
   return 0;
 }
@@ -340,9 +339,9 @@ void CSollwertNumDlg::Refuse() {
       pProjekt->SystemWertSetzen(kSysRefused, 0);
     }
   }
-  if (CWnd* pEdit = GetDlgItem(IDC_SOLLWERT_EDIT)) {
-    pEdit->SendMessage(EM_SETSEL, 0, -1);
-    pEdit->SetFocus();
+  if (HWND hEdit = Item(IDC_SOLLWERT_EDIT)) {
+    ::SendMessage(hEdit, EM_SETSEL, 0, -1);
+    ::SetFocus(hEdit);
   }
 }
 

@@ -57,6 +57,7 @@ class CSollwertDlg : public CVynDlg {
   virtual void OnDestroyDialog();
 
   CProjektRT* GetProjektRT() const;
+  HWND Item(UINT nId) const;
   BOOL MayClose() const;
   void SetSystemText(WORD wNumber, const CString& text) const;
   void OnModeSelChange();

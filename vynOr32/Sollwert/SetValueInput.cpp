@@ -151,7 +151,7 @@ int ElementSetValueInput(CWnd* pInputWnd, const SETVALUE_ELEMENT_INPUT& element,
       StartSWPrg(ProgramOf(element));
       return 0;
     default:
-      // Command input comes with its module.
+      OpenCommandInput(pInputWnd, element, wPosition1, lPosition2);
       return 0;
   }
 }

@@ -85,3 +85,28 @@ TEST_F(SetValueInputTest, ARelativeStepIsHeldWithinTheLimits) {
   EXPECT_EQ(StepSetValue(level, 3.0, -5.0, 0.0, 100.0), 0.0);
   EXPECT_EQ(StepSetValue(level, 40.0, 5.0, 0.0, 100.0), 45.0);
 }
+
+TEST_F(SetValueInputTest, ATextTheTypeCannotTakeWritesNothingWithStatus2) {
+  CVariableRT& label = Writable(3, u"Label", QV_TYPE_STRING);
+  int nStatus = SETVALUE_PENDING;
+  // Mode 2's second command carries the text, and an empty one is refused.
+  EXPECT_EQ(CheckInterlockingEx(2, &label, 0.0, u"", FALSE, 0, &nStatus), 0);
+  EXPECT_EQ(nStatus, SETVALUE_TEXT_REFUSED);
+  EXPECT_EQ(CheckInterlockingEx(2, &label, 0.0, u"Batch 7", FALSE, 0, &nStatus), 1);
+}
+
+TEST_F(SetValueInputTest, CommandInputWithoutCommandGroupWritesItsDiagnosisRecord) {
+  CVariableRT& valve = Writable(4, u"Valve");
+  SETVALUE_ELEMENT_INPUT element;
+  element.pVariable = &valve;
+  element.strElementName = u"Button 3";
+  element.strScreenName = u"Overview";
+  projekt_test::ErrorLogCapture log;
+  OpenCommandInput(nullptr, element, 0, 0);
+  EXPECT_EQ(log.Field(39), std::vector<std::string>{"No command group linked to variable of the screen element!"});
+  EXPECT_EQ(log.Field(58), std::vector<std::string>{"Valve"});
+  EXPECT_EQ(log.Field(1035), std::vector<std::string>{"Button 3"});
+  EXPECT_EQ(log.Field(1038), std::vector<std::string>{"Overview"});
+  EXPECT_EQ(log.Field(3), std::vector<std::string>{"SOLLWERT"});
+  EXPECT_EQ(log.Field(4), std::vector<std::string>{"542"});
+}

@@ -39,6 +39,8 @@ struct SETVALUE_ELEMENT_INPUT {
   CString strKeyboardScreen;     // empty: the default one
   CString strProgram;        // input mode 1
   CRect rect{0, 0, 0, 0};    // the element's rectangle in screen coordinates
+  CString strElementName;
+  CString strScreenName;     // the element's screen
 };
 
 // An operator operated a process-linked element: checks the variable, the operating switch,
@@ -64,6 +66,12 @@ int InputParameterSetValue(HWND hParent, CFktSwNeu& parameters, WPARAM wPosition
 BOOL OpenKeyboardScreen(CProjekt* pProjekt, CVariableRT* pVariable, LPCWSTR pszDefaultName, const CString& strText,
                         double dMin, double dMax, WORD wNumberFormat, const SETVALUE_ELEMENT_INPUT* pElement,
                         WPARAM wPosition1, LPARAM lPosition2, SHORT nMonitor);
+
+// The command input of the element's variable. Without command groups in this runtime the
+// variable has none: a diagnosis record (text 6945) names the variable, the screen and the
+// element.
+void OpenCommandInput(CWnd* pInputWnd, const SETVALUE_ELEMENT_INPUT& element, WPARAM wPosition1,
+                      LPARAM lPosition2);
 
 // The set value program of the parameters, its rectangle the parent window's client area in
 // screen coordinates; FALSE when it does not start.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../Dynele32/tests/DynEleVarTesting.h"
+#include "DialogScript.h"
 #include "platform/ui.h"
 #include "qvtools/QV_Variant.h"
 #include "vynor/Projekt/ProjektModules.h"
@@ -18,29 +19,9 @@
 #include "vynor/Treiber/Trb.h"
 #include "vynor/vynFunctions/InterlockSwitch.h"
 
-namespace {
+using sollwert_test::Script;
 
-// Runs the steps one after another on a thread timer while the dialog's modal loop runs.
-struct Script {
-  std::vector<std::function<void()>> steps;
-  std::size_t next = 0;
-  UINT_PTR timer = 0;
-  static Script* s_current;
-  static void Tick(HWND, UINT, UINT_PTR, DWORD) {
-    Script* s = s_current;
-    if (s == nullptr || s->next >= s->steps.size()) return;
-    s->steps[s->next++]();
-  }
-  explicit Script(std::vector<std::function<void()>> all) : steps(std::move(all)) {
-    s_current = this;
-    timer = SetTimer(nullptr, 0, 5, &Tick);
-  }
-  ~Script() {
-    KillTimer(nullptr, timer);
-    s_current = nullptr;
-  }
-};
-Script* Script::s_current = nullptr;
+namespace {
 
 HWND Item(CWnd& dialog, int nId) { return ::GetDlgItem(dialog.m_hWnd, nId); }
 

@@ -3,6 +3,7 @@
 // refusal of a value outside the limits, and the element input that asks through them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -282,4 +283,35 @@ TEST_F(SollwertDlgTest, AnElementThatIsNotDirectWritesWhatItsDialogConfirmsAndNo
     EXPECT_EQ(ElementSetValueInput(nullptr, element, 0, 0), bConfirm ? 1 : 0);
     EXPECT_EQ(Utf8(proposal), "10");
   }
+}
+
+TEST_F(SollwertDlgTest, WithMessageBoxesTheRefusalIsShownInABoxAndTheDialogStaysOpen) {
+  CVariableRT& level = Numeric(0.0, 100.0);
+  CSollwertNumDlg dialog(20.0, 0.0, 80.0, &level, nullptr, FALSE);
+  BOOL bBoxShown = FALSE;
+  BOOL bOpenAfterRefusal = FALSE;
+  Script script({
+      [&] {
+        dialog.SetDlgItemText(IDC_SOLLWERT_EDIT, u"-5");
+        Command(dialog, IDOK, BN_CLICKED);  // the box's own loop runs the next step
+        bOpenAfterRefusal = ::IsWindow(dialog.m_hWnd);
+      },
+      [&] {
+        HWND hBox = ::GetActiveWindow();
+        ASSERT_NE(hBox, nullptr);
+        ASSERT_NE(hBox, dialog.m_hWnd);
+        bBoxShown = TRUE;
+        CWnd::FromHandle(hBox)->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      },
+      [&] {
+        dialog.SetDlgItemText(IDC_SOLLWERT_EDIT, u"0");
+        Command(dialog, IDOK, BN_CLICKED);
+      },
+  });
+  SystemValues().clear();
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_TRUE(bOpenAfterRefusal);
+  EXPECT_TRUE(bBoxShown);
+  EXPECT_EQ(std::count(SystemValues().begin(), SystemValues().end(), "64=1"), 0);
+  EXPECT_DOUBLE_EQ(dialog.GetValue(), 0.0);
 }

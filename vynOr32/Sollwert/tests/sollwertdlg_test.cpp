@@ -315,3 +315,38 @@ TEST_F(SollwertDlgTest, WithMessageBoxesTheRefusalIsShownInABoxAndTheDialogStays
   EXPECT_EQ(std::count(SystemValues().begin(), SystemValues().end(), "64=1"), 0);
   EXPECT_DOUBLE_EQ(dialog.GetValue(), 0.0);
 }
+
+TEST_F(SollwertDlgTest, TheDialogsPlaceThemselvesNearThePlacementRectangleAndStayOnTheScreen) {
+  CVariableRT& label = Variable(3, u"Label", u"T-1", 0.0, 0.0, QV_TYPE_STRING);
+  const int cx = GetSystemMetrics(SM_CXSCREEN);
+  const int cy = GetSystemMetrics(SM_CYSCREEN);
+  struct Case {
+    const char* name;
+    CRect placement;
+    bool bAtEdge;
+  };
+  const Case cases[] = {
+      {"near the corner", CRect(100, 50, 200, 150), false},
+      {"shifted back onto the screen", CRect(cx - 5, cy - 5, cx, cy), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetSetValueDialogRect(c.placement);
+    CSollwertTextDlg dialog(u"", &label, nullptr);
+    CRect rect;
+    Script script({
+        [&] {
+          dialog.GetWindowRect(&rect);
+          Command(dialog, IDCANCEL, BN_CLICKED);
+        },
+    });
+    dialog.DoModal();
+    if (c.bAtEdge) {
+      EXPECT_EQ(rect.right, cx);
+      EXPECT_EQ(rect.bottom, cy);
+    } else {
+      EXPECT_EQ(rect.TopLeft(), CPoint(110, 60));
+    }
+  }
+  SetSetValueDialogRect(CRect(0, 0, 0, 0));
+}

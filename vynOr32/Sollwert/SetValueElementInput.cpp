@@ -2,6 +2,7 @@
 
 #include "vynor/Dynele32/DynEleVar.h"
 #include "vynor/Dynele32/EleDyn.h"
+#include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/BildView.h"
 
 namespace {
@@ -29,16 +30,21 @@ SETVALUE_ELEMENT_INPUT SetValueElementInputOf(CEleDyn& element) {
     input.dMax = pLink->GetMaximum();
   }
   element.GetText(input.strText);
+  input.bPercent = element.IsPercentDisplay();
+  input.wNumberFormat = element.GetNumericWord();
+  input.strElementName = element.m_strName;
   return input;
 }
 
 BOOL CSetValueElementInput::StartSetValueWrite(CBildView* pView, CEleDyn* pElement, const CPoint* pPoint,
-                                               const CRect*) {
+                                               const CRect* pRect) {
   if (pElement == nullptr) return FALSE;
+  SETVALUE_ELEMENT_INPUT input = SetValueElementInputOf(*pElement);
+  if (pRect != nullptr) input.rect = *pRect;
+  if (pView != nullptr && pView->GetDoc() != nullptr) input.strScreenName = pView->GetDoc()->GetBildName();
   const WPARAM wPosition1 = pPoint != nullptr ? static_cast<WPARAM>(pPoint->x) : 0;
   const LPARAM lPosition2 = pPoint != nullptr ? static_cast<LPARAM>(pPoint->y) : 0;
-  return ElementSetValueInput(pView, SetValueElementInputOf(*pElement), wPosition1,
-                              lPosition2) != 0;
+  return ElementSetValueInput(pView, input, wPosition1, lPosition2) != 0;
 }
 
 void CSetValueElementInput::Install() {

@@ -215,8 +215,11 @@ BYTE CheckInterlockingEx(WORD wMode, CVariableRT* pVariable, double dValue, LPCW
     }
     return 0;
   }
+  // A text that the type cannot take is not written, so no change may be entered.
+  int nLocalStatus = SETVALUE_PENDING;
+  if (pStatus == nullptr) pStatus = &nLocalStatus;
   SendSetValueCommand(wMode, pVariable, dValue, pszText, bWait, dwTimeout, pStatus, QV_QOC_DEFAULT);
-  return 1;
+  return *pStatus == SETVALUE_TEXT_REFUSED ? 0 : 1;
 }
 
 double StepSetValue(const CVariableRT& variable, double dRaw, double dStep, double dMin, double dMax) {

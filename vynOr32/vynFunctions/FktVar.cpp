@@ -82,11 +82,8 @@ BOOL CFktVarSollwert::Execute(HWND hParent, FKT_QUEUE_ENTRY* pEntry) {
     m_SetValue.SetMinimum(pVariable->ValueToRaw(pVariable->GetValueMin()));
     m_SetValue.SetMaximum(pVariable->ValueToRaw(pVariable->GetValueMax()));
   }
-  if (m_SetValue.GetSetting() == kSettingProgram && !m_SetValue.IsDirect()) {
-    // The set value programs come with their module.
-    qv_ErrorLog(u"FKT", __LINE__, u"Set value program not available");
-    return FALSE;
-  }
+  if (m_SetValue.GetSetting() == kSettingProgram && !m_SetValue.IsDirect())
+    return StartParameterSetValueProgram(hParent, m_SetValue);
   const SHORT nMonitor = pEntry != nullptr ? pEntry->Monitor : 0;
   return InputParameterSetValue(hParent, m_SetValue, pEntry != nullptr ? pEntry->Extra1 : 0,
                                 pEntry != nullptr ? pEntry->Extra2 : 0, nMonitor,

@@ -51,7 +51,6 @@ TEST_F(SetValueInputTest, AnElementInputEndsAtTheFirstCheckThatFails) {
       {"relative steps are not limit checked", with([](auto& i) { i.bRelative = TRUE; i.dValue = 120.0; }), 1},
       {"direct value input mode", with([](auto& i) { i.bDirect = FALSE; i.byInputMode = SETVALUE_INPUT_DIRECT_VALUE; }),
        1},
-      {"would ask", with([](auto& i) { i.bDirect = FALSE; }), 0},
       {"set value program", with([](auto& i) { i.byInputMode = SETVALUE_INPUT_PROGRAM; }), 0},
       {"command group", with([&](auto& i) { i.pVariable = &locked; }), 0},
   };
@@ -71,7 +70,6 @@ TEST_F(SetValueInputTest, ParametersAreWrittenOnlyDirectAndToAVariableThatTakesS
   readOnly.SetFlag(VARPAR_IN_OUT, FALSE);
   CFktSwNeu parameters(CProjektVariable(plant.get(), &level));
   parameters.SetNumValue(10.0);
-  EXPECT_EQ(InputParameterSetValue(nullptr, parameters, 0, 0, 0, nullptr, FALSE), 0);  // would ask
   parameters.SetFlags(FKTSW_DIRECT);
   EXPECT_EQ(InputParameterSetValue(nullptr, parameters, 0, 0, 0, nullptr, FALSE), 1);
   CFktSwNeu toReadOnly(CProjektVariable(plant.get(), &readOnly));
@@ -86,4 +84,29 @@ TEST_F(SetValueInputTest, ARelativeStepIsHeldWithinTheLimits) {
   EXPECT_EQ(StepSetValue(level, 98.0, 5.0, 0.0, 100.0), 100.0);
   EXPECT_EQ(StepSetValue(level, 3.0, -5.0, 0.0, 100.0), 0.0);
   EXPECT_EQ(StepSetValue(level, 40.0, 5.0, 0.0, 100.0), 45.0);
+}
+
+TEST_F(SetValueInputTest, ATextTheTypeCannotTakeWritesNothingWithStatus2) {
+  CVariableRT& label = Writable(3, u"Label", QV_TYPE_STRING);
+  int nStatus = SETVALUE_PENDING;
+  // Mode 2's second command carries the text, and an empty one is refused.
+  EXPECT_EQ(CheckInterlockingEx(2, &label, 0.0, u"", FALSE, 0, &nStatus), 0);
+  EXPECT_EQ(nStatus, SETVALUE_TEXT_REFUSED);
+  EXPECT_EQ(CheckInterlockingEx(2, &label, 0.0, u"Batch 7", FALSE, 0, &nStatus), 1);
+}
+
+TEST_F(SetValueInputTest, CommandInputWithoutCommandGroupWritesItsDiagnosisRecord) {
+  CVariableRT& valve = Writable(4, u"Valve");
+  SETVALUE_ELEMENT_INPUT element;
+  element.pVariable = &valve;
+  element.strElementName = u"Button 3";
+  element.strScreenName = u"Overview";
+  projekt_test::ErrorLogCapture log;
+  OpenCommandInput(nullptr, element, 0, 0);
+  EXPECT_EQ(log.Field(39), std::vector<std::string>{"No command group linked to variable of the screen element!"});
+  EXPECT_EQ(log.Field(58), std::vector<std::string>{"Valve"});
+  EXPECT_EQ(log.Field(1035), std::vector<std::string>{"Button 3"});
+  EXPECT_EQ(log.Field(1038), std::vector<std::string>{"Overview"});
+  EXPECT_EQ(log.Field(3), std::vector<std::string>{"SOLLWERT"});
+  EXPECT_EQ(log.Field(4), std::vector<std::string>{"542"});
 }

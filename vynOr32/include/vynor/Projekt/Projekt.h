@@ -220,8 +220,8 @@ class CProjekt : public CProjektBase, public CPropBase {
   CUserListe* GetUserListe() const { return m_pUsers; }
   void SetUserListe(CUserListe* pUsers) { m_pUsers = pUsers; }
   CRezepturVerw* GetRezepturVerw() const { return m_pRezepturVerw; }
-  CSollwertProgramme* GetSetValues() const { return m_pSetValues; }
-  void SetSetValues(CSollwertProgramme* pSetValues) { m_pSetValues = pSetValues; }
+  CSWPrgList* GetSetValues() const { return m_pSetValues; }
+  void SetSetValues(CSWPrgList* pSetValues) { m_pSetValues = pSetValues; }
   CArchivVerw* GetArchivVerw() const { return m_pArchivVerw; }
   CFpmBaseStorage* GetScheduler() const { return m_pScheduler; }
   CVynMenuStorage* GetMenus() const { return m_pMenus; }
@@ -317,7 +317,7 @@ class CProjekt : public CProjektBase, public CPropBase {
   CUserListe* m_pUsers = nullptr;
   std::unique_ptr<CString[]> m_pStatusTexts;
   CRezepturVerw* m_pRezepturVerw = nullptr;
-  CSollwertProgramme* m_pSetValues = nullptr;
+  CSWPrgList* m_pSetValues = nullptr;
   CArchivVerw* m_pArchivVerw = nullptr;
   CFpmBaseStorage* m_pScheduler = nullptr;
   CVynMenuStorage* m_pMenus = nullptr;

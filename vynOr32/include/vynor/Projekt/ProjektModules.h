@@ -39,7 +39,7 @@ class CZeitFktVerw;
 class CVerriegListe;
 class CObRezepturenBase;
 class CRezepturVerw;
-class CSollwertProgramme;
+class CSWPrgList;
 class CArchivVerw;
 class CFpmBaseStorage;
 class CVynMenuStorage;
@@ -277,8 +277,8 @@ struct COnlinePrinterEntry : CModuleEntry<COnlineDrucker, CProjektRT> {
 
 struct CSetValuesEntry {
   // Loads the set-value programs file and returns the set-value object for the project.
-  CSollwertProgramme* (*pfnLoadSetValuePrograms)(CProjekt& projekt) = nullptr;
-  void (*pfnDelete)(CSollwertProgramme* pSetValues) = nullptr;
+  CSWPrgList* (*pfnLoadSetValuePrograms)(CProjekt& projekt) = nullptr;
+  void (*pfnDelete)(CSWPrgList* pSetValues) = nullptr;
   // Enters a set-value event (the old and the new value text, the variable's unit) into the
   // chronological event list.
   void (*pfnLogSetValueEvent)(CVariableRT& variable, const CString& oldText, const CString& newText, int n1, int n2,

@@ -56,9 +56,10 @@ BOOL SendSetValueCommand(WORD wMode, CVariableRT* pVariable, double dValue, LPCW
 // acknowledgement.
 BOOL OnWriteAcknowledge(int* pStatus, CVariableRT* pVariable);
 
-// The interlocking check, which writes when the action is allowed: nonzero when written.
-// Without the interlocking module a variable without command group is free and written with
-// QOC 100; one naming a command group is refused (logged once).
+// The interlocking check, which writes when the action is allowed: nonzero when written (0
+// for a text the type cannot take, status 2). Without the interlocking module a variable
+// without command group is free and written with QOC 100; one naming a command group is
+// refused (logged once).
 BYTE CheckInterlocking(WORD wMode, CVariableRT* pVariable, double dValue, LPCWSTR pszText);
 BYTE CheckInterlockingEx(WORD wMode, CVariableRT* pVariable, double dValue, LPCWSTR pszText, BOOL bWait,
                          DWORD dwTimeout, int* pStatus);

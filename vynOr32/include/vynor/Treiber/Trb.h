@@ -218,6 +218,10 @@ class CTrb : public QV_VBABaseCmdTarget, public CPropBase {
   // "Driver".
   virtual void GetTypeText(CString& strText, BOOL bSingular) const;
 
+  // The driver's command object (commands beyond plain writes); null when it has none.
+  CObject* GetLinkedObject() const { return m_pLinkedObject; }
+  void SetLinkedObject(CObject* pObject) { m_pLinkedObject = pObject; }
+
   CObject* GetThis() override { return this; }
   CProjekt* GetPropProject() const override { return GetProjekt(); }
   CString GetPropDisplayName() override { return m_strName; }
@@ -302,6 +306,7 @@ class CTrb : public QV_VBABaseCmdTarget, public CPropBase {
   QV_CMemFile m_configuration{1024};
   CDrvAdviseSink* m_pAdviseSink = nullptr;
   CMap<CString, LPCTSTR, LONGLONG, LONGLONG> m_driverFileTimes;
+  CObject* m_pLinkedObject = nullptr;
 };
 
 // A generic driver command by the project's network role; here the driver runs on this

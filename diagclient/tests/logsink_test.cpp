@@ -14,6 +14,7 @@
 #include "diagclient/LogTransfer.h"
 #include "platform/text.h"
 #include "qvtools/QV_Host.h"
+#include "qvtools/QV_Profile.h"
 
 namespace {
 
@@ -414,6 +415,9 @@ TEST(LogSink, RequestsOfTheServiceAreAnswered) {
   CLogCmd::Deliver(&transport, set.release());
   EXPECT_TRUE(sink.IsLevel(3, LOG_ERROR));
   EXPECT_FALSE(sink.IsLevel(6, LOG_DEBUG));
+  // The set parameters went into the program folder's settings, which the other tests of this
+  // program read as they start logging: take them out again.
+  QV_WritePrivateProfileString(sink.GetLogSinkName().GetString(), nullptr, nullptr, kLogIniFile);
 }
 
 TEST(LogSink, OnlineRecordsReachTheirSink) {

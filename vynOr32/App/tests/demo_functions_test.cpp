@@ -64,7 +64,11 @@ using projekt_test::RTRoot;
 class DemoFunctions : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(WriteProjectFolder(MakeDemoProject(m_folder)));
+    // Without the demo's time function: its cyclic waited write would queue beside the
+    // functions under test, and while the driver is stopped each of them waits out its timeout.
+    CDemoProject demo = MakeDemoProject(m_folder);
+    demo.timeFunctions = nullptr;
+    ASSERT_TRUE(WriteProjectFolder(demo));
     ASSERT_TRUE(WriteDemoSettings(vyn::ProgramFolder() + "/VYNOR6.INI", m_folder));
     ASSERT_TRUE(m_app.InitInstance());
     m_pProjekt = m_app.GetMainMember();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/afx_archive.h"
+#include "platform/afx_exception.h"
 #include "platform/afx_file.h"
 #include "platform/afx_string.h"
 #include "platform/types.h"
@@ -32,6 +33,17 @@ class CPiece {
   std::size_t size() const { return m_bytes.size(); }
   void WriteTo(CFile& file) const { file.Write(m_bytes.data(), static_cast<UINT>(m_bytes.size())); }
   void WriteTo(CArchive& ar) const { ar.Write(m_bytes.data(), static_cast<UINT>(m_bytes.size())); }
+  // Writes the piece over the start of the file (a file header); FALSE when the file fails.
+  BOOL WriteAtStart(CFile& file) const {
+    try {
+      if (file.GetLength() != 0) file.SeekToBegin();
+      WriteTo(file);
+    } catch (CException* e) {
+      e->Delete();
+      return FALSE;
+    }
+    return TRUE;
+  }
 
  private:
   std::vector<BYTE> m_bytes;

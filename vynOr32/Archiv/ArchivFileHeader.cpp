@@ -89,14 +89,7 @@ BOOL CArchivFileHeader::WriteToFile(CFile& file) {
   piece.dw(m_dwTimeGap).dw(m_dwOffset).dw(m_dwStartTime).dw(m_dwEndTime);
   piece.w(static_cast<WORD>(m_batchText.size())).units(m_batchText.data(), static_cast<int>(m_batchText.size()));
   piece.b(m_nFlags).w(m_wVariableCount);
-  try {
-    if (file.GetLength() != 0) file.SeekToBegin();
-    piece.WriteTo(file);
-  } catch (CException* e) {
-    e->Delete();
-    return FALSE;
-  }
-  return TRUE;
+  return piece.WriteAtStart(file);
 }
 
 BOOL CArchivFileHeader::ReadFromFile(CFile& file) {

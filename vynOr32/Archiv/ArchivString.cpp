@@ -37,14 +37,7 @@ BOOL CArchivStringHeader::Write(CFile& file) {
   if (m_nHeaderSize == 0) m_nHeaderSize = kHeaderSize;
   archiv_bytes::CPiece piece;
   piece.w(m_nHeaderSize).b(m_nVersion).units(m_szName, 15);
-  try {
-    if (file.GetLength() != 0) file.SeekToBegin();
-    piece.WriteTo(file);
-  } catch (CException* e) {
-    e->Delete();
-    return FALSE;
-  }
-  return TRUE;
+  return piece.WriteAtStart(file);
 }
 
 BOOL CArchivStringHeader::Read(CFile& file) {

@@ -7,8 +7,11 @@
 #include <fstream>
 #include <string>
 
+#include "demo/DemoProject.h"
 #include "diagclient/LogTransfer.h"
 #include "platform/kernel_paths.h"
+#include "platform/wstring.h"
+#include "qvtools/QV_Profile.h"
 #include "vynor/Prop/PropBase.h"
 
 namespace app_test {
@@ -28,6 +31,16 @@ class ProgramSettings {
  private:
   std::string m_path;
 };
+
+// The demo project in the folder and its settings in the program's VYNOR6.INI, with the
+// simulated ramp shortened to 0 to 40 in steps of 5.
+inline bool WriteShortRampDemo(const CString& folder) {
+  const std::string ini = vyn::ProgramFolder() + "/VYNOR6.INI";
+  if (!WriteProjectFolder(MakeDemoProject(folder)) || !WriteDemoSettings(ini, folder)) return false;
+  const CString file(vyn::Utf8ToUtf16(ini).c_str());
+  return QV_WritePrivateProfileString(u"SIM", u"Obergrenze", u"40", file) &&
+         QV_WritePrivateProfileString(u"SIM", u"Schrittweite", u"5", file);
+}
 
 // A text property by name, as automation writes and reads it.
 inline tagPropError WriteText(CPropBase* pHolder, const char16_t* pszName, const char16_t* pszText) {

@@ -63,13 +63,8 @@ CString TextVon(CCel& cel) {
 class AlarmRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(WriteProjectFolder(MakeDemoProject(kFolder)));
-    const std::string ini = vyn::ProgramFolder() + "/VYNOR6.INI";
-    ASSERT_TRUE(WriteDemoSettings(ini, kFolder));
-    // A short ramp, 0 to 40 in steps of 5, crosses the limit within a few steps and falls below it.
-    const CString file(vyn::Utf8ToUtf16(ini).c_str());
-    ASSERT_TRUE(QV_WritePrivateProfileString(u"SIM", u"Obergrenze", u"40", file));
-    ASSERT_TRUE(QV_WritePrivateProfileString(u"SIM", u"Schrittweite", u"5", file));
+    // The short ramp crosses the limit within a few steps and falls below it.
+    ASSERT_TRUE(app_test::WriteShortRampDemo(kFolder));
   }
 
   // Starts the application; the ramp's variable is advised as a screen would.

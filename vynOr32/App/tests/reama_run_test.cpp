@@ -50,13 +50,8 @@ bool HasText(const std::vector<CString>& texts, const CString& wanted) {
 class ReaMaRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(WriteProjectFolder(MakeDemoProject(kFolder)));
-    const std::string ini = vyn::ProgramFolder() + "/VYNOR6.INI";
-    ASSERT_TRUE(WriteDemoSettings(ini, kFolder));
-    // A ramp of 0 to 40 in steps of 5 moves bit 0 of the cells at every step.
-    const CString file(vyn::Utf8ToUtf16(ini).c_str());
-    ASSERT_TRUE(QV_WritePrivateProfileString(u"SIM", u"Obergrenze", u"40", file));
-    ASSERT_TRUE(QV_WritePrivateProfileString(u"SIM", u"Schrittweite", u"5", file));
+    // The short ramp moves bit 0 of the cells at every step.
+    ASSERT_TRUE(app_test::WriteShortRampDemo(kFolder));
   }
 
   static CVariableRT* Find(CProjektRT& projekt, LPCTSTR pszName) {

@@ -111,6 +111,7 @@ WORD CUserData::ComputeCheckWord() const {
 CUser::CUser() : m_pData(std::make_unique<CUserData>()) {
   m_pData->m_rights = {1, 0, 0, 0};
   InitAutomation(0, nullptr);
+  SetPropHolder(this);
 }
 
 CUser::CUser(CProjekt* pProjekt) : CUser() {
@@ -394,7 +395,15 @@ void CUser::SetPasswordBytes(const std::array<BYTE, USER_PASSWORD_BYTES>& bytes)
 
 // ---- CUserGroup ----
 
-CUserGroup::CUserGroup(CProjekt* pProjekt) : m_projekt(pProjekt) { InitAutomation(0, nullptr); }
+CUserGroup::CUserGroup(CProjekt* pProjekt) : m_projekt(pProjekt) {
+  InitAutomation(0, nullptr);
+  SetPropHolder(this);
+}
+
+CUserListe* CUserGroup::GetUserListe() const {
+  CProjekt* pProjekt = GetProjekt();
+  return pProjekt != nullptr ? pProjekt->GetUserListe() : nullptr;
+}
 
 void CUserGroup::Serialize(CArchive& ar) {
   if (ar.IsLoading()) {

@@ -56,16 +56,16 @@ END_DISPATCH_MAP_IID()
 BEGIN_DISPATCH_MAP_IID(CUser, QV_VBABaseCmdTarget, IID_IUser)
   DISP_PROPERTY_EX_ID(CUser, "Parent", 1, DispParent, SetNotSupported, VT_DISPATCH)
   DISP_PROPERTY_EX_ID(CUser, "Identification", 2, DispIdentification, SetNotSupported, VT_BSTR)
-  DISP_PROPERTY_EX_ID(CUser, "Name", 3, DispName, DispSetName, VT_BSTR)
-  DISP_PROPERTY_EX_ID(CUser, "Level", 4, DispLevel0, DispSetLevel0, VT_I4)
+  DISP_PROPERTY_EX_ID(CUser, "Name", 3, DispEntry<3>, DispSetEntry<3>, VT_VARIANT)
+  DISP_PROPERTY_EX_ID(CUser, "Level", 4, DispLevel<0>, DispSetLevel<0>, VT_I4)
   DISP_FUNCTION_ID(CUser, "PasswordChange", 5, DispPasswordChange, VT_BOOL, VTS_BSTR VTS_BSTR)
   DISP_FUNCTION_ID(CUser, "IdentificationChange", 6, DispIdentificationChange, VT_BOOL, VTS_BSTR)
-  DISP_PROPERTY_EX_ID(CUser, "Active", 7, DispActive, DispSetActive, VT_BOOL)
-  DISP_PROPERTY_EX_ID(CUser, "Locked", 8, DispLocked, DispSetLocked, VT_BOOL)
-  DISP_PROPERTY_EX_ID(CUser, "Admin", 9, DispAdmin, DispSetAdmin, VT_BOOL)
-  DISP_PROPERTY_EX_ID(CUser, "Level1", 12, DispLevel1, DispSetLevel1, VT_I4)
-  DISP_PROPERTY_EX_ID(CUser, "Level2", 13, DispLevel2, DispSetLevel2, VT_I4)
-  DISP_PROPERTY_EX_ID(CUser, "Level3", 14, DispLevel3, DispSetLevel3, VT_I4)
+  DISP_PROPERTY_EX_ID(CUser, "Active", 7, DispEntry<7>, DispSetEntry<7>, VT_VARIANT)
+  DISP_PROPERTY_EX_ID(CUser, "Locked", 8, DispEntry<8>, DispSetEntry<8>, VT_VARIANT)
+  DISP_PROPERTY_EX_ID(CUser, "Admin", 9, DispEntry<9>, DispSetEntry<9>, VT_VARIANT)
+  DISP_PROPERTY_EX_ID(CUser, "Level1", 12, DispLevel<1>, DispSetLevel<1>, VT_I4)
+  DISP_PROPERTY_EX_ID(CUser, "Level2", 13, DispLevel<2>, DispSetLevel<2>, VT_I4)
+  DISP_PROPERTY_EX_ID(CUser, "Level3", 14, DispLevel<3>, DispSetLevel<3>, VT_I4)
 END_DISPATCH_MAP_IID()
 
 BEGIN_DISPATCH_MAP_IID(CUserGroup, QV_VBABaseCmdTarget, IID_IUserGroup)
@@ -180,46 +180,20 @@ LPDISPATCH CUser::DispParent() {
 
 BSTR CUser::DispIdentification() { return Bstr(GetIdentification()); }
 
-BSTR CUser::DispName() { return Bstr(GetName()); }
-
-void CUser::SaveList() {
-  if (CUserListe* pListe = GetUserListe()) pListe->Save();
-}
-
-void CUser::DispSetName(LPCTSTR pszName) {
-  if (GetName() == pszName) return;
-  SetName(pszName);
-  SaveList();
-}
-
-LONG CUser::DispLevel(int i) { return static_cast<LONG>(GetRights()[static_cast<size_t>(i)]); }
-
-void CUser::DispSetLevel(int i, LONG nMask) {
-  CUserRightsMasks rights = GetRights();
-  if (rights[static_cast<size_t>(i)] == static_cast<DWORD>(nMask)) return;
-  rights[static_cast<size_t>(i)] = static_cast<DWORD>(nMask);
-  SetRights(rights);
-  SaveList();
-}
-
 BOOL CUser::DispPasswordChange(LPCTSTR pszOld, LPCTSTR pszNew) { return ChangePassword(pszOld, pszNew); }
 
 BOOL CUser::DispIdentificationChange(LPCTSTR pszIdentification) { return ChangeIdentification(pszIdentification); }
 
-void CUser::DispSetActive(BOOL b) {
-  if (IsActive() == (b != FALSE)) return;
-  SetActive(b);
-  SaveList();
+template <DISPID ID>
+VARIANT CUser::DispEntry() {
+  VARIANT value;
+  VariantInit(&value);
+  if (GetPropertyByDispId(ID, &value) != PROP_OK) AfxThrowOleException(DISP_E_MEMBERNOTFOUND);
+  return value;
 }
 
-void CUser::DispSetLocked(BOOL b) {
-  if (IsLocked() == (b != FALSE)) return;
-  SetLocked(b);
-  SaveList();
-}
-
-void CUser::DispSetAdmin(BOOL b) {
-  if (IsAdmin() == (b != FALSE)) return;
-  SetAdmin(b);
-  SaveList();
+// A refused write is an automation error; the user stays as it was.
+template <DISPID ID>
+void CUser::DispSetEntry(const VARIANT& value) {
+  if (SetPropertyByDispId(ID, value) != PROP_OK) AfxThrowOleException(E_ACCESSDENIED);
 }

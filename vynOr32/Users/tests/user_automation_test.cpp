@@ -124,6 +124,15 @@ TEST_F(UserAutomationTest, GroupsAndTheUsersSettingsThroughIDispatch) {
   CallByName(pUser, u"Locked", DISPATCH_PROPERTYPUT, {QV_CVariant(static_cast<LONG>(1), VT_BOOL)}, put);
   EXPECT_EQ(put.hr, S_OK);
   EXPECT_TRUE(m_liste.FindUser(u"0001", FALSE)->IsLocked());
+  // Name and masks reach the user's property setters.
+  DispResult name, level;
+  CallByName(pUser, u"Name", DISPATCH_PROPERTYPUT, {QV_CVariant(u"Olga K")}, name);
+  CallByName(pUser, u"Level2", DISPATCH_PROPERTYPUT, {QV_CVariant(0x30)}, level);
+  EXPECT_EQ(name.hr, S_OK);
+  EXPECT_EQ(level.hr, S_OK);
+  EXPECT_EQ(Text(pUser, u"Name"), CString(u"Olga K"));
+  EXPECT_EQ(m_liste.FindUser(u"0001", FALSE)->GetRights(), (CUserRightsMasks{1, 0, 0x30, 0}));
+  EXPECT_EQ(Number(pUser, u"Level2"), 0x30);
   DispResult changed, refused;
   Call(pUser, u"PasswordChange", {QV_CVariant(u"pw"), QV_CVariant(u"new")}, changed);
   EXPECT_NE(changed.value.boolVal, VARIANT_FALSE);

@@ -10,10 +10,12 @@
 #include "platform/framework.h"
 #include "vynor/Projekt/ProjektBase.h"
 #include "vynor/Projekt/SystemModelGroupLink.h"
+#include "vynor/Prop/PropBase.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
 class CProjekt;
 class CUserListe;
+class QV_CMemFile;
 
 inline constexpr IID IID_IUser = {0x5E1A7C32, 0x4B2D, 0x4F61, {0x9A, 0x1E, 0x3C, 0x70, 0x25, 0xD4, 0x81, 0x01}};
 inline constexpr IID IID_IUserGroup = {0x5E1A7C33, 0x4B2D, 0x4F61, {0x9A, 0x1E, 0x3C, 0x70, 0x25, 0xD4, 0x81, 0x01}};
@@ -64,7 +66,11 @@ class CUserData {
   CUserRightsMasks m_rights{};
 };
 
-class CUser : public QV_VBABaseCmdTarget {
+// A user is configured through its properties: a setter returns PROP_OK when it takes the value
+// and PROP_OUTOFLIMITS when it refuses it. In the checking state (CPropStateGuard::LIMITS) the
+// setters of names, identification and lock code test the value and show why they refuse it;
+// outside it they take the value as it is. Every accepted change saves the list.
+class CUser : public QV_VBABaseCmdTarget, public CPropBase {
   DECLARE_SERIAL(CUser)
 
  public:
@@ -81,6 +87,7 @@ class CUser : public QV_VBABaseCmdTarget {
   void Serialize(CArchive& ar) override;
   // Copies everything but the lock code; the equipment-group links are copied.
   CUser& Assign(const CUser& other);
+  using CPropBase::Assign;
 
   void SetName(const CString& name);
   void SetIdentification(const CString& identification);
@@ -149,29 +156,82 @@ class CUser : public QV_VBABaseCmdTarget {
 
  protected:
   DECLARE_DISPATCH_MAP()
-  // ---- automation (IUser) ----
+  // ---- automation (IUser); the other members are the property entries of their dispatch id ----
   LPDISPATCH DispParent();
   BSTR DispIdentification();
-  BSTR DispName();
-  void DispSetName(LPCTSTR pszName);
-  LONG DispLevel(int i);
-  void DispSetLevel(int i, LONG nMask);
-  LONG DispLevel0() { return DispLevel(0); }
-  LONG DispLevel1() { return DispLevel(1); }
-  LONG DispLevel2() { return DispLevel(2); }
-  LONG DispLevel3() { return DispLevel(3); }
-  void DispSetLevel0(LONG n) { DispSetLevel(0, n); }
-  void DispSetLevel1(LONG n) { DispSetLevel(1, n); }
-  void DispSetLevel2(LONG n) { DispSetLevel(2, n); }
-  void DispSetLevel3(LONG n) { DispSetLevel(3, n); }
   BOOL DispPasswordChange(LPCTSTR pszOld, LPCTSTR pszNew);
   BOOL DispIdentificationChange(LPCTSTR pszIdentification);
-  BOOL DispActive() { return IsActive(); }
-  void DispSetActive(BOOL b);
-  BOOL DispLocked() { return IsLocked(); }
-  void DispSetLocked(BOOL b);
-  BOOL DispAdmin() { return IsAdmin(); }
-  void DispSetAdmin(BOOL b);
+  template <DISPID ID>
+  VARIANT DispEntry();
+  template <DISPID ID>
+  void DispSetEntry(const VARIANT& value);
+  // The masks take numbers, which their entries take only as text.
+  template <int MASK>
+  LONG DispLevel() {
+    return static_cast<LONG>(GetRights()[MASK]);
+  }
+  template <int MASK>
+  void DispSetLevel(LONG nMask) {
+    SetLevelMask(MASK, static_cast<DWORD>(nMask));
+  }
+
+ public:
+  // ---- the property description ----
+  static CPropStatic m_cStatic;
+  static CPropBase* CreatePropBase() { return new CUser; }
+  CObject* GetThis() override { return this; }
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CUser"); }
+  CProjekt* GetPropProject() const override { return GetProjekt(); }
+  CString GetPropDisplayName() override { return GetName(); }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  // The equipment-group links as the value of "SystemModelGroup", and back; a value that does
+  // not hold a link list leaves no links and is refused.
+  virtual void GetSystemModelGroupValue(QV_CMemFile& file, CPropParam* pParam, int& nArg);
+  virtual tagPropError SetSystemModelGroupValue(QV_CMemFile& file, int nFlag);
+  // The name of the object kind: text 8631 with bSingular, else text 5500.
+  virtual void GetTypeText(CString& strText, BOOL bSingular) const;
+
+ protected:
+  // ---- the property getters and setters ----
+  template <BYTE CUser::*FLAG>
+  void GetFlagProp(bool& value, CPropParam*, int&) {
+    value = this->*FLAG != 0;
+  }
+  template <BYTE CUser::*FLAG>
+  tagPropError SetFlagProp(const bool& value, int);
+  void GetIdentificationProp(CString& value, CPropParam*, int&) { value = GetIdentification(); }
+  tagPropError SetIdentificationProp(const CString& value, int);
+  void GetNameProp(CString& value, CPropParam*, int&) { value = GetName(); }
+  tagPropError SetNameProp(const CString& value, int);
+  void GetNoValueProp(QV_CMemFile&, CPropParam*, int&) {}
+  void GetPasswordProp(QV_CMemFile&, CPropParam* pParam, int&);
+  tagPropError SetNoValueProp(QV_CMemFile&, int) { return PROP_OK; }
+  void GetGroupsImExpoProp(CString& value, CPropParam*, int&) { value = GetGroupsImExpo(); }
+  tagPropError SetGroupsImExpoProp(const CString& value, int);
+  void GetPasswordImExpoProp(CString& value, CPropParam*, int&) { value = GetPasswordImExpo(); }
+  tagPropError SetPasswordImExpoProp(const CString& value, int);
+  void GetLockCodeProp(CString& value, CPropParam*, int&) { value = GetLockCode(); }
+  tagPropError SetLockCodeProp(const CString& value, int);
+  template <int MASK>
+  void GetLevelProp(DWORD& value, CPropParam*, int&) {
+    value = GetRights()[MASK];
+  }
+  template <int MASK>
+  tagPropError SetLevelProp(const DWORD& value, int) {
+    return SetLevelMask(MASK, value);
+  }
+  tagPropError SetLevelMask(size_t nMask, DWORD value);
+  void GetLoginRTPProp(LONG& value, CPropParam* pParam, int&);
+  tagPropError SetLoginRTPProp(const LONG& value, int);
+  // The edit dialogs of the value-less entries.
+  tagPropError EditPassword(CPropBase*);
+  tagPropError EditLevels(CPropBase*);
+  tagPropError EditGroups(CPropBase*);
 
  private:
   void SerializeOldest(CArchive& ar, const class QV_CVersion& version);
@@ -197,7 +257,8 @@ class CUser : public QV_VBABaseCmdTarget {
   CUserRightsMasks m_effectiveRights{1, 0, 0, 0};
 };
 
-class CUserGroup : public QV_VBABaseCmdTarget {
+// A user group is configured through its properties like a user (see CUser).
+class CUserGroup : public QV_VBABaseCmdTarget, public CPropBase {
   DECLARE_SERIAL(CUserGroup)
 
  public:
@@ -209,11 +270,7 @@ class CUserGroup : public QV_VBABaseCmdTarget {
   // Tag (sub-version 0), name, the four masks, deleted.
   void Serialize(CArchive& ar) override;
   virtual void Assign(const CUserGroup& other);
-
- protected:
-  DECLARE_DISPATCH_MAP()
-
- public:
+  using CPropBase::Assign;
 
   // Mask i for i 0 to 3; every other index answers all bits set.
   DWORD GetRights(int i) const;
@@ -225,8 +282,39 @@ class CUserGroup : public QV_VBABaseCmdTarget {
   void SetDeleted(BOOL b) { m_byDeleted = b ? 1 : 0; }
   CProjekt* GetProjekt() const { return m_projekt.GetProjekt(); }
   void SetProjekt(CProjekt* pProjekt) { m_projekt.SetProjekt(pProjekt); }
+  CUserListe* GetUserListe() const;
+
+  // ---- the property description ----
+  static CPropStatic m_cStatic;
+  static CPropBase* CreatePropBase() { return new CUserGroup; }
+  CObject* GetThis() override { return this; }
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CUserGroup"); }
+  CProjekt* GetPropProject() const override { return GetProjekt(); }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+
+ protected:
+  DECLARE_DISPATCH_MAP()
+
+  void GetNameProp(CString& value, CPropParam*, int&) { value = m_strName; }
+  tagPropError SetNameProp(const CString& value, int);
+  void GetNoValueProp(QV_CMemFile&, CPropParam*, int&) {}
+  tagPropError SetNoValueProp(QV_CMemFile&, int) { return PROP_OK; }
+  template <int MASK>
+  void GetLevelProp(DWORD& value, CPropParam*, int&) {
+    value = m_rights[MASK];
+  }
+  template <int MASK>
+  tagPropError SetLevelProp(const DWORD& value, int);
+  tagPropError EditLevels(CPropBase*);
 
  private:
+  void SaveList();
+
   CProjektPtr m_projekt;
   CString m_strName;
   CUserRightsMasks m_rights{};

@@ -136,6 +136,14 @@ class CUserListe : public QV_VBABaseCmdTarget, public CDateiCompile {
   BOOL ValidatePassword(const CString& identification, const CString& newPassword);
 
   // ---- administration ----
+  // The administration sheet, when the list is current; its OK empties the name cache and
+  // saves the list.
+  void Administer(CWnd* pParent);
+  // The sheet of a new user; the user appended, or null when it was cancelled.
+  CUser* CreateUserDialog(BOOL bSave, CWnd* pParent);
+  // A new group of the name, or with an empty name of the sheet's entries; null when the sheet
+  // was cancelled.
+  CUserGroup* CreateUserGroupDialog(const CString& name, BOOL bSave, CWnd* pParent);
   BOOL RemoveUser(const CString& identification, BOOL bSave);
   BOOL RemoveUserGroup(const CString& name, BOOL bSave);
   // Appends a user or group the list then owns.

@@ -231,10 +231,14 @@ BOOL CUserListe::CheckActionAuthorization(int nKind, BOOL bReport, BOOL bMaskTes
 
 BOOL CUserListe::Authorize(CWnd* pParent, WORD wLevel, BOOL bSignature, CString& comment, BOOL bMaskTest,
                            const CUserRightsMasks& need) {
-  m_bTempLogin = FALSE;
+  ClearTemporaryLogin();
   const BOOL bQuiet = IsLogTemp() != 0;
-  if (CheckAuthorization(wLevel, !bQuiet, bMaskTest, need))
-    return bSignature ? RequestSignature(wLevel, comment, bMaskTest, need) : TRUE;
+  if (CheckAuthorization(wLevel, !bQuiet, bMaskTest, need)) {
+    if (!bSignature) return TRUE;
+    if (!RequestSignature(wLevel, comment, bMaskTest, need)) return FALSE;
+    m_signatureComment = comment;
+    return TRUE;
+  }
   if (!bQuiet) {
     PulseRefused();
     if (!IsLocked()) return FALSE;
@@ -252,6 +256,7 @@ BOOL CUserListe::Authorize(CWnd* pParent, WORD wLevel, BOOL bSignature, CString&
   if (!bSignature) return TRUE;
   SignatureComment(pParent, comment);
   ReportUserEvent(19, m_pTempUser.get(), nullptr, nullptr, comment);
+  m_signatureComment = comment;
   return TRUE;
 }
 

@@ -45,7 +45,8 @@ void CUserRights::ClearTemporaryLogin(CProjekt* pProjekt) {
 std::unique_ptr<CTempLogin> CurrentTempLogin(CProjekt* pProjekt, const CString& text) {
   CUserListe* pListe = ListOf(pProjekt);
   if (pListe == nullptr || !pListe->IsTempLogin()) return nullptr;
-  return std::make_unique<CTempLogin>(pListe->GetTempUser(), text);
+  // The text of a signed action is the comment the signing user left.
+  return std::make_unique<CTempLogin>(pListe->GetTempUser(), pListe->GetSignatureComment().value_or(text));
 }
 
 int CUserRights::GetLogTemp(CProjekt* pProjekt) {

@@ -113,3 +113,42 @@ TEST_F(UserServicesTest, AnExecutionCarriesItsOwnCopyOfTheTemporaryLogin) {
   EXPECT_EQ(copy.get()->GetText(), CString(u"text"));
   EXPECT_EQ(held.get(), nullptr);
 }
+
+TEST_F(UserServicesTest, ASignedExecutionCarriesTheCommentAsTheSigningUserLeftIt) {
+  WithList();
+  m_temp.write("P1/RT/FILES/vynor/system/project.ini",
+               "[VERSION]\r\nGUID=11223344-5566-7788-99aa-bbccddeef001\r\nVERSION1=6\r\nVERSION2=50\r\nSP=0\r\n"
+               "[SYSTEMTREIBER]\r\nWISCHER_BOXEN=0\r\n[PASSWORD]\r\nEDITSIGNATURE=1\r\n");
+  struct Scripted : CUserDialogs {
+    CUser* RunLogin(CUserListe& liste, CWnd*, LoginMode) override {
+      return liste.Login(u"0001", u"", FALSE, TRUE) == USER_LOGIN_OK ? liste.FindUser(u"0001", FALSE) : nullptr;
+    }
+    BOOL EditSignature(CUserListe&, CWnd*, CString& comment) override {
+      comment = edited;
+      return !edited.IsEmpty();
+    }
+    CString edited;
+  } dialogs;
+  CUserDialogs::Set(&dialogs);
+  struct Fall {
+    const char16_t* edited;
+    BOOL bSignature;
+    const char16_t* text;
+  };
+  const Fall faelle[] = {{u"Valve opened for cleaning", TRUE, u"Valve opened for cleaning"},
+                         {u"", TRUE, u"@Open valve"},
+                         {u"Not asked", FALSE, u"@Open valve"}};
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(vyn::Utf16ToUtf8(fall.edited));
+    dialogs.edited = fall.edited;
+    CString signature = u"@Open valve";
+    // The action passes its own copy of its signature text, as the elements do.
+    ASSERT_TRUE(CUserRights::Get().Authorize(m_projekt.get(), nullptr, 2, fall.bSignature, signature));
+    const std::unique_ptr<CTempLogin> pLogin = CurrentTempLogin(m_projekt.get(), u"@Open valve");
+    ASSERT_NE(pLogin, nullptr);
+    EXPECT_EQ(pLogin->GetText(), CString(fall.text));
+    CUserRights::Get().ClearTemporaryLogin(m_projekt.get());
+    EXPECT_EQ(m_liste.GetSignatureComment(), std::nullopt);
+  }
+  CUserDialogs::Set(nullptr);
+}

@@ -47,6 +47,6 @@ class CTempLoginPtr {
   std::unique_ptr<CTempLogin> m_pLogin;
 };
 
-// A copy of the user of the project's running temporary login with the text; none while no
-// temporary login runs.
+// A copy of the user of the project's running temporary login with the text, or with the
+// signature comment when the login signed the action; none while no temporary login runs.
 std::unique_ptr<CTempLogin> CurrentTempLogin(CProjekt* pProjekt, const CString& text);

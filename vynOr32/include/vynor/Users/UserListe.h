@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/framework.h"
@@ -89,7 +90,13 @@ class CUserListe : public QV_VBABaseCmdTarget, public CDateiCompile {
   CUser& GetLoggedUser() const { return *m_pLoggedUser; }
   CUser& GetTempUser() const { return *m_pTempUser; }
   BOOL IsTempLogin() const { return m_bTempLogin; }
-  void ClearTemporaryLogin() { m_bTempLogin = FALSE; }
+  // The comment of the signature that the last Authorize asked for, as the signing user left
+  // it; none without a signature. It ends with the temporary login.
+  const std::optional<CString>& GetSignatureComment() const { return m_signatureComment; }
+  void ClearTemporaryLogin() {
+    m_bTempLogin = FALSE;
+    m_signatureComment.reset();
+  }
 
   // ---- action levels and checks ----
   int GetActionLevel(int nKind) const { return m_content.GetActionLevel(nKind); }
@@ -202,5 +209,6 @@ class CUserListe : public QV_VBABaseCmdTarget, public CDateiCompile {
   CUserPtr m_pLoggedUser;
   CUserPtr m_pTempUser;
   BOOL m_bTempLogin = FALSE;
+  std::optional<CString> m_signatureComment;
   std::map<CString, CString> m_nameCache;
 };

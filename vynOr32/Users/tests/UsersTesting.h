@@ -1,8 +1,17 @@
-// Users laid out by hand for the user tests: a user with every field set and its record.
+// Helpers of the user tests: a user with every field set and its record laid out by hand, and
+// the message boxes that a call shows.
 #pragma once
 
-#include <array>
+#include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../../Projekt/tests/ProjektTesting.h"
 #include "../../Variablen/tests/VariablenTesting.h"
 #include "vynor/Users/User.h"
 
@@ -62,6 +71,36 @@ inline Lay UserRecord(WORD wVersion, WORD wSub) {
   if (from(6500, 9)) lay.w(0);
   if (from(6500, 10)) lay.w(1).s(u"Ops");
   return lay;
+}
+
+// Answers every message box that the call shows and keeps the texts of each box's controls,
+// joined by "|".
+inline std::vector<std::u16string> BoxesOf(const std::function<void()>& call) {
+  std::atomic<bool> bStop{false};
+  std::vector<std::u16string> boxes;
+  std::thread watcher([&] {
+    while (!bStop) {
+      if (HWND hBox = projekt_test::AnyVisibleDialog()) {
+        std::u16string texts;
+        for (const std::u16string& text : msgbox_test::ChildTexts(hBox)) texts += text + u"|";
+        boxes.push_back(texts);
+        msgbox_test::CloseEveryDialog();
+        msgbox_test::WaitFor([hBox] { return !IsWindow(hBox) || !IsWindowVisible(hBox); });
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  call();
+  bStop = true;
+  watcher.join();
+  return boxes;
+}
+
+// Exactly one box that shows the text, or none without a text.
+inline void ExpectBox(const std::vector<std::u16string>& boxes, const char16_t* pszText) {
+  ASSERT_EQ(boxes.size(), pszText != nullptr ? 1u : 0u);
+  if (pszText == nullptr) return;
+  EXPECT_NE(boxes[0].find(pszText), std::u16string::npos) << vyn::Utf16ToUtf8(boxes[0]);
 }
 
 }  // namespace users_test

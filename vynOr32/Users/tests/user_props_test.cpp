@@ -3,13 +3,11 @@
 // administration sheets of the list.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "../../Alarme/tests/EintragTesting.h"
-#include "../../Projekt/tests/ProjektTesting.h"
+#include "UsersTesting.h"
 #include "qvtools/QV_MemFile.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Prop/PropEntryMemFile.h"
@@ -18,6 +16,9 @@
 #include "vynor/Users/UsersTexts.h"
 
 namespace {
+
+using users_test::BoxesOf;
+using users_test::ExpectBox;
 
 // A list that counts its saves and whose refresh succeeds without a file.
 class CountingListe : public CUserListe {
@@ -86,36 +87,6 @@ class ScriptedSheets : public CUserDialogs {
   CUserRightsMasks presetMasks{};
   int presetGroups = -1;
 };
-
-// Answers every message box that the call shows and keeps the texts of each box's controls,
-// joined by "|".
-std::vector<std::u16string> BoxesOf(const std::function<void()>& call) {
-  std::atomic<bool> bStop{false};
-  std::vector<std::u16string> boxes;
-  std::thread watcher([&] {
-    while (!bStop) {
-      if (HWND hBox = projekt_test::AnyVisibleDialog()) {
-        std::u16string texts;
-        for (const std::u16string& text : msgbox_test::ChildTexts(hBox)) texts += text + u"|";
-        boxes.push_back(texts);
-        msgbox_test::CloseEveryDialog();
-        msgbox_test::WaitFor([hBox] { return !IsWindow(hBox) || !IsWindowVisible(hBox); });
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  });
-  call();
-  bStop = true;
-  watcher.join();
-  return boxes;
-}
-
-// Exactly one box that shows the text, or none without a text.
-void ExpectBox(const std::vector<std::u16string>& boxes, const char16_t* pszText) {
-  ASSERT_EQ(boxes.size(), pszText != nullptr ? 1u : 0u);
-  if (pszText == nullptr) return;
-  EXPECT_NE(boxes[0].find(pszText), std::u16string::npos) << vyn::Utf16ToUtf8(boxes[0]);
-}
 
 QV_CVariant Value(const char16_t* pszText) { return QV_CVariant(pszText); }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../../Alarme/tests/EintragTesting.h"
+#include "UsersTesting.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
@@ -283,6 +284,15 @@ TEST_F(UserLoginTest, ASignatureNeedsALoggedInUserAndEntersItsComment) {
   // A refused signature refuses the action.
   m_dialogs.password = u"wrong";
   EXPECT_FALSE(m_liste.Authorize(nullptr, 2, TRUE, comment));
+  // Without a logged-in user a box says so and no login dialog opens.
+  m_liste.Logoff();
+  m_dialogs.modes.clear();
+  projekt_test::Display display;
+  BOOL bSigned = TRUE;
+  users_test::ExpectBox(users_test::BoxesOf([&] { bSigned = m_liste.Authorize(nullptr, 0, TRUE, comment); }),
+                        u"No user logged in!");
+  EXPECT_FALSE(bSigned);
+  EXPECT_TRUE(m_dialogs.modes.empty());
 }
 
 TEST_F(UserLoginTest, TheAutomaticLogoffWaitsForItsSwitchAndMinutes) {
@@ -376,7 +386,7 @@ TEST_F(UserLoginTest, ASetValueEventNamesTheUserOfTheExecutionsTemporaryLoginEls
   EXPECT_EQ(events[1].second, CString(u"0002"));
 }
 
-TEST_F(UserLoginTest, TheReloadKeepsACopyOfTheActiveUserAndALockCodeOfTheUserPasses) {
+TEST_F(UserLoginTest, TheReloadKeepsACopyOfTheActiveUserAndTheLockCodeCheckShowsWhyItRefuses) {
   ASSERT_EQ(m_liste.Login(u"0001", u"pw1", TRUE, FALSE), USER_LOGIN_OK);
   CObList saved;
   m_liste.RememberActiveUser(saved);
@@ -386,7 +396,25 @@ TEST_F(UserLoginTest, TheReloadKeepsACopyOfTheActiveUserAndALockCodeOfTheUserPas
   EXPECT_EQ(pCopy->GetIdentification(), CString(u"0001"));
   EXPECT_FALSE(pCopy->IsDifferent(m_liste.GetLoggedUser()));
   m_liste.FindUser(u"0001", FALSE)->SetLockCode(u"1234");
-  EXPECT_TRUE(m_liste.CheckLockCode(u"0001", u"1234"));
+  m_liste.FindUser(u"0002", FALSE)->SetLocked(TRUE);
+  struct Fall {
+    const char16_t* identification;
+    const char16_t* code;
+    BOOL bPasses;
+    const char16_t* box;
+  };
+  const Fall faelle[] = {{u"0001", u"1234", TRUE, nullptr},
+                         {u"0404", u"1234", FALSE, u"Invalid user identification!"},
+                         {u"0002", u"", FALSE, u"'0002 - Adam'"},
+                         {u"0001", u"1243", FALSE, u"Wrong lock code!"}};
+  projekt_test::Display display;
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(vyn::Utf16ToUtf8(fall.identification));
+    BOOL bPassed = !fall.bPasses;
+    users_test::ExpectBox(users_test::BoxesOf([&] { bPassed = m_liste.CheckLockCode(fall.identification, fall.code); }),
+                          fall.box);
+    EXPECT_EQ(bPassed, fall.bPasses);
+  }
   // Without handlers of the automation event a new password is accepted.
   EXPECT_TRUE(m_liste.ValidatePassword(u"0001", u"new"));
 }

@@ -373,6 +373,10 @@ TEST_F(UserPropsTest, TheEquipmentGroupsTravelThroughTheirPropertyAndADamagedVal
   CPropEntryBase* pEntry = m_pOlga->FindPropByName(u"SystemModelGroup");
   ASSERT_NE(pEntry, nullptr);
   EXPECT_EQ(pEntry->GetVarType(), PROPTYPE_AKZ);
+  // Without the plant's equipment model the property is disabled.
+  CPropParam state;
+  pEntry->GetParam(m_pOlga, &state);
+  EXPECT_FALSE(state.IsEnabled());
   QV_CMemFile file;
   int nArg = 0;
   m_pOlga->GetSystemModelGroupValue(file, nullptr, nArg);

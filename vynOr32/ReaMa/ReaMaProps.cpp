@@ -13,6 +13,7 @@
 #include "vynor/ReaMa/ReaMa.h"
 #include "vynor/ReaMa/ReaMaTexts.h"
 #include "vynor/ReaMa/ReaMap.h"
+#include "vynor/Sy_Ma32/DblHelp.h"
 
 CPropStatic CReaMa::m_cStatic(u"CReaMa");
 
@@ -25,8 +26,8 @@ constexpr DWORD kStateLimits = CPropStateGuard::LIMITS;
 // The texts of the kinds, in the order of their type codes 1 to 5.
 constexpr UINT kTypeTexts[] = {23294, 23296, 23295, 23297, 23306};
 
-// An automation number as an unsigned integer.
-DWORD NumberOf(const VARIANT& value) { return static_cast<DWORD>(c_funktionVariantToDouble(&value)); }
+// An automation number as an unsigned integer (negative and NaN: 0, saturated above).
+DWORD NumberOf(const VARIANT& value) { return DoubleToDword(c_funktionVariantToDouble(&value)); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "vynor/Prop/PropEntryString.h"
 #include "vynor/ReaMa/ReaMaTexts.h"
 #include "vynor/ReaMa/ReaZustand.h"
+#include "vynor/Sy_Ma32/DblHelp.h"
 
 CPropStatic CReaZustand::m_cStatic(u"CReaZustand");
 CPropStatic CReaUnterZustand::m_cStatic(u"CReaUnterZustand");
@@ -16,9 +17,9 @@ namespace {
 
 constexpr DWORD kFlags = 0x6;
 
-// The low 16 bits of an automation number.
+// The low 16 bits of an automation number (negative and NaN: 0, saturated above).
 WORD SubIndexOf(const VARIANT& index) {
-  return static_cast<WORD>(static_cast<DWORD>(c_funktionVariantToDouble(&index)) & 0xFFFF);
+  return static_cast<WORD>(DoubleToDword(c_funktionVariantToDouble(&index)) & 0xFFFF);
 }
 
 }  // namespace

@@ -387,10 +387,13 @@ TEST_F(ReaMaPropsTest, ScriptsQueryCreateAndDeleteStatesThroughIRema) {
   ASSERT_EQ(matrix.GetStateCount(), 4);
   EXPECT_EQ(created.Dispatch(), matrix.GetStateAt(3)->GetIDispatch(FALSE));
   EXPECT_TRUE(matrix.IsModified());
-  // Index 0 stays; an index beyond the states is an invalid argument and changes nothing.
-  DispResult keep;
-  CallByName(pDispatch, u"DeleteState", DISPATCH_METHOD, {QV_CVariant(0.0)}, keep);
-  EXPECT_EQ(keep.hr, S_OK);
+  // Index 0 stays (a negative number counts as 0); an index beyond the states is an invalid
+  // argument and changes nothing.
+  for (double dIndex : {0.0, -1.0}) {
+    DispResult keep;
+    CallByName(pDispatch, u"DeleteState", DISPATCH_METHOD, {QV_CVariant(dIndex)}, keep);
+    EXPECT_EQ(keep.hr, S_OK);
+  }
   DispResult beyond;
   CallByName(pDispatch, u"DeleteState", DISPATCH_METHOD, {QV_CVariant(4.0)}, beyond);
   EXPECT_EQ(beyond.hr, DISP_E_EXCEPTION);

@@ -159,6 +159,7 @@ void AddDemoAlarm(CDemoProject& demo, CVariableRT& ramp) {
   pLimit->SetActive(TRUE);
   pLimit->SetIsMax(TRUE);
   pLimit->SetLimitValue(DEMO_RAMP_LIMIT);
+  pLimit->SetColor(DEMO_RAMP_LIMIT_COLOR);
   pLimit->SetAlarm(TRUE);
   pLimit->SetCel(TRUE);
   pLimit->SetAlarmAcknowledge(TRUE);

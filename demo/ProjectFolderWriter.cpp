@@ -271,30 +271,45 @@ void AddStaticShapes(CBildDoc& doc) {
   shapes.AddTail(pText);
 }
 
-// Process elements on the simulation's variables (SimRamp 1, SimBit 3): a bar graph, a symbol
-// that a binary element colours by SimBit's states, and a multi-binary element showing SimBit
-// as a text on a red or green ground.
+// A symbol of one grey rectangle, which binary elements colour.
+void AddDemoSymbol(CEleList& elements, const CRect& rect, WORD wNumber) {
+  auto* pSymbol = DemoShape<CEleSymb>(VECT_KIND_RECTANGLE, rect, 0, 0, 1);
+  pSymbol->m_attr.SetSymbolNumber(wNumber);
+  elements.AddTail(pSymbol);
+  auto* pMember = DemoShape<CEleVect>(VECT_KIND_RECTANGLE, rect, RGB(0, 0, 0), RGB(160, 160, 160), 1);
+  pMember->m_attr.SetSymbolId(wNumber);
+  elements.AddTail(pMember);
+}
+
+// A binary element on the variable that colours the symbol and, with bStateText, writes the
+// text of the variable's state into its rectangle.
+void AddDemoBinary(CEleList& elements, DWORD dwVariable, const CRect& rect, WORD wSymbol, bool bStateText) {
+  auto* pBinary = new CEleBin;
+  pBinary->m_rect = rect;
+  pBinary->m_nShortE = static_cast<SHORT>(wSymbol);
+  if (bStateText) pBinary->m_wFlags = ELEBIN_STATE_TEXT;
+  pBinary->GetLinks().Add(new CDynEleVar(nullptr, dwVariable, nullptr));
+  elements.AddTail(pBinary);
+}
+
+// Process elements on the simulation's variables (SimRamp 1, SimBit 3): a bar graph with its
+// scale, a symbol that a binary element colours by SimBit's states, a multi-binary element
+// showing SimBit as a text on a red or green ground, and the state-text rows.
 void AddProcessElements(CBildDoc& doc) {
   CEleList& elements = doc.m_EleList;
   auto* pBar = new CEleBar;
   pBar->m_rect = DEMO_BAR_RECT;
+  pBar->m_wFlags = ELEBAR_SCALE;
   pBar->m_dRawMax = 100;
   pBar->SetForeColor(RGB(0, 160, 80));
   pBar->SetBackColor(RGB(255, 255, 255));
   pBar->GetLinks().Add(new CDynEleVar(nullptr, 1, nullptr));
   elements.AddTail(pBar);
-  auto* pSymbol = DemoShape<CEleSymb>(VECT_KIND_RECTANGLE, DEMO_SYMBOL_RECT, 0, 0, 1);
-  pSymbol->m_attr.SetSymbolNumber(DEMO_SYMBOL_NUMBER);
-  elements.AddTail(pSymbol);
-  auto* pMember = DemoShape<CEleVect>(VECT_KIND_RECTANGLE, DEMO_SYMBOL_RECT, RGB(0, 0, 0), RGB(160, 160, 160), 1);
-  pMember->m_attr.SetSymbolId(DEMO_SYMBOL_NUMBER);
-  elements.AddTail(pMember);
-  auto* pBinary = new CEleBin;
-  pBinary->m_rect = CRect(DEMO_SYMBOL_RECT.left, DEMO_SYMBOL_RECT.bottom + 10, DEMO_SYMBOL_RECT.right,
-                          DEMO_SYMBOL_RECT.bottom + 30);
-  pBinary->m_nShortE = static_cast<SHORT>(DEMO_SYMBOL_NUMBER);
-  pBinary->GetLinks().Add(new CDynEleVar(nullptr, 3, nullptr));
-  elements.AddTail(pBinary);
+  AddDemoSymbol(elements, DEMO_SYMBOL_RECT, DEMO_SYMBOL_NUMBER);
+  AddDemoBinary(elements, 3,
+                CRect(DEMO_SYMBOL_RECT.left, DEMO_SYMBOL_RECT.bottom + 10, DEMO_SYMBOL_RECT.right,
+                      DEMO_SYMBOL_RECT.bottom + 30),
+                DEMO_SYMBOL_NUMBER, false);
   auto* pMulti = new CEleMult;
   pMulti->m_rect = DEMO_MULTI_RECT;
   pMulti->m_wPasswordLevel = DEMO_MULTI_LEVEL;
@@ -308,6 +323,12 @@ void AddProcessElements(CBildDoc& doc) {
   pState->m_colorLow = pState->m_colorHigh = RGB(255, 255, 255);
   pMulti->GetLinks().Add(pState);
   elements.AddTail(pMulti);
+  for (const CDemoStateText& text : DEMO_STATE_TEXTS) {
+    const CRect lamp = DemoStateLamp(text.row);
+    AddDemoSymbol(elements, lamp, text.wSymbol);
+    AddDemoBinary(elements, text.dwVariable, CRect(lamp.right + 6, text.row.top, text.row.right, text.row.bottom),
+                  text.wSymbol, true);
+  }
 }
 
 // A screen in its frame, the frame's rectangle as its own, its display name as its title, with

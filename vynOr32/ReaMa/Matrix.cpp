@@ -97,6 +97,10 @@ void CMatrix::DeleteStates() {
   while (!m_states.empty()) m_states.pop_back();
 }
 
+void CMatrix::DeleteStateAt(int nIndex) {
+  if (GetStateAt(nIndex) != nullptr) m_states.erase(m_states.begin() + nIndex);
+}
+
 MATRIX_STATE_RECORD* CMatrix::GetStateArray(int& nCount) const {
   nCount = 0;
   int nCapacity = kRecordBlock;

@@ -95,9 +95,15 @@ BOOL MatchesNumber(const CReaZustand& state, double x, BOOL bCurrent) {
 
 // CReaMa
 
-CReaMa::CReaMa() { AddState(new CReaZustand); }
+CReaMa::CReaMa() : CPropBase(this) {
+  SetPropHolder(this);
+  AddState(new CReaZustand);
+}
 
-CReaMa::CReaMa(CProjekt* pProjekt) : m_projekt(pProjekt) { AddState(new CReaZustand(pProjekt)); }
+CReaMa::CReaMa(CProjekt* pProjekt) : CPropBase(this), m_projekt(pProjekt) {
+  SetPropHolder(this);
+  AddState(new CReaZustand(pProjekt));
+}
 
 CReaZustand& CReaMa::GetFallbackState() {
   static CReaZustand fallback(nullptr, TRUE);
@@ -108,8 +114,8 @@ CProjekt* CReaMa::GetProjekt() const {
   return m_projekt.IsMitProjekt() ? m_projekt.GetProjekt() : CProjektListe::Get().GetCurrentProjekt();
 }
 
-void CReaMa::SetModified(BOOL bModified) {
-  m_bModified = bModified;
+void CReaMa::SetModified(bool bModified) {
+  CPropBase::SetModified(bModified);
   if (bModified && m_pManager != nullptr) m_pManager->SetModified(TRUE);
 }
 

@@ -164,6 +164,22 @@ CReaMa* CReaMap::GetAt(int nIndex) const {
   return nIndex >= 0 && nIndex < GetCount() ? m_order[static_cast<std::size_t>(nIndex)] : nullptr;
 }
 
+POSITION CReaMap::GetStartPosition() const { return m_byId.empty() ? nullptr : PositionOf(m_byId.begin()->first); }
+
+CReaMa* CReaMap::GetNext(POSITION& pos) const {
+  if (pos == nullptr) return nullptr;
+  const auto dwId = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(pos) - 1);
+  auto found = m_byId.lower_bound(dwId);
+  if (found == m_byId.end()) {
+    pos = nullptr;
+    return nullptr;
+  }
+  CReaMa* pMatrix = found->second;
+  ++found;
+  pos = found != m_byId.end() ? PositionOf(found->first) : nullptr;
+  return pMatrix;
+}
+
 BOOL CReaMap::Rename(const CString& oldName, const CString& newName) {
   const auto found = m_byName.find(oldName);
   if (found == m_byName.end()) return FALSE;

@@ -36,11 +36,15 @@ CString ReadOldText(CArchive& ar) {
 
 }  // namespace
 
-CZustand::CZustand() { InitAutomation(0, nullptr); }
+CZustand::CZustand() {
+  InitAutomation(0, nullptr);
+  SetPropHolder(this);
+}
 
 CZustand::CZustand(CProjekt* pProjekt, BOOL bFallback)
     : m_dwStatus(bFallback ? DWORD{ZUSTAND_FALLBACK} : DWORD{0}), m_function(pProjekt), m_variableLink(pProjekt) {
   InitAutomation(0, nullptr);
+  SetPropHolder(this);
 }
 
 CZustand* CZustand::Clone() const {

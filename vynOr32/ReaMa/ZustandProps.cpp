@@ -1,10 +1,21 @@
-// The property description of a matrix state: each setting read and written by name.
+// The property description of a matrix state, each setting read and written by name, and its
+// automation object "IState".
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Prop/PropEntryString.h"
 #include "vynor/ReaMa/Matrix.h"
 #include "vynor/vynFunctions/PropEntryFunction.h"
 
 CPropStatic CZustand::m_cStatic(u"CZustand");
+
+BEGIN_DISPATCH_MAP(CZustand, QV_VBABaseCmdTarget)
+  DISP_PROPERTY_EX_ID(CZustand, "Parent", 1, GetParentDispatch, SetNotSupported, VT_DISPATCH)
+  DISP_PROPERTY_EX_ID(CZustand, "Value", 2, GetValueAuto, SetValueAuto, VT_R8)
+  DISP_PROPERTY_EX_ID(CZustand, "SubStateCount", 25, GetSubStateCountAuto, SetNotSupported, VT_I4)
+  DISP_FUNCTION_ID(CZustand, "CreateSubState", 26, CreateSubState, VT_DISPATCH, VTS_NONE)
+  DISP_FUNCTION_ID(CZustand, "DeleteSubState", 27, DeleteSubState, VT_EMPTY, VTS_VARIANT)
+  DISP_FUNCTION_ID(CZustand, "SubStateItem", 28, SubStateItem, VT_DISPATCH, VTS_VARIANT)
+  DISP_FUNCTION_ID(CZustand, "MoveSubState", 29, MoveSubState, VT_BOOL, VTS_VARIANT VTS_BOOL)
+END_DISPATCH_MAP()
 
 void CZustand::InitPropEntries(CPropStatic* pInfo, int nFlag) {
   CPropBase::InitPropEntries(pInfo, 0);
@@ -57,6 +68,8 @@ tagPropError CZustand::SetFunctionIdProp(const DWORD& value, int) {
   m_function = function;
   return PROP_OK;
 }
+
+LPDISPATCH CZustand::GetParentDispatch() { return m_pOwner != nullptr ? m_pOwner->GetIDispatch(TRUE) : nullptr; }
 
 void CZustand::NotifyOwner() {
   if (m_pOwner != nullptr) m_pOwner->OnStateModified();

@@ -37,6 +37,8 @@ inline constexpr WORD DEMO_COMMAND_STOP = 2;
 // SimRamp's maximum limit, its text, and the alarm group, class and area it belongs to.
 inline constexpr double DEMO_RAMP_LIMIT = 10;
 inline constexpr char16_t DEMO_RAMP_LIMIT_TEXT[] = u"SimRamp high";
+// The colour of the limit's state, in which the bar marks the limit.
+inline constexpr COLORREF DEMO_RAMP_LIMIT_COLOR = RGB(255, 128, 0);
 inline constexpr WORD DEMO_ALARM_GROUP = 1;
 inline constexpr WORD DEMO_ALARM_CLASS = 1;
 inline constexpr WORD DEMO_ALARM_AREA = 1;

@@ -28,13 +28,25 @@ struct CUserListeContent;
 
 // A screen of the project: its picture information and its screen file "<name>.ZPP" in the
 // pictures folder, a screen without elements shown in the frame of that stored name.
-// Where the start screen shows its process elements, and the number of its symbol.
-inline const CRect DEMO_BAR_RECT{620, 320, 660, 460};
+// Where the start screen shows its process elements, and the number of its symbol. The bar
+// draws its scale and SimRamp's limit marker in its left part.
+inline const CRect DEMO_BAR_RECT{560, 320, 680, 460};
 inline const CRect DEMO_SYMBOL_RECT{700, 320, 780, 380};
 inline const CRect DEMO_MULTI_RECT{400, 440, 560, 470};
 // The password level that operating the multi-binary element needs.
 inline constexpr WORD DEMO_MULTI_LEVEL = 3;
 inline constexpr WORD DEMO_SYMBOL_NUMBER = 50;
+// The state texts of SimCounter, SimSwitch and SysProject: a binary element writes the text of
+// the variable's state into the row and colours the row's lamp, a symbol, by the state.
+struct CDemoStateText {
+  DWORD dwVariable;
+  CRect row;
+  WORD wSymbol;
+};
+inline const CDemoStateText DEMO_STATE_TEXTS[] = {
+    {2, {200, 320, 540, 344}, 51}, {7, {200, 350, 540, 374}, 52}, {5, {200, 380, 540, 404}, 53}};
+// The lamp of a state-text row, at its left end.
+inline CRect DemoStateLamp(const CRect& row) { return CRect(row.left, row.top, row.left + row.Height(), row.bottom); }
 
 struct CDemoScreen {
   CString name;

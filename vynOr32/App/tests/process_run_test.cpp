@@ -1,10 +1,12 @@
 // The demo's start screen with its process elements in the running application: opened through
 // the main window's open request into its frame, the composed frame's bar follows the
-// simulation's ramp and the multi-binary element's text follows its bit; with states given to
-// the bit's binding, the binary element's symbol follows the bit too.
+// simulation's ramp and marks its limit on its scale, the multi-binary element's text follows
+// its bit, the binary element's symbol follows the bit's shared states, and the state-text rows
+// show the states of the counter, the switch and the project name.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <set>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
@@ -115,4 +117,39 @@ TEST_F(ProcessRun, TheSymbolTakesSimBitsColoursFromItsSharedMatrix) {
   const CRect symbol = OnDesktop(DEMO_SYMBOL_RECT);
   ASSERT_TRUE(pBit->GetMatrixState()->IsShared());
   EXPECT_TRUE(BitShownAt(symbol.CenterPoint(), RGB(255, 0, 0), RGB(0, 255, 0)));
+}
+
+TEST_F(ProcessRun, TheStateTextRowsTakeTheColoursOfTheirSharedStates) {
+  // SimCounter in any of its ranges, SimSwitch with neither feedback bit ("Intermediate"), and
+  // SysProject matching "DE*".
+  const COLORREF colors[] = {RGB(0, 0, 255), RGB(255, 255, 0), RGB(0, 128, 0)};
+  static_assert(std::size(colors) == std::size(DEMO_STATE_TEXTS));
+  auto shown = [&](const CDemoStateText& text, COLORREF color) {
+    const vyn::SurfacePtr frame = vyn::ComposeFrame();
+    const CRect lamp = OnDesktop(DemoStateLamp(text.row));
+    if (frame->GetPixel(lamp.CenterPoint().x, lamp.CenterPoint().y) != color) return false;
+    // The state's text is written in the state's colour beside the lamp.
+    const CRect row = OnDesktop(text.row);
+    for (int y = row.top; y < row.bottom; ++y)
+      for (int x = lamp.right + 1; x < row.right; ++x)
+        if (frame->GetPixel(x, y) == color) return true;
+    return false;
+  };
+  EXPECT_TRUE(PumpUntil([&] {
+    for (std::size_t i = 0; i < std::size(colors); ++i)
+      if (!shown(DEMO_STATE_TEXTS[i], colors[i])) return false;
+    return true;
+  }));
+}
+
+TEST_F(ProcessRun, TheBarsScaleMarksSimRampsLimitInTheLimitsColour) {
+  const CRect bar = OnDesktop(DEMO_BAR_RECT);
+  const int nLimit = bar.bottom - static_cast<int>(DEMO_RAMP_LIMIT * bar.Height() / 100);
+  EXPECT_TRUE(PumpUntil([&] {
+    const vyn::SurfacePtr frame = vyn::ComposeFrame();
+    for (int y = nLimit - 10; y <= nLimit + 10; ++y)
+      for (int x = bar.left; x < bar.CenterPoint().x; ++x)
+        if (frame->GetPixel(x, y) == DEMO_RAMP_LIMIT_COLOR) return true;
+    return false;
+  }));
 }

@@ -1,6 +1,6 @@
 // The demo project's shared reaction matrices in the running runtime: the variables evaluate
 // against the matrices of "remas.cmp", the screens' state look follows them, a state with an
-// event enters it, and a driver's value record for the switch reports its status state.
+// event enters it, and a driver's value records for the switch report its status state.
 #include <gtest/gtest.h>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
@@ -14,6 +14,7 @@
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/App/VynorApp.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/ReaMa/ReaMap.h"
 #include "vynor/ReaMa/VarMatrixState.h"
@@ -39,6 +40,28 @@ std::vector<CString> EventTexts(CDlgCel& events, const CVariableRT* pVariable) {
     texts.push_back(text);
   }
   return texts;
+}
+
+// A driver's event block: the count, then 40-byte records of time, value and variable id.
+struct ValueRecord {
+  DWORD dwSeconds;
+  DWORD dwValue;
+  DWORD dwVariable;
+};
+std::vector<BYTE> ValueRecords(const std::vector<ValueRecord>& records) {
+  std::vector<BYTE> bytes;
+  auto put = [&bytes](std::size_t nAt, DWORD dwValue) {
+    for (int i = 0; i < 4; ++i) bytes[nAt + i] = static_cast<BYTE>(dwValue >> (8 * i));
+  };
+  bytes.resize(4 + 40 * records.size());
+  put(0, static_cast<DWORD>(records.size()));
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const std::size_t nAt = 4 + 40 * i;
+    put(nAt, records[i].dwSeconds);
+    put(nAt + 16, records[i].dwValue);
+    put(nAt + 28, records[i].dwVariable);
+  }
+  return bytes;
 }
 
 bool HasText(const std::vector<CString>& texts, const CString& wanted) {
@@ -106,13 +129,13 @@ TEST_F(ReaMaRun, TheDemoVariablesFollowTheirSharedMatricesIntoStatesTextsAndEven
   pProjekt->GetVarStateLook(-1, pName, &bFlag, nullptr, nullptr, &text);
   EXPECT_EQ(text, CString(u"Demo project"));
 
-  // A value record of the driver for the switch: its status state enters the event list with
-  // the composed text.
-  for (double dBits : {3.0, 1.0}) {
-    W record(QV_TYPE_UINT, dBits);
-    record.SetTimeSek(1000);
-    BewerteGrenzwerte(*pSwitch, record);
-  }
+  // A driver's block of value records for the switch, as its sink hands it to the event
+  // module: the status state enters the event list with the composed text.
+  std::vector<BYTE> block = ValueRecords({{1000, 3, DEMO_SWITCH_VARIABLE_ID}, {1000, 1, DEMO_SWITCH_VARIABLE_ID}});
+  CMemFile file(block.data(), static_cast<UINT>(block.size()));
+  CArchive ar(&file, CArchive::load);
+  ASSERT_NE(GetProjektModules().events.pfnReadDriverEvents, nullptr);
+  GetProjektModules().events.pfnReadDriverEvents(*pProjekt->GetEvents(), ar);
   EXPECT_EQ(pSwitch->GetMatrixState()->GetReportedStatusState(), DEMO_SWITCH_OPEN);
   EXPECT_TRUE(HasText(EventTexts(*pProjekt->GetEvents(), pSwitch), u"Open"));
 

@@ -66,6 +66,7 @@ struct MATRIX_STATE_RECORD {
 
 // A state is configurable by name through the property model: text, status, colour, delay,
 // function, user properties and help; its alarm group and class cannot be changed at run time.
+// Scripts reach it as "IState"; the members about sub-states answer for states that have them.
 class CZustand : public QV_VBABaseCmdTarget, public CPropBase {
   DECLARE_SERIAL(CZustand)
 
@@ -149,6 +150,23 @@ class CZustand : public QV_VBABaseCmdTarget, public CPropBase {
   virtual LONG GetColor() const { return static_cast<LONG>(m_dwColor); }
   virtual DWORD GetFlags() const { return m_dwStatus; }
 
+  // Automation ("IState").
+  LPDISPATCH GetParentDispatch();
+  double GetValueAuto() { return 0.0; }
+  void SetValueAuto(double) {}
+  LONG GetSubStateCountAuto() { return GetSubStateCount(); }
+  // A new sub-state as automation object; none for a state without sub-states.
+  virtual LPDISPATCH CreateSubState() { return nullptr; }
+  virtual void DeleteSubState(const VARIANT& /*index*/) {}
+  // The sub-state of the index as automation object; none for a state without sub-states.
+  virtual LPDISPATCH SubStateItem(const VARIANT& /*index*/) { return nullptr; }
+  virtual BOOL MoveSubState(const VARIANT& /*index*/, BOOL /*bUp*/) { return FALSE; }
+
+ protected:
+  // Tells the owning matrix that a setting changed.
+  void NotifyOwner();
+  DECLARE_DISPATCH_MAP()
+
  private:
   template <class T, T CZustand::*pMember>
   void GetFieldProp(T& value, CPropParam*, int&) {
@@ -169,7 +187,6 @@ class CZustand : public QV_VBABaseCmdTarget, public CPropBase {
   tagPropError SetIndexProp(const DWORD&, int) { return PROP_OUTOFLIMITS; }
   void GetFunctionIdProp(DWORD& value, CPropParam*, int&) { value = m_function.GetFktNr(); }
   tagPropError SetFunctionIdProp(const DWORD& value, int);
-  void NotifyOwner();
 
   DWORD m_dwSchema = 0;
   DWORD m_dwStatus = 0;
@@ -219,6 +236,8 @@ class CMatrix : public QV_VBABaseCmdTarget {
   void AddState(CZustand* pState);
   // Deletes every state, last first.
   void DeleteStates();
+  // Deletes the state at the index; nothing outside the states.
+  void DeleteStateAt(int nIndex);
   // The records of the states that are limits, in state order, allocated with malloc (the
   // caller frees them); null with count 0 when memory runs out.
   virtual MATRIX_STATE_RECORD* GetStateArray(int& nCount) const;

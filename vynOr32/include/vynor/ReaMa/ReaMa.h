@@ -1,10 +1,12 @@
 // CReaMa: a named, project-wide reaction matrix that many variables refer to by its id, and its
 // bit (CReaMaBin), numeric (CReaMaAna) and string (CReaMaString) kinds. A new matrix holds one
 // state, state 0, the default state that no value selects by test. Ids of states that a matrix
-// does not hold resolve to the shared fallback state (status ZUSTAND_FALLBACK alone).
+// does not hold resolve to the shared fallback state (status ZUSTAND_FALLBACK alone). A matrix
+// is configurable by name through the property model and scriptable as "IRema".
 #pragma once
 
 #include "platform/framework.h"
+#include "vynor/Prop/PropBase.h"
 #include "vynor/Projekt/ProjektBase.h"
 #include "vynor/Projekt/SystemModelGroupLink.h"
 #include "vynor/ReaMa/Matrix.h"
@@ -28,7 +30,9 @@ enum ReaMaType : int {
 LONG GetReaMaDefaultIndex();
 void SetReaMaDefaultIndex(LONG nIndex);
 
-class CReaMa : public CMatrix {
+class QV_CMemFile;
+
+class CReaMa : public CMatrix, public CPropBase {
   DECLARE_DYNAMIC(CReaMa)
 
  public:
@@ -46,7 +50,8 @@ class CReaMa : public CMatrix {
   void Serialize(CArchive& ar) override;
   // The CMatrix part, id, name and project; no equipment groups.
   void Assign(const CMatrix& other) override;
-  void OnStateModified() override { SetModified(TRUE); }
+  using CPropBase::Assign;
+  void OnStateModified() override { SetModified(true); }
   // State 0; the kinds decide.
   LONG FindState(CVariableRT&, const W&, LONG, DWORD*, WORD*) override { return 0; }
   // The counter number of the state minus 1; -1 for none.
@@ -83,20 +88,94 @@ class CReaMa : public CMatrix {
   CReaMap* GetManager() const { return m_pManager; }
   void SetManager(CReaMap* pManager) { m_pManager = pManager; }
   CSystemModelGroupLinkList& GetSystemModelGroups() { return m_groups; }
-  BOOL IsModified() const { return m_bModified; }
-  void SetModified(BOOL bModified);
+  // The equipment groups as one block from the file's beginning, in the project's context;
+  // with pParam the entry is enabled while a project is loaded.
+  virtual void WriteSystemModelGroups(QV_CMemFile& file, CPropParam* pParam);
+  // Replaces the equipment groups by the file's block; 0.
+  virtual int ReadSystemModelGroups(QV_CMemFile& file);
+  // "Reaction matrices" for the plural, else "Reaction matrix".
+  virtual void GetDisplayName(CString& text, BOOL bPlural) const;
+  // Sets the holder's flag; a modification marks the manager modified too.
+  void SetModified(bool bModified) override;
   // The schema of the record last read; (UINT)-1 when it was not read as an object.
   UINT GetStoredSchema() const { return m_nStoredSchema; }
 
+  // Property holder.
+  CObject* GetThis() override { return this; }
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
+  CProjekt* GetPropProject() const override { return GetProjekt(); }
+  CString GetPropDisplayName() override { return m_strName; }
+  static CPropStatic m_cStatic;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+
+  // Automation ("IRema"): the state queries answer 0, an empty text or FALSE for an id
+  // without state.
+  LPDISPATCH GetParentDispatch();
+  LONG StateColor(LONG nStateId);
+  LONG StateStatus(LONG nStateId);
+  LONG StateDelayZeit(LONG nStateId);
+  BSTR StateText(LONG nStateId);
+  BOOL StateIsAlarm(LONG nStateId) { return StateHasFlag(nStateId, ZUSTAND_ALARM); }
+  BOOL StateIsBTB(LONG nStateId) { return StateHasFlag(nStateId, ZUSTAND_CEL); }
+  BOOL StateIsFunction(LONG nStateId) { return StateHasFlag(nStateId, ZUSTAND_FUNCTION); }
+  BOOL StateIsFunctionServer(LONG nStateId);
+  BOOL StateIsFunctionClient(LONG nStateId) { return StateHasFlag(nStateId, ZUSTAND_ON_CLIENTS); }
+  BOOL StateIsStateBlinking(LONG nStateId) { return StateHasFlag(nStateId, ZUSTAND_BLINK); }
+  // The state or sub-state of the id; the fallback state beyond the states.
+  LPDISPATCH StateItem(const VARIANT& stateId);
+  // Appends a new plain state; the automation error REA_ERR_CREATE_OBJECT when it cannot be
+  // made.
+  LPDISPATCH CreateState();
+  // Index 0 stays; beyond the states the invalid-argument error.
+  void DeleteState(const VARIANT& index);
+  template <DISPID ID>
+  VARIANT GetEntryAuto();
+  template <DISPID ID>
+  void SetEntryAuto(const VARIANT& value);
+
+ protected:
+  DECLARE_DISPATCH_MAP()
+
  private:
   void LoadLegacy(CArchive& ar);
+  // The state of the id; null when the matrix has none.
+  const CZustand* QueriedState(LONG nStateId) const { return HasState(nStateId) ? &GetState(nStateId) : nullptr; }
+  BOOL StateHasFlag(LONG nStateId, DWORD dwBit) const;
+
+  // Property getters and setters.
+  void GetNameProp(CString& value, CPropParam*, int&) { value = m_strName; }
+  tagPropError SetNameProp(const CString& value, int);
+  void GetIdProp(DWORD& value, CPropParam*, int&) { value = m_dwId; }
+  void GetStateCountProp(LONG& value, CPropParam*, int&) { value = GetStateCount(); }
+  void GetStatusProp(DWORD& value, CPropParam*, int&) { value = GetOptions(); }
+  void GetTypeProp(LONG& value, CPropParam* pParam, int&);
+  template <DWORD BIT>
+  void GetSummaryBitProp(bool& value, CPropParam*, int&) {
+    value = (GetOptions() & BIT) != 0;
+  }
+  void GetStatesTextProp(CString& value, CPropParam*, int&);
+  tagPropError SetStatesTextProp(const CString&, int) { return PROP_OK; }
+  void GetGroupsProp(QV_CMemFile& file, CPropParam* pParam, int&) { WriteSystemModelGroups(file, pParam); }
+  tagPropError SetGroupsProp(QV_CMemFile& file, int) {
+    ReadSystemModelGroups(file);
+    return PROP_OK;
+  }
+  // Negative index: the number of states; else the state's holder and 1 when it has
+  // sub-states.
+  void GetStateNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild, CPropParam* pParam);
+  // Index 0 first deletes every state; each write appends a new state, one with sub-states
+  // when dwCount is not 0.
+  tagPropError SetStateNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild);
 
   CProjektPtr m_projekt;
   CSystemModelGroupLinkList m_groups;
   DWORD m_dwId = 0;
   CString m_strName;
   UINT m_nStoredSchema = static_cast<UINT>(-1);
-  BOOL m_bModified = FALSE;
   CReaMap* m_pManager = nullptr;
 };
 

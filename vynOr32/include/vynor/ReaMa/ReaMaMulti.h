@@ -7,17 +7,21 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "platform/framework.h"
+#include "vynor/Prop/PropBase.h"
 #include "vynor/ReaMa/ReaMa.h"
 
-class QV_MultiRemaKettZustand : public CObject {
+// A chain state; its patterns and text are configurable by name through the property model.
+class QV_MultiRemaKettZustand : public CObject, public CPropBase {
   DECLARE_SERIAL(QV_MultiRemaKettZustand)
 
  public:
   QV_MultiRemaKettZustand() = default;
-  QV_MultiRemaKettZustand(const QV_MultiRemaKettZustand& other) : CObject() { Assign(&other); }
+  QV_MultiRemaKettZustand(const QV_MultiRemaKettZustand& other) : CObject(), CPropBase() { Assign(&other); }
   QV_MultiRemaKettZustand& operator=(const QV_MultiRemaKettZustand& other) {
     Assign(&other);
     return *this;
@@ -25,6 +29,7 @@ class QV_MultiRemaKettZustand : public CObject {
 
   // All five fields; a null source changes nothing.
   void Assign(const QV_MultiRemaKettZustand* pOther);
+  using CPropBase::Assign;
   void Serialize(CArchive& ar) override;
   // The value and the status match the record's patterns.
   BOOL Matches(ULONGLONG ullStatus, DWORD dwValue) const;
@@ -34,6 +39,37 @@ class QV_MultiRemaKettZustand : public CObject {
   ULONGLONG m_ullChainState = 0;
   ULONGLONG m_ullChainStateMask = 0;
   CString m_strChainText;
+
+  // Property holder.
+  CObject* GetThis() override { return this; }
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
+  static CPropStatic m_cStatic;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+
+ private:
+  template <class T, T QV_MultiRemaKettZustand::*pMember>
+  void GetFieldProp(T& value, CPropParam*, int&) {
+    value = this->*pMember;
+  }
+  template <class T, T QV_MultiRemaKettZustand::*pMember>
+  tagPropError SetFieldProp(const T& value, int) {
+    this->*pMember = value;
+    return PROP_OK;
+  }
+  // One 32-bit half of a 64-bit pattern; writing it keeps the other half.
+  template <ULONGLONG QV_MultiRemaKettZustand::*pMember, int SHIFT>
+  void GetHalfProp(DWORD& value, CPropParam*, int&) {
+    value = static_cast<DWORD>(this->*pMember >> SHIFT);
+  }
+  template <ULONGLONG QV_MultiRemaKettZustand::*pMember, int SHIFT>
+  tagPropError SetHalfProp(const DWORD& value, int) {
+    this->*pMember = (this->*pMember & ~(0xFFFFFFFFull << SHIFT)) | static_cast<ULONGLONG>(value) << SHIFT;
+    return PROP_OK;
+  }
 };
 
 // The chain states of a multi matrix, held by value.
@@ -99,6 +135,12 @@ class CReaMaMultiBin : public CReaMa {
   // The state text, or with a layout of parts the event text built from them.
   BOOL GetStateText(LONG nStateId, CVariableRT* pVariable, const W* pValue, char16_t* pszBuffer, int nSize) override;
 
+  // Property holder: the entries of a matrix, then the mapping, the text layout, the
+  // switched-off pattern and the node "Chain" of the chain states.
+  static CPropStatic m_cStatic;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+
   BYTE m_byBitCount = 0;
   std::array<BYTE, MULTI_MAX_BITS> m_valueBits{};
   std::array<BYTE, MULTI_MAX_BITS> m_statusBits{};
@@ -119,6 +161,37 @@ class CReaMaMultiBin : public CReaMa {
   static int AgainResult(LONG nPrevious, LONG nNew, LONG nPassed);
 
  private:
+  template <class A, A CReaMaMultiBin::*pArray, std::size_t I>
+  void GetByteProp(BYTE& value, CPropParam*, int&) {
+    value = (this->*pArray)[I];
+  }
+  template <class A, A CReaMaMultiBin::*pArray, std::size_t I>
+  tagPropError SetByteProp(const BYTE& value, int) {
+    (this->*pArray)[I] = value;
+    return PROP_OK;
+  }
+  template <class T, T CReaMaMultiBin::*pMember>
+  void GetFieldProp(T& value, CPropParam*, int&) {
+    value = this->*pMember;
+  }
+  template <class T, T CReaMaMultiBin::*pMember>
+  tagPropError SetFieldProp(const T& value, int) {
+    this->*pMember = value;
+    return PROP_OK;
+  }
+  // A bit count above MULTI_MAX_BITS is refused.
+  tagPropError SetBitCountProp(const BYTE& value, int);
+  // Entries "<name>0" to "<name>n-1" of the array's bytes, with consecutive texts from
+  // nFirstText and the property number that nNumber gives each index.
+  template <class A, A CReaMaMultiBin::*pArray, std::size_t... I>
+  static void AddByteEntries(CPropStatic* pInfo, const char16_t* pszName, UINT nFirstText, LONG (*nNumber)(int),
+                             std::index_sequence<I...>);
+  // Negative index: the number of chain states; else the chain state at the index.
+  void GetChainNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild, CPropParam* pParam);
+  // Index 0 first empties the list; each write appends a default chain state and yields the
+  // one at the index.
+  tagPropError SetChainNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild);
+
   void SetDefaults();
   // The first matching state (and its first matching sub-state), edges tested against the
   // previous value when one is given.

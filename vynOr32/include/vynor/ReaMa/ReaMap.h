@@ -1,6 +1,6 @@
 // CReaMap: the project's shared reaction matrices, by id, by name and in the order they came,
 // read from the compiled module file "remas.cmp" in "\vynor\system". The manager owns its
-// matrices; ids and names are unique.
+// matrices; ids and names are unique. Scripts reach it as "IRemas".
 #pragma once
 
 #include <memory>
@@ -60,6 +60,10 @@ class CReaMap : public QV_VBABaseCmdTarget {
   // Null outside 0 .. count - 1.
   CReaMa* GetAt(int nIndex) const;
   int GetCount() const { return static_cast<int>(m_order.size()); }
+  // Steps through the matrices in id order: start with GetStartPosition, then GetNext while
+  // the position is not null; an ended position yields none.
+  POSITION GetStartPosition() const;
+  CReaMa* GetNext(POSITION& pos) const;
 
   BOOL Rename(const CString& oldName, const CString& newName);
   // Unlinks the matrix without deleting it; FALSE for an unknown id.
@@ -78,7 +82,22 @@ class CReaMap : public QV_VBABaseCmdTarget {
   BOOL IsModified() const { return m_bModified; }
   void SetModified(BOOL bModified) { m_bModified = bModified; }
 
+  // Automation ("IRemas"). The project has no automation object in this runtime.
+  LPDISPATCH GetParentDispatch() { return nullptr; }
+  LONG GetCountAuto() { return GetCount(); }
+  // A text names the matrix; a number indexes the list and raises the invalid-argument error
+  // outside it.
+  LPDISPATCH Item(const VARIANT& index);
+  // A text names the matrix, a number is its id; none when the manager lacks it.
+  LPDISPATCH ItemById(const VARIANT& id);
+
+ protected:
+  DECLARE_DISPATCH_MAP()
+
  private:
+  // A position holds the id of the matrix it stands at, plus one.
+  static POSITION PositionOf(DWORD dwId) { return reinterpret_cast<POSITION>(static_cast<UINT_PTR>(dwId) + 1); }
+
   class CRemasFile : public CDateiCompile {
    public:
     CRemasFile(CReaMap& map, CProjekt* pProjekt) : CDateiCompile(pProjekt, REAMAP_FILE_NAME), m_map(map) {}

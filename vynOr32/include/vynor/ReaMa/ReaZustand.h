@@ -19,6 +19,9 @@ enum ReaCheckArt : DWORD { REA_CHECK_ABOVE = 1, REA_CHECK_BELOW = 2, REA_CHECK_E
 // The size of a state record of the oldest matrix files.
 inline constexpr UINT REA_LEGACY_RECORD_SIZE = 272;
 
+// The automation error of a state or sub-state that could not be created.
+inline constexpr WORD REA_ERR_CREATE_OBJECT = 1003;
+
 class CReaZustand : public CZustand {
   DECLARE_SERIAL(CReaZustand)
 
@@ -43,6 +46,13 @@ class CReaZustand : public CZustand {
   virtual void RemoveSubStateAt(LONG /*nSubId*/) {}
   // Swaps the sub-state with its neighbour above (bUp) or below; FALSE when there is none.
   virtual BOOL MoveSubStateAt(LONG /*nSubId*/, BOOL /*bUp*/) { return FALSE; }
+  // "States" for the plural, else "Status".
+  virtual void GetDisplayName(CString& text, BOOL bPlural) const;
+
+  // Property holder: the base state's entries, then the conditions.
+  static CPropStatic m_cStatic;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
 
   // The 64-bit wanted status, status mask and status edge.
   ULONGLONG WantedStatus() const { return Join(m_dwReaStatusStd, m_dwReaStatusExt); }
@@ -81,9 +91,34 @@ class CReaZustand : public CZustand {
 
  private:
   static ULONGLONG Join(DWORD dwLow, DWORD dwHigh) { return static_cast<ULONGLONG>(dwHigh) << 32 | dwLow; }
+  template <class T, T CReaZustand::*pMember>
+  void GetConditionProp(T& value, CPropParam*, int&) {
+    value = this->*pMember;
+  }
+  template <class T, T CReaZustand::*pMember>
+  tagPropError SetConditionProp(const T& value, int) {
+    this->*pMember = value;
+    NotifyOwner();
+    return PROP_OK;
+  }
+  // The BOOL fields as the entries' bool.
+  template <BOOL CReaZustand::*pMember>
+  void GetFlagProp(bool& value, CPropParam*, int&) {
+    value = this->*pMember != FALSE;
+  }
+  template <BOOL CReaZustand::*pMember>
+  tagPropError SetFlagProp(const bool& value, int) {
+    this->*pMember = value ? TRUE : FALSE;
+    NotifyOwner();
+    return PROP_OK;
+  }
 
   CReaUnterZustand* m_pHolder = nullptr;
 };
+
+// A new plain state of the project for a script; the automation error REA_ERR_CREATE_OBJECT
+// when it cannot be made.
+CReaZustand* NewAutomationState(CProjekt* pProjekt);
 
 class CReaUnterZustand : public CReaZustand {
   DECLARE_SERIAL(CReaUnterZustand)
@@ -113,8 +148,24 @@ class CReaUnterZustand : public CReaZustand {
   void RemoveSubStateAt(LONG nSubId) override;
   BOOL MoveSubStateAt(LONG nSubId, BOOL bUp) override;
 
+  // Automation: a new plain sub-state of the state's project; the sub-state of the number's
+  // low 16 bits (the empty state beyond them); a move of sub-state 1 to n.
+  LPDISPATCH CreateSubState() override;
+  LPDISPATCH SubStateItem(const VARIANT& index) override;
+  BOOL MoveSubState(const VARIANT& index, BOOL bUp) override;
+
+  // Property holder: the entries of a state, then the node "SubState" of the sub-states.
+  static CPropStatic m_cStatic;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+
  private:
   void DeleteSubStates();
+  // Negative index: the number of sub-states; else sub-state nIndex + 1 (raises the
+  // invalid-argument error beyond them).
+  void GetSubStateNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild, CPropParam* pParam);
+  // Index 0 first deletes every sub-state; each write appends a new plain sub-state.
+  tagPropError SetSubStateNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild);
 
   // Entries 1 to n; entry 0 is the object itself.
   std::vector<std::unique_ptr<CReaZustand>> m_subStates;

@@ -83,7 +83,10 @@ ZS_S_RT_FORMEL& ZS_S_RT_FORMEL::operator=(const ZS_S_RT_FORMEL& other) {
   } else if (other.GetMinMax() != nullptr) {
     m_pObjekt = new CMinMax(*other.GetMinMax());
   } else if (other.GetZaehler() != nullptr) {
-    m_pObjekt = new CZaehler(*other.GetZaehler());
+    // The copy outputs into this entry.
+    auto* pZaehler = new CZaehler(*other.GetZaehler());
+    if (pZaehler->m_pEntry != nullptr) pZaehler->m_pEntry = this;
+    m_pObjekt = pZaehler;
   } else if (other.m_pBlock != nullptr && AllocBlock(other.m_dwBlockSize)) {
     std::memcpy(m_pBlock, other.m_pBlock, m_dwBlockSize);
   }

@@ -339,6 +339,7 @@ TEST_F(ZaehlerState, AWriteReachesTheCounterAndItsResultIsComputedAndCopiedWithT
   ASSERT_NE(copy.GetZaehler(), nullptr);
   EXPECT_NE(copy.GetZaehler(), &counter);
   EXPECT_EQ(copy.GetZaehler()->m_zaehlung.time, 42u);
+  EXPECT_EQ(copy.GetZaehler()->m_pEntry, &copy);
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include "qvtools/DrvCmdInit.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/WP_WS.h"
+#include "vynor/ReaMa/ReaMa.h"
+#include "vynor/ReaMa/ReaZustand.h"
+#include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Sy_Ma32/Zaehler.h"
 #include "vynor/Variablen/VarGrenze.h"
 
@@ -261,6 +264,33 @@ TEST_F(Zaehler, AReleaseThatGoesAddsTheTimeUpToItAndTheNextStartsAtItsOwnTime) {
   // It comes back: the interval starts again at the event.
   counter.OnInput(nullptr, At(1100), true, At(1100));
   EXPECT_EQ(counter.m_startZeit.time, 1100u);
+}
+
+TEST_F(Zaehler, TheInputsStateIsTheCounterByteOfItsMatrixStateAndCountsThroughThePass) {
+  // Lives beyond the variables that refer to it.
+  static CReaMaBin matrix;
+  if (matrix.GetStateCount() == 1) {  // its default state 0 counts as none
+    auto* pCounting = new CReaZustand;
+    pCounting->m_byCounter = 2;
+    matrix.AddState(pCounting);
+  }
+  CZaehler& counter = Make(CounterRecord(kPulse, 2));
+  auto* pHolder = new CVarMatrixState(m_pInput, &matrix);
+  m_pInput->SetMatrixState(pHolder);
+  EXPECT_EQ(CMatheWert(&m_projekt, m_pInput).m_lZustand, -1);
+  pHolder->SetCurrentState(1);
+  EXPECT_EQ(CMatheWert(&m_projekt, m_pInput).m_lZustand, 1);
+
+  // The first value initialises in state 0, the entry into state 2 counts.
+  for (LONG nState : {0, 1}) {
+    pHolder->SetCurrentState(nState);
+    Setze(m_pInput, nState, MATHE_SPONT, 1000 + static_cast<DWORD>(nState));
+    ASSERT_EQ(m_ob.NeuerWert(m_pInput), 1);
+    m_ob.Zyklus();
+  }
+  EXPECT_EQ(counter.m_zaehlung.time, 1u);
+  EXPECT_EQ(Value(), 1.0);
+  m_pInput->SetMatrixState(new CVarMatrixState(m_pInput));
 }
 
 class ZaehlerState : public Zaehler {

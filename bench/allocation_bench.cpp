@@ -133,11 +133,12 @@ void MeasureWithAndWithout(benchmark::State& state, const char* pszWith) {
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) setup.Deliver(nRound++);
   const double dWith = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const BOOL bDeliveredWith = setup.IsDelivered(nRound - 1);
   setup.Remove();
   const auto resumed = std::chrono::steady_clock::now();
   for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) setup.Deliver(nRound++);
   const double dWithout = std::chrono::duration<double>(std::chrono::steady_clock::now() - resumed).count();
-  if (!setup.IsDelivered(nRound - 1)) state.SkipWithError("the values did not reach the variables");
+  if (!bDeliveredWith || !setup.IsDelivered(nRound - 1)) state.SkipWithError("the values did not reach the variables");
   const double n = static_cast<double>(state.iterations()) * kSources;
   state.counters[pszWith] = dWith > 0 ? n / dWith : 0;
   state.counters["without_values_per_s"] = dWithout > 0 ? n / dWithout : 0;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "platform/text.h"
 #include "qvtools/AddressInfo.h"
@@ -20,6 +21,7 @@
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/vynFunctions/FktListe.h"
 #include "vynor/vynFunctions/FktVar.h"
+#include "vynor/Zaehler/ZWRema.h"
 #include "vynor/ZeitFkt/ZeitFkt.h"
 #include "vynor/Zuweisung/Zuweisung.h"
 
@@ -140,6 +142,33 @@ void AddAllocationAndTimeFunctionDemo(CDemoProject& demo, CSimpleType* pBit) {
     pTimeFunction->SetInterval(DEMO_SETPOINT_CYCLE);
     pTimeFunction->GetFunction() = CProjektFunktion(verw.GetProjekt(), DEMO_FKT_SETPOINT, nullptr);
     verw.Add(pTimeFunction);
+  };
+}
+
+// The counter group on SimCounter, its query and window variables; the query times fall on the
+// multiples of the cycle.
+void AddCounterGroupDemo(CDemoProject& demo, CVariableRT& counter, CSimpleType* pBit) {
+  counter.SetCounterGroup(DEMO_COUNTER_GROUP);
+  counter.SetMaxGradient(1000);
+  for (auto [dwId, pszName, dwOffset] : {std::tuple{DEMO_COUNTER_QUERY_VARIABLE_ID, u"SimCounterQuery", 60u},
+                                         std::tuple{DEMO_COUNTER_WINDOW_VARIABLE_ID, u"SimCounterWindow", 61u}}) {
+    auto pVariable = SimVariable(dwId, pszName, pBit, dwOffset, 0, kHarddisk);
+    pVariable->SetFlag(VARPAR_IN_OUT, TRUE);
+    demo.variables.push_back(pVariable);
+  }
+  demo.counterGroups = [](CZWRemaMap& groups) {
+    auto* pGroup = new CZWRema(groups.GetProjekt());
+    CZwRemaData& data = pGroup->GetData();
+    data.m_strName = u"SimCounterGroup";
+    data.m_dwNumber = DEMO_COUNTER_GROUP;
+    data.m_dwCycleTime = DEMO_COUNTER_CYCLE;
+    data.m_dwTimeout = DEMO_COUNTER_WINDOW;
+    data.m_dwOffset = 0;
+    data.m_bInputAbs = TRUE;
+    data.m_dwMaxCount = 1000;
+    data.m_QueryPV = CProjektVariable(groups.GetProjekt(), DEMO_COUNTER_QUERY_VARIABLE_ID, nullptr);
+    data.m_TriggerPV = CProjektVariable(groups.GetProjekt(), DEMO_COUNTER_WINDOW_VARIABLE_ID, nullptr);
+    groups.AddGroup(pGroup);
   };
 }
 
@@ -357,6 +386,7 @@ CDemoProject MakeDemoProject(const CString& directory) {
                     SystemVariable(5, u"SysProject", kSystemTypeProject, BYTE{QV_TYPE_STRING})};
   AddSetValueDemo(demo, pInteger.get());
   AddAllocationAndTimeFunctionDemo(demo, pBit.get());
+  AddCounterGroupDemo(demo, static_cast<CVariableRT&>(*demo.variables[DEMO_COUNTER_VARIABLE_ID - 1]), pBit.get());
   AddDemoAlarm(demo, static_cast<CVariableRT&>(*demo.variables[0]));
   AddDemoMatrices(demo, pWord.get());
   AddDemoUsers(demo);

@@ -29,6 +29,7 @@
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/vynFunctions/FktListe.h"
 #include "vynor/ZeitFkt/ZeitFkt.h"
+#include "vynor/Zaehler/ZWRema.h"
 #include "vynor/Zuweisung/Zuweisung.h"
 #include "qvtools/QV_Array.h"
 
@@ -505,6 +506,11 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
       content = [&project](CArchive& ar) { WriteUsersContent(project, ar); };
     if (!WriteModuleFile(DemoSystemFile(project, pszFile), project.GetVersion(), 0, content)) return FALSE;
   }
+  if (project.counterGroups &&
+      !WriteModuleFile(DemoSystemFile(project, u"zaehlvw.cmp"), project.GetVersion(), 0, [&project](CArchive& ar) {
+        WriteProjectListContent<CZWRemaMap>(project, project.counterGroups, ar);
+      }))
+    return FALSE;
   if (!WriteMonitorFile(project)) return FALSE;
   if (!WriteScreenFiles(project)) return FALSE;
   return WriteModuleFile(DemoSystemFile(project, u"project.cmp"), project.GetVersion(), project.dwStampWord,

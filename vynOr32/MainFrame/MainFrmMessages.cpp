@@ -1,6 +1,8 @@
 // The main frame's timer and its message protocol. A message that another program posted or
 // sent carries that program's numbers: no parameter of it is taken for an address here.
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "platform/afx_time.h"
 #include "platform/ui.h"
@@ -13,6 +15,7 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/DrvAdviseSink.h"
+#include "vynor/Treiber/VarVerw.h"
 #include "vynor/vynFunctions/FktQueue.h"
 
 namespace {
@@ -129,10 +132,14 @@ LRESULT CMainFrame::OnDriverData(WPARAM, LPARAM lParam) {
   return pRecord->pSink ? pRecord->pSink->OnDriverData(*pRecord) : S_FALSE;
 }
 
-LRESULT CMainFrame::OnValues(WPARAM, LPARAM lParam) {
+LRESULT CMainFrame::OnValues(WPARAM wParam, LPARAM lParam) {
   if (vyn::IsMessageFromOtherProgram()) return 0;
-  // The values reach the variables through the driver binding, which comes with it.
-  delete reinterpret_cast<SL*>(lParam);
+  std::unique_ptr<SL> pValues(reinterpret_cast<SL*>(lParam));
+  // A project that ended while the list was queued is no longer running: its list is dropped.
+  const std::vector<CProjektRT*> running = CVynor::RunningProjects();
+  auto* pProjekt = reinterpret_cast<CProjektRT*>(wParam);
+  if (pValues == nullptr || std::find(running.begin(), running.end(), pProjekt) == running.end()) return 0;
+  if (CVarVerw* pVerw = pProjekt->GetVarVerw()) pVerw->WriteValueList(*pValues);
   return 0;
 }
 

@@ -32,6 +32,11 @@ SETVALUE_ELEMENT_INPUT SetValueElementInputOf(CEleDyn& element) {
   element.GetText(input.strText);
   input.bPercent = element.IsPercentDisplay();
   input.wNumberFormat = element.GetNumericWord();
+  // The record's flag and text of 6220/11 say whether the element may use a keyboard screen
+  // and which; its text of 6000/9 names its set value program.
+  input.bKeyboardScreen = element.m_byExtraB != 0;
+  input.strKeyboardScreen = element.m_strExtraB;
+  input.strProgram = element.m_strExtraC;
   input.strElementName = element.m_strName;
   return input;
 }

@@ -11,6 +11,7 @@
 #include "vynor/Sy_Ma32/MinMax.h"
 #include "vynor/Sy_Ma32/RemanentFile.h"
 #include "vynor/Sy_Ma32/Summe.h"
+#include "vynor/Sy_Ma32/Zaehler.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/MathVariable.h"
 #include "vynor/Zaehler/ZWRema.h"
@@ -81,6 +82,11 @@ ZS_S_RT_FORMEL& ZS_S_RT_FORMEL::operator=(const ZS_S_RT_FORMEL& other) {
     m_pObjekt = new CSumme(*other.GetSumme());
   } else if (other.GetMinMax() != nullptr) {
     m_pObjekt = new CMinMax(*other.GetMinMax());
+  } else if (other.GetZaehler() != nullptr) {
+    // The copy outputs into this entry.
+    auto* pZaehler = new CZaehler(*other.GetZaehler());
+    if (pZaehler->m_pEntry != nullptr) pZaehler->m_pEntry = this;
+    m_pObjekt = pZaehler;
   } else if (other.m_pBlock != nullptr && AllocBlock(other.m_dwBlockSize)) {
     std::memcpy(m_pBlock, other.m_pBlock, m_dwBlockSize);
   }
@@ -100,6 +106,7 @@ ZS_S_RT_FORMEL::~ZS_S_RT_FORMEL() { FreeKindData(); }
 
 CSumme* ZS_S_RT_FORMEL::GetSumme() const { return dynamic_cast<CSumme*>(m_pObjekt); }
 CMinMax* ZS_S_RT_FORMEL::GetMinMax() const { return dynamic_cast<CMinMax*>(m_pObjekt); }
+CZaehler* ZS_S_RT_FORMEL::GetZaehler() const { return dynamic_cast<CZaehler*>(m_pObjekt); }
 
 BOOL ZS_S_RT_FORMEL::AllocBlock(DWORD dwSize) {
   FreeKindData();
@@ -237,9 +244,14 @@ CFormelListe::Refusal CFormelListe::MakeKindData(ZS_S_RT_FORMEL& entry, CMathVar
       return Refusal::kNone;
     }
     case MK_DIFFERENZ:
-    case MK_ZAEHLER:
-      LogRefusal(pVariable, u"differences and counters are not available");
+      LogRefusal(pVariable, u"differences are not available");
       return Refusal::kLogged;
+    case MK_ZAEHLER: {
+      auto* pZaehler = new (std::nothrow) CZaehler(&entry, info);
+      if (pZaehler == nullptr) return Refusal::kNoMemory;
+      entry.SetObjekt(pZaehler);
+      return Refusal::kNone;
+    }
     case MK_GLEITMITTEL:
     case MK_GLEITSTDABW: {
       const DWORD n = ReadMathParam<DWORD>(info, 0);
@@ -321,6 +333,8 @@ void CFormelListe::Serialize(CArchive& ar) {
         pSumme->Serialize(ar);
       } else if (CMinMax* pMinMax = pEntry->GetMinMax()) {
         pMinMax->Serialize(ar);
+      } else if (CZaehler* pZaehler = pEntry->GetZaehler()) {
+        pZaehler->Serialize(ar);
       } else if (IsMeterKind(pEntry->m_dwKind)) {
         ar << pEntry->m_adAkku[1] << pEntry->m_adAkku[2];
       }
@@ -357,10 +371,8 @@ void CFormelListe::LoadRecord(CArchive& ar, WORD wVersion) {
     WORD wState = 0;
     ar >> wState;
   } else if (dwKind == MK_ZAEHLER) {
-    WORD wState = 0;
-    DWORD adwState[5] = {};
-    ar >> wState;
-    for (DWORD& dw : adwState) ar >> dw;
+    CZaehler temp;
+    (bMatch ? pEntry->GetZaehler() : &temp)->Serialize(ar);
   } else if (IsMeterKind(dwKind) && wVersion >= 3) {
     double d1 = 0.0, d2 = 0.0;
     ar >> d1 >> d2;
@@ -406,8 +418,17 @@ void CFormelListe::ApplyCounterFile() {
   const CString strPath = CString(m_pProjekt->GetPath()) + kCounterFile;
   CFile file;
   if (!file.Open(strPath, CFile::modeRead)) return;
-  // Counters come with their module; until then the readings have no entry to go to and the
-  // file is only retired.
+  std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
+  const UINT nRead = bytes.empty() ? 0 : file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
   file.Close();
+  constexpr UINT kRecord = 12;
+  for (UINT nOffset = 0; nOffset + kRecord <= nRead; nOffset += kRecord) {
+    DWORD adw[3] = {};
+    std::memcpy(adw, bytes.data() + nOffset, sizeof(adw));
+    ZS_S_RT_FORMEL* pEntry = nullptr;
+    if (Lookup(CProjektVariable(m_pProjekt, adw[0], nullptr), pEntry) && pEntry->m_dwKind == MK_ZAEHLER &&
+        pEntry->GetZaehler() != nullptr)
+      pEntry->GetZaehler()->RestoreCount(adw[1], static_cast<WORD>(adw[2]));
+  }
   DeleteFile(strPath);
 }

@@ -10,6 +10,7 @@
 #include "vynor/Sy_Ma32/MatheTexts.h"
 #include "vynor/Sy_Ma32/MinMax.h"
 #include "vynor/Sy_Ma32/Summe.h"
+#include "vynor/Sy_Ma32/Zaehler.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/MathVariable.h"
 
@@ -322,7 +323,8 @@ bool CMatheOb::IsReleased(const ZS_S_RT_FORMEL& entry, _timeb& freigabeZeit) con
   return pCache->HasZeit() && IsOn(pCache->m_dWert, pCache->m_dwStatus);
 }
 
-void CMatheOb::Dispatch(ZS_S_RT_FORMEL& entry, const CProjektVariable* pTrigger, const _timeb& zeit, bool bReleased) {
+void CMatheOb::Dispatch(ZS_S_RT_FORMEL& entry, const CProjektVariable* pTrigger, const _timeb& zeit, bool bReleased,
+                        const _timeb& freigabeZeit) {
   const DWORD dwKind = entry.m_dwKind;
   if (IsFormelKind(dwKind)) {
     EvalFormel(entry, zeit, bReleased);
@@ -330,6 +332,8 @@ void CMatheOb::Dispatch(ZS_S_RT_FORMEL& entry, const CProjektVariable* pTrigger,
     pSumme->Berechne(pTrigger, zeit, bReleased);
   } else if (CMinMax* pMinMax = entry.GetMinMax()) {
     pMinMax->Berechne(pTrigger, zeit, bReleased);
+  } else if (CZaehler* pZaehler = entry.GetZaehler()) {
+    pZaehler->OnInput(pTrigger, zeit, bReleased, freigabeZeit);
   } else if (dwKind == MK_GLEITMITTEL) {
     BerechneGleitMittel(entry, zeit, bReleased);
   } else if (dwKind == MK_GLEITSTDABW) {
@@ -352,7 +356,7 @@ int CMatheOb::Berechne(const _timeb& zeit, const CProjektVariable& link, const C
   if (pEntry->m_pFreigabe != nullptr && !pEntry->m_pFreigabe->HasZeit()) return 1;
   _timeb freigabeZeit{};
   const bool bReleased = IsReleased(*pEntry, freigabeZeit);
-  Dispatch(*pEntry, pTrigger, zeit, bReleased);
+  Dispatch(*pEntry, pTrigger, zeit, bReleased, freigabeZeit);
   if (!pEntry->m_dwNeuesErgebnis && !bForce) return 1;
   if (pEntry->m_ergebnis.GetId() == 0) return 1;
   pEntry->m_dwNeuesErgebnis = 0;
@@ -474,6 +478,9 @@ int CMatheOb::Poke(CDrvCmdPokeValue& cmd) {
       cmd.SetResult(CCmdDrv::ERR_OK);
     } else if (CMinMax* pMinMax = pEntry->GetMinMax()) {
       pMinMax->Poke(v, zeit, bReleased);
+      cmd.SetResult(CCmdDrv::ERR_OK);
+    } else if (CZaehler* pZaehler = pEntry->GetZaehler()) {
+      pZaehler->SetValue(v, zeit, bReleased);
       cmd.SetResult(CCmdDrv::ERR_OK);
     }
   }

@@ -2,6 +2,8 @@
 
 #include "qvtools/QV_ContainerStore.h"
 #include "qvtools/QV_Variant.h"
+#include "vynor/ReaMa/Matrix.h"
+#include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Variablen/VariableRT.h"
 
 IMPLEMENT_SERIAL(SQDAT, CObject, 0)
@@ -29,6 +31,10 @@ CMatheWert::CMatheWert(CProjekt* pProjekt, CVariableRT* pVariable) : CProjektVar
   m_dwZeit = value.GetTimeSek();
   m_wMsec = value.GetTimeMilliSek();
   m_dWert = c_funktionVariantToDouble(&pVariable->GetScaledVariant());
+  // The counter byte of the variable's current reaction-matrix state, less 1.
+  const CVarMatrixState* pState = pVariable->GetMatrixState();
+  if (const CMatrix* pMatrix = pState != nullptr ? pState->GetMatrix() : nullptr)
+    m_lZustand = pMatrix->GetCounterIndex(pState->GetCurrentState());
 }
 
 CMatheWert& CMatheWert::operator=(const CMatheWert& other) {

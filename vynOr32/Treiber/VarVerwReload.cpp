@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/ReaMa/ReaMap.h"
 #include "vynor/ReaMa/VarMatrixState.h"
@@ -18,6 +19,10 @@ namespace {
 
 // The project type whose reload only takes the new file stamp.
 constexpr INT kProjectTypeNoMerge = 2;
+
+bool IsNoMergeProject(CProjekt& projekt) {
+  return projekt.GetProfileInt(u"DEFAULT", u"PROTYP", 0, FALSE) == kProjectTypeNoMerge;
+}
 
 template <class ITEM, class FIRST, class NEXT>
 std::vector<ITEM*> Collect(FIRST first, NEXT next) {
@@ -57,16 +62,22 @@ BOOL CVarVerw::Reload(BOOL& bChanged) {
   bChanged = FALSE;
   if (m_pProjekt == nullptr) return TRUE;
   MergeRema();
-  if (!m_file.IsFileChanged(DATEI_COMPILE_SYSTEM_DIR)) return TRUE;
+  if (!m_file.IsFileChanged(DATEI_COMPILE_SYSTEM_DIR)) {
+    MergeCounters(nullptr);
+    return TRUE;
+  }
   CVarVerw temp(m_pProjekt, TRUE);
   BOOL bResult = temp.LoadFile(0);
-  if (m_pProjekt->GetProfileInt(u"DEFAULT", u"PROTYP", 0, FALSE) == kProjectTypeNoMerge) {
+  if (IsNoMergeProject(*m_pProjekt)) {
     m_file.CopyStamp(temp.m_file);
     return bResult;
   }
   if (!bResult) return FALSE;
   bResult = MergeNewDrivers(temp) && MergeNewTypes(temp) && MergeVariables(temp, bChanged) && MergeDrivers(temp);
-  if (bResult) m_file.CopyStamp(temp.m_file);
+  if (bResult) {
+    MergeCounters(&temp);
+    m_file.CopyStamp(temp.m_file);
+  }
   m_pUnits->CopyFrom(*temp.m_pUnits);
   ApplySecondaryUnits();
   Start(TRUE);
@@ -74,7 +85,41 @@ BOOL CVarVerw::Reload(BOOL& bChanged) {
     pListe->RebuildSBVerbindung();
     pListe->AdvisePending(TRUE, FALSE);
   }
+  RefreshAllocations();
   return bResult;
+}
+
+void CVarVerw::MergeCounters(CVarVerw* pTemp) {
+  const CCounterGroupsEntry& counters = GetProjektModules().counterGroups;
+  if (m_pCounterGroups == nullptr || !counters.pfnTakeOver || IsNoMergeProject(*m_pProjekt)) return;
+  std::unique_ptr<CZWRemaMap, void (*)(CZWRemaMap*)> pLoaded(nullptr, counters.pfnDelete);
+  CZWRemaMap* pFresh = pTemp != nullptr ? pTemp->m_pCounterGroups : nullptr;
+  if (pTemp == nullptr && counters.pfnIsFileChanged(*m_pCounterGroups)) {
+    pLoaded.reset(counters.pfnCreate(*m_pProjekt));
+    counters.pfnLoad(*pLoaded);
+    pFresh = pLoaded.get();
+  }
+  if (pFresh == nullptr || !counters.pfnTakeOver(*pFresh, *m_pCounterGroups)) return;
+  // The running groups stop polling at once and go with the temporary manager or here.
+  counters.pfnRemoveAll(*m_pCounterGroups);
+  if (pTemp != nullptr) {
+    std::swap(m_pCounterGroups, pTemp->m_pCounterGroups);
+  } else {
+    counters.pfnDelete(m_pCounterGroups);
+    m_pCounterGroups = pLoaded.release();
+  }
+  for (POSITION pos = m_variablesRT.GetStartPosition(); pos != nullptr;) {
+    CVariableRT* pVariable = NextAssoc(m_variablesRT, pos);
+    if (pVariable->GetCounterGroup() != 0 && counters.pfnRegisterVariable(*m_pCounterGroups, *pVariable))
+      pVariable->SetAdvised(TRUE);
+  }
+  if (pTemp == nullptr) counters.pfnStartPolling(*m_pCounterGroups);
+}
+
+void CVarVerw::RefreshAllocations() {
+  const CAllocationsEntry& allocations = GetProjektModules().allocations;
+  if (CZuweisListe* pList = m_pProjekt->GetAllocationModule(); pList != nullptr && allocations.pfnReload)
+    allocations.pfnReload(*pList);
 }
 
 // A driver new to the list moves here and starts; its variables follow with the variables.

@@ -550,12 +550,17 @@ void CZWRemaMap::Serialize(CArchive& ar) {
   ar >> nCount;
   if (nCount < 0) AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
   ar.RequireBytes(static_cast<ULONGLONG>(nCount) * kMinGroupSize);
+  std::vector<std::unique_ptr<CZWRema>> read;
   for (LONG i = 0; i < nCount; ++i) {
     std::unique_ptr<CObject> pObject(ar.ReadOwnedObject(nullptr));
     if (dynamic_cast<CZWRema*>(pObject.get()) == nullptr)
       AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
-    AddGroup(static_cast<CZWRema*>(pObject.release()));
+    read.emplace_back(static_cast<CZWRema*>(pObject.release()));
   }
+  // The groups are taken once all are read: a refused group is deleted, and while the archive
+  // still reads, a new object could come to the address of a deleted one, which the archive
+  // would take for an object read twice.
+  for (std::unique_ptr<CZWRema>& pGroup : read) AddGroup(pGroup.release());
   RebuildIndex();
 }
 

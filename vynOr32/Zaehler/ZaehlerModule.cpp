@@ -40,6 +40,13 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
   };
   entry.pfnAddChoices = AddChoices;
   entry.pfnGetMeterDefinition = GetMeterDefinition;
+  entry.pfnIsFileChanged = [](CZWRemaMap& groups) { return groups.IsFileChanged(); };
+  entry.pfnTakeOver = [](CZWRemaMap& fresh, const CZWRemaMap& running) {
+    if (!fresh.IsChanged(&running)) return FALSE;
+    fresh.CopyState(running);
+    fresh.ClearMembers();
+    return TRUE;
+  };
 });
 
 }  // namespace

@@ -41,6 +41,7 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
   entry.pfnStop = [](CProjekt&, CZuweisListe& list) { list.StopEvaluation(); };
   entry.pfnPeriodic = [](CProjekt&, CZuweisListe& list) { list.ProcessDeferred(); };
   entry.pfnCompleteSetup = [](CZuweisListe& list) { list.CreateEvaluation(); };
+  entry.pfnReload = [](CZuweisListe& list) { return list.Reload(); };
   // A new project's file: no allocations, then the list's version word.
   entry.pfnWriteNewContent = [](CArchive& ar) {
     ar.WriteCount(0);

@@ -6,7 +6,8 @@
 // function "SetSimSetpoint" that writes 42 to it and waits for the driver's acknowledgement, and
 // the driver commands "StartSim" and "StopSim" on "SIM"; the time function "SetpointCycle" runs
 // "SetSimSetpoint" every 10 s, and the allocation "CopySimBit" copies SimBit into SimBitCopy
-// (BIT, HARDDISK 50). SimRamp has a maximum limit that
+// (BIT, HARDDISK 50); the counter group "SimCounterGroup" takes SimCounter's readings only
+// inside its reading windows. SimRamp has a maximum limit that
 // raises an alarm and enters an event (see AddDemoAlarm). Shared reaction matrices give SimBit,
 // SimCounter, SimSwitch (WORD, MERKER 50, a switch's feedback bits) and SysProject their states
 // (see AddDemoMatrices). SysUserName and SysUserId show the active user's name and
@@ -25,6 +26,15 @@ inline constexpr DWORD DEMO_SYSTEM_DRIVER_ID = 2;
 inline constexpr DWORD DEMO_SETPOINT_VARIABLE_ID = 6;
 // SimBitCopy (BIT, HARDDISK 50): the allocation "CopySimBit" copies SimBit into it.
 inline constexpr DWORD DEMO_BITCOPY_VARIABLE_ID = 10;
+// The counter group "SimCounterGroup" reads SimCounter (absolute, at most 1000, at most 1000 a
+// step) every 4 s within a window of 2 s: it pulses SimCounterQuery and holds SimCounterWindow
+// at 1 while the window is open (both BIT, HARDDISK 60 and 61).
+inline constexpr DWORD DEMO_COUNTER_GROUP = 1;
+inline constexpr DWORD DEMO_COUNTER_VARIABLE_ID = 2;
+inline constexpr DWORD DEMO_COUNTER_QUERY_VARIABLE_ID = 20;
+inline constexpr DWORD DEMO_COUNTER_WINDOW_VARIABLE_ID = 21;
+inline constexpr DWORD DEMO_COUNTER_CYCLE = 4;
+inline constexpr DWORD DEMO_COUNTER_WINDOW = 2;
 // The time function "SetpointCycle" runs "SetSimSetpoint" every this many seconds.
 inline constexpr DWORD DEMO_SETPOINT_CYCLE = 10;
 inline constexpr double DEMO_SETPOINT_VALUE = 42;

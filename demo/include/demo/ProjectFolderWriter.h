@@ -20,6 +20,7 @@ class CBaseType;
 class CFktListe;
 class CZeitFktVerw;
 class CZuweisListe;
+class CZWRemaMap;
 class CVariableBase;
 class CGruppenListe;
 class CReaMap;
@@ -125,6 +126,9 @@ struct CDemoProject {
   // "zuweisung.cmp": puts the project's allocations into the list (a project made as for the
   // functions); without it the file of a new project.
   std::function<void(CZuweisListe& list)> allocations;
+  // "zaehlvw.cmp": puts the project's counter groups into the container (a project made as for
+  // the functions); without it no such file.
+  std::function<void(CZWRemaMap& groups)> counterGroups;
   // The time functions of "project.cmp", put into the manager likewise; without it none.
   std::function<void(CZeitFktVerw& verw)> timeFunctions;
   // "amlcel.cmp": the alarm classes, groups and areas and the modules' parts; without any of

@@ -1,6 +1,10 @@
 // The demo project's allocation and time function in process: SimBitCopy follows SimBit as the
-// simulation moves it, and the time function that runs every 10 s writes 42 into SimSetpoint.
+// simulation moves it, and the time function that runs every 10 s writes 42 into SimSetpoint;
+// after a reload of a changed variable list the copy is built anew and goes on.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "AppTesting.h"
@@ -11,8 +15,10 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/Verbindung.h"
+#include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/ZeitFkt/ZeitFkt.h"
+#include "vynor/Zuweisung/Zuweisung.h"
 
 namespace {
 
@@ -72,6 +78,56 @@ TEST_F(AllocationRun, TheCopyFollowsTheBitAndTheTimeFunctionWritesTheSetpoint) {
   EXPECT_TRUE(app_test::PumpUntil([&] { return Value(*pSetpoint) == DEMO_SETPOINT_VALUE; }));
   // It was the time function: it has run and moved on by its interval.
   EXPECT_GE(pCycle->GetNextExecution(), dwFirst + DEMO_SETPOINT_CYCLE);
+
+  EXPECT_TRUE(CVerbindung::RemoveVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_SCREEN, u"Start"));
+  if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
+  app_test::TakeQuitRequest();
+  EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(AllocationRun, AReloadOfTheVariableListRebuildsTheCopyOnTheMergedVariables) {
+  CVynorApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CProjektRT* pProjekt = app.GetMainMember();
+  ASSERT_NE(pProjekt, nullptr);
+  ASSERT_NE(pProjekt->GetAllocationModule(), nullptr);
+  const CZuweisRT* pBefore = pProjekt->GetAllocationModule()->GetEvaluation();
+  ASSERT_NE(pBefore, nullptr);
+
+  // The list gains a variable and a new stamp.
+  CDemoProject changed = MakeDemoProject(m_folder);
+  auto pSpare = std::make_shared<CVariableRT>(nullptr, 30, dynamic_cast<CSimpleType*>(changed.types.back().get()),
+                                              DEMO_SIM_DRIVER_ID, 21);
+  pSpare->SetName(u"SimSpare");
+  changed.variables.push_back(pSpare);
+  ASSERT_TRUE(WriteProjectFolder(changed));
+  {
+    std::fstream file(m_root.File(changed, "variables.cmp"), std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(4);
+    file.put(1);
+  }
+  BOOL bChanged = FALSE;
+  ASSERT_TRUE(pProjekt->GetVarVerw()->Reload(bChanged));
+  EXPECT_TRUE(bChanged);
+  ASSERT_NE(Find(*pProjekt, u"SimSpare"), nullptr);
+  const CZuweisRT* pAfter = pProjekt->GetAllocationModule()->GetEvaluation();
+  ASSERT_NE(pAfter, nullptr);
+  EXPECT_NE(pAfter, pBefore);
+  EXPECT_EQ(pAfter->GetItemCount(), 1u);
+
+  CVariableRT* pBit = Find(*pProjekt, u"SimBit");
+  CVariableRT* pCopy = Find(*pProjekt, u"SimBitCopy");
+  ASSERT_NE(pBit, nullptr);
+  ASSERT_NE(pCopy, nullptr);
+  CVerbindung* pScreen =
+      CVerbindung::CreateVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_SCREEN, u"Start", 0, nullptr, nullptr);
+  ASSERT_NE(pScreen, nullptr);
+  ASSERT_TRUE(pScreen->AddVariable(pCopy));
+  ASSERT_TRUE(pScreen->Advise(nullptr, TRUE));
+  for (double dState : {1.0, 0.0}) {
+    SCOPED_TRACE(dState);
+    EXPECT_TRUE(app_test::PumpUntil([&] { return Value(*pBit) == dState && Value(*pCopy) == dState; }));
+  }
 
   EXPECT_TRUE(CVerbindung::RemoveVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_SCREEN, u"Start"));
   if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);

@@ -11,9 +11,12 @@
 #include "qvtools/QV_Progress.h"
 #include "qvtools/QV_Thread.h"
 #include "qvtools/SL.h"
+#include "qvtools/WP_WS.h"
 #include "vynor/App/VynorApp.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Screens/MonitorAdmin.h"
+#include "vynor/Sy_Ma32/RtStatistik.h"
+#include "vynor/Treiber/VarVerw.h"
 #include "vynor/vynFunctions/FktListe.h"
 #include "vynor/vynFunctions/FktQueue.h"
 
@@ -287,6 +290,28 @@ TEST_F(MainFrame, OwnedPayloadsAreDeletedWhenHandledAndWhenTheFrameGoesWithThemQ
   frame->PostMessage(WM_MAINFRM_WAIT, 0, reinterpret_cast<LPARAM>(new CMainFrameWait));
   DestroyWindow(frame.hwnd());
   EXPECT_FALSE(frame.Alive());
+}
+
+TEST_F(MainFrame, AValueListOfARunningProjectIsWrittenAndOneOfAnEndedProjectDropped) {
+  RTRoot root;
+  auto projekt = root.Make(RTRoot::Demo());
+  CVarVerw verw(projekt.get());
+  projekt->SetVarVerw(&verw);
+  Frame frame;
+  const auto written = [] { return GetApplicationStatistik().GetStatistic(133); };
+  const auto list = [] {
+    auto* pList = new SL;
+    pList->AddTail(new WP(QV_TYPE_LREAL, 7, nullptr, 0, ~0ull, 1, 5.0, 0, 1));
+    return reinterpret_cast<LPARAM>(pList);
+  };
+  const DWORD dwBefore = written();
+  EXPECT_EQ(frame->SendMessage(WM_MAINFRM_VALUES, reinterpret_cast<WPARAM>(projekt.get()), list()), 0);
+  EXPECT_EQ(written(), dwBefore + 1);
+  // A project that is no longer running: its list goes unwritten (the leak check sees it deleted).
+  CProjektRT* pEnded = projekt.get() + 1;
+  EXPECT_EQ(frame->SendMessage(WM_MAINFRM_VALUES, reinterpret_cast<WPARAM>(pEnded), list()), 0);
+  EXPECT_EQ(written(), dwBefore + 1);
+  projekt->SetVarVerw(nullptr);
 }
 
 }  // namespace

@@ -48,13 +48,23 @@ TEST_F(SetValueElementInputTest, TheInputTakesTheElementsFieldsAndItsMainLink) {
   EXPECT_EQ(input.dValue, 40.0);
   EXPECT_EQ(input.dMin, 10.0);
   EXPECT_EQ(input.dMax, 90.0);
+  EXPECT_TRUE(input.bKeyboardScreen);  // an element may use a keyboard screen unless it says not
+  EXPECT_TRUE(input.strKeyboardScreen.IsEmpty());
+  EXPECT_TRUE(input.strProgram.IsEmpty());
 
   element.m_byCommandMode = 0x02;
   element.m_wFlags = 0x0080;
+  element.m_byExtraB = 0;
+  element.m_strExtraB = u"NUMKBD";
+  element.m_strExtraC = u"Calibrate";
   const SETVALUE_ELEMENT_INPUT command = SetValueElementInputOf(element);
   EXPECT_EQ(command.byInputMode, SETVALUE_INPUT_COMMAND);
   EXPECT_FALSE(command.bRelative);
   EXPECT_FALSE(command.bDirect);
+  EXPECT_TRUE(command.bPercent);
+  EXPECT_FALSE(command.bKeyboardScreen);
+  EXPECT_EQ(command.strKeyboardScreen, u"NUMKBD");
+  EXPECT_EQ(command.strProgram, u"Calibrate");
 
   CEleDyn unlinked;
   const SETVALUE_ELEMENT_INPUT none = SetValueElementInputOf(unlinked);

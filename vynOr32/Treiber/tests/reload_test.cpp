@@ -10,6 +10,7 @@
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "RecDrvTesting.h"
 #include "VerbindungTesting.h"
+#include "vynor/Zaehler/ZWRema.h"
 
 using projekt_test::RTRoot;
 using namespace treiber_test;
@@ -69,10 +70,12 @@ class ReloadTest : public ::testing::Test {
   // Writes the changed list with a new stamp in its header.
   void Rewrite(const CDemoProject& changed) {
     ASSERT_TRUE(WriteProjectFolder(changed));
-    std::fstream file(root.File(changed, "variables.cmp"), std::ios::in | std::ios::out | std::ios::binary);
-    ++dwStamp;
+    Stamp(changed, "variables.cmp", ++dwStamp);
+  }
+  void Stamp(const CDemoProject& project, const char* pszFile, DWORD dwValue) {
+    std::fstream file(root.File(project, pszFile), std::ios::in | std::ios::out | std::ios::binary);
     file.seekp(4);
-    for (int i = 0; i < 4; ++i) file.put(static_cast<char>(dwStamp >> (8 * i)));
+    for (int i = 0; i < 4; ++i) file.put(static_cast<char>(dwValue >> (8 * i)));
   }
 };
 
@@ -162,3 +165,53 @@ TEST_F(ReloadTest, AProjectOfType2OnlyTakesTheNewStamp) {
   EXPECT_NE(verw->FindVariableRT(11), nullptr);  // nothing merged
   EXPECT_FALSE(verw->IsChanged());
 }
+
+namespace {
+
+// Counter group 1 named so, queried through variable 11; variable 10 counts in it.
+CDemoProject WithCounterGroup(CDemoProject project, const char16_t* pszName) {
+  project.variables = {Variable(10, 1), Variable(11, 1), Variable(12, 1)};
+  static_cast<CVariableRT&>(*project.variables[0]).SetCounterGroup(1);
+  project.counterGroups = [pszName](CZWRemaMap& groups) {
+    auto* pGroup = new CZWRema(groups.GetProjekt());
+    pGroup->GetData().m_strName = pszName;
+    pGroup->GetData().m_dwNumber = 1;
+    pGroup->GetData().m_QueryPV = CProjektVariable(groups.GetProjekt(), 11, nullptr);
+    groups.AddGroup(pGroup);
+  };
+  return project;
+}
+
+TEST_F(ReloadTest, AChangedCounterFileBringsItsGroupsWithTheirScheduleAndTheyPollOn) {
+  // With the variable list: the groups come with the temporary manager.
+  Rewrite(WithCounterGroup(demo, u"Meters"));
+  BOOL bChanged = FALSE;
+  ASSERT_TRUE(verw->Reload(bChanged));
+  CZWRemaMap* pFirst = verw->GetCounterGroups();
+  ASSERT_EQ(pFirst->GetCount(), 1);  // polling keeps a group only with members
+  EXPECT_EQ(pFirst->GetAt(0)->GetData().m_strName, u"Meters");
+  EXPECT_TRUE(pFirst->IsPolling());
+  EXPECT_TRUE(verw->FindVariableRT(10)->IsAdvisedForGood());
+
+  // Alone: the variables stay and the groups are loaded anew.
+  const CDemoProject water = WithCounterGroup(demo, u"Water");
+  ASSERT_TRUE(WriteProjectFolder(water));
+  Stamp(water, "variables.cmp", dwStamp);
+  Stamp(water, "zaehlvw.cmp", dwStamp + 1);
+  CVariableRT* pMember = verw->FindVariableRT(10);
+  ASSERT_TRUE(verw->Reload(bChanged));
+  EXPECT_FALSE(bChanged);
+  EXPECT_EQ(verw->FindVariableRT(10), pMember);
+  CZWRemaMap* pSecond = verw->GetCounterGroups();
+  ASSERT_EQ(pSecond->GetCount(), 1);
+  EXPECT_NE(pSecond, pFirst);
+  EXPECT_EQ(pSecond->GetAt(0)->GetData().m_strName, u"Water");
+  EXPECT_TRUE(pSecond->IsPolling());
+
+  // Unchanged: the groups stay as they are.
+  ASSERT_TRUE(verw->Reload(bChanged));
+  EXPECT_EQ(verw->GetCounterGroups(), pSecond);
+  EXPECT_TRUE(pSecond->IsPolling());
+}
+
+}  // namespace

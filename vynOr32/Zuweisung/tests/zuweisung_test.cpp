@@ -15,6 +15,8 @@
 #include "vynor/Zuweisung/Zuweisung.h"
 #include "vynor/vynFunctions/InterlockSwitch.h"
 #include "qvtools/WP_WS.h"
+#include "vynor/Projekt/ProjektModules.h"
+#include "vynor/Sy_Ma32/RtStatistik.h"
 
 using namespace projekt_test;
 
@@ -365,6 +367,53 @@ TEST_F(ZuweisungLifeTest, AConnectionListThatGoesFirstLeavesTheTableNothingToDel
   m_list.StopEvaluation();
   m_list.RemoveAll();
   EXPECT_EQ(m_list.GetEvaluation(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Keeps the network entry as it was until the project, made after it, has left its network.
+struct NetworkEntryKeeper {
+  ~NetworkEntryKeeper() {
+    GetProjektModules().network = saved;
+    projekt_test::g_net = projekt_test::NetState();
+  }
+  CNetworkEntry saved = GetProjektModules().network;
+};
+
+class ZuweisungRoleTest : private NetworkEntryKeeper, public ZuweisungLifeTest {};
+
+TEST_F(ZuweisungRoleTest, AloneAndAsServerTheTableCopiesTheStandbyOnlyBuildsItAndAClientNeither) {
+  WriteAllocations(Allocation());
+  const auto written = [] { return GetApplicationStatistik().GetStatistic(133); };
+  struct Fall {
+    const char* pszRole;
+    int nRole;  // -1: no network
+    size_t nItems;
+    DWORD dwCopies;
+  } faelle[] = {
+      {"alone", -1, 1, 1},
+      {"server", PROJEKT_ROLE_SERVER, 1, 1},
+      {"standby", PROJEKT_ROLE_STANDBY, 1, 0},
+      {"client", PROJEKT_ROLE_CLIENT, 0, 0},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.pszRole);
+    if (fall.nRole >= 0 && !m_projekt->HasNetwork()) {
+      projekt_test::RecordNetwork();
+      ASSERT_TRUE(m_projekt->CreateNetObjects(u"S1", u"", FALSE));
+    }
+    if (fall.nRole >= 0) projekt_test::g_net.role = static_cast<WORD>(fall.nRole);
+    ASSERT_TRUE(m_list.Reload());
+    ASSERT_NE(m_list.GetEvaluation(), nullptr);
+    EXPECT_EQ(m_list.GetEvaluation()->GetItemCount(), fall.nItems);
+    SetValue(Var(1), 5);
+    const DWORD dwBefore = written();
+    m_list.GetEvaluation()->OnValueChanged(Var(1));
+    EXPECT_EQ(written() - dwBefore, fall.dwCopies);
+    EXPECT_EQ(m_list.ReevaluateAll(), fall.dwCopies != 0 ? TRUE : FALSE);
+  }
 }
 
 }  // namespace

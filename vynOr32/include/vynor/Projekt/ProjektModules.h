@@ -151,6 +151,11 @@ struct CCounterGroupsEntry {
   void (*pfnAddChoices)(CZWRemaMap& groups, CPropParam& param) = nullptr;
   // The meter definition of a variable: the configuration of its counter group; null for none.
   const CZwRemaData* (*pfnGetMeterDefinition)(CZWRemaMap& groups, DWORD dwVariableId) = nullptr;
+  // Whether "zaehlvw.cmp" changed since the groups were loaded.
+  BOOL (*pfnIsFileChanged)(CZWRemaMap& groups) = nullptr;
+  // Whether freshly loaded groups differ from the running ones; when they do, they take the
+  // running groups' schedule and have no members yet.
+  BOOL (*pfnTakeOver)(CZWRemaMap& fresh, const CZWRemaMap& running) = nullptr;
 };
 
 struct CScriptsEntry : CModuleEntry<CScriptList> {
@@ -176,6 +181,8 @@ struct CStringTableEntry : CModuleEntry<CProjektStringTable> {
 
 struct CAllocationsEntry : CModuleEntry<CZuweisListe> {
   void (*pfnCompleteSetup)(CZuweisListe& allocations) = nullptr;
+  // Builds the evaluation again from "zuweisung.cmp" on the variables as they are now.
+  BOOL (*pfnReload)(CZuweisListe& allocations) = nullptr;
 };
 
 struct CInterlockingsEntry : CModuleEntry<CVerriegListe> {

@@ -7,7 +7,8 @@
 
 // The element's first linked variable, its input mode (input flags bits 0-1), relative (bit 2)
 // and direct (flag word bit 8) settings, lock word, password level, the set value and limits of
-// its main link and its fixed text.
+// its main link and its fixed text, its percent flag and number format, whether it may use a
+// keyboard screen and which, and its set value program.
 SETVALUE_ELEMENT_INPUT SetValueElementInputOf(CEleDyn& element);
 
 // Runs ElementSetValueInput for the element, the point's coordinates as its position values.

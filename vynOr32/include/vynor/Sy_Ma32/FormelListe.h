@@ -19,6 +19,7 @@ class CMinMax;
 class CProjekt;
 class CSumme;
 class CVariableRT;
+class CZaehler;
 
 // Status bits of the low status word that the math kinds use.
 inline constexpr DWORD MATHE_REVISION = 0x200;
@@ -98,6 +99,7 @@ class ZS_S_RT_FORMEL : public CObject {
   // The kind data by kind: a statistics object or a parameter block.
   CSumme* GetSumme() const;
   CMinMax* GetMinMax() const;
+  CZaehler* GetZaehler() const;
   BYTE* GetBlock() const { return m_pBlock; }
   DWORD GetBlockSize() const { return m_dwBlockSize; }
   // Takes over a zero-filled block of that size (failure: FALSE, no block).
@@ -123,7 +125,7 @@ class ZS_S_RT_FORMEL : public CObject {
   CVariableRT* m_pTarif = nullptr;  // the meter's tariff variable, or none
 
  private:
-  CObject* m_pObjekt = nullptr;  // CSumme or CMinMax
+  CObject* m_pObjekt = nullptr;  // CSumme, CMinMax or CZaehler
   BYTE* m_pBlock = nullptr;
   DWORD m_dwBlockSize = 0;
 };
@@ -165,7 +167,8 @@ class CFormelListe : public CObject, public CVarLinkMap<ZS_S_RT_FORMEL> {
   // Writes SY_MA32.tmp in the folder (none: the project's data folder) and puts it in place
   // of SY_MA32.BIN; 1 when the new file is in place.
   int Speichern(LPCWSTR pszFolder);
-  // Applies and deletes PROCOUNT.BIN, then reads SY_MA32.BIN; a damaged state file is
+  // Hands the readings of PROCOUNT.BIN (12-byte records: variable id, count, milliseconds in
+  // the low half of the third DWORD) to their counters and deletes it, then reads SY_MA32.BIN; a damaged state file is
   // discarded whole (every entry initial, one error-log line) and the load goes on. Nothing
   // on a standby server.
   int Laden();

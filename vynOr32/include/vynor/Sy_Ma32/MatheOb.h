@@ -200,7 +200,8 @@ class CMatheOb {
   double Fail(DWORD dwError);
 
   void Verarbeite(const CMatheWert& record, const _timeb& zeit);
-  void Dispatch(ZS_S_RT_FORMEL& entry, const CProjektVariable* pTrigger, const _timeb& zeit, bool bReleased);
+  void Dispatch(ZS_S_RT_FORMEL& entry, const CProjektVariable* pTrigger, const _timeb& zeit, bool bReleased,
+                const _timeb& freigabeZeit);
   bool IsZyklisch(CMathInfo& info) const;
   void QueueErgebnis(ZS_S_RT_FORMEL& entry);
   void SwitchRelease(const SQDAT& cache, bool bOn);

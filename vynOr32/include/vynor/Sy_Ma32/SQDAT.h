@@ -22,7 +22,8 @@ class CMatheWert : public CProjektVariable {
   CMatheWert() = default;
   // Linked to the variable (owner: the project), with the telegram number, the low half of
   // the status, the time stamp and the converted value of the variable's current value, and
-  // the state number of its reaction-matrix state.
+  // the state number of its reaction-matrix state: the counter byte of its current state less
+  // 1, -1 without matrix.
   CMatheWert(CProjekt* pProjekt, CVariableRT* pVariable);
   CMatheWert(const CMatheWert& other) : CProjektVariable(other) { CopyValue(other); }
   CMatheWert& operator=(const CMatheWert& other);

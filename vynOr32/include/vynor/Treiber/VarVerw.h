@@ -211,6 +211,11 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   void Park(CVariableBase* pVariable);
   // Swaps in the shared matrices of a changed "remas.cmp".
   void MergeRema();
+  // Swaps in the groups of a changed "zaehlvw.cmp": those the temporary manager of a variable
+  // reload loaded, else (null) groups loaded here; every variable joins its group again.
+  void MergeCounters(CVarVerw* pTemp);
+  // The allocations build their evaluation again on the merged variables.
+  void RefreshAllocations();
   class CVerbindungsListe* GetVerbindungsListe() const;
   std::vector<CTrb*> TrbsInIdOrder() const;
 

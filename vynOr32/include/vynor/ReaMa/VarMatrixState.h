@@ -43,6 +43,19 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   void SetVariable(CVariableRT* pVariable) { m_pVariable = pVariable; }
   CVariableRT* GetVariable() const { return m_pVariable; }
   CMatrix* GetMatrix() const { return m_pMatrix; }
+  // Asks the processor for the memory that evaluating a value reads: 0 the holder, 1 its
+  // matrix.
+  void PrefetchForValue(int nStage) const {
+    if (nStage == 0) {
+      __builtin_prefetch(this);
+      __builtin_prefetch(&m_lastValue);
+      __builtin_prefetch(&m_pMatrix);
+      __builtin_prefetch(&m_lastStatusValue);
+    } else if (m_pMatrix != nullptr) {
+      __builtin_prefetch(m_pMatrix);
+      __builtin_prefetch(reinterpret_cast<const char*>(m_pMatrix) + 64);
+    }
+  }
   BOOL IsShared() const { return m_bShared; }
 
   LONG GetCurrentState() const { return m_nCurrent; }

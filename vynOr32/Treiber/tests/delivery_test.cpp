@@ -321,6 +321,7 @@ TEST_F(DeliveryTest, AVariableRemovedWhileItsListIsDeliveredGetsNoValue) {
   EXPECT_EQ(verw->FindVariableRT(10), nullptr);
   EXPECT_EQ(log.Lines(), (std::vector<std::string>{kUnknownChannel}));
   for (DWORD dwId = 1; dwId <= 40; ++dwId) {
-    if (dwId != 10) EXPECT_EQ(Stored(verw->FindVariableRT(dwId)), 100.0 + dwId) << dwId;
+    if (dwId == 10) continue;
+    EXPECT_EQ(Stored(verw->FindVariableRT(dwId)), 100.0 + dwId) << dwId;
   }
 }

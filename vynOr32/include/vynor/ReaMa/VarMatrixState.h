@@ -3,6 +3,8 @@
 // (owned). As automation object it is the variable's "Limits" object: Parent, Count, Item.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/framework.h"
 #include "qvtools/W.h"
 #include "vynor/ReaMa/Matrix.h"
@@ -47,10 +49,8 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   // matrix.
   void PrefetchForValue(int nStage) const {
     if (nStage == 0) {
-      __builtin_prefetch(this);
-      __builtin_prefetch(&m_lastValue);
-      __builtin_prefetch(&m_pMatrix);
-      __builtin_prefetch(&m_lastStatusValue);
+      const char* pBytes = reinterpret_cast<const char*>(this);
+      for (std::size_t n = 0; n < sizeof(*this) + 63; n += 64) __builtin_prefetch(pBytes + n);
     } else if (m_pMatrix != nullptr) {
       __builtin_prefetch(m_pMatrix);
       __builtin_prefetch(reinterpret_cast<const char*>(m_pMatrix) + 64);

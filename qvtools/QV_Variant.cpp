@@ -204,6 +204,33 @@ double ValueToDouble(VARTYPE vt, const void* pValue) {
   }
 }
 
+// Types whose value owns nothing: VariantCopy between two of them copies the structure.
+bool OwnsNothing(VARTYPE vt) {
+  switch (vt) {
+    case VT_EMPTY:
+    case VT_NULL:
+    case VT_I1:
+    case VT_UI1:
+    case VT_I2:
+    case VT_UI2:
+    case VT_I4:
+    case VT_UI4:
+    case VT_I8:
+    case VT_UI8:
+    case VT_INT:
+    case VT_UINT:
+    case VT_R4:
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE:
+    case VT_ERROR:
+    case VT_BOOL:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 namespace vyn {
@@ -337,7 +364,14 @@ QV_CVariant::QV_CVariant(const CArray<BYTE, BYTE>& arrSrc) : tagVARIANT{} { *thi
 
 QV_CVariant::~QV_CVariant() { VariantClear(this); }
 
-void QV_CVariant::CopyFrom(const VARIANT& varSrc) { vyn::CheckOle(VariantCopy(this, &varSrc)); }
+// Process values are numbers nearly always; their copy skips the general checks.
+void QV_CVariant::CopyFrom(const VARIANT& varSrc) {
+  if (OwnsNothing(vt) && OwnsNothing(varSrc.vt)) {
+    static_cast<VARIANT&>(*this) = varSrc;
+    return;
+  }
+  vyn::CheckOle(VariantCopy(this, &varSrc));
+}
 
 QV_CVariant& QV_CVariant::operator=(const QV_CVariant& varSrc) {
   CopyFrom(varSrc);

@@ -91,7 +91,7 @@ BOOL CTrbAdviseListe::AttachConnection() {
       if (ownerDeleted) return;
       pVariable->CallConnectedObjectsOp20();
     }
-    if (pVariable->GetAdviseList() == nullptr) pVariable->SetAdviseList(new QV_CObListSync);
+    if (pVariable->GetAdviseList() == nullptr) pVariable->SetAdviseList(new QV_CObListSync(1));
     QV_CObListSync& connections = *pVariable->GetAdviseList();
     CSingleLock lock(connections, TRUE);
     if (connections.Find(m_pOwner) == nullptr) connections.AddTail(m_pOwner);

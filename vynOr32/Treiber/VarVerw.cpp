@@ -83,6 +83,7 @@ void CVarVerw::Clear() {
     delete pVariable;
   m_variables.RemoveAll();
   m_variablesRT.RemoveAll();
+  m_variablesRTById.clear();
   m_names.RemoveAll();
   for (CBaseType* pType = GetFirstType(pos); pType != nullptr; pType = GetNextType(pos)) delete pType;
   m_types.RemoveAll();
@@ -112,7 +113,7 @@ void CVarVerw::RemoveVariable(CVariableBase* pVariable) {
   if (pVariable == nullptr || GetVariableById(pVariable->GetId()) != pVariable) return;
   const DWORD dwId = pVariable->GetId();
   m_variables.RemoveKey(dwId);
-  m_variablesRT.RemoveKey(dwId);
+  RemoveVariableRT(dwId);
   m_standby.RemoveKey(dwId);
   m_names.RemoveKey(pVariable->GetName());
   if (CTrb* pTrb = GetTrb(pVariable->GetTrbId()); pTrb != nullptr) pTrb->RemoveVariable(dwId);
@@ -157,7 +158,7 @@ void CVarVerw::AddVariable(CVariableBase* pVariable) {
   CVariableBase* pOld = nullptr;
   if (m_variables.Lookup(pVariable->GetId(), pOld) && pOld != pVariable) {
     m_names.RemoveKey(pOld->GetName());
-    m_variablesRT.RemoveKey(pOld->GetId());
+    RemoveVariableRT(pOld->GetId());
     m_standby.RemoveKey(pOld->GetId());
     if (CTrb* pTrb = GetTrb(pOld->GetTrbId()); pTrb != nullptr) pTrb->RemoveVariable(pOld->GetId());
     delete pOld;
@@ -168,14 +169,38 @@ void CVarVerw::AddVariable(CVariableBase* pVariable) {
   GrowHashTable(m_names);
   auto* pRuntime = dynamic_cast<CVariableRT*>(pVariable);
   if (pRuntime != nullptr) {
-    m_variablesRT.SetAt(pVariable->GetId(), pRuntime);
-    GrowHashTable(m_variablesRT);
+    SetVariableRT(pVariable->GetId(), pRuntime);
     if (pVariable->GetFlag(VARPAR_STANDBY)) m_standby.SetAt(pVariable->GetId(), pRuntime);
   }
   if (CTrb* pTrb = GetTrb(pVariable->GetTrbId()); pTrb != nullptr) pTrb->AddVariable(pVariable->GetId(), pRuntime);
 }
 
-CVariableRT* CVarVerw::FindVariableRT(DWORD dwId) const { return Found(m_variablesRT, dwId); }
+CVariableRT* CVarVerw::FindVariableRT(DWORD dwId) const {
+  return dwId < m_variablesRTById.size() ? m_variablesRTById[dwId] : Found(m_variablesRT, dwId);
+}
+
+void CVarVerw::SetVariableRT(DWORD dwId, CVariableRT* pVariable) {
+  m_variablesRT.SetAt(dwId, pVariable);
+  GrowHashTable(m_variablesRT);
+  if (dwId < m_variablesRTById.size()) {
+    m_variablesRTById[dwId] = pVariable;
+    return;
+  }
+  // The index grows to ids up to twice the count and takes the map's variables in its new
+  // range; an id beyond stays in the map alone.
+  const std::size_t nLimit = 2 * static_cast<std::size_t>(m_variablesRT.GetCount()) + 1024;
+  if (dwId >= nLimit) return;
+  const std::size_t nOld = m_variablesRTById.size();
+  m_variablesRTById.resize(nLimit, nullptr);
+  ForEachAssoc(m_variablesRT, [&](DWORD dwKey, CVariableRT* pEntry) {
+    if (dwKey >= nOld && dwKey < m_variablesRTById.size()) m_variablesRTById[dwKey] = pEntry;
+  });
+}
+
+void CVarVerw::RemoveVariableRT(DWORD dwId) {
+  m_variablesRT.RemoveKey(dwId);
+  if (dwId < m_variablesRTById.size()) m_variablesRTById[dwId] = nullptr;
+}
 
 CVariableRT* CVarVerw::GetFirstVariableRT(POSITION& pos) const {
   pos = m_variablesRT.GetStartPosition();

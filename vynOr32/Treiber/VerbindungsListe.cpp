@@ -52,6 +52,24 @@ void ForEachEntry(QV_CObListSync& list, FN fn) {
     if (!*pDeleted) fn(pVerbindung);
 }
 
+// Asks the processor, a few values ahead of the delivery, for the memory that storing a value
+// reads: at 16 values ahead the index slot of its variable, at 12 the variable, at 6 its
+// matrix state holder and connection list, at 3 their matrix and first entry. Each step looks
+// the variable up anew, so that a variable removed by an earlier value's reactions is never
+// read.
+void PrefetchAhead(const std::vector<const WS*>& values, std::size_t nNext, const CVarVerw& verw) {
+  constexpr std::size_t kAhead[] = {16, 12, 6, 3};
+  for (int nStage = 0; nStage < 4; ++nStage) {
+    const std::size_t n = nNext + kAhead[nStage];
+    if (n >= values.size() || values[n] == nullptr) continue;
+    const DWORD dwKanal = values[n]->GetKanalNummer();
+    if (nStage == 0)
+      verw.PrefetchVariableRT(dwKanal);
+    else if (const CVariableRT* pVariable = verw.FindVariableRT(dwKanal))
+      pVariable->PrefetchForValue(nStage - 1);
+  }
+}
+
 // The value as the variable's counter group lets it be stored; none when the variable is in no
 // group or the value acknowledges a write.
 std::optional<WS> CheckedMeterReading(CVariableRT& variable, const WS& value) {
@@ -334,8 +352,14 @@ BOOL CVerbindungsListe::DeliverValues(SL* pValues, BOOL bFromDriver) {
   // the durations are counted once for the list.
   CRtStatistik::ValueDurations durations;
   LONGLONG llStart = llListStart;
-  for (POSITION pos = pValues->GetHeadPosition(); pos != nullptr;) {
-    if (const auto* pValue = dynamic_cast<const WS*>(pValues->GetNext(pos))) DeliverValue(*pValue, bFromDriver);
+  std::vector<const WS*> values;
+  values.reserve(static_cast<std::size_t>(pValues->GetCount()));
+  for (POSITION pos = pValues->GetHeadPosition(); pos != nullptr;)
+    values.push_back(dynamic_cast<const WS*>(pValues->GetNext(pos)));
+  for (std::size_t n = 0; n < values.size(); ++n) {
+    if (const CVarVerw* pVerw = m_pProjekt != nullptr ? m_pProjekt->GetVarVerw() : nullptr)
+      PrefetchAhead(values, n, *pVerw);
+    if (values[n] != nullptr) DeliverValue(*values[n], bFromDriver);
     const LONGLONG llEnd = CRtStatistik::StartTiming();
     durations.Add(appStatistik.MicrosecondsBetween(llStart, llEnd));
     llStart = llEnd;

@@ -61,10 +61,10 @@ void CVariableBase::Assign(const CVarPar& src, BOOL bWithLimits, BOOL bKeepBindi
   }
   m_byExternVisible = pOther->m_byExternVisible;
   m_byReadWrite = pOther->m_byReadWrite;
-  m_strInitialValue = pOther->m_strInitialValue;
-  m_strProfilename = pOther->m_strProfilename;
-  m_strAdressparam = pOther->m_strAdressparam;
-  m_strVargroup = pOther->m_strVargroup;
+  SetRareText(&CRareTexts::strInitialValue, pOther->RareText(&CRareTexts::strInitialValue));
+  SetRareText(&CRareTexts::strProfilename, pOther->RareText(&CRareTexts::strProfilename));
+  SetRareText(&CRareTexts::strAdressparam, pOther->RareText(&CRareTexts::strAdressparam));
+  SetRareText(&CRareTexts::strVargroup, pOther->RareText(&CRareTexts::strVargroup));
   SetAddressInfo(pOther->m_pAddress.get());
   if (!bWithLimits) return;
   CVarGrenzeList& limits = GetLimitList();
@@ -73,6 +73,19 @@ void CVariableBase::Assign(const CVarPar& src, BOOL bWithLimits, BOOL bKeepBindi
     pLimit->SetIdParent(m_dwPvID);
     pLimit->SetOwner(this);
   }
+}
+
+const CString& CVariableBase::RareText(CString CRareTexts::*pText) const {
+  static const CString empty;
+  return m_pRareTexts ? (*m_pRareTexts).*pText : empty;
+}
+
+void CVariableBase::SetRareText(CString CRareTexts::*pText, const CString& text) {
+  if (!m_pRareTexts) {
+    if (text.IsEmpty()) return;
+    m_pRareTexts = std::make_unique<CRareTexts>();
+  }
+  (*m_pRareTexts).*pText = text;
 }
 
 void CVariableBase::SetDataTyp(CBaseType* pType) {
@@ -232,10 +245,16 @@ void CVariableBase::Serialize(CArchive& ar) {
     ar >> m_dwPvID >> m_dwIdComplexVariable >> m_dwIdDriver >> m_wIdDriverTyp;
   variablen::ExchangeFlag(ar, m_byExternVisible);
   variablen::ExchangeFlag(ar, m_byReadWrite);
-  if (bStoring)
-    ar << m_strInitialValue << m_strProfilename << m_strAdressparam << m_strVargroup;
-  else
-    ar >> m_strInitialValue >> m_strProfilename >> m_strAdressparam >> m_strVargroup;
+  for (CString CRareTexts::*pText : {&CRareTexts::strInitialValue, &CRareTexts::strProfilename,
+                                      &CRareTexts::strAdressparam, &CRareTexts::strVargroup}) {
+    if (bStoring) {
+      ar << RareText(pText);
+    } else {
+      CString text;
+      ar >> text;
+      SetRareText(pText, text);
+    }
+  }
   m_pAddress->Serialize(ar);
   m_typeRef.Serialize(ar);
   if (!bStoring) m_pDataType = m_typeRef.GetType();

@@ -46,6 +46,8 @@ class QV_CObListSync : public CList<CObject*, CObject*> {
 
  public:
   QV_CObListSync() : CList(10) {}
+  // Nodes are taken from the heap nBlockSize at a time: 1 for the many lists that hold a few.
+  explicit QV_CObListSync(INT_PTR nBlockSize) : CList(nBlockSize) {}
   // Empties the list; the elements stay alive.
   ~QV_CObListSync() override = default;
 

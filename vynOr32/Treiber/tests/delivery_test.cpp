@@ -282,3 +282,46 @@ TEST_F(DeliveryTest, StandbyVariablesShowThatNoServerDeliversThem) {
   EXPECT_EQ(pPlain->GetStoredValue().GetStatus(), 0u);
   EXPECT_EQ(heard.variables, (std::vector<CVariableRT*>{pStandby}));
 }
+
+// A connection's reaction to one value of a list may remove a variable whose value comes later
+// in the same list: that value is not stored anywhere, its channel counts as unknown, and the
+// values after it are delivered.
+TEST_F(DeliveryTest, AVariableRemovedWhileItsListIsDeliveredGetsNoValue) {
+  struct Remover {
+    CVerbindung* pConnection = nullptr;
+    CVarVerw* pVerw = nullptr;
+    CVariableRT* pFirst = nullptr;
+    CVariableRT* pDoomed = nullptr;
+    static void Callback(DWORD_PTR dwContext, CVariableRT* pVariable) {
+      auto& self = *reinterpret_cast<Remover*>(dwContext);
+      if (pVariable == nullptr || pVariable != self.pFirst || self.pDoomed == nullptr) return;
+      Vars doomed{self.pDoomed};
+      self.pConnection->UnAdvise(&doomed, TRUE);
+      self.pVerw->RemoveVariable(self.pDoomed);
+      delete self.pDoomed;
+      self.pDoomed = nullptr;
+    }
+  } remover;
+  std::vector<CVariableRT*> variables;
+  for (DWORD dwId = 1; dwId <= 40; ++dwId) variables.push_back(AddVariable(dwId));
+  remover.pConnection = CVerbindung::CreateVerbindung(liste, VERB_KIND_GENERAL, u"Remover",
+                                                      reinterpret_cast<DWORD_PTR>(&remover), &Remover::Callback, nullptr);
+  CVarRTArray all;
+  for (CVariableRT* pVariable : variables) all.Add(pVariable);
+  ASSERT_TRUE(remover.pConnection->Advise(&all, TRUE));
+  remover.pVerw = verw.get();
+  remover.pFirst = variables[0];
+  remover.pDoomed = variables[9];  // within the distance that delivery looks ahead
+
+  auto pValues = std::make_unique<SL>();
+  for (DWORD dwId = 1; dwId <= 40; ++dwId) pValues->AddTail(Value(dwId, 100.0 + dwId));
+  projekt_test::ErrorLogCapture log;
+  EXPECT_TRUE(liste->DeliverValues(pValues.get(), TRUE));
+  EXPECT_EQ(remover.pDoomed, nullptr);
+  EXPECT_EQ(verw->FindVariableRT(10), nullptr);
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{kUnknownChannel}));
+  for (DWORD dwId = 1; dwId <= 40; ++dwId) {
+    if (dwId == 10) continue;
+    EXPECT_EQ(Stored(verw->FindVariableRT(dwId)), 100.0 + dwId) << dwId;
+  }
+}

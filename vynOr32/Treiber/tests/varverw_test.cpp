@@ -7,6 +7,7 @@
 #include "qvtools/W.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableBase.h"
+#include "vynor/Variablen/VariableRT.h"
 
 namespace {
 
@@ -106,4 +107,43 @@ TEST_F(VarVerwTest, ARemovedDriverTakesItsVariablesAndTheCurrentIdMovesOn) {
   verw.Clear();
   EXPECT_EQ(verw.GetTrbCount(), 0);
   EXPECT_EQ(verw.SetCurrentTrb(nullptr, nullptr), 0xFFFFFFFFu);
+}
+
+// Running variables are found by id whether the id lies in the flat index or beyond it, also
+// after the index grew over an id that was beyond it when the variable came, after a variable
+// of the same id replaced it and after its removal.
+TEST_F(VarVerwTest, RunningVariablesAreFoundByIdInsideAndBeyondTheIndex) {
+  auto add = [&](DWORD dwId) {
+    auto* pVariable = new CVariableRT(plant.get(), dwId, nullptr, 0, 0);
+    verw.AddVariable(pVariable);
+    return pVariable;
+  };
+  CVariableRT* pZero = add(0);
+  CVariableRT* pFar = add(5000);        // beyond the index of one variable
+  CVariableRT* pFarthest = add(0xFFFFFFF0);
+  std::vector<CVariableRT*> dense;
+  for (DWORD dwId = 1; dwId <= 5200; ++dwId)  // the index grows over 5000
+    if (dwId != 5000) dense.push_back(add(dwId));
+
+  EXPECT_EQ(verw.FindVariableRT(0), pZero);
+  EXPECT_EQ(verw.FindVariableRT(5000), pFar);
+  EXPECT_EQ(verw.FindVariableRT(0xFFFFFFF0), pFarthest);
+  EXPECT_EQ(verw.FindVariableRT(1234), dense[1233]);
+  EXPECT_EQ(verw.FindVariableRT(5200), dense.back());
+  EXPECT_EQ(verw.FindVariableRT(5201), nullptr);
+  EXPECT_EQ(verw.FindVariableRT(0xFFFFFFF1), nullptr);
+
+  CVariableRT* pNew = add(1234);  // replaces the old one of that id
+  EXPECT_EQ(verw.FindVariableRT(1234), pNew);
+  verw.RemoveVariable(pFar);
+  delete pFar;
+  EXPECT_EQ(verw.FindVariableRT(5000), nullptr);
+  verw.RemoveVariable(pFarthest);
+  delete pFarthest;
+  EXPECT_EQ(verw.FindVariableRT(0xFFFFFFF0), nullptr);
+
+  int nCount = 0;
+  POSITION pos = nullptr;
+  for (CVariableRT* p = verw.GetFirstVariableRT(pos); p != nullptr; p = verw.GetNextVariableRT(pos)) ++nCount;
+  EXPECT_EQ(nCount, 5200);
 }

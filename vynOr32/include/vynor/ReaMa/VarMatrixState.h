@@ -3,6 +3,8 @@
 // (owned). As automation object it is the variable's "Limits" object: Parent, Count, Item.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/framework.h"
 #include "qvtools/W.h"
 #include "vynor/ReaMa/Matrix.h"
@@ -43,6 +45,17 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   void SetVariable(CVariableRT* pVariable) { m_pVariable = pVariable; }
   CVariableRT* GetVariable() const { return m_pVariable; }
   CMatrix* GetMatrix() const { return m_pMatrix; }
+  // Asks the processor for the memory that evaluating a value reads: 0 the holder, 1 its
+  // matrix.
+  void PrefetchForValue(int nStage) const {
+    if (nStage == 0) {
+      const char* pBytes = reinterpret_cast<const char*>(this);
+      for (std::size_t n = 0; n < sizeof(*this) + 63; n += 64) __builtin_prefetch(pBytes + n);
+    } else if (m_pMatrix != nullptr) {
+      __builtin_prefetch(m_pMatrix);
+      __builtin_prefetch(reinterpret_cast<const char*>(m_pMatrix) + 64);
+    }
+  }
   BOOL IsShared() const { return m_bShared; }
 
   LONG GetCurrentState() const { return m_nCurrent; }

@@ -106,6 +106,10 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   CVariableBase* GetVariableById(DWORD dwId) const;
   // The running variable of that id (a value's channel number); null for none.
   CVariableRT* FindVariableRT(DWORD dwId) const;
+  // Asks the processor early for the memory that FindVariableRT will read for that id.
+  void PrefetchVariableRT(DWORD dwId) const {
+    if (dwId < m_variablesRTById.size()) __builtin_prefetch(&m_variablesRTById[dwId]);
+  }
   // The running variables, null after the last; pos starts null.
   CVariableRT* GetFirstVariableRT(POSITION& pos) const;
   CVariableRT* GetNextVariableRT(POSITION& pos) const;
@@ -218,6 +222,9 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   void RefreshAllocations();
   class CVerbindungsListe* GetVerbindungsListe() const;
   std::vector<CTrb*> TrbsInIdOrder() const;
+  // The running variables' map and its index by id change together.
+  void SetVariableRT(DWORD dwId, CVariableRT* pVariable);
+  void RemoveVariableRT(DWORD dwId);
 
   CProjekt* m_pProjekt;
   BOOL m_bTemporary;
@@ -228,8 +235,11 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   CIndexedObArray<DWORD, CString, CTrb> m_trbs{false};
   DWORD m_dwCurrentTrb = 0xFFFFFFFF;
   CMap<DWORD, DWORD, CVariableBase*, CVariableBase*> m_variables;
-  // Running variables by id, the road of every delivered value.
+  // Running variables by id, the road of every delivered value. Ids from 0 to about twice
+  // the count are found in the flat index (null where no variable has the id); the map
+  // keeps the walk order and the ids beyond.
   CMap<DWORD, DWORD, CVariableRT*, CVariableRT*> m_variablesRT;
+  std::vector<CVariableRT*> m_variablesRTById;
   CMap<DWORD, DWORD, CVariableRT*, CVariableRT*> m_standby;
   CMap<CString, LPCTSTR, CVariableBase*, CVariableBase*> m_names;
   CMap<DWORD, DWORD, CBaseType*, CBaseType*> m_types;

@@ -137,6 +137,13 @@ class CVarPar : public QV_VBABaseCmdTarget {
   virtual LONG GetFlag(DWORD dwBit) const { return (m_dwFlags & dwBit) ? -1 : 0; }
   virtual void SetFlag(DWORD dwBit, BOOL bSet);
   DWORD GetFlagWord() const { return m_dwFlags; }
+  // Asks the processor for the parameters that storing and scaling a value read.
+  void PrefetchParameters() const {
+    __builtin_prefetch(&m_dRangeMin);
+    __builtin_prefetch(&m_dSignalMax);
+    __builtin_prefetch(&m_dwCounterGroup);
+    __builtin_prefetch(&m_dwFlags);
+  }
   BOOL GetInOut() const { return GetFlag(VARPAR_IN_OUT); }
   BOOL GetIsStructElement() const { return GetFlag(VARPAR_IS_STRUCT_ELEMENT) != 0; }
   virtual BOOL GetSV_Act() const { return (m_dwFlags & VARPAR_SV_ACT) ? 1 : 0; }

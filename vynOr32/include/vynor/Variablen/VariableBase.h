@@ -62,16 +62,16 @@ class CVariableBase : public CVarPar, public CPropBase {
   virtual void SetExternVisible(BOOL b) { m_byExternVisible = b ? 1 : 0; }
   virtual BOOL GetReadWrite() const { return m_byReadWrite; }
   virtual void SetReadWrite(BOOL b) { m_byReadWrite = b ? 1 : 0; }
-  virtual const CString& GetInitialValue() const { return m_strInitialValue; }
-  virtual void SetInitialValue(const CString& s) { m_strInitialValue = s; }
-  virtual const CString& GetProfilename() const { return m_strProfilename; }
-  virtual void SetProfilename(const CString& s) { m_strProfilename = s; }
-  virtual const CString& GetExternVisibleFor() const { return m_strExternVisibleFor; }
-  virtual void SetExternVisibleFor(const CString& s) { m_strExternVisibleFor = s; }
-  virtual const CString& GetAdressparam() const { return m_strAdressparam; }
-  virtual void SetAdressparam(const CString& s) { m_strAdressparam = s; }
-  virtual const CString& GetVargroup() const { return m_strVargroup; }
-  virtual void SetVargroup(const CString& s) { m_strVargroup = s; }
+  virtual const CString& GetInitialValue() const { return RareText(&CRareTexts::strInitialValue); }
+  virtual void SetInitialValue(const CString& s) { SetRareText(&CRareTexts::strInitialValue, s); }
+  virtual const CString& GetProfilename() const { return RareText(&CRareTexts::strProfilename); }
+  virtual void SetProfilename(const CString& s) { SetRareText(&CRareTexts::strProfilename, s); }
+  virtual const CString& GetExternVisibleFor() const { return RareText(&CRareTexts::strExternVisibleFor); }
+  virtual void SetExternVisibleFor(const CString& s) { SetRareText(&CRareTexts::strExternVisibleFor, s); }
+  virtual const CString& GetAdressparam() const { return RareText(&CRareTexts::strAdressparam); }
+  virtual void SetAdressparam(const CString& s) { SetRareText(&CRareTexts::strAdressparam, s); }
+  virtual const CString& GetVargroup() const { return RareText(&CRareTexts::strVargroup); }
+  virtual void SetVargroup(const CString& s) { SetRareText(&CRareTexts::strVargroup, s); }
   CSystemModelGroupLinkList& GetSystemModelGroups() { return m_groups; }
 
   virtual DWORD GetSubItemCount() const { return 0; }
@@ -265,9 +265,16 @@ class CVariableBase : public CVarPar, public CPropBase {
   WORD m_wIdDriverTyp = VARIABLE_NO_DRIVER_TYPE;
   BYTE m_byExternVisible = 0;
   BYTE m_byReadWrite = 1;
-  CString m_strInitialValue;
-  CString m_strProfilename;
-  CString m_strExternVisibleFor;
-  CString m_strAdressparam;
-  CString m_strVargroup;
+  // The texts that few variables carry, held apart so that the others do not pay for them;
+  // none while all are empty.
+  struct CRareTexts {
+    CString strInitialValue;
+    CString strProfilename;
+    CString strExternVisibleFor;
+    CString strAdressparam;
+    CString strVargroup;
+  };
+  const CString& RareText(CString CRareTexts::*pText) const;
+  void SetRareText(CString CRareTexts::*pText, const CString& text);
+  std::unique_ptr<CRareTexts> m_pRareTexts;
 };

@@ -274,7 +274,7 @@ TEST_F(VBADynPropsTest, PropertiesAreWrittenByNameAndAlongPathsAndADisabledOneIs
   m_shelf.m_bLocked = true;
   DispResult locked, refused, node, unknown;
   Put(u"Weight", QV_CVariant(9.0), locked);
-  ExpectError(locked, 1010, u"Object is ReadOnly" u"Shelf::Weight", "locked");
+  ExpectError(locked, 1010, u"Object is ReadOnlyShelf::Weight", "locked");
   EXPECT_DOUBLE_EQ(m_shelf.m_dWeight, 2.5);
   // A value the property refuses is an error, not a silent success.
   Put(u"Items[0].Name", QV_CVariant(u""), refused);

@@ -323,39 +323,6 @@ CPropStateGuard::~CPropStateGuard() {
 
 namespace {
 
-// Finds the entry of that name, creating the holder's dynamic entries when the declared
-// ones lack it; those are cleared again when the access ends.
-class CPropNameAccess {
- public:
-  CPropNameAccess(CPropBase* pHolder, const CString& strName) : m_pHolder(pHolder) {
-    if (pHolder == nullptr) return;
-    CPropEntryBase* pEntry = nullptr;
-    if (CPropNameMap* pNames = pHolder->GetPropMapB(); pNames != nullptr && pNames->Lookup(strName, pEntry)) {
-      m_pEntry = pEntry;
-      return;
-    }
-    CPropNameMap* pDynNames = pHolder->GetDynPropMapB();
-    if (pDynNames == nullptr) return;
-    if (pDynNames->IsEmpty()) {
-      pHolder->CreateDynamicProps();
-      m_bCreatedDynamic = !pDynNames->IsEmpty();
-    }
-    if (pDynNames->Lookup(strName, pEntry)) m_pEntry = pEntry;
-  }
-  CPropNameAccess(const CPropNameAccess&) = delete;
-  CPropNameAccess& operator=(const CPropNameAccess&) = delete;
-  ~CPropNameAccess() {
-    if (m_bCreatedDynamic) m_pHolder->ClearPropInfo();
-  }
-
-  CPropEntryBase* Entry() const { return m_pEntry; }
-
- private:
-  CPropBase* m_pHolder;
-  CPropEntryBase* m_pEntry = nullptr;
-  bool m_bCreatedDynamic = false;
-};
-
 tagPropError GetNodeCount(CPropBase* pHolder, CPropEntryZT_KNOTEN* pNode, VARIANT* pVar) {
   CPropBase* pChild = pHolder->GetPropChild(pNode->GetId());
   if (pChild == nullptr) return PROP_UNRESOLVED;
@@ -368,15 +335,38 @@ tagPropError GetNodeCount(CPropBase* pHolder, CPropEntryZT_KNOTEN* pNode, VARIAN
   return PROP_OK;
 }
 
-// The read and the write of one found entry, shared by the access by name and by number.
-tagPropError GetEntryValue(CPropBase* pHolder, CPropEntryBase* pEntry, VARIANT* pVar) {
+}  // namespace
+
+CPropDynamicScope::CPropDynamicScope(CPropBase* pHolder) : m_pHolder(pHolder) {
+  m_pNames = pHolder != nullptr ? pHolder->GetDynPropMapB() : nullptr;
+  if (m_pNames == nullptr || !m_pNames->IsEmpty()) return;
+  pHolder->CreateDynamicProps();
+  m_bCreated = !m_pNames->IsEmpty();
+}
+
+CPropDynamicScope::~CPropDynamicScope() {
+  if (m_bCreated) m_pHolder->ClearPropInfo();
+}
+
+CPropNameAccess::CPropNameAccess(CPropBase* pHolder, const CString& strName) {
+  if (pHolder == nullptr) return;
+  CPropEntryBase* pEntry = nullptr;
+  if (CPropNameMap* pNames = pHolder->GetPropMapB(); pNames != nullptr && pNames->Lookup(strName, pEntry)) {
+    m_pEntry = pEntry;
+    return;
+  }
+  CPropNameMap* pDynNames = m_dynamic.emplace(pHolder).Names();
+  if (pDynNames != nullptr && pDynNames->Lookup(strName, pEntry)) m_pEntry = pEntry;
+}
+
+tagPropError PropGetEntry(CPropBase* pHolder, CPropEntryBase* pEntry, VARIANT* pVar) {
   if (pEntry == nullptr) return PROP_UNKNOWNNAME;
   if (auto* pNode = dynamic_cast<CPropEntryZT_KNOTEN*>(pEntry)) return GetNodeCount(pHolder, pNode, pVar);
   CPropStateGuard guard(pHolder, CPropStateGuard::AUTOMATION);
   return pEntry->GetVariant(pHolder, pVar) ? PROP_OK : PROP_NOTAVAILABLE;
 }
 
-tagPropError SetEntryValue(CPropBase* pHolder, CPropEntryBase* pEntry, const VARIANT& var) {
+tagPropError PropSetEntry(CPropBase* pHolder, CPropEntryBase* pEntry, const VARIANT& var) {
   if (pEntry == nullptr) return PROP_UNKNOWNNAME;
   if (pEntry->GetVarType() == PROPTYPE_KNOTEN) return PROP_NOTAVAILABLE;
   CPropStateGuard guard(pHolder, CPropStateGuard::AUTOMATION);
@@ -391,28 +381,26 @@ tagPropError SetEntryValue(CPropBase* pHolder, CPropEntryBase* pEntry, const VAR
   return PROP_OK;
 }
 
-}  // namespace
-
 tagPropError PropGetByName(CPropBase* pHolder, const CString& strName, VARIANT* pVar) {
   if (pVar == nullptr) return PROP_NOTAVAILABLE;
   VariantInit(pVar);
   CPropNameAccess access(pHolder, strName);
-  return GetEntryValue(pHolder, access.Entry(), pVar);
+  return PropGetEntry(pHolder, access.Entry(), pVar);
 }
 
 tagPropError PropSetByName(CPropBase* pHolder, const CString& strName, const VARIANT& var) {
   CPropNameAccess access(pHolder, strName);
-  return SetEntryValue(pHolder, access.Entry(), var);
+  return PropSetEntry(pHolder, access.Entry(), var);
 }
 
 tagPropError PropGetByNumber(CPropBase* pHolder, LONG nNumber, VARIANT* pVar) {
   if (pVar == nullptr) return PROP_NOTAVAILABLE;
   VariantInit(pVar);
   if (pHolder == nullptr) return PROP_UNKNOWNNAME;
-  return GetEntryValue(pHolder, pHolder->FindPropByNumber(nNumber), pVar);
+  return PropGetEntry(pHolder, pHolder->FindPropByNumber(nNumber), pVar);
 }
 
 tagPropError PropSetByNumber(CPropBase* pHolder, LONG nNumber, const VARIANT& var) {
   if (pHolder == nullptr) return PROP_UNKNOWNNAME;
-  return SetEntryValue(pHolder, pHolder->FindPropByNumber(nNumber), var);
+  return PropSetEntry(pHolder, pHolder->FindPropByNumber(nNumber), var);
 }

@@ -412,6 +412,8 @@ DispMapEntry DispMapVariable(DispName name, DISPID dispid, V T::*member, VARTYPE
   vyn::DispMapPropertyEx(szExternalName, dispid, &theClass::pfnGet, &theClass::pfnSet, vtPropType),
 #define DISP_PROPERTY_PARAM(theClass, szExternalName, pfnGet, pfnSet, vtPropType, vtsParams) \
   vyn::DispMapPropertyEx(szExternalName, DISPID_UNKNOWN, &theClass::pfnGet, &theClass::pfnSet, vtPropType, vtsParams),
+#define DISP_PROPERTY_PARAM_ID(theClass, szExternalName, dispid, pfnGet, pfnSet, vtPropType, vtsParams) \
+  vyn::DispMapPropertyEx(szExternalName, dispid, &theClass::pfnGet, &theClass::pfnSet, vtPropType, vtsParams),
 #define DISP_PROPERTY(theClass, szExternalName, memberName, vtPropType) \
   vyn::DispMapVariable<theClass>(szExternalName, DISPID_UNKNOWN, &theClass::memberName, vtPropType, nullptr),
 #define DISP_PROPERTY_ID(theClass, szExternalName, dispid, memberName, vtPropType) \

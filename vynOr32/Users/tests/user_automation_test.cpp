@@ -1,10 +1,14 @@
 // "Passwords", its users and groups called by name through IDispatch, as a script calls them.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "../../Alarme/tests/EintragTesting.h"
 #include "../../Treiber/tests/DispTesting.h"
+#include "platform/safearray.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Users/UserListe.h"
+#include "vynor/Users/UsersTexts.h"
 
 namespace {
 
@@ -25,9 +29,9 @@ class UserAutomationTest : public testing::Test {
     CallByName(pDispatch, pszName, wFlags, args, result);
     ASSERT_EQ(result.hr, S_OK) << vyn::Utf16ToUtf8(pszName);
   }
-  CString Text(IDispatch* pDispatch, const char16_t* pszName) {
+  CString Text(IDispatch* pDispatch, const char16_t* pszName, std::vector<QV_CVariant> args = {}) {
     DispResult result;
-    Call(pDispatch, pszName, {}, result);
+    Call(pDispatch, pszName, args, result);
     return result.value.vt == VT_BSTR ? CString(result.value.bstrVal) : CString(u"?");
   }
   LONG Number(IDispatch* pDispatch, const char16_t* pszName, std::vector<QV_CVariant> args = {}) {
@@ -145,4 +149,84 @@ TEST_F(UserAutomationTest, GroupsAndTheUsersSettingsThroughIDispatch) {
   DispResult deleted;
   Call(m_pDispatch, u"DeleteUserGroup", {QV_CVariant(u"Ops")}, deleted);
   EXPECT_EQ(Number(m_pDispatch, u"CountUserGroup"), 0);
+}
+
+// A group has only the automation base's members: its properties by name, their listing, and
+// errors for an unknown name and a missing member. The user's own map answers beside them.
+TEST_F(UserAutomationTest, AGroupReachesItsPropertiesThroughTheBaseMembers) {
+  DispResult created;
+  Call(m_pDispatch, u"CreateUserGroup", {QV_CVariant(u"Ops"), QV_CVariant(0x0E)}, created);
+  IDispatch* pGroup = created.Dispatch();
+  ASSERT_NE(pGroup, nullptr);
+  CUserGroup* pOps = m_liste.FindUserGroup(u"Ops");
+
+  DispResult put, number;
+  CallByName(pGroup, u"DynProperties", DISPATCH_PROPERTYPUT, {QV_CVariant(u"UserGroupName"), QV_CVariant(u"Eng")}, put);
+  EXPECT_EQ(put.hr, S_OK);
+  EXPECT_EQ(pOps->GetName(), CString(u"Eng"));
+  EXPECT_EQ(Text(pGroup, u"DynProperties", {QV_CVariant(u"UserGroupName")}), CString(u"Eng"));
+  EXPECT_EQ(Number(pGroup, u"DynProperties", {QV_CVariant(u"UserGroupLevel0")}), 0x0E);
+  // The masks take no number as a value: the write is refused, and says so.
+  CallByName(pGroup, u"DynProperties", DISPATCH_PROPERTYPUT, {QV_CVariant(u"UserGroupLevel1"), QV_CVariant(5)},
+             number);
+  EXPECT_EQ(number.hr, DISP_E_EXCEPTION);
+  EXPECT_EQ(number.info.scode, E_INVALIDARG);
+  EXPECT_EQ(pOps->GetRights(1), 0u);
+
+  DispResult listing;
+  Call(pGroup, u"DynPropertiesEnum", {QV_CVariant(u"")}, listing);
+  ASSERT_EQ(listing.value.vt, VT_ARRAY | VT_BSTR);
+  auto text = [](UINT nId) {
+    CString strText;
+    strText.LoadString(nId);
+    return strText;
+  };
+  std::vector<CString> expected{u"UserGroupName,String," + text(IDS_USER_PROP_GROUP_NAME) + u"," +
+                                text(IDS_USER_PROP_GROUP)};
+  for (UINT i = 0; i < 4; ++i) {
+    CString strLine;
+    strLine.Format(u"UserGroupLevel%u,Long,%s,%s", i, static_cast<LPCTSTR>(text(IDS_USER_PROP_GROUP_LEVEL0 + i)),
+                   static_cast<LPCTSTR>(text(IDS_USER_PROP_USER)));
+    expected.push_back(strLine);
+  }
+  ASSERT_EQ(listing.value.parray->rgsabound[0].cElements, expected.size());
+  for (LONG i = 0; i < static_cast<LONG>(expected.size()); ++i) {
+    BSTR bstrLine = nullptr;
+    SafeArrayGetElement(listing.value.parray, &i, &bstrLine);
+    EXPECT_EQ(CString(bstrLine), expected[i]) << i;
+    SysFreeString(bstrLine);
+  }
+
+  DispResult unknown, plain;
+  CallByName(pGroup, u"DynProperties", DISPATCH_PROPERTYGET, {QV_CVariant(u"Nope")}, unknown);
+  EXPECT_EQ(unknown.hr, DISP_E_EXCEPTION);
+  EXPECT_EQ(unknown.info.wCode, 1005);
+  EXPECT_EQ(CString(unknown.info.bstrDescription),
+            u"Given property doesn't exist..." + pOps->GetPropDisplayName() + u"::Nope");
+  CallByName(pGroup, u"CreateDynProperty", DISPATCH_METHOD, {QV_CVariant(u"UserGroupName")}, plain);
+  EXPECT_EQ(plain.info.wCode, 1004);
+  DispResult missing;
+  CallByName(pGroup, u"Parent", DISPATCH_PROPERTYGET, {}, missing);
+  EXPECT_EQ(missing.hr, DISP_E_UNKNOWNNAME);
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  VARIANT result;
+  VariantInit(&result);
+  EXPECT_EQ(pGroup->Invoke(1, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr),
+            DISP_E_MEMBERNOTFOUND);
+
+  // The user: its map's Name and the base's DynProperties reach the same property; its
+  // equipment groups are disabled without the plant's equipment model and refuse a write.
+  DispResult user, viaBase, disabled;
+  Call(m_pDispatch, u"CreateUser", {QV_CVariant(u"0001"), QV_CVariant(u"Olga"), QV_CVariant(u"pw"), QV_CVariant(1)},
+       user);
+  IDispatch* pUser = user.Dispatch();
+  ASSERT_NE(pUser, nullptr);
+  EXPECT_EQ(Text(pUser, u"Name"), CString(u"Olga"));
+  Call(pUser, u"DynProperties", {QV_CVariant(u"UserName")}, viaBase);
+  EXPECT_EQ(CString(viaBase.value.bstrVal), CString(u"Olga"));
+  CallByName(pUser, u"DynProperties", DISPATCH_PROPERTYPUT, {QV_CVariant(u"SystemModelGroup"), QV_CVariant(u"")},
+             disabled);
+  EXPECT_EQ(disabled.hr, DISP_E_EXCEPTION);
+  EXPECT_EQ(disabled.info.wCode, 1010);
+  EXPECT_EQ(CString(disabled.info.bstrDescription), CString(u"Object is ReadOnlyOlga::SystemModelGroup"));
 }

@@ -3,6 +3,8 @@
 // through PropGetByName and PropSetByName.
 #pragma once
 
+#include <optional>
+
 #include "platform/framework.h"
 #include "platform/variant.h"
 #include "vynor/Prop/PropEntryBase.h"
@@ -180,6 +182,44 @@ class CPropStateGuard {
   CPropBase* m_pHolder;
   DWORD m_dwOldState = 0;
 };
+
+// The holder's dynamic entries for one access: created when the holder has none, and cleared
+// again when the scope ends if it created them.
+class CPropDynamicScope {
+ public:
+  explicit CPropDynamicScope(CPropBase* pHolder);
+  CPropDynamicScope(const CPropDynamicScope&) = delete;
+  CPropDynamicScope& operator=(const CPropDynamicScope&) = delete;
+  ~CPropDynamicScope();
+
+  // The holder's dynamic names; null without a description.
+  CPropNameMap* Names() const { return m_pNames; }
+
+ private:
+  CPropBase* m_pHolder;
+  CPropNameMap* m_pNames = nullptr;
+  bool m_bCreated = false;
+};
+
+// The entry of that name for one access: the declared one, else a dynamic one, the holder's
+// dynamic entries being made available for the access (CPropDynamicScope). Null when neither.
+class CPropNameAccess {
+ public:
+  CPropNameAccess(CPropBase* pHolder, const CString& strName);
+  CPropNameAccess(const CPropNameAccess&) = delete;
+  CPropNameAccess& operator=(const CPropNameAccess&) = delete;
+
+  CPropEntryBase* Entry() const { return m_pEntry; }
+
+ private:
+  std::optional<CPropDynamicScope> m_dynamic;
+  CPropEntryBase* m_pEntry = nullptr;
+};
+
+// The read and the write of one found entry of the holder, as the access by name below does
+// them (a null entry answers PROP_UNKNOWNNAME; the variant is not emptied first).
+tagPropError PropGetEntry(CPropBase* pHolder, CPropEntryBase* pEntry, VARIANT* pVar);
+tagPropError PropSetEntry(CPropBase* pHolder, CPropEntryBase* pEntry, const VARIANT& var);
 
 // Automation access by name, in access state 2. A node property reads as the number of its
 // sub-objects (VT_I4). A write is refused when the property reports itself disabled; an

@@ -42,6 +42,7 @@ class CPropEntryZT_KNOTEN : public CPropEntryBase {
   // The getter and setter on the object that pHolder carries, without resolving the id.
   bool CallNodeGetter(CPropBase* pHolder, LONG nIndex, DWORD& dwCount, CPropBase*& pSub, CPropParam* pParam);
   tagPropError CallNodeSetter(CPropBase* pHolder, LONG nIndex, DWORD& dwCount, CPropBase*& pSub);
+  bool HasNodeSetter() const { return static_cast<bool>(m_set); }
 
  private:
   template <class C>

@@ -1,6 +1,8 @@
 // QV_VBABaseCmdTarget: the automation base of the configurable objects: InitAutomation gives
 // the object its IDispatch, served by the dispatch maps of its classes, and the object names
-// its property holder, through which automation reaches its properties by name. An object with
+// its property holder, through which automation reaches its properties by name. Every object
+// inherits the base's members DynPropertiesEnum, DynProperties and CreateDynProperty, which
+// list, read, write and create the holder's properties by name. An object with
 // events embeds a QV_VBAConnectionPoints, answers IConnectionPointContainer with it through its
 // interface map, and fires its events through the automation base.
 #pragma once
@@ -43,6 +45,34 @@ class QV_VBABaseCmdTarget : public CCmdTarget {
   // Calls the event of the dispatch id, with the arguments in their declared order, on every
   // sink advised on the connection point; the first failure of a sink, S_OK without sinks.
   HRESULT FireEvent(DISPID dispId, std::initializer_list<VARIANT> args) const;
+
+  // The codes of the automation errors of the base's members.
+  enum DynPropertyError : WORD {
+    DYNPROP_WRONG_TYPE = 1004,       // an element was to be created under a plain property
+    DYNPROP_UNKNOWN_NAME = 1005,     // no property of the name, or no element to list
+    DYNPROP_NO_DESCRIPTION = 1006,   // the holder has no property description
+    DYNPROP_READ_ONLY = 1010,        // the property is disabled, or takes no new element
+  };
+
+ protected:
+  DECLARE_DISPATCH_MAP()
+
+  // The base's members. A name is a property name, or a path of them separated by "." in which
+  // a node property takes an element index in brackets ("Items[2].Name"); a node's own value
+  // is its element count. Without a holder a read and a listing give VT_EMPTY, a write does
+  // nothing and a create answers FALSE.
+  // DynPropertiesEnum: one line "name,type,text,group" per property listed for automation
+  // (flag 2) of the holder, or of the element the path names, as an array of texts; VT_EMPTY
+  // when none is listed.
+  VARIANT DispDynPropertiesEnum(LPCTSTR pszPath);
+  VARIANT DispGetDynProperty(LPCTSTR pszName);
+  // A value the property refuses is an automation error (E_INVALIDARG), as a disabled
+  // property is (1010).
+  void DispSetDynProperty(LPCTSTR pszName, const VARIANT& value);
+  // Appends an element to the node property the name or path ends in; FALSE when the node's
+  // creator refuses. A single node that is disabled or takes no elements answers TRUE and
+  // creates nothing; at the end of a path such a node is an error (1010).
+  BOOL DispCreateDynProperty(LPCTSTR pszName);
 
  private:
   int m_nKind = 0;

@@ -29,6 +29,9 @@ struct InputState {
   HWND lastDownWindow = nullptr;
   DWORD lastDownTime = 0;
   POINT lastDownPoint{};
+  bool clipped = false;
+  RECT clip{};
+  HKL layout = reinterpret_cast<HKL>(static_cast<uintptr_t>(0x04090409));
 };
 
 InputState& State() {
@@ -142,6 +145,10 @@ void InjectPointer(POINT screen, DWORD buttonFlags, int wheelDelta) {
   bool moved;
   {
     std::lock_guard<std::mutex> guard(s.lock);
+    if (s.clipped) {
+      screen.x = std::clamp<LONG>(screen.x, s.clip.left, std::max(s.clip.left, s.clip.right - 1));
+      screen.y = std::clamp<LONG>(screen.y, s.clip.top, std::max(s.clip.top, s.clip.bottom - 1));
+    }
     moved = screen.x != s.cursor.x || screen.y != s.cursor.y;
     s.cursor = screen;
   }
@@ -278,3 +285,35 @@ BOOL SetCursorPos(int X, int Y) {
 }
 
 UINT GetDoubleClickTime() { return kDoubleClickTime; }
+
+BOOL ClipCursor(const RECT* lpRect) {
+  std::lock_guard<std::mutex> guard(State().lock);
+  State().clipped = lpRect != nullptr;
+  if (lpRect) State().clip = *lpRect;
+  return TRUE;
+}
+
+BOOL GetClipCursor(LPRECT lpRect) {
+  if (!lpRect) return FALSE;
+  std::lock_guard<std::mutex> guard(State().lock);
+  if (State().clipped) {
+    *lpRect = State().clip;
+  } else {
+    SIZE size = DisplayScreenSize();
+    *lpRect = RECT{0, 0, size.cx, size.cy};
+  }
+  return TRUE;
+}
+
+HKL GetKeyboardLayout(DWORD) {
+  std::lock_guard<std::mutex> guard(State().lock);
+  return State().layout;
+}
+
+HKL ActivateKeyboardLayout(HKL hkl, UINT) {
+  if (!hkl) return nullptr;
+  std::lock_guard<std::mutex> guard(State().lock);
+  HKL previous = State().layout;
+  State().layout = hkl;
+  return previous;
+}

@@ -319,6 +319,7 @@ void WriteScreenContent(const CDemoProject& project, const CDemoScreen& screen, 
   SetRecordText(doc.m_ScreenRecord.szName, screen.name, TEMPLATE_NAME_MAX);
   SetRecordText(doc.m_ScreenRecord.szFourthName, screen.frame, TEMPLATE_FOURTH_NAME_MAX);
   doc.m_ScreenRecord.wOptions = BILD_OPTION_OLD_FILE;
+  doc.m_ScreenRecord.dwWordE = screen.wType;
   doc.m_strTitle = screen.displayName;
   if (screen.bStaticShapes) {
     AddStaticShapes(doc);

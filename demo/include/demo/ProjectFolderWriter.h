@@ -45,6 +45,8 @@ struct CDemoScreen {
   // The screen shows one of each static shape, and the process elements on the simulation's
   // variables.
   bool bStaticShapes = false;
+  // The screen type (15: a keyboard screen).
+  WORD wType = 0;
 };
 
 // A frame of the project: its stored name, its rectangle in stored units (1/8192 of the

@@ -1,0 +1,308 @@
+// Keyboard screens on the headless display, opened by the main frame: a filter binds the entry
+// box (a child edit 10001 made by the test), keys type into it, OK writes the value and closes
+// the screen, a refused value keeps it open; without a filter the frame floats top-most; a double
+// click on a key presses it twice; NumLock is switched on while keyboard screens are open and
+// back off only when a keyboard screen switched it on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../App/tests/AppTesting.h"
+#include "../../Projekt/tests/ProjektRTTesting.h"
+#include "demo/ProjectFolderWriter.h"
+#include "platform/ui.h"
+#include "qvtools/QV_Variant.h"
+#include "vynor/Alarme/DlgAllg.h"
+#include "vynor/Alarme/Eintrag.h"
+#include "vynor/Alarme/EintragListe.h"
+#include "vynor/App/SharedRoutines.h"
+#include "vynor/Dynele32/EleBut.h"
+#include "vynor/MainFrame/BildTypMap.h"
+#include "vynor/MainFrame/KeyboardEdit.h"
+#include "vynor/MainFrame/KeyboardWnd.h"
+#include "vynor/MainFrame/MainFrm.h"
+#include "vynor/Projekt/ProjektModules.h"
+#include "vynor/Screens/BildDoc.h"
+#include "vynor/Screens/MonitorRT.h"
+#include "vynor/Screens/SchablonenWnd.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "vynor/Variablen/BaseType.h"
+#include "vynor/Variablen/VariableRT.h"
+#include "vynor/vynFunctions/FktBild.h"
+#include "vynor/vynFunctions/QV_Bildumschaltung.h"
+
+namespace {
+
+using projekt_test::Display;
+using projekt_test::RTRoot;
+
+// What reached the system variables, in order.
+std::vector<std::string>& SystemValues() {
+  static std::vector<std::string> values;
+  return values;
+}
+
+UINT Key(UINT nScan) { return ID_KEYBOARD_KEY_FIRST - 1 + nScan; }
+
+// Dispatches what is queued, keys becoming characters.
+void Pump() {
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+}
+
+// The demo project with the keyboard screen "KB" (its keyboard name "SETVALUEKBD"), loaded; the
+// main frame with its client window; screen types 0 and 15.
+class KeyboardWndTest : public ::testing::Test {
+ protected:
+  KeyboardWndTest() : m_projekt(m_root.Make(Demo())) {
+    EXPECT_TRUE(projekt_test::LoadAsApplication(*m_projekt));
+    auto* pStandard = new CBildTypInfo;
+    pStandard->m_pfnCreate = &CreateStandardScreen;
+    m_types.Register(0, pStandard);
+    auto* pKeyboard = new CBildTypInfo;
+    pKeyboard->m_pfnCreate = &CreateKeyboardScreen;
+    pKeyboard->m_pFilterClass = RUNTIME_CLASS(QV_CKeyboardFilter);
+    m_types.Register(BILD_TYPE_KEYBOARD, pKeyboard);
+    CMonitorAdmin admin;
+    MonitorDef monitor;
+    monitor.nId = MONITOR_ID_BASE;
+    monitor.nSharesWith = -1;
+    monitor.rc = CRect(0, 0, 800, 600);
+    admin.m_aMonitors = {monitor};
+    GetMonitorRTMap().Init(admin);
+    GetMonitorRTMap().SetBildTypMap(&m_types);
+    m_pFrame = new CMainFrame;
+    EXPECT_TRUE(m_pFrame->Create(nullptr, u"vynOr", m_pFrame->GetClientStyle(), CFrameWnd::rectDefault));
+    m_hMain = m_pFrame->GetSafeHwnd();
+    m_pFrame->SendMessage(WM_MAINFRM_CREATE_CLIENT);
+    m_app.m_pMainWnd = m_pFrame;
+
+    CSysMathEntry& entry = GetProjektModules().sysMath;
+    entry.pfnSystemWertSetzenVariant = [](CSysMathGlobal&, WORD wNumber, const VARIANT& value) -> BOOL {
+      SystemValues().push_back(std::to_string(wNumber) + "=" +
+                               vyn::Utf16ToUtf8(c_funktionVariantToCString(&value).GetString()));
+      return TRUE;
+    };
+    entry.pfnSystemWertSetzen = [](CSysMathGlobal&, WORD wNumber, DWORD dwValue, BOOL) -> BOOL {
+      SystemValues().push_back(std::to_string(wNumber) + "=" + std::to_string(dwValue));
+      return TRUE;
+    };
+    SystemValues().clear();
+    if (m_projekt->GetEvents() == nullptr) {
+      m_cel.m_bAktiv = 1;
+      m_cel.LadeRingDatei();
+      m_projekt->SetAlarmModules(m_projekt->GetAlarm(), &m_cel);
+    }
+    CVarVerw* pVerw = m_projekt->GetVarVerw();
+    if (pVerw->GetType(QV_TYPE_DINT) == nullptr)
+      pVerw->AddType(new CSimpleType(m_projekt.get(), QV_TYPE_DINT, u"DINT", QV_TYPE_DINT, TRUE));
+    m_pLevel = new CVariableRT(m_projekt.get(), 900, static_cast<CSimpleType*>(pVerw->GetType(QV_TYPE_DINT)), 0, 0);
+    m_pLevel->SetDataType(QV_TYPE_DINT);
+    m_pLevel->SetName(u"Level");
+    m_pLevel->SetValueMin(0.0);
+    m_pLevel->SetValueMax(100.0);
+    m_pLevel->SetFlag(VARPAR_IN_OUT, TRUE);
+    m_pLevel->SetSetValueProtocol(0);
+    pVerw->AddVariable(m_pLevel);
+  }
+  ~KeyboardWndTest() override {
+    m_app.m_pMainWnd = nullptr;
+    if (IsWindow(m_hMain)) DestroyWindow(m_hMain);
+    if (m_projekt->GetEvents() == &m_cel) m_projekt->SetAlarmModules(m_projekt->GetAlarm(), nullptr);
+    GetProjektModules().sysMath = m_savedSysMath;
+    GetMonitorRTMap().SetBildTypMap(nullptr);
+    GetMonitorRTMap().Init(CMonitorAdmin());
+  }
+
+  static CDemoProject Demo() {
+    CDemoProject demo = RTRoot::Demo();
+    CDemoScreen keyboard{u"KB", u"SETVALUEKBD", u"", 4};
+    keyboard.wType = BILD_TYPE_KEYBOARD;
+    demo.screens.push_back(keyboard);
+    return demo;
+  }
+
+  // The keyboard screen opened by a screen switch with a filter on Level.
+  CKeyboardWnd* OpenWithFilter(const CString& text, double dMin, double dMax) {
+    m_function.GetBildumschaltung().SetPicture(u"KB");
+    EXPECT_TRUE(m_function.CreateFilter(m_projekt.get(), RUNTIME_CLASS(QV_CKeyboardFilter)));
+    auto* pFilter = static_cast<QV_CKeyboardFilter*>(m_function.GetFilter());
+    pFilter->m_Variable = CProjektVariable(m_projekt.get(), m_pLevel);
+    pFilter->m_strText = text;
+    pFilter->m_dMin = dMin;
+    pFilter->m_dMax = dMax;
+    m_pFrame->SendMessage(WM_COMMAND, ID_MAINFRM_OPEN_BILD, reinterpret_cast<LPARAM>(&m_function));
+    return Keyboard();
+  }
+  static CKeyboardWnd* Keyboard() {
+    const auto frames = GetMonitorRTMap().AllFrames();
+    return frames.empty() ? nullptr : dynamic_cast<CKeyboardWnd*>(frames.front()->GetView());
+  }
+  // The entry box the window element would make, and the filter sent again for it.
+  HWND MakeEntryBox(CKeyboardWnd& keyboard) {
+    HWND hEdit = CreateWindowEx(0, u"EDIT", u"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 120, 24,
+                                keyboard.GetSafeHwnd(), reinterpret_cast<HMENU>(KEYBOARD_ENTRY_ID), nullptr, nullptr);
+    keyboard.SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(m_function.GetFilter()));
+    return hEdit;
+  }
+  static CString Text(HWND hWnd) {
+    CString text;
+    CWnd::FromHandle(hWnd)->GetWindowText(text);
+    return text;
+  }
+  static bool Saw(const std::string& value) {
+    for (const std::string& seen : SystemValues())
+      if (seen == value) return true;
+    return false;
+  }
+  double LastLoggedValue() {
+    CDlgCel* pCel = m_projekt->GetEvents();
+    const auto* pLast = pCel->GetListe()->IsEmpty() ? nullptr : dynamic_cast<const CCel*>(pCel->GetListe()->GetTail());
+    return pLast != nullptr ? pLast->m_dWert : -1.0;
+  }
+
+  app_test::ProgramSettings m_settings{"[DEFAULT]\r\nRTENDDELAY=300\r\n"};
+  Display m_display;
+  RTRoot m_root;
+  RTRoot::ProjektRT m_projekt;
+  CBildTypMap m_types;
+  CWinApp m_app{u"keyboardwnd"};
+  CMainFrame* m_pFrame = nullptr;
+  HWND m_hMain = nullptr;
+  CSysMathEntry m_savedSysMath = GetProjektModules().sysMath;
+  CDlgCel m_cel{m_projekt.get()};
+  CVariableRT* m_pLevel = nullptr;
+  CFktBild m_function{m_projekt.get()};
+};
+
+TEST_F(KeyboardWndTest, TheFilterBindsTheEntryBoxKeysTypeIntoItAndOkWritesAndCloses) {
+  CKeyboardWnd* pKeyboard = OpenWithFilter(u"12", 0.0, 100.0);
+  ASSERT_NE(pKeyboard, nullptr);
+  EXPECT_FALSE(pKeyboard->IsDialogKeyboard());
+  EXPECT_EQ(pKeyboard->GetEntryField()->GetSafeHwnd(), nullptr);  // no entry box yet
+  HWND hEdit = MakeEntryBox(*pKeyboard);
+  ASSERT_NE(pKeyboard->GetEntryField(), nullptr);
+  EXPECT_EQ(pKeyboard->GetEntryField()->GetSafeHwnd(), hEdit);
+  EXPECT_EQ(Text(hEdit), u"12");
+  EXPECT_EQ(GetFocus(), hEdit);
+  EXPECT_TRUE(Saw("61=Level"));
+  EXPECT_TRUE(Saw("62=0"));
+  EXPECT_TRUE(Saw("63=100"));
+  EXPECT_TRUE(Saw("188=12"));
+
+  // Typed over the selected text; a letter has no place in a decimal number.
+  pKeyboard->PressKey(Key(0x06));
+  pKeyboard->PressKey(Key(0x1E));
+  pKeyboard->PressKey(Key(0x08));
+  Pump();
+  EXPECT_EQ(Text(hEdit), u"57");
+  EXPECT_EQ(SystemValues().back(), "188=57");
+
+  SystemValues().clear();
+  pKeyboard->SendMessage(WM_COMMAND, ID_KEYBOARD_OK, 0);
+  Pump();
+  EXPECT_TRUE(GetMonitorRTMap().AllFrames().empty());
+  EXPECT_EQ(LastLoggedValue(), 57.0);
+  EXPECT_TRUE(Saw("61="));
+}
+
+TEST_F(KeyboardWndTest, AValueBeyondTheLimitsOrNoNumberIsRefusedAndTheScreenStaysOpen) {
+  CKeyboardWnd* pKeyboard = OpenWithFilter(u"5", 10.0, 20.0);
+  ASSERT_NE(pKeyboard, nullptr);
+  HWND hEdit = MakeEntryBox(*pKeyboard);
+  struct Fall {
+    const char16_t* pszText;
+    bool bAccepted;
+  } cases[] = {{u"9", false}, {u"21", false}, {u"1-", false}, {u"", false}, {u"20", true}};
+  for (const Fall& c : cases) {
+    SCOPED_TRACE(vyn::Utf16ToUtf8(c.pszText));
+    ::SetWindowText(hEdit, c.pszText);
+    ::SendMessage(hEdit, EM_SETSEL, 0, 0);
+    SystemValues().clear();
+    EXPECT_EQ(pKeyboard->Confirm(), c.bAccepted ? TRUE : FALSE);
+    if (c.bAccepted) break;
+    EXPECT_EQ(GetMonitorRTMap().AllFrames().size(), 1u);
+    const std::vector<std::string> pulse = {"64=1", "64=0"};
+    EXPECT_EQ(SystemValues(), pulse);
+    EXPECT_EQ(static_cast<DWORD>(::SendMessage(hEdit, EM_GETSEL, 0, 0)),
+              MAKELONG(0, CString(c.pszText).GetLength()));
+  }
+  Pump();
+  EXPECT_TRUE(GetMonitorRTMap().AllFrames().empty());
+  EXPECT_EQ(LastLoggedValue(), 20.0);
+}
+
+TEST_F(KeyboardWndTest, WithoutAFilterTheFrameFloatsAsATopMostPopupAndASecondFilterKeepsIt) {
+  auto* pFrame = reinterpret_cast<CSchablonenWnd*>(m_pFrame->SendMessage(
+      WM_MAINFRM_OPEN_BILD, reinterpret_cast<WPARAM>(m_projekt.get()), reinterpret_cast<LPARAM>(u"KB")));
+  ASSERT_NE(pFrame, nullptr);
+  CKeyboardWnd* pKeyboard = Keyboard();
+  ASSERT_NE(pKeyboard, nullptr);
+  auto floats = [&] {
+    return pKeyboard->IsDialogKeyboard() && ::GetParent(pFrame->GetSafeHwnd()) == nullptr &&
+           (pFrame->GetStyle() & WS_POPUP) != 0 && (pFrame->GetStyle() & WS_CHILD) == 0 &&
+           (pFrame->GetExStyle() & WS_EX_TOPMOST) != 0;
+  };
+  EXPECT_TRUE(floats());
+  QV_CKeyboardFilter filter(m_projekt.get());
+  filter.m_Variable = CProjektVariable(m_projekt.get(), m_pLevel);
+  pKeyboard->SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(&filter));
+  EXPECT_TRUE(floats());
+  // Without an entry box, OK closes without writing.
+  const INT_PTR nLogged = m_projekt->GetEvents()->GetListe()->GetCount();
+  EXPECT_TRUE(pKeyboard->Confirm());
+  Pump();
+  EXPECT_EQ(m_projekt->GetEvents()->GetListe()->GetCount(), nLogged);
+}
+
+TEST_F(KeyboardWndTest, ADoubleClickOnAKeyPressesItTwice) {
+  CKeyboardWnd* pKeyboard = OpenWithFilter(u"", 0.0, 100.0);
+  ASSERT_NE(pKeyboard, nullptr);
+  auto* pKey = new CEleBut;
+  pKey->m_rect = CRect(100, 100, 140, 140);
+  pKey->m_dwControlId = Key(0x1E);
+  pKey->SetDocument(pKeyboard->GetDoc());
+  pKey->ReportLockState(ELE_LOCK_FREE);  // as its connection would
+  pKeyboard->GetDoc()->m_EleList.AddTail(pKey);
+  pKeyboard->GetDoc()->m_DynEleList.AddTail(pKey);
+  Pump();
+  POINT at{120, 120};
+  pKeyboard->ClientToScreen(&at);
+  int nPresses = 0;
+  for (DWORD dwFlags : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+    vyn::InjectPointer(at, dwFlags);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_KEYDOWN && msg.wParam == 'A') ++nPresses;
+      DispatchMessage(&msg);
+    }
+  }
+  EXPECT_EQ(nPresses, 2);
+}
+
+TEST_F(KeyboardWndTest, NumLockIsOnWhileKeyboardScreensAreOpenAndTheOperatorsStateIsKept) {
+  auto numLock = [] { return (GetKeyState(VK_NUMLOCK) & 1) != 0; };
+  auto setNumLock = [&](bool bOn) {
+    if (numLock() != bOn) {
+      keybd_event(VK_NUMLOCK, 0, 0, 0);
+      keybd_event(VK_NUMLOCK, 0, KEYEVENTF_KEYUP, 0);
+    }
+  };
+  for (bool bBefore : {false, true}) {
+    SCOPED_TRACE(bBefore);
+    setNumLock(bBefore);
+    ASSERT_NE(OpenWithFilter(u"", 0.0, 1.0), nullptr);
+    EXPECT_TRUE(numLock());
+    m_pFrame->SendMessage(WM_MAINFRM_CLOSE_BILD, reinterpret_cast<WPARAM>(m_projekt.get()),
+                          reinterpret_cast<LPARAM>(u"KB"));
+    Pump();
+    EXPECT_TRUE(GetMonitorRTMap().AllFrames().empty());
+    EXPECT_EQ(numLock(), bBefore);
+  }
+}
+
+}  // namespace

@@ -26,6 +26,8 @@
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/MonitorRT.h"
 #include "vynor/Screens/SchablonenWnd.h"
+#include "vynor/Sollwert/SetValueInput.h"
+#include "vynor/vynFunctions/FktParameter.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -80,6 +82,7 @@ class KeyboardWndTest : public ::testing::Test {
     m_hMain = m_pFrame->GetSafeHwnd();
     m_pFrame->SendMessage(WM_MAINFRM_CREATE_CLIENT);
     m_app.m_pMainWnd = m_pFrame;
+    CProjektListe::Get().SetCurrentProjekt(m_projekt.get());
 
     CSysMathEntry& entry = GetProjektModules().sysMath;
     entry.pfnSystemWertSetzenVariant = [](CSysMathGlobal&, WORD wNumber, const VARIANT& value) -> BOOL {
@@ -111,6 +114,7 @@ class KeyboardWndTest : public ::testing::Test {
   }
   ~KeyboardWndTest() override {
     m_app.m_pMainWnd = nullptr;
+    CProjektListe::Get().SetCurrentProjekt(nullptr);
     if (IsWindow(m_hMain)) DestroyWindow(m_hMain);
     if (m_projekt->GetEvents() == &m_cel) m_projekt->SetAlarmModules(m_projekt->GetAlarm(), nullptr);
     GetProjektModules().sysMath = m_savedSysMath;
@@ -282,6 +286,45 @@ TEST_F(KeyboardWndTest, ADoubleClickOnAKeyPressesItTwice) {
     }
   }
   EXPECT_EQ(nPresses, 2);
+}
+
+TEST_F(KeyboardWndTest, TheSetValueInputOpensTheKeyboardScreenOfItsKeyboardNameWithAFilter) {
+  SETVALUE_ELEMENT_INPUT element;
+  element.bKeyboardScreen = FALSE;
+  EXPECT_FALSE(OpenKeyboardScreen(m_projekt.get(), m_pLevel, u"SETVALUEKBD", u"3", 0.0, 50.0, 1, &element, 0, 0, 0));
+  EXPECT_FALSE(OpenKeyboardScreen(m_projekt.get(), m_pLevel, u"SETSTRINGKBD", u"3", 0.0, 50.0, 1, nullptr, 0, 0, 0));
+  EXPECT_FALSE(OpenKeyboardScreen(m_projekt.get(), m_pLevel, u"NOSUCHSCREEN", u"3", 0.0, 50.0, 1, nullptr, 0, 0, 0));
+  EXPECT_TRUE(GetMonitorRTMap().AllFrames().empty());
+
+  // The keyboard name, and a screen name that an element names.
+  element.bKeyboardScreen = TRUE;
+  element.strKeyboardScreen = u"KB";
+  const SETVALUE_ELEMENT_INPUT* elements[] = {nullptr, &element};
+  for (const SETVALUE_ELEMENT_INPUT* pElement : elements) {
+    EXPECT_TRUE(OpenKeyboardScreen(m_projekt.get(), m_pLevel, u"SETVALUEKBD", u"3", 0.0, 50.0, 1, pElement, 0, 0, 0));
+    CKeyboardWnd* pKeyboard = Keyboard();
+    ASSERT_NE(pKeyboard, nullptr);
+    EXPECT_FALSE(pKeyboard->IsDialogKeyboard());
+    QV_CKeyboardFilter& filter = pKeyboard->GetKeyboardFilter();
+    EXPECT_EQ(filter.m_Variable.GetVariable(), m_pLevel);
+    EXPECT_EQ(filter.m_strText, u"3");
+    EXPECT_EQ(filter.m_dMax, 50.0);
+    WORD wFormat = 0;
+    filter.GetNumberFormat(&wFormat);
+    EXPECT_EQ(wFormat, 1);
+    m_pFrame->SendMessage(WM_MAINFRM_CLOSE_BILD, reinterpret_cast<WPARAM>(m_projekt.get()),
+                          reinterpret_cast<LPARAM>(u"KB"));
+    Pump();
+  }
+  // A set value function that is not direct asks through it and writes nothing yet.
+  CFktSwNeu parameters(CProjektVariable(m_projekt.get(), m_pLevel));
+  parameters.SetNumValue(10.0);
+  parameters.SetMaximum(100.0);
+  const INT_PTR nLogged = m_projekt->GetEvents()->GetListe()->GetCount();
+  EXPECT_EQ(InputParameterSetValue(nullptr, parameters, 0, 0, 0, nullptr, FALSE), 1);
+  ASSERT_NE(Keyboard(), nullptr);
+  EXPECT_EQ(Keyboard()->GetKeyboardFilter().m_strText, u"10");
+  EXPECT_EQ(m_projekt->GetEvents()->GetListe()->GetCount(), nLogged);
 }
 
 TEST_F(KeyboardWndTest, NumLockIsOnWhileKeyboardScreensAreOpenAndTheOperatorsStateIsKept) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/ui.h"
+#include "qvtools/QV_NumberParse.h"
 #include "qvtools/QV_ValueText.h"
 #include "qvtools/QV_Variant.h"
 #include "qvtools/W.h"
@@ -34,6 +35,24 @@ CString FormatLimit(CVariableRT& variable, double dValue, WORD wFormat) {
   ValueToString(variable.ToSecondaryUnit(dValue), variable.GetDataType(), wFormat, text, TRUE, false,
                 variable.GetDecimals());
   return text;
+}
+
+// The text as a number of the data type in the format; FALSE when the text as a whole is no such
+// number (empty, or only beginning with one) or the value does not fit the type.
+BOOL ReadNumber(const CString& text, BYTE byType, WORD wFormat, double& dValue) {
+  CString trimmed(text);
+  trimmed.Trim();
+  if (trimmed.IsEmpty()) return FALSE;
+  if (wFormat >= 1 && wFormat <= 3) {
+    BOOL bDigits = TRUE;
+    StringWithBaseToULONGLONG(trimmed, wFormat == 1 ? 16 : wFormat == 2 ? 2 : 8, &bDigits);
+    if (!bDigits) return FALSE;
+  } else {
+    TCHAR* pEnd = nullptr;
+    QV_strtod(trimmed.GetString(), &pEnd);
+    if (pEnd == nullptr || pEnd == trimmed.GetString() || *pEnd != 0) return FALSE;
+  }
+  return StringToValue(&dValue, byType, wFormat, trimmed) && std::isfinite(dValue);
 }
 
 }  // namespace
@@ -176,13 +195,13 @@ BOOL CKeyboardVarEdit::WriteValue() {
   }
   // A text that reads as no number of the type is refused like a value beyond the limits.
   double dEntered = 0.0;
-  const BOOL bNumber = StringToValue(&dEntered, GetDataType(), m_wNumberFormat, text) && std::isfinite(dEntered);
+  const BOOL bNumber = ReadNumber(text, GetDataType(), m_wNumberFormat, dEntered);
   const double dValue = m_pVariable->FromSecondaryUnit(dEntered);
   if (!bNumber || IsDblLess(dValue, m_dMin) || IsDblGreater(dValue, m_dMax)) {
     Refuse(pProjekt);
     return FALSE;
   }
-  const double dRaw = std::round(m_pVariable->ValueToRaw(dValue));
+  const double dRaw = m_pVariable->ValueToRaw(dValue);  // rounded by the data type
   double dPrevious = 0.0;
   if (bOld) m_pVariable->GetScaledValue(dPrevious, 0);
   if (CheckInterlocking(kWriteMode, m_pVariable, dRaw, u"") == 0) {
@@ -223,7 +242,7 @@ BOOL CKeyboardCellEdit::WriteValue() {
   GetWindowText(text);
   if (pVariable != nullptr && !IsTextType(pVariable->GetDataType())) {
     double dValue = 0.0;
-    const BOOL bNumber = StringToValue(&dValue, pVariable->GetDataType(), m_wNumberFormat, text);
+    const BOOL bNumber = ReadNumber(text, pVariable->GetDataType(), m_wNumberFormat, dValue);
     if (!bNumber || !m_pTable->CheckRecipeCellValue(m_nRow, m_nColumn, dValue)) {
       MessageBeep(MB_ICONEXCLAMATION);
       SetSel(0, -1);

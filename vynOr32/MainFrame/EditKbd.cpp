@@ -255,7 +255,7 @@ END_MESSAGE_MAP()
 
 CVynorEdit::CVynorEdit(CProjekt* pProjekt, CEleObj* pElement) : CEditKbd(pProjekt, 0), m_pElement(pElement) {}
 
-CVynorEdit::~CVynorEdit() { CloseOwnKbd(nullptr); }
+CVynorEdit::~CVynorEdit() { CloseOwnKbd(); }
 
 void CVynorEdit::CheckOwnKbd() {
   if (m_hKeyboard != nullptr && !::IsWindow(m_hKeyboard)) m_hKeyboard = nullptr;
@@ -266,9 +266,10 @@ void CVynorEdit::CheckOwnKbd() {
   if (GetSafeHwnd() != nullptr) SetFocus();
 }
 
-void CVynorEdit::CloseOwnKbd(HWND hNewFocus) {
+void CVynorEdit::CloseOwnKbd() {
   if (m_hKeyboard == nullptr) return;
-  if (hNewFocus == nullptr || (hNewFocus != m_hKeyboard && !::IsChild(m_hKeyboard, hNewFocus)))
+  const HWND hFocus = ::GetFocus();
+  if (hFocus == nullptr || (hFocus != m_hKeyboard && !::IsChild(m_hKeyboard, hFocus)))
     SendDialogKeyboard(WM_CLOSE_DIALOG_KEYBOARD, GetProjektRT());
   m_hKeyboard = nullptr;
 }
@@ -292,9 +293,9 @@ BOOL CVynorEdit::OnSetFocusNotify() {
   return CEditKbd::OnSetFocusNotify();
 }
 
-void CVynorEdit::OnKillFocus(CWnd* pNewWnd) {
+void CVynorEdit::OnKillFocus(CWnd*) {
   if (m_hKeyboard != nullptr) {
-    CloseOwnKbd(pNewWnd != nullptr ? pNewWnd->GetSafeHwnd() : nullptr);
+    CloseOwnKbd();
   } else {
     CEditKbd::OnKillFocus();
   }

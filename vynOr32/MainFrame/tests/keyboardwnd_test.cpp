@@ -18,6 +18,7 @@
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/App/SharedRoutines.h"
 #include "vynor/Dynele32/EleBut.h"
+#include "vynor/MainFrame/EditKbd.h"
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/MainFrame/KeyboardEdit.h"
 #include "vynor/MainFrame/KeyboardWnd.h"
@@ -325,6 +326,50 @@ TEST_F(KeyboardWndTest, TheSetValueInputOpensTheKeyboardScreenOfItsKeyboardNameW
   ASSERT_NE(Keyboard(), nullptr);
   EXPECT_EQ(Keyboard()->GetKeyboardFilter().m_strText, u"10");
   EXPECT_EQ(m_projekt->GetEvents()->GetListe()->GetCount(), nLogged);
+}
+
+// A window element that asks for a keyboard.
+class KeyboardElement : public CEleObj {
+ public:
+  BOOL WantsKeyboard() override { return TRUE; }
+};
+
+TEST_F(KeyboardWndTest, AWindowElementsEditKeepsItsDialogKeyboardOpenWhileTheFocusIsInIt) {
+  KeyboardElement element;
+  CWnd parent;
+  // In the main window, as the screen's window element is.
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, u"dialog", WS_CHILD | WS_VISIBLE, 0, 0, 300, 100, m_hMain, nullptr));
+  CEdit elsewhere;
+  elsewhere.Create(WS_CHILD | WS_VISIBLE, CRect(0, 50, 100, 70), &parent, 2);
+  CVynorEdit edit(m_projekt.get(), &element);
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 24), &parent, 1));
+  ASSERT_TRUE(m_projekt->IsDialogKbd());
+
+  edit.SendMessage(WM_RBUTTONDOWN, 0, 0);
+  ASSERT_EQ(GetMonitorRTMap().AllFrames().size(), 1u);
+  CSchablonenWnd* pKeyboardFrame = GetMonitorRTMap().AllFrames().front();
+  EXPECT_EQ(edit.GetKeyboardWnd(), pKeyboardFrame->GetSafeHwnd());
+  EXPECT_EQ(GetFocus(), edit.GetSafeHwnd());
+  // Into the keyboard screen: it stays open.
+  pKeyboardFrame->GetView()->SetFocus();
+  Pump();
+  EXPECT_EQ(edit.GetKeyboardWnd(), nullptr);
+  EXPECT_EQ(GetMonitorRTMap().AllFrames().size(), 1u);
+  // Anywhere else: it closes.
+  edit.SetFocus();
+  Pump();
+  edit.SendMessage(WM_RBUTTONDOWN, 0, 0);
+  EXPECT_NE(edit.GetKeyboardWnd(), nullptr);
+  elsewhere.SetFocus();
+  Pump();
+  EXPECT_EQ(edit.GetKeyboardWnd(), nullptr);
+  EXPECT_TRUE(GetMonitorRTMap().AllFrames().empty());
+  // An element that asks for none opens none.
+  CEleObj plain;
+  CVynorEdit plainEdit(m_projekt.get(), &plain);
+  ASSERT_TRUE(plainEdit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 24), &parent, 3));
+  plainEdit.SendMessage(WM_RBUTTONDOWN, 0, 0);
+  EXPECT_TRUE(GetMonitorRTMap().AllFrames().empty());
 }
 
 TEST_F(KeyboardWndTest, NumLockIsOnWhileKeyboardScreensAreOpenAndTheOperatorsStateIsKept) {

@@ -179,8 +179,8 @@ class CVynorEdit : public CEditKbd {
   // Forgets a keyboard window that went, opens one when none is recorded; the edit takes the
   // focus.
   void CheckOwnKbd();
-  // Closes the recorded keyboard unless the focus moved into it.
-  void CloseOwnKbd(HWND hNewFocus);
+  // Closes the recorded keyboard unless the window that has the focus now lies in it.
+  void CloseOwnKbd();
   void OnLButtonDown(UINT nFlags, POINT point);
   void OnRButtonDown(UINT nFlags, POINT point);
   BOOL OnSetFocusNotify();

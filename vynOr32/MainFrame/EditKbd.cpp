@@ -339,6 +339,32 @@ void CEditKbdNumBase::OnChar(UINT nChar, UINT, UINT) {
   Default();
 }
 
+// --- CButtonKbd ---
+
+BEGIN_MESSAGE_MAP(CButtonKbd, CButton)
+ON_CONTROL_REFLECT(BN_SETFOCUS, OnSetFocusNotify)
+ON_CONTROL_REFLECT(BN_KILLFOCUS, OnKillFocusNotify)
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+void CButtonKbd::PreSubclassWindow() {
+  CButton::PreSubclassWindow();
+  m_keyTool.Forget();
+}
+
+void CButtonKbd::OnSetFocusNotify() {
+  CProjektRT* pProjekt = GetProjektRTI();
+  if (!IsRuntimeApplication() || pProjekt == nullptr || !IsTouchPanel(pProjekt)) return;
+  if ((GetStyle() & 3) >= 3) return;
+  if (HasDialogKeyboard(pProjekt) && (m_dwKbdStyle & KBD_STYLE_DIALOG_KBD_FIRST) != 0) return;
+  m_keyTool.Open(pProjekt, *this, m_dwKbdStyle);
+}
+
+void CButtonKbd::OnDestroy() {
+  m_keyTool.Close();
+  CButton::OnDestroy();
+}
+
 // --- CPageNotifyEdit ---
 
 BEGIN_MESSAGE_MAP(CPageNotifyEdit, CEdit)

@@ -1,7 +1,8 @@
 // The keyboard-aware controls on the headless display: when an edit or a combo box opens a key
 // tool window as it gains the focus (touch panel, read-only, drop-down list, style bits 0x1000
 // and 0x2000 with and without a "DIALOGKBD" screen), that it closes when the focus leaves, and
-// that GetKbdStyle answers 0 while none is open; the number-base edit.
+// that GetKbdStyle answers 0 while none is open; the keyboard-aware push button; the number-base
+// edit.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -110,6 +111,22 @@ TEST_F(EditKbdTest, ControlsOpenAKeyToolWindowOnTheFocusUnderTheirRules) {
     EXPECT_EQ(m_tools.styles.size(), c.bOpens ? 2u : 0u);
     pControl->DestroyWindow();
     EXPECT_EQ(style(), 0u);
+  }
+}
+
+TEST_F(EditKbdTest, APushButtonOpensAKeyToolWindowWhileFocusedACheckBoxNone) {
+  RTRoot::ProjektRT projekt = Project(2, false, true);
+  for (DWORD dwType : {DWORD{BS_PUSHBUTTON}, DWORD{BS_AUTOCHECKBOX}}) {
+    SCOPED_TRACE(dwType);
+    m_tools.styles.clear();
+    CButtonKbd button(projekt.get(), 0x2001);
+    ASSERT_TRUE(button.Create(u"OK", WS_CHILD | WS_VISIBLE | BS_NOTIFY | dwType, CRect(0, 0, 60, 24), &m_parent, 12));
+    button.SetFocus();
+    const bool bOpens = dwType == BS_PUSHBUTTON;
+    EXPECT_EQ(m_tools.styles.size(), bOpens ? 1u : 0u);
+    EXPECT_EQ(button.GetKbdStyle(), bOpens ? 0x2001u : 0u);
+    m_other.SetFocus();
+    EXPECT_EQ(button.GetKbdStyle(), 0u);
   }
 }
 

@@ -221,6 +221,25 @@ class CEditKbdNumBase : public CEditKbdSysText {
   DECLARE_MESSAGE_MAP()
 };
 
+// A push button that opens a key tool window while it has the focus (a button notifying its
+// focus, BS_NOTIFY); check boxes, owner-drawn and other buttons whose low style bits are 3 get none.
+class CButtonKbd : public CButton, public CKbdProjektLink {
+ public:
+  CButtonKbd(CProjekt* pProjekt, DWORD dwKbdStyle) : CKbdProjektLink(pProjekt), m_dwKbdStyle(dwKbdStyle) {}
+  DWORD GetKbdStyle() const { return m_keyTool.GetStyle(); }
+
+ protected:
+  void PreSubclassWindow() override;
+  void OnSetFocusNotify();
+  void OnKillFocusNotify() { m_keyTool.Close(); }
+  void OnDestroy();
+
+  CKbdKeyTool m_keyTool;
+  DWORD m_dwKbdStyle;
+
+  DECLARE_MESSAGE_MAP()
+};
+
 // Tells the parent page (WM_PAGE_EDIT_NOTIFY) that typing goes on, and that it ended.
 class CPageNotifyEdit : public CEdit {
  protected:

@@ -2,6 +2,7 @@
 
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/MainFrame/MainFrameTexts.h"
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Prop/PropEntryString.h"
 #include "vynor/Projekt/Projekt.h"
@@ -108,8 +109,11 @@ tagPropError QV_CKeyboardFilter::SetMaxProp(const double& value, int) {
 void QV_CKeyboardFilter::InitPropEntries(CPropStatic* pInfo, int nFlag) {
   typedef QV_CKeyboardFilter F;
   CBildFilter::InitPropEntries(pInfo, 0);
-  pInfo->AddEntry(new CPropEntryVT_BSTR(&F::GetTextProp, &F::SetTextProp, u"Text", 23673, kPropGroupNone, kPropFlags));
-  pInfo->AddEntry(new CPropEntryVT_R8(&F::GetMinProp, &F::SetMinProp, u"Min", 23674, kPropGroupNone, kPropFlags));
-  pInfo->AddEntry(new CPropEntryVT_R8(&F::GetMaxProp, &F::SetMaxProp, u"Max", 23675, kPropGroupNone, kPropFlags));
+  pInfo->AddEntry(
+      new CPropEntryVT_BSTR(&F::GetTextProp, &F::SetTextProp, u"Text", IDS_KBD_FILTER_TEXT, kPropGroupNone, kPropFlags));
+  pInfo->AddEntry(
+      new CPropEntryVT_R8(&F::GetMinProp, &F::SetMinProp, u"Min", IDS_KBD_FILTER_MIN, kPropGroupNone, kPropFlags));
+  pInfo->AddEntry(
+      new CPropEntryVT_R8(&F::GetMaxProp, &F::SetMaxProp, u"Max", IDS_KBD_FILTER_MAX, kPropGroupNone, kPropFlags));
   if (nFlag != 0) pInfo->CompleteEntries();
 }

@@ -328,6 +328,55 @@ TEST_F(KeyboardWndTest, TheSetValueInputOpensTheKeyboardScreenOfItsKeyboardNameW
   EXPECT_EQ(m_projekt->GetEvents()->GetListe()->GetCount(), nLogged);
 }
 
+TEST_F(KeyboardWndTest, KeysOfAKeyboardScreenShowTheCharactersOfTheLayoutForTheLatches) {
+  CKeyboardWnd* pKeyboard = OpenWithFilter(u"", 0.0, 100.0);
+  ASSERT_NE(pKeyboard, nullptr);
+  auto key = [&](UINT nScan) {
+    auto* pKey = new CEleBut;
+    pKey->m_dwControlId = Key(nScan);
+    pKey->m_strKeyText1 = u"automatic";
+    pKey->m_strLabel1 = u"L1";
+    pKey->m_strLabel2 = u"L2";
+    pKey->SetDocument(pKeyboard->GetDoc());
+    pKeyboard->GetDoc()->m_EleList.AddTail(pKey);
+    return pKey;
+  };
+  CEleBut* pA = key(0x1E);
+  CEleBut* pSeven = key(0x08);
+  struct Fall {
+    std::vector<UINT> latches;
+    const char16_t* pszA;
+    const char16_t* pszSeven;
+  } cases[] = {{{}, u"a", u"7"},          {{0x2A}, u"A", u"&&"},  {{0x1D}, u"^A", u""},
+               {{0x38}, u"", u""},        {{0x5A}, u"", u""},     {{0x1D, 0x38}, u"", u""}};
+  for (const Fall& c : cases) {
+    SCOPED_TRACE(vyn::Utf16ToUtf8(c.pszA));
+    for (UINT nLatch : c.latches) pKeyboard->PressKey(Key(nLatch));
+    EXPECT_EQ(pA->GetLabel(0), c.pszA);
+    EXPECT_EQ(pSeven->GetLabel(0), c.pszSeven);
+    EXPECT_EQ(pA->GetLabel(1), u"L2");
+    pKeyboard->PressKey(Key(0x39));  // a space clears the latches
+  }
+  Pump();
+  // A key text of four pieces and "1" on a keyboard window that does not label its keys itself.
+  pKeyboard->GetDoc()->m_ScreenRecord.dwWordE = 0;
+  pA->m_strKeyText1 = u"p\nS&\nc\ng\n1";
+  EXPECT_EQ(pA->GetLabel(0), u"p");
+  pKeyboard->PressKey(Key(0x2A));
+  EXPECT_EQ(pA->GetLabel(0), u"S&&");
+  pKeyboard->PressKey(Key(0x2A));
+  pKeyboard->PressKey(Key(0x1D));
+  EXPECT_EQ(pA->GetLabel(0), u"c");
+  pKeyboard->PressKey(Key(0x1D));
+  pKeyboard->PressKey(Key(0x5A));
+  EXPECT_EQ(pA->GetLabel(0), u"g");
+  pKeyboard->PressKey(Key(0x5A));
+  pA->m_strKeyText1 = u"p\nS\nc\ng\n2";
+  EXPECT_EQ(pA->GetLabel(0), u"L1");
+  pKeyboard->GetDoc()->m_ScreenRecord.dwWordE = BILD_TYPE_KEYBOARD;
+  Pump();
+}
+
 // A window element that asks for a keyboard.
 class KeyboardElement : public CEleObj {
  public:

@@ -13,11 +13,13 @@
 #include "vynor/ReaMa/ReaMap.h"
 #include "vynor/Dynele32/EleBar.h"
 #include "vynor/Dynele32/EleBin.h"
+#include "vynor/Dynele32/EleBut.h"
 #include "vynor/Dynele32/EleMult.h"
 #include "vynor/Dynele32/EleShapes.h"
 #include "vynor/Dynele32/EleSymb.h"
 #include "vynor/Dynele32/EleVectTxt.h"
 #include "vynor/Dynele32/VectPaint.h"
+#include "vynor/MainFrame/KeyboardWnd.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/MonitorAdmin.h"
 #include "vynor/Screens/TemplateList.h"
@@ -272,8 +274,8 @@ void AddStaticShapes(CBildDoc& doc) {
 }
 
 // Process elements on the simulation's variables (SimRamp 1, SimBit 3): a bar graph, a symbol
-// that a binary element colours by SimBit's states, and a multi-binary element showing SimBit
-// as a text on a red or green ground.
+// that a binary element colours by SimBit's states, a multi-binary element showing SimBit as a
+// text on a red or green ground, and the button that asks for SimSetpoint's set value.
 void AddProcessElements(CBildDoc& doc) {
   CEleList& elements = doc.m_EleList;
   auto* pBar = new CEleBar;
@@ -308,6 +310,49 @@ void AddProcessElements(CBildDoc& doc) {
   pState->m_colorLow = pState->m_colorHigh = RGB(255, 255, 255);
   pMulti->GetLinks().Add(pState);
   elements.AddTail(pMulti);
+  auto* pSetpoint = new CEleBut;
+  pSetpoint->m_rect = DEMO_SETPOINT_BUTTON_RECT;
+  pSetpoint->m_strLabel1 = u"Setpoint";
+  pSetpoint->SetForeColor(RGB(0, 0, 0));
+  pSetpoint->SetBackColor(RGB(210, 210, 210));
+  pSetpoint->m_function = CProjektFunktion(nullptr, DEMO_FKT_ASK_SETPOINT, nullptr);
+  elements.AddTail(pSetpoint);
+}
+
+// A button of the keyboard screen: a key labelled by the keyboard layout (its scan code), or a
+// command with its label.
+CEleBut* KeyboardButton(int nColumn, int nRow, int nWidth, DWORD dwId, LPCWSTR pszLabel) {
+  auto* pButton = new CEleBut;
+  const int x = 10 + nColumn * 70, y = 60 + nRow * 60;
+  pButton->m_rect = CRect(x, y, x + nWidth * 70 - 10, y + 50);
+  pButton->m_dwControlId = dwId;
+  pButton->SetForeColor(RGB(0, 0, 0));
+  pButton->SetBackColor(RGB(225, 225, 225));
+  if (pszLabel != nullptr)
+    pButton->m_strLabel1 = pszLabel;
+  else
+    pButton->m_strKeyText1 = u"automatic";
+  return pButton;
+}
+
+// The keys of a numeric entry: digits, "-", ".", backspace, steps of +1 and -1, OK and Cancel,
+// below the place of the entry box (the window element 10001).
+void AddNumericKeys(CBildDoc& doc) {
+  constexpr DWORD kKey = 53503;
+  const struct {
+    int nColumn, nRow, nWidth;
+    DWORD dwId;
+    LPCWSTR pszLabel;
+  } keys[] = {
+      {0, 0, 1, kKey + 0x08, nullptr}, {1, 0, 1, kKey + 0x09, nullptr}, {2, 0, 1, kKey + 0x0A, nullptr},
+      {3, 0, 1, kKey + 0x0E, u"<-"},   {0, 1, 1, kKey + 0x05, nullptr}, {1, 1, 1, kKey + 0x06, nullptr},
+      {2, 1, 1, kKey + 0x07, nullptr}, {3, 1, 1, kKey + 0x0C, nullptr}, {0, 2, 1, kKey + 0x02, nullptr},
+      {1, 2, 1, kKey + 0x03, nullptr}, {2, 2, 1, kKey + 0x04, nullptr}, {3, 2, 1, kKey + 0x34, nullptr},
+      {0, 3, 2, kKey + 0x0B, nullptr}, {2, 3, 1, 10002, u"+1"},         {3, 3, 1, 10003, u"-1"},
+      {0, 4, 2, 10007, u"OK"},         {2, 4, 2, 10008, u"Cancel"},
+  };
+  for (const auto& key : keys)
+    doc.m_EleList.AddTail(KeyboardButton(key.nColumn, key.nRow, key.nWidth, key.dwId, key.pszLabel));
 }
 
 // A screen in its frame, the frame's rectangle as its own, its display name as its title, with
@@ -325,6 +370,8 @@ void WriteScreenContent(const CDemoProject& project, const CDemoScreen& screen, 
     AddStaticShapes(doc);
     AddProcessElements(doc);
   }
+  if (screen.wType == BILD_TYPE_KEYBOARD) AddNumericKeys(doc);
+  if (screen.dwOpenFunction != 0) doc.m_FktOpen = CProjektFunktion(nullptr, screen.dwOpenFunction, nullptr);
   for (const CDemoFrame& frame : project.frames) {
     if (frame.name != screen.frame) continue;
     doc.m_ScreenRecord.rcFrame = frame.rect;

@@ -35,6 +35,9 @@ inline const CRect DEMO_MULTI_RECT{400, 440, 560, 470};
 // The password level that operating the multi-binary element needs.
 inline constexpr WORD DEMO_MULTI_LEVEL = 3;
 inline constexpr WORD DEMO_SYMBOL_NUMBER = 50;
+// The start screen's set value button, and the number of the function it runs.
+inline const CRect DEMO_SETPOINT_BUTTON_RECT{400, 380, 560, 420};
+inline constexpr DWORD DEMO_FKT_ASK_SETPOINT = 4;
 
 struct CDemoScreen {
   CString name;
@@ -45,8 +48,10 @@ struct CDemoScreen {
   // The screen shows one of each static shape, and the process elements on the simulation's
   // variables.
   bool bStaticShapes = false;
-  // The screen type (15: a keyboard screen).
+  // The screen type (15: a keyboard screen, which shows the keys of a numeric entry).
   WORD wType = 0;
+  // The number of the function that runs when the screen opens; 0 for none.
+  DWORD dwOpenFunction = 0;
 };
 
 // A frame of the project: its stored name, its rectangle in stored units (1/8192 of the

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "../../Dynele32/tests/DynEleVarTesting.h"
+#include "StandInTable.h"
 #include "platform/ui.h"
 #include "qvtools/QV_Variant.h"
 #include "vynor/MainFrame/KeyboardEdit.h"
-#include "vynor/MainFrame/RecipeTableWnd.h"
 #include "vynor/Projekt/ProjektModules.h"
 
 namespace {
@@ -33,24 +33,6 @@ LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
   return DefWindowProc(hwnd, msg, wp, lp);
 }
-
-// A recipe table whose value check takes 0 to 10 and that records what was set.
-class StandInTable : public CRecipeTableWnd {
- public:
-  BOOL HasRecipe() const override { return TRUE; }
-  CVariableRT* GetRecipeCellVariable(SHORT, SHORT) const override { return pVariable; }
-  BOOL CheckRecipeCellValue(SHORT, SHORT, double dValue) override { return dValue >= 0.0 && dValue <= 10.0; }
-  void SetRecipeCellValue(SHORT nRow, SHORT nColumn, double dValue) override {
-    cells.push_back(std::to_string(nRow) + "," + std::to_string(nColumn) + "=" + std::to_string(int(dValue)));
-  }
-  void SetRecipeCellText(SHORT, SHORT, const CString& text) override { cells.push_back(vyn::Utf16ToUtf8(text.GetString())); }
-  void NotifyRecipeCellChanged(SHORT, SHORT) override { ++nNotified; }
-  void RefreshRecipeWindow() override {}
-
-  CVariableRT* pVariable = nullptr;
-  std::vector<std::string> cells;
-  int nNotified = 0;
-};
 
 class KeyboardEditTest : public dynele_test::LinkTest {
  protected:

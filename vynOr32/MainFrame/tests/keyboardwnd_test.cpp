@@ -10,6 +10,7 @@
 
 #include "../../App/tests/AppTesting.h"
 #include "../../Projekt/tests/ProjektRTTesting.h"
+#include "StandInTable.h"
 #include "demo/ProjectFolderWriter.h"
 #include "platform/ui.h"
 #include "qvtools/QV_Variant.h"
@@ -262,6 +263,60 @@ TEST_F(KeyboardWndTest, WithoutAFilterTheFrameFloatsAsATopMostPopupAndASecondFil
   EXPECT_TRUE(pKeyboard->Confirm());
   Pump();
   EXPECT_EQ(m_projekt->GetEvents()->GetListe()->GetCount(), nLogged);
+}
+
+TEST_F(KeyboardWndTest, OnAndOffWriteAndCloseAlsoWithoutAVariable) {
+  for (bool bVariable : {true, false}) {
+    SCOPED_TRACE(bVariable);
+    CKeyboardWnd* pKeyboard = OpenWithFilter(u"", 0.0, 1.0);
+    ASSERT_NE(pKeyboard, nullptr);
+    if (!bVariable) pKeyboard->GetKeyboardFilter().m_Variable.SetId(VARIABLE_ID_NONE);
+    const INT_PTR nLogged = m_projekt->GetEvents()->GetListe()->GetCount();
+    pKeyboard->SendMessage(WM_COMMAND, 10010, 0);
+    Pump();
+    EXPECT_TRUE(GetMonitorRTMap().AllFrames().empty());
+    EXPECT_EQ(m_projekt->GetEvents()->GetListe()->GetCount() - nLogged, bVariable ? 1 : 0);
+    if (bVariable) {
+      EXPECT_EQ(LastLoggedValue(), 1.0);
+    }
+  }
+}
+
+TEST_F(KeyboardWndTest, ACellIsConfirmedWithAndWithoutItsVariablesWriteAndItsRecipeWindowRefreshed) {
+  StandInTable table;
+  table.pVariable = m_pLevel;
+  struct Fall {
+    UINT nCommand;
+    const char16_t* pszText;
+    bool bClosed;
+    int nLogged, nRefreshed;
+  } cases[] = {{10012, u"5", true, 1, 0}, {10013, u"6", true, 1, 1}, {10014, u"7", true, 0, 1},
+               {10014, u"11", false, 0, 0}, {10013, u"150", false, 0, 0}};
+  for (const Fall& c : cases) {
+    SCOPED_TRACE(c.nCommand);
+    table.cells.clear();
+    table.nRefreshed = 0;
+    CKeyboardWnd* pKeyboard = OpenWithFilter(u"", 0.0, 100.0);
+    ASSERT_NE(pKeyboard, nullptr);
+    auto* pFilter = static_cast<QV_CKeyboardFilter*>(m_function.GetFilter());
+    pFilter->m_pTable = &table;
+    pFilter->m_nRow = 1;
+    pFilter->m_nColumn = 2;
+    HWND hEdit = MakeEntryBox(*pKeyboard);
+    ASSERT_NE(dynamic_cast<CKeyboardCellEdit*>(pKeyboard->GetEntryField()), nullptr);
+    ::SetWindowText(hEdit, c.pszText);
+    const INT_PTR nLogged = m_projekt->GetEvents()->GetListe()->GetCount();
+    pKeyboard->SendMessage(WM_COMMAND, c.nCommand, 0);
+    Pump();
+    EXPECT_EQ(GetMonitorRTMap().AllFrames().empty(), c.bClosed);
+    EXPECT_EQ(m_projekt->GetEvents()->GetListe()->GetCount() - nLogged, c.nLogged);
+    EXPECT_EQ(table.cells.size(), c.bClosed ? 1u : 0u);
+    EXPECT_EQ(table.nRefreshed, c.nRefreshed);
+    pFilter->m_pTable = nullptr;
+    m_pFrame->SendMessage(WM_MAINFRM_CLOSE_BILD, reinterpret_cast<WPARAM>(m_projekt.get()),
+                          reinterpret_cast<LPARAM>(u"KB"));
+    Pump();
+  }
 }
 
 TEST_F(KeyboardWndTest, ADoubleClickOnAKeyPressesItTwice) {

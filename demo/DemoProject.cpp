@@ -357,7 +357,8 @@ CDemoProject MakeDemoProject(const CString& directory) {
   CDemoScreen keyboard{DEMO_KEYBOARD_SCREEN, u"SETVALUEKBD", u"", 3, u"_Keyboard"};
   keyboard.wType = BILD_TYPE_KEYBOARD;
   demo.screens.push_back(keyboard);
-  demo.frames.push_back({u"_Keyboard", CRect(5120, 1024, 8192, 7168), 0x00C00000, FALSE});
+  // Beside the start screen's process elements, below its shapes.
+  demo.frames.push_back({u"_Keyboard", CRect(1894, 4096, 4045, 8192), 0x00C00000, FALSE});
 
   CDemoDriver sim;
   sim.dwId = DEMO_SIM_DRIVER_ID;

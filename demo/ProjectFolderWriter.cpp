@@ -323,8 +323,8 @@ void AddProcessElements(CBildDoc& doc) {
 // command with its label.
 CEleBut* KeyboardButton(int nColumn, int nRow, int nWidth, DWORD dwId, LPCWSTR pszLabel) {
   auto* pButton = new CEleBut;
-  const int x = 10 + nColumn * 70, y = 60 + nRow * 60;
-  pButton->m_rect = CRect(x, y, x + nWidth * 70 - 10, y + 50);
+  const int x = 5 + nColumn * 50, y = 45 + nRow * 45;
+  pButton->m_rect = CRect(x, y, x + nWidth * 50 - 5, y + 40);
   pButton->m_dwControlId = dwId;
   pButton->SetForeColor(RGB(0, 0, 0));
   pButton->SetBackColor(RGB(225, 225, 225));

@@ -358,7 +358,7 @@ CDemoProject MakeDemoProject(const CString& directory) {
   keyboard.wType = BILD_TYPE_KEYBOARD;
   demo.screens.push_back(keyboard);
   // Beside the start screen's process elements, below its shapes.
-  demo.frames.push_back({u"_Keyboard", CRect(1894, 4096, 4045, 8192), 0x00C00000, FALSE});
+  demo.frames.push_back({u"_Keyboard", CRect(1894, 3550, 4045, 8192), 0x00C00000, FALSE});
 
   CDemoDriver sim;
   sim.dwId = DEMO_SIM_DRIVER_ID;

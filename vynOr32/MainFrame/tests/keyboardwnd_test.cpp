@@ -10,6 +10,7 @@
 
 #include "../../App/tests/AppTesting.h"
 #include "../../Projekt/tests/ProjektRTTesting.h"
+#include "../../ReaMa/tests/TestMatrix.h"
 #include "StandInTable.h"
 #include "demo/ProjectFolderWriter.h"
 #include "platform/ui.h"
@@ -25,6 +26,7 @@
 #include "vynor/MainFrame/KeyboardWnd.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/ProjektModules.h"
+#include "vynor/ReaMa/ReaZustand.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/MonitorRT.h"
 #include "vynor/Screens/SchablonenWnd.h"
@@ -317,6 +319,44 @@ TEST_F(KeyboardWndTest, ACellIsConfirmedWithAndWithoutItsVariablesWriteAndItsRec
                           reinterpret_cast<LPARAM>(u"KB"));
     Pump();
   }
+}
+
+TEST_F(KeyboardWndTest, ValueButtonsShowTheMatrixStatesThatEqualAValueAndEnterIt) {
+  reama_test::TestMatrix matrix(0);
+  auto* pQuarter = new CReaZustand(m_projekt.get());
+  pQuarter->m_dwCheckArt = REA_CHECK_EQUAL;
+  pQuarter->m_dReaAlarm = 25.0;
+  pQuarter->SetText(u"Quarter");
+  matrix.AddState(pQuarter);
+  auto* pHigh = new CReaZustand(m_projekt.get());
+  pHigh->m_dwCheckArt = REA_CHECK_ABOVE;
+  pHigh->SetText(u"High");
+  matrix.AddState(pHigh);
+  m_pLevel->SetMatrixState(new CVarMatrixState(m_pLevel, &matrix));
+  CKeyboardWnd* pKeyboard = OpenWithFilter(u"3", 0.0, 100.0);
+  ASSERT_NE(pKeyboard, nullptr);
+  std::vector<CEleBut*> buttons;
+  for (DWORD dwId : {10015u, 10016u, 10017u}) {
+    auto* pButton = new CEleBut;
+    pButton->m_dwControlId = dwId;
+    pButton->SetDocument(pKeyboard->GetDoc());
+    pKeyboard->GetDoc()->m_EleList.AddTail(pButton);
+    buttons.push_back(pButton);
+  }
+  HWND hEdit = MakeEntryBox(*pKeyboard);
+  EXPECT_TRUE(buttons[0]->IsVisible());
+  EXPECT_EQ(buttons[0]->m_strLabel1, u"Quarter");
+  EXPECT_FALSE(buttons[1]->IsVisible());
+  EXPECT_FALSE(buttons[2]->IsVisible());
+  pKeyboard->SendMessage(WM_COMMAND, 10016, 0);
+  EXPECT_EQ(Text(hEdit), u"3");
+  pKeyboard->SendMessage(WM_COMMAND, 10015, 0);
+  EXPECT_EQ(Text(hEdit), u"25");
+  EXPECT_EQ(GetMonitorRTMap().AllFrames().size(), 1u);  // nothing written, nothing closed
+  m_pFrame->SendMessage(WM_MAINFRM_CLOSE_BILD, reinterpret_cast<WPARAM>(m_projekt.get()),
+                        reinterpret_cast<LPARAM>(u"KB"));
+  Pump();
+  m_pLevel->SetMatrixState(nullptr);
 }
 
 TEST_F(KeyboardWndTest, ADoubleClickOnAKeyPressesItTwice) {

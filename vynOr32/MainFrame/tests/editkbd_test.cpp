@@ -130,6 +130,42 @@ TEST_F(EditKbdTest, APushButtonOpensAKeyToolWindowWhileFocusedACheckBoxNone) {
   }
 }
 
+TEST_F(EditKbdTest, TheTreesLabelEditorIsAttachedOnceWithTheTreesStyle) {
+  CTreeCtrlKbd tree(nullptr, 0x2001);
+  ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_EDITLABELS, CRect(0, 0, 200, 100), &m_parent, 13));
+  HTREEITEM hItem = tree.InsertItem(u"Item");
+  EXPECT_EQ(tree.GetEditControl(), nullptr);  // no label is edited
+  ASSERT_NE(tree.CTreeCtrl::EditLabel(hItem), nullptr);
+  CEditKbd* pEdit = tree.GetEditControl();
+  ASSERT_NE(pEdit, nullptr);
+  EXPECT_EQ(tree.GetEditControl(), pEdit);
+  EXPECT_EQ(pEdit->GetStoredKbdStyle(), 0x2001u);
+  EXPECT_EQ(pEdit->GetSafeHwnd(), reinterpret_cast<HWND>(tree.SendMessage(TVM_GETEDITCONTROL)));
+}
+
+TEST_F(EditKbdTest, ThePageEditTellsItsParentThatTypingGoesOnAndEnded) {
+  struct Page : CWnd {
+    std::vector<WPARAM> notes;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == WM_PAGE_EDIT_NOTIFY) notes.push_back(wParam);
+      return CWnd::WindowProc(message, wParam, lParam);
+    }
+  } page;
+  ASSERT_TRUE(page.CreateEx(0, nullptr, u"page", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr));
+  CPageNotifyEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 24), &page, 1));
+  CEdit other;
+  ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, CRect(0, 40, 100, 64), &page, 2));
+  edit.SetFocus();
+  edit.SendMessage(WM_CHAR, u'a', 1);
+  edit.SendMessage(WM_CHAR, u'b', 1);
+  other.SetFocus();
+  EXPECT_EQ(page.notes, (std::vector<WPARAM>{1, 1, 0}));
+  CString text;
+  edit.GetWindowText(text);
+  EXPECT_EQ(text, u"ab");
+}
+
 TEST_F(EditKbdTest, TheNumberBaseEditAdmitsOnlyTheDigitsOfItsBase) {
   struct Fall {
     WORD wBase;

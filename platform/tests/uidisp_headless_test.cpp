@@ -187,6 +187,22 @@ TEST(UiDispHeadless, KeysGoToTheFocusWindowAndBecomeCharacters) {
   DestroyWindow(top);
 }
 
+TEST(UiDispHeadless, AQueuedKeyBecomesTheCharacterOfTheShiftStateItWasPressedIn) {
+  Handler h;
+  HWND top = MakeWindow(&h, WS_POPUP | WS_VISIBLE);
+  SetFocus(top);
+  uiwin_test::Drain();
+  // All four events are queued before the first is translated, as an on-screen key sends them.
+  for (auto [vk, flags] : {std::pair<BYTE, DWORD>{VK_SHIFT, 0}, {'A', 0}, {'A', KEYEVENTF_KEYUP},
+                           {VK_SHIFT, KEYEVENTF_KEYUP}, {'B', 0}, {'B', KEYEVENTF_KEYUP}})
+    keybd_event(vk, 0, flags, 0);
+  std::vector<UINT> chars;
+  for (const Message& m : Take(WM_KEYFIRST, WM_KEYLAST))
+    if (m.message == WM_CHAR) chars.push_back(static_cast<UINT>(m.wParam));
+  EXPECT_EQ(chars, (std::vector<UINT>{u'A', u'b'}));
+  DestroyWindow(top);
+}
+
 TEST(UiDispHeadless, AClippedCursorStaysInsideItsRectangle) {
   ASSERT_TRUE(vyn::OpenDisplayBackend("headless", 320, 240));
   RECT clip{50, 60, 100, 90};

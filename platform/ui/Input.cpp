@@ -91,6 +91,18 @@ POINT CursorPosition() {
   return State().cursor;
 }
 
+namespace {
+
+// Reserved bits of a key message's lParam: the modifier states when the message was made.
+constexpr LPARAM kKeyStateKept = 0x10000000;
+constexpr LPARAM kKeyStateShift = 0x02000000;
+constexpr LPARAM kKeyStateControl = 0x04000000;
+constexpr LPARAM kKeyStateCaps = 0x08000000;
+
+bool CharFromStates(UINT vk, bool shift, bool caps, bool control, char16_t* ch);
+
+}  // namespace
+
 bool CharFromKey(UINT vk, char16_t* ch) {
   InputState& s = State();
   bool shift, caps, control;
@@ -100,6 +112,18 @@ bool CharFromKey(UINT vk, char16_t* ch) {
     caps = s.keys[VK_CAPITAL] & 0x01;
     control = Down(s, VK_CONTROL);
   }
+  return CharFromStates(vk, shift, caps, control, ch);
+}
+
+bool CharFromKeyMessage(UINT vk, LPARAM lParam, char16_t* ch) {
+  if ((lParam & kKeyStateKept) == 0) return CharFromKey(vk, ch);
+  return CharFromStates(vk, (lParam & kKeyStateShift) != 0, (lParam & kKeyStateCaps) != 0,
+                        (lParam & kKeyStateControl) != 0, ch);
+}
+
+namespace {
+
+bool CharFromStates(UINT vk, bool shift, bool caps, bool control, char16_t* ch) {
   if (vk >= 'A' && vk <= 'Z') {
     if (control) {
       *ch = static_cast<char16_t>(vk - 'A' + 1);
@@ -136,6 +160,8 @@ bool CharFromKey(UINT vk, char16_t* ch) {
     }
   return false;
 }
+
+}  // namespace
 
 void InjectPointer(POINT screen, DWORD buttonFlags, int wheelDelta) {
   InputState& s = State();
@@ -216,6 +242,7 @@ void InjectPointer(POINT screen, DWORD buttonFlags, int wheelDelta) {
 void InjectKey(BYTE vk, bool down) {
   InputState& s = State();
   bool wasDown, alt;
+  LPARAM states = kKeyStateKept;
   {
     std::lock_guard<std::mutex> guard(s.lock);
     wasDown = Down(s, vk);
@@ -224,6 +251,11 @@ void InjectKey(BYTE vk, bool down) {
     if (vk == VK_LCONTROL || vk == VK_RCONTROL) SetKey(s, VK_CONTROL, down);
     if (vk == VK_LMENU || vk == VK_RMENU) SetKey(s, VK_MENU, down);
     alt = Down(s, VK_MENU);
+    // The character of a key that waits in the queue is that of the states now, not of those
+    // when it is translated.
+    if (Down(s, VK_SHIFT)) states |= kKeyStateShift;
+    if (Down(s, VK_CONTROL)) states |= kKeyStateControl;
+    if (s.keys[VK_CAPITAL] & 0x01) states |= kKeyStateCaps;
   }
   HWND target;
   {
@@ -231,7 +263,7 @@ void InjectKey(BYTE vk, bool down) {
     target = Tree().focus ? Tree().focus : Tree().active;
   }
   if (!target) return;
-  LPARAM lParam = 1;
+  LPARAM lParam = 1 | states;
   if (wasDown) lParam |= 0x40000000;
   if (!down) lParam |= static_cast<LPARAM>(0xC0000000u);
   if (alt) lParam |= 0x20000000;

@@ -143,6 +143,18 @@ TEST_F(EditKbdTest, TheTreesLabelEditorIsAttachedOnceWithTheTreesStyle) {
   EXPECT_EQ(pEdit->GetSafeHwnd(), reinterpret_cast<HWND>(tree.SendMessage(TVM_GETEDITCONTROL)));
 }
 
+TEST_F(EditKbdTest, TheListsLabelEditIsItsEmbeddedEditWithTheListsStyle) {
+  CListCtrlKbd list(nullptr, 0x2000);
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_LIST | LVS_EDITLABELS, CRect(0, 0, 200, 100), &m_parent, 14));
+  list.InsertItem(0, u"Item");
+  CEditKbd* pEdit = list.EditLabel(0);
+  ASSERT_NE(pEdit, nullptr);
+  EXPECT_NE(pEdit->GetSafeHwnd(), nullptr);
+  EXPECT_EQ(list.GetEditControl(), pEdit);
+  EXPECT_EQ(list.EditLabel(0), pEdit);
+  EXPECT_EQ(pEdit->GetStoredKbdStyle(), 0x2000u);
+}
+
 TEST_F(EditKbdTest, ThePageEditTellsItsParentThatTypingGoesOnAndEnded) {
   struct Page : CWnd {
     std::vector<WPARAM> notes;

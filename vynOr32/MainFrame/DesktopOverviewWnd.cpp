@@ -132,7 +132,8 @@ CDesktopOverviewWnd* CDesktopOverviewWnd::Open(const DESKTOP_OVERVIEW_PARAMS& pa
   CString title;
   title.LoadString(IDS_DESKTOP_OVERVIEW_TITLE);
   if (!pOverview->CreateEx(0, nullptr, title, params.dwStyle | kOverviewStyle, params.rect, pMainFrame, 0)) {
-    delete pOverview;
+    // A window that was created went with its destruction already.
+    if (!pOverview->m_bCreated) delete pOverview;
     return nullptr;
   }
   pOverview->UpdateViewRect();
@@ -142,6 +143,7 @@ CDesktopOverviewWnd* CDesktopOverviewWnd::Open(const DESKTOP_OVERVIEW_PARAMS& pa
 
 int CDesktopOverviewWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  m_bCreated = TRUE;
   Overviews().insert(Overviews().begin(), this);
   GetMonitorRTMap().AddRepaintWindow(GetSafeHwnd());
   return 0;
@@ -151,7 +153,7 @@ void CDesktopOverviewWnd::PostNcDestroy() {
   auto& overviews = Overviews();
   overviews.erase(std::remove(overviews.begin(), overviews.end(), this), overviews.end());
   GetMonitorRTMap().RemoveRepaintWindow(m_hWnd);
-  delete this;
+  if (m_bCreated) delete this;
 }
 
 // ---- scale ----

@@ -3,6 +3,7 @@
 #include "platform/ui.h"
 #include "qvtools/QV_Variant.h"
 #include "vynor/Dynele32/EleObj.h"
+#include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/BildDoc.h"
@@ -11,8 +12,6 @@
 namespace {
 
 constexpr char16_t kDialogKeyboard[] = u"DIALOGKBD";
-constexpr UINT WM_OPEN_DIALOG_KEYBOARD = WM_USER + 249;
-constexpr UINT WM_CLOSE_DIALOG_KEYBOARD = WM_USER + 250;
 constexpr WORD kSysEditText = 188;
 constexpr UINT kBackspace = 8;
 
@@ -27,7 +26,7 @@ HWND SendDialogKeyboard(UINT nMessage, CProjekt* pProjekt) {
   if (pMain == nullptr || pMain->GetSafeHwnd() == nullptr) return nullptr;
   const LRESULT result = pMain->SendMessage(nMessage, reinterpret_cast<WPARAM>(pProjekt),
                                             reinterpret_cast<LPARAM>(kDialogKeyboard));
-  if (nMessage != WM_OPEN_DIALOG_KEYBOARD) return nullptr;
+  if (nMessage != WM_MAINFRM_OPEN_BILD) return nullptr;
   auto* pFrame = reinterpret_cast<CWnd*>(result);
   return pFrame != nullptr ? pFrame->GetSafeHwnd() : nullptr;
 }
@@ -262,7 +261,7 @@ void CVynorEdit::CheckOwnKbd() {
   CProjektRT* pProjekt = GetProjektRT();
   if (m_hKeyboard == nullptr && m_pElement != nullptr && m_pElement->WantsKeyboard() && pProjekt != nullptr &&
       pProjekt->IsDialogKbd())
-    m_hKeyboard = SendDialogKeyboard(WM_OPEN_DIALOG_KEYBOARD, pProjekt);
+    m_hKeyboard = SendDialogKeyboard(WM_MAINFRM_OPEN_BILD, pProjekt);
   if (GetSafeHwnd() != nullptr) SetFocus();
 }
 
@@ -270,7 +269,7 @@ void CVynorEdit::CloseOwnKbd() {
   if (m_hKeyboard == nullptr) return;
   const HWND hFocus = ::GetFocus();
   if (hFocus == nullptr || (hFocus != m_hKeyboard && !::IsChild(m_hKeyboard, hFocus)))
-    SendDialogKeyboard(WM_CLOSE_DIALOG_KEYBOARD, GetProjektRT());
+    SendDialogKeyboard(WM_MAINFRM_CLOSE_BILD, GetProjektRT());
   m_hKeyboard = nullptr;
 }
 

@@ -19,7 +19,7 @@
 #include "vynor/vynFunctions/FktBild.h"
 #include "vynor/vynFunctions/FktParameter.h"
 
-IMPLEMENT_DYNAMIC(CKeyboardWnd, CBildView)
+IMPLEMENT_DYNCREATE(CKeyboardWnd, CBildView)
 
 namespace {
 

@@ -3,6 +3,7 @@
 // with the latches, the application's Caps flag, the numeric pad and the keyboard-state message.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,15 @@ TEST(KeyboardKeys, CaptionsAreTheUsCharactersWithoutModifierWithShiftAndWithCtrl
     SCOPED_TRACE(testing::Message() << std::hex << c.nKey << " " << c.bShift << c.bCtrl << c.bAlt);
     EXPECT_EQ(GetKeyLabelChar(c.nKey, 0, c.bShift, c.bCtrl, c.bAlt), c.ch);
   }
+}
+
+TEST(KeyboardWindow, IsCreatedByClassNameWithoutScreenAndWithTheCurrentLayout) {
+  std::unique_ptr<CObject> pObject(CRuntimeClass::FromName("CKeyboardWnd")->CreateObject());
+  auto* pKeyboard = dynamic_cast<CKeyboardWnd*>(pObject.get());
+  ASSERT_NE(pKeyboard, nullptr);
+  EXPECT_EQ(pKeyboard->GetLayout(), GetKeyboardLayout(0));
+  EXPECT_FALSE(pKeyboard->IsDialogKeyboard());
+  EXPECT_EQ(pKeyboard->GetEntryField(), nullptr);
 }
 
 int g_nStateMessages = 0;

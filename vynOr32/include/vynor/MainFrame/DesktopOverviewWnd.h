@@ -90,6 +90,8 @@ class CDesktopOverviewWnd : public CWnd {
   COLORREF m_view = 0;
   COLORREF m_frame = 0;
   COLORREF m_highlight = 0;
+  // The window was created: the object deletes itself when the window goes.
+  BOOL m_bCreated = FALSE;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -28,7 +28,7 @@ inline constexpr UINT ID_KEYBOARD_KEY_LAST = 53609;
 inline constexpr UINT WM_KEYBOARD_STATE = WM_USER + 254;
 
 class CKeyboardWnd : public CBildView {
-  DECLARE_DYNAMIC(CKeyboardWnd)
+  DECLARE_DYNCREATE(CKeyboardWnd)
 
  public:
   // Creation by class name: no screen, NumLock untouched.

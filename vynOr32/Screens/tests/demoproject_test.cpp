@@ -43,8 +43,8 @@ TEST(DemoProject, TheWrittenFolderLoadsWithFramesAndMonitors) {
   EXPECT_EQ(pPopup->GetProjekt(), projekt.get());
 }
 
-// The start screen shows one of each static shape, a symbol with its member and three process
-// elements.
+// The start screen shows one of each static shape, a symbol with its member, three process
+// elements and the set value button.
 TEST(DemoProject, EveryScreenLoadsHeaderOnlyAndFully) {
   MainSizeScope size;
   RTRoot root;
@@ -58,7 +58,7 @@ TEST(DemoProject, EveryScreenLoadsHeaderOnlyAndFully) {
     CRect rect;
     INT_PTR nShapes;
   };
-  for (const Expected& e : {Expected{u"Start", "_Main", CRect(0, 0, 800, 480), 16},
+  for (const Expected& e : {Expected{u"Start", "_Main", CRect(0, 0, 800, 480), 17},
                             Expected{u"Info", "_Popup", CRect(200, 120, 600, 360), 0}}) {
     SCOPED_TRACE(Utf8(e.name));
     for (BOOL bHeaderOnly : {TRUE, FALSE}) {

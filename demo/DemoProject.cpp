@@ -19,6 +19,8 @@
 #include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/VarGrenze.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/MainFrame/KeyboardWnd.h"
+#include "vynor/vynFunctions/FktBild.h"
 #include "vynor/vynFunctions/FktListe.h"
 #include "vynor/vynFunctions/FktVar.h"
 #include "vynor/Zaehler/ZWRema.h"
@@ -98,6 +100,25 @@ void AddDriverCommand(CFktListe& list, DWORD dwFktNr, LPCWSTR pszName, WORD wCom
   }
 }
 
+// The set value function that asks for SimSetpoint's value, and the screen switch that shows its
+// keyboard screen with a filter on SimSetpoint.
+void AddSetpointKeyboard(CFktListe& list) {
+  const CProjektVariable setpoint(list.GetProjekt(), DEMO_SETPOINT_VARIABLE_ID, nullptr);
+  if (auto* pAsk = AddDemoFunction<CFktVarSollwert>(list, FKT_TYPE_SOLLWERT, DEMO_FKT_ASK_SETPOINT, u"AskSimSetpoint")) {
+    CFktSwNeu& setValue = pAsk->GetSetValue();
+    setValue.GetVariableLink() = setpoint;
+    setValue.SetMaximum(DEMO_SETPOINT_MAX);
+  }
+  auto* pOpen = AddDemoFunction<CFktBild>(list, FKT_TYPE_PICTURE, DEMO_FKT_SETPOINT_KEYBOARD, u"OpenSetpointKeyboard");
+  if (pOpen == nullptr || !pOpen->CreateFilter(list.GetProjekt(), RUNTIME_CLASS(QV_CKeyboardFilter))) return;
+  pOpen->GetBildumschaltung().SetPicture(DEMO_KEYBOARD_SCREEN);
+  pOpen->GetBildumschaltung().SetWndType(BILD_TYPE_KEYBOARD);
+  auto* pFilter = static_cast<QV_CKeyboardFilter*>(pOpen->GetFilter());
+  pFilter->m_Variable = setpoint;
+  pFilter->m_strText = u"0";
+  pFilter->m_dMax = DEMO_SETPOINT_MAX;
+}
+
 // SimSetpoint (INTEGER, HARDDISK 40, writable), the function that writes the set value to it
 // without asking and waits for the driver's acknowledgement, and the driver commands that start
 // and stop "SIM".
@@ -113,6 +134,7 @@ void AddSetValueDemo(CDemoProject& demo, CSimpleType* pInteger) {
       setValue.SetNumValue(DEMO_SETPOINT_VALUE);
       setValue.SetFlags(FKTSW_DIRECT | FKTSW_WRITE_SYNC);
     }
+    AddSetpointKeyboard(list);
     AddDriverCommand(list, DEMO_FKT_SIM_START, u"StartSim", DEMO_COMMAND_START);
     AddDriverCommand(list, DEMO_FKT_SIM_STOP, u"StopSim", DEMO_COMMAND_STOP);
   };
@@ -361,6 +383,12 @@ CDemoProject MakeDemoProject(const CString& directory) {
   demo.name = u"DEMO";
   demo.directory = directory;
   demo.startScreen = u"Start";
+  demo.screens.front().dwOpenFunction = DEMO_FKT_SETPOINT_KEYBOARD;
+  CDemoScreen keyboard{DEMO_KEYBOARD_SCREEN, u"SETVALUEKBD", u"", 3, u"_Keyboard"};
+  keyboard.wType = BILD_TYPE_KEYBOARD;
+  demo.screens.push_back(keyboard);
+  // Beside the start screen's process elements, below its shapes.
+  demo.frames.push_back({u"_Keyboard", CRect(1894, 3550, 4045, 8192), 0x00C00000, FALSE});
 
   CDemoDriver sim;
   sim.dwId = DEMO_SIM_DRIVER_ID;

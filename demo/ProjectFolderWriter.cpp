@@ -13,11 +13,13 @@
 #include "vynor/ReaMa/ReaMap.h"
 #include "vynor/Dynele32/EleBar.h"
 #include "vynor/Dynele32/EleBin.h"
+#include "vynor/Dynele32/EleBut.h"
 #include "vynor/Dynele32/EleMult.h"
 #include "vynor/Dynele32/EleShapes.h"
 #include "vynor/Dynele32/EleSymb.h"
 #include "vynor/Dynele32/EleVectTxt.h"
 #include "vynor/Dynele32/VectPaint.h"
+#include "vynor/MainFrame/KeyboardWnd.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/MonitorAdmin.h"
 #include "vynor/Screens/TemplateList.h"
@@ -295,7 +297,8 @@ void AddDemoBinary(CEleList& elements, DWORD dwVariable, const CRect& rect, WORD
 
 // Process elements on the simulation's variables (SimRamp 1, SimBit 3): a bar graph with its
 // scale, a symbol that a binary element colours by SimBit's states, a multi-binary element
-// showing SimBit as a text on a red or green ground, and the state-text rows.
+// showing SimBit as a text on a red or green ground, the state-text rows, and the button that
+// asks for SimSetpoint's set value.
 void AddProcessElements(CBildDoc& doc) {
   CEleList& elements = doc.m_EleList;
   auto* pBar = new CEleBar;
@@ -330,6 +333,49 @@ void AddProcessElements(CBildDoc& doc) {
     AddDemoBinary(elements, text.dwVariable, CRect(lamp.right + 6, text.row.top, text.row.right, text.row.bottom),
                   text.wSymbol, true);
   }
+  auto* pSetpoint = new CEleBut;
+  pSetpoint->m_rect = DEMO_SETPOINT_BUTTON_RECT;
+  pSetpoint->m_strLabel1 = u"Setpoint";
+  pSetpoint->SetForeColor(RGB(0, 0, 0));
+  pSetpoint->SetBackColor(RGB(210, 210, 210));
+  pSetpoint->m_function = CProjektFunktion(nullptr, DEMO_FKT_ASK_SETPOINT, nullptr);
+  elements.AddTail(pSetpoint);
+}
+
+// A button of the keyboard screen: a key labelled by the keyboard layout (its scan code), or a
+// command with its label.
+CEleBut* KeyboardButton(int nColumn, int nRow, int nWidth, DWORD dwId, LPCWSTR pszLabel) {
+  auto* pButton = new CEleBut;
+  const int x = 5 + nColumn * 50, y = 45 + nRow * 45;
+  pButton->m_rect = CRect(x, y, x + nWidth * 50 - 5, y + 40);
+  pButton->m_dwControlId = dwId;
+  pButton->SetForeColor(RGB(0, 0, 0));
+  pButton->SetBackColor(RGB(225, 225, 225));
+  if (pszLabel != nullptr)
+    pButton->m_strLabel1 = pszLabel;
+  else
+    pButton->m_strKeyText1 = u"automatic";
+  return pButton;
+}
+
+// The keys of a numeric entry: digits, "-", ".", backspace, steps of +1 and -1, OK and Cancel,
+// below the place of the entry box (the window element 10001).
+void AddNumericKeys(CBildDoc& doc) {
+  constexpr DWORD kKey = 53503;
+  const struct {
+    int nColumn, nRow, nWidth;
+    DWORD dwId;
+    LPCWSTR pszLabel;
+  } keys[] = {
+      {0, 0, 1, kKey + 0x08, nullptr}, {1, 0, 1, kKey + 0x09, nullptr}, {2, 0, 1, kKey + 0x0A, nullptr},
+      {3, 0, 1, kKey + 0x0E, u"<-"},   {0, 1, 1, kKey + 0x05, nullptr}, {1, 1, 1, kKey + 0x06, nullptr},
+      {2, 1, 1, kKey + 0x07, nullptr}, {3, 1, 1, kKey + 0x0C, nullptr}, {0, 2, 1, kKey + 0x02, nullptr},
+      {1, 2, 1, kKey + 0x03, nullptr}, {2, 2, 1, kKey + 0x04, nullptr}, {3, 2, 1, kKey + 0x34, nullptr},
+      {0, 3, 2, kKey + 0x0B, nullptr}, {2, 3, 1, 10002, u"+1"},         {3, 3, 1, 10003, u"-1"},
+      {0, 4, 2, 10007, u"OK"},         {2, 4, 2, 10008, u"Cancel"},
+  };
+  for (const auto& key : keys)
+    doc.m_EleList.AddTail(KeyboardButton(key.nColumn, key.nRow, key.nWidth, key.dwId, key.pszLabel));
 }
 
 // A screen in its frame, the frame's rectangle as its own, its display name as its title, with
@@ -341,11 +387,14 @@ void WriteScreenContent(const CDemoProject& project, const CDemoScreen& screen, 
   SetRecordText(doc.m_ScreenRecord.szName, screen.name, TEMPLATE_NAME_MAX);
   SetRecordText(doc.m_ScreenRecord.szFourthName, screen.frame, TEMPLATE_FOURTH_NAME_MAX);
   doc.m_ScreenRecord.wOptions = BILD_OPTION_OLD_FILE;
+  doc.m_ScreenRecord.dwWordE = screen.wType;
   doc.m_strTitle = screen.displayName;
   if (screen.bStaticShapes) {
     AddStaticShapes(doc);
     AddProcessElements(doc);
   }
+  if (screen.wType == BILD_TYPE_KEYBOARD) AddNumericKeys(doc);
+  if (screen.dwOpenFunction != 0) doc.m_FktOpen = CProjektFunktion(nullptr, screen.dwOpenFunction, nullptr);
   for (const CDemoFrame& frame : project.frames) {
     if (frame.name != screen.frame) continue;
     doc.m_ScreenRecord.rcFrame = frame.rect;

@@ -187,6 +187,55 @@ TEST(UiDispHeadless, KeysGoToTheFocusWindowAndBecomeCharacters) {
   DestroyWindow(top);
 }
 
+TEST(UiDispHeadless, AQueuedKeyBecomesTheCharacterOfTheShiftStateItWasPressedIn) {
+  Handler h;
+  HWND top = MakeWindow(&h, WS_POPUP | WS_VISIBLE);
+  SetFocus(top);
+  uiwin_test::Drain();
+  // All four events are queued before the first is translated, as an on-screen key sends them.
+  for (auto [vk, flags] : {std::pair<BYTE, DWORD>{VK_SHIFT, 0}, {'A', 0}, {'A', KEYEVENTF_KEYUP},
+                           {VK_SHIFT, KEYEVENTF_KEYUP}, {'B', 0}, {'B', KEYEVENTF_KEYUP}})
+    keybd_event(vk, 0, flags, 0);
+  std::vector<UINT> chars;
+  for (const Message& m : Take(WM_KEYFIRST, WM_KEYLAST))
+    if (m.message == WM_CHAR) chars.push_back(static_cast<UINT>(m.wParam));
+  EXPECT_EQ(chars, (std::vector<UINT>{u'A', u'b'}));
+  DestroyWindow(top);
+}
+
+TEST(UiDispHeadless, AClippedCursorStaysInsideItsRectangle) {
+  ASSERT_TRUE(vyn::OpenDisplayBackend("headless", 320, 240));
+  RECT clip{50, 60, 100, 90};
+  ClipCursor(&clip);
+  RECT got{};
+  GetClipCursor(&got);
+  EXPECT_EQ(got.right, 100);
+  POINT cursor;
+  for (auto [at, want] : {std::pair{POINT{10, 10}, POINT{50, 60}}, {POINT{200, 200}, POINT{99, 89}},
+                          {POINT{70, 70}, POINT{70, 70}}}) {
+    vyn::InjectPointer(at, 0);
+    GetCursorPos(&cursor);
+    EXPECT_EQ(cursor.x, want.x);
+    EXPECT_EQ(cursor.y, want.y);
+  }
+  ClipCursor(nullptr);
+  vyn::InjectPointer(POINT{200, 200}, 0);
+  GetCursorPos(&cursor);
+  EXPECT_EQ(cursor.x, 200);
+  uiwin_test::Drain();
+  vyn::CloseDisplay();
+}
+
+TEST(UiDispHeadless, TheInputLocaleIsUsEnglishUntilAnotherIsActivated) {
+  const HKL us = GetKeyboardLayout(0);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(us), 0x04090409u);
+  const HKL french = reinterpret_cast<HKL>(static_cast<std::uintptr_t>(0x040C040C));
+  EXPECT_EQ(ActivateKeyboardLayout(french, 0), us);
+  EXPECT_EQ(GetKeyboardLayout(0), french);
+  EXPECT_EQ(ActivateKeyboardLayout(nullptr, 0), nullptr);
+  EXPECT_EQ(ActivateKeyboardLayout(us, 0), french);
+}
+
 TEST(UiDispHeadless, TheFrameAndCaptionAreDrawnInTheStandardColours) {
   ASSERT_TRUE(vyn::OpenDisplayBackend("headless", 320, 240));
   Handler h;

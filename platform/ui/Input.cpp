@@ -29,6 +29,9 @@ struct InputState {
   HWND lastDownWindow = nullptr;
   DWORD lastDownTime = 0;
   POINT lastDownPoint{};
+  bool clipped = false;
+  RECT clip{};
+  HKL layout = reinterpret_cast<HKL>(static_cast<uintptr_t>(0x04090409));
 };
 
 InputState& State() {
@@ -88,6 +91,18 @@ POINT CursorPosition() {
   return State().cursor;
 }
 
+namespace {
+
+// Reserved bits of a key message's lParam: the modifier states when the message was made.
+constexpr LPARAM kKeyStateKept = 0x10000000;
+constexpr LPARAM kKeyStateShift = 0x02000000;
+constexpr LPARAM kKeyStateControl = 0x04000000;
+constexpr LPARAM kKeyStateCaps = 0x08000000;
+
+bool CharFromStates(UINT vk, bool shift, bool caps, bool control, char16_t* ch);
+
+}  // namespace
+
 bool CharFromKey(UINT vk, char16_t* ch) {
   InputState& s = State();
   bool shift, caps, control;
@@ -97,6 +112,18 @@ bool CharFromKey(UINT vk, char16_t* ch) {
     caps = s.keys[VK_CAPITAL] & 0x01;
     control = Down(s, VK_CONTROL);
   }
+  return CharFromStates(vk, shift, caps, control, ch);
+}
+
+bool CharFromKeyMessage(UINT vk, LPARAM lParam, char16_t* ch) {
+  if ((lParam & kKeyStateKept) == 0) return CharFromKey(vk, ch);
+  return CharFromStates(vk, (lParam & kKeyStateShift) != 0, (lParam & kKeyStateCaps) != 0,
+                        (lParam & kKeyStateControl) != 0, ch);
+}
+
+namespace {
+
+bool CharFromStates(UINT vk, bool shift, bool caps, bool control, char16_t* ch) {
   if (vk >= 'A' && vk <= 'Z') {
     if (control) {
       *ch = static_cast<char16_t>(vk - 'A' + 1);
@@ -134,6 +161,8 @@ bool CharFromKey(UINT vk, char16_t* ch) {
   return false;
 }
 
+}  // namespace
+
 void InjectPointer(POINT screen, DWORD buttonFlags, int wheelDelta) {
   InputState& s = State();
   SIZE size = DisplayScreenSize();
@@ -142,6 +171,10 @@ void InjectPointer(POINT screen, DWORD buttonFlags, int wheelDelta) {
   bool moved;
   {
     std::lock_guard<std::mutex> guard(s.lock);
+    if (s.clipped) {
+      screen.x = std::clamp<LONG>(screen.x, s.clip.left, std::max(s.clip.left, s.clip.right - 1));
+      screen.y = std::clamp<LONG>(screen.y, s.clip.top, std::max(s.clip.top, s.clip.bottom - 1));
+    }
     moved = screen.x != s.cursor.x || screen.y != s.cursor.y;
     s.cursor = screen;
   }
@@ -209,6 +242,7 @@ void InjectPointer(POINT screen, DWORD buttonFlags, int wheelDelta) {
 void InjectKey(BYTE vk, bool down) {
   InputState& s = State();
   bool wasDown, alt;
+  LPARAM states = kKeyStateKept;
   {
     std::lock_guard<std::mutex> guard(s.lock);
     wasDown = Down(s, vk);
@@ -217,6 +251,11 @@ void InjectKey(BYTE vk, bool down) {
     if (vk == VK_LCONTROL || vk == VK_RCONTROL) SetKey(s, VK_CONTROL, down);
     if (vk == VK_LMENU || vk == VK_RMENU) SetKey(s, VK_MENU, down);
     alt = Down(s, VK_MENU);
+    // The character of a key that waits in the queue is that of the states now, not of those
+    // when it is translated.
+    if (Down(s, VK_SHIFT)) states |= kKeyStateShift;
+    if (Down(s, VK_CONTROL)) states |= kKeyStateControl;
+    if (s.keys[VK_CAPITAL] & 0x01) states |= kKeyStateCaps;
   }
   HWND target;
   {
@@ -224,7 +263,7 @@ void InjectKey(BYTE vk, bool down) {
     target = Tree().focus ? Tree().focus : Tree().active;
   }
   if (!target) return;
-  LPARAM lParam = 1;
+  LPARAM lParam = 1 | states;
   if (wasDown) lParam |= 0x40000000;
   if (!down) lParam |= static_cast<LPARAM>(0xC0000000u);
   if (alt) lParam |= 0x20000000;
@@ -278,3 +317,35 @@ BOOL SetCursorPos(int X, int Y) {
 }
 
 UINT GetDoubleClickTime() { return kDoubleClickTime; }
+
+BOOL ClipCursor(const RECT* lpRect) {
+  std::lock_guard<std::mutex> guard(State().lock);
+  State().clipped = lpRect != nullptr;
+  if (lpRect) State().clip = *lpRect;
+  return TRUE;
+}
+
+BOOL GetClipCursor(LPRECT lpRect) {
+  if (!lpRect) return FALSE;
+  std::lock_guard<std::mutex> guard(State().lock);
+  if (State().clipped) {
+    *lpRect = State().clip;
+  } else {
+    SIZE size = DisplayScreenSize();
+    *lpRect = RECT{0, 0, size.cx, size.cy};
+  }
+  return TRUE;
+}
+
+HKL GetKeyboardLayout(DWORD) {
+  std::lock_guard<std::mutex> guard(State().lock);
+  return State().layout;
+}
+
+HKL ActivateKeyboardLayout(HKL hkl, UINT) {
+  if (!hkl) return nullptr;
+  std::lock_guard<std::mutex> guard(State().lock);
+  HKL previous = State().layout;
+  State().layout = hkl;
+  return previous;
+}

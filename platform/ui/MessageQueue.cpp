@@ -411,7 +411,7 @@ BOOL InSendMessage() { return CurrentQueue()->inSend > 0 ? TRUE : FALSE; }
 BOOL TranslateMessage(const MSG* lpMsg) {
   if (!lpMsg || (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN)) return FALSE;
   char16_t ch;
-  if (!CharFromKey(static_cast<UINT>(lpMsg->wParam), &ch)) return FALSE;
+  if (!CharFromKeyMessage(static_cast<UINT>(lpMsg->wParam), lpMsg->lParam, &ch)) return FALSE;
   UINT charMessage = lpMsg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
   WindowPtr w = FindWindowRec(lpMsg->hwnd);
   QueuePtr q = w ? w->queue : CurrentQueue();

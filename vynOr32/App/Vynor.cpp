@@ -17,6 +17,7 @@
 #include "vynor/App/RtLogSink.h"
 #include "vynor/Dynele32/EleTypeTable.h"
 #include "vynor/MainFrame/BildTypMap.h"
+#include "vynor/MainFrame/KeyboardWnd.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sy_Ma32/SysMathGlobal.h"
@@ -232,6 +233,10 @@ void CVynor::RegisterScreenTypes() {
   pStandard->m_pfnCreate = &CreateStandardScreen;
   pStandard->m_pFilterClass = RUNTIME_CLASS(CBildFilter);
   m_pBildTypMap->Register(0, pStandard);
+  auto* pKeyboard = new CBildTypInfo;
+  pKeyboard->m_pfnCreate = &CreateKeyboardScreen;
+  pKeyboard->m_pFilterClass = RUNTIME_CLASS(QV_CKeyboardFilter);
+  m_pBildTypMap->Register(BILD_TYPE_KEYBOARD, pKeyboard);
   GetMonitorRTMap().SetBildTypMap(m_pBildTypMap.get());
 }
 

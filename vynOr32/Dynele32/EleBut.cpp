@@ -8,6 +8,9 @@
 #include "vynor/Bilder/Border3D.h"
 #include "vynor/Bilder/QV_Image.h"
 #include "vynor/Dynele32/Dynamic.h"
+#include "vynor/App/Vynor.h"
+#include "vynor/MainFrame/KeyboardKeys.h"
+#include "vynor/MainFrame/KeyboardWnd.h"
 #include "vynor/MainFrame/QV_Palette.h"
 #include "vynor/Prop/PropServices.h"
 #include "vynor/Screens/BildDoc.h"
@@ -206,10 +209,88 @@ void CEleBut::SetText(const CString& text) {
   Invalidate(TRUE);
 }
 
+namespace {
+
+// The modifier states of a keyboard screen as the key labels read them.
+struct KeyModifiers {
+  BOOL bShift;  // Shift differs from the Caps flag
+  BOOL bAltGr;  // AltGr, or Alt and Ctrl
+  BOOL bAlt;
+  BOOL bCtrl;
+};
+
+KeyModifiers ModifiersOf(const CKeyboardWnd& keyboard) {
+  const CVynor* pApp = CVynor::Get();
+  const BOOL bCaps = pApp != nullptr && pApp->GetCapsFlag();
+  return {keyboard.GetShift() != bCaps, keyboard.GetAltGr() || (keyboard.GetAlt() && keyboard.GetCtrl()),
+          keyboard.GetAlt(), keyboard.GetCtrl()};
+}
+
+// The caption of the key (scan code = element id - 53503) in the screen's keyboard layout. The
+// US characters the layouts give have no AltGr characters: control characters show nothing.
+CString AutomaticKeyLabel(const CKeyboardWnd& keyboard, DWORD dwId) {
+  const UINT nScan = dwId - (ID_KEYBOARD_KEY_FIRST - 1);
+  const UINT nKey = ScanCodeToVirtualKey(nScan, LOWORD(reinterpret_cast<std::uintptr_t>(keyboard.GetLayout())));
+  const KeyModifiers m = ModifiersOf(keyboard);
+  CString label;
+  WCHAR ch = 0;
+  if (!m.bShift && m.bAltGr) {
+    ch = GetKeyLabelChar(nKey, nScan, FALSE, TRUE, TRUE);
+    if (ch < 0x20) ch = 0;
+  } else if (m.bShift && !m.bAltGr && !m.bAlt && !m.bCtrl) {
+    ch = GetKeyLabelChar(nKey, nScan, TRUE, FALSE, FALSE);
+  } else if (!m.bAltGr && !m.bAlt && m.bCtrl) {
+    if (GetKeyLabelChar(nKey, nScan, FALSE, TRUE, FALSE) != 0)
+      label.Format(u"^%c", GetKeyLabelChar(nKey, nScan, TRUE, FALSE, FALSE));
+    return label;
+  } else if (!m.bShift && !m.bAltGr && !m.bAlt && !m.bCtrl) {
+    ch = GetKeyLabelChar(nKey, nScan, FALSE, FALSE, FALSE);
+  }
+  if (ch != 0) label = CString(ch);
+  return label;
+}
+
+// The piece of a key text: the text before the nth line feed (from 1); the last piece of the
+// second line is the whole rest.
+CString KeyTextPiece(const CString& text, int nPiece, BOOL bRestForLast) {
+  int nStart = 0;
+  for (int n = 1; n < nPiece; ++n) {
+    const int nFeed = text.Find(u'\n', nStart);
+    if (nFeed < 0) return CString();
+    nStart = nFeed + 1;
+  }
+  if (bRestForLast && nPiece == 4) return text.Mid(nStart);
+  const int nFeed = text.Find(u'\n', nStart);
+  return nFeed < 0 ? CString() : text.Mid(nStart, nFeed - nStart);
+}
+
+}  // namespace
+
 CString CEleBut::GetLabel(int nLine) {
-  // Keyboard screens and their key labels are not part of this build: the label is the text.
   CString label;
   TranslateText(label, nLine == 0 ? m_strLabel1 : m_strLabel2);
+  const auto* pKeyboard = dynamic_cast<const CKeyboardWnd*>(GetView());
+  if (pKeyboard == nullptr || m_strKeyText1.GetLength() <= 5) return label;
+  const CBildDoc* pDoc = GetDocument();
+  // Every keyboard screen labels its keys itself.
+  const BOOL bAutomatic = pDoc != nullptr && pDoc->m_ScreenRecord.dwWordE == BILD_TYPE_KEYBOARD;
+  if (bAutomatic) {
+    if (nLine == 0) label = AutomaticKeyLabel(*pKeyboard, GetId());
+  } else if (m_strKeyText1.GetLength() > 4 && m_strKeyText1.Right(1) == u"1") {
+    const KeyModifiers m = ModifiersOf(*pKeyboard);
+    int nPiece = 0;
+    if (!m.bShift && m.bAltGr)
+      nPiece = 4;
+    else if (m.bShift && !m.bAltGr && !m.bAlt && !m.bCtrl)
+      nPiece = 2;
+    else if (!m.bAltGr && !m.bAlt && m.bCtrl)
+      nPiece = 3;
+    else if (!m.bShift && !m.bAltGr && !m.bAlt && !m.bCtrl)
+      nPiece = 1;
+    label.Empty();
+    if (nPiece != 0) TranslateText(label, KeyTextPiece(nLine == 0 ? m_strKeyText1 : m_strKeyText2, nPiece, nLine == 1));
+  }
+  label.Replace(u"&", u"&&");
   return label;
 }
 

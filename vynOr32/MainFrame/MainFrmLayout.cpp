@@ -5,6 +5,7 @@
 
 #include "platform/ui.h"
 #include "vynor/App/Vynor.h"
+#include "vynor/MainFrame/DesktopOverviewWnd.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Screens/MonitorAdmin.h"
 
@@ -42,6 +43,18 @@ int ScrollTarget(UINT nCode, int nThumb, int nMin, int nMax, int nCurrent) {
   }
 }
 
+// Tells the desktop overviews the part of the desktop that the frame's client area shows.
+void ReportVisiblePart(CWnd& frame, CWnd& client) {
+  if (!client.m_hWnd) return;
+  CRect area;
+  frame.GetClientRect(&area);
+  CRect placed;
+  client.GetWindowRect(&placed);
+  frame.ScreenToClient(&placed);
+  area.OffsetRect(-placed.left, -placed.top);
+  CDesktopOverviewWnd::VisiblePartChanged(area);
+}
+
 }  // namespace
 
 LRESULT CMainFrame::OnCreateClient(WPARAM, LPARAM) {
@@ -52,6 +65,7 @@ LRESULT CMainFrame::OnCreateClient(WPARAM, LPARAM) {
     rect.bottom = std::max<LONG>(rect.bottom, rect.top + pApp->GetScreenHeight());
   }
   m_pClient->CreateEx(0, u"MDICLIENT", nullptr, 0x56000000, rect, this, 0);
+  ReportVisiblePart(*this, *m_pClient);
   return 1;
 }
 
@@ -90,6 +104,7 @@ void CMainFrame::OnSize(UINT nType, int cx, int cy) {
   }
   if (nOffsetX > nRangeX) ScrollClient(SB_HORZ, SB_THUMBPOSITION, nRangeX);
   if (nOffsetY > nRangeY) ScrollClient(SB_VERT, SB_THUMBPOSITION, nRangeY);
+  ReportVisiblePart(*this, *m_pClient);
   m_bLayoutBusy = FALSE;
 }
 
@@ -115,4 +130,5 @@ void CMainFrame::ScrollClient(int nBar, UINT nCode, int nThumb) {
   const int x = nBar == SB_HORZ ? -nPos : client.left, y = nBar == SB_VERT ? -nPos : client.top;
   m_pClient->SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   m_pClient->Invalidate();
+  ReportVisiblePart(*this, *m_pClient);
 }

@@ -2,6 +2,7 @@
 // screens, broadcasts, the keyboard-focus frame and the monitor of a virtual screen. Parameters
 // that are addresses are taken only from this program.
 #include "platform/ui.h"
+#include "vynor/MainFrame/DesktopOverviewWnd.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/PictureInfo.h"
 #include "vynor/Projekt/Projekt.h"
@@ -59,6 +60,12 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case ID_MAINFRM_FOCUS_OPERATE:
       screens.OperateFocus();
+      return TRUE;
+    case ID_MAINFRM_DESKTOP_OVERVIEW:
+      // The parameter block is an address of this program.
+      if (bOwn && lParam != 0)
+        return static_cast<BOOL>(CDesktopOverviewWnd::Command(*reinterpret_cast<const DESKTOP_OVERVIEW_PARAMS*>(lParam),
+                                                              this, m_pClient.get()));
       return TRUE;
     case ID_MAINFRM_VIRTUAL_SCREEN:
       screens.SetVirtualScreenMonitor(static_cast<DWORD>(lParam));

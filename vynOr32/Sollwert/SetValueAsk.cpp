@@ -1,11 +1,15 @@
 #include "SetValueAsk.h"
 
+#include "vynor/MainFrame/QV_KeyboardFilter.h"
 #include "vynor/Projekt/PictureInfo.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sollwert/SWPrg.h"
 #include "vynor/Sollwert/SetValueInput.h"
 #include "vynor/Sollwert/SollwertDlg.h"
+#include "vynor/Screens/MonitorRT.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/vynFunctions/FktBild.h"
+#include "vynor/vynFunctions/FktQueue.h"
 
 namespace {
 
@@ -26,8 +30,9 @@ SETVALUE_ASKED Run(Dialog& dialog, WORD& wMode) {
 
 }  // namespace
 
-BOOL OpenKeyboardScreen(CProjekt* pProjekt, CVariableRT*, LPCWSTR pszDefaultName, const CString&, double, double,
-                        WORD, const SETVALUE_ELEMENT_INPUT* pElement, WPARAM, LPARAM, SHORT) {
+BOOL OpenKeyboardScreen(CProjekt* pProjekt, CVariableRT* pVariable, LPCWSTR pszDefaultName, const CString& strText,
+                        double dMin, double dMax, WORD wNumberFormat, const SETVALUE_ELEMENT_INPUT* pElement,
+                        WPARAM wPosition1, LPARAM lPosition2, SHORT nMonitor) {
   CString name = pszDefaultName;
   if (pElement != nullptr) {
     if (!pElement->bKeyboardScreen) return FALSE;
@@ -35,13 +40,30 @@ BOOL OpenKeyboardScreen(CProjekt* pProjekt, CVariableRT*, LPCWSTR pszDefaultName
   }
   const CPictureInfosRT* pScreens = pProjekt != nullptr ? pProjekt->GetPictureInfos() : nullptr;
   if (pScreens == nullptr) return FALSE;
-  CString screen;
+  CString screen = name;
+  CString unused;
   const BOOL bFound = IsKeyboardName(name) ? pScreens->GetFirstNameOf(name, screen)
-                                           : pScreens->GetSecondNameOf(name, screen);
+                                           : pScreens->GetSecondNameOf(name, unused);
   if (!bFound) return FALSE;
-  // The screen switch needs the keyboard screen's filter, which the keyboard screens bring;
-  // until they do, the input falls back to its dialog.
-  return FALSE;
+  CFktBild function(pProjekt);
+  QV_CBildumschaltung& target = function.GetBildumschaltung();
+  target.SetProjectName(CString(pProjekt->GetName()));
+  target.SetPicture(screen);
+  target.SetMonitor(MONITOR_CALLER);
+  if (!function.CreateFilter(pProjekt, RUNTIME_CLASS(QV_CKeyboardFilter))) return FALSE;
+  auto* pFilter = static_cast<QV_CKeyboardFilter*>(function.GetFilter());
+  if (pVariable != nullptr) pFilter->m_Variable = CProjektVariable(pProjekt, pVariable);
+  pFilter->m_strText = strText;
+  pFilter->m_dMin = dMin;
+  pFilter->m_dMax = dMax;
+  WORD wFormat = wNumberFormat;
+  pFilter->SetNumberFormat(&wFormat, TRUE);
+  FKT_QUEUE_ENTRY entry;
+  entry.Monitor = nMonitor;
+  entry.Point = POINT{static_cast<LONG>(wPosition1), static_cast<LONG>(lPosition2)};
+  entry.Rect = RECT{entry.Point.x, entry.Point.y, entry.Point.x, entry.Point.y};
+  entry.HasPosition = 1;
+  return function.Execute(nullptr, &entry);
 }
 
 SETVALUE_ASKED AskSetValue(CVariableRT& variable, const SETVALUE_ASK& ask, double& dValue, CString& strText,

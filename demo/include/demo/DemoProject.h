@@ -42,6 +42,12 @@ inline constexpr double DEMO_SETPOINT_VALUE = 42;
 inline constexpr DWORD DEMO_FKT_SETPOINT = 1;
 inline constexpr DWORD DEMO_FKT_SIM_START = 2;
 inline constexpr DWORD DEMO_FKT_SIM_STOP = 3;
+// "AskSimSetpoint" asks for SimSetpoint's set value (0 to 100) on the keyboard screen "KbdSetpoint"
+// (keyboard name "SETVALUEKBD"), which "OpenSetpointKeyboard", the start screen's open function,
+// shows at once.
+inline constexpr DWORD DEMO_FKT_SETPOINT_KEYBOARD = 5;
+inline constexpr char16_t DEMO_KEYBOARD_SCREEN[] = u"KbdSetpoint";
+inline constexpr double DEMO_SETPOINT_MAX = 100;
 inline constexpr WORD DEMO_COMMAND_START = 1;
 inline constexpr WORD DEMO_COMMAND_STOP = 2;
 // SimRamp's maximum limit, its text, and the alarm group, class and area it belongs to.

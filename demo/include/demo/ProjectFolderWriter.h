@@ -48,6 +48,9 @@ inline const CDemoStateText DEMO_STATE_TEXTS[] = {
     {2, {200, 320, 540, 344}, 51}, {7, {200, 350, 540, 374}, 52}, {5, {200, 380, 540, 404}, 53}};
 // The lamp of a state-text row, at its left end.
 inline CRect DemoStateLamp(const CRect& row) { return CRect(row.left, row.top, row.left + row.Height(), row.bottom); }
+// The start screen's set value button, and the number of the function it runs.
+inline const CRect DEMO_SETPOINT_BUTTON_RECT{200, 410, 380, 436};
+inline constexpr DWORD DEMO_FKT_ASK_SETPOINT = 4;
 
 struct CDemoScreen {
   CString name;
@@ -58,6 +61,10 @@ struct CDemoScreen {
   // The screen shows one of each static shape, and the process elements on the simulation's
   // variables.
   bool bStaticShapes = false;
+  // The screen type (15: a keyboard screen, which shows the keys of a numeric entry).
+  WORD wType = 0;
+  // The number of the function that runs when the screen opens; 0 for none.
+  DWORD dwOpenFunction = 0;
 };
 
 // A frame of the project: its stored name, its rectangle in stored units (1/8192 of the

@@ -108,6 +108,17 @@ SHORT GetAsyncKeyState(int vKey);
 BOOL GetCursorPos(LPPOINT lpPoint);
 BOOL SetCursorPos(int X, int Y);
 UINT GetDoubleClickTime();
+// Keeps the cursor (injected and device pointer input) inside the rectangle, screen
+// coordinates, right and bottom excluded; null frees it.
+BOOL ClipCursor(const RECT* lpRect);
+BOOL GetClipCursor(LPRECT lpRect);
+
+// The input locale: the language in the low word. One for the whole toolkit, 0x04090409 until
+// another is activated; the characters that keys give stay those of the US English layout.
+DECLARE_HANDLE(HKL);
+HKL GetKeyboardLayout(DWORD idThread);
+// Makes the layout current and answers the previous one; null is refused (null answered).
+HKL ActivateKeyboardLayout(HKL hkl, UINT Flags);
 
 namespace vyn {
 // Input as the display backends and tests deliver it. A pointer event moves the cursor to the

@@ -68,6 +68,8 @@ class DemoFunctions : public ::testing::Test {
     // functions under test, and while the driver is stopped each of them waits out its timeout.
     CDemoProject demo = MakeDemoProject(m_folder);
     demo.timeFunctions = nullptr;
+    // Nor the start screen's open function, whose screen switch would queue beside them too.
+    demo.screens.front().dwOpenFunction = 0;
     ASSERT_TRUE(WriteProjectFolder(demo));
     ASSERT_TRUE(WriteDemoSettings(vyn::ProgramFolder() + "/VYNOR6.INI", m_folder));
     ASSERT_TRUE(m_app.InitInstance());

@@ -136,7 +136,11 @@ class ScreenRun : public ::testing::Test {
 
 TEST_F(ScreenRun, AValueChangeRepaintsOnlyItsElementAndClosingTheFrameEndsTheScreen) {
   const CString folder = u"\\DEMO\\";
-  ASSERT_TRUE(WriteProjectFolder(MakeDemoProject(folder)));
+  // Without the start screen's open function, whose keyboard screen would stand beside the
+  // screen under test and change the picture on its own.
+  CDemoProject demo = MakeDemoProject(folder);
+  demo.screens.front().dwOpenFunction = 0;
+  ASSERT_TRUE(WriteProjectFolder(demo));
   app_test::ProgramSettings settings("[TERMINAL]\r\nCLIENT=1\r\n");
   ASSERT_TRUE(WriteDemoSettings(vyn::ProgramFolder() + "/VYNOR6.INI", folder));
   CVynorApp app;

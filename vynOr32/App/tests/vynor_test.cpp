@@ -11,11 +11,13 @@
 #include "diagclient/LogRec.h"
 #include "qvtools/QV_Thread.h"
 #include "platform/ui.h"
+#include "vynor/App/AppTexts.h"
 #include "vynor/App/RtLogSink.h"
 #include "vynor/App/SharedRoutines.h"
 #include "vynor/App/VynorApp.h"
 #include "vynor/Sy_Ma32/SysVar.h"
 #include "vynor/MainFrame/BildTypMap.h"
+#include "vynor/MainFrame/KeyboardWnd.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Screens/BildFilter.h"
 #include "vynor/Screens/MonitorRT.h"
@@ -165,10 +167,16 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(pInfo->dwOemId, 0u);
   EXPECT_EQ(pInfo->dwLanguage, 1u);
   EXPECT_EQ(app.GetLibraryList().size(), 28u);
-  // The standard screen type is built in; the frame windows create their screens through it.
-  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 1u);
+  // The standard and the keyboard screen types are built in; the frame windows create their
+  // screens through them.
+  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 2u);
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(0), &CreateStandardScreen);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(0), RUNTIME_CLASS(CBildFilter));
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_KEYBOARD), &CreateKeyboardScreen);
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_KEYBOARD), RUNTIME_CLASS(QV_CKeyboardFilter));
+  CString keyboard;
+  EXPECT_TRUE(keyboard.LoadString(IDS_SCREEN_TYPE_FIRST + BILD_TYPE_KEYBOARD));
+  EXPECT_EQ(app.GetBildTypMap()->Lookup(BILD_TYPE_KEYBOARD)->m_strName, keyboard);
   EXPECT_EQ(GetMonitorRTMap().GetBildTypMap(), app.GetBildTypMap());
   EXPECT_EQ(std::u16string(AfxGetAppName()), u"vynOr");
 

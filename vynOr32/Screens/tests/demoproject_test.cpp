@@ -44,7 +44,8 @@ TEST(DemoProject, TheWrittenFolderLoadsWithFramesAndMonitors) {
 }
 
 // The start screen shows one of each static shape, a symbol with its member, three process
-// elements and three state-text rows (a lamp symbol, its member and a binary element each).
+// elements, three state-text rows (a lamp symbol, its member and a binary element each) and the
+// set value button.
 TEST(DemoProject, EveryScreenLoadsHeaderOnlyAndFully) {
   MainSizeScope size;
   RTRoot root;
@@ -58,7 +59,7 @@ TEST(DemoProject, EveryScreenLoadsHeaderOnlyAndFully) {
     CRect rect;
     INT_PTR nShapes;
   };
-  for (const Expected& e : {Expected{u"Start", "_Main", CRect(0, 0, 800, 480), 25},
+  for (const Expected& e : {Expected{u"Start", "_Main", CRect(0, 0, 800, 480), 26},
                             Expected{u"Info", "_Popup", CRect(200, 120, 600, 360), 0}}) {
     SCOPED_TRACE(Utf8(e.name));
     for (BOOL bHeaderOnly : {TRUE, FALSE}) {

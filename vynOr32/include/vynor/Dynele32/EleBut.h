@@ -48,7 +48,8 @@ class CEleBut : public CEleVer {
   virtual void DrawLabel(CDC* pDC, const CString& text, const CRect& rect);
   virtual void DrawTwoLabels(CDC* pDC, const CRect& rect);
 
-  // The translated label of line 0 or 1.
+  // The translated label of line 0 or 1; on a keyboard screen a key (KeyText1 longer than 5
+  // characters) shows what it types under the screen's latches.
   CString GetLabel(int nLine);
   // The face, the picture of the shown state and the labels.
   void DrawFace(CDC* pDC);

@@ -63,8 +63,10 @@ int ElementSetValueInput(CWnd* pInputWnd, const SETVALUE_ELEMENT_INPUT& element,
 int InputParameterSetValue(HWND hParent, CFktSwNeu& parameters, WPARAM wPosition1, LPARAM lPosition2, SHORT nMonitor,
                            CTempLogin* pLogin, BOOL bFromElement);
 
-// Opens the keyboard screen (an element's own, when it may use one; else the default name)
-// for the variable. FALSE when there is none, so that the input falls back to its dialog.
+// Opens the keyboard screen (an element's own, when it may use one; else the default name) on
+// the calling monitor, with a keyboard filter on the variable: the text, the raw limits and the
+// number format. The value is written when the screen is confirmed. FALSE when there is none,
+// so that the input falls back to its dialog.
 BOOL OpenKeyboardScreen(CProjekt* pProjekt, CVariableRT* pVariable, LPCWSTR pszDefaultName, const CString& strText,
                         double dMin, double dMax, WORD wNumberFormat, const SETVALUE_ELEMENT_INPUT* pElement,
                         WPARAM wPosition1, LPARAM lPosition2, SHORT nMonitor);

@@ -1,0 +1,103 @@
+// The keyboard screen of the demo project in the running application: the start screen's open
+// function shows "KbdSetpoint" with a filter on SimSetpoint; its set value button opens it again,
+// the keys "5" and "7" type into the entry box and OK writes 57 through the simulation driver and
+// closes it. The entry box is the screen's window element 10001, which this runtime does not
+// build yet: the test puts an edit with that id in its place.
+#include <gtest/gtest.h>
+
+#include "../../Projekt/tests/ProjektRTTesting.h"
+#include "AppTesting.h"
+#include "RunTesting.h"
+#include "demo/DemoProject.h"
+#include "platform/kernel_paths.h"
+#include "platform/ui.h"
+#include "vynor/App/VynorApp.h"
+#include "vynor/MainFrame/KeyboardEdit.h"
+#include "vynor/MainFrame/KeyboardWnd.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Screens/BildDoc.h"
+#include "vynor/Screens/MonitorRT.h"
+#include "vynor/Screens/SchablonenWnd.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "vynor/Treiber/Verbindung.h"
+#include "vynor/Variablen/VariableRT.h"
+
+namespace {
+
+CKeyboardWnd* OpenKeyboard() {
+  for (CSchablonenWnd* pFrame : GetMonitorRTMap().AllFrames())
+    if (auto* pKeyboard = dynamic_cast<CKeyboardWnd*>(pFrame->GetView())) return pKeyboard;
+  return nullptr;
+}
+
+CBildView* StartScreen() {
+  for (CSchablonenWnd* pFrame : GetMonitorRTMap().AllFrames())
+    if (pFrame->GetView() != nullptr && pFrame->GetView()->GetDoc()->GetBildName() == u"Start") return pFrame->GetView();
+  return nullptr;
+}
+
+bool HasReadValue(CVariableRT& variable, double dValue) {
+  double dNow = 0;
+  return !variable.GetStoredValue().IsPokeAck() && variable.GetValue(dNow, -1) && dNow == dValue;
+}
+
+UINT Key(UINT nScan) { return ID_KEYBOARD_KEY_FIRST - 1 + nScan; }
+
+}  // namespace
+
+TEST(KeyboardRun, TheSetValueButtonOpensTheKeyboardScreenWhoseKeysAndOkWriteSimSetpoint) {
+  projekt_test::Display display;
+  projekt_test::RTRoot root;
+  const CString folder = u"\\DEMO\\";
+  app_test::ProgramSettings settings("[TERMINAL]\r\nCLIENT=1\r\n");
+  ASSERT_TRUE(WriteProjectFolder(MakeDemoProject(folder)));
+  ASSERT_TRUE(WriteDemoSettings(vyn::ProgramFolder() + "/VYNOR6.INI", folder));
+  CVynorApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CProjektRT* pProjekt = app.GetMainMember();
+  ASSERT_NE(pProjekt, nullptr);
+  auto* pSetpoint = dynamic_cast<CVariableRT*>(pProjekt->GetVarVerw()->FindVariable(u"SimSetpoint", nullptr, FALSE));
+  ASSERT_NE(pSetpoint, nullptr);
+  CVerbindung* pWatch = CVerbindung::CreateVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_SCREEN, u"Watch", 0,
+                                                      nullptr, nullptr);
+  ASSERT_NE(pWatch, nullptr);
+  ASSERT_TRUE(pWatch->AddVariable(pSetpoint));
+  ASSERT_TRUE(pWatch->Advise(nullptr, TRUE));
+
+  // The start screen's open function shows the keyboard screen with its filter on SimSetpoint.
+  ASSERT_TRUE(app_test::PumpUntil([] { return OpenKeyboard() != nullptr && StartScreen() != nullptr; }));
+  EXPECT_EQ(OpenKeyboard()->GetKeyboardFilter().m_Variable.GetVariable(), pSetpoint);
+  EXPECT_FALSE(OpenKeyboard()->IsDialogKeyboard());
+  OpenKeyboard()->SendMessage(WM_COMMAND, ID_KEYBOARD_CANCEL, 0);
+  ASSERT_TRUE(app_test::PumpUntil([] { return OpenKeyboard() == nullptr; }));
+
+  // The set value button asks through the keyboard screen.
+  CBildView* pStart = StartScreen();
+  ASSERT_NE(pStart, nullptr);
+  POINT at = DEMO_SETPOINT_BUTTON_RECT.CenterPoint();
+  pStart->ZoomPoint(at);
+  pStart->ClientToScreen(&at);
+  vyn::InjectPointer(at, MOUSEEVENTF_LEFTDOWN);
+  vyn::InjectPointer(at, MOUSEEVENTF_LEFTUP);
+  ASSERT_TRUE(app_test::PumpUntil([] { return OpenKeyboard() != nullptr; }));
+  CKeyboardWnd* pKeyboard = OpenKeyboard();
+  EXPECT_EQ(pKeyboard->GetKeyboardFilter().m_Variable.GetVariable(), pSetpoint);
+
+  HWND hEntry = CreateWindowEx(0, u"EDIT", u"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 280, 40,
+                               pKeyboard->GetSafeHwnd(), reinterpret_cast<HMENU>(KEYBOARD_ENTRY_ID), nullptr, nullptr);
+  pKeyboard->SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(&pKeyboard->GetKeyboardFilter()));
+  ASSERT_EQ(pKeyboard->GetEntryField()->GetSafeHwnd(), hEntry);
+  pKeyboard->PressKey(Key(0x06));
+  pKeyboard->PressKey(Key(0x08));
+  ASSERT_TRUE(app_test::PumpUntil([&] {
+    CString text;
+    CWnd::FromHandle(hEntry)->GetWindowText(text);
+    return text == u"57";
+  }));
+  pKeyboard->SendMessage(WM_COMMAND, ID_KEYBOARD_OK, 0);
+  EXPECT_TRUE(app_test::PumpUntil([&] { return OpenKeyboard() == nullptr && HasReadValue(*pSetpoint, 57); }));
+
+  if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
+  app_test::TakeQuitRequest();
+  EXPECT_EQ(app.ExitInstance(), 0);
+}

@@ -177,7 +177,7 @@ WS* CKanalObj::CreateChannel(const CDrvVariable& variable) {
 
 WS* CKanalObj::EnsureChannel(CDrvVariableRef& variable, int& nValuesReady, BOOL bAdvise) {
   CSingleLock lock(&m_csChannels, TRUE);
-  WS*& pSlot = m_Channels[variable.GetPvID()];
+  WS*& pSlot = MapSlot(m_Channels, variable.GetPvID());
   const bool bNew = pSlot == nullptr;
   BOOL bFromImage = FALSE;
   if (bNew) {
@@ -232,7 +232,7 @@ int CKanalObj::AdviseChannels(DWORD dwCookie, std::vector<CDrvVariableRef*>& var
       LogDriverError(__LINE__, text);
       return 0;
     }
-    if (++m_Advises[dwCookie][pVariable->GetPvID()] == 1) m_NewAdvises[dwCookie][pVariable->GetPvID()] = pValue;
+    if (++m_Advises[dwCookie][pVariable->GetPvID()] == 1) MapSlot(m_NewAdvises[dwCookie], pVariable->GetPvID()) = pValue;
   }
   if (bAny && m_bStopped && nValuesReady == 0) UpdatePass();
   return nValuesReady;

@@ -341,7 +341,7 @@ BOOL CKanalObj::NotSendable(WS& value) {
 // The send side.
 
 BOOL CKanalObj::SerializeValues(SL& values, std::vector<BYTE>& bytes) {
-  CSingleLock lock(&m_csChannels, TRUE);
+  CSingleLock lock(&m_csListFile, TRUE);
   m_ListFile.SetLength(0);
   QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, m_wProjektVersion);
   bytes.clear();

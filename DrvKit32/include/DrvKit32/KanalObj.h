@@ -255,7 +255,9 @@ class CKanalObj : public CSrvObj {
   DWORD m_dwImageMode = 0;
 
   CObListSync m_PokeList;
-  QV_CMemFile m_ListFile;  // where the lists are serialised, guarded by m_csChannels
+  // Where the lists are serialised; its lock is taken last and holds no other.
+  CCriticalSection m_csListFile;
+  QV_CMemFile m_ListFile;
   CCriticalSection m_csSendQueue;
   std::deque<SendEntry> m_SendQueue;
   std::vector<std::vector<BYTE>> m_SpareBuffers;  // guarded by m_csSendQueue

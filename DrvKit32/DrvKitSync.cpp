@@ -17,6 +17,24 @@ void CMapPtrToPtrSync::SetAt(void* key, void* newValue) {
   CSingleLock lock(&m_cs, TRUE);
   CMapPtrToPtr::SetAt(key, newValue);
   m_bChanged = TRUE;
+  if (!m_Index.empty()) {
+    m_Index[key] = newValue;
+  } else if (GetCount() >= kIndexFrom) {
+    m_Index.reserve(static_cast<size_t>(2 * GetCount()));
+    for (const auto& entry : Snapshot()) m_Index.emplace(entry.first, entry.second);
+  }
+}
+
+BOOL CMapPtrToPtrSync::RemoveKey(void* key) {
+  CSingleLock lock(&m_cs, TRUE);
+  m_Index.erase(key);
+  return CMapPtrToPtr::RemoveKey(key);
+}
+
+void CMapPtrToPtrSync::RemoveAll() {
+  CSingleLock lock(&m_cs, TRUE);
+  m_Index.clear();
+  CMapPtrToPtr::RemoveAll();
 }
 
 void CMapPtrToPtrSync::SortKeys() {
@@ -69,6 +87,10 @@ std::vector<std::pair<void*, void*>> CMapPtrToPtrSync::Snapshot() {
 
 void* CMapPtrToPtrSync::Find(void* key) {
   CSingleLock lock(&m_cs, TRUE);
+  if (!m_Index.empty()) {
+    const auto it = m_Index.find(key);
+    return it != m_Index.end() ? it->second : nullptr;
+  }
   void* value = nullptr;
   return Lookup(key, value) ? value : nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "DrvKit32/DriverServer.h"
@@ -16,6 +17,37 @@
 #include "qvtools/TA.h"
 
 IMPLEMENT_DYNAMIC(CKanalObj, CSrvObj)
+
+bool CChangedChannels::Add(WS* pValue) {
+  if (2 * (m_Order.size() + 1) > m_Slots.size()) Grow();
+  WS*& slot = m_Slots[Find(pValue)];
+  if (slot != nullptr) return false;
+  slot = pValue;
+  m_Order.push_back(pValue);
+  return true;
+}
+
+bool CChangedChannels::Contains(const WS* pValue) const {
+  return !m_Slots.empty() && m_Slots[Find(pValue)] != nullptr;
+}
+
+// Taken out newest first, no channel's probe passes a slot freed before it.
+void CChangedChannels::Clear() {
+  for (auto it = m_Order.rbegin(); it != m_Order.rend(); ++it) m_Slots[Find(*it)] = nullptr;
+  m_Order.clear();
+}
+
+size_t CChangedChannels::Find(const WS* pValue) const {
+  const size_t nMask = m_Slots.size() - 1;
+  size_t i = (reinterpret_cast<uintptr_t>(pValue) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & nMask;
+  while (m_Slots[i] != nullptr && m_Slots[i] != pValue) i = (i + 1) & nMask;
+  return i;
+}
+
+void CChangedChannels::Grow() {
+  m_Slots.assign(std::max<size_t>(64, 2 * m_Slots.size()), nullptr);
+  for (WS* pValue : m_Order) m_Slots[Find(pValue)] = pValue;
+}
 
 namespace {
 
@@ -61,10 +93,48 @@ double CountingStep(WORD wType, double v, double h) {
   return v >= 65535.0 ? 0.0 : v + h + 1.0;
 }
 
+// Value lists grow to tens of kilobytes; their memory file grows in big steps.
+constexpr UINT kSerializeGrowBytes = 16384;
+// The sent lists' buffers kept for the next lists.
+constexpr size_t kSpareBuffers = 16;
+
+// The stored form of an empty value list: the head before its count (class record and
+// version byte) and the list word after it.
+struct ListFrame {
+  std::vector<BYTE> head;
+  std::vector<BYTE> word;
+};
+
+const ListFrame& EmptyListFrame() {
+  static const ListFrame frame = [] {
+    SL empty;
+    QV_CMemFile file(64);
+    QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, DRV_DEFAULT_PROJECT_VERSION);
+    c_funktionSerializeObjectInFile(&file, &empty, &context);
+    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    // The empty list ends with its count (one WORD 0) and the list word.
+    return ListFrame{std::vector<BYTE>(bytes.begin(), bytes.end() - 4), std::vector<BYTE>(bytes.end() - 2, bytes.end())};
+  }();
+  return frame;
+}
+
+// A count in the archives' form (a WORD, or 0xFFFF and a DWORD); its length.
+UINT CountBytes(DWORD dwCount, BYTE (&bytes)[6]) {
+  CMemFile file(bytes, sizeof bytes);
+  BYTE buffer[sizeof bytes];
+  CArchive ar(&file, CArchive::store, sizeof buffer, buffer);
+  ar.WriteCount(dwCount);
+  ar.Close();
+  return static_cast<UINT>(file.GetPosition());
+}
+
 }  // namespace
 
 CKanalObj::CKanalObj()
-    : m_nDriverQue(QV_GetPrivateProfileInt(u"RT", u"DRIVER_QUE", 0, u"VYNOR6.INI")),
+    : m_ListFile(kSerializeGrowBytes),
+      m_nDriverQue(QV_GetPrivateProfileInt(u"RT", u"DRIVER_QUE", 0, u"VYNOR6.INI")),
       m_ullAliveDeadline(GetTickCount64() + DRV_ALIVE_PERIOD) {
   m_SendThread.SetThreadName(u"ThreadSendDatenAnClient");
   m_SimulThread.SetThreadName(u"UpdateSimul");
@@ -107,7 +177,7 @@ WS* CKanalObj::CreateChannel(const CDrvVariable& variable) {
 
 WS* CKanalObj::EnsureChannel(CDrvVariableRef& variable, int& nValuesReady, BOOL bAdvise) {
   CSingleLock lock(&m_csChannels, TRUE);
-  WS*& pSlot = m_Channels[variable.GetPvID()];
+  WS*& pSlot = MapSlot(m_Channels, variable.GetPvID());
   const bool bNew = pSlot == nullptr;
   BOOL bFromImage = FALSE;
   if (bNew) {
@@ -162,7 +232,7 @@ int CKanalObj::AdviseChannels(DWORD dwCookie, std::vector<CDrvVariableRef*>& var
       LogDriverError(__LINE__, text);
       return 0;
     }
-    if (++m_Advises[dwCookie][pVariable->GetPvID()] == 1) m_NewAdvises[dwCookie][pVariable->GetPvID()] = pValue;
+    if (++m_Advises[dwCookie][pVariable->GetPvID()] == 1) MapSlot(m_NewAdvises[dwCookie], pVariable->GetPvID()) = pValue;
   }
   if (bAny && m_bStopped && nValuesReady == 0) UpdatePass();
   return nValuesReady;
@@ -250,12 +320,12 @@ BOOL CKanalObj::CopyChannel(DWORD dwChannel, WS& copy) {
 void CKanalObj::MarkChanged(WS* pValue) {
   if (pValue->GetSetKDAKanal()) return;
   CSingleLock lock(&m_csChannels, TRUE);
-  if (m_ChangedSet.insert(pValue).second) m_Changed.push_back(pValue);
+  m_Changed.Add(pValue);
 }
 
 BOOL CKanalObj::IsChanged(WS* pValue) {
   CSingleLock lock(&m_csChannels, TRUE);
-  return m_ChangedSet.count(pValue) != 0;
+  return m_Changed.Contains(pValue);
 }
 
 BOOL CKanalObj::NotSendable(WS& value) {
@@ -270,14 +340,28 @@ BOOL CKanalObj::NotSendable(WS& value) {
 
 // The send side.
 
-std::vector<BYTE> CKanalObj::SerializeValues(SL& values) {
-  QV_CMemFile file(1024);
+BOOL CKanalObj::SerializeValues(SL& values, std::vector<BYTE>& bytes) {
+  CSingleLock lock(&m_csListFile, TRUE);
+  m_ListFile.SetLength(0);
   QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, m_wProjektVersion);
-  if (!c_funktionSerializeObjectInFile(&file, &values, &context)) return {};
-  std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
-  file.SeekToBegin();
-  if (!bytes.empty()) file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+  bytes.clear();
+  if (!c_funktionSerializeObjectInFile(&m_ListFile, &values, &context)) return FALSE;
+  bytes.resize(static_cast<size_t>(m_ListFile.GetLength()));
+  m_ListFile.SeekToBegin();
+  if (!bytes.empty()) m_ListFile.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+  return !bytes.empty();
+}
+
+std::vector<BYTE> CKanalObj::TakeSpareBuffer() {
+  CSingleLock lock(&m_csSendQueue, TRUE);
+  if (m_SpareBuffers.empty()) return {};
+  std::vector<BYTE> bytes = std::move(m_SpareBuffers.back());
+  m_SpareBuffers.pop_back();
   return bytes;
+}
+
+void CKanalObj::KeepSpareBuffer(std::vector<BYTE>&& bytes) {
+  if (m_SpareBuffers.size() < kSpareBuffers) m_SpareBuffers.push_back(std::move(bytes));
 }
 
 void CKanalObj::QueueValueList(SL& values, DWORD dwCookie) {
@@ -298,20 +382,24 @@ void CKanalObj::QueueValueList(SL& values, DWORD dwCookie) {
           .Number(DRV_FIELD_COOKIE, dwCookie);
     }
   }
-  std::vector<BYTE> bytes = SerializeValues(values);
-  if (bytes.empty()) return;
+  SendEntry entry{dwCookie, TakeSpareBuffer()};
+  if (!SerializeValues(values, entry.bytes)) return;
+  FindRecords(entry, values);
   DWORD dwNotice = 0;
   {
     CSingleLock lock(&m_csSendQueue, TRUE);
     if (m_nDriverQue < 1 || m_SendQueue.size() < static_cast<size_t>(m_nDriverQue)) {
-      m_SendQueue.push_back({dwCookie, std::move(bytes)});
+      m_SendQueue.push_back(std::move(entry));
       if (m_bOverflow) {
         m_bOverflow = FALSE;
         dwNotice = DRIVER_STATUS_QUEUE_ACCEPTS;
       }
-    } else if (!m_bOverflow) {
-      m_bOverflow = TRUE;
-      dwNotice = DRIVER_STATUS_QUEUE_FULL;
+    } else {
+      KeepSpareBuffer(std::move(entry.bytes));
+      if (!m_bOverflow) {
+        m_bOverflow = TRUE;
+        dwNotice = DRIVER_STATUS_QUEUE_FULL;
+      }
     }
     if (dwNotice) m_QueueNotices.push_back(dwNotice);
   }
@@ -356,12 +444,12 @@ void CKanalObj::SendQueuedValues() {
 
 void CKanalObj::SendChangedValues() {
   CSingleLock lock(&m_csChannels, TRUE);
-  if (m_Changed.empty()) return;
+  if (m_Changed.IsEmpty()) return;
   for (const auto& client : m_Advises) {
     if (m_bTerminated) break;
     const auto waiting = m_NewAdvises.find(client.first);
     SL list;
-    for (WS* pValue : m_Changed) {
+    for (WS* pValue : m_Changed.InOrder()) {
       const DWORD dwChannel = pValue->GetKanalNummer();
       if (!client.second.count(dwChannel)) continue;
       if (waiting != m_NewAdvises.end() && waiting->second.count(dwChannel)) continue;
@@ -372,8 +460,7 @@ void CKanalObj::SendChangedValues() {
     if (!list.IsEmpty()) QueueValueList(list, client.first);
     list.RemoveAll();
   }
-  m_Changed.clear();
-  m_ChangedSet.clear();
+  m_Changed.Clear();
 }
 
 void CKanalObj::SendNewAdvises() {
@@ -417,28 +504,75 @@ BOOL CKanalObj::SendAlive() {
   return TRUE;
 }
 
-BOOL CKanalObj::BuildSendBlock(DWORD& dwCookie, std::vector<BYTE>& block) {
+void CKanalObj::FindRecords(SendEntry& entry, SL& values) {
+  POSITION pos = values.GetHeadPosition();
+  while (pos) {
+    const CObject* pItem = values.GetNext(pos);
+    if (pItem == nullptr || pItem->GetRuntimeClass() != RUNTIME_CLASS(WS)) return;
+  }
+  const ListFrame& frame = EmptyListFrame();
+  const std::vector<BYTE>& bytes = entry.bytes;
+  const size_t nHead = frame.head.size();
+  if (bytes.size() < nHead + 2 + frame.word.size() || !std::equal(frame.head.begin(), frame.head.end(), bytes.begin()))
+    return;
+  const bool bLongCount = bytes[nHead] == 0xFF && bytes[nHead + 1] == 0xFF;
+  entry.nRecords = nHead + (bLongCount ? 6 : 2);
+  if (bytes.size() < entry.nRecords + frame.word.size()) return;
+  entry.dwValues = static_cast<DWORD>(values.GetCount());
+}
+
+void CKanalObj::JoinByBytes(const std::vector<SendEntry>& entries, std::vector<BYTE>& block) {
+  const ListFrame& frame = EmptyListFrame();
+  DWORD dwValues = 0;
+  for (const SendEntry& entry : entries) dwValues += entry.dwValues;
+  BYTE count[6];
+  const UINT nCount = CountBytes(dwValues, count);
+  block.assign(frame.head.begin(), frame.head.end());
+  block.insert(block.end(), count, count + nCount);
+  for (const SendEntry& entry : entries)
+    block.insert(block.end(), entry.bytes.begin() + static_cast<std::ptrdiff_t>(entry.nRecords),
+                 entry.bytes.end() - static_cast<std::ptrdiff_t>(frame.word.size()));
+  block.insert(block.end(), frame.word.begin(), frame.word.end());
+}
+
+BOOL CKanalObj::JoinByReading(const std::vector<SendEntry>& entries, std::vector<BYTE>& block) {
   SL values;
-  size_t nBytes = 0;
+  for (const SendEntry& entry : entries) {
+    CMemFile file(const_cast<BYTE*>(entry.bytes.data()), static_cast<UINT>(entry.bytes.size()));
+    QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, m_wProjektVersion);
+    std::unique_ptr<CObject> read(c_funktionSerializeFileInObject(&file, &context));
+    if (SL* pList = dynamic_cast<SL*>(read.get())) {
+      while (!pList->IsEmpty()) values.AddTail(pList->RemoveHead());
+    }
+  }
+  return SerializeValues(values, block);
+}
+
+BOOL CKanalObj::BuildSendBlock(DWORD& dwCookie, std::vector<BYTE>& block) {
+  std::vector<SendEntry> entries;
+  bool bByBytes = true;
   {
     CSingleLock lock(&m_csSendQueue, TRUE);
+    size_t nBytes = 0;
     while (!m_SendQueue.empty()) {
       SendEntry& head = m_SendQueue.front();
       if (nBytes > 0 && (head.dwCookie != dwCookie || nBytes + head.bytes.size() > DRV_SEND_BLOCK_BYTES)) break;
       nBytes += head.bytes.size();
       dwCookie = head.dwCookie;
-      CMemFile file(head.bytes.data(), static_cast<UINT>(head.bytes.size()));
-      QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, m_wProjektVersion);
-      std::unique_ptr<CObject> read(c_funktionSerializeFileInObject(&file, &context));
-      if (SL* pList = dynamic_cast<SL*>(read.get())) {
-        while (!pList->IsEmpty()) values.AddTail(pList->RemoveHead());
-      }
+      bByBytes = bByBytes && head.dwValues > 0;
+      entries.push_back(std::move(head));
       m_SendQueue.pop_front();
     }
   }
-  if (nBytes == 0) return FALSE;
-  block = SerializeValues(values);
-  return !block.empty();
+  if (entries.empty()) return FALSE;
+  BOOL bBuilt = TRUE;
+  if (bByBytes)
+    JoinByBytes(entries, block);
+  else
+    bBuilt = JoinByReading(entries, block);
+  CSingleLock lock(&m_csSendQueue, TRUE);
+  for (SendEntry& entry : entries) KeepSpareBuffer(std::move(entry.bytes));
+  return bBuilt;
 }
 
 void CKanalObj::SendCycle(const QV_CThread* pThread) {
@@ -447,7 +581,7 @@ void CKanalObj::SendCycle(const QV_CThread* pThread) {
   SendQueueNotices();
   if (!SendAlive()) return;
   DWORD dwCookie = 0;
-  std::vector<BYTE> block;
+  std::vector<BYTE>& block = m_SendBlock;
   while (running() && BuildSendBlock(dwCookie, block)) {
     // A client that refuses a block (S_FALSE) has consumed it; a failing call is tried again
     // a few times. Either way the sending goes on with the next block.

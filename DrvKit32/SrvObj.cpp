@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "DrvKit32/DrvKitApp.h"
+#include "DrvKit32/DrvKitSync.h"
 #include "DrvKit32/DrvLog.h"
 #include "diagclient/LogSink.h"
 #include "platform/ui_resource.h"
@@ -179,7 +180,7 @@ void CSrvObj::AdviseVariables(DWORD dwCookie, QV_CDrvVariableArray& variables) {
     CSingleLock lock(&m_csVariables, TRUE);
     for (INT_PTR i = 0; i < variables.GetSize(); ++i) {
       const CDrvVariable& variable = *variables[i];
-      auto& entry = m_Variables[variable.GetPvID()];
+      auto& entry = MapSlot(m_Variables, variable.GetPvID());
       if (!entry)
         entry.reset(CreateVariable(variable));
       else if (entry->GetRefCount() == 0)

@@ -347,7 +347,11 @@ BOOL CTreiberObj::AdviseInTree(WS* pValue, BOOL bInsert) {
 
 void CTreiberObj::RegisterStationValue(DWORD dwStationKey, CDrvStation*, WS* pValue) {
   CSingleLock lock(&m_csStationValues, TRUE);
-  if (m_StationValueSet.emplace(dwStationKey, pValue).second) m_StationValues[dwStationKey].push_back(pValue);
+  // Values made one after another mostly lie in rising order: the end is the likely place.
+  const std::pair<DWORD, WS*> entry(dwStationKey, pValue);
+  const size_t nBefore = m_StationValueSet.size();
+  m_StationValueSet.emplace_hint(m_StationValueSet.end(), entry);
+  if (m_StationValueSet.size() != nBefore) m_StationValues[dwStationKey].push_back(pValue);
 }
 
 void CTreiberObj::UnadviseInTree(WS* pValue) {

@@ -1,9 +1,13 @@
 // The road of driver values to the runtime: SetValueFromRaw, the update pass, the send queue,
 // one block and code 0x5010 into a sink that reads the list back; beside it a plain copy of
 // the same WS records. Both report values per second; their ratio is the framework's cost.
+// The road's figure comes whole and for the plug-in's side alone, without the sink's reading
+// (the runtime's work).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 
 #include "DrvTestRuntime.h"
 #include "TestDriver.h"
@@ -12,7 +16,8 @@ namespace {
 
 constexpr DWORD kChannels = 1000;
 
-// The runtime's sink: reads every value list back and counts its values.
+// The runtime's sink: reads every value list back into its objects, as the runtime does, and
+// counts its values.
 class ReadingSink : public vyn::ComObject<ReadingSink, vyn::DispatchImpl<ReadingSink, IDriverServer>> {
  public:
   static const vyn::DispInterface& DispatchTable() {
@@ -20,10 +25,25 @@ class ReadingSink : public vyn::ComObject<ReadingSink, vyn::DispatchImpl<Reading
     return table;
   }
   STDMETHODIMP Exchange(LONG, LONG code, VARIANT* data) override {
-    if (code == DRIVER_CODE_VALUE_LIST) m_nValues += drvtest::ValueList(drvtest::VariantBytes(*data)).size();
+    if (code != DRIVER_CODE_VALUE_LIST || data->vt != (VT_ARRAY | VT_UI1)) return S_OK;
+    const auto start = std::chrono::steady_clock::now();
+    Read(*data);
+    m_dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return S_OK;
   }
   std::atomic<size_t> m_nValues{0};
+  double m_dSeconds = 0;  // in the sink's reading
+
+ private:
+  void Read(VARIANT& data) {
+    void* pBytes = nullptr;
+    if (FAILED(SafeArrayAccessData(data.parray, &pBytes))) return;
+    CMemFile file(static_cast<BYTE*>(pBytes), data.parray->rgsabound[0].cElements);
+    QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, 6500);
+    std::unique_ptr<CObject> list(c_funktionSerializeFileInObject(&file, &context));
+    SafeArrayUnaccessData(data.parray);
+    if (auto* pList = dynamic_cast<SL*>(list.get())) m_nValues += static_cast<size_t>(pList->GetCount());
+  }
 };
 
 void DriverToSink(benchmark::State& state) {
@@ -42,7 +62,10 @@ void DriverToSink(benchmark::State& state) {
   std::vector<WS*> channels;
   for (DWORD i = 1; i <= kChannels; ++i) channels.push_back(driver.FindChannel(i));
   WORD wValue = 1000;
+  pSink->m_dSeconds = 0;
+  double dSeconds = 0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     ++wValue;
     {
       CSingleLock lock(&driver.ChannelSection(), TRUE);
@@ -50,9 +73,13 @@ void DriverToSink(benchmark::State& state) {
     }
     driver.UpdatePass();
     driver.SendCycle(nullptr);
+    dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  state.counters["values_per_second"] =
-      benchmark::Counter(static_cast<double>(pSink->m_nValues.load()), benchmark::Counter::kIsRate);
+  const double nValues = static_cast<double>(state.iterations()) * kChannels;
+  state.counters["values_per_second"] = nValues / dSeconds;
+  // The plug-in's side alone: the time in the sink's reading taken off.
+  state.counters["plugin_values_per_second"] = nValues / (dSeconds - pSink->m_dSeconds);
+  if (pSink->m_nValues.load() < nValues) state.SkipWithError("values did not reach the sink");
   advised.reset();
   pServer->Release();
   app.SetDriverObject(nullptr, FALSE);

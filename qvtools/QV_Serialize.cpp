@@ -1,5 +1,7 @@
 #include "qvtools/QV_Serialize.h"
 
+#include <typeinfo>
+
 #include "qvtools/QV_Version.h"
 
 IMPLEMENT_DYNAMIC(QV_CSerialize, CObject)
@@ -20,7 +22,14 @@ QV_CSerialize::QV_CSerialize(CProjekt* pProjekt, const GUID& projektGuid, WORD w
       m_projektGuid(projektGuid),
       m_wProjektVersion(wProjektVersion) {}
 
-QV_CSerialize* QV_CSerialize::FromArchive(const CArchive& ar) { return dynamic_cast<QV_CSerialize*>(ar.m_pDocument); }
+QV_CSerialize* QV_CSerialize::FromArchive(const CArchive& ar) {
+  CObject* pDocument = ar.m_pDocument;
+  if (pDocument == nullptr) return nullptr;
+  // Every record of an archive asks for its context, which is nearly always of this class
+  // itself: its exact type spares the cast's walk through the class tree.
+  if (typeid(*pDocument) == typeid(QV_CSerialize)) return static_cast<QV_CSerialize*>(pDocument);
+  return dynamic_cast<QV_CSerialize*>(pDocument);
+}
 
 WORD QV_CSerialize::ProjektVersion(const CArchive& ar) {
   const QV_CSerialize* pContext = FromArchive(ar);

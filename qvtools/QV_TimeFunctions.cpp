@@ -86,6 +86,25 @@ void StampRecord(BYTE* record, std::size_t seconds, std::size_t milliseconds, st
   PutLE(record + status, word, 4);
 }
 
+// The daylight flag of a second. Stamping runs many times a second (a driver stamps every
+// value), so each thread keeps the flag of the last second it stamped while the zone's rule
+// stands.
+short DaylightFlag(LONGLONG seconds) {
+  struct Stamped {
+    LONGLONG seconds = -1;
+    DWORD generation = 0;
+    short dstflag = 0;
+  };
+  thread_local Stamped last;
+  const DWORD generation = vyn::TimeZoneGeneration();
+  if (last.seconds != seconds || last.generation != generation) {
+    last.dstflag = CLTime(CTime(seconds)).GetDST();
+    last.seconds = seconds;
+    last.generation = generation;
+  }
+  return last.dstflag;
+}
+
 }  // namespace
 
 extern "C" {
@@ -106,7 +125,7 @@ void dos_Zeit_ftime(_timeb* pTimeb) {
   const LONGLONG milliseconds = (static_cast<LONGLONG>(vyn::FileTimeToUInt64(ft)) - kEpochTicks) / 10000;
   pTimeb->millitm = static_cast<WORD>(milliseconds % 1000);
   pTimeb->time = static_cast<DWORD>(milliseconds / 1000);
-  pTimeb->dstflag = CLTime(CTime(milliseconds / 1000)).GetDST();
+  pTimeb->dstflag = DaylightFlag(milliseconds / 1000);
 }
 
 DWORD c_timeGetTausendstel() {

@@ -2,6 +2,9 @@
 // and the key index that the block planners walk in unsigned order.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "DrvKit32/DrvKitSync.h"
 #include "DrvKit32/DrvVariableRef.h"
 #include "DrvTestRuntime.h"
@@ -55,6 +58,41 @@ TEST(DrvKitRecords, KeyIndexWalksInUnsignedOrderAfterAChange) {
     keys.push_back(dwKey);
   }
   EXPECT_EQ(keys, (std::vector<DWORD>{1, 0x80000000u}));
+}
+
+// A big map finds its entries through an index beside its table; walks still meet the
+// entries in the table's own order, as in a plain map with the same changes.
+TEST(DrvKitRecords, BigLockedMapFindsThroughItsIndexAndWalksInTheTablesOrder) {
+  CMapPtrToPtrSync map;
+  CMapPtrToPtr plain(10);
+  auto set = [&](DWORD dwKey, DWORD dwValue) {
+    map.SetAt(Key(dwKey), Key(dwValue));
+    plain.SetAt(Key(dwKey), Key(dwValue));
+  };
+  auto same = [&](const char* pszStep) {
+    std::vector<std::pair<void*, void*>> walked;
+    for (POSITION pos = plain.GetStartPosition(); pos != nullptr;) {
+      void* key = nullptr;
+      void* value = nullptr;
+      plain.GetNextAssoc(pos, key, value);
+      walked.emplace_back(key, value);
+    }
+    EXPECT_EQ(map.Snapshot(), walked) << pszStep;
+    for (const auto& [key, value] : walked) EXPECT_EQ(map.Find(key), value) << pszStep;
+  };
+  for (DWORD dwKey = 0; dwKey < 500; ++dwKey) set(3 * dwKey, dwKey + 1);
+  same("filled");
+  set(30, 7777);  // replaced
+  EXPECT_TRUE(map.RemoveKey(Key(33)));
+  plain.RemoveKey(Key(33));
+  EXPECT_FALSE(map.RemoveKey(Key(33)));
+  EXPECT_EQ(map.Find(Key(33)), nullptr);
+  EXPECT_EQ(map.Find(Key(31)), nullptr);
+  same("changed");
+  map.RemoveAll();
+  EXPECT_EQ(map.Find(Key(30)), nullptr);
+  map.SetAt(Key(30), Key(1));
+  EXPECT_EQ(map.Find(Key(30)), Key(1));
 }
 
 TEST(DrvKitRecords, VariableReferenceIsAByteOneBeforeTheVariableAndKeepsNoCount) {

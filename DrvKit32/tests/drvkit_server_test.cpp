@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "DrvTestRuntime.h"
@@ -11,6 +12,8 @@
 #include "TestDriver.h"
 #include "qvtools/DrvCmdCtl.h"
 #include "qvtools/DrvCmdInit.h"
+#include "qvtools/QV_ObjectFile.h"
+#include "qvtools/SL.h"
 #include "qvtools/TA.h"
 
 namespace {
@@ -134,6 +137,100 @@ TEST_F(DriverFixture, BlocksJoinListsOfOneClient) {
   m_driver.SendCycle(nullptr);
   ASSERT_EQ(ValueListCalls(), 1u);
   EXPECT_EQ(m_pSink->Values().size(), 2u);
+}
+
+// The stored form of one list holding the records, as the runtime reads it.
+Bytes ListBytes(const std::vector<std::unique_ptr<W>>& records) {
+  SL list;
+  for (const auto& pRecord : records) list.AddTail(pRecord.get());
+  QV_CMemFile file(1024);
+  QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, 6500);
+  c_funktionSerializeObjectInFile(&file, &list, &context);
+  list.RemoveAll();
+  return drvtest::FileBytes(file);
+}
+
+// Records of every kind a value list carries: numbers, texts, arrays, driver bytes in the
+// address, telegram numbers and high status bits; a WP record when asked.
+std::vector<std::unique_ptr<W>> MixedRecords(DWORD dwFirst, DWORD nCount, bool bWithWP = false) {
+  std::vector<std::unique_ptr<W>> records;
+  for (DWORD i = 0; i < nCount; ++i) {
+    const DWORD dwChannel = dwFirst + i;
+    auto* pDump = i % 5 == 3 ? new CAddressDump : nullptr;
+    if (pDump) pDump->Write("\x01\x02\x03", 3);
+    CAddressInfo address(4, 7, 2 * dwChannel, static_cast<WORD>(i % 16), pDump);
+    std::unique_ptr<WS> pValue;
+    switch (i % 4) {
+      case 0:
+        pValue = std::make_unique<WS>(QV_TYPE_UINT, dwChannel, &address, drvtest::kArea, 40.0 + i, 1);
+        break;
+      case 1:
+        pValue = std::make_unique<WS>(QV_TYPE_STRING, dwChannel, &address, drvtest::kArea, u"Kessel \u00e4 1", 1);
+        break;
+      case 2:
+        pValue = std::make_unique<WS>(QV_TYPE_LREAL, dwChannel, &address, drvtest::kArea, 3);
+        pValue->bCreateArray();
+        for (LONG n = 0; n < 3; ++n) pValue->SetWert(0.5 * n + i, false, n);
+        break;
+      default:
+        pValue = std::make_unique<WS>(QV_TYPE_DINT, dwChannel, &address, drvtest::kArea, -7.0 - i, 1);
+        break;
+    }
+    pValue->SetStatus(DrvBit(DRV_BIT_SPONT) | DrvBit(DRV_BIT_WR_SUC) | i);
+    pValue->SetTimeSek(1700000000 + i);
+    pValue->SetTimeMilliSek(static_cast<WORD>(i % 1000));
+    pValue->GetSetTelegrNr() = static_cast<WORD>(i * 3);
+    records.push_back(std::move(pValue));
+  }
+  if (bWithWP) {
+    CAddressInfo address(4, 0, 12, 0, nullptr);
+    records.push_back(std::make_unique<WP>(QV_TYPE_UINT, dwFirst + nCount, &address, drvtest::kArea, 0, 0, 0, 1));
+  }
+  return records;
+}
+
+TEST_F(DriverFixture, BlocksCarryTheQueuedListsAsOneListOfTheirRecords) {
+  struct Case {
+    const char* pszName;
+    std::vector<std::vector<std::unique_ptr<W>>> lists;
+    // The lists each block holds.
+    std::vector<std::vector<size_t>> blocks;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"values", {}, {{0, 1, 2}}});
+  cases.back().lists.push_back(MixedRecords(1, 7));
+  cases.back().lists.push_back(MixedRecords(100, 1));
+  cases.back().lists.push_back(MixedRecords(200, 12));
+  cases.push_back({"with a WP record", {}, {{0, 1, 2}}});
+  cases.back().lists.push_back(MixedRecords(1, 5));
+  cases.back().lists.push_back(MixedRecords(100, 3, true));
+  cases.back().lists.push_back(MixedRecords(200, 4));
+  cases.push_back({"beyond the block size", {}, {{0}, {1, 2}}});
+  cases.back().lists.push_back(MixedRecords(1, 300));
+  cases.back().lists.push_back(MixedRecords(1000, 200));
+  cases.back().lists.push_back(MixedRecords(2000, 10));
+  cases.push_back({"a count in the long form", {}, {{0}}});
+  cases.back().lists.push_back(MixedRecords(1, 0x10000));
+  for (Case& c : cases) {
+    m_pSink->Clear();
+    for (const auto& records : c.lists) {
+      SL list;
+      for (const auto& pRecord : records) list.AddTail(pRecord.get());
+      m_driver.QueueValueList(list, m_dwCookie);
+      list.RemoveAll();
+    }
+    m_driver.SendCycle(nullptr);
+    std::vector<Bytes> sent;
+    for (const auto& call : m_pSink->Calls())
+      if (call.lCode == DRIVER_CODE_VALUE_LIST) sent.push_back(call.payload);
+    ASSERT_EQ(sent.size(), c.blocks.size()) << c.pszName;
+    for (size_t b = 0; b < c.blocks.size(); ++b) {
+      std::vector<std::unique_ptr<W>> joined;
+      for (size_t nList : c.blocks[b])
+        for (auto& pRecord : c.lists[nList]) joined.push_back(std::move(pRecord));
+      EXPECT_EQ(sent[b], ListBytes(joined)) << c.pszName << " block " << b;
+    }
+  }
 }
 
 // A request command of the kind with the values to read, stored without class record.

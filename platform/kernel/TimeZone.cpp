@@ -3,6 +3,7 @@
 // conversions between UTC and local time, which applies the rule to the moment's own year.
 #include <time.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -161,6 +162,10 @@ ZoneState& state() {
   return *s;
 }
 
+std::atomic<DWORD> g_generation{0};
+
+void ZoneChanged() { g_generation.fetch_add(1, std::memory_order_release); }
+
 int CurrentYear() {
   FILETIME now;
   GetSystemTimeAsFileTime(&now);
@@ -178,6 +183,7 @@ TIME_ZONE_INFORMATION CurrentZone() {
     s.read = ZoneFromDatabase(year);
     s.readYear = year;
     s.readKey = key;
+    ZoneChanged();
   }
   return *s.read;
 }
@@ -247,7 +253,10 @@ void ReloadTimeZone() {
   std::lock_guard<std::mutex> guard(s.lock);
   s.set.reset();
   s.read.reset();
+  ZoneChanged();
 }
+
+DWORD TimeZoneGeneration() { return g_generation.load(std::memory_order_acquire); }
 
 }  // namespace vyn
 
@@ -270,6 +279,7 @@ BOOL SetTimeZoneInformation(const TIME_ZONE_INFORMATION* lpTimeZoneInformation) 
   vyn::ZoneState& s = vyn::state();
   std::lock_guard<std::mutex> guard(s.lock);
   s.set = *lpTimeZoneInformation;
+  vyn::ZoneChanged();
   return TRUE;
 }
 

@@ -90,6 +90,8 @@ DWORD CDateiEintrag::GetFesteLaenge() const { return 0; }
 
 void CDateiEintrag::UebernimmAusDatei(CEintragDatei&, std::vector<BYTE>&) const {}
 
+void CDateiEintrag::MerkeInDatei(CEintragDatei&, const std::vector<BYTE>&) const {}
+
 BOOL CDateiEintrag::IsGleich(const CDateiEintrag* pOther) const {
   return pOther != nullptr && std::u16string_view(m_szDatei) == std::u16string_view(pOther->m_szDatei) &&
          m_dwOffset == pOther->m_dwOffset;
@@ -149,9 +151,10 @@ BOOL CDateiEintrag::Schreiben(CEintragDatei* pDatei, DWORD dwZaehler) {
   } else {
     PruefeOffset(*pDatei);
   }
-  CSatzSchreiber schreiber;
+  const DWORD dwGroesse = GetSatzLaenge(pDatei, EINTRAG_V6000);
+  CSatzSchreiber schreiber(dwGroesse);
   SchreibeFelder(schreiber, pDatei);
-  schreiber.Auffuellen(GetSatzLaenge(pDatei, EINTRAG_V6000));
+  schreiber.Auffuellen(dwGroesse);
   if (!bNeu) UebernimmAusDatei(*pDatei, schreiber.GetSetBytes());
   try {
     pDatei->Seek(m_dwOffset, CFile::begin);
@@ -161,6 +164,7 @@ BOOL CDateiEintrag::Schreiben(CEintragDatei* pDatei, DWORD dwZaehler) {
     pError->Delete();
     return FALSE;
   }
+  MerkeInDatei(*pDatei, schreiber.GetBytes());
   return TRUE;
 }
 
@@ -313,10 +317,14 @@ void CEintrag::SchreibeFelder(CSatzSchreiber& schreiber, const CEintragDatei* pD
 // A rewritten record keeps the snapshot offset that the file holds for it.
 void CEintrag::UebernimmAusDatei(CEintragDatei& datei, std::vector<BYTE>& satz) const {
   const DWORD dwFeld = kDatenOffsetFeld + 2 * datei.GetRecordUserLaenge();
-  if (dwFeld + 4 > satz.size() || m_dwOffset + dwFeld + 4 > datei.GetLength()) return;
-  datei.Seek(m_dwOffset + dwFeld, CFile::begin);
   BYTE feld[4];
-  if (datei.Read(feld, 4) == 4) std::copy(feld, feld + 4, satz.begin() + dwFeld);
+  if (dwFeld + 4 <= satz.size() && datei.LeseFeld(m_dwOffset + dwFeld, feld))
+    std::copy(feld, feld + 4, satz.begin() + dwFeld);
+}
+
+void CEintrag::MerkeInDatei(CEintragDatei& datei, const std::vector<BYTE>& satz) const {
+  const DWORD dwFeld = kDatenOffsetFeld + 2 * datei.GetRecordUserLaenge();
+  if (dwFeld + 4 <= satz.size()) datei.MerkeFeld(m_dwOffset + dwFeld, satz.data() + dwFeld);
 }
 
 BOOL CEintrag::Lesen(const CEintragDatei* pDatei, CSatzLeser& leser, WORD wVersion) {

@@ -1,5 +1,6 @@
 #include "vynor/Alarme/EintragDatei.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -37,8 +38,95 @@ BOOL CEintragDatei::OeffneZumSchreiben(LPCTSTR pszPfad) {
   // The plain file's open keeps the sharing asked for; this class's own open makes a writer
   // exclusive.
   if (!CFile::Open(pszPfad, CFile::modeReadWrite | CFile::shareDenyWrite | CFile::typeBinary)) return FALSE;
+  m_stand = Stand{CFile::GetLength(), 0};
   LeseKopf();
   return TRUE;
+}
+
+ULONGLONG CEintragDatei::GetLength() const { return m_stand ? m_stand->nLaenge : CFile::GetLength(); }
+
+ULONGLONG CEintragDatei::GetPosition() const { return m_stand ? m_stand->nPosition : CFile::GetPosition(); }
+
+ULONGLONG CEintragDatei::Seek(LONGLONG lOff, UINT nFrom) {
+  if (m_stand && (nFrom == CFile::begin || nFrom == CFile::current || nFrom == CFile::end)) {
+    const ULONGLONG nBasis = nFrom == CFile::begin ? 0 : nFrom == CFile::current ? m_stand->nPosition : m_stand->nLaenge;
+    if (lOff >= 0 || static_cast<ULONGLONG>(-lOff) <= nBasis) {
+      const ULONGLONG nZiel = nBasis + static_cast<ULONGLONG>(lOff);
+      if (nZiel == m_stand->nPosition) return nZiel;
+    }
+  }
+  try {
+    const ULONGLONG nPosition = CFile::Seek(lOff, nFrom);
+    if (m_stand) m_stand->nPosition = nPosition;
+    return nPosition;
+  } catch (...) {
+    Vergiss();
+    throw;
+  }
+}
+
+UINT CEintragDatei::Read(void* lpBuf, UINT nCount) {
+  try {
+    const UINT nGelesen = CFile::Read(lpBuf, nCount);
+    if (m_stand) m_stand->nPosition += nGelesen;
+    return nGelesen;
+  } catch (...) {
+    Vergiss();
+    throw;
+  }
+}
+
+void CEintragDatei::Write(const void* lpBuf, UINT nCount) {
+  try {
+    CFile::Write(lpBuf, nCount);
+  } catch (...) {
+    Vergiss();
+    throw;
+  }
+  if (!m_stand) return;
+  m_stand->nPosition += nCount;
+  m_stand->nLaenge = std::max(m_stand->nLaenge, m_stand->nPosition);
+}
+
+void CEintragDatei::SetLength(ULONGLONG dwNewLen) {
+  try {
+    CFile::SetLength(dwNewLen);
+  } catch (...) {
+    Vergiss();
+    throw;
+  }
+  if (!m_stand) return;
+  m_stand->nLaenge = dwNewLen;
+  m_stand->nPosition = CFile::GetPosition();
+}
+
+void CEintragDatei::Close() {
+  Vergiss();
+  CFile::Close();
+}
+
+void CEintragDatei::Abort() {
+  Vergiss();
+  CFile::Abort();
+}
+
+void CEintragDatei::Vergiss() {
+  m_stand.reset();
+  m_felder.clear();
+}
+
+void CEintragDatei::MerkeFeld(ULONGLONG nPos, const BYTE* pFeld) {
+  if (m_stand) m_felder[nPos] = LiesWort(pFeld);
+}
+
+BOOL CEintragDatei::LeseFeld(ULONGLONG nPos, BYTE* pFeld) {
+  if (auto it = m_felder.find(nPos); m_stand && it != m_felder.end()) {
+    SchreibWort(pFeld, it->second);
+    return TRUE;
+  }
+  if (nPos + 4 > GetLength()) return FALSE;
+  Seek(static_cast<LONGLONG>(nPos), CFile::begin);
+  return Read(pFeld, 4) == 4;
 }
 
 void CEintragDatei::LeseKopf() {

@@ -45,9 +45,7 @@ BYTE LaengeFuer(Form form) {
 }
 
 void SchreibeLe(BYTE* p, ULONGLONG qw, int nBytes) {
-  CSatzSchreiber schreiber;
-  schreiber.Zahl(qw, static_cast<UINT>(nBytes));
-  std::copy(schreiber.GetBytes().begin(), schreiber.GetBytes().end(), p);
+  for (int i = 0; i < nBytes; ++i) p[i] = static_cast<BYTE>(qw >> (8 * i));
 }
 
 ULONGLONG LeseLe(const BYTE* p, int nBytes) { return CSatzLeser(p, static_cast<UINT>(nBytes)).Zahl(static_cast<UINT>(nBytes)); }

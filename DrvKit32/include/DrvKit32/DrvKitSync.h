@@ -4,6 +4,7 @@
 // change, for the walks that go by key order.
 #pragma once
 
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -33,18 +34,34 @@ class CMapPtrToPtrSync : public CMapPtrToPtr {
   // The entries as they are now, taken under the lock: walks go over such a copy, so that an
   // insertion by another thread never meets a walk.
   std::vector<std::pair<void*, void*>> Snapshot();
-  // Lookup under the lock.
+  // Lookup under the lock. A big map is looked up through an index beside its table: the
+  // table keeps its size, and so the order in which walks meet the entries.
   void* Find(void* key);
+  // Removal under the lock, the index kept with the table.
+  BOOL RemoveKey(void* key);
+  void RemoveAll();
 
   // The entry count as a compact count, then per entry key and value as 32-bit words. The
   // stored maps hold numbers (types, station keys); loading inserts what it reads.
   void Serialize(CArchive& ar) override;
 
  private:
+  // Maps from this many entries on keep the index.
+  static constexpr INT_PTR kIndexFrom = 64;
+
   CCriticalSection m_cs;
   BOOL m_bChanged = FALSE;
   CMemFile m_KeyIndex{1024};
+  std::unordered_map<void*, void*> m_Index;  // every entry once the map grew big; else empty
 };
+
+// The map's slot for the key, made when missing. Keys that come in rising order, as the
+// advises of a project do, go in at the end without a search.
+template <class MAP>
+typename MAP::mapped_type& MapSlot(MAP& map, const typename MAP::key_type& key) {
+  if (map.empty() || map.rbegin()->first < key) return map.emplace_hint(map.end(), key, typename MAP::mapped_type{})->second;
+  return map[key];
+}
 
 class CObListSync : public CObList {
   DECLARE_SERIAL(CObListSync)

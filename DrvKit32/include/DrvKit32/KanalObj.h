@@ -9,12 +9,13 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "DrvKit32/DrvKitSync.h"
 #include "DrvKit32/SrvObj.h"
 #include "qvtools/DrvImage.h"
+#include "qvtools/QV_MemFile.h"
 #include "qvtools/QV_Thread.h"
 #include "qvtools/SL.h"
 #include "qvtools/WP_WS.h"
@@ -49,6 +50,26 @@ inline constexpr UINT DRV_SEND_BLOCK_BYTES = 32768;
 inline constexpr DWORD DRV_ALIVE_PERIOD = 5000;
 inline constexpr int DRV_SEND_TRIES = 10;
 inline constexpr DWORD DRV_READ_WAIT = 10000;
+
+// The channels changed since the last update pass, each once, in the order of their first
+// change. A pass changes many channels: the set keeps its memory from pass to pass.
+class CChangedChannels {
+ public:
+  // False when the channel is in already.
+  bool Add(WS* pValue);
+  bool Contains(const WS* pValue) const;
+  const std::vector<WS*>& InOrder() const { return m_Order; }
+  bool IsEmpty() const { return m_Order.empty(); }
+  void Clear();
+
+ private:
+  // The slot holding the channel, or the free slot where it belongs.
+  size_t Find(const WS* pValue) const;
+  void Grow();
+
+  std::vector<WS*> m_Order;
+  std::vector<WS*> m_Slots;  // open addressing, null when free; a power of two, at most half full
+};
 
 class CKanalObj : public CSrvObj {
   DECLARE_DYNAMIC(CKanalObj)
@@ -195,25 +216,37 @@ class CKanalObj : public CSrvObj {
  private:
   struct SendEntry {
     DWORD dwCookie;
-    std::vector<BYTE> bytes;
+    std::vector<BYTE> bytes;  // the list's stored form
+    // A list of WS records only stores each record by itself, so such lists join by their
+    // records' bytes, which begin at nRecords: dwValues of them. 0 for a list holding another
+    // record, which joins by being read and stored again.
+    DWORD dwValues = 0;
+    size_t nRecords = 0;
   };
   // Joins queued lists of one client up to the block size; false when nothing was built.
   BOOL BuildSendBlock(DWORD& dwCookie, std::vector<BYTE>& block);
+  // The stored form of one list holding the entries' values, from the entries' bytes.
+  static void JoinByBytes(const std::vector<SendEntry>& entries, std::vector<BYTE>& block);
+  BOOL JoinByReading(const std::vector<SendEntry>& entries, std::vector<BYTE>& block);
+  // A buffer of a sent list, or an empty one; a used buffer back (under the send queue's lock).
+  std::vector<BYTE> TakeSpareBuffer();
+  void KeepSpareBuffer(std::vector<BYTE>&& bytes);
+  // Where the records of the list begin when it holds WS records only.
+  static void FindRecords(SendEntry& entry, SL& values);
   BOOL SendAlive();
   // The send queue's full/accepts notices, in the order they arose.
   void SendQueueNotices();
   static UINT ThreadSendDatenAnClient(LPVOID pThread);
   static UINT UpdateSimul(LPVOID pThread);
   static UINT ThreadAbEinKanal(LPVOID pParam);
-  // The serialised form of a value list (with class record); empty on a failure.
-  std::vector<BYTE> SerializeValues(SL& values);
+  // The serialised form of a value list (with class record); false, empty, on a failure.
+  BOOL SerializeValues(SL& values, std::vector<BYTE>& bytes);
   void SwitchChannel(WS& value, BOOL bOff);
 
   // Guarded by m_csChannels.
   std::map<DWORD, WS*> m_Channels;
-  std::vector<WS*> m_Changed;
-  std::set<WS*> m_ChangedSet;
-  std::map<DWORD, std::map<DWORD, int>> m_Advises;
+  CChangedChannels m_Changed;
+  std::map<DWORD, std::unordered_map<DWORD, int>> m_Advises;  // client → channel → advises
   std::map<DWORD, std::map<DWORD, WS*>> m_NewAdvises;
   std::vector<WS*> m_ValueQueue;
 
@@ -222,8 +255,13 @@ class CKanalObj : public CSrvObj {
   DWORD m_dwImageMode = 0;
 
   CObListSync m_PokeList;
+  // Where the lists are serialised; its lock is taken last and holds no other.
+  CCriticalSection m_csListFile;
+  QV_CMemFile m_ListFile;
   CCriticalSection m_csSendQueue;
   std::deque<SendEntry> m_SendQueue;
+  std::vector<std::vector<BYTE>> m_SpareBuffers;  // guarded by m_csSendQueue
+  std::vector<BYTE> m_SendBlock;                  // the send cycle's block
   int m_nDriverQue = 0;
   BOOL m_bOverflow = FALSE;
   std::vector<DWORD> m_QueueNotices;  // guarded by m_csSendQueue, sent by the send thread

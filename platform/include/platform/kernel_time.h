@@ -82,6 +82,10 @@ FILETIME LocalToUtc(const TIME_ZONE_INFORMATION& zone, const FILETIME& local, in
 // Reads the machine's zone again (after TZ or /etc/localtime changed) and drops the rule that
 // SetTimeZoneInformation put in place.
 void ReloadTimeZone();
+// A number that changes whenever the zone's rule may have changed (SetTimeZoneInformation,
+// ReloadTimeZone, a new TZ or year seen): what was worked out from the rule under one number
+// holds while it stands.
+DWORD TimeZoneGeneration();
 // Puts the system clock back onto the machine's clock.
 void ResetClockOffset();
 

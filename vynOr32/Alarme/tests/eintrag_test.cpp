@@ -585,6 +585,62 @@ TEST_F(EntryFiles, SnapshotsGoIntoSlotsOfTheSnapshotFileBesideTheDailyFile) {
   EXPECT_TRUE(back.m_daten.empty());
 }
 
+// A writer that keeps its daily file open knows the file's length and position and the
+// snapshot fields it wrote; a rewrite takes the field over from what the file holds, whether
+// this writer wrote it or found it.
+TEST_F(EntryFiles, ARewriteThroughAnOpenWriterKeepsTheSnapshotFieldTheFileHolds) {
+  const size_t nFeld = 324 + 2 * 21;
+  {
+    CEintragDatei datei;
+    Create(datei, 6500, 409, 21);
+    CAlarm alarm;
+    ASSERT_TRUE(alarm.Schreiben(&datei));
+  }
+  // The file holds a snapshot field the entry in memory does not know.
+  std::string inhalt = File("A091220.AML");
+  inhalt[256 + nFeld] = 0x44;
+  m_temp.write("A091220.AML", inhalt);
+
+  CEintragDatei datei;
+  ASSERT_TRUE(datei.OeffneZumSchreiben(Path(u"A091220.AML")));
+  EXPECT_EQ(datei.GetPosition(), 256u);
+  CAlarm gefunden;
+  gefunden.SetOffset(256);
+  gefunden.m_dwReserve = 1;
+  ASSERT_TRUE(gefunden.Schreiben(&datei));
+  CAlarm neu;
+  neu.m_daten = {1, 0x55, 0x66};
+  ASSERT_TRUE(neu.Schreiben(&datei));
+  EXPECT_EQ(neu.GetOffset(), 256u + 409u);
+
+  CAlarm geschrieben;
+  geschrieben.SetOffset(256 + 409);
+  geschrieben.m_dwReserve = 2;
+  ASSERT_TRUE(geschrieben.Schreiben(&datei));
+  // The length grown and cut back, and the seeks, stand as the file has them.
+  EXPECT_EQ(datei.Seek(0, CFile::end), 256u + 2 * 409u);
+  datei.SetLength(256 + 3 * 409);
+  EXPECT_EQ(datei.GetLength(), 256u + 3 * 409u);
+  datei.SetLength(256 + 2 * 409);
+  EXPECT_EQ(datei.GetLength(), 256u + 2 * 409u);
+  EXPECT_EQ(datei.Seek(-409, CFile::current), 256u + 409u);
+  BYTE feld[4] = {};
+  EXPECT_TRUE(datei.LeseFeld(256 + nFeld, feld));
+  EXPECT_EQ(feld[0], 0x44);
+  EXPECT_FALSE(datei.LeseFeld(256 + 2 * 409, feld));
+  datei.Close();
+
+  const std::string daily = File("A091220.AML");
+  ASSERT_EQ(daily.size(), 256u + 2 * 409u);
+  EXPECT_EQ(Slice(daily, 256 + nFeld, 4), (Bytes{0x44, 0, 0, 0}));
+  EXPECT_EQ(Slice(daily, 256 + 409 + nFeld, 4), (Bytes{4, 0, 0, 0}));
+  CAlarm zurueck;
+  ReadBack(zurueck, u"A091220.AML", 256);
+  EXPECT_EQ(zurueck.m_dwReserve, 1u);
+  ReadBack(zurueck, u"A091220.AML", 256 + 409);
+  EXPECT_EQ(zurueck.m_dwReserve, 2u);
+}
+
 TEST_F(EntryFiles, ASnapshotFileThatCannotBeWrittenLeavesTheRecordWithoutSnapshot) {
   std::filesystem::create_directories(m_temp.at("D091220.AML/x"));
   qvtest::ErrorLogCapture log;

@@ -80,6 +80,8 @@ class CDateiEintrag : public QV_VBABaseCmdTarget {
   virtual DWORD GetFesteLaenge() const;
   // Before an existing record is rewritten: takes over what the file keeps for it.
   virtual void UebernimmAusDatei(CEintragDatei& datei, std::vector<BYTE>& satz) const;
+  // After the record is written: the open file remembers what a rewrite takes over.
+  virtual void MerkeInDatei(CEintragDatei& datei, const std::vector<BYTE>& satz) const;
   // Before a new record is written into the file.
   virtual void VorNeuemSatz(const CEintragDatei&) {}
 
@@ -221,6 +223,7 @@ class CEintrag : public CDateiEintrag {
   void SchreibeFelder(CSatzSchreiber& schreiber, const CEintragDatei* pDatei) override;
   DWORD GetFesteLaenge() const override;
   void UebernimmAusDatei(CEintragDatei& datei, std::vector<BYTE>& satz) const override;
+  void MerkeInDatei(CEintragDatei& datei, const std::vector<BYTE>& satz) const override;
   // Reads the variable's limit state for the limit and value (none: its current limit and
   // value) into zustand, which stays empty when there is none, and takes group, class and
   // alarm flags from it.

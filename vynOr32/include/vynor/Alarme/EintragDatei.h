@@ -3,6 +3,9 @@
 // CEintragDatei opens and creates such a file and remembers the three header values.
 #pragma once
 
+#include <optional>
+#include <unordered_map>
+
 #include "platform/framework.h"
 #include "qvtools/QV_File.h"
 
@@ -50,14 +53,44 @@ class CEintragDatei : public QV_CFile {
   // The 256 header bytes for the three values.
   static void BaueKopf(BYTE* pKopf, WORD wVersion, DWORD dwSatzLaenge, DWORD dwUserLaenge);
 
+  // A writer that keeps the file open (OeffneZumSchreiben) is its only writer: it knows the
+  // file's length and its own position, so that a record costs its write and nothing more
+  // (no length asked, no seek to where the file stands). Every write still goes straight to
+  // the file.
+  ULONGLONG GetLength() const override;
+  ULONGLONG GetPosition() const override;
+  ULONGLONG Seek(LONGLONG lOff, UINT nFrom) override;
+  UINT Read(void* lpBuf, UINT nCount) override;
+  void Write(const void* lpBuf, UINT nCount) override;
+  void SetLength(ULONGLONG dwNewLen) override;
+  void Close() override;
+  void Abort() override;
+
+  // A four-byte field of a record that the writer wrote while it keeps the file open, kept so
+  // that rewriting the record takes it over without reading the file back.
+  void MerkeFeld(ULONGLONG nPos, const BYTE* pFeld);
+  // The field at the position: as remembered, else read from the file. FALSE when the file
+  // does not hold it.
+  BOOL LeseFeld(ULONGLONG nPos, BYTE* pFeld);
+
  private:
   // Reads the header values and positions the file after the header.
   void LeseKopf();
   void MeldeUnbrauchbar(LPCTSTR pszPfad) const;
 
+  // Forgets the writer's knowledge (the file is closed, or a call failed).
+  void Vergiss();
+
   WORD m_wSatzVersion = 0;
   DWORD m_dwSatzLaenge = 0;
   DWORD m_dwUserLaenge = 0;
+  // What the writer knows while it keeps the file open.
+  struct Stand {
+    ULONGLONG nLaenge;
+    ULONGLONG nPosition;
+  };
+  std::optional<Stand> m_stand;
+  std::unordered_map<ULONGLONG, DWORD> m_felder;  // position -> field, as written
 };
 
 // Puts a new file in place of the target: when it is complete (bFertig) it is flushed, closed

@@ -8,6 +8,8 @@
 
 class CSatzSchreiber {
  public:
+  // Room for a record of the size, so that building it never moves its bytes.
+  explicit CSatzSchreiber(size_t nGroesse = 0) { m_bytes.reserve(nGroesse); }
   void Zahl(ULONGLONG wert, UINT nBytes);
   void Double(double wert);
   void Bytes(const BYTE* pBytes, UINT nBytes);

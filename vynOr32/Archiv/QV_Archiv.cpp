@@ -4,8 +4,10 @@
 
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Archiv/ArchivFile.h"
 #include "vynor/Archiv/QV_VarArv.h"
-#include "vynor/Projekt/Projekt.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Variablen/VariableRT.h"
 
 IMPLEMENT_SERIAL(QV_CArchiv, QV_VbaObList, 0)
 
@@ -45,6 +47,23 @@ void QV_CArchiv::TakeProjekt(CProjekt* pProjekt) {
   m_FktStart = CProjektFunktion(pProjekt);
   m_FktEnd = CProjektFunktion(pProjekt);
 }
+
+CProjektRT* QV_CArchiv::GetProjektRT() const { return dynamic_cast<CProjektRT*>(m_pProjekt); }
+
+BOOL QV_CArchiv::HasStringVariables() const {
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+    const CVariableRT* pVariable = static_cast<QV_CVarArv*>(GetNext(pos))->GetVariable();
+    if (pVariable != nullptr && pVariable->IsStringValue()) return TRUE;
+  }
+  return FALSE;
+}
+
+CArchivWriteFile& QV_CArchiv::CreateWriteFile() {
+  if (!m_pWriteFile) m_pWriteFile = std::make_unique<CArchivWriteFile>(GetProjektRT(), *this);
+  return *m_pWriteFile;
+}
+
+void QV_CArchiv::DeleteWriteFile() { m_pWriteFile.reset(); }
 
 QV_CVarArv* QV_CArchiv::GetVariable(INT_PTR nIndex) const {
   const POSITION pos = FindIndex(nIndex);

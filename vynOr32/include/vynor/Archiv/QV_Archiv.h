@@ -3,6 +3,8 @@
 // file options and the ordered list of its archived variables (QV_CVarArv), which it owns.
 #pragma once
 
+#include <memory>
+
 #include "platform/framework.h"
 #include "qvtools/QV_ObList.h"
 #include "vynor/Projekt/SystemModelGroupLink.h"
@@ -10,7 +12,9 @@
 #include "vynor/Variablen/ProjektVariable.h"
 #include "vynor/vynFunctions/ProjektFunktion.h"
 
+class CArchivWriteFile;
 class CProjekt;
+class CProjektRT;
 class QV_CVarArv;
 class QV_CVersion;
 
@@ -28,13 +32,32 @@ class QV_CArchiv : public QV_VbaObList {
   void Serialize(CArchive& ar) override;
 
   CProjekt* GetProjekt() const { return m_pProjekt; }
+  CProjektRT* GetProjektRT() const;
   QV_CVarArv* GetVariable(INT_PTR nIndex) const;
+  // Some archived variable's running variable holds text: the archive has a string file.
+  BOOL HasStringVariables() const;
 
   // Cyclic bits 1, 0: 01 cyclic, 10 spontaneous, 11 event; bit 2 a monthly cycle.
   BOOL IsCyclic() const { return (m_nCyclic & 0x03) == 0x01; }
   BOOL IsSpontaneous() const { return (m_nCyclic & 0x03) == 0x02; }
   BOOL IsEvent() const { return (m_nCyclic & 0x03) == 0x03; }
   BOOL IsMonthlyCycle() const { return (m_nCyclic & 0x04) != 0; }
+  // Modus bit 0: starts by itself and closes its file at each period end; bit 1: periods
+  // aligned on CycleStart; bit 11 monthly, bit 12 yearly periods.
+  BOOL IsPeriodArchive() const { return (m_nModus & 0x01) != 0; }
+  BOOL IsAlignedPeriod() const { return (m_nModus & 0x02) != 0; }
+
+  // Run time, not stored: the running and started-once flags, the open file pair (made on
+  // demand, owned) and the lock the cyclic writer holds.
+  BOOL IsRunning() const { return m_bRunning; }
+  void SetRunning(BOOL bRunning) { m_bRunning = bRunning ? TRUE : FALSE; }
+  BOOL IsStartedOnce() const { return m_bStartedOnce; }
+  void SetStartedOnce(BOOL bStarted) { m_bStartedOnce = bStarted ? TRUE : FALSE; }
+  CArchivWriteFile* GetWriteFile() const { return m_pWriteFile.get(); }
+  CArchivWriteFile& CreateWriteFile();
+  void DeleteWriteFile();
+  CCriticalSection& GetLock() { return m_lock; }
+  DWORD m_dwLastCycleTime = 0;
 
   // Setting the option bits derives the status masks; setting a mask derives the option bits.
   void SetFlags(DWORD dwFlags);
@@ -82,6 +105,10 @@ class QV_CArchiv : public QV_VbaObList {
   void TakeProjekt(CProjekt* pProjekt);
 
   CProjekt* m_pProjekt = nullptr;
+  BOOL m_bRunning = FALSE;
+  BOOL m_bStartedOnce = FALSE;
+  std::unique_ptr<CArchivWriteFile> m_pWriteFile;
+  CCriticalSection m_lock;
   DWORD m_dwFlags = 0;
   ULONGLONG m_nStateF = kDefaultStateMask;
   ULONGLONG m_nStateActiveF = kDefaultStateMask;

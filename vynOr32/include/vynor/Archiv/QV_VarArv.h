@@ -9,6 +9,8 @@
 #include "vynor/Variablen/ProjektVariable.h"
 
 class CProjekt;
+class CVariableRT;
+class W;
 
 class QV_CVarArv : public QV_VBABaseCmdTarget {
   DECLARE_SERIAL(QV_CVarArv)
@@ -22,7 +24,16 @@ class QV_CVarArv : public QV_VBABaseCmdTarget {
   void Serialize(CArchive& ar) override;
 
   CProjekt* GetProjekt() const { return m_pProjekt; }
-  CVariableBase* GetVariable() const { return m_Variable.GetVariable(); }
+  // The running variable of the link, resolved on first use and kept; null when it does not
+  // resolve. ForgetVariable drops the kept one (the link or the variables changed).
+  CVariableRT* GetVariable();
+  void ForgetVariable() { m_pVariableRT = nullptr; }
+
+  // The variable's current value into the record; with a time (seconds and fraction) the
+  // record takes that time instead. Sets the value-arrived flag; TRUE.
+  BOOL SetValueFromVariable(CVariableRT* pVariable, const double* pdTime = nullptr);
+  // A driver value older than the record leaves it (FALSE); the flag is set either way.
+  BOOL SetValueFromDriverValue(const W& value);
 
   DWORD m_dwIndex = 0;
   DWORD m_dwIndexSource = 0;
@@ -40,4 +51,5 @@ class QV_CVarArv : public QV_VBABaseCmdTarget {
 
  private:
   CProjekt* m_pProjekt = nullptr;
+  CVariableRT* m_pVariableRT = nullptr;
 };

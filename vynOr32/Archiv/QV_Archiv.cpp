@@ -70,6 +70,12 @@ QV_CVarArv* QV_CArchiv::GetVariable(INT_PTR nIndex) const {
   return pos != nullptr ? static_cast<QV_CVarArv*>(GetAt(pos)) : nullptr;
 }
 
+BOOL QV_CArchiv::IsStatusTriggered(ULONGLONG nStatus) const {
+  constexpr ULONGLONG kBits16And17 = 0x30000;
+  if ((nStatus & kBits16And17) != 0) nStatus |= kBits16And17;
+  return (~(nStatus ^ m_nStateF) & m_nStateActiveF) != 0;
+}
+
 void QV_CArchiv::SetFlags(DWORD dwFlags) {
   m_dwFlags = dwFlags;
   DeriveStateMasks();

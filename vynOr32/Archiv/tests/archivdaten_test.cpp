@@ -6,9 +6,11 @@
 #include "TimeZoneScope.h"
 #include "vynor/Archiv/ArchDat.h"
 #include "vynor/Archiv/ArchivDaten.h"
+#include "vynor/Archiv/ArchivPeriod.h"
 #include "vynor/Archiv/ArchivString.h"
 #include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Archiv/QV_Archiv.h"
+#include "vynor/Archiv/QV_VarArv.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 namespace {
@@ -52,6 +54,37 @@ TEST(ArchivDaten, AFilePeriodEndsOnTheRasterOfItsCycleInLocalTime) {
         << fall.what;
 }
 
+TEST(ArchivPeriod, PeriodStartsFollowTheCycleStartInLocalTime) {
+  TimeZoneScope zone("Europe/Berlin");
+  using namespace archiv_period;
+  constexpr DWORD k2026Jul1At10 = 1782892800;
+  constexpr DWORD k2026Jul1At9 = 1782889200;
+  constexpr DWORD k2026Mar15At12 = 1773572400;
+  constexpr DWORD k2026Mar1 = 1772319600;
+  constexpr DWORD k2026Apr1 = 1774994400;
+  // Hourly from midnight of a winter day: 10:20 lies in the 10:00 period, which ends at 11:00.
+  EXPECT_EQ(CurrentPeriodStart(k2026Jan1, k2026Jul1At1020, 3600, 0x03), k2026Jul1At10);
+  EXPECT_EQ(NextPeriodStart(k2026Jul1At10, k2026Jul1At10, 3600, 0x03), k2026Jul1At11);
+  // With an offset of 30 minutes, 10:20 still belongs to the 09:00 period.
+  EXPECT_EQ(CurrentPeriodStart(k2026Jan1, k2026Jul1At1020 - 1800, 3600, 0x03), k2026Jul1At9);
+  // Monthly from 1 January, started on 15 March.
+  EXPECT_EQ(CurrentPeriodStart(k2026Jan1, k2026Mar15At12, 1, 0x803), k2026Mar1);
+  EXPECT_EQ(NextPeriodStart(k2026Mar1, k2026Mar1, 1, 0x803), k2026Apr1);
+  // A start after now is its own period start; without a cycle nothing steps.
+  EXPECT_EQ(CurrentPeriodStart(k2026Jul1At11, k2026Jul1At10, 3600, 0x03), k2026Jul1At11);
+  EXPECT_EQ(CurrentPeriodStart(k2026Jul1At10, k2026Jul1At11, 0, 0x03), k2026Jul1At10);
+}
+
+TEST(ArchivPeriod, AStandardTimeRecordCarriesStatusBit30) {
+  TimeZoneScope zone("Europe/Berlin");
+  CArchivRecord record(1.0, 0x40000001, k2026Jul1At11, 0);
+  SetDstStatus(record);
+  EXPECT_EQ(record.GetStatus(), 0x1u);
+  record.SetTime(k2026Jan1);
+  SetDstStatus(record);
+  EXPECT_EQ(record.GetStatus(), 0x40000001u);
+}
+
 TEST(ArchivDaten, TheCycleOfAnArchiveComesFromTheProjectsManager) {
   QvTempFolder folder;
   CProjektRT projekt(u"P1", u"\\P1\\", FALSE);
@@ -75,6 +108,73 @@ TEST(ArchivDaten, TheCycleOfAnArchiveComesFromTheProjectsManager) {
   pArchiv->m_dwCycle = 0;
   EXPECT_FALSE(CArchivDaten::GetArchivCycle(&projekt, u"SR", dwCycle, dwStart, dwModus));
   projekt.SetArchivVerw(nullptr);
+}
+
+TEST(ArchivDaten, AMissingFileIsMadeEmptyForThePeriodThatHoldsTheTime) {
+  TimeZoneScope zone("Europe/Berlin");
+  QvTempFolder folder;
+  folder.write("P1/RT/FILES/vynor/system/project.ini", "");
+  CProjektRT projekt(u"P1", u"\\P1\\", FALSE);
+  CArchivVerw verw(&projekt);
+  projekt.SetArchivVerw(&verw);
+  auto* pArchiv = new QV_CArchiv(&projekt);
+  pArchiv->m_strShortName = u"SR";
+  pArchiv->m_dwCycleStart = k2026Jan1;
+  pArchiv->m_dwCycle = 0;
+  verw.AddArchiv(pArchiv);
+
+  CArchDat open(&projekt, 0);
+  ASSERT_TRUE(open.LoadOrCreate(u"SR", k2026Jul1At1020, FALSE));
+  EXPECT_EQ(open.GetName(), CString(u"SR"));
+  EXPECT_EQ(open.GetStartTime(), k2026Jul1At1020);
+  EXPECT_EQ(open.GetEndTime(), 0x7FFFFFFFu);
+
+  pArchiv->m_dwCycle = 3600;
+  pArchiv->m_nModus = 0x03;
+  CArchDat closed(&projekt, 0);
+  ASSERT_TRUE(closed.LoadOrCreate(u"SR", k2026Jul1At1020, FALSE));
+  EXPECT_EQ(closed.GetName(), CString(u"SR260701090000"));
+  EXPECT_EQ(closed.GetStartTime(), k2026Jul1At11 - 3600);
+  EXPECT_EQ(closed.GetEndTime(), k2026Jul1At11);
+  projekt.SetArchivVerw(nullptr);
+}
+
+TEST(ArchivDaten, AFileNamedByItsStemGetsTheMonthBeforeItAsPeriod) {
+  TimeZoneScope zone("Europe/Berlin");
+  CArchDat file;
+  file.SetName(u"AB100131120000");
+  file.SetPeriodTimes(1, 0x801, 0);
+  EXPECT_EQ(file.GetStartTime(), 1262260800u);  // 2009-12-31 12:00 UTC
+  EXPECT_EQ(file.GetEndTime(), 1264939200u);    // 2010-01-31 12:00 UTC
+}
+
+TEST(ArchivDaten, TheSizeOfAFileIsItsHeaderItsEntriesAndItsRecords) {
+  QV_CArchiv archiv;
+  archiv.m_strShortName = u"AB";
+  archiv.m_strLongName = u"0123456789";
+  auto* pVariable = new QV_CVarArv;
+  pVariable->m_strShortName = u"V1";
+  archiv.AddTail(pVariable);
+  CArchDat file;
+  file.InitFromArchive(archiv);
+  EXPECT_EQ(file.EstimateSize(1000), 61 + 20 + 52 + 24000.0);
+}
+
+TEST(ArchivDaten, AChangedTimeGapStartsTheChannelsAfresh) {
+  QV_CArchiv archiv;
+  archiv.m_strShortName = u"AB";
+  archiv.m_dwTimeGap = 10;
+  archiv.AddTail(new QV_CVarArv);
+  CArchDat file;
+  file.InitFromArchive(archiv);
+  file.GetChannel(0)->AddValue(CArchivRecord(1.0, 0, 100, 0));
+  archiv.m_dwTimeGap = 20;
+  archiv.AddTail(new QV_CVarArv);
+  ASSERT_TRUE(file.AdaptToArchive(archiv));
+  ASSERT_EQ(file.GetChannelCount(), 2);
+  EXPECT_EQ(file.GetChannel(0)->GetValueCount(), 0);
+  EXPECT_EQ(file.GetVariableCount(), 2);
+  EXPECT_EQ(file.GetTimeGap(), 20u);
 }
 
 TEST(ArchivDaten, LoadedFilesAreFoundByNameAndByTheirPeriod) {

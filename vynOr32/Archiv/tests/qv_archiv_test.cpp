@@ -207,4 +207,25 @@ TEST_F(ArchivCmp, AnOldArchivedVariableCarriesAPlainVariableId) {
   EXPECT_EQ(read.m_Variable.GetProjekt(), pProjekt.get());
 }
 
+TEST(QV_CArchiv, TheStatusSelectionIsMetByOneSelectedBitOfTheRightValue) {
+  QV_CArchiv archiv;
+  struct Fall {
+    ULONGLONG stateF;
+    ULONGLONG activeF;
+    ULONGLONG status;
+    BOOL triggered;
+  };
+  const Fall faelle[] = {
+      {0x31000, 0x31000, 0x0, FALSE},       {0x31000, 0x31000, 0x1000, TRUE},
+      {0x31000, 0x31000, 0x20000, TRUE},    {0x10000, 0x10000, 0x20000, TRUE},  // bit 17 counts as 16
+      {0x0, 0x40000, 0x0, TRUE},            {0x0, 0x40000, 0x40000, FALSE},     // a selected bit that must be clear
+      {0x100000000ULL, 0x100000000ULL, 0x100000000ULL, TRUE},                     // the high word
+  };
+  for (const Fall& fall : faelle) {
+    archiv.SetStateF(fall.stateF);
+    archiv.SetStateActiveF(fall.activeF);
+    EXPECT_EQ(archiv.IsStatusTriggered(fall.status), fall.triggered) << std::hex << fall.status;
+  }
+}
+
 }  // namespace

@@ -66,6 +66,12 @@ class QV_CArchiv : public QV_VbaObList {
   void SetStateActiveF(ULONGLONG nState);
   ULONGLONG GetStateF() const { return m_nStateF; }
   ULONGLONG GetStateActiveF() const { return m_nStateActiveF; }
+  // Flags bit 0 switches the status selection on.
+  BOOL IsStatusFilterActive() const { return (m_dwFlags & 0x01) != 0; }
+  // TRUE when some bit of StateActiveF has in the status the value StateF gives it; bits 16
+  // and 17 count as one.
+  BOOL IsStatusTriggered(ULONGLONG nStatus) const;
+  BOOL IsStatusAccepted(ULONGLONG nStatus) const { return IsStatusTriggered(nStatus); }
 
   CString m_strShortName;
   CString m_strLongName;

@@ -1,11 +1,17 @@
 #include "vynor/Archiv/ArchivVerw.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "../Screens/ModuleFile.h"
+#include "platform/kernel.h"
+#include "platform/objbase.h"
+#include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Archiv/ArchivPeriod.h"
 #include "vynor/Archiv/QV_Archiv.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 namespace {
@@ -14,8 +20,40 @@ constexpr WORD kVerwSubVersion = 1;
 constexpr DWORD kOptionAutomaticTime = 1u << 5;
 // The least bytes of a stored archive: its key's length and its class tag.
 constexpr ULONGLONG kMinEntrySize = 3;
+constexpr DWORD kMonthlyTimeGap = 2419200;
+constexpr DWORD kLongestCycle = 5000;
+constexpr DWORD kShortestCycle = 100;
+constexpr int kReplacementPasses = 10;
+
+DWORD Now() { return static_cast<DWORD>(CTime::GetCurrentTime().GetTime()); }
+
+const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
+  CArchivesEntry& entry = modules.archives;
+  entry.pfnCreate = [](CProjektRT& projekt) {
+    auto* pVerw = new CArchivVerw(&projekt);
+    pVerw->LoadStore(FALSE);
+    return pVerw;
+  };
+  entry.pfnDelete = [](CArchivVerw* pVerw) { delete pVerw; };
+  entry.pfnStart = [](CProjektRT&, CArchivVerw& verw) { verw.StartArchives(); };
+  entry.pfnStop = [](CProjektRT&, CArchivVerw& verw) { verw.ReleaseArchives(); };
+  entry.pfnIsReady = [](CArchivVerw& verw) -> BOOL {
+    return !verw.IsEmpty() && verw.GetProjektRT()->GetConfiguredStandby() == 0;
+  };
+  entry.pfnStartsWithMainWindow = [](CArchivVerw& verw) { return verw.UsesOwnProjekt(); };
+});
 
 }  // namespace
+
+template <class F>
+void CArchivVerw::ForEachArchiv(F&& f) const {
+  for (POSITION pos = GetStartPosition(); pos != nullptr;) {
+    CString strName;
+    QV_CArchiv* pArchiv = nullptr;
+    GetNextArchiv(pos, strName, pArchiv);
+    if (pArchiv != nullptr) f(*pArchiv);
+  }
+}
 
 CArchivVerw::CArchivVerw(CProjektRT* pProjekt) : CDateiCompile(pProjekt, u"archiv.cmp", 1, 1), m_pProjekt(pProjekt) {
   m_archive.InitHashTable(17);
@@ -27,8 +65,11 @@ CArchivVerw::~CArchivVerw() { ReleaseArchives(); }
 
 BOOL CArchivVerw::LoadStore(BOOL bStore) {
   if (!bStore) ReleaseArchives();
-  return SerializeModuleFile(*this, bStore, u"archiv.cmp", [this] { ReleaseArchives(); },
-                             [this](CArchive& ar) { Serialize(ar); });
+  const BOOL bDone = SerializeModuleFile(*this, bStore, u"archiv.cmp", [this] { ReleaseArchives(); },
+                                         [this](CArchive& ar) { Serialize(ar); });
+  m_bOwnProjekt = FALSE;
+  ForEachArchiv([this](QV_CArchiv& archiv) { m_bOwnProjekt = m_bOwnProjekt || archiv.UsesOwnProjektGuid(); });
+  return bDone;
 }
 
 void CArchivVerw::Serialize(CArchive& ar) {
@@ -102,6 +143,16 @@ INT_PTR CArchivVerw::GetCount() const {
 }
 
 void CArchivVerw::ReleaseArchives() {
+  m_archivThread.EndThread(INFINITE);
+  m_deferredStops.clear();
+  m_periodList.RemoveAll();
+  const DWORD dwNow = Now();
+  m_bReleasing = TRUE;
+  ForEachArchiv([this, dwNow](QV_CArchiv& archiv) {
+    archiv.DisconnectVariables();
+    if (archiv.IsRunning()) StopArchive(&archiv, dwNow);
+  });
+  m_bReleasing = FALSE;
   CSingleLock lock(&m_mapLock, TRUE);
   for (POSITION pos = m_archive.GetStartPosition(); pos != nullptr;) {
     CString strName;
@@ -110,4 +161,178 @@ void CArchivVerw::ReleaseArchives() {
     delete pArchiv;
   }
   m_archive.RemoveAll();
+}
+
+BOOL CArchivVerw::StartArchives() {
+  ForEachArchiv([this](QV_CArchiv& archiv) {
+    archiv.ConnectVariables();
+    if (archiv.IsPeriodArchive()) {
+      MarkPeriodArchive(&archiv);
+      StartArchive(&archiv, FALSE);
+    }
+    archiv.BuildVariableMap();
+  });
+  // Headers of replacement files go to the follow-up archives, which are not built here: a
+  // pass drops them and takes the files up again until none is queued.
+  for (int nPass = 0; nPass < kReplacementPasses; ++nPass) {
+    ForEachArchiv([](QV_CArchiv& archiv) { archiv.m_ReplacementHeaders.Freigeben(); });
+    BOOL bQueued = FALSE;
+    ForEachArchiv([&bQueued](QV_CArchiv& archiv) {
+      if (!archiv.IsPeriodArchive()) return;
+      archiv.Restart();
+      bQueued = bQueued || !archiv.m_ReplacementHeaders.IsEmpty();
+    });
+    if (!bQueued) break;
+  }
+  ForEachArchiv([](QV_CArchiv& archiv) {
+    if (archiv.IsPeriodArchive()) archiv.StartRecording();
+  });
+  m_archivThread.SetThreadName(u"ArchivThread");
+  m_archivThread.BeginThread(ArchivThread, TRUE, this);
+  return TRUE;
+}
+
+BOOL CArchivVerw::StartArchive(QV_CArchiv* pArchiv, BOOL bRunning) {
+  if (pArchiv == nullptr) return FALSE;
+  if (pArchiv->IsStartedOnce()) {
+    if (pArchiv->IsRunning()) return TRUE;
+  } else if (pArchiv->IsMonthlyCycle()) {
+    pArchiv->m_dwTimeGap = kMonthlyTimeGap;
+  }
+  pArchiv->SetRunning(bRunning);
+  if (!pArchiv->PrepareRun(bRunning)) return FALSE;
+  if (bRunning && !pArchiv->IsStartedOnce()) pArchiv->FirstStart();
+  return TRUE;
+}
+
+BOOL CArchivVerw::StartArchiveByName(const CString& strName, BOOL bRunning) {
+  QV_CArchiv* pArchiv = FindArchiv(strName);
+  return pArchiv != nullptr && StartArchive(pArchiv, bRunning);
+}
+
+BOOL CArchivVerw::StopArchive(QV_CArchiv* pArchiv, DWORD dwEndTime) {
+  if (m_pProjekt != nullptr && (m_pProjekt->IsNetStandby() || m_pProjekt->IsVariableConnectionHold())) {
+    CloseFiles();
+    return FALSE;
+  }
+  {
+    CSingleLock lock(m_pProjekt != nullptr ? &m_pProjekt->GetArchivLock() : nullptr, m_pProjekt != nullptr);
+    WriteCycle();
+    CloseFiles();
+  }
+  return EndArchive(pArchiv, dwEndTime);
+}
+
+BOOL CArchivVerw::EndArchive(QV_CArchiv* pArchiv, DWORD dwEndTime) {
+  if (pArchiv == nullptr) return FALSE;
+  const BOOL bReloading = m_bReleasing || (m_pProjekt != nullptr && m_pProjekt->IsReloading());
+  if (!bReloading && pArchiv->IsSpontaneous() && (pArchiv->GetFlags() & (1u << 6)) != 0)
+    pArchiv->WriteSnapshot(dwEndTime);
+  pArchiv->SetRunning(FALSE);
+  if (!bReloading) {
+    if (pArchiv->IsPeriodArchive()) pArchiv->EndPeriod(dwEndTime);
+    pArchiv->RunArchivFunction(FALSE);
+    if (pArchiv->IsPeriodArchive()) StartArchive(pArchiv, TRUE);
+    pArchiv->SetPeriodEndQueued(FALSE);
+  }
+  return TRUE;
+}
+
+BOOL CArchivVerw::WriteCycle() {
+  const DWORD dwNow = Now();
+  ForEachArchiv([dwNow](QV_CArchiv& archiv) { archiv.CyclicTick(dwNow, FALSE); });
+  ProcessDeferredStops(dwNow);
+  return TRUE;
+}
+
+void CArchivVerw::ProcessDeferredStops(DWORD dwNow) {
+  if (m_bStopsBusy || m_deferredStops.empty()) return;
+  m_bStopsBusy = TRUE;
+  std::vector<CStopEntry> due;
+  std::erase_if(m_deferredStops, [&due, dwNow](const CStopEntry& entry) {
+    if (entry.dwDue > dwNow) return false;
+    due.push_back(entry);
+    return true;
+  });
+  for (const CStopEntry& entry : due) StopArchive(entry.pArchiv, entry.dwDue - entry.pArchiv->m_dwOffset);
+  m_bStopsBusy = FALSE;
+}
+
+void CArchivVerw::CloseFiles() {
+  ForEachArchiv([](QV_CArchiv& archiv) { archiv.CloseFile(); });
+}
+
+void CArchivVerw::CheckPeriodEnds() {
+  if (m_pProjekt != nullptr && m_pProjekt->IsNetClientSide()) return;
+  const DWORD dwNow = Now();
+  for (POSITION pos = m_periodList.GetHeadPosition(); pos != nullptr;) {
+    const CString strName = m_periodList.GetNext(pos);
+    QV_CArchiv* pArchiv = FindArchiv(strName);
+    if (pArchiv == nullptr || !pArchiv->IsPeriodArchive()) continue;
+    const DWORD dwEnd = archiv_period::NextPeriodStart(pArchiv->m_dwBeginTime, dwNow, pArchiv->m_dwCycle,
+                                                       static_cast<DWORD>(pArchiv->m_nModus));
+    if (dwNow < dwEnd) continue;
+    if (pArchiv->IsCyclic() && pArchiv->m_dwOffset != 0) {
+      if (!pArchiv->IsPeriodEndQueued()) {
+        pArchiv->SetPeriodEndQueued(TRUE);
+        m_deferredStops.push_back({dwEnd + pArchiv->m_dwOffset, pArchiv});
+      }
+      continue;
+    }
+    StopArchive(pArchiv, dwEnd);
+    if (pArchiv->IsAlignedPeriod()) StartArchiveByName(strName, TRUE);
+  }
+}
+
+void CArchivVerw::MarkPeriodArchive(QV_CArchiv* pArchiv) {
+  if (POSITION pos = m_periodList.Find(pArchiv->m_strShortName)) m_periodList.RemoveAt(pos);
+  m_periodList.AddTail(pArchiv->m_strShortName);
+  for (POSITION pos = pArchiv->m_FollowUpArchives.GetHeadPosition(); pos != nullptr;)
+    if (QV_CArchiv* pFollowUp = FindArchiv(pArchiv->m_FollowUpArchives.GetNext(pos))) MarkPeriodArchive(pFollowUp);
+}
+
+DWORD CArchivVerw::GetThreadCycle() const {
+  DWORD dwShortest = 0xFFFFFFFF;
+  ForEachArchiv([&dwShortest](const QV_CArchiv& archiv) {
+    if (archiv.IsEmpty()) return;
+    if (archiv.IsCyclic() && !archiv.IsMonthlyCycle() && archiv.m_strSourceShortName.IsEmpty())
+      dwShortest = std::min(dwShortest, archiv.m_dwTimeGap - archiv.m_dwOffset);
+    if (archiv.IsSpontaneous()) dwShortest = std::min(dwShortest, DWORD{2});
+  });
+  const ULONGLONG nCycle = static_cast<ULONGLONG>(dwShortest) * 500;
+  return static_cast<DWORD>(std::clamp<ULONGLONG>(nCycle, kShortestCycle, kLongestCycle));
+}
+
+void CArchivVerw::RunPass() {
+  CSingleLock lock(m_pProjekt != nullptr ? &m_pProjekt->GetArchivLock() : nullptr, m_pProjekt != nullptr);
+  if (m_pProjekt == nullptr || (m_pProjekt->IsArchivingServer() && !m_pProjekt->IsVariableConnectionHold())) {
+    WriteCycle();
+    CloseFiles();
+    CheckPeriodEnds();
+  } else {
+    CloseFiles();
+  }
+}
+
+UINT CArchivVerw::ArchivThread(LPVOID pParam) {
+  auto* pThread = static_cast<QV_CThread*>(pParam);
+  auto* pVerw = static_cast<CArchivVerw*>(pThread->m_pUserParam);
+  if (FAILED(CoInitializeEx(nullptr, 0))) return 255;
+  const DWORD dwCycle = pVerw->GetThreadCycle();
+  pThread->SetThreadPriority(THREAD_PRIORITY_ABOVE_NORMAL);
+  try {
+    while (pThread->GetThreadAutoDelete()) {
+      const DWORD dwNext = GetTickCount() + dwCycle;
+      pVerw->RunPass();
+      while (pThread->GetThreadAutoDelete() && static_cast<LONG>(dwNext - GetTickCount()) > 0) Sleep(10);
+    }
+  } catch (CException* e) {
+    TCHAR szText[256] = {};
+    e->GetErrorMessage(szText, 255);
+    qv_ErrorLog(u"Archiv\\ARCHIV", __LINE__, CString(u"ArchivThread():") + szText);
+    CoUninitialize();
+    throw;
+  }
+  CoUninitialize();
+  return 0;
 }

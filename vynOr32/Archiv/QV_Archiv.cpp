@@ -6,6 +6,7 @@
 #include "qvtools/QV_Version.h"
 #include "vynor/Archiv/ArchivFile.h"
 #include "vynor/Archiv/QV_VarArv.h"
+#include "vynor/Projekt/ProjektLinkBase.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Variablen/VariableRT.h"
 
@@ -55,6 +56,19 @@ BOOL QV_CArchiv::HasStringVariables() const {
     const CVariableRT* pVariable = static_cast<QV_CVarArv*>(GetNext(pos))->GetVariable();
     if (pVariable != nullptr && pVariable->IsStringValue()) return TRUE;
   }
+  return FALSE;
+}
+
+BOOL QV_CArchiv::UsesOwnProjektGuid() const {
+  if (m_pProjekt == nullptr) return FALSE;
+  const GUID& own = m_pProjekt->GetGuid();
+  const auto owns = [&own](const CProjektVariable& link) {
+    const GUID* pGuid = link.GetStoredGuid();
+    return pGuid != nullptr && !GuidDiffers(*pGuid, own);
+  };
+  if (owns(m_ChargeVar) || owns(m_EventVar)) return TRUE;
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;)
+    if (owns(static_cast<QV_CVarArv*>(GetNext(pos))->m_Variable)) return TRUE;
   return FALSE;
 }
 

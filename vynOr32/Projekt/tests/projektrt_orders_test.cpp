@@ -297,6 +297,8 @@ TEST(ProjektRTOrders, StartAndPrepareExitCallTheirModulesInOrder) {
   RecordEveryModule();
   CProjektModules& m = GetProjektModules();
   m.archives.pfnIsReady = [](CArchivVerw&) -> BOOL { return TRUE; };
+  // Archives linked through their own project's GUID wait for the main window.
+  m.archives.pfnStartsWithMainWindow = [](CArchivVerw&) -> BOOL { return TRUE; };
   m.alarm.pfnCreateStatusLine = [](CProjektRT&, CWnd* pParent) {
     Calls().push_back(pParent ? "statusLine.create" : "statusLine.create without parent");
     return static_cast<CAlarmStatusLine*>(nullptr);

@@ -82,13 +82,15 @@ class CArchivWriteFile : public CArchivFile {
   BOOL WriteRecord(QV_CVarArv& variable, WORD nIndex, BOOL bSubstitute);
   // Makes the pair from the archive's definition under the open file's name.
   BOOL CreateNewArchivFile();
+  // Moves the pair to its prefix, the stem of now and ".BKX"/".BKS", logged; nothing when
+  // those names are taken.
+  void MoveDamagedPair();
 
   int GetStatusLockBit() const { return m_nStatusLockBit; }
   QV_CArchiv& GetArchiv() const { return m_archiv; }
 
  private:
   BOOL OpenOrCreate();
-  void MoveDamagedPair();
   BOOL IsStatusLocked(ULONGLONG nStatus) const;
   static void Substitute(CArchivRecord& record, CVariableRT* pVariable);
 

@@ -3,7 +3,10 @@
 // periods.
 #pragma once
 
+#include <vector>
+
 #include "platform/framework.h"
+#include "qvtools/QV_Thread.h"
 #include "vynor/Projekt/DateiCompile.h"
 
 class CProjektRT;
@@ -32,8 +35,35 @@ class CArchivVerw : public CDateiCompile {
   BOOL IsEmpty() const;
   INT_PTR GetCount() const;
 
-  // Deletes every archive.
+  // Ends the archive thread, stops the running archives and deletes every archive.
   void ReleaseArchives();
+
+  // At project start: connects every archive, prepares and takes up the files of the archives
+  // that start by themselves (with replacement files for missed periods), starts them and the
+  // archive thread. TRUE.
+  BOOL StartArchives();
+  // Prepares the archive (begin time, open file) and, with bRunning, lets it record. TRUE
+  // when it runs afterwards or was prepared; FALSE without archive.
+  BOOL StartArchive(QV_CArchiv* pArchiv, BOOL bRunning);
+  BOOL StartArchiveByName(const CString& strName, BOOL bRunning);
+  // Writes the due cycles and ends the archive at the end time; FALSE on a standby.
+  BOOL StopArchive(QV_CArchiv* pArchiv, DWORD dwEndTime);
+  // Closes the archive's period at the end time and starts the next one of a period archive.
+  BOOL EndArchive(QV_CArchiv* pArchiv, DWORD dwEndTime);
+  // One pass of the archive thread's work: cycles of all archives, the deferred stops.
+  BOOL WriteCycle();
+  void CloseFiles();
+  // Ends the periods that are over (an Offset defers a cyclic archive's end).
+  void CheckPeriodEnds();
+  void MarkPeriodArchive(QV_CArchiv* pArchiv);
+  // Half the shortest recording step less Offset, 100 to 5000 ms; 1000 ms at most with a
+  // spontaneous archive.
+  DWORD GetThreadCycle() const;
+  // One pass of the archive thread under the project's archive lock.
+  void RunPass();
+  // An archive uses its own project's GUID in a link: the archives then start with the main
+  // window.
+  BOOL UsesOwnProjekt() const { return m_bOwnProjekt; }
 
   CProjektRT* GetProjektRT() const { return m_pProjekt; }
   // Bit 5: [ARCHIV] ZEIT_AUTOMATISCH is set.
@@ -41,9 +71,26 @@ class CArchivVerw : public CDateiCompile {
   BYTE GetPartnerPriority() const { return m_nPartnerPriority; }
 
  private:
+  struct CStopEntry {
+    DWORD dwDue;
+    QV_CArchiv* pArchiv;
+  };
+
+  static UINT ArchivThread(LPVOID pThread);
+  void ProcessDeferredStops(DWORD dwNow);
+  template <class F>
+  void ForEachArchiv(F&& f) const;
+
   CProjektRT* m_pProjekt;
   mutable CCriticalSection m_mapLock;
   CMap<CString, LPCTSTR, QV_CArchiv*, QV_CArchiv*> m_archive;
   DWORD m_dwOptionBits = 0;
   BYTE m_nPartnerPriority = 1;
+  BOOL m_bOwnProjekt = FALSE;
+  QV_CThread m_archivThread;
+  CStringList m_periodList;
+  std::vector<CStopEntry> m_deferredStops;
+  BOOL m_bStopsBusy = FALSE;
+  // While the archives are released (project end or reload) a stop closes no period.
+  BOOL m_bReleasing = FALSE;
 };

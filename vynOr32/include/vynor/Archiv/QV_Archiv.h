@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/framework.h"
 #include "qvtools/QV_ObList.h"
@@ -12,9 +14,13 @@
 #include "vynor/Variablen/ProjektVariable.h"
 #include "vynor/vynFunctions/ProjektFunktion.h"
 
+class CArchDat;
+class CArchivVerw;
 class CArchivWriteFile;
 class CProjekt;
 class CProjektRT;
+class CVariableRT;
+class CVerbindung;
 class QV_CVarArv;
 class QV_CVersion;
 
@@ -36,6 +42,8 @@ class QV_CArchiv : public QV_VbaObList {
   QV_CVarArv* GetVariable(INT_PTR nIndex) const;
   // Some archived variable's running variable holds text: the archive has a string file.
   BOOL HasStringVariables() const;
+  // The batch, the event or an archived variable is linked through the own project's GUID.
+  BOOL UsesOwnProjektGuid() const;
 
   // Cyclic bits 1, 0: 01 cyclic, 10 spontaneous, 11 event; bit 2 a monthly cycle.
   BOOL IsCyclic() const { return (m_nCyclic & 0x03) == 0x01; }
@@ -58,6 +66,43 @@ class QV_CArchiv : public QV_VbaObList {
   void DeleteWriteFile();
   CCriticalSection& GetLock() { return m_lock; }
   DWORD m_dwLastCycleTime = 0;
+  BOOL IsPeriodEndQueued() const { return m_bPeriodEndQueued; }
+  void SetPeriodEndQueued(BOOL bQueued) { m_bPeriodEndQueued = bQueued ? TRUE : FALSE; }
+  // The project's archive manager; null without one.
+  CArchivVerw* GetVerw() const;
+
+  // Recording. The variable connection hands each new value to OnNewValue; the archive
+  // thread calls CyclicTick. Records are written only while the archive runs, on the computer
+  // that archives, and the pair is closed after each batch.
+  void ConnectVariables();
+  void DisconnectVariables();
+  // The map from each running variable to the positions that record it.
+  void BuildVariableMap();
+  BOOL OnNewValue(CVariableRT* pVariable, BOOL bSubstitute, BOOL bSnapshot, const double* pdTime);
+  void CyclicTick(DWORD dwNow, BOOL bClose);
+  // The due cycle points of a cyclic archive up to now (less Offset, within the period).
+  BOOL WriteCycles(DWORD dwNow);
+  void CloseFile();
+  BOOL WriteEventRecords();
+  // Every raw-value variable once, just after the newest record (spontaneous archives).
+  BOOL WriteSnapshot(double dTime);
+  void ResetVariables();
+  void ResetEventVariable();
+  void ClearValuesArrived();
+  // The step of the cycle point after t: TimeGap, or the month's seconds for a monthly cycle.
+  DWORD GetCycleStep(DWORD t) const;
+
+  // Start and file periods.
+  BOOL PrepareRun(BOOL bAdvise);
+  void StartRecording();
+  void FirstStart();
+  // The open file taken up anew (with recovery, replacement files and gap filling).
+  BOOL Restart();
+  void OpenArchiveFile(DWORD dwNow);
+  BOOL RunArchivFunction(BOOL bStart);
+  // Closes the open file at the end of its period under its closed name.
+  BOOL EndPeriod(DWORD dwEnd);
+  void ReinitVariables();
 
   // Setting the option bits derives the status masks; setting a mask derives the option bits.
   void SetFlags(DWORD dwFlags);
@@ -102,6 +147,20 @@ class QV_CArchiv : public QV_VbaObList {
   CSystemModelGroupLinkList m_SystemModelGroups;
 
  private:
+  struct CArvMapping {
+    int nPosition;
+    QV_CVarArv* pVariable;
+    int nCalculation;
+  };
+
+  void WriteCyclePoint(DWORD t);
+  BOOL WritesOnArrival(const QV_CVarArv& variable, double dOldValue, const CString& strOldText, double dOldTime,
+                       ULONGLONG nOldStatus) const;
+  BOOL AlignFirstStart(DWORD dwNow);
+  BOOL PrepareArchiveData(DWORD dwNow);
+  DWORD RecoverLastPeriod(CArchDat& data, const CString& strName);
+  void CreateReplacementArchives(CArchDat& data, DWORD dwLastEnd, DWORD dwBegin);
+  void FillCycleGaps(CArchDat& data, DWORD dwNow);
   void SerializeVariables(CArchive& ar);
   void StoreFields(CArchive& ar, const QV_CVersion& version);
   void LoadFields(CArchive& ar, const QV_CVersion& version);
@@ -113,8 +172,12 @@ class QV_CArchiv : public QV_VbaObList {
   CProjekt* m_pProjekt = nullptr;
   BOOL m_bRunning = FALSE;
   BOOL m_bStartedOnce = FALSE;
+  BOOL m_bPeriodEndQueued = FALSE;
   std::unique_ptr<CArchivWriteFile> m_pWriteFile;
   CCriticalSection m_lock;
+  CVerbindung* m_pConnection = nullptr;
+  CCriticalSection m_mapLock;
+  std::unordered_map<CVariableRT*, std::vector<CArvMapping>> m_variableMap;
   DWORD m_dwFlags = 0;
   ULONGLONG m_nStateF = kDefaultStateMask;
   ULONGLONG m_nStateActiveF = kDefaultStateMask;

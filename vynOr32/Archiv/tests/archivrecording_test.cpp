@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <random>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "../../Sy_Ma32/tests/SysMathTesting.h"
+#include "vynor/Archiv/ArchDat.h"
+#include "vynor/Archiv/ArchivFile.h"
+#include "vynor/Archiv/ArchivVerw.h"
+#include "vynor/Archiv/QV_Archiv.h"
+#include "vynor/Archiv/QV_VarArv.h"
+
+namespace {
+
+using sysmath_test::ClockScope;
+using sysmath_test::Plant;
+using sysmath_test::ZoneScope;
+
+// Moments of 2026-07-01 in Europe/Berlin (CEST, UTC+2).
+constexpr DWORD k2026Jan1 = 1767222000;  // 2026-01-01 00:00 CET
+constexpr DWORD kAt10 = 1782892800;      // 10:00
+constexpr DWORD kMinute = 60;
+constexpr DWORD kHour = 3600;
+
+QV_CArchiv* MakeArchiv(CProjekt* pProjekt, BYTE nCyclic, DWORD dwTimeGap, int nVariables) {
+  auto* pArchiv = new QV_CArchiv(pProjekt);
+  pArchiv->m_strShortName = u"SR";
+  pArchiv->m_nCyclic = nCyclic;
+  pArchiv->m_dwTimeGap = dwTimeGap;
+  for (int i = 0; i < nVariables; ++i) {
+    auto* pVariable = new QV_CVarArv(pProjekt);
+    pVariable->m_Variable = CProjektVariable(pProjekt, static_cast<DWORD>(i + 1), nullptr);
+    pVariable->m_Record = CArchivRecord(static_cast<double>(i), 0x1, 0, 0);
+    pArchiv->AddTail(pVariable);
+  }
+  return pArchiv;
+}
+
+TEST(ArchivVerw, TheThreadCycleIsHalfTheShortestStepLessItsOffset) {
+  CArchivVerw verw(nullptr);
+  EXPECT_EQ(verw.GetThreadCycle(), 5000u);
+  struct Fall {
+    BYTE nCyclic;
+    DWORD dwTimeGap;
+    DWORD dwOffset;
+    DWORD dwCycle;
+  };
+  const Fall faelle[] = {{0x01, 10, 2, 4000}, {0x01, 60, 0, 5000}, {0x01, 0, 0, 100}, {0x01, 1, 2, 5000},
+                         {0x02, 0, 0, 1000}, {0x05, 10, 0, 5000}, {0x03, 10, 0, 5000}};
+  for (const Fall& fall : faelle) {
+    CArchivVerw one(nullptr);
+    QV_CArchiv* pArchiv = MakeArchiv(nullptr, fall.nCyclic, fall.dwTimeGap, 1);
+    pArchiv->m_dwOffset = fall.dwOffset;
+    one.AddArchiv(pArchiv);
+    EXPECT_EQ(one.GetThreadCycle(), fall.dwCycle) << int(fall.nCyclic) << " " << fall.dwTimeGap;
+  }
+  // An archive without variables does not count.
+  CArchivVerw empty(nullptr);
+  empty.AddArchiv(MakeArchiv(nullptr, 0x02, 0, 0));
+  EXPECT_EQ(empty.GetThreadCycle(), 5000u);
+}
+
+// The running archive SR of a period archive (hourly files aligned on midnight), one minute
+// cycle, one variable, replacement files for missed periods.
+class ArchivPeriods : public ::testing::Test {
+ protected:
+  ArchivPeriods() : m_zone("Europe/Berlin") { m_plant.System(1, 0, 8); }
+
+  void Start(DWORD dwNow) {
+    ClockScope::Set(dwNow);
+    m_pVerw = std::make_unique<CArchivVerw>(&m_plant.projekt());
+    m_plant.projekt().SetArchivVerw(m_pVerw.get());
+    m_pArchiv = MakeArchiv(&m_plant.projekt(), 0x01, kMinute, 1);
+    m_pArchiv->m_dwCycle = kHour;
+    m_pArchiv->m_dwCycleStart = k2026Jan1;
+    m_pArchiv->m_nModus = 0x03;
+    m_pArchiv->SetFlags(0x10);
+    m_pVerw->AddArchiv(m_pArchiv);
+    m_pVerw->MarkPeriodArchive(m_pArchiv);
+    ASSERT_TRUE(m_pVerw->StartArchive(m_pArchiv, FALSE));
+    m_pArchiv->StartRecording();
+  }
+  void Tick(DWORD dwNow) {
+    ClockScope::Set(dwNow);
+    m_pArchiv->CyclicTick(dwNow, TRUE);
+    m_pVerw->CheckPeriodEnds();
+  }
+  void Stop() {
+    m_pVerw->ReleaseArchives();
+    m_plant.projekt().SetArchivVerw(nullptr);
+    m_pVerw.reset();
+  }
+  ~ArchivPeriods() override {
+    if (m_pVerw) Stop();
+    vyn::ResetClockOffset();
+  }
+
+  // The records of the file's channel: (minutes after 10:00, substituted).
+  struct Punkt {
+    DWORD nMinute;
+    bool bSubstitute;
+    bool operator==(const Punkt&) const = default;
+  };
+  std::vector<Punkt> Records(const CString& strName, DWORD* pdwEnd = nullptr) {
+    CArchDat file(&m_plant.projekt(), 0);
+    EXPECT_EQ(file.ReadArchivFile(strName), CArchDat::kRead) << vyn::Utf16ToUtf8(strName.GetString());
+    if (pdwEnd != nullptr) *pdwEnd = file.GetEndTime();
+    std::vector<Punkt> points;
+    if (file.GetChannelCount() != 1) return points;
+    for (POSITION pos = file.GetChannel(0)->GetFirstValue(); pos != nullptr;) {
+      const CWertDat* pRecord = file.GetChannel(0)->GetNextValue(pos);
+      points.push_back({(pRecord->GetTime() - kAt10) / kMinute, pRecord->GetStatus() == 0x40000});
+    }
+    return points;
+  }
+  static std::vector<Punkt> Range(DWORD nFirst, DWORD nLast, bool bSubstitute) {
+    std::vector<Punkt> points;
+    for (DWORD n = nFirst; n <= nLast; ++n) points.push_back({n, bSubstitute});
+    return points;
+  }
+  static std::vector<Punkt> Join(std::vector<Punkt> a, const std::vector<Punkt>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  }
+
+  ZoneScope m_zone;
+  Plant m_plant;
+  std::unique_ptr<CArchivVerw> m_pVerw;
+  QV_CArchiv* m_pArchiv = nullptr;
+};
+
+TEST_F(ArchivPeriods, APeriodEndMovesTheOpenFileToTheNameOfItsEnd) {
+  // Started at 10:20: the points of the period so far are filled in.
+  Start(kAt10 + 20 * kMinute);
+  Tick(kAt10 + 22 * kMinute);
+  Tick(kAt10 + kHour + 30);
+  DWORD dwEnd = 0;
+  // 11:00 CEST is 09:00 UTC; the point on the period end belongs to the closed file.
+  EXPECT_EQ(Records(u"SR260701090000", &dwEnd), Join(Range(1, 20, true), Range(21, 60, false)));
+  EXPECT_EQ(dwEnd, kAt10 + kHour);
+  EXPECT_EQ(m_pArchiv->m_dwBeginTime, kAt10 + kHour);
+  Tick(kAt10 + 62 * kMinute);
+  EXPECT_EQ(Records(u"SR"), Range(61, 62, false));
+}
+
+TEST_F(ArchivPeriods, ARestartInThePeriodFillsTheGapWithTheSubstituteStatus) {
+  Start(kAt10 + kHour);
+  Tick(kAt10 + 62 * kMinute);
+  Stop();
+  Start(kAt10 + 65 * kMinute);
+  EXPECT_EQ(Records(u"SR"), Join(Range(61, 62, false), Range(63, 65, true)));
+}
+
+TEST_F(ArchivPeriods, ARestartAfterTwoMissedPeriodsLeavesTwoReplacementFiles) {
+  Start(kAt10 + kHour);
+  Tick(kAt10 + 65 * kMinute);
+  Stop();
+  // Stopped at 11:05, started again at 14:30.
+  Start(kAt10 + 4 * kHour + 30 * kMinute);
+  DWORD dwEnd = 0;
+  EXPECT_EQ(Records(u"SR260701100000", &dwEnd), Join(Range(61, 65, false), Range(66, 120, true)));
+  EXPECT_EQ(dwEnd, kAt10 + 2 * kHour);
+  EXPECT_EQ(Records(u"SR260701110000", &dwEnd), Range(121, 180, true));
+  EXPECT_EQ(dwEnd, kAt10 + 3 * kHour);
+  EXPECT_EQ(Records(u"SR260701120000", &dwEnd), Range(181, 240, true));
+  EXPECT_EQ(dwEnd, kAt10 + 4 * kHour);
+  EXPECT_EQ(Records(u"SR"), Range(241, 270, true));
+  EXPECT_EQ(m_pArchiv->m_dwBeginTime, kAt10 + 4 * kHour);
+}
+
+}  // namespace

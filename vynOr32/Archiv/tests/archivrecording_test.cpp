@@ -176,4 +176,65 @@ TEST_F(ArchivPeriods, ARestartAfterTwoMissedPeriodsLeavesTwoReplacementFiles) {
   EXPECT_EQ(m_pArchiv->m_dwBeginTime, kAt10 + 4 * kHour);
 }
 
+// A child records 1,000 variables every second of an advancing clock and reports each cycle
+// once its records were written; killed at a random moment, the pair it leaves loads with
+// every reported point, and the next child goes on in the same pair.
+TEST(ArchivKill, AKilledRecordingLeavesAPairThatLoadsWithEveryReportedPoint) {
+  constexpr int kVariables = 1000;
+  constexpr int kRounds = 20;
+  QvTempFolder folder;
+  folder.write("P1/RT/FILES/vynor/system/project.ini", "");
+  CProjektRT projekt(u"P1", u"\\P1\\", FALSE);
+  std::mt19937 random(4711);
+  std::set<DWORD> committed;
+  DWORD dwNext = 1000000;
+  for (int nRound = 0; nRound < kRounds; ++nRound) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      std::unique_ptr<QV_CArchiv> pArchiv(MakeArchiv(&projekt, 0x01, 1, kVariables));
+      pArchiv->SetRunning(TRUE);
+      pArchiv->CreateWriteFile();
+      pArchiv->m_dwLastCycleTime = dwNext - 1;
+      for (DWORD t = dwNext;; ++t) {
+        pArchiv->CyclicTick(t, TRUE);
+        if (write(fds[1], &t, sizeof t) != sizeof t) _exit(1);
+      }
+    }
+    close(fds[1]);
+    // The first report comes within a generous bound; the kill follows at a random moment.
+    pollfd wait{fds[0], POLLIN, 0};
+    ASSERT_EQ(poll(&wait, 1, 60000), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 80)(random)));
+    kill(pid, SIGKILL);
+    int nStatus = 0;
+    ASSERT_EQ(waitpid(pid, &nStatus, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(nStatus));
+    std::vector<DWORD> reported;
+    DWORD t = 0;
+    while (read(fds[0], &t, sizeof t) == sizeof t) reported.push_back(t);
+    close(fds[0]);
+
+    CArchDat file(&projekt, 0);
+    ASSERT_EQ(file.ReadArchivFile(u"SR"), CArchDat::kRead) << "round " << nRound;
+    ASSERT_EQ(file.GetChannelCount(), kVariables);
+    committed.insert(reported.begin(), reported.end());
+    for (int i = 0; i < kVariables; ++i) {
+      const CKnlDat* pChannel = file.GetChannel(i);
+      std::set<DWORD> times;
+      for (POSITION pos = pChannel->GetFirstValue(); pos != nullptr;) {
+        const CWertDat* pRecord = pChannel->GetNextValue(pos);
+        ASSERT_EQ(pRecord->GetValue(), static_cast<double>(i));
+        times.insert(pRecord->GetTime());
+      }
+      for (DWORD dwPoint : committed) ASSERT_TRUE(times.count(dwPoint) != 0) << "round " << nRound << " point " << dwPoint;
+    }
+    if (!reported.empty()) dwNext = reported.back() + 1;
+  }
+  EXPECT_GE(committed.size(), static_cast<std::size_t>(kRounds));
+}
+
 }  // namespace

@@ -38,6 +38,7 @@ void RecordEveryModule() {
   m.users = {};
   m.timeFunctions = {};
   m.allocations = {};
+  m.archives = {};
   Record<CSchriften, CProjekt, kFonts>(m.fonts);
   Record<QV_CPalettes, CProjekt, kPalettes>(m.palettes);
   Record<CUserListe, CProjekt, kUsers>(m.users);

@@ -105,6 +105,9 @@ BOOL QV_CArchiv::OnNewValue(CVariableRT* pVariable, BOOL bSubstitute, BOOL bSnap
   CProjektRT* pProjekt = GetProjektRT();
   if (pProjekt != nullptr && (pProjekt->IsNetStandby() || pProjekt->IsVariableConnectionHold())) return TRUE;
   CyclicTick(static_cast<DWORD>(CTime::GetCurrentTime().GetTime()), TRUE);
+  // The archive thread writes the same records (a text among them): the update holds the
+  // archive's lock as the cyclic writer does.
+  CSingleLock archivLock(&m_lock, TRUE);
   int nPosition = 0;
   QV_CVarArv* pArchived = nullptr;
   {

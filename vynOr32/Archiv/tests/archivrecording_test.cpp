@@ -237,4 +237,71 @@ TEST(ArchivKill, AKilledRecordingLeavesAPairThatLoadsWithEveryReportedPoint) {
   EXPECT_GE(committed.size(), static_cast<std::size_t>(kRounds));
 }
 
+// A child rewrites the pair as a whole in a loop, one text record more each time; killed at a
+// random moment, it leaves the old pair or the new one, every text where its record points.
+TEST(ArchivKill, AKilledWholeFileWriteLeavesTheOldOrTheNewPair) {
+  constexpr int kRounds = 20;
+  QvTempFolder folder;
+  folder.write("P1/RT/FILES/vynor/system/project.ini", "");
+  CProjektRT projekt(u"P1", u"\\P1\\", FALSE);
+  std::mt19937 random(815);
+  const auto text = [](DWORD t) {
+    CString strText;
+    strText.Format(u"T%u", static_cast<unsigned>(t));
+    return strText;
+  };
+  DWORD dwReported = 0;
+  for (int nRound = 0; nRound < kRounds; ++nRound) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      for (;;) {
+        CArchDat data(&projekt, 0);
+        if (data.ReadArchivFile(u"SR") != CArchDat::kRead) {
+          data.RemoveAllChannels();
+          data.SetName(u"SR");
+          auto* pChannel = new CKnlDat(&projekt, &data);
+          pChannel->m_bText = TRUE;
+          data.AddChannel(pChannel);
+          data.SetStringFile(TRUE);
+        }
+        CKnlDat* pChannel = data.GetChannel(0);
+        const auto t = static_cast<DWORD>(pChannel->GetValueCount() + 1);
+        pChannel->AddValue(CArchivRecord(text(t), 0x1, t, 0));
+        if (data.WriteArchivFile(u"SR") != 0) _exit(1);
+        if (write(fds[1], &t, sizeof t) != sizeof t) _exit(1);
+      }
+    }
+    close(fds[1]);
+    pollfd wait{fds[0], POLLIN, 0};
+    ASSERT_EQ(poll(&wait, 1, 60000), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 40)(random)));
+    kill(pid, SIGKILL);
+    int nStatus = 0;
+    ASSERT_EQ(waitpid(pid, &nStatus, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(nStatus));
+    DWORD t = 0;
+    while (read(fds[0], &t, sizeof t) == sizeof t) dwReported = t;
+    close(fds[0]);
+
+    CArchDat data(&projekt, 0);
+    ASSERT_EQ(data.ReadArchivFile(u"SR"), CArchDat::kRead) << "round " << nRound;
+    ASSERT_EQ(data.GetChannelCount(), 1);
+    const CKnlDat* pChannel = data.GetChannel(0);
+    // The last reported pair, or the one written after it.
+    ASSERT_GE(pChannel->GetValueCount(), static_cast<INT_PTR>(dwReported));
+    ASSERT_LE(pChannel->GetValueCount(), static_cast<INT_PTR>(dwReported) + 1);
+    DWORD dwExpected = 1;
+    for (POSITION pos = pChannel->GetFirstValue(); pos != nullptr; ++dwExpected) {
+      const CWertDat* pRecord = pChannel->GetNextValue(pos);
+      ASSERT_EQ(pRecord->GetTime(), dwExpected);
+      ASSERT_EQ(pRecord->GetText(), text(dwExpected)) << "round " << nRound;
+    }
+  }
+  EXPECT_GE(dwReported, static_cast<DWORD>(kRounds));
+}
+
 }  // namespace

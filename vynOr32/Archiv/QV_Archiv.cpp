@@ -35,7 +35,11 @@ bool HoldsWholeName(const CString& strList, const CString& strName) {
 
 }  // namespace
 
-QV_CArchiv::QV_CArchiv() { SetElementClass(RUNTIME_CLASS(QV_CVarArv)); }
+QV_CArchiv::QV_CArchiv() {
+  SetElementClass(RUNTIME_CLASS(QV_CVarArv));
+  InitAutomation(0, nullptr);
+  SetPropHolder(this);
+}
 
 QV_CArchiv::QV_CArchiv(CProjekt* pProjekt) : QV_CArchiv() { TakeProjekt(pProjekt); }
 

@@ -9,6 +9,7 @@
 
 #include "platform/framework.h"
 #include "qvtools/QV_ObList.h"
+#include "vynor/Prop/PropBase.h"
 #include "vynor/Projekt/SystemModelGroupLink.h"
 #include "vynor/RiDira32/QV_VbaObList.h"
 #include "vynor/Variablen/ProjektVariable.h"
@@ -24,7 +25,7 @@ class CVerbindung;
 class QV_CVarArv;
 class QV_CVersion;
 
-class QV_CArchiv : public QV_VbaObList {
+class QV_CArchiv : public QV_VbaObList, public CPropBase {
   DECLARE_SERIAL(QV_CArchiv)
 
  public:
@@ -36,6 +37,21 @@ class QV_CArchiv : public QV_VbaObList {
 
   // The list of archived variables, then the tag (sub-version 11) and the fields.
   void Serialize(CArchive& ar) override;
+
+  // The property holder: the settings by name; the path is the short name.
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return m_pProjekt; }
+  CString GetPropDisplayName() override { return m_strShortName; }
+  static CPropStatic m_cStatic;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"QV_CArchiv"); }
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
+  // "%s - %s" over short and long name.
+  CString GetDisplayText() const;
 
   CProjekt* GetProjekt() const { return m_pProjekt; }
   CProjektRT* GetProjektRT() const;
@@ -146,7 +162,39 @@ class QV_CArchiv : public QV_VbaObList {
   QV_CObList m_ReplacementHeaders;
   CSystemModelGroupLinkList m_SystemModelGroups;
 
+ protected:
+  DECLARE_DISPATCH_MAP()
+  // The archives' own collection is not built: the archive has no parent object.
+  LPDISPATCH GetParent() { return nullptr; }
+  // The archived variable at a 0-based position, or the first that links the named variable.
+  LPDISPATCH Item(const VARIANT& index);
+  LONG DispCount() { return static_cast<LONG>(GetCount()); }
+
  private:
+  template <class V, class M, M QV_CArchiv::*pMember>
+  void GetMemberProp(V& value, CPropParam*, int&) {
+    value = static_cast<V>(this->*pMember);
+  }
+  template <class V, class M, M QV_CArchiv::*pMember>
+  tagPropError SetMemberProp(const V& value, int) {
+    this->*pMember = static_cast<M>(value);
+    return PROP_OK;
+  }
+  void GetFlagsProp(DWORD& value, CPropParam*, int&) { value = m_dwFlags; }
+  tagPropError SetFlagsProp(const DWORD& value, int);
+  void GetStateFProp(ULONGLONG& value, CPropParam*, int&) { value = m_nStateF; }
+  tagPropError SetStateFProp(const ULONGLONG& value, int);
+  void GetStateActiveFProp(ULONGLONG& value, CPropParam*, int&) { value = m_nStateActiveF; }
+  tagPropError SetStateActiveFProp(const ULONGLONG& value, int);
+  void GetFktStartProp(DWORD& value, CPropParam*, int&) { value = m_FktStart.GetFktNr(); }
+  tagPropError SetFktStartProp(const DWORD& value, int);
+  void GetFktEndProp(DWORD& value, CPropParam*, int&) { value = m_FktEnd.GetFktNr(); }
+  tagPropError SetFktEndProp(const DWORD& value, int);
+  void GetChargeVarProp(CProjektVariable& value, CPropParam*, int&) { value = m_ChargeVar; }
+  tagPropError SetChargeVarProp(const CProjektVariable& value, int);
+  void GetEventVarProp(CProjektVariable& value, CPropParam*, int&) { value = m_EventVar; }
+  tagPropError SetEventVarProp(const CProjektVariable& value, int);
+
   struct CArvMapping {
     int nPosition;
     QV_CVarArv* pVariable;

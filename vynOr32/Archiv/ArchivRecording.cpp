@@ -1,11 +1,13 @@
 // How values reach a running archive and when they become records: each new value of an
 // archived variable, the cycle points of the archive thread, event records and snapshots.
 #include <cmath>
+#include <vector>
 
 #include "ArchivLog.h"
 #include "platform/framework.h"
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_TimeFunctions.h"
+#include "qvtools/WP_WS.h"
 #include "vynor/Archiv/ArchivFile.h"
 #include "vynor/Archiv/ArchivPeriod.h"
 #include "vynor/Archiv/ArchivVerw.h"
@@ -280,4 +282,83 @@ void QV_CArchiv::ResetEventVariable() {
 
 void QV_CArchiv::ClearValuesArrived() {
   for (POSITION pos = GetHeadPosition(); pos != nullptr;) static_cast<QV_CVarArv*>(GetNext(pos))->m_bValueArrived = 0;
+}
+
+QV_CVarArv* QV_CArchiv::FindArchivedVariable(const CProjektVariable& link, int& nPosition) const {
+  nPosition = 0;
+  for (POSITION pos = GetHeadPosition(); pos != nullptr; ++nPosition) {
+    auto* pVariable = static_cast<QV_CVarArv*>(GetNext(pos));
+    if (pVariable->m_Variable.IsEqual(link)) return pVariable;
+  }
+  return nullptr;
+}
+
+void QV_CArchiv::CheckPeriodEnd(DWORD dwNow) {
+  if (m_dwCycle == 0 || !IsPeriodArchive()) return;
+  const DWORD t =
+      archiv_period::NextPeriodStart(m_dwBeginTime, m_dwLastCycleTime, m_dwCycle, static_cast<DWORD>(m_nModus));
+  if (t >= dwNow) return;
+  EndPeriod(t);
+  m_dwBeginTime = t;
+  m_dwLastCycleTime = t;
+}
+
+void QV_CArchiv::ProcessValueList(const CObList& values, DWORD dwNow) {
+  if (!m_bRunning) return;
+  std::vector<const WS*> copy;
+  for (POSITION pos = values.GetHeadPosition(); pos != nullptr;)
+    if (const auto* pValue = dynamic_cast<const WS*>(values.GetNext(pos))) copy.push_back(pValue);
+  const auto find = [this](const WS& value, int& nPosition) {
+    return FindArchivedVariable(CProjektVariable(m_pProjekt, value.GetKanalNummer(), nullptr), nPosition);
+  };
+  CSingleLock lock(&m_lock, TRUE);
+  if (IsCyclic()) {
+    if (dwNow <= m_dwLastCycleTime) return;
+    for (const WS* pValue : copy) {
+      int nPosition = 0;
+      if (pValue->GetTimeSek() > dwNow) continue;
+      if (QV_CVarArv* pVariable = find(*pValue, nPosition)) pVariable->SetValueFromDriverValue(*pValue);
+    }
+    DWORD dwStep = GetCycleStep(m_dwLastCycleTime);
+    auto t = static_cast<DWORD>(c_TimeErhoehen(m_dwLastCycleTime, dwStep));
+    while (dwStep != 0 && t <= dwNow && t > m_dwLastCycleTime) {
+      WriteCyclePoint(t);
+      if (IsMonthlyCycle()) dwStep = GetCycleStep(t);
+      t = static_cast<DWORD>(c_TimeErhoehen(t, dwStep));
+    }
+    CloseFile();
+    CheckPeriodEnd(t);
+    return;
+  }
+  CheckPeriodEnd(dwNow);
+  if (IsEvent()) {
+    if (IsEmpty()) return;
+    const CArchivRecord& event = static_cast<QV_CVarArv*>(GetHead())->m_Record;
+    DWORD dwEvent = event.GetTime() != 0 ? static_cast<DWORD>(event.GetValue()) : 0;
+    for (const WS* pValue : copy) {
+      int nPosition = 0;
+      QV_CVarArv* pVariable = find(*pValue, nPosition);
+      if (pVariable == nullptr) continue;
+      pVariable->SetValueFromDriverValue(*pValue);
+      if (nPosition != 0) continue;
+      const auto dwNew = static_cast<DWORD>(pVariable->m_Record.GetValue());
+      if (m_dwLastCycleTime < pVariable->m_Record.GetTime() && dwEvent == 0 && dwNew != 0) {
+        WriteEventRecords();
+        m_dwLastCycleTime = pVariable->m_Record.GetTime();
+      }
+      dwEvent = dwNew;
+    }
+    return;
+  }
+  for (const WS* pValue : copy) {
+    int nPosition = 0;
+    QV_CVarArv* pVariable = find(*pValue, nPosition);
+    if (pVariable == nullptr || !pVariable->m_strShortName.IsEmpty()) continue;
+    const BYTE bArrivedBefore = pVariable->m_bValueArrived;
+    if (pVariable->SetValueFromDriverValue(*pValue) && m_pWriteFile && bArrivedBefore != 0) {
+      m_pWriteFile->WriteRecord(*pVariable, static_cast<WORD>(nPosition), FALSE);
+      m_dwLastCycleTime = pVariable->m_Record.GetTime();
+    }
+  }
+  CloseFile();
 }

@@ -9,6 +9,7 @@
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "qvtools/W.h"
 #include "vynor/Archiv/ArchivPeriod.h"
 #include "vynor/Archiv/QV_Archiv.h"
 #include "vynor/Projekt/ProjektModules.h"
@@ -335,4 +336,22 @@ UINT CArchivVerw::ArchivThread(LPVOID pParam) {
   }
   CoUninitialize();
   return 0;
+}
+
+void CArchivVerw::InsertValueHistory(const CObList& values, DWORD dwFrom, DWORD dwTo) {
+  POSITION next = values.GetHeadPosition();
+  CObList due;
+  for (DWORD t = dwFrom; t < dwTo; ++t) {
+    while (next != nullptr) {
+      POSITION here = next;
+      auto* pValue = dynamic_cast<W*>(values.GetNext(next));
+      if (pValue != nullptr && pValue->GetTimeSek() >= t) {
+        next = here;
+        break;
+      }
+      if (pValue != nullptr) due.AddTail(pValue);
+    }
+    ForEachArchiv([&due, t](QV_CArchiv& archiv) { archiv.ProcessValueList(due, t); });
+    due.RemoveAll();
+  }
 }

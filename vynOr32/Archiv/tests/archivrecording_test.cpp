@@ -16,6 +16,8 @@
 #include "vynor/Archiv/ArchivFile.h"
 #include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Archiv/QV_Archiv.h"
+#include "qvtools/SL.h"
+#include "qvtools/WP_WS.h"
 #include "vynor/Archiv/QV_VarArv.h"
 
 namespace {
@@ -66,6 +68,43 @@ TEST(ArchivVerw, TheThreadCycleIsHalfTheShortestStepLessItsOffset) {
   CArchivVerw empty(nullptr);
   empty.AddArchiv(MakeArchiv(nullptr, 0x02, 0, 0));
   EXPECT_EQ(empty.GetThreadCycle(), 5000u);
+}
+
+// Values buffered while a connection was lost reach a cyclic archive second by second: a value
+// of second x with the point x + 1, older ones with the first point, none of the last second.
+TEST(ArchivVerw, BufferedValuesReachTheArchivesSecondBySecond) {
+  ZoneScope zone("Europe/Berlin");
+  Plant plant;
+  plant.System(1, 0, QV_TYPE_INT);
+  CArchivVerw verw(&plant.projekt());
+  plant.projekt().SetArchivVerw(&verw);
+  QV_CArchiv* pArchiv = MakeArchiv(&plant.projekt(), 0x01, 1, 1);
+  verw.AddArchiv(pArchiv);
+  pArchiv->SetRunning(TRUE);
+  pArchiv->CreateWriteFile();
+  constexpr DWORD kBase = kAt10;
+  pArchiv->m_dwLastCycleTime = kBase + 99;
+  SL values;
+  for (DWORD dwSecond : {98u, 100u, 101u, 102u}) {
+    auto* pValue = new WS(QV_TYPE_INT, 1, nullptr, QV_TYPE_INT, static_cast<double>(dwSecond), 1);
+    pValue->SetTimeSek(kBase + dwSecond);
+    pValue->SetStatus(0x1);
+    values.AddTail(pValue);
+  }
+  verw.InsertValueHistory(values, kBase + 100, kBase + 103);
+  CArchDat file(&plant.projekt(), 0);
+  ASSERT_EQ(file.ReadArchivFile(u"SR"), CArchDat::kRead);
+  ASSERT_EQ(file.GetChannelCount(), 1);
+  std::vector<std::pair<DWORD, double>> records;
+  for (POSITION pos = file.GetChannel(0)->GetFirstValue(); pos != nullptr;) {
+    const CWertDat* pRecord = file.GetChannel(0)->GetNextValue(pos);
+    records.emplace_back(pRecord->GetTime() - kBase, pRecord->GetValue());
+  }
+  EXPECT_EQ(records, (std::vector<std::pair<DWORD, double>>{{100, 98.0}, {101, 100.0}, {102, 101.0}}));
+  // Stopped, the archive would write its points up to the machine's clock.
+  pArchiv->SetRunning(FALSE);
+  verw.ReleaseArchives();
+  plant.projekt().SetArchivVerw(nullptr);
 }
 
 // The running archive SR of a period archive (hourly files aligned on midnight), one minute

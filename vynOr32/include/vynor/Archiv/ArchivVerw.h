@@ -61,6 +61,9 @@ class CArchivVerw : public CDateiCompile {
   DWORD GetThreadCycle() const;
   // One pass of the archive thread under the project's archive lock.
   void RunPass();
+  // Buffered driver values (in time order, not owned) second by second: for t from from up to
+  // to - 1 every archive gets the values older than t.
+  void InsertValueHistory(const CObList& values, DWORD dwFrom, DWORD dwTo);
   // An archive uses its own project's GUID in a link: the archives then start with the main
   // window.
   BOOL UsesOwnProjekt() const { return m_bOwnProjekt; }

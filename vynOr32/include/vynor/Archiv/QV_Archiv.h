@@ -107,6 +107,14 @@ class QV_CArchiv : public QV_VbaObList, public CPropBase {
   void ClearValuesArrived();
   // The step of the cycle point after t: TimeGap, or the month's seconds for a monthly cycle.
   DWORD GetCycleStep(DWORD t) const;
+  // Buffered driver values (WS, channel number = variable id), not owned: a cyclic archive
+  // takes those up to now and writes its due points, an event archive writes on the event
+  // variable's rising values, others write each value after the first.
+  void ProcessValueList(const CObList& values, DWORD dwNow);
+  // The first archived variable of that link and its position; null (and the count) for none.
+  QV_CVarArv* FindArchivedVariable(const CProjektVariable& link, int& nPosition) const;
+  // A period archive whose period ended before now closes it.
+  void CheckPeriodEnd(DWORD dwNow);
 
   // Start and file periods.
   BOOL PrepareRun(BOOL bAdvise);

@@ -213,6 +213,21 @@ void CArchivWriteFile::Substitute(CArchivRecord& record, CVariableRT* pVariable)
   record.SetStatus(CArchivRecord::kStatusSubstitute);
 }
 
+void CArchivWriteFile::CutBackTo(ULONGLONG nLength) {
+  // A record written in part is cut off again, so that the next one does not follow it.
+  try {
+    if (IsOpen()) SetLength(nLength);
+  } catch (CException* e) {
+    e->Delete();
+  }
+}
+
+void CArchivWriteFile::Close() {
+  CSingleLock lock(&GetLock(), TRUE);
+  m_bAtEnd = FALSE;
+  CArchivFile::Close();
+}
+
 BOOL CArchivWriteFile::CreateNewArchivFile() {
   CArchDat data(GetProjekt(), 0);
   return data.InitFromArchive(m_archiv) && data.WriteArchivFile(GetValueFilePath()) == 0;
@@ -254,11 +269,20 @@ BOOL CArchivWriteFile::WriteRecord(QV_CVarArv& variable, WORD nIndex, BOOL bSubs
   const BYTE nTrailer = pProjekt != nullptr && pProjekt->IsNetServer() && !pProjekt->IsNetStateFlagSet() ? 1 : 0;
   CSingleLock lock(&GetLock(), TRUE);
   BOOL bWritten = FALSE;
+  BOOL bAppending = FALSE;
   try {
     if (!IsOpen() && !OpenOrCreate()) return FALSE;
-    bWritten = record.Append(nTrailer, nIndex, *this, HasOpenStringFile() ? GetStringFile() : nullptr);
+    if (!m_bAtEnd) {
+      m_nEnd = SeekToEnd();
+      m_bAtEnd = TRUE;
+    }
+    bAppending = TRUE;
+    bWritten = record.Write(nTrailer, nIndex, *this, HasOpenStringFile() ? GetStringFile() : nullptr, TRUE);
+    if (bWritten) m_nEnd += CArchivRecord::kRecordSize + (nTrailer != 0 ? 1 : 0);
   } catch (CException* e) {
     e->Delete();
+    m_bAtEnd = FALSE;
+    if (bAppending) CutBackTo(m_nEnd);
   }
   if (!bWritten) {
     CString strVariable;

@@ -53,12 +53,17 @@ DWORD CurrentPeriodStart(DWORD dwBegin, DWORD dwNow, DWORD dwCycle, DWORD dwModu
 
 }  // namespace archiv_period
 
-void SetDstStatus(CArchivRecord& record) {
-  if (record.GetTime() == 0) return;
-  constexpr ULONGLONG kStandardTime = 0x40000000;
+bool IsStandardTime(DWORD dwTime) {
   SYSTEMTIME st{};
-  if (dos_ZeitLocalTime(record.GetTime(), &st) == 1)
-    record.SetStatus(record.GetStatus() & ~kStandardTime);
-  else
-    record.SetStatus(record.GetStatus() | kStandardTime);
+  return dos_ZeitLocalTime(dwTime, &st) != 1;
+}
+
+void SetDstStatus(CArchivRecord& record, bool bStandardTime) {
+  constexpr ULONGLONG kStandardTime = 0x40000000;
+  if (record.GetTime() == 0) return;
+  record.SetStatus(bStandardTime ? record.GetStatus() | kStandardTime : record.GetStatus() & ~kStandardTime);
+}
+
+void SetDstStatus(CArchivRecord& record) {
+  if (record.GetTime() != 0) SetDstStatus(record, IsStandardTime(record.GetTime()));
 }

@@ -172,12 +172,14 @@ void QV_CArchiv::CyclicTick(DWORD dwNow, BOOL bClose) {
 }
 
 void QV_CArchiv::WriteCyclePoint(DWORD t) {
+  // Every record of the point has the same time: its daylight-saving state is looked up once.
+  const bool bStandardTime = IsStandardTime(t);
   WORD nPosition = 0;
   for (POSITION pos = GetHeadPosition(); pos != nullptr; ++nPosition) {
     auto* pVariable = static_cast<QV_CVarArv*>(GetNext(pos));
     if (!pVariable->m_strShortName.IsEmpty()) continue;
     pVariable->m_Record.SetTime(t);
-    SetDstStatus(pVariable->m_Record);
+    SetDstStatus(pVariable->m_Record, bStandardTime);
     if (m_pWriteFile && !m_pWriteFile->WriteRecord(*pVariable, nPosition, FALSE)) {
       CString strLink;
       pVariable->m_Variable.GetText(strLink);

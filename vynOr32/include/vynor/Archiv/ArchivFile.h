@@ -88,12 +88,18 @@ class CArchivWriteFile : public CArchivFile {
 
   int GetStatusLockBit() const { return m_nStatusLockBit; }
   QV_CArchiv& GetArchiv() const { return m_archiv; }
+  void Close() override;
 
  private:
   BOOL OpenOrCreate();
+  void CutBackTo(ULONGLONG nLength);
   BOOL IsStatusLocked(ULONGLONG nStatus) const;
   static void Substitute(CArchivRecord& record, CVariableRT* pVariable);
 
   QV_CArchiv& m_archiv;
   int m_nStatusLockBit = -1;
+  // The pair was opened for appending and the value file stands at its end: only this object
+  // writes it while it is open, so each record follows the last without a seek.
+  BOOL m_bAtEnd = FALSE;
+  ULONGLONG m_nEnd = 0;
 };

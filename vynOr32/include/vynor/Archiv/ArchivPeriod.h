@@ -26,3 +26,7 @@ DWORD CurrentPeriodStart(DWORD dwBegin, DWORD dwNow, DWORD dwCycle, DWORD dwModu
 
 // Status bit 30 set when the record's time lies in standard time, cleared in daylight time.
 void SetDstStatus(CArchivRecord& record);
+// The same for records of one time whose daylight-saving state is known.
+void SetDstStatus(CArchivRecord& record, bool bStandardTime);
+// The moment lies in standard time.
+bool IsStandardTime(DWORD dwTime);

@@ -7,7 +7,9 @@
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_LTime.h"
+#include "qvtools/QV_StdioFile.h"
 #include "qvtools/QV_TimeFunctions.h"
+#include "qvtools/QV_ValueText.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Alarme/CelSystem.h"
@@ -56,6 +58,35 @@ BOOL SaveWhole(const CString& strPath, CArvMemFile& memory) {
 DWORD Now() { return static_cast<DWORD>(CTime::GetCurrentTime().GetTime()); }
 
 constexpr DWORD kOpenEnd = 0x7FFFFFFF;
+constexpr int kMaxStatusChars = 200;
+constexpr DWORD kErrorSharingViolation = 32;
+
+// The export settings, read once per process through the first exporting data set's project.
+struct CExportSettings {
+  int nDigits = 1;
+  char16_t cSeparator = u';';
+};
+
+const CExportSettings& ExportSettings(const CProjektRT* pProjekt) {
+  static const CExportSettings settings = [pProjekt] {
+    CExportSettings read;
+    if (pProjekt == nullptr) return read;
+    read.nDigits = pProjekt->GetProfileInt(u"ARCHIV", u"ARCHDIGITS", 1, FALSE);
+    CString strSeparator;
+    pProjekt->GetProfileString(strSeparator, u"ARCHIV", u"TRENNZEICHEN", u"", FALSE);
+    if (!strSeparator.IsEmpty()) read.cSeparator = strSeparator[0];
+    return read;
+  }();
+  return settings;
+}
+
+// The status bits that record texts and printouts leave out.
+bool IsShownStatusBit(int nBit) {
+  switch (nBit) {
+    case 21: case 22: case 26: case 28: case 40: case 41: return false;
+    default: return nBit < 30 || nBit > 37;
+  }
+}
 
 // The channel was made for this archived variable, or one just like it.
 bool Fits(const CKnlDat& channel, QV_CVarArv& variable) {
@@ -462,4 +493,84 @@ CKnlDat* CArchDat::FindChannel(const CProjektVariable& link, int nCalculation) c
       return pChannel;
   }
   return nullptr;
+}
+
+CString CArchDat::ExportLine(const CKnlDat& channel, const CWertDat& record, const CString& strFormat) const {
+  const CExportSettings& settings = ExportSettings(m_pProjekt);
+  const auto column = [&](char16_t cLetter) -> CString {
+    TCHAR szBuffer[64] = {};
+    switch (cLetter | 0x20) {
+      case u'd':
+        c_TimeDatum(szBuffer, record.GetTime());
+        return szBuffer;
+      case u'z': {
+        c_TimeZeit(szBuffer, record.GetTime());
+        CString strTime = szBuffer;
+        if (m_pProjekt != nullptr && m_pProjekt->IsMilliSekHistory()) {
+          CString strMilli;
+          strMilli.Format(u".%d", record.GetMilliseconds());
+          strTime += strMilli;
+        }
+        return strTime;
+      }
+      case u'w': {
+        if (record.IsText()) return record.GetText();
+        std::vector<TCHAR> value(QV_FlotostrChars(settings.nDigits));
+        FunktionFlotostr(record.GetValue(), value.data(), settings.nDigits);
+        return value.data();
+      }
+      case u's': {
+        CString strStatus;
+        for (int nBit = 0; nBit < 64; ++nBit) {
+          if (((record.GetStatus() >> nBit) & 1) == 0 || !IsShownStatusBit(nBit) || m_pProjekt == nullptr) continue;
+          TCHAR szBit[64] = {};
+          m_pProjekt->GetStatusBitText(szBit, 63, nBit, FALSE);
+          strStatus += szBit;
+          strStatus += u" ";
+        }
+        return strStatus.Left(kMaxStatusChars);
+      }
+      case u'v': {
+        CString strName;
+        channel.GetLongName(strName);
+        return strName;
+      }
+      case u'i':
+        return channel.GetVariable() != nullptr ? channel.GetVariable()->GetTagname() : CString();
+      case u'u':
+        return channel.GetVariable() != nullptr ? channel.GetVariable()->GetUnit() : CString();
+      default:
+        return CString();
+    }
+  };
+  CString strLine;
+  for (int i = 0; i < strFormat.GetLength(); ++i) {
+    strLine += column(strFormat[i]);
+    if (i + 1 < strFormat.GetLength()) strLine += settings.cSeparator;
+  }
+  return strLine;
+}
+
+BOOL CArchDat::ExportText(const CString& strFile, const CString& strFormat, BOOL bUnicode) {
+  const UINT nTranslate = bUnicode ? QV_CStdioFile::translateUnicode : QV_CStdioFile::translateAnsi;
+  QV_CStdioFile file;
+  CFileException error;
+  if (!file.Open(strFile, CFile::modeReadWrite | CFile::shareExclusive, nTranslate, &error)) {
+    if (error.m_lOsError == static_cast<LONG>(kErrorSharingViolation)) return FALSE;
+    if (!file.Open(strFile, CFile::modeCreate | CFile::modeReadWrite | CFile::shareDenyNone, nTranslate, nullptr))
+      return FALSE;
+  }
+  try {
+    file.SeekToEnd();
+    for (POSITION pos = m_channels.GetHeadPosition(); pos != nullptr;) {
+      const auto* pChannel = static_cast<const CKnlDat*>(m_channels.GetNext(pos));
+      for (POSITION at = pChannel->GetFirstValue(); at != nullptr;)
+        file.WriteString(ExportLine(*pChannel, *pChannel->GetNextValue(at), strFormat) + u"\r\n");
+    }
+    file.Close();
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+  return TRUE;
 }

@@ -69,6 +69,12 @@ class CArchDat : public CArchivFileHeader {
   // A cyclic archive's points after from up to to, with every variable's current value and
   // status 0x40000. TRUE.
   BOOL FillGaps(QV_CArchiv& archiv, DWORD dwFrom, DWORD dwTo);
+  // Appends one line per record to the text file (made when missing; FALSE when another holds
+  // it): the columns of the format's letters D date, Z time, W value, S status texts, V
+  // channel, I tag name, U unit, each followed by the separator but the last.
+  BOOL ExportText(const CString& strFile, const CString& strFormat, BOOL bUnicode);
+  // One export line of a record of the channel, without the line end.
+  CString ExportLine(const CKnlDat& channel, const CWertDat& record, const CString& strFormat) const;
   // The first channel of that link and calculation.
   CKnlDat* FindChannel(const CProjektVariable& link, int nCalculation) const;
 

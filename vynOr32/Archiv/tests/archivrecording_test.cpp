@@ -107,6 +107,55 @@ TEST(ArchivVerw, BufferedValuesReachTheArchivesSecondBySecond) {
   plant.projekt().SetArchivVerw(nullptr);
 }
 
+// A spontaneous archive writes a value that differs from its variable's record in value, time
+// or status, but not one whose status differs in bit 8 alone nor one from before its begin.
+TEST(ArchivRecording, ASpontaneousArchiveWritesOnlyValuesThatChanged) {
+  Plant plant;
+  CVariableRT* pRunning = plant.System(1, 0, QV_TYPE_INT);
+  struct Wert {
+    double d;
+    ULONGLONG status;
+    DWORD t;
+    bool bWritten;
+  };
+  constexpr DWORD T = kAt10;
+  const Wert werte[] = {{5, 0x1, T, true},         {5, 0x1, T, false},        {5, 0x1, T + 1, true},
+                        {5, 0x101, T + 2, false},  {6, 0x101, T + 3, true},   {7, 0x1, T - 100, false},
+                        {7, 0x1, T + 4, true}};
+  for (DWORD dwFlags : {0u, 0x80u}) {
+    SCOPED_TRACE(dwFlags);
+    CArchivVerw verw(&plant.projekt());
+    QV_CArchiv* pArchiv = MakeArchiv(&plant.projekt(), 0x02, 0, 1);
+    pArchiv->m_strShortName = dwFlags == 0 ? u"S0" : u"S7";
+    pArchiv->SetFlags(dwFlags);
+    pArchiv->m_dwBeginTime = T - 10;
+    pArchiv->GetVariable(0)->m_Record = CArchivRecord();
+    verw.AddArchiv(pArchiv);
+    pArchiv->BuildVariableMap();
+    pArchiv->SetRunning(TRUE);
+    pArchiv->CreateWriteFile();
+    std::vector<DWORD> expected;
+    bool bFirst = true;
+    for (const Wert& wert : werte) {
+      WS value(QV_TYPE_INT, wert.d, 1);
+      value.SetStatus(wert.status);
+      value.SetTimeSek(wert.t);
+      ASSERT_TRUE(pRunning->SetValueW(&value));
+      pArchiv->OnNewValue(pRunning, FALSE, FALSE, nullptr);
+      // With Flags bit 7 the first value after the start only fills the record.
+      if (wert.bWritten && !(bFirst && dwFlags != 0)) expected.push_back(wert.t - T);
+      bFirst = false;
+    }
+    CArchDat file(&plant.projekt(), 0);
+    ASSERT_EQ(file.ReadArchivFile(pArchiv->m_strShortName), CArchDat::kRead);
+    std::vector<DWORD> written;
+    for (POSITION pos = file.GetChannel(0)->GetFirstValue(); pos != nullptr;)
+      written.push_back(file.GetChannel(0)->GetNextValue(pos)->GetTime() - T);
+    EXPECT_EQ(written, expected);
+    pArchiv->SetRunning(FALSE);
+  }
+}
+
 // The running archive SR of a period archive (hourly files aligned on midnight), one minute
 // cycle, one variable, replacement files for missed periods.
 class ArchivPeriods : public ::testing::Test {

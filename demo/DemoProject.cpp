@@ -12,6 +12,9 @@
 #include "qvtools/W.h"
 #include "vynor/Alarme/Bereich.h"
 #include "vynor/Alarme/Gruppe.h"
+#include "vynor/Archiv/ArchivVerw.h"
+#include "vynor/Archiv/QV_Archiv.h"
+#include "vynor/Archiv/QV_VarArv.h"
 #include "vynor/ReaMa/ReaMaMulti.h"
 #include "vynor/ReaMa/ReaMap.h"
 #include "vynor/Treiber/Trb.h"
@@ -376,6 +379,26 @@ void AddDemoUsers(CDemoProject& demo) {
   demo.settings.emplace_back(u"PASSWORD", u"DISPLAY_LOCK_STATE", u"1");
 }
 
+// "archiv.cmp": the cyclic archive "SR" records SimRamp every second; it starts by itself and
+// closes its file every hour on the hour, with replacement files for hours the runtime missed.
+void AddDemoArchive(CDemoProject& demo) {
+  demo.archives = [](CArchivVerw& verw, CProjekt& projekt) {
+    auto* pArchiv = new QV_CArchiv(&projekt);
+    pArchiv->m_strShortName = DEMO_ARCHIVE_NAME;
+    pArchiv->m_strLongName = u"SimRamp every second";
+    pArchiv->m_nCyclic = 0x01;
+    pArchiv->m_dwTimeGap = 1;
+    pArchiv->m_dwCycle = DEMO_ARCHIVE_PERIOD;
+    pArchiv->m_dwCycleStart = 0;
+    pArchiv->m_nModus = 0x03;
+    pArchiv->SetFlags(0x10);
+    auto* pRamp = new QV_CVarArv(&projekt);
+    pRamp->m_Variable = CProjektVariable(&projekt, 1, nullptr);
+    pArchiv->AddTail(pRamp);
+    verw.AddArchiv(pArchiv);
+  };
+}
+
 }  // namespace
 
 CDemoProject MakeDemoProject(const CString& directory) {
@@ -418,6 +441,7 @@ CDemoProject MakeDemoProject(const CString& directory) {
   AddDemoAlarm(demo, static_cast<CVariableRT&>(*demo.variables[0]));
   AddDemoMatrices(demo, pWord.get());
   AddDemoUsers(demo);
+  AddDemoArchive(demo);
   demo.variables.push_back(SystemVariable(DEMO_USER_NAME_VARIABLE_ID, u"SysUserName", kSystemTypeUserName,
                                           BYTE{QV_TYPE_STRING}));
   demo.variables.push_back(SystemVariable(DEMO_USER_ID_VARIABLE_ID, u"SysUserId", kSystemTypeUserId,

@@ -6,6 +6,7 @@
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Projekt/DateiCompile.h"
 #include "vynor/Projekt/Guid.h"
 #include "vynor/Projekt/PictureInfo.h"
@@ -484,6 +485,17 @@ void WriteAlarmContent(const CDemoProject& project, CArchive& ar) {
   ar.m_pDocument = nullptr;
 }
 
+void WriteArchivesContent(const CDemoProject& project, CArchive& ar) {
+  CProjekt projekt(project.name, project.directory, project.bTyp2);
+  BOOL bOut = FALSE;
+  projekt.CheckVersion(FALSE, bOut);
+  CArchivVerw verw(nullptr);
+  project.archives(verw, projekt);
+  QV_CSerialize context(&ar, &projekt, projekt.GetGuid(), projekt.GetVersion());
+  verw.Serialize(ar);
+  ar.m_pDocument = nullptr;
+}
+
 void WriteUsersContent(const CDemoProject& project, CArchive& ar) {
   CUserListeContent content;
   project.users(content);
@@ -559,6 +571,10 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
       !WriteModuleFile(DemoSystemFile(project, u"zaehlvw.cmp"), project.GetVersion(), 0, [&project](CArchive& ar) {
         WriteProjectListContent<CZWRemaMap>(project, project.counterGroups, ar);
       }))
+    return FALSE;
+  if (project.archives &&
+      !WriteModuleFile(DemoSystemFile(project, u"archiv.cmp"), project.GetVersion(), 0,
+                       [&project](CArchive& ar) { WriteArchivesContent(project, ar); }))
     return FALSE;
   if (!WriteMonitorFile(project)) return FALSE;
   if (!WriteScreenFiles(project)) return FALSE;

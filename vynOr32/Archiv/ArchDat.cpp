@@ -7,15 +7,22 @@
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_LTime.h"
+#include "qvtools/QV_StdioFile.h"
+#include "qvtools/QV_TimeFunctions.h"
+#include "qvtools/QV_ValueText.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Alarme/CelSystem.h"
+#include "vynor/Archiv/ArchivDaten.h"
 #include "vynor/Archiv/ArchivFile.h"
+#include "vynor/Archiv/ArchivPeriod.h"
+#include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Archiv/ArvMemFile.h"
 #include "vynor/Archiv/QV_Archiv.h"
 #include "vynor/Archiv/QV_VarArv.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sy_Ma32/RemanentFile.h"
+#include "vynor/Variablen/VariableRT.h"
 
 IMPLEMENT_SERIAL(CArchDat, CArchivFileHeader, 0)
 
@@ -46,6 +53,49 @@ BOOL SaveWhole(const CString& strPath, CArvMemFile& memory) {
   return SaveRemanentFile(strPath, [&](CArchive& ar) {
     if (!bytes.empty()) ar.Write(bytes.data(), static_cast<UINT>(bytes.size()));
   });
+}
+
+DWORD Now() { return static_cast<DWORD>(CTime::GetCurrentTime().GetTime()); }
+
+constexpr DWORD kOpenEnd = 0x7FFFFFFF;
+constexpr int kMaxStatusChars = 200;
+constexpr DWORD kErrorSharingViolation = 32;
+
+// The export settings, read once per process through the first exporting data set's project.
+struct CExportSettings {
+  int nDigits = 1;
+  char16_t cSeparator = u';';
+};
+
+const CExportSettings& ExportSettings(const CProjektRT* pProjekt) {
+  static const CExportSettings settings = [pProjekt] {
+    CExportSettings read;
+    if (pProjekt == nullptr) return read;
+    read.nDigits = pProjekt->GetProfileInt(u"ARCHIV", u"ARCHDIGITS", 1, FALSE);
+    CString strSeparator;
+    pProjekt->GetProfileString(strSeparator, u"ARCHIV", u"TRENNZEICHEN", u"", FALSE);
+    if (!strSeparator.IsEmpty()) read.cSeparator = strSeparator[0];
+    return read;
+  }();
+  return settings;
+}
+
+// The status bits that record texts and printouts leave out.
+bool IsShownStatusBit(int nBit) {
+  switch (nBit) {
+    case 21: case 22: case 26: case 28: case 40: case 41: return false;
+    default: return nBit < 30 || nBit > 37;
+  }
+}
+
+// The channel was made for this archived variable, or one just like it.
+bool Fits(const CKnlDat& channel, QV_CVarArv& variable) {
+  const CVariableRT* pVariable = variable.GetVariable();
+  return pVariable != nullptr && channel.m_strShortName == variable.m_strShortName &&
+         channel.m_strSourceVar == variable.m_strSourceVar &&
+         static_cast<BYTE>(channel.m_nCalculation) == variable.m_nCalculation &&
+         static_cast<BYTE>(channel.m_nSourceCalc) == variable.m_nSourceCalc && channel.GetVariable() == pVariable &&
+         (channel.m_bText != 0) == (pVariable->IsStringValue() != 0);
 }
 
 void LogFile(LPCWSTR pszText, const CString& strPath) {
@@ -277,4 +327,250 @@ void CArchDat::Serialize(CArchive& ar) {
       static_cast<CKnlDat*>(m_channels.GetNext(pos))->SetArchDat(this);
   }
   m_revisionEvents.Serialize(ar);
+}
+
+BOOL CArchDat::AdaptToArchive(QV_CArchiv& archiv) {
+  if (archiv.m_dwTimeGap != GetTimeGap() || archiv.IsCyclic() != IsCyclicFlag()) return InitFromArchive(archiv);
+  QV_CObList spare;
+  spare.SetElementClass(RUNTIME_CLASS(CKnlDat));
+  while (!m_channels.IsEmpty()) spare.AddTail(m_channels.RemoveHead());
+  BOOL bTexts = FALSE;
+  for (POSITION pos = archiv.GetHeadPosition(); pos != nullptr;) {
+    auto& variable = *static_cast<QV_CVarArv*>(archiv.GetNext(pos));
+    CKnlDat* pTaken = nullptr;
+    for (POSITION at = spare.GetHeadPosition(); at != nullptr && pTaken == nullptr;) {
+      const POSITION here = at;
+      auto* pChannel = static_cast<CKnlDat*>(spare.GetNext(at));
+      if (!Fits(*pChannel, variable)) continue;
+      spare.RemoveAt(here);
+      pTaken = pChannel;
+    }
+    if (pTaken == nullptr) pTaken = new CKnlDat(this, variable);
+    bTexts = bTexts || pTaken->m_bText;
+    m_channels.AddTail(pTaken);
+  }
+  SetStringFile(bTexts);
+  if (bTexts && !m_pStringHeader) {
+    m_pStringHeader = CreateStringHeader();
+    m_pStringHeader->SetName(GetName());
+  }
+  SetVariableCount(static_cast<WORD>(m_channels.GetCount()));
+  return TRUE;
+}
+
+void CArchDat::DeleteArchivFile(const CString& strName) { CArchivFile(m_pProjekt, FALSE, strName, FALSE).Delete(); }
+
+DWORD CArchDat::GetArchivFileLength(const CString& strName) {
+  CArchivFile file(m_pProjekt, FALSE, strName, FALSE);
+  if (!file.Open(nullptr, nullptr, CFile::modeReadWrite)) return 0;
+  return static_cast<DWORD>(file.GetLength());
+}
+
+BOOL CArchDat::IsChangedOnDisk() const {
+  if (m_pProjekt != nullptr && m_pProjekt->IsNetClientSide()) return FALSE;
+  if (m_fileStatus.m_mtime.GetTime() == 0) return FALSE;
+  const CArchivFile file(m_pProjekt, FALSE, GetName(), TRUE);
+  CFileStatus status{};
+  if (!QV_FileSystem::GetStatus(file.GetValueFilePath(), status)) return TRUE;
+  return status.m_mtime.GetTime() != m_fileStatus.m_mtime.GetTime();
+}
+
+BOOL CArchDat::LoadOrCreate(const CString& strArchiv, DWORD t, BOOL bRunning) {
+  RemoveAllChannels();
+  QV_CArchiv* pArchiv =
+      m_pProjekt != nullptr ? CArchivDaten::FindArchiv(m_pProjekt->GetArchivVerw(), strArchiv) : nullptr;
+  const BOOL bCountsRunning = pArchiv != nullptr && (pArchiv->IsRunning() || bRunning);
+  const CString strName = strArchiv.Left(257);
+  const auto create = [&](const CString& strFile) {
+    if (pArchiv != nullptr) InitFromArchive(*pArchiv);
+    SetName(strFile);
+    m_fileStatus.m_mtime = CTime(0);
+  };
+  DWORD dwCycle = 0;
+  DWORD dwCycleStart = 0;
+  DWORD dwModus = 0;
+  if (!CArchivDaten::GetArchivCycle(m_pProjekt, strName, dwCycle, dwCycleStart, dwModus)) {
+    const int nResult = ReadArchivFile(strName);
+    if (nResult == kRead) {
+      SetStartTime(std::min(GetStartTime(), t));
+    } else if (nResult == kMissing) {
+      create(strName);
+      SetStartTime(t);
+    } else {
+      return FALSE;
+    }
+    SetEndTime(kOpenEnd);
+    return TRUE;
+  }
+  const DWORD dwEnd = CArchivDaten::ComputeArchivFileEnd(t, dwCycle, dwCycleStart, dwModus);
+  CString strFile = strName;
+  if (dwEnd <= Now() || !bCountsRunning) BuildClosedArchivFileName(strName, dwEnd, strFile);
+  const int nResult = ReadArchivFile(strFile);
+  if (nResult == kMissing) {
+    create(strFile);
+    SetStartTime(0);
+  } else if (nResult != kRead) {
+    return FALSE;
+  }
+  SetPeriodTimes(dwCycle, dwModus, dwCycleStart);
+  return TRUE;
+}
+
+void CArchDat::SetPeriodTimes(DWORD dwCycle, DWORD dwModus, DWORD dwCycleStart) {
+  using namespace archiv_period;
+  const DWORD dwStep = PeriodStep(dwCycle, dwModus);
+  if (GetStartTime() == 0) {
+    DWORD dwEnd = 0;
+    const CString strName = GetName();
+    if (strName.GetLength() > 2 && !ParseArchivFileStem(strName.Mid(2), dwEnd)) dwEnd = 0;
+    if (dwEnd == 0) dwEnd = CArchivDaten::ComputeArchivFileEnd(Now(), dwCycle, dwCycleStart, dwModus);
+    SetStartTime(static_cast<DWORD>(c_TimeVerringern(dwEnd, dwStep)));
+  }
+  if (GetEndTime() != 0) return;
+  if ((dwModus & kModusPeriodArchive) == 0) {
+    SetEndTime(Now());
+    return;
+  }
+  LONGLONG end = c_TimeErhoehen(GetStartTime(), dwStep);
+  if (dwStep == QV_TIME_STEP_MONTH || dwStep == QV_TIME_STEP_YEAR) {
+    SYSTEMTIME st{};
+    dos_ZeitLocalTime(end, &st);
+    end -= st.wSecond;
+  }
+  SetEndTime(static_cast<DWORD>(end));
+}
+
+double CArchDat::EstimateSize(double dRecords) const {
+  double dSize = static_cast<double>(GetHeaderSize());
+  BOOL bTexts = FALSE;
+  for (POSITION pos = m_channels.GetHeadPosition(); pos != nullptr;) {
+    const auto* pChannel = static_cast<const CKnlDat*>(m_channels.GetNext(pos));
+    dSize += pChannel->GetSize() + CArchivRecord::kRecordSize * dRecords;
+    CVariableBase* pVariable = pChannel->GetVariable();
+    if (pVariable == nullptr || !pVariable->IsStringValue()) continue;
+    // A string variable keeps its string length in its spare word.
+    CArchivStringRec text;
+    text.SetLength(pVariable->GetSpareWord());
+    dSize += dRecords * text.GetSize();
+    bTexts = TRUE;
+  }
+  if (bTexts) dSize += CArchivStringHeader::kHeaderSize;
+  return dSize;
+}
+
+BOOL CArchDat::FillGaps(QV_CArchiv& archiv, DWORD dwFrom, DWORD dwTo) {
+  if (!archiv.IsCyclic()) return TRUE;
+  POSITION posVariable = archiv.GetHeadPosition();
+  for (POSITION pos = m_channels.GetHeadPosition(); pos != nullptr && posVariable != nullptr;) {
+    auto* pChannel = static_cast<CKnlDat*>(m_channels.GetNext(pos));
+    CVariableRT* pVariable = static_cast<QV_CVarArv*>(archiv.GetNext(posVariable))->GetVariable();
+    if (pVariable == nullptr) continue;
+    CArchivRecord record;
+    record.SetFromVariable(pVariable, 0);
+    record.SetStatus(CArchivRecord::kStatusSubstitute);
+    DWORD dwStep = archiv.IsMonthlyCycle() ? c_TimeMonatsSek(nullptr, dwFrom) : archiv.m_dwTimeGap;
+    // Without a step there are no points to fill.
+    if (dwStep == 0) continue;
+    for (auto t = static_cast<DWORD>(c_TimeErhoehen(dwFrom, dwStep)); t <= dwTo && t > dwFrom;) {
+      record.SetTime(t);
+      record.SetStatus(CArchivRecord::kStatusSubstitute);
+      SetDstStatus(record);
+      pChannel->AddValue(record);
+      pChannel->SetChanged(1);
+      if (archiv.IsMonthlyCycle()) dwStep = c_TimeMonatsSek(nullptr, t);
+      const auto next = static_cast<DWORD>(c_TimeErhoehen(t, dwStep));
+      if (next <= t) break;
+      t = next;
+    }
+  }
+  return TRUE;
+}
+
+CKnlDat* CArchDat::FindChannel(const CProjektVariable& link, int nCalculation) const {
+  for (POSITION pos = m_channels.GetHeadPosition(); pos != nullptr;) {
+    auto* pChannel = static_cast<CKnlDat*>(m_channels.GetNext(pos));
+    if (pChannel->m_Variable.IsEqual(link) && pChannel->m_nCalculation == static_cast<signed char>(nCalculation))
+      return pChannel;
+  }
+  return nullptr;
+}
+
+CString CArchDat::ExportLine(const CKnlDat& channel, const CWertDat& record, const CString& strFormat) const {
+  const CExportSettings& settings = ExportSettings(m_pProjekt);
+  const auto column = [&](char16_t cLetter) -> CString {
+    TCHAR szBuffer[64] = {};
+    switch (cLetter | 0x20) {
+      case u'd':
+        c_TimeDatum(szBuffer, record.GetTime());
+        return szBuffer;
+      case u'z': {
+        c_TimeZeit(szBuffer, record.GetTime());
+        CString strTime = szBuffer;
+        if (m_pProjekt != nullptr && m_pProjekt->IsMilliSekHistory()) {
+          CString strMilli;
+          strMilli.Format(u".%d", record.GetMilliseconds());
+          strTime += strMilli;
+        }
+        return strTime;
+      }
+      case u'w': {
+        if (record.IsText()) return record.GetText();
+        std::vector<TCHAR> value(QV_FlotostrChars(settings.nDigits));
+        FunktionFlotostr(record.GetValue(), value.data(), settings.nDigits);
+        return value.data();
+      }
+      case u's': {
+        CString strStatus;
+        for (int nBit = 0; nBit < 64; ++nBit) {
+          if (((record.GetStatus() >> nBit) & 1) == 0 || !IsShownStatusBit(nBit) || m_pProjekt == nullptr) continue;
+          TCHAR szBit[64] = {};
+          m_pProjekt->GetStatusBitText(szBit, 63, nBit, FALSE);
+          strStatus += szBit;
+          strStatus += u" ";
+        }
+        return strStatus.Left(kMaxStatusChars);
+      }
+      case u'v': {
+        CString strName;
+        channel.GetLongName(strName);
+        return strName;
+      }
+      case u'i':
+        return channel.GetVariable() != nullptr ? channel.GetVariable()->GetTagname() : CString();
+      case u'u':
+        return channel.GetVariable() != nullptr ? channel.GetVariable()->GetUnit() : CString();
+      default:
+        return CString();
+    }
+  };
+  CString strLine;
+  for (int i = 0; i < strFormat.GetLength(); ++i) {
+    strLine += column(strFormat[i]);
+    if (i + 1 < strFormat.GetLength()) strLine += settings.cSeparator;
+  }
+  return strLine;
+}
+
+BOOL CArchDat::ExportText(const CString& strFile, const CString& strFormat, BOOL bUnicode) {
+  const UINT nTranslate = bUnicode ? QV_CStdioFile::translateUnicode : QV_CStdioFile::translateAnsi;
+  QV_CStdioFile file;
+  CFileException error;
+  if (!file.Open(strFile, CFile::modeReadWrite | CFile::shareExclusive, nTranslate, &error)) {
+    if (error.m_lOsError == static_cast<LONG>(kErrorSharingViolation)) return FALSE;
+    if (!file.Open(strFile, CFile::modeCreate | CFile::modeReadWrite | CFile::shareDenyNone, nTranslate, nullptr))
+      return FALSE;
+  }
+  try {
+    file.SeekToEnd();
+    for (POSITION pos = m_channels.GetHeadPosition(); pos != nullptr;) {
+      const auto* pChannel = static_cast<const CKnlDat*>(m_channels.GetNext(pos));
+      for (POSITION at = pChannel->GetFirstValue(); at != nullptr;)
+        file.WriteString(ExportLine(*pChannel, *pChannel->GetNextValue(at), strFormat) + u"\r\n");
+    }
+    file.Close();
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+  return TRUE;
 }

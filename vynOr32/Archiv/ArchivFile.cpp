@@ -1,9 +1,17 @@
 #include "vynor/Archiv/ArchivFile.h"
 
+#include "ArchivLog.h"
+#include "platform/kernel.h"
+#include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_FileSystem.h"
+#include "vynor/Archiv/ArchDat.h"
 #include "vynor/Archiv/ArchivFileHeader.h"
+#include "vynor/Archiv/ArchivRecord.h"
 #include "vynor/Archiv/ArchivString.h"
+#include "vynor/Archiv/QV_Archiv.h"
+#include "vynor/Archiv/QV_VarArv.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Variablen/VariableRT.h"
 
 namespace {
 
@@ -39,12 +47,16 @@ BOOL CArchivFile::HasOpenStringFile() const {
   return m_pStringFile != nullptr && m_pStringFile->m_hFile != CFile::hFileNull;
 }
 
+BOOL CArchivFile::IsAccessRefused() const { return m_pProjekt != nullptr && m_pProjekt->GetConfiguredStandby() != 0; }
+
 BOOL CArchivFile::OpenValueFile(LPCTSTR pszName, UINT nMode, CFileException* pError) {
+  if (IsAccessRefused()) return FALSE;
   const CString strPath = m_strFolder + (pszName != nullptr ? CString(pszName) : m_strValueName);
   return QV_CFile::Open(strPath, nMode | kShareDenyNone, pError);
 }
 
 BOOL CArchivFile::OpenStringFile(LPCTSTR pszName, UINT nMode, CFileException* pError) {
+  if (IsAccessRefused()) return FALSE;
   if (m_pStringFile == nullptr) m_pStringFile = std::make_unique<QV_CFile>();
   const CString strPath = m_strFolder + (pszName != nullptr ? CString(pszName) : m_strStringName);
   return m_pStringFile->Open(strPath, nMode | kShareDenyNone, pError);
@@ -55,7 +67,10 @@ BOOL CArchivFile::Open(LPCTSTR pszValueName, LPCTSTR pszStringName, UINT nMode, 
   const UINT nOpenMode = ReadWriteMode(nMode);
   if (!OpenValueFile(pszValueName, nOpenMode, pError)) return FALSE;
   CArchivFileHeader header;
-  if (!header.ReadFromFile(*this)) return FALSE;
+  if (!header.ReadFromFile(*this)) {
+    Close();
+    return FALSE;
+  }
   if (header.HasStringFile() && !OpenStringFile(pszStringName, nOpenMode, pError)) {
     Close();
     return FALSE;
@@ -87,6 +102,28 @@ BOOL CArchivFile::Delete() {
   remove(GetValueFilePath());
   if (!m_strStringName.IsEmpty()) remove(GetStringFilePath());
   return TRUE;
+}
+
+BOOL CArchivFile::CloseAndNotify() {
+  CSingleLock lock(&m_lock, TRUE);
+  try {
+    if (IsOpen()) Close();
+  } catch (CException* e) {
+    e->Delete();
+  }
+  return TRUE;
+}
+
+DWORD CArchivFile::GetStartTime() {
+  DWORD dwStart = 0;
+  DWORD dwEnd = 0;
+  return GetTimes(dwStart, dwEnd, nullptr) ? dwStart : 0;
+}
+
+DWORD CArchivFile::GetEndTime() {
+  DWORD dwStart = 0;
+  DWORD dwEnd = 0;
+  return GetTimes(dwStart, dwEnd, nullptr) ? dwEnd : 0;
 }
 
 BOOL CArchivFile::GetTimes(DWORD& dwStart, DWORD& dwEnd, CString* pBatchText) {
@@ -146,6 +183,112 @@ BOOL CArchivFile::FinishFile(DWORD dwEndTime) {
     if (bStrings) QV_CFile::Rename(strOldString, strNewString);
   } catch (CException* e) {
     e->Delete();
+  }
+  return TRUE;
+}
+
+// --- The open file pair of a running archive ---
+
+CArchivWriteFile::CArchivWriteFile(CProjektRT* pProjekt, QV_CArchiv& archiv)
+    : CArchivFile(pProjekt, FALSE, archiv.m_strShortName, archiv.HasStringVariables()), m_archiv(archiv) {
+  if (pProjekt != nullptr) m_nStatusLockBit = pProjekt->GetProfileInt(u"ARCHIV", u"STATUSSPERRBIT", -1, FALSE);
+}
+
+BOOL CArchivWriteFile::IsStatusLocked(ULONGLONG nStatus) const {
+  return m_nStatusLockBit >= 0 && m_nStatusLockBit < 64 && ((nStatus >> m_nStatusLockBit) & 1) != 0;
+}
+
+void CArchivWriteFile::Substitute(CArchivRecord& record, CVariableRT* pVariable) {
+  if (pVariable != nullptr) {
+    if (pVariable->IsStringValue()) {
+      CString strText;
+      pVariable->GetValueText(strText, 0);
+      record.SetText(strText);
+    } else {
+      double dValue = 0.0;
+      pVariable->GetValue(dValue, 0);
+      record.SetValue(dValue);
+    }
+  }
+  record.SetStatus(CArchivRecord::kStatusSubstitute);
+}
+
+void CArchivWriteFile::CutBackTo(ULONGLONG nLength) {
+  // A record written in part is cut off again, so that the next one does not follow it.
+  try {
+    if (IsOpen()) SetLength(nLength);
+  } catch (CException* e) {
+    e->Delete();
+  }
+}
+
+void CArchivWriteFile::Close() {
+  CSingleLock lock(&GetLock(), TRUE);
+  m_bAtEnd = FALSE;
+  CArchivFile::Close();
+}
+
+BOOL CArchivWriteFile::CreateNewArchivFile() {
+  CArchDat data(GetProjekt(), 0);
+  return data.InitFromArchive(m_archiv) && data.WriteArchivFile(GetValueFilePath()) == 0;
+}
+
+void CArchivWriteFile::MoveDamagedPair() {
+  CString strStem;
+  BuildArchivFileStem(static_cast<DWORD>(CTime::GetCurrentTime().GetTime()), strStem);
+  const CString strBase = GetFolder() + GetValueFileName().Left(2) + strStem;
+  const CString strValueTarget = strBase + u".BKX";
+  const CString strStringTarget = strBase + u".BKS";
+  if (QV_FileSystem::FileExists(strValueTarget) || QV_FileSystem::FileExists(strStringTarget)) return;
+  try {
+    if (QV_FileSystem::FileExists(GetStringFilePath())) QV_CFile::Rename(GetStringFilePath(), strStringTarget);
+    QV_CFile::Rename(GetValueFilePath(), strValueTarget);
+  } catch (CException* e) {
+    e->Delete();
+    return;
+  }
+  qv_ErrorLog(u"Archiv\\ARCHFILE", __LINE__, CString(u"Damaged archive file moved to ") + strValueTarget);
+}
+
+BOOL CArchivWriteFile::OpenOrCreate() {
+  if (Open(nullptr, nullptr, CFile::modeWrite)) return TRUE;
+  if (IsAccessRefused()) return FALSE;
+  // A pair that exists but cannot be opened is kept aside, never overwritten by a new one.
+  if (QV_FileSystem::FileExists(GetValueFilePath())) {
+    MoveDamagedPair();
+    if (QV_FileSystem::FileExists(GetValueFilePath())) return FALSE;
+  }
+  return CreateNewArchivFile() && Open(nullptr, nullptr, CFile::modeWrite);
+}
+
+BOOL CArchivWriteFile::WriteRecord(QV_CVarArv& variable, WORD nIndex, BOOL bSubstitute) {
+  if (!m_archiv.IsRunning()) return TRUE;
+  CArchivRecord& record = variable.m_Record;
+  if (bSubstitute || IsStatusLocked(record.GetStatus())) Substitute(record, variable.GetVariable());
+  CProjektRT* pProjekt = GetProjekt();
+  const BYTE nTrailer = pProjekt != nullptr && pProjekt->IsNetServer() && !pProjekt->IsNetStateFlagSet() ? 1 : 0;
+  CSingleLock lock(&GetLock(), TRUE);
+  BOOL bWritten = FALSE;
+  BOOL bAppending = FALSE;
+  try {
+    if (!IsOpen() && !OpenOrCreate()) return FALSE;
+    if (!m_bAtEnd) {
+      m_nEnd = SeekToEnd();
+      m_bAtEnd = TRUE;
+    }
+    bAppending = TRUE;
+    bWritten = record.Write(nTrailer, nIndex, *this, HasOpenStringFile() ? GetStringFile() : nullptr, TRUE);
+    if (bWritten) m_nEnd += CArchivRecord::kRecordSize + (nTrailer != 0 ? 1 : 0);
+  } catch (CException* e) {
+    e->Delete();
+    m_bAtEnd = FALSE;
+    if (bAppending) CutBackTo(m_nEnd);
+  }
+  if (!bWritten) {
+    CString strVariable;
+    if (CVariableRT* pVariable = variable.GetVariable()) strVariable = pVariable->GetName();
+    archiv_log::Record(pProjekt, u"Write record to archive failed", GetValueFileName(), &strVariable,
+                       "Archiv\\ARCHFILE", __LINE__);
   }
   return TRUE;
 }

@@ -5,7 +5,9 @@
 #include "ArchivBytes.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "qvtools/W.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Variablen/VariableRT.h"
 
 IMPLEMENT_SERIAL(CArchivRecord, CObject, 0)
 IMPLEMENT_SERIAL(CWertDat, CArchivRecord, 0)
@@ -47,6 +49,48 @@ CArchivRecord& CArchivRecord::operator=(const CArchivRecord& other) {
   m_nStatus = other.m_nStatus;
   m_pText = other.m_pText ? std::make_unique<CArchivStringRec>(*other.m_pText) : nullptr;
   return *this;
+}
+
+void CArchivRecord::SetFromVariable(CVariableRT* pVariable, LONG nIndex) {
+  if (pVariable == nullptr) return;
+  const W& value = pVariable->GetStoredValue();
+  const BOOL bAlternate = value.GetStatus() == 0;
+  if (pVariable->IsStringValue()) {
+    CString strText;
+    if (bAlternate)
+      strText = pVariable->GetAlternateValueString();
+    else
+      pVariable->GetValueText(strText, nIndex);
+    SetText(strText);
+  } else {
+    double dValue = 0.0;
+    if (bAlternate)
+      dValue = pVariable->GetAlternateValue();
+    else
+      pVariable->GetValue(dValue, nIndex);
+    SetValue(dValue);
+  }
+  m_nStatus = value.GetStatus();
+  SetMilliseconds(value.GetTimeMilliSek());
+  m_nSeconds = value.GetTimeSek();
+}
+
+void CArchivRecord::SetFromValue(CVariableRT* pVariable, const W* pValue, LONG nIndex) {
+  if (pVariable == nullptr || pValue == nullptr) return;
+  const BOOL bAlternate = pValue->GetStatus() == 0;
+  if (pVariable->IsStringValue()) {
+    CString strText;
+    if (bAlternate)
+      strText = pVariable->GetAlternateValueString();
+    else
+      pValue->COleVariantToCString(strText, nIndex);
+    SetText(strText);
+  } else {
+    SetValue(bAlternate ? pVariable->GetAlternateValue() : pVariable->RawToValue(pValue->COleVariantToDouble(nIndex)));
+  }
+  m_nStatus = pValue->GetStatus();
+  SetMilliseconds(pValue->GetTimeMilliSek());
+  m_nSeconds = pValue->GetTimeSek();
 }
 
 void CArchivRecord::SetMilliseconds(WORD nMilliseconds) {

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "ArchivBytes.h"
+#include "qvtools/QV_File.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 
 IMPLEMENT_SERIAL(CArchivStringHeader, CObject, 0)
 IMPLEMENT_SERIAL(CArchivStringRec, CObject, 0)
+IMPLEMENT_SERIAL(CStringArchivFile, CObject, 0)
 
 using archiv_bytes::ReadExact;
 using archiv_bytes::ReadValue;
@@ -133,4 +135,24 @@ void CArchivStringRec::Serialize(CArchive& ar) {
     ar << m_nKind << m_nSlotSize << m_strText << m_nLength;
   else
     ar >> m_nKind >> m_nSlotSize >> m_strText >> m_nLength;
+}
+
+CStringArchivFile::CStringArchivFile(CProjekt* pProjekt, LPCTSTR pszName, UINT nOpenFlags)
+    : m_pProjekt(pProjekt), m_pFile(new QV_CFile(pszName, nOpenFlags)), m_bOwnsFile(TRUE) {}
+
+CStringArchivFile::~CStringArchivFile() { ReleaseFile(); }
+
+void CStringArchivFile::ReleaseFile() {
+  if (m_bOwnsFile) delete m_pFile;
+  m_pFile = nullptr;
+  m_bOwnsFile = FALSE;
+}
+
+CStringArchivFile& CStringArchivFile::operator=(const CStringArchivFile& other) {
+  if (this == &other) return *this;
+  ReleaseFile();
+  if (other.m_bOwnsFile) AfxThrowNotSupportedException();
+  m_pProjekt = other.m_pProjekt;
+  m_pFile = other.m_pFile;
+  return *this;
 }

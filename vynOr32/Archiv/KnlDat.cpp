@@ -5,6 +5,9 @@
 #include "ArchivBytes.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Archiv/ArchDat.h"
+#include "vynor/Archiv/ArchivVerw.h"
+#include "vynor/Archiv/QV_Archiv.h"
 #include "vynor/Archiv/QV_VarArv.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Variablen/VariableBase.h"
@@ -24,6 +27,27 @@ bool IsEarlier(const CArchivRecord& first, const CArchivRecord& second) {
 bool IsSameTime(const CArchivRecord& first, const CArchivRecord& second) {
   return first.GetTime() == second.GetTime() && first.GetMilliseconds() == second.GetMilliseconds();
 }
+
+// The two settings are read once per process, through the first marking channel's project.
+struct CMarkSettings {
+  INT nMinMaxEndTime = 0;
+  INT nAutomaticTime = 0;
+};
+
+const CMarkSettings& MarkSettings(const CProjekt* pProjekt) {
+  static const CMarkSettings settings = [pProjekt] {
+    CMarkSettings read;
+    if (pProjekt != nullptr) {
+      read.nMinMaxEndTime = pProjekt->GetProfileInt(u"ARCHIV", u"MIN_MAX_ENDE_ZEIT", 0, FALSE);
+      read.nAutomaticTime = pProjekt->GetProfileInt(u"ARCHIV", u"ZEIT_AUTOMATISCH", 0, FALSE);
+    }
+    return read;
+  }();
+  return settings;
+}
+
+constexpr ULONGLONG kStatusNoValue = 0x40000;
+constexpr ULONGLONG kStatusKda = 0x1000;
 
 }  // namespace
 
@@ -247,4 +271,92 @@ void CKnlDat::GetName(CString& strName) const {
   if (GetVariable() == nullptr) return;
   m_Variable.GetText(strName);
   strName += GetCalcSuffix(m_nCalculation);
+}
+
+const QV_CArchiv* CKnlDat::GetStatusFilter() const {
+  const CProjekt* pProjekt = m_Variable.GetProjekt();
+  if (m_pArchDat == nullptr || pProjekt == nullptr || pProjekt->GetArchivVerw() == nullptr) return nullptr;
+  const QV_CArchiv* pArchiv = pProjekt->GetArchivVerw()->FindArchiv(m_pArchDat->GetName().Left(2));
+  return pArchiv != nullptr && pArchiv->IsStatusFilterActive() ? pArchiv : nullptr;
+}
+
+BOOL CKnlDat::TakesPart(const CArchivRecord& record, const QV_CArchiv* pFilter) const {
+  return pFilter == nullptr || pFilter->IsStatusAccepted(record.GetStatus());
+}
+
+void CKnlDat::ClearKdaStatus(CArchivRecord& result) const {
+  const CVariableBase* pVariable = GetVariable();
+  if (pVariable != nullptr && pVariable->GetFlag(VARPAR_IS_KDA_ACTIV) != 0)
+    result.SetStatus(result.GetStatus() & ~kStatusKda);
+}
+
+void CKnlDat::CalcSum(CArchivRecord& result) const {
+  const QV_CArchiv* pFilter = GetStatusFilter();
+  double dSum = 0.0;
+  ULONGLONG nStatus = 0;
+  INT_PTR nCount = 0;
+  for (POSITION pos = GetFirstValue(); pos != nullptr;) {
+    const CWertDat* pRecord = GetNextValue(pos);
+    if (!TakesPart(*pRecord, pFilter)) continue;
+    dSum += pRecord->GetValue();
+    nStatus |= pRecord->GetStatus();
+    ++nCount;
+  }
+  if (nCount == 0) {
+    result.SetValue(0.0);
+    result.SetStatus(kStatusNoValue);
+    return;
+  }
+  result.SetValue(dSum);
+  result.SetStatus(nStatus);
+  ClearKdaStatus(result);
+}
+
+void CKnlDat::CalcExtreme(CArchivRecord& result, bool bMinimum) const {
+  const QV_CArchiv* pFilter = GetStatusFilter();
+  const CWertDat* pFound = nullptr;
+  for (POSITION pos = GetFirstValue(); pos != nullptr;) {
+    const CWertDat* pRecord = GetNextValue(pos);
+    if (!TakesPart(*pRecord, pFilter)) continue;
+    if (pFound == nullptr || (bMinimum ? pRecord->GetValue() < pFound->GetValue() : pRecord->GetValue() > pFound->GetValue()))
+      pFound = pRecord;
+  }
+  if (pFound == nullptr) {
+    result.SetValue(0.0);
+    result.SetStatus(kStatusNoValue);
+    result.SetTime(m_pArchDat != nullptr ? m_pArchDat->GetEndTime() : 0);
+    return;
+  }
+  result.SetValue(pFound->GetValue());
+  result.SetStatus(pFound->GetStatus());
+  result.SetTime(pFound->GetTime());
+  ClearKdaStatus(result);
+}
+
+void CKnlDat::CalcMin(CArchivRecord& result) const { CalcExtreme(result, true); }
+
+void CKnlDat::CalcMax(CArchivRecord& result) const { CalcExtreme(result, false); }
+
+BOOL CKnlDat::SetChanged(INT nFlag) {
+  if (nFlag == 0) {
+    m_bChanged = 0;
+    return TRUE;
+  }
+  if (m_bChanged != 0) return TRUE;
+  m_bChanged = nFlag;
+  const CMarkSettings& settings = MarkSettings(m_Variable.GetProjekt());
+  DWORD t = m_pArchDat != nullptr ? m_pArchDat->GetEndTime() : 0;
+  if (settings.nAutomaticTime != 0) --t;
+  m_nEndTime = t;
+  if (settings.nMinMaxEndTime == 0) {
+    m_nMinTime = t;
+    m_nMaxTime = t;
+    return TRUE;
+  }
+  CArchivRecord extreme;
+  CalcMin(extreme);
+  m_nMinTime = extreme.GetTime();
+  CalcMax(extreme);
+  m_nMaxTime = extreme.GetTime();
+  return TRUE;
 }

@@ -196,3 +196,11 @@ void CBerVar::SerializeFixed(CArchive& ar) {
   m_nCount2 = word(28);
   m_nCount3 = word(29);
 }
+
+void CBerVar::Reset(double dValue) {
+  const DWORD nTime = m_nTime;
+  *this = CBerVar();
+  m_nTime = nTime;
+  m_dResSum = m_dResMean = m_dResMin = m_dResMax = dValue;
+  m_nResStatus = m_nResMinStatus = m_nResMaxStatus = 0x40000;
+}

@@ -4,8 +4,11 @@
 
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Archiv/ArchivFile.h"
 #include "vynor/Archiv/QV_VarArv.h"
-#include "vynor/Projekt/Projekt.h"
+#include "vynor/Projekt/ProjektLinkBase.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Variablen/VariableRT.h"
 
 IMPLEMENT_SERIAL(QV_CArchiv, QV_VbaObList, 0)
 
@@ -32,7 +35,11 @@ bool HoldsWholeName(const CString& strList, const CString& strName) {
 
 }  // namespace
 
-QV_CArchiv::QV_CArchiv() { SetElementClass(RUNTIME_CLASS(QV_CVarArv)); }
+QV_CArchiv::QV_CArchiv() {
+  SetElementClass(RUNTIME_CLASS(QV_CVarArv));
+  InitAutomation(0, nullptr);
+  SetPropHolder(this);
+}
 
 QV_CArchiv::QV_CArchiv(CProjekt* pProjekt) : QV_CArchiv() { TakeProjekt(pProjekt); }
 
@@ -46,9 +53,45 @@ void QV_CArchiv::TakeProjekt(CProjekt* pProjekt) {
   m_FktEnd = CProjektFunktion(pProjekt);
 }
 
+CProjektRT* QV_CArchiv::GetProjektRT() const { return dynamic_cast<CProjektRT*>(m_pProjekt); }
+
+BOOL QV_CArchiv::HasStringVariables() const {
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+    const CVariableRT* pVariable = static_cast<QV_CVarArv*>(GetNext(pos))->GetVariable();
+    if (pVariable != nullptr && pVariable->IsStringValue()) return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL QV_CArchiv::UsesOwnProjektGuid() const {
+  if (m_pProjekt == nullptr) return FALSE;
+  const GUID& own = m_pProjekt->GetGuid();
+  const auto owns = [&own](const CProjektVariable& link) {
+    const GUID* pGuid = link.GetStoredGuid();
+    return pGuid != nullptr && !GuidDiffers(*pGuid, own);
+  };
+  if (owns(m_ChargeVar) || owns(m_EventVar)) return TRUE;
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;)
+    if (owns(static_cast<QV_CVarArv*>(GetNext(pos))->m_Variable)) return TRUE;
+  return FALSE;
+}
+
+CArchivWriteFile& QV_CArchiv::CreateWriteFile() {
+  if (!m_pWriteFile) m_pWriteFile = std::make_unique<CArchivWriteFile>(GetProjektRT(), *this);
+  return *m_pWriteFile;
+}
+
+void QV_CArchiv::DeleteWriteFile() { m_pWriteFile.reset(); }
+
 QV_CVarArv* QV_CArchiv::GetVariable(INT_PTR nIndex) const {
   const POSITION pos = FindIndex(nIndex);
   return pos != nullptr ? static_cast<QV_CVarArv*>(GetAt(pos)) : nullptr;
+}
+
+BOOL QV_CArchiv::IsStatusTriggered(ULONGLONG nStatus) const {
+  constexpr ULONGLONG kBits16And17 = 0x30000;
+  if ((nStatus & kBits16And17) != 0) nStatus |= kBits16And17;
+  return (~(nStatus ^ m_nStateF) & m_nStateActiveF) != 0;
 }
 
 void QV_CArchiv::SetFlags(DWORD dwFlags) {

@@ -2,7 +2,9 @@
 
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "qvtools/W.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Variablen/VariableRT.h"
 
 IMPLEMENT_SERIAL(QV_CVarArv, QV_VBABaseCmdTarget, 0)
 
@@ -12,7 +14,31 @@ constexpr WORD kVarArvSubVersion = 3;
 
 }  // namespace
 
+CVariableRT* QV_CVarArv::GetVariable() {
+  if (m_pVariableRT == nullptr) m_pVariableRT = dynamic_cast<CVariableRT*>(m_Variable.GetVariable());
+  return m_pVariableRT;
+}
+
+BOOL QV_CVarArv::SetValueFromVariable(CVariableRT* pVariable, const double* pdTime) {
+  m_Record.SetFromVariable(pVariable, 0);
+  if (pdTime != nullptr) {
+    const auto nSeconds = static_cast<DWORD>(*pdTime);
+    m_Record.SetTime(nSeconds);
+    m_Record.SetMilliseconds(static_cast<WORD>((*pdTime - nSeconds) * 1000.0));
+  }
+  m_bValueArrived = 1;
+  return TRUE;
+}
+
+BOOL QV_CVarArv::SetValueFromDriverValue(const W& value) {
+  m_bValueArrived = 1;
+  if (m_Record.GetTime() > value.GetTimeSek()) return FALSE;
+  m_Record.SetFromValue(GetVariable(), &value, 0);
+  return TRUE;
+}
+
 void QV_CVarArv::Serialize(CArchive& ar) {
+  ForgetVariable();
   if (ar.IsLoading()) {
     if (const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar)) m_pProjekt = pContext->GetProjekt();
     m_Variable = CProjektVariable(m_pProjekt);

@@ -39,6 +39,11 @@ void StartArchivesWhenReady(CProjektRT& p) {
   if (ArchivesMayStart(p)) CallModule(M().archives.pfnStart, p, p.GetArchivVerw());
 }
 
+BOOL ArchivesStartWithMainWindow(CProjektRT& p) {
+  const CArchivesEntry& archives = M().archives;
+  return p.GetArchivVerw() && archives.pfnStartsWithMainWindow && archives.pfnStartsWithMainWindow(*p.GetArchivVerw());
+}
+
 }  // namespace
 
 // --- The configured project ---
@@ -286,7 +291,7 @@ const CProjektOrders::LoadStep CProjektOrders::kLoadSteps[] = {
      70},
     {[](CProjektRT& p) {
        CreateModule(M().archives, p, p.m_pArchivVerw);
-       StartArchivesWhenReady(p);
+       if (!ArchivesStartWithMainWindow(p)) StartArchivesWhenReady(p);
        return TRUE;
      },
      0},
@@ -319,7 +324,9 @@ BOOL CProjektOrders::LoadModules(CProjektRT& projekt) {
 }
 
 const CProjektOrders::StartStep CProjektOrders::kStartSteps[] = {
-    [](CProjektRT& p, CWnd*) { StartArchivesWhenReady(p); },
+    [](CProjektRT& p, CWnd*) {
+      if (ArchivesStartWithMainWindow(p)) StartArchivesWhenReady(p);
+    },
     [](CProjektRT& p, CWnd*) {
       CallModule(M().allocations.pfnStart, p, p.m_pZuweisung);
       CallModule(M().lineColouring.pfnStart, p, p.m_pALCEngine);

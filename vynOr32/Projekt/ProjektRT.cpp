@@ -391,6 +391,12 @@ BOOL CProjektRT::IsNetStateFlagSet() {
   return m_pNetSystem && M().network.pfnState && M().network.pfnState(*m_pNetSystem) != 0;
 }
 
+BOOL CProjektRT::IsNetClientSide() {
+  return m_pNetConnection && (GetRole() == PROJEKT_ROLE_STANDBY || (GetRole() == PROJEKT_ROLE_CLIENT && !IsNetFlagSet()));
+}
+
+BOOL CProjektRT::IsArchivingServer() { return !m_pNetConnection || GetRole() == PROJEKT_ROLE_SERVER || IsNetFlagSet(); }
+
 int CProjektRT::GetNetComputerCount() {
   return m_pNetSystem && M().network.pfnComputerCount ? M().network.pfnComputerCount(*m_pNetSystem) : 0;
 }

@@ -15,6 +15,11 @@ POSITION QV_VbaObList::AddTail(CObject* pObject) {
   return m_list.AddTail(pObject);
 }
 
+POSITION QV_VbaObList::AddHead(CObject* pObject) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_list.AddHead(pObject);
+}
+
 void QV_VbaObList::RemoveAt(POSITION pos) {
   std::lock_guard<std::mutex> guard(m_lock);
   m_list.RemoveAt(pos);

@@ -13,8 +13,9 @@
 // (see AddDemoMatrices). SysUserName and SysUserId show the active user's name and
 // identification. Its users (see AddDemoUsers): "0001" an operator in the group "Operators"
 // (levels 1 to 3), "0002" an administrator in "Engineers" (levels 1 to 9); the multi-binary
-// element needs level 3 and shows its padlock until a user with it logs in. vyndemo writes it;
-// the tests run it.
+// element needs level 3 and shows its padlock until a user with it logs in. The archive "SR"
+// records SimRamp every second in hourly files (see AddDemoArchive). vyndemo writes it; the
+// tests run it.
 #pragma once
 
 #include <string>
@@ -76,6 +77,9 @@ inline constexpr char16_t DEMO_OPERATOR_ID[] = u"0001";
 inline constexpr char16_t DEMO_OPERATOR_PASSWORD[] = u"operator";
 inline constexpr char16_t DEMO_ADMIN_ID[] = u"0002";
 inline constexpr char16_t DEMO_ADMIN_PASSWORD[] = u"admin";
+// The archive "SR": SimRamp every second, a file per hour from midnight.
+inline constexpr char16_t DEMO_ARCHIVE_NAME[] = u"SR";
+inline constexpr DWORD DEMO_ARCHIVE_PERIOD = 3600;
 
 // The demo project in the folder (a device path or a full Linux path ending with its separator).
 CDemoProject MakeDemoProject(const CString& directory);

@@ -16,6 +16,7 @@
 #include "platform/framework.h"
 #include "vynor/Alarme/AmlCelDatei.h"
 
+class CArchivVerw;
 class CBaseType;
 class CFktListe;
 class CZeitFktVerw;
@@ -148,6 +149,9 @@ struct CDemoProject {
   // "password.cmp": fills the users, groups and action levels; without it the file of a new
   // project.
   std::function<void(CUserListeContent& content)> users;
+  // "archiv.cmp": puts the project's archives into the manager (for a project made as for the
+  // functions); without it the project has no "archiv.cmp" and no archives.
+  std::function<void(CArchivVerw& verw, CProjekt& projekt)> archives;
 
   WORD GetVersion() const { return static_cast<WORD>(nMajor * 1000 + nMinor * 10 + nServicePack); }
 };

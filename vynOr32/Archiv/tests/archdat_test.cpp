@@ -7,6 +7,7 @@
 #include "ArchivTesting.h"
 #include "ErrorLogCapture.h"
 #include "QvTempFolder.h"
+#include "qvtools/QV_TimeFunctions.h"
 #include "vynor/Archiv/ArchDat.h"
 #include "vynor/Archiv/QV_Archiv.h"
 #include "vynor/Archiv/QV_VarArv.h"
@@ -274,6 +275,33 @@ TEST_F(ArchDatFiles, TheStreamFormCarriesHeaderChannelsAndStatus) {
       CArchDat cut;
       Loaded(Bytes(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(n)), [&](CArchive& ar) { cut.Serialize(ar); });
     });
+}
+
+TEST(ArchDatExport, EveryFormatLetterButTheLastIsFollowedByTheSeparator) {
+  QvTempFolder folder;
+  CArchDat data;
+  auto* pChannel = new CKnlDat(nullptr, &data);
+  pChannel->m_strShortName = u"A1";
+  data.AddChannel(pChannel);
+  pChannel->AddValue(CArchivRecord(12.34, 0x1, 946782245, 0));
+  pChannel->AddValue(CArchivRecord(CString(u"on"), 0x1, 946782246, 0));
+  TCHAR szDate[32] = {};
+  c_TimeDatum(szDate, 946782245);
+  const std::string date = vyn::Utf16ToUtf8(szDate);
+  struct Fall {
+    const char16_t* pszFormat;
+    std::string line;
+  };
+  // One decimal and ";" unless the settings say otherwise; unknown letters add nothing.
+  const Fall faelle[] = {{u"DxW", date + ";;12.3"}, {u"w", "12.3"}, {u"WW", "12.3;12.3"}, {u"", ""}};
+  for (const Fall& fall : faelle)
+    EXPECT_EQ(vyn::Utf16ToUtf8(data.ExportLine(*pChannel, *pChannel->GetValue(0), fall.pszFormat).GetString()),
+              fall.line);
+  EXPECT_EQ(vyn::Utf16ToUtf8(data.ExportLine(*pChannel, *pChannel->GetValue(1), u"W").GetString()), "on");
+
+  ASSERT_TRUE(data.ExportText(u"\\export.txt", u"W", FALSE));
+  ASSERT_TRUE(data.ExportText(u"\\export.txt", u"W", FALSE));
+  EXPECT_EQ(folder.read("export.txt"), "12.3\r\non\r\n12.3\r\non\r\n");
 }
 
 }  // namespace

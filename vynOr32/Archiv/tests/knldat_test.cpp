@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "vynor/Archiv/ArchDat.h"
 #include "vynor/Archiv/KnlDat.h"
 
 namespace {
@@ -54,6 +55,55 @@ TEST(KnlDat, ACopyHoldsCopiesOfTheRecordsThatNameTheCopy) {
   EXPECT_EQ(copy.GetValue(0)->GetText(), CString(u"t"));
   EXPECT_EQ(copy.GetValue(0)->GetKanal(), &copy);
   EXPECT_EQ(copy.m_strShortName, CString(u"V1"));
+}
+
+TEST(KnlDat, TheCalculationsTakeTheSumAndTheFirstExtremesWithTheirTimeAndStatus) {
+  CArchDat owner;
+  owner.SetEndTime(9000);
+  CKnlDat channel(nullptr, &owner);
+  CArchivRecord result;
+  channel.CalcSum(result);
+  EXPECT_EQ(result.GetValue(), 0.0);
+  EXPECT_EQ(result.GetStatus(), 0x40000u);
+  channel.CalcMin(result);
+  EXPECT_EQ(result.GetTime(), 9000u);
+  EXPECT_EQ(result.GetStatus(), 0x40000u);
+
+  struct Wert {
+    double d;
+    ULONGLONG status;
+    DWORD t;
+  };
+  for (const Wert& w : {Wert{5, 0x1, 10}, Wert{3, 0x2, 11}, Wert{7, 0x4, 12}, Wert{3, 0x8, 13}, Wert{7, 0x10, 14}})
+    channel.AddValue(CArchivRecord(w.d, w.status, w.t, 0));
+  channel.CalcSum(result);
+  EXPECT_EQ(result.GetValue(), 25.0);
+  EXPECT_EQ(result.GetStatus(), 0x1Fu);
+  channel.CalcMin(result);
+  EXPECT_EQ(result.GetValue(), 3.0);
+  EXPECT_EQ(result.GetTime(), 11u);
+  EXPECT_EQ(result.GetStatus(), 0x2u);
+  channel.CalcMax(result);
+  EXPECT_EQ(result.GetValue(), 7.0);
+  EXPECT_EQ(result.GetTime(), 12u);
+  EXPECT_EQ(result.GetStatus(), 0x4u);
+}
+
+TEST(KnlDat, TheFirstMarkKeepsThePeriodEndUntilTheMarkIsCleared) {
+  CArchDat owner;
+  owner.SetEndTime(9000);
+  CKnlDat channel(nullptr, &owner);
+  ASSERT_TRUE(channel.SetChanged(1));
+  owner.SetEndTime(12600);
+  channel.SetChanged(2);
+  EXPECT_EQ(channel.GetChanged(), 1);
+  EXPECT_EQ(channel.GetEndTime(), 9000u);
+  EXPECT_EQ(channel.GetMinTime(), 9000u);
+  EXPECT_EQ(channel.GetMaxTime(), 9000u);
+  channel.SetChanged(0);
+  EXPECT_FALSE(channel.IsChanged());
+  channel.SetChanged(1);
+  EXPECT_EQ(channel.GetEndTime(), 12600u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "../../Projekt/tests/ProjektTesting.h"
+#include "../../Treiber/tests/DispTesting.h"
 #include "ArchivTesting.h"
 #include "vynor/Archiv/QV_Archiv.h"
 #include "vynor/Archiv/QV_VarArv.h"
@@ -205,6 +206,95 @@ TEST_F(ArchivCmp, AnOldArchivedVariableCarriesAPlainVariableId) {
   EXPECT_EQ(read.m_dwIndex, 0u);
   EXPECT_EQ(read.m_Variable.GetId(), 42u);
   EXPECT_EQ(read.m_Variable.GetProjekt(), pProjekt.get());
+}
+
+TEST(QV_CArchiv, TheStatusSelectionIsMetByOneSelectedBitOfTheRightValue) {
+  QV_CArchiv archiv;
+  struct Fall {
+    ULONGLONG stateF;
+    ULONGLONG activeF;
+    ULONGLONG status;
+    BOOL triggered;
+  };
+  const Fall faelle[] = {
+      {0x31000, 0x31000, 0x0, FALSE},       {0x31000, 0x31000, 0x1000, TRUE},
+      {0x31000, 0x31000, 0x20000, TRUE},    {0x10000, 0x10000, 0x20000, TRUE},  // bit 17 counts as 16
+      {0x0, 0x40000, 0x0, TRUE},            {0x0, 0x40000, 0x40000, FALSE},     // a selected bit that must be clear
+      {0x100000000ULL, 0x100000000ULL, 0x100000000ULL, TRUE},                     // the high word
+  };
+  for (const Fall& fall : faelle) {
+    archiv.SetStateF(fall.stateF);
+    archiv.SetStateActiveF(fall.activeF);
+    EXPECT_EQ(archiv.IsStatusTriggered(fall.status), fall.triggered) << std::hex << fall.status;
+  }
+}
+
+TEST(QV_CArchiv, TheSettingsAreReachedByNameAndTheStatusMasksFollowTheFlags) {
+  QV_CArchiv archiv;
+  const auto text = [&archiv](const char16_t* pszName) {
+    CString strText;
+    CPropEntryBase* pEntry = archiv.FindPropByName(pszName);
+    if (pEntry != nullptr) pEntry->GetText(&archiv, strText);
+    return strText;
+  };
+  const auto set = [&archiv](const char16_t* pszName, const char16_t* pszText) {
+    CPropEntryBase* pEntry = archiv.FindPropByName(pszName);
+    ASSERT_NE(pEntry, nullptr) << vyn::Utf16ToUtf8(pszName);
+    pEntry->SetText(&archiv, pszText);
+  };
+  EXPECT_EQ(text(u"Cycle"), CString(u"7200"));
+  EXPECT_EQ(text(u"FileFormat"), CString(u"9"));
+  set(u"ShortName", u"SR");
+  EXPECT_EQ(archiv.m_strShortName, CString(u"SR"));
+  set(u"Flags", u"2");
+  EXPECT_EQ(archiv.GetStateF(), 0x30000u);
+  EXPECT_EQ(archiv.GetStateActiveF(), 0x30000u);
+  set(u"Cyclic", u"5");
+  EXPECT_TRUE(archiv.IsCyclic());
+  EXPECT_TRUE(archiv.IsMonthlyCycle());
+  set(u"Modus", u"3");
+  EXPECT_TRUE(archiv.IsPeriodArchive());
+  EXPECT_TRUE(archiv.IsAlignedPeriod());
+  for (const char16_t* pszName : {u"LongName", u"ChargeVar", u"IsChargeIdx", u"Format", u"LastIndex", u"FktStart",
+                                  u"FktEnd", u"CycleStart", u"DataSource", u"SourceShortName", u"EventVar", u"Unicode",
+                                  u"StateF", u"StateActiveF", u"TimeGap", u"Offset", u"BeginTime", u"Count",
+                                  u"AuslUnicode"})
+    EXPECT_NE(archiv.FindPropByName(pszName), nullptr) << vyn::Utf16ToUtf8(pszName);
+}
+
+TEST(QV_CArchiv, ItemAndCountReachTheArchivedVariables) {
+  QV_CArchiv archiv;
+  auto* pFirst = new QV_CVarArv;
+  archiv.AddTail(pFirst);
+  archiv.AddTail(new QV_CVarArv);
+  IDispatch* pDispatch = archiv.GetIDispatch(FALSE);
+  ASSERT_NE(pDispatch, nullptr);
+  treiber_test::DispResult count;
+  treiber_test::CallByName(pDispatch, u"Count", DISPATCH_METHOD, {}, count);
+  ASSERT_EQ(count.hr, S_OK);
+  EXPECT_EQ(c_funktionVariantToDouble(&count.value), 2.0);
+  struct Fall {
+    QV_CVariant index;
+    IDispatch* pExpected;
+  };
+  const Fall faelle[] = {{QV_CVariant(0), pFirst->GetIDispatch(FALSE)},
+                         {QV_CVariant(2), nullptr},
+                         {QV_CVariant(CString(u"NotLinked")), nullptr}};
+  for (const Fall& fall : faelle) {
+    treiber_test::DispResult item;
+    treiber_test::CallByName(pDispatch, u"Item", DISPATCH_METHOD, {fall.index}, item);
+    EXPECT_EQ(item.hr, S_OK);
+    EXPECT_EQ(item.Dispatch(), fall.pExpected);
+  }
+}
+
+TEST(QV_CVarArv, TheDisplayTextNamesTheSourceArchiveAndCalculation) {
+  QV_CVarArv variable;
+  const CString strPlain = variable.GetDisplayText();
+  variable.m_nSourceCalc = 0x32;
+  variable.m_strSourceVar = u"T1";
+  variable.m_strShortName = u"AB";
+  EXPECT_EQ(variable.GetDisplayText(), CString(u"AB, AV (T1, ") + strPlain + u")");
 }
 
 }  // namespace

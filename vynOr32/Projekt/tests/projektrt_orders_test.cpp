@@ -38,6 +38,7 @@ void RecordEveryModule() {
   m.users = {};
   m.timeFunctions = {};
   m.allocations = {};
+  m.archives = {};
   Record<CSchriften, CProjekt, kFonts>(m.fonts);
   Record<QV_CPalettes, CProjekt, kPalettes>(m.palettes);
   Record<CUserListe, CProjekt, kUsers>(m.users);
@@ -297,6 +298,8 @@ TEST(ProjektRTOrders, StartAndPrepareExitCallTheirModulesInOrder) {
   RecordEveryModule();
   CProjektModules& m = GetProjektModules();
   m.archives.pfnIsReady = [](CArchivVerw&) -> BOOL { return TRUE; };
+  // Archives linked through their own project's GUID wait for the main window.
+  m.archives.pfnStartsWithMainWindow = [](CArchivVerw&) -> BOOL { return TRUE; };
   m.alarm.pfnCreateStatusLine = [](CProjektRT&, CWnd* pParent) {
     Calls().push_back(pParent ? "statusLine.create" : "statusLine.create without parent");
     return static_cast<CAlarmStatusLine*>(nullptr);

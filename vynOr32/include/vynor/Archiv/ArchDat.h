@@ -11,6 +11,7 @@
 #include "vynor/Archiv/KnlDat.h"
 
 class CProjektRT;
+class CProjektVariable;
 class QV_CArchiv;
 
 class CArchDat : public CArchivFileHeader {
@@ -37,6 +38,10 @@ class CArchDat : public CArchivFileHeader {
   // The header and one empty channel per archived variable; a string header when a channel
   // holds texts. TRUE.
   BOOL InitFromArchive(const QV_CArchiv& archiv);
+  // Keeps the channels that still fit an archived variable (same sources, calculations,
+  // running variable and text kind) in the archive's order, adds new ones and deletes the
+  // rest; a changed time gap or recording kind starts over from the archive. TRUE.
+  BOOL AdaptToArchive(QV_CArchiv& archiv);
 
   // 0 read; 1 the value file cannot be opened; 3 its header, entries or records cannot be
   // read. A record cut short at the end is dropped and a text the string file cannot give is
@@ -47,6 +52,31 @@ class CArchDat : public CArchivFileHeader {
   int WriteArchivFile(const CString& strName);
   // The reading's second half over files already in memory: 0 read, 3 damaged (logged once).
   int ParseArchivFile(CFile& valueFile, CFile* pStringFile);
+  void DeleteArchivFile(const CString& strName);
+  // The value file's length; 0 when the pair cannot be opened.
+  DWORD GetArchivFileLength(const CString& strName);
+  // The value file on disk was written since it was read here; FALSE on the client side and
+  // for a data set that never read a file.
+  BOOL IsChangedOnDisk() const;
+  // The file of the archive that holds t (the open one while the archive runs and its period
+  // is not over), read, or made empty from the archive when it does not exist. FALSE only for
+  // a damaged file.
+  BOOL LoadOrCreate(const CString& strArchiv, DWORD t, BOOL bRunning);
+  // Begin and end of a file whose header lacks them, from its name's stem or the period of now.
+  void SetPeriodTimes(DWORD dwCycle, DWORD dwModus, DWORD dwCycleStart);
+  // The bytes of a file with that many records per variable.
+  double EstimateSize(double dRecords) const;
+  // A cyclic archive's points after from up to to, with every variable's current value and
+  // status 0x40000. TRUE.
+  BOOL FillGaps(QV_CArchiv& archiv, DWORD dwFrom, DWORD dwTo);
+  // Appends one line per record to the text file (made when missing; FALSE when another holds
+  // it): the columns of the format's letters D date, Z time, W value, S status texts, V
+  // channel, I tag name, U unit, each followed by the separator but the last.
+  BOOL ExportText(const CString& strFile, const CString& strFormat, BOOL bUnicode);
+  // One export line of a record of the channel, without the line end.
+  CString ExportLine(const CKnlDat& channel, const CWertDat& record, const CString& strFormat) const;
+  // The first channel of that link and calculation.
+  CKnlDat* FindChannel(const CProjektVariable& link, int nCalculation) const;
 
   // The channels in the archive's variable order; the data set owns them.
   INT_PTR GetChannelCount() const { return m_channels.GetCount(); }

@@ -7,7 +7,11 @@
 #include "platform/framework.h"
 #include "qvtools/QV_File.h"
 
+class CArchivRecord;
 class CProjektRT;
+class CVariableRT;
+class QV_CArchiv;
+class QV_CVarArv;
 
 class CArchivFile : public QV_CFile {
  public:
@@ -25,8 +29,12 @@ class CArchivFile : public QV_CFile {
   void Close() override;
   // Closes the pair and deletes both files; always TRUE.
   virtual BOOL Delete();
-  // The header's times and batch text of the pair on disk; FALSE when it cannot be read.
+  // Closes the pair when it is open; always TRUE.
+  virtual BOOL CloseAndNotify();
+  // The header's times and batch text of the pair on disk; FALSE (or 0) when it cannot be read.
   virtual BOOL GetTimes(DWORD& dwStart, DWORD& dwEnd, CString* pBatchText);
+  virtual DWORD GetStartTime();
+  virtual DWORD GetEndTime();
 
   // Closes the pair at the end of its period: both headers get the closed name (the prefix and
   // the stem of the end time), the value header the end time, and the pair moves to the
@@ -40,8 +48,16 @@ class CArchivFile : public QV_CFile {
   QV_CFile* GetStringFile() const { return m_pStringFile.get(); }
   BOOL HasOpenStringFile() const;
   const CString& GetFolder() const { return m_strFolder; }
+  const CString& GetValueFileName() const { return m_strValueName; }
   CString GetValueFilePath() const { return m_strFolder + m_strValueName; }
   CString GetStringFilePath() const { return m_strFolder + m_strStringName; }
+  BOOL IsOpen() const { return m_hFile != CFile::hFileNull; }
+
+ protected:
+  CProjektRT* GetProjekt() const { return m_pProjekt; }
+  CCriticalSection& GetLock() { return m_lock; }
+  // No archive file is opened while the project is a configured standby.
+  BOOL IsAccessRefused() const;
 
  private:
   CProjektRT* m_pProjekt;
@@ -50,4 +66,40 @@ class CArchivFile : public QV_CFile {
   CString m_strValueName;
   CString m_strStringName;
   std::unique_ptr<QV_CFile> m_pStringFile;
+};
+
+// The open file pair of a running archive: records are appended to it, it is made when it is
+// missing, and it is closed at the end of its period (FinishFile).
+class CArchivWriteFile : public CArchivFile {
+ public:
+  CArchivWriteFile(CProjektRT* pProjekt, QV_CArchiv& archiv);
+
+  // Appends the archived variable's record with its position in the archive, in place of it
+  // the variable's current value with status 0x40000 when asked or when the status lock bit
+  // is set in its status. Nothing while the archive does not run. FALSE only when the pair
+  // can be neither opened nor made; a pair that exists and cannot be opened is moved to
+  // backup names first (never overwritten). A failing write is logged; still TRUE.
+  BOOL WriteRecord(QV_CVarArv& variable, WORD nIndex, BOOL bSubstitute);
+  // Makes the pair from the archive's definition under the open file's name.
+  BOOL CreateNewArchivFile();
+  // Moves the pair to its prefix, the stem of now and ".BKX"/".BKS", logged; nothing when
+  // those names are taken.
+  void MoveDamagedPair();
+
+  int GetStatusLockBit() const { return m_nStatusLockBit; }
+  QV_CArchiv& GetArchiv() const { return m_archiv; }
+  void Close() override;
+
+ private:
+  BOOL OpenOrCreate();
+  void CutBackTo(ULONGLONG nLength);
+  BOOL IsStatusLocked(ULONGLONG nStatus) const;
+  static void Substitute(CArchivRecord& record, CVariableRT* pVariable);
+
+  QV_CArchiv& m_archiv;
+  int m_nStatusLockBit = -1;
+  // The pair was opened for appending and the value file stands at its end: only this object
+  // writes it while it is open, so each record follows the last without a seek.
+  BOOL m_bAtEnd = FALSE;
+  ULONGLONG m_nEnd = 0;
 };

@@ -9,6 +9,8 @@
 
 class CKnlDat;
 class CProjekt;
+class CVariableRT;
+class W;
 
 class CArchivRecord : public CObject {
   DECLARE_SERIAL(CArchivRecord)
@@ -47,6 +49,12 @@ class CArchivRecord : public CObject {
   const CString& GetText() const;
   CArchivStringRec* GetStringRec() const { return m_pText.get(); }
   static UINT GetRecordSize() { return kRecordSize; }
+
+  // The variable's current value (or a given value of it): its text or number, the alternate
+  // value while the value's status is 0, with the value's status and time. Nothing for a null
+  // variable or value.
+  void SetFromVariable(CVariableRT* pVariable, LONG nIndex);
+  void SetFromValue(CVariableRT* pVariable, const W* pValue, LONG nIndex);
 
   // Writes the record at the value file's position, its text first into the string file
   // (when one is given), each as one write. bAppend puts the text into a new entry behind the

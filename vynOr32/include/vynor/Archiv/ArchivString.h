@@ -4,6 +4,8 @@
 
 #include "platform/framework.h"
 
+class CProjekt;
+
 class CArchivStringHeader : public CObject {
   DECLARE_SERIAL(CArchivStringHeader)
 
@@ -75,4 +77,32 @@ class CArchivStringRec : public CObject {
   DWORD m_nSlotSize = 0;
   WORD m_nLength = 0;
   CString m_strText;
+};
+
+// A holder of a string file's open file: one it is given (not owned) or one it opens itself by
+// name (owned, closed and deleted with the holder).
+class CStringArchivFile : public CObject {
+  DECLARE_SERIAL(CStringArchivFile)
+
+ public:
+  CStringArchivFile() = default;
+  CStringArchivFile(CProjekt* pProjekt, CFile* pFile) : m_pProjekt(pProjekt), m_pFile(pFile) {}
+  // Opens the file; a failure raises the file layer's exception.
+  CStringArchivFile(CProjekt* pProjekt, LPCTSTR pszName, UINT nOpenFlags);
+  CStringArchivFile(const CStringArchivFile& other) : CObject() { *this = other; }
+  // Drops an owned file of its own and shares the other's file; a holder that owns its file
+  // cannot be copied (CNotSupportedException).
+  CStringArchivFile& operator=(const CStringArchivFile& other);
+  ~CStringArchivFile() override;
+
+  CProjekt* GetProjekt() const { return m_pProjekt; }
+  CFile* GetFile() const { return m_pFile; }
+  BOOL OwnsFile() const { return m_bOwnsFile; }
+
+ private:
+  void ReleaseFile();
+
+  CProjekt* m_pProjekt = nullptr;
+  CFile* m_pFile = nullptr;
+  BOOL m_bOwnsFile = FALSE;
 };

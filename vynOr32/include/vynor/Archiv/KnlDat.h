@@ -8,6 +8,7 @@
 #include "vynor/Archiv/KnlRecord.h"
 
 class CArchDat;
+class QV_CArchiv;
 class QV_CVarArv;
 class CVariableBase;
 
@@ -32,6 +33,21 @@ class CKnlDat : public CKnlRecord {
   void SetArchDat(CArchDat* pArchDat) { m_pArchDat = pArchDat; }
   CVariableBase* GetVariable() const { return m_Variable.GetVariable(); }
   INT GetChanged() const { return m_bChanged; }
+  BOOL IsChanged() const { return m_bChanged != 0; }
+  // A flag of 0 clears the mark. The first mark after a clear keeps the end of the owner's
+  // period (one second less with [ARCHIV] ZEIT_AUTOMATISCH) as end time, and as the times of
+  // minimum and maximum, or with [ARCHIV] MIN_MAX_ENDE_ZEIT their records' own times. TRUE.
+  BOOL SetChanged(INT nFlag);
+  DWORD GetEndTime() const { return m_nEndTime; }
+  DWORD GetMinTime() const { return m_nMinTime; }
+  DWORD GetMaxTime() const { return m_nMaxTime; }
+
+  // Over the records that the owning archive's status filter accepts: the sum with the OR of
+  // their statuses; the first smallest and the first largest record with its status and
+  // time. Without records 0 with status 0x40000 (and the period's end as time).
+  void CalcSum(CArchivRecord& result) const;
+  void CalcMin(CArchivRecord& result) const;
+  void CalcMax(CArchivRecord& result) const;
 
   // The entry with the number of records held as its record count.
   BOOL WriteHeader(CFile& file);
@@ -79,6 +95,11 @@ class CKnlDat : public CKnlRecord {
 
  private:
   CWertDat* NewCopy(const CArchivRecord& record);
+  // The owner's archive definition when its status filter is on.
+  const QV_CArchiv* GetStatusFilter() const;
+  BOOL TakesPart(const CArchivRecord& record, const QV_CArchiv* pFilter) const;
+  void CalcExtreme(CArchivRecord& result, bool bMinimum) const;
+  void ClearKdaStatus(CArchivRecord& result) const;
 
   INT m_bChanged = 0;
   INT m_nReserved = 0;

@@ -53,6 +53,9 @@ class CBerVar : public CObject {
   ~CBerVar() override = default;
 
   void Serialize(CArchive& ar) override;
+  // A new period from a value: the four results are the value, with status 0x40000; the
+  // running fields and the count start at 0.
+  void Reset(double dValue);
   // The 120-byte block of 30 words; the statuses keep their low halves only.
   virtual void SerializeFixed(CArchive& ar);
 

@@ -223,6 +223,8 @@ class CProjekt : public CProjektBase, public CPropBase {
   CSWPrgList* GetSetValues() const { return m_pSetValues; }
   void SetSetValues(CSWPrgList* pSetValues) { m_pSetValues = pSetValues; }
   CArchivVerw* GetArchivVerw() const { return m_pArchivVerw; }
+  // An archive manager made outside the module registry, which the caller takes back.
+  void SetArchivVerw(CArchivVerw* pVerw) { m_pArchivVerw = pVerw; }
   CFpmBaseStorage* GetScheduler() const { return m_pScheduler; }
   CVynMenuStorage* GetMenus() const { return m_pMenus; }
   CALCEngine* GetALCEngine() const { return m_pALCEngine; }

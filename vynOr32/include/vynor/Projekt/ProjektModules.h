@@ -206,6 +206,8 @@ struct CScriptProjectEntry : CModuleEntry<CMvbMfcProjectBase, CProjektRT> {
 
 struct CArchivesEntry : CModuleEntry<CArchivVerw, CProjektRT> {
   BOOL (*pfnIsReady)(CArchivVerw& archives) = nullptr;  // holds archives and is ready
+  // The archives start with the main window instead of right after their creation.
+  BOOL (*pfnStartsWithMainWindow)(CArchivVerw& archives) = nullptr;
 };
 
 struct CAlarmEntry : CModuleEntry<CDlgAlarm, CProjektRT> {

@@ -102,6 +102,20 @@ class CProjektRT : public CProjekt {
   BOOL IsNetComputerKnown(LPCWSTR pszComputer);
   CString GetDataServerName();
   BOOL IsNetStateFlagSet();
+  // The archive core's view of the role. Without network connection the project archives
+  // alone: it is the archiving server, no client side and no configured standby.
+  BOOL IsNetServer() { return IsServer(); }
+  BOOL IsNetStandby() { return IsStandbyServer(); }
+  // The standby, or a client whose local flag is clear.
+  BOOL IsNetClientSide();
+  // TRUE without network; with one for the server role or the local flag.
+  BOOL IsArchivingServer();
+  // The connection's configured-standby word; archive files stay closed while it is not 0.
+  DWORD GetConfiguredStandby() { return 0; }
+  // The variable connections hold no values back while no network pauses them.
+  BOOL IsVariableConnectionHold() { return FALSE; }
+  // Recursive: the archive thread holds it for a pass and stops archives inside it.
+  CCriticalSection& GetArchivLock() { return m_archivLock; }
   // Sending through the network connection; 0 when nothing was sent.
   BOOL SendeAnServer(WORD wModule, CObject* pMessage, int nPriority, BOOL bCheck, DWORD dwFlags);
   BOOL SendeNachRolle(WORD wModule, CObject* pMessage, int nPriority, DWORD dwFlags);
@@ -253,6 +267,7 @@ class CProjektRT : public CProjekt {
   DWORD m_dwLoaded = 0;
   DWORD m_dwScriptsRunning = 0;
   CCriticalSection m_lockRT;
+  CCriticalSection m_archivLock;
   CSysMathGlobal* m_pSysMath = nullptr;
   CVerbindungsListe* m_pVerbindung = nullptr;
   // Not owning: the serving connections belong to the connection list.

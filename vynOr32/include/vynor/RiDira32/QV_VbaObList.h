@@ -20,6 +20,7 @@ class QV_VbaObList : public QV_VBABaseCmdTarget {
   ~QV_VbaObList() override = default;
 
   POSITION AddTail(CObject* pObject);
+  POSITION AddHead(CObject* pObject);
   POSITION Find(CObject* pObject) const { return m_list.Find(pObject); }
   // Removes the object at the position; the caller takes it over.
   void RemoveAt(POSITION pos);

@@ -1,0 +1,15 @@
+// The archive module's diagnosis records (module 20, level 1). Shared by the archive classes only.
+#pragma once
+
+#include "platform/framework.h"
+
+class CProjekt;
+
+namespace archiv_log {
+
+// The project's name, the text, the archive or file name, the variable's name when given,
+// the source file and line.
+void Record(const CProjekt* pProjekt, LPCWSTR pszText, const CString& strArchiv, const CString* pVariable,
+            const char* pszSource, int nLine);
+
+}  // namespace archiv_log

@@ -1,0 +1,357 @@
+#include "vynor/Archiv/ArchivVerw.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "../Screens/ModuleFile.h"
+#include "platform/kernel.h"
+#include "platform/objbase.h"
+#include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_Serialize.h"
+#include "qvtools/QV_Version.h"
+#include "qvtools/W.h"
+#include "vynor/Archiv/ArchivPeriod.h"
+#include "vynor/Archiv/QV_Archiv.h"
+#include "vynor/Projekt/ProjektModules.h"
+#include "vynor/Projekt/ProjektRT.h"
+
+namespace {
+
+constexpr WORD kVerwSubVersion = 1;
+constexpr DWORD kOptionAutomaticTime = 1u << 5;
+// The least bytes of a stored archive: its key's length and its class tag.
+constexpr ULONGLONG kMinEntrySize = 3;
+constexpr DWORD kMonthlyTimeGap = 2419200;
+constexpr DWORD kLongestCycle = 5000;
+constexpr DWORD kShortestCycle = 100;
+constexpr int kReplacementPasses = 10;
+
+DWORD Now() { return static_cast<DWORD>(CTime::GetCurrentTime().GetTime()); }
+
+const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
+  CArchivesEntry& entry = modules.archives;
+  entry.pfnCreate = [](CProjektRT& projekt) {
+    auto* pVerw = new CArchivVerw(&projekt);
+    pVerw->LoadStore(FALSE);
+    return pVerw;
+  };
+  entry.pfnDelete = [](CArchivVerw* pVerw) { delete pVerw; };
+  entry.pfnStart = [](CProjektRT&, CArchivVerw& verw) { verw.StartArchives(); };
+  entry.pfnStop = [](CProjektRT&, CArchivVerw& verw) { verw.ReleaseArchives(); };
+  entry.pfnIsReady = [](CArchivVerw& verw) -> BOOL {
+    return !verw.IsEmpty() && verw.GetProjektRT()->GetConfiguredStandby() == 0;
+  };
+  entry.pfnStartsWithMainWindow = [](CArchivVerw& verw) { return verw.UsesOwnProjekt(); };
+});
+
+}  // namespace
+
+template <class F>
+void CArchivVerw::ForEachArchiv(F&& f) const {
+  for (POSITION pos = GetStartPosition(); pos != nullptr;) {
+    CString strName;
+    QV_CArchiv* pArchiv = nullptr;
+    GetNextArchiv(pos, strName, pArchiv);
+    if (pArchiv != nullptr) f(*pArchiv);
+  }
+}
+
+CArchivVerw::CArchivVerw(CProjektRT* pProjekt) : CDateiCompile(pProjekt, u"archiv.cmp", 1, 1), m_pProjekt(pProjekt) {
+  m_archive.InitHashTable(17);
+  if (pProjekt != nullptr && pProjekt->GetProfileInt(u"ARCHIV", u"ZEIT_AUTOMATISCH", 0, FALSE) != 0)
+    m_dwOptionBits |= kOptionAutomaticTime;
+}
+
+CArchivVerw::~CArchivVerw() { ReleaseArchives(); }
+
+BOOL CArchivVerw::LoadStore(BOOL bStore) {
+  if (!bStore) ReleaseArchives();
+  const BOOL bDone = SerializeModuleFile(*this, bStore, u"archiv.cmp", [this] { ReleaseArchives(); },
+                                         [this](CArchive& ar) { Serialize(ar); });
+  m_bOwnProjekt = FALSE;
+  ForEachArchiv([this](QV_CArchiv& archiv) { m_bOwnProjekt = m_bOwnProjekt || archiv.UsesOwnProjektGuid(); });
+  return bDone;
+}
+
+void CArchivVerw::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    CSingleLock lock(&m_mapLock, TRUE);
+    ar.WriteCount(static_cast<DWORD_PTR>(m_archive.GetCount()));
+    for (POSITION pos = m_archive.GetStartPosition(); pos != nullptr;) {
+      CString strName;
+      QV_CArchiv* pArchiv = nullptr;
+      m_archive.GetNextAssoc(pos, strName, pArchiv);
+      ar << strName;
+      ar.WriteObject(pArchiv);
+    }
+  } else {
+    const DWORD_PTR nCount = ar.ReadCount();
+    ar.RequireBytes(nCount * kMinEntrySize);
+    for (DWORD_PTR i = 0; i < nCount; ++i) {
+      CString strName;
+      ar >> strName;
+      std::unique_ptr<CObject> pObject(ar.ReadObject(RUNTIME_CLASS(QV_CArchiv)));
+      auto* pArchiv = dynamic_cast<QV_CArchiv*>(pObject.get());
+      if (pArchiv == nullptr) AfxThrowArchiveException(CArchiveException::badClass);
+      pObject.release();
+      CSingleLock lock(&m_mapLock, TRUE);
+      QV_CArchiv* pOld = nullptr;
+      if (m_archive.Lookup(strName, pOld)) delete pOld;
+      m_archive.SetAt(strName, pArchiv);
+    }
+  }
+  CProjekt* pProjekt = nullptr;
+  if (const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar)) pProjekt = pContext->GetProjekt();
+  QV_CVersion version(kVerwSubVersion, pProjekt != nullptr ? pProjekt->GetVersion() : 0);
+  version.Serialize(ar);
+}
+
+void CArchivVerw::AddArchiv(QV_CArchiv* pArchiv) {
+  CSingleLock lock(&m_mapLock, TRUE);
+  QV_CArchiv* pOld = nullptr;
+  if (m_archive.Lookup(pArchiv->m_strShortName, pOld) && pOld != pArchiv) delete pOld;
+  m_archive.SetAt(pArchiv->m_strShortName, pArchiv);
+}
+
+QV_CArchiv* CArchivVerw::FindArchiv(const CString& strName) const {
+  QV_CArchiv* pArchiv = nullptr;
+  return LookupUnderLock(strName, pArchiv) ? pArchiv : nullptr;
+}
+
+BOOL CArchivVerw::LookupUnderLock(LPCTSTR pszName, QV_CArchiv*& pArchiv) const {
+  CSingleLock lock(&m_mapLock, TRUE);
+  return m_archive.Lookup(pszName, pArchiv);
+}
+
+POSITION CArchivVerw::GetStartPosition() const {
+  CSingleLock lock(&m_mapLock, TRUE);
+  return m_archive.GetStartPosition();
+}
+
+void CArchivVerw::GetNextArchiv(POSITION& pos, CString& strName, QV_CArchiv*& pArchiv) const {
+  CSingleLock lock(&m_mapLock, TRUE);
+  m_archive.GetNextAssoc(pos, strName, pArchiv);
+}
+
+BOOL CArchivVerw::IsEmpty() const {
+  CSingleLock lock(&m_mapLock, TRUE);
+  return m_archive.IsEmpty();
+}
+
+INT_PTR CArchivVerw::GetCount() const {
+  CSingleLock lock(&m_mapLock, TRUE);
+  return m_archive.GetCount();
+}
+
+void CArchivVerw::ReleaseArchives() {
+  m_archivThread.EndThread(INFINITE);
+  m_deferredStops.clear();
+  m_periodList.RemoveAll();
+  const DWORD dwNow = Now();
+  m_bReleasing = TRUE;
+  ForEachArchiv([this, dwNow](QV_CArchiv& archiv) {
+    archiv.DisconnectVariables();
+    if (archiv.IsRunning()) StopArchive(&archiv, dwNow);
+  });
+  m_bReleasing = FALSE;
+  CSingleLock lock(&m_mapLock, TRUE);
+  for (POSITION pos = m_archive.GetStartPosition(); pos != nullptr;) {
+    CString strName;
+    QV_CArchiv* pArchiv = nullptr;
+    m_archive.GetNextAssoc(pos, strName, pArchiv);
+    delete pArchiv;
+  }
+  m_archive.RemoveAll();
+}
+
+BOOL CArchivVerw::StartArchives() {
+  ForEachArchiv([this](QV_CArchiv& archiv) {
+    archiv.ConnectVariables();
+    if (archiv.IsPeriodArchive()) {
+      MarkPeriodArchive(&archiv);
+      StartArchive(&archiv, FALSE);
+    }
+    archiv.BuildVariableMap();
+  });
+  // Headers of replacement files go to the follow-up archives, which are not built here: a
+  // pass drops them and takes the files up again until none is queued.
+  for (int nPass = 0; nPass < kReplacementPasses; ++nPass) {
+    ForEachArchiv([](QV_CArchiv& archiv) { archiv.m_ReplacementHeaders.Freigeben(); });
+    BOOL bQueued = FALSE;
+    ForEachArchiv([&bQueued](QV_CArchiv& archiv) {
+      if (!archiv.IsPeriodArchive()) return;
+      archiv.Restart();
+      bQueued = bQueued || !archiv.m_ReplacementHeaders.IsEmpty();
+    });
+    if (!bQueued) break;
+  }
+  ForEachArchiv([](QV_CArchiv& archiv) {
+    if (archiv.IsPeriodArchive()) archiv.StartRecording();
+  });
+  m_archivThread.SetThreadName(u"ArchivThread");
+  m_archivThread.BeginThread(ArchivThread, TRUE, this);
+  return TRUE;
+}
+
+BOOL CArchivVerw::StartArchive(QV_CArchiv* pArchiv, BOOL bRunning) {
+  if (pArchiv == nullptr) return FALSE;
+  if (pArchiv->IsStartedOnce()) {
+    if (pArchiv->IsRunning()) return TRUE;
+  } else if (pArchiv->IsMonthlyCycle()) {
+    pArchiv->m_dwTimeGap = kMonthlyTimeGap;
+  }
+  pArchiv->SetRunning(bRunning);
+  if (!pArchiv->PrepareRun(bRunning)) return FALSE;
+  if (bRunning && !pArchiv->IsStartedOnce()) pArchiv->FirstStart();
+  return TRUE;
+}
+
+BOOL CArchivVerw::StartArchiveByName(const CString& strName, BOOL bRunning) {
+  QV_CArchiv* pArchiv = FindArchiv(strName);
+  return pArchiv != nullptr && StartArchive(pArchiv, bRunning);
+}
+
+BOOL CArchivVerw::StopArchive(QV_CArchiv* pArchiv, DWORD dwEndTime) {
+  if (m_pProjekt != nullptr && (m_pProjekt->IsNetStandby() || m_pProjekt->IsVariableConnectionHold())) {
+    CloseFiles();
+    return FALSE;
+  }
+  {
+    CSingleLock lock(m_pProjekt != nullptr ? &m_pProjekt->GetArchivLock() : nullptr, m_pProjekt != nullptr);
+    WriteCycle();
+    CloseFiles();
+  }
+  return EndArchive(pArchiv, dwEndTime);
+}
+
+BOOL CArchivVerw::EndArchive(QV_CArchiv* pArchiv, DWORD dwEndTime) {
+  if (pArchiv == nullptr) return FALSE;
+  const BOOL bReloading = m_bReleasing || (m_pProjekt != nullptr && m_pProjekt->IsReloading());
+  if (!bReloading && pArchiv->IsSpontaneous() && (pArchiv->GetFlags() & (1u << 6)) != 0)
+    pArchiv->WriteSnapshot(dwEndTime);
+  pArchiv->SetRunning(FALSE);
+  if (!bReloading) {
+    if (pArchiv->IsPeriodArchive()) pArchiv->EndPeriod(dwEndTime);
+    pArchiv->RunArchivFunction(FALSE);
+    if (pArchiv->IsPeriodArchive()) StartArchive(pArchiv, TRUE);
+    pArchiv->SetPeriodEndQueued(FALSE);
+  }
+  return TRUE;
+}
+
+BOOL CArchivVerw::WriteCycle() {
+  const DWORD dwNow = Now();
+  ForEachArchiv([dwNow](QV_CArchiv& archiv) { archiv.CyclicTick(dwNow, FALSE); });
+  ProcessDeferredStops(dwNow);
+  return TRUE;
+}
+
+void CArchivVerw::ProcessDeferredStops(DWORD dwNow) {
+  if (m_bStopsBusy || m_deferredStops.empty()) return;
+  m_bStopsBusy = TRUE;
+  std::vector<CStopEntry> due;
+  std::erase_if(m_deferredStops, [&due, dwNow](const CStopEntry& entry) {
+    if (entry.dwDue > dwNow) return false;
+    due.push_back(entry);
+    return true;
+  });
+  for (const CStopEntry& entry : due) StopArchive(entry.pArchiv, entry.dwDue - entry.pArchiv->m_dwOffset);
+  m_bStopsBusy = FALSE;
+}
+
+void CArchivVerw::CloseFiles() {
+  ForEachArchiv([](QV_CArchiv& archiv) { archiv.CloseFile(); });
+}
+
+void CArchivVerw::CheckPeriodEnds() {
+  if (m_pProjekt != nullptr && m_pProjekt->IsNetClientSide()) return;
+  const DWORD dwNow = Now();
+  for (POSITION pos = m_periodList.GetHeadPosition(); pos != nullptr;) {
+    const CString strName = m_periodList.GetNext(pos);
+    QV_CArchiv* pArchiv = FindArchiv(strName);
+    if (pArchiv == nullptr || !pArchiv->IsPeriodArchive()) continue;
+    const DWORD dwEnd = archiv_period::NextPeriodStart(pArchiv->m_dwBeginTime, dwNow, pArchiv->m_dwCycle,
+                                                       static_cast<DWORD>(pArchiv->m_nModus));
+    if (dwNow < dwEnd) continue;
+    if (pArchiv->IsCyclic() && pArchiv->m_dwOffset != 0) {
+      if (!pArchiv->IsPeriodEndQueued()) {
+        pArchiv->SetPeriodEndQueued(TRUE);
+        m_deferredStops.push_back({dwEnd + pArchiv->m_dwOffset, pArchiv});
+      }
+      continue;
+    }
+    StopArchive(pArchiv, dwEnd);
+    if (pArchiv->IsAlignedPeriod()) StartArchiveByName(strName, TRUE);
+  }
+}
+
+void CArchivVerw::MarkPeriodArchive(QV_CArchiv* pArchiv) {
+  if (POSITION pos = m_periodList.Find(pArchiv->m_strShortName)) m_periodList.RemoveAt(pos);
+  m_periodList.AddTail(pArchiv->m_strShortName);
+  for (POSITION pos = pArchiv->m_FollowUpArchives.GetHeadPosition(); pos != nullptr;)
+    if (QV_CArchiv* pFollowUp = FindArchiv(pArchiv->m_FollowUpArchives.GetNext(pos))) MarkPeriodArchive(pFollowUp);
+}
+
+DWORD CArchivVerw::GetThreadCycle() const {
+  DWORD dwShortest = 0xFFFFFFFF;
+  ForEachArchiv([&dwShortest](const QV_CArchiv& archiv) {
+    if (archiv.IsEmpty()) return;
+    if (archiv.IsCyclic() && !archiv.IsMonthlyCycle() && archiv.m_strSourceShortName.IsEmpty())
+      dwShortest = std::min(dwShortest, archiv.m_dwTimeGap - archiv.m_dwOffset);
+    if (archiv.IsSpontaneous()) dwShortest = std::min(dwShortest, DWORD{2});
+  });
+  const ULONGLONG nCycle = static_cast<ULONGLONG>(dwShortest) * 500;
+  return static_cast<DWORD>(std::clamp<ULONGLONG>(nCycle, kShortestCycle, kLongestCycle));
+}
+
+void CArchivVerw::RunPass() {
+  CSingleLock lock(m_pProjekt != nullptr ? &m_pProjekt->GetArchivLock() : nullptr, m_pProjekt != nullptr);
+  if (m_pProjekt == nullptr || (m_pProjekt->IsArchivingServer() && !m_pProjekt->IsVariableConnectionHold())) {
+    WriteCycle();
+    CloseFiles();
+    CheckPeriodEnds();
+  } else {
+    CloseFiles();
+  }
+}
+
+UINT CArchivVerw::ArchivThread(LPVOID pParam) {
+  auto* pThread = static_cast<QV_CThread*>(pParam);
+  auto* pVerw = static_cast<CArchivVerw*>(pThread->m_pUserParam);
+  if (FAILED(CoInitializeEx(nullptr, 0))) return 255;
+  const DWORD dwCycle = pVerw->GetThreadCycle();
+  pThread->SetThreadPriority(THREAD_PRIORITY_ABOVE_NORMAL);
+  try {
+    while (pThread->GetThreadAutoDelete()) {
+      const DWORD dwNext = GetTickCount() + dwCycle;
+      pVerw->RunPass();
+      while (pThread->GetThreadAutoDelete() && static_cast<LONG>(dwNext - GetTickCount()) > 0) Sleep(10);
+    }
+  } catch (CException* e) {
+    TCHAR szText[256] = {};
+    e->GetErrorMessage(szText, 255);
+    qv_ErrorLog(u"Archiv\\ARCHIV", __LINE__, CString(u"ArchivThread():") + szText);
+    CoUninitialize();
+    throw;
+  }
+  CoUninitialize();
+  return 0;
+}
+
+void CArchivVerw::InsertValueHistory(const CObList& values, DWORD dwFrom, DWORD dwTo) {
+  POSITION next = values.GetHeadPosition();
+  CObList due;
+  for (DWORD t = dwFrom; t < dwTo; ++t) {
+    while (next != nullptr) {
+      POSITION here = next;
+      auto* pValue = dynamic_cast<W*>(values.GetNext(next));
+      if (pValue != nullptr && pValue->GetTimeSek() >= t) {
+        next = here;
+        break;
+      }
+      if (pValue != nullptr) due.AddTail(pValue);
+    }
+    ForEachArchiv([&due, t](QV_CArchiv& archiv) { archiv.ProcessValueList(due, t); });
+    due.RemoveAll();
+  }
+}

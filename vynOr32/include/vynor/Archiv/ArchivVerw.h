@@ -1,0 +1,99 @@
+// The archive manager of a running project: the archive definitions of "archiv.cmp" by short
+// name, their start and stop, and the archive thread that writes their cycles and ends their
+// periods.
+#pragma once
+
+#include <vector>
+
+#include "platform/framework.h"
+#include "qvtools/QV_Thread.h"
+#include "vynor/Projekt/DateiCompile.h"
+
+class CProjektRT;
+class QV_CArchiv;
+
+class CArchivVerw : public CDateiCompile {
+ public:
+  explicit CArchivVerw(CProjektRT* pProjekt);
+  CArchivVerw(const CArchivVerw&) = delete;
+  CArchivVerw& operator=(const CArchivVerw&) = delete;
+  ~CArchivVerw() override;
+
+  // Reads (FALSE) or writes "archiv.cmp"; a read releases the archives first.
+  BOOL LoadStore(BOOL bStore);
+  BOOL Compile(BOOL bStore) override { return LoadStore(bStore); }
+  // The map of archives (count, then key and archive object), then the tag.
+  void Serialize(CArchive& ar);
+
+  // Takes the archive over under its short name (replacing and deleting one of the same name).
+  void AddArchiv(QV_CArchiv* pArchiv);
+  // Each lookup and each step of a walk holds the map's lock for itself only.
+  QV_CArchiv* FindArchiv(const CString& strName) const;
+  BOOL LookupUnderLock(LPCTSTR pszName, QV_CArchiv*& pArchiv) const;
+  POSITION GetStartPosition() const;
+  void GetNextArchiv(POSITION& pos, CString& strName, QV_CArchiv*& pArchiv) const;
+  BOOL IsEmpty() const;
+  INT_PTR GetCount() const;
+
+  // Ends the archive thread, stops the running archives and deletes every archive.
+  void ReleaseArchives();
+
+  // At project start: connects every archive, prepares and takes up the files of the archives
+  // that start by themselves (with replacement files for missed periods), starts them and the
+  // archive thread. TRUE.
+  BOOL StartArchives();
+  // Prepares the archive (begin time, open file) and, with bRunning, lets it record. TRUE
+  // when it runs afterwards or was prepared; FALSE without archive.
+  BOOL StartArchive(QV_CArchiv* pArchiv, BOOL bRunning);
+  BOOL StartArchiveByName(const CString& strName, BOOL bRunning);
+  // Writes the due cycles and ends the archive at the end time; FALSE on a standby.
+  BOOL StopArchive(QV_CArchiv* pArchiv, DWORD dwEndTime);
+  // Closes the archive's period at the end time and starts the next one of a period archive.
+  BOOL EndArchive(QV_CArchiv* pArchiv, DWORD dwEndTime);
+  // One pass of the archive thread's work: cycles of all archives, the deferred stops.
+  BOOL WriteCycle();
+  void CloseFiles();
+  // Ends the periods that are over (an Offset defers a cyclic archive's end).
+  void CheckPeriodEnds();
+  void MarkPeriodArchive(QV_CArchiv* pArchiv);
+  // Half the shortest recording step less Offset, 100 to 5000 ms; 1000 ms at most with a
+  // spontaneous archive.
+  DWORD GetThreadCycle() const;
+  // One pass of the archive thread under the project's archive lock.
+  void RunPass();
+  // Buffered driver values (in time order, not owned) second by second: for t from from up to
+  // to - 1 every archive gets the values older than t.
+  void InsertValueHistory(const CObList& values, DWORD dwFrom, DWORD dwTo);
+  // An archive uses its own project's GUID in a link: the archives then start with the main
+  // window.
+  BOOL UsesOwnProjekt() const { return m_bOwnProjekt; }
+
+  CProjektRT* GetProjektRT() const { return m_pProjekt; }
+  // Bit 5: [ARCHIV] ZEIT_AUTOMATISCH is set.
+  DWORD GetOptionBits() const { return m_dwOptionBits; }
+  BYTE GetPartnerPriority() const { return m_nPartnerPriority; }
+
+ private:
+  struct CStopEntry {
+    DWORD dwDue;
+    QV_CArchiv* pArchiv;
+  };
+
+  static UINT ArchivThread(LPVOID pThread);
+  void ProcessDeferredStops(DWORD dwNow);
+  template <class F>
+  void ForEachArchiv(F&& f) const;
+
+  CProjektRT* m_pProjekt;
+  mutable CCriticalSection m_mapLock;
+  CMap<CString, LPCTSTR, QV_CArchiv*, QV_CArchiv*> m_archive;
+  DWORD m_dwOptionBits = 0;
+  BYTE m_nPartnerPriority = 1;
+  BOOL m_bOwnProjekt = FALSE;
+  QV_CThread m_archivThread;
+  CStringList m_periodList;
+  std::vector<CStopEntry> m_deferredStops;
+  BOOL m_bStopsBusy = FALSE;
+  // While the archives are released (project end or reload) a stop closes no period.
+  BOOL m_bReleasing = FALSE;
+};

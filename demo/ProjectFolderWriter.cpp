@@ -457,6 +457,16 @@ CString DemoSystemFile(const CDemoProject& project, LPCWSTR pszFile) {
   return path;
 }
 
+// "key|translation" lines in the system code page.
+BOOL WriteStringTable(const CDemoProject& project) {
+  if (project.strings.empty()) return TRUE;
+  CStringA bytes;
+  for (const auto& [key, translation] : project.strings) AppendLine(bytes, key + u"|" + translation);
+  CString path;
+  CProjekt::MakeRTFilePath(path, project.directory, ProjektDir::Languages, u"VYNORSTR.TXT");
+  return WriteBytes(path, bytes.GetString(), bytes.GetLength());
+}
+
 BOOL WriteProjectFolder(const CDemoProject& project) {
   for (LPCWSTR pszFolder : kFolders) {
     CString folder;
@@ -485,7 +495,7 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
     if (!WriteModuleFile(DemoSystemFile(project, pszFile), project.GetVersion(), 0, content)) return FALSE;
   }
   if (!WriteMonitorFile(project)) return FALSE;
-  if (!WriteScreenFiles(project)) return FALSE;
+  if (!WriteScreenFiles(project) || !WriteStringTable(project)) return FALSE;
   return WriteModuleFile(DemoSystemFile(project, u"project.cmp"), project.GetVersion(), project.dwStampWord,
                          [&project](CArchive& ar) { WriteProjectCmpContent(project, ar); });
 }

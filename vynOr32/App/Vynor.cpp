@@ -14,6 +14,7 @@
 #include "qvtools/QV_ThreadSwitch.h"
 #include "vynor/App/AppTexts.h"
 #include "vynor/App/LanguageLibrary.h"
+#include "vynor/App/Printing.h"
 #include "vynor/App/RtLogSink.h"
 #include "vynor/Dynele32/EleTypeTable.h"
 #include "vynor/MainFrame/BildTypMap.h"
@@ -41,6 +42,12 @@ CString IniStringReinUmlaut(LPCWSTR pszSection, LPCWSTR pszKey) {
   return CString(c_ReinUmlaut(szValue));
 }
 
+// An entry point of a library, null when it has none.
+template <class F>
+F Export(HMODULE hModule, const char* pszName) {
+  return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(hModule, pszName)));
+}
+
 }  // namespace
 
 CVynor::CVynor()
@@ -53,6 +60,7 @@ CVynor::CVynor()
   // which would end every nested message loop of this one at once.
   QV_CGlobalLockCounter::ClearAppTerminating();
   m_pBildHistory = std::make_unique<CBildHistoryList>();
+  m_pPrintJobs = std::make_unique<CPrintJobSupervisor>();
   m_pLogSink = std::make_unique<CRtLogSink>();
   m_pLogSink->StartLogging();
 }
@@ -63,6 +71,44 @@ CVynor::~CVynor() {
   m_pAppInfo.reset();
   QV_CGlobalLockCounter::SetAppTerminating();
   m_pLogSink.reset();
+  if (m_hWpfHost != nullptr) FreeLibrary(m_hWpfHost);
+}
+
+BOOL CVynor::InitInstanceBase() {
+  if (m_hWpfHost == nullptr) m_hWpfHost = LoadLibrary(u"wpfhost.dll");
+  if (m_hWpfHost != nullptr) {
+    m_pfnCreateWpfInstance = Export<void* (*)()>(m_hWpfHost, "CreateInstance");
+    m_pfnDestroyWpfInstance = Export<void (*)(void*)>(m_hWpfHost, "DestroyInstance");
+  }
+  InitCommonControls();
+  return TRUE;
+}
+
+void* CVynor::CreateWpfInstance() { return m_pfnCreateWpfInstance ? m_pfnCreateWpfInstance() : nullptr; }
+
+void CVynor::DestroyWpfInstance(void* pInstance) {
+  if (m_pfnDestroyWpfInstance) m_pfnDestroyWpfInstance(pInstance);
+}
+
+BOOL CVynor::SetAdditionalLibrary(int nSlot, HMODULE hModule) {
+  if (nSlot < 0 || static_cast<std::size_t>(nSlot) >= m_libraries.size()) return FALSE;
+  m_libraries[static_cast<std::size_t>(nSlot)] = hModule;
+  return TRUE;
+}
+
+void CVynor::CallInitDBDDll() {
+  for (HMODULE hModule : m_libraries) {
+    if (hModule == nullptr) continue;
+    if (auto pfnInit = Export<void (*)()>(hModule, "InitDBDDll")) pfnInit();
+  }
+}
+
+void CVynor::CallBeendenDLL() {
+  for (HMODULE& hModule : m_libraries) {
+    if (hModule == nullptr) continue;
+    if (auto pfnEnd = Export<void (*)()>(hModule, "BeendenDLL")) pfnEnd();
+    hModule = nullptr;
+  }
 }
 
 CVynor* CVynor::Get() { return dynamic_cast<CVynor*>(AfxGetApp()); }

@@ -15,6 +15,7 @@
 #include "qvtools/QV_Library.h"
 
 class CBildHistoryList;
+class CPrintJobSupervisor;
 class CBildTypMap;
 class CProjektRT;
 class CRtLogSink;
@@ -102,6 +103,18 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   static constexpr UINT kMainThreadWait = 5000;
   QV_CMapLoadedDlls* GetLoadedDlls() const { return m_pLoadedDlls.get(); }
   const std::vector<HMODULE>& GetLibraryList() const { return m_libraries; }
+  // Places an extension's library into a slot of the library list; FALSE outside the list.
+  BOOL SetAdditionalLibrary(int nSlot, HMODULE hModule);
+  // InitDBDDll of every additional library, once the start project runs.
+  void CallInitDBDDll();
+  // BeendenDLL of every additional library, then its slot is emptied.
+  void CallBeendenDLL();
+  // The instances behind WPF elements, from "wpfhost.dll"; null (and no call) without it.
+  void* CreateWpfInstance();
+  void DestroyWpfInstance(void* pInstance);
+  // Spreadsheet printing asks; there is always a printer path.
+  static BOOL CanPrint() { return TRUE; }
+  CPrintJobSupervisor& GetPrintJobSupervisor() { return *m_pPrintJobs; }
   int GetScreenWidth() const { return m_nScreenWidth; }
   int GetScreenHeight() const { return m_nScreenHeight; }
   DWORD GetDynFrame() const { return m_dwDynRahmen; }
@@ -121,6 +134,8 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   static void StartSysMath();
 
  protected:
+  // Loads "wpfhost.dll" when it is there and initialises the common controls; always TRUE.
+  BOOL InitInstanceBase();
   // The start-up routine: info record, OEM and language libraries, thread switch and
   // registries, title, function names. FALSE when the language library is missing.
   BOOL StartupRoutine();
@@ -157,6 +172,10 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   int m_nScreenHeight;
   std::map<DWORD, CString> m_functionTypeNames;
   std::vector<HMODULE> m_libraries;
+  HMODULE m_hWpfHost = nullptr;
+  void* (*m_pfnCreateWpfInstance)() = nullptr;
+  void (*m_pfnDestroyWpfInstance)(void*) = nullptr;
+  std::unique_ptr<CPrintJobSupervisor> m_pPrintJobs;
   CString m_strComputerName;
   CString m_strHostName;
   std::vector<CObject*> m_schedulerViews;

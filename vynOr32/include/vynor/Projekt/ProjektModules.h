@@ -273,6 +273,8 @@ struct CProfilesEntry : CModuleEntry<CRTProfileManager, CProjektRT> {
 
 struct COnlinePrinterEntry : CModuleEntry<COnlineDrucker, CProjektRT> {
   // Finishes the page and deletes the printer: pfnDelete.
+  // The status word that a print run hands to the online printer.
+  void (*pfnSetStatus)(COnlineDrucker& printer, DWORD dwStatus) = nullptr;
 };
 
 struct CSetValuesEntry {

@@ -4,6 +4,8 @@
 
 #include "platform/afx_resource.h"
 #include "platform/ui.h"
+#include "qvtools/QV_DirManager.h"
+#include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Host.h"
 #include "qvtools/QV_MapLoadedDlls.h"
 #include "qvtools/QV_MessageBox.h"
@@ -15,6 +17,7 @@
 #include "vynor/App/AppTexts.h"
 #include "vynor/App/LanguageLibrary.h"
 #include "vynor/App/Printing.h"
+#include "vynor/App/SplashWnd.h"
 #include "vynor/App/RtLogSink.h"
 #include "vynor/Dynele32/EleTypeTable.h"
 #include "vynor/MainFrame/BildTypMap.h"
@@ -32,6 +35,8 @@ IMPLEMENT_DYNAMIC(CVynor, CWinDebugApp)
 namespace {
 
 constexpr char16_t kIniFile[] = u"VYNOR6.INI";
+// The splash's display time, which it does not use.
+constexpr DWORD kSplashDisplayTime = 2000;
 constexpr int kIniStringChars = 260;
 constexpr DWORD kIniReadChars = 32768;
 
@@ -269,8 +274,23 @@ BOOL CVynor::StartupRoutine() {
   SetAppBildTypMap(m_pBildTypMap.get());
   SetAppTitle();
   ExchangeFunctionNamesFlag(TRUE);
+  ShowSplash();
   LoadFunctionTypeNames();
   return TRUE;
+}
+
+void CVynor::ShowSplash() {
+  m_pSplash = std::make_unique<CSplashWnd>();
+  m_pSplash->Create(m_pMainWnd, u"", nullptr, kSplashDisplayTime,
+                    CSplashWnd::kAnimateShow | CSplashWnd::kAnimateHide | CSplashWnd::kDropShadow |
+                        CSplashWnd::kCentreOnScreen);
+  const CString picture = QV_DirManager::GetManager()->GetExePath() + u"Splash_Back.bmp";
+  if (QV_FileSystem::FileExists(picture)) m_pSplash->SetBitmapFile(picture, -1, -1, -1);
+  m_pSplash->Show(false);
+}
+
+void CVynor::HideSplash() {
+  if (m_pSplash != nullptr) m_pSplash->Hide();
 }
 
 void CVynor::RegisterScreenTypes() {
@@ -335,6 +355,7 @@ BOOL CVynor::StartProject() {
 // --- Shutdown ---
 
 void CVynor::ReleaseStartupObjects() {
+  m_pSplash.reset();
   m_functionTypeNames.clear();
   m_pThreadSwitch.reset();
   m_pLoadedDlls.reset();

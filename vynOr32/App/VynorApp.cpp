@@ -150,6 +150,7 @@ BOOL CVynorApp::InitInstanceSteps() {
   m_pStartProjekt->InitMainWindow(m_pMainWnd);
   if (EndsForStopRequest()) return FALSE;
   if (CMainFrame* pFrame = GetMainFrame()) pFrame->SetStarted();
+  HideSplash();
   return TRUE;
 }
 

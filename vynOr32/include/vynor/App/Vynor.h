@@ -16,6 +16,7 @@
 
 class CBildHistoryList;
 class CPrintJobSupervisor;
+class CSplashWnd;
 class CBildTypMap;
 class CProjektRT;
 class CRtLogSink;
@@ -115,6 +116,10 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   // Spreadsheet printing asks; there is always a printer path.
   static BOOL CanPrint() { return TRUE; }
   CPrintJobSupervisor& GetPrintJobSupervisor() { return *m_pPrintJobs; }
+  // The splash window from the start-up routine until the start-up objects go; null outside.
+  CSplashWnd* GetSplash() const { return m_pSplash.get(); }
+  // Hides the splash window at the end of the start.
+  void HideSplash();
   int GetScreenWidth() const { return m_nScreenWidth; }
   int GetScreenHeight() const { return m_nScreenHeight; }
   DWORD GetDynFrame() const { return m_dwDynRahmen; }
@@ -156,6 +161,9 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
 
  private:
   void LoadOemLibrary();
+  // Creates the splash window, with "Splash_Back.bmp" of the program folder when it is there,
+  // and shows it in the background.
+  void ShowSplash();
 
   std::unique_ptr<VYN_APPINFO> m_pAppInfo;
   std::unique_ptr<VYN_STARTUPINFO> m_pStartupInfo;
@@ -176,6 +184,7 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   void* (*m_pfnCreateWpfInstance)() = nullptr;
   void (*m_pfnDestroyWpfInstance)(void*) = nullptr;
   std::unique_ptr<CPrintJobSupervisor> m_pPrintJobs;
+  std::unique_ptr<CSplashWnd> m_pSplash;
   CString m_strComputerName;
   CString m_strHostName;
   std::vector<CObject*> m_schedulerViews;

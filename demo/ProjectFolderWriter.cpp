@@ -18,6 +18,7 @@
 #include "vynor/Dynele32/EleSymb.h"
 #include "vynor/Dynele32/EleVectTxt.h"
 #include "vynor/Dynele32/VectPaint.h"
+#include "demo/HelpFileWriter.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/MonitorAdmin.h"
 #include "vynor/Screens/TemplateList.h"
@@ -467,6 +468,17 @@ BOOL WriteStringTable(const CDemoProject& project) {
   return WriteBytes(path, bytes.GetString(), bytes.GetLength());
 }
 
+// "Demo.chm" in the help folder: two pages and the context ids 1 and 2 for them.
+BOOL WriteDemoHelpFile(const CDemoProject& project) {
+  std::vector<CHelpObject> objects = {
+      {"/page1.htm", "<html><body style=\"background:#ffffff\"><h1>Demo</h1><p>Page 1</p></body></html>"},
+      {"/page2.htm", "<html><body style=\"background:#00a050\"><h1>Demo</h1><p>Page 2</p></body></html>"}};
+  AddContextTables(objects, {{1, "page1.htm"}, {2, "page2.htm"}});
+  CString path;
+  CProjekt::MakeRTFilePath(path, project.directory, ProjektDir::Help, u"Demo.chm");
+  return WriteHelpFile(path, objects);
+}
+
 BOOL WriteProjectFolder(const CDemoProject& project) {
   for (LPCWSTR pszFolder : kFolders) {
     CString folder;
@@ -495,7 +507,7 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
     if (!WriteModuleFile(DemoSystemFile(project, pszFile), project.GetVersion(), 0, content)) return FALSE;
   }
   if (!WriteMonitorFile(project)) return FALSE;
-  if (!WriteScreenFiles(project) || !WriteStringTable(project)) return FALSE;
+  if (!WriteScreenFiles(project) || !WriteStringTable(project) || !WriteDemoHelpFile(project)) return FALSE;
   return WriteModuleFile(DemoSystemFile(project, u"project.cmp"), project.GetVersion(), project.dwStampWord,
                          [&project](CArchive& ar) { WriteProjectCmpContent(project, ar); });
 }

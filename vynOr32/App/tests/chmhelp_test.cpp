@@ -6,6 +6,8 @@
 
 #include "../../Variablen/tests/VariablenTesting.h"
 #include "QvTempFolder.h"
+#include "demo/DemoProject.h"
+#include "demo/HelpFileWriter.h"
 #include "platform/text.h"
 
 using variablen_test::Lay;
@@ -80,70 +82,12 @@ TEST(ChmHelp, ContextIdsGiveThePagesOfTheStringTable) {
   EXPECT_EQ(none.GetCount(), 0);
 }
 
-namespace {
-
-struct ChmObject {
-  std::string path;
-  std::string content;
-  ULONGLONG ullClaimed = 0;  // the length the directory claims; 0: the content's
-};
-
-void EncInt(Lay& lay, ULONGLONG value) {
-  BYTE groups[10];
-  int n = 0;
-  do {
-    groups[n++] = static_cast<BYTE>(value & 0x7F);
-    value >>= 7;
-  } while (value != 0);
-  while (n > 1) lay.b(static_cast<BYTE>(groups[--n] | 0x80));
-  lay.b(groups[0]);
-}
-
-// A help file of the public format: the ITSF header, a directory of one PMGL chunk behind
-// its ITSP header, and the objects uncompressed in content section 0.
-Bytes HelpFile(const std::vector<ChmObject>& objects) {
-  constexpr DWORD kChunk = 0x1000;
-  Lay entries;
-  ULONGLONG ullOffset = 0;
-  std::string content;
-  for (const ChmObject& object : objects) {
-    EncInt(entries, object.path.size());
-    for (char c : object.path) entries.b(static_cast<BYTE>(c));
-    EncInt(entries, 0);
-    EncInt(entries, ullOffset);
-    EncInt(entries, object.ullClaimed != 0 ? object.ullClaimed : object.content.size());
-    content += object.content;
-    ullOffset += object.content.size();
-  }
-  Lay chunk;
-  chunk.raw("PMGL", 4).dw(kChunk - 0x14 - static_cast<DWORD>(entries.get().size())).dw(0).dw(0xFFFFFFFF).dw(0xFFFFFFFF);
-  chunk.bytes(entries);
-  Bytes chunkBytes = chunk;
-  chunkBytes.resize(kChunk, 0);
-
-  const ULONGLONG ullDirOffset = 0x60;
-  const ULONGLONG ullDirLength = 0x54 + kChunk;
-  Lay file;
-  file.raw("ITSF", 4).dw(3).dw(0x60).dw(1).dw(0).dw(0x409);
-  for (int i = 0; i < 32; ++i) file.b(0);  // the two class ids
-  const ULONGLONG ullDataOffset = ullDirOffset + ullDirLength;
-  file.raw(&ullDirOffset, 8).raw(&ullDirOffset, 8);  // header section 0 (unused)
-  file.raw(&ullDirOffset, 8).raw(&ullDirLength, 8).raw(&ullDataOffset, 8);
-  file.raw("ITSP", 4).dw(1).dw(0x54).dw(10).dw(kChunk).dw(2).dw(1).dw(0xFFFFFFFF).dw(0).dw(0xFFFFFFFF).dw(1).dw(0x409);
-  for (int i = 0; i < 16 + 20; ++i) file.b(0);  // the system's class id and 20 bytes up to 0x54
-  file.bytes(chunkBytes);
-  for (char c : content) file.b(static_cast<BYTE>(c));
-  return file;
-}
-
-}  // namespace
-
 TEST(ChmHelp, AHelpFileUnpacksItsPagesAndContextsAndNothingOutsideItsFolder) {
   QvTempFolder root;
   Lay ivb;
   ivb.dw(16).dw(2).dw(1).dw(9).dw(500);  // id 2 names "page2.htm"; id 9 points outside
   const Bytes ivbBytes = ivb;
-  const std::vector<ChmObject> objects = {
+  const std::vector<CHelpObject> objects = {
       {"/#IVB", std::string(ivbBytes.begin(), ivbBytes.end())},
       {"/#STRINGS", std::string("\0page2.htm\0", 11)},
       {"/page1.htm", "<p>one</p>"},
@@ -151,7 +95,7 @@ TEST(ChmHelp, AHelpFileUnpacksItsPagesAndContextsAndNothingOutsideItsFolder) {
       {"/../escape.htm", "out"},
       {"/big.htm", "x", 1u << 30},
   };
-  const Bytes help = HelpFile(objects);
+  const Bytes help = HelpFileBytes(objects);
   root.write("help/Demo.chm", std::string(help.begin(), help.end()));
   CMapStringToString contexts;
   const CString unpack = ChmProjectFolder(u"Demo");
@@ -166,4 +110,17 @@ TEST(ChmHelp, AHelpFileUnpacksItsPagesAndContextsAndNothingOutsideItsFolder) {
   EXPECT_EQ(page, CString(u"page2.htm"));
   EXPECT_FALSE(contexts.Lookup(u"9", page));
   EXPECT_FALSE(UnpackChmFile(u"\\help\\Missing.chm", unpack, contexts));
+}
+
+TEST(ChmHelp, TheDemosHelpFileHoldsTwoPagesAndTheirContextIds) {
+  QvTempFolder root;
+  ASSERT_TRUE(WriteProjectFolder(MakeDemoProject(u"\\DEMO\\")));
+  CMapStringToString contexts;
+  ASSERT_TRUE(UnpackChmFile(u"\\DEMO\\RT\\FILES\\vynor\\custom\\help\\Demo.chm", ChmProjectFolder(u"DEMO"),
+                            contexts));
+  CString page;
+  ASSERT_TRUE(contexts.Lookup(u"2", page));
+  EXPECT_EQ(page, CString(u"page2.htm"));
+  EXPECT_NE(root.read("Temp/vynOr Help/DEMO/page2.htm").find("Page 2"), std::string::npos);
+  EXPECT_TRUE(root.exists("Temp/vynOr Help/DEMO/page1.htm"));
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "demo/HelpFileWriter.h"
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
@@ -540,6 +541,27 @@ CString DemoSystemFile(const CDemoProject& project, LPCWSTR pszFile) {
   return path;
 }
 
+// "key|translation" lines in the system code page.
+BOOL WriteStringTable(const CDemoProject& project) {
+  if (project.strings.empty()) return TRUE;
+  CStringA bytes;
+  for (const auto& [key, translation] : project.strings) AppendLine(bytes, key + u"|" + translation);
+  CString path;
+  CProjekt::MakeRTFilePath(path, project.directory, ProjektDir::Languages, u"VYNORSTR.TXT");
+  return WriteBytes(path, bytes.GetString(), bytes.GetLength());
+}
+
+// "Demo.chm" in the help folder: two pages and the context ids 1 and 2 for them.
+BOOL WriteDemoHelpFile(const CDemoProject& project) {
+  std::vector<CHelpObject> objects = {
+      {"/page1.htm", "<html><body style=\"background:#ffffff\"><h1>Demo</h1><p>Page 1</p></body></html>"},
+      {"/page2.htm", "<html><body style=\"background:#00a050\"><h1>Demo</h1><p>Page 2</p></body></html>"}};
+  AddContextTables(objects, {{1, "page1.htm"}, {2, "page2.htm"}});
+  CString path;
+  CProjekt::MakeRTFilePath(path, project.directory, ProjektDir::Help, u"Demo.chm");
+  return WriteHelpFile(path, objects);
+}
+
 BOOL WriteProjectFolder(const CDemoProject& project) {
   for (LPCWSTR pszFolder : kFolders) {
     CString folder;
@@ -577,7 +599,7 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
                        [&project](CArchive& ar) { WriteArchivesContent(project, ar); }))
     return FALSE;
   if (!WriteMonitorFile(project)) return FALSE;
-  if (!WriteScreenFiles(project)) return FALSE;
+  if (!WriteScreenFiles(project) || !WriteStringTable(project) || !WriteDemoHelpFile(project)) return FALSE;
   return WriteModuleFile(DemoSystemFile(project, u"project.cmp"), project.GetVersion(), project.dwStampWord,
                          [&project](CArchive& ar) { WriteProjectCmpContent(project, ar); });
 }

@@ -16,6 +16,7 @@ packages=(
   poppler-utils
   socat
   libssl-dev
+  liblitehtml-dev libgumbo-dev libchm-dev
 )
 
 missing=()

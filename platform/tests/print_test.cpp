@@ -226,3 +226,41 @@ TEST(Print, TheFrameworkContextPrintsAndDeletesThePrinterContext) {
   }
   EXPECT_TRUE(fs::exists(out.path / "Archiv.pdf"));
 }
+
+// A job lasts from StartDoc until its printer's command has ended; the process's top-level
+// windows hear of each change.
+TEST(Print, TheSpoolerCountsAJobUntilItsCommandHasEnded) {
+  TempFolder out;
+  const fs::path script = out.path / "wait.sh";
+  std::ofstream(script) << "#!/bin/sh\nwhile [ ! -e " << (out.path / "go").string() << " ]; do sleep 0.01; done\n";
+  fs::permissions(script, fs::perms::owner_all);
+  EnvSetting command("VYN_PRINTER_COMMAND", script.string());
+  HWND hWnd = CreateWindowEx(0, u"STATIC", u"spooler", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(hWnd, nullptr);
+  const int nBefore = GetSpoolerJobCount();
+  auto lastPosted = [hWnd] {
+    int nCount = -1;
+    for (MSG msg; PeekMessage(&msg, hWnd, WM_SPOOLERSTATUS, WM_SPOOLERSTATUS, PM_REMOVE);)
+      nCount = static_cast<int>(LOWORD(msg.lParam));
+    return nCount;
+  };
+
+  HDC dc = DefaultPrinter();
+  ASSERT_NE(dc, nullptr);
+  DOCINFO doc{sizeof(DOCINFO), u"Job", nullptr, nullptr, 0};
+  ASSERT_GT(StartDoc(dc, &doc), 0);
+  EXPECT_EQ(GetSpoolerJobCount(), nBefore + 1);
+  EXPECT_EQ(lastPosted(), nBefore + 1);
+  ASSERT_GT(StartPage(dc), 0);
+  ASSERT_GT(EndDoc(dc), 0);
+  DeleteDC(dc);
+  EXPECT_EQ(GetSpoolerJobCount(), nBefore + 1);
+
+  std::ofstream(out.path / "go") << "1";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (GetSpoolerJobCount() != nBefore && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(GetSpoolerJobCount(), nBefore);
+  EXPECT_EQ(lastPosted(), nBefore);
+  DestroyWindow(hWnd);
+}

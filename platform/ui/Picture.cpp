@@ -4,6 +4,7 @@
 #include "GdiPrivate.h"
 #include "PicturePrivate.h"
 #include "platform/kernel_fileapi.h"
+#include "platform/ui_shell.h"
 #include "platform/winerror.h"
 
 namespace vyn {
@@ -84,6 +85,22 @@ HBITMAP LoadPictureFile(LPCWSTR path) {
   }
   return CreateBitmapFromPicture(picture);
 }
+
+}  // namespace vyn
+
+HBITMAP SHLoadDIBitmap(LPCTSTR szFileName) {
+  std::vector<BYTE> bytes;
+  vyn::Picture picture;
+  if (!szFileName || !vyn::readFile(szFileName, bytes) ||
+      vyn::DetectPictureFormat(bytes.data(), bytes.size()) != vyn::PictureFormat::Bmp ||
+      !vyn::DecodeBmp(bytes.data(), bytes.size(), picture)) {
+    SetLastError(ERROR_INVALID_DATA);
+    return nullptr;
+  }
+  return vyn::CreateBitmapFromPicture(picture);
+}
+
+namespace vyn {
 
 bool PictureFromBitmap(HBITMAP bitmap, Picture& out) {
   auto object = gdi::Lookup<gdi::Bitmap>(bitmap);

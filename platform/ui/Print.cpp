@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -19,9 +20,12 @@
 
 #include "GdiPrivate.h"
 #include "platform/kernel_paths.h"
+#include "platform/kernel_threads.h"
 #include "platform/kernel_registry.h"
 #include "platform/text.h"
 #include "platform/ui_dc.h"
+#include "platform/ui_message.h"
+#include "platform/ui_window.h"
 
 extern char** environ;
 
@@ -35,6 +39,20 @@ constexpr double kA4WidthMm = 210.0;
 constexpr double kA4HeightMm = 297.0;
 
 thread_local DWORD t_dialogError = 0;
+
+std::atomic<int> g_jobCount{0};
+
+BOOL PostSpoolerStatus(HWND hWnd, LPARAM lCount) {
+  DWORD dwProcess = 0;
+  GetWindowThreadProcessId(hWnd, &dwProcess);
+  if (dwProcess == GetCurrentProcessId()) PostMessage(hWnd, WM_SPOOLERSTATUS, PR_JOBSTATUS, lCount);
+  return TRUE;
+}
+
+void ChangeJobCount(int nDelta) {
+  const int nCount = g_jobCount += nDelta;
+  EnumWindows(&PostSpoolerStatus, nCount);
+}
 
 // Where a finished document goes, and the page raster's resolution.
 struct PrinterSetting {
@@ -95,8 +113,8 @@ fs::path FreePath(const fs::path& folder, const std::string& name) {
   return path;
 }
 
-// Runs the printer's command on the file, without a shell; the file and its folder go when
-// the command has ended.
+// Runs the printer's command on the file, without a shell; the file and its folder go, and
+// the job ends, when the command has ended.
 bool HandToCommand(const std::vector<std::string>& command, const fs::path& file) {
   std::vector<std::string> words = command;
   words.push_back(file.string());
@@ -111,6 +129,7 @@ bool HandToCommand(const std::vector<std::string>& command, const fs::path& file
     }
     std::error_code ec;
     fs::remove_all(file.parent_path(), ec);
+    ChangeJobCount(-1);
   }).detach();
   return true;
 }
@@ -166,6 +185,7 @@ class PrinterDevice : public gdi::DeviceCaps {
     m_part = m_final.empty() ? fs::path(m_setting.folder) / ("." + m_name + "." + std::to_string(job) + ".part")
                              : fs::path(m_final.string() + ".part");
     const double pt = 72.0 / m_setting.dpi;
+    ChangeJobCount(+1);
     m_pdf = cairo_pdf_surface_create(m_part.c_str(), m_page->Width() * pt, m_page->Height() * pt);
     if (cairo_surface_status(m_pdf) != CAIRO_STATUS_SUCCESS) {
       Abort();
@@ -213,13 +233,14 @@ class PrinterDevice : public gdi::DeviceCaps {
     const fs::path final = m_final.empty() ? FreePath(m_setting.folder, m_name) : m_final;
     if (!written || (fs::rename(m_part, final, ec), ec)) {
       fs::remove(m_part, ec);
+      ChangeJobCount(-1);
       return Fail(ERROR_WRITE_FAULT);
     }
-    if (m_toCommand && !HandToCommand(m_setting.command, final)) {
-      fs::remove_all(final.parent_path(), ec);
-      return Fail(ERROR_FILE_NOT_FOUND);
-    }
-    return 1;
+    if (m_toCommand && HandToCommand(m_setting.command, final)) return 1;
+    ChangeJobCount(-1);
+    if (!m_toCommand) return 1;
+    fs::remove_all(final.parent_path(), ec);
+    return Fail(ERROR_FILE_NOT_FOUND);
   }
 
   int Abort() {
@@ -230,6 +251,7 @@ class PrinterDevice : public gdi::DeviceCaps {
     std::error_code ec;
     fs::remove(m_part, ec);
     if (m_toCommand) fs::remove_all(m_final.parent_path(), ec);
+    ChangeJobCount(-1);
     return 1;
   }
 
@@ -308,3 +330,5 @@ int StartPage(HDC hdc) { return WithPrinter(hdc, [](PrinterDevice& p) { return p
 int EndPage(HDC hdc) { return WithPrinter(hdc, [](PrinterDevice& p) { return p.EndPage(); }); }
 int EndDoc(HDC hdc) { return WithPrinter(hdc, [](PrinterDevice& p) { return p.EndDoc(); }); }
 int AbortDoc(HDC hdc) { return WithPrinter(hdc, [](PrinterDevice& p) { return p.Abort(); }); }
+
+int GetSpoolerJobCount() { return g_jobCount; }

@@ -5,30 +5,20 @@
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
 
-IMPLEMENT_DYNAMIC(CVynDlg, CDialog)
+IMPLEMENT_DYNAMIC(CVynDlg, QV_CTranslateDlg)
+
+BEGIN_MESSAGE_MAP(CVynDlg, QV_CTranslateDlg)
+  ON_COMMAND(IDHELP, OnHelp)
+END_MESSAGE_MAP()
 
 namespace {
 
 constexpr const char16_t* kDialogKeyboard = u"DIALOGKBD";
 
-// "@" texts are keys of the project's string table.
-void TranslateWindowText(CProjekt* pProjekt, HWND hWnd) {
-  CString strText;
-  const int nLength = ::GetWindowTextLength(hWnd);
-  ::GetWindowText(hWnd, strText.GetBuffer(nLength + 1), nLength + 1);
-  strText.ReleaseBuffer();
-  if (strText.Find(u'@') < 0) return;
-  CString strTranslated;
-  pProjekt->Translate(strText, strTranslated);
-  ::SetWindowText(hWnd, strTranslated);
-}
-
 }  // namespace
 
 CVynDlg::CVynDlg(CProjekt* pProjekt, UINT nIDTemplate, CWnd* pParentWnd)
-    : CDialog(nIDTemplate, pParentWnd != nullptr ? pParentWnd : AfxGetMainWnd()), m_pProjekt(pProjekt) {
-  m_nIDHelp = nIDTemplate;
-}
+    : QV_CTranslateDlg(pProjekt, nIDTemplate, pParentWnd) {}
 
 CVynDlg::~CVynDlg() { NotifyKeyboard(WM_VYN_CLOSE_KEYBOARD); }
 
@@ -41,20 +31,11 @@ void CVynDlg::NotifyKeyboard(UINT nMessage) const {
 
 BOOL CVynDlg::OnInitDialog() {
   NotifyKeyboard(WM_VYN_OPEN_KEYBOARD);
-  const BOOL bResult = CDialog::OnInitDialog();
-  TranslateTexts();
-  return bResult;
+  return QV_CTranslateDlg::OnInitDialog();
 }
 
-void CVynDlg::TranslateTexts() {
-  if (m_pProjekt == nullptr || m_hWnd == nullptr) return;
-  TranslateWindowText(m_pProjekt, m_hWnd);
-  for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT))
-    TranslateWindowText(m_pProjekt, hChild);
-}
-
-INT_PTR CVynDlg::DoModal() {
+INT_PTR CVynDlg::DoModal(int nKeepMainWindow) {
   QV_CGlobalLockCounter busy;
   CProgressLock hideProgress;
-  return CDialog::DoModal();
+  return QV_CTranslateDlg::DoModal(nKeepMainWindow);
 }

@@ -4,6 +4,8 @@
 
 #include "platform/afx_resource.h"
 #include "platform/ui.h"
+#include "qvtools/QV_DirManager.h"
+#include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Host.h"
 #include "qvtools/QV_MapLoadedDlls.h"
 #include "qvtools/QV_MessageBox.h"
@@ -14,6 +16,8 @@
 #include "qvtools/QV_ThreadSwitch.h"
 #include "vynor/App/AppTexts.h"
 #include "vynor/App/LanguageLibrary.h"
+#include "vynor/App/Printing.h"
+#include "vynor/App/SplashWnd.h"
 #include "vynor/App/RtLogSink.h"
 #include "vynor/Dynele32/EleTypeTable.h"
 #include "vynor/MainFrame/BildTypMap.h"
@@ -32,6 +36,8 @@ IMPLEMENT_DYNAMIC(CVynor, CWinDebugApp)
 namespace {
 
 constexpr char16_t kIniFile[] = u"VYNOR6.INI";
+// The splash's display time, which it does not use.
+constexpr DWORD kSplashDisplayTime = 2000;
 constexpr int kIniStringChars = 260;
 constexpr DWORD kIniReadChars = 32768;
 
@@ -40,6 +46,12 @@ CString IniStringReinUmlaut(LPCWSTR pszSection, LPCWSTR pszKey) {
   char16_t szValue[kIniStringChars] = {};
   QV_GetPrivateProfileString(pszSection, pszKey, u"", szValue, kIniStringChars, kIniFile);
   return CString(c_ReinUmlaut(szValue));
+}
+
+// An entry point of a library, null when it has none.
+template <class F>
+F Export(HMODULE hModule, const char* pszName) {
+  return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(hModule, pszName)));
 }
 
 }  // namespace
@@ -54,6 +66,7 @@ CVynor::CVynor()
   // which would end every nested message loop of this one at once.
   QV_CGlobalLockCounter::ClearAppTerminating();
   m_pBildHistory = std::make_unique<CBildHistoryList>();
+  m_pPrintJobs = std::make_unique<CPrintJobSupervisor>();
   m_pLogSink = std::make_unique<CRtLogSink>();
   m_pLogSink->StartLogging();
 }
@@ -64,6 +77,44 @@ CVynor::~CVynor() {
   m_pAppInfo.reset();
   QV_CGlobalLockCounter::SetAppTerminating();
   m_pLogSink.reset();
+  if (m_hWpfHost != nullptr) FreeLibrary(m_hWpfHost);
+}
+
+BOOL CVynor::InitInstanceBase() {
+  if (m_hWpfHost == nullptr) m_hWpfHost = LoadLibrary(u"wpfhost.dll");
+  if (m_hWpfHost != nullptr) {
+    m_pfnCreateWpfInstance = Export<void* (*)()>(m_hWpfHost, "CreateInstance");
+    m_pfnDestroyWpfInstance = Export<void (*)(void*)>(m_hWpfHost, "DestroyInstance");
+  }
+  InitCommonControls();
+  return TRUE;
+}
+
+void* CVynor::CreateWpfInstance() { return m_pfnCreateWpfInstance ? m_pfnCreateWpfInstance() : nullptr; }
+
+void CVynor::DestroyWpfInstance(void* pInstance) {
+  if (m_pfnDestroyWpfInstance) m_pfnDestroyWpfInstance(pInstance);
+}
+
+BOOL CVynor::SetAdditionalLibrary(int nSlot, HMODULE hModule) {
+  if (nSlot < 0 || static_cast<std::size_t>(nSlot) >= m_libraries.size()) return FALSE;
+  m_libraries[static_cast<std::size_t>(nSlot)] = hModule;
+  return TRUE;
+}
+
+void CVynor::CallInitDBDDll() {
+  for (HMODULE hModule : m_libraries) {
+    if (hModule == nullptr) continue;
+    if (auto pfnInit = Export<void (*)()>(hModule, "InitDBDDll")) pfnInit();
+  }
+}
+
+void CVynor::CallBeendenDLL() {
+  for (HMODULE& hModule : m_libraries) {
+    if (hModule == nullptr) continue;
+    if (auto pfnEnd = Export<void (*)()>(hModule, "BeendenDLL")) pfnEnd();
+    hModule = nullptr;
+  }
 }
 
 CVynor* CVynor::Get() { return dynamic_cast<CVynor*>(AfxGetApp()); }
@@ -224,8 +275,23 @@ BOOL CVynor::StartupRoutine() {
   SetAppBildTypMap(m_pBildTypMap.get());
   SetAppTitle();
   ExchangeFunctionNamesFlag(TRUE);
+  ShowSplash();
   LoadFunctionTypeNames();
   return TRUE;
+}
+
+void CVynor::ShowSplash() {
+  m_pSplash = std::make_unique<CSplashWnd>();
+  m_pSplash->Create(m_pMainWnd, u"", nullptr, kSplashDisplayTime,
+                    CSplashWnd::kAnimateShow | CSplashWnd::kAnimateHide | CSplashWnd::kDropShadow |
+                        CSplashWnd::kCentreOnScreen);
+  const CString picture = QV_DirManager::GetManager()->GetExePath() + u"Splash_Back.bmp";
+  if (QV_FileSystem::FileExists(picture)) m_pSplash->SetBitmapFile(picture, -1, -1, -1);
+  m_pSplash->Show(false);
+}
+
+void CVynor::HideSplash() {
+  if (m_pSplash != nullptr) m_pSplash->Hide();
 }
 
 void CVynor::RegisterScreenTypes() {
@@ -294,6 +360,7 @@ BOOL CVynor::StartProject() {
 // --- Shutdown ---
 
 void CVynor::ReleaseStartupObjects() {
+  m_pSplash.reset();
   m_functionTypeNames.clear();
   m_pThreadSwitch.reset();
   m_pLoadedDlls.reset();

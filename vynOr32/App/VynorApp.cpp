@@ -110,6 +110,7 @@ BOOL CVynorApp::InitInstanceSteps() {
     ShowEarlyMessage(IDS_ADMIN_SERVICE_UNREACHABLE, nullptr);
     return FALSE;
   }
+  InitInstanceBase();
   if (!CheckSingleInstance()) return FALSE;
   if (!AfxOleInit()) {
     VynMessageBox(24896, MB_OK);
@@ -139,9 +140,9 @@ BOOL CVynorApp::InitInstanceSteps() {
     CCelSystem(pProjekt, IDS_SYSTEM_STARTED, nullptr, nullptr).Post(FALSE, TRUE);
   }
   if (EndsForStopRequest()) return FALSE;
+  CallInitDBDDll();
   StartSysMath();
-  // The additional libraries, the start screens and the drivers' start command come with their
-  // modules.
+  // The start screens and the drivers' start command come with their modules.
   m_pMainWnd->ShowWindow(SW_SHOWNORMAL);
   m_pMainWnd->SetForegroundWindow();
   m_pMainWnd->UpdateWindow();
@@ -149,6 +150,7 @@ BOOL CVynorApp::InitInstanceSteps() {
   m_pStartProjekt->InitMainWindow(m_pMainWnd);
   if (EndsForStopRequest()) return FALSE;
   if (CMainFrame* pFrame = GetMainFrame()) pFrame->SetStarted();
+  HideSplash();
   return TRUE;
 }
 
@@ -255,8 +257,7 @@ int CVynorApp::ExitInstance() {
     DeleteProjects();
     CSetValueElementInput::Uninstall();
     if (GetAppInfo()) {
-      // No additional library is loaded in this build: the slots are only emptied.
-      std::fill(m_libraries.begin(), m_libraries.end(), nullptr);
+      CallBeendenDLL();
       ReleaseStartupObjects();
     }
     return ExitInstanceBase();

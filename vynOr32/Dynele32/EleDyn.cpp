@@ -294,6 +294,21 @@ void CEleDyn::ToScreenPosition(CPoint& point, CRect& rect) {
   pView->ClientToScreen(&rect);
 }
 
+BOOL CEleDyn::OnRButtonDown(UINT, CPoint) {
+  if (!HasMenuName()) ShowVariableStatus(GetVariable(0));
+  return TRUE;
+}
+
+void CEleDyn::ShowVariableStatus(CVariableRT* pVariable) {
+  if (pVariable != nullptr && GetDocument() != nullptr)
+    GetDocument()->ShowVariableStatus(GetRectField(), pVariable, (m_wFlags & ELEDYN_STATUS_MARKER) != 0);
+}
+
+void CEleDyn::OnRButtonUp(UINT, CPoint) {
+  // The context menu comes with its module; without one the release ends the status window.
+  if (GetDocument() != nullptr) GetDocument()->CloseStatusWindow();
+}
+
 void CEleDyn::OnRButtonDblClk(UINT, CPoint) {
   for (INT_PTR i = 0; i < m_links.GetSize(); ++i)
     if (CVariableRT* pVariable = GetVariable(static_cast<int>(i))) AcknowledgeVariable(pVariable);

@@ -374,6 +374,6 @@ void CEleMult::ReleaseWrite() {
 
 BOOL CEleMult::OnRButtonDown(UINT nFlags, CPoint point) {
   if (HasMenuName()) return CEleDyn::OnRButtonDown(nFlags, point);
-  // The variable status window is not part of this build.
+  if (CDynEleVarMulti* pShown = GetShownState()) ShowVariableStatus(pShown->GetVariableRT());
   return TRUE;
 }

@@ -10,6 +10,7 @@
 #include "qvtools/QV_Progress.h"
 #include "qvtools/QV_Thread.h"
 #include "qvtools/SL.h"
+#include "vynor/App/Printing.h"
 #include "vynor/App/Vynor.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/ProjektListe.h"
@@ -59,6 +60,7 @@ void CMainFrame::OnCycleTimer() {
       m_bBlink = m_bBlink ? FALSE : TRUE;
       BroadcastMessage(WM_MAINFRM_BLINK, static_cast<WPARAM>(m_bBlink), 0);
       m_dwDivider = 0;
+      if (CVynor* pApp = CVynor::Get()) pApp->GetPrintJobSupervisor().OnTimer();
     }
     m_bCycleRunning = FALSE;
   }
@@ -66,6 +68,15 @@ void CMainFrame::OnCycleTimer() {
 }
 
 // --- Messages ---
+
+LRESULT CMainFrame::OnSpoolerStatus(WPARAM, LPARAM lParam) {
+  CVynor* pApp = CVynor::Get();
+  if (pApp == nullptr) return 0;
+  const DWORD dwJobs = LOWORD(lParam);
+  if (pApp->GetAppInfo() != nullptr) pApp->GetAppInfo()->dwPrintJobs = dwJobs;
+  pApp->GetPrintJobSupervisor().SetJobCount(dwJobs);
+  return 0;
+}
 
 LRESULT CMainFrame::OnLanguageChanged(WPARAM wParam, LPARAM lParam) {
   BroadcastMessage(WM_MAINFRM_LANGUAGE_CHANGED, wParam, lParam);

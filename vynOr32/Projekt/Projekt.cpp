@@ -1,6 +1,7 @@
 #include "vynor/Projekt/Projekt.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ProjektOrders.h"
 
@@ -176,15 +177,28 @@ void CProjekt::TranslateText(LPCWSTR pszText, CString& result) {
 
 CString CProjekt::TranslateKey(LPCWSTR pszKey) {
   const CString key(pszKey ? pszKey : u"");
-  const bool bAtKey = key.GetLength() > 0 && key[0] == u'@';
+  if (key.IsEmpty() || key[0] != u'@') return key;
+  CString translation;
+  if (LookupKey(key.Mid(1), translation)) return translation;
+  CProjekt* pGlobal = CProjektListe::Get().GetGlobalProjekt();
+  if (pGlobal && pGlobal != this) return pGlobal->TranslateKey(key);
+  return m_dwShowNotTranslated ? key : key.Mid(1);
+}
+
+BOOL CProjekt::LookupKey(const CString& key, CString& translation) {
   const CStringTableEntry& table = GetProjektModules().stringTable;
-  if (bAtKey && m_pStringTable && table.pfnLookup) {
-    CString translation;
-    if (table.pfnLookup(*m_pStringTable, key.Mid(1), translation)) return translation;
-    CProjekt* pGlobal = CProjektListe::Get().GetGlobalProjekt();
-    if (pGlobal && pGlobal != this) return pGlobal->TranslateKey(key);
+  if (!table.pfnLookup) return FALSE;
+  CSingleLock lock(&m_lock, TRUE);
+  return m_pStringTable && table.pfnLookup(*m_pStringTable, key, translation);
+}
+
+void CProjekt::SetStringTable(CTextListe* pTable) {
+  CTextListe* pOld = nullptr;
+  {
+    CSingleLock lock(&m_lock, TRUE);
+    pOld = std::exchange(m_pStringTable, pTable);
   }
-  return bAtKey && !m_dwShowNotTranslated ? key.Mid(1) : key;
+  DeleteModule(GetProjektModules().stringTable, pOld);
 }
 
 CObRezepturenBase* CProjekt::GetObRezepturenBase() {

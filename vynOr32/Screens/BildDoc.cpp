@@ -8,6 +8,7 @@
 #include "qvtools/QV_MessageBox.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/App/StatusWnd.h"
 #include "vynor/Bilder/GrafikCache.h"
 #include "vynor/Dynele32/EleDyn.h"
 #include "vynor/Dynele32/EleObj.h"
@@ -151,6 +152,7 @@ CBildDoc::CBildDoc(CProjekt* pProjekt, CBildView* pView, CFktBase*)
     : CDateiCompile(pProjekt, u""), m_pView(pView), m_FktOpen(pProjekt), m_FktClose(pProjekt), m_ScreenVar(pProjekt) {}
 
 CBildDoc::~CBildDoc() {
+  CloseStatusWindow();
   DeleteContents();
   if (m_pBackImage != nullptr)
     GetGrafikCache().ReleaseImage(GetProjekt(), m_pBackImage);

@@ -6,6 +6,9 @@
 #include "vynor/Dynele32/EleObj.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Screens/BildDoc.h"
+#include "vynor/App/StatusWnd.h"
+#include "vynor/Projekt/PictureInfo.h"
+#include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/BildView.h"
 
 namespace {
@@ -186,17 +189,58 @@ void CBildDoc::OnLButtonDblClk(UINT nFlags, CPoint point) {
 // ---- the right button ----
 
 void CBildDoc::OnRButtonDown(UINT nFlags, CPoint point) {
-  if (m_pRightCapture != nullptr) return;
+  if (m_pStatusWnd != nullptr || m_pRightCapture != nullptr) return;
   m_pRightCapture = HitTest(point, kHitRight);
-  // Without an element the screen's status popup would open; status popups are not built.
-  if (m_pRightCapture != nullptr && !m_pRightCapture->DoRButtonDown(nFlags, point, 0)) m_pRightCapture = nullptr;
+  if (m_pRightCapture != nullptr) {
+    if (!m_pRightCapture->DoRButtonDown(nFlags, point, 0)) m_pRightCapture = nullptr;
+    return;
+  }
+  OpenScreenStatus(point);
 }
 
 void CBildDoc::OnRButtonUp(UINT nFlags, CPoint point) {
   if (CEleObj* pHolder = m_pRightCapture) {
     m_pRightCapture = nullptr;
     pHolder->DoRButtonUp(nFlags, point, 0);
+    return;
   }
+  CloseStatusWindow();
+}
+
+// ---- the status popups ----
+
+void CBildDoc::OpenScreenStatus(CPoint point) {
+  if (m_pView == nullptr) return;
+  CString text = GetBildName();
+  auto* pRT = dynamic_cast<CProjektRT*>(GetProjekt());
+  if (pRT != nullptr && pRT->GetPictureInfos() != nullptr) pRT->GetPictureInfos()->GetSecondNameOf(GetBildName(), text);
+  m_pView->ClientToScreen(&point);
+  OpenStatus(std::make_unique<CBildStatusWnd>(GetProjekt(), m_pView, point, text));
+}
+
+BOOL CBildDoc::OpenStatus(std::unique_ptr<CInfoStatusWnd> pWnd) {
+  if (!pWnd->CreateStatus()) return FALSE;
+  m_pStatusWnd = std::move(pWnd);
+  return TRUE;
+}
+
+BOOL CBildDoc::ShowVariableStatus(const RECT& rect, CVariableRT* pVariable, BOOL bShowStatus) {
+  if (m_pStatusWnd != nullptr || m_pView == nullptr) return FALSE;
+  CRect anchor(rect);
+  m_pView->ClientToScreen(&anchor);
+  return OpenStatus(std::make_unique<CKnlStatusWnd>(GetProjekt(), m_pView, anchor, pVariable, bShowStatus));
+}
+
+BOOL CBildDoc::ShowFunctionStatus(const RECT& rect, CFktBase* pFunction) {
+  if (m_pStatusWnd != nullptr || m_pView == nullptr) return FALSE;
+  CRect anchor(rect);
+  m_pView->ClientToScreen(&anchor);
+  return OpenStatus(std::make_unique<CFktStatusWnd>(GetProjekt(), m_pView, anchor, pFunction));
+}
+
+void CBildDoc::CloseStatusWindow() {
+  std::unique_ptr<CInfoStatusWnd> pWnd = std::move(m_pStatusWnd);
+  if (pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr) pWnd->DestroyWindow();
 }
 
 void CBildDoc::OnRButtonDblClk(UINT nFlags, CPoint point) {

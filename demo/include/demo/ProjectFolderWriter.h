@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/afx_gdi.h"
@@ -115,7 +116,7 @@ struct CDemoProject {
   std::vector<WORD> numbers;
   // The start screen "Start" full-screen in "_Main" and "Info" in "_Popup".
   std::vector<CDemoScreen> screens = {{u"Start", u"Start", u"", 1, u"_Main", true},
-                                      {u"Info", u"Information", u"", 2, u"_Popup"}};
+                                      {u"Info", u"@Information", u"", 2, u"_Popup"}};
   // "templates.cmp": the full-screen "_Main" with border and title, and "_Popup" in the middle
   // that a click outside closes.
   std::vector<CDemoFrame> frames = {{u"_Main", CRect(0, 0, 8192, 8192), 0x00C00000, FALSE},
@@ -152,6 +153,9 @@ struct CDemoProject {
   // "archiv.cmp": puts the project's archives into the manager (for a project made as for the
   // functions); without it the project has no "archiv.cmp" and no archives.
   std::function<void(CArchivVerw& verw, CProjekt& projekt)> archives;
+  // The string table "VYNORSTR.TXT" of the languages folder: key and translation; no file
+  // without entries.
+  std::vector<std::pair<CString, CString>> strings = {{u"Information", u"Plant information"}};
 
   WORD GetVersion() const { return static_cast<WORD>(nMajor * 1000 + nMinor * 10 + nServicePack); }
 };

@@ -50,6 +50,9 @@ typedef MSG* PMSG;
 #define WM_WINDOWPOSCHANGING 0x0046
 #define WM_WINDOWPOSCHANGED 0x0047
 #define WM_NEXTDLGCTL 0x0028
+// The number of print jobs (low word of lParam) after it changed; wParam is PR_JOBSTATUS.
+#define WM_SPOOLERSTATUS 0x002A
+#define PR_JOBSTATUS 0
 #define WM_DRAWITEM 0x002B
 #define WM_MEASUREITEM 0x002C
 #define WM_DELETEITEM 0x002D

@@ -72,3 +72,8 @@ int EndPage(HDC hdc);
 int EndDoc(HDC hdc);
 // Drops the document: no file is left.
 int AbortDoc(HDC hdc);
+
+// The print jobs: documents from StartDoc until they are dropped, written to the printer's
+// folder, or the printer's command that received them has ended. Each change is posted as
+// WM_SPOOLERSTATUS to the process's top-level windows.
+int GetSpoolerJobCount();

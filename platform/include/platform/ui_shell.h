@@ -54,6 +54,8 @@ LPITEMIDLIST ILCreateFromPathW(LPCWSTR pszPath);
 // The device path of a list ("\" for the root) into a buffer of MAX_PATH characters; FALSE
 // (and an empty buffer) for a null or malformed list or a path too long.
 BOOL SHGetPathFromIDListW(LPCITEMIDLIST pidl, LPWSTR pszPath);
+// A bitmap file (".bmp", device or Linux path) as a DIB section; null for any other file.
+HBITMAP SHLoadDIBitmap(LPCTSTR szFileName);
 #define SHGetPathFromIDList SHGetPathFromIDListW
 
 // Special folders of the device. CSIDL_DESKTOP and CSIDL_DRIVES are the namespace root (the

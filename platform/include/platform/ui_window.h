@@ -31,6 +31,8 @@
 #define CS_NOCLOSE 0x0200
 #define CS_SAVEBITS 0x0800
 #define CS_GLOBALCLASS 0x4000
+// Accepted; windows cast no shadow here.
+#define CS_DROPSHADOW 0x00020000
 
 // Window styles.
 #define WS_OVERLAPPED 0x00000000u

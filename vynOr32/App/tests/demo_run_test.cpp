@@ -13,6 +13,7 @@
 #include "vynor/App/VynorApp.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/BildView.h"
 #include "vynor/Screens/MonitorRT.h"
 #include "vynor/Screens/SchablonenWnd.h"
@@ -121,6 +122,23 @@ TEST_F(DemoRun, TheStartScreenOpensInItsFrameAndGoesWithTheMainWindow) {
   app_test::TakeQuitRequest();
   EXPECT_TRUE(screens.AllFrames().empty());
   EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// The running demo reads its string table, which translates its information screen's title.
+TEST_F(DemoRun, TheInformationScreensTitleComesFromTheStringTable) {
+  CVynorApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CProjektRT* pProjekt = app.GetMainMember();
+  ASSERT_NE(pProjekt, nullptr);
+  ASSERT_NE(pProjekt->GetStringTable(), nullptr);
+  auto* pFrame = reinterpret_cast<CSchablonenWnd*>(app.m_pMainWnd->SendMessage(
+      WM_MAINFRM_OPEN_BILD, reinterpret_cast<WPARAM>(pProjekt), reinterpret_cast<LPARAM>(u"Info")));
+  ASSERT_NE(pFrame, nullptr);
+  ASSERT_NE(pFrame->GetView(), nullptr);
+  const CString& title = pFrame->GetView()->GetDoc()->m_strTitle;
+  EXPECT_EQ(title, CString(u"@Information"));
+  EXPECT_EQ(pProjekt->Translate(title), CString(u"Plant information"));
+  Close(app);
 }
 
 }  // namespace

@@ -25,10 +25,10 @@ std::map<std::string, std::map<std::u16string, std::u16string>>& Tables() {
 void RecordStringTables() {
   CStringTableEntry& entry = GetProjektModules().stringTable;
   entry.pfnCreate = [](CProjekt& projekt) {
-    return AsModule<CProjektStringTable>(new Recorder{Utf8(projekt.GetName())});
+    return AsModule<CTextListe>(new Recorder{Utf8(projekt.GetName())});
   };
-  entry.pfnDelete = [](CProjektStringTable* pTable) { delete &Of(*pTable); };
-  entry.pfnLookup = [](CProjektStringTable& table, LPCWSTR pszKey, CString& translation) -> BOOL {
+  entry.pfnDelete = [](CTextListe* pTable) { delete &Of(*pTable); };
+  entry.pfnLookup = [](CTextListe& table, LPCWSTR pszKey, CString& translation) -> BOOL {
     const auto& words = Tables()[Of(table).name];
     const auto found = words.find(pszKey);
     if (found == words.end()) return FALSE;

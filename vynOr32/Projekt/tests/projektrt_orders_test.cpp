@@ -30,7 +30,7 @@ void RecordEveryModule() {
   Record<CScriptList, CProjekt, kScripts>(m.scripts);
   Record<CFktListe, CProjekt, kFunctions>(m.functions);
   Record<CKestrinCoupling, CProjekt, kKestrin>(m.kestrin);
-  Record<CProjektStringTable, CProjekt, kStringTable>(m.stringTable);
+  Record<CTextListe, CProjekt, kStringTable>(m.stringTable);
   // The recorders stand in for the font, palette and user modules as a whole.
   m.fontLists = {};
   m.fonts = {};

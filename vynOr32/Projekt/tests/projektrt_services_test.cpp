@@ -23,9 +23,9 @@ TEST(ProjektRTServices, PropertyEntriesFindTheEquipmentModelAndTheScreenInfos) {
 TEST(ProjektRTServices, MessageBoxesShowTheProjectsTranslation) {
   RegistryScope registry;
   CStringTableEntry& table = GetProjektModules().stringTable;
-  table.pfnCreate = [](CProjekt&) { return AsModule<CProjektStringTable>(new Recorder{"table"}); };
-  table.pfnDelete = [](CProjektStringTable* p) { delete &Of(*p); };
-  table.pfnLookup = [](CProjektStringTable&, LPCWSTR pszKey, CString& translation) -> BOOL {
+  table.pfnCreate = [](CProjekt&) { return AsModule<CTextListe>(new Recorder{"table"}); };
+  table.pfnDelete = [](CTextListe* p) { delete &Of(*p); };
+  table.pfnLookup = [](CTextListe&, LPCWSTR pszKey, CString& translation) -> BOOL {
     if (CString(pszKey) != u"Greeting") return FALSE;
     translation = u"Good morning";
     return TRUE;

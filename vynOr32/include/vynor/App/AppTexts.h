@@ -19,6 +19,11 @@
 #define IDS_STOP_FORCED 6248
 // The number of slots of the additional-library list, as decimal text.
 #define IDS_LIBRARY_SLOTS 20800
+// The splash window: the version line, the rights notice and the two application kinds.
+#define IDS_SPLASH_VERSION 2455
+#define IDS_SPLASH_RIGHTS 2487
+#define IDS_SPLASH_EDITOR 2488
+#define IDS_SPLASH_RUNTIME 2489
 // Display names of the screen types: 20760 + type.
 #define IDS_SCREEN_TYPE_FIRST 20760
 // Display names of the function types: 21000 + type.

@@ -15,6 +15,8 @@
 #include "qvtools/QV_Library.h"
 
 class CBildHistoryList;
+class CPrintJobSupervisor;
+class CSplashWnd;
 class CBildTypMap;
 class CProjektRT;
 class CRtLogSink;
@@ -102,6 +104,22 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   static constexpr UINT kMainThreadWait = 5000;
   QV_CMapLoadedDlls* GetLoadedDlls() const { return m_pLoadedDlls.get(); }
   const std::vector<HMODULE>& GetLibraryList() const { return m_libraries; }
+  // Places an extension's library into a slot of the library list; FALSE outside the list.
+  BOOL SetAdditionalLibrary(int nSlot, HMODULE hModule);
+  // InitDBDDll of every additional library, once the start project runs.
+  void CallInitDBDDll();
+  // BeendenDLL of every additional library, then its slot is emptied.
+  void CallBeendenDLL();
+  // The instances behind WPF elements, from "wpfhost.dll"; null (and no call) without it.
+  void* CreateWpfInstance();
+  void DestroyWpfInstance(void* pInstance);
+  // Spreadsheet printing asks; there is always a printer path.
+  static BOOL CanPrint() { return TRUE; }
+  CPrintJobSupervisor& GetPrintJobSupervisor() { return *m_pPrintJobs; }
+  // The splash window from the start-up routine until the start-up objects go; null outside.
+  CSplashWnd* GetSplash() const { return m_pSplash.get(); }
+  // Hides the splash window at the end of the start.
+  void HideSplash();
   int GetScreenWidth() const { return m_nScreenWidth; }
   int GetScreenHeight() const { return m_nScreenHeight; }
   DWORD GetDynFrame() const { return m_dwDynRahmen; }
@@ -121,6 +139,8 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   static void StartSysMath();
 
  protected:
+  // Loads "wpfhost.dll" when it is there and initialises the common controls; always TRUE.
+  BOOL InitInstanceBase();
   // The start-up routine: info record, OEM and language libraries, thread switch and
   // registries, title, function names. FALSE when the language library is missing.
   BOOL StartupRoutine();
@@ -141,6 +161,9 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
 
  private:
   void LoadOemLibrary();
+  // Creates the splash window, with "Splash_Back.bmp" of the program folder when it is there,
+  // and shows it in the background.
+  void ShowSplash();
 
   std::unique_ptr<VYN_APPINFO> m_pAppInfo;
   std::unique_ptr<VYN_STARTUPINFO> m_pStartupInfo;
@@ -157,6 +180,11 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   int m_nScreenHeight;
   std::map<DWORD, CString> m_functionTypeNames;
   std::vector<HMODULE> m_libraries;
+  HMODULE m_hWpfHost = nullptr;
+  void* (*m_pfnCreateWpfInstance)() = nullptr;
+  void (*m_pfnDestroyWpfInstance)(void*) = nullptr;
+  std::unique_ptr<CPrintJobSupervisor> m_pPrintJobs;
+  std::unique_ptr<CSplashWnd> m_pSplash;
   CString m_strComputerName;
   CString m_strHostName;
   std::vector<CObject*> m_schedulerViews;

@@ -96,6 +96,11 @@ class CEleDyn : public CEleRect {
   BOOL CanOperate(int nKind) override;
   // Starts the set-value input while the point still hits the element.
   BOOL OnLButtonUp(UINT nFlags, CPoint point) override;
+  // Without a context menu name, the screen shows the status window of the main variable
+  // while the right button is held, with its status bits when the element shows the status
+  // marker.
+  BOOL OnRButtonDown(UINT nFlags, CPoint point) override;
+  void OnRButtonUp(UINT nFlags, CPoint point) override;
   // Acknowledges every link's variable.
   void OnRButtonDblClk(UINT nFlags, CPoint point) override;
   BOOL HasVariable(CVariableRT* pVariable) override;
@@ -140,6 +145,8 @@ class CEleDyn : public CEleRect {
   }
   virtual void OnLockStateChanged(int) { Invalidate(FALSE); }
   virtual CVariableRT* GetVariable(int nIndex);
+  // The screen's status window of the variable over the element; none without variable.
+  void ShowVariableStatus(CVariableRT* pVariable);
   virtual void OnStatusHook(int, int, int) {}
 
   // Link nIndex, or null.

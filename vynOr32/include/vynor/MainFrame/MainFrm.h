@@ -141,6 +141,8 @@ class CMainFrame : public CFrameWnd {
   LRESULT OnFunctionQueue(WPARAM wParam, LPARAM lParam);
   // A modal loop of the frame's boxes is idle: a box shown while a stop is pending closes.
   LRESULT OnEnterIdle(WPARAM wParam, LPARAM lParam);
+  // The spooler's job count goes into the info block and to the print-job supervision.
+  LRESULT OnSpoolerStatus(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -126,7 +126,9 @@ class CProjekt : public CProjektBase, public CPropBase {
     return result;
   }
   void Translate(LPCWSTR pszText, CString& result) { TranslateText(pszText, result); }
-  // The translation of one key with its leading "@".
+  // The translation of one key with its leading "@": this project's table, else the global
+  // project's translation, else the key without its "@" (with it when the keep-marker flag is
+  // set).
   virtual CString TranslateKey(LPCWSTR pszKey);
   virtual LPVOID QueryNull(LPVOID) { return nullptr; }
 
@@ -209,7 +211,10 @@ class CProjekt : public CProjektBase, public CPropBase {
   // Installs a time-function manager that the caller keeps owning (tests).
   void SetTimeFunctionModule(CZeitFktVerw* pZeitFkt) { m_pZeitFkt = pZeitFkt; }
   CKestrinCoupling* GetKestrinCoupling() const { return m_pKestrin; }
-  CProjektStringTable* GetStringTable() const { return m_pStringTable; }
+  CTextListe* GetStringTable() const { return m_pStringTable; }
+  // Replaces the string table (the project takes the new one and deletes the old one) under
+  // the project's lock, so that a translation sees either table whole.
+  void SetStringTable(CTextListe* pTable);
   CSchrift* GetDefaultFont() const { return m_pDefaultFont; }
   CSchriften* GetSchriften() const { return m_pSchriften; }
   CSchriftlisten* GetSchriftlisten() const { return m_pSchriftlisten; }
@@ -260,6 +265,8 @@ class CProjekt : public CProjektBase, public CPropBase {
   void LoadTimeFunctions(CArchive& ar);
   void LoadUsers(CArchive& ar);
   void SetStartScreen(const CString& name);
+  // The key (without "@") in this project's own table, under the project's lock.
+  BOOL LookupKey(const CString& key, CString& translation);
   void FreeStatusTexts();
 
   // Steps of BuildSyncList.
@@ -309,7 +316,7 @@ class CProjekt : public CProjektBase, public CPropBase {
   CStringArray m_userGroupNames;
   CScriptList* m_pScripts = nullptr;
   CFktListe* m_pFunktionen = nullptr;
-  CProjektStringTable* m_pStringTable = nullptr;
+  CTextListe* m_pStringTable = nullptr;
   CSchrift* m_pDefaultFont = nullptr;
   CSchriften* m_pSchriften = nullptr;
   CSchriftlisten* m_pSchriftlisten = nullptr;

@@ -22,7 +22,7 @@ class CVarVerw;
 class CScriptList;
 class CFktListe;
 class CKestrinCoupling;
-class CProjektStringTable;
+class CTextListe;
 class CSchriften;
 class CSchrift;
 class CSchriftlisten;
@@ -174,9 +174,9 @@ struct CFunctionsEntry : CModuleEntry<CFktListe> {
   CObject* (*pfnFindByDispatch)(CFktListe& functions, IDispatch* pDispatch) = nullptr;
 };
 
-struct CStringTableEntry : CModuleEntry<CProjektStringTable> {
+struct CStringTableEntry : CModuleEntry<CTextListe> {
   // The translation of a key (without its "@"); FALSE when the key is not in the table.
-  BOOL (*pfnLookup)(CProjektStringTable& table, LPCWSTR pszKey, CString& translation) = nullptr;
+  BOOL (*pfnLookup)(CTextListe& table, LPCWSTR pszKey, CString& translation) = nullptr;
 };
 
 struct CAllocationsEntry : CModuleEntry<CZuweisListe> {
@@ -282,6 +282,8 @@ struct CProfilesEntry : CModuleEntry<CRTProfileManager, CProjektRT> {
 
 struct COnlinePrinterEntry : CModuleEntry<COnlineDrucker, CProjektRT> {
   // Finishes the page and deletes the printer: pfnDelete.
+  // The status word that a print run hands to the online printer.
+  void (*pfnSetStatus)(COnlineDrucker& printer, DWORD dwStatus) = nullptr;
 };
 
 struct CSetValuesEntry {

@@ -24,6 +24,8 @@
 class CBildView;
 class CDC;
 class CFktBase;
+class CInfoStatusWnd;
+class CVariableRT;
 class QV_CThread;
 class CVerbindung;
 class CScreenSubstitution;
@@ -208,6 +210,20 @@ class CBildDoc : public CDocument, public CDateiCompile {
   void OnRButtonDown(UINT nFlags, CPoint point);
   void OnRButtonUp(UINT nFlags, CPoint point);
   void OnRButtonDblClk(UINT nFlags, CPoint point);
+  // The status popups, at most one at a time: a variable's (with its status bits when
+  // bShowStatus) or a function's over an element rectangle in the screen window's client
+  // coordinates; FALSE while one is open or when it cannot be made.
+  BOOL ShowVariableStatus(const RECT& rect, CVariableRT* pVariable, BOOL bShowStatus);
+  BOOL ShowFunctionStatus(const RECT& rect, CFktBase* pFunction);
+  void CloseStatusWindow();
+  CInfoStatusWnd* GetStatusWnd() const { return m_pStatusWnd.get(); }
+
+ private:
+  // The screen's own popup at a point of empty ground: its second name, else its name.
+  void OpenScreenStatus(CPoint point);
+  BOOL OpenStatus(std::unique_ptr<CInfoStatusWnd> pWnd);
+
+ public:
   // The focus mark: operate the focused element; move it (-1 hide, 0 forward, 1 backward, 4
   // show again); walk a navigation order (0/1 left-right forward/backward, 2/3 up-down
   // backward/forward) or go to the element of that name.
@@ -236,6 +252,7 @@ class CBildDoc : public CDocument, public CDateiCompile {
   CBildView* m_pView = nullptr;
   CEleObj* m_pCapture = nullptr;
   CEleObj* m_pRightCapture = nullptr;
+  std::unique_ptr<CInfoStatusWnd> m_pStatusWnd;
   POSITION m_posFocus = nullptr;
   CUpdateRectList m_UpdateRects;
   DWORD m_nSwitchFktNr = 0;

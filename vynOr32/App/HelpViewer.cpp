@@ -1,0 +1,196 @@
+#include "vynor/App/HelpViewer.h"
+
+#include <memory>
+
+#include "platform/ui.h"
+#include "qvtools/QV_FileSystem.h"
+#include "vynor/App/ChmHelp.h"
+#include "vynor/App/Vynor.h"
+#include "vynor/MainFrame/BildTypMap.h"
+#include "vynor/Projekt/PictureInfo.h"
+#include "vynor/Projekt/ProjektModules.h"
+#include "vynor/Projekt/ProjektRT.h"
+
+IMPLEMENT_DYNAMIC(CHelpViewer, CObject)
+
+namespace {
+
+// The main window's message that opens a page in the project's help screen.
+constexpr UINT kShowHelpPage = WM_USER + 266;
+constexpr WORD kHtmlScreenType = 14;
+constexpr char16_t kHelpScreen[] = u"HTML-Help";
+// The unpack thread's page, posted to the engine's window: lParam owns a CString.
+constexpr UINT kPageReady = WM_USER + 1;
+
+bool EndsWithNoCase(const CString& text, LPCWSTR pszEnd) {
+  const CString end(pszEnd);
+  return text.GetLength() >= end.GetLength() && text.Right(end.GetLength()).CompareNoCase(end) == 0;
+}
+
+const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
+  CHelpViewerEntry& viewer = modules.helpViewer;
+  viewer.pfnCreate = [](CProjektRT& projekt) { return new CHelpViewer(&projekt); };
+  viewer.pfnDelete = [](CHelpViewer* pViewer) { delete pViewer; };
+  viewer.pfnFolder = [](CHelpViewer& helpViewer) { return helpViewer.GetHelpFolder(); };
+});
+
+}  // namespace
+
+// A hidden window of the user-interface thread that takes the unpack thread's pages.
+class CChmHelp::CPageTarget : public CWnd {
+ public:
+  explicit CPageTarget(CChmHelp* pHelp) : m_pHelp(pHelp) {
+    CreateEx(0, AfxRegisterWndClass(0), u"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+  }
+  ~CPageTarget() override {
+    // Pages posted and not taken go with the window.
+    MSG msg;
+    while (m_hWnd != nullptr && ::PeekMessage(&msg, m_hWnd, kPageReady, kPageReady, PM_REMOVE))
+      delete reinterpret_cast<CString*>(msg.lParam);
+    if (m_hWnd != nullptr) DestroyWindow();
+  }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != kPageReady) return CWnd::WindowProc(message, wParam, lParam);
+    std::unique_ptr<CString> pPage(reinterpret_cast<CString*>(lParam));
+    m_pHelp->ShowUnpackedPage(*pPage, static_cast<int>(wParam));
+    return 0;
+  }
+
+ private:
+  CChmHelp* m_pHelp;
+};
+
+CChmHelp::CChmHelp(CProjektRT* pProjekt)
+    : m_pProjekt(pProjekt),
+      m_strProjectFolder(ChmProjectFolder(pProjekt != nullptr ? pProjekt->GetName() : nullptr)),
+      m_pTarget(new CPageTarget(this)) {
+  m_thread.SetThreadName(u"CChmHelp.Unpack");
+  EmptyProjectFolder();
+}
+
+CChmHelp::~CChmHelp() {
+  m_thread.EndThread(INFINITE);
+  delete m_pTarget;
+  m_contexts.RemoveAll();
+  QV_FileSystem::DeleteDirectory(m_strProjectFolder, TRUE);
+}
+
+void CChmHelp::EmptyProjectFolder() {
+  m_contexts.RemoveAll();
+  QV_FileSystem::DeleteDirectory(m_strProjectFolder, TRUE);
+  QV_FileSystem::MakePath(m_strProjectFolder);
+}
+
+BOOL CChmHelp::IsHtmlHelpScreen() {
+  CPictureInfosRT* pInfos = m_pProjekt != nullptr ? m_pProjekt->GetPictureInfos() : nullptr;
+  CPictureInfo* pInfo = nullptr;
+  CVynor* pApp = CVynor::Get();
+  return pInfos != nullptr && pInfos->GetInfos().Lookup(kHelpScreen, pInfo) && pApp != nullptr &&
+         pApp->GetBildTypMap() != nullptr && pApp->GetBildTypMap()->Lookup(kHtmlScreenType) != nullptr;
+}
+
+BOOL CChmHelp::ShowHelp(LPCWSTR pszFile, LPCWSTR pszPage, int nContext) {
+  // The thread only posts to this thread, so waiting for it cannot block it.
+  m_thread.EndThread(INFINITE);
+  m_bUnpacking = FALSE;
+  Show(FALSE);
+  if (pszPage == nullptr && nContext == -1) return FALSE;
+  m_nContext = nContext;
+  m_strFile = pszFile != nullptr ? pszFile : u"";
+  m_strPage = pszPage != nullptr ? pszPage : u"";
+  m_strFolder.Empty();
+  if (!m_strFile.IsEmpty() && !EndsWithNoCase(m_strFile, u".chm")) m_strFile += u".chm";
+  if (!m_strPage.IsEmpty() && !EndsWithNoCase(m_strPage, u".htm") && !EndsWithNoCase(m_strPage, u".html"))
+    m_strPage += u".htm";
+  if (m_strFile.IsEmpty()) return Show(TRUE);
+  m_nUnpackResult = 0;
+  m_bUnpacking = m_thread.BeginThread(&CChmHelp::UnpackProc, 1, this);
+  return m_bUnpacking;
+}
+
+UINT CChmHelp::UnpackProc(LPVOID pParam) {
+  auto* pThread = static_cast<QV_CThread*>(pParam);
+  auto* pHelp = static_cast<CChmHelp*>(pThread->m_pUserParam);
+  const int nResult = pHelp->Unpack(*pThread);
+  // The page goes to the user-interface thread as a copy of its own.
+  auto* pPage = new CString(pHelp->m_strPage);
+  if (!pHelp->m_pTarget->GetSafeHwnd() ||
+      !::PostMessage(pHelp->m_pTarget->GetSafeHwnd(), kPageReady, static_cast<WPARAM>(nResult),
+                     reinterpret_cast<LPARAM>(pPage)))
+    delete pPage;
+  return 0;
+}
+
+int CChmHelp::Unpack(QV_CThread& thread) {
+  const volatile bool bStop = false;
+  if (!thread.GetThreadAutoDelete()) return -1;
+  const int nDot = m_strFile.ReverseFind(u'.');
+  const int nSlash = std::max(m_strFile.ReverseFind(u'\\'), m_strFile.ReverseFind(u'/'));
+  const CString title = m_strFile.Mid(nSlash + 1, (nDot > nSlash ? nDot : m_strFile.GetLength()) - nSlash - 1);
+  const CString folder = m_strProjectFolder + title + u"\\";
+  if (!QV_FileSystem::DirectoryExists(folder)) {
+    EmptyProjectFolder();
+    if (!thread.GetThreadAutoDelete()) return -1;
+    if (!UnpackChmFile(m_strFile, folder, m_contexts, &bStop) || !thread.GetThreadAutoDelete()) {
+      EmptyProjectFolder();
+      return thread.GetThreadAutoDelete() ? -2 : -1;
+    }
+  }
+  m_strFolder = folder;
+  if (m_strPage.IsEmpty()) {
+    CString key, page;
+    key.Format(u"%u", static_cast<DWORD>(m_nContext));
+    if (!m_contexts.Lookup(key, page) || page.IsEmpty()) return -2;
+    m_strPage = page;
+  }
+  return 0;
+}
+
+void CChmHelp::ShowUnpackedPage(const CString& page, int nResult) {
+  m_bUnpacking = FALSE;
+  m_strPage = page;
+  m_nUnpackResult = nResult < 0 ? nResult : Show(TRUE);
+}
+
+BOOL CChmHelp::Show(BOOL bShow) {
+  if (IsHtmlHelpScreen()) {
+    if (!bShow) return TRUE;
+    m_strPage = m_strFolder + m_strPage;
+    CWnd* pMain = AfxGetMainWnd();
+    if (pMain != nullptr && pMain->GetSafeHwnd() != nullptr)
+      pMain->SendMessage(kShowHelpPage, reinterpret_cast<WPARAM>(m_pProjekt),
+                         reinterpret_cast<LPARAM>(m_strPage.GetString()));
+    return TRUE;
+  }
+  if (bShow) {
+    m_strPage = m_strFolder + m_strPage;
+    // The browser window of its own ("Explore") comes with the HTML renderer.
+    return FALSE;
+  }
+  for (HWND hWnd; (hWnd = ::FindWindow(u"Explore", nullptr)) != nullptr;) {
+    ::SendMessage(hWnd, WM_CLOSE, 0, 0);
+    if (::IsWindow(hWnd)) break;
+  }
+  return TRUE;
+}
+
+BOOL CHelpViewer::ShowPage(CString file, CString page) {
+  CString path;
+  if (m_pProjekt != nullptr) m_pProjekt->MakeFilePathNoRT(path, GetHelpFolder(), file);
+  m_help.ShowHelp(path, page, -1);
+  return TRUE;
+}
+
+BOOL CHelpViewer::ShowContext(CString file, int nContext) {
+  CString path;
+  if (m_pProjekt != nullptr) m_pProjekt->MakeFilePathNoRT(path, GetHelpFolder(), file);
+  m_help.ShowHelp(path, nullptr, nContext);
+  return TRUE;
+}
+
+CString CHelpViewer::GetHelpFolder() const {
+  if (m_strSubFolder.IsEmpty()) return CString(u"\\vynor\\custom\\help");
+  return QV_FileSystem::GetAbsolutPath(u"\\vynor\\custom\\help", m_strSubFolder);
+}

@@ -1,0 +1,64 @@
+#include "vynor/App/QV_HtmlFilter.h"
+
+#include "qvtools/QV_Serialize.h"
+#include "qvtools/QV_Version.h"
+#include "vynor/Projekt/Projekt.h"
+#include "vynor/Prop/PropEntryNumber.h"
+#include "vynor/Prop/PropEntryString.h"
+
+IMPLEMENT_SERIAL(QV_CHtmlFilter, CBildFilter, 0)
+
+CPropStatic QV_CHtmlFilter::m_cStatic(u"QV_CHtmlFilter");
+
+namespace {
+
+constexpr WORD kSubVersion = 2;
+constexpr DWORD kEntryFlags = 6;
+constexpr DWORD kNoGroup = static_cast<DWORD>(-1);
+
+}  // namespace
+
+void QV_CHtmlFilter::Serialize(CArchive& ar) {
+  QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar);
+  CProjekt* pProjekt = pContext != nullptr ? pContext->GetProjekt() : nullptr;
+  QV_CVersion version(kSubVersion, pProjekt != nullptr ? pProjekt->GetVersion() : 0);
+  version.SerializeDW(ar);
+  if (version.IstVersion(6000, 2)) CBildFilter::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << m_bInputRT << m_strSearch << m_strBrowse << m_nSearchCount << m_nBrowseCount;
+  } else {
+    ar >> m_bInputRT >> m_strSearch >> m_strBrowse >> m_nSearchCount >> m_nBrowseCount;
+  }
+}
+
+void QV_CHtmlFilter::Assign(const CBildFilter* pOther) {
+  const auto* pSource = dynamic_cast<const QV_CHtmlFilter*>(pOther);
+  if (pSource == nullptr || pSource == this) return;
+  SetProjekt(pSource->GetProjekt());
+  m_bInputRT = pSource->m_bInputRT;
+  m_strSearch = pSource->m_strSearch;
+  m_strBrowse = pSource->m_strBrowse;
+  m_nSearchCount = pSource->m_nSearchCount;
+  m_nBrowseCount = pSource->m_nBrowseCount;
+}
+
+BOOL QV_CHtmlFilter::Parameter(CString& strText, CFktBild* pFkt) {
+  strText += u" - [" + m_strSearch + u"][" + m_strBrowse + u"]";
+  return CBildFilter::Parameter(strText, pFkt);
+}
+
+void QV_CHtmlFilter::InitPropEntries(CPropStatic* pInfo, int nFlag) {
+  typedef QV_CHtmlFilter F;
+  CBildFilter::InitPropEntries(pInfo, 0);
+  pInfo->AddEntry(new CPropEntryVT_BOOL(&F::GetInputRTProp, &F::SetInputRTProp, u"IsFilterRT", 23668, kNoGroup,
+                                        kEntryFlags));
+  pInfo->AddEntry(new CPropEntryVT_BSTR(&F::GetSearchProp, &F::SetSearchProp, u"URLSearch", 23669, kNoGroup,
+                                        kEntryFlags));
+  pInfo->AddEntry(new CPropEntryVT_BSTR(&F::GetBrowseProp, &F::SetBrowseProp, u"URLBrowse", 23670, kNoGroup,
+                                        kEntryFlags));
+  pInfo->AddEntry(new CPropEntryVT_UI2(&F::GetSearchCountProp, &F::SetSearchCountProp, u"IdxSearch", 23671, kNoGroup,
+                                       kEntryFlags));
+  pInfo->AddEntry(new CPropEntryVT_UI2(&F::GetBrowseCountProp, &F::SetBrowseCountProp, u"IdxBrowse", 23672, kNoGroup,
+                                       kEntryFlags));
+  if (nFlag != 0) pInfo->CompleteEntries();
+}

@@ -23,6 +23,26 @@ DWORD FractionToPosition(double dFraction) {
 
 }  // namespace
 
+std::vector<int> ComputeLabelSteps(LONG nDivisions) {
+  std::vector<int> factors{1};
+  int nRest = std::max<LONG>(nDivisions, 1);
+  for (int nDivisor = 2; nRest > 1; nDivisor += nDivisor == 2 ? 1 : 2) {
+    while (nRest % nDivisor == 0) {
+      nRest /= nDivisor;
+      if (factors.size() < 2 || factors[factors.size() - 2] != nDivisor) factors.push_back(nDivisor);
+    }
+  }
+  std::vector<int> steps;
+  for (size_t i = 0; i < factors.size(); ++i) {
+    int nProduct = 1;
+    for (size_t j = i + 1; j-- > 0;) {
+      nProduct *= factors[j];
+      if (std::find(steps.begin(), steps.end(), nProduct) == steps.end()) steps.push_back(nProduct);
+    }
+  }
+  return steps;
+}
+
 double CInstScale::LogBase() const {
   if (dRangeMin != 0.0) return dRangeMin;
   return std::pow(10.0, std::log10(dRangeMax) - std::max<LONG>(nDivisions, 1));

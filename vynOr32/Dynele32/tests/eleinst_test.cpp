@@ -138,3 +138,10 @@ TEST(InstScale, ALogarithmicScaleFromZeroStartsDivisionsDecadesBelowItsMaximum) 
   const CInstScale negative{-10.0, 100.0, TRUE, 2};
   EXPECT_EQ(negative.ValueToPosition(5.0), 0u);
 }
+
+TEST(InstScale, LabelStepsAreTheProductsOfTheDivisionsPrimeFactors) {
+  const std::pair<LONG, std::vector<int>> cases[] = {
+      {10, {1, 2, 5, 10}}, {12, {1, 2, 4, 3, 6, 12}}, {1, {1}}, {0, {1}}, {-4, {1}}, {7, {1, 7}}, {8, {1, 2, 4}},
+  };
+  for (const auto& [nDivisions, steps] : cases) EXPECT_EQ(ComputeLabelSteps(nDivisions), steps) << nDivisions;
+}

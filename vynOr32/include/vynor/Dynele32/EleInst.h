@@ -4,6 +4,8 @@
 // scale positions (unsigned fractions of the full scale: 0 the start, 0xFFFFFFFF the end).
 #pragma once
 
+#include <vector>
+
 #include "vynor/Dynele32/EleDyn.h"
 
 // The class sub-version of the instrument's record.
@@ -28,6 +30,11 @@ struct CInstScale {
   // The logarithmic scale's base: the minimum, or for a minimum of 0 the decades below the maximum.
   double LogBase() const;
 };
+
+// The label steps of a scale of that many divisions (0 or below: one): the products of
+// the prime factors (each prime at most twice) in the order that thinning tries them, from 1.
+// 10 gives 1, 2, 5, 10; 12 gives 1, 2, 4, 3, 6, 12.
+std::vector<int> ComputeLabelSteps(LONG nDivisions);
 
 class CEleInst : public CEleDyn {
   DECLARE_SERIAL(CEleInst)

@@ -1,9 +1,15 @@
 #include "vynor/Dynele32/EleComboList.h"
 
 #include "platform/ui_display.h"
+#include "qvtools/QV_NumberParse.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Dynele32/EleProcess.h"
+#include "vynor/Variablen/VariableRT.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 IMPLEMENT_SERIAL(CComboListEntryNew, CObject, 0)
 IMPLEMENT_SERIAL(CComboListEntry, CObject, 0)
@@ -48,6 +54,26 @@ CEleComboList::CEleComboList()
 CComboListEntryNew* CEleComboList::GetEntry(INT_PTR nIndex) const {
   const POSITION pos = nIndex >= 0 && nIndex < m_entries.GetCount() ? m_entries.FindIndex(nIndex) : nullptr;
   return pos != nullptr ? static_cast<CComboListEntryNew*>(m_entries.GetAt(pos)) : nullptr;
+}
+
+int CEleComboList::FindEntryFor(CVariableRT* pVariable) const {
+  if (pVariable == nullptr) return -1;
+  const BOOL bString = pVariable->IsStringValue();
+  CString text;
+  double dValue = 0.0;
+  if (bString) {
+    pVariable->GetValueText(text, 0);
+  } else {
+    pVariable->GetScaledValue(dValue, 0);
+  }
+  const double dTolerance = DBL_EPSILON * std::max(1.0, std::fabs(dValue));
+  int nIndex = 0;
+  for (POSITION pos = m_entries.GetHeadPosition(); pos != nullptr; ++nIndex) {
+    const auto* pEntry = static_cast<const CComboListEntryNew*>(m_entries.GetNext(pos));
+    if (bString ? pEntry->m_strValue == text : std::fabs(QV_strtod(pEntry->m_strValue, nullptr) - dValue) <= dTolerance)
+      return nIndex;
+  }
+  return -1;
 }
 
 void CEleComboList::Serialize(CArchive& ar) {

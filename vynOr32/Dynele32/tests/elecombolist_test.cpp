@@ -97,3 +97,41 @@ TEST(EleComboListRecord, ANewElementSelectsInTheSystemHighlightColours) {
   EXPECT_EQ(element.m_selBackColor, GetSysColor(COLOR_HIGHLIGHT));
   EXPECT_EQ(element.m_bKeepSelection, 1);
 }
+
+namespace {
+
+class EleComboListTest : public ProcessTest {
+ protected:
+  void SetUp() override {
+    ProcessTest::SetUp();
+    pSpeed = &Scaled(1, u"Speed", QV_TYPE_REAL);
+    pMode = &Scaled(2, u"Mode", QV_TYPE_STRING);
+    for (const char16_t* pszValue : {u"slow", u"2,5", u"2.5", u"Fast", u"-1e-300"}) {
+      auto* pEntry = new CComboListEntryNew(plant.get());
+      pEntry->m_strValue = pszValue;
+      pEntry->m_strText = pszValue;
+      element.AddEntry(pEntry);
+    }
+  }
+  CEleComboList element;
+  CVariableRT* pSpeed = nullptr;
+  CVariableRT* pMode = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EleComboListTest, TheFirstEntryMatchingTheValueIsSelected) {
+  // "slow" reads as 0; "2,5" reads with the comma as the decimal point.
+  for (const auto& [dValue, nIndex] : {std::pair{0.0, 0}, {2.5, 1}, {2.5 + 4.5e-16, 1}, {2.5 + 2e-15, -1}, {-1e-300, 0}}) {
+    SetValue(*pSpeed, dValue);
+    EXPECT_EQ(element.FindEntryFor(pSpeed), nIndex) << dValue;
+  }
+  // A text compares exactly.
+  for (const auto& [pszText, nIndex] : {std::pair{u"Fast", 3}, {u"fast", -1}, {u"2.5", 2}}) {
+    W value(QV_TYPE_STRING, pszText);
+    value.SetTimeSek(1000);
+    ASSERT_TRUE(pMode->SetValueW(&value));
+    EXPECT_EQ(element.FindEntryFor(pMode), nIndex) << CStringA(pszText).GetString();
+  }
+  EXPECT_EQ(element.FindEntryFor(nullptr), -1);
+}

@@ -66,6 +66,10 @@ class CEleComboList : public CEleDyn {
   }
   int GetElementType() override { return 24; }
 
+  // The index of the first entry whose value matches the variable's: a string variable's text
+  // exactly, else its scaled value within the machine epsilon (relative above 1) of the entry's
+  // value read as a number; -1 for none.
+  int FindEntryFor(CVariableRT* pVariable) const;
   CComboListEntryNew* GetEntry(INT_PTR nIndex) const;
   INT_PTR GetEntryCount() const { return m_entries.GetCount(); }
   // The element takes the entry over.

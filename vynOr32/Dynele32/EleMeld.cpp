@@ -84,8 +84,8 @@ BOOL CEleMeld::ConnectVariables() {
   return TRUE;
 }
 
-int CEleMeld::GetMessageCount() const {
-  const INT_PTR nLinks = const_cast<CEleMeld*>(this)->GetLinks().GetSize();
+int CEleMeld::GetMessageCount() {
+  const INT_PTR nLinks = GetLinks().GetSize();
   return nLinks > 1 ? static_cast<int>(nLinks - 1) * 16 : 0;
 }
 

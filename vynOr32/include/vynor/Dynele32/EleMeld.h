@@ -41,7 +41,7 @@ class CEleMeld : public CEleDyn {
   int GetElementType() override { return 13; }
 
   // (links - 1) x 16.
-  int GetMessageCount() const;
+  int GetMessageCount();
   DWORD GetCurrentMessage() const { return m_dwCurrent; }
   BOOL HasTextTable();
   // The message's text from the table, empty without one.

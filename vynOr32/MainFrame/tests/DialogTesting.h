@@ -77,8 +77,10 @@ class Script {
     ::KillTimer(nullptr, nTimer);
     if (s_next >= s_steps.size()) return;
     const std::function<void()> step = s_steps[s_next++];
-    step();
+    // The next step is due before this one runs: a step that opens a message box waits in the
+    // box's loop, where the next step closes it.
     if (s_next < s_steps.size()) ::SetTimer(nullptr, 0, 5, &Script::Tick);
+    step();
   }
   static inline std::vector<std::function<void()>> s_steps;
   static inline std::size_t s_next = 0;

@@ -27,3 +27,14 @@
 #define IDS_DIFFERENZ_MINUTEN 3647
 #define IDS_DIFFERENZ_STUNDEN 3648
 #define IDS_DIFFERENZ_TAGE 3649
+
+// The file tree: the device's folders and files to pick, open or delete.
+#define IDD_FILE_TREE 80
+#define IDB_FILE_TREE 6440
+#define IDC_FILE_TREE 1764
+#define IDC_FILE_TREE_OPEN 1783
+#define IDC_FILE_TREE_EXPAND 1784
+#define IDC_FILE_TREE_UP 1785
+#define IDC_FILE_TREE_DOWN 1786
+#define IDC_FILE_TREE_DELETE 1787
+#define IDS_FILE_TREE_DELETE 4678

@@ -15,7 +15,8 @@ class DlgTemplate {
   explicit DlgTemplate(const char16_t* pszCaption, short cx = 200, short cy = 120) : m_cx(cx), m_cy(cy) {
     m_caption = pszCaption;
   }
-  // A control of a predefined class: 0x0080 button, 0x0081 edit, 0x0082 static, 0x0083 list box.
+  // A control of a predefined class: 0x0080 button, 0x0081 edit, 0x0082 static, 0x0083 list box,
+  // 0x0085 combo box.
   DlgTemplate& Add(WORD wClass, WORD wId, DWORD dwStyle, short x, short y, short cx, short cy,
                    const char16_t* pszText = u"") {
     m_items.push_back({wClass, wId, dwStyle, x, y, cx, cy, pszText});

@@ -137,6 +137,28 @@ TEST_F(ControlsTest, TheFontButtonHoldsAFontOnlyOnceOneIsSet) {
   EXPECT_FALSE(button.IsEqual());
 }
 
+TEST_F(ControlsTest, TheFontButtonShowsItsSampleTextOnLightGrey) {
+  CFontButton button;
+  dynele_test::Picture picture(120, 30);
+  DRAWITEMSTRUCT draw{};
+  draw.CtlType = ODT_BUTTON;
+  draw.hDC = picture.dc()->m_hDC;
+  draw.rcItem = {0, 0, 120, 30};
+  LOGFONT font{};
+  font.lfHeight = -14;
+  button.SetLogFont(font);
+  button.DrawItem(&draw);
+  int nGrau = 0, nText = 0;
+  for (int x = 4; x < 116; ++x)
+    for (int y = 4; y < 26; ++y) {
+      const COLORREF c = picture.dc()->GetPixel(x, y);
+      nGrau += c == RGB(192, 192, 192) ? 1 : 0;  // the stock light grey
+      nText += c == RGB(0, 0, 0) ? 1 : 0;
+    }
+  EXPECT_GT(nGrau, 200);  // the face around the text
+  EXPECT_GT(nText, 20);   // the sample text
+}
+
 TEST_F(ControlsTest, TheTimeDifferenceSplitsSecondsIntoItsFieldsAndJoinsThemBack) {
   QV_CZeitDiff zeit(nullptr);
   CDataExchange load(&dlg, FALSE);

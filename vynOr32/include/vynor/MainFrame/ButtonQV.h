@@ -101,6 +101,8 @@ class QV_CZeitDiff {
   void ShowWindow(int nCmdShow);
 
   CEdit& GetEdit(Feld feld) { return m_edits[feld]; }
+  // The project the fields' keyboards belong to.
+  CProjekt* GetProjekt() const { return m_pProjekt; }
 
  private:
   CProjekt* m_pProjekt;

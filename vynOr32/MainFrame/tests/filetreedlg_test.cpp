@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -71,6 +72,20 @@ TEST_F(FileTreeTest, FoldersAloneAppearUnderMyComputerExpandedWithoutDeleteAndOp
   EXPECT_FALSE(bDelete);
   EXPECT_FALSE(bOpen);
   EXPECT_TRUE(dlg.GetResultPath().IsEmpty());
+}
+
+TEST_F(FileTreeTest, AReadOnlyFolderIsStillAFolder) {
+  std::filesystem::create_directory(root.at("R"));
+  std::filesystem::permissions(root.at("R"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  CFileTreeDlg dlg(nullptr, u"", u"*.*", FILETREE_FOLDERS | FILETREE_FILES, nullptr);
+  std::multiset<std::string> items;
+  Script script({[&] {
+    items = Items(dlg.GetTree());
+    dlg.SendMessage(WM_COMMAND, IDCANCEL, 0);
+  }});
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(items.count("My Computer/R/"), 1u);
+  EXPECT_EQ(items.count("My Computer/R"), 0u);
 }
 
 TEST_F(FileTreeTest, WithFilesOkNeedsAFileAndAnswersItsDevicePath) {

@@ -18,8 +18,10 @@
 #include "vynor/ReaMa/ReaMaMulti.h"
 #include "vynor/ReaMa/ReaMap.h"
 #include "vynor/Treiber/Trb.h"
+#include "vynor/Sy_Ma32/FormelListe.h"
 #include "vynor/Users/UserListe.h"
 #include "vynor/Variablen/BaseType.h"
+#include "vynor/Variablen/MathVariable.h"
 #include "vynor/Variablen/VarGrenze.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/MainFrame/KeyboardWnd.h"
@@ -80,6 +82,22 @@ std::shared_ptr<CVariableBase> SystemVariable(DWORD dwId, LPCWSTR pszName, WORD 
   CAddressInfo address;
   address.SetOffset(wSystemType);
   pVariable->SetAddressInfo(&address);
+  return pVariable;
+}
+
+// SimCounterChange: a difference on SimCounter, sampled each second into a ring of 5 samples.
+std::shared_ptr<CVariableBase> CounterChangeVariable() {
+  auto pVariable = std::make_shared<CMathVariableRT>(nullptr, DEMO_COUNTER_CHANGE_VARIABLE_ID, nullptr,
+                                                     DEMO_MATH_DRIVER_ID, 0);
+  pVariable->SetName(u"SimCounterChange");
+  pVariable->SetDataType(QV_TYPE_LREAL);
+  CMathInfo& info = pVariable->GetMathInfo();
+  info.SetType(MK_DIFFERENZ);
+  info.GetIndexList().Add(0);
+  info.GetSourceVars().Add(new CProjektVariableProp(CProjektVariable(nullptr, 2, nullptr)));
+  const BYTE record[] = {0, 0, 1, 0, BYTE{DEMO_COUNTER_CHANGE_SAMPLES}, 0, 0, 0};
+  info.SetOwnedBuffer(record, sizeof(record));
+  info.SetCompiledWord(MK_DIFFERENZ);
   return pVariable;
 }
 
@@ -425,6 +443,12 @@ CDemoProject MakeDemoProject(const CString& directory) {
   system.name = u"SYSDRV";
   system.wKind = TRB_KIND_SYSTEM;
   demo.drivers.push_back(system);
+  CDemoDriver math;
+  math.dwId = DEMO_MATH_DRIVER_ID;
+  math.fileName = u"MATHDR32";
+  math.name = u"Mathe";
+  math.wKind = TRB_KIND_MATH;
+  demo.drivers.push_back(math);
 
   auto pInteger = std::make_shared<CSimpleType>(nullptr, 1, u"INTEGER", BYTE{QV_TYPE_INT}, TRUE);
   auto pWord = std::make_shared<CSimpleType>(nullptr, 2, u"WORD", BYTE{QV_TYPE_UINT}, TRUE);
@@ -446,6 +470,7 @@ CDemoProject MakeDemoProject(const CString& directory) {
                                           BYTE{QV_TYPE_STRING}));
   demo.variables.push_back(SystemVariable(DEMO_USER_ID_VARIABLE_ID, u"SysUserId", kSystemTypeUserId,
                                           BYTE{QV_TYPE_STRING}));
+  demo.variables.push_back(CounterChangeVariable());
   return demo;
 }
 

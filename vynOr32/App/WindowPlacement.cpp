@@ -9,12 +9,12 @@ namespace {
 
 constexpr int kOffset = 10;
 
+}  // namespace
+
 SIZE ScreenSize() {
   if (const CVynor* pApp = CVynor::Get()) return {pApp->GetScreenWidth(), pApp->GetScreenHeight()};
   return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
-
-}  // namespace
 
 void MoveWindowNearPoint(CWnd* pWnd, POINT point) {
   if (pWnd == nullptr || pWnd->m_hWnd == nullptr) return;

@@ -66,7 +66,10 @@ void CDelayedStateList::Check(CProjekt* pProjekt, DWORD dwNow) {
     const CEntry entry = m_entries[i];
     CMatrix* pMatrix = entry.pHolder->GetMatrix();
     const DWORD dwDelay = pMatrix != nullptr ? pMatrix->GetState(entry.nStateId).GetDelayTime() : 0;
-    if (ProjektOf(*entry.pHolder) != pProjekt || dwNow < entry.dwSeconds + dwDelay) {
+    // Elapsed time against the delay: a sum of start and delay could wrap; a start still
+    // ahead of now is not due.
+    const bool bDue = dwNow >= entry.dwSeconds && dwNow - entry.dwSeconds >= dwDelay;
+    if (ProjektOf(*entry.pHolder) != pProjekt || !bDue) {
       ++i;
       continue;
     }

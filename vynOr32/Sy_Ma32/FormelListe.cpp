@@ -7,6 +7,7 @@
 #include "qvtools/QV_Serialize.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Sy_Ma32/Differenz.h"
 #include "vynor/Sy_Ma32/MatheOb.h"
 #include "vynor/Sy_Ma32/MinMax.h"
 #include "vynor/Sy_Ma32/RemanentFile.h"
@@ -87,6 +88,8 @@ ZS_S_RT_FORMEL& ZS_S_RT_FORMEL::operator=(const ZS_S_RT_FORMEL& other) {
     auto* pZaehler = new CZaehler(*other.GetZaehler());
     if (pZaehler->m_pEntry != nullptr) pZaehler->m_pEntry = this;
     m_pObjekt = pZaehler;
+  } else if (other.GetDifferenz() != nullptr) {
+    m_pObjekt = new CDifferenz(*other.GetDifferenz());
   } else if (other.m_pBlock != nullptr && AllocBlock(other.m_dwBlockSize)) {
     std::memcpy(m_pBlock, other.m_pBlock, m_dwBlockSize);
   }
@@ -107,6 +110,7 @@ ZS_S_RT_FORMEL::~ZS_S_RT_FORMEL() { FreeKindData(); }
 CSumme* ZS_S_RT_FORMEL::GetSumme() const { return dynamic_cast<CSumme*>(m_pObjekt); }
 CMinMax* ZS_S_RT_FORMEL::GetMinMax() const { return dynamic_cast<CMinMax*>(m_pObjekt); }
 CZaehler* ZS_S_RT_FORMEL::GetZaehler() const { return dynamic_cast<CZaehler*>(m_pObjekt); }
+CDifferenz* ZS_S_RT_FORMEL::GetDifferenz() const { return dynamic_cast<CDifferenz*>(m_pObjekt); }
 
 BOOL ZS_S_RT_FORMEL::AllocBlock(DWORD dwSize) {
   FreeKindData();
@@ -244,8 +248,7 @@ CFormelListe::Refusal CFormelListe::MakeKindData(ZS_S_RT_FORMEL& entry, CMathVar
       return Refusal::kNone;
     }
     case MK_DIFFERENZ:
-      LogRefusal(pVariable, u"differences are not available");
-      return Refusal::kLogged;
+      return MakeDifferenz(entry, pVariable, info);
     case MK_ZAEHLER: {
       auto* pZaehler = new (std::nothrow) CZaehler(&entry, info);
       if (pZaehler == nullptr) return Refusal::kNoMemory;
@@ -301,6 +304,25 @@ CFormelListe::Refusal CFormelListe::MakeKindData(ZS_S_RT_FORMEL& entry, CMathVar
   }
 }
 
+// A difference needs its 8-byte record with at least one sample and a ring of that many.
+CFormelListe::Refusal CFormelListe::MakeDifferenz(ZS_S_RT_FORMEL& entry, CMathVariableRT* pVariable, CMathInfo& info) {
+  CDifferenzParameter param;
+  if (!param.Lese(info) || !param.IsBrauchbar()) {
+    LogRefusal(pVariable, u"its kind has no parameters");
+    return Refusal::kLogged;
+  }
+  auto pDifferenz = std::unique_ptr<CDifferenz>(new (std::nothrow) CDifferenz(&entry, info));
+  if (pDifferenz == nullptr) return Refusal::kNoMemory;
+  if (!pDifferenz->HasRing()) {
+    CString reason;
+    reason.Format(u"its ring of %u samples cannot be allocated", param.dwWerte);
+    LogRefusal(pVariable, reason);
+    return Refusal::kLogged;
+  }
+  entry.SetObjekt(pDifferenz.release());
+  return Refusal::kNone;
+}
+
 BOOL CFormelListe::CompileFormel(ZS_S_RT_FORMEL& entry, CMathInfo& info, DWORD* pdwCode) {
   if (pdwCode != nullptr) *pdwCode = 0;
   if (m_pOwner == nullptr) return FALSE;
@@ -335,6 +357,8 @@ void CFormelListe::Serialize(CArchive& ar) {
         pMinMax->Serialize(ar);
       } else if (CZaehler* pZaehler = pEntry->GetZaehler()) {
         pZaehler->Serialize(ar);
+      } else if (CDifferenz* pDifferenz = pEntry->GetDifferenz()) {
+        pDifferenz->Serialize(ar);
       } else if (IsMeterKind(pEntry->m_dwKind)) {
         ar << pEntry->m_adAkku[1] << pEntry->m_adAkku[2];
       }

@@ -7,6 +7,7 @@
 #include "qvtools/SL.h"
 #include "qvtools/WP_WS.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Sy_Ma32/Differenz.h"
 #include "vynor/Sy_Ma32/MatheTexts.h"
 #include "vynor/Sy_Ma32/MinMax.h"
 #include "vynor/Sy_Ma32/Summe.h"
@@ -334,6 +335,8 @@ void CMatheOb::Dispatch(ZS_S_RT_FORMEL& entry, const CProjektVariable* pTrigger,
     pMinMax->Berechne(pTrigger, zeit, bReleased);
   } else if (CZaehler* pZaehler = entry.GetZaehler()) {
     pZaehler->OnInput(pTrigger, zeit, bReleased, freigabeZeit);
+  } else if (CDifferenz* pDifferenz = entry.GetDifferenz()) {
+    pDifferenz->Berechne(pTrigger, zeit, bReleased, GetTickCount64());
   } else if (dwKind == MK_GLEITMITTEL) {
     BerechneGleitMittel(entry, zeit, bReleased);
   } else if (dwKind == MK_GLEITSTDABW) {

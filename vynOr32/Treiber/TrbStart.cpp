@@ -103,7 +103,7 @@ BOOL CTrb::StartDriver(CCmdDrv::RUN_STATEs runState) {
   auto* pProjektRT = dynamic_cast<CProjektRT*>(GetProjekt());
   CVerbindungsListe* pListe = IsRunTime() && pProjektRT != nullptr ? pProjektRT->GetVerbindungsListe() : nullptr;
   if (IsRunTime()) CProjektRT::GetDataPath(pProjektRT, FALSE, strRTDataPath, FALSE);
-  if (pListe != nullptr) pListe->WaitForDriver(m_dwDriverId);
+  if (pListe != nullptr) pListe->AddStandbyDriver(m_dwDriverId);
 
   CString strDriverFolder, strSimulProject = m_strSimulName;
   GetDriverFolder(strDriverFolder);

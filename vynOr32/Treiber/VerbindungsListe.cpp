@@ -316,7 +316,8 @@ BOOL CVerbindungsListe::MarkAllVariablesNoServer() {
 
 // ---- awaited driver starts ----
 
-void CVerbindungsListe::WaitForDriver(DWORD dwTrbId) {
+// Only a standby whose network is up notes the driver; the checks run in this order.
+void CVerbindungsListe::AddStandbyDriver(DWORD dwTrbId) {
   if (m_pProjekt != nullptr && m_pProjekt->HasNetwork() && m_pProjekt->IsStandbyServer() &&
       m_pProjekt->IsNetStateReady() && m_pProjekt->IsNetStateFlagSet())
     AwaitDriverStart(dwTrbId);

@@ -24,6 +24,11 @@
 
 inline constexpr DWORD DEMO_SIM_DRIVER_ID = 1;
 inline constexpr DWORD DEMO_SYSTEM_DRIVER_ID = 2;
+// The math driver and SimCounterChange on it: SimCounter's change over 5 s (a difference
+// sampling every second into a ring of 5 samples).
+inline constexpr DWORD DEMO_MATH_DRIVER_ID = 3;
+inline constexpr DWORD DEMO_COUNTER_CHANGE_VARIABLE_ID = 11;
+inline constexpr DWORD DEMO_COUNTER_CHANGE_SAMPLES = 5;
 inline constexpr DWORD DEMO_SETPOINT_VARIABLE_ID = 6;
 // SimBitCopy (BIT, HARDDISK 50): the allocation "CopySimBit" copies SimBit into it.
 inline constexpr DWORD DEMO_BITCOPY_VARIABLE_ID = 10;

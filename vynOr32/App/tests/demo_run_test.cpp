@@ -142,3 +142,38 @@ TEST_F(DemoRun, TheInformationScreensTitleComesFromTheStringTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// SimCounterChange shows how far SimCounter moved over the 5 s of its ring: some two values of
+// SimCounter seen about that far apart differ by it.
+TEST_F(DemoRun, TheCounterChangeIsSimCountersChangeOverFiveSeconds) {
+  CVynorApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CProjektRT* pProjekt = app.GetMainMember();
+  ASSERT_NE(pProjekt, nullptr);
+  CVariableRT* pCounter = Find(*pProjekt, u"SimCounter");
+  CVariableRT* pChange = Find(*pProjekt, u"SimCounterChange");
+  ASSERT_NE(pCounter, nullptr);
+  ASSERT_NE(pChange, nullptr);
+  AdviseAsAScreen(*pProjekt, {pCounter, pChange});
+  using Clock = std::chrono::steady_clock;
+  std::vector<std::pair<Clock::time_point, double>> seen;
+  double dChange = 0;
+  EXPECT_TRUE(app_test::PumpUntil([&] {
+    double dCounter = 0;
+    if (pCounter->GetValue(dCounter, -1) && (seen.empty() || seen.back().second != dCounter))
+      seen.emplace_back(Clock::now(), dCounter);
+    return pChange->GetValue(dChange, -1) && dChange > 0;
+  }));
+  bool bMatch = false;
+  for (const auto& a : seen)
+    for (const auto& b : seen) {
+      const auto gap = b.first - a.first;
+      if (gap > std::chrono::seconds(3) && gap < std::chrono::seconds(7) && b.second - a.second == dChange) bMatch = true;
+    }
+  EXPECT_TRUE(bMatch) << dChange << " over " << seen.size() << " values";
+  Close(app);
+}
+
+}  // namespace

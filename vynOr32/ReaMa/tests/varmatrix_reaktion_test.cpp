@@ -201,6 +201,23 @@ TEST_F(ReaktionTest, ADelayedStateIsEnteredOnTheTimerOrDroppedWhenTheValueLeaves
   EXPECT_EQ(m_alarm.GetListe()->GetCount(), 1);
 }
 
+TEST_F(ReaktionTest, ALongDelayIsNotDueEarlyAndAStartAheadOfNowIsNotDue) {
+  m_matrix.State(kAlarm).SetDelayTime(0xFFFFFFF0u);
+  Wert(kRuhe, 100);
+  Wert(kAlarm, 100);
+  CDelayedStateList::Get().Check(m_projekt.get(), 200);  // 100 + delay would wrap to 84
+  EXPECT_EQ(Alarm(), nullptr);
+  EXPECT_TRUE(CDelayedStateList::Get().HasEntry(&Holder()));
+
+  m_matrix.State(kAlarm).SetDelayTime(5);
+  Wert(kRuhe, 300);
+  Wert(kAlarm, 300);
+  CDelayedStateList::Get().Check(m_projekt.get(), 200);
+  EXPECT_EQ(Alarm(), nullptr);
+  CDelayedStateList::Get().Check(m_projekt.get(), 305);
+  EXPECT_NE(Alarm(), nullptr);
+}
+
 TEST_F(ReaktionTest, AHolderThatGoesLeavesTheDelayedStatesAndTheHeldAlarms) {
   m_matrix.State(kAlarm).SetDelayTime(5);
   Wert(kRuhe, 100);

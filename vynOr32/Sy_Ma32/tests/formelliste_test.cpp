@@ -164,7 +164,6 @@ TEST_F(FormelListe, AVariableWithoutComputationIsLeftOutWithItsReason) {
       {10, MK_FORMEL, {1}, u"X1+", nullptr, "formula \"X1+\" does not compile (code 6)"},
       {11, MK_FORMEL, {1}, u"X2", nullptr, "formula \"X2\" does not compile (code 11)"},
       {12, MK_MAXIMUM, {1}, u"", &leer, "its period is 0 s and it has no trigger"},
-      {13, MK_DIFFERENZ, {1}, u"", &stunde, "differences are not available"},
       {14, MK_GLEITMITTEL, {1}, u"", nullptr, "its kind has no parameters"},
       {15, MK_MITTEL, {1}, u"", nullptr, "its kind has no parameters"},
   };

@@ -10,6 +10,7 @@
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "qvtools/DrvCmdInit.h"
 #include "qvtools/WP_WS.h"
+#include "vynor/Sy_Ma32/Differenz.h"
 #include "vynor/Sy_Ma32/MatheTreiber.h"
 #include "vynor/Sy_Ma32/MinMax.h"
 #include "vynor/Sy_Ma32/SysMathGlobal.h"
@@ -161,6 +162,29 @@ TEST_F(MatheProject, WritesToTheSourcesReachTheMathVariablesAndThePeriodStateSur
   ZS_S_RT_FORMEL* pEntry = nullptr;
   ASSERT_TRUE(Ob().GetFormelListe().Lookup(CProjektVariable(m_pProjekt.get(), 12, nullptr), pEntry));
   EXPECT_EQ(pEntry->GetMinMax()->m_dExtrem, 5.0);
+}
+
+}  // namespace
+
+namespace {
+
+// A difference over 2 samples taken each second: the change of its source over two seconds.
+TEST_F(MatheProject, ADifferenceShowsItsSourcesChangeOverItsWindow) {
+  m_demo.variables.push_back(Math(14, u"Differenz", MK_DIFFERENZ, {1}, u"", {0, 0, 1, 0, 2, 0, 0, 0}));
+  m_pProjekt = m_root.Make(m_demo);
+  Load();
+  auto fuellung = [&] {
+    CSingleLock lock(&Ob().GetEvalLock(), TRUE);
+    ZS_S_RT_FORMEL* pEntry = nullptr;
+    return Ob().GetFormelListe().Lookup(CProjektVariable(m_pProjekt.get(), 14, nullptr), pEntry)
+               ? pEntry->GetDifferenz()->GetFuellung()
+               : 0u;
+  };
+  Write(1, 10.0);
+  ASSERT_TRUE(WaitFor([&] { return fuellung() == 2; }));  // both samples hold 10
+  Write(1, 15.0);
+  EXPECT_TRUE(WaitFor([&] { return Shows(14, 5.0); })) << Value(14);
+  EXPECT_TRUE(WaitFor([&] { return Shows(14, 0.0); })) << Value(14);  // 15 is the oldest sample too
 }
 
 }  // namespace

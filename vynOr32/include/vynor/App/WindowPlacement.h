@@ -7,3 +7,6 @@
 // below the point (screen coordinates), shifted back left or up where it would pass the
 // screen's right or bottom edge, and repaints it.
 void MoveWindowNearPoint(CWnd* pWnd, POINT point);
+
+// The screen size the application holds (the main window's), else the display's.
+SIZE ScreenSize();

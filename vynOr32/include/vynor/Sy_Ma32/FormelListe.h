@@ -12,6 +12,7 @@
 #include "vynor/Sy_Ma32/SQDAT.h"
 #include "vynor/Sy_Ma32/VarLinkMap.h"
 
+class CDifferenz;
 class CMathInfo;
 class CMathVariableRT;
 class CMatheOb;
@@ -100,6 +101,7 @@ class ZS_S_RT_FORMEL : public CObject {
   CSumme* GetSumme() const;
   CMinMax* GetMinMax() const;
   CZaehler* GetZaehler() const;
+  CDifferenz* GetDifferenz() const;
   BYTE* GetBlock() const { return m_pBlock; }
   DWORD GetBlockSize() const { return m_dwBlockSize; }
   // Takes over a zero-filled block of that size (failure: FALSE, no block).
@@ -125,7 +127,7 @@ class ZS_S_RT_FORMEL : public CObject {
   CVariableRT* m_pTarif = nullptr;  // the meter's tariff variable, or none
 
  private:
-  CObject* m_pObjekt = nullptr;  // CSumme, CMinMax or CZaehler
+  CObject* m_pObjekt = nullptr;  // CSumme, CMinMax, CZaehler or CDifferenz
   BYTE* m_pBlock = nullptr;
   DWORD m_dwBlockSize = 0;
 };
@@ -181,6 +183,7 @@ class CFormelListe : public CObject, public CVarLinkMap<ZS_S_RT_FORMEL> {
   enum class Refusal { kNone, kNoMemory, kLogged };
   Refusal MakeEntry(ZS_S_RT_FORMEL& entry, CMathVariableRT* pVariable);
   Refusal MakeKindData(ZS_S_RT_FORMEL& entry, CMathVariableRT* pVariable, CMathInfo& info);
+  Refusal MakeDifferenz(ZS_S_RT_FORMEL& entry, CMathVariableRT* pVariable, CMathInfo& info);
   void AppendLinkedCaches(ZS_S_RT_FORMEL& entry, const CMathInfo& info);
   void LoadRecord(CArchive& ar, WORD wVersion);
   void ApplyCounterFile();

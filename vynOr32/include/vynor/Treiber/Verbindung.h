@@ -277,8 +277,12 @@ class CVerbindungsListe : public QV_CObListSync {
   // The drivers whose start a standby awaits before it tells the network that its variable
   // connections are ready: entered when a driver starts, taken out when the start is complete
   // or, for a deferred start, when its plug-in announces it. Elsewhere the set stays empty.
-  void WaitForDriver(DWORD dwTrbId);
-  void AwaitDriverStart(DWORD dwTrbId) { m_awaitedDrivers.SetAt(dwTrbId, dwTrbId); }
+  // A driver of a standby starts: noted with the value 0 (one entry per driver).
+  void AddStandbyDriver(DWORD dwTrbId);
+  void WaitForDriver(DWORD dwTrbId) { AddStandbyDriver(dwTrbId); }
+  void AwaitDriverStart(DWORD dwTrbId) { m_awaitedDrivers.SetAt(dwTrbId, 0); }
+  // The value noted for the driver; FALSE when none is.
+  BOOL LookupStandbyDriver(DWORD dwTrbId, DWORD& dwValue) const { return m_awaitedDrivers.Lookup(dwTrbId, dwValue); }
   // Out of the set without telling the network.
   void ForgetDriverStart(DWORD dwTrbId) { m_awaitedDrivers.RemoveKey(dwTrbId); }
   void DriverStarted(DWORD dwTrbId);

@@ -1,0 +1,40 @@
+// Ids of the runtime's control dialogs in the language library: templates, their controls and texts.
+#pragma once
+
+// The selection list: a list of choices with an optional count-down entry.
+#define IDD_SELECT_LIST 2542
+#define IDC_SELECT_LIST 1794
+
+// The confirmations with answers for all further objects.
+#define IDD_DEL_CONFIRM 360
+#define IDD_TEXT_CONFIRM 361
+#define IDC_CONFIRM_OBJECT_NAME 1553
+#define IDC_CONFIRM_OBJECT_TYPE 1554
+#define IDC_CONFIRM_QUESTION 1555
+#define IDC_CONFIRM_INTRO 1556
+#define IDC_CONFIRM_NO_ALL 2493
+#define IDC_CONFIRM_YES_ALL 2494
+
+// The configuration of a difference (math kind 133): unit, interval count and samples.
+#define IDD_DIFFERENZ 148
+#define IDC_DIFFERENZ_QUELLE 1796
+#define IDC_DIFFERENZ_EINHEIT 1649
+#define IDC_DIFFERENZ_ANZAHL 1797
+#define IDC_DIFFERENZ_WERTE 1798
+#define IDS_DIFFERENZ_UNGUELTIG 2282
+#define IDS_DIFFERENZ_TITEL 3645
+#define IDS_DIFFERENZ_SEKUNDEN 3646
+#define IDS_DIFFERENZ_MINUTEN 3647
+#define IDS_DIFFERENZ_STUNDEN 3648
+#define IDS_DIFFERENZ_TAGE 3649
+
+// The file tree: the device's folders and files to pick, open or delete.
+#define IDD_FILE_TREE 80
+#define IDB_FILE_TREE 6440
+#define IDC_FILE_TREE 1764
+#define IDC_FILE_TREE_OPEN 1783
+#define IDC_FILE_TREE_EXPAND 1784
+#define IDC_FILE_TREE_UP 1785
+#define IDC_FILE_TREE_DOWN 1786
+#define IDC_FILE_TREE_DELETE 1787
+#define IDS_FILE_TREE_DELETE 4678

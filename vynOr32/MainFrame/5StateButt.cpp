@@ -52,7 +52,7 @@ void C5StateButt::SetCheck(int nState) {
   InvalidateBox();
 }
 
-void C5StateButt::SetEqual(BOOL bEqual) {
+void C5StateButt::SetEqual(bool bEqual) {
   m_bEqual = bEqual;
   InvalidateBox();
 }

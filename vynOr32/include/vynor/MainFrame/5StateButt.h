@@ -6,15 +6,7 @@
 
 #include "platform/afx_ctl.h"
 #include "qvtools/QV_ImageList.h"
-
-// A control of a dialog that edits several objects at once.
-class IMultiSelCtrl {
- public:
-  virtual ~IMultiSelCtrl() = default;
-  // FALSE: the objects edited together have different values.
-  virtual BOOL IsEqual() = 0;
-  virtual void SetEqual(BOOL bEqual) = 0;
-};
+#include "vynor/MainFrame/MultiSelCtrl.h"
 
 class C5StateButt : public CButton, public IMultiSelCtrl {
  public:
@@ -28,8 +20,8 @@ class C5StateButt : public CButton, public IMultiSelCtrl {
   int GetCheck() const { return m_nState; }
   int GetMin() const { return m_nMin; }
   int GetMax() const { return m_nMax; }
-  BOOL IsEqual() override { return m_bEqual; }
-  void SetEqual(BOOL bEqual) override;
+  bool IsEqual() override { return m_bEqual != 0; }
+  void SetEqual(bool bEqual) override;
   // The image list that all these buttons share.
   virtual QV_CImageList* GetImageList();
   void InvalidateBox();

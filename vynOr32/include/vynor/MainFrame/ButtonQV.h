@@ -8,16 +8,9 @@
 #include "platform/afx_dialog.h"
 #include "platform/afx_gdi.h"
 #include "platform/afx_listctrl.h"
+#include "vynor/MainFrame/MultiSelCtrl.h"
 
 class CProjekt;
-
-// A control of a dialog that edits several objects at once: not equal while their values differ.
-class IMultiSelCtrl {
- public:
-  virtual ~IMultiSelCtrl() = default;
-  virtual bool IsEqual() = 0;
-  virtual void SetEqual(bool bEqual) = 0;
-};
 
 // The colour of a control whose edited objects hold different values.
 inline constexpr COLORREF MULTISEL_DIFFERENT_COLOR = RGB(239, 160, 160);

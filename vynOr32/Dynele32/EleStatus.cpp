@@ -127,6 +127,14 @@ void CStatusElemZustand::SerializeSymbol(CArchive& ar, const QV_CVersion& versio
   m_pSymbol->Serialize(ar);
 }
 
+BOOL CStatusElemZustand::Matches(double dValue, ULONGLONG qwStatus, DWORD dwAdditive, CVarWertArray& snapshots) {
+  const DWORD dwValue = EleToDword(dValue);
+  return (qwStatus & m_qwStatusMask) == (m_qwStatus & m_qwStatusMask) &&
+         (dwValue & m_dwValueMask) == (m_dwValue & m_dwValueMask) &&
+         (dwAdditive & m_dwAdditiveMask) == (m_dwAdditive & m_dwAdditiveMask) &&
+         m_formula.Evaluate(snapshots) == CCombiFormel::EVAL_TRUE;
+}
+
 CStatusElemZustand& CStatusZustandArray::ElementAt(INT_PTR nIndex) {
   if (nIndex < 0 || nIndex >= GetSize()) AfxThrowInvalidArgException();
   return *m_rows[static_cast<size_t>(nIndex)];
@@ -260,4 +268,43 @@ void CEle_Status::SerializeOperation(CArchive& ar, const QV_CVersion& version) {
 
 void CEle_Status::SerializeLinks(CArchive& ar, std::initializer_list<int> indexes) {
   for (const int nIndex : indexes) m_furtherLinks[nIndex].Serialize(ar);
+}
+
+BOOL CEle_Status::RowMatches(int nRow) {
+  const bool bSnapshot = m_snapshots.GetSize() > 0;
+  const CVarWert* pFirst = bSnapshot ? &m_snapshots.ElementAt(0) : nullptr;
+  const DWORD dwAdditive = m_additive.empty() ? 0 : m_additive.front();
+  return m_rows.ElementAt(nRow).Matches(pFirst != nullptr ? pFirst->m_dValue : 0.0,
+                                         pFirst != nullptr ? pFirst->m_qwStatus : 0, dwAdditive, m_snapshots);
+}
+
+int CEle_Status::FindRow() {
+  if (m_rows.GetSize() == 0) return -1;
+  for (int nRow = 1; nRow < m_rows.GetSize(); ++nRow)
+    if (RowMatches(nRow)) return nRow;
+  return 0;
+}
+
+void CEle_Status::EvaluateTexts() {
+  const int nWinner = FindRow();
+  if (nWinner < 0) return;
+  CStatusElemZustand& winner = m_rows.ElementAt(nWinner);
+  m_currentColor = winner.m_color;
+  m_currentBackColor = winner.m_bkColor;
+  m_bRowBackTransparent = (winner.m_byFlags & STATUSZ_BK_TRANSPARENT) != 0;
+  TranslateText(m_strText, winner.m_strTextOrBitmap);
+  TranslateText(m_strDownText, winner.m_strDownText);
+  if ((m_wOptions & ELESTATUS_APPEND_TEXTS) == 0 || nWinner == 0) return;
+  bool bFirstFurther = true;
+  for (int nRow = nWinner + 1; nRow < m_rows.GetSize(); ++nRow) {
+    if (!RowMatches(nRow)) continue;
+    CStatusElemZustand& row = m_rows.ElementAt(nRow);
+    CString text;
+    TranslateText(text, row.m_strTextOrBitmap);
+    m_strText += text;
+    TranslateText(text, row.m_strDownText);
+    m_strDownText += text;
+    if (bFirstFurther) m_currentColor = row.m_color;
+    bFirstFurther = false;
+  }
 }

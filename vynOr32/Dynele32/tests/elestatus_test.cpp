@@ -165,3 +165,68 @@ TEST(EleStatusRecord, StoringForAnOlderProjectWritesItsLayoutAndBelow6220TheOldI
     if (c.wVersion == 6500) ExpectEveryCutOf<CEle_Status>(expected, 6500);
   }
 }
+
+namespace {
+
+CStatusElemZustand Row(DWORD dwValue, DWORD dwValueMask, ULONGLONG qwStatus, ULONGLONG qwStatusMask, const char16_t* pszText,
+                       COLORREF color = 0) {
+  CStatusElemZustand row;
+  row.m_dwValue = dwValue, row.m_dwValueMask = dwValueMask;
+  row.m_qwStatus = qwStatus, row.m_qwStatusMask = qwStatusMask;
+  row.m_strTextOrBitmap = pszText;
+  row.m_color = color;
+  return row;
+}
+
+}  // namespace
+
+TEST(EleStatusRows, TheFirstRowMatchingValueStatusAndAdditiveMasksWinsElseRowZero) {
+  CEle_Status element;
+  element.GetRows().Add(Row(0, 0, 0, 0, u"default"));
+  element.GetRows().Add(Row(1, 0x1, 0, 0, u"on"));
+  element.GetRows().Add(Row(0, 0, 1ull << 40, 1ull << 40, u"high status"));
+  CStatusElemZustand additive = Row(0, 0, 0, 0, u"option");
+  additive.m_dwAdditive = 0xFF, additive.m_dwAdditiveMask = 0x01;
+  element.GetRows().Add(additive);
+  element.GetSnapshots().SetSize(1);
+  CVarWert& s = element.GetSnapshots().ElementAt(0);
+  struct Case {
+    double dValue;
+    ULONGLONG qwStatus;
+    BYTE byAdditive;
+    int nRow;
+  } cases[] = {
+      {0, 0, 0, 0},        {1, 0, 0, 1},   {3, 0, 0, 1},         {2, 0, 0, 0},
+      {2, 1ull << 40, 0, 2}, {2, 1ull << 8, 0, 0}, {2, 0, 0xFF, 3}, {-1, 0, 0, 0},  // negative: 0
+      {1e12, 0, 0, 1},     // too large: the maximum, whose low bit is set
+  };
+  for (const Case& c : cases) {
+    s.m_dValue = c.dValue;
+    s.m_qwStatus = c.qwStatus;
+    element.SetAdditiveFlag(0, c.byAdditive);
+    EXPECT_EQ(element.FindRow(), c.nRow) << c.dValue << " " << c.qwStatus;
+  }
+}
+
+TEST(EleStatusRows, TextModeAppendsTheFurtherMatchingRowsWithTheFirstOnesColour) {
+  CEle_Status element;
+  element.m_wDisplayMode = 2;
+  element.GetRows().Add(Row(0, 0, 0, 0, u"none"));
+  element.GetRows().Add(Row(1, 0x1, 0, 0, u"run", 0x10));
+  element.GetRows().Add(Row(2, 0x2, 0, 0, u" fault", 0x20));
+  element.GetRows().Add(Row(4, 0x4, 0, 0, u" alarm", 0x30));
+  element.GetRows().ElementAt(1).m_bkColor = 0x55;
+  element.GetSnapshots().SetSize(1);
+  element.GetSnapshots().ElementAt(0).m_dValue = 7;
+  element.EvaluateTexts();
+  EXPECT_EQ(element.GetCurrentText(), CString(u"run"));
+  EXPECT_EQ(element.GetCurrentColor(), 0x10u);
+  EXPECT_EQ(element.GetCurrentBackColor(), 0x55u);
+  element.m_wOptions = ELESTATUS_APPEND_TEXTS;
+  element.EvaluateTexts();
+  EXPECT_EQ(element.GetCurrentText(), CString(u"run fault alarm"));
+  EXPECT_EQ(element.GetCurrentColor(), 0x20u);
+  element.GetSnapshots().ElementAt(0).m_dValue = 0;
+  element.EvaluateTexts();
+  EXPECT_EQ(element.GetCurrentText(), CString(u"none"));
+}

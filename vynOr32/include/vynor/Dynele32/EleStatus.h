@@ -47,6 +47,10 @@ class CStatusElemZustand : public CObject, public CPropBase {
   bool DelProperty(DWORD) override { return true; }
   CProjekt* GetPropProject() const override { return m_pProjekt; }
 
+  // The value (as an unsigned whole number), the 64-bit status and the additional flag match
+  // the row's patterns under their masks, and its formula over the snapshots answers 1.
+  BOOL Matches(double dValue, ULONGLONG qwStatus, DWORD dwAdditive, CVarWertArray& snapshots);
+
   CEleSymbImCombi* GetSymbol() const { return m_pSymbol.get(); }
   void SetSymbol(std::unique_ptr<CEleSymbImCombi> pSymbol);
 
@@ -112,8 +116,25 @@ class CEle_Status : public CEleDyn {
   BOOL IsPercentDisplay() override { return FALSE; }
   int GetElementType() override { return 16; }
 
+  // The winning row for the first snapshot: the first of rows 1 to n - 1 that matches, else
+  // row 0; -1 without rows.
+  int FindRow();
+  // Text mode: the winning row's colour, background and translated texts; with option 0x0001
+  // the texts of every further matching row are appended, and the first of them gives the
+  // colour.
+  void EvaluateTexts();
+  const CString& GetCurrentText() const { return m_strText; }
+  const CString& GetDownText() const { return m_strDownText; }
+  COLORREF GetCurrentColor() const { return m_currentColor; }
+  COLORREF GetCurrentBackColor() const { return m_currentBackColor; }
+
   CStatusZustandArray& GetRows() { return m_rows; }
   CVarWertArray& GetSnapshots() { return m_snapshots; }
+  // The snapshot's last additional flag.
+  void SetAdditiveFlag(INT_PTR nIndex, BYTE byFlag) {
+    if (nIndex >= static_cast<INT_PTR>(m_additive.size())) m_additive.resize(static_cast<size_t>(nIndex) + 1);
+    m_additive[static_cast<size_t>(nIndex)] = byFlag;
+  }
   CDynEleVar& GetFurtherLink(int nIndex) { return m_furtherLinks[nIndex]; }
 
   WORD m_wDisplayMode = 0;
@@ -142,7 +163,16 @@ class CEle_Status : public CEleDyn {
   void SerializeOperation(CArchive& ar, const QV_CVersion& version);
   void SerializeLinks(CArchive& ar, std::initializer_list<int> indexes);
 
+  BOOL RowMatches(int nRow);
+
   CStatusZustandArray m_rows;
   CVarWertArray m_snapshots;
+  // The last additional flag of each snapshot: 0xFF while the variable's option is set.
+  std::vector<BYTE> m_additive;
+  CString m_strText;
+  CString m_strDownText;
+  COLORREF m_currentColor = 0;
+  COLORREF m_currentBackColor = 0;
+  BOOL m_bRowBackTransparent = FALSE;
   CDynEleVar m_furtherLinks[8];
 };

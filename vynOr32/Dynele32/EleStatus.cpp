@@ -5,7 +5,10 @@
 #include "vynor/Dynele32/EleProcess.h"
 #include "vynor/Dynele32/EleSymb.h"
 #include "vynor/Dynele32/EleValueText.h"
+#include "qvtools/QV_DrawHelp.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Prop/PropServices.h"
+#include "vynor/Screens/BildDoc.h"
 
 IMPLEMENT_SERIAL(CStatusElemZustand, CObject, 0xFFFF)
 IMPLEMENT_SERIAL(CEle_Status, CEleDyn, 0)
@@ -307,4 +310,54 @@ void CEle_Status::EvaluateTexts() {
     if (bFirstFurther) m_currentColor = row.m_color;
     bFirstFurther = false;
   }
+}
+
+BOOL CEle_Status::ConnectVariables() {
+  if (m_rows.GetSize() == 0 || m_snapshots.GetSize() != GetLinks().GetSize()) return FALSE;
+  if (!CEleDyn::ConnectVariables()) return FALSE;
+  for (INT_PTR i = 0; i < m_snapshots.GetSize(); ++i) {
+    CVariableRT* pVariable = GetVariable(static_cast<int>(i));
+    if (pVariable == nullptr) return FALSE;
+    m_snapshots.ElementAt(i).m_pVar = pVariable;
+  }
+  return TRUE;
+}
+
+void CEle_Status::OnNewValue(CVariableRT* pVariable) {
+  CEleDyn::OnNewValue(pVariable);
+  if (pVariable == nullptr) return;
+  m_snapshots.UpdateVariable(pVariable);
+  if (m_wDisplayMode == 2) EvaluateTexts();
+  Invalidate(FALSE);
+}
+
+void CEle_Status::Draw(CDC* pDC, BOOL bAlone) {
+  CEleDyn::Draw(pDC, bAlone);
+  CRect rect;
+  GetRect(rect, TRUE, FALSE, TRUE);
+  rect.NormalizeRect();
+  if ((m_wOptions & ELESTATUS_OWN_BACKGROUND) != 0 && m_wDisplayMode >= 1 && m_wDisplayMode <= 3) {
+    const bool bScreen = m_bRowBackTransparent != 0;
+    if (!bScreen) {
+      pDC->FillSolidRect(rect, GetRGBValue(GetProjekt(), m_currentBackColor));
+    } else if (bAlone && GetDocument() != nullptr) {
+      pDC->FillSolidRect(rect, GetRGBValue(GetProjekt(), GetDocument()->m_ScreenRecord.backgroundColor));
+    }
+  }
+  if (m_wDisplayMode == 2) DrawText(pDC, rect);
+  DrawElementOutline(pDC);
+  if ((m_wOptions & 0x0020) != 0) DrawStatusMarker(pDC, nullptr, 0xFFFFFFFF);
+  DrawLockMarker(pDC, nullptr);
+  DrawFocusFrame(pDC);
+}
+
+void CEle_Status::DrawText(CDC* pDC, const CRect& rect) {
+  const CEleFontScope font(pDC, *this);
+  const COLORREF oldColor = pDC->SetTextColor(GetRGBValue(GetProjekt(), m_currentColor));
+  const int nOldMode = pDC->SetBkMode(TRANSPARENT);
+  const UINT nHorizontal = (m_wFlags2 & 0x02) != 0 ? DT_LEFT : (m_wFlags2 & 0x04) != 0 ? DT_RIGHT : DT_CENTER;
+  const UINT nVertical = (m_wFlags2 & 0x08) == 0 ? DT_BOTTOM : (m_wFlags2 & 0x10) != 0 ? DT_VCENTER : DT_TOP;
+  DrawTextLinebreak(pDC, m_strText, rect, nHorizontal | DT_NOPREFIX, nVertical, (m_wFlags2 & ELETEXT_WORD_WRAP) != 0);
+  pDC->SetBkMode(nOldMode);
+  pDC->SetTextColor(oldColor);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PictureTesting.h"
 #include "ProcessTesting.h"
 
 using namespace dynele_test;
@@ -229,4 +230,34 @@ TEST(EleStatusRows, TextModeAppendsTheFurtherMatchingRowsWithTheFirstOnesColour)
   element.GetSnapshots().ElementAt(0).m_dValue = 0;
   element.EvaluateTexts();
   EXPECT_EQ(element.GetCurrentText(), CString(u"none"));
+}
+
+namespace {
+
+class EleStatusTest : public ProcessTest {};
+
+}  // namespace
+
+TEST_F(EleStatusTest, TextModeFollowsTheVariableWithEachRowsBackground) {
+  CVariableRT& bit = Scaled(1, u"Bit");
+  CEle_Status* pElement = MakeElement<CEle_Status>(&bit, CRect(0, 0, 40, 16));
+  pElement->m_wDisplayMode = 2;
+  pElement->m_wOptions = ELESTATUS_OWN_BACKGROUND;
+  pElement->GetRows().Add(Row(0, 0, 0, 0, u"Off", kBlue));
+  pElement->GetRows().ElementAt(0).m_bkColor = kRed;
+  pElement->GetRows().Add(Row(1, 0x1, 0, 0, u"On", kRed));
+  pElement->GetRows().ElementAt(1).m_bkColor = kBlue;
+  pElement->GetSnapshots().SetSize(1);
+  ASSERT_TRUE(pElement->ConnectVariables());
+  for (const auto& [dValue, back] : {std::pair{0.0, kRed}, std::pair{1.0, kBlue}, std::pair{0.0, kRed}}) {
+    SetValue(bit, dValue);
+    pElement->OnNewValue(&bit);
+    Picture picture(40, 16);
+    pElement->Draw(picture.dc(), FALSE);
+    EXPECT_EQ(picture.dc()->GetPixel(1, 1), back) << dValue;
+    int nText = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 40; ++x) nText += picture.dc()->GetPixel(x, y) != back;
+    EXPECT_GT(nText, 5) << dValue;
+  }
 }

@@ -113,6 +113,11 @@ class CEle_Status : public CEleDyn {
   // The process-linked record first (for projects below 6220 with its input bits as those
   // projects read them), then the version tag and the gated fields.
   void Serialize(CArchive& ar) override;
+  // The base connects the links; each snapshot takes its link's variable.
+  BOOL ConnectVariables() override;
+  // The snapshot of the variable takes its value and status; the states are evaluated.
+  void OnNewValue(CVariableRT* pVariable) override;
+  void Draw(CDC* pDC, BOOL bAlone) override;
   BOOL IsPercentDisplay() override { return FALSE; }
   int GetElementType() override { return 16; }
 
@@ -164,6 +169,7 @@ class CEle_Status : public CEleDyn {
   void SerializeLinks(CArchive& ar, std::initializer_list<int> indexes);
 
   BOOL RowMatches(int nRow);
+  void DrawText(CDC* pDC, const CRect& rect);
 
   CStatusZustandArray m_rows;
   CVarWertArray m_snapshots;

@@ -80,3 +80,56 @@ TEST(EleTrendRecord, TheTagComesFirstThenTheBaseWithItsCurvesThenTheTiming) {
   ExpectEveryCutOf<CEleTrend>(record, 6500);
   trend.GetLinks().Freigeben();
 }
+
+TEST(EleTrendTiming, TheStepTimeRangeAndGapLimitFollowTheTimeBase) {
+  struct Case {
+    WORD wFlags;
+    DWORD dwStepTime;
+    WORD wSteps, wFactor;
+    DWORD dwStep, dwRange, dwGap;
+  } cases[] = {
+      {0, 50, 60, 20, 5, 300, 100},                  // slow: tenths of a second
+      {0, 5, 60, 20, 1, 60, 20},                     // below one second runs as one second
+      {0, 50, 60, 0, 5, 300, 5},                     // no factor: the step
+      {TREND_FLAG_MSEC, 250, 40, 20, 250, 10, 5000},  // fast: milliseconds
+      {TREND_FLAG_MSEC, 250, 0, 20, 250, 0, 5000},
+  };
+  for (const Case& c : cases) {
+    CEleTrend trend;
+    trend.SetFlags(c.wFlags);
+    trend.m_dwStepTime = c.dwStepTime;
+    trend.m_wStepsPerRange = c.wSteps;
+    trend.ComputeTiming(c.wFactor);
+    EXPECT_EQ(trend.GetStep(), c.dwStep) << c.dwStepTime;
+    EXPECT_EQ(trend.GetTimeRange(), c.dwRange) << c.dwStepTime;
+    EXPECT_EQ(trend.GetGapLimit(), c.dwGap) << c.dwStepTime;
+    EXPECT_EQ(trend.m_dwStepTime, c.dwStepTime);
+  }
+}
+
+TEST(EleTrendTiming, ThePositionAdvancesTowardsTheTimeDirectionAndWrapsBackByTheJump) {
+  CEleTrend trend;
+  trend.SetOrientation(1);  // time runs to the right
+  trend.SetCurveArea(CRect(0, 0, 101, 50));
+  trend.m_dwStepTime = 10;  // one second
+  trend.m_wStepsPerRange = 100;
+  trend.ComputeTiming(20);
+  trend.SetStartPosition(80);  // a jump of 20 percent
+  trend.SetWritePosition(80);
+  EXPECT_EQ(trend.AdvancePosition(1), 0);
+  EXPECT_DOUBLE_EQ(trend.GetWritePosition(), 80.8);
+  trend.SetWritePosition(99.5);
+  const int nShift = trend.AdvancePosition(1);
+  EXPECT_GE(nShift, 21);
+  EXPECT_LT(trend.GetWritePosition(), 100.0 - 1);
+  // No steps per range: nothing moves and nothing divides by zero; a position outside the
+  // plot restarts at the far edge with a shift of the whole plot.
+  trend.m_wStepsPerRange = 0;
+  trend.ComputeTiming(20);
+  trend.SetWritePosition(50);
+  EXPECT_EQ(trend.AdvancePosition(1), 0);
+  EXPECT_DOUBLE_EQ(trend.GetWritePosition(), 50.0);
+  trend.SetWritePosition(100);
+  EXPECT_EQ(trend.AdvancePosition(1), 101);
+  EXPECT_DOUBLE_EQ(trend.GetWritePosition(), 101.0);
+}

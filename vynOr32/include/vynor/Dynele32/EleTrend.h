@@ -63,6 +63,20 @@ class CEleTrend : public CEleDyn {
   void Serialize(CArchive& ar) override;
   int GetElementType() override { return 4; }
 
+  // Time range, step and gap limit from step time, steps per range and the gap factor. A slow
+  // base step time below 10 (tenths) runs as one second; the stored value stays.
+  void ComputeTiming(WORD wGapFactor);
+  DWORD GetTimeRange() const { return m_dwTimeRange; }
+  DWORD GetStep() const { return m_dwStep; }
+  DWORD GetGapLimit() const { return m_dwGapLimit; }
+  // Moves the write position by one step towards the time direction; answers the pixels the
+  // picture must scroll back when the position leaves the plot (the curve area), else 0.
+  int AdvancePosition(DWORD dwStep);
+  double GetWritePosition() const { return m_dWritePosition; }
+  void SetWritePosition(double dPosition) { m_dWritePosition = dPosition; }
+  int GetStartPosition() const { return m_nStartPosition; }
+  void SetStartPosition(int nPosition) { m_nStartPosition = nPosition; }
+
   // The direction word of the process-linked record: 0 time runs upward, 1 to the right,
   // 2 downward, 3 to the left.
   WORD GetOrientation() const { return static_cast<WORD>(m_nShortF); }
@@ -121,6 +135,14 @@ class CEleTrend : public CEleDyn {
   DWORD m_dwStepTime = 0;
 
  private:
+  // Whether the rounded position lies outside the plot for the direction.
+  bool IsOutsidePlot(double dPosition) const;
+
+  DWORD m_dwTimeRange = 0;
+  DWORD m_dwStep = 0;
+  DWORD m_dwGapLimit = 0;
+  int m_nStartPosition = 0;
+  double m_dWritePosition = 0.0;
   CRect m_drawRect;
   CRect m_curveArea;
   DWORD m_dwLastTime = 0;

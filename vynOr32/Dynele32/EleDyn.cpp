@@ -24,7 +24,6 @@
 
 IMPLEMENT_SERIAL(CDynEleVarArray, QV_CObArray, 0)
 IMPLEMENT_SERIAL(CEleDyn, CEleRect, 0)
-IMPLEMENT_RUNTIMECLASS(CEleAktivX, CEleDyn, 0, nullptr)
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "qvtools/QV_Version.h"
 #include "vynor/App/StatusWnd.h"
 #include "vynor/Bilder/GrafikCache.h"
+#include "vynor/Dynele32/EleAktivX.h"
 #include "vynor/Dynele32/EleDyn.h"
 #include "vynor/Dynele32/EleObj.h"
 #include "vynor/Dynele32/EleSymb.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "vynor/Dynele32/EleAktivX.h"
 #include "vynor/Dynele32/EleDyn.h"
 #include "vynor/Dynele32/EleObj.h"
 #include "vynor/Projekt/ProjektListe.h"

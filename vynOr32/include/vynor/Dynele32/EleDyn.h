@@ -239,7 +239,3 @@ class CEleDyn : public CEleRect {
   CString m_strParsedText;
   CTextPlaceholder m_placeholder;
 };
-
-class CEleAktivX : public CEleDyn {
-  DECLARE_DYNAMIC(CEleAktivX)
-};

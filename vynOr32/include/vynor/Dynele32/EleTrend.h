@@ -1,14 +1,39 @@
-// The trend element as its time texts, axis drawing and curve history see it: geometry,
-// timing and colours as accessor pairs, and the curve device context. The element's own
-// drawing and sampling are not here; the curve context is none until it draws.
+// The trend element: its record (the curves are its variable links, CDynEleVarTrend), and as its
+// time texts, axis drawing and curve history see it: geometry, timing and colours as accessor
+// pairs, and the curve device context. The curve context is none until it draws.
 #pragma once
 
 #include <vector>
 
 #include "platform/framework.h"
 #include "platform/afx_gdi.h"
+#include "vynor/Dynele32/DynEleVar.h"
+#include "vynor/Dynele32/EleDyn.h"
 
-class CDynEleVar;
+// The class sub-versions of the trend's and the curve's records.
+inline constexpr WORD ELE_TREND_SUBVERSION = 6;
+inline constexpr WORD DYNELEVAR_TREND_SUBVERSION = 2;
+
+// One curve: a variable link with its pen, its value axis (raw signal units) and its texts.
+class CDynEleVarTrend : public CDynEleVar {
+  DECLARE_SERIAL(CDynEleVarTrend)
+
+ public:
+  CDynEleVarTrend() = default;
+  explicit CDynEleVarTrend(CProjekt* pProjekt) : CDynEleVar(pProjekt) {}
+
+  // The link's record first, then the curve's tag and fields.
+  void Serialize(CArchive& ar) override;
+
+  WORD m_wLineStyle = 0;
+  DWORD m_dwLineColor = 0;
+  DWORD m_dwReserved = 0;
+  double m_dViewMin = 0.0;
+  double m_dViewMax = 0.0;
+  CString m_strTrendText;
+  CString m_strText2;
+  BOOL m_bLimitsFromVariable = FALSE;
+};
 
 // One curve of the element: its variable link, whose limits are the channel's value limits
 // (not owned), and its colour value (RGB, or a palette reference).
@@ -24,16 +49,39 @@ inline constexpr WORD TREND_FLAG_TIMEAXIS = 0x0010;  // time axis with labels
 inline constexpr WORD TREND_FLAG_VALUES = 0x0020;    // channel value boxes
 inline constexpr WORD TREND_FLAG_MSEC = 0x4000;      // times in milliseconds, else seconds
 
-class CEleTrend : public CObject {
+class CEleTrend : public CEleDyn {
+  DECLARE_SERIAL(CEleTrend)
+
  public:
   CEleTrend() = default;
   ~CEleTrend() override = default;
   CEleTrend(const CEleTrend&) = delete;
   CEleTrend& operator=(const CEleTrend&) = delete;
 
-  // 0 time runs upward, 1 to the right, 2 downward, 3 to the left.
-  WORD GetOrientation() const { return m_wOrientation; }
-  void SetOrientation(WORD wOrientation) { m_wOrientation = wOrientation; }
+  // The version tag first, then the process-linked record with the curves, then jump percent,
+  // steps per range and step time.
+  void Serialize(CArchive& ar) override;
+  int GetElementType() override { return 4; }
+
+  // Time range, step and gap limit from step time, steps per range and the gap factor. A slow
+  // base step time below 10 (tenths) runs as one second; the stored value stays.
+  void ComputeTiming(WORD wGapFactor);
+  DWORD GetTimeRange() const { return m_dwTimeRange; }
+  DWORD GetStep() const { return m_dwStep; }
+  DWORD GetGapLimit() const { return m_dwGapLimit; }
+  // Moves the write position by one step towards the time direction; answers the pixels the
+  // picture must scroll back when the position leaves the plot (the curve area), else 0.
+  int AdvancePosition(DWORD dwStep);
+  double GetWritePosition() const { return m_dWritePosition; }
+  void SetWritePosition(double dPosition) { m_dWritePosition = dPosition; }
+  int GetStartPosition() const { return m_nStartPosition; }
+  void SetStartPosition(int nPosition) { m_nStartPosition = nPosition; }
+
+  // The direction word of the process-linked record: 0 time runs upward, 1 to the right,
+  // 2 downward, 3 to the left.
+  WORD GetOrientation() const { return static_cast<WORD>(m_nShortF); }
+  void SetOrientation(WORD wOrientation) { m_nShortF = static_cast<SHORT>(wOrientation); }
+  // The display-option word.
   WORD GetFlags() const { return m_wFlags; }
   void SetFlags(WORD wFlags) { m_wFlags = wFlags; }
   const CRect& GetDrawRect() const { return m_drawRect; }
@@ -80,9 +128,21 @@ class CEleTrend : public CObject {
   virtual CDC* GetCurveDC() { return nullptr; }
   virtual void ReleaseCurveDC(CDC* /*pDC*/) {}
 
+ // How far the picture jumps back at the end, in percent of the time axis.
+  SHORT m_nJumpPercent = 0;
+  WORD m_wStepsPerRange = 0;
+  // Tenths of a second in the slow time base, milliseconds in the fast one.
+  DWORD m_dwStepTime = 0;
+
  private:
-  WORD m_wOrientation = 0;
-  WORD m_wFlags = 0;
+  // Whether the rounded position lies outside the plot for the direction.
+  bool IsOutsidePlot(double dPosition) const;
+
+  DWORD m_dwTimeRange = 0;
+  DWORD m_dwStep = 0;
+  DWORD m_dwGapLimit = 0;
+  int m_nStartPosition = 0;
+  double m_dWritePosition = 0.0;
   CRect m_drawRect;
   CRect m_curveArea;
   DWORD m_dwLastTime = 0;

@@ -50,7 +50,8 @@ TEST(HtmlFilter, TheRecordHoldsTheBaseFrom6000AndTheFiveMembersAlways) {
     EXPECT_EQ(loaded.m_nBrowseCount, 12);
     for (std::size_t n = 0; n < expected.get().size(); ++n) {
       QV_CHtmlFilter cut;
-      EXPECT_ANY_THROW(LoadFor(plant.get(), cut, Bytes(expected.get().begin(), expected.get().begin() + n))) << n;
+      SCOPED_TRACE(n);
+      ExpectArchiveException([&] { LoadFor(plant.get(), cut, Bytes(expected.get().begin(), expected.get().begin() + n)); });
     }
   }
 }

@@ -41,7 +41,11 @@ constexpr COLORREF kOnGreen = RGB(0, 200, 0);
 class ProcessRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(WriteProjectFolder(MakeDemoProject(u"\\DEMO\\")));
+    // Without the start screen's open function, whose keyboard screen would cover the
+    // state-text rows.
+    CDemoProject demo = MakeDemoProject(u"\\DEMO\\");
+    demo.screens.front().dwOpenFunction = 0;
+    ASSERT_TRUE(WriteProjectFolder(demo));
     ASSERT_TRUE(WriteDemoSettings(vyn::ProgramFolder() + "/VYNOR6.INI", u"\\DEMO\\"));
     ASSERT_TRUE(app.InitInstance());
     pProjekt = app.GetMainMember();

@@ -6,7 +6,12 @@
 #include <chrono>
 #include <functional>
 
+#include <gtest/gtest.h>
+
 #include "platform/ui.h"
+#include "vynor/App/VynorApp.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableRT.h"
 
 namespace app_test {
@@ -54,10 +59,35 @@ inline bool WaitForTwoChanges(CVariableRT& variable, std::chrono::seconds limit 
       limit);
 }
 
+// The project's running variable of the name; null when it has none.
+inline CVariableRT* FindVariableRT(CProjektRT& projekt, LPCTSTR pszName) {
+  return dynamic_cast<CVariableRT*>(projekt.GetVarVerw()->FindVariable(pszName, nullptr, FALSE));
+}
+
+// The variable's value, -1 while it has none.
+inline double ValueOf(CVariableRT& variable) {
+  double dValue = -1;
+  variable.GetValue(dValue, -1);
+  return dValue;
+}
+
+// The variable holds the value as read from its driver (not as the acknowledgement of a write).
+inline bool HasReadValue(CVariableRT& variable, double dValue) {
+  double dNow = 0;
+  return !variable.GetStoredValue().IsPokeAck() && variable.GetValue(dNow, -1) && dNow == dValue;
+}
+
 inline void TakeQuitRequest() {
   MSG msg;
   while (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
   }
+}
+
+// Closes the main window and ends the application, which must end cleanly.
+inline void CloseApp(CVynorApp& app) {
+  if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
+  TakeQuitRequest();
+  EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 }  // namespace app_test

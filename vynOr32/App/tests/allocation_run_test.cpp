@@ -31,14 +31,6 @@ class AllocationRun : public ::testing::Test {
     ASSERT_TRUE(WriteProjectFolder(MakeDemoProject(m_folder)));
     ASSERT_TRUE(WriteDemoSettings(vyn::ProgramFolder() + "/VYNOR6.INI", m_folder));
   }
-  static CVariableRT* Find(CProjektRT& projekt, LPCTSTR pszName) {
-    return dynamic_cast<CVariableRT*>(projekt.GetVarVerw()->FindVariable(pszName, nullptr, FALSE));
-  }
-  static double Value(CVariableRT& variable) {
-    double dValue = -1;
-    variable.GetValue(dValue, -1);
-    return dValue;
-  }
 
   Display m_display;
   RTRoot m_root;
@@ -51,9 +43,9 @@ TEST_F(AllocationRun, TheCopyFollowsTheBitAndTheTimeFunctionWritesTheSetpoint) {
   ASSERT_TRUE(app.InitInstance());
   CProjektRT* pProjekt = app.GetMainMember();
   ASSERT_NE(pProjekt, nullptr);
-  CVariableRT* pBit = Find(*pProjekt, u"SimBit");
-  CVariableRT* pCopy = Find(*pProjekt, u"SimBitCopy");
-  CVariableRT* pSetpoint = Find(*pProjekt, u"SimSetpoint");
+  CVariableRT* pBit = app_test::FindVariableRT(*pProjekt, u"SimBit");
+  CVariableRT* pCopy = app_test::FindVariableRT(*pProjekt, u"SimBitCopy");
+  CVariableRT* pSetpoint = app_test::FindVariableRT(*pProjekt, u"SimSetpoint");
   ASSERT_NE(pBit, nullptr);
   ASSERT_NE(pCopy, nullptr);
   ASSERT_NE(pSetpoint, nullptr);
@@ -62,7 +54,7 @@ TEST_F(AllocationRun, TheCopyFollowsTheBitAndTheTimeFunctionWritesTheSetpoint) {
   CZeitFkt* pCycle = pProjekt->GetTimeFunctionModule()->GetAt(0);
   const DWORD dwFirst = pCycle->GetNextExecution();
   EXPECT_NE(dwFirst, 0u);
-  EXPECT_EQ(Value(*pSetpoint), 0.0);
+  EXPECT_EQ(app_test::ValueOf(*pSetpoint), 0.0);
 
   CVerbindung* pScreen =
       CVerbindung::CreateVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_SCREEN, u"Start", 0, nullptr, nullptr);
@@ -73,9 +65,9 @@ TEST_F(AllocationRun, TheCopyFollowsTheBitAndTheTimeFunctionWritesTheSetpoint) {
   // Both states of the bit reach the copy.
   for (double dState : {1.0, 0.0}) {
     SCOPED_TRACE(dState);
-    EXPECT_TRUE(app_test::PumpUntil([&] { return Value(*pBit) == dState && Value(*pCopy) == dState; }));
+    EXPECT_TRUE(app_test::PumpUntil([&] { return app_test::ValueOf(*pBit) == dState && app_test::ValueOf(*pCopy) == dState; }));
   }
-  EXPECT_TRUE(app_test::PumpUntil([&] { return Value(*pSetpoint) == DEMO_SETPOINT_VALUE; }));
+  EXPECT_TRUE(app_test::PumpUntil([&] { return app_test::ValueOf(*pSetpoint) == DEMO_SETPOINT_VALUE; }));
   // It was the time function: it has run and moved on by its interval.
   EXPECT_GE(pCycle->GetNextExecution(), dwFirst + DEMO_SETPOINT_CYCLE);
 
@@ -109,14 +101,14 @@ TEST_F(AllocationRun, AReloadOfTheVariableListRebuildsTheCopyOnTheMergedVariable
   BOOL bChanged = FALSE;
   ASSERT_TRUE(pProjekt->GetVarVerw()->Reload(bChanged));
   EXPECT_TRUE(bChanged);
-  ASSERT_NE(Find(*pProjekt, u"SimSpare"), nullptr);
+  ASSERT_NE(app_test::FindVariableRT(*pProjekt, u"SimSpare"), nullptr);
   const CZuweisRT* pAfter = pProjekt->GetAllocationModule()->GetEvaluation();
   ASSERT_NE(pAfter, nullptr);
   EXPECT_NE(pAfter, pBefore);
   EXPECT_EQ(pAfter->GetItemCount(), 1u);
 
-  CVariableRT* pBit = Find(*pProjekt, u"SimBit");
-  CVariableRT* pCopy = Find(*pProjekt, u"SimBitCopy");
+  CVariableRT* pBit = app_test::FindVariableRT(*pProjekt, u"SimBit");
+  CVariableRT* pCopy = app_test::FindVariableRT(*pProjekt, u"SimBitCopy");
   ASSERT_NE(pBit, nullptr);
   ASSERT_NE(pCopy, nullptr);
   CVerbindung* pScreen =
@@ -126,7 +118,7 @@ TEST_F(AllocationRun, AReloadOfTheVariableListRebuildsTheCopyOnTheMergedVariable
   ASSERT_TRUE(pScreen->Advise(nullptr, TRUE));
   for (double dState : {1.0, 0.0}) {
     SCOPED_TRACE(dState);
-    EXPECT_TRUE(app_test::PumpUntil([&] { return Value(*pBit) == dState && Value(*pCopy) == dState; }));
+    EXPECT_TRUE(app_test::PumpUntil([&] { return app_test::ValueOf(*pBit) == dState && app_test::ValueOf(*pCopy) == dState; }));
   }
 
   EXPECT_TRUE(CVerbindung::RemoveVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_SCREEN, u"Start"));

@@ -24,11 +24,6 @@ class ArchiveRun : public ::testing::Test {
     ASSERT_TRUE(WriteProjectFolder(MakeDemoProject(m_folder)));
     ASSERT_TRUE(WriteDemoSettings(vyn::ProgramFolder() + "/VYNOR6.INI", m_folder));
   }
-  static void Close(CVynorApp& app) {
-    if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
-    app_test::TakeQuitRequest();
-    EXPECT_EQ(app.ExitInstance(), 0);
-  }
 
   Display m_display;
   RTRoot m_root;
@@ -79,7 +74,7 @@ TEST_F(ArchiveRun, TheOpenFileOfSRTakesSimRampEverySecond) {
     EXPECT_TRUE(recorded.values[i] >= recorded.values[i - 1] || recorded.values[i] == 0) << i;
   }
   EXPECT_GT(recorded.values.back(), recorded.values.front());
-  Close(app);
+  app_test::CloseApp(app);
 }
 
 }  // namespace

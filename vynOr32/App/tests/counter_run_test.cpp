@@ -28,24 +28,16 @@ class CounterGroupRun : public ::testing::Test {
     ASSERT_TRUE(WriteProjectFolder(MakeDemoProject(m_folder)));
     ASSERT_TRUE(WriteDemoSettings(vyn::ProgramFolder() + "/VYNOR6.INI", m_folder));
   }
-  static CVariableRT* Find(CProjektRT& projekt, LPCTSTR pszName) {
-    return dynamic_cast<CVariableRT*>(projekt.GetVarVerw()->FindVariable(pszName, nullptr, FALSE));
-  }
-  static double Value(CVariableRT& variable) {
-    double dValue = -1;
-    variable.GetValue(dValue, -1);
-    return dValue;
-  }
   // Watches the counter and the window until the counter has taken two readings and the window
   // variable has been 1 and 0 again; every reading must fall into an open window.
   void WatchReadings(CZWRema& group, CVariableRT& counter, CVariableRT& window) {
-    double dLast = Value(counter);
+    double dLast = app_test::ValueOf(counter);
     bool bWasActive = group.IsQueryActive() != FALSE;
     int nReadings = 0, nOutside = 0;
     bool bOpened = false, bClosed = false;
     EXPECT_TRUE(app_test::PumpUntil([&] {
       const bool bActive = group.IsQueryActive() != FALSE;
-      const double dNow = Value(counter);
+      const double dNow = app_test::ValueOf(counter);
       if (dNow != dLast) {
         ++nReadings;
         // The reading arrived since the last look: the window was open at one of the two.
@@ -53,8 +45,8 @@ class CounterGroupRun : public ::testing::Test {
         dLast = dNow;
       }
       bWasActive = bActive;
-      bOpened = bOpened || Value(window) == 1.0;
-      bClosed = bClosed || (bOpened && Value(window) == 0.0);
+      bOpened = bOpened || app_test::ValueOf(window) == 1.0;
+      bClosed = bClosed || (bOpened && app_test::ValueOf(window) == 0.0);
       return nReadings >= 2 && bClosed;
     }));
     EXPECT_EQ(nOutside, 0);
@@ -71,8 +63,8 @@ TEST_F(CounterGroupRun, SimCounterMovesOnlyInsideItsWindowsAndAReloadKeepsThePol
   ASSERT_TRUE(app.InitInstance());
   CProjektRT* pProjekt = app.GetMainMember();
   ASSERT_NE(pProjekt, nullptr);
-  CVariableRT* pCounter = Find(*pProjekt, u"SimCounter");
-  CVariableRT* pWindow = Find(*pProjekt, u"SimCounterWindow");
+  CVariableRT* pCounter = app_test::FindVariableRT(*pProjekt, u"SimCounter");
+  CVariableRT* pWindow = app_test::FindVariableRT(*pProjekt, u"SimCounterWindow");
   ASSERT_NE(pCounter, nullptr);
   ASSERT_NE(pWindow, nullptr);
   CZWRemaMap* pGroups = pProjekt->GetVarVerw()->GetCounterGroups();

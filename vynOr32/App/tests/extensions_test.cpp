@@ -33,11 +33,6 @@ using projekt_test::RTRoot;
 class Extensions : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(WriteProjectFolder(RTRoot::Demo())); }
-  static void Close(CVynorApp& app) {
-    if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
-    app_test::TakeQuitRequest();
-    EXPECT_EQ(app.ExitInstance(), 0);
-  }
 
   Display m_display;
   RTRoot m_root;
@@ -56,7 +51,7 @@ TEST_F(Extensions, AnAdditionalLibraryIsToldOnceOfTheStartAndOnceOfTheEnd) {
   g_nInitCalls = g_nEndCalls = 0;
   app.CallInitDBDDll();
   EXPECT_EQ(g_nInitCalls, 1);
-  Close(app);
+  app_test::CloseApp(app);
   EXPECT_EQ(g_nEndCalls, 1);
   EXPECT_EQ(app.GetLibraryList()[5], nullptr);
   // Without a WPF host an element gets no instance, and giving it back calls nothing.
@@ -76,7 +71,7 @@ TEST_F(Extensions, TheSpoolersCountReachesTheInfoBlockAndTheSupervisionStopsWith
   EXPECT_TRUE(app_test::PumpUntil([&] { return !jobs.IsActive(); }));
   jobs.SetJobCount(1);
   EXPECT_EQ(jobs.GetJobCount(), 3u);
-  Close(app);
+  app_test::CloseApp(app);
 }
 
 TEST(Printing, TheDefaultPrinterIsThePlatformsAndARunHandsNothingOver) {

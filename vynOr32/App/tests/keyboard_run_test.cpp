@@ -36,11 +36,6 @@ CBildView* StartScreen() {
   return nullptr;
 }
 
-bool HasReadValue(CVariableRT& variable, double dValue) {
-  double dNow = 0;
-  return !variable.GetStoredValue().IsPokeAck() && variable.GetValue(dNow, -1) && dNow == dValue;
-}
-
 UINT Key(UINT nScan) { return ID_KEYBOARD_KEY_FIRST - 1 + nScan; }
 
 }  // namespace
@@ -95,7 +90,7 @@ TEST(KeyboardRun, TheSetValueButtonOpensTheKeyboardScreenWhoseKeysAndOkWriteSimS
     return text == u"57";
   }));
   pKeyboard->SendMessage(WM_COMMAND, ID_KEYBOARD_OK, 0);
-  EXPECT_TRUE(app_test::PumpUntil([&] { return OpenKeyboard() == nullptr && HasReadValue(*pSetpoint, 57); }));
+  EXPECT_TRUE(app_test::PumpUntil([&] { return OpenKeyboard() == nullptr && app_test::HasReadValue(*pSetpoint, 57); }));
 
   if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
   app_test::TakeQuitRequest();

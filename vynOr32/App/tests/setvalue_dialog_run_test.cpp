@@ -17,15 +17,6 @@
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VariableRT.h"
 
-namespace {
-
-bool HasReadValue(CVariableRT& variable, double dValue) {
-  double dNow = 0;
-  return !variable.GetStoredValue().IsPokeAck() && variable.GetValue(dNow, -1) && dNow == dValue;
-}
-
-}  // namespace
-
 TEST(SetValueDialogRun, AnElementInputThatIsNotDirectWritesWhatItsDialogConfirms) {
   projekt_test::Display display;
   projekt_test::RTRoot root;
@@ -44,7 +35,7 @@ TEST(SetValueDialogRun, AnElementInputThatIsNotDirectWritesWhatItsDialogConfirms
   ASSERT_NE(pWatch, nullptr);
   ASSERT_TRUE(pWatch->AddVariable(pSetpoint));
   ASSERT_TRUE(pWatch->Advise(nullptr, TRUE));
-  ASSERT_TRUE(app_test::PumpUntil([&] { return HasReadValue(*pSetpoint, 0); }));
+  ASSERT_TRUE(app_test::PumpUntil([&] { return app_test::HasReadValue(*pSetpoint, 0); }));
 
   // The dialog's limits lie within the measuring range, which the demo leaves at 0..0.
   pSetpoint->SetValueMin(0.0);
@@ -67,7 +58,7 @@ TEST(SetValueDialogRun, AnElementInputThatIsNotDirectWritesWhatItsDialogConfirms
   });
   EXPECT_EQ(ElementSetValueInput(app.m_pMainWnd, element, 0, 0), 1);
   EXPECT_EQ(proposal, u"10");
-  EXPECT_TRUE(app_test::PumpUntil([&] { return HasReadValue(*pSetpoint, 42); }));
+  EXPECT_TRUE(app_test::PumpUntil([&] { return app_test::HasReadValue(*pSetpoint, 42); }));
 
   if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
   app_test::TakeQuitRequest();

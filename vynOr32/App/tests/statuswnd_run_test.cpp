@@ -29,11 +29,6 @@ class StatusRun : public ::testing::Test {
     ASSERT_TRUE(WriteProjectFolder(MakeDemoProject(m_folder)));
     ASSERT_TRUE(WriteDemoSettings(vyn::ProgramFolder() + "/VYNOR6.INI", m_folder));
   }
-  static void Close(CVynorApp& app) {
-    if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
-    app_test::TakeQuitRequest();
-    EXPECT_EQ(app.ExitInstance(), 0);
-  }
   static CBildView* StartView() {
     return dynamic_cast<CBildView*>(GetMonitorRTMap().FindWindowOf(MONITOR_ID_BASE, u"Start", FIND_BILD_VIEW));
   }
@@ -80,7 +75,7 @@ TEST_F(StatusRun, ARightPressOnTheRampsBarShowsItsVariableUntilTheRelease) {
   EXPECT_EQ(pScreen->GetText(), CString(u"Start"));
   pDoc->OnRButtonUp(0, CPoint(5, 300));
   EXPECT_EQ(pDoc->GetStatusWnd(), nullptr);
-  Close(app);
+  app_test::CloseApp(app);
 }
 
 TEST_F(StatusRun, AFunctionWindowWithoutFunctionSaysSoAndStaysInsideTheScreen) {
@@ -101,7 +96,7 @@ TEST_F(StatusRun, AFunctionWindowWithoutFunctionSaysSoAndStaysInsideTheScreen) {
   EXPECT_EQ(pStatus->GetWindowRectangle().right, screen.right - 2);
   EXPECT_FALSE(pDoc->ShowFunctionStatus(atRightEdge, nullptr));
   pDoc->CloseStatusWindow();
-  Close(app);
+  app_test::CloseApp(app);
 }
 
 }  // namespace

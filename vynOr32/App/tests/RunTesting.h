@@ -12,6 +12,7 @@
 #include "vynor/App/VynorApp.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/VarVerw.h"
+#include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VariableRT.h"
 
 namespace app_test {
@@ -62,6 +63,14 @@ inline bool WaitForTwoChanges(CVariableRT& variable, std::chrono::seconds limit 
 // The project's running variable of the name; null when it has none.
 inline CVariableRT* FindVariableRT(CProjektRT& projekt, LPCTSTR pszName) {
   return dynamic_cast<CVariableRT*>(projekt.GetVarVerw()->FindVariable(pszName, nullptr, FALSE));
+}
+
+// Advises the variable through a screen connection of the test ("Watch"), so that its driver
+// delivers its values; false when the connection cannot be made.
+inline bool WatchVariable(CProjektRT& projekt, CVariableRT& variable) {
+  CVerbindung* pWatch =
+      CVerbindung::CreateVerbindung(projekt.GetVerbindungsListe(), VERB_KIND_SCREEN, u"Watch", 0, nullptr, nullptr);
+  return pWatch != nullptr && pWatch->AddVariable(&variable) && pWatch->Advise(nullptr, TRUE);
 }
 
 // The variable's value, -1 while it has none.

@@ -19,7 +19,6 @@
 #include "vynor/Screens/MonitorRT.h"
 #include "vynor/Screens/SchablonenWnd.h"
 #include "vynor/Treiber/VarVerw.h"
-#include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VariableRT.h"
 
 namespace {
@@ -51,13 +50,9 @@ TEST(KeyboardRun, TheSetValueButtonOpensTheKeyboardScreenWhoseKeysAndOkWriteSimS
   ASSERT_TRUE(app.InitInstance());
   CProjektRT* pProjekt = app.GetMainMember();
   ASSERT_NE(pProjekt, nullptr);
-  auto* pSetpoint = dynamic_cast<CVariableRT*>(pProjekt->GetVarVerw()->FindVariable(u"SimSetpoint", nullptr, FALSE));
+  CVariableRT* pSetpoint = app_test::FindVariableRT(*pProjekt, u"SimSetpoint");
   ASSERT_NE(pSetpoint, nullptr);
-  CVerbindung* pWatch = CVerbindung::CreateVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_SCREEN, u"Watch", 0,
-                                                      nullptr, nullptr);
-  ASSERT_NE(pWatch, nullptr);
-  ASSERT_TRUE(pWatch->AddVariable(pSetpoint));
-  ASSERT_TRUE(pWatch->Advise(nullptr, TRUE));
+  ASSERT_TRUE(app_test::WatchVariable(*pProjekt, *pSetpoint));
 
   // The start screen's open function shows the keyboard screen with its filter on SimSetpoint.
   ASSERT_TRUE(app_test::PumpUntil([] { return OpenKeyboard() != nullptr && StartScreen() != nullptr; }));

@@ -14,7 +14,6 @@
 #include "vynor/Sollwert/SetValueInput.h"
 #include "vynor/Sollwert/SollwertDlg.h"
 #include "vynor/Treiber/VarVerw.h"
-#include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VariableRT.h"
 
 TEST(SetValueDialogRun, AnElementInputThatIsNotDirectWritesWhatItsDialogConfirms) {
@@ -28,13 +27,9 @@ TEST(SetValueDialogRun, AnElementInputThatIsNotDirectWritesWhatItsDialogConfirms
   ASSERT_TRUE(app.InitInstance());
   CProjektRT* pProjekt = app.GetMainMember();
   ASSERT_NE(pProjekt, nullptr);
-  auto* pSetpoint = dynamic_cast<CVariableRT*>(pProjekt->GetVarVerw()->FindVariable(u"SimSetpoint", nullptr, FALSE));
+  CVariableRT* pSetpoint = app_test::FindVariableRT(*pProjekt, u"SimSetpoint");
   ASSERT_NE(pSetpoint, nullptr);
-  CVerbindung* pWatch = CVerbindung::CreateVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_SCREEN, u"Watch", 0,
-                                                      nullptr, nullptr);
-  ASSERT_NE(pWatch, nullptr);
-  ASSERT_TRUE(pWatch->AddVariable(pSetpoint));
-  ASSERT_TRUE(pWatch->Advise(nullptr, TRUE));
+  ASSERT_TRUE(app_test::WatchVariable(*pProjekt, *pSetpoint));
   ASSERT_TRUE(app_test::PumpUntil([&] { return app_test::HasReadValue(*pSetpoint, 0); }));
 
   // The dialog's limits lie within the measuring range, which the demo leaves at 0..0.

@@ -116,9 +116,21 @@ BOOL WriteBytes(const CString& path, const void* pData, UINT nSize) {
   return TRUE;
 }
 
-// The 64-byte header: version, stamp word, save counter 1, flag word 0, a zero reserved block.
-void WriteHeader(CArchive& ar, DWORD dwVersion, DWORD dwStampWord) {
-  ar << dwVersion << dwStampWord << static_cast<DWORD>(1) << static_cast<LONG>(0);
+// The save counter a module file gets: 1 for a new file, one more than the file it replaces
+// has, as a save in the designer counts. The runtime takes a file with an unchanged stamp and
+// counter for the one it knows, so a rewritten screen would keep showing its stale image.
+DWORD NextSaveCounter(const CString& path) {
+  CFile file;
+  if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return 1;
+  BYTE head[12] = {};
+  if (file.Read(head, sizeof head) != sizeof head) return 1;
+  const DWORD dwCounter = head[8] | head[9] << 8 | head[10] << 16 | static_cast<DWORD>(head[11]) << 24;
+  return dwCounter + 1;
+}
+
+// The 64-byte header: version, stamp word, save counter, flag word 0, a zero reserved block.
+void WriteHeader(CArchive& ar, DWORD dwVersion, DWORD dwStampWord, DWORD dwSaveCounter) {
+  ar << dwVersion << dwStampWord << dwSaveCounter << static_cast<LONG>(0);
   const BYTE reserved[DATEI_COMPILE_RESERVED_SIZE] = {};
   ar.Write(reserved, sizeof reserved);
 }
@@ -155,11 +167,12 @@ void WriteProjectRecord(const CDemoProject& project, CArchive& ar) {
 
 BOOL WriteModuleFile(const CString& path, DWORD dwVersion, DWORD dwStampWord,
                      const std::function<void(CArchive&)>& content) {
+  const DWORD dwSaveCounter = NextSaveCounter(path);
   CFile file;
   if (!file.Open(path, CFile::modeCreate | CFile::modeWrite)) return FALSE;
   {
     CArchive ar(&file, CArchive::store);
-    WriteHeader(ar, dwVersion, dwStampWord);
+    WriteHeader(ar, dwVersion, dwStampWord, dwSaveCounter);
     if (content) content(ar);
     ar.Close();
   }

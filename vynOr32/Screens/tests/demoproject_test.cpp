@@ -2,9 +2,12 @@
 // its monitor profile.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ScreensTesting.h"
 #include "platform/afx_gdi.h"
 #include "platform/ui.h"
+#include "vynor/Screens/BildBinaer.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/MonitorAdmin.h"
 #include "vynor/Screens/TemplateList.h"
@@ -98,4 +101,34 @@ TEST(DemoProject, EveryScreenLoadsHeaderOnlyAndFully) {
   EXPECT_GT(nArcRows, 0);
   EXPECT_EQ(dc.GetPixel(100, 419), RGB(255, 255, 255));
   dc.SelectObject(pOld);
+}
+
+// A screen file that the writer rewrites counts one more save, so the binary image that the
+// runtime kept of its former state is not taken for it.
+TEST(DemoProject, ARewrittenScreenIsReadFromItsFileNotFromTheImageOfItsFormerState) {
+  MainSizeScope size;
+  RTRoot root;
+  CDemoProject demo = RTRoot::Demo();
+  demo.screens = {{u"Start", u"Start", u"", 1}};
+  auto projekt = root.Make(demo);
+  ASSERT_TRUE(LoadAsApplication(*projekt));
+  auto load = [&]() -> std::unique_ptr<CBildDoc> {
+    TemplateRecord header{};
+    SetRecordText(header.szName, u"Start", TEMPLATE_NAME_MAX);
+    return std::unique_ptr<CBildDoc>(CBildBinaer::LoadDocBinaer(projekt.get(), header, nullptr));
+  };
+  CBildDoc empty(projekt.get(), nullptr, nullptr);
+  empty.SetFileName(u"Start.ZPP");
+  ASSERT_TRUE(empty.LoadBild(FALSE));
+  ASSERT_EQ(empty.m_EleList.GetCount(), 0);
+  CBildBinaer::SaveDocBinaer(projekt.get(), empty);
+  ASSERT_NE(load(), nullptr);  // the image stands for the file as written
+
+  demo.screens.front().bStaticShapes = true;
+  ASSERT_TRUE(WriteProjectFolder(demo));
+  EXPECT_EQ(load(), nullptr);
+  CBildDoc rewritten(projekt.get(), nullptr, nullptr);
+  rewritten.SetFileName(u"Start.ZPP");
+  ASSERT_TRUE(rewritten.LoadBild(FALSE));
+  EXPECT_GT(rewritten.m_EleList.GetCount(), 0);
 }

@@ -16,6 +16,7 @@
 #include "vynor/Dynele32/EleBar.h"
 #include "vynor/Dynele32/EleBin.h"
 #include "vynor/Dynele32/EleBut.h"
+#include "vynor/Dynele32/EleFenst.h"
 #include "vynor/Dynele32/EleMult.h"
 #include "vynor/Dynele32/EleShapes.h"
 #include "vynor/Dynele32/EleSymb.h"
@@ -373,8 +374,23 @@ CEleBut* KeyboardButton(int nColumn, int nRow, int nWidth, DWORD dwId, LPCWSTR p
   return pButton;
 }
 
-// The keys of a numeric entry: digits, "-", ".", backspace, steps of +1 and -1, OK and Cancel,
-// below the place of the entry box (the window element 10001).
+// The entry box of a keyboard screen: a window element showing an edit field with the
+// control id that the keyboard screen's entry field takes over.
+CEleFenst* KeyboardEntryBox() {
+  constexpr int kEditClass = 3;
+  auto* pBox = new CEleFenst;
+  pBox->m_rect = CRect(5, 5, 195, 38);
+  pBox->m_nShortF = kEditClass;
+  pBox->m_dwWordC = KEYBOARD_ENTRY_ID;
+  pBox->m_dwWindowStyle = WS_VISIBLE | WS_BORDER | ES_RIGHT | ES_AUTOHSCROLL;
+  pBox->m_strWindowText.Empty();
+  pBox->SetForeColor(RGB(0, 0, 0));
+  pBox->SetBackColor(RGB(255, 255, 255));
+  return pBox;
+}
+
+// The keys of a numeric entry below the place of its entry box (the window element 10001):
+// digits, "-", ".", backspace, steps of +1 and -1, OK and Cancel.
 void AddNumericKeys(CBildDoc& doc) {
   constexpr DWORD kKey = 53503;
   const struct {
@@ -408,7 +424,10 @@ void WriteScreenContent(const CDemoProject& project, const CDemoScreen& screen, 
     AddStaticShapes(doc);
     AddProcessElements(doc);
   }
-  if (screen.wType == BILD_TYPE_KEYBOARD) AddNumericKeys(doc);
+  if (screen.wType == BILD_TYPE_KEYBOARD) {
+    if (screen.bEntryBox) doc.m_EleList.AddTail(KeyboardEntryBox());
+    AddNumericKeys(doc);
+  }
   if (screen.dwOpenFunction != 0) doc.m_FktOpen = CProjektFunktion(nullptr, screen.dwOpenFunction, nullptr);
   for (const CDemoFrame& frame : project.frames) {
     if (frame.name != screen.frame) continue;

@@ -1,5 +1,6 @@
 // Overlapping sibling windows: WS_CLIPSIBLINGS keeps a window's drawing off the visible
-// siblings above it; without the style its drawing lands on them.
+// siblings above it; without the style its drawing lands on them. WS_CLIPCHILDREN keeps a
+// parent's drawing off its visible children.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -90,6 +91,34 @@ TEST_F(UiWinClipSiblings, ContextsOfTheWindowAndItsChildrenAreClipped) {
   EXPECT_EQ(At(150, 110), RGB(255, 255, 255));
   DestroyWindow(upper);
   DestroyWindow(lower);
+}
+
+// A parent drawing through GetDC after its child painted: with WS_CLIPCHILDREN the child keeps
+// its pixels, without it the parent's colour lands on the child; a hidden child keeps nothing.
+TEST_F(UiWinClipSiblings, TheParentStaysOffItsChildrenWithClipChildren) {
+  struct Case {
+    DWORD parentStyle;
+    bool childShown;
+    COLORREF inChild;
+  };
+  for (const Case& c : {Case{WS_CLIPCHILDREN, true, kBlue}, Case{0, true, kGreen}, Case{WS_CLIPCHILDREN, false, kGreen}}) {
+    SCOPED_TRACE(testing::Message() << c.parentStyle << " shown " << c.childShown);
+    Filler red{kRed}, blue{kBlue};
+    HWND parent = Child(red, c.parentStyle, RECT{20, 20, 160, 120});
+    HWND child = Child(blue, 0, RECT{10, 10, 60, 50}, parent);
+    if (!c.childShown) ShowWindow(child, SW_HIDE);
+    PaintAllThen(child);
+
+    HDC dc = GetDC(parent);
+    const RECT all{0, 0, 140, 100};
+    HBRUSH brush = CreateSolidBrush(kGreen);
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    ReleaseDC(parent, dc);
+    EXPECT_EQ(At(40, 40), c.inChild);
+    EXPECT_EQ(At(100, 100), kGreen);
+    DestroyWindow(parent);
+  }
 }
 
 }  // namespace

@@ -26,11 +26,13 @@ bool EraseWithClassBrush(HWND hwnd, HDC hdc) {
 }
 
 // A context on a window's part of its surface, kept off the siblings WS_CLIPSIBLINGS names and
-// inside the window regions of the window and its ancestors.
+// off its children when it has WS_CLIPCHILDREN, and inside the window regions of the window and
+// its ancestors.
 HDC WindowContext(HWND hwnd, const SurfacePtr& surface, POINT origin, const RECT& clip) {
   HDC hdc = CreateSurfaceDC(surface, origin, clip);
   if (!hdc) return nullptr;
   ExcludeFromSurfaceDc(hdc, ClippedSiblingsInSurface(hwnd));
+  ExcludeFromSurfaceDc(hdc, ClippedChildrenInSurface(hwnd));
   if (auto kept = RegionsInSurface(hwnd)) gdi::LimitSurfaceDc(hdc, *kept);
   return hdc;
 }

@@ -174,6 +174,28 @@ std::vector<RECT> ClippedSiblingsInSurface(HWND hwnd) {
   return out;
 }
 
+std::vector<RECT> ClippedChildrenInSurface(HWND hwnd) {
+  WindowTree& t = Tree();
+  std::lock_guard<std::recursive_mutex> guard(t.lock);
+  std::vector<RECT> out;
+  WindowPtr w = FindWindowRec(hwnd);
+  if (!w || !(w->style & WS_CLIPCHILDREN)) return out;
+  WindowPtr top = TopLevelOf(w);
+  for (HWND h : w->children) {
+    WindowPtr child = FindWindowRec(h);
+    if (!child || !(child->style & WS_VISIBLE)) continue;
+    const POINT o = WindowOriginOnScreen(*child);
+    std::vector<RECT> parts = child->region ? child->region->Rects()
+                                            : std::vector<RECT>{RECT{0, 0, child->rect.right - child->rect.left,
+                                                                     child->rect.bottom - child->rect.top}};
+    for (RECT& r : parts) {
+      OffsetRect(&r, o.x - top->rect.left, o.y - top->rect.top);
+      out.push_back(r);
+    }
+  }
+  return out;
+}
+
 SurfacePtr WindowSurface(HWND hwnd, POINT* originInSurface, RECT* clientInSurface) {
   return SurfaceFor(hwnd, true, originInSurface, clientInSurface);
 }

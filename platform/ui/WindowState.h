@@ -172,6 +172,9 @@ WindowPtr TopLevelOf(const WindowPtr& w);
 // top-level surface, of the visible siblings above it, and above each of its ancestors that
 // has the style.
 std::vector<RECT> ClippedSiblingsInSurface(HWND hwnd);
+// What WS_CLIPCHILDREN keeps a window from drawing on: the rectangles, in the pixels of its
+// top-level surface, of its visible children; none without the style.
+std::vector<RECT> ClippedChildrenInSurface(HWND hwnd);
 // Whether a point in the window's own window coordinates lies in its window region (always,
 // without one).
 bool InWindowRegion(const WindowRec& w, POINT ptInWindow);

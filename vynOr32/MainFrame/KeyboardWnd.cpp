@@ -4,6 +4,7 @@
 #include "qvtools/QV_NumberParse.h"
 #include "qvtools/QV_ValueText.h"
 #include "vynor/App/Vynor.h"
+#include "vynor/Dynele32/EleFenst.h"
 #include "vynor/Dynele32/EleObj.h"
 #include "vynor/MainFrame/KeyboardEdit.h"
 #include "vynor/MainFrame/KeyboardKeys.h"
@@ -156,6 +157,12 @@ void CKeyboardWnd::FloatFrame() {
 
 CVariableRT* CKeyboardWnd::FilterVariable() const {
   return dynamic_cast<CVariableRT*>(m_Filter.m_Variable.GetVariable());
+}
+
+CWnd* CKeyboardWnd::CreateElementWnd(DWORD, CEleObj* pElement, const CRect&) {
+  auto* pWindow = dynamic_cast<CEleFenst*>(pElement);
+  if (pWindow != nullptr && pWindow->GetId() == KEYBOARD_ENTRY_ID) pWindow->m_dwWindowStyle |= KEYBOARD_ENTRY_OPTION;
+  return nullptr;
 }
 
 BOOL CKeyboardWnd::GetBildFkt(CFktBase* pFunction) {

@@ -65,6 +65,8 @@ struct CDemoScreen {
   bool bStaticShapes = false;
   // The screen type (15: a keyboard screen, which shows the keys of a numeric entry).
   WORD wType = 0;
+  // A keyboard screen shows its entry box (the window element 10001) above the keys.
+  bool bEntryBox = true;
   // The number of the function that runs when the screen opens; 0 for none.
   DWORD dwOpenFunction = 0;
 };

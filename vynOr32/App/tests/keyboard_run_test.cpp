@@ -1,8 +1,7 @@
 // The keyboard screen of the demo project in the running application: the start screen's open
 // function shows "KbdSetpoint" with a filter on SimSetpoint; its set value button opens it again,
 // the keys "5" and "7" type into the entry box and OK writes 57 through the simulation driver and
-// closes it. The entry box is the screen's window element 10001, which this runtime does not
-// build yet: the test puts an edit with that id in its place.
+// closes it. The entry box is the screen's window element 10001.
 #include <gtest/gtest.h>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
@@ -73,10 +72,14 @@ TEST(KeyboardRun, TheSetValueButtonOpensTheKeyboardScreenWhoseKeysAndOkWriteSimS
   CKeyboardWnd* pKeyboard = OpenKeyboard();
   EXPECT_EQ(pKeyboard->GetKeyboardFilter().m_Variable.GetVariable(), pSetpoint);
 
-  HWND hEntry = CreateWindowEx(0, u"EDIT", u"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 280, 40,
-                               pKeyboard->GetSafeHwnd(), reinterpret_cast<HMENU>(KEYBOARD_ENTRY_ID), nullptr, nullptr);
-  pKeyboard->SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(&pKeyboard->GetKeyboardFilter()));
+  // The screen's entry box, its window element 10001, is the entry field.
+  CWnd* pBox = pKeyboard->GetDlgItem(KEYBOARD_ENTRY_ID);
+  ASSERT_NE(pBox, nullptr);
+  const HWND hEntry = pBox->GetSafeHwnd();
+  ASSERT_NE(pKeyboard->GetEntryField(), nullptr);
   ASSERT_EQ(pKeyboard->GetEntryField()->GetSafeHwnd(), hEntry);
+  EXPECT_TRUE(pBox->IsWindowVisible());
+  EXPECT_NE(pBox->GetStyle() & KEYBOARD_ENTRY_OPTION, 0u);
   pKeyboard->PressKey(Key(0x06));
   pKeyboard->PressKey(Key(0x08));
   ASSERT_TRUE(app_test::PumpUntil([&] {

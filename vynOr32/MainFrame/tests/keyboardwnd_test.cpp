@@ -20,6 +20,7 @@
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/App/SharedRoutines.h"
 #include "vynor/Dynele32/EleBut.h"
+#include "vynor/Dynele32/EleFenst.h"
 #include "vynor/MainFrame/EditKbd.h"
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/MainFrame/KeyboardEdit.h"
@@ -130,6 +131,7 @@ class KeyboardWndTest : public ::testing::Test {
     CDemoProject demo = RTRoot::Demo();
     CDemoScreen keyboard{u"KB", u"SETVALUEKBD", u"", 4};
     keyboard.wType = BILD_TYPE_KEYBOARD;
+    keyboard.bEntryBox = false;  // the tests make it when they need it
     demo.screens.push_back(keyboard);
     return demo;
   }
@@ -470,6 +472,29 @@ TEST_F(KeyboardWndTest, KeysOfAKeyboardScreenShowTheCharactersOfTheLayoutForTheL
   EXPECT_EQ(pA->GetLabel(0), u"L1");
   pKeyboard->GetDoc()->m_ScreenRecord.dwWordE = BILD_TYPE_KEYBOARD;
   Pump();
+}
+
+// Before a window element's window is made, the keyboard screen gives the entry box (control id
+// 10001) option bit 0x200 and makes no window; other elements keep their style.
+TEST_F(KeyboardWndTest, TheEntryBoxGetsItsOptionBitBeforeItsWindowIsMade) {
+  CKeyboardWnd keyboard(m_projekt.get());
+  struct Case {
+    DWORD dwWordC;
+    DWORD dwControlId;
+    DWORD dwStyle;
+  };
+  constexpr DWORD kMarked = WS_VISIBLE | KEYBOARD_ENTRY_OPTION;
+  for (const Case& c : {Case{KEYBOARD_ENTRY_ID, 0, kMarked}, Case{0, KEYBOARD_ENTRY_ID, kMarked}, Case{10002, 0, WS_VISIBLE}}) {
+    SCOPED_TRACE(c.dwWordC + c.dwControlId);
+    CEleFenst box;
+    box.m_dwWordC = c.dwWordC;
+    box.m_dwControlId = c.dwControlId;
+    box.m_dwWindowStyle = WS_VISIBLE;
+    EXPECT_EQ(keyboard.CreateElementWnd(box.m_dwWindowStyle, &box, CRect(0, 0, 10, 10)), nullptr);
+    EXPECT_EQ(box.m_dwWindowStyle, c.dwStyle);
+  }
+  CEleObj shape;
+  EXPECT_EQ(keyboard.CreateElementWnd(0, &shape, CRect(0, 0, 10, 10)), nullptr);
 }
 
 // A window element that asks for a keyboard.

@@ -21,6 +21,8 @@ struct TemplateRecord;
 inline constexpr WORD BILD_TYPE_KEYBOARD = 15;
 // The entry box's control id and the ids of the key commands.
 inline constexpr UINT KEYBOARD_ENTRY_ID = 10001;
+// The option bit a keyboard screen gives its entry box's window.
+inline constexpr DWORD KEYBOARD_ENTRY_OPTION = 0x200;
 inline constexpr UINT ID_KEYBOARD_KEY_FIRST = 53504;
 inline constexpr UINT ID_KEYBOARD_KEY_LAST = 53609;
 // Sent to the main window, which passes it to every screen: the keyboard state changed (lParam
@@ -39,6 +41,9 @@ class CKeyboardWnd : public CBildView {
   ~CKeyboardWnd() override;
 
   BOOL GetBildFkt(CFktBase* pFunction) override;
+  // Before the entry box's window is made, sets its option bit 0x200 in the window element's
+  // style; makes no window itself.
+  CWnd* CreateElementWnd(DWORD dwSetting, CEleObj* pElement, const CRect& rect) override;
   // The entry field takes the filter's format, value and limits; FALSE without an entry box.
   virtual BOOL ApplyFilter(QV_CKeyboardFilter* pFilter);
   // Writes the entry and closes the screen; FALSE (the screen stays open) when the write is refused.

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "demo/HelpFileWriter.h"
 #include "qvtools/QV_FileSystem.h"
@@ -117,18 +118,6 @@ BOOL WriteBytes(const CString& path, const void* pData, UINT nSize) {
   return TRUE;
 }
 
-// The save counter a module file gets: 1 for a new file, one more than the file it replaces
-// has, as a save in the designer counts. The runtime takes a file with an unchanged stamp and
-// counter for the one it knows, so a rewritten screen would keep showing its stale image.
-DWORD NextSaveCounter(const CString& path) {
-  CFile file;
-  if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return 1;
-  BYTE head[12] = {};
-  if (file.Read(head, sizeof head) != sizeof head) return 1;
-  const DWORD dwCounter = head[8] | head[9] << 8 | head[10] << 16 | static_cast<DWORD>(head[11]) << 24;
-  return dwCounter + 1;
-}
-
 // The 64-byte header: version, stamp word, save counter, flag word 0, a zero reserved block.
 void WriteHeader(CArchive& ar, DWORD dwVersion, DWORD dwStampWord, DWORD dwSaveCounter) {
   ar << dwVersion << dwStampWord << dwSaveCounter << static_cast<LONG>(0);
@@ -166,19 +155,48 @@ void WriteProjectRecord(const CDemoProject& project, CArchive& ar) {
   }
 }
 
+// The bytes of a file; none when it cannot be read.
+std::vector<BYTE> ReadBytes(const CString& path) {
+  CFile file;
+  if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return {};
+  std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
+  if (!bytes.empty() && file.Read(bytes.data(), static_cast<UINT>(bytes.size())) != bytes.size()) return {};
+  return bytes;
+}
+
+// The header's save counter sits behind the version and the stamp word.
+constexpr size_t kSaveCounterOffset = 8;
+
+DWORD SaveCounterOf(const std::vector<BYTE>& bytes) {
+  DWORD dwCounter = 0;
+  for (size_t i = 0; i < 4; ++i) dwCounter |= static_cast<DWORD>(bytes[kSaveCounterOffset + i]) << (8 * i);
+  return dwCounter;
+}
+
+// A module file as the designer saves it: a new file with save counter 1; over an existing file
+// with other content, one save more than that file counts, since the runtime takes a file with
+// an unchanged stamp and counter for the one it knows (a rewritten screen would keep showing the
+// binary image of its former state); the same content leaves the file as it is.
 BOOL WriteModuleFile(const CString& path, DWORD dwVersion, DWORD dwStampWord,
                      const std::function<void(CArchive&)>& content) {
-  const DWORD dwSaveCounter = NextSaveCounter(path);
-  CFile file;
-  if (!file.Open(path, CFile::modeCreate | CFile::modeWrite)) return FALSE;
+  const std::vector<BYTE> before = ReadBytes(path);
+  const bool bReplaces = before.size() >= kSaveCounterOffset + 4;
+  CMemFile memory;
   {
-    CArchive ar(&file, CArchive::store);
-    WriteHeader(ar, dwVersion, dwStampWord, dwSaveCounter);
+    CArchive ar(&memory, CArchive::store);
+    WriteHeader(ar, dwVersion, dwStampWord, bReplaces ? SaveCounterOf(before) : 1);
     if (content) content(ar);
     ar.Close();
   }
-  file.Close();
-  return TRUE;
+  std::vector<BYTE> after(static_cast<size_t>(memory.GetLength()));
+  memory.SeekToBegin();
+  memory.Read(after.data(), static_cast<UINT>(after.size()));
+  if (after == before) return TRUE;
+  if (bReplaces) {
+    const DWORD dwCounter = SaveCounterOf(before) + 1;
+    for (size_t i = 0; i < 4; ++i) after[kSaveCounterOffset + i] = static_cast<BYTE>(dwCounter >> (8 * i));
+  }
+  return WriteBytes(path, after.data(), static_cast<UINT>(after.size()));
 }
 
 // The shared reaction matrices in the file's form.

@@ -228,6 +228,11 @@ TEST(Vynrun, RunsTheDemoProjectRefusesASecondRuntimeAndEndsWithZeroWhenClosed) {
     EXPECT_TRUE(SendMessageTimeout(hMain, f.nMessage, 1, lBogus, SMTO_NORMAL, 10000, &result)) << f.nMessage;
     EXPECT_EQ(static_cast<LRESULT>(result), f.result) << f.nMessage;
   }
+  // Commands do not cross programs: a desktop overview command (4024) of another program, whose
+  // number would be no parameter block here, never reaches the runtime.
+  constexpr WPARAM kDesktopOverview = 4024;
+  DWORD_PTR overview = 99;
+  EXPECT_FALSE(SendMessageTimeout(hMain, WM_COMMAND, kDesktopOverview, lBogus, SMTO_NORMAL, 10000, &overview));
   EXPECT_TRUE(PostMessage(hMain, WM_USER + 252, 0, lBogus));
   EXPECT_TRUE(PostMessage(hMain, WM_USER + 274, 0, lBogus));
   EXPECT_EQ(WaitForRunningProject(runtime.Pid(), std::chrono::seconds(30)), hMain);

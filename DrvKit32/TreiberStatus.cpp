@@ -2,9 +2,13 @@
 // the driver (version, configuration, counters, times, error state), delivered like a process
 // value; some of them the runtime can write.
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "DrvKit32/DrvKitApp.h"
 #include "DrvKit32/TreiberObj.h"
+#include "platform/text.h"
 #include "qvtools/QV_TimeFunctions.h"
 
 namespace {
@@ -246,24 +250,15 @@ CDrvErrorInfo CTreiberObj::GetLastErrorInfo() {
 }
 
 BOOL CTreiberObj::WriteStatusVariable(WP* pValue, DWORD dwSelector) {
-  CDrvCfg* pCfg = m_pCfg;
-  const double dValue = pValue->COleVariantToDouble();
-  auto valid = [&] {
-    switch (dwSelector) {
-      case 10: return std::find(std::begin(kBaudRates), std::end(kBaudRates), dValue) != std::end(kBaudRates);
-      case 11: return dValue >= 0 && dValue <= 4;
-      case 13: return dValue >= 0 && dValue <= 2;
-      case 14: return dValue >= 4 && dValue <= 8;
-      default: return true;
-    }
-  };
-  auto store = [&](auto& field) {
-    if (!valid()) return FALSE;
-    field = static_cast<std::remove_reference_t<decltype(field)>>(vyn::TruncateToInteger<LONGLONG>(dValue));
+  // A number goes through a double: the field's value, replaced by a valid written value and
+  // converted back into the field's width, so a refused value leaves the field as it was.
+  auto store = [&](auto& field, double dOffset = 0) {
+    using Field = std::remove_reference_t<decltype(field)>;
+    double dValue = static_cast<double>(field) + dOffset;
+    if (!SetStatusNumber(dValue, dwSelector, pValue)) return FALSE;
+    field = static_cast<Field>(vyn::TruncateToInteger<LONGLONG>(dValue - dOffset));
     return TRUE;
   };
-  CString strText;
-  pValue->COleVariantToCString(strText);
   switch (dwSelector) {
     case 22: return store(m_Stat.dwCycleMax);
     case 23: return store(m_Stat.dwCycleMin);
@@ -275,19 +270,22 @@ BOOL CTreiberObj::WriteStatusVariable(WP* pValue, DWORD dwSelector) {
     case 35: return store(m_Stat.dwReads);
     case 40: return store(m_Stat.dwReadMax);
     case 41: return store(m_Stat.dwReadMin);
-    case 36: store(m_dwCommandWord); return FALSE;
+    case 36: {
+      // The command word is signed.
+      auto lCommand = static_cast<LONG>(m_dwCommandWord);
+      if (!store(lCommand)) return FALSE;
+      m_dwCommandWord = static_cast<DWORD>(lCommand);
+      return m_dwCommandWord != 0 ? OnStatusCommand() : FALSE;
+    }
     case 37: m_dwResetWord = 0; return FALSE;
     default: break;
   }
+  CDrvCfg* pCfg = m_pCfg;
   if (pCfg == nullptr) return FALSE;
   switch (dwSelector) {
-    case 8: pCfg->m_ComDevice = strText; return TRUE;
-    case 38: pCfg->m_ComPhoneNumber = strText; return TRUE;
-    case 9: {
-      const BOOL bOk = store(pCfg->m_ComPortID);
-      if (bOk) --pCfg->m_ComPortID;
-      return bOk;
-    }
+    case 8: return SetStatusString(pCfg->m_ComDevice, dwSelector, pValue);
+    case 38: return SetStatusString(pCfg->m_ComPhoneNumber, dwSelector, pValue);
+    case 9: return store(pCfg->m_ComPortID, 1);  // shown one higher than stored
     case 10: return store(pCfg->m_ComDcb.BaudRate);
     case 11: return store(pCfg->m_ComDcb.Parity);
     case 13: return store(pCfg->m_ComDcb.StopBits);
@@ -296,6 +294,85 @@ BOOL CTreiberObj::WriteStatusVariable(WP* pValue, DWORD dwSelector) {
     case 39: return store(pCfg->m_ComNetAddress);
     default: return FALSE;
   }
+}
+
+namespace {
+
+bool IsStringValue(const WP& value) {
+  return value.GetDataType() == QV_TYPE_STRING || value.GetDataType() == QV_TYPE_WSTRING;
+}
+
+// The written value as a text: a string unchanged, a number formatted with "%f".
+CString WrittenText(WP& value) {
+  CString text;
+  if (IsStringValue(value)) {
+    value.COleVariantToCString(text);
+  } else {
+    text.Format(u"%f", value.COleVariantToDouble());
+  }
+  return text;
+}
+
+}  // namespace
+
+BOOL CTreiberObj::ValidateStatusString(const CString&, DWORD, WP*) { return TRUE; }
+
+BOOL CTreiberObj::ValidateStatusNumber(double& dValue, DWORD dwSelector, WP*) {
+  switch (dwSelector) {
+    case 10: return std::find(std::begin(kBaudRates), std::end(kBaudRates), dValue) != std::end(kBaudRates);
+    case 11: return dValue >= 0 && dValue <= 4;
+    case 13: return dValue >= 0 && dValue <= 2;
+    case 14: return dValue >= 4 && dValue <= 8;
+    default: return TRUE;
+  }
+}
+
+BOOL CTreiberObj::ValidateWideLength(LPCWSTR pszText, UINT nLength) {
+  return pszText != nullptr && std::char_traits<char16_t>::length(pszText) <= nLength;
+}
+
+BOOL CTreiberObj::ValidateNarrowLength(const char* pszText, UINT nLength) {
+  return pszText != nullptr && std::strlen(pszText) <= nLength;
+}
+
+BOOL CTreiberObj::SetStatusString(CString& strOut, DWORD dwSelector, WP* pValue) {
+  const CString text = WrittenText(*pValue);
+  if (!ValidateStatusString(text, dwSelector, pValue)) return FALSE;
+  strOut = text;
+  return TRUE;
+}
+
+BOOL CTreiberObj::SetStatusWideBuffer(LPWSTR pBuffer, UINT nLength, DWORD dwSelector, WP* pValue) {
+  if (nLength == 0 || pBuffer == nullptr) return FALSE;
+  const CString text = WrittenText(*pValue).Left(static_cast<int>(nLength) - 1);
+  if (!ValidateStatusString(text, dwSelector, pValue)) return FALSE;
+  std::copy_n(text.GetString(), text.GetLength(), pBuffer);
+  pBuffer[text.GetLength()] = 0;
+  return TRUE;
+}
+
+BOOL CTreiberObj::SetStatusNarrowBuffer(char* pBuffer, UINT nLength, DWORD dwSelector, WP* pValue) {
+  if (nLength == 0 || pBuffer == nullptr) return FALSE;
+  std::string narrow = vyn::Utf16ToAnsi(WrittenText(*pValue).GetString());
+  if (narrow.size() > nLength - 1) narrow.resize(nLength - 1);
+  if (!ValidateStatusString(CString(vyn::AnsiToUtf16(narrow).c_str()), dwSelector, pValue)) return FALSE;
+  std::copy(narrow.begin(), narrow.end(), pBuffer);
+  pBuffer[narrow.size()] = 0;
+  return TRUE;
+}
+
+BOOL CTreiberObj::SetStatusNumber(double& dOut, DWORD dwSelector, WP* pValue) {
+  double dValue = dOut;
+  if (IsStringValue(*pValue)) {
+    CString text;
+    pValue->COleVariantToCString(text);
+    std::sscanf(vyn::Utf16ToUtf8(text.GetString()).c_str(), "%lf", &dValue);
+  } else {
+    dValue = pValue->COleVariantToDouble();
+  }
+  if (!ValidateStatusNumber(dValue, dwSelector, pValue)) return FALSE;
+  dOut = dValue;
+  return TRUE;
 }
 
 BOOL CTreiberObj::PokeStatusVariables() {

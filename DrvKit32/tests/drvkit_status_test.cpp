@@ -1,6 +1,8 @@
 // The driver's status variables (object type 35) and the 1-of-N object selections.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "DrvTestRuntime.h"
 #include "TestDriver.h"
 #include "qvtools/DSelect_1_N.h"
@@ -137,6 +139,80 @@ TEST(DrvKitStatus, WritesAreValidated) {
   driver.WriteStatus(100, QV_TYPE_UDINT, 9, 3);
   EXPECT_EQ(driver.GetConfiguration()->m_ComPortID, 2u);
   EXPECT_TRUE(driver.PokeList().IsEmpty());
+}
+
+// A protocol that overrides the write hooks: it counts its commands and allows no cycle time
+// above 1000.
+class CommandDriver : public StatusDriver {
+ public:
+  BOOL OnStatusCommand() override {
+    ++m_nCommands;
+    return TRUE;
+  }
+  BOOL ValidateStatusNumber(double& dValue, DWORD dwSelector, WP* pValue) override {
+    if (dwSelector == 22 && dValue > 1000) return FALSE;
+    return StatusDriver::ValidateStatusNumber(dValue, dwSelector, pValue);
+  }
+  int m_nCommands = 0;
+};
+
+WP StatusValue(BYTE byType, DWORD dwSelector, double dValue) {
+  CAddressInfo address(0, 0, dwSelector, 0, nullptr);
+  return WP(CString(u"S"), byType, 1, &address, DRV_OBJTYPE_STATUS, 0, DRV_POKE_VALUE, dValue, 0, 1);
+}
+
+WP StatusText(DWORD dwSelector, const CString& text) {
+  CAddressInfo address(0, 0, dwSelector, 0, nullptr);
+  return WP(CString(u"S"), QV_TYPE_STRING, 1, &address, DRV_OBJTYPE_STATUS, 0, DRV_POKE_VALUE, text.GetString(), 0, 1);
+}
+
+TEST(DrvKitStatus, TheCommandWordCallsTheProtocolAndItsValidationDecides) {
+  CommandDriver driver;
+  WP command = StatusValue(QV_TYPE_DINT, 36, 5);
+  EXPECT_TRUE(driver.WriteStatusVariable(&command, 36));
+  WP zero = StatusValue(QV_TYPE_DINT, 36, 0);
+  EXPECT_FALSE(driver.WriteStatusVariable(&zero, 36));
+  EXPECT_EQ(driver.m_nCommands, 1);
+  // The reset word is 0 after any write, which answers no.
+  WP reset = StatusValue(QV_TYPE_UDINT, 37, 7);
+  EXPECT_FALSE(driver.WriteStatusVariable(&reset, 37));
+
+  WP small = StatusValue(QV_TYPE_UDINT, 22, 900);
+  EXPECT_TRUE(driver.WriteStatusVariable(&small, 22));
+  WP large = StatusValue(QV_TYPE_UDINT, 22, 1200);
+  EXPECT_FALSE(driver.WriteStatusVariable(&large, 22));
+  EXPECT_EQ(driver.m_Stat.dwCycleMax, 900u);
+  // A string is read as a number; the parity takes 0 to 4 only.
+  WP parity = StatusText(11, u"3");
+  EXPECT_TRUE(driver.WriteStatusVariable(&parity, 11));
+  EXPECT_EQ(driver.GetConfiguration()->m_ComDcb.Parity, 3);
+  WP badParity = StatusText(11, u"5");
+  EXPECT_FALSE(driver.WriteStatusVariable(&badParity, 11));
+  EXPECT_EQ(driver.GetConfiguration()->m_ComDcb.Parity, 3);
+}
+
+TEST(DrvKitStatus, TextsAreTakenAsTheyAreOrFormattedAndCutToTheirBuffers) {
+  StatusDriver driver;
+  WP device = StatusText(8, u"COM3:");
+  EXPECT_TRUE(driver.WriteStatusVariable(&device, 8));
+  EXPECT_EQ(driver.GetConfiguration()->m_ComDevice, u"COM3:");
+  WP number = StatusValue(QV_TYPE_REAL, 38, 2.5);
+  EXPECT_TRUE(driver.WriteStatusVariable(&number, 38));
+  EXPECT_EQ(driver.GetConfiguration()->m_ComPhoneNumber, u"2.500000");
+
+  WP text = StatusText(8, u"abcdef");
+  char16_t wide[4] = {u'x', u'x', u'x', u'x'};
+  EXPECT_TRUE(driver.SetStatusWideBuffer(wide, 4, 8, &text));
+  EXPECT_EQ(std::u16string(wide), u"abc");
+  char narrow[8] = "xxxxxxx";
+  EXPECT_TRUE(driver.SetStatusNarrowBuffer(narrow, 8, 8, &text));
+  EXPECT_STREQ(narrow, "abcdef");
+  EXPECT_FALSE(driver.SetStatusWideBuffer(wide, 0, 8, &text));
+  EXPECT_FALSE(driver.SetStatusNarrowBuffer(narrow, 0, 8, &text));
+  EXPECT_TRUE(driver.ValidateWideLength(u"abc", 3));
+  EXPECT_FALSE(driver.ValidateWideLength(u"abcd", 3));
+  EXPECT_TRUE(driver.ValidateNarrowLength("ab", 2));
+  EXPECT_FALSE(driver.ValidateNarrowLength("abc", 2));
 }
 
 CDSelect_1_N* Select(DWORD dwChannel, DWORD dwRequest, DWORD dwTicket = 0, DWORD dwTimeout = 10000) {

@@ -107,6 +107,22 @@ class CTreiberObj : public CKanalObj {
   virtual int ReadStatusVariable(WS* pValue, DWORD dwSelector, const _timeb& time);
   virtual BOOL WriteStatusVariable(WP* pValue, DWORD dwSelector);
   BOOL PokeStatusVariables();
+  // Hooks of the status writes that a protocol may override. The command: called after a
+  // non-zero write to selector 36, its answer is the write's result.
+  virtual BOOL OnStatusCommand() { return FALSE; }
+  virtual BOOL ValidateStatusString(const CString& strText, DWORD dwSelector, WP* pValue);
+  // Baud rate (10), parity (11), stop bits (13) and byte size (14) take their ranges only.
+  virtual BOOL ValidateStatusNumber(double& dValue, DWORD dwSelector, WP* pValue);
+  // Whether a buffer of nLength characters holds the text.
+  virtual BOOL ValidateWideLength(LPCWSTR pszText, UINT nLength);
+  virtual BOOL ValidateNarrowLength(const char* pszText, UINT nLength);
+  // The written value as a text: a string as it is, a number with "%f"; stored when valid.
+  virtual BOOL SetStatusString(CString& strOut, DWORD dwSelector, WP* pValue);
+  // The same into a buffer of nLength characters, cut to fit and always terminated.
+  virtual BOOL SetStatusWideBuffer(LPWSTR pBuffer, UINT nLength, DWORD dwSelector, WP* pValue);
+  virtual BOOL SetStatusNarrowBuffer(char* pBuffer, UINT nLength, DWORD dwSelector, WP* pValue);
+  // The written value as a number: a string read with "%lf"; stored in dOut when valid.
+  virtual BOOL SetStatusNumber(double& dOut, DWORD dwSelector, WP* pValue);
   // The record of the last failed request (selectors 42 to 48).
   virtual void SetLastErrorInfo(const CDrvErrorInfo& info);
   CDrvErrorInfo GetLastErrorInfo();

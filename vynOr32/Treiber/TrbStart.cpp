@@ -183,11 +183,21 @@ BOOL CTrb::PokeValues(CDrvCmdPokeValue& cmd) {
   return ExecCmd(cmd);
 }
 
-BOOL CTrb::Start(CCmdDrv::RUN_STATEs runState) {
+BOOL CTrb::StartLocal(CCmdDrv::RUN_STATEs runState) {
   if (IsRunTime() && !IsExternalKind()) return FALSE;
   // A client's drivers run on its server, which the network asks for their information.
   if (IsNetClient()) return FALSE;
-  BOOL bResult = StartDriver(runState);
+  return StartDriver(runState);
+}
+
+BOOL CTrb::ExecCmdLocal(CCmdDrv& cmd) {
+  if (!IsExternalKind()) return FALSE;
+  if (IsRunTime() && IsNetClient()) return FALSE;
+  return ExecCmd(cmd);
+}
+
+BOOL CTrb::Start(CCmdDrv::RUN_STATEs runState) {
+  BOOL bResult = StartLocal(runState);
   if (bResult && m_pTrbInfo != nullptr && m_pTrbInfo->GetNeedTypeInfo()) bResult = SendTypeInfo();
   if (bResult && m_pTrbInfo != nullptr && m_pTrbInfo->GetNeedVarByStart()) bResult = SendVariableList();
   if (bResult) LoadImage();

@@ -284,6 +284,28 @@ class TrbNetProjectTest : public ::testing::Test {
 
 }  // namespace
 
+// The local start and command run the plug-in of an external driver of a server, never that of
+// a driver the runtime serves itself nor a client's.
+TEST_F(TrbNetProjectTest, LocalStartsAndCommandsRunOnlyExternalDriversOutsideAClient) {
+  struct Case {
+    WORD wRole;
+    const char16_t* pszFile;
+    bool bRuns;
+  };
+  for (const Case& c : {Case{PROJEKT_ROLE_SERVER, u"recdrv", true}, Case{PROJEKT_ROLE_CLIENT, u"recdrv", false},
+                        Case{PROJEKT_ROLE_SERVER, u"SYSDRV", false}, Case{PROJEKT_ROLE_SERVER, u"MATHDR32", false}}) {
+    SCOPED_TRACE(testing::Message() << c.wRole << " " << vyn::Utf16ToUtf8(c.pszFile));
+    auto projekt = Load(c.wRole);
+    CTrb driver(projekt.get(), c.pszFile, u"Line 1");
+    plugin.record().codes.clear();
+    EXPECT_EQ(driver.StartLocal(CCmdDrv::RUN_STATE_DEFAULT), c.bRuns ? TRUE : FALSE);
+    CDrvCmdTrbInfo info;
+    EXPECT_EQ(driver.ExecCmdLocal(info), c.bRuns ? TRUE : FALSE);
+    EXPECT_EQ(plugin.record().codes.empty(), !c.bRuns);
+    driver.Stop();
+  }
+}
+
 TEST_F(TrbNetProjectTest, AClientReadsOnlyLocalVariablesAtItsOwnPlugin) {
   plugin.record().answersRequests = true;
   auto projekt = Load(PROJEKT_ROLE_CLIENT);

@@ -167,6 +167,9 @@ class CTrb : public QV_VBABaseCmdTarget, public CPropBase {
   // information and the variable list where its driver information asks for them, then its
   // image. FALSE for a driver the runtime serves itself.
   BOOL Start(CCmdDrv::RUN_STATEs runState);
+  // The plug-in's own start (StartDriver), for an external driver whose drivers run here: FALSE
+  // for a driver the runtime serves itself and on a network client.
+  BOOL StartLocal(CCmdDrv::RUN_STATEs runState);
   // The type information, when the driver information asks for it and the driver has some.
   BOOL SendTypeInfo();
   // Every variable of the driver, described for the plug-in.
@@ -212,6 +215,9 @@ class CTrb : public QV_VBABaseCmdTarget, public CPropBase {
   BOOL SendCmd(CCmdDrv& cmd);
   // SendCmd, and the answer reports success.
   BOOL ExecCmd(CCmdDrv& cmd);
+  // ExecCmd for an external driver; FALSE for a driver the runtime serves itself, and in the run
+  // time on a network client (neither autonomous nor the standby), whose drivers run on the server.
+  BOOL ExecCmdLocal(CCmdDrv& cmd);
 
   // "driver:%s descr.:%s id:%u vars:%u prims:%u " and the modification count.
   virtual void GetInfoText(CString& strText) const;

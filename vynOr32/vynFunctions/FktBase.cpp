@@ -201,6 +201,11 @@ BOOL CFktBase::RunForWindow(HWND hWnd, SHORT nMonitor) {
   return pQueue->Enqueue(GetPriority(), hWnd, m_nFktNr, nMonitor, nullptr, nullptr, 0, nullptr, 0, 0);
 }
 
+BOOL CFktBase::ExecuteViaQueue() {
+  CFktListe* pList = GetFktListe();
+  return pList != nullptr && FktAusfuehren(pList, m_nFktNr);
+}
+
 BOOL CFktBase::SendToNet(SHORT) {
   // The function messages to other computers come with the runtime network; without a
   // network connection there is nobody to send to.

@@ -238,3 +238,30 @@ TEST_F(FktQueueTest, AnEntryKeepsThePositionOnlyWithBothPartsAndCutsItsText) {
   EXPECT_EQ(g_lastEntry.TriggerTime, 77u);
   EXPECT_EQ(g_lastEntry.Text[0], 0);
 }
+
+// The front variants put their entry with its trigger time at the head of their list; a
+// function run through the queue by its own number waits at the tail of its list.
+TEST_F(FktQueueTest, FrontEntriesRunFirstAndAFunctionQueuesItselfByItsNumber) {
+  Add(1, u"I", 1);
+  Add(2, u"H", 2);
+  Add(3, u"L", 3);
+  CRecordingFkt* pSecondLow = Add(4, u"L2", 3);
+  for (DWORD dwFktNr : {1, 2, 3}) EXPECT_TRUE(FktAusfuehren(list.get(), dwFktNr));
+  EXPECT_TRUE(pSecondLow->ExecuteViaQueue());
+  EXPECT_TRUE(queue->EnqueueImmediateFront(nullptr, 3, 100, 5));
+  EXPECT_TRUE(queue->EnqueueHighFront(nullptr, 1, 200, 6));
+  EXPECT_TRUE(queue->EnqueueLowFront(nullptr, 2, 300, 7));
+  EXPECT_EQ(Run(), (Runs{"L", "I"}));
+  EXPECT_EQ(Run(), (Runs{"I"}));
+  EXPECT_EQ(g_lastEntry.TriggerTime, 200u);
+  EXPECT_EQ(g_lastEntry.TriggerMs, 6);
+  EXPECT_EQ(Run(), (Runs{"H"}));
+  EXPECT_EQ(Run(), (Runs{"H"}));
+  EXPECT_EQ(g_lastEntry.TriggerTime, 300u);
+  EXPECT_EQ(Run(), (Runs{"L"}));
+  EXPECT_EQ(Run(), (Runs{"L2"}));
+
+  CRecordingFkt outside(projekt.get(), u"Outside", 3);
+  outside.SetFktNr(9);
+  EXPECT_FALSE(outside.ExecuteViaQueue());
+}

@@ -123,6 +123,9 @@ class CFktBase : public QV_VBABaseCmdTarget, public CPropBase, public CExecItem 
   // priority with the window and the monitor, else it is triggered by number. FALSE when its
   // project holds no queue.
   BOOL RunForWindow(HWND hWnd, SHORT nMonitor);
+  // Triggers the function by its own number (FktAusfuehren without further arguments); FALSE
+  // when its project's function list does not hold that number.
+  BOOL ExecuteViaQueue();
   // Hands the execution on to other computers; TRUE in every case. Without a network
   // connection nothing is sent.
   BOOL SendToNet(SHORT nMonitor);

@@ -75,6 +75,21 @@ class CFktQueue {
   BOOL EnqueueFront(int nPriority, HWND hWnd, DWORD dwFktNr, DWORD dwSeconds, WORD wMs, SHORT nMonitor,
                     const POINT* pPoint, const RECT* pRect, LPCWSTR pszText, DWORD dwExtra1, DWORD dwExtra2,
                     const CTempLogin* pLogin = nullptr);
+  BOOL EnqueueImmediateFront(HWND hWnd, DWORD dwFktNr, DWORD dwSeconds, WORD wMs, SHORT nMonitor = 0,
+                             const POINT* pPoint = nullptr, const RECT* pRect = nullptr, LPCWSTR pszText = nullptr,
+                             DWORD dwExtra1 = 0, DWORD dwExtra2 = 0) {
+    return EnqueueFront(1, hWnd, dwFktNr, dwSeconds, wMs, nMonitor, pPoint, pRect, pszText, dwExtra1, dwExtra2);
+  }
+  BOOL EnqueueHighFront(HWND hWnd, DWORD dwFktNr, DWORD dwSeconds, WORD wMs, SHORT nMonitor = 0,
+                        const POINT* pPoint = nullptr, const RECT* pRect = nullptr, LPCWSTR pszText = nullptr,
+                        DWORD dwExtra1 = 0, DWORD dwExtra2 = 0) {
+    return EnqueueFront(2, hWnd, dwFktNr, dwSeconds, wMs, nMonitor, pPoint, pRect, pszText, dwExtra1, dwExtra2);
+  }
+  BOOL EnqueueLowFront(HWND hWnd, DWORD dwFktNr, DWORD dwSeconds, WORD wMs, SHORT nMonitor = 0,
+                       const POINT* pPoint = nullptr, const RECT* pRect = nullptr, LPCWSTR pszText = nullptr,
+                       DWORD dwExtra1 = 0, DWORD dwExtra2 = 0) {
+    return EnqueueFront(3, hWnd, dwFktNr, dwSeconds, wMs, nMonitor, pPoint, pRect, pszText, dwExtra1, dwExtra2);
+  }
 
   // The 0x50F work: one entry, and more only while Immediate entries wait and none runs.
   void RunQueue();

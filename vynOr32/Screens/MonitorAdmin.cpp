@@ -306,13 +306,13 @@ void CMonitorAdmin::SetVirtualScreenCount(SHORT n) {
   }
 }
 
-MonitorDef* CMonitorAdmin::FindMonitor(int nId) {
-  const int nIndex = nId - MONITOR_ID_BASE;
+MonitorDef* CMonitorAdmin::GetRealMonitor(SHORT nNumber) {
+  const auto nIndex = static_cast<SHORT>(nNumber - MONITOR_ID_BASE);
   return nIndex >= 0 && nIndex < std::ssize(m_aMonitors) ? &m_aMonitors[nIndex] : nullptr;
 }
 
-VirtualScreenDef* CMonitorAdmin::FindVirtualScreen(int nIndex) {
-  return nIndex >= 0 && nIndex < std::ssize(m_aVirtualScreens) ? &m_aVirtualScreens[nIndex] : nullptr;
+VirtualScreenDef* CMonitorAdmin::GetVirtualMonitor(SHORT nNumber) {
+  return nNumber >= 0 && nNumber < std::ssize(m_aVirtualScreens) ? &m_aVirtualScreens[nNumber] : nullptr;
 }
 
 void CMonitorAdmin::ToDevice(CProjekt* pProjekt, CRect& rect) { ScaleByReference(pProjekt, rect, true); }

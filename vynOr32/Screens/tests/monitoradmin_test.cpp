@@ -169,11 +169,14 @@ TEST_F(MonitorFile, LoadFitsTheDesktopAndSpansTheVirtualArea) {
   EXPECT_TRUE(admin.Load(*m_projekt));
   EXPECT_EQ(admin.m_rcDesktop, CRect(10, 20, 900, -1));
   EXPECT_EQ(admin.m_rcVirtualArea, CRect(10, 20, 1000, 480));
-  EXPECT_EQ(admin.FindMonitor(257)->nSharesWith, 256);
-  EXPECT_EQ(admin.FindMonitor(258), nullptr);
-  EXPECT_EQ(admin.FindMonitor(255), nullptr);
-  EXPECT_EQ(admin.FindVirtualScreen(0)->nMonitor, 257);
-  EXPECT_EQ(admin.FindVirtualScreen(1), nullptr);
+  EXPECT_EQ(admin.GetRealMonitor(256), &admin.m_aMonitors[0]);
+  EXPECT_EQ(admin.GetRealMonitor(257)->nSharesWith, 256);
+  EXPECT_EQ(admin.GetRealMonitor(258), nullptr);
+  EXPECT_EQ(admin.GetRealMonitor(255), nullptr);
+  EXPECT_EQ(admin.GetRealMonitor(-32768), nullptr);  // index 32512 as a 16-bit value
+  EXPECT_EQ(admin.GetVirtualMonitor(0)->nMonitor, 257);
+  EXPECT_EQ(admin.GetVirtualMonitor(1), nullptr);
+  EXPECT_EQ(admin.GetVirtualMonitor(-1), nullptr);
 }
 
 TEST(MonitorAdmin, NewMonitorsAndVirtualScreensAreNamedAndAssigned) {

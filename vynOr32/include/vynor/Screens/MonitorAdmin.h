@@ -63,9 +63,10 @@ class CMonitorAdmin {
   void SetMonitorCount(SHORT n);
   void SetVirtualScreenCount(SHORT n);
 
-  // The monitor of that identifier, the virtual screen of that index; null outside the arrays.
-  MonitorDef* FindMonitor(int nId);
-  VirtualScreenDef* FindVirtualScreen(int nIndex);
+  // The real monitor of that number (256 plus its index), the virtual monitor of that number
+  // (its index); null outside the arrays.
+  MonitorDef* GetRealMonitor(SHORT nNumber);
+  VirtualScreenDef* GetVirtualMonitor(SHORT nNumber);
 
   BOOL IsFitToDevice() const { return m_bFitToDevice != 0; }
   BOOL IsScroll() const { return m_bScroll != 0; }

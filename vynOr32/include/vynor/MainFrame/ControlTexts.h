@@ -38,3 +38,7 @@
 #define IDC_FILE_TREE_DOWN 1786
 #define IDC_FILE_TREE_DELETE 1787
 #define IDS_FILE_TREE_DELETE 4678
+
+// The OK and Cancel buttons the runtime's property sheets add.
+#define IDS_SHEET_OK 3046
+#define IDS_SHEET_CANCEL 3047

@@ -42,3 +42,12 @@
 // The OK and Cancel buttons the runtime's property sheets add.
 #define IDS_SHEET_OK 3046
 #define IDS_SHEET_CANCEL 3047
+
+// The font page: a project font by number or an own font.
+#define IDD_FONT_PAGE 328
+#define IDC_FONT_PAGE_LIST 1829
+#define IDC_FONT_PAGE_BUTTON 1830
+#define IDC_FONT_PAGE_USE 1831
+#define IDC_FONT_PAGE_PROJECT 1754
+#define IDC_FONT_PAGE_OWN 1755
+#define IDS_FONT_PAGE_COLLISION 2054

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kfiles_temp.h"
+#include "platform/afx_filedlg.h"
 #include "platform/ui.h"
 #include "uishell_test_util.h"
 
@@ -219,6 +220,53 @@ TEST_F(FileDialogTest, AResultLongerThanTheBufferIsRefusedWithTheSizeNeeded) {
   tooShort.lStructSize = 12;
   EXPECT_FALSE(GetOpenFileName(&tooShort));
   EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_STRUCTSIZE));
+}
+
+// The framework's dialog: its object holds the window from OnInitDialog to the end, its own
+// messages pass through its message map, and its filter is given with '|'.
+class TestFileDialog : public CFileDialog {
+ public:
+  using CFileDialog::CFileDialog;
+  BOOL OnInitDialog() override {
+    hAtInit = m_hWnd;
+    return CFileDialog::OnInitDialog();
+  }
+  void OnInitDone() override {
+    hAtInitDone = m_hWnd;
+    if (m_hWnd != nullptr) ::SetDlgItemText(m_hWnd, vyn::kFileNameId, u"prog");
+    ::PostMessage(m_hWnd, WM_COMMAND, IDOK, 0);
+  }
+  BOOL OnFileNameOK() override { return ++nFileOks == 1; }  // the first OK is refused
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_DESTROY) bDestroySeen = true;
+    const HWND hWnd = m_hWnd;
+    const LRESULT result = CFileDialog::WindowProc(message, wParam, lParam);
+    // The refused OK is pressed once more.
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK && nFileOks == 1 && ::IsWindow(hWnd))
+      ::PostMessage(hWnd, WM_COMMAND, IDOK, 0);
+    return result;
+  }
+  HWND hAtInit = nullptr, hAtInitDone = nullptr;
+  int nFileOks = 0;
+  bool bDestroySeen = false;
+};
+
+TEST_F(FileDialogTest, TheFrameworkDialogRunsItsHandlersOnTheDialogsWindow) {
+  TestFileDialog dlg(TRUE, u"exe", u"\\A\\B\\run.exe", OFN_FILEMUSTEXIST, u"EXE Files (*.exe)|*.exe||");
+  dlg.m_ofn.lpstrInitialDir = u"\\A";
+  ModalScript guard({});
+  guard.Start();
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  guard.Stop();
+  EXPECT_NE(dlg.hAtInit, nullptr);
+  EXPECT_EQ(dlg.hAtInitDone, dlg.hAtInit);
+  EXPECT_EQ(dlg.nFileOks, 2);
+  EXPECT_TRUE(dlg.bDestroySeen);
+  EXPECT_EQ(dlg.m_hWnd, nullptr);
+  EXPECT_EQ(dlg.GetPathName(), CString(u"\\A\\prog.exe"));
+  EXPECT_EQ(dlg.GetFileName(), CString(u"prog.exe"));
+  EXPECT_EQ(dlg.GetFileTitle(), CString(u"prog"));
+  EXPECT_EQ(dlg.GetFileExt(), CString(u"exe"));
 }
 
 }  // namespace

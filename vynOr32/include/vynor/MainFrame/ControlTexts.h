@@ -51,3 +51,11 @@
 #define IDC_FONT_PAGE_PROJECT 1754
 #define IDC_FONT_PAGE_OWN 1755
 #define IDS_FONT_PAGE_COLLISION 2054
+
+// The program-start dialog: the program, its parameters, each with a browse button.
+#define IDD_PROGRAM_START 237
+#define IDC_PROGRAM_NAME 1121
+#define IDC_PROGRAM_NAME_BROWSE 1469
+#define IDC_PROGRAM_PARAMETERS 1470
+#define IDC_PROGRAM_PARAMETERS_BROWSE 1122
+#define IDC_PROGRAM_SHOW_AT_RUNTIME 1210

@@ -1,17 +1,21 @@
 // The runtime's property sheets and pages: the dialog keyboard screen asked for and released,
 // the OK and Cancel buttons the sheet adds, the runtime busy while it runs, OK held back while
 // a page's input is pending, and the edited object of the dynamic sheet.
-#include "vynor/MainFrame/VynOrSheet.h"
+#include "vynor/MainFrame/vynOrSheet.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "../../Dynele32/tests/DynEleVarTesting.h"
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "DialogTesting.h"
 #include "qvtools/QV_Thread.h"
 #include "vynor/App/VynDlg.h"
+#include "vynor/Dynele32/DynEleVar.h"
+#include "vynor/Dynele32/EleDyn.h"
+#include "vynor/Screens/BildDoc.h"
 #include "vynor/MainFrame/ControlTexts.h"
 #include "vynor/MainFrame/EditKbd.h"
 
@@ -154,6 +158,38 @@ TEST_F(VynOrSheetTest, TheDynamicSheetKeepsItsObjectUntilATitleReplacesIt) {
   EXPECT_EQ(sheet.GetObject(), nullptr);
   sheet.SetObject(&object, TRUE);
   EXPECT_EQ(sheet.GetObject(), &object);
+}
+
+// An element whose main variable is Tank01_Level.
+class DynSheetElementTest : public dynele_test::LinkTest {
+ protected:
+  void SetUp() override {
+    LinkTest::SetUp();
+    pLevel = &Variable(1, u"Tank01_Level", u"TK-01");
+    pPump = &Variable(2, u"Pump01_Speed", u"PU-01");
+    element.SetDocument(&doc);
+    element.GetLinks().Add(new CDynEleVar(plant.get(), pLevel));
+  }
+  void TearDown() override {
+    element.GetLinks().Freigeben();
+    LinkTest::TearDown();
+  }
+  CBildDoc doc{plant.get(), nullptr, nullptr};
+  CEleDyn element;
+  CVariableRT* pLevel = nullptr;
+  CVariableRT* pPump = nullptr;
+};
+
+TEST_F(DynSheetElementTest, TheSheetEditsTheElementsMainVariableAndStoresItBack) {
+  CDynSheet sheet(plant.get(), &element, u"Element");
+  EXPECT_EQ(sheet.GetObject(), pLevel);
+  EXPECT_FALSE(sheet.ExchangeElement(&element, FALSE));  // the same variable: unchanged
+  sheet.SetObject(pPump, TRUE);
+  EXPECT_TRUE(sheet.ExchangeElement(&element, FALSE));
+  EXPECT_EQ(element.GetDynEleVar(0)->GetVariable(), pPump);
+  sheet.SetObject(nullptr, TRUE);
+  EXPECT_TRUE(sheet.ExchangeElement(&element, FALSE));
+  EXPECT_TRUE(element.GetDynEleVar(0)->IsEmpty());
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "vynor/MainFrame/ButtonQV.h"
 #include "vynor/MainFrame/FontComboBox.h"
-#include "vynor/MainFrame/VynOrSheet.h"
+#include "vynor/MainFrame/vynOrSheet.h"
 
 class CFontPage : public CvynOrPage {
  public:

@@ -1,4 +1,4 @@
-#include "vynor/MainFrame/VynOrSheet.h"
+#include "vynor/MainFrame/vynOrSheet.h"
 
 #include "platform/ui.h"
 #include "qvtools/QV_Progress.h"

@@ -35,7 +35,7 @@ void PutDword(BYTE* p, DWORD d) {
 }
 
 // Past a menu, class or caption: 0xFFFF and an ordinal, or a zero-terminated text.
-const BYTE* SkipNameOrOrdinal(const BYTE* p) {
+BYTE* SkipNameOrOrdinal(BYTE* p) {
   if (WordAt(p) == 0xFFFF) return p + 4;
   while (WordAt(p) != 0) p += 2;
   return p + 2;
@@ -45,8 +45,9 @@ std::size_t StyleOffset(const BYTE* pTemplate) { return IsExtended(pTemplate) ? 
 
 // A page template's width and height in dialog units; zero for a template too short to hold them.
 SIZE TemplateExtent(const std::vector<BYTE>& bytes) {
-  if (bytes.size() < 26) return {0, 0};
+  if (bytes.size() < 4) return {0, 0};
   const std::size_t nAt = IsExtended(bytes.data()) ? 22 : 14;
+  if (bytes.size() < nAt + 4) return {0, 0};
   return {static_cast<short>(WordAt(&bytes[nAt])), static_cast<short>(WordAt(&bytes[nAt + 2]))};
 }
 
@@ -135,7 +136,7 @@ void QV_CTranslatePropertySheet::SetTemplateFont(BYTE* pTemplate) {
   if (::GetObject(m_hSheetFont, sizeof(font), &font) == 0) return;
   const bool bExtended = IsExtended(pTemplate);
   BYTE* pBlock = pTemplate + (bExtended ? 26 : 18);
-  for (int i = 0; i < 3; ++i) pBlock = const_cast<BYTE*>(SkipNameOrOrdinal(pBlock));
+  for (int i = 0; i < 3; ++i) pBlock = SkipNameOrOrdinal(pBlock);
   const std::vector<BYTE> block = DialogFontBlock(font, bExtended, ScreenPixelsPerInchY());
   std::memcpy(pBlock, block.data(), block.size());
 }

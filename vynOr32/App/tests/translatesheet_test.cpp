@@ -47,6 +47,18 @@ struct TranslateSheetTest : ::testing::Test {
                "Variable selection|Variablenauswahl\r\n&Cancel|&Abbrechen\r\nPumps|Pumpen\r\n");
     plant->SetStringTable(new CTextListe(plant.get(), u""));
   }
+  // The plant asks for its font 2, Tahoma of 16 pixels, as dialog font.
+  void UseDialogFont() {
+    MakePlant("[DEFAULT]\r\nEnRtDlgFont=1\r\nRtDlgFont=2\r\n");
+    plant->ReadSettings(TRUE);
+    if (plant->GetSchriften() == nullptr) plant->CreateModules();
+    SCHRIFT_RECORD record = {};
+    record.dwNumber = 2;
+    record.logFont.lfHeight = -16;
+    record.logFont.lfWeight = FW_BOLD;
+    std::u16string(u"Tahoma").copy(record.logFont.lfFaceName, 6);
+    plant->GetSchriften()->AddFont(2, new CSchrift(plant.get(), record, plant->GetSchriften()));
+  }
   void TearDown() override {
     if (plant) plant->SetStringTable(nullptr);
   }
@@ -95,15 +107,7 @@ TEST_F(TranslateSheetTest, PagesAndSheetTextsAreTranslatedAndTheSheetGrowsByFift
 }
 
 TEST_F(TranslateSheetTest, TheProjectsDialogFontGoesIntoThePagesTheSheetTemplateAndItsWindows) {
-  MakePlant("[DEFAULT]\r\nEnRtDlgFont=1\r\nRtDlgFont=2\r\n");
-  plant->ReadSettings(TRUE);
-  if (plant->GetSchriften() == nullptr) plant->CreateModules();
-  SCHRIFT_RECORD record = {};
-  record.dwNumber = 2;
-  record.logFont.lfHeight = -16;
-  record.logFont.lfWeight = FW_BOLD;
-  std::u16string(u"Tahoma").copy(record.logFont.lfFaceName, 6);
-  plant->GetSchriften()->AddFont(2, new CSchrift(plant.get(), record, plant->GetSchriften()));
+  UseDialogFont();
   TestPage page;
   QV_CTranslatePropertySheet sheet(plant.get(), u"Pumps");
   const HFONT hFont = sheet.GetSheetFont();
@@ -141,5 +145,24 @@ TEST_F(TranslateSheetTest, TheProjectsDialogFontGoesIntoThePagesTheSheetTemplate
 
   EXPECT_EQ(reinterpret_cast<HFONT>(sheet.SendMessage(WM_GETFONT)), hFont);
   EXPECT_EQ(reinterpret_cast<HFONT>(page.SendMessage(WM_GETFONT)), hFont);
+  sheet.DestroyWindow();
+}
+
+TEST_F(TranslateSheetTest, WithTheFontAndASheetTemplateWithoutOneTheTabControlFitsTheLargestPage) {
+  UseDialogFont();
+  TestPage page;
+  QV_CTranslatePropertySheet sheet(plant.get(), u"Pumps");
+  // A sheet template without a font of its own.
+  std::vector<BYTE> own = {0x80, 0x00, 0xC0, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  QV_CTranslatePropertySheet::PropSheetProc(nullptr, PSCB_PRECREATE, reinterpret_cast<LPARAM>(own.data()));
+  sheet.AddPage(&page);
+  ASSERT_TRUE(sheet.Create());
+  // The variable selection's template is 332 x 151 dialog units; the margins add 8 and 14.
+  RECT largest = {0, 0, 332 + 8, 151 + 14};
+  ::MapDialogRect(sheet.m_hWnd, &largest);
+  CRect client;
+  sheet.GetTabControl()->GetClientRect(&client);
+  EXPECT_EQ(client.Width(), largest.right);
+  EXPECT_EQ(client.Height(), largest.bottom);
   sheet.DestroyWindow();
 }

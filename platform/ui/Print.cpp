@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "CommonDialog.h"
 #include "GdiPrivate.h"
 #include "platform/kernel_paths.h"
 #include "platform/kernel_threads.h"
@@ -320,6 +321,8 @@ BOOL PrintDlg(LPPRINTDLG lppd) {
 }
 
 DWORD CommDlgExtendedError() { return t_dialogError; }
+
+void vyn::SetCommonDialogError(DWORD dwCode) { t_dialogError = dwCode; }
 
 HDC CreateDC(LPCTSTR, LPCTSTR, LPCTSTR, const void*) { return CreatePrinterDC(); }
 

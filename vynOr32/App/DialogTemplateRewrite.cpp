@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/ui_dialog.h"
+#include "platform/ui.h"
 #include "vynor/App/QV_TranslateDlg.h"
 
 namespace {
@@ -189,4 +189,24 @@ BOOL RewriteDialogTemplate(const BYTE* pSource, std::size_t nSize, CProjekt* pPr
     for (int i = 0; i < 4; ++i) result[nStyleOffset + i] = static_cast<BYTE>(dwStyle >> (8 * i));
   }
   return TRUE;
+}
+
+BOOL LoadDialogResource(HINSTANCE hInst, LPCTSTR lpszName, std::vector<BYTE>& bytes) {
+  bytes.clear();
+  if (lpszName == nullptr) return FALSE;
+  HRSRC hInfo = ::FindResource(hInst, lpszName, RT_DIALOG);
+  if (hInfo == nullptr) return FALSE;
+  HGLOBAL hData = ::LoadResource(hInst, hInfo);
+  const auto* pData = static_cast<const BYTE*>(::LockResource(hData));
+  const DWORD dwSize = ::SizeofResource(hInst, hInfo);
+  if (pData != nullptr) bytes.assign(pData, pData + dwSize);
+  ::FreeResource(hData);
+  return pData != nullptr;
+}
+
+int ScreenPixelsPerInchY() {
+  HDC hdc = ::GetDC(nullptr);
+  const int nPixels = ::GetDeviceCaps(hdc, LOGPIXELSY);
+  ::ReleaseDC(nullptr, hdc);
+  return nPixels;
 }

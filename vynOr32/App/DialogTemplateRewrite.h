@@ -22,3 +22,8 @@ BOOL RewriteDialogTemplate(const BYTE* pSource, std::size_t nSize, CProjekt* pPr
 // The font block built from the description: the point size, for the extended form the
 // weight and the italic flag with the character set, then the face name and its zero.
 std::vector<BYTE> DialogFontBlock(const LOGFONT& font, BOOL bExtended, int nLogPixelsY);
+
+// The dialog resource's bytes, copied out of the module; FALSE (bytes empty) when it has none.
+BOOL LoadDialogResource(HINSTANCE hInst, LPCTSTR lpszName, std::vector<BYTE>& bytes);
+// The screen's vertical pixels per inch, for the point size of a font block.
+int ScreenPixelsPerInchY();

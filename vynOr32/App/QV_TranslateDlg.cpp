@@ -13,33 +13,6 @@ namespace {
 
 bool IsRuntime() { return CProjektListe::Get().GetApplicationKind() == APPLICATION_KIND_RUNTIME; }
 
-int ScreenPixelsPerInchY() {
-  HDC hdc = ::GetDC(nullptr);
-  const int nPixels = ::GetDeviceCaps(hdc, LOGPIXELSY);
-  ::ReleaseDC(nullptr, hdc);
-  return nPixels;
-}
-
-// The dialog resource's bytes, copied out of the resource chain; FALSE when there is none.
-BOOL LoadDialogTemplate(LPCTSTR lpszName, std::vector<BYTE>& bytes) {
-  if (lpszName == nullptr) return FALSE;
-  HINSTANCE hInst = AfxFindResourceHandle(lpszName, RT_DIALOG);
-  HRSRC hInfo = ::FindResource(hInst, lpszName, RT_DIALOG);
-  if (hInfo == nullptr) return FALSE;
-  HGLOBAL hData = ::LoadResource(hInst, hInfo);
-  const auto* pData = static_cast<const BYTE*>(::LockResource(hData));
-  const DWORD dwSize = ::SizeofResource(hInst, hInfo);
-  if (pData != nullptr) bytes.assign(pData, pData + dwSize);
-  ::FreeResource(hData);
-  return pData != nullptr;
-}
-
-void SetFontOnAll(HWND hWnd, HFONT hFont) {
-  ::SendMessage(hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), TRUE);
-  for (HWND hChild = ::GetWindow(hWnd, GW_CHILD); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT))
-    ::SendMessage(hChild, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), TRUE);
-}
-
 // The work area of the monitor under the point; FALSE when it cannot be read.
 BOOL WorkAreaAt(HMONITOR hMonitor, RECT& area) {
   MONITORINFO info = {};
@@ -57,6 +30,28 @@ LONG CenterOnAxis(LONG nCentre, LONG nExtent, LONG nLow, LONG nHigh) {
 }
 
 }  // namespace
+
+void SetFontOnAll(HWND hWnd, HFONT hFont) {
+  ::SendMessage(hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), TRUE);
+  for (HWND hChild = ::GetWindow(hWnd, GW_CHILD); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+    ::SendMessage(hChild, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), TRUE);
+}
+
+void CenterWindowOnMouse(HWND hWnd) {
+  if (hWnd == nullptr) return;
+  RECT rect = {};
+  ::GetWindowRect(hWnd, &rect);
+  POINT ptMouse = {};
+  RECT area = {};
+  if (::GetCursorPos(&ptMouse)) {
+    if (!WorkAreaAt(::MonitorFromPoint(ptMouse, MONITOR_DEFAULTTONEAREST), area)) return;
+  } else {
+    if (!WorkAreaAt(::MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), area)) return;
+    ptMouse = {(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+  }
+  const POINT ptTopLeft = CenterInArea(ptMouse, {rect.right - rect.left, rect.bottom - rect.top}, area);
+  ::SetWindowPos(hWnd, nullptr, ptTopLeft.x, ptTopLeft.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 POINT CenterInArea(POINT ptCentre, SIZE size, const RECT& area) {
   return {CenterOnAxis(ptCentre.x, size.cx, area.left, area.right),
@@ -88,7 +83,8 @@ BOOL QV_CTranslateDlg::Translate() {
   DeInit();
   m_hDialogFont = ProjectDialogFont(m_pProjekt);
   std::vector<BYTE> source;
-  if (!LoadDialogTemplate(m_lpszTemplateName, source)) return FALSE;
+  if (!LoadDialogResource(AfxFindResourceHandle(m_lpszTemplateName, RT_DIALOG), m_lpszTemplateName, source))
+    return FALSE;
   LOGFONT font = {};
   const bool bFont = m_hDialogFont != nullptr && ::GetObject(m_hDialogFont, sizeof(font), &font) != 0;
   if (!RewriteDialogTemplate(source.data(), source.size(), m_pProjekt, bFont ? &font : nullptr, ScreenPixelsPerInchY(),
@@ -156,18 +152,4 @@ INT_PTR QV_CTranslateDlg::DoModal(int nKeepMainWindow) {
   return m_nModalResult;
 }
 
-void QV_CTranslateDlg::CenterOnMouse() {
-  if (m_hWnd == nullptr) return;
-  CRect rect;
-  GetWindowRect(&rect);
-  POINT ptMouse = {};
-  RECT area = {};
-  if (::GetCursorPos(&ptMouse)) {
-    if (!WorkAreaAt(::MonitorFromPoint(ptMouse, MONITOR_DEFAULTTONEAREST), area)) return;
-  } else {
-    if (!WorkAreaAt(::MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), area)) return;
-    ptMouse = {(area.left + area.right) / 2, (area.top + area.bottom) / 2};
-  }
-  const POINT ptTopLeft = CenterInArea(ptMouse, {rect.Width(), rect.Height()}, area);
-  SetWindowPos(nullptr, ptTopLeft.x, ptTopLeft.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
+void QV_CTranslateDlg::CenterOnMouse() { CenterWindowOnMouse(m_hWnd); }

@@ -20,17 +20,22 @@ constexpr const char16_t* kDialogKeyboard = u"DIALOGKBD";
 CVynDlg::CVynDlg(CProjekt* pProjekt, UINT nIDTemplate, CWnd* pParentWnd)
     : QV_CTranslateDlg(pProjekt, nIDTemplate, pParentWnd) {}
 
-CVynDlg::~CVynDlg() { NotifyKeyboard(WM_VYN_CLOSE_KEYBOARD); }
-
-void CVynDlg::NotifyKeyboard(UINT nMessage) const {
+void NotifyDialogKeyboard(CProjekt* pProjekt, UINT nMessage, BOOL bPost) {
   CWnd* pMain = AfxGetMainWnd();
-  if (m_pProjekt == nullptr || pMain == nullptr || pMain->m_hWnd == nullptr) return;
+  if (pProjekt == nullptr || pMain == nullptr || pMain->m_hWnd == nullptr) return;
   if (CProjektListe::Get().GetApplicationKind() != APPLICATION_KIND_RUNTIME) return;
-  pMain->SendMessage(nMessage, reinterpret_cast<WPARAM>(m_pProjekt), reinterpret_cast<LPARAM>(kDialogKeyboard));
+  const auto wParam = reinterpret_cast<WPARAM>(pProjekt);
+  const auto lParam = reinterpret_cast<LPARAM>(kDialogKeyboard);
+  if (bPost)
+    pMain->PostMessage(nMessage, wParam, lParam);
+  else
+    pMain->SendMessage(nMessage, wParam, lParam);
 }
 
+CVynDlg::~CVynDlg() { NotifyDialogKeyboard(m_pProjekt, WM_VYN_CLOSE_KEYBOARD); }
+
 BOOL CVynDlg::OnInitDialog() {
-  NotifyKeyboard(WM_VYN_OPEN_KEYBOARD);
+  NotifyDialogKeyboard(m_pProjekt, WM_VYN_OPEN_KEYBOARD);
   return QV_CTranslateDlg::OnInitDialog();
 }
 

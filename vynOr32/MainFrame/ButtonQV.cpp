@@ -40,6 +40,8 @@ void ZeichneVertieft(CDC* pDC, const CRect& rect) {
 struct Bereich {
   UINT nMin, nMax;
 };
+// The keyboard style of the time-difference fields.
+constexpr DWORD kZeitKbdStyle = 0x2001;
 constexpr Bereich kBereiche[QV_CZeitDiff::FELDER] = {{0, 1000}, {0, 23}, {0, 59}, {0, 59}, {0, 999}};
 
 }  // namespace
@@ -217,7 +219,13 @@ void CFontButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
 
 // ---- QV_CZeitDiff ----
 
-QV_CZeitDiff::QV_CZeitDiff(CProjekt* pProjekt) : m_pProjekt(pProjekt) {}
+QV_CZeitDiff::QV_CZeitDiff(CProjekt* pProjekt)
+    : m_pProjekt(pProjekt),
+      m_edits{{pProjekt, kZeitKbdStyle},
+              {pProjekt, kZeitKbdStyle},
+              {pProjekt, kZeitKbdStyle},
+              {pProjekt, kZeitKbdStyle},
+              {pProjekt, kZeitKbdStyle}} {}
 
 void QV_CZeitDiff::DDX_ControlStatic(CDataExchange* pDX, int nTage, int nStunden, int nMinuten, int nSekunden,
                                      int nMillis) {

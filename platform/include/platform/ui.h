@@ -23,5 +23,6 @@
 #include "platform/ui_commandbar.h"
 #include "platform/ui_clipboard.h"
 #include "platform/ui_print.h"
+#include "platform/ui_commdlg.h"
 #include "platform/ui_propsheet.h"
 #include "platform/ui_shell.h"

@@ -160,18 +160,23 @@ TEST_F(DemoRun, TheCounterChangeIsSimCountersChangeOverFiveSeconds) {
   using Clock = std::chrono::steady_clock;
   std::vector<std::pair<Clock::time_point, double>> seen;
   double dChange = 0;
-  EXPECT_TRUE(app_test::PumpUntil([&] {
+  // Pumped until two values about 5 s apart differ by the change: on a loaded machine the first
+  // change may come before enough of SimCounter's values were seen.
+  auto matches = [&] {
+    for (const auto& a : seen)
+      for (const auto& b : seen) {
+        const auto gap = b.first - a.first;
+        if (gap > std::chrono::seconds(3) && gap < std::chrono::seconds(7) && b.second - a.second == dChange)
+          return true;
+      }
+    return false;
+  };
+  const bool bMatch = app_test::PumpUntil([&] {
     double dCounter = 0;
     if (pCounter->GetValue(dCounter, -1) && (seen.empty() || seen.back().second != dCounter))
       seen.emplace_back(Clock::now(), dCounter);
-    return pChange->GetValue(dChange, -1) && dChange > 0;
-  }));
-  bool bMatch = false;
-  for (const auto& a : seen)
-    for (const auto& b : seen) {
-      const auto gap = b.first - a.first;
-      if (gap > std::chrono::seconds(3) && gap < std::chrono::seconds(7) && b.second - a.second == dChange) bMatch = true;
-    }
+    return pChange->GetValue(dChange, -1) && dChange > 0 && matches();
+  });
   EXPECT_TRUE(bMatch) << dChange << " over " << seen.size() << " values";
   Close(app);
 }

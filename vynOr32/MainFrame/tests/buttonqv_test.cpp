@@ -161,6 +161,8 @@ TEST_F(ControlsTest, TheFontButtonShowsItsSampleTextOnLightGrey) {
 
 TEST_F(ControlsTest, TheTimeDifferenceSplitsSecondsIntoItsFieldsAndJoinsThemBack) {
   QV_CZeitDiff zeit(nullptr);
+  for (int feld = QV_CZeitDiff::TAGE; feld < QV_CZeitDiff::FELDER; ++feld)
+    EXPECT_EQ(zeit.GetEdit(static_cast<QV_CZeitDiff::Feld>(feld)).GetStoredKbdStyle(), 0x2001u);
   CDataExchange load(&dlg, FALSE);
   zeit.DDX_ControlEdit(&load, kTage, kStunden, kMinuten, kSekunden, -1);
   DWORD dwSekunden = 90061;
@@ -183,6 +185,39 @@ TEST_F(ControlsTest, TheTimeDifferenceSplitsSecondsIntoItsFieldsAndJoinsThemBack
   ohneTage.DDX_Differenz(&bind, dwSekunden);
   ohneTage.DDX_Differenz(&save, dwSekunden);
   EXPECT_EQ(dwSekunden, 3661u);
+}
+
+TEST_F(ControlsTest, TheTimeDifferenceShowsAndHidesOnlyTheControlsItHoldsAndRangesItsSpins) {
+  constexpr WORD kLabelStunden = 21, kLabelMinuten = 22, kSpinStunden = 31, kSpinMinuten = 32;
+  CDialog felder;
+  DlgTemplate vorlage{u"Fields"};
+  for (WORD id : {kStunden, kMinuten, kSekunden}) vorlage.Add(0x0081, id, ES_LEFT, 10, 12 * (id - kTage), 40, 10);
+  for (WORD id : {kLabelStunden, kLabelMinuten}) vorlage.Add(0x0082, id, 0, 60, 12 * (id - 20), 40, 10, u"h");
+  ASSERT_TRUE(felder.CreateIndirect(vorlage.Get()));
+  for (WORD id : {kSpinStunden, kSpinMinuten})
+    ASSERT_NE(::CreateWindowEx(0, UPDOWN_CLASS, u"", WS_CHILD | WS_VISIBLE, 100, 12 * (id - 30), 12, 10, felder.m_hWnd,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr),
+              nullptr);
+  felder.ShowWindow(SW_SHOW);
+  {
+    QV_CZeitDiff zeit(nullptr);
+    CDataExchange bind(&felder, FALSE);
+    zeit.DDX_ControlEdit(&bind, -1, kStunden, kMinuten, -1, -1);
+    zeit.DDX_ControlStatic(&bind, -1, kLabelStunden, kLabelMinuten, -1, -1);
+    zeit.DDX_ControlSpin(&bind, -1, kSpinStunden, kSpinMinuten, -1, -1);
+    int nLow = -1, nHigh = -1;
+    ::SendMessage(::GetDlgItem(felder.m_hWnd, kSpinStunden), UDM_GETRANGE32, reinterpret_cast<WPARAM>(&nLow),
+                  reinterpret_cast<LPARAM>(&nHigh));
+    EXPECT_EQ(nLow, 0);
+    EXPECT_EQ(nHigh, 23);
+    const WORD gebunden[] = {kStunden, kMinuten, kLabelStunden, kLabelMinuten, kSpinStunden, kSpinMinuten};
+    zeit.ShowWindow(SW_HIDE);
+    for (WORD id : gebunden) EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(felder.m_hWnd, id))) << id;
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(felder.m_hWnd, kSekunden)));  // not held by the group
+    zeit.ShowWindow(SW_SHOW);
+    for (WORD id : gebunden) EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(felder.m_hWnd, id))) << id;
+  }
+  felder.DestroyWindow();
 }
 
 TEST_F(ControlsTest, TheSortBitmapMovesBetweenColumnsAndSwitchesItsDirection) {

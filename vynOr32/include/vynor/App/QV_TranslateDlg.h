@@ -57,5 +57,12 @@ class QV_CTranslateDlg : public CDialog {
 // right and bottom); the window's new top-left corner.
 POINT CenterInArea(POINT ptCentre, SIZE size, const RECT& area);
 
+// Moves the window, keeping its size, so that it is centred on the mouse pointer inside the
+// work area of the pointer's monitor (or, without a pointer, centred in its own monitor's
+// work area); it stays where it is when the monitor cannot be read.
+void CenterWindowOnMouse(HWND hWnd);
+// Gives the font (with redraw) to the window and each of its child windows.
+void SetFontOnAll(HWND hWnd, HFONT hFont);
+
 // The project's dialog font at run time when the project asks for it; null otherwise.
 HFONT ProjectDialogFont(CProjekt* pProjekt);

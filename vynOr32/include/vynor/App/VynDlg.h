@@ -12,6 +12,12 @@
 inline constexpr UINT WM_VYN_OPEN_KEYBOARD = 1273;
 inline constexpr UINT WM_VYN_CLOSE_KEYBOARD = 1274;
 
+class CProjekt;
+
+// At run time and with a project, sends (or, with bPost, posts) the keyboard message with the
+// project and "DIALOGKBD" to the main window: the dialog keyboard screen opens or closes.
+void NotifyDialogKeyboard(CProjekt* pProjekt, UINT nMessage, BOOL bPost = FALSE);
+
 class CVynDlg : public QV_CTranslateDlg {
   DECLARE_DYNAMIC(CVynDlg)
 
@@ -32,8 +38,4 @@ class CVynDlg : public QV_CTranslateDlg {
   // The help button does nothing.
   void OnHelp() {}
   DECLARE_MESSAGE_MAP()
-
- private:
-  // Sends a keyboard message to the main window at run time, when the dialog has a project.
-  void NotifyKeyboard(UINT nMessage) const;
 };

@@ -8,6 +8,7 @@
 #include "platform/afx_dialog.h"
 #include "platform/afx_gdi.h"
 #include "platform/afx_listctrl.h"
+#include "vynor/MainFrame/EditKbd.h"
 #include "vynor/MainFrame/MultiSelCtrl.h"
 
 class CProjekt;
@@ -93,14 +94,15 @@ class QV_CZeitDiff {
   void DDX_Differenz(CDataExchange* pDX, DWORD& dwSekunden, WORD& wMillis);
   void ShowWindow(int nCmdShow);
 
-  CEdit& GetEdit(Feld feld) { return m_edits[feld]; }
+  CEditKbd& GetEdit(Feld feld) { return m_edits[feld]; }
   // The project the fields' keyboards belong to.
   CProjekt* GetProjekt() const { return m_pProjekt; }
 
  private:
   CProjekt* m_pProjekt;
   int m_ids[FELDER] = {-1, -1, -1, -1, -1};
-  CEdit m_edits[FELDER];
+  // The fields' edits open the numeric keyboard (style 0x2001).
+  CEditKbd m_edits[FELDER];
   CSpinButtonCtrl m_spins[FELDER];
   CStatic m_labels[FELDER];
 

@@ -38,3 +38,24 @@
 #define IDC_FILE_TREE_DOWN 1786
 #define IDC_FILE_TREE_DELETE 1787
 #define IDS_FILE_TREE_DELETE 4678
+
+// The OK and Cancel buttons the runtime's property sheets add.
+#define IDS_SHEET_OK 3046
+#define IDS_SHEET_CANCEL 3047
+
+// The font page: a project font by number or an own font.
+#define IDD_FONT_PAGE 328
+#define IDC_FONT_PAGE_LIST 1829
+#define IDC_FONT_PAGE_BUTTON 1830
+#define IDC_FONT_PAGE_USE 1831
+#define IDC_FONT_PAGE_PROJECT 1754
+#define IDC_FONT_PAGE_OWN 1755
+#define IDS_FONT_PAGE_COLLISION 2054
+
+// The program-start dialog: the program, its parameters, each with a browse button.
+#define IDD_PROGRAM_START 237
+#define IDC_PROGRAM_NAME 1121
+#define IDC_PROGRAM_NAME_BROWSE 1469
+#define IDC_PROGRAM_PARAMETERS 1470
+#define IDC_PROGRAM_PARAMETERS_BROWSE 1122
+#define IDC_PROGRAM_SHOW_AT_RUNTIME 1210

@@ -596,3 +596,36 @@ TEST_F(StatusElementTest, PictureModeLoadsTheRowsPictureAndTakesItsSizeButNoWmfF
   pElement->Draw(blank.dc(), FALSE);
   EXPECT_EQ(blank.dc()->GetPixel(5, 5), kWhite);
 }
+
+TEST(StatusRowProperties, EveryFieldIsAPropertyAndTheFormulaReadsAndWritesAsText) {
+  CStatusElemZustand row;
+  const struct {
+    const char16_t* pszName;
+    DWORD dwTextId;
+  } entries[] = {{u"Value", 24052},          {u"ValueMask", 24053},         {u"Status", 24054},
+                 {u"StatusMask", 24055},     {u"Color", 24056},             {u"BkColor", 24057},
+                 {u"Blinking", 24058},       {u"BkTransparent", 24059},     {u"LayerTransparent", 24060},
+                 {u"IsSymbolColor", 24061},  {u"IsTopologyColor", 24062},   {u"IsTopologyBkColor", 24063},
+                 {u"Additive", 24064},       {u"AdditiveMask", 24065},      {u"TextOrBitmap", 24066},
+                 {u"SymbolName", 24067},     {u"SymbolPath", 24068},        {u"Formula", 24407},
+                 {u"DownText", 24701}};
+  for (const auto& entry : entries) {
+    CPropEntryBase* pEntry = row.FindPropByName(entry.pszName);
+    ASSERT_NE(pEntry, nullptr) << vyn::Utf16ToUtf8(entry.pszName);
+    EXPECT_EQ(pEntry->GetId(), entry.dwTextId);
+  }
+  row.m_byFlags = STATUSZ_BLINKING | STATUSZ_SYMBOL_COLOR;
+  row.FindPropByName(u"BkTransparent")->SetText(&row, u"TRUE");
+  row.FindPropByName(u"Blinking")->SetText(&row, u"FALSE");
+  EXPECT_EQ(row.m_byFlags, STATUSZ_BK_TRANSPARENT | STATUSZ_SYMBOL_COLOR);
+  row.FindPropByName(u"Status")->SetText(&row, u"1099511627776");
+  EXPECT_EQ(row.m_qwStatus, 1ull << 40);
+
+  row.FindPropByName(u"Formula")->SetText(&row, u"X01.00 AND X02.03");
+  EXPECT_EQ(row.m_formula.GetElements().GetSize(), 2);
+  CString text;
+  row.FindPropByName(u"Formula")->GetText(&row, text);
+  EXPECT_EQ(text, CString(u"X01.00 AND X02.03 "));  // the printer ends each operand with a blank
+  row.FindPropByName(u"Formula")->SetText(&row, u"");
+  EXPECT_EQ(row.m_formula.GetElements().GetSize(), 0);
+}

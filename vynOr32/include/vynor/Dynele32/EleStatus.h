@@ -49,6 +49,10 @@ class CStatusElemZustand : public CObject, public CPropBase {
   CObject* GetThis() override { return this; }
   bool DelProperty(DWORD) override { return true; }
   CProjekt* GetPropProject() const override { return m_pProjekt; }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  // Patterns, colours, flags, texts and the formula, each under its name.
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CStatusElemZustand"); }
 
   // The value (as an unsigned whole number), the 64-bit status and the additional flag match
   // the row's patterns under their masks, and its formula over the snapshots answers 1.
@@ -80,6 +84,32 @@ class CStatusElemZustand : public CObject, public CPropBase {
  private:
   void CopyFields(const CStatusElemZustand& other);
   void SerializeSymbol(CArchive& ar, const QV_CVersion& version);
+
+  // The property getter and setter of a field; the setter stores only a different value.
+  template <class T, T CStatusElemZustand::*Field>
+  void GetField(T& value, CPropParam*, int&) {
+    value = this->*Field;
+  }
+  template <class T, T CStatusElemZustand::*Field>
+  tagPropError SetField(const T& value, int) {
+    if (!(this->*Field == value)) this->*Field = value;
+    return PROP_OK;
+  }
+  // A bit of the row flags as a boolean property.
+  template <BYTE Bit>
+  void GetFlag(bool& value, CPropParam*, int&) {
+    value = (m_byFlags & Bit) != 0;
+  }
+  template <BYTE Bit>
+  tagPropError SetFlag(const bool& value, int) {
+    m_byFlags = static_cast<BYTE>(value ? m_byFlags | Bit : m_byFlags & ~Bit);
+    return PROP_OK;
+  }
+  // The formula as text, with the names of the project's status bits.
+  void GetFormulaProp(CString& value, CPropParam*, int&);
+  tagPropError SetFormulaProp(const CString& value, int);
+
+  static CPropStatic m_cStatic;
 
   CProjekt* m_pProjekt = nullptr;
   std::unique_ptr<CEleSymbImCombi> m_pSymbol;

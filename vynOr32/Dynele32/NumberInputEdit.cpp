@@ -9,6 +9,8 @@
 #include "vynor/App/Schrift.h"
 #include "vynor/Dynele32/DynEleVar.h"
 #include "vynor/Dynele32/EleDyn.h"
+#include "vynor/Dynele32/EleProcess.h"
+#include "vynor/Dynele32/EleUhr.h"
 #include "vynor/Prop/PropServices.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/BildDoc.h"
@@ -284,3 +286,168 @@ LRESULT CNumberInputEdit::OnCloseRequest(WPARAM, LPARAM) {
 }
 
 void CNumberInputEdit::OnDestroy() { CEditKbdSysText::OnDestroy(); }
+
+// ---- CTimeInputEdit ----
+
+namespace {
+
+constexpr UINT kTab = 9;
+constexpr UINT kDelete = 0x2E;
+
+bool IsDigitChar(TCHAR ch) { return ch >= u'0' && ch <= u'9'; }
+bool IsSeparatorChar(TCHAR ch) { return !IsDigitChar(ch) && ch != u'-'; }
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CTimeInputEdit, CNumberInputEdit)
+ON_WM_CHAR()
+ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+CEleUhr* CTimeInputEdit::GetClock() const { return dynamic_cast<CEleUhr*>(m_pElement); }
+
+BOOL CTimeInputEdit::Open() {
+  if (!CNumberInputEdit::Open()) return FALSE;
+  CVariableRT* pVariable = GetVariable();
+  CEleUhr* pClock = GetClock();
+  if (pVariable == nullptr || pClock == nullptr) return TRUE;
+  GetInputLimits(m_dMin, m_dMax);
+  double dStart = 0.0;
+  pVariable->GetScaledValue(dStart, 0);
+  // Without a fallback value of the variable the lower limit stands in for a value outside.
+  if (IsDblLess(dStart, m_dMin) || IsDblGreater(dStart, m_dMax)) dStart = m_dMin;
+  SetWindowText(pClock->FormatTimeSpan(EleToDword(dStart), pVariable));
+  SetSel(0, 1);
+  SetFocus();
+  SetSystemText(62, pClock->FormatTimeSpan(EleToDword(m_dMin), pVariable));
+  SetSystemText(63, pClock->FormatTimeSpan(EleToDword(m_dMax), pVariable));
+  return TRUE;
+}
+
+BOOL CTimeInputEdit::ParseTimeSpan(const CString& text, WORD wParts, double& dSeconds) {
+  CString rest = text;
+  const bool bNegative = !rest.IsEmpty() && rest[0] == u'-';
+  if (bNegative) rest = rest.Mid(1);
+  // Days, hours, minutes, seconds from the largest part shown.
+  constexpr WORD kBits[4] = {ELEUHR_DAYS, ELEUHR_HOURS, ELEUHR_MINUTES, ELEUHR_SECONDS};
+  int nFirst = 3;
+  for (int i = 0; i < 4; ++i)
+    if ((wParts & kBits[i]) != 0) {
+      nFirst = i;
+      break;
+    }
+  ULONGLONG fields[4] = {0, 0, 0, 0};
+  int nPos = 0;
+  for (int i = nFirst; i < 4 && nPos < rest.GetLength(); ++i) {
+    while (nPos < rest.GetLength() && IsDigitChar(rest[nPos]))
+      fields[i] = std::min<ULONGLONG>(fields[i] * 10 + static_cast<ULONGLONG>(rest[nPos++] - u'0'), 0xFFFFFFFFull);
+    ++nPos;  // the separator
+  }
+  if (((wParts & ELEUHR_MINUTES) != 0 && fields[3] >= 60) || ((wParts & ELEUHR_HOURS) != 0 && fields[2] >= 60) ||
+      ((wParts & ELEUHR_DAYS) != 0 && fields[1] >= 24))
+    return FALSE;
+  dSeconds = static_cast<double>(fields[0] * 86400 + fields[1] * 3600 + fields[2] * 60 + fields[3]);
+  if (bNegative) dSeconds = -dSeconds;
+  return TRUE;
+}
+
+BOOL CTimeInputEdit::Commit() {
+  CVariableRT* pVariable = GetVariable();
+  CEleUhr* pClock = GetClock();
+  CString text;
+  GetWindowText(text);
+  double dSeconds = 0.0;
+  if (pVariable == nullptr || pClock == nullptr || !ParseTimeSpan(text, pClock->m_wParts, dSeconds)) return FALSE;
+  if (IsDblLess(dSeconds, m_dMin) || IsDblGreater(dSeconds, m_dMax)) return FALSE;
+  double dPrevious = 0.0;
+  if (pVariable->GetSV_Act()) pVariable->GetScaledValue(dPrevious, 0);
+  if (CheckVerriegelung(kWriteMode, pVariable, pVariable->ValueToRaw(dSeconds), u"") == 0) return FALSE;
+  LogSetValueChange(pVariable, dPrevious, dSeconds, FALSE, nullptr, kWriteMode, FALSE);
+  return TRUE;
+}
+
+int CTimeInputEdit::Caret() {
+  int nStart = 0, nEnd = 0;
+  GetSel(nStart, nEnd);
+  return nStart;
+}
+
+void CTimeInputEdit::Replace(const CString& text, int nCaret) {
+  SetWindowText(text);
+  SetSel(nCaret, nCaret);
+}
+
+void CTimeInputEdit::OnChar(UINT nChar, UINT, UINT) {
+  if (nChar == kEscape) {
+    Close();
+    return;
+  }
+  if (nChar == kEnter) {
+    if (Commit()) {
+      Close();
+    } else {
+      Refuse();
+    }
+    return;
+  }
+  CString text;
+  GetWindowText(text);
+  int nCaret = Caret();
+  const int nLength = text.GetLength();
+  if (nChar == kTab) {
+    if ((GetKeyState(VK_SHIFT) & 0x8000) == 0) {
+      for (int i = nCaret; i < nLength; ++i)
+        if (IsSeparatorChar(text[i])) return Replace(text, i + 1);
+    } else {
+      for (int i = nCaret - 1; i >= 0; --i)
+        if (IsSeparatorChar(text[i])) return Replace(text, std::max(0, i - 2));
+    }
+    return;
+  }
+  if (nChar == kBackspace) {
+    if (nCaret == 0) {
+      MessageBeep(MB_ICONHAND);
+      return;
+    }
+    --nCaret;
+    if (nCaret > 0 && IsSeparatorChar(text[nCaret])) --nCaret;
+    if (nCaret == 0 && text[0] == u'-') {
+      text = text.Mid(1);
+    } else {
+      text.SetAt(nCaret, u'0');
+    }
+    return Replace(text, nCaret);
+  }
+  if (nChar == u'-' && nCaret == 0) {
+    if (m_dMin < 0.0 && (text.IsEmpty() || text[0] != u'-')) Replace(u"-" + text, 1);
+    return;
+  }
+  if (nChar == u' ') nChar = u'0';
+  if (!IsDigitChar(static_cast<TCHAR>(nChar)) || nCaret >= nLength) {
+    MessageBeep(MB_ICONHAND);
+    return;
+  }
+  if (!IsDigitChar(text[nCaret])) ++nCaret;
+  if (nCaret >= nLength) return;
+  text.SetAt(nCaret, static_cast<TCHAR>(nChar));
+  Replace(text, nCaret + 1);
+}
+
+void CTimeInputEdit::OnKeyDown(UINT nChar, UINT, UINT) {
+  if (nChar != kDelete) {
+    Default();
+    return;
+  }
+  CString text;
+  GetWindowText(text);
+  int nCaret = Caret();
+  if (nCaret >= text.GetLength()) {
+    MessageBeep(MB_ICONEXCLAMATION);
+    return;
+  }
+  if (nCaret == 0 && text[0] == u'-') return Replace(text.Mid(1), 0);
+  if (IsSeparatorChar(text[nCaret])) ++nCaret;
+  if (nCaret >= text.GetLength()) return;
+  text.SetAt(nCaret, u'0');
+  Replace(text, nCaret + 1);
+}

@@ -8,6 +8,7 @@
 #include "vynor/MainFrame/EditKbd.h"
 
 class CEleDyn;
+class CEleUhr;
 class CVariableRT;
 
 // The close request the field posts to itself when it loses the focus.
@@ -68,6 +69,42 @@ class CNumberInputEdit : public CEditKbdSysText {
   CRect m_rect{0, 0, 0, 0};
   CFont* m_pFont = nullptr;
   CEleDyn* m_pElement = nullptr;
+
+  DECLARE_MESSAGE_MAP()
+};
+
+// CTimeInputEdit: the clock element's input field. It edits the value as a duration text in
+// overwrite mode, digit by digit between the separators, and writes it in seconds.
+class CTimeInputEdit : public CNumberInputEdit {
+ public:
+  using CNumberInputEdit::CNumberInputEdit;
+
+  // The numeric field's opening, then the duration text of the current value (the lower
+  // limit when the value lies outside the limits) with the caret at the start; the limits'
+  // duration texts go to system variables 62 and 63.
+  BOOL Open() override;
+  // Writes the parsed seconds when they lie within the limits.
+  BOOL Commit() override;
+  virtual int GetElementType() const { return 14; }
+
+  // The seconds of a duration text whose largest field is the largest part shown; FALSE when a
+  // field is out of its range (seconds and minutes below 60, hours below 24 under days).
+  static BOOL ParseTimeSpan(const CString& text, WORD wParts, double& dSeconds);
+  double GetMinimum() const { return m_dMin; }
+  double GetMaximum() const { return m_dMax; }
+
+ protected:
+  void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+
+ private:
+  CEleUhr* GetClock() const;
+  // Puts the text back with the caret at the position.
+  void Replace(const CString& text, int nCaret);
+  int Caret();
+
+  double m_dMin = 0.0;
+  double m_dMax = 0.0;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "demo/HelpFileWriter.h"
+#include "demo/ValuesScreen.h"
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
@@ -395,6 +396,7 @@ void WriteScreenContent(const CDemoProject& project, const CDemoScreen& screen, 
     AddStaticShapes(doc);
     AddProcessElements(doc);
   }
+  if (screen.bValueElements) AddValueElements(doc);
   if (screen.wType == BILD_TYPE_KEYBOARD) AddNumericKeys(doc);
   if (screen.dwOpenFunction != 0) doc.m_FktOpen = CProjektFunktion(nullptr, screen.dwOpenFunction, nullptr);
   for (const CDemoFrame& frame : project.frames) {

@@ -432,10 +432,11 @@ void AddValuesScreen(CDemoProject& demo) {
     if (auto* pOpen = AddDemoFunction<CFktBild>(list, FKT_TYPE_PICTURE, DEMO_FKT_OPEN_VALUES, u"OpenValues"))
       pOpen->GetBildumschaltung().SetPicture(DEMO_VALUES_SCREEN);
   };
-  CVariableBase& ramp = *demo.variables[0];
-  ramp.SetUnit(DEMO_RAMP_UNIT);
-  ramp.SetSignalMax(1000);
-  ramp.SetRangeMax(1000);
+  demo.variables[0]->SetUnit(DEMO_RAMP_UNIT);
+  for (CVariableBase* pVariable : {demo.variables[0].get(), demo.variables[DEMO_COUNTER_VARIABLE_ID - 1].get()}) {
+    pVariable->SetSignalMax(1000);
+    pVariable->SetRangeMax(1000);
+  }
 }
 
 }  // namespace

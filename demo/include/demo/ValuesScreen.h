@@ -17,15 +17,15 @@ inline const CRect DEMO_VALUES_FRAME_RECT{4300, 0, 8192, 3600};
 inline constexpr DWORD DEMO_FKT_OPEN_VALUES = 7;
 inline constexpr char16_t DEMO_RAMP_UNIT[] = u"mm";
 // Where the screen shows its elements, in the frame's client pixels.
-inline const CRect DEMO_VALUES_RAMP_RECT{5, 5, 125, 25};
-inline const CRect DEMO_VALUES_COUNTER_RECT{130, 5, 250, 25};
-inline const CRect DEMO_VALUES_PROJECT_RECT{255, 5, 385, 25};
-inline const CRect DEMO_VALUES_CLOCK_RECT{5, 30, 125, 50};
-inline const CRect DEMO_VALUES_UPTIME_RECT{130, 30, 250, 50};
-inline const CRect DEMO_VALUES_STATUS_RECT{255, 30, 385, 50};
-inline const CRect DEMO_VALUES_TREND_RECT{5, 55, 250, 180};
-inline const CRect DEMO_VALUES_ACTIVEX_RECT{255, 55, 385, 115};
-inline const CRect DEMO_VALUES_WPF_RECT{255, 120, 385, 180};
+inline const CRect DEMO_VALUES_RAMP_RECT{5, 5, 123, 25};
+inline const CRect DEMO_VALUES_COUNTER_RECT{127, 5, 245, 25};
+inline const CRect DEMO_VALUES_PROJECT_RECT{249, 5, 367, 25};
+inline const CRect DEMO_VALUES_CLOCK_RECT{5, 30, 123, 50};
+inline const CRect DEMO_VALUES_UPTIME_RECT{127, 30, 245, 50};
+inline const CRect DEMO_VALUES_STATUS_RECT{249, 30, 367, 50};
+inline const CRect DEMO_VALUES_TREND_RECT{5, 55, 245, 180};
+inline const CRect DEMO_VALUES_ACTIVEX_RECT{249, 55, 367, 115};
+inline const CRect DEMO_VALUES_WPF_RECT{249, 120, 367, 180};
 inline constexpr COLORREF DEMO_STATUS_OFF_BACK = RGB(200, 0, 0);
 inline constexpr COLORREF DEMO_STATUS_ON_BACK = RGB(0, 200, 0);
 

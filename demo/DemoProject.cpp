@@ -1,4 +1,5 @@
 #include "demo/DemoProject.h"
+#include "demo/ValuesScreen.h"
 
 #include <filesystem>
 #include <fstream>
@@ -417,6 +418,27 @@ void AddDemoArchive(CDemoProject& demo) {
   };
 }
 
+// The screen "Values" in its frame, the function that opens it as the start screen's open
+// function, and its own open function that shows the keyboard screen; SimRamp's unit.
+void AddValuesScreen(CDemoProject& demo) {
+  CDemoScreen values{DEMO_VALUES_SCREEN, DEMO_VALUES_SCREEN, u"", 4, DEMO_VALUES_FRAME};
+  values.bValueElements = true;
+  values.dwOpenFunction = demo.screens.front().dwOpenFunction;
+  demo.screens.push_back(values);
+  demo.screens.front().dwOpenFunction = DEMO_FKT_OPEN_VALUES;
+  demo.frames.push_back({DEMO_VALUES_FRAME, DEMO_VALUES_FRAME_RECT, 0x00C00000, FALSE});
+  demo.functions = [functions = demo.functions](CFktListe& list) {
+    if (functions) functions(list);
+    if (auto* pOpen = AddDemoFunction<CFktBild>(list, FKT_TYPE_PICTURE, DEMO_FKT_OPEN_VALUES, u"OpenValues"))
+      pOpen->GetBildumschaltung().SetPicture(DEMO_VALUES_SCREEN);
+  };
+  demo.variables[0]->SetUnit(DEMO_RAMP_UNIT);
+  for (CVariableBase* pVariable : {demo.variables[0].get(), demo.variables[DEMO_COUNTER_VARIABLE_ID - 1].get()}) {
+    pVariable->SetSignalMax(1000);
+    pVariable->SetRangeMax(1000);
+  }
+}
+
 }  // namespace
 
 CDemoProject MakeDemoProject(const CString& directory) {
@@ -471,6 +493,7 @@ CDemoProject MakeDemoProject(const CString& directory) {
   demo.variables.push_back(SystemVariable(DEMO_USER_ID_VARIABLE_ID, u"SysUserId", kSystemTypeUserId,
                                           BYTE{QV_TYPE_STRING}));
   demo.variables.push_back(CounterChangeVariable());
+  AddValuesScreen(demo);
   return demo;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "demo/HelpFileWriter.h"
+#include "demo/ValuesScreen.h"
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
@@ -442,6 +443,7 @@ void WriteScreenContent(const CDemoProject& project, const CDemoScreen& screen, 
     AddStaticShapes(doc);
     AddProcessElements(doc);
   }
+  if (screen.bValueElements) AddValueElements(doc);
   if (screen.wType == BILD_TYPE_KEYBOARD) {
     if (screen.bEntryBox) doc.m_EleList.AddTail(KeyboardEntryBox());
     AddNumericKeys(doc);

@@ -17,7 +17,11 @@
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/BildView.h"
 #include "vynor/Sollwert/ElementSetValueInput.h"
+#include "vynor/Users/TempLogin.h"
+#include "vynor/Users/UserRights.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/vynFunctions/FktListe.h"
+#include "vynor/vynFunctions/ProjektFunktion.h"
 
 namespace {
 
@@ -95,6 +99,24 @@ BOOL EleWriteSetValue(CEleDyn& element, double dValue, const CPoint* pPoint) {
   CRect rect;
   element.ToScreenPosition(point, rect);
   return StartSetValueWrite(element.GetView(), &element, &point, &rect);
+}
+
+void EleRunAuthorized(CEleDyn& element, CProjektFunktion& function, CPoint point) {
+  CBildView* pView = element.GetView();
+  CFktBase* pFunction = function.GetFunction();
+  const SHORT nMonitor = pView != nullptr ? pView->GetMonitor() : 0;
+  if (element.m_dwControlId != 0 && pView != nullptr) pView->SendMessage(WM_COMMAND, element.m_dwControlId, 0);
+  // The project's operating token decides, as for every other operation of this computer.
+  if (pFunction != nullptr && pFunction->CheckExecToken(0)) {
+    CRect rect;
+    element.ToScreenPosition(point, rect);
+    CProjekt* pLinked = function.GetLinkedProjekt();
+    const CString strScreen = element.GetDocument() != nullptr ? element.GetDocument()->GetBildName() : CString();
+    const std::unique_ptr<CTempLogin> pLogin = CurrentTempLogin(element.GetProjekt(), element.m_strSignature);
+    FktAusfuehren(pLinked != nullptr ? pLinked->GetFktListe() : nullptr, static_cast<DWORD>(pFunction->GetID()),
+                  nMonitor, &point, &rect, 0, strScreen.GetString(), 0, 0, pLogin.get());
+  }
+  CUserRights::Get().ClearTemporaryLogin(element.GetProjekt());
 }
 
 BOOL EleTokenAllows(CEleDyn& element, CVariableRT* pVariable) {

@@ -6,10 +6,20 @@
 #include "qvtools/QV_Version.h"
 #include "vynor/Dynele32/EleProcess.h"
 #include "vynor/Dynele32/EleValueText.h"
+#include "qvtools/QV_ErrorLog.h"
 #include "vynor/Projekt/Projekt.h"
 
 IMPLEMENT_SERIAL(CDynEleVarTrend, CDynEleVar, 0)
 IMPLEMENT_SERIAL(CEleTrend, CEleDyn, 0)
+
+namespace {
+
+const TCHAR kSource[] = u"ELETREND";
+constexpr int kDefaultGapFactor = 20;
+constexpr UINT kUnitsChanged = 1302;
+constexpr UINT kScreenRefresh = 1307;
+
+}  // namespace
 
 void CDynEleVarTrend::Serialize(CArchive& ar) {
   CDynEleVar::Serialize(ar);
@@ -32,6 +42,60 @@ void CEleTrend::Serialize(CArchive& ar) {
   vyn::SerializeValue(ar, m_nJumpPercent);
   vyn::SerializeValue(ar, m_wStepsPerRange);
   vyn::SerializeValue(ar, m_dwStepTime);
+}
+
+BOOL CEleTrend::ConnectVariables() {
+  if (!CEleDyn::ConnectVariables()) {
+    qv_ErrorLog(kSource, 139,
+                u"dynamisches Objekt konnte Verbindung zum Kanal nicht herstellen und wurde deshalb nicht angelegt");
+    return FALSE;
+  }
+  m_drawRect = m_curveArea = m_rect;
+  const CProjekt* pProjekt = GetProjekt();
+  const INT nFactor =
+      pProjekt != nullptr ? pProjekt->GetProfileInt(u"ELEMENTE", u"TREND_ZEIT_FAKTOR", kDefaultGapFactor, FALSE)
+                          : kDefaultGapFactor;
+  ComputeTiming(static_cast<WORD>(nFactor));
+  m_nStartPosition = 0;
+  m_channels.clear();
+  for (INT_PTR i = 0; i < GetLinks().GetSize(); ++i) {
+    auto* pLink = static_cast<CDynEleVar*>(GetLinks()[i]);
+    if (pLink->GetVariableRT() == nullptr) {
+      qv_ErrorLog(kSource, 165, u"Kanal mit der Kanal-Nummer existiert nicht");
+      return FALSE;
+    }
+    const auto* pCurve = dynamic_cast<CDynEleVarTrend*>(pLink);
+    m_channels.push_back({pLink, pCurve != nullptr ? pCurve->m_dwLineColor : 0});
+  }
+  return TRUE;
+}
+
+BOOL CEleTrend::CanOperate(int nKind) {
+  switch (nKind) {
+    case 1:
+    case 3:
+    case 4:
+      return FALSE;
+    case 2:
+      return HasMenuName();
+    default:
+      return TRUE;
+  }
+}
+
+void CEleTrend::OnNotify(UINT nCode, LPARAM, LPARAM) {
+  if (nCode == kUnitsChanged) Invalidate(FALSE);
+  if (nCode == kScreenRefresh) Reset();
+}
+
+void CEleTrend::Reset() {
+  {
+    CSingleLock lock(&m_lock, TRUE);
+    m_bInitialised = FALSE;
+    m_nStartPosition = 0;
+    m_drawRect = m_curveArea = m_rect;
+  }
+  Invalidate(TRUE);
 }
 
 void CEleTrend::ComputeTiming(WORD wGapFactor) {

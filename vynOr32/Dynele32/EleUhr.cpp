@@ -15,6 +15,10 @@ IMPLEMENT_SERIAL(CEleUhr, CEleDyn, 0)
 
 namespace {
 
+// The input mode bits of the mode byte that ask for text input, and the display option that
+// keeps the element from taking it.
+constexpr BYTE kTextInputMode = 0x03;
+constexpr WORD kNoTextInput = 0x0100;
 constexpr WORD kTimeOfDay = 0x0007;
 constexpr WORD kDate = 0x0038;
 
@@ -75,6 +79,23 @@ void CEleUhr::ConvertLegacyOptions() {
   const bool bSeconds = bTime && (m_wFlags & ELEUHR_LEGACY_NO_SECONDS) == 0;
   m_wParts = static_cast<WORD>((m_wParts & ~0x003F) | (bSeconds ? 0x01 : 0) | (bTime ? 0x06 : 0) | (bDate ? kDate : 0));
   m_wFlags = static_cast<WORD>((m_wFlags & ~(ELEUHR_LEGACY_TIME | ELEUHR_LEGACY_DATE)) | ELEUHR_CONVERTED);
+}
+
+BOOL CEleUhr::OnLButtonUp(UINT nFlags, CPoint point) {
+  CVariableRT* pVariable = GetVariable(0);
+  if ((m_wFlags & ELEUHR_CLOCK) != 0 && pVariable == nullptr) return FALSE;
+  if ((m_byCommandMode & kTextInputMode) != kTextInputMode || (m_wFlags & kNoTextInput) != 0) {
+    CEleDyn::OnLButtonUp(nFlags, point);
+    return TRUE;
+  }
+  if (m_nLockWord != 0 || m_input.GetSafeHwnd() != nullptr || HitTest(point, 0) == nullptr) return FALSE;
+  m_input.SetProjekt(GetProjekt());
+  if (!EleTokenAllows(*this, pVariable)) return FALSE;
+  CRect rect;
+  GetRect(rect, TRUE, FALSE, TRUE);
+  if (!m_input.Prepare(this, rect)) return FALSE;
+  m_input.Open();
+  return TRUE;
 }
 
 CString CEleUhr::FormatTimeSpan(DWORD dwSeconds, CVariableRT* pVariable) {

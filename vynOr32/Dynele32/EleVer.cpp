@@ -8,10 +8,8 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/BildView.h"
-#include "vynor/Users/TempLogin.h"
 #include "vynor/Users/UserRights.h"
 #include "vynor/Variablen/VariableRT.h"
-#include "vynor/vynFunctions/FktListe.h"
 #include "vynor/vynFunctions/QV_Bildumschaltung.h"
 
 IMPLEMENT_SERIAL(CEleVer, CEleDyn, 0)
@@ -195,20 +193,7 @@ void CEleVer::RunFunction(CPoint point) {
                                                         m_strSignature);
   m_bAuthorizing = FALSE;
   if (!bAuthorized) return;
-  const SHORT nMonitor = pView != nullptr ? pView->GetMonitor() : 0;
-  if (m_dwControlId != 0 && pView != nullptr) pView->SendMessage(WM_COMMAND, m_dwControlId, 0);
-  // The project's operating token decides, as for every other operation of this computer.
-  if (pFunction != nullptr && pFunction->CheckExecToken(0)) {
-    CRect rect;
-    ToScreenPosition(point, rect);
-    CProjekt* pLinked = m_function.GetLinkedProjekt();
-    const CString strScreen = GetDocument() != nullptr ? GetDocument()->GetBildName() : CString();
-    // The run carries the user of a temporary login that the authorisation made.
-    const std::unique_ptr<CTempLogin> pLogin = CurrentTempLogin(GetProjekt(), m_strSignature);
-    FktAusfuehren(pLinked != nullptr ? pLinked->GetFktListe() : nullptr, static_cast<DWORD>(pFunction->GetID()),
-                  nMonitor, &point, &rect, 0, strScreen.GetString(), 0, 0, pLogin.get());
-  }
-  CUserRights::Get().ClearTemporaryLogin(GetProjekt());
+  EleRunAuthorized(*this, m_function, point);
 }
 
 BOOL CEleVer::OnRButtonDown(UINT nFlags, CPoint point) {

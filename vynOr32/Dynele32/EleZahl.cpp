@@ -18,6 +18,8 @@ namespace {
 // The legacy input bit of the display-option word: the element takes text input.
 constexpr WORD kLegacyInput = 0x0002;
 constexpr BYTE kTextInputMode = 0x03;
+// The display option that keeps the element from taking text input.
+constexpr WORD kNoTextInput = 0x0100;
 
 }  // namespace
 
@@ -60,6 +62,27 @@ BOOL CEleZahl::ConnectVariables() {
   }
   m_dRangeMin = IsPercentDisplay() ? pVariable->GetRangeMin() : 0.0;
   m_dRangeSpan = IsPercentDisplay() ? pVariable->GetRangeMax() - pVariable->GetRangeMin() : 0.0;
+  return TRUE;
+}
+
+BOOL CEleZahl::OnLButtonUp(UINT nFlags, CPoint point) {
+  if ((m_byCommandMode & kTextInputMode) != kTextInputMode || (m_wFlags & kNoTextInput) != 0) {
+    CEleDyn::OnLButtonUp(nFlags, point);
+    return TRUE;
+  }
+  if (m_nLockWord != 0 || !IsOperable() || m_input.GetSafeHwnd() != nullptr || HitTest(point, 0) == nullptr)
+    return FALSE;
+  m_input.SetProjekt(GetProjekt());
+  if (!EleTokenAllows(*this, GetVariable(0))) return FALSE;
+  if (m_textRect.IsRectEmpty()) {
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    GetRect(m_textRect, TRUE, FALSE, TRUE);
+    DrawBackground(&memory, m_textRect);
+  }
+  if (!m_input.Prepare(this, m_textRect)) return FALSE;
+  m_input.SetNumberFormat(m_wNumberFormat);
+  m_input.Open();
   return TRUE;
 }
 

@@ -63,6 +63,8 @@ struct CDemoScreen {
   // The screen shows one of each static shape, and the process elements on the simulation's
   // variables.
   bool bStaticShapes = false;
+  // The screen shows the value elements of the screen "Values" (demo/ValuesScreen.h).
+  bool bValueElements = false;
   // The screen type (15: a keyboard screen, which shows the keys of a numeric entry).
   WORD wType = 0;
   // A keyboard screen shows its entry box (the window element 10001) above the keys.

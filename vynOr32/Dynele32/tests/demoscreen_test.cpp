@@ -1,7 +1,9 @@
 // The demo project's start screen with its process elements, loaded from the generator's file
 // into a screen of the running project and connected: new values of SimRamp and SimBit, handed
 // on as the driver sink does, change the bar's and the multi-binary element's pixels, and with a
-// state table given to SimBit's binding the binary element colours its symbol.
+// state table given to SimBit's binding the binary element colours its symbol. The screen
+// "Values" loads every element kind it shows; its status element follows SimBit and its
+// numeric value SimRamp.
 #include <gtest/gtest.h>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
@@ -9,7 +11,10 @@
 #include "PictureTesting.h"
 #include "ScreensTesting.h"
 #include "demo/DemoProject.h"
+#include "demo/ValuesScreen.h"
 #include "vynor/Dynele32/EleBar.h"
+#include "vynor/Dynele32/EleStatus.h"
+#include "vynor/Dynele32/EleZahl.h"
 #include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Treiber/VarVerw.h"
@@ -35,7 +40,7 @@ class DemoScreen : public ::testing::Test {
     ASSERT_NE(pRamp, nullptr);
     ASSERT_NE(pBit, nullptr);
     pDoc = std::make_unique<CBildDoc>(projekt.get(), nullptr, nullptr);
-    pDoc->SetFileName(u"Start.ZPP");
+    pDoc->SetFileName(pszScreenFile);
     ASSERT_TRUE(pDoc->LoadBild(FALSE));
     pDoc->InitAfterCreate();
   }
@@ -66,6 +71,7 @@ class DemoScreen : public ::testing::Test {
   COLORREF MultiGround() { return canvas.dc()->GetPixel(DEMO_MULTI_RECT.right - 4, DEMO_MULTI_RECT.top + 3); }
   COLORREF SymbolFill() { return canvas.dc()->GetPixel(DEMO_SYMBOL_RECT.CenterPoint().x, DEMO_SYMBOL_RECT.CenterPoint().y); }
 
+  const char16_t* pszScreenFile = u"Start.ZPP";
   MainSizeScope size;
   RTRoot root;
   RTRoot::ProjektRT projekt;
@@ -109,4 +115,41 @@ TEST_F(DemoScreen, TheSymbolShowsItsOwnColoursUntilSimBitsBindingHasStates) {
     EXPECT_EQ(SymbolFill(), static_cast<COLORREF>(color)) << nKey;
   }
   pBit->SetMatrixState(nullptr);
+}
+
+namespace {
+
+class DemoValuesScreen : public DemoScreen {
+ protected:
+  DemoValuesScreen() { pszScreenFile = u"Values.ZPP"; }
+  template <class T>
+  T* Find(int nSkip = 0) {
+    for (POSITION pos = pDoc->m_EleList.GetHeadPosition(); pos != nullptr;)
+      if (auto* pElement = dynamic_cast<T*>(pDoc->m_EleList.GetNext(pos)); pElement != nullptr && nSkip-- == 0)
+        return pElement;
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+TEST_F(DemoValuesScreen, EveryElementLoadsAndTheStatusAndNumericValuesFollowTheSimulation) {
+  EXPECT_EQ(pDoc->m_EleList.GetCount(), 9);
+  CEle_Status* pStatus = Find<CEle_Status>();
+  CEleZahl* pRampValue = Find<CEleZahl>();
+  ASSERT_NE(pStatus, nullptr);
+  ASSERT_NE(pRampValue, nullptr);
+  const CPoint corner = pStatus->m_rect.TopLeft() + CPoint(2, 2);
+  for (const auto& [dBit, back] : {std::pair{0.0, DEMO_STATUS_OFF_BACK}, std::pair{1.0, DEMO_STATUS_ON_BACK},
+                                   std::pair{0.0, DEMO_STATUS_OFF_BACK}}) {
+    Deliver(*pBit, dBit);
+    Paint();
+    EXPECT_EQ(canvas.dc()->GetPixel(corner.x, corner.y), back) << dBit;
+    EXPECT_EQ(pStatus->GetCurrentText(), CString(dBit != 0 ? u"On" : u"Off"));
+  }
+  Deliver(*pRamp, 12);
+  EXPECT_EQ(pRampValue->GetValueText(), CString(u"12"));
+  Deliver(*pRamp, 13);
+  EXPECT_EQ(pRampValue->GetValueText(), CString(u"13"));
+  EXPECT_EQ(pRamp->GetUnit(), CString(DEMO_RAMP_UNIT));
 }

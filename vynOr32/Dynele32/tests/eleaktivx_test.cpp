@@ -156,3 +156,20 @@ TEST(EleAktivXDraw, ThePlaceholderShowsTheControlsName) {
     for (int x = 2; x < 58; ++x) nInk += picture.dc()->GetPixel(x, y) != kRed;
   EXPECT_GT(nInk, 10);
 }
+
+TEST(EleAktivXWindow, WithoutAControlHostKeysAreNotTakenAndTheShownFlagFollowsTheVisibility) {
+  CEleAktivX element;
+  element.m_rect = CRect(100, 40, 201, 61);
+  EXPECT_FALSE(element.ActivateByKey());
+  EXPECT_FALSE(element.ReleaseByKey());
+  EXPECT_EQ(element.GetControlUnknown(), nullptr);
+  element.SetShown(FALSE);  // not through this path
+  EXPECT_TRUE(element.m_bShown);
+  element.HideWindow();
+  EXPECT_FALSE(element.IsWindowShown());
+  element.OnVisibleChanged();  // visible again: the flag comes back
+  EXPECT_TRUE(element.IsWindowShown());
+  element.m_bVisible = FALSE;
+  element.OnVisibleChanged();
+  EXPECT_FALSE(element.IsWindowShown());
+}

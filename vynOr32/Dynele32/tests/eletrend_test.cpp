@@ -133,3 +133,49 @@ TEST(EleTrendTiming, ThePositionAdvancesTowardsTheTimeDirectionAndWrapsBackByThe
   EXPECT_EQ(trend.AdvancePosition(1), 101);
   EXPECT_DOUBLE_EQ(trend.GetWritePosition(), 101.0);
 }
+
+namespace {
+
+class EleTrendTest : public ProcessTest {};
+
+}  // namespace
+
+TEST_F(EleTrendTest, ConnectingGivesEveryCurveAChannelAndFailsForACurveWithoutVariable) {
+  CVariableRT& level = Scaled(1, u"Level");
+  CEleTrend* pTrend = MakeElement<CEleTrend>(&level, CRect(0, 0, 200, 100));
+  pTrend->m_wStepsPerRange = 60;
+  pTrend->m_dwStepTime = 20;
+  auto* pCurve = new CDynEleVarTrend(plant.get());
+  pCurve->SetLink(CDynEleVar(plant.get(), &level));
+  pCurve->m_dwLineColor = RGB(0, 0, 200);
+  pTrend->GetLinks().Add(pCurve);
+  ASSERT_TRUE(pTrend->ConnectVariables());
+  ASSERT_EQ(pTrend->GetChannelCount(), 2);
+  EXPECT_EQ(pTrend->GetChannel(1)->dwColor, static_cast<DWORD>(RGB(0, 0, 200)));
+  EXPECT_EQ(pTrend->GetStep(), 2u);
+  EXPECT_EQ(pTrend->GetTimeRange(), 120u);
+  EXPECT_EQ(pTrend->GetGapLimit(), 40u);  // the default gap factor 20
+  EXPECT_EQ(pTrend->GetCurveArea(), CRect(0, 0, 200, 100));
+
+  pTrend->GetLinks().Add(new CDynEleVar(plant.get(), u"Nowhere"));
+  projekt_test::ErrorLogCapture log;
+  EXPECT_FALSE(pTrend->ConnectVariables());
+  const std::vector<std::string> lines = log.Lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("Kanal mit der Kanal-Nummer existiert nicht"), std::string::npos);
+}
+
+TEST_F(EleTrendTest, OnlyTheRightButtonWithAMenuNameOperatesAndTheScreensRefreshResets) {
+  CEleTrend* pTrend = MakeElement<CEleTrend>(&Scaled(1, u"Level"), CRect(0, 0, 200, 100));
+  for (int nKind : {1, 3, 4}) EXPECT_FALSE(pTrend->CanOperate(nKind)) << nKind;
+  EXPECT_FALSE(pTrend->CanOperate(2));
+  pTrend->m_strMenuName = u"TrendMenu";
+  EXPECT_TRUE(pTrend->CanOperate(2));
+  EXPECT_TRUE(pTrend->CanOperate(5));
+  pTrend->SetCurveArea(CRect(10, 10, 50, 50));
+  pTrend->SetStartPosition(30);
+  pTrend->OnNotify(1307, 0, 0);
+  EXPECT_EQ(pTrend->GetCurveArea(), CRect(0, 0, 200, 100));
+  EXPECT_EQ(pTrend->GetStartPosition(), 0);
+  EXPECT_FALSE(pTrend->IsInitialised());
+}

@@ -1,10 +1,12 @@
-// The clock: its record at every gate, the duration texts, the legacy options and the clock
-// texts.
+// The clock: its record at every gate, the duration texts, the legacy options, the clock texts
+// and the duration input field (parsing and overwrite editing).
 #include "vynor/Dynele32/EleUhr.h"
 
 #include <gtest/gtest.h>
 
 #include "ProcessTesting.h"
+#include "vynor/Dynele32/DynEleVar.h"
+#include "vynor/Screens/BildView.h"
 #include "qvtools/QV_TimeFunctions.h"
 #include "vynor/Variablen/VariableRT.h"
 
@@ -129,4 +131,94 @@ TEST_F(EleUhrTest, ADurationWithoutAValueOrVariableShowsNothingAndARunningClockC
   Link(element, &span);
   EXPECT_FALSE(element.GetShownText(text, color));
   element.GetLinks().Freigeben();
+}
+
+TEST(TimeInputParse, EachFieldFromTheLargestPartShownStaysWithinItsRange) {
+  constexpr WORD kHms = ELEUHR_HOURS | ELEUHR_MINUTES | ELEUHR_SECONDS;
+  struct Case {
+    const char16_t* pszText;
+    WORD wParts;
+    BOOL bParsed;
+    double dSeconds;
+  } cases[] = {
+      {u"02:45:30", kHms, TRUE, 9930},
+      {u"165:30", ELEUHR_MINUTES | ELEUHR_SECONDS, TRUE, 9930},
+      {u"-01:00:05", kHms, TRUE, -3605},
+      {u"1:02:03:04", kHms | ELEUHR_DAYS, TRUE, 93784},
+      {u"02:60:00", kHms, FALSE, 0},
+      {u"00:00:60", kHms, FALSE, 0},
+      {u"1:24:00:00", kHms | ELEUHR_DAYS, FALSE, 0},
+      {u"30:00:00", kHms, TRUE, 108000},  // hours without days are not limited
+      {u"02:45", kHms, TRUE, 9900},       // fields the text lacks stay 0
+  };
+  for (const Case& c : cases) {
+    double dSeconds = 0.0;
+    EXPECT_EQ(CTimeInputEdit::ParseTimeSpan(c.pszText, c.wParts, dSeconds), c.bParsed) << vyn::Utf16ToUtf8(c.pszText);
+    if (c.bParsed) {
+      EXPECT_EQ(dSeconds, c.dSeconds) << vyn::Utf16ToUtf8(c.pszText);
+    }
+  }
+}
+
+namespace {
+
+// A duration clock of hours, minutes and seconds in text input mode on a screen with a window;
+// the link's input limits are 0 and 100,000 seconds.
+class TimeInputTest : public EleUhrTest {
+ protected:
+  void SetUp() override {
+    EleUhrTest::SetUp();
+    ASSERT_TRUE(view.Attach(CreateWindowEx(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                                           nullptr, nullptr, nullptr)));
+    pTime = &Scaled(1, u"Runtime");
+    pElement = MakeElement<CEleUhr>(pTime, CRect(0, 0, 100, 20));
+    pElement->SetDocument(&screen);
+    pElement->m_wParts = ELEUHR_HOURS | ELEUHR_MINUTES | ELEUHR_SECONDS;
+    pElement->m_wFlags = 0x0020;
+    pElement->m_byCommandMode = 0x03;
+    pElement->GetDynEleVar(0)->SetMaximum(100000);
+    ASSERT_TRUE(pElement->ConnectVariables());
+    SetValue(*pTime, 9930);
+  }
+  void TearDown() override {
+    pElement->GetInputField().Close();
+    DestroyWindow(view.Detach());
+    EleUhrTest::TearDown();
+  }
+  CString FieldText() {
+    CString text;
+    pElement->GetInputField().GetWindowText(text);
+    return text;
+  }
+  void Type(const char16_t* pszKeys) {
+    for (const char16_t* p = pszKeys; *p != 0; ++p) pElement->GetInputField().SendMessage(WM_CHAR, *p, 0);
+  }
+
+  CBildView view{plant.get()};
+  CBildDoc screen{plant.get(), &view, nullptr};
+  CVariableRT* pTime = nullptr;
+  CEleUhr* pElement = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TimeInputTest, DigitsOverwriteTheDurationBetweenItsSeparatorsAndEnterWritesIt) {
+  ASSERT_TRUE(pElement->OnLButtonUp(0, CPoint(5, 5)));
+  CTimeInputEdit& field = pElement->GetInputField();
+  ASSERT_NE(field.GetSafeHwnd(), nullptr);
+  EXPECT_EQ(FieldText(), CString(u"02:45:30"));
+  Type(u"130");  // the third digit skips the separator
+  EXPECT_EQ(FieldText(), CString(u"13:05:30"));
+  Type(u"\b\b");  // back over the separator: the digit before it becomes 0
+  EXPECT_EQ(FieldText(), CString(u"10:05:30"));
+  Type(u"\t9");  // behind the next separator
+  EXPECT_EQ(FieldText(), CString(u"10:95:30"));
+  Type(u"\r");  // 95 minutes: refused, the field stays open
+  EXPECT_NE(field.GetSafeHwnd(), nullptr);
+  field.SetWindowText(u"10:05:30");
+  field.SetSel(8, 8);
+  Type(u"7");  // at the end nothing is taken
+  EXPECT_EQ(FieldText(), CString(u"10:05:30"));
+  Type(u"\r");
+  EXPECT_EQ(field.GetSafeHwnd(), nullptr);
 }

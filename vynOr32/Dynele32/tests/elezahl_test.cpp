@@ -1,5 +1,6 @@
 // The numeric value: its record at every gate, the value texts (data type, format, suffix,
-// zeros, decimals, "**" outside the range, percent, absolute value) and the legacy input bit.
+// zeros, decimals, "**" outside the range, percent, absolute value), the legacy input bit and
+// the in-place input field (character filter, proposal, limits, authorisation).
 #include "vynor/Dynele32/EleZahl.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,9 @@
 #include "PictureTesting.h"
 #include "ProcessTesting.h"
 #include "qvtools/QV_ValueText.h"
+#include "vynor/Dynele32/DynEleVar.h"
 #include "vynor/Dynele32/EleValueText.h"
+#include "vynor/Screens/BildView.h"
 #include "vynor/Variablen/VariableRT.h"
 
 using namespace dynele_test;
@@ -175,4 +178,108 @@ TEST_F(EleZahlTest, TheBackgroundComesFirstTheTextWithTheFirstValueAndTheUnitInI
   Picture again(100, 20);
   pElement->Draw(again.dc(), TRUE);
   EXPECT_EQ(InkBetween(again, 40, 60), InkBetween(picture, 40, 60));
+}
+
+TEST(NumberInputFilter, EachNumberFormatAdmitsItsCharacters) {
+  struct Case {
+    WORD wFormat;
+    const char16_t* pszAccepted;
+    const char16_t* pszRefused;
+  } cases[] = {
+      {0, u"0123456789.,-\b", u"aEe+ "},  // decimal: no exponent letter either
+      {4, u"0123456789.,-", u"eE"},       // exponential: the same characters
+      {1, u"09afAF\b", u"gG-."},
+      {2, u"01\b", u"2a"},
+      {3, u"07\b", u"89"},
+  };
+  for (const Case& c : cases) {
+    for (const char16_t* p = c.pszAccepted; *p != 0; ++p)
+      EXPECT_TRUE(CNumberInputEdit::IsFormatChar(c.wFormat, *p)) << c.wFormat << " " << static_cast<int>(*p);
+    for (const char16_t* p = c.pszRefused; *p != 0; ++p)
+      EXPECT_FALSE(CNumberInputEdit::IsFormatChar(c.wFormat, *p)) << c.wFormat << " " << static_cast<int>(*p);
+  }
+}
+
+namespace {
+
+// A numeric value in text input mode on a screen with a window (a bare popup standing in for
+// the screen window); the link's input limits are 10 to 50 and its preset 25.
+class NumberInputTest : public EleZahlTest {
+ protected:
+  void SetUp() override {
+    EleZahlTest::SetUp();
+    ASSERT_TRUE(view.Attach(CreateWindowEx(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                                           nullptr, nullptr, nullptr)));
+    pElement->SetDocument(&screen);
+    pElement->m_byCommandMode = 0x03;
+    CDynEleVar* pLink = pElement->GetDynEleVar(0);
+    pLink->SetValue(25), pLink->SetMinimum(10), pLink->SetMaximum(50);
+    ASSERT_TRUE(pElement->ConnectVariables());
+    SetValue(*pLevel, 20);
+    pElement->OnNewValue(pLevel);
+  }
+  void TearDown() override {
+    pElement->GetInputField().Close();
+    DestroyWindow(view.Detach());
+    EleZahlTest::TearDown();
+  }
+  CNumberInputEdit& Field() { return pElement->GetInputField(); }
+  CString FieldText() {
+    CString text;
+    Field().GetWindowText(text);
+    return text;
+  }
+  void Type(const char16_t* pszKeys) {
+    for (const char16_t* p = pszKeys; *p != 0; ++p) Field().SendMessage(WM_CHAR, *p, 0);
+  }
+
+  CBildView view{plant.get()};
+  CBildDoc screen{plant.get(), &view, nullptr};
+  const CPoint inside{5, 5};
+};
+
+}  // namespace
+
+TEST_F(NumberInputTest, AClickOpensTheFieldWithThePresetAndASecondClickOpensNoOther) {
+  ASSERT_TRUE(pElement->OnLButtonUp(0, inside));
+  ASSERT_NE(Field().GetSafeHwnd(), nullptr);
+  EXPECT_EQ(::GetParent(Field().GetSafeHwnd()), view.GetSafeHwnd());
+  EXPECT_EQ(FieldText(), CString(u"25"));
+  EXPECT_FALSE(pElement->OnLButtonUp(0, inside));
+  EXPECT_FALSE(pElement->OnLButtonUp(0, CPoint(150, 150)));
+  // With the step bit the proposal is the current value plus the preset, held within the limits.
+  Type(u"\x1b");
+  EXPECT_EQ(Field().GetSafeHwnd(), nullptr);
+  pElement->m_byCommandMode = 0x07;
+  ASSERT_TRUE(pElement->OnLButtonUp(0, inside));
+  EXPECT_EQ(FieldText(), CString(u"45"));
+}
+
+TEST_F(NumberInputTest, EnterWritesAnEntryWithinTheLimitsAndKeepsTheFieldOpenForOneBeyond) {
+  struct Case {
+    const char16_t* pszEntry;
+    bool bClosed;
+  } cases[] = {{u"60", false}, {u"9", false}, {u"abc", false}, {u"12,5", true}, {u"50", true}, {u"10", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(vyn::Utf16ToUtf8(c.pszEntry));
+    if (Field().GetSafeHwnd() == nullptr) {
+      ASSERT_TRUE(pElement->OnLButtonUp(0, inside));
+    }
+    Field().SetWindowText(u"");
+    Type(c.pszEntry);
+    Type(u"\r");
+    EXPECT_EQ(Field().GetSafeHwnd() == nullptr, c.bClosed);
+  }
+}
+
+TEST_F(NumberInputTest, ARefusedAuthorisationOpensNothingAndLeavesADeadline) {
+  pElement->m_wPasswordLevel = 5;
+  EXPECT_FALSE(pElement->OnLButtonUp(0, inside));
+  EXPECT_EQ(Field().GetSafeHwnd(), nullptr);
+  EXPECT_NE(Field().GetPendingDeadline(), 0u);
+  // Authorised before the deadline, the pending input opens.
+  rights.nLevel = 5;
+  Field().RetryPendingOpen();
+  EXPECT_NE(Field().GetSafeHwnd(), nullptr);
+  EXPECT_EQ(Field().GetPendingDeadline(), 0u);
 }

@@ -112,11 +112,23 @@ class CEleAktivX : public CEleDyn {
   // Connects the links and keeps the element, although no control is created.
   BOOL ConnectVariables() override;
   void Draw(CDC* pDC, BOOL bAlone) override;
+  LPUNKNOWN GetControlUnknown() override { return m_control.GetControlUnknown(); }
+  // The window-shown flag follows the element's visibility; there is no control window to show.
+  void OnVisibleChanged() override { m_bWindowShown = IsVisible(); }
+  void HideWindow() override { m_bWindowShown = FALSE; }
+  // Keyboard activation goes to the control's window as a click; without a control there is
+  // none to take it.
+  BOOL ActivateByKey() override { return FALSE; }
+  BOOL ReleaseByKey() override { return FALSE; }
+  // The element cannot be shown or hidden through this path.
+  void SetShown(BOOL) override {}
   int GetElementType() override { return 20; }
 
   // The name the placeholder shows: the control's name, else its class id text.
   CString GetControlTitle();
+  BOOL IsWindowShown() const { return m_bWindowShown; }
 
  private:
   CWindowlessControl m_control;
+  BOOL m_bWindowShown = TRUE;
 };

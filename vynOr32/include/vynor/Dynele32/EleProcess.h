@@ -13,6 +13,7 @@ class CDeleteWatch;
 class CEleDyn;
 class CEleObj;
 class CProjekt;
+class CProjektFunktion;
 class CVariableRT;
 class CWnd;
 class QV_CImage;
@@ -57,6 +58,10 @@ CEleObj* EleTopmostAt(CEleObj& element, CPoint point);
 // (StartSetValueWrite) runs, with the press point and the element rectangle in screen
 // coordinates, or without them.
 BOOL EleWriteSetValue(CEleDyn& element, double dValue, const CPoint* pPoint);
+// After the operator's authorisation: the element's control id goes to its screen window as a
+// command, and the function runs when it accepts a run from here, with the user of a temporary
+// login that the authorisation made; that login is cleared afterwards.
+void EleRunAuthorized(CEleDyn& element, CProjektFunktion& function, CPoint point);
 // The operating token of the element's project allows the action, unless the variable is exempt.
 BOOL EleTokenAllows(CEleDyn& element, CVariableRT* pVariable);
 

@@ -61,7 +61,19 @@ class CEleTrend : public CEleDyn {
   // The version tag first, then the process-linked record with the curves, then jump percent,
   // steps per range and step time.
   void Serialize(CArchive& ar) override;
+  // The base connects the curves; the timing follows from the record and the gap factor
+  // ([ELEMENTE] TREND_ZEIT_FAKTOR, 20), and every curve gets a channel. FALSE, with a log line,
+  // when the base fails or a curve's variable does not exist.
+  BOOL ConnectVariables() override;
+  // Left clicks and double clicks are refused; the right button only with a menu name.
+  BOOL CanOperate(int nKind) override;
+  // 1302 (units) repaints; 1307 (the screen's refresh) resets.
+  void OnNotify(UINT nCode, LPARAM lArgument, LPARAM) override;
   int GetElementType() override { return 4; }
+
+  // The layout is dropped and the curves' history with it; the next drawing lays out again.
+  void Reset();
+  BOOL IsInitialised() const { return m_bInitialised; }
 
   // Time range, step and gap limit from step time, steps per range and the gap factor. A slow
   // base step time below 10 (tenths) runs as one second; the stored value stays.
@@ -138,6 +150,8 @@ class CEleTrend : public CEleDyn {
   // Whether the rounded position lies outside the plot for the direction.
   bool IsOutsidePlot(double dPosition) const;
 
+  CCriticalSection m_lock;
+  BOOL m_bInitialised = FALSE;
   DWORD m_dwTimeRange = 0;
   DWORD m_dwStep = 0;
   DWORD m_dwGapLimit = 0;

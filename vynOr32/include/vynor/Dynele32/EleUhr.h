@@ -4,6 +4,7 @@
 #pragma once
 
 #include "vynor/Dynele32/EleDyn.h"
+#include "vynor/Dynele32/NumberInputEdit.h"
 
 // The class sub-version of the clock's record.
 inline constexpr WORD ELE_UHR_SUBVERSION = 7;
@@ -39,6 +40,8 @@ class CEleUhr : public CEleDyn {
   // A running clock repaints with every blink phase.
   void OnBlink() override;
   BOOL CanOperate(int nKind) override;
+  // In text input mode a click over the element opens the duration input field over it.
+  BOOL OnLButtonUp(UINT nFlags, CPoint point) override;
   void OnNotify(UINT nCode, LPARAM lArgument, LPARAM) override;
   int GetElementType() override { return 14; }
 
@@ -55,4 +58,9 @@ class CEleUhr : public CEleDyn {
   WORD m_wParts = 0;
   CString m_strSeparator;
   BOOL m_bUseStateColor = TRUE;
+
+  CTimeInputEdit& GetInputField() { return m_input; }
+
+ private:
+  CTimeInputEdit m_input;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "vynor/Dynele32/EleDyn.h"
+#include "vynor/Dynele32/NumberInputEdit.h"
 
 // The class sub-version of the numeric value's record.
 inline constexpr WORD ELE_ZAHL_SUBVERSION = 11;
@@ -19,6 +20,8 @@ class CEleZahl : public CEleDyn {
   BOOL ConnectVariables() override;
   void Draw(CDC* pDC, BOOL bAlone) override;
   void OnNewValue(CVariableRT* pVariable) override;
+  // In text input mode a click over the element opens the input field over the value text.
+  BOOL OnLButtonUp(UINT nFlags, CPoint point) override;
   void OnNotify(UINT nCode, LPARAM lArgument, LPARAM) override;
   WORD GetNumericWord() override { return m_wNumberFormat; }
   int GetElementType() override { return 1; }
@@ -26,6 +29,7 @@ class CEleZahl : public CEleDyn {
   // The value text as formatted (with "**", without unit).
   CString GetValueText();
   const CRect& GetTextRect() const { return m_textRect; }
+  CNumberInputEdit& GetInputField() { return m_input; }
 
   WORD m_wNumberFormat = 0;
   WORD m_wUnitColumn = 0;
@@ -46,4 +50,5 @@ class CEleZahl : public CEleDyn {
   double m_dRangeMin = 0.0;
   double m_dRangeSpan = 0.0;
   CCriticalSection m_valueLock;
+  CNumberInputEdit m_input;
 };

@@ -18,6 +18,31 @@ constexpr DWORD kNoGroup = static_cast<DWORD>(-1);
 
 }  // namespace
 
+CString HtmlUrlKey(int i) {
+  CString key;
+  key.Format(u"URL%d", i);
+  return key;
+}
+
+void LoadHtmlAddresses(CProjekt* pProjekt, LPCWSTR pszSection, int nCount, CStringList& list) {
+  for (int i = 0; pProjekt != nullptr && i < nCount; ++i) {
+    CString value;
+    pProjekt->GetProfileString(value, pszSection, HtmlUrlKey(i), u"", FALSE);
+    if (!value.IsEmpty()) list.AddTail(value);
+  }
+}
+
+void AddDefaultSearchEngines(CStringList& engines) {
+  // Nothing comes from the network here: the built-in engines are empty pages.
+  for (int i = 0; i < 4; ++i) engines.AddTail(u"about:blank");
+}
+
+void LoadHtmlSearchEngines(CProjekt* pProjekt, CStringList& engines) {
+  const int nEngines = pProjekt != nullptr ? pProjekt->GetProfileInt(kHtmlEnginesSection, u"Engines", 0, FALSE) : 0;
+  LoadHtmlAddresses(pProjekt, kHtmlEnginesSection, nEngines, engines);
+  if (engines.IsEmpty()) AddDefaultSearchEngines(engines);
+}
+
 void QV_CHtmlFilter::Serialize(CArchive& ar) {
   QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar);
   CProjekt* pProjekt = pContext != nullptr ? pContext->GetProjekt() : nullptr;

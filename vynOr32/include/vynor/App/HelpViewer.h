@@ -11,6 +11,9 @@
 
 class CProjektRT;
 
+// The project screen in which help pages show, when the project has one.
+inline constexpr char16_t kHtmlHelpScreen[] = u"HTML-Help";
+
 class CChmHelp {
  public:
   explicit CChmHelp(CProjektRT* pProjekt);
@@ -67,6 +70,7 @@ class CHelpViewer : public CObject {
   // "\vynor\custom\help", or its language sub-folder.
   CString GetHelpFolder() const;
   void SetSubFolder(const CString& folder) { m_strSubFolder = folder; }
+  const CString& GetSubFolder() const { return m_strSubFolder; }
   CChmHelp& GetEngine() { return m_help; }
 
  private:

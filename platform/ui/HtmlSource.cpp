@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -98,6 +99,9 @@ std::string RealPath(const std::string& linuxPath) {
 }
 
 bool ReadFileBytes(const std::string& linuxPath, std::string& bytes) {
+  // Only plain files: a folder reads as nothing and a pipe or device could block the pane.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(linuxPath, error)) return false;
   std::ifstream in(linuxPath, std::ios::binary);
   if (!in) return false;
   in.seekg(0, std::ios::end);

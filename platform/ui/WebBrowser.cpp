@@ -93,10 +93,12 @@ CString CWebBrowser2::GetTitle() const {
 }
 
 BOOL CWebBrowser2::Open(const CString& strURL, BOOL bAsk) {
-  std::u16string address = vyn::ResolveHtmlAddress(u"", Address(strURL));
-  if (address.empty()) address = vyn::kBlankAddress;
-  if (!m_pRoots->Allows(address)) {
-    LogRefused(address, "refused");
+  // An empty address is the blank page; one that names no page (a fragment, a help-file page
+  // above the file's root) is refused.
+  const std::u16string given = Address(strURL);
+  const std::u16string address = given.empty() ? std::u16string(vyn::kBlankAddress) : vyn::ResolveHtmlAddress(u"", given);
+  if (address.empty() || !m_pRoots->Allows(address)) {
+    LogRefused(address.empty() ? given : address, "refused");
     return FALSE;
   }
   const CString url(address.c_str());

@@ -43,6 +43,12 @@ void CExploreWnd::CloseAll(CProjekt* pProjekt) {
 
 std::size_t CExploreWnd::GetCount() { return OpenWindows().size(); }
 
+CExploreWnd* CExploreWnd::FindOf(CProjekt* pProjekt) {
+  for (CExploreWnd* pWnd : OpenWindows())
+    if (pWnd->m_pProjekt == pProjekt) return pWnd;
+  return nullptr;
+}
+
 BOOL CExploreWnd::Open(CProjekt* pProjekt, const CString& page) {
   if (!RegisterExploreClass()) return FALSE;
   auto* pWnd = new CExploreWnd(pProjekt);

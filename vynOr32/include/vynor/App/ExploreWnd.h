@@ -19,8 +19,9 @@ class CExploreWnd : public CWnd {
 
   // Closes this program's windows (of the project only, when one is given).
   static void CloseAll(CProjekt* pProjekt = nullptr);
-  // This program's open windows.
+  // This program's open windows, and the first of them that shows a page of the project.
   static std::size_t GetCount();
+  static CExploreWnd* FindOf(CProjekt* pProjekt);
 
   CWebBrowser2& GetPane() { return m_pane; }
 

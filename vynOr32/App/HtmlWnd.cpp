@@ -4,7 +4,10 @@
 #include "platform/afx_dialog.h"
 #include "platform/ui.h"
 #include "qvtools/QV_FileSystem.h"
+#include "platform/afx_propsheet.h"
+#include "vynor/App/AppTexts.h"
 #include "vynor/App/ChmHelp.h"
+#include "vynor/App/HtmlFilterPage.h"
 #include "vynor/App/HelpViewer.h"
 #include "vynor/App/QV_HtmlFilter.h"
 #include "vynor/Dynele32/EleObj.h"
@@ -373,7 +376,19 @@ LRESULT CHtmlWnd::OnApplyFilter(WPARAM, LPARAM) {
 }
 
 void CHtmlWnd::OnFilterSettings() {
-  // The filter page comes with the runtime's property sheet.
+  if (!m_pFilter) m_pFilter = std::make_unique<QV_CHtmlFilter>(GetProjekt());
+  CPropertySheet sheet(IDS_HTML_FILTER_CAPTION, this);
+  CHtmlFilterPage page(GetProjekt(), m_pFilter.get());
+  page.m_engines.AddTail(&m_engines);
+  if (page.m_engines.IsEmpty()) AddDefaultSearchEngines(page.m_engines);
+  page.m_recentSearches.AddTail(&m_recentSearches);
+  page.m_recentBrowses.AddTail(&m_recentBrowses);
+  sheet.AddPage(&page);
+  if (sheet.DoModal() != IDOK) return;
+  m_engines.RemoveAll();
+  m_engines.AddTail(&page.m_engines);
+  SaveEngines();
+  PostMessage(WM_HTML_APPLY_FILTER);
 }
 
 void CHtmlWnd::OnDestroy() {

@@ -1,6 +1,8 @@
 #include "vynor/App/QV_HtmlFilter.h"
 
+#include "platform/afx_propsheet.h"
 #include "qvtools/QV_Serialize.h"
+#include "vynor/App/HtmlFilterPage.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Prop/PropEntryNumber.h"
@@ -65,6 +67,19 @@ void QV_CHtmlFilter::Assign(const CBildFilter* pOther) {
   m_strBrowse = pSource->m_strBrowse;
   m_nSearchCount = pSource->m_nSearchCount;
   m_nBrowseCount = pSource->m_nBrowseCount;
+}
+
+BOOL QV_CHtmlFilter::Input(CPropertySheet* pSheet, CFktBild* pFkt) {
+  if (pSheet == nullptr) return FALSE;
+  CHtmlFilterPage page(GetProjekt(), this);
+  LoadHtmlSearchEngines(GetProjekt(), page.m_engines);
+  LoadHtmlAddresses(GetProjekt(), kHtmlBrowseSection, m_nBrowseCount, page.m_recentBrowses);
+  LoadHtmlAddresses(GetProjekt(), kHtmlSearchSection, m_nSearchCount, page.m_recentSearches);
+  pSheet->AddPage(&page);
+  const BOOL bResult = CBildFilter::Input(pSheet, pFkt);
+  // The page lives only for this call: the sheet keeps no pointer to it.
+  pSheet->RemovePage(&page);
+  return bResult;
 }
 
 BOOL QV_CHtmlFilter::Parameter(CString& strText, CFktBild* pFkt) {

@@ -32,6 +32,9 @@ class QV_CHtmlFilter : public CBildFilter {
   void Assign(const CBildFilter* pOther) override;
   // Appends " - [search][navigation]", then the base's part.
   BOOL Parameter(CString& strText, CFktBild* pFkt) override;
+  // A filter page on the sheet, offering the project's search engines and recent addresses;
+  // TRUE when the operator confirmed the sheet.
+  BOOL Input(CPropertySheet* pSheet, CFktBild* pFkt) override;
   BOOL IsInputRT() override { return m_bInputRT; }
 
   void InitPropEntries(CPropStatic* pInfo, int nFlag) override;

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
+#include "../../MainFrame/tests/DialogTesting.h"
 #include "AppTesting.h"
 #include "RunTesting.h"
 #include "demo/DemoProject.h"
+#include "platform/afx_propsheet.h"
 #include "platform/kernel_paths.h"
 #include "platform/ui.h"
 #include "qvtools/QV_FileSystem.h"
+#include "vynor/App/AppTexts.h"
 #include "vynor/App/ChmHelp.h"
 #include "vynor/App/ExploreWnd.h"
 #include "vynor/App/HelpViewer.h"
@@ -220,6 +223,27 @@ TEST_F(HtmlRun, AHelpFilePageOpensThroughItsAddress) {
   EXPECT_EQ(U8(pView->GetSearchAddress()), U8(ListsFile(u"")));
   EXPECT_EQ(U8(pView->GetBrowsePane()->get_LocationURL()), U8(address));
 
+}
+
+TEST_F(HtmlRun, TheFilterCommandEditsTheFilterSavesTheEnginesAndAppliesIt) {
+  WriteListsFile(u"results.htm", "<p>results</p>");
+  CHtmlWnd* pView = OpenHelpScreen();
+  ASSERT_NE(pView, nullptr);
+  mainframe_test::Script script({[&] {
+    auto* pSheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+    ASSERT_NE(pSheet, nullptr);
+    pSheet->GetActivePage()->SetDlgItemText(IDC_HTML_SEARCH, u"results.htm");
+    pSheet->PressButton(PSBTN_OK);
+  }});
+  pView->SendMessage(WM_COMMAND, ID_HTML_FILTER);
+  const CString results = ListsFile(u"results.htm");
+  ASSERT_TRUE(app_test::PumpUntil([&] { return pView->GetSearchPane()->get_LocationURL() == results; }))
+      << U8(pView->GetSearchPane()->get_LocationURL());
+  // The project named no engines: the built-in ones are saved.
+  EXPECT_EQ(m_pProjekt->GetProfileInt(kHtmlEnginesSection, u"Engines", 0, FALSE), 4);
+  CString engine;
+  m_pProjekt->GetProfileString(engine, kHtmlEnginesSection, u"URL3", u"", FALSE);
+  EXPECT_EQ(U8(engine), "about:blank");
 }
 
 // Without an "HTML-Help" screen the help page shows in a browser window of its own.

@@ -7,6 +7,7 @@
 #include "vynor/App/ChmHelp.h"
 #include "vynor/App/ExploreWnd.h"
 #include "vynor/App/Vynor.h"
+#include "vynor/Dynele32/EleDyn.h"
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Screens/BildDoc.h"
@@ -184,6 +185,17 @@ BOOL CHelpViewer::ShowContext(CString file, int nContext) {
   if (m_pProjekt != nullptr) m_pProjekt->MakeFilePathNoRT(path, GetHelpFolder(), file);
   m_help.ShowHelp(path, nullptr, nContext);
   return TRUE;
+}
+
+BOOL CHelpViewer::ShowObjectHelp(CEleDyn* pObject) {
+  if (pObject == nullptr) return FALSE;
+  CString file, page;
+  pObject->GetHelpFile(file);
+  if (file.IsEmpty()) return FALSE;
+  const int nContext = pObject->GetHelpContextId();
+  if (nContext != -1) return ShowContext(file, nContext);
+  pObject->GetHelpCapture(page);
+  return ShowPage(file, page);
 }
 
 CString CHelpViewer::GetHelpFolder() const {

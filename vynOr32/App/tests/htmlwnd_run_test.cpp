@@ -19,6 +19,7 @@
 #include "vynor/App/HtmlWnd.h"
 #include "vynor/App/QV_HtmlFilter.h"
 #include "vynor/App/VynorApp.h"
+#include "vynor/Dynele32/EleBin.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -109,6 +110,27 @@ TEST_F(HtmlRun, AContextIdShowsItsPageInTheHtmlHelpScreen) {
   EXPECT_EQ(PanePixel(*pView->GetBrowsePane(), 5, 5), RGB(0x00, 0xa0, 0x50));
   EXPECT_EQ(PanePixel(*pView->GetBrowsePane(), 190, 70), RGB(0x00, 0xa0, 0x50));
   EXPECT_EQ(CExploreWnd::GetCount(), 0u);
+}
+
+TEST_F(HtmlRun, AnElementsHelpShowsItsContextOrItsPage) {
+  CHelpViewer* pViewer = m_pProjekt->GetHelpViewer();
+  CEleBin element;
+  EXPECT_FALSE(pViewer->ShowObjectHelp(nullptr));
+  EXPECT_FALSE(pViewer->ShowObjectHelp(&element));
+  element.m_strHelpFile = u"Demo";
+  const CString folder = ChmProjectFolder(u"DEMO") + u"Demo\\";
+  struct Fall {
+    const char16_t* topic;
+    const char16_t* page;
+  } const faelle[] = {{u"1", u"page1.htm"}, {u"page2", u"page2.htm"}};
+  for (const Fall& fall : faelle) {
+    element.m_strHelpTopic = fall.topic;
+    ASSERT_TRUE(pViewer->ShowObjectHelp(&element));
+    ASSERT_TRUE(app_test::PumpUntil([&] {
+      CHtmlWnd* pView = HelpScreen();
+      return pView != nullptr && pView->GetBrowsePane()->get_LocationURL() == folder + fall.page;
+    })) << vyn::Utf16ToUtf8(fall.topic);
+  }
 }
 
 TEST_F(HtmlRun, AddressesCompleteAgainstTheHelpAndListsFolders) {

@@ -22,6 +22,17 @@ namespace {
 // The unpack thread's page, posted to the engine's window: lParam owns a CString.
 constexpr UINT kPageReady = WM_USER + 1;
 
+// Whether the platform is a Pocket PC, whose browser windows are not closed: -1 until the first
+// help engine asks the platform.
+int s_nPocketPC = -1;
+
+void FindPlatformType() {
+  if (s_nPocketPC != -1) return;
+  char16_t type[128] = {};
+  if (::SystemParametersInfo(SPI_GETPLATFORMTYPE, sizeof type, type, 0))
+    s_nPocketPC = CString(type) == u"PocketPC" ? 1 : 0;
+}
+
 bool EndsWithNoCase(const CString& text, LPCWSTR pszEnd) {
   const CString end(pszEnd);
   return text.GetLength() >= end.GetLength() && text.Right(end.GetLength()).CompareNoCase(end) == 0;
@@ -68,6 +79,7 @@ CChmHelp::CChmHelp(CProjektRT* pProjekt)
       m_pTarget(new CPageTarget(this)) {
   m_thread.SetThreadName(u"CChmHelp.Unpack");
   EmptyProjectFolder();
+  FindPlatformType();
 }
 
 CChmHelp::~CChmHelp() {
@@ -169,7 +181,7 @@ BOOL CChmHelp::Show(BOOL bShow) {
     m_strPage = m_strFolder + m_strPage;
     return CExploreWnd::Open(m_pProjekt, m_strPage);
   }
-  CExploreWnd::CloseAll();
+  if (s_nPocketPC != 1) CExploreWnd::CloseAll();
   return TRUE;
 }
 

@@ -209,13 +209,31 @@ TEST_F(HtmlRun, SearchPaneLinksOpenInTheNavigationPaneAndTheHistoriesAreKept) {
   pAddressBox->GetLBText(0, item);
   EXPECT_EQ(U8(item), U8(target));
 
+  // A typed address confirmed with Return (the box is asked for its drop state) searches.
+  WriteListsFile(u"typed.htm", "<p>typed</p>");
+  pSearchBox->SetWindowText(u"typed.htm");
+  pSearchBox->SetFocus();
+  vyn::InjectKey(VK_RETURN, true);
+  vyn::InjectKey(VK_RETURN, false);
+  const CString typed = ListsFile(u"typed.htm");
+  ASSERT_TRUE(app_test::PumpUntil([&] { return pView->GetSearchPane()->get_LocationURL() == typed; }))
+      << U8(pView->GetSearchPane()->get_LocationURL());
+  pAddressBox->SetWindowText(u"results.htm");
+  pAddressBox->SendMessage(CB_GETDROPPEDSTATE);
+  EXPECT_EQ(U8(pView->GetBrowsePane()->get_LocationURL()), U8(results));
+  pAddressBox->SetWindowText(u"target.htm");
+  pAddressBox->SendMessage(CB_GETDROPPEDSTATE);
+  EXPECT_EQ(U8(pView->GetBrowsePane()->get_LocationURL()), U8(target));
+
   // Closing the screen saves the histories, the engines left out.
   pView->CloseFrame();
   ASSERT_TRUE(app_test::PumpUntil([&] { return HelpScreen() == nullptr; }));
   CString saved;
   m_pProjekt->GetProfileString(saved, kHtmlSearchSection, u"URL0", u"", FALSE);
-  EXPECT_EQ(U8(saved), U8(results));
+  EXPECT_EQ(U8(saved), U8(typed));
   m_pProjekt->GetProfileString(saved, kHtmlSearchSection, u"URL1", u"", FALSE);
+  EXPECT_EQ(U8(saved), U8(results));
+  m_pProjekt->GetProfileString(saved, kHtmlSearchSection, u"URL2", u"", FALSE);
   EXPECT_EQ(U8(saved), "");
   m_pProjekt->GetProfileString(saved, kHtmlBrowseSection, u"URL0", u"", FALSE);
   EXPECT_EQ(U8(saved), U8(target));

@@ -58,6 +58,7 @@ BOOL CExploreWnd::Open(CProjekt* pProjekt, const CString& page) {
     delete pWnd;
     return FALSE;
   }
+  pWnd->m_bCreated = TRUE;
   CRect client;
   pWnd->GetClientRect(&client);
   if (!pWnd->m_pane.Create(WS_CHILD | WS_VISIBLE, client, pWnd, kPaneId)) {

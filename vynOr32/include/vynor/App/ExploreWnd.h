@@ -27,12 +27,16 @@ class CExploreWnd : public CWnd {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void PostNcDestroy() override { delete this; }
+  // A window that was made deletes itself; a failed creation leaves the object to Open.
+  void PostNcDestroy() override {
+    if (m_bCreated) delete this;
+  }
 
  private:
   explicit CExploreWnd(CProjekt* pProjekt);
   ~CExploreWnd() override;
 
   CProjekt* m_pProjekt;
+  BOOL m_bCreated = FALSE;
   CWebBrowser2 m_pane;
 };

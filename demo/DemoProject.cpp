@@ -15,6 +15,7 @@
 #include "vynor/Alarme/Gruppe.h"
 #include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Archiv/QV_Archiv.h"
+#include "vynor/Screens/BildDoc.h"
 #include "vynor/Archiv/QV_VarArv.h"
 #include "vynor/ReaMa/ReaMaMulti.h"
 #include "vynor/ReaMa/ReaMap.h"
@@ -450,6 +451,10 @@ CDemoProject MakeDemoProject(const CString& directory) {
   CDemoScreen keyboard{DEMO_KEYBOARD_SCREEN, u"SETVALUEKBD", u"", 3, u"_Keyboard"};
   keyboard.wType = BILD_TYPE_KEYBOARD;
   demo.screens.push_back(keyboard);
+  // The help viewer shows its pages in the HTML screen "HTML-Help".
+  CDemoScreen help{u"HTML-Help", u"HTML-Help", u"", 4, u"_Popup"};
+  help.wType = static_cast<WORD>(BILD_TYPE_HTML);
+  demo.screens.push_back(help);
   // Beside the start screen's process elements, below its shapes.
   demo.frames.push_back({u"_Keyboard", CRect(1894, 3550, 4045, 8192), 0x00C00000, FALSE});
 

@@ -24,6 +24,8 @@
 #include "vynor/Dynele32/EleSymb.h"
 #include "vynor/Dynele32/EleVectTxt.h"
 #include "vynor/Dynele32/VectPaint.h"
+#include "vynor/App/HtmlWnd.h"
+#include "vynor/Dynele32/EleFenst.h"
 #include "vynor/MainFrame/KeyboardWnd.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/MonitorAdmin.h"
@@ -428,6 +430,25 @@ void AddNumericKeys(CBildDoc& doc) {
     doc.m_EleList.AddTail(KeyboardButton(key.nColumn, key.nRow, key.nWidth, key.dwId, key.pszLabel));
 }
 
+// The HTML screen's controls: the search box and the address box above the search pane and the
+// navigation pane, each a window element with its fixed id.
+void AddHtmlControls(CBildDoc& doc) {
+  const struct {
+    DWORD dwId;
+    CRect rect;
+  } controls[] = {
+      {ID_HTML_SEARCH_BOX, CRect(0, 0, 95, 120)},  {ID_HTML_ADDRESS_BOX, CRect(100, 0, 300, 120)},
+      {ID_HTML_SEARCH_PANE, CRect(0, 30, 95, 200)}, {ID_HTML_BROWSE_PANE, CRect(100, 30, 300, 200)},
+  };
+  for (const auto& control : controls) {
+    auto* pWindow = new CEleFenst;
+    pWindow->m_rect = control.rect;
+    pWindow->m_dwControlId = control.dwId;
+    pWindow->m_strWindowText.Empty();
+    doc.m_EleList.AddTail(pWindow);
+  }
+}
+
 // A screen in its frame, the frame's rectangle as its own, its display name as its title, with
 // the static shapes when it asks for them. The screen is written without a project, so that its
 // rectangle stays in stored units; it carries the option bit of older files, which the opening
@@ -448,6 +469,7 @@ void WriteScreenContent(const CDemoProject& project, const CDemoScreen& screen, 
     if (screen.bEntryBox) doc.m_EleList.AddTail(KeyboardEntryBox());
     AddNumericKeys(doc);
   }
+  if (screen.wType == BILD_TYPE_HTML) AddHtmlControls(doc);
   if (screen.dwOpenFunction != 0) doc.m_FktOpen = CProjektFunktion(nullptr, screen.dwOpenFunction, nullptr);
   for (const CDemoFrame& frame : project.frames) {
     if (frame.name != screen.frame) continue;

@@ -98,3 +98,12 @@ TEST_F(MonitorTest, WindowsOnTheMonitor) {
 }
 
 }  // namespace
+
+TEST_F(MonitorTest, ThePlatformTypeIsNoPocketPc) {
+  char16_t type[128] = {};
+  ASSERT_TRUE(SystemParametersInfo(SPI_GETPLATFORMTYPE, sizeof type, type, 0));
+  EXPECT_EQ(std::u16string(type), u"Linux");
+  char16_t small[3] = {};
+  EXPECT_FALSE(SystemParametersInfo(SPI_GETPLATFORMTYPE, sizeof small, small, 0));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+}

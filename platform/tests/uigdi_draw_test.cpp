@@ -423,3 +423,34 @@ TEST(UiGdiDraw, SystemColourBrushes) {
 }
 
 }  // namespace
+
+TEST(UiGdiDraw, ARegionFromDataIsTheUnionOfItsRectangles) {
+  struct Data {
+    RGNDATAHEADER rdh;
+    RECT rects[3];
+  } data{{sizeof(RGNDATAHEADER), RDH_RECTANGLES, 3, 0, {0, 0, 0, 0}},
+         {{0, 0, 4, 1}, {2, 1, 6, 2}, {10, 10, 12, 12}}};
+  HRGN region = ExtCreateRegion(nullptr, sizeof data, reinterpret_cast<const RGNDATA*>(&data));
+  ASSERT_NE(region, nullptr);
+  RECT box{};
+  EXPECT_EQ(GetRgnBox(region, &box), COMPLEXREGION);
+  EXPECT_EQ(box.left, 0);
+  EXPECT_EQ(box.bottom, 12);
+  for (const POINT in : {POINT{3, 0}, POINT{5, 1}, POINT{11, 11}}) EXPECT_TRUE(PtInRegion(region, in.x, in.y));
+  for (const POINT out : {POINT{4, 0}, POINT{1, 1}, POINT{7, 7}}) EXPECT_FALSE(PtInRegion(region, out.x, out.y));
+  DeleteObject(region);
+
+  // No rectangles: an empty region. A count beyond the data, another header or a transform fail.
+  data.rdh.nCount = 0;
+  region = ExtCreateRegion(nullptr, sizeof(RGNDATAHEADER), reinterpret_cast<const RGNDATA*>(&data));
+  ASSERT_NE(region, nullptr);
+  EXPECT_EQ(GetRgnBox(region, &box), NULLREGION);
+  DeleteObject(region);
+  data.rdh.nCount = 3;
+  EXPECT_EQ(ExtCreateRegion(nullptr, sizeof data - 1, reinterpret_cast<const RGNDATA*>(&data)), nullptr);
+  data.rdh.dwSize = 28;
+  EXPECT_EQ(ExtCreateRegion(nullptr, sizeof data, reinterpret_cast<const RGNDATA*>(&data)), nullptr);
+  data.rdh.dwSize = sizeof(RGNDATAHEADER);
+  const XFORM identity{1, 0, 0, 1, 0, 0};
+  EXPECT_EQ(ExtCreateRegion(&identity, sizeof data, reinterpret_cast<const RGNDATA*>(&data)), nullptr);
+}

@@ -1,6 +1,7 @@
 // The one monitor: the screen, and the work area a shell may have narrowed it to.
 #include "platform/ui_monitor.h"
 
+#include <cstring>
 #include <mutex>
 #include <optional>
 
@@ -72,8 +73,18 @@ BOOL GetMonitorInfo(HMONITOR hMonitor, LPMONITORINFO lpmi) {
   return TRUE;
 }
 
-BOOL SystemParametersInfo(UINT uiAction, UINT, PVOID pvParam, UINT) {
+BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, PVOID pvParam, UINT) {
   switch (uiAction) {
+    case SPI_GETPLATFORMTYPE: {
+      static constexpr char16_t kPlatform[] = u"Linux";
+      if (!pvParam) break;
+      if (uiParam < sizeof(kPlatform)) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+      }
+      std::memcpy(pvParam, kPlatform, sizeof(kPlatform));
+      return TRUE;
+    }
     case SPI_GETWORKAREA:
       if (!pvParam) break;
       *static_cast<RECT*>(pvParam) = workArea();

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "GdiPrivate.h"
 #include "GdiRaster.h"
@@ -91,6 +93,33 @@ RECT PointsBox(const POINT* points, int count) {
 HRGN CreateRectRgn(int x1, int y1, int x2, int y2) {
   const RECT r = normalized(x1, y1, x2, y2);
   return newRegion(RegionData::FromRect(r.left, r.top, r.right, r.bottom));
+}
+
+namespace {
+
+// The union of rectangles, halves first, so that each combine sees similar sizes.
+RegionData UnionOf(const RECT* rects, std::size_t count) {
+  if (count == 0) return RegionData::FromRect(0, 0, 0, 0);
+  if (count == 1) {
+    const RECT r = normalized(rects[0].left, rects[0].top, rects[0].right, rects[0].bottom);
+    return RegionData::FromRect(r.left, r.top, r.right, r.bottom);
+  }
+  const std::size_t half = count / 2;
+  return RegionData::Combine(UnionOf(rects, half), UnionOf(rects + half, count - half), RegionData::Op::Or);
+}
+
+}  // namespace
+
+HRGN ExtCreateRegion(const XFORM* lpx, DWORD nCount, const RGNDATA* lpData) {
+  if (lpx != nullptr || lpData == nullptr || nCount < sizeof(RGNDATAHEADER) ||
+      lpData->rdh.dwSize != sizeof(RGNDATAHEADER) || lpData->rdh.iType != RDH_RECTANGLES ||
+      lpData->rdh.nCount > (nCount - sizeof(RGNDATAHEADER)) / sizeof(RECT)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  std::vector<RECT> rects(lpData->rdh.nCount);
+  if (!rects.empty()) std::memcpy(rects.data(), lpData->Buffer, rects.size() * sizeof(RECT));
+  return newRegion(UnionOf(rects.data(), rects.size()));
 }
 
 HRGN CreateRectRgnIndirect(const RECT* lprect) {

@@ -5,8 +5,12 @@
 #include "platform/ui.h"
 #include "qvtools/QV_FileSystem.h"
 #include "vynor/App/ChmHelp.h"
+#include "vynor/App/ExploreWnd.h"
 #include "vynor/App/Vynor.h"
+#include "vynor/Dynele32/EleDyn.h"
 #include "vynor/MainFrame/BildTypMap.h"
+#include "vynor/MainFrame/MainFrm.h"
+#include "vynor/Screens/BildDoc.h"
 #include "vynor/Projekt/PictureInfo.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -15,12 +19,19 @@ IMPLEMENT_DYNAMIC(CHelpViewer, CObject)
 
 namespace {
 
-// The main window's message that opens a page in the project's help screen.
-constexpr UINT kShowHelpPage = WM_USER + 266;
-constexpr WORD kHtmlScreenType = 14;
-constexpr char16_t kHelpScreen[] = u"HTML-Help";
 // The unpack thread's page, posted to the engine's window: lParam owns a CString.
 constexpr UINT kPageReady = WM_USER + 1;
+
+// Whether the platform is a Pocket PC, whose browser windows are not closed: -1 until the first
+// help engine asks the platform.
+int s_nPocketPC = -1;
+
+void FindPlatformType() {
+  if (s_nPocketPC != -1) return;
+  char16_t type[128] = {};
+  if (::SystemParametersInfo(SPI_GETPLATFORMTYPE, sizeof type, type, 0))
+    s_nPocketPC = CString(type) == u"PocketPC" ? 1 : 0;
+}
 
 bool EndsWithNoCase(const CString& text, LPCWSTR pszEnd) {
   const CString end(pszEnd);
@@ -68,10 +79,12 @@ CChmHelp::CChmHelp(CProjektRT* pProjekt)
       m_pTarget(new CPageTarget(this)) {
   m_thread.SetThreadName(u"CChmHelp.Unpack");
   EmptyProjectFolder();
+  FindPlatformType();
 }
 
 CChmHelp::~CChmHelp() {
   m_thread.EndThread(INFINITE);
+  CExploreWnd::CloseAll(m_pProjekt);
   delete m_pTarget;
   m_contexts.RemoveAll();
   QV_FileSystem::DeleteDirectory(m_strProjectFolder, TRUE);
@@ -87,8 +100,8 @@ BOOL CChmHelp::IsHtmlHelpScreen() {
   CPictureInfosRT* pInfos = m_pProjekt != nullptr ? m_pProjekt->GetPictureInfos() : nullptr;
   CPictureInfo* pInfo = nullptr;
   CVynor* pApp = CVynor::Get();
-  return pInfos != nullptr && pInfos->GetInfos().Lookup(kHelpScreen, pInfo) && pApp != nullptr &&
-         pApp->GetBildTypMap() != nullptr && pApp->GetBildTypMap()->Lookup(kHtmlScreenType) != nullptr;
+  return pInfos != nullptr && pInfos->GetInfos().Lookup(kHtmlHelpScreen, pInfo) && pApp != nullptr &&
+         pApp->GetBildTypMap() != nullptr && pApp->GetBildTypMap()->Lookup(static_cast<WORD>(BILD_TYPE_HTML)) != nullptr;
 }
 
 BOOL CChmHelp::ShowHelp(LPCWSTR pszFile, LPCWSTR pszPage, int nContext) {
@@ -160,19 +173,15 @@ BOOL CChmHelp::Show(BOOL bShow) {
     m_strPage = m_strFolder + m_strPage;
     CWnd* pMain = AfxGetMainWnd();
     if (pMain != nullptr && pMain->GetSafeHwnd() != nullptr)
-      pMain->SendMessage(kShowHelpPage, reinterpret_cast<WPARAM>(m_pProjekt),
+      pMain->SendMessage(WM_MAINFRM_SHOW_HELP_PAGE, reinterpret_cast<WPARAM>(m_pProjekt),
                          reinterpret_cast<LPARAM>(m_strPage.GetString()));
     return TRUE;
   }
   if (bShow) {
     m_strPage = m_strFolder + m_strPage;
-    // The browser window of its own ("Explore") comes with the HTML renderer.
-    return FALSE;
+    return CExploreWnd::Open(m_pProjekt, m_strPage);
   }
-  for (HWND hWnd; (hWnd = ::FindWindow(u"Explore", nullptr)) != nullptr;) {
-    ::SendMessage(hWnd, WM_CLOSE, 0, 0);
-    if (::IsWindow(hWnd)) break;
-  }
+  if (s_nPocketPC != 1) CExploreWnd::CloseAll();
   return TRUE;
 }
 
@@ -188,6 +197,17 @@ BOOL CHelpViewer::ShowContext(CString file, int nContext) {
   if (m_pProjekt != nullptr) m_pProjekt->MakeFilePathNoRT(path, GetHelpFolder(), file);
   m_help.ShowHelp(path, nullptr, nContext);
   return TRUE;
+}
+
+BOOL CHelpViewer::ShowObjectHelp(CEleDyn* pObject) {
+  if (pObject == nullptr) return FALSE;
+  CString file, page;
+  pObject->GetHelpFile(file);
+  if (file.IsEmpty()) return FALSE;
+  const int nContext = pObject->GetHelpContextId();
+  if (nContext != -1) return ShowContext(file, nContext);
+  pObject->GetHelpCapture(page);
+  return ShowPage(file, page);
 }
 
 CString CHelpViewer::GetHelpFolder() const {

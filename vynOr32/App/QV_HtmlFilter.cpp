@@ -1,6 +1,8 @@
 #include "vynor/App/QV_HtmlFilter.h"
 
+#include "platform/afx_propsheet.h"
 #include "qvtools/QV_Serialize.h"
+#include "vynor/App/HtmlFilterPage.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Prop/PropEntryNumber.h"
@@ -17,6 +19,31 @@ constexpr DWORD kEntryFlags = 6;
 constexpr DWORD kNoGroup = static_cast<DWORD>(-1);
 
 }  // namespace
+
+CString HtmlUrlKey(int i) {
+  CString key;
+  key.Format(u"URL%d", i);
+  return key;
+}
+
+void LoadHtmlAddresses(CProjekt* pProjekt, LPCWSTR pszSection, int nCount, CStringList& list) {
+  for (int i = 0; pProjekt != nullptr && i < nCount; ++i) {
+    CString value;
+    pProjekt->GetProfileString(value, pszSection, HtmlUrlKey(i), u"", FALSE);
+    if (!value.IsEmpty()) list.AddTail(value);
+  }
+}
+
+void AddDefaultSearchEngines(CStringList& engines) {
+  // Nothing comes from the network here: the built-in engines are empty pages.
+  for (int i = 0; i < 4; ++i) engines.AddTail(u"about:blank");
+}
+
+void LoadHtmlSearchEngines(CProjekt* pProjekt, CStringList& engines) {
+  const int nEngines = pProjekt != nullptr ? pProjekt->GetProfileInt(kHtmlEnginesSection, u"Engines", 0, FALSE) : 0;
+  LoadHtmlAddresses(pProjekt, kHtmlEnginesSection, nEngines, engines);
+  if (engines.IsEmpty()) AddDefaultSearchEngines(engines);
+}
 
 void QV_CHtmlFilter::Serialize(CArchive& ar) {
   QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar);
@@ -40,6 +67,19 @@ void QV_CHtmlFilter::Assign(const CBildFilter* pOther) {
   m_strBrowse = pSource->m_strBrowse;
   m_nSearchCount = pSource->m_nSearchCount;
   m_nBrowseCount = pSource->m_nBrowseCount;
+}
+
+BOOL QV_CHtmlFilter::Input(CPropertySheet* pSheet, CFktBild* pFkt) {
+  if (pSheet == nullptr) return FALSE;
+  CHtmlFilterPage page(GetProjekt(), this);
+  LoadHtmlSearchEngines(GetProjekt(), page.m_engines);
+  LoadHtmlAddresses(GetProjekt(), kHtmlBrowseSection, m_nBrowseCount, page.m_recentBrowses);
+  LoadHtmlAddresses(GetProjekt(), kHtmlSearchSection, m_nSearchCount, page.m_recentSearches);
+  pSheet->AddPage(&page);
+  const BOOL bResult = CBildFilter::Input(pSheet, pFkt);
+  // The page lives only for this call: the sheet keeps no pointer to it.
+  pSheet->RemovePage(&page);
+  return bResult;
 }
 
 BOOL QV_CHtmlFilter::Parameter(CString& strText, CFktBild* pFkt) {

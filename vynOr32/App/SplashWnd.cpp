@@ -1,5 +1,6 @@
 #include "vynor/App/SplashWnd.h"
 
+#include <cstring>
 #include <vector>
 
 #include "platform/afx_resource.h"
@@ -170,7 +171,10 @@ BOOL CSplashWnd::TakePicture(HBITMAP hBitmap, SHORT nRed, SHORT nGreen, SHORT nB
 }
 
 HRGN CSplashWnd::RegionOf(COLORREF transparent) {
-  HRGN hRegion = ::CreateRectRgn(0, 0, 0, 0);
+  // The runs of other colours, row by row from the bottom, collected as region data that grows
+  // by 40 rectangles at a time.
+  constexpr std::size_t kGrowth = 40;
+  std::vector<RECT> runs;
   CClientDC window(m_hWnd != nullptr ? this : nullptr);
   CDC memory;
   memory.CreateCompatibleDC(&window);
@@ -183,13 +187,16 @@ HRGN CSplashWnd::RegionOf(COLORREF transparent) {
       }
       const int nStart = x;
       while (x < m_nWidth && memory.GetPixel(x, y) != transparent) ++x;
-      HRGN hRun = ::CreateRectRgn(nStart, y, x, y + 1);
-      ::CombineRgn(hRegion, hRegion, hRun, RGN_OR);
-      ::DeleteObject(hRun);
+      if (runs.size() == runs.capacity()) runs.reserve(runs.size() + kGrowth);
+      runs.push_back(RECT{nStart, y, x, y + 1});
     }
   }
   memory.SelectObject(pOld);
-  return hRegion;
+  std::vector<BYTE> data(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
+  RGNDATAHEADER header{sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(runs.size()), 0, RECT{0, 0, 0, 0}};
+  std::memcpy(data.data(), &header, sizeof header);
+  if (!runs.empty()) std::memcpy(data.data() + sizeof header, runs.data(), runs.size() * sizeof(RECT));
+  return ::ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), reinterpret_cast<const RGNDATA*>(data.data()));
 }
 
 // ---- painting ----

@@ -15,8 +15,10 @@
 #include "qvtools/QV_Thread.h"
 #include "qvtools/QV_ThreadSwitch.h"
 #include "vynor/App/AppTexts.h"
+#include "vynor/App/HtmlWnd.h"
 #include "vynor/App/LanguageLibrary.h"
 #include "vynor/App/Printing.h"
+#include "vynor/App/QV_HtmlFilter.h"
 #include "vynor/App/SplashWnd.h"
 #include "vynor/App/RtLogSink.h"
 #include "vynor/Dynele32/EleTypeTable.h"
@@ -303,6 +305,10 @@ void CVynor::RegisterScreenTypes() {
   pKeyboard->m_pfnCreate = &CreateKeyboardScreen;
   pKeyboard->m_pFilterClass = RUNTIME_CLASS(QV_CKeyboardFilter);
   m_pBildTypMap->Register(BILD_TYPE_KEYBOARD, pKeyboard);
+  auto* pHtml = new CBildTypInfo;
+  pHtml->m_pfnCreate = &CreateHtmlScreen;
+  pHtml->m_pFilterClass = RUNTIME_CLASS(QV_CHtmlFilter);
+  m_pBildTypMap->Register(static_cast<WORD>(BILD_TYPE_HTML), pHtml);
   GetMonitorRTMap().SetBildTypMap(m_pBildTypMap.get());
 }
 

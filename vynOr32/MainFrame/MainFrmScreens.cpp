@@ -2,10 +2,13 @@
 // screens, broadcasts, the keyboard-focus frame and the monitor of a virtual screen. Parameters
 // that are addresses are taken only from this program.
 #include "platform/ui.h"
+#include "vynor/App/HelpViewer.h"
+#include "vynor/App/QV_HtmlFilter.h"
 #include "vynor/MainFrame/DesktopOverviewWnd.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/PictureInfo.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/BildView.h"
 #include "vynor/Screens/MonitorRT.h"
 #include "vynor/Screens/SchablonenWnd.h"
@@ -107,6 +110,20 @@ LRESULT CMainFrame::OnCloseBild(WPARAM wParam, LPARAM lParam) {
   function.GetBildumschaltung().SetPicture(KeyboardScreenName(pProjekt, reinterpret_cast<LPCWSTR>(lParam)));
   GetMonitorRTMap().CloseBildFromCommand(&function);
   return 1;
+}
+
+LRESULT CMainFrame::OnShowHelpPage(WPARAM wParam, LPARAM lParam) {
+  if (vyn::IsMessageFromOtherProgram() || wParam == 0 || lParam == 0) return 0;
+  auto* pProjekt = reinterpret_cast<CProjektRT*>(wParam);
+  CHelpViewer* pViewer = pProjekt->GetHelpViewer();
+  if (pViewer == nullptr || !pViewer->GetEngine().IsHtmlHelpScreen()) return 0;
+  CSchablonenWnd* pFrame = GetMonitorRTMap().OpenBildInFrame(0, kHtmlHelpScreen, pProjekt, nullptr, nullptr);
+  if (pFrame == nullptr) return 0;
+  QV_CHtmlFilter filter(pProjekt);
+  filter.m_strSearch = u"about:blank";
+  filter.m_strBrowse = reinterpret_cast<LPCWSTR>(lParam);
+  pFrame->SendToView(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(&filter));
+  return reinterpret_cast<LRESULT>(pFrame);
 }
 
 LRESULT CMainFrame::OnFindWindow(WPARAM wParam, LPARAM lParam) {

@@ -24,6 +24,7 @@ typedef MONITORINFO* LPMONITORINFO;
 // SystemParametersInfo actions.
 #define SPI_SETWORKAREA 47
 #define SPI_GETWORKAREA 48
+#define SPI_GETPLATFORMTYPE 257
 
 // The monitor; null with MONITOR_DEFAULTTONULL when the rectangle, point or window lies
 // wholly off the screen.
@@ -34,5 +35,7 @@ HMONITOR MonitorFromWindow(HWND hwnd, DWORD dwFlags);
 BOOL GetMonitorInfo(HMONITOR hMonitor, LPMONITORINFO lpmi);
 // SPI_GETWORKAREA copies the work area into the RECT at pvParam; SPI_SETWORKAREA sets it
 // from the RECT at pvParam (null: the whole screen again). Other actions fail with
-// ERROR_INVALID_PARAMETER.
+// ERROR_INVALID_PARAMETER. SPI_GETPLATFORMTYPE copies the platform's name ("Linux"), with its
+// terminating zero, into the uiParam bytes at pvParam; a buffer too small fails with
+// ERROR_INSUFFICIENT_BUFFER.
 BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni);

@@ -21,7 +21,28 @@
 #define ALTERNATE 1
 #define WINDING 2
 
+// Region data: a header, then nCount rectangles.
+#define RDH_RECTANGLES 1
+struct RGNDATAHEADER {
+  DWORD dwSize;  // sizeof(RGNDATAHEADER): 32
+  DWORD iType;   // RDH_RECTANGLES
+  DWORD nCount;
+  DWORD nRgnSize;
+  RECT rcBound;
+};
+struct RGNDATA {
+  RGNDATAHEADER rdh;
+  char Buffer[1];
+};
+typedef RGNDATA* LPRGNDATA;
+struct XFORM {
+  float eM11, eM12, eM21, eM22, eDx, eDy;
+};
+
 HRGN CreateRectRgn(int x1, int y1, int x2, int y2);
+// The union of the data's rectangles. No transform is supported (lpx must be null); a header
+// that is not a rectangle header, or rectangles beyond nCount bytes, fail.
+HRGN ExtCreateRegion(const XFORM* lpx, DWORD nCount, const RGNDATA* lpData);
 HRGN CreateRectRgnIndirect(const RECT* lprect);
 HRGN CreatePolygonRgn(const POINT* pptl, int cPoint, int iMode);
 HRGN CreateEllipticRgn(int x1, int y1, int x2, int y2);

@@ -5,6 +5,10 @@
 
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "../../Variablen/tests/VariablenTesting.h"
+#include "../../MainFrame/tests/DialogTesting.h"
+#include "platform/afx_ctl.h"
+#include "platform/afx_propsheet.h"
+#include "vynor/App/AppTexts.h"
 
 namespace {
 
@@ -74,4 +78,52 @@ TEST(HtmlFilter, ACopyTakesTheProjectAndTheMembersAndTheParameterNamesBothAddres
   CString text = u"Help";
   copy.Parameter(text, nullptr);
   EXPECT_EQ(text.Left(13), CString(u"Help - [a][b]"));
+}
+
+TEST(HtmlFilter, ThePageOffersTheEnginesAndRecentAddressesAndWritesTheFilterOnOk) {
+  projekt_test::ProjektRoot root;
+  projekt_test::Display display;
+  projekt_test::ProjektRoot::Projekt plant =
+      root.Make("P", "P",
+                projekt_test::ProjectIni(projekt_test::kGuidTextA, 6500) +
+                    "[HTML_BROWSE]\r\nURL0=\\b0.htm\r\nURL1=\\b1.htm\r\nURL2=\\b2.htm\r\n"
+                    "[HTML_SEARCH]\r\nURL0=\\s0.htm\r\nURL1=\r\nURL2=\\s2.htm\r\n");
+  QV_CHtmlFilter filter(plant.get());
+  filter.m_bInputRT = TRUE;
+  filter.m_strSearch = u"\\s0.htm";
+  filter.m_nSearchCount = 10;
+  filter.m_nBrowseCount = 2;
+  CPropertySheet sheet(u"Filter");
+  int nSearchItems = -1, nBrowseItems = -1, nSearchSpin = -1;
+  CString firstEngine, lastSearch;
+  BOOL bCheckVisible = TRUE;
+  mainframe_test::Script script({[&] {
+    CPropertyPage* pPage = sheet.GetActivePage();
+    ASSERT_NE(pPage, nullptr);
+    auto* pSearch = static_cast<CComboBox*>(pPage->GetDlgItem(IDC_HTML_SEARCH));
+    auto* pBrowse = static_cast<CComboBox*>(pPage->GetDlgItem(IDC_HTML_BROWSE));
+    nSearchItems = pSearch->GetCount();
+    nBrowseItems = pBrowse->GetCount();
+    pSearch->GetLBText(0, firstEngine);
+    pSearch->GetLBText(nSearchItems - 1, lastSearch);
+    nSearchSpin = static_cast<int>(LOWORD(pPage->SendDlgItemMessage(IDC_HTML_SPIN_SEARCH, UDM_GETPOS)));
+    bCheckVisible = pPage->GetDlgItem(IDC_HTML_FILTER_RT)->IsWindowVisible();
+    pSearch->SetWindowText(u"\\new.htm");
+    pPage->SetDlgItemText(IDC_HTML_SEARCH_COUNT, u"7");
+    sheet.PressButton(PSBTN_OK);
+  }});
+  EXPECT_TRUE(filter.Input(&sheet, nullptr));
+  // No engines in the settings: the four built-in ones, then the recent searches; the
+  // navigation list holds as many as the filter keeps.
+  EXPECT_EQ(nSearchItems, 4 + 2);
+  EXPECT_EQ(firstEngine, CString(u"about:blank"));
+  EXPECT_EQ(lastSearch, CString(u"\\s2.htm"));
+  EXPECT_EQ(nBrowseItems, 2);
+  EXPECT_EQ(nSearchSpin, 10);
+  EXPECT_FALSE(bCheckVisible);
+  EXPECT_EQ(filter.m_strSearch, CString(u"\\new.htm"));
+  EXPECT_EQ(filter.m_nSearchCount, 7);
+  EXPECT_EQ(filter.m_nBrowseCount, 2);
+  EXPECT_TRUE(filter.m_bInputRT);
+  EXPECT_EQ(sheet.GetPageCount(), 0);
 }

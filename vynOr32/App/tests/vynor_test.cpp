@@ -12,6 +12,8 @@
 #include "qvtools/QV_Thread.h"
 #include "platform/ui.h"
 #include "vynor/App/AppTexts.h"
+#include "vynor/App/HtmlWnd.h"
+#include "vynor/App/QV_HtmlFilter.h"
 #include "vynor/App/RtLogSink.h"
 #include "vynor/App/SharedRoutines.h"
 #include "vynor/App/VynorApp.h"
@@ -167,9 +169,11 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(pInfo->dwOemId, 0u);
   EXPECT_EQ(pInfo->dwLanguage, 1u);
   EXPECT_EQ(app.GetLibraryList().size(), 28u);
-  // The standard and the keyboard screen types are built in; the frame windows create their
-  // screens through them.
-  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 2u);
+  // The standard, the keyboard and the HTML screen types are built in; the frame windows
+  // create their screens through them.
+  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 3u);
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(static_cast<WORD>(BILD_TYPE_HTML)), &CreateHtmlScreen);
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(static_cast<WORD>(BILD_TYPE_HTML)), RUNTIME_CLASS(QV_CHtmlFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(0), &CreateStandardScreen);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(0), RUNTIME_CLASS(CBildFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_KEYBOARD), &CreateKeyboardScreen);

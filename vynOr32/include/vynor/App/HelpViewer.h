@@ -9,7 +9,11 @@
 #include "platform/framework.h"
 #include "qvtools/QV_Thread.h"
 
+class CEleDyn;
 class CProjektRT;
+
+// The project screen in which help pages show, when the project has one.
+inline constexpr char16_t kHtmlHelpScreen[] = u"HTML-Help";
 
 class CChmHelp {
  public:
@@ -64,9 +68,13 @@ class CHelpViewer : public CObject {
   // The help file lies in the help folder; both answer TRUE.
   BOOL ShowPage(CString file, CString page);
   BOOL ShowContext(CString file, int nContext);
+  // The help an element names: its help file and, when its topic is a number, that context
+  // id, else the topic as page. FALSE for no element or an element without a help file.
+  BOOL ShowObjectHelp(CEleDyn* pObject);
   // "\vynor\custom\help", or its language sub-folder.
   CString GetHelpFolder() const;
   void SetSubFolder(const CString& folder) { m_strSubFolder = folder; }
+  const CString& GetSubFolder() const { return m_strSubFolder; }
   CChmHelp& GetEngine() { return m_help; }
 
  private:

@@ -3,7 +3,22 @@
 // offers, and whether the operator is asked for the filter when the screen opens.
 #pragma once
 
+#include "platform/afx_list.h"
 #include "vynor/Screens/BildFilter.h"
+
+// The settings sections of the HTML screens.
+inline constexpr char16_t kHtmlEnginesSection[] = u"HTML_SEARCHENGINES";
+inline constexpr char16_t kHtmlSearchSection[] = u"HTML_SEARCH";
+inline constexpr char16_t kHtmlBrowseSection[] = u"HTML_BROWSE";
+
+// The key "URL<i>" of a section of addresses.
+CString HtmlUrlKey(int i);
+// The non-empty addresses "URL0" to "URL<count - 1>" of the section of the project's settings.
+void LoadHtmlAddresses(CProjekt* pProjekt, LPCWSTR pszSection, int nCount, CStringList& list);
+// The search engines the project names ("Engines" of them); the four built-in ones when it names
+// none.
+void LoadHtmlSearchEngines(CProjekt* pProjekt, CStringList& engines);
+void AddDefaultSearchEngines(CStringList& engines);
 
 class QV_CHtmlFilter : public CBildFilter {
   DECLARE_SERIAL(QV_CHtmlFilter)
@@ -17,6 +32,9 @@ class QV_CHtmlFilter : public CBildFilter {
   void Assign(const CBildFilter* pOther) override;
   // Appends " - [search][navigation]", then the base's part.
   BOOL Parameter(CString& strText, CFktBild* pFkt) override;
+  // A filter page on the sheet, offering the project's search engines and recent addresses;
+  // TRUE when the operator confirmed the sheet.
+  BOOL Input(CPropertySheet* pSheet, CFktBild* pFkt) override;
   BOOL IsInputRT() override { return m_bInputRT; }
 
   void InitPropEntries(CPropStatic* pInfo, int nFlag) override;

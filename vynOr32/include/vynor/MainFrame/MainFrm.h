@@ -28,6 +28,7 @@ inline constexpr UINT WM_MAINFRM_OPEN_BILD = WM_USER + 249;          // 1273
 inline constexpr UINT WM_MAINFRM_CLOSE_BILD = WM_USER + 250;         // 1274
 inline constexpr UINT WM_MAINFRM_VALUES = WM_USER + 252;             // 1276
 inline constexpr UINT WM_MAINFRM_DRIVER_DATA = WM_USER + 253;        // 1277
+inline constexpr UINT WM_MAINFRM_SHOW_HELP_PAGE = WM_USER + 266;     // 1290
 inline constexpr UINT WM_MAINFRM_FUNCTION_QUEUE = WM_USER + 271;     // 1295
 inline constexpr UINT WM_MAINFRM_SYSTEM_EVENT = WM_USER + 274;       // 1298
 inline constexpr UINT WM_MAINFRM_FIND_OPEN_SCREENS = WM_USER + 279;  // 1303
@@ -119,6 +120,9 @@ class CMainFrame : public CFrameWnd {
   // frame on monitor 0 (the frame, or 0), or closes (1).
   LRESULT OnOpenBild(WPARAM wParam, LPARAM lParam);
   LRESULT OnCloseBild(WPARAM wParam, LPARAM lParam);
+  // A page (lParam, a text) in the project's (wParam) help screen: the frame, or 0 when the
+  // project has no help screen or it does not open.
+  LRESULT OnShowHelpPage(WPARAM wParam, LPARAM lParam);
   LRESULT OnFindWindow(WPARAM wParam, LPARAM lParam);
   LRESULT OnBroadcastFirst(WPARAM wParam, LPARAM lParam);
   LRESULT OnFocusRequest(WPARAM wParam, LPARAM lParam);

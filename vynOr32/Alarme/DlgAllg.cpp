@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "vynor/Alarme/BaVerw.h"
 #include "vynor/Alarme/Dienste.h"
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragFilter.h"
@@ -219,6 +220,11 @@ BOOL CDlgAlarm::KlassenZaehler(CAlarm& alarm) {
   if (nAktiv == 0 && nUnquittiert == 0) return TRUE;
   CLockGuard guard(&GetApplicationUsageCounter());
   return AnBildAlarme(alarm, nAktiv, nUnquittiert);
+}
+
+BOOL CDlgAlarm::AnBildAlarme(const CAlarm& alarm, int nAktiv, int nUnquittiert) {
+  const CBaDelta delta{nAktiv, nUnquittiert};
+  return GetBaVerw().bal_balarmStart(alarm.GetVariable(), alarm.m_wKlasse, &delta);
 }
 
 void CDlgAlarm::ZaehlerVeroeffentlichen() {

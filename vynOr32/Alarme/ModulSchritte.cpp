@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "vynor/Alarme/AmlCelDatei.h"
+#include "vynor/Alarme/BaVerw.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/EintragSpeicher.h"
 #include "vynor/Listen/AlarmZeileWnd.h"
@@ -35,8 +36,14 @@ CAlarmZeileWnd* ErzeugeStatusZeile(CProjektRT& projekt, CWnd* pParent) {
 
 const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
   CAlarmEntry& alarm = modules.alarm;
-  alarm.pfnCreate = [](CProjektRT& projekt) { return new CDlgAlarm(&projekt); };
-  alarm.pfnDelete = [](CDlgAlarm* pModul) { pModul->InternalRelease(); };
+  alarm.pfnCreate = [](CProjektRT& projekt) {
+    GetBaVerw().SetProjekt(&projekt);
+    return new CDlgAlarm(&projekt);
+  };
+  alarm.pfnDelete = [](CDlgAlarm* pModul) {
+    GetBaVerw().ProjektEntfernen(pModul->GetProjekt());
+    pModul->InternalRelease();
+  };
   alarm.pfnReset = [](CDlgAlarm& modul) { modul.ListeLeeren(); };
   // The alarm module reads the whole file: the classes, groups and areas and both modules.
   alarm.pfnLoad = [](CProjektRT& projekt, CDlgAlarm&) {

@@ -236,7 +236,7 @@ class CDlgAlarm : public CDlgAllg {
   BOOL KlassenZaehler(CAlarm& alarm);
   // Hands the changes of the class counts of the alarm's variable to the screen alarm states;
   // there are none yet, so nothing takes them (TRUE).
-  virtual BOOL AnBildAlarme(const CAlarm& /*alarm*/, int /*nAktiv*/, int /*nUnquittiert*/) { return TRUE; }
+  virtual BOOL AnBildAlarme(const CAlarm& alarm, int nAktiv, int nUnquittiert);
   // Writes the counts into the system variables 53 (entries), 54 (unacknowledged) and 80
   // (acknowledged or needing none), each while the list's trimming keeps it meaningful.
   void ZaehlerVeroeffentlichen();

@@ -4,6 +4,7 @@
 
 #include "../../Alarme/tests/GrenzwertTesting.h"
 #include "../../Projekt/tests/ProjektTesting.h"
+#include "platform/afx_resource.h"
 #include "vynor/Listen/AlarmZeileWnd.h"
 
 using namespace eintrag_test;
@@ -117,4 +118,6 @@ TEST_F(AlarmZeileTest, AZeroWidthRectangleFallsBackToTheStandardPlaceAndCloseIsI
   EXPECT_EQ(rect, CRect(10, 20, 110, 40));
   m_pZeile->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
   EXPECT_TRUE(::IsWindow(m_pZeile->GetSafeHwnd()));
+  EXPECT_NE(::LoadIcon(AfxFindResourceHandle(u"ICO_ALARM_ZEILE", RT_GROUP_ICON), u"ICO_ALARM_ZEILE"), nullptr)
+      << "the window class's icon is in the language library";
 }

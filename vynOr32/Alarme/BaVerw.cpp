@@ -6,14 +6,20 @@
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Projekt/ProjektLinkBase.h"
+#include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VarGrenze.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/vynFunctions/FktBild.h"
+#include "vynor/vynFunctions/FktListe.h"
+#include "vynor/vynFunctions/QV_Bildumschaltung.h"
 
 namespace {
 
 constexpr std::size_t kMaxKlassen = 24;
+// The function type of the screen switch.
+constexpr DWORD kFktBildwechsel = 3;
 constexpr DWORD kWarteMs = 10;
 
 template <class T>
@@ -24,6 +30,14 @@ bool Enthaelt(const std::vector<T>& liste, const T& wert) {
 CVariableRT* FindeVariable(CProjekt* pProjekt, DWORD dwId) {
   CVarVerw* pVerw = pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr;
   return pVerw != nullptr && dwId != 0 ? pVerw->FindVariableRT(dwId) : nullptr;
+}
+
+// The application's project of that name.
+CProjekt* FindeProjekt(const CString& strName) {
+  for (CProjekt* pProjekt : CProjektListe::Get().GetProjekte()) {
+    if (strName.CompareNoCase(pProjekt->GetName()) == 0) return pProjekt;
+  }
+  return nullptr;
 }
 
 // The project's alarm list replays its alarms into the states.
@@ -138,24 +152,45 @@ void CBaVerw::Baue() {
       const CBildKey key{CString(name.c_str()), pProjekt, 0, nullptr};
       if (std::unique_ptr<CBaBild> pBild = BaueBild(eintraege, key)) m_Bilder[key] = std::move(pBild);
     }
+    BaueErsetzungen(*pProjekt, bilder);
   }
   BildIns();
   BildAnzKlassen();
 }
 
-std::unique_ptr<CBaBild> CBaVerw::BaueBild(const CBaEintragListe& eintraege, const CBildKey& key) {
+void CBaVerw::BaueErsetzungen(CProjekt& projekt, const CBaProjektBilder& bilder) {
+  CFktListe* pFunktionen = projekt.GetFktListe();
+  if (pFunktionen == nullptr) return;
+  for (INT_PTR i = 0; i < pFunktionen->GetSize(); ++i) {
+    const auto* pFkt = dynamic_cast<const CFktBild*>(pFunktionen->GetAt(i));
+    if (pFkt == nullptr || pFkt->GetFktType() != kFktBildwechsel) continue;
+    const QV_CBildumschaltung& parameter = pFkt->GetBildumschaltung();
+    if (parameter.GetSubstiVar() == nullptr || parameter.GetSubstiVar()->IsEmpty()) continue;
+    CProjekt* pZiel = parameter.GetProjectName().IsEmpty() ? pFkt->GetProjekt() : FindeProjekt(parameter.GetProjectName());
+    // Only this project's screens are loaded here.
+    const CBaEintragListe* pEintraege = pZiel == &projekt ? bilder.GetEintraege(parameter.GetPicture()) : nullptr;
+    if (pEintraege == nullptr) continue;
+    const CBildKey key{parameter.GetPicture(), pZiel, pFkt->GetFktNr(), &projekt};
+    if (std::unique_ptr<CBaBild> pBild = BaueBild(*pEintraege, key, &parameter)) m_Bilder[key] = std::move(pBild);
+  }
+}
+
+std::unique_ptr<CBaBild> CBaVerw::BaueBild(const CBaEintragListe& eintraege, const CBildKey& key,
+                                           const QV_CBildumschaltung* pErsetzung) {
   if (m_bAktiv == 0) return nullptr;
   auto pBild = std::make_unique<CBaBild>(key.m_pProjekt);
   BOOL bBrauchbar = FALSE;
   for (const auto& pEintrag : eintraege) {
     CVariableRT* pVariable = FindeVariable(key.m_pProjekt, pEintrag->m_dwVariable);
+    if (pVariable != nullptr && pErsetzung != nullptr)
+      pVariable = dynamic_cast<CVariableRT*>(pErsetzung->SubstituteVariable(pVariable));
     switch (pEintrag->m_wArt) {
       case BA_ART_BILDWECHSEL: {
         CProjekt* pZielProjekt = GetProjektByGuid(&pEintrag->m_guidProjekt);
         if (pZielProjekt == nullptr) break;
         const DWORD dwFkt = pEintrag->m_Funktion.GetFktNr();
         const CBildKey ziel{pEintrag->m_strName, pZielProjekt, dwFkt,
-                            dwFkt != 0 ? pEintrag->m_Funktion.GetProjekt() : nullptr};
+                            dwFkt != 0 ? pEintrag->m_Funktion.GetLinkedProjekt() : nullptr};
         pBild->m_ElementZiele[pEintrag->m_dwElement] = ziel;
         std::unique_ptr<CBaStatus>& pStatus = pBild->m_Ziele[ziel];
         if (pStatus == nullptr) pStatus = std::make_unique<CBaStatus>();

@@ -6,6 +6,8 @@
 #include "GrenzwertTesting.h"
 #include "vynor/Alarme/BaVerw.h"
 #include "vynor/Projekt/ProjektListe.h"
+#include "vynor/vynFunctions/FktBild.h"
+#include "vynor/vynFunctions/FktListe.h"
 
 using namespace eintrag_test;
 
@@ -21,13 +23,14 @@ class BaVerwTest : public GrenzwertTest {
     CProjektListe::Get().AddProjekt(m_pProjekt.get());
   }
   void TearDown() override {
+    m_pProjekt->SetFktListe(nullptr);
     GetBaVerw().SetProjekt(nullptr);
     CProjektListe::Get().RemoveProjekt(m_pProjekt.get());
     GrenzwertTest::TearDown();
   }
   // Writes the cache: per screen its buttons to the targets and, on the named screen, "V".
   void Baue(const std::vector<std::pair<std::u16string, std::vector<std::u16string>>>& bilder,
-            const std::u16string& strMitVariable) {
+            const std::u16string& strMitVariable, DWORD dwFkt = 0) {
     CBaProjektBilder cache(m_pProjekt.get());
     DWORD dwElement = 0;
     for (const auto& [name, ziele] : bilder) {
@@ -38,6 +41,7 @@ class BaVerwTest : public GrenzwertTest {
         pKnopf->m_dwElement = ++dwElement;
         pKnopf->m_strName = ziel.c_str();
         pKnopf->m_guidProjekt = m_pProjekt->GetGuid();
+        pKnopf->m_Funktion = CProjektFunktion(m_pProjekt.get(), dwFkt, nullptr);
         eintraege.push_back(std::move(pKnopf));
       }
       if (name == strMitVariable) {
@@ -114,4 +118,31 @@ TEST_F(BaVerwTest, DrawingThreadsEnterOnlyWhileTheStatesAreOn) {
   EXPECT_FALSE(GetBaVerw().Betreten()) << "a new alarm module switches them off";
   EXPECT_EQ(GetBaVerw().GetKlassenAnzahl(Key(u"A"), Key(u"B")), 0);
   EXPECT_TRUE(GetBaVerw().bal_balarmStart(m_pVariable, kKlasse, &kKommt)) << "counted nowhere while off";
+}
+
+TEST_F(BaVerwTest, AScreenOpenedWithVariableSubstitutionCountsTheVariablesItStandsFor) {
+  // "W" (id 8) with a limit of class 4 stands for "V" on the screen "Pump" that function 5 opens.
+  CVariableRT& w = Variable(8, u"W", kReal);
+  auto* pGrenze = new CVarGrenze(m_pProjekt.get(), w.GetId(), &w, 0);
+  pGrenze->SetActive(TRUE);
+  pGrenze->SetClass(kKlasse);
+  w.AddLimit(pGrenze);
+  CFktListe funktionen(m_pProjekt.get());
+  auto* pFkt = new CFktBild(m_pProjekt.get());
+  pFkt->SetFktNr(5);
+  pFkt->GetBildumschaltung().SetPicture(u"Pump");
+  pFkt->GetBildumschaltung().AddSubstiVar(m_pVariable->GetId(), w.GetId());
+  funktionen.AddFkt(5, pFkt);
+  m_pProjekt->SetFktListe(&funktionen);
+  Baue({{u"Start", {u"Pump"}}, {u"Pump", {}}}, u"Pump", 5);
+  const CBildKey instanz{u"Pump", m_pProjekt.get(), 5, m_pProjekt.get()};
+  ASSERT_NE(GetBaVerw().GetBild(instanz), nullptr);
+  GetBaVerw().bal_balarmStart(&w, kKlasse, &kKommt);
+  const CBaBild* pStart = GetBaVerw().GetBild(Key(u"Start"));
+  ASSERT_NE(pStart, nullptr);
+  EXPECT_EQ(pStart->m_Ziele.at(instanz)->GetZaehler().at(kKlasse)->m_dwAktiv.Get(), 1u);
+  GetBaVerw().bal_balarmStart(m_pVariable, kKlasse, &kKommt);
+  EXPECT_EQ(pStart->m_Ziele.at(instanz)->GetZaehler().at(kKlasse)->m_dwAktiv.Get(), 1u)
+      << "V itself is not on the instance";
+  EXPECT_EQ(GetBaVerw().GetGesamt().GetZaehler().at(kKlasse)->m_dwAktiv.Get(), 2u);
 }

@@ -18,6 +18,8 @@
 
 // One screen instance: its classes (each once, highest first), the screens with a button to
 // it, one state per button target, the targets by element id and its counted variables.
+class QV_CBildumschaltung;
+
 class CBaBild {
  public:
   explicit CBaBild(CProjekt* pProjekt) : m_pProjekt(pProjekt) {}
@@ -91,7 +93,13 @@ class CBaVerw {
   using CBilder = std::unordered_map<CBildKey, std::unique_ptr<CBaBild>, CBildKeyHash>;
 
   void Baue();
-  std::unique_ptr<CBaBild> BaueBild(const CBaEintragListe& eintraege, const CBildKey& key);
+  // The record of a screen instance from its items; with the screen-switch parameters of the
+  // function that opens it, each variable passes through their substitution.
+  std::unique_ptr<CBaBild> BaueBild(const CBaEintragListe& eintraege, const CBildKey& key,
+                                    const QV_CBildumschaltung* pErsetzung = nullptr);
+  // The instances of the project's screens that its screen-switch functions open with variable
+  // substitution.
+  void BaueErsetzungen(CProjekt& projekt, const CBaProjektBilder& bilder);
   BOOL AddVariable(CBaBild& bild, CVariableRT& variable, const CBildKey& key);
   void BildIns();
   void BildAnzKlassen();

@@ -9,6 +9,7 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/VarVerw.h"
+#include "vynor/Variablen/ProjektVariable.h"
 #include "vynor/Variablen/VarGrenze.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/vynFunctions/FktBild.h"
@@ -38,6 +39,12 @@ CProjekt* FindeProjekt(const CString& strName) {
     if (strName.CompareNoCase(pProjekt->GetName()) == 0) return pProjekt;
   }
   return nullptr;
+}
+
+// The running variable that the variable's n-th group alarm link names; none without one.
+CVariableRT* Gruppenvariable(const CVariableRT& variable, int n) {
+  CProjektVariable* pLink = variable.GetAlarmPV(n);
+  return IsLinkObject(pLink) ? dynamic_cast<CVariableRT*>(pLink->GetVariable()) : nullptr;
 }
 
 // The project's alarm list replays its alarms into the states.
@@ -152,6 +159,7 @@ void CBaVerw::Baue() {
       const CBildKey key{CString(name.c_str()), pProjekt, 0, nullptr};
       if (std::unique_ptr<CBaBild> pBild = BaueBild(eintraege, key)) m_Bilder[key] = std::move(pBild);
     }
+    BaueGruppenalarme(*pProjekt);
     BaueErsetzungen(*pProjekt, bilder);
   }
   BildIns();
@@ -172,6 +180,45 @@ void CBaVerw::BaueErsetzungen(CProjekt& projekt, const CBaProjektBilder& bilder)
     if (pEintraege == nullptr) continue;
     const CBildKey key{parameter.GetPicture(), pZiel, pFkt->GetFktNr(), &projekt};
     if (std::unique_ptr<CBaBild> pBild = BaueBild(*pEintraege, key, &parameter)) m_Bilder[key] = std::move(pBild);
+  }
+}
+
+void CBaVerw::BaueGruppenalarme(CProjekt& projekt) {
+  CVarVerw* pVerw = projekt.GetVarVerw();
+  if (pVerw == nullptr || m_bAktiv == 0) return;
+  auto key = [&projekt](const CVariableRT& variable) { return CBildKey{variable.GetName(), &projekt, 0, nullptr}; };
+  auto pSumme = std::make_unique<CBaBild>(&projekt);
+  std::unordered_map<const CVariableRT*, CBaBild*> gruppen;
+  POSITION pos = nullptr;
+  for (CVariableRT* pVariable = pVerw->GetFirstVariableRT(pos); pVariable != nullptr; pVariable = pVerw->GetNextVariableRT(pos)) {
+    for (int n = 0; n < VARPAR_ALARM_PV_COUNT; ++n) {
+      CVariableRT* pGruppe = Gruppenvariable(*pVariable, n);
+      if (pGruppe == nullptr || gruppen.count(pGruppe) != 0) continue;
+      std::unique_ptr<CBaBild>& pBild = m_Bilder[key(*pGruppe)];
+      pBild = std::make_unique<CBaBild>(&projekt);
+      auto pStatus = std::make_unique<CBaStatus>();
+      pStatus->AddVariable(std::make_unique<CBaVariable>(pGruppe));
+      pSumme->m_Ziele[key(*pGruppe)] = std::move(pStatus);
+      gruppen[pGruppe] = pBild.get();
+    }
+  }
+  if (gruppen.empty()) return;
+  m_Bilder[CBildKey{BA_SUMMENBILD, &projekt, 0, nullptr}] = std::move(pSumme);
+  pos = nullptr;
+  for (CVariableRT* pVariable = pVerw->GetFirstVariableRT(pos); pVariable != nullptr; pVariable = pVerw->GetNextVariableRT(pos)) {
+    const BOOL bSelbstGruppe = gruppen.count(pVariable) != 0;
+    for (int n = 0; n < VARPAR_ALARM_PV_COUNT; ++n) {
+      CVariableRT* pGruppe = Gruppenvariable(*pVariable, n);
+      const auto it = pGruppe != nullptr ? gruppen.find(pGruppe) : gruppen.end();
+      if (it == gruppen.end()) continue;
+      if (bSelbstGruppe) {
+        // A group alarm variable in another one's group: its sum counts for that one too.
+        std::unique_ptr<CBaStatus>& pStatus = it->second->m_Ziele[key(*pVariable)];
+        if (pStatus == nullptr) pStatus = std::make_unique<CBaStatus>();
+      } else {
+        AddVariable(*it->second, *pVariable, key(*pGruppe));
+      }
+    }
   }
 }
 

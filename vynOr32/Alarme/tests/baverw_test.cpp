@@ -6,6 +6,7 @@
 #include "GrenzwertTesting.h"
 #include "vynor/Alarme/BaVerw.h"
 #include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Variablen/ProjektVariable.h"
 #include "vynor/vynFunctions/FktBild.h"
 #include "vynor/vynFunctions/FktListe.h"
 
@@ -145,4 +146,19 @@ TEST_F(BaVerwTest, AScreenOpenedWithVariableSubstitutionCountsTheVariablesItStan
   EXPECT_EQ(pStart->m_Ziele.at(instanz)->GetZaehler().at(kKlasse)->m_dwAktiv.Get(), 1u)
       << "V itself is not on the instance";
   EXPECT_EQ(GetBaVerw().GetGesamt().GetZaehler().at(kKlasse)->m_dwAktiv.Get(), 2u);
+}
+
+TEST_F(BaVerwTest, AGroupAlarmVariableShowsTheClassesOfTheVariablesThatNameIt) {
+  CVariableRT& gruppe = Variable(9, u"G", kReal);
+  m_pVariable->SetAlarmPV(0, new CProjektVariable(m_pProjekt.get(), gruppe.GetId(), nullptr));
+  Baue({{u"A", {}}}, u"A");
+  const CBaBild* pSumme = GetBaVerw().GetBild(Key(BA_SUMMENBILD));
+  ASSERT_NE(pSumme, nullptr);
+  const CBaStatus& status = *pSumme->m_Ziele.at(Key(u"G"));
+  ASSERT_EQ(status.GetVariablen().size(), 1u);
+  EXPECT_EQ(status.GetVariablen()[0]->m_pVariable, &gruppe);
+  GetBaVerw().bal_balarmStart(m_pVariable, kKlasse, &kKommt);
+  EXPECT_EQ(status.GetVariablen()[0]->m_dwBits, 0xC0u) << "class 4 on bits 6 and 7";
+  GetBaVerw().bal_balarmStart(m_pVariable, kKlasse, &kGeht);
+  EXPECT_EQ(status.GetVariablen()[0]->m_dwBits, 0x80u) << "gone, still unacknowledged";
 }

@@ -100,6 +100,10 @@ class CBaVerw {
   // The instances of the project's screens that its screen-switch functions open with variable
   // substitution.
   void BaueErsetzungen(CProjekt& projekt, const CBaProjektBilder& bilder);
+  // A pseudo screen per group alarm variable (a variable that others name as one of their group
+  // alarm links) holding its members, and the project's sum screen with one target per group
+  // alarm variable whose link is that variable.
+  void BaueGruppenalarme(CProjekt& projekt);
   BOOL AddVariable(CBaBild& bild, CVariableRT& variable, const CBildKey& key);
   void BildIns();
   void BildAnzKlassen();
@@ -123,6 +127,9 @@ class CBaVerw {
   // Each variable's list of the screen instances that count it.
   std::unordered_map<const CVariableRT*, std::vector<CBildKey>> m_Schluessel;
 };
+
+// The name of a project's pseudo screen of its group alarm variables.
+inline constexpr char16_t BA_SUMMENBILD[] = u"\u00C4\u00DC\u00D6_SSSSUUUMMMEEEENALARM_\u00D6\u00DC\u00C4";
 
 // The process-wide screen alarm states.
 CBaVerw& GetBaVerw();

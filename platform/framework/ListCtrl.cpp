@@ -387,3 +387,22 @@ CImageList* CTreeCtrl::CreateDragImage(HTREEITEM hItem) {
   list->Attach(h);
   return list;
 }
+
+void CListCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
+
+void CListCtrl::MeasureItem(LPMEASUREITEMSTRUCT) {}
+
+BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  switch (message) {
+    case WM_DRAWITEM:
+      DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+      break;
+    case WM_MEASUREITEM:
+      MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+      break;
+    default:
+      return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+  }
+  if (pResult != nullptr) *pResult = TRUE;
+  return TRUE;
+}

@@ -11,6 +11,25 @@ namespace {
 
 class UiCtlLvFramework : public uictl_lv::HeadlessDisplay {};
 
+// An owner-drawn list: its rows 21 pixels high, each painted in one colour by its item data.
+class CFarbListe : public CListCtrl {
+ public:
+  std::vector<UINT> drawn;
+  int measured = 0;
+
+  void MeasureItem(LPMEASUREITEMSTRUCT item) override {
+    EXPECT_EQ(item->CtlType, static_cast<UINT>(ODT_LISTVIEW));
+    ++measured;
+    item->itemHeight = 21;
+  }
+  void DrawItem(LPDRAWITEMSTRUCT item) override {
+    drawn.push_back(item->itemID);
+    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(item->itemData));
+    FillRect(item->hDC, &item->rcItem, brush);
+    DeleteObject(brush);
+  }
+};
+
 TEST_F(UiCtlLvFramework, CListCtrlMembersDriveTheListView) {
   ParentWindow parent;
   CListCtrl list;
@@ -129,3 +148,27 @@ TEST_F(UiCtlLvFramework, CTreeCtrlMembersDriveTheTreeView) {
 }
 
 }  // namespace
+
+TEST_F(UiCtlLvFramework, AnOwnerDrawnListMeasuresAndDrawsItsRowsInItsOwnMembers) {
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, u"Frame", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+  CFarbListe list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_NOCOLUMNHEADER,
+                          CRect(0, 0, 300, 200), &frame, 12));
+  EXPECT_GE(list.measured, 1) << "measured while it is created";
+  list.InsertColumn(0, u"Row", LVCFMT_LEFT, 300);
+  list.InsertItem(LVIF_TEXT | LVIF_PARAM, 0, u"a", 0, 0, 0, RGB(255, 0, 0));
+  list.InsertItem(LVIF_TEXT | LVIF_PARAM, 1, u"b", 0, 0, 0, RGB(0, 0, 255));
+  CRect row;
+  ASSERT_TRUE(list.GetItemRect(1, &row, LVIR_BOUNDS));
+  EXPECT_EQ(row.Height(), 21);
+  list.drawn.clear();
+  list.Invalidate();
+  list.UpdateWindow();
+  EXPECT_EQ(list.drawn, (std::vector<UINT>{0, 1}));
+  CClientDC dc(&list);
+  EXPECT_EQ(dc.GetPixel(10, row.top + 5), RGB(0, 0, 255));
+  EXPECT_EQ(dc.GetPixel(10, 5), RGB(255, 0, 0));
+  list.DestroyWindow();
+  frame.DestroyWindow();
+}

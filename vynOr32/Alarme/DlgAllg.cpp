@@ -2,12 +2,15 @@
 
 #include <memory>
 
+#include "vynor/Alarme/BaVerw.h"
 #include "vynor/Alarme/Dienste.h"
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragFilter.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Alarme/RingDatei.h"
 #include "vynor/App/Vynor.h"
+#include "vynor/Listen/AlarmZeileWnd.h"
+#include "vynor/Listen/Zeile.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 CDlgAllg::CDlgAllg(CProjektRT* pProjekt, BOOL bAlarm) : m_pProjekt(pProjekt), m_bAlarm(bAlarm ? 1 : 0) {
@@ -151,6 +154,15 @@ CDlgAlarm::CDlgAlarm(CProjektRT* pProjekt) : CDlgAllg(pProjekt, TRUE) {
   m_bDynLimitFile = pProjekt->GetProfileInt(u"ALARM", u"DYN_LIMIT_FILE", 0, FALSE);
 }
 
+CDlgAlarm::~CDlgAlarm() = default;
+
+CAlaZeile& CDlgAlarm::GetZeile() {
+  if (m_pZeile == nullptr) m_pZeile = std::make_unique<CAlaZeile>(m_pProjekt, nullptr);
+  return *m_pZeile;
+}
+
+void CDlgAlarm::SetStatusZeile(CAlarmZeileWnd* pZeile) { m_pStatusZeile.reset(pZeile); }
+
 void CDlgAlarm::StelleListeEin(CEintragListeAllg& liste) const {
   liste.m_bKuerzen = (m_dwEinstellungen & 0x2) != 0;
   liste.m_bVonVorn = (m_dwEinstellungen & 0x4) != 0;
@@ -159,13 +171,17 @@ void CDlgAlarm::StelleListeEin(CEintragListeAllg& liste) const {
 
 BOOL CDlgAlarm::EintragGeaendert(CEintrag* pEintrag) {
   CDlgAllg::EintragGeaendert(pEintrag);
-  if (auto* pGeaendert = dynamic_cast<CAlarm*>(pEintrag)) FeuereEreignis(*pGeaendert);
-  const CAlarm* pAlarm = dynamic_cast<const CAlarm*>(pEintrag);
+  auto* pAlarm = dynamic_cast<CAlarm*>(pEintrag);
+  if (pAlarm != nullptr) {
+    FeuereEreignis(*pAlarm);
+    if (m_pStatusZeile != nullptr) m_pStatusZeile->OnEntryEvent(pAlarm);
+  }
   if (pAlarm == nullptr || m_pListe == nullptr) return TRUE;
   const BOOL bRaus = (pAlarm->m_dwListenBits & ALARM_LISTE_RAUS) != 0;
   if (bRaus || (pAlarm->m_dwListenBits & ALARM_LISTE_VERDRAENGT) != 0) {
     if (bRaus) pEintrag->SetZustand(ZUSTAND_GELOESCHT);
     CDlgAllg::EintragGeaendert(pEintrag);
+    if (m_pStatusZeile != nullptr) m_pStatusZeile->OnEntryEvent(pAlarm);
     // A ring file saved on every change was written while the alarm was still listed; it is
     // written again, or a restart would bring the finished alarm back.
     if (m_pListe->Loesche(pEintrag) && m_pListe->m_bSpeichernImmer) SpeichereRingDatei();
@@ -204,6 +220,11 @@ BOOL CDlgAlarm::KlassenZaehler(CAlarm& alarm) {
   if (nAktiv == 0 && nUnquittiert == 0) return TRUE;
   CLockGuard guard(&GetApplicationUsageCounter());
   return AnBildAlarme(alarm, nAktiv, nUnquittiert);
+}
+
+BOOL CDlgAlarm::AnBildAlarme(const CAlarm& alarm, int nAktiv, int nUnquittiert) {
+  const CBaDelta delta{nAktiv, nUnquittiert};
+  return GetBaVerw().bal_balarmStart(alarm.GetVariable(), alarm.m_wKlasse, &delta);
 }
 
 void CDlgAlarm::ZaehlerVeroeffentlichen() {

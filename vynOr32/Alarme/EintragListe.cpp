@@ -1,3 +1,4 @@
+#include "vynor/Alarme/BaVerw.h"
 #include "vynor/Alarme/EintragListe.h"
 
 #include <algorithm>
@@ -554,6 +555,7 @@ DWORD CEintragListe::NachLaden() {
     }
     pAlarm->ExternalRelease();
   }
+  GetBaVerw().ListeWiederhergestellt(m_pProjekt);
   return dwOffset;
 }
 

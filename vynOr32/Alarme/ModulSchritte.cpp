@@ -1,8 +1,12 @@
 // The alarm and event modules in the running project's module steps: created and released with
 // the project, reset and loaded through "amlcel.cmp", and their work once per blink period.
+#include <memory>
+
 #include "vynor/Alarme/AmlCelDatei.h"
+#include "vynor/Alarme/BaVerw.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/EintragSpeicher.h"
+#include "vynor/Listen/AlarmZeileWnd.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/vynFunctions/FktListe.h"
@@ -22,10 +26,24 @@ void AlarmZyklus(CProjektRT& projekt, CDlgAlarm& alarm) {
   for (INT_PTR i = 0; i < funktionen.GetSize(); ++i) FktAusfuehren(projekt.GetFktListe(), funktionen[i]);
 }
 
+// The alarm status line of the project start: made hidden, then it looks for its alarm once.
+CAlarmZeileWnd* ErzeugeStatusZeile(CProjektRT& projekt, CWnd* pParent) {
+  auto pZeile = std::make_unique<CAlarmZeileWnd>(&projekt);
+  if (!pZeile->Erzeuge(pParent)) return nullptr;
+  pZeile->SelectAlarm(FALSE);
+  return pZeile.release();
+}
+
 const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
   CAlarmEntry& alarm = modules.alarm;
-  alarm.pfnCreate = [](CProjektRT& projekt) { return new CDlgAlarm(&projekt); };
-  alarm.pfnDelete = [](CDlgAlarm* pModul) { pModul->InternalRelease(); };
+  alarm.pfnCreate = [](CProjektRT& projekt) {
+    GetBaVerw().SetProjekt(&projekt);
+    return new CDlgAlarm(&projekt);
+  };
+  alarm.pfnDelete = [](CDlgAlarm* pModul) {
+    GetBaVerw().ProjektEntfernen(pModul->GetProjekt());
+    pModul->InternalRelease();
+  };
   alarm.pfnReset = [](CDlgAlarm& modul) { modul.ListeLeeren(); };
   // The alarm module reads the whole file: the classes, groups and areas and both modules.
   alarm.pfnLoad = [](CProjektRT& projekt, CDlgAlarm&) {
@@ -34,6 +52,8 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
   };
   alarm.pfnPeriodic = AlarmZyklus;
   alarm.pfnWriteNewContent = [](CArchive& ar) { CAmlCelDatei::Schreibe(ar, CAmlCelInhalt()); };
+  alarm.pfnCreateStatusLine = ErzeugeStatusZeile;
+  alarm.pfnSetStatusLine = [](CDlgAlarm& modul, CAlarmZeileWnd* pZeile) { modul.SetStatusZeile(pZeile); };
   CEventEntry& events = modules.events;
   events.pfnCreate = [](CProjektRT& projekt) { return new CDlgCel(&projekt); };
   events.pfnDelete = [](CDlgCel* pModul) { pModul->InternalRelease(); };

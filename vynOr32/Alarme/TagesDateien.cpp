@@ -68,7 +68,7 @@ void ListeTagesDateien(CStringArray& namen, const CString& strOrdner, LPCTSTR ps
       if ((fund.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
       const CString strName(fund.cFileName);
       const LONGLONG tag = TagDesNamens(strName);
-      const bool bMitZeit = (von != 0 || bis != 0) && strName.GetLength() > 10;
+      const bool bMitZeit = von != 0 && bis != 0 && strName.GetLength() > 10;
       if (bMitZeit && (tag < 0 || von > tag + 86400 || bis < tag)) continue;
       dateien.push_back({tag, strName});
     } while (FindNextFile(hSuche, &fund));

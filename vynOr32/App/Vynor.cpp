@@ -1,3 +1,4 @@
+#include "vynor/Alarme/BaVerw.h"
 #include "vynor/App/Vynor.h"
 
 #include <algorithm>
@@ -360,6 +361,7 @@ BOOL CVynor::StartProject() {
     delete pProjekt;
     return FALSE;
   }
+  GetBaVerw().Neuaufbau();
   return !list.GetProjekte().empty();
 }
 

@@ -1,3 +1,4 @@
+#include "vynor/Alarme/BaVerw.h"
 #include "vynor/App/VynorApp.h"
 
 #include <algorithm>
@@ -254,6 +255,7 @@ int CVynorApp::ExitInstance() {
   try {
     if (VYN_STARTUPINFO* pInfo = GetStartupInfo()) pInfo->dwTerminating = 1;
     for (CProjektRT* pProjekt : RunningProjects()) pProjekt->PrepareExit();
+    GetBaVerw().SetProjekt(nullptr);
     DeleteProjects();
     CSetValueElementInput::Uninstall();
     if (GetAppInfo()) {

@@ -226,6 +226,14 @@ class CListCtrl : public CWnd {
   CWnd* GetEditControl() const { return CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(LVM_GETEDITCONTROL))); }
   // A new image list that the caller deletes.
   CImageList* CreateDragImage(int nItem, LPPOINT lpPoint);
+
+  // Owner drawing (LVS_OWNERDRAWFIXED): the parent's WM_MEASUREITEM and WM_DRAWITEM for this
+  // control come here. By default the rows keep the control's height and nothing is drawn.
+  virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+  virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+
+ protected:
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 
 class CTreeCtrl : public CWnd {

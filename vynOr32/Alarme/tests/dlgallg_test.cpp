@@ -286,6 +286,10 @@ TEST_F(ModuleFiles, DailyFilesAreListedByTheirDayOldestFirst) {
   for (INT_PTR i = 0; i < namen.GetSize(); ++i) alle.push_back(vyn::Utf16ToUtf8(namen[i].View()));
   // Only the 21st overlaps a range at its noon; short names are always listed.
   EXPECT_EQ(alle, (std::vector<std::string>{"AX.AML", "A091221.AML"}));
+
+  // A range open at one end skips no file.
+  ListeTagesDateien(namen, alarm.GetDatenPfad(), u"A*.AML", 0, mittag + 3600);
+  EXPECT_EQ(namen.GetSize(), 5);
 }
 
 }  // namespace

@@ -302,9 +302,9 @@ TEST(ProjektRTOrders, StartAndPrepareExitCallTheirModulesInOrder) {
   m.archives.pfnStartsWithMainWindow = [](CArchivVerw&) -> BOOL { return TRUE; };
   m.alarm.pfnCreateStatusLine = [](CProjektRT&, CWnd* pParent) {
     Calls().push_back(pParent ? "statusLine.create" : "statusLine.create without parent");
-    return static_cast<CAlarmStatusLine*>(nullptr);
+    return static_cast<CAlarmZeileWnd*>(nullptr);
   };
-  m.alarm.pfnSetStatusLine = [](CDlgAlarm& alarm, CAlarmStatusLine*) { Calls().push_back(Of(alarm).name + ".line"); };
+  m.alarm.pfnSetStatusLine = [](CDlgAlarm& alarm, CAlarmZeileWnd*) { Calls().push_back(Of(alarm).name + ".line"); };
   RTRoot root;
   auto projekt = root.Make(RTRoot::Demo());
   CProjektListe::Get().SetStartProjekt(projekt.get());

@@ -31,6 +31,8 @@ class CVariableRT;
 // The entries an operator or a script acts on (pointers, not owned).
 using CEintragVerweise = CList<CObject*, CObject*>;
 class CZustand;
+class CAlaZeile;
+class CAlarmZeileWnd;
 
 // The system variables of the alarm counts.
 inline constexpr DWORD SYSVAR_ALARME_ANZAHL = 53;
@@ -214,7 +216,14 @@ class CDlgAllg : public QV_VBABaseCmdTarget, public CProjektListener {
 class CDlgAlarm : public CDlgAllg {
  public:
   explicit CDlgAlarm(CProjektRT* pProjekt);
-  ~CDlgAlarm() override = default;
+  ~CDlgAlarm() override;
+
+  // The row object that formats alarms for the status line, made with the project's settings
+  // on first use.
+  CAlaZeile& GetZeile();
+  // The alarm status line, which the module keeps and tells of every alarm event.
+  void SetStatusZeile(CAlarmZeileWnd* pZeile);
+  CAlarmZeileWnd* GetStatusZeile() const { return m_pStatusZeile.get(); }
 
   // The module's list entries that left the list of current alarms or were moved out leave
   // the list after they changed.
@@ -227,7 +236,7 @@ class CDlgAlarm : public CDlgAllg {
   BOOL KlassenZaehler(CAlarm& alarm);
   // Hands the changes of the class counts of the alarm's variable to the screen alarm states;
   // there are none yet, so nothing takes them (TRUE).
-  virtual BOOL AnBildAlarme(const CAlarm& /*alarm*/, int /*nAktiv*/, int /*nUnquittiert*/) { return TRUE; }
+  virtual BOOL AnBildAlarme(const CAlarm& alarm, int nAktiv, int nUnquittiert);
   // Writes the counts into the system variables 53 (entries), 54 (unacknowledged) and 80
   // (acknowledged or needing none), each while the list's trimming keeps it meaningful.
   void ZaehlerVeroeffentlichen();
@@ -277,6 +286,9 @@ class CDlgAlarm : public CDlgAllg {
   void ZaehleGruppenUndBereich(CAlarm& alarm);
   // The area the alarm's variable names, when the project has it; none for area 0.
   CBereich* BereichDes(const CEintrag& eintrag) const;
+
+  std::unique_ptr<CAlaZeile> m_pZeile;
+  std::unique_ptr<CAlarmZeileWnd> m_pStatusZeile;
 
  public:
   // Automation of Alarm (AlarmAutomation.cpp): the active flag, the collection AlarmItems,

@@ -51,7 +51,7 @@ class CSeaModule;
 class CDlgAlarm;
 class CDlgCel;
 class CAlarmServerPart;
-class CAlarmStatusLine;
+class CAlarmZeileWnd;
 class CDrvCmdPokeValue;
 class CVerbindungsListe;
 class CVariableRT;
@@ -215,8 +215,8 @@ struct CAlarmEntry : CModuleEntry<CDlgAlarm, CProjektRT> {
   void (*pfnEndOfValueList)(CDlgAlarm& alarms) = nullptr;
   void (*pfnReset)(CDlgAlarm& alarms) = nullptr;
   void (*pfnMarkDataPathFailed)(CDlgAlarm& alarms) = nullptr;
-  CAlarmStatusLine* (*pfnCreateStatusLine)(CProjektRT& projekt, CWnd* pParent) = nullptr;
-  void (*pfnSetStatusLine)(CDlgAlarm& alarms, CAlarmStatusLine* pLine) = nullptr;
+  CAlarmZeileWnd* (*pfnCreateStatusLine)(CProjektRT& projekt, CWnd* pParent) = nullptr;
+  void (*pfnSetStatusLine)(CDlgAlarm& alarms, CAlarmZeileWnd* pLine) = nullptr;
 };
 
 struct CEventEntry : CModuleEntry<CDlgCel, CProjektRT> {

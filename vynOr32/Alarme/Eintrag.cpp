@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 #include "qvtools/QV_Alloc.h"
 #include "qvtools/QV_ErrorLog.h"
@@ -521,4 +522,10 @@ BOOL CCel::Lesen(const CEintragDatei* pDatei, CSatzLeser& leser, WORD wVersion) 
   }
   m_strText = text.data();
   return !(bHatteVariable && GetVariable() == nullptr);
+}
+
+BOOL CEintrag::IsImZeitfenster(DWORD dwSpan, LONGLONG cutoff) const {
+  if (dwSpan == 0) return TRUE;
+  if (cutoff == 0) cutoff = static_cast<LONGLONG>(std::time(nullptr)) - dwSpan;
+  return static_cast<LONGLONG>(GetZeitSek()) >= cutoff;
 }

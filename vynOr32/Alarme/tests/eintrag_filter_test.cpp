@@ -2,6 +2,8 @@
 // time windows, name patterns, group and class lists, projects and the filter's conditions.
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -178,6 +180,23 @@ TEST_F(EntryFilter, EventsPassByTheirTimeAndFailWhenMovedOutOfMemory) {
   filter.bMemory = TRUE;
   cel.SetZustand(ZUSTAND_VERDRAENGT);
   EXPECT_FALSE(cel.PasstZuFilter(&filter, 0, 0));
+}
+
+// The time window of an entry: a span of 0 holds every entry; a cutoff, or now minus the span
+// without one, is the earliest time that counts.
+TEST_F(EntryFilter, AnEntryIsInTheTimeWindowFromItsCutoffOn) {
+  CCel cel(m_pProjekt.get());
+  cel.m_Wert.SetTimeSek(Mittag());
+  const struct {
+    DWORD dwSpan;
+    LONGLONG cutoff;
+    BOOL bIn;
+  } cases[] = {{0, Mittag() + 100, TRUE}, {60, Mittag(), TRUE}, {60, Mittag() + 1, FALSE}, {60, Mittag() - 1, TRUE}};
+  for (const auto& c : cases) EXPECT_EQ(cel.IsImZeitfenster(c.dwSpan, c.cutoff), c.bIn) << c.dwSpan << " " << c.cutoff;
+  cel.m_Wert.SetTimeSek(static_cast<DWORD>(std::time(nullptr)));
+  EXPECT_TRUE(cel.IsImZeitfenster(3600));
+  cel.m_Wert.SetTimeSek(static_cast<DWORD>(std::time(nullptr) - 7200));
+  EXPECT_FALSE(cel.IsImZeitfenster(3600));
 }
 
 TEST_F(EntryFilter, AFilteredCopyCountsTheAlarmsThatStillNeedAnAcknowledgement) {

@@ -9,6 +9,7 @@
 #include "DynEleVarTesting.h"
 #include "platform/com_olevariant.h"
 #include "vynor/Dynele32/DynEleVar.h"
+#include "vynor/Dynele32/PropEntryVariableDyn.h"
 
 using dynele_test::LinkTest;
 using variablen_test::Lay;
@@ -329,6 +330,68 @@ TEST_F(LinkTest, ThePropertiesReadAndWriteTheLinkAndItsTexts) {
   ASSERT_NE(pLink, nullptr);
   EXPECT_EQ(pLink->GetProjekt(), nullptr);
   EXPECT_TRUE(pLink->CheckLink(nullptr));
+}
+
+namespace {
+
+// A screen element holding its variable link behind a "Variable" entry.
+class CVarElement : public CObject, public CPropBase {
+ public:
+  explicit CVarElement(CProjekt* pProjekt) : m_link(pProjekt) {}
+
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return m_link.GetProjekt(); }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int) override {
+    pInfo->AddEntry(
+        new CPropEntryZT_VARIABLE_DYN(&CVarElement::GetLink, &CVarElement::SetLink, u"Variable", 1, PROP_NO_GROUP, 6));
+    pInfo->CompleteEntries();
+  }
+  CPropEntryBase* Entry() { return FindPropById(1); }
+  static CPropStatic m_cStatic;
+
+  CDynEleVar m_link;
+
+ private:
+  void GetLink(CDynEleVar& link, CPropParam*, int&) { link = m_link; }
+  tagPropError SetLink(const CDynEleVar& link, int) {
+    m_link = link;
+    return PROP_OK;
+  }
+};
+CPropStatic CVarElement::m_cStatic(u"CVarElement");
+
+}  // namespace
+
+// The element link's entry: the variable by name, by id or by its automation object; without a
+// variable it reads as an empty text and counts as an empty link.
+TEST_F(LinkTest, TheElementLinksEntryTakesTheVariableByNameIdOrObject) {
+  CVariableRT& a = Variable(1, u"A", u"TA");
+  CVariableRT& b = Variable(2, u"B", u"TB");
+  CVarElement element(plant.get());
+  CPropEntryBase* pEntry = element.Entry();
+  ASSERT_NE(pEntry, nullptr);
+  EXPECT_EQ(pEntry->GetVarType(), PROPTYPE_VARIABLE_DYN);
+  EXPECT_TRUE(pEntry->IsLinkEmpty(&element));
+  CString text = u"x";
+  pEntry->GetText(&element, text);
+  EXPECT_TRUE(text.IsEmpty());
+
+  EXPECT_EQ(PropSetByName(&element, u"Variable", COleVariant(u"A")), PROP_OK);
+  EXPECT_EQ(element.m_link.GetId(), a.GetId());
+  EXPECT_FALSE(pEntry->IsLinkEmpty(&element));
+  pEntry->GetText(&element, text);
+  EXPECT_EQ(Utf8(text), "A");
+  COleVariant byId(static_cast<long>(b.GetId()));
+  EXPECT_EQ(PropSetByName(&element, u"Variable", byId), PROP_OK);
+  EXPECT_EQ(element.m_link.GetId(), b.GetId());
+
+  COleVariant object;
+  EXPECT_EQ(PropGetByName(&element, u"Variable", &object), PROP_OK);
+  ASSERT_EQ(object.vt, VT_DISPATCH);
+  EXPECT_EQ(PropSetByName(&element, u"Variable", COleVariant(u"A")), PROP_OK);
+  EXPECT_EQ(PropSetByName(&element, u"Variable", object), PROP_OK);
+  EXPECT_EQ(element.m_link.GetId(), b.GetId());
 }
 
 TEST_F(LinkTest, AnArchiveReadsTheLinkWithItsClassRecord) {

@@ -135,6 +135,9 @@ class CEintrag : public CDateiEintrag {
   // The entry's time stamp: the seconds and milliseconds of its value.
   DWORD GetZeitSek() const { return m_Wert.GetTimeSek(); }
   WORD GetZeitMs() const { return m_Wert.GetTimeMilliSek(); }
+  // Whether the entry came within the last dwSpan seconds (always with a span of 0): at or after
+  // the cutoff, or, with a cutoff of 0, at or after now minus the span.
+  BOOL IsImZeitfenster(DWORD dwSpan, LONGLONG cutoff = 0) const;
   // TRUE when this entry's time stamp is later than the other's.
   BOOL IsSpaeterAls(const CEintrag& other) const;
 

@@ -1,8 +1,12 @@
 #include "vynor/vynFunctions/FktBase.h"
 
 #include <map>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "platform/bstr.h"
+#include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_MemFile.h"
 #include "qvtools/QV_MessageBox.h"
 #include "qvtools/QV_ObjectFile.h"
@@ -357,4 +361,19 @@ CFktBase* XCFktBase::Create(CProjekt* pProjekt, SHORT nType, BOOL bUniqueName) {
   const BYTE byPreset = pFunction->GetExecFlagsDefault() & FKT_EXEC_MASK;
   if (byPreset != 0) pFunction->SetExecFlags(byPreset);
   return pFunction;
+}
+
+BOOL CFktBase::NotAvailable(LPCWSTR pszCallee) const {
+  static std::mutex s_lock;
+  static std::set<std::pair<std::string, CString>> s_logged;
+  const std::string strClass = GetRuntimeClass()->m_lpszClassName;
+  const CString strProjekt = GetProjekt() != nullptr ? CString(GetProjekt()->GetName()) : CString();
+  {
+    const std::lock_guard lock(s_lock);
+    if (!s_logged.emplace(strClass, strProjekt).second) return FALSE;
+  }
+  CString strText;
+  strText.Format(u"%S: %s not available", strClass.c_str(), pszCallee);
+  c_toolsLogNetError(strText);
+  return FALSE;
 }

@@ -25,3 +25,4 @@
 #include "platform/ui_print.h"
 #include "platform/ui_propsheet.h"
 #include "platform/ui_shell.h"
+#include "platform/ui_sound.h"

@@ -158,6 +158,7 @@ class CProjektRT : public CProjekt {
   void SetGraphicsFolder(LPCWSTR pszFolder) { m_strGraphicsFolder = pszFolder; }
   const CString& GetListsFolder() const { return m_strListsFolder; }
   const CString& GetGraphicsFolder() const { return m_strGraphicsFolder; }
+  const CString& GetMediaFolder() const { return m_strMediaFolder; }
   const CString& GetAlternateDataPath() const { return m_strAlternateDataPath; }
   LONG GetBlinkCount() const { return m_nBlinkCount; }
   LONG GetTickCounter() const { return m_nTickCounter; }

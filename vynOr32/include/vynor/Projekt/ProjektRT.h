@@ -168,6 +168,7 @@ class CProjektRT : public CProjekt {
   void ClearIdleFunctionDone() { m_bIdleDone = 0; }
   LONG GetPasswordValidDays() const { return m_nPwValidDays; }
   BOOL IsFunctionsEnabled() const { return m_bFunctionsEnabled; }
+  void SetFunctionsEnabled(BOOL bEnabled) { m_bFunctionsEnabled = bEnabled ? 1 : 0; }
   BOOL IsMilliSekHistory() const { return m_bMilliSek; }
   BOOL IsNoBtbPrint() const { return m_bNoBtbPrint; }
   BOOL IsBtbFirstEntry() const { return m_bBtbFirstEntry; }

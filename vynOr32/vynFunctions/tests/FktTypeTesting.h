@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../../Projekt/tests/TestMainWindow.h"
 #include "BildFktTesting.h"
 #include "FktRecordTesting.h"
 #include "vynor/vynFunctions/FktBase.h"
@@ -53,6 +55,37 @@ class FunctionTest : public RecordTest {
     EXPECT_TRUE(function.GetParamText(text));
     return text;
   }
+};
+
+// The application's main window while it lives: each message from WM_USER on, and WM_COMMAND,
+// goes to the handler, whose answer it returns.
+class RecordingMainWindow {
+ public:
+  using Handler = std::function<LRESULT(UINT, WPARAM, LPARAM)>;
+  RecordingMainWindow(CWinApp& app, Handler handler) : m_app(app) {
+    Current() = std::move(handler);
+    m_app.m_pMainWnd = &m_window.wnd();
+  }
+  ~RecordingMainWindow() {
+    m_app.m_pMainWnd = nullptr;
+    Current() = nullptr;
+  }
+  RecordingMainWindow(const RecordingMainWindow&) = delete;
+  RecordingMainWindow& operator=(const RecordingMainWindow&) = delete;
+  CWnd& wnd() { return m_window.wnd(); }
+
+ private:
+  static Handler& Current() {
+    static Handler handler;
+    return handler;
+  }
+  static LRESULT CALLBACK Proc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    if ((nMsg >= WM_USER || nMsg == WM_COMMAND) && Current()) return Current()(nMsg, wParam, lParam);
+    return DefWindowProc(hWnd, nMsg, wParam, lParam);
+  }
+
+  CWinApp& m_app;
+  projekt_test::TestMainWindow m_window{u"FktRecordingMain", Proc};
 };
 
 }  // namespace fkt_test

@@ -363,14 +363,24 @@ CFktBase* XCFktBase::Create(CProjekt* pProjekt, SHORT nType, BOOL bUniqueName) {
   return pFunction;
 }
 
+namespace {
+
+std::mutex s_notAvailableLock;
+std::set<std::pair<std::string, CString>> s_notAvailableLogged;
+
+}  // namespace
+
+void CFktBase::ResetNotAvailableLog() {
+  const std::lock_guard lock(s_notAvailableLock);
+  s_notAvailableLogged.clear();
+}
+
 BOOL CFktBase::NotAvailable(LPCWSTR pszCallee) const {
-  static std::mutex s_lock;
-  static std::set<std::pair<std::string, CString>> s_logged;
   const std::string strClass = GetRuntimeClass()->m_lpszClassName;
   const CString strProjekt = GetProjekt() != nullptr ? CString(GetProjekt()->GetName()) : CString();
   {
-    const std::lock_guard lock(s_lock);
-    if (!s_logged.emplace(strClass, strProjekt).second) return FALSE;
+    const std::lock_guard lock(s_notAvailableLock);
+    if (!s_notAvailableLogged.emplace(strClass, strProjekt).second) return FALSE;
   }
   CString strText;
   strText.Format(u"%S: %s not available", strClass.c_str(), pszCallee);

@@ -27,6 +27,10 @@ inline Layout BasePart(DWORD dwNr, BYTE byFlags, const std::u16string& name) {
 
 class FunctionTest : public RecordTest {
  public:
+  void SetUp() override {
+    RecordTest::SetUp();
+    CFktBase::ResetNotAvailableLog();
+  }
   // Stores the function and checks the bytes, loads them into a new object of the same class,
   // stores that again and checks that every cut raises the archive exception.
   template <class F>

@@ -148,6 +148,12 @@ class CFktBase : public QV_VBABaseCmdTarget, public CPropBase, public CExecItem 
   // class and project as "<class>: <callee> not available".
   BOOL NotAvailable(LPCWSTR pszCallee) const;
 
+ public:
+  // Lets every class log its missing module once more.
+  static void ResetNotAvailableLog();
+
+ protected:
+
   // Property accessors.
   void GetObjectProp(QV_CMemFile& file, CPropParam* pParam, int& nArg);
   tagPropError SetObjectProp(QV_CMemFile& file, int nArg);

@@ -6,6 +6,8 @@
 #include "ErrorLogCapture.h"
 #include "FktTypeTesting.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "qvtools/QV_SysOp.h"
+#include "qvtools/W.h"
 #include "vynor/vynFunctions/FktVarZeit.h"
 #include "vynor/vynFunctions/FktVerwaltung.h"
 
@@ -111,4 +113,41 @@ TEST_F(FktVerwaltungTest, TimeTextsHaveNineteenCharactersOfDigitsAndAValidDate) 
   SYSTEMTIME parsed = {};
   ASSERT_TRUE(CFktVarZeit::ParseTime(u"05.03.2024 07:08:09", parsed));
   EXPECT_EQ(CFktVarZeit::FormatTime(parsed), u"05.03.2024 07:08:09");
+}
+
+TEST_F(FktVerwaltungTest, ReadTimeSetsTheClockFromAValidTextAlsoWhenOnlyTheDateDiffers) {
+  CVariableRT& clock = Variable(9, u"Clock", u"C", 0, 0, QV_TYPE_STRING);
+  CFktVarZeit function(plant.get(), FKT_TYPE_READ_TIME);
+  function.GetZeit().GetVariableLink().SetVariable(&clock);
+  SYSTEMTIME original;
+  GetSystemTime(&original);
+  auto holdText = [&](const CString& text) {
+    W value(QV_TYPE_STRING, text.GetString());
+    value.SetTimeSek(static_cast<DWORD>(time(nullptr)));
+    clock.SetValueW(&value);
+  };
+  auto localNow = [] {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return now;
+  };
+  // A date correction: the same time of day one year on.
+  SYSTEMTIME target = localNow();
+  target.wYear = static_cast<WORD>(target.wYear + 1);
+  if (target.wMonth == 2 && target.wDay == 29) target.wDay = 28;
+  holdText(CFktVarZeit::FormatTime(target));
+  EXPECT_TRUE(function.Execute(nullptr, nullptr));
+  SYSTEMTIME after = localNow();
+  EXPECT_EQ(after.wYear, target.wYear);
+  EXPECT_EQ(after.wMonth, target.wMonth);
+  EXPECT_EQ(after.wDay, target.wDay);
+
+  // A text that is not a valid time leaves the clock alone.
+  for (const char16_t* pszText : {u"31.02.2031 07:08:09", u"xx.03.2031 07:08:09", u"5.3.2031 7:08:09"}) {
+    holdText(pszText);
+    EXPECT_FALSE(function.Execute(nullptr, nullptr)) << CStringA(pszText).GetString();
+    EXPECT_EQ(localNow().wYear, target.wYear);
+  }
+  CAF_SetSystemTime().SetSystemTime(&original);
+  EXPECT_NE(localNow().wYear, target.wYear);
 }

@@ -155,3 +155,19 @@ TEST_F(FktWindowsTest, SoundsComeFromTheMediaFolderAndTheBeepFinishStopsWithoutA
   beep.SetFileName(u"none.wav");
   EXPECT_FALSE(beep.Execute(nullptr, nullptr));
 }
+
+TEST_F(FktWindowsTest, StartProgramRunsTheProjectsProgramWithItsCommandLine) {
+  root.write("Plant/write.sh", "#!/bin/sh\necho started > \"$1\"\n");
+  std::filesystem::permissions(root.at("Plant/write.sh"), std::filesystem::perms::owner_all);
+  CFktWindowsDatei function(plant.get(), FKT_TYPE_EXECUTE);
+  function.SetFileName(u"write.sh");
+  const std::string out = root.at("started.txt");
+  function.SetFilePar(CString(u"write.sh ") + vyn::Utf8ToUtf16(out).c_str());
+  ASSERT_TRUE(function.Execute(nullptr, nullptr));
+  for (int n = 0; n < 400 && root.read("started.txt") != "started\n"; ++n) Sleep(50);
+  EXPECT_EQ(root.read("started.txt"), "started\n");
+  function.SetFileName(u"missing.sh");
+  EXPECT_FALSE(function.Execute(nullptr, nullptr));
+  function.SetDialogRT(TRUE);
+  EXPECT_FALSE(function.Execute(nullptr, nullptr)) << "the program dialog is not available";
+}

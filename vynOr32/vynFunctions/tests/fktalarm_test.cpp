@@ -10,6 +10,7 @@
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Screens/BildView.h"
 #include "vynor/Screens/MonitorRT.h"
+#include "vynor/Treiber/Verbindung.h"
 #include "vynor/vynFunctions/FktAlarm.h"
 #include "vynor/vynFunctions/FktBild.h"
 #include "vynor/vynFunctions/FktQueue.h"
@@ -162,4 +163,21 @@ TEST_F(FktAlarmTest, TheGroupConnectionRecordAndItsTexts) {
   EXPECT_EQ(ParamText(*pLoaded), u"Log off alarm group \"Boiler\"");
   // Without the project's connection list there is no connection.
   EXPECT_FALSE(pLoaded->Execute(nullptr, nullptr));
+}
+
+TEST_F(FktAlarmTest, TheGroupConnectionIsTheOneNamedAfterTheGroupNumber) {
+  auto* pConnections = new CVerbindungsListe(plant.get());
+  plant->SetVerbindungsListe(pConnections);
+  CFktAlarmGruppenVerbindung function(plant.get());
+  function.GetAlarmgruppe().SetGroupNr(7);
+  function.GetAlarmgruppe().SetAdvise(TRUE);
+  EXPECT_TRUE(function.Execute(nullptr, nullptr));
+  CVerbindung* pGroup = pConnections->FindVerbindung(0, u"#$@_7");
+  ASSERT_NE(pGroup, nullptr);
+  function.GetAlarmgruppe().SetAdvise(FALSE);
+  EXPECT_TRUE(function.Execute(nullptr, nullptr));
+  EXPECT_EQ(pConnections->FindVerbindung(0, u"#$@_7"), pGroup) << "the same connection logs the group off";
+  EXPECT_EQ(pConnections->FindVerbindung(0, u"#$@_8"), nullptr);
+  plant->SetVerbindungsListe(nullptr);
+  delete pConnections;
 }

@@ -1,7 +1,12 @@
 #include "vynor/vynFunctions/FktVerwaltung.h"
 
 #include "platform/variant.h"
+#include "platform/bstr.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/App/HelpViewer.h"
+#include "vynor/App/TextListe.h"
+#include "vynor/Bilder/GrafikCache.h"
+#include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Prop/PropEntryString.h"
@@ -16,6 +21,10 @@ CPropStatic CFktAppTextListe::m_cStatic(u"CFktAppTextListe");
 namespace {
 
 constexpr DWORD SYSTEM_VALUE_FUNCTIONS_AT_LIMIT = 6;
+constexpr DWORD SYSTEM_VALUE_LISTS_FOLDER = 29;
+constexpr DWORD SYSTEM_VALUE_GRAPHICS_FOLDER = 31;
+// The change flags of the language switch message.
+constexpr WPARAM LANGUAGE_GRAPHICS_CHANGED = 0x2;
 constexpr UINT IDS_RELOAD_ALL = 2985;
 constexpr UINT IDS_RELOAD_CHANGES = 2055;
 
@@ -37,6 +46,15 @@ void SerializeText(CArchive& ar, CString& text) {
     ar << text;
   else
     ar >> text;
+}
+
+void SetTextValue(CProjektRT& projekt, DWORD dwNumber, const CString& text) {
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_BSTR;
+  value.bstrVal = SysAllocString(text);
+  projekt.SystemWertSetzen(dwNumber, value);
+  VariantClear(&value);
 }
 
 }  // namespace
@@ -144,7 +162,31 @@ void CFktAppTextListe::Assign(const CFktBase* pSource) {
     for (int n = 0; n < FIELDS; ++n) m_strFields[n] = pOther->m_strFields[n];
 }
 
-BOOL CFktAppTextListe::Execute(HWND, FKT_QUEUE_ENTRY*) { return NotAvailable(u"language switch"); }
+BOOL CFktAppTextListe::Execute(HWND, FKT_QUEUE_ENTRY*) {
+  CProjekt* pProjekt = GetProjekt();
+  if (pProjekt == nullptr) return FALSE;
+  pProjekt->SetStringTable(new CTextListe(pProjekt, m_strFields[FILE_NAME]));
+  // The project keeps its font list: it has no current list to switch yet.
+  WPARAM wChanges = 0;
+  if (auto* pRunning = dynamic_cast<CProjektRT*>(pProjekt)) {
+    if (CHelpViewer* pHelp = pRunning->GetHelpViewer()) pHelp->SetSubFolder(m_strFields[HELP_DIRECTORY]);
+    pRunning->SetListsFolder(m_strFields[FILE_DIRECTORY]);
+    SetTextValue(*pRunning, SYSTEM_VALUE_LISTS_FOLDER,
+                 pRunning->MakeFilePath(ProjektDir::Lists, m_strFields[FILE_DIRECTORY]));
+    pRunning->SetMediaFolder(m_strFields[MEDIA_DIRECTORY]);
+    if (pRunning->GetGraphicsFolder() != m_strFields[GRAPHICS_DIRECTORY]) {
+      pRunning->SetGraphicsFolder(m_strFields[GRAPHICS_DIRECTORY]);
+      SetTextValue(*pRunning, SYSTEM_VALUE_GRAPHICS_FOLDER,
+                   pRunning->MakeFilePath(ProjektDir::Graphics, m_strFields[GRAPHICS_DIRECTORY]));
+      wChanges |= LANGUAGE_GRAPHICS_CHANGED;
+      GetGrafikCache().ReloadAll(pRunning);
+    }
+  }
+  CWnd* pMain = AfxGetMainWnd();
+  if (pMain == nullptr) return FALSE;
+  pMain->SendMessage(WM_MAINFRM_LANGUAGE_CHANGED, wChanges, reinterpret_cast<LPARAM>(pProjekt));
+  return TRUE;
+}
 
 BOOL CFktAppTextListe::GetParamText(CString& strText) {
   CString& cache = ParamTextCache();

@@ -5,6 +5,8 @@
 
 #include "ErrorLogCapture.h"
 #include "FktTypeTesting.h"
+#include "vynor/App/TextListe.h"
+#include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "qvtools/QV_SysOp.h"
 #include "qvtools/W.h"
@@ -150,4 +152,29 @@ TEST_F(FktVerwaltungTest, ReadTimeSetsTheClockFromAValidTextAlsoWhenOnlyTheDateD
   }
   CAF_SetSystemTime().SetSystemTime(&original);
   EXPECT_NE(localNow().wYear, target.wYear);
+}
+
+TEST_F(FktVerwaltungTest, TheLanguageChangeLoadsTheTableAndTheFoldersAndTellsTheMainWindow) {
+  CFktAppTextListe language(plant.get());
+  language.Set(CFktAppTextListe::FILE_NAME, u"EN.TXT");
+  language.Set(CFktAppTextListe::FILE_DIRECTORY, u"\\en");
+  language.Set(CFktAppTextListe::GRAPHICS_DIRECTORY, u"\\en");
+  plant->SetGraphicsFolder(u"\\");
+  EXPECT_FALSE(language.Execute(nullptr, nullptr)) << "no main window";
+  ASSERT_NE(plant->GetStringTable(), nullptr);
+  EXPECT_EQ(plant->GetStringTable()->GetFileName(), u"EN.TXT");
+  EXPECT_EQ(plant->GetListsFolder(), u"\\en");
+  EXPECT_EQ(plant->GetGraphicsFolder(), u"\\en");
+
+  CWinApp app{u"languagetest"};
+  std::vector<WPARAM> changes;
+  RecordingMainWindow main(app, [&](UINT nMsg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (nMsg == WM_MAINFRM_LANGUAGE_CHANGED && lParam == reinterpret_cast<LPARAM>(plant.get())) changes.push_back(wParam);
+    return 0;
+  });
+  EXPECT_TRUE(language.Execute(nullptr, nullptr));
+  language.Set(CFktAppTextListe::GRAPHICS_DIRECTORY, u"\\de");
+  EXPECT_TRUE(language.Execute(nullptr, nullptr));
+  EXPECT_EQ(changes, (std::vector<WPARAM>{0, 2}));
+  plant->SetStringTable(nullptr);
 }

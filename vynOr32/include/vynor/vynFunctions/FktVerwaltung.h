@@ -92,8 +92,9 @@ class CFktAppTextListe : public CFktBase {
   using CFktBase::Assign;
   DWORD GetFktType() const override { return FKT_TYPE_READ_TEXTLIST; }
   int GetPriority() const override { return 2; }
-  // The language switch of the project's string table, font list and folders is not in this
-  // runtime: "not available", FALSE.
+  // Loads the string table of the file, points the running project's text, media, help and
+  // graphics folders to the function's (the graphics reloaded when that folder changed) and
+  // tells the main window; FALSE without one (the switch is made all the same).
   BOOL Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) override;
   // The "Language change" dialog is not in this runtime.
   BOOL RuntimeInput(HWND, LPARAM) override { return NotAvailable(u"language change dialog"); }

@@ -79,3 +79,15 @@ TEST_F(FktSetpointTest, TheAcknowledgeTextNamesTheVariableAndWithoutLineColourin
   EXPECT_EQ(ParamText(*Made(FKT_TYPE_FAULT_SEARCH_START)), u"");
   for (SHORT nType = 142; nType <= 146; ++nType) EXPECT_FALSE(Made(nType)->Execute(nullptr, nullptr)) << nType;
 }
+
+TEST_F(FktSetpointTest, EveryTypeOfTheRemainingClassesHasItsFactoryRowAndKeepsItsType) {
+  const SHORT types[] = {5,   6,   10,  12,  14,  15,  22,  34,  35,  38,  42,  51,  52,  73,  74,  76,  79,
+                         82,  84,  85,  86,  99,  106, 108, 109, 110, 111, 112, 113, 114, 119, 120, 121, 122,
+                         125, 134, 135, 136, 137, 138, 139, 142, 143, 144, 145, 146};
+  for (SHORT nType : types) {
+    auto pMade = Made(nType);
+    ASSERT_NE(pMade, nullptr) << nType;
+    EXPECT_EQ(pMade->GetFktType(), static_cast<DWORD>(nType));
+  }
+  for (SHORT nType : {96, 98}) EXPECT_EQ(Made(nType), nullptr) << nType;
+}

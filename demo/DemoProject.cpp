@@ -30,6 +30,8 @@
 #include "vynor/vynFunctions/FktBild.h"
 #include "vynor/vynFunctions/FktListe.h"
 #include "vynor/vynFunctions/FktVar.h"
+#include "vynor/vynFunctions/FktVarZeit.h"
+#include "vynor/vynFunctions/FktVerwaltung.h"
 #include "vynor/Zaehler/ZWRema.h"
 #include "vynor/ZeitFkt/ZeitFkt.h"
 #include "vynor/Zuweisung/Zuweisung.h"
@@ -160,6 +162,21 @@ void AddSetValueDemo(CDemoProject& demo, CSimpleType* pInteger) {
     AddSetpointKeyboard(list);
     AddDriverCommand(list, DEMO_FKT_SIM_START, u"StartSim", DEMO_COMMAND_START);
     AddDriverCommand(list, DEMO_FKT_SIM_STOP, u"StopSim", DEMO_COMMAND_STOP);
+  };
+}
+
+// SimClock (STRING of 20 bytes, HARDDISK 200, writable), "WriteClock", which writes the time into it, and
+// "FuncsOff", which switches the limit functions off.
+void AddClockDemo(CDemoProject& demo, CSimpleType* pString) {
+  auto pClock = SimVariable(DEMO_CLOCK_VARIABLE_ID, u"SimClock", pString, 200, 20, kHarddisk);
+  pClock->SetDataType(QV_TYPE_STRING);
+  pClock->SetFlag(VARPAR_IN_OUT, TRUE);
+  demo.variables.push_back(pClock);
+  demo.functions = [previous = demo.functions](CFktListe& list) {
+    if (previous) previous(list);
+    if (auto* pWrite = AddDemoFunction<CFktVarZeit>(list, FKT_TYPE_WRITE_TIME, DEMO_FKT_WRITE_CLOCK, u"WriteClock"))
+      pWrite->GetZeit().GetVariableLink() = CProjektVariable(list.GetProjekt(), DEMO_CLOCK_VARIABLE_ID, nullptr);
+    AddDemoFunction<CFktVerwaltung>(list, FKT_TYPE_FUNCTIONS_OFF, DEMO_FKT_FUNCTIONS_OFF, u"FuncsOff");
   };
 }
 
@@ -480,13 +497,15 @@ CDemoProject MakeDemoProject(const CString& directory) {
   auto pInteger = std::make_shared<CSimpleType>(nullptr, 1, u"INTEGER", BYTE{QV_TYPE_INT}, TRUE);
   auto pWord = std::make_shared<CSimpleType>(nullptr, 2, u"WORD", BYTE{QV_TYPE_UINT}, TRUE);
   auto pBit = std::make_shared<CSimpleType>(nullptr, 8, u"BIT", BYTE{QV_TYPE_BOOL}, TRUE);
-  demo.types = {pInteger, pWord, pBit};
+  auto pString = std::make_shared<CSimpleType>(nullptr, 12, u"STRING", BYTE{QV_TYPE_STRING}, TRUE);
+  demo.types = {pInteger, pWord, pBit, pString};
   demo.variables = {SimVariable(1, u"SimRamp", pInteger.get(), 10, 0),
                     SimVariable(2, u"SimCounter", pWord.get(), 20, 0),
                     SimVariable(3, u"SimBit", pBit.get(), 30, 0),
                     SystemVariable(4, u"SysUptime", kSystemTypeUptime, BYTE{QV_TYPE_UDINT}),
                     SystemVariable(5, u"SysProject", kSystemTypeProject, BYTE{QV_TYPE_STRING})};
   AddSetValueDemo(demo, pInteger.get());
+  AddClockDemo(demo, pString.get());
   AddAllocationAndTimeFunctionDemo(demo, pBit.get());
   AddCounterGroupDemo(demo, static_cast<CVariableRT&>(*demo.variables[DEMO_COUNTER_VARIABLE_ID - 1]), pBit.get());
   AddDemoAlarm(demo, static_cast<CVariableRT&>(*demo.variables[0]));

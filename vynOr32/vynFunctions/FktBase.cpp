@@ -1,8 +1,12 @@
 #include "vynor/vynFunctions/FktBase.h"
 
 #include <map>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "platform/bstr.h"
+#include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_MemFile.h"
 #include "qvtools/QV_MessageBox.h"
 #include "qvtools/QV_ObjectFile.h"
@@ -362,4 +366,29 @@ CFktBase* XCFktBase::Create(CProjekt* pProjekt, SHORT nType, BOOL bUniqueName) {
   const BYTE byPreset = pFunction->GetExecFlagsDefault() & FKT_EXEC_MASK;
   if (byPreset != 0) pFunction->SetExecFlags(byPreset);
   return pFunction;
+}
+
+namespace {
+
+std::mutex s_notAvailableLock;
+std::set<std::pair<std::string, CString>> s_notAvailableLogged;
+
+}  // namespace
+
+void CFktBase::ResetNotAvailableLog() {
+  const std::lock_guard lock(s_notAvailableLock);
+  s_notAvailableLogged.clear();
+}
+
+BOOL CFktBase::NotAvailable(LPCWSTR pszCallee) const {
+  const std::string strClass = GetRuntimeClass()->m_lpszClassName;
+  const CString strProjekt = GetProjekt() != nullptr ? CString(GetProjekt()->GetName()) : CString();
+  {
+    const std::lock_guard lock(s_notAvailableLock);
+    if (!s_notAvailableLogged.emplace(strClass, strProjekt).second) return FALSE;
+  }
+  CString strText;
+  strText.Format(u"%S: %s not available", strClass.c_str(), pszCallee);
+  c_toolsLogNetError(strText);
+  return FALSE;
 }

@@ -52,6 +52,11 @@ inline constexpr DWORD DEMO_FKT_SIM_STOP = 3;
 // (keyboard name "SETVALUEKBD"), which "OpenSetpointKeyboard", the start screen's open function,
 // shows at once.
 inline constexpr DWORD DEMO_FKT_SETPOINT_KEYBOARD = 5;
+// "WriteClock" writes the local time as "DD.MM.YYYY hh:mm:ss" into SimClock; "FuncsOff" switches
+// the functions at limits off.
+inline constexpr DWORD DEMO_CLOCK_VARIABLE_ID = 57;
+inline constexpr DWORD DEMO_FKT_WRITE_CLOCK = 57;
+inline constexpr DWORD DEMO_FKT_FUNCTIONS_OFF = 58;
 inline constexpr char16_t DEMO_KEYBOARD_SCREEN[] = u"KbdSetpoint";
 inline constexpr double DEMO_SETPOINT_MAX = 100;
 inline constexpr WORD DEMO_COMMAND_START = 1;

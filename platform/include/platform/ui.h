@@ -26,3 +26,4 @@
 #include "platform/ui_commdlg.h"
 #include "platform/ui_propsheet.h"
 #include "platform/ui_shell.h"
+#include "platform/ui_sound.h"

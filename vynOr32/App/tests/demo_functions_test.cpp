@@ -24,6 +24,7 @@
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/vynFunctions/FktListe.h"
 #include "vynor/vynFunctions/FktQueue.h"
+#include "vynor/vynFunctions/FktVarZeit.h"
 
 // Named, so that the serial class's generated functions need not be used.
 namespace demo_functions_test {
@@ -181,6 +182,27 @@ TEST_F(DemoFunctions, TriggersFromAnotherThreadRunOnTheMainThreadInTheirOrder) {
     EXPECT_EQ(g_runs[i].thread, std::this_thread::get_id());
     EXPECT_EQ(g_runs[i].dwFktNr, kFirst + static_cast<DWORD>(i));
   }
+}
+
+TEST_F(DemoFunctions, WriteClockPutsTheTimeIntoSimClockAndFuncsOffSwitchesTheLimitFunctionsOff) {
+  CVariableRT* pClock = Variable(u"SimClock");
+  ASSERT_NE(pClock, nullptr);
+  CVerbindung* pScreen = CVerbindung::CreateVerbindung(m_pProjekt->GetVerbindungsListe(), VERB_KIND_SCREEN,
+                                                       u"WatchClock", 0, nullptr, nullptr);
+  ASSERT_NE(pScreen, nullptr);
+  ASSERT_TRUE(pScreen->AddVariable(pClock));
+  ASSERT_TRUE(pScreen->Advise(nullptr, TRUE));
+  ASSERT_TRUE(RunThroughTheQueue(DEMO_FKT_WRITE_CLOCK, FKT_LIST_IMMEDIATE));
+  CString text;
+  SYSTEMTIME written = {};
+  ASSERT_TRUE(PumpUntil([&] { return pClock->GetValueText(text, 0) && CFktVarZeit::ParseTime(text, written); }))
+      << CStringA(text).GetString();
+  EXPECT_EQ(text.GetLength(), 19);
+
+  ASSERT_TRUE(m_pProjekt->IsFunctionsEnabled());
+  ASSERT_TRUE(RunThroughTheQueue(DEMO_FKT_FUNCTIONS_OFF, FKT_LIST_IMMEDIATE));
+  EXPECT_FALSE(m_pProjekt->IsFunctionsEnabled());
+  EXPECT_EQ(m_pProjekt->GetProfileInt(u"FUNKTIONEN", u"EIN", -1, FALSE), 0);
 }
 
 }  // namespace

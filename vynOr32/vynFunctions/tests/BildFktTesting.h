@@ -34,6 +34,8 @@ class Layout {
   // The two-word tag: version, sub-version; the 32-bit form has the version as a DWORD.
   Layout& Tag(WORD wVersion, WORD wSub) { return Word(wVersion).Word(wSub); }
   Layout& TagDW(WORD wVersion, WORD wSub) { return Dword(wVersion).Word(wSub); }
+  // Bytes as they stand.
+  Layout& Raw(std::initializer_list<BYTE> bytes) { return Append(Bytes(bytes)); }
   Layout& Append(const Bytes& bytes) {
     m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
     return *this;

@@ -222,6 +222,9 @@ class CProjekt : public CProjektBase, public CPropBase {
   // The active palette, one of the project's collection (not owned).
   void SetCurrentPalette(QV_CPalette* pPalette) { m_pCurrentPalette = pPalette; }
   QV_CPalettes* GetPalettes() const { return m_pPalettes; }
+  // A collection made outside the module registry, which unloading deletes when the palettes'
+  // module is there.
+  void SetPalettes(QV_CPalettes* pPalettes) { m_pPalettes = pPalettes; }
   CUserListe* GetUserListe() const { return m_pUsers; }
   void SetUserListe(CUserListe* pUsers) { m_pUsers = pUsers; }
   CRezepturVerw* GetRezepturVerw() const { return m_pRezepturVerw; }

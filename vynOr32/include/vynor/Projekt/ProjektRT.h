@@ -158,6 +158,7 @@ class CProjektRT : public CProjekt {
   void SetGraphicsFolder(LPCWSTR pszFolder) { m_strGraphicsFolder = pszFolder; }
   const CString& GetListsFolder() const { return m_strListsFolder; }
   const CString& GetGraphicsFolder() const { return m_strGraphicsFolder; }
+  const CString& GetMediaFolder() const { return m_strMediaFolder; }
   const CString& GetAlternateDataPath() const { return m_strAlternateDataPath; }
   LONG GetBlinkCount() const { return m_nBlinkCount; }
   LONG GetTickCounter() const { return m_nTickCounter; }
@@ -167,6 +168,7 @@ class CProjektRT : public CProjekt {
   void ClearIdleFunctionDone() { m_bIdleDone = 0; }
   LONG GetPasswordValidDays() const { return m_nPwValidDays; }
   BOOL IsFunctionsEnabled() const { return m_bFunctionsEnabled; }
+  void SetFunctionsEnabled(BOOL bEnabled) { m_bFunctionsEnabled = bEnabled ? 1 : 0; }
   BOOL IsMilliSekHistory() const { return m_bMilliSek; }
   BOOL IsNoBtbPrint() const { return m_bNoBtbPrint; }
   BOOL IsBtbFirstEntry() const { return m_bBtbFirstEntry; }

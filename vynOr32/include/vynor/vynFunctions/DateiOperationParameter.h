@@ -61,7 +61,13 @@ class CDateiOperationParameter : public CObject, public CPropBase {
   const CString& GetDestination() const { return m_strDestination; }
   void SetDestination(const CString& text) { m_strDestination = text; }
 
+  // The full path of the source (bSource) or the destination: as it stands, or below the
+  // project's folder or its data folder by the path mode. FALSE without a project or for an
+  // unknown mode.
+  BOOL BuildPath(BOOL bSource, CString& strOut) const;
+
   CProjekt* GetProjekt() const { return m_projekt.GetProjekt(); }
+  void SetProjekt(CProjekt* pProjekt) { m_projekt.SetProjekt(pProjekt); }
   CObject* GetThis() override { return this; }
   CProjekt* GetPropProject() const override { return GetProjekt(); }
   CPropStatic* GetPropStatic() override { return &m_cStatic; }
@@ -109,3 +115,15 @@ class CDateiOperationParameter : public CObject, public CPropBase {
   CString m_strSource;
   CString m_strDestination;
 };
+
+// Carries the operation out in the calling thread: every file the source names (optionally in
+// its sub-folders, optionally filtered by age) is copied or moved to the destination, or
+// deleted. TRUE when no file failed; FALSE at once without a source (or a destination for copy
+// and move). Only files inside the device root are touched: a path that leaves it, through ".."
+// or a link, fails and is logged.
+BOOL DateiOperationAusfuehren(const CDateiOperationParameter& parameter);
+// Appends the files of the folder that match the pattern and the age limits (0: none), then
+// those of its sub-folders when the record says so, depth first.
+void DateiOperationFindFiles(const CDateiOperationParameter& parameter, const CString& strFolder,
+                             const CString& strPattern, LONGLONG nYoungerLimit, LONGLONG nOlderLimit,
+                             CStringArray& files);

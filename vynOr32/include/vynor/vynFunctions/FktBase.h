@@ -147,6 +147,15 @@ class CFktBase : public QV_VBABaseCmdTarget, public CPropBase, public CExecItem 
   CString& ParamTextCache() { return m_strParamText; }
   // Whether the flag with this edit bit (4 to 7) may be edited.
   BOOL IsFlagEditable(int nEditBit) const;
+  // The answer where the module a function calls is not in this runtime: FALSE, logged once per
+  // class and project as "<class>: <callee> not available".
+  BOOL NotAvailable(LPCWSTR pszCallee) const;
+
+ public:
+  // Lets every class log its missing module once more.
+  static void ResetNotAvailableLog();
+
+ protected:
 
   // Property accessors.
   void GetObjectProp(QV_CMemFile& file, CPropParam* pParam, int& nArg);

@@ -1,12 +1,31 @@
 #include "DrvKit32/DrvNodes.h"
 
+#include <memory>
+
 CDrvNode::~CDrvNode() {
-  for (const auto& entry : m_Children.Snapshot()) delete static_cast<CDrvNode*>(entry.second);
-  m_Children.RemoveAll();
+  std::unique_ptr<CMapPtrToPtrSync> pChildren(m_pChildren.load(std::memory_order_acquire));
+  if (pChildren == nullptr) return;
+  for (const auto& entry : pChildren->Snapshot()) delete static_cast<CDrvNode*>(entry.second);
+  pChildren->RemoveAll();
+}
+
+CMapPtrToPtrSync& CDrvNode::Children() {
+  CMapPtrToPtrSync* pChildren = m_pChildren.load(std::memory_order_acquire);
+  if (pChildren != nullptr) return *pChildren;
+  auto pMade = std::make_unique<CMapPtrToPtrSync>();
+  if (m_pChildren.compare_exchange_strong(pChildren, pMade.get(), std::memory_order_acq_rel)) return *pMade.release();
+  return *pChildren;
+}
+
+CDrvNode* CDrvNode::Child(DWORD dwKey) {
+  CMapPtrToPtrSync* pChildren = m_pChildren.load(std::memory_order_acquire);
+  return pChildren != nullptr ? static_cast<CDrvNode*>(pChildren->Find(KeyOf(dwKey))) : nullptr;
 }
 
 CDrvNode* CDrvNode::FirstChild() {
-  const auto entries = m_Children.Snapshot();
+  CMapPtrToPtrSync* pChildren = m_pChildren.load(std::memory_order_acquire);
+  if (pChildren == nullptr) return nullptr;
+  const auto entries = pChildren->Snapshot();
   return entries.empty() ? nullptr : static_cast<CDrvNode*>(entries.front().second);
 }
 

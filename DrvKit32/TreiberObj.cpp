@@ -299,16 +299,21 @@ CDrvArea* CTreiberObj::FindArea(DWORD dwStationKey, DWORD dwObjType) {
   return pNode && pNode->GetKind() == DRV_NODE_AREA ? static_cast<CDrvArea*>(pNode) : nullptr;
 }
 
-BOOL CTreiberObj::ResolvePath(CDrvNodePath& path, WS* pValue) {
+// The framework's own levels, the area of the value's kind at level 1 and the data type and
+// value levels at the end, carry no node: AdviseInTree makes one only where the tree lacks the
+// level, with the area's alignment and block size given here.
+BOOL CTreiberObj::ResolvePath(CDrvNodePath& path, WS* pValue, DWORD& dwAlignment, DWORD& dwBlockSize) {
   if (pValue->GetAddressInfo() == nullptr) return FALSE;
   path.Reset();
   ResolveCallback pfnResolve = GetResolveCallback(pValue->GetPrimType());
   if (pfnResolve == nullptr || !pfnResolve(&path, pValue) || path.GetCount() < 2) return FALSE;
   const CDrvPrimObj* pObj = FindPrimObj(CDrvPrimObj::GetKey(static_cast<BYTE>(pValue->GetDataType()), pValue->GetPrimType()));
   if (pObj == nullptr) return FALSE;
-  path.SetLevel(1, pObj->GetObjType(), new CDrvArea(pObj->GetAlignment(), pObj->GetBlockSize()));
-  path.Append(pValue->GetDataType(), new CDrvNode(DRV_NODE_VALUE));
-  path.Append(0, new CDrvNode(DRV_NODE_VALUE));
+  dwAlignment = pObj->GetAlignment();
+  dwBlockSize = pObj->GetBlockSize();
+  path.SetLevel(1, pObj->GetObjType(), nullptr);
+  path.Append(pValue->GetDataType(), nullptr);
+  path.Append(0, nullptr);
   return TRUE;
 }
 
@@ -320,7 +325,8 @@ BOOL CTreiberObj::AdviseInTree(WS* pValue, BOOL bInsert) {
   }
   if (!bInsert) return TRUE;
   CDrvNodePath path;
-  if (!ResolvePath(path, pValue)) return FALSE;
+  DWORD dwAlignment = 0, dwBlockSize = 0;
+  if (!ResolvePath(path, pValue, dwAlignment, dwBlockSize)) return FALSE;
   bool bInserted = false;
   CMapPtrToPtrSync* pLevel = &m_Root;
   DWORD dwStationKey = 0;
@@ -331,7 +337,12 @@ BOOL CTreiberObj::AdviseInTree(WS* pValue, BOOL bInsert) {
     CSingleLock lock(&pLevel->Section(), TRUE);
     auto* pNode = static_cast<CDrvNode*>(pLevel->Find(key));
     if (pNode == nullptr) {
-      pNode = path.TakeNode(n);
+      if (n == 1)
+        pNode = new CDrvArea(dwAlignment, dwBlockSize);
+      else if (n >= nLast - 1)
+        pNode = new CDrvNode(DRV_NODE_VALUE);
+      else
+        pNode = path.TakeNode(n);
       if (pNode == nullptr) return FALSE;
       pLevel->SetAt(key, pNode);
       bInserted = true;
@@ -340,7 +351,7 @@ BOOL CTreiberObj::AdviseInTree(WS* pValue, BOOL bInsert) {
       dwStationKey = path.GetKey(n);
       RegisterStationValue(dwStationKey, static_cast<CDrvStation*>(pNode), pValue);
     }
-    pLevel = &pNode->Children();
+    if (n < nLast) pLevel = &pNode->Children();
   }
   return bInserted ? FALSE : TRUE;
 }

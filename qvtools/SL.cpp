@@ -6,6 +6,12 @@
 
 IMPLEMENT_SERIAL(SL, CObList, 0)
 
+namespace {
+
+thread_local SL::CRecordStock* t_pStock = nullptr;
+
+}  // namespace
+
 SL::~SL() {
   for (POSITION pos = GetHeadPosition(); pos != nullptr;) delete GetNext(pos);
   RemoveAll();
@@ -35,7 +41,7 @@ void SL::Serialize(CArchive& ar) {
     BYTE byWS;
     ar >> byWS;
     if (byWS == 1) {
-      auto pItem = std::make_unique<WS>();
+      std::unique_ptr<WS> pItem = t_pStock != nullptr ? t_pStock->Take() : std::make_unique<WS>();
       pItem->Serialize(ar);
       AddTail(pItem.release());
     } else {
@@ -46,3 +52,33 @@ void SL::Serialize(CArchive& ar) {
   }
   ar >> m_wListWord;
 }
+
+// ---- the record stock ----
+
+SL::CRecordStock::~CRecordStock() {
+  for (WS* pRecord : m_records) delete pRecord;
+}
+
+void SL::CRecordStock::Keep(SL& list) {
+  while (!list.IsEmpty()) {
+    CObject* pItem = list.RemoveHead();
+    if (pItem != nullptr && pItem->GetRuntimeClass() == RUNTIME_CLASS(WS) && m_records.size() < kMaxKept) {
+      auto* pRecord = static_cast<WS*>(pItem);
+      pRecord->EmptyForRead();
+      m_records.push_back(pRecord);
+    } else {
+      delete pItem;
+    }
+  }
+}
+
+std::unique_ptr<WS> SL::CRecordStock::Take() {
+  if (m_records.empty()) return std::make_unique<WS>();
+  std::unique_ptr<WS> pRecord(m_records.back());
+  m_records.pop_back();
+  return pRecord;
+}
+
+SL::CRecordStock::CScope::CScope(CRecordStock& stock) : m_pPrevious(t_pStock) { t_pStock = &stock; }
+
+SL::CRecordStock::CScope::~CScope() { t_pStock = m_pPrevious; }

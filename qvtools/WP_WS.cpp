@@ -1,5 +1,7 @@
 #include "qvtools/WP_WS.h"
 
+#include <typeinfo>
+
 IMPLEMENT_SERIAL(WP, W, 0)
 IMPLEMENT_SERIAL(WS, W, 0)
 
@@ -209,10 +211,16 @@ void WS::Assign(const W* pOther) {
 }
 
 void WS::Empty() {
+  vyn::ReplaceAddressInfo(m_pAddressInfo, new CAddressInfo);
+  EmptyForRead();
+}
+
+void WS::EmptyForRead() {
+  if (m_pAddressInfo == nullptr || typeid(*m_pAddressInfo) != typeid(CAddressInfo))
+    vyn::ReplaceAddressInfo(m_pAddressInfo, new CAddressInfo);
   delete m_pKDAObject;
   m_pKDAObject = nullptr;
   m_bNormalZustandAkt = FALSE;
-  vyn::ReplaceAddressInfo(m_pAddressInfo, new CAddressInfo);
   m_sAdviseCnt = 0;
   m_dwKanalNummer = 0;
   m_wPrimType = 0;

@@ -210,35 +210,8 @@ CArchive& CArchive::operator>>(bool& b) {
   return *this;
 }
 
-CArchive& CArchive::operator>>(SHORT& w) {
-  w = static_cast<SHORT>(ReadLE(2));
-  return *this;
-}
-
 CArchive& CArchive::operator>>(char16_t& ch) {
   ch = static_cast<char16_t>(ReadLE(2));
-  return *this;
-}
-
-CArchive& CArchive::operator>>(LONG& l) {
-  l = static_cast<LONG>(static_cast<DWORD>(ReadLE(4)));
-  return *this;
-}
-
-CArchive& CArchive::operator>>(LONGLONG& dwdw) {
-  dwdw = static_cast<LONGLONG>(ReadLE(8));
-  return *this;
-}
-
-CArchive& CArchive::operator>>(float& f) {
-  const DWORD bits = static_cast<DWORD>(ReadLE(4));
-  std::memcpy(&f, &bits, sizeof f);
-  return *this;
-}
-
-CArchive& CArchive::operator>>(double& d) {
-  const ULONGLONG bits = ReadLE(8);
-  std::memcpy(&d, &bits, sizeof d);
   return *this;
 }
 

@@ -93,12 +93,17 @@ void RefuseNul(const CArchive& ar, const StoredText& text) {
 CArchive& operator<<(CArchive& ar, const CString& str) {
   std::u16string_view text = str.View();
   WriteLength(ar, text.size(), true);
-  std::vector<BYTE> bytes(2 * text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    bytes[2 * i] = static_cast<BYTE>(text[i] & 0xFF);
-    bytes[2 * i + 1] = static_cast<BYTE>(text[i] >> 8);
+  // Through a buffer on the stack, piece by piece: a text costs no heap block.
+  constexpr std::size_t kUnitsPerPiece = 128;
+  BYTE bytes[2 * kUnitsPerPiece];
+  for (std::size_t nDone = 0; nDone < text.size(); nDone += kUnitsPerPiece) {
+    const std::size_t nUnits = std::min(kUnitsPerPiece, text.size() - nDone);
+    for (std::size_t i = 0; i < nUnits; ++i) {
+      bytes[2 * i] = static_cast<BYTE>(text[nDone + i] & 0xFF);
+      bytes[2 * i + 1] = static_cast<BYTE>(text[nDone + i] >> 8);
+    }
+    ar.Write(bytes, static_cast<UINT>(2 * nUnits));
   }
-  ar.Write(bytes.data(), static_cast<UINT>(bytes.size()));
   return ar;
 }
 

@@ -45,6 +45,13 @@ Bytes Units(const std::u16string& text) {
   return bytes;
 }
 
+// A text whose every unit differs from its neighbours.
+std::u16string Counting(std::size_t nUnits) {
+  std::u16string text;
+  for (std::size_t i = 0; i < nUnits; ++i) text.push_back(static_cast<char16_t>(0x100 + i));
+  return text;
+}
+
 Bytes Cat(Bytes head, const Bytes& tail) {
   head.insert(head.end(), tail.begin(), tail.end());
   return head;
@@ -59,6 +66,7 @@ TEST(FwStringArchive, WideTextIsMarkedAndLengthPrefixed) {
       {u"A", {0xFF, 0xFE, 0xFF, 0x01}},
       {std::u16string(254, u'a'), {0xFF, 0xFE, 0xFF, 0xFE}},
       {std::u16string(255, u'b'), {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0x00}},
+      {Counting(300), {0xFF, 0xFE, 0xFF, 0xFF, 0x2C, 0x01}},
       {std::u16string(65533, u'c'), {0xFF, 0xFE, 0xFF, 0xFF, 0xFD, 0xFF}},
       {std::u16string(65534, u'd'), {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
       {std::u16string(65535, u'e'), {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}},

@@ -98,6 +98,55 @@ TEST(SL, DamagedRecordKeepsTheItemsReadSoFar) {
             CArchiveException::endOfFile);
 }
 
+// A list read through a stock of kept records is the list read from new records: the fields
+// that the record does not carry are those of a new WS, whatever the kept record held.
+TEST(SL, ListReadThroughTheRecordStockEqualsAFreshRead) {
+  SL source;
+  const CAddressInfo address(1, 2, 3, 4, nullptr);
+  source.AddTail(new WS(QV_TYPE_STRING, 7, &address, 11, _T("text"), 1));
+  source.AddTail(new WS(QV_TYPE_UINT, 9, nullptr, 2, 42.0, 1));
+  const Bytes record = Stored([&](CArchive& ar) { source.Serialize(ar); });
+
+  SL::CRecordStock stock;
+  SL delivered;
+  auto* pUsed = new WS(QV_TYPE_REAL, 3, &address, 5, 1.5, 4);
+  pUsed->SetKDAObject(new W);
+  pUsed->GetSetAktiv() = 1;
+  pUsed->IncAdviseCnt();
+  pUsed->SetLastUpdate(5.0);
+  pUsed->SetArrIndex(2);
+  pUsed->SetArrSenden(TRUE);
+  pUsed->SetNormalZustandAkt(TRUE);
+  delivered.AddTail(pUsed);
+  delivered.AddTail(new SLTestWS);
+  delivered.AddTail(new W);
+  stock.Keep(delivered);
+  EXPECT_TRUE(delivered.IsEmpty());
+  EXPECT_EQ(stock.GetCount(), 1u);  // only an exact WS is kept
+
+  SL fresh, reused;
+  Loaded(record, [&](CArchive& ar) { fresh.Serialize(ar); });
+  {
+    SL::CRecordStock::CScope scope(stock);
+    Loaded(record, [&](CArchive& ar) { reused.Serialize(ar); });
+  }
+  EXPECT_EQ(stock.GetCount(), 0u);
+  ASSERT_EQ(reused.GetCount(), fresh.GetCount());
+  EXPECT_EQ(Stored([&](CArchive& ar) { reused.Serialize(ar); }), record);
+  for (POSITION posFresh = fresh.GetHeadPosition(), posReused = reused.GetHeadPosition(); posFresh != nullptr;) {
+    const auto* pFresh = static_cast<WS*>(fresh.GetNext(posFresh));
+    auto* pReused = static_cast<WS*>(reused.GetNext(posReused));
+    EXPECT_EQ(pReused->GetKDAObject(), nullptr);
+    EXPECT_EQ(pReused->GetSetAktiv(), 0);
+    EXPECT_EQ(pReused->GetAdviseCnt(), pFresh->GetAdviseCnt());
+    EXPECT_EQ(pReused->dfGetLastUpdate(), pFresh->dfGetLastUpdate());
+    EXPECT_EQ(pReused->dwGetArrIndex(), pFresh->dwGetArrIndex());
+    EXPECT_EQ(pReused->bGetArrSenden(), pFresh->bGetArrSenden());
+    EXPECT_EQ(pReused->GetNormalZustandAkt(), pFresh->GetNormalZustandAkt());
+    EXPECT_TRUE(pReused->GetAddressInfo()->IsEqual(pFresh->GetAddressInfo()));
+  }
+}
+
 TEST(DSelect, ConstructionDefaults) {
   const CAddressInfo address(1, 2, 3, 4, nullptr);
   const CDSelect_1_N select(QV_TYPE_BOOL, 0x33, &address, 15, 2, 0);

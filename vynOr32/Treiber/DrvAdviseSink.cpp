@@ -227,6 +227,7 @@ HRESULT CDrvAdviseSink::OnValueList(const CDrvRecord& record) {
   QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, pProjekt ? pProjekt->GetVersion() : 0);
   std::unique_ptr<CObject> pObject;
   try {
+    SL::CRecordStock::CScope stock(m_records);
     pObject.reset(c_funktionSerializeFileInObject(&file, &context));
   } catch (CException* pException) {
     pException->Delete();
@@ -242,6 +243,7 @@ HRESULT CDrvAdviseSink::OnValueList(const CDrvRecord& record) {
   // A standby keeps its drivers' values until it takes over; so does a replay of them.
   const BOOL bBuffer = pProjekt->IsStandbyServer() || pListe->IsReplayingSB();
   const BOOL bDelivered = bBuffer ? pListe->BufferValuesSB(pList) : pListe->DeliverValues(pList, TRUE);
+  m_records.Keep(*pList);
   return bDelivered ? S_OK : S_FALSE;
 }
 

@@ -213,10 +213,17 @@ void CVerbindung::SetDriver(DWORD dwTrbId, CTrb* pTrb) {
   delete pListe;
 }
 
+// Asked for every new value of every connection: the walk ends at the first list that holds
+// a variable.
 BOOL CVerbindung::HasAdvised() const {
+  for (POSITION pos = GetStartPosition(); pos != nullptr;) {
+    DWORD dwTrbId = 0;
+    CTrbAdviseListe* pListe = nullptr;
+    GetNextAssoc(pos, dwTrbId, pListe);
+    if (!pListe->IsEmpty()) return TRUE;
+  }
+  if (!m_pOthers) return FALSE;
   BOOL bAdvised = FALSE;
-  ForEachListe([&](const CTrbAdviseListe& liste) { bAdvised = bAdvised || !liste.IsEmpty(); });
-  if (bAdvised || !m_pOthers) return bAdvised;
   ForEachOther(*m_pOthers, [&](CProjekt* pOther, CVarIdArray&) {
     auto* pOtherRT = dynamic_cast<CProjektRT*>(pOther);
     const CVerbindung* pServing = pOtherRT != nullptr ? pOtherRT->FindProjectConnection(this) : nullptr;

@@ -3,6 +3,7 @@
 // protocol's resolve callback fills for one value; a request is one block read.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -26,9 +27,11 @@ class CDrvNode : public CObject {
   CDrvNode& operator=(const CDrvNode&) = delete;
 
   WORD GetKind() const { return m_wKind; }
-  CMapPtrToPtrSync& Children() { return m_Children; }
+  // The children's map, made on the first call: a value node, the tree's most frequent, and
+  // the nodes of a resolved path that the tree already holds never make one.
+  CMapPtrToPtrSync& Children();
   // The child under the key, or null.
-  CDrvNode* Child(DWORD dwKey) { return static_cast<CDrvNode*>(m_Children.Find(KeyOf(dwKey))); }
+  CDrvNode* Child(DWORD dwKey);
   // The first child in map order, or null.
   CDrvNode* FirstChild();
 
@@ -36,7 +39,8 @@ class CDrvNode : public CObject {
 
  private:
   WORD m_wKind;
-  CMapPtrToPtrSync m_Children;
+  // Made once and kept; a thread that meets another's making takes the other's map.
+  std::atomic<CMapPtrToPtrSync*> m_pChildren{nullptr};
 };
 
 class CDrvArea : public CDrvNode {
@@ -94,7 +98,11 @@ using CPlainKeyNode = CDrvNode;
 // One resolve result: per level a key and the new node for it (null where none is given).
 class CDrvNodePath : public CObject {
  public:
-  CDrvNodePath() = default;
+  // Room for the usual depth of a path, so that filling it takes one block per list.
+  CDrvNodePath() {
+    m_Keys.reserve(kUsualDepth);
+    m_Nodes.reserve(kUsualDepth);
+  }
   // Deletes the nodes it still holds.
   ~CDrvNodePath() override { Reset(); }
   CDrvNodePath(const CDrvNodePath&) = delete;
@@ -111,6 +119,7 @@ class CDrvNodePath : public CObject {
   void Reset();
 
  private:
+  static constexpr std::size_t kUsualDepth = 8;
   std::vector<DWORD> m_Keys;
   std::vector<CDrvNode*> m_Nodes;
 };

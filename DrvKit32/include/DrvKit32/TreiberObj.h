@@ -68,7 +68,8 @@ class CTreiberObj : public CKanalObj {
   // The request tree.
   virtual BOOL AdviseInTree(WS* pValue, BOOL bInsert);
   virtual void UnadviseInTree(WS* pValue);
-  BOOL ResolvePath(CDrvNodePath& path, WS* pValue);
+  // The value's path in the tree, and the alignment and block size of its area.
+  BOOL ResolvePath(CDrvNodePath& path, WS* pValue, DWORD& dwAlignment, DWORD& dwBlockSize);
   CDrvStation* FindStation(DWORD dwStationKey);
   CDrvArea* FindArea(DWORD dwStationKey, DWORD dwObjType);
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -122,14 +123,14 @@ class CArchive {
   CArchive& operator>>(char& ch);
   CArchive& operator>>(bool& b);
   CArchive& operator>>(WORD& w) { return ReadValue(w); }
-  CArchive& operator>>(SHORT& w);
+  CArchive& operator>>(SHORT& w) { return ReadBits<WORD>(w); }
   CArchive& operator>>(char16_t& ch);
   CArchive& operator>>(DWORD& dw) { return ReadValue(dw); }
-  CArchive& operator>>(LONG& l);
+  CArchive& operator>>(LONG& l) { return ReadBits<DWORD>(l); }
   CArchive& operator>>(ULONGLONG& dwdw) { return ReadValue(dwdw); }
-  CArchive& operator>>(LONGLONG& dwdw);
-  CArchive& operator>>(float& f);
-  CArchive& operator>>(double& d);
+  CArchive& operator>>(LONGLONG& dwdw) { return ReadBits<ULONGLONG>(dwdw); }
+  CArchive& operator>>(float& f) { return ReadBits<DWORD>(f); }
+  CArchive& operator>>(double& d) { return ReadBits<ULONGLONG>(d); }
   CArchive& operator>>(CObject*& pOb) {
     pOb = ReadObject(nullptr);
     return *this;
@@ -155,6 +156,15 @@ class CArchive {
   CArchive& WriteValue(T value);
   template <class T>
   CArchive& ReadValue(T& value);
+  // A signed or floating value read as the unsigned word of its size, its bits kept.
+  template <class Bits, class T>
+  CArchive& ReadBits(T& value) {
+    static_assert(sizeof(Bits) == sizeof(T));
+    Bits bits;
+    ReadValue(bits);
+    std::memcpy(&value, &bits, sizeof value);
+    return *this;
+  }
   void WriteLE(ULONGLONG value, UINT nBytes);
   ULONGLONG ReadLE(UINT nBytes);
   // Loading: makes at least nBytes readable in the buffer (fewer at the end of the file).

@@ -113,6 +113,9 @@ class WS : public W {
   void Assign(const W* pOther) override;
   // The WS fields only: KDA object deleted, an empty address description, array size 1.
   void Empty() override;
+  // As Empty, but a plain address description is kept as it is, for a record that is read
+  // again: the read overwrites the description whole.
+  void EmptyForRead();
   // True when primary type, array size or address description differ.
   BOOL ShouldReInitialize(const W* pOther) const override;
   // Carries the value across a project reload; see the source.

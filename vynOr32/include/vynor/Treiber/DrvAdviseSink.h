@@ -10,6 +10,7 @@
 #include "platform/framework.h"
 #include "platform/com_cmdtarget.h"
 #include "qvtools/IDriverServer.h"
+#include "qvtools/SL.h"
 #include "vynor/Projekt/ProjektBase.h"
 
 class CProjektRT;
@@ -92,4 +93,6 @@ class CDrvAdviseSink : public CCmdTarget {
   DWORD m_dwCookie = 0;
   CTrb* m_pDriver;
   std::atomic<bool> m_bStopping{false};
+  // The records of the delivered lists, read again for the next list (main thread).
+  SL::CRecordStock m_records;
 };

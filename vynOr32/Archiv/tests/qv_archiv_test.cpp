@@ -5,6 +5,7 @@
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "../../Treiber/tests/DispTesting.h"
 #include "ArchivTesting.h"
+#include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Archiv/QV_Archiv.h"
 #include "vynor/Archiv/QV_VarArv.h"
 
@@ -129,6 +130,42 @@ TEST_F(ArchivCmp, AnArchiveRecordHoldsItsFieldsForEachProjectVersion) {
     read.m_bAuslUnicode = FALSE;
     EXPECT_EQ(StoredFor(pProjekt.get(), read), expected);
   }
+}
+
+// "archiv.cmp" holds the map of archives (count, then key and archive object with its class)
+// and behind it the manager's tag: the project version and sub-version 1.
+TEST_F(ArchivCmp, TheModuleFileHoldsTheMapOfArchivesAndTheManagersTag) {
+  auto pProjekt = Projekt(6500);
+  CArchivVerw verw(nullptr);
+  auto* pArchiv = new QV_CArchiv(pProjekt.get());
+  Fill(*pArchiv, pProjekt.get());
+  verw.AddArchiv(pArchiv);
+  Lay expected;
+  expected.w(1).s(u"SR").newClass("QV_CArchiv").bytes(ArchivBytes(pProjekt.get())).w(6500).w(1);
+  const auto serialize = [&pProjekt](CArchivVerw& manager) {
+    return [&](CArchive& ar) {
+      QV_CSerialize context(&ar, pProjekt.get(), pProjekt->GetGuid(), pProjekt->GetVersion());
+      manager.Serialize(ar);
+    };
+  };
+  EXPECT_EQ(Stored(serialize(verw)), expected.get());
+
+  CArchivVerw read(nullptr);
+  Loaded(expected, serialize(read));
+  ASSERT_EQ(read.GetCount(), 1);
+  QV_CArchiv* pRead = read.FindArchiv(u"SR");
+  ASSERT_NE(pRead, nullptr);
+  EXPECT_EQ(pRead->m_strLongName, CString(u"Ramp"));
+  ASSERT_EQ(pRead->GetCount(), 1);
+  EXPECT_EQ(pRead->GetVariable(0)->m_Variable.GetId(), 11u);
+  EXPECT_EQ(Stored(serialize(read)), expected.get());
+
+  // A map that claims more archives than its bytes can hold is refused before any is read.
+  Lay lying;
+  lying.w(0xFFFF).dw(100000).s(u"SR");
+  CArchivVerw refused(nullptr);
+  ExpectArchiveException([&] { Loaded(lying, serialize(refused)); });
+  EXPECT_EQ(refused.GetCount(), 0);
 }
 
 TEST_F(ArchivCmp, EveryCutOfTheRecordRaisesTheArchiveException) {

@@ -25,7 +25,7 @@ namespace {
 constexpr LONGLONG kHour = 3600;
 constexpr LONGLONG kDay = 86400;
 constexpr DWORD kOptionAutomaticTime = 1u << 5;
-constexpr DWORD kDefaultMemoryKB = 1048576;
+constexpr INT kDefaultMemoryKB = 1048576;
 // The save state after a save its caller marked.
 constexpr DWORD kSaveStateMarked = 6;
 
@@ -94,9 +94,7 @@ void CArchivDaten::SetProjekt(CProjektRT* pProjekt) {
   m_dwAutomaticTime = pVerw != nullptr ? pVerw->GetOptionBits() & kOptionAutomaticTime : 0;
 }
 
-BOOL CArchivDaten::IsStopped(const CDeleteBool& deleted) const {
-  return deleted || !c_qvtoolsMultitasking(0, 0);
-}
+BOOL CArchivDaten::IsStopped(const CDeleteBool& deleted) const { return deleted || !c_qvtoolsMultitasking(0, 0); }
 
 BOOL CArchivDaten::Load(const CFilter& filter) {
   m_strArchivName = filter.m_strTitel.Left(2);
@@ -125,10 +123,10 @@ BOOL CArchivDaten::LoadLocal(const CFilter& filter) {
   CArvFileList candidates(m_pProjekt, filter.m_nIsBackup);
   candidates.BuildList(m_strArchivName, m_dwFrom, m_dwTo, nullptr);
   // SPEICHER KB as bytes, in 32 bits as the setting always was.
-  const DWORD dwLimit =
-      static_cast<DWORD>(m_pProjekt != nullptr ? m_pProjekt->GetProfileInt(u"ARCHIV", u"SPEICHER", kDefaultMemoryKB, FALSE)
-                                               : kDefaultMemoryKB) *
-      1024u;
+  const INT nMemoryKB = m_pProjekt != nullptr
+                            ? m_pProjekt->GetProfileInt(u"ARCHIV", u"SPEICHER", kDefaultMemoryKB, FALSE)
+                            : kDefaultMemoryKB;
+  const DWORD dwLimit = static_cast<DWORD>(nMemoryKB) * 1024u;
   DWORD dwCycle = 0;
   DWORD dwCycleStart = 0;
   DWORD dwModus = 0;
@@ -162,7 +160,8 @@ BOOL CArchivDaten::IsTaken(CArchDat& file, DWORD dwCycle, DWORD dwCycleStart, DW
 
 void CArchivDaten::TellMemoryLimit(const CString& strFile) const {
   if (m_pProjekt == nullptr || m_pProjekt->HasNetwork()) return;
-  const CString strText = LoadText(IDS_ARCHIV_ARCHIVE) + u" " + strFile.Left(2) + u" " + LoadText(IDS_ARCHIV_INCOMPLETE);
+  const CString strText =
+      LoadText(IDS_ARCHIV_ARCHIVE) + u" " + strFile.Left(2) + u" " + LoadText(IDS_ARCHIV_INCOMPLETE);
   QV_MessageBox(m_pProjekt, strText, MB_ICONSTOP);
 }
 

@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_TimeFunctions.h"
 #include "vynor/Archiv/ArchDat.h"
 #include "vynor/Archiv/ArchivFile.h"
+#include "vynor/Archiv/ArchivFileLimit.h"
 #include "vynor/Archiv/ArchivPeriod.h"
 #include "vynor/Archiv/ArvFileList.h"
 #include "vynor/Archiv/QV_Archiv.h"
@@ -22,6 +24,7 @@ using namespace archiv_period;
 
 constexpr DWORD kFlagReplacementArchives = 1u << 4;
 constexpr DWORD kFlagSnapshotAtStart = 1u << 5;
+constexpr DWORD kFormatFileLimit = 1u << 0;
 
 DWORD Now() { return static_cast<DWORD>(CTime::GetCurrentTime().GetTime()); }
 
@@ -242,5 +245,26 @@ BOOL QV_CArchiv::RunArchivFunction(BOOL bStart) {
 
 BOOL QV_CArchiv::EndPeriod(DWORD dwEnd) {
   CArchivWriteFile& file = CreateWriteFile();
-  return file.FinishFile(dwEnd);
+  if (!file.FinishFile(dwEnd)) return FALSE;
+  AfterFileSwitch(dwEnd);
+  return TRUE;
+}
+
+int QV_CArchiv::AfterFileSwitch(DWORD /*dwBegin*/) {
+  // With the bit clear a redundant server tells its partner the new begin time; without the
+  // archive network there is no partner.
+  return (m_dwFileFormat & kFormatFileLimit) != 0 ? archiv_limit::LimitFiles(*this) : 0;
+}
+
+BOOL QV_CArchiv::ExportArchivFile(const CString& strName) {
+  if (strName.GetLength() < 15) return FALSE;
+  CProjektRT* pProjekt = GetProjektRT();
+  CArchDat data(pProjekt, 0);
+  if (data.ReadArchivFile(strName) != CArchDat::kRead) return FALSE;
+  CString strFolder;
+  if (pProjekt != nullptr) pProjekt->GetConfiguredPath(strFolder, u"EXPORTARV", nullptr, TRUE);
+  QV_FileSystem::MakePath(strFolder);
+  if (data.WriteArchivFile(QV_FileSystem::AppendWildcard(strFolder, strName)) != 0) return FALSE;
+  data.DeleteArchivFile(strName);
+  return TRUE;
 }

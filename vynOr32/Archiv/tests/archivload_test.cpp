@@ -13,6 +13,7 @@
 #include "vynor/Archiv/ArchivDaten.h"
 #include "vynor/Archiv/ArchivFile.h"
 #include "vynor/Archiv/ArchivFileHeader.h"
+#include "vynor/Archiv/ArchivFileLimit.h"
 #include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Archiv/Filter.h"
 #include "vynor/Archiv/QV_Archiv.h"
@@ -48,7 +49,8 @@ Punkte Records(const CArchDat& file) {
 // stands at 13:30, after the three periods from 10:00 whose closed files lie on disk.
 class ArchivLoad : public ::testing::Test {
  protected:
-  explicit ArchivLoad(const std::string& ini = "") : m_zone("Europe/Berlin"), m_clock(kAt10 + 3 * kHour + 30 * kMinute), m_plant(ini) {
+  explicit ArchivLoad(const std::string& ini = "")
+      : m_zone("Europe/Berlin"), m_clock(kAt10 + 3 * kHour + 30 * kMinute), m_plant(ini) {
     m_pVariable = m_plant.System(1, 0, 8);
     m_pVerw = std::make_unique<CArchivVerw>(&m_plant.projekt());
     m_plant.projekt().SetArchivVerw(m_pVerw.get());
@@ -65,7 +67,8 @@ class ArchivLoad : public ::testing::Test {
     m_pVerw->AddArchiv(m_pArchiv);
     for (DWORD nHour = 0; nHour < 3; ++nHour) {
       const DWORD dwStart = kAt10 + nHour * kHour;
-      WriteClosed(dwStart, {{dwStart + 15 * kMinute, 1.0 + nHour}, {dwStart + 30 * kMinute, 10.0 + nHour},
+      WriteClosed(dwStart, {{dwStart + 15 * kMinute, 1.0 + nHour},
+                            {dwStart + 30 * kMinute, 10.0 + nHour},
                             {dwStart + kHour, 100.0 + nHour}});
     }
   }
@@ -184,13 +187,28 @@ struct Kriterium {
 // Records of 10:15 (1.0, status 0x11), 10:30 (10.0, 0x01), 10:45 (20.0, 0x10).
 const Kriterium kKriterien[] = {
     {"period only", [](CFilter&) {}, {{15, 1.0}, {30, 10.0}, {45, 20.0}}},
-    {"criteria off while all entries", [](CFilter& f) { f.m_nValue = 1; f.m_dMinValue = 5; f.m_dMaxValue = 15; },
+    {"criteria off while all entries",
+     [](CFilter& f) {
+       f.m_nValue = 1;
+       f.m_dMinValue = 5;
+       f.m_dMaxValue = 15;
+     },
      {{15, 1.0}, {30, 10.0}, {45, 20.0}}},
     {"value range inclusive",
-     [](CFilter& f) { f.m_nAllEntries = 0; f.m_nValue = 1; f.m_dMinValue = 10; f.m_dMaxValue = 20; },
+     [](CFilter& f) {
+       f.m_nAllEntries = 0;
+       f.m_nValue = 1;
+       f.m_dMinValue = 10;
+       f.m_dMaxValue = 20;
+     },
      {{30, 10.0}, {45, 20.0}}},
     {"a status mask contained",
-     [](CFilter& f) { f.m_nAllEntries = 0; f.m_nStatus = 1; f.m_nSelStatCount = 1; f.m_SelStates[0] = 0x10; },
+     [](CFilter& f) {
+       f.m_nAllEntries = 0;
+       f.m_nStatus = 1;
+       f.m_nSelStatCount = 1;
+       f.m_SelStates[0] = 0x10;
+     },
      {{15, 1.0}, {45, 20.0}}},
     {"one of two masks",
      [](CFilter& f) {
@@ -202,7 +220,13 @@ const Kriterium kKriterien[] = {
      },
      {{15, 1.0}}},
     {"masks beyond the count do not count",
-     [](CFilter& f) { f.m_nAllEntries = 0; f.m_nStatus = 1; f.m_nSelStatCount = 0; f.m_SelStates[0] = 0x1; }, {}},
+     [](CFilter& f) {
+       f.m_nAllEntries = 0;
+       f.m_nStatus = 1;
+       f.m_nSelStatCount = 0;
+       f.m_SelStates[0] = 0x1;
+     },
+     {}},
 };
 
 TEST_F(ArchivLoad, TheFilterKeepsTheRecordsThatMeetItsCriteria) {
@@ -258,8 +282,8 @@ TEST_F(ArchivLoad, AnInsertedRecordGoesIntoTheFileOfItsPeriodWhichIsSavedWithIt)
   EXPECT_EQ(Records(*pFile), (Punkte{{75, 2.0}, {80, 7.0}, {90, 11.0}, {120, 101.0}}));
 
   // Replaced at the same time the record takes the values; at another time it moves.
-  CWertDat* pReplaced =
-      daten.ReplaceRecord(*pFile->GetChannel(0), *pFile->GetChannel(0)->GetValue(1), CArchivRecord(8.0, 0x1, kAt10 + 80 * kMinute, 0));
+  CWertDat* pReplaced = daten.ReplaceRecord(*pFile->GetChannel(0), *pFile->GetChannel(0)->GetValue(1),
+                                            CArchivRecord(8.0, 0x1, kAt10 + 80 * kMinute, 0));
   EXPECT_EQ(pReplaced, pStored);
   ASSERT_NE(daten.ReplaceRecord(*pFile->GetChannel(0), *pFile->GetChannel(0)->GetValue(0),
                                 CArchivRecord(3.0, 0x1, kAt10 + 85 * kMinute, 0)),
@@ -299,7 +323,8 @@ TEST_F(ArchivLoad, AFileChangedOnDiskSinceItWasLoadedIsNotOverwritten) {
   other.GetChannel(0)->RemoveAllValues();
   ASSERT_EQ(other.WriteArchivFile(other.GetName()), 0);
   CFileStatus status{};
-  ASSERT_TRUE(CFile::GetStatus(CArchivFile(&m_plant.projekt(), FALSE, other.GetName(), TRUE).GetValueFilePath(), status));
+  ASSERT_TRUE(
+      CFile::GetStatus(CArchivFile(&m_plant.projekt(), FALSE, other.GetName(), TRUE).GetValueFilePath(), status));
   status.m_mtime = CTime(status.m_mtime.GetTime() + 10);
   CFile::SetStatus(CArchivFile(&m_plant.projekt(), FALSE, other.GetName(), TRUE).GetValueFilePath(), status);
 
@@ -378,8 +403,9 @@ TEST_F(ArchivRevision, DeletedAndChangedRecordsAreLoggedUntilTheFileIsWritten) {
   const CString strName = ClosedName(kAt10 + kHour);
   EXPECT_EQ(file.GetRevisionEvent(0)->m_strText,
             CString(u"@Archive@ \"") + strName + u"\": @Value@ [1.7.2026 10:15:0   " + strFirst + u"] @deleted.");
-  EXPECT_EQ(file.GetRevisionEvent(1)->m_strText, CString(u"@Archive@ \"") + strName + u"\": @Value@ [1.7.2026 10:15:0   " +
-                                              strFirst + u"] @changed to@ [1.7.2026 10:30:0   " + strSecond + u"].");
+  EXPECT_EQ(file.GetRevisionEvent(1)->m_strText, CString(u"@Archive@ \"") + strName +
+                                                     u"\": @Value@ [1.7.2026 10:15:0   " + strFirst +
+                                                     u"] @changed to@ [1.7.2026 10:30:0   " + strSecond + u"].");
   ASSERT_EQ(file.WriteArchivFile(file.GetName()), 0);
   EXPECT_EQ(file.GetRevisionEventCount(), 0);
 
@@ -387,6 +413,67 @@ TEST_F(ArchivRevision, DeletedAndChangedRecordsAreLoggedUntilTheFileIsWritten) {
   CArchDat plain(nullptr, 0);
   plain.LogRecordDeleted(first);
   EXPECT_EQ(plain.GetRevisionEventCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+struct Grenze {
+  DWORD dwFileFormat;
+  WORD wCount;
+  int nKept;      // closed files left in the data folder
+  int nExported;  // closed files in the export folder
+};
+
+// Three closed files and the open one, whose period ends at 14:00.
+const Grenze kGrenzen[] = {
+    {0x0009, 0, 4, 0},  // no limit
+    {0x0008, 2, 4, 0},  // limit off
+    {0x0009, 2, 2, 0},  // the oldest deleted
+    {0x0809, 2, 2, 2},  // the oldest exported
+    {0x0019, 2, 4, 0},  // kept on disk
+};
+
+TEST_F(ArchivLoad, APeriodEndKeepsAtMostCountClosedFiles) {
+  for (const Grenze& grenze : kGrenzen) {
+    SCOPED_TRACE(grenze.dwFileFormat);
+    SCOPED_TRACE(grenze.wCount);
+    m_pArchiv->m_dwFileFormat = grenze.dwFileFormat;
+    m_pArchiv->m_wCount = grenze.wCount;
+    for (DWORD nHour = 0; nHour < 3; ++nHour) WriteClosed(kAt10 + nHour * kHour, {{kAt10 + nHour * kHour + 60, 1.0}});
+    CArchDat open(&m_plant.projekt(), 0);
+    open.InitFromArchive(*m_pArchiv);
+    open.SetName(u"SR");
+    open.SetStartTime(kAt10 + 3 * kHour);
+    open.GetChannel(0)->AddValue(CArchivRecord(2.0, 0x1, kAt10 + 3 * kHour + 60, 0));
+    ASSERT_EQ(open.WriteArchivFile(u"SR"), 0);
+
+    ASSERT_TRUE(m_pArchiv->EndPeriod(kAt10 + 4 * kHour));
+    m_pArchiv->DeleteWriteFile();
+    CStringList kept;
+    archiv_limit::CollectClosedFiles(&m_plant.projekt(), u"SR", kept);
+    EXPECT_EQ(kept.GetCount(), grenze.nKept);
+    if (grenze.nKept == 2) {
+      EXPECT_EQ(kept.GetHead(), ClosedName(kAt10 + 3 * kHour) + u".ARX");
+      EXPECT_EQ(kept.GetTail(), ClosedName(kAt10 + 4 * kHour) + u".ARX");
+    }
+    CString strFolder;
+    m_plant.projekt().GetConfiguredPath(strFolder, u"EXPORTARV", nullptr, TRUE);
+    int nExported = 0;
+    for (DWORD nHour = 1; nHour <= 4; ++nHour) {
+      CArchDat exported(&m_plant.projekt(), 0);
+      if (exported.ReadArchivFile(strFolder + ClosedName(kAt10 + nHour * kHour)) == CArchDat::kRead) {
+        ++nExported;
+        EXPECT_EQ(Records(exported), (Punkte{{static_cast<int>(nHour - 1) * 60 + 1, 1.0}}));
+        exported.DeleteArchivFile(strFolder + ClosedName(kAt10 + nHour * kHour));
+      }
+    }
+    EXPECT_EQ(nExported, grenze.nExported);
+    for (POSITION pos = kept.GetHeadPosition(); pos != nullptr;)
+      CArchDat(&m_plant.projekt(), 0).DeleteArchivFile(kept.GetNext(pos));
+  }
+  EXPECT_FALSE(m_pArchiv->ExportArchivFile(ClosedName(kAt10 + kHour)));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ constexpr DWORD kMonthlyTimeGap = 2419200;
 constexpr DWORD kLongestCycle = 5000;
 constexpr DWORD kShortestCycle = 100;
 constexpr int kReplacementPasses = 10;
+constexpr INT kEvacuationNoticeHours = 12;
 
 DWORD Now() { return static_cast<DWORD>(CTime::GetCurrentTime().GetTime()); }
 
@@ -60,14 +61,23 @@ CArchivVerw::CArchivVerw(CProjektRT* pProjekt) : CDateiCompile(pProjekt, u"archi
   m_archive.InitHashTable(17);
   if (pProjekt != nullptr && pProjekt->GetProfileInt(u"ARCHIV", u"ZEIT_AUTOMATISCH", 0, FALSE) != 0)
     m_dwOptionBits |= kOptionAutomaticTime;
+  const INT nPeriodHours =
+      pProjekt != nullptr ? pProjekt->GetProfileInt(u"ARCHIV", u"EVAC_ERR_PERIOD", kEvacuationNoticeHours, FALSE)
+                          : kEvacuationNoticeHours;
+  m_dwEvacuationPeriod = static_cast<DWORD>(nPeriodHours) * 3600u;
 }
 
-CArchivVerw::~CArchivVerw() { ReleaseArchives(); }
+CArchivVerw::~CArchivVerw() {
+  ReleaseArchives();
+  m_evacuationArchives.RemoveAll();
+}
 
 BOOL CArchivVerw::LoadStore(BOOL bStore) {
   if (!bStore) ReleaseArchives();
   const BOOL bDone = SerializeModuleFile(*this, bStore, u"archiv.cmp", [this] { ReleaseArchives(); },
                                          [this](CArchive& ar) { Serialize(ar); });
+  // The queue's archives were released with the others.
+  if (!bStore) RebindEvacuationQueue();
   m_bOwnProjekt = FALSE;
   ForEachArchiv([this](QV_CArchiv& archiv) { m_bOwnProjekt = m_bOwnProjekt || archiv.UsesOwnProjektGuid(); });
   return bDone;
@@ -145,6 +155,7 @@ INT_PTR CArchivVerw::GetCount() const {
 
 void CArchivVerw::ReleaseArchives() {
   m_archivThread.EndThread(INFINITE);
+  m_exportThread.EndThread(INFINITE);
   m_deferredStops.clear();
   m_periodList.RemoveAll();
   const DWORD dwNow = Now();
@@ -188,6 +199,9 @@ BOOL CArchivVerw::StartArchives() {
   ForEachArchiv([](QV_CArchiv& archiv) {
     if (archiv.IsPeriodArchive()) archiv.StartRecording();
   });
+  m_exportThread.SetThreadName(u"ExportThread");
+  m_exportThread.BeginThread(ExportThread, TRUE, this);
+  if (GetEvacuationCount() != 0) m_exportThread.SetEvent();
   m_archivThread.SetThreadName(u"ArchivThread");
   m_archivThread.BeginThread(ArchivThread, TRUE, this);
   return TRUE;

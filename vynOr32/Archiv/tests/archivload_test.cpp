@@ -7,13 +7,16 @@
 
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "../../Sy_Ma32/tests/SysMathTesting.h"
+#include "ErrorLogCapture.h"
 #include "MsgBoxTesting.h"
+#include "qvtools/QV_FileSystem.h"
 #include "vynor/Alarme/CelSystem.h"
 #include "vynor/Archiv/ArchDat.h"
 #include "vynor/Archiv/ArchivDaten.h"
 #include "vynor/Archiv/ArchivFile.h"
 #include "vynor/Archiv/ArchivFileHeader.h"
 #include "vynor/Archiv/ArchivFileLimit.h"
+#include "vynor/Archiv/ArvFileList.h"
 #include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Archiv/Filter.h"
 #include "vynor/Archiv/QV_Archiv.h"
@@ -474,6 +477,59 @@ TEST_F(ArchivLoad, APeriodEndKeepsAtMostCountClosedFiles) {
       CArchDat(&m_plant.projekt(), 0).DeleteArchivFile(kept.GetNext(pos));
   }
   EXPECT_FALSE(m_pArchiv->ExportArchivFile(ClosedName(kAt10 + kHour)));
+}
+
+}  // namespace
+
+namespace {
+
+// The queue's files: a pair with a cut header, a whole file, and a file of an archive that is
+// not configured.
+TEST_F(ArchivLoad, TheEvacuationKeepsAnUnreadablePairUnderItsBackupNames) {
+  const CString strWhole = ClosedName(kAt10 + kHour) + u".ARX";
+  const CString strCut = ClosedName(kAt10 + 2 * kHour) + u".ARX";
+  const CArchivFile cut(&m_plant.projekt(), FALSE, strCut, TRUE);
+  {
+    CFile value(cut.GetValueFilePath(), CFile::modeCreate | CFile::modeWrite);
+    const BYTE header[10] = {61, 0, 0, 0, 1, 0, 24, 0, 'S', 0};
+    value.Write(header, sizeof header);
+    CFile text(cut.GetStringFilePath(), CFile::modeCreate | CFile::modeWrite);
+    text.Write(header, sizeof header);
+  }
+  m_pVerw->QueueEvacuation(strWhole, m_pArchiv);
+  m_pVerw->QueueEvacuation(strCut, m_pArchiv);
+  m_pVerw->QueueEvacuation(u"XY260701110000.ARX", nullptr);
+  EXPECT_TRUE(m_pVerw->IsQueuedForEvacuation(strCut));
+  // The archive views do not list queued files.
+  CArvFileList list(&m_plant.projekt(), 0);
+  EXPECT_EQ(list.BuildList(u"SR", kAt10, kAt10 + 3 * kHour, nullptr), 1);
+
+  qvtest::ErrorLogCapture log;
+  m_pVerw->WorkOffEvacuation();
+  EXPECT_EQ(m_pVerw->GetEvacuationCount(), 0);
+  EXPECT_FALSE(QV_FileSystem::FileExists(cut.GetValueFilePath()));
+  CString strBackup = cut.GetValueFilePath();
+  strBackup.Replace(u".ARX", u".BKX");
+  EXPECT_TRUE(QV_FileSystem::FileExists(strBackup));
+  strBackup.Replace(u".BKX", u".BKS");
+  EXPECT_TRUE(QV_FileSystem::FileExists(strBackup));
+  // Nothing took the whole file's data: it stays.
+  EXPECT_TRUE(QV_FileSystem::FileExists(CArchivFile(&m_plant.projekt(), FALSE, strWhole, TRUE).GetValueFilePath()));
+  EXPECT_EQ(log.Field(49), (std::vector<std::string>{
+                               "Archive file damaged: " + vyn::Utf16ToUtf8(cut.GetValueFilePath().GetString()),
+                               "Cannot read archive " + vyn::Utf16ToUtf8(strCut.GetString()) +
+                                   " for SQL export, file renamed.",
+                               "XY260701110000.ARX is not a valid archive for project P. Cannot evacuate into "
+                               "SQL-database!"}));
+}
+
+TEST_F(ArchivLoad, ARereadArchivCmpBindsTheQueuedFilesToTheNewArchives) {
+  m_pVerw->QueueEvacuation(ClosedName(kAt10 + kHour) + u".ARX", m_pArchiv);
+  m_pVerw->QueueEvacuation(u"XY260701110000.ARX", m_pArchiv);
+  m_pVerw->RebindEvacuationQueue();
+  qvtest::ErrorLogCapture log;
+  m_pVerw->WorkOffEvacuation();
+  EXPECT_EQ(log.Field(49).size(), 1u);
 }
 
 }  // namespace

@@ -295,3 +295,24 @@ TEST_F(HDWerteTest, AQueryIsAnsweredAtOnceWithTheValuesOfTheRange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HDWerteTest, TheRecordingStateIsStoredWithItsVariablesId) {
+  CVariableRT* pVariable = Variable(0x2A, 1.0f, 10);
+  CHDWerte entry(pVariable);
+  entry.SetLast(T, 5);
+  CProjekt* pProjekt = &m_plant.projekt();
+  // The test project is older than the two-word tags: the tag is the sub-version alone.
+  ASSERT_LT(pProjekt->GetVersion(), 5600);
+  Lay expected;
+  expected.w(0).dw(T).w(5).dw(0x2A);
+  EXPECT_EQ(variablen_test::StoredFor(pProjekt, entry), expected.get());
+  CHDWerte read;
+  variablen_test::LoadFor(pProjekt, read, expected);
+  EXPECT_EQ(read.GetVariable(), pVariable);
+  EXPECT_EQ(read.GetLastSek(), T);
+  EXPECT_EQ(read.GetLastMs(), 5);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include "ArchivLog.h"
 #include "qvtools/QV_MessageBox.h"
+#include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_String.h"
 #include "qvtools/QV_Thread.h"
 #include "qvtools/QV_TimeFunctions.h"
@@ -92,6 +93,29 @@ void CArchivDaten::SetProjekt(CProjektRT* pProjekt) {
   m_pProjekt = pProjekt;
   const CArchivVerw* pVerw = pProjekt != nullptr ? pProjekt->GetArchivVerw() : nullptr;
   m_dwAutomaticTime = pVerw != nullptr ? pVerw->GetOptionBits() & kOptionAutomaticTime : 0;
+}
+
+void CArchivDaten::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << m_strArchivName << DWORD{1};
+    ar.WriteObject(&m_files);
+    return;
+  }
+  if (const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar))
+    SetProjekt(dynamic_cast<CProjektRT*>(pContext->GetProjekt()));
+  DWORD dwList = 0;
+  ar >> m_strArchivName >> dwList;
+  Reset();
+  if (dwList == 0) return;
+  std::unique_ptr<CObject> pObject(ar.ReadObject(RUNTIME_CLASS(QV_CObList)));
+  auto* pList = dynamic_cast<QV_CObList*>(pObject.get());
+  if (pList == nullptr) AfxThrowArchiveException(CArchiveException::badClass);
+  // Only data sets are taken: another object refuses the stream.
+  while (!pList->IsEmpty()) {
+    std::unique_ptr<CObject> pFile(pList->RemoveHead());
+    if (dynamic_cast<CArchDat*>(pFile.get()) == nullptr) AfxThrowArchiveException(CArchiveException::badClass);
+    m_files.AddTail(pFile.release());
+  }
 }
 
 BOOL CArchivDaten::IsStopped(const CDeleteBool& deleted) const { return deleted || !c_qvtoolsMultitasking(0, 0); }

@@ -7,6 +7,7 @@
 
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "../../Sy_Ma32/tests/SysMathTesting.h"
+#include "ArchivTesting.h"
 #include "ErrorLogCapture.h"
 #include "MsgBoxTesting.h"
 #include "qvtools/QV_FileSystem.h"
@@ -530,6 +531,40 @@ TEST_F(ArchivLoad, ARereadArchivCmpBindsTheQueuedFilesToTheNewArchives) {
   qvtest::ErrorLogCapture log;
   m_pVerw->WorkOffEvacuation();
   EXPECT_EQ(log.Field(49).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ArchivLoad, TheLoadedFilesTravelAsTheArchiveNameAndTheListObject) {
+  CArchivDaten daten(&m_plant.projekt());
+  CFilter filter;
+  Period(filter, kAt10, kAt10 + 1);
+  ASSERT_TRUE(daten.Load(filter));
+  daten.Reset();
+  auto* pFile = new CArchDat(&m_plant.projekt(), 0);
+  pFile->SetName(u"SR");
+  daten.AddFile(pFile);
+  CProjekt* pProjekt = &m_plant.projekt();
+  archiv_test::Lay expected;
+  expected.s(u"SR").dw(1).newClass("QV_CObList").w(1).newClass("CArchDat").bytes(
+      variablen_test::StoredFor(pProjekt, *pFile));
+  EXPECT_EQ(variablen_test::StoredFor(pProjekt, daten), expected.get());
+
+  CArchivDaten read;
+  variablen_test::LoadFor(pProjekt, read, expected);
+  EXPECT_EQ(read.GetProjekt(), &m_plant.projekt());
+  EXPECT_EQ(read.GetArchivName(), CString(u"SR"));
+  ASSERT_EQ(read.GetFileCount(), 1);
+  EXPECT_EQ(read.GetFile(0)->GetName(), CString(u"SR"));
+
+  // A list holding anything but data sets is refused.
+  archiv_test::Lay foreign;
+  foreign.s(u"SR").dw(1).newClass("QV_CObList").w(1).newClass("CArvHdr").dw(0).dw(0).s(u"").s(u"");
+  CArchivDaten refused;
+  ExpectArchiveException([&] { variablen_test::LoadFor(pProjekt, refused, foreign); });
+  EXPECT_EQ(refused.GetFileCount(), 0);
 }
 
 }  // namespace

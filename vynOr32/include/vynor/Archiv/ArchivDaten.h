@@ -35,6 +35,10 @@ class CArchivDaten : public CObject, public CProjektListener {
   CArchivDaten& operator=(const CArchivDaten&) = delete;
   ~CArchivDaten() override;
 
+  // The archive name, then 1 and the list of loaded files as an object; loading takes the
+  // project of the archive's context and replaces the files by those read.
+  void Serialize(CArchive& ar) override;
+
   // The project, and the automatic-time option of its archive manager.
   void SetProjekt(CProjektRT* pProjekt);
   CProjektRT* GetProjekt() const { return m_pProjekt; }

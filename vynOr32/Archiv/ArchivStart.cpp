@@ -6,6 +6,7 @@
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_TimeFunctions.h"
+#include "vynor/Archiv/ActiveArchives.h"
 #include "vynor/Archiv/ArchDat.h"
 #include "vynor/Archiv/ArchivFile.h"
 #include "vynor/Archiv/ArchivFileLimit.h"
@@ -79,6 +80,7 @@ void QV_CArchiv::FirstStart() {
         bRecords = data.GetChannel(i)->GetValueCount() != 0;
     if (!bRecords) WriteSnapshot(Now());
   }
+  active_archives::UpdateActiveArchive(this, TRUE);
   RunArchivFunction(TRUE);
   m_bStartedOnce = TRUE;
 }

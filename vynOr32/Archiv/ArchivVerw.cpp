@@ -10,6 +10,7 @@
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "qvtools/W.h"
+#include "vynor/Archiv/ActiveArchives.h"
 #include "vynor/Archiv/ArchivPeriod.h"
 #include "vynor/Archiv/QV_Archiv.h"
 #include "vynor/Projekt/ProjektModules.h"
@@ -154,6 +155,7 @@ INT_PTR CArchivVerw::GetCount() const {
 }
 
 void CArchivVerw::ReleaseArchives() {
+  active_archives::CloseActiveArchives();
   m_archivThread.EndThread(INFINITE);
   m_exportThread.EndThread(INFINITE);
   m_deferredStops.clear();
@@ -244,6 +246,7 @@ BOOL CArchivVerw::EndArchive(QV_CArchiv* pArchiv, DWORD dwEndTime) {
   if (!bReloading && pArchiv->IsSpontaneous() && (pArchiv->GetFlags() & (1u << 6)) != 0)
     pArchiv->WriteSnapshot(dwEndTime);
   pArchiv->SetRunning(FALSE);
+  active_archives::UpdateActiveArchive(pArchiv, FALSE);
   if (!bReloading) {
     if (pArchiv->IsPeriodArchive()) pArchiv->EndPeriod(dwEndTime);
     pArchiv->RunArchivFunction(FALSE);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -12,16 +13,19 @@
 #include "MsgBoxTesting.h"
 #include "qvtools/QV_FileSystem.h"
 #include "vynor/Alarme/CelSystem.h"
+#include "vynor/Archiv/ActiveArchives.h"
 #include "vynor/Archiv/ArchDat.h"
 #include "vynor/Archiv/ArchivDaten.h"
 #include "vynor/Archiv/ArchivFile.h"
 #include "vynor/Archiv/ArchivFileHeader.h"
 #include "vynor/Archiv/ArchivFileLimit.h"
-#include "vynor/Archiv/ArvFileList.h"
 #include "vynor/Archiv/ArchivVerw.h"
+#include "vynor/Archiv/ArvFileList.h"
 #include "vynor/Archiv/Filter.h"
 #include "vynor/Archiv/QV_Archiv.h"
 #include "vynor/Archiv/QV_VarArv.h"
+#include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Variablen/VariableRT.h"
 
 namespace {
@@ -565,6 +569,71 @@ TEST_F(ArchivLoad, TheLoadedFilesTravelAsTheArchiveNameAndTheListObject) {
   CArchivDaten refused;
   ExpectArchiveException([&] { variablen_test::LoadFor(pProjekt, refused, foreign); });
   EXPECT_EQ(refused.GetFileCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::u16string> ListTexts() {
+  HWND hList = GetDlgItem(active_archives::GetActiveArchivesWindow(), active_archives::kListId);
+  std::vector<std::u16string> texts;
+  const auto nCount = static_cast<int>(SendMessage(hList, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < nCount; ++i) {
+    char16_t szText[128] = {};
+    SendMessage(hList, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(szText));
+    texts.emplace_back(szText);
+  }
+  return texts;
+}
+
+void PumpMessages() {
+  MSG msg{};
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+}
+
+TEST_F(ArchivLoad, TheActiveArchivesListShowsTheRunningArchivesAndFollowsTheirStartsAndEnds) {
+  projekt_test::Display display;
+  m_pArchiv->m_strLongName = u"Ramp";
+  m_pArchiv->SetRunning(TRUE);
+  auto* pBoiler = new QV_CArchiv(&m_plant.projekt());
+  pBoiler->m_strShortName = u"AB";
+  pBoiler->m_strLongName = u"Boiler";
+  m_pVerw->AddArchiv(pBoiler);
+  EXPECT_TRUE(active_archives::UpdateActiveArchive(pBoiler, TRUE));  // no list open
+
+  active_archives::ShowActiveArchives(nullptr);
+  HWND hDialog = active_archives::GetActiveArchivesWindow();
+  ASSERT_NE(hDialog, nullptr);
+  EXPECT_EQ(ListTexts(), (std::vector<std::u16string>{u"SR_Ramp"}));
+  EXPECT_EQ(GetDlgItem(hDialog, active_archives::kExitId), nullptr);
+  EXPECT_EQ(GetDlgItem(hDialog, active_archives::kAllId), nullptr);
+  active_archives::ShowActiveArchives(nullptr);
+  EXPECT_EQ(active_archives::GetActiveArchivesWindow(), hDialog);
+
+  // Started on another thread, the entry arrives through the dialog's messages.
+  std::thread([pBoiler] { EXPECT_TRUE(active_archives::UpdateActiveArchive(pBoiler, TRUE)); }).join();
+  PumpMessages();
+  EXPECT_EQ(ListTexts(), (std::vector<std::u16string>{u"SR_Ramp", u"AB_Boiler"}));
+  EXPECT_TRUE(active_archives::UpdateActiveArchive(m_pArchiv, FALSE));
+  EXPECT_TRUE(active_archives::UpdateActiveArchive(m_pArchiv, FALSE));
+  EXPECT_EQ(ListTexts(), (std::vector<std::u16string>{u"AB_Boiler"}));
+
+  // "Close" ends it.
+  SendMessage(hDialog, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(active_archives::GetActiveArchivesWindow(), nullptr);
+  EXPECT_FALSE(active_archives::CloseActiveArchives());
+  m_pArchiv->SetRunning(FALSE);
+}
+
+TEST_F(ArchivLoad, WithTwoProjectsAnEntryNamesItsProject) {
+  m_pArchiv->m_strLongName = u"Ramp";
+  EXPECT_EQ(active_archives::GetEntryText(*m_pArchiv, TRUE), CString(u"SR_Ramp"));
+  CProjektRT other(u"PLANT1", u"\\PLANT1\\", FALSE);
+  CProjektListe::Get().AddProjekt(&other);
+  EXPECT_EQ(active_archives::GetEntryText(*m_pArchiv, TRUE), CString(u"SR_Ramp (P)"));
+  EXPECT_EQ(active_archives::GetEntryText(*m_pArchiv, FALSE), CString(u"SR_Ramp(P)"));
+  CProjektListe::Get().RemoveProjekt(&other);
 }
 
 }  // namespace

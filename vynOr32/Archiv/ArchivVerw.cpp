@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "../Screens/ModuleFile.h"
+#include "ArchivVerwAutomation.h"
 #include "platform/kernel.h"
 #include "platform/objbase.h"
 #include "qvtools/QV_ErrorLog.h"
@@ -58,7 +59,10 @@ void CArchivVerw::ForEachArchiv(F&& f) const {
   }
 }
 
-CArchivVerw::CArchivVerw(CProjektRT* pProjekt) : CDateiCompile(pProjekt, u"archiv.cmp", 1, 1), m_pProjekt(pProjekt) {
+CArchivVerw::CArchivVerw(CProjektRT* pProjekt)
+    : CDateiCompile(pProjekt, u"archiv.cmp", 1, 1),
+      m_pProjekt(pProjekt),
+      m_pAutomation(std::make_unique<CArchivVerwAutomation>(*this)) {
   m_archive.InitHashTable(17);
   if (pProjekt != nullptr && pProjekt->GetProfileInt(u"ARCHIV", u"ZEIT_AUTOMATISCH", 0, FALSE) != 0)
     m_dwOptionBits |= kOptionAutomaticTime;
@@ -115,6 +119,18 @@ void CArchivVerw::Serialize(CArchive& ar) {
   if (const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar)) pProjekt = pContext->GetProjekt();
   QV_CVersion version(kVerwSubVersion, pProjekt != nullptr ? pProjekt->GetVersion() : 0);
   version.Serialize(ar);
+}
+
+LPDISPATCH CArchivVerw::GetDispatch(BOOL bAddRef, BOOL bManager) {
+  return bManager ? m_pAutomation->GetIDispatch(bAddRef) : nullptr;
+}
+
+QV_CArchiv* CArchivVerw::FindArchivByDispatch(LPDISPATCH pDispatch) const {
+  QV_CArchiv* pFound = nullptr;
+  ForEachArchiv([&](QV_CArchiv& archiv) {
+    if (pFound == nullptr && archiv.GetIDispatch(FALSE) == pDispatch) pFound = &archiv;
+  });
+  return pFound;
 }
 
 void CArchivVerw::AddArchiv(QV_CArchiv* pArchiv) {

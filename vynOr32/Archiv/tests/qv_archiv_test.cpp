@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "../../Treiber/tests/DispTesting.h"
@@ -323,6 +324,48 @@ TEST(QV_CArchiv, ItemAndCountReachTheArchivedVariables) {
     EXPECT_EQ(item.hr, S_OK);
     EXPECT_EQ(item.Dispatch(), fall.pExpected);
   }
+}
+
+// The manager's collection: Count, and Item by short name or by position in the map's order.
+TEST(ArchivVerw, ItemAndCountReachTheArchivesOfTheManager) {
+  CArchivVerw verw(nullptr);
+  for (const char16_t* pszName : {u"AB", u"CD"}) {
+    auto* pArchiv = new QV_CArchiv;
+    pArchiv->m_strShortName = pszName;
+    verw.AddArchiv(pArchiv);
+  }
+  EXPECT_EQ(verw.GetDispatch(FALSE, FALSE), nullptr);
+  IDispatch* pDispatch = verw.GetDispatch(FALSE, TRUE);
+  ASSERT_NE(pDispatch, nullptr);
+  treiber_test::DispResult count;
+  treiber_test::CallByName(pDispatch, u"Count", DISPATCH_PROPERTYGET, {}, count);
+  ASSERT_EQ(count.hr, S_OK);
+  EXPECT_EQ(c_funktionVariantToDouble(&count.value), 2.0);
+  // The map's own order.
+  std::vector<QV_CArchiv*> order;
+  for (POSITION pos = verw.GetStartPosition(); pos != nullptr;) {
+    CString strName;
+    QV_CArchiv* pArchiv = nullptr;
+    verw.GetNextArchiv(pos, strName, pArchiv);
+    order.push_back(pArchiv);
+  }
+  struct Fall {
+    QV_CVariant index;
+    IDispatch* pExpected;
+  };
+  const Fall faelle[] = {{QV_CVariant(0), order[0]->GetIDispatch(FALSE)},
+                         {QV_CVariant(1.9), order[1]->GetIDispatch(FALSE)},
+                         {QV_CVariant(2), nullptr},
+                         {QV_CVariant(CString(u"CD")), verw.FindArchiv(u"CD")->GetIDispatch(FALSE)},
+                         {QV_CVariant(CString(u"XY")), nullptr}};
+  for (const Fall& fall : faelle) {
+    treiber_test::DispResult item;
+    treiber_test::CallByName(pDispatch, u"Item", DISPATCH_METHOD, {fall.index}, item);
+    EXPECT_EQ(item.hr, S_OK);
+    EXPECT_EQ(item.Dispatch(), fall.pExpected);
+  }
+  EXPECT_EQ(verw.FindArchivByDispatch(order[1]->GetIDispatch(FALSE)), order[1]);
+  EXPECT_EQ(verw.FindArchivByDispatch(pDispatch), nullptr);
 }
 
 TEST(QV_CVarArv, TheDisplayTextNamesTheSourceArchiveAndCalculation) {

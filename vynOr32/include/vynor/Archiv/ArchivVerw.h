@@ -3,6 +3,7 @@
 // periods.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/framework.h"
@@ -10,6 +11,7 @@
 #include "qvtools/QV_Thread.h"
 #include "vynor/Projekt/DateiCompile.h"
 
+class CArchivVerwAutomation;
 class CProjektRT;
 class QV_CArchiv;
 
@@ -83,6 +85,12 @@ class CArchivVerw : public CDateiCompile {
   // window.
   BOOL UsesOwnProjekt() const { return m_bOwnProjekt; }
 
+  // The dispatch interface of the archive collection (none until the archive views bring it)
+  // or, with bManager, of the manager itself: Parent, Count and Item by name or position.
+  LPDISPATCH GetDispatch(BOOL bAddRef, BOOL bManager);
+  // The archive whose own dispatch interface that is; null for none.
+  QV_CArchiv* FindArchivByDispatch(LPDISPATCH pDispatch) const;
+
   CProjektRT* GetProjektRT() const { return m_pProjekt; }
   // Bit 5: [ARCHIV] ZEIT_AUTOMATISCH is set.
   DWORD GetOptionBits() const { return m_dwOptionBits; }
@@ -102,6 +110,7 @@ class CArchivVerw : public CDateiCompile {
   void ForEachArchiv(F&& f) const;
 
   CProjektRT* m_pProjekt;
+  std::unique_ptr<CArchivVerwAutomation> m_pAutomation;
   mutable CCriticalSection m_mapLock;
   CMap<CString, LPCTSTR, QV_CArchiv*, QV_CArchiv*> m_archive;
   DWORD m_dwOptionBits = 0;

@@ -16,6 +16,7 @@
 #include "vynor/Alarme/CelSystem.h"
 #include "vynor/Archiv/ArchivDaten.h"
 #include "vynor/Archiv/ArchivFile.h"
+#include "vynor/Archiv/ArchivNet.h"
 #include "vynor/Archiv/ArchivPeriod.h"
 #include "vynor/Archiv/ArchivTexts.h"
 #include "vynor/Archiv/ArchivVerw.h"
@@ -321,6 +322,8 @@ int CArchDat::WriteArchivFile(const CString& strName) {
   m_dwStringFileEnd = bStrings ? static_cast<DWORD>(stringMemory.GetLength()) : 0;
   TakeFileStatus(file.GetValueFilePath());
   PostRevisionEvents();
+  if (m_pProjekt != nullptr && m_pProjekt->IsNetServer() && m_pProjekt->IsRedundant())
+    archiv_net::Send({archiv_net::Message::ArchivSchreiben, m_pProjekt, nullptr, strName, 0, this});
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "vynor/Archiv/ArchDat.h"
 #include "vynor/Archiv/ArchivFile.h"
 #include "vynor/Archiv/ArchivFileHeader.h"
+#include "vynor/Archiv/ArchivNet.h"
 #include "vynor/Archiv/ArchivTexts.h"
 #include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Archiv/ArvFileList.h"
@@ -132,8 +133,8 @@ BOOL CArchivDaten::LoadAndFilter(const CFilter& filter) { return Load(filter) &&
 
 BOOL CArchivDaten::LoadFromServer(const CFilter& filter) {
   if (m_pProjekt == nullptr || m_pProjekt->GetArchivVerw() == nullptr) return FALSE;
-  archiv_log::Record(m_pProjekt, u"Archive list request not sent: the local files answer", filter.m_strTitel,
-                     nullptr, "Archiv\\ARCHDATA", __LINE__);
+  // Until the archive network answers, the local files do.
+  archiv_net::Send({archiv_net::Message::ListeAnfordern, m_pProjekt, nullptr, filter.m_strTitel, 0, &filter});
   return LoadLocal(filter);
 }
 

@@ -10,6 +10,7 @@
 #include "vynor/Archiv/ArchDat.h"
 #include "vynor/Archiv/ArchivFile.h"
 #include "vynor/Archiv/ArchivFileLimit.h"
+#include "vynor/Archiv/ArchivNet.h"
 #include "vynor/Archiv/ArchivPeriod.h"
 #include "vynor/Archiv/ArvFileList.h"
 #include "vynor/Archiv/QV_Archiv.h"
@@ -57,8 +58,11 @@ BOOL QV_CArchiv::PrepareRun(BOOL bAdvise) {
         c_TimeRunden(nullptr, m_dwLastCycleTime, IsMonthlyCycle() ? QV_TIME_STEP_MONTH : m_dwTimeGap));
   ResetEventVariable();
   ResetVariables();
-  if (!m_pWriteFile) OpenArchiveFile(dwNow);
   CProjektRT* pProjekt = GetProjektRT();
+  if (!m_pWriteFile)
+    OpenArchiveFile(dwNow);
+  else if (!IsPeriodArchive() && pProjekt != nullptr && pProjekt->IsRedundant())
+    archiv_net::Send({archiv_net::Message::ArvStart, pProjekt, this, m_strShortName});
   if (!m_bStartedOnce && m_pConnection != nullptr && bAdvise && (pProjekt == nullptr || !pProjekt->IsNetStandby()))
     m_pConnection->Advise(nullptr, TRUE);
   return TRUE;
@@ -102,7 +106,9 @@ BOOL QV_CArchiv::Restart() {
 void QV_CArchiv::OpenArchiveFile(DWORD dwNow) {
   if (m_pWriteFile) return;
   CreateWriteFile();
-  PrepareArchiveData(dwNow);
+  CProjektRT* pProjekt = GetProjektRT();
+  if (PrepareArchiveData(dwNow) && !IsPeriodArchive() && pProjekt != nullptr && pProjekt->IsRedundant())
+    archiv_net::Send({archiv_net::Message::ArvStartInit, pProjekt, this, m_strShortName});
 }
 
 BOOL QV_CArchiv::PrepareArchiveData(DWORD dwNow) {
@@ -252,10 +258,12 @@ BOOL QV_CArchiv::EndPeriod(DWORD dwEnd) {
   return TRUE;
 }
 
-int QV_CArchiv::AfterFileSwitch(DWORD /*dwBegin*/) {
-  // With the bit clear a redundant server tells its partner the new begin time; without the
-  // archive network there is no partner.
-  return (m_dwFileFormat & kFormatFileLimit) != 0 ? archiv_limit::LimitFiles(*this) : 0;
+int QV_CArchiv::AfterFileSwitch(DWORD dwBegin) {
+  if ((m_dwFileFormat & kFormatFileLimit) != 0) return archiv_limit::LimitFiles(*this);
+  CProjektRT* pProjekt = GetProjektRT();
+  if (pProjekt != nullptr && pProjekt->IsRedundant())
+    archiv_net::Send({archiv_net::Message::ArchivBegZeitSB, pProjekt, this, m_strShortName, dwBegin});
+  return 0;
 }
 
 BOOL QV_CArchiv::ExportArchivFile(const CString& strName) {
@@ -266,7 +274,10 @@ BOOL QV_CArchiv::ExportArchivFile(const CString& strName) {
   CString strFolder;
   if (pProjekt != nullptr) pProjekt->GetConfiguredPath(strFolder, u"EXPORTARV", nullptr, TRUE);
   QV_FileSystem::MakePath(strFolder);
-  if (data.WriteArchivFile(QV_FileSystem::AppendWildcard(strFolder, strName)) != 0) return FALSE;
+  const CString strTarget = QV_FileSystem::AppendWildcard(strFolder, strName);
+  if (data.WriteArchivFile(strTarget) != 0) return FALSE;
   data.DeleteArchivFile(strName);
+  if (pProjekt != nullptr && pProjekt->IsNetServer() && pProjekt->IsRedundant())
+    archiv_net::Send({archiv_net::Message::ExportFileSB, pProjekt, this, strTarget});
   return TRUE;
 }

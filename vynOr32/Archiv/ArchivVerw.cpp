@@ -12,6 +12,7 @@
 #include "qvtools/QV_Version.h"
 #include "qvtools/W.h"
 #include "vynor/Archiv/ActiveArchives.h"
+#include "vynor/Archiv/ArchivNet.h"
 #include "vynor/Archiv/ArchivPeriod.h"
 #include "vynor/Archiv/QV_Archiv.h"
 #include "vynor/Projekt/ProjektModules.h"
@@ -266,6 +267,8 @@ BOOL CArchivVerw::EndArchive(QV_CArchiv* pArchiv, DWORD dwEndTime) {
   if (!bReloading) {
     if (pArchiv->IsPeriodArchive()) pArchiv->EndPeriod(dwEndTime);
     pArchiv->RunArchivFunction(FALSE);
+    if (!pArchiv->IsPeriodArchive() && m_pProjekt != nullptr && m_pProjekt->IsRedundant())
+      archiv_net::Send({archiv_net::Message::ArvEnde, m_pProjekt, pArchiv, pArchiv->m_strShortName});
     if (pArchiv->IsPeriodArchive()) StartArchive(pArchiv, TRUE);
     pArchiv->SetPeriodEndQueued(FALSE);
   }

@@ -19,6 +19,7 @@
 #include "vynor/Archiv/ArchivFile.h"
 #include "vynor/Archiv/ArchivFileHeader.h"
 #include "vynor/Archiv/ArchivFileLimit.h"
+#include "vynor/Archiv/ArchivNet.h"
 #include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Archiv/ArvFileList.h"
 #include "vynor/Archiv/Filter.h"
@@ -634,6 +635,36 @@ TEST_F(ArchivLoad, WithTwoProjectsAnEntryNamesItsProject) {
   EXPECT_EQ(active_archives::GetEntryText(*m_pArchiv, TRUE), CString(u"SR_Ramp (P)"));
   EXPECT_EQ(active_archives::GetEntryText(*m_pArchiv, FALSE), CString(u"SR_Ramp(P)"));
   CProjektListe::Get().RemoveProjekt(&other);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<archiv_net::Message> g_sent;
+
+TEST_F(ArchivLoad, AClientsRequestGoesToTheArchiveNetworkHookAndTheLocalFilesAnswer) {
+  CFilter filter;
+  Period(filter, kAt10, kAt10 + 3 * kHour);
+  {
+    qvtest::ErrorLogCapture log;
+    CArchivDaten first(&m_plant.projekt());
+    ASSERT_TRUE(first.LoadFromServer(filter));
+    EXPECT_EQ(first.GetFileCount(), 3);
+    CArchivDaten second(&m_plant.projekt());
+    ASSERT_TRUE(second.LoadFromServer(filter));
+    // Not sent without archive network, logged at most once.
+    EXPECT_LE(log.Field(49).size(), 1u);
+  }
+  archiv_net::SetSendHook([](const archiv_net::CNotice& notice) -> BOOL {
+    g_sent.push_back(notice.kind);
+    return notice.strName == u"SR";
+  });
+  CArchivDaten daten(&m_plant.projekt());
+  EXPECT_TRUE(daten.LoadFromServer(filter));
+  archiv_net::SetSendHook(nullptr);
+  EXPECT_EQ(g_sent, (std::vector<archiv_net::Message>{archiv_net::Message::ListeAnfordern}));
+  EXPECT_EQ(daten.GetFileCount(), 3);
 }
 
 }  // namespace

@@ -234,12 +234,12 @@ BOOL CArchivDaten::Filter(const CFilter& filter) {
 int CArchivDaten::Save(BOOL bMark, BOOL bSilent) {
   // Until the archive network is built a client side saves its own files as well.
   const CArchivVerw* pVerw = m_pProjekt != nullptr ? m_pProjekt->GetArchivVerw() : nullptr;
-  const auto refuse = [&](LPCWSTR pszText) {
-    archiv_log::Record(m_pProjekt, pszText, m_strArchivName, nullptr, "Archiv\\ARCHDATA", __LINE__);
+  const auto refuse = [&](UINT nText) {
+    archiv_log::Record(m_pProjekt, LoadText(nText), m_strArchivName, nullptr, "Archiv\\ARCHDATA", __LINE__);
     return kNotPossible;
   };
-  if (pVerw == nullptr) return refuse(u"Historian not instantiated!");
-  if (FindArchiv(pVerw, m_strArchivName) == nullptr) return refuse(u"The archive is not configured!");
+  if (pVerw == nullptr) return refuse(IDS_ARCHIV_NOT_INSTANTIATED);
+  if (FindArchiv(pVerw, m_strArchivName) == nullptr) return refuse(IDS_ARCHIV_NOT_CONFIGURED);
   m_dwSaveState = 0;
   const int nResult = SaveModified(bSilent);
   if (nResult == kSaved && bMark) m_dwSaveState = kSaveStateMarked;

@@ -351,9 +351,11 @@ TEST_F(ArchivLoad, SavingNeedsTheArchiveManagerAndTheArchive) {
   Period(filter, kAt10, kAt10 + kHour);
   filter.m_strTitel = u"XY";
   ASSERT_TRUE(daten.Load(filter));
+  qvtest::ErrorLogCapture log;
   EXPECT_EQ(daten.Save(FALSE, TRUE), CArchivDaten::kNotPossible);
   m_plant.projekt().SetArchivVerw(nullptr);
   EXPECT_EQ(daten.Save(FALSE, TRUE), CArchivDaten::kNotPossible);
+  EXPECT_EQ(log.Field(39), (std::vector<std::string>{"The archive is not configured!", "Historian not instantiated!"}));
   EXPECT_FALSE(daten.LoadFromServer(filter));
   m_plant.projekt().SetArchivVerw(m_pVerw.get());
 }

@@ -418,7 +418,10 @@ void AddDemoUsers(CDemoProject& demo) {
 
 // "archiv.cmp": the cyclic archive "SR" records SimRamp every second; it starts by itself and
 // closes its file every hour on the hour, with replacement files for hours the runtime missed.
+// SimRamp also keeps a value history of its last hour, a value every second.
 void AddDemoArchive(CDemoProject& demo) {
+  demo.variables[0]->SetHDUpdate(1.0f);
+  demo.variables[0]->SetHDSize(DEMO_ARCHIVE_PERIOD);
   demo.archives = [](CArchivVerw& verw, CProjekt& projekt) {
     auto* pArchiv = new QV_CArchiv(&projekt);
     pArchiv->m_strShortName = DEMO_ARCHIVE_NAME;

@@ -1,6 +1,7 @@
 #include "vynor/Archiv/ArchDat.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "ArchivBytes.h"
@@ -15,7 +16,9 @@
 #include "vynor/Alarme/CelSystem.h"
 #include "vynor/Archiv/ArchivDaten.h"
 #include "vynor/Archiv/ArchivFile.h"
+#include "vynor/Archiv/ArchivNet.h"
 #include "vynor/Archiv/ArchivPeriod.h"
+#include "vynor/Archiv/ArchivTexts.h"
 #include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Archiv/ArvMemFile.h"
 #include "vynor/Archiv/QV_Archiv.h"
@@ -112,6 +115,7 @@ CArchDat::CArchDat() {
 CArchDat::CArchDat(CProjektRT* pProjekt, int nArchivIndex) : CArchDat() {
   m_pProjekt = pProjekt;
   m_nArchivIndex = nArchivIndex;
+  m_bRevisionLogging = pProjekt != nullptr && pProjekt->IsArchiveWriteFlag();
 }
 
 CArchDat::CArchDat(const CArchDat& other) : CArchDat() { *this = other; }
@@ -158,6 +162,39 @@ void CArchDat::AddChannel(CKnlDat* pChannel) {
 
 void CArchDat::RemoveAllChannels() { m_channels.Freigeben(); }
 
+void CArchDat::RemoveChannelAt(INT_PTR nIndex) {
+  const POSITION pos = m_channels.FindIndex(nIndex);
+  if (pos == nullptr) return;
+  delete m_channels.GetAt(pos);
+  m_channels.RemoveAt(pos);
+}
+
+CKnlDat* CArchDat::FindChannelByName(const CString& strName, INT_PTR nIndex) const {
+  const auto named = [&strName](const CKnlDat* pChannel) {
+    CString strChannel;
+    pChannel->GetName(strChannel);
+    return strChannel == strName;
+  };
+  if (CKnlDat* pChannel = GetChannel(nIndex); pChannel != nullptr && named(pChannel)) return pChannel;
+  for (POSITION pos = m_channels.GetHeadPosition(); pos != nullptr;) {
+    auto* pChannel = static_cast<CKnlDat*>(m_channels.GetNext(pos));
+    if (named(pChannel)) return pChannel;
+  }
+  return nullptr;
+}
+
+INT_PTR CArchDat::FindChannelIndex(const CKnlDat* pChannel) const {
+  INT_PTR nIndex = 0;
+  for (POSITION pos = m_channels.GetHeadPosition(); pos != nullptr; ++nIndex)
+    if (m_channels.GetNext(pos) == pChannel) return nIndex;
+  return -1;
+}
+
+void CArchDat::TakeDiskStatus() {
+  const CArchivFile file(m_pProjekt, FALSE, GetName(), TRUE);
+  TakeFileStatus(file.GetValueFilePath());
+}
+
 void CArchDat::ClearRecords() {
   for (POSITION pos = m_channels.GetHeadPosition(); pos != nullptr;)
     static_cast<CKnlDat*>(m_channels.GetNext(pos))->RemoveAllValues();
@@ -188,7 +225,7 @@ void CArchDat::TakeFileStatus(const CString& strPath) {
 
 int CArchDat::ReadArchivFile(const CString& strName) {
   RemoveAllChannels();
-  CArchivFile file(m_pProjekt, FALSE, strName, FALSE);
+  CArchivFile file(m_pProjekt, m_nArchivIndex != 0, strName, FALSE);
   if (!file.OpenValueFile(nullptr, CFile::modeRead)) return kMissing;
   // From here on the value file exists: whatever cannot be read is damage, not absence.
   const auto damaged = [&] {
@@ -284,6 +321,9 @@ int CArchDat::WriteArchivFile(const CString& strName) {
   if (!SaveWhole(file.GetValueFilePath(), valueMemory)) return 1;
   m_dwStringFileEnd = bStrings ? static_cast<DWORD>(stringMemory.GetLength()) : 0;
   TakeFileStatus(file.GetValueFilePath());
+  PostRevisionEvents();
+  if (m_pProjekt != nullptr && m_pProjekt->IsNetServer() && m_pProjekt->IsRedundant())
+    archiv_net::Send({archiv_net::Message::ArchivSchreiben, m_pProjekt, nullptr, strName, 0, this});
   return 0;
 }
 
@@ -361,7 +401,7 @@ BOOL CArchDat::AdaptToArchive(QV_CArchiv& archiv) {
 void CArchDat::DeleteArchivFile(const CString& strName) { CArchivFile(m_pProjekt, FALSE, strName, FALSE).Delete(); }
 
 DWORD CArchDat::GetArchivFileLength(const CString& strName) {
-  CArchivFile file(m_pProjekt, FALSE, strName, FALSE);
+  CArchivFile file(m_pProjekt, m_nArchivIndex != 0, strName, FALSE);
   if (!file.Open(nullptr, nullptr, CFile::modeReadWrite)) return 0;
   return static_cast<DWORD>(file.GetLength());
 }
@@ -573,4 +613,102 @@ BOOL CArchDat::ExportText(const CString& strFile, const CString& strFormat, BOOL
     return FALSE;
   }
   return TRUE;
+}
+
+void CArchDat::UpdateRunningArchive() {
+  QV_CArchiv* pArchiv =
+      m_pProjekt != nullptr ? CArchivDaten::FindArchiv(m_pProjekt->GetArchivVerw(), GetName().Left(2)) : nullptr;
+  if (pArchiv == nullptr) return;
+  const BOOL bExtremeTimes = (pArchiv->GetFlags() & 0x80000000u) == 0;
+  INT_PTR nPosition = 0;
+  for (POSITION pos = m_channels.GetHeadPosition(); pos != nullptr; ++nPosition) {
+    auto* pChannel = static_cast<CKnlDat*>(m_channels.GetNext(pos));
+    if (nPosition >= pArchiv->GetCount()) return;
+    if (pChannel->GetValueCount() == 0) continue;
+    QV_CVarArv* pVariable = pArchiv->GetVariable(nPosition);
+    if (!pVariable->m_Variable.IsEqual(pChannel->m_Variable) ||
+        pVariable->m_nCalculation != static_cast<BYTE>(pChannel->m_nCalculation))
+      continue;
+    DWORD nCount = 0;
+    for (POSITION at = pChannel->GetFirstValue(); at != nullptr;) {
+      const CWertDat* pRecord = pChannel->GetNextValue(at);
+      if (!pArchiv->IsStatusFilterActive() || pArchiv->IsStatusAccepted(pRecord->GetStatus())) ++nCount;
+    }
+    CArchivRecord sum;
+    CArchivRecord minimum;
+    CArchivRecord maximum;
+    pChannel->CalcSum(sum);
+    pChannel->CalcMin(minimum);
+    pChannel->CalcMax(maximum);
+    CBerVar& state = pVariable->m_BerVar;
+    state.m_dSum = sum.GetValue();
+    state.m_nStatus |= sum.GetStatus();
+    state.m_dMin = minimum.GetValue();
+    state.m_nMinStatus |= minimum.GetStatus();
+    state.m_dMax = maximum.GetValue();
+    state.m_nMaxStatus |= maximum.GetStatus();
+    if (bExtremeTimes) {
+      state.m_nMinTime = minimum.GetTime();
+      state.m_nMaxTime = maximum.GetTime();
+    }
+    state.m_nCount = nCount;
+  }
+}
+
+// The record's time as "day.month.year hour:minute:second".
+CString CArchDat::RevisionTime(const CWertDat& record) {
+  SYSTEMTIME st{};
+  dos_ZeitLocalTime(record.GetTime(), &st);
+  CString strTime;
+  strTime.Format(u"%u.%u.%u %u:%u:%u", st.wDay, st.wMonth, st.wYear, st.wHour, st.wMinute, st.wSecond);
+  return strTime;
+}
+
+// A text record's text, else the value as its running variable formats it.
+CString CArchDat::RevisionValue(const CWertDat& record) {
+  CString strValue = record.GetText();
+  const CKnlDat* pChannel = record.GetKanal();
+  if (pChannel != nullptr && pChannel->m_bText == 0 && pChannel->GetVariable() != nullptr)
+    pChannel->GetVariable()->FormatValue(strValue, record.GetValue());
+  return strValue;
+}
+
+void CArchDat::LogRevision(const CWertDat& record, const CString& strText) {
+  if (!m_bRevisionLogging || record.GetKanal() == nullptr) return;
+  auto* pVariable = dynamic_cast<CVariableRT*>(record.GetKanal()->GetVariable());
+  if (pVariable == nullptr) return;
+  m_revisionEvents.AddTail(new CCelSystem(m_pProjekt, strText, pVariable, nullptr));
+}
+
+void CArchDat::LogRecordDeleted(const CWertDat& record) {
+  CString strFormat;
+  strFormat.LoadString(IDS_ARCHIV_VALUE_DELETED);
+  CString strText;
+  strText.Format(strFormat, GetName().GetString(), RevisionTime(record).GetString(),
+                 RevisionValue(record).GetString());
+  LogRevision(record, strText);
+}
+
+void CArchDat::LogRecordRemoved(const CWertDat& record) { LogRecordDeleted(record); }
+
+void CArchDat::LogRecordChanged(const CWertDat& oldRecord, const CWertDat& newRecord) {
+  CString strFormat;
+  strFormat.LoadString(IDS_ARCHIV_VALUE_CHANGED);
+  CString strText;
+  strText.Format(strFormat, GetName().GetString(), RevisionTime(oldRecord).GetString(),
+                 RevisionValue(oldRecord).GetString(), RevisionTime(newRecord).GetString(),
+                 RevisionValue(newRecord).GetString());
+  LogRevision(newRecord.GetKanal() != nullptr ? newRecord : oldRecord, strText);
+}
+
+const CCelSystem* CArchDat::GetRevisionEvent(INT_PTR nIndex) const {
+  const POSITION pos = m_revisionEvents.FindIndex(nIndex);
+  return pos != nullptr ? static_cast<const CCelSystem*>(m_revisionEvents.GetAt(pos)) : nullptr;
+}
+
+void CArchDat::PostRevisionEvents() {
+  while (!m_revisionEvents.IsEmpty()) {
+    std::unique_ptr<CCelSystem> pEvent(static_cast<CCelSystem*>(m_revisionEvents.RemoveHead()));
+    pEvent->Post(FALSE, FALSE);
+  }
 }

@@ -228,6 +228,12 @@ void CArchivWriteFile::Close() {
   CArchivFile::Close();
 }
 
+void CArchivWriteFile::WhileHeld(const std::function<void()>& work) {
+  CSingleLock lock(&GetLock(), TRUE);
+  Close();
+  work();
+}
+
 BOOL CArchivWriteFile::CreateNewArchivFile() {
   CArchDat data(GetProjekt(), 0);
   return data.InitFromArchive(m_archiv) && data.WriteArchivFile(GetValueFilePath()) == 0;

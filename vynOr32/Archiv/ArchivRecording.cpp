@@ -8,6 +8,7 @@
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_TimeFunctions.h"
 #include "qvtools/WP_WS.h"
+#include "vynor/Archiv/ArchivNet.h"
 #include "vynor/Archiv/ArchivFile.h"
 #include "vynor/Archiv/ArchivPeriod.h"
 #include "vynor/Archiv/ArchivVerw.h"
@@ -208,7 +209,11 @@ BOOL QV_CArchiv::WriteCycles(DWORD dwNow) {
   CProjektRT* pProjekt = GetProjektRT();
   while (t <= dwLimit) {
     if (dwLimit < t + m_dwOffset) return FALSE;
-    if (pProjekt == nullptr || pProjekt->IsArchivingServer()) WriteCyclePoint(t);
+    if (pProjekt == nullptr || pProjekt->IsArchivingServer()) {
+      WriteCyclePoint(t);
+      if (pProjekt != nullptr && pProjekt->IsRedundant())
+        archiv_net::Send({archiv_net::Message::ArchWerteSB, pProjekt, this, m_strShortName, t});
+    }
     if (IsMonthlyCycle()) dwStep = GetCycleStep(t);
     const auto next = static_cast<DWORD>(c_TimeErhoehen(t, dwStep));
     if (next <= t) break;
@@ -246,6 +251,8 @@ BOOL QV_CArchiv::WriteEventRecords() {
     if (pVariable->m_strShortName.IsEmpty() && bArchiving && m_pWriteFile)
       m_pWriteFile->WriteRecord(*pVariable, nPosition, FALSE);
   }
+  if (pProjekt != nullptr && pProjekt->IsRedundant())
+    archiv_net::Send({archiv_net::Message::ArchWerteSB, pProjekt, this, m_strShortName, dwSeconds});
   CloseFile();
   m_dwLastCycleTime = dwSeconds;
   return TRUE;

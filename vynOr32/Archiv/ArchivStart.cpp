@@ -4,9 +4,13 @@
 #include <memory>
 
 #include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_TimeFunctions.h"
+#include "vynor/Archiv/ActiveArchives.h"
 #include "vynor/Archiv/ArchDat.h"
 #include "vynor/Archiv/ArchivFile.h"
+#include "vynor/Archiv/ArchivFileLimit.h"
+#include "vynor/Archiv/ArchivNet.h"
 #include "vynor/Archiv/ArchivPeriod.h"
 #include "vynor/Archiv/ArvFileList.h"
 #include "vynor/Archiv/QV_Archiv.h"
@@ -22,6 +26,7 @@ using namespace archiv_period;
 
 constexpr DWORD kFlagReplacementArchives = 1u << 4;
 constexpr DWORD kFlagSnapshotAtStart = 1u << 5;
+constexpr DWORD kFormatFileLimit = 1u << 0;
 
 DWORD Now() { return static_cast<DWORD>(CTime::GetCurrentTime().GetTime()); }
 
@@ -53,8 +58,11 @@ BOOL QV_CArchiv::PrepareRun(BOOL bAdvise) {
         c_TimeRunden(nullptr, m_dwLastCycleTime, IsMonthlyCycle() ? QV_TIME_STEP_MONTH : m_dwTimeGap));
   ResetEventVariable();
   ResetVariables();
-  if (!m_pWriteFile) OpenArchiveFile(dwNow);
   CProjektRT* pProjekt = GetProjektRT();
+  if (!m_pWriteFile)
+    OpenArchiveFile(dwNow);
+  else if (!IsPeriodArchive() && pProjekt != nullptr && pProjekt->IsRedundant())
+    archiv_net::Send({archiv_net::Message::ArvStart, pProjekt, this, m_strShortName});
   if (!m_bStartedOnce && m_pConnection != nullptr && bAdvise && (pProjekt == nullptr || !pProjekt->IsNetStandby()))
     m_pConnection->Advise(nullptr, TRUE);
   return TRUE;
@@ -76,6 +84,7 @@ void QV_CArchiv::FirstStart() {
         bRecords = data.GetChannel(i)->GetValueCount() != 0;
     if (!bRecords) WriteSnapshot(Now());
   }
+  active_archives::UpdateActiveArchive(this, TRUE);
   RunArchivFunction(TRUE);
   m_bStartedOnce = TRUE;
 }
@@ -97,7 +106,9 @@ BOOL QV_CArchiv::Restart() {
 void QV_CArchiv::OpenArchiveFile(DWORD dwNow) {
   if (m_pWriteFile) return;
   CreateWriteFile();
-  PrepareArchiveData(dwNow);
+  CProjektRT* pProjekt = GetProjektRT();
+  if (PrepareArchiveData(dwNow) && !IsPeriodArchive() && pProjekt != nullptr && pProjekt->IsRedundant())
+    archiv_net::Send({archiv_net::Message::ArvStartInit, pProjekt, this, m_strShortName});
 }
 
 BOOL QV_CArchiv::PrepareArchiveData(DWORD dwNow) {
@@ -242,5 +253,31 @@ BOOL QV_CArchiv::RunArchivFunction(BOOL bStart) {
 
 BOOL QV_CArchiv::EndPeriod(DWORD dwEnd) {
   CArchivWriteFile& file = CreateWriteFile();
-  return file.FinishFile(dwEnd);
+  if (!file.FinishFile(dwEnd)) return FALSE;
+  AfterFileSwitch(dwEnd);
+  return TRUE;
+}
+
+int QV_CArchiv::AfterFileSwitch(DWORD dwBegin) {
+  if ((m_dwFileFormat & kFormatFileLimit) != 0) return archiv_limit::LimitFiles(*this);
+  CProjektRT* pProjekt = GetProjektRT();
+  if (pProjekt != nullptr && pProjekt->IsRedundant())
+    archiv_net::Send({archiv_net::Message::ArchivBegZeitSB, pProjekt, this, m_strShortName, dwBegin});
+  return 0;
+}
+
+BOOL QV_CArchiv::ExportArchivFile(const CString& strName) {
+  if (strName.GetLength() < 15) return FALSE;
+  CProjektRT* pProjekt = GetProjektRT();
+  CArchDat data(pProjekt, 0);
+  if (data.ReadArchivFile(strName) != CArchDat::kRead) return FALSE;
+  CString strFolder;
+  if (pProjekt != nullptr) pProjekt->GetConfiguredPath(strFolder, u"EXPORTARV", nullptr, TRUE);
+  QV_FileSystem::MakePath(strFolder);
+  const CString strTarget = QV_FileSystem::AppendWildcard(strFolder, strName);
+  if (data.WriteArchivFile(strTarget) != 0) return FALSE;
+  data.DeleteArchivFile(strName);
+  if (pProjekt != nullptr && pProjekt->IsNetServer() && pProjekt->IsRedundant())
+    archiv_net::Send({archiv_net::Message::ExportFileSB, pProjekt, this, strTarget});
+  return TRUE;
 }

@@ -4,12 +4,15 @@
 #include <memory>
 
 #include "../Screens/ModuleFile.h"
+#include "ArchivVerwAutomation.h"
 #include "platform/kernel.h"
 #include "platform/objbase.h"
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "qvtools/W.h"
+#include "vynor/Archiv/ActiveArchives.h"
+#include "vynor/Archiv/ArchivNet.h"
 #include "vynor/Archiv/ArchivPeriod.h"
 #include "vynor/Archiv/QV_Archiv.h"
 #include "vynor/Projekt/ProjektModules.h"
@@ -25,6 +28,7 @@ constexpr DWORD kMonthlyTimeGap = 2419200;
 constexpr DWORD kLongestCycle = 5000;
 constexpr DWORD kShortestCycle = 100;
 constexpr int kReplacementPasses = 10;
+constexpr INT kEvacuationNoticeHours = 12;
 
 DWORD Now() { return static_cast<DWORD>(CTime::GetCurrentTime().GetTime()); }
 
@@ -56,18 +60,30 @@ void CArchivVerw::ForEachArchiv(F&& f) const {
   }
 }
 
-CArchivVerw::CArchivVerw(CProjektRT* pProjekt) : CDateiCompile(pProjekt, u"archiv.cmp", 1, 1), m_pProjekt(pProjekt) {
+CArchivVerw::CArchivVerw(CProjektRT* pProjekt)
+    : CDateiCompile(pProjekt, u"archiv.cmp", 1, 1),
+      m_pProjekt(pProjekt),
+      m_pAutomation(std::make_unique<CArchivVerwAutomation>(*this)) {
   m_archive.InitHashTable(17);
   if (pProjekt != nullptr && pProjekt->GetProfileInt(u"ARCHIV", u"ZEIT_AUTOMATISCH", 0, FALSE) != 0)
     m_dwOptionBits |= kOptionAutomaticTime;
+  const INT nPeriodHours =
+      pProjekt != nullptr ? pProjekt->GetProfileInt(u"ARCHIV", u"EVAC_ERR_PERIOD", kEvacuationNoticeHours, FALSE)
+                          : kEvacuationNoticeHours;
+  m_dwEvacuationPeriod = static_cast<DWORD>(nPeriodHours) * 3600u;
 }
 
-CArchivVerw::~CArchivVerw() { ReleaseArchives(); }
+CArchivVerw::~CArchivVerw() {
+  ReleaseArchives();
+  m_evacuationArchives.RemoveAll();
+}
 
 BOOL CArchivVerw::LoadStore(BOOL bStore) {
   if (!bStore) ReleaseArchives();
   const BOOL bDone = SerializeModuleFile(*this, bStore, u"archiv.cmp", [this] { ReleaseArchives(); },
                                          [this](CArchive& ar) { Serialize(ar); });
+  // The queue's archives were released with the others.
+  if (!bStore) RebindEvacuationQueue();
   m_bOwnProjekt = FALSE;
   ForEachArchiv([this](QV_CArchiv& archiv) { m_bOwnProjekt = m_bOwnProjekt || archiv.UsesOwnProjektGuid(); });
   return bDone;
@@ -104,6 +120,18 @@ void CArchivVerw::Serialize(CArchive& ar) {
   if (const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar)) pProjekt = pContext->GetProjekt();
   QV_CVersion version(kVerwSubVersion, pProjekt != nullptr ? pProjekt->GetVersion() : 0);
   version.Serialize(ar);
+}
+
+LPDISPATCH CArchivVerw::GetDispatch(BOOL bAddRef, BOOL bManager) {
+  return bManager ? m_pAutomation->GetIDispatch(bAddRef) : nullptr;
+}
+
+QV_CArchiv* CArchivVerw::FindArchivByDispatch(LPDISPATCH pDispatch) const {
+  QV_CArchiv* pFound = nullptr;
+  ForEachArchiv([&](QV_CArchiv& archiv) {
+    if (pFound == nullptr && archiv.GetIDispatch(FALSE) == pDispatch) pFound = &archiv;
+  });
+  return pFound;
 }
 
 void CArchivVerw::AddArchiv(QV_CArchiv* pArchiv) {
@@ -144,7 +172,9 @@ INT_PTR CArchivVerw::GetCount() const {
 }
 
 void CArchivVerw::ReleaseArchives() {
+  active_archives::CloseActiveArchives();
   m_archivThread.EndThread(INFINITE);
+  m_exportThread.EndThread(INFINITE);
   m_deferredStops.clear();
   m_periodList.RemoveAll();
   const DWORD dwNow = Now();
@@ -188,6 +218,9 @@ BOOL CArchivVerw::StartArchives() {
   ForEachArchiv([](QV_CArchiv& archiv) {
     if (archiv.IsPeriodArchive()) archiv.StartRecording();
   });
+  m_exportThread.SetThreadName(u"ExportThread");
+  m_exportThread.BeginThread(ExportThread, TRUE, this);
+  if (GetEvacuationCount() != 0) m_exportThread.SetEvent();
   m_archivThread.SetThreadName(u"ArchivThread");
   m_archivThread.BeginThread(ArchivThread, TRUE, this);
   return TRUE;
@@ -230,9 +263,12 @@ BOOL CArchivVerw::EndArchive(QV_CArchiv* pArchiv, DWORD dwEndTime) {
   if (!bReloading && pArchiv->IsSpontaneous() && (pArchiv->GetFlags() & (1u << 6)) != 0)
     pArchiv->WriteSnapshot(dwEndTime);
   pArchiv->SetRunning(FALSE);
+  active_archives::UpdateActiveArchive(pArchiv, FALSE);
   if (!bReloading) {
     if (pArchiv->IsPeriodArchive()) pArchiv->EndPeriod(dwEndTime);
     pArchiv->RunArchivFunction(FALSE);
+    if (!pArchiv->IsPeriodArchive() && m_pProjekt != nullptr && m_pProjekt->IsRedundant())
+      archiv_net::Send({archiv_net::Message::ArvEnde, m_pProjekt, pArchiv, pArchiv->m_strShortName});
     if (pArchiv->IsPeriodArchive()) StartArchive(pArchiv, TRUE);
     pArchiv->SetPeriodEndQueued(FALSE);
   }

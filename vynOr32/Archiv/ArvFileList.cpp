@@ -8,6 +8,8 @@
 #include "qvtools/QV_String.h"
 #include "vynor/Archiv/ArchivFile.h"
 #include "vynor/Archiv/ArchivFileHeader.h"
+#include "vynor/Archiv/ArchivVerw.h"
+#include "vynor/Projekt/ProjektRT.h"
 
 IMPLEMENT_SERIAL(CArvHdr, CObject, 0)
 
@@ -87,7 +89,10 @@ int CArvFileList::BuildList(const CString& strShortName, DWORD dwBegin, DWORD dw
   WIN32_FIND_DATAW found{};
   const HANDLE hFind = FindFirstFile(strFolder + strShortName.Left(2) + u"*.ARX", &found);
   if (hFind == INVALID_HANDLE_VALUE) return 0;
+  const CArchivVerw* pVerw = m_pProjekt != nullptr ? m_pProjekt->GetArchivVerw() : nullptr;
   do {
+    // Files waiting for their evacuation are not shown.
+    if (pVerw != nullptr && pVerw->IsQueuedForEvacuation(CString(found.cFileName))) continue;
     auto pHeader = std::make_unique<CArvHdr>(QV_FileSystem::GetBaseFileName(CString(found.cFileName)));
     if (!query.IsAfterBegin(pHeader->m_strFileName)) continue;
     if (pHeader->ReadHeader(m_pProjekt, strFolder) && pHeader->Match(query)) m_list.AddTail(pHeader.release());

@@ -158,6 +158,14 @@ BOOL CKnlDat::RemoveValueAt(INT_PTR nIndex) {
   return TRUE;
 }
 
+BOOL CKnlDat::RemoveValue(CWertDat* pRecord) {
+  const POSITION pos = m_Values.Find(pRecord);
+  if (pos == nullptr) return FALSE;
+  m_Values.RemoveAt(pos);
+  delete pRecord;
+  return TRUE;
+}
+
 void CKnlDat::RemoveAllValues() {
   m_Values.Freigeben();
   m_nValueCount = 0;

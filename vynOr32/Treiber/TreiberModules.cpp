@@ -2,6 +2,7 @@
 // project and the connection list of a running project.
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Treiber/HDWerte.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/Verbindung.h"
 
@@ -15,6 +16,9 @@ void FillVariablesEntry(CProjektModules& modules) {
   // The variables join their connections, then the drivers start.
   entry.pfnLoadAndStartDrivers = [](CProjekt&, CVarVerw& variables) { return variables.Start(FALSE); };
   entry.pfnStopDrivers = [](CVarVerw& variables) { variables.StopAllDrivers(); };
+  entry.pfnHasValueHistory = [](CVarVerw& variables) -> BOOL { return variables.GetHistory() != nullptr; };
+  entry.pfnValueHistoryTick = [](CVarVerw& variables) { variables.GetHistory()->Record(); };
+  entry.pfnStartValueHistory = [](CVarVerw& variables) { variables.GetHistory()->SetActive(TRUE); };
 }
 
 void FillConnectionEntry(CProjektModules& modules) {

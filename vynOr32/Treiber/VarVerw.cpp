@@ -11,6 +11,7 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Treiber/HDWerte.h"
 #include "vynor/Treiber/StatusBits.h"
 #include "vynor/Treiber/Trb.h"
 #include "vynor/Treiber/ValueWrite.h"
@@ -66,15 +67,21 @@ CVarVerw::CVarVerw(CProjekt* pProjekt, BOOL bTemporary)
   m_vbaTypes.SetOwner(this);
   if (pProjekt != nullptr && GetProjektModules().counterGroups.pfnCreate)
     m_pCounterGroups = GetProjektModules().counterGroups.pfnCreate(*pProjekt);
+  auto* pProjektRT = dynamic_cast<CProjektRT*>(pProjekt);
+  if (pProjektRT != nullptr && !bTemporary &&
+      (CHDWerteMap::LoadsLocally(*pProjektRT) || pProjektRT->IsStandbyServer()))
+    m_pHistory = std::make_unique<CHDWerteMap>(pProjektRT);
 }
 
 CVarVerw::~CVarVerw() {
+  m_pHistory.reset();
   Clear();
   if (m_pCounterGroups != nullptr) GetProjektModules().counterGroups.pfnDelete(m_pCounterGroups);
 }
 
 void CVarVerw::Clear() {
   if (m_pCounterGroups != nullptr) GetProjektModules().counterGroups.pfnRemoveAll(*m_pCounterGroups);
+  if (m_pHistory) m_pHistory->RemoveAll();
   m_dwCurrentTrb = 0xFFFFFFFF;
   m_standby.RemoveAll();
   for (int i = 0; i < GetTrbCount(); ++i) GetTrbAt(i)->RemoveAllVariables();
@@ -268,13 +275,18 @@ CTrb* CVarVerw::GetTrbAt(int nIndex) const {
 
 BOOL CVarVerw::Start(BOOL bRestart) {
   CVerbindungsListe* pListe = GetVerbindungsListe();
-  CVerbindung::CreateVerbindung(pListe, VERB_KIND_SYSTEM, u"", 0, nullptr, nullptr);
+  CVerbindung* pConnection = CVerbindung::CreateVerbindung(pListe, VERB_KIND_SYSTEM, u"", 0, nullptr, nullptr);
   LinkMatrixDependencies();
   int nCount = 0;
   for (POSITION pos = m_variablesRT.GetStartPosition(); pos != nullptr;) {
     CVariableRT* pVariable = NextAssoc(m_variablesRT, pos);
     if (pListe != nullptr) pListe->ConnectVariable(pVariable);
     if (++nCount % kVariablesPerPause == 0) Sleep(1);
+  }
+  if (m_pHistory) {
+    m_pHistory->SaveAll();
+    m_pHistory->RemoveAll();
+    if (m_pHistory->Init(pConnection) == 0) m_pHistory.reset();
   }
   if (!bRestart) StartDrivers();
   if (m_pCounterGroups != nullptr) GetProjektModules().counterGroups.pfnStartPolling(*m_pCounterGroups);
@@ -300,6 +312,18 @@ void CVarVerw::LinkMatrixDependencies() {
       pLinked->SetRunFlag(VARRT_HAS_DEPENDENTS, TRUE);
     }
   }
+}
+
+BOOL CVarVerw::QueryHistory(CProjektListener* pListener, CVariableBase* pVariable, DWORD dwFrom, DWORD dwTo) {
+  if (!m_pHistory || pListener == nullptr) return FALSE;
+  CHistoryValues values(true);
+  GetHistoryValues(pVariable, values, dwFrom, dwTo);
+  pListener->OnHistoryValues(values, pVariable != nullptr ? pVariable->GetId() : 0);
+  return FALSE;
+}
+
+BOOL CVarVerw::GetHistoryValues(CVariableBase* pVariable, CHistoryValues& values, DWORD dwFrom, DWORD dwTo) const {
+  return m_pHistory && m_pHistory->GetValues(dynamic_cast<CVariableRT*>(pVariable), values, dwFrom, dwTo);
 }
 
 BOOL CVarVerw::StartDrivers() {

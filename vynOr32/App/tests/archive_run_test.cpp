@@ -1,5 +1,6 @@
 // The demo project's archive "SR" in process: the application starts it with the project, and
-// its open file takes a record of SimRamp's value every second.
+// its open file takes a record of SimRamp's value every second; SimRamp's value history takes
+// one as well.
 #include <gtest/gtest.h>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
@@ -12,6 +13,8 @@
 #include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Archiv/QV_Archiv.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "vynor/Variablen/VariableRT.h"
 
 namespace {
 
@@ -74,6 +77,26 @@ TEST_F(ArchiveRun, TheOpenFileOfSRTakesSimRampEverySecond) {
     EXPECT_TRUE(recorded.values[i] >= recorded.values[i - 1] || recorded.values[i] == 0) << i;
   }
   EXPECT_GT(recorded.values.back(), recorded.values.front());
+  app_test::CloseApp(app);
+}
+
+TEST_F(ArchiveRun, SimRampsValueHistoryTakesAValueEverySecond) {
+  CVynorApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CProjektRT* pProjekt = app.GetMainMember();
+  ASSERT_NE(pProjekt, nullptr);
+  CVarVerw* pVarVerw = pProjekt->GetVarVerw();
+  ASSERT_NE(pVarVerw, nullptr);
+  CVariableRT* pRamp = pVarVerw->FindVariableRT(1);
+  ASSERT_NE(pRamp, nullptr);
+  CHistoryValues values(true);
+  EXPECT_TRUE(app_test::PumpUntil([&] {
+    pVarVerw->GetHistoryValues(pRamp, values, 1, 0xFFFFFFFF);
+    return values.GetSize() >= 4;
+  }));
+  ASSERT_GE(values.GetSize(), 4);
+  for (INT_PTR i = 1; i < values.GetSize(); ++i)
+    EXPECT_EQ(values[i]->GetTimeSek(), values[i - 1]->GetTimeSek() + 1) << i;
   app_test::CloseApp(app);
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "../../Treiber/tests/DispTesting.h"
 #include "ArchivTesting.h"
+#include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Archiv/QV_Archiv.h"
 #include "vynor/Archiv/QV_VarArv.h"
 
@@ -129,6 +131,42 @@ TEST_F(ArchivCmp, AnArchiveRecordHoldsItsFieldsForEachProjectVersion) {
     read.m_bAuslUnicode = FALSE;
     EXPECT_EQ(StoredFor(pProjekt.get(), read), expected);
   }
+}
+
+// "archiv.cmp" holds the map of archives (count, then key and archive object with its class)
+// and behind it the manager's tag: the project version and sub-version 1.
+TEST_F(ArchivCmp, TheModuleFileHoldsTheMapOfArchivesAndTheManagersTag) {
+  auto pProjekt = Projekt(6500);
+  CArchivVerw verw(nullptr);
+  auto* pArchiv = new QV_CArchiv(pProjekt.get());
+  Fill(*pArchiv, pProjekt.get());
+  verw.AddArchiv(pArchiv);
+  Lay expected;
+  expected.w(1).s(u"SR").newClass("QV_CArchiv").bytes(ArchivBytes(pProjekt.get())).w(6500).w(1);
+  const auto serialize = [&pProjekt](CArchivVerw& manager) {
+    return [&](CArchive& ar) {
+      QV_CSerialize context(&ar, pProjekt.get(), pProjekt->GetGuid(), pProjekt->GetVersion());
+      manager.Serialize(ar);
+    };
+  };
+  EXPECT_EQ(Stored(serialize(verw)), expected.get());
+
+  CArchivVerw read(nullptr);
+  Loaded(expected, serialize(read));
+  ASSERT_EQ(read.GetCount(), 1);
+  QV_CArchiv* pRead = read.FindArchiv(u"SR");
+  ASSERT_NE(pRead, nullptr);
+  EXPECT_EQ(pRead->m_strLongName, CString(u"Ramp"));
+  ASSERT_EQ(pRead->GetCount(), 1);
+  EXPECT_EQ(pRead->GetVariable(0)->m_Variable.GetId(), 11u);
+  EXPECT_EQ(Stored(serialize(read)), expected.get());
+
+  // A map that claims more archives than its bytes can hold is refused before any is read.
+  Lay lying;
+  lying.w(0xFFFF).dw(100000).s(u"SR");
+  CArchivVerw refused(nullptr);
+  ExpectArchiveException([&] { Loaded(lying, serialize(refused)); });
+  EXPECT_EQ(refused.GetCount(), 0);
 }
 
 TEST_F(ArchivCmp, EveryCutOfTheRecordRaisesTheArchiveException) {
@@ -286,6 +324,48 @@ TEST(QV_CArchiv, ItemAndCountReachTheArchivedVariables) {
     EXPECT_EQ(item.hr, S_OK);
     EXPECT_EQ(item.Dispatch(), fall.pExpected);
   }
+}
+
+// The manager's collection: Count, and Item by short name or by position in the map's order.
+TEST(ArchivVerw, ItemAndCountReachTheArchivesOfTheManager) {
+  CArchivVerw verw(nullptr);
+  for (const char16_t* pszName : {u"AB", u"CD"}) {
+    auto* pArchiv = new QV_CArchiv;
+    pArchiv->m_strShortName = pszName;
+    verw.AddArchiv(pArchiv);
+  }
+  EXPECT_EQ(verw.GetDispatch(FALSE, FALSE), nullptr);
+  IDispatch* pDispatch = verw.GetDispatch(FALSE, TRUE);
+  ASSERT_NE(pDispatch, nullptr);
+  treiber_test::DispResult count;
+  treiber_test::CallByName(pDispatch, u"Count", DISPATCH_PROPERTYGET, {}, count);
+  ASSERT_EQ(count.hr, S_OK);
+  EXPECT_EQ(c_funktionVariantToDouble(&count.value), 2.0);
+  // The map's own order.
+  std::vector<QV_CArchiv*> order;
+  for (POSITION pos = verw.GetStartPosition(); pos != nullptr;) {
+    CString strName;
+    QV_CArchiv* pArchiv = nullptr;
+    verw.GetNextArchiv(pos, strName, pArchiv);
+    order.push_back(pArchiv);
+  }
+  struct Fall {
+    QV_CVariant index;
+    IDispatch* pExpected;
+  };
+  const Fall faelle[] = {{QV_CVariant(0), order[0]->GetIDispatch(FALSE)},
+                         {QV_CVariant(1.9), order[1]->GetIDispatch(FALSE)},
+                         {QV_CVariant(2), nullptr},
+                         {QV_CVariant(CString(u"CD")), verw.FindArchiv(u"CD")->GetIDispatch(FALSE)},
+                         {QV_CVariant(CString(u"XY")), nullptr}};
+  for (const Fall& fall : faelle) {
+    treiber_test::DispResult item;
+    treiber_test::CallByName(pDispatch, u"Item", DISPATCH_METHOD, {fall.index}, item);
+    EXPECT_EQ(item.hr, S_OK);
+    EXPECT_EQ(item.Dispatch(), fall.pExpected);
+  }
+  EXPECT_EQ(verw.FindArchivByDispatch(order[1]->GetIDispatch(FALSE)), order[1]);
+  EXPECT_EQ(verw.FindArchivByDispatch(pDispatch), nullptr);
 }
 
 TEST(QV_CVarArv, TheDisplayTextNamesTheSourceArchiveAndCalculation) {

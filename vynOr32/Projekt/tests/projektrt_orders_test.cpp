@@ -27,6 +27,9 @@ void RecordEveryModule() {
   Record<CVarVerw, CProjekt, kVariables>(m.variables);
   m.variables.pfnLoadAndStartDrivers = nullptr;
   m.variables.pfnStopDrivers = nullptr;
+  m.variables.pfnHasValueHistory = nullptr;
+  m.variables.pfnValueHistoryTick = nullptr;
+  m.variables.pfnStartValueHistory = nullptr;
   Record<CScriptList, CProjekt, kScripts>(m.scripts);
   Record<CFktListe, CProjekt, kFunctions>(m.functions);
   Record<CKestrinCoupling, CProjekt, kKestrin>(m.kestrin);

@@ -10,6 +10,7 @@
 #include "vynor/Archiv/ArchivString.h"
 #include "vynor/Archiv/KnlDat.h"
 
+class CCelSystem;
 class CProjektRT;
 class CProjektVariable;
 class QV_CArchiv;
@@ -77,6 +78,23 @@ class CArchDat : public CArchivFileHeader {
   CString ExportLine(const CKnlDat& channel, const CWertDat& record, const CString& strFormat) const;
   // The first channel of that link and calculation.
   CKnlDat* FindChannel(const CProjektVariable& link, int nCalculation) const;
+  // The channel at the index when its name (CKnlDat::GetName) is that name, else the first
+  // channel of that name; null for none.
+  CKnlDat* FindChannelByName(const CString& strName, INT_PTR nIndex) const;
+  INT_PTR FindChannelIndex(const CKnlDat* pChannel) const;
+
+  // A revised open file of a running archive hands the sums and extremes of its channels'
+  // records, and their number, to the running calculation of the archived variables.
+  void UpdateRunningArchive();
+
+  // With the project's revision events on, an event for the record of a channel that has a
+  // running variable, collected until the file is written (or posted).
+  void LogRecordDeleted(const CWertDat& record);
+  void LogRecordChanged(const CWertDat& oldRecord, const CWertDat& newRecord);
+  void LogRecordRemoved(const CWertDat& record);
+  void PostRevisionEvents();
+  INT_PTR GetRevisionEventCount() const { return m_revisionEvents.GetCount(); }
+  const CCelSystem* GetRevisionEvent(INT_PTR nIndex) const;
 
   // The channels in the archive's variable order; the data set owns them.
   INT_PTR GetChannelCount() const { return m_channels.GetCount(); }
@@ -84,12 +102,16 @@ class CArchDat : public CArchivFileHeader {
   // Takes the channel over at the end of the list.
   void AddChannel(CKnlDat* pChannel);
   void RemoveAllChannels();
+  // Removes and deletes the channel at the index.
+  void RemoveChannelAt(INT_PTR nIndex);
   void ClearRecords();
 
   CProjektRT* GetProjekt() const { return m_pProjekt; }
   const CFileStatus& GetFileStatus() const { return m_fileStatus; }
   CArchivStringHeader* GetStringHeader() const { return m_pStringHeader.get(); }
   BOOL IsModified() const { return m_bModified != 0; }
+  // The value file's status on disk becomes the one it is compared with.
+  void TakeDiskStatus();
   void SetModified(BOOL bModified) { m_bModified = bModified ? 1 : 0; }
 
  private:
@@ -97,6 +119,9 @@ class CArchDat : public CArchivFileHeader {
   BOOL BuildFile(CFile& valueFile, CFile* pStringFile);
   void TakeFileStatus(const CString& strPath);
   void SerializeFileStatus(CArchive& ar);
+  void LogRevision(const CWertDat& record, const CString& strText);
+  static CString RevisionTime(const CWertDat& record);
+  static CString RevisionValue(const CWertDat& record);
 
   CProjektRT* m_pProjekt = nullptr;
   CFileStatus m_fileStatus{};

@@ -1,22 +1,33 @@
-// The archive files of one archive that a consumer holds in memory, and the file periods of
-// archives: when the period that holds a moment ends.
+// The archive files of one archive that a consumer holds in memory (views, revision, trends,
+// exports): found for a filter's period, loaded up to a memory limit, filtered, revised and
+// written back; and the file periods of archives: when the period that holds a moment ends.
 #pragma once
 
 #include "platform/framework.h"
+#include "qvtools/DeleteWatch.h"
 #include "qvtools/QV_ObList.h"
+#include "vynor/Projekt/ProjektListener.h"
 
 class CArchDat;
+class CArchivRecord;
 class CArchivVerw;
+class CFilter;
+class CKnlDat;
 class CProjektRT;
+class CWertDat;
 class QV_CArchiv;
 
-class CArchivDaten : public CObject {
+class CArchivDaten : public CObject, public CProjektListener {
   DECLARE_SERIAL(CArchivDaten)
 
  public:
   // Period options of an archive's Modus.
   static constexpr DWORD kModusMonthly = 0x800;
   static constexpr DWORD kModusYearly = 0x1000;
+  // What Save gives.
+  static constexpr int kSaved = 1;
+  static constexpr int kNotSaved = 0;
+  static constexpr int kNotPossible = -1;
 
   CArchivDaten();
   explicit CArchivDaten(CProjektRT* pProjekt);
@@ -24,8 +35,52 @@ class CArchivDaten : public CObject {
   CArchivDaten& operator=(const CArchivDaten&) = delete;
   ~CArchivDaten() override;
 
+  // The archive name, then 1 and the list of loaded files as an object; loading takes the
+  // project of the archive's context and replaces the files by those read.
+  void Serialize(CArchive& ar) override;
+
+  // The project, and the automatic-time option of its archive manager.
+  void SetProjekt(CProjektRT* pProjekt);
   CProjektRT* GetProjekt() const { return m_pProjekt; }
+  DWORD GetAutomaticTime() const { return m_dwAutomaticTime; }
   const CString& GetArchivName() const { return m_strArchivName; }
+  DWORD GetFrom() const { return m_dwFrom; }
+  DWORD GetTo() const { return m_dwTo; }
+
+  // The files of the filter's archive (its first two characters) that hold values of the
+  // filter's period, newest first, each read whole; a damaged file is left out. Stops with
+  // what it has (TRUE) once [ARCHIV] SPEICHER KB would be exceeded, telling a stand-alone
+  // project's operator. FALSE without archive name, or when the application ends or this
+  // object is deleted meanwhile. The client side asks the server unless [ARCHIV]
+  // CLIENTS_LOAD_LOCAL is set.
+  BOOL Load(const CFilter& filter);
+  BOOL LoadAndFilter(const CFilter& filter);
+  // The server's answer. Until the archive network is built no request can go out: the local
+  // files answer. FALSE without archive manager.
+  BOOL LoadFromServer(const CFilter& filter);
+  // Removes the records that fail the filter: outside [from, to), and unless all entries are
+  // asked for, of a variable not selected, out of the value range or text mask, or without
+  // one of the status masks. TRUE.
+  BOOL Filter(const CFilter& filter);
+  // Writes the modified files back: kSaved, kNotSaved, or kNotPossible without archive manager
+  // or archive definition (logged). bMark keeps a save state that lets later saves go on past
+  // a file changed on disk.
+  int Save(BOOL bMark, BOOL bSilent);
+  // The open file of a running archive is written with its pair held, so that no record
+  // appended meanwhile is lost, and the archive's running calculation follows it. A file
+  // changed on disk since it was read is not written: bSilent ends with kNotSaved, otherwise
+  // the operator is told and the next file follows.
+  int SaveModified(BOOL bSilent);
+
+  // A copy of the record into the file that holds its time (loaded, read or made from the
+  // archive), in the channel of that variable name (at the index when it names it); the
+  // stored copy, or null when its time lies outside the load's period (the operator is told),
+  // there is no such file or channel, or the file changed on disk.
+  CWertDat* InsertRecord(const CString& strVariable, INT_PTR nIndex, const CArchivRecord& record);
+  // The new record in place of the old one of the channel: at the same time the old record
+  // takes its values, otherwise the new one is inserted and the old one deleted. The stored
+  // record or null.
+  CWertDat* ReplaceRecord(CKnlDat& channel, CWertDat& oldRecord, const CArchivRecord& newRecord);
 
   // The loaded files; a file taken goes to the head. The list owns them.
   void AddFile(CArchDat* pFile);
@@ -47,7 +102,19 @@ class CArchivDaten : public CObject {
   static QV_CArchiv* FindArchiv(const CArchivVerw* pVerw, const CString& strName);
 
  private:
+  BOOL LoadLocal(const CFilter& filter);
+  BOOL IsTaken(CArchDat& file, DWORD dwCycle, DWORD dwCycleStart, DWORD dwModus, BOOL bCycle);
+  void TellMemoryLimit(const CString& strFile) const;
+  BOOL IsStopped(const CDeleteBool& deleted) const;
+  int SaveFile(CArchDat& file);
+  CArchDat* FileForTime(DWORD t);
+
+  CDeleteWatch m_deleteWatch;
   CProjektRT* m_pProjekt = nullptr;
+  DWORD m_dwAutomaticTime = 0;
   CString m_strArchivName;
   QV_CObList m_files;
+  DWORD m_dwSaveState = 0;
+  DWORD m_dwFrom = 0;
+  DWORD m_dwTo = 0;
 };

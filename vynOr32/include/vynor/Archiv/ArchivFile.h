@@ -2,6 +2,7 @@
 // string file (.ARS) it holds, both in one folder under one base name.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/framework.h"
@@ -85,6 +86,10 @@ class CArchivWriteFile : public CArchivFile {
   // Moves the pair to its prefix, the stem of now and ".BKX"/".BKS", logged; nothing when
   // those names are taken.
   void MoveDamagedPair();
+
+  // Holds the pair, closed, while the work replaces it on disk: no record is appended in
+  // between, and the next record opens the new pair.
+  void WhileHeld(const std::function<void()>& work);
 
   int GetStatusLockBit() const { return m_nStatusLockBit; }
   QV_CArchiv& GetArchiv() const { return m_archiv; }

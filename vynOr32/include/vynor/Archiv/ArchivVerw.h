@@ -3,12 +3,15 @@
 // periods.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/framework.h"
+#include "qvtools/QV_ObList.h"
 #include "qvtools/QV_Thread.h"
 #include "vynor/Projekt/DateiCompile.h"
 
+class CArchivVerwAutomation;
 class CProjektRT;
 class QV_CArchiv;
 
@@ -64,9 +67,29 @@ class CArchivVerw : public CDateiCompile {
   // Buffered driver values (in time order, not owned) second by second: for t from from up to
   // to - 1 every archive gets the values older than t.
   void InsertValueHistory(const CObList& values, DWORD dwFrom, DWORD dwTo);
+  // The evacuation queue: closed archive files, each with its archive, that the export thread
+  // reads whole and takes out of the archive folder. A file that cannot be read is kept under
+  // its backup names and the operator is told, at most once per [ARCHIV] EVAC_ERR_PERIOD hours.
+  // Without a database transfer a file that was read stays where it is.
+  void QueueEvacuation(const CString& strFileName, QV_CArchiv* pArchiv);
+  BOOL IsQueuedForEvacuation(const CString& strFileName) const;
+  INT_PTR GetEvacuationCount() const { return m_evacuationNames.GetCount(); }
+  // Works the queue off; the export thread's work after each wake-up.
+  void WorkOffEvacuation();
+  // After archiv.cmp was read again: each queued file's archive is looked up anew by the first
+  // two characters of its name.
+  void RebindEvacuationQueue();
+  void ReportEvacuationError(const CString& strText);
+
   // An archive uses its own project's GUID in a link: the archives then start with the main
   // window.
   BOOL UsesOwnProjekt() const { return m_bOwnProjekt; }
+
+  // The dispatch interface of the archive collection (none until the archive views bring it)
+  // or, with bManager, of the manager itself: Parent, Count and Item by name or position.
+  LPDISPATCH GetDispatch(BOOL bAddRef, BOOL bManager);
+  // The archive whose own dispatch interface that is; null for none.
+  QV_CArchiv* FindArchivByDispatch(LPDISPATCH pDispatch) const;
 
   CProjektRT* GetProjektRT() const { return m_pProjekt; }
   // Bit 5: [ARCHIV] ZEIT_AUTOMATISCH is set.
@@ -80,17 +103,26 @@ class CArchivVerw : public CDateiCompile {
   };
 
   static UINT ArchivThread(LPVOID pThread);
+  static UINT ExportThread(LPVOID pThread);
+  void EvacuateFile(const CString& strFileName, QV_CArchiv* pArchiv);
   void ProcessDeferredStops(DWORD dwNow);
   template <class F>
   void ForEachArchiv(F&& f) const;
 
   CProjektRT* m_pProjekt;
+  std::unique_ptr<CArchivVerwAutomation> m_pAutomation;
   mutable CCriticalSection m_mapLock;
   CMap<CString, LPCTSTR, QV_CArchiv*, QV_CArchiv*> m_archive;
   DWORD m_dwOptionBits = 0;
   BYTE m_nPartnerPriority = 1;
   BOOL m_bOwnProjekt = FALSE;
   QV_CThread m_archivThread;
+  QV_CThread m_exportThread;
+  // The queue's two lists in one order, guarded by the archives list's lock.
+  CStringList m_evacuationNames;
+  QV_CObListSync m_evacuationArchives;
+  DWORD m_dwEvacuationPeriod = 0;
+  DWORD m_dwLastEvacuationNotice = 0;
   CStringList m_periodList;
   std::vector<CStopEntry> m_deferredStops;
   BOOL m_bStopsBusy = FALSE;

@@ -65,6 +65,8 @@ class CKnlDat : public CKnlRecord {
   // Overwrites the record of the same time, or inserts a copy in time order.
   BOOL MergeValue(const CArchivRecord& record);
   BOOL RemoveValueAt(INT_PTR nIndex);
+  // Removes and deletes that record of the list; FALSE when the list does not hold it.
+  BOOL RemoveValue(CWertDat* pRecord);
   void RemoveAllValues();
 
   // Every record of the list with the channel's index; TRUE only when every write succeeded.

@@ -124,8 +124,15 @@ class QV_CArchiv : public QV_VbaObList, public CPropBase {
   BOOL Restart();
   void OpenArchiveFile(DWORD dwNow);
   BOOL RunArchivFunction(BOOL bStart);
-  // Closes the open file at the end of its period under its closed name.
+  // Closes the open file at the end of its period under its closed name, then applies the
+  // file limit when FileFormat bit 0 is set.
   BOOL EndPeriod(DWORD dwEnd);
+  // After a switch to a new file that begins then: the file limit with FileFormat bit 0.
+  int AfterFileSwitch(DWORD dwBegin);
+  // Moves the closed pair of that name (with extension, at least 15 characters) into the
+  // export folder ([PATH] EXPORTARV, made when missing); FALSE when it cannot be read or the
+  // copy cannot be stored, and the pair then stays.
+  BOOL ExportArchivFile(const CString& strName);
   void ReinitVariables();
 
   // Setting the option bits derives the status masks; setting a mask derives the option bits.

@@ -12,6 +12,7 @@
 #include "platform/framework.h"
 #include "qvtools/IndexedObArray.h"
 #include "vynor/Projekt/DateiCompile.h"
+#include "vynor/Projekt/ProjektListener.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 #include "vynor/Treiber/VBADriverObj.h"
 #include "vynor/Treiber/VBAVarTypesObj.h"
@@ -21,6 +22,7 @@
 inline constexpr WORD VARVERW_SUBVERSION = 3;
 
 class CBaseType;
+class CHDWerteMap;
 class CComplexType;
 class CMatrix;
 class CProjekt;
@@ -175,12 +177,14 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   // The project's shared reaction matrices ("remas.cmp").
   CReaMap& GetReaMap() const { return *m_pReaMap; }
   // Asks for the variable's history from one time to another (seconds) for the listener: TRUE
-  // when the answer comes later, FALSE when it was given at once or there is none. The project
-  // keeps no value history here: FALSE, and the listener gets nothing.
-  virtual BOOL QueryHistory(CProjektListener* /*pListener*/, CVariableBase* /*pVariable*/, DWORD /*dwFrom*/,
-                            DWORD /*dwTo*/) {
-    return FALSE;
-  }
+  // when the answer comes later, FALSE when it was given at once or there is none. The local
+  // store answers at once with the values of the range; without one the listener gets nothing.
+  virtual BOOL QueryHistory(CProjektListener* pListener, CVariableBase* pVariable, DWORD dwFrom, DWORD dwTo);
+  // The variable's history of the range from the local store; FALSE without one.
+  BOOL GetHistoryValues(CVariableBase* pVariable, CHistoryValues& values, DWORD dwFrom, DWORD dwTo) const;
+  // The value history store of a running project that reads its history files itself or is
+  // the standby; null otherwise, and when no variable keeps a history.
+  CHDWerteMap* GetHistory() const { return m_pHistory.get(); }
 
  private:
   // The compiled module file "variables.cmp".
@@ -251,4 +255,5 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   CVBADriverObj m_vbaDrivers;
   CVBAVarTypesObj m_vbaTypes;
   CZWRemaMap* m_pCounterGroups = nullptr;
+  std::unique_ptr<CHDWerteMap> m_pHistory;
 };

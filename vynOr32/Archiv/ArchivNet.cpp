@@ -1,0 +1,51 @@
+#include "vynor/Archiv/ArchivNet.h"
+
+#include <atomic>
+#include <mutex>
+#include <set>
+
+#include "qvtools/QV_ErrorLog.h"
+
+namespace archiv_net {
+
+namespace {
+
+std::atomic<SendHook> g_pfnHook{nullptr};
+
+const char16_t* Name(Message kind) {
+  switch (kind) {
+    case Message::ArchivSchreiben: return u"QV_CArchivSchreiben";
+    case Message::ArvEnde: return u"QV_CArvEnde";
+    case Message::ArvStart: return u"QV_CArvStart";
+    case Message::ArvStartInit: return u"QV_CArvStartInit";
+    case Message::ArchWerteSB: return u"QV_CArchWerteSB";
+    case Message::ExportFileSB: return u"QV_CExportFileSB";
+    case Message::ArchivBegZeitSB: return u"QV_CArchivBegZeitSB";
+    case Message::ListeAnfordern: return u"QV_CListeAnfordern";
+  }
+  return u"";
+}
+
+// Each kind of message is logged the first time it could not go out.
+void LogNotSent(Message kind) {
+  static std::mutex lock;
+  static std::set<Message> logged;
+  {
+    const std::lock_guard guard(lock);
+    if (!logged.insert(kind).second) return;
+  }
+  qv_ErrorLog(u"Archiv\\ARCHNET", __LINE__, CString(u"Archive network message not sent: ") + Name(kind));
+}
+
+}  // namespace
+
+void SetSendHook(SendHook pfnHook) { g_pfnHook = pfnHook; }
+
+BOOL Send(const CNotice& notice) {
+  const SendHook pfnHook = g_pfnHook.load();
+  if (pfnHook != nullptr && pfnHook(notice)) return TRUE;
+  LogNotSent(notice.kind);
+  return FALSE;
+}
+
+}  // namespace archiv_net

@@ -1,0 +1,672 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "../../Projekt/tests/ProjektTesting.h"
+#include "../../Sy_Ma32/tests/SysMathTesting.h"
+#include "ArchivTesting.h"
+#include "ErrorLogCapture.h"
+#include "MsgBoxTesting.h"
+#include "qvtools/QV_FileSystem.h"
+#include "vynor/Alarme/CelSystem.h"
+#include "vynor/Archiv/ActiveArchives.h"
+#include "vynor/Archiv/ArchDat.h"
+#include "vynor/Archiv/ArchivDaten.h"
+#include "vynor/Archiv/ArchivFile.h"
+#include "vynor/Archiv/ArchivFileHeader.h"
+#include "vynor/Archiv/ArchivFileLimit.h"
+#include "vynor/Archiv/ArchivNet.h"
+#include "vynor/Archiv/ArchivVerw.h"
+#include "vynor/Archiv/ArvFileList.h"
+#include "vynor/Archiv/Filter.h"
+#include "vynor/Archiv/QV_Archiv.h"
+#include "vynor/Archiv/QV_VarArv.h"
+#include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Variablen/VariableRT.h"
+
+namespace {
+
+using sysmath_test::ClockScope;
+using sysmath_test::Plant;
+using sysmath_test::ZoneScope;
+
+// Moments of 2026-07-01 in Europe/Berlin (CEST, UTC+2).
+constexpr DWORD k2026Jan1 = 1767222000;  // 2026-01-01 00:00 CET
+constexpr DWORD kAt10 = 1782892800;      // 10:00
+constexpr DWORD kMinute = 60;
+constexpr DWORD kHour = 3600;
+
+using Punkte = std::vector<std::pair<int, double>>;
+
+// The records of a file's first channel as (minutes after 10:00, value).
+Punkte Records(const CArchDat& file) {
+  Punkte points;
+  if (file.GetChannelCount() == 0) return points;
+  for (POSITION pos = file.GetChannel(0)->GetFirstValue(); pos != nullptr;) {
+    const CWertDat* pRecord = file.GetChannel(0)->GetNextValue(pos);
+    points.emplace_back(static_cast<int>(pRecord->GetTime() - kAt10) / static_cast<int>(kMinute), pRecord->GetValue());
+  }
+  return points;
+}
+
+// A project whose archive SR records variable 1 in hourly files from midnight; the clock
+// stands at 13:30, after the three periods from 10:00 whose closed files lie on disk.
+class ArchivLoad : public ::testing::Test {
+ protected:
+  explicit ArchivLoad(const std::string& ini = "")
+      : m_zone("Europe/Berlin"), m_clock(kAt10 + 3 * kHour + 30 * kMinute), m_plant(ini) {
+    m_pVariable = m_plant.System(1, 0, 8);
+    m_pVerw = std::make_unique<CArchivVerw>(&m_plant.projekt());
+    m_plant.projekt().SetArchivVerw(m_pVerw.get());
+    m_pArchiv = new QV_CArchiv(&m_plant.projekt());
+    m_pArchiv->m_strShortName = u"SR";
+    m_pArchiv->m_nCyclic = 0x01;
+    m_pArchiv->m_dwTimeGap = kMinute;
+    m_pArchiv->m_dwCycle = kHour;
+    m_pArchiv->m_dwCycleStart = k2026Jan1;
+    m_pArchiv->m_nModus = 0x03;
+    auto* pArchived = new QV_CVarArv(&m_plant.projekt());
+    pArchived->m_Variable = CProjektVariable(&m_plant.projekt(), 1, nullptr);
+    m_pArchiv->AddTail(pArchived);
+    m_pVerw->AddArchiv(m_pArchiv);
+    for (DWORD nHour = 0; nHour < 3; ++nHour) {
+      const DWORD dwStart = kAt10 + nHour * kHour;
+      WriteClosed(dwStart, {{dwStart + 15 * kMinute, 1.0 + nHour},
+                            {dwStart + 30 * kMinute, 10.0 + nHour},
+                            {dwStart + kHour, 100.0 + nHour}});
+    }
+  }
+  ~ArchivLoad() override {
+    m_pVerw->ReleaseArchives();
+    m_plant.projekt().SetArchivVerw(nullptr);
+  }
+
+  static CString ClosedName(DWORD dwEnd) {
+    CString strName;
+    BuildClosedArchivFileName(u"SR", dwEnd, strName);
+    return strName;
+  }
+  void WriteClosed(DWORD dwStart, const std::vector<std::pair<DWORD, double>>& records) {
+    CArchDat file(&m_plant.projekt(), 0);
+    file.InitFromArchive(*m_pArchiv);
+    file.SetName(ClosedName(dwStart + kHour));
+    file.SetStartTime(dwStart);
+    file.SetEndTime(dwStart + kHour);
+    for (const auto& [t, dValue] : records) file.GetChannel(0)->AddValue(CArchivRecord(dValue, 0x1, t, 0));
+    ASSERT_EQ(file.WriteArchivFile(file.GetName()), 0);
+  }
+  static void Period(CFilter& filter, DWORD dwFrom, DWORD dwTo) {
+    filter.m_strTitel = u"SR";
+    filter.m_FromTime = CTime(dwFrom);
+    filter.m_ToTime = CTime(dwTo);
+  }
+  CString ChannelName() {
+    CArchDat file(&m_plant.projekt(), 0);
+    file.InitFromArchive(*m_pArchiv);
+    CString strName;
+    file.GetChannel(0)->GetName(strName);
+    return strName;
+  }
+
+  ZoneScope m_zone;
+  ClockScope m_clock;
+  Plant m_plant;
+  CVariableRT* m_pVariable = nullptr;
+  std::unique_ptr<CArchivVerw> m_pVerw;
+  QV_CArchiv* m_pArchiv = nullptr;
+};
+
+// The candidates come newest first and each file taken goes to the head: the oldest stands
+// first.
+TEST_F(ArchivLoad, TheFilesOfThePeriodLoadOldestFirstAndTheFilterKeepsTheRecordsFromFromToBeforeTo) {
+  CArchivDaten daten(&m_plant.projekt());
+  CFilter filter;
+  Period(filter, kAt10 + 90 * kMinute, kAt10 + 2 * kHour);
+  ASSERT_TRUE(daten.Load(filter));
+  ASSERT_EQ(daten.GetFileCount(), 2);
+  EXPECT_EQ(daten.GetFile(0)->GetName(), ClosedName(kAt10 + 2 * kHour));
+  EXPECT_EQ(daten.GetFile(1)->GetName(), ClosedName(kAt10 + 3 * kHour));
+  EXPECT_EQ(Records(*daten.GetFile(0)), (Punkte{{75, 2.0}, {90, 11.0}, {120, 101.0}}));
+  ASSERT_TRUE(daten.Filter(filter));
+  // A record at the end of the range is removed, one at its start kept.
+  EXPECT_EQ(Records(*daten.GetFile(0)), (Punkte{{90, 11.0}}));
+  EXPECT_EQ(Records(*daten.GetFile(1)), Punkte{});
+
+  // A file whose end is the range's start is taken; an empty archive name loads nothing.
+  CArchivDaten edge(&m_plant.projekt());
+  Period(filter, kAt10 + kHour, kAt10 + kHour + 1);
+  ASSERT_TRUE(edge.Load(filter));
+  EXPECT_EQ(edge.GetFileCount(), 2);
+  filter.m_strTitel = u"";
+  EXPECT_FALSE(CArchivDaten(&m_plant.projekt()).Load(filter));
+}
+
+TEST_F(ArchivLoad, ADamagedFileIsLeftOutOfTheLoad) {
+  CArchivFile damaged(&m_plant.projekt(), FALSE, ClosedName(kAt10 + 2 * kHour), TRUE);
+  const CString strPath = damaged.GetValueFilePath();
+  {
+    // The header stays whole, a record index beyond the channels follows.
+    CFile file(strPath, CFile::modeReadWrite);
+    file.SeekToEnd();
+    const BYTE bad[24] = {0x04, 0, 9, 0, 1, 1, 1, 1};
+    file.Write(bad, sizeof bad);
+  }
+  CArchivDaten daten(&m_plant.projekt());
+  CFilter filter;
+  Period(filter, kAt10, kAt10 + 3 * kHour);
+  ASSERT_TRUE(daten.Load(filter));
+  EXPECT_EQ(daten.GetFileCount(), 2);
+  EXPECT_EQ(daten.FindFileByName(ClosedName(kAt10 + 2 * kHour)), nullptr);
+}
+
+class ArchivLoadSmallMemory : public ArchivLoad {
+ protected:
+  ArchivLoadSmallMemory() : ArchivLoad("[ARCHIV]\r\nSPEICHER=1\r\n") {}
+};
+
+// With SPEICHER 1 (1024 bytes) the first file, larger than that, ends the load with nothing
+// loaded; the stand-alone project's operator is told.
+TEST_F(ArchivLoadSmallMemory, AFileBeyondTheMemoryLimitEndsTheLoadWithWhatWasLoaded) {
+  projekt_test::Display display;
+  CArchivDaten daten(&m_plant.projekt());
+  CFilter filter;
+  Period(filter, kAt10, kAt10 + 3 * kHour);
+  // Make the newest file large.
+  std::vector<std::pair<DWORD, double>> many;
+  for (DWORD i = 0; i < 60; ++i) many.emplace_back(kAt10 + 2 * kHour + i * kMinute + 1, double(i));
+  WriteClosed(kAt10 + 2 * kHour, many);
+  msgbox_test::Operator op(u"Archive SR uncompletely read\r Insert smaller timearea \ror deactivate a curve !", nullptr,
+                           msgbox_test::PressKey(VK_RETURN));
+  EXPECT_TRUE(daten.Load(filter));
+  EXPECT_TRUE(op.found());
+  EXPECT_EQ(daten.GetFileCount(), 0);
+}
+
+struct Kriterium {
+  const char* name;
+  void (*set)(CFilter&);
+  Punkte kept;
+};
+
+// Records of 10:15 (1.0, status 0x11), 10:30 (10.0, 0x01), 10:45 (20.0, 0x10).
+const Kriterium kKriterien[] = {
+    {"period only", [](CFilter&) {}, {{15, 1.0}, {30, 10.0}, {45, 20.0}}},
+    {"criteria off while all entries",
+     [](CFilter& f) {
+       f.m_nValue = 1;
+       f.m_dMinValue = 5;
+       f.m_dMaxValue = 15;
+     },
+     {{15, 1.0}, {30, 10.0}, {45, 20.0}}},
+    {"value range inclusive",
+     [](CFilter& f) {
+       f.m_nAllEntries = 0;
+       f.m_nValue = 1;
+       f.m_dMinValue = 10;
+       f.m_dMaxValue = 20;
+     },
+     {{30, 10.0}, {45, 20.0}}},
+    {"a status mask contained",
+     [](CFilter& f) {
+       f.m_nAllEntries = 0;
+       f.m_nStatus = 1;
+       f.m_nSelStatCount = 1;
+       f.m_SelStates[0] = 0x10;
+     },
+     {{15, 1.0}, {45, 20.0}}},
+    {"one of two masks",
+     [](CFilter& f) {
+       f.m_nAllEntries = 0;
+       f.m_nStatus = 1;
+       f.m_nSelStatCount = 2;
+       f.m_SelStates[0] = 0x11;
+       f.m_SelStates[1] = 0x20;
+     },
+     {{15, 1.0}}},
+    {"masks beyond the count do not count",
+     [](CFilter& f) {
+       f.m_nAllEntries = 0;
+       f.m_nStatus = 1;
+       f.m_nSelStatCount = 0;
+       f.m_SelStates[0] = 0x1;
+     },
+     {}},
+};
+
+TEST_F(ArchivLoad, TheFilterKeepsTheRecordsThatMeetItsCriteria) {
+  for (const Kriterium& kriterium : kKriterien) {
+    SCOPED_TRACE(kriterium.name);
+    CArchivDaten daten(&m_plant.projekt());
+    auto* pFile = new CArchDat(&m_plant.projekt(), 0);
+    pFile->InitFromArchive(*m_pArchiv);
+    pFile->GetChannel(0)->AddValue(CArchivRecord(1.0, 0x11, kAt10 + 15 * kMinute, 0));
+    pFile->GetChannel(0)->AddValue(CArchivRecord(10.0, 0x01, kAt10 + 30 * kMinute, 0));
+    pFile->GetChannel(0)->AddValue(CArchivRecord(20.0, 0x10, kAt10 + 45 * kMinute, 0));
+    daten.AddFile(pFile);
+    CFilter filter;
+    Period(filter, kAt10, kAt10 + kHour);
+    kriterium.set(filter);
+    ASSERT_TRUE(daten.Filter(filter));
+    EXPECT_EQ(Records(*pFile), kriterium.kept);
+  }
+}
+
+TEST_F(ArchivLoad, TheVariableCriterionRemovesTheChannelsNotSelected) {
+  auto* pOther = new QV_CVarArv(&m_plant.projekt());
+  pOther->m_Variable = CProjektVariable(&m_plant.projekt(), 1, nullptr);
+  pOther->m_nCalculation = '2';
+  m_pArchiv->AddTail(pOther);
+  CArchivDaten daten(&m_plant.projekt());
+  auto* pFile = new CArchDat(&m_plant.projekt(), 0);
+  pFile->InitFromArchive(*m_pArchiv);
+  daten.AddFile(pFile);
+  CFilter filter;
+  Period(filter, kAt10, kAt10 + kHour);
+  filter.m_nAllEntries = 0;
+  filter.m_nVar = 1;
+  const CString strPlain = ChannelName();
+  filter.GetSelVars().AddTail(strPlain + u" [MW]");
+  ASSERT_TRUE(daten.Filter(filter));
+  ASSERT_EQ(pFile->GetChannelCount(), 1);
+  EXPECT_EQ(pFile->GetChannel(0)->m_nCalculation, '2');
+}
+
+TEST_F(ArchivLoad, AnInsertedRecordGoesIntoTheFileOfItsPeriodWhichIsSavedWithIt) {
+  CArchivDaten daten(&m_plant.projekt());
+  CFilter filter;
+  Period(filter, kAt10, kAt10 + 3 * kHour);
+  ASSERT_TRUE(daten.Load(filter));
+  ASSERT_EQ(daten.GetFileCount(), 3);
+  const CString strChannel = ChannelName();
+  const CWertDat* pStored = daten.InsertRecord(strChannel, 0, CArchivRecord(7.0, 0x1, kAt10 + 80 * kMinute, 0));
+  ASSERT_NE(pStored, nullptr);
+  CArchDat* pFile = daten.FindFileByName(ClosedName(kAt10 + 2 * kHour));
+  ASSERT_NE(pFile, nullptr);
+  EXPECT_TRUE(pFile->IsModified());
+  EXPECT_EQ(Records(*pFile), (Punkte{{75, 2.0}, {80, 7.0}, {90, 11.0}, {120, 101.0}}));
+
+  // Replaced at the same time the record takes the values; at another time it moves.
+  CWertDat* pReplaced = daten.ReplaceRecord(*pFile->GetChannel(0), *pFile->GetChannel(0)->GetValue(1),
+                                            CArchivRecord(8.0, 0x1, kAt10 + 80 * kMinute, 0));
+  EXPECT_EQ(pReplaced, pStored);
+  ASSERT_NE(daten.ReplaceRecord(*pFile->GetChannel(0), *pFile->GetChannel(0)->GetValue(0),
+                                CArchivRecord(3.0, 0x1, kAt10 + 85 * kMinute, 0)),
+            nullptr);
+  EXPECT_EQ(Records(*pFile), (Punkte{{80, 8.0}, {85, 3.0}, {90, 11.0}, {120, 101.0}}));
+
+  EXPECT_EQ(daten.Save(FALSE, TRUE), CArchivDaten::kSaved);
+  CArchDat read(&m_plant.projekt(), 0);
+  ASSERT_EQ(read.ReadArchivFile(ClosedName(kAt10 + 2 * kHour)), CArchDat::kRead);
+  EXPECT_EQ(Records(read), (Punkte{{80, 8.0}, {85, 3.0}, {90, 11.0}, {120, 101.0}}));
+  // The untouched files were not written again.
+  EXPECT_FALSE(daten.FindFileByName(ClosedName(kAt10 + kHour))->IsModified());
+}
+
+TEST_F(ArchivLoad, ARecordOfATimeWithoutFileMakesTheFileFromTheArchive) {
+  CArchivDaten daten(&m_plant.projekt());
+  CFilter filter;
+  Period(filter, kAt10 - 2 * kHour, kAt10 + 3 * kHour);
+  ASSERT_TRUE(daten.Load(filter));
+  ASSERT_NE(daten.InsertRecord(ChannelName(), 0, CArchivRecord(5.0, 0x1, kAt10 - 30 * kMinute, 0)), nullptr);
+  ASSERT_EQ(daten.Save(FALSE, TRUE), CArchivDaten::kSaved);
+  CArchDat read(&m_plant.projekt(), 0);
+  ASSERT_EQ(read.ReadArchivFile(ClosedName(kAt10)), CArchDat::kRead);
+  EXPECT_EQ(read.GetStartTime(), kAt10 - kHour);
+  EXPECT_EQ(Records(read), (Punkte{{-30, 5.0}}));
+}
+
+TEST_F(ArchivLoad, AFileChangedOnDiskSinceItWasLoadedIsNotOverwritten) {
+  CArchivDaten daten(&m_plant.projekt());
+  CFilter filter;
+  Period(filter, kAt10, kAt10 + kHour);
+  ASSERT_TRUE(daten.Load(filter));
+  ASSERT_NE(daten.InsertRecord(ChannelName(), 0, CArchivRecord(7.0, 0x1, kAt10 + 20 * kMinute, 0)), nullptr);
+  // Someone else writes the file meanwhile, with a later modification time.
+  CArchDat other(&m_plant.projekt(), 0);
+  ASSERT_EQ(other.ReadArchivFile(ClosedName(kAt10 + kHour)), CArchDat::kRead);
+  other.GetChannel(0)->RemoveAllValues();
+  ASSERT_EQ(other.WriteArchivFile(other.GetName()), 0);
+  CFileStatus status{};
+  ASSERT_TRUE(
+      CFile::GetStatus(CArchivFile(&m_plant.projekt(), FALSE, other.GetName(), TRUE).GetValueFilePath(), status));
+  status.m_mtime = CTime(status.m_mtime.GetTime() + 10);
+  CFile::SetStatus(CArchivFile(&m_plant.projekt(), FALSE, other.GetName(), TRUE).GetValueFilePath(), status);
+
+  EXPECT_EQ(daten.Save(FALSE, TRUE), CArchivDaten::kNotSaved);
+  CArchDat read(&m_plant.projekt(), 0);
+  ASSERT_EQ(read.ReadArchivFile(other.GetName()), CArchDat::kRead);
+  EXPECT_EQ(Records(read), Punkte{});
+  // Its new time is taken over: a second save writes it.
+  EXPECT_EQ(daten.Save(FALSE, TRUE), CArchivDaten::kSaved);
+}
+
+TEST_F(ArchivLoad, SavingNeedsTheArchiveManagerAndTheArchive) {
+  CArchivDaten daten(&m_plant.projekt());
+  CFilter filter;
+  Period(filter, kAt10, kAt10 + kHour);
+  filter.m_strTitel = u"XY";
+  ASSERT_TRUE(daten.Load(filter));
+  qvtest::ErrorLogCapture log;
+  EXPECT_EQ(daten.Save(FALSE, TRUE), CArchivDaten::kNotPossible);
+  m_plant.projekt().SetArchivVerw(nullptr);
+  EXPECT_EQ(daten.Save(FALSE, TRUE), CArchivDaten::kNotPossible);
+  EXPECT_EQ(log.Field(39), (std::vector<std::string>{"The archive is not configured!", "Historian not instantiated!"}));
+  EXPECT_FALSE(daten.LoadFromServer(filter));
+  m_plant.projekt().SetArchivVerw(m_pVerw.get());
+}
+
+// A revised open file of the running archive is written while the archive cannot append, the
+// archive's running sums follow it, and the archive's next record goes into the new pair.
+TEST_F(ArchivLoad, TheRevisedOpenFileOfARunningArchiveKeepsTheRecordsAppendedAfterIt) {
+  m_pArchiv->SetRunning(TRUE);
+  CArchivWriteFile& writer = m_pArchiv->CreateWriteFile();
+  QV_CVarArv& archived = *m_pArchiv->GetVariable(0);
+  archived.m_Record = CArchivRecord(4.0, 0x1, kAt10 + 3 * kHour + 5 * kMinute, 0);
+  ASSERT_TRUE(writer.WriteRecord(archived, 0, FALSE));
+  writer.CloseAndNotify();
+
+  CArchivDaten daten(&m_plant.projekt());
+  CFilter filter;
+  Period(filter, kAt10 + 3 * kHour, kAt10 + 4 * kHour);
+  ASSERT_TRUE(daten.Load(filter));
+  CArchDat* pOpen = daten.FindFileByName(u"SR");
+  ASSERT_NE(pOpen, nullptr);
+  ASSERT_NE(daten.InsertRecord(ChannelName(), 0, CArchivRecord(9.0, 0x4, kAt10 + 3 * kHour + 10 * kMinute, 0)),
+            nullptr);
+  EXPECT_EQ(daten.Save(FALSE, TRUE), CArchivDaten::kSaved);
+  EXPECT_EQ(archived.m_BerVar.m_nCount, 2u);
+  EXPECT_EQ(archived.m_BerVar.m_dSum, 13.0);
+  EXPECT_EQ(archived.m_BerVar.m_dMax, 9.0);
+  EXPECT_EQ(archived.m_BerVar.m_nMaxTime, kAt10 + 3 * kHour + 10 * kMinute);
+  EXPECT_EQ(archived.m_BerVar.m_nMaxStatus & 0x4, 0x4u);
+
+  archived.m_Record = CArchivRecord(6.0, 0x1, kAt10 + 3 * kHour + 15 * kMinute, 0);
+  ASSERT_TRUE(writer.WriteRecord(archived, 0, FALSE));
+  writer.CloseAndNotify();
+  CArchDat read(&m_plant.projekt(), 0);
+  ASSERT_EQ(read.ReadArchivFile(u"SR"), CArchDat::kRead);
+  EXPECT_EQ(Records(read), (Punkte{{185, 4.0}, {190, 9.0}, {195, 6.0}}));
+  m_pArchiv->SetRunning(FALSE);
+}
+
+class ArchivRevision : public ArchivLoad {
+ protected:
+  ArchivRevision() : ArchivLoad("[BTB]\r\nARCHIV_WRITE=1\r\n") {}
+};
+
+TEST_F(ArchivRevision, DeletedAndChangedRecordsAreLoggedUntilTheFileIsWritten) {
+  CArchDat file(&m_plant.projekt(), 0);
+  ASSERT_EQ(file.ReadArchivFile(ClosedName(kAt10 + kHour)), CArchDat::kRead);
+  const CWertDat& first = *file.GetChannel(0)->GetValue(0);
+  const CWertDat& second = *file.GetChannel(0)->GetValue(1);
+  file.LogRecordDeleted(first);
+  file.LogRecordChanged(first, second);
+  ASSERT_EQ(file.GetRevisionEventCount(), 2);
+  CString strFirst;
+  CString strSecond;
+  m_pVariable->FormatValue(strFirst, 1.0);
+  m_pVariable->FormatValue(strSecond, 10.0);
+  const CString strName = ClosedName(kAt10 + kHour);
+  EXPECT_EQ(file.GetRevisionEvent(0)->m_strText,
+            CString(u"@Archive@ \"") + strName + u"\": @Value@ [1.7.2026 10:15:0   " + strFirst + u"] @deleted.");
+  EXPECT_EQ(file.GetRevisionEvent(1)->m_strText, CString(u"@Archive@ \"") + strName +
+                                                     u"\": @Value@ [1.7.2026 10:15:0   " + strFirst +
+                                                     u"] @changed to@ [1.7.2026 10:30:0   " + strSecond + u"].");
+  ASSERT_EQ(file.WriteArchivFile(file.GetName()), 0);
+  EXPECT_EQ(file.GetRevisionEventCount(), 0);
+
+  // Without the option nothing is collected.
+  CArchDat plain(nullptr, 0);
+  plain.LogRecordDeleted(first);
+  EXPECT_EQ(plain.GetRevisionEventCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+struct Grenze {
+  DWORD dwFileFormat;
+  WORD wCount;
+  int nKept;      // closed files left in the data folder
+  int nExported;  // closed files in the export folder
+};
+
+// Three closed files and the open one, whose period ends at 14:00.
+const Grenze kGrenzen[] = {
+    {0x0009, 0, 4, 0},  // no limit
+    {0x0008, 2, 4, 0},  // limit off
+    {0x0009, 2, 2, 0},  // the oldest deleted
+    {0x0809, 2, 2, 2},  // the oldest exported
+    {0x0019, 2, 4, 0},  // kept on disk
+};
+
+TEST_F(ArchivLoad, APeriodEndKeepsAtMostCountClosedFiles) {
+  for (const Grenze& grenze : kGrenzen) {
+    SCOPED_TRACE(grenze.dwFileFormat);
+    SCOPED_TRACE(grenze.wCount);
+    m_pArchiv->m_dwFileFormat = grenze.dwFileFormat;
+    m_pArchiv->m_wCount = grenze.wCount;
+    for (DWORD nHour = 0; nHour < 3; ++nHour) WriteClosed(kAt10 + nHour * kHour, {{kAt10 + nHour * kHour + 60, 1.0}});
+    CArchDat open(&m_plant.projekt(), 0);
+    open.InitFromArchive(*m_pArchiv);
+    open.SetName(u"SR");
+    open.SetStartTime(kAt10 + 3 * kHour);
+    open.GetChannel(0)->AddValue(CArchivRecord(2.0, 0x1, kAt10 + 3 * kHour + 60, 0));
+    ASSERT_EQ(open.WriteArchivFile(u"SR"), 0);
+
+    ASSERT_TRUE(m_pArchiv->EndPeriod(kAt10 + 4 * kHour));
+    m_pArchiv->DeleteWriteFile();
+    CStringList kept;
+    archiv_limit::CollectClosedFiles(&m_plant.projekt(), u"SR", kept);
+    EXPECT_EQ(kept.GetCount(), grenze.nKept);
+    if (grenze.nKept == 2) {
+      EXPECT_EQ(kept.GetHead(), ClosedName(kAt10 + 3 * kHour) + u".ARX");
+      EXPECT_EQ(kept.GetTail(), ClosedName(kAt10 + 4 * kHour) + u".ARX");
+    }
+    CString strFolder;
+    m_plant.projekt().GetConfiguredPath(strFolder, u"EXPORTARV", nullptr, TRUE);
+    int nExported = 0;
+    for (DWORD nHour = 1; nHour <= 4; ++nHour) {
+      CArchDat exported(&m_plant.projekt(), 0);
+      if (exported.ReadArchivFile(strFolder + ClosedName(kAt10 + nHour * kHour)) == CArchDat::kRead) {
+        ++nExported;
+        EXPECT_EQ(Records(exported), (Punkte{{static_cast<int>(nHour - 1) * 60 + 1, 1.0}}));
+        exported.DeleteArchivFile(strFolder + ClosedName(kAt10 + nHour * kHour));
+      }
+    }
+    EXPECT_EQ(nExported, grenze.nExported);
+    for (POSITION pos = kept.GetHeadPosition(); pos != nullptr;)
+      CArchDat(&m_plant.projekt(), 0).DeleteArchivFile(kept.GetNext(pos));
+  }
+  EXPECT_FALSE(m_pArchiv->ExportArchivFile(ClosedName(kAt10 + kHour)));
+}
+
+}  // namespace
+
+namespace {
+
+// The queue's files: a pair with a cut header, a whole file, and a file of an archive that is
+// not configured.
+TEST_F(ArchivLoad, TheEvacuationKeepsAnUnreadablePairUnderItsBackupNames) {
+  const CString strWhole = ClosedName(kAt10 + kHour) + u".ARX";
+  const CString strCut = ClosedName(kAt10 + 2 * kHour) + u".ARX";
+  const CArchivFile cut(&m_plant.projekt(), FALSE, strCut, TRUE);
+  {
+    CFile value(cut.GetValueFilePath(), CFile::modeCreate | CFile::modeWrite);
+    const BYTE header[10] = {61, 0, 0, 0, 1, 0, 24, 0, 'S', 0};
+    value.Write(header, sizeof header);
+    CFile text(cut.GetStringFilePath(), CFile::modeCreate | CFile::modeWrite);
+    text.Write(header, sizeof header);
+  }
+  m_pVerw->QueueEvacuation(strWhole, m_pArchiv);
+  m_pVerw->QueueEvacuation(strCut, m_pArchiv);
+  m_pVerw->QueueEvacuation(u"XY260701110000.ARX", nullptr);
+  EXPECT_TRUE(m_pVerw->IsQueuedForEvacuation(strCut));
+  // The archive views do not list queued files.
+  CArvFileList list(&m_plant.projekt(), 0);
+  EXPECT_EQ(list.BuildList(u"SR", kAt10, kAt10 + 3 * kHour, nullptr), 1);
+
+  qvtest::ErrorLogCapture log;
+  m_pVerw->WorkOffEvacuation();
+  EXPECT_EQ(m_pVerw->GetEvacuationCount(), 0);
+  EXPECT_FALSE(QV_FileSystem::FileExists(cut.GetValueFilePath()));
+  CString strBackup = cut.GetValueFilePath();
+  strBackup.Replace(u".ARX", u".BKX");
+  EXPECT_TRUE(QV_FileSystem::FileExists(strBackup));
+  strBackup.Replace(u".BKX", u".BKS");
+  EXPECT_TRUE(QV_FileSystem::FileExists(strBackup));
+  // Nothing took the whole file's data: it stays.
+  EXPECT_TRUE(QV_FileSystem::FileExists(CArchivFile(&m_plant.projekt(), FALSE, strWhole, TRUE).GetValueFilePath()));
+  EXPECT_EQ(log.Field(49), (std::vector<std::string>{
+                               "Archive file damaged: " + vyn::Utf16ToUtf8(cut.GetValueFilePath().GetString()),
+                               "Cannot read archive " + vyn::Utf16ToUtf8(strCut.GetString()) +
+                                   " for SQL export, file renamed.",
+                               "XY260701110000.ARX is not a valid archive for project P. Cannot evacuate into "
+                               "SQL-database!"}));
+}
+
+TEST_F(ArchivLoad, ARereadArchivCmpBindsTheQueuedFilesToTheNewArchives) {
+  m_pVerw->QueueEvacuation(ClosedName(kAt10 + kHour) + u".ARX", m_pArchiv);
+  m_pVerw->QueueEvacuation(u"XY260701110000.ARX", m_pArchiv);
+  m_pVerw->RebindEvacuationQueue();
+  qvtest::ErrorLogCapture log;
+  m_pVerw->WorkOffEvacuation();
+  EXPECT_EQ(log.Field(49).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ArchivLoad, TheLoadedFilesTravelAsTheArchiveNameAndTheListObject) {
+  CArchivDaten daten(&m_plant.projekt());
+  CFilter filter;
+  Period(filter, kAt10, kAt10 + 1);
+  ASSERT_TRUE(daten.Load(filter));
+  daten.Reset();
+  auto* pFile = new CArchDat(&m_plant.projekt(), 0);
+  pFile->SetName(u"SR");
+  daten.AddFile(pFile);
+  CProjekt* pProjekt = &m_plant.projekt();
+  archiv_test::Lay expected;
+  expected.s(u"SR").dw(1).newClass("QV_CObList").w(1).newClass("CArchDat").bytes(
+      variablen_test::StoredFor(pProjekt, *pFile));
+  EXPECT_EQ(variablen_test::StoredFor(pProjekt, daten), expected.get());
+
+  CArchivDaten read;
+  variablen_test::LoadFor(pProjekt, read, expected);
+  EXPECT_EQ(read.GetProjekt(), &m_plant.projekt());
+  EXPECT_EQ(read.GetArchivName(), CString(u"SR"));
+  ASSERT_EQ(read.GetFileCount(), 1);
+  EXPECT_EQ(read.GetFile(0)->GetName(), CString(u"SR"));
+
+  // A list holding anything but data sets is refused.
+  archiv_test::Lay foreign;
+  foreign.s(u"SR").dw(1).newClass("QV_CObList").w(1).newClass("CArvHdr").dw(0).dw(0).s(u"").s(u"");
+  CArchivDaten refused;
+  ExpectArchiveException([&] { variablen_test::LoadFor(pProjekt, refused, foreign); });
+  EXPECT_EQ(refused.GetFileCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::u16string> ListTexts() {
+  HWND hList = GetDlgItem(active_archives::GetActiveArchivesWindow(), active_archives::kListId);
+  std::vector<std::u16string> texts;
+  const auto nCount = static_cast<int>(SendMessage(hList, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < nCount; ++i) {
+    char16_t szText[128] = {};
+    SendMessage(hList, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(szText));
+    texts.emplace_back(szText);
+  }
+  return texts;
+}
+
+void PumpMessages() {
+  MSG msg{};
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+}
+
+TEST_F(ArchivLoad, TheActiveArchivesListShowsTheRunningArchivesAndFollowsTheirStartsAndEnds) {
+  projekt_test::Display display;
+  m_pArchiv->m_strLongName = u"Ramp";
+  m_pArchiv->SetRunning(TRUE);
+  auto* pBoiler = new QV_CArchiv(&m_plant.projekt());
+  pBoiler->m_strShortName = u"AB";
+  pBoiler->m_strLongName = u"Boiler";
+  m_pVerw->AddArchiv(pBoiler);
+  EXPECT_TRUE(active_archives::UpdateActiveArchive(pBoiler, TRUE));  // no list open
+
+  active_archives::ShowActiveArchives(nullptr);
+  HWND hDialog = active_archives::GetActiveArchivesWindow();
+  ASSERT_NE(hDialog, nullptr);
+  EXPECT_EQ(ListTexts(), (std::vector<std::u16string>{u"SR_Ramp"}));
+  EXPECT_EQ(GetDlgItem(hDialog, active_archives::kExitId), nullptr);
+  EXPECT_EQ(GetDlgItem(hDialog, active_archives::kAllId), nullptr);
+  active_archives::ShowActiveArchives(nullptr);
+  EXPECT_EQ(active_archives::GetActiveArchivesWindow(), hDialog);
+
+  // Started on another thread, the entry arrives through the dialog's messages.
+  std::thread([pBoiler] { EXPECT_TRUE(active_archives::UpdateActiveArchive(pBoiler, TRUE)); }).join();
+  PumpMessages();
+  EXPECT_EQ(ListTexts(), (std::vector<std::u16string>{u"SR_Ramp", u"AB_Boiler"}));
+  EXPECT_TRUE(active_archives::UpdateActiveArchive(m_pArchiv, FALSE));
+  EXPECT_TRUE(active_archives::UpdateActiveArchive(m_pArchiv, FALSE));
+  EXPECT_EQ(ListTexts(), (std::vector<std::u16string>{u"AB_Boiler"}));
+
+  // "Close" ends it.
+  SendMessage(hDialog, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(active_archives::GetActiveArchivesWindow(), nullptr);
+  EXPECT_FALSE(active_archives::CloseActiveArchives());
+  m_pArchiv->SetRunning(FALSE);
+}
+
+TEST_F(ArchivLoad, WithTwoProjectsAnEntryNamesItsProject) {
+  m_pArchiv->m_strLongName = u"Ramp";
+  EXPECT_EQ(active_archives::GetEntryText(*m_pArchiv, TRUE), CString(u"SR_Ramp"));
+  CProjektRT other(u"PLANT1", u"\\PLANT1\\", FALSE);
+  CProjektListe::Get().AddProjekt(&other);
+  EXPECT_EQ(active_archives::GetEntryText(*m_pArchiv, TRUE), CString(u"SR_Ramp (P)"));
+  EXPECT_EQ(active_archives::GetEntryText(*m_pArchiv, FALSE), CString(u"SR_Ramp(P)"));
+  CProjektListe::Get().RemoveProjekt(&other);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<archiv_net::Message> g_sent;
+
+TEST_F(ArchivLoad, AClientsRequestGoesToTheArchiveNetworkHookAndTheLocalFilesAnswer) {
+  CFilter filter;
+  Period(filter, kAt10, kAt10 + 3 * kHour);
+  {
+    qvtest::ErrorLogCapture log;
+    CArchivDaten first(&m_plant.projekt());
+    ASSERT_TRUE(first.LoadFromServer(filter));
+    EXPECT_EQ(first.GetFileCount(), 3);
+    CArchivDaten second(&m_plant.projekt());
+    ASSERT_TRUE(second.LoadFromServer(filter));
+    // Not sent without archive network, logged at most once.
+    EXPECT_LE(log.Field(49).size(), 1u);
+  }
+  archiv_net::SetSendHook([](const archiv_net::CNotice& notice) -> BOOL {
+    g_sent.push_back(notice.kind);
+    return notice.strName == u"SR";
+  });
+  CArchivDaten daten(&m_plant.projekt());
+  EXPECT_TRUE(daten.LoadFromServer(filter));
+  archiv_net::SetSendHook(nullptr);
+  EXPECT_EQ(g_sent, (std::vector<archiv_net::Message>{archiv_net::Message::ListeAnfordern}));
+  EXPECT_EQ(daten.GetFileCount(), 3);
+}
+
+}  // namespace

@@ -205,13 +205,13 @@ BOOL CFktBildMonitorZuordnen::GetParamText(CString& strText) {
   CString& cache = ParamTextCache();
   if (cache.IsEmpty()) {
     CMonitorAdmin& admin = GetMonitorAdmin();
-    const VirtualScreenDef* pScreen = admin.FindVirtualScreen(m_nSource);
+    const VirtualScreenDef* pScreen = admin.GetVirtualMonitor(static_cast<SHORT>(m_nSource));
     cache = pScreen != nullptr ? CString(pScreen->szName) : CString(u"???");
     cache += u",";
     if (m_nDestination == -1) {
       cache += Loaded(IDS_MONITOR_ASK);
     } else {
-      const MonitorDef* pMonitor = admin.FindMonitor(m_nDestination);
+      const MonitorDef* pMonitor = admin.GetRealMonitor(static_cast<SHORT>(m_nDestination));
       cache += pMonitor != nullptr ? CString(pMonitor->szName) : CString(u"???");
     }
   }

@@ -97,6 +97,13 @@ BOOL EleWriteSetValue(CEleDyn& element, double dValue, const CPoint* pPoint) {
   return StartSetValueWrite(element.GetView(), &element, &point, &rect);
 }
 
+void EleKeepRawRange(CEleDyn& element, CVariableRT* pPrevious, CVariableRT* pNew) {
+  if (pPrevious == nullptr || pNew == nullptr) return;
+  if (pNew->GetSignalMin() == pPrevious->GetSignalMin() && pNew->GetSignalMax() == pPrevious->GetSignalMax()) return;
+  element.m_dRawMin = pNew->ValueToRaw(pPrevious->RawToValue(element.m_dRawMin));
+  element.m_dRawMax = pNew->ValueToRaw(pPrevious->RawToValue(element.m_dRawMax));
+}
+
 BOOL EleTokenAllows(CEleDyn& element, CVariableRT* pVariable) {
   if (pVariable != nullptr && pVariable->GetRunFlag7()) return TRUE;
   auto* pProjekt = dynamic_cast<CProjektRT*>(element.GetProjekt());

@@ -57,6 +57,9 @@ CEleObj* EleTopmostAt(CEleObj& element, CPoint point);
 // (StartSetValueWrite) runs, with the press point and the element rectangle in screen
 // coordinates, or without them.
 BOOL EleWriteSetValue(CEleDyn& element, double dValue, const CPoint* pPoint);
+// After the element's variable was replaced by one with another signal range, its raw display
+// minimum and maximum are converted so that they keep their values.
+void EleKeepRawRange(CEleDyn& element, CVariableRT* pPrevious, CVariableRT* pNew);
 // The operating token of the element's project allows the action, unless the variable is exempt.
 BOOL EleTokenAllows(CEleDyn& element, CVariableRT* pVariable);
 

@@ -396,6 +396,7 @@ void WriteScreenContent(const CDemoProject& project, const CDemoScreen& screen, 
     AddProcessElements(doc);
   }
   if (screen.wType == BILD_TYPE_KEYBOARD) AddNumericKeys(doc);
+  if (screen.content) screen.content(doc);
   if (screen.dwOpenFunction != 0) doc.m_FktOpen = CProjektFunktion(nullptr, screen.dwOpenFunction, nullptr);
   for (const CDemoFrame& frame : project.frames) {
     if (frame.name != screen.frame) continue;

@@ -251,12 +251,9 @@ void FormatPercent(double dValue, double dBase, double dSpan, CString& text, BOO
 
 BOOL FillRectSolid(CDC* pDC, const RECT* pRect, COLORREF color) {
   if (pDC == nullptr || pRect == nullptr) return FALSE;
-  const POINT corners[4] = {{pRect->left, pRect->top},
-                            {pRect->right - 1, pRect->top},
-                            {pRect->right - 1, pRect->bottom - 1},
-                            {pRect->left, pRect->bottom - 1}};
-  const CFillTools tools(pDC, color);
-  pDC->Polygon(corners, 4);
+  // The polygon through the corners (right - 1, bottom - 1), pen and brush in one colour, covers
+  // exactly the rectangle's pixels: a solid fill gives the same.
+  if (pRect->right > pRect->left && pRect->bottom > pRect->top) pDC->FillSolidRect(pRect, color);
   return TRUE;
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <tuple>
 
+#include "demo/InstrumentsScreen.h"
 #include "platform/text.h"
 #include "qvtools/AddressInfo.h"
 #include "qvtools/DrvCfg.h"
@@ -144,6 +145,12 @@ void AddSetpointKeyboard(CFktListe& list) {
   pFilter->m_dMax = DEMO_SETPOINT_MAX;
 }
 
+// The screen switch that shows "Instruments" in its frame.
+void AddOpenInstruments(CFktListe& list) {
+  if (auto* pOpen = AddDemoFunction<CFktBild>(list, FKT_TYPE_PICTURE, DEMO_FKT_OPEN_INSTRUMENTS, u"OpenInstruments"))
+    pOpen->GetBildumschaltung().SetPicture(DEMO_INSTRUMENTS_SCREEN);
+}
+
 // SimSetpoint (INTEGER, HARDDISK 40, writable), the function that writes the set value to it
 // without asking and waits for the driver's acknowledgement, and the driver commands that start
 // and stop "SIM".
@@ -160,6 +167,7 @@ void AddSetValueDemo(CDemoProject& demo, CSimpleType* pInteger) {
       setValue.SetFlags(FKTSW_DIRECT | FKTSW_WRITE_SYNC);
     }
     AddSetpointKeyboard(list);
+    AddOpenInstruments(list);
     AddDriverCommand(list, DEMO_FKT_SIM_START, u"StartSim", DEMO_COMMAND_START);
     AddDriverCommand(list, DEMO_FKT_SIM_STOP, u"StopSim", DEMO_COMMAND_STOP);
   };
@@ -521,6 +529,7 @@ CDemoProject MakeDemoProject(const CString& directory) {
                                           BYTE{QV_TYPE_STRING}));
   demo.variables.push_back(CounterChangeVariable());
   AddValuesScreen(demo);
+  AddInstrumentsScreen(demo);
   return demo;
 }
 

@@ -470,6 +470,7 @@ void WriteScreenContent(const CDemoProject& project, const CDemoScreen& screen, 
     AddNumericKeys(doc);
   }
   if (screen.wType == BILD_TYPE_HTML) AddHtmlControls(doc);
+  if (screen.content) screen.content(doc);
   if (screen.dwOpenFunction != 0) doc.m_FktOpen = CProjektFunktion(nullptr, screen.dwOpenFunction, nullptr);
   for (const CDemoFrame& frame : project.frames) {
     if (frame.name != screen.frame) continue;

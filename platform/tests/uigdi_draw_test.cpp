@@ -407,6 +407,30 @@ TEST(UiGdiDraw, EdgesUseTheSystemColours) {
   EXPECT_EQ(s.bottom, 6);  // no BF_ADJUST
 }
 
+TEST(UiGdiDraw, AFramedCheckBoxIsSunkenAndTickedWhenChecked) {
+  MemDc dc(16, 16);
+  RECT r{0, 0, 16, 16};
+  EXPECT_TRUE(DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONCHECK));
+  EXPECT_EQ(GetPixel(dc, 0, 0), GetSysColor(COLOR_3DSHADOW));  // sunken outer top-left
+  EXPECT_EQ(GetPixel(dc, 8, 8), GetSysColor(COLOR_WINDOW));
+  const auto ticked = [&dc](COLORREF color) {
+    int n = 0;
+    for (int y = 2; y < 14; ++y)
+      for (int x = 2; x < 14; ++x) n += GetPixel(dc, x, y) == color;
+    return n;
+  };
+  EXPECT_EQ(ticked(GetSysColor(COLOR_WINDOWTEXT)), 0);
+  EXPECT_TRUE(DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED));
+  EXPECT_GT(ticked(GetSysColor(COLOR_WINDOWTEXT)), 8);
+  // Inactive: a grey tick on the button face.
+  EXPECT_TRUE(DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED | DFCS_INACTIVE));
+  EXPECT_EQ(ticked(GetSysColor(COLOR_WINDOWTEXT)), 0);
+  EXPECT_GT(ticked(GetSysColor(COLOR_GRAYTEXT)), 8);
+  EXPECT_EQ(GetPixel(dc, 3, 12), GetSysColor(COLOR_3DFACE));
+  EXPECT_FALSE(DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONRADIO));
+  EXPECT_FALSE(DrawFrameControl(dc, &r, 1, 0));
+}
+
 TEST(UiGdiDraw, SystemColourBrushes) {
   HBRUSH face = GetSysColorBrush(COLOR_3DFACE);
   ASSERT_NE(face, nullptr);

@@ -1,4 +1,6 @@
-// Three-dimensional edges in the system colours, and the system colour brushes.
+// Three-dimensional edges in the system colours, framed check boxes, and the system colour
+// brushes.
+#include <algorithm>
 #include <mutex>
 
 #include "GdiRaster.h"
@@ -77,6 +79,35 @@ BOOL DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags) {
     const POINT d{a.x - qrc->left, a.y - qrc->top};
     *qrc = {r.left - d.x, r.top - d.y, r.right - d.x, r.bottom - d.y};
   }
+  return TRUE;
+}
+
+BOOL DrawFrameControl(HDC hdc, LPRECT lprc, UINT uType, UINT uState) {
+  if (!lprc || uType != DFC_BUTTON || (uState & 0xFF) != DFCS_BUTTONCHECK) return FALSE;
+  if (!LookupDc(hdc)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  RECT box = *lprc;
+  DrawEdge(hdc, &box, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+  const bool inactive = (uState & DFCS_INACTIVE) != 0;
+  FillRect(hdc, &box, GetSysColorBrush(inactive || (uState & DFCS_PUSHED) ? COLOR_3DFACE : COLOR_WINDOW));
+  if (!(uState & DFCS_CHECKED)) return TRUE;
+  // A tick of two strokes over the lower left and the upper right of the square, its thickness
+  // a sixth of the side.
+  const int width = box.right - box.left, height = box.bottom - box.top;
+  const int thick = std::max(1, std::min(width, height) / 6);
+  HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(inactive ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+  HGDIOBJ old = SelectObject(hdc, pen);
+  const int x0 = box.left + width / 5, x1 = box.left + (2 * width) / 5, x2 = box.right - width / 5;
+  const int y0 = box.top + height / 2 - thick / 2, y1 = box.bottom - height / 5 - thick, y2 = box.top + height / 5;
+  for (int d = 0; d < thick; ++d) {
+    MoveToEx(hdc, x0, y0 + d, nullptr);
+    LineTo(hdc, x1, y1 + d);
+    LineTo(hdc, x2, y2 + d);
+  }
+  SelectObject(hdc, old);
+  DeleteObject(pen);
   return TRUE;
 }
 

@@ -85,11 +85,7 @@ BOOL CEleBar::SubstituteVariable(CDynEleVar* pLink, DWORD dwFlags, BYTE* pbChang
   if (!CEleDyn::SubstituteVariable(pLink, dwFlags, pbChanged)) return FALSE;
   CVariableRT* pNew = pLink->GetVariableRT();
   if (pNew == nullptr) return FALSE;
-  if (pPrevious != nullptr &&
-      (pNew->GetSignalMin() != pPrevious->GetSignalMin() || pNew->GetSignalMax() != pPrevious->GetSignalMax())) {
-    m_dRawMin = pNew->ValueToRaw(pPrevious->RawToValue(m_dRawMin));
-    m_dRawMax = pNew->ValueToRaw(pPrevious->RawToValue(m_dRawMax));
-  }
+  EleKeepRawRange(*this, pPrevious, pNew);
   return TRUE;
 }
 

@@ -119,6 +119,13 @@ void EleRunAuthorized(CEleDyn& element, CProjektFunktion& function, CPoint point
   CUserRights::Get().ClearTemporaryLogin(element.GetProjekt());
 }
 
+void EleKeepRawRange(CEleDyn& element, CVariableRT* pPrevious, CVariableRT* pNew) {
+  if (pPrevious == nullptr || pNew == nullptr) return;
+  if (pNew->GetSignalMin() == pPrevious->GetSignalMin() && pNew->GetSignalMax() == pPrevious->GetSignalMax()) return;
+  element.m_dRawMin = pNew->ValueToRaw(pPrevious->RawToValue(element.m_dRawMin));
+  element.m_dRawMax = pNew->ValueToRaw(pPrevious->RawToValue(element.m_dRawMax));
+}
+
 BOOL EleTokenAllows(CEleDyn& element, CVariableRT* pVariable) {
   if (pVariable != nullptr && pVariable->GetRunFlag7()) return TRUE;
   auto* pProjekt = dynamic_cast<CProjektRT*>(element.GetProjekt());

@@ -19,6 +19,7 @@
 
 class CArchivVerw;
 class CBaseType;
+class CBildDoc;
 class CFktListe;
 class CZeitFktVerw;
 class CZuweisListe;
@@ -71,6 +72,8 @@ struct CDemoScreen {
   bool bEntryBox = true;
   // The number of the function that runs when the screen opens; 0 for none.
   DWORD dwOpenFunction = 0;
+  // Puts further elements on the screen; none without it.
+  std::function<void(CBildDoc& doc)> content = nullptr;
 };
 
 // A frame of the project: its stored name, its rectangle in stored units (1/8192 of the

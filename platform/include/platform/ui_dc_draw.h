@@ -30,6 +30,15 @@
 #define BF_FLAT 0x4000
 #define BF_MONO 0x8000
 
+// DrawFrameControl types and states; only the check box of DFC_BUTTON is drawn.
+#define DFC_BUTTON 4
+#define DFCS_BUTTONCHECK 0x0000
+#define DFCS_BUTTONRADIO 0x0004
+#define DFCS_INACTIVE 0x0100
+#define DFCS_PUSHED 0x0200
+#define DFCS_CHECKED 0x0400
+#define DFCS_FLAT 0x4000
+
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
 // CLR_INVALID outside the clip area or the target.
 COLORREF GetPixel(HDC hdc, int x, int y);
@@ -50,6 +59,10 @@ BOOL DrawFocusRect(HDC hdc, const RECT* lprc);
 // One-pixel borders in the system's 3-D colours on the sides in grfFlags; BF_MIDDLE fills the
 // inside, BF_ADJUST moves the rectangle's sides inside the borders.
 BOOL DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags);
+// A check box (DFC_BUTTON, DFCS_BUTTONCHECK) filling the rectangle: a sunken edge round a window
+// coloured square (button face when inactive or pushed), with a tick when checked (grey text
+// colour when inactive). FALSE for the other types.
+BOOL DrawFrameControl(HDC hdc, LPRECT lprc, UINT uType, UINT uState);
 BOOL FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr);
 BOOL InvertRgn(HDC hdc, HRGN hrgn);
 BOOL PaintRgn(HDC hdc, HRGN hrgn);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "DynEleVarTesting.h"
@@ -107,6 +108,32 @@ inline std::string SolidBmp(int nWidth, int nHeight, COLORREF color) {
   return bytes;
 }
 
+// A limit as the test lays it out: flag word, colour, limit variable, value.
+struct TestLimit {
+  DWORD dwFlags;
+  LONG color;
+  CVariableRT* pLimitVariable;
+  double dValue;
+};
+
+// A state table of limits only.
+class LimitMatrix : public reama_test::TestMatrix {
+ public:
+  LimitMatrix() : TestMatrix(0) {}
+  MATRIX_STATE_RECORD* GetStateArray(int& nCount) const override {
+    nCount = static_cast<int>(limits.size());
+    auto* pRecords = static_cast<MATRIX_STATE_RECORD*>(std::calloc(limits.size() + 1, sizeof(MATRIX_STATE_RECORD)));
+    for (std::size_t i = 0; i < limits.size(); ++i) {
+      pRecords[i].dwStatus = limits[i].dwFlags;
+      pRecords[i].dwColor = static_cast<DWORD>(limits[i].color);
+      pRecords[i].pLimitVariable = limits[i].pLimitVariable;
+      pRecords[i].dLimit = limits[i].dValue;
+    }
+    return pRecords;
+  }
+  std::vector<TestLimit> limits;
+};
+
 class ProcessTest : public LinkTest {
  protected:
   void SetUp() override {
@@ -167,6 +194,17 @@ class ProcessTest : public LinkTest {
     m_pOwned->GetLinks().Freigeben();
     delete m_pOwned;
     m_pOwned = nullptr;
+  }
+  // The variable's state table (matrix 5) holds the limits.
+  LimitMatrix& AttachLimits(CVariableRT& variable, std::vector<TestLimit> limits) {
+    auto matrix = std::make_unique<LimitMatrix>();
+    matrix->limits = std::move(limits);
+    LimitMatrix& result = *matrix;
+    verw.matrices[5] = std::move(matrix);
+    variable.SetRema(5);
+    variable.SetFlag(VARPAR_IS_REMA_ACTIV, TRUE);
+    variable.GetMatrixState()->AttachMatrix(&variable);
+    return result;
   }
   // A picture in the plant's graphics folder.
   void PictureFile(const std::string& name, int nWidth, int nHeight, COLORREF color) {

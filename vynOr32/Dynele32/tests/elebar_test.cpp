@@ -43,32 +43,6 @@ std::string ColumnOf(Picture& picture, int x, int y0, int y1) {
   return column;
 }
 
-// A limit as the test lays it out: flag word, colour, limit variable, value.
-struct TestLimit {
-  DWORD dwFlags;
-  LONG color;
-  CVariableRT* pLimitVariable;
-  double dValue;
-};
-
-// A state table of limits only.
-class LimitMatrix : public reama_test::TestMatrix {
- public:
-  LimitMatrix() : TestMatrix(0) {}
-  MATRIX_STATE_RECORD* GetStateArray(int& nCount) const override {
-    nCount = static_cast<int>(limits.size());
-    auto* pRecords = static_cast<MATRIX_STATE_RECORD*>(std::calloc(limits.size() + 1, sizeof(MATRIX_STATE_RECORD)));
-    for (std::size_t i = 0; i < limits.size(); ++i) {
-      pRecords[i].dwStatus = limits[i].dwFlags;
-      pRecords[i].dwColor = static_cast<DWORD>(limits[i].color);
-      pRecords[i].pLimitVariable = limits[i].pLimitVariable;
-      pRecords[i].dLimit = limits[i].dValue;
-    }
-    return pRecords;
-  }
-  std::vector<TestLimit> limits;
-};
-
 class EleBarTest : public ProcessTest {
  protected:
   void SetUp() override {
@@ -84,17 +58,7 @@ class EleBarTest : public ProcessTest {
     bar.GetLinks().Freigeben();
     ProcessTest::TearDown();
   }
-  // The level's state table holds the limits.
-  LimitMatrix& Limits(std::vector<TestLimit> limits) {
-    auto matrix = std::make_unique<LimitMatrix>();
-    matrix->limits = std::move(limits);
-    LimitMatrix& result = *matrix;
-    verw.matrices[5] = std::move(matrix);
-    pLevel->SetRema(5);
-    pLevel->SetFlag(VARPAR_IS_REMA_ACTIV, TRUE);
-    pLevel->GetMatrixState()->AttachMatrix(pLevel);
-    return result;
-  }
+  LimitMatrix& Limits(std::vector<TestLimit> limits) { return AttachLimits(*pLevel, std::move(limits)); }
 
   CEleBar bar;
   CVariableRT* pLevel = nullptr;

@@ -62,6 +62,9 @@ BOOL EleWriteSetValue(CEleDyn& element, double dValue, const CPoint* pPoint);
 // command, and the function runs when it accepts a run from here, with the user of a temporary
 // login that the authorisation made; that login is cleared afterwards.
 void EleRunAuthorized(CEleDyn& element, CProjektFunktion& function, CPoint point);
+// After the element's variable was replaced by one with another signal range, its raw display
+// minimum and maximum are converted so that they keep their values.
+void EleKeepRawRange(CEleDyn& element, CVariableRT* pPrevious, CVariableRT* pNew);
 // The operating token of the element's project allows the action, unless the variable is exempt.
 BOOL EleTokenAllows(CEleDyn& element, CVariableRT* pVariable);
 

@@ -1,0 +1,82 @@
+#include "demo/InstrumentsScreen.h"
+
+#include "demo/DemoProject.h"
+#include "vynor/Dynele32/DynEleVar.h"
+#include "vynor/Dynele32/EleComboList.h"
+#include "vynor/Dynele32/EleFenst.h"
+#include "vynor/Dynele32/EleInst.h"
+#include "vynor/Dynele32/EleZeiger.h"
+#include "vynor/Screens/BildDoc.h"
+
+namespace {
+
+constexpr DWORD kRampId = 1;
+
+CDynEleVar* RampLink() { return new CDynEleVar(nullptr, kRampId, nullptr); }
+
+void AddInstrument(CBildDoc& doc) {
+  auto* pInst = new CEleInst;
+  pInst->m_rect = DEMO_INSTRUMENT_RECT;
+  pInst->m_nInstrumentKind = 1;
+  pInst->m_bShowValueText = 0;
+  pInst->m_dRawMax = DEMO_INSTRUMENT_RANGE;
+  pInst->m_bUseStateColor = FALSE;
+  pInst->SetForeColor(DEMO_INSTRUMENT_COLOR);
+  pInst->SetBackColor(RGB(255, 255, 255));
+  pInst->GetLinks().Add(RampLink());
+  doc.m_EleList.AddTail(pInst);
+}
+
+void AddPointer(CBildDoc& doc) {
+  auto* pZeiger = new CEleZeiger;
+  pZeiger->m_rect = DEMO_POINTER_RECT;
+  pZeiger->m_nShortF = 270;  // the sweep
+  pZeiger->m_wStartAngle = 45;
+  pZeiger->m_wFlags = ZEIGER_VALUE_BOX;
+  pZeiger->m_dRawMax = DEMO_INSTRUMENT_RANGE;
+  pZeiger->m_bUseStateColor = FALSE;
+  pZeiger->SetForeColor(DEMO_INSTRUMENT_COLOR);
+  pZeiger->SetBackColor(RGB(255, 255, 255));
+  pZeiger->GetLinks().Add(RampLink());
+  doc.m_EleList.AddTail(pZeiger);
+}
+
+void AddSetpointList(CBildDoc& doc) {
+  auto* pList = new CEleComboList;
+  pList->m_rect = DEMO_INSTRUMENT_LIST_RECT;
+  pList->m_dwControlId = 30;
+  pList->SetForeColor(RGB(0, 0, 0));
+  pList->SetBackColor(RGB(255, 255, 255));
+  pList->GetLinks().Add(new CDynEleVar(nullptr, DEMO_SETPOINT_VARIABLE_ID, nullptr));
+  for (const auto& [pszText, pszValue] : {std::pair{u"Setpoint 0", u"0"}, {u"Setpoint 50", u"50"}, {u"Setpoint 100", u"100"}}) {
+    auto* pEntry = new CComboListEntryNew;
+    pEntry->m_strText = pszText;
+    pEntry->m_strValue = pszValue;
+    pList->AddEntry(pEntry);
+  }
+  doc.m_EleList.AddTail(pList);
+}
+
+void AddCaption(CBildDoc& doc) {
+  auto* pCaption = new CEleFenst;
+  pCaption->m_rect = DEMO_INSTRUMENT_CAPTION_RECT;
+  pCaption->m_nShortF = 0;  // STATIC
+  pCaption->m_dwWindowStyle = WS_VISIBLE;
+  pCaption->m_strWindowText = u"SimRamp";
+  doc.m_EleList.AddTail(pCaption);
+}
+
+}  // namespace
+
+void AddInstrumentsScreen(CDemoProject& demo) {
+  CDemoScreen screen{DEMO_INSTRUMENTS_SCREEN, DEMO_INSTRUMENTS_SCREEN, u"", 4, u"_Instruments"};
+  screen.content = [](CBildDoc& doc) {
+    AddCaption(doc);
+    AddInstrument(doc);
+    AddPointer(doc);
+    AddSetpointList(doc);
+  };
+  demo.screens.push_back(screen);
+  // The right half of the display, below the start screen's shapes.
+  demo.frames.push_back({u"_Instruments", CRect(4096, 4096, 8192, 8192), 0x00C00000, FALSE});
+}

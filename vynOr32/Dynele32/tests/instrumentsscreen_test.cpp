@@ -1,0 +1,93 @@
+// The demo project's screen "Instruments", loaded from the generator's file into a screen of the
+// running project and connected: new values of SimRamp, handed on as the driver sink does, grow
+// the instrument's bar and turn the pointer instrument's needle.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../../Projekt/tests/ProjektRTTesting.h"
+#include "PictureTesting.h"
+#include "ScreensTesting.h"
+#include "demo/DemoProject.h"
+#include "demo/InstrumentsScreen.h"
+#include "vynor/Dynele32/EleZeiger.h"
+#include "vynor/Screens/BildDoc.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "vynor/Variablen/VariableRT.h"
+
+using namespace projekt_test;
+using namespace screens_test;
+
+namespace {
+
+constexpr double kDegree = 3.14159265359 / 180;
+
+class InstrumentsScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    projekt = root.Make(MakeDemoProject(u"\\DEMO\\"));
+    ASSERT_TRUE(LoadAsApplication(*projekt));
+    pRamp = projekt->GetVarVerw()->FindVariableRT(1);
+    ASSERT_NE(pRamp, nullptr);
+    pDoc = std::make_unique<CBildDoc>(projekt.get(), nullptr, nullptr);
+    pDoc->SetFileName(CString(DEMO_INSTRUMENTS_SCREEN) + u".ZPP");
+    ASSERT_TRUE(pDoc->LoadBild(FALSE));
+    pDoc->InitAfterCreate();
+    for (POSITION pos = pDoc->m_EleList.GetHeadPosition(); pos != nullptr;)
+      if (auto* pZeiger = dynamic_cast<CEleZeiger*>(pDoc->m_EleList.GetNext(pos))) pPointer = pZeiger;
+    ASSERT_NE(pPointer, nullptr);
+  }
+  void TearDown() override {
+    if (pDoc) pDoc->DeleteContents();
+  }
+
+  void Deliver(double dValue) {
+    W value(1);
+    value.SetWert(dValue, false, 0);
+    value.SetTimeSek(1000);
+    ASSERT_TRUE(pRamp->SetValueW(&value));
+    pRamp->CallConnectedObjectsOp20();
+  }
+  void Paint() {
+    for (POSITION pos = pDoc->m_EleList.GetHeadPosition(); pos != nullptr;)
+      pDoc->m_EleList.GetNext(pos)->DoDraw(canvas.dc(), FALSE, 0);
+  }
+  // The bar's length along the instrument's middle row.
+  int BarLength() {
+    int n = 0;
+    for (int x = DEMO_INSTRUMENT_RECT.left; x < DEMO_INSTRUMENT_RECT.right; ++x)
+      n += canvas.dc()->GetPixel(x, DEMO_INSTRUMENT_RECT.CenterPoint().y) == DEMO_INSTRUMENT_COLOR;
+    return n;
+  }
+  // The needle's pixel halfway out at its angle.
+  COLORREF NeedleMiddle() {
+    const ZeigerData& data = pPointer->m_data;
+    const double dHalf = data.dNeedleLength / 2, a = data.dNeedleAngle;
+    return canvas.dc()->GetPixel(data.center.x - static_cast<int>(dHalf * std::sin(a)),
+                                 data.center.y + static_cast<int>(dHalf * std::cos(a)));
+  }
+
+  MainSizeScope size;
+  RTRoot root;
+  RTRoot::ProjektRT projekt;
+  std::unique_ptr<CBildDoc> pDoc;
+  dynele_test::Picture canvas{800, 480};
+  CVariableRT* pRamp = nullptr;
+  CEleZeiger* pPointer = nullptr;
+};
+
+}  // namespace
+
+TEST_F(InstrumentsScreen, TheBarAndTheNeedleFollowSimRamp) {
+  int nLast = -1;
+  for (double dRamp : {100.0, 500.0, 900.0}) {
+    Deliver(dRamp);
+    Paint();
+    const int nLength = BarLength();
+    EXPECT_GT(nLength, nLast) << dRamp;
+    nLast = nLength;
+    EXPECT_NEAR(pPointer->m_data.dNeedleAngle, (45 + 270 * dRamp / DEMO_INSTRUMENT_RANGE) * kDegree, 1e-9) << dRamp;
+    EXPECT_EQ(NeedleMiddle(), DEMO_INSTRUMENT_COLOR) << dRamp;
+  }
+  EXPECT_GT(nLast, BarLength() / 2);
+}

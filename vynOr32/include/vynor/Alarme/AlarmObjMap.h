@@ -70,7 +70,7 @@ class CAlarmObjMap : public CObject {
     explicit CTabelle(CRuntimeClass* pStaticSerial) : CIndexedObArray<WORD, KEY2, TYPE>(true, 10, pStaticSerial) {}
     ~CTabelle() override { this->SetOwner(false); }
   };
-  // Enters the table's items in their stored order.
+  // Enters the table's items in their stored order; the table's end leaves them alive.
   void Uebernimm(CTabelle& tabelle);
 
   std::vector<CZuordnung> m_eintraege;
@@ -133,7 +133,6 @@ void CAlarmObjMap<TYPE, KEY2>::Uebernimm(CTabelle& tabelle) {
     tabelle.FindSecondKey(pItem, key2);
     SetAt(wNummer, key2, pItem);
   }
-  tabelle.SetOwner(false);
 }
 
 template <class TYPE, class KEY2>

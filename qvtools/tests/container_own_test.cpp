@@ -194,6 +194,9 @@ TEST(IndexedObArray, FindsItemsByBothKeysAndPosition) {
   CString key2;
   ASSERT_TRUE(loaded.FindSecondKey(pFound, key2));
   EXPECT_EQ(key2, CString(u"a"));
+  WORD wKey1 = 0;
+  ASSERT_TRUE(loaded.FindFirstKey(loaded.GetAt(1), wKey1));
+  EXPECT_EQ(wKey1, 3);
   int nIndex = -1;
   EXPECT_TRUE(loaded.IndexOf(pFound, nIndex));
   EXPECT_EQ(nIndex, 2);
@@ -204,6 +207,7 @@ TEST(IndexedObArray, FindsItemsByBothKeysAndPosition) {
   EXPECT_EQ(CContItem::s_nAlive, nBase + 5);
   EXPECT_EQ(indexed.GetAt(0), c);
   EXPECT_FALSE(indexed.FindSecondKey(b, key2));
+  EXPECT_FALSE(indexed.FindFirstKey(b, wKey1));
   EXPECT_FALSE(indexed.Lookup(2, pFound));
 }
 

@@ -223,7 +223,8 @@ void CBereich::Ruecksetzen() {
 
 // ---- CBereichListe ----
 
-CBereichListe::CBereichListe(CProjekt* pProjekt) : m_projekt(pProjekt) {}
+// The areas are stored as bare records of CBereich.
+CBereichListe::CBereichListe(CProjekt* pProjekt) : CAlarmObjMap(RUNTIME_CLASS(CBereich)), m_projekt(pProjekt) {}
 
 void CBereichListe::Serialize(CArchive& ar) {
   if (ar.IsLoading()) {

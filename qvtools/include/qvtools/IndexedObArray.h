@@ -35,8 +35,10 @@ class CIndexedObArray : public CObject {
   INT_PTR GetSize() const { return m_order.GetSize(); }
   // The first index holding the item.
   bool IndexOf(const TYPE* pItem, int& rnIndex) const;
+  // The key under which the key-1 map holds the item (the first in its walk order).
+  bool FindFirstKey(const TYPE* pItem, KEY1& rKey1) const { return FindKey(m_key1Map, pItem, rKey1); }
   // The key under which the key-2 map holds the item (the first in its walk order).
-  bool FindSecondKey(const TYPE* pItem, KEY2& rKey2) const;
+  bool FindSecondKey(const TYPE* pItem, KEY2& rKey2) const { return FindKey(m_key2Map, pItem, rKey2); }
   // Enters the item under both keys and at the index, growing the order array to reach it.
   void InsertAt(ArgKey1 key1, ArgKey2 key2, int nIndex, TYPE* pItem);
   void SetStaticSerial(CRuntimeClass* pStaticSerial) { m_key1Map.SetStaticSerial(pStaticSerial); }
@@ -47,6 +49,8 @@ class CIndexedObArray : public CObject {
   virtual TYPE* CreateType(const TYPE* pSource) { return vyn::CopyItem(pSource); }
 
  private:
+  template <class MAP, class KEY>
+  static bool FindKey(const MAP& map, const TYPE* pItem, KEY& rKey);
   void LoadEntries(CArchive& ar);
 
   // Destroyed in reverse: the order array, the key-2 map, then the key-1 map.
@@ -78,10 +82,11 @@ bool CIndexedObArray<KEY1, KEY2, TYPE>::IndexOf(const TYPE* pItem, int& rnIndex)
 }
 
 template <class KEY1, class KEY2, class TYPE>
-bool CIndexedObArray<KEY1, KEY2, TYPE>::FindSecondKey(const TYPE* pItem, KEY2& rKey2) const {
-  for (auto* pPair = m_key2Map.PGetFirstAssoc(); pPair != nullptr; pPair = m_key2Map.PGetNextAssoc(pPair)) {
+template <class MAP, class KEY>
+bool CIndexedObArray<KEY1, KEY2, TYPE>::FindKey(const MAP& map, const TYPE* pItem, KEY& rKey) {
+  for (auto* pPair = map.PGetFirstAssoc(); pPair != nullptr; pPair = map.PGetNextAssoc(pPair)) {
     if (pPair->value == pItem) {
-      rKey2 = pPair->key;
+      rKey = pPair->key;
       return true;
     }
   }

@@ -43,13 +43,33 @@ Bytes GruppeSatz(WORD wVersion, const std::u16string& name, BOOL bKlasse) {
   return lay;
 }
 
+// An area without items; at 6500 its empty item table is owning and names no class.
 Bytes BereichSatz(WORD wVersion) {
   Lay lay;
   lay.w(wVersion).w(4).dw(4).s(u"Hall");
-  if (wVersion == k6500) lay.dw(0).dw(0).dw(0);
-  lay.w(0);
-  if (wVersion == k6500) lay.w(0);
+  if (wVersion == k6500)
+    lay.dw(0).dw(0).dw(0).w(1).b(1).b(0).w(0).w(0);
+  else
+    lay.w(0);
   return lay;
+}
+
+// The area container at 6500: its table names the class CBereich once, the area follows as
+// its bare record (number 1, name, position 0, same-class flag 1).
+Bytes BereichListe6500() {
+  return Lay()
+      .w(k6500)
+      .w(2)
+      .w(1)
+      .b(1)
+      .b(1)
+      .newClass("CBereich")
+      .w(1)
+      .w(1)
+      .s(u"Hall")
+      .dw(0)
+      .b(1)
+      .bytes(BereichSatz(k6500));
 }
 
 Bytes Block() {
@@ -77,15 +97,19 @@ Bytes ModulTeile() {
       .w(300);
 }
 
-// The record: in the map form each container is its tag, the count and per item the number,
-// the name and the record; in the word-map form the number and the record as an object.
+// The record: in the map form each container is its tag and its owning table (version 1, owner
+// 1, class flag, count), then per item the number, the name, the position, the same-class flag
+// and the item; in the word-map form the count, the number and the record as an object.
 Bytes Datensatz(WORD wVersion) {
   Lay lay;
   if (wVersion == k6500) {
-    lay.w(k6500).w(2).w(1).w(3).s(u"Alarm").bytes(GruppeSatz(k6500, u"Alarm", TRUE));
-    lay.w(k6500).w(2).w(1).w(5).s(u"Pumps").bytes(GruppeSatz(k6500, u"Pumps", FALSE));
+    lay.w(k6500).w(2).w(1).b(1).b(0).w(1);
+    lay.w(3).s(u"Alarm").dw(0).b(0).newClass("CGruppe").bytes(GruppeSatz(k6500, u"Alarm", TRUE));
+    // The class met before is referred to by its index.
+    lay.w(k6500).w(2).w(1).b(1).b(0).w(1);
+    lay.w(5).s(u"Pumps").dw(0).b(0).w(0x8001).bytes(GruppeSatz(k6500, u"Pumps", FALSE));
     lay.bytes(Block()).bytes(ModulTeile());
-    lay.w(k6500).w(2).w(1).w(1).s(u"Hall").bytes(BereichSatz(k6500));
+    lay.bytes(BereichListe6500());
   } else {
     lay.w(k6200).w(2).w(1).w(3).newClass("CGruppe").bytes(GruppeSatz(k6200, u"Alarm", TRUE));
     // The class met before is referred to by its index; the first object took index 2.
@@ -217,8 +241,7 @@ TEST_F(AmlCel, TheProjectLoadsTheFileThroughItsAlarmModuleAndADamagedOneKeepsWha
   m_pProjekt->Unload();
   Start(50);
   Bytes kurz = Lay().bytes(Kopf(k6500)).bytes(Datensatz(k6500));
-  const size_t nBereichsListe = 2 + 2 + 2 + 2 + 12 + BereichSatz(k6500).size();
-  kurz.resize(kurz.size() - nBereichsListe - 4);
+  kurz.resize(kurz.size() - BereichListe6500().size() - 4);
   m_temp.write(datei, AlsText(kurz));
   EXPECT_TRUE(alarm.pfnLoad(*m_pProjekt, *m_pProjekt->GetAlarm()));
   ExpectGelesen(false);

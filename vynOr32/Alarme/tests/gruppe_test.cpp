@@ -111,13 +111,26 @@ TEST_F(GruppeTest, TheEquipmentGroupLinksFollowThePictureNameAt6500) {
   EXPECT_TRUE(gelesen.GetAnlagen().IsEqual(gruppe.GetAnlagen()));
 }
 
+namespace {
+
+// A container's tag and the head of its owning table without class: version 1, owner 1, class
+// flag 0, the count.
+Bytes Tabelle(WORD wVersion, WORD wAnzahl) { return Lay().w(wVersion).w(2).w(1).b(1).b(0).w(wAnzahl); }
+
+// A group at 6500 with nothing set but its name.
+Bytes NurName(const std::u16string& name) {
+  return Lay().w(k6500).w(4).dw(0).dw(0).dw(0).dw(0).dw(0).s(name).s(u"").dw(0).s(u"").w(0);
+}
+
+}  // namespace
+
 TEST_F(GruppeTest, ContainersUseTheMapFormFrom6220Point2AndTheWordMapBefore) {
   struct Fall {
     WORD wVersion;
     Bytes bytes;
   };
   const std::vector<Fall> faelle = {
-      {k6500, Lay().w(k6500).w(2).w(1).w(3).s(u"Pumps").bytes(Gruppe6500())},
+      {k6500, Lay().bytes(Tabelle(k6500, 1)).w(3).s(u"Pumps").dw(0).b(0).newClass("CGruppe").bytes(Gruppe6500())},
       {k6200, Lay().w(k6200).w(2).w(1).w(3).newClass("CGruppe").bytes(GruppeKopf(k6200, 4))},
   };
   for (const Fall& fall : faelle) {
@@ -143,7 +156,20 @@ TEST_F(GruppeTest, ContainersUseTheMapFormFrom6220Point2AndTheWordMapBefore) {
 TEST_F(GruppeTest, ACutContainerRaisesTheArchiveExceptionWithoutLeaking) {
   auto p = Projekt(k6500);
   // Two groups announced, the second cut short: the first stays, the second is not entered.
-  Bytes bytes = Lay().w(k6500).w(2).w(2).w(3).s(u"Pumps").bytes(Gruppe6500()).w(4).s(u"Pumps").bytes(Gruppe6500());
+  Bytes bytes = Lay()
+                    .bytes(Tabelle(k6500, 2))
+                    .w(3)
+                    .s(u"Pumps")
+                    .dw(0)
+                    .b(0)
+                    .newClass("CGruppe")
+                    .bytes(Gruppe6500())
+                    .w(4)
+                    .s(u"Fans")
+                    .dw(1)
+                    .b(0)
+                    .w(0x8001)
+                    .bytes(Gruppe6500());
   bytes.resize(bytes.size() - 3);
   CGruppenListe gelesen(p.get(), 1);
   bool bGeworfen = false;
@@ -157,9 +183,55 @@ TEST_F(GruppeTest, ACutContainerRaisesTheArchiveExceptionWithoutLeaking) {
   EXPECT_EQ(gelesen.GetCount(), 1);
 }
 
+// The table walks its numbers bucket by bucket (number / 16 modulo 17) and keeps each group's
+// position: number 20 entered first is stored second and read back first.
+TEST_F(GruppeTest, TheMapFormStoresTheNumbersInTheirWalkOrderWithTheirPositions) {
+  auto p = Projekt(k6500);
+  CGruppenListe liste(p.get(), 1);
+  for (const auto& [wNummer, pszName] : {std::pair<WORD, LPCWSTR>{20, u"Fans"}, {3, u"Pumps"}}) {
+    auto* pGruppe = new CGruppe(p.get());
+    pGruppe->m_strName = pszName;
+    liste.SetAt(wNummer, pszName, pGruppe);
+  }
+  const Bytes bytes = Lay()
+                          .bytes(Tabelle(k6500, 2))
+                          .w(3)
+                          .s(u"Pumps")
+                          .dw(1)
+                          .b(0)
+                          .newClass("CGruppe")
+                          .bytes(NurName(u"Pumps"))
+                          .w(20)
+                          .s(u"Fans")
+                          .dw(0)
+                          .b(0)
+                          .w(0x8001)
+                          .bytes(NurName(u"Fans"));
+  EXPECT_EQ(StoredFor(p.get(), liste), bytes);
+
+  CGruppenListe gelesen(nullptr, 1);
+  LoadFor(p.get(), gelesen, bytes);
+  ASSERT_EQ(gelesen.GetCount(), 2);
+  const auto& eintraege = gelesen.GetEintraege();
+  EXPECT_EQ(std::make_tuple(eintraege[0].wNummer, eintraege[0].key2, eintraege[0].pItem->m_strName),
+            std::make_tuple(WORD{20}, CString(u"Fans"), CString(u"Fans")));
+  EXPECT_EQ(std::make_tuple(eintraege[1].wNummer, eintraege[1].key2, eintraege[1].pItem->m_strName),
+            std::make_tuple(WORD{3}, CString(u"Pumps"), CString(u"Pumps")));
+  EXPECT_EQ(StoredFor(p.get(), gelesen), bytes);
+}
+
 namespace {
 
 Bytes Item(WORD wVersion) { return Lay().w(wVersion).w(1).dw(11).dw(12).dw(13).dw(21).dw(22); }
+
+// FillBereich's area up to its items, since 6220.3.
+Bytes BereichKopf(WORD wVersion) { return Lay().w(wVersion).w(4).dw(4).s(u"Hall").dw(1).dw(2).dw(3); }
+
+// The area's owning table of one item without class: number 6, second key 6, position 0, the
+// item as an object with its class.
+Bytes ItemTabelle(WORD wVersion) {
+  return Lay().w(1).b(1).b(0).w(1).w(6).dw(6).dw(0).b(0).newClass("CBereichItem").bytes(Item(wVersion));
+}
 
 void FillBereich(CProjekt* pProjekt, CBereich& bereich) {
   bereich.m_dwWert = 4;
@@ -184,8 +256,8 @@ TEST_F(GruppeTest, AnAreaRecordAtEachGate) {
     Bytes bytes;
   };
   const std::vector<Fall> faelle = {
-      {k6500, Lay().w(k6500).w(4).dw(4).s(u"Hall").dw(1).dw(2).dw(3).w(1).w(6).dw(6).bytes(Item(k6500)).w(0)},
-      {k6220, Lay().w(k6220).w(4).dw(4).s(u"Hall").dw(1).dw(2).dw(3).w(1).w(6).dw(6).bytes(Item(k6220))},
+      {k6500, Lay().bytes(BereichKopf(k6500)).bytes(ItemTabelle(k6500)).w(0)},
+      {k6220, Lay().bytes(BereichKopf(k6220)).bytes(ItemTabelle(k6220))},
       {k6200, Lay().w(k6200).w(4).dw(4).s(u"Hall").w(1).w(6).newClass("CBereichItem").bytes(Item(k6200))},
   };
   for (const Fall& fall : faelle) {

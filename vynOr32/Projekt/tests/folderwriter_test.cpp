@@ -78,11 +78,13 @@ TEST(ProjectFolderWriter, TheProjectFileHoldsTheRecordsLaidOutByTheLoader) {
   EXPECT_EQ(FileOf(root.File(demo, "functions.cmp")), functions);
   // The alarm configuration of a new project: no classes, no groups, the zero block of 1024
   // bytes, the alarm module's part (settings 6, three empty status line limits, 100 entries),
-  // the event module's part (100 entries), no areas.
-  const Bytes noItems = {0x64, 0x19, 0x02, 0x00, 0x00, 0x00};
+  // the event module's part (100 entries), no areas. Each container is its tag and an empty
+  // owning table; the areas' table names its item class.
+  const Bytes noItems = {0x64, 0x19, 0x02, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00};
+  const Bytes noAreas = Bytes{0x64, 0x19, 0x02, 0x00} + owning("CBereich");
   Bytes alarms = Header(6500, 0) + noItems + noItems + Dword(1024) + Bytes(1024, 0) + Bytes{0x00, 0x00} + Dword(6);
   for (int i = 0; i < 3; ++i) alarms = alarms + Dword(0) + Wide("");
-  alarms = alarms + Bytes{0x64, 0x00, 0x00, 0x00} + Dword(0) + Bytes{0x64, 0x00} + noItems;
+  alarms = alarms + Bytes{0x64, 0x00, 0x00, 0x00} + Dword(0) + Bytes{0x64, 0x00} + noAreas;
   EXPECT_EQ(FileOf(root.File(demo, "amlcel.cmp")), alarms);
   // The shared reaction matrices of a new project: tag 6500/3, none.
   EXPECT_EQ(FileOf(root.File(demo, "remas.cmp")), (Header(6500, 0) + Bytes{0x64, 0x19, 0x03, 0x00} + Dword(0)));

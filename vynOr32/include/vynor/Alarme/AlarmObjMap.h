@@ -3,8 +3,11 @@
 // second key: a name, or in an area the 32-bit class number.
 //
 // Two stored forms:
-// - the map form: the count (framework count form), then per item the number (WORD), the second
-//   key (a string, or a DWORD) and the item's own record;
+// - the map form: the owning block of CIndexedObArray keyed by the number (WORD) and the second
+//   key: version, owner flag, class flag (and the class when the map has a static serial
+//   class), the count, then per item its number, second key, position (LONG), the same-class
+//   flag and the item (its bare record when of the static serial class, else the item as a
+//   framework object with its class record);
 // - the word-map form of older projects: the count, then per item the number (WORD) and the item
 //   as a framework object (with its class record).
 #pragma once
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "platform/framework.h"
+#include "qvtools/IndexedObArray.h"
 
 template <class TYPE, class KEY2>
 class CAlarmObjMap : public CObject {
@@ -23,7 +27,8 @@ class CAlarmObjMap : public CObject {
     TYPE* pItem;
   };
 
-  CAlarmObjMap() = default;
+  // Items of exactly pStaticSerial are stored in the map form without class information.
+  explicit CAlarmObjMap(CRuntimeClass* pStaticSerial = nullptr) : m_pStaticSerial(pStaticSerial) {}
   CAlarmObjMap(const CAlarmObjMap&) = delete;
   CAlarmObjMap& operator=(const CAlarmObjMap&) = delete;
   ~CAlarmObjMap() override { LoescheAlle(); }
@@ -58,7 +63,18 @@ class CAlarmObjMap : public CObject {
   virtual KEY2 KeyAusItem(WORD wNummer, const TYPE& item) const = 0;
 
  private:
+  // The table through which the map form is stored and read. It owns the items for the
+  // duration, so that it writes and reads its owning block, and gives them back at its end.
+  class CTabelle : public CIndexedObArray<WORD, KEY2, TYPE> {
+   public:
+    explicit CTabelle(CRuntimeClass* pStaticSerial) : CIndexedObArray<WORD, KEY2, TYPE>(true, 10, pStaticSerial) {}
+    ~CTabelle() override { this->SetOwner(false); }
+  };
+  // Enters the table's items in their stored order; the table's end leaves them alive.
+  void Uebernimm(CTabelle& tabelle);
+
   std::vector<CZuordnung> m_eintraege;
+  CRuntimeClass* m_pStaticSerial;
 };
 
 template <class TYPE, class KEY2>
@@ -91,21 +107,31 @@ void CAlarmObjMap<TYPE, KEY2>::LoescheAlle() {
 
 template <class TYPE, class KEY2>
 void CAlarmObjMap<TYPE, KEY2>::SerializeMap(CArchive& ar) {
+  CTabelle tabelle(m_pStaticSerial);
   if (ar.IsStoring()) {
-    ar.WriteCount(static_cast<DWORD_PTR>(m_eintraege.size()));
-    for (const CZuordnung& eintrag : m_eintraege) {
-      ar << eintrag.wNummer << eintrag.key2;
-      eintrag.pItem->Serialize(ar);
-    }
+    for (const CZuordnung& eintrag : m_eintraege) tabelle.Add(eintrag.wNummer, eintrag.key2, eintrag.pItem);
+    tabelle.Serialize(ar);
     return;
   }
-  for (DWORD_PTR n = ar.ReadCount(); n > 0; --n) {
+  // Items read before a damaged part stay in the map.
+  try {
+    tabelle.Serialize(ar);
+  } catch (...) {
+    Uebernimm(tabelle);
+    throw;
+  }
+  Uebernimm(tabelle);
+}
+
+template <class TYPE, class KEY2>
+void CAlarmObjMap<TYPE, KEY2>::Uebernimm(CTabelle& tabelle) {
+  for (INT_PTR i = 0; i < tabelle.GetSize(); ++i) {
+    TYPE* pItem = tabelle.GetAt(static_cast<int>(i));
     WORD wNummer = 0;
     KEY2 key2{};
-    ar >> wNummer >> key2;
-    std::unique_ptr<TYPE> pItem(NeuesItem());
-    pItem->Serialize(ar);
-    SetAt(wNummer, key2, pItem.release());
+    if (pItem == nullptr || !tabelle.FindFirstKey(pItem, wNummer)) continue;
+    tabelle.FindSecondKey(pItem, key2);
+    SetAt(wNummer, key2, pItem);
   }
 }
 

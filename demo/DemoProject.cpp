@@ -480,7 +480,7 @@ CDemoProject MakeDemoProject(const CString& directory) {
   keyboard.wType = BILD_TYPE_KEYBOARD;
   demo.screens.push_back(keyboard);
   // The help viewer shows its pages in the HTML screen "HTML-Help".
-  CDemoScreen help{u"HTML-Help", u"HTML-Help", u"", 4, u"_Popup"};
+  CDemoScreen help{u"HTML-Help", u"HTML-Help", u"", 5, u"_Popup"};
   help.wType = static_cast<WORD>(BILD_TYPE_HTML);
   demo.screens.push_back(help);
   // Beside the start screen's process elements, below its shapes.

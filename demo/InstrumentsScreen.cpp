@@ -69,7 +69,7 @@ void AddCaption(CBildDoc& doc) {
 }  // namespace
 
 void AddInstrumentsScreen(CDemoProject& demo) {
-  CDemoScreen screen{DEMO_INSTRUMENTS_SCREEN, DEMO_INSTRUMENTS_SCREEN, u"", 4, u"_Instruments"};
+  CDemoScreen screen{DEMO_INSTRUMENTS_SCREEN, DEMO_INSTRUMENTS_SCREEN, u"", 6, u"_Instruments"};
   screen.content = [](CBildDoc& doc) {
     AddCaption(doc);
     AddInstrument(doc);

@@ -35,7 +35,12 @@ std::string U8(const CString& text) { return vyn::Utf16ToUtf8(std::u16string_vie
 
 class HtmlRun : public ::testing::Test {
  protected:
-  virtual CDemoProject Project() { return MakeDemoProject(u"\\DEMO\\"); }
+  // The start screen opens no further screen, which would cover the help screen's panes.
+  virtual CDemoProject Project() {
+    CDemoProject demo = MakeDemoProject(u"\\DEMO\\");
+    demo.screens.front().dwOpenFunction = 0;
+    return demo;
+  }
   void SetUp() override {
     ASSERT_TRUE(WriteProjectFolder(Project()));
     ASSERT_TRUE(WriteDemoSettings(vyn::ProgramFolder() + "/VYNOR6.INI", u"\\DEMO\\"));
@@ -106,7 +111,7 @@ TEST_F(HtmlRun, AContextIdShowsItsPageInTheHtmlHelpScreen) {
   CHtmlWnd* pView = HelpScreen();
   EXPECT_EQ(U8(pView->GetBrowseAddress()), page);
   EXPECT_EQ(U8(pView->GetSearchPane()->get_LocationURL()), "about:blank");
-  // Page 2 has a green background (the pane's top: the keyboard screen covers its foot).
+  // Page 2 has a green background.
   EXPECT_EQ(PanePixel(*pView->GetBrowsePane(), 5, 5), RGB(0x00, 0xa0, 0x50));
   EXPECT_EQ(PanePixel(*pView->GetBrowsePane(), 190, 70), RGB(0x00, 0xa0, 0x50));
   EXPECT_EQ(CExploreWnd::GetCount(), 0u);

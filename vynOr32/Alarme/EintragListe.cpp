@@ -116,13 +116,17 @@ CEintrag* KopieVon(const CEintrag& quelle) {
 
 }  // namespace
 
+void QV_CEintraege::KopienAnhaengen(const QV_CEintraege& quelle) {
+  for (POSITION pos = quelle.GetHeadPosition(); pos != nullptr;) {
+    const CEintrag* pQuelle = AlsEintrag(quelle.GetNext(pos));
+    if (CEintrag* pKopie = pQuelle != nullptr ? KopieVon(*pQuelle) : nullptr) Anhaengen(pKopie);
+  }
+}
+
 void CEintragListeAllg::Assign(const CEintragListeAllg& other) {
   if (&other == this) return;
   Freigeben();
-  for (POSITION pos = other.GetHeadPosition(); pos != nullptr;) {
-    const CEintrag* pQuelle = AlsEintrag(other.GetNext(pos));
-    if (CEintrag* pKopie = pQuelle != nullptr ? KopieVon(*pQuelle) : nullptr) Anhaengen(pKopie);
-  }
+  KopienAnhaengen(other);
   m_wMaxEintraege = other.m_wMaxEintraege;
   m_bKuerzen = other.m_bKuerzen;
   m_bVonVorn = other.m_bVonVorn;

@@ -72,9 +72,35 @@ CSumme::CSumme(ZS_S_RT_FORMEL* pEntry, CMathInfo& info, CMathVariableRT* pVariab
   if (m_tIntervall.time == 0 && m_tIntervall.millitm == 0) m_tIntervall.time = 1;
 }
 
+namespace {
+
+CSumme::EntryFields FieldsOf(const ZS_S_RT_FORMEL& entry) {
+  return {entry.m_ergebnis.m_dWert,    entry.m_dwNeuesErgebnis,  entry.m_dwHatErgebnis,
+          entry.m_ergebnis.m_dwStatus, entry.m_ergebnis.m_dwZeit, entry.m_ergebnis.m_wMsec};
+}
+
+void SetFields(ZS_S_RT_FORMEL& entry, const CSumme::EntryFields& fields) {
+  entry.m_ergebnis.m_dWert = fields.dWert;
+  entry.m_dwNeuesErgebnis = fields.dwNeuesErgebnis;
+  entry.m_dwHatErgebnis = fields.dwHatErgebnis;
+  entry.m_ergebnis.m_dwStatus = fields.dwStatus;
+  entry.m_ergebnis.m_dwZeit = fields.dwZeit;
+  entry.m_ergebnis.m_wMsec = fields.wMsec;
+}
+
+}  // namespace
+
+CSumme::CSumme() { m_eintrag.dwStatus = MATHE_INVALID; }
+
 CSumme& CSumme::operator=(const CSumme& other) {
   if (this == &other) return *this;
-  m_pEntry = other.m_pEntry;
+  // An object without entry (a state read on its own) gives its entry's fields to this one's
+  // entry, which stays.
+  if (other.m_pEntry != nullptr)
+    m_pEntry = other.m_pEntry;
+  else if (m_pEntry != nullptr)
+    SetFields(*m_pEntry, other.m_eintrag);
+  m_eintrag = other.m_eintrag;
   m_quelle = other.m_quelle;
   m_pQuelle = other.m_pQuelle;
   m_dwSumme = other.m_dwSumme;
@@ -339,33 +365,31 @@ void CSumme::Poke(double dWert, const _timeb& jetzt) {
 }
 
 void CSumme::Serialize(CArchive& ar) {
+  EntryFields entry = m_pEntry != nullptr ? FieldsOf(*m_pEntry) : m_eintrag;
   if (ar.IsStoring()) {
-    const ZS_S_RT_FORMEL empty;
-    const ZS_S_RT_FORMEL& entry = m_pEntry != nullptr ? *m_pEntry : empty;
     ar << static_cast<WORD>(VERSION) << m_dwAnzahl << m_dSumme << m_dZeitSumme << m_dLetzterWert << m_dwHatWert
-       << m_dwStatusAkku << m_tLetzteProbe.time << static_cast<DWORD>(m_tLetzteProbe.millitm)
-       << entry.m_ergebnis.m_dWert << entry.m_dwNeuesErgebnis << entry.m_dwHatErgebnis << entry.m_ergebnis.m_dwStatus
-       << entry.m_ergebnis.m_dwZeit << static_cast<DWORD>(entry.m_ergebnis.m_wMsec) << m_dwLetzteAbtastung
-       << m_dwLetzterTrigger;
+       << m_dwStatusAkku << m_tLetzteProbe.time << static_cast<DWORD>(m_tLetzteProbe.millitm) << entry.dWert
+       << entry.dwNeuesErgebnis << entry.dwHatErgebnis << entry.dwStatus << entry.dwZeit
+       << static_cast<DWORD>(entry.wMsec) << m_dwLetzteAbtastung << m_dwLetzterTrigger;
     return;
   }
-  // An object without entry (a record whose entry is gone) reads the entry's fields into
-  // this one and drops them.
-  ZS_S_RT_FORMEL dropped;
-  ZS_S_RT_FORMEL& entry = m_pEntry != nullptr ? *m_pEntry : dropped;
   WORD wVersion = 0;
   ar >> wVersion >> m_dwAnzahl >> m_dSumme >> m_dZeitSumme;
-  entry.m_ergebnis.m_dWert = 0.0;
+  entry.dWert = 0.0;
   if (wVersion >= 2) {
     DWORD dwMsec = 0;
-    ar >> m_dLetzterWert >> m_dwHatWert >> m_dwStatusAkku >> m_tLetzteProbe.time >> dwMsec >> entry.m_ergebnis.m_dWert;
+    ar >> m_dLetzterWert >> m_dwHatWert >> m_dwStatusAkku >> m_tLetzteProbe.time >> dwMsec >> entry.dWert;
     m_tLetzteProbe.millitm = static_cast<WORD>(dwMsec);
   }
   if (wVersion >= 3) {
     DWORD dwMsec = 0;
-    ar >> entry.m_dwNeuesErgebnis >> entry.m_dwHatErgebnis >> entry.m_ergebnis.m_dwStatus >> entry.m_ergebnis.m_dwZeit >>
-        dwMsec >> m_dwLetzteAbtastung >> m_dwLetzterTrigger;
-    entry.m_ergebnis.m_wMsec = static_cast<WORD>(dwMsec);
+    ar >> entry.dwNeuesErgebnis >> entry.dwHatErgebnis >> entry.dwStatus >> entry.dwZeit >> dwMsec >>
+        m_dwLetzteAbtastung >> m_dwLetzterTrigger;
+    entry.wMsec = static_cast<WORD>(dwMsec);
   }
+  if (m_pEntry != nullptr)
+    SetFields(*m_pEntry, entry);
+  else
+    m_eintrag = entry;
   m_dwRestauriert = 1;
 }

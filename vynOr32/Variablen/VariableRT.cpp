@@ -11,6 +11,7 @@
 #include "qvtools/QV_Thread.h"
 #include "qvtools/QV_ValueText.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Alarme/EintragListe.h"
 #include "vynor/Dynele32/EleObj.h"
 #include "vynor/Prop/PropEntryBase.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -130,6 +131,7 @@ CVariableRT::CVariableRT(const CVariableRT& other) : CVariableBase() {
 
 CVariableRT::~CVariableRT() {
   SetMatrixState(nullptr);
+  m_pTextRecords.reset();
   SetHistoryValues(nullptr);
 }
 
@@ -139,6 +141,7 @@ void CVariableRT::Initialise() {
   m_value.SetDataType(GetDataType());
   m_pValueUsers = std::make_unique<CObList>(10);
   m_pConnected.reset();
+  m_pTextRecords.reset();
   m_pAdvise.reset();
   m_dwConnectionState = 0;
   m_pSecondaryUnit = nullptr;
@@ -400,6 +403,10 @@ void CVariableRT::SetValueUsers(CObList* pList) {
   if (pList != m_pValueUsers.get()) m_pValueUsers.reset(pList);
 }
 
+void CVariableRT::SetTextRecords(QV_CEintraege* pList) {
+  if (pList != m_pTextRecords.get()) m_pTextRecords.reset(pList);
+}
+
 void CVariableRT::SetAdviseList(QV_CObListSync* pList) {
   if (pList != m_pAdvise.get()) m_pAdvise.reset(pList);
 }
@@ -439,10 +446,18 @@ void CVariableRT::SetRunFlag(BYTE byFlag, BOOL bSet) {
   m_byFlags = static_cast<BYTE>(bSet ? (m_byFlags | byFlag) : (m_byFlags & ~byFlag));
 }
 
+void CVariableRT::CopyTextRecords(const CVariableRT& other) {
+  m_pTextRecords.reset();
+  if (other.m_pTextRecords == nullptr) return;
+  m_pTextRecords = std::make_unique<QV_CEintraege>(other.m_pTextRecords->GetProjekt());
+  m_pTextRecords->KopienAnhaengen(*other.m_pTextRecords);
+}
+
 void CVariableRT::CopyAdviseList(const CVariableRT& other) { m_pAdvise = CopyEntries(other.m_pAdvise.get()); }
 
 void CVariableRT::CopyRuntimeState(const CVariableRT& other) {
   if (&other == this) return;
+  CopyTextRecords(other);
   CopyAdviseList(other);
   m_pValueUsers = CopyEntries(other.m_pValueUsers.get());
   SetHistoryValues(nullptr);

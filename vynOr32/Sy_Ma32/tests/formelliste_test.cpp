@@ -328,6 +328,30 @@ TEST_F(StateFile, OlderVersionsAndRecordsWithoutEntryRead) {
   EXPECT_EQ(Entry(ob, 10)->m_ergebnis.m_dWert, 0.0);
 }
 
+TEST_F(StateFile, ASumReadWithoutEntryHandsTheEntrysFieldsToTheOneItIsAssignedTo) {
+  const Bytes summe = Join({Word(3), Dword(2), Double(30.0), Double(60.0), Double(20.0), Dword(1), Dword(MATHE_SPONT),
+                            Dword(1000), Dword(250), Double(15.0), Dword(1), Dword(1), Dword(MATHE_SPONT), Dword(900),
+                            Dword(5), Dword(1), Dword(0)});
+  CSumme read;
+  Read(read, summe);
+  EXPECT_EQ(Stored([&](CArchive& ar) { read.Serialize(ar); }), summe);
+
+  CMatheOb ob(&m_projekt);
+  Fill(ob);
+  ZS_S_RT_FORMEL& entry = *Entry(ob, 10);
+  CSumme& real = *entry.GetSumme();
+  real = read;
+  EXPECT_EQ(real.m_pEntry, &entry);
+  EXPECT_EQ(real.m_dwRestauriert, 1u);
+  EXPECT_EQ(entry.m_ergebnis.m_dWert, 15.0);
+  EXPECT_EQ(entry.m_dwNeuesErgebnis, 1u);
+  EXPECT_EQ(entry.m_dwHatErgebnis, 1u);
+  EXPECT_EQ(entry.m_ergebnis.m_dwStatus, MATHE_SPONT);
+  EXPECT_EQ(entry.m_ergebnis.m_dwZeit, 900u);
+  EXPECT_EQ(entry.m_ergebnis.m_wMsec, 5);
+  EXPECT_EQ(Stored([&](CArchive& ar) { real.Serialize(ar); }), summe);
+}
+
 TEST_F(StateFile, TheStateSurvivesTheDriverObject) {
   {
     CMatheOb ob(&m_projekt);

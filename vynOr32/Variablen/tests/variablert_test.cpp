@@ -16,6 +16,8 @@
 #include "platform/safearray.h"
 #include "platform/ui.h"
 #include "qvtools/QV_Alloc.h"
+#include "vynor/Alarme/Eintrag.h"
+#include "vynor/Alarme/EintragListe.h"
 #include "vynor/Dynele32/EleObj.h"
 #include "vynor/Variablen/ValueUser.h"
 #include "vynor/Verrieg/Interlock.h"
@@ -198,6 +200,58 @@ TEST_F(VariableRTTest, ReloadKeepsTheRuntimeStateOrHandsItOver) {
   EXPECT_EQ(other.GetStoredValue().GetTimeSek(), 99u);
   EXPECT_EQ(other.GetConnectedObjects()->GetCount(), 1);
   EXPECT_NE(other.GetHistoryValues(), old.GetHistoryValues());
+}
+
+namespace {
+
+// An alarm that counts its deletions; its copies are plain alarms.
+class CountedAlarm : public CAlarm {
+ public:
+  explicit CountedAlarm(int& nDeleted) : m_nDeleted(nDeleted) {}
+  ~CountedAlarm() override { ++m_nDeleted; }
+
+ private:
+  int& m_nDeleted;
+};
+
+}  // namespace
+
+TEST_F(VariableRTTest, TheVariableOwnsItsTextRecordsAndCopiesThemRecordByRecord) {
+  int nDeleted = 0;
+  auto* pVariable = new CVariableRT(plant.get(), 1, pInt, 0, 0);
+  auto* pRecords = new QV_CEintraege(plant.get());
+  auto* pAlarm = new CountedAlarm(nDeleted);
+  pAlarm->SetZustand(3);
+  pRecords->Anhaengen(pAlarm);
+  pVariable->SetTextRecords(pRecords);
+  pVariable->SetTextRecords(pRecords);  // the list it holds stays
+  EXPECT_EQ(nDeleted, 0);
+
+  {
+    CVariableRT copy(*pVariable);
+    const QV_CEintraege* pCopied = copy.GetTextRecords();
+    ASSERT_NE(pCopied, nullptr);
+    EXPECT_NE(pCopied, pRecords);
+    EXPECT_EQ(pCopied->GetProjekt(), plant.get());
+    ASSERT_EQ(pCopied->GetCount(), 1);
+    const auto* pRecord = dynamic_cast<const CAlarm*>(pCopied->GetHead());
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_NE(pRecord, pAlarm);
+    EXPECT_EQ(pRecord->GetZustand(), 3);
+
+    // Taking the state of a variable without records drops the copies.
+    CVariableRT bare(plant.get(), 2, pInt, 0, 0);
+    copy.CopyRuntimeState(bare);
+    EXPECT_EQ(copy.GetTextRecords(), nullptr);
+  }
+  EXPECT_EQ(nDeleted, 0);  // the copies were the copy's own
+
+  auto* pReplacement = new QV_CEintraege(plant.get());
+  pReplacement->Anhaengen(new CountedAlarm(nDeleted));
+  pVariable->SetTextRecords(pReplacement);
+  EXPECT_EQ(nDeleted, 1);  // the replaced list went with its record
+  delete pVariable;
+  EXPECT_EQ(nDeleted, 2);  // and the variable's own with the variable
 }
 
 TEST_F(VariableRTTest, ARemovedVariableShowsItsAlternateValue) {

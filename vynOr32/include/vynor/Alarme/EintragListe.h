@@ -48,6 +48,8 @@ class QV_CEintraege : public QV_CObList {
   POSITION Anhaengen(CEintrag* pEintrag);
   // Takes the entry out of the list without releasing it.
   void Entferne(CEintrag* pEintrag);
+  // Appends a copy of each of the other list's entries (a new entry of its class).
+  void KopienAnhaengen(const QV_CEintraege& quelle);
 
   CProjekt* GetProjekt() const { return m_pProjekt; }
   void SetProjekt(CProjekt* pProjekt) { m_pProjekt = pProjekt; }

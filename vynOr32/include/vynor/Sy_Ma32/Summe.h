@@ -19,7 +19,18 @@ class CSumme : public CObject {
  public:
   enum : WORD { VERSION = 3 };
 
-  CSumme() = default;
+  // The entry's fields of the stored state, held by an object without entry.
+  struct EntryFields {
+    double dWert = 0.0;
+    DWORD dwNeuesErgebnis = 0;
+    DWORD dwHatErgebnis = 0;
+    DWORD dwStatus = 0;
+    DWORD dwZeit = 0;
+    WORD wMsec = 0;
+  };
+
+  // Without entry: the entry's fields are the object's own, an invalid result.
+  CSumme();
   // From the entry (its source caches in the order source, sampling variable, trigger), the
   // description's parameter record and the math variable's sampling interval.
   CSumme(ZS_S_RT_FORMEL* pEntry, CMathInfo& info, CMathVariableRT* pVariable);
@@ -35,7 +46,8 @@ class CSumme : public CObject {
   // Version 3: sample count, sum, time sum, last value, has-value, status accumulator, last
   // sample (seconds, milliseconds), the entry's result value; from version 3 also the entry's
   // new-result and has-result flags, result status and time, and the last sampling and
-  // trigger states. An object without entry reads the entry's fields and drops them.
+  // trigger states. An object without entry reads and stores the entry's fields as its own;
+  // assigned to an object with an entry, it hands them to that entry.
   void Serialize(CArchive& ar) override;
 
   ZS_S_RT_FORMEL* m_pEntry = nullptr;
@@ -71,6 +83,7 @@ class CSumme : public CObject {
   double m_dSumme = 0.0;
   double m_dZeitSumme = 0.0;    // seconds
   DWORD m_dwAnzahl = 0;         // samples
+  EntryFields m_eintrag;        // the entry's fields while there is no entry
 
  private:
   void ZyklusSchritt(const _timeb& jetzt);

@@ -18,6 +18,7 @@
 #include "vynor/Variablen/VariableBase.h"
 
 class CCommandObject;
+class QV_CEintraege;
 class CProjektRT;
 class CSecondaryUnit;
 class CVarMatrixState;
@@ -170,6 +171,9 @@ class CVariableRT : public CVariableBase {
   // Owned lists, replaced (the old one deleted) by the setters.
   void SetValueUsers(CObList* pList);
   void SetAdviseList(QV_CObListSync* pList);
+  // The text records that alarm processing attaches to the variable.
+  void SetTextRecords(QV_CEintraege* pList);
+  QV_CEintraege* GetTextRecords() const { return m_pTextRecords.get(); }
   QV_CObListSync* GetAdviseList() const { return m_pAdvise.get(); }
   CObList* GetValueUsers() const { return m_pValueUsers.get(); }
 
@@ -330,12 +334,15 @@ class CVariableRT : public CVariableBase {
   void LogScriptWrite(const std::function<CString()>& oldText, const CString& newText);
   CString OldValueText();
   CString OldStatusText();
+  // Deletes the own text records and copies the other's, record by record.
+  void CopyTextRecords(const CVariableRT& other);
 
   QV_CVariant m_userValue;
   W m_value;
   QV_CVariant m_scaled;
   std::unique_ptr<CObList> m_pValueUsers;
   std::unique_ptr<QV_CObListSync> m_pConnected;
+  std::unique_ptr<QV_CEintraege> m_pTextRecords;
   std::unique_ptr<QV_CObListSync> m_pAdvise;
   DWORD m_dwConnectionState = 0;
   DWORD m_dwHistoryPosition = 0;

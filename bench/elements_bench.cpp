@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BenchCanvas.h"
+#include "BenchScreen.h"
 #include "platform/afx_gdi.h"
 #include "platform/ui.h"
 #include "vynor/Dynele32/DynEleVar.h"
@@ -33,12 +34,6 @@ constexpr int kColumns = 25;
 constexpr int kWidth = 1000;
 constexpr int kHeight = 720;
 constexpr double kCycleSeconds = 0.1;
-
-double CpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // A memory context of the bench's size.
 class Canvas : public BenchCanvas {
@@ -86,14 +81,7 @@ class Screen {
   }
   // The drawing thread's part: the redraw queue, then every element that an update area meets.
   void RepaintChanged(CDC* pDC) {
-    POSITION pos = m_doc.m_ChangedEle.GetStartPosition();
-    while (pos != nullptr) {
-      void* pKey = nullptr;
-      void* pValue = nullptr;
-      m_doc.m_ChangedEle.GetNextAssoc(pos, pKey, pValue);
-      static_cast<CEleObj*>(pKey)->DoDraw(pDC, TRUE, 0);
-    }
-    m_doc.m_ChangedEle.RemoveAll();
+    DrawChangedElements(m_doc, pDC);
     std::vector<CRect> areas;
     while (CRect* pArea = m_doc.m_UpdateRects.RemoveHeadRect()) {
       areas.push_back(*pArea);

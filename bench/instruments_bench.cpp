@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BenchCanvas.h"
+#include "BenchScreen.h"
 #include "platform/afx_gdi.h"
 #include "platform/ui.h"
 #include "vynor/Dynele32/DynEleVar.h"
@@ -35,12 +36,6 @@ constexpr int kColumns = 25;
 constexpr int kWidth = 1000;
 constexpr int kHeight = 1440;
 constexpr double kCycleSeconds = 0.1;
-
-double CpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 double WallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -98,14 +93,7 @@ class Screen {
   }
   // The drawing thread's part: the elements that asked to be redrawn.
   void RepaintChanged(CDC* pDC) {
-    POSITION pos = m_doc.m_ChangedEle.GetStartPosition();
-    while (pos != nullptr) {
-      void* pKey = nullptr;
-      void* pValue = nullptr;
-      m_doc.m_ChangedEle.GetNextAssoc(pos, pKey, pValue);
-      static_cast<CEleObj*>(pKey)->DoDraw(pDC, TRUE, 0);
-    }
-    m_doc.m_ChangedEle.RemoveAll();
+    DrawChangedElements(m_doc, pDC);
     while (CRect* pArea = m_doc.m_UpdateRects.RemoveHeadRect()) delete pArea;
   }
   void RepaintAll(CDC* pDC) {

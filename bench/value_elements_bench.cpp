@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BenchCanvas.h"
+#include "BenchScreen.h"
 #include "vynor/Dynele32/DynEleVar.h"
 #include "vynor/Dynele32/EleShapes.h"
 #include "vynor/Dynele32/EleStatus.h"
@@ -30,12 +31,6 @@ namespace {
 constexpr int kElements = 1000;
 constexpr int kColumns = 25;
 constexpr double kCycleSeconds = 0.1;
-
-double CpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 CRect Cell(int i) {
   const int x = (i % kColumns) * 40, y = (i / kColumns) * 18;
@@ -90,14 +85,7 @@ class Screen {
   }
   // The redraw queue; the update areas are dropped (the elements here repaint alone).
   void RepaintChanged(CDC* pDC) {
-    POSITION pos = m_doc.m_ChangedEle.GetStartPosition();
-    while (pos != nullptr) {
-      void* pKey = nullptr;
-      void* pValue = nullptr;
-      m_doc.m_ChangedEle.GetNextAssoc(pos, pKey, pValue);
-      static_cast<CEleObj*>(pKey)->DoDraw(pDC, TRUE, 0);
-    }
-    m_doc.m_ChangedEle.RemoveAll();
+    DrawChangedElements(m_doc, pDC);
     while (CRect* pArea = m_doc.m_UpdateRects.RemoveHeadRect()) delete pArea;
   }
   void RepaintElements(CDC* pDC) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "vynor/Dynele32/EleInst.h"
+#include "vynor/Dynele32/SolidTools.h"
 #include "vynor/MainFrame/ArcDraw.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Prop/PropServices.h"
@@ -23,28 +24,6 @@ void Line(CDC* pDC, int x0, int y0, int x1, int y1) {
   pDC->MoveTo(x0, y0);
   pDC->LineTo(x1, y1);
 }
-
-// Selects a pen and a solid brush of one colour for the scope of a drawing.
-class CSolidTools {
- public:
-  CSolidTools(CDC* pDC, int nPenWidth, COLORREF color) : m_pDC(pDC), m_pen(PS_SOLID, nPenWidth, color), m_brush(color) {
-    m_pOldPen = pDC->SelectObject(&m_pen);
-    m_pOldBrush = pDC->SelectObject(&m_brush);
-  }
-  ~CSolidTools() {
-    m_pDC->SelectObject(m_pOldPen);
-    m_pDC->SelectObject(m_pOldBrush);
-  }
-  CSolidTools(const CSolidTools&) = delete;
-  CSolidTools& operator=(const CSolidTools&) = delete;
-
- private:
-  CDC* m_pDC;
-  CPen m_pen;
-  CBrush m_brush;
-  CPen* m_pOldPen = nullptr;
-  CBrush* m_pOldBrush = nullptr;
-};
 
 void Triangle(CDC* pDC, CPoint a, CPoint b, CPoint c) {
   const POINT points[3] = {a, b, c};

@@ -37,28 +37,6 @@ COLORREF BackgroundColor(CEleZeiger& element) {
   return GetRGBValue(element.GetProjekt(), color);
 }
 
-// A pen and a solid brush of one colour, selected for the scope of a drawing.
-class CFillTools {
- public:
-  CFillTools(CDC* pDC, COLORREF color) : m_pDC(pDC), m_pen(PS_SOLID, 1, color), m_brush(color) {
-    m_pOldPen = pDC->SelectObject(&m_pen);
-    m_pOldBrush = pDC->SelectObject(&m_brush);
-  }
-  ~CFillTools() {
-    m_pDC->SelectObject(m_pOldPen);
-    m_pDC->SelectObject(m_pOldBrush);
-  }
-  CFillTools(const CFillTools&) = delete;
-  CFillTools& operator=(const CFillTools&) = delete;
-
- private:
-  CDC* m_pDC;
-  CPen m_pen;
-  CBrush m_brush;
-  CPen* m_pOldPen = nullptr;
-  CBrush* m_pOldBrush = nullptr;
-};
-
 // The device context's state, saved for the scope and clipped to the rectangle when given.
 class CSavedDC {
  public:

@@ -66,16 +66,16 @@ BOOL sndPlaySoundW(LPCWSTR pszSound, UINT fuSound) {
   if (pszSound == nullptr) return TRUE;
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return FALSE;
   const std::string path = vyn::MapPath(pszSound);
-  SDL_AudioSpec spec;
-  if (path.empty() || SDL_LoadWAV(path.c_str(), &spec, &p.pSamples, &p.nLength) == nullptr) {
+  SDL_AudioSpec format;
+  if (path.empty() || SDL_LoadWAV(path.c_str(), &format, &p.pSamples, &p.nLength) == nullptr) {
     p.pSamples = nullptr;
     p.nLength = 0;
     return FALSE;
   }
-  spec.callback = FillStream;
-  spec.userdata = &p;
+  format.callback = FillStream;
+  format.userdata = &p;
   p.bLoop = (fuSound & SND_LOOP) != 0;
-  p.device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+  p.device = SDL_OpenAudioDevice(nullptr, 0, &format, nullptr, 0);
   if (p.device == 0) {
     p.Stop();
     return FALSE;

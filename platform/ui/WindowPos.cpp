@@ -146,6 +146,22 @@ SurfacePtr SurfaceFor(HWND hwnd, bool client, POINT* origin, RECT* clip) {
 
 }  // namespace
 
+namespace {
+
+// The rectangles a window covers (a shaped one only its region), in the pixels of its
+// top-level surface. Tree lock held.
+void AddCoveredArea(const WindowRec& w, const WindowRec& top, std::vector<RECT>& out) {
+  const POINT o = WindowOriginOnScreen(w);
+  std::vector<RECT> parts = w.region ? w.region->Rects()
+                                     : std::vector<RECT>{RECT{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top}};
+  for (RECT& r : parts) {
+    OffsetRect(&r, o.x - top.rect.left, o.y - top.rect.top);
+    out.push_back(r);
+  }
+}
+
+}  // namespace
+
 std::vector<RECT> ClippedSiblingsInSurface(HWND hwnd) {
   WindowTree& t = Tree();
   std::lock_guard<std::recursive_mutex> guard(t.lock);
@@ -159,16 +175,7 @@ std::vector<RECT> ClippedSiblingsInSurface(HWND hwnd) {
     for (HWND h : FindWindowRec(w->parent)->children) {
       if (h == w->hwnd) break;
       WindowPtr sibling = FindWindowRec(h);
-      if (!sibling || !(sibling->style & WS_VISIBLE)) continue;
-      const POINT o = WindowOriginOnScreen(*sibling);
-      // A shaped sibling covers only its region.
-      std::vector<RECT> parts = sibling->region ? sibling->region->Rects()
-                                                : std::vector<RECT>{RECT{0, 0, sibling->rect.right - sibling->rect.left,
-                                                                         sibling->rect.bottom - sibling->rect.top}};
-      for (RECT& r : parts) {
-        OffsetRect(&r, o.x - top->rect.left, o.y - top->rect.top);
-        out.push_back(r);
-      }
+      if (sibling && (sibling->style & WS_VISIBLE)) AddCoveredArea(*sibling, *top, out);
     }
   }
   return out;
@@ -183,15 +190,7 @@ std::vector<RECT> ClippedChildrenInSurface(HWND hwnd) {
   WindowPtr top = TopLevelOf(w);
   for (HWND h : w->children) {
     WindowPtr child = FindWindowRec(h);
-    if (!child || !(child->style & WS_VISIBLE)) continue;
-    const POINT o = WindowOriginOnScreen(*child);
-    std::vector<RECT> parts = child->region ? child->region->Rects()
-                                            : std::vector<RECT>{RECT{0, 0, child->rect.right - child->rect.left,
-                                                                     child->rect.bottom - child->rect.top}};
-    for (RECT& r : parts) {
-      OffsetRect(&r, o.x - top->rect.left, o.y - top->rect.top);
-      out.push_back(r);
-    }
+    if (child && (child->style & WS_VISIBLE)) AddCoveredArea(*child, *top, out);
   }
   return out;
 }

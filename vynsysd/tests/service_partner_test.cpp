@@ -343,10 +343,11 @@ TEST(TransportStop, AWorkerBusyInAHandlerIsAbandonedAfterABoundedWait) {
 // earliest; the right password then still logs in.
 TEST_F(SysCmdPartner, ALoginAfterAFailedOneIsAnsweredNoSoonerThanASecondLater) {
   device.Set(u"TRANSPASS", u"KEY", u"pw");
+  // Timed from before the failed login: its answer may reach a loaded machine's client late.
+  const auto failedAt = std::chrono::steady_clock::now();
   QV_CSysSystem_Data* pFailed = client.Password(0, 1, u"", u"guess");
   ASSERT_NE(pFailed, nullptr);
   EXPECT_EQ(pFailed->m_strText6, u"FALSE");
-  const auto failedAt = std::chrono::steady_clock::now();
   QV_CSysSystem_Data* pLogin = client.Password(0, 1, u"", u"pw");
   ASSERT_NE(pLogin, nullptr);
   EXPECT_EQ(pLogin->m_strText6, u"TRUE");

@@ -239,6 +239,25 @@ TEST_F(DialogCreate, DialogClassStylesAndFont) {
   DestroyWindow(dlg);
 }
 
+// A font given later replaces the template's for the dialog, but the template's font lives on
+// until the dialog goes: its controls were given it and may still draw with it.
+TEST_F(DialogCreate, TheTemplateFontOutlivesAFontGivenLaterUntilTheDialogGoes) {
+  Bytes t = ExTemplate(WS_POPUP | WS_CAPTION, 0, 0, 100, 40, u"Fonts", u"Tahoma", 8, 400, 0,
+                       {{0, 1, 1, 20, 10, 5, u"UiDlgStatic", 0, u"x"}});
+  HWND dlg = CreateDialogIndirectParam(nullptr, t.Template(), nullptr, NoProc, 0);
+  ASSERT_TRUE(dlg);
+  HFONT templateFont = reinterpret_cast<HFONT>(SendMessage(dlg, WM_GETFONT, 0, 0));
+  HFONT given = CreateFont(-12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, u"Tahoma");
+  SendMessage(dlg, WM_SETFONT, reinterpret_cast<WPARAM>(given), FALSE);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(dlg, WM_GETFONT, 0, 0)), given);
+  LOGFONT lf;
+  EXPECT_TRUE(GetObject(templateFont, sizeof lf, &lf));
+  DestroyWindow(dlg);
+  EXPECT_FALSE(GetObject(templateFont, sizeof lf, &lf));
+  EXPECT_TRUE(GetObject(given, sizeof lf, &lf)) << "a font given by its owner stays the owner's";
+  DeleteObject(given);
+}
+
 TEST_F(DialogCreate, DamagedOrUnmakeableTemplatesGiveNoDialog) {
   Bytes bad = ExTemplate(WS_POPUP, 0, 0, 10, 10, u"", u"", 0, 0, 0, {});
   bad.b[0] = 3;  // unknown version

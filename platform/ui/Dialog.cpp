@@ -50,7 +50,7 @@ void Unbind(HWND hwnd) {
     gone = std::move(it->second);
     Dialogs().map.erase(it);
   }
-  if (gone->ownsFont && gone->font) DeleteObject(gone->font);
+  if (gone->ownedFont) DeleteObject(gone->ownedFont);
 }
 
 int MulDivInt(int value, int numerator, int denominator) {
@@ -217,7 +217,7 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const BYTE* data, std::size_t 
   info->proc = proc;
   info->modal = modal;
   info->font = TemplateFont(t);
-  info->ownsFont = info->font != nullptr;
+  info->ownedFont = info->font;
   info->units = FontBaseUnits(info->font);
 
   DWORD style = t.style;
@@ -230,7 +230,7 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const BYTE* data, std::size_t 
   if (!(style & WS_CHILD)) parent = TopLevelAncestor(parent);
   HMENU menu = nullptr;
   if (!TemplateMenu(t, style, instance, &menu)) {
-    if (info->ownsFont) DeleteObject(info->font);
+    if (info->ownedFont) DeleteObject(info->ownedFont);
     return nullptr;
   }
   const RECT r = DialogWindowRect(t, style, exStyle, info->units, parent, menu != nullptr);
@@ -245,7 +245,7 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const BYTE* data, std::size_t 
   t_creating = std::move(outer);
   if (!dlg) {
     if (menu) DestroyMenu(menu);
-    if (info->ownsFont) DeleteObject(info->font);
+    if (info->ownedFont) DeleteObject(info->ownedFont);
     return nullptr;
   }
   if (!bound) {
@@ -353,11 +353,7 @@ LRESULT DefaultDialogMessage(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam,
     case WM_CTLCOLORSTATIC:
       return reinterpret_cast<LRESULT>(ControlColor(msg, reinterpret_cast<HDC>(wParam)));
     case WM_SETFONT:
-      if (info) {
-        if (info->ownsFont && info->font && info->font != reinterpret_cast<HFONT>(wParam)) DeleteObject(info->font);
-        info->ownsFont = info->ownsFont && info->font == reinterpret_cast<HFONT>(wParam);
-        info->font = reinterpret_cast<HFONT>(wParam);
-      }
+      if (info) info->font = reinterpret_cast<HFONT>(wParam);
       return 0;
     case WM_GETFONT:
       return info ? reinterpret_cast<LRESULT>(info->font) : 0;

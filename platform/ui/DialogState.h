@@ -11,8 +11,8 @@ namespace vyn {
 
 struct DialogInfo {
   DLGPROC proc = nullptr;
-  HFONT font = nullptr;     // the template's font, or one given by WM_SETFONT
-  bool ownsFont = false;    // made from the template; deleted with the dialog
+  HFONT font = nullptr;       // the template's font, or one given by WM_SETFONT
+  HFONT ownedFont = nullptr;  // made from the template; deleted with the dialog, as controls may hold it
   SIZE units{};             // base units: average character width and height
   UINT defId = 0;           // DM_SETDEFID; 0 for none
   HWND savedFocus = nullptr;

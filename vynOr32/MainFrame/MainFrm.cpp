@@ -10,6 +10,7 @@
 #include "vynor/App/Vynor.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Projekt/ProjektReload.h"
 #include "vynor/Screens/MonitorRT.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CFrameWnd)
@@ -78,6 +79,8 @@ ON_MESSAGE(WM_MAINFRM_FIND_OPEN_SCREENS, OnFindOpenScreens)
 ON_MESSAGE(WM_MAINFRM_LANGUAGE_CHANGED, OnLanguageChanged)
 ON_MESSAGE(WM_MAINFRM_GET_PROJEKT, OnGetProjekt)
 ON_MESSAGE(WM_MAINFRM_RELOAD_REQUEST, OnReloadRequest)
+ON_MESSAGE(WM_MAINFRM_RELOAD, OnReload)
+ON_MESSAGE(WM_PROJEKT_RELOAD, OnProjektReload)
 ON_MESSAGE(WM_MAINFRM_WAIT, OnWait)
 ON_MESSAGE(WM_MAINFRM_CREATE_CLIENT, OnCreateClient)
 ON_MESSAGE(WM_MAINFRM_VALUES, OnValues)

@@ -15,6 +15,7 @@
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Projekt/ProjektReload.h"
 #include "vynor/Treiber/DrvAdviseSink.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/vynFunctions/FktQueue.h"
@@ -37,6 +38,11 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
 }
 
 void CMainFrame::OnCycleTimer() {
+  // A pending reload runs as soon as nothing blocks it.
+  for (CProjektRT* pProjekt : CVynor::RunningProjects()) {
+    if (AfxGetMainWnd() == nullptr) break;
+    pProjekt->NachladenAnstossen(0);
+  }
   if (m_bStopWaiting) {
     const LONG nRemaining = static_cast<LONG>(m_dwStopDeadline - GetTickCount());
     if (m_pStopProgress) m_pStopProgress->SetPos(static_cast<int>(m_dwStopDelay) - nRemaining);
@@ -110,6 +116,20 @@ LRESULT CMainFrame::OnReloadRequest(WPARAM wParam, LPARAM lParam) {
   if (!pProjekt) return 0;
   PostMessage(WM_MAINFRM_RELOAD, wParam, reinterpret_cast<LPARAM>(pProjekt));
   return 1;
+}
+
+LRESULT CMainFrame::OnReload(WPARAM wParam, LPARAM lParam) {
+  // The project is an address: only this program's own, and only a project it runs.
+  if (vyn::IsMessageFromOtherProgram()) return 0;
+  for (CProjektRT* pProjekt : CVynor::RunningProjects()) {
+    if (reinterpret_cast<LPARAM>(pProjekt) == lParam) pProjekt->NachladenAnstossen(wParam ? 2 : 1);
+  }
+  return 0;
+}
+
+LRESULT CMainFrame::OnProjektReload(WPARAM wParam, LPARAM lParam) {
+  BroadcastMessage(WM_PROJEKT_RELOAD, wParam, lParam);
+  return 0;
 }
 
 LRESULT CMainFrame::OnWait(WPARAM, LPARAM lParam) {

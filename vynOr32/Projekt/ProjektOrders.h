@@ -8,6 +8,7 @@
 
 class CProjekt;
 class CProjektRT;
+class CReloadContext;
 
 class CProjektOrders {
  public:
@@ -21,6 +22,9 @@ class CProjektOrders {
   static void Unload(CProjektRT& projekt);
   // The timer's work once per blink period.
   static void OnTimerPeriodic(CProjektRT& projekt);
+  // The reload: the changed module files by name, and the reload of those lists in order.
+  static void FindChangedFiles(CProjektRT& projekt, CReloadContext& context);
+  static void ReloadChangedLists(CProjektRT& projekt, CReloadContext& context);
 
  private:
   using ProjektStep = void (*)(CProjekt&);

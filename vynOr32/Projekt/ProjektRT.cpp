@@ -12,6 +12,7 @@
 #include "vynor/Alarme/EintragSpeicher.h"
 #include "vynor/Projekt/PictureInfo.h"
 #include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektReload.h"
 #include "vynor/Projekt/ProjektTexts.h"
 #include "vynor/Projekt/SystemModel.h"
 #include "vynor/Sy_Ma32/RtStatistik.h"

@@ -11,10 +11,14 @@
 #include "vynor/Prop/PropServices.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Projekt/ProjektReload.h"
 #include "vynor/Screens/BildBinaer.h"
 #include "vynor/Screens/BildDoc.h"
+#include "vynor/Screens/MonitorRT.h"
+#include "vynor/Screens/SchablonenWnd.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/vynFunctions/FktBild.h"
+#include "vynor/vynFunctions/FktListe.h"
 #include "vynor/vynFunctions/FktRecords.h"
 
 IMPLEMENT_DYNAMIC(CBildView, CWnd)
@@ -666,6 +670,52 @@ void CBildView::OnLanguageSwitch(WPARAM wParam, LPARAM lParam) {
   WakeDrawingThread();
 }
 
+CFktBase* CBildView::MakeReopenFunction() {
+  CFktBase* pSwitch = nullptr;
+  if (m_pDoc->m_pSwitchProjekt != nullptr && m_pDoc->m_pSwitchProjekt->GetFktListe() != nullptr)
+    pSwitch = m_pDoc->m_pSwitchProjekt->GetFktListe()->GetFkt(m_pDoc->m_nSwitchFktNr);
+  if (pSwitch != nullptr) {
+    auto* pCopy = static_cast<CFktBase*>(pSwitch->GetRuntimeClass()->CreateObject());
+    pCopy->SetProjekt(pSwitch->GetProjekt());
+    pCopy->Assign(pSwitch);
+    if (!GetBildFkt(pCopy)) {
+      delete pCopy;
+      return nullptr;
+    }
+    return pCopy;
+  }
+  auto pFunction = std::make_unique<CFktBild>(GetProjekt(), FKT_TYPE_PICTURE);
+  pFunction->SetFktNr(static_cast<DWORD>(-1));
+  pFunction->GetBildumschaltung().SetPicture(m_pDoc->GetBildName());
+  if (auto* pFrame = dynamic_cast<CSchablonenWnd*>(m_pFrameWnd)) pFunction->GetBildumschaltung().SetMonitor(pFrame->GetMonitorId());
+  return GetBildFkt(pFunction.get()) ? pFunction.release() : nullptr;
+}
+
+void CBildView::OnProjektReload(WPARAM wParam, LPARAM lParam) {
+  auto* pProjekt = reinterpret_cast<CProjektRT*>(lParam);
+  CReloadContext* pContext = pProjekt != nullptr ? pProjekt->GetReloadContext() : nullptr;
+  if (pContext == nullptr || m_pDoc == nullptr) return;
+  if (CProjektListe::Get().GetGlobalProjekt() == nullptr && !IsOfProject(pProjekt)) return;
+  CObList& screens = pContext->GetChangedScreens();
+  if (wParam == 0) {
+    if (screens.Find(m_pDoc) == nullptr) screens.AddTail(m_pDoc);
+    return;
+  }
+  if (wParam != 1 || screens.Find(m_pDoc) == nullptr) return;
+  if (CFktBase* pReopen = MakeReopenFunction()) {
+    std::shared_ptr<CFktBase> pFunction(pReopen);
+    pContext->AddCall([pFunction] { return pFunction->Execute(nullptr, nullptr); });
+  }
+  auto* pFrame = dynamic_cast<CSchablonenWnd*>(m_pFrameWnd);
+  if (pFrame == nullptr) return;
+  CFktBild close(GetProjekt());
+  close.GetBildumschaltung().SetProjectName(GetProjekt() != nullptr ? GetProjekt()->GetName() : u"");
+  close.GetBildumschaltung().SetPicture(pFrame->GetFrameName());
+  close.GetBildumschaltung().SetMonitor(pFrame->GetMonitorId());
+  // The frame goes with this window: nothing of it may be touched after this.
+  GetMonitorRTMap().CloseFrameFromCommand(&close);
+}
+
 BOOL CBildView::OnBildMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   result = 0;
   switch (message) {
@@ -686,7 +736,7 @@ BOOL CBildView::OnBildMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
       delete reinterpret_cast<CObject*>(lParam);
       return TRUE;
     case WM_BILD_RELOAD:
-      // Screens take part in a reload only while the project holds its reload object.
+      OnProjektReload(wParam, lParam);
       return TRUE;
     default:
       break;

@@ -203,7 +203,10 @@ CWnd* CMonitorRTMap::FindWindowOf(SHORT nMonitor, LPCWSTR pszName, int nKind) co
 }
 
 LRESULT CMonitorRTMap::BroadcastToScreens(UINT message, WPARAM wParam, LPARAM lParam, BOOL bStopAtFirst) {
+  // A screen may close frames while it handles the message: only frames still open hear it.
   for (CSchablonenWnd* pFrame : AllFrames()) {
+    const std::vector<CSchablonenWnd*> open = AllFrames();
+    if (std::find(open.begin(), open.end(), pFrame) == open.end()) continue;
     const LRESULT result = pFrame->SendToView(message, wParam, lParam);
     if (bStopAtFirst && result != 0) return result;
   }

@@ -38,6 +38,8 @@ BOOL CVarVerw::IsChanged() {
   return m_pProjekt != nullptr && (m_file.IsFileChanged(DATEI_COMPILE_SYSTEM_DIR) || m_pReaMap->IsFileChanged());
 }
 
+BOOL CVarVerw::IsVariablesFileChanged() { return m_pProjekt != nullptr && m_file.IsFileChanged(DATEI_COMPILE_SYSTEM_DIR); }
+
 void CVarVerw::MergeRema() {
   if (!m_pReaMap->IsFileChanged()) return;
   auto pFresh = std::make_unique<CReaMap>(m_pProjekt);

@@ -130,6 +130,10 @@ class CMainFrame : public CFrameWnd {
   LRESULT OnLanguageChanged(WPARAM wParam, LPARAM lParam);
   LRESULT OnGetProjekt(WPARAM wParam, LPARAM lParam);
   LRESULT OnReloadRequest(WPARAM wParam, LPARAM lParam);
+  // The project's reload trigger, level 2 for a non-zero first parameter, else 1.
+  LRESULT OnReload(WPARAM wParam, LPARAM lParam);
+  // A project's reload begins, takes its lists over or has ended: the screens hear of it.
+  LRESULT OnProjektReload(WPARAM wParam, LPARAM lParam);
   LRESULT OnWait(WPARAM wParam, LPARAM lParam);
   // The client window over the desktop, at least the main-frame size.
   LRESULT OnCreateClient(WPARAM wParam, LPARAM lParam);

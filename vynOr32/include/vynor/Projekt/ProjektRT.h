@@ -15,6 +15,7 @@
 #include "vynor/Projekt/ProjektListener.h"
 
 class CEintragSpeicher;
+class CReloadContext;
 class CRtStatistik;
 class CVariableRT;
 class CVerbindung;
@@ -147,7 +148,12 @@ class CProjektRT : public CProjekt {
   CHelpViewer* GetHelpViewer();
   CRTProfileManager* GetProfileManager();
   void LoadUserProfile(LPCWSTR pszUser);
-  BOOL IsReloading() const { return FALSE; }
+  // The reload trigger: a request (0 serves a pending one) runs once nothing blocks it. The
+  // main window's timer calls it with 0 for every project.
+  void NachladenAnstossen(LONG nRequest);
+  BOOL IsReloading() const { return m_pReloadContext != nullptr; }
+  BOOL IsReAdvising() const { return m_bReAdvising; }
+  LONG GetPendingReload() const { return m_nPendingReload; }
   // The folder of the project's run-time data (Part of the alarm modules' contract).
   static void GetDataPath(CProjektRT* pProjekt, BOOL bBackup, CString& result, BOOL bNoCreate);
 
@@ -181,7 +187,7 @@ class CProjektRT : public CProjekt {
   DWORD IsScriptsRunning() const { return m_dwScriptsRunning; }
   DWORD GetStopping() const { return m_dwStopping; }
   void SetStopping(DWORD dwStopping) { m_dwStopping = dwStopping; }
-  LPVOID GetReloadContext() const { return nullptr; }
+  CReloadContext* GetReloadContext() const { return m_pReloadContext.get(); }
 
   CDlgAlarm* GetAlarm() const { return m_pAlarm; }
   CDlgCel* GetEvents() const { return m_pEvents; }
@@ -237,6 +243,8 @@ class CProjektRT : public CProjekt {
   void CollectLinkedIniFiles(const CProjektBase& settings, std::set<CString>& iniFiles) const;
   void RunIdleFunction(DWORD dwIdleMs);
   void MarkDataPathFailed();
+  // While the runtime is busy a reload waits; logged at most once a second.
+  BOOL IsReloadBlocked();
 
   CDeleteWatch m_deleteWatch;
   LONG m_nTickCounter = 0;
@@ -257,7 +265,8 @@ class CProjektRT : public CProjekt {
   CString m_strAlternateDataPath;
   LONG m_nReloadCounter = 0;
   DWORD m_dwWaitLogSkip = 0;
-  DWORD m_dwWaitLogSecond;
+  DWORD m_dwWaitLogSecond = 0;
+  std::unique_ptr<CReloadContext> m_pReloadContext;
   CLockEngine* m_pLockEngine = nullptr;
   BYTE m_bFunctionsEnabled = 1;
   BYTE m_bMilliSek = 1;

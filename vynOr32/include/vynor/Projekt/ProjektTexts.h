@@ -10,8 +10,11 @@
 
 // "File does not exist!"
 #define IDS_PROJEKT_FILE_MISSING 2085
-// The title of the progress while a project loads its modules.
+// The progress of a reload, formatted with the project's name; also the title of the load's
+// progress, which is never shown at start-up.
 #define IDS_PROJEKT_LOADING 2058
+// The event of a reload, formatted with the project's name.
+#define IDS_PROJEKT_RELOADED_EVENT 3531
 // "Please restart the Runtime, the server name in project '%s' modified !"
 #define IDS_PROJEKT_SERVER_CHANGED 4520
 // The default texts of the 64 status bits, 20900 + bit number.

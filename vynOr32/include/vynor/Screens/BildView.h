@@ -193,6 +193,11 @@ class CBildView : public CWnd {
   // A message that carries an address of this program, coming from another one.
   static BOOL CarriesAddress(UINT message);
   void OnLanguageSwitch(WPARAM wParam, LPARAM lParam);
+  // A reload of the project: the screen offers its document (0) and, when its document is
+  // among those that changed, closes its frame and asks to be opened again afterwards (1).
+  void OnProjektReload(WPARAM wParam, LPARAM lParam);
+  // The screen-switch function that opens this screen again as it is opened now.
+  CFktBase* MakeReopenFunction();
   void AddClientToUpdate();
   // The loaded document for the header: from its image, else from its screen file.
   BOOL LoadDocument(const TemplateRecord& header, CFktBase* pFunction);

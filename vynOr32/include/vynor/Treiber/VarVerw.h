@@ -82,6 +82,8 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   void Clear();
   // Whether "variables.cmp" or "remas.cmp" changed since they were loaded.
   BOOL IsChanged();
+  // The variable list's own file, without the matrices of states.
+  BOOL IsVariablesFileChanged();
   // Merges a changed variable list into the running project: new drivers start, removed ones
   // stop; unchanged variables keep their objects, values and connections, changed ones are
   // replaced, removed ones are switched off, unadvised and parked. bChanged tells whether any

@@ -91,12 +91,14 @@ class ArchivLoad : public ::testing::Test {
     BuildClosedArchivFileName(u"SR", dwEnd, strName);
     return strName;
   }
-  void WriteClosed(DWORD dwStart, const std::vector<std::pair<DWORD, double>>& records) {
+  void WriteClosed(DWORD dwStart, const std::vector<std::pair<DWORD, double>>& records, const CString& strBatch = u"",
+                   DWORD dwLength = kHour) {
     CArchDat file(&m_plant.projekt(), 0);
     file.InitFromArchive(*m_pArchiv);
-    file.SetName(ClosedName(dwStart + kHour));
+    file.SetName(ClosedName(dwStart + dwLength));
     file.SetStartTime(dwStart);
-    file.SetEndTime(dwStart + kHour);
+    file.SetEndTime(dwStart + dwLength);
+    file.SetBatchText(strBatch);
     for (const auto& [t, dValue] : records) file.GetChannel(0)->AddValue(CArchivRecord(dValue, 0x1, t, 0));
     ASSERT_EQ(file.WriteArchivFile(file.GetName()), 0);
   }
@@ -510,7 +512,7 @@ TEST_F(ArchivLoad, TheEvacuationKeepsAnUnreadablePairUnderItsBackupNames) {
   EXPECT_TRUE(m_pVerw->IsQueuedForEvacuation(strCut));
   // The archive views do not list queued files.
   CArvFileList list(&m_plant.projekt(), 0);
-  EXPECT_EQ(list.BuildList(u"SR", kAt10, kAt10 + 3 * kHour, nullptr), 1);
+  EXPECT_EQ(list.BuildList(u"SR", kAt10, kAt10 + 3 * kHour, FALSE, nullptr), 1);
 
   qvtest::ErrorLogCapture log;
   m_pVerw->WorkOffEvacuation();
@@ -667,6 +669,153 @@ TEST_F(ArchivLoad, AClientsRequestGoesToTheArchiveNetworkHookAndTheLocalFilesAns
   archiv_net::SetSendHook(nullptr);
   EXPECT_EQ(g_sent, (std::vector<archiv_net::Message>{archiv_net::Message::ListeAnfordern}));
   EXPECT_EQ(daten.GetFileCount(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> FileNames(const CArchivDaten& daten) {
+  std::vector<std::string> names;
+  for (INT_PTR i = 0; i < daten.GetFileCount(); ++i)
+    names.push_back(vyn::Utf16ToUtf8(daten.GetFile(i)->GetName().GetString()));
+  return names;
+}
+
+std::string Stem(DWORD dwEnd) {
+  CString strStem;
+  BuildArchivFileStem(dwEnd, strStem);
+  return "SR" + vyn::Utf16ToUtf8(strStem.GetString());
+}
+
+// The three closed hours are the batches "Mix1" (10-11), "Batch2" (11-12) and "Batch3" (12-13).
+class ArchivBatches : public ArchivLoad {
+ protected:
+  ArchivBatches() {
+    const char16_t* const batches[] = {u"Mix1", u"Batch2", u"Batch3"};
+    for (DWORD nHour = 0; nHour < 3; ++nHour) {
+      const DWORD dwStart = kAt10 + nHour * kHour;
+      WriteClosed(dwStart, {{dwStart + 15 * kMinute, 1.0 + nHour}}, batches[nHour]);
+    }
+  }
+  static void Batches(CFilter& filter, const char16_t* pszArchive, const char16_t* pszName) {
+    filter.m_ChargenFilter.m_byFilterActive = 1;
+    filter.m_ChargenFilter.m_strArchive = pszArchive;
+    filter.m_ChargenFilter.m_strName = pszName;
+  }
+};
+
+struct BatchCase {
+  const char* name;
+  const char16_t* archive;
+  const char16_t* batch;
+  DWORD from;
+  std::vector<std::string> files;
+};
+
+// With a file period a batch is taken when its end lies after the period's start: the file
+// that ends at from is left out, unlike without batch filter.
+TEST_F(ArchivBatches, AFileIsTakenAsABatchOfItsArchiveAndNameThatEndsAfterFrom) {
+  const BatchCase cases[] = {
+      {"every batch", u"*", u"*", kAt10, {Stem(kAt10 + kHour), Stem(kAt10 + 2 * kHour), Stem(kAt10 + 3 * kHour)}},
+      {"ending at from", u"", u"*", kAt10 + kHour, {Stem(kAt10 + 2 * kHour), Stem(kAt10 + 3 * kHour)}},
+      {"by name", u"*", u"Batch*", kAt10, {Stem(kAt10 + 2 * kHour), Stem(kAt10 + 3 * kHour)}},
+      {"by names", u"*", u"*3|Mix1", kAt10, {Stem(kAt10 + kHour), Stem(kAt10 + 3 * kHour)}},
+      {"listed archive", u"XY SR", u"Mix1", kAt10, {Stem(kAt10 + kHour)}},
+      {"other archive", u"XY", u"*", kAt10, {}},
+  };
+  for (const BatchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFilter filter;
+    Period(filter, c.from, kAt10 + 3 * kHour + 20 * kMinute);
+    Batches(filter, c.archive, c.batch);
+    CArchivDaten daten(&m_plant.projekt());
+    ASSERT_TRUE(daten.Load(filter));
+    EXPECT_EQ(FileNames(daten), c.files);
+  }
+}
+
+// The newest Count closed batches of all time; the open file is the batch still running.
+TEST_F(ArchivBatches, TheLastBatchesAreTheNewestClosedOnesAndTheirPeriodReachesBackTo2000) {
+  CArchDat open(&m_plant.projekt(), 0);
+  open.InitFromArchive(*m_pArchiv);
+  open.SetName(u"SR");
+  open.SetStartTime(kAt10 + 3 * kHour);
+  open.GetChannel(0)->AddValue(CArchivRecord(9.0, 0x1, kAt10 + 3 * kHour + 10 * kMinute, 0));
+  ASSERT_EQ(open.WriteArchivFile(u"SR"), 0);
+
+  CFilter filter;
+  Period(filter, kAt10 + 2 * kHour, kAt10 + 2 * kHour + 1);
+  Batches(filter, u"*", u"*");
+  filter.m_ChargenFilter.m_byLastCharge = 1;
+  filter.m_ChargenFilter.m_dwCount = 2;
+  CArchivDaten daten(&m_plant.projekt());
+  ASSERT_TRUE(daten.Load(filter));
+  EXPECT_EQ(FileNames(daten), (std::vector<std::string>{Stem(kAt10 + 2 * kHour), Stem(kAt10 + 3 * kHour)}));
+  EXPECT_EQ(filter.m_FromTime.GetTime(), CTime(2000, 1, 1, 0, 0, 0).GetTime());
+  EXPECT_EQ(filter.m_ToTime.GetTime(), static_cast<LONGLONG>(kAt10 + 3 * kHour + 30 * kMinute));
+  ASSERT_TRUE(daten.Filter(filter));
+  EXPECT_EQ(daten.GetFile(0)->GetChannel(0)->GetValueCount(), 1);
+
+  filter.m_ChargenFilter.m_dwCount = 0;
+  EXPECT_FALSE(CArchivDaten(&m_plant.projekt()).Load(filter));
+}
+
+// Without a file period the batch filter's time limits decide, and a batch over an edge of the
+// period widens it to the batch's own edge.
+TEST_F(ArchivBatches, WithoutFilePeriodTheTimeLimitsDecideAndABatchOverAnEdgeWidensThePeriod) {
+  m_pArchiv->m_dwCycle = 0;
+  CFilter filter;
+  Period(filter, kAt10 + 30 * kMinute, kAt10 + 2 * kHour + 30 * kMinute);
+  Batches(filter, u"*", u"*");
+  filter.m_ChargenFilter.m_wTimeLimits = QV_CChargenFilter::kInsideOnly;
+  CArchivDaten inside(&m_plant.projekt());
+  ASSERT_TRUE(inside.Load(filter));
+  EXPECT_EQ(FileNames(inside), std::vector<std::string>{Stem(kAt10 + 2 * kHour)});
+  EXPECT_EQ(filter.m_FromTime.GetTime(), static_cast<LONGLONG>(kAt10 + 30 * kMinute));
+
+  filter.m_ChargenFilter.m_wTimeLimits = QV_CChargenFilter::kWidenBoth;
+  CArchivDaten widened(&m_plant.projekt());
+  ASSERT_TRUE(widened.Load(filter));
+  EXPECT_EQ(widened.GetFileCount(), 3);
+  EXPECT_EQ(filter.m_FromTime.GetTime(), static_cast<LONGLONG>(kAt10));
+  EXPECT_EQ(filter.m_ToTime.GetTime(), static_cast<LONGLONG>(kAt10 + 3 * kHour));
+}
+
+class ArchivNamedFiles : public ArchivLoad {
+ protected:
+  ArchivNamedFiles() : ArchivLoad("[ARCHEDIT]\r\nONLY_ARV_VERSION_1=1\r\n") {}
+};
+
+std::vector<std::string> ListNames(const CArvFileList& list) {
+  std::vector<std::string> names;
+  for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
+    names.push_back(vyn::Utf16ToUtf8(list.GetNext(pos)->m_strFileName.GetString()));
+  return names;
+}
+
+// The names come from the file period (nothing is read); a range of more than 300 periods, a
+// forced scan and a filter without time criterion look into the folder.
+TEST_F(ArchivNamedFiles, TheFilesAreNamedFromTheFilePeriodUnlessTheFolderIsScanned) {
+  CArvFileList list(&m_plant.projekt(), 0);
+  EXPECT_EQ(list.BuildList(u"SR", kAt10, kAt10 + 3 * kHour, FALSE, nullptr), 5);
+  EXPECT_EQ(ListNames(list), (std::vector<std::string>{"SR", Stem(kAt10 + 3 * kHour), Stem(kAt10 + 2 * kHour),
+                                                        Stem(kAt10 + kHour), Stem(kAt10)}));
+  EXPECT_EQ(list.BuildList(u"SR", kAt10, kAt10 + 3 * kHour, TRUE, nullptr), 3);
+  EXPECT_EQ(list.BuildList(u"SR", kAt10 - 301 * kHour, kAt10, FALSE, nullptr), 1);
+
+  // A file off the period's raster is found only by a scan.
+  WriteClosed(kAt10 + kHour, {{kAt10 + 70 * kMinute, 7.0}}, u"", 30 * kMinute);
+  CFilter filter;
+  Period(filter, kAt10 + kHour, kAt10 + 105 * kMinute);
+  CArchivDaten named(&m_plant.projekt());
+  ASSERT_TRUE(named.Load(filter));
+  EXPECT_EQ(FileNames(named), (std::vector<std::string>{Stem(kAt10 + kHour), Stem(kAt10 + 2 * kHour)}));
+  filter.m_wTimeSubKind = CFilter::kTimeSubKindNone;
+  CArchivDaten scanned(&m_plant.projekt());
+  ASSERT_TRUE(scanned.Load(filter));
+  EXPECT_EQ(FileNames(scanned), (std::vector<std::string>{Stem(kAt10 + kHour), Stem(kAt10 + 90 * kMinute),
+                                                           Stem(kAt10 + 2 * kHour)}));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "vynor/Archiv/ArchivNet.h"
 #include "vynor/Archiv/ArchivPeriod.h"
 #include "vynor/Archiv/QV_Archiv.h"
+#include "vynor/Archiv/QV_VarArv.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 
@@ -46,6 +47,11 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
     return !verw.IsEmpty() && verw.GetProjektRT()->GetConfiguredStandby() == 0;
   };
   entry.pfnStartsWithMainWindow = [](CArchivVerw& verw) { return verw.UsesOwnProjekt(); };
+  entry.pfnReloading = [](CArchivVerw& verw, BOOL bCheck, const CStringList& changedFiles) {
+    verw.OnProjectReloading(bCheck, changedFiles);
+  };
+  entry.pfnReload = [](CArchivVerw& verw) { return verw.Reload(); };
+  entry.pfnRefreshVariableLinks = [](CArchivVerw& verw) { verw.RefreshVariableLinks(); };
 });
 
 }  // namespace
@@ -390,4 +396,37 @@ void CArchivVerw::InsertValueHistory(const CObList& values, DWORD dwFrom, DWORD 
     ForEachArchiv([&due, t](QV_CArchiv& archiv) { archiv.ProcessValueList(due, t); });
     due.RemoveAll();
   }
+}
+
+void CArchivVerw::OnProjectReloading(BOOL bCheck, const CStringList& changedFiles) {
+  if (!bCheck) return;
+  BOOL bChanged = FALSE;
+  for (POSITION pos = changedFiles.GetHeadPosition(); pos != nullptr && !bChanged;)
+    bChanged = changedFiles.GetNext(pos).CompareNoCase(u"archiv.cmp") == 0;
+  if (!bChanged) return;
+  active_archives::CloseActiveArchives();
+  ForEachArchiv([this](QV_CArchiv& archiv) {
+    if (archiv.IsRunning() && !archiv.IsPeriodArchive() && m_startAfterReload.Find(archiv.m_strShortName) == nullptr)
+      m_startAfterReload.AddTail(archiv.m_strShortName);
+  });
+  if (m_pProjekt != nullptr) m_pProjekt->GetListenerRegistry().RemoveAll();
+}
+
+BOOL CArchivVerw::Reload() {
+  BOOL bRead = TRUE;
+  if (IsFileChanged(DATEI_COMPILE_SYSTEM_DIR)) {
+    bRead = LoadStore(FALSE);
+    if (m_pProjekt != nullptr) StartArchivesWhenReady(*m_pProjekt);
+  }
+  while (!m_startAfterReload.IsEmpty()) StartArchiveByName(m_startAfterReload.RemoveHead(), TRUE);
+  return bRead;
+}
+
+void CArchivVerw::RefreshVariableLinks() {
+  ForEachArchiv([](QV_CArchiv& archiv) { archiv.ReinitVariables(); });
+}
+
+CString& CArchivVerw::GetArchivedVariableText(CString& strText, const QV_CVarArv& variable) {
+  strText = variable.GetDisplayText();
+  return strText;
 }

@@ -2,7 +2,9 @@
 
 #include "vynor/Projekt/ProjektRT.h"
 
-CProjektListenerRegistry::~CProjektListenerRegistry() {
+CProjektListenerRegistry::~CProjektListenerRegistry() { RemoveAll(); }
+
+void CProjektListenerRegistry::RemoveAll() {
   CSingleLock guard(&m_lock, TRUE);
   while (CProjektListener* pOwned = FindOwned()) {
     RemoveListener(pOwned);

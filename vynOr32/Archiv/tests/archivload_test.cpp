@@ -819,3 +819,62 @@ TEST_F(ArchivNamedFiles, TheFilesAreNamedFromTheFilePeriodUnlessTheFolderIsScann
 }
 
 }  // namespace
+
+namespace {
+
+QV_CArchiv* SpontaneousArchive(CProjektRT& projekt, const char16_t* pszName) {
+  auto* pArchiv = new QV_CArchiv(&projekt);
+  pArchiv->m_strShortName = pszName;
+  pArchiv->m_nCyclic = 0x02;
+  auto* pArchived = new QV_CVarArv(&projekt);
+  pArchived->m_Variable = CProjektVariable(&projekt, 1, nullptr);
+  pArchiv->AddTail(pArchived);
+  return pArchiv;
+}
+
+// A project of version 6.50, whose archiv.cmp the test writes.
+class ArchivReload : public ArchivLoad {
+ protected:
+  ArchivReload() : ArchivLoad("[VERSION]\r\nVERSION1=6\r\nVERSION2=50\r\nSP=0\r\n") {
+    BOOL bLater = FALSE;
+    m_plant.projekt().CheckVersion(FALSE, bLater);
+  }
+};
+
+// "AB" was started by hand, "CD" was not; the reload reads the changed archiv.cmp, which adds
+// "EF", and starts "AB" again. A reload that finds archiv.cmp unchanged touches nothing.
+TEST_F(ArchivReload, AReloadOfAChangedArchivCmpStartsTheArchivesStartedByHandAgain) {
+  CProjektRT& projekt = m_plant.projekt();
+  ASSERT_EQ(projekt.GetVersion(), 6500);
+  m_pArchiv->m_nModus = 0;
+  m_pVerw->AddArchiv(SpontaneousArchive(projekt, u"AB"));
+  m_pVerw->AddArchiv(SpontaneousArchive(projekt, u"CD"));
+  ASSERT_TRUE(m_pVerw->LoadStore(TRUE));
+  ASSERT_TRUE(m_pVerw->LoadStore(FALSE));
+  ASSERT_TRUE(m_pVerw->StartArchiveByName(u"AB", TRUE));
+  EXPECT_TRUE(m_pVerw->Reload());
+  EXPECT_TRUE(m_pVerw->FindArchiv(u"AB")->IsRunning());
+  {
+    CArchivVerw writer(&projekt);
+    ASSERT_TRUE(writer.LoadStore(FALSE));
+    writer.AddArchiv(SpontaneousArchive(projekt, u"EF"));
+    ASSERT_TRUE(writer.LoadStore(TRUE));
+  }
+  CProjektListener listener;
+  ASSERT_NE(listener.AddProjekt(&projekt), 0);
+  CStringList changed;
+  changed.AddTail(u"variables.cmp");
+  m_pVerw->OnProjectReloading(FALSE, changed);
+  EXPECT_EQ(projekt.GetListenerRegistry().GetCount(), 1);
+  changed.AddTail(u"ARCHIV.CMP");
+  m_pVerw->OnProjectReloading(TRUE, changed);
+  EXPECT_EQ(projekt.GetListenerRegistry().GetCount(), 0);
+
+  EXPECT_TRUE(m_pVerw->Reload());
+  ASSERT_EQ(m_pVerw->GetCount(), 4);
+  EXPECT_TRUE(m_pVerw->FindArchiv(u"AB")->IsRunning());
+  EXPECT_FALSE(m_pVerw->FindArchiv(u"CD")->IsRunning());
+  EXPECT_FALSE(m_pVerw->FindArchiv(u"EF")->IsRunning());
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 class CArchivVerwAutomation;
 class CProjektRT;
 class QV_CArchiv;
+class QV_CVarArv;
 
 class CArchivVerw : public CDateiCompile {
  public:
@@ -81,6 +82,21 @@ class CArchivVerw : public CDateiCompile {
   void RebindEvacuationQueue();
   void ReportEvacuationError(const CString& strText);
 
+  // Before a project reload takes over its changed module files: with bCheck and "archiv.cmp"
+  // among them, the active-archives dialog closes, the running archives that do not start by
+  // themselves are noted to be started again once the reload is complete, and the project's
+  // listener registry is emptied.
+  void OnProjectReloading(BOOL bCheck, const CStringList& changedFiles);
+  // The reload's step: when "archiv.cmp" changed it is read again (the archives released
+  // first), the evacuation queue follows the new archives, the archives start as at project
+  // start, and then those noted before the reload. FALSE when the file could not be read.
+  BOOL Reload();
+  // After the variable manager reloaded its variables: every archive resolves its variables
+  // again.
+  void RefreshVariableLinks();
+  // The archived variable's display text into strText, which it gives back.
+  static CString& GetArchivedVariableText(CString& strText, const QV_CVarArv& variable);
+
   // An archive uses its own project's GUID in a link: the archives then start with the main
   // window.
   BOOL UsesOwnProjekt() const { return m_bOwnProjekt; }
@@ -124,6 +140,8 @@ class CArchivVerw : public CDateiCompile {
   DWORD m_dwEvacuationPeriod = 0;
   DWORD m_dwLastEvacuationNotice = 0;
   CStringList m_periodList;
+  // The archives to start again once a reload is complete.
+  CStringList m_startAfterReload;
   std::vector<CStopEntry> m_deferredStops;
   BOOL m_bStopsBusy = FALSE;
   // While the archives are released (project end or reload) a stop closes no period.

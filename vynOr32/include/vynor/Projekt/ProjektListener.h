@@ -30,6 +30,8 @@ class CProjektListenerRegistry {
   BOOL ContainsId(WORD wId) const;
   void Remove(WORD wId);
   void RemoveListener(const CProjektListener* pListener);
+  // Empties the registry: the listeners it owns are deleted, the others forget the project.
+  void RemoveAll();
   int GetCount() const;
 
  private:

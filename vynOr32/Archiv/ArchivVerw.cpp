@@ -12,6 +12,7 @@
 #include "qvtools/QV_Version.h"
 #include "qvtools/W.h"
 #include "vynor/Archiv/ActiveArchives.h"
+#include "vynor/Archiv/ArchivFollowUp.h"
 #include "vynor/Archiv/ArchivNet.h"
 #include "vynor/Archiv/ArchivPeriod.h"
 #include "vynor/Archiv/QV_Archiv.h"
@@ -209,10 +210,13 @@ BOOL CArchivVerw::StartArchives() {
     }
     archiv.BuildVariableMap();
   });
-  // Headers of replacement files go to the follow-up archives, which are not built here: a
-  // pass drops them and takes the files up again until none is queued.
+  // The replacement files go to the follow-up archives; taking the files up again may queue
+  // more, up to the last pass.
   for (int nPass = 0; nPass < kReplacementPasses; ++nPass) {
-    ForEachArchiv([](QV_CArchiv& archiv) { archiv.m_ReplacementHeaders.Freigeben(); });
+    ForEachArchiv([](QV_CArchiv& archiv) {
+      if (archiv.IsPeriodArchive() && !archiv.m_FollowUpArchives.IsEmpty()) archiv.PassReplacementFiles();
+      archiv.m_ReplacementHeaders.Freigeben();
+    });
     BOOL bQueued = FALSE;
     ForEachArchiv([&bQueued](QV_CArchiv& archiv) {
       if (!archiv.IsPeriodArchive()) return;
@@ -272,6 +276,7 @@ BOOL CArchivVerw::EndArchive(QV_CArchiv* pArchiv, DWORD dwEndTime) {
   active_archives::UpdateActiveArchive(pArchiv, FALSE);
   if (!bReloading) {
     if (pArchiv->IsPeriodArchive()) pArchiv->EndPeriod(dwEndTime);
+    archiv_followup::OnPeriodClosed(*pArchiv, dwEndTime);
     pArchiv->RunArchivFunction(FALSE);
     if (!pArchiv->IsPeriodArchive() && m_pProjekt != nullptr && m_pProjekt->IsRedundant())
       archiv_net::Send({archiv_net::Message::ArvEnde, m_pProjekt, pArchiv, pArchiv->m_strShortName});

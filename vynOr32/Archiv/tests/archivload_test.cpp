@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "vynor/Archiv/ArchivFile.h"
 #include "vynor/Archiv/ArchivFileHeader.h"
 #include "vynor/Archiv/ArchivFileLimit.h"
+#include "vynor/Archiv/ArchivFollowUp.h"
 #include "vynor/Archiv/ArchivNet.h"
 #include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Archiv/ArvFileList.h"
@@ -875,6 +877,105 @@ TEST_F(ArchivReload, AReloadOfAChangedArchivCmpStartsTheArchivesStartedByHandAga
   EXPECT_TRUE(m_pVerw->FindArchiv(u"AB")->IsRunning());
   EXPECT_FALSE(m_pVerw->FindArchiv(u"CD")->IsRunning());
   EXPECT_FALSE(m_pVerw->FindArchiv(u"EF")->IsRunning());
+}
+
+}  // namespace
+
+namespace {
+
+// "DA" follows "SR": its variables take the sum, average, minimum, maximum and last value of
+// SR's variable, and the sum of an SR channel that does not exist. It has no file period.
+class ArchivFollowUp : public ArchivLoad {
+ protected:
+  ArchivFollowUp() {
+    m_pFollowUp = new QV_CArchiv(&m_plant.projekt());
+    m_pFollowUp->m_strShortName = u"DA";
+    m_pFollowUp->m_strSourceShortName = u"SR";
+    m_pFollowUp->m_dwCycle = 0;
+    const std::pair<BYTE, BYTE> calculations[] = {{0x31, 0}, {0x32, 0}, {0x33, 0}, {0x34, 0}, {0, 0}, {0x31, 0x31}};
+    for (const auto& [nCalculation, nSourceCalc] : calculations) {
+      auto* pVariable = new QV_CVarArv(&m_plant.projekt());
+      pVariable->m_Variable = CProjektVariable(&m_plant.projekt(), 1, nullptr);
+      pVariable->m_strShortName = u"SR";
+      pVariable->m_nCalculation = nCalculation;
+      pVariable->m_nSourceCalc = nSourceCalc;
+      m_pFollowUp->AddTail(pVariable);
+    }
+    m_pVerw->AddArchiv(m_pFollowUp);
+    m_pArchiv->m_FollowUpArchives.AddTail(u"DA");
+  }
+  // Each channel's records of DA's open file as (value, status, time).
+  std::vector<std::vector<std::tuple<double, ULONGLONG, DWORD>>> FollowUpRecords() {
+    CArchDat file(&m_plant.projekt(), 0);
+    std::vector<std::vector<std::tuple<double, ULONGLONG, DWORD>>> channels;
+    if (file.ReadArchivFile(u"DA") != CArchDat::kRead) return channels;
+    for (INT_PTR i = 0; i < file.GetChannelCount(); ++i) {
+      auto& records = channels.emplace_back();
+      for (POSITION pos = file.GetChannel(i)->GetFirstValue(); pos != nullptr;) {
+        const CWertDat* pRecord = file.GetChannel(i)->GetNextValue(pos);
+        records.emplace_back(pRecord->GetValue(), pRecord->GetStatus(), pRecord->GetTime());
+      }
+    }
+    return channels;
+  }
+  QV_CArchiv* m_pFollowUp = nullptr;
+};
+
+using Rec = std::tuple<double, ULONGLONG, DWORD>;
+using Channels = std::vector<std::vector<Rec>>;
+
+// Sums and averages stand at the period's end with the ORed status, extremes at their own
+// time and status (or, with the source's Flags bit 31, at the end), the raw value is the
+// period's last; a period without values gives 0.0 with status 0x40000.
+TEST_F(ArchivFollowUp, AClosedPeriodGivesEachFollowUpVariableItsCalculation) {
+  const DWORD dwEnd = kAt10 + kHour;
+  CArchDat period(&m_plant.projekt(), 0);
+  period.InitFromArchive(*m_pArchiv);
+  period.SetEndTime(dwEnd);
+  CKnlDat& channel = *period.GetChannel(0);
+  channel.AddValue(CArchivRecord(4.0, 0x1, kAt10 + 15 * kMinute, 0));
+  channel.AddValue(CArchivRecord(1.0, 0x2, kAt10 + 30 * kMinute, 0));
+  channel.AddValue(CArchivRecord(7.0, 0x4, kAt10 + 45 * kMinute, 0));
+  archiv_followup::PassPeriod(*m_pArchiv, period, dwEnd);
+  EXPECT_EQ(FollowUpRecords(), (Channels{{Rec{12.0, 0x7, dwEnd}},
+                                         {Rec{4.0, 0x7, dwEnd}},
+                                         {Rec{1.0, 0x2, kAt10 + 30 * kMinute}},
+                                         {Rec{7.0, 0x4, kAt10 + 45 * kMinute}},
+                                         {Rec{7.0, 0x4, dwEnd}},
+                                         {Rec{0.0, 0x40000, dwEnd}}}));
+  EXPECT_EQ(m_pFollowUp->m_dwLastCycleTime, dwEnd);
+
+  m_pArchiv->SetFlags(m_pArchiv->GetFlags() | (1u << 31));
+  archiv_followup::PassPeriod(*m_pArchiv, period, dwEnd + kHour);
+  const Channels channels = FollowUpRecords();
+  ASSERT_EQ(channels.size(), 6u);
+  EXPECT_EQ(channels[2].back(), (Rec{1.0, 0x7, dwEnd + kHour}));
+  EXPECT_EQ(channels[3].back(), (Rec{7.0, 0x7, dwEnd + kHour}));
+}
+
+// The replacement files queued at the start pass their periods on only with Flags bit 4; a
+// period end reads the closed file of the period.
+TEST_F(ArchivFollowUp, ReplacementFilesAndClosedPeriodsReachTheFollowUpArchive) {
+  const auto queue = [this] {
+    for (DWORD nHour = 1; nHour <= 2; ++nHour)
+      m_pArchiv->m_ReplacementHeaders.AddTail(
+          new CArvHdr(ClosedName(kAt10 + nHour * kHour), u"", kAt10 + (nHour - 1) * kHour, kAt10 + nHour * kHour));
+  };
+  queue();
+  EXPECT_TRUE(m_pArchiv->PassReplacementFiles());
+  EXPECT_EQ(m_pArchiv->m_ReplacementHeaders.GetCount(), 2);
+  EXPECT_EQ(FollowUpRecords(), Channels{});
+  m_pArchiv->m_ReplacementHeaders.Freigeben();
+
+  m_pArchiv->SetFlags(m_pArchiv->GetFlags() | (1u << 4));
+  queue();
+  EXPECT_TRUE(m_pArchiv->PassReplacementFiles());
+  EXPECT_TRUE(m_pArchiv->m_ReplacementHeaders.IsEmpty());
+  archiv_followup::OnPeriodClosed(*m_pArchiv, kAt10 + 3 * kHour);
+  const Channels channels = FollowUpRecords();
+  ASSERT_EQ(channels.size(), 6u);
+  EXPECT_EQ(channels[0], (std::vector<Rec>{Rec{111.0, 0x1, kAt10 + kHour}, Rec{114.0, 0x1, kAt10 + 2 * kHour},
+                                           Rec{117.0, 0x1, kAt10 + 3 * kHour}}));
 }
 
 }  // namespace

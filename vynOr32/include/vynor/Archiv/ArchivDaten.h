@@ -45,6 +45,8 @@ class CArchivDaten : public CObject, public CProjektListener {
   CProjektRT* GetProjekt() const { return m_pProjekt; }
   DWORD GetAutomaticTime() const { return m_dwAutomaticTime; }
   const CString& GetArchivName() const { return m_strArchivName; }
+  // The archive whose files are added by hand (AddFile) rather than loaded, to be saved.
+  void SetArchivName(const CString& strName) { m_strArchivName = strName.Left(2); }
   DWORD GetFrom() const { return m_dwFrom; }
   DWORD GetTo() const { return m_dwTo; }
 

@@ -76,7 +76,8 @@ void PassTo(QV_CArchiv& followUp, const QV_CArchiv& source, const CArchDat& peri
   for (POSITION pos = followUp.GetHeadPosition(); pos != nullptr; ++nPosition) {
     auto* pVariable = static_cast<QV_CVarArv*>(followUp.GetNext(pos));
     if (pVariable->m_strShortName != source.m_strShortName) continue;
-    const CKnlDat* pSource = period.FindChannel(pVariable->m_Variable, static_cast<signed char>(pVariable->m_nSourceCalc));
+    const CKnlDat* pSource =
+        period.FindChannel(pVariable->m_Variable, static_cast<signed char>(pVariable->m_nSourceCalc));
     CBerVar state;
     if (pSource != nullptr)
       pSource->CalcPeriod(state, dwEnd);

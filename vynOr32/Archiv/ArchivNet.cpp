@@ -22,6 +22,7 @@ const char16_t* Name(Message kind) {
     case Message::ExportFileSB: return u"QV_CExportFileSB";
     case Message::ArchivBegZeitSB: return u"QV_CArchivBegZeitSB";
     case Message::ListeAnfordern: return u"QV_CListeAnfordern";
+    case Message::InitObjektSchicken: return u"QV_CInitObjektSchicken";
   }
   return u"";
 }

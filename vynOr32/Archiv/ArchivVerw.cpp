@@ -34,6 +34,23 @@ constexpr INT kEvacuationNoticeHours = 12;
 
 DWORD Now() { return static_cast<DWORD>(CTime::GetCurrentTime().GetTime()); }
 
+// The project's archive lock for the scope; nothing without project.
+class CArchivLockScope {
+ public:
+  explicit CArchivLockScope(CProjektRT* pProjekt)
+      : m_pLock(pProjekt != nullptr ? &pProjekt->GetArchivLock() : nullptr) {
+    if (m_pLock != nullptr) m_pLock->Lock();
+  }
+  ~CArchivLockScope() {
+    if (m_pLock != nullptr) m_pLock->Unlock();
+  }
+  CArchivLockScope(const CArchivLockScope&) = delete;
+  CArchivLockScope& operator=(const CArchivLockScope&) = delete;
+
+ private:
+  CCriticalSection* m_pLock;
+};
+
 const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
   CArchivesEntry& entry = modules.archives;
   entry.pfnCreate = [](CProjektRT& projekt) {
@@ -260,7 +277,7 @@ BOOL CArchivVerw::StopArchive(QV_CArchiv* pArchiv, DWORD dwEndTime) {
     return FALSE;
   }
   {
-    CSingleLock lock(m_pProjekt != nullptr ? &m_pProjekt->GetArchivLock() : nullptr, m_pProjekt != nullptr);
+    const CArchivLockScope lock(m_pProjekt);
     WriteCycle();
     CloseFiles();
   }
@@ -352,7 +369,7 @@ DWORD CArchivVerw::GetThreadCycle() const {
 }
 
 void CArchivVerw::RunPass() {
-  CSingleLock lock(m_pProjekt != nullptr ? &m_pProjekt->GetArchivLock() : nullptr, m_pProjekt != nullptr);
+  const CArchivLockScope lock(m_pProjekt);
   if (m_pProjekt == nullptr || (m_pProjekt->IsArchivingServer() && !m_pProjekt->IsVariableConnectionHold())) {
     WriteCycle();
     CloseFiles();

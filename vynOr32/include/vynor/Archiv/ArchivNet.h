@@ -19,6 +19,7 @@ enum class Message {
   ExportFileSB,      // a closed file moved to the export folder (the target path)
   ArchivBegZeitSB,   // a new file period begins (the time)
   ListeAnfordern,    // a client asks the server to load the files of a filter
+  InitObjektSchicken,  // the running archives' states, the answer to the standby (the message)
 };
 
 struct CNotice {

@@ -111,6 +111,13 @@ class CArchivVerw : public CDateiCompile {
   // Bit 5: [ARCHIV] ZEIT_AUTOMATISCH is set.
   DWORD GetOptionBits() const { return m_dwOptionBits; }
   BYTE GetPartnerPriority() const { return m_nPartnerPriority; }
+  void SetPartnerPriority(BYTE nPriority) { m_nPartnerPriority = nPriority; }
+  // The standby's synchronisation with its server: while it is not ready no received record
+  // is written; the deadline of its wait for the server's archive states (0: none).
+  BOOL IsStandbyReady() const { return m_bStandbyReady; }
+  void SetStandbyReady(BOOL bReady) { m_bStandbyReady = bReady ? TRUE : FALSE; }
+  DWORD GetStandbyWaitDeadline() const { return m_dwStandbyWaitDeadline; }
+  void SetStandbyWaitDeadline(DWORD dwDeadline) { m_dwStandbyWaitDeadline = dwDeadline; }
 
  private:
   struct CStopEntry {
@@ -131,6 +138,8 @@ class CArchivVerw : public CDateiCompile {
   CMap<CString, LPCTSTR, QV_CArchiv*, QV_CArchiv*> m_archive;
   DWORD m_dwOptionBits = 0;
   BYTE m_nPartnerPriority = 1;
+  BOOL m_bStandbyReady = FALSE;
+  DWORD m_dwStandbyWaitDeadline = 0;
   BOOL m_bOwnProjekt = FALSE;
   QV_CThread m_archivThread;
   QV_CThread m_exportThread;

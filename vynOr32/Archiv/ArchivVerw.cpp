@@ -17,6 +17,7 @@
 #include "vynor/Archiv/ArchivPeriod.h"
 #include "vynor/Archiv/QV_Archiv.h"
 #include "vynor/Archiv/QV_VarArv.h"
+#include "vynor/Archiv/VbaArchive.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 
@@ -106,8 +107,12 @@ BOOL CArchivVerw::LoadStore(BOOL bStore) {
   if (!bStore) ReleaseArchives();
   const BOOL bDone = SerializeModuleFile(*this, bStore, u"archiv.cmp", [this] { ReleaseArchives(); },
                                          [this](CArchive& ar) { Serialize(ar); });
-  // The queue's archives were released with the others.
-  if (!bStore) RebindEvacuationQueue();
+  if (!bStore) {
+    // The queue's archives were released with the others.
+    RebindEvacuationQueue();
+    m_pCollection = new CVbaArchiveCollection(this);
+    m_pCollection->Fill();
+  }
   m_bOwnProjekt = FALSE;
   ForEachArchiv([this](QV_CArchiv& archiv) { m_bOwnProjekt = m_bOwnProjekt || archiv.UsesOwnProjektGuid(); });
   return bDone;
@@ -216,6 +221,16 @@ void CArchivVerw::ReleaseArchives() {
     delete pArchiv;
   }
   m_archive.RemoveAll();
+  lock.Unlock();
+  ReleaseCollection();
+}
+
+void CArchivVerw::ReleaseCollection() {
+  CVbaArchiveCollection* pCollection = m_pCollection;
+  m_pCollection = nullptr;
+  if (pCollection == nullptr) return;
+  pCollection->Unlink();
+  pCollection->InternalRelease();
 }
 
 BOOL CArchivVerw::StartArchives() {

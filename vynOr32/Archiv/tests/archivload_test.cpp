@@ -27,6 +27,7 @@
 #include "vynor/Archiv/Filter.h"
 #include "vynor/Archiv/QV_Archiv.h"
 #include "vynor/Archiv/QV_VarArv.h"
+#include "vynor/Archiv/VbaArchive.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -877,6 +878,35 @@ TEST_F(ArchivReload, AReloadOfAChangedArchivCmpStartsTheArchivesStartedByHandAga
   EXPECT_TRUE(m_pVerw->FindArchiv(u"AB")->IsRunning());
   EXPECT_FALSE(m_pVerw->FindArchiv(u"CD")->IsRunning());
   EXPECT_FALSE(m_pVerw->FindArchiv(u"EF")->IsRunning());
+}
+
+// The tree of archive objects mirrors what archiv.cmp held at its last read.
+TEST_F(ArchivReload, EachReadOfArchivCmpBuildsTheTreeOfArchiveObjectsAnew) {
+  CProjektRT& projekt = m_plant.projekt();
+  EXPECT_EQ(m_pVerw->GetArchiveCollection(), nullptr);
+  auto* pEmpty = new QV_CArchiv(&projekt);
+  pEmpty->m_strShortName = u"EM";
+  m_pVerw->AddArchiv(pEmpty);
+  ASSERT_TRUE(m_pVerw->LoadStore(TRUE));
+  ASSERT_TRUE(m_pVerw->LoadStore(FALSE));
+  const CVbaArchiveCollection* pTree = m_pVerw->GetArchiveCollection();
+  ASSERT_NE(pTree, nullptr);
+  ASSERT_EQ(pTree->GetCount(), 2);
+  const CVbaArchive* pRamp = pTree->Find(u"SR");
+  ASSERT_NE(pRamp, nullptr);
+  EXPECT_EQ(pRamp->GetArchiv(), m_pVerw->FindArchiv(u"SR"));
+  ASSERT_EQ(pRamp->GetVariables()->GetCount(), 1);
+  POSITION pos = pRamp->GetVariables()->GetHeadPosition();
+  EXPECT_EQ(pRamp->GetVariables()->GetNext(pos)->GetVariable(), m_pVerw->FindArchiv(u"SR")->GetVariable(0));
+  EXPECT_TRUE(pRamp->GetFilters()->IsEmpty());
+  EXPECT_TRUE(pTree->Find(u"EM")->GetVariables()->IsEmpty());
+
+  // A second read releases the first tree whole (the sanitizer sees any object left).
+  ASSERT_TRUE(m_pVerw->LoadStore(FALSE));
+  ASSERT_NE(m_pVerw->GetArchiveCollection(), nullptr);
+  EXPECT_EQ(m_pVerw->GetArchiveCollection()->GetCount(), 2);
+  m_pVerw->ReleaseArchives();
+  EXPECT_EQ(m_pVerw->GetArchiveCollection(), nullptr);
 }
 
 }  // namespace

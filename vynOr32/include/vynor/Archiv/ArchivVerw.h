@@ -12,6 +12,7 @@
 #include "vynor/Projekt/DateiCompile.h"
 
 class CArchivVerwAutomation;
+class CVbaArchiveCollection;
 class CProjektRT;
 class QV_CArchiv;
 class QV_CVarArv;
@@ -101,8 +102,11 @@ class CArchivVerw : public CDateiCompile {
   // window.
   BOOL UsesOwnProjekt() const { return m_bOwnProjekt; }
 
-  // The dispatch interface of the archive collection (none until the archive views bring it)
-  // or, with bManager, of the manager itself: Parent, Count and Item by name or position.
+  // The tree of archive objects built at the last read of "archiv.cmp"; null after a release.
+  CVbaArchiveCollection* GetArchiveCollection() const { return m_pCollection; }
+  // The dispatch interface of the archive collection (none: its objects are not enabled for
+  // automation) or, with bManager, of the manager itself: Parent, Count and Item by name or
+  // position.
   LPDISPATCH GetDispatch(BOOL bAddRef, BOOL bManager);
   // The archive whose own dispatch interface that is; null for none.
   QV_CArchiv* FindArchivByDispatch(LPDISPATCH pDispatch) const;
@@ -129,11 +133,13 @@ class CArchivVerw : public CDateiCompile {
   static UINT ExportThread(LPVOID pThread);
   void EvacuateFile(const CString& strFileName, QV_CArchiv* pArchiv);
   void ProcessDeferredStops(DWORD dwNow);
+  void ReleaseCollection();
   template <class F>
   void ForEachArchiv(F&& f) const;
 
   CProjektRT* m_pProjekt;
   std::unique_ptr<CArchivVerwAutomation> m_pAutomation;
+  CVbaArchiveCollection* m_pCollection = nullptr;
   mutable CCriticalSection m_mapLock;
   CMap<CString, LPCTSTR, QV_CArchiv*, QV_CArchiv*> m_archive;
   DWORD m_dwOptionBits = 0;

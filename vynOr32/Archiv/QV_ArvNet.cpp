@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "ArchivLog.h"
+#include "qvtools/QV_BackupFile.h"
+#include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Archiv/ActiveArchives.h"
@@ -28,6 +30,7 @@ IMPLEMENT_SERIAL(QV_CArchChargeSB, QV_CArvNet, 0)
 IMPLEMENT_SERIAL(QV_CArchivLoeschenSB, QV_CArvNet, 0)
 IMPLEMENT_SERIAL(QV_CArchivBegZeitSB, QV_CArvNet, 0)
 IMPLEMENT_SERIAL(QV_CDateiAbgleichArv, QV_CArvNet, 0)
+IMPLEMENT_SERIAL(QV_CExportFileSB, QV_CArvNet, 0)
 
 namespace {
 
@@ -400,4 +403,34 @@ void QV_CDateiAbgleichArv::Serialize(CArchive& ar) {
 BOOL QV_CDateiAbgleichArv::Execute(CArchivVerw& verw) {
   verw.SetPartnerPriority(m_nPriority);
   return TRUE;
+}
+
+QV_CExportFileSB::QV_CExportFileSB(CProjekt* pProjekt, const CString& strPath)
+    : QV_CArvNet(pProjekt), m_pFile(new QV_CBackupFile) {
+  m_pFile->BackupFile(strPath, nullptr, 1, QV_CBackupFile::kindNone, nullptr, nullptr);
+  m_pFile->SetEntry(strPath, QV_FileSystem::GetFileName(strPath), u"", QV_CBackupFile::kindNone);
+}
+
+QV_CExportFileSB::~QV_CExportFileSB() { delete m_pFile; }
+
+void QV_CExportFileSB::Serialize(CArchive& ar) {
+  SerializeHead(ar, 1);
+  if (ar.IsStoring()) {
+    ar.WriteObject(m_pFile);
+    return;
+  }
+  std::unique_ptr<CObject> pObject(ar.ReadObject(RUNTIME_CLASS(QV_CBackupFile)));
+  auto* pFile = dynamic_cast<QV_CBackupFile*>(pObject.get());
+  if (pFile == nullptr) AfxThrowArchiveException(CArchiveException::badClass);
+  pObject.release();
+  delete m_pFile;
+  m_pFile = pFile;
+}
+
+BOOL QV_CExportFileSB::Execute(CArchivVerw&) {
+  if (m_pFile == nullptr || GetProjekt() == nullptr) return FALSE;
+  CString strFolder;
+  GetProjekt()->GetConfiguredPath(strFolder, u"EXPORTARV", nullptr, TRUE);
+  QV_FileSystem::MakePath(strFolder);
+  return m_pFile->RestoreFileBelow(strFolder);
 }

@@ -10,6 +10,8 @@
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "ArchivTesting.h"
 #include "ErrorLogCapture.h"
+#include "qvtools/QV_BackupFile.h"
+#include "qvtools/QV_FileSystem.h"
 #include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Archiv/QV_Archiv.h"
 #include "vynor/Archiv/QV_ArvNet.h"
@@ -253,6 +255,35 @@ TEST_F(ArvNet, TheStandbyFollowsTheServersArchives) {
   EXPECT_EQ(log.Field(39), (std::vector<std::string>{"Variable index out of range", "Archive don't exist",
                                                      "Archive don't exist"}));
   EXPECT_EQ(log.Field(1026), std::vector<std::string>{"5"});
+}
+
+// The exported file's entry travels as an object; the standby writes it into its export
+// folder, and nothing outside it.
+TEST_F(ArvNet, AnExportedFileIsWrittenIntoTheStandbysExportFolderOnly) {
+  auto pProjekt = Projekt(6500);
+  CProjekt* p = pProjekt.get();
+  root.write("exp/SR260701110000.ARX", "abc");
+  QV_CExportFileSB sent(p, u"\\exp\\SR260701110000.ARX");
+  ASSERT_NE(sent.m_pFile, nullptr);
+  EXPECT_EQ(sent.m_pFile->GetTargetPath(), CString(u"SR260701110000.ARX"));
+  const Bytes entry = Stored([&](CArchive& ar) { sent.m_pFile->Serialize(ar); });
+  const Bytes expected = Lay().w(6500).w(1).newClass("QV_CBackupFile").bytes(entry);
+  EXPECT_EQ(StoredFor(p, sent), expected);
+  QV_CExportFileSB received;
+  LoadFor(p, received, expected);
+  CArchivVerw verw(nullptr);
+  EXPECT_TRUE(received.Execute(verw));
+  CString strFolder;
+  p->GetConfiguredPath(strFolder, u"EXPORTARV", nullptr, TRUE);
+  CFile written;
+  ASSERT_TRUE(written.Open(QV_FileSystem::AppendWildcard(strFolder, u"SR260701110000.ARX"), CFile::modeRead));
+  EXPECT_EQ(written.GetLength(), 3u);
+
+  QV_CExportFileSB escaping;
+  LoadFor(p, escaping, expected);
+  escaping.m_pFile->SetEntry(u"", u"..\\..\\escaped.ARX", u"", QV_CBackupFile::kindNone);
+  EXPECT_FALSE(escaping.Execute(verw));
+  EXPECT_FALSE(QV_FileSystem::FileExists(QV_FileSystem::AppendWildcard(strFolder, u"..\\..\\escaped.ARX")));
 }
 
 }  // namespace

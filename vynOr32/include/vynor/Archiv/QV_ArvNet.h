@@ -12,6 +12,7 @@
 
 class CArchivVerw;
 class CProjekt;
+class QV_CBackupFile;
 class QV_CArchiv;
 class QV_CVarArv;
 class QV_CVersion;
@@ -259,4 +260,23 @@ class QV_CDateiAbgleichArv : public QV_CArvNet {
   BOOL Execute(CArchivVerw& verw) override;
 
   BYTE m_nPriority = 1;
+};
+
+// Server to standby: an archive file exported into the export folder, its contents and its
+// name (sub-version 1).
+class QV_CExportFileSB : public QV_CArvNet {
+  DECLARE_SERIAL(QV_CExportFileSB)
+
+ public:
+  QV_CExportFileSB() = default;
+  // The entry of the exported file at that path, named by its file name alone.
+  QV_CExportFileSB(CProjekt* pProjekt, const CString& strPath);
+  ~QV_CExportFileSB() override;
+  void Serialize(CArchive& ar) override;
+  // Writes the contents under the name into the standby's export folder ([PATH] EXPORTARV,
+  // made when missing). A name that would lead out of that folder, or an entry that would
+  // run code, writes nothing (FALSE).
+  BOOL Execute(CArchivVerw& verw) override;
+
+  QV_CBackupFile* m_pFile = nullptr;
 };

@@ -7,7 +7,11 @@
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "qvtools/QV_MessageBox.h"
 #include "vynor/Archiv/ActiveArchives.h"
+#include "vynor/Archiv/ArchDat.h"
+#include "vynor/Archiv/ArchivDaten.h"
+#include "vynor/Archiv/ArchivTexts.h"
 #include "vynor/Archiv/ArchivFile.h"
 #include "vynor/Archiv/ArchivNet.h"
 #include "vynor/Archiv/ArchivVerw.h"
@@ -31,6 +35,8 @@ IMPLEMENT_SERIAL(QV_CArchivLoeschenSB, QV_CArvNet, 0)
 IMPLEMENT_SERIAL(QV_CArchivBegZeitSB, QV_CArvNet, 0)
 IMPLEMENT_SERIAL(QV_CDateiAbgleichArv, QV_CArvNet, 0)
 IMPLEMENT_SERIAL(QV_CExportFileSB, QV_CArvNet, 0)
+IMPLEMENT_SERIAL(QV_CListeSpeichern, QV_CArvNet, 0)
+IMPLEMENT_SERIAL(QV_CListeSpeichernAntwort, QV_CArvNet, 0)
 
 namespace {
 
@@ -433,4 +439,102 @@ BOOL QV_CExportFileSB::Execute(CArchivVerw&) {
   GetProjekt()->GetConfiguredPath(strFolder, u"EXPORTARV", nullptr, TRUE);
   QV_FileSystem::MakePath(strFolder);
   return m_pFile->RestoreFileBelow(strFolder);
+}
+
+QV_CListeSpeichern::QV_CListeSpeichern(CProjekt* pProjekt, WORD wListenerId, CArchivDaten* pDaten,
+                                       const CString& strComputer)
+    : QV_CArvNet(pProjekt), m_wListenerId(wListenerId), m_pDaten(pDaten), m_strComputer(strComputer) {}
+
+QV_CListeSpeichern::~QV_CListeSpeichern() {
+  if (m_bOwnsDaten) delete m_pDaten;
+}
+
+void QV_CListeSpeichern::Serialize(CArchive& ar) {
+  SerializeHead(ar, 1);
+  if (ar.IsStoring()) {
+    ar << m_wListenerId;
+    ar.WriteObject(m_pDaten);
+    ar << m_strComputer;
+    return;
+  }
+  ar >> m_wListenerId;
+  std::unique_ptr<CObject> pObject(ar.ReadObject(RUNTIME_CLASS(CArchivDaten)));
+  auto* pDaten = dynamic_cast<CArchivDaten*>(pObject.get());
+  if (pDaten == nullptr) AfxThrowArchiveException(CArchiveException::badClass);
+  pObject.release();
+  if (m_bOwnsDaten) delete m_pDaten;
+  m_pDaten = pDaten;
+  m_bOwnsDaten = TRUE;
+  ar >> m_strComputer;
+}
+
+BOOL QV_CListeSpeichern::Execute(CArchivVerw& verw) {
+  if (m_pDaten == nullptr) return FALSE;
+  // Only a save that wrote everything counts as done; one that was not possible is none.
+  const int nSaved = m_pDaten->Save(TRUE, TRUE);
+  QV_CListeSpeichernAntwort answer(GetProjekt(), m_wListenerId, nSaved == CArchivDaten::kSaved ? 1 : 0);
+  for (INT_PTR i = 0; i < m_pDaten->GetFileCount(); ++i) {
+    const CArchDat* pFile = m_pDaten->GetFile(i);
+    answer.m_fileTimes.SetAt(pFile->GetName(), static_cast<DWORD>(pFile->GetFileStatus().m_mtime.GetTime()));
+  }
+  archiv_net::Send({archiv_net::Message::ListeSpeichernAntwort, verw.GetProjektRT(), nullptr, m_strComputer, 0,
+                    &answer});
+  return TRUE;
+}
+
+QV_CListeSpeichernAntwort::QV_CListeSpeichernAntwort(CProjekt* pProjekt, WORD wListenerId, INT nResult)
+    : QV_CArvNet(pProjekt), m_wListenerId(wListenerId), m_nResult(nResult) {}
+
+void QV_CListeSpeichernAntwort::Serialize(CArchive& ar) {
+  const QV_CVersion version = SerializeHead(ar, 2);
+  const BOOL bTimes = version.IstVersion(6201, 2);
+  if (ar.IsStoring()) {
+    ar << m_wListenerId << m_nResult;
+    if (!bTimes) return;
+    ar << WORD{1} << BYTE{0};
+    ar.WriteCount(static_cast<DWORD_PTR>(m_fileTimes.GetCount()));
+    for (POSITION pos = m_fileTimes.GetStartPosition(); pos != nullptr;) {
+      CString strName;
+      DWORD dwTime = 0;
+      m_fileTimes.GetNextAssoc(pos, strName, dwTime);
+      ar << strName << dwTime;
+    }
+    return;
+  }
+  ar >> m_wListenerId >> m_nResult;
+  m_fileTimes.RemoveAll();
+  if (!bTimes) return;
+  WORD wVersion = 0;
+  BYTE nOwner = 0;
+  ar >> wVersion >> nOwner;
+  // A name takes at least its length byte, a time four bytes.
+  const DWORD_PTR nCount = ar.ReadCount();
+  ar.RequireBytes(nCount * 5);
+  for (DWORD_PTR n = 0; n < nCount; ++n) {
+    CString strName;
+    DWORD dwTime = 0;
+    ar >> strName >> dwTime;
+    m_fileTimes.SetAt(strName, dwTime);
+  }
+}
+
+BOOL QV_CListeSpeichernAntwort::Execute(CArchivVerw& verw) {
+  CProjektRT* pProjekt = verw.GetProjektRT();
+  if (m_nResult == 0) {
+    CString strText;
+    strText.LoadString(IDS_ARCHIV_NOT_SAVED_CHANGED);
+    QV_MessageBox(pProjekt, strText);
+  }
+  if (pProjekt == nullptr) return FALSE;
+  CProjektListener* pListener = pProjekt->GetListenerRegistry().Find(m_wListenerId);
+  if (pListener == nullptr) return FALSE;
+  if (auto* pDaten = dynamic_cast<CArchivDaten*>(pListener)) {
+    for (INT_PTR i = 0; i < pDaten->GetFileCount(); ++i) {
+      CArchDat* pFile = pDaten->GetFile(i);
+      DWORD dwTime = 0;
+      if (m_fileTimes.Lookup(pFile->GetName(), dwTime)) pFile->SetModificationTime(dwTime);
+    }
+  }
+  pProjekt->GetListenerRegistry().Remove(m_wListenerId);
+  return TRUE;
 }

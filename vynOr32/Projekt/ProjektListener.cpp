@@ -49,6 +49,12 @@ BOOL CProjektListenerRegistry::ContainsId(WORD wId) const {
   return m_listeners.Lookup(wId, pEntry);
 }
 
+CProjektListener* CProjektListenerRegistry::Find(WORD wId) const {
+  CSingleLock guard(&m_lock, TRUE);
+  CProjektListener* pEntry = nullptr;
+  return m_listeners.Lookup(wId, pEntry) ? pEntry : nullptr;
+}
+
 BOOL CProjektListenerRegistry::Contains(const CProjektListener* pListener) const {
   if (!pListener) return FALSE;
   CSingleLock guard(&m_lock, TRUE);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,6 +27,7 @@
 #include "vynor/Archiv/ArvFileList.h"
 #include "vynor/Archiv/Filter.h"
 #include "vynor/Archiv/QV_Archiv.h"
+#include "vynor/Archiv/QV_ArvNet.h"
 #include "vynor/Archiv/QV_VarArv.h"
 #include "vynor/Archiv/VbaArchive.h"
 #include "vynor/Projekt/ProjektListe.h"
@@ -1006,6 +1008,63 @@ TEST_F(ArchivFollowUp, ReplacementFilesAndClosedPeriodsReachTheFollowUpArchive) 
   ASSERT_EQ(channels.size(), 6u);
   EXPECT_EQ(channels[0], (std::vector<Rec>{Rec{111.0, 0x1, kAt10 + kHour}, Rec{114.0, 0x1, kAt10 + 2 * kHour},
                                            Rec{117.0, 0x1, kAt10 + 3 * kHour}}));
+}
+
+}  // namespace
+
+namespace {
+
+struct SaveAnswer {
+  CString strComputer;
+  INT nResult = -1;
+  std::vector<std::string> names;
+};
+SaveAnswer g_answer;
+
+// The server saves the client's revised data and answers with the result and the files' times;
+// the client's waiting data takes the times and its registration ends.
+TEST_F(ArchivLoad, AClientsSaveIsDoneOnTheServerAndTheAnswerGivesTheNewFileTimes) {
+  CProjektRT& projekt = m_plant.projekt();
+  CFilter filter;
+  Period(filter, kAt10 + 90 * kMinute, kAt10 + 2 * kHour);
+  CArchivDaten revised(&projekt);
+  ASSERT_TRUE(revised.Load(filter));
+  ASSERT_EQ(revised.GetFileCount(), 2);
+  revised.GetFile(0)->GetChannel(0)->RemoveValueAt(0);
+  revised.GetFile(0)->SetModified(TRUE);
+  archiv_net::SetSendHook([](const archiv_net::CNotice& notice) -> BOOL {
+    const auto* pAnswer = dynamic_cast<const QV_CListeSpeichernAntwort*>(notice.pData);
+    if (notice.kind != archiv_net::Message::ListeSpeichernAntwort || pAnswer == nullptr) return FALSE;
+    g_answer.strComputer = notice.strName;
+    g_answer.nResult = pAnswer->m_nResult;
+    for (POSITION pos = pAnswer->m_fileTimes.GetStartPosition(); pos != nullptr;) {
+      CString strName;
+      DWORD dwTime = 0;
+      pAnswer->m_fileTimes.GetNextAssoc(pos, strName, dwTime);
+      g_answer.names.push_back(vyn::Utf16ToUtf8(strName.GetString()));
+    }
+    return TRUE;
+  });
+  QV_CListeSpeichern save(&projekt, 7, &revised, u"PC1");
+  EXPECT_TRUE(save.Execute(*m_pVerw));
+  archiv_net::SetSendHook(nullptr);
+  EXPECT_EQ(g_answer.strComputer, CString(u"PC1"));
+  EXPECT_EQ(g_answer.nResult, 1);
+  std::sort(g_answer.names.begin(), g_answer.names.end());
+  EXPECT_EQ(g_answer.names, (std::vector<std::string>{Stem(kAt10 + 2 * kHour), Stem(kAt10 + 3 * kHour)}));
+  CArchivDaten reread(&projekt);
+  ASSERT_TRUE(reread.Load(filter));
+  EXPECT_EQ(reread.GetFile(0)->GetChannel(0)->GetValueCount(), 2);
+
+  CArchivDaten waiting(&projekt);
+  ASSERT_TRUE(waiting.Load(filter));
+  const WORD wId = waiting.AddProjekt(&projekt);
+  QV_CListeSpeichernAntwort answer(&projekt, wId, 1);
+  answer.m_fileTimes.SetAt(ClosedName(kAt10 + 2 * kHour), 4242);
+  EXPECT_TRUE(answer.Execute(*m_pVerw));
+  EXPECT_EQ(waiting.GetFile(0)->GetFileStatus().m_mtime.GetTime(), 4242);
+  EXPECT_FALSE(projekt.GetListenerRegistry().ContainsId(wId));
+  EXPECT_FALSE(answer.Execute(*m_pVerw));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "ErrorLogCapture.h"
 #include "qvtools/QV_BackupFile.h"
 #include "qvtools/QV_FileSystem.h"
+#include "vynor/Archiv/ArchivDaten.h"
 #include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Archiv/QV_Archiv.h"
 #include "vynor/Archiv/QV_ArvNet.h"
@@ -95,6 +96,8 @@ TEST_F(ArvNet, EveryMessageHoldsItsFieldsBehindItsTag) {
   Lay initDaten;
   initDaten.w(6500).w(2).w(1).newClass("QV_CVarDaten").bytes(varDaten);
   initDaten.s(u"SR").dw(0).dw(1).dw(160).dw(100).dw(3600).dw(3);
+  CArchivDaten daten;
+  daten.SetArchivName(u"SR");
   const Form forms[] = {
       {"InitObjektAnfordern", [](CProjekt* q) { return new QV_CInitObjektAnfordern(q); }, Lay()},
       {"InitObjektSchicken (no running archive)",
@@ -144,6 +147,16 @@ TEST_F(ArvNet, EveryMessageHoldsItsFieldsBehindItsTag) {
       {"ArchivBegZeitSB", [](CProjekt* q) { return new QV_CArchivBegZeitSB(q, u"SR", 7200); },
        Lay().w(6500).w(1).s(u"SR").dw(7200)},
       {"DateiAbgleichArv", [](CProjekt* q) { return new QV_CDateiAbgleichArv(q, 2); }, Lay().w(6500).w(1).b(2)},
+      {"ListeSpeichern",
+       [&daten](CProjekt* q) { return new QV_CListeSpeichern(q, 7, &daten, u"PC1"); },
+       Lay().w(6500).w(1).w(7).newClass("CArchivDaten").s(u"SR").dw(1).newClass("QV_CObList").w(0).s(u"PC1")},
+      {"ListeSpeichernAntwort",
+       [](CProjekt* q) {
+         auto* pAnswer = new QV_CListeSpeichernAntwort(q, 7, 1);
+         pAnswer->m_fileTimes.SetAt(u"SR", 1234);
+         return pAnswer;
+       },
+       Lay().w(6500).w(2).w(7).dw(1).w(1).b(0).w(1).s(u"SR").dw(1234)},
   };
   for (const Form& form : forms) {
     SCOPED_TRACE(form.name);
@@ -190,6 +203,12 @@ TEST_F(ArvNet, TheCalculationStateOfAValueFollowsTheProjectVersion) {
     EXPECT_EQ(read.m_BerVar.m_dResSum, pProjekt == pOld.get() ? 11.5 : 0.0);
     EXPECT_EQ(read.m_Record.GetValue(), 1.5);
   }
+  // A save's answer before 6201.2 carries no file times.
+  QV_CListeSpeichernAntwort answer;
+  answer.m_fileTimes.SetAt(u"XY", 1);
+  LoadFor(pOld.get(), answer, Lay().w(6200).w(2).w(7).dw(1));
+  EXPECT_EQ(answer.m_nResult, 1);
+  EXPECT_TRUE(answer.m_fileTimes.IsEmpty());
   // A start message of a project before 6210.2 carries no last cycle time.
   QV_CArvStart start;
   LoadFor(pOld.get(), start, Lay().w(6200).w(2).s(u"SR").dw(100));

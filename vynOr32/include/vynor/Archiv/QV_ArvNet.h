@@ -10,6 +10,7 @@
 #include "vynor/Archiv/KnlRecord.h"
 #include "vynor/Projekt/ProjektBase.h"
 
+class CArchivDaten;
 class CArchivVerw;
 class CProjekt;
 class QV_CBackupFile;
@@ -279,4 +280,45 @@ class QV_CExportFileSB : public QV_CArvNet {
   BOOL Execute(CArchivVerw& verw) override;
 
   QV_CBackupFile* m_pFile = nullptr;
+};
+
+// Client to server: save the archive data the client revised (sub-version 1).
+class QV_CListeSpeichern : public QV_CArvNet {
+  DECLARE_SERIAL(QV_CListeSpeichern)
+
+ public:
+  QV_CListeSpeichern() = default;
+  // The data stays the sender's.
+  QV_CListeSpeichern(CProjekt* pProjekt, WORD wListenerId, CArchivDaten* pDaten, const CString& strComputer);
+  ~QV_CListeSpeichern() override;
+  // The listener id, the archive data as an object, the requesting computer.
+  void Serialize(CArchive& ar) override;
+  // Saves the data here and answers the computer with the result and the files' new times.
+  BOOL Execute(CArchivVerw& verw) override;
+
+  WORD m_wListenerId = 0;
+  CArchivDaten* m_pDaten = nullptr;
+  CString m_strComputer;
+
+ private:
+  BOOL m_bOwnsDaten = FALSE;
+};
+
+// Server to client: the result of a save and the saved files' modification times
+// (sub-version 2; the times from 6201.2 on).
+class QV_CListeSpeichernAntwort : public QV_CArvNet {
+  DECLARE_SERIAL(QV_CListeSpeichernAntwort)
+
+ public:
+  QV_CListeSpeichernAntwort() = default;
+  QV_CListeSpeichernAntwort(CProjekt* pProjekt, WORD wListenerId, INT nResult);
+  // The listener id, the result, then the times as a map without owner: WORD 1, BYTE 0, the
+  // count, and per file its name and time.
+  void Serialize(CArchive& ar) override;
+  // A failed save is shown; the waiting archive data takes the new times and is released.
+  BOOL Execute(CArchivVerw& verw) override;
+
+  WORD m_wListenerId = 0;
+  INT m_nResult = 0;
+  CMap<CString, LPCTSTR, DWORD, DWORD> m_fileTimes;
 };

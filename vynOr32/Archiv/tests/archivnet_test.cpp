@@ -95,7 +95,9 @@ TEST_F(ArvNet, EveryMessageHoldsItsFieldsBehindItsTag) {
   RecordBytes(StateBytes(varDaten.w(6500).w(2)));
   Lay initDaten;
   initDaten.w(6500).w(2).w(1).newClass("QV_CVarDaten").bytes(varDaten);
+  Lay initRunning = initDaten;
   initDaten.s(u"SR").dw(0).dw(1).dw(160).dw(100).dw(3600).dw(3);
+  initRunning.s(u"SR").dw(1).dw(1).dw(160).dw(100).dw(3600).dw(3);
   CArchivDaten daten;
   daten.SetArchivName(u"SR");
   const Form forms[] = {
@@ -107,6 +109,17 @@ TEST_F(ArvNet, EveryMessageHoldsItsFieldsBehindItsTag) {
          return new QV_CInitObjektSchicken(q, verw);
        },
        Lay().w(6500).w(1).w(0)},
+      {"InitObjektSchicken",
+       [](CProjekt* q) {
+         CArchivVerw verw(nullptr);
+         QV_CArchiv* pRunning = Archive(q, 1);
+         verw.AddArchiv(pRunning);
+         pRunning->SetRunning(TRUE);
+         auto* pMessage = new QV_CInitObjektSchicken(q, verw);
+         pRunning->SetRunning(FALSE);
+         return pMessage;
+       },
+       Lay().w(6500).w(1).w(1).newClass("QV_CInitDaten").bytes(initRunning)},
       {"ArvStartInit",
        [](CProjekt* q) {
          std::unique_ptr<QV_CArchiv> pArchiv(Archive(q, 1));

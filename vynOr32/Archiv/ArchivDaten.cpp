@@ -1,5 +1,6 @@
 #include "vynor/Archiv/ArchivDaten.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "ArchivLog.h"
@@ -30,6 +31,8 @@ constexpr DWORD kOptionAutomaticTime = 1u << 5;
 constexpr INT kDefaultMemoryKB = 1048576;
 // The save state after a save its caller marked.
 constexpr DWORD kSaveStateMarked = 6;
+// The last batches are looked for from the start of this year on.
+constexpr int kLastBatchesFromYear = 2000;
 
 DWORD Now() { return static_cast<DWORD>(CTime::GetCurrentTime().GetTime()); }
 
@@ -121,7 +124,7 @@ void CArchivDaten::Serialize(CArchive& ar) {
 
 BOOL CArchivDaten::IsStopped(const CDeleteBool& deleted) const { return deleted || !c_qvtoolsMultitasking(0, 0); }
 
-BOOL CArchivDaten::Load(const CFilter& filter) {
+BOOL CArchivDaten::Load(CFilter& filter) {
   m_strArchivName = filter.m_strTitel.Left(2);
   if (m_pProjekt != nullptr && m_pProjekt->IsNetClientSide() &&
       m_pProjekt->GetProfileInt(u"ARCHIV", u"CLIENTS_LOAD_LOCAL", 0, FALSE) == 0)
@@ -129,34 +132,40 @@ BOOL CArchivDaten::Load(const CFilter& filter) {
   return LoadLocal(filter);
 }
 
-BOOL CArchivDaten::LoadAndFilter(const CFilter& filter) { return Load(filter) && Filter(filter); }
+BOOL CArchivDaten::LoadAndFilter(CFilter& filter) { return Load(filter) && Filter(filter); }
 
-BOOL CArchivDaten::LoadFromServer(const CFilter& filter) {
+BOOL CArchivDaten::LoadFromServer(CFilter& filter) {
   if (m_pProjekt == nullptr || m_pProjekt->GetArchivVerw() == nullptr) return FALSE;
   // Until the archive network answers, the local files do.
   archiv_net::Send({archiv_net::Message::ListeAnfordern, m_pProjekt, nullptr, filter.m_strTitel, 0, &filter});
   return LoadLocal(filter);
 }
 
-BOOL CArchivDaten::LoadLocal(const CFilter& filter) {
+BOOL CArchivDaten::LoadLocal(CFilter& filter) {
   CDeleteBool deleted(&m_deleteWatch, this);
   if (IsStopped(deleted)) return FALSE;
   m_strArchivName = filter.m_strTitel.Left(2);
   if (m_strArchivName.IsEmpty()) return FALSE;
+  const QV_CChargenFilter& batches = filter.m_ChargenFilter;
+  const BOOL bLastBatches = batches.m_byFilterActive != 0 && batches.m_byLastCharge != 0;
+  if (bLastBatches) {
+    if (batches.m_dwCount == 0) return FALSE;
+    filter.m_FromTime = CTime(kLastBatchesFromYear, 1, 1, 0, 0, 0);
+    filter.m_ToTime = CTime::GetCurrentTime();
+  }
   m_dwFrom = static_cast<DWORD>(filter.m_FromTime.GetTime());
   m_dwTo = static_cast<DWORD>(filter.m_ToTime.GetTime());
   CArvFileList candidates(m_pProjekt, filter.m_nIsBackup);
-  candidates.BuildList(m_strArchivName, m_dwFrom, m_dwTo, nullptr);
+  candidates.BuildList(m_strArchivName, m_dwFrom, m_dwTo, filter.m_wTimeSubKind == CFilter::kTimeSubKindNone, nullptr);
   // SPEICHER KB as bytes, in 32 bits as the setting always was.
   const INT nMemoryKB = m_pProjekt != nullptr
                             ? m_pProjekt->GetProfileInt(u"ARCHIV", u"SPEICHER", kDefaultMemoryKB, FALSE)
                             : kDefaultMemoryKB;
   const DWORD dwLimit = static_cast<DWORD>(nMemoryKB) * 1024u;
-  DWORD dwCycle = 0;
-  DWORD dwCycleStart = 0;
-  DWORD dwModus = 0;
-  const BOOL bCycle = GetArchivCycle(m_pProjekt, m_strArchivName, dwCycle, dwCycleStart, dwModus);
+  CPeriodOptions period{};
+  period.bCycle = GetArchivCycle(m_pProjekt, m_strArchivName, period.dwCycle, period.dwCycleStart, period.dwModus);
   DWORD dwTotal = 0;
+  DWORD dwBatches = 0;
   for (POSITION pos = candidates.GetHeadPosition(); pos != nullptr;) {
     const CArvHdr* pCandidate = candidates.GetNext(pos);
     if (IsStopped(deleted)) return FALSE;
@@ -168,19 +177,39 @@ BOOL CArchivDaten::LoadLocal(const CFilter& filter) {
       return TRUE;
     }
     if (pFile->ReadArchivFile(pCandidate->m_strFileName) != CArchDat::kRead ||
-        !IsTaken(*pFile, dwCycle, dwCycleStart, dwModus, bCycle)) {
+        !IsTaken(*pFile, *pCandidate, period, filter)) {
       dwTotal -= dwNeed;
       continue;
     }
     AddFile(pFile.release());
+    if (bLastBatches && ++dwBatches >= batches.m_dwCount) break;
   }
   return TRUE;
 }
 
-BOOL CArchivDaten::IsTaken(CArchDat& file, DWORD dwCycle, DWORD dwCycleStart, DWORD dwModus, BOOL bCycle) {
-  if (!bCycle) return TRUE;
-  file.SetPeriodTimes(dwCycle, dwModus, dwCycleStart);
-  return file.GetEndTime() >= m_dwFrom && file.GetStartTime() <= m_dwTo;
+BOOL CArchivDaten::IsTaken(CArchDat& file, const CArvHdr& candidate, const CPeriodOptions& period, CFilter& filter) {
+  const QV_CChargenFilter& batches = filter.m_ChargenFilter;
+  const BOOL bBatches = batches.m_byFilterActive != 0;
+  if (bBatches) {
+    if (!batches.MatchArchive(m_strArchivName) || !batches.MatchName(file.GetBatchText())) return FALSE;
+    // The open file is the batch still running; the last batches are closed ones.
+    if (batches.m_byLastCharge != 0 && candidate.IsCurrentFile()) return FALSE;
+  }
+  if (period.bCycle) {
+    file.SetPeriodTimes(period.dwCycle, period.dwModus, period.dwCycleStart);
+    if (bBatches) return file.GetEndTime() > m_dwFrom && file.GetStartTime() <= m_dwTo;
+    return file.GetEndTime() >= m_dwFrom && file.GetStartTime() <= m_dwTo;
+  }
+  if (!bBatches) return TRUE;
+  // A file still open ends now.
+  const DWORD dwEnd = file.GetEndTime() != 0 ? file.GetEndTime() : Now();
+  LONGLONG llFrom = filter.m_FromTime.GetTime();
+  LONGLONG llTo = filter.m_ToTime.GetTime();
+  if (!batches.MatchTime(m_dwFrom, m_dwTo, file.GetStartTime(), dwEnd, llFrom, llTo)) return FALSE;
+  // A batch over an edge widens the period; another batch never narrows it again.
+  filter.m_FromTime = CTime(std::min(llFrom, filter.m_FromTime.GetTime()));
+  filter.m_ToTime = CTime(std::max(llTo, filter.m_ToTime.GetTime()));
+  return TRUE;
 }
 
 void CArchivDaten::TellMemoryLimit(const CString& strFile) const {

@@ -9,7 +9,8 @@ namespace archiv_log {
 
 // The project's name, the text, the archive or file name, the variable's name when given,
 // the source file and line.
+// A level other than 1 and a variable index (field 1026) may be given.
 void Record(const CProjekt* pProjekt, LPCWSTR pszText, const CString& strArchiv, const CString* pVariable,
-            const char* pszSource, int nLine);
+            const char* pszSource, int nLine, BYTE byLevel = 1, const INT* pIndex = nullptr);
 
 }  // namespace archiv_log

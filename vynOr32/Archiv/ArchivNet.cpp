@@ -22,6 +22,8 @@ const char16_t* Name(Message kind) {
     case Message::ExportFileSB: return u"QV_CExportFileSB";
     case Message::ArchivBegZeitSB: return u"QV_CArchivBegZeitSB";
     case Message::ListeAnfordern: return u"QV_CListeAnfordern";
+    case Message::InitObjektSchicken: return u"QV_CInitObjektSchicken";
+    case Message::ListeSpeichernAntwort: return u"QV_CListeSpeichernAntwort";
   }
   return u"";
 }

@@ -10,6 +10,7 @@
 #include "vynor/Archiv/ArchDat.h"
 #include "vynor/Archiv/ArchivFile.h"
 #include "vynor/Archiv/ArchivFileLimit.h"
+#include "vynor/Archiv/ArchivFollowUp.h"
 #include "vynor/Archiv/ArchivNet.h"
 #include "vynor/Archiv/ArchivPeriod.h"
 #include "vynor/Archiv/ArvFileList.h"
@@ -238,6 +239,19 @@ void QV_CArchiv::FillCycleGaps(CArchDat& data, DWORD dwNow) {
            pChannel->GetValue(pChannel->GetValueCount() - 1)->GetTime() > dwLastPoint)
       pChannel->RemoveValueAt(pChannel->GetValueCount() - 1);
   }
+}
+
+BOOL QV_CArchiv::PassReplacementFiles() {
+  if (m_FollowUpArchives.IsEmpty() || (GetFlags() & kFlagReplacementArchives) == 0) return TRUE;
+  while (!m_ReplacementHeaders.IsEmpty()) {
+    std::unique_ptr<CObject> pObject(m_ReplacementHeaders.RemoveHead());
+    const auto* pHeader = dynamic_cast<const CArvHdr*>(pObject.get());
+    if (pHeader == nullptr) continue;
+    CArchDat file(GetProjektRT(), 0);
+    if (file.ReadArchivFile(pHeader->m_strFileName) == CArchDat::kRead && file.GetChannelCount() != 0)
+      archiv_followup::PassPeriod(*this, file, pHeader->m_dwEnd);
+  }
+  return TRUE;
 }
 
 BOOL QV_CArchiv::RunArchivFunction(BOOL bStart) {

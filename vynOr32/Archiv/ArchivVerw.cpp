@@ -12,9 +12,12 @@
 #include "qvtools/QV_Version.h"
 #include "qvtools/W.h"
 #include "vynor/Archiv/ActiveArchives.h"
+#include "vynor/Archiv/ArchivFollowUp.h"
 #include "vynor/Archiv/ArchivNet.h"
 #include "vynor/Archiv/ArchivPeriod.h"
 #include "vynor/Archiv/QV_Archiv.h"
+#include "vynor/Archiv/QV_VarArv.h"
+#include "vynor/Archiv/VbaArchive.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 
@@ -32,6 +35,23 @@ constexpr INT kEvacuationNoticeHours = 12;
 
 DWORD Now() { return static_cast<DWORD>(CTime::GetCurrentTime().GetTime()); }
 
+// The project's archive lock for the scope; nothing without project.
+class CArchivLockScope {
+ public:
+  explicit CArchivLockScope(CProjektRT* pProjekt)
+      : m_pLock(pProjekt != nullptr ? &pProjekt->GetArchivLock() : nullptr) {
+    if (m_pLock != nullptr) m_pLock->Lock();
+  }
+  ~CArchivLockScope() {
+    if (m_pLock != nullptr) m_pLock->Unlock();
+  }
+  CArchivLockScope(const CArchivLockScope&) = delete;
+  CArchivLockScope& operator=(const CArchivLockScope&) = delete;
+
+ private:
+  CCriticalSection* m_pLock;
+};
+
 const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
   CArchivesEntry& entry = modules.archives;
   entry.pfnCreate = [](CProjektRT& projekt) {
@@ -46,6 +66,11 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
     return !verw.IsEmpty() && verw.GetProjektRT()->GetConfiguredStandby() == 0;
   };
   entry.pfnStartsWithMainWindow = [](CArchivVerw& verw) { return verw.UsesOwnProjekt(); };
+  entry.pfnReloading = [](CArchivVerw& verw, BOOL bCheck, const CStringList& changedFiles) {
+    verw.OnProjectReloading(bCheck, changedFiles);
+  };
+  entry.pfnReload = [](CArchivVerw& verw) { return verw.Reload(); };
+  entry.pfnRefreshVariableLinks = [](CArchivVerw& verw) { verw.RefreshVariableLinks(); };
 });
 
 }  // namespace
@@ -82,8 +107,12 @@ BOOL CArchivVerw::LoadStore(BOOL bStore) {
   if (!bStore) ReleaseArchives();
   const BOOL bDone = SerializeModuleFile(*this, bStore, u"archiv.cmp", [this] { ReleaseArchives(); },
                                          [this](CArchive& ar) { Serialize(ar); });
-  // The queue's archives were released with the others.
-  if (!bStore) RebindEvacuationQueue();
+  if (!bStore) {
+    // The queue's archives were released with the others.
+    RebindEvacuationQueue();
+    m_pCollection = new CVbaArchiveCollection(this);
+    m_pCollection->Fill();
+  }
   m_bOwnProjekt = FALSE;
   ForEachArchiv([this](QV_CArchiv& archiv) { m_bOwnProjekt = m_bOwnProjekt || archiv.UsesOwnProjektGuid(); });
   return bDone;
@@ -192,6 +221,16 @@ void CArchivVerw::ReleaseArchives() {
     delete pArchiv;
   }
   m_archive.RemoveAll();
+  lock.Unlock();
+  ReleaseCollection();
+}
+
+void CArchivVerw::ReleaseCollection() {
+  CVbaArchiveCollection* pCollection = m_pCollection;
+  m_pCollection = nullptr;
+  if (pCollection == nullptr) return;
+  pCollection->Unlink();
+  pCollection->InternalRelease();
 }
 
 BOOL CArchivVerw::StartArchives() {
@@ -203,10 +242,13 @@ BOOL CArchivVerw::StartArchives() {
     }
     archiv.BuildVariableMap();
   });
-  // Headers of replacement files go to the follow-up archives, which are not built here: a
-  // pass drops them and takes the files up again until none is queued.
+  // The replacement files go to the follow-up archives; taking the files up again may queue
+  // more, up to the last pass.
   for (int nPass = 0; nPass < kReplacementPasses; ++nPass) {
-    ForEachArchiv([](QV_CArchiv& archiv) { archiv.m_ReplacementHeaders.Freigeben(); });
+    ForEachArchiv([](QV_CArchiv& archiv) {
+      if (archiv.IsPeriodArchive() && !archiv.m_FollowUpArchives.IsEmpty()) archiv.PassReplacementFiles();
+      archiv.m_ReplacementHeaders.Freigeben();
+    });
     BOOL bQueued = FALSE;
     ForEachArchiv([&bQueued](QV_CArchiv& archiv) {
       if (!archiv.IsPeriodArchive()) return;
@@ -250,7 +292,7 @@ BOOL CArchivVerw::StopArchive(QV_CArchiv* pArchiv, DWORD dwEndTime) {
     return FALSE;
   }
   {
-    CSingleLock lock(m_pProjekt != nullptr ? &m_pProjekt->GetArchivLock() : nullptr, m_pProjekt != nullptr);
+    const CArchivLockScope lock(m_pProjekt);
     WriteCycle();
     CloseFiles();
   }
@@ -266,6 +308,7 @@ BOOL CArchivVerw::EndArchive(QV_CArchiv* pArchiv, DWORD dwEndTime) {
   active_archives::UpdateActiveArchive(pArchiv, FALSE);
   if (!bReloading) {
     if (pArchiv->IsPeriodArchive()) pArchiv->EndPeriod(dwEndTime);
+    archiv_followup::OnPeriodClosed(*pArchiv, dwEndTime);
     pArchiv->RunArchivFunction(FALSE);
     if (!pArchiv->IsPeriodArchive() && m_pProjekt != nullptr && m_pProjekt->IsRedundant())
       archiv_net::Send({archiv_net::Message::ArvEnde, m_pProjekt, pArchiv, pArchiv->m_strShortName});
@@ -341,7 +384,7 @@ DWORD CArchivVerw::GetThreadCycle() const {
 }
 
 void CArchivVerw::RunPass() {
-  CSingleLock lock(m_pProjekt != nullptr ? &m_pProjekt->GetArchivLock() : nullptr, m_pProjekt != nullptr);
+  const CArchivLockScope lock(m_pProjekt);
   if (m_pProjekt == nullptr || (m_pProjekt->IsArchivingServer() && !m_pProjekt->IsVariableConnectionHold())) {
     WriteCycle();
     CloseFiles();
@@ -390,4 +433,37 @@ void CArchivVerw::InsertValueHistory(const CObList& values, DWORD dwFrom, DWORD 
     ForEachArchiv([&due, t](QV_CArchiv& archiv) { archiv.ProcessValueList(due, t); });
     due.RemoveAll();
   }
+}
+
+void CArchivVerw::OnProjectReloading(BOOL bCheck, const CStringList& changedFiles) {
+  if (!bCheck) return;
+  BOOL bChanged = FALSE;
+  for (POSITION pos = changedFiles.GetHeadPosition(); pos != nullptr && !bChanged;)
+    bChanged = changedFiles.GetNext(pos).CompareNoCase(u"archiv.cmp") == 0;
+  if (!bChanged) return;
+  active_archives::CloseActiveArchives();
+  ForEachArchiv([this](QV_CArchiv& archiv) {
+    if (archiv.IsRunning() && !archiv.IsPeriodArchive() && m_startAfterReload.Find(archiv.m_strShortName) == nullptr)
+      m_startAfterReload.AddTail(archiv.m_strShortName);
+  });
+  if (m_pProjekt != nullptr) m_pProjekt->GetListenerRegistry().RemoveAll();
+}
+
+BOOL CArchivVerw::Reload() {
+  BOOL bRead = TRUE;
+  if (IsFileChanged(DATEI_COMPILE_SYSTEM_DIR)) {
+    bRead = LoadStore(FALSE);
+    if (m_pProjekt != nullptr) StartArchivesWhenReady(*m_pProjekt);
+  }
+  while (!m_startAfterReload.IsEmpty()) StartArchiveByName(m_startAfterReload.RemoveHead(), TRUE);
+  return bRead;
+}
+
+void CArchivVerw::RefreshVariableLinks() {
+  ForEachArchiv([](QV_CArchiv& archiv) { archiv.ReinitVariables(); });
+}
+
+CString& CArchivVerw::GetArchivedVariableText(CString& strText, const QV_CVarArv& variable) {
+  strText = variable.GetDisplayText();
+  return strText;
 }

@@ -6,6 +6,7 @@
 
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_String.h"
+#include "vynor/Archiv/ArchivDaten.h"
 #include "vynor/Archiv/ArchivFile.h"
 #include "vynor/Archiv/ArchivFileHeader.h"
 #include "vynor/Archiv/ArchivVerw.h"
@@ -14,6 +15,11 @@
 IMPLEMENT_SERIAL(CArvHdr, CObject, 0)
 
 namespace {
+
+// The period lengths by which a range is measured against the most periods that are named.
+constexpr DWORD kMonthSeconds = 2592000;
+constexpr DWORD kYearSeconds = 31104000;
+constexpr DWORD kMostPeriods = 300;
 
 DWORD Now() { return static_cast<DWORD>(CTime::GetCurrentTime().GetTime()); }
 
@@ -79,8 +85,9 @@ BOOL CArvHdr::Match(const CArvFileQuery& query) const {
   return MatchRange(query.m_dwBegin, query.m_dwEnd, query.m_strPattern);
 }
 
-int CArvFileList::BuildList(const CString& strShortName, DWORD dwBegin, DWORD dwEnd, LPCWSTR pszPattern,
-                            LPCWSTR pszFolder) {
+int CArvFileList::BuildList(const CString& strShortName, DWORD dwBegin, DWORD dwEnd, BOOL bForceScan,
+                            LPCWSTR pszPattern, LPCWSTR pszFolder) {
+  if (!bForceScan && BuildFromPeriods(strShortName, dwBegin, dwEnd)) return static_cast<int>(m_list.GetCount());
   m_list.Freigeben();
   const CArvFileQuery query(strShortName, dwBegin, dwEnd, pszPattern);
   // The folder of the archive files of this project and kind.
@@ -100,6 +107,35 @@ int CArvFileList::BuildList(const CString& strShortName, DWORD dwBegin, DWORD dw
   FindClose(hFind);
   SortNewestFirst();
   return static_cast<int>(m_list.GetCount());
+}
+
+// Each closed file is named by the end of its period: from the period that holds begin to the
+// one that holds end, then the open file.
+BOOL CArvFileList::BuildFromPeriods(const CString& strShortName, DWORD dwBegin, DWORD dwEnd) {
+  if (m_pProjekt == nullptr || m_pProjekt->GetProfileInt(u"ARCHEDIT", u"ONLY_ARV_VERSION_1", 0, FALSE) == 0)
+    return FALSE;
+  DWORD dwCycle = 0;
+  DWORD dwCycleStart = 0;
+  DWORD dwModus = 0;
+  if (!CArchivDaten::GetArchivCycle(m_pProjekt, strShortName, dwCycle, dwCycleStart, dwModus)) return FALSE;
+  DWORD dwPeriod = dwCycle;
+  if ((dwModus & CArchivDaten::kModusMonthly) != 0) dwPeriod = kMonthSeconds;
+  if ((dwModus & CArchivDaten::kModusYearly) != 0) dwPeriod = kYearSeconds;
+  // A range back to front counts as a long one, as its unsigned difference is.
+  if ((dwEnd - dwBegin) / dwPeriod > kMostPeriods) return FALSE;
+  m_list.Freigeben();
+  const DWORD dwLast = CArchivDaten::ComputeArchivFileEnd(dwEnd, dwCycle, dwCycleStart, dwModus);
+  for (DWORD t = CArchivDaten::ComputeArchivFileEnd(dwBegin, dwCycle, dwCycleStart, dwModus);;) {
+    CString strName;
+    BuildClosedArchivFileName(strShortName, t, strName);
+    m_list.AddTail(new CArvHdr(strName, CString(), 0, t));
+    const DWORD dwNext = CArchivDaten::ComputeArchivFileEnd(t + 1, dwCycle, dwCycleStart, dwModus);
+    if (t >= dwLast || dwNext <= t) break;
+    t = dwNext;
+  }
+  m_list.AddTail(new CArvHdr(strShortName));
+  SortNewestFirst();
+  return TRUE;
 }
 
 // By the end of each file, the open file counting as now; a key of 0 first, then the latest

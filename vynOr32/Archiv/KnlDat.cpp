@@ -320,6 +320,15 @@ void CKnlDat::CalcSum(CArchivRecord& result) const {
   ClearKdaStatus(result);
 }
 
+void CKnlDat::CalcPeriod(CBerVar& state, DWORD dwEnd) const {
+  const QV_CArchiv* pFilter = GetStatusFilter();
+  for (POSITION pos = GetFirstValue(); pos != nullptr;) {
+    const CWertDat* pRecord = GetNextValue(pos);
+    if (TakesPart(*pRecord, pFilter)) state.AddValue(pRecord->GetValue(), pRecord->GetStatus(), pRecord->GetTime());
+  }
+  state.ClosePeriod(dwEnd);
+}
+
 void CKnlDat::CalcExtreme(CArchivRecord& result, bool bMinimum) const {
   const QV_CArchiv* pFilter = GetStatusFilter();
   const CWertDat* pFound = nullptr;

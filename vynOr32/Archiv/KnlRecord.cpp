@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ArchivBytes.h"
+#include "vynor/Archiv/ArchivRecord.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Projekt/Projekt.h"
@@ -203,4 +204,47 @@ void CBerVar::Reset(double dValue) {
   m_nTime = nTime;
   m_dResSum = m_dResMean = m_dResMin = m_dResMax = dValue;
   m_nResStatus = m_nResMinStatus = m_nResMaxStatus = 0x40000;
+}
+
+void CBerVar::AddValue(double dValue, ULONGLONG nStatus, DWORD dwTime) {
+  if (m_nCount == 0) {
+    m_dSum = 0.0;
+    m_nStatus = 0;
+    m_dMin = m_dMax = dValue;
+    m_nMinStatus = m_nMaxStatus = nStatus;
+    m_nMinTime = m_nMaxTime = dwTime;
+  } else if (dValue < m_dMin) {
+    m_dMin = dValue;
+    m_nMinStatus = nStatus;
+    m_nMinTime = dwTime;
+  } else if (dValue > m_dMax) {
+    m_dMax = dValue;
+    m_nMaxStatus = nStatus;
+    m_nMaxTime = dwTime;
+  }
+  m_dSum += dValue;
+  m_nStatus |= nStatus;
+  ++m_nCount;
+}
+
+void CBerVar::ClosePeriod(DWORD dwEnd) {
+  m_nEndTime = dwEnd;
+  if (m_nCount == 0) {
+    m_dResSum = m_dResMean = m_dResMin = m_dResMax = 0.0;
+    m_nResStatus = m_nResMinStatus = m_nResMaxStatus = CArchivRecord::kStatusSubstitute;
+    m_nResMinTime = m_nResMaxTime = dwEnd;
+    return;
+  }
+  m_dResSum = m_dSum;
+  m_dResMean = m_dSum / m_nCount;
+  m_nResStatus = m_nStatus;
+  m_dResMin = m_dMin;
+  m_nResMinStatus = m_nMinStatus;
+  m_nResMinTime = m_nMinTime;
+  m_dResMax = m_dMax;
+  m_nResMaxStatus = m_nMaxStatus;
+  m_nResMaxTime = m_nMaxTime;
+  m_nCount = 0;
+  m_dSum = 0.0;
+  m_nStatus = 0;
 }

@@ -2,7 +2,9 @@
 
 #include "vynor/Projekt/ProjektRT.h"
 
-CProjektListenerRegistry::~CProjektListenerRegistry() {
+CProjektListenerRegistry::~CProjektListenerRegistry() { RemoveAll(); }
+
+void CProjektListenerRegistry::RemoveAll() {
   CSingleLock guard(&m_lock, TRUE);
   while (CProjektListener* pOwned = FindOwned()) {
     RemoveListener(pOwned);
@@ -45,6 +47,12 @@ BOOL CProjektListenerRegistry::ContainsId(WORD wId) const {
   CSingleLock guard(&m_lock, TRUE);
   CProjektListener* pEntry = nullptr;
   return m_listeners.Lookup(wId, pEntry);
+}
+
+CProjektListener* CProjektListenerRegistry::Find(WORD wId) const {
+  CSingleLock guard(&m_lock, TRUE);
+  CProjektListener* pEntry = nullptr;
+  return m_listeners.Lookup(wId, pEntry) ? pEntry : nullptr;
 }
 
 BOOL CProjektListenerRegistry::Contains(const CProjektListener* pListener) const {

@@ -35,16 +35,16 @@ BOOL ArchivesMayStart(CProjektRT& p) {
          (p.IsServerOrAlone() || p.IsStandbyServer()) && !p.IsDataServerStandby();
 }
 
-void StartArchivesWhenReady(CProjektRT& p) {
-  if (ArchivesMayStart(p)) CallModule(M().archives.pfnStart, p, p.GetArchivVerw());
-}
-
 BOOL ArchivesStartWithMainWindow(CProjektRT& p) {
   const CArchivesEntry& archives = M().archives;
   return p.GetArchivVerw() && archives.pfnStartsWithMainWindow && archives.pfnStartsWithMainWindow(*p.GetArchivVerw());
 }
 
 }  // namespace
+
+void StartArchivesWhenReady(CProjektRT& p) {
+  if (ArchivesMayStart(p)) CallModule(M().archives.pfnStart, p, p.GetArchivVerw());
+}
 
 // --- The configured project ---
 

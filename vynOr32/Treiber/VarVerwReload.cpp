@@ -88,6 +88,7 @@ BOOL CVarVerw::Reload(BOOL& bChanged) {
     pListe->AdvisePending(TRUE, FALSE);
   }
   RefreshAllocations();
+  RefreshArchives();
   return bResult;
 }
 
@@ -122,6 +123,12 @@ void CVarVerw::RefreshAllocations() {
   const CAllocationsEntry& allocations = GetProjektModules().allocations;
   if (CZuweisListe* pList = m_pProjekt->GetAllocationModule(); pList != nullptr && allocations.pfnReload)
     allocations.pfnReload(*pList);
+}
+
+void CVarVerw::RefreshArchives() {
+  const CArchivesEntry& archives = GetProjektModules().archives;
+  if (CArchivVerw* pVerw = m_pProjekt->GetArchivVerw(); pVerw != nullptr && archives.pfnRefreshVariableLinks)
+    archives.pfnRefreshVariableLinks(*pVerw);
 }
 
 // A driver new to the list moves here and starts; its variables follow with the variables.

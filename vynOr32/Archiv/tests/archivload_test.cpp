@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -19,12 +21,15 @@
 #include "vynor/Archiv/ArchivFile.h"
 #include "vynor/Archiv/ArchivFileHeader.h"
 #include "vynor/Archiv/ArchivFileLimit.h"
+#include "vynor/Archiv/ArchivFollowUp.h"
 #include "vynor/Archiv/ArchivNet.h"
 #include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Archiv/ArvFileList.h"
 #include "vynor/Archiv/Filter.h"
 #include "vynor/Archiv/QV_Archiv.h"
+#include "vynor/Archiv/QV_ArvNet.h"
 #include "vynor/Archiv/QV_VarArv.h"
+#include "vynor/Archiv/VbaArchive.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -91,12 +96,14 @@ class ArchivLoad : public ::testing::Test {
     BuildClosedArchivFileName(u"SR", dwEnd, strName);
     return strName;
   }
-  void WriteClosed(DWORD dwStart, const std::vector<std::pair<DWORD, double>>& records) {
+  void WriteClosed(DWORD dwStart, const std::vector<std::pair<DWORD, double>>& records, const CString& strBatch = u"",
+                   DWORD dwLength = kHour) {
     CArchDat file(&m_plant.projekt(), 0);
     file.InitFromArchive(*m_pArchiv);
-    file.SetName(ClosedName(dwStart + kHour));
+    file.SetName(ClosedName(dwStart + dwLength));
     file.SetStartTime(dwStart);
-    file.SetEndTime(dwStart + kHour);
+    file.SetEndTime(dwStart + dwLength);
+    file.SetBatchText(strBatch);
     for (const auto& [t, dValue] : records) file.GetChannel(0)->AddValue(CArchivRecord(dValue, 0x1, t, 0));
     ASSERT_EQ(file.WriteArchivFile(file.GetName()), 0);
   }
@@ -510,7 +517,7 @@ TEST_F(ArchivLoad, TheEvacuationKeepsAnUnreadablePairUnderItsBackupNames) {
   EXPECT_TRUE(m_pVerw->IsQueuedForEvacuation(strCut));
   // The archive views do not list queued files.
   CArvFileList list(&m_plant.projekt(), 0);
-  EXPECT_EQ(list.BuildList(u"SR", kAt10, kAt10 + 3 * kHour, nullptr), 1);
+  EXPECT_EQ(list.BuildList(u"SR", kAt10, kAt10 + 3 * kHour, FALSE, nullptr), 1);
 
   qvtest::ErrorLogCapture log;
   m_pVerw->WorkOffEvacuation();
@@ -667,6 +674,397 @@ TEST_F(ArchivLoad, AClientsRequestGoesToTheArchiveNetworkHookAndTheLocalFilesAns
   archiv_net::SetSendHook(nullptr);
   EXPECT_EQ(g_sent, (std::vector<archiv_net::Message>{archiv_net::Message::ListeAnfordern}));
   EXPECT_EQ(daten.GetFileCount(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> FileNames(const CArchivDaten& daten) {
+  std::vector<std::string> names;
+  for (INT_PTR i = 0; i < daten.GetFileCount(); ++i)
+    names.push_back(vyn::Utf16ToUtf8(daten.GetFile(i)->GetName().GetString()));
+  return names;
+}
+
+std::string Stem(DWORD dwEnd) {
+  CString strStem;
+  BuildArchivFileStem(dwEnd, strStem);
+  return "SR" + vyn::Utf16ToUtf8(strStem.GetString());
+}
+
+// The three closed hours are the batches "Mix1" (10-11), "Batch2" (11-12) and "Batch3" (12-13).
+class ArchivBatches : public ArchivLoad {
+ protected:
+  ArchivBatches() {
+    const char16_t* const batches[] = {u"Mix1", u"Batch2", u"Batch3"};
+    for (DWORD nHour = 0; nHour < 3; ++nHour) {
+      const DWORD dwStart = kAt10 + nHour * kHour;
+      WriteClosed(dwStart, {{dwStart + 15 * kMinute, 1.0 + nHour}}, batches[nHour]);
+    }
+  }
+  static void Batches(CFilter& filter, const char16_t* pszArchive, const char16_t* pszName) {
+    filter.m_ChargenFilter.m_byFilterActive = 1;
+    filter.m_ChargenFilter.m_strArchive = pszArchive;
+    filter.m_ChargenFilter.m_strName = pszName;
+  }
+};
+
+struct BatchCase {
+  const char* name;
+  const char16_t* archive;
+  const char16_t* batch;
+  DWORD from;
+  std::vector<std::string> files;
+};
+
+// With a file period a batch is taken when its end lies after the period's start: the file
+// that ends at from is left out, unlike without batch filter.
+TEST_F(ArchivBatches, AFileIsTakenAsABatchOfItsArchiveAndNameThatEndsAfterFrom) {
+  const BatchCase cases[] = {
+      {"every batch", u"*", u"*", kAt10, {Stem(kAt10 + kHour), Stem(kAt10 + 2 * kHour), Stem(kAt10 + 3 * kHour)}},
+      {"ending at from", u"", u"*", kAt10 + kHour, {Stem(kAt10 + 2 * kHour), Stem(kAt10 + 3 * kHour)}},
+      {"by name", u"*", u"Batch*", kAt10, {Stem(kAt10 + 2 * kHour), Stem(kAt10 + 3 * kHour)}},
+      {"by names", u"*", u"*3|Mix1", kAt10, {Stem(kAt10 + kHour), Stem(kAt10 + 3 * kHour)}},
+      {"listed archive", u"XY SR", u"Mix1", kAt10, {Stem(kAt10 + kHour)}},
+      {"other archive", u"XY", u"*", kAt10, {}},
+  };
+  for (const BatchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFilter filter;
+    Period(filter, c.from, kAt10 + 3 * kHour + 20 * kMinute);
+    Batches(filter, c.archive, c.batch);
+    CArchivDaten daten(&m_plant.projekt());
+    ASSERT_TRUE(daten.Load(filter));
+    EXPECT_EQ(FileNames(daten), c.files);
+  }
+}
+
+// The newest Count closed batches of all time; the open file is the batch still running.
+TEST_F(ArchivBatches, TheLastBatchesAreTheNewestClosedOnesAndTheirPeriodReachesBackTo2000) {
+  CArchDat open(&m_plant.projekt(), 0);
+  open.InitFromArchive(*m_pArchiv);
+  open.SetName(u"SR");
+  open.SetStartTime(kAt10 + 3 * kHour);
+  open.GetChannel(0)->AddValue(CArchivRecord(9.0, 0x1, kAt10 + 3 * kHour + 10 * kMinute, 0));
+  ASSERT_EQ(open.WriteArchivFile(u"SR"), 0);
+
+  CFilter filter;
+  Period(filter, kAt10 + 2 * kHour, kAt10 + 2 * kHour + 1);
+  Batches(filter, u"*", u"*");
+  filter.m_ChargenFilter.m_byLastCharge = 1;
+  filter.m_ChargenFilter.m_dwCount = 2;
+  CArchivDaten daten(&m_plant.projekt());
+  ASSERT_TRUE(daten.Load(filter));
+  EXPECT_EQ(FileNames(daten), (std::vector<std::string>{Stem(kAt10 + 2 * kHour), Stem(kAt10 + 3 * kHour)}));
+  EXPECT_EQ(filter.m_FromTime.GetTime(), CTime(2000, 1, 1, 0, 0, 0).GetTime());
+  EXPECT_EQ(filter.m_ToTime.GetTime(), static_cast<LONGLONG>(kAt10 + 3 * kHour + 30 * kMinute));
+  ASSERT_TRUE(daten.Filter(filter));
+  EXPECT_EQ(daten.GetFile(0)->GetChannel(0)->GetValueCount(), 1);
+
+  filter.m_ChargenFilter.m_dwCount = 0;
+  EXPECT_FALSE(CArchivDaten(&m_plant.projekt()).Load(filter));
+}
+
+// Without a file period the batch filter's time limits decide, and a batch over an edge of the
+// period widens it to the batch's own edge.
+TEST_F(ArchivBatches, WithoutFilePeriodTheTimeLimitsDecideAndABatchOverAnEdgeWidensThePeriod) {
+  m_pArchiv->m_dwCycle = 0;
+  CFilter filter;
+  Period(filter, kAt10 + 30 * kMinute, kAt10 + 2 * kHour + 30 * kMinute);
+  Batches(filter, u"*", u"*");
+  filter.m_ChargenFilter.m_wTimeLimits = QV_CChargenFilter::kInsideOnly;
+  CArchivDaten inside(&m_plant.projekt());
+  ASSERT_TRUE(inside.Load(filter));
+  EXPECT_EQ(FileNames(inside), std::vector<std::string>{Stem(kAt10 + 2 * kHour)});
+  EXPECT_EQ(filter.m_FromTime.GetTime(), static_cast<LONGLONG>(kAt10 + 30 * kMinute));
+
+  filter.m_ChargenFilter.m_wTimeLimits = QV_CChargenFilter::kWidenBoth;
+  CArchivDaten widened(&m_plant.projekt());
+  ASSERT_TRUE(widened.Load(filter));
+  EXPECT_EQ(widened.GetFileCount(), 3);
+  EXPECT_EQ(filter.m_FromTime.GetTime(), static_cast<LONGLONG>(kAt10));
+  EXPECT_EQ(filter.m_ToTime.GetTime(), static_cast<LONGLONG>(kAt10 + 3 * kHour));
+}
+
+class ArchivNamedFiles : public ArchivLoad {
+ protected:
+  ArchivNamedFiles() : ArchivLoad("[ARCHEDIT]\r\nONLY_ARV_VERSION_1=1\r\n") {}
+};
+
+std::vector<std::string> ListNames(const CArvFileList& list) {
+  std::vector<std::string> names;
+  for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
+    names.push_back(vyn::Utf16ToUtf8(list.GetNext(pos)->m_strFileName.GetString()));
+  return names;
+}
+
+// The names come from the file period (nothing is read); a range of more than 300 periods, a
+// forced scan and a filter without time criterion look into the folder.
+TEST_F(ArchivNamedFiles, TheFilesAreNamedFromTheFilePeriodUnlessTheFolderIsScanned) {
+  CArvFileList list(&m_plant.projekt(), 0);
+  EXPECT_EQ(list.BuildList(u"SR", kAt10, kAt10 + 3 * kHour, FALSE, nullptr), 5);
+  EXPECT_EQ(ListNames(list), (std::vector<std::string>{"SR", Stem(kAt10 + 3 * kHour), Stem(kAt10 + 2 * kHour),
+                                                        Stem(kAt10 + kHour), Stem(kAt10)}));
+  EXPECT_EQ(list.BuildList(u"SR", kAt10, kAt10 + 3 * kHour, TRUE, nullptr), 3);
+  EXPECT_EQ(list.BuildList(u"SR", kAt10 - 301 * kHour, kAt10, FALSE, nullptr), 1);
+
+  // A file off the period's raster is found only by a scan.
+  WriteClosed(kAt10 + kHour, {{kAt10 + 70 * kMinute, 7.0}}, u"", 30 * kMinute);
+  CFilter filter;
+  Period(filter, kAt10 + kHour, kAt10 + 105 * kMinute);
+  CArchivDaten named(&m_plant.projekt());
+  ASSERT_TRUE(named.Load(filter));
+  EXPECT_EQ(FileNames(named), (std::vector<std::string>{Stem(kAt10 + kHour), Stem(kAt10 + 2 * kHour)}));
+  filter.m_wTimeSubKind = CFilter::kTimeSubKindNone;
+  CArchivDaten scanned(&m_plant.projekt());
+  ASSERT_TRUE(scanned.Load(filter));
+  EXPECT_EQ(FileNames(scanned), (std::vector<std::string>{Stem(kAt10 + kHour), Stem(kAt10 + 90 * kMinute),
+                                                           Stem(kAt10 + 2 * kHour)}));
+}
+
+}  // namespace
+
+namespace {
+
+QV_CArchiv* SpontaneousArchive(CProjektRT& projekt, const char16_t* pszName) {
+  auto* pArchiv = new QV_CArchiv(&projekt);
+  pArchiv->m_strShortName = pszName;
+  pArchiv->m_nCyclic = 0x02;
+  auto* pArchived = new QV_CVarArv(&projekt);
+  pArchived->m_Variable = CProjektVariable(&projekt, 1, nullptr);
+  pArchiv->AddTail(pArchived);
+  return pArchiv;
+}
+
+// A project of version 6.50, whose archiv.cmp the test writes.
+class ArchivReload : public ArchivLoad {
+ protected:
+  ArchivReload() : ArchivLoad("[VERSION]\r\nVERSION1=6\r\nVERSION2=50\r\nSP=0\r\n") {
+    BOOL bLater = FALSE;
+    m_plant.projekt().CheckVersion(FALSE, bLater);
+  }
+};
+
+// "AB" was started by hand, "CD" was not; the reload reads the changed archiv.cmp, which adds
+// "EF", and starts "AB" again. A reload that finds archiv.cmp unchanged touches nothing.
+TEST_F(ArchivReload, AReloadOfAChangedArchivCmpStartsTheArchivesStartedByHandAgain) {
+  CProjektRT& projekt = m_plant.projekt();
+  ASSERT_EQ(projekt.GetVersion(), 6500);
+  m_pArchiv->m_nModus = 0;
+  m_pVerw->AddArchiv(SpontaneousArchive(projekt, u"AB"));
+  m_pVerw->AddArchiv(SpontaneousArchive(projekt, u"CD"));
+  ASSERT_TRUE(m_pVerw->LoadStore(TRUE));
+  ASSERT_TRUE(m_pVerw->LoadStore(FALSE));
+  ASSERT_TRUE(m_pVerw->StartArchiveByName(u"AB", TRUE));
+  EXPECT_TRUE(m_pVerw->Reload());
+  EXPECT_TRUE(m_pVerw->FindArchiv(u"AB")->IsRunning());
+  {
+    CArchivVerw writer(&projekt);
+    ASSERT_TRUE(writer.LoadStore(FALSE));
+    writer.AddArchiv(SpontaneousArchive(projekt, u"EF"));
+    ASSERT_TRUE(writer.LoadStore(TRUE));
+  }
+  CProjektListener listener;
+  ASSERT_NE(listener.AddProjekt(&projekt), 0);
+  CStringList changed;
+  changed.AddTail(u"variables.cmp");
+  m_pVerw->OnProjectReloading(FALSE, changed);
+  EXPECT_EQ(projekt.GetListenerRegistry().GetCount(), 1);
+  changed.AddTail(u"ARCHIV.CMP");
+  m_pVerw->OnProjectReloading(TRUE, changed);
+  EXPECT_EQ(projekt.GetListenerRegistry().GetCount(), 0);
+
+  EXPECT_TRUE(m_pVerw->Reload());
+  ASSERT_EQ(m_pVerw->GetCount(), 4);
+  EXPECT_TRUE(m_pVerw->FindArchiv(u"AB")->IsRunning());
+  EXPECT_FALSE(m_pVerw->FindArchiv(u"CD")->IsRunning());
+  EXPECT_FALSE(m_pVerw->FindArchiv(u"EF")->IsRunning());
+}
+
+// The tree of archive objects mirrors what archiv.cmp held at its last read.
+TEST_F(ArchivReload, EachReadOfArchivCmpBuildsTheTreeOfArchiveObjectsAnew) {
+  CProjektRT& projekt = m_plant.projekt();
+  EXPECT_EQ(m_pVerw->GetArchiveCollection(), nullptr);
+  auto* pEmpty = new QV_CArchiv(&projekt);
+  pEmpty->m_strShortName = u"EM";
+  m_pVerw->AddArchiv(pEmpty);
+  ASSERT_TRUE(m_pVerw->LoadStore(TRUE));
+  ASSERT_TRUE(m_pVerw->LoadStore(FALSE));
+  const CVbaArchiveCollection* pTree = m_pVerw->GetArchiveCollection();
+  ASSERT_NE(pTree, nullptr);
+  ASSERT_EQ(pTree->GetCount(), 2);
+  const CVbaArchive* pRamp = pTree->Find(u"SR");
+  ASSERT_NE(pRamp, nullptr);
+  EXPECT_EQ(pRamp->GetArchiv(), m_pVerw->FindArchiv(u"SR"));
+  ASSERT_EQ(pRamp->GetVariables()->GetCount(), 1);
+  POSITION pos = pRamp->GetVariables()->GetHeadPosition();
+  EXPECT_EQ(pRamp->GetVariables()->GetNext(pos)->GetVariable(), m_pVerw->FindArchiv(u"SR")->GetVariable(0));
+  EXPECT_TRUE(pRamp->GetFilters()->IsEmpty());
+  EXPECT_TRUE(pTree->Find(u"EM")->GetVariables()->IsEmpty());
+
+  // A second read releases the first tree whole (the sanitizer sees any object left).
+  ASSERT_TRUE(m_pVerw->LoadStore(FALSE));
+  ASSERT_NE(m_pVerw->GetArchiveCollection(), nullptr);
+  EXPECT_EQ(m_pVerw->GetArchiveCollection()->GetCount(), 2);
+  m_pVerw->ReleaseArchives();
+  EXPECT_EQ(m_pVerw->GetArchiveCollection(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// "DA" follows "SR": its variables take the sum, average, minimum, maximum and last value of
+// SR's variable, and the sum of an SR channel that does not exist. It has no file period.
+class ArchivFollowUp : public ArchivLoad {
+ protected:
+  ArchivFollowUp() {
+    m_pFollowUp = new QV_CArchiv(&m_plant.projekt());
+    m_pFollowUp->m_strShortName = u"DA";
+    m_pFollowUp->m_strSourceShortName = u"SR";
+    m_pFollowUp->m_dwCycle = 0;
+    const std::pair<BYTE, BYTE> calculations[] = {{0x31, 0}, {0x32, 0}, {0x33, 0}, {0x34, 0}, {0, 0}, {0x31, 0x31}};
+    for (const auto& [nCalculation, nSourceCalc] : calculations) {
+      auto* pVariable = new QV_CVarArv(&m_plant.projekt());
+      pVariable->m_Variable = CProjektVariable(&m_plant.projekt(), 1, nullptr);
+      pVariable->m_strShortName = u"SR";
+      pVariable->m_nCalculation = nCalculation;
+      pVariable->m_nSourceCalc = nSourceCalc;
+      m_pFollowUp->AddTail(pVariable);
+    }
+    m_pVerw->AddArchiv(m_pFollowUp);
+    m_pArchiv->m_FollowUpArchives.AddTail(u"DA");
+  }
+  // Each channel's records of DA's open file as (value, status, time).
+  std::vector<std::vector<std::tuple<double, ULONGLONG, DWORD>>> FollowUpRecords() {
+    CArchDat file(&m_plant.projekt(), 0);
+    std::vector<std::vector<std::tuple<double, ULONGLONG, DWORD>>> channels;
+    if (file.ReadArchivFile(u"DA") != CArchDat::kRead) return channels;
+    for (INT_PTR i = 0; i < file.GetChannelCount(); ++i) {
+      auto& records = channels.emplace_back();
+      for (POSITION pos = file.GetChannel(i)->GetFirstValue(); pos != nullptr;) {
+        const CWertDat* pRecord = file.GetChannel(i)->GetNextValue(pos);
+        records.emplace_back(pRecord->GetValue(), pRecord->GetStatus(), pRecord->GetTime());
+      }
+    }
+    return channels;
+  }
+  QV_CArchiv* m_pFollowUp = nullptr;
+};
+
+using Rec = std::tuple<double, ULONGLONG, DWORD>;
+using Channels = std::vector<std::vector<Rec>>;
+
+// Sums and averages stand at the period's end with the ORed status, extremes at their own
+// time and status (or, with the source's Flags bit 31, at the end), the raw value is the
+// period's last; a period without values gives 0.0 with status 0x40000.
+TEST_F(ArchivFollowUp, AClosedPeriodGivesEachFollowUpVariableItsCalculation) {
+  const DWORD dwEnd = kAt10 + kHour;
+  CArchDat period(&m_plant.projekt(), 0);
+  period.InitFromArchive(*m_pArchiv);
+  period.SetEndTime(dwEnd);
+  CKnlDat& channel = *period.GetChannel(0);
+  channel.AddValue(CArchivRecord(4.0, 0x1, kAt10 + 15 * kMinute, 0));
+  channel.AddValue(CArchivRecord(1.0, 0x2, kAt10 + 30 * kMinute, 0));
+  channel.AddValue(CArchivRecord(7.0, 0x4, kAt10 + 45 * kMinute, 0));
+  archiv_followup::PassPeriod(*m_pArchiv, period, dwEnd);
+  EXPECT_EQ(FollowUpRecords(), (Channels{{Rec{12.0, 0x7, dwEnd}},
+                                         {Rec{4.0, 0x7, dwEnd}},
+                                         {Rec{1.0, 0x2, kAt10 + 30 * kMinute}},
+                                         {Rec{7.0, 0x4, kAt10 + 45 * kMinute}},
+                                         {Rec{7.0, 0x4, dwEnd}},
+                                         {Rec{0.0, 0x40000, dwEnd}}}));
+  EXPECT_EQ(m_pFollowUp->m_dwLastCycleTime, dwEnd);
+
+  m_pArchiv->SetFlags(m_pArchiv->GetFlags() | (1u << 31));
+  archiv_followup::PassPeriod(*m_pArchiv, period, dwEnd + kHour);
+  const Channels channels = FollowUpRecords();
+  ASSERT_EQ(channels.size(), 6u);
+  EXPECT_EQ(channels[2].back(), (Rec{1.0, 0x7, dwEnd + kHour}));
+  EXPECT_EQ(channels[3].back(), (Rec{7.0, 0x7, dwEnd + kHour}));
+}
+
+// The replacement files queued at the start pass their periods on only with Flags bit 4; a
+// period end reads the closed file of the period.
+TEST_F(ArchivFollowUp, ReplacementFilesAndClosedPeriodsReachTheFollowUpArchive) {
+  const auto queue = [this] {
+    for (DWORD nHour = 1; nHour <= 2; ++nHour)
+      m_pArchiv->m_ReplacementHeaders.AddTail(
+          new CArvHdr(ClosedName(kAt10 + nHour * kHour), u"", kAt10 + (nHour - 1) * kHour, kAt10 + nHour * kHour));
+  };
+  queue();
+  EXPECT_TRUE(m_pArchiv->PassReplacementFiles());
+  EXPECT_EQ(m_pArchiv->m_ReplacementHeaders.GetCount(), 2);
+  EXPECT_EQ(FollowUpRecords(), Channels{});
+  m_pArchiv->m_ReplacementHeaders.Freigeben();
+
+  m_pArchiv->SetFlags(m_pArchiv->GetFlags() | (1u << 4));
+  queue();
+  EXPECT_TRUE(m_pArchiv->PassReplacementFiles());
+  EXPECT_TRUE(m_pArchiv->m_ReplacementHeaders.IsEmpty());
+  archiv_followup::OnPeriodClosed(*m_pArchiv, kAt10 + 3 * kHour);
+  const Channels channels = FollowUpRecords();
+  ASSERT_EQ(channels.size(), 6u);
+  EXPECT_EQ(channels[0], (std::vector<Rec>{Rec{111.0, 0x1, kAt10 + kHour}, Rec{114.0, 0x1, kAt10 + 2 * kHour},
+                                           Rec{117.0, 0x1, kAt10 + 3 * kHour}}));
+}
+
+}  // namespace
+
+namespace {
+
+struct SaveAnswer {
+  CString strComputer;
+  INT nResult = -1;
+  std::vector<std::string> names;
+};
+SaveAnswer g_answer;
+
+// The server saves the client's revised data and answers with the result and the files' times;
+// the client's waiting data takes the times and its registration ends.
+TEST_F(ArchivLoad, AClientsSaveIsDoneOnTheServerAndTheAnswerGivesTheNewFileTimes) {
+  CProjektRT& projekt = m_plant.projekt();
+  CFilter filter;
+  Period(filter, kAt10 + 90 * kMinute, kAt10 + 2 * kHour);
+  CArchivDaten revised(&projekt);
+  ASSERT_TRUE(revised.Load(filter));
+  ASSERT_EQ(revised.GetFileCount(), 2);
+  revised.GetFile(0)->GetChannel(0)->RemoveValueAt(0);
+  revised.GetFile(0)->SetModified(TRUE);
+  archiv_net::SetSendHook([](const archiv_net::CNotice& notice) -> BOOL {
+    const auto* pAnswer = dynamic_cast<const QV_CListeSpeichernAntwort*>(notice.pData);
+    if (notice.kind != archiv_net::Message::ListeSpeichernAntwort || pAnswer == nullptr) return FALSE;
+    g_answer.strComputer = notice.strName;
+    g_answer.nResult = pAnswer->m_nResult;
+    for (POSITION pos = pAnswer->m_fileTimes.GetStartPosition(); pos != nullptr;) {
+      CString strName;
+      DWORD dwTime = 0;
+      pAnswer->m_fileTimes.GetNextAssoc(pos, strName, dwTime);
+      g_answer.names.push_back(vyn::Utf16ToUtf8(strName.GetString()));
+    }
+    return TRUE;
+  });
+  QV_CListeSpeichern save(&projekt, 7, &revised, u"PC1");
+  EXPECT_TRUE(save.Execute(*m_pVerw));
+  archiv_net::SetSendHook(nullptr);
+  EXPECT_EQ(g_answer.strComputer, CString(u"PC1"));
+  EXPECT_EQ(g_answer.nResult, 1);
+  std::sort(g_answer.names.begin(), g_answer.names.end());
+  EXPECT_EQ(g_answer.names, (std::vector<std::string>{Stem(kAt10 + 2 * kHour), Stem(kAt10 + 3 * kHour)}));
+  CArchivDaten reread(&projekt);
+  ASSERT_TRUE(reread.Load(filter));
+  EXPECT_EQ(reread.GetFile(0)->GetChannel(0)->GetValueCount(), 2);
+
+  CArchivDaten waiting(&projekt);
+  ASSERT_TRUE(waiting.Load(filter));
+  const WORD wId = waiting.AddProjekt(&projekt);
+  QV_CListeSpeichernAntwort answer(&projekt, wId, 1);
+  answer.m_fileTimes.SetAt(ClosedName(kAt10 + 2 * kHour), 4242);
+  EXPECT_TRUE(answer.Execute(*m_pVerw));
+  EXPECT_EQ(waiting.GetFile(0)->GetFileStatus().m_mtime.GetTime(), 4242);
+  EXPECT_FALSE(projekt.GetListenerRegistry().ContainsId(wId));
+  EXPECT_FALSE(answer.Execute(*m_pVerw));
 }
 
 }  // namespace

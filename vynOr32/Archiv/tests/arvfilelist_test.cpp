@@ -47,11 +47,11 @@ class ArvFileListTest : public ::testing::Test {
 TEST_F(ArvFileListTest, TheFilesOfAPeriodAreListedNewestFirst) {
   CArvFileList list(nullptr, 0);
   // From kT1 on: the file that ended at kT1 has an earlier stem and is not even opened.
-  EXPECT_EQ(list.BuildList(CString(u"SR"), kT1 + 1, kT3 + 10, nullptr, u"\\arch\\"), 3);
+  EXPECT_EQ(list.BuildList(CString(u"SR"), kT1 + 1, kT3 + 10, FALSE, nullptr, u"\\arch\\"), 3);
   EXPECT_EQ(Names(list), (std::vector<std::string>{"SR", "SR000102040405", "SR000102030405"}));
-  EXPECT_EQ(list.BuildList(CString(u"SR"), kT1 + 1, kT3 + 10, u"b*", u"\\arch\\"), 2);
+  EXPECT_EQ(list.BuildList(CString(u"SR"), kT1 + 1, kT3 + 10, FALSE, u"b*", u"\\arch\\"), 2);
   EXPECT_EQ(Names(list), (std::vector<std::string>{"SR000102040405", "SR000102030405"}));
-  EXPECT_EQ(list.BuildList(CString(u"SR"), kT3 + 10, kT3 + 20, nullptr, u"\\arch\\"), 1);
+  EXPECT_EQ(list.BuildList(CString(u"SR"), kT3 + 10, kT3 + 20, FALSE, nullptr, u"\\arch\\"), 1);
   EXPECT_EQ(Names(list), (std::vector<std::string>{"SR"}));
 }
 

@@ -112,6 +112,8 @@ class CArchDat : public CArchivFileHeader {
   BOOL IsModified() const { return m_bModified != 0; }
   // The value file's status on disk becomes the one it is compared with.
   void TakeDiskStatus();
+  // The value file's modification time as another computer saved it.
+  void SetModificationTime(DWORD dwTime) { m_fileStatus.m_mtime = CTime(static_cast<LONGLONG>(dwTime)); }
   void SetModified(BOOL bModified) { m_bModified = bModified ? 1 : 0; }
 
  private:

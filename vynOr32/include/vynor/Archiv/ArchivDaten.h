@@ -11,6 +11,7 @@
 class CArchDat;
 class CArchivRecord;
 class CArchivVerw;
+class CArvHdr;
 class CFilter;
 class CKnlDat;
 class CProjektRT;
@@ -44,20 +45,26 @@ class CArchivDaten : public CObject, public CProjektListener {
   CProjektRT* GetProjekt() const { return m_pProjekt; }
   DWORD GetAutomaticTime() const { return m_dwAutomaticTime; }
   const CString& GetArchivName() const { return m_strArchivName; }
+  // The archive whose files are added by hand (AddFile) rather than loaded, to be saved.
+  void SetArchivName(const CString& strName) { m_strArchivName = strName.Left(2); }
   DWORD GetFrom() const { return m_dwFrom; }
   DWORD GetTo() const { return m_dwTo; }
 
   // The files of the filter's archive (its first two characters) that hold values of the
-  // filter's period, newest first, each read whole; a damaged file is left out. Stops with
-  // what it has (TRUE) once [ARCHIV] SPEICHER KB would be exceeded, telling a stand-alone
-  // project's operator. FALSE without archive name, or when the application ends or this
-  // object is deleted meanwhile. The client side asks the server unless [ARCHIV]
-  // CLIENTS_LOAD_LOCAL is set.
-  BOOL Load(const CFilter& filter);
-  BOOL LoadAndFilter(const CFilter& filter);
+  // filter's period, each read whole and put at the head (so the oldest comes first); a
+  // damaged file is left out. Stops with what it has (TRUE) once [ARCHIV] SPEICHER KB would
+  // be exceeded, telling a stand-alone project's operator. FALSE without archive name, or
+  // when the application ends or this object is deleted meanwhile. The client side asks the
+  // server unless [ARCHIV] CLIENTS_LOAD_LOCAL is set.
+  // With the batch filter on, a file is a batch: taken when the filter accepts the archive,
+  // the file's batch text and its time span; a batch reaching over an edge of the period
+  // may widen the filter's period. With LastCharge the period becomes 2000-01-01 to now and
+  // the newest Count closed batches are taken (Count 0: FALSE).
+  BOOL Load(CFilter& filter);
+  BOOL LoadAndFilter(CFilter& filter);
   // The server's answer. Until the archive network is built no request can go out: the local
   // files answer. FALSE without archive manager.
-  BOOL LoadFromServer(const CFilter& filter);
+  BOOL LoadFromServer(CFilter& filter);
   // Removes the records that fail the filter: outside [from, to), and unless all entries are
   // asked for, of a variable not selected, out of the value range or text mask, or without
   // one of the status masks. TRUE.
@@ -102,8 +109,15 @@ class CArchivDaten : public CObject, public CProjektListener {
   static QV_CArchiv* FindArchiv(const CArchivVerw* pVerw, const CString& strName);
 
  private:
-  BOOL LoadLocal(const CFilter& filter);
-  BOOL IsTaken(CArchDat& file, DWORD dwCycle, DWORD dwCycleStart, DWORD dwModus, BOOL bCycle);
+  struct CPeriodOptions {
+    BOOL bCycle;
+    DWORD dwCycle;
+    DWORD dwCycleStart;
+    DWORD dwModus;
+  };
+
+  BOOL LoadLocal(CFilter& filter);
+  BOOL IsTaken(CArchDat& file, const CArvHdr& candidate, const CPeriodOptions& period, CFilter& filter);
   void TellMemoryLimit(const CString& strFile) const;
   BOOL IsStopped(const CDeleteBool& deleted) const;
   int SaveFile(CArchDat& file);

@@ -19,6 +19,8 @@ enum class Message {
   ExportFileSB,      // a closed file moved to the export folder (the target path)
   ArchivBegZeitSB,   // a new file period begins (the time)
   ListeAnfordern,    // a client asks the server to load the files of a filter
+  InitObjektSchicken,  // the running archives' states, the answer to the standby (the message)
+  ListeSpeichernAntwort,  // the result of a client's save, to the client named (the message)
 };
 
 struct CNotice {

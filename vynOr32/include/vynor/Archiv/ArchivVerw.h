@@ -12,8 +12,10 @@
 #include "vynor/Projekt/DateiCompile.h"
 
 class CArchivVerwAutomation;
+class CVbaArchiveCollection;
 class CProjektRT;
 class QV_CArchiv;
+class QV_CVarArv;
 
 class CArchivVerw : public CDateiCompile {
  public:
@@ -81,12 +83,30 @@ class CArchivVerw : public CDateiCompile {
   void RebindEvacuationQueue();
   void ReportEvacuationError(const CString& strText);
 
+  // Before a project reload takes over its changed module files: with bCheck and "archiv.cmp"
+  // among them, the active-archives dialog closes, the running archives that do not start by
+  // themselves are noted to be started again once the reload is complete, and the project's
+  // listener registry is emptied.
+  void OnProjectReloading(BOOL bCheck, const CStringList& changedFiles);
+  // The reload's step: when "archiv.cmp" changed it is read again (the archives released
+  // first), the evacuation queue follows the new archives, the archives start as at project
+  // start, and then those noted before the reload. FALSE when the file could not be read.
+  BOOL Reload();
+  // After the variable manager reloaded its variables: every archive resolves its variables
+  // again.
+  void RefreshVariableLinks();
+  // The archived variable's display text into strText, which it gives back.
+  static CString& GetArchivedVariableText(CString& strText, const QV_CVarArv& variable);
+
   // An archive uses its own project's GUID in a link: the archives then start with the main
   // window.
   BOOL UsesOwnProjekt() const { return m_bOwnProjekt; }
 
-  // The dispatch interface of the archive collection (none until the archive views bring it)
-  // or, with bManager, of the manager itself: Parent, Count and Item by name or position.
+  // The tree of archive objects built at the last read of "archiv.cmp"; null after a release.
+  CVbaArchiveCollection* GetArchiveCollection() const { return m_pCollection; }
+  // The dispatch interface of the archive collection (none: its objects are not enabled for
+  // automation) or, with bManager, of the manager itself: Parent, Count and Item by name or
+  // position.
   LPDISPATCH GetDispatch(BOOL bAddRef, BOOL bManager);
   // The archive whose own dispatch interface that is; null for none.
   QV_CArchiv* FindArchivByDispatch(LPDISPATCH pDispatch) const;
@@ -95,6 +115,13 @@ class CArchivVerw : public CDateiCompile {
   // Bit 5: [ARCHIV] ZEIT_AUTOMATISCH is set.
   DWORD GetOptionBits() const { return m_dwOptionBits; }
   BYTE GetPartnerPriority() const { return m_nPartnerPriority; }
+  void SetPartnerPriority(BYTE nPriority) { m_nPartnerPriority = nPriority; }
+  // The standby's synchronisation with its server: while it is not ready no received record
+  // is written; the deadline of its wait for the server's archive states (0: none).
+  BOOL IsStandbyReady() const { return m_bStandbyReady; }
+  void SetStandbyReady(BOOL bReady) { m_bStandbyReady = bReady ? TRUE : FALSE; }
+  DWORD GetStandbyWaitDeadline() const { return m_dwStandbyWaitDeadline; }
+  void SetStandbyWaitDeadline(DWORD dwDeadline) { m_dwStandbyWaitDeadline = dwDeadline; }
 
  private:
   struct CStopEntry {
@@ -106,15 +133,19 @@ class CArchivVerw : public CDateiCompile {
   static UINT ExportThread(LPVOID pThread);
   void EvacuateFile(const CString& strFileName, QV_CArchiv* pArchiv);
   void ProcessDeferredStops(DWORD dwNow);
+  void ReleaseCollection();
   template <class F>
   void ForEachArchiv(F&& f) const;
 
   CProjektRT* m_pProjekt;
   std::unique_ptr<CArchivVerwAutomation> m_pAutomation;
+  CVbaArchiveCollection* m_pCollection = nullptr;
   mutable CCriticalSection m_mapLock;
   CMap<CString, LPCTSTR, QV_CArchiv*, QV_CArchiv*> m_archive;
   DWORD m_dwOptionBits = 0;
   BYTE m_nPartnerPriority = 1;
+  BOOL m_bStandbyReady = FALSE;
+  DWORD m_dwStandbyWaitDeadline = 0;
   BOOL m_bOwnProjekt = FALSE;
   QV_CThread m_archivThread;
   QV_CThread m_exportThread;
@@ -124,6 +155,8 @@ class CArchivVerw : public CDateiCompile {
   DWORD m_dwEvacuationPeriod = 0;
   DWORD m_dwLastEvacuationNotice = 0;
   CStringList m_periodList;
+  // The archives to start again once a reload is complete.
+  CStringList m_startAfterReload;
   std::vector<CStopEntry> m_deferredStops;
   BOOL m_bStopsBusy = FALSE;
   // While the archives are released (project end or reload) a stop closes no period.

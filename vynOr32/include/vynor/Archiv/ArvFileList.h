@@ -67,8 +67,11 @@ class CArvFileList {
   virtual ~CArvFileList() = default;
 
   // Replaces the list by the files of the archive folder (or strFolder when given) whose
-  // headers match the period and the label pattern, newest first; gives their number.
-  int BuildList(const CString& strShortName, DWORD dwBegin, DWORD dwEnd, LPCWSTR pszPattern,
+  // headers match the period and the label pattern, newest first; gives their number. With
+  // [ARCHEDIT] ONLY_ARV_VERSION_1 set (VYNOR6.INI, or project.ini before it) and unless
+  // bForceScan asks for the folder, the files of an archive with a file period are named
+  // from its periods instead (at most 300 periods, and the open file); nothing is read.
+  int BuildList(const CString& strShortName, DWORD dwBegin, DWORD dwEnd, BOOL bForceScan, LPCWSTR pszPattern,
                 LPCWSTR pszFolder = nullptr);
 
   POSITION GetHeadPosition() const { return m_list.GetHeadPosition(); }
@@ -76,6 +79,7 @@ class CArvFileList {
   INT_PTR GetCount() const { return m_list.GetCount(); }
 
  private:
+  BOOL BuildFromPeriods(const CString& strShortName, DWORD dwBegin, DWORD dwEnd);
   void SortNewestFirst();
 
   CProjektRT* m_pProjekt;

@@ -6,12 +6,16 @@
 #include <memory>
 
 #include "platform/framework.h"
+#include "vynor/Listen/QV_ChargenFilter.h"
 
 class CFilter : public CObject {
   DECLARE_DYNCREATE(CFilter)
 
  public:
   static constexpr int kStatusMasks = 32;
+  // The time sub-kind of a filter without time criterion: every file of the archive is looked
+  // at, none computed from the archive's file period.
+  static constexpr WORD kTimeSubKindNone = 25;
 
   CFilter();
   CFilter(const CFilter&) = delete;
@@ -39,6 +43,10 @@ class CFilter : public CObject {
   // The period [from, to).
   CTime m_FromTime;
   CTime m_ToTime;
+  WORD m_wTimeSubKind = 10;
+  // While its switch is on, the files are taken as batches: by archive, batch text and time
+  // span, with LastCharge the newest Count of them.
+  QV_CChargenFilter m_ChargenFilter;
 
  private:
   std::unique_ptr<CStringList> m_pSelVars;

@@ -48,6 +48,9 @@ class CKnlDat : public CKnlRecord {
   void CalcSum(CArchivRecord& result) const;
   void CalcMin(CArchivRecord& result) const;
   void CalcMax(CArchivRecord& result) const;
+  // The period of these records, ending then, as a calculation state: every record the
+  // status filter accepts is added, then the period is closed.
+  void CalcPeriod(CBerVar& state, DWORD dwEnd) const;
 
   // The entry with the number of records held as its record count.
   BOOL WriteHeader(CFile& file);

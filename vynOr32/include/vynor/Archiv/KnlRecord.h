@@ -56,6 +56,14 @@ class CBerVar : public CObject {
   // A new period from a value: the four results are the value, with status 0x40000; the
   // running fields and the count start at 0.
   void Reset(double dValue);
+  // A value of the running period: the first sets sum, minimum and maximum (with its status
+  // and time), later ones add to the sum and replace an extreme they pass; the count grows
+  // and the period status takes the value's status in.
+  void AddValue(double dValue, ULONGLONG nStatus, DWORD dwTime);
+  // The results of the period that ends then: sum, average, minimum and maximum with their
+  // statuses and times; without values all 0.0 with status 0x40000 at the end time. The next
+  // period starts without values.
+  void ClosePeriod(DWORD dwEnd);
   // The 120-byte block of 30 words; the statuses keep their low halves only.
   virtual void SerializeFixed(CArchive& ar);
 

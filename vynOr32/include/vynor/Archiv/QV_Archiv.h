@@ -134,6 +134,9 @@ class QV_CArchiv : public QV_VbaObList, public CPropBase {
   // copy cannot be stored, and the pair then stays.
   BOOL ExportArchivFile(const CString& strName);
   void ReinitVariables();
+  // With follow-up archives and Flags bit 4: each queued replacement file's period is passed
+  // to the follow-up archives; the queue is emptied. TRUE.
+  BOOL PassReplacementFiles();
 
   // Setting the option bits derives the status masks; setting a mask derives the option bits.
   void SetFlags(DWORD dwFlags);

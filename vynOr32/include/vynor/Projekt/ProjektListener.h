@@ -28,8 +28,12 @@ class CProjektListenerRegistry {
   BOOL Contains(const CProjektListener* pListener) const;
   // A listener is registered under the id.
   BOOL ContainsId(WORD wId) const;
+  // The listener registered under the id; null when none is.
+  CProjektListener* Find(WORD wId) const;
   void Remove(WORD wId);
   void RemoveListener(const CProjektListener* pListener);
+  // Empties the registry: the listeners it owns are deleted, the others forget the project.
+  void RemoveAll();
   int GetCount() const;
 
  private:

@@ -208,6 +208,12 @@ struct CArchivesEntry : CModuleEntry<CArchivVerw, CProjektRT> {
   BOOL (*pfnIsReady)(CArchivVerw& archives) = nullptr;  // holds archives and is ready
   // The archives start with the main window instead of right after their creation.
   BOOL (*pfnStartsWithMainWindow)(CArchivVerw& archives) = nullptr;
+  // A project reload: before it takes over the changed module files (named in the list), and
+  // its step for the archives (FALSE when "archiv.cmp" changed and could not be read).
+  void (*pfnReloading)(CArchivVerw& archives, BOOL bCheck, const CStringList& changedFiles) = nullptr;
+  BOOL (*pfnReload)(CArchivVerw& archives) = nullptr;
+  // After the variable manager reloaded its variables.
+  void (*pfnRefreshVariableLinks)(CArchivVerw& archives) = nullptr;
 };
 
 struct CAlarmEntry : CModuleEntry<CDlgAlarm, CProjektRT> {
@@ -397,6 +403,9 @@ struct CProjektModules {
 
 // The process's registry.
 CProjektModules& GetProjektModules();
+
+// Starts the project's archives when it may: it has archives ready and archives or is a standby.
+void StartArchivesWhenReady(CProjektRT& projekt);
 
 // Fills an entry at static initialisation: a module's library defines one with a function that
 // sets its operations.

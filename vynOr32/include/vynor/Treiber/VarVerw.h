@@ -226,6 +226,8 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   void MergeCounters(CVarVerw* pTemp);
   // The allocations build their evaluation again on the merged variables.
   void RefreshAllocations();
+  // The archives resolve their variables again.
+  void RefreshArchives();
   class CVerbindungsListe* GetVerbindungsListe() const;
   std::vector<CTrb*> TrbsInIdOrder() const;
   // The running variables' map and its index by id change together.

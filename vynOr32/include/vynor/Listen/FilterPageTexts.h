@@ -46,3 +46,7 @@
 #define IDS_FILTER_ALL_GROUPS 2022
 #define IDS_FILTER_ALL_CLASSES 2023
 #define IDS_FILTER_ALL_AREAS 8108
+
+// The list export's questions and messages.
+#define IDS_EXPORT_FILE_EXISTS 2082
+#define IDS_EXPORT_WRITE_ERROR 2256

@@ -50,3 +50,13 @@
 // The list export's questions and messages.
 #define IDS_EXPORT_FILE_EXISTS 2082
 #define IDS_EXPORT_WRITE_ERROR 2256
+
+// The notepad's save dialog and its list file page.
+#define IDD_SAVE_TXT 290
+#define IDD_LISTEN_FILTER_PAGE 109
+#define IDC_SAVE_TXT_BASE 1796
+#define IDC_SAVE_TXT_PATH 1533
+#define IDC_SAVE_TXT_HELP 9
+#define IDC_LISTEN_FILTER_FILE 1796
+#define IDC_LISTEN_FILTER_READ_ONLY 1831
+#define IDS_SAVE_TXT_EXISTS 2738

@@ -5,7 +5,10 @@
 
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "platform/afx_propsheet.h"
 #include "vynor/Alarme/Eintrag.h"
+#include "vynor/Listen/AlarmFilterPage.h"
+#include "vynor/Listen/StatusTextFilterPage.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Prop/PropEntryLookup.h"
 #include "vynor/Prop/PropEntryNode.h"
@@ -296,6 +299,35 @@ void QV_CCelFilter::Serialize(CArchive& ar) {
   QV_CAmlCelFilter::Serialize(ar);
   QV_CVersion version(kKindSubVersion, GetProjekt() != nullptr ? GetProjekt()->GetVersion() : 0);
   version.Serialize(ar);
+}
+
+// ---- editing ----
+
+BOOL QV_CAmlCelFilter::Input(CPropertySheet* pSheet, CFktBild* pFkt) {
+  auto* pTarget = pFkt != nullptr ? dynamic_cast<QV_CAmlCelFilter*>(pFkt->GetFilter()) : this;
+  if (pSheet == nullptr || pTarget == nullptr) return FALSE;
+  CProjekt* pProjekt = GetProjekt();
+  std::unique_ptr<QV_CAmlCelFilter> pCopy;
+  if (pTarget->IsAML())
+    pCopy = std::make_unique<QV_CAmlFilter>(pProjekt);
+  else
+    pCopy = std::make_unique<QV_CCelFilter>(pProjekt);
+  pCopy->Assign(pTarget);
+  CAlarmFilterPage filterPage(pProjekt, pTarget->IsAML() ? IDD_ALARM_FILTER_PAGE : IDD_EVENT_FILTER_PAGE);
+  filterPage.SetFilter(pCopy.get());
+  pCopy->ProvideListInfo();
+  CTextFilterPage textPage(pProjekt, &pCopy->GetTextFilter());
+  CStatusFilterPage statusPage(pProjekt, &pCopy->GetStatusFilter());
+  std::vector<CPropertyPage*> pages;
+  if (pCopy->GetTimeFilter().m_wBoxType == 0) pages.push_back(&filterPage);
+  pages.push_back(&textPage);
+  pages.push_back(&statusPage);
+  for (CPropertyPage* pPage : pages) pSheet->AddPage(pPage);
+  const BOOL bResult = CBildFilter::Input(pSheet, pFkt);
+  if (bResult) pTarget->Assign(pCopy.get());
+  // The pages live only for this call: the sheet keeps no pointer to them.
+  for (CPropertyPage* pPage : pages) pSheet->RemovePage(pPage);
+  return bResult;
 }
 
 // ---- caption ----

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../../Projekt/tests/ProjektTesting.h"
+#include "../../Sollwert/tests/DialogScript.h"
 #include "platform/ui.h"
 #include "vynor/Alarme/Bereich.h"
 #include "vynor/Alarme/Gruppe.h"
@@ -187,4 +188,35 @@ TEST_F(AlarmFilterPageTest, AnEventPageHasNoAlarmChecksAndTheExportHidesTheRelat
   ASSERT_TRUE(exportSheet.Create());
   EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(exportPage.m_hWnd, IDC_FILTER_RELATIVE_TIMES)));
   exportSheet.DestroyWindow();
+}
+
+TEST_F(AlarmFilterPageTest, InputEditsAWorkingCopyThatTheFilterTakesOnlyOnOk) {
+  for (const bool bOk : {false, true}) {
+    QV_CAmlFilter filter(&own.projekt);
+    CPropertySheet input(u"Filter");
+    int nPages = 0;
+    sollwert_test::Script script({[&] {
+      nPages = input.GetPageCount();
+      CPropertyPage* pPage = input.GetActivePage();
+      ASSERT_NE(pPage, nullptr);
+      pPage->SetDlgItemText(IDC_FILTER_NAME, u"Pump*");
+      input.PressButton(bOk ? PSBTN_OK : PSBTN_CANCEL);
+    }});
+    EXPECT_EQ(filter.Input(&input, nullptr), bOk ? TRUE : FALSE);
+    EXPECT_EQ(nPages, 3);
+    EXPECT_EQ(input.GetPageCount(), 0);
+    EXPECT_EQ(filter.GetVarFilter(), CString(bOk ? u"Pump*" : u"*"));
+    EXPECT_EQ(filter.GetListInfo() != nullptr, bOk);
+  }
+  // A time filter with a box leaves out the general page.
+  QV_CCelFilter events(&own.projekt);
+  events.GetTimeFilter().m_wBoxType = 1;
+  CPropertySheet input(u"Filter");
+  int nPages = 0;
+  sollwert_test::Script script({[&] {
+    nPages = input.GetPageCount();
+    input.PressButton(PSBTN_OK);
+  }});
+  EXPECT_TRUE(events.Input(&input, nullptr));
+  EXPECT_EQ(nPages, 2);
 }

@@ -65,6 +65,10 @@ class QV_CAmlCelFilter : public CBildFilter, public IEintragFilter {
   // This filter's part of the caption.
   CString CaptionPart() const;
   BOOL IsInputRT() override { return IsFilterRT(); }
+  // Edits the function's filter (this one without function) on a working copy: the general
+  // page (while the time filter has no box), the text and the status page. The filter takes
+  // the copy when the sheet ends with OK.
+  BOOL Input(CPropertySheet* pSheet, CFktBild* pFkt) override;
 
   // The column format, created for the project and filled from the settings when missing.
   QV_CAmlCelListInfo& ProvideListInfo();

@@ -1,6 +1,8 @@
 // The list export: file names, the overwrite question, the text files byte for byte in both
 // encodings, the message pump's stop, and the export job fed by a module.
 #include "vynor/Listen/AmlCelExport.h"
+#include "vynor/Listen/AmlCelExportPage.h"
+#include "vynor/Listen/FilterPageTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -219,4 +221,59 @@ TEST_F(ListExport, AJobGivenToTheEventModuleWritesItsFileWhenTheAnswerArrives) {
   CAmlCelExportAuftrag dbase(m_pProjekt.get(), DevicePath(u"C.DBF"), false, CAmlCelExportAuftrag::kDBase, false);
   EXPECT_FALSE(dbase.Export());
   EXPECT_FALSE(m_temp.exists("P1/Data/C.DBF"));
+}
+
+TEST_F(ListExport, TheExportPageOffersTextAndSqlAndShowsTheGeneratedName) {
+  projekt_test::Display display;
+  QV_CAmlFilter filter(m_pProjekt.get());
+  filter.SetDBASE(true);
+  filter.SetAutoName(true);
+  filter.SetFileName(u"X");
+  CAmlCelExportPage page(m_pProjekt.get(), &filter);
+  CPropertySheet sheet(u"Export");
+  sheet.AddPage(&page);
+  ASSERT_TRUE(sheet.Create());
+  auto item = [&](int nId) { return ::GetDlgItem(page.m_hWnd, nId); };
+  auto text = [&](int nId) {
+    CString str;
+    page.GetDlgItemText(nId, str);
+    return str;
+  };
+  EXPECT_TRUE(page.IsDlgButtonChecked(IDC_EXPORT_DBASE));
+  EXPECT_FALSE(::IsWindowEnabled(item(IDC_EXPORT_DBASE)));
+  EXPECT_FALSE(::IsWindowEnabled(item(IDC_EXPORT_XML)));
+  EXPECT_FALSE(::IsWindowEnabled(item(IDC_EXPORT_UNICODE)));
+  EXPECT_EQ(::SendMessage(item(IDC_EXPORT_POSTFIX), EM_GETLIMITTEXT, 0, 0), 1);
+  EXPECT_EQ(text(IDC_EXPORT_EXAMPLE), GeneratedExportName(true, CTime::GetCurrentTime(), u"X") + u".DBF");
+  EXPECT_EQ(text(IDC_EXPORT_FOLDER), CString(u"\\P1\\Data\\"));
+  EXPECT_FALSE(::IsWindowVisible(item(IDC_EXPORT_FILE_NAME)));
+
+  ::SendMessage(item(IDC_EXPORT_CSV), BM_CLICK, 0, 0);
+  EXPECT_FALSE(page.IsDlgButtonChecked(IDC_EXPORT_DBASE));
+  EXPECT_TRUE(::IsWindowEnabled(item(IDC_EXPORT_UNICODE)));
+  page.SetDlgItemText(IDC_EXPORT_POSTFIX, u"Shift");
+  EXPECT_EQ(text(IDC_EXPORT_EXAMPLE), GeneratedExportName(true, CTime::GetCurrentTime(), u"Shift") + u".TXT");
+  ::SendMessage(item(IDC_EXPORT_UNICODE), BM_CLICK, 0, 0);
+  ASSERT_TRUE(page.UpdateData(TRUE));
+  QV_CAmlFilter stored(m_pProjekt.get());
+  page.Store(stored);
+  EXPECT_FALSE(stored.IsDBASE());
+  EXPECT_TRUE(stored.IsUnicode());
+  EXPECT_TRUE(stored.IsAutoName());
+  EXPECT_EQ(stored.GetFileName(), CString(u"Shift"));
+
+  // SQL takes the database and table and leaves no file name.
+  ::SendMessage(item(IDC_EXPORT_SQL), BM_CLICK, 0, 0);
+  EXPECT_FALSE(page.IsDlgButtonChecked(IDC_EXPORT_AUTO_NAME));
+  EXPECT_FALSE(::IsWindowEnabled(item(IDC_EXPORT_AUTO_NAME)));
+  EXPECT_TRUE(::IsWindowEnabled(item(IDC_EXPORT_DATABASE)));
+  EXPECT_FALSE(::IsWindowEnabled(item(IDC_EXPORT_FILE_NAME)));
+  page.SetDlgItemText(IDC_EXPORT_DATABASE, u"db");
+  page.SetDlgItemText(IDC_EXPORT_TABLE, u"t");
+  ASSERT_TRUE(page.UpdateData(TRUE));
+  page.Store(stored);
+  EXPECT_TRUE(stored.IsSQL());
+  EXPECT_EQ(stored.GetSQLBase(), CString(u"db"));
+  EXPECT_EQ(stored.GetSQLTable(), CString(u"t"));
+  sheet.DestroyWindow();
 }

@@ -89,13 +89,25 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                    DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE) {
   if (int port = 0; vyn::IsCommDeviceName(lpFileName, port)) return OpenCommHandle(port, dwDesiredAccess);
   std::string path;
-  if (!vyn::MapPathArgument(lpFileName, path)) return INVALID_HANDLE_VALUE;
+  // A printer port is its device, or the file that stands in for it, written at its end.
+  const bool parallel = [&] {
+    int port = 0;
+    if (!vyn::IsParallelDeviceName(lpFileName, port)) return false;
+    path = vyn::ParallelDevicePath(port);
+    return true;
+  }();
+  if (parallel) {
+    dwCreationDisposition = OPEN_ALWAYS;
+  } else if (!vyn::MapPathArgument(lpFileName, path)) {
+    return INVALID_HANDLE_VALUE;
+  }
   DWORD error = ERROR_SUCCESS;
   auto file = vyn::OpenFile(path, dwDesiredAccess, dwShareMode, dwCreationDisposition, dwFlagsAndAttributes, error);
   if (!file) {
     SetLastError(error);
     return INVALID_HANDLE_VALUE;
   }
+  if (parallel) lseek(file->fd(), 0, SEEK_END);
   HANDLE handle = vyn::AllocHandle(file);
   if (!handle) {
     SetLastError(ERROR_TOO_MANY_OPEN_FILES);

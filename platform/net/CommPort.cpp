@@ -203,28 +203,48 @@ BOOL CommPort::Status(COMSTAT& stat) {
   return TRUE;
 }
 
-bool IsCommDeviceName(const char16_t* name, int& port) {
+namespace {
+
+// "<prefix>n:" with n from 1, any case.
+bool IsPortDeviceName(const char16_t* name, const char16_t* prefix, int& port) {
   if (name == nullptr) return false;
   auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
-  if (upper(name[0]) != u'C' || upper(name[1]) != u'O' || upper(name[2]) != u'M') return false;
+  int i = 0;
+  for (; prefix[i] != 0; ++i)
+    if (upper(name[i]) != prefix[i]) return false;
+  const int first = i;
   int n = 0;
-  int i = 3;
-  for (; name[i] >= u'0' && name[i] <= u'9' && i < 7; ++i) n = n * 10 + (name[i] - u'0');
-  if (i == 3 || n < 1 || name[i] != u':' || name[i + 1] != 0) return false;
+  for (; name[i] >= u'0' && name[i] <= u'9' && i < first + 4; ++i) n = n * 10 + (name[i] - u'0');
+  if (i == first || n < 1 || name[i] != u':' || name[i + 1] != 0) return false;
   port = n;
   return true;
 }
 
-std::string CommDevicePath(int port) {
-  const std::string name = "COM" + std::to_string(port);
+// The device of a port: the environment's VYN_<name>, else the registry value <name> of the
+// key, else the fallback.
+std::string PortDevicePath(const std::string& name, const char16_t* registryKey, const std::string& fallback) {
   if (const char* device = std::getenv(("VYN_" + name).c_str()); device && *device) return device;
   HKEY key;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\vyn\\Serial", 0, KEY_READ, &key) == ERROR_SUCCESS) {
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, registryKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
     const std::u16string device = RegistryText(key, Utf8ToUtf16(name).c_str());
     RegCloseKey(key);
     if (!device.empty()) return Utf16ToUtf8(device);
   }
-  return "/dev/ttyS" + std::to_string(port - 1);
+  return fallback;
+}
+
+}  // namespace
+
+bool IsCommDeviceName(const char16_t* name, int& port) { return IsPortDeviceName(name, u"COM", port); }
+
+std::string CommDevicePath(int port) {
+  return PortDevicePath("COM" + std::to_string(port), u"Software\\vyn\\Serial", "/dev/ttyS" + std::to_string(port - 1));
+}
+
+bool IsParallelDeviceName(const char16_t* name, int& port) { return IsPortDeviceName(name, u"LPT", port); }
+
+std::string ParallelDevicePath(int port) {
+  return PortDevicePath("LPT" + std::to_string(port), u"Software\\vyn\\Parallel", "/dev/lp" + std::to_string(port - 1));
 }
 
 std::shared_ptr<CommPort> OpenCommPort(int port, DWORD) {

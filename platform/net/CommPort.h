@@ -40,6 +40,11 @@ class CommPort : public KernelObject {
 bool IsCommDeviceName(const char16_t* name, int& port);
 // The Linux device of COMn.
 std::string CommDevicePath(int port);
+// Whether the name is "LPTn:" (n from 1, any case); n in port.
+bool IsParallelDeviceName(const char16_t* name, int& port);
+// The device or file of LPTn: VYN_LPTn, else the value LPTn of HKEY_LOCAL_MACHINE\Software\vyn\Parallel,
+// else /dev/lp(n-1).
+std::string ParallelDevicePath(int port);
 // Opens COMn; null with the last error set on failure.
 std::shared_ptr<CommPort> OpenCommPort(int port, DWORD access);
 

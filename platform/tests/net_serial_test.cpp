@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "../net/CommPort.h"
 #include "PtyMaster.h"
@@ -159,4 +163,39 @@ TEST(NetSerialHandles, CommFunctionsRefuseOtherHandles) {
   EXPECT_FALSE(GetCommState(nullptr, &dcb));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
   EXPECT_FALSE(PurgeComm(INVALID_HANDLE_VALUE, PURGE_RXCLEAR));
+}
+
+TEST(NetParallelName, LptNamesAndTheirDevices) {
+  struct Case {
+    const char16_t* name;
+    bool isParallel;
+    int port;
+  } cases[] = {{u"LPT1:", true, 1}, {u"lpt9:", true, 9}, {u"LPT0:", false, 0}, {u"LPT1", false, 0},
+               {u"COM1:", false, 0}, {u"\\LPT1:", false, 0}, {u"LPT1:x", false, 0}};
+  for (const Case& c : cases) {
+    int port = 0;
+    EXPECT_EQ(vyn::IsParallelDeviceName(c.name, port), c.isParallel);
+    if (c.isParallel) {
+      EXPECT_EQ(port, c.port);
+    }
+  }
+  unsetenv("VYN_LPT2");
+  EXPECT_EQ(vyn::ParallelDevicePath(2), "/dev/lp1");
+}
+
+TEST(NetParallelName, APortStandingForAFileAppendsToIt) {
+  KFilesTemp temp;
+  const std::string file = temp.root() + "/printer.txt";
+  std::ofstream(file) << "first\r\n";
+  setenv("VYN_LPT2", file.c_str(), 1);
+  for (const char* line : {"second\r\n", "third\r\n"}) {
+    HANDLE port = CreateFileW(u"LPT2:", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(port, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(port, line, static_cast<DWORD>(strlen(line)), &written, nullptr));
+    CloseHandle(port);
+  }
+  unsetenv("VYN_LPT2");
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "first\r\nsecond\r\nthird\r\n");
 }

@@ -4,13 +4,10 @@
 
 #include "qvtools/QV_Uuid.h"
 #include "qvtools/QV_Version.h"
-#include "vynor/Alarme/Dienste.h"
 #include "vynor/Alarme/Gruppe.h"
 #include "platform/afx_wnd.h"
 #include "vynor/Prop/PropServices.h"
-#include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektLinkBase.h"
-#include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/vynFunctions/QV_Bildumschaltung.h"
 
@@ -194,13 +191,8 @@ CBildKey CEleBaBut::EigenerKey() {
 }
 
 DWORD CEleBaBut::KlassenFarbe(WORD wKlasse) {
-  for (CProjekt* pProjekt : {GetProjekt(), CProjektListe::Get().GetGlobalProjekt()}) {
-    CGruppenListe* pKlassen = pProjekt != nullptr ? pProjekt->GetAlarmClasses() : nullptr;
-    CGruppe* pKlasse = nullptr;
-    if (pKlassen != nullptr && LookupWordKey(*pKlassen, wKlasse, pKlasse) && pKlasse != nullptr)
-      return pKlasse->m_dwFarbe;
-  }
-  return 0;
+  const CGruppe* pKlasse = FindeGruppeKlasse(GetProjekt(), wKlasse, TRUE);
+  return pKlasse != nullptr ? pKlasse->m_dwFarbe : 0;
 }
 
 void CEleBaBut::KeineZellen() {

@@ -207,6 +207,8 @@ class CDlgAllg : public QV_VBABaseCmdTarget, public CProjektListener {
   // The events of the module's kind go to the sinks advised on this container, which the
   // module answers for IConnectionPointContainer.
   static const IID& EreignisIid(BOOL bAlarm);
+  // The operator selected the entry's row in a list window of the module's kind.
+  void FeuereAuswahl(CEintrag& eintrag);
 
  protected:
   DECLARE_INTERFACE_MAP()

@@ -35,3 +35,6 @@
 #define IDS_NOTIZ_SPEICHER 2059
 #define IDS_NOTIZ_ZU_GROSS 4095
 #define IDS_NOTIZ_GEAENDERT 4097
+
+// The list windows' row shown while the list fills.
+#define IDS_LISTE_AUFBAU 2036

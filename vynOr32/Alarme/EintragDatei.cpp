@@ -211,3 +211,29 @@ BOOL ErsetzeDurchNeue(CFile& neu, BOOL bFertig, LPCTSTR pszZiel, LPCTSTR pszKont
   DeleteFile(strNeu);
   return FALSE;
 }
+
+LONGLONG DayOfFileName(const CString& strName) {
+  if (strName.GetLength() < 7) return -1;
+  int aWerte[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    const TCHAR c1 = strName[1 + 2 * i], c2 = strName[2 + 2 * i];
+    if (c1 < u'0' || c1 > u'9' || c2 < u'0' || c2 > u'9') return -1;
+    aWerte[i] = (c1 - u'0') * 10 + (c2 - u'0');
+  }
+  SYSTEMTIME st{};
+  st.wYear = static_cast<WORD>(aWerte[0] < 80 ? 2000 + aWerte[0] : 1900 + aWerte[0]);
+  st.wMonth = static_cast<WORD>(aWerte[1]);
+  st.wDay = static_cast<WORD>(aWerte[2]);
+  if (st.wMonth < 1 || st.wMonth > 12 || st.wDay < 1 || st.wDay > 31) return -1;
+  try {
+    return CTime(st, -1).GetTime();
+  } catch (CException* pError) {
+    pError->Delete();
+    return -1;
+  }
+}
+
+int CompareDayFileNames(const CString& a, const CString& b) {
+  const LONGLONG dayA = DayOfFileName(a), dayB = DayOfFileName(b);
+  return dayA < dayB ? -1 : dayA > dayB ? 1 : 0;
+}

@@ -30,29 +30,6 @@ std::unique_ptr<CEintrag> NeuerEintrag(const CRuntimeClass* pKlasse, CProjekt* p
   return pEintrag;
 }
 
-// The day a daily file's name gives (characters 2 to 7 as yymmdd), as local seconds; -1 when
-// the name gives none.
-LONGLONG TagDesNamens(const CString& strName) {
-  if (strName.GetLength() < 7) return -1;
-  int aWerte[3] = {};
-  for (int i = 0; i < 3; ++i) {
-    const TCHAR c1 = strName[1 + 2 * i], c2 = strName[2 + 2 * i];
-    if (c1 < u'0' || c1 > u'9' || c2 < u'0' || c2 > u'9') return -1;
-    aWerte[i] = (c1 - u'0') * 10 + (c2 - u'0');
-  }
-  SYSTEMTIME st{};
-  st.wYear = static_cast<WORD>(aWerte[0] < 80 ? 2000 + aWerte[0] : 1900 + aWerte[0]);
-  st.wMonth = static_cast<WORD>(aWerte[1]);
-  st.wDay = static_cast<WORD>(aWerte[2]);
-  if (st.wMonth < 1 || st.wMonth > 12 || st.wDay < 1 || st.wDay > 31) return -1;
-  try {
-    return CTime(st, -1).GetTime();
-  } catch (CException* pError) {
-    pError->Delete();
-    return -1;
-  }
-}
-
 }  // namespace
 
 void ListeTagesDateien(CStringArray& namen, const CString& strOrdner, LPCTSTR pszMuster, LONGLONG von, LONGLONG bis) {
@@ -67,14 +44,15 @@ void ListeTagesDateien(CStringArray& namen, const CString& strOrdner, LPCTSTR ps
     do {
       if ((fund.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
       const CString strName(fund.cFileName);
-      const LONGLONG tag = TagDesNamens(strName);
+      const LONGLONG tag = DayOfFileName(strName);
       const bool bMitZeit = von != 0 && bis != 0 && strName.GetLength() > 10;
       if (bMitZeit && (tag < 0 || von > tag + 86400 || bis < tag)) continue;
       dateien.push_back({tag, strName});
     } while (FindNextFile(hSuche, &fund));
     FindClose(hSuche);
   }
-  std::stable_sort(dateien.begin(), dateien.end(), [](const Datei& a, const Datei& b) { return a.tag < b.tag; });
+  std::stable_sort(dateien.begin(), dateien.end(),
+                   [](const Datei& a, const Datei& b) { return CompareDayFileNames(a.strName, b.strName) < 0; });
   namen.RemoveAll();
   for (const Datei& datei : dateien) namen.Add(datei.strName);
 }

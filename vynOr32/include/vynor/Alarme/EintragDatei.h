@@ -32,6 +32,12 @@ class CEintragDatei : public QV_CFile {
   BOOL OeffneZumSchreiben(LPCTSTR pszPfad);
   // Creates the file, remembers the three values and writes the header.
   BOOL Erzeuge(LPCTSTR pszPfad, WORD wVersion, DWORD dwSatzLaenge, DWORD dwUserLaenge);
+  // The same under the list screens' names: the version keeps its low 16 bits, the third
+  // value is the header's format number (the user-name length of the records).
+  BOOL CreateWithHeader(LPCTSTR pszPfad, DWORD dwVersion, DWORD dwRecordLength, DWORD dwFormat) {
+    return Erzeuge(pszPfad, static_cast<WORD>(dwVersion), dwRecordLength, dwFormat);
+  }
+  BOOL OpenWithHeader(LPCTSTR pszPfad, UINT nFlags) { return Oeffne(pszPfad, nFlags); }
   // Writes the header anew over the start of an open file (a file cut inside its header).
   void SchreibeKopf();
   // Takes the three values and writes them as the header.
@@ -92,6 +98,15 @@ class CEintragDatei : public QV_CFile {
   std::optional<Stand> m_stand;
   std::unordered_map<ULONGLONG, DWORD> m_felder;  // position -> field, as written
 };
+
+// The daily file of the list screens.
+using CAmlCelDayFile = CEintragDatei;
+
+// The day a daily file's name gives (characters 2 to 7 as yymmdd, a year below 80 in the
+// 2000s) as local seconds at 00:00:00; -1 when the name gives none.
+LONGLONG DayOfFileName(const CString& strName);
+// -1, 0 or 1 as the day of a lies before, on or after the day of b.
+int CompareDayFileNames(const CString& a, const CString& b);
 
 // Puts a new file in place of the target: when it is complete (bFertig) it is flushed, closed
 // and renamed over the target in one step written through to the disk, so that a crash leaves

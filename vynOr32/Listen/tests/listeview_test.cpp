@@ -1,0 +1,215 @@
+// The list screen windows without a screen file: the window and its list control made by hand
+// for a project with its alarm and event modules. The change queue (one action per copy, a
+// removal after an add loses the add), the newest row followed or not, Stop and Next, the
+// entry limit of a list read from files, the alarms awaiting acknowledgement, the event list's
+// kinds, the filter texts, and the screen types' registration.
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "../../Alarme/tests/GrenzwertTesting.h"
+#include "../../Projekt/tests/ProjektTesting.h"
+#include "platform/ui.h"
+#include "vynor/Dynele32/EleFenst.h"
+#include "vynor/Listen/AlarmCelWnd.h"
+#include "vynor/Listen/QV_AmlCelFilter.h"
+
+using namespace eintrag_test;
+
+namespace {
+
+class ListeViewTest : public GrenzwertTest {
+ protected:
+  void SetUp() override {
+    GrenzwertTest::SetUp();
+    ASSERT_TRUE(m_frame.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr));
+    m_element.SetForeColor(0);
+    m_element.SetBackColor(RGB(255, 255, 255));
+  }
+  void TearDown() override {
+    // A screen window deletes itself when its window goes.
+    Schliesse(m_pAlarme);
+    Schliesse(m_pCels);
+    m_frame.DestroyWindow();
+    GrenzwertTest::TearDown();
+  }
+  std::string Einstellungen() const override {
+    return "[ALARM]\r\nSAVE_ONLY_STACK=0\r\nALARMLISTE=03\r\n[BTB]\r\nSAVE_ONLY_STACK=0\r\nBTBLISTE=03\r\n";
+  }
+  // The window in the frame with its list control for the element, its default filter and its
+  // (empty) entries delivered.
+  template <class View>
+  std::unique_ptr<View> Fenster(UINT nListe) {
+    auto pView = std::make_unique<View>(m_pProjekt.get());
+    EXPECT_TRUE(pView->Create(nullptr, u"list", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &m_frame, 0));
+    m_element.m_dwControlId = nListe;
+    EXPECT_NE(pView->CreateElementWnd(0, &m_element, CRect(0, 0, 400, 300)), nullptr);
+    CDlgAllg::FensterAnmelden(pView.get());
+    pView->OnSetListFilter(0, 0);
+    return pView;
+  }
+  template <class View>
+  static void Schliesse(std::unique_ptr<View>& pView) {
+    if (pView == nullptr || pView->GetSafeHwnd() == nullptr) return;
+    pView.release()->DestroyWindow();
+  }
+  CAlarmWnd& Alarme() {
+    if (m_pAlarme == nullptr) m_pAlarme = Fenster<CAlarmWnd>(10022);
+    return *m_pAlarme;
+  }
+  // An alarm of "V" with its own key, received now.
+  std::unique_ptr<CAlarm> Alarm(DWORD dwOffset, BYTE byZustand = ZUSTAND_KOMMT) {
+    auto pAlarm = std::make_unique<CAlarm>(m_pProjekt.get());
+    pAlarm->SetVariable(m_pVariable);
+    pAlarm->SetDateiNameText(u"A261228.AML");
+    pAlarm->SetOffset(dwOffset);
+    pAlarm->SetZustand(byZustand);
+    pAlarm->m_Wert.SetTimeSek(static_cast<DWORD>(time(nullptr)) - 100 + dwOffset);
+    return pAlarm;
+  }
+  int Zeilen() { return Alarme().GetListCtrl()->GetItemCount(); }
+  CEintrag* ZeileVon(int n) { return reinterpret_cast<CEintrag*>(Alarme().GetListCtrl()->GetItemData(n)); }
+
+  projekt_test::Display m_display;
+  CWnd m_frame;
+  CEleFenst m_element;
+  std::unique_ptr<CAlarmWnd> m_pAlarme;
+  std::unique_ptr<CCelWnd> m_pCels;
+};
+
+}  // namespace
+
+TEST_F(ListeViewTest, ANewAlarmIsQueuedAndAddedAtTheFlushAndItsUpdatesRedrawTheSameRow) {
+  CAlarmWnd& fenster = Alarme();
+  ASSERT_NE(fenster.GetListFilter(), nullptr);
+  EXPECT_EQ(Zeilen(), 0) << "the delivered list is empty";
+  auto pErster = Alarm(1);
+  EXPECT_TRUE(fenster.OnEntryEvent(pErster.get()));
+  EXPECT_EQ(Zeilen(), 0) << "nothing before the flush";
+  pErster->SetZustand(EINTRAG_GEAENDERT);
+  EXPECT_TRUE(fenster.OnEntryEvent(pErster.get()));
+  fenster.FlushChanges();
+  ASSERT_EQ(Zeilen(), 1);
+  EXPECT_TRUE(ZeileVon(0)->IsGleich(pErster.get()));
+  EXPECT_NE(ZeileVon(0), pErster.get()) << "the window shows its own copy";
+  EXPECT_EQ(fenster.GetUnquittierte().size(), 1u);
+  EXPECT_EQ(fenster.GetListCtrl()->GetSelectedEntry(), ZeileVon(0)) << "the newest row is selected";
+
+  // Acknowledged: the copy stays in the list and leaves the awaiting ones.
+  pErster->SetZustand(ZUSTAND_QUITTIERT);
+  pErster->m_tQuit = static_cast<DWORD>(time(nullptr));
+  EXPECT_TRUE(fenster.OnEntryEvent(pErster.get()));
+  fenster.FlushChanges();
+  EXPECT_EQ(Zeilen(), 1);
+  EXPECT_EQ(fenster.GetUnquittierte().size(), 0u);
+  EXPECT_NE(static_cast<CAlarm*>(ZeileVon(0))->m_tQuit, 0u);
+}
+
+TEST_F(ListeViewTest, ARemovalQueuedAfterAnAddLosesTheAddAndAnAlarmOfAnotherKindIsNotHandled) {
+  CAlarmWnd& fenster = Alarme();
+  auto pAlarm = Alarm(1);
+  fenster.OnEntryEvent(pAlarm.get());
+  CEintrag* pKopie = fenster.FindEntryByKey(m_pProjekt.get(), u"A261228.AML", 1);
+  ASSERT_NE(pKopie, nullptr);
+  fenster.QueueListAction(pKopie, LISTE_ENTFERNEN);
+  EXPECT_EQ(fenster.GetProjektListen().GetEntryCount(), 0) << "the copy left its project's part at once";
+  fenster.FlushChanges();
+  EXPECT_EQ(Zeilen(), 0);
+  EXPECT_EQ(fenster.GetUnquittierte().size(), 0u);
+  auto pAnders = Alarm(2, 9);
+  EXPECT_FALSE(fenster.OnEntryEvent(pAnders.get()));
+}
+
+TEST_F(ListeViewTest, NewRowsMoveTheSelectionOnlyFromTheNewestRow) {
+  CAlarmWnd& fenster = Alarme();
+  std::vector<std::unique_ptr<CAlarm>> alarme;
+  const auto neu = [&](DWORD dwOffset) {
+    alarme.push_back(Alarm(dwOffset));
+    fenster.OnEntryEvent(alarme.back().get());
+    fenster.FlushChanges();
+  };
+  neu(1);
+  neu(2);
+  EXPECT_EQ(fenster.GetListCtrl()->GetSelectedEntry(), ZeileVon(1)) << "from the newest row to the new one";
+  fenster.GetListCtrl()->SetItemState(1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  fenster.GetListCtrl()->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  neu(3);
+  EXPECT_EQ(Zeilen(), 3);
+  EXPECT_EQ(fenster.GetListCtrl()->GetSelectedEntry(), ZeileVon(0)) << "an older row stays selected";
+}
+
+TEST_F(ListeViewTest, AStoppedListAddsNothingAndNextRefillsIt) {
+  CAlarmWnd& fenster = Alarme();
+  fenster.OnStopNext();
+  ASSERT_TRUE(fenster.IsStopped());
+  auto pAlarm = Alarm(1);
+  EXPECT_TRUE(fenster.OnEntryEvent(pAlarm.get()));
+  fenster.FlushChanges();
+  EXPECT_EQ(Zeilen(), 0);
+  fenster.OnStopNext();
+  EXPECT_FALSE(fenster.IsStopped());
+  // The refill asked the module, whose list does not hold the test's alarm.
+  EXPECT_EQ(fenster.GetProjektListen().GetEntryCount(), 0);
+  ASSERT_EQ(fenster.GetProjektListen().GetProjekte().size(), 1u);
+  EXPECT_TRUE(fenster.GetProjektListen().GetProjekte().front()->m_bGeladen);
+}
+
+TEST_F(ListeViewTest, AListReadFromFilesKeepsItsEntryLimitRemovingTheFirstEntries) {
+  CAlarmWnd& fenster = Alarme();
+  fenster.GetListFilter()->SetFromFiles(true);
+  fenster.GetListFilter()->SetEntriesCount(100);
+  QV_CEintraege geliefert(m_pProjekt.get());
+  for (DWORD i = 1; i <= 150; ++i) geliefert.Anhaengen(Alarm(i).release());
+  EXPECT_TRUE(fenster.OnListe(&geliefert)) << "the sender keeps the emptied list";
+  EXPECT_TRUE(geliefert.IsEmpty());
+  EXPECT_EQ(Zeilen(), 150);
+  fenster.FlushChanges();
+  EXPECT_EQ(Zeilen(), 100);
+  EXPECT_EQ(fenster.GetProjektListen().GetEntryCount(), 100);
+  EXPECT_EQ(fenster.FindEntryByKey(m_pProjekt.get(), u"A261228.AML", 50), nullptr);
+  EXPECT_NE(fenster.FindEntryByKey(m_pProjekt.get(), u"A261228.AML", 51), nullptr);
+}
+
+TEST_F(ListeViewTest, TheEventListAddsNewEventsOnlyAndAnswersWhichEventIsSelected) {
+  m_pCels = Fenster<CCelWnd>(10013);
+  auto pCel = std::make_unique<CCel>(m_pProjekt.get());
+  pCel->SetVariable(m_pVariable);
+  pCel->SetDateiNameText(u"C261228.CEL");
+  pCel->SetOffset(1);
+  pCel->m_Wert.SetTimeSek(static_cast<DWORD>(time(nullptr)));
+  for (BYTE byArt : {EINTRAG_GEHT, EINTRAG_QUITTIERT, EINTRAG_GELOESCHT}) {
+    pCel->SetZustand(byArt);
+    EXPECT_FALSE(m_pCels->OnEntryEvent(pCel.get())) << int(byArt);
+  }
+  pCel->SetZustand(EINTRAG_KOMMT);
+  EXPECT_TRUE(m_pCels->OnEntryEvent(pCel.get()));
+  m_pCels->FlushChanges();
+  ASSERT_EQ(m_pCels->GetListCtrl()->GetItemCount(), 1);
+  EXPECT_EQ(m_pCels->SendMessage(WM_LISTE_AUSWAHL, 1), static_cast<LRESULT>(m_pCels->GetListCtrl()->GetItemData(0)));
+  EXPECT_EQ(m_pCels->SendMessage(WM_LISTE_AUSWAHL, 0), 0);
+  // A filter from the screen switch with a limit keeps it; one without gets the module's.
+  QV_CCelFilter mitGrenze(m_pProjekt.get());
+  mitGrenze.InitDefaults(false);
+  mitGrenze.SetEntriesCount(7);
+  m_pCels->SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(&mitGrenze));
+  EXPECT_EQ(m_pCels->GetListFilter()->GetEntriesCount(), 7);
+  EXPECT_NE(m_pCels->GetListFilter(), &mitGrenze) << "the window keeps its own filter";
+  mitGrenze.SetEntriesCount(0);
+  m_pCels->SendMessage(WM_BILD_SET_FILTER, 1, reinterpret_cast<LPARAM>(&mitGrenze));
+  EXPECT_EQ(m_pCels->GetListFilter()->GetEntriesCount(), m_pCel->GetListe()->m_wMaxEintraege);
+}
+
+TEST_F(ListeViewTest, TheFilterTextNamesTheSelectionsAndTheRelativePeriod) {
+  QV_CAmlFilter filter(m_pProjekt.get());
+  filter.InitDefaults(true);
+  filter.GetGroups().SetSize(2);
+  filter.GetGroups()[0] = 1;
+  filter.GetGroups()[1] = 3;
+  filter.GetTextFilter().m_byIsFilterActive = 1;
+  filter.GetTimeFilter().m_wTimeFormat = QV_CZeitFilter::kRelative;
+  filter.GetTimeFilter().m_dwARVTime1 = 3600;
+  EXPECT_EQ(CListeView::FilterText(filter, m_pProjekt.get()), CString(u"[*]-[*]-[T,Rel:0d,1h,0m,0s]-[Grp]-[Txt]"));
+  filter.GetTimeFilter().m_wTimeFormat = 999;  // no period for now
+  filter.SetAcknowledged(true);
+  EXPECT_EQ(CListeView::FilterText(filter, m_pProjekt.get()), CString(u"nq[*]-[*]-[Grp]-[Txt]"));
+}

@@ -3,14 +3,23 @@
 #include <algorithm>
 
 #include "platform/ui.h"
+#include "qvtools/QV_Thread.h"
 #include "vynor/Dynele32/EleFenst.h"
 #include "vynor/Listen/QV_AmlCelFilter.h"
+#include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Screens/BildDoc.h"
 
 namespace {
 
 // Alarm flags: no acknowledgement needed; list bits: deleted.
 constexpr DWORD kOhneQuittierung = 0x80;
+constexpr DWORD kLoeschbar = 0x100;
+constexpr UINT kBedienbar = 2;
+// The acknowledge commands (selected, page, all), then the delete commands.
+constexpr UINT kQuittierenAuswahl = 10008, kQuittierenSeite = 10009, kQuittierenAlle = 10010;
+constexpr UINT kLoeschenAuswahl = 10011, kLoeschenSeite = 10012, kLoeschenAlle = 10013;
+// Alarms are handed to the module this many at a time.
+constexpr size_t kPortion = 2;
 constexpr DWORD kGeloescht = ALARM_LISTE_RAUS;
 
 // The capacity of the module's entry list, taken to 16 bits; 1 without module or list.
@@ -20,6 +29,13 @@ WORD Kapazitaet(CProjekt* pProjekt, BOOL bAlarm) {
 }
 
 BOOL WartetAufQuittierung(const CAlarm& alarm) { return (alarm.m_dwFlags & kOhneQuittierung) == 0 && alarm.m_tQuit == 0; }
+
+BOOL IsGeloescht(const CAlarm& alarm) { return (alarm.m_dwListenBits & kGeloescht) != 0; }
+
+// Acknowledged, gone, waiting for deletion and not yet deleted.
+BOOL IsLoeschbar(const CAlarm& alarm) {
+  return alarm.m_tQuit != 0 && alarm.m_tGeht != 0 && (alarm.m_dwFlags & kLoeschbar) != 0 && !IsGeloescht(alarm);
+}
 
 // The list control for a window element, created in the window; none for another element.
 template <class Ctrl>
@@ -159,6 +175,145 @@ BOOL CAlarmWnd::OnEntryEvent(CEintrag* pEntry) {
     default:
       return FALSE;
   }
+}
+
+// ---- acknowledging and deleting ----
+
+void CAlarmWnd::Add(CSammlung& sammlung, CEintrag& entry) {
+  auto* pProjekt = dynamic_cast<CProjektRT*>(entry.GetProjekt());
+  const auto it = std::find_if(sammlung.begin(), sammlung.end(), [&](const auto& teil) { return teil.first == pProjekt; });
+  if (it != sammlung.end()) {
+    it->second.push_back(&entry);
+  } else {
+    sammlung.push_back({pProjekt, {&entry}});
+  }
+}
+
+CAlarmWnd::CSammlung CAlarmWnd::CollectSelected() {
+  CSammlung sammlung;
+  for (int n = m_pListCtrl->GetNextItem(-1, LVNI_SELECTED); n >= 0; n = m_pListCtrl->GetNextItem(n, LVNI_SELECTED)) {
+    auto* pEintrag = reinterpret_cast<CEintrag*>(m_pListCtrl->GetItemData(n));
+    if (pEintrag == nullptr) continue;
+    auto* pProjekt = dynamic_cast<CProjektRT*>(pEintrag->GetProjekt());
+    if (!pEintrag->IsBereit() || pProjekt == nullptr || !pProjekt->CheckToken(0)) {
+      MessageBeep(MB_ICONASTERISK);
+      return {};
+    }
+    Add(sammlung, *pEintrag);
+  }
+  return sammlung;
+}
+
+CAlarmWnd::CSammlung CAlarmWnd::CollectVisible() {
+  CSammlung sammlung;
+  const int nOben = m_pListCtrl->GetTopIndex();
+  CRect zeile, client;
+  if (m_pListCtrl->GetItemCount() == 0 || nOben < 0 || !m_pListCtrl->GetItemRect(nOben, &zeile, LVIR_BOUNDS)) return sammlung;
+  m_pListCtrl->GetClientRect(&client);
+  const int nProSeite = zeile.Height() > 0 ? client.Height() / zeile.Height() : 0;
+  for (int n = nOben; n < nOben + nProSeite && n < m_pListCtrl->GetItemCount(); ++n) {
+    auto* pEintrag = reinterpret_cast<CEintrag*>(m_pListCtrl->GetItemData(n));
+    if (pEintrag == nullptr) break;
+    Add(sammlung, *pEintrag);
+  }
+  return sammlung;
+}
+
+CAlarmWnd::CSammlung CAlarmWnd::CollectAll() {
+  CSammlung sammlung;
+  m_pProjekte->ForEachEntry([&](CEintrag& eintrag) { Add(sammlung, eintrag); });
+  return sammlung;
+}
+
+void CAlarmWnd::OnAcknowledgeOrDelete(UINT nId) {
+  if (m_pListCtrl == nullptr || IsBatchRunning()) {
+    MessageBeep(MB_ICONHAND);
+    return;
+  }
+  CSammlung sammlung = nId == kQuittierenAuswahl || nId == kLoeschenAuswahl ? CollectSelected()
+                       : nId == kQuittierenSeite || nId == kLoeschenSeite   ? CollectVisible()
+                                                                            : CollectAll();
+  if (nId == kLoeschenSeite || nId == kLoeschenAlle) {
+    for (auto& [pProjekt, alarme] : sammlung) {
+      std::erase_if(alarme, [](CEintrag* pEintrag) {
+        const auto* pAlarm = dynamic_cast<const CAlarm*>(pEintrag);
+        return pAlarm == nullptr || !IsLoeschbar(*pAlarm);
+      });
+    }
+  }
+  RunBatch(std::move(sammlung), nId <= kQuittierenAlle);
+}
+
+void CAlarmWnd::RunBatch(CSammlung sammlung, BOOL bQuittieren) {
+  if (IsBatchRunning()) {
+    MessageBeep(MB_ICONHAND);
+    return;
+  }
+  CBildViewBusyGuard guard(*this);
+  m_batch = std::move(sammlung);
+  for (size_t i = 0; i < m_batch.size(); ++i) {
+    CProjektRT* pProjekt = m_batch[i].first;
+    if (pProjekt == nullptr || !pProjekt->CheckToken(0)) {
+      MessageBeep(MB_ICONHAND);
+      continue;
+    }
+    auto* pModul = dynamic_cast<CDlgAlarm*>(CDlgAllg::ModulFuer(pProjekt, TRUE));
+    if (pModul == nullptr) continue;
+    // A flush during the message processing takes removed copies out of the batch first.
+    while (i < m_batch.size() && !m_batch[i].second.empty()) {
+      std::deque<CEintrag*>& alarme = m_batch[i].second;
+      CEintragVerweise teil;
+      for (size_t n = 0; n < kPortion && !alarme.empty(); ++n) {
+        teil.AddTail(alarme.front());
+        alarme.pop_front();
+      }
+      if (bQuittieren) {
+        pModul->QuittiereListe(teil, ALARM_AKTION_QUITTIEREN);
+      } else if (pModul->m_bRechtLoeschen) {
+        pModul->LoescheListe(teil);
+      }
+      if (!c_qvtoolsMultitasking(0, 0)) {
+        m_batch.clear();
+        return;
+      }
+    }
+  }
+  m_batch.clear();
+}
+
+void CAlarmWnd::RemoveFromBatch(CEintrag* pEntry) {
+  for (auto& [pProjekt, alarme] : m_batch) std::erase(alarme, pEntry);
+}
+
+BOOL CAlarmWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT nId = LOWORD(wParam);
+  if (nId >= kQuittierenAuswahl && nId <= kLoeschenAlle && (HIWORD(wParam) == 0 || HIWORD(wParam) == BN_CLICKED)) {
+    OnAcknowledgeOrDelete(nId);
+    return TRUE;
+  }
+  return CListeView::OnCommand(wParam, lParam);
+}
+
+void CAlarmWnd::OnSelectionChanged(CEintrag* pEntry) {
+  if (m_pListCtrl == nullptr) return;
+  CListeView::OnSelectionChanged(pEntry);
+  if (GetDoc() == nullptr) return;
+  auto* pProjekt = dynamic_cast<CProjektRT*>(pEntry != nullptr ? pEntry->GetProjekt() : GetProjekt());
+  const BOOL bToken = pProjekt != nullptr && pProjekt->CheckToken(0);
+  const auto* pModul = dynamic_cast<const CDlgAlarm*>(CDlgAllg::ModulFuer(pProjekt, TRUE));
+  const BOOL bQuittieren = pModul != nullptr && pModul->m_bRecht11, bLoeschen = pModul != nullptr && pModul->m_bRechtLoeschen;
+  const auto* pAlarm = dynamic_cast<CAlarm*>(pEntry);
+  const BOOL bBereit = pAlarm != nullptr && pEntry->IsBereit();
+  const BOOL bMehrere = m_pListCtrl->GetSelectedCount() > 1;
+  const size_t nProjekte = CProjektListe::Get().GetProjekte().size();
+  const BOOL bSeiteAlle = (nProjekte > 1 || (nProjekte == 1 && bToken)) && bQuittieren && m_pProjekte->GetEntryCount() > 0;
+  CBildDoc& doc = *GetDoc();
+  doc.SetElementState(kQuittierenAuswahl, kBedienbar,
+                      (bMehrere && bQuittieren) || (bToken && bBereit && bQuittieren && pAlarm->m_tQuit == 0 &&
+                                                    (pAlarm->m_dwFlags & kOhneQuittierung) == 0 && !IsGeloescht(*pAlarm)));
+  doc.SetElementState(kLoeschenAuswahl, kBedienbar,
+                      (bMehrere && bLoeschen) || (bToken && bBereit && bLoeschen && IsLoeschbar(*pAlarm)));
+  for (UINT nId : {kQuittierenSeite, kQuittierenAlle, kLoeschenSeite, kLoeschenAlle}) doc.SetElementState(nId, kBedienbar, bSeiteAlle);
 }
 
 LRESULT CAlarmWnd::OnSelectedQuestion(WPARAM wParam, LPARAM) {

@@ -213,3 +213,24 @@ TEST_F(ListeViewTest, TheFilterTextNamesTheSelectionsAndTheRelativePeriod) {
   filter.SetAcknowledged(true);
   EXPECT_EQ(CListeView::FilterText(filter, m_pProjekt.get()), CString(u"nq[*]-[*]-[Grp]-[Txt]"));
 }
+
+TEST_F(ListeViewTest, TheAcknowledgeCommandHandsTheSelectedAlarmsToTheModuleInPortions) {
+  // Three alarms of the module's list, delivered to the window.
+  for (DWORD i = 1; i <= 3; ++i) {
+    auto pAlarm = Alarm(i);
+    m_pAlarm->GetListe()->Anhaengen(pAlarm.release());
+  }
+  CAlarmWnd& fenster = Alarme();
+  ASSERT_EQ(Zeilen(), 3);
+  EXPECT_EQ(fenster.GetUnquittierte().size(), 3u);
+  for (int n = 0; n < 3; ++n) fenster.GetListCtrl()->SetItemState(n, LVIS_SELECTED, LVIS_SELECTED);
+  // The list control's double click is the acknowledge command.
+  NMHDR klick{fenster.GetListCtrl()->GetSafeHwnd(), 10022, static_cast<UINT>(NM_DBLCLK)};
+  fenster.SendMessage(WM_NOTIFY, 10022, reinterpret_cast<LPARAM>(&klick));
+  EXPECT_FALSE(fenster.IsBatchRunning());
+  fenster.FlushChanges();
+  for (POSITION pos = m_pAlarm->GetListe()->GetHeadPosition(); pos != nullptr;)
+    EXPECT_NE(static_cast<CAlarm*>(m_pAlarm->GetListe()->GetNext(pos))->m_tQuit, 0u) << "the module acknowledged it";
+  EXPECT_EQ(fenster.GetUnquittierte().size(), 0u) << "the copies heard of it";
+  EXPECT_EQ(Zeilen(), 3);
+}

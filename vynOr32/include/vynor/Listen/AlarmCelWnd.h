@@ -3,6 +3,8 @@
 // the chronological event list) shows the events of the event module.
 #pragma once
 
+#include <deque>
+#include <utility>
 #include <vector>
 
 #include "vynor/Listen/ListeView.h"
@@ -27,9 +29,22 @@ class CAlarmWnd : public CListeView {
   void UpdateEntryLimit() override;
   BOOL OnEntryEvent(CEintrag* pEntry) override;
 
+  void OnSelectionChanged(CEintrag* pEntry) override;
+  void RemoveFromBatch(CEintrag* pEntry) override;
+
   // The alarm copies that await acknowledgement.
   const std::vector<CEintrag*>& GetUnquittierte() const { return m_unquittiert; }
   LRESULT OnBlink(WPARAM wParam, LPARAM lParam);
+
+  // The alarms of the window by project, in the order of the project parts.
+  using CSammlung = std::vector<std::pair<CProjektRT*, std::deque<CEintrag*>>>;
+  // Commands 10008 to 10013: acknowledge or delete the selected alarms, those of the visible
+  // page or all of them (deleting page and all only those that may be deleted).
+  void OnAcknowledgeOrDelete(UINT nId);
+  // Hands the collection to the modules two alarms at a time, letting messages run between;
+  // refused (with a beep) while a run is in progress.
+  void RunBatch(CSammlung sammlung, BOOL bQuittieren);
+  BOOL IsBatchRunning() const { return !m_batch.empty(); }
 
  protected:
   std::unique_ptr<QV_CAmlCelFilter> NewFilter() const override;
@@ -44,8 +59,16 @@ class CAlarmWnd : public CListeView {
   // part is not loaded.
   BOOL NewAlarm(CEintrag& alarm, BOOL bUnquittiert);
   void Unquittiert(CEintrag& entry, BOOL bDrin);
+  // The selected rows' alarms; empty, with a beep, when one is not available or its project
+  // refuses the operating token.
+  CSammlung CollectSelected();
+  CSammlung CollectVisible();
+  CSammlung CollectAll();
+  static void Add(CSammlung& sammlung, CEintrag& entry);
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
   std::vector<CEintrag*> m_unquittiert;
+  CSammlung m_batch;
 };
 
 class CCelWnd : public CListeView {

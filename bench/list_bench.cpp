@@ -2,7 +2,11 @@
 // the full redraw of the element screen (1,000 elements) in the same run. "BM_ListRepaint"
 // repaints the visible rows once per iteration; "BM_ListPageThrough" moves the selection one
 // page down (from the top again at the end) and repaints. Both report the list's frames per
-// second, the element screen's and their ratio.
+// second, the element screen's and their ratio. "BM_AlarmsIntoWindow" stands for 100 ms of an
+// open alarm list window receiving 1,000 alarms a second: 100 new alarms reach it as the
+// module hands them on, then the module's flush adds their rows and the window repaints;
+// "core_share" is the CPU time of a cycle divided by 100 ms, against the element screen's full
+// redraw every 100 ms.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,9 +15,15 @@
 
 #include "BenchElementScreen.h"
 #include "vynor/Alarme/Eintrag.h"
+#include "BenchScreen.h"
 #include "vynor/Dynele32/EleFenst.h"
+#include "vynor/Listen/AlarmCelWnd.h"
 #include "vynor/Listen/AmlCelListCtrl.h"
+#include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "vynor/Variablen/BaseType.h"
+#include "vynor/Variablen/VariableRT.h"
 
 namespace {
 
@@ -114,7 +124,80 @@ void BM_ListPageThrough(benchmark::State& state) {
   Report(state, fixture, WallSeconds() - dStart);
 }
 
+// An open alarm list window of a project with one variable, its filter set and its (empty)
+// list delivered; the alarms come a millisecond apart.
+class WindowFixture {
+ public:
+  WindowFixture() {
+    m_verw.AddType(new CSimpleType(&m_projekt, QV_TYPE_DINT, u"DINT", QV_TYPE_DINT, TRUE));
+    m_projekt.SetVarVerw(&m_verw);
+    m_pVariable = new CVariableRT(&m_projekt, 1, static_cast<CSimpleType*>(m_verw.GetType(QV_TYPE_DINT)), 0, 0);
+    m_pVariable->SetName(u"Ramp");
+    m_verw.AddVariable(m_pVariable);
+    m_frame.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, 0, 0, bench_screen::kWidth, bench_screen::kHeight,
+                     nullptr, nullptr);
+    m_pView = new CAlarmWnd(&m_projekt);
+    m_pView->Create(nullptr, u"alarms", WS_CHILD | WS_VISIBLE, CRect(0, 0, bench_screen::kWidth, bench_screen::kHeight),
+                    &m_frame, 0);
+    m_element.m_dwControlId = 10022;
+    m_element.SetForeColor(RGB(0, 0, 0));
+    m_element.SetBackColor(RGB(255, 255, 255));
+    m_pView->CreateElementWnd(0, &m_element, CRect(0, 0, bench_screen::kWidth, bench_screen::kHeight));
+    m_pView->OnSetListFilter(0, 0);
+    m_pView->GetProjektListen().GetProjektListe(&m_projekt, TRUE);
+    QV_CEintraege leer(&m_projekt);
+    m_pView->OnListe(&leer);
+  }
+  ~WindowFixture() {
+    m_pView->DestroyWindow();
+    m_frame.DestroyWindow();
+    m_projekt.SetVarVerw(nullptr);
+  }
+  // 100 alarms come and the window flushes and repaints.
+  void Cycle() {
+    for (int i = 0; i < 100; ++i) {
+      CAlarm alarm(&m_projekt);
+      alarm.SetVariable(m_pVariable);
+      alarm.SetDateiNameText(u"A261228.AML");
+      alarm.SetOffset(++m_dwOffset);
+      alarm.SetZustand(ZUSTAND_KOMMT);
+      alarm.m_Wert.SetTimeSek(static_cast<DWORD>(time(nullptr)));
+      alarm.m_Wert.SetTimeMilliSek(static_cast<WORD>(m_dwOffset % 1000));
+      m_pView->OnEntryEvent(&alarm);
+    }
+    m_pView->FlushChanges();
+    m_pView->GetListCtrl()->UpdateWindow();
+  }
+  bench_screen::BenchScreen& Screen() { return m_screen.Screen(); }
+  INT_PTR Rows() { return m_pView->GetProjektListen().GetEntryCount(); }
+
+ private:
+  bench_screen::Fixture m_screen;
+  CProjektRT m_projekt{u"Bench", u"\\bench\\", FALSE};
+  CVarVerw m_verw{&m_projekt};
+  CVariableRT* m_pVariable = nullptr;
+  CWnd m_frame;
+  CAlarmWnd* m_pView = nullptr;
+  CEleFenst m_element;
+  DWORD m_dwOffset = 0;
+};
+
+void BM_AlarmsIntoWindow(benchmark::State& state) {
+  WindowFixture fixture;
+  const double dStart = CpuSeconds();
+  for (auto _ : state) fixture.Cycle();
+  const double dWindow = (CpuSeconds() - dStart) / static_cast<double>(state.iterations());
+  const double dScreenStart = CpuSeconds();
+  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) bench_screen::FullRedraw(fixture.Screen());
+  const double dScreen = (CpuSeconds() - dScreenStart) / static_cast<double>(state.iterations());
+  state.counters["core_share"] = dWindow / 0.1;
+  state.counters["screen_core_share"] = dScreen / 0.1;
+  state.counters["ratio"] = dWindow / dScreen;
+  state.counters["rows"] = static_cast<double>(fixture.Rows());
+}
+
 }  // namespace
 
+BENCHMARK(BM_AlarmsIntoWindow)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_ListRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListPageThrough)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,8 @@ constexpr UINT kBedienbar = 2;
 // The acknowledge commands (selected, page, all), then the delete commands.
 constexpr UINT kQuittierenAuswahl = 10008, kQuittierenSeite = 10009, kQuittierenAlle = 10010;
 constexpr UINT kLoeschenAuswahl = 10011, kLoeschenSeite = 10012, kLoeschenAlle = 10013;
+// The event list's refresh command and its relative-time check box.
+constexpr UINT kNeuAufbauen = 10006, kRelativZeit = 10024;
 // Alarms are handed to the module this many at a time.
 constexpr size_t kPortion = 2;
 constexpr DWORD kGeloescht = ALARM_LISTE_RAUS;
@@ -377,6 +379,37 @@ BOOL CCelWnd::OnEntryEvent(CEintrag* pEntry) {
   pTeil->GetEntries().Anhaengen(pKopie);
   QueueListAction(pKopie, LISTE_NEU);
   return TRUE;
+}
+
+LRESULT CCelWnd::OnSetListFilter(WPARAM wParam, LPARAM lParam) {
+  if (wParam == 2 && m_pFilter != nullptr) {
+    if (HWND hBox = ::GetDlgItem(m_hWnd, kRelativZeit))
+      ::SendMessage(hBox, BM_SETCHECK, m_pFilter->IsRelationTime() ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+  return CListeView::OnSetListFilter(wParam, lParam);
+}
+
+void CCelWnd::OnRelativeTimeCheck() {
+  const HWND hBox = ::GetDlgItem(m_hWnd, kRelativZeit);
+  if (m_pFilter != nullptr && hBox != nullptr)
+    m_pFilter->SetRelationTime(::SendMessage(hBox, BM_GETCHECK, 0, 0) == BST_CHECKED);
+  if (m_pListCtrl == nullptr) return;
+  m_pListCtrl->Invalidate(TRUE);
+  m_pListCtrl->UpdateWindow();
+}
+
+BOOL CCelWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (HIWORD(wParam) == 0 || HIWORD(wParam) == BN_CLICKED) {
+    if (LOWORD(wParam) == kNeuAufbauen) {
+      RefillListControl();
+      return TRUE;
+    }
+    if (LOWORD(wParam) == kRelativZeit) {
+      OnRelativeTimeCheck();
+      return TRUE;
+    }
+  }
+  return CListeView::OnCommand(wParam, lParam);
 }
 
 LRESULT CCelWnd::OnSelectedQuestion(WPARAM wParam, LPARAM) {

@@ -234,3 +234,17 @@ TEST_F(ListeViewTest, TheAcknowledgeCommandHandsTheSelectedAlarmsToTheModuleInPo
   EXPECT_EQ(fenster.GetUnquittierte().size(), 0u) << "the copies heard of it";
   EXPECT_EQ(Zeilen(), 3);
 }
+
+TEST_F(ListeViewTest, TheEventListsCheckBoxSwitchesRelativeTimesAndARefillSetsItFromTheFilter) {
+  m_pCels = Fenster<CCelWnd>(10013);
+  const HWND hBox = CreateWindowEx(0, u"BUTTON", u"rel", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 0, 0, 40, 20,
+                                   m_pCels->GetSafeHwnd(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(10024)), nullptr,
+                                   nullptr);
+  ASSERT_NE(hBox, nullptr);
+  ::SendMessage(hBox, BM_SETCHECK, BST_CHECKED, 0);
+  m_pCels->SendMessage(WM_COMMAND, 10024, reinterpret_cast<LPARAM>(hBox));
+  EXPECT_TRUE(m_pCels->GetListFilter()->IsRelationTime());
+  m_pCels->GetListFilter()->SetRelationTime(false);
+  m_pCels->OnSetListFilter(2, 0);
+  EXPECT_EQ(::SendMessage(hBox, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+}

@@ -81,10 +81,15 @@ class CCelWnd : public CListeView {
   LPCWSTR GetFilterKey() override { return u"cel"; }
   void UpdateEntryLimit() override;
   BOOL OnEntryEvent(CEintrag* pEntry) override;
+  // The refill also sets the relative-time check box from the filter.
+  LRESULT OnSetListFilter(WPARAM wParam, LPARAM lParam) override;
+  // Command 10024: the check box decides whether the rows show relative times.
+  void OnRelativeTimeCheck();
 
  protected:
   std::unique_ptr<QV_CAmlCelFilter> NewFilter() const override;
   LRESULT OnSelectedQuestion(WPARAM wParam, LPARAM lParam);
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -24,6 +24,8 @@
 #include "vynor/App/RtLogSink.h"
 #include "vynor/Dynele32/EleTypeTable.h"
 #include "vynor/Listen/AlarmCelWnd.h"
+#include "vynor/Listen/ListenFilter.h"
+#include "vynor/Listen/ListenWnd.h"
 #include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/MainFrame/KeyboardWnd.h"
@@ -320,6 +322,10 @@ void CVynor::RegisterScreenTypes() {
   pEreignisse->m_pfnCreate = &CreateCelListScreen;
   pEreignisse->m_pFilterClass = RUNTIME_CLASS(QV_CCelFilter);
   m_pBildTypMap->Register(BILD_TYPE_CELLISTE, pEreignisse);
+  auto* pNotiz = new CBildTypInfo;
+  pNotiz->m_pfnCreate = &CreateNotizScreen;
+  pNotiz->m_pFilterClass = RUNTIME_CLASS(CListenFilter);
+  m_pBildTypMap->Register(BILD_TYPE_NOTIZ, pNotiz);
   GetMonitorRTMap().SetBildTypMap(m_pBildTypMap.get());
 }
 

@@ -18,6 +18,8 @@
 #include "vynor/App/SharedRoutines.h"
 #include "vynor/App/VynorApp.h"
 #include "vynor/Listen/AlarmCelWnd.h"
+#include "vynor/Listen/ListenFilter.h"
+#include "vynor/Listen/ListenWnd.h"
 #include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/Sy_Ma32/SysVar.h"
 #include "vynor/MainFrame/BildTypMap.h"
@@ -171,9 +173,11 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(pInfo->dwOemId, 0u);
   EXPECT_EQ(pInfo->dwLanguage, 1u);
   EXPECT_EQ(app.GetLibraryList().size(), 28u);
-  // The standard, the alarm and event list, the keyboard and the HTML screen types are built
-  // in; the frame windows create their screens through them.
-  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 5u);
+  // The standard, the notepad, the alarm and event list, the keyboard and the HTML screen types
+  // are built in; the frame windows create their screens through them.
+  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 6u);
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_NOTIZ), &CreateNotizScreen);
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_NOTIZ), RUNTIME_CLASS(CListenFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_ALARMLISTE), &CreateAlarmListScreen);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_ALARMLISTE), RUNTIME_CLASS(QV_CAmlFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_CELLISTE), &CreateCelListScreen);

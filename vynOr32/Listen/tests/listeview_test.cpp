@@ -248,3 +248,26 @@ TEST_F(ListeViewTest, TheEventListsCheckBoxSwitchesRelativeTimesAndARefillSetsIt
   m_pCels->OnSetListFilter(2, 0);
   EXPECT_EQ(::SendMessage(hBox, BM_GETCHECK, 0, 0), BST_UNCHECKED);
 }
+
+TEST_F(ListeViewTest, TheBlinkStepSetsTheMarkersPhaseAndExpiryRemovesEntriesOlderThanTheRelativePeriod) {
+  CAlarmWnd& fenster = Alarme();
+  auto* pListe = static_cast<CAmlListCtrl*>(fenster.GetListCtrl());
+  // Without a marker colour the blink step changes nothing.
+  fenster.SendMessage(WM_LISTE_BLINKEN, 1);
+  EXPECT_EQ(pListe->m_bBlinkPhase, 0);
+  pListe->m_nMarkerFarbe = RGB(0, 255, 0);
+  fenster.SendMessage(WM_LISTE_BLINKEN, 1);
+  EXPECT_EQ(pListe->m_bBlinkPhase, 1);
+  fenster.SendMessage(WM_LISTE_BLINKEN, 0);
+  EXPECT_EQ(pListe->m_bBlinkPhase, 0);
+
+  auto pNeu = Alarm(1);
+  fenster.OnEntryEvent(pNeu.get());
+  fenster.FlushChanges();
+  ASSERT_EQ(Zeilen(), 1);
+  // The period moves on: the copy is now older than the last ten seconds.
+  fenster.GetListFilter()->GetTimeFilter().m_dwARVTime1 = 10;
+  fenster.ExpireRelativeTime();
+  EXPECT_EQ(Zeilen(), 0);
+  EXPECT_EQ(fenster.GetProjektListen().GetEntryCount(), 0);
+}

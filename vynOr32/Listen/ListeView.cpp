@@ -56,7 +56,7 @@ INT_PTR CListeProjektListe::GetEntryCount() const {
 IMPLEMENT_DYNAMIC(CListeView, CBildView)
 
 BEGIN_MESSAGE_MAP(CListeView, CBildView)
-ON_MESSAGE(WM_BILD_SET_FILTER, OnSetListFilterMessage)
+ON_MESSAGE(WM_BILD_SET_FILTER, OnSetListFilter)
 ON_MESSAGE(WM_LISTE_TOKEN, OnTokenChanged)
 END_MESSAGE_MAP()
 
@@ -385,9 +385,17 @@ void CListeView::DeliverEntries(CListeProjekt& projekt, QV_CEintraege& liste) {
   }
 }
 
-LRESULT CListeView::OnSetListFilterMessage(WPARAM wParam, LPARAM lParam) {
-  // A filter is an object of this program: another program's pointer is never read.
-  return OnSetListFilter(wParam, vyn::IsMessageFromOtherProgram() ? 0 : lParam);
+LRESULT CListeView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_BILD_LANGUAGE) OnLanguageSwitch();
+  return CBildView::WindowProc(message, wParam, lParam);
+}
+
+void CListeView::OnLanguageSwitch() {
+  // A title whose first "@" is its second character waits for the refill's filter text.
+  if (m_pFilter != nullptr && m_pFilter->GetFilterTitel().Find(u'@') != 1) UpdateFilterText();
+  if (m_pListCtrl == nullptr) return;
+  m_pListCtrl->UpdateColumnTitles();
+  OnSetListFilter(2, 0);
 }
 
 LRESULT CListeView::OnSetListFilter(WPARAM wParam, LPARAM lParam) {

@@ -46,8 +46,7 @@ CString Text(UINT nId) {
 IMPLEMENT_DYNAMIC(CListenWnd, CBildView)
 
 BEGIN_MESSAGE_MAP(CListenWnd, CBildView)
-ON_MESSAGE(WM_BILD_SET_FILTER, OnSetFilterMessage)
-ON_MESSAGE(WM_BILD_USER_CHANGED, OnRightsChanged)
+ON_MESSAGE(WM_BILD_SET_FILTER, OnSetFilter)
 END_MESSAGE_MAP()
 
 CListenWnd::CListenWnd(CProjekt* pProjekt) : CBildView(pProjekt) {}
@@ -67,7 +66,7 @@ CBildView* CreateNotizScreen(CWnd* pFrame, const TemplateRecord& header, CProjek
 
 BOOL CListenWnd::CreateNotiz(CWnd* pFrameWnd, const TemplateRecord& header, CFktBase* pFunction) {
   if (!CreateBild(pFrameWnd, header, pFunction)) return FALSE;
-  OnRightsChanged(0, 0);
+  OnRightsChanged();
   return TRUE;
 }
 
@@ -87,11 +86,6 @@ CWnd* CListenWnd::CreateElementWnd(DWORD dwSetting, CEleObj* pElement, const CRe
   }
   m_pText->SendMessage(EM_LIMITTEXT, 0, 0);
   return m_pText.get();
-}
-
-LRESULT CListenWnd::OnSetFilterMessage(WPARAM wParam, LPARAM lParam) {
-  // A filter is an object of this program: another program's pointer is never read.
-  return OnSetFilter(wParam, vyn::IsMessageFromOtherProgram() ? 0 : lParam);
 }
 
 LRESULT CListenWnd::OnSetFilter(WPARAM, LPARAM lParam) {
@@ -205,11 +199,15 @@ void CListenWnd::EnableControls(BOOL bEnable) {
   for (const Blaettern& b : kBlaettern) doc.SetElementState(b.nId, kBedienbar, bEnable);
 }
 
-LRESULT CListenWnd::OnRightsChanged(WPARAM, LPARAM) {
-  if (GetProjekt() == nullptr || GetDoc() == nullptr) return 0;
+void CListenWnd::OnRightsChanged() {
+  if (GetProjekt() == nullptr || GetDoc() == nullptr) return;
   GetDoc()->SetElementState(kSpeichern, kBedienbar, IsAllowed(kAktionSpeichern));
   GetDoc()->SetElementState(kOeffnen, kBedienbar, IsAllowed(kAktionOeffnen));
-  return 0;
+}
+
+LRESULT CListenWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_BILD_USER_CHANGED) OnRightsChanged();
+  return CBildView::WindowProc(message, wParam, lParam);
 }
 
 BOOL CListenWnd::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -271,3 +271,14 @@ TEST_F(ListeViewTest, TheBlinkStepSetsTheMarkersPhaseAndExpiryRemovesEntriesOlde
   EXPECT_EQ(Zeilen(), 0);
   EXPECT_EQ(fenster.GetProjektListen().GetEntryCount(), 0);
 }
+
+TEST_F(ListeViewTest, TheLanguageSwitchRefillsTheListFromTheModule) {
+  CAlarmWnd& fenster = Alarme();
+  auto pAlarm = Alarm(1);
+  fenster.OnEntryEvent(pAlarm.get());
+  fenster.FlushChanges();
+  ASSERT_EQ(Zeilen(), 1);
+  fenster.SendMessage(WM_BILD_LANGUAGE, 0, 0);
+  EXPECT_EQ(Zeilen(), 0) << "the module's list does not hold the test's alarm";
+  EXPECT_EQ(fenster.GetProjektListen().GetEntryCount(), 0);
+}

@@ -196,8 +196,11 @@ class CListeView : public CBildView, public CProjektListener, public CEintragFen
   }
 
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  LRESULT OnSetListFilterMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnTokenChanged(WPARAM wParam, LPARAM lParam);
+  // The language switch: the filter text and the column titles anew and a refill, before the
+  // screen's own handling.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnLanguageSwitch();
 
   CEintrag* m_pKommentar = nullptr;
   CEintrag* m_pAufgeschoben = nullptr;

@@ -44,8 +44,9 @@ class CListenWnd : public CBildView {
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  LRESULT OnSetFilterMessage(WPARAM wParam, LPARAM lParam);
-  LRESULT OnRightsChanged(WPARAM wParam, LPARAM lParam);
+  // The rights of the commands follow a changed user before the screen's own handling.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnRightsChanged();
 
   DECLARE_MESSAGE_MAP()
 

@@ -11,6 +11,7 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/ZeitFilterCalc.h"
+#include "vynor/vynFunctions/FktBild.h"
 
 namespace {
 
@@ -113,6 +114,18 @@ BOOL CListeView::IsOfProject(CProjekt* pProjekt) {
   for (POSITION pos = pNamen->GetHeadPosition(); pos != nullptr;)
     if (pNamen->GetNext(pos) == CString(pProjekt->GetName())) return TRUE;
   return FALSE;
+}
+
+BOOL CListeView::GetBildFkt(CFktBase* pFunction) {
+  CBildView::GetBildFkt(pFunction);
+  auto* pBild = dynamic_cast<CFktBild*>(pFunction);
+  if (m_pFilter == nullptr || pBild == nullptr || !pBild->CreateFilter(GetProjekt(), m_pFilter->GetRuntimeClass()))
+    return TRUE;
+  if (auto* pKopie = dynamic_cast<QV_CAmlCelFilter*>(pBild->GetFilter())) {
+    pKopie->Assign(m_pFilter.get());
+    pKopie->SetFilterRT(false);
+  }
+  return TRUE;
 }
 
 QV_CAmlCelListInfo* CListeView::GetListInfo() const { return m_pFilter != nullptr ? m_pFilter->GetListInfo() : nullptr; }

@@ -14,6 +14,7 @@
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Sy_Ma32/RemanentFile.h"
 #include "vynor/Users/UserListe.h"
+#include "vynor/vynFunctions/FktBild.h"
 
 namespace {
 
@@ -86,6 +87,17 @@ CWnd* CListenWnd::CreateElementWnd(DWORD dwSetting, CEleObj* pElement, const CRe
   }
   m_pText->SendMessage(EM_LIMITTEXT, 0, 0);
   return m_pText.get();
+}
+
+BOOL CListenWnd::GetBildFkt(CFktBase* pFunction) {
+  CBildView::GetBildFkt(pFunction);
+  auto* pBild = dynamic_cast<CFktBild*>(pFunction);
+  if (pBild == nullptr || !pBild->CreateFilter(GetProjekt(), RUNTIME_CLASS(CListenFilter))) return TRUE;
+  if (auto* pFilter = dynamic_cast<CListenFilter*>(pBild->GetFilter())) {
+    pFilter->m_strFileName = m_strPath;
+    pFilter->m_byIsReadOnly = m_bReadOnly ? 1 : 0;
+  }
+  return TRUE;
 }
 
 LRESULT CListenWnd::OnSetFilter(WPARAM, LPARAM lParam) {

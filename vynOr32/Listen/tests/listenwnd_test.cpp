@@ -16,6 +16,7 @@
 #include "vynor/Listen/ListenFilter.h"
 #include "vynor/Listen/ListenWnd.h"
 #include "vynor/MainFrame/EditKbd.h"
+#include "vynor/vynFunctions/FktBild.h"
 
 using namespace eintrag_test;
 
@@ -122,4 +123,18 @@ TEST_F(ListenWndTest, AMissingFileShowsItsMessageInTheFieldAndAnotherFilterEmpti
   CBildFilter anderer;
   m_pView->SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(&anderer));
   EXPECT_EQ(Text(), CString(u""));
+}
+
+TEST_F(ListenWndTest, AScreenSwitchMadeFromTheNotepadCarriesItsFileAndReadOnlyState) {
+  Schreibe(Lesepfad(u"R.TXT"), "x");
+  CListenFilter filter;
+  filter.m_strFileName = u"R.TXT";
+  filter.m_byIsReadOnly = 1;
+  m_pView->SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(&filter));
+  CFktBild funktion;
+  EXPECT_TRUE(m_pView->GetBildFkt(&funktion));
+  auto* pKopie = dynamic_cast<CListenFilter*>(funktion.GetFilter());
+  ASSERT_NE(pKopie, nullptr);
+  EXPECT_EQ(pKopie->m_strFileName, CString(u"R.TXT"));
+  EXPECT_EQ(pKopie->m_byIsReadOnly, 1);
 }

@@ -13,6 +13,7 @@
 #include "vynor/Dynele32/EleFenst.h"
 #include "vynor/Listen/AlarmCelWnd.h"
 #include "vynor/Listen/QV_AmlCelFilter.h"
+#include "vynor/vynFunctions/FktBild.h"
 
 using namespace eintrag_test;
 
@@ -281,4 +282,17 @@ TEST_F(ListeViewTest, TheLanguageSwitchRefillsTheListFromTheModule) {
   fenster.SendMessage(WM_BILD_LANGUAGE, 0, 0);
   EXPECT_EQ(Zeilen(), 0) << "the module's list does not hold the test's alarm";
   EXPECT_EQ(fenster.GetProjektListen().GetEntryCount(), 0);
+}
+
+TEST_F(ListeViewTest, AScreenSwitchMadeFromTheListCarriesACopyOfItsFilterNotEditableAtRunTime) {
+  CAlarmWnd& fenster = Alarme();
+  fenster.GetListFilter()->SetFilterRT(true);
+  fenster.GetListFilter()->SetVarFilter(u"Sim*");
+  CFktBild funktion;
+  EXPECT_TRUE(fenster.GetBildFkt(&funktion));
+  auto* pKopie = dynamic_cast<QV_CAmlFilter*>(funktion.GetFilter());
+  ASSERT_NE(pKopie, nullptr);
+  EXPECT_EQ(pKopie->GetVarFilter(), CString(u"Sim*"));
+  EXPECT_FALSE(pKopie->IsFilterRT());
+  EXPECT_TRUE(fenster.GetListFilter()->IsFilterRT());
 }

@@ -107,6 +107,9 @@ class CListeView : public CBildView, public CProjektListener, public CEintragFen
 
   CObject* GetFilter() override;
   BOOL IsOfProject(CProjekt* pProjekt) override;
+  // A screen switch made from this screen carries a copy of the list filter, not editable at
+  // run time.
+  BOOL GetBildFkt(CFktBase* pFunction) override;
 
   // Row machinery.
   virtual BOOL RemoveIfFilteredOut(CEintrag* pEntry);

@@ -24,6 +24,8 @@ class CListenWnd : public CBildView {
   // The screen as every screen window makes it, then the rights applied to its commands.
   BOOL CreateNotiz(CWnd* pFrameWnd, const TemplateRecord& header, CFktBase* pFunction);
   CWnd* CreateElementWnd(DWORD dwSetting, CEleObj* pElement, const CRect& rect) override;
+  // A screen switch made from this screen carries the file path and the read-only state.
+  BOOL GetBildFkt(CFktBase* pFunction) override;
 
   // A list file filter names the file (and read-only) and loads it; any other filter empties
   // the text field unless a file is being read.

@@ -84,6 +84,7 @@ std::unique_ptr<QV_CAmlCelFilter> CAlarmWnd::NewFilter() const { return std::mak
 
 CWnd* CAlarmWnd::CreateElementWnd(DWORD dwSetting, CEleObj* pElement, const CRect& rect) {
   if (CWnd* pWnd = CListeView::CreateElementWnd(dwSetting, pElement, rect)) return pWnd;
+  if (pElement != nullptr && pElement->GetId() == m_ids.nKommentar) return CreateCommentField(pElement, rect);
   if (pElement == nullptr || pElement->GetId() != m_ids.nListe) return nullptr;
   auto pCtrl = ListControlFor<CAmlListCtrl>(*this, pElement);
   return pCtrl != nullptr ? CreateListControl(std::move(pCtrl), rect) : nullptr;
@@ -351,6 +352,7 @@ std::unique_ptr<QV_CAmlCelFilter> CCelWnd::NewFilter() const { return std::make_
 
 CWnd* CCelWnd::CreateElementWnd(DWORD dwSetting, CEleObj* pElement, const CRect& rect) {
   if (CWnd* pWnd = CListeView::CreateElementWnd(dwSetting, pElement, rect)) return pWnd;
+  if (pElement != nullptr && pElement->GetId() == m_ids.nKommentar) return CreateCommentField(pElement, rect);
   if (pElement == nullptr || pElement->GetId() != m_ids.nListe) return nullptr;
   auto pCtrl = ListControlFor<CCelListCtrl>(*this, pElement);
   return pCtrl != nullptr ? CreateListControl(std::move(pCtrl), rect) : nullptr;

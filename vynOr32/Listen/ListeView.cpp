@@ -1,9 +1,12 @@
 #include "vynor/Listen/ListeView.h"
 
+#include <algorithm>
+
 #include "platform/ui.h"
 #include "qvtools/QV_TimeFunctions.h"
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Dynele32/EleFenst.h"
+#include "vynor/MainFrame/EditKbd.h"
 #include "vynor/Listen/ListenTexts.h"
 #include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/Listen/QV_AmlCelListInfo.h"
@@ -19,6 +22,8 @@ constexpr UINT WM_LISTE_TOKEN = WM_USER + 241;
 constexpr UINT kAuswahl = LVIS_SELECTED | LVIS_FOCUSED;
 // The operable state of an element.
 constexpr UINT kBedienbar = 2;
+// A comment's room, the terminating zero included.
+constexpr int kKommentarLaenge = 80;
 
 CEintrag* AlsEintrag(CObject* pObject) { return static_cast<CEintrag*>(pObject); }
 
@@ -70,6 +75,7 @@ CListeView::CListeView(CProjekt* pProjekt, BOOL bAlarm)
 CListeView::~CListeView() {
   CDlgAllg::FensterEntfernen(this);
   DropQueue();
+  m_pKommentarFeld.reset();
   m_pFilter.reset();
   m_pListCtrl.reset();
   m_pProjekte->DeleteEntries();
@@ -216,7 +222,7 @@ BOOL CListeView::OnEntryEvent(CEintrag* pEntry) {
     }
     case EINTRAG_KOMMENTAR:
       if (CEintrag* pKopie = FindCopy(*pEntry)) {
-        AssignKeepingAction(*pKopie, *pEntry);
+        if (pKopie != pEntry) AssignKeepingAction(*pKopie, *pEntry);
         QueueListAction(pKopie, LISTE_AENDERN);
       }
       return TRUE;
@@ -501,8 +507,20 @@ BOOL CListeView::VerbindeProjekt() {
   return FALSE;
 }
 
-void CListeView::OnSelectionChanged(CEintrag*) {
-  if (m_pListCtrl == nullptr || GetDoc() == nullptr) return;
+void CListeView::OnSelectionChanged(CEintrag* pEntry) {
+  if (m_pListCtrl == nullptr) return;
+  const BOOL bKommentierbar = pEntry != nullptr && pEntry->IsBereit() && LOBYTE(pEntry->m_szText[0]) != 1;
+  if (m_pKommentarFeld != nullptr && m_pKommentarFeld->GetSafeHwnd() != nullptr) {
+    m_pKommentarFeld->SendMessage(EM_LIMITTEXT, kKommentarLaenge - 1, 0);
+    if (GetDoc() != nullptr)
+      GetDoc()->SetElementState(m_ids.nKommentar, kBedienbar, bKommentierbar && m_pListCtrl->GetSelectedCount() == 1);
+    if (!bKommentierbar) {
+      m_pKommentarFeld->SetWindowText(u"");
+    } else if (m_pKommentar == nullptr) {
+      m_pKommentarFeld->SetWindowText(CString(pEntry->m_szText));
+    }
+  }
+  if (GetDoc() == nullptr) return;
   const BOOL bEintraege = m_pProjekte->GetEntryCount() > 0;
   GetDoc()->SetElementState(m_ids.nDrucken, kBedienbar, bEintraege);
   GetDoc()->SetElementState(m_ids.nDruckenWeiter, kBedienbar, bEintraege);
@@ -516,6 +534,47 @@ LRESULT CListeView::OnTokenChanged(WPARAM, LPARAM lParam) {
 }
 
 // ---- commands ----
+
+CWnd* CListeView::CreateCommentField(CEleObj* pElement, const CRect& rect) {
+  auto* pFenster = dynamic_cast<CEleFenst*>(pElement);
+  if (pFenster == nullptr) return nullptr;
+  pFenster->m_dwExStyle |= WS_EX_CLIENTEDGE;
+  auto pFeld = std::make_unique<CVynorEdit>(GetProjekt(), pElement);
+  CString text;
+  pElement->GetWindowText(text);
+  if (GetProjekt() != nullptr) text = GetProjekt()->Translate(text);
+  if (!pFeld->CreateEx(pFenster->m_dwExStyle, u"EDIT", text, pFenster->m_dwWindowStyle | WS_CHILD | WS_CLIPSIBLINGS, rect,
+                       this, m_ids.nKommentar))
+    return nullptr;
+  m_pKommentarFeld = std::move(pFeld);
+  return m_pKommentarFeld.get();
+}
+
+void CListeView::OnCommentFocus(BOOL bGot) {
+  if (bGot) {
+    m_pKommentar = m_pListCtrl != nullptr ? m_pListCtrl->GetSelectedEntry() : nullptr;
+    return;
+  }
+  if (m_pKommentar == nullptr || m_pKommentarFeld == nullptr || m_pKommentarFeld->GetSafeHwnd() == nullptr) return;
+  CEintrag* pEintrag = m_pKommentar;
+  pEintrag->SetZustand(EINTRAG_KOMMENTAR);
+  CString text;
+  m_pKommentarFeld->GetWindowText(text);
+  const int nLaenge = std::min(text.GetLength(), kKommentarLaenge - 1);
+  std::copy_n(text.GetString(), nLaenge, pEintrag->m_szText);
+  pEintrag->m_szText[nLaenge] = 0;
+  // There is no network: the comment is applied locally.
+  if (CDlgAllg* pModul = CDlgAllg::ModulFuer(pEintrag->GetProjekt(), m_bAlarm)) {
+    pModul->EintragGeaendert(pEintrag);
+    pModul->EintragGeaendert(nullptr);
+  }
+  m_pKommentar = nullptr;
+  if (m_pAufgeschoben != nullptr) {
+    CEintrag* pRaus = m_pAufgeschoben;
+    m_pAufgeschoben = nullptr;
+    RemoveIfFilteredOut(pRaus);
+  }
+}
 
 CAmlCelListCtrl* CListeView::CreateListControl(std::unique_ptr<CAmlCelListCtrl> pCtrl, const CRect& rect) {
   if (!pCtrl->Create(rect, this)) return nullptr;
@@ -545,6 +604,10 @@ void CListeView::ScrollPageLeft() { Scroll(SB_PAGELEFT); }
 
 BOOL CListeView::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT nId = LOWORD(wParam);
+  if (nId == m_ids.nKommentar && (HIWORD(wParam) == EN_SETFOCUS || HIWORD(wParam) == EN_KILLFOCUS)) {
+    OnCommentFocus(HIWORD(wParam) == EN_SETFOCUS);
+    return TRUE;
+  }
   const std::pair<UINT, void (CListeView::*)()> befehle[] = {
       {m_ids.nStopNext, &CListeView::OnStopNext},           {m_ids.nSchliessen, &CListeView::CloseFrame},
       {m_ids.nZeileZurueck, &CListeView::SelectPreviousRow}, {m_ids.nZeileVor, &CListeView::SelectNextRow},

@@ -5,6 +5,7 @@
 // kinds, the filter texts, and the screen types' registration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "../../Alarme/tests/GrenzwertTesting.h"
@@ -13,6 +14,7 @@
 #include "vynor/Dynele32/EleFenst.h"
 #include "vynor/Listen/AlarmCelWnd.h"
 #include "vynor/Listen/QV_AmlCelFilter.h"
+#include "vynor/MainFrame/EditKbd.h"
 #include "vynor/vynFunctions/FktBild.h"
 
 using namespace eintrag_test;
@@ -295,4 +297,42 @@ TEST_F(ListeViewTest, AScreenSwitchMadeFromTheListCarriesACopyOfItsFilterNotEdit
   EXPECT_EQ(pKopie->GetVarFilter(), CString(u"Sim*"));
   EXPECT_FALSE(pKopie->IsFilterRT());
   EXPECT_TRUE(fenster.GetListFilter()->IsFilterRT());
+}
+
+TEST_F(ListeViewTest, TheCommentFieldWritesTheSelectedAlarmsCommentAndDefersItsRemovalUntilTheEditEnds) {
+  auto pModulAlarm = Alarm(1);
+  std::copy_n(u"old", 4, pModulAlarm->m_szText);
+  CAlarm* pImModul = pModulAlarm.get();
+  m_pAlarm->GetListe()->Anhaengen(pModulAlarm.release());
+  ASSERT_TRUE(pImModul->SortEin(&m_pAlarm->GetListe()->GetMapSort()));
+  CAlarmWnd& fenster = Alarme();
+  CEleFenst kommentar;
+  kommentar.m_dwControlId = 10019;
+  kommentar.m_dwWindowStyle = WS_VISIBLE;
+  ASSERT_NE(fenster.CreateElementWnd(0, &kommentar, CRect(0, 0, 200, 20)), nullptr);
+  ASSERT_EQ(Zeilen(), 1);
+  // The refill selected the row before the field existed: the operator selects it again.
+  fenster.GetListCtrl()->SetItemState(0, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  fenster.GetListCtrl()->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  CString text;
+  fenster.GetCommentField()->GetWindowText(text);
+  EXPECT_EQ(text, CString(u"old")) << "the selected alarm's comment";
+
+  const LPARAM lFeld = reinterpret_cast<LPARAM>(fenster.GetCommentField()->GetSafeHwnd());
+  fenster.SendMessage(WM_COMMAND, MAKEWPARAM(10019, EN_SETFOCUS), lFeld);
+  ASSERT_EQ(fenster.GetCommentEntry(), ZeileVon(0));
+  // While the comment is edited the alarm fails the filter: it stays until the edit ends.
+  fenster.GetListFilter()->SetAcknowledged(true);
+  pImModul->m_tQuit = static_cast<DWORD>(time(nullptr));
+  pImModul->SetZustand(EINTRAG_GEAENDERT);
+  fenster.OnEntryEvent(pImModul);
+  fenster.FlushChanges();
+  EXPECT_EQ(Zeilen(), 1);
+
+  fenster.GetCommentField()->SetWindowText(u"checked");
+  fenster.SendMessage(WM_COMMAND, MAKEWPARAM(10019, EN_KILLFOCUS), lFeld);
+  EXPECT_EQ(CString(pImModul->m_szText), CString(u"checked")) << "the module took the comment";
+  EXPECT_EQ(fenster.GetCommentEntry(), nullptr);
+  fenster.FlushChanges();
+  EXPECT_EQ(Zeilen(), 0) << "the deferred removal";
 }

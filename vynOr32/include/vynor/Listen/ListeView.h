@@ -20,6 +20,7 @@
 class CEintrag;
 class CListeView;
 class QV_CAmlCelFilter;
+class CVynorEdit;
 
 // The pending row action in the upper three bits of a queued copy's kind byte.
 enum ListeAktion : BYTE { LISTE_KEINE = 0, LISTE_NEU = 1, LISTE_AENDERN = 2, LISTE_ENTFERNEN = 3 };
@@ -176,6 +177,8 @@ class CListeView : public CBildView, public CProjektListener, public CEintragFen
   QV_CAmlCelFilter* GetListFilter() const { return m_pFilter.get(); }
   CAmlCelListCtrl* GetListCtrl() const { return m_pListCtrl.get(); }
   CListeProjektListe& GetProjektListen() { return *m_pProjekte; }
+  CVynorEdit* GetCommentField() const { return m_pKommentarFeld.get(); }
+  CEintrag* GetCommentEntry() const { return m_pKommentar; }
   const CListeIds& GetIds() const { return m_ids; }
   BOOL IsStopped() const;
 
@@ -185,6 +188,11 @@ class CListeView : public CBildView, public CProjektListener, public CEintragFen
   // A new filter of the window's kind for its project.
   virtual std::unique_ptr<QV_CAmlCelFilter> NewFilter() const = 0;
   CAmlCelListCtrl* CreateListControl(std::unique_ptr<CAmlCelListCtrl> pCtrl, const CRect& rect);
+  // The edit field of the comment element.
+  CWnd* CreateCommentField(CEleObj* pElement, const CRect& rect);
+  // The comment field got (the selected entry becomes the comment entry) or lost the focus
+  // (its text becomes the entry's comment, which the module applies).
+  void OnCommentFocus(BOOL bGot);
   // The delivered entries move to the end of the project part, which counts as loaded; each
   // moved entry is handed to the subclass.
   void DeliverEntries(CListeProjekt& projekt, QV_CEintraege& liste);
@@ -212,6 +220,7 @@ class CListeView : public CBildView, public CProjektListener, public CEintragFen
   BOOL m_bGeaendertGestoppt = FALSE;
   BOOL m_bNeuesteWaehlen = FALSE;
   BOOL m_bZeichnenAus = FALSE;
+  std::unique_ptr<CVynorEdit> m_pKommentarFeld;
   std::unique_ptr<CListeProjektListe> m_pProjekte;
   std::unique_ptr<CAmlCelListCtrl> m_pListCtrl;
   BOOL m_bAlarm;

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "demo/InstrumentsScreen.h"
+#include "demo/ListsScreens.h"
 #include "platform/text.h"
 #include "qvtools/AddressInfo.h"
 #include "qvtools/DrvCfg.h"
@@ -530,6 +531,7 @@ CDemoProject MakeDemoProject(const CString& directory) {
   demo.variables.push_back(CounterChangeVariable());
   AddValuesScreen(demo);
   AddInstrumentsScreen(demo);
+  AddListsScreens(demo);
   return demo;
 }
 

@@ -55,6 +55,10 @@ const IID& CDlgAllg::EreignisIid(BOOL bAlarm) { return bAlarm ? DIID_DAlarmEvent
 
 LPDISPATCH CDlgAllg::DispGetParent() { return nullptr; }
 
+void CDlgAllg::FeuereAuswahl(CEintrag& eintrag) {
+  FeuereMitEintrag(*this, m_bAlarm ? DISPID_ALARM_LIST_SELECTION_CHANGED : DISPID_CEL_LIST_SELECTION_CHANGED, eintrag);
+}
+
 // The list is copied on the main thread, where it is kept (a script may call from a thread of
 // its own).
 LPDISPATCH CDlgAllg::NeueSammlung(LPCTSTR /*pszFilter*/) {

@@ -39,6 +39,12 @@ void CDlgAllg::FensterAnmelden(CEintragFenster* pFenster) {
   if (pFenster != nullptr) Fenster(pFenster->IsAlarmFenster()).push_back(pFenster);
 }
 
+void CDlgAllg::FensterEntfernen(CEintragFenster* pFenster) {
+  if (pFenster == nullptr) return;
+  std::vector<CEintragFenster*>& fenster = Fenster(pFenster->IsAlarmFenster());
+  fenster.erase(std::remove(fenster.begin(), fenster.end(), pFenster), fenster.end());
+}
+
 BOOL CDlgAllg::FensterAbmelden(CEintragFenster* pFenster) {
   std::vector<CEintragFenster*>& fenster = Fenster(m_bAlarm);
   const auto it = std::find(fenster.begin(), fenster.end(), pFenster);

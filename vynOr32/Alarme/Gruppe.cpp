@@ -3,6 +3,7 @@
 #include "qvtools/QV_MemFile.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Alarme/Dienste.h"
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/GruppenTexts.h"
 #include "vynor/Bilder/GrafikCache.h"
@@ -200,3 +201,13 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
 });
 
 }  // namespace
+
+CGruppe* FindeGruppeKlasse(CProjekt* pProjekt, WORD wNummer, BOOL bKlasse) {
+  if (wNummer == 0) return nullptr;
+  for (CProjekt* pIn : {pProjekt, CProjektListe::Get().GetGlobalProjekt()}) {
+    CGruppenListe* pListe = pIn == nullptr ? nullptr : bKlasse ? pIn->GetAlarmClasses() : pIn->GetAlarmGroups();
+    CGruppe* pGruppe = nullptr;
+    if (pListe != nullptr && LookupWordKey(*pListe, wNummer, pGruppe) && pGruppe != nullptr) return pGruppe;
+  }
+  return nullptr;
+}

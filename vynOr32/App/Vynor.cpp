@@ -23,6 +23,10 @@
 #include "vynor/App/SplashWnd.h"
 #include "vynor/App/RtLogSink.h"
 #include "vynor/Dynele32/EleTypeTable.h"
+#include "vynor/Listen/AlarmCelWnd.h"
+#include "vynor/Listen/ListenFilter.h"
+#include "vynor/Listen/ListenWnd.h"
+#include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/MainFrame/KeyboardWnd.h"
 #include "vynor/Projekt/ProjektListe.h"
@@ -310,6 +314,18 @@ void CVynor::RegisterScreenTypes() {
   pHtml->m_pfnCreate = &CreateHtmlScreen;
   pHtml->m_pFilterClass = RUNTIME_CLASS(QV_CHtmlFilter);
   m_pBildTypMap->Register(static_cast<WORD>(BILD_TYPE_HTML), pHtml);
+  auto* pAlarme = new CBildTypInfo;
+  pAlarme->m_pfnCreate = &CreateAlarmListScreen;
+  pAlarme->m_pFilterClass = RUNTIME_CLASS(QV_CAmlFilter);
+  m_pBildTypMap->Register(BILD_TYPE_ALARMLISTE, pAlarme);
+  auto* pEreignisse = new CBildTypInfo;
+  pEreignisse->m_pfnCreate = &CreateCelListScreen;
+  pEreignisse->m_pFilterClass = RUNTIME_CLASS(QV_CCelFilter);
+  m_pBildTypMap->Register(BILD_TYPE_CELLISTE, pEreignisse);
+  auto* pNotiz = new CBildTypInfo;
+  pNotiz->m_pfnCreate = &CreateNotizScreen;
+  pNotiz->m_pFilterClass = RUNTIME_CLASS(CListenFilter);
+  m_pBildTypMap->Register(BILD_TYPE_NOTIZ, pNotiz);
   GetMonitorRTMap().SetBildTypMap(m_pBildTypMap.get());
 }
 

@@ -313,7 +313,7 @@ void CEleBut::Draw(CDC* pDC, BOOL bAlone) {
     pDC->FillSolidRect(area, back);
   }
   CEleDyn::Draw(pDC, bAlone);
-  DrawFace(pDC);
+  DrawButtonFace(pDC, bAlone);
   DrawFocusFrame(pDC);
   CRect marker = m_rect;
   marker.NormalizeRect();

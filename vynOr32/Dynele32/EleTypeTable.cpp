@@ -40,6 +40,7 @@ constexpr ElementKind kElementKinds[] = {
     {27, u"ControlElement ComboBox", "CEleFenst", u"CR_RCONTROL"},
     {28, u"ControlElement Windows", "CEleFenst", u"CR_RCONTROL"},
     {29, u"WPF-Element", "CEleWPF", u""},
+    {17, nullptr, "CEleBaBut", u"CR_RBUT"},
 };
 
 // The module that holds the cursors: the runtime library's resources.

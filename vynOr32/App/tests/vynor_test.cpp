@@ -17,6 +17,10 @@
 #include "vynor/App/RtLogSink.h"
 #include "vynor/App/SharedRoutines.h"
 #include "vynor/App/VynorApp.h"
+#include "vynor/Listen/AlarmCelWnd.h"
+#include "vynor/Listen/ListenFilter.h"
+#include "vynor/Listen/ListenWnd.h"
+#include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/Sy_Ma32/SysVar.h"
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/MainFrame/KeyboardWnd.h"
@@ -169,9 +173,15 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(pInfo->dwOemId, 0u);
   EXPECT_EQ(pInfo->dwLanguage, 1u);
   EXPECT_EQ(app.GetLibraryList().size(), 28u);
-  // The standard, the keyboard and the HTML screen types are built in; the frame windows
-  // create their screens through them.
-  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 3u);
+  // The standard, the notepad, the alarm and event list, the keyboard and the HTML screen types
+  // are built in; the frame windows create their screens through them.
+  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 6u);
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_NOTIZ), &CreateNotizScreen);
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_NOTIZ), RUNTIME_CLASS(CListenFilter));
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_ALARMLISTE), &CreateAlarmListScreen);
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_ALARMLISTE), RUNTIME_CLASS(QV_CAmlFilter));
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_CELLISTE), &CreateCelListScreen);
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_CELLISTE), RUNTIME_CLASS(QV_CCelFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(static_cast<WORD>(BILD_TYPE_HTML)), &CreateHtmlScreen);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(static_cast<WORD>(BILD_TYPE_HTML)), RUNTIME_CLASS(QV_CHtmlFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(0), &CreateStandardScreen);

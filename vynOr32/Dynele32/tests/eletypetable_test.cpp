@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "vynor/Dynele32/EleAktivX.h"
+#include "vynor/Dynele32/EleBaBut.h"
 #include "vynor/Dynele32/EleDyn.h"
 #include "vynor/Dynele32/EleObj.h"
 #include "vynor/Projekt/ProjektListe.h"
@@ -54,7 +55,7 @@ TEST(EleTypeTable, TheElementKindsRegisterWithCursorsOnlyInTheRunTime) {
   CProjektListe::Get().SetApplicationKind(APPLICATION_KIND_CONFIGURATION);
   RegisterElementTypes(table);
   CProjektListe::Get().SetApplicationKind(byKind);
-  EXPECT_EQ(table.GetCount(), 23);
+  EXPECT_EQ(table.GetCount(), 24);
   for (DWORD dwType : {0u, 18u, 29u}) {
     ASSERT_NE(table.GetType(dwType), nullptr) << dwType;
     EXPECT_EQ(table.GetTypeCursor(dwType), nullptr);
@@ -74,4 +75,6 @@ TEST(EleTypeTable, TheElementKindsRegisterWithCursorsOnlyInTheRunTime) {
   EXPECT_EQ(table.GetTypeCursor(29), nullptr);
   // Classes that exist are filled in.
   EXPECT_EQ(table.GetTypeClass(20), RUNTIME_CLASS(CEleAktivX));
+  EXPECT_EQ(table.GetTypeClass(17), RUNTIME_CLASS(CEleBaBut));
+  EXPECT_EQ(Utf8(table.GetType(17)->m_strName), "Screen alarm button");
 }

@@ -23,6 +23,9 @@ inline constexpr DISPID DISPID_ALARM_COMES = 1;
 inline constexpr DISPID DISPID_ALARM_GOES = 2;
 inline constexpr DISPID DISPID_ALARM_QUITTED = 3;
 inline constexpr DISPID DISPID_CEL_ITEM_COMES = 1;
+// The operator selected a row of a list window of the module's kind.
+inline constexpr DISPID DISPID_ALARM_LIST_SELECTION_CHANGED = 4;
+inline constexpr DISPID DISPID_CEL_LIST_SELECTION_CHANGED = 2;
 
 // The user action under which a script acknowledges an alarm.
 inline constexpr int ALARM_AKTION_AUTOMATION = 12;

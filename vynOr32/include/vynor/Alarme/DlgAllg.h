@@ -164,6 +164,8 @@ class CDlgAllg : public QV_VBABaseCmdTarget, public CProjektListener {
  public:
   // List windows (DlgAllgFenster.cpp): registered in one process-wide list per kind.
   static void FensterAnmelden(CEintragFenster* pFenster);
+  // The window leaves the list of its kind, also where no module of the kind exists.
+  static void FensterEntfernen(CEintragFenster* pFenster);
   // FALSE when the window was not registered with this module's kind.
   BOOL FensterAbmelden(CEintragFenster* pFenster);
   // Passes a notification to the registered windows of the module's kind; the second argument
@@ -207,6 +209,8 @@ class CDlgAllg : public QV_VBABaseCmdTarget, public CProjektListener {
   // The events of the module's kind go to the sinks advised on this container, which the
   // module answers for IConnectionPointContainer.
   static const IID& EreignisIid(BOOL bAlarm);
+  // The operator selected the entry's row in a list window of the module's kind.
+  void FeuereAuswahl(CEintrag& eintrag);
 
  protected:
   DECLARE_INTERFACE_MAP()

@@ -102,6 +102,10 @@ class CGruppenListe : public CAlarmObjMap<CGruppe, CString> {
   CString m_strDatei;
 };
 
+// The alarm class (bKlasse) or group of the number in the project's container, else in the
+// global project's; none for 0 or when neither has it.
+CGruppe* FindeGruppeKlasse(CProjekt* pProjekt, WORD wNummer, BOOL bKlasse);
+
 // The project version the alarm configuration's records are written for: the version of the
 // archive's serialisation context, else that of the given project, else the current one.
 WORD AlarmKonfigVersion(const CArchive& ar, CProjekt* pProjekt);

@@ -73,6 +73,10 @@ class CEleBut : public CEleVer {
   BYTE m_byExtraByte = 255;
   LONG m_nAnimationPhase = 0;
 
+ protected:
+  // What the button draws between the element's common drawing and its outline: the face.
+  virtual void DrawButtonFace(CDC* pDC, BOOL /*bAlone*/) { DrawFace(pDC); }
+
  private:
   void ConvertLoaded(const class QV_CVersion& version);
   void LoadPictures();

@@ -60,6 +60,12 @@ class CEleFenst : public CEleDyn {
 
   int GetWindowClass() const { return m_nShortF; }
   BOOL IsWindowShown() const { return m_bWindowShown; }
+  // A list view's drawing options: the selection not displayed, and the grid lines' widths,
+  // pen styles and colours (colour values as they stand), horizontal or vertical.
+  BOOL IsSelectionHidden() const { return m_byOption2 != 0; }
+  WORD GetGridWidth(BOOL bVertical) const { return bVertical ? m_wOption2 : m_wOption1; }
+  DWORD GetGridStyle(BOOL bVertical) const { return m_dwOption[bVertical ? 1 : 0]; }
+  COLORREF GetGridColor(BOOL bVertical) const { return m_dwOption[bVertical ? 3 : 2]; }
 
   DWORD m_dwWindowStyle = 0;
   WORD m_wHotkeyCode = 0;

@@ -35,3 +35,11 @@
 #define IDS_NOTIZ_SPEICHER 2059
 #define IDS_NOTIZ_ZU_GROSS 4095
 #define IDS_NOTIZ_GEAENDERT 4097
+
+// The list windows' row shown while the list fills.
+#define IDS_LISTE_AUFBAU 2036
+// The module's state and the Stop/Next command.
+#define IDS_LISTE_AKTIV 1988
+#define IDS_LISTE_INAKTIV 1989
+#define IDS_LISTE_STOP 2908
+#define IDS_LISTE_WEITER 2909

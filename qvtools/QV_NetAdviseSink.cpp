@@ -107,7 +107,11 @@ QV_CNetAdviseSink::QV_CNetAdviseSink()
 
 QV_CNetAdviseSink::~QV_CNetAdviseSink() {
   StopQueues();
+  // A call thread that outlived its caller's wait still uses this object.
+  m_connectThread.EndThread(INFINITE);
+  m_switchThread.EndThread(INFINITE);
   Disconnect();
+  m_disconnectThread.EndThread(INFINITE);
 }
 
 void QV_CNetAdviseSink::StopQueues() {

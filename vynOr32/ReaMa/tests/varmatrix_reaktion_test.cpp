@@ -120,6 +120,7 @@ class NetzRolle {
   explicit NetzRolle(WORD wRole) {
     s_wRole = wRole;
     CNetworkEntry& net = GetProjektModules().network;
+    net = {};  // only what the double fills
     net.pfnCreateConnection = [](CProjektRT&, LPCWSTR, LPCWSTR, BOOL) {
       return reinterpret_cast<QV_CNetProjectAdviseSink*>(&s_connection);
     };

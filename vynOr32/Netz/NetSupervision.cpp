@@ -228,7 +228,7 @@ BOOL QV_CNetSystem::StartDominantSwitch() {
   }
   if (m_switchThread.IsThreadRun() && !m_switchThread.WaitForThreadExit(0)) return FALSE;
   m_switchThread.EndThread(INFINITE);
-  return m_switchThread.BeginThread(DominantSwitchThread, FALSE, this);
+  return m_switchThread.BeginThread(DominantSwitchThread, TRUE, this);
 }
 
 UINT QV_CNetSystem::DominantSwitchThread(LPVOID pParam) {

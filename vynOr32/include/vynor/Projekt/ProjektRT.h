@@ -150,8 +150,8 @@ class CProjektRT : public CProjekt {
   // the module files at hand are complete.
   BOOL RTDateienMitServerAbgleichen(BOOL bFlag1, BOOL bFlag2);
   // Whether a file received from the server may be written at that path: inside the project
-  // directory or "\<project name>", a "*.PROJEKT" file directly in "\", or the project.ini of a
-  // linked project.
+  // directory or "\<project name>", in the run-time data folder, a "*.PROJEKT" file directly in
+  // "\", or the project.ini of a linked project.
   BOOL IsServerTargetAllowed(LPCWSTR pszPath) const;
 
   // Run-time services.

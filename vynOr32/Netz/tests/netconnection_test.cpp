@@ -206,3 +206,37 @@ TEST_F(NetConnection, BeforeItsModulesExistTheProjectTakesOnlyModules0And10) {
   ASSERT_TRUE(WaitFor([&] { return log.Has("Shut down active. Prj:Demo from:C module:20"); }));
   EXPECT_EQ(CProbe::s_nExecuted, 0);
 }
+
+TEST_F(NetConnection, Status9ToAStandbyStopsAfterModules0And1WhenTheNetworkIsNotReady) {
+  JoinAsStandby();
+  ErrorLog log;
+  ModuleRecord module1, module4;
+  ASSERT_TRUE(m_pProjekt->RegisterNetModule(module1.Make(1, TRUE)));
+  ASSERT_TRUE(m_pProjekt->RegisterNetModule(module4.Make(4, TRUE)));
+  netSystem()->SetState(QV_CNetSystem::kServerSilent);
+  QV_CNetStatus status(Status_SBDateiAbgleich);
+  EXPECT_TRUE(connection()->SendModuleStatus_Sb(status, TRUE));
+  EXPECT_EQ(module1.roles(), "b");
+  EXPECT_EQ(module4.roles(), "");
+  EXPECT_TRUE(log.Has("SysMod SB Onlinedata compare Cancel1!"));
+}
+
+TEST_F(NetConnection, ACompareIsDoneOnlyForAModuleThatCompares) {
+  JoinAsStandby();
+  ModuleRecord a, b;
+  CNetModuleInfo* pA = a.Make(4, TRUE);
+  CNetModuleInfo* pB = b.Make(5, TRUE);
+  ASSERT_TRUE(m_pProjekt->RegisterNetModule(pA));
+  ASSERT_TRUE(m_pProjekt->RegisterNetModule(pB));
+  pA->m_dwCompareState = 2;
+  pB->m_dwCompareState = 2;
+  EXPECT_TRUE(connection()->IsAnyModuleComparing2());
+  EXPECT_FALSE(m_pProjekt->ModuleCompareDone(4));  // another module still compares
+  EXPECT_EQ(pA->m_dwCompareState, 0u);
+  EXPECT_FALSE(m_pProjekt->ModuleCompareDone(4));  // idle
+  EXPECT_FALSE(m_pProjekt->ModuleCompareDone(77));
+  pB->m_dwCompareState = 1;
+  EXPECT_TRUE(connection()->IsAnyModuleComparing1());
+  m_pProjekt->ModuleCompareDone(5);
+  EXPECT_FALSE(connection()->IsAnyModuleComparing1());
+}

@@ -180,3 +180,55 @@ TEST_F(NetSystem, ExitRunsOnce) {
   m_pProjekt.reset();
   EXPECT_EQ(log.Count("LOG Client_SendeServerClientClosed Project:Demo"), 1);
 }
+
+TEST_F(NetSystem, AnAnswerOfTheServerIsASignOfLifeHandledOnTheReceiveThread) {
+  JoinAsClient();
+  StopSupervision();
+  ASSERT_FALSE(netSystem()->GetServerRecord().IsAlive());
+  QV_CSystemDaten answer(0, 30000);
+  answer.m_dwSubKind = 2;
+  ASSERT_EQ(record.Deliver(u"SRVA", u"Demo", u"C", NETMODULE_SYSTEM_QUEUE, BodyOf(answer), 0), S_OK);
+  // No message pump runs: only the receive thread can have handled it.
+  EXPECT_TRUE(WaitFor([&] { return netSystem()->GetServerRecord().IsAlive() != FALSE; }));
+}
+
+TEST_F(NetSystem, SilentClientsAreRemovedWithTheirStatuses) {
+  JoinAsServer();
+  StopSupervision();
+  ModuleRecord module;
+  ASSERT_TRUE(m_pProjekt->RegisterNetModule(module.Make(4, TRUE)));
+  auto* pStandby = new CNetClient(u"PC2", 30000);
+  pStandby->SetKind(1);
+  pStandby->SetDeadline(GetTickCount() - 1);
+  auto* pAlive = new CNetClient(u"PC3", 30000);
+  pAlive->Refresh();
+  netSystem()->AddClient(pStandby);
+  netSystem()->AddClient(pAlive);
+  netSystem()->Server_CheckClients();
+  EXPECT_EQ(netSystem()->GetClientCount(), 1);
+  EXPECT_TRUE(netSystem()->IsClient(u"PC3"));
+  ASSERT_TRUE(PumpUntil([&] { return module.reached().size() >= 2; }));
+  std::string statuses;
+  for (const Reached& r : module.reached()) statuses += std::string(1, r.role) + std::to_string(r.dwStatus) + " ";
+  EXPECT_EQ(statuses, "s13 s1 ");
+}
+
+TEST_F(NetSystem, AClosingServerTellsItsClientsOnlyWhenItHasSome) {
+  JoinAsServer();
+  StopSupervision();
+  const auto closings = [&] {
+    int n = 0;
+    for (const NetSrvSent& s : record.Sent())
+      if (auto pObject = ObjectOf(s.data); s.ziel == u"C")
+        if (auto* p = dynamic_cast<QV_CSystemDaten*>(pObject.get()); p && p->m_dwSubKind == 3) ++n;
+    return n;
+  };
+  EXPECT_TRUE(netSystem()->Server_SendeAllClientServerClosed(0));
+  Sleep(50);
+  EXPECT_EQ(closings(), 0);
+  netSystem()->AddClient(new CNetClient(u"PC3", 30000));
+  const DWORD dwStart = GetTickCount();
+  EXPECT_TRUE(netSystem()->Server_SendeAllClientServerClosed(0));
+  EXPECT_GE(GetTickCount() - dwStart, 1000u);
+  EXPECT_TRUE(WaitFor([&] { return closings() == 1; }));
+}

@@ -158,7 +158,7 @@ TEST_F(NetAdviseSinkTest, AFullReceiveQueueStillAnswersOkAndSetsStatus4098) {
   link.Release();
 }
 
-TEST_F(NetAdviseSinkTest, AServiceThatCannotBeCreatedLeavesStatus4096) {
+TEST_F(NetAdviseSinkTest, AFailedAdviseLeavesNoServiceAndStatus4096) {
   qvtest::ErrorLogCapture log;
   record.SetAdviseResult(E_FAIL);
   TestLink link(100, 5000);
@@ -201,4 +201,17 @@ TEST_F(NetAdviseSinkTest, ASwitchHandsBackTheActiveServerOrAnEmptyTextOnTimeOut)
   EXPECT_TRUE(text.IsEmpty());
   const std::vector<std::string> texts = log.Field(39);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "SysMod SwitchServer Timeout!"), texts.end());
+}
+
+TEST_F(NetAdviseSinkTest, AFullTransmitQueueRefusesTheMessageWithStatus4097) {
+  qvtest::ErrorLogCapture log;
+  record.SetAdviseResult(E_FAIL);  // no link: the envelopes wait in the queue
+  TestLink link(2, 5000);
+  QV_CVariant text(u"x");
+  int nRefused = 0;
+  for (int i = 0; i < 4; ++i) nRefused += !link.QueueSend(&text, &text, &text, 1, new QV_CMemFile, 0);
+  EXPECT_GE(nRefused, 1);
+  EXPECT_EQ(link.GetStatusCode(), NETLINK_TRANSMIT_OVERFLOW);
+  const std::vector<std::string> texts = log.Field(39);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Transmit queue overflow. Prj:Demo"), texts.end());
 }

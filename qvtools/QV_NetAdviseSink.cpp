@@ -212,7 +212,6 @@ HRESULT QV_CNetAdviseSink::OnSendeDaten(const VARIANT* pQuelle, const VARIANT* p
 BOOL QV_CNetAdviseSink::Connect() { return m_pNetSrv != nullptr ? TRUE : ConnectServer(); }
 
 BOOL QV_CNetAdviseSink::RunAndWait(QV_CThread& thread, QV_CThread::ThreadProc pfnProc) {
-  thread.m_pUserParam = this;
   if (!thread.BeginThread(pfnProc, FALSE, this)) return FALSE;
   const BOOL bEnded = thread.WaitForThreadExit(WaitLimit());
   // A thread that ended is joined; one that did not keeps running and is joined later.

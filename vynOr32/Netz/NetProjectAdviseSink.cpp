@@ -180,13 +180,13 @@ BOOL QV_CNetProjectAdviseSink::OnSwitchServer(CString& server, BOOL bServerFaile
   NetLogF(LOG_INFO, __LINE__, u"SysMod Switch Project:%s to NewNodeServer:%s ", NameOf(m_pProjekt),
           server.GetString());
   if (IsStandbyServer() && IsOwnHost(server))
-    BecomeServer(server, bServerFailed);
+    BecomeServer(bServerFailed);
   else if (IsServer() && !IsOwnHost(server))
     BecomeStandby();
   return bResult;
 }
 
-void QV_CNetProjectAdviseSink::BecomeServer(const CString&, BOOL bServerFailed) {
+void QV_CNetProjectAdviseSink::BecomeServer(BOOL bServerFailed) {
   if (m_pProjekt->IsServerOnline()) m_pProjekt->SetServerOnline(FALSE, 0);
   QV_CNetStatus begin(Status_SbToServer_Beginn);
   SendModuleStatus_Sb(begin, TRUE);

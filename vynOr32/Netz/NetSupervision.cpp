@@ -7,6 +7,7 @@
 #include "qvtools/QV_SystemDaten.h"
 #include "qvtools/QV_Thread.h"
 #include "vynor/Alarme/CelSystem.h"
+#include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Netz/NetLog.h"
 #include "vynor/Netz/NetProjectAdviseSink.h"
 #include "vynor/Netz/NetSystem.h"
@@ -18,8 +19,6 @@ namespace {
 constexpr DWORD kWanOneOffWait = 40000;
 constexpr DWORD kWanTimeoutLimit = 30000;
 constexpr DWORD kDominantSwitchWait = 30000;
-// The main window's message that shows a timed notice and returns when it ran out.
-constexpr UINT WM_NET_TIMED_NOTICE = 1267;
 
 LPCWSTR NameOf(const CProjektRT* pProjekt) { return pProjekt && pProjekt->GetName() ? pProjekt->GetName() : u""; }
 
@@ -278,8 +277,13 @@ BOOL QV_CNetSystem::Server_SendeAllClientServerClosed(DWORD dwWait) {
   CString format;
   format.LoadString(IDS_NETZ_SERVER_WILL_STOP);
   const DWORD dwSeconds = static_cast<DWORD>(m_pProjekt->GetProfileInt(u"TOKEN", u"QUESTION_TIMEOUT", 60, FALSE)) + 10;
-  if (CWnd* pMainWnd = AfxGetMainWnd())
-    pMainWnd->SendMessage(WM_NET_TIMED_NOTICE, static_cast<WPARAM>(dwSeconds), reinterpret_cast<LPARAM>(format.GetString()));
+  CWnd* pMainWnd = AfxGetMainWnd();
+  if (pMainWnd == nullptr) return TRUE;
+  // The main frame counts the notice down and deletes it.
+  auto* pNotice = new CMainFrameWait;
+  pNotice->strTitleFormat = format;
+  pNotice->dwDuration = dwSeconds;
+  pMainWnd->SendMessage(WM_MAINFRM_WAIT, 0, reinterpret_cast<LPARAM>(pNotice));
   return TRUE;
 }
 

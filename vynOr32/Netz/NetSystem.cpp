@@ -17,8 +17,6 @@ constexpr UINT WM_NET_SERVER_VALID = 1268;
 
 // The process's state machines draw their instance numbers from here.
 std::atomic<DWORD> g_dwInstances{0};
-// [NETZ] TIMESYNCH of VYNOR6.INI, read by every construction.
-std::atomic<INT> g_nTimeSync{1};
 
 LPCWSTR NameOf(const CProjektRT* pProjekt) { return pProjekt && pProjekt->GetName() ? pProjekt->GetName() : u""; }
 
@@ -50,7 +48,6 @@ QV_CNetSystem::QV_CNetSystem(CProjektRT* pProjekt)
   m_bWan = QV_GetPrivateProfileInt(u"NETZ", u"WAN", 0, kSettingsFile) != 0;
   QV_CNetProjectAdviseSink* pConnection = Connection();
   m_dwState = pConnection && pConnection->IsServer() ? kOnline : kNoServerYet;
-  g_nTimeSync = QV_GetPrivateProfileInt(u"NETZ", u"TIMESYNCH", 1, kSettingsFile);
   if (pConnection && pConnection->GetHostName().CompareNoCase(pConnection->GetServer1()) == 0 &&
       pConnection->GetServer2().IsEmpty())
     SetServerHostName(pConnection->GetHostName(), 2);

@@ -94,7 +94,7 @@ class QV_CNetProjectAdviseSink : public QV_CNetAdviseSink {
   BOOL SendModuleStatus(WORD wRole, QV_CNetStatus& status, BOOL bSynchron, LPCWSTR pszRoleName);
   BOOL IsAnyModuleComparing(DWORD dwState) const;
   void DecideRole();
-  void BecomeServer(const CString& server, BOOL bServerFailed);
+  void BecomeServer(BOOL bServerFailed);
   void BecomeStandby();
   BOOL IsOwnHost(const CString& name) const { return name.CompareNoCase(m_strHostName) == 0; }
 

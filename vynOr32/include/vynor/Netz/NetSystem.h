@@ -174,9 +174,7 @@ class QV_CNetSystem {
   CString m_strSbHostName;
   std::atomic<DWORD> m_dwMissedAnswers{0};
   std::atomic<DWORD> m_dwState{kNoServerYet};
-  DWORD m_dwReloadPending = 0;
   DWORD m_dwStoredReload = 0;
-  DWORD m_dwFirstConnection = 0;
   std::atomic<DWORD> m_dwOneOffWait{0};
   std::atomic<DWORD> m_dwSwitchUnderWay{0};
   DWORD m_dwStepBack = 0;

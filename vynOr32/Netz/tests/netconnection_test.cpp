@@ -3,6 +3,7 @@
 // is handled on.
 #include <gtest/gtest.h>
 
+#include "../../Projekt/tests/ProjektTesting.h"
 #include "NetzTesting.h"
 #include "qvtools/QV_NetSendeBuffer.h"
 #include "vynor/Netz/NetSys.h"
@@ -239,4 +240,32 @@ TEST_F(NetConnection, ACompareIsDoneOnlyForAModuleThatCompares) {
   EXPECT_TRUE(connection()->IsAnyModuleComparing1());
   m_pProjekt->ModuleCompareDone(5);
   EXPECT_FALSE(connection()->IsAnyModuleComparing1());
+}
+
+TEST_F(NetConnection, FromVersion5502BodiesOf1024BytesOrMoreGoCompressed) {
+  root.write(projekt_test::IniPathOf("Demo"), projekt_test::ProjectIni(projekt_test::kGuidTextA, 6500));
+  JoinAsClient();
+  BOOL bOut = FALSE;
+  ASSERT_TRUE(m_pProjekt->CheckVersion(FALSE, bOut));
+  ASSERT_EQ(m_pProjekt->GetVersion(), 6500);
+  QV_CSystemDaten small(0, 1), large(0, 2);
+  large.m_strName2 = CString(std::u16string(600, u'x').c_str());
+  ASSERT_TRUE(connection()->SendeObjekt(u"PC8", 4, &small, 1, 0));
+  ASSERT_TRUE(connection()->SendeObjekt(u"PC8", 4, &large, 1, 0));
+  ASSERT_TRUE(WaitFor([&] {
+    int n = 0;
+    for (const NetSrvSent& s : record.Sent()) n += s.ziel == u"PC8";
+    return n == 2;
+  }));
+  std::vector<std::vector<BYTE>> bodies;
+  for (const NetSrvSent& s : record.Sent())
+    if (s.ziel == u"PC8") bodies.push_back(s.data);
+  const auto firstDword = [](const std::vector<BYTE>& b) { return b[0] | b[1] << 8 | b[2] << 16 | static_cast<DWORD>(b[3]) << 24; };
+  EXPECT_LT(bodies[0].size(), 1024u);
+  EXPECT_NE(firstDword(bodies[0]), 0xFFFFFFFFu);
+  EXPECT_EQ(firstDword(bodies[1]), 0xFFFFFFFFu);
+  std::unique_ptr<CObject> pObject = ObjectOf(bodies[1]);
+  auto* pRead = dynamic_cast<QV_CSystemDaten*>(pObject.get());
+  ASSERT_NE(pRead, nullptr);
+  EXPECT_EQ(pRead->m_strName2.GetLength(), 600);
 }

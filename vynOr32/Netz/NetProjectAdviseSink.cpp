@@ -74,8 +74,9 @@ QV_CNetProjectAdviseSink::QV_CNetProjectAdviseSink(CProjektRT* pProjekt, LPCWSTR
 }
 
 QV_CNetProjectAdviseSink::~QV_CNetProjectAdviseSink() {
-  RemoveAllModules();
+  // The receive worker looks modules up: it ends before they go.
   StopQueues();
+  RemoveAllModules();
   Disconnect();
 }
 

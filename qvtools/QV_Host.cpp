@@ -4,6 +4,7 @@
 #include <netdb.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -64,7 +65,14 @@ const CString& c_toolsGetComputername() {
   static CString computerName;
   static std::mutex fill;
   std::lock_guard<std::mutex> guard(fill);
-  if (computerName.IsEmpty()) computerName = vyn::AnsiToUtf16(LocalHostName(kComputerName)).c_str();
+  if (computerName.IsEmpty()) {
+    // VYN_COMPUTERNAME stands for the machine's name, so that several computers of a network
+    // can run on one machine.
+    const char* pszOwn = std::getenv("VYN_COMPUTERNAME");
+    std::string name = pszOwn && *pszOwn ? std::string(pszOwn) : LocalHostName(kComputerName);
+    if (name.size() > kComputerName) name.resize(kComputerName);
+    computerName = vyn::AnsiToUtf16(name).c_str();
+  }
   return computerName;
 }
 

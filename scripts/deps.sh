@@ -17,6 +17,7 @@ packages=(
   socat
   libssl-dev
   liblitehtml-dev libgumbo-dev libchm-dev
+  zlib1g-dev
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include "qvtools/QV_DirManager.h"
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Host.h"
+#include "qvtools/QV_Library.h"
 #include "qvtools/QV_MapLoadedDlls.h"
 #include "qvtools/QV_MessageBox.h"
 #include "qvtools/QV_Profile.h"
@@ -361,6 +362,8 @@ BOOL CVynor::StartProject() {
     VynMessageBox(IDS_NO_START_PROJECT, MB_OK);
     return FALSE;
   }
+  // The network service, before any project makes its network connection.
+  c_toolsRegDllSrv(u"vynnetd.DLL");
   CProjektListe& list = CProjektListe::Get();
   auto* pProjekt = new CProjektRT(name, folder, FALSE);
   m_pStartProjekt = pProjekt;

@@ -9,6 +9,7 @@
 #include "vynor/App/AppTexts.h"
 #include "vynor/App/Vynor.h"
 #include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Projekt/ProjektReload.h"
 #include "vynor/Screens/MonitorRT.h"
@@ -178,7 +179,10 @@ void CMainFrame::OnClose() {
   m_bStopping = TRUE;
   for (CProjektRT* pProjekt : CVynor::RunningProjects())
     CCelSystem(pProjekt, IDS_SYSTEM_STOPPED, nullptr, nullptr).Post(FALSE, TRUE);
-  // The network server's farewell comes with the network.
+  // A server tells its clients that it stops, waiting for them as its settings ask.
+  for (CProjektRT* pProjekt : CVynor::RunningProjects())
+    if (pProjekt->IsServer() && pProjekt->GetNetSystem() && GetProjektModules().network.pfnServerClosing)
+      GetProjektModules().network.pfnServerClosing(*pProjekt->GetNetSystem());
   GetMonitorRTMap().CloseAllFrames();
   CFrameWnd::OnClose();
 }

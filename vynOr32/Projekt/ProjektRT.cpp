@@ -17,6 +17,8 @@
 #include "vynor/Projekt/SystemModel.h"
 #include "vynor/Sy_Ma32/RtStatistik.h"
 #include "vynor/Treiber/Verbindung.h"
+#include "vynor/Netz/NetModule.h"
+#include "vynor/Netz/NetSys.h"
 
 IMPLEMENT_DYNAMIC(CProjektRT, CProjekt)
 
@@ -154,11 +156,58 @@ BOOL CProjektRT::SetUpNetwork(CString& server1, CString& server2, INT nServerDef
   return TRUE;
 }
 
+namespace {
+
+// The project's handler of modules 8 and 20 for every role: the message acts on this project.
+int ExecuteNetProjekt(void* pOwner, CObject* pMessage, int&) {
+  auto* pProjekt = static_cast<CProjektRT*>(pOwner);
+  if (auto* pNetSys = dynamic_cast<QV_CNetSys*>(pMessage)) {
+    pNetSys->SetProjekt(pProjekt);
+    pNetSys->Execute(pProjekt);
+  }
+  return 1;
+}
+
+CNetModuleInfo* NetProjektModule(CProjektRT* pProjekt, DWORD dwModule, LPCWSTR pszName, BOOL bMainThread) {
+  auto* pInfo = new CNetModuleInfo(dwModule, pszName, bMainThread, pProjekt, RUNTIME_CLASS(QV_CNetSys));
+  pInfo->m_pfnServer = ExecuteNetProjekt;
+  pInfo->m_pfnClient = ExecuteNetProjekt;
+  return pInfo;
+}
+
+}  // namespace
+
+void CProjektRT::RegisterProjektNetModules() {
+  for (CNetModuleInfo* pInfo : {NetProjektModule(this, NETMODULE_PROJEKT, u"NetProjekt", TRUE),
+                                NetProjektModule(this, NETMODULE_PROJEKT_QUEUE, u"SyncNetProjekt", FALSE)})
+    if (!RegisterNetModule(pInfo)) delete pInfo;
+}
+
+BOOL CProjektRT::RegisterNetModule(CNetModuleInfo* pInfo) {
+  return m_pNetConnection && M().network.pfnRegisterModule && M().network.pfnRegisterModule(*m_pNetConnection, pInfo);
+}
+
+BOOL CProjektRT::UnregisterNetModule(DWORD dwModule) {
+  return m_pNetConnection && M().network.pfnUnregisterModule &&
+         M().network.pfnUnregisterModule(*m_pNetConnection, dwModule);
+}
+
+BOOL CProjektRT::ModuleCompareDone(DWORD dwModule) {
+  return m_pNetConnection && M().network.pfnModuleCompareDone &&
+         M().network.pfnModuleCompareDone(*m_pNetConnection, dwModule);
+}
+
+BOOL CProjektRT::IsNetFlagSet() const {
+  return m_pNetConnection && M().network.pfnIsLocal && M().network.pfnIsLocal(*m_pNetConnection);
+}
+
 BOOL CProjektRT::CreateNetObjects(LPCWSTR pszServer1, LPCWSTR pszServer2, BOOL bDataServer) {
   const CNetworkEntry& network = M().network;
   try {
-    if (!m_pNetConnection && network.pfnCreateConnection)
+    if (!m_pNetConnection && network.pfnCreateConnection) {
       m_pNetConnection = network.pfnCreateConnection(*this, pszServer1, pszServer2, bDataServer);
+      if (m_pNetConnection) RegisterProjektNetModules();
+    }
     if (!m_pNetSystem && network.pfnCreateNetSystem) m_pNetSystem = network.pfnCreateNetSystem(*this);
     return TRUE;
   } catch (CException* e) {
@@ -290,7 +339,10 @@ CString CProjektRT::MakeFilePath(LPCWSTR pszSubDir, LPCWSTR pszFile) const {
 
 // --- Start and main window ---
 
-void CProjektRT::StartWithMainWindow(CWnd* pMainWnd) { CProjektOrders::StartWithMainWindow(*this, pMainWnd); }
+void CProjektRT::StartWithMainWindow(CWnd* pMainWnd) {
+  CProjektOrders::StartWithMainWindow(*this, pMainWnd);
+  SetAllServerModulesOnline(TRUE);
+}
 
 void CProjektRT::ApplyFrameStyle(CWnd& mainWnd) {
   DWORD dwStyle = WS_CAPTION | WS_SYSMENU;

@@ -198,6 +198,10 @@ BOOL CProjektRT::IsServerTargetAllowed(LPCWSTR pszPath) const {
   if (!SplitPath(path, target) || target.empty()) return FALSE;
 
   if (SplitPath(WithoutDrive(projectDir), folder) && !folder.empty() && IsBelow(target, folder, false)) return TRUE;
+  // The run-time data that the server keeps for its clients lies in the run-time data folder.
+  if (!m_strAlternateDataPath.IsEmpty() && SplitPath(WithoutDrive(m_strAlternateDataPath), folder) && !folder.empty() &&
+      IsBelow(target, folder, false))
+    return TRUE;
   if (GetName() && SplitPath(CString(u"\\") + GetName(), folder) && IsBelow(target, folder, true)) return TRUE;
   if (target.size() == 1 && target[0].GetLength() > 8 && target[0].Right(8) == u".PROJEKT") return TRUE;
 

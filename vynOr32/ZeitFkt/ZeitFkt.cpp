@@ -311,7 +311,7 @@ void CZeitFkt::Dump(CString& strText) const {
 
 // ---- status message ----
 
-IMPLEMENT_SERIAL(QV_CZeitFktStatus, CObject, 0)
+IMPLEMENT_SERIAL(QV_CZeitFktStatus, QV_CNetSys, 0)
 
 void QV_CZeitFktStatus::Serialize(CArchive& ar) {
   QV_CNetSys::Serialize(ar);

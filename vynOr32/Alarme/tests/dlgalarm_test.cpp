@@ -351,6 +351,7 @@ class NetzAttrappe {
  public:
   NetzAttrappe() : m_gesichert(GetProjektModules()) {
     CNetworkEntry& netz = GetProjektModules().network;
+    netz = {};  // only what the double fills
     netz.pfnCreateConnection = [](CProjektRT&, LPCWSTR, LPCWSTR, BOOL) {
       return reinterpret_cast<QV_CNetProjectAdviseSink*>(&Rolle());
     };

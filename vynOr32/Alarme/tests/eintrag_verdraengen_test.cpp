@@ -29,6 +29,7 @@ class LeavingEntries : public GrenzwertTest {
   // The project joins a network in which it has the role; the network is in the state.
   void Rolle(WORD wRole, int nState = 1) {
     CNetworkEntry& netz = GetProjektModules().network;
+    netz = {};  // only what the double fills
     netz.pfnCreateConnection = [](CProjektRT&, LPCWSTR, LPCWSTR, BOOL) { return reinterpret_cast<QV_CNetProjectAdviseSink*>(new int(0)); };
     netz.pfnDeleteConnection = [](QV_CNetProjectAdviseSink* p) { delete reinterpret_cast<int*>(p); };
     netz.pfnCreateNetSystem = [](CProjektRT&) { return reinterpret_cast<QV_CNetSystem*>(new int(0)); };

@@ -160,6 +160,7 @@ inline NetState g_net;
 // A network entry whose connection and state machine answer from g_net and record the sends.
 inline void RecordNetwork() {
   CNetworkEntry& net = GetProjektModules().network;
+  net = {};  // only what the double fills
   net.pfnCreateConnection = [](CProjektRT&, LPCWSTR, LPCWSTR, BOOL) {
     return reinterpret_cast<QV_CNetProjectAdviseSink*>(new Recorder{"connection"});
   };

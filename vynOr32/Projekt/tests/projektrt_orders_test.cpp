@@ -285,6 +285,8 @@ TEST(ProjektRTNetwork, SendsFollowTheRoleAndTheState) {
 }
 
 TEST(ProjektRTNetwork, AServerSettingWithoutNetworkModuleRunsAloneWithOneRecord) {
+  RegistryScope registry;
+  GetProjektModules().network = {};
   RTRoot root;
   ErrorLogCapture log;
   auto projekt = root.Make(RTRoot::Demo({{u"NETZ", u"SERVER", u"0"}}));

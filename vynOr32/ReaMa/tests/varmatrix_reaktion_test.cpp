@@ -105,6 +105,11 @@ class ReaktionTest : public testing::Test {
   INT_PTR Ereignisse() const { return m_cel.GetListe()->GetCount(); }
 
   QvTempFolder m_temp;
+  // The network entry as it was, put back once the project, made after it, has left its network.
+  struct NetzKeeper {
+    ~NetzKeeper() { GetProjektModules().network = saved; }
+    CNetworkEntry saved = GetProjektModules().network;
+  } m_netz;
   std::unique_ptr<NetzProjekt> m_projekt = eintrag_test::MacheProjekt<NetzProjekt>(m_temp, 50);
   CVarVerw m_verw{m_projekt.get()};
   CDlgAlarm m_alarm{m_projekt.get()};
@@ -120,19 +125,19 @@ class NetzRolle {
   explicit NetzRolle(WORD wRole) {
     s_wRole = wRole;
     CNetworkEntry& net = GetProjektModules().network;
+    net = {};  // only what the double fills
     net.pfnCreateConnection = [](CProjektRT&, LPCWSTR, LPCWSTR, BOOL) {
       return reinterpret_cast<QV_CNetProjectAdviseSink*>(&s_connection);
     };
     net.pfnRole = [](QV_CNetProjectAdviseSink&) { return s_wRole; };
   }
-  ~NetzRolle() { GetProjektModules().network = m_saved; }
+  // The fixture puts the entry back after the project, which still holds the stand-in.
   NetzRolle(const NetzRolle&) = delete;
   NetzRolle& operator=(const NetzRolle&) = delete;
 
  private:
   static inline WORD s_wRole = 0;
   static inline int s_connection = 0;
-  CNetworkEntry m_saved = GetProjektModules().network;
 };
 
 }  // namespace varmatrix_reaktion_test

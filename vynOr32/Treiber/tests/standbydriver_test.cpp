@@ -15,6 +15,7 @@ class FakeNetwork {
     s_wRole = wRole;
     s_nState = nState;
     CNetworkEntry& net = GetProjektModules().network;
+    net = {};  // only what the double fills
     net.pfnCreateConnection = [](CProjektRT&, LPCWSTR, LPCWSTR, BOOL) {
       return reinterpret_cast<QV_CNetProjectAdviseSink*>(&s_connection);
     };

@@ -33,44 +33,7 @@
 
 namespace variablen_test {
 
-class Lay {
- public:
-  Lay& b(BYTE v) {
-    m_bytes.push_back(v);
-    return *this;
-  }
-  Lay& w(WORD v) { return raw(&v, sizeof v); }
-  Lay& dw(DWORD v) { return raw(&v, sizeof v); }
-  Lay& f(float v) { return raw(&v, sizeof v); }
-  Lay& d(double v) { return raw(&v, sizeof v); }
-  // The archive's wide string form for texts below 255 units.
-  Lay& s(const std::u16string& text) {
-    b(0xFF).w(0xFFFE).b(static_cast<BYTE>(text.size()));
-    for (char16_t c : text) w(static_cast<WORD>(c));
-    return *this;
-  }
-  // A class met for the first time: new-class tag, schema, name.
-  Lay& newClass(const std::string& name, WORD schema = 0) {
-    w(0xFFFF).w(schema).w(static_cast<WORD>(name.size()));
-    for (char c : name) b(static_cast<BYTE>(c));
-    return *this;
-  }
-  Lay& bytes(const Bytes& more) {
-    m_bytes.insert(m_bytes.end(), more.begin(), more.end());
-    return *this;
-  }
-  // The bytes of a value in memory order (the machine is little-endian, as the archive).
-  Lay& raw(const void* p, std::size_t n) {
-    const auto* pBytes = static_cast<const BYTE*>(p);
-    m_bytes.insert(m_bytes.end(), pBytes, pBytes + n);
-    return *this;
-  }
-  operator Bytes() const { return m_bytes; }
-  const Bytes& get() const { return m_bytes; }
-
- private:
-  Bytes m_bytes;
-};
+using archive_bytes::Lay;
 
 // The record of an object written, or read, under the context of a project.
 inline Bytes StoredFor(CProjekt* pProjekt, CObject& object) {

@@ -66,6 +66,7 @@ class CNetStatistics;
 class QV_CToken;
 class QV_CNetProjectAdviseSink;
 class QV_CNetSystem;
+class CNetModuleInfo;
 class CDrvCmdPokeValue;
 class SL;
 class W;
@@ -346,6 +347,14 @@ struct CNetworkEntry {
   BOOL (*pfnLoadFilesFromServer)(QV_CNetSystem& netSystem, WORD wModule, BOOL bFlag1, BOOL bFlag2) = nullptr;
   // Tests and clears the mark of a suppressed reload.
   BOOL (*pfnTakeSuppressedReload)(QV_CNetSystem& netSystem) = nullptr;
+  // The connection's module registry; it takes a registered descriptor over.
+  BOOL (*pfnRegisterModule)(QV_CNetProjectAdviseSink& connection, CNetModuleInfo* pInfo) = nullptr;
+  BOOL (*pfnUnregisterModule)(QV_CNetProjectAdviseSink& connection, DWORD dwModule) = nullptr;
+  BOOL (*pfnModuleCompareDone)(QV_CNetProjectAdviseSink& connection, DWORD dwModule) = nullptr;
+  // The connection's local flag.
+  BOOL (*pfnIsLocal)(QV_CNetProjectAdviseSink& connection) = nullptr;
+  // Tells the clients that this server closes, waiting for them as the settings ask.
+  void (*pfnServerClosing)(QV_CNetSystem& netSystem) = nullptr;
 
   BOOL IsPresent() const { return pfnCreateConnection != nullptr; }
 };

@@ -5,6 +5,7 @@
 // search of files in the custom folders.
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "platform/afx_wnd.h"
@@ -22,6 +23,7 @@ class CVerbindung;
 class CVerbindungsListe;
 class QV_CNetProjectAdviseSink;
 class QV_CNetSystem;
+class CNetModuleInfo;
 class CVariableRT;
 
 // Messages to the main window.
@@ -93,8 +95,25 @@ class CProjektRT : public CProjekt {
   BOOL IsStandbyServer() override;
   virtual BOOL IsDataServerStandby();
   BOOL IsClient();
-  // The network connection's flag byte: cleared when the connection is made, set by nothing.
-  virtual BOOL IsNetFlagSet() const { return FALSE; }
+  // The network connection's local flag: while it is set, a client does not count as client
+  // side. FALSE without network.
+  virtual BOOL IsNetFlagSet() const;
+  // The connection's module registry: it takes a registered descriptor over; FALSE without
+  // network, for a number taken already or one not registered.
+  BOOL RegisterNetModule(CNetModuleInfo* pInfo);
+  BOOL UnregisterNetModule(DWORD dwModule);
+  BOOL ModuleCompareDone(DWORD dwModule);
+  // Set when a client gets its server's answer, cleared when the server is lost; the project
+  // word kept beside it.
+  BOOL IsServerOnline() const { return m_bServerOnline; }
+  DWORD GetServerOnlineWord() const { return m_dwServerOnlineWord; }
+  void SetServerOnline(BOOL bOnline, DWORD dwWord) {
+    m_bServerOnline = bOnline;
+    m_dwServerOnlineWord = dwWord;
+  }
+  // Set once the project has started with its main window, cleared during a reload.
+  BOOL IsAllServerModulesOnline() const { return m_bAllServerModulesOnline; }
+  void SetAllServerModulesOnline(BOOL bOnline) { m_bAllServerModulesOnline = bOnline; }
   BOOL IsRedundant();
   BOOL IsRedundantDataServer();
   BOOL IsNetStateReady();
@@ -112,7 +131,7 @@ class CProjektRT : public CProjekt {
   // TRUE without network; with one for the server role or the local flag.
   BOOL IsArchivingServer();
   // The connection's configured-standby word; archive files stay closed while it is not 0.
-  DWORD GetConfiguredStandby() { return 0; }
+  DWORD GetConfiguredStandby() { return IsDataServerStandby() ? 1 : 0; }
   // The variable connections hold no values back while no network pauses them.
   BOOL IsVariableConnectionHold() { return FALSE; }
   // Recursive: the archive thread holds it for a pass and stops archives inside it.
@@ -132,8 +151,8 @@ class CProjektRT : public CProjekt {
   // the module files at hand are complete.
   BOOL RTDateienMitServerAbgleichen(BOOL bFlag1, BOOL bFlag2);
   // Whether a file received from the server may be written at that path: inside the project
-  // directory or "\<project name>", a "*.PROJEKT" file directly in "\", or the project.ini of a
-  // linked project.
+  // directory or "\<project name>", in the run-time data folder, a "*.PROJEKT" file directly in
+  // "\", or the project.ini of a linked project.
   BOOL IsServerTargetAllowed(LPCWSTR pszPath) const;
 
   // Run-time services.
@@ -233,6 +252,8 @@ class CProjektRT : public CProjekt {
   friend class CProjektOrders;
 
   BOOL SetUpNetwork(CString& server1, CString& server2, INT nServerDefault, BOOL bVersionAccepted);
+  // Modules 8 and 20: the messages that act on this project.
+  void RegisterProjektNetModules();
   WORD GetRole();
   BOOL Send(LPCWSTR pszTarget, WORD wModule, CObject* pMessage, int nPriority, DWORD dwFlags);
   void ApplyFrameStyle(CWnd& mainWnd);
@@ -298,4 +319,7 @@ class CProjektRT : public CProjekt {
   QV_CNetProjectAdviseSink* m_pNetConnection = nullptr;
   QV_CToken* m_pToken = nullptr;
   QV_CNetSystem* m_pNetSystem = nullptr;
+  std::atomic<BOOL> m_bServerOnline{FALSE};
+  std::atomic<DWORD> m_dwServerOnlineWord{0};
+  std::atomic<BOOL> m_bAllServerModulesOnline{FALSE};
 };

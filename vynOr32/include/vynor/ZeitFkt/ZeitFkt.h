@@ -10,6 +10,7 @@
 #include "platform/framework.h"
 #include "vynor/Projekt/ProjektBase.h"
 #include "vynor/Projekt/SystemModelGroupLink.h"
+#include "vynor/Netz/NetSys.h"
 #include "vynor/Prop/PropBase.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 #include "vynor/vynFunctions/ProjektFunktion.h"
@@ -213,19 +214,6 @@ class CZeitFktVerw : public QV_VBABaseCmdTarget {
   CProjektPtr m_projekt;
   std::vector<CZeitFkt*> m_list;
   BOOL m_bLoaded = FALSE;
-};
-
-// The base of the runtime's network messages: the receiving project executes them.
-class QV_CNetSys : public CObject {
- public:
-  CProjekt* GetProjekt() const { return m_pProjekt; }
-  void SetProjekt(CProjekt* pProjekt) { m_pProjekt = pProjekt; }
-  // The base writes nothing.
-  void Serialize(CArchive&) override {}
-  virtual BOOL Execute(CProjektRT* pProjekt) = 0;
-
- private:
-  CProjekt* m_pProjekt = nullptr;
 };
 
 // The new next execution time of one time function, sent by the server to its standby.

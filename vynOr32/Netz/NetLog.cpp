@@ -1,0 +1,24 @@
+#include "vynor/Netz/NetLog.h"
+
+#include "diagclient/LogField.h"
+#include "qvtools/QV_ErrorLog.h"
+
+namespace {
+
+constexpr BYTE kModulNet = 1;
+constexpr WORD kFieldSource = 3;
+constexpr WORD kFieldLine = 4;
+constexpr WORD kFieldPlatform = 7;
+constexpr WORD kFieldText = 39;
+
+}  // namespace
+
+void NetLog(BYTE byLevel, int nLine, LPCWSTR pszText) {
+  CLogRec* pRec = qv_NewLogRecord(kModulNet, byLevel);
+  if (pRec == nullptr) return;
+  pRec->AddField(CLogField::CreateLogField(kFieldText, pszText, BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(kFieldSource, "NetModule", BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(kFieldPlatform, "CE", BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(kFieldLine, INT{nLine}, BYTE{CLogField::attrDecimal}));
+  qv_HandLogRecord(pRec);
+}

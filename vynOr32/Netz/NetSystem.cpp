@@ -1,0 +1,311 @@
+#include "vynor/Netz/NetSystem.h"
+
+#include "platform/ui.h"
+#include "qvtools/QV_NetTimeout.h"
+#include "qvtools/QV_Profile.h"
+#include "qvtools/QV_SystemDaten.h"
+#include "qvtools/QV_Variant.h"
+#include "vynor/Netz/NetLog.h"
+#include "vynor/Netz/NetProjectAdviseSink.h"
+#include "vynor/Projekt/ProjektRT.h"
+
+namespace {
+
+constexpr char16_t kSettingsFile[] = u"VYNOR6.INI";
+// The main window's message that tells every screen that the server connection is valid.
+constexpr UINT WM_NET_SERVER_VALID = 1268;
+
+// The process's state machines draw their instance numbers from here.
+std::atomic<DWORD> g_dwInstances{0};
+
+LPCWSTR NameOf(const CProjektRT* pProjekt) { return pProjekt && pProjekt->GetName() ? pProjekt->GetName() : u""; }
+
+QV_CNetSystem* Self(void* pOwner) { return static_cast<QV_CNetSystem*>(pOwner); }
+
+CNetModuleInfo* SystemModule(QV_CNetSystem* pOwner, DWORD dwModule, BOOL bMainThread) {
+  auto* pInfo = new CNetModuleInfo(dwModule, u"", bMainThread, pOwner, RUNTIME_CLASS(QV_CSystemDaten));
+  pInfo->m_pfnServer = &QV_CNetSystem::Net_System_Srv;
+  pInfo->m_pfnClient = &QV_CNetSystem::Net_System_Cli;
+  pInfo->m_pfnStandby = &QV_CNetSystem::Net_System_SB;
+  pInfo->m_pfnStatusServer = &QV_CNetSystem::Net_System_Status_Srv;
+  pInfo->m_pfnStatusClient = &QV_CNetSystem::Net_System_Status_Cli;
+  pInfo->m_pfnStatusStandby = &QV_CNetSystem::Net_System_Status_SB;
+  return pInfo;
+}
+
+QV_CVariant Text(const CString& text) { return QV_CVariant(text); }
+
+void PostServerValid(CProjektRT* pProjekt, LPCWSTR pszCaller) {
+  CWnd* pMainWnd = AfxGetMainWnd();
+  if (pMainWnd && pMainWnd->PostMessage(WM_NET_SERVER_VALID, 1, reinterpret_cast<LPARAM>(pProjekt))) return;
+  NetLogF(LOG_ERROR, __LINE__, u"QV_CNetSystem::%s(): PostMessage failed, Cause=%08lX", pszCaller, GetLastError());
+}
+
+}  // namespace
+
+QV_CNetSystem::QV_CNetSystem(CProjektRT* pProjekt)
+    : m_pProjekt(pProjekt), m_dwInstance(++g_dwInstances), m_dwNetTimeout(c_toolsWatchdogTimeout()) {
+  m_bWan = QV_GetPrivateProfileInt(u"NETZ", u"WAN", 0, kSettingsFile) != 0;
+  QV_CNetProjectAdviseSink* pConnection = Connection();
+  m_dwState = pConnection && pConnection->IsServer() ? kOnline : kNoServerYet;
+  if (pConnection && pConnection->GetHostName().CompareNoCase(pConnection->GetServer1()) == 0 &&
+      pConnection->GetServer2().IsEmpty())
+    SetServerHostName(pConnection->GetHostName(), 2);
+  m_pServerRecord = std::make_unique<CNetClient>(u"SERVER", m_dwNetTimeout);
+  m_supervision.SetThreadName(u"NetSupervision");
+  m_fileLoad.SetThreadName(u"NetFileLoad");
+  m_switchThread.SetThreadName(u"NetDominantSwitch");
+  for (const auto& [dwModule, bMainThread] : {std::pair{NETMODULE_SYSTEM, TRUE}, std::pair{NETMODULE_SYSTEM_QUEUE, FALSE}}) {
+    CNetModuleInfo* pInfo = SystemModule(this, dwModule, bMainThread);
+    if (!m_pProjekt->RegisterNetModule(pInfo)) delete pInfo;
+  }
+  StartSupervision();
+}
+
+QV_CNetSystem::~QV_CNetSystem() {
+  Exit();
+  m_pProjekt->UnregisterNetModule(NETMODULE_SYSTEM);
+  m_pProjekt->UnregisterNetModule(NETMODULE_SYSTEM_QUEUE);
+  delete m_pFileListAnswer.exchange(nullptr);
+}
+
+QV_CNetProjectAdviseSink* QV_CNetSystem::Connection() const { return m_pProjekt->GetNetConnection(); }
+
+BOOL QV_CNetSystem::StartSupervision() {
+  if (!m_supervision.BeginThread(SupervisionThread, TRUE, this)) return FALSE;
+  m_supervision.SetEvent();
+  return TRUE;
+}
+
+void QV_CNetSystem::Exit() {
+  if (m_bClosed) return;
+  m_bClosed = 1;
+  QV_CNetProjectAdviseSink* pConnection = Connection();
+  if (pConnection && (pConnection->IsClientSide() || m_pProjekt->IsNetFlagSet())) Client_SendeServerClientClosed();
+  if (pConnection && pConnection->IsServer()) {
+    SetState(kServerLostInSwitch);
+    Server_SendeAllClientServerClosed(0);
+  }
+  m_fileLoad.EndThread(INFINITE);
+  m_supervision.EndThread(INFINITE);
+  m_switchThread.EndThread(INFINITE);
+  RemoveAllClients();
+  m_pendingLoads.Freigeben();
+}
+
+void QV_CNetSystem::SetState(DWORD dwState) {
+  m_dwState = dwState;
+  UpdateSystemVariables();
+}
+
+BOOL QV_CNetSystem::IsOnline() const {
+  const DWORD dwState = m_dwState;
+  return dwState == kOnline || dwState == kServerReloading || dwState == kSwitching;
+}
+
+void QV_CNetSystem::SetConnectionStatus(DWORD dwStatus) {
+  m_dwConnectionStatus = dwStatus;
+  UpdateSystemVariables();
+}
+
+void QV_CNetSystem::UpdateSystemVariables() {
+  CProjektRT& p = *m_pProjekt;
+  const VARIANT none{};
+  p.SystemWertSetzen(45, none);
+  p.SystemWertSetzen(46, Text(CString()));
+  const DWORD dwState = m_dwState;
+  p.SystemWertSetzen(68, dwState == kServerLostInSwitch || dwState == kSwitching ? 1u : 0u);
+  p.SystemWertSetzen(67, dwState == kServerSilent ? 1u : 0u);
+  p.SystemWertSetzen(46, Text(IsOnline() ? m_strServerHostName : CString()));
+  QV_CNetProjectAdviseSink* pConnection = Connection();
+  if (pConnection == nullptr || !pConnection->IsServer()) return;
+  const DWORD dwStatus = m_dwConnectionStatus;
+  p.SystemWertSetzen(55, Text(m_strSbHostName));
+  p.SystemWertSetzen(66, dwStatus == kStandbyLoggedOff ? 1u : 0u);
+  p.SystemWertSetzen(65, dwStatus == kStandbyBrokeDown ? 1u : 0u);
+  p.SystemWertSetzen(70, dwStatus == kStandbyRunning ? 1u : 0u);
+  p.SystemWertSetzen(81, dwStatus == kStandbyComparing ? 1u : 0u);
+  p.SystemWertSetzen(47, static_cast<DWORD>(GetClientCount()));
+  CString clients;
+  GetClientList(clients);
+  p.SystemWertSetzen(48, Text(clients));
+}
+
+// ---- handlers of modules 0 and 10 ----
+
+int QV_CNetSystem::Net_System_Srv(void* pOwner, CObject* pMessage, int&) {
+  QV_CNetSystem* pThis = Self(pOwner);
+  auto* pRecord = dynamic_cast<QV_CSystemDaten*>(pMessage);
+  const DWORD dwState = pThis->m_dwState;
+  if (pRecord == nullptr || dwState == kServerSilent || dwState == kServerLostInSwitch) return TRUE;
+  switch (pRecord->m_dwRequestType) {
+    case 0: pThis->Server_LifeMsg(pRecord); break;
+    case 1: pThis->Server_HoleDateiliste(pRecord); break;
+    case 2: pThis->Server_HoleDatei(pRecord); break;
+    case 4: pThis->Server_SwitchDominant(pRecord); break;
+    case 5: pThis->Server_ConnectionClosed(pRecord); break;
+    default: break;
+  }
+  return TRUE;
+}
+
+int QV_CNetSystem::Net_System_Cli(void* pOwner, CObject* pMessage, int& bDelete) {
+  QV_CNetSystem* pThis = Self(pOwner);
+  auto* pRecord = dynamic_cast<QV_CSystemDaten*>(pMessage);
+  if (pRecord == nullptr) return TRUE;
+  // Every message from the server is a sign of life.
+  if (!pThis->m_dwSwitchUnderWay && pRecord->m_dwRequestType != 5) pThis->m_pServerRecord->Refresh();
+  switch (pRecord->m_dwRequestType) {
+    case 0: pThis->Client_LifeMsg(pRecord); break;
+    case 1: pThis->Client_Dateiliste(pRecord, bDelete); break;
+    case 2: pThis->Client_Datei(pRecord); break;
+    case 3: pThis->Client_UpdateProjekt(pRecord); break;
+    case 4: pThis->Client_SwitchDominant(pRecord); break;
+    case 5: pThis->Client_ConnectionClosed(pRecord); break;
+    default: break;
+  }
+  return TRUE;
+}
+
+int QV_CNetSystem::Net_System_SB(void*, CObject*, int&) { return TRUE; }
+
+int QV_CNetSystem::Net_System_Status_Srv(void* pOwner, QV_CNetStatus& status) {
+  QV_CNetSystem* pThis = Self(pOwner);
+  switch (status.GetStatus()) {
+    case Status_Invalid:
+      pThis->TakeTokenFrom(status.GetText());
+      pThis->UpdateSystemVariables();
+      break;
+    case Status_SBAusgefallen:
+      pThis->SetConnectionStatus(kStandbyBrokeDown);
+      pThis->SetSbHostName(u"", 365);
+      break;
+    case Status_SBBeendet:
+      pThis->SetConnectionStatus(kStandbyLoggedOff);
+      pThis->SetSbHostName(u"", 372);
+      break;
+    default:
+      break;
+  }
+  return TRUE;
+}
+
+int QV_CNetSystem::Net_System_Status_Cli(void* pOwner, QV_CNetStatus& status) {
+  QV_CNetSystem* pThis = Self(pOwner);
+  switch (status.GetStatus()) {
+    case Status_Invalid:
+      pThis->TakeTokenFromServer();
+      pThis->UpdateSystemVariables();
+      break;
+    case Status_Valid:
+      pThis->RequestTokenInfo();
+      pThis->UpdateSystemVariables();
+      PostServerValid(pThis->m_pProjekt, u"Net_System_Status_Cli");
+      break;
+    default:
+      break;
+  }
+  return TRUE;
+}
+
+int QV_CNetSystem::Net_System_Status_SB(void* pOwner, QV_CNetStatus& status) {
+  QV_CNetSystem* pThis = Self(pOwner);
+  switch (status.GetStatus()) {
+    case Status_SbToServer_Beginn:
+    case Status_ServerToSb_Beginn:
+      pThis->m_supervision.EndThread(INFINITE);
+      break;
+    case Status_SbToServer_End:
+      pThis->SetState(kOnline);
+      pThis->StartSupervision();
+      PostServerValid(pThis->m_pProjekt, u"Net_System_Status_SB");
+      pThis->SetConnectionStatus(kStandbyBecameServer);
+      break;
+    case Status_ServerToSb_End:
+      pThis->RemoveAllClients();
+      pThis->SetState(kBecameStandby);
+      pThis->m_dwMissedAnswers = 0;
+      pThis->m_dwSwitchUnderWay = 0;
+      pThis->SetConnectionStatus(kStandbyRunning);
+      pThis->m_pServerRecord->Refresh();
+      pThis->StartSupervision();
+      Sleep(500);
+      pThis->m_supervision.SetEvent();
+      break;
+    case Status_SBDateiAbgleichStart:
+      pThis->SendDateiAbgleich(TRUE);
+      pThis->SetConnectionStatus(kStandbyComparing);
+      break;
+    case Status_SBDateiAbgleichEnde:
+      pThis->SendDateiAbgleich(FALSE);
+      pThis->SetConnectionStatus(kStandbyRunning);
+      break;
+    default:
+      break;
+  }
+  return TRUE;
+}
+
+// ---- project updates ----
+
+void QV_CNetSystem::SendeProjektUpdate() {
+  QV_CSystemDaten record(3, m_dwNetTimeout);
+  m_pProjekt->SendeNachRolle(NETMODULE_SYSTEM, &record, 0, 0);
+}
+
+void QV_CNetSystem::SendeNachladen() {
+  QV_CSystemDaten record(3, m_dwNetTimeout);
+  record.m_dwSubKind = 1;
+  QV_CNetProjectAdviseSink* pConnection = Connection();
+  if (pConnection && pConnection->IsServer()) {
+    m_pProjekt->SendeNachRolle(NETMODULE_SYSTEM, &record, 0, 0);
+  } else if (pConnection && pConnection->GetConfiguredStandby() && m_pProjekt->IsNetStateReady()) {
+    SendSystemData(record, NETMODULE_SYSTEM, 0, TRUE);
+  }
+}
+
+BOOL QV_CNetSystem::SendSystemData(QV_CSystemDaten& record, DWORD dwModule, BYTE byPrio, BOOL bCheck) {
+  return m_pProjekt->SendeAnServer(static_cast<WORD>(dwModule), &record, byPrio, bCheck, 0);
+}
+
+// ---- the supervision thread ----
+
+UINT QV_CNetSystem::SupervisionThread(LPVOID pParam) {
+  auto* pThread = static_cast<QV_CThread*>(pParam);
+  QV_CNetSystem* pThis = static_cast<QV_CNetSystem*>(pThread->m_pUserParam);
+  const DWORD dwCycle = pThis->m_dwNetTimeout / 3;
+  while (pThread->GetThreadAutoDelete()) {
+    const DWORD dwOneOff = pThis->m_dwOneOffWait;
+    if (dwOneOff == 0) {
+      pThread->WaitEvent(dwCycle);
+    } else {
+      NetLogF(LOG_INFO, __LINE__, u"SysMod CheckServerTimeout Event is Run Project:%s!", NameOf(pThis->m_pProjekt));
+      pThread->WaitEvent(dwOneOff);
+      pThis->m_dwOneOffWait = 0;
+      NetLogF(LOG_INFO, __LINE__, u"SysMod CheckServerTimeout Event is Exit Project:%s!", NameOf(pThis->m_pProjekt));
+    }
+    pThread->ResetEvent();
+    if (!pThread->GetThreadAutoDelete()) break;
+    QV_CNetProjectAdviseSink* pConnection = pThis->Connection();
+    if (pConnection == nullptr) continue;
+    if (pConnection->IsServer())
+      pThis->Server_CheckClients();
+    else if (pConnection->IsClientSide() || pThis->m_pProjekt->IsNetFlagSet())
+      pThis->Client_CheckServer(pThread);
+  }
+  return 0;
+}
+
+void QV_CNetSystem::SendLifeMessage() {
+  QV_CNetProjectAdviseSink* pConnection = Connection();
+  if (pConnection == nullptr || pConnection->IsSwitchPending()) return;
+  if (!pConnection->IsClientSide() && !m_pProjekt->IsNetFlagSet()) {
+    SetState(kOnline);
+  } else {
+    QV_CSystemDaten record(0, m_dwNetTimeout);
+    record.m_dwSubKind = 2;
+    record.m_dwParam2 = pConnection->IsStandbyServer() ? 1 : 0;
+    SendSystemData(record, NETMODULE_SYSTEM_QUEUE, 0, FALSE);
+  }
+  Client_Nachladenpruefen(m_dwStoredReload, 1);
+}

@@ -1,0 +1,197 @@
+// The network state machine of a running project: whether its server is reachable and what
+// the other computers do. It sends the life messages of a client or standby, supervises the
+// server (on the server: the clients) on its own thread, reacts to the module statuses of role
+// changes, keeps the network system variables current and loads project files from the server.
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "platform/framework.h"
+#include "qvtools/QV_ObList.h"
+#include "qvtools/QV_Thread.h"
+#include "vynor/Bilder/UsageCounter.h"
+#include "vynor/Netz/NetModule.h"
+
+class CProjektRT;
+class QV_CBackupFile;
+class QV_CNetProjectAdviseSink;
+class QV_CSystemDaten;
+
+// The record of one checked-in computer, and of the server a client watches ("SERVER").
+class CNetClient {
+ public:
+  CNetClient(LPCWSTR pszName, DWORD dwTimeout) : m_strName(pszName), m_dwTimeout(dwTimeout), m_dwDeadline(GetTickCount()) {}
+
+  void Refresh() { m_dwDeadline = GetTickCount() + m_dwTimeout; }
+  // Alive while the deadline lies ahead.
+  BOOL IsAlive() const { return static_cast<LONG>(m_dwDeadline - GetTickCount()) > 0; }
+  void SetDeadline(DWORD dwDeadline) { m_dwDeadline = dwDeadline; }
+  BOOL IsStandby() const { return m_wKind == 1; }
+  void SetKind(WORD wKind) { m_wKind = wKind; }
+  DWORD GetTimeout() const { return m_dwTimeout; }
+  void SetTimeout(DWORD dwTimeout) { m_dwTimeout = dwTimeout; }
+  const CString& GetName() const { return m_strName; }
+
+ private:
+  CString m_strName;
+  DWORD m_dwTimeout;
+  std::atomic<DWORD> m_dwDeadline;
+  WORD m_wKind = 0;
+};
+
+class QV_CNetSystem {
+ public:
+  // States; 1, 2 and 6 are online.
+  enum State : DWORD {
+    kNoServerYet = 0,
+    kOnline = 1,
+    kServerReloading = 2,
+    kServerSilent = 3,
+    kServerLostInSwitch = 4,
+    kBecameStandby = 5,
+    kSwitching = 6,
+  };
+  // The standby's status as this computer sees it.
+  enum ConnectionStatus : DWORD {
+    kNone = 0,
+    kStandbyRunning = 1,
+    kStandbyBrokeDown = 2,
+    kStandbyLoggedOff = 3,
+    kStandbyBecameServer = 4,
+    kStandbyComparing = 5,
+    kStandbyCheckedIn = 6,
+  };
+
+  explicit QV_CNetSystem(CProjektRT* pProjekt);
+  ~QV_CNetSystem();
+  QV_CNetSystem(const QV_CNetSystem&) = delete;
+  QV_CNetSystem& operator=(const QV_CNetSystem&) = delete;
+
+  // Once: logs off or tells the clients, ends the threads, empties the tables.
+  void Exit();
+
+  void SetState(DWORD dwState);
+  DWORD GetState() const { return m_dwState; }
+  BOOL IsOnline() const;
+  void SetConnectionStatus(DWORD dwStatus);
+  DWORD GetConnectionStatus() const { return m_dwConnectionStatus; }
+  void UpdateSystemVariables();
+
+  // The handlers of modules 0 and 10, and their status callbacks.
+  static int Net_System_Srv(void* pOwner, CObject* pMessage, int& bDelete);
+  static int Net_System_Cli(void* pOwner, CObject* pMessage, int& bDelete);
+  static int Net_System_SB(void* pOwner, CObject* pMessage, int& bDelete);
+  static int Net_System_Status_Srv(void* pOwner, QV_CNetStatus& status);
+  static int Net_System_Status_Cli(void* pOwner, QV_CNetStatus& status);
+  static int Net_System_Status_SB(void* pOwner, QV_CNetStatus& status);
+
+  void SendeProjektUpdate();
+  void SendeNachladen();
+
+  // Supervision and role switching.
+  void Server_CheckClients();
+  void Client_CheckServer(QV_CThread* pThread);
+  int CheckServerTimeout();
+  int SwitchServer();
+  void SetServerHostName(LPCWSTR pszName, int nPosition);
+  void SetSbHostName(LPCWSTR pszName, int nPosition);
+  const CString& GetServerHostName() const { return m_strServerHostName; }
+  const CString& GetSbHostName() const { return m_strSbHostName; }
+  BOOL RemoveClient(LPCWSTR pszName);
+  void ClientBrokeDown(LPCWSTR pszName, CNetClient* pClient);
+  BOOL RemoveAllClients();
+  BOOL StartDominantSwitch();
+  BOOL Client_SendeServerClientClosed();
+  BOOL Server_SendeAllClientServerClosed(DWORD dwWait);
+  DWORD GetMissedAnswers() const { return m_dwMissedAnswers; }
+  DWORD GetOneOffWait() const { return m_dwOneOffWait; }
+  CNetClient& GetServerRecord() { return *m_pServerRecord; }
+  // The client table, under its own re-entrant lock; the table owns its records.
+  void AddClient(CNetClient* pClient);
+  int GetClientCount() const;
+  BOOL IsClient(LPCWSTR pszName) const;
+  void SignalSupervision() { m_supervision.SetEvent(); }
+  BOOL IsSupervisionRunning() const { return m_supervision.IsThreadRun(); }
+  DWORD GetNetTimeout() const { return m_dwNetTimeout; }
+  DWORD GetInstance() const { return m_dwInstance; }
+  void SetAcknowledgement(DWORD dwAck) { m_dwAcknowledgement = dwAck; }
+
+  // The client side of the project file transfer.
+  void AddLoadFile(LPCWSTR pszPattern, LPCWSTR pszFolder, CRuntimeClass* pEntryClass);
+  BOOL LoadFilesFromServer(DWORD dwModule, BOOL bWait, BOOL bProgress, BOOL bCancel);
+  BOOL IsFileLoadRunning() const { return m_fileLoad.IsThreadRun(); }
+  void Client_Dateiliste(QV_CSystemDaten* pAnswer, int& bDelete);
+  void Client_Datei(QV_CSystemDaten* pAnswer);
+  // Writes a file the server sent, where the project allows it; a refused entry is logged
+  // and not written.
+  static BOOL RestoreReceivedFile(CProjektRT* pProjekt, QV_CBackupFile* pEntry);
+
+  // The server side, the reload, the dominant-server switch and the time synchronisation come
+  // with their own work; these operations do nothing yet.
+  void Server_LifeMsg(QV_CSystemDaten* pRequest);
+  void Client_LifeMsg(QV_CSystemDaten* pAnswer);
+  void Server_HoleDateiliste(QV_CSystemDaten* pRequest);
+  void Server_HoleDatei(QV_CSystemDaten* pRequest);
+  void Server_SwitchDominant(QV_CSystemDaten* pRequest);
+  void Server_ConnectionClosed(QV_CSystemDaten* pRequest);
+  void Client_UpdateProjekt(QV_CSystemDaten* pRequest);
+  void Client_SwitchDominant(QV_CSystemDaten* pRequest);
+  void Client_ConnectionClosed(QV_CSystemDaten* pRequest);
+  void Client_Nachladenpruefen(DWORD dwReload, DWORD dwFollowUp);
+  void OnStandbyLeft();
+  int SB_OnlinedataCompare(int nStep);
+  void GetClientList(CString& text);
+  // The operating token: taken from the computer that left, taken from this client when its
+  // server is lost, asked for when the server is valid again.
+  void TakeTokenFrom(const CString& computer);
+  void TakeTokenFromServer();
+  void RequestTokenInfo();
+  // Tells the server that this standby's file comparison begins or ends.
+  void SendDateiAbgleich(BOOL bBegin);
+
+ private:
+  QV_CNetProjectAdviseSink* Connection() const;
+  BOOL StartSupervision();
+  static UINT SupervisionThread(LPVOID pThread);
+  static UINT FileLoadThread(LPVOID pThread);
+  static UINT DominantSwitchThread(LPVOID pThread);
+  void SendLifeMessage();
+  void RequestSwitch(BOOL bServerFailed);
+  BOOL SendSystemData(QV_CSystemDaten& record, DWORD dwModule, BYTE byPrio, BOOL bCheck);
+  BOOL LoadFiles(BOOL bProgress, QV_CThread* pThread, BOOL bCancel);
+  BOOL FetchBatch(QV_CSystemDaten& request, QV_CThread* pThread);
+  void DeleteStaleFiles(QV_CSystemDaten& request);
+  BOOL IsLoadAbandoned(QV_CThread* pThread) const;
+  void EndFileLoad(LPCWSTR pszLog);
+
+  CProjektRT* m_pProjekt;
+  QV_CThread m_supervision;
+  CMapStringToPtr m_clients{10};
+  mutable CCriticalSection m_clientsLock;
+  std::unique_ptr<CNetClient> m_pServerRecord;
+  CString m_strServerHostName;
+  CString m_strSbHostName;
+  std::atomic<DWORD> m_dwMissedAnswers{0};
+  std::atomic<DWORD> m_dwState{kNoServerYet};
+  DWORD m_dwStoredReload = 0;
+  std::atomic<DWORD> m_dwOneOffWait{0};
+  std::atomic<DWORD> m_dwSwitchUnderWay{0};
+  DWORD m_dwStepBack = 0;
+  CUsageCounter m_usage;
+  BYTE m_bWan = 0;
+  std::atomic<DWORD> m_dwConnectionStatus{kNone};
+  DWORD m_dwInstance;
+  std::atomic<QV_CSystemDaten*> m_pFileListAnswer{nullptr};
+  std::atomic<DWORD> m_dwAnswerRequestNumber{0};
+  QV_CThread m_fileLoad;
+  DWORD m_dwLoadProgress = 0;
+  BYTE m_bLoadCancel = 0;
+  std::atomic<DWORD> m_dwLoadResult{TRUE};
+  DWORD m_dwNetTimeout;
+  BYTE m_bClosed = 0;
+  QV_CObList m_pendingLoads{10};
+  DWORD m_dwRequestingModule = 0;
+  std::atomic<DWORD> m_dwAcknowledgement{0};
+  QV_CThread m_switchThread;
+};

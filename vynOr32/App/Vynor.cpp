@@ -33,6 +33,7 @@
 #include "vynor/Screens/BildFilter.h"
 #include "vynor/Screens/MonitorRT.h"
 #include "vynor/Sollwert/SetValueElementInput.h"
+#include "vynor/Users/UserDialogsRT.h"
 
 IMPLEMENT_DYNAMIC(CVynor, CWinDebugApp)
 
@@ -317,6 +318,7 @@ void CVynor::RegisterModules() {
   RegisterElementTypes(GetEleTypeTable());
   RegisterScreenTypes();
   CSetValueElementInput::Install();
+  CUserDialogsRT::Install();
   CString slots;
   slots.LoadString(IDS_LIBRARY_SLOTS);
   const int nSlots = std::max(0, _wtoi(slots.GetString()));

@@ -1,7 +1,7 @@
 // The dialogs the user list and its users open: the login dialog (ordinary, temporary,
 // signature), the signature comment, the password change, the sheets that assign levels and
-// groups, and the administration sheets. They are not part of this build: the default answers
-// every dialog as cancelled; the dialogs (or a test) install their own.
+// groups, and the administration sheets. The default answers every dialog as cancelled; the
+// runtime installs its dialogs (UserDialogsRT.h), a test its own.
 #pragma once
 
 #include "platform/framework.h"

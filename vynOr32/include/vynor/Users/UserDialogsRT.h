@@ -1,0 +1,16 @@
+// The user list's dialogs at run time: the login dialog, the signature comment and the
+// password sheet. The application installs them at start and removes them at its end; the
+// dialogs not listed here keep the service's default.
+#pragma once
+
+#include "vynor/Users/UserDialogs.h"
+
+class CUserDialogsRT : public CUserDialogs {
+ public:
+  static void Install();
+  static void Uninstall();
+
+  CUser* RunLogin(CUserListe& liste, CWnd* pParent, LoginMode mode) override;
+  BOOL EditSignature(CUserListe& liste, CWnd* pParent, CString& comment) override;
+  BOOL ChangePassword(CUserListe& liste, CWnd* pParent, CUser& user, CString& newPassword) override;
+};

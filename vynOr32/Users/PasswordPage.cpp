@@ -66,7 +66,10 @@ BOOL CPasswordPage::OnInitDialog() {
     GetDlgItem(IDC_USER_PASSWORD_OLD_LABEL)->EnableWindow(FALSE);
     m_byNoOldPassword = 1;
   }
-  return CvynOrPage::OnInitDialog();
+  const BOOL bResult = CvynOrPage::OnInitDialog();
+  // Filling the fields is no typing.
+  m_byTyped = 0;
+  return bResult;
 }
 
 BOOL CPasswordPage::Refuse(const CString& text) {

@@ -7,6 +7,7 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/BildView.h"
 #include "vynor/Sy_Ma32/RemanentFile.h"
+#include "vynor/Users/RTProfileDlg.h"
 #include "vynor/Users/UserListe.h"
 
 namespace {
@@ -39,6 +40,26 @@ void CollectBelow(HWND hWnd, CPictureDataList& list) {
 }
 
 }  // namespace
+
+CRTProfileManager::CRTProfileManager(CProjektRT* pProjekt) : m_pProjekt(pProjekt) {}
+
+CRTProfileManager::~CRTProfileManager() {
+  if (m_pDlg != nullptr && m_pDlg->m_hWnd != nullptr) m_pDlg->DestroyWindow();
+}
+
+void CRTProfileManager::ShowDialog() {
+  if (m_pDlg == nullptr) {
+    auto pDlg = std::make_unique<CRTProfileDlg>(m_pProjekt, *this);
+    if (!pDlg->CreateTranslated(AfxGetMainWnd())) return;
+    m_pDlg = std::move(pDlg);
+  }
+  m_pDlg->ShowWindow(SW_SHOW);
+  m_pDlg->SetFocus();
+}
+
+void CRTProfileManager::RefreshDialog() {
+  if (m_pDlg != nullptr && m_pDlg->m_hWnd != nullptr) m_pDlg->Refill(m_strActiveUser);
+}
 
 CString CRTProfileManager::RootFolder() const {
   CString root;
@@ -178,13 +199,13 @@ BOOL CRTProfileManager::LoadProfile(const CString& user, const CString& name) {
 void CRTProfileManager::OnUserChanged(LPCWSTR pszUser) {
   if (m_strActiveUser != kSystemUser) SaveProfile(m_strActiveUser, kLast, nullptr);
   m_strActiveUser = pszUser != nullptr ? pszUser : kSystemUser;
-  if (m_strActiveUser == kSystemUser) {
-    LoadProfile(kSystemUser, kDefault);
-    return;
-  }
   CUserListe* pListe = m_pProjekt != nullptr ? m_pProjekt->GetUserListe() : nullptr;
   const CUser* pUser = pListe != nullptr ? pListe->FindUser(m_strActiveUser, TRUE) : nullptr;
-  if (pUser == nullptr) return;
-  if (pUser->GetLoginRTP() == kLoginRtpDefault) LoadProfile(m_strActiveUser, kDefault);
-  if (pUser->GetLoginRTP() == kLoginRtpLast) LoadProfile(m_strActiveUser, kLast);
+  if (m_strActiveUser == kSystemUser)
+    LoadProfile(kSystemUser, kDefault);
+  else if (pUser != nullptr && pUser->GetLoginRTP() == kLoginRtpDefault)
+    LoadProfile(m_strActiveUser, kDefault);
+  else if (pUser != nullptr && pUser->GetLoginRTP() == kLoginRtpLast)
+    LoadProfile(m_strActiveUser, kLast);
+  RefreshDialog();
 }

@@ -5,11 +5,14 @@
 // record asks. Without the runtime network every operation runs on the local files.
 #pragma once
 
+#include <memory>
+
 #include "platform/framework.h"
 #include "vynor/Users/PictureData.h"
 
 class CLstFileStatus;
 class CProjektRT;
+class CRTProfileDlg;
 
 inline constexpr int RTP_LEVEL_NONE = -1;
 inline constexpr int RTP_LEVEL_SYSTEM = 0;
@@ -18,9 +21,18 @@ inline constexpr int RTP_LEVEL_ADMIN = 2;
 
 class CRTProfileManager {
  public:
-  explicit CRTProfileManager(CProjektRT* pProjekt) : m_pProjekt(pProjekt) {}
+  explicit CRTProfileManager(CProjektRT* pProjekt);
   CRTProfileManager(const CRTProfileManager&) = delete;
   CRTProfileManager& operator=(const CRTProfileManager&) = delete;
+  // Ends the administration dialog.
+  ~CRTProfileManager();
+
+  // The administration dialog, made on first use as a modeless child of the main window, shown
+  // with the focus.
+  void ShowDialog();
+  // Refills the dialog, when it exists, for the active user.
+  void RefreshDialog();
+  CRTProfileDlg* GetDialog() const { return m_pDlg.get(); }
 
   // Keeps the old user's layout as "LAST" (not for "0000"), then loads the new user's profile:
   // "DEFAULT" of "0000" for the system user, else what his LoginRTP names.
@@ -60,5 +72,6 @@ class CRTProfileManager {
   void NoteNotSent(LPCWSTR pszOperation) const;
 
   CProjektRT* m_pProjekt;
+  std::unique_ptr<CRTProfileDlg> m_pDlg;
   CString m_strActiveUser{u"0000"};
 };

@@ -33,6 +33,7 @@
 #include "vynor/Screens/BildFilter.h"
 #include "vynor/Screens/MonitorRT.h"
 #include "vynor/Sollwert/SetValueElementInput.h"
+#include "vynor/Users/LoginView.h"
 #include "vynor/Users/UserDialogsRT.h"
 
 IMPLEMENT_DYNAMIC(CVynor, CWinDebugApp)
@@ -311,6 +312,10 @@ void CVynor::RegisterScreenTypes() {
   pHtml->m_pfnCreate = &CreateHtmlScreen;
   pHtml->m_pFilterClass = RUNTIME_CLASS(QV_CHtmlFilter);
   m_pBildTypMap->Register(static_cast<WORD>(BILD_TYPE_HTML), pHtml);
+  auto* pLogin = new CBildTypInfo;
+  pLogin->m_pfnCreate = &CreateLoginScreen;
+  pLogin->m_pFilterClass = RUNTIME_CLASS(CBildFilter);
+  m_pBildTypMap->Register(BILD_TYPE_LOGIN, pLogin);
   GetMonitorRTMap().SetBildTypMap(m_pBildTypMap.get());
 }
 

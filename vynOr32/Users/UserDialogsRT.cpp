@@ -3,6 +3,7 @@
 #include "vynor/Users/EditSignatureDlg.h"
 #include "vynor/Users/LoginDlg.h"
 #include "vynor/Users/PasswordPage.h"
+#include "vynor/Users/SelectPages.h"
 #include "vynor/Users/UserListe.h"
 #include "vynor/Users/UserSheet.h"
 #include "vynor/Users/UsersTexts.h"
@@ -35,5 +36,25 @@ BOOL CUserDialogsRT::ChangePassword(CUserListe& liste, CWnd* pParent, CUser& use
   sheet.AddPage(&page);
   if (sheet.DoModal() != IDOK) return FALSE;
   newPassword = page.GetNewPassword();
+  return TRUE;
+}
+
+BOOL CUserDialogsRT::SelectLevels(CUserListe& liste, CWnd* pParent, UINT nCaption, CUserRightsMasks& masks) {
+  CUserSheet sheet(liste.GetProjekt(), nCaption, pParent);
+  CAuthLevelSelectPage page(liste.GetProjekt());
+  page.SetMasks(masks);
+  sheet.AddPage(&page);
+  if (sheet.DoModal() != IDOK) return FALSE;
+  masks = page.GetMasks();
+  return TRUE;
+}
+
+BOOL CUserDialogsRT::SelectGroups(CUserListe& liste, CWnd* pParent, CStringList& groups) {
+  CUserSheet sheet(liste.GetProjekt(), IDS_USER_PROP_GROUPS, pParent);
+  CUserGroupSelectPage page(liste.GetProjekt(), &groups);
+  sheet.AddPage(&page);
+  if (sheet.DoModal() != IDOK) return FALSE;
+  groups.RemoveAll();
+  groups.AddTail(const_cast<CStringList*>(&page.GetGroups()));
   return TRUE;
 }

@@ -23,6 +23,7 @@
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Screens/BildFilter.h"
 #include "vynor/Screens/MonitorRT.h"
+#include "vynor/Users/LoginView.h"
 
 namespace {
 
@@ -169,9 +170,10 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(pInfo->dwOemId, 0u);
   EXPECT_EQ(pInfo->dwLanguage, 1u);
   EXPECT_EQ(app.GetLibraryList().size(), 28u);
-  // The standard, the keyboard and the HTML screen types are built in; the frame windows
-  // create their screens through them.
-  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 3u);
+  // The standard, the login, the keyboard and the HTML screen types are built in; the frame
+  // windows create their screens through them.
+  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 4u);
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_LOGIN), &CreateLoginScreen);
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(static_cast<WORD>(BILD_TYPE_HTML)), &CreateHtmlScreen);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(static_cast<WORD>(BILD_TYPE_HTML)), RUNTIME_CLASS(QV_CHtmlFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(0), &CreateStandardScreen);

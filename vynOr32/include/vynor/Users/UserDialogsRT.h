@@ -1,5 +1,5 @@
-// The user list's dialogs at run time: the login dialog, the signature comment and the
-// password sheet. The application installs them at start and removes them at its end; the
+// The user list's dialogs at run time: the login dialog, the signature comment, the password
+// sheet and the sheets that assign levels and groups. The application installs them at start and removes them at its end; the
 // dialogs not listed here keep the service's default.
 #pragma once
 
@@ -13,4 +13,6 @@ class CUserDialogsRT : public CUserDialogs {
   CUser* RunLogin(CUserListe& liste, CWnd* pParent, LoginMode mode) override;
   BOOL EditSignature(CUserListe& liste, CWnd* pParent, CString& comment) override;
   BOOL ChangePassword(CUserListe& liste, CWnd* pParent, CUser& user, CString& newPassword) override;
+  BOOL SelectLevels(CUserListe& liste, CWnd* pParent, UINT nCaption, CUserRightsMasks& masks) override;
+  BOOL SelectGroups(CUserListe& liste, CWnd* pParent, CStringList& groups) override;
 };

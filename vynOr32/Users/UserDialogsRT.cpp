@@ -1,6 +1,7 @@
 #include "vynor/Users/UserDialogsRT.h"
 
 #include "vynor/Users/EditSignatureDlg.h"
+#include "vynor/Users/GroupPages.h"
 #include "vynor/Users/LoginDlg.h"
 #include "vynor/Users/PasswordPage.h"
 #include "vynor/Users/SelectPages.h"
@@ -56,5 +57,18 @@ BOOL CUserDialogsRT::SelectGroups(CUserListe& liste, CWnd* pParent, CStringList&
   if (sheet.DoModal() != IDOK) return FALSE;
   groups.RemoveAll();
   groups.AddTail(const_cast<CStringList*>(&page.GetGroups()));
+  return TRUE;
+}
+
+BOOL CUserDialogsRT::CreateUserGroup(CUserListe& liste, CWnd* pParent, CNewUserGroupEntries& entries) {
+  CUserSheet sheet(liste.GetProjekt(), IDS_USER_CREATE_GROUP, pParent);
+  CUserGroupPage namePage(liste.GetProjekt(), &liste, nullptr);
+  CAuthLevelSelectPage levelPage(liste.GetProjekt());
+  levelPage.SetMasks(entries.rights);
+  sheet.AddPage(&namePage);
+  sheet.AddPage(&levelPage);
+  if (sheet.DoModal() != IDOK) return FALSE;
+  entries.name = namePage.GetName();
+  entries.rights = levelPage.GetMasks();
   return TRUE;
 }

@@ -1,5 +1,5 @@
 // The user list's dialogs at run time: the login dialog, the signature comment, the password
-// sheet and the sheets that assign levels and groups. The application installs them at start and removes them at its end; the
+// sheet, the sheets that assign levels and groups and the sheet of a new user group. The application installs them at start and removes them at its end; the
 // dialogs not listed here keep the service's default.
 #pragma once
 
@@ -15,4 +15,5 @@ class CUserDialogsRT : public CUserDialogs {
   BOOL ChangePassword(CUserListe& liste, CWnd* pParent, CUser& user, CString& newPassword) override;
   BOOL SelectLevels(CUserListe& liste, CWnd* pParent, UINT nCaption, CUserRightsMasks& masks) override;
   BOOL SelectGroups(CUserListe& liste, CWnd* pParent, CStringList& groups) override;
+  BOOL CreateUserGroup(CUserListe& liste, CWnd* pParent, CNewUserGroupEntries& entries) override;
 };

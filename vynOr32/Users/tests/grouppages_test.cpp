@@ -125,4 +125,33 @@ TEST_F(GroupPagesTest, OnlyAnAdministratorChangesGroupsAndTheEventsWaitForOk) {
   }
 }
 
+TEST_F(GroupPagesTest, ANewGroupComesFromItsSheetAndTheAdministratorJoinsIt) {
+  CUserDialogsRT::Install();
+  ASSERT_EQ(m_liste.Login(u"0002", u"pw2", TRUE, FALSE), USER_LOGIN_OK);
+  CUserSheet sheet(m_projekt.get(), IDS_USER_ADMINISTRATION, nullptr);
+  CUserGroupListPage page(m_projekt.get(), m_liste);
+  sheet.AddPage(&page);
+  INT_PTR nPending = 0;
+  Steps steps({[&] {
+                 page.OnNew();
+                 nPending = page.GetPendingCount();
+                 sheet.PostMessage(WM_COMMAND, IDCANCEL, 0);
+               },
+               [&] {
+                 HWND hNew = users_test::WindowTitled(u"Create new user group");
+                 if (hNew == nullptr) return users_test::CancelEveryDialog();
+                 users_test::SetText(ControlOf(hNew, IDC_USER_GROUP_NAME), u"Night");
+                 ::SendMessage(hNew, WM_COMMAND, IDOK, 0);
+               }});
+  sheet.DoModal();
+  CUserDialogsRT::Uninstall();
+  ASSERT_NE(Group(u"Night"), nullptr);
+  EXPECT_EQ(Group(u"Night")->GetAllRights(), (CUserRightsMasks{1, 0, 0, 0}));
+  EXPECT_TRUE(User(u"0002").IsInGroup(u"Night"));
+  EXPECT_TRUE(m_liste.GetLoggedUser().IsInGroup(u"Night"));
+  // The sheet was cancelled: the creation's event went with it.
+  EXPECT_EQ(nPending, 1);
+  EXPECT_EQ(page.GetPendingCount(), 0);
+}
+
 }  // namespace

@@ -31,13 +31,26 @@ BOOL CUserDialogsRT::EditSignature(CUserListe& liste, CWnd* pParent, CString& co
   return TRUE;
 }
 
-BOOL CUserDialogsRT::ChangePassword(CUserListe& liste, CWnd* pParent, CUser& user, CString& newPassword) {
+namespace {
+
+// The password sheet (text 21072) for the user in the page's mode.
+BOOL RunPasswordSheet(CUserListe& liste, CWnd* pParent, CUser& user, BYTE byMode, CString& newPassword) {
   CUserSheet sheet(liste.GetProjekt(), IDS_USER_CHANGE_PASSWORD, pParent);
-  CPasswordPage page(liste.GetProjekt(), CPasswordPage::kChangePassword, &user);
+  CPasswordPage page(liste.GetProjekt(), byMode, &user);
   sheet.AddPage(&page);
   if (sheet.DoModal() != IDOK) return FALSE;
   newPassword = page.GetNewPassword();
   return TRUE;
+}
+
+}  // namespace
+
+BOOL CUserDialogsRT::ChangePassword(CUserListe& liste, CWnd* pParent, CUser& user, CString& newPassword) {
+  return RunPasswordSheet(liste, pParent, user, CPasswordPage::kChangePassword, newPassword);
+}
+
+BOOL CUserDialogsRT::SetPassword(CUserListe& liste, CWnd* pParent, CUser& user, CString& newPassword) {
+  return RunPasswordSheet(liste, pParent, user, CPasswordPage::kSetPassword, newPassword);
 }
 
 BOOL CUserDialogsRT::SelectLevels(CUserListe& liste, CWnd* pParent, UINT nCaption, CUserRightsMasks& masks) {

@@ -43,6 +43,9 @@ class CUserDialogs : public QV_Replaceable<CUserDialogs> {
   // The password change of the user (sheet "Change password"); TRUE with OK, the new password
   // then in newPassword.
   virtual BOOL ChangePassword(CUserListe&, CWnd* /*pParent*/, CUser&, CString& /*newPassword*/) { return FALSE; }
+  // The user record's own password dialog (text 21072), which sets a password without the rule
+  // that it must differ from the current one; TRUE with OK, the password then in newPassword.
+  virtual BOOL SetPassword(CUserListe&, CWnd* /*pParent*/, CUser&, CString& /*newPassword*/) { return FALSE; }
   // The level sheet under the caption's text id, preset with the masks; TRUE with OK, the masks
   // then hold the page's four masks.
   virtual BOOL SelectLevels(CUserListe&, CWnd* /*pParent*/, UINT /*nCaption*/, CUserRightsMasks& /*masks*/) {

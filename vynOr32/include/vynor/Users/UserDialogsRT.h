@@ -13,6 +13,7 @@ class CUserDialogsRT : public CUserDialogs {
   CUser* RunLogin(CUserListe& liste, CWnd* pParent, LoginMode mode) override;
   BOOL EditSignature(CUserListe& liste, CWnd* pParent, CString& comment) override;
   BOOL ChangePassword(CUserListe& liste, CWnd* pParent, CUser& user, CString& newPassword) override;
+  BOOL SetPassword(CUserListe& liste, CWnd* pParent, CUser& user, CString& newPassword) override;
   BOOL SelectLevels(CUserListe& liste, CWnd* pParent, UINT nCaption, CUserRightsMasks& masks) override;
   BOOL SelectGroups(CUserListe& liste, CWnd* pParent, CStringList& groups) override;
   BOOL CreateUserGroup(CUserListe& liste, CWnd* pParent, CNewUserGroupEntries& entries) override;

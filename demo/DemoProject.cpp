@@ -31,6 +31,8 @@
 #include "vynor/MainFrame/KeyboardWnd.h"
 #include "vynor/vynFunctions/FktBild.h"
 #include "vynor/vynFunctions/FktListe.h"
+#include "vynor/vynFunctions/FktPasswort.h"
+#include "vynor/Dynele32/EleBut.h"
 #include "vynor/vynFunctions/FktVar.h"
 #include "vynor/vynFunctions/FktVarZeit.h"
 #include "vynor/vynFunctions/FktVerwaltung.h"
@@ -469,6 +471,28 @@ void AddValuesScreen(CDemoProject& demo) {
   }
 }
 
+// The start screen's buttons that log in with the dialog and log out.
+void AddLoginButtons(CDemoProject& demo) {
+  demo.functions = [functions = demo.functions](CFktListe& list) {
+    if (functions) functions(list);
+    AddDemoFunction<CFktPasswort>(list, FKT_TYPE_LOGIN, DEMO_FKT_LOGIN, u"Login");
+    AddDemoFunction<CFktPasswort>(list, FKT_TYPE_LOGOUT, DEMO_FKT_LOGOUT, u"Logout");
+  };
+  demo.screens.front().content = [content = demo.screens.front().content](CBildDoc& doc) {
+    if (content) content(doc);
+    for (const auto& [rect, pszLabel, dwFunction] : {std::tuple{DEMO_LOGIN_BUTTON_RECT, u"Log in", DEMO_FKT_LOGIN},
+                                                     std::tuple{DEMO_LOGOUT_BUTTON_RECT, u"Log out", DEMO_FKT_LOGOUT}}) {
+      auto* pButton = new CEleBut;
+      pButton->m_rect = rect;
+      pButton->m_strLabel1 = pszLabel;
+      pButton->SetForeColor(RGB(0, 0, 0));
+      pButton->SetBackColor(RGB(210, 210, 210));
+      pButton->m_function = CProjektFunktion(nullptr, dwFunction, nullptr);
+      doc.m_EleList.AddTail(pButton);
+    }
+  };
+}
+
 }  // namespace
 
 CDemoProject MakeDemoProject(const CString& directory) {
@@ -532,6 +556,7 @@ CDemoProject MakeDemoProject(const CString& directory) {
   AddValuesScreen(demo);
   AddInstrumentsScreen(demo);
   AddListsScreens(demo);
+  AddLoginButtons(demo);
   return demo;
 }
 

@@ -38,6 +38,8 @@
 #include "vynor/Screens/BildFilter.h"
 #include "vynor/Screens/MonitorRT.h"
 #include "vynor/Sollwert/SetValueElementInput.h"
+#include "vynor/Users/LoginView.h"
+#include "vynor/Users/UserDialogsRT.h"
 
 IMPLEMENT_DYNAMIC(CVynor, CWinDebugApp)
 
@@ -327,6 +329,10 @@ void CVynor::RegisterScreenTypes() {
   pNotiz->m_pfnCreate = &CreateNotizScreen;
   pNotiz->m_pFilterClass = RUNTIME_CLASS(CListenFilter);
   m_pBildTypMap->Register(BILD_TYPE_NOTIZ, pNotiz);
+  auto* pLogin = new CBildTypInfo;
+  pLogin->m_pfnCreate = &CreateLoginScreen;
+  pLogin->m_pFilterClass = RUNTIME_CLASS(CBildFilter);
+  m_pBildTypMap->Register(BILD_TYPE_LOGIN, pLogin);
   GetMonitorRTMap().SetBildTypMap(m_pBildTypMap.get());
 }
 
@@ -334,6 +340,7 @@ void CVynor::RegisterModules() {
   RegisterElementTypes(GetEleTypeTable());
   RegisterScreenTypes();
   CSetValueElementInput::Install();
+  CUserDialogsRT::Install();
   CString slots;
   slots.LoadString(IDS_LIBRARY_SLOTS);
   const int nSlots = std::max(0, _wtoi(slots.GetString()));

@@ -18,6 +18,7 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/MonitorRT.h"
 #include "vynor/Sollwert/SetValueElementInput.h"
+#include "vynor/Users/UserDialogsRT.h"
 
 namespace {
 
@@ -258,6 +259,7 @@ int CVynorApp::ExitInstance() {
     GetBaVerw().SetProjekt(nullptr);
     DeleteProjects();
     CSetValueElementInput::Uninstall();
+    CUserDialogsRT::Uninstall();
     if (GetAppInfo()) {
       CallBeendenDLL();
       ReleaseStartupObjects();

@@ -1,7 +1,9 @@
 // The user list in the project's module steps: created and deleted with the project, loaded
 // from "password.cmp" (and refreshed) at start, its users in "project.cmp" read and written
-// through the list's own record, and the automatic logoff on the project's timer.
+// through the list's own record, and the automatic logoff on the project's timer; the running
+// project's runtime profiles, which follow the active user.
 #include "vynor/Projekt/ProjektModules.h"
+#include "vynor/Users/RTProfileManager.h"
 #include "vynor/Users/UserListe.h"
 
 namespace {
@@ -22,6 +24,10 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
   users.pfnWriteNewRecord = WriteEmptyList;
   users.pfnWriteNewContent = WriteEmptyList;
   users.pfnCheckAutoLogoff = [](CUserListe& liste, DWORD dwIdleMs) { liste.CheckAutoLogoff(dwIdleMs); };
+  CProfilesEntry& profiles = modules.profiles;
+  profiles.pfnCreate = [](CProjektRT& projekt) { return new CRTProfileManager(&projekt); };
+  profiles.pfnDelete = [](CRTProfileManager* pProfiles) { delete pProfiles; };
+  profiles.pfnSwitchToUser = [](CRTProfileManager& manager, LPCWSTR pszUser) { manager.OnUserChanged(pszUser); };
 });
 
 }  // namespace

@@ -10,7 +10,7 @@
 tagPropError CUser::EditPassword(CPropBase*) {
   CUserListe* pListe = GetUserListe();
   CString newPassword;
-  if (pListe == nullptr || !CUserDialogs::Get().ChangePassword(*pListe, AfxGetMainWnd(), *this, newPassword))
+  if (pListe == nullptr || !CUserDialogs::Get().SetPassword(*pListe, AfxGetMainWnd(), *this, newPassword))
     return PROP_OK;
   SetPassword(newPassword, TRUE);
   pListe->Save();

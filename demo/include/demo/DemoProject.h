@@ -87,6 +87,11 @@ inline constexpr char16_t DEMO_OPERATOR_ID[] = u"0001";
 inline constexpr char16_t DEMO_OPERATOR_PASSWORD[] = u"operator";
 inline constexpr char16_t DEMO_ADMIN_ID[] = u"0002";
 inline constexpr char16_t DEMO_ADMIN_PASSWORD[] = u"admin";
+// The start screen's buttons "Log in" and "Log out" and the user functions they run.
+inline constexpr DWORD DEMO_FKT_LOGIN = 9;
+inline constexpr DWORD DEMO_FKT_LOGOUT = 10;
+inline const CRect DEMO_LOGIN_BUTTON_RECT{20, 440, 180, 466};
+inline const CRect DEMO_LOGOUT_BUTTON_RECT{20, 476, 180, 502};
 // The archive "SR": SimRamp every second, a file per hour from midnight.
 inline constexpr char16_t DEMO_ARCHIVE_NAME[] = u"SR";
 inline constexpr DWORD DEMO_ARCHIVE_PERIOD = 3600;

@@ -27,6 +27,7 @@
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Screens/BildFilter.h"
 #include "vynor/Screens/MonitorRT.h"
+#include "vynor/Users/LoginView.h"
 
 namespace {
 
@@ -173,15 +174,16 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(pInfo->dwOemId, 0u);
   EXPECT_EQ(pInfo->dwLanguage, 1u);
   EXPECT_EQ(app.GetLibraryList().size(), 28u);
-  // The standard, the notepad, the alarm and event list, the keyboard and the HTML screen types
-  // are built in; the frame windows create their screens through them.
-  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 6u);
+  // The standard, the notepad, the alarm and event list, the login, the keyboard and the HTML
+  // screen types are built in; the frame windows create their screens through them.
+  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 7u);
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_NOTIZ), &CreateNotizScreen);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_NOTIZ), RUNTIME_CLASS(CListenFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_ALARMLISTE), &CreateAlarmListScreen);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_ALARMLISTE), RUNTIME_CLASS(QV_CAmlFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_CELLISTE), &CreateCelListScreen);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_CELLISTE), RUNTIME_CLASS(QV_CCelFilter));
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_LOGIN), &CreateLoginScreen);
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(static_cast<WORD>(BILD_TYPE_HTML)), &CreateHtmlScreen);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(static_cast<WORD>(BILD_TYPE_HTML)), RUNTIME_CLASS(QV_CHtmlFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(0), &CreateStandardScreen);

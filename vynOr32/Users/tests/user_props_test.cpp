@@ -40,7 +40,7 @@ class ScriptedSheets : public CUserDialogs {
   ScriptedSheets() { CUserDialogs::Set(this); }
   ~ScriptedSheets() override { CUserDialogs::Set(nullptr); }
 
-  BOOL ChangePassword(CUserListe&, CWnd*, CUser&, CString& newPassword) override {
+  BOOL SetPassword(CUserListe&, CWnd*, CUser&, CString& newPassword) override {
     sheets.push_back(u"password");
     newPassword = u"secret";
     return bOk;

@@ -1,7 +1,7 @@
 // The dialogs the user list and its users open: the login dialog (ordinary, temporary,
 // signature), the signature comment, the password change, the sheets that assign levels and
-// groups, and the administration sheets. They are not part of this build: the default answers
-// every dialog as cancelled; the dialogs (or a test) install their own.
+// groups, and the administration sheets. The default answers every dialog as cancelled; the
+// runtime installs its dialogs (UserDialogsRT.h), a test its own.
 #pragma once
 
 #include "platform/framework.h"
@@ -43,6 +43,9 @@ class CUserDialogs : public QV_Replaceable<CUserDialogs> {
   // The password change of the user (sheet "Change password"); TRUE with OK, the new password
   // then in newPassword.
   virtual BOOL ChangePassword(CUserListe&, CWnd* /*pParent*/, CUser&, CString& /*newPassword*/) { return FALSE; }
+  // The user record's own password dialog (text 21072), which sets a password without the rule
+  // that it must differ from the current one; TRUE with OK, the password then in newPassword.
+  virtual BOOL SetPassword(CUserListe&, CWnd* /*pParent*/, CUser&, CString& /*newPassword*/) { return FALSE; }
   // The level sheet under the caption's text id, preset with the masks; TRUE with OK, the masks
   // then hold the page's four masks.
   virtual BOOL SelectLevels(CUserListe&, CWnd* /*pParent*/, UINT /*nCaption*/, CUserRightsMasks& /*masks*/) {

@@ -1,0 +1,20 @@
+// The user list's dialogs at run time: the login dialog, the signature comment, the password
+// sheet, the sheets that assign levels and groups and the sheet of a new user group. The application installs them at start and removes them at its end; the
+// dialogs not listed here keep the service's default.
+#pragma once
+
+#include "vynor/Users/UserDialogs.h"
+
+class CUserDialogsRT : public CUserDialogs {
+ public:
+  static void Install();
+  static void Uninstall();
+
+  CUser* RunLogin(CUserListe& liste, CWnd* pParent, LoginMode mode) override;
+  BOOL EditSignature(CUserListe& liste, CWnd* pParent, CString& comment) override;
+  BOOL ChangePassword(CUserListe& liste, CWnd* pParent, CUser& user, CString& newPassword) override;
+  BOOL SetPassword(CUserListe& liste, CWnd* pParent, CUser& user, CString& newPassword) override;
+  BOOL SelectLevels(CUserListe& liste, CWnd* pParent, UINT nCaption, CUserRightsMasks& masks) override;
+  BOOL SelectGroups(CUserListe& liste, CWnd* pParent, CStringList& groups) override;
+  BOOL CreateUserGroup(CUserListe& liste, CWnd* pParent, CNewUserGroupEntries& entries) override;
+};

@@ -9,6 +9,7 @@
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Listen/FilterPageTexts.h"
 #include "vynor/Listen/QV_AmlCelFilter.h"
+#include "vynor/Projekt/ProjektTexts.h"
 #include "vynor/Listen/Zeile.h"
 #include "vynor/Projekt/ProjektRT.h"
 
@@ -135,7 +136,7 @@ bool CheckExportFile(CProjekt* pProjekt, const CString& strPath) {
   CFile test;
   if (!test.Open(strPath, CFile::modeWrite | CFile::modeNoTruncate | CFile::modeCreate)) {
     CString strFormat, strText;
-    strFormat.LoadString(IDS_EXPORT_WRITE_ERROR);
+    strFormat.LoadString(IDS_FILE_WRITE_ERROR);
     strText.Format(strFormat, (u" " + strPath).GetString());
     QV_MessageBox(pProjekt, strText, MB_OK | MB_ICONINFORMATION);
     return false;

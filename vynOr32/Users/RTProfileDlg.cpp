@@ -4,6 +4,7 @@
 #include "qvtools/QV_MessageBox.h"
 #include "qvtools/QV_String.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Projekt/ProjektTexts.h"
 #include "vynor/Users/RTProfileManager.h"
 #include "vynor/Users/UserListe.h"
 #include "vynor/Users/UsersTexts.h"
@@ -233,7 +234,7 @@ void CRTProfileDlg::OnSave() {
   if (!AskName(name)) return;
   if (FindRow(name) >= 0 && Ask(IDS_RTPROFILE_OVERWRITE, name, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   if (!m_manager.SaveProfile(GetSelectedUser(), name, nullptr)) {
-    Ask(IDS_RTPROFILE_WRITE_ERROR, name, MB_ICONEXCLAMATION);
+    Ask(IDS_FILE_WRITE_ERROR, name, MB_ICONEXCLAMATION);
     return;
   }
   FillProfileList();

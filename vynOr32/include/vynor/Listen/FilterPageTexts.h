@@ -49,7 +49,6 @@
 
 // The list export's questions and messages.
 #define IDS_EXPORT_FILE_EXISTS 2082
-#define IDS_EXPORT_WRITE_ERROR 2256
 
 // The notepad's save dialog and its list file page.
 #define IDD_SAVE_TXT 290

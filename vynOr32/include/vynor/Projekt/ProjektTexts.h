@@ -13,6 +13,8 @@
 // The progress of a reload, formatted with the project's name; also the title of the load's
 // progress, which is never shown at start-up.
 #define IDS_PROJEKT_LOADING 2058
+// "Error writing the file '%s'!", formatted with the file's name.
+#define IDS_FILE_WRITE_ERROR 2256
 // The event of a reload, formatted with the project's name.
 #define IDS_PROJEKT_RELOADED_EVENT 3531
 // "Please restart the Runtime, the server name in project '%s' modified !"

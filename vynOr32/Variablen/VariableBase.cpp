@@ -22,7 +22,8 @@ enum DisplayMode { DISPLAY_BY_SETTING = -1, DISPLAY_ADDRESS = 1, DISPLAY_TAGNAME
 
 CVariableBase::CVariableBase() { InitAutomationPart(); }
 
-CVariableBase::CVariableBase(const CVariableBase& other) : CVarPar(), CPropBase(), m_typeRef(other.GetProjekt()) {
+CVariableBase::CVariableBase(const CVariableBase& other)
+    : CVarPar(), CPropBase(), m_pTypeProjekt(other.GetProjekt()) {
   Assign(other);
   InitAutomationPart();
 }
@@ -51,7 +52,9 @@ void CVariableBase::Assign(const CVarPar& src, BOOL bWithLimits, BOOL bKeepBindi
   CVarPar::Assign(src, bWithLimits, bKeepBinding);
   if (pOther == nullptr) return;
   CPropBase::Assign(pOther);
-  m_typeRef = pOther->m_typeRef;
+  m_pTypeProjekt = pOther->m_pTypeProjekt;
+  m_dwTypeId = pOther->m_dwTypeId;
+  m_dwTypeRefModCount = pOther->m_dwTypeRefModCount;
   m_pDataType = pOther->m_pDataType;
   m_dwPvID = pOther->m_dwPvID;
   m_dwIdComplexVariable = pOther->m_dwIdComplexVariable;
@@ -88,13 +91,25 @@ void CVariableBase::SetRareText(CString CRareTexts::*pText, const CString& text)
   (*m_pRareTexts).*pText = text;
 }
 
+CProjektType CVariableBase::GetTypeRef() const {
+  CProjektType ref(m_pTypeProjekt, m_dwTypeId);
+  ref.SetModCount(m_dwTypeRefModCount);
+  return ref;
+}
+
+void CVariableBase::SetTypeRef(const CProjektType& ref) {
+  m_pTypeProjekt = ref.GetProjekt();
+  m_dwTypeId = ref.GetTypeId();
+  m_dwTypeRefModCount = ref.GetModCount();
+}
+
 void CVariableBase::SetDataTyp(CBaseType* pType) {
   m_pDataType = pType;
   if (pType == nullptr) {
-    m_typeRef.SetTypeId(0);
+    m_dwTypeId = 0;
     return;
   }
-  m_typeRef = pType->MakeTypeRef();
+  SetTypeRef(pType->MakeTypeRef());
   if (pType->IsSimple())
     SetDataType(pType->GetDataType());
   else if (GetDataType() == 0)
@@ -223,7 +238,7 @@ void CVariableBase::GetDumpText(CString& text) {
   CVarPar::GetDumpText(par);
   const CString typeName = m_pDataType != nullptr ? m_pDataType->GetName() : CString();
   text.AppendFormat(u"var %s id:%u type:%s typeid:%u drvid:%u net:%u db:%u ofs:%u bit:%hu gw's:%u ",
-                    par.GetString(), m_dwPvID, typeName.GetString(), m_typeRef.GetTypeId(), m_dwIdDriver,
+                    par.GetString(), m_dwPvID, typeName.GetString(), m_dwTypeId, m_dwIdDriver,
                     m_pAddress->GetNetAddr(), m_pAddress->GetDb(), m_pAddress->GetOffset(), m_pAddress->GetBit(),
                     static_cast<UINT>(GetLimitList().GetCount()));
   CString mod;
@@ -256,8 +271,12 @@ void CVariableBase::Serialize(CArchive& ar) {
     }
   }
   m_pAddress->Serialize(ar);
-  m_typeRef.Serialize(ar);
-  if (!bStoring) m_pDataType = m_typeRef.GetType();
+  CProjektType typeRef = GetTypeRef();
+  typeRef.Serialize(ar);
+  if (!bStoring) {
+    SetTypeRef(typeRef);
+    m_pDataType = typeRef.GetType();
+  }
   if (version.IstVersion(6000, 4))
     CPropBase::Serialize(ar);
   else if (!bStoring)

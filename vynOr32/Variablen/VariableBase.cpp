@@ -78,19 +78,6 @@ void CVariableBase::Assign(const CVarPar& src, BOOL bWithLimits, BOOL bKeepBindi
   }
 }
 
-const CString& CVariableBase::RareText(CString CRareTexts::*pText) const {
-  static const CString empty;
-  return m_pRareTexts ? (*m_pRareTexts).*pText : empty;
-}
-
-void CVariableBase::SetRareText(CString CRareTexts::*pText, const CString& text) {
-  if (!m_pRareTexts) {
-    if (text.IsEmpty()) return;
-    m_pRareTexts = std::make_unique<CRareTexts>();
-  }
-  (*m_pRareTexts).*pText = text;
-}
-
 CProjektType CVariableBase::GetTypeRef() const {
   CProjektType ref(m_pTypeProjekt, m_dwTypeId);
   ref.SetModCount(m_dwTypeRefModCount);
@@ -261,15 +248,8 @@ void CVariableBase::Serialize(CArchive& ar) {
   variablen::ExchangeFlag(ar, m_byExternVisible);
   variablen::ExchangeFlag(ar, m_byReadWrite);
   for (CString CRareTexts::*pText : {&CRareTexts::strInitialValue, &CRareTexts::strProfilename,
-                                      &CRareTexts::strAdressparam, &CRareTexts::strVargroup}) {
-    if (bStoring) {
-      ar << RareText(pText);
-    } else {
-      CString text;
-      ar >> text;
-      SetRareText(pText, text);
-    }
-  }
+                                      &CRareTexts::strAdressparam, &CRareTexts::strVargroup})
+    ExchangeRareText(ar, pText);
   m_pAddress->Serialize(ar);
   CProjektType typeRef = GetTypeRef();
   typeRef.Serialize(ar);

@@ -272,16 +272,4 @@ class CVariableBase : public CVarPar, public CPropBase {
   WORD m_wIdDriverTyp = VARIABLE_NO_DRIVER_TYPE;
   BYTE m_byExternVisible = 0;
   BYTE m_byReadWrite = 1;
-  // The texts that few variables carry, held apart so that the others do not pay for them;
-  // none while all are empty.
-  struct CRareTexts {
-    CString strInitialValue;
-    CString strProfilename;
-    CString strExternVisibleFor;
-    CString strAdressparam;
-    CString strVargroup;
-  };
-  const CString& RareText(CString CRareTexts::*pText) const;
-  void SetRareText(CString CRareTexts::*pText, const CString& text);
-  std::unique_ptr<CRareTexts> m_pRareTexts;
 };

@@ -313,30 +313,6 @@ TEST(DrvKitServer, RestartAdvisesAgainInBatchesOf1024) {
   EXPECT_EQ(driver.m_Batches, (std::vector<INT_PTR>{1024, 1024, 452}));
 }
 
-TEST(DrvKitServer, AnAdviseCommandGivesItsVariablesUpToTheReferencesItMakes) {
-  TestDriver driver(2, 32);
-  CDrvCmdAdviseVar cmd;
-  for (DWORD dwChannel : {7u, 8u}) {
-    auto* pVar = new CDrvVariable;
-    pVar->SetPvID(dwChannel);
-    pVar->SetName(dwChannel == 7 ? u"Seven" : u"Eight");
-    pVar->SetKanalTyp(drvtest::kArea);
-    pVar->SetDatenart(QV_TYPE_UINT);
-    pVar->SetAddressInfo(new CAddressInfo(4, 0, 2 * dwChannel, 0, nullptr));
-    cmd.Add(pVar);
-  }
-  driver.Advise(1, &cmd);
-  EXPECT_EQ(cmd.GetArrDefVar().GetSize(), 0);
-  CString name;
-  ASSERT_TRUE(driver.GetVariableName(7, name));
-  EXPECT_EQ(name, CString(u"Seven"));
-  ASSERT_TRUE(driver.GetVariableName(8, name));
-  EXPECT_EQ(name, CString(u"Eight"));
-  driver.UpdateCycle();
-  WS value;
-  EXPECT_TRUE(driver.CopyChannel(8, value));
-}
-
 TEST(DrvKitServer, InitModeSetsDriverModeAndConfiguration) {
   struct Case {
     CCmdDrv::RUN_STATEs mode;

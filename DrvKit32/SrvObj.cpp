@@ -187,14 +187,7 @@ void CSrvObj::AdviseVariables(DWORD dwCookie, QV_CDrvVariableArray& variables) {
         entry->Assign(variable);
       entry->IncRefCount();
       advised.push_back(entry.get());
-      // An owned variable goes once its reference holds it: the command is not kept beside
-      // the references and channels it becomes.
-      if (variables.IsOwner()) {
-        delete variables[i];
-        variables[i] = nullptr;
-      }
     }
-    variables.RemoveAll();
   }
   if (AdviseChannels(dwCookie, advised)) UpdatePass();
   if (MarkFirstStart()) StartSendThread();

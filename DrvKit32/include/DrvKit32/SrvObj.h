@@ -183,7 +183,6 @@ class CSrvObj : public CObject {
   virtual void StartChannelThread() {}
   virtual void OnUserCommand(const CString&) {}
 
-  // Empties the list: each variable goes once its reference holds it.
   void AdviseVariables(DWORD dwCookie, QV_CDrvVariableArray& variables);
   void AdviseAll(std::vector<CDrvVariableRef>& variables) { AdviseAgain(variables, u"<DriverAdvise>", FALSE); }
   void UnadviseAll(std::vector<CDrvVariableRef>& variables);

@@ -1,6 +1,7 @@
 // The archive form of CString and CStringA, and CArchive's line reading into a CString.
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/afx_archive.h"
@@ -13,6 +14,8 @@ namespace {
 constexpr BYTE kByteEscape = 0xFF;
 constexpr WORD kWideMarker = 0xFFFE;
 constexpr WORD kWordEscape = 0xFFFF;
+// Texts up to this many units go through a buffer on the stack, piece by piece or whole.
+constexpr std::size_t kUnitsPerPiece = 128;
 
 void WriteLength(CArchive& ar, std::size_t length, bool wide) {
   if (wide) ar << kByteEscape << kWideMarker;
@@ -68,9 +71,9 @@ struct StoredText {
   std::u16string units;
 };
 
-StoredText ReadStoredText(CArchive& ar) {
+StoredText ReadStoredText(CArchive& ar, bool wide, DWORD length) {
   StoredText text;
-  DWORD length = ReadLength(ar, text.wide);
+  text.wide = wide;
   if (!text.wide) {
     std::vector<BYTE> bytes = ReadBytes(ar, length);
     text.narrow.assign(bytes.begin(), bytes.end());
@@ -82,10 +85,34 @@ StoredText ReadStoredText(CArchive& ar) {
   return text;
 }
 
+StoredText ReadStoredText(CArchive& ar) {
+  bool wide = false;
+  const DWORD length = ReadLength(ar, wide);
+  return ReadStoredText(ar, wide, length);
+}
+
+void RefuseNul(const CArchive& ar, std::u16string_view units) {
+  if (ar.m_bTextsWithoutNul && units.find(u'\0') != std::u16string_view::npos)
+    AfxThrowArchiveException(CArchiveException::genericException);
+}
+
 void RefuseNul(const CArchive& ar, const StoredText& text) {
-  if (!ar.m_bTextsWithoutNul) return;
-  const bool bNul = text.wide ? text.units.find(u'\0') != std::u16string::npos : text.narrow.find('\0') != std::string::npos;
-  if (bNul) AfxThrowArchiveException(CArchiveException::genericException);
+  if (text.wide) {
+    RefuseNul(ar, text.units);
+    return;
+  }
+  if (ar.m_bTextsWithoutNul && text.narrow.find('\0') != std::string::npos)
+    AfxThrowArchiveException(CArchiveException::genericException);
+}
+
+// A short wide text decoded on the stack: the string's own block is the only one it costs.
+void ReadShortWideText(CArchive& ar, DWORD length, CString& str) {
+  BYTE bytes[2 * kUnitsPerPiece];
+  char16_t units[kUnitsPerPiece];
+  if (ar.Read(bytes, 2 * length) != 2 * length) AfxThrowArchiveException(CArchiveException::endOfFile);
+  for (DWORD i = 0; i < length; ++i) units[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+  RefuseNul(ar, std::u16string_view(units, length));
+  str = CString(units, static_cast<int>(length));
 }
 
 }  // namespace
@@ -94,7 +121,6 @@ CArchive& operator<<(CArchive& ar, const CString& str) {
   std::u16string_view text = str.View();
   WriteLength(ar, text.size(), true);
   // Through a buffer on the stack, piece by piece: a text costs no heap block.
-  constexpr std::size_t kUnitsPerPiece = 128;
   BYTE bytes[2 * kUnitsPerPiece];
   for (std::size_t nDone = 0; nDone < text.size(); nDone += kUnitsPerPiece) {
     const std::size_t nUnits = std::min(kUnitsPerPiece, text.size() - nDone);
@@ -114,7 +140,13 @@ CArchive& operator<<(CArchive& ar, const CStringA& str) {
 }
 
 CArchive& operator>>(CArchive& ar, CString& str) {
-  StoredText text = ReadStoredText(ar);
+  bool wide = false;
+  const DWORD length = ReadLength(ar, wide);
+  if (wide && length <= kUnitsPerPiece) {
+    ReadShortWideText(ar, length, str);
+    return ar;
+  }
+  StoredText text = ReadStoredText(ar, wide, length);
   RefuseNul(ar, text);
   if (!text.wide) text.units = vyn::AnsiToUtf16(text.narrow);
   str = CString(text.units.data(), static_cast<int>(text.units.size()));

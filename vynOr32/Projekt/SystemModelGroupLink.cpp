@@ -72,7 +72,14 @@ std::vector<CString> SortedGuidTexts(const CSystemModelGroupLinkList& links) {
 }  // namespace
 
 void CSystemModelGroupLinkList::DeleteAll() {
-  while (!m_links.IsEmpty()) delete m_links.RemoveHead();
+  if (!m_pLinks) return;
+  while (!m_pLinks->IsEmpty()) delete m_pLinks->RemoveHead();
+  m_pLinks.reset();
+}
+
+CSystemModelGroupLinkList::CLinks& CSystemModelGroupLinkList::Links() {
+  if (!m_pLinks) m_pLinks = std::make_unique<CLinks>();
+  return *m_pLinks;
 }
 
 void CSystemModelGroupLinkList::GetText(CString& strText, bool bGuidText, CProjekt* pProjekt, bool bLineBreak,
@@ -81,8 +88,8 @@ void CSystemModelGroupLinkList::GetText(CString& strText, bool bGuidText, CProje
   if (pProjekt == nullptr) return;
   CSystemModelManager* pManager = GetPropServices(pProjekt)->GetSystemModelManager(pProjekt);
   std::vector<CString> parts;
-  for (POSITION pos = m_links.GetHeadPosition(); pos != nullptr;) {
-    const CGuid& identity = m_links.GetNext(pos)->GetIdentity();
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+    const CGuid& identity = GetNext(pos)->GetIdentity();
     CString strPart;
     if (bGuidText)
       strPart = identity.GetText();
@@ -95,9 +102,9 @@ void CSystemModelGroupLinkList::GetText(CString& strText, bool bGuidText, CProje
 }
 
 POSITION CSystemModelGroupLinkList::FindByGuid(const CGuid& identity) const {
-  for (POSITION pos = m_links.GetHeadPosition(); pos != nullptr;) {
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
     const POSITION current = pos;
-    if (m_links.GetNext(pos)->GetIdentity().GetText() == identity.GetText()) return current;
+    if (GetNext(pos)->GetIdentity().GetText() == identity.GetText()) return current;
   }
   return nullptr;
 }
@@ -106,7 +113,7 @@ void CSystemModelGroupLinkList::CopyFrom(const CSystemModelGroupLinkList& other)
   if (&other == this) return;
   DeleteAll();
   for (POSITION pos = other.GetHeadPosition(); pos != nullptr;)
-    m_links.AddTail(new CSystemModelGroupLink(other.GetNext(pos)->GetIdentity()));
+    AddTail(new CSystemModelGroupLink(other.GetNext(pos)->GetIdentity()));
 }
 
 bool CSystemModelGroupLinkList::IsEqual(const CSystemModelGroupLinkList& other) const {
@@ -120,9 +127,9 @@ bool CSystemModelGroupLinkList::IsEqual(const CSystemModelGroupLinkList& other) 
 
 void CSystemModelGroupLinkList::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    ar.WriteCount(m_links.GetCount());
-    for (POSITION pos = m_links.GetHeadPosition(); pos != nullptr;) {
-      CSystemModelGroupLink* pLink = m_links.GetNext(pos);
+    ar.WriteCount(GetCount());
+    for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+      CSystemModelGroupLink* pLink = GetNext(pos);
       ar.WriteClass(pLink->GetRuntimeClass());
       pLink->Serialize(ar);
     }
@@ -134,7 +141,7 @@ void CSystemModelGroupLinkList::Serialize(CArchive& ar) {
     auto* pLink = dynamic_cast<CSystemModelGroupLink*>(pObject.get());
     if (pLink == nullptr) AfxThrowArchiveException(CArchiveException::badClass);
     pLink->Serialize(ar);
-    m_links.AddTail(pLink);
+    AddTail(pLink);
     pObject.release();
   }
 }

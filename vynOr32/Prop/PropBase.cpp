@@ -233,7 +233,7 @@ CPropEntryBase* CPropBase::FindPropByNumber(LONG nNumber) {
 CPropBase* CPropBase::GetPropChild(DWORD dwId) {
   const INT_PTR nIndex = static_cast<INT_PTR>(HIWORD(dwId)) - 1;
   if (nIndex < 0) return this;
-  return nIndex < m_children.GetSize() ? m_children[nIndex] : nullptr;
+  return m_pChildren && nIndex < m_pChildren->GetSize() ? (*m_pChildren)[nIndex] : nullptr;
 }
 
 bool CPropBase::FindChildProp(DWORD dwId, CPropBase*& pHolder, CPropEntryBase*& pEntry) {
@@ -282,13 +282,14 @@ bool CPropBase::AddDynamicProp(CPropEntryBase* pEntry) {
 void CPropBase::ClearDynamicProps() {
   if (m_pInfo == nullptr) return;
   m_pInfo->DeleteDynEntries();
-  m_children.RemoveAll();
+  m_pChildren.reset();
   m_nChildCount = 0;
 }
 
 bool CPropBase::AddPropChild(CPropBase* pChild, DWORD dwId) {
   if (dwId < 0x10000 || pChild == nullptr) return false;
-  m_children.SetAtGrow(static_cast<INT_PTR>(dwId >> 16) - 1, pChild);
+  if (!m_pChildren) m_pChildren = std::make_unique<CArray<CPropBase*, CPropBase*>>();
+  m_pChildren->SetAtGrow(static_cast<INT_PTR>(dwId >> 16) - 1, pChild);
   pChild->m_pParent = this;
   ++m_nChildCount;
   return true;
@@ -302,9 +303,9 @@ void CPropBase::SetPropExtension(CPropBase* pExtension) {
 
 void CPropBase::SetPropStateRecursive(DWORD dwState) {
   m_dwState = dwState;
-  if (m_pInfo == nullptr) return;
-  for (INT_PTR i = 0; i < m_children.GetSize(); ++i)
-    if (m_children[i] != nullptr) m_children[i]->SetPropStateRecursive(dwState);
+  if (m_pInfo == nullptr || !m_pChildren) return;
+  for (INT_PTR i = 0; i < m_pChildren->GetSize(); ++i)
+    if (CPropBase* pChild = (*m_pChildren)[i]) pChild->SetPropStateRecursive(dwState);
 }
 
 // ---- CPropStateGuard ----

@@ -148,6 +148,7 @@ BOOL CTrb::SendCmd(CCmdDrv& cmd) {
   {
     QV_CMemFile request(1024);
     if (!cmd.Write(request, wVersion)) return FALSE;
+    cmd.ReleaseRequest();
     const UINT nLength = static_cast<UINT>(request.GetLength());
     BYTE* pBytes = request.Detach();
     array.CreateOneDim(VT_UI1, nLength, pBytes);

@@ -474,15 +474,17 @@ CVariableBase* CVarVerw::GetNextVariable(POSITION& pos) const {
 
 CVariableBase* CVarVerw::FindVariable(LPCWSTR pszName, int* pnIndex, BOOL bFast) const {
   if (pnIndex != nullptr) *pnIndex = -1;
-  const CString name(pszName != nullptr ? pszName : u"");
+  if (pszName == nullptr) pszName = u"";
   if (!bFast) {
     POSITION pos = nullptr;
     for (CVariableBase* pVariable = GetFirstVariable(pos); pVariable != nullptr; pVariable = GetNextVariable(pos))
-      if (pVariable->GetName().CompareNoCase(name) == 0) return pVariable;
+      if (pVariable->GetName().CompareNoCase(pszName) == 0) return pVariable;
     return nullptr;
   }
+  // Looked up by the caller's text itself: a found name costs no copy.
   CVariableBase* pVariable = nullptr;
-  if (m_names.Lookup(name, pVariable)) return pVariable;
+  if (m_names.Lookup(pszName, pVariable)) return pVariable;
+  const CString name(pszName);
   CString baseName;
   int nIndex = -1;
   if (!SplitIndexedName(name, baseName, nIndex) || !m_names.Lookup(baseName, pVariable)) return nullptr;

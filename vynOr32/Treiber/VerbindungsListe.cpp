@@ -417,9 +417,9 @@ int CVerbindungsListe::AfterValueStored(const W* pValue, CVariableRT* pVariable)
   if (CVarMatrixState* pState = pVariable->GetMatrixState()) nResult = pState->OnValue(*pValue, FALSE);
   DistributeValue(pVariable);
   if (bPokeAck) return nResult;
-  CArray<CVariableRT*, CVariableRT*>& dependents = pVariable->GetDependents();
-  for (INT_PTR i = 0; i < dependents.GetSize(); ++i) {
-    CVariableRT* pDependent = dependents.GetAt(i);
+  const CArray<CVariableRT*, CVariableRT*>* pDependents = pVariable->FindDependents();
+  for (INT_PTR i = 0; pDependents != nullptr && i < pDependents->GetSize(); ++i) {
+    CVariableRT* pDependent = pDependents->GetAt(i);
     if (pDependent == nullptr || !pDependent->HasValue()) continue;
     if (CVarMatrixState* pState = pDependent->GetMatrixState())
       nResult |= pState->OnValue(pDependent->GetStoredValue(), FALSE, 1);

@@ -92,9 +92,9 @@ CVarPar::~CVarPar() { DeleteOwnedLinks(); }
 void CVarPar::SetDefaults() {
   m_strName.Empty();
   m_strTagname.Empty();
-  m_strRecourceslabel.Empty();
+  SetRareText(&CRareTexts::strRecourceslabel, CString());
   m_strUnit.Empty();
-  m_strAlternateValueString.Empty();
+  SetRareText(&CRareTexts::strAlternateValueString, CString());
   m_dAlternateValue = m_dRawAlternateValue = 0.0;
   m_dRangeMin = m_dSignalMin = 0.0;
   m_dRangeMax = m_dSignalMax = 1.0;
@@ -158,9 +158,9 @@ void CVarPar::Assign(const CVarPar& src, BOOL bWithLimits, BOOL bKeepDataType) {
   SetProjekt(pSourceProjekt);
   m_strName = src.m_strName;
   m_strTagname = src.m_strTagname;
-  m_strRecourceslabel = src.m_strRecourceslabel;
+  SetRareText(&CRareTexts::strRecourceslabel, src.GetRecourceslabel());
   m_strUnit = src.m_strUnit;
-  m_strAlternateValueString = src.m_strAlternateValueString;
+  SetRareText(&CRareTexts::strAlternateValueString, src.GetAlternateValueString());
   m_dAlternateValue = src.m_dAlternateValue;
   m_dRawAlternateValue = src.m_dRawAlternateValue;
   m_dRangeMin = src.m_dRangeMin;
@@ -354,13 +354,36 @@ void CVarPar::Serialize(CArchive& ar) {
   Exchange(ar, m_byDataType);
   Exchange(ar, m_dAlternateValue);
   Exchange(ar, m_dRawAlternateValue);
-  if (version.IstVersion(6200, 7)) Exchange(ar, m_strAlternateValueString);
+  if (version.IstVersion(6200, 7)) ExchangeRareText(ar, &CRareTexts::strAlternateValueString);
   Exchange(ar, m_dwRema);
   Exchange(ar, m_wDigits);
   SerializeNames(ar, version);
   SerializeFlags(ar, version);
   SerializeAlarmLinks(ar, version);
   m_limits.Serialize(ar);
+}
+
+const CString& CVarPar::RareText(CString CRareTexts::*pText) const {
+  static const CString empty;
+  return m_pRareTexts ? (*m_pRareTexts).*pText : empty;
+}
+
+void CVarPar::SetRareText(CString CRareTexts::*pText, const CString& text) {
+  if (!m_pRareTexts) {
+    if (text.IsEmpty()) return;
+    m_pRareTexts = std::make_unique<CRareTexts>();
+  }
+  (*m_pRareTexts).*pText = text;
+}
+
+void CVarPar::ExchangeRareText(CArchive& ar, CString CRareTexts::*pText) {
+  if (ar.IsStoring()) {
+    ar << RareText(pText);
+    return;
+  }
+  CString text;
+  ar >> text;
+  SetRareText(pText, text);
 }
 
 void CVarPar::SerializeRanges(CArchive& ar) {
@@ -370,7 +393,10 @@ void CVarPar::SerializeRanges(CArchive& ar) {
 }
 
 void CVarPar::SerializeNames(CArchive& ar, const QV_CVersion& version) {
-  for (CString* pText : {&m_strName, &m_strTagname, &m_strRecourceslabel, &m_strUnit}) Exchange(ar, *pText);
+  Exchange(ar, m_strName);
+  Exchange(ar, m_strTagname);
+  ExchangeRareText(ar, &CRareTexts::strRecourceslabel);
+  Exchange(ar, m_strUnit);
   Exchange(ar, m_dHystNeg);
   Exchange(ar, m_dHystPos);
   Exchange(ar, m_byUpdatePriority);

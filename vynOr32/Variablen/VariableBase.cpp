@@ -22,7 +22,8 @@ enum DisplayMode { DISPLAY_BY_SETTING = -1, DISPLAY_ADDRESS = 1, DISPLAY_TAGNAME
 
 CVariableBase::CVariableBase() { InitAutomationPart(); }
 
-CVariableBase::CVariableBase(const CVariableBase& other) : CVarPar(), CPropBase(), m_typeRef(other.GetProjekt()) {
+CVariableBase::CVariableBase(const CVariableBase& other)
+    : CVarPar(), CPropBase(), m_pTypeProjekt(other.GetProjekt()) {
   Assign(other);
   InitAutomationPart();
 }
@@ -51,7 +52,9 @@ void CVariableBase::Assign(const CVarPar& src, BOOL bWithLimits, BOOL bKeepBindi
   CVarPar::Assign(src, bWithLimits, bKeepBinding);
   if (pOther == nullptr) return;
   CPropBase::Assign(pOther);
-  m_typeRef = pOther->m_typeRef;
+  m_pTypeProjekt = pOther->m_pTypeProjekt;
+  m_dwTypeId = pOther->m_dwTypeId;
+  m_dwTypeRefModCount = pOther->m_dwTypeRefModCount;
   m_pDataType = pOther->m_pDataType;
   m_dwPvID = pOther->m_dwPvID;
   m_dwIdComplexVariable = pOther->m_dwIdComplexVariable;
@@ -75,26 +78,25 @@ void CVariableBase::Assign(const CVarPar& src, BOOL bWithLimits, BOOL bKeepBindi
   }
 }
 
-const CString& CVariableBase::RareText(CString CRareTexts::*pText) const {
-  static const CString empty;
-  return m_pRareTexts ? (*m_pRareTexts).*pText : empty;
+CProjektType CVariableBase::GetTypeRef() const {
+  CProjektType ref(m_pTypeProjekt, m_dwTypeId);
+  ref.SetModCount(m_dwTypeRefModCount);
+  return ref;
 }
 
-void CVariableBase::SetRareText(CString CRareTexts::*pText, const CString& text) {
-  if (!m_pRareTexts) {
-    if (text.IsEmpty()) return;
-    m_pRareTexts = std::make_unique<CRareTexts>();
-  }
-  (*m_pRareTexts).*pText = text;
+void CVariableBase::SetTypeRef(const CProjektType& ref) {
+  m_pTypeProjekt = ref.GetProjekt();
+  m_dwTypeId = ref.GetTypeId();
+  m_dwTypeRefModCount = ref.GetModCount();
 }
 
 void CVariableBase::SetDataTyp(CBaseType* pType) {
   m_pDataType = pType;
   if (pType == nullptr) {
-    m_typeRef.SetTypeId(0);
+    m_dwTypeId = 0;
     return;
   }
-  m_typeRef = pType->MakeTypeRef();
+  SetTypeRef(pType->MakeTypeRef());
   if (pType->IsSimple())
     SetDataType(pType->GetDataType());
   else if (GetDataType() == 0)
@@ -223,7 +225,7 @@ void CVariableBase::GetDumpText(CString& text) {
   CVarPar::GetDumpText(par);
   const CString typeName = m_pDataType != nullptr ? m_pDataType->GetName() : CString();
   text.AppendFormat(u"var %s id:%u type:%s typeid:%u drvid:%u net:%u db:%u ofs:%u bit:%hu gw's:%u ",
-                    par.GetString(), m_dwPvID, typeName.GetString(), m_typeRef.GetTypeId(), m_dwIdDriver,
+                    par.GetString(), m_dwPvID, typeName.GetString(), m_dwTypeId, m_dwIdDriver,
                     m_pAddress->GetNetAddr(), m_pAddress->GetDb(), m_pAddress->GetOffset(), m_pAddress->GetBit(),
                     static_cast<UINT>(GetLimitList().GetCount()));
   CString mod;
@@ -246,18 +248,15 @@ void CVariableBase::Serialize(CArchive& ar) {
   variablen::ExchangeFlag(ar, m_byExternVisible);
   variablen::ExchangeFlag(ar, m_byReadWrite);
   for (CString CRareTexts::*pText : {&CRareTexts::strInitialValue, &CRareTexts::strProfilename,
-                                      &CRareTexts::strAdressparam, &CRareTexts::strVargroup}) {
-    if (bStoring) {
-      ar << RareText(pText);
-    } else {
-      CString text;
-      ar >> text;
-      SetRareText(pText, text);
-    }
-  }
+                                      &CRareTexts::strAdressparam, &CRareTexts::strVargroup})
+    ExchangeRareText(ar, pText);
   m_pAddress->Serialize(ar);
-  m_typeRef.Serialize(ar);
-  if (!bStoring) m_pDataType = m_typeRef.GetType();
+  CProjektType typeRef = GetTypeRef();
+  typeRef.Serialize(ar);
+  if (!bStoring) {
+    SetTypeRef(typeRef);
+    m_pDataType = typeRef.GetType();
+  }
   if (version.IstVersion(6000, 4))
     CPropBase::Serialize(ar);
   else if (!bStoring)

@@ -64,9 +64,10 @@ std::unique_ptr<LIST> CopyEntries(const LIST* pSource) {
 // Every state of the reaction matrices of the variable's dependents.
 template <class FN>
 void ForEachDependentState(CVariableRT& variable, FN fn) {
-  CArray<CVariableRT*, CVariableRT*>& dependents = variable.GetDependents();
-  for (INT_PTR n = 0; n < dependents.GetSize(); ++n) {
-    CVarMatrixState* pHolder = dependents[n] != nullptr ? dependents[n]->GetMatrixState() : nullptr;
+  const CArray<CVariableRT*, CVariableRT*>* pDependents = variable.FindDependents();
+  for (INT_PTR n = 0; pDependents != nullptr && n < pDependents->GetSize(); ++n) {
+    CVariableRT* pDependent = pDependents->GetAt(n);
+    CVarMatrixState* pHolder = pDependent != nullptr ? pDependent->GetMatrixState() : nullptr;
     CMatrix* pMatrix = pHolder != nullptr ? pHolder->GetMatrix() : nullptr;
     for (int i = 0; pMatrix != nullptr && i < pMatrix->GetStateCount(); ++i)
       if (CZustand* pState = pMatrix->GetStateAt(i)) fn(*pState);
@@ -139,7 +140,7 @@ void CVariableRT::Initialise() {
   m_userValue.Clear();
   m_value.Empty();
   m_value.SetDataType(GetDataType());
-  m_pValueUsers = std::make_unique<CObList>(10);
+  m_pValueUsers.reset();
   m_pConnected.reset();
   m_pTextRecords.reset();
   m_pAdvise.reset();
@@ -150,7 +151,7 @@ void CVariableRT::Initialise() {
   m_wHistoryBlockSize = 0;
   m_dwSpare = 0;
   m_byFlags = 0;
-  m_dependents.RemoveAll();
+  m_pDependents.reset();
   m_pInterlock = nullptr;
 }
 
@@ -160,7 +161,15 @@ void CVariableRT::Assign(const CVariableRT& other) {
   CopyRuntimeState(other);
   m_scaled = other.m_scaled;
   m_byFlags = static_cast<BYTE>((m_byFlags & ~kAssignedFlags) | (other.m_byFlags & kAssignedFlags));
-  m_dependents.Copy(other.m_dependents);
+  if (other.m_pDependents)
+    GetDependents().Copy(*other.m_pDependents);
+  else
+    m_pDependents.reset();
+}
+
+CArray<CVariableRT*, CVariableRT*>& CVariableRT::GetDependents() {
+  if (!m_pDependents) m_pDependents = std::make_unique<CArray<CVariableRT*, CVariableRT*>>();
+  return *m_pDependents;
 }
 
 BOOL CVariableRT::SetValueW(const W* pValue) {
@@ -397,6 +406,11 @@ void CVariableRT::ResetBlinking() {
   const BOOL bWasBlinking = IsBlinking();
   SetRunFlag(VARRT_BLINKING | VARRT_BLINK_ACK | VARRT_REMA_BLINK, FALSE);
   if (bWasBlinking) NotifyConnectedObjects();
+}
+
+CObList* CVariableRT::GetValueUsers() {
+  if (!m_pValueUsers) m_pValueUsers = std::make_unique<CObList>(10);
+  return m_pValueUsers.get();
 }
 
 void CVariableRT::SetValueUsers(CObList* pList) {

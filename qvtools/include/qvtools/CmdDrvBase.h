@@ -74,6 +74,10 @@ class CCmdDrv : public CObject {
   virtual void Assign(const CCmdDrv* pSource);
   // Appends the whole request to the file; false (logged) on a failure.
   virtual bool Write(CFile& file, WORD wProjektVersion);
+  // Once the request's bytes are written and before they are sent: drops what only the
+  // request needed and the answer does not read, so that it is not held while the receiver
+  // holds its own copy.
+  virtual void ReleaseRequest() {}
   // The answer block.
   virtual void Answer(CArchive& ar);
   // Writes the answer from offset 0 of the file; false (logged) on a failure.

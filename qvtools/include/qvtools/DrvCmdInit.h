@@ -98,6 +98,8 @@ class CDrvCmdAdviseVar : public CCmdDrv {
 
   void Serialize(CArchive& ar) override;
   void Assign(const CCmdDrv* pSource) override;
+  // The answer carries the result alone: the variables go once they are written.
+  void ReleaseRequest() override { m_ArrDefVar.RemoveAll(); }
 
  private:
   QV_CDrvVariableArray m_ArrDefVar{true, RUNTIME_CLASS(CDrvVariable)};

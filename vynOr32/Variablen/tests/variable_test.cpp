@@ -136,6 +136,28 @@ TEST_F(VariableTest, TakesOverTheTypesParametersAndLimits) {
   EXPECT_EQ(pVariable->GetTypeRef().GetTypeId(), 0u);
 }
 
+TEST_F(VariableTest, TheTypeReferenceKeepsItsModificationCountThroughALoad) {
+  CSimpleType* pType = AddType(plantVars, 4, 3, 0);
+  CVariableBase variable(plant.get(), 0x0102, pType, 7, 8, TRUE);
+  const Bytes param = Stored([&](CArchive& ar) {
+    QV_CSerialize context(&ar, plant.get(), kGuidA, 6500);
+    variable.CVarPar::Serialize(ar);
+  });
+  Lay record;
+  record.w(6500).w(5).bytes(param).dw(0x0102).dw(0).dw(7).w(8).b(0).b(1);
+  record.s(u"").s(u"").s(u"").s(u"");
+  record.w(6500).w(1).dw(0).dw(0).dw(0).w(0).b(0);  // address
+  record.w(6500).w(1).w(6500).w(1).dw(9).dw(4);     // type reference, modified 9 times
+  record.w(6500).w(1).dw(0).w(0);                   // holder, no equipment groups
+  CVariableBase loaded;
+  variablen_test::LoadFor(plant.get(), loaded, record.get());
+  EXPECT_EQ(loaded.GetTypeRef().GetTypeId(), 4u);
+  EXPECT_EQ(loaded.GetTypeRef().GetModCount(), 9u);
+  EXPECT_EQ(loaded.GetTypeRef().GetProjekt(), plant.get());
+  EXPECT_EQ(loaded.GetDataTyp(), pType);
+  EXPECT_EQ(Store(loaded), record.get());
+}
+
 TEST_F(VariableTest, ValueTextsKeepToTheMeasuringRange) {
   CVariableBase variable;
   variable.SetDataType(5);

@@ -38,10 +38,10 @@ class CSystemModelGroupLinkList : public CObject {
   ~CSystemModelGroupLinkList() override { DeleteAll(); }
 
   void DeleteAll();
-  void AddTail(CSystemModelGroupLink* pLink) { m_links.AddTail(pLink); }
-  INT_PTR GetCount() const { return m_links.GetCount(); }
-  POSITION GetHeadPosition() const { return m_links.GetHeadPosition(); }
-  CSystemModelGroupLink* GetNext(POSITION& pos) const { return m_links.GetNext(pos); }
+  void AddTail(CSystemModelGroupLink* pLink) { Links().AddTail(pLink); }
+  INT_PTR GetCount() const { return m_pLinks ? m_pLinks->GetCount() : 0; }
+  POSITION GetHeadPosition() const { return m_pLinks ? m_pLinks->GetHeadPosition() : nullptr; }
+  CSystemModelGroupLink* GetNext(POSITION& pos) const { return m_pLinks->GetNext(pos); }
 
   // The links' GUID texts (bGuidText) or group paths in the project's equipment model,
   // joined by "\r\n" (bLineBreak) or ";", in list order or sorted; empty without a project.
@@ -57,7 +57,10 @@ class CSystemModelGroupLinkList : public CObject {
   void Serialize(CArchive& ar) override;
 
  private:
-  CList<CSystemModelGroupLink*, CSystemModelGroupLink*> m_links;
+  using CLinks = CList<CSystemModelGroupLink*, CSystemModelGroupLink*>;
+  CLinks& Links();
+  // Made with the first link: most holders belong to no group.
+  std::unique_ptr<CLinks> m_pLinks;
 };
 
 // A selection of objects by equipment group; without links it selects everything. Its one

@@ -3,6 +3,7 @@
 // through PropGetByName and PropSetByName.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "platform/framework.h"
@@ -156,11 +157,13 @@ class CPropBase {
   CPropStatic* FilledInfo();
 
   DWORD m_dwState = 0;
-  CPropStatic* m_pInfo = nullptr;
-  CArray<CPropBase*, CPropBase*> m_children;
-  bool m_bModified = false;
   DWORD m_dwModCount = 0;
   DWORD m_dwCurrentId = 0;
+  bool m_bModified = false;
+  CPropStatic* m_pInfo = nullptr;
+  // The child holders by their id's high word; made with the first child, since most
+  // holders (every variable among them) have none.
+  std::unique_ptr<CArray<CPropBase*, CPropBase*>> m_pChildren;
   CPropBase* m_pExtension = nullptr;
   CPropBase* m_pParent = nullptr;
   void* m_pOwner = nullptr;

@@ -7,6 +7,8 @@
 // data type embeds one that holds its variables' defaults.
 #pragma once
 
+#include <memory>
+
 #include "platform/framework.h"
 #include "qvtools/QV_List.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
@@ -108,7 +110,7 @@ class CVarPar : public QV_VBABaseCmdTarget {
   virtual WORD GetDigits() const { return m_wDigits; }
   virtual const CString& GetName() const { return m_strName; }
   virtual const CString& GetTagname() const { return m_strTagname; }
-  virtual const CString& GetRecourceslabel() const { return m_strRecourceslabel; }
+  virtual const CString& GetRecourceslabel() const { return RareText(&CRareTexts::strRecourceslabel); }
   virtual const CString& GetUnit() const { return m_strUnit; }
   // 0 for bit and string variables.
   virtual double GetHystNeg() const { return IsStringValue() || IsBit() ? 0.0 : m_dHystNeg; }
@@ -120,7 +122,7 @@ class CVarPar : public QV_VBABaseCmdTarget {
   virtual DWORD GetAdjustHardware() const { return m_dwAdjustHardware; }
   virtual DWORD GetAdjustVynor() const { return m_dwAdjustVynor; }
   virtual WORD GetSpareWord() const { return m_wSpareWord; }
-  virtual const CString& GetAlternateValueString() const { return m_strAlternateValueString; }
+  virtual const CString& GetAlternateValueString() const { return RareText(&CRareTexts::strAlternateValueString); }
   virtual BYTE GetSetValueProtocol() const { return m_bySetValueProtocol; }
   virtual WORD GetAlarmDomain() const { return m_wAlarmDomain; }
   virtual DWORD GetArraySizeOld() const { return m_dwArraySizeOld; }
@@ -168,7 +170,7 @@ class CVarPar : public QV_VBABaseCmdTarget {
   virtual void SetDigits(WORD w) { m_wDigits = w; }
   virtual void SetName(const CString& s) { m_strName = s; }
   virtual void SetTagname(const CString& s) { m_strTagname = s; }
-  virtual void SetRecourceslabel(const CString& s) { m_strRecourceslabel = s; }
+  virtual void SetRecourceslabel(const CString& s) { SetRareText(&CRareTexts::strRecourceslabel, s); }
   virtual void SetUnit(const CString& s) { m_strUnit = s; }
   virtual void SetHystNeg(double d) { m_dHystNeg = d; }
   virtual void SetHystPos(double d) { m_dHystPos = d; }
@@ -181,7 +183,7 @@ class CVarPar : public QV_VBABaseCmdTarget {
   virtual void SetAdjustHardware(DWORD dw) { m_dwAdjustHardware = dw; }
   virtual void SetAdjustVynor(DWORD dw) { m_dwAdjustVynor = dw; }
   virtual void SetSpareWord(WORD w) { m_wSpareWord = w; }
-  virtual void SetAlternateValueString(const CString& s) { m_strAlternateValueString = s; }
+  virtual void SetAlternateValueString(const CString& s) { SetRareText(&CRareTexts::strAlternateValueString, s); }
   virtual void SetSetValueProtocol(BYTE by) { m_bySetValueProtocol = by; }
   virtual void SetAlarmDomain(WORD w) { m_wAlarmDomain = w; }
 
@@ -227,6 +229,22 @@ class CVarPar : public QV_VBABaseCmdTarget {
 
   void Serialize(CArchive& ar) override;
 
+ protected:
+  // The texts that few variables carry, held apart so that the others do not pay for them;
+  // none while all are empty. The configured variable keeps its own rare texts here too.
+  struct CRareTexts {
+    CString strRecourceslabel;
+    CString strAlternateValueString;
+    CString strInitialValue;
+    CString strProfilename;
+    CString strExternVisibleFor;
+    CString strAdressparam;
+    CString strVargroup;
+  };
+  const CString& RareText(CString CRareTexts::*pText) const;
+  void SetRareText(CString CRareTexts::*pText, const CString& text);
+  void ExchangeRareText(CArchive& ar, CString CRareTexts::*pText);
+
  private:
   void SetDefaults();
   void ClearForStructElement();
@@ -243,7 +261,6 @@ class CVarPar : public QV_VBABaseCmdTarget {
   CProjekt* m_pProjekt = nullptr;
   CString m_strName;
   CString m_strTagname;
-  CString m_strRecourceslabel;
   CString m_strUnit;
   double m_dAlternateValue = 0.0;
   double m_dRawAlternateValue = 0.0;
@@ -270,7 +287,6 @@ class CVarPar : public QV_VBABaseCmdTarget {
   DWORD m_dwLocking = 0;
   CProjektVariable* m_pAlarmPV[VARPAR_ALARM_PV_COUNT] = {};
   DWORD m_dwArraySizeOld = 1;
-  CString m_strAlternateValueString;
   WORD m_wDigits = 0;
   WORD m_wSpareWord = 5;
   BYTE m_byUpdatePriority = 0;
@@ -279,4 +295,5 @@ class CVarPar : public QV_VBABaseCmdTarget {
   WORD m_wAlarmDomain = 0;
   DWORD m_dwFlags = VARPAR_IN_OUT | VARPAR_SV_VBA;
   CVarGrenzeList m_limits;
+  std::unique_ptr<CRareTexts> m_pRareTexts;
 };

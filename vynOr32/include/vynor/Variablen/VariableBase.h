@@ -44,7 +44,9 @@ class CVariableBase : public CVarPar, public CPropBase {
   // structure type makes a code of 0 into 1.
   virtual void SetDataTyp(CBaseType* pType);
   CBaseType* GetDataTyp() const { return m_pDataType; }
-  const CProjektType& GetTypeRef() const { return m_typeRef; }
+  // The reference to the data type as its record stores it: project, type id and the
+  // reference's modification count.
+  CProjektType GetTypeRef() const;
 
   DWORD GetId() const { return m_dwPvID; }
   virtual void SetPvID(DWORD dwId) { m_dwPvID = dwId; }
@@ -254,27 +256,20 @@ class CVariableBase : public CVarPar, public CPropBase {
                           CPropParam* pParam) const;
   void RecomputeSetValues();
   void InitAutomationPart();
+  void SetTypeRef(const CProjektType& ref);
 
   CSystemModelGroupLinkList m_groups;
   DWORD m_dwPvID = 0xFFFFFFFF;
   CBaseType* m_pDataType = nullptr;
-  CProjektType m_typeRef;
+  // The data type reference in the fields its record holds, not as an automation object of
+  // its own (which would cost every variable some 190 bytes).
+  CProjekt* m_pTypeProjekt = nullptr;
+  DWORD m_dwTypeId = TYPE_ID_NONE;
+  DWORD m_dwTypeRefModCount = 0;
   std::unique_ptr<CAddressInfo> m_pAddress = std::make_unique<CAddressInfo>();
   DWORD m_dwIdComplexVariable = 0;
   DWORD m_dwIdDriver = VARIABLE_NO_DRIVER;
   WORD m_wIdDriverTyp = VARIABLE_NO_DRIVER_TYPE;
   BYTE m_byExternVisible = 0;
   BYTE m_byReadWrite = 1;
-  // The texts that few variables carry, held apart so that the others do not pay for them;
-  // none while all are empty.
-  struct CRareTexts {
-    CString strInitialValue;
-    CString strProfilename;
-    CString strExternVisibleFor;
-    CString strAdressparam;
-    CString strVargroup;
-  };
-  const CString& RareText(CString CRareTexts::*pText) const;
-  void SetRareText(CString CRareTexts::*pText, const CString& text);
-  std::unique_ptr<CRareTexts> m_pRareTexts;
 };

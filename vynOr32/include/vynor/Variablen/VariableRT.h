@@ -175,7 +175,8 @@ class CVariableRT : public CVariableBase {
   void SetTextRecords(QV_CEintraege* pList);
   QV_CEintraege* GetTextRecords() const { return m_pTextRecords.get(); }
   QV_CObListSync* GetAdviseList() const { return m_pAdvise.get(); }
-  CObList* GetValueUsers() const { return m_pValueUsers.get(); }
+  // Made on first use: most variables have no value users.
+  CObList* GetValueUsers();
 
   // The value history: block size records of 40 bytes, allocated by the history.
   virtual WORD GetHistoryBlockSize() const { return m_wHistoryBlockSize; }
@@ -195,8 +196,10 @@ class CVariableRT : public CVariableBase {
   // The state of the holder's matrix that a state id names; null when there is none.
   CZustand* GetLimitState(LONG nStateId) const;
   // The variables whose reaction matrix refers to this one (not owned); the list loader
-  // fills them and sets flag 3.
-  CArray<CVariableRT*, CVariableRT*>& GetDependents() { return m_dependents; }
+  // fills them and sets flag 3. The array is made on first use; FindDependents gives null
+  // while there is none.
+  CArray<CVariableRT*, CVariableRT*>& GetDependents();
+  const CArray<CVariableRT*, CVariableRT*>* FindDependents() const { return m_pDependents.get(); }
   CUsageCounter& GetUsageCounter() { return m_usageCounter; }
   // Asks the processor for the memory that storing a value will read, in three steps a few
   // values apart: 0 the variable itself, 1 the objects it points to, 2 what those point to.
@@ -352,7 +355,7 @@ class CVariableRT : public CVariableBase {
   BYTE m_byFlags = 0;
   DWORD m_dwSpare = 0;
   CVarMatrixState* m_pMatrixState = nullptr;
-  CArray<CVariableRT*, CVariableRT*> m_dependents;
+  std::unique_ptr<CArray<CVariableRT*, CVariableRT*>> m_pDependents;
   CUsageCounter m_usageCounter;
   BOOL m_bPurgePending = FALSE;
   BOOL m_bShownInStateText = FALSE;

@@ -326,6 +326,8 @@ void CEleTrend::DrawValueScale(CDC* pDC) {
   }
   const COLORREF window = ::GetSysColor(COLOR_WINDOW);
   CGdiObject* pOldBrush = pDC->SelectStockObject(NULL_BRUSH);
+  CPen black(PS_SOLID, 1, RGB(0, 0, 0));
+  CPen* pOldPen = pDC->SelectObject(&black);
   const COLORREF oldBack = pDC->SetBkColor(window);
   const COLORREF oldText = pDC->SetTextColor(window == RGB(0, 0, 0) ? RGB(255, 255, 255) : RGB(0, 0, 0));
   SelectSystemFontNested(pDC->m_hDC, TRUE);
@@ -333,6 +335,11 @@ void CEleTrend::DrawValueScale(CDC* pDC) {
   pDC->GetTextMetrics(&tm);
   const CRect& plot = m_curveArea;
   const bool bAlongY = GetOrientation() == 1 || GetOrientation() == 3;
+  // The scale's strip takes the window colour, so that its labels show on any screen.
+  Fill(pDC,
+       bAlongY ? CRect(m_innerRect.left, plot.top, plot.left, plot.bottom + 1)
+               : CRect(plot.left - tm.tmAveCharWidth * 2, plot.bottom + 1, plot.right + tm.tmAveCharWidth * 2, m_innerRect.bottom),
+       window);
   for (int nPercent = 0; nPercent <= 100; nPercent += 25) {
     CString text;
     text.Format(u"%d%%", nPercent);
@@ -355,6 +362,7 @@ void CEleTrend::DrawValueScale(CDC* pDC) {
   SelectSystemFontNested(pDC->m_hDC, FALSE);
   pDC->SetTextColor(oldText);
   pDC->SetBkColor(oldBack);
+  pDC->SelectObject(pOldPen);
   pDC->SelectObject(pOldBrush);
 }
 
@@ -417,7 +425,9 @@ void CEleTrend::DrawTimeAxis(CDC* pDC) {
   const bool bWithDate = m_dwTimeRange > 86400;
   const DWORD dwOldest = m_dwLastTime - m_dwTimeRange + m_wLastMs / 1000;
   TCHAR szLabel[TREND_TIME_TEXT_CHARS];
-  const int nLabelWidth = FormatTimeText(szLabel, dwOldest, m_wLastMs, bWithDate, IsFast()) * tm.tmAveCharWidth;
+  // The label's drawn width: digits are wider than the font's average character.
+  const int nLabelChars = FormatTimeText(szLabel, dwOldest, m_wLastMs, bWithDate, IsFast());
+  const int nLabelWidth = std::max<int>(nLabelChars * tm.tmAveCharWidth, pDC->GetTextExtent(szLabel, nLabelChars).cx);
   const int nExtent = Extent();
   // The axis origin (the oldest time) and the direction towards the newest.
   const int nOrigins[4] = {plot.bottom, plot.left, plot.top, plot.right};
@@ -425,7 +435,8 @@ void CEleTrend::DrawTimeAxis(CDC* pDC) {
   const int nSign = wDirection == 0 || wDirection == 3 ? -1 : 1;
   const ULONGLONG qwRange = static_cast<ULONGLONG>(m_dwTimeRange) * (IsFast() ? 1000 : 1);
   const int nDistance = 2 * (bHorizontal ? nLabelWidth : static_cast<int>(tm.tmHeight));
-  int n = nExtent > 0 && nDistance > 0 ? (nExtent + nDistance - 1) / nDistance : 0;
+  // As many intervals as keep two label widths between ticks, so that no labels overlap.
+  int n = nExtent > 0 && nDistance > 0 ? nExtent / nDistance : 0;
   while (n > 0 && (qwRange % static_cast<ULONGLONG>(n) != 0 ||
                    (m_dwStep != 0 && (qwRange / static_cast<ULONGLONG>(n)) % m_dwStep != 0)))
     --n;

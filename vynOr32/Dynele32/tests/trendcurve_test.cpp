@@ -347,3 +347,29 @@ TEST_F(TrendCurveTest, TheHistoryOfTheVisibleRangeIsDrawnBeforeTheFirstStep) {
   pTrend->Draw(cleared.Dc(), FALSE);
   EXPECT_GE(InRow(cleared, y, 80, 83, kCurve), 3);
 }
+
+TEST_F(TrendCurveTest, TheScaleTicksTheValueAxisAndTheTimeAxisMarksTheStartPositionInRed) {
+  MakeTrend(CRect(0, 0, 300, 150), TREND_FLAG_TIMEAXIS);
+  ASSERT_TRUE(pTrend->ConnectVariables());
+  Canvas screen(300, 150, kWhite);
+  pTrend->Draw(screen.Dc(), FALSE);
+  const CRect plot = pTrend->GetCurveArea();
+  EXPECT_EQ(plot.top, 5);
+  EXPECT_EQ(plot.right, 295);
+  EXPECT_GT(plot.left, 20);  // room for the scale's labels
+  const COLORREF black = RGB(0, 0, 0);
+  for (int nPercent : {0, 25, 50, 75, 100}) {
+    const int y = plot.bottom - static_cast<int>(FunktionRound(plot.Height() * nPercent / 100.0));
+    EXPECT_EQ(InRow(screen, y, plot.left - 5, plot.left - 1, black), 5) << nPercent;
+  }
+  EXPECT_EQ(pTrend->GetStartPosition(), plot.right - plot.Width() * 20 / 100);
+  EXPECT_GT(InColumn(screen, pTrend->GetStartPosition(), plot.bottom + 2, plot.bottom + 5, RGB(255, 0, 0)), 0);
+  // The labels: ink left of the plot and below it.
+  int nLeft = 0, nBelow = 0;
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < plot.left - 8; ++x) nLeft += screen.At(x, y) != kWhite;
+  for (int y = plot.bottom + 8; y < 150; ++y)
+    for (int x = 0; x < 300; ++x) nBelow += screen.At(x, y) != kWhite && screen.At(x, y) != ::GetSysColor(COLOR_WINDOW);
+  EXPECT_GT(nLeft, 20);
+  EXPECT_GT(nBelow, 20);
+}

@@ -116,6 +116,18 @@ BOOL CEleTrend::ConnectVariables() {
   return TRUE;
 }
 
+BOOL CEleTrend::SubstituteVariable(CDynEleVar* pLink, DWORD dwFlags, BYTE* pbChanged) {
+  CVariableRT* pOld = pLink != nullptr ? pLink->GetVariableRT() : nullptr;
+  const BOOL bSubstituted = CEleDyn::SubstituteVariable(pLink, dwFlags, pbChanged);
+  auto* pCurve = dynamic_cast<CDynEleVarTrend*>(pLink);
+  CVariableRT* pNew = pLink != nullptr ? pLink->GetVariableRT() : nullptr;
+  if (pCurve == nullptr || pOld == nullptr || pNew == nullptr || pNew == pOld || HasSameConversion(*pOld, *pNew))
+    return bSubstituted;
+  pCurve->m_dViewMin = pNew->ValueToRaw(pOld->RawToValue(pCurve->m_dViewMin));
+  pCurve->m_dViewMax = pNew->ValueToRaw(pOld->RawToValue(pCurve->m_dViewMax));
+  return bSubstituted;
+}
+
 BOOL CEleTrend::CanOperate(int nKind) {
   switch (nKind) {
     case 1:

@@ -10,6 +10,7 @@
 #include "qvtools/QV_NumberParse.h"
 #include "vynor/Dynele32/EleTrend.h"
 #include "vynor/Dynele32/TrendCurve.h"
+#include "vynor/Screens/ScreenSubstitution.h"
 
 using namespace dynele_test;
 using trend_test::Canvas;
@@ -372,4 +373,33 @@ TEST_F(TrendCurveTest, TheScaleTicksTheValueAxisAndTheTimeAxisMarksTheStartPosit
     for (int x = 0; x < 300; ++x) nBelow += screen.At(x, y) != kWhite && screen.At(x, y) != ::GetSysColor(COLOR_WINDOW);
   EXPECT_GT(nLeft, 20);
   EXPECT_GT(nBelow, 20);
+}
+
+namespace {
+
+class Substitution : public CScreenSubstitution {
+ public:
+  CVariableRT* SubstituteVariable(CVariableRT* pVariable) override { return pVariable == pFrom ? pTo : pVariable; }
+  CVariableRT* pFrom = nullptr;
+  CVariableRT* pTo = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TrendCurveTest, ACurveMovedToAVariableOfAnotherScalingKeepsItsViewRangeInMeasuringUnits) {
+  MakeTrend(CRect(0, 0, 200, 120), 0);
+  CVariableRT& fine = Scaled(2, u"Fine");  // raw 0 .. 1000 for the same 0 .. 100
+  fine.SetSignalMax(1000);
+  pCurveLink->m_dViewMin = 10.0;
+  pCurveLink->m_dViewMax = 90.0;
+  Substitution substitution;
+  substitution.pFrom = pLevel;
+  substitution.pTo = &fine;
+  doc.SetSubstitution(&substitution);
+  ASSERT_TRUE(pTrend->ConnectVariables());
+  EXPECT_EQ(pCurveLink->GetVariableRT(), &fine);
+  EXPECT_DOUBLE_EQ(pCurveLink->m_dViewMin, 100.0);
+  EXPECT_DOUBLE_EQ(pCurveLink->m_dViewMax, 900.0);
+  EXPECT_DOUBLE_EQ(Curve().GetMaximum(), 90.0);
+  doc.SetSubstitution(nullptr);
 }

@@ -70,6 +70,9 @@ class CEleTrend : public CEleDyn {
   // ([ELEMENTE] TREND_ZEIT_FAKTOR, 20), and every curve gets a channel. FALSE, with a log line,
   // when the base fails or a curve's variable does not exist.
   BOOL ConnectVariables() override;
+  // A curve whose link moves to a variable of another scaling keeps its view range in
+  // measuring units.
+  BOOL SubstituteVariable(CDynEleVar* pLink, DWORD dwFlags, BYTE* pbChanged) override;
   // A full drawing lays the element out on first use, draws boxes, plot, scale and time axis
   // and the memory picture of the curves; then, as a drawing of the element alone does, it
   // samples the steps that have passed since the last one.

@@ -85,6 +85,8 @@ class CEleTrend : public CEleDyn {
   // 1262 (language) repaints the legends, 1302 (units) the element; 1307 (the screen's
   // refresh) resets.
   void OnNotify(UINT nCode, LPARAM lArgument, LPARAM) override;
+  // Dynamic properties change none of the curves' limits.
+  void UpdateFromDynamics() override {}
   // Elements below the trend keep their own repaints.
   BOOL IsTrendLike() override { return TRUE; }
   int GetElementType() override { return 4; }

@@ -425,9 +425,10 @@ void CEleTrend::DrawTimeAxis(CDC* pDC) {
   SelectSystemFontNested(pDC->m_hDC, TRUE);
   TEXTMETRIC tm{};
   pDC->GetTextMetrics(&tm);
-  // The strip of the labels is cleared, so that shorter labels leave nothing behind.
-  const CRect strip = bHorizontal ? CRect(m_innerRect.left, plot.bottom + 1, m_innerRect.right, m_innerRect.bottom)
-                                  : CRect(m_innerRect.left, plot.top - tm.tmHeight / 2, plot.left, plot.bottom + tm.tmHeight / 2);
+  // The strip of the labels is cleared, so that shorter labels leave nothing behind; the
+  // direction arrow at the bottom left stays.
+  const CRect strip = bHorizontal ? CRect(plot.left, plot.bottom + 1, m_innerRect.right, m_innerRect.bottom)
+                                  : CRect(m_innerRect.left, plot.top, plot.left, plot.bottom + 1);
   Fill(pDC, strip, axisBack);
   const int nOldMode = pDC->SetBkMode(OPAQUE);
   const COLORREF oldBack = pDC->SetBkColor(axisBack);

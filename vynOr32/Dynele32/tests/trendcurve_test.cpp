@@ -11,6 +11,8 @@
 #include "vynor/Dynele32/EleTrend.h"
 #include "vynor/Dynele32/TrendCurve.h"
 #include "vynor/Screens/ScreenSubstitution.h"
+#include "platform/afx_resource.h"
+#include "platform/kernel.h"
 
 using namespace dynele_test;
 using trend_test::Canvas;
@@ -402,4 +404,30 @@ TEST_F(TrendCurveTest, ACurveMovedToAVariableOfAnotherScalingKeepsItsViewRangeIn
   EXPECT_DOUBLE_EQ(pCurveLink->m_dViewMax, 900.0);
   EXPECT_DOUBLE_EQ(Curve().GetMaximum(), 90.0);
   doc.SetSubstitution(nullptr);
+}
+
+TEST_F(TrendCurveTest, TheTimeAxisShowsTheDirectionsArrowAtTheBottomLeft) {
+  HMODULE hResources = LoadLibrary(u"RENGLICE.DLL");
+  ASSERT_NE(hResources, nullptr);
+  const HINSTANCE hBefore = AfxGetResourceHandle();
+  AfxSetResourceHandle(hResources);
+  const COLORREF grey = RGB(0xC0, 0xC0, 0xC0), black = RGB(0, 0, 0);
+  // Where each direction's arrow has its shaft and where it leaves the background.
+  struct Case {
+    WORD wDirection;
+    CPoint shaft, background;
+  } cases[] = {{1, {4, 7}, {4, 2}}, {3, {11, 7}, {11, 2}}, {0, {7, 11}, {2, 11}}, {2, {7, 4}, {2, 4}}};
+  MakeTrend(CRect(0, 0, 300, 150), TREND_FLAG_TIMEAXIS);
+  ASSERT_TRUE(pTrend->ConnectVariables());
+  for (const Case& c : cases) {
+    pTrend->SetOrientation(c.wDirection);
+    pTrend->Reset();  // laid out again for the direction
+    Canvas screen(300, 150, kWhite);
+    pTrend->Draw(screen.Dc(), FALSE);
+    const CPoint corner(pTrend->GetInnerRect().left, pTrend->GetInnerRect().bottom - 16);
+    EXPECT_EQ(screen.At(corner.x + c.shaft.x, corner.y + c.shaft.y), black) << c.wDirection;
+    EXPECT_EQ(screen.At(corner.x + c.background.x, corner.y + c.background.y), grey) << c.wDirection;
+  }
+  AfxSetResourceHandle(hBefore);
+  FreeLibrary(hResources);
 }

@@ -431,3 +431,24 @@ TEST_F(TrendCurveTest, TheTimeAxisShowsTheDirectionsArrowAtTheBottomLeft) {
   AfxSetResourceHandle(hBefore);
   FreeLibrary(hResources);
 }
+
+TEST_F(TrendCurveTest, TheFastTimeBaseAlignsToItsStepAndCarriesTheMilliseconds) {
+  MakeTrend(CRect(0, 0, 200, 120), TREND_FLAG_MSEC);
+  pTrend->m_dwStepTime = 250;  // milliseconds
+  pTrend->m_wStepsPerRange = 40;
+  ASSERT_TRUE(pTrend->ConnectVariables());
+  SetValue(*pLevel, 50.0);
+  Canvas screen(200, 120, kWhite);
+  pTrend->dwNow = 1000;
+  pTrend->wNowMs = 730;
+  pTrend->Draw(screen.Dc(), FALSE);
+  EXPECT_EQ(pTrend->GetLastTime(), 1000u);
+  EXPECT_EQ(pTrend->GetLastMs(), 500u);  // down to a multiple of the step
+  pTrend->dwNow = 1001;
+  pTrend->wNowMs = 100;  // 600 ms later: two steps
+  pTrend->Draw(screen.Dc(), TRUE);
+  EXPECT_EQ(pTrend->GetLastTime(), 1001u);
+  EXPECT_EQ(pTrend->GetLastMs(), 0u);
+  // The two points, 250 ms apart, are joined.
+  EXPECT_GT(InRow(screen, 119 - 59, 0, 199, kCurve), 0);
+}

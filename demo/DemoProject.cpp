@@ -554,6 +554,8 @@ CDemoProject MakeDemoProject(const CString& directory) {
                                           BYTE{QV_TYPE_STRING}));
   demo.variables.push_back(CounterChangeVariable());
   AddValuesScreen(demo);
+  demo.variables.push_back(
+      SimVariable(DEMO_MESSAGE_CONTROL_VARIABLE_ID, u"SimMessageControl", pWord.get(), 70, 0, kHarddisk));
   AddInstrumentsScreen(demo);
   AddListsScreens(demo);
   AddLoginButtons(demo);

@@ -5,12 +5,14 @@
 #include "vynor/Dynele32/EleComboList.h"
 #include "vynor/Dynele32/EleFenst.h"
 #include "vynor/Dynele32/EleInst.h"
+#include "vynor/Dynele32/EleMeld.h"
 #include "vynor/Dynele32/EleZeiger.h"
 #include "vynor/Screens/BildDoc.h"
 
 namespace {
 
 constexpr DWORD kRampId = 1;
+constexpr DWORD kBitId = 3;
 
 CDynEleVar* RampLink() { return new CDynEleVar(nullptr, kRampId, nullptr); }
 
@@ -66,6 +68,19 @@ void AddCaption(CBildDoc& doc) {
   doc.m_EleList.AddTail(pCaption);
 }
 
+// Message 0 is bit 0 of SimBit; the control word selects the list file's first column.
+void AddMessage(CBildDoc& doc) {
+  auto* pMessage = new CEleMeld;
+  pMessage->m_rect = DEMO_MESSAGE_RECT;
+  pMessage->SetForeColor(RGB(0, 0, 0));
+  pMessage->SetBackColor(RGB(255, 255, 160));
+  pMessage->m_dwDisplayTime = 2;
+  pMessage->m_strListFile = DEMO_MESSAGE_LIST;
+  pMessage->GetLinks().Add(new CDynEleVar(nullptr, DEMO_MESSAGE_CONTROL_VARIABLE_ID, nullptr));
+  pMessage->GetLinks().Add(new CDynEleVar(nullptr, kBitId, nullptr));
+  doc.m_EleList.AddTail(pMessage);
+}
+
 }  // namespace
 
 void AddInstrumentsScreen(CDemoProject& demo) {
@@ -75,7 +90,10 @@ void AddInstrumentsScreen(CDemoProject& demo) {
     AddInstrument(doc);
     AddPointer(doc);
     AddSetpointList(doc);
+    AddMessage(doc);
   };
+  CStringA texts(DEMO_MESSAGE_TEXT);
+  demo.listFiles.emplace_back(DEMO_MESSAGE_LIST, texts + "\r\n");
   demo.screens.push_back(screen);
   // The right half of the display, below the start screen's shapes.
   demo.frames.push_back({u"_Instruments", CRect(4096, 4096, 8192, 8192), 0x00C00000, FALSE});

@@ -637,6 +637,18 @@ BOOL WriteDemoHelpFile(const CDemoProject& project) {
   return WriteHelpFile(path, objects);
 }
 
+// The message list files, in the lists folder of the project's run-time files.
+BOOL WriteListFiles(const CDemoProject& project) {
+  for (const auto& [name, text] : project.listFiles) {
+    CString folder, path;
+    CProjekt::MakeRTFilePath(folder, project.directory, u"\\vynor\\custom\\lists");
+    QV_FileSystem::MakePath(folder);
+    CProjekt::MakeRTFilePath(path, project.directory, u"\\vynor\\custom\\lists", name);
+    if (!WriteBytes(path, text.GetString(), text.GetLength())) return FALSE;
+  }
+  return TRUE;
+}
+
 BOOL WriteProjectFolder(const CDemoProject& project) {
   for (LPCWSTR pszFolder : kFolders) {
     CString folder;
@@ -675,6 +687,7 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
     return FALSE;
   if (!WriteMonitorFile(project)) return FALSE;
   if (!WriteScreenFiles(project) || !WriteStringTable(project) || !WriteDemoHelpFile(project)) return FALSE;
+  if (!WriteListFiles(project)) return FALSE;
   return WriteModuleFile(DemoSystemFile(project, u"project.cmp"), project.GetVersion(), project.dwStampWord,
                          [&project](CArchive& ar) { WriteProjectCmpContent(project, ar); });
 }

@@ -87,8 +87,12 @@ void AddValueElements(CBildDoc& doc) {
   auto* pCurve = new CDynEleVarTrend;
   pCurve->CopyFrom(CProjektVariable(nullptr, kRamp, nullptr));
   pCurve->m_dwLineColor = RGB(0, 0, 200);
-  pCurve->m_bLimitsFromVariable = TRUE;
+  pCurve->m_dViewMin = 0.0;  // as the start screen's bar
+  pCurve->m_dViewMax = 100.0;
   pTrend->GetLinks().Add(pCurve);
+  pTrend->SetOrientation(1);  // time runs to the right
+  pTrend->SetFlags(TREND_FLAG_VALUES | TREND_FLAG_TIMEAXIS);
+  pTrend->m_nJumpPercent = 20;
   pTrend->m_wStepsPerRange = 60;
   pTrend->m_dwStepTime = 10;  // a second per step
 

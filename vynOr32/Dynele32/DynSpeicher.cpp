@@ -72,9 +72,13 @@ void CDynSpeicher::OnHistoryData(CHistoryValues& values) {
     if (memDC.CreateCompatibleDC(pCurveDC)) {
       const CRect& area = m_pTrend->GetCurveArea();
       memDC.OffsetViewportOrg(-(area.left + 1), -(area.top + 1));
+      // The points go into the element's memory picture as well as onto the screen.
+      HGDIOBJ hOldBitmap = nullptr;
+      if (HBITMAP hBitmap = m_pTrend->GetCurveBitmap()) hOldBitmap = ::SelectObject(memDC.m_hDC, hBitmap);
       HGDIOBJ hOldPen = ::SelectObject(memDC.m_hDC, m_pTrend->GetPen());
       PlaceHistoryValues(pCurveDC, &memDC, values);
       if (hOldPen) ::SelectObject(memDC.m_hDC, hOldPen);
+      if (hOldBitmap) ::SelectObject(memDC.m_hDC, hOldBitmap);
     }
     m_pTrend->ReleaseCurveDC(pCurveDC);
   }

@@ -168,6 +168,15 @@ CString CEleAktivX::GetControlTitle() {
   return pData->m_strClassId;
 }
 
+void CEleAktivX::OnNewValue(CVariableRT* pVariable) {
+  CEleDyn::OnNewValue(pVariable);
+  for (INT_PTR i = 0; i < GetLinks().GetSize(); ++i) {
+    if (GetVariable(static_cast<int>(i)) != pVariable) continue;
+    Invalidate(TRUE);
+    return;
+  }
+}
+
 void CEleAktivX::Draw(CDC* pDC, BOOL bAlone) {
   CEleDyn::Draw(pDC, bAlone);
   DrawControlPlaceholder(*this, pDC, GetControlTitle());

@@ -210,7 +210,9 @@ LRESULT CComboListListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 
 void CComboListListBox::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
   if (m_pElement == nullptr) return;
-  SetItemHeight(0, static_cast<UINT>(m_pElement->GetItemTextHeight(this) + 2));
+  // A new height repaints the list: set only when it changes, or each paint would ask for the next.
+  const int nHeight = m_pElement->GetItemTextHeight(this) + 2;
+  if (GetItemHeight(0) != nHeight) SetItemHeight(0, static_cast<UINT>(nHeight));
   m_pElement->DrawListItem(lpDrawItemStruct, !m_bScrolling && static_cast<int>(lpDrawItemStruct->itemID) == GetTopIndex());
 }
 

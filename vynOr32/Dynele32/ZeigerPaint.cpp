@@ -112,37 +112,12 @@ CString LabelText(CEleZeiger& element, const ScaleSetup& s, double dValue) {
   return text;
 }
 
-// Draws a label around the anchor by its placement kind (1 to 6); kind 0 places nothing.
-void PlaceLabel(CDC* pDC, int nKind, POINT anchor, const CString& text) {
-  const int x = anchor.x, y = anchor.y;
-  CRect rect;
-  UINT nFormat = DT_SINGLELINE;
-  switch (nKind) {
-    case 1: rect.SetRect(x - 100, y, x + 100, y + 100), nFormat |= DT_CENTER | DT_TOP; break;
-    case 2: rect.SetRect(x - 100, y, x, y + 100), nFormat |= DT_RIGHT | DT_TOP; break;
-    case 3: rect.SetRect(x - 100, y - 100, x, y), nFormat |= DT_RIGHT | DT_BOTTOM; break;
-    case 4: rect.SetRect(x - 100, y - 100, x + 100, y), nFormat |= DT_CENTER | DT_BOTTOM; break;
-    case 5: rect.SetRect(x, y - 100, x + 100, y), nFormat |= DT_LEFT | DT_BOTTOM; break;
-    case 6: rect.SetRect(x, y, x + 100, y + 100), nFormat |= DT_LEFT | DT_TOP; break;
-    default: return;
-  }
-  pDC->DrawText(text, rect, nFormat);
-}
 
 void Tick(CDC* pDC, POINT from, POINT to) {
   const POINT points[2] = {from, to};
   pDC->Polyline(points, 2);
 }
 
-// The dial label's placement kind at that angle; past a full turn the previous one stays.
-int DialLabelKind(double dAngle, int nPrevious) {
-  if (dAngle < 1.5706217938698006) return 2;
-  if (dAngle < 3.1414181206648006) return 3;
-  if (dAngle < 3.1421162523655983) return 4;
-  if (dAngle < 4.712912579160598) return 5;
-  if (dAngle < 6.283708905955598) return 6;
-  return nPrevious;
-}
 
 // The straight scale's label kind and shifts by its start angle in degrees.
 struct LinearPlacement {
@@ -347,8 +322,8 @@ BOOL ZeigerDrawRoundScale(ZeigerData& data, CDC* pDC, CEleZeiger& element, const
     Tick(pDC, inner, outer);
     if (!bMajor) return;
     const double dLabel = bLast ? s.dMax1 : s.dMin1 + s.dSpan1 / dSweep * (p - dStart);
-    nKind = DialLabelKind(bLast ? dEnd + 2 * kEps : p, nKind);
-    PlaceLabel(pDC, nKind, outer, LabelText(element, s, dLabel));
+    nKind = ZeigerDialLabelKind(bLast ? dEnd + 2 * kEps : p, nKind);
+    ZeigerPlaceLabel(pDC, nKind, outer, LabelText(element, s, dLabel));
   });
   return TRUE;
 }
@@ -391,7 +366,7 @@ BOOL ZeigerDrawLinearScale(ZeigerData& data, CDC* pDC, CEleZeiger& element, cons
     Tick(pDC, base, end);
     if (!bMajor) return;
     const double dLabel = bLast ? s.dMax1 : s.dMin1 + s.dSpan1 / nLength * t;
-    PlaceLabel(pDC, place.nKind, {end.x, end.y + place.dLabel}, LabelText(element, s, dLabel));
+    ZeigerPlaceLabel(pDC, place.nKind, {end.x, end.y + place.dLabel}, LabelText(element, s, dLabel));
   });
   return TRUE;
 }
@@ -464,4 +439,29 @@ BOOL ZeigerLayoutLinear(ZeigerData& data, CDC* pDC, CEleZeiger& element, int x, 
   last.colorFrom = 0;
   last.colorUpTo = data.needleColor;
   return TRUE;
+}
+
+int ZeigerDialLabelKind(double dAngle, int nPrevious) {
+  if (dAngle < 1.5706217938698006) return 2;
+  if (dAngle < 3.1414181206648006) return 3;
+  if (dAngle < 3.1421162523655983) return 4;
+  if (dAngle < 4.712912579160598) return 5;
+  if (dAngle < 6.283708905955598) return 6;
+  return nPrevious;
+}
+
+void ZeigerPlaceLabel(CDC* pDC, int nKind, POINT anchor, const CString& text) {
+  const int x = anchor.x, y = anchor.y;
+  CRect rect;
+  UINT nFormat = DT_SINGLELINE;
+  switch (nKind) {
+    case 1: rect.SetRect(x - 100, y, x + 100, y + 100), nFormat |= DT_CENTER | DT_TOP; break;
+    case 2: rect.SetRect(x - 100, y, x, y + 100), nFormat |= DT_RIGHT | DT_TOP; break;
+    case 3: rect.SetRect(x - 100, y - 100, x, y), nFormat |= DT_RIGHT | DT_BOTTOM; break;
+    case 4: rect.SetRect(x - 100, y - 100, x + 100, y), nFormat |= DT_CENTER | DT_BOTTOM; break;
+    case 5: rect.SetRect(x, y - 100, x + 100, y), nFormat |= DT_LEFT | DT_BOTTOM; break;
+    case 6: rect.SetRect(x, y, x + 100, y + 100), nFormat |= DT_LEFT | DT_TOP; break;
+    default: return;
+  }
+  pDC->DrawText(text, rect, nFormat);
 }

@@ -163,6 +163,8 @@ struct CDemoProject {
   // The string table "VYNORSTR.TXT" of the languages folder: key and translation; no file
   // without entries.
   std::vector<std::pair<CString, CString>> strings = {{u"Information", u"Plant information"}};
+  // The message elements' list files of "\vynor\custom\lists": file name and 8-bit text.
+  std::vector<std::pair<CString, CStringA>> listFiles;
 
   WORD GetVersion() const { return static_cast<WORD>(nMajor * 1000 + nMinor * 10 + nServicePack); }
 };

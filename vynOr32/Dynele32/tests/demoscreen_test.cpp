@@ -2,8 +2,8 @@
 // into a screen of the running project and connected: new values of SimRamp and SimBit, handed
 // on as the driver sink does, change the bar's and the multi-binary element's pixels, and with a
 // state table given to SimBit's binding the binary element colours its symbol. The screen
-// "Values" loads every element kind it shows; its status element follows SimBit and its
-// numeric value SimRamp.
+// "Values" loads every element kind it shows; its status element follows SimBit, its numeric
+// value SimRamp, and its trend draws SimRamp's steps.
 #include <gtest/gtest.h>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
@@ -14,6 +14,7 @@
 #include "demo/ValuesScreen.h"
 #include "vynor/Dynele32/EleBar.h"
 #include "vynor/Dynele32/EleStatus.h"
+#include "vynor/Dynele32/EleTrend.h"
 #include "vynor/Dynele32/EleZahl.h"
 #include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Screens/BildDoc.h"
@@ -152,4 +153,19 @@ TEST_F(DemoValuesScreen, EveryElementLoadsAndTheStatusAndNumericValuesFollowTheS
   Deliver(*pRamp, 13);
   EXPECT_EQ(pRampValue->GetValueText(), CString(u"13"));
   EXPECT_EQ(pRamp->GetUnit(), CString(DEMO_RAMP_UNIT));
+
+  // The trend of SimRamp: its scale beside the plot, and the steps it samples as a curve.
+  CEleTrend* pTrend = Find<CEleTrend>();
+  ASSERT_NE(pTrend, nullptr);
+  ASSERT_TRUE(pTrend->IsInitialised());
+  const CRect plot = pTrend->GetCurveArea();
+  EXPECT_EQ(canvas.dc()->GetPixel(plot.left - 3, plot.bottom), RGB(0, 0, 0));
+  Deliver(*pRamp, 50);
+  const int nFrom = static_cast<int>(pTrend->GetWritePosition());
+  pTrend->SetLastTime(pTrend->GetLastTime() - 3);  // three steps due
+  Paint();
+  int nCurve = 0;
+  for (int y = plot.top + 1; y < plot.bottom - 1; ++y)
+    for (int x = nFrom; x < nFrom + 8; ++x) nCurve += canvas.dc()->GetPixel(x, y) != RGB(255, 255, 255);
+  EXPECT_GE(nCurve, 2);
 }

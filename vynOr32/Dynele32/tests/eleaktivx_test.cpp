@@ -173,3 +173,29 @@ TEST(EleAktivXWindow, WithoutAControlHostKeysAreNotTakenAndTheShownFlagFollowsTh
   element.OnVisibleChanged();
   EXPECT_FALSE(element.IsWindowShown());
 }
+
+namespace {
+
+// Counts the repaints the element asks for.
+class CountingAktivX : public CEleAktivX {
+ public:
+  void Invalidate(BOOL) override { ++nInvalidated; }
+  int nInvalidated = 0;
+};
+
+class EleAktivXTest : public ProcessTest {};
+
+}  // namespace
+
+TEST_F(EleAktivXTest, AValueOfItsOwnVariableRepaintsTheElementOnceMore) {
+  CVariableRT& own = Scaled(1, u"Own");
+  CVariableRT& other = Scaled(2, u"Other");
+  CountingAktivX element;
+  Link(element, &own);
+  element.OnNewValue(&own);
+  EXPECT_EQ(element.nInvalidated, 2);
+  element.nInvalidated = 0;
+  element.OnNewValue(&other);
+  EXPECT_EQ(element.nInvalidated, 1);
+  element.GetLinks().Freigeben();
+}

@@ -222,3 +222,44 @@ TEST_F(TimeInputTest, DigitsOverwriteTheDurationBetweenItsSeparatorsAndEnterWrit
   Type(u"\r");
   EXPECT_EQ(field.GetSafeHwnd(), nullptr);
 }
+
+namespace {
+
+// Counts the repaints the element asks for, at once and deferred.
+class CountingUhr : public CEleUhr {
+ public:
+  void Invalidate(BOOL bDeferred) override { ++(bDeferred ? nDeferred : nAtOnce); }
+  int nAtOnce = 0, nDeferred = 0;
+};
+
+}  // namespace
+
+TEST_F(EleUhrTest, RightsAndUnitsRepaintAndALanguageSwitchOnlyWithFontsAndAFontNumber) {
+  CVariableRT& span = Scaled(1, u"Span");
+  struct Case {
+    const char* what;
+    UINT nCode;
+    LPARAM lArgument;
+    WORD wFont;
+    bool bValue;
+    int nAtOnce, nDeferred;  // the deferred one is the base's new value
+  } cases[] = {
+      {"rights", 1139, 0, 0, true, 1, 0},
+      {"units with a value", 1302, 0, 0, true, 1, 1},
+      {"units without a variable", 1302, 0, 0, false, 1, 0},
+      {"language without fonts", 1262, 0, 3, true, 0, 0},
+      {"language without a font number", 1262, 1, 0, true, 0, 0},
+      {"language with a font number", 1262, 1, 3, true, 1, 0},
+      {"refresh", 1307, 0, 0, true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    CountingUhr element;
+    Link(element, c.bValue ? &span : nullptr);
+    if (c.bValue) SetValue(span, 30);
+    element.m_wFontNumber = c.wFont;
+    element.OnNotify(c.nCode, c.lArgument, 0);
+    EXPECT_EQ(element.nAtOnce, c.nAtOnce) << c.what;
+    EXPECT_EQ(element.nDeferred, c.nDeferred) << c.what;
+    element.GetLinks().Freigeben();
+  }
+}

@@ -1,5 +1,6 @@
 // The pointer instrument: its record at every gate with the defaults of older layouts, its
-// range service, value-to-angle mapping and tick stepping, and its face, needle and bar pixels.
+// range service, value-to-angle mapping, tick stepping and label placement, and its face, needle
+// and bar pixels.
 #include "vynor/Dynele32/EleZeiger.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,53 @@ TEST(ZeigerTicks, MinorTicksFallBetweenMajorOnesAndTheLastTickIsAMajorOneAtTheEn
   int nLast = 0;
   for (const Tick& tick : ticks) nLast += tick.bLast;
   EXPECT_EQ(nLast, 1);
+}
+
+TEST(ZeigerLabels, DialLabelsTakeTheirPlacementByTheTicksAngle) {
+  // The kinds change at 89.99, 179.99, 180.03, 270.03 and 360.03 degrees.
+  const double kLimits[] = {1.5706217938698006, 3.1414181206648006, 3.1421162523655983, 4.712912579160598,
+                            6.283708905955598};
+  EXPECT_EQ(ZeigerDialLabelKind(0.0, 9), 2);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(ZeigerDialLabelKind(kLimits[i] - 1e-9, 9), 2 + i) << i;
+    EXPECT_EQ(ZeigerDialLabelKind(kLimits[i], 9), i < 4 ? 3 + i : 9) << i;  // from a full turn on: the kind before
+  }
+  EXPECT_EQ(ZeigerDialLabelKind(7.0, 5), 5);
+}
+
+TEST(ZeigerLabels, EachPlacementKindPutsTheLabelOnItsSideOfTheAnchor) {
+  const POINT anchor{100, 60};
+  // Where the ink lies: left of (-1), across (0) or right of (1) the anchor's x, above (-1) or
+  // below (1) its y.
+  struct Case {
+    int nKind, nSideX, nSideY;
+  } cases[] = {{1, 0, 1}, {2, -1, 1}, {3, -1, -1}, {4, 0, -1}, {5, 1, -1}, {6, 1, 1}};
+  for (const Case& c : cases) {
+    Picture picture(200, 120);
+    picture.dc()->FillSolidRect(0, 0, 200, 120, RGB(255, 255, 255));
+    picture.dc()->SetTextColor(RGB(0, 0, 0));
+    picture.dc()->SetBkMode(TRANSPARENT);
+    ZeigerPlaceLabel(picture.dc(), c.nKind, anchor, u"888");
+    CRect ink(200, 120, 0, 0);
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 200; ++x)
+        if (picture.dc()->GetPixel(x, y) != RGB(255, 255, 255)) ink.UnionRect(ink, CRect(x, y, x + 1, y + 1));
+    ASSERT_FALSE(ink.IsRectEmpty()) << c.nKind;
+    const int nSideX = ink.right <= anchor.x ? -1 : ink.left >= anchor.x ? 1 : 0;
+    const int nSideY = ink.bottom <= anchor.y ? -1 : ink.top >= anchor.y ? 1 : 0;
+    EXPECT_EQ(nSideX, c.nSideX) << c.nKind;
+    EXPECT_EQ(nSideY, c.nSideY) << c.nKind;
+    if (c.nSideX == 0) {
+      EXPECT_LE(std::abs(ink.CenterPoint().x - anchor.x), 2) << c.nKind;
+    }
+  }
+  Picture nothing(200, 120);
+  nothing.dc()->FillSolidRect(0, 0, 200, 120, RGB(255, 255, 255));
+  ZeigerPlaceLabel(nothing.dc(), 0, anchor, u"888");
+  int nInk = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 200; ++x) nInk += nothing.dc()->GetPixel(x, y) != RGB(255, 255, 255);
+  EXPECT_EQ(nInk, 0);
 }
 
 TEST_F(ZeigerTest, TheFaceIsLightGreyWithARaisedFrameAndASunkenValueBox) {

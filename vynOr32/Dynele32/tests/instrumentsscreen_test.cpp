@@ -1,6 +1,7 @@
 // The demo project's screen "Instruments", loaded from the generator's file into a screen of the
 // running project and connected: new values of SimRamp, handed on as the driver sink does, grow
-// the instrument's bar and turn the pointer instrument's needle.
+// the instrument's bar and turn the pointer instrument's needle; SimBit shows the message
+// element's text from the generator's list file.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "ScreensTesting.h"
 #include "demo/DemoProject.h"
 #include "demo/InstrumentsScreen.h"
+#include "vynor/Dynele32/EleMeld.h"
 #include "vynor/Dynele32/EleZeiger.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Treiber/VarVerw.h"
@@ -41,12 +43,19 @@ class InstrumentsScreen : public ::testing::Test {
     if (pDoc) pDoc->DeleteContents();
   }
 
-  void Deliver(double dValue) {
+  void Deliver(double dValue) { Deliver(*pRamp, dValue); }
+  static void Deliver(CVariableRT& variable, double dValue) {
     W value(1);
     value.SetWert(dValue, false, 0);
     value.SetTimeSek(1000);
-    ASSERT_TRUE(pRamp->SetValueW(&value));
-    pRamp->CallConnectedObjectsOp20();
+    ASSERT_TRUE(variable.SetValueW(&value));
+    variable.CallConnectedObjectsOp20();
+  }
+  template <class T>
+  T* Find() {
+    for (POSITION pos = pDoc->m_EleList.GetHeadPosition(); pos != nullptr;)
+      if (auto* pElement = dynamic_cast<T*>(pDoc->m_EleList.GetNext(pos))) return pElement;
+    return nullptr;
   }
   void Paint() {
     for (POSITION pos = pDoc->m_EleList.GetHeadPosition(); pos != nullptr;)
@@ -90,4 +99,31 @@ TEST_F(InstrumentsScreen, TheBarAndTheNeedleFollowSimRamp) {
     EXPECT_EQ(NeedleMiddle(), DEMO_INSTRUMENT_COLOR) << dRamp;
   }
   EXPECT_GT(nLast, BarLength() / 2);
+}
+
+TEST_F(InstrumentsScreen, TheMessageElementShowsItsTextWhileSimBitIsOn) {
+  auto* pMessage = Find<CEleMeld>();
+  ASSERT_NE(pMessage, nullptr);
+  CVariableRT* pControl = projekt->GetVarVerw()->FindVariableRT(DEMO_MESSAGE_CONTROL_VARIABLE_ID);
+  CVariableRT* pBit = projekt->GetVarVerw()->FindVariableRT(3);
+  ASSERT_NE(pControl, nullptr);
+  ASSERT_NE(pBit, nullptr);
+  Deliver(*pControl, 0);  // the HARDDISK cell's 0: display on, column 0
+  EXPECT_EQ(pMessage->GetMessageText(0), CString(DEMO_MESSAGE_TEXT));
+  const auto ink = [&] {
+    int n = 0;
+    const COLORREF back = canvas.dc()->GetPixel(DEMO_MESSAGE_RECT.left + 2, DEMO_MESSAGE_RECT.top + 2);
+    for (int y = DEMO_MESSAGE_RECT.top + 2; y < DEMO_MESSAGE_RECT.bottom - 2; ++y)
+      for (int x = DEMO_MESSAGE_RECT.left + 2; x < DEMO_MESSAGE_RECT.right - 2; ++x) n += canvas.dc()->GetPixel(x, y) != back;
+    return n;
+  };
+  Deliver(*pBit, 1);
+  EXPECT_EQ(pMessage->GetCurrentMessage(), 0u);
+  Paint();
+  EXPECT_GT(ink(), 20);
+  Deliver(*pBit, 0);
+  EXPECT_EQ(pMessage->GetCurrentMessage(), ELE_MELD_NONE);
+  canvas.dc()->FillSolidRect(0, 0, 800, 480, RGB(255, 255, 255));
+  Paint();
+  EXPECT_EQ(ink(), 0);
 }

@@ -1,7 +1,7 @@
 // The curve of one trend channel as the value history fills it: the history's values placed
 // as points of the visible time range, and values turned into points of the curve area.
 // Drawing a point, completing the curve and advancing the element's curves belong to the
-// trend element; here they do nothing.
+// trend element's curves (CTrendCurve); here they do nothing.
 #pragma once
 
 #include "platform/framework.h"
@@ -48,6 +48,7 @@ class CDynSpeicher : public CObject, public CProjektListener {
   void SetBaseCoordinate(CPoint& point) const;
 
  protected:
+  CEleTrend* GetTrend() const { return m_pTrend; }
   // The trend element's curve operations.
   virtual void DrawPoint(CDC* /*pCurveDC*/, CDC* /*pMemDC*/, const W& /*value*/, BOOL /*bFromHistory*/) {}
   virtual void CompleteCurve(CDC* /*pCurveDC*/) {}

@@ -112,6 +112,8 @@ class CEleAktivX : public CEleDyn {
   // Connects the links and keeps the element, although no control is created.
   BOOL ConnectVariables() override;
   void Draw(CDC* pDC, BOOL bAlone) override;
+  // As the base; a value of one of the element's own links repaints it once more.
+  void OnNewValue(CVariableRT* pVariable) override;
   LPUNKNOWN GetControlUnknown() override { return m_control.GetControlUnknown(); }
   // The window-shown flag follows the element's visibility; there is no control window to show.
   void OnVisibleChanged() override { m_bWindowShown = IsVisible(); }

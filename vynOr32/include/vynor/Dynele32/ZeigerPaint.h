@@ -70,6 +70,15 @@ double ZeigerValueToAngle(const ZeigerData* pData, CDC* pDC, CEleZeiger& element
 void FormatPercent(double dValue, double dBase, double dSpan, CString& text, BOOL bSign);
 BOOL FillRectSolid(CDC* pDC, const RECT* pRect, COLORREF color);
 
+// A dial label's placement kind at the tick angle (radians from straight down, clockwise): 2 in
+// the lower left quarter, 3 in the upper left, 4 at the top, 5 in the upper right, 6 in the lower
+// right; from a full turn on the previous kind stays.
+int ZeigerDialLabelKind(double dAngle, int nPrevious);
+// Draws a label by its placement kind around the anchor, on one line: 1 centred below, 2
+// ending left of it below, 3 ending left of it above, 4 centred above, 5 starting right of it
+// above, 6 starting right of it below; kind 0 (or another) draws nothing.
+void ZeigerPlaceLabel(CDC* pDC, int nKind, POINT anchor, const CString& text);
+
 // Background, frame, value box, unit text and scale; the value box and the drawing area come
 // out.
 BOOL ZeigerPaint(ZeigerData& data, CDC* pDC, CEleZeiger& element, RECT rect, RECT& valueBox, RECT& drawingArea,

@@ -7,7 +7,8 @@
 
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "../../Variablen/tests/VariablenTesting.h"
-#include "vynor/Projekt/Projekt.h"
+#include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektRT.h"
 #include "vynor/VynMenus/VynMenu.h"
 #include "vynor/VynMenus/VynMenuItemBase.h"
 #include "vynor/VynMenus/VynMenuStorage.h"
@@ -16,20 +17,31 @@ namespace menus_test {
 
 using variablen_test::Lay;
 
-// A project of the version with its own menu storage, installed while the fixture lives.
+// A running project of the version with its own menu storage, entered in the application's
+// list while the fixture lives; extra settings go into its project.ini.
 struct MenuProjekt {
-  explicit MenuProjekt(projekt_test::ProjektRoot& root, WORD wVersion = 6500, const std::string& name = "M")
-      : projekt(root.Make(name + std::to_string(wVersion), projekt_test::kGuidTextA, wVersion)),
-        storage(std::make_unique<CVynMenuStorage>(projekt.get())) {
+  explicit MenuProjekt(projekt_test::ProjektRoot& root, WORD wVersion = 6500, const std::string& extraIni = "") {
+    const std::string name = "M" + std::to_string(wVersion);
+    root.write(projekt_test::IniPathOf(name), projekt_test::ProjectIni(projekt_test::kGuidTextA, wVersion) + extraIni);
+    const std::u16string wide = vyn::Utf8ToUtf16(name), path = u"\\" + wide + u"\\";
+    projekt.reset(new CProjektRT(wide.c_str(), path.c_str(), FALSE));
+    BOOL out = FALSE;
+    EXPECT_TRUE(projekt->CheckVersion(FALSE, out));
+    projekt->CProjekt::ReadSettings(TRUE);
+    CProjektListe::Get().AddProjekt(projekt.get());
+    storage = std::make_unique<CVynMenuStorage>(projekt.get());
     projekt->SetMenus(storage.get());
   }
   ~MenuProjekt() {
     storage.reset();
     projekt->SetMenus(nullptr);
+    CProjektListe::Get().RemoveProjekt(projekt.get());
   }
-  CProjekt* get() const { return projekt.get(); }
+  MenuProjekt(const MenuProjekt&) = delete;
+  MenuProjekt& operator=(const MenuProjekt&) = delete;
+  CProjektRT* get() const { return projekt.get(); }
 
-  projekt_test::ProjektRoot::Projekt projekt;
+  std::unique_ptr<CProjektRT> projekt;
   std::unique_ptr<CVynMenuStorage> storage;
 };
 

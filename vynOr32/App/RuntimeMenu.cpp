@@ -20,6 +20,9 @@ class CAppMenuHost : public CRuntimeMenuHost {
     CVynorApp* pApp = CVynorApp::Get();
     return pApp != nullptr && pApp->SetRuntimeMenu(pMenu);
   }
+  void OnMenuGoing(CVynMenu* pMenu) override {
+    if (CVynorApp* pApp = CVynorApp::Get()) pApp->ForgetRuntimeMenu(pMenu);
+  }
 };
 
 }  // namespace
@@ -46,6 +49,14 @@ BOOL CVynorApp::SetRuntimeMenu(CVynMenu* pMenu) {
   }
   CommandBar_DrawMenuBar(m_hCommandBar, 0);
   return TRUE;
+}
+
+void CVynorApp::ForgetRuntimeMenu(CVynMenu* pMenu) {
+  if (pMenu == nullptr || pMenu != m_pRuntimeMenuDef) return;
+  m_runtimeMenu.DeleteSubMenus();
+  m_runtimeMenu.SetOwner(nullptr);
+  m_pRuntimeMenuDef = nullptr;
+  if (m_hCommandBar != nullptr && ::IsWindow(m_hCommandBar)) CommandBar_DrawMenuBar(m_hCommandBar, 0);
 }
 
 BOOL CVynorApp::EnsureCommandBar() {

@@ -5,6 +5,7 @@
 
 #include "../Screens/ModuleFile.h"
 #include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Serialize.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektModules.h"
@@ -21,7 +22,7 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
   CModuleEntry<CVynMenuStorage, CProjektRT>& entry = modules.menus;
   entry.pfnCreate = [](CProjektRT& projekt) { return new CVynMenuStorage(&projekt); };
   entry.pfnDelete = [](CVynMenuStorage* pStorage) { delete pStorage; };
-  entry.pfnLoad = [](CProjektRT&, CVynMenuStorage& storage) { return storage.Compile(FALSE); };
+  entry.pfnLoad = [](CProjektRT&, CVynMenuStorage& storage) { return storage.Load(); };
   entry.pfnWriteNewContent = WriteNewMenuStorage;
 });
 
@@ -80,8 +81,7 @@ BOOL CVynMenuStorage::IsEqual(const CVynMenuStorage&) const { return m_menus.IsE
 
 BOOL CVynMenuStorage::ClearMenus() {
   CRuntimeMenuHost& host = CRuntimeMenuHost::Get();
-  if (CVynMenu* pInstalled = host.GetRuntimeMenu(); pInstalled != nullptr && m_menus.Find(pInstalled) != nullptr)
-    host.SetRuntimeMenu(nullptr);
+  for (POSITION pos = m_menus.GetHeadPosition(); pos != nullptr;) host.OnMenuGoing(m_menus.GetNext(pos));
   m_names.clear();
   m_menus.RemoveAll();
   return TRUE;
@@ -144,7 +144,7 @@ BOOL CVynMenuStorage::RemoveMenu(CVynMenu* pMenu) {
   if (pMenu == nullptr) return FALSE;
   const POSITION pos = m_menus.Find(pMenu);
   if (pos == nullptr) return FALSE;
-  if (CRuntimeMenuHost::Get().GetRuntimeMenu() == pMenu) CRuntimeMenuHost::Get().SetRuntimeMenu(nullptr);
+  CRuntimeMenuHost::Get().OnMenuGoing(pMenu);
   if (const auto entry = m_names.find(pMenu->GetName()); entry != m_names.end() && entry->second == pMenu)
     m_names.erase(entry);
   m_menus.RemoveAt(pos);
@@ -201,6 +201,13 @@ BOOL CVynMenuStorage::Compile(BOOL bStore) {
                                            [this](CArchive& ar) { Serialize(ar); });
   if (!bStore) RebuildNameMap();
   return bResult;
+}
+
+BOOL CVynMenuStorage::Load() {
+  if (QV_FileSystem::FileExists(GetFilePath(DATEI_COMPILE_SYSTEM_DIR, TRUE))) return Compile(FALSE);
+  CRuntimeMenuHost::Get().SetRuntimeMenu(nullptr);
+  ClearMenus();
+  return TRUE;
 }
 
 BOOL CVynMenuStorage::ReloadIfChanged() {

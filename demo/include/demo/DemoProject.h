@@ -57,6 +57,16 @@ inline constexpr DWORD DEMO_FKT_SETPOINT_KEYBOARD = 5;
 inline constexpr DWORD DEMO_CLOCK_VARIABLE_ID = 57;
 inline constexpr DWORD DEMO_FKT_WRITE_CLOCK = 57;
 inline constexpr DWORD DEMO_FKT_FUNCTIONS_OFF = 58;
+// The menus: "ShowDemoMenu" (the keyboard screen's open function, so the start installs it)
+// shows the main menu "DemoMenu" in the command bar: "Screens" with "Start" and "Information"
+// (the functions "OpenStart" and "OpenInfo"), "Simulation" with "Start simulation", "Stop
+// simulation", "Set point 42", a separator and "Set point +10" (SimSetpoint's current value plus
+// 10). The multi-binary element opens the context menu "SimContext" ("Toggle", "Acknowledge").
+inline constexpr DWORD DEMO_FKT_OPEN_START = 9;
+inline constexpr DWORD DEMO_FKT_OPEN_INFO = 10;
+inline constexpr DWORD DEMO_FKT_SHOW_MENU = 11;
+inline constexpr char16_t DEMO_MAIN_MENU[] = u"DemoMenu";
+inline constexpr char16_t DEMO_CONTEXT_MENU[] = u"SimContext";
 inline constexpr char16_t DEMO_KEYBOARD_SCREEN[] = u"KbdSetpoint";
 inline constexpr double DEMO_SETPOINT_MAX = 100;
 inline constexpr WORD DEMO_COMMAND_START = 1;

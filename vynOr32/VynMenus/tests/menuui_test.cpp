@@ -4,6 +4,7 @@
 
 #include "MenusTesting.h"
 #include "platform/ui.h"
+#include "vynor/App/SpinEdit.h"
 #include "vynor/App/Taste.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Users/UserRights.h"
@@ -267,6 +268,43 @@ TEST(Hotkeys, ModifiersMustMatchRepeatsAreTakenAndRemovalWaitsForTheDispatch) {
   EXPECT_TRUE(list.Dispatch(&down));
   EXPECT_EQ(list.GetCount(), 1);
   EXPECT_FALSE(list.Remove(nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SpinEdit, TheSpinTakesThreeQuartersOfTheHeightAndValuesStayInTheRange) {
+  projekt_test::Display display;
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 100), nullptr, 0));
+  CSpinEdit edit(nullptr, 0, 0, 100);
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 30), &parent, 100));
+  CRect spin;
+  edit.GetSpin().GetWindowRect(&spin);
+  EXPECT_EQ(spin.Width(), 15);
+  EXPECT_TRUE(edit.SetValue(42));
+  EXPECT_FALSE(edit.SetValue(101));
+  CString text;
+  edit.GetWindowText(text);
+  EXPECT_EQ(text, CString(u"42"));
+  LONG nValue = 0;
+  const std::pair<const char16_t*, LONG> faelle[] = {{u"0x10", 16}, {u"010", 8}, {u"7", 7}};
+  for (const auto& [pszText, nExpected] : faelle) {
+    edit.SetWindowText(pszText);
+    EXPECT_TRUE(edit.GetValue(nValue));
+    EXPECT_EQ(nValue, nExpected);
+  }
+  for (const char16_t* pszText : {u"101", u"abc", u""}) {
+    edit.SetWindowText(pszText);
+    EXPECT_FALSE(edit.GetValue(nValue));
+  }
+  edit.ShowWindow(SW_HIDE);
+  EXPECT_FALSE(edit.GetSpin().IsWindowVisible());
+  edit.EnableWindow(FALSE);
+  EXPECT_FALSE(edit.GetSpin().IsWindowEnabled());
+  edit.DestroyWindow();
+  parent.DestroyWindow();
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ class CVynorApp : public CVynorScriptApp {
   // the main frame.
   BOOL SetRuntimeMenu(CVynMenu* pMenu);
   CVynMenu* GetRuntimeMenu() const { return m_pRuntimeMenuDef; }
+  // The menu goes: the bar is emptied when it shows it.
+  void ForgetRuntimeMenu(CVynMenu* pMenu);
   // Creates the command bar and the menu bar object when missing; TRUE when both exist.
   BOOL EnsureCommandBar();
   CMyMenu& GetRuntimeMenuBar() { return m_runtimeMenu; }

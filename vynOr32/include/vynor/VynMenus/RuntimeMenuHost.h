@@ -16,4 +16,7 @@ class CRuntimeMenuHost : public QV_Replaceable<CRuntimeMenuHost> {
   virtual CVynMenu* GetRuntimeMenu() { return nullptr; }
   // Installs the menu (null: none); FALSE when the main window takes no runtime menu.
   virtual BOOL SetRuntimeMenu(CVynMenu* /*pMenu*/) { return FALSE; }
+  // The menu goes: when it is installed, the menu bar is emptied and forgets it, whatever state
+  // the main window is in.
+  virtual void OnMenuGoing(CVynMenu* /*pMenu*/) {}
 };

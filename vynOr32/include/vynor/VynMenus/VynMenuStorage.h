@@ -69,6 +69,8 @@ class CVynMenuStorage : public QV_VBABaseCmdTarget, public CDateiCompile {
   // Loads "menus.cmp" (the runtime menu taken off the main window and the menus cleared first)
   // or saves it. A damaged or cut file leaves the storage empty with one log line.
   BOOL Compile(BOOL bStore) override;
+  // The module's load: a project without "menus.cmp" has no menus; otherwise Compile.
+  BOOL Load();
   // When "menus.cmp" changed: loads it again and installs the runtime menu of the same name
   // again (none when it is gone). TRUE when it reloaded.
   BOOL ReloadIfChanged();

@@ -530,7 +530,6 @@ void AddMenuDemo(CDemoProject& demo) {
   };
   for (CDemoScreen& screen : demo.screens)
     if (screen.name == DEMO_KEYBOARD_SCREEN) screen.dwOpenFunction = DEMO_FKT_SHOW_MENU;
-  demo.settings.emplace_back(u"DEFAULT", u"MENU", u"1");
 }
 
 // The screen "Values" in its frame, the function that opens it as the start screen's open

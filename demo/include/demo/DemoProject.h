@@ -57,8 +57,9 @@ inline constexpr DWORD DEMO_FKT_SETPOINT_KEYBOARD = 5;
 inline constexpr DWORD DEMO_CLOCK_VARIABLE_ID = 57;
 inline constexpr DWORD DEMO_FKT_WRITE_CLOCK = 57;
 inline constexpr DWORD DEMO_FKT_FUNCTIONS_OFF = 58;
-// The menus: "ShowDemoMenu" (the keyboard screen's open function, so the start installs it)
-// shows the main menu "DemoMenu" in the command bar: "Screens" with "Start" and "Information"
+// The menus: "ShowDemoMenu" (the keyboard screen's open function, so the start installs it in a
+// project whose DEFAULT MENU setting is 1; the demo's is 0, so that its main window keeps its
+// layout) shows the main menu "DemoMenu" in the command bar: "Screens" with "Start" and "Information"
 // (the functions "OpenStart" and "OpenInfo"), "Simulation" with "Start simulation", "Stop
 // simulation", "Set point 42", a separator and "Set point +10" (SimSetpoint's current value plus
 // 10). The multi-binary element opens the context menu "SimContext" ("Toggle", "Acknowledge").

@@ -53,7 +53,9 @@ void Click(POINT at) {
 class MenuRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(WriteProjectFolder(MakeDemoProject(m_folder)));
+    CDemoProject demo = MakeDemoProject(m_folder);
+    demo.settings.emplace_back(u"DEFAULT", u"MENU", u"1");
+    ASSERT_TRUE(WriteProjectFolder(demo));
     ASSERT_TRUE(WriteDemoSettings(vyn::ProgramFolder() + "/VYNOR6.INI", m_folder));
   }
 
@@ -81,8 +83,11 @@ class MenuRun : public ::testing::Test {
         return;
       }
       if (m_bShoot) {
-        const vyn::SurfacePtr frame = vyn::ComposeFrame();
-        m_popupBack = frame->GetPixel(at.x + 40, at.y);
+        // The pop-up paints itself after it is placed: the picture is taken once it shows.
+        for (int n = 0; n < 1000 && m_popupBack != kMenuBack; ++n) {
+          m_popupBack = vyn::ComposeFrame()->GetPixel(at.x + 40, at.y);
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         vyn::SaveFramePng((vyn::ProgramFolder() + "/menu_run_popup.png").c_str());
       }
       Click(at);

@@ -93,6 +93,33 @@ TEST_F(MenuUiTest, AContextMenuGetsOneEntryPerVisibleItemWithItsFlags) {
   EXPECT_FALSE(::IsMenu(hSecond));
 }
 
+TEST_F(MenuUiTest, SwitchingTheBarOffGraysItsLeadingPopupsUpToTheFirstPlainEntry) {
+  MenuProjekt p(root);
+  auto* pMenu = new CVynMenu(p.get());
+  ASSERT_TRUE(p.storage->AddMenu(pMenu, TRUE));
+  pMenu->SetPulldown(TRUE);
+  for (const char16_t* pszCaption : {u"One", u"Two"}) {
+    CVynMenuItemBase* pPopup = Add(*pMenu, *pMenu, pszCaption);
+    pPopup->SetPopup(TRUE);
+    Add(*pPopup, *pMenu, u"Inner");
+  }
+  Add(*pMenu, *pMenu, u"Plain");
+  CVynMenuItemBase* pLast = Add(*pMenu, *pMenu, u"Last");
+  pLast->SetPopup(TRUE);
+  CMyMenu bar(nullptr);
+  ASSERT_TRUE(bar.CreateMenu());
+  pMenu->FillMainMenu(bar);
+  EXPECT_EQ(bar.GetOwner(), pMenu);
+  ASSERT_EQ(bar.GetMenuItemCount(), 4u);
+  bar.DisablePopups();
+  const bool grayed[] = {true, true, false, false};
+  for (UINT n = 0; n < 4; ++n) EXPECT_EQ((StateAt(bar.GetSafeHmenu(), n) & MFS_GRAYED) != 0, grayed[n]) << n;
+  bar.EnablePopups();
+  for (UINT n = 0; n < 4; ++n) EXPECT_FALSE(StateAt(bar.GetSafeHmenu(), n) & MFS_GRAYED) << n;
+  pMenu->ReleaseOwnerDrawnMenu();
+  bar.DeleteSubMenus();
+}
+
 TEST_F(MenuUiTest, AnEmptyCaptionIsMeasuredAsADot) {
   MenuProjekt p(root);
   auto* pMenu = new CVynMenu(p.get());

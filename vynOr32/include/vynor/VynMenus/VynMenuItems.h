@@ -87,3 +87,7 @@ class CVynMenuItems : public QV_VBABaseCmdTarget {
   ItemList m_items{true, 10, nullptr};
   std::map<CString, CVynMenuItemBase*> m_names;
 };
+
+// The owning list stores, loads and deletes its items: every user of the list needs the item
+// class complete.
+#include "vynor/VynMenus/VynMenuItemBase.h"

@@ -29,7 +29,9 @@
 #include "vynor/Variablen/VarGrenze.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/MainFrame/KeyboardWnd.h"
+#include "vynor/VynMenus/VynMenuStorage.h"
 #include "vynor/vynFunctions/FktBild.h"
+#include "vynor/vynFunctions/FktBildVar.h"
 #include "vynor/vynFunctions/FktListe.h"
 #include "vynor/vynFunctions/FktPasswort.h"
 #include "vynor/Dynele32/EleBut.h"
@@ -450,6 +452,89 @@ void AddDemoArchive(CDemoProject& demo) {
   };
 }
 
+CVynMenuItemBase* AddMenuItem(CVynMenuStorage& storage, CVynMenu& menu, DWORD dwParent, LPCWSTR pszCaption,
+                              SHORT nType) {
+  auto* pItem = new CVynMenuItemBase(menu.GetOwnerProjekt());
+  pItem->SetCaption(pszCaption);
+  pItem->SetType(nType);
+  const BOOL bAdded = dwParent == MENU_ITEM_NONE ? storage.AddItemToMenu(MENU_ITEM_NONE, menu.GetID(), pItem)
+                                                 : storage.AddSubItemToMenu(MENU_ITEM_NONE, menu.GetID(), dwParent, pItem);
+  if (!bAdded) {
+    delete pItem;
+    return nullptr;
+  }
+  return pItem;
+}
+
+void AddMainMenu(CVynMenuStorage& storage, CProjekt& projekt) {
+  auto* pMenu = new CVynMenu(&projekt);
+  pMenu->SetName(DEMO_MAIN_MENU);
+  pMenu->SetPulldown(TRUE);
+  pMenu->SetBackColor(RGB(0, 64, 128));
+  pMenu->SetTextColor(RGB(255, 255, 255));
+  if (!storage.AddMenu(pMenu, TRUE)) {
+    delete pMenu;
+    return;
+  }
+  auto function = [&](CVynMenuItemBase* pItem, DWORD dwFktNr) {
+    if (pItem != nullptr) pItem->GetFunction().SetFktNr(dwFktNr);
+  };
+  auto setpoint = [&](CVynMenuItemBase* pItem, double dValue, BOOL bStep) {
+    if (pItem == nullptr) return;
+    pItem->GetVariable().SetId(DEMO_SETPOINT_VARIABLE_ID);
+    pItem->SetSetValue(dValue);
+    pItem->SetUseCurValue(bStep);
+  };
+  if (CVynMenuItemBase* pScreens = AddMenuItem(storage, *pMenu, MENU_ITEM_NONE, u"&Screens", MENU_ACTION_NONE)) {
+    pScreens->SetPopup(TRUE);
+    function(AddMenuItem(storage, *pMenu, pScreens->GetID(), u"Start", MENU_ACTION_FUNCTION), DEMO_FKT_OPEN_START);
+    function(AddMenuItem(storage, *pMenu, pScreens->GetID(), u"Information", MENU_ACTION_FUNCTION),
+             DEMO_FKT_OPEN_INFO);
+  }
+  if (CVynMenuItemBase* pSim = AddMenuItem(storage, *pMenu, MENU_ITEM_NONE, u"S&imulation", MENU_ACTION_NONE)) {
+    pSim->SetPopup(TRUE);
+    const DWORD dwSim = pSim->GetID();
+    function(AddMenuItem(storage, *pMenu, dwSim, u"Start simulation", MENU_ACTION_FUNCTION), DEMO_FKT_SIM_START);
+    function(AddMenuItem(storage, *pMenu, dwSim, u"Stop simulation", MENU_ACTION_FUNCTION), DEMO_FKT_SIM_STOP);
+    setpoint(AddMenuItem(storage, *pMenu, dwSim, u"Set point 42", MENU_ACTION_SET_VALUE), DEMO_SETPOINT_VALUE, FALSE);
+    if (CVynMenuItemBase* pLine = AddMenuItem(storage, *pMenu, dwSim, u"", MENU_ACTION_NONE)) pLine->SetSeparator(TRUE);
+    setpoint(AddMenuItem(storage, *pMenu, dwSim, u"Set point +10", MENU_ACTION_SET_VALUE), 10, TRUE);
+  }
+}
+
+void AddContextMenu(CVynMenuStorage& storage, CProjekt& projekt) {
+  auto* pMenu = new CVynMenu(&projekt);
+  pMenu->SetName(DEMO_CONTEXT_MENU);
+  if (!storage.AddMenu(pMenu, TRUE)) {
+    delete pMenu;
+    return;
+  }
+  if (CVynMenuItemBase* pToggle = AddMenuItem(storage, *pMenu, MENU_ITEM_NONE, u"Toggle", MENU_ACTION_SET_VALUE)) {
+    pToggle->SetVarFromElement(TRUE);
+    pToggle->SetSetValue(3);
+  }
+  AddMenuItem(storage, *pMenu, MENU_ITEM_NONE, u"Acknowledge", MENU_ACTION_ACK_BLINKING);
+}
+
+// The menus, the screen switches of the main menu and the function that shows it.
+void AddMenuDemo(CDemoProject& demo) {
+  demo.menus = [](CVynMenuStorage& storage, CProjekt& projekt) {
+    AddMainMenu(storage, projekt);
+    AddContextMenu(storage, projekt);
+  };
+  demo.functions = [functions = demo.functions](CFktListe& list) {
+    if (functions) functions(list);
+    if (auto* pStart = AddDemoFunction<CFktBild>(list, FKT_TYPE_PICTURE, DEMO_FKT_OPEN_START, u"OpenStart"))
+      pStart->GetBildumschaltung().SetPicture(u"Start");
+    if (auto* pInfo = AddDemoFunction<CFktBild>(list, FKT_TYPE_PICTURE, DEMO_FKT_OPEN_INFO, u"OpenInfo"))
+      pInfo->GetBildumschaltung().SetPicture(u"Info");
+    if (auto* pMenu = AddDemoFunction<CFktBildMenu>(list, FKT_TYPE_SHOW_MENU, DEMO_FKT_SHOW_MENU, u"ShowDemoMenu"))
+      pMenu->SetMenuName(DEMO_MAIN_MENU);
+  };
+  for (CDemoScreen& screen : demo.screens)
+    if (screen.name == DEMO_KEYBOARD_SCREEN) screen.dwOpenFunction = DEMO_FKT_SHOW_MENU;
+}
+
 // The screen "Values" in its frame, the function that opens it as the start screen's open
 // function, and its own open function that shows the keyboard screen; SimRamp's unit.
 void AddValuesScreen(CDemoProject& demo) {
@@ -559,6 +644,7 @@ CDemoProject MakeDemoProject(const CString& directory) {
   AddInstrumentsScreen(demo);
   AddListsScreens(demo);
   AddLoginButtons(demo);
+  AddMenuDemo(demo);
   return demo;
 }
 

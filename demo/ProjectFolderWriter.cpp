@@ -37,6 +37,7 @@
 #include "vynor/Variablen/Units.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/vynFunctions/FktListe.h"
+#include "vynor/VynMenus/VynMenuStorage.h"
 #include "vynor/ZeitFkt/ZeitFkt.h"
 #include "vynor/Zaehler/ZWRema.h"
 #include "vynor/Zuweisung/Zuweisung.h"
@@ -355,6 +356,7 @@ void AddProcessElements(CBildDoc& doc) {
   pMulti->m_rect = DEMO_MULTI_RECT;
   pMulti->m_wPasswordLevel = DEMO_MULTI_LEVEL;
   pMulti->m_wFlags = ELEMULT_TEXT_MODE | ELEMULT_STATE_BACKGROUND;
+  pMulti->m_strMenuName = u"SimContext";
   auto* pState = new CDynEleVarMulti;
   pState->CopyFrom(CDynEleVar(nullptr, 3, nullptr));
   pState->m_strStateTextLow = u"Off";
@@ -572,6 +574,20 @@ void WriteArchivesContent(const CDemoProject& project, CArchive& ar) {
   ar.m_pDocument = nullptr;
 }
 
+void WriteMenusContent(const CDemoProject& project, CArchive& ar) {
+  CProjekt projekt(project.name, project.directory, project.bTyp2);
+  BOOL bOut = FALSE;
+  projekt.CheckVersion(FALSE, bOut);
+  CVynMenuStorage storage(&projekt);
+  projekt.SetMenus(&storage);
+  project.menus(storage, projekt);
+  QV_CSerialize context(&ar, &projekt, projekt.GetGuid(), projekt.GetVersion());
+  storage.Serialize(ar);
+  ar.m_pDocument = nullptr;
+  storage.ClearMenus();
+  projekt.SetMenus(nullptr);
+}
+
 void WriteUsersContent(const CDemoProject& project, CArchive& ar) {
   CUserListeContent content;
   project.users(content);
@@ -685,6 +701,9 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
       !WriteModuleFile(DemoSystemFile(project, u"archiv.cmp"), project.GetVersion(), 0,
                        [&project](CArchive& ar) { WriteArchivesContent(project, ar); }))
     return FALSE;
+  std::function<void(CArchive&)> menus = ContentOf(GetProjektModules().menus);
+  if (project.menus) menus = [&project](CArchive& ar) { WriteMenusContent(project, ar); };
+  if (!WriteModuleFile(DemoSystemFile(project, u"menus.cmp"), project.GetVersion(), 0, menus)) return FALSE;
   if (!WriteMonitorFile(project)) return FALSE;
   if (!WriteScreenFiles(project) || !WriteStringTable(project) || !WriteDemoHelpFile(project)) return FALSE;
   if (!WriteListFiles(project)) return FALSE;

@@ -17,6 +17,19 @@
 namespace vyn {
 namespace {
 
+// The hot item of a pop-up carries MFS_HILITE in its menu while it is hot, so that an owner that
+// draws it reads the state through GetMenuItemInfo.
+void MarkHilite(HMENU menu, int item, bool on) {
+  if (item < 0) return;
+  std::lock_guard<std::recursive_mutex> guard(MenuLock());
+  MenuPlace place;
+  if (!LocateItem(menu, static_cast<UINT>(item), true, &place)) return;
+  if (on)
+    place.Item().state |= MFS_HILITE;
+  else
+    place.Item().state &= ~static_cast<UINT>(MFS_HILITE);
+}
+
 constexpr char16_t kPopupClass[] = u"#32768";
 
 LRESULT PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -351,7 +364,9 @@ class Tracker {
   void SetHot(int level, int item) {
     Level& l = m_levels[level];
     if (l.hot == item) return;
+    MarkHilite(l.menu, l.hot, false);
     l.hot = item;
+    MarkHilite(l.menu, item, true);
     InvalidateRect(l.wnd, nullptr, FALSE);
     if (m_notify && item >= 0) {
       const MenuItem& it = l.items[item];
@@ -469,11 +484,16 @@ class Tracker {
 
   void CloseLevel() {
     HWND wnd;
+    HMENU menu;
+    int hot;
     {
       std::lock_guard<std::mutex> guard(g_lock);
       wnd = m_levels.back().wnd;
+      menu = m_levels.back().menu;
+      hot = m_levels.back().hot;
       m_levels.pop_back();
     }
+    MarkHilite(menu, hot, false);
     DestroyWindow(wnd);
   }
 

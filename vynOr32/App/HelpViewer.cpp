@@ -14,6 +14,7 @@
 #include "vynor/Projekt/PictureInfo.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/VynMenus/VynMenuItemBase.h"
 
 IMPLEMENT_DYNAMIC(CHelpViewer, CObject)
 
@@ -208,6 +209,13 @@ BOOL CHelpViewer::ShowObjectHelp(CEleDyn* pObject) {
   if (nContext != -1) return ShowContext(file, nContext);
   pObject->GetHelpCapture(page);
   return ShowPage(file, page);
+}
+
+BOOL CHelpViewer::ShowMenuItemHelp(CVynMenuItemBase* pItem) {
+  if (pItem == nullptr || pItem->GetHelpFile().IsEmpty()) return FALSE;
+  const int nContext = pItem->GetHelpTopicNumber();
+  if (nContext != -1) return ShowContext(pItem->GetHelpFile(), nContext);
+  return ShowPage(pItem->GetHelpFile(), pItem->GetHelpTopic());
 }
 
 CString CHelpViewer::GetHelpFolder() const {

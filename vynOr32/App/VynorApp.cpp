@@ -45,9 +45,16 @@ CString ExceptionText(LPCWSTR pszContext, CException* e) {
 
 }  // namespace
 
-CVynorApp::CVynorApp() : m_dwLastInputTick(GetTickCount()) { m_cAppKind = kAppKindRuntime; }
+CVynorApp::CVynorApp() : m_pHotkeys(std::make_unique<CTastenListe>()), m_dwLastInputTick(GetTickCount()) {
+  m_cAppKind = kAppKindRuntime;
+  SetHotkeyList(m_pHotkeys.get());
+  InstallMenuHost(TRUE);
+}
 
-CVynorApp::~CVynorApp() = default;
+CVynorApp::~CVynorApp() {
+  InstallMenuHost(FALSE);
+  if (GetHotkeyList() == m_pHotkeys.get()) SetHotkeyList(nullptr);
+}
 
 CVynorApp* CVynorApp::Get() { return dynamic_cast<CVynorApp*>(AfxGetApp()); }
 
@@ -216,12 +223,22 @@ BOOL CVynorApp::PreTranslateMessage(MSG* pMsg) {
     }
   }
   RecordActivity(*pMsg);
-  // A left press outside a pop-up frame closes it and is swallowed. The hotkeys come with
-  // their module.
+  // A left press outside a pop-up frame closes it and is swallowed; key messages go to the
+  // hot keys first.
   if (pMsg->message == WM_LBUTTONDOWN) {
     POINT pt;
     ::GetCursorPos(&pt);
     if (GetMonitorRTMap().ClosePopupFramesOnClick(pt)) return TRUE;
+  }
+  switch (pMsg->message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+      if (m_pHotkeys->Dispatch(pMsg)) return TRUE;
+      break;
+    default:
+      break;
   }
   return CVynorScriptApp::PreTranslateMessage(pMsg);
 }

@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "qvtools/QV_Serialize.h"
+#include "qvtools/QV_Thread.h"
 #include "qvtools/QV_Version.h"
-#include "vynor/App/HotkeyRegistry.h"
+#include "vynor/App/Taste.h"
 #include "vynor/App/Vynor.h"
 #include "vynor/Bilder/Border3D.h"
 #include "vynor/Bilder/GrafikCache.h"
@@ -21,6 +22,8 @@
 #include "vynor/Users/LockMarkers.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/Verrieg/Interlock.h"
+#include "vynor/VynMenus/MyMenu.h"
+#include "vynor/VynMenus/VynMenuStorage.h"
 
 IMPLEMENT_SERIAL(CDynEleVarArray, QV_CObArray, 0)
 IMPLEMENT_SERIAL(CEleDyn, CEleRect, 0)
@@ -94,7 +97,8 @@ CEleDyn::CEleDyn() = default;
 CEleDyn::~CEleDyn() {
   // The lock object must not report to an element that is going.
   m_lockObserver.Detach();
-  if (m_posHotKey != nullptr) CHotkeyRegistry::Get().Remove(m_posHotKey);
+  if (CTastenListe* pHotkeys = CVynor::GetHotkeyList(); m_posHotKey != nullptr && pHotkeys != nullptr)
+    pHotkeys->Remove(m_posHotKey);
   m_posHotKey = nullptr;
   if (CProjektListe::Get().GetApplicationKind() != APPLICATION_KIND_RUNTIME || GetProjekt() == nullptr) return;
   for (INT_PTR i = 0; i < m_links.GetSize(); ++i)
@@ -303,9 +307,40 @@ void CEleDyn::ShowVariableStatus(CVariableRT* pVariable) {
     GetDocument()->ShowVariableStatus(GetRectField(), pVariable, (m_wFlags & ELEDYN_STATUS_MARKER) != 0);
 }
 
-void CEleDyn::OnRButtonUp(UINT, CPoint) {
-  // The context menu comes with its module; without one the release ends the status window.
-  if (GetDocument() != nullptr) GetDocument()->CloseStatusWindow();
+void CEleDyn::OnRButtonUp(UINT, CPoint point) {
+  if (!HasMenuName() || m_nLockState == ELE_LOCK_LOCKED) {
+    if (GetDocument() != nullptr) GetDocument()->CloseStatusWindow();
+    return;
+  }
+  OpenContextMenu(point);
+}
+
+void CEleDyn::OpenContextMenu(CPoint point) {
+  // One context menu at a time in the process.
+  static int s_nOpenMenus = 0;
+  if (s_nOpenMenus != 0) return;
+  ++s_nOpenMenus;
+  struct Release {
+    ~Release() { --s_nOpenMenus; }
+  } release;
+  CProjekt* pProjekt = GetProjekt();
+  CVynMenuStorage* pStorage = pProjekt != nullptr ? pProjekt->GetMenus() : nullptr;
+  CBildView* pView = GetView();
+  if (pStorage == nullptr || pView == nullptr || pView->GetSafeHwnd() == nullptr) return;
+  CString name;
+  GetMenuName(name);
+  CVynMenu* pMenu = pStorage->FindMenuByName(name);
+  if (pMenu == nullptr) return;
+  pMenu->SetActionObject(this);
+  CMyMenu* pPopup = pMenu->BuildContextMenu();
+  if (pPopup == nullptr) return;
+  CMenu* pTracked = pPopup;
+  if (pMenu->IsPulldown() && pPopup->GetMenuItemCount() > 0 && ::GetSubMenu(pPopup->GetSafeHmenu(), 0) != nullptr)
+    pTracked = pPopup->GetSubMenu(0);
+  pView->ZoomPoint(point);
+  pView->ClientToScreen(&point);
+  QV_CGlobalLockCounter busy;
+  pTracked->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, pView);
 }
 
 void CEleDyn::OnRButtonDblClk(UINT, CPoint) {

@@ -4,7 +4,8 @@
 #include "platform/ui_cursor.h"
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_Version.h"
-#include "vynor/App/HotkeyRegistry.h"
+#include "vynor/App/Taste.h"
+#include "vynor/App/Vynor.h"
 #include "vynor/App/Schrift.h"
 #include "vynor/Dynele32/Dynamic.h"
 #include "vynor/Dynele32/EleProcess.h"
@@ -97,7 +98,8 @@ BOOL CEleFenst::ConnectVariables() {
   // The own button class would take the colours by its registered message; the stand-in
   // button has no use for them.
   if (m_wFontNumber != 0) ApplyFont();
-  m_posHotKey = CHotkeyRegistry::Get().Add(m_wHotkeyCode, m_dwHotkeyModifiers, this);
+  if (CTastenListe* pHotkeys = CVynor::GetHotkeyList())
+    m_posHotKey = pHotkeys->AddElementHotkey(m_wHotkeyCode, m_dwHotkeyModifiers, this);
   return TRUE;
 }
 

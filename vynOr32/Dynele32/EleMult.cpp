@@ -4,6 +4,8 @@
 
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/App/Taste.h"
+#include "vynor/App/Vynor.h"
 #include "vynor/Bilder/QV_Image.h"
 #include "vynor/Dynele32/EleBin.h"
 #include "vynor/Dynele32/EleProcess.h"
@@ -47,6 +49,16 @@ CDynEleVarMulti* CEleMult::GetShownState() const { return GetState(m_nStateIndex
 
 BOOL CEleMult::IsDarkPhase() const { return GetDocument() != nullptr && GetDocument()->GetViewBlinkPhase() == 0; }
 
+void CEleMult::RegisterHotkey() {
+  CTastenListe* pHotkeys = CVynor::GetHotkeyList();
+  const int nLast = static_cast<int>(GetLinks().GetSize()) - 1;
+  CDynEleVarMulti* pLast = GetState(nLast);
+  CVariableRT* pVariable = GetVariable(nLast);
+  if (pHotkeys == nullptr || pLast == nullptr || pVariable == nullptr || m_posHotKey != nullptr) return;
+  if (!pVariable->GetInOut() || m_wOperationMode == 0) return;
+  m_posHotKey = pHotkeys->AddElementHotkey(static_cast<WORD>(pLast->m_nKeyFlags3), pLast->m_dwKeyFlags2, this);
+}
+
 BOOL CEleMult::ConnectVariables() {
   for (INT_PTR i = 0; i < GetLinks().GetSize(); ++i)
     if (GetVariable(static_cast<int>(i)) == nullptr) return FALSE;
@@ -54,7 +66,7 @@ BOOL CEleMult::ConnectVariables() {
     qv_ErrorLog(ELEMULT_SOURCE, 157, ELE_CONNECT_FAILED_TEXT);
     return FALSE;
   }
-  // The application's hot-key registry is not part of this build: no key is registered.
+  RegisterHotkey();
   CDynEleVarMulti* pFirst = GetState(0);
   if (pFirst == nullptr) return FALSE;
   if (IsPictureMode() && !pFirst->m_strBitmapLow.IsEmpty()) {

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "qvtools/QV_Version.h"
+#include "vynor/App/Taste.h"
+#include "vynor/App/Vynor.h"
 #include "vynor/Bilder/Border3D.h"
 #include "vynor/Bilder/QV_Image.h"
 #include "vynor/Dynele32/DynEleVar.h"
@@ -59,7 +61,9 @@ void CEleScha::Serialize(CArchive& ar) {
 
 BOOL CEleScha::ConnectVariables() {
   if (GetVariable(0) == nullptr || !CEleDyn::ConnectVariables()) return FALSE;
-  // The application's hot-key registry is not part of this build: no key is registered.
+  CTastenListe* pHotkeys = CVynor::GetHotkeyList();
+  if (pHotkeys != nullptr && m_wHotkeyCode != 0 && m_posHotKey == nullptr && GetVariable(0)->GetInOut())
+    m_posHotKey = pHotkeys->AddElementHotkey(m_wHotkeyCode, m_dwHotkeyModifiers, this);
   m_stateRects.SetUnion(m_rect);
   {
     CSingleLock lock(&m_imageLock, TRUE);

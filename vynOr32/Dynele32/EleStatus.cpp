@@ -7,7 +7,8 @@
 #include "qvtools/QV_DrawHelp.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
-#include "vynor/App/HotkeyRegistry.h"
+#include "vynor/App/Taste.h"
+#include "vynor/App/Vynor.h"
 #include "vynor/Bilder/Border3D.h"
 #include "vynor/Bilder/GrafikCache.h"
 #include "vynor/Bilder/QV_Image.h"
@@ -344,8 +345,9 @@ BOOL CEle_Status::ConnectVariables() {
   m_snapshotState.assign(static_cast<size_t>(m_snapshots.GetSize()), SnapshotState{});
   m_bAllValid = m_snapshots.GetSize() == 0;
   if (m_bConfigurationSide) return TRUE;
-  if (m_wHotkeyCode != 0 && m_posHotKey == nullptr)
-    m_posHotKey = CHotkeyRegistry::Get().Add(m_wHotkeyCode, m_dwHotkeyModifiers & 0x7, this);
+  CTastenListe* pHotkeys = CVynor::GetHotkeyList();
+  if (m_wHotkeyCode != 0 && m_posHotKey == nullptr && pHotkeys != nullptr)
+    m_posHotKey = pHotkeys->AddElementHotkey(m_wHotkeyCode, m_dwHotkeyModifiers & 0x7, this);
   if (m_wDisplayMode == ELESTATUS_MODE_SYMBOLS) {
     for (INT_PTR i = 0; i < m_rows.GetSize(); ++i) {
       CStatusElemZustand& row = m_rows.ElementAt(i);

@@ -254,6 +254,8 @@ END_MESSAGE_MAP()
 
 CVynorEdit::CVynorEdit(CProjekt* pProjekt, CEleObj* pElement) : CEditKbd(pProjekt, 0), m_pElement(pElement) {}
 
+CVynorEdit::CVynorEdit(CProjekt* pProjekt, DWORD dwKbdStyle) : CEditKbd(pProjekt, dwKbdStyle), m_pElement(nullptr) {}
+
 CVynorEdit::~CVynorEdit() { CloseOwnKbd(); }
 
 void CVynorEdit::CheckOwnKbd() {

@@ -14,6 +14,9 @@
 #include "vynor/Screens/SchablonenWnd.h"
 #include "vynor/vynFunctions/FindOpenScreens.h"
 #include "vynor/vynFunctions/FktBild.h"
+#include "vynor/App/VynorApp.h"
+#include "vynor/VynMenus/MenuActions.h"
+#include "vynor/VynMenus/VynMenuStorage.h"
 
 namespace {
 
@@ -74,6 +77,12 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
       screens.SetVirtualScreenMonitor(static_cast<DWORD>(lParam));
       return TRUE;
     default:
+      if (nCommand >= MENU_COMMAND_FIRST && nCommand <= MENU_COMMAND_LAST) {
+        CVynorApp* pApp = CVynorApp::Get();
+        if (pApp != nullptr && pApp->GetRuntimeMenu() != nullptr)
+          ExecuteMenuCommand(pApp->GetRuntimeMenu(), nCommand, this, 0);
+        return TRUE;
+      }
       return CFrameWnd::OnCommand(wParam, lParam);
   }
 }

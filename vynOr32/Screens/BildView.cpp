@@ -20,6 +20,9 @@
 #include "vynor/vynFunctions/FktBild.h"
 #include "vynor/vynFunctions/FktListe.h"
 #include "vynor/vynFunctions/FktRecords.h"
+#include "vynor/VynMenus/MenuActions.h"
+#include "vynor/VynMenus/VynMenuItemBase.h"
+#include "vynor/VynMenus/VynMenuStorage.h"
 
 IMPLEMENT_DYNAMIC(CBildView, CWnd)
 
@@ -635,7 +638,11 @@ HBRUSH CBildView::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
 }
 
 BOOL CBildView::OnCommand(WPARAM wParam, LPARAM lParam) {
-  // The runtime menus do not handle screen commands yet: the framework routes them.
+  // A chosen entry of a project menu comes back with its item number.
+  CProjekt* pProjekt = GetProjekt();
+  CVynMenuStorage* pMenus = pProjekt != nullptr ? pProjekt->GetMenus() : nullptr;
+  CVynMenuItemBase* pItem = pMenus != nullptr ? pMenus->FindItemByCommand(LOWORD(wParam)) : nullptr;
+  if (pItem != nullptr && ExecuteMenuCommand(pItem->GetOwnerMenu(), LOWORD(wParam), this, m_nMonitor)) return TRUE;
   return CWnd::OnCommand(wParam, lParam);
 }
 

@@ -271,13 +271,7 @@ void CMonitorRTMap::SetModalFrame(CSchablonenWnd* pFrame, BOOL bOn) {
 }
 
 void CMonitorRTMap::EnableMainMenu(BOOL bEnable) const {
-  CWnd* pMain = m_pFrameParent ? m_pFrameParent->GetParent() : nullptr;
-  const HMENU hMenu = pMain ? ::GetMenu(pMain->GetSafeHwnd()) : nullptr;
-  if (!hMenu) return;
-  const int nCount = ::GetMenuItemCount(hMenu);
-  for (int n = 0; n < nCount; ++n)
-    ::EnableMenuItem(hMenu, static_cast<UINT>(n), MF_BYPOSITION | (bEnable ? MF_ENABLED : MF_GRAYED));
-  ::DrawMenuBar(pMain->GetSafeHwnd());
+  if (CVynor* pApp = CVynor::Get()) pApp->EnableRuntimeMenu(bEnable);
 }
 
 BOOL CMonitorRTMap::ClosePopupFramesOnClick(POINT ptScreen) {

@@ -9,6 +9,8 @@
 #include "vynor/Prop/PropEntryString.h"
 #include "vynor/Screens/MonitorAdmin.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/VynMenus/RuntimeMenuHost.h"
+#include "vynor/VynMenus/VynMenuStorage.h"
 
 IMPLEMENT_SERIAL(CFktBildVar, CFktBase, 0)
 IMPLEMENT_SERIAL(CFktBildFocus, CFktBase, 0)
@@ -253,8 +255,30 @@ int CFktBildMenu::GetPriority() const { return m_bFilterRT && m_nAction != HIDE 
 
 BOOL CFktBildMenu::Execute(HWND hWnd, FKT_QUEUE_ENTRY*) {
   if (m_bFilterRT && m_nAction != HIDE && !RuntimeInput(hWnd, 0)) return FALSE;
-  if (m_nAction < SHOW || m_nAction > SHOW_IF_NONE) return FALSE;
-  return NotAvailable(u"runtime menus");
+  CVynMenu* pMenu = FindMainMenu();
+  if ((pMenu == nullptr && m_nAction != HIDE) || m_nAction < SHOW || m_nAction > SHOW_IF_NONE) return FALSE;
+  CRuntimeMenuHost& host = CRuntimeMenuHost::Get();
+  switch (m_nAction) {
+    case SHOW:
+      return host.SetRuntimeMenu(pMenu);
+    case HIDE:
+      return host.SetRuntimeMenu(nullptr);
+    case CHANGE:
+      return host.GetRuntimeMenu() != nullptr ? host.SetRuntimeMenu(pMenu) : TRUE;
+    default:
+      return host.GetRuntimeMenu() == nullptr ? host.SetRuntimeMenu(pMenu) : TRUE;
+  }
+}
+
+CVynMenu* CFktBildMenu::FindMainMenu() const {
+  CProjekt* pProjekt = GetProjekt();
+  CVynMenuStorage* pStorage = pProjekt != nullptr ? pProjekt->GetMenus() : nullptr;
+  if (pStorage == nullptr || m_strMenuName.IsEmpty()) return nullptr;
+  for (INT_PTR n = 0; n < pStorage->GetMenuCount(); ++n) {
+    CVynMenu* pMenu = pStorage->GetMenuAt(n);
+    if (pMenu->IsPulldown() && pMenu->GetName() == m_strMenuName) return pMenu;
+  }
+  return nullptr;
 }
 
 BOOL CFktBildMenu::GetParamText(CString& strText) {

@@ -57,6 +57,17 @@ inline constexpr DWORD DEMO_FKT_SETPOINT_KEYBOARD = 5;
 inline constexpr DWORD DEMO_CLOCK_VARIABLE_ID = 57;
 inline constexpr DWORD DEMO_FKT_WRITE_CLOCK = 57;
 inline constexpr DWORD DEMO_FKT_FUNCTIONS_OFF = 58;
+// The menus: "ShowDemoMenu" (the keyboard screen's open function, so the start installs it in a
+// project whose DEFAULT MENU setting is 1; the demo's is 0, so that its main window keeps its
+// layout) shows the main menu "DemoMenu" in the command bar: "Screens" with "Start" and "Information"
+// (the functions "OpenStart" and "OpenInfo"), "Simulation" with "Start simulation", "Stop
+// simulation", "Set point 42", a separator and "Set point +10" (SimSetpoint's current value plus
+// 10). The multi-binary element opens the context menu "SimContext" ("Toggle", "Acknowledge").
+inline constexpr DWORD DEMO_FKT_OPEN_START = 9;
+inline constexpr DWORD DEMO_FKT_OPEN_INFO = 10;
+inline constexpr DWORD DEMO_FKT_SHOW_MENU = 11;
+inline constexpr char16_t DEMO_MAIN_MENU[] = u"DemoMenu";
+inline constexpr char16_t DEMO_CONTEXT_MENU[] = u"SimContext";
 inline constexpr char16_t DEMO_KEYBOARD_SCREEN[] = u"KbdSetpoint";
 inline constexpr double DEMO_SETPOINT_MAX = 100;
 inline constexpr WORD DEMO_COMMAND_START = 1;
@@ -88,8 +99,8 @@ inline constexpr char16_t DEMO_OPERATOR_PASSWORD[] = u"operator";
 inline constexpr char16_t DEMO_ADMIN_ID[] = u"0002";
 inline constexpr char16_t DEMO_ADMIN_PASSWORD[] = u"admin";
 // The start screen's buttons "Log in" and "Log out" and the user functions they run.
-inline constexpr DWORD DEMO_FKT_LOGIN = 9;
-inline constexpr DWORD DEMO_FKT_LOGOUT = 10;
+inline constexpr DWORD DEMO_FKT_LOGIN = 12;
+inline constexpr DWORD DEMO_FKT_LOGOUT = 13;
 inline const CRect DEMO_LOGIN_BUTTON_RECT{20, 440, 180, 466};
 inline const CRect DEMO_LOGOUT_BUTTON_RECT{20, 476, 180, 502};
 // The archive "SR": SimRamp every second, a file per hour from midnight.

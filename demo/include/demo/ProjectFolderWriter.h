@@ -18,6 +18,7 @@
 #include "vynor/Alarme/AmlCelDatei.h"
 
 class CArchivVerw;
+class CVynMenuStorage;
 class CBaseType;
 class CBildDoc;
 class CFktListe;
@@ -160,6 +161,8 @@ struct CDemoProject {
   // "archiv.cmp": puts the project's archives into the manager (for a project made as for the
   // functions); without it the project has no "archiv.cmp" and no archives.
   std::function<void(CArchivVerw& verw, CProjekt& projekt)> archives;
+  // "menus.cmp": fills the project's menu storage; without it the file holds no menus.
+  std::function<void(CVynMenuStorage& storage, CProjekt& projekt)> menus;
   // The string table "VYNORSTR.TXT" of the languages folder: key and translation; no file
   // without entries.
   std::vector<std::pair<CString, CString>> strings = {{u"Information", u"Plant information"}};

@@ -15,7 +15,8 @@
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/BildView.h"
 #include "vynor/Treiber/Verbindung.h"
-#include "vynor/App/HotkeyRegistry.h"
+#include "vynor/App/Taste.h"
+#include "vynor/App/Vynor.h"
 #include "vynor/Dynele32/Dynamic.h"
 #include "vynor/Dynele32/EleTypeTable.h"
 #include "vynor/Screens/ScreenSubstitution.h"
@@ -605,7 +606,7 @@ TEST_F(EleDynTest, ARightDoubleClickEndsTheBlinkingOfEveryLinksVariable) {
 }
 
 TEST_F(EleDynTest, AnElementReleasesItsHotKeyWhenItGoes) {
-  class Registry : public CHotkeyRegistry {
+  class Registry : public CTastenListe {
    public:
     BOOL Remove(POSITION pos) override {
       removed.push_back(pos);
@@ -613,14 +614,14 @@ TEST_F(EleDynTest, AnElementReleasesItsHotKeyWhenItGoes) {
     }
     std::vector<POSITION> removed;
   } registry;
-  CHotkeyRegistry::Set(&registry);
+  CVynor::SetHotkeyList(&registry);
   int nEntry = 0;
   {
     CEleDyn bound;
     bound.m_posHotKey = reinterpret_cast<POSITION>(&nEntry);
     CEleDyn unbound;
   }
-  CHotkeyRegistry::Set(nullptr);
+  CVynor::SetHotkeyList(nullptr);
   EXPECT_EQ(registry.removed, std::vector<POSITION>{reinterpret_cast<POSITION>(&nEntry)});
 }
 

@@ -6,7 +6,8 @@
 
 #include "PictureTesting.h"
 #include "ProcessTesting.h"
-#include "vynor/App/HotkeyRegistry.h"
+#include "vynor/App/Taste.h"
+#include "vynor/App/Vynor.h"
 #include "vynor/vynFunctions/InterlockSwitch.h"
 
 using namespace dynele_test;
@@ -560,21 +561,21 @@ TEST_F(StatusElementTest, TheLinkedSymbolTakesTheStateColourAndHidesWhileBlinkin
 }
 
 TEST_F(StatusElementTest, TheHotKeyIsRegisteredWithItsThreeModifierBits) {
-  class Registry : public CHotkeyRegistry {
+  class Registry : public CTastenListe {
    public:
-    POSITION Add(WORD wCode, DWORD dwModifiers, CEleObj*) override {
-      added.push_back({wCode, dwModifiers});
+    POSITION AddElementHotkey(UINT nCode, DWORD dwModifiers, CEleObj*) override {
+      added.push_back({static_cast<WORD>(nCode), dwModifiers});
       return reinterpret_cast<POSITION>(&added);
     }
     BOOL Remove(POSITION) override { return TRUE; }
     std::vector<std::pair<WORD, DWORD>> added;
   } registry;
-  CHotkeyRegistry::Set(&registry);
+  CVynor::SetHotkeyList(&registry);
   pElement->m_wHotkeyCode = 0x70;
   pElement->m_dwHotkeyModifiers = 0xFF;
   EXPECT_TRUE(pElement->ConnectVariables());
   DeleteOwned();
-  CHotkeyRegistry::Set(nullptr);
+  CVynor::SetHotkeyList(nullptr);
   EXPECT_EQ(registry.added, (std::vector<std::pair<WORD, DWORD>>{{0x70, 0x7}}));
 }
 

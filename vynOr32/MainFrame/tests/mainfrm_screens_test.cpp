@@ -117,12 +117,14 @@ TEST_F(MainFrameScreens, ScreenSwitchCommandsOpenAndCloseFrames) {
   EXPECT_TRUE(GetMonitorRTMap().AllFrames().empty());
 }
 
-TEST_F(MainFrameScreens, AModalFrameHoldsTheSystemCloseAndTheMenuUntilItEnds) {
+// The modal frame switches the application's runtime menu (the command bar's) off and on; a
+// menu of the window itself is not the runtime menu and stays as it is.
+TEST_F(MainFrameScreens, AModalFrameHoldsTheSystemCloseUntilItEnds) {
   CSchablonenWnd* pFrame = OpenB1();
   ASSERT_NE(pFrame, nullptr);
   pFrame->SendMessage(WM_SCHABLONEN_MODAL, 1);
   HMENU hMenu = GetMenu(m_hMain);
-  EXPECT_TRUE(GetMenuState(hMenu, 0, MF_BYPOSITION) & MF_GRAYED);
+  EXPECT_FALSE(GetMenuState(hMenu, 0, MF_BYPOSITION) & MF_GRAYED);
   m_pFrame->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
   EXPECT_TRUE(IsWindow(m_hMain));
   pFrame->SendMessage(WM_SCHABLONEN_MODAL, 0);

@@ -59,6 +59,8 @@ class CChmHelp {
   CPageTarget* m_pTarget;
 };
 
+class CVynMenuItemBase;
+
 class CHelpViewer : public CObject {
   DECLARE_DYNAMIC(CHelpViewer)
 
@@ -71,6 +73,8 @@ class CHelpViewer : public CObject {
   // The help an element names: its help file and, when its topic is a number, that context
   // id, else the topic as page. FALSE for no element or an element without a help file.
   BOOL ShowObjectHelp(CEleDyn* pObject);
+  // The same for a menu entry's help file and topic.
+  BOOL ShowMenuItemHelp(CVynMenuItemBase* pItem);
   // "\vynor\custom\help", or its language sub-folder.
   CString GetHelpFolder() const;
   void SetSubFolder(const CString& folder) { m_strSubFolder = folder; }

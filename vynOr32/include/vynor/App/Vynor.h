@@ -17,6 +17,7 @@
 class CBildHistoryList;
 class CPrintJobSupervisor;
 class CSplashWnd;
+class CTastenListe;
 class CBildTypMap;
 class CProjektRT;
 class CRtLogSink;
@@ -79,6 +80,12 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   void SetAppTitle();
   void SetSortLogical(BOOL bSortLogical) { m_bSortLogical = bSortLogical ? 1 : 0; }
   BOOL IsSortLogical() const { return m_bSortLogical; }
+  // Enables or disables the installed runtime menu's bar and redraws it.
+  void EnableRuntimeMenu(BOOL bEnable);
+  BOOL IsRuntimeMenuEnabled() const { return m_byRuntimeMenuEnabled; }
+  // The runtime application's hot keys; null outside it, where nothing registers.
+  static CTastenListe* GetHotkeyList() { return HotkeySlot(); }
+  static void SetHotkeyList(CTastenListe* pList) { HotkeySlot() = pList; }
   // While set, screens open without their open function and runtime menus run no actions.
   BOOL IsSuppressingActions() const { return m_bySuppressActions; }
   void SetSuppressActions(BOOL bSuppress) { m_bySuppressActions = bSuppress ? 1 : 0; }
@@ -160,6 +167,10 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   CProjektRT* m_pStartProjekt = nullptr;
 
  private:
+  static CTastenListe*& HotkeySlot() {
+    static CTastenListe* pList = nullptr;
+    return pList;
+  }
   void LoadOemLibrary();
   // Creates the splash window, with "Splash_Back.bmp" of the program folder when it is there,
   // and shows it in the background.
@@ -191,6 +202,7 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   std::unique_ptr<QV_CThreadSwitch> m_pThreadSwitch;
   BYTE m_bSortLogical = 1;
   BYTE m_bySuppressActions = 0;
+  BYTE m_byRuntimeMenuEnabled = 0;
   BOOL m_bCaps = FALSE;
   CString m_strAppTitle;
 

@@ -3,9 +3,14 @@
 // loop and takes the system apart in a fixed order.
 #pragma once
 
+#include <memory>
+
+#include "vynor/App/Taste.h"
 #include "vynor/App/Vynor.h"
+#include "vynor/VynMenus/MyMenu.h"
 
 class CMainFrame;
+class CVynMenu;
 
 class CVynorScriptApp : public CVynor {
  public:
@@ -34,7 +39,22 @@ class CVynorApp : public CVynorScriptApp {
   DWORD GetLastInputTick() const { return m_dwLastInputTick; }
   CMainFrame* GetMainFrame() const;
 
+  // The runtime menu: a main menu of the start project shown in the main window's command bar
+  // (null: an empty bar). FALSE without a start project whose MENU setting is 1, or without
+  // the main frame.
+  BOOL SetRuntimeMenu(CVynMenu* pMenu);
+  CVynMenu* GetRuntimeMenu() const { return m_pRuntimeMenuDef; }
+  // The menu goes: the bar is emptied when it shows it.
+  void ForgetRuntimeMenu(CVynMenu* pMenu);
+  // Creates the command bar and the menu bar object when missing; TRUE when both exist.
+  BOOL EnsureCommandBar();
+  CMyMenu& GetRuntimeMenuBar() { return m_runtimeMenu; }
+  HWND GetCommandBar() const { return m_hCommandBar; }
+  CTastenListe& GetHotkeys() { return *m_pHotkeys; }
+
  private:
+  // The menu storages reach the runtime menu through the application from construction on.
+  static void InstallMenuHost(BOOL bInstall);
   BOOL InitInstanceSteps();
   // Another runtime: its window to the front; FALSE when this one must not start.
   BOOL CheckSingleInstance();
@@ -46,6 +66,10 @@ class CVynorApp : public CVynorScriptApp {
   void RecordActivity(const MSG& msg);
   void DeleteProjects();
 
+  std::unique_ptr<CTastenListe> m_pHotkeys;
+  CMyMenu m_runtimeMenu{nullptr};
+  CVynMenu* m_pRuntimeMenuDef = nullptr;
+  HWND m_hCommandBar = nullptr;
   DWORD m_dwLastInputTick;
   BYTE m_bRightClick = 0;
   LONG m_nLastMouseX = 0;

@@ -145,6 +145,9 @@ class CEleDyn : public CEleRect {
   }
   virtual void OnLockStateChanged(int) { Invalidate(FALSE); }
   virtual CVariableRT* GetVariable(int nIndex);
+  // The project menu of the element's menu name at the point (screen window coordinates),
+  // with the element as the menu's action object; its command returns to the screen window.
+  void OpenContextMenu(CPoint point);
   // The screen's status window of the variable over the element; none without variable.
   void ShowVariableStatus(CVariableRT* pVariable);
   virtual void OnStatusHook(int, int, int) {}

@@ -84,6 +84,8 @@ class CEleMult : public CEleDyn {
 
   void Serialize(CArchive& ar) override;
   BOOL ConnectVariables() override;
+  // Binds the element to the last state's key when its variable is operable and it is operated.
+  void RegisterHotkey();
   void Draw(CDC* pDC, BOOL bAlone) override;
   void OnNewValue(CVariableRT* pVariable) override;
   void OnBlinkPhase() override;

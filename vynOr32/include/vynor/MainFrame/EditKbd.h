@@ -172,6 +172,8 @@ class CListCtrlKbd : public CListCtrl, public CKbdProjektLink {
 class CVynorEdit : public CEditKbd {
  public:
   CVynorEdit(CProjekt* pProjekt, CEleObj* pElement);
+  // An edit of a dialog, without element, with the keyboard style.
+  CVynorEdit(CProjekt* pProjekt, DWORD dwKbdStyle);
   ~CVynorEdit() override;
   HWND GetKeyboardWnd() const { return m_hKeyboard; }
 

@@ -235,6 +235,8 @@ class CProjekt : public CProjektBase, public CPropBase {
   void SetArchivVerw(CArchivVerw* pVerw) { m_pArchivVerw = pVerw; }
   CFpmBaseStorage* GetScheduler() const { return m_pScheduler; }
   CVynMenuStorage* GetMenus() const { return m_pMenus; }
+  // A storage made outside the module registry, which the caller takes back.
+  void SetMenus(CVynMenuStorage* pMenus) { m_pMenus = pMenus; }
   CALCEngine* GetALCEngine() const { return m_pALCEngine; }
   CALCSources* GetALCSources() const { return m_pALCSources; }
   CALCLink* GetALCLink() const { return m_pALCLink; }

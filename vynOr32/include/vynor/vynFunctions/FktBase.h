@@ -11,6 +11,7 @@
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
 class CFktListe;
+class CWnd;
 class CTempLogin;
 class QV_CMemFile;
 struct FKT_QUEUE_ENTRY;
@@ -65,6 +66,8 @@ class CFktBase : public QV_VBABaseCmdTarget, public CPropBase, public CExecItem 
   virtual BOOL Execute(HWND, FKT_QUEUE_ENTRY*) { return FALSE; }
   // The parameter dialog at run time; TRUE when parameters were entered.
   virtual BOOL RuntimeInput(HWND, LPARAM) { return FALSE; }
+  // Whether a menu entry of the window may start the function; every function type may.
+  virtual BOOL CanRunFromWindow(CWnd*) const { return TRUE; }
   virtual BOOL HasParameters() const { return TRUE; }
   // Classes build the text into m_strParamText when it is empty, copy it and answer TRUE.
   virtual BOOL GetParamText(CString& strText);

@@ -133,6 +133,8 @@ class CFktBildMonitorZuordnen : public CFktBase {
   SHORT m_nDestination = 0;
 };
 
+class CVynMenu;
+
 class CFktBildMenu : public CFktBase {
   DECLARE_SERIAL(CFktBildMenu)
 
@@ -148,8 +150,9 @@ class CFktBildMenu : public CFktBase {
   DWORD GetFktType() const override { return FKT_TYPE_SHOW_MENU; }
   // 2 when the operator picks the menu at run time, else 1.
   int GetPriority() const override;
-  // The runtime menus are not in this runtime: an action above 3 is FALSE, any other "not
-  // available".
+  // Shows, hides or changes the application's runtime menu: the first main menu of the
+  // project with the menu name. FALSE for an action above 3, and without such a menu unless
+  // the action hides.
   BOOL Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) override;
   BOOL RuntimeInput(HWND, LPARAM) override { return NotAvailable(u"menu dialog"); }
   BOOL CheckExecToken(LPARAM) override { return TRUE; }
@@ -157,6 +160,7 @@ class CFktBildMenu : public CFktBase {
   BOOL GetParamText(CString& strText) override;
 
   LONG GetAction() const { return m_nAction; }
+  void SetAction(LONG nAction) { m_nAction = nAction; }
   const CString& GetMenuName() const { return m_strMenuName; }
   void SetMenuName(const CString& s) { m_strMenuName = s; }
   BOOL IsFilterRT() const { return m_bFilterRT; }
@@ -180,6 +184,8 @@ class CFktBildMenu : public CFktBase {
   void GetMenuNameProp(CString& value, CPropParam*, int&) { value = m_strMenuName; }
 
  private:
+  CVynMenu* FindMainMenu() const;
+
   LONG m_nAction = SHOW;
   BOOL m_bFilterRT = FALSE;
   CString m_strMenuName;

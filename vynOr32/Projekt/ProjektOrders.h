@@ -24,6 +24,7 @@ class CProjektOrders {
   static void OnTimerPeriodic(CProjektRT& projekt);
   // The reload: the changed module files by name, and the reload of those lists in order.
   static void FindChangedFiles(CProjektRT& projekt, CReloadContext& context);
+  static void BeforeReload(CProjektRT& projekt, CReloadContext& context);
   static void ReloadChangedLists(CProjektRT& projekt, CReloadContext& context);
 
  private:

@@ -7,6 +7,7 @@
 #include "qvtools/QV_Progress.h"
 #include "qvtools/QV_Thread.h"
 #include "vynor/Alarme/CelSystem.h"
+#include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Projekt/DateiCompile.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektModules.h"
@@ -15,6 +16,7 @@
 #include "vynor/ReaMa/ReaMap.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Treiber/VarVerw.h"
+#include "vynor/VynMenus/VynMenuStorage.h"
 
 namespace {
 
@@ -73,6 +75,7 @@ void CReloadContext::KeepChangedScreens() {
 
 void CReloadContext::BeforeReload() {
   CProjektRT& p = *GetProjekt();
+  CProjektOrders::BeforeReload(p, *this);
   if (CWnd* pMainWnd = AfxGetMainWnd()) pMainWnd->SendMessage(WM_PROJEKT_RELOAD, 1, reinterpret_cast<LPARAM>(&p));
 }
 
@@ -113,10 +116,18 @@ void CProjektOrders::FindChangedFiles(CProjektRT& p, CReloadContext& context) {
     if (p.m_pVarVerw->IsVariablesFileChanged()) context.AddChangedFile(u"variables.cmp");
     if (p.m_pVarVerw->GetReaMap().IsFileChanged()) context.AddChangedFile(u"remas.cmp");
   }
+  if (p.m_pArchivVerw != nullptr && p.m_pArchivVerw->IsFileChanged(DATEI_COMPILE_SYSTEM_DIR))
+    context.AddChangedFile(u"archiv.cmp");
+  if (p.m_pMenus != nullptr && p.m_pMenus->IsFileChanged(DATEI_COMPILE_SYSTEM_DIR)) context.AddChangedFile(u"menus.cmp");
   const CCounterGroupsEntry& counters = M().counterGroups;
   CZWRemaMap* pCounters = p.m_pVarVerw != nullptr ? p.m_pVarVerw->GetCounterGroups() : nullptr;
   if (bMerging && pCounters != nullptr && counters.pfnIsFileChanged && counters.pfnIsFileChanged(*pCounters))
     context.AddChangedFile(u"zaehlvw.cmp");
+}
+
+void CProjektOrders::BeforeReload(CProjektRT& p, CReloadContext& context) {
+  if (p.m_pArchivVerw != nullptr && M().archives.pfnReloading)
+    M().archives.pfnReloading(*p.m_pArchivVerw, context.HasChangedFile(u"archiv.cmp"), context.GetChangedFiles());
 }
 
 void CProjektOrders::ReloadChangedLists(CProjektRT& p, CReloadContext& context) {
@@ -126,7 +137,10 @@ void CProjektOrders::ReloadChangedLists(CProjektRT& p, CReloadContext& context) 
   CProgress progress(false, nullptr, text.GetString(), 0, kReloadStages * 10);
   progress.SetStep(10);
   progress.Start();
-  // The variables first: the lists after them resolve their variables in the merged manager,
+  // The menus keep the runtime menu of the same name installed.
+  if (p.m_pMenus != nullptr && context.HasChangedFile(u"menus.cmp")) p.m_pMenus->ReloadIfChanged();
+  progress.Step();
+  // The variables next: the lists after them resolve their variables in the merged manager,
   // whose reload also takes the matrices of states and the counter groups over.
   BOOL bVariablesReloaded = FALSE;
   if (p.m_pVarVerw != nullptr && (context.HasChangedFile(u"variables.cmp") || context.HasChangedFile(u"remas.cmp") ||
@@ -138,8 +152,12 @@ void CProjektOrders::ReloadChangedLists(CProjektRT& p, CReloadContext& context) 
   if (bVariablesReloaded || context.HasChangedFile(u"amlcel.cmp"))
     context.AddCall([pProjekt = &p] { return CProjektOrders::LoadAmlCel(*pProjekt); });
   progress.Step();
+  if (p.m_pArchivVerw != nullptr && M().archives.pfnReload && context.HasChangedFile(u"archiv.cmp") &&
+      !M().archives.pfnReload(*p.m_pArchivVerw))
+    LogReload(u"SysMod Error Nachladen: the changed archiv.cmp of %s could not be read", p);
+  progress.Step();
   Sleep(kStagePauseMs);
-  for (int n = 2; n < kReloadStages; ++n) progress.Step();
+  for (int n = 4; n < kReloadStages; ++n) progress.Step();
 }
 
 // ---- the trigger ----

@@ -305,34 +305,26 @@ void CVynor::HideSplash() {
 }
 
 void CVynor::RegisterScreenTypes() {
-  auto* pStandard = new CBildTypInfo;
-  pStandard->m_pfnCreate = &CreateStandardScreen;
-  pStandard->m_pFilterClass = RUNTIME_CLASS(CBildFilter);
-  m_pBildTypMap->Register(0, pStandard);
-  auto* pKeyboard = new CBildTypInfo;
-  pKeyboard->m_pfnCreate = &CreateKeyboardScreen;
-  pKeyboard->m_pFilterClass = RUNTIME_CLASS(QV_CKeyboardFilter);
-  m_pBildTypMap->Register(BILD_TYPE_KEYBOARD, pKeyboard);
-  auto* pHtml = new CBildTypInfo;
-  pHtml->m_pfnCreate = &CreateHtmlScreen;
-  pHtml->m_pFilterClass = RUNTIME_CLASS(QV_CHtmlFilter);
-  m_pBildTypMap->Register(static_cast<WORD>(BILD_TYPE_HTML), pHtml);
-  auto* pAlarme = new CBildTypInfo;
-  pAlarme->m_pfnCreate = &CreateAlarmListScreen;
-  pAlarme->m_pFilterClass = RUNTIME_CLASS(QV_CAmlFilter);
-  m_pBildTypMap->Register(BILD_TYPE_ALARMLISTE, pAlarme);
-  auto* pEreignisse = new CBildTypInfo;
-  pEreignisse->m_pfnCreate = &CreateCelListScreen;
-  pEreignisse->m_pFilterClass = RUNTIME_CLASS(QV_CCelFilter);
-  m_pBildTypMap->Register(BILD_TYPE_CELLISTE, pEreignisse);
-  auto* pNotiz = new CBildTypInfo;
-  pNotiz->m_pfnCreate = &CreateNotizScreen;
-  pNotiz->m_pFilterClass = RUNTIME_CLASS(CListenFilter);
-  m_pBildTypMap->Register(BILD_TYPE_NOTIZ, pNotiz);
-  auto* pLogin = new CBildTypInfo;
-  pLogin->m_pfnCreate = &CreateLoginScreen;
-  pLogin->m_pFilterClass = RUNTIME_CLASS(CBildFilter);
-  m_pBildTypMap->Register(BILD_TYPE_LOGIN, pLogin);
+  struct ScreenType {
+    WORD wType;
+    BildTypCreateFunc pfnCreate;
+    CRuntimeClass* pFilterClass;
+  };
+  const ScreenType types[] = {
+      {0, &CreateStandardScreen, RUNTIME_CLASS(CBildFilter)},
+      {BILD_TYPE_KEYBOARD, &CreateKeyboardScreen, RUNTIME_CLASS(QV_CKeyboardFilter)},
+      {static_cast<WORD>(BILD_TYPE_HTML), &CreateHtmlScreen, RUNTIME_CLASS(QV_CHtmlFilter)},
+      {BILD_TYPE_ALARMLISTE, &CreateAlarmListScreen, RUNTIME_CLASS(QV_CAmlFilter)},
+      {BILD_TYPE_CELLISTE, &CreateCelListScreen, RUNTIME_CLASS(QV_CCelFilter)},
+      {BILD_TYPE_NOTIZ, &CreateNotizScreen, RUNTIME_CLASS(CListenFilter)},
+      {BILD_TYPE_LOGIN, &CreateLoginScreen, RUNTIME_CLASS(CBildFilter)},
+  };
+  for (const ScreenType& type : types) {
+    auto* pInfo = new CBildTypInfo;
+    pInfo->m_pfnCreate = type.pfnCreate;
+    pInfo->m_pFilterClass = type.pFilterClass;
+    m_pBildTypMap->Register(type.wType, pInfo);
+  }
   GetMonitorRTMap().SetBildTypMap(m_pBildTypMap.get());
 }
 

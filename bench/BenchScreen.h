@@ -1,11 +1,15 @@
-// What the element benchmarks share: the process's CPU time, and the drawing thread's part of
-// a repaint, which draws the elements in the screen's redraw queue and empties it.
+// What the element benchmarks share: the process's CPU time, the drawing thread's part of a
+// repaint, which draws the elements in the screen's redraw queue and empties it, and the link
+// of an element to its variable.
 #pragma once
 
 #include <ctime>
 
 #include "platform/afx_gdi.h"
+#include "vynor/Dynele32/DynEleVar.h"
+#include "vynor/Dynele32/EleDyn.h"
 #include "vynor/Dynele32/EleObj.h"
+#include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/BildDoc.h"
 
 inline double CpuSeconds() {
@@ -23,4 +27,12 @@ inline void DrawChangedElements(CBildDoc& doc, CDC* pDC) {
     static_cast<CEleObj*>(pKey)->DoDraw(pDC, TRUE, 0);
   }
   doc.m_ChangedEle.RemoveAll();
+}
+
+// Links the element to the variable through the given link object, which the element takes.
+inline CDynEleVar* AddVariableLink(CEleDyn& element, CDynEleVar* pLink, CProjektRT& projekt, CVariableRT* pVariable) {
+  pLink->SetProjekt(&projekt);
+  pLink->SetLink(CDynEleVar(&projekt, pVariable));
+  element.GetLinks().Add(pLink);
+  return pLink;
 }

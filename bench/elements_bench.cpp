@@ -144,15 +144,13 @@ class Screen {
     pElement->m_rect = rect;
     pElement->SetForeColor(RGB(0, 0, 0));
     pElement->SetBackColor(RGB(0, 120, 215));
-    CDynEleVar* pLink = i % 5 == 2 ? new CDynEleVarMulti : new CDynEleVar;
-    pLink->SetProjekt(&m_projekt);
-    pLink->SetLink(CDynEleVar(&m_projekt, pVariable));
+    CDynEleVar* pLink =
+        AddVariableLink(*pElement, i % 5 == 2 ? new CDynEleVarMulti : new CDynEleVar, m_projekt, pVariable);
     if (auto* pState = dynamic_cast<CDynEleVarMulti*>(pLink)) {
       pState->m_dwValue = 50;
       pState->m_strStateTextLow = u"Off";
       pState->m_strStateTextHigh = u"On";
     }
-    pElement->GetLinks().Add(pLink);
     return pElement;
   }
 

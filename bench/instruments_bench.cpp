@@ -144,10 +144,7 @@ class Screen {
     pElement->m_dRawMax = 100;
     pElement->SetForeColor(RGB(0, 0, 0));
     pElement->SetBackColor(RGB(255, 255, 255));
-    auto* pLink = new CDynEleVar;
-    pLink->SetProjekt(&m_projekt);
-    pLink->SetLink(CDynEleVar(&m_projekt, pVariable));
-    pElement->GetLinks().Add(pLink);
+    AddVariableLink(*pElement, new CDynEleVar, m_projekt, pVariable);
     return pElement;
   }
 

@@ -128,10 +128,7 @@ class Screen {
     pElement->m_rect = Cell(i);
     pElement->SetForeColor(RGB(0, 0, 0));
     pElement->SetBackColor(RGB(255, 255, 255));
-    auto* pLink = new CDynEleVar;
-    pLink->SetProjekt(&m_projekt);
-    pLink->SetLink(CDynEleVar(&m_projekt, pVariable));
-    pElement->GetLinks().Add(pLink);
+    AddVariableLink(*pElement, new CDynEleVar, m_projekt, pVariable);
     return pElement;
   }
   std::unique_ptr<CEleVect> MakeRectangle(int i) {

@@ -9,6 +9,7 @@
 #include "qvtools/SL.h"
 #include "qvtools/WP_WS.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Sy_Ma32/ReLoadSysMath.h"
 #include "vynor/Sy_Ma32/RemanentFile.h"
 #include "vynor/Sy_Ma32/SysMathDelivery.h"
 #include "vynor/Sy_Ma32/SysVar.h"
@@ -107,6 +108,47 @@ void CInternVarVerw::LeseAbbild(CArchive& ar, int nCause) {
       continue;
     }
     Take(dwId, pOb);
+  }
+}
+
+// --- Reload ---
+
+void CInternVarVerw::BeforeSyMaReload(CReLoadSysMath& reload) {
+  CVarVerw* pVarVerw = m_pProjekt ? m_pProjekt->GetVarVerw() : nullptr;
+  for (POSITION pos = m_objects.GetStartPosition(); pos != nullptr;) {
+    DWORD dwId = 0;
+    CInternVarOb* pOb = nullptr;
+    m_objects.GetNextAssoc(pos, dwId, pOb);
+    std::unique_ptr<CInternVarOb> pClone(pOb->Clone());
+    const CVariableRT* pVariable = pVarVerw ? pVarVerw->FindVariableRT(dwId) : nullptr;
+    if (pVariable != nullptr) reload.AddInternVar(pClone.release(), pVariable->IsAdvisedForGood() != FALSE);
+  }
+}
+
+void CInternVarVerw::AfterSyMaReload(CReLoadSysMath& reload,
+                                     const CMap<DWORD, DWORD, CVariableRT*, CVariableRT*>* pChanged,
+                                     const CMap<DWORD, DWORD, CVariableRT*, CVariableRT*>* pRemoved) {
+  if (pRemoved != nullptr)
+    for (POSITION pos = pRemoved->GetStartPosition(); pos != nullptr;) {
+      DWORD dwId = 0;
+      CVariableRT* pVariable = nullptr;
+      pRemoved->GetNextAssoc(pos, dwId, pVariable);
+      reload.RemoveInternVar(dwId);
+    }
+  CInternVarMap& clones = reload.GetInternVars();
+  for (POSITION pos = clones.GetStartPosition(); pos != nullptr;) {
+    DWORD dwId = 0;
+    CInternVarOb* pClone = nullptr;
+    clones.GetNextAssoc(pos, dwId, pClone);
+    CInternVarOb* pOb = GetObjekt(dwId);
+    if (pOb == nullptr) continue;
+    CSingleLock lock(&m_lock, TRUE);
+    pOb->Assign(*pClone);
+    CVariableRT* pChangedVariable = nullptr;
+    if (reload.WarAdvised(dwId) && pChanged != nullptr && pChanged->Lookup(dwId, pChangedVariable) &&
+        pChangedVariable != nullptr && !pChangedVariable->IsAdvisedForGood())
+      pOb->Advise(false);
+    std::erase(m_pending, pOb);
   }
 }
 

@@ -7,7 +7,11 @@
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sy_Ma32/InternVarVerw.h"
+#include "vynor/Sy_Ma32/ReLoadSysMath.h"
 #include "vynor/Sy_Ma32/SystemTreiber.h"
+#include "vynor/Treiber/ReloadedVariables.h"
+#include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/VarVerw.h"
 
 namespace {
 
@@ -173,6 +177,28 @@ int CSysMathGlobal::SystemWischer(WORD wTypNr, bool bForward) {
   return 1;
 }
 
+void CSysMathGlobal::BeforeSyMaReload(CReLoadSysMath& reload) {
+  m_pSystem->BeforeSyMaReload(reload);
+  m_pIntern->BeforeSyMaReload(reload);
+}
+
+void CSysMathGlobal::AfterSyMaReload(CReLoadSysMath& reload, const CReloadedVariables& variables) {
+  CProjektRT* pProjekt = GetProjektRT();
+  CVarVerw* pVarVerw = pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr;
+  if (pVarVerw == nullptr) return;
+  for (int nTrb = 0; nTrb < pVarVerw->GetTrbCount(); ++nTrb) {
+    const CTrb* pTrb = pVarVerw->GetTrbAt(nTrb);
+    if (pTrb == nullptr) continue;
+    const DWORD dwId = pTrb->GetDriverId();
+    if (pTrb->IsSystemDriver()) {
+      m_pSystem->AfterSyMaReload(reload, CReloadedVariables::Of(variables.removed, dwId));
+    } else if (pTrb->IsInternalDriver()) {
+      m_pIntern->AfterSyMaReload(reload, CReloadedVariables::Of(variables.changed, dwId),
+                                 CReloadedVariables::Of(variables.removed, dwId));
+    }
+  }
+}
+
 // --- The project's module entry ---
 
 namespace {
@@ -183,6 +209,17 @@ void FillSysMathEntry(CProjektModules& modules) {
   entry.pfnDelete = [](CSysMathGlobal* pGlobal) { delete pGlobal; };
   entry.pfnInitialisieren = [](CSysMathGlobal& global) { global.Initialisieren(); };
   entry.pfnStopAll = [](CSysMathGlobal& global) { global.StopAll(); };
+  entry.pfnBeforeReload = [](CSysMathGlobal& global) {
+    global.StopAll();
+    auto* pReload = new CReLoadSysMath;
+    global.BeforeSyMaReload(*pReload);
+    return pReload;
+  };
+  entry.pfnAfterReload = [](CSysMathGlobal& global, CReLoadSysMath& reload, const CReloadedVariables& variables) {
+    global.AfterSyMaReload(reload, variables);
+  };
+  entry.pfnDeleteReloadRecord = [](CReLoadSysMath* pReload) { delete pReload; };
+  entry.pfnGo = [](CSysMathGlobal& global) { global.Go(); };
   entry.pfnLiefereWerte = [](CSysMathGlobal& global) { global.LiefereWerte(); };
   entry.pfnSystemWertSetzen = [](CSysMathGlobal& global, WORD wNumber, DWORD dwValue, BOOL bForward) -> BOOL {
     QV_CVariant value;

@@ -7,6 +7,7 @@
 #include "vynor/App/Vynor.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Sy_Ma32/ReLoadSysMath.h"
 #include "vynor/Sy_Ma32/RtStatistik.h"
 #include "vynor/Sy_Ma32/SysMathDelivery.h"
 #include "vynor/Treiber/VarVerw.h"
@@ -84,6 +85,54 @@ bool CSystemTreiber::Initialisieren() {
     }
   }
   return true;
+}
+
+bool CSystemTreiber::BeforeSyMaReload(CReLoadSysMath& reload) {
+  CVarVerw* pVarVerw = m_pProjekt ? m_pProjekt->GetVarVerw() : nullptr;
+  for (SysVarMap* pMap : {&m_polled, &m_eventDriven})
+    for (auto& [dwId, pSysVar] : *pMap) {
+      std::unique_ptr<CSysVar> pClone(pSysVar->Clone());
+      if (!pClone) continue;
+      const CVariableRT* pVariable = pVarVerw ? pVarVerw->FindVariableRT(dwId) : nullptr;
+      if (pVariable != nullptr) reload.AddSysVar(pClone.release(), pVariable->IsAdvisedForGood() != FALSE);
+    }
+  CReLoadSysMath::UserValueMap values;
+  m_userValues.CopyAll(values);
+  for (POSITION pos = values.GetStartPosition(); pos != nullptr;) {
+    DWORD dwKey = 0;
+    QV_CVariant value;
+    values.GetNextAssoc(pos, dwKey, value);
+    reload.AddUserValue(dwKey, value);
+  }
+  return true;
+}
+
+void CSystemTreiber::AfterSyMaReload(CReLoadSysMath& reload,
+                                     const CMap<DWORD, DWORD, CVariableRT*, CVariableRT*>* pRemoved) {
+  if (pRemoved != nullptr)
+    for (POSITION pos = pRemoved->GetStartPosition(); pos != nullptr;) {
+      DWORD dwId = 0;
+      CVariableRT* pVariable = nullptr;
+      pRemoved->GetNextAssoc(pos, dwId, pVariable);
+      if (pVariable != nullptr) reload.RemoveUserValue(static_cast<WORD>(pVariable->GetAddressInfo().GetOffset()));
+      reload.RemoveSysVar(dwId);
+    }
+  CReLoadSysMath::UserValueMap& values = reload.GetUserValues();
+  for (POSITION pos = values.GetStartPosition(); pos != nullptr;) {
+    DWORD dwKey = 0;
+    QV_CVariant value;
+    values.GetNextAssoc(pos, dwKey, value);
+    m_userValues.ReplaceUserValue(dwKey, value);
+  }
+  CReLoadSysMath::SysVarCloneMap& clones = reload.GetSysVars();
+  for (POSITION pos = clones.GetStartPosition(); pos != nullptr;) {
+    DWORD dwId = 0;
+    CSysVar* pClone = nullptr;
+    clones.GetNextAssoc(pos, dwId, pClone);
+    CSysVar* pSysVar = Find(m_polled, dwId);
+    if (pSysVar == nullptr) pSysVar = Find(m_eventDriven, dwId);
+    if (pSysVar != nullptr) pSysVar->TakeOver(*pClone);
+  }
 }
 
 CSysVar* CSystemTreiber::Find(const SysVarMap& map, DWORD dwVarId) {

@@ -25,6 +25,24 @@ INT_PTR CUserValueStore::GetCount() const {
   return m_values.GetCount();
 }
 
+bool CUserValueStore::ReplaceUserValue(DWORD dwKey, const QV_CVariant& value) {
+  CSingleLock guard(&m_lock, TRUE);
+  auto* pPair = m_values.PLookup(dwKey);
+  if (pPair == nullptr) return false;
+  pPair->value = value;
+  return true;
+}
+
+void CUserValueStore::CopyAll(ValueMap& out) const {
+  CSingleLock guard(&m_lock, TRUE);
+  for (POSITION pos = m_values.GetStartPosition(); pos != nullptr;) {
+    DWORD dwKey = 0;
+    QV_CVariant value;
+    m_values.GetNextAssoc(pos, dwKey, value);
+    out.SetAt(dwKey, value);
+  }
+}
+
 void CUserValueStore::Serialize(CArchive& ar) {
   CSingleLock guard(&m_lock, TRUE);
   m_values.Serialize(ar);

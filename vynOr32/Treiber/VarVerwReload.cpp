@@ -8,6 +8,7 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/ReaMa/ReaMap.h"
 #include "vynor/ReaMa/VarMatrixState.h"
+#include "vynor/Treiber/ReloadedVariables.h"
 #include "vynor/Treiber/Trb.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/Verbindung.h"
@@ -31,6 +32,45 @@ std::vector<ITEM*> Collect(FIRST first, NEXT next) {
   for (ITEM* pItem = first(pos); pItem != nullptr; pItem = next(pos)) items.push_back(pItem);
   return items;
 }
+
+void Enter(CReloadedVariables::ByDriver& map, DWORD dwTrbId, CVariableRT& variable) {
+  map[dwTrbId].SetAt(variable.GetId(), &variable);
+}
+
+// The system and math driver of a project whose variables reload: stopped and deleted before
+// the merge with its states in a reload record, set up again from the merged variables, which
+// takes the states back, and started once the connections have advised again.
+class CSysMathReload {
+ public:
+  explicit CSysMathReload(CProjekt* pProjekt) : m_pProjekt(dynamic_cast<CProjektRT*>(pProjekt)) {
+    CSysMathGlobal* pGlobal = m_pProjekt != nullptr ? m_pProjekt->GetSysMath() : nullptr;
+    if (pGlobal == nullptr || !Entry().pfnBeforeReload) return;
+    m_pRecord = Entry().pfnBeforeReload(*pGlobal);
+    m_pProjekt->DeleteSysMath(FALSE);
+  }
+  ~CSysMathReload() {
+    if (m_pRecord != nullptr && Entry().pfnDeleteReloadRecord) Entry().pfnDeleteReloadRecord(m_pRecord);
+  }
+  CSysMathReload(const CSysMathReload&) = delete;
+  CSysMathReload& operator=(const CSysMathReload&) = delete;
+
+  void SetUp(const CReloadedVariables& variables) {
+    if (m_pRecord == nullptr) return;
+    m_pProjekt->CreateSysMath(FALSE);
+    if (CSysMathGlobal* pGlobal = m_pProjekt->GetSysMath(); pGlobal != nullptr && Entry().pfnAfterReload)
+      Entry().pfnAfterReload(*pGlobal, *m_pRecord, variables);
+  }
+  void Go() {
+    CSysMathGlobal* pGlobal = m_pRecord != nullptr ? m_pProjekt->GetSysMath() : nullptr;
+    if (pGlobal != nullptr && Entry().pfnGo) Entry().pfnGo(*pGlobal);
+  }
+
+ private:
+  static const CSysMathEntry& Entry() { return GetProjektModules().sysMath; }
+
+  CProjektRT* m_pProjekt;
+  CReLoadSysMath* m_pRecord = nullptr;
+};
 
 }  // namespace
 
@@ -75,7 +115,10 @@ BOOL CVarVerw::Reload(BOOL& bChanged) {
     return bResult;
   }
   if (!bResult) return FALSE;
-  bResult = MergeNewDrivers(temp) && MergeNewTypes(temp) && MergeVariables(temp, bChanged) && MergeDrivers(temp);
+  CSysMathReload sysMath(m_pProjekt);
+  CReloadedVariables reloaded;
+  bResult = MergeNewDrivers(temp) && MergeNewTypes(temp) && MergeVariables(temp, reloaded, bChanged) &&
+            MergeDrivers(temp);
   if (bResult) {
     MergeCounters(&temp);
     m_file.CopyStamp(temp.m_file);
@@ -83,10 +126,12 @@ BOOL CVarVerw::Reload(BOOL& bChanged) {
   m_pUnits->CopyFrom(*temp.m_pUnits);
   ApplySecondaryUnits();
   Start(TRUE);
+  sysMath.SetUp(reloaded);
   if (CVerbindungsListe* pListe = GetVerbindungsListe()) {
     pListe->RebuildSBVerbindung();
     pListe->AdvisePending(TRUE, FALSE);
   }
+  sysMath.Go();
   RefreshAllocations();
   RefreshArchives();
   return bResult;
@@ -164,7 +209,7 @@ BOOL CVarVerw::MergeNewTypes(CVarVerw& temp) {
   return TRUE;
 }
 
-BOOL CVarVerw::MergeVariables(CVarVerw& temp, BOOL& bChanged) {
+BOOL CVarVerw::MergeVariables(CVarVerw& temp, CReloadedVariables& reloaded, BOOL& bChanged) {
   CVerbindungsListe* pListe = GetVerbindungsListe();
   CVarRTMap removed;
   for (CVariableRT* pVariable : Collect<CVariableRT>([&](POSITION& pos) { return GetFirstVariableRT(pos); },
@@ -172,6 +217,7 @@ BOOL CVarVerw::MergeVariables(CVarVerw& temp, BOOL& bChanged) {
     if (temp.FindVariableRT(pVariable->GetId()) != nullptr) continue;
     pVariable->SetOffWithAlternateValue(&temp);
     removed.SetAt(pVariable->GetId(), pVariable);
+    Enter(reloaded.removed, pVariable->GetTrbId(), *pVariable);
     RemoveVariable(pVariable);
     Park(pVariable);
     if (pListe != nullptr) pListe->ReplaceVariableAll(pVariable, nullptr, TRUE);
@@ -184,9 +230,10 @@ BOOL CVarVerw::MergeVariables(CVarVerw& temp, BOOL& bChanged) {
       TakeVariable(temp, *pFresh);
       if (CVarMatrixState* pState = pFresh->GetMatrixState()) pState->AttachMatrix(pFresh);
       pFresh->UpdateAdviseNeed();
+      Enter(reloaded.added, pFresh->GetTrbId(), *pFresh);
       bChanged = TRUE;
     } else if (pFresh->PropertiesDiffer(*pCurrent)) {
-      MergeVariable(temp, *pCurrent, *pFresh, removed, bChanged);
+      MergeVariable(temp, *pCurrent, *pFresh, removed, reloaded, bChanged);
     }
   }
   if (pListe != nullptr && !removed.IsEmpty()) pListe->UnadviseVariables(removed, TRUE, TRUE);
@@ -197,9 +244,18 @@ BOOL CVarVerw::MergeVariables(CVarVerw& temp, BOOL& bChanged) {
 // and the new one takes over its state, its value users and the matrices that refer to it. A
 // variable that moved to another driver is unadvised at its old one.
 void CVarVerw::MergeVariable(CVarVerw& temp, CVariableRT& current, CVariableRT& fresh, CVarRTMap& removed,
-                             BOOL& bChanged) {
-  if (!current.ReloadFrom(&temp, fresh)) return;
-  if (current.GetTrbId() != fresh.GetTrbId()) removed.SetAt(current.GetId(), &current);
+                             CReloadedVariables& reloaded, BOOL& bChanged) {
+  if (!current.ReloadFrom(&temp, fresh)) {
+    Enter(reloaded.changed, current.GetTrbId(), current);
+    return;
+  }
+  if (current.GetTrbId() != fresh.GetTrbId()) {
+    removed.SetAt(current.GetId(), &current);
+    Enter(reloaded.removed, current.GetTrbId(), current);
+    Enter(reloaded.added, fresh.GetTrbId(), fresh);
+  } else {
+    Enter(reloaded.changed, fresh.GetTrbId(), fresh);
+  }
   if (CVerbindungsListe* pListe = GetVerbindungsListe()) pListe->ReplaceVariableAll(&current, &fresh, TRUE);
   RemoveVariable(&current);
   Park(&current);

@@ -20,6 +20,8 @@
 #include "vynor/Screens/BildView.h"
 #include "vynor/Screens/MonitorRT.h"
 #include "vynor/Screens/SchablonenWnd.h"
+#include "vynor/Sy_Ma32/SysMathGlobal.h"
+#include "vynor/Sy_Ma32/SystemTreiber.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -73,6 +75,9 @@ TEST_F(ReloadRun, AChangedVariableListIsTakenOverAndTheVariablesThatStayKeepThei
   ASSERT_NE(pRamp, nullptr);
   ASSERT_TRUE(app_test::WatchVariable(*pProjekt, *pRamp));
   ASSERT_TRUE(app_test::WaitForTwoChanges(*pRamp));
+  CVariableRT* pUptime = app_test::FindVariableRT(*pProjekt, u"SysUptime");
+  ASSERT_NE(pUptime, nullptr);
+  ASSERT_TRUE(app_test::WatchVariable(*pProjekt, *pUptime));
   const HWND hStartBefore = StartScreen();
   ASSERT_NE(hStartBefore, nullptr);
 
@@ -88,6 +93,15 @@ TEST_F(ReloadRun, AChangedVariableListIsTakenOverAndTheVariablesThatStayKeepThei
   EXPECT_EQ(pProjekt->GetPendingReload(), 0);
   EXPECT_EQ(app_test::FindVariableRT(*pProjekt, u"SimRamp"), pRamp) << "a variable that stays keeps its identity";
   EXPECT_TRUE(app_test::WaitForTwoChanges(*pRamp));
+  // The system driver was set up again from the merged variables and kept the uptime's advise,
+  // so its value goes on reaching the variable (a replaced one takes over the connections).
+  pUptime = app_test::FindVariableRT(*pProjekt, u"SysUptime");
+  ASSERT_NE(pUptime, nullptr);
+  CSysVar* pUptimeObject = pProjekt->GetSysMath()->GetSystemTreiber().FindByVarId(pUptime->GetId());
+  ASSERT_NE(pUptimeObject, nullptr);
+  EXPECT_GE(pUptimeObject->GetAdviseCount(), 1);
+  const double dUptime = app_test::ValueOf(*pUptime);
+  EXPECT_TRUE(app_test::PumpUntil([&] { return app_test::ValueOf(*pUptime) > dUptime; }));
   // The screens closed before the variables were merged and opened again after.
   const HWND hStartAfter = StartScreen();
   ASSERT_NE(hStartAfter, nullptr);

@@ -59,6 +59,8 @@ class CExpiringObjectList;
 class CFktQueue;
 class COnlineDrucker;
 class CSysMathGlobal;
+class CReLoadSysMath;
+struct CReloadedVariables;
 class CLockEngine;
 class CHelpViewer;
 class CRTProfileManager;
@@ -263,6 +265,13 @@ struct CSysMathEntry : CModuleEntry<CSysMathGlobal, CProjektRT> {
   BOOL (*pfnIsPokeForIn)(CSysMathGlobal& sysMath, CDrvCmdPokeValue& cmd) = nullptr;
   // A synchronous read of a system variable's value; FALSE without object.
   BOOL (*pfnLeseWert)(CSysMathGlobal& sysMath, DWORD dwVarId, W& value) = nullptr;
+  // A variable reload: the old global stops and hands its states to a new reload record; the
+  // new global takes them back with what the reload did per driver, then goes.
+  CReLoadSysMath* (*pfnBeforeReload)(CSysMathGlobal& sysMath) = nullptr;
+  void (*pfnAfterReload)(CSysMathGlobal& sysMath, CReLoadSysMath& reload, const CReloadedVariables& variables) =
+      nullptr;
+  void (*pfnDeleteReloadRecord)(CReLoadSysMath* pReload) = nullptr;
+  void (*pfnGo)(CSysMathGlobal& sysMath) = nullptr;
 };
 
 struct CLockEngineEntry : CModuleEntry<CLockEngine, CProjektRT> {

@@ -57,6 +57,7 @@ void DeleteInternVarObjects(CInternVarMap& map);
 
 class CDrvCmdPokeValue;
 class CProjektRT;
+class CReLoadSysMath;
 class CVariableRT;
 class WS;
 
@@ -95,6 +96,14 @@ class CInternVarVerw : public CObject {
   // A value and/or a status low word from the server; queued when advised. 0 without object
   // or variable.
   int SetzeWert(DWORD dwVarId, const QV_CVariant* pValue, const DWORD* pdwStatus);
+
+  // A variable reload: the old manager hands a clone of each object whose variable is still
+  // known (with its use count) to the container; the new one, after Initialisieren, forgets
+  // the removed variables' clones and takes the others back, one advise less for a variable
+  // that changed and is no longer advised, and no longer queued with its initial value.
+  void BeforeSyMaReload(CReLoadSysMath& reload);
+  void AfterSyMaReload(CReLoadSysMath& reload, const CMap<DWORD, DWORD, CVariableRT*, CVariableRT*>* pChanged,
+                       const CMap<DWORD, DWORD, CVariableRT*, CVariableRT*>* pRemoved);
 
   // The folder (ending with a path separator; none: the project's data folder) + INTERNVAR.BIN.
   CString GetDateiPfad(LPCWSTR pszFolder) const;

@@ -16,10 +16,12 @@ class CDrvCmdPokeValue;
 class CInternVarVerw;
 class CProjekt;
 class CProjektRT;
+class CReLoadSysMath;
 class CSysMathGlobal;
 class CSystemTreiber;
 class CVariableRT;
 class CWinThread;
+struct CReloadedVariables;
 
 // The math driver as the global drives it. The math driver registers its maker with
 // SetMatheTreiberFactory; without one the global runs without math driver.
@@ -81,6 +83,12 @@ class CSysMathGlobal {
   int SystemWertSetzen(WORD wTypNr, const QV_CVariant* pValue, bool bForward);
   // 1, then 0 at once: a pulse. Always 1.
   int SystemWischer(WORD wTypNr, bool bForward);
+
+  // A variable reload: the old global, stopped, hands its system and internal states to the
+  // container; the new one, initialised from the reloaded variables, takes them back driver by
+  // driver with what the reload added, changed and removed there.
+  void BeforeSyMaReload(CReLoadSysMath& reload);
+  void AfterSyMaReload(CReLoadSysMath& reload, const CReloadedVariables& variables);
 
   CSystemTreiber& GetSystemTreiber() const { return *m_pSystem; }
   CInternVarVerw& GetInternVarVerw() const { return *m_pIntern; }

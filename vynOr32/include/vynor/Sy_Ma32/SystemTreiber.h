@@ -16,6 +16,7 @@
 #include "vynor/Sy_Ma32/UserValues.h"
 
 class CDrvCmdPokeValue;
+class CReLoadSysMath;
 class CProjektRT;
 class CVariableRT;
 
@@ -61,6 +62,12 @@ class CSystemTreiber : public CObject {
   DWORD GetNextDue() const { return m_dwNextDue; }
   // The last point of the grid local midnight + k * interval that is not later than now.
   static DWORD FirstDue(DWORD dwNow, DWORD dwInterval);
+
+  // A variable reload: the old driver hands a clone of each object whose variable is still
+  // known (with its open advises) and its user values to the container; the new one drops what
+  // belongs to the removed variables and takes the rest back into the objects it has.
+  bool BeforeSyMaReload(CReLoadSysMath& reload);
+  void AfterSyMaReload(CReLoadSysMath& reload, const CMap<DWORD, DWORD, CVariableRT*, CVariableRT*>* pRemoved);
 
   CUserValueStore& GetUserValues() { return m_userValues; }
   CProjektRT* GetProjekt() const { return m_pProjekt; }

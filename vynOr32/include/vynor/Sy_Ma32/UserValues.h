@@ -19,6 +19,10 @@ class CUserValueStore {
   // Copies the key's value out; false, leaving it unchanged, when there is none.
   bool GetUserValue(DWORD dwKey, QV_CVariant& value) const;
   INT_PTR GetCount() const;
+  // Replaces the key's value only when the store holds the key.
+  bool ReplaceUserValue(DWORD dwKey, const QV_CVariant& value);
+  // Every key with a copy of its value, taken under the lock and handed out after it.
+  void CopyAll(CMap<DWORD, DWORD, QV_CVariant, const QV_CVariant&>& out) const;
 
   // The folder ends with a path separator. Loading a missing file keeps the store; a damaged
   // file is discarded whole and leaves it empty. Saving replaces the file in one step.

@@ -21,6 +21,7 @@
 // The class version of the variable list's tag.
 inline constexpr WORD VARVERW_SUBVERSION = 3;
 
+struct CReloadedVariables;
 class CBaseType;
 class CHDWerteMap;
 class CComplexType;
@@ -212,10 +213,11 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   // The merge steps of a reload, each with the temporary manager.
   BOOL MergeNewDrivers(CVarVerw& temp);
   BOOL MergeNewTypes(CVarVerw& temp);
-  BOOL MergeVariables(CVarVerw& temp, BOOL& bChanged);
+  BOOL MergeVariables(CVarVerw& temp, CReloadedVariables& reloaded, BOOL& bChanged);
   BOOL MergeDrivers(CVarVerw& temp);
   void MergeVariable(CVarVerw& temp, CVariableRT& current, CVariableRT& fresh,
-                     CMap<DWORD, DWORD, CVariableRT*, CVariableRT*>& removed, BOOL& bChanged);
+                     CMap<DWORD, DWORD, CVariableRT*, CVariableRT*>& removed, CReloadedVariables& reloaded,
+                     BOOL& bChanged);
   // Moves a variable of the temporary manager here, its type the one of this manager's id.
   void TakeVariable(CVarVerw& temp, CVariableRT& fresh);
   void Park(CVariableBase* pVariable);

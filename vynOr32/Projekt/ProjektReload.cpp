@@ -4,6 +4,7 @@
 
 #include "ProjektOrders.h"
 #include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Progress.h"
 #include "qvtools/QV_Thread.h"
 #include "vynor/Alarme/CelSystem.h"
@@ -15,8 +16,11 @@
 #include "vynor/Projekt/ProjektTexts.h"
 #include "vynor/ReaMa/ReaMap.h"
 #include "vynor/Screens/BildDoc.h"
+#include "vynor/Screens/SymbolLibrary.h"
+#include "vynor/Screens/TemplateList.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/VynMenus/VynMenuStorage.h"
+#include "vynor/Zuweisung/Zuweisung.h"
 
 namespace {
 
@@ -60,11 +64,21 @@ BOOL CReloadContext::FindChangedFiles() {
 }
 
 // The screens open again after a change that any of them may show; otherwise only those whose
-// screen files changed.
+// screen files changed. A changed symbol list makes every screen open again and drops the
+// screen images, which hold the old symbols.
 void CReloadContext::KeepChangedScreens() {
   for (LPCWSTR pszFile : {u"variables.cmp", u"templates.cmp", u"project.cmp", u"amlcel.cmp", u"alc.cmp",
                           u"verriegel.cmp"}) {
     if (HasChangedFile(pszFile)) return;
+  }
+  CProjektRT& p = *GetProjekt();
+  if (CSymbolLibrary* pSymbols = p.GetSymbolLibrary();
+      pSymbols != nullptr && pSymbols->IsFileChanged(DATEI_COMPILE_SYSTEM_DIR)) {
+    AddChangedFile(u"symbols.cmp");
+    CString pattern;
+    p.MakeFilePath(pattern, BILD_PICTURES_DIR, u"*.bld");
+    QV_FileSystem().DeleteFiles(pattern, 0);
+    return;
   }
   for (POSITION pos = m_changedScreens.GetHeadPosition(); pos != nullptr;) {
     const POSITION at = pos;
@@ -116,13 +130,17 @@ void CProjektOrders::FindChangedFiles(CProjektRT& p, CReloadContext& context) {
     if (p.m_pVarVerw->IsVariablesFileChanged()) context.AddChangedFile(u"variables.cmp");
     if (p.m_pVarVerw->GetReaMap().IsFileChanged()) context.AddChangedFile(u"remas.cmp");
   }
+  if (p.m_pTemplates != nullptr && p.m_pTemplates->IsFileChanged(DATEI_COMPILE_SYSTEM_DIR))
+    context.AddChangedFile(u"templates.cmp");
   if (p.m_pArchivVerw != nullptr && p.m_pArchivVerw->IsFileChanged(DATEI_COMPILE_SYSTEM_DIR))
     context.AddChangedFile(u"archiv.cmp");
-  if (p.m_pMenus != nullptr && p.m_pMenus->IsFileChanged(DATEI_COMPILE_SYSTEM_DIR)) context.AddChangedFile(u"menus.cmp");
+  if (bMerging && p.m_pZuweisung != nullptr && p.m_pZuweisung->IsFileChanged(DATEI_COMPILE_SYSTEM_DIR))
+    context.AddChangedFile(u"zuweisung.cmp");
   const CCounterGroupsEntry& counters = M().counterGroups;
   CZWRemaMap* pCounters = p.m_pVarVerw != nullptr ? p.m_pVarVerw->GetCounterGroups() : nullptr;
   if (bMerging && pCounters != nullptr && counters.pfnIsFileChanged && counters.pfnIsFileChanged(*pCounters))
     context.AddChangedFile(u"zaehlvw.cmp");
+  if (p.m_pMenus != nullptr && p.m_pMenus->IsFileChanged(DATEI_COMPILE_SYSTEM_DIR)) context.AddChangedFile(u"menus.cmp");
 }
 
 void CProjektOrders::BeforeReload(CProjektRT& p, CReloadContext& context) {
@@ -130,6 +148,8 @@ void CProjektOrders::BeforeReload(CProjektRT& p, CReloadContext& context) {
     M().archives.pfnReloading(*p.m_pArchivVerw, context.HasChangedFile(u"archiv.cmp"), context.GetChangedFiles());
 }
 
+// The stages of the reload in their order, each followed by a step of the progress window; the
+// stages of modules that are not built step without work.
 void CProjektOrders::ReloadChangedLists(CProjektRT& p, CReloadContext& context) {
   CString format, text;
   format.LoadString(IDS_PROJEKT_LOADING);
@@ -137,9 +157,22 @@ void CProjektOrders::ReloadChangedLists(CProjektRT& p, CReloadContext& context) 
   CProgress progress(false, nullptr, text.GetString(), 0, kReloadStages * 10);
   progress.SetStep(10);
   progress.Start();
+  int nStages = 0;
+  auto stage = [&](BOOL bWorked) {
+    progress.Step();
+    ++nStages;
+    if (bWorked) Sleep(kStagePauseMs);
+  };
+  stage(FALSE);  // the project file
+  stage(FALSE);  // the users
+  const BOOL bTemplates = p.m_pTemplates != nullptr && context.HasChangedFile(u"templates.cmp");
+  if (bTemplates && !p.m_pTemplates->Compile(FALSE))
+    LogReload(u"SysMod Error Nachladen: the changed templates.cmp of %s could not be read", p);
+  stage(bTemplates);
   // The menus keep the runtime menu of the same name installed.
-  if (p.m_pMenus != nullptr && context.HasChangedFile(u"menus.cmp")) p.m_pMenus->ReloadIfChanged();
-  progress.Step();
+  const BOOL bMenus = p.m_pMenus != nullptr && context.HasChangedFile(u"menus.cmp");
+  if (bMenus) p.m_pMenus->ReloadIfChanged();
+  stage(bMenus);
   // The variables next: the lists after them resolve their variables in the merged manager,
   // whose reload also takes the matrices of states and the counter groups over.
   BOOL bVariablesReloaded = FALSE;
@@ -148,16 +181,28 @@ void CProjektOrders::ReloadChangedLists(CProjektRT& p, CReloadContext& context) 
     if (!p.m_pVarVerw->Reload(bVariablesReloaded))
       LogReload(u"SysMod Error Nachladen: the changed variable list of %s could not be taken over", p);
   }
-  progress.Step();
+  stage(bVariablesReloaded);
   if (bVariablesReloaded || context.HasChangedFile(u"amlcel.cmp"))
     context.AddCall([pProjekt = &p] { return CProjektOrders::LoadAmlCel(*pProjekt); });
-  progress.Step();
-  if (p.m_pArchivVerw != nullptr && M().archives.pfnReload && context.HasChangedFile(u"archiv.cmp") &&
-      !M().archives.pfnReload(*p.m_pArchivVerw))
+  stage(FALSE);
+  stage(FALSE);  // the functions
+  stage(FALSE);  // the scripts
+  const BOOL bAllocations =
+      p.m_pZuweisung != nullptr && M().allocations.pfnReload && context.HasChangedFile(u"zuweisung.cmp");
+  if (bAllocations && !M().allocations.pfnReload(*p.m_pZuweisung))
+    LogReload(u"SysMod Error Nachladen: the changed zuweisung.cmp of %s could not be read", p);
+  stage(bAllocations);
+  const BOOL bArchives = p.m_pArchivVerw != nullptr && M().archives.pfnReload && context.HasChangedFile(u"archiv.cmp");
+  if (bArchives && !M().archives.pfnReload(*p.m_pArchivVerw))
     LogReload(u"SysMod Error Nachladen: the changed archiv.cmp of %s could not be read", p);
-  progress.Step();
-  Sleep(kStagePauseMs);
-  for (int n = 4; n < kReloadStages; ++n) progress.Step();
+  stage(bArchives);
+  stage(FALSE);  // the string table
+  // A symbol list that does not read keeps the old one.
+  const BOOL bSymbols = p.m_pSymbols != nullptr && context.HasChangedFile(u"symbols.cmp");
+  if (bSymbols && !CSymbolLibrary::Reload(p))
+    LogReload(u"SysMod Error Nachladen: the changed symbols.cmp of %s could not be read", p);
+  stage(bSymbols);
+  while (nStages < kReloadStages) stage(FALSE);
 }
 
 // ---- the trigger ----

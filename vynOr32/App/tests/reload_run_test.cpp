@@ -12,6 +12,7 @@
 #include "RunTesting.h"
 #include "demo/DemoProject.h"
 #include "platform/kernel_paths.h"
+#include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Thread.h"
 #include "vynor/App/VynorApp.h"
 #include "vynor/MainFrame/MainFrm.h"
@@ -20,6 +21,8 @@
 #include "vynor/Screens/BildView.h"
 #include "vynor/Screens/MonitorRT.h"
 #include "vynor/Screens/SchablonenWnd.h"
+#include "vynor/Screens/SymbolLibrary.h"
+#include "vynor/Screens/TemplateList.h"
 #include "vynor/Sy_Ma32/SysMathGlobal.h"
 #include "vynor/Sy_Ma32/SystemTreiber.h"
 #include "vynor/Treiber/VarVerw.h"
@@ -55,6 +58,24 @@ class ReloadRun : public ::testing::Test {
         return pView->GetSafeHwnd();
     }
     return nullptr;
+  }
+  // A screen image in the project's pictures folder of a screen that no frame opens, so that
+  // the runtime neither reads nor rewrites it.
+  static CString WriteScreenImage(CProjektRT& projekt) {
+    CString path;
+    projekt.MakeFilePath(path, BILD_PICTURES_DIR, u"Unused.bld");
+    CFile file;
+    EXPECT_TRUE(file.Open(path, CFile::modeCreate | CFile::modeWrite));
+    return path;
+  }
+  // An empty symbol library whose save counter differs from the one the demo wrote.
+  void WriteChangedSymbols() {
+    CFile file;
+    ASSERT_TRUE(file.Open(DemoSystemFile(MakeDemoProject(m_folder), u"symbols.cmp"), CFile::modeCreate | CFile::modeWrite));
+    const DWORD header[4] = {6500, 0, 7, 0};
+    file.Write(header, sizeof(header));
+    const BYTE rest[48 + 2] = {};
+    file.Write(rest, sizeof(rest));
   }
   static void RequestReload(CVynorApp& app, CProjektRT& projekt) {
     ASSERT_TRUE(app.m_pMainWnd->PostMessage(WM_MAINFRM_RELOAD, 0, reinterpret_cast<LPARAM>(&projekt)));
@@ -127,6 +148,36 @@ TEST_F(ReloadRun, AReloadAskedForWhileTheRuntimeIsBusyWaitsUntilItIsNot) {
   pBusy->DecCounter();
   EXPECT_TRUE(app_test::PumpUntil([&] { return app_test::FindVariableRT(*pProjekt, u"SimSpare") != nullptr; }));
   EXPECT_EQ(pProjekt->GetPendingReload(), 0);
+  app_test::CloseApp(app);
+}
+
+TEST_F(ReloadRun, ChangedFramesAreReadAgainAndAChangedSymbolLibraryDropsTheScreenImages) {
+  CVynorApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CProjektRT* pProjekt = app.GetMainMember();
+  ASSERT_NE(pProjekt, nullptr);
+  const CString image = WriteScreenImage(*pProjekt);
+
+  // A new frame: the frame list reads the file again; the screen images stay, as the changed
+  // frames make every screen open again anyway.
+  CDemoProject changed = MakeDemoProject(m_folder);
+  changed.frames.push_back({u"_Spare", CRect(0, 0, 4096, 4096), 0x00C00000, FALSE});
+  ASSERT_TRUE(WriteProjectFolder(changed));
+  RequestReload(app, *pProjekt);
+  CSchablonenPrototyp* pFrame = nullptr;
+  EXPECT_TRUE(app_test::PumpUntil([&] { return pProjekt->GetTemplateList()->Lookup(u"_Spare", pFrame); }));
+  EXPECT_TRUE(app_test::PumpUntil([&] { return !pProjekt->IsReloading(); }));
+  EXPECT_TRUE(QV_FileSystem::FileExists(image));
+
+  // A changed symbol library replaces the running one and the screen images go.
+  const CSymbolLibrary* pSymbols = pProjekt->GetSymbolLibrary();
+  const HWND hStartBefore = StartScreen();
+  WriteChangedSymbols();
+  RequestReload(app, *pProjekt);
+  EXPECT_TRUE(app_test::PumpUntil([&] { return pProjekt->GetSymbolLibrary() != pSymbols; }));
+  EXPECT_TRUE(app_test::PumpUntil([&] { return !pProjekt->IsReloading() && StartScreen() != nullptr; }));
+  EXPECT_FALSE(QV_FileSystem::FileExists(image));
+  EXPECT_NE(StartScreen(), hStartBefore) << "every screen opens again with the new symbols";
   app_test::CloseApp(app);
 }
 

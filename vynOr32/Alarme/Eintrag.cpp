@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "qvtools/QV_Alloc.h"
 #include "qvtools/QV_ErrorLog.h"
@@ -207,9 +208,45 @@ CEintrag::CEintrag() { InitAutomation(0, nullptr); }
 
 CEintrag::CEintrag(CProjekt* pProjekt) : CDateiEintrag(pProjekt) { InitAutomation(0, nullptr); }
 
-CEintrag::~CEintrag() {
-  DelListeSort(TRUE);
-  if (m_pListe != nullptr) m_pListe->Entferne(this);
+CEintrag::~CEintrag() { AusListen(nullptr, TRUE); }
+
+BOOL CEintrag::InListen(QV_CEintraege* pListe, QV_CEintraege* pListeAktuell, CMapStringToOb* pMap) {
+  if (!InListe(pListe)) return FALSE;
+  if (pListeAktuell != nullptr && !InListeAktuell(pListeAktuell)) return FALSE;
+  return pMap == nullptr || SortEin(pMap);
+}
+
+BOOL CEintrag::InListe(QV_CEintraege* pListe, POSITION pos, BOOL bAmAnfang) {
+  if (pListe == nullptr) return FALSE;
+  m_pListe = pListe;
+  m_posListe = pos != nullptr ? pos : pListe->NimmAuf(this, bAmAnfang);
+  return TRUE;
+}
+
+BOOL CEintrag::InListeAktuell(QV_CEintraege* pListe, POSITION pos) {
+  if (pListe != nullptr) SetListeAktuell(pListe, pos != nullptr ? pos : pListe->NimmAuf(this, FALSE));
+  return TRUE;
+}
+
+void CEintrag::AusListen(const CObject* pBehaelter, BOOL bEntfernen) {
+  if (pBehaelter == nullptr || pBehaelter == m_pListe) AusListe(bEntfernen);
+  if (pBehaelter == nullptr || pBehaelter == m_pListeAktuell) AusListeAktuell(bEntfernen);
+  if (pBehaelter == nullptr || pBehaelter == m_pMapSort) DelListeSort(bEntfernen);
+}
+
+void CEintrag::AusListe(BOOL bEntfernen) {
+  if (m_pListe == nullptr) return;
+  QV_CEintraege* pListe = std::exchange(m_pListe, nullptr);
+  const POSITION pos = std::exchange(m_posListe, nullptr);
+  if (bEntfernen) pListe->GibAb(pos, *this);
+}
+
+void CEintrag::AusListeAktuell(BOOL bEntfernen) {
+  if (m_pListeAktuell == nullptr) return;
+  QV_CEintraege* pListe = m_pListeAktuell;
+  const POSITION pos = m_posListeAktuell;
+  SetListeAktuell(nullptr, nullptr);
+  if (bEntfernen) pListe->GibAb(pos, *this);
 }
 
 BOOL CEintrag::IsSpaeterAls(const CEintrag& other) const {

@@ -53,8 +53,13 @@ void QV_CEintraege::Freigeben() {
   while (!IsEmpty()) {
     CEintrag* pEintrag = AlsEintrag(RemoveHead());
     if (pEintrag == nullptr) continue;
+    // The list of current alarms holds no reference: its entries belong to their first list.
+    if (pEintrag->GetListeAktuell() == this && pEintrag->GetListe() != this) {
+      pEintrag->AusListeAktuell(FALSE);
+      continue;
+    }
     pEintrag->DelListeSort(TRUE);
-    pEintrag->SetListe(nullptr, nullptr);
+    pEintrag->AusListe(FALSE);
     Ausgetragen(*pEintrag);
     Loslassen(pEintrag);
   }
@@ -161,7 +166,7 @@ void CEintragListeAllg::Verwerfe(POSITION pos) {
   CEintrag* pEintrag = AlsEintrag(GetAt(pos));
   RemoveAt(pos);
   if (pEintrag == nullptr) return;
-  pEintrag->SetListe(nullptr, nullptr);
+  pEintrag->AusListe(FALSE);
   Ausgetragen(*pEintrag);
   Loslassen(pEintrag);
 }
@@ -175,7 +180,7 @@ void CEintragListeAllg::Verknuepfe() {
       Verwerfe(posHier);
       continue;
     }
-    pEintrag->SetListe(this, posHier);
+    pEintrag->InListe(this, posHier);
     if (!pEintrag->SortEin(&m_mapSort)) Verwerfe(posHier);
   }
 }
@@ -204,22 +209,35 @@ POSITION QV_CEintraege::FuegeNachZeitEin(CEintrag* pEintrag) {
   } else {
     posNeu = InsertAfter(posVor, pEintrag);
   }
-  pEintrag->SetListe(this, posNeu);
+  pEintrag->InListe(this, posNeu);
   Umgeordnet();
   return posNeu;
 }
 
 POSITION QV_CEintraege::Anhaengen(CEintrag* pEintrag) {
-  const POSITION pos = AddTail(pEintrag);
-  pEintrag->SetListe(this, pos);
-  return pos;
+  pEintrag->InListe(this);
+  return pEintrag->GetListenPosition();
 }
 
 void QV_CEintraege::Entferne(CEintrag* pEintrag) {
-  if (pEintrag == nullptr || pEintrag->GetListe() != this) return;
-  if (pEintrag->GetListenPosition() != nullptr) RemoveAt(pEintrag->GetListenPosition());
-  pEintrag->SetListe(nullptr, nullptr);
-  Ausgetragen(*pEintrag);
+  if (pEintrag == nullptr) return;
+  if (pEintrag->GetListe() == this) {
+    pEintrag->AusListe(TRUE);
+  } else if (pEintrag->GetListeAktuell() == this) {
+    pEintrag->AusListeAktuell(TRUE);
+  }
+}
+
+POSITION QV_CEintraege::NimmAuf(CEintrag* pEintrag, BOOL bAmAnfang) {
+  if (!bAmAnfang || IsEmpty()) return AddTail(pEintrag);
+  const POSITION pos = AddHead(pEintrag);
+  Umgeordnet();
+  return pos;
+}
+
+void QV_CEintraege::GibAb(POSITION pos, CEintrag& eintrag) {
+  if (pos != nullptr) RemoveAt(pos);
+  Ausgetragen(eintrag);
 }
 
 BOOL CEintragListeAllg::Loesche(const CEintrag* pEintrag) {

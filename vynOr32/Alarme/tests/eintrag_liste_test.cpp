@@ -236,6 +236,124 @@ TEST(EntryList, AssignCopiesEveryEntryAndTheTrimmingSettings) {
   EXPECT_EQ(pCelKopie->m_byArt, 15);
 }
 
+// ---- list membership ----
+
+std::vector<const CObject*> Items(const QV_CEintraege& liste) {
+  std::vector<const CObject*> items;
+  for (POSITION pos = liste.GetHeadPosition(); pos != nullptr;) items.push_back(liste.GetNext(pos));
+  return items;
+}
+
+// The module list holds the alarm, the list of current alarms and the key map know it; leaving
+// one container at a time leaves the others as they are.
+TEST(EntryListMembership, AnEntryEntersItsListsAndMapAndLeavesThemOneByOne) {
+  CEintragListe liste;
+  QV_CEintraege aktuell;
+  CMapStringToOb& map = liste.GetMapSort();
+  CAlarm* pAlarm = NewAlarm(0x3C0, 1);
+  ASSERT_TRUE(pAlarm->InListen(&liste, &aktuell, &map));
+  EXPECT_EQ(Items(liste), (std::vector<const CObject*>{pAlarm}));
+  EXPECT_EQ(Items(aktuell), (std::vector<const CObject*>{pAlarm}));
+  EXPECT_EQ(liste.GetAt(pAlarm->GetListenPosition()), pAlarm);
+  EXPECT_EQ(aktuell.GetAt(pAlarm->GetListenPositionAktuell()), pAlarm);
+  EXPECT_EQ(pAlarm->GetListeAktuell(), &aktuell);
+  EXPECT_EQ(liste.FindeSchluessel(u"A091220.AML", 0x3C0), pAlarm);
+
+  pAlarm->AusListen(&aktuell, TRUE);
+  EXPECT_TRUE(aktuell.IsEmpty());
+  EXPECT_EQ(pAlarm->GetListeAktuell(), nullptr);
+  EXPECT_EQ(pAlarm->GetListe(), &liste);
+  EXPECT_EQ(pAlarm->GetMapSort(), &map);
+
+  pAlarm->AusListen(&map, TRUE);
+  EXPECT_EQ(map.GetCount(), 0);
+  EXPECT_EQ(pAlarm->GetMapSort(), nullptr);
+  EXPECT_EQ(liste.GetCount(), 1);
+
+  // Forgetting the list without leaving it: the list still holds it, the entry knows none.
+  pAlarm->AusListe(FALSE);
+  EXPECT_EQ(pAlarm->GetListe(), nullptr);
+  EXPECT_EQ(liste.GetCount(), 1);
+  ASSERT_TRUE(pAlarm->InListe(&liste, liste.GetHeadPosition()));
+  EXPECT_EQ(liste.GetCount(), 1);  // a position given: not added again
+
+  pAlarm->AusListen(nullptr, TRUE);
+  EXPECT_TRUE(liste.IsEmpty());
+  EXPECT_EQ(pAlarm->GetListe(), nullptr);
+  pAlarm->AusListen(nullptr, TRUE);  // in none: nothing
+  pAlarm->AusListeAktuell(TRUE);
+  pAlarm->ExternalRelease();  // the reference the list held
+}
+
+// Added at the head, an alarm goes before the others, and the list's lookup of the latest
+// current alarm still gives what a walk from the tail gives.
+TEST(EntryListMembership, AnEntryAddedAtTheHeadGoesFirst) {
+  CVariableRT variable;
+  CEintragListe liste;
+  std::vector<CAlarm*> alarme;
+  for (DWORD dwOffset : {1u, 2u, 3u}) {
+    alarme.push_back(NewAlarm(dwOffset, dwOffset));
+    alarme.back()->SetVariable(&variable);
+  }
+  ASSERT_TRUE(alarme[0]->InListe(&liste));
+  EXPECT_EQ(liste.FindeAlarm(&variable, 0), alarme[0]);
+  ASSERT_TRUE(alarme[1]->InListe(&liste, nullptr, TRUE));
+  ASSERT_TRUE(alarme[2]->InListe(&liste, nullptr, TRUE));
+  EXPECT_EQ(Offsets(liste), (std::vector<DWORD>{3, 2, 1}));
+  EXPECT_EQ(liste.FindeAlarm(&variable, 0), LatestCurrent(liste, &variable, 0));
+  EXPECT_EQ(liste.GetAt(alarme[2]->GetListenPosition()), alarme[2]);
+}
+
+// Without a first list nothing is entered; a key that the map holds already stops the entry
+// after its lists; a null second list is no step.
+TEST(EntryListMembership, AnEntryIsNotEnteredWithoutItsListAndReportsATakenKey) {
+  qvtest::ErrorLogCapture log;
+  CEintragListe liste;
+  QV_CEintraege aktuell;
+  CAlarm* pAlarm = NewAlarm(0x10, 1);
+  EXPECT_FALSE(pAlarm->InListen(nullptr, &aktuell, &liste.GetMapSort()));
+  EXPECT_FALSE(pAlarm->InListe(nullptr));
+  EXPECT_TRUE(aktuell.IsEmpty());
+  EXPECT_EQ(pAlarm->GetListeAktuell(), nullptr);
+  EXPECT_EQ(pAlarm->GetMapSort(), nullptr);
+  EXPECT_TRUE(pAlarm->InListeAktuell(nullptr));
+  EXPECT_EQ(pAlarm->GetListeAktuell(), nullptr);
+  ASSERT_TRUE(pAlarm->InListen(&liste, nullptr, &liste.GetMapSort()));
+
+  CAlarm* pGleich = NewAlarm(0x10, 2);
+  EXPECT_FALSE(pGleich->InListen(&liste, &aktuell, &liste.GetMapSort()));
+  EXPECT_EQ(pGleich->GetListe(), &liste);
+  EXPECT_EQ(pGleich->GetListeAktuell(), &aktuell);
+  EXPECT_EQ(pGleich->GetMapSort(), nullptr);
+  EXPECT_EQ(liste.FindeSchluessel(u"A091220.AML", 0x10), pAlarm);
+  EXPECT_EQ(log.Field(39), (std::vector<std::string>{"Entry already exists."}));
+}
+
+// The list of current alarms holds no reference: when it goes its entries stay alive in their
+// first list; an entry's last release takes it out of both lists and the map.
+TEST(EntryListMembership, TheListOfCurrentAlarmsLetsItsEntriesLiveAndAGoingEntryLeavesEverything) {
+  CEintragListe liste;
+  CAlarm* pBleibt = NewAlarm(0x20, 1);
+  CAlarm* pGeht = NewAlarm(0x30, 2);
+  {
+    QV_CEintraege aktuell;
+    ASSERT_TRUE(pBleibt->InListen(&liste, &aktuell, &liste.GetMapSort()));
+    ASSERT_TRUE(pGeht->InListen(&liste, &aktuell, &liste.GetMapSort()));
+    pGeht->ExternalRelease();
+    EXPECT_EQ(Items(aktuell), (std::vector<const CObject*>{pBleibt}));
+    EXPECT_EQ(Items(liste), (std::vector<const CObject*>{pBleibt}));
+    EXPECT_EQ(liste.GetMapSort().GetCount(), 1);
+  }
+  EXPECT_EQ(pBleibt->GetListeAktuell(), nullptr);
+  EXPECT_EQ(Items(liste), (std::vector<const CObject*>{pBleibt}));
+  liste.Entferne(pBleibt);
+  EXPECT_TRUE(liste.IsEmpty());
+  EXPECT_EQ(pBleibt->GetListe(), nullptr);
+  EXPECT_EQ(pBleibt->GetMapSort(), &liste.GetMapSort());
+  pBleibt->ExternalRelease();
+  EXPECT_EQ(liste.GetMapSort().GetCount(), 0);
+}
+
 // ---- ring files ----
 
 class RingFiles : public testing::Test {

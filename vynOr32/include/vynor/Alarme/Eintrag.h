@@ -119,8 +119,8 @@ inline constexpr DWORD ALARM_LISTE_RAUS = 0x1;          // left the list of curr
 inline constexpr DWORD ALARM_LISTE_VERDRAENGT = 0x2;    // moved out
 
 // Entries are reference-counted: the list that holds one holds one reference (the one it is
-// created with); the last release deletes it, and the destructor takes it out of its list and
-// its list's key map.
+// created with); the last release deletes it, and the destructor takes it out of both its lists
+// and its key map.
 class CEintrag : public CDateiEintrag {
   DECLARE_SERIAL(CEintrag)
 
@@ -147,13 +147,28 @@ class CEintrag : public CDateiEintrag {
   // Leaves the key map it was entered in; with bEntfernen its key is removed from the map.
   void DelListeSort(BOOL bEntfernen);
   CMapStringToOb* GetMapSort() const { return m_pMapSort; }
-  // The list that holds the entry and its position there.
+
+  // The lists an entry is in: the first list holds it (the module's list, or a list window's
+  // own) and keeps the entry's reference; the second is the list of current alarms, which does
+  // not. Enters the entry into the first list, then into the second list and the key map when
+  // they are given; stops at the first step that fails. TRUE when every step succeeded.
+  BOOL InListen(QV_CEintraege* pListe, QV_CEintraege* pListeAktuell = nullptr, CMapStringToOb* pMap = nullptr);
+  // The entry is in the list at pos; without a position it is added at the head or the tail
+  // first. FALSE, with nothing changed, without a list.
+  BOOL InListe(QV_CEintraege* pListe, POSITION pos = nullptr, BOOL bAmAnfang = FALSE);
+  // The same for the second list, where it is added at the tail; nothing without a list. TRUE.
+  BOOL InListeAktuell(QV_CEintraege* pListe, POSITION pos = nullptr);
+  // The entry leaves the first list, the second list and the key map, each of them when
+  // pBehaelter is null or is that container: with bEntfernen it is taken out of the container,
+  // in any case it forgets the container and its position there.
+  void AusListen(const CObject* pBehaelter, BOOL bEntfernen);
+  // The same for the first or the second list alone; nothing when the entry is not in it.
+  void AusListe(BOOL bEntfernen);
+  void AusListeAktuell(BOOL bEntfernen);
   QV_CEintraege* GetListe() const { return m_pListe; }
-  void SetListe(QV_CEintraege* pListe, POSITION pos) {
-    m_pListe = pListe;
-    m_posListe = pos;
-  }
   POSITION GetListenPosition() const { return m_posListe; }
+  QV_CEintraege* GetListeAktuell() const { return m_pListeAktuell; }
+  POSITION GetListenPositionAktuell() const { return m_posListeAktuell; }
 
   // A full copy of another entry of the same class, without its links to lists and map.
   virtual void Kopieren(const CEintrag& other);
@@ -184,6 +199,11 @@ class CEintrag : public CDateiEintrag {
   BOOL ErfasseWerte();
   // Hands the entry to its module after it was saved; TRUE without module.
   virtual BOOL AnModul() { return TRUE; }
+  // The second list and the entry's position there.
+  virtual void SetListeAktuell(QV_CEintraege* pListe, POSITION pos) {
+    m_pListeAktuell = pListe;
+    m_posListeAktuell = pos;
+  }
   // Routes a changed entry: on a plain client to its module, otherwise to the project's entry
   // file store, which writes it and hands it on; nothing without a store.
   void Speichern();
@@ -257,6 +277,8 @@ class CEintrag : public CDateiEintrag {
   DWORD m_dwVariablenId = 0;
   QV_CEintraege* m_pListe = nullptr;
   POSITION m_posListe = nullptr;
+  QV_CEintraege* m_pListeAktuell = nullptr;
+  POSITION m_posListeAktuell = nullptr;
   CMapStringToOb* m_pMapSort = nullptr;
 
  public:

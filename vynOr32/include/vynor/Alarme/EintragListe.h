@@ -37,7 +37,8 @@ class QV_CEintraege : public QV_CObList {
   // A new entry of the list's kind for the variable, appended to the list; none when the list
   // refuses new entries. A plain container (the copies handed to listeners) makes none.
   virtual CEintrag* NeuerEintrag(CVariableRT*) { return nullptr; }
-  // Releases every entry and empties the list.
+  // Releases every entry and empties the list; an entry for which the list is only its list of
+  // current alarms is not released, only unlinked.
   void Freigeben() override;
 
   // Inserts the entry before the first one that is later, or at the end; the list takes over
@@ -46,7 +47,7 @@ class QV_CEintraege : public QV_CObList {
   POSITION FuegeNachZeitEin(CEintrag* pEintrag);
   // Appends the entry and links it to the list; the list takes over the entry's reference.
   POSITION Anhaengen(CEintrag* pEintrag);
-  // Takes the entry out of the list without releasing it.
+  // Takes the entry out of the list, its first or its second, without releasing it.
   void Entferne(CEintrag* pEintrag);
   // Appends a copy of each of the other list's entries (a new entry of its class).
   void KopienAnhaengen(const QV_CEintraege& quelle);
@@ -64,6 +65,13 @@ class QV_CEintraege : public QV_CObList {
   virtual void Umgeordnet() {}
 
   CProjekt* m_pProjekt = nullptr;
+
+ private:
+  friend class CEintrag;
+  // The list's side of an entry's list membership: adds the entry at the head or the tail;
+  // takes it out from its position (none: it is only told that the entry left).
+  POSITION NimmAuf(CEintrag* pEintrag, BOOL bAmAnfang);
+  void GibAb(POSITION pos, CEintrag& eintrag);
 };
 
 class CEintragListeAllg : public QV_CEintraege {

@@ -26,6 +26,7 @@ class CProjektOrders {
   static void FindChangedFiles(CProjektRT& projekt, CReloadContext& context);
   static void BeforeReload(CProjektRT& projekt, CReloadContext& context);
   static void ReloadChangedLists(CProjektRT& projekt, CReloadContext& context);
+  static BOOL ReloadFunctions(CProjektRT& projekt);
 
  private:
   using ProjektStep = void (*)(CProjekt&);

@@ -2,6 +2,8 @@
 // order in which the changed lists are replaced while the runtime runs.
 #include "vynor/Projekt/ProjektReload.h"
 
+#include <utility>
+
 #include "ProjektOrders.h"
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_FileSystem.h"
@@ -20,6 +22,7 @@
 #include "vynor/Screens/TemplateList.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/VynMenus/VynMenuStorage.h"
+#include "vynor/vynFunctions/FktListe.h"
 #include "vynor/Zuweisung/Zuweisung.h"
 
 namespace {
@@ -63,12 +66,13 @@ BOOL CReloadContext::FindChangedFiles() {
   return HasChanges();
 }
 
-// The screens open again after a change that any of them may show; otherwise only those whose
-// screen files changed. A changed symbol list makes every screen open again and drops the
-// screen images, which hold the old symbols.
+// The screens open again after a change that any of them may show, and after a change of the
+// function list, whose functions their elements hold; otherwise only those whose screen files
+// changed. A changed symbol list makes every screen open again and drops the screen images,
+// which hold the old symbols.
 void CReloadContext::KeepChangedScreens() {
   for (LPCWSTR pszFile : {u"variables.cmp", u"templates.cmp", u"project.cmp", u"amlcel.cmp", u"alc.cmp",
-                          u"verriegel.cmp"}) {
+                          u"verriegel.cmp", u"functions.cmp"}) {
     if (HasChangedFile(pszFile)) return;
   }
   CProjektRT& p = *GetProjekt();
@@ -134,6 +138,8 @@ void CProjektOrders::FindChangedFiles(CProjektRT& p, CReloadContext& context) {
     context.AddChangedFile(u"templates.cmp");
   if (p.m_pArchivVerw != nullptr && p.m_pArchivVerw->IsFileChanged(DATEI_COMPILE_SYSTEM_DIR))
     context.AddChangedFile(u"archiv.cmp");
+  if (bMerging && p.m_pFunktionen != nullptr && p.m_pFunktionen->IsFileChanged(DATEI_COMPILE_SYSTEM_DIR))
+    context.AddChangedFile(u"functions.cmp");
   if (bMerging && p.m_pZuweisung != nullptr && p.m_pZuweisung->IsFileChanged(DATEI_COMPILE_SYSTEM_DIR))
     context.AddChangedFile(u"zuweisung.cmp");
   const CCounterGroupsEntry& counters = M().counterGroups;
@@ -146,6 +152,16 @@ void CProjektOrders::FindChangedFiles(CProjektRT& p, CReloadContext& context) {
 void CProjektOrders::BeforeReload(CProjektRT& p, CReloadContext& context) {
   if (p.m_pArchivVerw != nullptr && M().archives.pfnReloading)
     M().archives.pfnReloading(*p.m_pArchivVerw, context.HasChangedFile(u"archiv.cmp"), context.GetChangedFiles());
+}
+
+// A new function list replaces the running one once it has read; else the running one stays.
+BOOL CProjektOrders::ReloadFunctions(CProjektRT& p) {
+  CFktListe* pFresh = nullptr;
+  CreateModule(M().functions, p, pFresh);
+  const BOOL bLoaded = pFresh != nullptr && LoadModule(M().functions, p, pFresh);
+  if (bLoaded) std::swap(p.m_pFunktionen, pFresh);
+  DeleteModule(M().functions, pFresh);
+  return bLoaded;
 }
 
 // The stages of the reload in their order, each followed by a step of the progress window; the
@@ -185,7 +201,10 @@ void CProjektOrders::ReloadChangedLists(CProjektRT& p, CReloadContext& context) 
   if (bVariablesReloaded || context.HasChangedFile(u"amlcel.cmp"))
     context.AddCall([pProjekt = &p] { return CProjektOrders::LoadAmlCel(*pProjekt); });
   stage(FALSE);
-  stage(FALSE);  // the functions
+  const BOOL bFunctions = p.m_pFunktionen != nullptr && context.HasChangedFile(u"functions.cmp");
+  if (bFunctions && !ReloadFunctions(p))
+    LogReload(u"SysMod Error Nachladen: the changed functions.cmp of %s could not be read", p);
+  stage(bFunctions);
   stage(FALSE);  // the scripts
   const BOOL bAllocations =
       p.m_pZuweisung != nullptr && M().allocations.pfnReload && context.HasChangedFile(u"zuweisung.cmp");

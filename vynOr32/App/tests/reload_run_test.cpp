@@ -28,6 +28,8 @@
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/vynFunctions/FktBase.h"
+#include "vynor/vynFunctions/FktListe.h"
 
 namespace {
 
@@ -151,33 +153,43 @@ TEST_F(ReloadRun, AReloadAskedForWhileTheRuntimeIsBusyWaitsUntilItIsNot) {
   app_test::CloseApp(app);
 }
 
-TEST_F(ReloadRun, ChangedFramesAreReadAgainAndAChangedSymbolLibraryDropsTheScreenImages) {
+TEST_F(ReloadRun, ChangedFramesAndFunctionsAreReadAgainAndAChangedSymbolLibraryDropsTheScreenImages) {
   CVynorApp app;
   ASSERT_TRUE(app.InitInstance());
   CProjektRT* pProjekt = app.GetMainMember();
   ASSERT_NE(pProjekt, nullptr);
   const CString image = WriteScreenImage(*pProjekt);
 
-  // A new frame: the frame list reads the file again; the screen images stay, as the changed
-  // frames make every screen open again anyway.
+  // A new frame and a renamed function: the frame list reads the file again and a new function
+  // list replaces the running one; the screen images stay, as these changes make every screen
+  // open again anyway.
   CDemoProject changed = MakeDemoProject(m_folder);
   changed.frames.push_back({u"_Spare", CRect(0, 0, 4096, 4096), 0x00C00000, FALSE});
+  changed.functions = [fill = changed.functions](CFktListe& list) {
+    fill(list);
+    list.GetFkt(DEMO_FKT_SIM_START)->SetName(u"StartSimAgain");
+  };
   ASSERT_TRUE(WriteProjectFolder(changed));
+  const CFktListe* pFunctions = pProjekt->GetFktListe();
+  const HWND hStartBefore = StartScreen();
   RequestReload(app, *pProjekt);
   CSchablonenPrototyp* pFrame = nullptr;
   EXPECT_TRUE(app_test::PumpUntil([&] { return pProjekt->GetTemplateList()->Lookup(u"_Spare", pFrame); }));
-  EXPECT_TRUE(app_test::PumpUntil([&] { return !pProjekt->IsReloading(); }));
+  EXPECT_TRUE(app_test::PumpUntil([&] { return !pProjekt->IsReloading() && StartScreen() != nullptr; }));
+  ASSERT_NE(pProjekt->GetFktListe(), pFunctions);
+  EXPECT_EQ(pProjekt->GetFktListe()->GetFkt(DEMO_FKT_SIM_START)->GetName(), u"StartSimAgain");
+  EXPECT_NE(StartScreen(), hStartBefore) << "the elements hold functions of the old list";
   EXPECT_TRUE(QV_FileSystem::FileExists(image));
 
   // A changed symbol library replaces the running one and the screen images go.
   const CSymbolLibrary* pSymbols = pProjekt->GetSymbolLibrary();
-  const HWND hStartBefore = StartScreen();
+  const HWND hStartAfterFunctions = StartScreen();
   WriteChangedSymbols();
   RequestReload(app, *pProjekt);
   EXPECT_TRUE(app_test::PumpUntil([&] { return pProjekt->GetSymbolLibrary() != pSymbols; }));
   EXPECT_TRUE(app_test::PumpUntil([&] { return !pProjekt->IsReloading() && StartScreen() != nullptr; }));
   EXPECT_FALSE(QV_FileSystem::FileExists(image));
-  EXPECT_NE(StartScreen(), hStartBefore) << "every screen opens again with the new symbols";
+  EXPECT_NE(StartScreen(), hStartAfterFunctions) << "every screen opens again with the new symbols";
   app_test::CloseApp(app);
 }
 

@@ -15,6 +15,10 @@ void* WordKey(DWORD dwKey) { return reinterpret_cast<void*>(static_cast<uintptr_
 
 void CMapPtrToPtrSync::SetAt(void* key, void* newValue) {
   CSingleLock lock(&m_cs, TRUE);
+  SetAtHeld(key, newValue);
+}
+
+void CMapPtrToPtrSync::SetAtHeld(void* key, void* newValue) {
   CMapPtrToPtr::SetAt(key, newValue);
   m_bChanged = TRUE;
   if (!m_Index.empty()) {
@@ -87,6 +91,10 @@ std::vector<std::pair<void*, void*>> CMapPtrToPtrSync::Snapshot() {
 
 void* CMapPtrToPtrSync::Find(void* key) {
   CSingleLock lock(&m_cs, TRUE);
+  return FindHeld(key);
+}
+
+void* CMapPtrToPtrSync::FindHeld(void* key) {
   if (!m_Index.empty()) {
     const auto it = m_Index.find(key);
     return it != m_Index.end() ? it->second : nullptr;

@@ -8,9 +8,8 @@ constexpr BYTE kSchema = 1;
 
 }  // namespace
 
-CDrvVariableRef::CDrvVariableRef(const CDrvVariable& variable, CAddressInfo* pAddress) : CDrvVariable(variable) {
-  if (pAddress) SetAddressInfo(pAddress);
-}
+CDrvVariableRef::CDrvVariableRef(const CDrvVariable& variable, CAddressInfo* pAddress)
+    : CDrvVariable(variable, pAddress) {}
 
 CDrvVariableRef::CDrvVariableRef(const CDrvVariableRef& source)
     : CDrvVariable(source), m_lRefCount(source.m_lRefCount) {}

@@ -221,6 +221,7 @@ WS* CKanalObj::EnsureChannel(CDrvVariableRef& variable, int& nValuesReady, BOOL 
 int CKanalObj::AdviseChannels(DWORD dwCookie, std::vector<CDrvVariableRef*>& variables) {
   int nValuesReady = 1;
   bool bAny = false;
+  bool bReserved = false;
   CSingleLock lock(&m_csChannels, TRUE);
   for (CDrvVariableRef* pVariable : variables) {
     if (FindPrimObj(CDrvPrimObj::GetKey(pVariable->GetDatenart(), pVariable->GetKanalTyp())) == nullptr) continue;
@@ -232,7 +233,12 @@ int CKanalObj::AdviseChannels(DWORD dwCookie, std::vector<CDrvVariableRef*>& var
       LogDriverError(__LINE__, text);
       return 0;
     }
-    if (++m_Advises[dwCookie][pVariable->GetPvID()] == 1) MapSlot(m_NewAdvises[dwCookie], pVariable->GetPvID()) = pValue;
+    auto& advised = m_Advises[dwCookie];
+    // The client's advises are only counted and looked up: room for the whole list at once
+    // spares the table its growing steps.
+    if (!bReserved) advised.reserve(advised.size() + variables.size());
+    bReserved = true;
+    if (++advised[pVariable->GetPvID()] == 1) MapSlot(m_NewAdvises[dwCookie], pVariable->GetPvID()) = pValue;
   }
   if (bAny && m_bStopped && nValuesReady == 0) UpdatePass();
   return nValuesReady;

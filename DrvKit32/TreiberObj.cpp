@@ -335,7 +335,7 @@ BOOL CTreiberObj::AdviseInTree(WS* pValue, BOOL bInsert) {
     // The value level's key is the value itself.
     void* key = n == nLast ? static_cast<void*>(pValue) : Key(path.GetKey(n));
     CSingleLock lock(&pLevel->Section(), TRUE);
-    auto* pNode = static_cast<CDrvNode*>(pLevel->Find(key));
+    auto* pNode = static_cast<CDrvNode*>(pLevel->FindHeld(key));
     if (pNode == nullptr) {
       if (n == 1)
         pNode = new CDrvArea(dwAlignment, dwBlockSize);
@@ -344,7 +344,7 @@ BOOL CTreiberObj::AdviseInTree(WS* pValue, BOOL bInsert) {
       else
         pNode = path.TakeNode(n);
       if (pNode == nullptr) return FALSE;
-      pLevel->SetAt(key, pNode);
+      pLevel->SetAtHeld(key, pNode);
       bInserted = true;
     }
     if (pNode->GetKind() == DRV_NODE_STATION) {

@@ -1,10 +1,12 @@
 // Loading a project of 100,000 variables on the simulation driver, written by the demo project
 // writer: from the project's Load until every variable is advised at the plug-in, beside reading
-// the same files' bytes into memory. The peak resident set of the process is reported with it.
+// the same files' bytes into memory. The peak resident set of the process is reported with it, and
+// the wall time of the start's pauses apart.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +14,7 @@
 
 #include "demo/ProjectFolderWriter.h"
 #include "platform/kernel_paths.h"
+#include "platform/kernel_threads.h"
 #include "platform/objbase.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -23,6 +26,18 @@ namespace {
 
 constexpr DWORD kVariables = 100000;
 constexpr WORD kMerker = 8;
+// The variable manager's start sleeps 1 ms after every this many variables.
+constexpr DWORD kVariablesPerPause = 102;
+
+// The wall time of the pauses the start makes: their count times one 1 ms sleep as this machine
+// sleeps it now. The main thread spends no processor time in them.
+double PauseMs() {
+  constexpr int kSamples = 50;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kSamples; ++i) Sleep(1);
+  const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+  return elapsed.count() / kSamples * (kVariables / kVariablesPerPause);
+}
 
 double PeakRssMiB() {
   rusage usage{};
@@ -112,6 +127,7 @@ void LoadProject(benchmark::State& state, bool bAdvise) {
     state.ResumeTiming();
   }
   state.counters["peak_rss_MiB"] = PeakRssMiB();
+  state.counters["pause_ms"] = PauseMs();
   CoUninitialize();
 }
 void BM_LoadUntilAdvised(benchmark::State& state) { LoadProject(state, true); }

@@ -21,8 +21,12 @@ CDrvVariable::CDrvVariable(const WP& value)
       m_dwArrSize(value.dwGetArrSize()),
       m_pAddressInfo(value.GetAddressInfo()->GetDuplicate()) {}
 
-CDrvVariable::CDrvVariable(const CDrvVariable& source) : CObject(), m_pAddressInfo(new CAddressInfo) {
-  Assign(&source);
+CDrvVariable::CDrvVariable(const CDrvVariable& source) : CDrvVariable(source, nullptr) {}
+
+CDrvVariable::CDrvVariable(const CDrvVariable& source, CAddressInfo* pAddress) : CObject(), m_pAddressInfo(pAddress) {
+  CopyFields(source);
+  if (m_pAddressInfo == nullptr)
+    m_pAddressInfo = source.m_pAddressInfo != nullptr ? source.m_pAddressInfo->GetDuplicate() : new CAddressInfo;
 }
 
 CDrvVariable& CDrvVariable::operator=(const CDrvVariable& source) {
@@ -34,19 +38,23 @@ CDrvVariable::~CDrvVariable() { delete m_pAddressInfo; }
 
 void CDrvVariable::Assign(const CDrvVariable* pSource) {
   if (pSource == nullptr || pSource == this) return;
-  m_strName = pSource->m_strName;
-  m_dwPvID = pSource->m_dwPvID;
-  m_wKanalTyp = pSource->m_wKanalTyp;
-  m_byDatenart = pSource->m_byDatenart;
-  m_dRHystMinus = pSource->m_dRHystMinus;
-  m_dRHystPlus = pSource->m_dRHystPlus;
-  m_byUpdatePrioritaet = pSource->m_byUpdatePrioritaet;
-  m_dwArrSize = pSource->m_dwArrSize;
+  CopyFields(*pSource);
   vyn::DuplicateAddressInfo(m_pAddressInfo, pSource->m_pAddressInfo);
-  m_bKdaAktiv = pSource->m_bKdaAktiv;
-  m_byNormalZustand = pSource->m_byNormalZustand;
-  m_dRErsatzWert = pSource->m_dRErsatzWert;
-  m_strErsatzwertString = pSource->m_strErsatzwertString;
+}
+
+void CDrvVariable::CopyFields(const CDrvVariable& source) {
+  m_strName = source.m_strName;
+  m_dwPvID = source.m_dwPvID;
+  m_wKanalTyp = source.m_wKanalTyp;
+  m_byDatenart = source.m_byDatenart;
+  m_dRHystMinus = source.m_dRHystMinus;
+  m_dRHystPlus = source.m_dRHystPlus;
+  m_byUpdatePrioritaet = source.m_byUpdatePrioritaet;
+  m_dwArrSize = source.m_dwArrSize;
+  m_bKdaAktiv = source.m_bKdaAktiv;
+  m_byNormalZustand = source.m_byNormalZustand;
+  m_dRErsatzWert = source.m_dRErsatzWert;
+  m_strErsatzwertString = source.m_strErsatzwertString;
 }
 
 bool CDrvVariable::ValidCompile(CCompileErrorList&) { return true; }

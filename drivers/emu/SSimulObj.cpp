@@ -27,6 +27,26 @@ struct Param {
   LPCTSTR pszKey;
   int nDefault;
 };
+// "Station%d" of the net address, written without the format engine: the key functions run for
+// every advised value.
+struct StationName {
+  explicit StationName(DWORD dwNetAdr) {
+    const long long llNumber = static_cast<int>(dwNetAdr);
+    unsigned long long ullRest = llNumber < 0 ? -llNumber : llNumber;
+    char16_t digits[12];
+    int nDigits = 0;
+    do {
+      digits[nDigits++] = static_cast<char16_t>(u'0' + ullRest % 10);
+      ullRest /= 10;
+    } while (ullRest != 0);
+    int nPos = 7;
+    if (llNumber < 0) text[nPos++] = u'-';
+    while (nDigits > 0) text[nPos++] = digits[--nDigits];
+    text[nPos] = 0;
+  }
+  char16_t text[24] = u"Station";
+};
+
 constexpr Param kParams[] = {{u"Rampe", 1}, {u"Obergrenze", 1000}, {u"Untergrenze", 0}, {u"Schrittweite", 10}};
 
 // The catalogue: object type, data type, status, access, view DB, view offset, view bit.
@@ -234,18 +254,14 @@ int CSSimulObj::ReadFunctionDb(CDrvRequest* pRequest) { return Driver()->Read(pR
 int CSSimulObj::ReadFunctionHd(CDrvRequest* pRequest) { return Driver()->Read(pRequest, SIM_HARDDISK, kLargeBuffer); }
 
 BOOL CSSimulObj::KeyFunction(CDrvNodePath* pPath, WS* pValue) {
-  CString name;
-  name.Format(u"Station%d", static_cast<int>(pValue->GetNetAdr()));
-  pPath->Append(pValue->GetNetAdr(), new CDrvStation(name, 5000));
+  pPath->Append(pValue->GetNetAdr(), new CDrvStation(StationName(pValue->GetNetAdr()).text, 5000));
   pPath->Append(pValue->GetPrimType(), new CDrvArea(48, 1));
   pPath->Append(pValue->GetMerkerWort(), new CDrvNode(DRV_NODE_BLOCK));
   return TRUE;
 }
 
 BOOL CSSimulObj::KeyFunctionDb(CDrvNodePath* pPath, WS* pValue) {
-  CString name;
-  name.Format(u"Station%d", static_cast<int>(pValue->GetNetAdr()));
-  pPath->Append(pValue->GetNetAdr(), new CDrvStation(name, 20000));
+  pPath->Append(pValue->GetNetAdr(), new CDrvStation(StationName(pValue->GetNetAdr()).text, 20000));
   pPath->Append(pValue->GetPrimType(), new CDrvArea(48, 1));
   pPath->Append(pValue->GetBausteinNr(), new CDrvNode(DRV_NODE_SUBAREA));
   pPath->Append(pValue->GetMerkerWort(), new CDrvNode(DRV_NODE_BLOCK));

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -98,6 +99,32 @@ bool IsSharedObject(const std::string& path) {
 }
 
 bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
+
+// Whether the address lies in one of the loaded segments of the object. Unlike dladdr, which
+// also finds the nearest symbol by walking the object's whole symbol table, this costs one pass
+// over the loaded objects' headers.
+bool LiesInObject(const void* address, const link_map& object) {
+  struct Query {
+    ElfW(Addr) address;
+    const link_map* object;
+    bool inside;
+  } query{reinterpret_cast<ElfW(Addr)>(address), &object, false};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        auto& q = *static_cast<Query*>(data);
+        const char* name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+        const char* wanted = q.object->l_name != nullptr ? q.object->l_name : "";
+        if (info->dlpi_addr != q.object->l_addr || std::strcmp(name, wanted) != 0) return 0;
+        for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+          const ElfW(Addr) start = info->dlpi_addr + segment.p_vaddr;
+          if (segment.p_type == PT_LOAD && q.address >= start && q.address < start + segment.p_memsz) q.inside = true;
+        }
+        return 1;
+      },
+      &query);
+  return query.inside;
+}
 
 }  // namespace
 
@@ -271,10 +298,7 @@ FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
   void* symbol = dlsym(module->library(), lpProcName);
   // dlsym also searches the libraries the module uses; only the module's own exports count.
   link_map* own = nullptr;
-  link_map* found = nullptr;
-  Dl_info info;
-  if (!symbol || dlinfo(module->library(), RTLD_DI_LINKMAP, &own) != 0 ||
-      !dladdr1(symbol, &info, reinterpret_cast<void**>(&found), RTLD_DL_LINKMAP) || found != own) {
+  if (!symbol || dlinfo(module->library(), RTLD_DI_LINKMAP, &own) != 0 || !vyn::LiesInObject(symbol, *own)) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
   }

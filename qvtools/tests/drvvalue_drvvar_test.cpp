@@ -110,6 +110,26 @@ TEST(DrvVariable, FromAValueToWriteAndCopies) {
   EXPECT_EQ(copy.GetAddressInfo()->GetNetAddr(), 9u);
 }
 
+// A copy given an address description takes that one over, every other field copied; without
+// one it holds a duplicate of the source's.
+TEST(DrvVariable, ACopyTakesOverTheAddressGivenOrDuplicatesTheSources) {
+  const CAddressInfo address(1, 2, 3, 4, nullptr);
+  const WP wp(CString(u"Valve"), 0x0106, 0x42, &address, 34, 0, 0, 2.0, 7, 3);
+  CDrvVariable var(wp);
+  var.SetErsatzwertString(CString(u"off"));
+  var.SetNormalZustand(1);
+  const Bytes stored = Stored([&](CArchive& ar) { var.Serialize(ar); });
+
+  auto* pGiven = new CAddressInfo(1, 2, 3, 4, nullptr);
+  CDrvVariable taking(var, pGiven);
+  EXPECT_EQ(taking.GetAddressInfo(), pGiven);
+  EXPECT_EQ(Stored([&](CArchive& ar) { taking.Serialize(ar); }), stored);
+
+  CDrvVariable duplicating(var, nullptr);
+  EXPECT_NE(duplicating.GetAddressInfo(), var.GetAddressInfo());
+  EXPECT_EQ(Stored([&](CArchive& ar) { duplicating.Serialize(ar); }), stored);
+}
+
 TEST(DrvVariable, ArrayOfVariablesStoresItsItems) {
   CArrayDrvVariable vars(true, RUNTIME_CLASS(CDrvVariable));
   vars.Add(new CDrvVariable);

@@ -37,6 +37,9 @@ class CMapPtrToPtrSync : public CMapPtrToPtr {
   // Lookup under the lock. A big map is looked up through an index beside its table: the
   // table keeps its size, and so the order in which walks meet the entries.
   void* Find(void* key);
+  // Find and SetAt for a caller that holds Section() already.
+  void* FindHeld(void* key);
+  void SetAtHeld(void* key, void* newValue);
   // Removal under the lock, the index kept with the table.
   BOOL RemoveKey(void* key);
   void RemoveAll();

@@ -348,3 +348,42 @@ TEST_F(SimulObjTest, AQueueNoticeLeavesWithoutTheDriversLocks) {
 }
 
 }  // namespace
+
+// The key functions name a value's station "Station" and its net address as a signed number,
+// with the retry time of their area, and key offset (and data block) under it.
+TEST(SimulKeyFunctions, TheStationIsNamedByItsNetAddressAsASignedNumber) {
+  struct Case {
+    DWORD dwNetAdr;
+    const char16_t* pszName;
+  };
+  const Case cases[] = {{0, u"Station0"},
+                        {7, u"Station7"},
+                        {4000, u"Station4000"},
+                        {0x7FFFFFFF, u"Station2147483647"},
+                        {0xFFFFFFFF, u"Station-1"},
+                        {0x80000000, u"Station-2147483648"}};
+  for (const Case& c : cases) {
+    const CAddressInfo address(c.dwNetAdr, 3, 12, 0, nullptr);
+    WS merker(2, 1, &address, SIM_MERKER, 1);
+    CDrvNodePath path;
+    ASSERT_TRUE(CSSimulObj::KeyFunction(&path, &merker));
+    ASSERT_EQ(path.GetCount(), 3);
+    const auto* pStation = dynamic_cast<const CDrvStation*>(path.GetNode(0));
+    ASSERT_NE(pStation, nullptr);
+    EXPECT_EQ(CString(pStation->GetName()), CString(c.pszName));
+    EXPECT_EQ(pStation->GetReconnectTime(), 5000u);
+    EXPECT_EQ(path.GetKey(0), c.dwNetAdr);
+    EXPECT_EQ(path.GetKey(2), 12u);
+
+    WS block(2, 1, &address, SIM_DB, 1);
+    CDrvNodePath dbPath;
+    ASSERT_TRUE(CSSimulObj::KeyFunctionDb(&dbPath, &block));
+    ASSERT_EQ(dbPath.GetCount(), 4);
+    const auto* pDbStation = dynamic_cast<const CDrvStation*>(dbPath.GetNode(0));
+    ASSERT_NE(pDbStation, nullptr);
+    EXPECT_EQ(CString(pDbStation->GetName()), CString(c.pszName));
+    EXPECT_EQ(pDbStation->GetReconnectTime(), 20000u);
+    EXPECT_EQ(dbPath.GetKey(2), 3u);
+    EXPECT_EQ(dbPath.GetKey(3), 12u);
+  }
+}

@@ -17,6 +17,9 @@ class CDrvVariable : public CObject {
   // From a value to write that arrives for an unknown channel.
   explicit CDrvVariable(const WP& value);
   CDrvVariable(const CDrvVariable& source);
+  // A copy of the source whose address description is pAddress, taken over; without one a
+  // duplicate of the source's.
+  CDrvVariable(const CDrvVariable& source, CAddressInfo* pAddress);
   CDrvVariable& operator=(const CDrvVariable& source);
   ~CDrvVariable() override;
 
@@ -62,6 +65,9 @@ class CDrvVariable : public CObject {
   void Serialize(CArchive& ar) override;
 
  private:
+  // Every field but the address description.
+  void CopyFields(const CDrvVariable& source);
+
   CString m_strName;
   DWORD m_dwPvID = 0xFFFFFFFF;
   WORD m_wKanalTyp = 0xFFFF;

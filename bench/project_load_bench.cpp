@@ -1,11 +1,14 @@
 // Loading a project of 100,000 variables on the simulation driver, written by the demo project
 // writer: from the project's Load until every variable is advised at the plug-in, beside reading
 // the same files' bytes into memory. The peak resident set of the process is reported with it, and
-// the wall time of the start's pauses apart.
+// the wall time of the start's pauses apart. Beside the load, the reload of the running project's
+// variable list with every tenth variable moved to another address: it runs on the main thread,
+// which delivers the values, so its duration is the longest gap in value delivery it makes.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +22,7 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VariableRT.h"
 
@@ -28,6 +32,8 @@ constexpr DWORD kVariables = 100000;
 constexpr WORD kMerker = 8;
 // The variable manager's start sleeps 1 ms after every this many variables.
 constexpr DWORD kVariablesPerPause = 102;
+// The reload moves every tenth variable.
+constexpr DWORD kMovedEvery = 10;
 
 // The wall time of the pauses the start makes: their count times one 1 ms sleep as this machine
 // sleeps it now. The main thread spends no processor time in them.
@@ -61,19 +67,7 @@ class ProjectFolder {
     driver.name = u"LOADBENCH";
     driver.wKind = 4;
     m_demo.drivers = {driver};
-    for (DWORD dwId = 1; dwId <= kVariables; ++dwId) {
-      auto pVariable = std::make_shared<CVariableRT>(nullptr, dwId, nullptr, 1, kMerker);
-      CString name;
-      name.Format(u"Var%06u", dwId);
-      pVariable->SetName(name);
-      pVariable->SetDataType(2);
-      pVariable->SetAdvised(TRUE);  // joins the project's own connection at the start
-      const CAddressInfo address(0, 0, 2 * (dwId % 4000), 0, nullptr);
-      pVariable->SetAddressInfo(&address);
-      m_demo.variables.push_back(pVariable);
-    }
-    m_bWritten = WriteProjectFolder(m_demo);
-    m_demo.variables.clear();
+    m_bWritten = WriteVariables(0);
   }
   ~ProjectFolder() {
     vyn::SetDeviceRoot("");
@@ -83,6 +77,25 @@ class ProjectFolder {
   bool IsWritten() const { return m_bWritten; }
   const CDemoProject& Demo() const { return m_demo; }
   std::string SystemFolder() const { return m_root + "/BIG/RT/FILES/vynor/system"; }
+  // Writes the folder with every variable whose id is a multiple of dwMovedEvery on the next
+  // address (none with 0); the variables are not kept in memory.
+  bool WriteVariables(DWORD dwMovedEvery) {
+    for (DWORD dwId = 1; dwId <= kVariables; ++dwId) {
+      auto pVariable = std::make_shared<CVariableRT>(nullptr, dwId, nullptr, 1, kMerker);
+      CString name;
+      name.Format(u"Var%06u", dwId);
+      pVariable->SetName(name);
+      pVariable->SetDataType(2);
+      pVariable->SetAdvised(TRUE);  // joins the project's own connection at the start
+      const bool bMoved = dwMovedEvery != 0 && dwId % dwMovedEvery == 0;
+      const CAddressInfo address(0, 0, 2 * (dwId % 4000) + (bMoved ? 1 : 0), 0, nullptr);
+      pVariable->SetAddressInfo(&address);
+      m_demo.variables.push_back(pVariable);
+    }
+    const bool bWritten = WriteProjectFolder(m_demo) != FALSE;
+    m_demo.variables.clear();
+    return bWritten;
+  }
 
  private:
   std::string m_root;
@@ -95,35 +108,52 @@ ProjectFolder& Folder() {
   return folder;
 }
 
-// With bAdvise, the project's own connection advises every variable at the plug-in after the
-// load; without, the load ends with the variables waiting in their connection.
+CVerbindung* SystemConnection(CProjektRT& projekt) {
+  CVerbindungsListe* pListe = projekt.GetVerbindungsListe();
+  return pListe != nullptr ? pListe->FindVerbindung(VERB_KIND_SYSTEM, u"") : nullptr;
+}
+
+// The project of the folder, loaded; with bAdvise the project's own connection advises every
+// variable at the plug-in after the load. bLoaded tells whether both succeeded.
+CProjektRT* Load(bool bAdvise, bool& bLoaded) {
+  CProjektListe& app = CProjektListe::Get();
+  auto* pProjekt = new CProjektRT(Folder().Demo().name, Folder().Demo().directory, FALSE);
+  app.SetStartProjekt(pProjekt);
+  app.AddProjekt(pProjekt);
+  CString server1, server2;
+  bLoaded = pProjekt->Load(server1, server2, -1) != FALSE;
+  CVerbindung* pSystem = SystemConnection(*pProjekt);
+  bLoaded = bLoaded && pSystem != nullptr && (!bAdvise || pSystem->Advise(nullptr, TRUE));
+  return pProjekt;
+}
+
+void Unload(CProjektRT* pProjekt) {
+  CProjektListe& app = CProjektListe::Get();
+  pProjekt->SetStopping(1);
+  pProjekt->Unload();
+  app.RemoveProjekt(pProjekt);
+  app.SetStartProjekt(nullptr);
+  delete pProjekt;
+}
+
+// With bAdvise the load ends with every variable advised at the plug-in; without, with the
+// variables waiting in their connection.
 void LoadProject(benchmark::State& state, bool bAdvise) {
-  ProjectFolder& folder = Folder();
-  if (!folder.IsWritten()) {
+  if (!Folder().IsWritten()) {
     state.SkipWithError("the project folder could not be written");
     return;
   }
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-  CProjektListe& app = CProjektListe::Get();
   for (auto _ : state) {
-    auto* pProjekt = new CProjektRT(folder.Demo().name, folder.Demo().directory, FALSE);
-    app.SetStartProjekt(pProjekt);
-    app.AddProjekt(pProjekt);
-    CString server1, server2;
-    const BOOL bLoaded = pProjekt->Load(server1, server2, -1);
-    CVerbindungsListe* pListe = pProjekt->GetVerbindungsListe();
-    CVerbindung* pSystem = pListe != nullptr ? pListe->FindVerbindung(VERB_KIND_SYSTEM, u"") : nullptr;
-    const BOOL bAdvised = pSystem != nullptr && (!bAdvise || pSystem->Advise(nullptr, TRUE));
+    bool bLoaded = false;
+    CProjektRT* pProjekt = Load(bAdvise, bLoaded);
     state.PauseTiming();
-    if (!bLoaded || !bAdvised) state.SkipWithError("the project did not load or advise");
+    if (!bLoaded) state.SkipWithError("the project did not load or advise");
+    CVerbindung* pSystem = SystemConnection(*pProjekt);
     CTrbAdviseListe* pAdvised = pSystem != nullptr ? pSystem->GetAdviseListe(1) : nullptr;
     const INT_PTR nCount = pAdvised == nullptr ? 0 : bAdvise ? pAdvised->GetCount() : pAdvised->GetToAdvise().GetCount();
     state.counters[bAdvise ? "advised" : "waiting"] = static_cast<double>(nCount);
-    pProjekt->SetStopping(1);
-    pProjekt->Unload();
-    app.RemoveProjekt(pProjekt);
-    app.SetStartProjekt(nullptr);
-    delete pProjekt;
+    Unload(pProjekt);
     state.ResumeTiming();
   }
   state.counters["peak_rss_MiB"] = PeakRssMiB();
@@ -135,6 +165,34 @@ BENCHMARK(BM_LoadUntilAdvised)->Unit(benchmark::kMillisecond)->Iterations(3)->Us
 
 void BM_LoadOnly(benchmark::State& state) { LoadProject(state, false); }
 BENCHMARK(BM_LoadOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Each pass writes the other form of the list (every tenth variable moved, or back) and reloads
+// the running project's variables.
+void BM_ReloadTenthMoved(benchmark::State& state) {
+  bool bLoaded = false;
+  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  CProjektRT* pProjekt = Folder().IsWritten() ? Load(true, bLoaded) : nullptr;
+  if (!bLoaded) state.SkipWithError("the project did not load or advise");
+  bool bMoved = false;
+  double dLongestMs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bMoved = !bMoved;
+    const bool bWritten = Folder().WriteVariables(bMoved ? kMovedEvery : 0);
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    BOOL bChanged = FALSE;
+    const BOOL bReloaded = bLoaded && pProjekt->GetVarVerw()->Reload(bChanged);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    dLongestMs = std::max(dLongestMs, took.count());
+    if (!bWritten || !bReloaded || !bChanged) state.SkipWithError("the changed list was not taken over");
+  }
+  state.counters["longest_gap_ms"] = dLongestMs;
+  if (pProjekt != nullptr) Unload(pProjekt);
+  Folder().WriteVariables(0);
+  CoUninitialize();
+}
+BENCHMARK(BM_ReloadTenthMoved)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The same files' bytes into memory: the floor of any load.
 void BM_ReadFilesOnly(benchmark::State& state) {

@@ -17,6 +17,8 @@ namespace {
 struct Link {
   const ResourceChainLink* owner;
   std::string path;  // the library's file, to find its module handle
+  // Found once the library is loaded; the link goes before the library does.
+  HMODULE module = nullptr;
 };
 
 struct Chain {
@@ -87,19 +89,41 @@ ResourceChainLink::~ResourceChainLink() {
   std::erase_if(c.links, [this](const Link& link) { return link.owner == this; });
 }
 
-std::vector<HMODULE> ResourceChain() {
-  std::vector<std::string> paths;
+namespace {
+
+// The module handles of the links, each looked up by its path once: the look-up searches the
+// file system, and strings are loaded often. It runs outside the chain's lock, which a library
+// takes while it is being loaded.
+std::vector<HMODULE> LinkModules() {
+  Chain& c = chain();
+  std::vector<Link> links;
   {
-    Chain& c = chain();
     std::lock_guard<std::mutex> guard(c.lock);
-    for (const Link& link : c.links) paths.push_back(link.path);
+    links = c.links;
   }
+  bool bFound = false;
+  for (Link& link : links)
+    if (link.module == nullptr && (link.module = ModuleOfPath(link.path)) != nullptr) bFound = true;
+  if (bFound) {
+    std::lock_guard<std::mutex> guard(c.lock);
+    for (Link& held : c.links)
+      for (const Link& link : links)
+        if (held.owner == link.owner && held.module == nullptr) held.module = link.module;
+  }
+  std::vector<HMODULE> modules;
+  for (const Link& link : links) modules.push_back(link.module);
+  return modules;
+}
+
+}  // namespace
+
+std::vector<HMODULE> ResourceChain() {
   std::vector<HMODULE> modules;
   auto add = [&modules](HMODULE module) {
     if (module && std::find(modules.begin(), modules.end(), module) == modules.end()) modules.push_back(module);
   };
   add(g_resourceHandle.load());
-  for (const std::string& path : paths) add(ModuleOfPath(path));
+  for (HMODULE module : LinkModules()) add(module);
   add(GetModuleHandleW(nullptr));
   return modules;
 }

@@ -215,3 +215,25 @@ TEST_F(ReloadTest, AChangedCounterFileBringsItsGroupsWithTheirScheduleAndTheyPol
 }
 
 }  // namespace
+
+TEST_F(ReloadTest, ADamagedListChangesNothingAndIsTriedAgainOnceItReads) {
+  CVariableRT* pKept = verw->FindVariableRT(11);
+  CDemoProject changed = Demo({});
+  changed.variables = {Variable(10, 1), Variable(11, 1), Variable(12, 1), Variable(13, 1)};
+  Rewrite(changed);
+  const std::string file = root.File(changed, "variables.cmp");
+  const auto size = std::filesystem::file_size(file);
+  std::filesystem::resize_file(file, size - 3);
+  BOOL bChanged = TRUE;
+  EXPECT_FALSE(verw->Reload(bChanged));
+  EXPECT_FALSE(bChanged);
+  EXPECT_EQ(verw->FindVariableRT(13), nullptr);
+  EXPECT_EQ(verw->FindVariableRT(11), pKept);
+  EXPECT_TRUE(verw->IsChanged()) << "the stamp of the damaged file is not taken";
+
+  Rewrite(changed);
+  EXPECT_TRUE(verw->Reload(bChanged));
+  EXPECT_TRUE(bChanged);
+  EXPECT_NE(verw->FindVariableRT(13), nullptr);
+  EXPECT_EQ(verw->FindVariableRT(11), pKept);
+}

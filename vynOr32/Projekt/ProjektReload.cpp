@@ -10,6 +10,7 @@
 #include "qvtools/QV_Progress.h"
 #include "qvtools/QV_Thread.h"
 #include "vynor/Alarme/CelSystem.h"
+#include "vynor/App/TextListe.h"
 #include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Projekt/DateiCompile.h"
 #include "vynor/Projekt/ProjektListe.h"
@@ -142,6 +143,8 @@ void CProjektOrders::FindChangedFiles(CProjektRT& p, CReloadContext& context) {
     context.AddChangedFile(u"functions.cmp");
   if (bMerging && p.m_pZuweisung != nullptr && p.m_pZuweisung->IsFileChanged(DATEI_COMPILE_SYSTEM_DIR))
     context.AddChangedFile(u"zuweisung.cmp");
+  if (bMerging && p.m_pStringTable != nullptr && p.m_pStringTable->IsChanged())
+    context.AddChangedFile(p.m_pStringTable->GetFileName());
   const CCounterGroupsEntry& counters = M().counterGroups;
   CZWRemaMap* pCounters = p.m_pVarVerw != nullptr ? p.m_pVarVerw->GetCounterGroups() : nullptr;
   if (bMerging && pCounters != nullptr && counters.pfnIsFileChanged && counters.pfnIsFileChanged(*pCounters))
@@ -215,7 +218,14 @@ void CProjektOrders::ReloadChangedLists(CProjektRT& p, CReloadContext& context) 
   if (bArchives && !M().archives.pfnReload(*p.m_pArchivVerw))
     LogReload(u"SysMod Error Nachladen: the changed archiv.cmp of %s could not be read", p);
   stage(bArchives);
-  stage(FALSE);  // the string table
+  // The screens translate their texts anew with the table read again.
+  const BOOL bStrings = p.m_pStringTable != nullptr && context.HasChangedFile(p.m_pStringTable->GetFileName());
+  if (bStrings) {
+    p.m_pStringTable->Reload();
+    if (CWnd* pMainWnd = AfxGetMainWnd())
+      pMainWnd->SendMessage(WM_PROJEKT_STRINGTABLE_RELOADED, 0, reinterpret_cast<LPARAM>(&p));
+  }
+  stage(bStrings);
   // A symbol list that does not read keeps the old one.
   const BOOL bSymbols = p.m_pSymbols != nullptr && context.HasChangedFile(u"symbols.cmp");
   if (bSymbols && !CSymbolLibrary::Reload(p))

@@ -4,6 +4,8 @@
 // values flowing, and a reload asked for while the runtime is busy waits until it is not.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -14,6 +16,7 @@
 #include "platform/kernel_paths.h"
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Thread.h"
+#include "vynor/App/TextListe.h"
 #include "vynor/App/VynorApp.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -153,7 +156,7 @@ TEST_F(ReloadRun, AReloadAskedForWhileTheRuntimeIsBusyWaitsUntilItIsNot) {
   app_test::CloseApp(app);
 }
 
-TEST_F(ReloadRun, ChangedFramesAndFunctionsAreReadAgainAndAChangedSymbolLibraryDropsTheScreenImages) {
+TEST_F(ReloadRun, ChangedFramesFunctionsAndStringsAreReadAgainAndAChangedSymbolLibraryDropsTheScreenImages) {
   CVynorApp app;
   ASSERT_TRUE(app.InitInstance());
   CProjektRT* pProjekt = app.GetMainMember();
@@ -165,11 +168,15 @@ TEST_F(ReloadRun, ChangedFramesAndFunctionsAreReadAgainAndAChangedSymbolLibraryD
   // open again anyway.
   CDemoProject changed = MakeDemoProject(m_folder);
   changed.frames.push_back({u"_Spare", CRect(0, 0, 4096, 4096), 0x00C00000, FALSE});
+  changed.strings = {{u"Information", u"Plant information, reloaded"}};
   changed.functions = [fill = changed.functions](CFktListe& list) {
     fill(list);
     list.GetFkt(DEMO_FKT_SIM_START)->SetName(u"StartSimAgain");
   };
   ASSERT_TRUE(WriteProjectFolder(changed));
+  // File times closer than 5 s count as equal: the table's file is dated an hour back.
+  const std::filesystem::path table = vyn::MapPath(pProjekt->GetStringTable()->GetPath().GetString());
+  std::filesystem::last_write_time(table, std::filesystem::last_write_time(table) - std::chrono::hours(1));
   const CFktListe* pFunctions = pProjekt->GetFktListe();
   const HWND hStartBefore = StartScreen();
   RequestReload(app, *pProjekt);
@@ -179,6 +186,9 @@ TEST_F(ReloadRun, ChangedFramesAndFunctionsAreReadAgainAndAChangedSymbolLibraryD
   ASSERT_NE(pProjekt->GetFktListe(), pFunctions);
   EXPECT_EQ(pProjekt->GetFktListe()->GetFkt(DEMO_FKT_SIM_START)->GetName(), u"StartSimAgain");
   EXPECT_NE(StartScreen(), hStartBefore) << "the elements hold functions of the old list";
+  CString translation;
+  EXPECT_TRUE(pProjekt->GetStringTable()->Lookup(u"Information", translation));
+  EXPECT_EQ(translation, u"Plant information, reloaded");
   EXPECT_TRUE(QV_FileSystem::FileExists(image));
 
   // A changed symbol library replaces the running one and the screen images go.

@@ -11,6 +11,9 @@
 // To the main window and its screens: a reload of the project (lParam) begins (wParam 0), takes
 // its lists over (1) or has ended (2).
 inline constexpr UINT WM_PROJEKT_RELOAD = WM_USER + 230;
+// To the main window: the reload read the project's string table (lParam) again; the screens
+// translate their texts anew, as after a language change.
+inline constexpr UINT WM_PROJEKT_STRINGTABLE_RELOADED = WM_USER + 238;
 
 class CProjektRT;
 

@@ -90,8 +90,11 @@ BOOL CUserPage::OnInitDialog() {
   m_editLockCode.SubclassDlgItem(IDC_USER_PAGE_LOCK_CODE, this);
   m_editIdentification.LimitText(kIdentificationChars);
   m_editLockCode.LimitText(kLockCodeChars);
-  auto* pProfiles = static_cast<CComboBox*>(GetDlgItem(IDC_USER_PAGE_PROFILE));
-  for (LONG n = 0; n < kProfileChoices; ++n) pProfiles->AddString(ProfileText(n));
+  CWnd* pProfiles = GetDlgItem(IDC_USER_PAGE_PROFILE);
+  for (LONG n = 0; n < kProfileChoices; ++n) {
+    const CString text = ProfileText(n);
+    pProfiles->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(text)));
+  }
   if (m_pUser != nullptr) {
     // An identification is never changed at run time.
     if (IsRuntimeApplication()) GetDlgItem(IDC_USER_PAGE_IDENTIFICATION)->EnableWindow(FALSE);

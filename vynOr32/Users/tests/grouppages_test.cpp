@@ -12,14 +12,8 @@
 namespace {
 
 using users_test::ControlOf;
+using users_test::SelectRow;
 using users_test::Steps;
-
-void SelectRow(HWND hList, int nRow) {
-  LVITEM item{};
-  item.stateMask = LVIS_SELECTED;
-  item.state = LVIS_SELECTED;
-  ::SendMessage(hList, LVM_SETITEMSTATE, static_cast<WPARAM>(nRow), reinterpret_cast<LPARAM>(&item));
-}
 
 class GroupPagesTest : public users_test::UserDialogTest {
  protected:

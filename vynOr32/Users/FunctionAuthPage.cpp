@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kFunctionColumnWidth = 240;
 constexpr int kNumberColumnWidth = 100;
-constexpr int kLevelCount = 128;
 constexpr int kNameEditId = 1;
 // Ends a name edit once the message that took its focus is done.
 constexpr UINT WM_NAME_EDIT_END = WM_USER + 1;
@@ -20,9 +19,10 @@ constexpr UINT WM_NAME_EDIT_END = WM_USER + 1;
 int Kind(DWORD_PTR data) { return static_cast<int>(data & 0xFFFF); }
 int Level(DWORD_PTR data) { return static_cast<int>((data >> 16) & 0xFFFF); }
 
+// A level outside 0 to 127 (from a damaged file) has no name.
 CString LevelNameOf(CProjekt* pProjekt, int nLevel) {
   CString name;
-  if (pProjekt != nullptr) pProjekt->GetUserGroupName(name, nLevel);
+  if (pProjekt != nullptr && nLevel >= 0 && nLevel < PROJEKT_USER_GROUP_COUNT) pProjekt->GetUserGroupName(name, nLevel);
   return name;
 }
 
@@ -309,14 +309,14 @@ BOOL CAuthLevelPage::OnInitDialog() {
   list.InsertColumn(0, LoadText(IDS_USER_LEVELS_NUMBER), LVCFMT_LEFT, kNumberColumnWidth);
   list.InsertColumn(1, LoadText(IDS_USER_LEVELS_NAME), LVCFMT_LEFT,
                     ClientWidth(list) - kNumberColumnWidth - ::GetSystemMetrics(SM_CXVSCROLL));
-  for (int nLevel = kLevelCount - 1; nLevel >= 0; --nLevel) {
+  for (int nLevel = PROJEKT_USER_GROUP_COUNT - 1; nLevel >= 0; --nLevel) {
     CString number;
     number.Format(u"%d", nLevel);
     list.InsertItem(0, number);
     list.SetItemText(0, 1, LevelNameOf(m_Projekt.GetProjekt(), nLevel));
     list.SetItemData(0, static_cast<DWORD_PTR>(nLevel));
   }
-  if (m_nInitialLevel >= 0 && m_nInitialLevel < kLevelCount) {
+  if (m_nInitialLevel >= 0 && m_nInitialLevel < PROJEKT_USER_GROUP_COUNT) {
     list.SetItemState(m_nInitialLevel, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     list.SetSelectionMark(m_nInitialLevel);
     list.EnsureVisible(m_nInitialLevel, FALSE);

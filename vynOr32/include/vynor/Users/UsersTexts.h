@@ -187,3 +187,6 @@
 #define IDS_USER_SELECT_LEVEL 8366
 #define IDS_USER_LEVELS_NUMBER 8042
 #define IDS_USER_LEVELS_NAME 8043
+
+// The image of the rows of the runtime profile dialog (16 pixels wide, magenta transparent).
+#define IDB_RTPROFILE 7914

@@ -172,6 +172,12 @@ inline int RowOf(HWND hList, const std::u16string& text) {
   return -1;
 }
 
+// The list view tells its parent of a double click.
+inline void DoubleClickNotice(HWND hList) {
+  NMHDR notice{hList, static_cast<UINT_PTR>(::GetDlgCtrlID(hList)), static_cast<UINT>(NM_DBLCLK)};
+  ::SendMessage(::GetParent(hList), WM_NOTIFY, notice.idFrom, reinterpret_cast<LPARAM>(&notice));
+}
+
 // The number of pages (tabs) of a property sheet window.
 inline int PageCount(HWND hSheet) {
   HWND hTab = reinterpret_cast<HWND>(::SendMessage(hSheet, PSM_GETTABCONTROL, 0, 0));

@@ -423,4 +423,22 @@ TEST_F(UserPagesTest, AnIdentificationTakesTwentyCharactersAndALockCodeFour) {
   EXPECT_EQ(page.GetLockCode(), CString(u"1234"));
 }
 
+TEST_F(UserPagesTest, ADoubleClickOnAUserOpensChangeUser) {
+  LogIn(u"0002", u"pw2");
+  int nPages = 0;
+  RunListPage(
+      false,
+      [](CUserListPage&, HWND hList) {
+        SelectRow(hList, users_test::RowOf(hList, u"0001"));
+        users_test::DoubleClickNotice(hList);
+      },
+      {[&] {
+        HWND hChange = users_test::WindowTitled(u"Change user");
+        if (hChange == nullptr) return users_test::CancelEveryDialog();
+        nPages = users_test::PageCount(hChange);
+        ::SendMessage(hChange, WM_COMMAND, IDCANCEL, 0);
+      }});
+  EXPECT_EQ(nPages, 4);
+}
+
 }  // namespace

@@ -24,8 +24,13 @@
 #include "vynor/Screens/MonitorRT.h"
 #include "vynor/Screens/SchablonenWnd.h"
 #include "demo/InstrumentsScreen.h"
+#include "demo/ListsScreens.h"
 #include "demo/ValuesScreen.h"
+#include "vynor/Listen/ListeView.h"
+#include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/Users/RTProfileManager.h"
+#include "vynor/vynFunctions/FktBild.h"
+#include "vynor/vynFunctions/FktListe.h"
 #include "vynor/Users/UserListe.h"
 #include "vynor/Users/UsersTexts.h"
 
@@ -227,6 +232,52 @@ TEST_F(LoginRun, AProfileReopensItsScreensWhereTheyStoodWithTheTopOneOnTop) {
     EXPECT_NEAR(rect.right, before[i].right, 1) << i;
     EXPECT_NEAR(rect.bottom, before[i].bottom, 1) << i;
   }
+
+  if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
+  app_test::TakeQuitRequest();
+  EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(LoginRun, AProfileOpensAScreenWithItsSwitchFunctionAndTheFilterItShowed) {
+  CVynorApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CProjektRT* pProjekt = app.GetMainMember();
+  ASSERT_NE(pProjekt, nullptr);
+  ASSERT_TRUE(PumpUntil([] { return StartScreen() != nullptr; }));
+  // A configured switch to the alarm list with a filter of its own.
+  constexpr DWORD kSwitchNr = 9101;
+  auto* pSwitch = new CFktBild(pProjekt);
+  pSwitch->SetFktNr(kSwitchNr);
+  pSwitch->SetName(u"OpenAlarmsFiltered");
+  pSwitch->GetBildumschaltung().SetPicture(DEMO_ALARMS_SCREEN);
+  // The screen type of the switch names the class of its filter (the alarm list's).
+  pSwitch->GetBildumschaltung().SetWndType(2);
+  ASSERT_TRUE(pSwitch->CreateFilter(pProjekt, RUNTIME_CLASS(QV_CAmlCelFilter)));
+  static_cast<QV_CAmlCelFilter*>(pSwitch->GetFilter())->SetFilterTitel(u"Configured");
+  ASSERT_TRUE(pProjekt->GetFktListe()->AddFkt(kSwitchNr, pSwitch));
+  auto alarmView = [] {
+    CWnd* pFrame = GetMonitorRTMap().FindWindowOf(MONITOR_ID_BASE, DEMO_ALARMS_SCREEN, FIND_BILD_FRAME);
+    auto* pSchablone = dynamic_cast<CSchablonenWnd*>(pFrame);
+    return pSchablone != nullptr ? dynamic_cast<CListeView*>(pSchablone->GetView()) : nullptr;
+  };
+  auto shownTitle = [&] {
+    CListeView* pView = alarmView();
+    auto* pFilter = pView != nullptr ? dynamic_cast<QV_CAmlCelFilter*>(pView->GetFilter()) : nullptr;
+    return pFilter != nullptr ? CString(pFilter->GetFilterTitel()) : CString(u"<none>");
+  };
+  app.m_pMainWnd->SendMessage(WM_COMMAND, ID_MAINFRM_OPEN_BILD, reinterpret_cast<LPARAM>(pSwitch));
+  ASSERT_TRUE(PumpUntil([&] { return alarmView() != nullptr; }));
+  EXPECT_EQ(vyn::Utf16ToUtf8(shownTitle().GetString()), "Configured");
+  // The operator's filter of the moment goes into the profile.
+  static_cast<QV_CAmlCelFilter*>(alarmView()->GetFilter())->SetFilterTitel(u"Late shift");
+  CRTProfileManager& profiles = *pProjekt->GetProfileManager();
+  ASSERT_TRUE(profiles.SaveProfile(DEMO_OPERATOR_ID, u"Filtered", nullptr, TRUE));
+  static_cast<QV_CAmlCelFilter*>(alarmView()->GetFilter())->SetFilterTitel(u"Changed since");
+  ASSERT_TRUE(profiles.LoadProfile(DEMO_OPERATOR_ID, u"Filtered"));
+  ASSERT_TRUE(PumpUntil([&] { return alarmView() != nullptr; }));
+  EXPECT_EQ(vyn::Utf16ToUtf8(shownTitle().GetString()), "Late shift");
+  // The switch function itself keeps its configured filter.
+  EXPECT_EQ(static_cast<QV_CAmlCelFilter*>(pSwitch->GetFilter())->GetFilterTitel(), CString(u"Configured"));
 
   if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
   app_test::TakeQuitRequest();

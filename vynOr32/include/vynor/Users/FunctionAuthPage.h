@@ -78,8 +78,6 @@ class CNameEdit : public CEditKbd {
  public:
   CNameEdit(CProjekt* pProjekt, CNameListCtrl* pList, int nRow, const CString& text);
 
-  BOOL IsCancelled() const { return m_byCancelled != 0; }
-
  protected:
   LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam);
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);

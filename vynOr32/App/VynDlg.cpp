@@ -20,6 +20,8 @@ constexpr const char16_t* kDialogKeyboard = u"DIALOGKBD";
 CVynDlg::CVynDlg(CProjekt* pProjekt, UINT nIDTemplate, CWnd* pParentWnd)
     : QV_CTranslateDlg(pProjekt, nIDTemplate, pParentWnd) {}
 
+LRESULT FilterSysCommand(HWND, UINT) { return 0; }
+
 void NotifyDialogKeyboard(CProjekt* pProjekt, UINT nMessage, BOOL bPost) {
   CWnd* pMain = AfxGetMainWnd();
   if (pProjekt == nullptr || pMain == nullptr || pMain->m_hWnd == nullptr) return;

@@ -149,8 +149,15 @@ void SetBildBackNavigation(BOOL bOn) { g_bBackNavigation = bOn ? TRUE : FALSE; }
 
 CBildDoc::CBildDoc() = default;
 
-CBildDoc::CBildDoc(CProjekt* pProjekt, CBildView* pView, CFktBase*)
-    : CDateiCompile(pProjekt, u""), m_pView(pView), m_FktOpen(pProjekt), m_FktClose(pProjekt), m_ScreenVar(pProjekt) {}
+CBildDoc::CBildDoc(CProjekt* pProjekt, CBildView* pView, CFktBase* pFunction)
+    : CDateiCompile(pProjekt, u""), m_pView(pView), m_FktOpen(pProjekt), m_FktClose(pProjekt), m_ScreenVar(pProjekt) {
+  // The screen remembers the function that opened it: the history and the runtime profiles open
+  // it again with that function (and its filter).
+  if (pFunction != nullptr && IsRuntime()) {
+    m_pSwitchProjekt = pFunction->GetProjekt();
+    m_nSwitchFktNr = pFunction->GetFktNr();
+  }
+}
 
 CBildDoc::~CBildDoc() {
   CloseStatusWindow();

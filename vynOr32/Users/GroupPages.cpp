@@ -1,23 +1,15 @@
 #include "vynor/Users/GroupPages.h"
 
 #include "qvtools/QV_MessageBox.h"
-#include "vynor/Alarme/CelSystem.h"
 #include "vynor/MainFrame/EditKbd.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Users/SelectPages.h"
 #include "vynor/Users/UserListe.h"
 #include "vynor/Users/UserSheet.h"
 #include "vynor/Users/UsersTexts.h"
+#include "UserTextLoad.h"
 
-namespace {
-
-CString LoadText(UINT nId) {
-  CString text;
-  text.LoadString(nId);
-  return text;
-}
-
-}  // namespace
+using users_detail::LoadText;
 
 // ---- CUserGroupPage ----
 
@@ -58,6 +50,7 @@ BOOL CUserGroupPage::OnKillActive() {
 
 BEGIN_MESSAGE_MAP(CUserGroupListPage, CvynOrPage)
   ON_NOTIFY(LVN_ITEMCHANGED, IDC_USER_GROUP_LIST, OnItemChanged)
+  ON_NOTIFY(NM_DBLCLK, IDC_USER_GROUP_LIST, OnDoubleClick)
   ON_BN_CLICKED(IDC_USER_GROUP_NEW, OnNew)
   ON_BN_CLICKED(IDC_USER_GROUP_CHANGE, OnChange)
   ON_BN_CLICKED(IDC_USER_GROUP_DELETE, OnDelete)
@@ -65,13 +58,6 @@ END_MESSAGE_MAP()
 
 CUserGroupListPage::CUserGroupListPage(CProjekt* pProjekt, CUserListe& liste)
     : CvynOrPage(IDD_USER_GROUP_LIST, pProjekt, IDS_USER_PROP_GROUPS), m_Projekt(pProjekt), m_liste(liste) {}
-
-CUserGroupListPage::~CUserGroupListPage() { DropEvents(); }
-
-void CUserGroupListPage::DropEvents() {
-  for (POSITION pos = m_events.GetHeadPosition(); pos != nullptr;) delete m_events.GetNext(pos);
-  m_events.RemoveAll();
-}
 
 BOOL CUserGroupListPage::OnInitDialog() {
   CvynOrPage::OnInitDialog();
@@ -95,6 +81,11 @@ void CUserGroupListPage::Fill() {
     const int nRow = m_list.InsertItem(m_list.GetItemCount(), pGroup->GetName());
     m_list.SetItemData(nRow, reinterpret_cast<DWORD_PTR>(pGroup.get()));
   }
+}
+
+void CUserGroupListPage::OnDoubleClick(NMHDR*, LRESULT* pResult) {
+  OnChange();
+  *pResult = 0;
 }
 
 void CUserGroupListPage::OnItemChanged(NMHDR*, LRESULT* pResult) {
@@ -131,7 +122,7 @@ void CUserGroupListPage::OnNew() {
     if (CUser* pListed = m_liste.FindListedUser(pActor->GetIdentification(), FALSE)) pListed->SetGroups(groups);
     m_liste.Save();
   }
-  m_liste.ReportUserEvent(29, nullptr, pGroup, &m_events, nullptr);
+  m_liste.ReportUserEvent(29, nullptr, pGroup, m_events.List(), nullptr);
 }
 
 void CUserGroupListPage::OnChange() {
@@ -148,11 +139,11 @@ void CUserGroupListPage::OnChange() {
     if (namePage.GetName() != pGroup->GetName()) {
       const CString oldName = pGroup->GetName();
       pGroup->SetName(namePage.GetName());
-      m_liste.ReportUserEvent(30, nullptr, pGroup, &m_events, oldName);
+      m_liste.ReportUserEvent(30, nullptr, pGroup, m_events.List(), oldName);
     }
     if (levelPage.GetMasks() != pGroup->GetAllRights()) {
       for (int i = 0; i < 4; ++i) pGroup->SetRights(i, levelPage.GetMasks()[static_cast<size_t>(i)]);
-      m_liste.ReportUserEvent(31, nullptr, pGroup, &m_events, nullptr);
+      m_liste.ReportUserEvent(31, nullptr, pGroup, m_events.List(), nullptr);
     }
   }
   Fill();
@@ -163,23 +154,18 @@ void CUserGroupListPage::OnDelete() {
   CUserGroup* pGroup = SelectedGroup();
   if (pGroup != nullptr &&
       QV_MessageBox(m_Projekt.GetProjekt(), LoadText(IDS_USER_GROUP_DELETE_ASK), MB_ICONQUESTION | MB_YESNO) == IDYES) {
-    m_liste.ReportUserEvent(32, nullptr, pGroup, &m_events, nullptr);
+    m_liste.ReportUserEvent(32, nullptr, pGroup, m_events.List(), nullptr);
     m_liste.RemoveUserGroup(pGroup->GetName(), FALSE);
   }
   Fill();
 }
 
 void CUserGroupListPage::OnOK() {
-  for (POSITION pos = m_events.GetHeadPosition(); pos != nullptr;) {
-    auto* pEvent = static_cast<CCelSystem*>(m_events.GetNext(pos));
-    pEvent->Post(FALSE, FALSE);
-    delete pEvent;
-  }
-  m_events.RemoveAll();
+  m_events.PostAll();
   CvynOrPage::OnOK();
 }
 
 void CUserGroupListPage::OnCancel() {
-  DropEvents();
+  m_events.Drop();
   CvynOrPage::OnCancel();
 }

@@ -11,6 +11,10 @@
 
 IMPLEMENT_DYNAMIC(CLoginDlg, CVynDlg)
 
+BEGIN_MESSAGE_MAP(CLoginDlg, CVynDlg)
+  ON_MESSAGE(WM_SYSCOMMAND, OnSysCommand)
+END_MESSAGE_MAP()
+
 namespace {
 
 constexpr DWORD kKbdStyle = KBD_STYLE_DIALOG_KBD_FIRST;
@@ -95,4 +99,9 @@ void CLoginDlg::PulseLoginRefused() {
   auto* pProjekt = dynamic_cast<CProjektRT*>(m_Projekt.GetProjekt());
   if (pProjekt != nullptr && pProjekt->GetSysMath() != nullptr)
     pProjekt->GetSysMath()->SystemWischer(kSysVarLoginRefused, false);
+}
+
+LRESULT CLoginDlg::OnSysCommand(WPARAM wParam, LPARAM) {
+  const LRESULT nFiltered = FilterSysCommand(m_hWnd, static_cast<UINT>(wParam));
+  return nFiltered != 0 ? nFiltered : Default();
 }

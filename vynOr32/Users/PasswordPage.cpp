@@ -4,6 +4,7 @@
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Users/UserListe.h"
 #include "vynor/Users/UsersTexts.h"
+#include "UserTextLoad.h"
 
 BEGIN_MESSAGE_MAP(CPasswordPage, CvynOrPage)
   ON_EN_CHANGE(IDC_USER_PASSWORD_NEW, OnPasswordTyped)
@@ -15,13 +16,14 @@ namespace {
 constexpr DWORD kKbdStyle = KBD_STYLE_DIALOG_KBD_FIRST;
 constexpr int kMinLengthDefault = 6;
 
-CString LoadText(UINT nId) {
-  CString text;
-  text.LoadString(nId);
-  return text;
-}
+using users_detail::LoadText;
 
 }  // namespace
+
+int MinPasswordLength(CProjekt* pProjekt) {
+  return pProjekt != nullptr ? pProjekt->GetProfileInt(u"PASSWORD", u"MINPWLENGTH", kMinLengthDefault, FALSE)
+                             : kMinLengthDefault;
+}
 
 CPasswordPage::CPasswordPage(CProjekt* pProjekt, BYTE byMode, CUser* pUser)
     : CvynOrPage(IDD_USER_PASSWORD_PAGE, pProjekt, IDS_USER_CHANGE_PASSWORD),
@@ -85,10 +87,7 @@ BOOL CPasswordPage::OnKillActive() {
     if (m_byMode == kChangePassword && m_strNew == current && !IsAdministratorForOther())
       return Refuse(LoadText(IDS_USER_PASSWORD_UNCHANGED));
   }
-  CProjekt* pProjekt = m_Projekt.GetProjekt();
-  const int nMinLength =
-      pProjekt != nullptr ? pProjekt->GetProfileInt(u"PASSWORD", u"MINPWLENGTH", kMinLengthDefault, FALSE)
-                          : kMinLengthDefault;
+  const int nMinLength = MinPasswordLength(m_Projekt.GetProjekt());
   if (m_strNew.GetLength() < nMinLength) {
     CString text;
     text.Format(LoadText(IDS_USER_PASSWORD_TOO_SHORT), nMinLength);

@@ -98,6 +98,7 @@ BOOL CRTProfileDlg::OnInitDialog() {
   m_users.SubclassDlgItem(IDC_RTPROFILE_USER, this);
   m_list.SubclassDlgItem(IDC_RTPROFILE_LIST, this);
   m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+  if (m_images.Create(IDB_RTPROFILE, 16, 1, RGB(255, 0, 255))) m_list.SetImageList(&m_images, LVSIL_SMALL);
   if (CHeaderCtrl* pHeader = m_list.GetHeaderCtrl()) m_header.SubclassWindow(pHeader->m_hWnd);
   CRect client;
   m_list.GetClientRect(&client);

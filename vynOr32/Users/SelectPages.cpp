@@ -5,6 +5,7 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Users/UserListe.h"
 #include "vynor/Users/UsersTexts.h"
+#include "UserTextLoad.h"
 
 namespace {
 
@@ -15,11 +16,7 @@ bool IsLevel(int nLevel) { return nLevel >= 0 && nLevel < USER_LEVEL_COUNT; }
 
 DWORD Bit(int nLevel) { return 1u << (nLevel % kBitsPerMask); }
 
-CString LoadText(UINT nId) {
-  CString text;
-  text.LoadString(nId);
-  return text;
-}
+using users_detail::LoadText;
 
 // The active user at run time; no viewer outside it.
 const CUser* Viewer(CProjekt* pProjekt) {

@@ -6,6 +6,7 @@
 #include "vynor/Users/PasswordPage.h"
 #include "vynor/Users/SelectPages.h"
 #include "vynor/Users/UserListe.h"
+#include "vynor/Users/UserPages.h"
 #include "vynor/Users/UserSheet.h"
 #include "vynor/Users/UsersTexts.h"
 
@@ -70,6 +71,42 @@ BOOL CUserDialogsRT::SelectGroups(CUserListe& liste, CWnd* pParent, CStringList&
   if (sheet.DoModal() != IDOK) return FALSE;
   groups.RemoveAll();
   groups.AddTail(const_cast<CStringList*>(&page.GetGroups()));
+  return TRUE;
+}
+
+BOOL CUserDialogsRT::Administer(CUserListe& liste, CWnd* pParent) {
+  CUserSheet sheet(liste.GetProjekt(), IDS_USER_ADMINISTRATION, pParent);
+  CUserListPage userPage(liste.GetProjekt(), liste);
+  CUserGroupListPage groupPage(liste.GetProjekt(), liste);
+  sheet.AddPage(&userPage);
+  sheet.AddPage(&groupPage);
+  return sheet.DoModal() == IDOK;
+}
+
+BOOL CUserDialogsRT::CreateUser(CUserListe& liste, CWnd* pParent, CNewUserEntries& entries) {
+  CProjekt* pProjekt = liste.GetProjekt();
+  CUserSheet sheet(pProjekt, IDS_USER_CREATE_USER, pParent);
+  CPasswordPage passwordPage(pProjekt, CPasswordPage::kSetPassword, nullptr);
+  CUserPage userPage(pProjekt, &liste, nullptr, &passwordPage);
+  CAuthLevelSelectPage levelPage(pProjekt);
+  levelPage.SetMasks(entries.rights);
+  CUserGroupSelectPage groupPage(pProjekt, &entries.groups);
+  sheet.AddPage(&userPage);
+  sheet.AddPage(&passwordPage);
+  sheet.AddPage(&levelPage);
+  sheet.AddPage(&groupPage);
+  if (sheet.DoModal() != IDOK) return FALSE;
+  entries.name = userPage.GetName();
+  entries.identification = userPage.GetIdentification();
+  entries.bAdmin = userPage.IsAdmin();
+  entries.bActive = userPage.IsActive();
+  entries.bLocked = userPage.IsLocked();
+  entries.lockCode = userPage.GetLockCode();
+  entries.nLoginRTP = std::max(userPage.GetProfileIndex(), 0);
+  entries.password = passwordPage.GetNewPassword();
+  entries.rights = levelPage.GetMasks();
+  entries.groups.RemoveAll();
+  entries.groups.AddTail(const_cast<CStringList*>(&groupPage.GetGroups()));
   return TRUE;
 }
 

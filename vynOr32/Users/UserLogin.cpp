@@ -7,6 +7,7 @@
 #include "vynor/Users/UserDialogs.h"
 #include "vynor/Users/UserListe.h"
 #include "vynor/Users/UsersTexts.h"
+#include "UserTextLoad.h"
 
 namespace {
 
@@ -19,11 +20,7 @@ constexpr LONGLONG kSecondsPerDay = 86400;
 constexpr DISPID kEventUserChange = 1;
 constexpr LPCWSTR kNobody = u"0000";
 
-CString LoadText(UINT nId) {
-  CString text;
-  text.LoadString(nId);
-  return text;
-}
+using users_detail::LoadText;
 
 CString WithUser(UINT nId, const CUser& user) {
   CString text = LoadText(nId);

@@ -130,6 +130,79 @@ inline bool HasVisibleStyle(HWND hWnd) { return (GetWindowLong(hWnd, GWL_STYLE) 
 
 inline void SetText(HWND hWnd, const char16_t* pszText) { ::SetWindowText(hWnd, pszText); }
 
+// Selects the row of a list view (others keep their state) and marks it.
+inline void SelectRow(HWND hList, int nRow) {
+  LVITEM item{};
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  ::SendMessage(hList, LVM_SETITEMSTATE, static_cast<WPARAM>(nRow), reinterpret_cast<LPARAM>(&item));
+  ::SendMessage(hList, LVM_SETSELECTIONMARK, 0, nRow);
+}
+
+inline void ClearSelection(HWND hList) {
+  LVITEM item{};
+  item.stateMask = LVIS_SELECTED;
+  ::SendMessage(hList, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+}
+
+// The text of a list view cell.
+inline std::u16string CellText(HWND hList, int nRow, int nColumn) {
+  char16_t buffer[256] = {};
+  LVITEM item{};
+  item.iSubItem = nColumn;
+  item.pszText = buffer;
+  item.cchTextMax = 256;
+  ::SendMessage(hList, LVM_GETITEMTEXTW, static_cast<WPARAM>(nRow), reinterpret_cast<LPARAM>(&item));
+  return buffer;
+}
+
+// The texts of one column of a list view, top to bottom.
+inline std::vector<std::u16string> ColumnTexts(HWND hList, int nColumn) {
+  std::vector<std::u16string> texts;
+  const int nRows = static_cast<int>(::SendMessage(hList, LVM_GETITEMCOUNT, 0, 0));
+  for (int nRow = 0; nRow < nRows; ++nRow) texts.push_back(CellText(hList, nRow, nColumn));
+  return texts;
+}
+
+// The row whose first column shows the text; -1 when none does.
+inline int RowOf(HWND hList, const std::u16string& text) {
+  const std::vector<std::u16string> texts = ColumnTexts(hList, 0);
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    if (texts[i] == text) return static_cast<int>(i);
+  return -1;
+}
+
+// The list view tells its parent of a double click.
+inline void DoubleClickNotice(HWND hList) {
+  NMHDR notice{hList, static_cast<UINT_PTR>(::GetDlgCtrlID(hList)), static_cast<UINT>(NM_DBLCLK)};
+  ::SendMessage(::GetParent(hList), WM_NOTIFY, notice.idFrom, reinterpret_cast<LPARAM>(&notice));
+}
+
+// The number of pages (tabs) of a property sheet window.
+inline int PageCount(HWND hSheet) {
+  HWND hTab = reinterpret_cast<HWND>(::SendMessage(hSheet, PSM_GETTABCONTROL, 0, 0));
+  return hTab != nullptr ? static_cast<int>(::SendMessage(hTab, TCM_GETITEMCOUNT, 0, 0)) : 0;
+}
+
+// Answers a question box that shows the text with the button; FALSE when none is up.
+inline BOOL AnswerQuestion(const std::u16string& text, int nButton) {
+  struct Search {
+    std::u16string text;
+    int nButton;
+    BOOL bFound = FALSE;
+  } search{text, nButton};
+  EnumWindows(
+      [](HWND hwnd, LPARAM param) {
+        auto* s = reinterpret_cast<Search*>(param);
+        if (!msgbox_test::HasChildText(hwnd, s->text)) return TRUE;
+        PostMessage(hwnd, WM_COMMAND, static_cast<WPARAM>(s->nButton), 0);
+        s->bFound = TRUE;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.bFound;
+}
+
 // A running project whose user list holds Olga (0001, "pw1"), the administrator Adam (0002,
 // "pw2") and the locked Lena (0003, "pw3"); message boxes of the list are beeps.
 class UserDialogTest : public testing::Test {

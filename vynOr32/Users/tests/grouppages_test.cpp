@@ -12,14 +12,8 @@
 namespace {
 
 using users_test::ControlOf;
+using users_test::SelectRow;
 using users_test::Steps;
-
-void SelectRow(HWND hList, int nRow) {
-  LVITEM item{};
-  item.stateMask = LVIS_SELECTED;
-  item.state = LVIS_SELECTED;
-  ::SendMessage(hList, LVM_SETITEMSTATE, static_cast<WPARAM>(nRow), reinterpret_cast<LPARAM>(&item));
-}
 
 class GroupPagesTest : public users_test::UserDialogTest {
  protected:
@@ -152,6 +146,28 @@ TEST_F(GroupPagesTest, ANewGroupComesFromItsSheetAndTheAdministratorJoinsIt) {
   // The sheet was cancelled: the creation's event went with it.
   EXPECT_EQ(nPending, 1);
   EXPECT_EQ(page.GetPendingCount(), 0);
+}
+
+TEST_F(GroupPagesTest, ADoubleClickOnAGroupChangesIt) {
+  ASSERT_EQ(m_liste.Login(u"0002", u"pw2", TRUE, FALSE), USER_LOGIN_OK);
+  CUserSheet sheet(m_projekt.get(), IDS_USER_ADMINISTRATION, nullptr);
+  CUserGroupListPage page(m_projekt.get(), m_liste);
+  sheet.AddPage(&page);
+  Steps steps({[&] {
+                 HWND hList = ControlOf(sheet.m_hWnd, IDC_USER_GROUP_LIST);
+                 SelectRow(hList, users_test::RowOf(hList, u"Shift"));
+                 users_test::DoubleClickNotice(hList);
+                 sheet.PostMessage(WM_COMMAND, IDOK, 0);
+               },
+               [&] {
+                 HWND hChange = users_test::WindowTitled(u"User groups");
+                 if (hChange == nullptr || hChange == sheet.m_hWnd) return users_test::CancelEveryDialog();
+                 users_test::SetText(ControlOf(hChange, IDC_USER_GROUP_NAME), u"Late");
+                 ::SendMessage(hChange, WM_COMMAND, IDOK, 0);
+               }});
+  sheet.DoModal();
+  EXPECT_EQ(Group(u"Shift"), nullptr);
+  EXPECT_NE(Group(u"Late"), nullptr);
 }
 
 }  // namespace

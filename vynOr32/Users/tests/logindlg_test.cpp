@@ -89,6 +89,18 @@ TEST_F(LoginDlgTest, TheOrdinaryDialogAsksForTheIdentificationAndNamesTheActiveU
   EXPECT_EQ(dlg.GetUser(), nullptr);
 }
 
+TEST_F(LoginDlgTest, TheCloseCommandOfTheWindowMenuCancelsTheDialog) {
+  CLoginDlg dlg(m_projekt.get(), m_liste, FALSE, nullptr, FALSE);
+  Steps steps({[&] {
+    users_test::SetText(::GetDlgItem(dlg.m_hWnd, IDC_USER_LOGIN_ID), u"0001");
+    users_test::SetText(::GetDlgItem(dlg.m_hWnd, IDC_USER_LOGIN_PASSWORD), u"pw1");
+    dlg.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+  }});
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.GetUser(), nullptr);
+  EXPECT_EQ(m_liste.GetActiveUserIdentification(), CString(u"0000"));
+}
+
 TEST_F(LoginDlgTest, InSignModeTheActiveUserSignsWithHisHiddenIdentification) {
   ASSERT_EQ(m_liste.Login(u"0002", u"pw2", TRUE, FALSE), USER_LOGIN_OK);
   CLoginDlg dlg(m_projekt.get(), m_liste, TRUE, nullptr, TRUE);

@@ -146,6 +146,15 @@ TEST_F(RTProfileDlgTest, TheButtonsFollowTheSelectedUserTheRowAndTheAccessLevel)
   EXPECT_EQ(Rows(), std::vector<CString>{u"Shift"});
   Open(u"0002");
   EXPECT_EQ(::SendDlgItemMessage(m_dlg.m_hWnd, IDC_RTPROFILE_USER, CB_GETCOUNT, 0, 0), 3);
+  // The rows carry the profile image of the language library.
+  auto hImages = reinterpret_cast<HIMAGELIST>(
+      ::SendDlgItemMessage(m_dlg.m_hWnd, IDC_RTPROFILE_LIST, LVM_GETIMAGELIST, LVSIL_SMALL, 0));
+  ASSERT_NE(hImages, nullptr);
+  EXPECT_EQ(ImageList_GetImageCount(hImages), 1);
+  int cx = 0, cy = 0;
+  ImageList_GetIconSize(hImages, &cx, &cy);
+  EXPECT_EQ(cx, 16);
+  EXPECT_EQ(cy, 16);
 }
 
 TEST_F(RTProfileDlgTest, TheDateColumnSortsOneWayThenTheOtherAndTiesCompareEqual) {

@@ -18,6 +18,10 @@ class CProjekt;
 // project and "DIALOGKBD" to the main window: the dialog keyboard screen opens or closes.
 void NotifyDialogKeyboard(CProjekt* pProjekt, UINT nMessage, BOOL bPost = FALSE);
 
+// The dialogs' filter of system commands: an answer other than 0 is the dialog's answer to the
+// command; 0 lets the default handling run, as for every command today.
+LRESULT FilterSysCommand(HWND hWnd, UINT nCommand);
+
 class CVynDlg : public QV_CTranslateDlg {
   DECLARE_DYNAMIC(CVynDlg)
 

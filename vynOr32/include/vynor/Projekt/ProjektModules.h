@@ -281,6 +281,8 @@ struct CLockEngineEntry : CModuleEntry<CLockEngine, CProjektRT> {
                           const CString& text2, const CString& text3) = nullptr;
   BOOL (*pfnUnlockVariable)(CLockEngine& engine, CProjektRT* pProjekt, CVariableRT& variable, const CString& text1,
                             const CString& text2) = nullptr;
+  // Whether the user of the identification holds a lock.
+  BOOL (*pfnHasLocksOfUser)(CLockEngine& engine, const CString& identification) = nullptr;
 };
 
 struct CTokenEntry : CModuleEntry<QV_CToken, CProjektRT> {

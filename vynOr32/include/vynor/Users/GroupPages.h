@@ -7,6 +7,7 @@
 #include "platform/framework.h"
 #include "vynor/MainFrame/vynOrSheet.h"
 #include "vynor/Projekt/ProjektBase.h"
+#include "vynor/Users/PendingUserEvents.h"
 
 class CUser;
 class CUserGroup;
@@ -36,7 +37,6 @@ class CUserGroupPage : public CvynOrPage {
 class CUserGroupListPage : public CvynOrPage {
  public:
   CUserGroupListPage(CProjekt* pProjekt, CUserListe& liste);
-  ~CUserGroupListPage() override;
 
   BOOL OnInitDialog() override;
   // The sheet's OK posts the collected events in order; its cancel drops them.
@@ -51,16 +51,17 @@ class CUserGroupListPage : public CvynOrPage {
 
  protected:
   void OnItemChanged(NMHDR*, LRESULT* pResult);
+  // A double click on a group changes it.
+  void OnDoubleClick(NMHDR*, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
 
  private:
   // The active user when he is an administrator; else the refusal is shown and null answered.
   CUser* Administrator();
   CUserGroup* SelectedGroup() const;
-  void DropEvents();
 
   CProjektPtr m_Projekt;
   CUserListe& m_liste;
   CListCtrl m_list;
-  CObList m_events{10};
+  CPendingUserEvents m_events;
 };

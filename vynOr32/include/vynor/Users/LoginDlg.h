@@ -37,6 +37,9 @@ class CLoginDlg : public CVynDlg {
 
  protected:
   void OnOK() override;
+  // The dialogs' system-command filter answers first.
+  LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
 
  private:
   void PulseLoginRefused();

@@ -15,6 +15,9 @@ class CUserListe;
 
 inline constexpr int USER_PASSWORD_MAX_CHARS = 20;
 
+// The project's minimum password length (MINPWLENGTH of PASSWORD, 6 without a project).
+int MinPasswordLength(CProjekt* pProjekt);
+
 class CPasswordPage : public CvynOrPage {
  public:
   enum Mode : BYTE { kSetPassword = 0, kChangePassword = 1 };

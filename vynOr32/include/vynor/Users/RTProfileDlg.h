@@ -86,6 +86,7 @@ class CRTProfileDlg : public QV_CTranslateDlg {
   CRTProfileManager& m_manager;
   CComboBox m_users;
   CListCtrl m_list;
+  CImageList m_images;
   CSortHeaderCtrl m_header;
   CLstFileStatus m_files;
   int m_nAccessLevel = -1;

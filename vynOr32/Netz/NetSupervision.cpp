@@ -20,16 +20,6 @@ constexpr DWORD kWanOneOffWait = 40000;
 constexpr DWORD kWanTimeoutLimit = 30000;
 constexpr DWORD kDominantSwitchWait = 30000;
 
-LPCWSTR NameOf(const CProjektRT* pProjekt) { return pProjekt && pProjekt->GetName() ? pProjekt->GetName() : u""; }
-
-void EnterEvent(CProjektRT* pProjekt, UINT nTextId, LPCWSTR pszName) {
-  CString format;
-  format.LoadString(nTextId);
-  CString text;
-  text.Format(format.GetString(), pszName);
-  CCelSystem(pProjekt, text.GetString(), nullptr, u"").Post(FALSE, FALSE);
-}
-
 }  // namespace
 
 // ---- the client table ----
@@ -72,7 +62,7 @@ void QV_CNetSystem::ClientBrokeDown(LPCWSTR pszName, CNetClient* pClient) {
     QV_CNetStatus status(Status_SBAusgefallen, name);
     if (pConnection) pConnection->SendModuleStatus_Srv(status, FALSE);
   }
-  EnterEvent(m_pProjekt, nText, name);
+  NetEnterEvent(m_pProjekt, nText, name);
   delete pClient;
   QV_CNetStatus invalid(Status_Invalid, name);
   if (pConnection) pConnection->SendModuleStatus_Srv(invalid, FALSE);
@@ -113,7 +103,7 @@ void QV_CNetSystem::Server_CheckClients() {
 }
 
 void QV_CNetSystem::EndFileLoad(LPCWSTR pszLog) {
-  NetLogF(LOG_INFO, __LINE__, pszLog, NameOf(m_pProjekt));
+  NetLogF(LOG_INFO, __LINE__, pszLog, NetProjectName(m_pProjekt));
   m_fileLoad.EndThread(INFINITE);
 }
 
@@ -122,7 +112,6 @@ void QV_CNetSystem::RequestSwitch(BOOL bServerFailed) {
 }
 
 void QV_CNetSystem::Client_CheckServer(QV_CThread* pThread) {
-  m_dwStepBack = 0;
   QV_CNetProjectAdviseSink* pConnection = Connection();
   if (!m_pServerRecord->IsAlive()) {
     if (IsOnline()) {
@@ -130,15 +119,15 @@ void QV_CNetSystem::Client_CheckServer(QV_CThread* pThread) {
       SetConnectionStatus(kNone);
       if (!m_fileLoad.IsThreadRun()) {
         NetLogF(LOG_INFO, __LINE__, u"SysMod Info Server:'%s' is Offline Project:%s!", m_strServerHostName.GetString(),
-                NameOf(m_pProjekt));
+                NetProjectName(m_pProjekt));
       } else {
         EndFileLoad(u"SysMod EndThread1 Project:%s!");
         NetLogF(LOG_INFO, __LINE__, u"SysMod Info Server:'%s' is Offline an Fileload is Run Project:%s!",
-                m_strServerHostName.GetString(), NameOf(m_pProjekt));
+                m_strServerHostName.GetString(), NetProjectName(m_pProjekt));
       }
       QV_CNetStatus invalid(Status_Invalid);
       if (pConnection) pConnection->SendModuleStatus_Cli(invalid, FALSE);
-      NetLogF(LOG_INFO, __LINE__, u"SysMod ASynchron Server Switch Aktiv Project:%s!", NameOf(m_pProjekt));
+      NetLogF(LOG_INFO, __LINE__, u"SysMod ASynchron Server Switch Aktiv Project:%s!", NetProjectName(m_pProjekt));
       RequestSwitch(!m_dwSwitchUnderWay);
       const DWORD dwStart = GetTickCount();
       while (pThread->GetThreadAutoDelete() && pConnection && pConnection->IsSwitchPending() &&
@@ -154,13 +143,13 @@ void QV_CNetSystem::Client_CheckServer(QV_CThread* pThread) {
       SetConnectionStatus(kNone);
     }
     if (++m_dwMissedAnswers > 2) {
-      NetLogF(LOG_INFO, __LINE__, u"SysMod Server Switch Reping Aktiv Project:%s!", NameOf(m_pProjekt));
+      NetLogF(LOG_INFO, __LINE__, u"SysMod Server Switch Reping Aktiv Project:%s!", NetProjectName(m_pProjekt));
       if (m_fileLoad.IsThreadRun()) EndFileLoad(u"SysMod EndThread2 Project:%s!");
       RequestSwitch(FALSE);
       m_dwMissedAnswers = 0;
     }
     if (m_bWan && m_pServerRecord->GetTimeout() > kWanTimeoutLimit) {
-      NetLogF(LOG_INFO, __LINE__, u"SysMod RePing is Run Project:%s!", NameOf(m_pProjekt));
+      NetLogF(LOG_INFO, __LINE__, u"SysMod RePing is Run Project:%s!", NetProjectName(m_pProjekt));
       m_dwOneOffWait = kWanOneOffWait;
     }
   }
@@ -169,7 +158,7 @@ void QV_CNetSystem::Client_CheckServer(QV_CThread* pThread) {
 
 int QV_CNetSystem::CheckServerTimeout() {
   if (m_bWan && m_pServerRecord->GetTimeout() > kWanTimeoutLimit && m_dwOneOffWait == 0) {
-    NetLogF(LOG_INFO, __LINE__, u"SysMod CheckServerTimeout is Run Project:%s!", NameOf(m_pProjekt));
+    NetLogF(LOG_INFO, __LINE__, u"SysMod CheckServerTimeout is Run Project:%s!", NetProjectName(m_pProjekt));
     m_dwOneOffWait = kWanOneOffWait;
     m_pServerRecord->SetDeadline(GetTickCount() + kWanTimeoutLimit);
     m_supervision.SetEvent();
@@ -182,7 +171,7 @@ int QV_CNetSystem::SwitchServer() {
   if (pConnection == nullptr || pConnection->IsServer() || !m_pProjekt->IsRedundant()) return 0;
   if (!pConnection->IsStandbyServer()) {
     if (!pConnection->IsClientSide()) return 0;
-    NetLogF(LOG_INFO, __LINE__, u"SysMod Client ASynchron Switch Server Project:%s!", NameOf(m_pProjekt));
+    NetLogF(LOG_INFO, __LINE__, u"SysMod Client ASynchron Switch Server Project:%s!", NetProjectName(m_pProjekt));
     m_dwOneOffWait = 100;
     m_pServerRecord->SetDeadline(GetTickCount() + 1);
     m_dwSwitchUnderWay = 1;
@@ -190,7 +179,7 @@ int QV_CNetSystem::SwitchServer() {
     m_supervision.SetEvent();
     return 1;
   }
-  NetLogF(LOG_INFO, __LINE__, u"SysMod SB Synchron Switch to Server Project:%s!", NameOf(m_pProjekt));
+  NetLogF(LOG_INFO, __LINE__, u"SysMod SB Synchron Switch to Server Project:%s!", NetProjectName(m_pProjekt));
   m_supervision.EndThread(INFINITE);
   if (m_fileLoad.IsThreadRun()) EndFileLoad(u"SysMod EndThread4 Project:%s!");
   CString server;
@@ -203,14 +192,14 @@ int QV_CNetSystem::SwitchServer() {
 
 void QV_CNetSystem::SetServerHostName(LPCWSTR pszName, int nPosition) {
   NetLogF(LOG_INFO, __LINE__, u"SysMod SetServerHostName Server setzen alt:%s neu:%s Pos=%d Project:%s",
-          m_strServerHostName.GetString(), pszName, nPosition, NameOf(m_pProjekt));
+          m_strServerHostName.GetString(), pszName, nPosition, NetProjectName(m_pProjekt));
   m_strServerHostName = pszName;
   UpdateSystemVariables();
 }
 
 void QV_CNetSystem::SetSbHostName(LPCWSTR pszName, int nPosition) {
   NetLogF(LOG_INFO, __LINE__, u"SysMod SetSbHostName SB setzen alt:'%s' neu:'%s' Pos=%d Project:%s!",
-          m_strSbHostName.GetString(), pszName, nPosition, NameOf(m_pProjekt));
+          m_strSbHostName.GetString(), pszName, nPosition, NetProjectName(m_pProjekt));
   m_strSbHostName = pszName;
   UpdateSystemVariables();
 }
@@ -236,7 +225,7 @@ UINT QV_CNetSystem::DominantSwitchThread(LPVOID pParam) {
   CString format;
   format.LoadString(IDS_NETZ_DOMINANT_CHANGING);
   CString title;
-  title.Format(format.GetString(), NameOf(pThis->m_pProjekt));
+  title.Format(format.GetString(), NetProjectName(pThis->m_pProjekt));
   CProgress progress(true, title, title, 0, 60);
   pThis->m_dwAcknowledgement = 0;
   QV_CSystemDaten request(4, pThis->m_dwNetTimeout);
@@ -257,7 +246,7 @@ BOOL QV_CNetSystem::Client_SendeServerClientClosed() {
   QV_CSystemDaten logOff(0, m_dwNetTimeout);
   logOff.m_dwSubKind = 3;
   SendSystemData(logOff, NETMODULE_SYSTEM, 0, TRUE);
-  NetLogF(LOG_INFO, __LINE__, u"LOG Client_SendeServerClientClosed Project:%s", NameOf(m_pProjekt));
+  NetLogF(LOG_INFO, __LINE__, u"LOG Client_SendeServerClientClosed Project:%s", NetProjectName(m_pProjekt));
   Sleep(100);
   return TRUE;
 }
@@ -268,7 +257,7 @@ BOOL QV_CNetSystem::Server_SendeAllClientServerClosed(DWORD dwWait) {
   closing.m_dwSubKind = 3;
   closing.m_dwParam2 = dwWait;
   m_pProjekt->SendeNachRolle(NETMODULE_SYSTEM, &closing, 0, 0);
-  NetLogF(LOG_INFO, __LINE__, u"LOG Server_SendeAllClientServerClosed Project:%s wait:%u", NameOf(m_pProjekt), dwWait);
+  NetLogF(LOG_INFO, __LINE__, u"LOG Server_SendeAllClientServerClosed Project:%s wait:%u", NetProjectName(m_pProjekt), dwWait);
   if (dwWait == 0) {
     Sleep(1000);
     return TRUE;
@@ -287,24 +276,11 @@ BOOL QV_CNetSystem::Server_SendeAllClientServerClosed(DWORD dwWait) {
   return TRUE;
 }
 
-// ---- the work of other parts of the network ----
+// ---- the operating token ----
 
-void QV_CNetSystem::Server_LifeMsg(QV_CSystemDaten*) {}
-void QV_CNetSystem::Client_LifeMsg(QV_CSystemDaten*) {}
-void QV_CNetSystem::Server_HoleDateiliste(QV_CSystemDaten*) {}
-void QV_CNetSystem::Server_HoleDatei(QV_CSystemDaten*) {}
-void QV_CNetSystem::Server_SwitchDominant(QV_CSystemDaten*) {}
-void QV_CNetSystem::Server_ConnectionClosed(QV_CSystemDaten*) {}
-void QV_CNetSystem::Client_UpdateProjekt(QV_CSystemDaten*) {}
-void QV_CNetSystem::Client_SwitchDominant(QV_CSystemDaten*) {}
-void QV_CNetSystem::Client_ConnectionClosed(QV_CSystemDaten*) {}
-void QV_CNetSystem::Client_Nachladenpruefen(DWORD, DWORD) {}
-void QV_CNetSystem::OnStandbyLeft() {}
-int QV_CNetSystem::SB_OnlinedataCompare(int) { return 0; }
 void QV_CNetSystem::TakeTokenFrom(const CString&) {}
 void QV_CNetSystem::TakeTokenFromServer() {}
 void QV_CNetSystem::RequestTokenInfo() {}
-void QV_CNetSystem::SendDateiAbgleich(BOOL) {}
 
 void QV_CNetSystem::GetClientList(CString& text) {
   CSingleLock lock(&m_clientsLock, TRUE);

@@ -114,6 +114,9 @@ class CProjektRT : public CProjekt {
   // Set once the project has started with its main window, cleared during a reload.
   BOOL IsAllServerModulesOnline() const { return m_bAllServerModulesOnline; }
   void SetAllServerModulesOnline(BOOL bOnline) { m_bAllServerModulesOnline = bOnline; }
+  // A redundant data server whose standby left sets its connections' advises up again, and
+  // takes the data server as its standby when that is checked in as a client.
+  static void RestartAfterStandbyLeft(CProjektRT* pProjekt);
   BOOL IsRedundant();
   BOOL IsRedundantDataServer();
   BOOL IsNetStateReady();

@@ -46,7 +46,11 @@ BOOL QV_CNetSystem::IsServablePath(CProjektRT* pProjekt, LPCWSTR pszPath) {
   // The computer-name placeholder names a folder of this computer's run-time data.
   path.Replace(u"%COMPUTERNAME%", c_toolsGetComputername());
   const CString projectFolder = ProjectFolder(pProjekt);
-  if (!QV_FileSystem::IsAbsolutPath(path)) path = QV_FileSystem::GetAbsolutPath(projectFolder, path);
+  // A path from the device's root or with a drive stays as it is; any other lies below the
+  // project folder.
+  if (path.IsEmpty()) return FALSE;
+  const bool bRooted = path[0] == u'\\' || path[0] == u'/' || (path.GetLength() > 1 && path[1] == u':');
+  if (!bRooted) path = QV_FileSystem::AppendWildcard(projectFolder, path);
   if (IsPathWithin(path, projectFolder, true)) return TRUE;
   const CString& dataFolder = pProjekt->GetAlternateDataPath();
   if (!dataFolder.IsEmpty() && IsPathWithin(path, dataFolder, true)) return TRUE;

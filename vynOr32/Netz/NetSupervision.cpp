@@ -12,6 +12,7 @@
 #include "vynor/Netz/NetProjectAdviseSink.h"
 #include "vynor/Netz/NetSystem.h"
 #include "vynor/Netz/NetzTexts.h"
+#include "vynor/Netz/Token.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 namespace {
@@ -278,9 +279,22 @@ BOOL QV_CNetSystem::Server_SendeAllClientServerClosed(DWORD dwWait) {
 
 // ---- the operating token ----
 
-void QV_CNetSystem::TakeTokenFrom(const CString&) {}
-void QV_CNetSystem::TakeTokenFromServer() {}
-void QV_CNetSystem::RequestTokenInfo() {}
+void QV_CNetSystem::TakeTokenFrom(const CString& computer) {
+  QV_CToken* pToken = m_pProjekt->GetToken();
+  if (pToken && !computer.IsEmpty() && pToken->IsHolder(computer)) pToken->SetToken(CString());
+}
+
+void QV_CNetSystem::TakeTokenFromServer() {
+  // A standby that holds the token keeps it.
+  QV_CToken* pToken = m_pProjekt->GetToken();
+  if (pToken && !m_pProjekt->IsStandbyServer()) pToken->SetToken(CString());
+}
+
+void QV_CNetSystem::RequestTokenInfo() {
+  if (m_pProjekt->GetToken() == nullptr) return;
+  QV_CTokenInfoAnfordern ask(m_pProjekt);
+  m_pProjekt->SendeAnServer(NETMODULE_PROJEKT, &ask, 1, TRUE, 0);
+}
 
 void QV_CNetSystem::GetClientList(CString& text) {
   CSingleLock lock(&m_clientsLock, TRUE);

@@ -247,6 +247,8 @@ class CProjektRT : public CProjekt {
   CSysMathGlobal* GetSysMath() const { return m_pSysMath; }
   CLockEngine* GetLockEngine() const { return m_pLockEngine; }
   QV_CToken* GetToken() const { return m_pToken; }
+  // The project takes the token over (tests install one); the unload deletes it.
+  void SetToken(QV_CToken* pToken) { m_pToken = pToken; }
   CNetStatistics* GetNetStatistics() const { return m_pNetStatistics; }
   QV_CNetProjectAdviseSink* GetNetConnection() const { return m_pNetConnection; }
   QV_CNetSystem* GetNetSystem() const { return m_pNetSystem; }

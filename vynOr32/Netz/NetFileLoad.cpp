@@ -131,7 +131,7 @@ BOOL QV_CNetSystem::LoadFiles(BOOL bProgress, QV_CThread* pThread, BOOL bCancel)
   const LPCWSTR pszProjekt = NetProjectName(m_pProjekt);
   const CNetModuleInfo* pModule = pConnection ? pConnection->FindModule(m_dwRequestingModule) : nullptr;
   const CString module = pModule && !pModule->m_strName.IsEmpty() ? pModule->m_strName : Loaded(IDS_NETZ_MODULE_SYSTEM);
-  const CString server = !m_strServerHostName.IsEmpty() ? m_strServerHostName
+  const CString server = !GetServerHostName().IsEmpty() ? GetServerHostName()
                          : pConnection                 ? pConnection->GetServer1()
                                                        : CString();
   const DWORD dwModulTimeout = c_toolsNetModulTimeout();

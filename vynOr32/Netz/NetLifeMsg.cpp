@@ -51,7 +51,7 @@ void QV_CNetSystem::Server_LifeMsg(QV_CSystemDaten* pRequest) {
 
 void QV_CNetSystem::Server_CheckIn(QV_CSystemDaten* pRequest) {
   const CString sender = pRequest->m_strSender;
-  if (sender.CompareNoCase(m_strServerHostName) == 0) {
+  if (sender.CompareNoCase(GetServerHostName()) == 0) {
     Sleep(200);
     return;
   }

@@ -119,12 +119,12 @@ void QV_CNetSystem::Client_CheckServer(QV_CThread* pThread) {
       m_dwState = m_dwState == kSwitching ? kServerLostInSwitch : kServerSilent;
       SetConnectionStatus(kNone);
       if (!m_fileLoad.IsThreadRun()) {
-        NetLogF(LOG_INFO, __LINE__, u"SysMod Info Server:'%s' is Offline Project:%s!", m_strServerHostName.GetString(),
+        NetLogF(LOG_INFO, __LINE__, u"SysMod Info Server:'%s' is Offline Project:%s!", GetServerHostName().GetString(),
                 NetProjectName(m_pProjekt));
       } else {
         EndFileLoad(u"SysMod EndThread1 Project:%s!");
         NetLogF(LOG_INFO, __LINE__, u"SysMod Info Server:'%s' is Offline an Fileload is Run Project:%s!",
-                m_strServerHostName.GetString(), NetProjectName(m_pProjekt));
+                GetServerHostName().GetString(), NetProjectName(m_pProjekt));
       }
       QV_CNetStatus invalid(Status_Invalid);
       if (pConnection) pConnection->SendModuleStatus_Cli(invalid, FALSE);
@@ -191,17 +191,33 @@ int QV_CNetSystem::SwitchServer() {
   return 0;
 }
 
+CString QV_CNetSystem::GetServerHostName() const {
+  CSingleLock lock(&m_namesLock, TRUE);
+  return m_strServerHostName;
+}
+
+CString QV_CNetSystem::GetSbHostName() const {
+  CSingleLock lock(&m_namesLock, TRUE);
+  return m_strSbHostName;
+}
+
 void QV_CNetSystem::SetServerHostName(LPCWSTR pszName, int nPosition) {
   NetLogF(LOG_INFO, __LINE__, u"SysMod SetServerHostName Server setzen alt:%s neu:%s Pos=%d Project:%s",
-          m_strServerHostName.GetString(), pszName, nPosition, NetProjectName(m_pProjekt));
-  m_strServerHostName = pszName;
+          GetServerHostName().GetString(), pszName, nPosition, NetProjectName(m_pProjekt));
+  {
+    CSingleLock lock(&m_namesLock, TRUE);
+    m_strServerHostName = pszName;
+  }
   UpdateSystemVariables();
 }
 
 void QV_CNetSystem::SetSbHostName(LPCWSTR pszName, int nPosition) {
   NetLogF(LOG_INFO, __LINE__, u"SysMod SetSbHostName SB setzen alt:'%s' neu:'%s' Pos=%d Project:%s!",
-          m_strSbHostName.GetString(), pszName, nPosition, NetProjectName(m_pProjekt));
-  m_strSbHostName = pszName;
+          GetSbHostName().GetString(), pszName, nPosition, NetProjectName(m_pProjekt));
+  {
+    CSingleLock lock(&m_namesLock, TRUE);
+    m_strSbHostName = pszName;
+  }
   UpdateSystemVariables();
 }
 

@@ -116,11 +116,11 @@ void QV_CNetSystem::UpdateSystemVariables() {
   const DWORD dwState = m_dwState;
   p.SystemWertSetzen(68, dwState == kServerLostInSwitch || dwState == kSwitching ? 1u : 0u);
   p.SystemWertSetzen(67, dwState == kServerSilent ? 1u : 0u);
-  p.SystemWertSetzen(46, Text(IsOnline() ? m_strServerHostName : CString()));
+  p.SystemWertSetzen(46, Text(IsOnline() ? GetServerHostName() : CString()));
   QV_CNetProjectAdviseSink* pConnection = Connection();
   if (pConnection == nullptr || !pConnection->IsServer()) return;
   const DWORD dwStatus = m_dwConnectionStatus;
-  p.SystemWertSetzen(55, Text(m_strSbHostName));
+  p.SystemWertSetzen(55, Text(GetSbHostName()));
   p.SystemWertSetzen(66, dwStatus == kStandbyLoggedOff ? 1u : 0u);
   p.SystemWertSetzen(65, dwStatus == kStandbyBrokeDown ? 1u : 0u);
   p.SystemWertSetzen(70, dwStatus == kStandbyRunning ? 1u : 0u);

@@ -96,8 +96,9 @@ class QV_CNetSystem {
   int SwitchServer();
   void SetServerHostName(LPCWSTR pszName, int nPosition);
   void SetSbHostName(LPCWSTR pszName, int nPosition);
-  const CString& GetServerHostName() const { return m_strServerHostName; }
-  const CString& GetSbHostName() const { return m_strSbHostName; }
+  // The names are set from the receive-queue and the main thread: copies under their lock.
+  CString GetServerHostName() const;
+  CString GetSbHostName() const;
   BOOL RemoveClient(LPCWSTR pszName);
   void ClientBrokeDown(LPCWSTR pszName, CNetClient* pClient);
   BOOL RemoveAllClients();
@@ -194,6 +195,7 @@ class QV_CNetSystem {
   CMapStringToPtr m_clients{10};
   mutable CCriticalSection m_clientsLock;
   std::unique_ptr<CNetClient> m_pServerRecord;
+  mutable CCriticalSection m_namesLock;
   CString m_strServerHostName;
   CString m_strSbHostName;
   std::atomic<DWORD> m_dwMissedAnswers{0};

@@ -162,11 +162,19 @@ TEST_F(Token, AnUnansweredQuestionIsGrantedOnTheFirstTickAndTheDialogCloses) {
   JoinAsServer();
   QV_CToken* pToken = Install();
   pToken->Request();
+  const HWND hOperator = CreateWindowEx(0, u"EDIT", u"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 24, nullptr, nullptr,
+                                        nullptr, nullptr);
+  ASSERT_NE(hOperator, nullptr);
+  SetFocus(hOperator);
   EXPECT_FALSE(QV_CNetTokenSetzen(m_pProjekt.get(), u"PC5").Execute(m_pProjekt.get()));
   ASSERT_NE(QV_CTokenDlg::GetOpen(), nullptr);
   EXPECT_EQ(QV_CTokenDlg::GetOpen()->GetList().GetItemCount(), 1);
+  EXPECT_NE(GetFocus(), hOperator);
   ASSERT_TRUE(PumpUntil([&] { return QV_CTokenDlg::GetOpen() == nullptr; }));
   EXPECT_EQ(pToken->GetHolder(), CString(u"PC5"));
+  // The operator's window has the focus again.
+  EXPECT_EQ(GetFocus(), hOperator);
+  DestroyWindow(hOperator);
 }
 
 TEST_F(Token, QuestionsOfTwoProjectsAreListedNewestFirst) {

@@ -77,7 +77,10 @@ QV_CToken::QV_CToken(CProjektRT* pProjekt) : m_pProjekt(pProjekt) {
   SendToServer(m_pProjekt, ask);
 }
 
-QV_CToken::~QV_CToken() { EndThread(); }
+QV_CToken::~QV_CToken() {
+  EndThread();
+  QV_CTokenDlg::ForgetProjekt(m_pProjekt);
+}
 
 CString QV_CToken::OwnName() { return c_toolsGetHostname(nullptr, FALSE); }
 

@@ -75,6 +75,17 @@ QV_CTokenDlg::~QV_CTokenDlg() {
 
 QV_CTokenDlg* QV_CTokenDlg::GetOpen() { return g_pDialog; }
 
+void QV_CTokenDlg::ForgetProjekt(const CProjektRT* pProjekt) {
+  if (g_pDialog == nullptr) return;
+  CListCtrl& list = g_pDialog->m_list;
+  for (int nRow = list.GetItemCount() - 1; nRow >= 0; --nRow) {
+    if (!g_pDialog->RequestAt(nRow)->IsSame(pProjekt, nullptr)) continue;
+    delete g_pDialog->RequestAt(nRow);
+    list.DeleteItem(nRow);
+  }
+  if (list.GetItemCount() == 0) g_pDialog->DestroyWindow();
+}
+
 BOOL QV_CTokenDlg::Ask(CProjektRT* pProjekt, const CString& requester) {
   if (g_pDialog == nullptr) {
     auto* pDialog = new QV_CTokenDlg;

@@ -105,6 +105,7 @@ TEST_F(Token, TheFirstRequestMakesTheRequesterTheHolderAndAllClientsHearIt) {
   ASSERT_TRUE(WaitFor([&] { return Sent<QV_CNetTokenSetzen>(u"C").size() == 1; }));
   EXPECT_EQ(Sent<QV_CNetTokenSetzen>(u"C")[0]->m_strHolder, CString(u"PC5"));
   // Another computer's acknowledgement is answered with the real holder.
+  Quiet();
   netSystem()->AddClient(new CNetClient(u"PC6", 30000));
   QV_CNetTokenQuit(m_pProjekt.get(), u"PC6").Execute(m_pProjekt.get());
   ASSERT_TRUE(WaitFor([&] { return Sent<QV_CNetTokenSetzen>(u"PC6").size() == 1; }));
@@ -129,6 +130,7 @@ TEST_F(Token, ASilentHolderLosesTheTokenButTheServerItselfNever) {
 TEST_F(Token, ARefusalGoesToTheRequesterOnly) {
   Settings("");
   JoinAsServer();
+  Quiet();
   Install();
   netSystem()->AddClient(new CNetClient(u"PC5", 30000));
   EXPECT_TRUE(QV_CTokenAntwort(m_pProjekt.get(), u"PC5", 0).Execute(m_pProjekt.get()));
@@ -204,6 +206,25 @@ TEST_F(Token, QuestionsOfTwoProjectsAreListedNewestFirst) {
   EXPECT_EQ(QV_CTokenDlg::GetOpen(), nullptr);
   EXPECT_TRUE(m_pProjekt->GetToken()->IsHolder());
   EXPECT_TRUE(second.GetToken()->IsHolder());
+  Pump();
+}
+
+TEST_F(Token, AProjectThatGoesTakesItsQuestionsAlong) {
+  Settings("");
+  JoinAsServer();
+  Install()->Request();
+  root.write("Second/RT/FILES/vynor/system/project.ini", "[TOKEN]\r\nACTIVE=1\r\n");
+  auto pSecond = std::make_unique<CProjektRT>(u"Second", u"\\Second\\", FALSE);
+  ASSERT_TRUE(pSecond->CreateNetObjects(OwnHost(), u"", FALSE));
+  pSecond->SetToken(QV_CTokenManager::Create(*pSecond));
+  EXPECT_TRUE(QV_CTokenDlg::Ask(pSecond.get(), u"PC6"));
+  EXPECT_TRUE(QV_CTokenDlg::Ask(m_pProjekt.get(), u"PC5"));
+  pSecond.reset();
+  ASSERT_NE(QV_CTokenDlg::GetOpen(), nullptr);
+  ASSERT_EQ(QV_CTokenDlg::GetOpen()->GetList().GetItemCount(), 1);
+  EXPECT_EQ(QV_CTokenDlg::GetOpen()->GetList().GetItemText(0, 0), CString(u"Demo"));
+  m_pProjekt.reset();
+  EXPECT_EQ(QV_CTokenDlg::GetOpen(), nullptr);
   Pump();
 }
 

@@ -34,6 +34,8 @@ class QV_CTokenDlg : public CVynDlg {
   static BOOL Ask(CProjektRT* pProjekt, const CString& requester);
   // The runtime's dialog while one is open.
   static QV_CTokenDlg* GetOpen();
+  // A project whose token goes takes its questions out unanswered.
+  static void ForgetProjekt(const CProjektRT* pProjekt);
 
   BOOL AddRequest(CProjektRT* pProjekt, const CString& requester);
   // Answers the selected row; a beep without one.

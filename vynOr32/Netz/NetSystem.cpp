@@ -25,6 +25,8 @@ CNetModuleInfo* SystemModule(QV_CNetSystem* pOwner, DWORD dwModule, BOOL bMainTh
   pInfo->m_pfnServer = &QV_CNetSystem::Net_System_Srv;
   pInfo->m_pfnClient = &QV_CNetSystem::Net_System_Cli;
   pInfo->m_pfnStandby = &QV_CNetSystem::Net_System_SB;
+  // A status reaches the state machine once, through module 0.
+  if (dwModule != NETMODULE_SYSTEM) return pInfo;
   pInfo->m_pfnStatusServer = &QV_CNetSystem::Net_System_Status_Srv;
   pInfo->m_pfnStatusClient = &QV_CNetSystem::Net_System_Status_Cli;
   pInfo->m_pfnStatusStandby = &QV_CNetSystem::Net_System_Status_SB;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "NetzTesting.h"
+#include "vynor/Netz/DateiStatus.h"
 #include "vynor/Netz/SNTPClient.h"
 
 using namespace netz_test;
@@ -179,6 +180,53 @@ TEST_F(NetLifeMsg, AStandbyOfferIsConfirmedOnlyByAServerWithItsModulesOnline) {
     }
     m_pProjekt.reset();
   }
+}
+
+TEST_F(NetLifeMsg, AStandbyComparesItsOnlineDataAfterTheFirstConnectionAndTellsTheServer) {
+  JoinAsStandby();
+  Quiet();
+  ModuleRecord module;
+  ASSERT_TRUE(m_pProjekt->RegisterNetModule(module.Make(4, TRUE)));
+  netSystem()->Client_LifeMsg(Request(0, 2, u"SRVA").get());
+  ASSERT_TRUE(netSystem()->IsOnline());
+  netSystem()->OnServerModulesOnline();
+  EXPECT_EQ(Statuses(module), "c2 b2 b11 b9 b12 ");
+  EXPECT_EQ(netSystem()->GetConnectionStatus(), QV_CNetSystem::kStandbyRunning);
+  ASSERT_TRUE(WaitFor([&] {
+    int n = 0;
+    for (const NetSrvSent& s : record.Sent()) n += s.ziel == u"S" && s.dwType == NETMODULE_PROJEKT;
+    return n == 2;
+  }));
+  std::vector<INT> begins;
+  for (const NetSrvSent& s : record.Sent()) {
+    if (s.ziel != u"S" || s.dwType != NETMODULE_PROJEKT) continue;
+    std::unique_ptr<CObject> pObject = ObjectOf(s.data);
+    auto* pNotice = dynamic_cast<QV_CDateiAbgleich*>(pObject.get());
+    ASSERT_NE(pNotice, nullptr);
+    EXPECT_EQ(s.cPrio, 2);
+    begins.push_back(pNotice->GetBegin());
+  }
+  EXPECT_EQ(begins, (std::vector<INT>{1, 0}));
+  // A later reload's end raises no second Status_Valid; a standby that is not the dominant
+  // server does not ask the server to step back.
+  module.clear();
+  netSystem()->OnServerModulesOnline();
+  EXPECT_EQ(Statuses(module), "b11 b9 b12 ");
+  EXPECT_FALSE(netSystem()->IsSwitchUnderWay());
+}
+
+TEST_F(NetLifeMsg, TheDominantStandbyAsksTheServerToStepBack) {
+  Join(u"", u"SRVB");
+  Quiet();
+  ASSERT_TRUE(connection()->IsStandbyServer());
+  ASSERT_TRUE(connection()->IsDominant());
+  netSystem()->SetState(QV_CNetSystem::kOnline);
+  EXPECT_EQ(netSystem()->SB_OnlinedataCompare(0), 1);
+  EXPECT_TRUE(netSystem()->IsSwitchUnderWay());
+  const auto sent = SentTo(u"S", NETMODULE_SYSTEM);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->m_dwSubKind, 6u);
+  EXPECT_EQ(sent[0]->m_dwParam2, 0u);
 }
 
 TEST_F(NetLifeMsg, AServerDownSkipsTheClientsWaitOnAStandby) {

@@ -1,10 +1,10 @@
 #include "vynor/Netz/DateiStatus.h"
 
+#include "../Projekt/ProjektPaths.h"
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_LTime.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Netz/NetLog.h"
-#include "vynor/Netz/NetPaths.h"
 #include "vynor/Netz/NetSystem.h"
 #include "vynor/Projekt/ProjektRT.h"
 
@@ -60,7 +60,7 @@ BOOL QV_CDateiStatus::SetFile(LPCWSTR pszFileName) {
 
 BOOL QV_CDateiStatus::Execute(CProjektRT* pProjekt) {
   // A peer names only files of the data folder.
-  if (pProjekt == nullptr || !netz_paths::IsRelativeBelow(m_strFileName)) return TRUE;
+  if (pProjekt == nullptr || !IsRelativeBelow(m_strFileName)) return TRUE;
   const CString path = DataFile(pProjekt, m_strFileName);
   CFileStatus status;
   if (!QV_FileSystem::GetStatus(path, status)) return TRUE;

@@ -52,3 +52,16 @@ inline bool IsPathWithin(const CString& path, const CString& folder, bool bOrEqu
   return SplitPath(WithoutDrive(path), target) && SplitPath(WithoutDrive(folder), base) && !base.empty() &&
          IsBelow(target, base, bOrEqual);
 }
+
+// A relative name that stays below its folder: not empty, no drive, no leading separator and
+// no ".." component.
+inline bool IsRelativeBelow(const CString& name) {
+  if (name.IsEmpty() || name.Find(u':') >= 0 || name[0] == u'\\' || name[0] == u'/') return false;
+  int nStart = 0;
+  for (int i = 0; i <= name.GetLength(); ++i) {
+    if (i < name.GetLength() && name[i] != u'\\' && name[i] != u'/') continue;
+    if (name.Mid(nStart, i - nStart) == u"..") return false;
+    nStart = i + 1;
+  }
+  return true;
+}

@@ -153,4 +153,22 @@ TEST_F(DateiAbgleichRun, TheServerMirrorsTheStandbysCompare) {
   }
 }
 
+TEST_F(DateiAbgleichRun, TheEndOfTheCompareMakesTheDataServerTheStandbyAgain) {
+  m_pProjekt = std::make_unique<CProjektRT>(u"Demo", u"\\Demo\\", FALSE);
+  ASSERT_TRUE(m_pProjekt->CreateNetObjects(OwnHost(), u"DSRV", TRUE));
+  record.SetSwitchAnswer(std::u16string(OwnHost().GetString()));
+  netSystem()->SwitchServer();
+  ASSERT_TRUE(m_pProjekt->IsServer());
+  ASSERT_TRUE(m_pProjekt->IsRedundantDataServer());
+  QV_CNetStatus begin(Status_SbToServer_Beginn);
+  QV_CNetSystem::Net_System_Status_SB(netSystem(), begin);
+  auto* pDataServer = new CNetClient(u"DSRV", 30000);
+  pDataServer->Refresh();
+  netSystem()->AddClient(pDataServer);
+  EXPECT_TRUE(QV_CDateiAbgleich(m_pProjekt.get(), 1).Execute(m_pProjekt.get()));
+  EXPECT_EQ(netSystem()->GetSbHostName(), CString());
+  EXPECT_TRUE(QV_CDateiAbgleich(m_pProjekt.get(), 0).Execute(m_pProjekt.get()));
+  EXPECT_EQ(netSystem()->GetSbHostName(), CString(u"DSRV"));
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "NetzTesting.h"
+#include "vynor/Alarme/CelSystem.h"
 #include "vynor/Netz/DateiStatus.h"
 #include "vynor/Netz/SNTPClient.h"
 
@@ -63,6 +64,26 @@ TEST_F(NetLifeMsg, ACheckInIsAnsweredWithTheVersionAndASecondOnlyRefreshes) {
   }
   EXPECT_TRUE(netSystem()->IsClient(u"PC5"));
   EXPECT_EQ(log.Count("SysMod Server Project:Demo new client PC5!"), 1);
+}
+
+TEST_F(NetLifeMsg, CheckInsAndCheckOutsAreEnteredAsSystemEvents) {
+  ServerReady();
+  // Off the main thread the events wait for the main thread's drain.
+  std::thread receive([&] {
+    netSystem()->Server_LifeMsg(Request(0, 2, u"PC5").get());
+    netSystem()->Server_LifeMsg(Request(0, 2, u"PC5").get());
+    netSystem()->Server_LifeMsg(Request(0, 2, u"PC7", 1).get());
+    netSystem()->Server_LifeMsg(Request(0, 3, u"PC5").get());
+    netSystem()->Server_LifeMsg(Request(0, 3, u"PC7").get());
+  });
+  receive.join();
+  std::vector<CString> texts;
+  while (CObject* pEvent = m_pProjekt->TakePendingSystemEvent()) {
+    std::unique_ptr<CObject> owned(pEvent);
+    if (auto* pCel = dynamic_cast<CCelSystem*>(pEvent)) texts.push_back(pCel->m_strText);
+  }
+  EXPECT_EQ(texts, (std::vector<CString>{u"@Client@ 'PC5' @checked in.", u"@Standby@ 'PC7' @checked in.",
+                                         u"@Client@ 'PC5' @checked out.", u"@Standby@ 'PC7' @checked out."}));
 }
 
 TEST_F(NetLifeMsg, TheServersOwnLifeMessageGetsNoReplyAfterAPause) {

@@ -5,8 +5,11 @@
 
 #include <functional>
 
+#include <thread>
+
 #include "ArchiveBytes.h"
 #include "NetzTesting.h"
+#include "vynor/Alarme/CelSystem.h"
 #include "vynor/Netz/Token.h"
 #include "vynor/Netz/TokenDlg.h"
 
@@ -99,8 +102,14 @@ TEST_F(Token, TheFirstRequestMakesTheRequesterTheHolderAndAllClientsHearIt) {
   ASSERT_NE(pToken, nullptr);
   EXPECT_FALSE(m_pProjekt->CheckToken(0));
   const DWORD dwBefore = QV_CToken::Now();
-  EXPECT_TRUE(QV_CNetTokenSetzen(m_pProjekt.get(), u"PC5").Execute(m_pProjekt.get()));
+  // Off the main thread, so that the event waits for the main thread's drain.
+  std::thread([&] { EXPECT_TRUE(QV_CNetTokenSetzen(m_pProjekt.get(), u"PC5").Execute(m_pProjekt.get())); }).join();
   EXPECT_EQ(pToken->GetHolder(), CString(u"PC5"));
+  std::unique_ptr<CObject> pEvent(m_pProjekt->TakePendingSystemEvent());
+  auto* pCel = dynamic_cast<CCelSystem*>(pEvent.get());
+  ASSERT_NE(pCel, nullptr);
+  EXPECT_EQ(pCel->m_strText, CString(u"@Authorization on new computer"));
+  EXPECT_EQ(pCel->m_strUser, CString(u"PC5"));
   EXPECT_GE(pToken->GetAcknowledgementTime(), dwBefore);
   ASSERT_TRUE(WaitFor([&] { return Sent<QV_CNetTokenSetzen>(u"C").size() == 1; }));
   EXPECT_EQ(Sent<QV_CNetTokenSetzen>(u"C")[0]->m_strHolder, CString(u"PC5"));
@@ -125,6 +134,15 @@ TEST_F(Token, ASilentHolderLosesTheTokenButTheServerItselfNever) {
   EXPECT_EQ(pToken->GetHolder(), CString());
   QV_CNetTokenSetzen(m_pProjekt.get(), u"PC5").Execute(m_pProjekt.get());
   EXPECT_TRUE(WaitFor([&] { return pToken->GetHolder().IsEmpty(); }));
+  // The quit thread's event comes last.
+  std::vector<std::pair<CString, CString>> events;
+  while (CObject* pEvent = m_pProjekt->TakePendingSystemEvent()) {
+    std::unique_ptr<CObject> owned(pEvent);
+    if (auto* pCel = dynamic_cast<CCelSystem*>(pEvent)) events.emplace_back(pCel->m_strText, pCel->m_strUser);
+  }
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().first, CString(u"@Acknowledgement of authorization failed"));
+  EXPECT_EQ(events.back().second, CString(u"PC5"));
 }
 
 TEST_F(Token, ARefusalGoesToTheRequesterOnly) {

@@ -13,6 +13,7 @@
 #include "vynor/App/Printing.h"
 #include "vynor/App/Vynor.h"
 #include "vynor/MainFrame/MainFrm.h"
+#include "vynor/Netz/NetSystem.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Projekt/ProjektReload.h"
@@ -129,6 +130,18 @@ LRESULT CMainFrame::OnReload(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CMainFrame::OnProjektReload(WPARAM wParam, LPARAM lParam) {
   BroadcastMessage(WM_PROJEKT_RELOAD, wParam, lParam);
+  return 0;
+}
+
+LRESULT CMainFrame::OnOnlineDataCompare(WPARAM, LPARAM lParam) {
+  // Only for a project of this runtime.
+  if (vyn::IsMessageFromOtherProgram()) return 0;
+  for (CProjekt* pProjekt : CProjektListe::Get().GetProjekte()) {
+    if (pProjekt != reinterpret_cast<CProjekt*>(lParam)) continue;
+    auto* pRunning = dynamic_cast<CProjektRT*>(pProjekt);
+    if (pRunning && pRunning->GetNetSystem()) pRunning->GetNetSystem()->SB_OnlinedataCompare(1);
+    return 1;
+  }
   return 0;
 }
 

@@ -22,8 +22,6 @@ namespace {
 constexpr DWORD kBatchBytes = 131072;
 constexpr DWORD kFetchTimeout = 30000;
 
-LPCWSTR NameOf(const CProjektRT* pProjekt) { return pProjekt && pProjekt->GetName() ? pProjekt->GetName() : u""; }
-
 CString Loaded(UINT nId) {
   CString text;
   text.LoadString(nId);
@@ -67,9 +65,9 @@ BOOL QV_CNetSystem::LoadFilesFromServer(DWORD dwModule, BOOL bWait, BOOL bProgre
   if (m_fileLoad.IsThreadRun() && m_fileLoad.WaitForThreadExit(0)) m_fileLoad.EndThread(INFINITE);
   if (m_fileLoad.IsThreadRun() || pConnection == nullptr || pConnection->IsServer()) {
     if (m_fileLoad.IsThreadRun())
-      NetLogF(LOG_WARNING, __LINE__, u"SysMod Fileload is already RUN Project:%s!", NameOf(m_pProjekt));
+      NetLogF(LOG_WARNING, __LINE__, u"SysMod Fileload is already RUN Project:%s!", NetProjectName(m_pProjekt));
     if (pConnection && pConnection->IsServer())
-      NetLogF(LOG_ERROR, __LINE__, u"SysMod Servermodul can not load files Project:%s!", NameOf(m_pProjekt));
+      NetLogF(LOG_ERROR, __LINE__, u"SysMod Servermodul can not load files Project:%s!", NetProjectName(m_pProjekt));
     return FALSE;
   }
   m_dwRequestingModule = dwModule;
@@ -87,7 +85,7 @@ BOOL QV_CNetSystem::LoadFilesFromServer(DWORD dwModule, BOOL bWait, BOOL bProgre
   m_fileLoad.EndThread(INFINITE);
   if (!m_dwLoadResult && pConnection->IsStandbyServer()) {
     CString title;
-    title.Format(Loaded(IDS_NETZ_UPGRADING).GetString(), NameOf(m_pProjekt));
+    title.Format(Loaded(IDS_NETZ_UPGRADING).GetString(), NetProjectName(m_pProjekt));
     CProgress progress(bProgress != FALSE, title, title, 0, static_cast<int>(2 * m_dwNetTimeout / 100));
     const DWORD dwStart = GetTickCount();
     while (!IsOnline() && GetTickCount() - dwStart < 2 * m_dwNetTimeout) {
@@ -130,10 +128,10 @@ void QV_CNetSystem::DeleteStaleFiles(QV_CSystemDaten& request) {
 
 BOOL QV_CNetSystem::LoadFiles(BOOL bProgress, QV_CThread* pThread, BOOL bCancel) {
   QV_CNetProjectAdviseSink* pConnection = Connection();
-  const LPCWSTR pszProjekt = NameOf(m_pProjekt);
+  const LPCWSTR pszProjekt = NetProjectName(m_pProjekt);
   const CNetModuleInfo* pModule = pConnection ? pConnection->FindModule(m_dwRequestingModule) : nullptr;
   const CString module = pModule && !pModule->m_strName.IsEmpty() ? pModule->m_strName : Loaded(IDS_NETZ_MODULE_SYSTEM);
-  const CString server = !m_strServerHostName.IsEmpty() ? m_strServerHostName
+  const CString server = !GetServerHostName().IsEmpty() ? GetServerHostName()
                          : pConnection                 ? pConnection->GetServer1()
                                                        : CString();
   const DWORD dwModulTimeout = c_toolsNetModulTimeout();
@@ -229,7 +227,7 @@ BOOL QV_CNetSystem::FetchBatch(QV_CSystemDaten& request, QV_CThread* pThread) {
   ++request.m_dwRequestNumber;
   pThread->ResetEvent();
   if (!pThread->GetThreadAutoDelete()) {
-    NetLogF(LOG_ERROR, __LINE__, u"SysMod Server Offline in Fileload Project:%s!", NameOf(m_pProjekt));
+    NetLogF(LOG_ERROR, __LINE__, u"SysMod Server Offline in Fileload Project:%s!", NetProjectName(m_pProjekt));
     return FALSE;
   }
   SendSystemData(request, NETMODULE_SYSTEM, 2, FALSE);
@@ -258,12 +256,12 @@ BOOL QV_CNetSystem::RestoreReceivedFile(CProjektRT* pProjekt, QV_CBackupFile* pE
   const CString& target = pEntry->GetTargetPath();
   if (!pProjekt->IsServerTargetAllowed(target)) {
     NetLogF(LOG_ERROR, __LINE__, u"SysMod File from server refused, target not allowed: %s Project:%s",
-            target.GetString(), NameOf(pProjekt));
+            target.GetString(), NetProjectName(pProjekt));
     return FALSE;
   }
   if (pEntry->RunsCodeOnRestore() && !QV_CBackupFile::RestoreActionsAllowed()) {
     NetLogF(LOG_ERROR, __LINE__, u"SysMod File from server refused, it would run code (RESTORE_ACTIONS): %s Project:%s",
-            target.GetString(), NameOf(pProjekt));
+            target.GetString(), NetProjectName(pProjekt));
     return FALSE;
   }
   return pEntry->RestoreFile(nullptr);

@@ -2,6 +2,8 @@
 
 #include "diagclient/LogField.h"
 #include "qvtools/QV_ErrorLog.h"
+#include "vynor/Alarme/CelSystem.h"
+#include "vynor/Projekt/ProjektRT.h"
 
 namespace {
 
@@ -21,4 +23,16 @@ void NetLog(BYTE byLevel, int nLine, LPCWSTR pszText) {
   pRec->AddField(CLogField::CreateLogField(kFieldPlatform, "CE", BYTE{0}));
   pRec->AddField(CLogField::CreateLogField(kFieldLine, INT{nLine}, BYTE{CLogField::attrDecimal}));
   qv_HandLogRecord(pRec);
+}
+
+LPCWSTR NetProjectName(const CProjektRT* pProjekt) {
+  return pProjekt && pProjekt->GetName() ? pProjekt->GetName() : u"";
+}
+
+void NetEnterEvent(CProjektRT* pProjekt, UINT nTextId, LPCWSTR pszName) {
+  CString format;
+  format.LoadString(nTextId);
+  CString text;
+  text.Format(format.GetString(), pszName);
+  CCelSystem(pProjekt, text.GetString(), nullptr, u"").Post(FALSE, FALSE);
 }

@@ -35,8 +35,6 @@ CString HostFor(LPCWSTR pszServer) {
   return pszServer && *pszServer ? c_toolsGetHostname(pszServer, FALSE) : CString();
 }
 
-LPCWSTR NameOf(const CProjektRT* pProjekt) { return pProjekt && pProjekt->GetName() ? pProjekt->GetName() : u""; }
-
 // The serialisation context of the project's messages.
 QV_CSerialize ContextOf(CProjektRT* pProjekt) {
   return QV_CSerialize(pProjekt, pProjekt->GetGuid(), pProjekt->GetVersion());
@@ -68,7 +66,7 @@ QV_CNetProjectAdviseSink::QV_CNetProjectAdviseSink(CProjektRT* pProjekt, LPCWSTR
   AddConnection();
   const INT nQueSize = QV_GetPrivateProfileInt(u"NETZ", u"QUESIZE", 5000, kSettingsFile);
   const INT nTimeout = QV_GetPrivateProfileInt(u"NETZ", u"TIMEOUT", 30000, kSettingsFile);
-  InitQueues(NameOf(m_pProjekt), nullptr, nullptr, static_cast<DWORD>(nQueSize), static_cast<DWORD>(nTimeout));
+  InitQueues(NetProjectName(m_pProjekt), nullptr, nullptr, static_cast<DWORD>(nQueSize), static_cast<DWORD>(nTimeout));
   Connect();
   if (!m_strRoutingMarker.IsEmpty()) SwitchServerWait(m_strRoutingMarker);
 }
@@ -119,7 +117,7 @@ LONG QV_CNetProjectAdviseSink::GetConnectionCount() { return g_nConnections.load
 
 BOOL QV_CNetProjectAdviseSink::SendeObjekt(LPCWSTR pszZiel, DWORD dwModule, CObject* pMessage, BYTE byPrio,
                                            DWORD dwInitialLength) {
-  const LPCWSTR pszProjekt = NameOf(m_pProjekt);
+  const LPCWSTR pszProjekt = NetProjectName(m_pProjekt);
   if (m_bShutDown) {
     NetLogF(LOG_INFO, __LINE__, u"LOG SendData shut down active Project:%s To:%s Modul:%d Prior:%d Class:%hs",
             pszProjekt, pszZiel, dwModule, byPrio, ClassNameOf(pMessage));
@@ -178,7 +176,7 @@ BOOL QV_CNetProjectAdviseSink::OnSwitchServer(CString& server, BOOL bServerFaile
     server = m_pProjekt->GetProfileInt(u"NETZ", u"Routing", 0, FALSE) ? u"$~UPD_SWITCH" : u"$~SWITCH_PROXY";
   const BOOL bResult = SwitchServerWait(server);
   m_bSwitchPending = 0;
-  NetLogF(LOG_INFO, __LINE__, u"SysMod Switch Project:%s to NewNodeServer:%s ", NameOf(m_pProjekt),
+  NetLogF(LOG_INFO, __LINE__, u"SysMod Switch Project:%s to NewNodeServer:%s ", NetProjectName(m_pProjekt),
           server.GetString());
   if (IsStandbyServer() && IsOwnHost(server))
     BecomeServer(bServerFailed);
@@ -229,7 +227,7 @@ BOOL QV_CNetProjectAdviseSink::SwitchToDominantServer() {
   m_pProjekt->WriteProfileString(u"NETZ", u"SERVER2", server1, FALSE);
   const CString first = HostFor(server2);
   NetLogF(LOG_INFO, __LINE__, u"SysMod Switch To Dominant Server %s Project:%s", first.GetString(),
-          NameOf(m_pProjekt));
+          NetProjectName(m_pProjekt));
   if (IsServer()) {
     EnterSystemEvent(m_pProjekt, IDS_NETZ_DOMINANT_CHANGED, first);
     Sleep(500);
@@ -382,7 +380,7 @@ void QV_CNetProjectAdviseSink::ProcessReceivedData(CNetMsgHeader* pHeaderIn, QV_
                                           dwModule == NETMODULE_SYSTEM_QUEUE);
   std::unique_ptr<CObject> pMessage;
   if (!bAccepted) {
-    NetLogF(LOG_WARNING, __LINE__, u"Shut down active. Prj:%s from:%s module:%u", NameOf(m_pProjekt),
+    NetLogF(LOG_WARNING, __LINE__, u"Shut down active. Prj:%s from:%s module:%u", NetProjectName(m_pProjekt),
             pHeader->m_strZiel.GetString(), dwModule);
   } else {
     const CNetModuleInfo* pInfo = FindModule(dwModule);
@@ -394,11 +392,11 @@ void QV_CNetProjectAdviseSink::ProcessReceivedData(CNetMsgHeader* pHeaderIn, QV_
   pBody.reset();
   if (!pMessage) {
     if (bAccepted)
-      NetLogF(LOG_ERROR, __LINE__, u"SysMod Error: Serialize in Objekt Project:%s Modul:%d", NameOf(m_pProjekt),
+      NetLogF(LOG_ERROR, __LINE__, u"SysMod Error: Serialize in Objekt Project:%s Modul:%d", NetProjectName(m_pProjekt),
               dwModule);
     return;
   }
-  NetLogF(LOG_INFO, __LINE__, u"LOG ReceiveData Project:%s To:%s Modul:%d Class:%hs", NameOf(m_pProjekt),
+  NetLogF(LOG_INFO, __LINE__, u"LOG ReceiveData Project:%s To:%s Modul:%d Class:%hs", NetProjectName(m_pProjekt),
           pHeader->m_strZiel.GetString(), dwModule, ClassNameOf(pMessage.get()));
   DispatchToModule(pHeader.release(), pMessage.release());
   const DWORD dwMicroseconds = GetApplicationStatistik().ElapsedMicroseconds(llStart);

@@ -12,6 +12,7 @@
 #include "vynor/Netz/NetProjectAdviseSink.h"
 #include "vynor/Netz/NetSystem.h"
 #include "vynor/Netz/NetzTexts.h"
+#include "vynor/Netz/Token.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 namespace {
@@ -19,16 +20,6 @@ namespace {
 constexpr DWORD kWanOneOffWait = 40000;
 constexpr DWORD kWanTimeoutLimit = 30000;
 constexpr DWORD kDominantSwitchWait = 30000;
-
-LPCWSTR NameOf(const CProjektRT* pProjekt) { return pProjekt && pProjekt->GetName() ? pProjekt->GetName() : u""; }
-
-void EnterEvent(CProjektRT* pProjekt, UINT nTextId, LPCWSTR pszName) {
-  CString format;
-  format.LoadString(nTextId);
-  CString text;
-  text.Format(format.GetString(), pszName);
-  CCelSystem(pProjekt, text.GetString(), nullptr, u"").Post(FALSE, FALSE);
-}
 
 }  // namespace
 
@@ -72,7 +63,7 @@ void QV_CNetSystem::ClientBrokeDown(LPCWSTR pszName, CNetClient* pClient) {
     QV_CNetStatus status(Status_SBAusgefallen, name);
     if (pConnection) pConnection->SendModuleStatus_Srv(status, FALSE);
   }
-  EnterEvent(m_pProjekt, nText, name);
+  NetEnterEvent(m_pProjekt, nText, name);
   delete pClient;
   QV_CNetStatus invalid(Status_Invalid, name);
   if (pConnection) pConnection->SendModuleStatus_Srv(invalid, FALSE);
@@ -113,7 +104,7 @@ void QV_CNetSystem::Server_CheckClients() {
 }
 
 void QV_CNetSystem::EndFileLoad(LPCWSTR pszLog) {
-  NetLogF(LOG_INFO, __LINE__, pszLog, NameOf(m_pProjekt));
+  NetLogF(LOG_INFO, __LINE__, pszLog, NetProjectName(m_pProjekt));
   m_fileLoad.EndThread(INFINITE);
 }
 
@@ -122,23 +113,22 @@ void QV_CNetSystem::RequestSwitch(BOOL bServerFailed) {
 }
 
 void QV_CNetSystem::Client_CheckServer(QV_CThread* pThread) {
-  m_dwStepBack = 0;
   QV_CNetProjectAdviseSink* pConnection = Connection();
   if (!m_pServerRecord->IsAlive()) {
     if (IsOnline()) {
       m_dwState = m_dwState == kSwitching ? kServerLostInSwitch : kServerSilent;
       SetConnectionStatus(kNone);
       if (!m_fileLoad.IsThreadRun()) {
-        NetLogF(LOG_INFO, __LINE__, u"SysMod Info Server:'%s' is Offline Project:%s!", m_strServerHostName.GetString(),
-                NameOf(m_pProjekt));
+        NetLogF(LOG_INFO, __LINE__, u"SysMod Info Server:'%s' is Offline Project:%s!", GetServerHostName().GetString(),
+                NetProjectName(m_pProjekt));
       } else {
         EndFileLoad(u"SysMod EndThread1 Project:%s!");
         NetLogF(LOG_INFO, __LINE__, u"SysMod Info Server:'%s' is Offline an Fileload is Run Project:%s!",
-                m_strServerHostName.GetString(), NameOf(m_pProjekt));
+                GetServerHostName().GetString(), NetProjectName(m_pProjekt));
       }
       QV_CNetStatus invalid(Status_Invalid);
       if (pConnection) pConnection->SendModuleStatus_Cli(invalid, FALSE);
-      NetLogF(LOG_INFO, __LINE__, u"SysMod ASynchron Server Switch Aktiv Project:%s!", NameOf(m_pProjekt));
+      NetLogF(LOG_INFO, __LINE__, u"SysMod ASynchron Server Switch Aktiv Project:%s!", NetProjectName(m_pProjekt));
       RequestSwitch(!m_dwSwitchUnderWay);
       const DWORD dwStart = GetTickCount();
       while (pThread->GetThreadAutoDelete() && pConnection && pConnection->IsSwitchPending() &&
@@ -154,13 +144,13 @@ void QV_CNetSystem::Client_CheckServer(QV_CThread* pThread) {
       SetConnectionStatus(kNone);
     }
     if (++m_dwMissedAnswers > 2) {
-      NetLogF(LOG_INFO, __LINE__, u"SysMod Server Switch Reping Aktiv Project:%s!", NameOf(m_pProjekt));
+      NetLogF(LOG_INFO, __LINE__, u"SysMod Server Switch Reping Aktiv Project:%s!", NetProjectName(m_pProjekt));
       if (m_fileLoad.IsThreadRun()) EndFileLoad(u"SysMod EndThread2 Project:%s!");
       RequestSwitch(FALSE);
       m_dwMissedAnswers = 0;
     }
     if (m_bWan && m_pServerRecord->GetTimeout() > kWanTimeoutLimit) {
-      NetLogF(LOG_INFO, __LINE__, u"SysMod RePing is Run Project:%s!", NameOf(m_pProjekt));
+      NetLogF(LOG_INFO, __LINE__, u"SysMod RePing is Run Project:%s!", NetProjectName(m_pProjekt));
       m_dwOneOffWait = kWanOneOffWait;
     }
   }
@@ -169,7 +159,7 @@ void QV_CNetSystem::Client_CheckServer(QV_CThread* pThread) {
 
 int QV_CNetSystem::CheckServerTimeout() {
   if (m_bWan && m_pServerRecord->GetTimeout() > kWanTimeoutLimit && m_dwOneOffWait == 0) {
-    NetLogF(LOG_INFO, __LINE__, u"SysMod CheckServerTimeout is Run Project:%s!", NameOf(m_pProjekt));
+    NetLogF(LOG_INFO, __LINE__, u"SysMod CheckServerTimeout is Run Project:%s!", NetProjectName(m_pProjekt));
     m_dwOneOffWait = kWanOneOffWait;
     m_pServerRecord->SetDeadline(GetTickCount() + kWanTimeoutLimit);
     m_supervision.SetEvent();
@@ -182,7 +172,7 @@ int QV_CNetSystem::SwitchServer() {
   if (pConnection == nullptr || pConnection->IsServer() || !m_pProjekt->IsRedundant()) return 0;
   if (!pConnection->IsStandbyServer()) {
     if (!pConnection->IsClientSide()) return 0;
-    NetLogF(LOG_INFO, __LINE__, u"SysMod Client ASynchron Switch Server Project:%s!", NameOf(m_pProjekt));
+    NetLogF(LOG_INFO, __LINE__, u"SysMod Client ASynchron Switch Server Project:%s!", NetProjectName(m_pProjekt));
     m_dwOneOffWait = 100;
     m_pServerRecord->SetDeadline(GetTickCount() + 1);
     m_dwSwitchUnderWay = 1;
@@ -190,7 +180,7 @@ int QV_CNetSystem::SwitchServer() {
     m_supervision.SetEvent();
     return 1;
   }
-  NetLogF(LOG_INFO, __LINE__, u"SysMod SB Synchron Switch to Server Project:%s!", NameOf(m_pProjekt));
+  NetLogF(LOG_INFO, __LINE__, u"SysMod SB Synchron Switch to Server Project:%s!", NetProjectName(m_pProjekt));
   m_supervision.EndThread(INFINITE);
   if (m_fileLoad.IsThreadRun()) EndFileLoad(u"SysMod EndThread4 Project:%s!");
   CString server;
@@ -201,17 +191,33 @@ int QV_CNetSystem::SwitchServer() {
   return 0;
 }
 
+CString QV_CNetSystem::GetServerHostName() const {
+  CSingleLock lock(&m_namesLock, TRUE);
+  return m_strServerHostName;
+}
+
+CString QV_CNetSystem::GetSbHostName() const {
+  CSingleLock lock(&m_namesLock, TRUE);
+  return m_strSbHostName;
+}
+
 void QV_CNetSystem::SetServerHostName(LPCWSTR pszName, int nPosition) {
   NetLogF(LOG_INFO, __LINE__, u"SysMod SetServerHostName Server setzen alt:%s neu:%s Pos=%d Project:%s",
-          m_strServerHostName.GetString(), pszName, nPosition, NameOf(m_pProjekt));
-  m_strServerHostName = pszName;
+          GetServerHostName().GetString(), pszName, nPosition, NetProjectName(m_pProjekt));
+  {
+    CSingleLock lock(&m_namesLock, TRUE);
+    m_strServerHostName = pszName;
+  }
   UpdateSystemVariables();
 }
 
 void QV_CNetSystem::SetSbHostName(LPCWSTR pszName, int nPosition) {
   NetLogF(LOG_INFO, __LINE__, u"SysMod SetSbHostName SB setzen alt:'%s' neu:'%s' Pos=%d Project:%s!",
-          m_strSbHostName.GetString(), pszName, nPosition, NameOf(m_pProjekt));
-  m_strSbHostName = pszName;
+          GetSbHostName().GetString(), pszName, nPosition, NetProjectName(m_pProjekt));
+  {
+    CSingleLock lock(&m_namesLock, TRUE);
+    m_strSbHostName = pszName;
+  }
   UpdateSystemVariables();
 }
 
@@ -236,7 +242,7 @@ UINT QV_CNetSystem::DominantSwitchThread(LPVOID pParam) {
   CString format;
   format.LoadString(IDS_NETZ_DOMINANT_CHANGING);
   CString title;
-  title.Format(format.GetString(), NameOf(pThis->m_pProjekt));
+  title.Format(format.GetString(), NetProjectName(pThis->m_pProjekt));
   CProgress progress(true, title, title, 0, 60);
   pThis->m_dwAcknowledgement = 0;
   QV_CSystemDaten request(4, pThis->m_dwNetTimeout);
@@ -257,7 +263,7 @@ BOOL QV_CNetSystem::Client_SendeServerClientClosed() {
   QV_CSystemDaten logOff(0, m_dwNetTimeout);
   logOff.m_dwSubKind = 3;
   SendSystemData(logOff, NETMODULE_SYSTEM, 0, TRUE);
-  NetLogF(LOG_INFO, __LINE__, u"LOG Client_SendeServerClientClosed Project:%s", NameOf(m_pProjekt));
+  NetLogF(LOG_INFO, __LINE__, u"LOG Client_SendeServerClientClosed Project:%s", NetProjectName(m_pProjekt));
   Sleep(100);
   return TRUE;
 }
@@ -268,7 +274,7 @@ BOOL QV_CNetSystem::Server_SendeAllClientServerClosed(DWORD dwWait) {
   closing.m_dwSubKind = 3;
   closing.m_dwParam2 = dwWait;
   m_pProjekt->SendeNachRolle(NETMODULE_SYSTEM, &closing, 0, 0);
-  NetLogF(LOG_INFO, __LINE__, u"LOG Server_SendeAllClientServerClosed Project:%s wait:%u", NameOf(m_pProjekt), dwWait);
+  NetLogF(LOG_INFO, __LINE__, u"LOG Server_SendeAllClientServerClosed Project:%s wait:%u", NetProjectName(m_pProjekt), dwWait);
   if (dwWait == 0) {
     Sleep(1000);
     return TRUE;
@@ -287,24 +293,24 @@ BOOL QV_CNetSystem::Server_SendeAllClientServerClosed(DWORD dwWait) {
   return TRUE;
 }
 
-// ---- the work of other parts of the network ----
+// ---- the operating token ----
 
-void QV_CNetSystem::Server_LifeMsg(QV_CSystemDaten*) {}
-void QV_CNetSystem::Client_LifeMsg(QV_CSystemDaten*) {}
-void QV_CNetSystem::Server_HoleDateiliste(QV_CSystemDaten*) {}
-void QV_CNetSystem::Server_HoleDatei(QV_CSystemDaten*) {}
-void QV_CNetSystem::Server_SwitchDominant(QV_CSystemDaten*) {}
-void QV_CNetSystem::Server_ConnectionClosed(QV_CSystemDaten*) {}
-void QV_CNetSystem::Client_UpdateProjekt(QV_CSystemDaten*) {}
-void QV_CNetSystem::Client_SwitchDominant(QV_CSystemDaten*) {}
-void QV_CNetSystem::Client_ConnectionClosed(QV_CSystemDaten*) {}
-void QV_CNetSystem::Client_Nachladenpruefen(DWORD, DWORD) {}
-void QV_CNetSystem::OnStandbyLeft() {}
-int QV_CNetSystem::SB_OnlinedataCompare(int) { return 0; }
-void QV_CNetSystem::TakeTokenFrom(const CString&) {}
-void QV_CNetSystem::TakeTokenFromServer() {}
-void QV_CNetSystem::RequestTokenInfo() {}
-void QV_CNetSystem::SendDateiAbgleich(BOOL) {}
+void QV_CNetSystem::TakeTokenFrom(const CString& computer) {
+  QV_CToken* pToken = m_pProjekt->GetToken();
+  if (pToken && !computer.IsEmpty() && pToken->IsHolder(computer)) pToken->SetToken(CString());
+}
+
+void QV_CNetSystem::TakeTokenFromServer() {
+  // A standby that holds the token keeps it.
+  QV_CToken* pToken = m_pProjekt->GetToken();
+  if (pToken && !m_pProjekt->IsStandbyServer()) pToken->SetToken(CString());
+}
+
+void QV_CNetSystem::RequestTokenInfo() {
+  if (m_pProjekt->GetToken() == nullptr) return;
+  QV_CTokenInfoAnfordern ask(m_pProjekt);
+  m_pProjekt->SendeAnServer(NETMODULE_PROJEKT, &ask, 1, TRUE, 0);
+}
 
 void QV_CNetSystem::GetClientList(CString& text) {
   CSingleLock lock(&m_clientsLock, TRUE);

@@ -18,8 +18,6 @@ constexpr UINT WM_NET_SERVER_VALID = 1268;
 // The process's state machines draw their instance numbers from here.
 std::atomic<DWORD> g_dwInstances{0};
 
-LPCWSTR NameOf(const CProjektRT* pProjekt) { return pProjekt && pProjekt->GetName() ? pProjekt->GetName() : u""; }
-
 QV_CNetSystem* Self(void* pOwner) { return static_cast<QV_CNetSystem*>(pOwner); }
 
 CNetModuleInfo* SystemModule(QV_CNetSystem* pOwner, DWORD dwModule, BOOL bMainThread) {
@@ -27,6 +25,8 @@ CNetModuleInfo* SystemModule(QV_CNetSystem* pOwner, DWORD dwModule, BOOL bMainTh
   pInfo->m_pfnServer = &QV_CNetSystem::Net_System_Srv;
   pInfo->m_pfnClient = &QV_CNetSystem::Net_System_Cli;
   pInfo->m_pfnStandby = &QV_CNetSystem::Net_System_SB;
+  // A status reaches the state machine once, through module 0.
+  if (dwModule != NETMODULE_SYSTEM) return pInfo;
   pInfo->m_pfnStatusServer = &QV_CNetSystem::Net_System_Status_Srv;
   pInfo->m_pfnStatusClient = &QV_CNetSystem::Net_System_Status_Cli;
   pInfo->m_pfnStatusStandby = &QV_CNetSystem::Net_System_Status_SB;
@@ -46,6 +46,7 @@ void PostServerValid(CProjektRT* pProjekt, LPCWSTR pszCaller) {
 QV_CNetSystem::QV_CNetSystem(CProjektRT* pProjekt)
     : m_pProjekt(pProjekt), m_dwInstance(++g_dwInstances), m_dwNetTimeout(c_toolsWatchdogTimeout()) {
   m_bWan = QV_GetPrivateProfileInt(u"NETZ", u"WAN", 0, kSettingsFile) != 0;
+  m_bTimeSynch = QV_GetPrivateProfileInt(u"NETZ", u"TIMESYNCH", 1, kSettingsFile) != 0;
   QV_CNetProjectAdviseSink* pConnection = Connection();
   m_dwState = pConnection && pConnection->IsServer() ? kOnline : kNoServerYet;
   if (pConnection && pConnection->GetHostName().CompareNoCase(pConnection->GetServer1()) == 0 &&
@@ -64,6 +65,7 @@ QV_CNetSystem::QV_CNetSystem(CProjektRT* pProjekt)
 
 QV_CNetSystem::~QV_CNetSystem() {
   Exit();
+  GiveUpTimeClient(nullptr);
   m_pProjekt->UnregisterNetModule(NETMODULE_SYSTEM);
   m_pProjekt->UnregisterNetModule(NETMODULE_SYSTEM_QUEUE);
   delete m_pFileListAnswer.exchange(nullptr);
@@ -116,11 +118,11 @@ void QV_CNetSystem::UpdateSystemVariables() {
   const DWORD dwState = m_dwState;
   p.SystemWertSetzen(68, dwState == kServerLostInSwitch || dwState == kSwitching ? 1u : 0u);
   p.SystemWertSetzen(67, dwState == kServerSilent ? 1u : 0u);
-  p.SystemWertSetzen(46, Text(IsOnline() ? m_strServerHostName : CString()));
+  p.SystemWertSetzen(46, Text(IsOnline() ? GetServerHostName() : CString()));
   QV_CNetProjectAdviseSink* pConnection = Connection();
   if (pConnection == nullptr || !pConnection->IsServer()) return;
   const DWORD dwStatus = m_dwConnectionStatus;
-  p.SystemWertSetzen(55, Text(m_strSbHostName));
+  p.SystemWertSetzen(55, Text(GetSbHostName()));
   p.SystemWertSetzen(66, dwStatus == kStandbyLoggedOff ? 1u : 0u);
   p.SystemWertSetzen(65, dwStatus == kStandbyBrokeDown ? 1u : 0u);
   p.SystemWertSetzen(70, dwStatus == kStandbyRunning ? 1u : 0u);
@@ -194,6 +196,7 @@ int QV_CNetSystem::Net_System_Status_Cli(void* pOwner, QV_CNetStatus& status) {
   QV_CNetSystem* pThis = Self(pOwner);
   switch (status.GetStatus()) {
     case Status_Invalid:
+      pThis->GiveUpTimeClient(u"SysMod Timeclient Deactivate Server Connection is not Valid Project:%s!");
       pThis->TakeTokenFromServer();
       pThis->UpdateSystemVariables();
       break;
@@ -219,6 +222,7 @@ int QV_CNetSystem::Net_System_Status_SB(void* pOwner, QV_CNetStatus& status) {
       pThis->SetState(kOnline);
       pThis->StartSupervision();
       PostServerValid(pThis->m_pProjekt, u"Net_System_Status_SB");
+      pThis->GiveUpTimeClient(u"SysMod Timeclient Deactivate Sb is switch to Server Project:%s!");
       pThis->SetConnectionStatus(kStandbyBecameServer);
       break;
     case Status_ServerToSb_End:
@@ -279,13 +283,14 @@ UINT QV_CNetSystem::SupervisionThread(LPVOID pParam) {
     if (dwOneOff == 0) {
       pThread->WaitEvent(dwCycle);
     } else {
-      NetLogF(LOG_INFO, __LINE__, u"SysMod CheckServerTimeout Event is Run Project:%s!", NameOf(pThis->m_pProjekt));
+      NetLogF(LOG_INFO, __LINE__, u"SysMod CheckServerTimeout Event is Run Project:%s!", NetProjectName(pThis->m_pProjekt));
       pThread->WaitEvent(dwOneOff);
       pThis->m_dwOneOffWait = 0;
-      NetLogF(LOG_INFO, __LINE__, u"SysMod CheckServerTimeout Event is Exit Project:%s!", NameOf(pThis->m_pProjekt));
+      NetLogF(LOG_INFO, __LINE__, u"SysMod CheckServerTimeout Event is Exit Project:%s!", NetProjectName(pThis->m_pProjekt));
     }
     pThread->ResetEvent();
     if (!pThread->GetThreadAutoDelete()) break;
+    pThis->m_dwStepBack = 0;
     QV_CNetProjectAdviseSink* pConnection = pThis->Connection();
     if (pConnection == nullptr) continue;
     if (pConnection->IsServer())
@@ -305,7 +310,9 @@ void QV_CNetSystem::SendLifeMessage() {
     QV_CSystemDaten record(0, m_dwNetTimeout);
     record.m_dwSubKind = 2;
     record.m_dwParam2 = pConnection->IsStandbyServer() ? 1 : 0;
+    AddTimeRequest(record);
     SendSystemData(record, NETMODULE_SYSTEM_QUEUE, 0, FALSE);
   }
-  Client_Nachladenpruefen(m_dwStoredReload, 1);
+  // A pending reload with its stored flag.
+  Client_Nachladenpruefen(0, 1);
 }

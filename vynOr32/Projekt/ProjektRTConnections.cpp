@@ -1,6 +1,7 @@
 // The running project's cross-project connections: a connection of another project that needs
 // variables of this project is served by a connection of this project, made on first use.
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VariableRT.h"
 
@@ -52,4 +53,23 @@ void CProjektRT::RemoveProjectConnection(CVerbindung* pRequesting, CVerbindung* 
   if (pServing == nullptr) return;
   m_pCrossConnections->RemoveKey(pRequesting);
   CVerbindung::RemoveVerbindung(m_pVerbindung, pServing->GetKind(), pServing->GetName());
+}
+
+void CProjektRT::RestartAfterStandbyLeft(CProjektRT* pProjekt) {
+  if (pProjekt == nullptr || !pProjekt->IsServer() || !pProjekt->IsRedundantDataServer() ||
+      pProjekt->GetConfiguredStandby() != 0)
+    return;
+  Sleep(1000);
+  if (CVerbindungsListe* pListe = pProjekt->m_pVerbindung) {
+    CSingleLock lock(*pListe, TRUE);
+    for (POSITION pos = pListe->GetHeadPosition(); pos != nullptr;) {
+      auto* pVerbindung = static_cast<CVerbindung*>(pListe->GetNext(pos));
+      pVerbindung->UnAdvise(nullptr, FALSE);
+      pVerbindung->Advise(nullptr, TRUE);
+    }
+  }
+  const CString dataServer = pProjekt->GetDataServerName();
+  const CNetworkEntry& network = GetProjektModules().network;
+  if (pProjekt->m_pNetSystem && network.pfnSetStandbyHost && pProjekt->IsNetComputerKnown(dataServer))
+    network.pfnSetStandbyHost(*pProjekt->m_pNetSystem, dataServer);
 }

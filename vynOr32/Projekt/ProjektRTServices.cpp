@@ -18,33 +18,6 @@ namespace {
 
 CProjektModules& M() { return GetProjektModules(); }
 
-// The components of a device path with "." and ".." resolved, in upper case; false when ".."
-// would leave the root.
-bool SplitPath(const CString& path, std::vector<CString>& components) {
-  components.clear();
-  CString component;
-  for (int i = 0; i <= path.GetLength(); ++i) {
-    const char16_t c = i < path.GetLength() ? path[i] : u'\\';
-    if (c != u'\\' && c != u'/') {
-      component += c;
-      continue;
-    }
-    if (component == u"..") {
-      if (components.empty()) return false;
-      components.pop_back();
-    } else if (!component.IsEmpty() && component != u".") {
-      components.push_back(component.MakeUpper());
-    }
-    component.Empty();
-  }
-  return true;
-}
-
-bool IsBelow(const std::vector<CString>& path, const std::vector<CString>& folder, bool bOrEqual) {
-  if (path.size() < folder.size() || (!bOrEqual && path.size() == folder.size())) return false;
-  return std::equal(folder.begin(), folder.end(), path.begin());
-}
-
 }  // namespace
 
 void CProjektRT::OnTimer() {

@@ -275,9 +275,13 @@ void CProjektRT::NachladenAnstossen(LONG nRequest) {
   }
   UpdateDialogKbdFlag();
   m_pReloadContext = std::make_unique<CReloadContext>(this);
+  // The server refuses new clients and standby offers while its modules reload.
+  const BOOL bModulesOnline = IsAllServerModulesOnline();
+  SetAllServerModulesOnline(FALSE);
   CWnd* pMainWnd = AfxGetMainWnd();
   if (pMainWnd == nullptr) {
     m_pReloadContext.reset();
+    SetAllServerModulesOnline(bModulesOnline);
     return;
   }
   pMainWnd->SendMessage(WM_PROJEKT_RELOAD, 0, reinterpret_cast<LPARAM>(this));
@@ -297,4 +301,6 @@ void CProjektRT::NachladenAnstossen(LONG nRequest) {
   if (m_pVerbindung != nullptr) pContext->ReAdviseValues();
   pContext.reset();
   m_bReAdvising = 0;
+  SetAllServerModulesOnline(bModulesOnline);
+  if (m_pNetSystem && M().network.pfnServerModulesOnline) M().network.pfnServerModulesOnline(*m_pNetSystem);
 }

@@ -117,6 +117,8 @@ TEST_F(ReloadRun, AChangedVariableListIsTakenOverAndTheVariablesThatStayKeepThei
   EXPECT_TRUE(app_test::PumpUntil([&] { return app_test::FindVariableRT(*pProjekt, u"SimSpare") != nullptr; }));
   EXPECT_FALSE(pProjekt->IsReloading());
   EXPECT_EQ(pProjekt->GetPendingReload(), 0);
+  // Cleared while the modules reloaded, set again after.
+  EXPECT_TRUE(pProjekt->IsAllServerModulesOnline());
   EXPECT_EQ(app_test::FindVariableRT(*pProjekt, u"SimRamp"), pRamp) << "a variable that stays keeps its identity";
   EXPECT_TRUE(app_test::WaitForTwoChanges(*pRamp));
   // The system driver was set up again from the merged variables and kept the uptime's advise,

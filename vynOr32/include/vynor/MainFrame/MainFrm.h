@@ -134,6 +134,8 @@ class CMainFrame : public CFrameWnd {
   LRESULT OnReload(WPARAM wParam, LPARAM lParam);
   // A project's reload begins, takes its lists over or has ended: the screens hear of it.
   LRESULT OnProjektReload(WPARAM wParam, LPARAM lParam);
+  // A standby project compares its online data with its server.
+  LRESULT OnOnlineDataCompare(WPARAM wParam, LPARAM lParam);
   LRESULT OnWait(WPARAM wParam, LPARAM lParam);
   // The client window over the desktop, at least the main-frame size.
   LRESULT OnCreateClient(WPARAM wParam, LPARAM lParam);

@@ -5,6 +5,8 @@
 #include "diagclient/LogRec.h"
 #include "platform/framework.h"
 
+class CProjektRT;
+
 void NetLog(BYTE byLevel, int nLine, LPCWSTR pszText);
 // The text formatted with the device's rules.
 template <class... Args>
@@ -13,3 +15,8 @@ void NetLogF(BYTE byLevel, int nLine, LPCWSTR pszFormat, Args... args) {
   text.Format(pszFormat, args...);
   NetLog(byLevel, nLine, text.GetString());
 }
+
+// The project's name for the log; empty for none.
+LPCWSTR NetProjectName(const CProjektRT* pProjekt);
+// Posts a system event of the chronological event list: the text's one "%s" takes the name.
+void NetEnterEvent(CProjektRT* pProjekt, UINT nTextId, LPCWSTR pszName);

@@ -96,8 +96,9 @@ class QV_CNetSystem {
   int SwitchServer();
   void SetServerHostName(LPCWSTR pszName, int nPosition);
   void SetSbHostName(LPCWSTR pszName, int nPosition);
-  const CString& GetServerHostName() const { return m_strServerHostName; }
-  const CString& GetSbHostName() const { return m_strSbHostName; }
+  // The names are set from the receive-queue and the main thread: copies under their lock.
+  CString GetServerHostName() const;
+  CString GetSbHostName() const;
   BOOL RemoveClient(LPCWSTR pszName);
   void ClientBrokeDown(LPCWSTR pszName, CNetClient* pClient);
   BOOL RemoveAllClients();
@@ -127,8 +128,12 @@ class QV_CNetSystem {
   // and not written.
   static BOOL RestoreReceivedFile(CProjektRT* pProjekt, QV_CBackupFile* pEntry);
 
-  // The server side, the reload, the dominant-server switch and the time synchronisation come
-  // with their own work; these operations do nothing yet.
+  // The file list and the files that a client fetches, served only from the project folder,
+  // its run-time data folder and the source folders of its transfer list.
+  static BOOL IsServablePath(CProjektRT* pProjekt, LPCWSTR pszPath);
+
+  // Life messages, log-offs, the dominant-server switch and connection losses; project
+  // updates and the reload they start.
   void Server_LifeMsg(QV_CSystemDaten* pRequest);
   void Client_LifeMsg(QV_CSystemDaten* pAnswer);
   void Server_HoleDateiliste(QV_CSystemDaten* pRequest);
@@ -139,8 +144,14 @@ class QV_CNetSystem {
   void Client_SwitchDominant(QV_CSystemDaten* pRequest);
   void Client_ConnectionClosed(QV_CSystemDaten* pRequest);
   void Client_Nachladenpruefen(DWORD dwReload, DWORD dwFollowUp);
+  BOOL IsReloadPending() const;
   void OnStandbyLeft();
+  void OnServerModulesOnline();
   int SB_OnlinedataCompare(int nStep);
+  BOOL IsSwitchUnderWay() const { return m_dwSwitchUnderWay != 0; }
+  // The process's state machine that sets the clock by its server; 0 for none.
+  static DWORD GetActiveTimeClient();
+  static void SetActiveTimeClient(DWORD dwInstance);
   void GetClientList(CString& text);
   // The operating token: taken from the computer that left, taken from this client when its
   // server is lost, asked for when the server is valid again.
@@ -164,20 +175,39 @@ class QV_CNetSystem {
   void DeleteStaleFiles(QV_CSystemDaten& request);
   BOOL IsLoadAbandoned(QV_CThread* pThread) const;
   void EndFileLoad(LPCWSTR pszLog);
+  void Server_CheckIn(QV_CSystemDaten* pRequest);
+  void Server_LogOff(QV_CSystemDaten* pRequest);
+  void Server_StandbyOffer(QV_CSystemDaten* pRequest);
+  void Server_StepBack(QV_CSystemDaten* pRequest);
+  void Client_ServerAnswer(QV_CSystemDaten* pAnswer);
+  void Client_ServerDown(QV_CSystemDaten* pAnswer);
+  void Client_ServerStops();
+  void ExpireServerRecord();
+  void PostTimedNotice(const CString& text, LPCWSTR pszCaller);
+  void AddTimeRequest(QV_CSystemDaten& lifeMessage);
+  // This state machine stops setting the clock, logging the text when it did.
+  void GiveUpTimeClient(LPCWSTR pszLog);
+  void InsertFiles(QV_CSystemDaten& answer, LPCWSTR pszSource, LPCWSTR pszTarget, BOOL bContents, WORD wOptions,
+                   LPCWSTR pszFilter, LPCWSTR pszPattern, CRuntimeClass* pEntryClass, const CString& requester);
 
   CProjektRT* m_pProjekt;
   QV_CThread m_supervision;
   CMapStringToPtr m_clients{10};
   mutable CCriticalSection m_clientsLock;
   std::unique_ptr<CNetClient> m_pServerRecord;
+  mutable CCriticalSection m_namesLock;
   CString m_strServerHostName;
   CString m_strSbHostName;
   std::atomic<DWORD> m_dwMissedAnswers{0};
   std::atomic<DWORD> m_dwState{kNoServerYet};
+  // The reload flags are set from the receive-queue, the supervision and the main thread.
+  mutable CCriticalSection m_reloadLock;
   DWORD m_dwStoredReload = 0;
+  BOOL m_bReloadPending = FALSE;
+  std::atomic<DWORD> m_bFirstConnection{0};
   std::atomic<DWORD> m_dwOneOffWait{0};
   std::atomic<DWORD> m_dwSwitchUnderWay{0};
-  DWORD m_dwStepBack = 0;
+  std::atomic<DWORD> m_dwStepBack{0};
   CUsageCounter m_usage;
   BYTE m_bWan = 0;
   std::atomic<DWORD> m_dwConnectionStatus{kNone};
@@ -189,6 +219,7 @@ class QV_CNetSystem {
   BYTE m_bLoadCancel = 0;
   std::atomic<DWORD> m_dwLoadResult{TRUE};
   DWORD m_dwNetTimeout;
+  BOOL m_bTimeSynch = TRUE;
   BYTE m_bClosed = 0;
   QV_CObList m_pendingLoads{10};
   DWORD m_dwRequestingModule = 0;

@@ -44,6 +44,8 @@ class CProjektBase : public CObject {
   LPCWSTR GetPath() const;
   LPCWSTR GetName() const;
   WORD GetVersion() const { return m_wVersion; }
+  // A client takes its server's serialization version.
+  void SetVersion(WORD wVersion) { m_wVersion = wVersion; }
   // The GUID's text: as project.ini holds it, or generated; empty while there is none.
   const CString& GetGuidString() const { return m_guid.GetText(); }
   const GUID& GetGuid() const { return m_guid.GetGuid(); }

@@ -366,6 +366,10 @@ struct CNetworkEntry {
   BOOL (*pfnIsLocal)(QV_CNetProjectAdviseSink& connection) = nullptr;
   // Tells the clients that this server closes, waiting for them as the settings ask.
   void (*pfnServerClosing)(QV_CNetSystem& netSystem) = nullptr;
+  // A reload of the project has finished: the state machine tells its modules and a standby
+  // compares its online data.
+  void (*pfnServerModulesOnline)(QV_CNetSystem& netSystem) = nullptr;
+  void (*pfnSetStandbyHost)(QV_CNetSystem& netSystem, LPCWSTR pszName) = nullptr;
 
   BOOL IsPresent() const { return pfnCreateConnection != nullptr; }
 };

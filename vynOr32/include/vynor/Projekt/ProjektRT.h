@@ -114,6 +114,9 @@ class CProjektRT : public CProjekt {
   // Set once the project has started with its main window, cleared during a reload.
   BOOL IsAllServerModulesOnline() const { return m_bAllServerModulesOnline; }
   void SetAllServerModulesOnline(BOOL bOnline) { m_bAllServerModulesOnline = bOnline; }
+  // A redundant data server whose standby left sets its connections' advises up again, and
+  // takes the data server as its standby when that is checked in as a client.
+  static void RestartAfterStandbyLeft(CProjektRT* pProjekt);
   BOOL IsRedundant();
   BOOL IsRedundantDataServer();
   BOOL IsNetStateReady();
@@ -244,6 +247,8 @@ class CProjektRT : public CProjekt {
   CSysMathGlobal* GetSysMath() const { return m_pSysMath; }
   CLockEngine* GetLockEngine() const { return m_pLockEngine; }
   QV_CToken* GetToken() const { return m_pToken; }
+  // The project takes the token over (tests install one); the unload deletes it.
+  void SetToken(QV_CToken* pToken) { m_pToken = pToken; }
   CNetStatistics* GetNetStatistics() const { return m_pNetStatistics; }
   QV_CNetProjectAdviseSink* GetNetConnection() const { return m_pNetConnection; }
   QV_CNetSystem* GetNetSystem() const { return m_pNetSystem; }

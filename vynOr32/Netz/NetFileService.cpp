@@ -1,0 +1,143 @@
+// The server's file service: the file list a client asks for and the files it fetches, both
+// answered only from the folders that the project serves.
+#include <memory>
+
+#include "../Projekt/ProjektPaths.h"
+#include "qvtools/QV_BackupFile.h"
+#include "qvtools/QV_FileSystem.h"
+#include "qvtools/QV_Host.h"
+#include "qvtools/QV_SystemDaten.h"
+#include "vynor/Netz/NetAbgleichDaten.h"
+#include "vynor/Netz/NetLog.h"
+#include "vynor/Netz/NetProjectAdviseSink.h"
+#include "vynor/Netz/NetSystem.h"
+#include "vynor/Projekt/ProjektRT.h"
+
+namespace {
+
+constexpr char16_t kProjectPattern[] = u"*.PROJEKT";
+
+// The transfer folder list; the list owns its entries.
+struct CSyncList {
+  CObList entries;
+  ~CSyncList() {
+    for (POSITION pos = entries.GetHeadPosition(); pos != nullptr;) delete entries.GetNext(pos);
+  }
+};
+
+CString ProjectFolder(const CProjektRT* pProjekt) { return pProjekt->GetPath() ? pProjekt->GetPath() : u""; }
+
+// The entries of the source's files, appended to the answer's list.
+void AppendEntries(QV_CSystemDaten& answer, LPCWSTR pszSource, LPCWSTR pszTarget, BOOL bContents, WORD wOptions,
+                   LPCWSTR pszFilter, LPCWSTR pszPattern, CRuntimeClass* pEntryClass) {
+  CObList found;
+  QV_CBackupFile::InsertDirInCheckList(nullptr, pszSource, pszTarget, found, bContents, wOptions, pszFilter, pszPattern,
+                                       nullptr, false, pEntryClass);
+  while (!found.IsEmpty()) answer.m_objects.AddTail(found.RemoveHead());
+}
+
+}  // namespace
+
+BOOL QV_CNetSystem::IsServablePath(CProjektRT* pProjekt, LPCWSTR pszPath) {
+  if (pProjekt == nullptr || pszPath == nullptr || *pszPath == 0) return FALSE;
+  CString path(pszPath);
+  // A recursive request names its folder with a final "\*".
+  if (path.GetLength() > 1 && path.Right(2) == u"\\*") path = path.Left(path.GetLength() - 2);
+  // The computer-name placeholder names a folder of this computer's run-time data.
+  path.Replace(u"%COMPUTERNAME%", c_toolsGetComputername());
+  const CString projectFolder = ProjectFolder(pProjekt);
+  // A path from the device's root or with a drive stays as it is; any other lies below the
+  // project folder.
+  if (path.IsEmpty()) return FALSE;
+  const bool bRooted = path[0] == u'\\' || path[0] == u'/' || (path.GetLength() > 1 && path[1] == u':');
+  if (!bRooted) path = QV_FileSystem::AppendWildcard(projectFolder, path);
+  if (IsPathWithin(path, projectFolder, true)) return TRUE;
+  const CString& dataFolder = pProjekt->GetAlternateDataPath();
+  if (!dataFolder.IsEmpty() && IsPathWithin(path, dataFolder, true)) return TRUE;
+  CSyncList sync;
+  pProjekt->BuildSyncList(sync.entries, FALSE, FALSE, nullptr, FALSE);
+  for (POSITION pos = sync.entries.GetHeadPosition(); pos != nullptr;) {
+    const auto* pEntry = dynamic_cast<const QV_CBackupFile*>(sync.entries.GetNext(pos));
+    if (pEntry == nullptr) continue;
+    CString source = pEntry->GetSourcePath();
+    if (source.GetLength() > 1 && source.Right(2) == u"\\*") source = source.Left(source.GetLength() - 2);
+    if (IsPathWithin(path, source, true)) return TRUE;
+  }
+  return FALSE;
+}
+
+void QV_CNetSystem::InsertFiles(QV_CSystemDaten& answer, LPCWSTR pszSource, LPCWSTR pszTarget, BOOL bContents,
+                                WORD wOptions, LPCWSTR pszFilter, LPCWSTR pszPattern, CRuntimeClass* pEntryClass,
+                                const CString& requester) {
+  if (!IsServablePath(m_pProjekt, pszSource)) {
+    NetLogF(LOG_ERROR, __LINE__, u"SysMod Client:%s Project:%s Request of %s refused: not a folder of the project!",
+            requester.GetString(), NetProjectName(m_pProjekt), pszSource);
+    return;
+  }
+  AppendEntries(answer, pszSource, pszTarget, bContents, wOptions, pszFilter, pszPattern, pEntryClass);
+}
+
+void QV_CNetSystem::Server_HoleDateiliste(QV_CSystemDaten* pRequest) {
+  const CString& requester = pRequest->m_strSender;
+  QV_CSystemDaten answer(1, m_dwNetTimeout);
+  if (!pRequest->m_objects.IsEmpty() && dynamic_cast<QV_CNetAbgleichDaten*>(pRequest->m_objects.GetHead()) == nullptr) {
+    NetLogF(LOG_ERROR, __LINE__, u"SysMod Client:%s Project:%s Request file list with illegal object %hs. Request ignored!",
+            requester.GetString(), NetProjectName(m_pProjekt),
+            pRequest->m_objects.GetHead() ? pRequest->m_objects.GetHead()->GetRuntimeClass()->m_lpszClassName : "null");
+    return;
+  }
+  NetLogF(LOG_INFO, __LINE__, u"Start Client:%s holt Dateiliste Project:%s", requester.GetString(),
+          NetProjectName(m_pProjekt));
+  const CString dataServer = Connection() ? Connection()->GetDataServer() : CString();
+  CString patterns;
+  for (POSITION pos = pRequest->m_objects.GetHeadPosition(); pos != nullptr;) {
+    auto* pWanted = dynamic_cast<QV_CNetAbgleichDaten*>(pRequest->m_objects.GetNext(pos));
+    if (pWanted == nullptr) continue;
+    if (pWanted->m_strPattern.CompareNoCase(kProjectPattern) == 0) {
+      CSyncList sync;
+      m_pProjekt->BuildSyncList(sync.entries, FALSE, FALSE, pWanted->m_strLocalPath, FALSE);
+      for (POSITION at = sync.entries.GetHeadPosition(); at != nullptr;) {
+        const auto* pFolder = dynamic_cast<const QV_CBackupFile*>(sync.entries.GetNext(at));
+        if (pFolder == nullptr) continue;
+        AppendEntries(answer, pFolder->GetSourcePath(), pFolder->GetTargetPath(), 0, pFolder->GetKind(),
+                      pFolder->GetExtraText(), u"*.*", pWanted->m_pEntryClass);
+      }
+    } else if (!dataServer.IsEmpty() && requester.CompareNoCase(dataServer) == 0) {
+      // The data server keeps its own run-time data: it gets only what the earlier objects gave.
+      m_pProjekt->SendeDaten(requester, NETMODULE_SYSTEM, &answer, 2, FALSE, 0);
+      return;
+    } else {
+      const CString folder = QV_FileSystem::GetAbsolutPath(ProjectFolder(m_pProjekt), pWanted->m_strFolder);
+      InsertFiles(answer, folder, pWanted->m_strLocalPath, 0, 0, nullptr, pWanted->m_strPattern, pWanted->m_pEntryClass,
+                  requester);
+    }
+    patterns += pWanted->m_strPattern + u";";
+  }
+  Sleep(10);
+  if (!m_pProjekt->SendeDaten(requester, NETMODULE_SYSTEM, &answer, 2, FALSE, 0))
+    NetLogF(LOG_ERROR, __LINE__, u"Ende Client:%s holt Dateiliste Error Project:%s Ext:%s", requester.GetString(),
+            NetProjectName(m_pProjekt), patterns.GetString());
+  else
+    NetLogF(LOG_INFO, __LINE__, u"Ende Client:%s holt Dateiliste Project:%s! Ext:%s", requester.GetString(),
+            NetProjectName(m_pProjekt), patterns.GetString());
+}
+
+void QV_CNetSystem::Server_HoleDatei(QV_CSystemDaten* pRequest) {
+  const CString& requester = pRequest->m_strSender;
+  QV_CSystemDaten answer(2, m_dwNetTimeout);
+  answer.m_dwRequestNumber = pRequest->m_dwRequestNumber;
+  for (POSITION pos = pRequest->m_objects.GetHeadPosition(); pos != nullptr;) {
+    auto* pWanted = dynamic_cast<QV_CBackupFile*>(pRequest->m_objects.GetNext(pos));
+    if (pWanted == nullptr) continue;
+    const CString folder = QV_FileSystem::GetPath(pWanted->GetTargetPath(), TRUE);
+    NetLogF(LOG_INFO, __LINE__, u"Client:%s holt Datei %s Project:%s", requester.GetString(),
+            pWanted->GetSourcePath().GetString(), NetProjectName(m_pProjekt));
+    InsertFiles(answer, pWanted->GetSourcePath(), folder, 1, pWanted->GetKind(), pWanted->GetExtraText(), u"*.*",
+                pWanted->GetRuntimeClass(), requester);
+  }
+  if (!m_pProjekt->SendeDaten(requester, NETMODULE_SYSTEM, &answer, 2, FALSE, 0))
+    NetLogF(LOG_ERROR, __LINE__, u"Client:%s hole Datei Error Project:%s", requester.GetString(),
+            NetProjectName(m_pProjekt));
+  else
+    NetLogF(LOG_INFO, __LINE__, u"Client:%s holt Datei Project:%s", requester.GetString(), NetProjectName(m_pProjekt));
+}

@@ -19,7 +19,10 @@
 #include "vynor/Listen/FilterPageTexts.h"
 #include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/MainFrame/EditKbd.h"
+#include "vynor/App/HelpViewer.h"
 #include "vynor/vynFunctions/FktBild.h"
+#include "vynor/vynFunctions/FktListe.h"
+#include "vynor/vynFunctions/FktQueue.h"
 
 using namespace eintrag_test;
 
@@ -402,4 +405,43 @@ TEST_F(ListeViewTest, OpenedByTheMessageInAPopupFrameTheFilterDialogRefillsTheLi
   EXPECT_EQ(pView->GetListCtrl()->GetItemCount(), 0) << "and the list filled again from the module";
   pView->SetFrame(nullptr);
   Schliesse(pView);
+}
+
+TEST_F(ListeViewTest, TheSelectedAlarmRunsItsLimitsFunctionAndOpensItsLimitsHelp) {
+  CFktListe funktionen(m_pProjekt.get());
+  CFktQueue warteschlange(m_pProjekt.get());
+  m_pProjekt->SetFktListe(&funktionen);
+  m_pProjekt->SetFktQueue(&warteschlange);
+  auto* pFunktion = new CFktBase(m_pProjekt.get());
+  pFunktion->SetFktNr(5);
+  ASSERT_TRUE(funktionen.AddFkt(5, pFunktion));
+  // The low limit runs function 5 from the list and has its help.
+  CVarGrenze& low = *static_cast<CVarGrenze*>(m_pVariable->GetLimitList().GetHead());
+  CProjektFunktion link(m_pProjekt.get());
+  link.SetFktNr(5);
+  low.SetFunction(link);
+  low.SetAML_Call(TRUE);
+  low.SetHelpFile(u"Pumps");
+  low.SetHelpCapture(u"Overview");
+  Bind();
+  Deliver(0.5, static_cast<DWORD>(time(nullptr)));
+  ASSERT_TRUE(GrenzwertTest::Alarme().Melde(m_pVariable, 0, 0, 0)) << "the low alarm came";
+  CAlarmWnd& fenster = Alarme();
+  ASSERT_EQ(Zeilen(), 1);
+  fenster.GetListCtrl()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+
+  fenster.SendMessage(WM_COMMAND, 10015, 0);
+  const INT_PTR nWartend = warteschlange.GetWaiting(FKT_LIST_IMMEDIATE) + warteschlange.GetWaiting(FKT_LIST_HIGH) +
+                           warteschlange.GetWaiting(FKT_LIST_LOW);
+  EXPECT_EQ(nWartend, 1) << "the function waits in the queue";
+
+  fenster.SendMessage(WM_COMMAND, 10033, 0);
+  CChmHelp& hilfe = m_pProjekt->GetHelpViewer()->GetEngine();
+  EXPECT_EQ(hilfe.GetPage(), CString(u"Overview.htm")) << "a topic text is a page";
+  low.SetHelpCapture(u"42");
+  Bind();
+  fenster.SendMessage(WM_COMMAND, 10033, 0);
+  EXPECT_EQ(hilfe.GetPage(), CString(u"")) << "a topic number is a context id";
+  m_pProjekt->SetFktQueue(nullptr);
+  m_pProjekt->SetFktListe(nullptr);
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 
 #include "../../Alarme/tests/GrenzwertTesting.h"
@@ -444,4 +445,19 @@ TEST_F(ListeViewTest, TheSelectedAlarmRunsItsLimitsFunctionAndOpensItsLimitsHelp
   EXPECT_EQ(hilfe.GetPage(), CString(u"")) << "a topic number is a context id";
   m_pProjekt->SetFktQueue(nullptr);
   m_pProjekt->SetFktListe(nullptr);
+}
+
+TEST_F(ListeViewTest, ThePrintCommandPrintsTheListsEntriesOnTheDefaultPrinter) {
+  setenv("VYN_PRINTER_FOLDER", m_temp.at("printer").c_str(), 1);
+  CAlarmWnd& fenster = Alarme();
+  fenster.SendMessage(WM_COMMAND, 10023, 0);
+  EXPECT_FALSE(std::filesystem::exists(m_temp.at("printer/Alarm.pdf"))) << "an empty list prints nothing";
+  auto pAlarm = Alarm(1);
+  fenster.OnEntryEvent(pAlarm.get());
+  fenster.FlushChanges();
+  fenster.SendMessage(WM_COMMAND, 10023, 0);
+  unsetenv("VYN_PRINTER_FOLDER");
+  EXPECT_TRUE(std::filesystem::exists(m_temp.at("printer/Alarm.pdf")));
+  EXPECT_FALSE(fenster.m_bInModal);
+  EXPECT_EQ(Zeilen(), 1);
 }

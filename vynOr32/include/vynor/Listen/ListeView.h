@@ -138,6 +138,9 @@ class CListeView : public CBildView, public CProjektListener, public CEintragFen
   // sheet is cancelled.
   void RunFilterDialog(BOOL bByMessage);
   LRESULT OnOpenFilterDialog(WPARAM wParam, LPARAM lParam);
+  // Prints every entry of the list in the list's font, the commands that change the list
+  // disabled meanwhile.
+  void OnPrint();
   void UpdateFilterText();
   // The filter text of the filter for now (seconds since 1970), without translation.
   static CString FilterText(const QV_CAmlCelFilter& filter, CProjekt* pProjekt);

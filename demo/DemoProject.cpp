@@ -5,6 +5,7 @@
 #include <fstream>
 #include <tuple>
 
+#include "demo/DemoFunctions.h"
 #include "demo/InstrumentsScreen.h"
 #include "demo/ListsScreens.h"
 #include "platform/text.h"
@@ -109,19 +110,6 @@ std::shared_ptr<CVariableBase> CounterChangeVariable() {
   info.SetOwnedBuffer(record, sizeof(record));
   info.SetCompiledWord(MK_DIFFERENZ);
   return pVariable;
-}
-
-template <class T>
-T* AddDemoFunction(CFktListe& list, SHORT nType, DWORD dwFktNr, LPCWSTR pszName) {
-  CFktBase* pFunction = XCFktBase::Create(list.GetProjekt(), nType, FALSE);
-  if (pFunction == nullptr) return nullptr;
-  pFunction->SetName(pszName);
-  pFunction->SetFktNr(dwFktNr);
-  if (!list.AddFkt(dwFktNr, pFunction)) {
-    pFunction->InternalRelease();
-    return nullptr;
-  }
-  return dynamic_cast<T*>(pFunction);
 }
 
 void AddDriverCommand(CFktListe& list, DWORD dwFktNr, LPCWSTR pszName, WORD wCommand) {
@@ -645,6 +633,7 @@ CDemoProject MakeDemoProject(const CString& directory) {
   AddListsScreens(demo);
   AddLoginButtons(demo);
   AddMenuDemo(demo);
+  ShowAlarmListAtStart(demo);
   return demo;
 }
 

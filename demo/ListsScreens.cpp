@@ -1,14 +1,23 @@
 #include "demo/ListsScreens.h"
 
+#include <memory>
+
+#include "demo/DemoFunctions.h"
+#include "demo/DemoProject.h"
 #include "platform/ui.h"
+#include "vynor/Alarme/BaProjektBilder.h"
+#include "vynor/Dynele32/EleBaBut.h"
 #include "vynor/Dynele32/EleFenst.h"
+#include "vynor/Projekt/Projekt.h"
 #include "vynor/Screens/BildDoc.h"
+#include "vynor/vynFunctions/FktBild.h"
 
 namespace {
 
 constexpr WORD kAlarmListType = 2;
 constexpr WORD kEventListType = 4;
 constexpr DWORD kEntryCountId = 10003;
+constexpr DWORD kRampVariable = 1;
 
 // A window element with the id: the list view (an owner-drawn report list the screen window
 // makes) or a static text.
@@ -28,11 +37,48 @@ CDemoScreen ListScreen(const char16_t* pszName, DWORD dwNumber, WORD wType, DWOR
   CDemoScreen screen{pszName, pszName, u"", dwNumber, DEMO_LISTS_FRAME};
   screen.wType = wType;
   screen.content = [dwListId](CBildDoc& doc) {
-    AddWindowElement(doc, kEntryCountId, CRect(4, 4, 120, 24), ELEFENST_STATIC, WS_VISIBLE);
+    AddWindowElement(doc, kEntryCountId, CRect(4, 2, 120, 22), ELEFENST_STATIC, WS_VISIBLE);
     AddWindowElement(doc, dwListId, DEMO_LIST_RECT, ELEFENST_LISTVIEW,
                      WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS);
   };
   return screen;
+}
+
+// A button of the start screen that runs the function.
+template <class Button>
+Button* AddButton(CBildDoc& doc, const CRect& rect, const char16_t* pszLabel, DWORD dwFunction) {
+  auto* pButton = new Button;
+  pButton->m_rect = rect;
+  pButton->m_strLabel1 = pszLabel;
+  pButton->SetForeColor(RGB(0, 0, 0));
+  pButton->SetBackColor(RGB(210, 210, 210));
+  pButton->m_function = CProjektFunktion(nullptr, dwFunction, nullptr);
+  doc.m_EleList.AddTail(pButton);
+  return pButton;
+}
+
+void AddOpenFunction(CFktListe& list, DWORD dwFktNr, const char16_t* pszName, const char16_t* pszScreen) {
+  if (auto* pOpen = AddDemoFunction<CFktBild>(list, FKT_TYPE_PICTURE, dwFktNr, pszName))
+    pOpen->GetBildumschaltung().SetPicture(pszScreen);
+}
+
+// The start screen's screen-alarm button counts SimRamp, which the alarm list shows.
+void FillScreenAlarms(CBaProjektBilder& cache, CProjekt& projekt) {
+  CBaEintragListe start;
+  auto pButton = std::make_unique<CBaEintrag>();
+  pButton->m_wArt = BA_ART_BILDWECHSEL;
+  pButton->m_dwElement = DEMO_ALARMS_BUTTON_ID;
+  pButton->m_strName = DEMO_ALARMS_SCREEN;
+  pButton->m_guidProjekt = projekt.GetGuid();
+  pButton->m_Funktion = CProjektFunktion(&projekt, 0, nullptr);
+  start.push_back(std::move(pButton));
+  cache.SetEintraege(u"Start", std::move(start));
+  CBaEintragListe alarms;
+  auto pRamp = std::make_unique<CBaEintrag>();
+  pRamp->m_wArt = BA_ART_VARIABLE;
+  pRamp->m_dwVariable = kRampVariable;
+  alarms.push_back(std::move(pRamp));
+  cache.SetEintraege(DEMO_ALARMS_SCREEN, std::move(alarms));
 }
 
 }  // namespace
@@ -40,6 +86,31 @@ CDemoScreen ListScreen(const char16_t* pszName, DWORD dwNumber, WORD wType, DWOR
 void AddListsScreens(CDemoProject& demo) {
   demo.screens.push_back(ListScreen(DEMO_ALARMS_SCREEN, 7, kAlarmListType, 10022));
   demo.screens.push_back(ListScreen(DEMO_EVENTS_SCREEN, 8, kEventListType, 10013));
-  // The left half of the display's lower half, opened by the screens' switches only.
-  demo.frames.push_back({DEMO_LISTS_FRAME, CRect(0, 4096, 4096, 8192), 0x00C00000, FALSE});
+  // The start screen's left, below its buttons and above its keyboard.
+  demo.frames.push_back({DEMO_LISTS_FRAME, CRect(0, 1700, 4300, 3540), 0x00C00000, FALSE});
+  demo.functions = [functions = demo.functions](CFktListe& list) {
+    if (functions) functions(list);
+    AddOpenFunction(list, DEMO_FKT_OPEN_ALARMS, u"OpenAlarms", DEMO_ALARMS_SCREEN);
+    AddOpenFunction(list, DEMO_FKT_OPEN_EVENTS, u"OpenEvents", DEMO_EVENTS_SCREEN);
+  };
+  demo.screens.front().content = [content = demo.screens.front().content](CBildDoc& doc) {
+    if (content) content(doc);
+    auto* pAlarms = AddButton<CEleBaBut>(doc, DEMO_ALARMS_BUTTON_RECT, u"Alarms", DEMO_FKT_OPEN_ALARMS);
+    pAlarms->m_dwId = DEMO_ALARMS_BUTTON_ID;
+    pAlarms->SetZellenAnzahl(1);
+    pAlarms->m_awKlassenTabelle[0] = DEMO_ALARM_CLASS;
+    AddButton<CEleBut>(doc, DEMO_EVENTS_BUTTON_RECT, u"Events", DEMO_FKT_OPEN_EVENTS);
+  };
+  demo.screenAlarms = FillScreenAlarms;
+  // The status line shows the newest alarm.
+  demo.settings.emplace_back(u"ALARM", u"AELTESTER", u"0");
+}
+
+void ShowAlarmListAtStart(CDemoProject& demo) {
+  for (CDemoScreen& keyboard : demo.screens) {
+    if (keyboard.name != DEMO_KEYBOARD_SCREEN) continue;
+    for (CDemoScreen& alarms : demo.screens)
+      if (alarms.name == DEMO_ALARMS_SCREEN) alarms.dwOpenFunction = keyboard.dwOpenFunction;
+    keyboard.dwOpenFunction = DEMO_FKT_OPEN_ALARMS;
+  }
 }

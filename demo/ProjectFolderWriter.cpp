@@ -9,6 +9,7 @@
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Alarme/BaProjektBilder.h"
 #include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Projekt/DateiCompile.h"
 #include "vynor/Projekt/Guid.h"
@@ -30,6 +31,7 @@
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/MonitorAdmin.h"
 #include "vynor/Screens/TemplateList.h"
+#include "vynor/Sy_Ma32/RemanentFile.h"
 #include "vynor/Treiber/Trb.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Users/UserListe.h"
@@ -665,6 +667,20 @@ BOOL WriteListFiles(const CDemoProject& project) {
   return TRUE;
 }
 
+// The screen alarm cache, written as the runtime writes it.
+BOOL WriteScreenAlarms(const CDemoProject& project) {
+  CProjekt projekt(project.name, project.directory, project.bTyp2);
+  BOOL bOut = FALSE;
+  projekt.CheckVersion(FALSE, bOut);
+  CBaProjektBilder cache(&projekt);
+  project.screenAlarms(cache, projekt);
+  return SaveRemanentFile(DemoSystemFile(project, u"BAlarm.bin"), [&](CArchive& ar) {
+    QV_CSerialize context(&ar, &projekt, projekt.GetGuid(), projekt.GetVersion());
+    cache.Serialize(ar);
+    ar.m_pDocument = nullptr;
+  });
+}
+
 BOOL WriteProjectFolder(const CDemoProject& project) {
   for (LPCWSTR pszFolder : kFolders) {
     CString folder;
@@ -707,6 +723,7 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
   if (!WriteMonitorFile(project)) return FALSE;
   if (!WriteScreenFiles(project) || !WriteStringTable(project) || !WriteDemoHelpFile(project)) return FALSE;
   if (!WriteListFiles(project)) return FALSE;
+  if (project.screenAlarms && !WriteScreenAlarms(project)) return FALSE;
   return WriteModuleFile(DemoSystemFile(project, u"project.cmp"), project.GetVersion(), project.dwStampWord,
                          [&project](CArchive& ar) { WriteProjectCmpContent(project, ar); });
 }

@@ -13,6 +13,7 @@
 #include "vynor/Dynele32/EleObj.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Projekt/ProjektTexts.h"
 #include "vynor/vynFunctions/FktBild.h"
 
 IMPLEMENT_DYNAMIC(CHtmlWnd, CBildView)
@@ -377,7 +378,7 @@ LRESULT CHtmlWnd::OnApplyFilter(WPARAM, LPARAM) {
 
 void CHtmlWnd::OnFilterSettings() {
   if (!m_pFilter) m_pFilter = std::make_unique<QV_CHtmlFilter>(GetProjekt());
-  CPropertySheet sheet(IDS_HTML_FILTER_CAPTION, this);
+  CPropertySheet sheet(IDS_FILTER_CAPTION, this);
   CHtmlFilterPage page(GetProjekt(), m_pFilter.get());
   page.m_engines.AddTail(&m_engines);
   if (page.m_engines.IsEmpty()) AddDefaultSearchEngines(page.m_engines);

@@ -6,8 +6,12 @@
 #include "qvtools/QV_Thread.h"
 #include "vynor/Dynele32/EleFenst.h"
 #include "vynor/Listen/QV_AmlCelFilter.h"
+#include "vynor/App/HelpViewer.h"
 #include "vynor/Projekt/ProjektListe.h"
+#include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Screens/BildDoc.h"
+#include "vynor/vynFunctions/FktListe.h"
+#include "vynor/vynFunctions/FunktionTexts.h"
 
 namespace {
 
@@ -18,11 +22,26 @@ constexpr UINT kBedienbar = 2;
 // The acknowledge commands (selected, page, all), then the delete commands.
 constexpr UINT kQuittierenAuswahl = 10008, kQuittierenSeite = 10009, kQuittierenAlle = 10010;
 constexpr UINT kLoeschenAuswahl = 10011, kLoeschenSeite = 10012, kLoeschenAlle = 10013;
+// The name of the alarm's function, running it, and the help of its limit.
+constexpr UINT kFunktionName = 10014, kFunktionAusfuehren = 10015, kHilfe = 10033;
 // The event list's refresh command and its relative-time check box.
 constexpr UINT kNeuAufbauen = 10006, kRelativZeit = 10024;
 // Alarms are handed to the module this many at a time.
 constexpr size_t kPortion = 2;
 constexpr DWORD kGeloescht = ALARM_LISTE_RAUS;
+// The alarm list may run the function linked to the alarm.
+constexpr DWORD kMitFunktion = ZUSTAND_FUNCTION_BY_ALARM;
+
+// The limit state that raised the alarm; FALSE when its variable has none under its index.
+BOOL GrenzwertVon(const CEintrag& alarm, CZustand& zustand) {
+  return GetGrenzwertZustand(alarm.GetVariable(), static_cast<LONG>(alarm.m_dwGrenzwert), nullptr, zustand);
+}
+
+// The number of the function linked to the alarm's limit; 0 for none.
+DWORD FunktionVon(const CEintrag& alarm) {
+  CZustand zustand;
+  return GrenzwertVon(alarm, zustand) ? zustand.GetFunction().GetFktNr() : 0;
+}
 
 // The capacity of the module's entry list, taken to 16 bits; 1 without module or list.
 WORD Kapazitaet(CProjekt* pProjekt, BOOL bAlarm) {
@@ -294,6 +313,16 @@ BOOL CAlarmWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     OnAcknowledgeOrDelete(nId);
     return TRUE;
   }
+  if (HIWORD(wParam) == 0 || HIWORD(wParam) == BN_CLICKED) {
+    if (nId == kFunktionAusfuehren) {
+      OnRunAlarmFunction();
+      return TRUE;
+    }
+    if (nId == kHilfe) {
+      OnAlarmHelp();
+      return TRUE;
+    }
+  }
   return CListeView::OnCommand(wParam, lParam);
 }
 
@@ -317,6 +346,37 @@ void CAlarmWnd::OnSelectionChanged(CEintrag* pEntry) {
   doc.SetElementState(kLoeschenAuswahl, kBedienbar,
                       (bMehrere && bLoeschen) || (bToken && bBereit && bLoeschen && IsLoeschbar(*pAlarm)));
   for (UINT nId : {kQuittierenSeite, kQuittierenAlle, kLoeschenSeite, kLoeschenAlle}) doc.SetElementState(nId, kBedienbar, bSeiteAlle);
+  const DWORD dwFunktion = bBereit ? FunktionVon(*pAlarm) : 0;
+  doc.SetElementState(kFunktionAusfuehren, kBedienbar, bBereit && (pAlarm->m_dwFlags & kMitFunktion) != 0 && dwFunktion != 0);
+  CString name;
+  if (pEntry != nullptr && pProjekt != nullptr && pProjekt->GetFktListe() != nullptr)
+    pProjekt->GetFktListe()->GetFktName(dwFunktion, name);
+  else if (pEntry != nullptr)
+    name.LoadString(IDS_FUNKTION_NOT_LINKED);
+  doc.SetElementText(kFunktionName, name);
+}
+
+void CAlarmWnd::OnRunAlarmFunction() {
+  CEintrag* pAlarm = m_pListCtrl != nullptr ? m_pListCtrl->GetSelectedEntry() : nullptr;
+  const DWORD dwFunktion = pAlarm != nullptr ? FunktionVon(*pAlarm) : 0;
+  if (dwFunktion == 0 || pAlarm->GetProjekt() == nullptr) return;
+  POINT punkt{0, 0};
+  GetCursorPos(&punkt);
+  FktAusfuehren(pAlarm->GetProjekt()->GetFktListe(), dwFunktion, GetMonitor(), &punkt);
+}
+
+void CAlarmWnd::OnAlarmHelp() {
+  CEintrag* pAlarm = m_pListCtrl != nullptr ? m_pListCtrl->GetSelectedEntry() : nullptr;
+  auto* pProjekt = pAlarm != nullptr ? dynamic_cast<CProjektRT*>(pAlarm->GetProjekt()) : nullptr;
+  CZustand zustand;
+  if (pProjekt == nullptr || !GrenzwertVon(*pAlarm, zustand) || zustand.GetHelpFile().IsEmpty()) return;
+  CHelpViewer* pHilfe = pProjekt->GetHelpViewer();
+  if (pHilfe == nullptr) return;
+  const LONG nThema = zustand.GetHelpTopicId();
+  if (nThema != -1)
+    pHilfe->ShowContext(zustand.GetHelpFile(), nThema);
+  else
+    pHilfe->ShowPage(zustand.GetHelpFile(), zustand.GetHelpTopic());
 }
 
 LRESULT CAlarmWnd::OnSelectedQuestion(WPARAM wParam, LPARAM) {

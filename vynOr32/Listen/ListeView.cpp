@@ -5,13 +5,17 @@
 #include "platform/ui.h"
 #include "qvtools/QV_TimeFunctions.h"
 #include "vynor/Alarme/Eintrag.h"
+#include "vynor/App/Schrift.h"
 #include "vynor/Dynele32/EleFenst.h"
-#include "vynor/MainFrame/EditKbd.h"
+#include "vynor/Listen/ListPrinter.h"
 #include "vynor/Listen/ListenTexts.h"
 #include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/Listen/QV_AmlCelListInfo.h"
+#include "vynor/MainFrame/EditKbd.h"
+#include "vynor/MainFrame/vynOrSheet.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Projekt/ProjektTexts.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/ZeitFilterCalc.h"
 #include "vynor/vynFunctions/FktBild.h"
@@ -19,6 +23,7 @@
 namespace {
 
 constexpr UINT WM_LISTE_TOKEN = WM_USER + 241;
+constexpr UINT WM_LISTE_FILTER_DIALOG = WM_USER + 67;
 constexpr UINT kAuswahl = LVIS_SELECTED | LVIS_FOCUSED;
 // The operable state of an element.
 constexpr UINT kBedienbar = 2;
@@ -64,6 +69,7 @@ IMPLEMENT_DYNAMIC(CListeView, CBildView)
 BEGIN_MESSAGE_MAP(CListeView, CBildView)
 ON_MESSAGE(WM_BILD_SET_FILTER, OnSetListFilter)
 ON_MESSAGE(WM_LISTE_TOKEN, OnTokenChanged)
+ON_MESSAGE(WM_LISTE_FILTER_DIALOG, OnOpenFilterDialog)
 END_MESSAGE_MAP()
 
 CListeView::CListeView(CProjekt* pProjekt, BOOL bAlarm)
@@ -610,6 +616,7 @@ BOOL CListeView::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   const std::pair<UINT, void (CListeView::*)()> befehle[] = {
       {m_ids.nStopNext, &CListeView::OnStopNext},           {m_ids.nSchliessen, &CListeView::CloseFrame},
+      {m_ids.nFilterDialog, &CListeView::OnFilterCommand},   {m_ids.nDrucken, &CListeView::OnPrint},
       {m_ids.nZeileZurueck, &CListeView::SelectPreviousRow}, {m_ids.nZeileVor, &CListeView::SelectNextRow},
       {m_ids.nSeiteZurueck, &CListeView::SelectPreviousPage}, {m_ids.nSeiteVor, &CListeView::SelectNextPage},
       {m_ids.nRechts, &CListeView::ScrollRight},            {m_ids.nLinks, &CListeView::ScrollLeft},
@@ -623,6 +630,64 @@ BOOL CListeView::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
   }
   return CBildView::OnCommand(wParam, lParam);
+}
+
+// ---- the filter dialog ----
+
+LRESULT CListeView::OnOpenFilterDialog(WPARAM, LPARAM) {
+  RunFilterDialog(TRUE);
+  return 0;
+}
+
+void CListeView::RunFilterDialog(BOOL bByMessage) {
+  if (m_pFilter == nullptr) return;
+  CFktBild funktion;
+  if (!funktion.CreateFilter(GetProjekt(), m_pFilter->GetRuntimeClass())) return;
+  auto* pKopie = static_cast<QV_CAmlCelFilter*>(funktion.GetFilter());
+  pKopie->Assign(m_pFilter.get());
+  CvynOrSheet sheet(GetProjekt(), IDS_FILTER_CAPTION, this);
+  DWORD* pZelle = m_pDestroyedCell;
+  m_bInModal = TRUE;
+  const BOOL bGeaendert = pKopie->Input(&sheet, &funktion);
+  // The window went while the sheet ran: the cell is the caller's, the result is dropped.
+  if (*pZelle != 0) {
+    delete pZelle;
+    return;
+  }
+  if (bGeaendert || (bByMessage && GetFrameWnd() != nullptr))
+    SendMessage(WM_BILD_SET_FILTER, 1, reinterpret_cast<LPARAM>(pKopie));
+  m_bInModal = FALSE;
+}
+
+// ---- printing ----
+
+void CListeView::OnPrint() {
+  const UINT befehle[] = {m_ids.nDrucken, m_ids.nDruckenWeiter, m_ids.nStopNext, m_ids.nFilterDialog};
+  const auto bedienbar = [&](BOOL bDrucken, BOOL bAndere) {
+    if (GetDoc() == nullptr) return;
+    for (UINT nId : befehle)
+      GetDoc()->SetElementState(nId, kBedienbar, nId == m_ids.nDrucken || nId == m_ids.nDruckenWeiter ? bDrucken : bAndere);
+  };
+  bedienbar(FALSE, FALSE);
+  // The window stays while the printer lets messages run; the copies stay even when a flush
+  // takes them out of the list meanwhile.
+  CBildViewBusyGuard guard(*this);
+  m_bInModal = TRUE;
+  std::vector<CEintrag*> eintraege;
+  m_pProjekte->ForEachEntry([&](CEintrag& eintrag) {
+    eintrag.ExternalAddRef();
+    eintraege.push_back(&eintrag);
+  });
+  const WORD wSchrift = m_pListCtrl != nullptr ? m_pListCtrl->GetFontNumber() : 0;
+  CSchriften* pSchriften = GetProjekt() != nullptr ? GetProjekt()->GetSchriften() : nullptr;
+  const LOGFONT* pSchrift = wSchrift != 0 && pSchriften != nullptr ? pSchriften->GetLogFont(wSchrift) : nullptr;
+  {
+    CListPrinter drucker(GetProjekt(), m_bAlarm ? CFormPrinter::kListAlarms : CFormPrinter::kListEvents);
+    drucker.PrintList(eintraege, pSchrift);
+  }
+  for (CEintrag* pEintrag : eintraege) pEintrag->ExternalRelease();
+  m_bInModal = FALSE;
+  bedienbar(m_pProjekte->GetEntryCount() > 0, TRUE);
 }
 
 // ---- the filter text ----

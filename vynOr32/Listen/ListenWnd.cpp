@@ -1,14 +1,21 @@
 #include "vynor/Listen/ListenWnd.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/ui.h"
+#include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_MessageBox.h"
 #include "qvtools/QV_String.h"
+#include "vynor/App/Printing.h"
+#include "vynor/App/Vynor.h"
 #include "vynor/Dynele32/EleFenst.h"
 #include "vynor/Listen/ListenFilter.h"
 #include "vynor/Listen/ListenTexts.h"
+#include "vynor/Listen/SaveTxtDlg.h"
 #include "vynor/MainFrame/EditKbd.h"
+#include "vynor/MainFrame/FileDlg.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Projekt/ProjektTexts.h"
 #include "vynor/Screens/BildDoc.h"
@@ -25,6 +32,10 @@ constexpr UINT kBedienbar = 2;
 // The user actions "Notepad: Save file" and "Notepad: open file".
 constexpr int kAktionSpeichern = 6, kAktionOeffnen = 7;
 constexpr char16_t kListenOrdner[] = u"\\vynor\\custom\\lists";
+constexpr UINT WM_NOTIZ_TOKEN = WM_USER + 241;
+constexpr char16_t kQuelle[] = u"..\\vynOr32\\LISTTMDI";
+// Where a printed line begins, in device units.
+constexpr int kLinkerRand = 10;
 
 // The scroll commands: the message and the code they send to the text field.
 struct Blaettern {
@@ -48,6 +59,7 @@ IMPLEMENT_DYNAMIC(CListenWnd, CBildView)
 
 BEGIN_MESSAGE_MAP(CListenWnd, CBildView)
 ON_MESSAGE(WM_BILD_SET_FILTER, OnSetFilter)
+ON_MESSAGE(WM_NOTIZ_TOKEN, OnTokenChanged)
 END_MESSAGE_MAP()
 
 CListenWnd::CListenWnd(CProjekt* pProjekt) : CBildView(pProjekt) {}
@@ -165,12 +177,35 @@ BOOL CListenWnd::LoadFile() {
   return TRUE;
 }
 
+BOOL CListenWnd::AskSaveName(CString& strPath) {
+  CSaveTxtDlg dialog(this, GetProjekt());
+  CString ordner = QV_FileSystem::GetPath(m_strPath, 1);
+  if (ordner.IsEmpty()) {
+    GetProjekt()->MakeFilePath(ordner, kListenOrdner, u"");
+    ordner += u"\\";
+  }
+  dialog.SetFolder(ordner);
+  dialog.SetProposedName(!m_strLastSaveName.IsEmpty() ? m_strLastSaveName : QV_FileSystem::GetFileName(m_strPath));
+  // While busy the window is only hidden when it closes; it goes when the hold ends.
+  AddBusy();
+  m_bInModal = TRUE;
+  const BOOL bOk = dialog.DoModal() == IDOK;
+  m_bInModal = FALSE;
+  const BOOL bGeht = IsDestroyPending();
+  ReleaseBusy();
+  if (bGeht || !bOk) return FALSE;
+  strPath = dialog.GetFullPath();
+  m_strLastSaveName = dialog.GetBaseName();
+  return TRUE;
+}
+
 BOOL CListenWnd::Save(BOOL bAskName) {
   if (m_pText == nullptr || GetProjekt() == nullptr) return FALSE;
-  // Asking for a name needs the save dialog of the lists, which this build does not have.
-  if (bAskName || m_strPath.IsEmpty()) return FALSE;
   CString pfad;
-  GetProjekt()->MakeFilePath(pfad, kListenOrdner, m_strPath);
+  if (!bAskName && !m_strPath.IsEmpty())
+    GetProjekt()->MakeFilePath(pfad, kListenOrdner, m_strPath);
+  else if (!AskSaveName(pfad))
+    return FALSE;
   CString text;
   m_pText->GetWindowText(text);
   const BOOL bUnicode = m_bUnicode;
@@ -195,6 +230,83 @@ void CListenWnd::OnReload() {
       QV_MessageBox(GetProjekt(), IDS_NOTIZ_GEAENDERT, MB_YESNO | MB_ICONQUESTION) == IDYES)
     Save(TRUE);
   LoadFile();
+}
+
+void CListenWnd::OnOpenFile() {
+  if (GetProjekt() == nullptr) return;
+  const CString name = QV_FileSystem::GetFileName(m_strPath);
+  CString ordner = QV_FileSystem::GetPath(m_strPath, 1);
+  if (ordner.IsEmpty()) GetProjekt()->MakeFilePath(ordner, kListenOrdner, u"");
+  ordner.MakeUpper();
+  CvynOrFileDialog dialog(GetProjekt(), TRUE, u"TXT", name, OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_OVERWRITEPROMPT,
+                          u"Text Files (*.txt)|*.txt|QRF Files (*.QRF)|*.QRF||", nullptr);
+  dialog.m_ofn.lpstrInitialDir = ordner.GetString();
+  if (m_bReadOnly) dialog.m_ofn.Flags |= OFN_READONLY;
+  if (dialog.DoModal() != IDOK) return;
+  m_bReadOnly = (dialog.m_ofn.Flags & OFN_READONLY) != 0;
+  m_strPath = dialog.GetPathName();
+  m_strPath.MakeUpper();
+  CListenFilter filter(GetProjekt());
+  filter.m_byIsReadOnly = m_bReadOnly ? 1 : 0;
+  filter.m_strFileName = m_strPath;
+  SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(&filter));
+}
+
+void CListenWnd::OnPrint() {
+  const int nMax = GetProjekt() != nullptr ? GetProjekt()->GetProfileInt(u"DRUCKER", u"MAXPJ", 90, FALSE) : 90;
+  const auto* pApp = dynamic_cast<CVynor*>(AfxGetApp());
+  const DWORD dwJobs = pApp != nullptr && pApp->GetAppInfo() != nullptr ? pApp->GetAppInfo()->dwPrintJobs : 0;
+  if (static_cast<LONGLONG>(dwJobs) >= nMax) {
+    qv_ErrorLog(kQuelle, 378, u"die Anzahl der möglichen Druckjobs ist überschritten");
+    return;
+  }
+  HDC hDrucker = GetDefaultPrinterDC(u"ListDrucker", nullptr);
+  if (hDrucker == nullptr) {
+    qv_ErrorLog(kQuelle, 385, u"Listendrucker nicht gefunden oder kann nicht inititalisert werden.");
+    return;
+  }
+  CString text;
+  if (m_pText != nullptr) m_pText->GetWindowText(text);
+  PrintText(hDrucker, text);
+  DeleteDC(hDrucker);
+}
+
+void CListenWnd::PrintText(HDC hPrinter, const CString& text) {
+  DOCINFO info{};
+  info.cbSize = sizeof(info);
+  const CString name = QV_FileSystem::GetFileName(m_strPath);
+  info.lpszDocName = name.IsEmpty() ? u"Notepad" : name.GetString();
+  if (::StartDoc(hPrinter, &info) < 1) return;
+  TEXTMETRIC tm{};
+  GetTextMetrics(hPrinter, &tm);
+  const int nHoehe = std::max(1, static_cast<int>(tm.tmHeight + tm.tmExternalLeading));
+  // A line of room above and below the text of every page.
+  const int nProSeite = std::max(1, GetDeviceCaps(hPrinter, VERTRES) / nHoehe - 2);
+  int nZeile = 0;
+  for (int nAnfang = 0; nAnfang <= text.GetLength();) {
+    int nEnde = text.Find(u'\n', nAnfang);
+    if (nEnde < 0) nEnde = text.GetLength();
+    CString zeile = text.Mid(nAnfang, nEnde - nAnfang);
+    zeile.TrimRight(u'\r');
+    if (nZeile == 0) ::StartPage(hPrinter);
+    ++nZeile;
+    if (!zeile.IsEmpty())
+      ExtTextOut(hPrinter, kLinkerRand, nHoehe * nZeile, 0, nullptr, zeile, static_cast<UINT>(zeile.GetLength()), nullptr);
+    if (nZeile >= nProSeite) {
+      ::EndPage(hPrinter);
+      nZeile = 0;
+    }
+    nAnfang = nEnde + 1;
+  }
+  if (nZeile != 0) ::EndPage(hPrinter);
+  ::EndDoc(hPrinter);
+}
+
+LRESULT CListenWnd::OnTokenChanged(WPARAM wParam, LPARAM lParam) {
+  if (GetProjekt() == nullptr || GetDoc() == nullptr || reinterpret_cast<CProjekt*>(lParam) != GetProjekt()) return 0;
+  GetDoc()->SetElementState(kSpeichern, kBedienbar, wParam == 1 && IsAllowed(kAktionSpeichern));
+  GetDoc()->SetElementState(kOeffnen, kBedienbar, wParam == 1 && IsAllowed(kAktionOeffnen));
+  return 0;
 }
 
 BOOL CListenWnd::IsAllowed(int nAction) const {
@@ -225,8 +337,14 @@ LRESULT CListenWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL CListenWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (HIWORD(wParam) != 0 && HIWORD(wParam) != BN_CLICKED) return CBildView::OnCommand(wParam, lParam);
   switch (LOWORD(wParam)) {
+    case kOeffnen:
+      OnOpenFile();
+      return TRUE;
     case kNeuLesen:
       OnReload();
+      return TRUE;
+    case kDrucken:
+      OnPrint();
       return TRUE;
     case kSpeichern:
       Save(FALSE);

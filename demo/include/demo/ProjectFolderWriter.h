@@ -27,6 +27,7 @@ class CZuweisListe;
 class CZWRemaMap;
 class CVariableBase;
 class CGruppenListe;
+class CBaProjektBilder;
 class CReaMap;
 class CBereichListe;
 struct CUserListeContent;
@@ -168,6 +169,9 @@ struct CDemoProject {
   std::vector<std::pair<CString, CString>> strings = {{u"Information", u"Plant information"}};
   // The message elements' list files of "\vynor\custom\lists": file name and 8-bit text.
   std::vector<std::pair<CString, CStringA>> listFiles;
+  // "BAlarm.bin" of the system folder: fills the screen alarm cache (a project made as for the
+  // functions); without it no such file.
+  std::function<void(CBaProjektBilder& cache, CProjekt& projekt)> screenAlarms;
 
   WORD GetVersion() const { return static_cast<WORD>(nMajor * 1000 + nMinor * 10 + nServicePack); }
 };

@@ -1,6 +1,8 @@
 // The demo's list screens on the running demo, in process on the headless display: "Alarms"
 // opens in its frame, shows the ramp alarm's row when it comes, and a double click on the row
-// acknowledges it; "Events" shows the ramp alarm's event.
+// acknowledges it; "Events" shows the ramp alarm's event. The start screen shows the alarm list
+// from the start, its buttons switch the frame, its screen-alarm button counts the ramp alarm
+// and the status line shows it.
 #include <gtest/gtest.h>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
@@ -10,7 +12,12 @@
 #include "demo/ListsScreens.h"
 #include "platform/kernel_paths.h"
 #include "platform/ui.h"
+#include "vynor/Alarme/BaVerw.h"
+#include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
+#include "vynor/Dynele32/EleBaBut.h"
+#include "vynor/Listen/AlarmZeileWnd.h"
+#include "vynor/Screens/BildDoc.h"
 #include "vynor/App/VynorApp.h"
 #include "vynor/Listen/AlarmCelWnd.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -32,6 +39,10 @@ class ListsRun : public ::testing::Test {
     m_pRamp = app_test::FindVariableRT(*m_pProjekt, u"SimRamp");
     ASSERT_NE(m_pRamp, nullptr);
     ASSERT_TRUE(app_test::WatchVariable(*m_pProjekt, *m_pRamp));
+    // The start screen's screens open one after the other, the alarm list last: the tests
+    // switch its frame only afterwards.
+    ASSERT_TRUE(app_test::PumpUntil([] { return Find<CAlarmWnd>(DEMO_ALARMS_SCREEN) != nullptr; }))
+        << "the alarm list opens with the start screen";
   }
   void TearDown() override { app_test::CloseApp(m_app); }
 
@@ -42,9 +53,21 @@ class ListsRun : public ::testing::Test {
     if (pFrame == nullptr) return nullptr;
     pFrame->SendToView(WM_BILD_SET_FILTER, 0, 0);
     app_test::Pump();
+    return Find<View>(pszScreen);
+  }
+  template <class View>
+  static View* Find(LPCWSTR pszScreen) {
     for (const auto& [nMonitor, pMonitor] : GetMonitorRTMap().GetMonitors())
       if (auto* pView = dynamic_cast<View*>(pMonitor->FindView(nullptr, pszScreen))) return pView;
     return nullptr;
+  }
+  // The operator clicks the middle of the start screen's element.
+  static void Click(CBildView& view, const CRect& rect) {
+    POINT at = rect.CenterPoint();
+    view.ZoomPoint(at);
+    view.ClientToScreen(&at);
+    vyn::InjectPointer(at, MOUSEEVENTF_LEFTDOWN);
+    vyn::InjectPointer(at, MOUSEEVENTF_LEFTUP);
   }
   // The copy of the ramp's entry in the window's rows, or none.
   static CEintrag* RampRow(CListeView& view, CVariableRT* pRamp) {
@@ -94,4 +117,46 @@ TEST_F(ListsRun, TheEventListShowsTheRampAlarmsEvent) {
   ASSERT_NE(pView, nullptr);
   ASSERT_NE(pView->GetListCtrl(), nullptr);
   EXPECT_TRUE(app_test::PumpUntil([&] { return RampRow(*pView, m_pRamp) != nullptr; }));
+}
+
+TEST_F(ListsRun, TheStartScreenShowsTheAlarmListAndItsButtonsSwitchTheListsFrame) {
+  CBildView* pStart = Find<CBildView>(u"Start");
+  ASSERT_NE(pStart, nullptr);
+  Click(*pStart, DEMO_EVENTS_BUTTON_RECT);
+  EXPECT_TRUE(app_test::PumpUntil([] {
+    return Find<CCelWnd>(DEMO_EVENTS_SCREEN) != nullptr && Find<CAlarmWnd>(DEMO_ALARMS_SCREEN) == nullptr;
+  }));
+  Click(*pStart, DEMO_ALARMS_BUTTON_RECT);
+  EXPECT_TRUE(app_test::PumpUntil([] {
+    return Find<CAlarmWnd>(DEMO_ALARMS_SCREEN) != nullptr && Find<CCelWnd>(DEMO_EVENTS_SCREEN) == nullptr;
+  }));
+}
+
+TEST_F(ListsRun, TheScreenAlarmButtonAndTheStatusLineShowTheRampAlarm) {
+  ASSERT_TRUE(app_test::PumpUntil([&] {
+    CAlarmWnd* pView = Find<CAlarmWnd>(DEMO_ALARMS_SCREEN);
+    return pView != nullptr && RampRow(*pView, m_pRamp) != nullptr;
+  }));
+  CAlarmZeileWnd* pZeile = m_pProjekt->GetAlarm() != nullptr ? m_pProjekt->GetAlarm()->GetStatusZeile() : nullptr;
+  ASSERT_NE(pZeile, nullptr);
+  EXPECT_TRUE(app_test::PumpUntil([&] {
+    return pZeile->GetShownAlarm() != nullptr && pZeile->GetShownAlarm()->GetVariable() == m_pRamp;
+  }));
+
+  CBildView* pStart = Find<CBildView>(u"Start");
+  ASSERT_NE(pStart, nullptr);
+  CEleBaBut* pButton = nullptr;
+  for (POSITION pos = pStart->GetDoc()->m_EleList.GetHeadPosition(); pos != nullptr && pButton == nullptr;)
+    pButton = dynamic_cast<CEleBaBut*>(pStart->GetDoc()->m_EleList.GetNext(pos));
+  ASSERT_NE(pButton, nullptr);
+  // The cell shows the ramp alarm's class while the alarm is active (it comes again with the
+  // ramp).
+  EXPECT_TRUE(app_test::PumpUntil([&] {
+    CBaVerw& verw = GetBaVerw();
+    if (!verw.Betreten()) return false;
+    CBaAnzeige anzeige[1] = {};
+    const BOOL bGelesen = verw.bal_balarmAnzeigeKl(pButton->m_EigenerKey, pButton->m_ZielKey, anzeige, 1);
+    verw.Verlassen();
+    return bGelesen && pButton->m_wKlassen == 1 && anzeige[0].wAktiv == DEMO_ALARM_CLASS;
+  }));
 }

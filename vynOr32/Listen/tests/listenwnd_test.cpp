@@ -3,22 +3,26 @@
 // with its message, a missing file with its message, and another filter emptying the text.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "../../Alarme/tests/GrenzwertTesting.h"
 #include "../../Projekt/tests/ProjektTesting.h"
+#include "../../Sollwert/tests/DialogScript.h"
 #include "../../../qvtools/tests/MsgBoxTesting.h"
 #include "platform/ui.h"
 #include "qvtools/QV_FileSystem.h"
 #include "vynor/Dynele32/EleFenst.h"
+#include "vynor/Listen/FilterPageTexts.h"
 #include "vynor/Listen/ListenFilter.h"
 #include "vynor/Listen/ListenWnd.h"
 #include "vynor/MainFrame/EditKbd.h"
 #include "vynor/vynFunctions/FktBild.h"
 
 using namespace eintrag_test;
+using sollwert_test::Script;
 
 namespace {
 
@@ -103,7 +107,43 @@ TEST_F(ListenWndTest, AUtf16AndAnAnsiFileAreShownAndSavedInTheirForm) {
   m_pView->GetTextField()->SetWindowText(u"");
   ASSERT_TRUE(m_pView->Save(FALSE));
   EXPECT_EQ(Lies(Schreibpfad(u"A.TXT")), "");
-  EXPECT_FALSE(m_pView->Save(TRUE)) << "there is no save dialog to ask for a name";
+}
+
+TEST_F(ListenWndTest, SavingUnderANewNameAsksForItAndACancelledDialogWritesNothing) {
+  // Without a file path even the plain save asks; Cancel writes nothing.
+  m_pView->GetTextField()->SetWindowText(u"Shift");
+  {
+    Script script({[] { ::SendMessage(::GetActiveWindow(), WM_COMMAND, IDCANCEL, 0); }});
+    EXPECT_FALSE(m_pView->Save(FALSE));
+  }
+  EXPECT_FALSE(m_pView->IsBusy());
+  Schreibe(Lesepfad(u"OLD.TXT"), "old");
+  Oeffne(u"OLD.TXT");
+  m_pView->GetTextField()->SetWindowText(u"new");
+  CString vorgeschlagen;
+  {
+    Script script({[&] {
+      const HWND hDialog = ::GetActiveWindow();
+      char16_t sz[64] = {};
+      ::GetDlgItemText(hDialog, IDC_SAVE_TXT_BASE, sz, 64);
+      vorgeschlagen = sz;
+      ::SetDlgItemText(hDialog, IDC_SAVE_TXT_BASE, u"Night");
+      ::SendMessage(hDialog, WM_COMMAND, IDOK, 0);
+    }});
+    m_pView->SendMessage(WM_COMMAND, 53518, 0);
+  }
+  EXPECT_EQ(vorgeschlagen, CString(u"OLD")) << "the file's name is proposed";
+  EXPECT_EQ(Lies(Schreibpfad(u"Night.TXT")), "new");
+  EXPECT_EQ(Lies(Lesepfad(u"OLD.TXT")), "old");
+}
+
+TEST_F(ListenWndTest, ThePrintCommandPrintsTheTextOnTheDefaultPrinter) {
+  setenv("VYN_PRINTER_FOLDER", m_temp.at("printer").c_str(), 1);
+  Schreibe(Lesepfad(u"P.TXT"), "first\r\nsecond\r\n");
+  Oeffne(u"P.TXT");
+  m_pView->SendMessage(WM_COMMAND, 10004, 0);
+  unsetenv("VYN_PRINTER_FOLDER");
+  EXPECT_TRUE(std::filesystem::exists(m_temp.at("printer/P.TXT.pdf")));
 }
 
 TEST_F(ListenWndTest, AFileAbove65535BytesShowsItsBeginningAfterTheMessage) {

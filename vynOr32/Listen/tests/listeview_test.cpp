@@ -7,15 +7,23 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
+#include <functional>
 
 #include "../../Alarme/tests/GrenzwertTesting.h"
 #include "../../Projekt/tests/ProjektTesting.h"
+#include "../../Sollwert/tests/DialogScript.h"
+#include "platform/afx_propsheet.h"
 #include "platform/ui.h"
 #include "vynor/Dynele32/EleFenst.h"
 #include "vynor/Listen/AlarmCelWnd.h"
+#include "vynor/Listen/FilterPageTexts.h"
 #include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/MainFrame/EditKbd.h"
+#include "vynor/App/HelpViewer.h"
 #include "vynor/vynFunctions/FktBild.h"
+#include "vynor/vynFunctions/FktListe.h"
+#include "vynor/vynFunctions/FktQueue.h"
 
 using namespace eintrag_test;
 
@@ -72,6 +80,20 @@ class ListeViewTest : public GrenzwertTest {
   }
   int Zeilen() { return Alarme().GetListCtrl()->GetItemCount(); }
   CEintrag* ZeileVon(int n) { return reinterpret_cast<CEintrag*>(Alarme().GetListCtrl()->GetItemData(n)); }
+
+  // The filter sheet, run by the filter command or the message, in which the operator types a
+  // name pattern and confirms or cancels.
+  void EditFilterIn(CListeView& fenster, bool bOk, const std::function<void()>& send) {
+    sollwert_test::Script script({[&] {
+      auto* pSheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandle(::GetActiveWindow()));
+      ASSERT_NE(pSheet, nullptr);
+      ASSERT_NE(pSheet->GetActivePage(), nullptr);
+      pSheet->GetActivePage()->SetDlgItemText(IDC_FILTER_NAME, u"Pump*");
+      pSheet->PressButton(bOk ? PSBTN_OK : PSBTN_CANCEL);
+    }});
+    send();
+    EXPECT_FALSE(fenster.m_bInModal);
+  }
 
   projekt_test::Display m_display;
   CWnd m_frame;
@@ -335,4 +357,107 @@ TEST_F(ListeViewTest, TheCommentFieldWritesTheSelectedAlarmsCommentAndDefersItsR
   EXPECT_EQ(fenster.GetCommentEntry(), nullptr);
   fenster.FlushChanges();
   EXPECT_EQ(Zeilen(), 0) << "the deferred removal";
+}
+
+namespace {
+// A list window shown in a popup frame.
+struct PopupAlarmWnd : CAlarmWnd {
+  using CAlarmWnd::CAlarmWnd;
+  void SetFrame(CWnd* pFrame) { m_pFrameWnd = pFrame; }
+};
+}  // namespace
+
+TEST_F(ListeViewTest, TheFilterDialogEditsACopyThatTheListTakesWhenConfirmedAndRefillsWith) {
+  CAlarmWnd& fenster = Alarme();
+  auto pAlarm = Alarm(1);
+  fenster.OnEntryEvent(pAlarm.get());
+  fenster.FlushChanges();
+  ASSERT_EQ(Zeilen(), 1);
+  const QV_CAmlCelFilter* pVorher = fenster.GetListFilter();
+  EditFilterIn(fenster, false, [&] { fenster.SendMessage(WM_COMMAND, 10017, 0); });
+  EXPECT_EQ(fenster.GetListFilter(), pVorher) << "cancelled: the list keeps its filter";
+  EXPECT_EQ(fenster.GetListFilter()->GetVarFilter(), CString(u"*"));
+  EXPECT_EQ(Zeilen(), 1);
+  // Opened by the message outside a popup frame, a cancelled sheet changes nothing either.
+  EditFilterIn(fenster, false, [&] { fenster.SendMessage(WM_USER + 67, 0, 0); });
+  EXPECT_EQ(fenster.GetListFilter()->GetVarFilter(), CString(u"*"));
+
+  EditFilterIn(fenster, true, [&] { fenster.SendMessage(WM_COMMAND, 10017, 0); });
+  ASSERT_NE(fenster.GetListFilter(), nullptr);
+  EXPECT_EQ(fenster.GetListFilter()->GetVarFilter(), CString(u"Pump*"));
+  EXPECT_TRUE(fenster.GetListFilter()->IsKindOf(RUNTIME_CLASS(QV_CAmlFilter)));
+  EXPECT_EQ(Zeilen(), 0) << "the refill asked the module, whose list does not hold the test's alarm";
+}
+
+TEST_F(ListeViewTest, OpenedByTheMessageInAPopupFrameTheFilterDialogRefillsTheListEvenWhenCancelled) {
+  auto pView = Fenster<PopupAlarmWnd>(10022);
+  pView->SetFrame(&m_frame);
+  auto pAlarm = Alarm(1);
+  pView->OnEntryEvent(pAlarm.get());
+  pView->FlushChanges();
+  ASSERT_EQ(pView->GetListCtrl()->GetItemCount(), 1);
+  const QV_CAmlCelFilter* pVorher = pView->GetListFilter();
+  EditFilterIn(*pView, false, [&] { pView->SendMessage(WM_COMMAND, 10017, 0); });
+  EXPECT_EQ(pView->GetListFilter(), pVorher) << "the command: cancel is cancel";
+  EXPECT_EQ(pView->GetListCtrl()->GetItemCount(), 1);
+  EditFilterIn(*pView, false, [&] { pView->SendMessage(WM_USER + 67, 0, 0); });
+  EXPECT_NE(pView->GetListFilter(), pVorher) << "the unchanged copy was taken";
+  EXPECT_EQ(pView->GetListFilter()->GetVarFilter(), CString(u"*"));
+  EXPECT_EQ(pView->GetListCtrl()->GetItemCount(), 0) << "and the list filled again from the module";
+  pView->SetFrame(nullptr);
+  Schliesse(pView);
+}
+
+TEST_F(ListeViewTest, TheSelectedAlarmRunsItsLimitsFunctionAndOpensItsLimitsHelp) {
+  CFktListe funktionen(m_pProjekt.get());
+  CFktQueue warteschlange(m_pProjekt.get());
+  m_pProjekt->SetFktListe(&funktionen);
+  m_pProjekt->SetFktQueue(&warteschlange);
+  auto* pFunktion = new CFktBase(m_pProjekt.get());
+  pFunktion->SetFktNr(5);
+  ASSERT_TRUE(funktionen.AddFkt(5, pFunktion));
+  // The low limit runs function 5 from the list and has its help.
+  CVarGrenze& low = *static_cast<CVarGrenze*>(m_pVariable->GetLimitList().GetHead());
+  CProjektFunktion link(m_pProjekt.get());
+  link.SetFktNr(5);
+  low.SetFunction(link);
+  low.SetAML_Call(TRUE);
+  low.SetHelpFile(u"Pumps");
+  low.SetHelpCapture(u"Overview");
+  Bind();
+  Deliver(0.5, static_cast<DWORD>(time(nullptr)));
+  ASSERT_TRUE(GrenzwertTest::Alarme().Melde(m_pVariable, 0, 0, 0)) << "the low alarm came";
+  CAlarmWnd& fenster = Alarme();
+  ASSERT_EQ(Zeilen(), 1);
+  fenster.GetListCtrl()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+
+  fenster.SendMessage(WM_COMMAND, 10015, 0);
+  const INT_PTR nWartend = warteschlange.GetWaiting(FKT_LIST_IMMEDIATE) + warteschlange.GetWaiting(FKT_LIST_HIGH) +
+                           warteschlange.GetWaiting(FKT_LIST_LOW);
+  EXPECT_EQ(nWartend, 1) << "the function waits in the queue";
+
+  fenster.SendMessage(WM_COMMAND, 10033, 0);
+  CChmHelp& hilfe = m_pProjekt->GetHelpViewer()->GetEngine();
+  EXPECT_EQ(hilfe.GetPage(), CString(u"Overview.htm")) << "a topic text is a page";
+  low.SetHelpCapture(u"42");
+  Bind();
+  fenster.SendMessage(WM_COMMAND, 10033, 0);
+  EXPECT_EQ(hilfe.GetPage(), CString(u"")) << "a topic number is a context id";
+  m_pProjekt->SetFktQueue(nullptr);
+  m_pProjekt->SetFktListe(nullptr);
+}
+
+TEST_F(ListeViewTest, ThePrintCommandPrintsTheListsEntriesOnTheDefaultPrinter) {
+  setenv("VYN_PRINTER_FOLDER", m_temp.at("printer").c_str(), 1);
+  CAlarmWnd& fenster = Alarme();
+  fenster.SendMessage(WM_COMMAND, 10023, 0);
+  EXPECT_FALSE(std::filesystem::exists(m_temp.at("printer/Alarm.pdf"))) << "an empty list prints nothing";
+  auto pAlarm = Alarm(1);
+  fenster.OnEntryEvent(pAlarm.get());
+  fenster.FlushChanges();
+  fenster.SendMessage(WM_COMMAND, 10023, 0);
+  unsetenv("VYN_PRINTER_FOLDER");
+  EXPECT_TRUE(std::filesystem::exists(m_temp.at("printer/Alarm.pdf")));
+  EXPECT_FALSE(fenster.m_bInModal);
+  EXPECT_EQ(Zeilen(), 1);
 }

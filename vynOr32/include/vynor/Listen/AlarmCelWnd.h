@@ -45,6 +45,10 @@ class CAlarmWnd : public CListeView {
   // refused (with a beep) while a run is in progress.
   void RunBatch(CSammlung sammlung, BOOL bQuittieren);
   BOOL IsBatchRunning() const { return !m_batch.empty(); }
+  // Command 10015: the function linked to the selected alarm, opening at the pointer.
+  void OnRunAlarmFunction();
+  // Command 10033: the help of the limit that raised the selected alarm.
+  void OnAlarmHelp();
 
  protected:
   std::unique_ptr<QV_CAmlCelFilter> NewFilter() const override;

@@ -133,6 +133,14 @@ class CListeView : public CBildView, public CProjektListener, public CEintragFen
   virtual LRESULT OnSetListFilter(WPARAM wParam, LPARAM lParam);
   void OnStopNext();
   void UpdateStopNextText();
+  // Edits a copy of the list filter in the filter sheet; a confirmed change becomes the list's
+  // filter. Opened by message (bByMessage) in a popup frame, the copy is taken even when the
+  // sheet is cancelled.
+  void RunFilterDialog(BOOL bByMessage);
+  LRESULT OnOpenFilterDialog(WPARAM wParam, LPARAM lParam);
+  // Prints every entry of the list in the list's font, the commands that change the list
+  // disabled meanwhile.
+  void OnPrint();
   void UpdateFilterText();
   // The filter text of the filter for now (seconds since 1970), without translation.
   static CString FilterText(const QV_CAmlCelFilter& filter, CProjekt* pProjekt);
@@ -230,6 +238,7 @@ class CListeView : public CBildView, public CProjektListener, public CEintragFen
 
  private:
   void Scroll(UINT nCode);
+  void OnFilterCommand() { RunFilterDialog(FALSE); }
   void RefillFrom(CProjektRT* pProjekt);
   // Queued copies that were waiting for their removal go with the queue.
   void DropQueue();

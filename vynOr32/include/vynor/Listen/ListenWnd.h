@@ -1,7 +1,7 @@
 // CListenWnd: the notepad screen (screen type 1). Its text field (element 10007) shows a list
 // file of the lists folder, in UTF-16 when the file starts with its byte-order mark, else in
-// the ANSI code page; the operator reads it again, saves it and scrolls it with the screen's
-// command elements.
+// the ANSI code page; the operator opens another, reads it again, saves it under its name or a
+// new one, prints it and scrolls it with the screen's command elements.
 #pragma once
 
 #include <memory>
@@ -35,6 +35,14 @@ class CListenWnd : public CBildView {
   // The file is replaced only once the new one is complete.
   BOOL Save(BOOL bAskName);
   void OnReload();
+  // The operator chooses a list file, which the screen then shows.
+  void OnOpenFile();
+  // Prints the text on the default printer, page by page, unless the printer holds as many
+  // jobs as the project allows.
+  void OnPrint();
+  // The operating token of the window's project came (wParam 1) or went: saving and opening
+  // follow it.
+  LRESULT OnTokenChanged(WPARAM wParam, LPARAM lParam);
   // The operable state of the commands: save and open by the user's rights.
   void EnableControls(BOOL bEnable);
   void Close() { CloseFrame(); }
@@ -56,6 +64,10 @@ class CListenWnd : public CBildView {
   // The full path of the file path: below the lists folder and its sub-folder when relative.
   CString ReadPath() const;
   BOOL IsAllowed(int nAction) const;
+  // The save dialog's path, with the base name kept for the next time; FALSE when cancelled
+  // or when the window went meanwhile.
+  BOOL AskSaveName(CString& strPath);
+  void PrintText(HDC hPrinter, const CString& text);
   void SetText(const CString& text);
 
   CString m_strLastSaveName;

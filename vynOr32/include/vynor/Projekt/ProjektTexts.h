@@ -15,6 +15,8 @@
 #define IDS_PROJEKT_LOADING 2058
 // "Error writing the file '%s'!", formatted with the file's name.
 #define IDS_FILE_WRITE_ERROR 2256
+// "Filter", the caption of the screens' filter dialogs.
+#define IDS_FILTER_CAPTION 2987
 // The event of a reload, formatted with the project's name.
 #define IDS_PROJEKT_RELOADED_EVENT 3531
 // "Please restart the Runtime, the server name in project '%s' modified !"

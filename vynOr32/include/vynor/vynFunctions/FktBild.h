@@ -51,6 +51,8 @@ class CFktBild : public CFktBase {
   int GetPriority() const override;
   // Sends the type's window command to the main window; TRUE when it handled it.
   BOOL Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) override;
+  // Switching screens does not act on the process: no operating token is needed.
+  BOOL CheckExecToken(LPARAM) override { return TRUE; }
   // The parameters at run time: the screen selection when asked for, the filter of the
   // target screen type.
   BOOL RuntimeInput(HWND hWnd, LPARAM lArgument) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/afx_dialog.h"
 #include "platform/ui.h"
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_String.h"
@@ -12,6 +13,7 @@
 #include "vynor/App/Schrift.h"
 #include "vynor/Listen/FormPrinter.h"
 #include "vynor/Listen/FormatInfo.h"
+#include "vynor/Listen/MomentanDruckTexts.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/ValueWrite.h"
 #include "vynor/Treiber/VarVerw.h"
@@ -50,6 +52,37 @@ CString FieldName(CString name) {
   if (!name.IsEmpty() && name[0] == u'"') name = name.Mid(1);
   if (!name.IsEmpty() && name[name.GetLength() - 1] == u'"') name = name.Left(name.GetLength() - 1);
   return name;
+}
+
+// The cancel flag of the report being printed, which its cancel dialog sets.
+bool g_bCancelled = false;
+
+// "Printer output..." with its Cancel button while a report prints; the close command of its
+// system menu does nothing.
+class CPrintCancelDlg : public CDialog {
+ public:
+  void OnCancel() override { g_bCancelled = true; }
+
+ protected:
+  LRESULT OnSysCommand(WPARAM wParam, LPARAM) { return (wParam & 0xFFF0) == SC_CLOSE ? 0 : Default(); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPrintCancelDlg, CDialog)
+ON_MESSAGE(WM_SYSCOMMAND, OnSysCommand)
+END_MESSAGE_MAP()
+
+// Serves the thread's waiting messages, the cancel dialog's among them, until none is left or
+// the report is cancelled; TRUE while it is not.
+BOOL CancelCheck(CDialog* pDialog) {
+  MSG msg;
+  while (!g_bCancelled && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (pDialog != nullptr && pDialog->GetSafeHwnd() != nullptr && ::IsDialogMessage(pDialog->GetSafeHwnd(), &msg))
+      continue;
+    ::TranslateMessage(&msg);
+    ::DispatchMessage(&msg);
+  }
+  return !g_bCancelled;
 }
 
 }  // namespace
@@ -282,7 +315,7 @@ void CMomentanDruck::DrawLine(HDC hDC, int y, int nLineHeight, const CString& li
   ::TextOut(hDC, 0, y * nLineHeight, shown, shown.GetLength());
 }
 
-BOOL CMomentanDruck::PrintLines(HDC hDC, int nLineHeight, int L) {
+BOOL CMomentanDruck::PrintLines(HDC hDC, int nLineHeight, int L, CDialog* pCancel) {
   const int N = static_cast<int>(m_lines.size());
   const int nEndOfLines = N;
   int y = 1, nPage = 1, nPos = 0, nSaved = 0;
@@ -291,6 +324,7 @@ BOOL CMomentanDruck::PrintLines(HDC hDC, int nLineHeight, int L) {
   pageText();
   for (int i = 0; i < N; ++i) {
     bContent = true;
+    if (!CancelCheck(pCancel)) return FALSE;
     CString input, output;
     if (nPos < N) input = m_lines[static_cast<std::size_t>(nPos++)];
     if (m_footer.IsDefined() && nPos == m_footer.nStart) nPos = nEndOfLines;
@@ -330,7 +364,12 @@ BOOL CMomentanDruck::PrintLines(HDC hDC, int nLineHeight, int L) {
       if (!bEnded) break;
     }
   }
+  if (!CancelCheck(pCancel)) {
+    ::AbortDoc(hDC);
+    return TRUE;
+  }
   if (bContent) ::EndPage(hDC);
+  ::EndDoc(hDC);
   return TRUE;
 }
 
@@ -370,19 +409,31 @@ BOOL CMomentanDruck::Print() {
   ::GetTextMetrics(hDC, &metrics);
   const int nLineHeight = std::max(1, static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading));
   const int L = ::GetDeviceCaps(hDC, VERTRES) / nLineHeight - 1;
+  std::unique_ptr<CPrintCancelDlg> pCancel;
+  g_bCancelled = false;
+  if (m_pInfo->m_bIsCancel) {
+    pCancel = std::make_unique<CPrintCancelDlg>();
+    if (!pCancel->Create(IDD_PRINT_CANCEL, nullptr)) {
+      ::DeleteDC(hDC);
+      return FALSE;
+    }
+    pCancel->ShowWindow(SW_SHOW);
+  }
   DOCINFO info{};
   info.cbSize = sizeof(info);
   info.lpszDocName = u"Liste";
   BOOL bPrinted = FALSE;
-  if (m_lines.empty()) {
-    // nothing to print
-  } else if (::StartDoc(hDC, &info) <= 0) {
+  if (!CancelCheck(pCancel.get()) || ::StartDoc(hDC, &info) <= 0) {
     qv_ErrorLog(kSource, __LINE__, u"Wertedrucker kann nicht inititalisert werden (StartDoc).");
+  } else if (m_lines.empty()) {
+    ::AbortDoc(hDC);
   } else {
     ::StartPage(hDC);
-    bPrinted = PrintLines(hDC, nLineHeight, L);
-    ::EndDoc(hDC);
+    bPrinted = PrintLines(hDC, nLineHeight, L, pCancel.get());
+    // A report cancelled while it prints is not ended.
+    if (!bPrinted) ::AbortDoc(hDC);
   }
+  if (pCancel != nullptr) pCancel->DestroyWindow();
   ::DeleteDC(hDC);
   EndPrintRun(run);
   return bPrinted;

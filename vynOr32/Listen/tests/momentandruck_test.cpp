@@ -11,6 +11,8 @@
 #include <string>
 
 #include "../../Dynele32/tests/DynEleVarTesting.h"
+#include "../../Sollwert/tests/DialogScript.h"
+#include "platform/ui.h"
 #include "qvtools/QV_TimeFunctions.h"
 #include "qvtools/W.h"
 #include "vynor/Listen/FormatInfo.h"
@@ -123,5 +125,35 @@ TEST_F(MomentanDruckTest, AReportIsPrintedIntoThePrinterFolderAndALongOneRunsOve
   // Without a form name nothing is printed.
   info.m_strFormatFile.Empty();
   EXPECT_FALSE(report.Print());
+  unsetenv("VYN_PRINTER_FOLDER");
+}
+
+TEST_F(MomentanDruckTest, TheCancelDialogStopsALongReportAndAShortOneClosesIt) {
+  std::string body;
+  for (int i = 0; i < 1000; ++i) body += "Pressure: @Pressure.wert bar\n";
+  root.write("Plant/RT/FILES/vynor/custom/lists/Long.txt", body);
+  root.write("Plant/RT/FILES/vynor/custom/lists/Short.txt", "Pressure: @Pressure.wert bar\n");
+  const std::string printer = root.at("printer");
+  std::filesystem::create_directories(printer);
+  setenv("VYN_PRINTER_FOLDER", printer.c_str(), 1);
+  info.m_bIsCancel = true;
+  info.m_strFormatFile = u"Short.txt";
+  EXPECT_TRUE(report.Print());
+  EXPECT_EQ(::FindWindow(nullptr, u"Print"), nullptr);
+  EXPECT_EQ(PrintedPages(printer), 1);
+  // The operator presses Cancel while the lines print.
+  info.m_strFormatFile = u"Long.txt";
+  bool bPressed = false;
+  sollwert_test::Script script({[] {}, [&] {
+                                  const HWND hDialog = ::FindWindow(nullptr, u"Print");
+                                  if (hDialog == nullptr) return;
+                                  bPressed = true;
+                                  ::SendMessage(hDialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                                                reinterpret_cast<LPARAM>(::GetDlgItem(hDialog, IDCANCEL)));
+                                }});
+  CMomentanDruck cancelled(plant.get(), &info);
+  EXPECT_FALSE(cancelled.Print());
+  EXPECT_TRUE(bPressed);
+  EXPECT_EQ(::FindWindow(nullptr, u"Print"), nullptr);
   unsetenv("VYN_PRINTER_FOLDER");
 }

@@ -4,6 +4,7 @@
 // a value text of the companion ".qrf" file, its limit text, its status or its identification.
 // "%date", "%time" and "%page" print the date, the time and the page number; "%%" markers bound
 // a page header, repeated on every page, and a page footer, printed at the bottom of each page.
+// With IsCancel a "Print" dialog lets the operator stop it between two lines.
 #pragma once
 
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/framework.h"
 #include "vynor/Projekt/ProjektBase.h"
 
+class CDialog;
 class CFormatInfo;
 class CVariableRT;
 class W;
@@ -49,8 +51,9 @@ class CMomentanDruck : public CObject {
   CString FieldValue(CVariableRT* pVariable, const CString& name, const CString& property, bool& bKnown);
   CString StatusText(ULONGLONG ullStatus) const;
   void ScanMarkers();
-  // Prints the lines onto the printer context; FALSE when cancelled.
-  BOOL PrintLines(HDC hDC, int nLineHeight, int nLinesPerPage);
+  // Prints the lines onto the printer context and ends the document; FALSE when cancelled
+  // while printing (the document is left to the caller), TRUE also when cancelled at the end.
+  BOOL PrintLines(HDC hDC, int nLineHeight, int nLinesPerPage, CDialog* pCancel);
   void DrawLine(HDC hDC, int y, int nLineHeight, const CString& line);
 
   CProjektPtr m_projekt;

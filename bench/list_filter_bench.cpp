@@ -1,17 +1,24 @@
 // The list filter on a full alarm list: 10,000 current alarms copied for a list window through
 // KopiereGefiltert, through a filter whose every selection is set (and passes) and, in the same
 // run, without filter. The counters give the entries per second of both and the ratio of the
-// filtered copy's time to the plain one's.
+// filtered copy's time to the plain one's. The export of the same 10,000 alarms into a text file
+// is timed against writing the very lines of that file raw; its counters give the lines per
+// second of both and the ratio of the export's time to the raw write's.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "BenchPlant.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Alarme/EintragSpeicher.h"
+#include "platform/kernel.h"
+#include "vynor/Listen/AmlCelExport.h"
 #include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/ReaMa/VarMatrixState.h"
 
@@ -48,6 +55,7 @@ class ListPlant {
 
   CEintragListe& Liste() const { return *dynamic_cast<CEintragListe*>(m_pAlarm->GetListe()); }
   CProjektRT& Projekt() { return m_plant.Projekt(); }
+  BenchPlant& Plant() { return m_plant; }
 
  private:
   BenchPlant m_plant;
@@ -106,5 +114,42 @@ void BM_CopyThroughEverySelection(benchmark::State& state) {
   state.counters["ratio_to_no_filter"] = dPlain > 0 ? dFiltered / dPlain : 0;
 }
 BENCHMARK(BM_CopyThroughEverySelection)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The bytes of a device file.
+std::string ReadDeviceFile(const CString& strPath) {
+  std::ifstream in(vyn::MapPath(strPath.GetString()), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void BM_ExportAgainstRawLines(benchmark::State& state) {
+  ListPlant plant;
+  QV_CEintraege alarms(&plant.Projekt());
+  plant.Liste().KopiereGefiltert(alarms, nullptr);
+  const CString strExport = u"\\LST\\BENCH.TXT", strRaw = u"\\LST\\RAW.TXT";
+  double dExport = 0, dRaw = 0;
+  std::string lines;
+  for (auto _ : state) {
+    ::DeleteFile(strExport);
+    const auto start = std::chrono::steady_clock::now();
+    const bool bWritten = ExportAmlText(&plant.Projekt(), alarms, strExport, false);
+    const auto middle = std::chrono::steady_clock::now();
+    if (lines.empty()) lines = ReadDeviceFile(strExport);
+    const auto rawStart = std::chrono::steady_clock::now();
+    {
+      std::ofstream raw(vyn::MapPath(strRaw.GetString()), std::ios::binary | std::ios::trunc);
+      raw.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+    }
+    const auto end = std::chrono::steady_clock::now();
+    dExport += std::chrono::duration<double>(middle - start).count();
+    dRaw += std::chrono::duration<double>(end - rawStart).count();
+    if (!bWritten || alarms.GetCount() != kAlarms || ReadDeviceFile(strRaw) != lines)
+      state.SkipWithError("the export and the raw lines differ");
+  }
+  const double dLines = static_cast<double>(state.iterations()) * kAlarms;
+  state.counters["export_lines_per_second"] = dExport > 0 ? dLines / dExport : 0;
+  state.counters["raw_lines_per_second"] = dRaw > 0 ? dLines / dRaw : 0;
+  state.counters["ratio_to_raw"] = dRaw > 0 ? dExport / dRaw : 0;
+}
+BENCHMARK(BM_ExportAgainstRawLines)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

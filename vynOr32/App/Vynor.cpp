@@ -2,6 +2,7 @@
 #include "vynor/App/Vynor.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/afx_resource.h"
 #include "platform/ui.h"
@@ -105,6 +106,14 @@ void* CVynor::CreateWpfInstance() { return m_pfnCreateWpfInstance ? m_pfnCreateW
 void CVynor::DestroyWpfInstance(void* pInstance) {
   if (m_pfnDestroyWpfInstance) m_pfnDestroyWpfInstance(pInstance);
 }
+
+namespace {
+std::atomic<LONG> g_nOpenEdits{0};
+}  // namespace
+
+LONG CVynor::GetOpenEditCount() { return g_nOpenEdits.load(); }
+
+void CVynor::ChangeOpenEditCount(LONG nDelta) { g_nOpenEdits += nDelta; }
 
 BOOL CVynor::SetAdditionalLibrary(int nSlot, HMODULE hModule) {
   if (nSlot < 0 || static_cast<std::size_t>(nSlot) >= m_libraries.size()) return FALSE;

@@ -132,6 +132,28 @@ BOOL EleTokenAllows(CEleDyn& element, CVariableRT* pVariable) {
   return pProjekt == nullptr || pProjekt->CheckToken(0);
 }
 
+COLORREF EleInputBackColor(CEleDyn& element) {
+  if ((element.m_wFlags & ELEDYN_NO_BACKGROUND) == 0) return element.GetBackColor();
+  const CBildDoc* pDoc = element.GetDocument();
+  return pDoc != nullptr ? pDoc->m_ScreenRecord.backgroundColor : RGB(192, 192, 192);
+}
+
+HFONT EleInputFont(CEleDyn& element, CFont*& pZoomed) {
+  CProjekt* pProjekt = element.GetProjekt();
+  const int nNumber = element.GetFontNumber();
+  CSchriften* pFonts = pProjekt != nullptr && nNumber != 0 ? pProjekt->GetSchriften() : nullptr;
+  const HFONT hFont = pFonts != nullptr ? pFonts->GetFontHandle(static_cast<WORD>(nNumber)) : nullptr;
+  CBildView* pView = element.GetView();
+  float fX = 1.0f, fY = 1.0f;
+  if (hFont == nullptr || pView == nullptr || !pView->GetZoom(fX, fY)) return hFont;
+  LOGFONT log{};
+  ::GetObject(hFont, sizeof(LOGFONT), &log);
+  log.lfHeight = static_cast<LONG>(log.lfHeight * fY);
+  delete pZoomed;
+  pZoomed = new CFont;
+  return pZoomed->CreateFontIndirect(&log) ? static_cast<HFONT>(pZoomed->GetSafeHandle()) : hFont;
+}
+
 CEleFontScope::CEleFontScope(CDC* pDC, CEleObj& element) : m_pDC(pDC) {
   CProjekt* pProjekt = element.GetProjekt();
   const int nNumber = element.GetFontNumber();

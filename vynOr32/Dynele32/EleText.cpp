@@ -5,6 +5,8 @@
 #include "qvtools/W.h"
 #include "vynor/Dynele32/EleProcess.h"
 #include "vynor/Dynele32/EleValueText.h"
+#include "vynor/Listen/ValueInputEdit.h"
+#include "vynor/Screens/BildView.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Prop/PropServices.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -15,7 +17,16 @@ namespace {
 
 BOOL HoldsString(CVariableRT* pVariable) { return pVariable != nullptr && W::IsString(pVariable->GetDataType()); }
 
+constexpr BYTE kTextInputMode = 0x03;
+constexpr WORD kNoTextInput = 0x0100;
+// The longest text typed into the element.
+constexpr WORD kInputLength = 255;
+
 }  // namespace
+
+CEleText::CEleText() = default;
+
+CEleText::~CEleText() = default;
 
 void CEleText::Serialize(CArchive& ar) {
   const QV_CVersion version = SerializeEleVersion(ar, *this, ELE_TEXT_SUBVERSION);
@@ -37,11 +48,35 @@ BOOL CEleText::ConnectVariables() {
 
 void CEleText::OnNotify(UINT nCode, LPARAM lArgument, LPARAM) {
   if (nCode == 1139 || nCode == 1307) {
+    if (nCode == 1139 && m_pInput != nullptr) m_pInput->CheckEditTime();
     Invalidate(FALSE);
   } else if (nCode == 1262) {
     if (HoldsString(GetVariable(0)) && (lArgument == 0 || m_wFontNumber == 0)) return;
     Invalidate(TRUE);
   }
+}
+
+BOOL CEleText::OnLButtonUp(UINT nFlags, CPoint point) {
+  if ((m_byCommandMode & kTextInputMode) != kTextInputMode || (m_wFlags & kNoTextInput) != 0) {
+    CEleDyn::OnLButtonUp(nFlags, point);
+    return TRUE;
+  }
+  if (m_nLockWord != 0 || !IsOperable() || HitTest(point, 0) == nullptr) return FALSE;
+  if (m_pInput == nullptr) m_pInput = std::make_unique<CValueInputEdit>(GetProjekt(), kInputLength);
+  m_pInput->SetProjekt(GetProjekt());
+  if (m_pInput->GetSafeHwnd() != nullptr || !EleTokenAllows(*this, GetVariable(0))) return FALSE;
+  if (m_textRect.IsRectEmpty()) {
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    GetRect(m_textRect, TRUE, FALSE, TRUE);
+    DrawBackground(&memory, m_textRect);
+  }
+  CRect place = m_textRect;
+  float fX = 1.0f, fY = 1.0f;
+  if (CBildView* pView = GetView(); pView != nullptr && pView->GetZoom(fX, fY))
+    place.SetRect(static_cast<int>(place.left * fX), static_cast<int>(place.top * fY),
+                  static_cast<int>(place.right * fX), static_cast<int>(place.bottom * fY));
+  return m_pInput->Prepare(this, place) && m_pInput->Open();
 }
 
 BOOL CEleText::GetShownText(CString& text, COLORREF& color) {

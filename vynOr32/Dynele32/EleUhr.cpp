@@ -65,6 +65,8 @@ BOOL CEleUhr::CanOperate(int nKind) { return GetVariable(0) != nullptr && CEleDy
 void CEleUhr::OnNotify(UINT nCode, LPARAM lArgument, LPARAM) {
   CVariableRT* pVariable = GetVariable(0);
   if (nCode == 1139 || nCode == 1302) {
+    // A login may give the operator the right that a waiting input field needs.
+    if (nCode == 1139) m_input.RetryPendingOpen();
     Invalidate(FALSE);
     if (nCode == 1302 && pVariable != nullptr && pVariable->HasValue()) CEleDyn::OnNewValue(pVariable);
   } else if (nCode == 1262 && lArgument != 0 && m_wFontNumber != 0) {

@@ -131,6 +131,8 @@ CString CEleZahl::GetValueText() {
 void CEleZahl::OnNotify(UINT nCode, LPARAM lArgument, LPARAM) {
   CVariableRT* pVariable = GetVariable(0);
   if (nCode == 1139) {
+    // A login may give the operator the right that a waiting input field needs.
+    m_input.RetryPendingOpen();
     Invalidate(FALSE);
   } else if (nCode == 1302) {
     Invalidate(FALSE);

@@ -6,14 +6,13 @@
 #include "qvtools/QV_ValueText.h"
 #include "qvtools/QV_Variant.h"
 #include "qvtools/W.h"
-#include "vynor/App/Schrift.h"
+#include "vynor/App/Vynor.h"
 #include "vynor/Dynele32/DynEleVar.h"
 #include "vynor/Dynele32/EleDyn.h"
 #include "vynor/Dynele32/EleProcess.h"
 #include "vynor/Dynele32/EleUhr.h"
 #include "vynor/Prop/PropServices.h"
 #include "vynor/Projekt/ProjektRT.h"
-#include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/BildView.h"
 #include "vynor/Sollwert/SetValueWrite.h"
 #include "vynor/Users/UserRights.h"
@@ -31,7 +30,6 @@ constexpr UINT kEnter = 13;
 constexpr UINT kEscape = 27;
 constexpr UINT kBackspace = 8;
 constexpr DWORD kKbdStyle = 0x8001;
-constexpr COLORREF kNoScreenGrey = 0xC0C0C0;
 // A bit's preset that toggles its value.
 constexpr double kTogglePreset = 3.0;
 
@@ -39,7 +37,7 @@ DWORD NowSeconds() { return GetTickCount() / 1000; }
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CNumberInputEdit, CEditKbdSysText)
+BEGIN_MESSAGE_MAP(CNumberInputEdit, CValueEditKbd)
 ON_WM_CHAR()
 ON_WM_CTLCOLOR_REFLECT()
 ON_CONTROL_REFLECT_EX(EN_KILLFOCUS, OnKillFocusReflect)
@@ -47,7 +45,7 @@ ON_MESSAGE(WM_NUMBER_INPUT_CLOSE, OnCloseRequest)
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CNumberInputEdit::CNumberInputEdit(CProjekt* pProjekt) : CEditKbdSysText(pProjekt, kKbdStyle) {}
+CNumberInputEdit::CNumberInputEdit(CProjekt* pProjekt) : CValueEditKbd(pProjekt, kKbdStyle) {}
 
 CNumberInputEdit::~CNumberInputEdit() {
   if (GetSafeHwnd() != nullptr) DestroyWindow();
@@ -89,31 +87,12 @@ void CNumberInputEdit::RetryPendingOpen() {
 BOOL CNumberInputEdit::Open() {
   CBildView* pView = m_pElement != nullptr ? m_pElement->GetView() : nullptr;
   if (pView == nullptr || !Create(WS_VISIBLE, m_rect, pView, 0)) return FALSE;
+  CVynor::ChangeOpenEditCount(1);
   delete m_pBackBrush;
   CProjekt* pProjekt = m_pElement->GetProjekt();
-  m_backColor = m_pElement->GetBackColor();
-  if ((m_pElement->m_wFlags & ELEDYN_NO_BACKGROUND) != 0) {
-    const CBildDoc* pDoc = m_pElement->GetDocument();
-    m_backColor = pDoc != nullptr ? pDoc->m_ScreenRecord.backgroundColor : kNoScreenGrey;
-  }
-  m_backColor = GetRGBValue(pProjekt, m_backColor);
+  m_backColor = GetRGBValue(pProjekt, EleInputBackColor(*m_pElement));
   m_pBackBrush = new CBrush(m_backColor);
-  const int nFont = m_pElement->GetFontNumber();
-  CSchriften* pFonts = pProjekt != nullptr && nFont != 0 ? pProjekt->GetSchriften() : nullptr;
-  const HFONT hFont = pFonts != nullptr ? pFonts->GetFontHandle(static_cast<WORD>(nFont)) : nullptr;
-  if (hFont != nullptr) {
-    float fX = 1.0f, fY = 1.0f;
-    HFONT hShown = hFont;
-    if (pView->GetZoom(fX, fY)) {
-      LOGFONT log{};
-      ::GetObject(hFont, sizeof(LOGFONT), &log);
-      log.lfHeight = static_cast<LONG>(log.lfHeight * fY);
-      delete m_pFont;
-      m_pFont = new CFont;
-      if (m_pFont->CreateFontIndirect(&log)) hShown = static_cast<HFONT>(m_pFont->GetSafeHandle());
-    }
-    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hShown), TRUE);
-  }
+  if (const HFONT hFont = EleInputFont(*m_pElement, m_pFont)) SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hFont), TRUE);
   FillProposal();
   SetSel(0, -1);
   SetFocus();
@@ -285,7 +264,10 @@ LRESULT CNumberInputEdit::OnCloseRequest(WPARAM, LPARAM) {
   return 0;
 }
 
-void CNumberInputEdit::OnDestroy() { CEditKbdSysText::OnDestroy(); }
+void CNumberInputEdit::OnDestroy() {
+  CValueEditKbd::OnDestroy();
+  CVynor::ChangeOpenEditCount(-1);
+}
 
 // ---- CTimeInputEdit ----
 

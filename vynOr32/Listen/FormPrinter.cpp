@@ -8,6 +8,7 @@
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/Gruppe.h"
+#include "vynor/App/Printing.h"
 #include "vynor/App/Vynor.h"
 #include "vynor/Listen/Zeile.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -395,4 +396,12 @@ bool CFormPrinter::SetPrinterName(const CString& strName) {
   m_strPrinterName = strName;
   ClosePort();
   return true;
+}
+
+bool IsPrintJobLimitReached(CProjekt* pProjekt) {
+  constexpr int kDefaultMaxPrintJobs = 90;
+  CVynor* pApp = CVynor::Get();
+  if (pProjekt == nullptr || pApp == nullptr) return false;
+  const int nMax = pProjekt->GetProfileInt(u"DRUCKER", u"MAXPJ", kDefaultMaxPrintJobs, FALSE);
+  return static_cast<int>(pApp->GetPrintJobSupervisor().GetJobCount()) >= nMax;
 }

@@ -7,14 +7,11 @@
 #include "qvtools/QV_MessageBox.h"
 #include "qvtools/QV_TimeFunctions.h"
 #include "vynor/Alarme/Eintrag.h"
-#include "vynor/App/Printing.h"
-#include "vynor/App/Vynor.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Variablen/VariableRT.h"
 
 namespace {
 
-constexpr int kDefaultMaxPrintJobs = 90;
 constexpr DWORD kSysVarOnlinePrinting = 51;
 constexpr UINT IDS_ONLINE_STOP = 2033;
 constexpr UINT IDS_ONLINE_CONTINUE = 2034;
@@ -78,13 +75,7 @@ void COnlinePrinter::SplitForm() {
   m_nFooterLines = m_pszFooter != nullptr ? CountLines(m_pszFooter) + 1 : 0;
 }
 
-bool COnlinePrinter::TooManyPrintJobs() const {
-  CProjekt* pProjekt = GetProjekt();
-  CVynor* pApp = CVynor::Get();
-  if (pProjekt == nullptr || pApp == nullptr) return false;
-  const int nMax = pProjekt->GetProfileInt(u"DRUCKER", u"MAXPJ", kDefaultMaxPrintJobs, FALSE);
-  return static_cast<int>(pApp->GetPrintJobSupervisor().GetJobCount()) >= nMax;
-}
+bool COnlinePrinter::TooManyPrintJobs() const { return IsPrintJobLimitReached(GetProjekt()); }
 
 bool COnlinePrinter::StartOutput() {
   if (OpenPort() && GetPort() != INVALID_HANDLE_VALUE) return true;

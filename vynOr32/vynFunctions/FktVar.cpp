@@ -7,7 +7,9 @@
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_ValueText.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/App/QV_TranslatePropertySheet.h"
 #include "vynor/App/Vynor.h"
+#include "vynor/Listen/TreiberCommandPage.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Prop/PropEntryNode.h"
 #include "vynor/Sollwert/SetValueInput.h"
@@ -181,6 +183,15 @@ BOOL CFktVarTreiberCommand::Execute(HWND hParent, FKT_QUEUE_ENTRY* pEntry) {
   if (pDriver == nullptr) return FALSE;
   SendDriverCommand(*pDriver, cmd);
   return cmd.Succeeded() ? TRUE : FALSE;
+}
+
+BOOL CFktVarTreiberCommand::RuntimeInput(HWND hParent, LPARAM) {
+  CTreiberCommandPage page(GetProjekt(), &m_Command);
+  QV_CTranslatePropertySheet sheet(GetProjekt(), IDS_TREIBER_COMMAND_CAPTION, CWnd::FromHandle(hParent));
+  sheet.AddPage(&page);
+  if (sheet.DoModal() != IDOK) return FALSE;
+  InvalidateParamText();
+  return TRUE;
 }
 
 BOOL CFktVarTreiberCommand::GetParamText(CString& strText) {

@@ -283,3 +283,13 @@ TEST_F(NumberInputTest, ARefusedAuthorisationOpensNothingAndLeavesADeadline) {
   EXPECT_NE(Field().GetSafeHwnd(), nullptr);
   EXPECT_EQ(Field().GetPendingDeadline(), 0u);
 }
+
+TEST_F(NumberInputTest, ALoginBeforeTheDeadlineOpensTheWaitingField) {
+  pElement->m_wPasswordLevel = 5;
+  EXPECT_FALSE(pElement->OnLButtonUp(0, inside));
+  pElement->OnNotify(1139, 0, 0);
+  EXPECT_EQ(Field().GetSafeHwnd(), nullptr);
+  rights.nLevel = 5;
+  pElement->OnNotify(1139, 0, 0);
+  EXPECT_NE(Field().GetSafeHwnd(), nullptr);
+}

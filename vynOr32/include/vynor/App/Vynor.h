@@ -120,6 +120,10 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   // The instances behind WPF elements, from "wpfhost.dll"; null (and no call) without it.
   void* CreateWpfInstance();
   void DestroyWpfInstance(void* pInstance);
+  // The value input edits whose window exists: each raises the count when its window is made
+  // and lowers it when the window goes.
+  static LONG GetOpenEditCount();
+  static void ChangeOpenEditCount(LONG nDelta);
   // Spreadsheet printing asks; there is always a printer path.
   static BOOL CanPrint() { return TRUE; }
   CPrintJobSupervisor& GetPrintJobSupervisor() { return *m_pPrintJobs; }

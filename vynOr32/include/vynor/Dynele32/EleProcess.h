@@ -68,6 +68,15 @@ void EleKeepRawRange(CEleDyn& element, CVariableRT* pPrevious, CVariableRT* pNew
 // The operating token of the element's project allows the action, unless the variable is exempt.
 BOOL EleTokenAllows(CEleDyn& element, CVariableRT* pVariable);
 
+// The font of an in-place input field over the element: the project font of its font number,
+// its height zoomed like the element's screen window (the zoomed font is made into pZoomed,
+// replacing the one there, which the field owns); null for font number 0 or an unknown one.
+HFONT EleInputFont(CEleDyn& element, CFont*& pZoomed);
+
+// The background colour of an input field over the element: the element's, or the screen's
+// for an element drawn without background (light grey without a screen).
+COLORREF EleInputBackColor(CEleDyn& element);
+
 // Selects the project font of the element's font number for the scope of a drawing (nothing
 // for number 0 or a number the project's font list does not hold) and restores the old one.
 class CEleFontScope {

@@ -14,7 +14,7 @@ class CVariableRT;
 // The close request the field posts to itself when it loses the focus.
 inline constexpr UINT WM_NUMBER_INPUT_CLOSE = WM_USER + 118;
 
-class CNumberInputEdit : public CEditKbdSysText {
+class CNumberInputEdit : public CValueEditKbd {
  public:
   explicit CNumberInputEdit(CProjekt* pProjekt = nullptr);
   ~CNumberInputEdit() override;

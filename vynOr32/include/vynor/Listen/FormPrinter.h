@@ -11,6 +11,10 @@
 
 class CEintrag;
 
+// Whether the application's print jobs have reached the project's [DRUCKER] MAXPJ (default 90);
+// false without a project or an application.
+bool IsPrintJobLimitReached(CProjekt* pProjekt);
+
 class CFormPrinter {
  public:
   // 0 online alarms, 1 online events, 2 list of alarms, 3 list of events.

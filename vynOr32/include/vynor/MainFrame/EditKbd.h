@@ -207,6 +207,13 @@ class CEditKbdSysText : public CEditKbd {
   DECLARE_MESSAGE_MAP()
 };
 
+// The base of the runtime's value edits (values, times, passwords typed over an element): a
+// keyboard-aware edit whose text system variable 188 shows while it is open.
+class CValueEditKbd : public CEditKbdSysText {
+ public:
+  using CEditKbdSysText::CEditKbdSysText;
+};
+
 // Admits only the characters of its number base (0 decimal, 1 hexadecimal, 2 binary, 3 octal).
 class CEditKbdNumBase : public CEditKbdSysText {
  public:

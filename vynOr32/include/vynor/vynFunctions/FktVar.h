@@ -59,9 +59,8 @@ class CFktVarTreiberCommand : public CFktBase {
   int GetPriority() const override { return 2; }
   // Sends the command to the driver "DrvIndex"; TRUE when the driver reports success.
   BOOL Execute(HWND hParent, FKT_QUEUE_ENTRY* pEntry) override;
-  // The driver command page is not in this runtime: FALSE (a command asking for its
-  // parameters at run time is not sent).
-  BOOL RuntimeInput(HWND, LPARAM) override { return FALSE; }
+  // The driver command page on the command; TRUE when the operator confirmed it.
+  BOOL RuntimeInput(HWND hParent, LPARAM) override;
   // "driver(command,text)", "->" unless asked for at run time.
   BOOL GetParamText(CString& strText) override;
   BOOL CheckExecToken(LPARAM lArg) override;

@@ -1,0 +1,17 @@
+// Numbers of the driver command page (language library): its template, controls and message.
+#pragma once
+
+#define IDD_TREIBER_COMMAND_PAGE 263
+#define IDC_TREIBER_COMMAND_DRIVER 1887
+#define IDC_TREIBER_COMMAND_DRIVER_LABEL 1771
+#define IDC_TREIBER_COMMAND_COMMAND 1885
+#define IDC_TREIBER_COMMAND_TEXT_LABEL 1888
+#define IDC_TREIBER_COMMAND_TEXT 1886
+#define IDC_TREIBER_COMMAND_SHOW_RT 1889
+#define IDC_TREIBER_COMMAND_ADDRESS_LABEL 1891
+#define IDC_TREIBER_COMMAND_ADDRESS 1892
+#define IDC_TREIBER_COMMAND_PHONE_LABEL 1890
+#define IDC_TREIBER_COMMAND_PHONE 1893
+#define IDS_TREIBER_COMMAND_PHONE_INVALID 2953
+// The caption of the runtime dialog of the driver-command function.
+#define IDS_TREIBER_COMMAND_CAPTION 2954

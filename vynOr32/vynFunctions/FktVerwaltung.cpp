@@ -2,6 +2,7 @@
 
 #include "platform/variant.h"
 #include "platform/bstr.h"
+#include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/App/HelpViewer.h"
 #include "vynor/App/TextListe.h"
@@ -114,7 +115,19 @@ void CFktAppNachladen::Assign(const CFktBase* pSource) {
   if (const auto* pOther = dynamic_cast<const CFktAppNachladen*>(pSource)) m_Nachladen.Assign(&pOther->m_Nachladen);
 }
 
-BOOL CFktAppNachladen::Execute(HWND, FKT_QUEUE_ENTRY*) { return NotAvailable(u"online reload"); }
+BOOL CFktAppNachladen::Execute(HWND, FKT_QUEUE_ENTRY*) {
+  auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
+  if (pProjekt == nullptr) return FALSE;
+  if (pProjekt->IsReloading()) {
+    c_toolsLogNetError(u"SysMod Projekt ist gerade im Nachladen 1!");
+    return FALSE;
+  }
+  // The main window's handler raises the project's pending request to the level asked for; a
+  // pending whole reload stays whole.
+  CWnd* pMain = AfxGetMainWnd();
+  if (pMain == nullptr) return FALSE;
+  return pMain->PostMessage(WM_MAINFRM_RELOAD, m_Nachladen.IsAll() ? 1 : 0, reinterpret_cast<LPARAM>(pProjekt));
+}
 
 BOOL CFktAppNachladen::RuntimeInput(HWND, LPARAM) {
   m_Nachladen.SetAll(FALSE);

@@ -38,7 +38,7 @@ TEST_F(FktVerwaltungTest, TheLimitSwitchChangesOnlyWhenItMustAndWritesItsSetting
   EXPECT_FALSE(plant->IsFunctionsEnabled());
 }
 
-TEST_F(FktVerwaltungTest, TheReloadRecordCarriesItsParametersAndTheReloadIsNotAvailable) {
+TEST_F(FktVerwaltungTest, TheReloadRecordCarriesItsParameters) {
   CFktAppNachladen reload(plant.get());
   reload.GetNachladen().SetAll(TRUE);
   Layout nachladen = BasePart(0, 1, u"").Tag(6500, 1).TagDW(6500, 1).Dword(1);
@@ -48,10 +48,31 @@ TEST_F(FktVerwaltungTest, TheReloadRecordCarriesItsParametersAndTheReloadIsNotAv
   EXPECT_EQ(ParamText(*pLoaded), u"Reload the whole project");
   EXPECT_TRUE(pLoaded->RuntimeInput(nullptr, 0));
   EXPECT_EQ(ParamText(*pLoaded), u"Reload the changes");
-  qvtest::ErrorLogCapture log;
-  EXPECT_FALSE(pLoaded->Execute(nullptr, nullptr));
-  EXPECT_FALSE(reload.Execute(nullptr, nullptr));
-  EXPECT_EQ(log.Field(39), std::vector<std::string>{"CFktAppNachladen: online reload not available"});
+}
+
+TEST_F(FktVerwaltungTest, TheReloadAsksTheMainWindowWhichRaisesTheProjectsPendingLevel) {
+  CFktAppNachladen whole(plant.get());
+  whole.GetNachladen().SetAll(TRUE);
+  CFktAppNachladen changes(plant.get());
+  EXPECT_FALSE(whole.Execute(nullptr, nullptr)) << "no main window";
+
+  CWinApp app{u"reloadtest"};
+  std::vector<WPARAM> requests;
+  // As the main frame does: the request goes to the project, which keeps it pending while it
+  // is not loaded.
+  RecordingMainWindow main(app, [&](UINT nMsg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (nMsg != WM_MAINFRM_RELOAD || lParam != reinterpret_cast<LPARAM>(plant.get())) return 0;
+    requests.push_back(wParam);
+    plant->NachladenAnstossen(wParam ? 2 : 1);
+    return 0;
+  });
+  EXPECT_TRUE(whole.Execute(nullptr, nullptr));
+  EXPECT_TRUE(changes.Execute(nullptr, nullptr));
+  EXPECT_TRUE(requests.empty()) << "posted, not sent";
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  EXPECT_EQ(requests, (std::vector<WPARAM>{1, 0}));
+  EXPECT_EQ(plant->GetPendingReload(), 2) << "a later request for the changes leaves the whole reload";
 }
 
 TEST_F(FktVerwaltungTest, TheLanguageRecordAddsItsFoldersAt6000Point2AndTheGraphicsAt6500Point3) {

@@ -51,7 +51,9 @@ class CFktAppNachladen : public CFktBase {
   using CFktBase::Assign;
   DWORD GetFktType() const override { return FKT_TYPE_RELOAD_PROJECT; }
   int GetPriority() const override { return 1; }
-  // The online reload is not in this runtime: "not available", FALSE.
+  // Posts the reload request (level 2 with IsAll, else 1) to the main window, which hands it
+  // to the project; FALSE while the project reloads, without a main window or when the post
+  // fails.
   BOOL Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) override;
   // Clears IsAll; no dialog.
   BOOL RuntimeInput(HWND, LPARAM) override;

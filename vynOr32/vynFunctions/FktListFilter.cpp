@@ -32,6 +32,9 @@ bool HasSelection(const CWordArray& numbers) { return numbers.GetSize() > 0 && n
 
 std::unique_ptr<QV_CAmlCelFilter> NewFilter(CProjekt* pProjekt, bool bAlarm) {
   auto pFilter = std::make_unique<QV_CAmlCelFilter>(pProjekt);
+  // A new filter already selects every name, which keeps the defaults away: they are wanted
+  // here (dBase, the generated name, 100 entries).
+  pFilter->SetVarFilter(CString());
   pFilter->InitDefaults(true);
   pFilter->SetAML(bAlarm);
   return pFilter;

@@ -16,7 +16,8 @@ class QV_CAmlCelFilter;
 
 namespace fkt_list {
 
-// A filter with the defaults of a new list filter of the kind.
+// A filter with the defaults of a list filter never set up (every name and tag, 100 entries,
+// dBase with a generated name), of the kind.
 std::unique_ptr<QV_CAmlCelFilter> NewFilter(CProjekt* pProjekt, bool bAlarm);
 // The filter's own record; loading into a missing filter creates one for the project.
 void SerializeFilter(CArchive& ar, std::unique_ptr<QV_CAmlCelFilter>& pFilter, CProjekt* pProjekt);

@@ -3,6 +3,10 @@
 // sounds of the media folder.
 #include <gtest/gtest.h>
 
+#include "../../MainFrame/tests/DialogTesting.h"
+#include "../../Projekt/tests/ProjektTesting.h"
+#include "vynor/MainFrame/ControlTexts.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -168,6 +172,36 @@ TEST_F(FktWindowsTest, StartProgramRunsTheProjectsProgramWithItsCommandLine) {
   EXPECT_EQ(root.read("started.txt"), "started\n");
   function.SetFileName(u"missing.sh");
   EXPECT_FALSE(function.Execute(nullptr, nullptr));
+}
+
+TEST_F(FktWindowsTest, TheProgramDialogTakesTheChosenProgramWithAProgramExtension) {
+  projekt_test::Display display;
+  struct Case {
+    const char16_t* pszTyped;
+    int nButton;
+    const char16_t* pszExpected;
+  };
+  const Case cases[] = {
+      {u"\\Tools\\run", IDOK, u"\\Tools\\run.EXE"},
+      {u"\\Tools\\go.bat.sh", IDOK, u"\\Tools\\go.bat.sh"},
+      {u"\\Tools\\other", IDCANCEL, u"old.exe"},
+  };
+  for (const Case& c : cases) {
+    CFktWindowsDatei function(plant.get(), FKT_TYPE_EXECUTE);
+    function.SetFileName(u"old.exe");
+    function.SetFilePar(u"-x");
+    mainframe_test::Script script({[&] {
+      HWND hDlg = ::GetActiveWindow();
+      ::SetDlgItemText(hDlg, IDC_PROGRAM_NAME, c.pszTyped);
+      ::PostMessage(hDlg, WM_COMMAND, static_cast<WPARAM>(c.nButton), 0);
+    }});
+    EXPECT_EQ(function.RuntimeInput(nullptr, 0), c.nButton == IDOK ? TRUE : FALSE);
+    EXPECT_EQ(function.GetFileName(), c.pszExpected);
+    EXPECT_EQ(function.GetFilePar(), u"-x");
+  }
+  // Asked at run time and cancelled: nothing starts.
+  CFktWindowsDatei function(plant.get(), FKT_TYPE_EXECUTE);
   function.SetDialogRT(TRUE);
-  EXPECT_FALSE(function.Execute(nullptr, nullptr)) << "the program dialog is not available";
+  mainframe_test::Script script({[] { ::PostMessage(::GetActiveWindow(), WM_COMMAND, IDCANCEL, 0); }});
+  EXPECT_FALSE(function.Execute(nullptr, nullptr));
 }

@@ -98,7 +98,7 @@ class CFktWindowsDatei : public CFktBase {
   // 15 starts the program without waiting for it; 14 and 73 play the sound of the media folder
   // (73 in a loop); 74 stops the sound that plays.
   BOOL Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) override;
-  // TRUE for the sounds; the program dialog of 15 is not in this runtime.
+  // TRUE for the sounds; 15 asks for the program and its command line.
   BOOL RuntimeInput(HWND hWnd, LPARAM lParam) override;
   BOOL HasParameters() const override { return m_nTyp != FKT_TYPE_BEEP_FINISH; }
   // The file name; without one "BEEP" (73), nothing (74) or "???".
@@ -137,6 +137,9 @@ class CFktWindowsDatei : public CFktBase {
  private:
   BOOL PlaySound();
   BOOL StartProgram(HWND hWnd);
+  // The program dialog; a chosen name without a program extension gets ".EXE". FALSE, nothing
+  // changed, when it is cancelled.
+  BOOL ChooseProgram(HWND hWnd);
 
   BYTE m_nTyp;
   BOOL m_bIsDialogRT = FALSE;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FktTypeTesting.h"
+#include "SystemValueTesting.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Gruppe.h"
 #include "vynor/MainFrame/MainFrm.h"
@@ -59,17 +60,22 @@ TEST_F(FktAlarmTest, TheAlarmRecordHasItsFilterFlagFrom6010Point2AndAStoredFilte
 
 TEST_F(FktAlarmTest, TheSwitchChangesOnlyWhenItMustAndToggleTwiceReturns) {
   plant->WriteProfileInt(u"ALARM", u"EIN", 7, FALSE);
-  EXPECT_TRUE(Made(FKT_TYPE_ALARM_ON)->Execute(nullptr, nullptr));
-  EXPECT_EQ(Setting(), 7) << "already on: nothing written";
-  auto pToggle = Made(FKT_TYPE_ALARM_ON_OFF);
-  EXPECT_TRUE(pToggle->Execute(nullptr, nullptr));
-  EXPECT_EQ(alarm.m_bAktiv, 0);
-  EXPECT_EQ(Setting(), 0);
-  EXPECT_TRUE(pToggle->Execute(nullptr, nullptr));
-  EXPECT_EQ(alarm.m_bAktiv, 1);
-  EXPECT_EQ(Setting(), 1);
-  EXPECT_TRUE(Made(FKT_TYPE_ALARM_OFF)->Execute(nullptr, nullptr));
-  EXPECT_EQ(alarm.m_bAktiv, 0);
+  {
+    SystemValueRecorder system(*plant);
+    EXPECT_TRUE(Made(FKT_TYPE_ALARM_ON)->Execute(nullptr, nullptr));
+    EXPECT_EQ(Setting(), 7) << "already on: nothing written";
+    EXPECT_TRUE(system.Take().empty());
+    auto pToggle = Made(FKT_TYPE_ALARM_ON_OFF);
+    EXPECT_TRUE(pToggle->Execute(nullptr, nullptr));
+    EXPECT_EQ(alarm.m_bAktiv, 0);
+    EXPECT_EQ(Setting(), 0);
+    EXPECT_TRUE(pToggle->Execute(nullptr, nullptr));
+    EXPECT_EQ(alarm.m_bAktiv, 1);
+    EXPECT_EQ(Setting(), 1);
+    EXPECT_TRUE(Made(FKT_TYPE_ALARM_OFF)->Execute(nullptr, nullptr));
+    EXPECT_EQ(alarm.m_bAktiv, 0);
+    EXPECT_EQ(system.Take(), (std::vector<std::string>{"49=0", "49=1", "49=0"}));
+  }
   EXPECT_TRUE(Made(FKT_TYPE_SAVE_ALARMS)->Execute(nullptr, nullptr));
   EXPECT_TRUE(Made(FKT_TYPE_ALARM_ACK)->Execute(nullptr, nullptr));
   plant->SetAlarmModules(nullptr, nullptr);

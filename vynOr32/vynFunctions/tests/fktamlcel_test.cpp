@@ -5,6 +5,7 @@
 
 #include "ErrorLogCapture.h"
 #include "FktTypeTesting.h"
+#include "SystemValueTesting.h"
 #include "vynor/Listen/AmlCelExport.h"
 #include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -90,15 +91,18 @@ TEST_F(FktAmlCelTest, OnlinePrintingIsSwitchedInTheSettingsWithoutAPrinter) {
   EXPECT_EQ(ParamText(*pLoaded), u"OFF");
   auto setting = [&] { return plant->GetProfileInt(u"DEFAULT", u"ONLINE_DRUCKEN", -1, FALSE); };
   plant->WriteProfileInt(u"DEFAULT", u"ONLINE_DRUCKEN", 1, FALSE);
+  SystemValueRecorder system(*plant);
   CFktOnlineDruck on(plant.get(), CFktOnlineDruck::ON);
   EXPECT_TRUE(on.Execute(nullptr, nullptr));
   EXPECT_EQ(setting(), 1);
+  EXPECT_TRUE(system.Take().empty()) << "on already: system variable 51 untouched";
   EXPECT_TRUE(pLoaded->Execute(nullptr, nullptr));
   EXPECT_EQ(setting(), 0);
   CFktOnlineDruck toggle(plant.get(), CFktOnlineDruck::TOGGLE);
   EXPECT_EQ(ParamText(toggle), u"Switch over");
   EXPECT_TRUE(toggle.Execute(nullptr, nullptr));
   EXPECT_EQ(setting(), 1);
+  EXPECT_EQ(system.Take(), (std::vector<std::string>{"51=0", "51=1"}));
   EXPECT_EQ(Made(FKT_TYPE_SWITCH_ONLINE_PRINT)->GetExecFlags(), FKT_EXEC_SERVER | FKT_EXEC_STANDBY);
 }
 

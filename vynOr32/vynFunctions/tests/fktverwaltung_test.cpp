@@ -5,6 +5,7 @@
 
 #include "ErrorLogCapture.h"
 #include "FktTypeTesting.h"
+#include "SystemValueTesting.h"
 #include "vynor/App/TextListe.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -27,15 +28,19 @@ TEST_F(FktVerwaltungTest, TheLimitSwitchChangesOnlyWhenItMustAndWritesItsSetting
   EXPECT_EQ(Made(FKT_TYPE_FUNCTIONS_OFF)->GetExecFlags(), FKT_EXEC_SERVER | FKT_EXEC_STANDBY);
 
   ASSERT_TRUE(plant->IsFunctionsEnabled());
+  SystemValueRecorder system(*plant);
   plant->WriteProfileInt(u"FUNKTIONEN", u"EIN", 7, FALSE);
   EXPECT_TRUE(Made(FKT_TYPE_FUNCTIONS_ON)->Execute(nullptr, nullptr));
   EXPECT_EQ(plant->GetProfileInt(u"FUNKTIONEN", u"EIN", -1, FALSE), 7) << "nothing written without a change";
+  EXPECT_TRUE(system.Take().empty());
   EXPECT_TRUE(Made(FKT_TYPE_FUNCTIONS_OFF)->Execute(nullptr, nullptr));
   EXPECT_FALSE(plant->IsFunctionsEnabled());
   EXPECT_EQ(plant->GetProfileInt(u"FUNKTIONEN", u"EIN", -1, FALSE), 0);
+  EXPECT_EQ(system.Take(), std::vector<std::string>{"6=0"});
   EXPECT_TRUE(toggle.Execute(nullptr, nullptr));
   EXPECT_TRUE(toggle.Execute(nullptr, nullptr));
   EXPECT_FALSE(plant->IsFunctionsEnabled());
+  EXPECT_EQ(system.Take(), (std::vector<std::string>{"6=1", "6=0"}));
 }
 
 TEST_F(FktVerwaltungTest, TheReloadRecordCarriesItsParameters) {

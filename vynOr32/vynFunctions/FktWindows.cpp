@@ -1,5 +1,6 @@
 #include "vynor/vynFunctions/FktWindows.h"
 #include "vynor/MainFrame/ProgramStartDlg.h"
+#include "vynor/vynFunctions/DateiOperationDlg.h"
 
 #include <atomic>
 
@@ -77,6 +78,13 @@ void CFktWindowsDateiOperation::Assign(const CFktBase* pSource) {
   if (pSource == this) return;
   CFktBase::Assign(pSource);
   if (const auto* pOther = dynamic_cast<const CFktWindowsDateiOperation*>(pSource)) m_DateiOp.Assign(pOther->m_DateiOp);
+}
+
+BOOL CFktWindowsDateiOperation::RuntimeInput(HWND hWnd, LPARAM) {
+  CDateiOperationDlg dlg(GetProjekt(), &m_DateiOp, CWnd::FromHandle(hWnd));
+  if (dlg.DoModal() != IDOK) return FALSE;
+  InvalidateParamText();
+  return TRUE;
 }
 
 BOOL CFktWindowsDateiOperation::Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) {

@@ -113,8 +113,6 @@ TEST_F(FktWindowsTest, TheFileOperationFunctionRunsItsWorkerAndWaitsForIt) {
   EXPECT_EQ(root.read("Backup/a.txt"), "a");
   // The operation failing (the target exists) does not reach the queue.
   EXPECT_TRUE(pLoaded->Execute(nullptr, nullptr));
-  pLoaded->GetParameter().SetIsFilterRT(TRUE);
-  EXPECT_FALSE(pLoaded->Execute(nullptr, nullptr));
   EXPECT_NE(dynamic_cast<CFktWindowsDateiOperation*>(Made(FKT_TYPE_FILE_OPERATION).get()), nullptr);
 }
 

@@ -31,8 +31,8 @@ class CFktWindowsDateiOperation : public CFktBase {
   // Runs the operation on a worker thread with its own copy of the parameters and handles the
   // thread's messages until it has ended; TRUE whatever the operation's result.
   BOOL Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) override;
-  // The "File operations" dialog is not in this runtime.
-  BOOL RuntimeInput(HWND, LPARAM) override { return NotAvailable(u"file operation dialog"); }
+  // The dialog "File operations" on the parameters; FALSE when it is cancelled.
+  BOOL RuntimeInput(HWND hWnd, LPARAM) override;
   BOOL CheckExecToken(LPARAM) override { return TRUE; }
   // "Copy:", "Move:" or "Delete:", then the source.
   BOOL GetParamText(CString& strText) override;

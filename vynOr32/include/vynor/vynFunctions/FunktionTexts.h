@@ -8,3 +8,8 @@
 #define IDS_FUNKTION_NAME_USED 5848
 // The display names of the function types: 21000 + type.
 #define IDS_FUNKTION_TYPE_BASE 21000
+
+// The palette dialog: the palette's name and whether it is asked at run time.
+#define IDD_PALETTE_SWITCH 500
+#define IDC_PALETTE_NAME 1649
+#define IDC_PALETTE_SHOW_AT_RUNTIME 1831

@@ -13,6 +13,7 @@
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Prop/PropEntryString.h"
 #include "vynor/vynFunctions/FktListFilter.h"
+#include "vynor/vynFunctions/OnlineDruckDlg.h"
 
 IMPLEMENT_SERIAL(CFktAmlCelDruck, CFktBase, 0)
 IMPLEMENT_SERIAL(CFktAmlCelExport, CFktBase, 0)
@@ -269,6 +270,14 @@ BOOL CFktOnlineDruck::Execute(HWND, FKT_QUEUE_ENTRY*) {
   value.vt = VT_BOOL;
   value.boolVal = bNew ? VARIANT_TRUE : VARIANT_FALSE;
   pProjekt->SystemWertSetzen(SYSTEM_VALUE_ONLINE_PRINT, value);
+  return TRUE;
+}
+
+BOOL CFktOnlineDruck::RuntimeInput(HWND hWnd, LPARAM) {
+  COnlineDruckDlg dlg(GetProjekt(), m_byAction, CWnd::FromHandle(hWnd));
+  if (dlg.DoModal() != IDOK) return FALSE;
+  m_byAction = dlg.GetAction();
+  InvalidateParamText();
   return TRUE;
 }
 

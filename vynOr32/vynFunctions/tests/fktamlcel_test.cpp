@@ -3,6 +3,7 @@
 // settings and the printer switch's refusals.
 #include <gtest/gtest.h>
 
+#include "../../MainFrame/tests/DialogTesting.h"
 #include "ErrorLogCapture.h"
 #include "FktTypeTesting.h"
 #include "SystemValueTesting.h"
@@ -10,6 +11,7 @@
 #include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/vynFunctions/FktAmlCel.h"
+#include "vynor/vynFunctions/FunktionTexts.h"
 
 namespace {
 
@@ -104,6 +106,38 @@ TEST_F(FktAmlCelTest, OnlinePrintingIsSwitchedInTheSettingsWithoutAPrinter) {
   EXPECT_EQ(setting(), 1);
   EXPECT_EQ(system.Take(), (std::vector<std::string>{"51=0", "51=1"}));
   EXPECT_EQ(Made(FKT_TYPE_SWITCH_ONLINE_PRINT)->GetExecFlags(), FKT_EXEC_SERVER | FKT_EXEC_STANDBY);
+}
+
+TEST_F(FktAmlCelTest, TheOnlinePrintingChoiceTakesTheChosenAction) {
+  CWinApp app{u"onlinechoice"};
+  projekt_test::Display display;
+  struct Case {
+    BYTE byAction;
+    int nButton;
+    int nClick;
+    BYTE byExpected;
+  };
+  const Case cases[] = {
+      {CFktOnlineDruck::ON, IDOK, IDC_ONLINE_PRINT_TOGGLE, CFktOnlineDruck::TOGGLE},
+      {CFktOnlineDruck::TOGGLE, IDOK, IDC_ONLINE_PRINT_OFF, CFktOnlineDruck::OFF},
+      {CFktOnlineDruck::OFF, IDCANCEL, IDC_ONLINE_PRINT_ON, CFktOnlineDruck::OFF},
+  };
+  for (const Case& c : cases) {
+    CFktOnlineDruck function(plant.get(), c.byAction);
+    int nPreset = -1;
+    mainframe_test::Script script({[&] {
+      HWND hDlg = ::GetActiveWindow();
+      for (int nId : {IDC_ONLINE_PRINT_ON, IDC_ONLINE_PRINT_OFF, IDC_ONLINE_PRINT_TOGGLE})
+        if (::IsDlgButtonChecked(hDlg, nId) == BST_CHECKED) nPreset = nId;
+      ::CheckRadioButton(hDlg, IDC_ONLINE_PRINT_ON, IDC_ONLINE_PRINT_TOGGLE, c.nClick);
+      ::PostMessage(hDlg, WM_COMMAND, static_cast<WPARAM>(c.nButton), 0);
+    }});
+    EXPECT_EQ(function.RuntimeInput(nullptr, 0), c.nButton == IDOK ? TRUE : FALSE);
+    EXPECT_EQ(nPreset, c.byAction == CFktOnlineDruck::ON ? IDC_ONLINE_PRINT_ON
+                       : c.byAction == CFktOnlineDruck::OFF ? IDC_ONLINE_PRINT_OFF
+                                                            : IDC_ONLINE_PRINT_TOGGLE);
+    EXPECT_EQ(function.GetAction(), c.byExpected);
+  }
 }
 
 TEST_F(FktAmlCelTest, ThePrinterSwitchAsksAtRunTimeOrNeedsAnOnlinePrinter) {

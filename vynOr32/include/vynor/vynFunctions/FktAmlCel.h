@@ -117,8 +117,8 @@ class CFktOnlineDruck : public CFktBase {
   // Switches online printing on (1), off (2) or over (else); without an online printer the
   // state lives in the settings "DEFAULT"/"ONLINE_DRUCKEN", and system variable 51 shows it.
   BOOL Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) override;
-  // The choice dialog is not in this runtime.
-  BOOL RuntimeInput(HWND, LPARAM) override { return NotAvailable(u"online printing dialog"); }
+  // The choice of on, off or switch over; FALSE when it is cancelled.
+  BOOL RuntimeInput(HWND hWnd, LPARAM) override;
   BOOL CheckExecToken(LPARAM) override { return TRUE; }
   // Text 2027 (on), 2028 (off) or 2038 (toggle).
   BOOL GetParamText(CString& strText) override;

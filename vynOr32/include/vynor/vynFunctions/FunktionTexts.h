@@ -13,3 +13,9 @@
 #define IDD_PALETTE_SWITCH 500
 #define IDC_PALETTE_NAME 1649
 #define IDC_PALETTE_SHOW_AT_RUNTIME 1831
+
+// The choice of the online printing switch: on, off or switch over.
+#define IDD_ONLINE_PRINT_CHOICE 96
+#define IDC_ONLINE_PRINT_ON 1061
+#define IDC_ONLINE_PRINT_OFF 1062
+#define IDC_ONLINE_PRINT_TOGGLE 1063

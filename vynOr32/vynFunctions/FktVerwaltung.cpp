@@ -11,6 +11,7 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Prop/PropEntryString.h"
+#include "vynor/vynFunctions/TextListeDlg.h"
 
 IMPLEMENT_SERIAL(CFktVerwaltung, CFktBase, 0)
 IMPLEMENT_SERIAL(CFktAppNachladen, CFktBase, 0)
@@ -198,6 +199,17 @@ BOOL CFktAppTextListe::Execute(HWND, FKT_QUEUE_ENTRY*) {
   CWnd* pMain = AfxGetMainWnd();
   if (pMain == nullptr) return FALSE;
   pMain->SendMessage(WM_MAINFRM_LANGUAGE_CHANGED, wChanges, reinterpret_cast<LPARAM>(pProjekt));
+  return TRUE;
+}
+
+BOOL CFktAppTextListe::RuntimeInput(HWND hWnd, LPARAM) {
+  CTextListeDlg dlg(GetProjekt(), CWnd::FromHandle(hWnd));
+  CString* fields[] = {&dlg.m_strFileName,      &dlg.m_strFontList,      &dlg.m_strFileDirectory,
+                       &dlg.m_strMediaDirectory, &dlg.m_strHelpDirectory, &dlg.m_strGraphicsDirectory};
+  for (int n = 0; n < FIELDS; ++n) *fields[n] = m_strFields[n];
+  if (dlg.DoModal() != IDOK) return FALSE;
+  for (int n = 0; n < FIELDS; ++n) m_strFields[n] = *fields[n];
+  InvalidateParamText();
   return TRUE;
 }
 

@@ -3,6 +3,8 @@
 // text in both directions.
 #include <gtest/gtest.h>
 
+#include "../../MainFrame/tests/DialogTesting.h"
+
 #include "ErrorLogCapture.h"
 #include "FktTypeTesting.h"
 #include "SystemValueTesting.h"
@@ -13,6 +15,7 @@
 #include "qvtools/W.h"
 #include "vynor/vynFunctions/FktVarZeit.h"
 #include "vynor/vynFunctions/FktVerwaltung.h"
+#include "vynor/vynFunctions/FunktionTexts.h"
 
 namespace {
 
@@ -203,4 +206,35 @@ TEST_F(FktVerwaltungTest, TheLanguageChangeLoadsTheTableAndTheFoldersAndTellsThe
   EXPECT_TRUE(language.Execute(nullptr, nullptr));
   EXPECT_EQ(changes, (std::vector<WPARAM>{0, 2}));
   plant->SetStringTable(nullptr);
+}
+
+TEST_F(FktVerwaltungTest, TheLanguageDialogShowsTheSixTextsAndTakesThemOnOk) {
+  CWinApp app{u"languagedialog"};
+  projekt_test::Display display;
+  CFktAppTextListe language(plant.get());
+  language.Set(CFktAppTextListe::FILE_NAME, u"EN.TXT");
+  language.Set(CFktAppTextListe::MEDIA_DIRECTORY, u"\\en");
+  CString file, media;
+  mainframe_test::Script script({[&] {
+    HWND hDlg = ::GetActiveWindow();
+    char16_t text[64] = {};
+    ::GetDlgItemText(hDlg, IDC_LANGUAGE_FILE, text, 64);
+    file = text;
+    ::GetDlgItemText(hDlg, IDC_LANGUAGE_MEDIA_FOLDER, text, 64);
+    media = text;
+    ::SetDlgItemText(hDlg, IDC_LANGUAGE_FILE, u"DE.TXT");
+    ::SetDlgItemText(hDlg, IDC_LANGUAGE_HELP_FOLDER, u"\\de");
+    ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+  }});
+  ASSERT_TRUE(language.RuntimeInput(nullptr, 0));
+  EXPECT_EQ(file, u"EN.TXT");
+  EXPECT_EQ(media, u"\\en");
+  EXPECT_EQ(language.Get(CFktAppTextListe::FILE_NAME), u"DE.TXT");
+  EXPECT_EQ(language.Get(CFktAppTextListe::HELP_DIRECTORY), u"\\de");
+  EXPECT_EQ(language.Get(CFktAppTextListe::MEDIA_DIRECTORY), u"\\en");
+  EXPECT_EQ(ParamText(language), u"DE.TXT - ???");
+
+  mainframe_test::Script cancel({[] { ::PostMessage(::GetActiveWindow(), WM_COMMAND, IDCANCEL, 0); }});
+  EXPECT_FALSE(language.RuntimeInput(nullptr, 0));
+  EXPECT_EQ(language.Get(CFktAppTextListe::FILE_NAME), u"DE.TXT");
 }

@@ -98,8 +98,8 @@ class CFktAppTextListe : public CFktBase {
   // graphics folders to the function's (the graphics reloaded when that folder changed) and
   // tells the main window; FALSE without one (the switch is made all the same).
   BOOL Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) override;
-  // The "Language change" dialog is not in this runtime.
-  BOOL RuntimeInput(HWND, LPARAM) override { return NotAvailable(u"language change dialog"); }
+  // The dialog "Language change" on the six texts; FALSE when it is cancelled.
+  BOOL RuntimeInput(HWND hWnd, LPARAM) override;
   // The file name (or "???"), " - " and the font list (or "???").
   BOOL GetParamText(CString& strText) override;
   BOOL CheckExecToken(LPARAM) override { return TRUE; }

@@ -3,16 +3,15 @@
 // sounds of the media folder.
 #include <gtest/gtest.h>
 
-#include "../../MainFrame/tests/DialogTesting.h"
-#include "../../Projekt/tests/ProjektTesting.h"
-#include "vynor/MainFrame/ControlTexts.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "../../MainFrame/tests/DialogTesting.h"
+#include "../../Projekt/tests/ProjektTesting.h"
 #include "ErrorLogCapture.h"
 #include "FktTypeTesting.h"
+#include "vynor/MainFrame/ControlTexts.h"
 #include "vynor/vynFunctions/FktWindows.h"
 
 namespace {
@@ -202,4 +201,23 @@ TEST_F(FktWindowsTest, TheProgramDialogTakesTheChosenProgramWithAProgramExtensio
   function.SetDialogRT(TRUE);
   mainframe_test::Script script({[] { ::PostMessage(::GetActiveWindow(), WM_COMMAND, IDCANCEL, 0); }});
   EXPECT_FALSE(function.Execute(nullptr, nullptr));
+}
+
+TEST_F(FktWindowsTest, TheWindowFunctionsPutTheMainWindowAtTheBottomOrTopmost) {
+  CWinApp app{u"windoworder"};
+  RecordingMainWindow main(app, [](UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
+  projekt_test::TestMainWindow other{u"FktOtherWindow", DefWindowProc};
+  const HWND hMain = main.wnd().GetSafeHwnd();
+  const HWND hOther = other.wnd().GetSafeHwnd();
+  ::ShowWindow(hOther, SW_SHOW);
+  ::ShowWindow(hMain, SW_SHOW);
+  CFktWindowsMove back(plant.get(), FKT_TYPE_WINDOW_TO_BACK);
+  back.Execute(nullptr, nullptr);
+  EXPECT_EQ(::GetWindow(hMain, GW_HWNDLAST), hMain);
+  EXPECT_EQ(::GetWindowLong(hMain, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  CFktWindowsMove front(plant.get(), FKT_TYPE_WINDOW_TO_FRONT);
+  front.Execute(nullptr, nullptr);
+  EXPECT_EQ(::GetWindow(hMain, GW_HWNDFIRST), hMain);
+  EXPECT_NE(::GetWindowLong(hMain, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  EXPECT_EQ(::GetWindow(hOther, GW_HWNDPREV), hMain);
 }

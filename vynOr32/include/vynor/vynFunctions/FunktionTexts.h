@@ -29,3 +29,12 @@
 #define IDC_LANGUAGE_HELP_FOLDER 1751
 #define IDC_LANGUAGE_GRAPHICS_FOLDER 1752
 #define IDC_LANGUAGE_FONT_LIST 1649
+
+// The menu function's dialog: the main menu, the action and whether it is asked at run time.
+#define IDD_BILD_MENU 78
+#define IDC_BILD_MENU_NAME 1649
+#define IDC_BILD_MENU_NAME_LABEL 1650
+#define IDC_BILD_MENU_ACTION 1749
+#define IDC_BILD_MENU_ACTION_LABEL 1748
+#define IDC_BILD_MENU_ASK 1210
+#define IDS_BILD_MENU_ACTION_FIRST 5491

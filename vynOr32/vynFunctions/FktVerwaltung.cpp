@@ -4,9 +4,12 @@
 #include "platform/bstr.h"
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Alarme/DlgAllg.h"
 #include "vynor/App/HelpViewer.h"
 #include "vynor/App/TextListe.h"
+#include "vynor/App/Vynor.h"
 #include "vynor/Bilder/GrafikCache.h"
+#include "vynor/Listen/AlarmZeileWnd.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Prop/PropEntryNumber.h"
@@ -199,6 +202,12 @@ BOOL CFktAppTextListe::Execute(HWND, FKT_QUEUE_ENTRY*) {
   CWnd* pMain = AfxGetMainWnd();
   if (pMain == nullptr) return FALSE;
   pMain->SendMessage(WM_MAINFRM_LANGUAGE_CHANGED, wChanges, reinterpret_cast<LPARAM>(pProjekt));
+  // The alarm status line of the application's project shows its texts again.
+  CVynor* pApp = CVynor::Get();
+  CProjektRT* pMainProjekt = pApp != nullptr ? pApp->GetMainMember() : nullptr;
+  CDlgAlarm* pAlarm = pMainProjekt != nullptr ? pMainProjekt->GetAlarm() : nullptr;
+  if (CAlarmZeileWnd* pLine = pAlarm != nullptr ? pAlarm->GetStatusZeile() : nullptr; pLine != nullptr && pLine->GetSafeHwnd())
+    pLine->Invalidate(TRUE);
   return TRUE;
 }
 

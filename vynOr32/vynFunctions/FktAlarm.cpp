@@ -3,6 +3,7 @@
 #include "platform/variant.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Alarme/DlgAllg.h"
+#include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Alarme/Gruppe.h"
 #include "vynor/MainFrame/MainFrm.h"
@@ -18,7 +19,9 @@
 #include "vynor/Sy_Ma32/SysMathGlobal.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/vynFunctions/FktBild.h"
+#include "vynor/vynFunctions/FktListFilter.h"
 #include "vynor/vynFunctions/FktQueue.h"
 
 IMPLEMENT_SERIAL(CFktAlarm, CFktBase, 0)
@@ -101,24 +104,66 @@ int Switched(SHORT nAction, BOOL bCurrent) {
   }
 }
 
+// Acknowledges or deletes, in the alarm module it was asked of, the alarms that module hands
+// over as passing the filter (copies, found again by their keys).
+class CAmlActionListener : public CProjektListener {
+ public:
+  CAmlActionListener(CDlgAlarm& alarm, bool bAcknowledge) : m_alarm(alarm), m_bAcknowledge(bAcknowledge) {}
+
+  BOOL OnListe(QV_CEintraege* pListe) override {
+    CEintragListeAllg* pOwn = m_alarm.GetListe();
+    if (pListe == nullptr || pOwn == nullptr) return TRUE;
+    CEintragVerweise entries(10);
+    for (POSITION pos = pListe->GetHeadPosition(); pos != nullptr;) {
+      const auto* pCopy = dynamic_cast<const CDateiEintrag*>(pListe->GetNext(pos));
+      if (CEintrag* pOriginal = pOwn->FindeEintrag(pCopy)) entries.AddTail(pOriginal);
+    }
+    if (m_bAcknowledge)
+      m_alarm.QuittiereListe(entries, ACTION_ACKNOWLEDGE);
+    else
+      m_alarm.LoescheListe(entries);
+    return TRUE;
+  }
+
+ private:
+  CDlgAlarm& m_alarm;
+  bool m_bAcknowledge;
+};
+
 }  // namespace
 
 // ---- CFktAlarm ----
+
+CFktAlarm::CFktAlarm(CProjekt* pProjekt, BYTE byType) : CFktBase(pProjekt), m_byType(byType) {}
+
+CFktAlarm::~CFktAlarm() = default;
 
 void CFktAlarm::Serialize(CArchive& ar) {
   CFktBase::Serialize(ar);
   QV_CVersion version = Tag(*this, 2);
   version.Serialize(ar);
   if (ar.IsStoring()) {
-    ar << m_byType << static_cast<LONG>(0);
+    ar << m_byType << static_cast<LONG>(m_pFilter != nullptr ? 1 : 0);
+    if (m_pFilter != nullptr) fkt_list::SerializeFilter(ar, m_pFilter, GetProjekt());
     return;
   }
   ar >> m_byType;
   if (!version.IstVersion(6010, 2)) return;
   LONG nHasFilter = 0;
   ar >> nHasFilter;
-  if (nHasFilter != 0) AfxThrowArchiveException(CArchiveException::badClass);
+  if (nHasFilter != 0) fkt_list::SerializeFilter(ar, m_pFilter, GetProjekt());
 }
+
+void CFktAlarm::OnSetProjekt(CProjekt* pProjekt) {
+  if (m_pFilter != nullptr) m_pFilter->SetProjekt(pProjekt);
+}
+
+QV_CAmlCelFilter& CFktAlarm::ProvideFilter() {
+  if (m_pFilter == nullptr) m_pFilter = std::make_unique<QV_CAmlCelFilter>(GetProjekt());
+  return *m_pFilter;
+}
+
+int CFktAlarm::GetPriority() const { return IsListAction() && m_pFilter != nullptr && m_pFilter->IsFilterRT() ? 2 : 1; }
 
 void CFktAlarm::Assign(const CFktBase* pSource) {
   if (pSource == this) return;
@@ -168,7 +213,18 @@ BOOL CFktAlarm::SwitchAlarms() {
 
 BOOL CFktAlarm::AcknowledgeOrDelete() {
   CProjektRT* pProjekt = RunningOf(*this);
-  CDlgAlarm* pAlarm = pProjekt != nullptr ? pProjekt->GetAlarm() : nullptr;
+  if (pProjekt == nullptr) return FALSE;
+  if (m_pFilter != nullptr) {
+    for (CProjektRT* pTarget : fkt_list::RequestProjects(*pProjekt, *m_pFilter)) {
+      CDlgAlarm* pAlarm = pTarget->GetAlarm();
+      if (pAlarm == nullptr) continue;
+      // The module hands the listener its list while it is asked.
+      CAmlActionListener listener(*pAlarm, m_byType == FKT_TYPE_ALARM_ACK);
+      pAlarm->ListeAnfordern(&listener, m_pFilter.get());
+    }
+    return TRUE;
+  }
+  CDlgAlarm* pAlarm = pProjekt->GetAlarm();
   if (pAlarm == nullptr || pAlarm->GetListe() == nullptr) return FALSE;
   CEintragVerweise entries(10);
   for (POSITION pos = pAlarm->GetListe()->GetHeadPosition(); pos != nullptr;)
@@ -189,10 +245,18 @@ BOOL CFktAlarm::SaveBuffers() {
   return TRUE;
 }
 
-BOOL CFktAlarm::RuntimeInput(HWND, LPARAM) { return HasParameters() ? NotAvailable(u"list filter") : TRUE; }
+BOOL CFktAlarm::RuntimeInput(HWND, LPARAM) {
+  if (!IsListAction()) return TRUE;
+  if (m_pFilter == nullptr) m_pFilter = fkt_list::NewFilter(GetProjekt(), true);
+  if (!m_pFilter->IsFilterRT() || !fkt_list::EditFilter(*m_pFilter, false)) return FALSE;
+  InvalidateParamText();
+  return TRUE;
+}
 
 BOOL CFktAlarm::GetParamText(CString& strText) {
-  strText = ParamTextCache();
+  CString& cache = ParamTextCache();
+  if (cache.IsEmpty() && m_pFilter != nullptr) cache = fkt_list::ParamText(*m_pFilter);
+  strText = cache;
   return TRUE;
 }
 
@@ -203,16 +267,14 @@ BOOL CFktAlarm::CheckExecToken(LPARAM lParam) {
 }
 
 void CFktAlarm::GetFilterNode(LONG nIndex, DWORD& dwCount, CPropBase*& pSub, CPropParam*) {
-  dwCount = 0;
-  pSub = nullptr;
-  if (nIndex >= 0) NotAvailable(u"list filter");
+  dwCount = nIndex < 0 ? 1 : 0;
+  pSub = nIndex < 0 ? nullptr : &ProvideFilter();
 }
 
 tagPropError CFktAlarm::SetFilterNode(LONG, DWORD& dwCount, CPropBase*& pSub) {
   dwCount = 0;
-  pSub = nullptr;
-  NotAvailable(u"list filter");
-  return PROP_NOTAVAILABLE;
+  pSub = &ProvideFilter();
+  return PROP_OK;
 }
 
 void CFktAlarm::InitPropEntries(CPropStatic* pInfo, int nFlag) {

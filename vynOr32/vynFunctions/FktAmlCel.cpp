@@ -1,17 +1,27 @@
 #include "vynor/vynFunctions/FktAmlCel.h"
 
 #include "platform/variant.h"
-#include "qvtools/QV_FileSystem.h"
+#include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_NetTimeout.h"
+#include "qvtools/QV_Thread.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Alarme/DlgAllg.h"
+#include "vynor/Listen/AmlCelExport.h"
+#include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Prop/PropEntryNode.h"
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Prop/PropEntryString.h"
+#include "vynor/vynFunctions/FktListFilter.h"
+#include "vynor/vynFunctions/OnlineDruckDlg.h"
 
 IMPLEMENT_SERIAL(CFktAmlCelDruck, CFktBase, 0)
 IMPLEMENT_SERIAL(CFktAmlCelExport, CFktBase, 0)
 IMPLEMENT_SERIAL(CFktOnlineDruck, CFktBase, 0)
 IMPLEMENT_SERIAL(CFktOnlineDruckUmschalten, CFktBase, 0)
 
+CPropStatic CFktAmlCelDruck::m_cStatic(u"CFktAmlCelDruck");
+CPropStatic CFktAmlCelExport::m_cStatic(u"CFktAmlCelExport");
 CPropStatic CFktOnlineDruck::m_cStatic(u"CFktOnlineDruck");
 CPropStatic CFktOnlineDruckUmschalten::m_cStatic(u"CFktOnlineDruckUmschalten");
 
@@ -23,6 +33,7 @@ constexpr UINT IDS_ON = 2027;
 constexpr UINT IDS_OFF = 2028;
 constexpr UINT IDS_TOGGLE_PRINT = 2038;
 constexpr UINT IDS_NO_PRINTER = 5482;
+constexpr DWORD kPollMilliseconds = 500;
 
 const CFktFactoryRows kPrintRows({FKT_TYPE_PRINT_AML_CEL},
                                  [](CProjekt* pProjekt, SHORT) -> CFktBase* { return new CFktAmlCelDruck(pProjekt, TRUE); });
@@ -41,45 +52,192 @@ void SerializeTag(CArchive& ar, const CFktBase& function) {
   version.Serialize(ar);
 }
 
-// The list filter's record would follow: it can be neither written nor skipped.
-[[noreturn]] void RefuseListFilter() { AfxThrowArchiveException(CArchiveException::badClass); }
+// The export job of one run: it writes the file once the last awaited list has come and
+// remembers whether the file was written.
+class CFktExportAuftrag : public CAmlCelExportAuftrag {
+ public:
+  using CAmlCelExportAuftrag::CAmlCelExportAuftrag;
+
+  BOOL OnListe(QV_CEintraege* pListe) override {
+    if (pListe != nullptr)
+      while (!pListe->IsEmpty()) GetEntries().AddTail(pListe->RemoveHead());
+    SetPendingAnswers(GetPendingAnswers() - 1);
+    if (GetPendingAnswers() <= 0) Finish();
+    return TRUE;
+  }
+  // Writes what has come; a module without list answers nothing.
+  void Finish() {
+    m_bDone = true;
+    m_bWritten = Export();
+  }
+  bool IsDone() const { return m_bDone; }
+  bool IsWritten() const { return m_bWritten; }
+
+ private:
+  bool m_bDone = false;
+  bool m_bWritten = false;
+};
+
+// Whether one of the projects still waits for an answer to the job.
+bool IsPending(const std::vector<CProjektRT*>& projects, const CProjektListener& job) {
+  for (CProjektRT* pProjekt : projects)
+    if (pProjekt->GetListenerRegistry().Contains(&job)) return true;
+  return false;
+}
 
 }  // namespace
 
 // ---- CFktAmlCelDruck ----
 
+CFktAmlCelDruck::CFktAmlCelDruck(CProjekt* pProjekt, BOOL bAML)
+    : CFktBase(pProjekt), m_pFilter(fkt_list::NewFilter(pProjekt, bAML != 0)) {
+  m_pFilter->SetAutoName(false);
+}
+
+CFktAmlCelDruck::~CFktAmlCelDruck() = default;
+
 void CFktAmlCelDruck::Serialize(CArchive& ar) {
   CFktBase::Serialize(ar);
   SerializeTag(ar, *this);
-  RefuseListFilter();
+  fkt_list::SerializeFilter(ar, m_pFilter, GetProjekt());
+}
+
+void CFktAmlCelDruck::OnSetProjekt(CProjekt* pProjekt) { m_pFilter->SetProjekt(pProjekt); }
+
+void CFktAmlCelDruck::Assign(const CFktBase* pSource) {
+  if (pSource == this) return;
+  CFktBase::Assign(pSource);
+  if (const auto* pOther = dynamic_cast<const CFktAmlCelDruck*>(pSource)) m_pFilter->Assign(pOther->m_pFilter.get());
+}
+
+BOOL CFktAmlCelDruck::Execute(HWND hWnd, FKT_QUEUE_ENTRY*) {
+  if (m_pFilter->IsFilterRT() && !RuntimeInput(hWnd, 0)) return FALSE;
+  auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
+  if (pProjekt == nullptr || fkt_list::ModuleOf(*pProjekt, m_pFilter->IsAML()) == nullptr) return FALSE;
+  return NotAvailable(u"list printer");
+}
+
+BOOL CFktAmlCelDruck::RuntimeInput(HWND, LPARAM) {
+  const WORD wFont = m_pFilter->GetFont();
+  if (!fkt_list::EditFilter(*m_pFilter, false)) return FALSE;
+  m_pFilter->SetFont(wFont);
+  InvalidateParamText();
+  return TRUE;
 }
 
 BOOL CFktAmlCelDruck::GetParamText(CString& strText) {
   CString& cache = ParamTextCache();
-  if (cache.IsEmpty()) cache = m_bAML ? u"[AML]" : u"[CEL]";
+  if (cache.IsEmpty()) cache = m_pFilter->IsAML() ? u"[AML]" : u"[CEL]";
   strText = cache;
   return TRUE;
 }
 
+void CFktAmlCelDruck::GetFilterNode(LONG nIndex, DWORD& dwCount, CPropBase*& pSub, CPropParam*) {
+  dwCount = nIndex < 0 ? 1 : 0;
+  pSub = nIndex < 0 ? nullptr : m_pFilter.get();
+}
+
+tagPropError CFktAmlCelDruck::SetFilterNode(LONG, DWORD& dwCount, CPropBase*& pSub) {
+  dwCount = 0;
+  pSub = m_pFilter.get();
+  return PROP_OK;
+}
+
+void CFktAmlCelDruck::InitPropEntries(CPropStatic* pInfo, int nFlag) {
+  CFktBase::InitPropEntries(pInfo, 0);
+  typedef CFktAmlCelDruck F;
+  pInfo->AddEntry(new CPropEntryZT_KNOTEN(&F::GetFilterNode, &F::SetFilterNode, u"Filter", 23840, PROP_NO_GROUP, 6));
+  if (nFlag != 0) pInfo->CompleteEntries();
+}
+
 // ---- CFktAmlCelExport ----
+
+CFktAmlCelExport::CFktAmlCelExport(CProjekt* pProjekt, BYTE byType)
+    : CFktBase(pProjekt), m_byType(byType), m_pFilter(fkt_list::NewFilter(pProjekt, byType == FKT_TYPE_EXPORT_AML)) {}
+
+CFktAmlCelExport::~CFktAmlCelExport() = default;
 
 void CFktAmlCelExport::Serialize(CArchive& ar) {
   CFktBase::Serialize(ar);
   SerializeTag(ar, *this);
-  RefuseListFilter();
+  fkt_list::SerializeFilter(ar, m_pFilter, GetProjekt());
+  if (ar.IsStoring())
+    ar << m_byType;
+  else
+    ar >> m_byType;
 }
 
-CString CFktAmlCelExport::ExportFileName(BOOL bAML, BOOL bAutoName, const CString& strFileName,
-                                         const SYSTEMTIME& date) {
-  CString strName;
-  if (!bAutoName && !strFileName.IsEmpty()) {
-    strName = QV_FileSystem::GetBaseFileName(strFileName);
-  } else {
-    const auto byYear = static_cast<BYTE>(date.wYear < 2000 ? date.wYear - 1900 : date.wYear - 2000);
-    strName.Format(bAML ? u"A%02u%02u%02u%s" : u"C%02u%02u%02u%s", static_cast<UINT>(byYear),
-                   static_cast<UINT>(date.wMonth), static_cast<UINT>(date.wDay), strFileName.GetString());
+void CFktAmlCelExport::OnSetProjekt(CProjekt* pProjekt) { m_pFilter->SetProjekt(pProjekt); }
+
+void CFktAmlCelExport::Assign(const CFktBase* pSource) {
+  if (pSource == this) return;
+  CFktBase::Assign(pSource);
+  if (const auto* pOther = dynamic_cast<const CFktAmlCelExport*>(pSource)) {
+    m_byType = pOther->m_byType;
+    m_pFilter->Assign(pOther->m_pFilter.get());
   }
-  return strName + u".TXT";
+}
+
+BOOL CFktAmlCelExport::Execute(HWND, FKT_QUEUE_ENTRY*) {
+  auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
+  if (pProjekt == nullptr) return FALSE;
+  const QV_CAmlCelFilter& filter = *m_pFilter;
+  CString strPath;
+  if (!BuildExportPath(pProjekt, filter, CTime::GetCurrentTime(), strPath)) return FALSE;
+  // dBase, XML and SQL are not written on this runtime.
+  if (filter.IsDBASE() || filter.IsXML() || filter.IsSQL()) return FALSE;
+
+  CFktExportAuftrag job(pProjekt, strPath, filter.IsAML(), CAmlCelExportAuftrag::kText, filter.IsUnicode());
+  const std::vector<CProjektRT*> projects = fkt_list::RequestProjects(*pProjekt, filter);
+  job.SetPendingAnswers(static_cast<LONG>(projects.size()));
+  for (CProjektRT* pTarget : projects) {
+    CDlgAllg* pModule = fkt_list::ModuleOf(*pTarget, filter.IsAML());
+    if (pModule == nullptr || !pModule->ListeAnfordern(&job, &filter)) return FALSE;
+  }
+  const LONGLONG nDeadline = CTime::GetCurrentTime().GetTime() + c_toolsNetModulTimeout() / 1000;
+  while (!job.IsDone() && IsPending(projects, job)) {
+    if (CTime::GetCurrentTime().GetTime() >= nDeadline) {
+      qv_ErrorLog(u"AmlCelFunctions", 2969, u"Netzwerktimeout beim Aml-Export");
+      return FALSE;
+    }
+    if (!c_qvtoolsMultitasking(0, 0)) return FALSE;
+    Sleep(kPollMilliseconds);
+  }
+  // Modules without list answer nothing: what has come is written.
+  if (!job.IsDone()) job.Finish();
+  return job.IsWritten() ? TRUE : FALSE;
+}
+
+BOOL CFktAmlCelExport::RuntimeInput(HWND, LPARAM) {
+  if (!fkt_list::EditFilter(*m_pFilter, true)) return FALSE;
+  InvalidateParamText();
+  return TRUE;
+}
+
+BOOL CFktAmlCelExport::GetParamText(CString& strText) {
+  CString& cache = ParamTextCache();
+  if (cache.IsEmpty())
+    cache = m_pFilter->IsDBASE() ? u" dbase" : m_pFilter->IsXML() ? u" XML" : m_pFilter->IsSQL() ? u" SQL" : u" CSV";
+  strText = cache;
+  return TRUE;
+}
+
+void CFktAmlCelExport::GetFilterNode(LONG nIndex, DWORD& dwCount, CPropBase*& pSub, CPropParam*) {
+  dwCount = nIndex < 0 ? 1 : 0;
+  pSub = nIndex < 0 ? nullptr : m_pFilter.get();
+}
+
+tagPropError CFktAmlCelExport::SetFilterNode(LONG, DWORD& dwCount, CPropBase*& pSub) {
+  dwCount = 0;
+  pSub = m_pFilter.get();
+  return PROP_OK;
+}
+
+void CFktAmlCelExport::InitPropEntries(CPropStatic* pInfo, int nFlag) {
+  CFktBase::InitPropEntries(pInfo, 0);
+  typedef CFktAmlCelExport F;
+  pInfo->AddEntry(new CPropEntryZT_KNOTEN(&F::GetFilterNode, &F::SetFilterNode, u"Filter", 23841, PROP_NO_GROUP, 6));
+  if (nFlag != 0) pInfo->CompleteEntries();
 }
 
 // ---- CFktOnlineDruck ----
@@ -112,6 +270,14 @@ BOOL CFktOnlineDruck::Execute(HWND, FKT_QUEUE_ENTRY*) {
   value.vt = VT_BOOL;
   value.boolVal = bNew ? VARIANT_TRUE : VARIANT_FALSE;
   pProjekt->SystemWertSetzen(SYSTEM_VALUE_ONLINE_PRINT, value);
+  return TRUE;
+}
+
+BOOL CFktOnlineDruck::RuntimeInput(HWND hWnd, LPARAM) {
+  COnlineDruckDlg dlg(GetProjekt(), m_byAction, CWnd::FromHandle(hWnd));
+  if (dlg.DoModal() != IDOK) return FALSE;
+  m_byAction = dlg.GetAction();
+  InvalidateParamText();
   return TRUE;
 }
 

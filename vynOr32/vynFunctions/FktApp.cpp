@@ -4,6 +4,7 @@
 #include "vynor/App/HelpViewer.h"
 #include "vynor/App/VynorApp.h"
 #include "vynor/MainFrame/QV_Palettes.h"
+#include "vynor/vynFunctions/PaletteSwitchDlg.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Prop/PropEntryNumber.h"
@@ -84,6 +85,15 @@ BOOL CFktAppPaletteSwitch::Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) {
   if (pPalette == nullptr || pPalette == pProjekt->GetCurrentPalette()) return TRUE;
   pProjekt->SetCurrentPalette(pPalette);
   if (CWnd* pMain = AfxGetMainWnd()) pMain->SendMessage(WM_PALETTE_SWITCHED, 0, 0);
+  return TRUE;
+}
+
+BOOL CFktAppPaletteSwitch::RuntimeInput(HWND, LPARAM) {
+  CPaletteSwitchDlg dlg(GetProjekt(), m_strPaletteName, m_bIsDialogRT);
+  if (dlg.DoModal() != IDOK) return FALSE;
+  m_strPaletteName = dlg.m_strPaletteName;
+  m_bIsDialogRT = dlg.m_bIsDialogRT ? TRUE : FALSE;
+  InvalidateParamText();
   return TRUE;
 }
 

@@ -1,5 +1,7 @@
 #include "vynor/vynFunctions/FktBildVar.h"
 
+#include "vynor/vynFunctions/BildMenuDlg.h"
+
 #include "qvtools/QV_Version.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/PictureInfo.h"
@@ -11,6 +13,7 @@
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/VynMenus/RuntimeMenuHost.h"
 #include "vynor/VynMenus/VynMenuStorage.h"
+#include "vynor/vynFunctions/BildMenuDlg.h"
 
 IMPLEMENT_SERIAL(CFktBildVar, CFktBase, 0)
 IMPLEMENT_SERIAL(CFktBildFocus, CFktBase, 0)
@@ -268,6 +271,21 @@ BOOL CFktBildMenu::Execute(HWND hWnd, FKT_QUEUE_ENTRY*) {
     default:
       return host.GetRuntimeMenu() == nullptr ? host.SetRuntimeMenu(pMenu) : TRUE;
   }
+}
+
+BOOL CFktBildMenu::RuntimeInput(HWND hWnd, LPARAM) {
+  CBildMenuDlg dlg(GetProjekt(), CWnd::FromHandle(hWnd));
+  dlg.m_strMenuName = m_strMenuName;
+  dlg.m_nAction = static_cast<int>(m_nAction);
+  dlg.m_bAsk = m_bFilterRT;
+  if (dlg.DoModal() != IDOK) return FALSE;
+  m_strMenuName = dlg.m_strMenuName;
+  m_nAction = dlg.m_nAction;
+  m_bFilterRT = dlg.m_bAsk ? TRUE : FALSE;
+  InvalidateParamText();
+  CString strText;
+  GetParamText(strText);
+  return TRUE;
 }
 
 CVynMenu* CFktBildMenu::FindMainMenu() const {

@@ -1,10 +1,12 @@
 #include "vynor/vynFunctions/FktUnits.h"
+#include "vynor/Users/RTProfileManager.h"
 
 #include "qvtools/QV_Version.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Prop/PropEntryString.h"
 #include "vynor/Treiber/VarVerw.h"
+#include "vynor/Users/RTProfileManager.h"
 #include "vynor/Users/UserListe.h"
 #include "vynor/Variablen/PropEntryVariable.h"
 #include "vynor/Variablen/Units.h"
@@ -191,16 +193,25 @@ CString CFktRTProfile::ProfileName() const {
 }
 
 BOOL CFktRTProfile::Execute(HWND, FKT_QUEUE_ENTRY*) {
+  auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
+  CRTProfileManager* pProfiles = pProjekt != nullptr ? pProjekt->GetProfileManager() : nullptr;
+  if (pProfiles == nullptr) return FALSE;
+  CUserListe* pUsers = pProjekt->GetUserListe();
+  const CString strUser = pUsers != nullptr ? pUsers->GetActiveUserIdentification() : CString(kNoUser);
   switch (m_dwModus) {
     case ADMINISTRATE:
-      NotAvailable(u"runtime profile administration");
+      pProfiles->ShowDialog();
       return FALSE;
-    case LOAD:
-      return !ProfileName().IsEmpty() && NotAvailable(u"runtime profiles");
+    case LOAD: {
+      const CString strName = ProfileName();
+      return !strName.IsEmpty() && pProfiles->LoadProfile(strUser, strName);
+    }
     case SAVE: {
-      CUserListe* pUsers = GetProjekt() != nullptr ? GetProjekt()->GetUserListe() : nullptr;
-      const CString strUser = pUsers != nullptr ? pUsers->GetActiveUserIdentification() : CString(kNoUser);
-      return strUser != kNoUser && !ProfileName().IsEmpty() && NotAvailable(u"runtime profiles");
+      const CString strName = strUser != kNoUser ? ProfileName() : CString();
+      if (strName.IsEmpty()) return FALSE;
+      const BOOL bSaved = pProfiles->SaveProfile(strUser, strName, nullptr, FALSE);
+      pProfiles->RefreshDialog();
+      return bSaved;
     }
     default:
       return FALSE;

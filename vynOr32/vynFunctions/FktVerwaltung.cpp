@@ -2,14 +2,19 @@
 
 #include "platform/variant.h"
 #include "platform/bstr.h"
+#include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Alarme/DlgAllg.h"
 #include "vynor/App/HelpViewer.h"
 #include "vynor/App/TextListe.h"
+#include "vynor/App/Vynor.h"
 #include "vynor/Bilder/GrafikCache.h"
+#include "vynor/Listen/AlarmZeileWnd.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Prop/PropEntryString.h"
+#include "vynor/vynFunctions/TextListeDlg.h"
 
 IMPLEMENT_SERIAL(CFktVerwaltung, CFktBase, 0)
 IMPLEMENT_SERIAL(CFktAppNachladen, CFktBase, 0)
@@ -114,7 +119,19 @@ void CFktAppNachladen::Assign(const CFktBase* pSource) {
   if (const auto* pOther = dynamic_cast<const CFktAppNachladen*>(pSource)) m_Nachladen.Assign(&pOther->m_Nachladen);
 }
 
-BOOL CFktAppNachladen::Execute(HWND, FKT_QUEUE_ENTRY*) { return NotAvailable(u"online reload"); }
+BOOL CFktAppNachladen::Execute(HWND, FKT_QUEUE_ENTRY*) {
+  auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
+  if (pProjekt == nullptr) return FALSE;
+  if (pProjekt->IsReloading()) {
+    c_toolsLogNetError(u"SysMod Projekt ist gerade im Nachladen 1!");
+    return FALSE;
+  }
+  // The main window's handler raises the project's pending request to the level asked for; a
+  // pending whole reload stays whole.
+  CWnd* pMain = AfxGetMainWnd();
+  if (pMain == nullptr) return FALSE;
+  return pMain->PostMessage(WM_MAINFRM_RELOAD, m_Nachladen.IsAll() ? 1 : 0, reinterpret_cast<LPARAM>(pProjekt));
+}
 
 BOOL CFktAppNachladen::RuntimeInput(HWND, LPARAM) {
   m_Nachladen.SetAll(FALSE);
@@ -185,6 +202,23 @@ BOOL CFktAppTextListe::Execute(HWND, FKT_QUEUE_ENTRY*) {
   CWnd* pMain = AfxGetMainWnd();
   if (pMain == nullptr) return FALSE;
   pMain->SendMessage(WM_MAINFRM_LANGUAGE_CHANGED, wChanges, reinterpret_cast<LPARAM>(pProjekt));
+  // The alarm status line of the application's project shows its texts again.
+  CVynor* pApp = CVynor::Get();
+  CProjektRT* pMainProjekt = pApp != nullptr ? pApp->GetMainMember() : nullptr;
+  CDlgAlarm* pAlarm = pMainProjekt != nullptr ? pMainProjekt->GetAlarm() : nullptr;
+  if (CAlarmZeileWnd* pLine = pAlarm != nullptr ? pAlarm->GetStatusZeile() : nullptr; pLine != nullptr && pLine->GetSafeHwnd())
+    pLine->Invalidate(TRUE);
+  return TRUE;
+}
+
+BOOL CFktAppTextListe::RuntimeInput(HWND hWnd, LPARAM) {
+  CTextListeDlg dlg(GetProjekt(), CWnd::FromHandle(hWnd));
+  CString* fields[] = {&dlg.m_strFileName,      &dlg.m_strFontList,      &dlg.m_strFileDirectory,
+                       &dlg.m_strMediaDirectory, &dlg.m_strHelpDirectory, &dlg.m_strGraphicsDirectory};
+  for (int n = 0; n < FIELDS; ++n) *fields[n] = m_strFields[n];
+  if (dlg.DoModal() != IDOK) return FALSE;
+  for (int n = 0; n < FIELDS; ++n) m_strFields[n] = *fields[n];
+  InvalidateParamText();
   return TRUE;
 }
 

@@ -1,4 +1,6 @@
 #include "vynor/vynFunctions/FktWindows.h"
+#include "vynor/MainFrame/ProgramStartDlg.h"
+#include "vynor/vynFunctions/DateiOperationDlg.h"
 
 #include <atomic>
 
@@ -7,6 +9,7 @@
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Thread.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/MainFrame/ProgramStartDlg.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Prop/PropEntryNode.h"
 #include "vynor/Prop/PropEntryNumber.h"
@@ -75,6 +78,13 @@ void CFktWindowsDateiOperation::Assign(const CFktBase* pSource) {
   if (pSource == this) return;
   CFktBase::Assign(pSource);
   if (const auto* pOther = dynamic_cast<const CFktWindowsDateiOperation*>(pSource)) m_DateiOp.Assign(pOther->m_DateiOp);
+}
+
+BOOL CFktWindowsDateiOperation::RuntimeInput(HWND hWnd, LPARAM) {
+  CDateiOperationDlg dlg(GetProjekt(), &m_DateiOp, CWnd::FromHandle(hWnd));
+  if (dlg.DoModal() != IDOK) return FALSE;
+  InvalidateParamText();
+  return TRUE;
 }
 
 BOOL CFktWindowsDateiOperation::Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) {
@@ -220,7 +230,7 @@ BOOL CFktWindowsDatei::StartProgram(HWND hWnd) {
   return TRUE;
 }
 
-BOOL CFktWindowsDatei::RuntimeInput(HWND, LPARAM) {
+BOOL CFktWindowsDatei::RuntimeInput(HWND hWnd, LPARAM) {
   switch (m_nTyp) {
     case FKT_TYPE_PLAY_SOUND:
     case FKT_TYPE_BEEP_START:
@@ -228,10 +238,29 @@ BOOL CFktWindowsDatei::RuntimeInput(HWND, LPARAM) {
       InvalidateParamText();
       return TRUE;
     case FKT_TYPE_EXECUTE:
-      return NotAvailable(u"program dialog");
+      return ChooseProgram(hWnd);
     default:
       return FALSE;
   }
+}
+
+BOOL CFktWindowsDatei::ChooseProgram(HWND hWnd) {
+  CProgramStartDlg dlg(GetProjekt(), CWnd::FromHandle(hWnd));
+  dlg.m_bShowAtRuntime = m_bIsDialogRT;
+  dlg.m_strProgramm = m_strFileName;
+  dlg.m_strParameter = m_strFilePar;
+  if (dlg.DoModal() != IDOK) return FALSE;
+  CString strUpper = dlg.m_strProgramm;
+  strUpper.MakeUpper();
+  bool bProgram = false;
+  for (const char16_t* pszExtension : {u".EXE", u".PIF", u".BAT", u".COM"}) bProgram |= strUpper.Find(pszExtension) >= 0;
+  // The platform starts "name" for "name.EXE" when only the first exists.
+  if (!bProgram) dlg.m_strProgramm += u".EXE";
+  m_bIsDialogRT = dlg.m_bShowAtRuntime ? TRUE : FALSE;
+  m_strFileName = dlg.m_strProgramm;
+  m_strFilePar = dlg.m_strParameter;
+  InvalidateParamText();
+  return TRUE;
 }
 
 BOOL CFktWindowsDatei::GetParamText(CString& strText) {

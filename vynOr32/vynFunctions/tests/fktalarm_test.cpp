@@ -1,12 +1,14 @@
-// The alarm functions: their records at each version gate (a stored list filter cannot be read),
+// The alarm functions: their records at each version gate (with and without a list filter),
 // the switch of alarm processing, the acknowledgement without a filter, the blink
 // acknowledgement through a recording main window, groups and classes, and the group's
 // connection.
 #include <gtest/gtest.h>
 
 #include "FktTypeTesting.h"
+#include "SystemValueTesting.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Gruppe.h"
+#include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Screens/BildView.h"
 #include "vynor/Screens/MonitorRT.h"
@@ -42,7 +44,7 @@ class FktAlarmTest : public FunctionTest {
 
 }  // namespace
 
-TEST_F(FktAlarmTest, TheAlarmRecordHasItsFilterFlagFrom6010Point2AndAStoredFilterCannotBeRead) {
+TEST_F(FktAlarmTest, TheAlarmRecordHasItsFilterFlagFrom6010Point2AndTheFilterAfterIt) {
   CFktAlarm function(plant.get(), FKT_TYPE_ALARM_ACK);
   const Layout head = BasePart(0, 1, u"");
   auto pLoaded = ExpectRecord(function, Layout(head).Tag(6500, 2).Byte(84).Dword(0));
@@ -50,8 +52,18 @@ TEST_F(FktAlarmTest, TheAlarmRecordHasItsFilterFlagFrom6010Point2AndAStoredFilte
   CFktAlarm old(plant.get());
   LoadFor(Layout(head).Tag(6010, 1).Byte(35), old);
   EXPECT_EQ(old.GetFktType(), 35u);
-  CFktAlarm filtered(plant.get());
-  ExpectArchiveException([&] { LoadFor(Layout(head).Tag(6500, 2).Byte(84).Dword(1).Dword(0), filtered); });
+  EXPECT_EQ(pLoaded->GetFilter(), nullptr) << "HasFilter 0 makes none";
+  CFktAlarm filtered(plant.get(), FKT_TYPE_ALARM_ACK);
+  filtered.ProvideFilter().SetVarFilter(u"Tank*");
+  const Bytes filter = StoredFor(*filtered.GetFilter());
+  auto pFiltered = ExpectRecord(filtered, Layout(head).Tag(6500, 2).Byte(84).Dword(1).Append(filter));
+  ASSERT_NE(pFiltered->GetFilter(), nullptr);
+  EXPECT_EQ(pFiltered->GetFilter()->GetVarFilter(), u"Tank*");
+  // Assign copies the type only.
+  CFktAlarm copy(plant.get(), FKT_TYPE_DELETE_ALARM);
+  copy.Assign(pFiltered.get());
+  EXPECT_EQ(copy.GetFktType(), 84u);
+  EXPECT_EQ(copy.GetFilter(), nullptr);
   EXPECT_EQ(Made(FKT_TYPE_ALARM_ON)->GetExecFlags(), FKT_EXEC_SERVER);
   EXPECT_EQ(Made(FKT_TYPE_DELETE_ALARM)->GetExecFlags(), FKT_EXEC_SERVER | FKT_EXEC_STANDBY);
   EXPECT_FALSE(Made(FKT_TYPE_SAVE_ALARMS)->HasParameters());
@@ -59,17 +71,22 @@ TEST_F(FktAlarmTest, TheAlarmRecordHasItsFilterFlagFrom6010Point2AndAStoredFilte
 
 TEST_F(FktAlarmTest, TheSwitchChangesOnlyWhenItMustAndToggleTwiceReturns) {
   plant->WriteProfileInt(u"ALARM", u"EIN", 7, FALSE);
-  EXPECT_TRUE(Made(FKT_TYPE_ALARM_ON)->Execute(nullptr, nullptr));
-  EXPECT_EQ(Setting(), 7) << "already on: nothing written";
-  auto pToggle = Made(FKT_TYPE_ALARM_ON_OFF);
-  EXPECT_TRUE(pToggle->Execute(nullptr, nullptr));
-  EXPECT_EQ(alarm.m_bAktiv, 0);
-  EXPECT_EQ(Setting(), 0);
-  EXPECT_TRUE(pToggle->Execute(nullptr, nullptr));
-  EXPECT_EQ(alarm.m_bAktiv, 1);
-  EXPECT_EQ(Setting(), 1);
-  EXPECT_TRUE(Made(FKT_TYPE_ALARM_OFF)->Execute(nullptr, nullptr));
-  EXPECT_EQ(alarm.m_bAktiv, 0);
+  {
+    SystemValueRecorder system(*plant);
+    EXPECT_TRUE(Made(FKT_TYPE_ALARM_ON)->Execute(nullptr, nullptr));
+    EXPECT_EQ(Setting(), 7) << "already on: nothing written";
+    EXPECT_TRUE(system.Take().empty());
+    auto pToggle = Made(FKT_TYPE_ALARM_ON_OFF);
+    EXPECT_TRUE(pToggle->Execute(nullptr, nullptr));
+    EXPECT_EQ(alarm.m_bAktiv, 0);
+    EXPECT_EQ(Setting(), 0);
+    EXPECT_TRUE(pToggle->Execute(nullptr, nullptr));
+    EXPECT_EQ(alarm.m_bAktiv, 1);
+    EXPECT_EQ(Setting(), 1);
+    EXPECT_TRUE(Made(FKT_TYPE_ALARM_OFF)->Execute(nullptr, nullptr));
+    EXPECT_EQ(alarm.m_bAktiv, 0);
+    EXPECT_EQ(system.Take(), (std::vector<std::string>{"49=0", "49=1", "49=0"}));
+  }
   EXPECT_TRUE(Made(FKT_TYPE_SAVE_ALARMS)->Execute(nullptr, nullptr));
   EXPECT_TRUE(Made(FKT_TYPE_ALARM_ACK)->Execute(nullptr, nullptr));
   plant->SetAlarmModules(nullptr, nullptr);

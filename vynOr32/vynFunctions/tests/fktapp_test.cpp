@@ -2,9 +2,12 @@
 // records at their version gates, texts, and what each does.
 #include <gtest/gtest.h>
 
+#include "../../MainFrame/tests/DialogTesting.h"
+
 #include "ErrorLogCapture.h"
 #include "FktTypeTesting.h"
 #include "vynor/MainFrame/QV_Palettes.h"
+#include "vynor/vynFunctions/FunktionTexts.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/Trb.h"
 #include "vynor/vynFunctions/FktApp.h"
@@ -29,7 +32,6 @@ TEST_F(FktAppTest, ThePaletteRecordCarriesNameAndFlagFrom6500Point1) {
   EXPECT_EQ(old.GetPaletteName(), u"");
   EXPECT_FALSE(old.IsDialogRT());
   EXPECT_EQ(ParamText(old), u"???");
-  EXPECT_FALSE(pLoaded->Execute(nullptr, nullptr)) << "the palette dialog is not available";
 }
 
 TEST_F(FktAppTest, APaletteBecomesActiveOnceAndAnUnknownNameChangesNothing) {
@@ -52,6 +54,46 @@ TEST_F(FktAppTest, APaletteBecomesActiveOnceAndAnUnknownNameChangesNothing) {
   EXPECT_TRUE(night.Execute(nullptr, nullptr));
   EXPECT_EQ(plant->GetCurrentPalette(), pNight);
   EXPECT_EQ(nRedraws, 1);
+  plant->SetCurrentPalette(nullptr);
+  plant->SetPalettes(nullptr);
+}
+
+TEST_F(FktAppTest, ThePaletteDialogListsTheProjectsPalettesAndItsChoiceIsSwitchedTo) {
+  CWinApp app{u"palettedialog"};
+  projekt_test::Display display;
+  QV_CPalettes palettes(plant.get());
+  QV_CPalette* pDay = palettes.AddPalette(u"Day");
+  QV_CPalette* pNight = palettes.AddPalette(u"Night");
+  plant->SetPalettes(&palettes);
+  plant->SetCurrentPalette(pDay);
+  CFktAppPaletteSwitch function(plant.get(), u"Day");
+  function.SetDialogRT(TRUE);
+  std::vector<std::u16string> names;
+  bool bCheckShown = true;
+  mainframe_test::Script script({[&] {
+    HWND hDlg = ::GetActiveWindow();
+    HWND hBox = ::GetDlgItem(hDlg, IDC_PALETTE_NAME);
+    const auto nCount = ::SendMessage(hBox, CB_GETCOUNT, 0, 0);
+    for (LRESULT n = 0; n < nCount; ++n) {
+      char16_t text[64] = {};
+      ::SendMessage(hBox, CB_GETLBTEXT, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(text));
+      names.push_back(text);
+    }
+    bCheckShown = (::GetWindowLong(::GetDlgItem(hDlg, IDC_PALETTE_SHOW_AT_RUNTIME), GWL_STYLE) & WS_VISIBLE) != 0;
+    ::SendMessage(hBox, CB_SETCURSEL, 1, 0);
+    ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+  }});
+  EXPECT_TRUE(function.Execute(nullptr, nullptr));
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"Day", u"Night"}));
+  EXPECT_FALSE(bCheckShown) << "hidden at run time";
+  EXPECT_EQ(function.GetPaletteName(), u"Night");
+  EXPECT_TRUE(function.IsDialogRT());
+  EXPECT_EQ(plant->GetCurrentPalette(), pNight);
+
+  mainframe_test::Script cancel({[] { ::PostMessage(::GetActiveWindow(), WM_COMMAND, IDCANCEL, 0); }});
+  function.SetPaletteName(u"Day");
+  EXPECT_FALSE(function.Execute(nullptr, nullptr));
+  EXPECT_EQ(plant->GetCurrentPalette(), pNight);
   plant->SetCurrentPalette(nullptr);
   plant->SetPalettes(nullptr);
 }

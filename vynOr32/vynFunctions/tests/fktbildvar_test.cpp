@@ -2,12 +2,16 @@
 // the refused menu action and what they send to a recording main window.
 #include <gtest/gtest.h>
 
+#include "../../MainFrame/tests/DialogTesting.h"
 #include "FktTypeTesting.h"
 #include "qvtools/W.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/PictureInfo.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/vynFunctions/FktBildVar.h"
+#include "vynor/vynFunctions/FunktionTexts.h"
+#include "vynor/VynMenus/VynMenuStorage.h"
+#include "vynor/VynMenus/VynMenu.h"
 
 namespace {
 
@@ -123,4 +127,48 @@ TEST_F(FktBildVarTest, TheScreenWhoseSecondNameIsTheValueOpensAndTheOthersSendTh
   monitor.SetDestination(257);
   EXPECT_TRUE(monitor.Execute(nullptr, nullptr));
   EXPECT_EQ(assigned, MAKELONG(1, 257));
+}
+
+TEST_F(FktBildVarTest, TheMenuDialogAsksOnlyForTheMenuAtRunTimeUnderTheActionsName) {
+  CWinApp app{u"menudialog"};
+  projekt_test::Display display;
+  CVynMenuStorage storage(plant.get());
+  for (const char16_t* pszName : {u"Main", u"Service"}) {
+    CVynMenu* pMenu = storage.NewMainMenu();
+    pMenu->SetName(pszName);
+    ASSERT_TRUE(storage.AddMenu(pMenu, TRUE));
+  }
+  CVynMenu* pContext = storage.NewContextMenu();
+  pContext->SetName(u"Popup");
+  ASSERT_TRUE(storage.AddMenu(pContext, TRUE));
+  plant->SetMenus(&storage);
+  CFktBildMenu function(plant.get());
+  function.SetMenuName(u"Main");
+  std::vector<std::u16string> names;
+  std::u16string caption;
+  bool bActionShown = true;
+  mainframe_test::Script script({[&] {
+    HWND hDlg = ::GetActiveWindow();
+    char16_t text[64] = {};
+    ::GetWindowText(hDlg, text, 64);
+    caption = text;
+    HWND hBox = ::GetDlgItem(hDlg, IDC_BILD_MENU_NAME);
+    for (LRESULT n = 0; n < ::SendMessage(hBox, CB_GETCOUNT, 0, 0); ++n) {
+      ::SendMessage(hBox, CB_GETLBTEXT, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(text));
+      names.push_back(text);
+    }
+    bActionShown = (::GetWindowLong(::GetDlgItem(hDlg, IDC_BILD_MENU_ACTION), GWL_STYLE) & WS_VISIBLE) != 0;
+    ::SendMessage(hBox, CB_SETCURSEL, 1, 0);
+    ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+  }});
+  ASSERT_TRUE(function.RuntimeInput(nullptr, 0));
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"Main", u"Service"})) << "main menus only";
+  EXPECT_EQ(caption, u"Show menu");
+  EXPECT_FALSE(bActionShown);
+  EXPECT_EQ(function.GetMenuName(), u"Service");
+  EXPECT_EQ(function.GetAction(), CFktBildMenu::SHOW);
+  mainframe_test::Script cancel({[] { ::PostMessage(::GetActiveWindow(), WM_COMMAND, IDCANCEL, 0); }});
+  EXPECT_FALSE(function.RuntimeInput(nullptr, 0));
+  EXPECT_EQ(function.GetMenuName(), u"Service");
+  plant->SetMenus(nullptr);
 }

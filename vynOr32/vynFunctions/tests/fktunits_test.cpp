@@ -1,9 +1,13 @@
 // The unit switch and runtime profile functions: their records, the unit lists as text, the
-// switch's effect on the unit manager and the main window, and the profile texts and refusals.
+// switch's effect on the unit manager and the main window, and the profiles saved and loaded.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "../../Users/tests/UserDialogTesting.h"
 #include "ErrorLogCapture.h"
 #include "FktTypeTesting.h"
+#include "vynor/Users/RTProfileManager.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/Units.h"
 #include "vynor/vynFunctions/FktUnits.h"
@@ -106,19 +110,46 @@ TEST_F(FktUnitsTest, TheProfileRecordAddsItsModesFrom6500Point2) {
   EXPECT_EQ(ParamText(old), u"Save profile (DEFAULT)");
 }
 
-TEST_F(FktUnitsTest, SavingWithoutAUserIsRefusedAndTheProfilesAreNotAvailable) {
-  qvtest::ErrorLogCapture log;
+TEST_F(FktUnitsTest, WithoutAUserOrANameNothingIsSavedOrLoaded) {
   CFktRTProfile save(plant.get());
   save.m_dwModus = CFktRTProfile::SAVE;
   EXPECT_FALSE(save.Execute(nullptr, nullptr));
-  EXPECT_TRUE(log.Field(39).empty());
   CFktRTProfile load(plant.get());
   load.m_dwModus = CFktRTProfile::LOAD;
   load.m_dwLoadModus = CFktRTProfile::LOAD_NAME;
-  EXPECT_FALSE(load.Execute(nullptr, nullptr));
-  EXPECT_TRUE(log.Field(39).empty()) << "an empty name loads nothing";
-  load.m_dwLoadModus = CFktRTProfile::LOAD_LAST;
-  EXPECT_FALSE(load.Execute(nullptr, nullptr));
-  EXPECT_EQ(log.Field(39), std::vector<std::string>{"CFktRTProfile: runtime profiles not available"});
+  EXPECT_FALSE(load.Execute(nullptr, nullptr)) << "an empty name loads nothing";
   EXPECT_EQ(ParamText(*Made(FKT_TYPE_RT_PROFILE)), u"Open administration dialog");
+}
+
+namespace {
+
+class FktProfileRun : public users_test::UserDialogTest {
+ protected:
+  std::string FileOf(const char16_t* pszUser, const char16_t* pszName) {
+    return vyn::MapPath(m_projekt->GetProfileManager()->ProfilePath(pszUser, pszName).GetString());
+  }
+};
+
+}  // namespace
+
+TEST_F(FktProfileRun, TheLoggedInUserSavesAndLoadsTheNamedProfile) {
+  ASSERT_NE(m_projekt->GetProfileManager(), nullptr);
+  CFktRTProfile save(m_projekt.get());
+  save.m_dwModus = CFktRTProfile::SAVE;
+  save.m_dwSaveModus = CFktRTProfile::SAVE_NAME;
+  save.m_strSaveName = u"Shift";
+  EXPECT_FALSE(save.Execute(nullptr, nullptr)) << "nobody logged in";
+  EXPECT_FALSE(std::filesystem::exists(FileOf(u"0000", u"Shift")));
+
+  ASSERT_EQ(m_liste.Login(u"0001", u"pw1", TRUE, FALSE), 0);
+  ASSERT_TRUE(save.Execute(nullptr, nullptr));
+  EXPECT_TRUE(std::filesystem::exists(FileOf(u"0001", u"Shift")));
+
+  CFktRTProfile load(m_projekt.get());
+  load.m_dwModus = CFktRTProfile::LOAD;
+  load.m_dwLoadModus = CFktRTProfile::LOAD_NAME;
+  load.m_strLoadName = u"Shift";
+  EXPECT_TRUE(load.Execute(nullptr, nullptr));
+  load.m_strLoadName = u"Night";
+  EXPECT_FALSE(load.Execute(nullptr, nullptr)) << "no such profile";
 }

@@ -3,8 +3,11 @@
 // text in both directions.
 #include <gtest/gtest.h>
 
+#include "../../MainFrame/tests/DialogTesting.h"
+
 #include "ErrorLogCapture.h"
 #include "FktTypeTesting.h"
+#include "SystemValueTesting.h"
 #include "vynor/App/TextListe.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -12,6 +15,7 @@
 #include "qvtools/W.h"
 #include "vynor/vynFunctions/FktVarZeit.h"
 #include "vynor/vynFunctions/FktVerwaltung.h"
+#include "vynor/vynFunctions/FunktionTexts.h"
 
 namespace {
 
@@ -27,18 +31,22 @@ TEST_F(FktVerwaltungTest, TheLimitSwitchChangesOnlyWhenItMustAndWritesItsSetting
   EXPECT_EQ(Made(FKT_TYPE_FUNCTIONS_OFF)->GetExecFlags(), FKT_EXEC_SERVER | FKT_EXEC_STANDBY);
 
   ASSERT_TRUE(plant->IsFunctionsEnabled());
+  SystemValueRecorder system(*plant);
   plant->WriteProfileInt(u"FUNKTIONEN", u"EIN", 7, FALSE);
   EXPECT_TRUE(Made(FKT_TYPE_FUNCTIONS_ON)->Execute(nullptr, nullptr));
   EXPECT_EQ(plant->GetProfileInt(u"FUNKTIONEN", u"EIN", -1, FALSE), 7) << "nothing written without a change";
+  EXPECT_TRUE(system.Take().empty());
   EXPECT_TRUE(Made(FKT_TYPE_FUNCTIONS_OFF)->Execute(nullptr, nullptr));
   EXPECT_FALSE(plant->IsFunctionsEnabled());
   EXPECT_EQ(plant->GetProfileInt(u"FUNKTIONEN", u"EIN", -1, FALSE), 0);
+  EXPECT_EQ(system.Take(), std::vector<std::string>{"6=0"});
   EXPECT_TRUE(toggle.Execute(nullptr, nullptr));
   EXPECT_TRUE(toggle.Execute(nullptr, nullptr));
   EXPECT_FALSE(plant->IsFunctionsEnabled());
+  EXPECT_EQ(system.Take(), (std::vector<std::string>{"6=1", "6=0"}));
 }
 
-TEST_F(FktVerwaltungTest, TheReloadRecordCarriesItsParametersAndTheReloadIsNotAvailable) {
+TEST_F(FktVerwaltungTest, TheReloadRecordCarriesItsParameters) {
   CFktAppNachladen reload(plant.get());
   reload.GetNachladen().SetAll(TRUE);
   Layout nachladen = BasePart(0, 1, u"").Tag(6500, 1).TagDW(6500, 1).Dword(1);
@@ -48,10 +56,31 @@ TEST_F(FktVerwaltungTest, TheReloadRecordCarriesItsParametersAndTheReloadIsNotAv
   EXPECT_EQ(ParamText(*pLoaded), u"Reload the whole project");
   EXPECT_TRUE(pLoaded->RuntimeInput(nullptr, 0));
   EXPECT_EQ(ParamText(*pLoaded), u"Reload the changes");
-  qvtest::ErrorLogCapture log;
-  EXPECT_FALSE(pLoaded->Execute(nullptr, nullptr));
-  EXPECT_FALSE(reload.Execute(nullptr, nullptr));
-  EXPECT_EQ(log.Field(39), std::vector<std::string>{"CFktAppNachladen: online reload not available"});
+}
+
+TEST_F(FktVerwaltungTest, TheReloadAsksTheMainWindowWhichRaisesTheProjectsPendingLevel) {
+  CFktAppNachladen whole(plant.get());
+  whole.GetNachladen().SetAll(TRUE);
+  CFktAppNachladen changes(plant.get());
+  EXPECT_FALSE(whole.Execute(nullptr, nullptr)) << "no main window";
+
+  CWinApp app{u"reloadtest"};
+  std::vector<WPARAM> requests;
+  // As the main frame does: the request goes to the project, which keeps it pending while it
+  // is not loaded.
+  RecordingMainWindow main(app, [&](UINT nMsg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (nMsg != WM_MAINFRM_RELOAD || lParam != reinterpret_cast<LPARAM>(plant.get())) return 0;
+    requests.push_back(wParam);
+    plant->NachladenAnstossen(wParam ? 2 : 1);
+    return 0;
+  });
+  EXPECT_TRUE(whole.Execute(nullptr, nullptr));
+  EXPECT_TRUE(changes.Execute(nullptr, nullptr));
+  EXPECT_TRUE(requests.empty()) << "posted, not sent";
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  EXPECT_EQ(requests, (std::vector<WPARAM>{1, 0}));
+  EXPECT_EQ(plant->GetPendingReload(), 2) << "a later request for the changes leaves the whole reload";
 }
 
 TEST_F(FktVerwaltungTest, TheLanguageRecordAddsItsFoldersAt6000Point2AndTheGraphicsAt6500Point3) {
@@ -177,4 +206,35 @@ TEST_F(FktVerwaltungTest, TheLanguageChangeLoadsTheTableAndTheFoldersAndTellsThe
   EXPECT_TRUE(language.Execute(nullptr, nullptr));
   EXPECT_EQ(changes, (std::vector<WPARAM>{0, 2}));
   plant->SetStringTable(nullptr);
+}
+
+TEST_F(FktVerwaltungTest, TheLanguageDialogShowsTheSixTextsAndTakesThemOnOk) {
+  CWinApp app{u"languagedialog"};
+  projekt_test::Display display;
+  CFktAppTextListe language(plant.get());
+  language.Set(CFktAppTextListe::FILE_NAME, u"EN.TXT");
+  language.Set(CFktAppTextListe::MEDIA_DIRECTORY, u"\\en");
+  CString file, media;
+  mainframe_test::Script script({[&] {
+    HWND hDlg = ::GetActiveWindow();
+    char16_t text[64] = {};
+    ::GetDlgItemText(hDlg, IDC_LANGUAGE_FILE, text, 64);
+    file = text;
+    ::GetDlgItemText(hDlg, IDC_LANGUAGE_MEDIA_FOLDER, text, 64);
+    media = text;
+    ::SetDlgItemText(hDlg, IDC_LANGUAGE_FILE, u"DE.TXT");
+    ::SetDlgItemText(hDlg, IDC_LANGUAGE_HELP_FOLDER, u"\\de");
+    ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+  }});
+  ASSERT_TRUE(language.RuntimeInput(nullptr, 0));
+  EXPECT_EQ(file, u"EN.TXT");
+  EXPECT_EQ(media, u"\\en");
+  EXPECT_EQ(language.Get(CFktAppTextListe::FILE_NAME), u"DE.TXT");
+  EXPECT_EQ(language.Get(CFktAppTextListe::HELP_DIRECTORY), u"\\de");
+  EXPECT_EQ(language.Get(CFktAppTextListe::MEDIA_DIRECTORY), u"\\en");
+  EXPECT_EQ(ParamText(language), u"DE.TXT - ???");
+
+  mainframe_test::Script cancel({[] { ::PostMessage(::GetActiveWindow(), WM_COMMAND, IDCANCEL, 0); }});
+  EXPECT_FALSE(language.RuntimeInput(nullptr, 0));
+  EXPECT_EQ(language.Get(CFktAppTextListe::FILE_NAME), u"DE.TXT");
 }

@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../../MainFrame/tests/DialogTesting.h"
+#include "../../Projekt/tests/ProjektTesting.h"
 #include "ErrorLogCapture.h"
 #include "FktTypeTesting.h"
+#include "vynor/MainFrame/ControlTexts.h"
 #include "vynor/vynFunctions/FktWindows.h"
 
 namespace {
@@ -109,8 +112,6 @@ TEST_F(FktWindowsTest, TheFileOperationFunctionRunsItsWorkerAndWaitsForIt) {
   EXPECT_EQ(root.read("Backup/a.txt"), "a");
   // The operation failing (the target exists) does not reach the queue.
   EXPECT_TRUE(pLoaded->Execute(nullptr, nullptr));
-  pLoaded->GetParameter().SetIsFilterRT(TRUE);
-  EXPECT_FALSE(pLoaded->Execute(nullptr, nullptr));
   EXPECT_NE(dynamic_cast<CFktWindowsDateiOperation*>(Made(FKT_TYPE_FILE_OPERATION).get()), nullptr);
 }
 
@@ -168,6 +169,55 @@ TEST_F(FktWindowsTest, StartProgramRunsTheProjectsProgramWithItsCommandLine) {
   EXPECT_EQ(root.read("started.txt"), "started\n");
   function.SetFileName(u"missing.sh");
   EXPECT_FALSE(function.Execute(nullptr, nullptr));
+}
+
+TEST_F(FktWindowsTest, TheProgramDialogTakesTheChosenProgramWithAProgramExtension) {
+  projekt_test::Display display;
+  struct Case {
+    const char16_t* pszTyped;
+    int nButton;
+    const char16_t* pszExpected;
+  };
+  const Case cases[] = {
+      {u"\\Tools\\run", IDOK, u"\\Tools\\run.EXE"},
+      {u"\\Tools\\go.bat.sh", IDOK, u"\\Tools\\go.bat.sh"},
+      {u"\\Tools\\other", IDCANCEL, u"old.exe"},
+  };
+  for (const Case& c : cases) {
+    CFktWindowsDatei function(plant.get(), FKT_TYPE_EXECUTE);
+    function.SetFileName(u"old.exe");
+    function.SetFilePar(u"-x");
+    mainframe_test::Script script({[&] {
+      HWND hDlg = ::GetActiveWindow();
+      ::SetDlgItemText(hDlg, IDC_PROGRAM_NAME, c.pszTyped);
+      ::PostMessage(hDlg, WM_COMMAND, static_cast<WPARAM>(c.nButton), 0);
+    }});
+    EXPECT_EQ(function.RuntimeInput(nullptr, 0), c.nButton == IDOK ? TRUE : FALSE);
+    EXPECT_EQ(function.GetFileName(), c.pszExpected);
+    EXPECT_EQ(function.GetFilePar(), u"-x");
+  }
+  // Asked at run time and cancelled: nothing starts.
+  CFktWindowsDatei function(plant.get(), FKT_TYPE_EXECUTE);
   function.SetDialogRT(TRUE);
-  EXPECT_FALSE(function.Execute(nullptr, nullptr)) << "the program dialog is not available";
+  mainframe_test::Script script({[] { ::PostMessage(::GetActiveWindow(), WM_COMMAND, IDCANCEL, 0); }});
+  EXPECT_FALSE(function.Execute(nullptr, nullptr));
+}
+
+TEST_F(FktWindowsTest, TheWindowFunctionsPutTheMainWindowAtTheBottomOrTopmost) {
+  CWinApp app{u"windoworder"};
+  RecordingMainWindow main(app, [](UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
+  projekt_test::TestMainWindow other{u"FktOtherWindow", DefWindowProc};
+  const HWND hMain = main.wnd().GetSafeHwnd();
+  const HWND hOther = other.wnd().GetSafeHwnd();
+  ::ShowWindow(hOther, SW_SHOW);
+  ::ShowWindow(hMain, SW_SHOW);
+  CFktWindowsMove back(plant.get(), FKT_TYPE_WINDOW_TO_BACK);
+  back.Execute(nullptr, nullptr);
+  EXPECT_EQ(::GetWindow(hMain, GW_HWNDLAST), hMain);
+  EXPECT_EQ(::GetWindowLong(hMain, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  CFktWindowsMove front(plant.get(), FKT_TYPE_WINDOW_TO_FRONT);
+  front.Execute(nullptr, nullptr);
+  EXPECT_EQ(::GetWindow(hMain, GW_HWNDFIRST), hMain);
+  EXPECT_NE(::GetWindowLong(hMain, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  EXPECT_EQ(::GetWindow(hOther, GW_HWNDPREV), hMain);
 }

@@ -4,6 +4,8 @@
 // a class (99); CFktAlarmGruppenVerbindung logs an alarm group's variables on or off (111).
 #pragma once
 
+#include <memory>
+
 #include "vynor/vynFunctions/FktBase.h"
 #include "vynor/vynFunctions/FktRecords.h"
 #include "vynor/vynFunctions/QV_Bildumschaltung.h"
@@ -18,26 +20,34 @@ inline constexpr SHORT FKT_TYPE_ALARM_ACK_BLINK = 10;
 inline constexpr SHORT FKT_TYPE_ALARM_GROUPS_CLASSES = 99;
 inline constexpr SHORT FKT_TYPE_ALARM_GROUP_ON_OFF = 111;
 
+class QV_CAmlCelFilter;
+
 class CFktAlarm : public CFktBase {
   DECLARE_SERIAL(CFktAlarm)
 
  public:
-  explicit CFktAlarm(CProjekt* pProjekt = nullptr, BYTE byType = FKT_TYPE_ALARM_ON) : CFktBase(pProjekt), m_byType(byType) {}
+  explicit CFktAlarm(CProjekt* pProjekt = nullptr, BYTE byType = FKT_TYPE_ALARM_ON);
+  ~CFktAlarm() override;
 
   // The base record, a version tag (sub-version 2), the type byte; from (6010, 2) whether a list
-  // filter follows. The list filter is not in this runtime: a record that holds one cannot be
-  // read past it and raises the archive exception.
+  // filter follows (32 bits) and the filter's record.
   void Serialize(CArchive& ar) override;
+  void OnSetProjekt(CProjekt* pProjekt) override;
+  // The type only: the filter stays as it is.
   void Assign(const CFktBase* pSource) override;
   using CFktBase::Assign;
   DWORD GetFktType() const override { return m_byType; }
   BYTE GetExecFlagsDefault() const override;
-  int GetPriority() const override { return 1; }
+  // 2 for 84 and 114 whose filter is entered at run time, else 1.
+  int GetPriority() const override;
+  // 84 and 114 with a filter act on the alarms the alarm module of each project the filter
+  // names (or the own) hands over as passing it.
   BOOL Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) override;
-  // TRUE for the types without a filter; the filter dialog of 84 and 114 is not in this runtime.
+  // TRUE for the types without a filter; 84 and 114 make their filter when missing and show the
+  // sheet "Filter" only when it is entered at run time (else FALSE).
   BOOL RuntimeInput(HWND, LPARAM) override;
-  BOOL HasParameters() const override { return m_byType == FKT_TYPE_ALARM_ACK || m_byType == FKT_TYPE_DELETE_ALARM; }
-  // Without a filter the text stays empty.
+  BOOL HasParameters() const override { return IsListAction(); }
+  // The filter's text; without a filter the text stays empty.
   BOOL GetParamText(CString& strText) override;
   // 84 asks the project's operating token.
   BOOL CheckExecToken(LPARAM lParam) override;
@@ -51,12 +61,19 @@ class CFktAlarm : public CFktBase {
   void GetFilterNode(LONG nIndex, DWORD& dwCount, CPropBase*& pSub, CPropParam*);
   tagPropError SetFilterNode(LONG, DWORD& dwCount, CPropBase*& pSub);
 
+ public:
+  // Null until a record, the property or the dialog needs it.
+  QV_CAmlCelFilter* GetFilter() const { return m_pFilter.get(); }
+  QV_CAmlCelFilter& ProvideFilter();
+
  private:
+  bool IsListAction() const { return m_byType == FKT_TYPE_ALARM_ACK || m_byType == FKT_TYPE_DELETE_ALARM; }
   BOOL SwitchAlarms();
   BOOL AcknowledgeOrDelete();
   BOOL SaveBuffers();
 
   BYTE m_byType;
+  std::unique_ptr<QV_CAmlCelFilter> m_pFilter;
 };
 
 class CFktAlarmBlinkQuitieren : public CFktBase {

@@ -4,7 +4,11 @@
 // printer.
 #pragma once
 
+#include <memory>
+
 #include "vynor/vynFunctions/FktBase.h"
+
+class QV_CAmlCelFilter;
 
 inline constexpr SHORT FKT_TYPE_PRINT_AML_CEL = 5;
 inline constexpr SHORT FKT_TYPE_EXPORT_AML = 6;
@@ -12,50 +16,87 @@ inline constexpr SHORT FKT_TYPE_EXPORT_CEL = 76;
 inline constexpr SHORT FKT_TYPE_SWITCH_ONLINE_PRINT = 22;
 inline constexpr SHORT FKT_TYPE_SWITCH_ONLINE_PRINTER = 120;
 
-// The print and export functions embed a list filter, which is not in this runtime: their
-// records cannot be read or written (the archive exception) and they do not run.
+// The print and export functions carry the list filter that selects their entries.
 class CFktAmlCelDruck : public CFktBase {
   DECLARE_SERIAL(CFktAmlCelDruck)
 
  public:
-  explicit CFktAmlCelDruck(CProjekt* pProjekt = nullptr, BOOL bAML = TRUE) : CFktBase(pProjekt), m_bAML(bAML) {}
+  // The filter of a new alarm list filter, without automatic name, for the list of bAML.
+  explicit CFktAmlCelDruck(CProjekt* pProjekt = nullptr, BOOL bAML = TRUE);
+  ~CFktAmlCelDruck() override;
 
   // The base record, a version tag (sub-version 1), the list filter's record.
   void Serialize(CArchive& ar) override;
+  void OnSetProjekt(CProjekt* pProjekt) override;
+  void Assign(const CFktBase* pSource) override;
+  using CFktBase::Assign;
   DWORD GetFktType() const override { return FKT_TYPE_PRINT_AML_CEL; }
   int GetPriority() const override { return 3; }
-  BOOL Execute(HWND, FKT_QUEUE_ENTRY*) override { return NotAvailable(u"list filter"); }
-  BOOL RuntimeInput(HWND, LPARAM) override { return NotAvailable(u"list filter"); }
+  // The filter entered first when it is entered at run time; the list printer is not in this
+  // runtime: "not available", FALSE.
+  BOOL Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) override;
+  // The sheet "Filter" on a copy; the filter takes it on OK, keeping its font.
+  BOOL RuntimeInput(HWND, LPARAM) override;
   BOOL CheckExecToken(LPARAM) override { return TRUE; }
   // "[AML]" or "[CEL]".
   BOOL GetParamText(CString& strText) override;
 
+  QV_CAmlCelFilter& GetFilter() { return *m_pFilter; }
+
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CFktAmlCelDruck"); }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  static CPropStatic m_cStatic;
+
+ protected:
+  void GetFilterNode(LONG nIndex, DWORD& dwCount, CPropBase*& pSub, CPropParam*);
+  tagPropError SetFilterNode(LONG, DWORD& dwCount, CPropBase*& pSub);
+
  private:
-  BOOL m_bAML;
+  std::unique_ptr<QV_CAmlCelFilter> m_pFilter;
 };
 
 class CFktAmlCelExport : public CFktBase {
   DECLARE_SERIAL(CFktAmlCelExport)
 
  public:
-  explicit CFktAmlCelExport(CProjekt* pProjekt = nullptr, BYTE byType = FKT_TYPE_EXPORT_AML)
-      : CFktBase(pProjekt), m_byType(byType) {}
+  // The filter of a new list filter (dBase, automatic name) for the alarm list with type 6,
+  // else the event list.
+  explicit CFktAmlCelExport(CProjekt* pProjekt = nullptr, BYTE byType = FKT_TYPE_EXPORT_AML);
+  ~CFktAmlCelExport() override;
 
   // The base record, a version tag (sub-version 1), the list filter's record, the type byte.
   void Serialize(CArchive& ar) override;
+  void OnSetProjekt(CProjekt* pProjekt) override;
+  void Assign(const CFktBase* pSource) override;
+  using CFktBase::Assign;
   DWORD GetFktType() const override { return m_byType; }
   int GetPriority() const override { return 2; }
-  BOOL Execute(HWND, FKT_QUEUE_ENTRY*) override { return NotAvailable(u"list filter"); }
-  BOOL RuntimeInput(HWND, LPARAM) override { return NotAvailable(u"list filter"); }
+  // Writes the entries the filter selects from the list module of each project the filter
+  // names (or the own) into the text file of today in the project's export folder. FALSE for
+  // the dBase, XML and SQL formats (nothing written), without a list module, when the answers
+  // do not come in time or the file is not written.
+  BOOL Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) override;
+  // The sheet "Filter" with the export page on a copy; the filter takes it on OK.
+  BOOL RuntimeInput(HWND, LPARAM) override;
   BOOL CheckExecToken(LPARAM) override { return TRUE; }
+  // " dbase", " XML", " SQL" or " CSV".
+  BOOL GetParamText(CString& strText) override;
 
-  // The export file's name in the export folder: with a name and no automatic name its base
-  // name, else "A" (alarm list) or "C" (event list) with the two-digit year, month and day of
-  // the date and the name as suffix; ".TXT" follows for the text format.
-  static CString ExportFileName(BOOL bAML, BOOL bAutoName, const CString& strFileName, const SYSTEMTIME& date);
+  QV_CAmlCelFilter& GetFilter() { return *m_pFilter; }
+
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CFktAmlCelExport"); }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  static CPropStatic m_cStatic;
+
+ protected:
+  void GetFilterNode(LONG nIndex, DWORD& dwCount, CPropBase*& pSub, CPropParam*);
+  tagPropError SetFilterNode(LONG, DWORD& dwCount, CPropBase*& pSub);
 
  private:
   BYTE m_byType;
+  std::unique_ptr<QV_CAmlCelFilter> m_pFilter;
 };
 
 class CFktOnlineDruck : public CFktBase {
@@ -76,8 +117,8 @@ class CFktOnlineDruck : public CFktBase {
   // Switches online printing on (1), off (2) or over (else); without an online printer the
   // state lives in the settings "DEFAULT"/"ONLINE_DRUCKEN", and system variable 51 shows it.
   BOOL Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) override;
-  // The choice dialog is not in this runtime.
-  BOOL RuntimeInput(HWND, LPARAM) override { return NotAvailable(u"online printing dialog"); }
+  // The choice of on, off or switch over; FALSE when it is cancelled.
+  BOOL RuntimeInput(HWND hWnd, LPARAM) override;
   BOOL CheckExecToken(LPARAM) override { return TRUE; }
   // Text 2027 (on), 2028 (off) or 2038 (toggle).
   BOOL GetParamText(CString& strText) override;

@@ -29,8 +29,8 @@ class CFktAppPaletteSwitch : public CFktBase {
   // Activates the palette of that name of the project, else of the global project, and has the
   // screens redraw; TRUE also when no palette has the name.
   BOOL Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) override;
-  // The palette dialog is not in this runtime.
-  BOOL RuntimeInput(HWND, LPARAM) override { return NotAvailable(u"palette dialog"); }
+  // The dialog "Switch palette"; FALSE when it is cancelled.
+  BOOL RuntimeInput(HWND, LPARAM) override;
   BOOL CheckExecToken(LPARAM) override { return TRUE; }
   // The palette name, "???" without one.
   BOOL GetParamText(CString& strText) override;

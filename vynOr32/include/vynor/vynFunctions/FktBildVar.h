@@ -154,7 +154,8 @@ class CFktBildMenu : public CFktBase {
   // project with the menu name. FALSE for an action above 3, and without such a menu unless
   // the action hides.
   BOOL Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) override;
-  BOOL RuntimeInput(HWND, LPARAM) override { return NotAvailable(u"menu dialog"); }
+  // The menu dialog; FALSE when it is cancelled.
+  BOOL RuntimeInput(HWND hWnd, LPARAM) override;
   BOOL CheckExecToken(LPARAM) override { return TRUE; }
   // "<action> -> <menu>"; only "Hide menu" for action 1.
   BOOL GetParamText(CString& strText) override;

@@ -82,9 +82,9 @@ class CFktRTProfile : public CFktBase {
   using CFktBase::Assign;
   DWORD GetFktType() const override { return FKT_TYPE_RT_PROFILE; }
   int GetPriority() const override { return 1; }
-  // The runtime profiles are not in this runtime: "not available" where a profile would be
-  // administrated, loaded or saved; FALSE without a name, and for saving without a logged-in
-  // user.
+  // Mode 0 shows the profile administration (FALSE); mode 1 loads the named profile of the
+  // active user, mode 2 saves the open screens as it (not for "0000"): the manager's answer,
+  // FALSE without a name.
   BOOL Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) override;
   BOOL RuntimeInput(HWND, LPARAM) override { return TRUE; }
   BOOL CheckExecToken(LPARAM) override { return TRUE; }

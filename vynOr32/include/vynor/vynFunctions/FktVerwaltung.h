@@ -51,7 +51,9 @@ class CFktAppNachladen : public CFktBase {
   using CFktBase::Assign;
   DWORD GetFktType() const override { return FKT_TYPE_RELOAD_PROJECT; }
   int GetPriority() const override { return 1; }
-  // The online reload is not in this runtime: "not available", FALSE.
+  // Posts the reload request (level 2 with IsAll, else 1) to the main window, which hands it
+  // to the project; FALSE while the project reloads, without a main window or when the post
+  // fails.
   BOOL Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) override;
   // Clears IsAll; no dialog.
   BOOL RuntimeInput(HWND, LPARAM) override;
@@ -96,8 +98,8 @@ class CFktAppTextListe : public CFktBase {
   // graphics folders to the function's (the graphics reloaded when that folder changed) and
   // tells the main window; FALSE without one (the switch is made all the same).
   BOOL Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) override;
-  // The "Language change" dialog is not in this runtime.
-  BOOL RuntimeInput(HWND, LPARAM) override { return NotAvailable(u"language change dialog"); }
+  // The dialog "Language change" on the six texts; FALSE when it is cancelled.
+  BOOL RuntimeInput(HWND hWnd, LPARAM) override;
   // The file name (or "???"), " - " and the font list (or "???").
   BOOL GetParamText(CString& strText) override;
   BOOL CheckExecToken(LPARAM) override { return TRUE; }

@@ -31,8 +31,8 @@ class CFktWindowsDateiOperation : public CFktBase {
   // Runs the operation on a worker thread with its own copy of the parameters and handles the
   // thread's messages until it has ended; TRUE whatever the operation's result.
   BOOL Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) override;
-  // The "File operations" dialog is not in this runtime.
-  BOOL RuntimeInput(HWND, LPARAM) override { return NotAvailable(u"file operation dialog"); }
+  // The dialog "File operations" on the parameters; FALSE when it is cancelled.
+  BOOL RuntimeInput(HWND hWnd, LPARAM) override;
   BOOL CheckExecToken(LPARAM) override { return TRUE; }
   // "Copy:", "Move:" or "Delete:", then the source.
   BOOL GetParamText(CString& strText) override;
@@ -98,7 +98,7 @@ class CFktWindowsDatei : public CFktBase {
   // 15 starts the program without waiting for it; 14 and 73 play the sound of the media folder
   // (73 in a loop); 74 stops the sound that plays.
   BOOL Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) override;
-  // TRUE for the sounds; the program dialog of 15 is not in this runtime.
+  // TRUE for the sounds; 15 asks for the program and its command line.
   BOOL RuntimeInput(HWND hWnd, LPARAM lParam) override;
   BOOL HasParameters() const override { return m_nTyp != FKT_TYPE_BEEP_FINISH; }
   // The file name; without one "BEEP" (73), nothing (74) or "???".
@@ -137,6 +137,9 @@ class CFktWindowsDatei : public CFktBase {
  private:
   BOOL PlaySound();
   BOOL StartProgram(HWND hWnd);
+  // The program dialog; a chosen name without a program extension gets ".EXE". FALSE, nothing
+  // changed, when it is cancelled.
+  BOOL ChooseProgram(HWND hWnd);
 
   BYTE m_nTyp;
   BOOL m_bIsDialogRT = FALSE;

@@ -43,6 +43,9 @@ class CNSBlockState {
   // when the link must close (a length beyond the limit, or the handler said so).
   bool Feed(UINT nCount, const BYTE* pBytes, const Handler& handler);
 
+  // Whether the writer has begun this message.
+  bool IsSending(const QV_CMemFile* pMessage) const { return m_pSending == pMessage && m_bHeaderSent; }
+
   // What the reader holds, for tests and the bounded-memory checks.
   bool IsAssembling() const { return m_pMessage != nullptr; }
   UINT CarryCount() const { return m_nCarry; }

@@ -1,5 +1,6 @@
 #include "NSBlocks.h"
 
+#include "platform/safearray.h"
 #include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_SystemDaten.h"
@@ -102,4 +103,38 @@ std::unique_ptr<QV_CMemFile> NSWriteLinkNotice(BYTE byPrio, DWORD dwError, const
 CString NSText(const VARIANT& var) {
   if (var.vt != VT_BSTR || var.bstrVal == nullptr) return CString();
   return CString(var.bstrVal);
+}
+
+void NSBodyVariant(QV_CMemFile* pBody, VARIANT& var) {
+  VariantInit(&var);
+  const ULONG nLength = pBody ? static_cast<ULONG>(pBody->GetLength()) : 0;
+  SAFEARRAY* pArray = SafeArrayCreateVector(VT_UI1, 0, nLength);
+  if (pArray == nullptr) return;
+  void* pData = nullptr;
+  if (nLength && SUCCEEDED(SafeArrayAccessData(pArray, &pData))) {
+    pBody->SeekToBegin();
+    pBody->Read(pData, nLength);
+    pBody->SeekToBegin();
+    SafeArrayUnaccessData(pArray);
+  }
+  var.vt = VT_ARRAY | VT_UI1;
+  var.parray = pArray;
+}
+
+std::unique_ptr<QV_CMemFile> NSBodyFile(const VARIANT* pData) {
+  auto pFile = std::make_unique<QV_CMemFile>(kGrowBytes);
+  if (pData == nullptr || (pData->vt & VT_ARRAY) == 0) return pFile;
+  SAFEARRAY* pArray = (pData->vt & VT_BYREF) ? *pData->pparray : pData->parray;
+  if (pArray == nullptr) return pFile;
+  LONG lUpper = -1, lLower = 0;
+  SafeArrayGetUBound(pArray, 1, &lUpper);
+  SafeArrayGetLBound(pArray, 1, &lLower);
+  const LONG lCount = lUpper - lLower + 1;
+  void* pBytes = nullptr;
+  if (lCount > 0 && SUCCEEDED(SafeArrayAccessData(pArray, &pBytes))) {
+    pFile->Write(pBytes, static_cast<UINT>(lCount));
+    SafeArrayUnaccessData(pArray);
+  }
+  pFile->SeekToBegin();
+  return pFile;
 }

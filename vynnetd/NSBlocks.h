@@ -48,5 +48,10 @@ std::unique_ptr<QV_CNetSendeBuffer> NSControlBlock(DWORD dwModulTyp, BYTE byPrio
 std::unique_ptr<QV_CMemFile> NSWriteLinkNotice(BYTE byPrio, DWORD dwError, const CString& strSender,
                                                const CString& strName2);
 
+// A VARIANT with a one-dimensional byte array of the body's bytes (none: an empty array).
+void NSBodyVariant(QV_CMemFile* pBody, VARIANT& var);
+// A new memory file, at its start, with the bytes of a VARIANT's byte array.
+std::unique_ptr<QV_CMemFile> NSBodyFile(const VARIANT* pData);
+
 // A string variant's text; "" for any other variant.
 CString NSText(const VARIANT& var);

@@ -11,7 +11,7 @@ constexpr char16_t kSection[] = u"NETZ";
 
 WORD ReadPort(LPCWSTR pszKey, WORD wDefault) {
   const DWORD dwPort = NSReadNumber(pszKey, wDefault);
-  return dwPort > 0 && dwPort <= 0xFFFF ? static_cast<WORD>(dwPort) : wDefault;
+  return dwPort <= 0xFFFF ? static_cast<WORD>(dwPort) : wDefault;  // 0: a port the system picks
 }
 
 }  // namespace

@@ -28,11 +28,7 @@ CNSListener::CNSListener(CNSService* pService, CNSPeerCheck* pPeers, bool bProxy
   m_reaper.BeginThread(ReaperThread, TRUE, this);
 }
 
-CNSListener::~CNSListener() {
-  Stop(true);
-  m_reaper.EndThread(INFINITE);
-  ReapEnded(false);
-}
+CNSListener::~CNSListener() { Stop(true); }
 
 UINT CNSListener::ReaperThread(LPVOID pThread) {
   auto* pQVThread = static_cast<QV_CThread*>(pThread);
@@ -145,6 +141,10 @@ void CNSListener::Stop(bool bFinal) {
   }
   for (auto& [name, pRemote] : remotes) pRemote->Release();
   ReapEnded(bFinal);
+  if (bFinal) {
+    m_reaper.EndThread(INFINITE);
+    ReapEnded(false);
+  }
   m_bClosing = false;
 }
 

@@ -1,0 +1,147 @@
+// Several computers on one machine, each a host program with its own name, address and
+// settings, talking through their network services.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ArchiveBytes.h"
+#include "HostTesting.h"
+
+using namespace host_test;
+using archive_bytes::Lay;
+
+namespace {
+
+const std::vector<std::string> kNames = {"VYNA", "VYNB", "VYNC", "VYND", "VYNE"};
+
+// The network of the test: every computer knows every other by [IPADDR] and lets it in.
+struct Net {
+  TestNet net;
+  std::map<std::string, std::string> addresses;
+  Net() {
+    for (size_t i = 0; i < kNames.size(); ++i) addresses[kNames[i]] = net.Address(static_cast<int>(i) + 1);
+  }
+  std::unique_ptr<TestHost> Host(size_t i, std::vector<std::string> settings = {}) {
+    std::string clients = "NET_CLIENTS=";
+    for (const std::string& name : kNames) clients += name + ",";
+    settings.push_back(clients);
+    settings.push_back("NET_TIMEOUT_MSEC=6000");
+    return std::make_unique<TestHost>(net, kNames[i], static_cast<int>(i) + 1, settings, addresses);
+  }
+};
+
+Lay& Text(Lay& lay, const std::string& text) {
+  lay.w(8).dw(static_cast<DWORD>(text.size() * 2));
+  for (char c : text) lay.w(static_cast<WORD>(c));
+  return lay;
+}
+
+Bytes Block(const Bytes& message) {
+  return Lay().dw(0xF1F2F3F4u).dw(8).dw(static_cast<DWORD>(message.size())).bytes(message);
+}
+
+Bytes InitBlock(const std::string& source, BYTE byPrio) {
+  Lay lay;
+  lay.newClass("QV_CNetSendeBuffer");
+  Text(lay, "Anlage");
+  Text(lay, "VYNA");
+  Text(lay, source);
+  lay.dw(0xFFFFFFFFu).b(byPrio).dw(20).dw(0xFFFFFFF1u).w(0).w(0).w(1).w(0).dw(30000).dw(6000);
+  return Block(lay);
+}
+
+Bytes ControlBlock(DWORD dwTyp, BYTE byPrio) {
+  Lay lay;
+  lay.newClass("QV_CNetSendeBuffer");
+  Text(lay, "SYSTEM");
+  Text(lay, "SYSTEM");
+  Text(lay, "SYSTEM");
+  lay.dw(dwTyp).b(byPrio).dw(1).b(0);
+  return Block(lay);
+}
+
+// A server VYNA of project Anlage and its client VYNB, linked by a first message.
+struct ServerAndClient : Net {
+  std::unique_ptr<TestHost> a, b;
+  explicit ServerAndClient(std::vector<std::string> serverSettings = {}) {
+    a = Host(0, serverSettings);
+    b = Host(1);
+    EXPECT_EQ(a->Ask("advise rtA Anlage VYNA VYNA - 1", "advised"), "advised rtA 1");
+    EXPECT_EQ(b->Ask("advise rtB Anlage VYNB VYNA - 0", "advised"), "advised rtB 1");
+    const size_t from = a->LineCount();
+    b->Send("send Anlage S 77 0 hello");
+    EXPECT_EQ(a->WaitLine("recv", from), "recv rtA VYNB Anlage S 77 0 hello");
+  }
+};
+
+}  // namespace
+
+TEST(MultiHost, AClientReachesItsServerAndTheServerTheClientByName) {
+  ServerAndClient hosts;
+  const size_t from = hosts.b->LineCount();
+  hosts.a->Send("send Anlage VYNB 78 0 back");
+  EXPECT_EQ(hosts.b->WaitLine("recv", from), "recv rtB VYNA Anlage VYNB 78 0 back");
+  // Priorities have links of their own.
+  const size_t fromA = hosts.a->LineCount();
+  hosts.b->Send("send Anlage S 79 2 bulk");
+  EXPECT_EQ(hosts.a->WaitLine("recv", fromA), "recv rtA VYNB Anlage S 79 2 bulk");
+}
+
+TEST(MultiHost, AKilledClientIsReportedToTheServersProjects) {
+  ServerAndClient hosts;
+  const size_t from = hosts.a->LineCount();
+  hosts.b->Kill();
+  EXPECT_EQ(hosts.a->WaitLine("notice", from), "notice rtA Anlage 12000 0 VYNB -");
+}
+
+TEST(MultiHost, AClientThatComesAgainLosesItsOldLinksAndIsServedAtItsNextAttempt) {
+  ServerAndClient hosts;
+  const size_t from = hosts.a->LineCount();
+  RawPeer again;
+  ASSERT_TRUE(again.Connect("127.0.0.1", hosts.net.Address(1), hosts.net.Port()));
+  again.Write(InitBlock("VYNB", 0));
+  EXPECT_EQ(again.ReadToEnd(), ControlBlock(0xFFFFFFFCu, 0));  // client count full
+  EXPECT_TRUE(again.ClosedByPeer());
+  EXPECT_EQ(hosts.a->WaitLine("notice", from), "notice rtA Anlage 12001 0 VYNB -");
+  // The real client connects again and is heard.
+  const size_t fromMessage = hosts.a->LineCount();
+  hosts.b->Send("send Anlage S 80 0 again");
+  EXPECT_EQ(hosts.a->WaitLine("recv", fromMessage), "recv rtA VYNB Anlage S 80 0 again");
+}
+
+TEST(MultiHost, RefusedPeersAndLyingBlocksCloseTheirLinksAndTheServiceGoesOn) {
+  ServerAndClient hosts({"NET_MAXBLOCKSIZE=100000"});
+  {
+    RawPeer stranger;  // a computer nobody named
+    ASSERT_TRUE(stranger.Connect(hosts.net.Address(9), hosts.net.Address(1), hosts.net.Port()));
+    EXPECT_TRUE(stranger.ReadToEnd().empty());
+    EXPECT_TRUE(stranger.ClosedByPeer());
+  }
+  {
+    RawPeer liar;  // a length beyond the limit
+    ASSERT_TRUE(liar.Connect("127.0.0.1", hosts.net.Address(1), hosts.net.Port()));
+    liar.Write(Lay().dw(0xF1F2F3F4u).dw(8).dw(100001).dw(0));
+    EXPECT_TRUE(liar.ReadToEnd().empty());
+    EXPECT_TRUE(liar.ClosedByPeer());
+  }
+  {
+    RawPeer liar;  // a text longer than its block
+    ASSERT_TRUE(liar.Connect("127.0.0.1", hosts.net.Address(1), hosts.net.Port()));
+    Lay envelope;
+    envelope.newClass("QV_CNetSendeBuffer").w(8).dw(0x7FFFFFF0u).w('A').w('B');
+    liar.Write(Block(envelope));
+    EXPECT_TRUE(liar.ReadToEnd().empty());
+    EXPECT_TRUE(liar.ClosedByPeer());
+  }
+  {
+    RawPeer empty;  // a block of length 0
+    ASSERT_TRUE(empty.Connect("127.0.0.1", hosts.net.Address(1), hosts.net.Port()));
+    empty.Write(Block(Bytes{}));
+    EXPECT_TRUE(empty.ReadToEnd().empty());
+    EXPECT_TRUE(empty.ClosedByPeer());
+  }
+  const size_t from = hosts.a->LineCount();
+  hosts.b->Send("send Anlage S 81 0 still");
+  EXPECT_EQ(hosts.a->WaitLine("recv", from), "recv rtA VYNB Anlage S 81 0 still");
+  EXPECT_TRUE(hosts.a->IsRunning());
+}

@@ -145,3 +145,47 @@ TEST(MultiHost, RefusedPeersAndLyingBlocksCloseTheirLinksAndTheServiceGoesOn) {
   EXPECT_EQ(hosts.a->WaitLine("recv", from), "recv rtA VYNB Anlage S 81 0 still");
   EXPECT_TRUE(hosts.a->IsRunning());
 }
+
+TEST(MultiHost, TheProxyPortServesThreeComputersAndRefusesAFourth) {
+  Net hosts;
+  auto a = hosts.Host(0);
+  ASSERT_EQ(a->Ask("advise rtA P VYNA VYNA - 1", "advised"), "advised rtA 1");
+  const std::vector<std::string> proxied = {"NET_PROXYAKTIV=1", "NET_PROXYSERVER=VYNA",
+                                            "NET_PROXYPORT=" + std::to_string(hosts.net.ProxyPort())};
+  std::vector<std::unique_ptr<TestHost>> clients;
+  for (size_t i = 1; i <= 4; ++i) {
+    clients.push_back(hosts.Host(i, proxied));
+    TestHost& client = *clients.back();
+    const std::string sink = "rt" + client.Name();
+    ASSERT_EQ(client.Ask("advise " + sink + " P " + client.Name() + " VYNA - 0", "advised"), "advised " + sink + " 1");
+    const size_t fromA = a->LineCount(), fromClient = client.LineCount();
+    client.Send("send P S 90 0 via-proxy");
+    if (i < 4) {
+      EXPECT_EQ(a->WaitLine("recv", fromA), "recv rtA " + client.Name() + " P S 90 0 via-proxy");
+    } else {
+      EXPECT_EQ(client.WaitLine("notice", fromClient), "notice " + sink + " P 12002 0 - VYNA");
+    }
+  }
+}
+
+TEST(MultiHost, AServerSwitchMovesTheClientsMessagesToTheOtherServer) {
+  Net hosts;
+  auto a = hosts.Host(0), b = hosts.Host(1), c = hosts.Host(2);
+  ASSERT_EQ(a->Ask("advise rtA Z VYNA VYNA VYNB 1", "advised"), "advised rtA 1");
+  ASSERT_EQ(b->Ask("advise rtB Z VYNB VYNA VYNB 1", "advised"), "advised rtB 1");
+  ASSERT_EQ(c->Ask("advise rtC Z VYNC VYNA VYNB 0", "advised"), "advised rtC 1");
+  size_t from = a->LineCount();
+  c->Send("send Z S 91 0 first");
+  EXPECT_EQ(a->WaitLine("recv", from), "recv rtA VYNC Z S 91 0 first");
+  // Every computer of the project switches; the standby is the node then.
+  EXPECT_EQ(b->Ask("switch Z -", "switched"), "switched Z VYNB");
+  EXPECT_EQ(c->Ask("switch Z -", "switched"), "switched Z VYNB");
+  EXPECT_EQ(a->Ask("switch Z -", "switched"), "switched Z VYNB");
+  from = b->LineCount();
+  c->Send("send Z S 92 0 second");
+  EXPECT_EQ(b->WaitLine("recv", from), "recv rtB VYNC Z S 92 0 second");
+  // The old server's own messages to "S" go to the new node as well.
+  from = b->LineCount();
+  a->Send("send Z S 93 1 from-old");
+  EXPECT_EQ(b->WaitLine("recv", from), "recv rtB VYNA Z S 93 1 from-old");
+}

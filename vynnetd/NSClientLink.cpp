@@ -18,8 +18,8 @@ bool IsSmallStatusType(DWORD dwTyp) { return dwTyp == 0 || dwTyp == 10; }
 
 }  // namespace
 
-CNSClientLink::CNSClientLink()
-    : m_settings(CNSSettings::Read()), m_io(m_settings.dwMaxBlockSize, kClientReadSize) {
+CNSClientLink::CNSClientLink(const CNSSettings& settings)
+    : m_settings(settings), m_io(m_settings.dwMaxBlockSize, kClientReadSize) {
   m_thread.SetThreadName(u"NetSrv ClientLink");
 }
 

@@ -17,7 +17,8 @@ class CNSRemoteClient;
 
 class CNSClientLink : public QV_CNetAdviseSink {
  public:
-  CNSClientLink();
+  // The [NETZ] settings of the service that makes the link.
+  explicit CNSClientLink(const CNSSettings& settings);
   ~CNSClientLink() override;
 
   void Create(BYTE byPrio, BOOL bWan, BOOL bServerLink, DWORD dwIdleTime);

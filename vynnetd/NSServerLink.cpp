@@ -343,7 +343,7 @@ void CNSRemoteClient::SendReverse(const VARIANT* pQuelle, const VARIANT* pProjek
   if (!pLink) {
     CNSService* pService = m_pListener->Service();
     const CNSSettings& settings = pService->Settings();
-    pLink = std::make_unique<CNSClientLink>();
+    pLink = std::make_unique<CNSClientLink>(settings);
     pLink->Create(byPrio, m_bWan, FALSE, m_dwIdleTime);
     pLink->InitQueues(NSText(*pProjekt), m_strName, nullptr, settings.dwQueSize, settings.dwNetModulTimeout);
     pLink->Start(pService, FALSE, this);

@@ -226,7 +226,7 @@ BOOL CNetSrv::SendToComputer(const CString& strComputer, VARIANT* pQuelle, VARIA
   const std::lock_guard lock(m_linkLock);
   std::unique_ptr<CNSClientLink>& pLink = m_links[byPrio][Key(strComputer)];
   if (!pLink) {
-    pLink = std::make_unique<CNSClientLink>();
+    pLink = std::make_unique<CNSClientLink>(m_settings);
     pLink->Create(byPrio, m_settings.bWan, TRUE, m_settings.dwWanIdleTime);
     pLink->InitQueues(project, strComputer, nullptr, m_settings.dwQueSize, m_settings.dwNetModulTimeout);
     pLink->Start(this, m_registry.IsStandbyLink(project, strComputer, NSText(*pQuelle)));

@@ -4,6 +4,8 @@
 //   advise <sink> <project> <computer> <server1> <server2> <knoten>   -> "advised <sink> <cookie>"
 //   send <project> <destination> <type> <prio> <body>                 -> "sent <result>"
 //   switch <project> <request>                                        -> "switched <project> <active>"
+//   twice                                                             -> "same 1" when a second
+//                                                                         creation gives the same object
 //   unadvise <sink> | close | quit
 // A sink prints "recv <sink> <source> <project> <destination> <type> <prio> <body>", and for a
 // link notice "notice <sink> <project> <error> <prio> <sender> <name2>".
@@ -151,6 +153,11 @@ void Run(INetSrv* pService) {
       in >> sink;
       pService->UnadviseProjekt(cookies[sink]);
       Say("unadvised " + sink);
+    } else if (command == "twice") {
+      INetSrv* pAgain = nullptr;
+      CoCreateInstance(CLSID_NetSrv, nullptr, CLSCTX_INPROC_SERVER, IID_INetSrv, reinterpret_cast<void**>(&pAgain));
+      Say(std::string("same ") + (pAgain == pService ? "1" : "0"));
+      if (pAgain) pAgain->Release();
     } else if (command == "close") {
       pService->ServerClose();
       Say("closed");

@@ -126,6 +126,7 @@ class TestHost {
   }
   bool IsRunning() { return m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0; }
   const std::string& Name() const { return m_name; }
+  const fs::path& Folder() const { return m_dir; }
 
  private:
   void Start() {

@@ -189,3 +189,24 @@ TEST(MultiHost, AServerSwitchMovesTheClientsMessagesToTheOtherServer) {
   a->Send("send Z S 93 1 from-old");
   EXPECT_EQ(b->WaitLine("recv", from), "recv rtB VYNA Z S 93 1 from-old");
 }
+
+TEST(MultiHost, RegistrationWritesTheClassKeysAndEveryCreationGivesTheOneService) {
+  Net hosts;
+  auto a = hosts.Host(0);
+  EXPECT_EQ(a->Ask("twice", "same"), "same 1");
+  std::ifstream hive(a->Folder() / "registry" / "hive.txt");
+  const std::string text((std::istreambuf_iterator<char>(hive)), std::istreambuf_iterator<char>());
+  const std::string clsid = "[HKEY_CLASSES_ROOT\\CLSID\\{850D06A6-1553-11D2-97A8-080009ABB492}";
+  for (const std::string& entry :
+       {clsid + "]\n@=sz:\"NetSrv Class\"", clsid + "\\InprocServer32\\ThreadingModel]\n@=sz:\"Both\"",
+        clsid + "\\ProgID]\n@=sz:\"NetSrv.NetSrv.1\"", clsid + "\\Programmable]",
+        clsid + "\\TypeLib]\n@=sz:\"{850D0698-1553-11D2-97A8-080009ABB492}\"",
+        clsid + "\\VersionIndependentProgID]\n@=sz:\"NetSrv.NetSrv\"",
+        std::string("[HKEY_CLASSES_ROOT\\NetSrv.NetSrv\\CurVer]\n@=sz:\"NetSrv.NetSrv.1\""),
+        std::string("[HKEY_CLASSES_ROOT\\NetSrv.NetSrv.1\\CLSID]\n@=sz:\"{850D06A6-1553-11D2-97A8-080009ABB492}\""),
+        std::string("[HKEY_CLASSES_ROOT\\TypeLib\\{850D0698-1553-11D2-97A8-080009ABB492}\\2.0]\n@=sz:\"vynnetd 2.0 "
+                    "Type Library\"")})
+    EXPECT_NE(text.find(entry), std::string::npos) << entry;
+  EXPECT_NE(text.find(clsid + "\\InprocServer32]\n@=sz:\"" + (ProgramFolder() / "vynnetd.so").string() + "\""),
+            std::string::npos);
+}

@@ -247,6 +247,18 @@ class RawPeer {
     }
     return all;
   }
+  // Exactly n bytes, or fewer when the link ends first.
+  std::vector<unsigned char> Read(size_t n) {
+    std::vector<unsigned char> all(n);
+    size_t got = 0;
+    while (got < n) {
+      const ssize_t k = recv(m_fd, all.data() + got, n - got, 0);
+      if (k <= 0) break;
+      got += static_cast<size_t>(k);
+    }
+    all.resize(got);
+    return all;
+  }
   bool ClosedByPeer() const { return m_bClosed; }
 
  private:

@@ -210,3 +210,29 @@ TEST(MultiHost, RegistrationWritesTheClassKeysAndEveryCreationGivesTheOneService
   EXPECT_NE(text.find(clsid + "\\InprocServer32]\n@=sz:\"" + (ProgramFolder() / "vynnetd.so").string() + "\""),
             std::string::npos);
 }
+
+TEST(MultiHost, AnOldPeerIsNamedByItsInitDataAndReachedByThatName) {
+  ServerAndClient hosts;
+  RawPeer old;
+  ASSERT_TRUE(old.Connect("127.0.0.1", hosts.net.Address(1), hosts.net.Port()));
+  // Its init data are its name in UTF-16, without the record tag.
+  Lay envelope;
+  envelope.newClass("QV_CNetSendeBuffer");
+  Text(envelope, "Anlage");
+  Text(envelope, "VYNA");
+  Text(envelope, "OLDPC");
+  envelope.dw(0xFFFFFFFFu).b(0).dw(10).w('O').w('L').w('D').w('P').w('C');
+  old.Write(Block(envelope));
+  const Bytes access = ControlBlock(0xFFFFFFFBu, 0);
+  EXPECT_EQ(old.Read(access.size()), access);
+  hosts.a->Send("send Anlage OLDPC 95 0 for-the-old-one");
+  Lay message;
+  message.newClass("QV_CNetSendeBuffer");
+  Text(message, "Anlage");
+  Text(message, "OLDPC");
+  Text(message, "VYNA");
+  message.dw(95).b(0).dw(15);
+  for (char c : std::string("for-the-old-one")) message.b(static_cast<BYTE>(c));
+  const Bytes expected = Block(message);
+  EXPECT_EQ(old.Read(expected.size()), expected);
+}

@@ -236,3 +236,17 @@ TEST(MultiHost, AnOldPeerIsNamedByItsInitDataAndReachedByThatName) {
   const Bytes expected = Block(message);
   EXPECT_EQ(old.Read(expected.size()), expected);
 }
+
+TEST(MultiHost, AServerReachesAWanClientOverAReverseLink) {
+  Net hosts;
+  auto a = hosts.Host(0);
+  auto b = hosts.Host(1, {"WAN=1", "WAN_IDLETIME=60000"});
+  ASSERT_EQ(a->Ask("advise rtA Anlage VYNA VYNA - 1", "advised"), "advised rtA 1");
+  ASSERT_EQ(b->Ask("advise rtB Anlage VYNB VYNA - 0", "advised"), "advised rtB 1");
+  size_t from = a->LineCount();
+  b->Send("send Anlage S 96 0 from-wan");
+  EXPECT_EQ(a->WaitLine("recv", from), "recv rtA VYNB Anlage S 96 0 from-wan");
+  from = b->LineCount();
+  a->Send("send Anlage VYNB 97 1 to-wan");
+  EXPECT_EQ(b->WaitLine("recv", from), "recv rtB VYNA Anlage VYNB 97 1 to-wan");
+}

@@ -65,14 +65,16 @@ class TestNet {
 // A computer: the host program in a folder of its own.
 class TestHost {
  public:
-  // settings: [NETZ] lines beside the listen address and ports; names: computer -> address.
+  // settings: [NETZ] lines beside the listen address and ports; names: computer -> address;
+  // the program (of the build's folder of that name) and its arguments after the service.
   TestHost(const TestNet& net, const std::string& name, int x, const std::vector<std::string>& settings,
-           const std::map<std::string, std::string>& names)
-      : m_name(name) {
+           const std::map<std::string, std::string>& names, const std::string& program = "vynnethost",
+           std::vector<std::string> args = {})
+      : m_name(name), m_program(program), m_args(std::move(args)) {
     m_dir = fs::temp_directory_path() / ("vynnet-" + name + "-" + std::to_string(getpid()) + "-" +
                                          std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     fs::create_directories(m_dir);
-    fs::copy_file(ProgramFolder() / "vynnethost" / "vynnethost", m_dir / "vynnethost");
+    fs::copy_file(ProgramFolder() / m_program / m_program, m_dir / m_program);
     std::ofstream ini(m_dir / "VYNOR6.INI", std::ios::binary);
     ini << "[NETZ]\r\nNET_LISTENADDR=" << net.Address(x) << "\r\nNET_PORT=" << net.Port()
         << "\r\nNET_PROXYLISTENPORT=" << net.ProxyPort() << "\r\nNET_CONNECTWAIT_MSEC=300\r\n";
@@ -110,6 +112,13 @@ class TestHost {
     });
     return found;
   }
+  // Everything the host printed, for a failure's message.
+  std::string Output() {
+    const std::lock_guard lock(m_lock);
+    std::string all;
+    for (const std::string& line : m_lines) all += line + "\n";
+    return all;
+  }
   size_t LineCount() {
     const std::lock_guard lock(m_lock);
     return m_lines.size();
@@ -133,7 +142,7 @@ class TestHost {
     int toChild[2], fromChild[2];
     ASSERT_EQ(pipe(toChild), 0);
     ASSERT_EQ(pipe(fromChild), 0);
-    const std::string program = (m_dir / "vynnethost").string();
+    const std::string program = (m_dir / m_program).string();
     const std::string library = (ProgramFolder() / "vynnetd.so").string();
     const std::string root = "VYN_DEVICE_ROOT=" + m_dir.string();
     const std::string computer = "VYN_COMPUTERNAME=" + m_name;
@@ -145,14 +154,18 @@ class TestHost {
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(library.c_str()), nullptr};
+    std::vector<std::string> args = {program, library};
+    args.insert(args.end(), m_args.begin(), m_args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
     m_pid = fork();
     if (m_pid == 0) {
       dup2(toChild[0], 0);
       dup2(fromChild[1], 1);
       close(toChild[1]);
       close(fromChild[0]);
-      execve(program.c_str(), argv, envp.data());
+      execve(program.c_str(), argv.data(), envp.data());
       _exit(127);
     }
     close(toChild[0]);
@@ -199,6 +212,8 @@ class TestHost {
   }
 
   std::string m_name;
+  std::string m_program;
+  std::vector<std::string> m_args;
   fs::path m_dir;
   pid_t m_pid = -1;
   int m_in = -1;

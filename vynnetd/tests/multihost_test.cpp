@@ -21,12 +21,18 @@ struct Net {
   Net() {
     for (size_t i = 0; i < kNames.size(); ++i) addresses[kNames[i]] = net.Address(static_cast<int>(i) + 1);
   }
-  std::unique_ptr<TestHost> Host(size_t i, std::vector<std::string> settings = {}) {
+  std::unique_ptr<TestHost> Host(size_t i, std::vector<std::string> settings = {},
+                                 const std::string& program = "vynnethost", std::vector<std::string> args = {}) {
     std::string clients = "NET_CLIENTS=";
     for (const std::string& name : kNames) clients += name + ",";
     settings.push_back(clients);
     settings.push_back("NET_TIMEOUT_MSEC=6000");
-    return std::make_unique<TestHost>(net, kNames[i], static_cast<int>(i) + 1, settings, addresses);
+    return std::make_unique<TestHost>(net, kNames[i], static_cast<int>(i) + 1, settings, addresses, program,
+                                      std::move(args));
+  }
+  // A computer running the runtime's network project with the servers given.
+  std::unique_ptr<TestHost> Runtime(size_t i, const std::string& server1, const std::string& server2) {
+    return Host(i, {}, "vynnetrthost", {server1, server2});
   }
 };
 
@@ -249,4 +255,16 @@ TEST(MultiHost, AServerReachesAWanClientOverAReverseLink) {
   from = b->LineCount();
   a->Send("send Anlage VYNB 97 1 to-wan");
   EXPECT_EQ(b->WaitLine("recv", from), "recv rtB VYNA Anlage VYNB 97 1 to-wan");
+}
+
+TEST(MultiHost, TwoRuntimesRunTheNetworkMessagesThatTheOtherSends) {
+  Net hosts;
+  auto server = hosts.Runtime(0, "VYNA", "-");
+  auto client = hosts.Runtime(1, "VYNA", "-");
+  size_t from = server->LineCount();
+  EXPECT_EQ(client->Ask("send S", "sent"), "sent 1");
+  EXPECT_EQ(server->WaitLine("ran", from), "ran S QV_CNetSys") << server->Output() << client->Output();
+  from = client->LineCount();
+  EXPECT_EQ(server->Ask("send VYNB", "sent"), "sent 1");
+  EXPECT_EQ(client->WaitLine("ran", from), "ran C QV_CNetSys");
 }

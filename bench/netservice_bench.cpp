@@ -1,7 +1,8 @@
 // The network service between two computers on loopback, beside raw TCP moving the same
 // bodies in the same run: (a) the round trip of a 64-byte body from one service's sink to the
-// other's and back, (c) the one-way throughput of 1 KiB and 64 KiB bodies. The counters give
-// both figures and the ratio service / raw TCP.
+// other's and back, (b) the round trip of a message between two runtime projects, from
+// SendeObjekt to the other side's module handler and back, (c) the one-way throughput of 1 KiB
+// and 64 KiB bodies. The counters give both figures and the ratio service / raw TCP.
 //
 // The program plays both computers: started plainly, it makes a folder with its settings for
 // each, re-executes its copy in the first as the measuring side, which starts the copy in the
@@ -35,6 +36,11 @@
 #include "qvtools/QV_Host.h"
 #include "qvtools/QV_Library.h"
 #include "qvtools/QV_Variant.h"
+#include "vynor/Netz/NetModule.h"
+#include "vynor/Netz/NetProjectAdviseSink.h"
+#include "vynor/Netz/NetSys.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Treiber/VarVerw.h"
 
 namespace {
 
@@ -124,6 +130,38 @@ bool StartService(const char* pszLibrary, const char16_t* server1, UCHAR bKnoten
   return SUCCEEDED(hr);
 }
 
+// ---- a runtime project on each side: module 4 echoes on the server, counts on the client ----
+
+constexpr DWORD kModule = 4;
+CProjektRT* g_pProjekt = nullptr;
+std::atomic<unsigned> g_nProjectEchoes{0};
+
+int OnServerModule(void*, CObject*, int&) {
+  QV_CNetSys message;
+  g_pProjekt->GetNetConnection()->SendeObjekt(u"C", kModule, &message, 0, 0);
+  return 1;
+}
+
+int OnClientModule(void*, CObject*, int&) {
+  ++g_nProjectEchoes;
+  g_nProjectEchoes.notify_all();
+  return 1;
+}
+
+// The project "RtBench" with VYNBB as its server; it lives to the process's end.
+bool StartProject() {
+  static CProjektRT projekt(u"RtBench", u"\\RtBench\\", FALSE);
+  static CVarVerw verw(&projekt);
+  projekt.SetVarVerw(&verw);  // with its variable manager the project takes every module's messages
+  if (!projekt.CreateNetObjects(u"VYNBB", CString(), FALSE)) return false;
+  auto* pInfo = new CNetModuleInfo(kModule, u"", FALSE, nullptr, RUNTIME_CLASS(QV_CNetSys));
+  pInfo->m_pfnServer = OnServerModule;
+  pInfo->m_pfnClient = OnClientModule;
+  if (!projekt.RegisterNetModule(pInfo)) return false;
+  g_pProjekt = &projekt;
+  return projekt.GetNetConnection()->Connect() != FALSE;
+}
+
 // ---- raw TCP: frames of a 4-byte length, an operation byte and the body ----
 
 bool WriteAll(int fd, const void* p, size_t n) {
@@ -179,7 +217,7 @@ int g_raw = -1;
 
 int RunPeer(const char* pszLibrary, const std::string& address) {
   g_bPeer = true;
-  if (!StartService(pszLibrary, u"VYNBB", 1)) return 1;
+  if (!StartService(pszLibrary, u"VYNBB", 1) || !StartProject()) return 1;
   const int listener = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
@@ -248,6 +286,37 @@ void BM_RoundTrip64(benchmark::State& state) {
   state.counters["ratio"] = dService / dRaw;
 }
 
+void BM_ProjectRoundTrip(benchmark::State& state) {
+  std::vector<unsigned char> frame(65, 0x5A);
+  frame[0] = kEcho;
+  QV_CNetSys message;
+  double dService = 0, dRaw = 0;
+  for (auto _ : state) {
+    const unsigned n = g_nProjectEchoes.load();
+    const auto t0 = Clock::now();
+    g_pProjekt->GetNetConnection()->SendeObjekt(u"S", kModule, &message, 0, 0);
+    if (!WaitCount(g_nProjectEchoes, n + 1, std::chrono::seconds(30))) {
+      state.SkipWithError("no echo between the projects");
+      break;
+    }
+    const auto t1 = Clock::now();
+    const uint32_t len = static_cast<uint32_t>(frame.size());
+    WriteAll(g_raw, &len, 4);
+    WriteAll(g_raw, frame.data(), frame.size());
+    uint32_t back = 0;
+    ReadAll(g_raw, &back, 4);
+    std::vector<unsigned char> echoed(back);
+    ReadAll(g_raw, echoed.data(), back);
+    const auto t2 = Clock::now();
+    dService += Seconds(t1 - t0);
+    dRaw += Seconds(t2 - t1);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["projects_us"] = dService / n * 1e6;
+  state.counters["raw_tcp_us"] = dRaw / n * 1e6;
+  state.counters["ratio"] = dService / dRaw;
+}
+
 void BM_Throughput(benchmark::State& state) {
   const size_t nSize = static_cast<size_t>(state.range(0));
   const size_t nCount = kBatchBytes / nSize;
@@ -291,6 +360,7 @@ void BM_Throughput(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RoundTrip64)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_ProjectRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_Throughput)->Arg(1024)->Arg(65536)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // ---- the two computers ----
@@ -376,7 +446,7 @@ int RunSide(int argc, char** argv) {
   while (read(fromPeer[0], &c, 1) == 1 && c != '\n') ready += c;
   if (ready.rfind("ready ", 0) != 0) return 1;
   const int rawPort = std::stoi(ready.substr(6));
-  if (!StartService(pszLibrary, u"VYNBB", 0)) return 1;
+  if (!StartService(pszLibrary, u"VYNBB", 0) || !StartProject()) return 1;
   g_raw = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in to{};
   to.sin_family = AF_INET;
@@ -389,6 +459,9 @@ int RunSide(int argc, char** argv) {
   Send(u"S", kEcho, &warm);
   VariantClear(&warm);
   if (!WaitCount(g_nEchoes, 1, std::chrono::seconds(60))) return 1;
+  QV_CNetSys first;
+  g_pProjekt->GetNetConnection()->SendeObjekt(u"S", kModule, &first, 0, 0);
+  if (!WaitCount(g_nProjectEchoes, 1, std::chrono::seconds(60))) return 1;
   std::vector<char*> args = {argv[0]};
   for (int i = 5; i < argc; ++i) args.push_back(argv[i]);
   int nArgs = static_cast<int>(args.size());

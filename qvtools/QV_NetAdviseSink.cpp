@@ -119,6 +119,8 @@ void QV_CNetAdviseSink::StopQueues() {
   m_receiveQueue.ExitMsgQ();
 }
 
+BOOL QV_CNetAdviseSink::QueueReceived(QV_CNetSendeBuffer* pEnvelope) { return m_receiveQueue.AddTail(pEnvelope); }
+
 void QV_CNetAdviseSink::InitQueues(LPCWSTR pszProjekt, LPCWSTR pszServer1, LPCWSTR pszServer2, DWORD dwQueSize,
                                    DWORD dwTimeout) {
   m_strProjekt = pszProjekt ? pszProjekt : u"";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PosixSocket.h"
+#include "SocketEvents.h"
 #include "platform/net.h"
 #include "platform/winerror.h"
 
@@ -181,7 +182,26 @@ SOCKET socket(int af, int type, int protocol) {
 
 int closesocket(SOCKET s) {
   const int fd = Started() ? Fd(s) : -1;
+  if (fd >= 0) vyn::socketevents::Forget(fd);
   return fd < 0 || px::Close(fd) < 0 ? SOCKET_ERROR : 0;
+}
+
+int WSAEventSelect(SOCKET s, HANDLE hEventObject, LONG lNetworkEvents) {
+  const int fd = Started() ? Fd(s) : -1;
+  if (fd < 0) return SOCKET_ERROR;
+  if (lNetworkEvents != 0 && hEventObject == nullptr) return Fail(WSAEINVAL);
+  if (lNetworkEvents != 0 && px::SetNonBlocking(fd, true) < 0) return SOCKET_ERROR;
+  vyn::socketevents::Select(fd, hEventObject, lNetworkEvents);
+  return 0;
+}
+
+int WSAEnumNetworkEvents(SOCKET s, HANDLE hEventObject, LPWSANETWORKEVENTS lpNetworkEvents) {
+  const int fd = Started() ? Fd(s) : -1;
+  if (fd < 0) return SOCKET_ERROR;
+  if (lpNetworkEvents == nullptr) return Fail(WSAEFAULT);
+  std::memset(lpNetworkEvents, 0, sizeof *lpNetworkEvents);
+  lpNetworkEvents->lNetworkEvents = vyn::socketevents::Take(fd, hEventObject);
+  return 0;
 }
 
 int shutdown(SOCKET s, int how) {

@@ -380,3 +380,36 @@ TEST(NetWinsock, HostNamesResolve) {
   EXPECT_EQ(gethostbyname("no-such-host.invalid"), nullptr);
   EXPECT_EQ(WSAGetLastError(), WSAHOST_NOT_FOUND);
 }
+
+TEST(NetWinsock, AnEventObjectReportsBytesWritabilityAndThePartnersClose) {
+  Winsock ws;
+  Pair pair;
+  HANDLE hEvent = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_EQ(WSAEventSelect(pair.server, hEvent, FD_READ | FD_CLOSE), 0);
+  EXPECT_EQ(WaitForSingleObject(hEvent, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  char buffer[16];
+  EXPECT_EQ(recv(pair.server, buffer, sizeof buffer, 0), SOCKET_ERROR);  // now non-blocking
+  EXPECT_EQ(WSAGetLastError(), WSAEWOULDBLOCK);
+
+  ASSERT_EQ(send(pair.client, "abc", 3, 0), 3);
+  ASSERT_EQ(WaitForSingleObject(hEvent, 20000), WAIT_OBJECT_0);
+  WSANETWORKEVENTS events{};
+  ASSERT_EQ(WSAEnumNetworkEvents(pair.server, hEvent, &events), 0);
+  EXPECT_EQ(events.lNetworkEvents, FD_READ);
+  EXPECT_EQ(WaitForSingleObject(hEvent, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_EQ(recv(pair.server, buffer, sizeof buffer, 0), 3);
+
+  ASSERT_EQ(WSAEventSelect(pair.server, hEvent, FD_READ | FD_WRITE | FD_CLOSE), 0);
+  ASSERT_EQ(WaitForSingleObject(hEvent, 20000), WAIT_OBJECT_0);
+  ASSERT_EQ(WSAEnumNetworkEvents(pair.server, hEvent, &events), 0);
+  EXPECT_EQ(events.lNetworkEvents, FD_WRITE);
+  ASSERT_EQ(WSAEventSelect(pair.server, hEvent, FD_READ | FD_CLOSE), 0);
+
+  closesocket(pair.client);
+  pair.client = INVALID_SOCKET;
+  ASSERT_EQ(WaitForSingleObject(hEvent, 20000), WAIT_OBJECT_0);
+  ASSERT_EQ(WSAEnumNetworkEvents(pair.server, hEvent, &events), 0);
+  EXPECT_EQ(events.lNetworkEvents, FD_CLOSE);
+  EXPECT_EQ(recv(pair.server, buffer, sizeof buffer, 0), 0);
+  CloseHandle(hEvent);
+}

@@ -205,6 +205,25 @@ int getsockopt(SOCKET s, int level, int optname, char* optval, int* optlen);
 int getsockname(SOCKET s, sockaddr* name, int* namelen);
 int getpeername(SOCKET s, sockaddr* name, int* namelen);
 
+// Network events of a socket on an event object (Winsock 2). WSAEventSelect makes the socket
+// non-blocking; a mask of 0 ends the association. The event is set when an event of the mask
+// occurs (FD_CLOSE also when the partner closed), and an event once reported is reported
+// again only after WSAEnumNetworkEvents, which takes the events and resets the event object.
+#define FD_READ 0x01
+#define FD_WRITE 0x02
+#define FD_OOB 0x04
+#define FD_ACCEPT 0x08
+#define FD_CONNECT 0x10
+#define FD_CLOSE 0x20
+#define FD_MAX_EVENTS 10
+struct WSANETWORKEVENTS {
+  LONG lNetworkEvents;
+  int iErrorCode[FD_MAX_EVENTS];
+};
+typedef WSANETWORKEVENTS* LPWSANETWORKEVENTS;
+int WSAEventSelect(SOCKET s, HANDLE hEventObject, LONG lNetworkEvents);
+int WSAEnumNetworkEvents(SOCKET s, HANDLE hEventObject, LPWSANETWORKEVENTS lpNetworkEvents);
+
 // Names and addresses. The host entries live in per-thread storage until the thread's next
 // call of the same function.
 hostent* gethostbyname(const char* name);

@@ -72,6 +72,9 @@ class QV_CNetAdviseSink : public CCmdTarget {
  protected:
   // Ends both queue workers; what they still hold is deleted.
   void StopQueues();
+  // Hands a received envelope to the receive worker (EmpfangsDaten); a full queue deletes it
+  // and answers FALSE.
+  BOOL QueueReceived(QV_CNetSendeBuffer* pEnvelope);
 
   BYTE m_byAdviseKind = 0;
   CString m_strServer1;

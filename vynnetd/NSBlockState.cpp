@@ -1,0 +1,126 @@
+#include "NSBlockState.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "NSLog.h"
+
+namespace {
+
+constexpr UINT kMessageGrowBytes = 1024;
+
+DWORD ReadDword(const BYTE* p) {
+  return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
+         static_cast<DWORD>(p[3]) << 24;
+}
+
+void WriteDword(BYTE* p, DWORD v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<BYTE>(v >> (8 * i));
+}
+
+}  // namespace
+
+CNSBlockState::CNSBlockState(DWORD dwMaxBlockSize)
+    : m_dwMaxBlockSize(dwMaxBlockSize), m_pChunk(std::make_unique<Chunk>()) {}
+
+const CNSBlockState::Chunk* CNSBlockState::PrepareChunk(QV_CMemFile* pMessage) {
+  Chunk& chunk = *m_pChunk;
+  if (pMessage != m_pSending || !m_bHeaderSent) {
+    m_pSending = pMessage;
+    m_bHeaderSent = false;
+    pMessage->SeekToBegin();
+    WriteDword(chunk.bytes, kMarker);
+    WriteDword(chunk.bytes + 4, kHeaderConstant);
+    WriteDword(chunk.bytes + 8, static_cast<DWORD>(pMessage->GetLength()));
+    const UINT nRead = pMessage->Read(chunk.bytes + kHeaderSize, kFirstChunkData);
+    chunk.nLength = nRead + kHeaderSize;
+    m_nNextPosition = pMessage->GetPosition();
+    pMessage->SeekToBegin();
+    return &chunk;
+  }
+  const ULONGLONG nStart = pMessage->GetPosition();
+  const UINT nRead = pMessage->Read(chunk.bytes, kChunkSize);
+  if (nRead == 0) {
+    m_pSending = nullptr;
+    m_bHeaderSent = false;
+    return nullptr;
+  }
+  chunk.nLength = nRead;
+  m_nNextPosition = pMessage->GetPosition();
+  pMessage->Seek(static_cast<LONGLONG>(nStart), CFile::begin);
+  return &chunk;
+}
+
+void CNSBlockState::ChunkSent() {
+  if (m_pSending == nullptr) return;
+  m_pSending->Seek(static_cast<LONGLONG>(m_nNextPosition), CFile::begin);
+  m_bHeaderSent = true;
+}
+
+void CNSBlockState::Reset() {
+  m_pSending = nullptr;
+  m_bHeaderSent = false;
+  m_pMessage.reset();
+  m_dwExpected = m_dwReceived = 0;
+  m_nCarry = 0;
+}
+
+bool CNSBlockState::StartMessage(const BYTE*& pBytes, UINT& nCount, bool& bTooLong) {
+  UINT nOffset = 0;
+  if (ReadDword(pBytes) != kMarker) {
+    NSLog(NSLOG_INFO, u"NetSrv Error Find Header 2");
+    nOffset = 1;
+    while (nOffset + kHeaderSize <= nCount && ReadDword(pBytes + nOffset) != kMarker) ++nOffset;
+    if (nOffset + kHeaderSize > nCount) {
+      NSLog(NSLOG_INFO, u"NetSrv Error Find Header 3");
+      nCount = 0;
+      return false;
+    }
+  }
+  const DWORD dwLength = ReadDword(pBytes + nOffset + 8);
+  if (dwLength > m_dwMaxBlockSize) {
+    NSLogF(NSLOG_ERROR, u"NetSrv Block length %u beyond %u, link closed!", dwLength, m_dwMaxBlockSize);
+    bTooLong = true;
+    return false;
+  }
+  // The memory grows with the bytes that arrive, never to the length announced.
+  m_pMessage = std::make_unique<QV_CMemFile>(kMessageGrowBytes);
+  m_dwExpected = dwLength;
+  m_dwReceived = 0;
+  pBytes += nOffset + kHeaderSize;
+  nCount -= nOffset + kHeaderSize;
+  return true;
+}
+
+bool CNSBlockState::Feed(UINT nCount, const BYTE* pBytes, const Handler& handler) {
+  // Bytes behind a completed message are handled in the same loop as a new read.
+  while (nCount > 0) {
+    if (!m_pMessage) {
+      if (m_nCarry + nCount < kHeaderSize) {
+        std::memcpy(m_carry + m_nCarry, pBytes, nCount);
+        m_nCarry += nCount;
+        return true;
+      }
+      if (m_nCarry > 0) {
+        m_joined.assign(m_carry, m_carry + m_nCarry);
+        m_joined.insert(m_joined.end(), pBytes, pBytes + nCount);
+        pBytes = m_joined.data();
+        nCount = static_cast<UINT>(m_joined.size());
+        m_nCarry = 0;
+      }
+      bool bTooLong = false;
+      if (!StartMessage(pBytes, nCount, bTooLong)) return !bTooLong;
+    }
+    const UINT nTake = std::min<UINT>(nCount, m_dwExpected - m_dwReceived);
+    if (nTake > 0) m_pMessage->Write(pBytes, nTake);
+    m_dwReceived += nTake;
+    pBytes += nTake;
+    nCount -= nTake;
+    if (m_dwReceived < m_dwExpected) return true;
+    std::unique_ptr<QV_CMemFile> pDone = std::move(m_pMessage);
+    m_dwExpected = m_dwReceived = 0;
+    pDone->SeekToBegin();
+    if (!handler(*pDone)) return false;
+  }
+  return true;
+}

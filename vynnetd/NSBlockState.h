@@ -1,0 +1,72 @@
+// The net block of a link: one serialised message behind a 12-byte header (marker
+// 0xF1F2F3F4, the constant 8, the message's length; little-endian), sent in chunks of at most
+// 32768 bytes, and cut out of the received byte stream again, also after garbage.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "qvtools/QV_MemFile.h"
+
+class CNSBlockState {
+ public:
+  static constexpr DWORD kMarker = 0xF1F2F3F4u;
+  static constexpr DWORD kHeaderConstant = 8;
+  static constexpr UINT kHeaderSize = 12;
+  static constexpr UINT kChunkSize = 32768;
+  static constexpr UINT kFirstChunkData = kChunkSize - kHeaderSize;
+
+  struct Chunk {
+    UINT nLength = 0;
+    BYTE bytes[kChunkSize];
+  };
+
+  // Takes a completed message; false closes the link.
+  using Handler = std::function<bool(QV_CMemFile& message)>;
+
+  // A header announcing more than dwMaxBlockSize bytes closes the link.
+  explicit CNSBlockState(DWORD dwMaxBlockSize);
+  CNSBlockState(const CNSBlockState&) = delete;
+  CNSBlockState& operator=(const CNSBlockState&) = delete;
+
+  // The next chunk of the message, or null when it is completely sent (the writer then
+  // forgets it). The message's position is left where the chunk starts.
+  const Chunk* PrepareChunk(QV_CMemFile* pMessage);
+  // Moves the message's position behind the chunk just prepared.
+  void ChunkSent();
+  // The writer forgets its message (the next chunk starts it again with its header); the
+  // reader drops a partly received message and its carry.
+  void Reset();
+
+  // Processes one read: calls the handler once for each completed message, in order. False
+  // when the link must close (a length beyond the limit, or the handler said so).
+  bool Feed(UINT nCount, const BYTE* pBytes, const Handler& handler);
+
+  // Whether the writer has begun this message.
+  bool IsSending(const QV_CMemFile* pMessage) const { return m_pSending == pMessage && m_bHeaderSent; }
+
+  // What the reader holds, for tests and the bounded-memory checks.
+  bool IsAssembling() const { return m_pMessage != nullptr; }
+  UINT CarryCount() const { return m_nCarry; }
+
+ private:
+  // Finds the header at the start of the bytes; false when the bytes were used up without one.
+  bool StartMessage(const BYTE*& pBytes, UINT& nCount, bool& bTooLong);
+
+  const DWORD m_dwMaxBlockSize;
+
+  // Writer.
+  QV_CMemFile* m_pSending = nullptr;  // not owned
+  bool m_bHeaderSent = false;
+  ULONGLONG m_nNextPosition = 0;
+  std::unique_ptr<Chunk> m_pChunk;
+
+  // Reader.
+  std::unique_ptr<QV_CMemFile> m_pMessage;
+  DWORD m_dwExpected = 0;
+  DWORD m_dwReceived = 0;
+  BYTE m_carry[kHeaderSize - 1] = {};
+  UINT m_nCarry = 0;
+  std::vector<BYTE> m_joined;  // the carry in front of a read
+};

@@ -1,0 +1,192 @@
+#include "NSBlockingSocket.h"
+
+#include "NSSettings.h"
+#include "platform/kernel.h"
+#include "qvtools/QV_Profile.h"
+
+IMPLEMENT_DYNAMIC(CNSBlockingSocket, CObject)
+
+namespace {
+
+constexpr int kCreateBufferSize = 65536;
+constexpr int kAcceptBufferSize = 32768;
+constexpr DWORD kConnectStep = 100;
+
+void SetIntOption(SOCKET s, int level, int name, int value) {
+  setsockopt(s, level, name, reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+CStringA Narrow(const CString& text) { return CStringA(text); }
+
+CString IpAddrSetting(const CString& strName) {
+  char16_t buffer[256] = {};
+  QV_GetPrivateProfileString(u"IPADDR", strName, u"", buffer, 256, kNSSettingsFile);
+  return CString(buffer);
+}
+
+}  // namespace
+
+CNSBlockingSocket::CNSBlockingSocket(CNSListener* pOwner) : m_pOwner(pOwner) {}
+
+CNSBlockingSocket::~CNSBlockingSocket() { Close(); }
+
+bool CNSBlockingSocket::Create(int nType) {
+  m_hSocket = socket(AF_INET, nType, 0);
+  if (m_hSocket == INVALID_SOCKET) return false;
+  SetIntOption(m_hSocket, SOL_SOCKET, SO_RCVBUF, kCreateBufferSize);
+  SetIntOption(m_hSocket, SOL_SOCKET, SO_SNDBUF, kCreateBufferSize);
+  SetIntOption(m_hSocket, SOL_SOCKET, SO_REUSEADDR, 1);
+  SetIntOption(m_hSocket, SOL_SOCKET, SO_KEEPALIVE, 0);
+  if (nType == SOCK_STREAM) SetIntOption(m_hSocket, IPPROTO_TCP, TCP_NODELAY, 1);
+  return true;
+}
+
+bool CNSBlockingSocket::Bind(const SOCKADDR_IN& address) {
+  return bind(m_hSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+bool CNSBlockingSocket::Listen() { return listen(m_hSocket, SOMAXCONN) == 0; }
+
+bool CNSBlockingSocket::Accept(CNSBlockingSocket& newSocket, SOCKADDR_IN* pPeer) {
+  if (!IsOpen()) return false;
+  SOCKADDR_IN peer{};
+  int nLength = sizeof peer;
+  const SOCKET hNew = accept(m_hSocket, reinterpret_cast<sockaddr*>(&peer), &nLength);
+  if (hNew == INVALID_SOCKET) return false;
+  newSocket.m_hSocket = hNew;
+  SetIntOption(hNew, SOL_SOCKET, SO_RCVBUF, kAcceptBufferSize);
+  SetIntOption(hNew, SOL_SOCKET, SO_SNDBUF, kAcceptBufferSize);
+  SetIntOption(hNew, SOL_SOCKET, SO_KEEPALIVE, 0);
+  SetIntOption(hNew, IPPROTO_TCP, TCP_NODELAY, 1);
+  if (pPeer) *pPeer = peer;
+  return true;
+}
+
+bool CNSBlockingSocket::Connect(const SOCKADDR_IN& address, DWORD dwTimeout, const std::function<bool()>& bAbort) {
+  ULONG ulOn = 1;
+  ioctlsocket(m_hSocket, FIONBIO, &ulOn);
+  if (connect(m_hSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return true;
+  if (WSAGetLastError() != WSAEWOULDBLOCK) return false;
+  const DWORD dwStart = GetTickCount();
+  for (;;) {
+    if (bAbort && bAbort()) return false;
+    const DWORD dwElapsed = GetTickCount() - dwStart;
+    if (dwElapsed >= dwTimeout) {
+      WSASetLastError(WSAETIMEDOUT);
+      return false;
+    }
+    const DWORD dwStep = std::min(kConnectStep, dwTimeout - dwElapsed);
+    fd_set writable, failed;
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    FD_SET(m_hSocket, &writable);
+    FD_SET(m_hSocket, &failed);
+    const timeval tv{static_cast<time_t>(dwStep / 1000), static_cast<suseconds_t>((dwStep % 1000) * 1000)};
+    const int n = select(0, nullptr, &writable, &failed, &tv);
+    if (n < 0) return false;
+    if (n == 0) continue;
+    int nError = 0;
+    int nLength = sizeof nError;
+    getsockopt(m_hSocket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&nError), &nLength);
+    if (nError != 0 || FD_ISSET(m_hSocket, &failed)) {
+      WSASetLastError(nError ? nError : WSAECONNREFUSED);
+      return false;
+    }
+    return true;
+  }
+}
+
+int CNSBlockingSocket::Send(const BYTE* pBytes, int nCount, int& nSent) {
+  nSent = 0;
+  const int n = send(m_hSocket, reinterpret_cast<const char*>(pBytes), nCount, 0);
+  if (n == SOCKET_ERROR) return WSAGetLastError();
+  nSent = n;
+  return 0;
+}
+
+int CNSBlockingSocket::Receive(BYTE* pBuffer, int nSize, int& nReceived) {
+  nReceived = 0;
+  const int n = recv(m_hSocket, reinterpret_cast<char*>(pBuffer), nSize, 0);
+  if (n == SOCKET_ERROR) {
+    const int nError = WSAGetLastError();
+    return nError == WSAEWOULDBLOCK ? 0 : nError;
+  }
+  if (n == 0) return NSSOCK_END_OF_STREAM;
+  nReceived = n;
+  return 0;
+}
+
+bool CNSBlockingSocket::Watch(HANDLE hEvent, bool bWrite) {
+  return WSAEventSelect(m_hSocket, hEvent, FD_READ | FD_CLOSE | (bWrite ? FD_WRITE : 0)) == 0;
+}
+
+LONG CNSBlockingSocket::TakeEvents(HANDLE hEvent) {
+  WSANETWORKEVENTS events{};
+  if (WSAEnumNetworkEvents(m_hSocket, hEvent, &events) != 0) return 0;
+  return events.lNetworkEvents;
+}
+
+void CNSBlockingSocket::Close() {
+  if (m_hSocket == INVALID_SOCKET) return;
+  closesocket(m_hSocket);
+  m_hSocket = INVALID_SOCKET;
+}
+
+bool CNSBlockingSocket::LocalAddress(SOCKADDR_IN& address) const {
+  int nLength = sizeof address;
+  return getsockname(m_hSocket, reinterpret_cast<sockaddr*>(&address), &nLength) == 0;
+}
+
+ULONG NSDottedAddress(const CString& strText) {
+  const CStringA text = Narrow(strText);
+  if (text.IsEmpty()) return INADDR_NONE;
+  return inet_addr(text.GetString());
+}
+
+CString NSDottedText(ULONG addrNet) {
+  in_addr in{};
+  in.s_addr = addrNet;
+  return CString(inet_ntoa(in));
+}
+
+std::vector<ULONG> ResolveAllAddresses(const CString& strName) {
+  const ULONG addrDotted = NSDottedAddress(strName);
+  if (addrDotted != INADDR_NONE) return {addrDotted};
+  std::vector<ULONG> addresses;
+  const CStringA name = Narrow(strName);
+  if (!name.IsEmpty()) {
+    if (const hostent* pHost = gethostbyname(name.GetString()))
+      for (char** pp = pHost->h_addr_list; pp && *pp; ++pp) {
+        ULONG addr;
+        memcpy(&addr, *pp, sizeof addr);
+        addresses.push_back(addr);
+      }
+  }
+  if (!addresses.empty()) return addresses;
+  const ULONG addrSetting = NSDottedAddress(IpAddrSetting(strName));
+  if (addrSetting != INADDR_NONE) addresses.push_back(addrSetting);
+  return addresses;
+}
+
+SOCKADDR_IN ResolveAddress(const CString& strName, WORD wPort) {
+  SOCKADDR_IN address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(wPort);
+  const std::vector<ULONG> addresses = ResolveAllAddresses(strName);
+  address.sin_addr.s_addr = addresses.empty() ? INADDR_NONE : addresses.front();
+  return address;
+}
+
+void NSWaitAny(HANDLE hFirst, HANDLE hSecond, DWORD dwMilliseconds) {
+  const HANDLE handles[2] = {hFirst, hSecond};
+  WaitForMultipleObjects(hSecond ? 2 : 1, handles, FALSE, dwMilliseconds);
+}
+
+CNSWinsock::CNSWinsock() {
+  WSADATA data{};
+  m_bStarted = WSAStartup(MAKEWORD(1, 1), &data) == 0;
+}
+
+CNSWinsock::~CNSWinsock() {
+  if (m_bStarted) WSACleanup();
+}

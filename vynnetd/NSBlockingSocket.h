@@ -1,0 +1,85 @@
+// The service's TCP socket, address resolution with the [IPADDR] fallback, and the waits of a
+// link thread on its socket and its own event at once.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/framework.h"
+#include "platform/net.h"
+
+class CNSListener;
+
+// A receive that found the stream ended by the partner.
+inline constexpr int NSSOCK_END_OF_STREAM = 10101;  // WSAEDISCON
+
+class CNSBlockingSocket : public CObject {
+  DECLARE_DYNAMIC(CNSBlockingSocket)
+
+ public:
+  explicit CNSBlockingSocket(CNSListener* pOwner = nullptr);
+  ~CNSBlockingSocket() override;
+  CNSBlockingSocket(const CNSBlockingSocket&) = delete;
+  CNSBlockingSocket& operator=(const CNSBlockingSocket&) = delete;
+
+  // An IPv4 socket with 64 KiB buffers, address reuse on, keep-alive off.
+  bool Create(int nType = SOCK_STREAM);
+  bool Bind(const SOCKADDR_IN& address);
+  bool Listen();
+  // False when this socket is closed or the accept failed; the new socket gets 32 KiB buffers.
+  bool Accept(CNSBlockingSocket& newSocket, SOCKADDR_IN* pPeer);
+  // Waits at most dwTimeout ms for the connection, and stops early when bAbort() holds.
+  bool Connect(const SOCKADDR_IN& address, DWORD dwTimeout, const std::function<bool()>& bAbort);
+  // One platform call each: 0, or the error code (would-block is an error code here too).
+  // A receive of nothing pending gives 0 with nReceived 0; the partner's end gives
+  // NSSOCK_END_OF_STREAM.
+  int Send(const BYTE* pBytes, int nCount, int& nSent);
+  int Receive(BYTE* pBuffer, int nSize, int& nReceived);
+  // From now on the socket sets hEvent when bytes arrive or the partner closes, and, with
+  // bWrite, when it can take bytes again. Makes the socket non-blocking.
+  bool Watch(HANDLE hEvent, bool bWrite);
+  // The events since the last call; resets hEvent.
+  LONG TakeEvents(HANDLE hEvent);
+  // Takes the other's handle over; the other is closed afterwards.
+  void Adopt(CNSBlockingSocket& other) {
+    Close();
+    m_hSocket = other.m_hSocket;
+    other.m_hSocket = INVALID_SOCKET;
+  }
+  // A second Close does nothing.
+  void Close();
+
+  bool IsOpen() const { return m_hSocket != INVALID_SOCKET; }
+  SOCKET Handle() const { return m_hSocket; }
+  CNSListener* Owner() const { return m_pOwner; }
+  bool LocalAddress(SOCKADDR_IN& address) const;
+
+ private:
+  SOCKET m_hSocket = INVALID_SOCKET;
+  CNSListener* m_pOwner;
+};
+
+// The address of a computer name at the port: a dotted address as it is, else the name
+// service's first address, else the dotted address of [IPADDR] <name> in VYNOR6.INI, else
+// 255.255.255.255.
+SOCKADDR_IN ResolveAddress(const CString& strName, WORD wPort);
+// Every address a name stands for (network order), found in the same three places.
+std::vector<ULONG> ResolveAllAddresses(const CString& strName);
+// A dotted address, or INADDR_NONE.
+ULONG NSDottedAddress(const CString& strText);
+CString NSDottedText(ULONG addrNet);
+
+// Waits until one of the handles is set or the time passed.
+void NSWaitAny(HANDLE hFirst, HANDLE hSecond, DWORD dwMilliseconds);
+
+// The socket library for the life of the object.
+class CNSWinsock {
+ public:
+  CNSWinsock();
+  ~CNSWinsock();
+  CNSWinsock(const CNSWinsock&) = delete;
+  CNSWinsock& operator=(const CNSWinsock&) = delete;
+
+ private:
+  bool m_bStarted = false;
+};

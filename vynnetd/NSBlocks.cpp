@@ -1,0 +1,140 @@
+#include "NSBlocks.h"
+
+#include "platform/safearray.h"
+#include "qvtools/QV_ObjectFile.h"
+#include "qvtools/QV_Serialize.h"
+#include "qvtools/QV_SystemDaten.h"
+#include "qvtools/QV_Variant.h"
+
+namespace {
+
+constexpr UINT kGrowBytes = 1024;
+constexpr WORD kNetProjectVersion = 6500;
+constexpr DWORD kRequestLinkClosed = 5;
+constexpr DWORD kLinkNoticeTimeout = 30000;
+
+QV_CSerialize NetContext() { return QV_CSerialize(nullptr, QV_CSerialize::NilUuid, kNetProjectVersion); }
+
+std::unique_ptr<QV_CMemFile> WriteObject(CObject& object) {
+  auto pFile = std::make_unique<QV_CMemFile>(kGrowBytes);
+  QV_CSerialize context = NetContext();
+  if (!c_funktionSerializeObjectInFile(pFile.get(), &object, &context)) return nullptr;
+  pFile->SeekToBegin();
+  return pFile;
+}
+
+bool IsTextOrEmpty(const VARIANT& var) { return var.vt == VT_BSTR || var.vt == VT_EMPTY; }
+
+void WriteWord(QV_CMemFile& file, WORD w) { file.Write(&w, sizeof w); }
+void WriteDword(QV_CMemFile& file, DWORD dw) { file.Write(&dw, sizeof dw); }
+
+}  // namespace
+
+std::unique_ptr<QV_CMemFile> CNSInitRecord::Write() const {
+  auto pFile = std::make_unique<QV_CMemFile>(kGrowBytes);
+  WriteDword(*pFile, NSINIT_RECORD_TAG);
+  WriteWord(*pFile, wStandby);
+  WriteWord(*pFile, wWan);
+  WriteWord(*pFile, wServerLink);
+  WriteWord(*pFile, 0);
+  WriteDword(*pFile, dwIdleTime);
+  WriteDword(*pFile, dwWatchdogTimeout);
+  pFile->SeekToBegin();
+  return pFile;
+}
+
+bool CNSInitRecord::Read(QV_CMemFile& data) {
+  if (data.GetLength() < NSINIT_RECORD_SIZE) return false;
+  BYTE bytes[NSINIT_RECORD_SIZE];
+  data.SeekToBegin();
+  data.Read(bytes, NSINIT_RECORD_SIZE);
+  data.SeekToBegin();
+  auto word = [&](int at) { return static_cast<WORD>(bytes[at] | bytes[at + 1] << 8); };
+  auto dword = [&](int at) { return static_cast<DWORD>(word(at)) | static_cast<DWORD>(word(at + 2)) << 16; };
+  if (dword(0) != NSINIT_RECORD_TAG) return false;
+  wStandby = word(4);
+  wWan = word(6);
+  wServerLink = word(8);
+  dwIdleTime = dword(12);
+  dwWatchdogTimeout = dword(16);
+  return true;
+}
+
+std::unique_ptr<QV_CMemFile> NSWriteEnvelope(QV_CNetSendeBuffer& envelope) { return WriteObject(envelope); }
+
+std::unique_ptr<QV_CNetSendeBuffer> NSReadEnvelope(QV_CMemFile& block) {
+  if (block.GetLength() == 0) return nullptr;
+  block.SeekToBegin();
+  QV_CSerialize context = NetContext();
+  std::unique_ptr<CObject> pObject(
+      c_funktionSerializeReceivedInObject(&block, &context, RUNTIME_CLASS(QV_CNetSendeBuffer)));
+  auto* pEnvelope = dynamic_cast<QV_CNetSendeBuffer*>(pObject.get());
+  if (pEnvelope == nullptr) return nullptr;
+  std::unique_ptr<QV_CNetSendeBuffer> pResult(pEnvelope);
+  pObject.release();
+  // Bytes behind the envelope mean a length that lies.
+  if (block.GetPosition() != block.GetLength()) return nullptr;
+  if (!IsTextOrEmpty(pResult->m_vProjekt) || !IsTextOrEmpty(pResult->m_vZiel) || !IsTextOrEmpty(pResult->m_vQuelle))
+    return nullptr;
+  return pResult;
+}
+
+std::unique_ptr<QV_CNetSendeBuffer> NSControlBlock(DWORD dwModulTyp, BYTE byPrio) {
+  QV_CVariant vSystem(CString(u"SYSTEM"));
+  auto pData = new QV_CMemFile(kGrowBytes);
+  const BYTE byZero = 0;
+  pData->Write(&byZero, 1);
+  pData->SeekToBegin();
+  return std::make_unique<QV_CNetSendeBuffer>(&vSystem, &vSystem, &vSystem, dwModulTyp, pData, byPrio, TRUE);
+}
+
+std::unique_ptr<QV_CMemFile> NSWriteLinkNotice(BYTE byPrio, DWORD dwError, const CString& strSender,
+                                               const CString& strName2) {
+  QV_CSystemDaten notice;
+  notice.m_dwRequestType = kRequestLinkClosed;
+  notice.m_dwTimeout = kLinkNoticeTimeout;
+  notice.m_dwSubKind = byPrio;
+  notice.m_dwParam2 = dwError;
+  notice.m_strSender = strSender;
+  notice.m_strName2 = strName2;
+  return WriteObject(notice);
+}
+
+CString NSText(const VARIANT& var) {
+  if (var.vt != VT_BSTR || var.bstrVal == nullptr) return CString();
+  return CString(var.bstrVal);
+}
+
+void NSBodyVariant(QV_CMemFile* pBody, VARIANT& var) {
+  VariantInit(&var);
+  const ULONG nLength = pBody ? static_cast<ULONG>(pBody->GetLength()) : 0;
+  SAFEARRAY* pArray = SafeArrayCreateVector(VT_UI1, 0, nLength);
+  if (pArray == nullptr) return;
+  void* pData = nullptr;
+  if (nLength && SUCCEEDED(SafeArrayAccessData(pArray, &pData))) {
+    pBody->SeekToBegin();
+    pBody->Read(pData, nLength);
+    pBody->SeekToBegin();
+    SafeArrayUnaccessData(pArray);
+  }
+  var.vt = VT_ARRAY | VT_UI1;
+  var.parray = pArray;
+}
+
+std::unique_ptr<QV_CMemFile> NSBodyFile(const VARIANT* pData) {
+  auto pFile = std::make_unique<QV_CMemFile>(kGrowBytes);
+  if (pData == nullptr || (pData->vt & VT_ARRAY) == 0) return pFile;
+  SAFEARRAY* pArray = (pData->vt & VT_BYREF) ? *pData->pparray : pData->parray;
+  if (pArray == nullptr) return pFile;
+  LONG lUpper = -1, lLower = 0;
+  SafeArrayGetUBound(pArray, 1, &lUpper);
+  SafeArrayGetLBound(pArray, 1, &lLower);
+  const LONG lCount = lUpper - lLower + 1;
+  void* pBytes = nullptr;
+  if (lCount > 0 && SUCCEEDED(SafeArrayAccessData(pArray, &pBytes))) {
+    pFile->Write(pBytes, static_cast<UINT>(lCount));
+    SafeArrayUnaccessData(pArray);
+  }
+  pFile->SeekToBegin();
+  return pFile;
+}

@@ -1,0 +1,121 @@
+#include "NSLinkIo.h"
+
+#include "platform/kernel.h"
+
+namespace {
+
+constexpr int kReadsPerRound = 16;
+
+}  // namespace
+
+CNSLinkIo::CNSLinkIo(DWORD dwMaxBlockSize, UINT nReadSize)
+    : m_state(dwMaxBlockSize), m_hSocketEvent(CreateEvent(nullptr, TRUE, FALSE, nullptr)), m_readBuffer(nReadSize) {}
+
+CNSLinkIo::~CNSLinkIo() {
+  m_socket.Close();
+  CloseHandle(m_hSocketEvent);
+}
+
+void CNSLinkIo::QueueTail(std::unique_ptr<QV_CMemFile> pMessage) {
+  const std::lock_guard lock(m_listLock);
+  m_sendList.push_back(std::move(pMessage));
+}
+
+void CNSLinkIo::QueueHead(std::unique_ptr<QV_CMemFile> pMessage) {
+  const std::lock_guard lock(m_listLock);
+  // The block state remembers only a message it has begun; one of those stays first.
+  auto at = m_sendList.begin();
+  if (at != m_sendList.end() && m_state.IsSending(at->get())) ++at;
+  m_sendList.insert(at, std::move(pMessage));
+}
+
+size_t CNSLinkIo::QueuedCount() {
+  const std::lock_guard lock(m_listLock);
+  return m_sendList.size();
+}
+
+size_t CNSLinkIo::Flush() {
+  std::deque<std::unique_ptr<QV_CMemFile>> dropped;
+  const std::lock_guard lock(m_listLock);
+  dropped.swap(m_sendList);
+  // A message partly on the wire is finished, so that the peer's stream stays whole.
+  if (!dropped.empty() && m_state.IsSending(dropped.front().get())) {
+    m_sendList.push_back(std::move(dropped.front()));
+    dropped.pop_front();
+  }
+  return dropped.size();
+}
+
+QV_CMemFile* CNSLinkIo::Head() {
+  const std::lock_guard lock(m_listLock);
+  return m_sendList.empty() ? nullptr : m_sendList.front().get();
+}
+
+void CNSLinkIo::PopHead() {
+  std::unique_ptr<QV_CMemFile> pDone;
+  const std::lock_guard lock(m_listLock);
+  if (m_sendList.empty()) return;
+  pDone = std::move(m_sendList.front());
+  m_sendList.pop_front();
+}
+
+bool CNSLinkIo::Watch() {
+  m_bWaitWritable = false;
+  m_nChunkDone = 0;
+  return m_socket.Watch(m_hSocketEvent, false);
+}
+
+bool CNSLinkIo::SendPending(CNSSendResult& result) {
+  while (QV_CMemFile* pMessage = Head()) {
+    bool bBlocked = false;
+    if (!SendOne(pMessage, result, bBlocked)) return false;
+    if (bBlocked) return true;
+    PopHead();
+  }
+  if (m_bWaitWritable) m_bWaitWritable = !m_socket.Watch(m_hSocketEvent, false);
+  return true;
+}
+
+bool CNSLinkIo::SendOne(QV_CMemFile* pMessage, CNSSendResult& result, bool& bBlocked) {
+  while (const CNSBlockState::Chunk* pChunk = m_state.PrepareChunk(pMessage)) {
+    int nSent = 0;
+    const int nError =
+        m_socket.Send(pChunk->bytes + m_nChunkDone, static_cast<int>(pChunk->nLength - m_nChunkDone), nSent);
+    result.nPos = pMessage->GetPosition();
+    result.nSize = pMessage->GetLength();
+    result.nChunk = pChunk->nLength;
+    result.nSent = nSent;
+    if (nError == WSAEWOULDBLOCK) {
+      // The same chunk goes on once the socket takes bytes again.
+      bBlocked = true;
+      if (!m_bWaitWritable) m_bWaitWritable = m_socket.Watch(m_hSocketEvent, true);
+      return true;
+    }
+    if (nError != 0) {
+      result.nError = nError;
+      return false;
+    }
+    m_nChunkDone += static_cast<UINT>(nSent);
+    if (m_nChunkDone < pChunk->nLength) continue;
+    m_nChunkDone = 0;
+    m_state.ChunkSent();
+  }
+  return true;
+}
+
+bool CNSLinkIo::ReceivePending(const CNSBlockState::Handler& handler, int& nError, int& nSize) {
+  m_socket.TakeEvents(m_hSocketEvent);
+  for (int i = 0; i < kReadsPerRound; ++i) {
+    int nReceived = 0;
+    nError = m_socket.Receive(m_readBuffer.data(), static_cast<int>(m_readBuffer.size()), nReceived);
+    nSize = nReceived;
+    if (nError != 0) return false;
+    if (nReceived == 0) return true;
+    if (!m_state.Feed(static_cast<UINT>(nReceived), m_readBuffer.data(), handler)) return false;
+  }
+  // More is waiting: come round again at once.
+  SetEvent(m_hSocketEvent);
+  return true;
+}
+
+void CNSLinkIo::Wait(HANDLE hThreadEvent, DWORD dwMilliseconds) { NSWaitAny(m_hSocketEvent, hThreadEvent, dwMilliseconds); }

@@ -1,0 +1,66 @@
+// The socket side of one link, shared by client and server links: the socket, the send list
+// of serialised messages (the head being sent), the block state, and a link thread's round of
+// receiving, sending and waiting for the socket or the thread's event.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "NSBlockState.h"
+#include "NSBlockingSocket.h"
+#include "qvtools/QV_MemFile.h"
+
+struct CNSSendResult {
+  int nError = 0;         // the socket error that ended the pass
+  ULONGLONG nPos = 0;     // the message's position then
+  ULONGLONG nSize = 0;    // its length
+  int nSent = 0;          // bytes of the last chunk that the socket took
+  UINT nChunk = 0;        // the last chunk's length
+};
+
+class CNSLinkIo {
+ public:
+  CNSLinkIo(DWORD dwMaxBlockSize, UINT nReadSize);
+  ~CNSLinkIo();
+  CNSLinkIo(const CNSLinkIo&) = delete;
+  CNSLinkIo& operator=(const CNSLinkIo&) = delete;
+
+  CNSBlockingSocket& Socket() { return m_socket; }
+  CNSBlockState& State() { return m_state; }
+  bool IsSocketOpen() const { return m_socket.IsOpen(); }
+
+  void QueueTail(std::unique_ptr<QV_CMemFile> pMessage);
+  // In front of everything not yet begun (a message partly sent stays first).
+  void QueueHead(std::unique_ptr<QV_CMemFile> pMessage);
+  size_t QueuedCount();
+  // Deletes every queued message; the count.
+  size_t Flush();
+
+  // Starts the socket's events; called after each connect or accept.
+  bool Watch();
+  // Sends what the send list holds, until it is empty or the socket takes no more (the rest
+  // goes in a later round, from the byte where the socket stopped). False with the result
+  // filled on a socket error.
+  bool SendPending(CNSSendResult& result);
+  // Reads what has arrived and feeds it to the block state. False on a receive error or the
+  // stream's end (nError set), or when the block state closed the link (nError 0).
+  bool ReceivePending(const CNSBlockState::Handler& handler, int& nError, int& nSize);
+  // Waits until the socket has news, the thread's event is set, or the time passed.
+  void Wait(HANDLE hThreadEvent, DWORD dwMilliseconds);
+
+ private:
+  bool SendOne(QV_CMemFile* pMessage, CNSSendResult& result, bool& bBlocked);
+  QV_CMemFile* Head();
+  void PopHead();
+
+  CNSBlockingSocket m_socket;
+  CNSBlockState m_state;
+  std::mutex m_listLock;
+  std::deque<std::unique_ptr<QV_CMemFile>> m_sendList;
+  HANDLE m_hSocketEvent;
+  std::vector<BYTE> m_readBuffer;
+  bool m_bWaitWritable = false;
+  UINT m_nChunkDone = 0;  // bytes of the prepared chunk that the socket took already
+};

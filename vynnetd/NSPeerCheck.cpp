@@ -1,0 +1,41 @@
+#include "NSPeerCheck.h"
+
+#include "NSBlockingSocket.h"
+#include "NSLog.h"
+#include "platform/kernel.h"
+
+namespace {
+
+constexpr DWORD kRefusalLogInterval = 60000;
+
+}  // namespace
+
+CNSPeerCheck::CNSPeerCheck(NameSource names) : m_names(std::move(names)) {}
+
+std::set<ULONG> CNSPeerCheck::Resolve() const {
+  std::set<ULONG> known;
+  for (const CString& name : m_names())
+    for (ULONG addr : ResolveAllAddresses(name)) known.insert(addr);
+  return known;
+}
+
+bool CNSPeerCheck::Allows(ULONG addrNet) {
+  if (addrNet == htonl(INADDR_LOOPBACK)) return true;
+  {
+    const std::lock_guard lock(m_lock);
+    if (m_bResolved && m_known.count(addrNet)) return true;
+  }
+  // Unknown so far: the names may have changed or resolve differently now.
+  std::set<ULONG> known = Resolve();
+  const std::lock_guard lock(m_lock);
+  m_known = std::move(known);
+  m_bResolved = true;
+  if (m_known.count(addrNet)) return true;
+  const DWORD dwNow = GetTickCount();
+  auto it = m_lastRefusalLog.find(addrNet);
+  if (it == m_lastRefusalLog.end() || dwNow - it->second >= kRefusalLogInterval) {
+    m_lastRefusalLog[addrNet] = dwNow;
+    NSLogF(NSLOG_ERROR, u"NetSrv Refused Client IP:%s, not a known computer!", NSDottedText(addrNet).GetString());
+  }
+  return false;
+}

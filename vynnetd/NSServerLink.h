@@ -1,0 +1,122 @@
+// The server side of a link: every accepted socket becomes a server link, which learns from
+// the init block who the client is and attaches itself to that computer's remote client. The
+// remote client registers with the service as project "~PROXYSRV" under the client's name,
+// so that the routing hands it every message for that computer; it sends such messages back
+// over the server link of the message's priority (LAN) or over reverse client links (WAN).
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "NSLinkIo.h"
+#include "NSService.h"
+#include "qvtools/QV_NetAdviseSink.h"
+#include "qvtools/QV_Thread.h"
+
+class CNSListener;
+class CNSRemoteClient;
+class CNSClientLink;
+
+inline constexpr char16_t kNSProxyProject[] = u"~PROXYSRV";
+
+class CNSServerLink {
+ public:
+  // Takes the socket over and starts the link thread.
+  CNSServerLink(const CString& strName, CNSListener* pListener, std::unique_ptr<CNSBlockingSocket> pSocket,
+                const SOCKADDR_IN& peer);
+  ~CNSServerLink();
+  CNSServerLink(const CNSServerLink&) = delete;
+  CNSServerLink& operator=(const CNSServerLink&) = delete;
+
+  // Queues a message for the client; takes the body over.
+  void QueueForClient(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel, DWORD dwModulTyp,
+                      QV_CMemFile* pBody, BYTE byPrio);
+  // Asks the link thread to end, without waiting for it.
+  void RequestEnd();
+  bool HasEnded() { return m_thread.WaitForThreadExit(0); }
+
+  BYTE Prio() const { return m_byPrio; }
+  const CString& Name() const { return m_strName; }
+  BOOL IsWan() const { return m_bWan; }
+  BOOL IsServerLink() const { return m_bServerLink; }
+  DWORD IdleTime() const { return m_dwIdleTime; }
+  DWORD WatchdogTimeout() const { return m_dwWatchdogTimeout; }
+  bool EndReceived() const { return m_bEndReceived; }
+  bool StopRequested() const { return m_bStop; }
+  void SetRemote(CNSRemoteClient* pRemote) { m_pRemote = pRemote; }
+  CNSRemoteClient* Remote() const { return m_pRemote; }
+  LPCWSTR StandbyText() const { return m_bStandby ? u"Standby" : u"Client"; }
+
+ private:
+  static UINT LinkThread(LPVOID pThread);
+  void Run();
+  bool OnMessage(QV_CMemFile& block);
+  void OnInitBlock(QV_CNetSendeBuffer& envelope);
+  void OnForward(QV_CNetSendeBuffer& envelope);
+  void QueueControl(DWORD dwModulTyp);
+  bool AskedToRun() const { return !m_bStop && m_thread.GetThreadAutoDelete(); }
+
+  CNSListener* m_pListener;
+  CNSRemoteClient* m_pRemote = nullptr;
+  DWORD m_dwQueueLimit;
+  BYTE m_byPrio = 255;
+  BOOL m_bStandby = FALSE;
+  std::atomic<bool> m_bEndReceived{false};
+  bool m_bRefused = false;
+  std::atomic<bool> m_bStop{false};
+  CString m_strName;
+  CNSLinkIo m_io;
+  BOOL m_bWan = FALSE;
+  BOOL m_bServerLink = TRUE;
+  DWORD m_dwIdleTime = 30000;
+  DWORD m_dwWatchdogTimeout = 30000;
+  SOCKADDR_IN m_peer;
+  QV_CThread m_thread;
+};
+
+class CNSRemoteClient : public QV_CNetAdviseSink {
+ public:
+  CNSRemoteClient(const CString& strName, CNSListener* pListener);
+  ~CNSRemoteClient() override;
+
+  void AddRef() { ++m_nRefs; }
+  // Deletes the object with the last reference.
+  void Release();
+
+  // Whether the link may serve the client.
+  bool Attach(CNSServerLink* pLink);
+  // Takes the link out of its slot; whether no server link is left.
+  bool RemoveLink(CNSServerLink* pLink, bool bSendNotices);
+  void EndLinks();
+  bool HasNoLinks();
+  bool HasLink(CNSServerLink* pLink);
+  // Only for a WAN client: whether it is still valid; an expired one leaves its listener.
+  bool CheckDeadline(int nReason);
+  void RenewDeadline(DWORD dwMilliseconds);
+  bool IsWan() const { return m_bWan; }
+  const CString& Name() const { return m_strName; }
+
+  // A message for the client, from the service.
+  void EmpfangsDaten(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel, DWORD dwModulTyp,
+                     QV_CMemFile* pData, BYTE byPrio) override;
+  // The link notices for the projects' servers that a link of this client was lost.
+  void SendLinkNotices(CNSServerLink& link, DWORD dwError);
+
+ private:
+  void SendReverse(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel, DWORD dwModulTyp,
+                   QV_CMemFile* pData, BYTE byPrio);
+
+  std::atomic<int> m_nRefs{1};
+  std::atomic<DWORD> m_dwDeadline;
+  BOOL m_bWan = FALSE;
+  DWORD m_dwIdleTime = 30000;
+  CNSListener* m_pListener;
+  CString m_strName;
+  std::array<CNSServerLink*, 3> m_links{};
+  std::array<std::unique_ptr<CNSClientLink>, 3> m_reverse;
+  bool m_bBusy = false;
+  std::recursive_mutex m_linksLock;
+  std::mutex m_reverseLock;
+};

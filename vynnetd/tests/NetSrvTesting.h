@@ -1,0 +1,56 @@
+// Helpers of the network service's tests: net block bytes laid by hand, and a bounded wait.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ArchiveBytes.h"
+#include "qvtools/QV_MemFile.h"
+
+namespace netsrv_test {
+
+using archive_bytes::Lay;
+
+// The 12-byte header of a message of nLength bytes.
+inline Bytes Header(DWORD nLength) { return Lay().dw(0xF1F2F3F4u).dw(8).dw(nLength); }
+
+// A message of n bytes counting up from the first.
+inline Bytes Counting(std::size_t n, BYTE first = 0) {
+  Bytes bytes(n);
+  for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<BYTE>(first + i);
+  return bytes;
+}
+
+inline Bytes Block(const Bytes& message) { return Lay().bytes(Header(static_cast<DWORD>(message.size()))).bytes(message); }
+
+inline Bytes Join(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+inline Bytes MemBytes(QV_CMemFile& file) { return FileBytes(file); }
+
+inline std::unique_ptr<QV_CMemFile> MemOf(const Bytes& bytes) {
+  auto pFile = std::make_unique<QV_CMemFile>(1024);
+  if (!bytes.empty()) pFile->Write(bytes.data(), static_cast<UINT>(bytes.size()));
+  pFile->SeekToBegin();
+  return pFile;
+}
+
+// Waits until the condition holds, at most 30 s; whether it held.
+inline bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+}  // namespace netsrv_test

@@ -1,0 +1,127 @@
+#include "NSBlocks.h"
+
+#include <gtest/gtest.h>
+
+#include "NetSrvTesting.h"
+#include "qvtools/QV_Variant.h"
+
+using namespace netsrv_test;
+
+namespace {
+
+// A string variant in the envelope's form: type 8, byte length, the UTF-16 units.
+Lay& Text(Lay& lay, const std::u16string& text) {
+  lay.w(8).dw(static_cast<DWORD>(text.size() * 2));
+  for (char16_t c : text) lay.w(static_cast<WORD>(c));
+  return lay;
+}
+
+Bytes ControlBytes(DWORD dwModulTyp, BYTE byPrio) {
+  Lay lay;
+  lay.newClass("QV_CNetSendeBuffer");
+  Text(lay, u"SYSTEM");
+  Text(lay, u"SYSTEM");
+  Text(lay, u"SYSTEM");
+  return lay.dw(dwModulTyp).b(byPrio).dw(1).b(0);
+}
+
+Bytes LinkNoticeBytes(BYTE byPrio, DWORD dwError, const std::u16string& sender, const std::u16string& name2) {
+  return Lay()
+      .newClass("QV_CSystemDaten")
+      .dw(6500)
+      .w(1)
+      .dw(30000)  // time-out
+      .dw(0)      // request number
+      .dw(5)      // a link was closed
+      .s(name2)
+      .s(sender)
+      .dw(byPrio)
+      .dw(dwError)
+      .w(0)   // reload
+      .w(0);  // no objects
+}
+
+}  // namespace
+
+TEST(Blocks, TheInitRecordIsTwentyBytes) {
+  CNSInitRecord record;
+  record.wStandby = 1;
+  record.wWan = 0;
+  record.wServerLink = 1;
+  record.dwIdleTime = 30000;
+  record.dwWatchdogTimeout = 7000;
+  auto pData = record.Write();
+  const Bytes expected = Lay().dw(0xFFFFFFF1u).w(1).w(0).w(1).w(0).dw(30000).dw(7000);
+  EXPECT_EQ(MemBytes(*pData), expected);
+
+  CNSInitRecord back;
+  back.wServerLink = 0;
+  ASSERT_TRUE(back.Read(*pData));
+  EXPECT_EQ(back.wStandby, 1);
+  EXPECT_EQ(back.wServerLink, 1);
+  EXPECT_EQ(back.dwWatchdogTimeout, 7000u);
+  auto pOld = MemOf(Lay().w(u'P').w(u'C').w(u'1').w(0).dw(0).dw(0).dw(0).dw(0));
+  EXPECT_FALSE(back.Read(*pOld));
+}
+
+TEST(Blocks, TheControlBlocksAreSystemEnvelopesWithOneZeroByte) {
+  for (DWORD dwTyp : {NETMSG_ACCESS_TO_WRITE, NETMSG_CLIENT_COUNT_FULL, NETMSG_WATCHDOG_BLOCK, NETMSG_END_BLOCK}) {
+    SCOPED_TRACE(dwTyp);
+    auto pBlock = NSControlBlock(dwTyp, 2);
+    auto pFile = NSWriteEnvelope(*pBlock);
+    ASSERT_NE(pFile, nullptr);
+    EXPECT_EQ(MemBytes(*pFile), ControlBytes(dwTyp, 2));
+
+    auto pBack = NSReadEnvelope(*MemOf(ControlBytes(dwTyp, 1)));
+    ASSERT_NE(pBack, nullptr);
+    EXPECT_EQ(pBack->m_dwModulTyp, dwTyp);
+    EXPECT_EQ(pBack->m_byPrio, 1);
+    EXPECT_EQ(NSText(pBack->m_vZiel), CString(u"SYSTEM"));
+    EXPECT_EQ(MemBytes(*pBack->m_pData), Bytes{0});
+  }
+}
+
+TEST(Blocks, AnInitEnvelopeCarriesItsRecordUnchanged) {
+  CNSInitRecord record;
+  QV_CVariant vQuelle(CString(u"PC1")), vProjekt(CString(u"Anlage")), vZiel(CString(u"SRV"));
+  QV_CNetSendeBuffer envelope(&vQuelle, &vProjekt, &vZiel, NETMSG_INIT_BLOCK, record.Write().release(), 0, TRUE);
+  auto pFile = NSWriteEnvelope(envelope);
+  auto pBack = NSReadEnvelope(*pFile);
+  ASSERT_NE(pBack, nullptr);
+  EXPECT_EQ(MemBytes(*pBack->m_pData), MemBytes(*record.Write()));
+  EXPECT_EQ(NSText(pBack->m_vQuelle), CString(u"PC1"));
+}
+
+TEST(Blocks, ALinkNoticeIsASystemRecordOfRequestTypeFive) {
+  struct Fall {
+    DWORD dwError;
+    std::u16string sender, name2;
+  };
+  for (const Fall& fall : {Fall{12000, u"CLIENT1", u""}, Fall{12001, u"CLIENT2", u""}, Fall{12002, u"", u"SERVER"}}) {
+    SCOPED_TRACE(fall.dwError);
+    auto pFile = NSWriteLinkNotice(1, fall.dwError, CString(fall.sender.c_str()), CString(fall.name2.c_str()));
+    ASSERT_NE(pFile, nullptr);
+    EXPECT_EQ(MemBytes(*pFile), LinkNoticeBytes(1, fall.dwError, fall.sender, fall.name2));
+  }
+}
+
+TEST(Blocks, ABlockThatDoesNotReadBackAsOneEnvelopeIsRefused) {
+  const Bytes good = ControlBytes(NETMSG_END_BLOCK, 0);
+  Bytes trailing = good;
+  trailing.push_back(0);
+  Bytes lyingBody = good;
+  lyingBody[lyingBody.size() - 5] = 0xFF;  // the body's count
+  Lay lyingText;
+  lyingText.newClass("QV_CNetSendeBuffer").w(8).dw(0x7FFFFFF0u).w(u'A');
+  Lay number;
+  number.newClass("QV_CNetSendeBuffer").w(3).dw(5);
+  Text(number, u"S");
+  Text(number, u"S");
+  number.dw(0).b(0).dw(0);
+  const Bytes otherClass = Lay().newClass("QV_CSystemDaten").dw(0);
+  for (const Bytes& bytes : {Bytes{}, Bytes(good.begin(), good.end() - 1), trailing, lyingBody, Bytes(lyingText),
+                             Bytes(number), otherClass}) {
+    EXPECT_EQ(NSReadEnvelope(*MemOf(bytes)), nullptr);
+  }
+  EXPECT_NE(NSReadEnvelope(*MemOf(good)), nullptr);
+}

@@ -1,0 +1,158 @@
+#include "NSBlockState.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ErrorLogCapture.h"
+#include "NetSrvTesting.h"
+
+using namespace netsrv_test;
+
+namespace {
+
+constexpr DWORD kMax = 64u << 20;
+
+// The chunks in which the writer sends a message.
+std::vector<Bytes> ChunksOf(CNSBlockState& state, QV_CMemFile& message) {
+  std::vector<Bytes> chunks;
+  while (const CNSBlockState::Chunk* pChunk = state.PrepareChunk(&message)) {
+    chunks.emplace_back(pChunk->bytes, pChunk->bytes + pChunk->nLength);
+    state.ChunkSent();
+  }
+  return chunks;
+}
+
+struct Reader {
+  CNSBlockState state{kMax};
+  std::vector<Bytes> messages;
+  bool Feed(const Bytes& bytes) {
+    return state.Feed(static_cast<UINT>(bytes.size()), bytes.data(), [this](QV_CMemFile& message) {
+      messages.push_back(MemBytes(message));
+      return true;
+    });
+  }
+};
+
+}  // namespace
+
+TEST(BlockState, AMessageOf32756BytesIsOneFullChunkAndOneMoreByteMakesASecond) {
+  struct Fall {
+    std::size_t nMessage;
+    std::vector<std::size_t> chunkSizes;
+  };
+  for (const Fall& fall : {Fall{32756, {32768}}, Fall{32757, {32768, 1}}, Fall{100000, {32768, 32768, 32768, 1708}},
+                           Fall{0, {12}}}) {
+    SCOPED_TRACE(fall.nMessage);
+    const Bytes message = Counting(fall.nMessage);
+    auto pFile = MemOf(message);
+    CNSBlockState state(kMax);
+    const std::vector<Bytes> chunks = ChunksOf(state, *pFile);
+    std::vector<std::size_t> sizes;
+    for (const Bytes& chunk : chunks) sizes.push_back(chunk.size());
+    EXPECT_EQ(sizes, fall.chunkSizes);
+    Bytes wire;
+    for (const Bytes& chunk : chunks) wire.insert(wire.end(), chunk.begin(), chunk.end());
+    EXPECT_EQ(wire, Block(message));
+  }
+}
+
+TEST(BlockState, TheHeaderIsMarkerEightAndLength) {
+  auto pFile = MemOf(Counting(3));
+  CNSBlockState state(kMax);
+  const CNSBlockState::Chunk* pChunk = state.PrepareChunk(pFile.get());
+  ASSERT_NE(pChunk, nullptr);
+  const Bytes expected = {0xF4, 0xF3, 0xF2, 0xF1, 0x08, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01, 0x02};
+  EXPECT_EQ(Bytes(pChunk->bytes, pChunk->bytes + pChunk->nLength), expected);
+}
+
+TEST(BlockState, AChunkNotSentIsPreparedAgainFromTheSamePlace) {
+  auto pFile = MemOf(Counting(40000));
+  CNSBlockState state(kMax);
+  const CNSBlockState::Chunk* pFirst = state.PrepareChunk(pFile.get());
+  const Bytes first(pFirst->bytes, pFirst->bytes + pFirst->nLength);
+  const CNSBlockState::Chunk* pAgain = state.PrepareChunk(pFile.get());
+  EXPECT_EQ(Bytes(pAgain->bytes, pAgain->bytes + pAgain->nLength), first);
+  state.ChunkSent();
+  const CNSBlockState::Chunk* pSecond = state.PrepareChunk(pFile.get());
+  const Bytes second(pSecond->bytes, pSecond->bytes + pSecond->nLength);
+  EXPECT_EQ(state.PrepareChunk(pFile.get())->nLength, second.size());  // not sent: the same again
+  EXPECT_EQ(second, Counting(40000 - 32756, static_cast<BYTE>(32756 & 0xFF)));
+}
+
+TEST(BlockState, AResetSendsAPartlySentMessageAgainWithItsHeader) {
+  auto pFile = MemOf(Counting(40000));
+  CNSBlockState state(kMax);
+  state.PrepareChunk(pFile.get());
+  state.ChunkSent();
+  state.Reset();
+  const std::vector<Bytes> chunks = ChunksOf(state, *pFile);
+  ASSERT_EQ(chunks.size(), 2u);
+  EXPECT_EQ(Bytes(chunks[0].begin(), chunks[0].begin() + 12), Header(40000));
+}
+
+TEST(BlockState, TheReaderCutsTheStreamBackIntoMessages) {
+  const Bytes a = Counting(10, 1), b = Counting(5, 100);
+  const Bytes blockA = Block(a), blockB = Block(b);
+  struct Fall {
+    const char* name;
+    std::vector<Bytes> reads;
+    std::vector<Bytes> messages;
+    UINT nCarry;
+    std::vector<std::string> logs;
+  };
+  const Bytes garbage7 = Counting(7, 0x30);
+  const std::vector<Fall> faelle = {
+      {"header split 5 and 7", {Bytes(blockA.begin(), blockA.begin() + 5), Bytes(blockA.begin() + 5, blockA.end())}, {a}, 0, {}},
+      {"two messages in one read", {Join({blockA, blockB})}, {a, b}, 0, {}},
+      {"end and 3 bytes of the next", {Join({blockA, Bytes(blockB.begin(), blockB.begin() + 3)})}, {a}, 3, {}},
+      {"3 carried bytes completed", {Join({blockA, Bytes(blockB.begin(), blockB.begin() + 3)}), Bytes(blockB.begin() + 3, blockB.end())}, {a, b}, 0, {}},
+      {"7 bytes of garbage in front", {Join({garbage7, blockA})}, {a}, 0, {"NetSrv Error Find Header 2"}},
+      {"20 bytes without a marker", {Counting(20, 0x40), blockB}, {b}, 0, {"NetSrv Error Find Header 2", "NetSrv Error Find Header 3"}},
+      {"length 0", {Header(0)}, {Bytes{}}, 0, {}},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.name);
+    qvtest::ErrorLogCapture log;
+    Reader reader;
+    for (const Bytes& read : fall.reads) EXPECT_TRUE(reader.Feed(read));
+    EXPECT_EQ(reader.messages, fall.messages);
+    EXPECT_EQ(reader.state.CarryCount(), fall.nCarry);
+    EXPECT_EQ(log.Field(39), fall.logs);
+  }
+}
+
+TEST(BlockState, EveryCutOfAStreamGivesTheSameMessages) {
+  const Bytes big = Counting(70000, 7), small = Counting(3, 9);
+  const Bytes wire = Join({Block(big), Block(small), Block(Bytes{}), Block(big)});
+  for (std::size_t step : {1u, 2u, 11u, 12u, 13u, 4096u, 32756u, 32757u, 32768u}) {
+    SCOPED_TRACE(step);
+    Reader reader;
+    for (std::size_t at = 0; at < wire.size(); at += step) {
+      const std::size_t n = std::min(step, wire.size() - at);
+      ASSERT_TRUE(reader.Feed(Bytes(wire.begin() + at, wire.begin() + at + n)));
+    }
+    EXPECT_EQ(reader.messages, (std::vector<Bytes>{big, small, Bytes{}, big}));
+  }
+}
+
+TEST(BlockState, ALengthBeyondTheLimitClosesTheLinkAndAHandlerCanCloseIt) {
+  CNSBlockState state(1000);
+  const Bytes tooLong = Header(1001);
+  EXPECT_FALSE(state.Feed(12, tooLong.data(), [](QV_CMemFile&) { return true; }));
+  const Bytes ok = Join({Block(Counting(1000)), Block(Counting(1))});
+  int nCalls = 0;
+  CNSBlockState other(1000);
+  EXPECT_FALSE(other.Feed(static_cast<UINT>(ok.size()), ok.data(), [&](QV_CMemFile&) { return ++nCalls > 1; }));
+  EXPECT_EQ(nCalls, 1);
+}
+
+TEST(BlockState, AResetDropsAPartlyReceivedMessage) {
+  Reader reader;
+  const Bytes block = Block(Counting(100));
+  reader.Feed(Bytes(block.begin(), block.begin() + 50));
+  EXPECT_TRUE(reader.state.IsAssembling());
+  reader.state.Reset();
+  reader.Feed(Block(Counting(2)));
+  EXPECT_EQ(reader.messages, std::vector<Bytes>{Counting(2)});
+}

@@ -1,0 +1,160 @@
+#include "NSClientLink.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "ErrorLogCapture.h"
+#include "NSBlocks.h"
+#include "NetSrvTesting.h"
+#include "qvtools/QV_Variant.h"
+
+using namespace netsrv_test;
+
+namespace {
+
+// A service that sends every link to 127.0.0.1 at one port and records what links hand it.
+class FakeService : public CNSService {
+ public:
+  CNSSettings settings;
+  WORD wPort = 0;
+  std::mutex lock;
+  std::vector<CString> refusedBy;
+
+  const CNSSettings& Settings() const override { return settings; }
+  CString ComputerName() const override { return u"TESTPC"; }
+  CString HostName() const override { return u"TESTPC"; }
+  void Deliver(DWORD, VARIANT*, VARIANT*, VARIANT*, DWORD, VARIANT*, BYTE, BOOL) override {}
+  BOOL RoutingNode() override { return FALSE; }
+  void NotifyLinkRefused(const CString& strServer, BYTE, DWORD) override {
+    const std::lock_guard guard(lock);
+    refusedBy.push_back(strServer);
+  }
+  std::vector<CString> NoticeProjects() override { return {}; }
+  CString LinkTarget(const CString&) override { return u"127.0.0.1"; }
+  WORD LinkPort() override { return wPort; }
+};
+
+// A listening socket on 127.0.0.1 and a port the system picks.
+struct Listener {
+  CNSWinsock winsock;
+  CNSBlockingSocket socket;
+  WORD wPort = 0;
+  explicit Listener(bool bListen) {
+    socket.Create();
+    SOCKADDR_IN address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socket.Bind(address);
+    if (bListen) socket.Listen();
+    SOCKADDR_IN bound{};
+    socket.LocalAddress(bound);
+    wPort = ntohs(bound.sin_port);
+  }
+};
+
+std::unique_ptr<CNSClientLink> StartLink(FakeService& service, BYTE byPrio = 0) {
+  auto pLink = std::make_unique<CNSClientLink>(service.settings);
+  pLink->Create(byPrio, FALSE, TRUE, 30000);
+  pLink->InitQueues(u"Anlage", u"SERVER", nullptr, 5000, 30000);
+  pLink->Start(&service, FALSE);
+  return pLink;
+}
+
+size_t Count(qvtest::ErrorLogCapture& log, const std::string& start) {
+  size_t n = 0;
+  for (const std::string& text : log.Field(39))
+    if (text.rfind(start, 0) == 0) ++n;
+  return n;
+}
+
+// Reads envelopes off an accepted socket.
+struct Peer {
+  CNSBlockingSocket socket;
+  CNSBlockState state{1u << 20};
+  std::vector<std::unique_ptr<QV_CNetSendeBuffer>> envelopes;
+  bool bEnded = false;
+  void ReadUntil(size_t nEnvelopes) {
+    BYTE buffer[4096];
+    ASSERT_TRUE(WaitFor([&] {
+      int nReceived = 0;
+      const int nError = socket.Receive(buffer, sizeof buffer, nReceived);
+      if (nError != 0) bEnded = true;
+      if (nReceived > 0)
+        state.Feed(static_cast<UINT>(nReceived), buffer, [&](QV_CMemFile& block) {
+          envelopes.push_back(NSReadEnvelope(block));
+          return true;
+        });
+      return envelopes.size() >= nEnvelopes || bEnded;
+    }));
+  }
+};
+
+}  // namespace
+
+TEST(ClientLink, AfterMoreFailuresThanTheConnectCountTheLinkWaitsUntilWoken) {
+  for (DWORD dwCount : {0u, 2u}) {
+    SCOPED_TRACE(dwCount);
+    qvtest::ErrorLogCapture log;
+    Listener closed(false);  // bound, not listening: every connect is refused
+    FakeService service;
+    service.wPort = closed.wPort;
+    service.settings.dwConnectCount = dwCount;
+    service.settings.dwConnectWait = 600000;
+    const auto start = std::chrono::steady_clock::now();
+    auto pLink = StartLink(service);
+    ASSERT_TRUE(WaitFor([&] { return Count(log, "NetSrv Client Connection To Server:127.0.0.1 Prio:0 Connect WaitForReConnect ms:600000!") == 1; }));
+    // Each failure within the count costs a pause of 1000 ms.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000 * dwCount));
+    EXPECT_EQ(Count(log, "NetSrv Client Connection To Server:127.0.0.1 Prio:0 Connect Start!"), 1u);
+    pLink->Wake();
+    EXPECT_TRUE(WaitFor([&] { return Count(log, "NetSrv Client Connection To Server:127.0.0.1 Prio:0 Connect WaitForReConnect") == 2; }));
+  }
+}
+
+TEST(ClientLink, AConnectedLinkSendsItsInitBlockFirstAndItsEndBlockLast) {
+  Listener listener(true);
+  FakeService service;
+  service.wPort = listener.wPort;
+  service.settings.dwWatchdogTimeout = 600000;
+  auto pLink = StartLink(service, 1);
+  Peer peer;
+  ASSERT_TRUE(listener.socket.Accept(peer.socket, nullptr));
+  QV_CVariant vQuelle(CString(u"TESTPC")), vProjekt(CString(u"Anlage")), vZiel(CString(u"S"));
+  ASSERT_TRUE(pLink->QueueSend(&vQuelle, &vProjekt, &vZiel, 42, MemOf(Counting(5)).release(), 1));
+  peer.ReadUntil(2);
+  ASSERT_EQ(peer.envelopes.size(), 2u);
+  ASSERT_NE(peer.envelopes[0], nullptr);
+  EXPECT_EQ(peer.envelopes[0]->m_dwModulTyp, NETMSG_INIT_BLOCK);
+  EXPECT_EQ(MemBytes(*peer.envelopes[0]->m_pData), Bytes(Lay().dw(0xFFFFFFF1u).w(0).w(0).w(1).w(0).dw(30000).dw(600000)));
+  EXPECT_EQ(NSText(peer.envelopes[0]->m_vQuelle), CString(u"TESTPC"));
+  EXPECT_EQ(NSText(peer.envelopes[0]->m_vZiel), CString(u"SERVER"));
+  EXPECT_EQ(peer.envelopes[0]->m_byPrio, 1);
+  EXPECT_EQ(peer.envelopes[1]->m_dwModulTyp, 42u);
+  EXPECT_EQ(MemBytes(*peer.envelopes[1]->m_pData), Counting(5));
+  EXPECT_TRUE(WaitFor([&] { return pLink->IsLinkUp(); }));
+  pLink.reset();
+  peer.ReadUntil(3);
+  ASSERT_EQ(peer.envelopes.size(), 3u);
+  EXPECT_EQ(peer.envelopes[2]->m_dwModulTyp, NETMSG_END_BLOCK);
+}
+
+TEST(ClientLink, AClientCountFullBlockIsReportedToTheService) {
+  Listener listener(true);
+  FakeService service;
+  service.wPort = listener.wPort;
+  auto pLink = StartLink(service);
+  Peer peer;
+  ASSERT_TRUE(listener.socket.Accept(peer.socket, nullptr));
+  auto pFull = NSWriteEnvelope(*NSControlBlock(NETMSG_CLIENT_COUNT_FULL, 0));
+  CNSBlockState writer(1u << 20);
+  while (const CNSBlockState::Chunk* pChunk = writer.PrepareChunk(pFull.get())) {
+    int nSent = 0;
+    peer.socket.Send(pChunk->bytes, static_cast<int>(pChunk->nLength), nSent);
+    writer.ChunkSent();
+  }
+  EXPECT_TRUE(WaitFor([&] {
+    const std::lock_guard guard(service.lock);
+    return service.refusedBy == std::vector<CString>{u"SERVER"};
+  }));
+}

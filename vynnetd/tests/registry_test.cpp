@@ -97,7 +97,9 @@ TEST(Registry, DestinationsRouteToTheirSinksOrComputers) {
     EXPECT_EQ(route.strZiel, CString(fall.zielOut));
     EXPECT_EQ(route.dwCookie, fall.dwCookie);
     EXPECT_EQ(route.strComputer, CString(fall.computer));
-    if (route.action == CNSRoute::Deliver) EXPECT_EQ(route.bRouting != FALSE, fall.bRouting);
+    if (route.action == CNSRoute::Deliver) {
+      EXPECT_EQ(route.bRouting != FALSE, fall.bRouting);
+    }
   }
 }
 

@@ -146,7 +146,7 @@ BOOL CArchivDaten::LoadLocal(CFilter& filter) {
   if (IsStopped(deleted)) return FALSE;
   m_strArchivName = filter.m_strTitel.Left(2);
   if (m_strArchivName.IsEmpty()) return FALSE;
-  const QV_CChargenFilter& batches = filter.m_ChargenFilter;
+  const QV_CChargenFilter& batches = filter.GetChargenFilter();
   const BOOL bLastBatches = batches.m_byFilterActive != 0 && batches.m_byLastCharge != 0;
   if (bLastBatches) {
     if (batches.m_dwCount == 0) return FALSE;
@@ -188,7 +188,7 @@ BOOL CArchivDaten::LoadLocal(CFilter& filter) {
 }
 
 BOOL CArchivDaten::IsTaken(CArchDat& file, const CArvHdr& candidate, const CPeriodOptions& period, CFilter& filter) {
-  const QV_CChargenFilter& batches = filter.m_ChargenFilter;
+  const QV_CChargenFilter& batches = filter.GetChargenFilter();
   const BOOL bBatches = batches.m_byFilterActive != 0;
   if (bBatches) {
     if (!batches.MatchArchive(m_strArchivName) || !batches.MatchName(file.GetBatchText())) return FALSE;

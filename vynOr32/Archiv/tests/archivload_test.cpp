@@ -704,9 +704,9 @@ class ArchivBatches : public ArchivLoad {
     }
   }
   static void Batches(CFilter& filter, const char16_t* pszArchive, const char16_t* pszName) {
-    filter.m_ChargenFilter.m_byFilterActive = 1;
-    filter.m_ChargenFilter.m_strArchive = pszArchive;
-    filter.m_ChargenFilter.m_strName = pszName;
+    filter.GetChargenFilter().m_byFilterActive = 1;
+    filter.GetChargenFilter().m_strArchive = pszArchive;
+    filter.GetChargenFilter().m_strName = pszName;
   }
 };
 
@@ -752,8 +752,8 @@ TEST_F(ArchivBatches, TheLastBatchesAreTheNewestClosedOnesAndTheirPeriodReachesB
   CFilter filter;
   Period(filter, kAt10 + 2 * kHour, kAt10 + 2 * kHour + 1);
   Batches(filter, u"*", u"*");
-  filter.m_ChargenFilter.m_byLastCharge = 1;
-  filter.m_ChargenFilter.m_dwCount = 2;
+  filter.GetChargenFilter().m_byLastCharge = 1;
+  filter.GetChargenFilter().m_dwCount = 2;
   CArchivDaten daten(&m_plant.projekt());
   ASSERT_TRUE(daten.Load(filter));
   EXPECT_EQ(FileNames(daten), (std::vector<std::string>{Stem(kAt10 + 2 * kHour), Stem(kAt10 + 3 * kHour)}));
@@ -762,7 +762,7 @@ TEST_F(ArchivBatches, TheLastBatchesAreTheNewestClosedOnesAndTheirPeriodReachesB
   ASSERT_TRUE(daten.Filter(filter));
   EXPECT_EQ(daten.GetFile(0)->GetChannel(0)->GetValueCount(), 1);
 
-  filter.m_ChargenFilter.m_dwCount = 0;
+  filter.GetChargenFilter().m_dwCount = 0;
   EXPECT_FALSE(CArchivDaten(&m_plant.projekt()).Load(filter));
 }
 
@@ -773,13 +773,13 @@ TEST_F(ArchivBatches, WithoutFilePeriodTheTimeLimitsDecideAndABatchOverAnEdgeWid
   CFilter filter;
   Period(filter, kAt10 + 30 * kMinute, kAt10 + 2 * kHour + 30 * kMinute);
   Batches(filter, u"*", u"*");
-  filter.m_ChargenFilter.m_wTimeLimits = QV_CChargenFilter::kInsideOnly;
+  filter.GetChargenFilter().m_wTimeLimits = QV_CChargenFilter::kInsideOnly;
   CArchivDaten inside(&m_plant.projekt());
   ASSERT_TRUE(inside.Load(filter));
   EXPECT_EQ(FileNames(inside), std::vector<std::string>{Stem(kAt10 + 2 * kHour)});
   EXPECT_EQ(filter.m_FromTime.GetTime(), static_cast<LONGLONG>(kAt10 + 30 * kMinute));
 
-  filter.m_ChargenFilter.m_wTimeLimits = QV_CChargenFilter::kWidenBoth;
+  filter.GetChargenFilter().m_wTimeLimits = QV_CChargenFilter::kWidenBoth;
   CArchivDaten widened(&m_plant.projekt());
   ASSERT_TRUE(widened.Load(filter));
   EXPECT_EQ(widened.GetFileCount(), 3);

@@ -4,7 +4,12 @@
 #include <mutex>
 #include <set>
 
+#include "qvtools/DeleteWatch.h"
 #include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_NetTimeout.h"
+#include "qvtools/QV_Thread.h"
+#include "vynor/App/Vynor.h"
+#include "vynor/Projekt/ProjektRT.h"
 
 namespace archiv_net {
 
@@ -22,6 +27,10 @@ const char16_t* Name(Message kind) {
     case Message::ExportFileSB: return u"QV_CExportFileSB";
     case Message::ArchivBegZeitSB: return u"QV_CArchivBegZeitSB";
     case Message::ListeAnfordern: return u"QV_CListeAnfordern";
+    case Message::ListeSchicken: return u"QV_CListeSchicken";
+    case Message::ListeSpeichern: return u"QV_CListeSpeichern";
+    case Message::NamenAnfordern: return u"QV_CNamenAnfordern";
+    case Message::NamenSchicken: return u"QV_CNamenSchicken";
     case Message::InitObjektSchicken: return u"QV_CInitObjektSchicken";
     case Message::ListeSpeichernAntwort: return u"QV_CListeSpeichernAntwort";
   }
@@ -48,6 +57,29 @@ BOOL Send(const CNotice& notice) {
   if (pfnHook != nullptr && pfnHook(notice)) return TRUE;
   LogNotSent(notice.kind);
   return FALSE;
+}
+
+Wait WaitForAnswer(CProjektRT& projekt, WORD wListenerId, const CDeleteBool& deleted, DWORD dwTimeout) {
+  constexpr DWORD kPollMs = 100;
+  CProjektListenerRegistry& registry = projekt.GetListenerRegistry();
+  const ULONGLONG ullDeadline = GetTickCount64() + (dwTimeout != 0 ? dwTimeout : c_toolsNetModulTimeout());
+  Wait result = Wait::TimedOut;
+  while (GetTickCount64() < ullDeadline) {
+    if (!registry.ContainsId(wListenerId)) return Wait::Answered;
+    if (!c_qvtoolsMultitasking(0, 0) || deleted) {
+      result = Wait::Stopped;
+      break;
+    }
+    if (!registry.ContainsId(wListenerId)) return Wait::Answered;
+    Sleep(kPollMs);
+  }
+  if (!deleted) registry.Remove(wListenerId);
+  return result;
+}
+
+CString RequestingComputer() {
+  const CVynor* pApp = CVynor::Get();
+  return pApp != nullptr ? pApp->GetHostName() : CString();
 }
 
 }  // namespace archiv_net

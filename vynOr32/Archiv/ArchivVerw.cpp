@@ -15,6 +15,7 @@
 #include "vynor/Archiv/ArchivFollowUp.h"
 #include "vynor/Archiv/ArchivNet.h"
 #include "vynor/Archiv/ArchivPeriod.h"
+#include "vynor/Archiv/QV_ArvNetListen.h"
 #include "vynor/Archiv/QV_Archiv.h"
 #include "vynor/Archiv/QV_VarArv.h"
 #include "vynor/Archiv/VbaArchive.h"
@@ -88,7 +89,8 @@ void CArchivVerw::ForEachArchiv(F&& f) const {
 CArchivVerw::CArchivVerw(CProjektRT* pProjekt)
     : CDateiCompile(pProjekt, u"archiv.cmp", 1, 1),
       m_pProjekt(pProjekt),
-      m_pAutomation(std::make_unique<CArchivVerwAutomation>(*this)) {
+      m_pAutomation(std::make_unique<CArchivVerwAutomation>(*this)),
+      m_pListLoads(std::make_unique<CArvListLoads>()) {
   m_archive.InitHashTable(17);
   if (pProjekt != nullptr && pProjekt->GetProfileInt(u"ARCHIV", u"ZEIT_AUTOMATISCH", 0, FALSE) != 0)
     m_dwOptionBits |= kOptionAutomaticTime;
@@ -202,6 +204,8 @@ INT_PTR CArchivVerw::GetCount() const {
 
 void CArchivVerw::ReleaseArchives() {
   active_archives::CloseActiveArchives();
+  // The clients' loads read the archive definitions.
+  m_pListLoads->EndAll();
   m_archivThread.EndThread(INFINITE);
   m_exportThread.EndThread(INFINITE);
   m_deferredStops.clear();

@@ -15,7 +15,9 @@
 #include "vynor/Archiv/ArchivDaten.h"
 #include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Archiv/QV_Archiv.h"
+#include "vynor/Archiv/Filter.h"
 #include "vynor/Archiv/QV_ArvNet.h"
+#include "vynor/Archiv/QV_ArvNetListen.h"
 #include "vynor/Archiv/QV_VarArv.h"
 
 namespace {
@@ -100,7 +102,29 @@ TEST_F(ArvNet, EveryMessageHoldsItsFieldsBehindItsTag) {
   initRunning.s(u"SR").dw(1).dw(1).dw(160).dw(100).dw(3600).dw(3);
   CArchivDaten daten;
   daten.SetArchivName(u"SR");
+  CFilter filter;
+  filter.m_strTitel = u"SR";
+  const Bytes filterBytes = Stored([&](CArchive& ar) {
+    QV_CSerialize context(&ar, p, p->GetGuid(), p->GetVersion());
+    ar.WriteObject(&filter);
+  });
   const Form forms[] = {
+      {"ListeAnfordern", [&filter](CProjekt* q) { return new QV_CListeAnfordern(q, 7, &filter, u"PC1"); },
+       Lay().w(6500).w(1).w(7).bytes(filterBytes).s(u"PC1")},
+      {"ListeSchicken (no file)", [](CProjekt* q) { return new QV_CListeSchicken(q, 7, nullptr); },
+       Lay().w(6500).w(1).w(7).newClass("CObList").w(0)},
+      {"NamenAnfordern",
+       [](CProjekt* q) { return new QV_CNamenAnfordern(q, 7, 1, u"PC1", CArvFileQuery(u"SR", 100, 200, u"B*")); },
+       Lay().w(6500).w(1).w(7).dw(1).s(u"PC1").s(u"SR").dw(100).dw(200).s(u"B*")},
+      {"NamenSchicken",
+       [](CProjekt* q) {
+         auto* pAnswer = new QV_CNamenSchicken(q, 7);
+         pAnswer->m_headers.AddTail(new CArvHdr(u"SR260701110000", u"B1", 100, 200));
+         pAnswer->m_headers.AddTail(new CArvHdr(u"SR", u"", 200, 0));
+         return pAnswer;
+       },
+       Lay().w(6500).w(1).w(7).newClass("CObList").w(2).newClass("CArvHdr").dw(100).dw(200).s(u"SR260701110000")
+           .s(u"B1").w(0x8003).dw(200).dw(0).s(u"SR").s(u"")},
       {"InitObjektAnfordern", [](CProjekt* q) { return new QV_CInitObjektAnfordern(q); }, Lay()},
       {"InitObjektSchicken (no running archive)",
        [](CProjekt* q) {

@@ -5,6 +5,7 @@
 
 #include "platform/framework.h"
 
+class CDeleteBool;
 class CProjektRT;
 class QV_CArchiv;
 
@@ -18,7 +19,11 @@ enum class Message {
   ArchWerteSB,       // the records of a cycle or an event (the time)
   ExportFileSB,      // a closed file moved to the export folder (the target path)
   ArchivBegZeitSB,   // a new file period begins (the time)
-  ListeAnfordern,    // a client asks the server to load the files of a filter
+  ListeAnfordern,    // a client asks the server to load the files of a filter (the message)
+  ListeSchicken,     // the files loaded for a client, to the computer named (the message)
+  ListeSpeichern,    // a client asks the server to save its revised files (the message)
+  NamenAnfordern,    // a client asks the server for an archive folder's file list (the message)
+  NamenSchicken,     // the file list, to the computer named (the message)
   InitObjektSchicken,  // the running archives' states, the answer to the standby (the message)
   ListeSpeichernAntwort,  // the result of a client's save, to the client named (the message)
 };
@@ -37,5 +42,16 @@ using SendHook = BOOL (*)(const CNotice& notice);
 void SetSendHook(SendHook pfnHook);
 // TRUE when the archive network took the message.
 BOOL Send(const CNotice& notice);
+
+enum class Wait { Answered, TimedOut, Stopped };
+// The wait of a client for the answer to its request, sent under the listener id: answered
+// once the id is no longer registered with the project (the answer took the registration),
+// timed out after the network module time-out, stopped when the application ends or the
+// waiting object is deleted. Messages are handled meanwhile, every 100 ms. A registration
+// still there at the end is removed (unless the object is gone, whose going removed it).
+// dwTimeout 0 is the network module time-out.
+Wait WaitForAnswer(CProjektRT& projekt, WORD wListenerId, const CDeleteBool& deleted, DWORD dwTimeout = 0);
+// The name under which this computer asks: the application's host name.
+CString RequestingComputer();
 
 }  // namespace archiv_net

@@ -12,6 +12,7 @@
 #include "vynor/Projekt/DateiCompile.h"
 
 class CArchivVerwAutomation;
+class CArvListLoads;
 class CVbaArchiveCollection;
 class CProjektRT;
 class QV_CArchiv;
@@ -112,6 +113,8 @@ class CArchivVerw : public CDateiCompile {
   QV_CArchiv* FindArchivByDispatch(LPDISPATCH pDispatch) const;
 
   CProjektRT* GetProjektRT() const { return m_pProjekt; }
+  // The loads that this server runs for its clients' requests.
+  CArvListLoads& GetListLoads() { return *m_pListLoads; }
   // Bit 5: [ARCHIV] ZEIT_AUTOMATISCH is set.
   DWORD GetOptionBits() const { return m_dwOptionBits; }
   BYTE GetPartnerPriority() const { return m_nPartnerPriority; }
@@ -139,6 +142,7 @@ class CArchivVerw : public CDateiCompile {
 
   CProjektRT* m_pProjekt;
   std::unique_ptr<CArchivVerwAutomation> m_pAutomation;
+  std::unique_ptr<CArvListLoads> m_pListLoads;
   CVbaArchiveCollection* m_pCollection = nullptr;
   mutable CCriticalSection m_mapLock;
   CMap<CString, LPCTSTR, QV_CArchiv*, QV_CArchiv*> m_archive;

@@ -9,6 +9,9 @@
 #include "qvtools/QV_NetTimeout.h"
 #include "qvtools/QV_Thread.h"
 #include "vynor/App/Vynor.h"
+#include "vynor/Archiv/ArchivVerw.h"
+#include "vynor/Archiv/QV_ArvNet.h"
+#include "vynor/Netz/NetModule.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 namespace archiv_net {
@@ -48,13 +51,76 @@ void LogNotSent(Message kind) {
   qv_ErrorLog(u"Archiv\\ARCHNET", __LINE__, CString(u"Archive network message not sent: ") + Name(kind));
 }
 
+constexpr WORD kModule = NETMODULE_HISTORIAN;
+constexpr int kPriorityRequest = 1;
+
+BOOL ToPartner(CProjektRT& projekt, CObject& message, int nPriority) {
+  return projekt.SendeAnPartner(kModule, &message, nPriority, 0);
+}
+
+BOOL ToPartner(CProjektRT& projekt, CObject& message) {
+  const CArchivVerw* pVerw = projekt.GetArchivVerw();
+  return ToPartner(projekt, message, pVerw != nullptr ? pVerw->GetPartnerPriority() : kPriorityRequest);
+}
+
+// The message of the notice, when it carries one.
+CObject* Carried(const CNotice& notice) { return const_cast<CObject*>(notice.pData); }
+
+// The kinds whose message the send point builds go as they are; for the others the message is
+// built here from what the notice names.
+BOOL SendToNetwork(const CNotice& notice) {
+  if (notice.pProjekt == nullptr) return FALSE;
+  CProjektRT& projekt = *notice.pProjekt;
+  switch (notice.kind) {
+    case Message::ListeAnfordern:
+    case Message::ListeSpeichern:
+    case Message::NamenAnfordern:
+      return Carried(notice) != nullptr &&
+             projekt.SendeAnServer(kModule, Carried(notice), kPriorityRequest, TRUE, 0);
+    case Message::ListeSchicken:
+    case Message::NamenSchicken:
+    case Message::ListeSpeichernAntwort:
+      return Carried(notice) != nullptr &&
+             projekt.SendeDaten(notice.strName, kModule, Carried(notice), kPriorityRequest, TRUE, 0);
+    case Message::InitObjektSchicken:
+      return Carried(notice) != nullptr && ToPartner(projekt, *Carried(notice), kPriorityRequest);
+    case Message::ArvEnde: {
+      QV_CArvEnde message(&projekt, notice.strName);
+      return ToPartner(projekt, message);
+    }
+    case Message::ArvStart: {
+      if (notice.pArchiv == nullptr) return FALSE;
+      QV_CArvStart message(&projekt, *notice.pArchiv);
+      return ToPartner(projekt, message);
+    }
+    case Message::ArvStartInit: {
+      if (notice.pArchiv == nullptr) return FALSE;
+      QV_CArvStartInit message(&projekt, *notice.pArchiv);
+      return ToPartner(projekt, message);
+    }
+    case Message::ArchivBegZeitSB: {
+      QV_CArchivBegZeitSB message(&projekt, notice.strName, notice.dwTime);
+      return ToPartner(projekt, message, kPriorityRequest);
+    }
+    case Message::ExportFileSB: {
+      QV_CExportFileSB message(&projekt, notice.strName);
+      return ToPartner(projekt, message, kPriorityRequest);
+    }
+    // Which variables took part in a cycle, and the whole-file write, are not yet carried.
+    case Message::ArchWerteSB:
+    case Message::ArchivSchreiben:
+      return FALSE;
+  }
+  return FALSE;
+}
+
 }  // namespace
 
 void SetSendHook(SendHook pfnHook) { g_pfnHook = pfnHook; }
 
 BOOL Send(const CNotice& notice) {
   const SendHook pfnHook = g_pfnHook.load();
-  if (pfnHook != nullptr && pfnHook(notice)) return TRUE;
+  if (pfnHook != nullptr ? pfnHook(notice) : SendToNetwork(notice)) return TRUE;
   LogNotSent(notice.kind);
   return FALSE;
 }

@@ -14,12 +14,14 @@
 #include "vynor/Archiv/ActiveArchives.h"
 #include "vynor/Archiv/ArchivFollowUp.h"
 #include "vynor/Archiv/ArchivNet.h"
+#include "vynor/Archiv/ArchivNetModule.h"
 #include "vynor/Archiv/ArchivPeriod.h"
 #include "vynor/Archiv/QV_ArvNetListen.h"
 #include "vynor/Archiv/QV_Archiv.h"
 #include "vynor/Archiv/QV_VarArv.h"
 #include "vynor/Archiv/VbaArchive.h"
 #include "vynor/Projekt/ProjektModules.h"
+#include "vynor/Netz/NetModule.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 namespace {
@@ -117,6 +119,7 @@ BOOL CArchivVerw::LoadStore(BOOL bStore) {
   }
   m_bOwnProjekt = FALSE;
   ForEachArchiv([this](QV_CArchiv& archiv) { m_bOwnProjekt = m_bOwnProjekt || archiv.UsesOwnProjektGuid(); });
+  if (!bStore && m_pProjekt != nullptr && m_pProjekt->HasNetwork()) archiv_net::RegisterModule(*this);
   return bDone;
 }
 
@@ -269,6 +272,8 @@ BOOL CArchivVerw::StartArchives() {
   if (GetEvacuationCount() != 0) m_exportThread.SetEvent();
   m_archivThread.SetThreadName(u"ArchivThread");
   m_archivThread.BeginThread(ArchivThread, TRUE, this);
+  // A waiting online-data compare of the standby goes on once the archives run.
+  if (m_pProjekt != nullptr) m_pProjekt->ModuleCompareDone(NETMODULE_HISTORIAN);
   return TRUE;
 }
 

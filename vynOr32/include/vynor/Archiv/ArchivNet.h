@@ -1,6 +1,7 @@
 // Where the archive core hands a message to the archive network (module 5): each send point
-// names its message and what it carries. The archive network fills the hook; until then no
-// message goes out and each kind is logged once as not sent.
+// names its message and what it carries, and the message goes to the server, the partner or
+// the computer named through the project's network. A message that cannot go out (no network,
+// no partner) is logged once per kind as not sent. Tests put a hook in the network's place.
 #pragma once
 
 #include "platform/framework.h"
@@ -38,7 +39,7 @@ struct CNotice {
 };
 
 using SendHook = BOOL (*)(const CNotice& notice);
-// Null restores the state without archive network.
+// Null restores the project's network.
 void SetSendHook(SendHook pfnHook);
 // TRUE when the archive network took the message.
 BOOL Send(const CNotice& notice);

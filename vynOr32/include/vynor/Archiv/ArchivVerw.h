@@ -13,6 +13,7 @@
 
 class CArchivVerwAutomation;
 class CArvListLoads;
+class CNetModuleInfo;
 class CVbaArchiveCollection;
 class CProjektRT;
 class QV_CArchiv;
@@ -125,6 +126,12 @@ class CArchivVerw : public CDateiCompile {
   void SetStandbyReady(BOOL bReady) { m_bStandbyReady = bReady ? TRUE : FALSE; }
   DWORD GetStandbyWaitDeadline() const { return m_dwStandbyWaitDeadline; }
   void SetStandbyWaitDeadline(DWORD dwDeadline) { m_dwStandbyWaitDeadline = dwDeadline; }
+  // Set while the standby compares its archive files with the server's.
+  BOOL IsStandbyCompareRunning() const { return m_bStandbyCompareRunning; }
+  void SetStandbyCompareRunning(BOOL bRunning) { m_bStandbyCompareRunning = bRunning ? TRUE : FALSE; }
+  // The module's descriptor, owned by the connection once registered; null before.
+  CNetModuleInfo* GetNetModule() const { return m_pNetModule; }
+  void SetNetModule(CNetModuleInfo* pModule) { m_pNetModule = pModule; }
 
  private:
   struct CStopEntry {
@@ -150,6 +157,8 @@ class CArchivVerw : public CDateiCompile {
   BYTE m_nPartnerPriority = 1;
   BOOL m_bStandbyReady = FALSE;
   DWORD m_dwStandbyWaitDeadline = 0;
+  BOOL m_bStandbyCompareRunning = FALSE;
+  CNetModuleInfo* m_pNetModule = nullptr;
   BOOL m_bOwnProjekt = FALSE;
   QV_CThread m_archivThread;
   QV_CThread m_exportThread;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "StatusMasks.h"
 #include "qvtools/QV_LTime.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
@@ -124,21 +125,13 @@ void CFilter::SerializeStates(CArchive& ar) {
   if (ar.IsStoring()) {
     const WORD nCount = std::min<WORD>(m_nSelStatCount, kStatusMasks);
     ar << static_cast<INT>(nCount);
-    for (WORD i = 0; i < nCount; ++i) ar << m_SelStates[i];
+    status_masks::Write(ar, nCount, m_SelStates);
     return;
   }
   INT nCount = 0;
   ar >> nCount;
   if (nCount < 0) AfxThrowArchiveException(CArchiveException::badIndex);
-  ar.RequireBytes(static_cast<ULONGLONG>(nCount) * sizeof(DWORD));
-  // Masks beyond the 32 entries are read past, so that the record stays in step.
-  std::fill(std::begin(m_SelStates), std::end(m_SelStates), 0u);
-  for (INT i = 0; i < nCount; ++i) {
-    DWORD dwMask = 0;
-    ar >> dwMask;
-    if (i < kStatusMasks) m_SelStates[i] = dwMask;
-  }
-  m_nSelStatCount = static_cast<WORD>(std::min(nCount, kStatusMasks));
+  m_nSelStatCount = status_masks::Read(ar, static_cast<DWORD>(nCount), m_SelStates);
 }
 
 void CFilter::SerializeTimeBlock(CArchive& ar) {

@@ -10,6 +10,7 @@
 
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "../../Sy_Ma32/tests/SysMathTesting.h"
+#include "../../MainFrame/tests/DialogTesting.h"
 #include "ArchivTesting.h"
 #include "ArvNetTesting.h"
 #include "ErrorLogCapture.h"
@@ -25,7 +26,9 @@
 #include "vynor/Archiv/ArchivFollowUp.h"
 #include "vynor/Archiv/ArchivNet.h"
 #include "vynor/Archiv/ArchivVerw.h"
+#include "vynor/Archiv/ArvAuswahlDlg.h"
 #include "vynor/Archiv/ArvFileList.h"
+#include "vynor/Archiv/QV_ArchEditFilter.h"
 #include "vynor/Archiv/Filter.h"
 #include "vynor/Archiv/QV_Archiv.h"
 #include "vynor/Archiv/QV_ArvNet.h"
@@ -1151,6 +1154,31 @@ TEST_F(ArchivLoad, ALoadedFileTravelsWithItsRecords) {
   EXPECT_EQ(Records(read), Records(*daten.GetFile(0)));
   EXPECT_EQ(read.GetFileStatus().m_mtime, daten.GetFile(0)->GetFileStatus().m_mtime);
   EXPECT_EQ(variablen_test::StoredFor(pProjekt, read), bytes);
+}
+
+}  // namespace
+
+namespace {
+
+// Choosing an archive widens the filter's value range to its variables' ranges; wider limits
+// of the filter stay.
+TEST_F(ArchivLoad, ChoosingAnArchiveWidensTheFiltersValueRange) {
+  m_pVariable->SetRangeMin(-50);
+  m_pVariable->SetRangeMax(20);
+  QV_CArchEditFilter filter(&m_plant.projekt());
+  filter.m_dMinValue = 0;
+  filter.m_dMaxValue = 100;
+  CArvAuswahlDlg dlg(&m_plant.projekt());
+  dlg.m_pFilter = &filter;
+  mainframe_test::Script script({[&] {
+    CArvTreeCtrl& tree = dlg.GetTree();
+    tree.SelectItem(tree.FindArchiveItem(tree.GetRootItem(), u"SR"));
+    dlg.SendMessage(WM_COMMAND, IDOK, 0);
+  }});
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(filter.m_strTitel, CString(u"SR"));
+  EXPECT_EQ(filter.m_dMinValue, -50.0);
+  EXPECT_EQ(filter.m_dMaxValue, 100.0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The archive tree in the archive selection on the headless display: the archives under the
-// root, follow-up archives below their source, pictures, the two-character search, and OK.
+// The archive tree in the archive selections on the headless display: the archives under the
+// root, follow-up archives below their source, pictures, the two-character search, and OK; the
+// revision screen's selection and its filter page.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,8 +10,13 @@
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "vynor/Archiv/ArchivTexts.h"
 #include "vynor/Archiv/ArchivVerw.h"
+#include "vynor/Archiv/ArchivFilterPage.h"
+#include "vynor/Archiv/ArvAuswahlDlg.h"
 #include "vynor/Archiv/ArvSelectDlg.h"
+#include "vynor/Archiv/QV_ArchEditFilter.h"
+#include "vynor/MainFrame/vynOrSheet.h"
 #include "vynor/Archiv/QV_Archiv.h"
+#include "vynor/Archiv/QV_VarArv.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 namespace {
@@ -106,6 +112,105 @@ TEST_F(ArvSelect, WithoutArchiveManagerOnlyTheRootIsShownAndOKOnItGivesNothing) 
   EXPECT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(items, (std::vector<std::string>{"Historian 2"}));
   EXPECT_EQ(dlg.GetResult().GetCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+bool Enabled(CWnd& parent, int nId) { return ::IsWindowEnabled(::GetDlgItem(parent.m_hWnd, nId)) != FALSE; }
+bool Shown(CWnd& parent, int nId) { return ::IsWindowVisible(::GetDlgItem(parent.m_hWnd, nId)) != FALSE; }
+
+// The revision screen's selection: the filter's archive preselected, the choice written into
+// the filter with the sort order, the name and the backup flag.
+TEST_F(ArvSelect, TheRevisionSelectionWritesTheChosenArchiveIntoTheFilter) {
+  projekt.SetArchivVerw(&verw);
+  // An archive without variables is not taken into the filter; one with variables is.
+  verw.FindArchiv(u"EV")->AddTail(new QV_CVarArv(&projekt));
+  QV_CArchEditFilter filter(&projekt);
+  filter.m_strTitel = u"SP";
+  filter.m_strName = u"Tank";
+  filter.m_nFormat = 1;
+  CArvAuswahlDlg dlg(&projekt);
+  dlg.m_pFilter = &filter;
+  CString strSelected;
+  bool bNameEnabled = true;
+  bool bHelpShown = true;
+  bool bBackupShown = true;
+  int nFormat = -1;
+  Script script({[&] {
+                   CArvTreeCtrl& tree = dlg.GetTree();
+                   strSelected = tree.GetItemText(tree.GetSelectedItem());
+                   bNameEnabled = Enabled(dlg, IDC_ARV_AUSWAHL_NAME);
+                   bHelpShown = Shown(dlg, IDC_ARV_AUSWAHL_HELP);
+                   bBackupShown = Shown(dlg, IDC_ARV_AUSWAHL_BACKUP);
+                   nFormat = ::IsDlgButtonChecked(dlg.m_hWnd, IDC_ARV_AUSWAHL_VARIABLE) == BST_CHECKED ? 1 : 0;
+                   tree.SelectItem(tree.FindArchiveItem(tree.GetRootItem(), u"EV"));
+                 },
+                 [&] {
+                   ::CheckRadioButton(dlg.m_hWnd, IDC_ARV_AUSWAHL_TIME, IDC_ARV_AUSWAHL_UNSORTED,
+                                      IDC_ARV_AUSWAHL_UNSORTED);
+                   dlg.SendMessage(WM_COMMAND, IDOK, 0);
+                 }});
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(strSelected, CString(u"SP - Spontaneous"));
+  EXPECT_FALSE(bNameEnabled);
+  EXPECT_FALSE(bHelpShown);
+  EXPECT_FALSE(bBackupShown);
+  EXPECT_EQ(nFormat, 1);
+  EXPECT_EQ(filter.m_strTitel, CString(u"EV"));
+  EXPECT_EQ(filter.m_nFormat, 2);
+  EXPECT_EQ(filter.m_strName, CString(u"Tank"));
+}
+
+// "all entries" and "Delete selection" switch the criteria off; accepting gives neither
+// derived criterion.
+TEST_F(ArvSelect, TheFilterPageEnablesItsCriteriaOnlyWithoutAllEntriesAndDeletion) {
+  projekt.SetArchivVerw(&verw);
+  QV_CArchEditFilter filter(&projekt);
+  filter.m_strTitel = u"SR";
+  filter.m_nAllEntries = 0;
+  filter.m_nValue = 1;
+  filter.m_dMinValue = -5;
+  filter.m_dMaxValue = 5;
+  CvynOrSheet sheet(&projekt, u"Filter");
+  CArchivFilterPage page(&projekt, &filter);
+  sheet.AddPage(&page);
+  struct State {
+    bool bChannels, bStates, bValue, bMin, bDelete;
+  };
+  State before{}, all{}, cleared{};
+  const auto read = [&](State& state) {
+    state = {Enabled(page, IDC_ARCHIV_FILTER_CHANNELS), Enabled(page, IDC_ARCHIV_FILTER_STATES),
+             Enabled(page, IDC_ARCHIV_FILTER_VALUE), Enabled(page, IDC_ARCHIV_FILTER_MIN),
+             Enabled(page, IDC_ARCHIV_FILTER_DELETE)};
+  };
+  Script script({[&] {
+                   read(before);
+                   ::CheckDlgButton(page.m_hWnd, IDC_ARCHIV_FILTER_ALL, BST_CHECKED);
+                   page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ARCHIV_FILTER_ALL, BN_CLICKED),
+                                    reinterpret_cast<LPARAM>(::GetDlgItem(page.m_hWnd, IDC_ARCHIV_FILTER_ALL)));
+                   read(all);
+                   ::CheckDlgButton(page.m_hWnd, IDC_ARCHIV_FILTER_ALL, BST_UNCHECKED);
+                   page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ARCHIV_FILTER_ALL, BN_CLICKED),
+                                    reinterpret_cast<LPARAM>(::GetDlgItem(page.m_hWnd, IDC_ARCHIV_FILTER_ALL)));
+                   read(cleared);
+                   ::CheckDlgButton(page.m_hWnd, IDC_ARCHIV_FILTER_ALL, BST_CHECKED);
+                 },
+                 [&] { sheet.SendMessage(WM_COMMAND, IDOK, 0); }});
+  EXPECT_EQ(sheet.DoModal(), IDOK);
+  EXPECT_TRUE(before.bChannels && before.bStates && before.bValue && before.bMin && before.bDelete);
+  EXPECT_FALSE(all.bChannels || all.bStates || all.bValue || all.bMin);
+  EXPECT_FALSE(all.bDelete);
+  // The click cleared the value criterion: its fields stay off.
+  EXPECT_TRUE(cleared.bChannels && cleared.bValue && !cleared.bMin);
+  EXPECT_FALSE(page.m_bVarCriterion);
+  EXPECT_FALSE(page.m_bStatusCriterion);
+  ASSERT_NE(filter.FindSelVars(), nullptr);
+  EXPECT_EQ(filter.FindSelVars()->GetCount(), 0);
+  page.TakeInto(filter);
+  EXPECT_EQ(filter.m_nAllEntries, 1);
+  EXPECT_EQ(filter.m_nValue, 0);
 }
 
 }  // namespace

@@ -84,6 +84,8 @@ BOOL SendToNetwork(const CNotice& notice) {
              projekt.SendeDaten(notice.strName, kModule, Carried(notice), kPriorityRequest, TRUE, 0);
     case Message::InitObjektSchicken:
       return Carried(notice) != nullptr && ToPartner(projekt, *Carried(notice), kPriorityRequest);
+    case Message::ArchWerteSB:
+      return Carried(notice) != nullptr && ToPartner(projekt, *Carried(notice));
     case Message::ArvEnde: {
       QV_CArvEnde message(&projekt, notice.strName);
       return ToPartner(projekt, message);
@@ -106,8 +108,7 @@ BOOL SendToNetwork(const CNotice& notice) {
       QV_CExportFileSB message(&projekt, notice.strName);
       return ToPartner(projekt, message, kPriorityRequest);
     }
-    // Which variables took part in a cycle, and the whole-file write, are not yet carried.
-    case Message::ArchWerteSB:
+    // The whole-file write is not carried yet.
     case Message::ArchivSchreiben:
       return FALSE;
   }

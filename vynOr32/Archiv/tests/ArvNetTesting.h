@@ -126,24 +126,29 @@ class LoopbackNet {
   std::vector<Pending> m_answers;
 };
 
-// The project's network, as far as a client needs it: a connection whose role is the client's.
-// It must outlive the projects that made their connection with it.
-class ClientRole {
+// The project's network, as far as the archive tests need it: a connection with the given
+// role, redundant or not. It must outlive the projects that made their connection with it.
+class NetRole {
  public:
-  ClientRole() : m_saved(GetProjektModules().network) {
+  explicit NetRole(WORD wRole, BOOL bRedundant = FALSE) : m_saved(GetProjektModules().network) {
+    s_wRole = wRole;
+    s_bRedundant = bRedundant;
     CNetworkEntry& net = GetProjektModules().network;
     net = {};
     net.pfnCreateConnection = [](CProjektRT&, LPCWSTR, LPCWSTR, BOOL) {
       return reinterpret_cast<QV_CNetProjectAdviseSink*>(&s_connection);
     };
-    net.pfnRole = [](QV_CNetProjectAdviseSink&) { return static_cast<WORD>(PROJEKT_ROLE_CLIENT); };
+    net.pfnRole = [](QV_CNetProjectAdviseSink&) { return s_wRole; };
+    net.pfnIsRedundant = [](QV_CNetProjectAdviseSink&) { return s_bRedundant; };
   }
-  ~ClientRole() { GetProjektModules().network = m_saved; }
-  ClientRole(const ClientRole&) = delete;
-  ClientRole& operator=(const ClientRole&) = delete;
+  ~NetRole() { GetProjektModules().network = m_saved; }
+  NetRole(const NetRole&) = delete;
+  NetRole& operator=(const NetRole&) = delete;
 
  private:
   static inline int s_connection = 0;
+  static inline WORD s_wRole = 0;
+  static inline BOOL s_bRedundant = FALSE;
   CNetworkEntry m_saved;
 };
 

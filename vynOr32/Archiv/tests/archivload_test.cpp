@@ -654,7 +654,7 @@ TEST_F(ArchivLoad, WithTwoProjectsAnEntryNamesItsProject) {
 
 namespace {
 
-using archiv_test::ClientRole;
+using archiv_test::NetRole;
 using archiv_test::LoopbackNet;
 using Sent = std::vector<archiv_net::Message>;
 
@@ -694,7 +694,7 @@ TEST_F(ArchivLoad, WithoutAWayToTheServerTheLocalFilesAnswer) {
 // A client's revision is saved by the server; the client's file list comes from the server's
 // folder, and a server that does not answer leaves the client's list empty.
 TEST_F(ArchivLoad, AClientSavesAndListsThroughTheServer) {
-  ClientRole role;
+  NetRole role(PROJEKT_ROLE_CLIENT);
   CProjektRT client(u"CLIENT1", u"\\CLIENT1\\", FALSE);
   ASSERT_TRUE(client.CreateNetObjects(u"S1", u"", FALSE));
   ASSERT_TRUE(client.IsNetClientSide());
@@ -1179,6 +1179,39 @@ TEST_F(ArchivLoad, ChoosingAnArchiveWidensTheFiltersValueRange) {
   EXPECT_EQ(filter.m_strTitel, CString(u"SR"));
   EXPECT_EQ(filter.m_dMinValue, -50.0);
   EXPECT_EQ(filter.m_dMaxValue, 100.0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<INT> g_indices;
+
+// A server tells its standby the records of the variables it just wrote, each at its position.
+TEST_F(ArchivLoad, TheStandbyHearsTheRecordsOfTheVariablesThatWereWritten) {
+  NetRole role(PROJEKT_ROLE_SERVER, TRUE);
+  CProjektRT server(u"SERVER1", u"\\SERVER1\\", FALSE);
+  ASSERT_TRUE(server.CreateNetObjects(u"S1", u"S2", FALSE));
+  QV_CArchiv archiv(&server);
+  archiv.m_strShortName = u"EV";
+  for (const char16_t* pszSource : {u"", u"", u"XX", u""}) {
+    auto* pVariable = new QV_CVarArv(&server);
+    pVariable->m_strShortName = pszSource;
+    archiv.AddTail(pVariable);
+  }
+  archiv_net::SetSendHook([](const archiv_net::CNotice& notice) -> BOOL {
+    const auto* pValues = dynamic_cast<const QV_CArchWerteSB*>(notice.pData);
+    if (notice.kind != archiv_net::Message::ArchWerteSB || pValues == nullptr) return FALSE;
+    for (POSITION pos = pValues->m_werte.GetHeadPosition(); pos != nullptr;)
+      g_indices.push_back(static_cast<const QV_CArchivWert*>(pValues->m_werte.GetNext(pos))->m_nIndex);
+    return pValues->m_dwTime == 7200 && pValues->m_strName == u"EV";
+  });
+  archiv.SendValuesToStandby(7200, CString(), 1);
+  EXPECT_EQ(g_indices, (std::vector<INT>{1, 3}));
+  g_indices.clear();
+  archiv.SendValuesToStandby(7200, u"XX", 0);
+  archiv_net::SetSendHook(nullptr);
+  EXPECT_EQ(g_indices, (std::vector<INT>{2}));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ enum class Message {
   ArvEnde,           // an archive ended
   ArvStart,          // an archive started with its open file in place
   ArvStartInit,      // an archive started and took its open file up
-  ArchWerteSB,       // the records of a cycle or an event (the time)
+  ArchWerteSB,       // the records of a cycle, an event or a follow-up period (the message)
   ExportFileSB,      // a closed file moved to the export folder (the target path)
   ArchivBegZeitSB,   // a new file period begins (the time)
   ListeAnfordern,    // a client asks the server to load the files of a filter (the message)

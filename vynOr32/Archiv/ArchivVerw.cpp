@@ -103,6 +103,8 @@ CArchivVerw::CArchivVerw(CProjektRT* pProjekt)
 }
 
 CArchivVerw::~CArchivVerw() {
+  // The connection must not hand messages to a manager that is gone.
+  if (m_pNetModule != nullptr && m_pProjekt != nullptr) m_pProjekt->UnregisterNetModule(NETMODULE_HISTORIAN);
   ReleaseArchives();
   m_evacuationArchives.RemoveAll();
 }

@@ -19,6 +19,8 @@
 #include "vynor/Archiv/Filter.h"
 #include "vynor/Archiv/KnlDat.h"
 #include "vynor/Archiv/QV_Archiv.h"
+#include "vynor/Archiv/QV_ArvNet.h"
+#include "vynor/Archiv/QV_ArvNetListen.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 IMPLEMENT_SERIAL(CArchivDaten, CObject, 0)
@@ -135,10 +137,36 @@ BOOL CArchivDaten::Load(CFilter& filter) {
 BOOL CArchivDaten::LoadAndFilter(CFilter& filter) { return Load(filter) && Filter(filter); }
 
 BOOL CArchivDaten::LoadFromServer(CFilter& filter) {
-  if (m_pProjekt == nullptr || m_pProjekt->GetArchivVerw() == nullptr) return FALSE;
-  // Until the archive network answers, the local files do.
-  archiv_net::Send({archiv_net::Message::ListeAnfordern, m_pProjekt, nullptr, filter.m_strTitel, 0, &filter});
-  return LoadLocal(filter);
+  if (m_bWaiting || m_pProjekt == nullptr || m_pProjekt->GetArchivVerw() == nullptr) return FALSE;
+  QV_CListeAnfordern request(m_pProjekt, 0, &filter, archiv_net::RequestingComputer());
+  const Request result = AskServer(archiv_net::Message::ListeAnfordern, request, request.m_wListenerId);
+  // Without a way to the server the local files answer.
+  if (result == Request::NotSent) return LoadLocal(filter);
+  if (result == Request::Deleted) return FALSE;
+  m_strArchivName = filter.m_strTitel.Left(2);
+  m_dwFrom = static_cast<DWORD>(filter.m_FromTime.GetTime());
+  m_dwTo = static_cast<DWORD>(filter.m_ToTime.GetTime());
+  return result == Request::Answered;
+}
+
+CArchivDaten::Request CArchivDaten::AskServer(archiv_net::Message kind, const CObject& request, WORD& wListenerId) {
+  wListenerId = AddProjekt(m_pProjekt);
+  if (wListenerId == 0) return Request::NotSent;
+  if (!archiv_net::Send({kind, m_pProjekt, nullptr, CString(), 0, &request})) {
+    RemoveProjekt(m_pProjekt, wListenerId);
+    return Request::NotSent;
+  }
+  CDeleteBool deleted(&m_deleteWatch, this);
+  m_bWaiting = TRUE;
+  const archiv_net::Wait result = archiv_net::WaitForAnswer(*m_pProjekt, wListenerId, deleted);
+  if (deleted) return Request::Deleted;
+  m_bWaiting = FALSE;
+  return result == archiv_net::Wait::Answered ? Request::Answered : Request::NoAnswer;
+}
+
+void CArchivDaten::TakeList(QV_CObList& files) {
+  Reset();
+  while (!files.IsEmpty()) m_files.AddTail(files.RemoveHead());
 }
 
 BOOL CArchivDaten::LoadLocal(CFilter& filter) {
@@ -146,7 +174,7 @@ BOOL CArchivDaten::LoadLocal(CFilter& filter) {
   if (IsStopped(deleted)) return FALSE;
   m_strArchivName = filter.m_strTitel.Left(2);
   if (m_strArchivName.IsEmpty()) return FALSE;
-  const QV_CChargenFilter& batches = filter.m_ChargenFilter;
+  const QV_CChargenFilter& batches = filter.GetChargenFilter();
   const BOOL bLastBatches = batches.m_byFilterActive != 0 && batches.m_byLastCharge != 0;
   if (bLastBatches) {
     if (batches.m_dwCount == 0) return FALSE;
@@ -188,7 +216,7 @@ BOOL CArchivDaten::LoadLocal(CFilter& filter) {
 }
 
 BOOL CArchivDaten::IsTaken(CArchDat& file, const CArvHdr& candidate, const CPeriodOptions& period, CFilter& filter) {
-  const QV_CChargenFilter& batches = filter.m_ChargenFilter;
+  const QV_CChargenFilter& batches = filter.GetChargenFilter();
   const BOOL bBatches = batches.m_byFilterActive != 0;
   if (bBatches) {
     if (!batches.MatchArchive(m_strArchivName) || !batches.MatchName(file.GetBatchText())) return FALSE;
@@ -261,7 +289,14 @@ BOOL CArchivDaten::Filter(const CFilter& filter) {
 }
 
 int CArchivDaten::Save(BOOL bMark, BOOL bSilent) {
-  // Until the archive network is built a client side saves its own files as well.
+  if (m_pProjekt != nullptr && m_pProjekt->IsNetClientSide() && !bSilent) {
+    if (m_bWaiting) return kNotSaved;
+    QV_CListeSpeichern request(m_pProjekt, 0, this, archiv_net::RequestingComputer());
+    const Request result = AskServer(archiv_net::Message::ListeSpeichern, request, request.m_wListenerId);
+    if (result == Request::Answered) return kSaved;
+    if (result != Request::NotSent) return kNotSaved;
+    // Without a way to the server the files are saved here.
+  }
   const CArchivVerw* pVerw = m_pProjekt != nullptr ? m_pProjekt->GetArchivVerw() : nullptr;
   const auto refuse = [&](UINT nText) {
     archiv_log::Record(m_pProjekt, LoadText(nText), m_strArchivName, nullptr, "Archiv\\ARCHDATA", __LINE__);

@@ -98,9 +98,7 @@ void PassTo(QV_CArchiv& followUp, const QV_CArchiv& source, const CArchDat& peri
   if (!bAny) return;
   target.Save(FALSE, TRUE);
   followUp.m_dwLastCycleTime = dwEnd;
-  if (pProjekt != nullptr && pProjekt->IsRedundant())
-    archiv_net::Send({archiv_net::Message::ArchWerteSB, pProjekt, &followUp, followUp.m_strShortName,
-                      followUp.m_dwLastCycleTime});
+  followUp.SendValuesToStandby(followUp.m_dwLastCycleTime, source.m_strShortName, 0);
 }
 
 }  // namespace

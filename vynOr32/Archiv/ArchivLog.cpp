@@ -10,16 +10,14 @@ namespace {
 
 constexpr BYTE kModulArchiv = 20;
 
-}  // namespace
-
-void Record(const CProjekt* pProjekt, LPCWSTR pszText, const CString& strArchiv, const CString* pVariable,
-            const char* pszSource, int nLine, BYTE byLevel, const INT* pIndex) {
+void Send(const CProjekt* pProjekt, LPCWSTR pszText, const CString* pArchiv, const CString* pVariable,
+          const char* pszSource, int nLine, BYTE byLevel, const INT* pIndex) {
   CLogRec* pRec = qv_NewLogRecord(kModulArchiv, byLevel);
   if (pRec == nullptr) return;
   const CString strProjekt = pProjekt != nullptr ? CString(pProjekt->GetName()) : CString();
   pRec->AddField(CLogField::CreateLogField(WORD{8}, strProjekt, BYTE{0}));
   pRec->AddField(CLogField::CreateLogField(WORD{39}, CString(pszText), BYTE{0}));
-  pRec->AddField(CLogField::CreateLogField(WORD{1025}, strArchiv, BYTE{0}));
+  if (pArchiv != nullptr) pRec->AddField(CLogField::CreateLogField(WORD{1025}, *pArchiv, BYTE{0}));
   if (pIndex != nullptr)
     pRec->AddField(CLogField::CreateLogField(WORD{1026}, INT{*pIndex}, BYTE{CLogField::attrDecimal}));
   if (pVariable != nullptr) pRec->AddField(CLogField::CreateLogField(WORD{58}, *pVariable, BYTE{0}));
@@ -27,6 +25,17 @@ void Record(const CProjekt* pProjekt, LPCWSTR pszText, const CString& strArchiv,
   pRec->AddField(CLogField::CreateLogField(WORD{7}, "CE", BYTE{0}));
   pRec->AddField(CLogField::CreateLogField(WORD{4}, INT{nLine}, BYTE{CLogField::attrDecimal}));
   qv_HandLogRecord(pRec);
+}
+
+}  // namespace
+
+void Record(const CProjekt* pProjekt, LPCWSTR pszText, const CString& strArchiv, const CString* pVariable,
+            const char* pszSource, int nLine, BYTE byLevel, const INT* pIndex) {
+  Send(pProjekt, pszText, &strArchiv, pVariable, pszSource, nLine, byLevel, pIndex);
+}
+
+void RecordText(const CProjekt* pProjekt, LPCWSTR pszText, const char* pszSource, int nLine, BYTE byLevel) {
+  Send(pProjekt, pszText, nullptr, nullptr, pszSource, nLine, byLevel, nullptr);
 }
 
 }  // namespace archiv_log

@@ -12,5 +12,7 @@ namespace archiv_log {
 // A level other than 1 and a variable index (field 1026) may be given.
 void Record(const CProjekt* pProjekt, LPCWSTR pszText, const CString& strArchiv, const CString* pVariable,
             const char* pszSource, int nLine, BYTE byLevel = 1, const INT* pIndex = nullptr);
+// The same without archive field.
+void RecordText(const CProjekt* pProjekt, LPCWSTR pszText, const char* pszSource, int nLine, BYTE byLevel);
 
 }  // namespace archiv_log

@@ -9,6 +9,7 @@
 #include "qvtools/QV_TimeFunctions.h"
 #include "qvtools/WP_WS.h"
 #include "vynor/Archiv/ArchivNet.h"
+#include "vynor/Archiv/QV_ArvNet.h"
 #include "vynor/Archiv/ArchivFile.h"
 #include "vynor/Archiv/ArchivPeriod.h"
 #include "vynor/Archiv/ArchivVerw.h"
@@ -211,8 +212,7 @@ BOOL QV_CArchiv::WriteCycles(DWORD dwNow) {
     if (dwLimit < t + m_dwOffset) return FALSE;
     if (pProjekt == nullptr || pProjekt->IsArchivingServer()) {
       WriteCyclePoint(t);
-      if (pProjekt != nullptr && pProjekt->IsRedundant())
-        archiv_net::Send({archiv_net::Message::ArchWerteSB, pProjekt, this, m_strShortName, t});
+      SendValuesToStandby(t, CString(), 0);
     }
     if (IsMonthlyCycle()) dwStep = GetCycleStep(t);
     const auto next = static_cast<DWORD>(c_TimeErhoehen(t, dwStep));
@@ -221,6 +221,18 @@ BOOL QV_CArchiv::WriteCycles(DWORD dwNow) {
   }
   CloseFile();
   return TRUE;
+}
+
+void QV_CArchiv::SendValuesToStandby(DWORD dwTime, const CString& strSource, WORD nFirst) {
+  CProjektRT* pProjekt = GetProjektRT();
+  if (pProjekt == nullptr || !pProjekt->IsRedundant()) return;
+  QV_CArchWerteSB message(pProjekt, m_strShortName, dwTime);
+  WORD nPosition = 0;
+  for (POSITION pos = GetHeadPosition(); pos != nullptr; ++nPosition) {
+    const auto* pVariable = static_cast<const QV_CVarArv*>(GetNext(pos));
+    if (nPosition >= nFirst && pVariable->m_strShortName == strSource) message.Add(*pVariable, nPosition);
+  }
+  archiv_net::Send({archiv_net::Message::ArchWerteSB, pProjekt, this, m_strShortName, dwTime, &message});
 }
 
 void QV_CArchiv::CloseFile() {
@@ -251,8 +263,7 @@ BOOL QV_CArchiv::WriteEventRecords() {
     if (pVariable->m_strShortName.IsEmpty() && bArchiving && m_pWriteFile)
       m_pWriteFile->WriteRecord(*pVariable, nPosition, FALSE);
   }
-  if (pProjekt != nullptr && pProjekt->IsRedundant())
-    archiv_net::Send({archiv_net::Message::ArchWerteSB, pProjekt, this, m_strShortName, dwSeconds});
+  SendValuesToStandby(dwSeconds, CString(), 1);
   CloseFile();
   m_dwLastCycleTime = dwSeconds;
   return TRUE;

@@ -14,11 +14,14 @@
 #include "vynor/Archiv/ActiveArchives.h"
 #include "vynor/Archiv/ArchivFollowUp.h"
 #include "vynor/Archiv/ArchivNet.h"
+#include "vynor/Archiv/ArchivNetModule.h"
 #include "vynor/Archiv/ArchivPeriod.h"
+#include "vynor/Archiv/QV_ArvNetListen.h"
 #include "vynor/Archiv/QV_Archiv.h"
 #include "vynor/Archiv/QV_VarArv.h"
 #include "vynor/Archiv/VbaArchive.h"
 #include "vynor/Projekt/ProjektModules.h"
+#include "vynor/Netz/NetModule.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 namespace {
@@ -88,7 +91,8 @@ void CArchivVerw::ForEachArchiv(F&& f) const {
 CArchivVerw::CArchivVerw(CProjektRT* pProjekt)
     : CDateiCompile(pProjekt, u"archiv.cmp", 1, 1),
       m_pProjekt(pProjekt),
-      m_pAutomation(std::make_unique<CArchivVerwAutomation>(*this)) {
+      m_pAutomation(std::make_unique<CArchivVerwAutomation>(*this)),
+      m_pListLoads(std::make_unique<CArvListLoads>()) {
   m_archive.InitHashTable(17);
   if (pProjekt != nullptr && pProjekt->GetProfileInt(u"ARCHIV", u"ZEIT_AUTOMATISCH", 0, FALSE) != 0)
     m_dwOptionBits |= kOptionAutomaticTime;
@@ -99,6 +103,8 @@ CArchivVerw::CArchivVerw(CProjektRT* pProjekt)
 }
 
 CArchivVerw::~CArchivVerw() {
+  // The connection must not hand messages to a manager that is gone.
+  if (m_pNetModule != nullptr && m_pProjekt != nullptr) m_pProjekt->UnregisterNetModule(NETMODULE_HISTORIAN);
   ReleaseArchives();
   m_evacuationArchives.RemoveAll();
 }
@@ -115,6 +121,7 @@ BOOL CArchivVerw::LoadStore(BOOL bStore) {
   }
   m_bOwnProjekt = FALSE;
   ForEachArchiv([this](QV_CArchiv& archiv) { m_bOwnProjekt = m_bOwnProjekt || archiv.UsesOwnProjektGuid(); });
+  if (!bStore && m_pProjekt != nullptr && m_pProjekt->HasNetwork()) archiv_net::RegisterModule(*this);
   return bDone;
 }
 
@@ -202,6 +209,8 @@ INT_PTR CArchivVerw::GetCount() const {
 
 void CArchivVerw::ReleaseArchives() {
   active_archives::CloseActiveArchives();
+  // The clients' loads read the archive definitions.
+  m_pListLoads->EndAll();
   m_archivThread.EndThread(INFINITE);
   m_exportThread.EndThread(INFINITE);
   m_deferredStops.clear();
@@ -265,6 +274,8 @@ BOOL CArchivVerw::StartArchives() {
   if (GetEvacuationCount() != 0) m_exportThread.SetEvent();
   m_archivThread.SetThreadName(u"ArchivThread");
   m_archivThread.BeginThread(ArchivThread, TRUE, this);
+  // A waiting online-data compare of the standby goes on once the archives run.
+  if (m_pProjekt != nullptr) m_pProjekt->ModuleCompareDone(NETMODULE_HISTORIAN);
   return TRUE;
 }
 

@@ -9,7 +9,9 @@
 #include "vynor/Archiv/ArchivDaten.h"
 #include "vynor/Archiv/ArchivFile.h"
 #include "vynor/Archiv/ArchivFileHeader.h"
+#include "vynor/Archiv/ArchivNet.h"
 #include "vynor/Archiv/ArchivVerw.h"
+#include "vynor/Archiv/QV_ArvNetListen.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 IMPLEMENT_SERIAL(CArvHdr, CObject, 0)
@@ -22,6 +24,9 @@ constexpr DWORD kYearSeconds = 31104000;
 constexpr DWORD kMostPeriods = 300;
 
 DWORD Now() { return static_cast<DWORD>(CTime::GetCurrentTime().GetTime()); }
+
+// What RequestFromServer gives when no request went out.
+constexpr int kNotSent = -1;
 
 }  // namespace
 
@@ -88,13 +93,23 @@ BOOL CArvHdr::Match(const CArvFileQuery& query) const {
 int CArvFileList::BuildList(const CString& strShortName, DWORD dwBegin, DWORD dwEnd, BOOL bForceScan,
                             LPCWSTR pszPattern, LPCWSTR pszFolder) {
   if (!bForceScan && BuildFromPeriods(strShortName, dwBegin, dwEnd)) return static_cast<int>(m_list.GetCount());
-  m_list.Freigeben();
   const CArvFileQuery query(strShortName, dwBegin, dwEnd, pszPattern);
+  if (pszFolder == nullptr && m_pProjekt != nullptr && m_pProjekt->IsNetClientSide() &&
+      m_pProjekt->GetProfileInt(u"ARCHIV", u"CLIENTS_LOAD_LOCAL", 0, FALSE) == 0) {
+    if (m_bWaiting || m_pProjekt->GetArchivVerw() == nullptr) return 0;
+    const int nReceived = RequestFromServer(query);
+    if (nReceived != kNotSent) return nReceived;
+  }
+  return ScanFolder(query, pszFolder);
+}
+
+int CArvFileList::ScanFolder(const CArvFileQuery& query, LPCWSTR pszFolder) {
+  m_list.Freigeben();
   // The folder of the archive files of this project and kind.
   const CString strFolder =
       pszFolder != nullptr ? CString(pszFolder) : CArchivFile(m_pProjekt, m_wKind != 0, CString(), TRUE).GetFolder();
   WIN32_FIND_DATAW found{};
-  const HANDLE hFind = FindFirstFile(strFolder + strShortName.Left(2) + u"*.ARX", &found);
+  const HANDLE hFind = FindFirstFile(strFolder + query.m_strShortName.Left(2) + u"*.ARX", &found);
   if (hFind == INVALID_HANDLE_VALUE) return 0;
   const CArchivVerw* pVerw = m_pProjekt != nullptr ? m_pProjekt->GetArchivVerw() : nullptr;
   do {
@@ -107,6 +122,31 @@ int CArvFileList::BuildList(const CString& strShortName, DWORD dwBegin, DWORD dw
   FindClose(hFind);
   SortNewestFirst();
   return static_cast<int>(m_list.GetCount());
+}
+
+int CArvFileList::RequestFromServer(const CArvFileQuery& query) {
+  const WORD wId = AddProjekt(m_pProjekt);
+  if (wId == 0) return kNotSent;
+  QV_CNamenAnfordern request(m_pProjekt, wId, m_wKind, archiv_net::RequestingComputer(), query);
+  if (!archiv_net::Send({archiv_net::Message::NamenAnfordern, m_pProjekt, nullptr, CString(), 0, &request})) {
+    RemoveProjekt(m_pProjekt, wId);
+    return kNotSent;
+  }
+  CDeleteBool deleted(&m_deleteWatch, this);
+  m_bWaiting = TRUE;
+  const archiv_net::Wait result = archiv_net::WaitForAnswer(*m_pProjekt, wId, deleted);
+  if (deleted) return 0;
+  m_bWaiting = FALSE;
+  return result == archiv_net::Wait::Answered ? static_cast<int>(m_list.GetCount()) : 0;
+}
+
+void CArvFileList::SetList(QV_CObList& headers) {
+  m_list.Freigeben();
+  while (!headers.IsEmpty()) m_list.AddTail(headers.RemoveHead());
+}
+
+void CArvFileList::DetachList(QV_CObList& headers) {
+  while (!m_list.IsEmpty()) headers.AddTail(m_list.RemoveHead());
 }
 
 // Each closed file is named by the end of its period: from the period that holds begin to the

@@ -163,7 +163,8 @@ void CProjektVariable::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     QV_CVersion version(kLinkSubVersion, IsMitProjekt() ? GetProjekt()->GetVersion() : 0);
     version.Serialize(ar);
-    if (version.GetVersion() == kPlainGuidVersion) {
+    // The plain GUID stands where the loader reads it: at 6010 and before the flag form.
+    if (version.GetVersion() == kPlainGuidVersion || !version.IstVersion(kFlagFormVersion, kFlagFormSubVersion)) {
       // A link without owner and without stored GUID writes the nil GUID.
       WriteGuidBytes(ar, GetGuid());
     } else {

@@ -10,7 +10,9 @@
 
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "../../Sy_Ma32/tests/SysMathTesting.h"
+#include "../../MainFrame/tests/DialogTesting.h"
 #include "ArchivTesting.h"
+#include "ArvNetTesting.h"
 #include "ErrorLogCapture.h"
 #include "MsgBoxTesting.h"
 #include "qvtools/QV_FileSystem.h"
@@ -24,7 +26,9 @@
 #include "vynor/Archiv/ArchivFollowUp.h"
 #include "vynor/Archiv/ArchivNet.h"
 #include "vynor/Archiv/ArchivVerw.h"
+#include "vynor/Archiv/ArvAuswahlDlg.h"
 #include "vynor/Archiv/ArvFileList.h"
+#include "vynor/Archiv/QV_ArchEditFilter.h"
 #include "vynor/Archiv/Filter.h"
 #include "vynor/Archiv/QV_Archiv.h"
 #include "vynor/Archiv/QV_ArvNet.h"
@@ -650,30 +654,95 @@ TEST_F(ArchivLoad, WithTwoProjectsAnEntryNamesItsProject) {
 
 namespace {
 
-std::vector<archiv_net::Message> g_sent;
+using archiv_test::NetRole;
+using archiv_test::LoopbackNet;
+using Sent = std::vector<archiv_net::Message>;
 
-TEST_F(ArchivLoad, AClientsRequestGoesToTheArchiveNetworkHookAndTheLocalFilesAnswer) {
+std::string Stem(DWORD dwEnd);
+
+// The server's load thread reads the files and sends them; the client's wait takes them and
+// its registration ends.
+TEST_F(ArchivLoad, AClientsLoadIsAnsweredWithTheFilesTheServersLoadThreadRead) {
+  CProjektRT& projekt = m_plant.projekt();
+  LoopbackNet net(*m_pVerw, *m_pVerw);
   CFilter filter;
   Period(filter, kAt10, kAt10 + 3 * kHour);
-  {
-    qvtest::ErrorLogCapture log;
-    CArchivDaten first(&m_plant.projekt());
-    ASSERT_TRUE(first.LoadFromServer(filter));
-    EXPECT_EQ(first.GetFileCount(), 3);
-    CArchivDaten second(&m_plant.projekt());
-    ASSERT_TRUE(second.LoadFromServer(filter));
-    // Not sent without archive network, logged at most once.
-    EXPECT_LE(log.Field(49).size(), 1u);
+  CArchivDaten daten(&projekt);
+  ASSERT_TRUE(daten.LoadFromServer(filter));
+  EXPECT_EQ(net.Sent(), (Sent{archiv_net::Message::ListeAnfordern, archiv_net::Message::ListeSchicken}));
+  ASSERT_EQ(daten.GetFileCount(), 3);
+  EXPECT_EQ(Records(*daten.GetFile(0)), (Punkte{{15, 1.0}, {30, 10.0}, {60, 100.0}}));
+  EXPECT_EQ(Records(*daten.GetFile(2)), (Punkte{{135, 3.0}, {150, 12.0}, {180, 102.0}}));
+  EXPECT_EQ(daten.GetFrom(), kAt10);
+  EXPECT_EQ(projekt.GetListenerRegistry().GetCount(), 0);
+}
+
+TEST_F(ArchivLoad, WithoutAWayToTheServerTheLocalFilesAnswer) {
+  qvtest::ErrorLogCapture log;
+  CFilter filter;
+  Period(filter, kAt10, kAt10 + 3 * kHour);
+  for (int i = 0; i < 2; ++i) {
+    CArchivDaten daten(&m_plant.projekt());
+    ASSERT_TRUE(daten.LoadFromServer(filter));
+    EXPECT_EQ(daten.GetFileCount(), 3);
   }
-  archiv_net::SetSendHook([](const archiv_net::CNotice& notice) -> BOOL {
-    g_sent.push_back(notice.kind);
-    return notice.strName == u"SR";
-  });
-  CArchivDaten daten(&m_plant.projekt());
-  EXPECT_TRUE(daten.LoadFromServer(filter));
-  archiv_net::SetSendHook(nullptr);
-  EXPECT_EQ(g_sent, (std::vector<archiv_net::Message>{archiv_net::Message::ListeAnfordern}));
-  EXPECT_EQ(daten.GetFileCount(), 3);
+  // Not sent without archive network, logged at most once.
+  EXPECT_LE(log.Field(49).size(), 1u);
+  EXPECT_EQ(m_plant.projekt().GetListenerRegistry().GetCount(), 0);
+}
+
+// A client's revision is saved by the server; the client's file list comes from the server's
+// folder, and a server that does not answer leaves the client's list empty.
+TEST_F(ArchivLoad, AClientSavesAndListsThroughTheServer) {
+  NetRole role(PROJEKT_ROLE_CLIENT);
+  CProjektRT client(u"CLIENT1", u"\\CLIENT1\\", FALSE);
+  ASSERT_TRUE(client.CreateNetObjects(u"S1", u"", FALSE));
+  ASSERT_TRUE(client.IsNetClientSide());
+  CArchivVerw clientVerw(&client);
+  client.SetArchivVerw(&clientVerw);
+  struct Detach {
+    CProjektRT& projekt;
+    ~Detach() { projekt.SetArchivVerw(nullptr); }
+  } detach{client};
+  LoopbackNet net(*m_pVerw, clientVerw);
+
+  CArvFileList list(&client, 0);
+  EXPECT_EQ(list.BuildList(u"SR", kAt10, kAt10 + 3 * kHour, TRUE, nullptr), 3);
+  std::vector<std::string> names;
+  for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
+    names.push_back(vyn::Utf16ToUtf8(list.GetNext(pos)->m_strFileName.GetString()));
+  EXPECT_EQ(names, (std::vector<std::string>{Stem(kAt10 + 3 * kHour), Stem(kAt10 + 2 * kHour), Stem(kAt10 + kHour)}));
+
+  CFilter filter;
+  Period(filter, kAt10 + 90 * kMinute, kAt10 + 2 * kHour);
+  CArchivDaten revised(&m_plant.projekt());
+  ASSERT_TRUE(revised.Load(filter));
+  revised.GetFile(0)->GetChannel(0)->RemoveValueAt(0);
+  revised.GetFile(0)->SetModified(TRUE);
+  CArchivDaten sent(&client);
+  sent.SetArchivName(u"SR");
+  sent.AddFile(new CArchDat(*revised.GetFile(0)));
+  EXPECT_EQ(sent.Save(FALSE, FALSE), CArchivDaten::kSaved);
+  CArchivDaten reread(&m_plant.projekt());
+  ASSERT_TRUE(reread.Load(filter));
+  EXPECT_EQ(reread.GetFile(0)->GetChannel(0)->GetValueCount(), 2);
+  EXPECT_EQ(net.Sent(), (Sent{archiv_net::Message::NamenAnfordern, archiv_net::Message::NamenSchicken,
+                             archiv_net::Message::ListeSpeichern, archiv_net::Message::ListeSpeichernAntwort}));
+  EXPECT_EQ(client.GetListenerRegistry().GetCount(), 0);
+}
+
+// A wait without answer ends at its time-out and takes the registration back; an answer
+// that came meanwhile (the registration gone) ends it at once.
+TEST_F(ArchivLoad, AWaitForTheServerEndsAtItsTimeOutAndTakesTheRegistrationBack) {
+  CProjektRT& projekt = m_plant.projekt();
+  CWinApp app(u"archivwait");
+  CArchivDaten daten(&projekt);
+  CDeleteWatch watch;
+  const CDeleteBool deleted(&watch, &daten);
+  const WORD wId = daten.AddProjekt(&projekt);
+  EXPECT_EQ(archiv_net::WaitForAnswer(projekt, wId, deleted, 300), archiv_net::Wait::TimedOut);
+  EXPECT_FALSE(projekt.GetListenerRegistry().ContainsId(wId));
+  EXPECT_EQ(archiv_net::WaitForAnswer(projekt, wId, deleted, 60000), archiv_net::Wait::Answered);
 }
 
 }  // namespace
@@ -704,9 +773,9 @@ class ArchivBatches : public ArchivLoad {
     }
   }
   static void Batches(CFilter& filter, const char16_t* pszArchive, const char16_t* pszName) {
-    filter.m_ChargenFilter.m_byFilterActive = 1;
-    filter.m_ChargenFilter.m_strArchive = pszArchive;
-    filter.m_ChargenFilter.m_strName = pszName;
+    filter.GetChargenFilter().m_byFilterActive = 1;
+    filter.GetChargenFilter().m_strArchive = pszArchive;
+    filter.GetChargenFilter().m_strName = pszName;
   }
 };
 
@@ -752,8 +821,8 @@ TEST_F(ArchivBatches, TheLastBatchesAreTheNewestClosedOnesAndTheirPeriodReachesB
   CFilter filter;
   Period(filter, kAt10 + 2 * kHour, kAt10 + 2 * kHour + 1);
   Batches(filter, u"*", u"*");
-  filter.m_ChargenFilter.m_byLastCharge = 1;
-  filter.m_ChargenFilter.m_dwCount = 2;
+  filter.GetChargenFilter().m_byLastCharge = 1;
+  filter.GetChargenFilter().m_dwCount = 2;
   CArchivDaten daten(&m_plant.projekt());
   ASSERT_TRUE(daten.Load(filter));
   EXPECT_EQ(FileNames(daten), (std::vector<std::string>{Stem(kAt10 + 2 * kHour), Stem(kAt10 + 3 * kHour)}));
@@ -762,7 +831,7 @@ TEST_F(ArchivBatches, TheLastBatchesAreTheNewestClosedOnesAndTheirPeriodReachesB
   ASSERT_TRUE(daten.Filter(filter));
   EXPECT_EQ(daten.GetFile(0)->GetChannel(0)->GetValueCount(), 1);
 
-  filter.m_ChargenFilter.m_dwCount = 0;
+  filter.GetChargenFilter().m_dwCount = 0;
   EXPECT_FALSE(CArchivDaten(&m_plant.projekt()).Load(filter));
 }
 
@@ -773,13 +842,13 @@ TEST_F(ArchivBatches, WithoutFilePeriodTheTimeLimitsDecideAndABatchOverAnEdgeWid
   CFilter filter;
   Period(filter, kAt10 + 30 * kMinute, kAt10 + 2 * kHour + 30 * kMinute);
   Batches(filter, u"*", u"*");
-  filter.m_ChargenFilter.m_wTimeLimits = QV_CChargenFilter::kInsideOnly;
+  filter.GetChargenFilter().m_wTimeLimits = QV_CChargenFilter::kInsideOnly;
   CArchivDaten inside(&m_plant.projekt());
   ASSERT_TRUE(inside.Load(filter));
   EXPECT_EQ(FileNames(inside), std::vector<std::string>{Stem(kAt10 + 2 * kHour)});
   EXPECT_EQ(filter.m_FromTime.GetTime(), static_cast<LONGLONG>(kAt10 + 30 * kMinute));
 
-  filter.m_ChargenFilter.m_wTimeLimits = QV_CChargenFilter::kWidenBoth;
+  filter.GetChargenFilter().m_wTimeLimits = QV_CChargenFilter::kWidenBoth;
   CArchivDaten widened(&m_plant.projekt());
   ASSERT_TRUE(widened.Load(filter));
   EXPECT_EQ(widened.GetFileCount(), 3);
@@ -1065,6 +1134,84 @@ TEST_F(ArchivLoad, AClientsSaveIsDoneOnTheServerAndTheAnswerGivesTheNewFileTimes
   EXPECT_EQ(waiting.GetFile(0)->GetFileStatus().m_mtime.GetTime(), 4242);
   EXPECT_FALSE(projekt.GetListenerRegistry().ContainsId(wId));
   EXPECT_FALSE(answer.Execute(*m_pVerw));
+}
+
+}  // namespace
+
+namespace {
+
+// A loaded file travels with its channels, their records and its file status.
+TEST_F(ArchivLoad, ALoadedFileTravelsWithItsRecords) {
+  CProjekt* pProjekt = &m_plant.projekt();
+  CFilter filter;
+  Period(filter, kAt10, kAt10 + kHour);
+  CArchivDaten daten(&m_plant.projekt());
+  ASSERT_TRUE(daten.Load(filter));
+  ASSERT_GE(daten.GetFileCount(), 1);
+  const Bytes bytes = variablen_test::StoredFor(pProjekt, *daten.GetFile(0));
+  CArchDat read;
+  variablen_test::LoadFor(pProjekt, read, bytes);
+  EXPECT_EQ(Records(read), Records(*daten.GetFile(0)));
+  EXPECT_EQ(read.GetFileStatus().m_mtime, daten.GetFile(0)->GetFileStatus().m_mtime);
+  EXPECT_EQ(variablen_test::StoredFor(pProjekt, read), bytes);
+}
+
+}  // namespace
+
+namespace {
+
+// Choosing an archive widens the filter's value range to its variables' ranges; wider limits
+// of the filter stay.
+TEST_F(ArchivLoad, ChoosingAnArchiveWidensTheFiltersValueRange) {
+  m_pVariable->SetRangeMin(-50);
+  m_pVariable->SetRangeMax(20);
+  QV_CArchEditFilter filter(&m_plant.projekt());
+  filter.m_dMinValue = 0;
+  filter.m_dMaxValue = 100;
+  CArvAuswahlDlg dlg(&m_plant.projekt());
+  dlg.m_pFilter = &filter;
+  mainframe_test::Script script({[&] {
+    CArvTreeCtrl& tree = dlg.GetTree();
+    tree.SelectItem(tree.FindArchiveItem(tree.GetRootItem(), u"SR"));
+    dlg.SendMessage(WM_COMMAND, IDOK, 0);
+  }});
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(filter.m_strTitel, CString(u"SR"));
+  EXPECT_EQ(filter.m_dMinValue, -50.0);
+  EXPECT_EQ(filter.m_dMaxValue, 100.0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<INT> g_indices;
+
+// A server tells its standby the records of the variables it just wrote, each at its position.
+TEST_F(ArchivLoad, TheStandbyHearsTheRecordsOfTheVariablesThatWereWritten) {
+  NetRole role(PROJEKT_ROLE_SERVER, TRUE);
+  CProjektRT server(u"SERVER1", u"\\SERVER1\\", FALSE);
+  ASSERT_TRUE(server.CreateNetObjects(u"S1", u"S2", FALSE));
+  QV_CArchiv archiv(&server);
+  archiv.m_strShortName = u"EV";
+  for (const char16_t* pszSource : {u"", u"", u"XX", u""}) {
+    auto* pVariable = new QV_CVarArv(&server);
+    pVariable->m_strShortName = pszSource;
+    archiv.AddTail(pVariable);
+  }
+  archiv_net::SetSendHook([](const archiv_net::CNotice& notice) -> BOOL {
+    const auto* pValues = dynamic_cast<const QV_CArchWerteSB*>(notice.pData);
+    if (notice.kind != archiv_net::Message::ArchWerteSB || pValues == nullptr) return FALSE;
+    for (POSITION pos = pValues->m_werte.GetHeadPosition(); pos != nullptr;)
+      g_indices.push_back(static_cast<const QV_CArchivWert*>(pValues->m_werte.GetNext(pos))->m_nIndex);
+    return pValues->m_dwTime == 7200 && pValues->m_strName == u"EV";
+  });
+  archiv.SendValuesToStandby(7200, CString(), 1);
+  EXPECT_EQ(g_indices, (std::vector<INT>{1, 3}));
+  g_indices.clear();
+  archiv.SendValuesToStandby(7200, u"XX", 0);
+  archiv_net::SetSendHook(nullptr);
+  EXPECT_EQ(g_indices, (std::vector<INT>{2}));
 }
 
 }  // namespace

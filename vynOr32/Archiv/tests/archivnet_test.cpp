@@ -13,10 +13,15 @@
 #include "qvtools/QV_BackupFile.h"
 #include "qvtools/QV_FileSystem.h"
 #include "vynor/Archiv/ArchivDaten.h"
+#include "vynor/Archiv/ArchivNetModule.h"
 #include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Archiv/QV_Archiv.h"
+#include "vynor/Archiv/Filter.h"
 #include "vynor/Archiv/QV_ArvNet.h"
+#include "vynor/Archiv/QV_ArvNetListen.h"
 #include "vynor/Archiv/QV_VarArv.h"
+#include "vynor/Netz/NetModule.h"
+#include "vynor/Projekt/ProjektRT.h"
 
 namespace {
 
@@ -100,7 +105,29 @@ TEST_F(ArvNet, EveryMessageHoldsItsFieldsBehindItsTag) {
   initRunning.s(u"SR").dw(1).dw(1).dw(160).dw(100).dw(3600).dw(3);
   CArchivDaten daten;
   daten.SetArchivName(u"SR");
+  CFilter filter;
+  filter.m_strTitel = u"SR";
+  const Bytes filterBytes = Stored([&](CArchive& ar) {
+    QV_CSerialize context(&ar, p, p->GetGuid(), p->GetVersion());
+    ar.WriteObject(&filter);
+  });
   const Form forms[] = {
+      {"ListeAnfordern", [&filter](CProjekt* q) { return new QV_CListeAnfordern(q, 7, &filter, u"PC1"); },
+       Lay().w(6500).w(1).w(7).bytes(filterBytes).s(u"PC1")},
+      {"ListeSchicken (no file)", [](CProjekt* q) { return new QV_CListeSchicken(q, 7, nullptr); },
+       Lay().w(6500).w(1).w(7).newClass("CObList").w(0)},
+      {"NamenAnfordern",
+       [](CProjekt* q) { return new QV_CNamenAnfordern(q, 7, 1, u"PC1", CArvFileQuery(u"SR", 100, 200, u"B*")); },
+       Lay().w(6500).w(1).w(7).dw(1).s(u"PC1").s(u"SR").dw(100).dw(200).s(u"B*")},
+      {"NamenSchicken",
+       [](CProjekt* q) {
+         auto* pAnswer = new QV_CNamenSchicken(q, 7);
+         pAnswer->m_headers.AddTail(new CArvHdr(u"SR260701110000", u"B1", 100, 200));
+         pAnswer->m_headers.AddTail(new CArvHdr(u"SR", u"", 200, 0));
+         return pAnswer;
+       },
+       Lay().w(6500).w(1).w(7).newClass("CObList").w(2).newClass("CArvHdr").dw(100).dw(200).s(u"SR260701110000")
+           .s(u"B1").w(0x8003).dw(200).dw(0).s(u"SR").s(u"")},
       {"InitObjektAnfordern", [](CProjekt* q) { return new QV_CInitObjektAnfordern(q); }, Lay()},
       {"InitObjektSchicken (no running archive)",
        [](CProjekt* q) {
@@ -316,6 +343,79 @@ TEST_F(ArvNet, AnExportedFileIsWrittenIntoTheStandbysExportFolderOnly) {
   escaping.m_pFile->SetEntry(u"", u"..\\..\\escaped.ARX", u"", QV_CBackupFile::kindNone);
   EXPECT_FALSE(escaping.Execute(verw));
   EXPECT_FALSE(QV_FileSystem::FileExists(QV_FileSystem::AppendWildcard(strFolder, u"..\\..\\escaped.ARX")));
+}
+
+}  // namespace
+
+namespace {
+
+// The standby becomes ready on status 14 and stops on 7, but only once its archives run.
+TEST_F(ArvNet, TheStandbysStatusesSetItsReadinessOnceItsArchivesRun) {
+  CProjektRT running(u"RT2", u"\\RT2\\", FALSE);
+  CArchivVerw verw(&running);
+  CNetModuleInfo module(NETMODULE_HISTORIAN, u"Historian", TRUE, &verw);
+  verw.SetNetModule(&module);
+  qvtest::ErrorLogCapture log;
+  QV_CNetStatus compared(Status_SBDateiVergleichEnde);
+  QV_CNetStatus toStandby(Status_ServerToSb_Beginn);
+  QV_CNetStatus compare(Status_SBDateiAbgleich);
+
+  module.m_dwCompareState = 1;
+  EXPECT_TRUE(archiv_net::StandbyStatus(&verw, compared));
+  EXPECT_FALSE(verw.IsStandbyReady());
+  module.m_dwCompareState = 0;
+  archiv_net::StandbyStatus(&verw, compared);
+  EXPECT_TRUE(verw.IsStandbyReady());
+  // Without a network connection there is nothing to compare with.
+  archiv_net::StandbyStatus(&verw, compare);
+  EXPECT_FALSE(verw.IsStandbyCompareRunning());
+  EXPECT_TRUE(verw.IsStandbyReady());
+  archiv_net::StandbyStatus(&verw, toStandby);
+  EXPECT_FALSE(verw.IsStandbyReady());
+  EXPECT_EQ(log.Field(39), (std::vector<std::string>{"SB state: Status_SBDateiVergleichEnde(14)",
+                                                     "SB state: Status_SBDateiVergleichEnde(14)",
+                                                     "SB state: Status_SBDateiAbgleich(9)",
+                                                     "SB state: Status_ServerToSb_Beginn(7)"}));
+  verw.SetNetModule(nullptr);
+}
+
+// A received message runs with the manager's project; a list request keeps itself, its load
+// thread answering later.
+TEST_F(ArvNet, TheHandlersRunTheMessageAndALoadRequestOutlivesItsDispatch) {
+  auto pProjekt = Projekt(6500);
+  CProjekt* p = pProjekt.get();
+  CProjektRT running(u"RT1", u"\\RT1\\", FALSE);
+  CArchivVerw verw(&running);
+  auto* pPriority = new QV_CDateiAbgleichArv(nullptr, 2);
+  int bDelete = TRUE;
+  EXPECT_TRUE(archiv_net::ServerHandler(&verw, pPriority, bDelete));
+  EXPECT_TRUE(bDelete);
+  EXPECT_EQ(pPriority->GetProjekt(), &running);
+  EXPECT_EQ(verw.GetPartnerPriority(), 2);
+  delete pPriority;
+
+  CFilter filter;
+  QV_CListeAnfordern sent(p, 7, &filter, u"PC1");
+  const Bytes bytes = StoredFor(p, sent);
+  auto* pRequest = new QV_CListeAnfordern;
+  LoadFor(p, *pRequest, bytes);
+  bDelete = TRUE;
+  archiv_net::ServerHandler(&verw, pRequest, bDelete);
+  EXPECT_FALSE(bDelete);
+  EXPECT_EQ(verw.GetListLoads().GetCount(), 1u);
+  // The manager ends the load and deletes the request.
+  verw.GetListLoads().EndAll();
+  EXPECT_EQ(verw.GetListLoads().GetCount(), 0u);
+
+  auto* pEnde = new QV_CArvEnde(nullptr, u"XX");
+  EXPECT_TRUE(archiv_net::ClientHandler(&verw, pEnde, bDelete));
+  EXPECT_EQ(pEnde->GetProjekt(), &running);
+  delete pEnde;
+}
+
+TEST(ArvNetFolder, TheStandbyAsksForItsDataPathThenThePlaceholderAndTheProject) {
+  EXPECT_EQ(archiv_net::ComparisonFolder(u"", u"Plant"), CString(u"%COMPUTERNAME%\\Plant"));
+  EXPECT_EQ(archiv_net::ComparisonFolder(u"D:\\Data\\", u"Plant"), CString(u"D:\\Data\\%COMPUTERNAME%\\Plant"));
 }
 
 }  // namespace

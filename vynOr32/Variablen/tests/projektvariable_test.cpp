@@ -128,6 +128,13 @@ TEST_F(ProjektVariableTest, RecordOfVersion6010AndOfOldTags) {
   const CProjektVariable oldToLine = LoadIn(plant.get(), kGuidA, Lay().w(3).bytes(kB).dw(4));
   EXPECT_EQ(oldToLine.GetLinkedProjekt(), line.get());
   EXPECT_EQ(oldToLine.GetId(), 4u);
+
+  // A link of a project before 6000/1 is written in that form too, so it reads back.
+  auto older = root.Make("Older", "older", projekt_test::ProjectIni("", 5210));
+  CProjektVariable olderToLine(older.get(), 4, &kGuidB);
+  const Bytes olderBytes = Lay().w(3).bytes(kB).dw(4);
+  EXPECT_EQ(Stored([&](CArchive& ar) { olderToLine.Serialize(ar); }), olderBytes);
+  EXPECT_TRUE(LoadIn(older.get(), older->GetGuid(), olderBytes).IsEqual(olderToLine));
 }
 
 TEST_F(ProjektVariableTest, RawFormIs36Bytes) {

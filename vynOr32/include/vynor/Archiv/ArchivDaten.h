@@ -6,6 +6,7 @@
 #include "platform/framework.h"
 #include "qvtools/DeleteWatch.h"
 #include "qvtools/QV_ObList.h"
+#include "vynor/Archiv/ArchivNet.h"
 #include "vynor/Projekt/ProjektListener.h"
 
 class CArchDat;
@@ -62,8 +63,9 @@ class CArchivDaten : public CObject, public CProjektListener {
   // the newest Count closed batches are taken (Count 0: FALSE).
   BOOL Load(CFilter& filter);
   BOOL LoadAndFilter(CFilter& filter);
-  // The server's answer. Until the archive network is built no request can go out: the local
-  // files answer. FALSE without archive manager.
+  // The server loads the filter's files and sends them; this waits for them up to the network
+  // module time-out, handling messages meanwhile. TRUE when they arrived. A request that cannot
+  // go out loads the local files. FALSE while another wait runs and without archive manager.
   BOOL LoadFromServer(CFilter& filter);
   // Removes the records that fail the filter: outside [from, to), and unless all entries are
   // asked for, of a variable not selected, out of the value range or text mask, or without
@@ -71,7 +73,9 @@ class CArchivDaten : public CObject, public CProjektListener {
   BOOL Filter(const CFilter& filter);
   // Writes the modified files back: kSaved, kNotSaved, or kNotPossible without archive manager
   // or archive definition (logged). bMark keeps a save state that lets later saves go on past
-  // a file changed on disk.
+  // a file changed on disk. The client side, unless silent, has the server save them and
+  // waits for its answer (kSaved once it came, kNotSaved without); a request that cannot go
+  // out saves here.
   int Save(BOOL bMark, BOOL bSilent);
   // The open file of a running archive is written with its pair held, so that no record
   // appended meanwhile is lost, and the archive's running calculation follows it. A file
@@ -91,6 +95,9 @@ class CArchivDaten : public CObject, public CProjektListener {
 
   // The loaded files; a file taken goes to the head. The list owns them.
   void AddFile(CArchDat* pFile);
+  const QV_CObList& GetFiles() const { return m_files; }
+  // The files delivered by the server in place of those held, in their order.
+  void TakeList(QV_CObList& files);
   INT_PTR GetFileCount() const { return m_files.GetCount(); }
   CArchDat* GetFile(INT_PTR nIndex) const;
   void Reset();
@@ -117,6 +124,10 @@ class CArchivDaten : public CObject, public CProjektListener {
   };
 
   BOOL LoadLocal(CFilter& filter);
+  enum class Request { NotSent, Answered, NoAnswer, Deleted };
+  // Registers with the project under the request's listener id, sends the request and waits
+  // for the answer. Deleted: this object went meanwhile and must not be touched.
+  Request AskServer(archiv_net::Message kind, const CObject& request, WORD& wListenerId);
   BOOL IsTaken(CArchDat& file, const CArvHdr& candidate, const CPeriodOptions& period, CFilter& filter);
   void TellMemoryLimit(const CString& strFile) const;
   BOOL IsStopped(const CDeleteBool& deleted) const;
@@ -125,6 +136,8 @@ class CArchivDaten : public CObject, public CProjektListener {
 
   CDeleteWatch m_deleteWatch;
   CProjektRT* m_pProjekt = nullptr;
+  // A wait for the server runs.
+  BOOL m_bWaiting = FALSE;
   DWORD m_dwAutomaticTime = 0;
   CString m_strArchivName;
   QV_CObList m_files;

@@ -12,6 +12,8 @@
 #include "vynor/Projekt/DateiCompile.h"
 
 class CArchivVerwAutomation;
+class CArvListLoads;
+class CNetModuleInfo;
 class CVbaArchiveCollection;
 class CProjektRT;
 class QV_CArchiv;
@@ -112,6 +114,8 @@ class CArchivVerw : public CDateiCompile {
   QV_CArchiv* FindArchivByDispatch(LPDISPATCH pDispatch) const;
 
   CProjektRT* GetProjektRT() const { return m_pProjekt; }
+  // The loads that this server runs for its clients' requests.
+  CArvListLoads& GetListLoads() { return *m_pListLoads; }
   // Bit 5: [ARCHIV] ZEIT_AUTOMATISCH is set.
   DWORD GetOptionBits() const { return m_dwOptionBits; }
   BYTE GetPartnerPriority() const { return m_nPartnerPriority; }
@@ -122,6 +126,12 @@ class CArchivVerw : public CDateiCompile {
   void SetStandbyReady(BOOL bReady) { m_bStandbyReady = bReady ? TRUE : FALSE; }
   DWORD GetStandbyWaitDeadline() const { return m_dwStandbyWaitDeadline; }
   void SetStandbyWaitDeadline(DWORD dwDeadline) { m_dwStandbyWaitDeadline = dwDeadline; }
+  // Set while the standby compares its archive files with the server's.
+  BOOL IsStandbyCompareRunning() const { return m_bStandbyCompareRunning; }
+  void SetStandbyCompareRunning(BOOL bRunning) { m_bStandbyCompareRunning = bRunning ? TRUE : FALSE; }
+  // The module's descriptor, owned by the connection once registered; null before.
+  CNetModuleInfo* GetNetModule() const { return m_pNetModule; }
+  void SetNetModule(CNetModuleInfo* pModule) { m_pNetModule = pModule; }
 
  private:
   struct CStopEntry {
@@ -139,6 +149,7 @@ class CArchivVerw : public CDateiCompile {
 
   CProjektRT* m_pProjekt;
   std::unique_ptr<CArchivVerwAutomation> m_pAutomation;
+  std::unique_ptr<CArvListLoads> m_pListLoads;
   CVbaArchiveCollection* m_pCollection = nullptr;
   mutable CCriticalSection m_mapLock;
   CMap<CString, LPCTSTR, QV_CArchiv*, QV_CArchiv*> m_archive;
@@ -146,6 +157,8 @@ class CArchivVerw : public CDateiCompile {
   BYTE m_nPartnerPriority = 1;
   BOOL m_bStandbyReady = FALSE;
   DWORD m_dwStandbyWaitDeadline = 0;
+  BOOL m_bStandbyCompareRunning = FALSE;
+  CNetModuleInfo* m_pNetModule = nullptr;
   BOOL m_bOwnProjekt = FALSE;
   QV_CThread m_archivThread;
   QV_CThread m_exportThread;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "platform/framework.h"
+#include "qvtools/DeleteWatch.h"
 #include "qvtools/QV_ObList.h"
+#include "vynor/Projekt/ProjektListener.h"
 
 class CProjektRT;
 
@@ -59,30 +61,44 @@ class CArvHdr : public CObject {
   DWORD m_dwEnd = 0;
 };
 
-class CArvFileList {
+// A listener, so that the server's answer to a client's request finds it by its id.
+class CArvFileList : public CProjektListener {
  public:
   CArvFileList(CProjektRT* pProjekt, WORD wKind) : m_pProjekt(pProjekt), m_wKind(wKind) {}
   CArvFileList(const CArvFileList&) = delete;
   CArvFileList& operator=(const CArvFileList&) = delete;
-  virtual ~CArvFileList() = default;
+  ~CArvFileList() override = default;
 
   // Replaces the list by the files of the archive folder (or strFolder when given) whose
   // headers match the period and the label pattern, newest first; gives their number. With
   // [ARCHEDIT] ONLY_ARV_VERSION_1 set (VYNOR6.INI, or project.ini before it) and unless
   // bForceScan asks for the folder, the files of an archive with a file period are named
   // from its periods instead (at most 300 periods, and the open file); nothing is read.
+  // A client asks its server for the list unless [ARCHIV] CLIENTS_LOAD_LOCAL is set; then
+  // the number is that of the headers that arrived (0 when none did). A request that cannot
+  // go out lists the client's own folder.
   int BuildList(const CString& strShortName, DWORD dwBegin, DWORD dwEnd, BOOL bForceScan, LPCWSTR pszPattern,
                 LPCWSTR pszFolder = nullptr);
+  // The folder's files that match the query (the server's answer to a client's request).
+  int ScanFolder(const CArvFileQuery& query, LPCWSTR pszFolder);
 
   POSITION GetHeadPosition() const { return m_list.GetHeadPosition(); }
   CArvHdr* GetNext(POSITION& pos) const { return static_cast<CArvHdr*>(m_list.GetNext(pos)); }
   INT_PTR GetCount() const { return m_list.GetCount(); }
+  // Takes the headers out of the given list, in its order, in place of its own.
+  void SetList(QV_CObList& headers);
+  // Hands its headers to the given list, appended in order, and keeps none.
+  void DetachList(QV_CObList& headers);
 
  private:
   BOOL BuildFromPeriods(const CString& strShortName, DWORD dwBegin, DWORD dwEnd);
+  // The number of headers that arrived (0 without answer), or -1 when no request went out.
+  int RequestFromServer(const CArvFileQuery& query);
   void SortNewestFirst();
 
+  CDeleteWatch m_deleteWatch;
   CProjektRT* m_pProjekt;
   WORD m_wKind;
+  BOOL m_bWaiting = FALSE;
   QV_CObList m_list;
 };

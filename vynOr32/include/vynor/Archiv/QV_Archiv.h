@@ -100,6 +100,9 @@ class QV_CArchiv : public QV_VbaObList, public CPropBase {
   BOOL WriteCycles(DWORD dwNow);
   void CloseFile();
   BOOL WriteEventRecords();
+  // Tells the standby of a redundant project the records just written at that time: those of
+  // the variables recorded from strSource (empty: recorded here), from position nFirst on.
+  void SendValuesToStandby(DWORD dwTime, const CString& strSource, WORD nFirst);
   // Every raw-value variable once, just after the newest record (spontaneous archives).
   BOOL WriteSnapshot(double dTime);
   void ResetVariables();

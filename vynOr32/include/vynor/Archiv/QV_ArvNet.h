@@ -35,6 +35,8 @@ class QV_CArvNet : public CObject {
   virtual void KeepHook(BOOL* /*pbDelete*/) {}
 
   CProjekt* GetProjekt() const { return m_projekt.GetProjekt(); }
+  // The receiving module sets its own project before the message runs.
+  void SetProjekt(CProjekt* pProjekt) { m_projekt.SetProjekt(pProjekt); }
   BOOL IsReceived() const { return m_bReceived; }
 
  protected:

@@ -1,0 +1,57 @@
+// The scheduler's locks and self-locking containers. FpmDataLock guards the scheduler's object
+// tree as a whole; below it each shared container takes its own critical section for every
+// single operation, so that it stays intact when it is touched without the tree lock.
+#pragma once
+
+#include "platform/framework.h"
+#include "qvtools/QV_LTime.h"
+
+// The process-wide, re-entrant lock of the scheduler's object tree.
+CCriticalSection& FpmDataLock();
+
+// A string list with a critical section of its own: a schedule's name list, a user event's
+// linked schedules. Record: WORD version 1, then the string list's own record.
+class CSyncStringList : public CStringList {
+  DECLARE_SERIAL(CSyncStringList)
+
+ public:
+  explicit CSyncStringList(INT_PTR nBlockSize = 10) : CStringList(nBlockSize) {}
+
+  void Serialize(CArchive& ar) override;
+  CCriticalSection& GetLock() { return m_lock; }
+
+ private:
+  CCriticalSection m_lock;
+};
+
+// A pointer list with a critical section of its own; it does not own its elements.
+class CSyncPtrList : public CPtrList {
+ public:
+  explicit CSyncPtrList(INT_PTR nBlockSize = 10) : CPtrList(nBlockSize) {}
+
+  POSITION LockedAddTail(void* p);
+  CCriticalSection& GetLock() { return m_lock; }
+
+ private:
+  CCriticalSection m_lock;
+};
+
+// A list of time stamps allocated on the heap: a user event's trigger times, or a caller's list
+// of dates. Record: WORD version 1, the 32-bit count, then each time in its short archive form.
+class CUserEvTriggerList : public CSyncPtrList {
+  DECLARE_SERIAL(CUserEvTriggerList)
+
+ public:
+  CUserEvTriggerList() : CSyncPtrList(10) {}
+  ~CUserEvTriggerList() override;
+  CUserEvTriggerList(const CUserEvTriggerList&) = delete;
+  CUserEvTriggerList& operator=(const CUserEvTriggerList&) = delete;
+
+  void Serialize(CArchive& ar) override;
+  // Deletes every time and empties the list.
+  void DeleteAll();
+  // Replaces the own times by copies of the other's (own lock first, then the other's).
+  void CopyFrom(CUserEvTriggerList& other);
+  void AddTime(const CLTime& time) { LockedAddTail(new CLTime(time)); }
+  CLTime* GetTimeAt(POSITION pos) const { return static_cast<CLTime*>(GetAt(pos)); }
+};

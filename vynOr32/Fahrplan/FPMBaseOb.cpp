@@ -1,5 +1,6 @@
 #include "vynor/Fahrplan/FPMBaseOb.h"
 
+#include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Uuid.h"
 
 IMPLEMENT_SERIAL(CFPMBaseOb, QV_VBABaseCmdTarget, 0)
@@ -44,6 +45,18 @@ void CFPMBaseOb::Assign(const CFPMBaseOb& other) {
   m_bSpare = other.m_bSpare;
   m_guid = other.m_guid;
   m_rights = other.m_rights;
+}
+
+void CFPMBaseOb::TakeProjektFrom(const CArchive& ar) {
+  const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar);
+  m_pProjekt = pContext != nullptr ? pContext->GetProjekt() : nullptr;
+  m_rights.SetProjekt(m_pProjekt);
+}
+
+void CFPMBaseOb::ReadGuid(CArchive& ar) {
+  GUID guid;
+  if (ar.Read(&guid, sizeof guid) != sizeof guid) AfxThrowArchiveException(CArchiveException::endOfFile);
+  m_guid = guid;
 }
 
 void CFPMBaseOb::RenewGuid() { UuidCreate(&m_guid); }

@@ -5,7 +5,7 @@ CCriticalSection& FpmDataLock() {
   return lock;
 }
 
-IMPLEMENT_SERIAL(CSyncStringList, CObject, 0)
+IMPLEMENT_SERIAL(CSyncStringList, CStringList, 0)
 
 void CSyncStringList::Serialize(CArchive& ar) {
   CSingleLock lock(&m_lock, TRUE);
@@ -23,7 +23,7 @@ POSITION CSyncPtrList::LockedAddTail(void* p) {
   return AddTail(p);
 }
 
-IMPLEMENT_SERIAL(CUserEvTriggerList, CObject, 0)
+IMPLEMENT_SERIAL(CUserEvTriggerList, CPtrList, 0)
 
 CUserEvTriggerList::~CUserEvTriggerList() { DeleteAll(); }
 

@@ -57,6 +57,12 @@ class CFPMBaseOb : public QV_VBABaseCmdTarget {
   const CBaseRights& GetRights() const { return m_rights; }
 
  protected:
+  // The derived records take the owning project from the archive's serialization context.
+  void TakeProjektFrom(const CArchive& ar);
+  // The GUID as 16 raw bytes; a record that ends before them is damaged.
+  void WriteGuid(CArchive& ar) const { ar.Write(&m_guid, sizeof m_guid); }
+  void ReadGuid(CArchive& ar);
+
   CProjekt* m_pProjekt = nullptr;
   CString m_strName;
   LONG m_lDerivedValue = 0;

@@ -28,6 +28,13 @@ class CBaseRights : public CObject {
   // the project from the archive's serialization context.
   void Serialize(CArchive& ar) override;
 
+  // Granted without a project, refused when the project has no user manager; four masks of
+  // all bits set stand for the active user's rights.
+  bool HasLevel(int nLevel, DWORD mask0, DWORD mask1, DWORD mask2, DWORD mask3) const;
+  bool CanDisplay(DWORD mask0, DWORD mask1, DWORD mask2, DWORD mask3) const {
+    return HasLevel(DisplayLevel, mask0, mask1, mask2, mask3);
+  }
+
   CProjekt* GetProjekt() const { return m_pProjekt; }
   void SetProjekt(CProjekt* pProjekt) { m_pProjekt = pProjekt; }
 

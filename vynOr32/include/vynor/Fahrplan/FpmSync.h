@@ -55,3 +55,45 @@ class CUserEvTriggerList : public CSyncPtrList {
   void AddTime(const CLTime& time) { LockedAddTail(new CLTime(time)); }
   CLTime* GetTimeAt(POSITION pos) const { return static_cast<CLTime*>(GetAt(pos)); }
 };
+
+// A map with 32-bit keys and value pointers whose single operations take the map's own
+// critical section. It does not own its values.
+template <class VALUE>
+class CSyncMapDWORD : public CMap<DWORD, DWORD, VALUE*, VALUE*> {
+  using Base = CMap<DWORD, DWORD, VALUE*, VALUE*>;
+
+ public:
+  explicit CSyncMapDWORD(INT_PTR nBlockSize = 10) : Base(nBlockSize) {}
+
+  BOOL Lookup(DWORD key, VALUE*& rValue) {
+    CSingleLock lock(&m_lock, TRUE);
+    return Base::Lookup(key, rValue);
+  }
+  void SetAt(DWORD key, VALUE* pValue) {
+    CSingleLock lock(&m_lock, TRUE);
+    Base::SetAt(key, pValue);
+  }
+  BOOL RemoveKey(DWORD key) {
+    CSingleLock lock(&m_lock, TRUE);
+    return Base::RemoveKey(key);
+  }
+  void GetNextAssoc(POSITION& rPosition, DWORD& rKey, VALUE*& rValue) {
+    CSingleLock lock(&m_lock, TRUE);
+    Base::GetNextAssoc(rPosition, rKey, rValue);
+  }
+  // Deletes every value and empties the map.
+  void DeleteAll() {
+    CSingleLock lock(&m_lock, TRUE);
+    for (POSITION pos = Base::GetStartPosition(); pos != nullptr;) {
+      DWORD key = 0;
+      VALUE* pValue = nullptr;
+      Base::GetNextAssoc(pos, key, pValue);
+      delete pValue;
+    }
+    Base::RemoveAll();
+  }
+  CCriticalSection& GetLock() { return m_lock; }
+
+ private:
+  CCriticalSection m_lock;
+};

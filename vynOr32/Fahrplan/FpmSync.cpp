@@ -56,3 +56,44 @@ void CUserEvTriggerList::CopyFrom(CUserEvTriggerList& other) {
   while (!IsEmpty()) delete static_cast<CLTime*>(RemoveHead());
   for (POSITION pos = other.GetHeadPosition(); pos != nullptr;) AddTail(new CLTime(*static_cast<CLTime*>(other.GetNext(pos))));
 }
+
+IMPLEMENT_SERIAL(CSyncMapDay2Model, CObject, 0)
+
+void CSyncMapDay2Model::Serialize(CArchive& ar) {
+  CSingleLock lock(&GetLock(), TRUE);
+  if (ar.IsStoring()) {
+    ar << static_cast<WORD>(1) << static_cast<DWORD>(GetCount());
+    for (POSITION pos = GetStartPosition(); pos != nullptr;) {
+      DWORD key = 0;
+      CString* pName = nullptr;
+      GetNextAssoc(pos, key, pName);
+      ar << key << *pName;
+    }
+    return;
+  }
+  DeleteAll();
+  WORD wVersion = 0;
+  DWORD dwCount = 0;
+  ar >> wVersion >> dwCount;
+  for (DWORD i = 0; i < dwCount; ++i) {
+    DWORD key = 0;
+    CString name;
+    ar >> key >> name;
+    CString* pOld = nullptr;
+    if (Lookup(key, pOld)) delete pOld;
+    SetAt(key, new CString(name));
+  }
+}
+
+void CSyncMapDay2Model::CopyFrom(CSyncMapDay2Model& other) {
+  if (&other == this) return;
+  CSingleLock lock(&GetLock(), TRUE);
+  CSingleLock otherLock(&other.GetLock(), TRUE);
+  DeleteAll();
+  for (POSITION pos = other.GetStartPosition(); pos != nullptr;) {
+    DWORD key = 0;
+    CString* pName = nullptr;
+    other.GetNextAssoc(pos, key, pName);
+    SetAt(key, new CString(*pName));
+  }
+}

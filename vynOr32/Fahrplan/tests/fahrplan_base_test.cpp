@@ -153,6 +153,25 @@ TEST(FpmSync, TriggerListRecordIsVersionCountAndShortTimes) {
   EXPECT_EQ(Stored([&](CArchive& ar) { copy.Serialize(ar); }), bytes);
 }
 
+TEST(FpmSync, DayModelRecordIsVersionCountKeysAndNames) {
+  CSyncMapDay2Model days;
+  days.SetAt(1711843200u, new CString(u"Early"));
+  const Bytes bytes = Lay().w(1).dw(1).dw(1711843200u).s(u"Early");
+  EXPECT_EQ(Stored([&](CArchive& ar) { days.Serialize(ar); }), bytes);
+
+  CSyncMapDay2Model read;
+  read.SetAt(5, new CString(u"stale"));  // reading replaces what the map held
+  Loaded(Lay().w(1).dw(2).dw(7).s(u"A").dw(7).s(u"B"), [&](CArchive& ar) { read.Serialize(ar); });
+  ASSERT_EQ(read.GetCount(), 1);
+  CString* pName = nullptr;
+  ASSERT_TRUE(read.Lookup(7, pName));
+  EXPECT_EQ(*pName, CString(u"B"));  // a repeated key keeps the last name, the first is freed
+
+  CSyncMapDay2Model copy;
+  copy.CopyFrom(days);
+  EXPECT_EQ(Stored([&](CArchive& ar) { copy.Serialize(ar); }), bytes);
+}
+
 TEST(FpmSync, DataLockIsReentrant) {
   CSingleLock outer(&FpmDataLock(), TRUE);
   CSingleLock inner(&FpmDataLock(), TRUE);

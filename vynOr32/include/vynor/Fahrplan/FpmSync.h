@@ -97,3 +97,20 @@ class CSyncMapDWORD : public CMap<DWORD, DWORD, VALUE*, VALUE*> {
  private:
   CCriticalSection m_lock;
 };
+
+// An equipment group's time-model name per date (the key: the low 32 bits of the date's
+// midnight). It owns its strings. Record: WORD version 1, the 32-bit count, then per entry the
+// 32-bit key and the name.
+class CSyncMapDay2Model : public CSyncMapDWORD<CString> {
+  DECLARE_SERIAL(CSyncMapDay2Model)
+
+ public:
+  CSyncMapDay2Model() : CSyncMapDWORD<CString>(10) {}
+  ~CSyncMapDay2Model() override { DeleteAll(); }
+  CSyncMapDay2Model(const CSyncMapDay2Model&) = delete;
+  CSyncMapDay2Model& operator=(const CSyncMapDay2Model&) = delete;
+
+  void Serialize(CArchive& ar) override;
+  // Replaces the own entries by copies of the other's strings under the same keys.
+  void CopyFrom(CSyncMapDay2Model& other);
+};

@@ -72,3 +72,58 @@ TEST(FpmBreak, SetNameRefusesTheCurrentName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FpmShift, RecordIsTheBreakThenTheBreakListObjectAndTheReserve) {
+  CSchicht shift(nullptr);
+  MakeBreak(shift);
+  shift.Reserve = 4;
+  auto* pBreak = new CMODUhrzeit(nullptr);
+  MakeBreak(*pBreak);
+  shift.GetBreaks()->AddTail(pBreak);
+  const Lay breakBytes = Lay().bytes(BaseBytes()).w(5).w(6500).w(5).b(0).b(0).dw(36300).s(u"r").s(u"Break 1").w(0);
+  // Classes and objects share one numbering: the list's class is 1, the list 2, the break's class 3.
+  const Bytes bytes = Lay().bytes(breakBytes).w(2).newClass("CMODUhrzeitList").w(0).w(1)
+                          .newClass("CMODUhrzeit").bytes(breakBytes).dw(4);
+  EXPECT_EQ(Stored([&](CArchive& ar) { shift.Serialize(ar); }), bytes);
+
+  CSchicht read;
+  Loaded(bytes, [&](CArchive& ar) { read.Serialize(ar); });
+  EXPECT_EQ(read.Reserve, 4);
+  ASSERT_EQ(read.GetBreakCount(), 1);
+  EXPECT_NE(read.FindBreak(u"Break 1"), nullptr);
+  EXPECT_NE(read.FindBreakById(3), nullptr);
+  EXPECT_NE(read.FindBreakByGuid(kGuid), nullptr);
+  EXPECT_EQ(read.FindBreak(u"break 1"), nullptr);
+  EXPECT_EQ(read.GetKind(), 151);
+  EXPECT_EQ(Stored([&](CArchive& ar) { read.Serialize(ar); }), bytes);
+}
+
+TEST(FpmShift, VersionOneHasNoReserveAndACopyOwnsItsBreaks) {
+  const Lay breakBytes = Lay().bytes(BaseBytes()).w(5).w(6500).w(5).b(0).b(0).dw(36300).s(u"r").s(u"S").w(0);
+  CSchicht read;
+  Loaded(Lay().bytes(breakBytes).w(1).w(0), [&](CArchive& ar) { read.Serialize(ar); });
+  EXPECT_EQ(read.GetBreaks(), nullptr);
+  EXPECT_EQ(read.Reserve, 0);
+
+  CSchicht shift(nullptr);
+  auto* pLate = new CMODUhrzeit(nullptr);
+  pLate->Time = CLTime(40000, 0);
+  pLate->SetName(u"late");
+  auto* pEarly = new CMODUhrzeit(nullptr);
+  pEarly->Time = CLTime(30000, 0);
+  pEarly->SetName(u"early");
+  shift.GetBreaks()->AddTail(pLate);
+  shift.GetBreaks()->AddTail(pEarly);
+  shift.GetBreaks()->SortByStart();
+  EXPECT_EQ(static_cast<CMODUhrzeit*>(shift.GetBreaks()->GetHead())->GetName(), CString(u"early"));
+
+  CSchicht copy(nullptr);
+  copy.Assign(shift);
+  ASSERT_EQ(copy.GetBreakCount(), 2);
+  EXPECT_NE(copy.FindBreak(u"late"), pLate);
+  EXPECT_EQ(copy.FindBreak(u"late")->GetOwner(), &copy);
+}
+
+}  // namespace

@@ -58,7 +58,7 @@ void CFpmCalOptions::Serialize(CArchive& ar) {
 }
 
 void CMapRootRights::Serialize(CArchive& ar) {
-  CSingleLock lock(&GetLock(), TRUE);
+  CFpmContainerLock lock(&GetLock());
   if (ar.IsStoring()) {
     ar << static_cast<WORD>(1) << static_cast<DWORD>(GetCount());
     for (POSITION pos = GetStartPosition(); pos != nullptr;) {
@@ -82,7 +82,7 @@ void CMapRootRights::Serialize(CArchive& ar) {
 }
 
 void CMapRootRights::Replace(DWORD key, CBaseRights* pRights) {
-  CSingleLock lock(&GetLock(), TRUE);
+  CFpmContainerLock lock(&GetLock());
   CBaseRights* pOld = nullptr;
   if (Lookup(key, pOld) && pOld != pRights) delete pOld;
   SetAt(key, pRights);
@@ -90,8 +90,8 @@ void CMapRootRights::Replace(DWORD key, CBaseRights* pRights) {
 
 void CMapRootRights::CopyFrom(CMapRootRights& other) {
   if (&other == this) return;
-  CSingleLock lock(&GetLock(), TRUE);
-  CSingleLock otherLock(&other.GetLock(), TRUE);
+  CFpmContainerLock lock(&GetLock());
+  CFpmContainerLock otherLock(&other.GetLock());
   DeleteAll();
   for (POSITION pos = other.GetStartPosition(); pos != nullptr;) {
     DWORD key = 0;

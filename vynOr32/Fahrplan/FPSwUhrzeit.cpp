@@ -38,13 +38,13 @@ CFPSwUhrzeitL::~CFPSwUhrzeitL() {
 }
 
 void CFPSwUhrzeitL::Append(CFPSwUhrzeit* pPoint) {
-  CSingleLock lock(&m_lock, TRUE);
+  CFpmContainerLock lock(&m_lock);
   AddTail(pPoint);
   m_bSorted = false;
 }
 
 CFPSwUhrzeit* CFPSwUhrzeitL::FindByTime(const CLTime& time) {
-  CSingleLock lock(&m_lock, TRUE);
+  CFpmContainerLock lock(&m_lock);
   for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
     CFPSwUhrzeit* pPoint = GetNextPoint(pos);
     if (pPoint->GetDueTime().GetTime() == time.GetTime()) return pPoint;
@@ -54,7 +54,7 @@ CFPSwUhrzeit* CFPSwUhrzeitL::FindByTime(const CLTime& time) {
 }
 
 void CFPSwUhrzeitL::RemoveAllPoints() {
-  CSingleLock lock(&m_lock, TRUE);
+  CFpmContainerLock lock(&m_lock);
   if (m_bOwning) {
     DeleteAll();
   } else {
@@ -63,7 +63,7 @@ void CFPSwUhrzeitL::RemoveAllPoints() {
 }
 
 bool CFPSwUhrzeitL::RemovePoint(CFPSwUhrzeit* pPoint) {
-  CSingleLock lock(&m_lock, TRUE);
+  CFpmContainerLock lock(&m_lock);
   const POSITION pos = Find(pPoint);
   if (pos == nullptr) return false;
   RemoveAt(pos);
@@ -71,7 +71,7 @@ bool CFPSwUhrzeitL::RemovePoint(CFPSwUhrzeit* pPoint) {
 }
 
 void CFPSwUhrzeitL::Sort() {
-  CSingleLock lock(&m_lock, TRUE);
+  CFpmContainerLock lock(&m_lock);
   std::vector<CFPSwUhrzeit*> points;
   while (!IsEmpty()) points.push_back(static_cast<CFPSwUhrzeit*>(QV_VbaObList::RemoveHead()));
   for (std::size_t i = 1; i < points.size(); ++i) {
@@ -84,13 +84,13 @@ void CFPSwUhrzeitL::Sort() {
 }
 
 CFPSwUhrzeitL* CFPSwUhrzeitList::GetCell(DWORD dwKey) {
-  CSingleLock lock(&m_flat.GetLock(), TRUE);
+  CFpmContainerLock lock(&m_flat.GetLock());
   const auto it = m_cells.find(dwKey);
   return it != m_cells.end() ? it->second : nullptr;
 }
 
 void CFPSwUhrzeitList::Add(CFPSwUhrzeit* pPoint) {
-  CSingleLock lock(&m_flat.GetLock(), TRUE);
+  CFpmContainerLock lock(&m_flat.GetLock());
   CFPSwUhrzeitL*& pCell = m_cells[pPoint->GetCellKey()];
   if (pCell == nullptr) pCell = new CFPSwUhrzeitL(false);
   pCell->Append(pPoint);
@@ -100,8 +100,8 @@ void CFPSwUhrzeitList::Add(CFPSwUhrzeit* pPoint) {
 // The other's cells are emptied too: they would name points this list owns now.
 void CFPSwUhrzeitList::MergeFrom(CFPSwUhrzeitList& other) {
   if (&other == this) return;
-  CSingleLock lock(&m_flat.GetLock(), TRUE);
-  CSingleLock otherLock(&other.m_flat.GetLock(), TRUE);
+  CFpmContainerLock lock(&m_flat.GetLock());
+  CFpmContainerLock otherLock(&other.m_flat.GetLock());
   while (!other.m_flat.IsEmpty()) Add(static_cast<CFPSwUhrzeit*>(other.m_flat.RemoveHead()));
   other.ClearCells();
 }
@@ -112,13 +112,13 @@ void CFPSwUhrzeitList::ClearCells() {
 }
 
 void CFPSwUhrzeitList::RemoveAll() {
-  CSingleLock lock(&m_flat.GetLock(), TRUE);
+  CFpmContainerLock lock(&m_flat.GetLock());
   ClearCells();
   m_flat.RemoveAllPoints();
 }
 
 void CFPSwUhrzeitList::Sort() {
-  CSingleLock lock(&m_flat.GetLock(), TRUE);
+  CFpmContainerLock lock(&m_flat.GetLock());
   if (!m_flat.IsSorted()) m_flat.Sort();
   for (auto& [key, pCell] : m_cells) {
     if (!pCell->IsSorted()) pCell->Sort();
@@ -133,7 +133,7 @@ void CFPSwUhrzeitList::RemoveFromCell(CFPSwUhrzeit* pPoint) {
 template <class Test>
 BOOL CFPSwUhrzeitList::RemoveIf(const CLTime& start, const CLTime& end, BOOL bDelete, Test test) {
   if (start.GetTime() > end.GetTime()) return FALSE;
-  CSingleLock lock(&m_flat.GetLock(), TRUE);
+  CFpmContainerLock lock(&m_flat.GetLock());
   BOOL bRemoved = FALSE;
   for (POSITION pos = m_flat.GetHeadPosition(); pos != nullptr;) {
     const POSITION current = pos;
@@ -160,12 +160,12 @@ BOOL CFPSwUhrzeitList::RemoveUserEventRange(const CLTime& start, const CLTime& e
 }
 
 CFPSwUhrzeit* CFPSwUhrzeitList::GetHead() {
-  CSingleLock lock(&m_flat.GetLock(), TRUE);
+  CFpmContainerLock lock(&m_flat.GetLock());
   return m_flat.IsEmpty() ? nullptr : static_cast<CFPSwUhrzeit*>(m_flat.GetHead());
 }
 
 CFPSwUhrzeit* CFPSwUhrzeitList::RemoveHead() {
-  CSingleLock lock(&m_flat.GetLock(), TRUE);
+  CFpmContainerLock lock(&m_flat.GetLock());
   if (m_flat.IsEmpty()) return nullptr;
   auto* pPoint = static_cast<CFPSwUhrzeit*>(m_flat.QV_VbaObList::RemoveHead());
   RemoveFromCell(pPoint);
@@ -173,6 +173,6 @@ CFPSwUhrzeit* CFPSwUhrzeitList::RemoveHead() {
 }
 
 BOOL CFPSwUhrzeitList::IsEmpty() {
-  CSingleLock lock(&m_flat.GetLock(), TRUE);
+  CFpmContainerLock lock(&m_flat.GetLock());
   return m_flat.IsEmpty();
 }

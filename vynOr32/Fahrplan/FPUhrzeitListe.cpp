@@ -80,7 +80,7 @@ void CFPUhrzeitListe::ReduceToReferenceDay() {
 }
 
 void CFPUhrzeitListe::SortByTime(BOOL bDescending) {
-  CSingleLock lock(&m_sortLock, TRUE);
+  CFpmContainerLock lock(&m_sortLock);
   std::vector<CFPUhrzeit*> times;
   for (POSITION pos = GetHeadPosition(); pos != nullptr;) times.push_back(GetNextTime(pos));
   std::stable_sort(times.begin(), times.end(), [bDescending](const CFPUhrzeit* a, const CFPUhrzeit* b) {

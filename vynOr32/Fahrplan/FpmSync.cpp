@@ -1,14 +1,34 @@
 #include "vynor/Fahrplan/FpmSync.h"
 
+#include <cassert>
+
 CCriticalSection& FpmDataLock() {
   static CCriticalSection lock;
   return lock;
 }
 
+namespace {
+// What the calling thread holds: scopes of FpmDataLock and container locks.
+thread_local int tDataLockDepth = 0;
+thread_local int tContainerLockDepth = 0;
+}  // namespace
+
+CFpmDataLockScope::CFpmDataLockScope() : m_lock(&FpmDataLock()) {
+  assert((tDataLockDepth > 0 || tContainerLockDepth == 0) && "FpmDataLock taken inside a container lock");
+  m_lock.Lock();
+  ++tDataLockDepth;
+}
+
+CFpmDataLockScope::~CFpmDataLockScope() { --tDataLockDepth; }
+
+CFpmContainerLock::CFpmContainerLock(CCriticalSection* pLock) : m_lock(pLock, TRUE) { ++tContainerLockDepth; }
+
+CFpmContainerLock::~CFpmContainerLock() { --tContainerLockDepth; }
+
 IMPLEMENT_SERIAL(CSyncStringList, CStringList, 0)
 
 void CSyncStringList::Serialize(CArchive& ar) {
-  CSingleLock lock(&m_lock, TRUE);
+  CFpmContainerLock lock(&m_lock);
   if (ar.IsStoring()) {
     ar << static_cast<WORD>(1);
   } else {
@@ -19,7 +39,7 @@ void CSyncStringList::Serialize(CArchive& ar) {
 }
 
 POSITION CSyncPtrList::LockedAddTail(void* p) {
-  CSingleLock lock(&m_lock, TRUE);
+  CFpmContainerLock lock(&m_lock);
   return AddTail(p);
 }
 
@@ -28,7 +48,7 @@ IMPLEMENT_SERIAL(CUserEvTriggerList, CPtrList, 0)
 CUserEvTriggerList::~CUserEvTriggerList() { DeleteAll(); }
 
 void CUserEvTriggerList::Serialize(CArchive& ar) {
-  CSingleLock lock(&GetLock(), TRUE);
+  CFpmContainerLock lock(&GetLock());
   if (ar.IsStoring()) {
     ar << static_cast<WORD>(1) << static_cast<DWORD>(GetCount());
     for (POSITION pos = GetHeadPosition(); pos != nullptr;) ar << *static_cast<CLTime*>(GetNext(pos));
@@ -45,14 +65,14 @@ void CUserEvTriggerList::Serialize(CArchive& ar) {
 }
 
 void CUserEvTriggerList::DeleteAll() {
-  CSingleLock lock(&GetLock(), TRUE);
+  CFpmContainerLock lock(&GetLock());
   while (!IsEmpty()) delete static_cast<CLTime*>(RemoveHead());
 }
 
 void CUserEvTriggerList::CopyFrom(CUserEvTriggerList& other) {
   if (&other == this) return;
-  CSingleLock lock(&GetLock(), TRUE);
-  CSingleLock otherLock(&other.GetLock(), TRUE);
+  CFpmContainerLock lock(&GetLock());
+  CFpmContainerLock otherLock(&other.GetLock());
   while (!IsEmpty()) delete static_cast<CLTime*>(RemoveHead());
   for (POSITION pos = other.GetHeadPosition(); pos != nullptr;) AddTail(new CLTime(*static_cast<CLTime*>(other.GetNext(pos))));
 }
@@ -60,7 +80,7 @@ void CUserEvTriggerList::CopyFrom(CUserEvTriggerList& other) {
 IMPLEMENT_SERIAL(CSyncMapDay2Model, CObject, 0)
 
 void CSyncMapDay2Model::Serialize(CArchive& ar) {
-  CSingleLock lock(&GetLock(), TRUE);
+  CFpmContainerLock lock(&GetLock());
   if (ar.IsStoring()) {
     ar << static_cast<WORD>(1) << static_cast<DWORD>(GetCount());
     for (POSITION pos = GetStartPosition(); pos != nullptr;) {
@@ -87,8 +107,8 @@ void CSyncMapDay2Model::Serialize(CArchive& ar) {
 
 void CSyncMapDay2Model::CopyFrom(CSyncMapDay2Model& other) {
   if (&other == this) return;
-  CSingleLock lock(&GetLock(), TRUE);
-  CSingleLock otherLock(&other.GetLock(), TRUE);
+  CFpmContainerLock lock(&GetLock());
+  CFpmContainerLock otherLock(&other.GetLock());
   DeleteAll();
   for (POSITION pos = other.GetStartPosition(); pos != nullptr;) {
     DWORD key = 0;

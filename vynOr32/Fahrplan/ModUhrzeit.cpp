@@ -137,7 +137,7 @@ void CSchicht::Assign(const CSchicht& other) {
 template <class Test>
 CMODUhrzeit* CSchicht::FindBreakIf(Test test) const {
   if (m_pBreaks == nullptr) return nullptr;
-  CSingleLock lock(&FpmDataLock(), TRUE);
+  CFpmDataLockScope lock;
   for (POSITION pos = m_pBreaks->GetHeadPosition(); pos != nullptr;) {
     CMODUhrzeit* pBreak = m_pBreaks->GetNextBreak(pos);
     if (test(*pBreak)) return pBreak;

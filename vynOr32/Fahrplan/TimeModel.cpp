@@ -23,7 +23,7 @@ void CSchichtList::Serialize(CArchive& ar) {
 }
 
 void CSchichtList::AttachOwner(CTimeModel* pModel) {
-  CSingleLock lock(&m_lock, TRUE);
+  CFpmContainerLock lock(&m_lock);
   for (POSITION pos = GetHeadPosition(); pos != nullptr;) GetNextShift(pos)->SetTimeModel(pModel);
 }
 

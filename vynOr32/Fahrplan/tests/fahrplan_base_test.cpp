@@ -172,10 +172,26 @@ TEST(FpmSync, DayModelRecordIsVersionCountKeysAndNames) {
   EXPECT_EQ(Stored([&](CArchive& ar) { copy.Serialize(ar); }), bytes);
 }
 
-TEST(FpmSync, DataLockIsReentrant) {
-  CSingleLock outer(&FpmDataLock(), TRUE);
-  CSingleLock inner(&FpmDataLock(), TRUE);
-  EXPECT_TRUE(inner.IsLocked());
+TEST(FpmSync, DataLockIsReentrantAndComesBeforeContainerLocks) {
+  CFpmDataLockScope outer;
+  CFpmDataLockScope inner;
+  CSyncStringList list;
+  CFpmContainerLock containerLock(&list.GetLock());
+  CFpmDataLockScope again;  // held already: no order question
+  SUCCEED();
 }
+
+#ifndef NDEBUG
+TEST(FpmSyncDeathTest, DataLockInsideAContainerLockStops) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        CSyncStringList list;
+        CFpmContainerLock containerLock(&list.GetLock());
+        CFpmDataLockScope wrongOrder;
+      },
+      "FpmDataLock taken inside a container lock");
+}
+#endif
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "vynor/Fahrplan/FPObjekt.h"
+#include "vynor/Fahrplan/FpmSync.h"
 #include "vynor/Fahrplan/FPUhrzeit.h"
 #include "vynor/RiDira32/QV_VbaObList.h"
 

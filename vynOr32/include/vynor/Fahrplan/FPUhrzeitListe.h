@@ -4,6 +4,7 @@
 #pragma once
 
 #include "vynor/Fahrplan/FPUhrzeit.h"
+#include "vynor/Fahrplan/FpmSync.h"
 #include "vynor/RiDira32/QV_VbaObList.h"
 
 class CFPUhrzeitListe : public QV_VbaObList {

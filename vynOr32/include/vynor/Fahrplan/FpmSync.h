@@ -9,6 +9,31 @@
 // The process-wide, re-entrant lock of the scheduler's object tree.
 CCriticalSection& FpmDataLock();
 
+// Holds FpmDataLock for a scope. A thread that holds a container's lock must not take it
+// afterwards (the other order deadlocks against the cycle thread); debug builds stop there.
+class CFpmDataLockScope {
+ public:
+  CFpmDataLockScope();
+  ~CFpmDataLockScope();
+  CFpmDataLockScope(const CFpmDataLockScope&) = delete;
+  CFpmDataLockScope& operator=(const CFpmDataLockScope&) = delete;
+
+ private:
+  CSingleLock m_lock;
+};
+
+// Holds a container's own lock for one operation and counts it for the lock-order check.
+class CFpmContainerLock {
+ public:
+  explicit CFpmContainerLock(CCriticalSection* pLock);
+  ~CFpmContainerLock();
+  CFpmContainerLock(const CFpmContainerLock&) = delete;
+  CFpmContainerLock& operator=(const CFpmContainerLock&) = delete;
+
+ private:
+  CSingleLock m_lock;
+};
+
 // A string list with a critical section of its own: a schedule's name list, a user event's
 // linked schedules. Record: WORD version 1, then the string list's own record.
 class CSyncStringList : public CStringList {
@@ -66,24 +91,24 @@ class CSyncMapDWORD : public CMap<DWORD, DWORD, VALUE*, VALUE*> {
   explicit CSyncMapDWORD(INT_PTR nBlockSize = 10) : Base(nBlockSize) {}
 
   BOOL Lookup(DWORD key, VALUE*& rValue) {
-    CSingleLock lock(&m_lock, TRUE);
+    CFpmContainerLock lock(&m_lock);
     return Base::Lookup(key, rValue);
   }
   void SetAt(DWORD key, VALUE* pValue) {
-    CSingleLock lock(&m_lock, TRUE);
+    CFpmContainerLock lock(&m_lock);
     Base::SetAt(key, pValue);
   }
   BOOL RemoveKey(DWORD key) {
-    CSingleLock lock(&m_lock, TRUE);
+    CFpmContainerLock lock(&m_lock);
     return Base::RemoveKey(key);
   }
   void GetNextAssoc(POSITION& rPosition, DWORD& rKey, VALUE*& rValue) {
-    CSingleLock lock(&m_lock, TRUE);
+    CFpmContainerLock lock(&m_lock);
     Base::GetNextAssoc(rPosition, rKey, rValue);
   }
   // Deletes every value and empties the map.
   void DeleteAll() {
-    CSingleLock lock(&m_lock, TRUE);
+    CFpmContainerLock lock(&m_lock);
     for (POSITION pos = Base::GetStartPosition(); pos != nullptr;) {
       DWORD key = 0;
       VALUE* pValue = nullptr;

@@ -1,0 +1,178 @@
+#include "vynor/Fahrplan/FPSwUhrzeit.h"
+
+#include <vector>
+
+IMPLEMENT_SERIAL(CFPSwUhrzeit, CFPUhrzeit, 0)
+
+namespace {
+constexpr WORD kPointVersion = 1;
+}
+
+CFPSwUhrzeit::CFPSwUhrzeit(const CFPUhrzeit& time, const CFPObjekt& value)
+    : CFPUhrzeit(time), m_pValue(new CFPObjekt(time.m_pProjekt)) {
+  m_pValue->Assign(value);
+}
+
+void CFPSwUhrzeit::Serialize(CArchive& ar) {
+  CFPUhrzeit::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << kPointVersion << EvTime << static_cast<const CObject*>(m_pValue);
+    return;
+  }
+  WORD wVersion = 0;
+  ar >> wVersion >> EvTime;
+  CObject* pValue = ar.ReadObject(RUNTIME_CLASS(CFPObjekt));
+  delete m_pValue;
+  m_pValue = static_cast<CFPObjekt*>(pValue);
+}
+
+DWORD CFPSwUhrzeit::GetCellKey() const {
+  const DWORD dwLine = m_pValue != nullptr ? m_pValue->GetZeilenId() : 0xFFFFFFFF;
+  return (Id & 0xFFFFu) | (dwLine & 0xFFFFu) << 16;
+}
+
+// The object list deletes what it still holds: a list that does not own its points gives
+// them back first.
+CFPSwUhrzeitL::~CFPSwUhrzeitL() {
+  if (!m_bOwning) RemoveAllPoints();
+}
+
+void CFPSwUhrzeitL::Append(CFPSwUhrzeit* pPoint) {
+  CFpmContainerLock lock(&m_lock);
+  AddTail(pPoint);
+  m_bSorted = false;
+}
+
+CFPSwUhrzeit* CFPSwUhrzeitL::FindByTime(const CLTime& time) {
+  CFpmContainerLock lock(&m_lock);
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+    CFPSwUhrzeit* pPoint = GetNextPoint(pos);
+    if (pPoint->GetDueTime().GetTime() == time.GetTime()) return pPoint;
+    if (m_bSorted && pPoint->GetDueTime().GetTime() > time.GetTime()) return nullptr;
+  }
+  return nullptr;
+}
+
+void CFPSwUhrzeitL::RemoveAllPoints() {
+  CFpmContainerLock lock(&m_lock);
+  if (m_bOwning) {
+    DeleteAll();
+  } else {
+    while (!IsEmpty()) RemoveHead();
+  }
+}
+
+bool CFPSwUhrzeitL::RemovePoint(CFPSwUhrzeit* pPoint) {
+  CFpmContainerLock lock(&m_lock);
+  const POSITION pos = Find(pPoint);
+  if (pos == nullptr) return false;
+  RemoveAt(pos);
+  return true;
+}
+
+void CFPSwUhrzeitL::Sort() {
+  CFpmContainerLock lock(&m_lock);
+  std::vector<CFPSwUhrzeit*> points;
+  while (!IsEmpty()) points.push_back(static_cast<CFPSwUhrzeit*>(QV_VbaObList::RemoveHead()));
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    for (std::size_t j = i; j > 0 && points[j - 1]->GetDueTime().GetTime() > points[j]->GetDueTime().GetTime(); --j) {
+      std::swap(points[j - 1], points[j]);
+    }
+  }
+  for (CFPSwUhrzeit* pPoint : points) AddTail(pPoint);
+  m_bSorted = true;
+}
+
+CFPSwUhrzeitL* CFPSwUhrzeitList::GetCell(DWORD dwKey) {
+  CFpmContainerLock lock(&m_flat.GetLock());
+  const auto it = m_cells.find(dwKey);
+  return it != m_cells.end() ? it->second : nullptr;
+}
+
+void CFPSwUhrzeitList::Add(CFPSwUhrzeit* pPoint) {
+  CFpmContainerLock lock(&m_flat.GetLock());
+  CFPSwUhrzeitL*& pCell = m_cells[pPoint->GetCellKey()];
+  if (pCell == nullptr) pCell = new CFPSwUhrzeitL(false);
+  pCell->Append(pPoint);
+  m_flat.Append(pPoint);
+}
+
+// The other's cells are emptied too: they would name points this list owns now.
+void CFPSwUhrzeitList::MergeFrom(CFPSwUhrzeitList& other) {
+  if (&other == this) return;
+  CFpmContainerLock lock(&m_flat.GetLock());
+  CFpmContainerLock otherLock(&other.m_flat.GetLock());
+  while (!other.m_flat.IsEmpty()) Add(static_cast<CFPSwUhrzeit*>(other.m_flat.RemoveHead()));
+  other.ClearCells();
+}
+
+void CFPSwUhrzeitList::ClearCells() {
+  for (auto& [key, pCell] : m_cells) delete pCell;
+  m_cells.clear();
+}
+
+void CFPSwUhrzeitList::RemoveAll() {
+  CFpmContainerLock lock(&m_flat.GetLock());
+  ClearCells();
+  m_flat.RemoveAllPoints();
+}
+
+void CFPSwUhrzeitList::Sort() {
+  CFpmContainerLock lock(&m_flat.GetLock());
+  if (!m_flat.IsSorted()) m_flat.Sort();
+  for (auto& [key, pCell] : m_cells) {
+    if (!pCell->IsSorted()) pCell->Sort();
+  }
+}
+
+void CFPSwUhrzeitList::RemoveFromCell(CFPSwUhrzeit* pPoint) {
+  const auto it = m_cells.find(pPoint->GetCellKey());
+  if (it != m_cells.end()) it->second->RemovePoint(pPoint);
+}
+
+template <class Test>
+BOOL CFPSwUhrzeitList::RemoveIf(const CLTime& start, const CLTime& end, BOOL bDelete, Test test) {
+  if (start.GetTime() > end.GetTime()) return FALSE;
+  CFpmContainerLock lock(&m_flat.GetLock());
+  BOOL bRemoved = FALSE;
+  for (POSITION pos = m_flat.GetHeadPosition(); pos != nullptr;) {
+    const POSITION current = pos;
+    CFPSwUhrzeit* pPoint = m_flat.GetNextPoint(pos);
+    const LONGLONG due = pPoint->GetDueTime().GetTime();
+    if (due < start.GetTime() || due > end.GetTime() || !test(*pPoint)) continue;
+    m_flat.RemoveAt(current);
+    RemoveFromCell(pPoint);
+    if (bDelete) delete pPoint;
+    bRemoved = TRUE;
+  }
+  return bRemoved;
+}
+
+BOOL CFPSwUhrzeitList::RemoveRange(const CLTime& start, const CLTime& end, BOOL bDelete) {
+  return RemoveIf(start, end, bDelete, [](const CFPSwUhrzeit&) { return true; });
+}
+
+BOOL CFPSwUhrzeitList::RemoveUserEventRange(const CLTime& start, const CLTime& end, WORD wUserEventId,
+                                            BOOL bDelete) {
+  return RemoveIf(start, end, bDelete, [wUserEventId](const CFPSwUhrzeit& point) {
+    return point.GetEventId() == CFPUhrzeit::kUserEvent && point.GetUserEventId() == wUserEventId;
+  });
+}
+
+CFPSwUhrzeit* CFPSwUhrzeitList::GetHead() {
+  CFpmContainerLock lock(&m_flat.GetLock());
+  return m_flat.IsEmpty() ? nullptr : static_cast<CFPSwUhrzeit*>(m_flat.GetHead());
+}
+
+CFPSwUhrzeit* CFPSwUhrzeitList::RemoveHead() {
+  CFpmContainerLock lock(&m_flat.GetLock());
+  if (m_flat.IsEmpty()) return nullptr;
+  auto* pPoint = static_cast<CFPSwUhrzeit*>(m_flat.QV_VbaObList::RemoveHead());
+  RemoveFromCell(pPoint);
+  return pPoint;
+}
+
+BOOL CFPSwUhrzeitList::IsEmpty() {
+  CFpmContainerLock lock(&m_flat.GetLock());
+  return m_flat.IsEmpty();
+}

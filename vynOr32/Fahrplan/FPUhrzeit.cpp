@@ -1,0 +1,137 @@
+#include "vynor/Fahrplan/FPUhrzeit.h"
+
+#include "qvtools/QV_Serialize.h"
+#include "qvtools/QV_Uuid.h"
+
+namespace {
+constexpr WORD kBaseVersion = 2;
+constexpr WORD kTimeVersion = 5;
+// Version 1 kept a list of times no longer used: its count, then 24 bytes per entry.
+constexpr UINT kObsoleteEntrySize = 24;
+}  // namespace
+
+CFPUhrzeitBase::CFPUhrzeitBase() : Time(CLTime::GetCurrentTime()) {}
+
+CFPUhrzeitBase::CFPUhrzeitBase(CProjekt* pProjekt) : m_pProjekt(pProjekt), Time(CLTime::GetCurrentTime()) {
+  UuidCreate(&Guid);
+}
+
+CFPUhrzeitBase::CFPUhrzeitBase(CProjekt* pProjekt, const CLTime& time) : m_pProjekt(pProjekt), Time(time), Id(0) {
+  UuidCreate(&Guid);
+}
+
+BOOL CFPUhrzeitBase::SetLevel(WORD wLevel) {
+  const BOOL bChanged = wLevel != Level;
+  Level = wLevel;
+  return bChanged;
+}
+
+void CFPUhrzeitBase::TakeProjektFrom(const CArchive& ar) {
+  const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar);
+  m_pProjekt = pContext != nullptr ? pContext->GetProjekt() : nullptr;
+}
+
+void CFPUhrzeitBase::ReadGuid(CArchive& ar, GUID& guid) {
+  if (ar.Read(&guid, sizeof guid) != sizeof guid) AfxThrowArchiveException(CArchiveException::endOfFile);
+}
+
+void CFPUhrzeitBase::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << kBaseVersion << Time << Id << Level;
+    ar.Write(&Guid, sizeof Guid);
+    return;
+  }
+  WORD wVersion = 0;
+  ar >> wVersion >> Time >> Id >> Level;
+  if (wVersion >= 2) {
+    ReadGuid(ar, Guid);
+  } else {
+    UuidCreate(&Guid);
+  }
+}
+
+IMPLEMENT_SERIAL(CFPUhrzeit, CObject, 0)
+
+CFPUhrzeit::CFPUhrzeit() = default;
+
+CFPUhrzeit::CFPUhrzeit(CProjekt* pProjekt) : CFPUhrzeitBase(pProjekt) {}
+
+CFPUhrzeit::CFPUhrzeit(CProjekt* pProjekt, DWORD dwId, const CLTime& time) : CFPUhrzeitBase(pProjekt, time) {
+  Id = dwId;
+}
+
+CFPUhrzeit::CFPUhrzeit(const CFPUhrzeit& other) : CFPUhrzeitBase(other.m_pProjekt) {
+  Assign(other);
+  UuidCreate(&Guid);
+}
+
+void CFPUhrzeit::Assign(const CFPUhrzeit& other) {
+  if (&other == this) return;
+  m_pProjekt = other.m_pProjekt;
+  Id = other.Id;
+  Time = other.Time;
+  Level = other.Level;
+  Type = other.Type;
+  EventId = other.EventId;
+  UserEventId = other.UserEventId;
+  Offset = other.Offset;
+  Reserve = other.Reserve;
+  Guid = other.Guid;
+  PairEnd = other.PairEnd;
+  PartnerGuid = other.PartnerGuid;
+}
+
+BOOL CFPUhrzeit::SetEventId(WORD wNumber) {
+  if (wNumber >= 21) {
+    EventId = kUserEvent;
+    UserEventId = static_cast<WORD>(wNumber - 20);
+  } else {
+    EventId = wNumber;
+  }
+  return TRUE;
+}
+
+void CFPUhrzeit::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << kTimeVersion << Id << Level << Time << Type << EventId << Offset.GetTimeSpan() << UserEventId << Reserve;
+    ar.Write(&Guid, sizeof Guid);
+    ar << PairEnd;
+    ar.Write(&PartnerGuid, sizeof PartnerGuid);
+    m_attached.Serialize(ar);
+    return;
+  }
+  TakeProjektFrom(ar);
+  WORD wVersion = 0;
+  ar >> wVersion >> Id >> Level;
+  if (wVersion >= 2) {
+    ar >> Time;
+  } else {
+    CTime old;
+    QV_OldCTimeSerialize(ar, old);
+    Time = CLTime(old);
+  }
+  if (wVersion >= 1) {
+    LONGLONG llOffset = 0;
+    ar >> Type >> EventId >> llOffset >> UserEventId;
+    Offset = CTimeSpan(llOffset);
+  }
+  if (wVersion >= 3) ar >> Reserve;
+  if (wVersion >= 4) {
+    ReadGuid(ar, Guid);
+  } else {
+    UuidCreate(&Guid);
+  }
+  if (wVersion >= 5) {
+    ar >> PairEnd;
+    ReadGuid(ar, PartnerGuid);
+  }
+  m_attached.Freigeben();
+  m_attached.Serialize(ar);
+  if (wVersion == 1) {
+    const DWORD_PTR nCount = ar.ReadCount();
+    BYTE entry[kObsoleteEntrySize];
+    for (DWORD_PTR i = 0; i < nCount; ++i) {
+      if (ar.Read(entry, sizeof entry) != sizeof entry) AfxThrowArchiveException(CArchiveException::endOfFile);
+    }
+  }
+}

@@ -1,0 +1,88 @@
+#include "vynor/Fahrplan/FPUserEvent.h"
+
+#include "qvtools/QV_Uuid.h"
+#include "vynor/Projekt/Projekt.h"
+
+IMPLEMENT_SERIAL(CFPUserEvent, CFPMBaseOb, VERSIONABLE_SCHEMA | 0)
+
+namespace {
+constexpr WORD kUserEventVersion = 7;
+}
+
+CFPUserEvent::CFPUserEvent() = default;
+
+CFPUserEvent::CFPUserEvent(CProjekt* pProjekt)
+    : CFPMBaseOb(pProjekt), m_pSchedules(new CSyncStringList(10)), m_pTriggers(new CUserEvTriggerList) {
+  NeedModel = ReadNeedModel();
+}
+
+CFPUserEvent::~CFPUserEvent() {
+  delete m_pSchedules;
+  delete m_pTriggers;
+}
+
+LONG CFPUserEvent::ReadNeedModel() const {
+  if (m_pProjekt == nullptr) return 1;
+  return m_pProjekt->GetProfileInt(u"DEFAULT", u"USEREVENTNEEDMODEL", 1, FALSE);
+}
+
+void CFPUserEvent::AddTrigger(const CLTime& time) {
+  if (m_pTriggers == nullptr) m_pTriggers = new CUserEvTriggerList;
+  m_pTriggers->AddTime(time);
+}
+
+void CFPUserEvent::ClearTriggers() {
+  if (m_pTriggers != nullptr) m_pTriggers->DeleteAll();
+}
+
+void CFPUserEvent::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << kUserEventVersion << EventValue << EventShort << m_wEventId;
+    ar << static_cast<const CObject*>(m_pSchedules) << static_cast<const CObject*>(m_pTriggers);
+    CFPMBaseOb::Serialize(ar);
+    WriteGuid(ar);
+    ar << NeedModel;
+    return;
+  }
+  TakeProjektFrom(ar);
+  WORD wVersion = 0;
+  ar >> wVersion >> EventValue >> EventShort;
+  if (wVersion < 4) ar >> m_strName;
+  ar >> m_wEventId;
+  ReadLinkedSchedules(ar);
+  if (wVersion < 3) {
+    CTime discarded;
+    QV_OldCTimeSerialize(ar, discarded);
+  }
+  delete m_pTriggers;
+  m_pTriggers = nullptr;
+  if (wVersion < 2) {
+    m_pTriggers = new CUserEvTriggerList;
+  } else {
+    m_pTriggers = static_cast<CUserEvTriggerList*>(ar.ReadObject(RUNTIME_CLASS(CUserEvTriggerList)));
+  }
+  if (wVersion >= 4) CFPMBaseOb::Serialize(ar);
+  if (wVersion < 5) {
+    RenewGuid();
+  } else {
+    ReadGuid(ar);
+  }
+  if (wVersion >= 7) ar >> NeedModel;
+  NeedModel = ReadNeedModel();
+}
+
+// Older files hold the list as a plain string list; its strings move into a locked one.
+void CFPUserEvent::ReadLinkedSchedules(CArchive& ar) {
+  CObject* pObject = ar.ReadObject(RUNTIME_CLASS(CStringList));
+  delete m_pSchedules;
+  m_pSchedules = nullptr;
+  if (pObject == nullptr) return;
+  if (pObject->IsKindOf(RUNTIME_CLASS(CSyncStringList))) {
+    m_pSchedules = static_cast<CSyncStringList*>(pObject);
+    return;
+  }
+  auto* pPlain = static_cast<CStringList*>(pObject);
+  m_pSchedules = new CSyncStringList(10);
+  m_pSchedules->AddTail(pPlain);
+  delete pPlain;
+}

@@ -1,0 +1,97 @@
+#include "vynor/Fahrplan/TimeModel.h"
+
+#include "qvtools/QV_Uuid.h"
+#include "vynor/Fahrplan/FahrplanTexts.h"
+#include "vynor/Fahrplan/FpmSync.h"
+
+IMPLEMENT_SERIAL(CSchichtList, QV_VBABaseCmdTarget, 0)
+
+namespace {
+constexpr WORD kShiftListVersion = 1;
+constexpr WORD kTimeModelVersion = 3;
+}  // namespace
+
+void CSchichtList::Serialize(CArchive& ar) {
+  if (!ar.IsStoring()) DeleteAll();
+  QV_VbaObList::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << kShiftListVersion;
+  } else {
+    WORD wVersion = 0;
+    ar >> wVersion;
+  }
+}
+
+void CSchichtList::AttachOwner(CTimeModel* pModel) {
+  CFpmContainerLock lock(&m_lock);
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;) GetNextShift(pos)->SetTimeModel(pModel);
+}
+
+void CSchichtList::CopyFrom(const CSchichtList& other) {
+  if (&other == this) return;
+  DeleteAll();
+  for (POSITION pos = other.GetHeadPosition(); pos != nullptr;) {
+    const CSchicht* pShift = other.GetNextShift(pos);
+    auto* pCopy = new CSchicht(pShift->m_pProjekt);
+    pCopy->Assign(*pShift);
+    AddTail(pCopy);
+  }
+}
+
+CSchicht* CSchichtList::FindById(DWORD dwId) const {
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+    CSchicht* pShift = GetNextShift(pos);
+    if (pShift->Id == dwId) return pShift;
+  }
+  return nullptr;
+}
+
+CSchicht* CSchichtList::FindByName(const CString& strName) const {
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+    CSchicht* pShift = GetNextShift(pos);
+    if (pShift->GetName() == strName) return pShift;
+  }
+  return nullptr;
+}
+
+IMPLEMENT_SERIAL(CTimeModel, QV_VBABaseCmdTarget, 0)
+
+CTimeModel::CTimeModel(CProjekt* pProjekt, const CString& strParentName)
+    : CFPMBaseOb(pProjekt), m_strParentName(strParentName), m_pShifts(new CSchichtList) {
+  m_strName.LoadString(IDS_FPM_TIME_MODEL);
+}
+
+BOOL CTimeModel::SetParentName(const CString& strParent) {
+  m_strParentName = strParent;
+  return TRUE;
+}
+
+void CTimeModel::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << kTimeModelVersion;
+    CFPMBaseOb::Serialize(ar);
+    ar << ModelValue << m_strParentName;
+    WriteGuid(ar);
+    if (m_pShifts == nullptr) m_pShifts = new CSchichtList;
+    m_pShifts->Serialize(ar);
+    return;
+  }
+  TakeProjektFrom(ar);
+  WORD wVersion = 0;
+  ar >> wVersion;
+  if (wVersion >= 1) {
+    CFPMBaseOb::Serialize(ar);
+  } else {
+    ar >> m_strName;
+  }
+  ar >> ModelValue;
+  if (wVersion >= 2) ar >> m_strParentName;
+  if (wVersion >= 3) {
+    ReadGuid(ar);
+  } else {
+    RenewGuid();
+  }
+  if (m_pShifts == nullptr) m_pShifts = new CSchichtList;
+  m_pShifts->Serialize(ar);
+  m_pShifts->AttachOwner(this);
+}

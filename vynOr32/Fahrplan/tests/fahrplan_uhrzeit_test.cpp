@@ -1,0 +1,110 @@
+// Switching-time records at their current and older versions, byte by byte.
+#include <gtest/gtest.h>
+
+#include "ArchiveBytes.h"
+#include "vynor/Fahrplan/FPUhrzeit.h"
+
+using archive_bytes::Lay;
+
+namespace {
+
+const GUID kGuid = {0xA1A2A3A4, 0xB1B2, 0xC1C2, {1, 2, 3, 4, 5, 6, 7, 8}};
+const GUID kPartner = {0x01020304, 0x0506, 0x0708, {9, 10, 11, 12, 13, 14, 15, 16}};
+
+bool SameGuid(const GUID& a, const GUID& b) { return memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(FpmUhrzeit, CurrentRecordWritesAndReadsBack) {
+  CFPUhrzeit time(nullptr, 0x12, CLTime(21600, 0));
+  time.Level = 3;
+  time.Type = CFPUhrzeit::kRelative;
+  time.SetEventId(25);  // user event 5
+  time.Offset = CTimeSpan(-90);
+  time.Reserve = 7;
+  time.Guid = kGuid;
+  time.PairEnd = 1;
+  time.PartnerGuid = kPartner;
+  const Bytes bytes = Lay()
+                          .w(5).dw(0x12).w(3).b(0).b(0).dw(21600).w(150).w(10)
+                          .dw(0xFFFFFFA6).dw(0xFFFFFFFF).w(5).dw(7)
+                          .raw(&kGuid, sizeof kGuid).dw(1).raw(&kPartner, sizeof kPartner).w(0);
+  EXPECT_EQ(Stored([&](CArchive& ar) { time.Serialize(ar); }), bytes);
+
+  CFPUhrzeit read;
+  Loaded(bytes, [&](CArchive& ar) { read.Serialize(ar); });
+  EXPECT_EQ(read.Id, 0x12u);
+  EXPECT_EQ(read.Level, 3);
+  EXPECT_EQ(read.Time.GetTime(), 21600);
+  EXPECT_EQ(read.GetType(), 150);
+  EXPECT_EQ(read.GetEventId(), 10);
+  EXPECT_EQ(read.GetUserEventId(), 5);
+  EXPECT_EQ(read.GetOffset().GetTimeSpan(), -90);
+  EXPECT_EQ(read.PairEnd, 1);
+  EXPECT_TRUE(SameGuid(read.Guid, kGuid));
+  EXPECT_TRUE(SameGuid(read.PartnerGuid, kPartner));
+  EXPECT_EQ(Stored([&](CArchive& ar) { read.Serialize(ar); }), bytes);
+}
+
+TEST(FpmUhrzeit, VersionFourHasNoPairAndVersionThreeNoGuid) {
+  CFPUhrzeit v4;
+  Loaded(Lay().w(4).dw(1).w(0).b(0).b(0).dw(60).w(149).w(0xFFFF).dw(0).dw(0).w(0).dw(0)
+             .raw(&kGuid, sizeof kGuid).w(0),
+         [&](CArchive& ar) { v4.Serialize(ar); });
+  EXPECT_TRUE(SameGuid(v4.Guid, kGuid));
+  EXPECT_EQ(v4.PairEnd, 0);
+  EXPECT_TRUE(SameGuid(v4.PartnerGuid, GUID{}));
+
+  CFPUhrzeit v3;
+  Loaded(Lay().w(3).dw(1).w(0).b(0).b(0).dw(60).w(149).w(0xFFFF).dw(0).dw(0).w(0).dw(9).w(0),
+         [&](CArchive& ar) { v3.Serialize(ar); });
+  EXPECT_EQ(v3.Reserve, 9);
+  EXPECT_FALSE(SameGuid(v3.Guid, GUID{}));  // a fresh one
+}
+
+TEST(FpmUhrzeit, VersionOneHasAnOldTimeAndAnObsoleteList) {
+  Lay lay;
+  lay.w(1).dw(4).w(2).dw(3600).w(150).w(1).dw(30).dw(0).w(0).w(0).w(2);
+  for (int i = 0; i < 48; ++i) lay.b(0xEE);
+  CFPUhrzeit read;
+  Loaded(lay, [&](CArchive& ar) {
+    read.Serialize(ar);
+    EXPECT_EQ(ar.GetFile()->GetPosition(), ar.GetFile()->GetLength());
+  });
+  EXPECT_EQ(read.Id, 4u);
+  EXPECT_EQ(read.Time, CLTime(CTime(3600)));
+  EXPECT_EQ(read.GetType(), 150);
+  EXPECT_EQ(read.GetEventId(), 1);
+  EXPECT_EQ(read.GetOffset().GetTimeSpan(), 30);
+}
+
+TEST(FpmUhrzeit, VersionZeroKeepsTheDefaultKind) {
+  CFPUhrzeit read;
+  Loaded(Lay().w(0).dw(4).w(0).dw(3600).w(0), [&](CArchive& ar) { read.Serialize(ar); });
+  EXPECT_EQ(read.GetType(), CFPUhrzeit::kAbsolute);
+  EXPECT_EQ(read.GetEventId(), CFPUhrzeit::kNoEvent);
+}
+
+TEST(FpmUhrzeit, BaseRecordIsVersionTimeIdLevelGuid) {
+  CFPUhrzeitBase base(nullptr, CLTime(100, 0));
+  base.Id = 2;
+  base.Level = 1;
+  base.Guid = kGuid;
+  const Bytes bytes = Lay().w(2).b(0).b(0).dw(100).dw(2).w(1).raw(&kGuid, sizeof kGuid);
+  EXPECT_EQ(Stored([&](CArchive& ar) { base.Serialize(ar); }), bytes);
+  CFPUhrzeitBase read;
+  Loaded(bytes, [&](CArchive& ar) { read.Serialize(ar); });
+  EXPECT_EQ(read.Id, 2u);
+  EXPECT_TRUE(SameGuid(read.Guid, kGuid));
+}
+
+TEST(FpmUhrzeit, CopyHasAFreshGuidAndSetEventIdKeepsSmallNumbers) {
+  CFPUhrzeit time(nullptr, 3, CLTime(0, 0));
+  time.SetEventId(25);
+  time.SetEventId(4);
+  EXPECT_EQ(time.GetEventId(), 4);
+  EXPECT_EQ(time.GetUserEventId(), 5);
+  CFPUhrzeit copy(time);
+  EXPECT_EQ(copy.Id, 3u);
+  EXPECT_FALSE(SameGuid(copy.Guid, time.Guid));
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// Switching times: the columns of a schedule, absolute times of day or times relative to an
+// event of the production calendar shifted by an offset. CFPUhrzeitBase holds what profile
+// times and the model times of shifts and breaks share with them.
+#pragma once
+
+#include "platform/framework.h"
+#include "qvtools/QV_LTime.h"
+#include "qvtools/QV_ObList.h"
+#include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+
+class CProjekt;
+
+class CFPUhrzeitBase : public QV_VBABaseCmdTarget {
+ public:
+  // Default: no project, the current time, GUID unset, identifier 0xFFFFFFFF.
+  CFPUhrzeitBase();
+  // A fresh GUID, identifier 0xFFFFFFFF, the current time.
+  explicit CFPUhrzeitBase(CProjekt* pProjekt);
+  // A fresh GUID, identifier 0, the given time.
+  CFPUhrzeitBase(CProjekt* pProjekt, const CLTime& time);
+
+  // WORD version 2, the time, the identifier, the authorization level, the GUID (from 2).
+  void Serialize(CArchive& ar) override;
+
+  const CLTime& GetTime() const { return Time; }
+  void SetTime(const CLTime& time) { Time = time; }
+  // TRUE when the level changed.
+  BOOL SetLevel(WORD wLevel);
+
+  CProjekt* m_pProjekt = nullptr;
+  CLTime Time;
+  GUID Guid{};
+  DWORD Id = 0xFFFFFFFF;
+  WORD Level = 0;
+
+ protected:
+  void TakeProjektFrom(const CArchive& ar);
+  void ReadGuid(CArchive& ar, GUID& guid);
+};
+
+class CFPUhrzeit : public CFPUhrzeitBase {
+  DECLARE_SERIAL(CFPUhrzeit)
+
+ public:
+  static constexpr WORD kAbsolute = 149;
+  static constexpr WORD kRelative = 150;
+  static constexpr WORD kNoEvent = 0xFFFF;
+  static constexpr WORD kUserEvent = 10;
+
+  CFPUhrzeit();
+  explicit CFPUhrzeit(CProjekt* pProjekt);
+  CFPUhrzeit(CProjekt* pProjekt, DWORD dwId, const CLTime& time);
+  // A copy with a fresh GUID.
+  CFPUhrzeit(const CFPUhrzeit& other);
+  CFPUhrzeit& operator=(const CFPUhrzeit&) = delete;
+
+  // WORD version 5: identifier, level, time, type, event, offset, user event, reserve word,
+  // GUID, pair-end flag, partner GUID, attached objects. Versions 0 to 4 are read.
+  void Serialize(CArchive& ar) override;
+  // Copies everything but the owner and the attached objects; the GUID too.
+  void Assign(const CFPUhrzeit& other);
+
+  WORD GetType() const { return Type; }
+  WORD GetEventId() const { return EventId; }
+  WORD GetUserEventId() const { return UserEventId; }
+  const CTimeSpan& GetOffset() const { return Offset; }
+  void SetOwner(void* pOwner) { m_pOwner = pOwner; }
+  void* GetOwner() const { return m_pOwner; }
+  // Numbers from 21 on select user event number - 20.
+  BOOL SetEventId(WORD wNumber);
+
+  WORD Type = kAbsolute;
+  WORD EventId = kNoEvent;
+  WORD UserEventId = 0;
+  CTimeSpan Offset;
+  LONG Reserve = 0;
+  LONG PairEnd = 0;
+  GUID PartnerGuid{};
+
+ private:
+  void* m_pOwner = nullptr;
+  QV_CObList m_attached;
+};

@@ -1,0 +1,47 @@
+// CFPUserEvent: a named event that the project's functions fire at run time. Each firing is
+// kept as a trigger time; schedules whose switching times refer to the event get switching
+// points from those times, and the event keeps the full names of those schedules.
+#pragma once
+
+#include "vynor/Fahrplan/FPMBaseOb.h"
+#include "vynor/Fahrplan/FpmSync.h"
+
+class CFPUserEvent : public CFPMBaseOb {
+  DECLARE_SERIAL(CFPUserEvent)
+
+ public:
+  // Read by class name: no lists until the record supplies them.
+  CFPUserEvent();
+  // A new event of the project: empty lists, NeedModel from the project's settings.
+  explicit CFPUserEvent(CProjekt* pProjekt);
+  ~CFPUserEvent() override;
+  CFPUserEvent(const CFPUserEvent&) = delete;
+  CFPUserEvent& operator=(const CFPUserEvent&) = delete;
+
+  // Version 7: EventValue, EventShort, event id, the linked schedules as an object, the trigger
+  // times as an object, the base record, the GUID, NeedModel. The linked schedules are read as
+  // a CSyncStringList or a plain CStringList object, or none.
+  void Serialize(CArchive& ar) override;
+
+  WORD GetEventId() const { return m_wEventId; }
+  void SetEventId(WORD wId) { m_wEventId = wId; }
+  CSyncStringList* GetLinkedSchedules() const { return m_pSchedules; }
+  CUserEvTriggerList* GetTriggers() const { return m_pTriggers; }
+  void AddTrigger(const CLTime& time);
+  // Deletes every trigger time.
+  void ClearTriggers();
+
+  DWORD EventValue = 0;
+  SHORT EventShort = 0;
+  // A point is created for a trigger only on a day with a time model holding a shift.
+  LONG NeedModel = 1;
+
+ private:
+  // The project's setting [DEFAULT] USEREVENTNEEDMODEL, 1 without a project.
+  LONG ReadNeedModel() const;
+  void ReadLinkedSchedules(CArchive& ar);
+
+  WORD m_wEventId = 0;
+  CSyncStringList* m_pSchedules = nullptr;
+  CUserEvTriggerList* m_pTriggers = nullptr;
+};

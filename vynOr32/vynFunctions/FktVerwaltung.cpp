@@ -4,6 +4,7 @@
 #include "platform/bstr.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/App/HelpViewer.h"
+#include "vynor/App/LanguageChangeDlg.h"
 #include "vynor/App/TextListe.h"
 #include "vynor/Bilder/GrafikCache.h"
 #include "vynor/MainFrame/MainFrm.h"
@@ -186,6 +187,10 @@ BOOL CFktAppTextListe::Execute(HWND, FKT_QUEUE_ENTRY*) {
   if (pMain == nullptr) return FALSE;
   pMain->SendMessage(WM_MAINFRM_LANGUAGE_CHANGED, wChanges, reinterpret_cast<LPARAM>(pProjekt));
   return TRUE;
+}
+
+BOOL CFktAppTextListe::RuntimeInput(HWND hParent, LPARAM) {
+  return CLanguageChangeDlg::Edit(*this, CWnd::FromHandle(hParent));
 }
 
 BOOL CFktAppTextListe::GetParamText(CString& strText) {

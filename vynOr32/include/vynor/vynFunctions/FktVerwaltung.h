@@ -96,8 +96,8 @@ class CFktAppTextListe : public CFktBase {
   // graphics folders to the function's (the graphics reloaded when that folder changed) and
   // tells the main window; FALSE without one (the switch is made all the same).
   BOOL Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) override;
-  // The "Language change" dialog is not in this runtime.
-  BOOL RuntimeInput(HWND, LPARAM) override { return NotAvailable(u"language change dialog"); }
+  // The "Language change" dialog; TRUE when the operator confirms it.
+  BOOL RuntimeInput(HWND hParent, LPARAM) override;
   // The file name (or "???"), " - " and the font list (or "???").
   BOOL GetParamText(CString& strText) override;
   BOOL CheckExecToken(LPARAM) override { return TRUE; }

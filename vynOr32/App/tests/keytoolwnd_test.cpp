@@ -151,6 +151,16 @@ TEST_F(KeyToolWndTest, KeysTypeIntoTheFocusedControlUnderTheLatchesWhichLastForO
   EXPECT_EQ(tool.GetCaption(0x1E), CString());
   Click(tool, 0x38);
 
+  // Dragged by its title strip; the keys below it do not move it.
+  tool.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 4));
+  tool.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(130, 24));
+  tool.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(130, 24));
+  tool.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(200, 100));
+  EXPECT_EQ(tool.GetWindowRectangle(), CRect(132, 156, 591, 318));
+  CRect moved;
+  tool.GetWindowRect(&moved);
+  EXPECT_EQ(moved, CRect(132, 156, 591, 318));
+
   // The close box hides the window; the control keeps the focus.
   Click(tool, KEY_TOOL_CLOSE_BOX);
   EXPECT_FALSE(tool.IsWindowVisible());

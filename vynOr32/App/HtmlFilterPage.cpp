@@ -18,7 +18,7 @@ void AddAll(CComboBox& box, const CStringList& list) {
 }  // namespace
 
 CHtmlFilterPage::CHtmlFilterPage(CProjekt* pProjekt, QV_CHtmlFilter* pFilter)
-    : CPropertyPage(IDD_HTML_FILTER),
+    : CvynOrPage(IDD_HTML_FILTER, pProjekt, UINT{0}),
       m_comboBrowse(pProjekt, kComboKbdStyle),
       m_comboSearch(pProjekt, kComboKbdStyle),
       m_editSearch(pProjekt, kEditKbdStyle),
@@ -33,7 +33,7 @@ CHtmlFilterPage::CHtmlFilterPage(CProjekt* pProjekt, QV_CHtmlFilter* pFilter)
 }
 
 void CHtmlFilterPage::DoDataExchange(CDataExchange* pDX) {
-  CPropertyPage::DoDataExchange(pDX);
+  CvynOrPage::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_HTML_SPIN_BROWSE, m_spinBrowse);
   DDX_Control(pDX, IDC_HTML_SPIN_SEARCH, m_spinSearch);
   DDX_Control(pDX, IDC_HTML_BROWSE, m_comboBrowse);
@@ -50,7 +50,7 @@ void CHtmlFilterPage::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CHtmlFilterPage::OnInitDialog() {
-  CPropertyPage::OnInitDialog();
+  CvynOrPage::OnInitDialog();
   AddAll(m_comboSearch, m_engines);
   AddAll(m_comboSearch, m_recentSearches);
   AddAll(m_comboBrowse, m_recentBrowses);
@@ -72,5 +72,5 @@ void CHtmlFilterPage::OnOK() {
     m_pFilter->m_nBrowseCount = m_nBrowseCount;
     m_pFilter->m_bInputRT = m_bInputRT;
   }
-  CPropertyPage::OnOK();
+  CvynOrPage::OnOK();
 }

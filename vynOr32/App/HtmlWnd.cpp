@@ -11,6 +11,7 @@
 #include "vynor/App/HelpViewer.h"
 #include "vynor/App/QV_HtmlFilter.h"
 #include "vynor/Dynele32/EleObj.h"
+#include "vynor/MainFrame/vynOrSheet.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Projekt/ProjektTexts.h"
@@ -378,7 +379,7 @@ LRESULT CHtmlWnd::OnApplyFilter(WPARAM, LPARAM) {
 
 void CHtmlWnd::OnFilterSettings() {
   if (!m_pFilter) m_pFilter = std::make_unique<QV_CHtmlFilter>(GetProjekt());
-  CPropertySheet sheet(IDS_FILTER_CAPTION, this);
+  CvynOrSheet sheet(GetProjekt(), IDS_FILTER_CAPTION, this);
   CHtmlFilterPage page(GetProjekt(), m_pFilter.get());
   page.m_engines.AddTail(&m_engines);
   if (page.m_engines.IsEmpty()) AddDefaultSearchEngines(page.m_engines);

@@ -1,13 +1,18 @@
 #include "vynor/App/TextListe.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_StdioFile.h"
+#include "vynor/App/HelpViewer.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektModules.h"
+#include "vynor/Projekt/ProjektReload.h"
+#include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/TreiberMaps.h"
+#include "vynor/vynFunctions/FktVerwaltung.h"
 
 namespace {
 
@@ -79,4 +84,16 @@ void CTextListe::Reload() {
   RemoveAll();
   m_llFileTime = 0;
   Load();
+}
+
+void CTextListe::QueueReapply(CReloadContext& context, const CHelpViewer* pHelpViewer) const {
+  CProjektRT* pProjekt = context.GetProjekt();
+  if (pProjekt == nullptr) return;
+  auto pSwitch = std::make_unique<CFktAppTextListe>(pProjekt);
+  pSwitch->Set(CFktAppTextListe::FILE_NAME, m_strFileName);
+  pSwitch->Set(CFktAppTextListe::FILE_DIRECTORY, pProjekt->GetListsFolder());
+  pSwitch->Set(CFktAppTextListe::MEDIA_DIRECTORY, pProjekt->GetMediaFolder());
+  pSwitch->Set(CFktAppTextListe::GRAPHICS_DIRECTORY, pProjekt->GetGraphicsFolder());
+  if (pHelpViewer != nullptr) pSwitch->Set(CFktAppTextListe::HELP_DIRECTORY, pHelpViewer->GetSubFolder());
+  context.AddCall([pSwitch = std::move(pSwitch)] { return pSwitch->Execute(nullptr, nullptr); });
 }

@@ -19,6 +19,7 @@
 #include "qvtools/QV_ThreadSwitch.h"
 #include "vynor/App/AppTexts.h"
 #include "vynor/App/HtmlWnd.h"
+#include "vynor/App/KeyToolWnd.h"
 #include "vynor/App/LanguageLibrary.h"
 #include "vynor/App/Printing.h"
 #include "vynor/App/QV_HtmlFilter.h"
@@ -342,6 +343,7 @@ void CVynor::RegisterModules() {
   RegisterScreenTypes();
   CSetValueElementInput::Install();
   CUserDialogsRT::Install();
+  CKeyToolWnd::Install();
   CString slots;
   slots.LoadString(IDS_LIBRARY_SLOTS);
   const int nSlots = std::max(0, _wtoi(slots.GetString()));

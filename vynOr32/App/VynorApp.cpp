@@ -12,6 +12,7 @@
 #include "qvtools/QV_SysOpProcess.h"
 #include "vynor/Alarme/CelSystem.h"
 #include "vynor/App/AppTexts.h"
+#include "vynor/App/KeyToolWnd.h"
 #include "vynor/App/LanguageLibrary.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/ProjektListe.h"
@@ -277,6 +278,7 @@ int CVynorApp::ExitInstance() {
     DeleteProjects();
     CSetValueElementInput::Uninstall();
     CUserDialogsRT::Uninstall();
+    CKeyToolWnd::Uninstall();
     if (GetAppInfo()) {
       CallBeendenDLL();
       ReleaseStartupObjects();

@@ -125,3 +125,13 @@ WCHAR GetKeyLabelChar(UINT nVirtualKey, UINT, BOOL bShifted, BOOL bCtrl, BOOL) {
   if (bCtrl) return kCtrl[nVirtualKey];
   return bShifted ? kShift[nVirtualKey] : kPlain[nVirtualKey];
 }
+
+void SendKeyWithModifiers(BYTE byKey, BOOL bShift, BOOL bCtrl, BOOL bAlt) {
+  const std::pair<BOOL, BYTE> modifiers[] = {{bShift, VK_SHIFT}, {bCtrl, VK_CONTROL}, {bAlt, VK_MENU}};
+  for (const auto& [bDown, byModifier] : modifiers)
+    if (bDown) keybd_event(byModifier, 0, 0, 0);
+  keybd_event(byKey, 0, 0, 0);
+  keybd_event(byKey, 0, KEYEVENTF_KEYUP, 0);
+  for (const auto& [bDown, byModifier] : modifiers)
+    if (bDown) keybd_event(byModifier, 0, KEYEVENTF_KEYUP, 0);
+}

@@ -330,10 +330,6 @@ void CKeyboardWnd::NotifyKeyboardState() {
   if (CWnd* pMain = AfxGetMainWnd()) pMain->SendMessage(WM_KEYBOARD_STATE, 0, 0);
 }
 
-void CKeyboardWnd::PressDown(BYTE byKey) { keybd_event(byKey, 0, 0, 0); }
-
-void CKeyboardWnd::PressUp(BYTE byKey) { keybd_event(byKey, 0, KEYEVENTF_KEYUP, 0); }
-
 void CKeyboardWnd::PressKey(UINT nId) {
   if (nId < ID_KEYBOARD_KEY_FIRST || nId > ID_KEYBOARD_KEY_LAST) return;
   const UINT nScan = nId - (ID_KEYBOARD_KEY_FIRST - 1);
@@ -372,14 +368,7 @@ void CKeyboardWnd::PressKey(UINT nId) {
     const BOOL bShift = m_bShift != GetCaps();
     const BOOL bCtrl = m_bAltGr || m_bCtrl;
     const BOOL bAlt = m_bAltGr || m_bAlt;
-    if (bShift) PressDown(VK_SHIFT);
-    if (bCtrl) PressDown(VK_CONTROL);
-    if (bAlt) PressDown(VK_MENU);
-    PressDown(byKey);
-    PressUp(byKey);
-    if (bShift) PressUp(VK_SHIFT);
-    if (bCtrl) PressUp(VK_CONTROL);
-    if (bAlt) PressUp(VK_MENU);
+    SendKeyWithModifiers(byKey, bShift, bCtrl, bAlt);
     bCleared = m_bShift || m_bCtrl || m_bAlt || m_bAltGr;
     m_bShift = m_bCtrl = m_bAlt = m_bAltGr = FALSE;
   }

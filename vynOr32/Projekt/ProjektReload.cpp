@@ -153,6 +153,7 @@ void CProjektOrders::FindChangedFiles(CProjektRT& p, CReloadContext& context) {
 }
 
 void CProjektOrders::BeforeReload(CProjektRT& p, CReloadContext& context) {
+  if (p.m_pStringTable != nullptr) p.m_pStringTable->QueueReapply(context, p.m_pHelpViewer);
   if (p.m_pArchivVerw != nullptr && M().archives.pfnReloading)
     M().archives.pfnReloading(*p.m_pArchivVerw, context.HasChangedFile(u"archiv.cmp"), context.GetChangedFiles());
 }

@@ -21,6 +21,7 @@
 #include "vynor/App/VynorApp.h"
 #include "vynor/Dynele32/EleBin.h"
 #include "vynor/MainFrame/MainFrm.h"
+#include "vynor/MainFrame/vynOrSheet.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/MonitorRT.h"
@@ -274,13 +275,18 @@ TEST_F(HtmlRun, TheFilterCommandEditsTheFilterSavesTheEnginesAndAppliesIt) {
   WriteListsFile(u"results.htm", "<p>results</p>");
   CHtmlWnd* pView = OpenHelpScreen();
   ASSERT_NE(pView, nullptr);
+  CString caption;
   mainframe_test::Script script({[&] {
-    auto* pSheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+    // The runtime's own sheet, with its OK and Cancel beside the page.
+    auto* pSheet = dynamic_cast<CvynOrSheet*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
     ASSERT_NE(pSheet, nullptr);
+    ASSERT_NE(pSheet->GetDlgItem(IDOK), nullptr);
+    pSheet->GetWindowText(caption);
     pSheet->GetActivePage()->SetDlgItemText(IDC_HTML_SEARCH, u"results.htm");
     pSheet->PressButton(PSBTN_OK);
   }});
   pView->SendMessage(WM_COMMAND, ID_HTML_FILTER);
+  EXPECT_EQ(U8(caption), "Filter");
   const CString results = ListsFile(u"results.htm");
   ASSERT_TRUE(app_test::PumpUntil([&] { return pView->GetSearchPane()->get_LocationURL() == results; }))
       << U8(pView->GetSearchPane()->get_LocationURL());

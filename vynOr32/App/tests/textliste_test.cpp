@@ -7,10 +7,14 @@
 #include <chrono>
 #include <filesystem>
 
+#include "../../Projekt/tests/ProjektRTTesting.h"
 #include "../../Projekt/tests/ProjektTesting.h"
+#include "vynor/App/HelpViewer.h"
 #include "vynor/App/QV_TranslateDlg.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektReload.h"
+#include "vynor/Projekt/ProjektRT.h"
 
 namespace {
 
@@ -163,4 +167,44 @@ TEST_F(TextListeTest, DialogTextsAreTheirOwnKeysAndStayWithoutATranslation) {
   QV_CTranslateDlg::TranslateString(plant.get(), text);
   CProjektListe::Get().SetApplicationKind(APPLICATION_KIND_RUNTIME);
   EXPECT_EQ(text, CString(u"Setpoint input"));
+}
+
+// A reload queues a language change to the table's file with the project's folders: once the
+// lists are reloaded it runs, so a reload that put the project's start language back leaves
+// the selected one.
+TEST(TextListeReload, TheReloadedProjectKeepsTheSelectedTableAndFolders) {
+  projekt_test::RTRoot root;
+  projekt_test::RTRoot::ProjektRT projekt = root.Make(projekt_test::RTRoot::Demo());
+  CProjektRT& p = *projekt;
+  p.SetStringTable(new CTextListe(&p, u"EN.TXT"));
+  p.SetListsFolder(u"\\en");
+  p.SetMediaFolder(u"\\media_en");
+  p.SetGraphicsFolder(u"\\graphics_en");
+  p.GetHelpViewer()->SetSubFolder(u"\\help_en");
+  CReloadContext context(&p);
+  context.BeforeReload();
+  ASSERT_EQ(context.GetCount(), 1);
+
+  p.SetStringTable(new CTextListe(&p, u""));
+  for (auto set : {&CProjektRT::SetListsFolder, &CProjektRT::SetMediaFolder, &CProjektRT::SetGraphicsFolder})
+    (p.*set)(u"");
+  p.GetHelpViewer()->SetSubFolder(u"");
+  context.AfterReload();
+  ASSERT_NE(p.GetStringTable(), nullptr);
+  EXPECT_EQ(p.GetStringTable()->GetFileName(), CString(u"EN.TXT"));
+  EXPECT_EQ(p.GetListsFolder(), CString(u"\\en"));
+  EXPECT_EQ(p.GetMediaFolder(), CString(u"\\media_en"));
+  EXPECT_EQ(p.GetGraphicsFolder(), CString(u"\\graphics_en"));
+  EXPECT_EQ(p.GetHelpViewer()->GetSubFolder(), CString(u"\\help_en"));
+  p.SetStringTable(nullptr);
+}
+
+// Without a string table nothing is queued.
+TEST(TextListeReload, AProjectWithoutATableQueuesNoLanguageChange) {
+  projekt_test::RTRoot root;
+  projekt_test::RTRoot::ProjektRT projekt = root.Make(projekt_test::RTRoot::Demo());
+  projekt->SetStringTable(nullptr);
+  CReloadContext context(projekt.get());
+  context.BeforeReload();
+  EXPECT_EQ(context.GetCount(), 0);
 }

@@ -6,13 +6,13 @@
 
 #include "platform/afx_cmnctrl.h"
 #include "platform/afx_list.h"
-#include "platform/afx_propsheet.h"
 #include "vynor/MainFrame/EditKbd.h"
+#include "vynor/MainFrame/vynOrSheet.h"
 
 class CProjekt;
 class QV_CHtmlFilter;
 
-class CHtmlFilterPage : public CPropertyPage {
+class CHtmlFilterPage : public CvynOrPage {
  public:
   // With a filter the page starts from its values, without one empty.
   CHtmlFilterPage(CProjekt* pProjekt, QV_CHtmlFilter* pFilter);

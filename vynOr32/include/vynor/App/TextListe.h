@@ -7,7 +7,9 @@
 #include "platform/afx_map.h"
 #include "platform/framework.h"
 
+class CHelpViewer;
 class CProjekt;
+class CReloadContext;
 
 class CTextListe : public CMapStringToString {
  public:
@@ -26,6 +28,10 @@ class CTextListe : public CMapStringToString {
   BOOL IsChanged() const;
   // Empties the table and loads the file again.
   void Reload();
+  // Queues into the reload a language change to this table's file with the project's folders
+  // of texts, media and graphics and, with a help viewer, its help folder, so that the
+  // reloaded project keeps the selected language.
+  void QueueReapply(CReloadContext& context, const CHelpViewer* pHelpViewer) const;
 
   using CMapStringToString::Lookup;
 

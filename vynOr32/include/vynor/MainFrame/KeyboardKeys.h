@@ -12,3 +12,7 @@ BYTE ScanCodeToVirtualKey(UINT nScanCode, WORD wLanguage);
 // The caption of the virtual key: unshifted, shifted or with Ctrl; 0 for none, and for virtual
 // keys from 256. Shift and Ctrl together give only 0x1E for the key '6'; Alt takes no part.
 WCHAR GetKeyLabelChar(UINT nVirtualKey, UINT nScanCode, BOOL bShifted, BOOL bCtrl, BOOL bAlt);
+
+// The key pressed and released for the focus window between the modifiers asked for: Shift,
+// Ctrl and Alt go down before it and up after it.
+void SendKeyWithModifiers(BYTE byKey, BOOL bShift, BOOL bCtrl, BOOL bAlt);

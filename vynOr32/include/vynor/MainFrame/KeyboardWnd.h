@@ -89,8 +89,6 @@ class CKeyboardWnd : public CBildView {
   CVariableRT* FilterVariable() const;
   // The frame detached from its parent as a top-most popup, not activated.
   void FloatFrame();
-  void PressDown(BYTE byKey);
-  void PressUp(BYTE byKey);
   void NotifyKeyboardState();
 
   BOOL m_bShift = FALSE;

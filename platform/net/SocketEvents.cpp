@@ -21,6 +21,9 @@ struct Entry {
   HANDLE hEvent = nullptr;
   LONG lMask = 0;
   LONG lRecorded = 0;
+  // Read and accept events taken and not yet re-enabled by a recv or an accept, as Winsock
+  // reports them once until then.
+  LONG lTaken = 0;
 };
 
 class Watcher {
@@ -46,11 +49,25 @@ class Watcher {
       if (it != m_entries.end()) {
         lEvents = it->second.lRecorded;
         it->second.lRecorded = 0;
+        it->second.lTaken |= lEvents & (kRead | kAccept);
       }
       if (hEvent) ResetEvent(hEvent);
     }
     if (lEvents) Wake();
     return lEvents;
+  }
+
+  void Reenable(int fd, LONG lBits) {
+    bool bChanged = false;
+    {
+      const std::lock_guard lock(m_mutex);
+      auto it = m_entries.find(fd);
+      if (it != m_entries.end() && (it->second.lTaken & lBits) != 0) {
+        it->second.lTaken &= ~lBits;
+        bChanged = true;
+      }
+    }
+    if (bChanged) Wake();
   }
 
  private:
@@ -61,7 +78,9 @@ class Watcher {
 
   static short Interest(const Entry& e) {
     short events = 0;
-    if ((e.lMask & (kRead | kAccept | kClose)) && !(e.lRecorded & (kRead | kAccept | kClose))) events |= POLLIN;
+    if ((e.lMask & (kRead | kAccept | kClose)) && !(e.lRecorded & (kRead | kAccept | kClose)) &&
+        !(e.lTaken & (kRead | kAccept)))
+      events |= POLLIN;
     if ((e.lMask & kWrite) && !(e.lRecorded & kWrite)) events |= POLLOUT;
     return events;
   }
@@ -129,6 +148,9 @@ Watcher& TheWatcher() {
 
 void Select(int fd, HANDLE hEvent, LONG lMask) { TheWatcher().Select(fd, hEvent, lMask); }
 LONG Take(int fd, HANDLE hEvent) { return TheWatcher().Take(fd, hEvent); }
+void Reenable(int fd, LONG lBits) {
+  if (Watcher* pWatcher = g_pWatcher.load()) pWatcher->Reenable(fd, lBits);
+}
 void Forget(int fd) {
   if (Watcher* pWatcher = g_pWatcher.load()) pWatcher->Select(fd, nullptr, 0);
 }

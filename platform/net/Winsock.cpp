@@ -229,6 +229,7 @@ SOCKET accept(SOCKET s, sockaddr* addr, int* addrlen) {
     return Fail(WSAEFAULT), INVALID_SOCKET;
   px::Inet4Address peer;
   const int nfd = px::Accept(fd, &peer);
+  vyn::socketevents::Reenable(fd, vyn::socketevents::kAccept);
   if (nfd < 0) return INVALID_SOCKET;
   WriteAddress(peer, addr, addrlen);
   return static_cast<SOCKET>(nfd);
@@ -254,6 +255,7 @@ int recv(SOCKET s, char* buf, int len, int flags) {
   if (fd < 0) return SOCKET_ERROR;
   if (len < 0 || (buf == nullptr && len > 0)) return Fail(WSAEFAULT);
   const int n = px::Recv(fd, buf, len, flags);
+  vyn::socketevents::Reenable(fd, vyn::socketevents::kRead);
   return n < 0 ? SOCKET_ERROR : n;
 }
 
@@ -276,6 +278,7 @@ int recvfrom(SOCKET s, char* buf, int len, int flags, sockaddr* from, int* froml
     return Fail(WSAEFAULT);
   px::Inet4Address peer;
   const int n = px::RecvFrom(fd, buf, len, flags, &peer);
+  vyn::socketevents::Reenable(fd, vyn::socketevents::kRead);
   if (n < 0) return SOCKET_ERROR;
   WriteAddress(peer, from, fromlen);
   return n;

@@ -21,8 +21,8 @@ struct Entry {
   HANDLE hEvent = nullptr;
   LONG lMask = 0;
   LONG lRecorded = 0;
-  // Read and accept events taken and not yet re-enabled by a recv or an accept, as Winsock
-  // reports them once until then.
+  // Events taken and not yet re-enabled: read by a recv, accept by an accept, write by a send
+  // that would block. Winsock reports each once until then.
   LONG lTaken = 0;
 };
 
@@ -49,7 +49,7 @@ class Watcher {
       if (it != m_entries.end()) {
         lEvents = it->second.lRecorded;
         it->second.lRecorded = 0;
-        it->second.lTaken |= lEvents & (kRead | kAccept);
+        it->second.lTaken |= lEvents & (kRead | kAccept | kWrite);
       }
       if (hEvent) ResetEvent(hEvent);
     }
@@ -81,7 +81,7 @@ class Watcher {
     if ((e.lMask & (kRead | kAccept | kClose)) && !(e.lRecorded & (kRead | kAccept | kClose)) &&
         !(e.lTaken & (kRead | kAccept)))
       events |= POLLIN;
-    if ((e.lMask & kWrite) && !(e.lRecorded & kWrite)) events |= POLLOUT;
+    if ((e.lMask & kWrite) && !(e.lRecorded & kWrite) && !(e.lTaken & kWrite)) events |= POLLOUT;
     return events;
   }
 

@@ -247,6 +247,7 @@ int send(SOCKET s, const char* buf, int len, int flags) {
   if (fd < 0) return SOCKET_ERROR;
   if (len < 0 || (buf == nullptr && len > 0)) return Fail(WSAEFAULT);
   const int n = px::Send(fd, buf, len, flags);
+  if (n < 0 && WSAGetLastError() == WSAEWOULDBLOCK) vyn::socketevents::Reenable(fd, vyn::socketevents::kWrite);
   return n < 0 ? SOCKET_ERROR : n;
 }
 
@@ -266,6 +267,7 @@ int sendto(SOCKET s, const char* buf, int len, int flags, const sockaddr* to, in
   if (len < 0 || (buf == nullptr && len > 0)) return Fail(WSAEFAULT);
   if (!ReadAddress(to, tolen, &address)) return SOCKET_ERROR;
   const int n = px::SendTo(fd, buf, len, flags, address);
+  if (n < 0 && WSAGetLastError() == WSAEWOULDBLOCK) vyn::socketevents::Reenable(fd, vyn::socketevents::kWrite);
   return n < 0 ? SOCKET_ERROR : n;
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <tuple>
 
+#include "demo/DemoButtons.h"
 #include "demo/DemoFunctions.h"
 #include "demo/InstrumentsScreen.h"
 #include "demo/ListsScreens.h"
@@ -554,15 +555,8 @@ void AddLoginButtons(CDemoProject& demo) {
   demo.screens.front().content = [content = demo.screens.front().content](CBildDoc& doc) {
     if (content) content(doc);
     for (const auto& [rect, pszLabel, dwFunction] : {std::tuple{DEMO_LOGIN_BUTTON_RECT, u"Log in", DEMO_FKT_LOGIN},
-                                                     std::tuple{DEMO_LOGOUT_BUTTON_RECT, u"Log out", DEMO_FKT_LOGOUT}}) {
-      auto* pButton = new CEleBut;
-      pButton->m_rect = rect;
-      pButton->m_strLabel1 = pszLabel;
-      pButton->SetForeColor(RGB(0, 0, 0));
-      pButton->SetBackColor(RGB(210, 210, 210));
-      pButton->m_function = CProjektFunktion(nullptr, dwFunction, nullptr);
-      doc.m_EleList.AddTail(pButton);
-    }
+                                                     std::tuple{DEMO_LOGOUT_BUTTON_RECT, u"Log out", DEMO_FKT_LOGOUT}})
+      AddDemoButton<CEleBut>(doc, rect, pszLabel, dwFunction);
   };
 }
 

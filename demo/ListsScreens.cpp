@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "demo/DemoButtons.h"
 #include "demo/DemoFunctions.h"
 #include "demo/DemoProject.h"
 #include "platform/ui.h"
@@ -44,19 +45,6 @@ CDemoScreen ListScreen(const char16_t* pszName, DWORD dwNumber, WORD wType, DWOR
   return screen;
 }
 
-// A button of the start screen that runs the function.
-template <class Button>
-Button* AddButton(CBildDoc& doc, const CRect& rect, const char16_t* pszLabel, DWORD dwFunction) {
-  auto* pButton = new Button;
-  pButton->m_rect = rect;
-  pButton->m_strLabel1 = pszLabel;
-  pButton->SetForeColor(RGB(0, 0, 0));
-  pButton->SetBackColor(RGB(210, 210, 210));
-  pButton->m_function = CProjektFunktion(nullptr, dwFunction, nullptr);
-  doc.m_EleList.AddTail(pButton);
-  return pButton;
-}
-
 void AddOpenFunction(CFktListe& list, DWORD dwFktNr, const char16_t* pszName, const char16_t* pszScreen) {
   if (auto* pOpen = AddDemoFunction<CFktBild>(list, FKT_TYPE_PICTURE, dwFktNr, pszName))
     pOpen->GetBildumschaltung().SetPicture(pszScreen);
@@ -95,11 +83,11 @@ void AddListsScreens(CDemoProject& demo) {
   };
   demo.screens.front().content = [content = demo.screens.front().content](CBildDoc& doc) {
     if (content) content(doc);
-    auto* pAlarms = AddButton<CEleBaBut>(doc, DEMO_ALARMS_BUTTON_RECT, u"Alarms", DEMO_FKT_OPEN_ALARMS);
+    auto* pAlarms = AddDemoButton<CEleBaBut>(doc, DEMO_ALARMS_BUTTON_RECT, u"Alarms", DEMO_FKT_OPEN_ALARMS);
     pAlarms->m_dwId = DEMO_ALARMS_BUTTON_ID;
     pAlarms->SetZellenAnzahl(1);
     pAlarms->m_awKlassenTabelle[0] = DEMO_ALARM_CLASS;
-    AddButton<CEleBut>(doc, DEMO_EVENTS_BUTTON_RECT, u"Events", DEMO_FKT_OPEN_EVENTS);
+    AddDemoButton<CEleBut>(doc, DEMO_EVENTS_BUTTON_RECT, u"Events", DEMO_FKT_OPEN_EVENTS);
   };
   demo.screenAlarms = FillScreenAlarms;
   // The status line shows the newest alarm.

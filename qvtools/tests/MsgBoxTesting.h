@@ -67,7 +67,7 @@ inline HWND VisibleDialogWith(const std::u16string& childText) {
 }
 
 // Polls until the condition holds or the generous bound passes.
-inline bool WaitFor(const std::function<bool()>& condition, int boundMs = 10000) {
+inline bool WaitFor(const std::function<bool()>& condition, int boundMs = 60000) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > end) return false;

@@ -253,6 +253,19 @@ bool WaitCount(std::atomic<unsigned>& counter, unsigned target, std::chrono::sec
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// The same frame through the raw TCP echo, with its length before it; the seconds it took.
+double RawRoundTrip(const std::vector<unsigned char>& frame) {
+  const auto t0 = Clock::now();
+  const uint32_t len = static_cast<uint32_t>(frame.size());
+  WriteAll(g_raw, &len, 4);
+  WriteAll(g_raw, frame.data(), frame.size());
+  uint32_t back = 0;
+  ReadAll(g_raw, &back, 4);
+  std::vector<unsigned char> echoed(back);
+  ReadAll(g_raw, echoed.data(), back);
+  return Seconds(Clock::now() - t0);
+}
+
 void BM_RoundTrip64(benchmark::State& state) {
   std::vector<unsigned char> body(64, 0x5A);
   VARIANT data = Bytes(body);
@@ -267,17 +280,8 @@ void BM_RoundTrip64(benchmark::State& state) {
       state.SkipWithError("no echo through the services");
       break;
     }
-    const auto t1 = Clock::now();
-    const uint32_t len = static_cast<uint32_t>(frame.size());
-    WriteAll(g_raw, &len, 4);
-    WriteAll(g_raw, frame.data(), frame.size());
-    uint32_t back = 0;
-    ReadAll(g_raw, &back, 4);
-    std::vector<unsigned char> echoed(back);
-    ReadAll(g_raw, echoed.data(), back);
-    const auto t2 = Clock::now();
-    dService += Seconds(t1 - t0);
-    dRaw += Seconds(t2 - t1);
+    dService += Seconds(Clock::now() - t0);
+    dRaw += RawRoundTrip(frame);
   }
   VariantClear(&data);
   const double n = static_cast<double>(state.iterations());
@@ -299,17 +303,8 @@ void BM_ProjectRoundTrip(benchmark::State& state) {
       state.SkipWithError("no echo between the projects");
       break;
     }
-    const auto t1 = Clock::now();
-    const uint32_t len = static_cast<uint32_t>(frame.size());
-    WriteAll(g_raw, &len, 4);
-    WriteAll(g_raw, frame.data(), frame.size());
-    uint32_t back = 0;
-    ReadAll(g_raw, &back, 4);
-    std::vector<unsigned char> echoed(back);
-    ReadAll(g_raw, echoed.data(), back);
-    const auto t2 = Clock::now();
-    dService += Seconds(t1 - t0);
-    dRaw += Seconds(t2 - t1);
+    dService += Seconds(Clock::now() - t0);
+    dRaw += RawRoundTrip(frame);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["projects_us"] = dService / n * 1e6;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "platform/afx_resource.h"
 #include "platform/framework_threads.h"
@@ -96,22 +97,25 @@ namespace {
 // takes while it is being loaded.
 std::vector<HMODULE> LinkModules() {
   Chain& c = chain();
-  std::vector<Link> links;
+  std::vector<HMODULE> modules;
+  std::vector<std::pair<const ResourceChainLink*, std::string>> missing;
   {
     std::lock_guard<std::mutex> guard(c.lock);
-    links = c.links;
+    for (const Link& link : c.links) {
+      modules.push_back(link.module);
+      if (link.module == nullptr) missing.emplace_back(link.owner, link.path);
+    }
   }
-  bool bFound = false;
-  for (Link& link : links)
-    if (link.module == nullptr && (link.module = ModuleOfPath(link.path)) != nullptr) bFound = true;
-  if (bFound) {
-    std::lock_guard<std::mutex> guard(c.lock);
-    for (Link& held : c.links)
-      for (const Link& link : links)
-        if (held.owner == link.owner && held.module == nullptr) held.module = link.module;
-  }
-  std::vector<HMODULE> modules;
-  for (const Link& link : links) modules.push_back(link.module);
+  if (missing.empty()) return modules;
+  std::vector<std::pair<const ResourceChainLink*, HMODULE>> found;
+  for (const auto& [owner, path] : missing)
+    if (HMODULE module = ModuleOfPath(path)) found.emplace_back(owner, module);
+  std::lock_guard<std::mutex> guard(c.lock);
+  for (Link& held : c.links)
+    for (const auto& [owner, module] : found)
+      if (held.owner == owner && held.module == nullptr) held.module = module;
+  modules.clear();
+  for (const Link& link : c.links) modules.push_back(link.module);
   return modules;
 }
 

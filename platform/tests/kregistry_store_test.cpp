@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -243,9 +247,33 @@ TEST_F(KRegistry, CreatesOpensAndDeletesSubtrees) {
   CloseHandle(notAKey);
 }
 
+// The writer processes are this test program started again, not forked copies: a fork of a
+// process with threads (the window link's listener) can inherit a lock another thread held.
+constexpr const char* kWriterTest = "KRegistry.WritersInSeveralProcessesAndThreadsLoseNothing";
+constexpr const char* kWriterRole = "VYN_KREGISTRY_WRITER";
+constexpr const char* kWriterRoot = "VYN_KREGISTRY_ROOT";
+
+pid_t StartWriter(int process, const std::string& root) {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
+  environment.push_back(std::string(kWriterRole) + "=" + std::to_string(process));
+  environment.push_back(std::string(kWriterRoot) + "=" + root);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  std::string program = "/proc/self/exe", filter = std::string("--gtest_filter=") + kWriterTest;
+  char* argv[] = {program.data(), filter.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
 TEST_F(KRegistry, WritersInSeveralProcessesAndThreadsLoseNothing) {
   constexpr int kProcesses = 3, kThreads = 2, kValuesEach = 25;
-  RegCloseKey(Create(HKEY_LOCAL_MACHINE, u"Software\\Shared"));
   auto writeValues = [](int writer) {
     HKEY key = nullptr;
     bool ok = RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Shared", 0, KEY_WRITE, &key) == ERROR_SUCCESS;
@@ -257,18 +285,23 @@ TEST_F(KRegistry, WritersInSeveralProcessesAndThreadsLoseNothing) {
     RegCloseKey(key);
     return ok;
   };
+  if (const char* role = std::getenv(kWriterRole)) {
+    const int process = std::atoi(role);
+    vyn::SetDeviceRoot(std::getenv(kWriterRoot));
+    std::vector<std::thread> threads;
+    std::vector<int> results(kThreads);
+    for (int t = 0; t < kThreads; ++t)
+      threads.emplace_back([&, t] { results[t] = writeValues(process * kThreads + t); });
+    for (std::thread& thread : threads) thread.join();
+    std::error_code ignored;
+    std::filesystem::remove_all(m_temp.root(), ignored);  // the fixture's own folder, unused here
+    _exit(std::count(results.begin(), results.end(), 1) == kThreads ? 0 : 1);
+  }
+  RegCloseKey(Create(HKEY_LOCAL_MACHINE, u"Software\\Shared"));
   std::vector<pid_t> children;
   for (int p = 0; p < kProcesses; ++p) {
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      std::vector<std::thread> threads;
-      std::vector<int> results(kThreads);
-      for (int t = 0; t < kThreads; ++t)
-        threads.emplace_back([&, t] { results[t] = writeValues(p * kThreads + t); });
-      for (std::thread& thread : threads) thread.join();
-      _exit(std::count(results.begin(), results.end(), 1) == kThreads ? 0 : 1);
-    }
+    const pid_t pid = StartWriter(p, m_temp.root());
+    ASSERT_GT(pid, 0);
     children.push_back(pid);
   }
   for (pid_t pid : children) {

@@ -4,8 +4,11 @@
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_GdiRecords.h"
 #include "qvtools/QV_Thread.h"
+#include "vynor/Alarme/Eintrag.h"
+#include "vynor/Alarme/EintragListe.h"
 #include "vynor/App/Printing.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/App/Schrift.h"
 
 namespace {
 
@@ -222,4 +225,21 @@ void CListPrinter::PrintList(const std::vector<CEintrag*>& entries, const LOGFON
     m_nLine = 0;
   }
   EndDocument();
+}
+
+const LOGFONT* CListPrinter::ListFont(CProjekt* pProjekt, WORD wFont) {
+  CSchriften* pSchriften = pProjekt != nullptr ? pProjekt->GetSchriften() : nullptr;
+  return wFont != 0 && pSchriften != nullptr ? pSchriften->GetLogFont(wFont) : nullptr;
+}
+
+// ---- CAmlPrintListener ----
+
+BOOL CAmlPrintListener::OnListe(QV_CEintraege* pListe) {
+  if (pListe == nullptr) return TRUE;
+  std::vector<CEintrag*> entries;
+  for (POSITION pos = pListe->GetHeadPosition(); pos != nullptr;)
+    if (auto* pEntry = dynamic_cast<CEintrag*>(pListe->GetNext(pos))) entries.push_back(pEntry);
+  CListPrinter printer(m_pProjekt, m_bAlarm ? CFormPrinter::kListAlarms : CFormPrinter::kListEvents);
+  printer.PrintList(entries, CListPrinter::ListFont(m_pProjekt, m_wFont));
+  return TRUE;
 }

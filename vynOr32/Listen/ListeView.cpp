@@ -5,7 +5,6 @@
 #include "platform/ui.h"
 #include "qvtools/QV_TimeFunctions.h"
 #include "vynor/Alarme/Eintrag.h"
-#include "vynor/App/Schrift.h"
 #include "vynor/Dynele32/EleFenst.h"
 #include "vynor/Listen/ListPrinter.h"
 #include "vynor/Listen/ListenTexts.h"
@@ -679,11 +678,9 @@ void CListeView::OnPrint() {
     eintraege.push_back(&eintrag);
   });
   const WORD wSchrift = m_pListCtrl != nullptr ? m_pListCtrl->GetFontNumber() : 0;
-  CSchriften* pSchriften = GetProjekt() != nullptr ? GetProjekt()->GetSchriften() : nullptr;
-  const LOGFONT* pSchrift = wSchrift != 0 && pSchriften != nullptr ? pSchriften->GetLogFont(wSchrift) : nullptr;
   {
     CListPrinter drucker(GetProjekt(), m_bAlarm ? CFormPrinter::kListAlarms : CFormPrinter::kListEvents);
-    drucker.PrintList(eintraege, pSchrift);
+    drucker.PrintList(eintraege, CListPrinter::ListFont(GetProjekt(), wSchrift));
   }
   for (CEintrag* pEintrag : eintraege) pEintrag->ExternalRelease();
   m_bInModal = FALSE;

@@ -7,6 +7,7 @@
 #include "qvtools/QV_Version.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Listen/AmlCelExport.h"
+#include "vynor/Listen/ListPrinter.h"
 #include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Prop/PropEntryNode.h"
@@ -113,8 +114,11 @@ void CFktAmlCelDruck::Assign(const CFktBase* pSource) {
 BOOL CFktAmlCelDruck::Execute(HWND hWnd, FKT_QUEUE_ENTRY*) {
   if (m_pFilter->IsFilterRT() && !RuntimeInput(hWnd, 0)) return FALSE;
   auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
-  if (pProjekt == nullptr || fkt_list::ModuleOf(*pProjekt, m_pFilter->IsAML()) == nullptr) return FALSE;
-  return NotAvailable(u"list printer");
+  CDlgAllg* pModule = pProjekt != nullptr ? fkt_list::ModuleOf(*pProjekt, m_pFilter->IsAML()) : nullptr;
+  if (pModule == nullptr) return FALSE;
+  // The module hands the listener its filtered list while it is asked.
+  CAmlPrintListener listener(pProjekt, m_pFilter->GetFont(), m_pFilter->IsAML());
+  return pModule->ListeAnfordern(&listener, m_pFilter.get());
 }
 
 BOOL CFktAmlCelDruck::RuntimeInput(HWND, LPARAM) {

@@ -80,7 +80,7 @@ TEST_F(FktAmlCelTest, ThePrintAndExportRecordsCarryTheirListFilter) {
   EXPECT_EQ(ParamText(*Made(FKT_TYPE_EXPORT_AML)), u" dbase");
 }
 
-TEST_F(FktAmlCelTest, PrintingNeedsTheListPrinter) {
+TEST_F(FktAmlCelTest, PrintingNeedsTheListModule) {
   CFktAmlCelDruck print(plant.get());
   qvtest::ErrorLogCapture log;
   EXPECT_FALSE(print.Execute(nullptr, nullptr)) << "no alarm module";

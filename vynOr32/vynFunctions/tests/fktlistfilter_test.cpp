@@ -1,5 +1,5 @@
 // The list functions on a running project's alarm and event modules: acknowledging the alarms
-// a filter selects, the text export into the export folder (written, refused for the formats
+// a filter selects, printing them, the text export into the export folder (written, refused for the formats
 // not written here, failed when the file cannot be written) and the filter's parameter text.
 #include <gtest/gtest.h>
 
@@ -97,6 +97,22 @@ TEST_F(FktListFilterRun, AnExportFileThatCannotBeWrittenFailsTheFunction) {
   msgbox_test::Operator op(message, nullptr, msgbox_test::ClickButton(IDOK));
   EXPECT_FALSE(function.Execute(nullptr, nullptr));
   EXPECT_TRUE(op.found());
+}
+
+TEST_F(FktListFilterRun, ThePrintFunctionPrintsTheAlarmsItsFilterSelects) {
+  setenv("VYN_PRINTER_FOLDER", m_temp.at("printer").c_str(), 1);
+  Kommt(Mittag());
+  CFktAmlCelDruck function(m_pProjekt.get(), TRUE);
+  AllTimes(function.GetFilter());
+  function.GetFilter().SetVarFilter(u"X*");
+  EXPECT_TRUE(function.Execute(nullptr, nullptr));
+  EXPECT_FALSE(m_temp.exists("printer/Alarm.pdf")) << "no alarm passes: nothing is printed";
+
+  function.GetFilter().SetVarFilter(u"V");
+  EXPECT_TRUE(function.Execute(nullptr, nullptr));
+  EXPECT_TRUE(m_temp.exists("printer/Alarm.pdf"));
+  EXPECT_FALSE(m_temp.exists("printer/Cel.pdf"));
+  unsetenv("VYN_PRINTER_FOLDER");
 }
 
 TEST_F(FktListFilterRun, WithoutItsListModuleTheExportFails) {

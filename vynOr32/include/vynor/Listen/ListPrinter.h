@@ -10,6 +10,7 @@
 
 #include "platform/afx_gdi.h"
 #include "vynor/Listen/FormPrinter.h"
+#include "vynor/Projekt/ProjektListener.h"
 
 class CEintrag;
 
@@ -22,6 +23,9 @@ class CListPrinter : public CFormPrinter {
   // Prints the entries in their order, in the font (scaled to the printer) when one is given;
   // failures are logged. An empty list prints nothing.
   void PrintList(const std::vector<CEintrag*>& entries, const LOGFONT* pFont);
+  // The font of the project's font list under the number; null (the printer's default font)
+  // for number 0 or a number the list does not hold.
+  static const LOGFONT* ListFont(CProjekt* pProjekt, WORD wFont);
 
   // The layout of a page of that many lines (the first and the last two stay free).
   void LayOutPage(int nLinesPerPage);
@@ -68,4 +72,18 @@ class CListPrinter : public CFormPrinter {
   int m_nLineHeight = 0;
   HDC m_hPrinter = nullptr;
   HGDIOBJ m_hOldFont = nullptr;
+};
+
+// Prints each list a module hands it as an alarm or event list, in the font of the font
+// number (0: the printer's default font).
+class CAmlPrintListener : public CProjektListener {
+ public:
+  CAmlPrintListener(CProjekt* pProjekt, WORD wFont, bool bAlarm) : m_pProjekt(pProjekt), m_wFont(wFont), m_bAlarm(bAlarm) {}
+
+  BOOL OnListe(QV_CEintraege* pListe) override;
+
+ private:
+  CProjekt* m_pProjekt;
+  WORD m_wFont;
+  bool m_bAlarm;
 };

@@ -1,11 +1,15 @@
 // Driver images through the recording test plug-in: the image file's name and bytes, the empty
-// image, the safe save that keeps the old file, the load at start and the kinds without images.
+// image, the safe save that keeps the old file, the load at start, the kinds without images and
+// the remanent-data function saving every connected driver's image.
 #include <gtest/gtest.h>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
+#include "ErrorLogCapture.h"
 #include "RecDrvTesting.h"
 #include "qvtools/QV_MemFile.h"
 #include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "vynor/vynFunctions/FktSaveRemData.h"
 
 namespace {
 
@@ -96,5 +100,37 @@ TEST_F(TrbImageTest, OnlyExternalDriversHaveImageFiles) {
     CTrb internal(projekt.get(), pszFileName, u"d");
     EXPECT_FALSE(internal.SaveImage());
     EXPECT_FALSE(internal.LoadImage());
+  }
+}
+
+TEST_F(TrbImageTest, TheRemanentFunctionLogsEveryDriverWhoseImageFailsAndGoesOn) {
+  // The manager owns its drivers: the fixture's driver and a second one on the same plug-in.
+  CVarVerw verw(projekt.get());
+  projekt->SetVarVerw(&verw);
+  struct Detach {
+    CProjekt* pProjekt;
+    ~Detach() { pProjekt->SetVarVerw(nullptr); }
+  } detach{projekt.get()};
+  CTrb* pFirst = driver.release();
+  auto pSecond = std::make_unique<CTrb>(projekt.get(), u"recdrv", u"Line 2");
+  pSecond->SetDriverId(43);
+  ASSERT_TRUE(pSecond->StartDriver(CCmdDrv::RUN_STATE_DEFAULT));
+  verw.AddTrb(pFirst);
+  verw.AddTrb(pSecond.release());
+  ASSERT_TRUE(pFirst->IsConnected());
+
+  CFktSaveRemData function(projekt.get());
+  for (int n = 0; n < CFktSaveRemData::PARTS; ++n)
+    function.Set(static_cast<CFktSaveRemData::Part>(n), n == CFktSaveRemData::DRIVERS);
+  EXPECT_TRUE(function.Execute(nullptr, nullptr));
+
+  plugin.record().failing = {CCmdDrv::CMD_REM_IMG_GET};  // both drivers share the plug-in's record
+  qvtest::ErrorLogCapture log;
+  EXPECT_FALSE(function.Execute(nullptr, nullptr));
+  const std::vector<std::string> texts = log.Field(49);
+  ASSERT_EQ(texts.size(), 2u);
+  for (std::size_t n = 0; n < texts.size(); ++n) {
+    const std::string name = n == 0 ? "Line 1" : "Line 2";
+    EXPECT_NE(texts[n].find("Remanent data saving ERROR : Process driver: " + name), std::string::npos) << texts[n];
   }
 }

@@ -200,20 +200,6 @@ void CReaMa::DeleteState(const VARIANT& index) {
   SetModified(true);
 }
 
-template <DISPID ID>
-VARIANT CReaMa::GetEntryAuto() {
-  VARIANT value;
-  VariantInit(&value);
-  if (GetPropertyByDispId(ID, &value) != PROP_OK) AfxThrowOleException(DISP_E_MEMBERNOTFOUND);
-  return value;
-}
-
-// A refused write is an automation error; the matrix keeps its setting.
-template <DISPID ID>
-void CReaMa::SetEntryAuto(const VARIANT& value) {
-  if (SetPropertyByDispId(ID, value) != PROP_OK) AfxThrowOleException(E_ACCESSDENIED);
-}
-
 // ---- the manager ----
 
 BEGIN_DISPATCH_MAP(CReaMap, QV_VBABaseCmdTarget)

@@ -29,6 +29,17 @@ tagPropError QV_VBABaseCmdTarget::SetPropertyByDispId(DISPID dispId, const VARIA
   return PropSetByNumber(m_pPropHolder, dispId, var);
 }
 
+VARIANT QV_VBABaseCmdTarget::GetEntryByDispId(DISPID dispId) const {
+  VARIANT value;
+  VariantInit(&value);
+  if (GetPropertyByDispId(dispId, &value) != PROP_OK) AfxThrowOleException(DISP_E_MEMBERNOTFOUND);
+  return value;
+}
+
+void QV_VBABaseCmdTarget::SetEntryByDispId(DISPID dispId, const VARIANT& var) const {
+  if (SetPropertyByDispId(dispId, var) != PROP_OK) AfxThrowOleException(E_ACCESSDENIED);
+}
+
 HRESULT QV_VBABaseCmdTarget::FireEvent(DISPID dispId, std::initializer_list<VARIANT> args) const {
   if (m_pConnectionPoint == nullptr) return S_OK;
   // The invocation takes its arguments last first.

@@ -56,13 +56,13 @@ END_DISPATCH_MAP_IID()
 BEGIN_DISPATCH_MAP_IID(CUser, QV_VBABaseCmdTarget, IID_IUser)
   DISP_PROPERTY_EX_ID(CUser, "Parent", 1, DispParent, SetNotSupported, VT_DISPATCH)
   DISP_PROPERTY_EX_ID(CUser, "Identification", 2, DispIdentification, SetNotSupported, VT_BSTR)
-  DISP_PROPERTY_EX_ID(CUser, "Name", 3, DispEntry<3>, DispSetEntry<3>, VT_VARIANT)
+  DISP_PROPERTY_EX_ID(CUser, "Name", 3, GetEntryAuto<3>, SetEntryAuto<3>, VT_VARIANT)
   DISP_PROPERTY_EX_ID(CUser, "Level", 4, DispLevel<0>, DispSetLevel<0>, VT_I4)
   DISP_FUNCTION_ID(CUser, "PasswordChange", 5, DispPasswordChange, VT_BOOL, VTS_BSTR VTS_BSTR)
   DISP_FUNCTION_ID(CUser, "IdentificationChange", 6, DispIdentificationChange, VT_BOOL, VTS_BSTR)
-  DISP_PROPERTY_EX_ID(CUser, "Active", 7, DispEntry<7>, DispSetEntry<7>, VT_VARIANT)
-  DISP_PROPERTY_EX_ID(CUser, "Locked", 8, DispEntry<8>, DispSetEntry<8>, VT_VARIANT)
-  DISP_PROPERTY_EX_ID(CUser, "Admin", 9, DispEntry<9>, DispSetEntry<9>, VT_VARIANT)
+  DISP_PROPERTY_EX_ID(CUser, "Active", 7, GetEntryAuto<7>, SetEntryAuto<7>, VT_VARIANT)
+  DISP_PROPERTY_EX_ID(CUser, "Locked", 8, GetEntryAuto<8>, SetEntryAuto<8>, VT_VARIANT)
+  DISP_PROPERTY_EX_ID(CUser, "Admin", 9, GetEntryAuto<9>, SetEntryAuto<9>, VT_VARIANT)
   DISP_PROPERTY_EX_ID(CUser, "Level1", 12, DispLevel<1>, DispSetLevel<1>, VT_I4)
   DISP_PROPERTY_EX_ID(CUser, "Level2", 13, DispLevel<2>, DispSetLevel<2>, VT_I4)
   DISP_PROPERTY_EX_ID(CUser, "Level3", 14, DispLevel<3>, DispSetLevel<3>, VT_I4)
@@ -184,16 +184,3 @@ BOOL CUser::DispPasswordChange(LPCTSTR pszOld, LPCTSTR pszNew) { return ChangePa
 
 BOOL CUser::DispIdentificationChange(LPCTSTR pszIdentification) { return ChangeIdentification(pszIdentification); }
 
-template <DISPID ID>
-VARIANT CUser::DispEntry() {
-  VARIANT value;
-  VariantInit(&value);
-  if (GetPropertyByDispId(ID, &value) != PROP_OK) AfxThrowOleException(DISP_E_MEMBERNOTFOUND);
-  return value;
-}
-
-// A refused write is an automation error; the user stays as it was.
-template <DISPID ID>
-void CUser::DispSetEntry(const VARIANT& value) {
-  if (SetPropertyByDispId(ID, value) != PROP_OK) AfxThrowOleException(E_ACCESSDENIED);
-}

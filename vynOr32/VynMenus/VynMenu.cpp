@@ -23,9 +23,9 @@ CString LoadText(UINT nId) {
 
 }  // namespace
 
-CVynMenu::CVynMenu() : CPropBase(this) {}
+CVynMenu::CVynMenu() : CPropBase(this) { SetPropHolder(this); }
 
-CVynMenu::CVynMenu(CProjekt* pProjekt) : CVynMenuItems(pProjekt), CPropBase(this) {}
+CVynMenu::CVynMenu(CProjekt* pProjekt) : CVynMenuItems(pProjekt), CPropBase(this) { SetPropHolder(this); }
 
 CVynMenu::CVynMenu(CProjekt* pProjekt, DWORD dwID) : CVynMenu(pProjekt) { m_dwID = dwID; }
 

@@ -35,9 +35,10 @@ CString LoadText(UINT nId) {
 
 }  // namespace
 
-CVynMenuItemBase::CVynMenuItemBase() : CPropBase(this) {}
+CVynMenuItemBase::CVynMenuItemBase() : CPropBase(this) { SetPropHolder(this); }
 
 CVynMenuItemBase::CVynMenuItemBase(CProjekt* pProjekt) : CVynMenuItems(pProjekt), CPropBase(this) {
+  SetPropHolder(this);
   BindReferences(pProjekt);
 }
 

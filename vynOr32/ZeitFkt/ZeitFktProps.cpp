@@ -201,17 +201,3 @@ LPDISPATCH CZeitFkt::ItemRtFunction() {
   CFktBase* pFunction = m_function.GetFunction();
   return pFunction != nullptr ? pFunction->GetIDispatch(TRUE) : nullptr;
 }
-
-template <DISPID ID>
-VARIANT CZeitFkt::GetEntryAuto() {
-  VARIANT value;
-  VariantInit(&value);
-  if (GetPropertyByDispId(ID, &value) != PROP_OK) AfxThrowOleException(DISP_E_MEMBERNOTFOUND);
-  return value;
-}
-
-// A refused write is an automation error; the time function keeps its state.
-template <DISPID ID>
-void CZeitFkt::SetEntryAuto(const VARIANT& value) {
-  if (SetPropertyByDispId(ID, value) != PROP_OK) AfxThrowOleException(E_ACCESSDENIED);
-}

@@ -132,10 +132,6 @@ class CReaMa : public CMatrix, public CPropBase {
   LPDISPATCH CreateState();
   // Index 0 stays; beyond the states the invalid-argument error.
   void DeleteState(const VARIANT& index);
-  template <DISPID ID>
-  VARIANT GetEntryAuto();
-  template <DISPID ID>
-  void SetEntryAuto(const VARIANT& value);
 
  protected:
   DECLARE_DISPATCH_MAP()

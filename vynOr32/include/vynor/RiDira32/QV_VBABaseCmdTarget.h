@@ -38,6 +38,19 @@ class QV_VBABaseCmdTarget : public CCmdTarget {
   tagPropError SetPropertyByName(const CString& strName, const VARIANT& var) const;
   tagPropError GetPropertyByDispId(DISPID dispId, VARIANT* pVar) const;
   tagPropError SetPropertyByDispId(DISPID dispId, const VARIANT& var) const;
+  // The automation members that the property entry with that dispatch id serves: a property
+  // that cannot be read is DISP_E_MEMBERNOTFOUND, a refused write E_ACCESSDENIED (the object
+  // keeps its state).
+  VARIANT GetEntryByDispId(DISPID dispId) const;
+  void SetEntryByDispId(DISPID dispId, const VARIANT& var) const;
+  template <DISPID ID>
+  VARIANT GetEntryAuto() {
+    return GetEntryByDispId(ID);
+  }
+  template <DISPID ID>
+  void SetEntryAuto(const VARIANT& value) {
+    SetEntryByDispId(ID, value);
+  }
 
   // The object's event connection point; none: the object fires nothing.
   vyn::ConnectionPoint* GetConnectionPoint() const { return m_pConnectionPoint; }

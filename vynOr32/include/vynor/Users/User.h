@@ -161,10 +161,6 @@ class CUser : public QV_VBABaseCmdTarget, public CPropBase {
   BSTR DispIdentification();
   BOOL DispPasswordChange(LPCTSTR pszOld, LPCTSTR pszNew);
   BOOL DispIdentificationChange(LPCTSTR pszIdentification);
-  template <DISPID ID>
-  VARIANT DispEntry();
-  template <DISPID ID>
-  void DispSetEntry(const VARIANT& value);
   // The masks take numbers, which their entries take only as text.
   template <int MASK>
   LONG DispLevel() {

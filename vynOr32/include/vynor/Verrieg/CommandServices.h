@@ -6,6 +6,8 @@
 // locked, no command runs and an observer keeps its first state 2 (the interlocking is unknown).
 #pragma once
 
+#include <functional>
+
 #include "platform/framework.h"
 #include "qvtools/QV_Replaceable.h"
 
@@ -104,4 +106,8 @@ class CCommandServices : public QV_Replaceable<CCommandServices> {
     return FALSE;
   }
   virtual void DetachInterlockObserver(CInterlockObserver* /*pObserver*/) {}
+  // Calls the function with the number and name of every interlocking of the project that may
+  // be chosen for an entry; without the interlocking module there is none.
+  virtual void ForEachSelectableInterlocking(CProjekt* /*pProjekt*/,
+                                             const std::function<void(DWORD, const CString&)>& /*take*/) {}
 };

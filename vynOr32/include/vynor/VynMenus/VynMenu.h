@@ -72,7 +72,46 @@ class CVynMenu : public CVynMenuItems, public CPropBase {
   // sub-version 1) and the equipment groups from 6500/2.
   void Serialize(CArchive& ar) override;
 
+  // ---- property holder ----
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return GetOwnerProjekt(); }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CVynMenu"); }
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
+  static CPropStatic m_cStatic;
+  // The equipment groups in the tools library's object form, for the project; the entry is
+  // enabled while the application has a current project.
+  void GetSystemModelGroups(QV_CMemFile& file, CPropParam* pParam, int&);
+  tagPropError SetSystemModelGroups(QV_CMemFile& file, int);
+
+  // ---- automation ("IVynMenu") ----
+  // The menu storage.
+  LPDISPATCH GetParentAuto();
+  LONG GetIDAuto() { return static_cast<LONG>(m_dwID); }
+
+ protected:
+  CVynMenu* GetCreateMenu(DWORD& dwParentId) const override {
+    dwParentId = MENU_ITEM_NONE;
+    return const_cast<CVynMenu*>(this);
+  }
+  DECLARE_DISPATCH_MAP()
+
  private:
+  template <class V, auto GET>
+  void GetFieldProp(V& value, CPropParam*, int&) {
+    value = static_cast<V>((this->*GET)());
+  }
+  template <class V, auto SET>
+  tagPropError SetFieldProp(const V& value, int) {
+    (this->*SET)(value);
+    return PROP_OK;
+  }
+  tagPropError SetNameProp(const CString& value, int);
+
   template <class T>
   void Set(T& field, const T& value) {
     field = value;

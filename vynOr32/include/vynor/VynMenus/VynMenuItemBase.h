@@ -35,6 +35,9 @@ enum MENU_ACTION_TYPE : SHORT {
 // The configured name of a command item that shows every command of the group.
 inline constexpr char16_t MENU_CMD_AUTO[] = u"ID_CMD_AUTO";
 
+// The dispatch interface of menu items.
+inline constexpr IID IID_IVynMenuItem = {0x49DCE352, 0x4FAA, 0x097C, {0xA6, 0x89, 0x9A, 0xDA, 0xF2, 0x1F, 0xB4, 0x02}};
+
 class CVynMenuItemBase : public CVynMenuItems, public CPropBase {
   DECLARE_SERIAL(CVynMenuItemBase)
 
@@ -150,7 +153,78 @@ class CVynMenuItemBase : public CVynMenuItems, public CPropBase {
   // The item's record after its list part: a version tag (sub-version 5) and the fields.
   void Serialize(CArchive& ar) override;
 
+  // ---- property holder ----
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return GetOwnerProjekt(); }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CVynMenuItemBase"); }
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
+  static CPropStatic m_cStatic;
+
+  // ---- automation ("IVynMenuItem") ----
+  // The parent item, else the owner menu.
+  LPDISPATCH GetParentAuto();
+  LONG GetIDAuto() { return static_cast<LONG>(m_dwID); }
+  LONG GetMenuIDAuto() { return static_cast<LONG>(m_dwMenuID); }
+  LONG GetParentIDAuto() { return static_cast<LONG>(m_dwParentID); }
+  // What the type acts on: the function's number, the variable's id, the macro number or the
+  // help topic number; -1 for the other types, whose setter changes nothing.
+  LONG GetActionIDAuto();
+  void SetActionIDAuto(LONG nId);
+
+ protected:
+  CVynMenu* GetCreateMenu(DWORD& dwParentId) const override;
+  DECLARE_DISPATCH_MAP()
+
  private:
+  // Property accessors; the entries that depend on the type report whether they are enabled.
+  template <class V, auto GET>
+  void GetFieldProp(V& value, CPropParam*, int&) {
+    value = static_cast<V>((this->*GET)());
+  }
+  template <class V, auto SET>
+  tagPropError SetFieldProp(const V& value, int) {
+    (this->*SET)(value);
+    return PROP_OK;
+  }
+  BOOL TakesLevel() const;
+  BOOL TakesSignature() const;
+  BOOL IsPlainEntry() const { return !m_byPopup && !m_bySeparator; }
+  void GetPasswordProp(SHORT& value, CPropParam* pParam, int&);
+  void GetLockingProp(DWORD& value, CPropParam* pParam, int&);
+  tagPropError SetLockingProp(const DWORD& value, int);
+  void GetSignatureProp(bool& value, CPropParam* pParam, int&);
+  tagPropError SetSignatureProp(const bool& value, int);
+  void GetSignatureTextProp(CString& value, CPropParam* pParam, int&);
+  tagPropError SetSignatureTextProp(const CString& value, int);
+  void GetCaptionProp(CString& value, CPropParam* pParam, int&);
+  void GetNameProp(CString& value, CPropParam* pParam, int&);
+  tagPropError SetNameProp(const CString& value, int) { return static_cast<tagPropError>(PutName(value)); }
+  tagPropError SetTypeProp(const SHORT& value, int) { return static_cast<tagPropError>(PutType(value)); }
+  void GetHelpTopicProp(CString& value, CPropParam* pParam, int&);
+  void GetFunctionProp(CProjektFunktion& value, CPropParam* pParam, int&);
+  tagPropError SetFunctionProp(const CProjektFunktion& value, int);
+  void GetMacroProp(DWORD& value, CPropParam*, int&) { value = static_cast<DWORD>(m_nActionNumber); }
+  tagPropError SetMacroProp(const DWORD& value, int);
+  void GetVariableProp(CProjektVariable& value, CPropParam* pParam, int&);
+  tagPropError SetVariableProp(const CProjektVariable& value, int) {
+    return static_cast<tagPropError>(PutVariable(value));
+  }
+  void GetSetValueFlagProp(bool& value, CPropParam* pParam, int& nArg, BYTE CVynMenuItemBase::*pFlag);
+  void GetDialogProp(bool& value, CPropParam* pParam, int& nArg) {
+    GetSetValueFlagProp(value, pParam, nArg, &CVynMenuItemBase::m_byShowSetValueDlg);
+  }
+  void GetActValueProp(bool& value, CPropParam* pParam, int& nArg) {
+    GetSetValueFlagProp(value, pParam, nArg, &CVynMenuItemBase::m_byUseCurValue);
+  }
+  tagPropError SetActValueProp(const bool& value, int) { return static_cast<tagPropError>(PutActValue(value)); }
+  void GetSollwertProp(double& value, CPropParam* pParam, int&);
+  tagPropError SetSollwertProp(const double& value, int) { return static_cast<tagPropError>(PutSollwert(value)); }
+
   template <class T>
   void Set(T& field, const T& value) {
     field = value;

@@ -12,6 +12,7 @@
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
 class CProjekt;
+class CVynMenu;
 class CVynMenuItemBase;
 class CVynMenuStorage;
 
@@ -79,6 +80,21 @@ class CVynMenuItems : public QV_VBABaseCmdTarget {
   void Serialize(CArchive& ar) override;
 
  protected:
+  // The automation members of an item list (Count 1, Item 2, Create 3, Delete 4), which the
+  // menu serves for its items and every item for its sub-items.
+  LONG AutoCount() { return static_cast<LONG>(GetItemCount()); }
+  // A text names an item of the tree; anything else is truncated to a 0-based index into this
+  // list. With a reference for the caller; null when there is none.
+  LPDISPATCH AutoItem(const VARIANT& index);
+  // A new item of that name at the tail of this list: E_INVALIDARG when the menu holds the
+  // name already, E_FAIL when the item cannot be added.
+  LPDISPATCH AutoCreate(LPCTSTR pszName, BOOL bNoId);
+  BOOL AutoDelete(LPCTSTR pszName);
+  // The menu that items created in this list belong to, with their parent number; null for a
+  // bare list, in which nothing is created.
+  virtual CVynMenu* GetCreateMenu(DWORD& /*dwParentId*/) const { return nullptr; }
+  DECLARE_DISPATCH_MAP()
+
   // Takes the item out of this list and the map without freeing it; FALSE when absent.
   BOOL Unlink(CVynMenuItemBase* pItem);
   void RebuildNameMap();

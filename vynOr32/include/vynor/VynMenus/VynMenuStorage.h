@@ -78,6 +78,21 @@ class CVynMenuStorage : public QV_VBABaseCmdTarget, public CDateiCompile {
   // WORD 0, the menu counter, the item counter, then the menus in the owning-list form.
   void Serialize(CArchive& ar) override;
 
+  // ---- automation ("IVynMenus") ----
+  LPDISPATCH GetParentAuto();
+  LONG GetCountAuto() { return static_cast<LONG>(GetMenuCount()); }
+  // A text names a menu; anything else is truncated to a 0-based index.
+  LPDISPATCH ItemAuto(const VARIANT& index);
+  // A new context menu of that name; none when the name is taken or it cannot be added.
+  LPDISPATCH CreateAuto(LPCTSTR pszName);
+  BOOL DeleteAuto(LPCTSTR pszName);
+  // Not served at run time.
+  BOOL ExportAuto(LPCTSTR) { return FALSE; }
+  BOOL ImportAuto(LPCTSTR) { return FALSE; }
+
+ protected:
+  DECLARE_DISPATCH_MAP()
+
  private:
   CVynMenu* NewMenu(UINT nFormatId, BOOL bPulldown);
   BOOL RemoveMenu(CVynMenu* pMenu);

@@ -111,11 +111,6 @@ class CZeitFkt : public QV_VBABaseCmdTarget, public CPropBase {
   LPDISPATCH ItemRtFunction();
   BOOL IsDaySelectedAuto(SHORT nDay) { return IsDaySelected(nDay); }
   void SetDaySelectedAuto(SHORT nDay, BOOL bSelected) { SetDaySelected(nDay, bSelected == VARIANT_TRUE); }
-  // The members that the property entries with that automation id serve.
-  template <DISPID ID>
-  VARIANT GetEntryAuto();
-  template <DISPID ID>
-  void SetEntryAuto(const VARIANT& value);
 
  protected:
   DECLARE_DISPATCH_MAP()

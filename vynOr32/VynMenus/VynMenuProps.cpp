@@ -11,6 +11,7 @@
 #include "vynor/Prop/PropEntryString.h"
 #include "vynor/Variablen/PropEntryVariable.h"
 #include "vynor/Variablen/VariableBase.h"
+#include "vynor/VynMenus/MenuActions.h"
 #include "vynor/VynMenus/VynMenu.h"
 #include "vynor/VynMenus/VynMenuItemBase.h"
 #include "vynor/VynMenus/VynMenuStorage.h"
@@ -183,27 +184,10 @@ void CVynMenuItemBase::InitPropEntries(CPropStatic* pInfo, int nFlag) {
   if (nFlag != 0) pInfo->CompleteEntries();
 }
 
-BOOL CVynMenuItemBase::TakesLevel() const { return m_nType != MENU_ACTION_NONE && m_nType != MENU_ACTION_HELP; }
-
-BOOL CVynMenuItemBase::TakesSignature() const {
-  switch (m_nType) {
-    case MENU_ACTION_FUNCTION:
-    case MENU_ACTION_SET_VALUE:
-    case MENU_ACTION_COMMANDS:
-    case MENU_ACTION_ACK_ALARMS:
-    case MENU_ACTION_ACK_BLINKING:
-    case MENU_ACTION_GENERATED_COMMAND:
-    case MENU_ACTION_GENERATED_TOPOLOGY:
-      return TRUE;
-    default:
-      return FALSE;
-  }
-}
-
 void CVynMenuItemBase::GetPasswordProp(SHORT& value, CPropParam* pParam, int&) {
   value = m_nPassword;
   if (pParam == nullptr) return;
-  pParam->SetEnabled(TakesLevel() && IsPlainEntry());
+  pParam->SetEnabled(MenuTypeNeedsRights(m_nType) && IsPlainEntry());
   pParam->SetStyle(kLevelStyle);
   CProjekt* pProjekt = GetOwnerProjekt();
   for (int nLevel = 0; nLevel < kLevels; ++nLevel) {
@@ -231,7 +215,7 @@ tagPropError CVynMenuItemBase::SetLockingProp(const DWORD& value, int) {
 
 void CVynMenuItemBase::GetSignatureProp(bool& value, CPropParam* pParam, int&) {
   value = GetSignature() != 0;
-  Enable(pParam, TakesSignature());
+  Enable(pParam, MenuTypeAllowsSignature(m_nType));
 }
 
 tagPropError CVynMenuItemBase::SetSignatureProp(const bool& value, int) {
@@ -241,7 +225,7 @@ tagPropError CVynMenuItemBase::SetSignatureProp(const bool& value, int) {
 
 void CVynMenuItemBase::GetSignatureTextProp(CString& value, CPropParam* pParam, int&) {
   value = GetSignatureText();
-  Enable(pParam, TakesSignature());
+  Enable(pParam, MenuTypeAllowsSignature(m_nType));
 }
 
 tagPropError CVynMenuItemBase::SetSignatureTextProp(const CString& value, int) {

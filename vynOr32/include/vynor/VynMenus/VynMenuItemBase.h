@@ -191,8 +191,6 @@ class CVynMenuItemBase : public CVynMenuItems, public CPropBase {
     (this->*SET)(value);
     return PROP_OK;
   }
-  BOOL TakesLevel() const;
-  BOOL TakesSignature() const;
   BOOL IsPlainEntry() const { return !m_byPopup && !m_bySeparator; }
   void GetPasswordProp(SHORT& value, CPropParam* pParam, int&);
   void GetLockingProp(DWORD& value, CPropParam* pParam, int&);

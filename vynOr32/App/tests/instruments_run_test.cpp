@@ -70,13 +70,15 @@ class InstrumentsRun : public ::testing::Test {
     ASSERT_EQ(pFrame->GetView(), ViewOf(DEMO_INSTRUMENTS_SCREEN));
     CBildDoc* pDoc = pFrame->GetView()->GetDoc();
     ASSERT_NE(pDoc, nullptr);
-    for (POSITION pos = pDoc->m_EleList.GetHeadPosition(); pos != nullptr;)
-      if (CEleObj* pElement = pDoc->m_EleList.GetNext(pos); auto* pZeiger = dynamic_cast<CEleZeiger*>(pElement))
-        pPointer = pZeiger;
-      else if (auto* pElementInst = dynamic_cast<CEleInst*>(pElement))
-        pInst = pElementInst;
+    for (POSITION pos = pDoc->m_EleList.GetHeadPosition(); pos != nullptr;) {
+      CEleObj* pElement = pDoc->m_EleList.GetNext(pos);
+      if (auto* pZeiger = dynamic_cast<CEleZeiger*>(pElement)) pPointer = pZeiger;
+      if (auto* pElementInst = dynamic_cast<CEleInst*>(pElement)) pInst = pElementInst;
+      if (auto* pComboList = dynamic_cast<CEleComboList*>(pElement)) pList = pComboList;
+    }
     ASSERT_NE(pPointer, nullptr);
     ASSERT_NE(pInst, nullptr);
+    ASSERT_NE(pList, nullptr);
   }
   static CWnd* FrameOf(const char16_t* pszScreen) {
     return GetMonitorRTMap().FindWindowOf(MONITOR_ID_BASE, pszScreen, FIND_BILD_FRAME);
@@ -123,11 +125,13 @@ class InstrumentsRun : public ::testing::Test {
   CSchablonenWnd* pFrame = nullptr;
   CEleZeiger* pPointer = nullptr;
   CEleInst* pInst = nullptr;
+  CEleComboList* pList = nullptr;
 };
 
 }  // namespace
 
 TEST_F(InstrumentsRun, TheFrameShowsEveryElementAndCoversNoOtherScreensElementsNorTheFramesOpenedAfterIt) {
+  ASSERT_TRUE(PumpUntil([&] { return pList->GetWindow() != nullptr; }));
   const CRect frame = WindowRect(*pFrame);
   CBildView& view = *pFrame->GetView();
   CRect client;

@@ -1,6 +1,7 @@
 #include "demo/InstrumentsScreen.h"
 
 #include "demo/DemoProject.h"
+#include "demo/ValuesScreen.h"
 #include "vynor/Dynele32/DynEleVar.h"
 #include "vynor/Dynele32/EleComboList.h"
 #include "vynor/Dynele32/EleFenst.h"
@@ -32,8 +33,8 @@ void AddInstrument(CBildDoc& doc) {
 void AddPointer(CBildDoc& doc) {
   auto* pZeiger = new CEleZeiger;
   pZeiger->m_rect = DEMO_POINTER_RECT;
-  pZeiger->m_nShortF = 270;  // the sweep
-  pZeiger->m_wStartAngle = 45;
+  pZeiger->m_nShortF = DEMO_POINTER_SWEEP;
+  pZeiger->m_wStartAngle = DEMO_POINTER_START_ANGLE;
   pZeiger->m_wFlags = ZEIGER_VALUE_BOX;
   pZeiger->m_dRawMax = DEMO_INSTRUMENT_RANGE;
   pZeiger->m_bUseStateColor = FALSE;
@@ -47,10 +48,12 @@ void AddSetpointList(CBildDoc& doc) {
   auto* pList = new CEleComboList;
   pList->m_rect = DEMO_INSTRUMENT_LIST_RECT;
   pList->m_dwControlId = 30;
+  pList->m_nControlKind = 1;  // a drop-down list
   pList->SetForeColor(RGB(0, 0, 0));
   pList->SetBackColor(RGB(255, 255, 255));
   pList->GetLinks().Add(new CDynEleVar(nullptr, DEMO_SETPOINT_VARIABLE_ID, nullptr));
-  for (const auto& [pszText, pszValue] : {std::pair{u"Setpoint 0", u"0"}, {u"Setpoint 50", u"50"}, {u"Setpoint 100", u"100"}}) {
+  // The middle entry is the value that "SetpointCycle" writes.
+  for (const auto& [pszText, pszValue] : {std::pair{u"Setpoint 0", u"0"}, {u"Setpoint 42", u"42"}, {u"Setpoint 100", u"100"}}) {
     auto* pEntry = new CComboListEntryNew;
     pEntry->m_strText = pszText;
     pEntry->m_strValue = pszValue;
@@ -65,6 +68,8 @@ void AddCaption(CBildDoc& doc) {
   pCaption->m_nShortF = 0;  // STATIC
   pCaption->m_dwWindowStyle = WS_VISIBLE;
   pCaption->m_strWindowText = u"SimRamp";
+  pCaption->SetForeColor(RGB(255, 255, 255));
+  pCaption->SetBackColor(RGB(0, 0, 0));
   doc.m_EleList.AddTail(pCaption);
 }
 
@@ -94,7 +99,11 @@ void AddInstrumentsScreen(CDemoProject& demo) {
   };
   CStringA texts(DEMO_MESSAGE_TEXT);
   demo.listFiles.emplace_back(DEMO_MESSAGE_LIST, texts + "\r\n");
+  for (CDemoScreen& values : demo.screens) {
+    if (values.name != DEMO_VALUES_SCREEN) continue;
+    screen.dwOpenFunction = values.dwOpenFunction;
+    values.dwOpenFunction = DEMO_FKT_OPEN_INSTRUMENTS;
+  }
   demo.screens.push_back(screen);
-  // The right half of the display, below the start screen's shapes.
-  demo.frames.push_back({u"_Instruments", CRect(4096, 4096, 8192, 8192), 0x00C00000, FALSE});
+  demo.frames.push_back({u"_Instruments", DEMO_INSTRUMENTS_FRAME_RECT, 0x00C00000, FALSE});
 }

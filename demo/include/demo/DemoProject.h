@@ -49,8 +49,8 @@ inline constexpr DWORD DEMO_FKT_SETPOINT = 1;
 inline constexpr DWORD DEMO_FKT_SIM_START = 2;
 inline constexpr DWORD DEMO_FKT_SIM_STOP = 3;
 // "AskSimSetpoint" asks for SimSetpoint's set value (0 to 100) on the keyboard screen "KbdSetpoint"
-// (keyboard name "SETVALUEKBD"), which "OpenSetpointKeyboard", the start screen's open function,
-// shows at once.
+// (keyboard name "SETVALUEKBD"), which "OpenSetpointKeyboard" shows at start-up as the open
+// function of "Instruments" (demo/InstrumentsScreen.h).
 inline constexpr DWORD DEMO_FKT_SETPOINT_KEYBOARD = 5;
 // "WriteClock" writes the local time as "DD.MM.YYYY hh:mm:ss" into SimClock; "FuncsOff" switches
 // the functions at limits off.

@@ -13,7 +13,8 @@ inline constexpr char16_t DEMO_VALUES_SCREEN[] = u"Values";
 inline constexpr char16_t DEMO_VALUES_FRAME[] = u"_Values";
 // The frame in stored units (1/8192 of the screen), at the top right.
 inline const CRect DEMO_VALUES_FRAME_RECT{4300, 0, 8192, 3600};
-// The function that opens "Values"; the screen's own open function then shows the keyboard.
+// The function that opens "Values"; the screen's own open function then opens "Instruments"
+// (demo/InstrumentsScreen.h), whose open function shows the keyboard.
 inline constexpr DWORD DEMO_FKT_OPEN_VALUES = 7;
 inline constexpr char16_t DEMO_RAMP_UNIT[] = u"mm";
 // Where the screen shows its elements, in the frame's client pixels.

@@ -11,6 +11,7 @@
 #include "ScreensTesting.h"
 #include "demo/DemoProject.h"
 #include "demo/InstrumentsScreen.h"
+#include "vynor/Dynele32/EleInst.h"
 #include "vynor/Dynele32/EleMeld.h"
 #include "vynor/Dynele32/EleZeiger.h"
 #include "vynor/Screens/BildDoc.h"
@@ -61,11 +62,12 @@ class InstrumentsScreen : public ::testing::Test {
     for (POSITION pos = pDoc->m_EleList.GetHeadPosition(); pos != nullptr;)
       pDoc->m_EleList.GetNext(pos)->DoDraw(canvas.dc(), FALSE, 0);
   }
-  // The bar's length along the instrument's middle row.
+  // The bar's length along the middle of the instrument's track, as the last paint laid it out.
   int BarLength() {
+    const CRect track = Find<CEleInst>()->GetTrackRect();
     int n = 0;
-    for (int x = DEMO_INSTRUMENT_RECT.left; x < DEMO_INSTRUMENT_RECT.right; ++x)
-      n += canvas.dc()->GetPixel(x, DEMO_INSTRUMENT_RECT.CenterPoint().y) == DEMO_INSTRUMENT_COLOR;
+    for (int x = track.left; x < track.right; ++x)
+      n += canvas.dc()->GetPixel(x, track.CenterPoint().y) == DEMO_INSTRUMENT_COLOR;
     return n;
   }
   // The needle's pixel halfway out at its angle.
@@ -95,10 +97,12 @@ TEST_F(InstrumentsScreen, TheBarAndTheNeedleFollowSimRamp) {
     const int nLength = BarLength();
     EXPECT_GT(nLength, nLast) << dRamp;
     nLast = nLength;
-    EXPECT_NEAR(pPointer->m_data.dNeedleAngle, (45 + 270 * dRamp / DEMO_INSTRUMENT_RANGE) * kDegree, 1e-9) << dRamp;
+    const double dDegrees = DEMO_POINTER_START_ANGLE + DEMO_POINTER_SWEEP * dRamp / DEMO_INSTRUMENT_RANGE;
+    EXPECT_NEAR(pPointer->m_data.dNeedleAngle, dDegrees * kDegree, 1e-9) << dRamp;
     EXPECT_EQ(NeedleMiddle(), DEMO_INSTRUMENT_COLOR) << dRamp;
   }
-  EXPECT_GT(nLast, BarLength() / 2);
+  // At 90 % of the range the bar covers most of its track.
+  EXPECT_GT(nLast, Find<CEleInst>()->GetTrackRect().Width() * 8 / 10);
 }
 
 TEST_F(InstrumentsScreen, TheMessageElementShowsItsTextWhileSimBitIsOn) {

@@ -1,5 +1,6 @@
 // The demo's menus in the running runtime: the start installs "DemoMenu" in the command bar,
-// and clicks on its entries write SimSetpoint and open "Info". The clicks come from a second
+// clicks on its entries write SimSetpoint and open "Info", and a right release on the
+// multi-binary element opens its context menu "SimContext". The input comes from a second
 // thread, because an open menu runs its own message loop on the user-interface thread.
 #include <gtest/gtest.h>
 
@@ -7,12 +8,18 @@
 #include <thread>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
+#include "../../Treiber/tests/DispTesting.h"
 #include "AppTesting.h"
 #include "RunTesting.h"
 #include "demo/DemoProject.h"
 #include "platform/kernel_paths.h"
 #include "platform/ui.h"
+#include "demo/ProjectFolderWriter.h"
 #include "vynor/App/VynorApp.h"
+#include "vynor/Dynele32/EleMult.h"
+#include "vynor/Screens/BildDoc.h"
+#include "vynor/Screens/BildView.h"
+#include "vynor/Users/UserListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/MonitorRT.h"
 #include "vynor/Screens/SchablonenWnd.h"
@@ -127,6 +134,60 @@ TEST_F(MenuRun, TheDemoMenuWritesTheSetPointAndOpensInfo) {
   ASSERT_NE(pProjekt->GetMenus()->FindMenuByName(DEMO_CONTEXT_MENU), nullptr);
   // "Screens", "Information": the screen Info opens in "_Popup".
   EXPECT_TRUE(Choose(app, 0, 1, [] { return FrameOf(u"Info") != nullptr; }));
+
+  app_test::CloseApp(app);
+}
+
+TEST_F(MenuRun, ARightReleaseOnTheMultiBinaryElementOpensItsContextMenu) {
+  CVynorApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CProjektRT* pProjekt = app.GetMainMember();
+  ASSERT_NE(pProjekt, nullptr);
+  CVynMenu* pContext = pProjekt->GetMenus()->FindMenuByName(DEMO_CONTEXT_MENU);
+  ASSERT_NE(pContext, nullptr);
+  CSchablonenWnd* pFrame = nullptr;
+  ASSERT_TRUE(app_test::PumpUntil([&] {
+    pFrame = FrameOf(u"Start");
+    return pFrame != nullptr && pFrame->GetView() != nullptr;
+  }));
+  CEleMult* pMulti = nullptr;
+  for (POSITION pos = pFrame->GetView()->GetDoc()->m_EleList.GetHeadPosition(); pos != nullptr && pMulti == nullptr;)
+    pMulti = dynamic_cast<CEleMult*>(pFrame->GetView()->GetDoc()->m_EleList.GetNext(pos));
+  ASSERT_NE(pMulti, nullptr);
+  // The element needs level 3, which the operator has; locked, it opens no menu.
+  treiber_test::DispResult login;
+  treiber_test::CallByName(pProjekt->GetUserListe()->GetIDispatch(FALSE), u"LoginPassword", DISPATCH_METHOD,
+                           {QV_CVariant(DEMO_OPERATOR_ID), QV_CVariant(DEMO_OPERATOR_PASSWORD)}, login);
+  ASSERT_EQ(login.value.boolVal, VARIANT_TRUE);
+  ASSERT_TRUE(app_test::PumpUntil([&] { return pMulti->GetLockState() != ELE_LOCK_LOCKED; }));
+  CRect multi(DEMO_MULTI_RECT);
+  pFrame->GetView()->ClientToScreen(&multi);
+  std::atomic<bool> bShown{false}, bClosed{false};
+  std::thread clicker([&] {
+    const POINT at = multi.CenterPoint();
+    const auto shown = [] {
+      const HWND hPopup = ::FindWindow(u"#32768", nullptr);
+      return hPopup != nullptr && ::IsWindowVisible(hPopup);
+    };
+    // The menu opens on the release after a press held for the double-click time, which the
+    // window's timer measures: a busy window may take the release first, so the hold grows.
+    for (DWORD dwHold = 2 * ::GetDoubleClickTime(); !bShown && dwHold <= 64 * ::GetDoubleClickTime(); dwHold *= 2) {
+      vyn::InjectPointer(at, MOUSEEVENTF_RIGHTDOWN);
+      std::this_thread::sleep_for(std::chrono::milliseconds(dwHold));
+      vyn::InjectPointer(at, MOUSEEVENTF_RIGHTUP);
+      for (int n = 0; n < 200 && !bShown; ++n) {
+        bShown = shown();
+        if (!bShown) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
+    vyn::InjectKey(VK_ESCAPE, true);
+    vyn::InjectKey(VK_ESCAPE, false);
+    bClosed = true;
+  });
+  EXPECT_TRUE(app_test::PumpUntil([&] { return bClosed && ::FindWindow(u"#32768", nullptr) == nullptr; }));
+  clicker.join();
+  EXPECT_TRUE(bShown) << "no pop-up opened";
+  EXPECT_EQ(pContext->GetActionObject(), pMulti) << "opened for the element";
 
   app_test::CloseApp(app);
 }

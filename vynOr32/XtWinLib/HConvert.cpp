@@ -50,7 +50,7 @@ LPCWSTR CountPart(LPCWSTR p, bool fraction, BOOL edit, BYTE& length, BYTE& place
         limit = -1;
         break;
       case u'0':
-        if (edit && !firstZero) {
+        if (edit && !fraction && !firstZero) {
           if (limit != -1) ++limit;
           break;
         }

@@ -80,7 +80,7 @@ TEST(HConvert, EditModeAlwaysWritesTheMinusAndNoLiterals) {
   HNumFormatParse(u"000.00", FALSE, TRUE, &f);
   EXPECT_EQ(f.intZeros, 1);
   EXPECT_EQ(f.intLimit, 3);
-  EXPECT_EQ(f.fracZeros, 1);
+  EXPECT_EQ(f.fracZeros, 2);
   EXPECT_EQ(f.decimals, 2);
 }
 

@@ -170,7 +170,7 @@ void SetState(HButtInfo* info, int index, bool notify) {
     if (notify && IsChecked(info)) HNotify(info, BN_CLICKED);
     return;
   }
-  if (notify && index) HNotify(info, BN_CLICKED);
+  if (notify && info->state) HNotify(info, BN_CLICKED);
 }
 
 void ClickAction(HButtInfo* info, bool notify) {

@@ -7,6 +7,7 @@
 #include "vynor/XtWinLib/HMem.h"
 #include "vynor/XtWinLib/HStat.h"
 #include "vynor/XtWinLib/HStrings.h"
+#include "vynor/XtWinLib/HTabs.h"
 
 namespace {
 
@@ -184,9 +185,11 @@ void HWidgetStartup() {
   HInitFormats();
   HButtRegister();
   HStatRegister();
+  HTabsRegister();
 }
 
 void HWidgetShutdown() {
   HButtUnregister();
   HStatUnregister();
+  HTabsUnregister();
 }

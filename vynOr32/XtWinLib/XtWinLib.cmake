@@ -1,2 +1,4 @@
 # The control tests use the platform tests' host window and injected input.
 target_include_directories(vynor_xtwinlib_test PRIVATE ${PROJECT_SOURCE_DIR}/platform/tests)
+# A button with a sound loads the sound plug-in from the program folder.
+add_dependencies(vynor_xtwinlib_test WinMM)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "QvTempFolder.h"
 #include "uictl_std_util.h"
 #include "vynor/XtWinLib/HButt.h"
 #include "vynor/XtWinLib/HCtlBase.h"
@@ -249,6 +250,19 @@ TEST_F(Controls, SetFontMakesTheControlLayItselfOutAgain) {
   EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(c, WM_GETFONT, 0, 0)), font);
   DestroyWindow(c);
   UnregisterClass(u"XtSized", nullptr);
+}
+
+TEST_F(Controls, ASoundNameGetsItsExtensionAndAMissingFileLeavesTheButtonSilent) {
+  QvTempFolder root;
+  root.write("klick.WAV", "RIFF");
+  HWND b = H().Add(u"HButt", u"44;Go;;\\\\klick", 0, {10, 10, 110, 40}, 3);
+  WCHAR name[32] = {};
+  EXPECT_EQ(SendMessage(b, HBM_GETSOUND, 32, reinterpret_cast<LPARAM>(name)), 10);
+  EXPECT_EQ(std::u16string(name), u"\\klick.WAV");
+  EXPECT_EQ(SendMessage(b, HBM_SETSOUND, 0, reinterpret_cast<LPARAM>(u"\\missing")), 0);
+  EXPECT_EQ(SendMessage(b, HBM_GETSOUND, 32, reinterpret_cast<LPARAM>(name)), 0);
+  uictl_std::Click(b, {20, 10});  // silent, and still a click
+  EXPECT_EQ(H().Codes(b), (std::vector<int>{BN_CLICKED}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "vynor/XtWinLib/HStat.h"
 #include "vynor/XtWinLib/HStrings.h"
 #include "vynor/XtWinLib/HTabs.h"
+#include "vynor/XtWinLib/HTool.h"
 
 namespace {
 
@@ -185,11 +186,13 @@ void HWidgetStartup() {
   HInitFormats();
   HButtRegister();
   HStatRegister();
+  HToolRegister();
   HTabsRegister();
 }
 
 void HWidgetShutdown() {
   HButtUnregister();
   HStatUnregister();
+  HToolUnregister();
   HTabsUnregister();
 }

@@ -2,3 +2,5 @@
 target_include_directories(vynor_xtwinlib_test PRIVATE ${PROJECT_SOURCE_DIR}/platform/tests)
 # A button with a sound loads the sound plug-in from the program folder.
 add_dependencies(vynor_xtwinlib_test WinMM)
+# The tool pane tests' dialog template.
+vyn_add_resources(vynor_xtwinlib_test XtWinLib/tests/data/xtwinlib_test.rc)

@@ -11,6 +11,7 @@
 #include "vynor/XtWinLib/HDate.h"
 #include "vynor/XtWinLib/HStrings.h"
 #include "vynor/XtWinLib/HTypes.h"
+#include "HMask.h"
 
 namespace {
 
@@ -71,11 +72,7 @@ LPCWSTR CountPart(LPCWSTR p, bool fraction, BOOL edit, BYTE& length, BYTE& place
 }
 
 void ParseSection(LPCWSTR section, BOOL edit, HNumFormat* f) {
-  LPCWSTR p = section;
-  if (*p == u'[') {
-    const char16_t* close = wcschr(p, u']');
-    p = close ? close + 1 : p + vyn::WideLength(p);
-  }
+  LPCWSTR p = xtwinlib::SkipBracketed(section);
   p = CountPart(p, false, edit, f->intLength, f->intPlaces, f->intZeros, f->intLimit, f->intLiterals);
   if (*p == u'.')
     CountPart(p, true, edit, f->fracLength, f->fracPlaces, f->fracZeros, f->decimals, f->fracLiterals);
@@ -95,11 +92,7 @@ struct SectionParts {
 };
 
 SectionParts PartsOf(LPCWSTR section) {
-  LPCWSTR p = section;
-  if (*p == u'[') {
-    const char16_t* close = wcschr(p, u']');
-    p = close ? close + 1 : p + vyn::WideLength(p);
-  }
+  LPCWSTR p = xtwinlib::SkipBracketed(section);
   SectionParts parts{p, p, p};
   while (*parts.intEnd && *parts.intEnd != u';' && *parts.intEnd != u'.') ++parts.intEnd;
   parts.fracEnd = parts.intEnd;
@@ -200,40 +193,6 @@ std::u16string FractionText(const SectionParts& parts, const HNumFormat& f, cons
   }
   while (next < digits.size()) text += static_cast<char16_t>(digits[next++]);
   return text;
-}
-
-bool FitsPlace(WCHAR place, WCHAR c) {
-  switch (place) {
-    case u'#': return iswdigit(c);
-    case u'@': return iswalpha(c);
-    case u'&': return iswalnum(c);
-    case u'!': return c > u' ' && !iswalnum(c);
-    case u'*': return true;
-    default: return false;
-  }
-}
-
-bool IsPlace(WCHAR c) { return c == u'#' || c == u'@' || c == u'&' || c == u'!' || c == u'*'; }
-
-WCHAR EmptyPlace(WCHAR place) { return place == u'#' ? u'_' : place == u'!' ? u'-' : u' '; }
-
-// The mask's characters in order: a place, or a literal (escaped or plain); brackets skipped.
-template <typename Visit>
-void WalkMask(LPCWSTR mask, Visit visit) {
-  for (LPCWSTR m = mask; *m;) {
-    if (*m == u'[') {
-      const char16_t* close = wcschr(m, u']');
-      m = close ? close + 1 : m + vyn::WideLength(m);
-      continue;
-    }
-    if (*m == u'\\' && m[1]) {
-      if (!visit(m[1], false)) return;
-      m += 2;
-      continue;
-    }
-    if (!visit(*m, IsPlace(*m))) return;
-    ++m;
-  }
 }
 
 bool Names(const std::u16string& format, char16_t c) { return format.empty() || format.find(c) != std::u16string::npos; }
@@ -425,30 +384,30 @@ int HMaskFormat(LPCWSTR text, LPCWSTR mask, LPWSTR output, int size, BOOL strip)
   LPCWSTR t = text ? text : u"";
   int length = 0;
   auto put = [&](WCHAR c) { output[length++] = c; };
-  WalkMask(mask, [&](WCHAR m, bool place) {
-    if (length >= size - 1) return false;
+  for (const xtwinlib::MaskChar& mc : xtwinlib::MaskChars(mask)) {
+    if (length >= size - 1) break;
+    const WCHAR m = mc.c;
     if (strip) {
-      if (!place) {
+      if (!mc.place) {
         if (*t == m) ++t;
-        return true;
+        continue;
       }
       if (!*t) {
-        put(EmptyPlace(m));
-        return true;
+        put(xtwinlib::EmptyMaskPlace(m));
+        continue;
       }
-      if (!FitsPlace(m, *t)) return false;
+      if (!xtwinlib::FitsMaskPlace(m, *t)) break;
       put(*t++);
-      return true;
+      continue;
     }
-    if (!place) {
+    if (!mc.place) {
       put(m);
       if (*t == m && !iswalnum(m)) ++t;
-      return true;
+      continue;
     }
-    while (*t && !FitsPlace(m, *t)) ++t;
-    put(*t ? *t++ : EmptyPlace(m));
-    return true;
-  });
+    while (*t && !xtwinlib::FitsMaskPlace(m, *t)) ++t;
+    put(*t ? *t++ : xtwinlib::EmptyMaskPlace(m));
+  }
   output[length] = 0;
   return length;
 }

@@ -10,6 +10,7 @@
 #include "vynor/XtWinLib/HConvert.h"
 #include "vynor/XtWinLib/HDate.h"
 #include "vynor/XtWinLib/HStrings.h"
+#include "HMask.h"
 
 namespace {
 
@@ -178,38 +179,6 @@ int FixChar(LPWSTR text, LPCWSTR format, int caret, WCHAR c, int* advance, int* 
 
 // --- masks ---
 
-struct MaskChar {
-  WCHAR c;
-  bool place;
-};
-
-std::vector<MaskChar> MaskChars(LPCWSTR mask) {
-  std::vector<MaskChar> chars;
-  for (LPCWSTR m = mask ? mask : u""; *m;) {
-    if (*m == u'[') {
-      const char16_t* close = wcschr(m, u']');
-      m = close ? close + 1 : m + vyn::WideLength(m);
-    } else if (*m == u'\\' && m[1]) {
-      chars.push_back({m[1], false});
-      m += 2;
-    } else {
-      const bool place = *m == u'#' || *m == u'@' || *m == u'&' || *m == u'!' || *m == u'*';
-      chars.push_back({*m++, place});
-    }
-  }
-  return chars;
-}
-
-bool Fits(WCHAR place, WCHAR c) {
-  switch (place) {
-    case u'#': return IsDigit(c);
-    case u'@': return iswalpha(c);
-    case u'&': return iswalnum(c);
-    case u'!': return IsPunct(c);
-    default: return true;
-  }
-}
-
 // --- dates ---
 
 // Which format character each text character stands for.
@@ -218,8 +187,7 @@ std::vector<WCHAR> AlignDate(LPCWSTR text, LPCWSTR format) {
   const int length = Length(text);
   for (LPCWSTR f = format; *f && static_cast<int>(slots.size()) < length;) {
     if (*f == u'[') {
-      const char16_t* close = wcschr(f, u']');
-      f = close ? close + 1 : f + vyn::WideLength(f);
+      f = xtwinlib::SkipBracketed(f);
       continue;
     }
     WCHAR c = towlower(*f);
@@ -299,12 +267,12 @@ int HFixInputChar(LPWSTR text, LPCWSTR format, int caret, WCHAR character, int* 
 }
 
 int HMaskInputChar(LPWSTR text, LPCWSTR mask, int caret, WCHAR character, int* advance, int* changed) {
-  const std::vector<MaskChar> chars = MaskChars(mask);
+  const std::vector<xtwinlib::MaskChar> chars = xtwinlib::MaskChars(mask);
   for (int at = caret; at < static_cast<int>(chars.size()); ++at) {
-    const MaskChar& m = chars[at];
+    const xtwinlib::MaskChar& m = chars[at];
     const int passed = at - caret + 1;
     if (m.place) {
-      if (!Fits(m.c, character)) return Refuse(advance, changed);
+      if (!xtwinlib::FitsMaskPlace(m.c, character)) return Refuse(advance, changed);
       const int length = Length(text);
       for (int i = length; i < at; ++i) text[i] = chars[i].place ? u' ' : chars[i].c;
       if (at >= length) text[at + 1] = 0;
@@ -317,10 +285,10 @@ int HMaskInputChar(LPWSTR text, LPCWSTR mask, int caret, WCHAR character, int* a
 }
 
 int HMaskInputDelete(LPWSTR text, LPCWSTR mask, int position) {
-  const std::vector<MaskChar> chars = MaskChars(mask);
+  const std::vector<xtwinlib::MaskChar> chars = xtwinlib::MaskChars(mask);
   if (position < 0 || position >= static_cast<int>(chars.size())) return kHDeleteRefuse;
-  const MaskChar& m = chars[position];
-  if (m.place && position < Length(text)) text[position] = m.c == u'#' ? u'_' : m.c == u'!' ? u'-' : u' ';
+  const xtwinlib::MaskChar& m = chars[position];
+  if (m.place && position < Length(text)) text[position] = xtwinlib::EmptyMaskPlace(m.c);
   return kHDeleteStep;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/text.h"
+#include "platform/wstring.h"
 #include "vynor/XtWinLib/HDraw.h"
 #include "vynor/XtWinLib/HMem.h"
 #include "vynor/XtWinLib/HStrings.h"
@@ -132,3 +133,69 @@ HGField* HGGetField(HGrid* grid, int index) {
 int HGFieldCount(const HGrid* grid) { return grid ? grid->fields->count : 0; }
 
 int HGRecordSize(const HGrid* grid) { return grid && grid->Recs->elemSize > 0 ? grid->Recs->elemSize : 0; }
+
+namespace {
+
+// Character size of a font, or the dialog-unit base for the font -1.
+DWORD CharSize(HFONT font) {
+  if (font == reinterpret_cast<HFONT>(static_cast<INT_PTR>(-1))) return 8u << 16 | 4u;
+  return HAvgCharSize(font);
+}
+
+SHORT Scaled(int value, int to, int from) { return static_cast<SHORT>(value * static_cast<double>(to) / from + 0.5); }
+
+int CompareTexts(LPCWSTR a, LPCWSTR b) {
+  const int r = wcscmp(a ? a : u"", b ? b : u"");
+  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+}  // namespace
+
+HGField* HGFieldCopy(const HGField* f) {
+  if (!f) return nullptr;
+  HGField* copy = HGFieldCreate(f->lpName, f->flags, f->width, f->height, f->class1, f->sub1, f->class2, f->sub2,
+                                f->size, f->kind, f->style, f->lpFmt);
+  if (copy) {
+    copy->size = f->size;
+    copy->offset = f->offset;
+  }
+  return copy;
+}
+
+int HGFieldCompare(const HGField* a, const HGField* b) {
+  if (!a || !b) return 1;
+  if (int r = CompareTexts(a->lpName, b->lpName)) return r;
+  if (int r = CompareTexts(a->lpFmt, b->lpFmt)) return r;
+  const bool same = a->flags == b->flags && a->width == b->width && a->height == b->height && a->size == b->size &&
+                    a->class1 == b->class1 && a->sub1 == b->sub1 && a->class2 == b->class2 && a->sub2 == b->sub2 &&
+                    a->kind == b->kind && a->style == b->style;
+  return same ? 0 : 1;
+}
+
+int HGridCompare(HGrid* a, HGrid* b) {
+  if (!a || !b) return 1;
+  if (a->version != b->version || a->flags != b->flags || a->metricsFlags != b->metricsFlags ||
+      a->fixedFields != b->fixedFields || a->rowHeight != b->rowHeight || a->numberWidth != b->numberWidth ||
+      a->headerHeight != b->headerHeight || a->initialRecords != b->initialRecords ||
+      CompareTexts(a->lpTitle, b->lpTitle) != 0 || HGFieldCount(a) != HGFieldCount(b))
+    return 1;
+  for (int i = 0; i < HGFieldCount(a); ++i)
+    if (HGFieldCompare(HGGetField(a, i), HGGetField(b, i)) != 0) return 1;
+  return 0;
+}
+
+int HGridScale(HGrid* grid, HFONT from, HFONT to) {
+  if (!grid) return 0;
+  const DWORD source = CharSize(from), target = CharSize(to);
+  const int sw = LOWORD(source), sh = HIWORD(source), tw = LOWORD(target), th = HIWORD(target);
+  if (!sw || !sh) return 0;
+  grid->numberWidth = Scaled(grid->numberWidth, tw, sw);
+  grid->headerHeight = Scaled(grid->headerHeight, th, sh);
+  grid->rowHeight = Scaled(grid->rowHeight, th, sh);
+  for (int i = 0; i < HGFieldCount(grid); ++i) {
+    HGField* field = HGGetField(grid, i);
+    field->width = Scaled(field->width, tw, sw);
+    field->height = Scaled(field->height, th, sh);
+  }
+  return 1;
+}

@@ -4,6 +4,8 @@
 
 #include "ArchiveBytes.h"
 #include "QvTempFolder.h"
+#include "platform/ui.h"
+#include "vynor/XtWinLib/HDraw.h"
 #include "vynor/XtWinLib/HGridFile.h"
 
 namespace {
@@ -191,6 +193,42 @@ TEST(HGridFile, FileNamesWithoutAPointGetTheGridExtension) {
   EXPECT_EQ(HGridLoadFile(u"\\missing"), nullptr);
   EXPECT_EQ(HGridLoadFile(nullptr), nullptr);
   EXPECT_EQ(HGridLoadRes(nullptr, u"NOGRID"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HGrid, ComparingAndScaling) {
+  GridPtr a = TwoFieldGrid(u"t");
+  GridPtr b = TwoFieldGrid(u"t");
+  EXPECT_EQ(HGridCompare(a.get(), b.get()), 0);
+  b->metricsFlags = 1;
+  EXPECT_EQ(HGridCompare(a.get(), b.get()), 1);
+  b->metricsFlags = 0;
+  HGGetField(b.get(), 1)->style = 4;
+  EXPECT_EQ(HGridCompare(a.get(), b.get()), 1);
+  HGField* copy = HGFieldCopy(HGGetField(a.get(), 1));
+  EXPECT_EQ(HGFieldCompare(copy, HGGetField(a.get(), 1)), 0);
+  EXPECT_EQ(copy->offset, 4);
+  HGFieldDestroy(copy);
+
+  // From the dialog-unit base (4, 8) to a font of (6, 13).
+  a->numberWidth = 35;
+  a->rowHeight = 20;
+  HGGetField(a.get(), 0)->width = 35;
+  HGGetField(a.get(), 0)->height = 20;
+  struct Scale {
+    static HFONT Base() { return reinterpret_cast<HFONT>(static_cast<INT_PTR>(-1)); }
+  };
+  HFONT font = CreateFont(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, u"DejaVu Sans");
+  const DWORD size = HAvgCharSize(font);
+  ASSERT_EQ(HGridScale(a.get(), Scale::Base(), font), 1);
+  EXPECT_EQ(a->numberWidth, static_cast<SHORT>(35.0 * LOWORD(size) / 4 + 0.5));
+  EXPECT_EQ(a->rowHeight, static_cast<SHORT>(20.0 * HIWORD(size) / 8 + 0.5));
+  EXPECT_EQ(HGGetField(a.get(), 0)->width, static_cast<SHORT>(35.0 * LOWORD(size) / 4 + 0.5));
+  DeleteObject(font);
 }
 
 }  // namespace

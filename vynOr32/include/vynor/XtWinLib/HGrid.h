@@ -59,3 +59,13 @@ HGField* HGGetField(HGrid* grid, int index);
 int HGFieldCount(const HGrid* grid);
 // The bytes of one record: the value slots and a flag word per field.
 int HGRecordSize(const HGrid* grid);
+// A new field with the same members and offset, without editor.
+HGField* HGFieldCopy(const HGField* field);
+// 0 when names, formats (case-sensitive) and all other members are equal.
+int HGFieldCompare(const HGField* a, const HGField* b);
+// 0 when version, flags, metrics, titles and fields are equal, else 1.
+int HGridCompare(HGrid* a, HGrid* b);
+// Converts the metrics and the fields' widths and heights between two fonts' average
+// character sizes; a font of -1 means the dialog-unit base (4 wide, 8 high). 0 when a source
+// size is 0.
+int HGridScale(HGrid* grid, HFONT from, HFONT to);

@@ -57,6 +57,20 @@ void FillStream(void* pUser, Uint8* pStream, int nBytes) {
   std::memset(pStream + nFilled, 0, nWanted - nFilled);
 }
 
+SDL_RWops* FileWav(LPCWSTR pszSound) {
+  const std::string path = vyn::MapPath(pszSound);
+  return path.empty() ? nullptr : SDL_RWFromFile(path.c_str(), "rb");
+}
+
+// A WAV file in memory: "RIFF", the length of what follows, then the rest.
+SDL_RWops* MemoryWav(LPCWSTR pszSound) {
+  const auto* pBytes = reinterpret_cast<const Uint8*>(pszSound);
+  if (std::memcmp(pBytes, "RIFF", 4) != 0) return nullptr;
+  const Uint32 nLength = pBytes[4] | pBytes[5] << 8 | pBytes[6] << 16 | static_cast<Uint32>(pBytes[7]) << 24;
+  if (nLength > 0x7FFFFFF7u) return nullptr;
+  return SDL_RWFromConstMem(pBytes, static_cast<int>(nLength + 8));
+}
+
 }  // namespace
 
 BOOL sndPlaySoundW(LPCWSTR pszSound, UINT fuSound) {
@@ -65,9 +79,9 @@ BOOL sndPlaySoundW(LPCWSTR pszSound, UINT fuSound) {
   p.Stop();
   if (pszSound == nullptr) return TRUE;
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return FALSE;
-  const std::string path = vyn::MapPath(pszSound);
   SDL_AudioSpec format;
-  if (path.empty() || SDL_LoadWAV(path.c_str(), &format, &p.pSamples, &p.nLength) == nullptr) {
+  SDL_RWops* source = (fuSound & SND_MEMORY) ? MemoryWav(pszSound) : FileWav(pszSound);
+  if (source == nullptr || SDL_LoadWAV_RW(source, 1, &format, &p.pSamples, &p.nLength) == nullptr) {
     p.pSamples = nullptr;
     p.nLength = 0;
     return FALSE;

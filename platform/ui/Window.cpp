@@ -326,7 +326,10 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, 
     w->exStyle = dwExStyle;
     w->proc = w->cls->wc.lpfnWndProc;
     w->instance = hInstance;
-    w->extra.assign(static_cast<std::size_t>(std::max(0, w->cls->wc.cbWndExtra)), 0);
+    // The extra bytes grow to whole pointers: a class that declares 4 bytes for a pointer, as on
+    // the device, keeps a whole pointer at index 0.
+    const std::size_t declared = static_cast<std::size_t>(std::max(0, w->cls->wc.cbWndExtra));
+    w->extra.assign((declared + sizeof(LONG_PTR) - 1) / sizeof(LONG_PTR) * sizeof(LONG_PTR), 0);
     w->rect = RECT{pos.x, pos.y, pos.x + size.cx, pos.y + size.cy};
     if (child) {
       w->parent = parent->hwnd;

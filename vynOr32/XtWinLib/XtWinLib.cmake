@@ -1,0 +1,15 @@
+# The control tests use the platform tests' host window and injected input.
+target_include_directories(vynor_xtwinlib_test PRIVATE ${PROJECT_SOURCE_DIR}/platform/tests)
+# A button with a sound loads the sound plug-in from the program folder.
+add_dependencies(vynor_xtwinlib_test WinMM)
+# The tool pane tests' dialog template.
+vyn_add_resources(vynor_xtwinlib_test XtWinLib/tests/data/xtwinlib_test.rc)
+
+# The libFuzzer target of the double-list stream and grid file readers (configure with clang and
+# -DVYN_FUZZ=ON).
+if(VYN_FUZZ)
+  add_executable(xtwinlib_fuzz XtWinLib/fuzz/xtwinlib_fuzz.cpp)
+  target_compile_options(xtwinlib_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(xtwinlib_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(xtwinlib_fuzz PRIVATE vynor)
+endif()

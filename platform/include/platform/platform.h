@@ -19,3 +19,4 @@
 #include "platform/afx_view.h"
 #include "platform/afx_document.h"
 #include "platform/net.h"
+#include "platform/ads.h"

@@ -1,0 +1,80 @@
+// A small ADS server on loopback for the ADS client's tests: it records every request frame
+// and answers from a memory per index group, or as its behaviour says (close, stay silent,
+// answer a code, lie about a length). It listens on a port the system picks.
+#pragma once
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/ads.h"
+
+namespace vyn::adstest {
+
+enum class Behaviour {
+  Serve,         // answer from memory
+  Close,         // close the connection at the next request
+  Silent,        // read requests, answer none
+  AnswerCode,    // answer with the ADS result given
+  AmsError,      // answer with the AMS error given and no data
+  LieAdsLength,  // a read answer carrying one byte more than asked
+  LieAmsLength,  // an answer whose AMS length is 4 more than its data
+  HugeFrame,     // an AMS/TCP header announcing 1 MiB + 1 bytes, and nothing after it
+};
+
+struct Request {
+  std::vector<BYTE> frame;  // as received, AMS/TCP header first
+  USHORT command = 0;
+  ULONG invokeId = 0;
+};
+
+class AdsTestServer {
+ public:
+  AdsTestServer();
+  ~AdsTestServer();
+  AdsTestServer(const AdsTestServer&) = delete;
+  AdsTestServer& operator=(const AdsTestServer&) = delete;
+
+  USHORT Port() const { return m_port; }
+  void SetBehaviour(Behaviour behaviour, ULONG code = 0);
+  void SetMemory(ULONG indexGroup, std::vector<BYTE> bytes);
+  // Holds the answers until count requests are in, then sends them last first.
+  void AnswerInReverse(size_t count);
+  // Waits (with a generous bound) until count requests have come in.
+  bool WaitForRequests(size_t count);
+  std::vector<Request> Requests();
+  // The connections accepted so far.
+  int Connections();
+  // Sends one device notification with one sample on the latest connection, addressed back to
+  // the sender of the latest request.
+  bool Notify(ULONG hNotification, ULONGLONG stamp, const std::vector<BYTE>& data);
+
+ private:
+  void Run();
+  void Accept();
+  bool Serve(int fd);
+  std::vector<BYTE> Answer(const std::vector<BYTE>& frame);
+  std::vector<BYTE> AnswerData(USHORT command, const BYTE* data, size_t size);
+  void Send(int fd, const std::vector<BYTE>& bytes);
+
+  int m_listenFd = -1;
+  int m_wakeFds[2] = {-1, -1};
+  USHORT m_port = 0;
+  std::thread m_thread;
+  std::mutex m_mutex;  // guards everything below
+  std::condition_variable m_changed;
+  Behaviour m_behaviour = Behaviour::Serve;
+  ULONG m_code = 0;
+  std::map<ULONG, std::vector<BYTE>> m_memory;
+  std::vector<Request> m_requests;
+  std::vector<int> m_connections;
+  int m_accepted = 0;
+  ULONG m_nextHandle = 1;
+  size_t m_reverseCount = 0;
+  std::vector<std::vector<BYTE>> m_heldAnswers;
+  std::mutex m_sendMutex;
+};
+
+}  // namespace vyn::adstest

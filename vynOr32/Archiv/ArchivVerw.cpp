@@ -207,6 +207,23 @@ INT_PTR CArchivVerw::GetCount() const {
   return m_archive.GetCount();
 }
 
+void CArchivVerw::NoteRenamedFile(const CString& strOpenName, const CString& strClosedName) {
+  CSingleLock lock(&m_mapLock, TRUE);
+  m_renamedFiles.SetAt(strOpenName, strClosedName);
+}
+
+std::vector<CString> CArchivVerw::TakeRenamedFiles() {
+  CSingleLock lock(&m_mapLock, TRUE);
+  std::vector<CString> closedNames;
+  for (POSITION pos = m_renamedFiles.GetStartPosition(); pos != nullptr;) {
+    CString strOpen, strClosed;
+    m_renamedFiles.GetNextAssoc(pos, strOpen, strClosed);
+    closedNames.push_back(strClosed);
+  }
+  m_renamedFiles.RemoveAll();
+  return closedNames;
+}
+
 void CArchivVerw::ReleaseArchives() {
   active_archives::CloseActiveArchives();
   // The clients' loads read the archive definitions.

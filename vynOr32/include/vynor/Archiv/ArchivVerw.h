@@ -129,6 +129,10 @@ class CArchivVerw : public CDateiCompile {
   // Set while the standby compares its archive files with the server's.
   BOOL IsStandbyCompareRunning() const { return m_bStandbyCompareRunning; }
   void SetStandbyCompareRunning(BOOL bRunning) { m_bStandbyCompareRunning = bRunning ? TRUE : FALSE; }
+  // The files the server moved to their closed names while the comparison ran: open name to
+  // closed name. Taking the closed names empties the map.
+  void NoteRenamedFile(const CString& strOpenName, const CString& strClosedName);
+  std::vector<CString> TakeRenamedFiles();
   // The module's descriptor, owned by the connection once registered; null before.
   CNetModuleInfo* GetNetModule() const { return m_pNetModule; }
   void SetNetModule(CNetModuleInfo* pModule) { m_pNetModule = pModule; }
@@ -158,6 +162,7 @@ class CArchivVerw : public CDateiCompile {
   BOOL m_bStandbyReady = FALSE;
   DWORD m_dwStandbyWaitDeadline = 0;
   BOOL m_bStandbyCompareRunning = FALSE;
+  CMap<CString, LPCTSTR, CString, LPCTSTR> m_renamedFiles;
   CNetModuleInfo* m_pNetModule = nullptr;
   BOOL m_bOwnProjekt = FALSE;
   QV_CThread m_archivThread;

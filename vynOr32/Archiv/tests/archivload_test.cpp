@@ -29,6 +29,7 @@
 #include "vynor/Archiv/ArvAuswahlDlg.h"
 #include "vynor/Archiv/ArvFileList.h"
 #include "vynor/Archiv/QV_ArchEditFilter.h"
+#include "vynor/Archiv/QV_ArchivExportFilter.h"
 #include "vynor/Archiv/Filter.h"
 #include "vynor/Archiv/QV_Archiv.h"
 #include "vynor/Archiv/QV_ArvNet.h"
@@ -1212,6 +1213,108 @@ TEST_F(ArchivLoad, TheStandbyHearsTheRecordsOfTheVariablesThatWereWritten) {
   archiv.SendValuesToStandby(7200, u"XX", 0);
   archiv_net::SetSendHook(nullptr);
   EXPECT_EQ(g_indices, (std::vector<INT>{2}));
+}
+
+}  // namespace
+
+namespace {
+
+// The export file of a period: the lines of every file of the period, oldest first, appended to
+// one file of the export folder.
+class ArchivExport : public ArchivLoad {
+ protected:
+  ArchivExport() : ArchivLoad("[PATH]\r\nEXPORTARV=EXPORTARV\r\n[DEFAULT]\r\nMILLISEK=1\r\n") {
+    m_filter.m_strArvName = u"SR";
+    m_filter.m_strFormat = u"ZW";
+  }
+  static std::string Time(DWORD t) {
+    TCHAR szTime[32] = {};
+    c_TimeZeit(szTime, t);
+    return vyn::Utf16ToUtf8(szTime);
+  }
+  std::string ExpectedLines() const {
+    std::string lines;
+    for (const auto& [nMinutes, value] : std::vector<std::pair<DWORD, const char*>>{
+             {75, "2.0"}, {90, "11.0"}, {120, "101.0"}, {135, "3.0"}, {150, "12.0"}})
+      lines += Time(kAt10 + nMinutes * kMinute) + ".0;" + value + "\r\n";
+    return lines;
+  }
+  QV_CArchivExportFilter m_filter;
+};
+
+TEST_F(ArchivExport, TheRecordsOfThePeriodGoIntoOneFileOldestFileFirst) {
+  CString strPath;
+  ASSERT_TRUE(m_filter.BuildExportPath(&m_plant.projekt(), kAt10, strPath));
+  m_filter.m_strName = u"Werte";
+  ASSERT_TRUE(m_filter.BuildExportPath(&m_plant.projekt(), kAt10, strPath));
+  EXPECT_TRUE(m_plant.root().exists("P/EXPORTARV"));
+  EXPECT_EQ(strPath, CString(u"\\P\\EXPORTARV\\Werte.TXT"));
+  ASSERT_TRUE(m_filter.ExportPeriod(&m_plant.projekt(), strPath, kAt10 + 70 * kMinute, kAt10 + 165 * kMinute));
+  EXPECT_EQ(m_plant.root().read("P/EXPORTARV/Werte.TXT"), ExpectedLines());
+  // A second export appends; a period without file exports nothing.
+  ASSERT_TRUE(m_filter.ExportPeriod(&m_plant.projekt(), strPath, kAt10 + 70 * kMinute, kAt10 + 165 * kMinute));
+  EXPECT_EQ(m_plant.root().read("P/EXPORTARV/Werte.TXT"), ExpectedLines() + ExpectedLines());
+  EXPECT_FALSE(m_filter.ExportPeriod(&m_plant.projekt(), strPath, kAt10 - 5 * kHour, kAt10 - 4 * kHour));
+}
+
+// UTF-16 with a byte-order mark for a new file; an existing 8-bit file stays 8-bit.
+TEST_F(ArchivExport, AUnicodeExportWritesUtf16AndAnExistingFileKeepsItsEncoding) {
+  m_filter.m_bIsUnicode = 1;
+  m_filter.m_strName = u"Uni";
+  CString strPath;
+  ASSERT_TRUE(m_filter.BuildExportPath(&m_plant.projekt(), kAt10, strPath));
+  ASSERT_TRUE(m_filter.ExportPeriod(&m_plant.projekt(), strPath, kAt10 + 70 * kMinute, kAt10 + 165 * kMinute));
+  std::string utf16 = "\xFF\xFE";
+  for (char c : ExpectedLines()) utf16 += std::string{c, '\0'};
+  EXPECT_EQ(m_plant.root().read("P/EXPORTARV/Uni.TXT"), utf16);
+
+  m_plant.root().write("P/EXPORTARV/Acht.TXT", "x\r\n");
+  m_filter.m_strName = u"Acht";
+  ASSERT_TRUE(m_filter.BuildExportPath(&m_plant.projekt(), kAt10, strPath));
+  ASSERT_TRUE(m_filter.ExportPeriod(&m_plant.projekt(), strPath, kAt10 + 70 * kMinute, kAt10 + 165 * kMinute));
+  EXPECT_EQ(m_plant.root().read("P/EXPORTARV/Acht.TXT"), "x\r\n" + ExpectedLines());
+}
+
+TEST_F(ArchivExport, TheNameIsCutAtItsLastDotAndTakesTheFormatsExtension) {
+  CString strStem;
+  BuildArchivFileStem(kAt10, strStem);
+  const std::string stem = vyn::Utf16ToUtf8(strStem.GetString());
+  struct Fall {
+    const char16_t* pszArv;
+    const char16_t* pszName;
+    WORD wFlagsB;
+    std::string name;  // empty: refused
+  };
+  using F = QV_CArchivExportFilter;
+  const Fall faelle[] = {
+      {u"SR", u"Daten.csv", 0, "Daten.TXT"},
+      {u"SR", u"a.b.c", F::kXML, "a.b.XML"},
+      {u"SR", u"x", F::kDBASE | F::kXML, "x.DBF"},
+      {u"SR", u"x", F::kSQL, "x.TXT"},
+      {u"SRX", u"post", F::kAutoName, "SR" + stem + "post.TXT"},
+      {u"SR", u"post", F::kAutoName | F::kDBASE, "SR" + stem + ".DBF"},
+      {u"SR", u"..\\evil", 0, ""},
+      {u"SR", u"sub/evil", 0, ""},
+      {u"SR", u"C:evil", 0, ""},
+      {u"S\\R", u"post", F::kAutoName, ""},
+      {u"..", u"post", F::kAutoName, ""},
+  };
+  qvtest::ErrorLogCapture log;
+  int nRefused = 0;
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(vyn::Utf16ToUtf8(fall.pszName));
+    m_filter.m_strArvName = fall.pszArv;
+    m_filter.m_strName = fall.pszName;
+    m_filter.m_wFlagsB = fall.wFlagsB;
+    CString strPath;
+    const BOOL bBuilt = m_filter.BuildExportPath(&m_plant.projekt(), kAt10, strPath);
+    EXPECT_EQ(bBuilt, !fall.name.empty());
+    if (bBuilt)
+      EXPECT_EQ(vyn::Utf16ToUtf8(strPath.GetString()), "\\P\\EXPORTARV\\" + fall.name);
+    else
+      ++nRefused;
+  }
+  EXPECT_EQ(static_cast<int>(log.Field(49).size()), nRefused);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/vynFunctions/FktArchiv.h"
 
 namespace {
 
@@ -1273,6 +1274,29 @@ TEST_F(ArchivExport, AUnicodeExportWritesUtf16AndAnExistingFileKeepsItsEncoding)
   ASSERT_TRUE(m_filter.BuildExportPath(&m_plant.projekt(), kAt10, strPath));
   ASSERT_TRUE(m_filter.ExportPeriod(&m_plant.projekt(), strPath, kAt10 + 70 * kMinute, kAt10 + 165 * kMinute));
   EXPECT_EQ(m_plant.root().read("P/EXPORTARV/Acht.TXT"), "x\r\n" + ExpectedLines());
+}
+
+// "Export archive" exports the period of its time filter; without one, every file.
+TEST_F(ArchivExport, TheExportFunctionWritesThePeriodOfItsTimeFilter) {
+  CFktArchivExport function(&m_plant.projekt());
+  QV_CArchivExportFilter& filter = function.GetFilter();
+  filter = m_filter;
+  filter.m_strName = u"Fkt";
+  filter.m_TimeFilter.m_wTimeFormat = QV_CZeitFilter::kAbsolute;
+  filter.m_TimeFilter.m_dwARVTime1 = kAt10 + 70 * kMinute;
+  filter.m_TimeFilter.m_dwARVTime2 = kAt10 + 165 * kMinute;
+  ASSERT_TRUE(function.Execute(nullptr, nullptr));
+  EXPECT_EQ(m_plant.root().read("P/EXPORTARV/Fkt.TXT"), ExpectedLines());
+
+  filter.m_strName = u"Alles";
+  filter.m_strFormat = u"W";
+  filter.m_TimeFilter.m_wTimeFormat = QV_CZeitFilter::kNone;
+  ASSERT_TRUE(function.Execute(nullptr, nullptr));
+  EXPECT_EQ(m_plant.root().read("P/EXPORTARV/Alles.TXT"),
+            "1.0\r\n10.0\r\n100.0\r\n2.0\r\n11.0\r\n101.0\r\n3.0\r\n12.0\r\n102.0\r\n");
+  // An archive without files exports nothing.
+  filter.m_strArvName = u"XY";
+  EXPECT_FALSE(function.Execute(nullptr, nullptr));
 }
 
 TEST_F(ArchivExport, TheNameIsCutAtItsLastDotAndTakesTheFormatsExtension) {

@@ -1224,9 +1224,15 @@ namespace {
 // one file of the export folder.
 class ArchivExport : public ArchivLoad {
  protected:
-  ArchivExport() : ArchivLoad("[PATH]\r\nEXPORTARV=EXPORTARV\r\n[DEFAULT]\r\nMILLISEK=1\r\n") {
+  ArchivExport() : ArchivLoad("[PATH]\r\nEXPORTARV=EXPORTARV\r\n[DEFAULT]\r\nMILLISEK=1\r\n" + StatusTexts()) {
     m_filter.m_strArvName = u"SR";
     m_filter.m_strFormat = u"ZW";
+  }
+  // Each bit's short text "Status<n>", its long one "Long".
+  static std::string StatusTexts() {
+    std::string ini = "[STATUS]\r\n";
+    for (int n = 0; n < 64; ++n) ini += "STATUS" + std::to_string(n) + "=Status" + std::to_string(n) + ";Long\r\n";
+    return ini;
   }
   static std::string Time(DWORD t) {
     TCHAR szTime[32] = {};
@@ -1297,6 +1303,43 @@ TEST_F(ArchivExport, TheExportFunctionWritesThePeriodOfItsTimeFilter) {
   // An archive without files exports nothing.
   filter.m_strArvName = u"XY";
   EXPECT_FALSE(function.Execute(nullptr, nullptr));
+}
+
+// The status column: the short texts of the set bits, each with a space, but those of bits 21,
+// 22, 26, 28, 30 to 37, 40 and 41; a text that does not fit into the 200 characters is cut to
+// the room left and ends the column.
+TEST_F(ArchivExport, TheStatusColumnShowsTheTextsOfTheShownBitsWithinTwoHundredCharacters) {
+  ASSERT_TRUE(m_plant.projekt().ReadStatusTexts());
+  CArchDat data(&m_plant.projekt(), 0);
+  data.InitFromArchive(*m_pArchiv);
+  const CKnlDat& channel = *data.GetChannel(0);
+  const auto text = [&](int nBit) {
+    TCHAR szBit[64] = {};
+    m_plant.projekt().GetStatusBitText(szBit, 63, nBit, FALSE);
+    return CString(szBit) + u" ";
+  };
+  CString strAll;
+  for (int nBit = 0; nBit < 64; ++nBit)
+    if (nBit != 21 && nBit != 22 && nBit != 26 && nBit != 28 && (nBit < 30 || nBit > 37) && nBit != 40 && nBit != 41)
+      strAll += text(nBit);
+  ASSERT_GT(strAll.GetLength(), 200) << "the texts must not fit for the cut to show";
+  struct Fall {
+    ULONGLONG nStatus;
+    CString strColumn;
+  };
+  const Fall faelle[] = {
+      {0x1, text(0)},
+      {0x1 | (1ull << 21), text(0)},
+      {(1ull << 22) | (1ull << 26) | (1ull << 28) | (0xFFull << 30) | (3ull << 40), CString()},
+      {(1ull << 38) | 0x2, text(1) + text(38)},
+      {~0ull, strAll.Left(200)},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.nStatus);
+    CArchivRecord record(1.0, fall.nStatus, kAt10, 0);
+    const CWertDat value(&m_plant.projekt(), nullptr, record);
+    EXPECT_EQ(data.ExportLine(channel, value, u"S"), fall.strColumn);
+  }
 }
 
 TEST_F(ArchivExport, TheNameIsCutAtItsLastDotAndTakesTheFormatsExtension) {

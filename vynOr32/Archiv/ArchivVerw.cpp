@@ -353,6 +353,16 @@ BOOL CArchivVerw::WriteCycle() {
   return TRUE;
 }
 
+void CArchivVerw::DeferStop(QV_CArchiv* pArchiv, DWORD dwDue) {
+  const CArchivLockScope lock(m_pProjekt);
+  m_deferredStops.push_back({dwDue, pArchiv});
+}
+
+INT_PTR CArchivVerw::GetDeferredStopCount() const {
+  const CArchivLockScope lock(m_pProjekt);
+  return static_cast<INT_PTR>(m_deferredStops.size());
+}
+
 void CArchivVerw::ProcessDeferredStops(DWORD dwNow) {
   if (m_bStopsBusy || m_deferredStops.empty()) return;
   m_bStopsBusy = TRUE;

@@ -1385,3 +1385,73 @@ TEST_F(ArchivExport, TheNameIsCutAtItsLastDotAndTakesTheFormatsExtension) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Archive: Start" starts the archive it names and logs one that is not configured.
+TEST_F(ArchivLoad, TheStartFunctionStartsTheArchiveItNames) {
+  qvtest::ErrorLogCapture log;
+  CFktArchive start(&m_plant.projekt(), FKT_TYPE_START_ARCHIVE, u"SR");
+  start.SetName(u"StartSR");
+  EXPECT_FALSE(m_pArchiv->IsRunning());
+  EXPECT_TRUE(start.Execute(nullptr, nullptr));
+  EXPECT_TRUE(m_pArchiv->IsRunning());
+  CFktArchive unknown(&m_plant.projekt(), FKT_TYPE_START_ARCHIVE, u"XY");
+  unknown.SetName(u"StartXY");
+  EXPECT_FALSE(unknown.Execute(nullptr, nullptr));
+  EXPECT_FALSE(CFktArchive(&m_plant.projekt(), FKT_TYPE_START_ARCHIVE).Execute(nullptr, nullptr));
+  EXPECT_EQ(log.Field(39), std::vector<std::string>{"The archive is not configured!"});
+  EXPECT_EQ(log.Field(36), std::vector<std::string>{"StartXY"});
+  EXPECT_EQ(log.Field(1025), std::vector<std::string>{"XY"});
+}
+
+// "Archive: Stop" of a cyclic archive triggered at 12:00:10 with a cycle of 60 s stops it when
+// the archive thread's pass reaches 12:01:10; one at its last cycle's time stops at once.
+TEST_F(ArchivLoad, TheStopFunctionDefersACyclicArchivesStopByOneCycle) {
+  m_pArchiv->m_dwCycle = kMinute;
+  m_pArchiv->m_nModus = 0;
+  m_pArchiv->SetRunning(TRUE);
+  const DWORD dwTrigger = kAt10 + 2 * kHour + 10;
+  m_pArchiv->m_dwBeginTime = dwTrigger - 10;
+  m_pArchiv->m_dwLastCycleTime = dwTrigger - 10;
+  ClockScope::Set(dwTrigger);
+  CFktArchive stop(&m_plant.projekt(), FKT_TYPE_STOP_ARCHIVE, u"SR");
+  EXPECT_TRUE(stop.Execute(nullptr, nullptr));
+  EXPECT_EQ(m_pVerw->GetDeferredStopCount(), 1);
+  ClockScope::Set(dwTrigger + kMinute - 1);
+  m_pVerw->WriteCycle();
+  EXPECT_TRUE(m_pArchiv->IsRunning());
+  ClockScope::Set(dwTrigger + kMinute);
+  m_pVerw->WriteCycle();
+  EXPECT_FALSE(m_pArchiv->IsRunning());
+  EXPECT_EQ(m_pVerw->GetDeferredStopCount(), 0);
+  // A stopped archive is not stopped again.
+  EXPECT_FALSE(stop.Execute(nullptr, nullptr));
+
+  m_pArchiv->SetRunning(TRUE);
+  m_pArchiv->m_dwLastCycleTime = dwTrigger + kMinute;
+  EXPECT_TRUE(stop.Execute(nullptr, nullptr));
+  EXPECT_FALSE(m_pArchiv->IsRunning());
+  EXPECT_EQ(m_pVerw->GetDeferredStopCount(), 0);
+}
+
+// On a client the archives run on the server: start and stop do nothing and answer TRUE.
+TEST_F(ArchivLoad, OnAClientStartAndStopDoNothing) {
+  archiv_test::NetRole role(PROJEKT_ROLE_CLIENT);
+  CProjektRT client(u"C1", u"\\C1\\", FALSE);
+  ASSERT_TRUE(client.CreateNetObjects(u"S1", u"S2", FALSE));
+  CArchivVerw verw(&client);
+  auto* pArchiv = new QV_CArchiv(&client);
+  pArchiv->m_strShortName = u"SR";
+  verw.AddArchiv(pArchiv);
+  client.SetArchivVerw(&verw);
+  EXPECT_TRUE(CFktArchive(&client, FKT_TYPE_START_ARCHIVE, u"SR").Execute(nullptr, nullptr));
+  EXPECT_FALSE(pArchiv->IsRunning());
+  pArchiv->SetRunning(TRUE);
+  EXPECT_TRUE(CFktArchive(&client, FKT_TYPE_STOP_ARCHIVE, u"SR").Execute(nullptr, nullptr));
+  EXPECT_TRUE(pArchiv->IsRunning());
+  pArchiv->SetRunning(FALSE);
+  client.SetArchivVerw(nullptr);
+}
+
+}  // namespace

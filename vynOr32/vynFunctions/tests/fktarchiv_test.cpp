@@ -44,4 +44,22 @@ TEST_F(FktArchivTest, TheExportRecordCarriesItsFilterAndItsTextNamesTheFormat) {
   EXPECT_EQ(Made(FKT_TYPE_EXPORT_ARCHIVE)->GetFktType(), 95u);
 }
 
+// Start, stop and the list of active archives: the type byte and the archive name; no factory
+// row makes them.
+TEST_F(FktArchivTest, TheArchiveFunctionsCarryTheirTypeAndArchiveName) {
+  for (BYTE byType : {BYTE{46}, BYTE{47}, BYTE{48}}) {
+    SCOPED_TRACE(byType);
+    CFktArchive function(plant.get(), byType, u"SR");
+    auto pLoaded = ExpectRecord(function, Layout(BasePart(0, 1, u"")).Tag(6500, 1).Byte(byType).Text(u"SR"));
+    EXPECT_EQ(pLoaded->GetFktType(), byType);
+    EXPECT_EQ(pLoaded->GetArvName(), CString(u"SR"));
+    EXPECT_EQ(pLoaded->GetPriority(), byType == 48 ? 2 : 1);
+    EXPECT_EQ(pLoaded->HasParameters(), byType != 48);
+    EXPECT_EQ(pLoaded->GetExecFlagsDefault(), 10);
+    EXPECT_EQ(Made(byType), nullptr);
+  }
+  EXPECT_EQ(ParamText(*std::make_unique<CFktArchive>(plant.get(), FKT_TYPE_STOP_ARCHIVE)), CString(u"???"));
+  EXPECT_EQ(ParamText(*std::make_unique<CFktArchive>(plant.get(), FKT_TYPE_LIST_ARCHIVES, u"SR")), CString());
+}
+
 }  // namespace

@@ -57,6 +57,10 @@ class CArchivVerw : public CDateiCompile {
   BOOL StopArchive(QV_CArchiv* pArchiv, DWORD dwEndTime);
   // Closes the archive's period at the end time and starts the next one of a period archive.
   BOOL EndArchive(QV_CArchiv* pArchiv, DWORD dwEndTime);
+  // Queues the archive's stop for the archive thread, due at that time (it ends the archive at
+  // the due time less its Offset).
+  void DeferStop(QV_CArchiv* pArchiv, DWORD dwDue);
+  INT_PTR GetDeferredStopCount() const;
   // One pass of the archive thread's work: cycles of all archives, the deferred stops.
   BOOL WriteCycle();
   void CloseFiles();

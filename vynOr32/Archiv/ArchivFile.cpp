@@ -104,7 +104,9 @@ BOOL CArchivFile::Delete() {
   }
   remove(GetValueFilePath());
   if (!m_strStringName.IsEmpty()) remove(GetStringFilePath());
-  if (archiv_net::IsRedundantServer(m_pProjekt)) {
+  // The standby deletes its pair of the same name in its data folder: a pair elsewhere (the
+  // backup folder) is not its to delete.
+  if (archiv_net::IsRedundantServer(m_pProjekt) && IsInDataFolder()) {
     QV_CArchivLoeschenSB message(m_pProjekt, m_strValueName, !m_strStringName.IsEmpty());
     archiv_net::Send({archiv_net::Message::ArchivLoeschenSB, m_pProjekt, nullptr, m_strValueName, 0, &message});
   }

@@ -512,6 +512,10 @@ TEST_F(ArvNet, TheStandbyKeepsItsArchiveFilesAlikeWithTheServers) {
                             archiv_net::Message::ArchivSchreiben, archiv_net::Message::DateiStatusArchiv,
                             archiv_net::Message::UmbenennenSB, archiv_net::Message::ArchivSchreiben,
                             archiv_net::Message::UmbenennenSB, archiv_net::Message::ArchivLoeschenSB}));
+  // A pair deleted in the server's backup folder is not the standby's to delete.
+  CArchivFile(&server, TRUE, strClosed2, FALSE).Delete();
+  EXPECT_EQ(net.Sent().size(), 6u);
+  EXPECT_TRUE(onStandby(strClosed2));
 
   // Names from a peer stay in the data folder.
   EXPECT_FALSE(QV_CArchivLoeschenSB(&server, u"..\\" + strClosed2, FALSE).Execute(standbyVerw));

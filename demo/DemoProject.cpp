@@ -32,6 +32,7 @@
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/MainFrame/KeyboardWnd.h"
 #include "vynor/VynMenus/VynMenuStorage.h"
+#include "vynor/vynFunctions/FktArchiv.h"
 #include "vynor/vynFunctions/FktBild.h"
 #include "vynor/vynFunctions/FktBildVar.h"
 #include "vynor/vynFunctions/FktListe.h"
@@ -441,6 +442,25 @@ void AddDemoArchive(CDemoProject& demo) {
   };
 }
 
+// The start screen's button that exports the archive "SR" as text (CSV), every record.
+void AddArchiveExportButton(CDemoProject& demo) {
+  demo.functions = [functions = demo.functions](CFktListe& list) {
+    if (functions) functions(list);
+    auto* pExport = AddDemoFunction<CFktArchivExport>(list, FKT_TYPE_EXPORT_ARCHIVE, DEMO_FKT_EXPORT_ARCHIVE,
+                                                      u"ExportArchive");
+    if (pExport == nullptr) return;
+    QV_CArchivExportFilter& filter = pExport->GetFilter();
+    filter.m_strArvName = DEMO_ARCHIVE_NAME;
+    filter.m_strName = DEMO_ARCHIVE_EXPORT_NAME;
+    filter.m_strFormat = u"DZW";
+    filter.m_TimeFilter.m_wTimeFormat = QV_CZeitFilter::kNone;
+  };
+  demo.screens.front().content = [content = demo.screens.front().content](CBildDoc& doc) {
+    if (content) content(doc);
+    AddDemoButton<CEleBut>(doc, DEMO_EXPORT_ARCHIVE_BUTTON_RECT, u"Export archive", DEMO_FKT_EXPORT_ARCHIVE);
+  };
+}
+
 CVynMenuItemBase* AddMenuItem(CVynMenuStorage& storage, CVynMenu& menu, DWORD dwParent, LPCWSTR pszCaption,
                               SHORT nType) {
   auto* pItem = new CVynMenuItemBase(menu.GetOwnerProjekt());
@@ -628,6 +648,7 @@ CDemoProject MakeDemoProject(const CString& directory) {
   AddLoginButtons(demo);
   AddMenuDemo(demo);
   ShowAlarmListAtStart(demo);
+  AddArchiveExportButton(demo);
   return demo;
 }
 

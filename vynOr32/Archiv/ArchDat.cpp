@@ -22,6 +22,7 @@
 #include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Archiv/ArvMemFile.h"
 #include "vynor/Archiv/QV_Archiv.h"
+#include "vynor/Archiv/QV_ArvNet.h"
 #include "vynor/Archiv/QV_VarArv.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sy_Ma32/RemanentFile.h"
@@ -322,8 +323,12 @@ int CArchDat::WriteArchivFile(const CString& strName) {
   m_dwStringFileEnd = bStrings ? static_cast<DWORD>(stringMemory.GetLength()) : 0;
   TakeFileStatus(file.GetValueFilePath());
   PostRevisionEvents();
-  if (m_pProjekt != nullptr && m_pProjekt->IsNetServer() && m_pProjekt->IsRedundant())
-    archiv_net::Send({archiv_net::Message::ArchivSchreiben, m_pProjekt, nullptr, strName, 0, this});
+  // The standby writes the same file of its data folder; a copy elsewhere (an export) has its
+  // own message.
+  if (archiv_net::IsRedundantServer(m_pProjekt) && file.IsInDataFolder()) {
+    QV_CArchivSchreiben message(m_pProjekt, file.GetValueFileName(), this);
+    archiv_net::Send({archiv_net::Message::ArchivSchreiben, m_pProjekt, nullptr, strName, 0, &message});
+  }
   return 0;
 }
 

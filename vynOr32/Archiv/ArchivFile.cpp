@@ -1,14 +1,17 @@
 #include "vynor/Archiv/ArchivFile.h"
 
+#include "../Projekt/ProjektPaths.h"
 #include "ArchivLog.h"
 #include "platform/kernel.h"
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_FileSystem.h"
 #include "vynor/Archiv/ArchDat.h"
 #include "vynor/Archiv/ArchivFileHeader.h"
+#include "vynor/Archiv/ArchivNet.h"
 #include "vynor/Archiv/ArchivRecord.h"
 #include "vynor/Archiv/ArchivString.h"
 #include "vynor/Archiv/QV_Archiv.h"
+#include "vynor/Archiv/QV_ArvNet.h"
 #include "vynor/Archiv/QV_VarArv.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -101,17 +104,36 @@ BOOL CArchivFile::Delete() {
   }
   remove(GetValueFilePath());
   if (!m_strStringName.IsEmpty()) remove(GetStringFilePath());
+  // The standby deletes its pair of the same name in its data folder: a pair elsewhere (the
+  // backup folder) is not its to delete.
+  if (archiv_net::IsRedundantServer(m_pProjekt) && IsInDataFolder()) {
+    QV_CArchivLoeschenSB message(m_pProjekt, m_strValueName, !m_strStringName.IsEmpty());
+    archiv_net::Send({archiv_net::Message::ArchivLoeschenSB, m_pProjekt, nullptr, m_strValueName, 0, &message});
+  }
   return TRUE;
 }
 
 BOOL CArchivFile::CloseAndNotify() {
   CSingleLock lock(&m_lock, TRUE);
+  if (!IsOpen()) return TRUE;
+  const BOOL bStrings = m_pStringFile != nullptr;
   try {
-    if (IsOpen()) Close();
+    Close();
   } catch (CException* e) {
     e->Delete();
   }
+  if (archiv_net::IsRedundantServer(m_pProjekt)) {
+    QV_CDateiStatusArchiv message(m_pProjekt, m_strValueName, bStrings ? m_strStringName : CString());
+    archiv_net::Send({archiv_net::Message::DateiStatusArchiv, m_pProjekt, nullptr, m_strValueName, 0, &message});
+  }
   return TRUE;
+}
+
+BOOL CArchivFile::IsInDataFolder() const {
+  CString strDataFolder;
+  if (m_pProjekt == nullptr) return FALSE;
+  CProjektRT::GetDataPath(m_pProjekt, FALSE, strDataFolder, TRUE);
+  return IsPathWithin(m_strFolder, strDataFolder, true) && IsPathWithin(strDataFolder, m_strFolder, true);
 }
 
 DWORD CArchivFile::GetStartTime() {
@@ -183,6 +205,11 @@ BOOL CArchivFile::FinishFile(DWORD dwEndTime) {
     if (bStrings) QV_CFile::Rename(strOldString, strNewString);
   } catch (CException* e) {
     e->Delete();
+    return TRUE;
+  }
+  if (archiv_net::IsRedundantServer(m_pProjekt)) {
+    QV_CUmbenennenSB message(m_pProjekt, GetArchivName(), dwEndTime, strNewName, bStrings);
+    archiv_net::Send({archiv_net::Message::UmbenennenSB, m_pProjekt, nullptr, strNewName, dwEndTime, &message});
   }
   return TRUE;
 }
@@ -193,6 +220,8 @@ CArchivWriteFile::CArchivWriteFile(CProjektRT* pProjekt, QV_CArchiv& archiv)
     : CArchivFile(pProjekt, FALSE, archiv.m_strShortName, archiv.HasStringVariables()), m_archiv(archiv) {
   if (pProjekt != nullptr) m_nStatusLockBit = pProjekt->GetProfileInt(u"ARCHIV", u"STATUSSPERRBIT", -1, FALSE);
 }
+
+CString CArchivWriteFile::GetArchivName() const { return m_archiv.m_strShortName; }
 
 BOOL CArchivWriteFile::IsStatusLocked(ULONGLONG nStatus) const {
   return m_nStatusLockBit >= 0 && m_nStatusLockBit < 64 && ((nStatus >> m_nStatusLockBit) & 1) != 0;

@@ -36,6 +36,9 @@ const char16_t* Name(Message kind) {
     case Message::NamenSchicken: return u"QV_CNamenSchicken";
     case Message::InitObjektSchicken: return u"QV_CInitObjektSchicken";
     case Message::ListeSpeichernAntwort: return u"QV_CListeSpeichernAntwort";
+    case Message::UmbenennenSB: return u"QV_CUmbenennenSB";
+    case Message::DateiStatusArchiv: return u"QV_CDateiStatusArchiv";
+    case Message::ArchivLoeschenSB: return u"QV_CArchivLoeschenSB";
   }
   return u"";
 }
@@ -85,6 +88,10 @@ BOOL SendToNetwork(const CNotice& notice) {
     case Message::InitObjektSchicken:
       return Carried(notice) != nullptr && ToPartner(projekt, *Carried(notice), kPriorityRequest);
     case Message::ArchWerteSB:
+    case Message::ArchivSchreiben:
+    case Message::UmbenennenSB:
+    case Message::DateiStatusArchiv:
+    case Message::ArchivLoeschenSB:
       return Carried(notice) != nullptr && ToPartner(projekt, *Carried(notice));
     case Message::ArvEnde: {
       QV_CArvEnde message(&projekt, notice.strName);
@@ -108,14 +115,15 @@ BOOL SendToNetwork(const CNotice& notice) {
       QV_CExportFileSB message(&projekt, notice.strName);
       return ToPartner(projekt, message, kPriorityRequest);
     }
-    // The whole-file write is not carried yet.
-    case Message::ArchivSchreiben:
-      return FALSE;
   }
   return FALSE;
 }
 
 }  // namespace
+
+BOOL IsRedundantServer(CProjektRT* pProjekt) {
+  return pProjekt != nullptr && pProjekt->IsNetServer() && pProjekt->IsRedundant();
+}
 
 void SetSendHook(SendHook pfnHook) { g_pfnHook = pfnHook; }
 

@@ -49,13 +49,13 @@ BOOL IsWaitingForArchives(const CArchivVerw& verw) {
   return pModule != nullptr && pModule->m_dwCompareState == 1;
 }
 
-// The server's archive files fetched into the standby's own folder.
-BOOL FetchArchiveFiles(CProjektRT& projekt) {
+// The server's archive files of those patterns fetched into the standby's own folder.
+BOOL FetchArchiveFiles(CProjektRT& projekt, const std::vector<CString>& patterns) {
   QV_CNetSystem* pNetSystem = projekt.GetNetSystem();
   if (pNetSystem == nullptr) return FALSE;
   const CString strFolder =
       ComparisonFolder(projekt.GetAlternateDataPath(), projekt.GetName() != nullptr ? projekt.GetName() : u"");
-  pNetSystem->AddLoadFile(u"*.ARX", strFolder, RUNTIME_CLASS(CArvBackupFile));
+  for (const CString& strPattern : patterns) pNetSystem->AddLoadFile(strPattern, strFolder, RUNTIME_CLASS(CArvBackupFile));
   return pNetSystem->LoadFilesFromServer(kModule, TRUE, TRUE, FALSE);
 }
 
@@ -141,7 +141,11 @@ BOOL CompareArchiveFiles(CArchivVerw& verw) {
     return FALSE;
   SendPriority(*pProjekt, kPartnerComparing);
   verw.SetStandbyCompareRunning(TRUE);
-  if (!FetchArchiveFiles(*pProjekt)) c_toolsLogNetError(u"Fehler beim Archiv Datei-Abgleich!");
+  verw.TakeRenamedFiles();
+  if (!FetchArchiveFiles(*pProjekt, {u"*.ARX"})) c_toolsLogNetError(u"Fehler beim Archiv Datei-Abgleich!");
+  // Files the server closed during a fetch are fetched again under their closed names.
+  for (std::vector<CString> renamed = verw.TakeRenamedFiles(); !renamed.empty(); renamed = verw.TakeRenamedFiles())
+    if (!FetchArchiveFiles(*pProjekt, renamed)) c_toolsLogNetError(u"Fehler beim zweiten Archiv Datei-Abgleich!");
   if (pProjekt->IsNetStandby() && !WaitForArchiveStates(verw, *pProjekt)) return FALSE;
   verw.SetStandbyCompareRunning(FALSE);
   SendPriority(*pProjekt, kPartnerNormal);

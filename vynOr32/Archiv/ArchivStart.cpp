@@ -291,7 +291,7 @@ BOOL QV_CArchiv::ExportArchivFile(const CString& strName) {
   const CString strTarget = QV_FileSystem::AppendWildcard(strFolder, strName);
   if (data.WriteArchivFile(strTarget) != 0) return FALSE;
   data.DeleteArchivFile(strName);
-  if (pProjekt != nullptr && pProjekt->IsNetServer() && pProjekt->IsRedundant())
+  if (archiv_net::IsRedundantServer(pProjekt))
     archiv_net::Send({archiv_net::Message::ExportFileSB, pProjekt, this, strTarget});
   return TRUE;
 }

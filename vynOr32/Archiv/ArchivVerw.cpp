@@ -207,6 +207,23 @@ INT_PTR CArchivVerw::GetCount() const {
   return m_archive.GetCount();
 }
 
+void CArchivVerw::NoteRenamedFile(const CString& strOpenName, const CString& strClosedName) {
+  CSingleLock lock(&m_mapLock, TRUE);
+  m_renamedFiles.SetAt(strOpenName, strClosedName);
+}
+
+std::vector<CString> CArchivVerw::TakeRenamedFiles() {
+  CSingleLock lock(&m_mapLock, TRUE);
+  std::vector<CString> closedNames;
+  for (POSITION pos = m_renamedFiles.GetStartPosition(); pos != nullptr;) {
+    CString strOpen, strClosed;
+    m_renamedFiles.GetNextAssoc(pos, strOpen, strClosed);
+    closedNames.push_back(strClosed);
+  }
+  m_renamedFiles.RemoveAll();
+  return closedNames;
+}
+
 void CArchivVerw::ReleaseArchives() {
   active_archives::CloseActiveArchives();
   // The clients' loads read the archive definitions.
@@ -334,6 +351,16 @@ BOOL CArchivVerw::WriteCycle() {
   ForEachArchiv([dwNow](QV_CArchiv& archiv) { archiv.CyclicTick(dwNow, FALSE); });
   ProcessDeferredStops(dwNow);
   return TRUE;
+}
+
+void CArchivVerw::DeferStop(QV_CArchiv* pArchiv, DWORD dwDue) {
+  const CArchivLockScope lock(m_pProjekt);
+  m_deferredStops.push_back({dwDue, pArchiv});
+}
+
+INT_PTR CArchivVerw::GetDeferredStopCount() const {
+  const CArchivLockScope lock(m_pProjekt);
+  return static_cast<INT_PTR>(m_deferredStops.size());
 }
 
 void CArchivVerw::ProcessDeferredStops(DWORD dwNow) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "../Projekt/ProjektPaths.h"
 #include "ArchivLog.h"
 #include "qvtools/QV_BackupFile.h"
 #include "qvtools/QV_FileSystem.h"
@@ -33,6 +34,9 @@ IMPLEMENT_SERIAL(QV_CArchWertSB, QV_CArvNet, 0)
 IMPLEMENT_SERIAL(QV_CArchChargeSB, QV_CArvNet, 0)
 IMPLEMENT_SERIAL(QV_CArchivLoeschenSB, QV_CArvNet, 0)
 IMPLEMENT_SERIAL(QV_CArchivBegZeitSB, QV_CArvNet, 0)
+IMPLEMENT_SERIAL(QV_CUmbenennenSB, QV_CArvNet, 0)
+IMPLEMENT_SERIAL(QV_CDateiStatusArchiv, QV_CArvNet, 0)
+IMPLEMENT_SERIAL(QV_CArchivSchreiben, QV_CArvNet, 0)
 IMPLEMENT_SERIAL(QV_CDateiAbgleichArv, QV_CArvNet, 0)
 IMPLEMENT_SERIAL(QV_CExportFileSB, QV_CArvNet, 0)
 IMPLEMENT_SERIAL(QV_CListeSpeichern, QV_CArvNet, 0)
@@ -59,6 +63,20 @@ void SerializeBerVar(CArchive& ar, CBerVar& state, BOOL bCurrent) {
     state.Serialize(ar);
   else
     state.SerializeFixed(ar);
+}
+
+// An embedded file status writes the tag of its message's project.
+void SerializeStatus(CArchive& ar, QV_CDateiStatus& status, CProjekt* pProjekt) {
+  status.SetProjekt(pProjekt);
+  status.Serialize(ar);
+}
+
+// A file a peer names lies in the receiver's data folder: a plain name, logged otherwise.
+BOOL IsPeerFileName(const CProjekt* pProjekt, const CString& strName, int nLine) {
+  if (IsPlainNamePart(strName) && !strName.IsEmpty()) return TRUE;
+  archiv_log::Record(pProjekt, u"File name with a folder part refused", strName, nullptr, kSource, nLine,
+                     kLevelWarning);
+  return FALSE;
 }
 
 QV_CVarArv* VariableAt(const QV_CArchiv& archiv, INT nIndex) {
@@ -371,8 +389,126 @@ void QV_CArchivLoeschenSB::Serialize(CArchive& ar) {
 }
 
 BOOL QV_CArchivLoeschenSB::Execute(CArchivVerw& verw) {
+  if (!IsPeerFileName(GetProjekt(), m_strFileName, __LINE__)) return FALSE;
   CArchivFile file(verw.GetProjektRT(), FALSE, m_strFileName, m_bStringFile);
   file.Delete();
+  return TRUE;
+}
+
+QV_CUmbenennenSB::QV_CUmbenennenSB(CProjekt* pProjekt, const CString& strArchiv, DWORD dwEndTime,
+                                   const CString& strNewName, BOOL bStringFile)
+    : QV_CArvNet(pProjekt),
+      m_valueStatus(pProjekt),
+      m_strName(strArchiv),
+      m_dwEndTime(dwEndTime),
+      m_bStringFile(bStringFile),
+      m_stringStatus(pProjekt) {
+  m_valueStatus.SetFile(strNewName + u".ARX");
+  if (bStringFile) m_stringStatus.SetFile(strNewName + u".ARS");
+}
+
+void QV_CUmbenennenSB::Serialize(CArchive& ar) {
+  SerializeHead(ar, 1);
+  SerializeStatus(ar, m_valueStatus, GetProjekt());
+  if (ar.IsStoring())
+    ar << m_strName << m_dwEndTime;
+  else
+    ar >> m_strName >> m_dwEndTime;
+  SerializeBool(ar, m_bStringFile);
+  if (m_bStringFile) SerializeStatus(ar, m_stringStatus, GetProjekt());
+}
+
+BOOL QV_CUmbenennenSB::Execute(CArchivVerw& verw) {
+  QV_CArchiv* pArchiv = FindArchiv(verw, m_strName, __LINE__);
+  if (pArchiv == nullptr) return FALSE;
+  CProjektRT* pProjekt = verw.GetProjektRT();
+  std::unique_ptr<CArchivWriteFile> pTemporary;
+  CArchivWriteFile* pFile = pArchiv->GetWriteFile();
+  if (pFile == nullptr) {
+    pTemporary = std::make_unique<CArchivWriteFile>(pProjekt, *pArchiv);
+    pFile = pTemporary.get();
+  }
+  const BOOL bReady = verw.IsStandbyReady();
+  if (bReady) pFile->FinishFile(m_dwEndTime);
+  if (pArchiv->m_dwCycle != 0 && (pArchiv->m_nModus & 1) != 0) {
+    pArchiv->m_dwBeginTime = m_dwEndTime;
+    pArchiv->m_dwLastCycleTime = m_dwEndTime;
+  }
+  if (bReady) {
+    m_valueStatus.Execute(pProjekt);
+    if (m_bStringFile) m_stringStatus.Execute(pProjekt);
+  }
+  if (verw.IsStandbyCompareRunning()) {
+    CString strClosed;
+    pFile->GetClosedFileName(m_dwEndTime, strClosed);
+    verw.NoteRenamedFile(pFile->GetValueFileName(), strClosed);
+  }
+  return TRUE;
+}
+
+QV_CDateiStatusArchiv::QV_CDateiStatusArchiv(CProjekt* pProjekt, const CString& strValueName,
+                                             const CString& strStringName)
+    : QV_CArvNet(pProjekt), m_valueStatus(pProjekt), m_bStringFile(!strStringName.IsEmpty()), m_stringStatus(pProjekt) {
+  m_valueStatus.SetFile(strValueName);
+  if (m_bStringFile) m_stringStatus.SetFile(strStringName);
+}
+
+void QV_CDateiStatusArchiv::Serialize(CArchive& ar) {
+  SerializeHead(ar, 1);
+  SerializeStatus(ar, m_valueStatus, GetProjekt());
+  SerializeBool(ar, m_bStringFile);
+  if (m_bStringFile) SerializeStatus(ar, m_stringStatus, GetProjekt());
+}
+
+BOOL QV_CDateiStatusArchiv::Execute(CArchivVerw& verw) {
+  verw.CloseFiles();
+  if (!verw.IsStandbyReady()) return FALSE;
+  CProjektRT* pProjekt = verw.GetProjektRT();
+  BOOL bResult = m_valueStatus.Execute(pProjekt);
+  if (bResult && m_bStringFile) bResult = m_stringStatus.Execute(pProjekt);
+  return bResult;
+}
+
+QV_CArchivSchreiben::QV_CArchivSchreiben(CProjekt* pProjekt, const CString& strFileName, CArchDat* pDaten)
+    : QV_CArvNet(pProjekt),
+      m_valueStatus(pProjekt),
+      m_strFileName(strFileName),
+      m_pDaten(pDaten),
+      m_stringStatus(pProjekt) {
+  m_valueStatus.SetFile(strFileName);
+  if (pDaten != nullptr && pDaten->HasStringFile())
+    m_stringStatus.SetFile(QV_FileSystem::GetBaseFileName(strFileName) + u".ARS");
+}
+
+QV_CArchivSchreiben::~QV_CArchivSchreiben() {
+  if (m_bOwnsDaten) delete m_pDaten;
+}
+
+void QV_CArchivSchreiben::Serialize(CArchive& ar) {
+  SerializeHead(ar, 1);
+  SerializeStatus(ar, m_valueStatus, GetProjekt());
+  if (ar.IsStoring()) {
+    ar << m_strFileName;
+    ar.WriteObject(m_pDaten);
+  } else {
+    ar >> m_strFileName;
+    std::unique_ptr<CObject> pObject(ar.ReadObject(RUNTIME_CLASS(CArchDat)));
+    auto* pDaten = dynamic_cast<CArchDat*>(pObject.get());
+    if (pDaten == nullptr) AfxThrowArchiveException(CArchiveException::badClass);
+    pObject.release();
+    if (m_bOwnsDaten) delete m_pDaten;
+    m_pDaten = pDaten;
+    m_bOwnsDaten = TRUE;
+  }
+  if (m_pDaten->HasStringFile()) SerializeStatus(ar, m_stringStatus, GetProjekt());
+}
+
+BOOL QV_CArchivSchreiben::Execute(CArchivVerw& verw) {
+  if (m_pDaten == nullptr || !IsPeerFileName(GetProjekt(), m_strFileName, __LINE__)) return FALSE;
+  CProjektRT* pProjekt = verw.GetProjektRT();
+  m_pDaten->WriteArchivFile(m_strFileName);
+  m_valueStatus.Execute(pProjekt);
+  if (m_pDaten->HasStringFile()) m_stringStatus.Execute(pProjekt);
   return TRUE;
 }
 

@@ -1,5 +1,7 @@
 #include "vynor/Listen/AmlCelExport.h"
 
+#include "../Projekt/ProjektPaths.h"
+
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_MessageBox.h"
@@ -84,10 +86,6 @@ bool WriteLines(CZeile& zeile, QV_CEintraege& entries, const CString& strPath, b
 }
 
 }  // namespace
-
-bool IsPlainNamePart(const CString& strPart) {
-  return strPart.FindOneOf(u"\\/:") < 0 && strPart.Find(u"..") < 0;
-}
 
 CString GeneratedExportName(bool bAlarm, const CTime& day, const CString& strPostfix) {
   const int nYear = day.GetYear();

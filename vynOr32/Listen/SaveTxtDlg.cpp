@@ -1,5 +1,7 @@
 #include "vynor/Listen/SaveTxtDlg.h"
 
+#include "../Projekt/ProjektPaths.h"
+
 #include "platform/ui.h"
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_MessageBox.h"

@@ -65,3 +65,8 @@ inline bool IsRelativeBelow(const CString& name) {
   }
   return true;
 }
+
+// Whether a name part stays inside its folder: no separator, no "..", no drive.
+inline bool IsPlainNamePart(const CString& strPart) {
+  return strPart.FindOneOf(u"\\/:") < 0 && strPart.Find(u"..") < 0;
+}

@@ -106,6 +106,11 @@ inline const CRect DEMO_LOGOUT_BUTTON_RECT{20, 476, 180, 502};
 // The archive "SR": SimRamp every second, a file per hour from midnight.
 inline constexpr char16_t DEMO_ARCHIVE_NAME[] = u"SR";
 inline constexpr DWORD DEMO_ARCHIVE_PERIOD = 3600;
+// The start screen's button "Export archive": every record of "SR" into "SRExport.TXT" of the
+// export folder (the project folder unless [PATH] EXPORTARV names another), date, time, value.
+inline constexpr DWORD DEMO_FKT_EXPORT_ARCHIVE = 60;
+inline constexpr char16_t DEMO_ARCHIVE_EXPORT_NAME[] = u"SRExport";
+inline const CRect DEMO_EXPORT_ARCHIVE_BUTTON_RECT{20, 512, 180, 538};
 
 // The demo project in the folder (a device path or a full Linux path ending with its separator).
 CDemoProject MakeDemoProject(const CString& directory);

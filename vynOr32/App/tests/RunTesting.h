@@ -9,7 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui.h"
+#include "platform/ui_surface.h"
 #include "vynor/App/VynorApp.h"
+#include "vynor/Screens/BildDoc.h"
+#include "vynor/Screens/BildView.h"
+#include "vynor/Screens/MonitorRT.h"
+#include "vynor/Screens/SchablonenWnd.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/Verbindung.h"
@@ -97,6 +102,22 @@ inline void CloseApp(CVynorApp& app) {
   if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
   TakeQuitRequest();
   EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// The view of the open screen of that name, or null.
+inline CBildView* FindScreenView(const CString& strName) {
+  for (CSchablonenWnd* pFrame : GetMonitorRTMap().AllFrames())
+    if (pFrame->GetView() != nullptr && pFrame->GetView()->GetDoc()->GetBildName() == strName) return pFrame->GetView();
+  return nullptr;
+}
+
+// A left click injected at the centre of the screen rectangle.
+inline void ClickScreenRect(CBildView& view, const CRect& rect) {
+  POINT at = rect.CenterPoint();
+  view.ZoomPoint(at);
+  view.ClientToScreen(&at);
+  vyn::InjectPointer(at, MOUSEEVENTF_LEFTDOWN);
+  vyn::InjectPointer(at, MOUSEEVENTF_LEFTUP);
 }
 
 }  // namespace app_test

@@ -3,6 +3,10 @@
 // one as well.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "AppTesting.h"
 #include "RunTesting.h"
@@ -15,6 +19,8 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "qvtools/QV_FileSystem.h"
+#include "qvtools/QV_StdioFile.h"
 
 namespace {
 
@@ -97,6 +103,47 @@ TEST_F(ArchiveRun, SimRampsValueHistoryTakesAValueEverySecond) {
   ASSERT_GE(values.GetSize(), 4);
   for (INT_PTR i = 1; i < values.GetSize(); ++i)
     EXPECT_EQ(values[i]->GetTimeSek(), values[i - 1]->GetTimeSek() + 1) << i;
+  app_test::CloseApp(app);
+}
+
+// The start screen's "Export archive" writes the records of "SR" as lines of date, time and
+// value into the export file: the ramp's values as the archive holds them.
+TEST_F(ArchiveRun, TheStartScreensExportButtonWritesSRsRecordsIntoTheExportFile) {
+  CVynorApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CProjektRT* pProjekt = app.GetMainMember();
+  ASSERT_NE(pProjekt, nullptr);
+  ASSERT_TRUE(app_test::PumpUntil([&] { return ReadRecorded(*pProjekt).times.size() >= 3; }));
+  ASSERT_TRUE(app_test::PumpUntil([] { return app_test::FindScreenView(u"Start") != nullptr; }));
+  CString strFolder;
+  pProjekt->GetConfiguredPath(strFolder, u"EXPORTARV", nullptr, TRUE);
+  const CString strPath = strFolder + DEMO_ARCHIVE_EXPORT_NAME + u".TXT";
+  app_test::ClickScreenRect(*app_test::FindScreenView(u"Start"), DEMO_EXPORT_ARCHIVE_BUTTON_RECT);
+  ASSERT_TRUE(app_test::PumpUntil([&] { return QV_FileSystem::FileExists(strPath); }));
+  // The export is done once the archive's records are in: the file's last line ends a record.
+  std::vector<double> exported;
+  ASSERT_TRUE(app_test::PumpUntil([&] {
+    exported.clear();
+    QV_CStdioFile file;
+    if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone, QV_CStdioFile::translateAnsi, nullptr)) return false;
+    CString strLine;
+    while (file.ReadString(strLine)) {
+      // Date;time;value: a line not yet whole ends the reading.
+      const int nSeparator = strLine.ReverseFind(u';');
+      if (nSeparator < 0 || strLine.Find(u';') == nSeparator) return false;
+      exported.push_back(std::stod(vyn::Utf16ToUtf8(strLine.Mid(nSeparator + 1).GetString())));
+    }
+    return exported.size() >= 3;
+  }));
+  // The archive has gone on meanwhile: what was exported is the head of what it holds now.
+  std::vector<double> held;
+  CArchDat file(pProjekt, 0);
+  ASSERT_EQ(file.ReadArchivFile(DEMO_ARCHIVE_NAME), CArchDat::kRead);
+  ASSERT_EQ(file.GetChannelCount(), 1);
+  for (POSITION pos = file.GetChannel(0)->GetFirstValue(); pos != nullptr;)
+    held.push_back(file.GetChannel(0)->GetNextValue(pos)->GetValue());
+  ASSERT_GE(held.size(), exported.size());
+  EXPECT_TRUE(std::equal(exported.begin(), exported.end(), held.begin()));
   app_test::CloseApp(app);
 }
 

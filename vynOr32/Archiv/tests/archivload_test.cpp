@@ -29,6 +29,7 @@
 #include "vynor/Archiv/ArvAuswahlDlg.h"
 #include "vynor/Archiv/ArvFileList.h"
 #include "vynor/Archiv/QV_ArchEditFilter.h"
+#include "vynor/Archiv/QV_ArchivExportFilter.h"
 #include "vynor/Archiv/Filter.h"
 #include "vynor/Archiv/QV_Archiv.h"
 #include "vynor/Archiv/QV_ArvNet.h"
@@ -37,6 +38,7 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/vynFunctions/FktArchiv.h"
 
 namespace {
 
@@ -1212,6 +1214,244 @@ TEST_F(ArchivLoad, TheStandbyHearsTheRecordsOfTheVariablesThatWereWritten) {
   archiv.SendValuesToStandby(7200, u"XX", 0);
   archiv_net::SetSendHook(nullptr);
   EXPECT_EQ(g_indices, (std::vector<INT>{2}));
+}
+
+}  // namespace
+
+namespace {
+
+// The export file of a period: the lines of every file of the period, oldest first, appended to
+// one file of the export folder.
+class ArchivExport : public ArchivLoad {
+ protected:
+  ArchivExport() : ArchivLoad("[PATH]\r\nEXPORTARV=EXPORTARV\r\n[DEFAULT]\r\nMILLISEK=1\r\n" + StatusTexts()) {
+    m_filter.m_strArvName = u"SR";
+    m_filter.m_strFormat = u"ZW";
+  }
+  // Each bit's short text "Status<n>", its long one "Long".
+  static std::string StatusTexts() {
+    std::string ini = "[STATUS]\r\n";
+    for (int n = 0; n < 64; ++n) ini += "STATUS" + std::to_string(n) + "=Status" + std::to_string(n) + ";Long\r\n";
+    return ini;
+  }
+  static std::string Time(DWORD t) {
+    TCHAR szTime[32] = {};
+    c_TimeZeit(szTime, t);
+    return vyn::Utf16ToUtf8(szTime);
+  }
+  std::string ExpectedLines() const {
+    std::string lines;
+    for (const auto& [nMinutes, value] : std::vector<std::pair<DWORD, const char*>>{
+             {75, "2.0"}, {90, "11.0"}, {120, "101.0"}, {135, "3.0"}, {150, "12.0"}})
+      lines += Time(kAt10 + nMinutes * kMinute) + ".0;" + value + "\r\n";
+    return lines;
+  }
+  QV_CArchivExportFilter m_filter;
+};
+
+TEST_F(ArchivExport, TheRecordsOfThePeriodGoIntoOneFileOldestFileFirst) {
+  CString strPath;
+  ASSERT_TRUE(m_filter.BuildExportPath(&m_plant.projekt(), kAt10, strPath));
+  m_filter.m_strName = u"Werte";
+  ASSERT_TRUE(m_filter.BuildExportPath(&m_plant.projekt(), kAt10, strPath));
+  EXPECT_TRUE(m_plant.root().exists("P/EXPORTARV"));
+  EXPECT_EQ(strPath, CString(u"\\P\\EXPORTARV\\Werte.TXT"));
+  ASSERT_TRUE(m_filter.ExportPeriod(&m_plant.projekt(), strPath, kAt10 + 70 * kMinute, kAt10 + 165 * kMinute));
+  EXPECT_EQ(m_plant.root().read("P/EXPORTARV/Werte.TXT"), ExpectedLines());
+  // A second export appends; a period without file exports nothing.
+  ASSERT_TRUE(m_filter.ExportPeriod(&m_plant.projekt(), strPath, kAt10 + 70 * kMinute, kAt10 + 165 * kMinute));
+  EXPECT_EQ(m_plant.root().read("P/EXPORTARV/Werte.TXT"), ExpectedLines() + ExpectedLines());
+  EXPECT_FALSE(m_filter.ExportPeriod(&m_plant.projekt(), strPath, kAt10 - 5 * kHour, kAt10 - 4 * kHour));
+}
+
+// UTF-16 with a byte-order mark for a new file; an existing 8-bit file stays 8-bit.
+TEST_F(ArchivExport, AUnicodeExportWritesUtf16AndAnExistingFileKeepsItsEncoding) {
+  m_filter.m_bIsUnicode = 1;
+  m_filter.m_strName = u"Uni";
+  CString strPath;
+  ASSERT_TRUE(m_filter.BuildExportPath(&m_plant.projekt(), kAt10, strPath));
+  ASSERT_TRUE(m_filter.ExportPeriod(&m_plant.projekt(), strPath, kAt10 + 70 * kMinute, kAt10 + 165 * kMinute));
+  std::string utf16 = "\xFF\xFE";
+  for (char c : ExpectedLines()) utf16 += std::string{c, '\0'};
+  EXPECT_EQ(m_plant.root().read("P/EXPORTARV/Uni.TXT"), utf16);
+
+  m_plant.root().write("P/EXPORTARV/Acht.TXT", "x\r\n");
+  m_filter.m_strName = u"Acht";
+  ASSERT_TRUE(m_filter.BuildExportPath(&m_plant.projekt(), kAt10, strPath));
+  ASSERT_TRUE(m_filter.ExportPeriod(&m_plant.projekt(), strPath, kAt10 + 70 * kMinute, kAt10 + 165 * kMinute));
+  EXPECT_EQ(m_plant.root().read("P/EXPORTARV/Acht.TXT"), "x\r\n" + ExpectedLines());
+}
+
+// "Export archive" exports the period of its time filter; without one, every file.
+TEST_F(ArchivExport, TheExportFunctionWritesThePeriodOfItsTimeFilter) {
+  CFktArchivExport function(&m_plant.projekt());
+  QV_CArchivExportFilter& filter = function.GetFilter();
+  filter = m_filter;
+  filter.m_strName = u"Fkt";
+  filter.m_TimeFilter.m_wTimeFormat = QV_CZeitFilter::kAbsolute;
+  filter.m_TimeFilter.m_dwARVTime1 = kAt10 + 70 * kMinute;
+  filter.m_TimeFilter.m_dwARVTime2 = kAt10 + 165 * kMinute;
+  ASSERT_TRUE(function.Execute(nullptr, nullptr));
+  EXPECT_EQ(m_plant.root().read("P/EXPORTARV/Fkt.TXT"), ExpectedLines());
+
+  filter.m_strName = u"Alles";
+  filter.m_strFormat = u"W";
+  filter.m_TimeFilter.m_wTimeFormat = QV_CZeitFilter::kNone;
+  ASSERT_TRUE(function.Execute(nullptr, nullptr));
+  EXPECT_EQ(m_plant.root().read("P/EXPORTARV/Alles.TXT"),
+            "1.0\r\n10.0\r\n100.0\r\n2.0\r\n11.0\r\n101.0\r\n3.0\r\n12.0\r\n102.0\r\n");
+  // An archive without files exports nothing.
+  filter.m_strArvName = u"XY";
+  EXPECT_FALSE(function.Execute(nullptr, nullptr));
+}
+
+// The status column: the short texts of the set bits, each with a space, but those of bits 21,
+// 22, 26, 28, 30 to 37, 40 and 41; a text that does not fit into the 200 characters is cut to
+// the room left and ends the column.
+TEST_F(ArchivExport, TheStatusColumnShowsTheTextsOfTheShownBitsWithinTwoHundredCharacters) {
+  ASSERT_TRUE(m_plant.projekt().ReadStatusTexts());
+  CArchDat data(&m_plant.projekt(), 0);
+  data.InitFromArchive(*m_pArchiv);
+  const CKnlDat& channel = *data.GetChannel(0);
+  const auto text = [&](int nBit) {
+    TCHAR szBit[64] = {};
+    m_plant.projekt().GetStatusBitText(szBit, 63, nBit, FALSE);
+    return CString(szBit) + u" ";
+  };
+  CString strAll;
+  for (int nBit = 0; nBit < 64; ++nBit)
+    if (nBit != 21 && nBit != 22 && nBit != 26 && nBit != 28 && (nBit < 30 || nBit > 37) && nBit != 40 && nBit != 41)
+      strAll += text(nBit);
+  ASSERT_GT(strAll.GetLength(), 200) << "the texts must not fit for the cut to show";
+  struct Fall {
+    ULONGLONG nStatus;
+    CString strColumn;
+  };
+  const Fall faelle[] = {
+      {0x1, text(0)},
+      {0x1 | (1ull << 21), text(0)},
+      {(1ull << 22) | (1ull << 26) | (1ull << 28) | (0xFFull << 30) | (3ull << 40), CString()},
+      {(1ull << 38) | 0x2, text(1) + text(38)},
+      {~0ull, strAll.Left(200)},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.nStatus);
+    CArchivRecord record(1.0, fall.nStatus, kAt10, 0);
+    const CWertDat value(&m_plant.projekt(), nullptr, record);
+    EXPECT_EQ(data.ExportLine(channel, value, u"S"), fall.strColumn);
+  }
+}
+
+TEST_F(ArchivExport, TheNameIsCutAtItsLastDotAndTakesTheFormatsExtension) {
+  CString strStem;
+  BuildArchivFileStem(kAt10, strStem);
+  const std::string stem = vyn::Utf16ToUtf8(strStem.GetString());
+  struct Fall {
+    const char16_t* pszArv;
+    const char16_t* pszName;
+    WORD wFlagsB;
+    std::string name;  // empty: refused
+  };
+  using F = QV_CArchivExportFilter;
+  const Fall faelle[] = {
+      {u"SR", u"Daten.csv", 0, "Daten.TXT"},
+      {u"SR", u"a.b.c", F::kXML, "a.b.XML"},
+      {u"SR", u"x", F::kDBASE | F::kXML, "x.DBF"},
+      {u"SR", u"x", F::kSQL, "x.TXT"},
+      {u"SRX", u"post", F::kAutoName, "SR" + stem + "post.TXT"},
+      {u"SR", u"post", F::kAutoName | F::kDBASE, "SR" + stem + ".DBF"},
+      {u"SR", u"..\\evil", 0, ""},
+      {u"SR", u"sub/evil", 0, ""},
+      {u"SR", u"C:evil", 0, ""},
+      {u"S\\R", u"post", F::kAutoName, ""},
+      {u"..", u"post", F::kAutoName, ""},
+  };
+  qvtest::ErrorLogCapture log;
+  int nRefused = 0;
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(vyn::Utf16ToUtf8(fall.pszName));
+    m_filter.m_strArvName = fall.pszArv;
+    m_filter.m_strName = fall.pszName;
+    m_filter.m_wFlagsB = fall.wFlagsB;
+    CString strPath;
+    const BOOL bBuilt = m_filter.BuildExportPath(&m_plant.projekt(), kAt10, strPath);
+    EXPECT_EQ(bBuilt, !fall.name.empty());
+    if (bBuilt)
+      EXPECT_EQ(vyn::Utf16ToUtf8(strPath.GetString()), "\\P\\EXPORTARV\\" + fall.name);
+    else
+      ++nRefused;
+  }
+  EXPECT_EQ(static_cast<int>(log.Field(49).size()), nRefused);
+}
+
+}  // namespace
+
+namespace {
+
+// "Archive: Start" starts the archive it names and logs one that is not configured.
+TEST_F(ArchivLoad, TheStartFunctionStartsTheArchiveItNames) {
+  qvtest::ErrorLogCapture log;
+  CFktArchive start(&m_plant.projekt(), FKT_TYPE_START_ARCHIVE, u"SR");
+  start.SetName(u"StartSR");
+  EXPECT_FALSE(m_pArchiv->IsRunning());
+  EXPECT_TRUE(start.Execute(nullptr, nullptr));
+  EXPECT_TRUE(m_pArchiv->IsRunning());
+  CFktArchive unknown(&m_plant.projekt(), FKT_TYPE_START_ARCHIVE, u"XY");
+  unknown.SetName(u"StartXY");
+  EXPECT_FALSE(unknown.Execute(nullptr, nullptr));
+  EXPECT_FALSE(CFktArchive(&m_plant.projekt(), FKT_TYPE_START_ARCHIVE).Execute(nullptr, nullptr));
+  EXPECT_EQ(log.Field(39), std::vector<std::string>{"The archive is not configured!"});
+  EXPECT_EQ(log.Field(36), std::vector<std::string>{"StartXY"});
+  EXPECT_EQ(log.Field(1025), std::vector<std::string>{"XY"});
+}
+
+// "Archive: Stop" of a cyclic archive triggered at 12:00:10 with a cycle of 60 s stops it when
+// the archive thread's pass reaches 12:01:10; one at its last cycle's time stops at once.
+TEST_F(ArchivLoad, TheStopFunctionDefersACyclicArchivesStopByOneCycle) {
+  m_pArchiv->m_dwCycle = kMinute;
+  m_pArchiv->m_nModus = 0;
+  m_pArchiv->SetRunning(TRUE);
+  const DWORD dwTrigger = kAt10 + 2 * kHour + 10;
+  m_pArchiv->m_dwBeginTime = dwTrigger - 10;
+  m_pArchiv->m_dwLastCycleTime = dwTrigger - 10;
+  ClockScope::Set(dwTrigger);
+  CFktArchive stop(&m_plant.projekt(), FKT_TYPE_STOP_ARCHIVE, u"SR");
+  EXPECT_TRUE(stop.Execute(nullptr, nullptr));
+  EXPECT_EQ(m_pVerw->GetDeferredStopCount(), 1);
+  ClockScope::Set(dwTrigger + kMinute - 1);
+  m_pVerw->WriteCycle();
+  EXPECT_TRUE(m_pArchiv->IsRunning());
+  ClockScope::Set(dwTrigger + kMinute);
+  m_pVerw->WriteCycle();
+  EXPECT_FALSE(m_pArchiv->IsRunning());
+  EXPECT_EQ(m_pVerw->GetDeferredStopCount(), 0);
+  // A stopped archive is not stopped again.
+  EXPECT_FALSE(stop.Execute(nullptr, nullptr));
+
+  m_pArchiv->SetRunning(TRUE);
+  m_pArchiv->m_dwLastCycleTime = dwTrigger + kMinute;
+  EXPECT_TRUE(stop.Execute(nullptr, nullptr));
+  EXPECT_FALSE(m_pArchiv->IsRunning());
+  EXPECT_EQ(m_pVerw->GetDeferredStopCount(), 0);
+}
+
+// On a client the archives run on the server: start and stop do nothing and answer TRUE.
+TEST_F(ArchivLoad, OnAClientStartAndStopDoNothing) {
+  archiv_test::NetRole role(PROJEKT_ROLE_CLIENT);
+  CProjektRT client(u"C1", u"\\C1\\", FALSE);
+  ASSERT_TRUE(client.CreateNetObjects(u"S1", u"S2", FALSE));
+  CArchivVerw verw(&client);
+  auto* pArchiv = new QV_CArchiv(&client);
+  pArchiv->m_strShortName = u"SR";
+  verw.AddArchiv(pArchiv);
+  client.SetArchivVerw(&verw);
+  EXPECT_TRUE(CFktArchive(&client, FKT_TYPE_START_ARCHIVE, u"SR").Execute(nullptr, nullptr));
+  EXPECT_FALSE(pArchiv->IsRunning());
+  pArchiv->SetRunning(TRUE);
+  EXPECT_TRUE(CFktArchive(&client, FKT_TYPE_STOP_ARCHIVE, u"SR").Execute(nullptr, nullptr));
+  EXPECT_TRUE(pArchiv->IsRunning());
+  pArchiv->SetRunning(FALSE);
+  client.SetArchivVerw(nullptr);
 }
 
 }  // namespace

@@ -12,7 +12,11 @@
 #include "ErrorLogCapture.h"
 #include "qvtools/QV_BackupFile.h"
 #include "qvtools/QV_FileSystem.h"
+#include "ArvNetTesting.h"
+#include "vynor/Archiv/ArchDat.h"
 #include "vynor/Archiv/ArchivDaten.h"
+#include "vynor/Archiv/ArchivFile.h"
+#include "vynor/Archiv/ArchivPeriod.h"
 #include "vynor/Archiv/ArchivNetModule.h"
 #include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Archiv/QV_Archiv.h"
@@ -83,6 +87,9 @@ QV_CArchiv* Archive(CProjekt* pProjekt, int nVariables) {
   return pArchiv;
 }
 
+// An embedded file status of a file the sender cannot read: the tag, the name, times 0.
+Lay& Status(Lay& lay, const std::u16string& name) { return lay.w(6500).w(1).s(name).dw(0).dw(0); }
+
 struct Form {
   const char* name;
   std::function<CObject*(CProjekt*)> make;
@@ -111,6 +118,13 @@ TEST_F(ArvNet, EveryMessageHoldsItsFieldsBehindItsTag) {
     QV_CSerialize context(&ar, p, p->GetGuid(), p->GetVersion());
     ar.WriteObject(&filter);
   });
+  // Whole files without and with their string part; their own stream is shown elsewhere.
+  CArchDat plain;
+  plain.SetName(u"SR");
+  CArchDat texts(plain);
+  texts.SetStringFile(TRUE);
+  const Bytes plainBytes = Stored([&](CArchive& ar) { plain.Serialize(ar); });
+  const Bytes textBytes = Stored([&](CArchive& ar) { texts.Serialize(ar); });
   const Form forms[] = {
       {"ListeAnfordern", [&filter](CProjekt* q) { return new QV_CListeAnfordern(q, 7, &filter, u"PC1"); },
        Lay().w(6500).w(1).w(7).bytes(filterBytes).s(u"PC1")},
@@ -187,6 +201,22 @@ TEST_F(ArvNet, EveryMessageHoldsItsFieldsBehindItsTag) {
       {"ArchivBegZeitSB", [](CProjekt* q) { return new QV_CArchivBegZeitSB(q, u"SR", 7200); },
        Lay().w(6500).w(1).s(u"SR").dw(7200)},
       {"DateiAbgleichArv", [](CProjekt* q) { return new QV_CDateiAbgleichArv(q, 2); }, Lay().w(6500).w(1).b(2)},
+      {"UmbenennenSB (no string file)",
+       [](CProjekt* q) { return new QV_CUmbenennenSB(q, u"SR", 7200, u"SR260701110000", FALSE); },
+       Status(Lay().w(6500).w(1), u"SR260701110000.ARX").s(u"SR").dw(7200).b(0)},
+      {"UmbenennenSB",
+       [](CProjekt* q) { return new QV_CUmbenennenSB(q, u"SR", 7200, u"SR260701110000", TRUE); },
+       Status(Status(Lay().w(6500).w(1), u"SR260701110000.ARX").s(u"SR").dw(7200).b(1), u"SR260701110000.ARS")},
+      {"DateiStatusArchiv (no string file)", [](CProjekt* q) { return new QV_CDateiStatusArchiv(q, u"SR.ARX", u""); },
+       Status(Lay().w(6500).w(1), u"SR.ARX").b(0)},
+      {"DateiStatusArchiv", [](CProjekt* q) { return new QV_CDateiStatusArchiv(q, u"SR.ARX", u"SR.ARS"); },
+       Status(Status(Lay().w(6500).w(1), u"SR.ARX").b(1), u"SR.ARS")},
+      {"ArchivSchreiben (no string part)",
+       [&plain](CProjekt* q) { return new QV_CArchivSchreiben(q, u"SR.ARX", &plain); },
+       Status(Lay().w(6500).w(1), u"SR.ARX").s(u"SR.ARX").newClass("CArchDat").bytes(plainBytes)},
+      {"ArchivSchreiben",
+       [&texts](CProjekt* q) { return new QV_CArchivSchreiben(q, u"SR.ARX", &texts); },
+       Status(Status(Lay().w(6500).w(1), u"SR.ARX").s(u"SR.ARX").newClass("CArchDat").bytes(textBytes), u"SR.ARS")},
       {"ListeSpeichern",
        [&daten](CProjekt* q) { return new QV_CListeSpeichern(q, 7, &daten, u"PC1"); },
        Lay().w(6500).w(1).w(7).newClass("CArchivDaten").s(u"SR").dw(1).newClass("QV_CObList").w(0).s(u"PC1")},
@@ -411,6 +441,91 @@ TEST_F(ArvNet, TheHandlersRunTheMessageAndALoadRequestOutlivesItsDispatch) {
   EXPECT_TRUE(archiv_net::ClientHandler(&verw, pEnde, bDelete));
   EXPECT_EQ(pEnde->GetProjekt(), &running);
   delete pEnde;
+}
+
+// A redundant server's closes, renamings, whole-file writes and deletions reach its standby,
+// which does the same to its own files and takes the server's file times while it is ready.
+TEST_F(ArvNet, TheStandbyKeepsItsArchiveFilesAlikeWithTheServers) {
+  archiv_test::NetRole role(PROJEKT_ROLE_SERVER, TRUE);
+  root.write("SERVER1/.keep", "");
+  root.write("SB1/.keep", "");
+  CProjektRT server(u"SERVER1", u"\\SERVER1\\", FALSE);
+  ASSERT_TRUE(server.CreateNetObjects(u"S1", u"S2", FALSE));
+  CProjektRT standby(u"SB1", u"\\SB1\\", FALSE);
+  CArchivVerw serverVerw(&server);
+  CArchivVerw standbyVerw(&standby);
+  CString strServerFolder, strStandbyFolder;
+  CProjektRT::GetDataPath(&server, FALSE, strServerFolder, FALSE);
+  CProjektRT::GetDataPath(&standby, FALSE, strStandbyFolder, FALSE);
+  QV_CArchiv* pServerArchiv = Archive(&server, 1);
+  serverVerw.AddArchiv(pServerArchiv);
+  QV_CArchiv* pStandbyArchiv = Archive(&standby, 1);
+  standbyVerw.AddArchiv(pStandbyArchiv);
+  pServerArchiv->SetRunning(TRUE);
+  CArchivWriteFile& file = pServerArchiv->CreateWriteFile();
+  qvtest::ErrorLogCapture log;
+  archiv_test::LoopbackNet net(standbyVerw, serverVerw);
+  const auto onStandby = [&](const CString& strName) { return QV_FileSystem::FileExists(strStandbyFolder + strName); };
+
+  // The first record makes the pair: the standby writes the same new file.
+  ASSERT_TRUE(file.WriteRecord(*pServerArchiv->GetVariable(0), 0, FALSE));
+  EXPECT_TRUE(onStandby(u"SR.ARX"));
+  // A close closes the standby's files; it stamps nothing before it is ready.
+  file.CloseAndNotify();
+  EXPECT_TRUE(QV_CDateiStatusArchiv(&server, u"SR.ARX", u"").Execute(standbyVerw) == FALSE);
+
+  // The period's end moves both pairs to the closed name; the begin time follows.
+  standbyVerw.SetStandbyReady(TRUE);
+  constexpr DWORD kEnd = 1782900000;
+  CString strClosed;
+  file.GetClosedFileName(kEnd, strClosed);
+  ASSERT_TRUE(file.FinishFile(kEnd));
+  EXPECT_TRUE(QV_FileSystem::FileExists(strServerFolder + strClosed));
+  EXPECT_TRUE(onStandby(strClosed));
+  EXPECT_FALSE(onStandby(u"SR.ARX"));
+  EXPECT_EQ(pStandbyArchiv->m_dwBeginTime, kEnd);
+  EXPECT_EQ(pStandbyArchiv->m_dwLastCycleTime, kEnd);
+
+  // A ready standby takes the carried times.
+  QV_CDateiStatusArchiv closed(&server, strClosed, u"");
+  EXPECT_NE(closed.m_valueStatus.GetModified().GetTime(), 0);
+  closed.m_valueStatus.SetTimes(CTime(1000000000), CTime(1000000000));
+  EXPECT_TRUE(closed.Execute(standbyVerw));
+  LONGLONG llModified = 0;
+  ASSERT_TRUE(QV_FileSystem::GetFileModifyTime(strStandbyFolder + strClosed, llModified));
+  EXPECT_EQ(llModified, 1000000000);
+
+  // While the standby compares, a renaming is noted so that the closed file is fetched again.
+  standbyVerw.SetStandbyCompareRunning(TRUE);
+  ASSERT_TRUE(file.WriteRecord(*pServerArchiv->GetVariable(0), 0, FALSE));
+  CString strClosed2;
+  file.GetClosedFileName(kEnd + 3600, strClosed2);
+  ASSERT_TRUE(file.FinishFile(kEnd + 3600));
+  EXPECT_EQ(standbyVerw.TakeRenamedFiles(), std::vector<CString>{strClosed2});
+  EXPECT_TRUE(standbyVerw.TakeRenamedFiles().empty());
+
+  // A deletion deletes the standby's pair of that name.
+  CArchivFile(&server, FALSE, strClosed, FALSE).Delete();
+  EXPECT_FALSE(onStandby(strClosed));
+  EXPECT_TRUE(onStandby(strClosed2));
+  EXPECT_EQ(net.Sent(), (std::vector<archiv_net::Message>{
+                            archiv_net::Message::ArchivSchreiben, archiv_net::Message::DateiStatusArchiv,
+                            archiv_net::Message::UmbenennenSB, archiv_net::Message::ArchivSchreiben,
+                            archiv_net::Message::UmbenennenSB, archiv_net::Message::ArchivLoeschenSB}));
+  // A pair deleted in the server's backup folder is not the standby's to delete.
+  CArchivFile(&server, TRUE, strClosed2, FALSE).Delete();
+  EXPECT_EQ(net.Sent().size(), 6u);
+  EXPECT_TRUE(onStandby(strClosed2));
+
+  // Names from a peer stay in the data folder.
+  EXPECT_FALSE(QV_CArchivLoeschenSB(&server, u"..\\" + strClosed2, FALSE).Execute(standbyVerw));
+  EXPECT_TRUE(onStandby(strClosed2));
+  CArchDat data(&server, 0);
+  EXPECT_FALSE(QV_CArchivSchreiben(&server, u"\\SB1\\X.ARX", &data).Execute(standbyVerw));
+  EXPECT_EQ(log.Field(39), (std::vector<std::string>{"File name with a folder part refused",
+                                                     "File name with a folder part refused"}));
+  standbyVerw.ReleaseArchives();
+  serverVerw.ReleaseArchives();
 }
 
 TEST(ArvNetFolder, TheStandbyAsksForItsDataPathThenThePlaceholderAndTheProject) {

@@ -28,9 +28,11 @@ class CArchivFile : public QV_CFile {
   virtual BOOL OpenStringFile(LPCTSTR pszName, UINT nMode, CFileException* pError = nullptr);
   // Closes both files.
   void Close() override;
-  // Closes the pair and deletes both files; always TRUE.
+  // Closes the pair and deletes both files; always TRUE. A redundant server's standby deletes
+  // its pair of the same name.
   virtual BOOL Delete();
-  // Closes the pair when it is open; always TRUE.
+  // Closes the pair when it is open; always TRUE. A redundant server's standby closes its
+  // files and takes the pair's times.
   virtual BOOL CloseAndNotify();
   // The header's times and batch text of the pair on disk; FALSE (or 0) when it cannot be read.
   virtual BOOL GetTimes(DWORD& dwStart, DWORD& dwEnd, CString* pBatchText);
@@ -39,8 +41,8 @@ class CArchivFile : public QV_CFile {
 
   // Closes the pair at the end of its period: both headers get the closed name (the prefix and
   // the stem of the end time), the value header the end time, and the pair moves to the
-  // closed names. FALSE when it cannot be read or a file of a closed name exists already; the
-  // pair then keeps its open names.
+  // closed names, and a redundant server's standby does the same. FALSE when it cannot be
+  // read or a file of a closed name exists already; the pair then keeps its open names.
   BOOL FinishFile(DWORD dwEndTime);
   // <prefix><stem>.ARX and the path in the folder.
   void GetClosedFileName(DWORD dwEndTime, CString& strName) const;
@@ -53,10 +55,14 @@ class CArchivFile : public QV_CFile {
   CString GetValueFilePath() const { return m_strFolder + m_strValueName; }
   CString GetStringFilePath() const { return m_strFolder + m_strStringName; }
   BOOL IsOpen() const { return m_hFile != CFile::hFileNull; }
+  // The pair lies in the project's run-time data folder (not its backup or export folder).
+  BOOL IsInDataFolder() const;
 
  protected:
   CProjektRT* GetProjekt() const { return m_pProjekt; }
   CCriticalSection& GetLock() { return m_lock; }
+  // The archive the pair belongs to: its value file's base name.
+  virtual CString GetArchivName() const { return m_strValueName.Left(m_strValueName.GetLength() - 4); }
   // No archive file is opened while the project is a configured standby.
   BOOL IsAccessRefused() const;
 
@@ -94,6 +100,9 @@ class CArchivWriteFile : public CArchivFile {
   int GetStatusLockBit() const { return m_nStatusLockBit; }
   QV_CArchiv& GetArchiv() const { return m_archiv; }
   void Close() override;
+
+ protected:
+  CString GetArchivName() const override;
 
  private:
   BOOL OpenOrCreate();

@@ -13,7 +13,7 @@ class QV_CArchiv;
 namespace archiv_net {
 
 enum class Message {
-  ArchivSchreiben,   // a whole file written (the data set, its name) to the partner
+  ArchivSchreiben,   // a whole file written, to the partner (the message)
   ArvEnde,           // an archive ended
   ArvStart,          // an archive started with its open file in place
   ArvStartInit,      // an archive started and took its open file up
@@ -27,6 +27,9 @@ enum class Message {
   NamenSchicken,     // the file list, to the computer named (the message)
   InitObjektSchicken,  // the running archives' states, the answer to the standby (the message)
   ListeSpeichernAntwort,  // the result of a client's save, to the client named (the message)
+  UmbenennenSB,      // an open file pair moved to its closed name, to the partner (the message)
+  DateiStatusArchiv,  // an archive's file pair closed, to the partner (the message)
+  ArchivLoeschenSB,  // a file pair deleted, to the partner (the message)
 };
 
 struct CNotice {
@@ -37,6 +40,10 @@ struct CNotice {
   DWORD dwTime = 0;
   const CObject* pData = nullptr;
 };
+
+// This runtime is the server of a redundant project: its standby hears of every archive file
+// it closes, renames, writes, deletes or exports.
+BOOL IsRedundantServer(CProjektRT* pProjekt);
 
 using SendHook = BOOL (*)(const CNotice& notice);
 // Null restores the project's network.

@@ -57,6 +57,10 @@ class CArchivVerw : public CDateiCompile {
   BOOL StopArchive(QV_CArchiv* pArchiv, DWORD dwEndTime);
   // Closes the archive's period at the end time and starts the next one of a period archive.
   BOOL EndArchive(QV_CArchiv* pArchiv, DWORD dwEndTime);
+  // Queues the archive's stop for the archive thread, due at that time (it ends the archive at
+  // the due time less its Offset).
+  void DeferStop(QV_CArchiv* pArchiv, DWORD dwDue);
+  INT_PTR GetDeferredStopCount() const;
   // One pass of the archive thread's work: cycles of all archives, the deferred stops.
   BOOL WriteCycle();
   void CloseFiles();
@@ -129,6 +133,10 @@ class CArchivVerw : public CDateiCompile {
   // Set while the standby compares its archive files with the server's.
   BOOL IsStandbyCompareRunning() const { return m_bStandbyCompareRunning; }
   void SetStandbyCompareRunning(BOOL bRunning) { m_bStandbyCompareRunning = bRunning ? TRUE : FALSE; }
+  // The files the server moved to their closed names while the comparison ran: open name to
+  // closed name. Taking the closed names empties the map.
+  void NoteRenamedFile(const CString& strOpenName, const CString& strClosedName);
+  std::vector<CString> TakeRenamedFiles();
   // The module's descriptor, owned by the connection once registered; null before.
   CNetModuleInfo* GetNetModule() const { return m_pNetModule; }
   void SetNetModule(CNetModuleInfo* pModule) { m_pNetModule = pModule; }
@@ -158,6 +166,7 @@ class CArchivVerw : public CDateiCompile {
   BOOL m_bStandbyReady = FALSE;
   DWORD m_dwStandbyWaitDeadline = 0;
   BOOL m_bStandbyCompareRunning = FALSE;
+  CMap<CString, LPCTSTR, CString, LPCTSTR> m_renamedFiles;
   CNetModuleInfo* m_pNetModule = nullptr;
   BOOL m_bOwnProjekt = FALSE;
   QV_CThread m_archivThread;

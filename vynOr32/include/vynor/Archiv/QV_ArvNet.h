@@ -8,8 +8,10 @@
 #include "qvtools/QV_ObList.h"
 #include "vynor/Archiv/ArchivRecord.h"
 #include "vynor/Archiv/KnlRecord.h"
+#include "vynor/Netz/DateiStatus.h"
 #include "vynor/Projekt/ProjektBase.h"
 
+class CArchDat;
 class CArchivDaten;
 class CArchivVerw;
 class CProjekt;
@@ -236,6 +238,74 @@ class QV_CArchivLoeschenSB : public QV_CArvNet {
 
   CString m_strFileName;
   BOOL m_bStringFile = FALSE;
+};
+
+// Server to standby: an archive's open file pair moved to its closed name at the end time
+// (sub-version 1).
+class QV_CUmbenennenSB : public QV_CArvNet {
+  DECLARE_SERIAL(QV_CUmbenennenSB)
+
+ public:
+  QV_CUmbenennenSB() = default;
+  // The statuses of the files under the closed name (without extension) in the data folder.
+  QV_CUmbenennenSB(CProjekt* pProjekt, const CString& strArchiv, DWORD dwEndTime, const CString& strNewName,
+                   BOOL bStringFile);
+  // The value file's status, the archive name, the end time, the string flag, then the
+  // string file's status when there is one.
+  void Serialize(CArchive& ar) override;
+  // A ready standby closes its own pair under the same name and stamps both files; a
+  // comparison running notes the renaming, so that the closed file is fetched again.
+  BOOL Execute(CArchivVerw& verw) override;
+
+  QV_CDateiStatus m_valueStatus;
+  CString m_strName;
+  DWORD m_dwEndTime = 0;
+  BOOL m_bStringFile = FALSE;
+  QV_CDateiStatus m_stringStatus;
+};
+
+// Server to standby: an archive's file pair was closed (sub-version 1).
+class QV_CDateiStatusArchiv : public QV_CArvNet {
+  DECLARE_SERIAL(QV_CDateiStatusArchiv)
+
+ public:
+  QV_CDateiStatusArchiv() = default;
+  // Names in the data folder; an empty string name for a pair without string file.
+  QV_CDateiStatusArchiv(CProjekt* pProjekt, const CString& strValueName, const CString& strStringName);
+  // The value file's status, the string flag, the string file's status when there is one.
+  void Serialize(CArchive& ar) override;
+  // Closes every archive's pair; a ready standby then stamps the files. The last stamp's
+  // result; FALSE when not ready.
+  BOOL Execute(CArchivVerw& verw) override;
+
+  QV_CDateiStatus m_valueStatus;
+  BOOL m_bStringFile = FALSE;
+  QV_CDateiStatus m_stringStatus;
+};
+
+// Server to standby: a whole archive file was written (sub-version 1).
+class QV_CArchivSchreiben : public QV_CArvNet {
+  DECLARE_SERIAL(QV_CArchivSchreiben)
+
+ public:
+  QV_CArchivSchreiben() = default;
+  // The file's name in the data folder; the data stays the sender's.
+  QV_CArchivSchreiben(CProjekt* pProjekt, const CString& strFileName, CArchDat* pDaten);
+  ~QV_CArchivSchreiben() override;
+  // The file's status, its name, the data as an object, then, when the data has a string
+  // part, the string file's status.
+  void Serialize(CArchive& ar) override;
+  // Writes the data into the same file of the standby's data folder and stamps it; a name
+  // with a folder part writes nothing (FALSE).
+  BOOL Execute(CArchivVerw& verw) override;
+
+  QV_CDateiStatus m_valueStatus;
+  CString m_strFileName;
+  CArchDat* m_pDaten = nullptr;
+  QV_CDateiStatus m_stringStatus;
+
+ private:
+  BOOL m_bOwnsDaten = FALSE;
 };
 
 // Server to standby: an archive's new file period begins then (sub-version 1).

@@ -18,8 +18,6 @@ class QV_CAmlCelFilter;
 BOOL BuildExportPath(CProjekt* pProjekt, const QV_CAmlCelFilter& filter, const CTime& day, CString& strPath);
 // The generated name of a day: "A" or "C", yymmdd and the postfix.
 CString GeneratedExportName(bool bAlarm, const CTime& day, const CString& strPostfix);
-// Whether a name part stays inside its folder: no separator, no "..", no drive.
-bool IsPlainNamePart(const CString& strPart);
 
 // The overwrite question for an existing file; false when the export does not take place.
 // Yes replaces the file, No appends to it.

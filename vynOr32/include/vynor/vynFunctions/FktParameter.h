@@ -195,6 +195,7 @@ class CExportInitStrukt : public CObject, public CPropBase {
   using CPropBase::Assign;
 
   CProjekt* GetProjekt() const { return m_pProjekt; }
+  void SetProjekt(CProjekt* pProjekt) { m_pProjekt = pProjekt; }
   BOOL IsUniText() const { return m_bIsUniText; }
   void SetUniText(BOOL b) { m_bIsUniText = b ? TRUE : FALSE; }
   SHORT GetFormat() const { return m_nFormat; }

@@ -6,6 +6,8 @@
 #define IDS_FUNKTION_DELETED 5637
 // A rename in edit mode to a name that another function has.
 #define IDS_FUNKTION_NAME_USED 5848
+// The dBase read function's file choice that names no dBase file.
+#define IDS_FKT_DBASE_FILE_NEEDED 2387
 // The display names of the function types: 21000 + type.
 #define IDS_FUNKTION_TYPE_BASE 21000
 

@@ -525,16 +525,21 @@ void CDiagram::StoreKurven(CArchive& ar) {
     ar.WriteObject(nullptr);
     return;
   }
-  std::vector<CKurve*> stored;
+  // In trigger mode only the templates are stored; the drawn curves follow them in the list.
+  std::vector<CKurve*> templates, drawn;
   const bool bTrigger = IsTriggerMode() != FALSE;
   for (POSITION pos = m_pKurven->GetHeadPosition(); pos != nullptr;) {
     auto* pKurve = static_cast<CKurve*>(m_pKurven->GetNext(pos));
-    if (!bTrigger || pKurve->m_bIsTrigger) stored.push_back(pKurve);
+    (!bTrigger || pKurve->m_bIsTrigger ? templates : drawn).push_back(pKurve);
   }
   ar.WriteClass(RUNTIME_CLASS(CObList));
   ar.MapObject(m_pKurven.get());
-  ar.WriteCount(stored.size());
-  for (const CKurve* pKurve : stored) ar.WriteObject(pKurve);
+  ar.WriteCount(templates.size());
+  for (const CKurve* pKurve : templates) ar.WriteObject(pKurve);
+  if (drawn.empty()) return;
+  m_pKurven->RemoveAll();
+  for (CKurve* pKurve : templates) m_pKurven->AddTail(pKurve);
+  for (CKurve* pKurve : drawn) m_pKurven->AddTail(pKurve);
 }
 
 void CDiagram::LoadKurven(CArchive& ar) {

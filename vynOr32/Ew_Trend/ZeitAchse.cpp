@@ -1,5 +1,6 @@
 #include "vynor/Ew_Trend/ZeitAchse.h"
 
+#include <climits>
 #include <cmath>
 #include <ctime>
 
@@ -174,9 +175,8 @@ CString& CZeitAchse::FormatDate(CString& strText, DWORD dwSeconds) const {
 }
 
 CString& CZeitAchse::FormatTimeSpan(CString& strText, LONGLONG nSeconds) const {
-  // The magnitude in 64 bits, so that the most negative span has one too.
-  const ULONGLONG nMagnitude = nSeconds < 0 ? 0ull - static_cast<ULONGLONG>(nSeconds) : static_cast<ULONGLONG>(nSeconds);
-  const CTimeSpan span(static_cast<LONGLONG>(nMagnitude & 0x7FFFFFFFFFFFFFFFull));
+  // The magnitude without overflow: the most negative span shows the largest one.
+  const CTimeSpan span(nSeconds >= 0 ? nSeconds : nSeconds == LLONG_MIN ? LLONG_MAX : -nSeconds);
   const int nSwitches = (m_bIsDay ? 8 : 0) | (m_bIsHour ? 4 : 0) | (m_bIsMinute ? 2 : 0) | (m_bIsSecond ? 1 : 0);
   LPCTSTR pszFormat = nullptr;
   switch (nSwitches) {

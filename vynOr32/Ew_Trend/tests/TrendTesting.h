@@ -11,6 +11,7 @@
 #include "../../Sy_Ma32/tests/SysMathTesting.h"
 #include "../../Variablen/tests/VariablenTesting.h"
 #include "qvtools/QV_Serialize.h"
+#include "vynor/Ew_Trend/Diagram.h"
 #include "vynor/Variablen/VariableRT.h"
 
 namespace trend_test {
@@ -48,6 +49,24 @@ inline void LoadFor(CProjekt* pProjekt, CObject& object, const Bytes& bytes, UIN
     ar.SetObjectSchema(nSchema);
     object.Serialize(ar);
   });
+}
+
+// A curve of the diagram on the variable of that number.
+inline CKurve* AddCurve(CDiagram& diagram, DWORD dwVariable, const char16_t* pszName) {
+  auto pKurve = std::make_unique<CKurve>(&diagram);
+  auto pKanal = std::make_unique<CKanal>(diagram.GetProjekt());
+  pKanal->m_ArchKanal.m_Variable = CProjektVariable(diagram.GetProjekt(), dwVariable, nullptr);
+  // The name and range a channel takes from its variable when it is read.
+  if (const CVariableBase* pVariable = pKanal->GetVariable()) {
+    pKanal->m_strVarName = pVariable->GetName();
+    pKanal->m_dVarMaxValue = pVariable->GetRangeMax();
+    pKanal->m_dVarMinValue = pVariable->GetRangeMin();
+  }
+  pKurve->SetKanal(std::move(pKanal));
+  pKurve->m_strGraphName = pszName;
+  CKurve* p = pKurve.get();
+  diagram.AddKurve(std::move(pKurve));
+  return p;
 }
 
 // The version tag of a record: version and sub-version, one word each.

@@ -11,29 +11,12 @@
 
 namespace {
 
+using trend_test::AddCurve;
 using trend_test::Lay;
 using trend_test::LoadFor;
 using trend_test::StoredFor;
 using trend_test::Tag;
 using trend_test::TrendPlant;
-
-// A curve of the diagram on the variable of that number.
-CKurve* AddCurve(CDiagram& diagram, DWORD dwVariable, const char16_t* pszName) {
-  auto pKurve = std::make_unique<CKurve>(&diagram);
-  auto pKanal = std::make_unique<CKanal>(diagram.GetProjekt());
-  pKanal->m_ArchKanal.m_Variable = CProjektVariable(diagram.GetProjekt(), dwVariable, nullptr);
-  // The name and range a channel takes from its variable when it is read.
-  if (const CVariableBase* pVariable = pKanal->GetVariable()) {
-    pKanal->m_strVarName = pVariable->GetName();
-    pKanal->m_dVarMaxValue = pVariable->GetRangeMax();
-    pKanal->m_dVarMinValue = pVariable->GetRangeMin();
-  }
-  pKurve->SetKanal(std::move(pKanal));
-  pKurve->m_strGraphName = pszName;
-  CKurve* p = pKurve.get();
-  diagram.AddKurve(std::move(pKurve));
-  return p;
-}
 
 // The record of one part as it stands in the diagram's record, under the layout's schemas.
 Bytes PartBytes(CProjekt* pProjekt, CObject& part, bool bNewLayout) {

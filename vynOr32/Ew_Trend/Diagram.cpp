@@ -8,6 +8,7 @@
 #include "vynor/Archiv/ArchDat.h"
 #include "vynor/Archiv/ArchivDaten.h"
 #include "vynor/Archiv/QV_VarArv.h"
+#include "vynor/Ew_Trend/EW_DiagramWnd.h"
 #include "vynor/Projekt/Projekt.h"
 
 IMPLEMENT_SERIAL(CDiagram, CBildFilter, VERSIONABLE_SCHEMA | 6)
@@ -591,4 +592,10 @@ void CDiagram::ReadOldColumns() {
                  {u"EINHEITBREITE", 10}, {u"ZUSTANDBREITE", 10}, {u"STATUSBREITE", 10}};
   for (int i = 0; i < 6; ++i)
     m_nColumnWidth[i] = pProjekt->GetProfileInt(u"ARCHEDIT", columns[i].pszKey, columns[i].nDefault, FALSE);
+}
+
+void CDiagram::OnNewValues(CEW_DiagramWnd* pWnd) {
+  if (pWnd == nullptr) return;
+  PrepKurven(pWnd->GetCurveRect());
+  if (pWnd->GetSafeHwnd() != nullptr) pWnd->Invalidate(FALSE);
 }

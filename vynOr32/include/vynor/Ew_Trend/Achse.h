@@ -11,8 +11,10 @@
 #include "qvtools/QV_ObList.h"
 #include "vynor/Ew_Trend/AchsenScala.h"
 #include "vynor/Listen/QV_ZeitFilter.h"
+#include "vynor/Projekt/ProjektListener.h"
 
 class CArchivDaten;
+class CArchivRecord;
 class CDiagram;
 class CKanal;
 class CKurve;
@@ -86,7 +88,9 @@ class CAchse : public CObject {
   QV_CObList m_Scales;
 };
 
-class CYAchse : public CAchse {
+// The value axis also buffers the curve's values: blocks (CArchDat) of one channel data
+// (CKnlDat) each, filled from the value history, from present values and from archives.
+class CYAchse : public CAchse, public CProjektListener {
   DECLARE_SERIAL(CYAchse)
 
  public:
@@ -115,6 +119,23 @@ class CYAchse : public CAchse {
   // Empties the segments and, when owned, the data's blocks.
   void ClearData();
 
+  // Prepares the buffer for the window [from, to] and asks for the channel's value history.
+  int StartOnline(HWND hWnd, CKanal* pKanal, DWORD dwFrom, DWORD dwTo, CDiagram* pDiagram);
+  // A value list of the history: the values of the window in blocks without gaps of at most
+  // 300 values; nothing when the diagram's memory limit is reached.
+  BOOL OnHistoryValues(CHistoryValues& values, DWORD dwVariableId) override;
+  // Files the record into the last block, or a new one.
+  void StoreRecord(BOOL bNew, const CKanal& kanal, const CArchivRecord& record, float fInterval);
+  // The channel's present value at t.
+  BOOL AddValue(const CKanal& kanal, DWORD t, float fInterval, UINT nMilliseconds);
+  // The archive of the channel for time filter nFilter: 1 values loaded, -3 none of its own
+  // (none found, or another curve's data shared), -1 failure or the axis went meanwhile.
+  int LoadArchive(const CKanal& kanal, int nFilter);
+  // Drops the records older than t; a block left empty goes with its segment.
+  void TrimData(DWORD t, const CKanal& kanal);
+  // The record of that number in the first block.
+  const CArchivRecord* GetRecord(INT_PTR nIndex) const;
+
   DWORD m_dwBeginTime = 0;
   DWORD m_dwEndTime = 0;
   BOOL m_bIsOwnArv = TRUE;
@@ -128,6 +149,8 @@ class CYAchse : public CAchse {
  protected:
   // A new archive data object of the project, owned.
   void NewArchivDaten();
+  // The archive data's blocks are discarded.
+  void DiscardBlocks();
 
   CDiagram* m_pDiagram = nullptr;
   CKanal* m_pKanal = nullptr;

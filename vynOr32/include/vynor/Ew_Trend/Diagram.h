@@ -75,6 +75,9 @@ class CDiagram : public CBildFilter {
   int PrepKurven(RECT rc);
   int PrepData(CObList* pList);
   void PrepKurvenOnline(RECT rc, DWORD dwSeconds, UINT nMilliseconds);
+  // New values reached a curve's buffer: the curves are prepared for the drawing window's
+  // curve rectangle and the window is repainted.
+  void OnNewValues(CEW_DiagramWnd* pWnd);
   // Moves scale 0 of the time axis on by at least dMin seconds, as time filter 0 allows.
   void ScrollenZeitAchse(double dMin);
 

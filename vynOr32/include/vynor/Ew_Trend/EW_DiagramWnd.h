@@ -1,0 +1,86 @@
+// The child window that paints a trend diagram: it lays out the plot area from the diagram's
+// margins, lets the curves build their point segments over it, and paints background,
+// curves, margins, the time axis and the value axes into an off-screen bitmap, which it then
+// copies to the screen in one step.
+#pragma once
+
+#include "platform/afx_gdi.h"
+#include "platform/afx_wnd.h"
+#include "qvtools/DeleteWatch.h"
+
+class CDiagram;
+class CKurve;
+class CKurvenZug;
+class CProjekt;
+class CVariableRT;
+class CYAchse;
+class CZeitAchse;
+
+class CEW_DiagramWnd : public CWnd {
+ public:
+  // Points per polyline; longer segments are drawn in batches sharing one point.
+  static constexpr int kPolylineBatch = 1000;
+
+  explicit CEW_DiagramWnd(CProjekt* pProjekt);
+  ~CEW_DiagramWnd() override;
+
+  // A disabled child window with the element's style (WS_BORDER without one).
+  BOOL Create(const RECT& rc, CWnd* pParent, UINT nId, DWORD dwElementStyle = WS_BORDER);
+  // Takes the diagram and lays the window out over the client rectangle: 1, or -1 when the
+  // curves cannot be prepared.
+  int LayoutDiagram(CDiagram* pDiagram);
+  int LayoutDiagram(CDiagram* pDiagram, const RECT& rcClient);
+  // Paints everything into the device context.
+  void DrawDiagram(CDC& dc);
+
+  // The labels' decimals: at least 2, 3 or 4 as a division spans less than 1, 0.1 or 0.01.
+  static SHORT GetScaleDecimals(double dBottom, double dTop, const CVariableRT* pVariable, int nMainDiv);
+  static CString FormatScaleValue(double dValue, SHORT nDecimals, BOOL bExponent);
+  // The first main mark of the time axis at or after the start: on a multiple of the division
+  // in local time when bAlign; one mark more when the start lies on one. 64-bit throughout.
+  static void FirstTimeMark(double dBottom, double dDivision, bool bAlign, double& dFirst, int& nMarks);
+
+  CDiagram* GetDiagram() const { return m_pDiagram; }
+  const RECT& GetCurveRect() const { return m_rcCurves; }
+  const RECT& GetAreaRect() const { return m_rcArea; }
+  const RECT& GetLabelBand() const { return m_rcLabelBand; }
+  // Zooming is offered when a main division of the time axis spans at least a second.
+  BOOL GetZoomSwitch() const { return m_bZoomSwitch; }
+  // The polylines of the last paint, for tests of the batching.
+  int GetPolylineCount() const { return m_nPolylines; }
+
+ protected:
+  void OnPaint();
+  void OnSize(UINT nType, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  COLORREF Rgb(DWORD dwColor) const;
+  void DrawBackground(CDC& dc);
+  void MaskMargins(CDC& dc);
+  void DrawCurve(CDC& dc, CKurve& kurve);
+  void FillCurveArea(CDC& dc, CKurve& kurve);
+  void DrawGanttCurve(CDC& dc, CKurve& kurve);
+  void DrawTimeScale(CDC& dc, CZeitAchse& axis);
+  void DrawValueScale(CDC& dc, CKurve& kurve);
+  void TakeTextMetrics();
+  void TextCentred(CDC& dc, int x, int y, const CString& text);
+
+  CDeleteWatch m_deleteWatch;
+  CProjekt* m_pProjekt;
+  RECT m_rcArea{0, 0, 0, 0};
+  RECT m_rcCurves{0, 0, 0, 0};
+  RECT m_rcLabelBand{0, 0, 0, 0};
+  RECT m_rcClient{0, 0, 0, 0};
+  CDiagram* m_pDiagram = nullptr;
+  int m_nPlotTop = 0;
+  int m_nPlotBottom = 0;
+  int m_nPlotRight = 0;
+  int m_nPlotLeft = 0;
+  double m_dAxisX = 0.0;
+  double m_dAxisY = 0.0;
+  int m_nAveCharWidth = 6;
+  int m_nTextHeight = 13;
+  BOOL m_bZoomSwitch = TRUE;
+  int m_nPolylines = 0;
+};

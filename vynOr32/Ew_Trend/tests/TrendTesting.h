@@ -33,6 +33,7 @@ class TrendPlant {
   CProjektRT* projekt() { return &m_plant.projekt(); }
   CVariableRT* v1() { return m_pV1; }
   CVariableRT* v2() { return m_pV2; }
+  QvTempFolder& root() { return m_plant.root(); }
 
  private:
   sysmath_test::Plant m_plant;

@@ -8,6 +8,7 @@
 #include "qvtools/QV_NumberParse.h"
 #include "qvtools/QV_TimeFunctions.h"
 #include "vynor/Ew_Trend/Diagram.h"
+#include "vynor/Ew_Trend/EW_TrendWnd.h"
 #include "vynor/Ew_Trend/KurvenZug.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Prop/PropServices.h"
@@ -24,7 +25,7 @@ int Trunc(double d) { return std::isfinite(d) ? static_cast<int>(std::fmax(-1e9,
 
 }  // namespace
 
-CEW_DiagramWnd::CEW_DiagramWnd(CProjekt* pProjekt) : m_pProjekt(pProjekt) {}
+CEW_DiagramWnd::CEW_DiagramWnd(CProjekt* pProjekt, CEW_TrendWnd* pTrend) : m_pProjekt(pProjekt), m_pTrend(pTrend) {}
 
 CEW_DiagramWnd::~CEW_DiagramWnd() = default;
 
@@ -446,4 +447,121 @@ void CEW_DiagramWnd::DrawValueScale(CDC& dc, CKurve& kurve) {
     }
   }
   dc.SelectObject(pOld);
+}
+
+// ---- zoom and paging ----
+
+int CEW_DiagramWnd::LoadAndPrepare() {
+  if (m_pTrend != nullptr && m_pTrend->LoadCurveData() == -1) return -1;
+  if (m_pDiagram->PrepKurven(m_rcCurves) == -1) return -1;
+  if (GetSafeHwnd() != nullptr) InvalidateRect(&m_rcClient, FALSE);
+  return 1;
+}
+
+int CEW_DiagramWnd::Page(double dPages) {
+  if (m_pDiagram == nullptr || m_pDiagram->GetZeitAchse() == nullptr) return -1;
+  CZeitAchse& axis = *m_pDiagram->GetZeitAchse();
+  const double w = axis.GetScala(0)->GetDiff() * dPages;
+  for (INT_PTR i = 0; i < axis.GetScalaCount(); ++i) {
+    axis.GetScala(i)->m_dScaleTop += w;
+    axis.GetScala(i)->m_dScaleBotton += w;
+  }
+  axis.AdjustZoom();
+  m_pDiagram->m_dwMemoryCounter = 0;
+  if (LoadAndPrepare() == -1) return -1;
+  if (dPages > 0 && axis.GetScala(0)->m_dScaleTop >= static_cast<double>(CTime::GetCurrentTime().GetTime())) return -3;
+  return 1;
+}
+
+int CEW_DiagramWnd::ZoomBack() {
+  if (m_pDiagram == nullptr || m_pDiagram->GetZeitAchse() == nullptr) return -1;
+  int r = m_pDiagram->GetZeitAchse()->PopZoom() ? 1 : 0;
+  for (INT_PTR i = 0; CKurve* pKurve = m_pDiagram->GetKurve(i); ++i)
+    if (CYAchse* pAchse = pKurve->GetYAchse(); pAchse != nullptr && !pAchse->PopZoom()) r = 0;
+  if (LoadAndPrepare() == -1) return -1;
+  return r;
+}
+
+BOOL CEW_DiagramWnd::ZoomIn() {
+  if (m_pDiagram == nullptr || m_pDiagram->GetZeitAchse() == nullptr) return FALSE;
+  CZeitAchse& axis = *m_pDiagram->GetZeitAchse();
+  const double w = axis.GetScala(0)->GetDiff() / 2.0;
+  if (w < 0.01) return FALSE;
+  for (INT_PTR i = 0; i < axis.GetScalaCount(); ++i) axis.GetScala(i)->m_dScaleBotton += w;
+  return m_pDiagram->PrepKurven(m_rcCurves) != -1;
+}
+
+BOOL CEW_DiagramWnd::ZoomOut() {
+  if (m_pDiagram == nullptr || m_pDiagram->GetZeitAchse() == nullptr) return FALSE;
+  CZeitAchse& axis = *m_pDiagram->GetZeitAchse();
+  const double w = axis.GetScala(0)->GetDiff();
+  for (INT_PTR i = 0; i < axis.GetScalaCount(); ++i)
+    if (axis.GetScala(i)->m_dScaleBotton - w < 0.0) return FALSE;
+  for (INT_PTR i = 0; i < axis.GetScalaCount(); ++i) axis.GetScala(i)->m_dScaleBotton -= w;
+  return m_pDiagram->PrepKurven(m_rcCurves) != -1;
+}
+
+void CEW_DiagramWnd::ZoomValueAxis(CYAchse& axis, const RECT& band) {
+  axis.PushZoom();
+  CAchsenScala& s0 = *axis.GetScala(0);
+  const double H = m_nPlotBottom - m_nPlotTop;
+  if (!axis.m_bIsLog) {
+    const double b0 = s0.m_dScaleBotton, t0 = s0.m_dScaleTop;
+    const double hiOff = (t0 - b0) * (m_nPlotBottom - band.top) / H;
+    const double loOff = (t0 - b0) * (m_nPlotBottom - band.bottom) / H;
+    double w = t0 - b0;
+    if (w <= 0) w = axis.m_dOldDiff;
+    axis.m_dOldDiff = w;
+    const double step = w / std::max(axis.m_nMainDiv, 1);
+    if (!(step > 0.0)) return;
+    const double u = hiOff / step, v = loOff / step;
+    double top = u == 0 ? (std::ceil(u) - 1) * step : std::ceil(u) * step;
+    const double bottom = v != 0 ? (std::ceil(v) - 1) * step : 0;
+    const int m = std::max(axis.m_nMainDiv, 1);
+    const CKanal* pKanal = axis.GetKanal();
+    const auto* pVariable = dynamic_cast<const CVariableRT*>(pKanal != nullptr ? pKanal->GetVariable() : nullptr);
+    const double n = FunktionStellen((top - bottom) / m, GetScaleDecimals(bottom, top, pVariable, m));
+    if (n > 0) top = bottom + n * m;
+    s0.m_dScaleBotton = b0 + bottom;
+    s0.m_dScaleTop = b0 + top;
+    if (axis.m_bIsAutoScale) axis.AutoScale();
+    return;
+  }
+  if (!(axis.m_dLogBotton > 0.0) || !(axis.m_dLogTop > 0.0)) return;
+  const double lb = std::log10(axis.m_dLogBotton), lt = std::log10(axis.m_dLogTop);
+  double nt = std::pow(10.0, std::trunc(lb + (lt - lb) * (m_nPlotBottom - band.top) / H));
+  const double nb = std::pow(10.0, std::trunc(lb + (lt - lb) * (m_nPlotBottom - band.bottom) / H));
+  if (nt == nb) nt *= 10.0;
+  s0.m_dScaleTop = nt;
+  s0.m_dScaleBotton = nb;
+  const int cT = static_cast<int>(std::ceil(std::log10(nt)));
+  axis.m_dLogTop = std::pow(10.0, cT);
+  if (nb > 0) {
+    const int cB = static_cast<int>(std::ceil(std::log10(nb)));
+    axis.m_dLogBotton = std::pow(10.0, cB) / 10.0;
+    axis.m_nLogMainDiv = cT - cB + 1;
+  } else {
+    axis.m_dLogBotton = 1.0 / axis.m_dLogTop;
+    axis.m_nLogMainDiv = 2 * cT;
+  }
+}
+
+BOOL CEW_DiagramWnd::ZoomToRect(const RECT& rcBand) {
+  if (m_pDiagram == nullptr || m_pDiagram->GetZeitAchse() == nullptr) return FALSE;
+  CRect band(rcBand);
+  band.NormalizeRect();
+  CRect meet;
+  if (!meet.IntersectRect(&band, &m_rcArea)) return FALSE;
+  band.top = std::max<LONG>(band.top, m_nPlotTop);
+  band.left = std::max<LONG>(band.left, m_nPlotLeft);
+  band.bottom = std::min<LONG>(band.bottom, m_nPlotBottom);
+  band.right = std::min<LONG>(band.right, m_nPlotRight);
+  CZeitAchse& axis = *m_pDiagram->GetZeitAchse();
+  axis.PushZoom();
+  const double s0 = axis.GetScala(0)->GetDiff();
+  for (INT_PTR i = 0; i < axis.GetScalaCount(); ++i) axis.GetScala(i)->ZoomRect(band, m_nPlotLeft, m_nPlotRight, s0);
+  if (m_nPlotBottom != m_nPlotTop)
+    for (INT_PTR i = 0; CKurve* pKurve = m_pDiagram->GetKurve(i); ++i)
+      if (pKurve->GetYAchse() != nullptr) ZoomValueAxis(*pKurve->GetYAchse(), band);
+  return m_pDiagram->PrepKurven(m_rcCurves) != -1;
 }

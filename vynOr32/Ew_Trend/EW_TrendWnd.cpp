@@ -80,7 +80,7 @@ BOOL CEW_TrendWnd::CreateTrend(CWnd* pFrame, const TemplateRecord& header, CFktB
 CWnd* CEW_TrendWnd::CreateElementWnd(DWORD dwSetting, CEleObj* pElement, const CRect& rect) {
   if (CWnd* pWnd = CBildView::CreateElementWnd(dwSetting, pElement, rect)) return pWnd;
   if (pElement == nullptr || pElement->GetId() != kDiagramElement) return nullptr;
-  auto pDrawing = std::make_unique<CEW_DiagramWnd>(GetProjekt());
+  auto pDrawing = std::make_unique<CEW_DiagramWnd>(GetProjekt(), this);
   if (!pDrawing->Create(rect, this, kDiagramElement)) return nullptr;
   m_pDrawing = std::move(pDrawing);
   return m_pDrawing.get();

@@ -9,6 +9,7 @@
 #include "qvtools/DeleteWatch.h"
 
 class CDiagram;
+class CEW_TrendWnd;
 class CKurve;
 class CKurvenZug;
 class CProjekt;
@@ -21,7 +22,7 @@ class CEW_DiagramWnd : public CWnd {
   // Points per polyline; longer segments are drawn in batches sharing one point.
   static constexpr int kPolylineBatch = 1000;
 
-  explicit CEW_DiagramWnd(CProjekt* pProjekt);
+  explicit CEW_DiagramWnd(CProjekt* pProjekt, CEW_TrendWnd* pTrend = nullptr);
   ~CEW_DiagramWnd() override;
 
   // A disabled child window with the element's style (WS_BORDER without one).
@@ -39,6 +40,21 @@ class CEW_DiagramWnd : public CWnd {
   // The first main mark of the time axis at or after the start: on a multiple of the division
   // in local time when bAlign; one mark more when the start lies on one. 64-bit throughout.
   static void FirstTimeMark(double dBottom, double dDivision, bool bAlign, double& dFirst, int& nMarks);
+
+  // Zoom and paging of the time axis; each prepares the curves again: -1 on failure, -3 when
+  // paging forward reached the present time.
+  int PageForward() { return Page(1.0); }
+  int PageBack() { return Page(-1.0); }
+  int QuarterPageForward() { return Page(0.25); }
+  int QuarterPageBack() { return Page(-0.25); }
+  // Every axis restores its newest saved range: 1 while all hold further ones, 0 when one holds none.
+  int ZoomBack();
+  // The time axis narrowed to the rectangle's columns, the value axes to its rows (a rubber
+  // band); FALSE when it does not meet the plot area.
+  BOOL ZoomToRect(const RECT& rcBand);
+  // Half the time range (its newest half), or twice it towards earlier times.
+  BOOL ZoomIn();
+  BOOL ZoomOut();
 
   CDiagram* GetDiagram() const { return m_pDiagram; }
   const RECT& GetCurveRect() const { return m_rcCurves; }
@@ -65,9 +81,13 @@ class CEW_DiagramWnd : public CWnd {
   void DrawValueScale(CDC& dc, CKurve& kurve);
   void TakeTextMetrics();
   void TextCentred(CDC& dc, int x, int y, const CString& text);
+  int Page(double dPages);
+  int LoadAndPrepare();
+  void ZoomValueAxis(CYAchse& axis, const RECT& band);
 
   CDeleteWatch m_deleteWatch;
   CProjekt* m_pProjekt;
+  CEW_TrendWnd* m_pTrend;
   RECT m_rcArea{0, 0, 0, 0};
   RECT m_rcCurves{0, 0, 0, 0};
   RECT m_rcLabelBand{0, 0, 0, 0};

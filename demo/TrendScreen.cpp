@@ -47,7 +47,8 @@ void AddCurve(CDiagram& diagram, DWORD dwVariable, DWORD dwColor, double dTop) {
   diagram.AddKurve(std::move(pKurve));
 }
 
-// Present values of SimRamp (0..1000) and SimCounter, the last ten minutes, every second.
+// Present values of SimRamp (0..1000) and SimCounter, the last minute, every second; the time
+// labels without dates.
 void FillDiagram(CDiagram& diagram) {
   diagram.m_strName = DEMO_TREND_SCREEN;
   diagram.m_nDataSource = CDiagram::kHistory;
@@ -56,8 +57,11 @@ void FillDiagram(CDiagram& diagram) {
   diagram.m_nBordTop = 18;
   diagram.m_nBordRight = 12;
   diagram.m_nBordBottom = 36;
-  diagram.GetZeitAchse()->GetZeitFilter(0)->m_dwARVTime1 = 600;
-  diagram.GetZeitAchse()->m_bIsYear = FALSE;
+  CZeitAchse& axis = *diagram.GetZeitAchse();
+  axis.GetZeitFilter(0)->m_dwARVTime1 = 60;
+  axis.m_bIsYear = FALSE;
+  axis.m_bIsMonth = FALSE;
+  axis.m_bIsDay = FALSE;
   AddCurve(diagram, kRampVariable, RGB(255, 0, 0), 1000);
   AddCurve(diagram, kCounterVariable, RGB(0, 0, 255), 1000);
 }

@@ -1,5 +1,5 @@
 // The demo project's extended trend "Trend" (screen type 5) in the frame "_Lists": SimRamp and
-// SimCounter as curves of their present values over the last ten minutes, refreshed every
+// SimCounter as curves of their present values over the last minute, refreshed every
 // second; the start screen's button "Trend" opens it.
 #pragma once
 

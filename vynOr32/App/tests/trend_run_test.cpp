@@ -3,6 +3,8 @@
 // and SimCounter hold points of their present values, painted on the screen.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "AppTesting.h"
 #include "RunTesting.h"
 #include "demo/DemoProject.h"
@@ -54,13 +56,18 @@ TEST_F(TrendRun, TheTrendButtonOpensTheTrendWhoseCurvesFillWithPresentValues) {
   ASSERT_TRUE(app_test::PumpUntil([] {
     const CEW_TrendWnd* pTrend = Find<CEW_TrendWnd>(DEMO_TREND_SCREEN);
     const CDiagram* pDiagram = pTrend != nullptr ? pTrend->GetDiagram() : nullptr;
-    return pDiagram != nullptr && pDiagram->GetKurvenAnzahl() == 2 && Points(*pDiagram->GetKurve(0)) >= 3 &&
-           Points(*pDiagram->GetKurve(1)) >= 3;
+    return pDiagram != nullptr && pDiagram->GetKurvenAnzahl() == 2 && Points(*pDiagram->GetKurve(0)) >= 8 &&
+           Points(*pDiagram->GetKurve(1)) >= 8;
   })) << "the trend opens and both curves get points";
   CEW_TrendWnd* pTrend = Find<CEW_TrendWnd>(DEMO_TREND_SCREEN);
   EXPECT_EQ(pTrend->GetFilterKey(), CString(u"ew_trend"));
   ASSERT_NE(pTrend->GetDrawingWnd(), nullptr);
   EXPECT_TRUE(pTrend->GetDrawingWnd()->IsWindowEnabled());
+  // VYN_TREND_SHOT=<file> keeps a picture of the screen with the trend, as the demo shows it.
+  if (const char* pszShot = std::getenv("VYN_TREND_SHOT")) {
+    app_test::Pump();
+    vyn::SaveFramePng(pszShot);
+  }
 }
 
 }  // namespace

@@ -24,6 +24,16 @@ BEGIN_MESSAGE_MAP(CEW_TrendWnd, CBildView)
 ON_MESSAGE(WM_BILD_SET_FILTER, OnTrendMessage)
 ON_WM_TIMER()
 ON_WM_DESTROY()
+ON_COMMAND(10004, OnZoomBack)
+ON_COMMAND(10006, OnPageBack)
+ON_COMMAND(10007, OnPageForward)
+ON_COMMAND(10008, OnStop)
+ON_COMMAND(10009, OnResume)
+ON_COMMAND(10022, OnZoomIn)
+ON_COMMAND(10023, OnZoomOut)
+ON_COMMAND(10026, OnQuarterPageBack)
+ON_COMMAND(10027, OnQuarterPageForward)
+ON_COMMAND(10030, OnExport)
 END_MESSAGE_MAP()
 
 namespace {
@@ -163,7 +173,7 @@ void CEW_TrendWnd::EnableControls(BOOL bEnable) {
     switch (dwId) {
       case 10001: case 10017: case 10002: case 10028: bOn = bAuthorised; break;
       case 10003: case 10022: bOn = bZoom; break;
-      case 10004: bOn = FALSE; break;
+      case 10004: bOn = m_bZoomed; break;
       case 10006: case 10007: case 10026: case 10027: bOn = bPaging; break;
       case 10009: bOn = m_bStopped && bRefresh; break;
       case 10008: bOn = !m_bStopped && bRefresh; break;
@@ -173,6 +183,72 @@ void CEW_TrendWnd::EnableControls(BOOL bEnable) {
     }
     pDoc->SetElementState(dwId, 2, bOn);
   }
+}
+
+// ---- commands ----
+
+void CEW_TrendWnd::Locked(int (CEW_DiagramWnd::*pStep)(), BOOL bUnlockOnFailure) {
+  if (!m_pDiagram || !m_pDrawing || m_bBusy) return;
+  m_bBusy = TRUE;
+  EnableControls(FALSE);
+  if (((*m_pDrawing).*pStep)() == -1 && !bUnlockOnFailure) return;
+  EnableControls(TRUE);
+  m_bBusy = FALSE;
+}
+
+void CEW_TrendWnd::OnZoomBack() {
+  if (!m_pDiagram || !m_pDrawing || m_bBusy) return;
+  m_bBusy = TRUE;
+  EnableControls(FALSE);
+  const int r = m_pDrawing->ZoomBack();
+  m_bZoomed = r > 0;
+  if (r == 0) m_bStopped = m_pDiagram->m_fRefreshRate == 0.0f;
+  EnableControls(TRUE);
+  m_bBusy = FALSE;
+}
+
+void CEW_TrendWnd::OnPageBack() { Locked(&CEW_DiagramWnd::PageBack, FALSE); }
+void CEW_TrendWnd::OnPageForward() { Locked(&CEW_DiagramWnd::PageForward, FALSE); }
+void CEW_TrendWnd::OnQuarterPageBack() { Locked(&CEW_DiagramWnd::QuarterPageBack, FALSE); }
+void CEW_TrendWnd::OnQuarterPageForward() { Locked(&CEW_DiagramWnd::QuarterPageForward, FALSE); }
+
+void CEW_TrendWnd::OnZoomIn() {
+  if (!m_pDiagram || !m_pDrawing || m_bBusy) return;
+  m_bBusy = TRUE;
+  EnableControls(FALSE);
+  if (m_pDrawing->ZoomIn() && m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->Invalidate(FALSE);
+  EnableControls(TRUE);
+  m_bBusy = FALSE;
+}
+
+void CEW_TrendWnd::OnZoomOut() {
+  if (!m_pDiagram || !m_pDrawing || m_bBusy) return;
+  m_bBusy = TRUE;
+  EnableControls(FALSE);
+  if (m_pDrawing->ZoomOut() && m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->Invalidate(FALSE);
+  EnableControls(TRUE);
+  m_bBusy = FALSE;
+}
+
+void CEW_TrendWnd::OnStop() {
+  if (!m_pDiagram || !m_pDrawing) return;
+  m_bStopped = TRUE;
+  EnableControls(TRUE);
+}
+
+void CEW_TrendWnd::OnResume() {
+  if (!m_pDiagram || !m_pDrawing) return;
+  EnableControls(FALSE);
+  const double dShift = static_cast<double>(CTime::GetCurrentTime().GetTime()) - GetDueTime();
+  if (dShift > 0) m_pDiagram->ScrollenZeitAchse(dShift);
+  if (LoadCurveData() == -1) {
+    EnableControls(TRUE);
+    return;
+  }
+  if (m_pDiagram->PrepKurven(m_pDrawing->GetCurveRect()) == -1) return;
+  if (m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->Invalidate(FALSE);
+  m_bStopped = FALSE;
+  EnableControls(TRUE);
 }
 
 // ---- loading ----

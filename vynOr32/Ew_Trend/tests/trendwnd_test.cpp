@@ -110,6 +110,25 @@ TEST_F(TrendWindow, AValueHistoryDiagramAppendsPresentValuesOnItsRefresh) {
   EXPECT_FALSE(wnd.IsBusy());
 }
 
+TEST_F(TrendWindow, TheCommandsPageZoomStopAndResume) {
+  ASSERT_EQ(wnd.LoadTrend(), 1);
+  const CAchsenScala& s0 = *wnd.GetDiagram()->GetZeitAchse()->GetScala(0);
+  const double dBottom = s0.m_dScaleBotton, dSpan = s0.GetDiff();
+  wnd.OnStop();
+  EXPECT_TRUE(wnd.IsStopped());
+  wnd.OnPageBack();
+  EXPECT_EQ(s0.m_dScaleBotton, dBottom - dSpan);
+  wnd.OnQuarterPageForward();
+  EXPECT_EQ(s0.m_dScaleBotton, dBottom - dSpan * 0.75);
+  wnd.OnZoomIn();
+  EXPECT_EQ(s0.GetDiff(), dSpan / 2);
+  wnd.OnZoomOut();
+  EXPECT_EQ(s0.GetDiff(), dSpan);
+  wnd.OnResume();
+  EXPECT_FALSE(wnd.IsStopped());
+  EXPECT_FALSE(wnd.IsBusy());
+}
+
 TEST_F(TrendWindow, TheExportWritesTheShownRecordsOfTheWindow) {
   CDiagram& diagram = *wnd.GetDiagram();
   CAchsenScala& s0 = *diagram.GetZeitAchse()->GetScala(0);

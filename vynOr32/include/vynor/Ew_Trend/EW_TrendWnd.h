@@ -69,6 +69,16 @@ class CEW_TrendWnd : public CBildView {
   BOOL WriteExport(const CString& strPath);
   // The export command: the file dialog, then WriteExport.
   void OnExport();
+  // The trend commands of the screen's control elements.
+  void OnZoomBack();
+  void OnPageBack();
+  void OnPageForward();
+  void OnQuarterPageBack();
+  void OnQuarterPageForward();
+  void OnZoomIn();
+  void OnZoomOut();
+  void OnStop();
+  void OnResume();
 
  protected:
   LRESULT OnTrendMessage(WPARAM wParam, LPARAM lParam);
@@ -78,6 +88,9 @@ class CEW_TrendWnd : public CBildView {
 
  private:
   void EnableControls(BOOL bEnable);
+  // Runs a step of the drawing object with the window locked; on failure the window stays
+  // locked unless bUnlockOnFailure. -3 (the present reached) counts as success.
+  void Locked(int (CEW_DiagramWnd::*pStep)(), BOOL bUnlockOnFailure);
   CString ExportFolder() const;
 
   CDeleteWatch m_deleteWatch;
@@ -88,6 +101,7 @@ class CEW_TrendWnd : public CBildView {
   DWORD m_dwTicks = 0;
   BOOL m_bStopped = FALSE;
   BOOL m_bBusy = FALSE;
+  BOOL m_bZoomed = FALSE;
   std::unique_ptr<CDiagram> m_pDiagram;
   std::unique_ptr<CEW_DiagramWnd> m_pDrawing;
 };

@@ -275,7 +275,38 @@ int CEW_TrendWnd::LoadTrend() {
     if (pKurve->m_bIsShow && pAchse->m_bIsLog) pAchse->CalcLogRange();
   }
   m_pDiagram->Erzeuge2Kurven();
-  return m_pDrawing->LayoutDiagram(m_pDiagram.get()) == -1 ? -1 : 1;
+  return UpdateTitle();
+}
+
+int CEW_TrendWnd::UpdateTitle() {
+  CString strTitle = m_pDiagram->m_strName;
+  if (auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt())) strTitle = pProjekt->Translate(strTitle);
+  if (CBildDoc* pDoc = GetDoc()) pDoc->SetElementText(10011, ExpandTitle(strTitle));
+  if (m_pDrawing->LayoutDiagram(m_pDiagram.get()) == -1) return -1;
+  if (m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->Invalidate(FALSE);
+  return 1;
+}
+
+CString CEW_TrendWnd::ExpandTitle(const CString& strText) const {
+  CString strUpper = strText;
+  strUpper.MakeUpper();
+  const int nAt = strUpper.Find(u"%C%");
+  if (nAt < 0 || !m_pDiagram) return strText;
+  CMapStringToPtr names;
+  for (INT_PTR i = 0; const CKurve* pKurve = m_pDiagram->GetKurve(i); ++i) {
+    const CArchivDaten* pDaten = pKurve->GetYAchse() != nullptr ? pKurve->GetYAchse()->GetArchivDaten() : nullptr;
+    if (!pKurve->m_bIsShow || pDaten == nullptr) continue;
+    for (INT_PTR n = 0; n < pDaten->GetFileCount(); ++n) names.SetAt(pDaten->GetFile(n)->GetName(), nullptr);
+  }
+  CString strNames;
+  for (POSITION pos = names.GetStartPosition(); pos != nullptr;) {
+    CString strName;
+    void* pUnused = nullptr;
+    names.GetNextAssoc(pos, strName, pUnused);
+    if (!strNames.IsEmpty()) strNames += u"; ";
+    strNames += strName;
+  }
+  return strText.Left(nAt) + strNames + strText.Mid(nAt + 3);
 }
 
 DWORD CEW_TrendWnd::NextRefreshTime(DWORD now, float fRefreshRate) {

@@ -110,6 +110,27 @@ TEST_F(TrendWindow, AValueHistoryDiagramAppendsPresentValuesOnItsRefresh) {
   EXPECT_FALSE(wnd.IsBusy());
 }
 
+TEST_F(TrendWindow, TheTitleNamesTheLoadedArchiveFilesInPlaceOfItsPlaceholder) {
+  CKurve& kurve = *wnd.GetDiagram()->GetKurve(0);
+  CArchivDaten& daten = *kurve.GetYAchse()->GetArchivDaten();
+  EXPECT_EQ(wnd.ExpandTitle(u"Kessel %C% heute"), CString(u"Kessel  heute"));
+  auto* pFirst = new CArchDat(plant.projekt(), 0);
+  pFirst->SetName(u"SR260701100000");
+  daten.AppendFile(pFirst);
+  EXPECT_EQ(wnd.ExpandTitle(u"Kessel %c% heute"), CString(u"Kessel SR260701100000 heute"));
+  auto* pSecond = new CArchDat(plant.projekt(), 0);
+  pSecond->SetName(u"SR260701110000");
+  daten.AppendFile(pSecond);
+  auto* pAgain = new CArchDat(plant.projekt(), 0);
+  pAgain->SetName(u"SR260701100000");
+  daten.AppendFile(pAgain);
+  const CString both = wnd.ExpandTitle(u"%C%");
+  EXPECT_TRUE(both == u"SR260701100000; SR260701110000" || both == u"SR260701110000; SR260701100000");
+  EXPECT_EQ(wnd.ExpandTitle(u"no placeholder"), CString(u"no placeholder"));
+  kurve.m_bIsShow = FALSE;
+  EXPECT_EQ(wnd.ExpandTitle(u"[%C%]"), CString(u"[]"));
+}
+
 TEST_F(TrendWindow, TheCommandsPageZoomStopAndResume) {
   ASSERT_EQ(wnd.LoadTrend(), 1);
   const CAchsenScala& s0 = *wnd.GetDiagram()->GetZeitAchse()->GetScala(0);

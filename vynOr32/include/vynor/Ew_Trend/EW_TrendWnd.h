@@ -54,6 +54,12 @@ class CEW_TrendWnd : public CBildView {
   int RefreshCurves(DWORD now, UINT nMilliseconds);
   int AppendOnlineValues(DWORD now, UINT nMilliseconds);
   double GetDueTime() const;
+  // The diagram's name, translated and expanded, as the title (element 10011); 1, or -1 when
+  // the drawing object cannot take the diagram.
+  int UpdateTitle();
+  // "%C%" (in any case) stands for the names of the archive files loaded for the shown curves,
+  // each once, joined by "; ".
+  CString ExpandTitle(const CString& strText) const;
   // The first multiple of the refresh period after now; now for periods below one second.
   static DWORD NextRefreshTime(DWORD now, float fRefreshRate);
   BOOL IsStopped() const { return m_bStopped; }

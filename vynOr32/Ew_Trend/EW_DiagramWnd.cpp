@@ -17,6 +17,9 @@
 BEGIN_MESSAGE_MAP(CEW_DiagramWnd, CWnd)
 ON_WM_PAINT()
 ON_WM_SIZE()
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 namespace {
@@ -564,4 +567,69 @@ BOOL CEW_DiagramWnd::ZoomToRect(const RECT& rcBand) {
     for (INT_PTR i = 0; CKurve* pKurve = m_pDiagram->GetKurve(i); ++i)
       if (pKurve->GetYAchse() != nullptr) ZoomValueAxis(*pKurve->GetYAchse(), band);
   return m_pDiagram->PrepKurven(m_rcCurves) != -1;
+}
+
+// ---- the rubber band ----
+
+void CEW_DiagramWnd::ClampToPlot(POINT& point) const {
+  point.y = std::max<LONG>(point.y, m_nPlotTop);
+  point.x = std::max<LONG>(point.x, m_nPlotLeft);
+  point.y = std::min<LONG>(point.y, m_nPlotBottom);
+  point.x = std::min<LONG>(point.x, m_nPlotRight);
+}
+
+CRect CEW_DiagramWnd::RubberBand() const {
+  CRect band(m_ptBandStart.x, m_ptBandStart.y, m_ptBandEnd.x, m_ptBandEnd.y);
+  band.NormalizeRect();
+  return band;
+}
+
+void CEW_DiagramWnd::DrawRubberBand() {
+  // Drawn by inversion: drawing it again removes it.
+  CClientDC dc(this);
+  const CRect band = RubberBand();
+  dc.DrawFocusRect(&band);
+}
+
+void CEW_DiagramWnd::OnLButtonDown(UINT nFlags, CPoint point) {
+  if (m_pDiagram == nullptr) return;
+  if (!m_bCapture) {
+    m_bCapture = TRUE;
+    SetCapture();
+  }
+  if (m_bZoomMode) {
+    if (m_pTrend != nullptr) m_pTrend->PauseRefresh();
+    POINT at = point;
+    ClampToPlot(at);
+    m_ptBandStart = m_ptBandEnd = at;
+    DrawRubberBand();
+  }
+  CWnd::OnLButtonDown(nFlags, point);
+}
+
+void CEW_DiagramWnd::OnMouseMove(UINT nFlags, CPoint point) {
+  if (m_pDiagram == nullptr || (m_pTrend != nullptr && m_pTrend->IsBusy())) return;
+  if (m_bZoomMode && nFlags == MK_LBUTTON) {
+    DrawRubberBand();
+    POINT at = point;
+    ClampToPlot(at);
+    m_ptBandEnd = at;
+    DrawRubberBand();
+  }
+  CWnd::OnMouseMove(nFlags, point);
+}
+
+void CEW_DiagramWnd::OnLButtonUp(UINT nFlags, CPoint point) {
+  if (m_pDiagram == nullptr) return;
+  if (m_bCapture) {
+    m_bCapture = FALSE;
+    ReleaseCapture();
+  }
+  if (m_bZoomMode) {
+    DrawRubberBand();
+    m_bZoomMode = FALSE;
+    if (ZoomToRect(RubberBand()) && m_pTrend != nullptr) m_pTrend->OnZoomedByBand();
+    Invalidate(TRUE);
+  }
+  CWnd::OnLButtonUp(nFlags, point);
 }

@@ -24,6 +24,7 @@ BEGIN_MESSAGE_MAP(CEW_TrendWnd, CBildView)
 ON_MESSAGE(WM_BILD_SET_FILTER, OnTrendMessage)
 ON_WM_TIMER()
 ON_WM_DESTROY()
+ON_COMMAND(10003, OnZoomMode)
 ON_COMMAND(10004, OnZoomBack)
 ON_COMMAND(10006, OnPageBack)
 ON_COMMAND(10007, OnPageForward)
@@ -205,6 +206,16 @@ void CEW_TrendWnd::OnZoomBack() {
   if (r == 0) m_bStopped = m_pDiagram->m_fRefreshRate == 0.0f;
   EnableControls(TRUE);
   m_bBusy = FALSE;
+}
+
+void CEW_TrendWnd::OnZoomMode() {
+  if (m_pDrawing) m_pDrawing->SetZoomMode(TRUE);
+}
+
+void CEW_TrendWnd::OnZoomedByBand() {
+  m_bZoomed = TRUE;
+  m_bStopped = TRUE;
+  EnableControls(TRUE);
 }
 
 void CEW_TrendWnd::OnPageBack() { Locked(&CEW_DiagramWnd::PageBack, FALSE); }

@@ -100,4 +100,41 @@ TEST_F(DiagramZoom, PagingMovesEveryWindowAndForwardStopsAtThePresent) {
   EXPECT_EQ(Time().m_dScaleTop, now + 1800);
 }
 
+// The operator drags a rubber band over the middle half of the plot in zoom mode, on a window
+// of the headless display: the time axis narrows to it and zoom mode ends.
+TEST_F(DiagramZoom, DraggingInZoomModeZoomsToTheRubberBand) {
+  const projekt_test::Display display;
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, u"trend", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr));
+  ASSERT_TRUE(wnd.Create(CRect(0, 0, 640, 480), &frame, 10012, 0));
+  wnd.EnableWindow(TRUE);
+  wnd.ShowWindow(SW_SHOW);
+  ASSERT_EQ(wnd.LayoutDiagram(&diagram), 1);
+  wnd.SetZoomMode(TRUE);
+  const auto pump = [] {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  };
+  const auto at = [&](int x, int y) {
+    POINT point{x, y};
+    wnd.ClientToScreen(&point);
+    return point;
+  };
+  vyn::InjectPointer(at(195, 100), MOUSEEVENTF_MOVE);
+  vyn::InjectPointer(at(195, 100), MOUSEEVENTF_LEFTDOWN);
+  pump();
+  vyn::InjectPointer(at(300, 200), MOUSEEVENTF_MOVE);
+  vyn::InjectPointer(at(445, 300), MOUSEEVENTF_MOVE);
+  pump();
+  vyn::InjectPointer(at(445, 300), MOUSEEVENTF_LEFTUP);
+  pump();
+  EXPECT_FALSE(wnd.IsZoomMode());
+  EXPECT_EQ(Time().m_dScaleBotton, kTen + 900);
+  EXPECT_EQ(Time().m_dScaleTop, kTen + 2700);
+  EXPECT_EQ(wnd.ZoomBack(), 0);
+  EXPECT_EQ(Time().m_dScaleBotton, kTen);
+  wnd.DestroyWindow();
+  frame.DestroyWindow();
+}
+
 }  // namespace

@@ -55,6 +55,11 @@ class CEW_DiagramWnd : public CWnd {
   // Half the time range (its newest half), or twice it towards earlier times.
   BOOL ZoomIn();
   BOOL ZoomOut();
+  // While set, a drag with the left button draws a rubber band whose release zooms to it.
+  void SetZoomMode(BOOL bZoomMode) { m_bZoomMode = bZoomMode; }
+  BOOL IsZoomMode() const { return m_bZoomMode; }
+  // Moves the point into the plot area.
+  void ClampToPlot(POINT& point) const;
 
   CDiagram* GetDiagram() const { return m_pDiagram; }
   const RECT& GetCurveRect() const { return m_rcCurves; }
@@ -68,6 +73,9 @@ class CEW_DiagramWnd : public CWnd {
  protected:
   void OnPaint();
   void OnSize(UINT nType, int cx, int cy);
+  void OnLButtonDown(UINT nFlags, CPoint point);
+  void OnMouseMove(UINT nFlags, CPoint point);
+  void OnLButtonUp(UINT nFlags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -84,6 +92,9 @@ class CEW_DiagramWnd : public CWnd {
   int Page(double dPages);
   int LoadAndPrepare();
   void ZoomValueAxis(CYAchse& axis, const RECT& band);
+  // The rubber band from its start to its end, normalised.
+  CRect RubberBand() const;
+  void DrawRubberBand();
 
   CDeleteWatch m_deleteWatch;
   CProjekt* m_pProjekt;
@@ -102,5 +113,9 @@ class CEW_DiagramWnd : public CWnd {
   int m_nAveCharWidth = 6;
   int m_nTextHeight = 13;
   BOOL m_bZoomSwitch = TRUE;
+  BOOL m_bZoomMode = FALSE;
+  BOOL m_bCapture = FALSE;
+  POINT m_ptBandStart{0, 0};
+  POINT m_ptBandEnd{0, 0};
   int m_nPolylines = 0;
 };

@@ -63,6 +63,11 @@ class CEW_TrendWnd : public CBildView {
   // The first multiple of the refresh period after now; now for periods below one second.
   static DWORD NextRefreshTime(DWORD now, float fRefreshRate);
   BOOL IsStopped() const { return m_bStopped; }
+  // The drawing object's rubber band: the refresh pauses while it is drawn and stays paused
+  // on the zoomed range, which the zoom back command undoes.
+  void PauseRefresh() { m_bStopped = TRUE; }
+  void OnZoomedByBand();
+  void OnZoomMode();
   BOOL IsBusy() const { return m_bBusy; }
 
   // One line of the export, as "%s\t%s\t%08.8f\t%s\t%08x%08x\t%u\t%u\n" forms it.

@@ -20,6 +20,7 @@
 #include "vynor/App/AppTexts.h"
 #include "vynor/App/HtmlWnd.h"
 #include "vynor/App/KeyToolWnd.h"
+#include "vynor/Ew_Trend/EW_TrendWnd.h"
 #include "vynor/App/LanguageLibrary.h"
 #include "vynor/App/Printing.h"
 #include "vynor/App/QV_HtmlFilter.h"
@@ -328,6 +329,7 @@ void CVynor::RegisterScreenTypes() {
       {BILD_TYPE_CELLISTE, &CreateCelListScreen, RUNTIME_CLASS(QV_CCelFilter)},
       {BILD_TYPE_NOTIZ, &CreateNotizScreen, RUNTIME_CLASS(CListenFilter)},
       {BILD_TYPE_LOGIN, &CreateLoginScreen, RUNTIME_CLASS(CBildFilter)},
+      {CEW_TrendWnd::kScreenType, &CEW_TrendWnd::Create, RUNTIME_CLASS(CDiagram)},
   };
   for (const ScreenType& type : types) {
     auto* pInfo = new CBildTypInfo;

@@ -405,6 +405,15 @@ CWertDat* CArchivDaten::ReplaceRecord(CKnlDat& channel, CWertDat& oldRecord, con
 
 void CArchivDaten::AddFile(CArchDat* pFile) { m_files.AddHead(pFile); }
 
+void CArchivDaten::AppendFile(CArchDat* pFile) { m_files.AddTail(pFile); }
+
+void CArchivDaten::RemoveFileAt(INT_PTR nIndex) {
+  const POSITION pos = m_files.FindIndex(nIndex);
+  if (pos == nullptr) return;
+  delete m_files.GetAt(pos);
+  m_files.RemoveAt(pos);
+}
+
 CArchDat* CArchivDaten::GetFile(INT_PTR nIndex) const {
   const POSITION pos = m_files.FindIndex(nIndex);
   return pos != nullptr ? static_cast<CArchDat*>(m_files.GetAt(pos)) : nullptr;

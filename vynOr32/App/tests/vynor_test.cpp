@@ -22,6 +22,7 @@
 #include "vynor/Listen/ListenWnd.h"
 #include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/Sy_Ma32/SysVar.h"
+#include "vynor/Ew_Trend/EW_TrendWnd.h"
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/MainFrame/KeyboardWnd.h"
 #include "vynor/MainFrame/MainFrm.h"
@@ -176,7 +177,9 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(app.GetLibraryList().size(), 28u);
   // The standard, the notepad, the alarm and event list, the login, the keyboard and the HTML
   // screen types are built in; the frame windows create their screens through them.
-  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 7u);
+  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 8u);
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(CEW_TrendWnd::kScreenType), &CEW_TrendWnd::Create);
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(CEW_TrendWnd::kScreenType), RUNTIME_CLASS(CDiagram));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_NOTIZ), &CreateNotizScreen);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_NOTIZ), RUNTIME_CLASS(CListenFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_ALARMLISTE), &CreateAlarmListScreen);

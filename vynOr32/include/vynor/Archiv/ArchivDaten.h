@@ -95,6 +95,9 @@ class CArchivDaten : public CObject, public CProjektListener {
 
   // The loaded files; a file taken goes to the head. The list owns them.
   void AddFile(CArchDat* pFile);
+  // A file taken at the end (a buffer filled in time order); the removal and deletion of one.
+  void AppendFile(CArchDat* pFile);
+  void RemoveFileAt(INT_PTR nIndex);
   const QV_CObList& GetFiles() const { return m_files; }
   // The files delivered by the server in place of those held, in their order.
   void TakeList(QV_CObList& files);

@@ -1,0 +1,635 @@
+#include "vynor/Ew_Trend/EW_DiagramWnd.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "TrendRecord.h"
+#include "platform/ui.h"
+#include "qvtools/QV_NumberParse.h"
+#include "qvtools/QV_TimeFunctions.h"
+#include "vynor/Ew_Trend/Diagram.h"
+#include "vynor/Ew_Trend/EW_TrendWnd.h"
+#include "vynor/Ew_Trend/KurvenZug.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Prop/PropServices.h"
+#include "vynor/Variablen/VariableRT.h"
+
+BEGIN_MESSAGE_MAP(CEW_DiagramWnd, CWnd)
+ON_WM_PAINT()
+ON_WM_SIZE()
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+namespace {
+
+int Trunc(double d) { return std::isfinite(d) ? static_cast<int>(std::fmax(-1e9, std::fmin(1e9, d))) : 0; }
+
+}  // namespace
+
+CEW_DiagramWnd::CEW_DiagramWnd(CProjekt* pProjekt, CEW_TrendWnd* pTrend) : m_pProjekt(pProjekt), m_pTrend(pTrend) {}
+
+CEW_DiagramWnd::~CEW_DiagramWnd() = default;
+
+BOOL CEW_DiagramWnd::Create(const RECT& rc, CWnd* pParent, UINT nId, DWORD dwElementStyle) {
+  return CWnd::Create(nullptr, nullptr, dwElementStyle | WS_CHILD | WS_DISABLED, rc, pParent, nId);
+}
+
+COLORREF CEW_DiagramWnd::Rgb(DWORD dwColor) const { return GetRGBValue(m_pProjekt, dwColor); }
+
+void CEW_DiagramWnd::TakeTextMetrics() {
+  CDC dc;
+  if (!dc.CreateCompatibleDC(nullptr)) return;
+  CGdiObject* pOld = dc.SelectStockObject(DEFAULT_GUI_FONT);
+  TEXTMETRIC tm{};
+  dc.GetTextMetrics(&tm);
+  dc.SelectObject(pOld);
+  m_nTextHeight = tm.tmHeight;
+  m_nAveCharWidth = tm.tmAveCharWidth;
+}
+
+int CEW_DiagramWnd::LayoutDiagram(CDiagram* pDiagram) {
+  if (GetSafeHwnd() != nullptr) GetClientRect(&m_rcClient);
+  return LayoutDiagram(pDiagram, m_rcClient);
+}
+
+int CEW_DiagramWnd::LayoutDiagram(CDiagram* pDiagram, const RECT& rcClient) {
+  m_pDiagram = pDiagram;
+  m_rcClient = rcClient;
+  if (pDiagram == nullptr) return 1;
+  m_rcCurves = RECT{rcClient.left + pDiagram->m_nBordLeft, rcClient.top + pDiagram->m_nBordTop,
+                    rcClient.right - pDiagram->m_nBordRight, rcClient.bottom - pDiagram->m_nBordBottom};
+  m_nPlotLeft = m_rcCurves.left;
+  m_nPlotRight = m_rcCurves.right;
+  m_nPlotTop = m_rcCurves.top;
+  m_nPlotBottom = m_rcCurves.bottom;
+  m_rcArea = m_rcCurves;
+  m_rcArea.left += 1;
+  m_rcArea.right += 1;
+  TakeTextMetrics();
+  int nShown = 0;
+  for (INT_PTR i = 0; const CKurve* pKurve = pDiagram->GetKurve(i); ++i) nShown += pKurve->m_bIsShow ? 1 : 0;
+  pDiagram->m_rcLayout = RECT{0, 0, rcClient.right - rcClient.left, nShown * (m_nTextHeight + 1)};
+  return pDiagram->PrepKurven(m_rcCurves) == -1 ? -1 : 1;
+}
+
+void CEW_DiagramWnd::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  GetClientRect(&m_rcClient);
+  if (m_pDiagram != nullptr && LayoutDiagram(m_pDiagram, m_rcClient) != -1) InvalidateRect(&m_rcClient, FALSE);
+}
+
+void CEW_DiagramWnd::OnPaint() {
+  CPaintDC paint(this);
+  RECT rc{};
+  GetClientRect(&rc);
+  CDC memory;
+  CBitmap bitmap;
+  if (!memory.CreateCompatibleDC(&paint) || !bitmap.CreateCompatibleBitmap(&paint, rc.right - rc.left, rc.bottom - rc.top))
+    return;
+  CBitmap* pOld = memory.SelectObject(&bitmap);
+  DrawDiagram(memory);
+  paint.BitBlt(0, 0, rc.right - rc.left, rc.bottom - rc.top, &memory, 0, 0, SRCCOPY);
+  memory.SelectObject(pOld);
+}
+
+void CEW_DiagramWnd::DrawDiagram(CDC& dc) {
+  m_nPolylines = 0;
+  if (m_pDiagram == nullptr) {
+    ::FillRect(dc.GetSafeHdc(), &m_rcClient, static_cast<HBRUSH>(::GetStockObject(LTGRAY_BRUSH)));
+    return;
+  }
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetBkColor(Rgb(m_pDiagram->m_dwHGColor));
+  CGdiObject* pOldFont = dc.SelectStockObject(DEFAULT_GUI_FONT);
+  DrawBackground(dc);
+  for (INT_PTR i = 0; CKurve* pKurve = m_pDiagram->GetKurve(i); ++i) {
+    if (!pKurve->m_bIsShow) continue;
+    if (pKurve->m_bIsGantt)
+      DrawGanttCurve(dc, *pKurve);
+    else
+      DrawCurve(dc, *pKurve);
+  }
+  MaskMargins(dc);
+  if (!m_pDiagram->m_bXAxis && m_pDiagram->GetZeitAchse() != nullptr) DrawTimeScale(dc, *m_pDiagram->GetZeitAchse());
+  for (INT_PTR i = 0; CKurve* pKurve = m_pDiagram->GetKurve(i); ++i)
+    if (pKurve->m_bIsShow && pKurve->m_bHasYAxis) DrawValueScale(dc, *pKurve);
+  dc.SelectObject(pOldFont);
+}
+
+void CEW_DiagramWnd::DrawBackground(CDC& dc) { dc.FillSolidRect(&m_rcClient, Rgb(m_pDiagram->m_dwHGColor)); }
+
+void CEW_DiagramWnd::MaskMargins(CDC& dc) {
+  const int g = m_pDiagram->GetGanttHeight();
+  const COLORREF color = Rgb(m_pDiagram->m_dwHGColor);
+  const RECT& c = m_rcClient;
+  const RECT bands[] = {{c.left, c.top - 20, c.right + 100, m_nPlotTop - g},
+                        {c.left, c.top - 20, m_nPlotLeft, c.bottom + 20},
+                        {m_nPlotRight + 1, c.top - 20, c.right + 100, c.bottom + 20},
+                        {c.left, m_nPlotBottom + 1, c.right + 100, c.bottom + 20}};
+  for (const RECT& band : bands) dc.FillSolidRect(&band, color);
+}
+
+void CEW_DiagramWnd::DrawCurve(CDC& dc, CKurve& kurve) {
+  CYAchse* pAchse = kurve.GetYAchse();
+  if (pAchse == nullptr) return;
+  CPen pen(kurve.m_nLineType, kurve.m_nGraphWidth, Rgb(kurve.m_dwColor));
+  if (kurve.m_nIsBars != 0) FillCurveArea(dc, kurve);
+  CPen* pOld = dc.SelectObject(&pen);
+  const QV_CObList& segments = pAchse->GetSegments();
+  const CKurvenZug* pLast = nullptr;
+  for (POSITION pos = segments.GetHeadPosition(); pos != nullptr;) {
+    pLast = static_cast<const CKurvenZug*>(segments.GetNext(pos));
+    // Consecutive batches share one point, so that the line has no gap.
+    for (int nStart = 0; nStart < pLast->GetCount() - 1 || (nStart == 0 && pLast->GetCount() == 1);) {
+      const int nRest = pLast->GetCount() - nStart;
+      const int nBatch = std::min(nRest, kPolylineBatch);
+      dc.Polyline(pLast->GetPoints() + nStart, nBatch);
+      ++m_nPolylines;
+      if (nRest <= kPolylineBatch) break;
+      nStart += kPolylineBatch - 1;
+    }
+  }
+  if (kurve.m_bIsExtendCurve && pLast != nullptr && pLast->GetCount() > 0) {
+    const POINT last = pLast->GetLastPoint();
+    dc.MoveTo(last);
+    dc.LineTo(m_rcCurves.right, last.y);
+  }
+  dc.SelectObject(pOld);
+}
+
+void CEW_DiagramWnd::FillCurveArea(CDC& dc, CKurve& kurve) {
+  CYAchse* pAchse = kurve.GetYAchse();
+  const int y0 = Trunc(pAchse->ValueToPixel(0.0, m_rcCurves));
+  CPen pen(PS_NULL, 1, 0);
+  CBrush brush(Rgb(kurve.m_dwFillColor));
+  CPen* pOldPen = dc.SelectObject(&pen);
+  CBrush* pOldBrush = dc.SelectObject(&brush);
+  CKurvenZug* pLast = nullptr;
+  for (POSITION pos = pAchse->GetSegments().GetHeadPosition(); pos != nullptr;) {
+    pLast = static_cast<CKurvenZug*>(pAchse->GetSegments().GetNext(pos));
+    const int n = pLast->GetCount();
+    if (n == 0) continue;
+    pLast->AddPoint(pLast->GetLastPoint().x, y0);
+    pLast->AddPoint(pLast->GetPoint(0).x, y0);
+    dc.Polygon(pLast->GetPoints(), n + 2);
+    pLast->SetCount(n);
+  }
+  if (kurve.m_bIsExtendCurve && pLast != nullptr && pLast->GetCount() > 0) {
+    const POINT last = pLast->GetLastPoint();
+    CRect rc(last.x, last.y, m_rcCurves.right, y0);
+    rc.NormalizeRect();
+    dc.FillRect(&rc, &brush);
+  }
+  dc.SelectObject(pOldBrush);
+  dc.SelectObject(pOldPen);
+}
+
+void CEW_DiagramWnd::DrawGanttCurve(CDC& dc, CKurve& kurve) {
+  // Bars in the band above the plot area, each from one point to the next in the curve's colour.
+  const int nBottom = m_rcCurves.top - kurve.m_nGanttPos;
+  const int nTop = nBottom - kurve.m_nGraphWidth;
+  const QV_CObList& segments = kurve.GetYAchse()->GetSegments();
+  for (POSITION pos = segments.GetHeadPosition(); pos != nullptr;) {
+    const auto* pZug = static_cast<const CKurvenZug*>(segments.GetNext(pos));
+    for (int i = 1; i < pZug->GetCount(); ++i) {
+      CRect rc(pZug->GetPoint(i - 1).x, nTop, pZug->GetPoint(i).x, nBottom);
+      rc.NormalizeRect();
+      dc.FillSolidRect(&rc, Rgb(kurve.m_dwColor));
+    }
+  }
+}
+
+SHORT CEW_DiagramWnd::GetScaleDecimals(double dBottom, double dTop, const CVariableRT* pVariable, int nMainDiv) {
+  const double r = dTop - dBottom;
+  const double m = nMainDiv;
+  SHORT d = pVariable != nullptr ? static_cast<SHORT>(pVariable->GetDecimals()) : 0;
+  if (r < m) {
+    if (d < 3) d = std::max<SHORT>(d, 2);
+    if (r < m / 10 && d < 4) d = std::max<SHORT>(d, 3);
+    if (r < m / 100 && d < 5) d = std::max<SHORT>(d, 4);
+  }
+  return d;
+}
+
+CString CEW_DiagramWnd::FormatScaleValue(double dValue, SHORT nDecimals, BOOL bExponent) {
+  CString text;
+  if (bExponent)
+    text.Format(u"%.*e", nDecimals < 2 ? 1 : static_cast<int>(nDecimals), dValue);
+  else
+    text.Format(u"%.*f", static_cast<int>(nDecimals), dValue);
+  return text;
+}
+
+void CEW_DiagramWnd::FirstTimeMark(double dBottom, double dDivision, bool bAlign, double& dFirst, int& nMarks) {
+  const bool bWhole = dDivision == std::trunc(dDivision) && dDivision >= 0.0 && dDivision < 4294967296.0;
+  if (!bWhole) {
+    dFirst = dBottom;
+    ++nMarks;
+    return;
+  }
+  LONGLONG u = static_cast<LONGLONG>(std::trunc(dBottom));
+  if (!bAlign) {
+    dFirst = static_cast<double>(u);
+    ++nMarks;
+    return;
+  }
+  TIME_ZONE_INFORMATION tzi{};
+  ::GetTimeZoneInformation(&tzi);
+  const LONGLONG b = static_cast<LONGLONG>(tzi.Bias) * 60;
+  SYSTEMTIME st{};
+  const LONGLONG d = dos_ZeitLocalTime(u, &st) == 1 ? 1 : 0;
+  u = u + 3600 * d - b;
+  const LONGLONG s = static_cast<LONGLONG>(dDivision);
+  // The quotient rounded toward minus infinity, so that a start before 1970 aligns as well.
+  LONGLONG k = 1, r = 0;
+  if (s != 0) {
+    k = u / s;
+    r = u % s;
+    if (r < 0) {
+      r += s;
+      --k;
+    }
+  }
+  LONGLONG f = k * s;
+  if (r == 0)
+    ++nMarks;
+  else
+    f += s;
+  dFirst = static_cast<double>(f + b - 3600 * d);
+}
+
+void CEW_DiagramWnd::TextCentred(CDC& dc, int x, int y, const CString& text) {
+  const CSize size = dc.GetTextExtent(text);
+  dc.TextOut(x - size.cx / 2, y, text);
+}
+
+void CEW_DiagramWnd::DrawTimeScale(CDC& dc, CZeitAchse& axis) {
+  CPen axisPen(PS_SOLID, 0, Rgb(axis.m_dwColor));
+  CPen gridPen(PS_DASH, 0, Rgb(m_pDiagram->m_dwGridColor));
+  CPen* pOld = dc.SelectObject(&axisPen);
+  const CAchsenScala& s0 = *axis.GetScala(0);
+  const int nMainDiv = std::max(axis.m_nMainDiv, 1);
+  const int nDivCount = std::max(axis.m_nDivCount, 1);
+  const double p = static_cast<double>(m_nPlotRight - m_nPlotLeft) / nMainDiv;
+  const double q = p / nDivCount;
+  const double y = m_nPlotBottom - (m_nPlotBottom - m_nPlotTop) * axis.m_nFirstOrd / 100.0;
+  m_dAxisY = y;
+  const int h = m_nTextHeight;
+  const bool bAbove = axis.m_bIsTitelLeftBotton == 0;
+  const int t = bAbove ? -axis.m_nDivLen : axis.m_nDivLen;
+  const int r1 = bAbove ? -axis.m_nDivLen - 2 * h : axis.m_nDivLen;
+  int r2 = bAbove ? -axis.m_nDivLen - h : axis.m_nDivLen + h;
+  const int e = bAbove ? -axis.m_nDivLen - 2 * h : axis.m_nDivLen + 2 * h;
+  const int yi = Trunc(y);
+  dc.MoveTo(m_nPlotLeft, yi);
+  dc.LineTo(m_nPlotRight, yi);
+  if (axis.m_bIsGrid) {
+    dc.SelectObject(&gridPen);
+    for (int x : {m_nPlotLeft, m_nPlotRight}) {
+      dc.MoveTo(x, m_nPlotTop);
+      dc.LineTo(x, m_nPlotBottom);
+    }
+    dc.SelectObject(&axisPen);
+  }
+  const double s = s0.GetDiff() / nMainDiv;
+  const CProjekt* pProjekt = m_pProjekt;
+  const bool bMillis = pProjekt != nullptr && pProjekt->GetProfileInt(u"DEFAULT", u"MILLISEK", 1, FALSE) != 0;
+  m_bZoomSwitch = s >= 1.0 || bMillis;
+  const QV_CZeitFilter* pFilter = axis.GetZeitFilter(0);
+  const bool bTrigger = pFilter != nullptr && pFilter->m_wBoxType == CDiagram::kTriggerBox;
+  double f = 0.0;
+  int n = nMainDiv;
+  FirstTimeMark(s0.m_dScaleBotton, s, pFilter != nullptr && pFilter->m_wBoxType == 0 && !axis.m_bIsRealTime, f, n);
+  const double x0 = axis.TimeToPixel(f, m_rcCurves);
+  const double l = s0.m_dScaleTop - s0.m_dHomeTop;
+  const double w = s0.GetDiff();
+  const bool bWhole = s == std::trunc(s);
+  CString fraction;
+  dc.SetTextColor(Rgb(axis.m_dwColor));
+  for (int i = 0; i < n && std::isfinite(x0); ++i) {
+    const int xi = Trunc(x0 + i * p);
+    if (xi >= m_nPlotLeft) {
+      if (axis.m_bIsGrid) {
+        dc.SelectObject(&gridPen);
+        dc.MoveTo(xi, m_nPlotTop);
+        dc.LineTo(xi, m_nPlotBottom);
+        dc.SelectObject(&axisPen);
+      }
+      const double tt = FunktionStellen(axis.m_bIsRealTime ? i * s - w + m_pDiagram->m_nScrollWidth * w / 100 + l : f + i * s, 2);
+      if (bWhole) {
+        if (axis.m_bIsMilliSecond) fraction = u".00";
+      } else {
+        CString all;
+        all.Format(u"%.2f", tt);
+        fraction = all.Right(3);
+      }
+      CString text;
+      if (axis.m_bIsRealTime) {
+        axis.FormatTimeSpan(text, static_cast<LONGLONG>(tt));
+        TextCentred(dc, xi, yi + r1, text + fraction);
+      } else if (bTrigger) {
+        axis.FormatTimeSpan(text, static_cast<LONGLONG>(tt - s0.m_dScaleBotton));
+        TextCentred(dc, xi, yi + r1, text);
+      } else {
+        CString date;
+        axis.FormatTime(text, ew_trend::ToSeconds(tt));
+        if (axis.m_bIsMilliSecond) text += fraction;
+        axis.FormatDate(date, ew_trend::ToSeconds(tt));
+        if (!text.IsEmpty())
+          TextCentred(dc, xi, yi + r1, text);
+        else
+          r2 = r1;
+        if (!date.IsEmpty()) TextCentred(dc, xi, yi + r2, date);
+      }
+    }
+    dc.MoveTo(xi, yi);
+    dc.LineTo(xi, yi + t);
+    for (int j = 1; j < nDivCount; ++j) {
+      int xj = Trunc(xi + j * q);
+      if (xj > m_nPlotRight) xj = m_nPlotLeft + (xj - m_nPlotRight);
+      if (xj < m_nPlotLeft) continue;
+      dc.MoveTo(xj, yi);
+      dc.LineTo(xj, yi + t / 2);
+    }
+  }
+  m_rcLabelBand = CRect(m_rcClient.left, yi, m_rcClient.right, yi + e);
+  CRect band(m_rcLabelBand);
+  band.NormalizeRect();
+  m_rcLabelBand = band;
+  dc.SelectObject(pOld);
+}
+
+void CEW_DiagramWnd::DrawValueScale(CDC& dc, CKurve& kurve) {
+  CKanal* pKanal = kurve.GetKanal();
+  const auto* pVariable = dynamic_cast<const CVariableRT*>(pKanal != nullptr ? pKanal->GetVariable() : nullptr);
+  CYAchse* pAchse = kurve.GetYAchse();
+  if (pVariable == nullptr || pAchse == nullptr) return;
+  const CAchse* pTimeAxis = m_pDiagram->GetZeitAchse() != nullptr ? static_cast<const CAchse*>(m_pDiagram->GetZeitAchse())
+                                                                  : m_pDiagram->GetXAchse();
+  const int h = m_nTextHeight;
+  const int F = pTimeAxis != nullptr && pTimeAxis->m_bIsTitelLeftBotton == 0 ? 1 : 0;
+  int C = 2 * h + pAchse->m_nDivLen;
+  if (m_pDiagram->GetZeitAchse() != nullptr && m_pDiagram->GetZeitAchse()->m_nOverlap != 0) C = 4 * h + pAchse->m_nDivLen;
+  const auto inZone = [&](double yRow) { return m_dAxisY - C * F <= yRow && yRow <= m_dAxisY + C * (1 - F); };
+  CPen axisPen(PS_SOLID, 0, Rgb(pAchse->m_dwColor));
+  CPen gridPen(PS_DASH, 0, Rgb(m_pDiagram->m_dwGridColor));
+  CPen* pOld = dc.SelectObject(&axisPen);
+  const double x = m_nPlotLeft + (m_nPlotRight - m_nPlotLeft) * pAchse->m_nFirstOrd / 100.0;
+  m_dAxisX = x;
+  const int xi = Trunc(x);
+  dc.MoveTo(xi, m_nPlotTop);
+  dc.LineTo(xi, m_nPlotBottom);
+  dc.SetTextColor(Rgb(pAchse->m_dwColor));
+  const CAchsenScala& s = *pAchse->GetScala(0);
+  const int m = std::max(pAchse->m_nMainDiv, 1);
+  const int nDivCount = std::max(pAchse->m_nDivCount, 1);
+  const SHORT nDecimals = GetScaleDecimals(s.m_dScaleBotton, s.m_dScaleTop, pVariable, m);
+  const CString top = FormatScaleValue(pVariable->ToSecondaryUnit(s.m_dScaleTop), nDecimals, pAchse->m_bIsExpScale);
+  const CString bottom = FormatScaleValue(pVariable->ToSecondaryUnit(s.m_dScaleBotton), nDecimals, pAchse->m_bIsExpScale);
+  const int wL = std::max(dc.GetTextExtent(top).cx, dc.GetTextExtent(bottom).cx);
+  CString title = pAchse->m_strTitel;
+  if (const CString& unit = pVariable->GetUnitText(); !unit.IsEmpty()) title += u" [" + unit + u"]";
+  const int wT = dc.GetTextExtent(title).cx;
+  const bool bLeft = pAchse->m_bIsTitelLeftBotton == 0;
+  const int t = bLeft ? -pAchse->m_nDivLen : pAchse->m_nDivLen;
+  const int oL = bLeft ? -pAchse->m_nDivLen - 5 - wL : pAchse->m_nDivLen + 5;
+  const int oT = bLeft ? -wT : 0;
+  pAchse->m_nLeftOffset = bLeft ? std::min(oL, -wT) : 0;
+  pAchse->m_nRightOffset = bLeft ? 0 : std::max(pAchse->m_nDivLen + 5, wT);
+  dc.TextOut(xi + oT, m_nPlotTop - h - 1, title);
+  const auto mark = [&](double yRow, bool bGrid) {
+    const int yr = Trunc(yRow);
+    if (bGrid && pAchse->m_bIsGrid && !inZone(yRow)) {
+      dc.SelectObject(&gridPen);
+      dc.MoveTo(m_nPlotLeft, yr);
+      dc.LineTo(m_nPlotRight, yr);
+      dc.SelectObject(&axisPen);
+    }
+    dc.MoveTo(xi, yr);
+    dc.LineTo(xi + t, yr);
+  };
+  if (!pAchse->m_bIsLog) {
+    const double p = static_cast<double>(m_nPlotBottom - m_nPlotTop) / m;
+    const double v = s.GetDiff() / m;
+    CString last;
+    for (int i = 0; i <= m; ++i) {
+      const double yRow = m_nPlotTop + i * p;
+      const CString text = FormatScaleValue(pVariable->ToSecondaryUnit(s.m_dScaleTop - i * v), nDecimals, pAchse->m_bIsExpScale);
+      if (text != last) {
+        last = text;
+        if (!inZone(yRow)) dc.TextOut(xi + oL, Trunc(yRow), text);
+      }
+      mark(yRow, true);
+      for (int j = 1; i < m && j < nDivCount; ++j) {
+        const int yj = Trunc(yRow + j * p / nDivCount);
+        dc.MoveTo(xi, yj);
+        dc.LineTo(xi + t / 2, yj);
+      }
+    }
+  } else if (pAchse->m_nLogMainDiv > 0 && pAchse->m_dLogTop > 0.0) {
+    const int k = pAchse->m_nLogMainDiv;
+    const double p = static_cast<double>(m_nPlotBottom - m_nPlotTop) / k;
+    const int e = pVariable->GetDecimals();
+    for (int i = 0; i <= k; ++i) {
+      const double value = pVariable->ToSecondaryUnit(pAchse->m_dLogTop / std::pow(10.0, i));
+      CString text;
+      if (value >= std::pow(10.0, -e) || pAchse->m_bIsExpScale)
+        text = FormatScaleValue(value, static_cast<SHORT>(e), pAchse->m_bIsExpScale);
+      else if (value > 0.0)
+        text.Format(u"1.e%d", static_cast<int>(std::floor(std::log10(value) + 0.5)));
+      const double yRow = m_nPlotTop + i * p;
+      if (!inZone(yRow)) dc.TextOut(xi + oL, Trunc(yRow), text);
+      mark(yRow, true);
+      for (int j = 1; i < k && j < nDivCount; ++j) {
+        const int yj = Trunc(yRow + p * (1 - std::log10(10.0 / nDivCount * j)));
+        dc.MoveTo(xi, yj);
+        dc.LineTo(xi + t / 2, yj);
+      }
+    }
+  }
+  dc.SelectObject(pOld);
+}
+
+// ---- zoom and paging ----
+
+int CEW_DiagramWnd::LoadAndPrepare() {
+  if (m_pTrend != nullptr && m_pTrend->LoadCurveData() == -1) return -1;
+  if (m_pDiagram->PrepKurven(m_rcCurves) == -1) return -1;
+  if (GetSafeHwnd() != nullptr) InvalidateRect(&m_rcClient, FALSE);
+  return 1;
+}
+
+int CEW_DiagramWnd::Page(double dPages) {
+  if (m_pDiagram == nullptr || m_pDiagram->GetZeitAchse() == nullptr) return -1;
+  CZeitAchse& axis = *m_pDiagram->GetZeitAchse();
+  const double w = axis.GetScala(0)->GetDiff() * dPages;
+  for (INT_PTR i = 0; i < axis.GetScalaCount(); ++i) {
+    axis.GetScala(i)->m_dScaleTop += w;
+    axis.GetScala(i)->m_dScaleBotton += w;
+  }
+  axis.AdjustZoom();
+  m_pDiagram->m_dwMemoryCounter = 0;
+  if (LoadAndPrepare() == -1) return -1;
+  if (dPages > 0 && axis.GetScala(0)->m_dScaleTop >= static_cast<double>(CTime::GetCurrentTime().GetTime())) return -3;
+  return 1;
+}
+
+int CEW_DiagramWnd::ZoomBack() {
+  if (m_pDiagram == nullptr || m_pDiagram->GetZeitAchse() == nullptr) return -1;
+  int r = m_pDiagram->GetZeitAchse()->PopZoom() ? 1 : 0;
+  for (INT_PTR i = 0; CKurve* pKurve = m_pDiagram->GetKurve(i); ++i)
+    if (CYAchse* pAchse = pKurve->GetYAchse(); pAchse != nullptr && !pAchse->PopZoom()) r = 0;
+  if (LoadAndPrepare() == -1) return -1;
+  return r;
+}
+
+BOOL CEW_DiagramWnd::ZoomIn() {
+  if (m_pDiagram == nullptr || m_pDiagram->GetZeitAchse() == nullptr) return FALSE;
+  CZeitAchse& axis = *m_pDiagram->GetZeitAchse();
+  const double w = axis.GetScala(0)->GetDiff() / 2.0;
+  if (w < 0.01) return FALSE;
+  for (INT_PTR i = 0; i < axis.GetScalaCount(); ++i) axis.GetScala(i)->m_dScaleBotton += w;
+  return m_pDiagram->PrepKurven(m_rcCurves) != -1;
+}
+
+BOOL CEW_DiagramWnd::ZoomOut() {
+  if (m_pDiagram == nullptr || m_pDiagram->GetZeitAchse() == nullptr) return FALSE;
+  CZeitAchse& axis = *m_pDiagram->GetZeitAchse();
+  const double w = axis.GetScala(0)->GetDiff();
+  for (INT_PTR i = 0; i < axis.GetScalaCount(); ++i)
+    if (axis.GetScala(i)->m_dScaleBotton - w < 0.0) return FALSE;
+  for (INT_PTR i = 0; i < axis.GetScalaCount(); ++i) axis.GetScala(i)->m_dScaleBotton -= w;
+  return m_pDiagram->PrepKurven(m_rcCurves) != -1;
+}
+
+void CEW_DiagramWnd::ZoomValueAxis(CYAchse& axis, const RECT& band) {
+  axis.PushZoom();
+  CAchsenScala& s0 = *axis.GetScala(0);
+  const double H = m_nPlotBottom - m_nPlotTop;
+  if (!axis.m_bIsLog) {
+    const double b0 = s0.m_dScaleBotton, t0 = s0.m_dScaleTop;
+    const double hiOff = (t0 - b0) * (m_nPlotBottom - band.top) / H;
+    const double loOff = (t0 - b0) * (m_nPlotBottom - band.bottom) / H;
+    double w = t0 - b0;
+    if (w <= 0) w = axis.m_dOldDiff;
+    axis.m_dOldDiff = w;
+    const double step = w / std::max(axis.m_nMainDiv, 1);
+    if (!(step > 0.0)) return;
+    const double u = hiOff / step, v = loOff / step;
+    double top = u == 0 ? (std::ceil(u) - 1) * step : std::ceil(u) * step;
+    const double bottom = v != 0 ? (std::ceil(v) - 1) * step : 0;
+    const int m = std::max(axis.m_nMainDiv, 1);
+    const CKanal* pKanal = axis.GetKanal();
+    const auto* pVariable = dynamic_cast<const CVariableRT*>(pKanal != nullptr ? pKanal->GetVariable() : nullptr);
+    const double n = FunktionStellen((top - bottom) / m, GetScaleDecimals(bottom, top, pVariable, m));
+    if (n > 0) top = bottom + n * m;
+    s0.m_dScaleBotton = b0 + bottom;
+    s0.m_dScaleTop = b0 + top;
+    if (axis.m_bIsAutoScale) axis.AutoScale();
+    return;
+  }
+  if (!(axis.m_dLogBotton > 0.0) || !(axis.m_dLogTop > 0.0)) return;
+  const double lb = std::log10(axis.m_dLogBotton), lt = std::log10(axis.m_dLogTop);
+  double nt = std::pow(10.0, std::trunc(lb + (lt - lb) * (m_nPlotBottom - band.top) / H));
+  const double nb = std::pow(10.0, std::trunc(lb + (lt - lb) * (m_nPlotBottom - band.bottom) / H));
+  if (nt == nb) nt *= 10.0;
+  s0.m_dScaleTop = nt;
+  s0.m_dScaleBotton = nb;
+  const int cT = static_cast<int>(std::ceil(std::log10(nt)));
+  axis.m_dLogTop = std::pow(10.0, cT);
+  if (nb > 0) {
+    const int cB = static_cast<int>(std::ceil(std::log10(nb)));
+    axis.m_dLogBotton = std::pow(10.0, cB) / 10.0;
+    axis.m_nLogMainDiv = cT - cB + 1;
+  } else {
+    axis.m_dLogBotton = 1.0 / axis.m_dLogTop;
+    axis.m_nLogMainDiv = 2 * cT;
+  }
+}
+
+BOOL CEW_DiagramWnd::ZoomToRect(const RECT& rcBand) {
+  if (m_pDiagram == nullptr || m_pDiagram->GetZeitAchse() == nullptr) return FALSE;
+  CRect band(rcBand);
+  band.NormalizeRect();
+  CRect meet;
+  if (!meet.IntersectRect(&band, &m_rcArea)) return FALSE;
+  band.top = std::max<LONG>(band.top, m_nPlotTop);
+  band.left = std::max<LONG>(band.left, m_nPlotLeft);
+  band.bottom = std::min<LONG>(band.bottom, m_nPlotBottom);
+  band.right = std::min<LONG>(band.right, m_nPlotRight);
+  CZeitAchse& axis = *m_pDiagram->GetZeitAchse();
+  axis.PushZoom();
+  const double s0 = axis.GetScala(0)->GetDiff();
+  for (INT_PTR i = 0; i < axis.GetScalaCount(); ++i) axis.GetScala(i)->ZoomRect(band, m_nPlotLeft, m_nPlotRight, s0);
+  if (m_nPlotBottom != m_nPlotTop)
+    for (INT_PTR i = 0; CKurve* pKurve = m_pDiagram->GetKurve(i); ++i)
+      if (pKurve->GetYAchse() != nullptr) ZoomValueAxis(*pKurve->GetYAchse(), band);
+  return m_pDiagram->PrepKurven(m_rcCurves) != -1;
+}
+
+// ---- the rubber band ----
+
+void CEW_DiagramWnd::ClampToPlot(POINT& point) const {
+  point.y = std::max<LONG>(point.y, m_nPlotTop);
+  point.x = std::max<LONG>(point.x, m_nPlotLeft);
+  point.y = std::min<LONG>(point.y, m_nPlotBottom);
+  point.x = std::min<LONG>(point.x, m_nPlotRight);
+}
+
+CRect CEW_DiagramWnd::RubberBand() const {
+  CRect band(m_ptBandStart.x, m_ptBandStart.y, m_ptBandEnd.x, m_ptBandEnd.y);
+  band.NormalizeRect();
+  return band;
+}
+
+void CEW_DiagramWnd::DrawRubberBand() {
+  // Drawn by inversion: drawing it again removes it.
+  CClientDC dc(this);
+  const CRect band = RubberBand();
+  dc.DrawFocusRect(&band);
+}
+
+void CEW_DiagramWnd::OnLButtonDown(UINT nFlags, CPoint point) {
+  if (m_pDiagram == nullptr) return;
+  if (!m_bCapture) {
+    m_bCapture = TRUE;
+    SetCapture();
+  }
+  if (m_bZoomMode) {
+    if (m_pTrend != nullptr) m_pTrend->PauseRefresh();
+    POINT at = point;
+    ClampToPlot(at);
+    m_ptBandStart = m_ptBandEnd = at;
+    DrawRubberBand();
+  }
+  CWnd::OnLButtonDown(nFlags, point);
+}
+
+void CEW_DiagramWnd::OnMouseMove(UINT nFlags, CPoint point) {
+  if (m_pDiagram == nullptr || (m_pTrend != nullptr && m_pTrend->IsBusy())) return;
+  if (m_bZoomMode && nFlags == MK_LBUTTON) {
+    DrawRubberBand();
+    POINT at = point;
+    ClampToPlot(at);
+    m_ptBandEnd = at;
+    DrawRubberBand();
+  }
+  CWnd::OnMouseMove(nFlags, point);
+}
+
+void CEW_DiagramWnd::OnLButtonUp(UINT nFlags, CPoint point) {
+  if (m_pDiagram == nullptr) return;
+  if (m_bCapture) {
+    m_bCapture = FALSE;
+    ReleaseCapture();
+  }
+  if (m_bZoomMode) {
+    DrawRubberBand();
+    m_bZoomMode = FALSE;
+    if (ZoomToRect(RubberBand()) && m_pTrend != nullptr) m_pTrend->OnZoomedByBand();
+    Invalidate(TRUE);
+  }
+  CWnd::OnLButtonUp(nFlags, point);
+}

@@ -1,0 +1,553 @@
+#include "vynor/Ew_Trend/EW_TrendWnd.h"
+
+#include <cmath>
+
+#include "TrendRecord.h"
+#include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_MessageBox.h"
+#include "qvtools/QV_StdioFile.h"
+#include "qvtools/QV_TimeFunctions.h"
+#include "vynor/Archiv/ArchDat.h"
+#include "vynor/Archiv/ArchivDaten.h"
+#include "vynor/Archiv/KnlDat.h"
+#include "vynor/Ew_Trend/EwTrendTexts.h"
+#include "vynor/MainFrame/FileDlg.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Screens/BildDoc.h"
+#include "vynor/Screens/ZeitFilterCalc.h"
+#include "vynor/Users/UserListe.h"
+#include "vynor/Variablen/VariableRT.h"
+
+IMPLEMENT_DYNAMIC(CEW_TrendWnd, CBildView)
+
+BEGIN_MESSAGE_MAP(CEW_TrendWnd, CBildView)
+ON_MESSAGE(WM_BILD_SET_FILTER, OnTrendMessage)
+ON_WM_TIMER()
+ON_WM_DESTROY()
+ON_COMMAND(10003, OnZoomMode)
+ON_COMMAND(10004, OnZoomBack)
+ON_COMMAND(10006, OnPageBack)
+ON_COMMAND(10007, OnPageForward)
+ON_COMMAND(10008, OnStop)
+ON_COMMAND(10009, OnResume)
+ON_COMMAND(10022, OnZoomIn)
+ON_COMMAND(10023, OnZoomOut)
+ON_COMMAND(10026, OnQuarterPageBack)
+ON_COMMAND(10027, OnQuarterPageForward)
+ON_COMMAND(10030, OnExport)
+END_MESSAGE_MAP()
+
+namespace {
+
+// The trend control elements whose operability the window sets.
+const DWORD kControls[] = {10001, 10002, 10003, 10004, 10005, 10006, 10007, 10008, 10009, 10010, 10014, 10015, 10016,
+                           10017, 10019, 10020, 10021, 10022, 10023, 10024, 10025, 10026, 10027, 10028, 10030, 10031,
+                           10201};
+// The right of the user list that the trend's operator commands need.
+constexpr int kTrendAction = 8;
+
+CString Folder(const CString& strPath) {
+  const int n = std::max(strPath.ReverseFind(u'\\'), strPath.ReverseFind(u'/'));
+  return n < 0 ? CString() : strPath.Left(n);
+}
+
+CString Normalised(CString strFolder) {
+  strFolder.Replace(u'/', u'\\');
+  strFolder.TrimRight(u'\\');
+  return strFolder;
+}
+
+}  // namespace
+
+CEW_TrendWnd::CEW_TrendWnd(CProjekt* pProjekt) : CBildView(pProjekt) {}
+
+CEW_TrendWnd::~CEW_TrendWnd() {
+  m_pDiagram.reset();
+  if (m_pDrawing && m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->DestroyWindow();
+}
+
+CBildView* CEW_TrendWnd::Create(CWnd* pFrame, const TemplateRecord& header, CProjekt* pProjekt, CFktBase* pFunction) {
+  auto* pView = new CEW_TrendWnd(pProjekt);
+  if (!pView->CreateTrend(pFrame, header, pFunction)) {
+    delete pView;
+    return nullptr;
+  }
+  return pView;
+}
+
+BOOL CEW_TrendWnd::CreateTrend(CWnd* pFrame, const TemplateRecord& header, CFktBase* pFunction) {
+  m_bStopped = FALSE;
+  m_bBusy = TRUE;
+  if (!CreateBild(pFrame, header, pFunction)) return FALSE;
+  if (m_pDrawing && m_pDrawing->GetSafeHwnd() != nullptr) {
+    m_pDrawing->ShowWindow(SW_SHOW);
+    m_pDrawing->UpdateWindow();
+  }
+  EnableControls(FALSE);
+  SetTimer(kRefreshTimer, kRefreshMs, nullptr);
+  return TRUE;
+}
+
+CWnd* CEW_TrendWnd::CreateElementWnd(DWORD dwSetting, CEleObj* pElement, const CRect& rect) {
+  if (CWnd* pWnd = CBildView::CreateElementWnd(dwSetting, pElement, rect)) return pWnd;
+  if (pElement == nullptr || pElement->GetId() != kDiagramElement) return nullptr;
+  auto pDrawing = std::make_unique<CEW_DiagramWnd>(GetProjekt(), this);
+  if (!pDrawing->Create(rect, this, kDiagramElement)) return nullptr;
+  m_pDrawing = std::move(pDrawing);
+  return m_pDrawing.get();
+}
+
+void CEW_TrendWnd::SetDrawingWnd(std::unique_ptr<CEW_DiagramWnd> pDrawing) {
+  m_pDrawing = std::move(pDrawing);
+  if (m_pDiagram && m_pDrawing) m_pDiagram->SetDrawingWnd(m_pDrawing.get());
+}
+
+void CEW_TrendWnd::TakeDiagram(const CObject* pFilter) {
+  const auto* pSource = dynamic_cast<const CDiagram*>(pFilter);
+  m_pDiagram = pSource != nullptr ? std::make_unique<CDiagram>(pSource) : std::make_unique<CDiagram>(GetProjekt());
+  if (m_pDrawing) m_pDiagram->SetDrawingWnd(m_pDrawing.get());
+}
+
+LRESULT CEW_TrendWnd::OnTrendMessage(WPARAM wParam, LPARAM lParam) {
+  if (wParam == kLock && lParam == 0) {
+    EnableControls(FALSE);
+    return 0;
+  }
+  if (!m_pDrawing) return 0;
+  if (wParam == kLoad) {
+    EnableControls(FALSE);
+    if (m_pDiagram) {
+      if (m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->EnableWindow(TRUE);
+      if (LoadTrend() == -1) {
+        if (m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->Invalidate(FALSE);
+        return 0;
+      }
+      m_bStopped = m_pDiagram->m_fRefreshRate == 0.0f;
+    }
+    EnableControls(TRUE);
+    m_bBusy = FALSE;
+    return 0;
+  }
+  if (wParam == kTick) {
+    if (!m_bTick) {
+      m_bTick = TRUE;
+      OnRefreshTick(static_cast<DWORD>(CTime::GetCurrentTime().GetTime()));
+      m_bTick = FALSE;
+    }
+    return 1;
+  }
+  TakeDiagram(reinterpret_cast<const CObject*>(lParam));
+  if (!PostMessage(WM_BILD_SET_FILTER, kLoad, 0)) SendMessage(WM_BILD_SET_FILTER, kLoad, 0);
+  return 0;
+}
+
+void CEW_TrendWnd::OnTimer(UINT_PTR nIDEvent) {
+  // The refresh runs as a posted message, never inside another handler.
+  if (nIDEvent == kRefreshTimer) {
+    if (!m_bBusy) PostMessage(WM_BILD_SET_FILTER, kTick, 0);
+    return;
+  }
+  CBildView::OnTimer(nIDEvent);
+}
+
+void CEW_TrendWnd::OnDestroy() {
+  m_bBusy = TRUE;
+  KillTimer(kRefreshTimer);
+  CBildView::OnDestroy();
+}
+
+void CEW_TrendWnd::EnableControls(BOOL bEnable) {
+  CBildDoc* pDoc = GetDoc();
+  if (pDoc == nullptr) return;
+  if (!bEnable || !m_pDiagram || !m_pDrawing) {
+    for (DWORD dwId : kControls) pDoc->SetElementState(dwId, 2, FALSE);
+    return;
+  }
+  CUserListe* pUsers = GetProjekt() != nullptr ? GetProjekt()->GetUserListe() : nullptr;
+  const BOOL bAuthorised = pUsers != nullptr && pUsers->CheckActionAuthorization(kTrendAction, FALSE);
+  const CZeitAchse* pAxis = m_pDiagram->GetZeitAchse();
+  const BOOL bPaging = m_bStopped && pAxis != nullptr && !m_pDiagram->IsTriggerMode();
+  const BOOL bRefresh = m_pDiagram->m_fRefreshRate != 0.0f;
+  const BOOL bZoom = m_pDrawing->GetZoomSwitch();
+  for (DWORD dwId : kControls) {
+    BOOL bOn = TRUE;
+    switch (dwId) {
+      case 10001: case 10017: case 10002: case 10028: bOn = bAuthorised; break;
+      case 10003: case 10022: bOn = bZoom; break;
+      case 10004: bOn = m_bZoomed; break;
+      case 10006: case 10007: case 10026: case 10027: bOn = bPaging; break;
+      case 10009: bOn = m_bStopped && bRefresh; break;
+      case 10008: bOn = !m_bStopped && bRefresh; break;
+      case 10019: case 10020: case 10021: bOn = FALSE; break;
+      case 10024: case 10025: bOn = FALSE; break;
+      default: break;
+    }
+    pDoc->SetElementState(dwId, 2, bOn);
+  }
+}
+
+// ---- commands ----
+
+void CEW_TrendWnd::Locked(int (CEW_DiagramWnd::*pStep)(), BOOL bUnlockOnFailure) {
+  if (!m_pDiagram || !m_pDrawing || m_bBusy) return;
+  m_bBusy = TRUE;
+  EnableControls(FALSE);
+  if (((*m_pDrawing).*pStep)() == -1 && !bUnlockOnFailure) return;
+  EnableControls(TRUE);
+  m_bBusy = FALSE;
+}
+
+void CEW_TrendWnd::OnZoomBack() {
+  if (!m_pDiagram || !m_pDrawing || m_bBusy) return;
+  m_bBusy = TRUE;
+  EnableControls(FALSE);
+  const int r = m_pDrawing->ZoomBack();
+  m_bZoomed = r > 0;
+  if (r == 0) m_bStopped = m_pDiagram->m_fRefreshRate == 0.0f;
+  EnableControls(TRUE);
+  m_bBusy = FALSE;
+}
+
+void CEW_TrendWnd::OnZoomMode() {
+  if (m_pDrawing) m_pDrawing->SetZoomMode(TRUE);
+}
+
+void CEW_TrendWnd::OnZoomedByBand() {
+  m_bZoomed = TRUE;
+  m_bStopped = TRUE;
+  EnableControls(TRUE);
+}
+
+void CEW_TrendWnd::OnPageBack() { Locked(&CEW_DiagramWnd::PageBack, FALSE); }
+void CEW_TrendWnd::OnPageForward() { Locked(&CEW_DiagramWnd::PageForward, FALSE); }
+void CEW_TrendWnd::OnQuarterPageBack() { Locked(&CEW_DiagramWnd::QuarterPageBack, FALSE); }
+void CEW_TrendWnd::OnQuarterPageForward() { Locked(&CEW_DiagramWnd::QuarterPageForward, FALSE); }
+
+void CEW_TrendWnd::OnZoomIn() {
+  if (!m_pDiagram || !m_pDrawing || m_bBusy) return;
+  m_bBusy = TRUE;
+  EnableControls(FALSE);
+  if (m_pDrawing->ZoomIn() && m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->Invalidate(FALSE);
+  EnableControls(TRUE);
+  m_bBusy = FALSE;
+}
+
+void CEW_TrendWnd::OnZoomOut() {
+  if (!m_pDiagram || !m_pDrawing || m_bBusy) return;
+  m_bBusy = TRUE;
+  EnableControls(FALSE);
+  if (m_pDrawing->ZoomOut() && m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->Invalidate(FALSE);
+  EnableControls(TRUE);
+  m_bBusy = FALSE;
+}
+
+void CEW_TrendWnd::OnStop() {
+  if (!m_pDiagram || !m_pDrawing) return;
+  m_bStopped = TRUE;
+  EnableControls(TRUE);
+}
+
+void CEW_TrendWnd::OnResume() {
+  if (!m_pDiagram || !m_pDrawing) return;
+  EnableControls(FALSE);
+  const double dShift = static_cast<double>(CTime::GetCurrentTime().GetTime()) - GetDueTime();
+  if (dShift > 0) m_pDiagram->ScrollenZeitAchse(dShift);
+  if (LoadCurveData() == -1) {
+    EnableControls(TRUE);
+    return;
+  }
+  if (m_pDiagram->PrepKurven(m_pDrawing->GetCurveRect()) == -1) return;
+  if (m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->Invalidate(FALSE);
+  m_bStopped = FALSE;
+  EnableControls(TRUE);
+}
+
+// ---- loading ----
+
+int CEW_TrendWnd::LoadTrend() {
+  if (!m_pDiagram || m_pDiagram->m_strName.IsEmpty()) return 0;
+  m_pDiagram->Entferne2Kurven();
+  m_pDiagram->m_dwMemoryCounter = 0;
+  if (m_pDiagram->m_bXAxis) return -1;  // an XY diagram has no data loader in this runtime
+  if (SetTimeRange(FALSE) == -1) return -1;
+  m_dwNextRefresh = NextRefreshTime(static_cast<DWORD>(CTime::GetCurrentTime().GetTime()), m_pDiagram->m_fRefreshRate);
+  CZeitAchse& axis = *m_pDiagram->GetZeitAchse();
+  CAchsenScala& s0 = *axis.GetScala(0);
+  s0.m_dHomeBottom = s0.m_dScaleBotton;
+  s0.m_dHomeTop = s0.m_dScaleTop;
+  axis.m_nOldMainDiv = axis.m_nMainDiv;
+  for (INT_PTR i = 0; CKurve* pKurve = m_pDiagram->GetKurve(i); ++i) {
+    CYAchse* pAchse = pKurve->GetYAchse();
+    if (pAchse == nullptr) continue;
+    CAchsenScala& s = *pAchse->GetScala(0);
+    s.m_dHomeBottom = s.m_dScaleBotton;
+    s.m_dHomeTop = s.m_dScaleTop;
+    pAchse->m_nOldMainDiv = pAchse->m_nMainDiv;
+    if (pKurve->m_bIsShow && pAchse->m_bIsLog) pAchse->CalcLogRange();
+  }
+  m_pDiagram->Erzeuge2Kurven();
+  return UpdateTitle();
+}
+
+int CEW_TrendWnd::UpdateTitle() {
+  CString strTitle = m_pDiagram->m_strName;
+  if (auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt())) strTitle = pProjekt->Translate(strTitle);
+  if (CBildDoc* pDoc = GetDoc()) pDoc->SetElementText(10011, ExpandTitle(strTitle));
+  if (m_pDrawing->LayoutDiagram(m_pDiagram.get()) == -1) return -1;
+  if (m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->Invalidate(FALSE);
+  return 1;
+}
+
+CString CEW_TrendWnd::ExpandTitle(const CString& strText) const {
+  CString strUpper = strText;
+  strUpper.MakeUpper();
+  const int nAt = strUpper.Find(u"%C%");
+  if (nAt < 0 || !m_pDiagram) return strText;
+  CMapStringToPtr names;
+  for (INT_PTR i = 0; const CKurve* pKurve = m_pDiagram->GetKurve(i); ++i) {
+    const CArchivDaten* pDaten = pKurve->GetYAchse() != nullptr ? pKurve->GetYAchse()->GetArchivDaten() : nullptr;
+    if (!pKurve->m_bIsShow || pDaten == nullptr) continue;
+    for (INT_PTR n = 0; n < pDaten->GetFileCount(); ++n) names.SetAt(pDaten->GetFile(n)->GetName(), nullptr);
+  }
+  CString strNames;
+  for (POSITION pos = names.GetStartPosition(); pos != nullptr;) {
+    CString strName;
+    void* pUnused = nullptr;
+    names.GetNextAssoc(pos, strName, pUnused);
+    if (!strNames.IsEmpty()) strNames += u"; ";
+    strNames += strName;
+  }
+  return strText.Left(nAt) + strNames + strText.Mid(nAt + 3);
+}
+
+DWORD CEW_TrendWnd::NextRefreshTime(DWORD now, float fRefreshRate) {
+  if (fRefreshRate < 1.0f) return now;
+  const ULONGLONG r = static_cast<ULONGLONG>(fRefreshRate);
+  // In 64 bits, so that the multiple after the last one below 2^32 does not wrap to 0.
+  const ULONGLONG next = (now / r + 1) * r;
+  return next > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(next);
+}
+
+int CEW_TrendWnd::SetTimeRange(BOOL bReset) {
+  CZeitAchse& axis = *m_pDiagram->GetZeitAchse();
+  QV_CZeitFilter& filter = *axis.GetZeitFilter(0);
+  CAchsenScala& s0 = *axis.GetScala(0);
+  const double now = static_cast<double>(CTime::GetCurrentTime().GetTime());
+  if (!bReset && (filter.m_wBoxType == 9 || filter.m_wBoxType == 10)) axis.m_nIsFilterRT = 1;
+  DWORD dwFrom = 0, dwTo = 0;
+  z_ZeitFilterCalcTimeNow(&dwFrom, &dwTo, &filter, axis.m_nIsFilterRT, 0, 0, nullptr);
+  s0.m_dScaleBotton = dwFrom;
+  s0.m_dScaleTop = dwTo;
+  // A window of no length shows the last hour: nothing divides by its span.
+  if (s0.m_dScaleTop == 0.0 && s0.m_dScaleBotton == 0.0) s0.m_dScaleTop = now;
+  if (s0.m_dScaleTop == s0.m_dScaleBotton || (filter.m_wBoxType == 0 && dwTo == 0 && dwFrom == 0))
+    s0.m_dScaleBotton = s0.m_dScaleTop - 3600.0;
+  if (filter.m_wBoxType != 0) {
+    if (axis.m_nOverlap != 0 && axis.GetScala(1) != nullptr) {
+      axis.GetScala(1)->m_dScaleBotton = s0.m_dScaleBotton;
+      axis.GetScala(1)->m_dScaleTop = s0.m_dScaleTop;
+    }
+    if (filter.m_wBoxType != 9 && filter.m_wBoxType != 10)
+      for (INT_PTR i = 0; i < axis.GetScalaCount(); ++i) axis.GetScala(i)->m_dScaleTop += 1.0;
+  }
+  if (s0.GetDiff() > 0.0) axis.m_dOldDiff = s0.GetDiff();
+  return LoadCurveData();
+}
+
+int CEW_TrendWnd::LoadCurveData() {
+  if (m_bLoading) return 0;
+  m_bLoading = TRUE;
+  bool bFound = false;
+  m_pDiagram->ArchiveFrei();
+  const CAchsenScala& s0 = *m_pDiagram->GetZeitAchse()->GetScala(0);
+  for (INT_PTR i = 0; CKurve* pKurve = m_pDiagram->GetKurve(i); ++i) {
+    CYAchse* pAchse = pKurve->GetYAchse();
+    if (pAchse == nullptr || pKurve->GetKanal() == nullptr) continue;
+    if (!pKurve->m_bIsShow) {
+      pAchse->GetSegments().Freigeben();
+      continue;
+    }
+    pKurve->SetChargeText();
+    int r = 0;
+    if (m_pDiagram->m_nDataSource == CDiagram::kArchiv)
+      r = pAchse->LoadArchive(*pKurve->GetKanal(), pKurve->m_nIndex);
+    else
+      r = pAchse->StartOnline(GetSafeHwnd(), pKurve->GetKanal(), ew_trend::ToSeconds(s0.m_dScaleBotton),
+                              ew_trend::ToSeconds(s0.m_dScaleTop), m_pDiagram.get());
+    if (r == -1) {
+      m_bLoading = FALSE;
+      return -1;
+    }
+    if (r != -3) bFound = true;
+  }
+  m_pDiagram->m_dwMemoryCounter = 0;
+  m_bLoading = FALSE;
+  return bFound ? 0 : -3;
+}
+
+// ---- refresh ----
+
+double CEW_TrendWnd::GetDueTime() const {
+  const CZeitAchse& axis = *m_pDiagram->GetZeitAchse();
+  const CAchsenScala& s0 = *axis.GetScala(0);
+  const QV_CZeitFilter& filter = *axis.GetZeitFilter(0);
+  double dDue = m_pDiagram->m_dwDelayRefresh + s0.m_dScaleTop;
+  if (filter.m_wTimeFormat == QV_CZeitFilter::kBox && filter.m_wBoxType != 9 && filter.m_wBoxType != 10 &&
+      filter.m_dwARVTime1 == QV_CZeitFilter::kPreviousBox && axis.m_nIsFilterRT == 0)
+    dDue += s0.GetDiff();
+  return dDue;
+}
+
+int CEW_TrendWnd::OnRefreshTick(DWORD now) {
+  if (!m_pDiagram || !m_pDrawing) return 0;
+  m_dwNow = now;
+  const float fRate = m_pDiagram->m_fRefreshRate;
+  if (fRate == 0.0f) return 0;
+  if (fRate < 1.0f) {
+    const DWORD dwInterval = static_cast<DWORD>(fRate * 1000.0f);
+    if (m_dwTicks * kRefreshMs >= dwInterval) {
+      _timeb tb{};
+      dos_Zeit_ftime(&tb);
+      if (RefreshCurves(now, tb.millitm) == -1) return -1;
+      m_dwTicks = 0;
+    }
+    ++m_dwTicks;
+    return 0;
+  }
+  // Unsigned arithmetic in 64 bits across the delay.
+  const LONGLONG due = static_cast<LONGLONG>(now) - m_pDiagram->m_dwDelayRefresh;
+  if (due >= m_dwNextRefresh) {
+    const LONGLONG r = std::max<LONGLONG>(static_cast<LONGLONG>(fRate), 1);
+    LONGLONG next = m_dwNextRefresh;
+    while (due >= next) next += r;
+    m_dwNextRefresh = static_cast<DWORD>(std::min<LONGLONG>(next, 0xFFFFFFFFll));
+    if (RefreshCurves(now, 0) == -1) return -1;
+  }
+  return 0;
+}
+
+int CEW_TrendWnd::RefreshCurves(DWORD now, UINT nMilliseconds) {
+  if (m_bBusy) return 1;
+  m_bBusy = TRUE;
+  if (!m_bStopped) {
+    if (m_pDiagram->m_nDataSource == CDiagram::kHistory) {
+      const DWORD dwBottom = ew_trend::ToSeconds(m_pDiagram->GetZeitAchse()->GetScala(0)->m_dScaleBotton);
+      for (INT_PTR i = 0; CKurve* pKurve = m_pDiagram->GetKurve(i); ++i)
+        if (pKurve->m_bIsShow && pKurve->GetKanal() != nullptr) pKurve->GetYAchse()->TrimData(dwBottom, *pKurve->GetKanal());
+      if (AppendOnlineValues(now, nMilliseconds) == -1) {
+        m_bBusy = FALSE;
+        return -1;
+      }
+    } else {
+      const double dShift = now - GetDueTime() + nMilliseconds / 1000.0;
+      if (dShift > 0) m_pDiagram->ScrollenZeitAchse(dShift);
+      if (LoadCurveData() == -1 || m_pDiagram->PrepKurven(m_pDrawing->GetCurveRect()) == -1) {
+        m_bBusy = FALSE;
+        return -1;
+      }
+      if (m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->Invalidate(FALSE);
+    }
+  } else if (m_pDiagram->m_nDataSource == CDiagram::kHistory) {
+    m_pDiagram->PrepKurven(m_pDrawing->GetCurveRect());
+    if (m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->Invalidate(FALSE);
+  }
+  m_bBusy = FALSE;
+  return 1;
+}
+
+int CEW_TrendWnd::AppendOnlineValues(DWORD now, UINT nMilliseconds) {
+  const double dShift = now - GetDueTime() + nMilliseconds / 1000.0;
+  const auto append = [&](DWORD t) {
+    for (INT_PTR i = 0; CKurve* pKurve = m_pDiagram->GetKurve(i); ++i)
+      if (pKurve->m_bIsShow && pKurve->GetKanal() != nullptr)
+        pKurve->GetYAchse()->AddValue(*pKurve->GetKanal(), t, m_pDiagram->m_fRefreshRate, nMilliseconds);
+  };
+  if (dShift > 0) {
+    m_pDiagram->ScrollenZeitAchse(dShift);
+    append(now);
+    if (m_pDiagram->PrepKurven(m_pDrawing->GetCurveRect()) == -1) return -1;
+    if (m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->Invalidate(FALSE);
+    return 1;
+  }
+  const DWORD t = now - m_pDiagram->m_dwDelayRefresh;
+  append(t);
+  m_pDiagram->PrepKurvenOnline(m_pDrawing->GetCurveRect(), t, nMilliseconds);
+  if (m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->InvalidateRect(&m_pDrawing->GetAreaRect(), FALSE);
+  return 1;
+}
+
+// ---- export ----
+
+CString CEW_TrendWnd::FormatExportLine(const CString& strVariable, const CString& strIdent, double dValue,
+                                       const CString& strUnit, ULONGLONG nStatus, DWORD dwSeconds, UINT nMilliseconds) {
+  CString line;
+  line.Format(u"%s\t%s\t%08.8f\t%s\t%08x%08x\t%u\t%u\n", strVariable.GetString(), strIdent.GetString(), dValue,
+              strUnit.GetString(), static_cast<UINT>(nStatus >> 32), static_cast<UINT>(nStatus & 0xFFFFFFFFu), dwSeconds,
+              nMilliseconds);
+  return line;
+}
+
+BOOL CEW_TrendWnd::IsExportName(const CString& strFolder, const CString& strPath) {
+  const int n = std::max(strPath.ReverseFind(u'\\'), strPath.ReverseFind(u'/'));
+  const CString strName = strPath.Mid(n + 1);
+  if (strName.IsEmpty() || strName == u"." || strName == u".." || strName.FindOneOf(u":*?\"<>|") >= 0) return FALSE;
+  for (int i = 0; i < strName.GetLength(); ++i)
+    if (strName[i] < 0x20) return FALSE;
+  return Normalised(Folder(strPath)).CompareNoCase(Normalised(strFolder)) == 0;
+}
+
+CString CEW_TrendWnd::ExportFolder() const {
+  CString strFolder;
+  if (const CProjekt* pProjekt = GetProjekt()) pProjekt->GetConfiguredPath(strFolder, u"EXPORTPFAD", nullptr, TRUE);
+  return strFolder;
+}
+
+BOOL CEW_TrendWnd::WriteExport(const CString& strPath) {
+  if (!m_pDiagram) return FALSE;
+  try {
+    QV_CStdioFile file(strPath, CFile::modeCreate | CFile::modeWrite | CFile::typeText, 0);
+    CObList records;
+    m_pDiagram->PrepData(&records);
+    for (POSITION pos = records.GetHeadPosition(); pos != nullptr;) {
+      const auto* pRecord = dynamic_cast<const CWertDat*>(records.GetNext(pos));
+      if (pRecord == nullptr) continue;
+      CString strVariable, strIdent, strUnit;
+      if (const CKnlDat* pChannel = pRecord->GetKanal()) pChannel->GetName(strVariable);
+      const CProjektVariable link(GetProjekt(), strVariable.GetString());
+      if (const auto* pVariable = dynamic_cast<const CVariableRT*>(link.GetVariable())) {
+        strIdent = pVariable->GetTagname();
+        strUnit = pVariable->GetUnit();
+      }
+      if (strIdent.IsEmpty()) strIdent = u"-";
+      if (strUnit.IsEmpty()) strUnit = u"-";
+      file.WriteString(FormatExportLine(strVariable, strIdent, pRecord->GetValue(), strUnit, pRecord->GetStatus(),
+                                        pRecord->GetTime(), pRecord->GetMilliseconds()));
+    }
+    file.Close();
+  } catch (CException* e) {
+    TCHAR szMessage[1024] = {};
+    e->GetErrorMessage(szMessage, 1024);
+    e->Delete();
+    QV_MessageBox(GetProjekt(), szMessage);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CEW_TrendWnd::OnExport() {
+  if (!m_pDiagram) return;
+  CString strFilter;
+  strFilter.LoadString(IDS_EW_TREND_EXPORT_FILTER);
+  const CString strFolder = ExportFolder();
+  CvynOrFileDialog dialog(GetProjekt(), FALSE, u"txt", strFolder + u"export.txt", 6, strFilter, this);
+  if (dialog.DoModal() != IDOK) return;
+  const CString strPath = dialog.GetPathName();
+  // The export stays in its folder: a name reaching elsewhere is refused.
+  if (!IsExportName(strFolder, strPath)) {
+    qv_ErrorLog(u"Ew_Trend\\EXPORT", __LINE__, u"export refused outside the export folder: " + strPath);
+    return;
+  }
+  BeginWaitCursor();
+  WriteExport(strPath);
+  EndWaitCursor();
+}

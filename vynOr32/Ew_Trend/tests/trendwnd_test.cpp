@@ -1,0 +1,181 @@
+// The trend window without a screen: its export lines and file, the export's folder check,
+// loading a value-history diagram and its 100 ms refresh, and the refresh periods.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MsgBoxTesting.h"
+#include "TrendTesting.h"
+#include "vynor/Archiv/ArchDat.h"
+#include "vynor/Archiv/ArchivDaten.h"
+#include "vynor/Archiv/KnlDat.h"
+#include "vynor/Ew_Trend/EW_TrendWnd.h"
+#include "vynor/Ew_Trend/KurvenZug.h"
+
+namespace {
+
+using trend_test::AddCurve;
+using trend_test::TrendPlant;
+
+TEST(TrendExport, LinesHoldSevenTabSeparatedFields) {
+  struct Fall {
+    const char16_t* pszVariable;
+    const char16_t* pszIdent;
+    double dValue;
+    const char16_t* pszUnit;
+    ULONGLONG nStatus;
+    DWORD dwSeconds;
+    UINT nMs;
+    const char16_t* pszLine;
+  };
+  const Fall faelle[] = {
+      {u"Tank1", u"LT1", 2.5, u"m", 8, 86400, 250, u"Tank1\tLT1\t2.50000000\tm\t0000000000000008\t86400\t250\n"},
+      {u"Tank1", u"-", -0.125, u"-", 0x1234567800000001ull, 1, 0,
+       u"Tank1\t-\t-0.12500000\t-\t1234567800000001\t1\t0\n"},
+      {u"T [MW]", u"-", 3, u"-", 0, 4294967295u, 999, u"T [MW]\t-\t3.00000000\t-\t0000000000000000\t4294967295\t999\n"},
+  };
+  for (const Fall& fall : faelle)
+    EXPECT_EQ(CEW_TrendWnd::FormatExportLine(fall.pszVariable, fall.pszIdent, fall.dValue, fall.pszUnit, fall.nStatus,
+                                             fall.dwSeconds, fall.nMs),
+              CString(fall.pszLine));
+}
+
+TEST(TrendExport, TheNameMustStayInTheExportFolder) {
+  struct Fall {
+    const char16_t* pszPath;
+    BOOL bAccepted;
+  };
+  const Fall faelle[] = {
+      {u"\\P\\EXPORT\\export.txt", TRUE},   {u"\\p\\export\\Werte.txt", TRUE},
+      {u"\\P\\EXPORT\\sub\\export.txt", FALSE}, {u"\\P\\EXPORT\\..\\export.txt", FALSE},
+      {u"\\P\\export.txt", FALSE},           {u"\\P\\EXPORT\\", FALSE},
+      {u"export.txt", FALSE},
+  };
+  for (const Fall& fall : faelle)
+    EXPECT_EQ(CEW_TrendWnd::IsExportName(u"\\P\\EXPORT\\", fall.pszPath), fall.bAccepted)
+        << std::u16string(fall.pszPath).size();
+}
+
+TEST(TrendRefresh, PeriodsOfASecondOrMoreAlignToTheirMultiples) {
+  EXPECT_EQ(CEW_TrendWnd::NextRefreshTime(1000000030, 60.0f), 1000000080u);
+  EXPECT_EQ(CEW_TrendWnd::NextRefreshTime(1000000030, 0.25f), 1000000030u);
+  EXPECT_EQ(CEW_TrendWnd::NextRefreshTime(4294967290u, 60.0f), 4294967295u);
+}
+
+// A window whose drawing object lays the diagram over 640 × 480, without a screen.
+class TrendWindow : public ::testing::Test {
+ protected:
+  TrendWindow() : wnd(plant.projekt()) {
+    CDiagram screen(plant.projekt(), u"Kessel");
+    screen.m_nDataSource = CDiagram::kHistory;
+    AddCurve(screen, 1, u"V1");
+    wnd.SetDrawingWnd(std::make_unique<CEW_DiagramWnd>(plant.projekt()));
+    wnd.GetDrawingWnd()->LayoutDiagram(nullptr, RECT{0, 0, 640, 480});
+    wnd.TakeDiagram(&screen);
+    plant.v1()->SetTagname(u"LT1");
+    plant.v1()->SetUnit(u"m");
+  }
+
+  TrendPlant plant;
+  CEW_TrendWnd wnd;
+};
+
+TEST_F(TrendWindow, ADiagramWithoutNameLoadsNothing) {
+  wnd.GetDiagram()->m_strName.Empty();
+  EXPECT_EQ(wnd.LoadTrend(), 0);
+}
+
+TEST_F(TrendWindow, AValueHistoryDiagramAppendsPresentValuesOnItsRefresh) {
+  ASSERT_EQ(wnd.LoadTrend(), 1);
+  CDiagram& diagram = *wnd.GetDiagram();
+  const CAchsenScala& s0 = *diagram.GetZeitAchse()->GetScala(0);
+  EXPECT_GE(s0.GetDiff(), 3600.0);
+  EXPECT_EQ(s0.m_dHomeTop, s0.m_dScaleTop);
+  EXPECT_EQ(s0.m_dHomeBottom, s0.m_dScaleBotton);
+  diagram.m_fRefreshRate = 1.0f;
+  diagram.GetKurve(0)->GetYAchse()->GetScala(0)->m_dScaleBotton = -5.0;
+  diagram.GetKurve(0)->GetYAchse()->GetScala(0)->m_dScaleTop = 95.0;
+  const DWORD now = static_cast<DWORD>(s0.m_dScaleTop) - 10;
+  EXPECT_EQ(wnd.RefreshCurves(now, 0), 1);
+  EXPECT_EQ(wnd.RefreshCurves(now + 1, 0), 1);
+  CYAchse& axis = *diagram.GetKurve(0)->GetYAchse();
+  ASSERT_NE(axis.GetRecord(1), nullptr);
+  EXPECT_EQ(axis.GetRecord(1)->GetTime(), now + 1);
+  // The online point lies at the present value's row (-5..95 over rows 50..430).
+  CArchivRecord present;
+  diagram.GetKurve(0)->GetKanal()->GetAktWert(now + 1, present);
+  ASSERT_EQ(axis.GetSegments().GetCount(), 1);
+  const auto* pZug = static_cast<const CKurvenZug*>(axis.GetSegments().GetTail());
+  EXPECT_EQ(pZug->GetLastPoint().y, static_cast<int>(430 - 380 * (present.GetValue() + 5) / 100));
+  EXPECT_FALSE(wnd.IsBusy());
+}
+
+TEST_F(TrendWindow, TheTitleNamesTheLoadedArchiveFilesInPlaceOfItsPlaceholder) {
+  CKurve& kurve = *wnd.GetDiagram()->GetKurve(0);
+  CArchivDaten& daten = *kurve.GetYAchse()->GetArchivDaten();
+  EXPECT_EQ(wnd.ExpandTitle(u"Kessel %C% heute"), CString(u"Kessel  heute"));
+  auto* pFirst = new CArchDat(plant.projekt(), 0);
+  pFirst->SetName(u"SR260701100000");
+  daten.AppendFile(pFirst);
+  EXPECT_EQ(wnd.ExpandTitle(u"Kessel %c% heute"), CString(u"Kessel SR260701100000 heute"));
+  auto* pSecond = new CArchDat(plant.projekt(), 0);
+  pSecond->SetName(u"SR260701110000");
+  daten.AppendFile(pSecond);
+  auto* pAgain = new CArchDat(plant.projekt(), 0);
+  pAgain->SetName(u"SR260701100000");
+  daten.AppendFile(pAgain);
+  const CString both = wnd.ExpandTitle(u"%C%");
+  EXPECT_TRUE(both == u"SR260701100000; SR260701110000" || both == u"SR260701110000; SR260701100000");
+  EXPECT_EQ(wnd.ExpandTitle(u"no placeholder"), CString(u"no placeholder"));
+  kurve.m_bIsShow = FALSE;
+  EXPECT_EQ(wnd.ExpandTitle(u"[%C%]"), CString(u"[]"));
+}
+
+TEST_F(TrendWindow, TheCommandsPageZoomStopAndResume) {
+  ASSERT_EQ(wnd.LoadTrend(), 1);
+  const CAchsenScala& s0 = *wnd.GetDiagram()->GetZeitAchse()->GetScala(0);
+  const double dBottom = s0.m_dScaleBotton, dSpan = s0.GetDiff();
+  wnd.OnStop();
+  EXPECT_TRUE(wnd.IsStopped());
+  wnd.OnPageBack();
+  EXPECT_EQ(s0.m_dScaleBotton, dBottom - dSpan);
+  wnd.OnQuarterPageForward();
+  EXPECT_EQ(s0.m_dScaleBotton, dBottom - dSpan * 0.75);
+  wnd.OnZoomIn();
+  EXPECT_EQ(s0.GetDiff(), dSpan / 2);
+  wnd.OnZoomOut();
+  EXPECT_EQ(s0.GetDiff(), dSpan);
+  wnd.OnResume();
+  EXPECT_FALSE(wnd.IsStopped());
+  EXPECT_FALSE(wnd.IsBusy());
+}
+
+TEST_F(TrendWindow, TheExportWritesTheShownRecordsOfTheWindow) {
+  CDiagram& diagram = *wnd.GetDiagram();
+  CAchsenScala& s0 = *diagram.GetZeitAchse()->GetScala(0);
+  s0.m_dScaleBotton = 86000;
+  s0.m_dScaleTop = 87000;
+  CKurve& kurve = *diagram.GetKurve(0);
+  auto* pBlock = new CArchDat(plant.projekt(), 0);
+  CKnlRecord entry(plant.projekt());
+  entry.m_Variable = CProjektVariable(plant.projekt(), 1, nullptr);
+  auto* pChannel = new CKnlDat(pBlock, entry);
+  pChannel->AddValue(CArchivRecord(2.5, 8, 86400, 250));
+  pChannel->AddValue(CArchivRecord(1.0, 0, 99999, 0));
+  pBlock->AddChannel(pChannel);
+  pBlock->SetStartTime(86400);
+  pBlock->SetEndTime(99999);
+  kurve.GetYAchse()->GetArchivDaten()->AppendFile(pBlock);
+  ASSERT_TRUE(wnd.WriteExport(u"\\P\\export.txt"));
+  const std::u16string line = u"V1\tLT1\t2.50000000\tm\t0000000000000008\t86400\t250\r\n";
+  std::string expected = "\xFF\xFE";
+  for (char16_t c : line) expected += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+  EXPECT_EQ(plant.root().read("P/export.txt"), expected);
+  // A file that cannot be made is reported and fails.
+  const projekt_test::Display display;
+  projekt_test::NoBoxWatch watch;
+  EXPECT_FALSE(wnd.WriteExport(u"\\P\\missing\\export.txt"));
+  EXPECT_TRUE(watch.seen());
+}
+
+}  // namespace

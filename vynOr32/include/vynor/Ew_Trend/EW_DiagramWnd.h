@@ -1,0 +1,121 @@
+// The child window that paints a trend diagram: it lays out the plot area from the diagram's
+// margins, lets the curves build their point segments over it, and paints background,
+// curves, margins, the time axis and the value axes into an off-screen bitmap, which it then
+// copies to the screen in one step.
+#pragma once
+
+#include "platform/afx_gdi.h"
+#include "platform/afx_wnd.h"
+#include "qvtools/DeleteWatch.h"
+
+class CDiagram;
+class CEW_TrendWnd;
+class CKurve;
+class CKurvenZug;
+class CProjekt;
+class CVariableRT;
+class CYAchse;
+class CZeitAchse;
+
+class CEW_DiagramWnd : public CWnd {
+ public:
+  // Points per polyline; longer segments are drawn in batches sharing one point.
+  static constexpr int kPolylineBatch = 1000;
+
+  explicit CEW_DiagramWnd(CProjekt* pProjekt, CEW_TrendWnd* pTrend = nullptr);
+  ~CEW_DiagramWnd() override;
+
+  // A disabled child window with the element's style (WS_BORDER without one).
+  BOOL Create(const RECT& rc, CWnd* pParent, UINT nId, DWORD dwElementStyle = WS_BORDER);
+  // Takes the diagram and lays the window out over the client rectangle: 1, or -1 when the
+  // curves cannot be prepared.
+  int LayoutDiagram(CDiagram* pDiagram);
+  int LayoutDiagram(CDiagram* pDiagram, const RECT& rcClient);
+  // Paints everything into the device context.
+  void DrawDiagram(CDC& dc);
+
+  // The labels' decimals: at least 2, 3 or 4 as a division spans less than 1, 0.1 or 0.01.
+  static SHORT GetScaleDecimals(double dBottom, double dTop, const CVariableRT* pVariable, int nMainDiv);
+  static CString FormatScaleValue(double dValue, SHORT nDecimals, BOOL bExponent);
+  // The first main mark of the time axis at or after the start: on a multiple of the division
+  // in local time when bAlign; one mark more when the start lies on one. 64-bit throughout.
+  static void FirstTimeMark(double dBottom, double dDivision, bool bAlign, double& dFirst, int& nMarks);
+
+  // Zoom and paging of the time axis; each prepares the curves again: -1 on failure, -3 when
+  // paging forward reached the present time.
+  int PageForward() { return Page(1.0); }
+  int PageBack() { return Page(-1.0); }
+  int QuarterPageForward() { return Page(0.25); }
+  int QuarterPageBack() { return Page(-0.25); }
+  // Every axis restores its newest saved range: 1 while all hold further ones, 0 when one holds none.
+  int ZoomBack();
+  // The time axis narrowed to the rectangle's columns, the value axes to its rows (a rubber
+  // band); FALSE when it does not meet the plot area.
+  BOOL ZoomToRect(const RECT& rcBand);
+  // Half the time range (its newest half), or twice it towards earlier times.
+  BOOL ZoomIn();
+  BOOL ZoomOut();
+  // While set, a drag with the left button draws a rubber band whose release zooms to it.
+  void SetZoomMode(BOOL bZoomMode) { m_bZoomMode = bZoomMode; }
+  BOOL IsZoomMode() const { return m_bZoomMode; }
+  // Moves the point into the plot area.
+  void ClampToPlot(POINT& point) const;
+
+  CDiagram* GetDiagram() const { return m_pDiagram; }
+  const RECT& GetCurveRect() const { return m_rcCurves; }
+  const RECT& GetAreaRect() const { return m_rcArea; }
+  const RECT& GetLabelBand() const { return m_rcLabelBand; }
+  // Zooming is offered when a main division of the time axis spans at least a second.
+  BOOL GetZoomSwitch() const { return m_bZoomSwitch; }
+  // The polylines of the last paint, for tests of the batching.
+  int GetPolylineCount() const { return m_nPolylines; }
+
+ protected:
+  void OnPaint();
+  void OnSize(UINT nType, int cx, int cy);
+  void OnLButtonDown(UINT nFlags, CPoint point);
+  void OnMouseMove(UINT nFlags, CPoint point);
+  void OnLButtonUp(UINT nFlags, CPoint point);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  COLORREF Rgb(DWORD dwColor) const;
+  void DrawBackground(CDC& dc);
+  void MaskMargins(CDC& dc);
+  void DrawCurve(CDC& dc, CKurve& kurve);
+  void FillCurveArea(CDC& dc, CKurve& kurve);
+  void DrawGanttCurve(CDC& dc, CKurve& kurve);
+  void DrawTimeScale(CDC& dc, CZeitAchse& axis);
+  void DrawValueScale(CDC& dc, CKurve& kurve);
+  void TakeTextMetrics();
+  void TextCentred(CDC& dc, int x, int y, const CString& text);
+  int Page(double dPages);
+  int LoadAndPrepare();
+  void ZoomValueAxis(CYAchse& axis, const RECT& band);
+  // The rubber band from its start to its end, normalised.
+  CRect RubberBand() const;
+  void DrawRubberBand();
+
+  CDeleteWatch m_deleteWatch;
+  CProjekt* m_pProjekt;
+  CEW_TrendWnd* m_pTrend;
+  RECT m_rcArea{0, 0, 0, 0};
+  RECT m_rcCurves{0, 0, 0, 0};
+  RECT m_rcLabelBand{0, 0, 0, 0};
+  RECT m_rcClient{0, 0, 0, 0};
+  CDiagram* m_pDiagram = nullptr;
+  int m_nPlotTop = 0;
+  int m_nPlotBottom = 0;
+  int m_nPlotRight = 0;
+  int m_nPlotLeft = 0;
+  double m_dAxisX = 0.0;
+  double m_dAxisY = 0.0;
+  int m_nAveCharWidth = 6;
+  int m_nTextHeight = 13;
+  BOOL m_bZoomSwitch = TRUE;
+  BOOL m_bZoomMode = FALSE;
+  BOOL m_bCapture = FALSE;
+  POINT m_ptBandStart{0, 0};
+  POINT m_ptBandEnd{0, 0};
+  int m_nPolylines = 0;
+};

@@ -1,0 +1,118 @@
+// The screen window of the extended trend (screen type 5, "ew_trend"): it keeps its own copy
+// of the screen's diagram, paints it through its drawing window in place of element 10012,
+// loads the curves' values for the time range of the time axis, refreshes them every 100 ms
+// through a posted message, and exports what the diagram shows into "export.txt".
+#pragma once
+
+#include <memory>
+
+#include "vynor/Ew_Trend/Diagram.h"
+#include "vynor/Ew_Trend/EW_DiagramWnd.h"
+#include "vynor/Screens/BildView.h"
+
+struct TemplateRecord;
+class CFktBase;
+
+class CEW_TrendWnd : public CBildView {
+  DECLARE_DYNAMIC(CEW_TrendWnd)
+
+ public:
+  static constexpr WORD kScreenType = 5;
+  static constexpr UINT_PTR kRefreshTimer = 11;
+  static constexpr UINT kRefreshMs = 100;
+  static constexpr UINT kDiagramElement = 10012;
+  // wParam of the trend message (WM_USER + 118): lock the controls, load, refresh tick.
+  static constexpr WPARAM kLock = 0;
+  static constexpr WPARAM kLoad = 1;
+  static constexpr WPARAM kTick = 2;
+
+  explicit CEW_TrendWnd(CProjekt* pProjekt);
+  ~CEW_TrendWnd() override;
+
+  // The screen type's create function: null when the screen cannot be made.
+  static CBildView* Create(CWnd* pFrame, const TemplateRecord& header, CProjekt* pProjekt, CFktBase* pFunction);
+  BOOL CreateTrend(CWnd* pFrame, const TemplateRecord& header, CFktBase* pFunction);
+
+  CWnd* CreateElementWnd(DWORD dwSetting, CEleObj* pElement, const CRect& rect) override;
+  CObject* GetFilter() override { return m_pDiagram.get(); }
+  LPCWSTR GetFilterKey() override { return u"ew_trend"; }
+
+  // Takes a copy of a diagram (an empty one for another filter) and loads it.
+  void TakeDiagram(const CObject* pFilter);
+  CDiagram* GetDiagram() const { return m_pDiagram.get(); }
+  CEW_DiagramWnd* GetDrawingWnd() const { return m_pDrawing.get(); }
+  // A drawing object made by the caller, for a window without a screen.
+  void SetDrawingWnd(std::unique_ptr<CEW_DiagramWnd> pDrawing);
+
+  // Loading: 1 loaded, 0 nothing to load (no name), -1 failure.
+  int LoadTrend();
+  int SetTimeRange(BOOL bReset);
+  // 0 values found (or a load already runs), -3 no shown curve found values, -1 failure.
+  int LoadCurveData();
+  // One 100 ms tick; now is the current time in seconds.
+  int OnRefreshTick(DWORD now);
+  int RefreshCurves(DWORD now, UINT nMilliseconds);
+  int AppendOnlineValues(DWORD now, UINT nMilliseconds);
+  double GetDueTime() const;
+  // The diagram's name, translated and expanded, as the title (element 10011); 1, or -1 when
+  // the drawing object cannot take the diagram.
+  int UpdateTitle();
+  // "%C%" (in any case) stands for the names of the archive files loaded for the shown curves,
+  // each once, joined by "; ".
+  CString ExpandTitle(const CString& strText) const;
+  // The first multiple of the refresh period after now; now for periods below one second.
+  static DWORD NextRefreshTime(DWORD now, float fRefreshRate);
+  BOOL IsStopped() const { return m_bStopped; }
+  // The drawing object's rubber band: the refresh pauses while it is drawn and stays paused
+  // on the zoomed range, which the zoom back command undoes.
+  void PauseRefresh() { m_bStopped = TRUE; }
+  void OnZoomedByBand();
+  void OnZoomMode();
+  BOOL IsBusy() const { return m_bBusy; }
+
+  // One line of the export, as "%s\t%s\t%08.8f\t%s\t%08x%08x\t%u\t%u\n" forms it.
+  static CString FormatExportLine(const CString& strVariable, const CString& strIdent, double dValue,
+                                  const CString& strUnit, ULONGLONG nStatus, DWORD dwSeconds, UINT nMilliseconds);
+  // The export file: a plain name within the export folder; a name with a folder part of its
+  // own, or leaving the folder, is refused.
+  static BOOL IsExportName(const CString& strFolder, const CString& strPath);
+  // The shown records into the file, one line each; FALSE when the file cannot be written.
+  BOOL WriteExport(const CString& strPath);
+  // The export command: the file dialog, then WriteExport.
+  void OnExport();
+  // The trend commands of the screen's control elements.
+  void OnZoomBack();
+  void OnPageBack();
+  void OnPageForward();
+  void OnQuarterPageBack();
+  void OnQuarterPageForward();
+  void OnZoomIn();
+  void OnZoomOut();
+  void OnStop();
+  void OnResume();
+
+ protected:
+  LRESULT OnTrendMessage(WPARAM wParam, LPARAM lParam);
+  void OnTimer(UINT_PTR nIDEvent);
+  void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void EnableControls(BOOL bEnable);
+  // Runs a step of the drawing object with the window locked; on failure the window stays
+  // locked unless bUnlockOnFailure. -3 (the present reached) counts as success.
+  void Locked(int (CEW_DiagramWnd::*pStep)(), BOOL bUnlockOnFailure);
+  CString ExportFolder() const;
+
+  CDeleteWatch m_deleteWatch;
+  DWORD m_dwNow = 0;
+  DWORD m_dwNextRefresh = 0;
+  BOOL m_bTick = FALSE;
+  BOOL m_bLoading = FALSE;
+  DWORD m_dwTicks = 0;
+  BOOL m_bStopped = FALSE;
+  BOOL m_bBusy = FALSE;
+  BOOL m_bZoomed = FALSE;
+  std::unique_ptr<CDiagram> m_pDiagram;
+  std::unique_ptr<CEW_DiagramWnd> m_pDrawing;
+};

@@ -1,0 +1,110 @@
+// A curve of a trend diagram: what is drawn and how, its channel (the source of its values),
+// its value axis (which also holds its buffered values and point segments), and how the
+// times of its values are placed on the time axis.
+#pragma once
+
+#include <memory>
+
+#include "platform/framework.h"
+#include "qvtools/DeleteWatch.h"
+#include "vynor/Ew_Trend/Achse.h"
+#include "vynor/Ew_Trend/Kanal.h"
+
+class CDiagram;
+class CKnlDat;
+class CObList;
+class CProjekt;
+class CZeitAchse;
+class QV_CVarArv;
+class QV_CZeitFilter;
+
+class CKurve : public CObject {
+  DECLARE_SERIAL(CKurve)
+
+ public:
+  // Created by class name before its record is read: no channel, no value axis.
+  CKurve();
+  // A new curve of the diagram: the next default colour, a value axis, no channel.
+  explicit CKurve(CDiagram* pDiagram);
+  // A batch curve of a time filter's archived variable, its value axis over the variable's range.
+  CKurve(CDiagram* pDiagram, const QV_CZeitFilter& filter, QV_CVarArv& variable, int nIndex);
+  // A copy for the time filter nIndex, with copies of channel and value axis.
+  CKurve(const CKurve& source, int nIndex);
+  CKurve& operator=(const CKurve&) = delete;
+  ~CKurve() override;
+
+  void Serialize(CArchive& ar) override;
+
+  void SetDiagram(CDiagram* pDiagram);
+  CDiagram* GetDiagram() const { return m_pDiagram; }
+  CProjekt* GetProjekt() const { return m_pProjekt; }
+  CKanal* GetKanal() const { return m_pVarInfo.get(); }
+  CYAchse* GetYAchse() const { return m_pYAxe.get(); }
+  // The curve owns them; the value axis always points at the curve's channel.
+  void SetKanal(std::unique_ptr<CKanal> pKanal);
+  void SetYAchse(std::unique_ptr<CYAchse> pAchse);
+
+  void SetTemplate() {
+    m_bIsTrigger = TRUE;
+    m_bIsShow = FALSE;
+  }
+  // Charge text of a batch curve; the name shown in legend and export.
+  void SetChargeText();
+  CString GetKurvenName() const;
+  BOOL IsGleicheKurve(const CKurve& other, int nIndex) const {
+    return m_strGraphName == other.m_strGraphName && m_nIndex == nIndex;
+  }
+  // Where a value stored at t lies on the time axis: a month or a year earlier, or t less the
+  // day/hour/minute offset. 64-bit.
+  LONGLONG GetKurvenZeit(DWORD t) const;
+  // The channel data is this curve's: same variable (number and project) and archive key.
+  BOOL AcceptsKnlDat(const CKnlDat* pChannel) const;
+
+  // The segments over the time axis from the value axis's archive data: 1, 0 without data, -1
+  // when the curve went meanwhile.
+  int PrepKurve(CZeitAchse& axis, const RECT& rc);
+  // The records of the curve's window for the export.
+  int PrepKurveData(CZeitAchse& axis, CObList* pList);
+  // The channel's present value appended to the last segment.
+  void PrepKurveOnline(CZeitAchse& axis, const RECT& rc, DWORD dwSeconds, UINT nMilliseconds);
+
+  int m_nIndex = 0;
+  BOOL m_bIsTrigger = FALSE;
+  DWORD m_dwLastEndTime = 0;
+  CString m_strGraphName;
+  CString m_strCharge;
+  double m_dLastX = 0.0;
+  double m_dLastY = 0.0;
+  CString m_strTitel;
+  DWORD m_dwColor = 0;
+  DWORD m_dwFillColor = 0;
+  BYTE m_nFillAlpha = 255;
+  SHORT m_nIsBars = 0;
+  BOOL m_bHasYAxis = FALSE;
+  BOOL m_bIsShow = TRUE;
+  BOOL m_bIsYearChange = FALSE;
+  BOOL m_bIsMonthChange = FALSE;
+  BOOL m_bIsInterpolation = TRUE;
+  BOOL m_bIsExtendCurve = FALSE;
+  INT m_nDayOffset = 0;
+  INT m_nHourOffset = 0;
+  INT m_nMinuteOffset = 0;
+  INT m_nXScan = 0;
+  INT m_nYScan = 0;
+  INT m_nLineType = 0;
+  INT m_nGraphWidth = 0;
+  BOOL m_bIsGantt = FALSE;
+  INT m_nGanttPos = 0;
+
+ private:
+  // The record time of a value of the curve on the time axis (shift for overlap curves).
+  double DisplayTime(const CArchivRecord& record, double dShift) const;
+  // The pixel row of a value (the value itself for a Gantt curve).
+  double ValueRow(double dValue, const RECT& rc) const;
+
+  CDeleteWatch m_deleteWatch;
+  CProjekt* m_pProjekt = nullptr;
+  CDiagram* m_pDiagram = nullptr;
+  std::unique_ptr<CKanal> m_pVarInfo;
+  std::unique_ptr<CYAchse> m_pYAxe;
+};

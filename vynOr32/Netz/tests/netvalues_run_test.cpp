@@ -58,6 +58,8 @@ TEST(NetValuesRun, TheClientsVariablesFollowTheServersDriverAndItsWriteComesBack
   Computers computers;
   auto server = computers.Runtime(0, "VYNSRV", "-");
   auto client = computers.Runtime(1, "VYNSRV", "-");
+  // A client that meets its server still starting waits until the server is online.
+  ASSERT_TRUE(Eventually([&] { return client->Ask("online", "online") == "online 1"; })) << client->Output();
   ASSERT_EQ(client->Ask("advise SimRamp", "advised"), "advised CCliVerbindung") << client->Output();
   ASSERT_EQ(client->Ask("advise SimSetpoint", "advised"), "advised CCliVerbindung");
   // The ramp moves on the server's driver; the client sees it move.

@@ -2,7 +2,8 @@
 // project, configured for the network with the servers given, on the real network service.
 // It writes the demo project into its device root, copies the simulation driver and the
 // resource libraries of the build's program folder beside itself and starts the application.
-// stdin takes, one per line: "advise <variable>" (a connection of its own advises it; answers
+// stdin takes, one per line: "online" (answers "online 1" once the network lets messages go to
+// the server, else "online 0"), "advise <variable>" (a connection of its own advises it; answers
 // "advised <connection class>"), "value <variable>" (answers "value <name> <value> <seconds>
 // <status in hex>"), "write <variable> <value>" (answers "written <result>") and "quit".
 // Arguments: the service library, server 1 and server 2 ("-" for none).
@@ -119,6 +120,10 @@ void Run(CProjektRT& projekt, const std::string& line) {
   std::istringstream in(line);
   std::string command, name, value;
   in >> command >> name >> value;
+  if (command == "online") {
+    Say(std::string("online ") + (projekt.IsNetStateReady() && !projekt.IsServerReloading() ? "1" : "0"));
+    return;
+  }
   CVariableRT* pVariable = Find(projekt, name);
   if (pVariable == nullptr) {
     Say("unknown " + name);

@@ -3,9 +3,8 @@
 #include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
-#include "vynor/App/Vynor.h"
+#include "qvtools/QV_Host.h"
 #include "vynor/Netz/NetModule.h"
-#include "vynor/Netz/NetProjectAdviseSink.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sy_Ma32/FormelListe.h"
 #include "vynor/Sy_Ma32/InternVarVerw.h"
@@ -32,13 +31,6 @@ QV_CVersion Tag(CArchive& ar, WORD wSubVersion) {
   QV_CVersion version(wSubVersion, QV_CSerialize::ProjektVersion(ar));
   version.Serialize(ar);
   return version;
-}
-
-// This computer as the network knows it.
-CString OwnHost(CProjektRT* pProjekt) {
-  if (pProjekt != nullptr && pProjekt->GetNetConnection() != nullptr) return pProjekt->GetNetConnection()->GetHostName();
-  const CVynor* pApp = CVynor::Get();
-  return pApp != nullptr ? pApp->GetHostName() : CString();
 }
 
 void ApplyIntern(CSysMathGlobal& global, const QV_CSystemVarWert& record) {
@@ -119,7 +111,7 @@ BOOL QV_CNetSyMa::Execute(CSysMathGlobal& global) {
 
 // ---- the requests ----
 
-QV_CNetSy::QV_CNetSy() : m_strHost(OwnHost(nullptr)) {}
+QV_CNetSy::QV_CNetSy() : m_strHost(c_toolsGetHostname(nullptr, FALSE)) {}
 
 void QV_CNetSy::Serialize(CArchive& ar) {
   if (ar.IsStoring())

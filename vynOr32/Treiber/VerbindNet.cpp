@@ -5,8 +5,7 @@
 #include "qvtools/QV_Version.h"
 #include "qvtools/SL.h"
 #include "qvtools/WP_WS.h"
-#include "vynor/App/Vynor.h"
-#include "vynor/Netz/NetProjectAdviseSink.h"
+#include "qvtools/QV_Host.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -49,17 +48,11 @@ BOOL QV_CVerbindNet::Execute(CVerbindungsListe&) { return TRUE; }
 QV_CAdviseCli::QV_CAdviseCli() = default;
 
 QV_CAdviseCli::QV_CAdviseCli(BYTE byCommand, BYTE byKind, LPCWSTR pszName, CProjekt* pProjekt)
-    : QV_CVerbindNet(pProjekt), m_byKind(byKind), m_strComputer(OwnComputerName(pProjekt)), m_byCommand(byCommand) {
+    : QV_CVerbindNet(pProjekt), m_byKind(byKind), m_strComputer(OwnComputerName()), m_byCommand(byCommand) {
   m_strKey = m_strComputer + (pszName != nullptr ? pszName : u"");
 }
 
-CString QV_CAdviseCli::OwnComputerName(CProjekt* pProjekt) {
-  auto* pProjektRT = dynamic_cast<CProjektRT*>(pProjekt);
-  if (pProjektRT != nullptr && pProjektRT->GetNetConnection() != nullptr)
-    return pProjektRT->GetNetConnection()->GetHostName();
-  const CVynor* pApp = CVynor::Get();
-  return pApp != nullptr ? pApp->GetHostName() : CString();
-}
+CString QV_CAdviseCli::OwnComputerName() { return c_toolsGetHostname(nullptr, FALSE); }
 
 void QV_CAdviseCli::Serialize(CArchive& ar) {
   QV_CVerbindNet::Serialize(ar);

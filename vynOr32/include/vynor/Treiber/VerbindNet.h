@@ -60,8 +60,8 @@ class QV_CAdviseCli : public QV_CVerbindNet {
   BYTE GetKind() const { return m_byKind; }
   const CString& GetKey() const { return m_strKey; }
   const CString& GetComputer() const { return m_strComputer; }
-  // The computer under which this runtime's project is known on the network.
-  static CString OwnComputerName(CProjekt* pProjekt);
+  // The name under which this computer is known on the network.
+  static CString OwnComputerName();
 
  private:
   CProjektVariableArray m_variables{true, RUNTIME_CLASS(CProjektVariable)};

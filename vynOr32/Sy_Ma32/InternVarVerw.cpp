@@ -1,4 +1,5 @@
 #include "vynor/Sy_Ma32/InternVarVerw.h"
+#include "vynor/Sy_Ma32/SysMathNet.h"
 
 #include <memory>
 
@@ -329,4 +330,16 @@ int CInternVarVerw::SetzeWert(DWORD dwVarId, const QV_CVariant* pValue, const DW
   }
   if (pOb->m_dwUseCount > 0) Queue(pOb);
   return 1;
+}
+
+bool CInternVarVerw::SammleWerte(QV_CObList& records) const {
+  CSingleLock lock(&m_lock, TRUE);
+  for (POSITION pos = m_objects.GetStartPosition(); pos != nullptr;) {
+    DWORD dwVarId = 0;
+    CInternVarOb* pOb = nullptr;
+    m_objects.GetNextAssoc(pos, dwVarId, pOb);
+    if (pOb == nullptr || IsLocalVariable(dwVarId)) continue;
+    records.AddTail(new QV_CSystemVarWert(dwVarId, pOb->m_value, pOb->m_ullStatus, pOb->m_dwSeconds, pOb->m_wMilliseconds));
+  }
+  return true;
 }

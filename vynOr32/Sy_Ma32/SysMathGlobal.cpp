@@ -6,7 +6,11 @@
 #include "qvtools/QV_ExceptionHandler.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "qvtools/QV_NetTimeout.h"
+#include "qvtools/QV_Thread.h"
+#include "vynor/Netz/NetModule.h"
 #include "vynor/Sy_Ma32/InternVarVerw.h"
+#include "vynor/Sy_Ma32/SysMathNet.h"
 #include "vynor/Sy_Ma32/ReLoadSysMath.h"
 #include "vynor/Sy_Ma32/SystemTreiber.h"
 #include "vynor/Treiber/ReloadedVariables.h"
@@ -33,6 +37,8 @@ CSysMathGlobal::CSysMathGlobal(CProjekt* pProjekt) : m_projekt(pProjekt) {
 }
 
 CSysMathGlobal::~CSysMathGlobal() {
+  if (CProjektRT* pProjekt = GetProjektRT(); pProjekt && pProjekt->HasNetwork())
+    pProjekt->UnregisterNetModule(NETMODULE_SYSMATH);
   MatheStoppen();
   // The internal variables save INTERNVAR.BIN, the system driver USERVAR.BIN.
   m_pIntern.reset();
@@ -46,8 +52,107 @@ int CSysMathGlobal::Initialisieren() {
   if (m_pMathe) m_pMathe->Initialisieren();
   m_pSystem->Initialisieren();
   m_pIntern->Initialisieren();
-  // With a network object, module 9 registers here and a client or standby asks its server for
-  // the initial values; they come with the runtime network.
+  CProjektRT* pProjekt = GetProjektRT();
+  if (pProjekt == nullptr || !pProjekt->HasNetwork()) return 1;
+  RegisterNetModule();
+  if (IsClientOrStandby(*pProjekt)) {
+    QV_CNetInitDatenAnfordern request;
+    SendeAnforderung(request);
+    if (pProjekt->IsStandbyServer()) {
+      m_pSystem->StartSBUpdate();
+      QV_CNetFormelAnfordernSB formeln;
+      SendeAnforderung(formeln);
+    }
+  }
+  return 1;
+}
+
+// ---- network module 9 ----
+
+void CSysMathGlobal::RegisterNetModule() {
+  CProjektRT* pProjekt = GetProjektRT();
+  auto* pInfo = new CNetModuleInfo(NETMODULE_SYSMATH, u"", TRUE, this, RUNTIME_CLASS(CObject));
+  pInfo->m_pfnServer = &Net_Srv;
+  pInfo->m_pfnClient = &Net_Cli;
+  pInfo->m_pfnStatusClient = &Net_Status_Cli;
+  pInfo->m_pfnStatusStandby = &Net_Status_SB;
+  pProjekt->UnregisterNetModule(NETMODULE_SYSMATH);
+  if (!pProjekt->RegisterNetModule(pInfo)) delete pInfo;
+}
+
+void CSysMathGlobal::SendeAnforderung(CObject& request) {
+  if (CProjektRT* pProjekt = GetProjektRT()) pProjekt->SendeAnServer(NETMODULE_SYSMATH, &request, 1, TRUE, 0);
+}
+
+int CSysMathGlobal::Net_Srv(void* pGlobal, CObject* pMessage, int&) {
+  if (auto* pNet = dynamic_cast<QV_CNetSyMaBase*>(pMessage)) pNet->Execute(*static_cast<CSysMathGlobal*>(pGlobal));
+  return 1;
+}
+
+int CSysMathGlobal::Net_Cli(void* pGlobal, CObject* pMessage, int& bDelete) { return Net_Srv(pGlobal, pMessage, bDelete); }
+
+int CSysMathGlobal::Net_Status_Cli(void* pGlobal, QV_CNetStatus& status) {
+  auto& global = *static_cast<CSysMathGlobal*>(pGlobal);
+  switch (status.GetStatus()) {
+    case Status_Invalid:
+      global.m_pSystem->MarkiereNichtAktuell();
+      break;
+    case Status_Valid: {
+      QV_CNetInitDatenAnfordern request;
+      global.SendeAnforderung(request);
+      break;
+    }
+    case Status_ClToSim_End:
+      global.m_pSystem->SetzeAktualisiert(true);
+      global.SystemWertSetzen(45, nullptr, false);
+      break;
+    case Status_SimToCl_End:
+      global.SystemWertSetzen(45, nullptr, false);
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+int CSysMathGlobal::Net_Status_SB(void* pGlobal, QV_CNetStatus& status) {
+  auto& global = *static_cast<CSysMathGlobal*>(pGlobal);
+  switch (status.GetStatus()) {
+    case Status_SbToServer_Beginn:
+      global.MatheStoppen();
+      global.m_pSystem->StopSBUpdate();
+      break;
+    case Status_SbToServer_End:
+      if (global.m_pMathe) global.m_pMathe->AllesNeuBerechnen();
+      global.Go();
+      global.m_pSystem->SetzeAktualisiert(true);
+      break;
+    case Status_ServerToSb_Beginn:
+      global.MatheStoppen();
+      break;
+    case Status_ServerToSb_End:
+      global.m_pSystem->StartSBUpdate();
+      global.Go();
+      break;
+    case Status_SBDateiAbgleich:
+      return global.HoleFormelnSB();
+    default:
+      break;
+  }
+  return 1;
+}
+
+int CSysMathGlobal::HoleFormelnSB() {
+  QV_CNetFormelAnfordernSB request;
+  SendeAnforderung(request);
+  CProjektRT* pProjekt = GetProjektRT();
+  if (pProjekt == nullptr || pProjekt->IsRedundantDataServer()) return 1;
+  const auto now = [] { return static_cast<DWORD>(CTime::GetCurrentTime().GetTime()); };
+  m_dwSBTimeOut = now() + static_cast<DWORD>(c_toolsNetModulTimeout()) / 1000;
+  while (m_dwSBTimeOut > now()) {
+    if (!c_qvtoolsMultitasking(0, 0)) return 0;
+    Sleep(10);
+  }
   return 1;
 }
 

@@ -9,7 +9,9 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sy_Ma32/ReLoadSysMath.h"
 #include "vynor/Sy_Ma32/RtStatistik.h"
+#include "vynor/Netz/NetModule.h"
 #include "vynor/Sy_Ma32/SysMathDelivery.h"
+#include "vynor/Sy_Ma32/SysMathNet.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -48,6 +50,7 @@ CSystemTreiber::CSystemTreiber(CProjektRT* pProjekt, SysMathValueRoad pfnRoad)
 }
 
 CSystemTreiber::~CSystemTreiber() {
+  StopSBUpdate();
   m_polled.clear();
   m_eventDriven.clear();
   m_userValues.SaveUserValues(GetDataFolder());
@@ -216,7 +219,7 @@ void CSystemTreiber::LiefereWerte() {
   if (!normal.IsEmpty() || !standby.IsEmpty()) m_pfnRoad(*m_pProjekt, normal, standby);
 }
 
-bool CSystemTreiber::SystemWertSetzen(WORD wTypNr, const QV_CVariant* pValue, bool) {
+bool CSystemTreiber::SystemWertSetzen(WORD wTypNr, const QV_CVariant* pValue, bool bViaNetwork) {
   CSysVar* pSysVar = FindByTypeNr(wTypNr);
   if (pSysVar == nullptr) return false;
   QV_CVariant value;
@@ -226,8 +229,12 @@ bool CSystemTreiber::SystemWertSetzen(WORD wTypNr, const QV_CVariant* pValue, bo
     pSysVar->Update(nullptr);
     pSysVar->GetValue(value);
   }
-  // A client's forwarding to its server goes through network module 9, which comes with the
-  // runtime network; until then every project stores the value itself.
+  if (bViaNetwork && !pSysVar->IsLocal() && m_pProjekt && m_pProjekt->HasNetwork() && m_pProjekt->IsNetClientSide() &&
+      !m_pProjekt->IsNetFlagSet()) {
+    QV_CNetSyMa message(QV_CSystemVarWert(pSysVar->GetVarId(), value, 0, 0, 0), false);
+    m_pProjekt->SendeAnServer(NETMODULE_SYSMATH, &message, 1, TRUE, 0);
+    return false;
+  }
   return pSysVar->SetValue(value, 0, 0, nullptr);
 }
 
@@ -238,10 +245,16 @@ bool CSystemTreiber::PokeForSy(CDrvCmdPokeValue& cmd) {
     const WP* pWrite = values.GetAt(i);
     CSysVar* pSysVar = pWrite ? FindByVarId(pWrite->GetKanalNummer()) : nullptr;
     if (pSysVar == nullptr) continue;
-    // A standby-value variable lives on the standby: the server sends the write to its
-    // partner (network module 9) and stores nothing itself.
-    if (pSysVar->IsStandbyValue() && !bStandbyServer) continue;
     const ULONGLONG ullStatus = pWrite->GetStatus();
+    // A standby-value variable lives on the standby: the server sends the write to its
+    // partner and stores nothing itself.
+    if (pSysVar->IsStandbyValue() && !bStandbyServer) {
+      QV_CNetSyMa message(QV_CSystemVarWert(pWrite->GetKanalNummer(), pWrite->GetWert(), ullStatus,
+                                            pWrite->GetTimeSek(), pWrite->GetTimeMilliSek()),
+                          false);
+      if (m_pProjekt) m_pProjekt->SendeAnPartner(NETMODULE_SYSMATH, &message, 1, 0);
+      continue;
+    }
     pSysVar->SetValue(pWrite->GetWert(), static_cast<DWORD>(ullStatus), static_cast<DWORD>(ullStatus >> 32), nullptr);
   }
   cmd.SetResult(CCmdDrv::ERR_OK);
@@ -277,4 +290,65 @@ bool CSystemTreiber::ReadFromStandby(CSysVar& sysVar, W& value) {
   if (bRead) value = pVariable->GetStoredValue();
   CVerbindung::RemoveVerbindung(pConnections, VERB_KIND_GENERAL, key);
   return bRead;
+}
+
+// ---- the network ----
+
+namespace {
+constexpr char16_t kSBUpdateKey[] = u"SysDrvSBUpdate";
+}  // namespace
+
+void CSystemTreiber::StartSBUpdate() {
+  CVerbindungsListe* pListe = m_pProjekt ? m_pProjekt->GetVerbindungsListe() : nullptr;
+  if (pListe == nullptr) return;
+  CVerbindung::RemoveVerbindung(pListe, VERB_KIND_GENERAL, kSBUpdateKey);
+  CVerbindung* pUpdate = CVerbindung::CreateVerbindung(pListe, VERB_KIND_GENERAL, kSBUpdateKey,
+                                                       reinterpret_cast<DWORD_PTR>(this), &OnSBUpdate, nullptr);
+  if (pUpdate == nullptr) return;
+  ForEachObject([&](CSysVar& sysVar) {
+    CVariableRT* pVariable = sysVar.GetVariable();
+    if (!sysVar.IsLocal() && sysVar.IsStandbyMirrored() && pVariable != nullptr && !sysVar.IsStandbyValue())
+      pUpdate->AddVariable(pVariable);
+  });
+  pUpdate->Advise(nullptr, TRUE);
+}
+
+void CSystemTreiber::StopSBUpdate() {
+  CVerbindungsListe* pListe = m_pProjekt ? m_pProjekt->GetVerbindungsListe() : nullptr;
+  if (pListe != nullptr) CVerbindung::RemoveVerbindung(pListe, VERB_KIND_GENERAL, kSBUpdateKey);
+}
+
+void CSystemTreiber::OnSBUpdate(DWORD_PTR dwOwner, CVariableRT* pVariable) {
+  auto* pThis = reinterpret_cast<CSystemTreiber*>(dwOwner);
+  CSysVar* pSysVar = pVariable != nullptr ? pThis->FindByVarId(pVariable->GetId()) : nullptr;
+  if (pSysVar == nullptr) return;
+  const W& value = pVariable->GetStoredValue();
+  const ULONGLONG ullStatus = value.GetStatus();
+  pSysVar->SetValueAt(value.GetWert(), static_cast<DWORD>(ullStatus), static_cast<DWORD>(ullStatus >> 32),
+                      value.GetTimeSek(), value.GetTimeMilliSek());
+}
+
+bool CSystemTreiber::SammleWerte(QV_CObList& records) {
+  ForEachObject([&](CSysVar& sysVar) {
+    if (!sysVar.IsLocal()) records.AddTail(new QV_CSystemVarWert(sysVar));
+  });
+  return true;
+}
+
+bool CSystemTreiber::SetzeSystemVarWert(const QV_CSystemVarWert& record) {
+  CSysVar* pSysVar = FindByVarId(record.m_dwVarId);
+  if (pSysVar == nullptr) return false;
+  return pSysVar->SetValueAt(record.m_value, static_cast<DWORD>(record.m_ullStatus),
+                             static_cast<DWORD>(record.m_ullStatus >> 32), record.m_dwSeconds, record.m_wMilliseconds);
+}
+
+void CSystemTreiber::SetzeAktualisiert(bool bUpdated) {
+  ForEachObject([&](CSysVar& sysVar) {
+    if (sysVar.IsLocal()) return;
+    const ULONGLONG ullStatus =
+        bUpdated ? sysVar.GetStatus() & ~ULONGLONG{SYSVAR_STATUS_N_UPDATE} : sysVar.GetStatus() | SYSVAR_STATUS_N_UPDATE;
+    QV_CVariant value;
+    sysVar.GetValue(value);
+    sysVar.SetValue(value, static_cast<DWORD>(ullStatus), static_cast<DWORD>(ullStatus >> 32), nullptr);
+  });
 }

@@ -4,6 +4,7 @@
 #include "qvtools/DrvCmdGeneric.h"
 #include "qvtools/QV_ErrorLog.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Treiber/CliVerbindung.h"
 #include "vynor/Treiber/Trb.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -14,15 +15,25 @@ namespace {
 
 CVarVerw* VarVerwOf(const CProjekt* pProjekt) { return pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr; }
 
-void AppendValues(const CVarRTMap& map, CVarRTArray& array) {
-  ForEachAssoc(map, [&](DWORD, CVariableRT* pVariable) { array.Add(pVariable); });
-}
-
 // The running variables of those ids in the project's manager.
 void AppendFound(const CProjekt* pProjekt, const CVarIdArray& ids, CVarRTArray& variables) {
   CVarVerw* pVarVerw = VarVerwOf(pProjekt);
   for (INT_PTR i = 0; pVarVerw != nullptr && i < ids.GetSize(); ++i)
     if (CVariableRT* pVariable = pVarVerw->FindVariableRT(ids.GetAt(i))) variables.Add(pVariable);
+}
+
+enum class NetClass { Local, Client, DataServer };
+
+// The class of a new connection by the project's network role.
+NetClass NetConnectionClass(CProjektRT* pProjekt) {
+  if (pProjekt == nullptr || !pProjekt->HasNetwork()) return NetClass::Local;
+  const BOOL bDataServer = pProjekt->IsRedundantDataServer();
+  if (!bDataServer && pProjekt->IsRedundant() && pProjekt->IsServer()) return NetClass::Client;
+  if (pProjekt->IsNetFlagSet()) return NetClass::Client;
+  const BOOL bClientOrStandby = pProjekt->IsClient() || pProjekt->IsStandbyServer();
+  if (bClientOrStandby && (!bDataServer || !pProjekt->IsStandbyServer())) return NetClass::Client;
+  if (bDataServer && !pProjekt->IsNetSecondDataServer()) return NetClass::DataServer;
+  return NetClass::Local;
 }
 
 }  // namespace
@@ -79,11 +90,21 @@ CVerbindung* CVerbindung::CreateVerbindung(CVerbindungsListe* pListe, BYTE byKin
   if (pListe == nullptr) return nullptr;
   if (byKind != VERB_KIND_GENERAL || pszName != nullptr)
     if (CVerbindung* pFound = pListe->FindVerbindung(byKind, pszName)) return pFound;
-  // Client and data-server connections belong to projects on the network; a project that runs
-  // alone has local connections only.
-  auto* pVerbindung = new CVerbindung(pListe->GetProjekt(), byKind, pszName, dwContext, pfnCallback, hWnd);
-  if (byKind == VERB_KIND_SB) pListe->SetSBVerbindung(pVerbindung);
-  return pVerbindung;
+  CProjektRT* pProjekt = pListe->GetProjekt();
+  if (byKind == VERB_KIND_SB) {
+    auto* pSB = new CVerbindung(pProjekt, byKind, pszName, dwContext, pfnCallback, hWnd);
+    pListe->SetSBVerbindung(pSB);
+    return pSB;
+  }
+  switch (NetConnectionClass(pProjekt)) {
+    case NetClass::Client:
+      return new CCliVerbindung(pProjekt, byKind, pszName, dwContext, pfnCallback, hWnd);
+    case NetClass::DataServer:
+      return new CDsVerbindung(pProjekt, byKind, pszName, dwContext, pfnCallback, hWnd);
+    case NetClass::Local:
+      break;
+  }
+  return new CVerbindung(pProjekt, byKind, pszName, dwContext, pfnCallback, hWnd);
 }
 
 BOOL CVerbindung::RemoveVerbindung(CVerbindungsListe* pListe, BYTE byKind, LPCWSTR pszName) {

@@ -16,6 +16,8 @@
 #include "vynor/Treiber/Trb.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/Verbindung.h"
+#include "vynor/Netz/NetModule.h"
+#include "vynor/Treiber/VerbindNet.h"
 #include "vynor/Variablen/VarPar.h"
 #include "vynor/Variablen/VariableRT.h"
 
@@ -89,8 +91,7 @@ std::optional<WS> CheckedMeterReading(CVariableRT& variable, const WS& value) {
 CSBWerteListe::CSBWerteListe(CProjektRT* pProjekt)
     : m_pProjekt(pProjekt),
       m_pValues(std::make_unique<SL>()),
-      m_dwNextPurge(GetTickCount()),
-      m_pServerValues(std::make_unique<SL>()) {
+      m_dwNextPurge(GetTickCount()) {
   const DWORD dwSeconds = static_cast<DWORD>(c_toolsWatchdogTimeout()) / 1000;
   m_dwKeepSeconds = dwSeconds + dwSeconds / 3;
 }
@@ -99,20 +100,18 @@ CSBWerteListe::~CSBWerteListe() = default;
 
 BOOL CSBWerteListe::AddValues(SL* pValues) {
   CSingleLock lock(&m_lock, TRUE);
+  QV_CVariablenSBWerte forServer(m_pProjekt);
   while (!pValues->IsEmpty()) {
     auto* pValue = static_cast<WS*>(pValues->RemoveHead());
     CVariableRT* pVariable = FindVariable(m_pProjekt, pValue->GetKanalNummer());
     if (pVariable == nullptr)
       delete pValue;
     else if (pVariable->GetFlag(VARPAR_STANDBY))
-      m_pServerValues->AddTail(pValue);
+      forServer.AddValue(pValue);
     else
       m_pValues->AddTail(pValue);
   }
-  if (!m_pServerValues->IsEmpty()) {
-    m_pProjekt->SendeAnServer(1, m_pServerValues.get(), 0, TRUE, 0);
-    m_pServerValues = std::make_unique<SL>();
-  }
+  if (!forServer.GetValues().IsEmpty()) m_pProjekt->SendeAnServer(NETMODULE_CONNECTIONS, &forServer, 1, TRUE, 0);
   const DWORD dwNow = GetTickCount();
   if (static_cast<LONG>(m_dwNextPurge - dwNow) <= 0) {
     m_dwNextPurge = dwNow + kPurgeIntervalMs;
@@ -137,9 +136,11 @@ void CSBWerteListe::PurgeOld() {
 
 CVerbindungsListe::CVerbindungsListe(CProjektRT* pProjekt) : m_pProjekt(pProjekt) {
   if (pProjekt != nullptr && pProjekt->IsStandbyServer() && !pProjekt->IsRedundantDataServer()) CreateSBWerteListe();
+  RegisterNetModules();
 }
 
 CVerbindungsListe::~CVerbindungsListe() {
+  UnregisterNetModules();
   DeleteAll();
   m_pDeferred.reset();
   m_pSBWerte.reset();

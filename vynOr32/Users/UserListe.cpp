@@ -3,14 +3,19 @@
 
 #include "../Screens/ModuleFile.h"
 #include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_Host.h"
 #include "qvtools/QV_MessageBox.h"
+#include "qvtools/QV_NetTimeout.h"
 #include "qvtools/QV_Serialize.h"
+#include "qvtools/QV_Thread.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/App/Vynor.h"
+#include "vynor/Netz/NetModule.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sy_Ma32/SysMathGlobal.h"
 #include "vynor/Users/UserDialogs.h"
+#include "vynor/Users/UserListeNet.h"
 #include "vynor/Users/UsersTexts.h"
 
 namespace {
@@ -352,8 +357,35 @@ BOOL CUserListe::MergeRuntimeFile() {
 BOOL CUserListe::LoadOrRequest() {
   m_nAutoLogoff = ProfileInt(u"CANAUTOLOGOFF", 0);
   m_nLogoffMinutes = ProfileInt(u"LOGOFF", 5);
-  // Every computer keeps its own file until the user list travels over the network.
+  CProjektRT* pProjekt = RunningProject();
+  if (pProjekt != nullptr && pProjekt->IsNetClientSide() && pProjekt->IsNetStateReady()) {
+    if (m_dwRequestDeadline != 0) return FALSE;
+    CDeleteBool deleted(&m_deleteWatch, this);
+    const BOOL bAnswered = RequestFromServer(*pProjekt);
+    if (deleted) return FALSE;
+    m_dwRequestDeadline = 0;
+    if (bAnswered) return m_dwAnswer;
+  }
   return LoadStore(FALSE);
+}
+
+// Pumps the window messages, through which the answer arrives, until it is there or the
+// network module time-out has passed; FALSE without an answer (also when the application ends
+// or the list goes meanwhile).
+BOOL CUserListe::RequestFromServer(CProjektRT& projekt) {
+  m_dwAnswer = 0;
+  QV_CUserListeAnfordern request(&projekt, c_toolsGetHostname(nullptr, FALSE));
+  projekt.SendeAnServer(NETMODULE_PROJEKT, &request, 1, TRUE, 0);
+  const auto now = [] { return static_cast<DWORD>(CTime::GetCurrentTime().GetTime()); };
+  const DWORD dwTimeout = std::max<DWORD>(static_cast<DWORD>(c_toolsNetModulTimeout()), 5000);
+  CDeleteBool deleted(&m_deleteWatch, this);
+  m_dwRequestDeadline = now() + dwTimeout / 1000;
+  while (m_dwAnswer == 0 && now() < m_dwRequestDeadline) {
+    if (!c_qvtoolsMultitasking(0, 0)) return FALSE;
+    if (deleted) return FALSE;
+    Sleep(100);
+  }
+  return m_dwAnswer != 0;
 }
 
 BOOL CUserListe::EnsureCurrent() { return RunningProject() != nullptr ? LoadOrRequest() : TRUE; }
@@ -361,9 +393,16 @@ BOOL CUserListe::EnsureCurrent() { return RunningProject() != nullptr ? LoadOrRe
 BOOL CUserListe::SaveAndDistribute() {
   CProjektRT* pProjekt = RunningProject();
   if (pProjekt == nullptr) return FALSE;
+  if (pProjekt->IsNetClientSide()) {
+    QV_CUserListeSchreiben message(pProjekt, this);
+    pProjekt->SendeAnServer(NETMODULE_PROJEKT, &message, 1, TRUE, 0);
+    return TRUE;
+  }
   const BOOL bSaved = LoadStore(TRUE);
-  if (pProjekt->LoadsFromServer() || (pProjekt->IsServer() && pProjekt->IsRedundant()))
-    c_toolsLogNetError(u"User list: changes not sent");
+  if (pProjekt->IsServer() && pProjekt->IsRedundant()) {
+    QV_CUserListeSchreiben message(pProjekt, this);
+    pProjekt->SendeAnPartner(NETMODULE_PROJEKT, &message, 1, 0);
+  }
   return bSaved;
 }
 

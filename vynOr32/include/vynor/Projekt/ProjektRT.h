@@ -129,6 +129,8 @@ class CProjektRT : public CProjekt {
   // alone: it is the archiving server, no client side and no configured standby.
   BOOL IsNetServer() { return IsServer(); }
   BOOL IsNetStandby() { return IsStandbyServer(); }
+  // This computer is the configured second server of a data-server project.
+  BOOL IsNetSecondDataServer() { return IsDataServerStandby(); }
   // The standby, or a client whose local flag is clear.
   BOOL IsNetClientSide();
   // TRUE without network; with one for the server role or the local flag.

@@ -58,6 +58,7 @@ void DeleteInternVarObjects(CInternVarMap& map);
 class CDrvCmdPokeValue;
 class CProjektRT;
 class CReLoadSysMath;
+class QV_CObList;
 class CVariableRT;
 class WS;
 
@@ -96,6 +97,9 @@ class CInternVarVerw : public CObject {
   // A value and/or a status low word from the server; queued when advised. 0 without object
   // or variable.
   int SetzeWert(DWORD dwVarId, const QV_CVariant* pValue, const DWORD* pdwStatus);
+  // A record (QV_CSystemVarWert) per object of a variable that is not local, for a client's
+  // initial values.
+  bool SammleWerte(QV_CObList& records) const;
 
   // A variable reload: the old manager hands a clone of each object whose variable is still
   // known (with its use count) to the container; the new one, after Initialisieren, forgets

@@ -26,6 +26,8 @@ class CMatheTreiber : public CSysMathMathe, public IMatheVerbindung {
   // A math variable advised on a connection is handed to the value intake.
   void Advise(CVariableRT& variable, bool bOn) override;
   int ZustandSpeichern(LPCWSTR pszFolder) override { return m_ob.ZustandSpeichern(pszFolder); }
+  CFormelListe* GetFormelListe() override { return &m_ob.GetFormelListe(); }
+  void AllesNeuBerechnen() override { m_ob.NeuerWert(nullptr); }
 
   // IMatheVerbindung
   void Advise(const std::vector<CVariableRT*>& variables, bool bOn) override;

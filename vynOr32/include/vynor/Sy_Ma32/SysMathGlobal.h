@@ -13,7 +13,9 @@
 #include "vynor/Projekt/ProjektBase.h"
 
 class CDrvCmdPokeValue;
+class CFormelListe;
 class CInternVarVerw;
+class QV_CNetStatus;
 class CProjekt;
 class CProjektRT;
 class CReLoadSysMath;
@@ -41,6 +43,10 @@ class CSysMathMathe {
   virtual void Advise(CVariableRT& variable, bool bOn) = 0;
   // Saves the formula state into the folder (none: its default place).
   virtual int ZustandSpeichern(LPCWSTR pszFolder) = 0;
+  // The formula state that a standby takes over from its server; none without one.
+  virtual CFormelListe* GetFormelListe() { return nullptr; }
+  // Every math variable is computed anew (a standby that took over).
+  virtual void AllesNeuBerechnen() {}
 };
 
 using MatheTreiberFactory = std::unique_ptr<CSysMathMathe> (*)(CSysMathGlobal& global);
@@ -66,7 +72,8 @@ class CSysMathGlobal {
   void SetProjekt(CProjekt* pProjekt) { m_projekt.SetProjekt(pProjekt); }
   BOOL IsMitProjekt() const { return m_projekt.IsMitProjekt(); }
 
-  // Always 1. Network module 9 registers itself with the runtime network.
+  // Always 1. With a network object, network module 9 registers itself and a client or standby
+  // asks its server for the initial values (a standby also for the formula state).
   int Initialisieren();
   bool SystemAdvise(CVariableRT* pVariable, bool bAdvise);
   bool InternAdvise(CVariableRT* pVariable, bool bAdvise);
@@ -102,12 +109,25 @@ class CSysMathGlobal {
   // asked meanwhile, the system-driver pass. False when the stop request stopped it.
   bool Durchlauf(DWORD dwPass, bool bFirst);
 
+  // Network module 9: the received messages (any role) and the status callbacks of a client
+  // and a standby; the answer of the formula state ends the standby's wait.
+  static int Net_Srv(void* pGlobal, CObject* pMessage, int& bDelete);
+  static int Net_Cli(void* pGlobal, CObject* pMessage, int& bDelete);
+  static int Net_Status_Cli(void* pGlobal, QV_CNetStatus& status);
+  static int Net_Status_SB(void* pGlobal, QV_CNetStatus& status);
+  void SetSBTimeOut() { m_dwSBTimeOut = 0; }
+
  private:
   int ThreadStarten();
   static UINT SysmathThreadProc(LPVOID pParam);
   void ThreadLoop();
   void MatheStarten();
   void MatheStoppen();
+  void RegisterNetModule();
+  // Sends a module-9 request to the server (with the network-state check).
+  void SendeAnforderung(CObject& request);
+  // Asks the server for the formula state and waits for it at most the module time-out.
+  int HoleFormelnSB();
 
   CProjektPtr m_projekt;
   std::unique_ptr<CSysMathMathe> m_pMathe;
@@ -118,4 +138,6 @@ class CSysMathGlobal {
   std::atomic<DWORD> m_dwStopAnforderung{0};
   std::atomic<DWORD> m_dwThreadBeendet{0};
   CWinThread* m_pThread = nullptr;
+  // Seconds since 1970 until which a standby waits for its formula state; 0: not waiting.
+  std::atomic<DWORD> m_dwSBTimeOut{0};
 };

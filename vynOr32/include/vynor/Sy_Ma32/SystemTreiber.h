@@ -18,6 +18,8 @@
 class CDrvCmdPokeValue;
 class CReLoadSysMath;
 class CProjektRT;
+class QV_CObList;
+class QV_CSystemVarWert;
 class CVariableRT;
 
 class CSystemTreiber : public CObject {
@@ -47,8 +49,8 @@ class CSystemTreiber : public CObject {
   bool QueueValue(CSysVar& sysVar);
   // Hands the queued values to the variable connections; main thread.
   void LiefereWerte();
-  // Sets the first object of the type; no value: it computes its own. A client's non-local
-  // value goes to its server instead (not built: no network module yet).
+  // Sets the first object of the type; no value: it computes its own. Via network, a client's or
+  // standby's non-local value goes to its server instead and is not stored here.
   bool SystemWertSetzen(WORD wTypNr, const QV_CVariant* pValue, bool bViaNetwork);
   // Stores each value of the write in its object; the command's result is 0.
   bool PokeForSy(CDrvCmdPokeValue& cmd);
@@ -69,6 +71,17 @@ class CSystemTreiber : public CObject {
   bool BeforeSyMaReload(CReLoadSysMath& reload);
   void AfterSyMaReload(CReLoadSysMath& reload, const CMap<DWORD, DWORD, CVariableRT*, CVariableRT*>* pRemoved);
 
+  // The network: the standby takes its mirrored system variables' values from a connection of
+  // its own; the records of the non-local objects for a client's initial values; a received
+  // record; bit 29 (not updated) set or cleared on every non-local object.
+  void StartSBUpdate();
+  void StopSBUpdate();
+  static void OnSBUpdate(DWORD_PTR dwOwner, CVariableRT* pVariable);
+  bool SammleWerte(QV_CObList& records);
+  bool SetzeSystemVarWert(const QV_CSystemVarWert& record);
+  void SetzeAktualisiert(bool bUpdated);
+  void MarkiereNichtAktuell() { SetzeAktualisiert(false); }
+
   CUserValueStore& GetUserValues() { return m_userValues; }
   CProjektRT* GetProjekt() const { return m_pProjekt; }
 
@@ -76,6 +89,12 @@ class CSystemTreiber : public CObject {
   using SysVarMap = std::map<DWORD, std::unique_ptr<CSysVar>>;
 
   static CSysVar* Find(const SysVarMap& map, DWORD dwVarId);
+  // fn(object) for the event-driven objects, then the polled ones.
+  template <class FN>
+  void ForEachObject(FN fn) {
+    for (SysVarMap* pMap : {&m_eventDriven, &m_polled})
+      for (auto& [dwId, pSysVar] : *pMap) fn(*pSysVar);
+  }
   CString GetDataFolder() const;
   void RollStatistics();
   bool ReadFromStandby(CSysVar& sysVar, W& value);

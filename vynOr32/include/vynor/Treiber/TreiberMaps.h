@@ -27,6 +27,12 @@ void ForEachAssoc(const MAP& map, FN fn) {
   }
 }
 
+// Appends every value of the map to the array.
+template <class MAP, class ARRAY>
+void AppendValues(const MAP& map, ARRAY& array) {
+  ForEachAssoc(map, [&](const MapKey<MAP>&, const MapValue<MAP>& value) { array.Add(value); });
+}
+
 // The value at the position, moving the position on; null at the end.
 template <class MAP>
 MapValue<MAP> NextAssoc(const MAP& map, POSITION& pos) {

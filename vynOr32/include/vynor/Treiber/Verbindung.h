@@ -25,6 +25,7 @@ class CTrb;
 class CVariableRT;
 class CVerbindung;
 class CVerbindungsListe;
+class QV_CNetStatus;
 class SL;
 class W;
 
@@ -229,6 +230,9 @@ class CSBWerteListe {
   DWORD GetKeepSeconds() const { return m_dwKeepSeconds; }
   BOOL IsReplaying() const { return m_bReplaying; }
   void SetReplaying(BOOL b) { m_bReplaying = b; }
+  // The standby takes over: the buffered values of the keep period go to the variables, the
+  // value history and the alarms, at most five passes while new values keep arriving.
+  void Replay(CVerbindungsListe& liste);
 
  private:
   CProjektRT* m_pProjekt;
@@ -237,7 +241,6 @@ class CSBWerteListe {
   DWORD m_dwNextPurge;
   BOOL m_bReplaying = FALSE;
   CCriticalSection m_lock;
-  std::unique_ptr<SL> m_pServerValues;
 };
 
 class CVerbindungsListe : public QV_CObListSync {
@@ -273,6 +276,20 @@ class CVerbindungsListe : public QV_CObListSync {
   void ReplaceVariableAll(CVariableRT* pOld, CVariableRT* pNew, BOOL bFlag);
   void RebuildSBVerbindung();
   BOOL MarkAllVariablesNoServer();
+
+  // The network: the server's connection for a client's connection (kind and key), made when
+  // there is none; the status callbacks of network module 1 per role; the module-1 handlers;
+  // the steps of the standby's take-over and return.
+  CVerbindung* GetNetVerbindung(BYTE byKind, LPCWSTR pszKey, LPCWSTR pszComputer);
+  BOOL OnNetStatusSrv(const QV_CNetStatus& status);
+  BOOL OnNetStatusCli(const QV_CNetStatus& status);
+  BOOL OnNetStatusSB(const QV_CNetStatus& status);
+  BOOL OnNetMessageSrv(CObject* pMessage);
+  BOOL OnNetMessageCli(CObject* pMessage);
+  BOOL OnSbToServerBegin();
+  BOOL OnSbToServerEnd();
+  BOOL OnServerToSbBegin();
+  BOOL OnSbValid();
 
   // The drivers whose start a standby awaits before it tells the network that its variable
   // connections are ready: entered when a driver starts, taken out when the start is complete
@@ -310,10 +327,17 @@ class CVerbindungsListe : public QV_CObListSync {
  private:
   void DeliverValue(const class WS& value, BOOL bFromDriver);
   void PurgeConnectionList(CVariableRT& variable);
+  // Modules 1, 6 and 7 while the project has a network connection.
+  void RegisterNetModules();
+  void UnregisterNetModules();
+  // fn(client connection) for every connection that advises through the server.
+  template <class FN>
+  void ForEachClientConnection(FN fn);
 
   CProjektRT* m_pProjekt;
   CMap<DWORD, DWORD, DWORD, DWORD> m_awaitedDrivers{10};
   std::unique_ptr<CSBWerteListe> m_pSBWerte;
   std::unique_ptr<SL> m_pDeferred;
   CVerbindung* m_pSBVerbindung = nullptr;
+  BOOL m_bNetRegistered = FALSE;
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/framework.h"
+#include "qvtools/DeleteWatch.h"
 #include "vynor/Projekt/DateiCompile.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 #include "vynor/Users/User.h"
@@ -137,6 +138,8 @@ class CUserListe : public QV_VBABaseCmdTarget, public CDateiCompile {
   BOOL EnsureCurrent();
   BOOL Save();
   BOOL IsLoaded() const { return m_bLoaded; }
+  // The server's list has been taken over: the waiting request ends.
+  void SetReceived() { m_dwAnswer = 1; }
   // Before a reload: a copy of the active user on the running project's saved-state list.
   void RememberActiveUser(CObList& savedState) const;
   // The automation event ValidatePassword: whether the handlers accept the new password.
@@ -199,8 +202,14 @@ class CUserListe : public QV_VBABaseCmdTarget, public CDateiCompile {
   void SignatureComment(CWnd* pParent, CString& comment);
   int ProfileInt(LPCWSTR pszKey, int nDefault) const;
 
+  // The request to the server: its deadline (seconds since 1970; 0 when none runs) and its answer.
+  BOOL RequestFromServer(CProjektRT& projekt);
+
   CUserListeContent m_content;
   BOOL m_bLoaded = FALSE;
+  DWORD m_dwRequestDeadline = 0;
+  DWORD m_dwAnswer = 0;
+  CDeleteWatch m_deleteWatch;
   int m_nAutoLogoff = 0;
   int m_nLogoffMinutes = 0;
   LONG m_nIdTries = 0;

@@ -61,6 +61,17 @@ CTimeModel::CTimeModel(CProjekt* pProjekt, const CString& strParentName)
   m_strName.LoadString(IDS_FPM_TIME_MODEL);
 }
 
+void CTimeModel::Assign(const CFPMBaseOb& base) {
+  const auto* pOther = dynamic_cast<const CTimeModel*>(&base);
+  if (pOther == nullptr || pOther == this) return;
+  CFPMBaseOb::Assign(*pOther);
+  ModelValue = pOther->ModelValue;
+  m_strParentName = pOther->m_strParentName;
+  if (m_pShifts == nullptr) m_pShifts = new CSchichtList;
+  if (pOther->m_pShifts != nullptr) m_pShifts->CopyFrom(*pOther->m_pShifts);
+  m_pShifts->AttachOwner(this);
+}
+
 BOOL CTimeModel::SetParentName(const CString& strParent) {
   m_strParentName = strParent;
   return TRUE;

@@ -43,6 +43,8 @@ class CTimeModel : public CFPMBaseOb {
   // WORD version 3, the base record, the model value, the parent name, the GUID, the shift
   // list's record. Versions 0 to 2 are read.
   void Serialize(CArchive& ar) override;
+  // The base, the model value, the parent name and deep copies of the shifts.
+  void Assign(const CFPMBaseOb& other) override;
 
   // The parent name, a full stop and the name.
   void GetFullName(CString& strFullName) const override { strFullName = m_strParentName + u"." + m_strName; }

@@ -1,0 +1,170 @@
+// CFahrplan: a schedule, the table of an equipment group that says which variables are written
+// and which functions run at which switching times: its lines are the switched objects, its
+// switching times the columns and its switching values the cells. Schedules form a tree below
+// their group, addressed by dotted full names; a sub-schedule inherits its parent's times.
+// CFahrplanListe is the owning list of schedules of a group or of a parent schedule.
+#pragma once
+
+#include <map>
+
+#include "vynor/Fahrplan/FPMBaseOb.h"
+#include "vynor/Fahrplan/FPSwUhrzeit.h"
+#include "vynor/Fahrplan/FPUhrzeitListe.h"
+#include "vynor/Fahrplan/FPValueList.h"
+#include "vynor/Fahrplan/FPZeile.h"
+#include "vynor/Fahrplan/FpmSync.h"
+#include "vynor/RiDira32/QV_VbaObList.h"
+
+class CFahrplan;
+class CFPUserEvent;
+class CFpmBaseStorage;
+class SL;
+class CTechGroup;
+
+// Record: the object list's.
+class CFahrplanListe : public QV_VbaObList {
+  DECLARE_SERIAL(CFahrplanListe)
+
+ public:
+  explicit CFahrplanListe(CProjekt* pProjekt = nullptr);
+  CFahrplanListe(const CFahrplanListe&) = delete;
+  CFahrplanListe& operator=(const CFahrplanListe&) = delete;
+
+  void Serialize(CArchive& ar) override;
+  CFahrplan* GetNextFahrplan(POSITION& pos) const;
+  // The first schedule whose name equals the text (exact, case-sensitive) or contains it.
+  CFahrplan* FindByName(const CString& strName, BOOL bExact) const;
+  POSITION FindPosByName(const CString& strName) const;
+  // New schedules of this list's project, each assigned from the other's with the given parent
+  // run-time times.
+  void CopyFrom(const CFahrplanListe& other, CFPUhrzeitListe* pParentTimes);
+  BOOL IsModified() const;
+  // Calls the operation on every schedule in list order.
+  template <class Op>
+  void ForEach(Op op) const {
+    for (POSITION pos = GetHeadPosition(); pos != nullptr;) op(*GetNextFahrplan(pos));
+  }
+  // Every schedule's ExecuteDue, holding the list's critical section.
+  void ExecuteDue(const CLTime& now);
+  CProjekt* GetProjekt() const { return m_pProjekt; }
+
+ private:
+  CProjekt* m_pProjekt;
+  CCriticalSection m_lock;
+};
+
+class CFahrplan : public CFPMBaseOb {
+  DECLARE_SERIAL(CFahrplan)
+
+ public:
+  static constexpr WORD kRecordVersion = 14;
+  // Identifiers above this are temporary until the storage hands out real ones.
+  static constexpr DWORD kLastRealId = 0x7FFF;
+
+  // Read by class name: the lists come with the record.
+  CFahrplan();
+  CFahrplan(CProjekt* pProjekt, const CString& strParentName);
+  // Copies with a fresh GUID and new identifiers for every time and line; the first attaches
+  // to the given run-time times, the second to those of the given parent.
+  CFahrplan(const CFahrplan& other, CFPUhrzeitListe* pParentTimes);
+  CFahrplan(const CFahrplan& other, const CFahrplan* pParent);
+  ~CFahrplan() override;
+  CFahrplan(const CFahrplan&) = delete;
+  CFahrplan& operator=(const CFahrplan&) = delete;
+
+  // WORD version 14: base record, active flag, level, times, lines, sub-schedules, name list,
+  // the two retained words, derived value, parent name, structure flag, both day maps, the
+  // weekday defaults, the holiday default, the GUID and the value list's record.
+  void Serialize(CArchive& ar) override;
+  // Keeps GUID and identifiers; the name list is not copied.
+  void Assign(const CFahrplan& other, CFPUhrzeitListe* pParentTimes);
+
+  // Parent name, ".", name.
+  void GetFullName(CString& strFullName) const override;
+  CString GetFullName() const;
+  BOOL SetName(const CString& strName) override { return SetName(strName, TRUE); }
+  BOOL SetName(const CString& strName, BOOL bNotify);
+  BOOL MoveTo(const CString& strParent, const CString& strName, BOOL bFlag) override;
+  BOOL OnRemove() override;
+  BOOL HasParentName() const override { return !m_strParentName.IsEmpty(); }
+  BOOL ChangeParentName(const CString& strParent, BOOL bNotify);
+  void SetParentPrefix(const CString& strPrefix, BOOL bReset);
+  const CString& GetParentName() const { return m_strParentName; }
+
+  // The run-time times: the parent's (none for a top-level schedule), then the own ones.
+  void AttachToParent(CFPUhrzeitListe* pParentTimes);
+  void AttachWithin(CTechGroup& group);
+  BOOL AppendRuntimeTimes(const CFPUhrzeitListe& times);
+  BOOL AddSubSchedule(CFahrplan* pChild);
+  // Takes the sub-schedule out of the list (not deleted) after its OnRemove.
+  CFahrplan* RemoveSubSchedule(const CString& strName);
+  CFahrplan* FindSubSchedule(const CString& strPath, BOOL bExact) const;
+  CFahrplan* GetParentSchedule(int nMode) const;
+
+  BOOL ReplaceTemporaryIds(CFpmBaseStorage& source);
+  BOOL ReplaceTemporaryLineIds(CFpmBaseStorage& source);
+  void AssignNewIds();
+  BOOL ReplaceTimeIdInValues(DWORD dwNew, DWORD dwOld);
+  void ReplaceLineIdInValues(DWORD dwNew, DWORD dwOld);
+
+  BOOL ClearForStructure();
+  BOOL RemoveInheritedTimes(const CFPUhrzeitListe& times);
+  BOOL LinkUserEvent(CFPUserEvent* pEvent);
+  BOOL UnlinkUserEvent(WORD wUserEventId);
+
+  // Executes the points due up to now (the variables' values go to the main window in one
+  // list), then the sub-schedules do.
+  void ExecuteDue(const CLTime& now);
+  BOOL SetActive(BOOL bActive);
+  // Empties the run-time times and builds them again as attachment does.
+  BOOL ClearRuntimeTimes();
+
+  // Adds the line and attaches it; FALSE when the schedule holds it already.
+  BOOL AddLine(CFPZeile* pLine);
+  // Adds the own time and appends it to the run-time times of this schedule and its
+  // sub-schedules.
+  BOOL AddTime(CFPUhrzeit* pTime);
+  // A new value of the line at the time, inserted into the value list; none when refused.
+  CFPObjekt* CreateValue(const CFPUhrzeit& time, const CFPZeile& line);
+  CFPObjekt* FindValueByGuid(const GUID& guid);
+
+  CFahrplanListe* GetSubSchedules() const { return m_pSubSchedules; }
+  CFPZeilenListe* GetLines() const { return m_pLines; }
+  CFPUhrzeitListe* GetTimes() const { return m_pTimes; }
+  CFPUhrzeitListe* GetRuntimeTimes() const { return m_pRuntimeTimes; }
+  CFPValueList* GetValues() const { return m_pValues; }
+  CFPSwUhrzeitList& GetResolvedPoints() { return *m_pResolved; }
+  CSyncMapDWORD2CLTime* GetExecutionDays() const { return m_pExecutionDays; }
+  CSyncMapDWORD2CLTime* GetSkippedDays() const { return m_pSkippedDays; }
+  CSyncStringList* GetNameList() const { return m_pNameList; }
+
+  BOOL Active = TRUE;
+  BOOL Structure = FALSE;
+  SHORT Level = 0;
+  SHORT RetainedValue = 120;
+  WORD RetainedWord = 0;
+  // Sunday first.
+  BOOL WeekdayDefaults[7] = {};
+  BOOL HolidayDefault = FALSE;
+
+ private:
+  void CreateLists(CProjekt* pProjekt);
+  void DeleteLists();
+  void CopyNew(const CFahrplan& other, CFPUhrzeitListe* pParentTimes);
+  void LoadNameList(CArchive& ar, WORD wVersion);
+  void ConvertOldNameList(CArchive& ar);
+  void LoadDays(CArchive& ar, WORD wVersion);
+  void ExecutePoint(CFPSwUhrzeit& point, SL& values);
+  CFpmBaseStorage* Storage() const;
+
+  CString m_strParentName;
+  CFahrplanListe* m_pSubSchedules = nullptr;
+  CSyncStringList* m_pNameList = nullptr;
+  CFPZeilenListe* m_pLines = nullptr;
+  CFPUhrzeitListe* m_pTimes = nullptr;
+  CFPUhrzeitListe* m_pRuntimeTimes = nullptr;
+  CFPValueList* m_pValues = nullptr;
+  CFPSwUhrzeitList* m_pResolved = nullptr;
+  CSyncMapDWORD2CLTime* m_pExecutionDays = nullptr;
+  CSyncMapDWORD2CLTime* m_pSkippedDays = nullptr;
+};

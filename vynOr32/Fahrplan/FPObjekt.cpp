@@ -1,5 +1,7 @@
 #include "vynor/Fahrplan/FPObjekt.h"
 
+#include "FpmLog.h"
+
 #include <memory>
 
 #include "qvtools/QV_Serialize.h"
@@ -22,12 +24,6 @@ IMPLEMENT_SERIAL(CFPObjektFkt, CFPObjekt, 0)
 namespace {
 constexpr WORD kVarRecordVersion = 2;
 constexpr WORD kFktRecordVersion = 1;
-
-CString LoadText(UINT nId) {
-  CString strText;
-  strText.LoadString(nId);
-  return strText;
-}
 
 void ReadGuid(CArchive& ar, GUID& guid) {
   if (ar.Read(&guid, sizeof guid) != sizeof guid) AfxThrowArchiveException(CArchiveException::endOfFile);
@@ -203,14 +199,14 @@ BOOL CFPObjekt::ExecuteFunction() {
 
 void CFPObjekt::GetInfoText(CString& strText) const {
   CString strPart;
-  strPart.Format(LoadText(IDS_FPM_OBJECT_INFO), static_cast<WORD>(m_dwIdPair & 0xFFFF),
+  strPart.Format(fpm_log::Text(IDS_FPM_OBJECT_INFO), static_cast<WORD>(m_dwIdPair & 0xFFFF),
                  static_cast<WORD>(m_dwIdPair >> 16), m_bEnabled, m_dwZeilenId);
   strText += strPart;
   if (IsFunktion()) {
     if (CFktBase* pFunction = GetFunktion()) {
       CString strFunction;
       pFunction->GetDisplayText(strFunction);
-      strPart.Format(LoadText(IDS_FPM_OBJECT_FUNCTION), static_cast<LPCWSTR>(strFunction));
+      strPart.Format(fpm_log::Text(IDS_FPM_OBJECT_FUNCTION), static_cast<LPCWSTR>(strFunction));
       strText += u" " + strPart;
     }
     return;
@@ -221,6 +217,6 @@ void CFPObjekt::GetInfoText(CString& strText) const {
     strName = pVariable->GetName();
     pVariable->FormatValue(strValue, GetValue());
   }
-  strPart.Format(LoadText(IDS_FPM_OBJECT_VARIABLE), static_cast<LPCWSTR>(strName), static_cast<LPCWSTR>(strValue));
+  strPart.Format(fpm_log::Text(IDS_FPM_OBJECT_VARIABLE), static_cast<LPCWSTR>(strName), static_cast<LPCWSTR>(strValue));
   strText += u" " + strPart;
 }

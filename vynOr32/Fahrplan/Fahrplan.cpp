@@ -1,12 +1,13 @@
 #include "vynor/Fahrplan/Fahrplan.h"
 
+#include "FpmLog.h"
+
 #include <memory>
 #include <vector>
 
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Uuid.h"
 #include "qvtools/SL.h"
-#include "vynor/App/RtLogSink.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -72,16 +73,6 @@ BOOL CFahrplanListe::IsModified() const {
 
 namespace {
 void ReplaceDotsIn(CString& strName) { strName.Replace(u".", u"_"); }
-
-void LogDiz(BYTE byLevel, const CString& strText) {
-  if (const CLogSink* pSink = CLogSink::m_pLogSinkSelf.load()) pSink->LogStr(kLogModulDiz, byLevel, byLevel == 1 ? 39 : 49, strText);
-}
-
-CString LoadText(UINT nId) {
-  CString strText;
-  strText.LoadString(nId);
-  return strText;
-}
 
 // Points run only where no network decides otherwise: alone, or as the server.
 bool ExecutesHere(CProjekt* pProjekt) { return pProjekt == nullptr || !pProjekt->HasNetwork() || pProjekt->IsServer(); }
@@ -544,7 +535,7 @@ void CFahrplan::ExecuteDue(const CLTime& now) {
 void CFahrplan::ExecutePoint(CFPSwUhrzeit& point, SL& values) {
   CFPObjekt* pValue = point.GetValue();
   if (pValue == nullptr) {
-    LogDiz(1, LoadText(IDS_FPM_POINT_NO_OBJECT));
+    fpm_log::Write(1, fpm_log::Text(IDS_FPM_POINT_NO_OBJECT));
     return;
   }
   if (pValue->GetTyp() == CFPObjekt::kVariableWithMacro) {
@@ -553,10 +544,10 @@ void CFahrplan::ExecutePoint(CFPSwUhrzeit& point, SL& values) {
   CString strInfo;
   pValue->GetInfoText(strInfo);
   if (!pValue->Execute(&values)) {
-    LogDiz(1, strInfo);
+    fpm_log::Write(1, strInfo);
     return;
   }
-  LogDiz(0x40, LoadText(IDS_FPM_POINT_EXECUTION) + u" " + strInfo);
+  fpm_log::Write(0x40, fpm_log::Text(IDS_FPM_POINT_EXECUTION) + u" " + strInfo);
 }
 
 BOOL CFahrplan::SetActive(BOOL bActive) {

@@ -2,14 +2,27 @@
 
 #include <algorithm>
 
+#include "FpmLog.h"
+
+#include "vynor/Fahrplan/FPResolvers.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
 #include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/TechGroup.h"
+#include "vynor/Fahrplan/FahrplanTexts.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 namespace {
 constexpr WORD kTemporaryIdBit = 0x8000;
 constexpr int kMaxIdTries = 32767;
+constexpr LONGLONG kCyclePeriod = 1;
+constexpr INT_PTR kManyTriggers = 1024;
+constexpr WORD kUserEventWindowFlags = kResolveUserEvent | kResolveKeepPast;
+
+CLTime Midnight(const CLTime& time) {
+  CLTime midnight(time);
+  midnight.SetToMidnight();
+  return midnight;
+}
 
 // The group named by the full name's first segment and the rest of the name.
 CString SplitGroup(const CString& strFullName, CString& strRest) {
@@ -99,6 +112,14 @@ CFPUserEvent* CFpmBaseStorage::FindUserEvent(const CString& strName, BOOL) {
   return nullptr;
 }
 
+CFPUserEvent* CFpmBaseStorage::FindUserEventByGuid(const GUID& guid) {
+  CFpmContainerLock lock(&m_userEventLock);
+  for (const auto& [wId, pEvent] : m_userEvents) {
+    if (pEvent->GetGuid() == guid) return pEvent.get();
+  }
+  return nullptr;
+}
+
 BOOL CFpmBaseStorage::CollectScheduleUserEvents(const CString& strFullName, std::map<WORD, CFPUserEvent*>& events) {
   CFpmContainerLock lock(&m_userEventLock);
   for (const auto& [wId, pEvent] : m_userEvents) {
@@ -145,6 +166,79 @@ BOOL CFpmBaseStorage::IsHoliday(const CLTime& date) const {
   CLTime midnight(date);
   midnight.SetToMidnight();
   return std::find(m_holidays.begin(), m_holidays.end(), midnight.GetTime()) != m_holidays.end();
+}
+
+void CFpmBaseStorage::FireUserEvent(WORD wId) { FireUserEventAt(wId, CLTime::GetCurrentTime()); }
+
+void CFpmBaseStorage::FireUserEventAt(WORD wId, const CLTime& time) {
+  CFpmContainerLock lock(&m_firingLock);
+  m_firings.push_back({wId, time});
+}
+
+void CFpmBaseStorage::ResolveDays(const CLTime& now) {
+  CFpmDataLockScope treeLock;
+  const CLTime today = Midnight(now);
+  CLTime tomorrow = today;
+  tomorrow.AddDays(1, -1);
+  CLTime after = tomorrow;
+  after.AddDays(1, -1);
+  for (const std::unique_ptr<CTechGroup>& pGroup : m_groups) {
+    pGroup->CreateSwitchingPointLists(now, today, tomorrow);
+    pGroup->CreateSwitchingPointLists(now, tomorrow, after);
+  }
+}
+
+void CFpmBaseStorage::ResolveUserEventWindow(const CFiring& firing) {
+  CFPUserEvent* pEvent = FindUserEventById(firing.wId);
+  if (pEvent == nullptr) return;
+  pEvent->AddTrigger(firing.time);
+  if (pEvent->GetTriggers()->GetCount() > kManyTriggers) {
+    CString strText;
+    strText.Format(fpm_log::Text(IDS_FPM_MANY_TRIGGERS), static_cast<LPCWSTR>(pEvent->GetName()));
+    fpm_log::Write(2, strText);
+  }
+  CLTime till = firing.time;
+  till.AddDays(2, -1);
+  CStringList names;
+  {
+    CFpmContainerLock lock(&pEvent->GetLinkedSchedules()->GetLock());
+    names.AddTail(pEvent->GetLinkedSchedules());
+  }
+  for (POSITION pos = names.GetHeadPosition(); pos != nullptr;) {
+    if (CFahrplan* pFahrplan = FindSchedule(names.GetNext(pos), 1)) {
+      pFahrplan->CreateSwitchingPointList(firing.time, firing.time, till, firing.wId, kUserEventWindowFlags);
+    }
+  }
+}
+
+void CFpmBaseStorage::HandleClockJump(const CLTime& now) {
+  const LONGLONG elapsed = (now - m_lastCycle).GetTotalSeconds();
+  const LONGLONG tolerance = static_cast<LONGLONG>(m_settings.ClockJumpTolerance);
+  if (elapsed > kCyclePeriod + tolerance) {
+    if (m_settings.SkipAfterForwardJump == 0) return;
+    for (const std::unique_ptr<CTechGroup>& pGroup : m_groups) pGroup->DeleteSwitchingPoints(m_lastCycle, now - 1);
+    ResolveDays(now);
+  } else if (elapsed < -tolerance && m_settings.RecalcAfterBackwardJump != 0) {
+    ResolveDays(now);
+  }
+}
+
+void CFpmBaseStorage::CycleStep(const CLTime& now) {
+  CFpmDataLockScope treeLock;
+  if (!m_bCycled || Midnight(now) != Midnight(m_lastCycle)) {
+    ResolveDays(now);
+  } else {
+    HandleClockJump(now);
+  }
+  std::vector<CFiring> firings;
+  {
+    CFpmContainerLock lock(&m_firingLock);
+    firings.swap(m_firings);
+  }
+  for (const CFiring& firing : firings) ResolveUserEventWindow(firing);
+  for (const std::unique_ptr<CTechGroup>& pGroup : m_groups) pGroup->ExecuteDue(now);
+  m_lastCycle = now;
+  m_bCycled = true;
 }
 
 CFpmBaseStorage* FpmStorageOf(const CProjekt* pProjekt) { return pProjekt != nullptr ? pProjekt->GetScheduler() : nullptr; }

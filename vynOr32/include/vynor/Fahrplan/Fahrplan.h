@@ -112,6 +112,21 @@ class CFahrplan : public CFPMBaseOb {
   BOOL LinkUserEvent(CFPUserEvent* pEvent);
   BOOL UnlinkUserEvent(WORD wUserEventId);
 
+  // Whether the schedule runs on the date: skipped days never, execution days always, holidays
+  // by the holiday default, other days by their weekday's default.
+  BOOL IsOnDay(const CLTime& date) const;
+  // Rebuilds the resolved points of the window [from, till], then the sub-schedules do.
+  void CreateSwitchingPointList(const CLTime& now, const CLTime& from, const CLTime& till, WORD wUserEventId,
+                                WORD wFlags);
+  // The points of this schedule alone in the window, into the target.
+  void ResolveSwitchingPoints(const CLTime& now, const CLTime& from, const CLTime& till, CFPSwUhrzeitList& target,
+                              WORD wFlags);
+  // Removes and deletes the points of the window here and in the sub-schedules; TRUE when any
+  // was removed.
+  BOOL DeleteSwitchingPoints(const CLTime& from, const CLTime& till);
+  // The equipment group named by the parent name's first segment, through the storage.
+  CTechGroup* FindGroup() const;
+
   // Executes the points due up to now (the variables' values go to the main window in one
   // list), then the sub-schedules do.
   void ExecuteDue(const CLTime& now);

@@ -46,6 +46,7 @@ class CFpmBaseStorage {
   WORD AddUserEvent(CFPUserEvent* pEvent);
   CFPUserEvent* FindUserEventById(WORD wId, BOOL bCreate = FALSE);
   CFPUserEvent* FindUserEvent(const CString& strName, BOOL bCreate = FALSE);
+  CFPUserEvent* FindUserEventByGuid(const GUID& guid);
   // The user events that name the schedule, by identifier; TRUE when there is any.
   BOOL CollectScheduleUserEvents(const CString& strFullName, std::map<WORD, CFPUserEvent*>& events);
   void LinkScheduleUserEvents(const CString& strFullName, const std::map<WORD, CFPUserEvent*>& events);
@@ -60,6 +61,16 @@ class CFpmBaseStorage {
   void AddHoliday(const CLTime& date);
   BOOL IsHoliday(const CLTime& date) const;
 
+  // Records a firing of the user event now; the next cycle step resolves its window.
+  void FireUserEvent(WORD wId);
+  void FireUserEventAt(WORD wId, const CLTime& time);
+  // One cycle: at a new day today and tomorrow are resolved; fired user events get their
+  // windows; a clock jump is handled as the settings say; then every group executes what is
+  // due.
+  void CycleStep(const CLTime& now);
+  // Today and tomorrow of the time, for every group.
+  void ResolveDays(const CLTime& now);
+
   CEinstellungen& GetSettings() { return m_settings; }
   CFPMFilter& GetDefaultFilter() { return m_filter; }
   // Without a calendar there are no day links to enter.
@@ -68,11 +79,22 @@ class CFpmBaseStorage {
   BOOL m_bModified = FALSE;
 
  private:
+  struct CFiring {
+    WORD wId;
+    CLTime time;
+  };
+  void ResolveUserEventWindow(const CFiring& firing);
+  void HandleClockJump(const CLTime& now);
+
   CProjektRT* m_pProjekt;
   std::vector<std::unique_ptr<CTechGroup>> m_groups;
   std::map<WORD, std::unique_ptr<CFPUserEvent>> m_userEvents;
   CCriticalSection m_userEventLock;
   std::vector<LONGLONG> m_holidays;
+  std::vector<CFiring> m_firings;
+  CCriticalSection m_firingLock;
+  bool m_bCycled = false;
+  CLTime m_lastCycle;
   DWORD m_dwObjectId = 0;
   DWORD m_dwLineId = 0;
   CEinstellungen m_settings;

@@ -45,6 +45,12 @@ class CTechGroup : public CFPMBaseOb {
   BOOL DeleteFahrplan(const CString& strPath);
 
   void ExecuteDue(const CLTime& now);
+  // The time model of the group day holding the time: its calendar entry, else its weekday's
+  // model, or the holiday model on a holiday. The flag tells a default.
+  CTimeModel* GetModelForDay(const CLTime& time, BOOL* pbDefault = nullptr);
+  // Every schedule rebuilds its points of the window.
+  void CreateSwitchingPointLists(const CLTime& now, const CLTime& from, const CLTime& till);
+  BOOL DeleteSwitchingPoints(const CLTime& from, const CLTime& till);
   BOOL ClearRuntimeTimes();
 
   // Seconds after midnight; an end past midnight is stored plus 86,400.

@@ -68,21 +68,25 @@ void CFahrplan::CreateSwitchingPointList(const CLTime& now, const CLTime& from, 
   }
   wFlags &= ~kResolveReserved;
   CFPSwUhrzeitList fresh;
-  ResolveSwitchingPoints(now, from, till, fresh, wFlags);
+  ResolveSwitchingPoints(now, from, till, fresh, wUserEventId, wFlags);
   Merge(now, from, till, fresh, *m_pResolved, wUserEventId, wFlags);
   if (!m_pResolved->GetFlatList().IsSorted()) m_pResolved->Sort();
   m_pSubSchedules->ForEach([&](CFahrplan& child) { child.CreateSwitchingPointList(now, from, till, wUserEventId, wFlags); });
 }
 
 void CFahrplan::ResolveSwitchingPoints(const CLTime& now, const CLTime& from, const CLTime& till,
-                                       CFPSwUhrzeitList& target, WORD wFlags) {
+                                       CFPSwUhrzeitList& target, WORD wUserEventId, WORD wFlags) {
   CFpmDataLockScope treeLock;
   CTechGroup* pGroup = FindGroup();
   target.RemoveAll();
   if ((wFlags & kResolveInactive) == 0 && !Active) return;
   for (POSITION pos = m_pRuntimeTimes->GetHeadPosition(); pos != nullptr;) {
     const CFPUhrzeit* pTime = m_pRuntimeTimes->GetNextTime(pos);
-    if ((wFlags & kResolveUserEvent) != 0 && pTime->GetEventId() != CFPUhrzeit::kUserEvent) continue;
+    // A user event's window takes only that event's times: the points of other events in it
+    // stay, and resolving them again would make them twice.
+    if ((wFlags & kResolveUserEvent) != 0 &&
+        (pTime->GetEventId() != CFPUhrzeit::kUserEvent || pTime->GetUserEventId() != wUserEventId))
+      continue;
     for (POSITION valuePos = m_pValues->GetStartPosition(); valuePos != nullptr;) {
       DWORD dwKey = 0;
       CFPObjekt* pValue = nullptr;

@@ -118,9 +118,10 @@ class CFahrplan : public CFPMBaseOb {
   // Rebuilds the resolved points of the window [from, till], then the sub-schedules do.
   void CreateSwitchingPointList(const CLTime& now, const CLTime& from, const CLTime& till, WORD wUserEventId,
                                 WORD wFlags);
-  // The points of this schedule alone in the window, into the target.
+  // The points of this schedule alone in the window, into the target; in user-event mode only
+  // those of the given user event.
   void ResolveSwitchingPoints(const CLTime& now, const CLTime& from, const CLTime& till, CFPSwUhrzeitList& target,
-                              WORD wFlags);
+                              WORD wUserEventId, WORD wFlags);
   // Removes and deletes the points of the window here and in the sub-schedules; TRUE when any
   // was removed.
   BOOL DeleteSwitchingPoints(const CLTime& from, const CLTime& till);

@@ -20,7 +20,19 @@ std::unique_ptr<CFPObjekt> ReadValue(CArchive& ar) {
 }
 }  // namespace
 
+void CFPValueList::SetOwner(CFahrplan* pOwner) {
+  m_pOwner = pOwner;
+  CFpmDataLockScope treeLock;
+  for (POSITION pos = m_values.GetStartPosition(); pos != nullptr;) {
+    DWORD dwKey = 0;
+    CFPObjekt* pValue = nullptr;
+    m_values.GetNextAssoc(pos, dwKey, pValue);
+    pValue->SetFahrplan(pOwner);
+  }
+}
+
 void CFPValueList::Put(DWORD dwKey, CFPObjekt* pValue) {
+  pValue->SetFahrplan(m_pOwner);
   CFPObjekt* pOld = nullptr;
   if (m_values.Lookup(dwKey, pOld) && pOld != pValue) delete pOld;
   m_values.SetAt(dwKey, pValue);
@@ -49,7 +61,8 @@ void CFPValueList::Serialize(CArchive& ar) {
       DWORD dwKey = 0;
       ar >> dwKey;
       std::unique_ptr<CFPObjekt> pValue = ReadValue(ar);
-      if (pValue != nullptr) pValue->SetIdPair(dwKey);
+      if (pValue == nullptr) continue;
+      pValue->SetIdPair(dwKey);
       Put(dwKey, pValue.release());
     }
     return;
@@ -96,6 +109,7 @@ BOOL CFPValueList::Insert(DWORD dwUhrzeitId, CFPObjekt* pValue) {
   CFPObjekt* pHeld = nullptr;
   if (m_values.Lookup(dwKey, pHeld)) return FALSE;
   pValue->SetIdPair(dwKey);
+  pValue->SetFahrplan(m_pOwner);
   m_values.SetAt(dwKey, pValue);
   return TRUE;
 }
@@ -151,6 +165,7 @@ void CFPValueList::CopyFrom(CFPValueList& other) {
     if (pValue == nullptr) continue;
     auto* pCopy = new CFPObjekt(m_pProjekt);
     pCopy->Assign(*pValue);
+    pCopy->SetFahrplan(m_pOwner);
     m_values.SetAt(dwKey, pCopy);
   }
 }

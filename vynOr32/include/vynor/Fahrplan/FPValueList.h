@@ -43,7 +43,8 @@ class CFPValueList : public QV_VBABaseCmdTarget {
   BOOL DeleteValuesOfLine(DWORD dwZeilenId);
   BOOL DeleteValuesOfTime(DWORD dwUhrzeitId);
   void DeleteAll() { m_values.DeleteAll(); }
-  void SetOwner(CFahrplan* pOwner) { m_pOwner = pOwner; }
+  // Every value, and every value inserted later, belongs to the owner.
+  void SetOwner(CFahrplan* pOwner);
   CFahrplan* GetOwner() const { return m_pOwner; }
   // Copies of the other's values under the same keys; the running number too.
   void CopyFrom(CFPValueList& other);

@@ -1,9 +1,8 @@
 #include "vynor/Fahrplan/FPObjekt.h"
 
-#include "FpmLog.h"
-
 #include <memory>
 
+#include "FpmLog.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Uuid.h"
 #include "qvtools/SL.h"

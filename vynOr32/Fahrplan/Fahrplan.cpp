@@ -1,10 +1,9 @@
 #include "vynor/Fahrplan/Fahrplan.h"
 
-#include "FpmLog.h"
-
 #include <memory>
 #include <vector>
 
+#include "FpmLog.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Uuid.h"
 #include "qvtools/SL.h"

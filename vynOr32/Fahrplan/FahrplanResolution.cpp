@@ -63,9 +63,8 @@ CTechGroup* CFahrplan::FindGroup() const {
 void CFahrplan::CreateSwitchingPointList(const CLTime& now, const CLTime& from, const CLTime& till,
                                          WORD wUserEventId, WORD wFlags) {
   CFpmDataLockScope treeLock;
-  if (const CFpmBaseStorage* pStorage = Storage(); pStorage != nullptr) {
-    if (const_cast<CFpmBaseStorage*>(pStorage)->GetSettings().SkipAfterForwardJump != 0) wFlags |= kResolveSkipGap;
-  }
+  CFpmBaseStorage* pStorage = Storage();
+  if (pStorage != nullptr && pStorage->GetSettings().SkipAfterForwardJump != 0) wFlags |= kResolveSkipGap;
   wFlags &= ~kResolveReserved;
   CFPSwUhrzeitList fresh;
   ResolveSwitchingPoints(now, from, till, fresh, wUserEventId, wFlags);

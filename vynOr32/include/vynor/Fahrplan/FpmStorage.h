@@ -73,8 +73,6 @@ class CFpmBaseStorage {
 
   CEinstellungen& GetSettings() { return m_settings; }
   CFPMFilter& GetDefaultFilter() { return m_filter; }
-  // Without a calendar there are no day links to enter.
-  void* GetCalendarData() const { return nullptr; }
 
   BOOL m_bModified = FALSE;
 

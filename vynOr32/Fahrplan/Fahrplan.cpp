@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FpmLog.h"
+#include "qvtools/QV_MessageBox.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Uuid.h"
 #include "qvtools/SL.h"
@@ -572,12 +573,97 @@ BOOL CFahrplan::AddLine(CFPZeile* pLine) {
 }
 
 BOOL CFahrplan::AddTime(CFPUhrzeit* pTime) {
-  if (m_pTimes->Find(pTime) != nullptr) return FALSE;
+  CFpmDataLockScope treeLock;
+  if (pTime == nullptr || m_pTimes->Find(pTime) != nullptr) return FALSE;
+  if (pTime->GetType() == CFPUhrzeit::kAbsolute && m_pTimes->FindByTime(pTime->Time) != nullptr) return FALSE;
+  if (CFpmBaseStorage* pStorage = Storage()) pTime->Id = pStorage->NewObjectId();
   m_pTimes->Append(pTime);
   pTime->SetOwner(this);
-  m_pRuntimeTimes->Append(pTime);
-  m_pSubSchedules->ForEach([pTime](CFahrplan& child) { child.m_pRuntimeTimes->Append(pTime); });
+  CFPUhrzeitListe added(CFPUhrzeitListe::kPointers);
+  added.Append(pTime);
+  return AddTimes(added);
+}
+
+// A time already among the run-time times is not appended twice.
+BOOL CFahrplan::AddTimes(const CFPUhrzeitListe& times) {
+  for (POSITION pos = times.GetHeadPosition(); pos != nullptr;) {
+    CFPUhrzeit* pTime = times.GetNextTime(pos);
+    if (m_pRuntimeTimes->Find(pTime) == nullptr) m_pRuntimeTimes->Append(pTime);
+  }
+  m_pSubSchedules->ForEach([&times](CFahrplan& child) { child.AddTimes(times); });
   return TRUE;
+}
+
+namespace {
+// The time of day on the reference day.
+CLTime OnReferenceDay(const CLTime& time) { return CLTime(time.GetDayTime(), -1); }
+constexpr int kSecondsPerDay = 86400;
+constexpr int kAskEvery = 1000;
+}  // namespace
+
+BOOL CFahrplan::AddTimeAtSeconds(CFPUhrzeitListe& added, DWORD dwSeconds) {
+  CFpmDataLockScope treeLock;
+  const CLTime time(static_cast<LONGLONG>(dwSeconds), -1);
+  if (m_pRuntimeTimes->FindByTime(time) == nullptr) {
+    CFpmBaseStorage* pStorage = Storage();
+    auto* pTime = new CFPUhrzeit(m_pProjekt, pStorage != nullptr ? pStorage->NewObjectId() : 0, time);
+    pTime->SetOwner(this);
+    added.Append(pTime);
+    m_pTimes->Append(pTime);
+  }
+  return AddTimes(added);
+}
+
+// A day has 86,400 seconds: when each is taken there is none to propose.
+CFPUhrzeit* CFahrplan::ProposeNewTime() {
+  CFpmDataLockScope treeLock;
+  CLTime candidate;
+  if (!m_pRuntimeTimes->IsEmpty()) {
+    candidate = static_cast<CFPUhrzeit*>(m_pRuntimeTimes->GetHead())->Time + CTimeSpan(3600);
+  } else {
+    candidate = CLTime::GetCurrentTime();
+    const LONGLONG rest = candidate.GetDayTime() % 900;
+    if (rest != 0) candidate.SetDayTime(candidate.GetDayTime() - rest + 900, -1);
+  }
+  candidate = OnReferenceDay(candidate);
+  for (int nTry = 0; m_pRuntimeTimes->FindByTime(candidate) != nullptr; ++nTry) {
+    if (nTry == kSecondsPerDay) return nullptr;
+    candidate = OnReferenceDay(candidate + CTimeSpan(1));
+  }
+  return new CFPUhrzeit(m_pProjekt, 0xFFFFFFFF, candidate);
+}
+
+// A step of 0 would never reach the end.
+BOOL CFahrplan::CreateTimeSeries(const CLTime& start, const CLTime& end, DWORD dwStep, CFPUhrzeitListe& added) {
+  CFpmBaseStorage* pStorage = Storage();
+  if (pStorage == nullptr || dwStep == 0) return FALSE;
+  CFpmDataLockScope treeLock;
+  CLTime walk = start;
+  CLTime last = end;
+  if (static_cast<DWORD>(end.GetDayTime()) >= static_cast<DWORD>(start.GetDayTime())) {
+    walk = OnReferenceDay(start);
+    last = OnReferenceDay(end);
+  }
+  for (int nStep = 1; walk <= last; ++nStep, walk = walk + CTimeSpan(dwStep)) {
+    if (nStep % kAskEvery == 0) {
+      CString strText;
+      strText.Format(fpm_log::Text(IDS_FPM_SERIES_CONTINUE), nStep);
+      if (QV_MessageBox(m_pProjekt, strText, MB_YESNO) == IDNO) break;
+    }
+    if (m_pRuntimeTimes->FindByTime(OnReferenceDay(walk)) != nullptr) continue;
+    auto* pTime = new CFPUhrzeit(m_pProjekt, pStorage->NewObjectId(), OnReferenceDay(walk));
+    pTime->SetOwner(this);
+    m_pTimes->Append(pTime);
+    added.Append(pTime);
+  }
+  return AddTimes(added);
+}
+
+BOOL CFahrplan::CheckTimeUnique(const CLTime& time, DWORD dwOwnId, CString& strMessage) const {
+  strMessage.Empty();
+  if (m_pRuntimeTimes->IsTimeFree(time, dwOwnId)) return TRUE;
+  strMessage.Format(fpm_log::Text(IDS_FPM_TIME_EXISTS), static_cast<LPCWSTR>(time.Format(u"%H:%M:%S")));
+  return FALSE;
 }
 
 CFPObjekt* CFahrplan::CreateValue(const CFPUhrzeit& time, const CFPZeile& line) {

@@ -137,9 +137,22 @@ class CFahrplan : public CFPMBaseOb {
 
   // Adds the line and attaches it; FALSE when the schedule holds it already.
   BOOL AddLine(CFPZeile* pLine);
-  // Adds the own time and appends it to the run-time times of this schedule and its
-  // sub-schedules.
+  // Takes the time as an own one with a new identifier and appends it to the run-time times
+  // of this schedule and its sub-schedules; FALSE when it is held already, or for an absolute
+  // time whose time an own one has.
   BOOL AddTime(CFPUhrzeit* pTime);
+  // Appends the times to the run-time times here and in the sub-schedules.
+  BOOL AddTimes(const CFPUhrzeitListe& times);
+  // A new own time at the second count of the reference day, unless a run-time time has it.
+  BOOL AddTimeAtSeconds(CFPUhrzeitListe& added, DWORD dwSeconds);
+  // A temporary time an hour after the first run-time time (or at the next quarter hour), one
+  // second later while a run-time time has it; none after a whole day of taken seconds.
+  CFPUhrzeit* ProposeNewTime();
+  // New own times from start to end every step seconds where no run-time time is; FALSE
+  // without a storage or for a step of 0.
+  BOOL CreateTimeSeries(const CLTime& start, const CLTime& end, DWORD dwStep, CFPUhrzeitListe& added);
+  // FALSE, with the message, when another run-time time has the time.
+  BOOL CheckTimeUnique(const CLTime& time, DWORD dwOwnId, CString& strMessage) const;
   // A new value of the line at the time, inserted into the value list; none when refused.
   CFPObjekt* CreateValue(const CFPUhrzeit& time, const CFPZeile& line);
   CFPObjekt* FindValueByGuid(const GUID& guid);

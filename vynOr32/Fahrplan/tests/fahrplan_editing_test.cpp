@@ -1,0 +1,73 @@
+// Switching times added to a schedule: new identifiers, refused duplicates, proposals, series
+// and the uniqueness check.
+#include <gtest/gtest.h>
+
+#include "vynor/Fahrplan/Fahrplan.h"
+#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Projekt/ProjektRT.h"
+
+namespace {
+
+class Editing : public testing::Test {
+ protected:
+  void SetUp() override { m_projekt.SetScheduler(&m_storage); }
+  void TearDown() override { m_projekt.SetScheduler(nullptr); }
+
+  CFPUhrzeit* NewTime(LONGLONG dayTime) { return new CFPUhrzeit(&m_projekt, 0, CLTime(dayTime, -1)); }
+
+  CProjektRT m_projekt{u"P1", u"\\P1\\", FALSE};
+  CFpmBaseStorage m_storage{&m_projekt};
+  CFahrplan m_fahrplan{&m_projekt, u"G"};
+};
+
+TEST_F(Editing, AddedTimesGetNewIdentifiersAndAnAbsoluteTimeIsTakenOnce) {
+  CFPUhrzeit* pEight = NewTime(8 * 3600);
+  ASSERT_TRUE(m_fahrplan.AddTime(pEight));
+  EXPECT_EQ(pEight->Id, 1u);
+  EXPECT_FALSE(m_fahrplan.AddTime(pEight));
+  auto pAgain = std::unique_ptr<CFPUhrzeit>(NewTime(8 * 3600));
+  EXPECT_FALSE(m_fahrplan.AddTime(pAgain.get()));
+  ASSERT_TRUE(m_fahrplan.AddTime(NewTime(9 * 3600)));
+  EXPECT_EQ(m_fahrplan.GetRuntimeTimes()->GetCount(), 2);
+
+  std::unique_ptr<CFPUhrzeit> pProposed(m_fahrplan.ProposeNewTime());
+  ASSERT_NE(pProposed, nullptr);
+  EXPECT_EQ(pProposed->Time.GetTime(), 9 * 3600 + 1);
+  EXPECT_EQ(pProposed->Id, 0xFFFFFFFFu);
+
+  CString message;
+  EXPECT_TRUE(m_fahrplan.CheckTimeUnique(CLTime(8 * 3600, -1), pEight->Id, message));
+  EXPECT_TRUE(message.IsEmpty());
+  EXPECT_FALSE(m_fahrplan.CheckTimeUnique(CLTime(8 * 3600, -1), 99, message));
+  EXPECT_EQ(message, CString(u"The time 08:00:00 already exists in this schedule. Please change the time!"));
+}
+
+TEST_F(Editing, TimeSeriesSkipTakenTimesAndAStepOfZeroCreatesNothing) {
+  ASSERT_TRUE(m_fahrplan.AddTime(NewTime(7 * 3600)));
+  const CLTime start(2024, 6, 15, 6, 0, 0);
+  const CLTime end(2024, 6, 15, 9, 0, 0);
+  CFPUhrzeitListe none(CFPUhrzeitListe::kPointers);
+  EXPECT_FALSE(m_fahrplan.CreateTimeSeries(start, end, 0, none));
+  EXPECT_TRUE(none.IsEmpty());
+  EXPECT_EQ(m_fahrplan.GetTimes()->GetCount(), 1);
+
+  CFPUhrzeitListe added(CFPUhrzeitListe::kPointers);
+  EXPECT_TRUE(m_fahrplan.CreateTimeSeries(start, end, 3600, added));
+  ASSERT_EQ(added.GetCount(), 3);
+  POSITION pos = added.GetHeadPosition();
+  for (LONGLONG hour : {6, 8, 9}) EXPECT_EQ(added.GetNextTime(pos)->Time.GetTime(), hour * 3600);
+  EXPECT_EQ(m_fahrplan.GetRuntimeTimes()->GetCount(), 4);
+
+  CFahrplan without(nullptr, u"G");
+  EXPECT_FALSE(without.CreateTimeSeries(start, end, 3600, added));
+}
+
+TEST_F(Editing, AddTimeAtSecondsTakesAFreeSecondOnly) {
+  CFPUhrzeitListe added(CFPUhrzeitListe::kPointers);
+  EXPECT_TRUE(m_fahrplan.AddTimeAtSeconds(added, 3600));
+  EXPECT_TRUE(m_fahrplan.AddTimeAtSeconds(added, 3600));
+  EXPECT_EQ(m_fahrplan.GetTimes()->GetCount(), 1);
+  EXPECT_EQ(m_fahrplan.GetRuntimeTimes()->GetCount(), 1);
+}
+
+}  // namespace

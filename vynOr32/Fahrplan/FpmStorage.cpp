@@ -4,6 +4,7 @@
 
 #include "FpmLog.h"
 
+#include "vynor/Fahrplan/FPFeiertag.h"
 #include "vynor/Fahrplan/FPResolvers.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
 #include "vynor/Fahrplan/Fahrplan.h"
@@ -160,6 +161,10 @@ void CFpmBaseStorage::AddHoliday(const CLTime& date) {
   CLTime midnight(date);
   midnight.SetToMidnight();
   if (!IsHoliday(midnight)) m_holidays.push_back(midnight.GetTime());
+}
+
+void CFpmBaseStorage::AddHoliday(const CFPFeiertag* pHoliday) {
+  if (pHoliday != nullptr) AddHoliday(pHoliday->GetDate());
 }
 
 BOOL CFpmBaseStorage::IsHoliday(const CLTime& date) const {

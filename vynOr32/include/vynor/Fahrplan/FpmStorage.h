@@ -18,6 +18,7 @@ class CTechGroup;
 class CFahrplan;
 class CTimeModel;
 class CFPUserEvent;
+class CFPFeiertag;
 
 class CFpmBaseStorage {
  public:
@@ -59,6 +60,8 @@ class CFpmBaseStorage {
 
   // Holidays by the second count of their midnight, year included.
   void AddHoliday(const CLTime& date);
+  // The holiday's date; the storage keeps no reference to it.
+  void AddHoliday(const CFPFeiertag* pHoliday);
   BOOL IsHoliday(const CLTime& date) const;
 
   // Records a firing of the user event now; the next cycle step resolves its window.

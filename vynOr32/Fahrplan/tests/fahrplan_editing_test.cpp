@@ -71,3 +71,47 @@ TEST_F(Editing, AddTimeAtSecondsTakesAFreeSecondOnly) {
 }
 
 }  // namespace
+
+#include "vynor/Fahrplan/TechGroup.h"
+
+namespace {
+
+TEST_F(Editing, NewShiftsAndBreaksFollowTheLastOneUnderAFreeName) {
+  auto* pGroup = new CTechGroup(&m_projekt);
+  pGroup->SetName(u"G");
+  pGroup->SetCycleStart(6 * 3600);
+  pGroup->SetCycleEnd(14 * 3600);
+  ASSERT_TRUE(m_storage.AddTechGroup(pGroup));
+  auto* pModel = new CTimeModel(&m_projekt, u"G");
+  ASSERT_TRUE(pGroup->AddTimeModel(pModel));
+
+  CSchicht* pFirst = pModel->CreateShift();
+  ASSERT_NE(pFirst, nullptr);
+  EXPECT_EQ(pFirst->GetName(), CString(u"Shift 1"));
+  EXPECT_EQ(pFirst->GetStart().GetTime(), 6 * 3600);
+  EXPECT_EQ(pFirst->GetEnd().GetTime(), 14 * 3600);
+  CSchicht* pSecond = pModel->CreateShift();
+  ASSERT_NE(pSecond, nullptr);
+  EXPECT_EQ(pSecond->GetName(), CString(u"Shift 2"));
+  EXPECT_EQ(pSecond->GetStart().GetTime(), 14 * 3600 + 300);
+  EXPECT_EQ(pSecond->GetEnd().GetTime(), 22 * 3600 + 300);
+  EXPECT_NE(pSecond->Id, pFirst->Id);
+  EXPECT_EQ(pModel->GetShifts()->GetCount(), 2);
+
+  CMODUhrzeit* pBreak = pFirst->CreateBreak();
+  ASSERT_NE(pBreak, nullptr);
+  EXPECT_EQ(pBreak->GetName(), CString(u"Break 1"));
+  EXPECT_EQ(pBreak->GetStart().GetTime(), 10 * 3600);
+  EXPECT_EQ(pBreak->GetEnd().GetTime(), 10 * 3600 + 300);
+  CMODUhrzeit* pNext = pFirst->CreateBreak();
+  ASSERT_NE(pNext, nullptr);
+  EXPECT_EQ(pNext->GetName(), CString(u"Break 2"));
+  EXPECT_EQ(pNext->GetStart().GetTime(), 10 * 3600 + 600);
+  EXPECT_EQ(pFirst->GetBreakCount(), 2);
+  EXPECT_EQ(pNext->GetOwner(), pFirst);
+
+  CTimeModel orphan(&m_projekt, u"Nowhere");
+  EXPECT_EQ(orphan.CreateShift(), nullptr);
+}
+
+}  // namespace

@@ -221,17 +221,22 @@ void CFPZeilenListe::CopyFrom(const CFPZeilenListe& other) {
   if (&other == this) return;
   DeleteAll();
   for (POSITION pos = other.GetHeadPosition(); pos != nullptr;) {
-    const CFPZeile* pLine = other.GetNextLine(pos);
-    if (const auto* pVar = dynamic_cast<const CFPZeileVar*>(pLine)) {
-      auto* pCopy = new CFPZeileVar;
-      pCopy->Assign(*pVar);
-      Append(pCopy);
-    } else if (const auto* pFkt = dynamic_cast<const CFPZeileFkt*>(pLine)) {
-      auto* pCopy = new CFPZeileFkt;
-      pCopy->Assign(*pFkt);
-      Append(pCopy);
-    }
+    if (CFPZeile* pCopy = NewCopy(*other.GetNextLine(pos))) Append(pCopy);
   }
+}
+
+CFPZeile* CFPZeilenListe::NewCopy(const CFPZeile& line) {
+  if (const auto* pVar = dynamic_cast<const CFPZeileVar*>(&line)) {
+    auto* pCopy = new CFPZeileVar;
+    pCopy->Assign(*pVar);
+    return pCopy;
+  }
+  if (const auto* pFkt = dynamic_cast<const CFPZeileFkt*>(&line)) {
+    auto* pCopy = new CFPZeileFkt;
+    pCopy->Assign(*pFkt);
+    return pCopy;
+  }
+  return nullptr;
 }
 
 void CFPZeilenListe::SetOwner(CFahrplan* pFahrplan) {

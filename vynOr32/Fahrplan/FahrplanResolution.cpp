@@ -52,6 +52,70 @@ BOOL CFahrplan::IsOnDay(const CLTime& date) const {
   return nDay >= 1 && nDay <= 7 && WeekdayDefaults[nDay - 1];
 }
 
+BOOL CFahrplan::HasDefaultDays(BOOL* pbHoliday) const {
+  CFpmDataLockScope treeLock;
+  if (pbHoliday != nullptr) *pbHoliday = HolidayDefault;
+  if (HolidayDefault) return TRUE;
+  for (BOOL bDay : WeekdayDefaults) {
+    if (bDay) return TRUE;
+  }
+  return FALSE;
+}
+
+CFahrplan* CFahrplan::FindDefaultDaySchedule(int nWeekday) {
+  CFpmDataLockScope treeLock;
+  const bool bHere = nWeekday == kHolidayWeekday ? HolidayDefault != FALSE
+                                                 : nWeekday >= 1 && nWeekday <= 7 && WeekdayDefaults[nWeekday - 1];
+  if (bHere) return this;
+  for (POSITION pos = m_pSubSchedules->GetHeadPosition(); pos != nullptr;) {
+    if (CFahrplan* pFound = m_pSubSchedules->GetNextFahrplan(pos)->FindDefaultDaySchedule(nWeekday)) return pFound;
+  }
+  return nullptr;
+}
+
+CLTime CFahrplan::GetLastExecutionDay() const {
+  CLTime last(0, -1);
+  for (POSITION pos = m_pExecutionDays->GetStartPosition(); pos != nullptr;) {
+    DWORD dwKey = 0;
+    CLTime* pDay = nullptr;
+    m_pExecutionDays->GetNextAssoc(pos, dwKey, pDay);
+    if (last < *pDay) last = *pDay;
+  }
+  return last;
+}
+
+// The date's own weekday is asked, and 8 on a holiday, so that every day finds its schedule.
+CFahrplan* CFahrplan::GetScheduleForDay(const CLTime& date) {
+  CFpmDataLockScope treeLock;
+  CFahrplan* pParent = GetParentSchedule(1);
+  if (pParent == nullptr) return nullptr;
+  if (!HasDefaultDays()) return CreateDatedSchedule();
+  return pParent->FindDefaultDaySchedule(IsHoliday(m_pProjekt, date) ? kHolidayWeekday : date.GetDayOfWeek());
+}
+
+CFahrplan* CFahrplan::CreateDatedSchedule() {
+  CFpmDataLockScope treeLock;
+  CFahrplan* pParent = GetParentSchedule(1);
+  if (pParent == nullptr) return nullptr;
+  const CLTime last = GetLastExecutionDay();
+  // A name holds no ".": it would read as a path, and a record read back replaces it by "_".
+  CString strDate = last.Format(u"%d.%m.%Y");
+  strDate.Replace(u".", u"_");
+  if (CFahrplan* pFound = pParent->FindSubSchedule(strDate, FALSE)) return pFound;
+  auto pDated = std::make_unique<CFahrplan>(m_pProjekt, pParent->GetFullName());
+  pDated->SetName(strDate, TRUE);
+  CFahrplan* pNew = pDated.get();
+  if (!pParent->AddSubSchedule(pNew)) return nullptr;
+  pDated.release();
+  for (POSITION pos = m_pLines->GetHeadPosition(); pos != nullptr;) {
+    if (CFPZeile* pCopy = CFPZeilenListe::NewCopy(*m_pLines->GetNextLine(pos))) pNew->AddLine(pCopy);
+  }
+  CLTime next = last;
+  next.AddDays(1, -1);
+  pNew->GetExecutionDays()->Put(DayKey(next), next);
+  return pNew;
+}
+
 CTechGroup* CFahrplan::FindGroup() const {
   CFpmBaseStorage* pStorage = Storage();
   if (pStorage == nullptr) return nullptr;

@@ -115,3 +115,51 @@ TEST_F(Editing, NewShiftsAndBreaksFollowTheLastOneUnderAFreeName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Editing, TheScheduleForADayIsTheParentsDefaultForThatWeekdayOrADatedOne) {
+  auto* pGroup = new CTechGroup(&m_projekt);
+  pGroup->SetName(u"G");
+  ASSERT_TRUE(m_storage.AddTechGroup(pGroup));
+  auto* pParent = new CFahrplan(&m_projekt, u"G");
+  pParent->SetName(u"P", FALSE);
+  ASSERT_TRUE(pGroup->AddFahrplan(pParent, CString()));
+  struct Child {
+    const char16_t* pszName;
+    int nWeekday;  // 8: holidays
+  };
+  for (const Child& child : {Child{u"Sat", 7}, Child{u"Sun", 1}, Child{u"Hol", 8}}) {
+    auto* pChild = new CFahrplan(&m_projekt, u"G.P");
+    pChild->SetName(child.pszName, FALSE);
+    if (child.nWeekday == 8) {
+      pChild->HolidayDefault = TRUE;
+    } else {
+      pChild->WeekdayDefaults[child.nWeekday - 1] = TRUE;
+    }
+    ASSERT_TRUE(pParent->AddSubSchedule(pChild));
+  }
+  CFahrplan* pSat = pParent->FindSubSchedule(u"Sat", TRUE);
+  const CLTime saturday(2024, 6, 15, 8, 0, 0);
+  const CLTime sunday(2024, 6, 16, 8, 0, 0);
+  EXPECT_EQ(pSat->GetScheduleForDay(saturday), pSat);
+  EXPECT_EQ(pSat->GetScheduleForDay(sunday), pParent->FindSubSchedule(u"Sun", TRUE));
+  m_storage.AddHoliday(sunday);
+  EXPECT_EQ(pSat->GetScheduleForDay(sunday), pParent->FindSubSchedule(u"Hol", TRUE));
+  EXPECT_EQ(pSat->GetScheduleForDay(CLTime(2024, 6, 17, 8, 0, 0)), nullptr);  // no Monday schedule
+
+  // Without default days: the sub-schedule named by the last execution day, made once.
+  auto* pDated = new CFahrplan(&m_projekt, u"G.P");
+  pDated->SetName(u"Dated", FALSE);
+  pDated->GetExecutionDays()->Put(static_cast<DWORD>(CLTime(2024, 6, 20, 0, 0, 0).GetTime()), CLTime(2024, 6, 20, 0, 0, 0));
+  pDated->AddLine(new CFPZeileFkt(&m_projekt));
+  ASSERT_TRUE(pParent->AddSubSchedule(pDated));
+  CFahrplan* pMade = pDated->GetScheduleForDay(saturday);
+  ASSERT_NE(pMade, nullptr);
+  EXPECT_EQ(pMade->GetName(), CString(u"20_06_2024"));
+  EXPECT_EQ(pMade->GetLines()->GetCount(), 1);
+  EXPECT_EQ(pMade->GetLastExecutionDay().GetDay(), 21);
+  EXPECT_EQ(pDated->GetScheduleForDay(saturday), pMade);
+}
+
+}  // namespace

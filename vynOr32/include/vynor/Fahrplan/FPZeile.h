@@ -138,5 +138,7 @@ class CFPZeilenListe : public QV_VbaObList {
   BOOL RemoveLine(CFPZeile* pLine);
   // Replaces the own lines by copies of the other's (identifiers and GUIDs kept).
   void CopyFrom(const CFPZeilenListe& other);
+  // A new line of the same class assigned from the given one.
+  static CFPZeile* NewCopy(const CFPZeile& line);
   void SetOwner(CFahrplan* pFahrplan);
 };

@@ -60,6 +60,7 @@ class CFahrplan : public CFPMBaseOb {
   static constexpr WORD kRecordVersion = 14;
   // Identifiers above this are temporary until the storage hands out real ones.
   static constexpr DWORD kLastRealId = 0x7FFF;
+  static constexpr int kHolidayWeekday = 8;
 
   // Read by class name: the lists come with the record.
   CFahrplan();
@@ -115,6 +116,21 @@ class CFahrplan : public CFPMBaseOb {
   // Whether the schedule runs on the date: skipped days never, execution days always, holidays
   // by the holiday default, other days by their weekday's default.
   BOOL IsOnDay(const CLTime& date) const;
+  // TRUE when the holiday default or a weekday default is set; the flag is the holiday default.
+  BOOL HasDefaultDays(BOOL* pbHoliday = nullptr) const;
+  // This schedule when it runs by default on the weekday (1 Sunday to 7 Saturday, 8 holidays),
+  // else the first sub-schedule below that does, depth first.
+  CFahrplan* FindDefaultDaySchedule(int nWeekday);
+  CFahrplan* FindHolidaySchedule() { return FindDefaultDaySchedule(kHolidayWeekday); }
+  // The latest execution day; the zero time without one.
+  CLTime GetLastExecutionDay() const;
+  // The parent's schedule for the date: for a schedule with default days the one that runs by
+  // default on the date's own weekday (8 on a holiday), else a dated sub-schedule.
+  CFahrplan* GetScheduleForDay(const CLTime& date);
+  // The parent's sub-schedule named by the last execution day, created (with this schedule's
+  // lines and the next day as its execution day) when there is none.
+  CFahrplan* CreateDatedSchedule();
+
   // Rebuilds the resolved points of the window [from, till], then the sub-schedules do.
   void CreateSwitchingPointList(const CLTime& now, const CLTime& from, const CLTime& till, WORD wUserEventId,
                                 WORD wFlags);

@@ -594,6 +594,69 @@ BOOL CFahrplan::AddTimes(const CFPUhrzeitListe& times) {
   return TRUE;
 }
 
+BOOL CFahrplan::RemoveTime(CFPUhrzeit* pTime) {
+  CFpmDataLockScope treeLock;
+  const POSITION pos = m_pRuntimeTimes->Find(pTime);
+  if (pos == nullptr) return FALSE;
+  m_pValues->DeleteValuesOfTime(pTime->Id);
+  m_pRuntimeTimes->RemoveAt(pos);
+  m_pSubSchedules->ForEach([pTime](CFahrplan& child) { child.RemoveTime(pTime); });
+  return TRUE;
+}
+
+// A time that the run-time times do not hold goes back among the own times rather than being
+// lost.
+BOOL CFahrplan::DeleteTime(DWORD dwId) {
+  CFpmDataLockScope treeLock;
+  CFPUhrzeit* pTime = m_pTimes->FindById(dwId);
+  if (pTime == nullptr) return FALSE;
+  m_pTimes->RemoveAt(m_pTimes->Find(pTime));
+  if (!RemoveTime(pTime)) {
+    m_pTimes->Append(pTime);
+    return FALSE;
+  }
+  std::unique_ptr<CFPUhrzeit> pGone(pTime);
+  if (pTime->GetType() == CFPUhrzeit::kRelative && pTime->GetEventId() > 9) {
+    bool bOtherUses = false;
+    for (POSITION pos = m_pTimes->GetHeadPosition(); pos != nullptr;) {
+      if (m_pTimes->GetNextTime(pos)->GetUserEventId() == pTime->GetUserEventId()) bOtherUses = true;
+    }
+    if (!bOtherUses) UnlinkUserEvent(pTime->GetUserEventId());
+  }
+  return TRUE;
+}
+
+BOOL CFahrplan::RemoveUserEventTimes(WORD wUserEventId) {
+  if (m_pSubSchedules == nullptr) return FALSE;
+  CFpmDataLockScope treeLock;
+  BOOL bRemoved = FALSE;
+  m_pSubSchedules->ForEach([&](CFahrplan& child) { bRemoved |= child.RemoveUserEventTimes(wUserEventId); });
+  std::vector<DWORD> ids;
+  for (POSITION pos = m_pTimes->GetHeadPosition(); pos != nullptr;) {
+    const CFPUhrzeit* pTime = m_pTimes->GetNextTime(pos);
+    if (pTime->GetType() == CFPUhrzeit::kRelative && pTime->GetEventId() == CFPUhrzeit::kUserEvent &&
+        pTime->GetUserEventId() == wUserEventId)
+      ids.push_back(pTime->Id);
+  }
+  for (DWORD dwId : ids) bRemoved |= DeleteTime(dwId);
+  return bRemoved;
+}
+
+BOOL CFahrplan::ReplaceUserEventId(WORD wOld, WORD wNew) {
+  CFpmDataLockScope treeLock;
+  BOOL bChanged = FALSE;
+  for (CFPUhrzeitListe* pList : {m_pRuntimeTimes, m_pTimes}) {
+    for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+      CFPUhrzeit* pTime = pList->GetNextTime(pos);
+      if (pTime->UserEventId != wOld) continue;
+      pTime->UserEventId = wNew;
+      bChanged = TRUE;
+    }
+  }
+  m_pSubSchedules->ForEach([&](CFahrplan& child) { bChanged |= child.ReplaceUserEventId(wOld, wNew); });
+  return bChanged;
+}
+
 namespace {
 // The time of day on the reference day.
 CLTime OnReferenceDay(const CLTime& time) { return CLTime(time.GetDayTime(), -1); }

@@ -163,3 +163,47 @@ TEST_F(Editing, TheScheduleForADayIsTheParentsDefaultForThatWeekdayOrADatedOne) 
 }
 
 }  // namespace
+
+#include "vynor/Fahrplan/FPUserEvent.h"
+
+namespace {
+
+TEST_F(Editing, DeletingTheLastTimeOfAUserEventUnlinksItAndIdentifiersAreReplaced) {
+  auto* pEvent = new CFPUserEvent(&m_projekt);
+  const WORD wId = m_storage.AddUserEvent(pEvent);
+  auto* pChild = new CFahrplan(&m_projekt, u"G");
+  pChild->SetName(u"C", FALSE);
+  ASSERT_TRUE(m_fahrplan.AddSubSchedule(pChild));
+  auto* pLine = new CFPZeileFkt(&m_projekt);
+  m_fahrplan.AddLine(pLine);
+  CFPUhrzeit* pTimes[2] = {};
+  for (CFPUhrzeit*& pTime : pTimes) {
+    pTime = NewTime(0);
+    pTime->Type = CFPUhrzeit::kRelative;
+    pTime->EventId = CFPUhrzeit::kUserEvent;
+    pTime->UserEventId = wId;
+    ASSERT_TRUE(m_fahrplan.AddTime(pTime));
+    ASSERT_NE(m_fahrplan.CreateValue(*pTime, *pLine), nullptr);
+  }
+  m_fahrplan.LinkUserEvent(pEvent);
+  EXPECT_TRUE(pEvent->IsScheduleLinked(u"G."));
+  EXPECT_EQ(pChild->GetRuntimeTimes()->GetCount(), 2);
+
+  EXPECT_TRUE(m_fahrplan.ReplaceUserEventId(wId, 7));
+  EXPECT_FALSE(m_fahrplan.ReplaceUserEventId(wId, 7));
+  EXPECT_TRUE(m_fahrplan.ReplaceUserEventId(7, wId));
+
+  EXPECT_TRUE(m_fahrplan.DeleteTime(pTimes[0]->Id));
+  EXPECT_TRUE(pEvent->IsScheduleLinked(u"G."));  // the other time still uses it
+  EXPECT_EQ(m_fahrplan.GetValues()->GetCount(), 1);
+  EXPECT_EQ(pChild->GetRuntimeTimes()->GetCount(), 1);
+  EXPECT_TRUE(m_fahrplan.RemoveUserEventTimes(wId));
+  EXPECT_FALSE(pEvent->IsScheduleLinked(u"G."));
+  EXPECT_TRUE(m_fahrplan.GetTimes()->IsEmpty());
+  EXPECT_EQ(m_fahrplan.GetValues()->GetCount(), 0);
+  EXPECT_TRUE(pChild->GetRuntimeTimes()->IsEmpty());
+  EXPECT_FALSE(m_fahrplan.RemoveUserEventTimes(wId));
+  EXPECT_FALSE(m_fahrplan.DeleteTime(99));
+}
+
+}  // namespace

@@ -159,6 +159,15 @@ class CFahrplan : public CFPMBaseOb {
   BOOL AddTime(CFPUhrzeit* pTime);
   // Appends the times to the run-time times here and in the sub-schedules.
   BOOL AddTimes(const CFPUhrzeitListe& times);
+  // Deletes the time's values and takes it out of the run-time times here and below; FALSE
+  // when it is not among them.
+  BOOL RemoveTime(CFPUhrzeit* pTime);
+  // Removes and deletes the own time; the last time of a user event unlinks the event.
+  BOOL DeleteTime(DWORD dwId);
+  // Deletes the user event's times here and in the sub-schedules; TRUE when any went.
+  BOOL RemoveUserEventTimes(WORD wUserEventId);
+  // Gives the times of the one user event the other's identifier; TRUE when any changed.
+  BOOL ReplaceUserEventId(WORD wOld, WORD wNew);
   // A new own time at the second count of the reference day, unless a run-time time has it.
   BOOL AddTimeAtSeconds(CFPUhrzeitListe& added, DWORD dwSeconds);
   // A temporary time an hour after the first run-time time (or at the next quarter hour), one

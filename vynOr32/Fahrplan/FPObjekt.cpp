@@ -1,7 +1,20 @@
 #include "vynor/Fahrplan/FPObjekt.h"
 
+#include <memory>
+
+#include "FpmLog.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Uuid.h"
+#include "qvtools/SL.h"
+#include "qvtools/WP_WS.h"
+#include "vynor/Alarme/CelSystem.h"
+#include "vynor/Fahrplan/Fahrplan.h"
+#include "vynor/Fahrplan/FahrplanTexts.h"
+#include "vynor/Fahrplan/FPZeile.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Sollwert/SetValueWrite.h"
+#include "vynor/Variablen/VariableRT.h"
+#include "vynor/vynFunctions/FktBase.h"
 
 IMPLEMENT_SERIAL(CFPObjekt, QV_VBABaseCmdTarget, 0)
 IMPLEMENT_SERIAL(CFPObjektVar, CFPObjekt, 0)
@@ -120,4 +133,89 @@ double CFPObjekt::GetValue() const {
   QV_CVariant number;
   if (FAILED(VariantChangeType(&number, &m_value, 0, VT_R8))) return 0.0;
   return number.dblVal;
+}
+
+CFPZeile* CFPObjekt::GetZeile() const {
+  if (m_pFahrplan == nullptr || m_pFahrplan->GetLines() == nullptr) return nullptr;
+  return m_pFahrplan->GetLines()->FindById(m_dwZeilenId);
+}
+
+CVariableBase* CFPObjekt::GetVariable() const {
+  const CFPZeile* pLine = GetZeile();
+  return pLine != nullptr ? pLine->GetVariable() : nullptr;
+}
+
+CFktBase* CFPObjekt::GetFunktion() const {
+  const CFPZeile* pLine = GetZeile();
+  return pLine != nullptr ? pLine->GetFunktion() : nullptr;
+}
+
+BOOL CFPObjekt::Execute(SL* pValues) {
+  switch (m_lType) {
+    case kVariable:
+      return WriteVariable(pValues);
+    case kFunction:
+      return ExecuteFunction();
+    default:
+      return FALSE;
+  }
+}
+
+BOOL CFPObjekt::WriteVariable(SL* pValues) {
+  auto* pVariable = dynamic_cast<CVariableRT*>(GetVariable());
+  if (pVariable == nullptr || pVariable->GetArraySizeOld() > 1) return FALSE;
+  if (pValues == nullptr || !m_bEnabled) return FALSE;
+  const double dValue = GetValue();
+  auto pWrite = std::make_unique<WP>();
+  PrepareWriteValue(*pWrite, *pVariable);
+  pWrite->SetStatusMaske(0);
+  pWrite->GetSetCommand() = 1;
+  pWrite->SetWert(pVariable->ValueToRaw(dValue));
+  pWrite->SetArrSize(1);
+  pValues->AddTail(pWrite.release());
+  CString strValue;
+  pVariable->FormatValue(strValue, dValue);
+  CCelSystem event(dynamic_cast<CProjektRT*>(m_pProjekt), pVariable->GetName() + u": " + strValue, pVariable, nullptr);
+  event.Post(FALSE, FALSE);
+  return TRUE;
+}
+
+// Functions are always queued, never run here: a function that fires its own schedule's
+// user event would otherwise run again inside the same step.
+BOOL CFPObjekt::ExecuteFunction() {
+  CFktBase* pFunction = GetFunktion();
+  if (pFunction == nullptr || !IsFunktion() || !m_bEnabled) return FALSE;
+  const BOOL bNet = m_pProjekt != nullptr && m_pProjekt->HasNetwork();
+  const BYTE byFlags = pFunction->GetExecFlags();
+  BOOL bDone = FALSE;
+  if (!bNet || (byFlags & 0x03) != 0 || (byFlags & 0x0F) == 0) bDone = pFunction->Queue(0, nullptr, nullptr, 0, nullptr, 0, 0);
+  if (bNet && (byFlags & 0x0C) != 0) bDone = pFunction->SendToNet(0);
+  CString strText;
+  pFunction->GetDisplayText(strText);
+  CCelSystem(dynamic_cast<CProjektRT*>(m_pProjekt), strText, nullptr, nullptr).Post(FALSE, FALSE);
+  return bDone;
+}
+
+void CFPObjekt::GetInfoText(CString& strText) const {
+  CString strPart;
+  strPart.Format(fpm_log::Text(IDS_FPM_OBJECT_INFO), static_cast<WORD>(m_dwIdPair & 0xFFFF),
+                 static_cast<WORD>(m_dwIdPair >> 16), m_bEnabled, m_dwZeilenId);
+  strText += strPart;
+  if (IsFunktion()) {
+    if (CFktBase* pFunction = GetFunktion()) {
+      CString strFunction;
+      pFunction->GetDisplayText(strFunction);
+      strPart.Format(fpm_log::Text(IDS_FPM_OBJECT_FUNCTION), static_cast<LPCWSTR>(strFunction));
+      strText += u" " + strPart;
+    }
+    return;
+  }
+  CString strName;
+  CString strValue;
+  if (const CVariableBase* pVariable = GetVariable()) {
+    strName = pVariable->GetName();
+    pVariable->FormatValue(strValue, GetValue());
+  }
+  strPart.Format(fpm_log::Text(IDS_FPM_OBJECT_VARIABLE), static_cast<LPCWSTR>(strName), static_cast<LPCWSTR>(strValue));
+  strText += u" " + strPart;
 }

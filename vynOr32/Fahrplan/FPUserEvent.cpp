@@ -31,6 +31,27 @@ void CFPUserEvent::AddTrigger(const CLTime& time) {
   m_pTriggers->AddTime(time);
 }
 
+void CFPUserEvent::LinkSchedule(const CString& strFullName) {
+  if (m_pSchedules == nullptr) m_pSchedules = new CSyncStringList(10);
+  CFpmContainerLock lock(&m_pSchedules->GetLock());
+  if (m_pSchedules->Find(strFullName) == nullptr) m_pSchedules->AddTail(strFullName);
+}
+
+BOOL CFPUserEvent::UnlinkSchedule(const CString& strFullName) {
+  if (m_pSchedules == nullptr) return FALSE;
+  CFpmContainerLock lock(&m_pSchedules->GetLock());
+  const POSITION pos = m_pSchedules->Find(strFullName);
+  if (pos == nullptr) return FALSE;
+  m_pSchedules->RemoveAt(pos);
+  return TRUE;
+}
+
+BOOL CFPUserEvent::IsScheduleLinked(const CString& strFullName) const {
+  if (m_pSchedules == nullptr) return FALSE;
+  CFpmContainerLock lock(&m_pSchedules->GetLock());
+  return m_pSchedules->Find(strFullName) != nullptr;
+}
+
 void CFPUserEvent::ClearTriggers() {
   if (m_pTriggers != nullptr) m_pTriggers->DeleteAll();
 }

@@ -117,3 +117,47 @@ void CSyncMapDay2Model::CopyFrom(CSyncMapDay2Model& other) {
     SetAt(key, new CString(*pName));
   }
 }
+
+IMPLEMENT_SERIAL(CSyncMapDWORD2CLTime, CObject, 0)
+
+void CSyncMapDWORD2CLTime::Serialize(CArchive& ar) {
+  CFpmContainerLock lock(&GetLock());
+  if (ar.IsStoring()) {
+    ar << static_cast<WORD>(1) << static_cast<DWORD>(GetCount());
+    for (POSITION pos = GetStartPosition(); pos != nullptr;) {
+      DWORD key = 0;
+      CLTime* pTime = nullptr;
+      GetNextAssoc(pos, key, pTime);
+      ar << key << *pTime;
+    }
+    return;
+  }
+  WORD wVersion = 0;
+  DWORD dwCount = 0;
+  ar >> wVersion >> dwCount;
+  for (DWORD i = 0; i < dwCount; ++i) {
+    DWORD key = 0;
+    CLTime time;
+    ar >> key >> time;
+    Put(key, time);
+  }
+}
+
+void CSyncMapDWORD2CLTime::Put(DWORD key, const CLTime& time) {
+  CFpmContainerLock lock(&GetLock());
+  CLTime* pOld = nullptr;
+  if (Lookup(key, pOld)) delete pOld;
+  SetAt(key, new CLTime(time));
+}
+
+void CSyncMapDWORD2CLTime::CopyFrom(CSyncMapDWORD2CLTime& other) {
+  if (&other == this) return;
+  CFpmContainerLock lock(&GetLock());
+  CFpmContainerLock otherLock(&other.GetLock());
+  for (POSITION pos = other.GetStartPosition(); pos != nullptr;) {
+    DWORD key = 0;
+    CLTime* pTime = nullptr;
+    other.GetNextAssoc(pos, key, pTime);
+    Put(key, *pTime);
+  }
+}

@@ -1,11 +1,13 @@
 #include "vynor/Fahrplan/ModUhrzeit.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Fahrplan/FpmStorage.h"
 #include "vynor/Fahrplan/FpmSync.h"
-
-#include <algorithm>
-#include <vector>
 
 namespace {
 constexpr WORD kBreakSubVersion = 5;
@@ -160,4 +162,45 @@ CMODUhrzeit* CSchicht::FindBreakByGuid(const GUID& guid) const {
 void CSchicht::SetTimeModel(CTimeModel* pModel) {
   m_pTimeModel = pModel;
   if (m_pBreaks != nullptr) m_pBreaks->SetOwner(this);
+}
+
+BOOL CSchicht::AddBreak(CMODUhrzeit* pBreak) {
+  if (m_pBreaks == nullptr) m_pBreaks = new CMODUhrzeitList;
+  if (FindBreak(pBreak->GetName()) != nullptr) return FALSE;
+  CFpmBaseStorage* pStorage = FpmStorageOf(m_pProjekt);
+  pBreak->Id = pStorage != nullptr ? pStorage->NewObjectId() : 0;
+  pBreak->SetOwner(this);
+  m_pBreaks->AddTail(pBreak);
+  return TRUE;
+}
+
+CMODUhrzeit* CSchicht::CreateBreak() {
+  constexpr LONGLONG kGap = 300;
+  if (m_pBreaks == nullptr) m_pBreaks = new CMODUhrzeitList;
+  auto pBreak = std::make_unique<CMODUhrzeit>(m_pProjekt);
+  pBreak->Id = 0xFFFFFFFF;
+  LONGLONG start = 0;
+  LONGLONG end = 0;
+  {
+    CFpmDataLockScope treeLock;
+    m_pBreaks->SortByStart();
+    if (m_pBreaks->IsEmpty()) {
+      start = GetStart().GetTime() + (GetEnd().GetTime() - GetStart().GetTime()) / 2;
+      end = start + kGap;
+    } else {
+      const auto* pLast = static_cast<const CMODUhrzeit*>(m_pBreaks->GetAt(m_pBreaks->FindIndex(m_pBreaks->GetCount() - 1)));
+      start = pLast->GetEnd().GetTime() + kGap;
+      end = start + (pLast->GetEnd().GetTime() - pLast->GetStart().GetTime());
+    }
+  }
+  pBreak->SetTime(CLTime(start, -1));
+  pBreak->SetEnd(CLTime(end, -1));
+  CString strName;
+  for (int n = 1;; ++n) {
+    strName.Format(u"Break %d", n);
+    if (FindBreak(strName) == nullptr) break;
+  }
+  pBreak->SetName(strName);
+  if (!AddBreak(pBreak.get())) return nullptr;
+  return pBreak.release();
 }

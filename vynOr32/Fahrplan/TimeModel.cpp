@@ -1,8 +1,12 @@
 #include "vynor/Fahrplan/TimeModel.h"
 
+#include <memory>
+
 #include "qvtools/QV_Uuid.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
+#include "vynor/Fahrplan/FpmStorage.h"
 #include "vynor/Fahrplan/FpmSync.h"
+#include "vynor/Fahrplan/TechGroup.h"
 
 IMPLEMENT_SERIAL(CSchichtList, QV_VBABaseCmdTarget, 0)
 
@@ -61,6 +65,17 @@ CTimeModel::CTimeModel(CProjekt* pProjekt, const CString& strParentName)
   m_strName.LoadString(IDS_FPM_TIME_MODEL);
 }
 
+void CTimeModel::Assign(const CFPMBaseOb& base) {
+  const auto* pOther = dynamic_cast<const CTimeModel*>(&base);
+  if (pOther == nullptr || pOther == this) return;
+  CFPMBaseOb::Assign(*pOther);
+  ModelValue = pOther->ModelValue;
+  m_strParentName = pOther->m_strParentName;
+  if (m_pShifts == nullptr) m_pShifts = new CSchichtList;
+  if (pOther->m_pShifts != nullptr) m_pShifts->CopyFrom(*pOther->m_pShifts);
+  m_pShifts->AttachOwner(this);
+}
+
 BOOL CTimeModel::SetParentName(const CString& strParent) {
   m_strParentName = strParent;
   return TRUE;
@@ -94,4 +109,58 @@ void CTimeModel::Serialize(CArchive& ar) {
   if (m_pShifts == nullptr) m_pShifts = new CSchichtList;
   m_pShifts->Serialize(ar);
   m_pShifts->AttachOwner(this);
+}
+
+namespace {
+constexpr LONGLONG kGap = 300;
+
+// "<prefix> n" with the first n that the test finds free.
+template <class Taken>
+CString FirstFreeName(LPCWSTR pszPrefix, Taken taken) {
+  CString strName;
+  for (int n = 1;; ++n) {
+    strName.Format(u"%s %d", pszPrefix, n);
+    if (!taken(strName)) return strName;
+  }
+}
+
+DWORD NewId(CProjekt* pProjekt) {
+  CFpmBaseStorage* pStorage = FpmStorageOf(pProjekt);
+  return pStorage != nullptr ? pStorage->NewObjectId() : 0;
+}
+}  // namespace
+
+CTechGroup* CTimeModel::GetGroup() const {
+  CFpmBaseStorage* pStorage = FpmStorageOf(m_pProjekt);
+  return pStorage != nullptr ? pStorage->FindTechGroup(m_strParentName, 1) : nullptr;
+}
+
+BOOL CTimeModel::AddShift(CSchicht* pShift) {
+  if (m_pShifts == nullptr) m_pShifts = new CSchichtList;
+  if (m_pShifts->FindByName(pShift->GetName()) != nullptr) return FALSE;
+  pShift->Id = NewId(m_pProjekt);
+  pShift->SetTimeModel(this);
+  m_pShifts->AddTail(pShift);
+  return TRUE;
+}
+
+CSchicht* CTimeModel::CreateShift() {
+  const CTechGroup* pGroup = GetGroup();
+  if (pGroup == nullptr) return nullptr;
+  LONGLONG start = pGroup->GetCycleStartSeconds();
+  LONGLONG end = pGroup->GetCycleEndSeconds();
+  if (m_pShifts != nullptr && !m_pShifts->IsEmpty()) {
+    const auto* pLast = static_cast<const CSchicht*>(m_pShifts->GetAt(m_pShifts->FindIndex(m_pShifts->GetCount() - 1)));
+    const LONGLONG duration = pLast->GetEnd().GetTime() - pLast->GetStart().GetTime();
+    start = pLast->GetEnd().GetTime() + kGap;
+    end = start + duration;
+  }
+  auto pShift = std::make_unique<CSchicht>(m_pProjekt);
+  pShift->SetTime(CLTime(start, -1));
+  pShift->SetEnd(CLTime(end, -1));
+  pShift->SetName(FirstFreeName(u"Shift", [this](const CString& strName) {
+    return m_pShifts != nullptr && m_pShifts->FindByName(strName) != nullptr;
+  }));
+  if (!AddShift(pShift.get())) return nullptr;
+  return pShift.release();
 }

@@ -10,6 +10,10 @@
 
 class CProjekt;
 class CFahrplan;
+class CFPZeile;
+class CFktBase;
+class CVariableBase;
+class SL;
 
 class CFPObjekt : public QV_VBABaseCmdTarget {
   DECLARE_SERIAL(CFPObjekt)
@@ -44,6 +48,15 @@ class CFPObjekt : public QV_VBABaseCmdTarget {
   BOOL SetOption(LONG lOption);
   BOOL SetTyp(LONG lType);
   double GetValue() const;
+  void SetFahrplan(CFahrplan* pFahrplan) { m_pFahrplan = pFahrplan; }
+  // The schedule's line of the value's line identifier, and what it switches; none without.
+  CFPZeile* GetZeile() const;
+  CVariableBase* GetVariable() const;
+  CFktBase* GetFunktion() const;
+  // A variable value adds its raw value to the list, a function value queues its function;
+  // both enter the action into the chronological event list. FALSE when nothing was done.
+  BOOL Execute(SL* pValues);
+  void GetInfoText(CString& strText) const;
   void SetRawValue(const QV_CVariant& value) { m_value = value; }
   const QV_CVariant& GetRawValue() const { return m_value; }
 
@@ -66,6 +79,8 @@ class CFPObjekt : public QV_VBABaseCmdTarget {
   // Fields 1 to 8 and the macros: the form of the older record classes.
   void SerializeCommon(CArchive& ar, WORD wVersion, WORD& wRead);
   void SerializeGuids(CArchive& ar, WORD wRead);
+  BOOL WriteVariable(SL* pValues);
+  BOOL ExecuteFunction();
 
   CProjekt* m_pProjekt = nullptr;
   WORD m_wRecordVersion = kRecordVersion;

@@ -28,6 +28,11 @@ class CFPUserEvent : public CFPMBaseOb {
   CSyncStringList* GetLinkedSchedules() const { return m_pSchedules; }
   CUserEvTriggerList* GetTriggers() const { return m_pTriggers; }
   void AddTrigger(const CLTime& time);
+  // The full names of the schedules the event triggers; each is kept once.
+  void LinkSchedule(const CString& strFullName);
+  // FALSE when the name was not linked.
+  BOOL UnlinkSchedule(const CString& strFullName);
+  BOOL IsScheduleLinked(const CString& strFullName) const;
   // Deletes every trigger time.
   void ClearTriggers();
 

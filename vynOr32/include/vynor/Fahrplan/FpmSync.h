@@ -139,3 +139,22 @@ class CSyncMapDay2Model : public CSyncMapDWORD<CString> {
   // Replaces the own entries by copies of the other's strings under the same keys.
   void CopyFrom(CSyncMapDay2Model& other);
 };
+
+// Dates of a schedule (its execution and skipped days) by their day key. It owns its times.
+// Record: WORD version 1, the 32-bit count, then per entry the 32-bit key and the time in its
+// short archive form; reading adds to what the map holds.
+class CSyncMapDWORD2CLTime : public CSyncMapDWORD<CLTime> {
+  DECLARE_SERIAL(CSyncMapDWORD2CLTime)
+
+ public:
+  CSyncMapDWORD2CLTime() : CSyncMapDWORD<CLTime>(10) {}
+  ~CSyncMapDWORD2CLTime() override { DeleteAll(); }
+  CSyncMapDWORD2CLTime(const CSyncMapDWORD2CLTime&) = delete;
+  CSyncMapDWORD2CLTime& operator=(const CSyncMapDWORD2CLTime&) = delete;
+
+  void Serialize(CArchive& ar) override;
+  // Enters a copy of the time, replacing one held under the key.
+  void Put(DWORD key, const CLTime& time);
+  // Adds copies of the other's entries.
+  void CopyFrom(CSyncMapDWORD2CLTime& other);
+};

@@ -89,6 +89,11 @@ class CSchicht : public CMODUhrzeit {
   CMODUhrzeit* FindBreak(const CString& strName) const;
   CMODUhrzeit* FindBreakById(DWORD dwId) const;
   CMODUhrzeit* FindBreakByGuid(const GUID& guid) const;
+  // Takes the break with a new identifier; FALSE (the caller keeps it) when its name is taken.
+  BOOL AddBreak(CMODUhrzeit* pBreak);
+  // A new break behind the last one (the first in the middle of the shift), named "Break n"
+  // with the first free n, so that it lands in the list.
+  CMODUhrzeit* CreateBreak();
   // Makes this shift the owner of every break.
   void SetTimeModel(CTimeModel* pModel);
   CTimeModel* GetTimeModel() const { return m_pTimeModel; }

@@ -5,6 +5,8 @@
 #include "vynor/Fahrplan/FPMBaseOb.h"
 #include "vynor/Fahrplan/ModUhrzeit.h"
 
+class CTechGroup;
+
 // Record: the object list's record, then WORD version 1; reading first deletes every shift.
 class CSchichtList : public QV_VbaObList {
   DECLARE_SERIAL(CSchichtList)
@@ -43,11 +45,20 @@ class CTimeModel : public CFPMBaseOb {
   // WORD version 3, the base record, the model value, the parent name, the GUID, the shift
   // list's record. Versions 0 to 2 are read.
   void Serialize(CArchive& ar) override;
+  // The base, the model value, the parent name and deep copies of the shifts.
+  void Assign(const CFPMBaseOb& other) override;
 
   // The parent name, a full stop and the name.
   void GetFullName(CString& strFullName) const override { strFullName = m_strParentName + u"." + m_strName; }
   BOOL SetParentName(const CString& strParent) override;
   const CString& GetParentName() const { return m_strParentName; }
+  // The equipment group of the parent name, through the project's storage.
+  CTechGroup* GetGroup() const;
+  // Takes the shift with a new identifier; FALSE (the caller keeps it) when its name is taken.
+  BOOL AddShift(CSchicht* pShift);
+  // A new shift five minutes behind the last one and as long (the group's cycle for the
+  // first), named "Shift n" with the first free n; none without a group.
+  CSchicht* CreateShift();
   CSchichtList* GetShifts() const { return m_pShifts; }
 
   SHORT ModelValue = 0;

@@ -234,6 +234,9 @@ class CProjekt : public CProjektBase, public CPropBase {
   // An archive manager made outside the module registry, which the caller takes back.
   void SetArchivVerw(CArchivVerw* pVerw) { m_pArchivVerw = pVerw; }
   CFpmBaseStorage* GetScheduler() const { return m_pScheduler; }
+  // Installs a scheduler storage that the caller keeps owning (tests, until the scheduler
+  // module creates its own).
+  void SetScheduler(CFpmBaseStorage* pScheduler) { m_pScheduler = pScheduler; }
   CVynMenuStorage* GetMenus() const { return m_pMenus; }
   // A storage made outside the module registry, which the caller takes back.
   void SetMenus(CVynMenuStorage* pMenus) { m_pMenus = pMenus; }

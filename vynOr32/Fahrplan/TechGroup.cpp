@@ -1,0 +1,286 @@
+#include "vynor/Fahrplan/TechGroup.h"
+
+#include <memory>
+
+#include "qvtools/QV_Uuid.h"
+
+IMPLEMENT_SERIAL(CTechGroup, CFPMBaseOb, 0)
+
+namespace {
+const CString kNoModel;
+}
+
+CTechGroup::CTechGroup() : m_pSchedules(new CFahrplanListe), m_pDayCalendar(new CSyncMapDay2Model) {
+  m_models.InitHashTable(17);
+}
+
+CTechGroup::CTechGroup(CProjekt* pProjekt)
+    : CFPMBaseOb(pProjekt), m_pSchedules(new CFahrplanListe(pProjekt)), m_pDayCalendar(new CSyncMapDay2Model) {
+  m_models.InitHashTable(17);
+}
+
+CTechGroup::CTechGroup(const CTechGroup& other)
+    : CFPMBaseOb(other.m_pProjekt), m_pSchedules(new CFahrplanListe(other.m_pProjekt)),
+      m_pDayCalendar(new CSyncMapDay2Model) {
+  m_models.InitHashTable(17);
+  Assign(other);
+  RenewGuid();
+}
+
+CTechGroup::~CTechGroup() {
+  delete m_pSchedules;
+  delete m_pDayCalendar;
+  DeleteModels();
+}
+
+void CTechGroup::DeleteModels() {
+  for (POSITION pos = m_models.GetStartPosition(); pos != nullptr;) {
+    CString strName;
+    void* pModel = nullptr;
+    m_models.GetNextAssoc(pos, strName, pModel);
+    delete static_cast<CTimeModel*>(pModel);
+  }
+  m_models.RemoveAll();
+}
+
+void CTechGroup::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << kRecordVersion;
+    CFPMBaseOb::Serialize(ar);
+    for (const CString& strModel : m_strWeekdayModels) ar << strModel;
+    ar << m_strHolidayModel << m_dwCycleStart << m_dwCycleEnd << GroupValue;
+    m_pDayCalendar->Serialize(ar);
+    WriteGuid(ar);
+    m_pSchedules->Serialize(ar);
+    SerializeModels(ar);
+    return;
+  }
+  TakeProjektFrom(ar);
+  WORD wVersion = 0;
+  ar >> wVersion;
+  if (wVersion >= 2) {
+    CFPMBaseOb::Serialize(ar);
+  } else {
+    ar >> m_strName;
+  }
+  for (CString& strModel : m_strWeekdayModels) ar >> strModel;
+  ar >> m_strHolidayModel >> m_dwCycleStart >> m_dwCycleEnd >> GroupValue;
+  if (wVersion >= 5) {
+    m_pDayCalendar->Serialize(ar);
+  } else if (auto* pCalendar = static_cast<CSyncMapDay2Model*>(ar.ReadObject(RUNTIME_CLASS(CSyncMapDay2Model)))) {
+    delete m_pDayCalendar;
+    m_pDayCalendar = pCalendar;
+  }
+  if (wVersion == 3) {
+    CString strDiscarded;
+    ar >> strDiscarded;
+  }
+  if (wVersion >= 4) {
+    ReadGuid(ar);
+  } else {
+    RenewGuid();
+  }
+  m_pSchedules->Serialize(ar);
+  SerializeModels(ar);
+  OnAfterLoad();
+}
+
+void CTechGroup::SerializeModels(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar.WriteCount(m_models.GetCount());
+    for (POSITION pos = m_models.GetStartPosition(); pos != nullptr;) {
+      CString strName;
+      void* pModel = nullptr;
+      m_models.GetNextAssoc(pos, strName, pModel);
+      ar << strName << static_cast<const CObject*>(static_cast<CTimeModel*>(pModel));
+    }
+    return;
+  }
+  DeleteModels();
+  const DWORD_PTR nCount = ar.ReadCount();
+  for (DWORD_PTR i = 0; i < nCount; ++i) {
+    CString strName;
+    ar >> strName;
+    std::unique_ptr<CTimeModel> pModel(static_cast<CTimeModel*>(ar.ReadObject(RUNTIME_CLASS(CTimeModel))));
+    if (pModel == nullptr) continue;
+    void* pOld = nullptr;
+    if (m_models.Lookup(strName, pOld)) delete static_cast<CTimeModel*>(pOld);
+    m_models.SetAt(strName, pModel.release());
+  }
+}
+
+void CTechGroup::Assign(const CFPMBaseOb& base) {
+  const auto* pOther = dynamic_cast<const CTechGroup*>(&base);
+  if (pOther == nullptr || pOther == this) return;
+  const CTechGroup& other = *pOther;
+  CFPMBaseOb::Assign(other);
+  GroupValue = other.GroupValue;
+  m_dwCycleStart = other.m_dwCycleStart;
+  m_dwCycleEnd = other.m_dwCycleEnd;
+  m_strHolidayModel = other.m_strHolidayModel;
+  m_pSchedules->CopyFrom(*other.m_pSchedules, nullptr);
+  m_pDayCalendar->CopyFrom(*other.m_pDayCalendar);
+  for (int i = 0; i < 7; ++i) m_strWeekdayModels[i] = other.m_strWeekdayModels[i];
+  DeleteModels();
+  for (POSITION pos = other.m_models.GetStartPosition(); pos != nullptr;) {
+    CString strName;
+    void* pModel = nullptr;
+    other.m_models.GetNextAssoc(pos, strName, pModel);
+    auto* pCopy = new CTimeModel(m_pProjekt, u"Temp");
+    pCopy->Assign(*static_cast<CTimeModel*>(pModel));
+    m_models.SetAt(strName, pCopy);
+  }
+}
+
+BOOL CTechGroup::SetName(const CString& strName) {
+  if (strName == m_strName) return FALSE;
+  CFPMBaseOb::SetName(strName);
+  m_pSchedules->ForEach([&](CFahrplan& fahrplan) { fahrplan.ChangeParentName(strName, TRUE); });
+  for (POSITION pos = m_models.GetStartPosition(); pos != nullptr;) {
+    CString strModel;
+    void* pModel = nullptr;
+    m_models.GetNextAssoc(pos, strModel, pModel);
+    static_cast<CTimeModel*>(pModel)->SetParentName(strName);
+  }
+  return TRUE;
+}
+
+BOOL CTechGroup::OnRemove() {
+  m_pSchedules->ForEach([](CFahrplan& fahrplan) { fahrplan.OnRemove(); });
+  return TRUE;
+}
+
+void CTechGroup::OnAfterLoad() {
+  CFpmDataLockScope treeLock;
+  m_pSchedules->ForEach([this](CFahrplan& fahrplan) { fahrplan.AttachWithin(*this); });
+  for (POSITION pos = m_models.GetStartPosition(); pos != nullptr;) {
+    CString strName;
+    void* pModel = nullptr;
+    m_models.GetNextAssoc(pos, strName, pModel);
+    auto* pTimeModel = static_cast<CTimeModel*>(pModel);
+    if (pTimeModel->GetShifts() != nullptr) pTimeModel->GetShifts()->AttachOwner(pTimeModel);
+  }
+}
+
+CFahrplan* CTechGroup::FindFahrplan(const CString& strPath) const {
+  const int nDot = strPath.Find(u'.');
+  if (nDot < 0) return m_pSchedules->FindByName(strPath, TRUE);
+  const CFahrplan* pTop = m_pSchedules->FindByName(strPath.Left(nDot), TRUE);
+  return pTop != nullptr ? pTop->FindSubSchedule(strPath.Mid(nDot + 1), TRUE) : nullptr;
+}
+
+CTimeModel* CTechGroup::FindTimeModel(const CString& strName) const {
+  void* pModel = nullptr;
+  return m_models.Lookup(strName, pModel) ? static_cast<CTimeModel*>(pModel) : nullptr;
+}
+
+// A top-level name clash is refused like one below a parent, so the caller keeps the schedule
+// and no schedule is lost.
+BOOL CTechGroup::AddFahrplan(CFahrplan* pFahrplan, const CString& strParentPath) {
+  if (!strParentPath.IsEmpty()) {
+    CFahrplan* pParent = FindFahrplan(strParentPath);
+    return pParent != nullptr && pParent->AddSubSchedule(pFahrplan);
+  }
+  if (m_pSchedules->FindByName(pFahrplan->GetName(), TRUE) != nullptr) return FALSE;
+  m_pSchedules->AddTail(pFahrplan);
+  pFahrplan->AttachToParent(nullptr);
+  return TRUE;
+}
+
+BOOL CTechGroup::AddTimeModel(CTimeModel* pModel) {
+  if (FindTimeModel(pModel->GetName()) != nullptr) return FALSE;
+  if (pModel->GetShifts() != nullptr) pModel->GetShifts()->AttachOwner(pModel);
+  m_models.SetAt(pModel->GetName(), pModel);
+  return TRUE;
+}
+
+BOOL CTechGroup::RenameTimeModel(const CString& strOld, const CString& strNew) {
+  if (FindTimeModel(strNew) != nullptr) return FALSE;
+  CTimeModel* pModel = FindTimeModel(strOld);
+  if (pModel == nullptr || !pModel->SetName(strNew)) return TRUE;
+  for (CString& strDay : m_strWeekdayModels) {
+    if (strDay == strOld) strDay = strNew;
+  }
+  if (m_strHolidayModel == strOld) m_strHolidayModel = strNew;
+  m_models.RemoveKey(strOld);
+  m_models.SetAt(strNew, pModel);
+  return TRUE;
+}
+
+BOOL CTechGroup::DeleteTimeModel(const CString& strName) {
+  CTimeModel* pModel = FindTimeModel(strName);
+  if (pModel == nullptr) return FALSE;
+  if (m_strHolidayModel == strName) m_strHolidayModel.Empty();
+  for (CString& strDay : m_strWeekdayModels) {
+    if (strDay == strName) strDay.Empty();
+  }
+  CFpmContainerLock lock(&m_pDayCalendar->GetLock());
+  CDWordArray keys;
+  for (POSITION pos = m_pDayCalendar->GetStartPosition(); pos != nullptr;) {
+    DWORD dwKey = 0;
+    CString* pName = nullptr;
+    m_pDayCalendar->GetNextAssoc(pos, dwKey, pName);
+    if (*pName == strName) keys.Add(dwKey);
+  }
+  for (INT_PTR i = 0; i < keys.GetSize(); ++i) {
+    CString* pName = nullptr;
+    m_pDayCalendar->Lookup(keys[i], pName);
+    m_pDayCalendar->RemoveKey(keys[i]);
+    delete pName;
+  }
+  m_models.RemoveKey(strName);
+  delete pModel;
+  return TRUE;
+}
+
+BOOL CTechGroup::DeleteFahrplan(const CString& strPath) {
+  const int nDot = strPath.ReverseFind(u'.');
+  if (nDot >= 0) {
+    CFahrplan* pParent = FindFahrplan(strPath.Left(nDot));
+    if (pParent == nullptr) return TRUE;
+    CFahrplan* pChild = pParent->RemoveSubSchedule(strPath.Mid(nDot + 1));
+    delete pChild;
+    return pChild != nullptr;
+  }
+  const POSITION pos = m_pSchedules->FindPosByName(strPath);
+  if (pos == nullptr) return TRUE;
+  std::unique_ptr<CFahrplan> pFahrplan(static_cast<CFahrplan*>(m_pSchedules->GetAt(pos)));
+  m_pSchedules->RemoveAt(pos);
+  pFahrplan->OnRemove();
+  return TRUE;
+}
+
+void CTechGroup::ExecuteDue(const CLTime& now) { m_pSchedules->ExecuteDue(now); }
+
+BOOL CTechGroup::ClearRuntimeTimes() {
+  m_pSchedules->ForEach([](CFahrplan& fahrplan) { fahrplan.ClearRuntimeTimes(); });
+  return TRUE;
+}
+
+CLTime CTechGroup::GetDayStart(const CLTime& time) const {
+  const LONGLONG dayTime = time.GetDayTime();
+  const bool bCrossesMidnight = m_dwCycleEnd / kSecondsPerDay != m_dwCycleStart / kSecondsPerDay;
+  CLTime start(time);
+  if (dayTime < m_dwCycleStart && bCrossesMidnight) {
+    start -= CTimeSpan(dayTime - m_dwCycleStart + kSecondsPerDay);
+  } else {
+    start.SetDayTime(m_dwCycleStart, -1);
+  }
+  return start;
+}
+
+const CString& CTechGroup::GetWeekdayModel(int nDay) const {
+  return nDay >= 1 && nDay <= 7 ? m_strWeekdayModels[nDay - 1] : kNoModel;
+}
+
+void CTechGroup::SetWeekdayModel(int nDay, const CString& strName) {
+  if (nDay >= 1 && nDay <= 7) m_strWeekdayModels[nDay - 1] = strName;
+}
+
+CTimeModel* CTechGroup::GetCalendarModel(const CLTime& time) {
+  CLTime midnight(time);
+  midnight.SetToMidnight();
+  CString* pName = nullptr;
+  if (!m_pDayCalendar->Lookup(static_cast<DWORD>(midnight.GetTime()), pName)) return nullptr;
+  return FindTimeModel(*pName);
+}

@@ -1,0 +1,224 @@
+// CFahrplan: a schedule, the table of an equipment group that says which variables are written
+// and which functions run at which switching times: its lines are the switched objects, its
+// switching times the columns and its switching values the cells. Schedules form a tree below
+// their group, addressed by dotted full names; a sub-schedule inherits its parent's times.
+// CFahrplanListe is the owning list of schedules of a group or of a parent schedule.
+#pragma once
+
+#include <map>
+
+#include "vynor/Fahrplan/FPMBaseOb.h"
+#include "vynor/Fahrplan/FPSwUhrzeit.h"
+#include "vynor/Fahrplan/FPUhrzeitListe.h"
+#include "vynor/Fahrplan/FPValueList.h"
+#include "vynor/Fahrplan/FPZeile.h"
+#include "vynor/Fahrplan/FpmSync.h"
+#include "vynor/RiDira32/QV_VbaObList.h"
+
+class CFahrplan;
+class CFPUserEvent;
+class CFpmBaseStorage;
+class SL;
+class CTechGroup;
+
+// Record: the object list's.
+class CFahrplanListe : public QV_VbaObList {
+  DECLARE_SERIAL(CFahrplanListe)
+
+ public:
+  explicit CFahrplanListe(CProjekt* pProjekt = nullptr);
+  CFahrplanListe(const CFahrplanListe&) = delete;
+  CFahrplanListe& operator=(const CFahrplanListe&) = delete;
+
+  void Serialize(CArchive& ar) override;
+  CFahrplan* GetNextFahrplan(POSITION& pos) const;
+  // The first schedule whose name equals the text (exact, case-sensitive) or contains it.
+  CFahrplan* FindByName(const CString& strName, BOOL bExact) const;
+  POSITION FindPosByName(const CString& strName) const;
+  // New schedules of this list's project, each assigned from the other's with the given parent
+  // run-time times.
+  void CopyFrom(const CFahrplanListe& other, CFPUhrzeitListe* pParentTimes);
+  BOOL IsModified() const;
+  // Calls the operation on every schedule in list order.
+  template <class Op>
+  void ForEach(Op op) const {
+    for (POSITION pos = GetHeadPosition(); pos != nullptr;) op(*GetNextFahrplan(pos));
+  }
+  // Every schedule's ExecuteDue, holding the list's critical section.
+  void ExecuteDue(const CLTime& now);
+  CProjekt* GetProjekt() const { return m_pProjekt; }
+
+ private:
+  CProjekt* m_pProjekt;
+  CCriticalSection m_lock;
+};
+
+class CFahrplan : public CFPMBaseOb {
+  DECLARE_SERIAL(CFahrplan)
+
+ public:
+  static constexpr WORD kRecordVersion = 14;
+  // Identifiers above this are temporary until the storage hands out real ones.
+  static constexpr DWORD kLastRealId = 0x7FFF;
+  static constexpr int kHolidayWeekday = 8;
+
+  // Read by class name: the lists come with the record.
+  CFahrplan();
+  CFahrplan(CProjekt* pProjekt, const CString& strParentName);
+  // Copies with a fresh GUID and new identifiers for every time and line; the first attaches
+  // to the given run-time times, the second to those of the given parent.
+  CFahrplan(const CFahrplan& other, CFPUhrzeitListe* pParentTimes);
+  CFahrplan(const CFahrplan& other, const CFahrplan* pParent);
+  ~CFahrplan() override;
+  CFahrplan(const CFahrplan&) = delete;
+  CFahrplan& operator=(const CFahrplan&) = delete;
+
+  // WORD version 14: base record, active flag, level, times, lines, sub-schedules, name list,
+  // the two retained words, derived value, parent name, structure flag, both day maps, the
+  // weekday defaults, the holiday default, the GUID and the value list's record.
+  void Serialize(CArchive& ar) override;
+  // Keeps GUID and identifiers; the name list is not copied.
+  void Assign(const CFahrplan& other, CFPUhrzeitListe* pParentTimes);
+
+  // Parent name, ".", name.
+  void GetFullName(CString& strFullName) const override;
+  CString GetFullName() const;
+  BOOL SetName(const CString& strName) override { return SetName(strName, TRUE); }
+  BOOL SetName(const CString& strName, BOOL bNotify);
+  BOOL MoveTo(const CString& strParent, const CString& strName, BOOL bFlag) override;
+  BOOL OnRemove() override;
+  BOOL HasParentName() const override { return !m_strParentName.IsEmpty(); }
+  BOOL ChangeParentName(const CString& strParent, BOOL bNotify);
+  void SetParentPrefix(const CString& strPrefix, BOOL bReset);
+  const CString& GetParentName() const { return m_strParentName; }
+
+  // The run-time times: the parent's (none for a top-level schedule), then the own ones.
+  void AttachToParent(CFPUhrzeitListe* pParentTimes);
+  void AttachWithin(CTechGroup& group);
+  BOOL AppendRuntimeTimes(const CFPUhrzeitListe& times);
+  BOOL AddSubSchedule(CFahrplan* pChild);
+  // Takes the sub-schedule out of the list (not deleted) after its OnRemove.
+  CFahrplan* RemoveSubSchedule(const CString& strName);
+  CFahrplan* FindSubSchedule(const CString& strPath, BOOL bExact) const;
+  CFahrplan* GetParentSchedule(int nMode) const;
+
+  BOOL ReplaceTemporaryIds(CFpmBaseStorage& source);
+  BOOL ReplaceTemporaryLineIds(CFpmBaseStorage& source);
+  void AssignNewIds();
+  BOOL ReplaceTimeIdInValues(DWORD dwNew, DWORD dwOld);
+  void ReplaceLineIdInValues(DWORD dwNew, DWORD dwOld);
+
+  BOOL ClearForStructure();
+  BOOL RemoveInheritedTimes(const CFPUhrzeitListe& times);
+  BOOL LinkUserEvent(CFPUserEvent* pEvent);
+  BOOL UnlinkUserEvent(WORD wUserEventId);
+
+  // Whether the schedule runs on the date: skipped days never, execution days always, holidays
+  // by the holiday default, other days by their weekday's default.
+  BOOL IsOnDay(const CLTime& date) const;
+  // TRUE when the holiday default or a weekday default is set; the flag is the holiday default.
+  BOOL HasDefaultDays(BOOL* pbHoliday = nullptr) const;
+  // This schedule when it runs by default on the weekday (1 Sunday to 7 Saturday, 8 holidays),
+  // else the first sub-schedule below that does, depth first.
+  CFahrplan* FindDefaultDaySchedule(int nWeekday);
+  CFahrplan* FindHolidaySchedule() { return FindDefaultDaySchedule(kHolidayWeekday); }
+  // The latest execution day; the zero time without one.
+  CLTime GetLastExecutionDay() const;
+  // The parent's schedule for the date: for a schedule with default days the one that runs by
+  // default on the date's own weekday (8 on a holiday), else a dated sub-schedule.
+  CFahrplan* GetScheduleForDay(const CLTime& date);
+  // The parent's sub-schedule named by the last execution day, created (with this schedule's
+  // lines and the next day as its execution day) when there is none.
+  CFahrplan* CreateDatedSchedule();
+
+  // Rebuilds the resolved points of the window [from, till], then the sub-schedules do.
+  void CreateSwitchingPointList(const CLTime& now, const CLTime& from, const CLTime& till, WORD wUserEventId,
+                                WORD wFlags);
+  // The points of this schedule alone in the window, into the target; in user-event mode only
+  // those of the given user event.
+  void ResolveSwitchingPoints(const CLTime& now, const CLTime& from, const CLTime& till, CFPSwUhrzeitList& target,
+                              WORD wUserEventId, WORD wFlags);
+  // Removes and deletes the points of the window here and in the sub-schedules; TRUE when any
+  // was removed.
+  BOOL DeleteSwitchingPoints(const CLTime& from, const CLTime& till);
+  // The equipment group named by the parent name's first segment, through the storage.
+  CTechGroup* FindGroup() const;
+
+  // Executes the points due up to now (the variables' values go to the main window in one
+  // list), then the sub-schedules do.
+  void ExecuteDue(const CLTime& now);
+  BOOL SetActive(BOOL bActive);
+  // Empties the run-time times and builds them again as attachment does.
+  BOOL ClearRuntimeTimes();
+
+  // Adds the line and attaches it; FALSE when the schedule holds it already.
+  BOOL AddLine(CFPZeile* pLine);
+  // Takes the time as an own one with a new identifier and appends it to the run-time times
+  // of this schedule and its sub-schedules; FALSE when it is held already, or for an absolute
+  // time whose time an own one has.
+  BOOL AddTime(CFPUhrzeit* pTime);
+  // Appends the times to the run-time times here and in the sub-schedules.
+  BOOL AddTimes(const CFPUhrzeitListe& times);
+  // Deletes the time's values and takes it out of the run-time times here and below; FALSE
+  // when it is not among them.
+  BOOL RemoveTime(CFPUhrzeit* pTime);
+  // Removes and deletes the own time; the last time of a user event unlinks the event.
+  BOOL DeleteTime(DWORD dwId);
+  // Deletes the user event's times here and in the sub-schedules; TRUE when any went.
+  BOOL RemoveUserEventTimes(WORD wUserEventId);
+  // Gives the times of the one user event the other's identifier; TRUE when any changed.
+  BOOL ReplaceUserEventId(WORD wOld, WORD wNew);
+  // A new own time at the second count of the reference day, unless a run-time time has it.
+  BOOL AddTimeAtSeconds(CFPUhrzeitListe& added, DWORD dwSeconds);
+  // A temporary time an hour after the first run-time time (or at the next quarter hour), one
+  // second later while a run-time time has it; none after a whole day of taken seconds.
+  CFPUhrzeit* ProposeNewTime();
+  // New own times from start to end every step seconds where no run-time time is; FALSE
+  // without a storage or for a step of 0.
+  BOOL CreateTimeSeries(const CLTime& start, const CLTime& end, DWORD dwStep, CFPUhrzeitListe& added);
+  // FALSE, with the message, when another run-time time has the time.
+  BOOL CheckTimeUnique(const CLTime& time, DWORD dwOwnId, CString& strMessage) const;
+  // A new value of the line at the time, inserted into the value list; none when refused.
+  CFPObjekt* CreateValue(const CFPUhrzeit& time, const CFPZeile& line);
+  CFPObjekt* FindValueByGuid(const GUID& guid);
+
+  CFahrplanListe* GetSubSchedules() const { return m_pSubSchedules; }
+  CFPZeilenListe* GetLines() const { return m_pLines; }
+  CFPUhrzeitListe* GetTimes() const { return m_pTimes; }
+  CFPUhrzeitListe* GetRuntimeTimes() const { return m_pRuntimeTimes; }
+  CFPValueList* GetValues() const { return m_pValues; }
+  CFPSwUhrzeitList& GetResolvedPoints() { return *m_pResolved; }
+  CSyncMapDWORD2CLTime* GetExecutionDays() const { return m_pExecutionDays; }
+  CSyncMapDWORD2CLTime* GetSkippedDays() const { return m_pSkippedDays; }
+  CSyncStringList* GetNameList() const { return m_pNameList; }
+
+  BOOL Active = TRUE;
+  BOOL Structure = FALSE;
+  SHORT Level = 0;
+  SHORT RetainedValue = 120;
+  WORD RetainedWord = 0;
+  // Sunday first.
+  BOOL WeekdayDefaults[7] = {};
+  BOOL HolidayDefault = FALSE;
+
+ private:
+  void CreateLists(CProjekt* pProjekt);
+  void DeleteLists();
+  void CopyNew(const CFahrplan& other, CFPUhrzeitListe* pParentTimes);
+  void LoadNameList(CArchive& ar, WORD wVersion);
+  void ConvertOldNameList(CArchive& ar);
+  void LoadDays(CArchive& ar, WORD wVersion);
+  void ExecutePoint(CFPSwUhrzeit& point, SL& values);
+  CFpmBaseStorage* Storage() const;
+
+  CString m_strParentName;
+  CFahrplanListe* m_pSubSchedules = nullptr;
+  CSyncStringList* m_pNameList = nullptr;
+  CFPZeilenListe* m_pLines = nullptr;
+  CFPUhrzeitListe* m_pTimes = nullptr;
+  CFPUhrzeitListe* m_pRuntimeTimes = nullptr;
+  CFPValueList* m_pValues = nullptr;
+  CFPSwUhrzeitList* m_pResolved = nullptr;
+  CSyncMapDWORD2CLTime* m_pExecutionDays = nullptr;
+  CSyncMapDWORD2CLTime* m_pSkippedDays = nullptr;
+};

@@ -1,0 +1,87 @@
+// CTechGroup: an equipment group, the top of the scheduler's tree below the storage. It owns
+// its top-level schedules and its time models, fixes its day (the cycle from "Start of day" to
+// "End of day") and says which time model applies on each weekday, on holidays and on dates
+// assigned one by one.
+#pragma once
+
+#include "vynor/Fahrplan/Fahrplan.h"
+#include "vynor/Fahrplan/FPMBaseOb.h"
+#include "vynor/Fahrplan/FpmSync.h"
+#include "vynor/Fahrplan/TimeModel.h"
+
+class CTechGroup : public CFPMBaseOb {
+  DECLARE_SERIAL(CTechGroup)
+
+ public:
+  static constexpr WORD kRecordVersion = 6;
+  static constexpr DWORD kSecondsPerDay = 86400;
+
+  CTechGroup();
+  explicit CTechGroup(CProjekt* pProjekt);
+  // A copy is a new identity: a fresh GUID.
+  CTechGroup(const CTechGroup& other);
+  ~CTechGroup() override;
+  CTechGroup& operator=(const CTechGroup&) = delete;
+
+  // WORD version 6: base record, weekday and holiday model names, cycle, group value, day
+  // calendar, GUID, schedule list, time-model map. Versions 1 to 5 are read.
+  void Serialize(CArchive& ar) override;
+  void Assign(const CFPMBaseOb& other) override;
+  // Renames the group and the first segment of every schedule's and model's parent name.
+  BOOL SetName(const CString& strName) override;
+  BOOL OnRemove() override;
+
+  // Every schedule finds its parent through the group; every model attaches its shifts.
+  void OnAfterLoad();
+  CFahrplan* FindFahrplan(const CString& strPath) const;
+  CTimeModel* FindTimeModel(const CString& strName) const;
+  // With a parent path below that schedule, else at the top; FALSE on a name clash (the
+  // caller keeps the schedule).
+  BOOL AddFahrplan(CFahrplan* pFahrplan, const CString& strParentPath);
+  BOOL AddTimeModel(CTimeModel* pModel);
+  BOOL RenameTimeModel(const CString& strOld, const CString& strNew);
+  BOOL DeleteTimeModel(const CString& strName);
+  // Removes and deletes the schedule of the path inside the group.
+  BOOL DeleteFahrplan(const CString& strPath);
+
+  void ExecuteDue(const CLTime& now);
+  // The time model of the group day holding the time: its calendar entry, else its weekday's
+  // model, or the holiday model on a holiday. The flag tells a default.
+  CTimeModel* GetModelForDay(const CLTime& time, BOOL* pbDefault = nullptr);
+  // Every schedule rebuilds its points of the window.
+  void CreateSwitchingPointLists(const CLTime& now, const CLTime& from, const CLTime& till);
+  BOOL DeleteSwitchingPoints(const CLTime& from, const CLTime& till);
+  BOOL ClearRuntimeTimes();
+
+  // Seconds after midnight; an end past midnight is stored plus 86,400.
+  DWORD GetCycleStartSeconds() const { return m_dwCycleStart; }
+  DWORD GetCycleEndSeconds() const { return m_dwCycleEnd; }
+  void SetCycleStart(DWORD dwSeconds) { m_dwCycleStart = dwSeconds; }
+  void SetCycleEnd(DWORD dwSeconds) { m_dwCycleEnd = dwSeconds; }
+  // The start of the group's day that holds the time.
+  CLTime GetDayStart(const CLTime& time) const;
+  // Day 1 (Sunday) to 7; other days give an empty name.
+  const CString& GetWeekdayModel(int nDay) const;
+  void SetWeekdayModel(int nDay, const CString& strName);
+  const CString& GetHolidayModel() const { return m_strHolidayModel; }
+  void SetHolidayModel(const CString& strName) { m_strHolidayModel = strName; }
+  // The model assigned to the time's date, or none.
+  CTimeModel* GetCalendarModel(const CLTime& time);
+  CSyncMapDay2Model& GetDayCalendar() { return *m_pDayCalendar; }
+  CFahrplanListe& GetSchedules() const { return *m_pSchedules; }
+  INT_PTR GetTimeModelCount() const { return m_models.GetCount(); }
+
+  SHORT GroupValue = 0;
+
+ private:
+  void DeleteModels();
+  void SerializeModels(CArchive& ar);
+
+  DWORD m_dwCycleStart = 0;
+  DWORD m_dwCycleEnd = kSecondsPerDay - 1;
+  CFahrplanListe* m_pSchedules;
+  CMapStringToPtr m_models;
+  CString m_strWeekdayModels[7];
+  CString m_strHolidayModel;
+  CSyncMapDay2Model* m_pDayCalendar;
+};

@@ -219,8 +219,9 @@ BOOL CRezeptur::WriteValues(DWORD& dwStatus) {
     return FALSE;
   }
   if (pConnection) pConnection->Advise(nullptr, TRUE);
-  const BOOL bSent = writes.GetTotalCount() != 0 && SendWrites(writes);
-  const BOOL bAllSent = writes.GetTotalCount() == 0 || bSent;
+  const BOOL bAny = writes.GetTotalCount() != 0;
+  const BOOL bAllSent = !bAny || SendWrites(writes);
+  const BOOL bSent = bAny && bAllSent;
   if (m_bySyncWrite && pConnection && !WaitForAcknowledges(writes, dwStatus)) {
     finish(FALSE);
     return FALSE;

@@ -113,7 +113,8 @@ class CRezepturVerw : public QV_VBABaseCmdTarget, public CDateiCompile, public C
   virtual BOOL OnValueChanged(CRezeptSW* pValue, double dOldValue);
   virtual BOOL OnValueDeleted(CRezeptSW* pValue);
   virtual void SetEventUser(CUser* pUser) { m_pEventUser = pUser; }
-  INT_PTR GetPendingEventCount() const { return m_pendingEvents.GetCount(); }
+  // The deferred events (CCelSystem), oldest first.
+  const QV_CObList& GetPendingEvents() const { return m_pendingEvents; }
 
   CProjekt* GetProjekt() const { return CDateiCompile::GetProjekt(); }
   CDeleteWatch& GetDeleteWatch() { return m_deleteWatch; }

@@ -24,8 +24,13 @@ class RezepturTest : public ::testing::Test {
  protected:
   using Running = std::unique_ptr<CProjektRT, projekt_test::ProjektRoot::Entered>;
 
-  ~RezepturTest() override {
+  ~RezepturTest() override { DropProjekte(); }
+
+  // Unloads the projects and their variables (before a network double goes).
+  void DropProjekte() {
     for (auto& [name, projekt] : m_projekte) projekt->SetVarVerw(nullptr);
+    m_verws.clear();
+    m_projekte.clear();
   }
 
   // A running project of that version with a variable manager; made once per name.

@@ -56,6 +56,8 @@ class CRezeptSW : public QV_VBABaseCmdTarget, public CPropBase {
   double GetRawValue() const { return m_dRawValue; }
   void SetRawValue(double dRaw) { m_dRawValue = dRaw; }
   const CProjektVariable& GetLink() const { return m_variable; }
+  // The link as it stands, without resolving it (a project's file written before its variables load).
+  void SetLink(const CProjektVariable& link) { m_variable = link; }
   CRezeptur* GetRezeptur() const { return m_pRezeptur; }
   void SetRezeptur(CRezeptur* pRezeptur) { m_pRezeptur = pRezeptur; }
   LONG GetOrder() const { return m_nOrder; }

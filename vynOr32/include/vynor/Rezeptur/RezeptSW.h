@@ -68,6 +68,16 @@ class CRezeptSW : public QV_VBABaseCmdTarget, public CPropBase {
   CProjekt* GetPropProject() const override { return GetProjekt(); }
   CString GetPropDisplayName() override;
   CString GetPropModuleName() override;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
+  // "VarName", "VarTagName", "VarUnit", "Minimum", "SetValue", "Maximum", "RecipeVar", "OrderID".
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CRezeptSW"); }
+  static CPropBase* CreatePropBase() { return new CRezeptSW; }
+  static CPropStatic m_cStatic;
 
   // Automation ("IRecipeValue").
   enum : DISPID { DISPID_SW_PARENT = 1, DISPID_SW_TYPE = 2, DISPID_SW_VALUE = 3, DISPID_SW_ITEMVARIABLE = 4 };
@@ -81,6 +91,30 @@ class CRezeptSW : public QV_VBABaseCmdTarget, public CPropBase {
   LPDISPATCH DispItemVariable();
 
  private:
+  // The variable's properties, shown disabled; unchanged without a variable.
+  void GetVarNameProp(CString& value, CPropParam* pParam, int&);
+  void GetTagProp(CString& value, CPropParam* pParam, int&);
+  void GetUnitProp(CString& value, CPropParam* pParam, int&);
+  void GetMinProp(double& value, CPropParam* pParam, int&);
+  void GetMaxProp(double& value, CPropParam* pParam, int&);
+  // The set value in the measuring range; editable only in the holder's modes 2 and 4. A
+  // written value is stored as the raw value unchanged.
+  void GetSetValueProp(double& value, CPropParam* pParam, int&);
+  tagPropError SetSetValueProp(const double& value, int) {
+    m_dRawValue = value;
+    return PROP_OK;
+  }
+  void GetLinkProp(CProjektVariable& value, CPropParam*, int&) { value = m_variable; }
+  tagPropError SetLinkProp(const CProjektVariable& value, int) {
+    m_variable = value;
+    return PROP_OK;
+  }
+  void GetOrderProp(LONG& value, CPropParam* pParam, int&);
+  template <class T>
+  tagPropError Refuse(const T&, int) {
+    return PROP_OUTOFLIMITS;
+  }
+
   void Init();
 
   CProjektPtr m_projekt;

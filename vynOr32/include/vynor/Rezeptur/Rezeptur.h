@@ -123,7 +123,18 @@ class CRezeptur : public QV_VBABaseCmdTarget, public CPropBase {
   CObject* GetThis() override { return this; }
   CProjekt* GetPropProject() const override { return GetProjekt(); }
   CString GetPropDisplayName() override { return m_strName; }
+  CString GetPropModuleName() override { return GetTypeName(TRUE); }
   void SetModified(bool bModified) override;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
+  // "GRP_General" with "RecipeName", "PasswordLevel", "SyncWrite" and "SyncWriteTimeout".
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CRezeptur"); }
+  static CPropBase* CreatePropBase() { return new CRezeptur; }
+  static CPropStatic m_cStatic;
 
   // Automation ("IRecipe").
   enum : DISPID {
@@ -154,6 +165,23 @@ class CRezeptur : public QV_VBABaseCmdTarget, public CPropBase {
   BOOL DispXML(LPCTSTR) { return FALSE; }
 
  private:
+  // A name with a point, or an empty one, is refused with a message; the manager renames.
+  void GetNameProp(CString& value, CPropParam*, int&) { value = m_strName; }
+  tagPropError SetNameProp(const CString& value, int);
+  // The choices are the project's 128 user groups.
+  void GetLevelProp(WORD& value, CPropParam* pParam, int&);
+  tagPropError SetLevelProp(const WORD& value, int);
+  void GetSyncProp(bool& value, CPropParam*, int&) { value = m_bySyncWrite != 0; }
+  tagPropError SetSyncProp(const bool& value, int) {
+    m_bySyncWrite = value ? 1 : 0;
+    return PROP_OK;
+  }
+  void GetTimeoutProp(DWORD& value, CPropParam*, int&) { value = m_dwSyncWriteTimeout; }
+  tagPropError SetTimeoutProp(const DWORD& value, int) {
+    m_dwSyncWriteTimeout = value;
+    return PROP_OK;
+  }
+
   void Init();
   void AppendValue(CRezeptSW* pValue);
   POSITION FindPosition(const CRezeptSW* pValue) const;

@@ -1,8 +1,8 @@
 #include "vynor/Rezeptur/RezeptFilterEx.h"
 
 #include "qvtools/QV_FileSystem.h"
-#include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Projekt/Projekt.h"
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Prop/PropEntryPlain.h"
 #include "vynor/Prop/PropEntryString.h"
@@ -49,7 +49,7 @@ void CRezeptFilterEx::Assign(const CBildFilter* pOther) {
 
 void CRezeptFilterEx::Serialize(CArchive& ar) {
   CBildFilter::Serialize(ar);
-  QV_CVersion version(kSubVersion, GetProjekt() != nullptr ? QV_CSerialize::ProjektVersion(ar) : kDefaultVersion);
+  QV_CVersion version(kSubVersion, GetProjekt() != nullptr ? GetProjekt()->GetVersion() : kDefaultVersion);
   version.Serialize(ar);
   if (ar.IsStoring()) {
     ar << m_nType << m_nSourceRecipeType << m_strSourceRecipe << m_nTargetRecipeType << m_strTargetRecipe

@@ -73,7 +73,22 @@ TEST(RecipeRun, TheSetpointRecipeWritesReadsBackAndRefusesAValueOutOfRange) {
   EXPECT_EQ(dwStatus, RECIPE_STATUS_FAILED);
   app_test::PumpFor(std::chrono::milliseconds(300));
   EXPECT_NE(app_test::ValueOf(*pSetpoint), 150.0);
+
+  // The manager emptied while a write waits for its acknowledgement: the recipe lives until its
+  // write ends.
   pVerw->RemoveAllRecipes();
+  ASSERT_TRUE(pVerw->RequestRecipesFromServer());
+  pRecipe = pVerw->FindRecipe(DEMO_SETPOINT_RECIPE);
+  ASSERT_NE(pRecipe, nullptr);
+  static CRezepturVerw* s_pVerw = nullptr;
+  s_pVerw = pVerw;
+  SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR nId, DWORD) {
+    KillTimer(nullptr, nId);
+    s_pVerw->RemoveAllRecipes();
+  });
+  EXPECT_TRUE(pRecipe->WriteValues(dwStatus));
+  EXPECT_EQ(dwStatus, RECIPE_STATUS_WRITTEN);
+  EXPECT_TRUE(app_test::PumpUntil([&] { return pVerw->IsEmpty(); }));
 
   if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
   app_test::TakeQuitRequest();

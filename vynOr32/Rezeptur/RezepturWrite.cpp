@@ -234,8 +234,9 @@ BOOL CRezeptur::WriteValues(DWORD& dwStatus) {
 
 BOOL CRezeptur::OnValueWritten(DWORD_PTR dwRecipe, CVariableRT* pVariable) {
   auto* pRezeptur = reinterpret_cast<CRezeptur*>(dwRecipe);
-  if (pRezeptur == nullptr || pVariable == nullptr || (pVariable->GetStoredValue().GetStatus() & QV_STATUS_POKE_ACK) == 0)
-    return TRUE;
+  if (pRezeptur == nullptr || pVariable == nullptr) return TRUE;
+  // Only the controller's acknowledgement of a write counts.
+  if ((pVariable->GetStoredValue().GetStatus() & QV_STATUS_POKE_ACK) == 0) return TRUE;
   SL* pList = nullptr;
   if (pRezeptur->m_pPendingWrites != nullptr && pRezeptur->m_pPendingWrites->Lookup(pVariable->GetProjekt(), pList)) {
     for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {

@@ -63,8 +63,8 @@ class NetDouble {
 
  private:
   BOOL Send(CProjektRT& from, LPCWSTR pszTarget, WORD wModule, CObject& message) {
-    sent.push_back({std::u16string(from.GetName()), pszTarget, vyn::Utf8ToUtf16(message.GetRuntimeClass()->m_lpszClassName),
-                    wModule});
+    const std::u16string className = vyn::Utf8ToUtf16(message.GetRuntimeClass()->m_lpszClassName);
+    sent.push_back({std::u16string(from.GetName()), pszTarget, className, wModule});
     const auto found = receivers.find(pszTarget);
     if (!bDelivers || found == receivers.end()) return TRUE;
     CMemFile file;
@@ -147,7 +147,8 @@ TEST_F(RezepturNetzTest, TheMessagesCarryTheComputerNameOrTheManagersRecord) {
 
   CRezepturVerw verw(&client);
   verw.AddRecipe(new CRezeptur(&client, u"A"));
-  const Bytes list = Lay().w(1).s(u"A").newClass("CRezeptur").w(0).w(4).dw(0).s(u"A").dw(1).dw(0).b(0).dw(0).w(0).w(0).w(1);
+  const Bytes list =
+      Lay().w(1).s(u"A").newClass("CRezeptur").w(0).w(4).dw(0).s(u"A").dw(1).dw(0).b(0).dw(0).w(0).w(0).w(1);
   QV_CRezepturSchicken answer(&client, &verw);
   QV_CRezepturSchreiben write(&client, &verw);
   EXPECT_EQ(StoredFor(&client, answer), list);

@@ -24,7 +24,8 @@ void WriteFile(const CString& path, const Bytes& bytes) {
 }
 
 Bytes Content(const Bytes& file) {
-  return file.size() > DATEI_COMPILE_HEADER_SIZE ? Bytes(file.begin() + DATEI_COMPILE_HEADER_SIZE, file.end()) : Bytes();
+  if (file.size() <= DATEI_COMPILE_HEADER_SIZE) return {};
+  return Bytes(file.begin() + DATEI_COMPILE_HEADER_SIZE, file.end());
 }
 
 Lay Link(DWORD dwId) {
@@ -90,7 +91,8 @@ Bytes OldFile() {
 Bytes NewFile() {
   Lay lay;
   lay.w(2);
-  lay.s(u"Alt").newClass("CRezeptur").w(2).newClass("CRezeptSW").w(3).w(6500).w(3).dw(5).d(2.5).b(1).bytes(Link(7)).dw(1);
+  lay.s(u"Alt").newClass("CRezeptur").w(2).newClass("CRezeptSW");
+  lay.w(3).w(6500).w(3).dw(5).d(2.5).b(1).bytes(Link(7)).dw(1);
   lay.w(0x8003).w(3).w(6500).w(3).dw(5).d(3.5).b(1).bytes(Link(8)).dw(2);
   lay.w(4).dw(0).s(u"Alt").dw(1).dw(2).b(0).dw(0).w(0).w(0);
   lay.s(u"Neu").w(0x8001).w(1).w(0x8003).w(3).w(6500).w(3).dw(5).d(40.0).b(1).bytes(Link(8)).dw(1);
@@ -202,7 +204,8 @@ TEST_F(RezepturVerwTest, NamesAreExactAndDefaultNamesTakeTheFirstFreeNumber) {
 
 TEST_F(RezepturVerwTest, TheSortedListOrdersByCharacterCodeAndEndsWithoutWrapping) {
   CRezepturVerw verw(&plant);
-  for (const char16_t* pszName : {u"a", u"Rec2", u"B", u"Rec10", u"Z1", u"a1"}) verw.AddRecipe(new CRezeptur(&plant, pszName));
+  for (const char16_t* pszName : {u"a", u"Rec2", u"B", u"Rec10", u"Z1", u"a1"})
+    verw.AddRecipe(new CRezeptur(&plant, pszName));
   std::vector<std::u16string> order;
   for (INT_PTR i = 0; i < verw.GetRecipeCount(); ++i) order.emplace_back(verw.GetRecipeAt(i)->GetName().View());
   EXPECT_EQ(order, (std::vector<std::u16string>{u"B", u"Rec10", u"Rec2", u"Z1", u"a", u"a1"}));

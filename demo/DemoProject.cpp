@@ -24,6 +24,7 @@
 #include "vynor/Archiv/QV_VarArv.h"
 #include "vynor/ReaMa/ReaMaMulti.h"
 #include "vynor/ReaMa/ReaMap.h"
+#include "vynor/Rezeptur/RezepturVerw.h"
 #include "vynor/Treiber/Trb.h"
 #include "vynor/Sy_Ma32/FormelListe.h"
 #include "vynor/Users/UserListe.h"
@@ -147,13 +148,28 @@ void AddOpenInstruments(CFktListe& list) {
     pOpen->GetBildumschaltung().SetPicture(DEMO_INSTRUMENTS_SCREEN);
 }
 
-// SimSetpoint (INTEGER, HARDDISK 40, writable), the function that writes the set value to it
-// without asking and waits for the driver's acknowledgement, and the driver commands that start
-// and stop "SIM".
+// SimSetpoint (INTEGER 0 to 100, HARDDISK 40, writable), the recipe "Setpoint", the function that
+// writes the set value to it without asking and waits for the driver's acknowledgement, and the
+// driver commands that start and stop "SIM".
 void AddSetValueDemo(CDemoProject& demo, CSimpleType* pInteger) {
   auto pSetpoint = SimVariable(DEMO_SETPOINT_VARIABLE_ID, u"SimSetpoint", pInteger, 40, 0, kHarddisk);
   pSetpoint->SetFlag(VARPAR_IN_OUT, TRUE);
+  pSetpoint->SetRangeMax(DEMO_SETPOINT_MAX);
+  pSetpoint->SetSignalMax(DEMO_SETPOINT_MAX);
   demo.variables.push_back(pSetpoint);
+  demo.variables.push_back(SystemVariable(DEMO_RECIPE_STATUS_VARIABLE_ID, u"SysRecipeStatus", 89, QV_TYPE_UDINT));
+  demo.variables.push_back(SystemVariable(DEMO_RECIPE_NAME_VARIABLE_ID, u"SysRecipeName", 90, QV_TYPE_STRING));
+  demo.recipes = [](CRezepturVerw& verw) {
+    auto* pRecipe = new CRezeptur(verw.GetProjekt(), DEMO_SETPOINT_RECIPE);
+    pRecipe->SetSyncWrite(TRUE);
+    auto* pValue = new CRezeptSW;
+    pValue->SetProjekt(verw.GetProjekt());
+    pValue->SetLink(CProjektVariable(verw.GetProjekt(), DEMO_SETPOINT_VARIABLE_ID, nullptr));
+    pValue->SetType(QV_TYPE_INT);
+    pValue->SetRawValue(DEMO_SETPOINT_RECIPE_VALUE);
+    pRecipe->AddValue(pValue, FALSE);
+    verw.AddRecipe(pRecipe);
+  };
   demo.functions = [](CFktListe& list) {
     auto* pSetValue = AddDemoFunction<CFktVarSollwert>(list, FKT_TYPE_SOLLWERT, DEMO_FKT_SETPOINT, u"SetSimSetpoint");
     if (pSetValue != nullptr) {

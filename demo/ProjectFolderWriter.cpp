@@ -40,6 +40,7 @@
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/vynFunctions/FktListe.h"
 #include "vynor/VynMenus/VynMenuStorage.h"
+#include "vynor/Rezeptur/RezepturVerw.h"
 #include "vynor/ZeitFkt/ZeitFkt.h"
 #include "vynor/Zaehler/ZWRema.h"
 #include "vynor/Zuweisung/Zuweisung.h"
@@ -704,6 +705,8 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
       content = [&project](CArchive& ar) { WriteProjectListContent<CZuweisListe>(project, project.allocations, ar); };
     if (CString(pszFile) == u"amlcel.cmp" && (project.alarmClasses || project.alarmGroups || project.alarmAreas))
       content = [&project](CArchive& ar) { WriteAlarmContent(project, ar); };
+    if (CString(pszFile) == u"rezepturen.cmp" && project.recipes)
+      content = [&project](CArchive& ar) { WriteProjectListContent<CRezepturVerw>(project, project.recipes, ar); };
     if (CString(pszFile) == u"password.cmp" && project.users)
       content = [&project](CArchive& ar) { WriteUsersContent(project, ar); };
     if (!WriteModuleFile(DemoSystemFile(project, pszFile), project.GetVersion(), 0, content)) return FALSE;

@@ -513,3 +513,8 @@ BOOL CProjektRT::SystemWertSetzenNetz(DWORD dwNumber, DWORD dwValue) {
   if (!m_pSysMath || !M().sysMath.pfnSystemWertSetzen) return TRUE;
   return M().sysMath.pfnSystemWertSetzen(*m_pSysMath, static_cast<WORD>(dwNumber), dwValue, TRUE);
 }
+
+BOOL CProjektRT::SystemWertSetzenNetz(DWORD dwNumber, const VARIANT& value) {
+  if (!m_pSysMath || !M().sysMath.pfnSystemWertSetzenVariantNetz) return TRUE;
+  return M().sysMath.pfnSystemWertSetzenVariantNetz(*m_pSysMath, static_cast<WORD>(dwNumber), value);
+}

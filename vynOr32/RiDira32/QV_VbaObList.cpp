@@ -35,6 +35,31 @@ void QV_VbaObList::DeleteAll() {
   m_list.Freigeben();
 }
 
+void QV_VbaObList::RemoveAll() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_list.RemoveAll();
+}
+
+void QV_VbaObList::Sort(int (*pfnCompare)(const CObject*, const CObject*)) {
+  POSITION pos = m_list.GetHeadPosition();
+  if (pos == nullptr) return;
+  m_list.GetNext(pos);
+  while (pos != nullptr) {
+    // Moves the element back, one exchange at a time, while its predecessor compares greater.
+    POSITION at = pos;
+    m_list.GetNext(pos);
+    for (;;) {
+      POSITION before = at;
+      m_list.GetPrev(before);
+      if (before == nullptr || pfnCompare(m_list.GetAt(before), m_list.GetAt(at)) <= 0) break;
+      CObject* pMoving = m_list.GetAt(at);
+      m_list.SetAt(at, m_list.GetAt(before));
+      m_list.SetAt(before, pMoving);
+      at = before;
+    }
+  }
+}
+
 void QV_VbaObList::Serialize(CArchive& ar) {
   WORD wVersion = kListVersion;
   if (ar.IsStoring())

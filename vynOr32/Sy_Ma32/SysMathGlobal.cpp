@@ -336,6 +336,11 @@ void FillSysMathEntry(CProjektModules& modules) {
     copy = value;
     return global.SystemWertSetzen(wNumber, &copy, false);
   };
+  entry.pfnSystemWertSetzenVariantNetz = [](CSysMathGlobal& global, WORD wNumber, const VARIANT& value) -> BOOL {
+    QV_CVariant copy;
+    copy = value;
+    return global.SystemWertSetzen(wNumber, &copy, true);
+  };
   entry.pfnSystemAdvise = [](CSysMathGlobal& global, CVariableRT& variable, BOOL bOn) {
     global.SystemAdvise(&variable, bOn != FALSE);
   };

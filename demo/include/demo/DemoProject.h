@@ -44,6 +44,13 @@ inline constexpr DWORD DEMO_COUNTER_WINDOW = 2;
 // The time function "SetpointCycle" runs "SetSimSetpoint" every this many seconds.
 inline constexpr DWORD DEMO_SETPOINT_CYCLE = 10;
 inline constexpr double DEMO_SETPOINT_VALUE = 42;
+// The standard recipe "Setpoint" writes 50 to SimSetpoint (measuring range 0 to
+// DEMO_SETPOINT_MAX) and waits for the acknowledgement; SysRecipeStatus and SysRecipeName show
+// the last recipe write's status and recipe (system variable types 89 and 90).
+inline constexpr DWORD DEMO_RECIPE_STATUS_VARIABLE_ID = 740;
+inline constexpr DWORD DEMO_RECIPE_NAME_VARIABLE_ID = 741;
+inline constexpr char16_t DEMO_SETPOINT_RECIPE[] = u"Setpoint";
+inline constexpr double DEMO_SETPOINT_RECIPE_VALUE = 50;
 // The numbers of the demo's functions, and the driver command index each command sends.
 inline constexpr DWORD DEMO_FKT_SETPOINT = 1;
 inline constexpr DWORD DEMO_FKT_SIM_START = 2;

@@ -25,6 +25,7 @@ class CFktListe;
 class CZeitFktVerw;
 class CZuweisListe;
 class CZWRemaMap;
+class CRezepturVerw;
 class CVariableBase;
 class CGruppenListe;
 class CBaProjektBilder;
@@ -144,6 +145,8 @@ struct CDemoProject {
   // "zuweisung.cmp": puts the project's allocations into the list (a project made as for the
   // functions); without it the file of a new project.
   std::function<void(CZuweisListe& list)> allocations;
+  // "rezepturen.cmp": puts the project's standard recipes into the manager.
+  std::function<void(CRezepturVerw& verw)> recipes;
   // "zaehlvw.cmp": puts the project's counter groups into the container (a project made as for
   // the functions); without it no such file.
   std::function<void(CZWRemaMap& groups)> counterGroups;

@@ -93,12 +93,14 @@ TEST(ProjectFolderWriter, TheProjectFileHoldsTheRecordsLaidOutByTheLoader) {
   EXPECT_EQ(FileOf(root.File(demo, "password.cmp")), users);
   // The allocations of a new project: none, then the list's version word.
   EXPECT_EQ(FileOf(root.File(demo, "zuweisung.cmp")), (Header(6500, 0) + Bytes{0x00, 0x00, 0x02, 0x00}));
+  // The standard recipes of a new project: none, then the manager's version word.
+  EXPECT_EQ(FileOf(root.File(demo, "rezepturen.cmp")), (Header(6500, 0) + Bytes{0x00, 0x00, 0x01, 0x00}));
   // "templates.cmp" and "symbols.cmp" hold the screens' content; the screen tests read them.
   for (const char16_t* file : kDemoModuleFiles) {
     const std::u16string_view name(file);
     if (name == u"templates.cmp" || name == u"symbols.cmp" || name == u"variables.cmp" || name == u"functions.cmp" ||
         name == u"amlcel.cmp" || name == u"remas.cmp" || name == u"password.cmp" ||
-        name == u"zuweisung.cmp")
+        name == u"zuweisung.cmp" || name == u"rezepturen.cmp")
       continue;
     EXPECT_EQ(FileOf(root.File(demo, vyn::Utf16ToUtf8(file).c_str())), Header(6500, 0)) << vyn::Utf16ToUtf8(file);
   }

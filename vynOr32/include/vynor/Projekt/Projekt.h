@@ -228,6 +228,8 @@ class CProjekt : public CProjektBase, public CPropBase {
   CUserListe* GetUserListe() const { return m_pUsers; }
   void SetUserListe(CUserListe* pUsers) { m_pUsers = pUsers; }
   CRezepturVerw* GetRezepturVerw() const { return m_pRezepturVerw; }
+  // Installs a manager that the caller keeps owning (tests, without the project's modules).
+  void SetRezepturVerw(CRezepturVerw* pVerw) { m_pRezepturVerw = pVerw; }
   CSWPrgList* GetSetValues() const { return m_pSetValues; }
   void SetSetValues(CSWPrgList* pSetValues) { m_pSetValues = pSetValues; }
   CArchivVerw* GetArchivVerw() const { return m_pArchivVerw; }

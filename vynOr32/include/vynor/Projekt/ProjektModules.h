@@ -272,6 +272,8 @@ struct CSysMathEntry : CModuleEntry<CSysMathGlobal, CProjektRT> {
       nullptr;
   void (*pfnDeleteReloadRecord)(CReLoadSysMath* pReload) = nullptr;
   void (*pfnGo)(CSysMathGlobal& sysMath) = nullptr;
+  // A system variable of any value, forwarded by a client to its server.
+  BOOL (*pfnSystemWertSetzenVariantNetz)(CSysMathGlobal& sysMath, WORD wNumber, const VARIANT& value) = nullptr;
 };
 
 struct CLockEngineEntry : CModuleEntry<CLockEngine, CProjektRT> {

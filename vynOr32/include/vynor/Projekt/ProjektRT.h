@@ -151,6 +151,8 @@ class CProjektRT : public CProjekt {
   BOOL SystemWertSetzen(DWORD dwNumber, DWORD dwValue);
   BOOL SystemWertSetzen(DWORD dwNumber, const VARIANT& value);
   BOOL SystemWertSetzenNetz(DWORD dwNumber, DWORD dwValue);
+  // A value of any kind (a text...), forwarded by a client as the number form is.
+  BOOL SystemWertSetzenNetz(DWORD dwNumber, const VARIANT& value);
   BOOL CreateNetObjects(LPCWSTR pszServer1, LPCWSTR pszServer2, BOOL bDataServer);
   // Fetches the project files from the server; TRUE on success, or when the fetch failed but
   // the module files at hand are complete.

@@ -35,6 +35,14 @@ class QV_VbaObList : public QV_VBABaseCmdTarget {
   INT_PTR GetCount() const { return m_list.GetCount(); }
   // Deletes every object and empties the list.
   void DeleteAll();
+  // Empties the list; the objects stay alive (for lists that only refer to their objects).
+  void RemoveAll();
+  POSITION GetTailPosition() const { return m_list.GetTailPosition(); }
+  CObject* GetPrev(POSITION& pos) const { return m_list.GetPrev(pos); }
+  CObject* GetTail() const { return m_list.GetTail(); }
+  // Stable insertion sort: an object moves in front of its predecessor while
+  // compare(predecessor, object) is greater than 0.
+  void Sort(int (*pfnCompare)(const CObject*, const CObject*));
 
   // Loading builds only objects of this class or one derived from it.
   void SetElementClass(const CRuntimeClass* pClass) { m_list.SetElementClass(pClass); }

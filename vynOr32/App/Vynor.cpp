@@ -32,6 +32,8 @@
 #include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/MainFrame/KeyboardWnd.h"
+#include "vynor/PicFilter/PicTimeFilterView.h"
+#include "vynor/PicFilter/VideoFilter.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sy_Ma32/SysMathGlobal.h"
@@ -328,6 +330,8 @@ void CVynor::RegisterScreenTypes() {
       {BILD_TYPE_CELLISTE, &CreateCelListScreen, RUNTIME_CLASS(QV_CCelFilter)},
       {BILD_TYPE_NOTIZ, &CreateNotizScreen, RUNTIME_CLASS(CListenFilter)},
       {BILD_TYPE_LOGIN, &CreateLoginScreen, RUNTIME_CLASS(CBildFilter)},
+      {BILD_TYPE_VIDEO, &CreateVideoScreen, RUNTIME_CLASS(CVideoFilter)},
+      {BILD_TYPE_ZEITFILTER, &CreateTimeFilterScreen, RUNTIME_CLASS(CPicTimeFilter)},
   };
   for (const ScreenType& type : types) {
     auto* pInfo = new CBildTypInfo;

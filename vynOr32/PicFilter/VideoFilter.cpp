@@ -35,6 +35,8 @@ void SerializeField(CArchive& ar, T& value) {
 
 }  // namespace
 
+CBildView* CreateVideoScreen(CWnd*, const TemplateRecord&, CProjekt*, CFktBase*) { return nullptr; }
+
 void CVideoFilter::Serialize(CArchive& ar) {
   CBildFilter::Serialize(ar);
   QV_CVersion version(kSubVersion, GetProjekt() != nullptr ? GetProjekt()->GetVersion() : 0);

@@ -12,6 +12,8 @@
 #include "qvtools/QV_Thread.h"
 #include "platform/ui.h"
 #include "vynor/App/AppTexts.h"
+#include "vynor/PicFilter/PicTimeFilterView.h"
+#include "vynor/PicFilter/VideoFilter.h"
 #include "vynor/App/HtmlWnd.h"
 #include "vynor/App/QV_HtmlFilter.h"
 #include "vynor/App/RtLogSink.h"
@@ -176,7 +178,7 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(app.GetLibraryList().size(), 28u);
   // The standard, the notepad, the alarm and event list, the login, the keyboard and the HTML
   // screen types are built in; the frame windows create their screens through them.
-  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 7u);
+  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 9u);
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_NOTIZ), &CreateNotizScreen);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_NOTIZ), RUNTIME_CLASS(CListenFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_ALARMLISTE), &CreateAlarmListScreen);
@@ -190,6 +192,11 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(0), RUNTIME_CLASS(CBildFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_KEYBOARD), &CreateKeyboardScreen);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_KEYBOARD), RUNTIME_CLASS(QV_CKeyboardFilter));
+  // The filter screens and the video screen type, which opens no window.
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_ZEITFILTER), &CreateTimeFilterScreen);
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_ZEITFILTER), RUNTIME_CLASS(CPicTimeFilter));
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_VIDEO), RUNTIME_CLASS(CVideoFilter));
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_VIDEO)(nullptr, TemplateRecord{}, nullptr, nullptr), nullptr);
   CString keyboard;
   EXPECT_TRUE(keyboard.LoadString(IDS_SCREEN_TYPE_FIRST + BILD_TYPE_KEYBOARD));
   EXPECT_EQ(app.GetBildTypMap()->Lookup(BILD_TYPE_KEYBOARD)->m_strName, keyboard);

@@ -5,6 +5,13 @@
 
 #include "vynor/Screens/BildFilter.h"
 
+class CBildView;
+class CFktBase;
+class CWnd;
+struct TemplateRecord;
+
+inline constexpr WORD BILD_TYPE_VIDEO = 6;
+
 class CVideoFilter : public CBildFilter {
   DECLARE_SERIAL(CVideoFilter)
 
@@ -83,3 +90,6 @@ class CVideoFilter : public CBildFilter {
     return PROP_OK;
   }
 };
+
+// The video screen type's creator: this runtime plays no video, so it makes no window.
+CBildView* CreateVideoScreen(CWnd* pFrame, const TemplateRecord& header, CProjekt* pProjekt, CFktBase* pFunction);

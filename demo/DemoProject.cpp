@@ -9,6 +9,7 @@
 #include "demo/DemoFunctions.h"
 #include "demo/InstrumentsScreen.h"
 #include "demo/ListsScreens.h"
+#include "demo/FilterScreens.h"
 #include "platform/text.h"
 #include "qvtools/AddressInfo.h"
 #include "qvtools/DrvCfg.h"
@@ -625,6 +626,7 @@ CDemoProject MakeDemoProject(const CString& directory) {
       SimVariable(DEMO_MESSAGE_CONTROL_VARIABLE_ID, u"SimMessageControl", pWord.get(), 70, 0, kHarddisk));
   AddInstrumentsScreen(demo);
   AddListsScreens(demo);
+  AddFilterScreens(demo);
   AddLoginButtons(demo);
   AddMenuDemo(demo);
   ShowAlarmListAtStart(demo);

@@ -52,7 +52,7 @@ enum : UINT {
 
 // Carries a filter to a filter screen: lParam the filter to copy, wParam 1 to take it as it
 // is, 0 to fill it from the source screen first when the related screens ask for that.
-inline constexpr UINT FILTERSCREEN_SETFILTER = WM_USER + 118;
+inline constexpr UINT FILTERSCREEN_SETFILTER = WM_BILD_SET_FILTER;
 
 class CPicFilterView : public CBildView {
  public:

@@ -32,6 +32,7 @@
 #include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/MainFrame/KeyboardWnd.h"
+#include "vynor/PicFilter/PicAmlCelFilterView.h"
 #include "vynor/PicFilter/PicTimeFilterView.h"
 #include "vynor/PicFilter/VideoFilter.h"
 #include "vynor/Projekt/ProjektListe.h"
@@ -332,6 +333,8 @@ void CVynor::RegisterScreenTypes() {
       {BILD_TYPE_LOGIN, &CreateLoginScreen, RUNTIME_CLASS(CBildFilter)},
       {BILD_TYPE_VIDEO, &CreateVideoScreen, RUNTIME_CLASS(CVideoFilter)},
       {BILD_TYPE_ZEITFILTER, &CreateTimeFilterScreen, RUNTIME_CLASS(CPicTimeFilter)},
+      {BILD_TYPE_AMLFILTER, &CreateAmlFilterScreen, RUNTIME_CLASS(CPicAmlFilter)},
+      {BILD_TYPE_CELFILTER, &CreateCelFilterScreen, RUNTIME_CLASS(CPicCelFilter)},
   };
   for (const ScreenType& type : types) {
     auto* pInfo = new CBildTypInfo;

@@ -12,6 +12,7 @@
 #include "qvtools/QV_Thread.h"
 #include "platform/ui.h"
 #include "vynor/App/AppTexts.h"
+#include "vynor/PicFilter/PicAmlCelFilterView.h"
 #include "vynor/PicFilter/PicTimeFilterView.h"
 #include "vynor/PicFilter/VideoFilter.h"
 #include "vynor/App/HtmlWnd.h"
@@ -178,7 +179,7 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(app.GetLibraryList().size(), 28u);
   // The standard, the notepad, the alarm and event list, the login, the keyboard and the HTML
   // screen types are built in; the frame windows create their screens through them.
-  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 9u);
+  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 11u);
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_NOTIZ), &CreateNotizScreen);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_NOTIZ), RUNTIME_CLASS(CListenFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_ALARMLISTE), &CreateAlarmListScreen);
@@ -196,6 +197,10 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_ZEITFILTER), &CreateTimeFilterScreen);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_ZEITFILTER), RUNTIME_CLASS(CPicTimeFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_VIDEO), RUNTIME_CLASS(CVideoFilter));
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_AMLFILTER), &CreateAmlFilterScreen);
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_AMLFILTER), RUNTIME_CLASS(CPicAmlFilter));
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_CELFILTER), &CreateCelFilterScreen);
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_CELFILTER), RUNTIME_CLASS(CPicCelFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_VIDEO)(nullptr, TemplateRecord{}, nullptr, nullptr), nullptr);
   CString keyboard;
   EXPECT_TRUE(keyboard.LoadString(IDS_SCREEN_TYPE_FIRST + BILD_TYPE_KEYBOARD));

@@ -15,6 +15,22 @@ namespace picfilter_test {
 
 inline constexpr SHORT kComboBox = 6;
 
+// The window class and style of the element of a fixed id.
+struct ElementKind {
+  SHORT nClass;
+  DWORD dwStyle;
+};
+inline ElementKind KindOf(UINT nId) {
+  if (nId <= 10012) return {kComboBox, CBS_DROPDOWNLIST | WS_VSCROLL};
+  if (nId == 10074 || nId == 10075 || nId == 10087) return {2, LBS_MULTIPLESEL | WS_VSCROLL};
+  if (nId == 10076 || nId == 10080) return {0, 0};
+  for (UINT nRadio : {10066u, 10067u, 10077u, 10078u, 10083u, 10084u, 10085u})
+    if (nId == nRadio) return {1, BS_RADIOBUTTON};
+  for (UINT nCheck : {10061u, 10062u, 10063u, 10064u, 10081u, 10082u, 10086u, 10088u})
+    if (nId == nCheck) return {1, BS_AUTOCHECKBOX};
+  return {1, BS_PUSHBUTTON};
+}
+
 // A filter screen of the class with its elements; the window deletes itself when it goes.
 template <class View>
 class TestScreen : public View {
@@ -31,9 +47,10 @@ class TestScreen : public View {
       auto* pElement = new CEleFenst;
       pElement->m_dwControlId = nId;
       pElement->m_dwWordC = nId;
-      const bool bList = nId <= 10012;
-      pElement->m_nShortF = bList ? kComboBox : 1;
-      pElement->m_dwWindowStyle = WS_VISIBLE | (bList ? CBS_DROPDOWNLIST | WS_VSCROLL : 0);
+      const bool bList = nId <= 10012 || nId == 10074 || nId == 10075 || nId == 10087;
+      const ElementKind kind = KindOf(nId);
+      pElement->m_nShortF = kind.nClass;
+      pElement->m_dwWindowStyle = WS_VISIBLE | kind.dwStyle;
       const int x = 10 + (n % 6) * 120, y = 10 + (n / 6) * 40;
       pElement->m_rect = CRect(x, y, x + 110, y + (bList ? 200 : 30));
       pElement->SetDocument(this->m_pDoc);

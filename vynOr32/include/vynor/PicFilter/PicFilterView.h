@@ -125,6 +125,8 @@ class CPicFilterView : public CBildView {
   CString ScreenCaption() const;
   static CString ScreenName(CBildView* pView);
   static CString ScreenCaption(CBildView* pView);
+  // The element's operable state and its control's enabled state.
+  void EnableElement(UINT nId, BOOL bEnable);
   // The first open window of the screen on the monitor that is not this one; null when none.
   CBildView* FindOpenScreen(const CString& strName, SHORT nMonitor);
 
@@ -150,7 +152,6 @@ class CPicFilterView : public CBildView {
   void FillKindList();
   CString Translated(UINT nId) const;
   CString KindName(WORD wKind) const;
-  void EnableElement(UINT nId, BOOL bEnable);
   void SyncElementVisibility();
   void SetDefaultBuddy(UINT nUpDown, UINT nFirst);
   void OnListSelChange(UINT nId);

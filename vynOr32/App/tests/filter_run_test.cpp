@@ -76,4 +76,17 @@ TEST_F(FilterRun, ThePeriodScreenHandsTheChosenLengthToTheAlarmList) {
   })) << "the alarm list took the period";
   EXPECT_EQ(Find<CAlarmWnd>(DEMO_ALARMS_SCREEN)->GetListFilter()->GetTimeFilter().m_wTimeFormat,
             QV_CZeitFilter::kRelative);
+
+  // Refresh fetches the period back from the alarm list, the first related screen.
+  ::SendMessage(hDays, CB_SETCURSEL, 0, 0);
+  pPeriod->SendMessage(WM_COMMAND, MAKEWPARAM(PF_ID_FROM_DAY, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hDays));
+  EXPECT_EQ(pPeriod->GetFrom().wDay, 0);
+  pPeriod->OnRefresh();
+  EXPECT_EQ(pPeriod->GetFrom().wDay, 2);
+  EXPECT_EQ(pPeriod->GetFrom().wHour, 1);
+
+  // OK hands the period over once more and closes the screen.
+  pPeriod->SendMessage(WM_COMMAND, MAKEWPARAM(PF_ID_OK, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(pPeriod->m_hWnd, PF_ID_OK)));
+  EXPECT_TRUE(app_test::PumpUntil([] { return Find<CPicTimeFilterView>(DEMO_PERIOD_SCREEN) == nullptr; }));
 }

@@ -111,7 +111,7 @@ void CPicFilterView::OnRefresh() {
     SendMessage(FILTERSCREEN_SETFILTER, 1, reinterpret_cast<LPARAM>(pCopy.get()));
     return;
   }
-  LogFilterProblem(IDS_ZF_REFRESH_FEHLER, {ScreenName(), ScreenCaption(), ScreenName(pFound), ScreenCaption(pFound)});
+  LogFilterProblem(__LINE__, IDS_ZF_REFRESH_FEHLER, {ScreenName(), ScreenCaption(), ScreenName(pFound), ScreenCaption(pFound)});
 }
 
 BOOL CPicFilterView::FillFromSource() {
@@ -120,18 +120,18 @@ BOOL CPicFilterView::FillFromSource() {
   if (pRelated == nullptr || !pRelated->IsCallerDefined() || (pProjekt != nullptr && pProjekt->IsReloading()))
     return TRUE;
   if (m_strSource.IsEmpty()) {
-    LogFilterProblem(IDS_ZF_QUELLE_FEHLT, {ScreenName(), ScreenCaption()});
+    LogFilterProblem(__LINE__, IDS_ZF_QUELLE_FEHLT, {ScreenName(), ScreenCaption()});
     return FALSE;
   }
   pRelated->AddRelatedPicture(m_strSource);
   CBildView* pSource = FindOpenScreen(m_strSource, m_nSourceMonitor);
   if (pSource == nullptr) {
-    LogFilterProblem(IDS_ZF_QUELLE_WEG, {m_strSource, ScreenName(), ScreenCaption()});
+    LogFilterProblem(__LINE__, IDS_ZF_QUELLE_WEG, {m_strSource, ScreenName(), ScreenCaption()});
     return FALSE;
   }
   if (pSource->GetFilterInto(GetFilterObject())) return TRUE;
   m_bSourceFillFailed = TRUE;
-  LogFilterProblem(IDS_ZF_FUELLEN_FEHLER, {ScreenName(pSource), ScreenCaption(pSource), ScreenName(), ScreenCaption()});
+  LogFilterProblem(__LINE__, IDS_ZF_FUELLEN_FEHLER, {ScreenName(pSource), ScreenCaption(pSource), ScreenName(), ScreenCaption()});
   return FALSE;
 }
 
@@ -151,7 +151,6 @@ void CPicFilterView::UpdateButtons() {
 LRESULT CPicFilterView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == FILTERSCREEN_SETFILTER) {
     if (lParam == 0) return 0;
-    CDeleteBool deleted(&m_deleteWatch, this);
     SetFilterObject(reinterpret_cast<CBildFilter*>(lParam), wParam == 1);
     return 1;
   }
@@ -215,7 +214,7 @@ CString CPicFilterView::ScreenCaption(CBildView* pView) {
 CString CPicFilterView::ScreenName() const { return ScreenName(const_cast<CPicFilterView*>(this)); }
 CString CPicFilterView::ScreenCaption() const { return ScreenCaption(const_cast<CPicFilterView*>(this)); }
 
-void CPicFilterView::LogFilterProblem(UINT nTextId, std::initializer_list<CString> args) const {
+void CPicFilterView::LogFilterProblem(int nLine, UINT nTextId, std::initializer_list<CString> args) const {
   CLogRec* pRec = qv_NewLogRecord(kModulScreens, LOG_ERROR);
   if (pRec == nullptr) return;
   CString pattern;
@@ -236,6 +235,6 @@ void CPicFilterView::LogFilterProblem(UINT nTextId, std::initializer_list<CStrin
   pRec->AddField(CLogField::CreateLogField(WORD{39}, text, BYTE{0}));
   pRec->AddField(CLogField::CreateLogField(WORD{3}, ".\\PicFilter", BYTE{0}));
   pRec->AddField(CLogField::CreateLogField(WORD{7}, "CE", BYTE{0}));
-  pRec->AddField(CLogField::CreateLogField(WORD{4}, INT{static_cast<INT>(nTextId)}, BYTE{CLogField::attrDecimal}));
+  pRec->AddField(CLogField::CreateLogField(WORD{4}, INT{nLine}, BYTE{CLogField::attrDecimal}));
   qv_HandLogRecord(pRec);
 }

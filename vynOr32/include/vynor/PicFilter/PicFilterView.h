@@ -118,8 +118,8 @@ class CPicFilterView : public CBildView {
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   // A filter given as wParam and lParam of FILTERSCREEN_SETFILTER; the concrete screens.
   virtual LRESULT SetFilterObject(CBildFilter* pFilter, BOOL bDirect) = 0;
-  // Writes a diagnosis record with the text, whose %s are filled in order.
-  void LogFilterProblem(UINT nTextId, std::initializer_list<CString> args) const;
+  // Writes a diagnosis record with the text, whose %s are filled in order, and the line.
+  void LogFilterProblem(int nLine, UINT nTextId, std::initializer_list<CString> args) const;
   // The screen's name and caption, for the diagnosis texts.
   CString ScreenName() const;
   CString ScreenCaption() const;

@@ -10,6 +10,7 @@
 #include "demo/InstrumentsScreen.h"
 #include "demo/ListsScreens.h"
 #include "demo/TrendScreen.h"
+#include "demo/FilterScreens.h"
 #include "platform/text.h"
 #include "qvtools/AddressInfo.h"
 #include "qvtools/DrvCfg.h"
@@ -663,6 +664,7 @@ CDemoProject MakeDemoProject(const CString& directory) {
   AddInstrumentsScreen(demo);
   AddListsScreens(demo);
   AddTrendScreen(demo);
+  AddFilterScreens(demo);
   AddLoginButtons(demo);
   AddMenuDemo(demo);
   ShowAlarmListAtStart(demo);

@@ -33,6 +33,9 @@
 #include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/MainFrame/KeyboardWnd.h"
+#include "vynor/PicFilter/PicAmlCelFilterView.h"
+#include "vynor/PicFilter/PicTimeFilterView.h"
+#include "vynor/PicFilter/VideoFilter.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sy_Ma32/SysMathGlobal.h"
@@ -330,6 +333,10 @@ void CVynor::RegisterScreenTypes() {
       {BILD_TYPE_NOTIZ, &CreateNotizScreen, RUNTIME_CLASS(CListenFilter)},
       {BILD_TYPE_LOGIN, &CreateLoginScreen, RUNTIME_CLASS(CBildFilter)},
       {CEW_TrendWnd::kScreenType, &CEW_TrendWnd::Create, RUNTIME_CLASS(CDiagram)},
+      {BILD_TYPE_VIDEO, &CreateVideoScreen, RUNTIME_CLASS(CVideoFilter)},
+      {BILD_TYPE_ZEITFILTER, &CreateTimeFilterScreen, RUNTIME_CLASS(CPicTimeFilter)},
+      {BILD_TYPE_AMLFILTER, &CreateAmlFilterScreen, RUNTIME_CLASS(CPicAmlFilter)},
+      {BILD_TYPE_CELFILTER, &CreateCelFilterScreen, RUNTIME_CLASS(CPicCelFilter)},
   };
   for (const ScreenType& type : types) {
     auto* pInfo = new CBildTypInfo;

@@ -8,6 +8,7 @@
 #include "platform/ui.h"
 #include "vynor/Alarme/Bereich.h"
 #include "vynor/Alarme/Gruppe.h"
+#include "vynor/Listen/IdListBox.h"
 #include "vynor/App/Vynor.h"
 #include "vynor/Listen/FilterPageTexts.h"
 #include "vynor/Projekt/Projekt.h"
@@ -36,23 +37,6 @@ CString Translated(CProjekt* pProjekt, UINT nId) {
   CString text;
   text.LoadString(nId);
   return pProjekt != nullptr ? pProjekt->Translate(text) : text;
-}
-
-struct Line {
-  WORD wNumber;
-  CString strName;
-};
-
-void AddGroupLines(std::vector<Line>& lines, const CGruppenListe* pListe) {
-  if (pListe == nullptr) return;
-  for (const auto& eintrag : pListe->GetEintraege())
-    if (eintrag.pItem != nullptr) lines.push_back({eintrag.wNummer, eintrag.pItem->m_strName});
-}
-
-void AddAreaLines(std::vector<Line>& lines, const CBereichListe* pListe) {
-  if (pListe == nullptr) return;
-  for (const auto& eintrag : pListe->GetEintraege())
-    if (eintrag.pItem != nullptr) lines.push_back({eintrag.wNummer, eintrag.pItem->GetName()});
 }
 
 }  // namespace
@@ -169,22 +153,12 @@ BOOL CAlarmFilterPage::FillLists() {
     CListBox* pList = List(liste.nId);
     pList->ResetContent();
     pList->SetItemData(pList->AddString(u"- " + Translated(pProjekt, liste.nAllText)), 0);
-    std::vector<Line> lines;
-    for (CProjekt* pQuelle : {pProjekt, pGlobal == pProjekt ? nullptr : pGlobal}) {
-      if (pQuelle == nullptr) continue;
-      if (liste.nId == IDC_FILTER_GROUPS) AddGroupLines(lines, pQuelle->GetAlarmGroups());
-      if (liste.nId == IDC_FILTER_CLASSES) AddGroupLines(lines, pQuelle->GetAlarmClasses());
-      if (liste.nId == IDC_FILTER_AREAS) AddAreaLines(lines, pQuelle->GetAlarmAreas());
-    }
+    const IdListKind kind = liste.nId == IDC_FILTER_GROUPS    ? IdListKind::kGroups
+                            : liste.nId == IDC_FILTER_CLASSES ? IdListKind::kClasses
+                                                              : IdListKind::kAreas;
     std::vector<WORD> listed;
-    for (const Line& line : lines) {
-      if (std::find(listed.begin(), listed.end(), line.wNumber) != listed.end()) continue;
-      listed.push_back(line.wNumber);
-      CString text;
-      text.Format(u"%i %s", static_cast<int>(line.wNumber),
-                  (pProjekt != nullptr ? pProjekt->Translate(line.strName) : line.strName).GetString());
-      pList->SetItemData(pList->AddString(text), line.wNumber);
-    }
+    for (CProjekt* pQuelle : {pProjekt, pGlobal == pProjekt ? nullptr : pGlobal})
+      AddIdEntries(*pList, kind, pQuelle, pProjekt, listed);
   }
   return TRUE;
 }

@@ -12,6 +12,8 @@
 #include "vynor/Listen/QV_AmlCelListInfo.h"
 #include "vynor/MainFrame/EditKbd.h"
 #include "vynor/MainFrame/vynOrSheet.h"
+#include "vynor/PicFilter/PicAmlCelFilter.h"
+#include "vynor/PicFilter/PicTimeFilter.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Projekt/ProjektTexts.h"
@@ -135,6 +137,36 @@ BOOL CListeView::GetBildFkt(CFktBase* pFunction) {
   if (auto* pKopie = dynamic_cast<QV_CAmlCelFilter*>(pBild->GetFilter())) {
     pKopie->Assign(m_pFilter.get());
     pKopie->SetFilterRT(false);
+  }
+  return TRUE;
+}
+
+BOOL CListeView::SetFilter(CObject* pFilter) {
+  if (m_pFilter == nullptr) m_pFilter = NewFilter();
+  if (pFilter == nullptr) return FALSE;
+  CBildViewBusyGuard busy(*this);
+  const auto* pTime = dynamic_cast<const CPicTimeFilter*>(pFilter);
+  const auto* pList = dynamic_cast<const CPicAmlCelFilter*>(pFilter);
+  if (pTime == nullptr && pList == nullptr) return FALSE;
+  std::unique_ptr<QV_CAmlCelFilter> pKopie(static_cast<QV_CAmlCelFilter*>(m_pFilter->GetRuntimeClass()->CreateObject()));
+  pKopie->Assign(m_pFilter.get());
+  if (pTime != nullptr)
+    pKopie->GetTimeFilter().Assign(&pTime->GetZeitFilter());
+  else
+    pKopie->TakeOver(*pList);
+  SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(pKopie.get()));
+  return TRUE;
+}
+
+BOOL CListeView::GetFilterInto(CObject* pFilter) {
+  if (m_pFilter == nullptr) return FALSE;
+  if (auto* pTime = dynamic_cast<CPicTimeFilter*>(pFilter))
+    return CPicTimeFilter::TransferZeitFilter(m_pFilter->GetTimeFilter(), pTime->GetZeitFilter());
+  auto* pList = dynamic_cast<CPicAmlCelFilter*>(pFilter);
+  if (pList == nullptr) return FALSE;
+  if (pList != m_pFilter.get()) {
+    pList->TakeOver(*m_pFilter);
+    CPicTimeFilter::TransferZeitFilter(m_pFilter->GetTimeFilter(), pList->GetTimeFilter());
   }
   return TRUE;
 }

@@ -10,6 +10,7 @@
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Prop/PropEntryString.h"
 #include "vynor/Screens/MonitorAdmin.h"
+#include "vynor/Screens/MonitorZuordnenDlg.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/VynMenus/RuntimeMenuHost.h"
 #include "vynor/VynMenus/VynMenuStorage.h"
@@ -28,6 +29,7 @@ CPropStatic CFktBildMenu::m_cStatic(u"CFktBildMenu");
 namespace {
 
 constexpr WORD kSubVersion = 1;
+constexpr UINT kMonitorAssignHelp = 5145;
 // The main window's message that hands the focus record to the screen with the focus.
 constexpr UINT WM_FOCUS_MOVE_RECORD = WM_USER + 246;
 constexpr UINT IDS_FOCUS_NEXT = 2159;
@@ -204,6 +206,19 @@ void CFktBildMonitorZuordnen::Assign(const CFktBase* pSource) {
 BOOL CFktBildMonitorZuordnen::Execute(HWND, FKT_QUEUE_ENTRY*) {
   const LPARAM lParam = MAKELONG(static_cast<WORD>(m_nSource), static_cast<WORD>(m_nDestination));
   return SendToMain(WM_COMMAND, ID_MAINFRM_VIRTUAL_SCREEN, lParam) != 0;
+}
+
+BOOL CFktBildMonitorZuordnen::RuntimeInput(HWND hWnd, LPARAM) {
+  CMonitorZuordnenDlg dlg(CWnd::FromHandle(hWnd));
+  dlg.m_vs.nIndex = m_nSource;
+  dlg.m_vs.nMonitor = m_nDestination;
+  dlg.m_bVirtualScreenEditable = TRUE;
+  dlg.m_nIDHelp = kMonitorAssignHelp;
+  if (dlg.DoModal() != IDOK) return FALSE;
+  m_nSource = dlg.m_vs.nIndex;
+  m_nDestination = dlg.m_vs.nMonitor;
+  InvalidateParamText();
+  return TRUE;
 }
 
 BOOL CFktBildMonitorZuordnen::GetParamText(CString& strText) {

@@ -1,7 +1,8 @@
-// Adds a button of the demo project's screens that runs a function.
+// Adds a button of the demo project's screens that runs a function, and a window element.
 #pragma once
 
 #include "platform/framework.h"
+#include "vynor/Dynele32/EleFenst.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/vynFunctions/ProjektFunktion.h"
 
@@ -16,4 +17,18 @@ Button* AddDemoButton(CBildDoc& doc, const CRect& rect, const char16_t* pszLabel
   pButton->m_function = CProjektFunktion(nullptr, dwFunction, nullptr);
   doc.m_EleList.AddTail(pButton);
   return pButton;
+}
+
+// A window element with the id, of the window class (ELEFENST_...) and style, black on white.
+inline CEleFenst* AddDemoWindowElement(CBildDoc& doc, DWORD dwId, const CRect& rect, int nClass, DWORD dwStyle) {
+  auto* pElement = new CEleFenst;
+  pElement->m_rect = rect;
+  pElement->m_dwControlId = dwId;
+  pElement->m_nShortF = static_cast<SHORT>(nClass);
+  pElement->m_dwWindowStyle = dwStyle;
+  pElement->m_strWindowText = u"";
+  pElement->SetForeColor(RGB(0, 0, 0));
+  pElement->SetBackColor(RGB(255, 255, 255));
+  doc.m_EleList.AddTail(pElement);
+  return pElement;
 }

@@ -12,6 +12,9 @@
 #include "qvtools/QV_Thread.h"
 #include "platform/ui.h"
 #include "vynor/App/AppTexts.h"
+#include "vynor/PicFilter/PicAmlCelFilterView.h"
+#include "vynor/PicFilter/PicTimeFilterView.h"
+#include "vynor/PicFilter/VideoFilter.h"
 #include "vynor/App/HtmlWnd.h"
 #include "vynor/App/QV_HtmlFilter.h"
 #include "vynor/App/RtLogSink.h"
@@ -177,7 +180,7 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(app.GetLibraryList().size(), 28u);
   // The standard, the notepad, the alarm and event list, the login, the keyboard and the HTML
   // screen types are built in; the frame windows create their screens through them.
-  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 8u);
+  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 12u);
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(CEW_TrendWnd::kScreenType), &CEW_TrendWnd::Create);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(CEW_TrendWnd::kScreenType), RUNTIME_CLASS(CDiagram));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_NOTIZ), &CreateNotizScreen);
@@ -193,6 +196,15 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(0), RUNTIME_CLASS(CBildFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_KEYBOARD), &CreateKeyboardScreen);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_KEYBOARD), RUNTIME_CLASS(QV_CKeyboardFilter));
+  // The filter screens and the video screen type, which opens no window.
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_ZEITFILTER), &CreateTimeFilterScreen);
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_ZEITFILTER), RUNTIME_CLASS(CPicTimeFilter));
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_VIDEO), RUNTIME_CLASS(CVideoFilter));
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_AMLFILTER), &CreateAmlFilterScreen);
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_AMLFILTER), RUNTIME_CLASS(CPicAmlFilter));
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_CELFILTER), &CreateCelFilterScreen);
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_CELFILTER), RUNTIME_CLASS(CPicCelFilter));
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_VIDEO)(nullptr, TemplateRecord{}, nullptr, nullptr), nullptr);
   CString keyboard;
   EXPECT_TRUE(keyboard.LoadString(IDS_SCREEN_TYPE_FIRST + BILD_TYPE_KEYBOARD));
   EXPECT_EQ(app.GetBildTypMap()->Lookup(BILD_TYPE_KEYBOARD)->m_strName, keyboard);

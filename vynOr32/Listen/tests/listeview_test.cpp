@@ -20,6 +20,8 @@
 #include "vynor/Listen/FilterPageTexts.h"
 #include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/MainFrame/EditKbd.h"
+#include "vynor/PicFilter/PicAmlCelFilter.h"
+#include "vynor/PicFilter/PicTimeFilter.h"
 #include "vynor/App/HelpViewer.h"
 #include "vynor/vynFunctions/FktBild.h"
 #include "vynor/vynFunctions/FktListe.h"
@@ -460,4 +462,40 @@ TEST_F(ListeViewTest, ThePrintCommandPrintsTheListsEntriesOnTheDefaultPrinter) {
   EXPECT_TRUE(std::filesystem::exists(m_temp.at("printer/Alarm.pdf")));
   EXPECT_FALSE(fenster.m_bInModal);
   EXPECT_EQ(Zeilen(), 1);
+}
+
+TEST_F(ListeViewTest, AFilterScreensPeriodOrCriteriaBecomeTheListsFilterAndTheListGivesItsOwnBack) {
+  CAlarmWnd& fenster = Alarme();
+  fenster.GetListFilter()->SetVarFilter(u"Own*");
+  CPicTimeFilter zeit;
+  zeit.GetZeitFilter().m_wTimeFormat = QV_CZeitFilter::kAbsolute;
+  zeit.GetZeitFilter().m_dwARVTime1 = 1000;
+  zeit.GetZeitFilter().m_dwARVTime2 = 5000;
+  EXPECT_TRUE(fenster.SetFilter(&zeit));
+  EXPECT_EQ(fenster.GetListFilter()->GetTimeFilter().m_dwARVTime2, 5000u);
+  EXPECT_EQ(fenster.GetListFilter()->GetVarFilter(), CString(u"Own*"));
+  EXPECT_TRUE(fenster.GetListFilter()->IsAML());
+
+  CPicCelFilter liste(m_pProjekt.get());
+  liste.SetVarFilter(u"Tank*");
+  EXPECT_TRUE(fenster.SetFilter(&liste));
+  EXPECT_EQ(fenster.GetListFilter()->GetVarFilter(), CString(u"Tank*"));
+  EXPECT_TRUE(fenster.GetListFilter()->IsAML());
+  QV_CAmlFilter fremd;
+  EXPECT_FALSE(fenster.SetFilter(&fremd));
+  EXPECT_FALSE(fenster.SetFilter(nullptr));
+
+  fenster.GetListFilter()->GetTimeFilter().m_wTimeFormat = QV_CZeitFilter::kRelative;
+  fenster.GetListFilter()->GetTimeFilter().m_dwARVTime1 = 900;
+  CPicTimeFilter ziel;
+  ziel.GetZeitFilter().m_wBoxType = 2;
+  EXPECT_TRUE(fenster.GetFilterInto(&ziel));
+  EXPECT_EQ(ziel.GetZeitFilter().m_wTimeFormat, QV_CZeitFilter::kRelative);
+  EXPECT_EQ(ziel.GetZeitFilter().m_dwARVTime1, 900u);
+  EXPECT_EQ(ziel.GetZeitFilter().m_wBoxType, 0);
+  CPicAmlFilter listenZiel(m_pProjekt.get());
+  EXPECT_TRUE(fenster.GetFilterInto(&listenZiel));
+  EXPECT_EQ(listenZiel.GetVarFilter(), CString(u"Tank*"));
+  EXPECT_EQ(listenZiel.GetTimeFilter().m_dwARVTime1, 900u);
+  EXPECT_FALSE(fenster.GetFilterInto(&fremd));
 }

@@ -8,6 +8,7 @@
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/PictureInfo.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Screens/MonitorAdmin.h"
 #include "vynor/vynFunctions/FktBildVar.h"
 #include "vynor/vynFunctions/FunktionTexts.h"
 #include "vynor/VynMenus/VynMenuStorage.h"
@@ -171,4 +172,29 @@ TEST_F(FktBildVarTest, TheMenuDialogAsksOnlyForTheMenuAtRunTimeUnderTheActionsNa
   EXPECT_FALSE(function.RuntimeInput(nullptr, 0));
   EXPECT_EQ(function.GetMenuName(), u"Service");
   plant->SetMenus(nullptr);
+}
+
+TEST_F(FktBildVarTest, TheMonitorDialogAtRunTimeTakesTheChoiceAndACancelKeepsTheNumbers) {
+  projekt_test::Display display;
+  CMonitorAdmin& admin = GetMonitorAdmin();
+  const CMonitorAdmin saved = admin;
+  admin.SetMonitorCount(2);
+  admin.SetVirtualScreenCount(2);
+  CFktBildMonitorZuordnen monitor(plant.get());
+  monitor.SetSource(0);
+  monitor.SetDestination(256);
+  mainframe_test::Script choose({[] {
+    HWND hDlg = ::GetActiveWindow();
+    ::SendDlgItemMessage(hDlg, 1749, CB_SETCURSEL, 1, 0);
+    ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(1749, CBN_SELCHANGE), reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, 1749)));
+    ::SendDlgItemMessage(hDlg, 1649, CB_SETCURSEL, 1, 0);
+    ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+  }});
+  EXPECT_TRUE(monitor.RuntimeInput(nullptr, 0));
+  EXPECT_EQ(monitor.GetSource(), 1);
+  EXPECT_EQ(monitor.GetDestination(), 257);
+  mainframe_test::Script cancel({[] { ::PostMessage(::GetActiveWindow(), WM_COMMAND, IDCANCEL, 0); }});
+  EXPECT_FALSE(monitor.RuntimeInput(nullptr, 0));
+  EXPECT_EQ(monitor.GetDestination(), 257);
+  admin = saved;
 }

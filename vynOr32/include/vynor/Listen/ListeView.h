@@ -111,6 +111,12 @@ class CListeView : public CBildView, public CProjektListener, public CEintragFen
   // A screen switch made from this screen carries a copy of the list filter, not editable at
   // run time.
   BOOL GetBildFkt(CFktBase* pFunction) override;
+  // A filter screen's period (a screen time filter) or list criteria (a screen list filter)
+  // into a copy of the list filter, which the window then takes as a new filter.
+  BOOL SetFilter(CObject* pFilter) override;
+  // The list filter's period into a screen time filter, or its criteria and period into a
+  // screen list filter; FALSE for anything else and without a list filter.
+  BOOL GetFilterInto(CObject* pFilter) override;
 
   // Row machinery.
   virtual BOOL RemoveIfFilteredOut(CEintrag* pEntry);

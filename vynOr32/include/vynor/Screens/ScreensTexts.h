@@ -13,3 +13,10 @@
 #define IDS_BILD_SWITCH_MISSING 6946
 // "Standard font": the first entry of a font choice list.
 #define IDS_FONT_STANDARD 2732
+// The monitor assignment dialog: its template, controls and the message asking for a choice.
+#define IDD_MONITOR_ZUORDNEN 230
+#define IDC_MZ_VIRTUAL_SCREEN 1749
+#define IDC_MZ_MONITOR 1649
+#define IDC_MZ_NO_MONITOR 1754
+#define IDC_MZ_WITH_MONITOR 1755
+#define IDS_MZ_CHOOSE 2000

@@ -100,8 +100,9 @@ class CFktBildMonitorZuordnen : public CFktBase {
   int GetPriority() const override { return 1; }
   // Command 4025 to the main window, source low and destination high; TRUE when handled.
   BOOL Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) override;
-  // The monitor selection dialog is not in this runtime.
-  BOOL RuntimeInput(HWND, LPARAM) override { return NotAvailable(u"monitor selection dialog"); }
+  // The monitor assignment dialog with the two numbers; FALSE, and they stay, unless the
+  // operator confirms.
+  BOOL RuntimeInput(HWND hWnd, LPARAM) override;
   BOOL CheckExecToken(LPARAM) override { return TRUE; }
   // "<virtual screen>,<monitor>" from the monitor configuration, "???" for what it lacks.
   BOOL GetParamText(CString& strText) override;

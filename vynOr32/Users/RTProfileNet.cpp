@@ -118,7 +118,10 @@ void QV_CRTPRequest::Serialize(CArchive& ar) {
 }
 
 BOOL QV_CRTPRequest::Execute(CProjektRT* pProjekt) {
-  CRTProfileManager* pManager = pProjekt != nullptr ? pProjekt->GetProfileManager() : nullptr;
+  if (pProjekt == nullptr) return FALSE;
+  // Requests go to the server; only its standby runs the ones it passes on.
+  if (!pProjekt->IsNetServer() && !(m_bLocal && pProjekt->IsStandbyServer())) return FALSE;
+  CRTProfileManager* pManager = pProjekt->GetProfileManager();
   if (pManager == nullptr) return FALSE;
   QV_CRTPAnswer answer(pProjekt);
   switch (m_byOperation) {

@@ -275,6 +275,19 @@ TEST_F(RTProfileNet, ASecondOperationWhileOneWaitsFailsAtOnce) {
   EXPECT_FALSE(Exists(*m_projekt, u"1234", u"Other"));
 }
 
+TEST_F(RTProfileNet, OnlyTheServerAndItsStandbyRunRequests) {
+  for (BOOL bLocal : {FALSE, TRUE}) {
+    QV_CRTPRequest request(m_projekt.get(), RTP_OP_SAVE, u"1234", u"Pushed");
+    request.m_content = OneScreen(*m_projekt);
+    request.m_bLocal = bLocal;
+    EXPECT_FALSE(request.Execute(m_client.get())) << bLocal;
+    EXPECT_EQ(request.Execute(m_standby.get()), bLocal) << bLocal;
+  }
+  EXPECT_FALSE(Exists(*m_client, u"1234", u"Pushed"));
+  EXPECT_TRUE(Exists(*m_standby, u"1234", u"Pushed"));
+  EXPECT_TRUE(m_wire.sent.empty());
+}
+
 TEST_F(RTProfileNet, AnAnswerNobodyWaitsForIsDropped) {
   QV_CRTPAnswer answer(m_projekt.get());
   answer.m_users.AddTail(u"0000");

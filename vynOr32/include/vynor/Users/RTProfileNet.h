@@ -30,8 +30,9 @@ class QV_CRTPRequest : public QV_CNetSys {
   // Tag 1, the content, execute locally, the operation, then source computer, user, name and
   // second name.
   void Serialize(CArchive& ar) override;
-  // Runs the operation on the receiving project's profiles; a server answers the source
-  // computer. TRUE only when a server's answer went out and the operation succeeded.
+  // Runs the operation on the receiving project's profiles, when that is the server or, for a
+  // request to run locally, the standby; a server answers the source computer. TRUE only when
+  // a server's answer went out and the operation succeeded.
   BOOL Execute(CProjektRT* pProjekt) override;
 
   BOOL m_bLocal = FALSE;

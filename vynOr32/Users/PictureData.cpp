@@ -122,3 +122,17 @@ void CPictureData::OpenScreen(CWnd& mainWnd) {
 void CPictureData::CloseScreen(CWnd& mainWnd) {
   mainWnd.SendMessage(WM_COMMAND, ID_MAINFRM_CLOSE_BILD, reinterpret_cast<LPARAM>(&m_Fkt));
 }
+
+void SerializePictureDataList(CArchive& ar, CPictureDataList& list) {
+  if (ar.IsStoring()) {
+    ar.WriteCount(list.size());
+    for (const auto& pRecord : list) ar.WriteObject(pRecord.get());
+    return;
+  }
+  DWORD_PTR nCount = ar.ReadCount();
+  // Each record takes at least its tag, its version and its rectangle.
+  ar.RequireBytes(static_cast<ULONGLONG>(nCount) * 2);
+  for (; nCount > 0; --nCount)
+    if (auto* pRecord = static_cast<CPictureData*>(ar.ReadOwnedObject(RUNTIME_CLASS(CPictureData))))
+      list.emplace_back(pRecord);
+}

@@ -3,11 +3,16 @@
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_FileSearchRecord.h"
 #include "qvtools/QV_FileSystem.h"
+#include "qvtools/QV_Host.h"
+#include "qvtools/QV_NetTimeout.h"
 #include "qvtools/QV_Serialize.h"
+#include "qvtools/QV_Thread.h"
+#include "vynor/Netz/NetModule.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/BildView.h"
 #include "vynor/Sy_Ma32/RemanentFile.h"
 #include "vynor/Users/RTProfileDlg.h"
+#include "vynor/Users/RTProfileNet.h"
 #include "vynor/Users/UserListe.h"
 
 namespace {
@@ -18,6 +23,8 @@ constexpr char16_t kDefault[] = u"DEFAULT";
 constexpr LONG kLoginRtpDefault = 1;
 constexpr LONG kLoginRtpLast = 2;
 constexpr DWORD kNormalFiles = 128;
+constexpr WORD kFirstNetVersion = 6500;
+constexpr int kPriority = 1;
 
 // One folder or file name: not empty, not "." or "..", without separators, a drive colon or
 // control characters. Names come from functions, variables and the network too.
@@ -79,12 +86,65 @@ CString CRTProfileManager::ProfilePath(const CString& user, const CString& name)
 }
 
 void CRTProfileManager::NoteNotSent(LPCWSTR pszOperation) const {
-  if (m_pProjekt == nullptr) return;
-  if (m_pProjekt->LoadsFromServer() || (m_pProjekt->IsServer() && m_pProjekt->IsRedundant())) {
-    CString text;
-    text.Format(u"Runtime profile: %s not sent", pszOperation);
-    c_toolsLogNetError(text);
+  CString text;
+  text.Format(u"Runtime profile: %s not sent", pszOperation);
+  c_toolsLogNetError(text);
+}
+
+BOOL CRTProfileManager::GoesToServer(BOOL bLocal) const {
+  return !bLocal && m_pProjekt != nullptr && m_pProjekt->IsNetClientSide();
+}
+
+void CRTProfileManager::ResetWait() {
+  m_byWaiting = 0;
+  m_targets = Targets();
+}
+
+BOOL CRTProfileManager::AskServer(QV_CRTPRequest& request, const Targets& targets) {
+  if (m_byWaiting != 0 || !m_pProjekt->IsNetStateReady() || m_pProjekt->GetVersion() < kFirstNetVersion)
+    return FALSE;
+  BOOL bResult = FALSE;
+  m_byWaiting = 1;
+  m_targets = targets;
+  m_targets.pResult = &bResult;
+  request.m_strSource = c_toolsGetHostname(nullptr, FALSE);
+  CDeleteBool deleted(&m_deleteWatch, this);
+  if (!m_pProjekt->SendeAnServer(NETMODULE_PROJEKT, &request, kPriority, TRUE, 0)) {
+    // No answer can come: the caller need not wait for the time-out.
+    NoteNotSent(u"request");
+    ResetWait();
+    return FALSE;
   }
+  // The answer arrives through the message loop, on this thread.
+  const auto now = [] { return static_cast<DWORD>(CTime::GetCurrentTime().GetTime()); };
+  const DWORD dwDeadline = now() + c_toolsNetModulTimeout() / 1000;
+  while (!deleted && m_byWaiting != 0 && now() < dwDeadline) {
+    if (!c_qvtoolsMultitasking(0, 0) || deleted) break;
+    Sleep(100);
+  }
+  if (deleted) return FALSE;
+  ResetWait();
+  return bResult;
+}
+
+void CRTProfileManager::TakeAnswer(QV_CRTPAnswer& answer) {
+  if (m_byWaiting == 0) return;
+  if (m_targets.pResult != nullptr) *m_targets.pResult = answer.m_bResult;
+  if (m_targets.pLevel != nullptr) *m_targets.pLevel = answer.m_nLevel;
+  if (m_targets.pUsers != nullptr) m_targets.pUsers->AddTail(&answer.m_users);
+  answer.m_users.RemoveAll();
+  if (m_targets.pFiles != nullptr)
+    while (!answer.m_files.IsEmpty()) m_targets.pFiles->AddTail(answer.m_files.RemoveHead());
+  if (m_targets.pProfile != nullptr)
+    for (auto& pRecord : answer.m_profile) m_targets.pProfile->push_back(std::move(pRecord));
+  answer.m_profile.clear();
+  m_byWaiting = 0;
+}
+
+void CRTProfileManager::ForwardToPartner(QV_CRTPRequest& request) {
+  if (!m_pProjekt->IsServer() || !m_pProjekt->IsRedundant()) return;
+  request.m_bLocal = TRUE;
+  if (!m_pProjekt->SendeAnPartner(NETMODULE_PROJEKT, &request, kPriority, 0)) NoteNotSent(u"forward");
 }
 
 int CRTProfileManager::GetAccessLevel(const CString& user) const {
@@ -104,39 +164,54 @@ BOOL CRTProfileManager::ReadProfile(const CString& user, const CString& name, CP
   const CString path = ProfilePath(user, name);
   if (path.IsEmpty() || m_pProjekt == nullptr) return FALSE;
   CPictureDataList read;
-  const RemanentLoad result = LoadRemanentFile(path, [&](CArchive& ar) {
-    QV_CSerialize context(&ar, m_pProjekt, m_pProjekt->GetGuid(), m_pProjekt->GetVersion());
-    DWORD_PTR nCount = ar.ReadCount();
-    // Each record takes at least its tag, its version and its rectangle.
-    ar.RequireBytes(static_cast<ULONGLONG>(nCount) * 2);
-    for (; nCount > 0; --nCount)
-      read.emplace_back(static_cast<CPictureData*>(ar.ReadOwnedObject(RUNTIME_CLASS(CPictureData))));
-  });
-  if (result != RemanentLoad::kLoaded) return FALSE;
-  for (auto& pRecord : read)
-    if (pRecord != nullptr) list.push_back(std::move(pRecord));
+  if (GoesToServer(FALSE)) {
+    QV_CRTPRequest request(m_pProjekt, RTP_OP_READ, user, name);
+    Targets targets;
+    targets.pProfile = &read;
+    if (!AskServer(request, targets)) return FALSE;
+  } else {
+    const RemanentLoad result = LoadRemanentFile(path, [&](CArchive& ar) {
+      QV_CSerialize context(&ar, m_pProjekt, m_pProjekt->GetGuid(), m_pProjekt->GetVersion());
+      SerializePictureDataList(ar, read);
+    });
+    if (result != RemanentLoad::kLoaded) return FALSE;
+  }
+  for (auto& pRecord : read) list.push_back(std::move(pRecord));
   return TRUE;
+}
+
+BOOL CRTProfileManager::WriteProfile(const CString& path, const CString& user, CPictureDataList& content) {
+  QV_FileSystem::MakePath(RootFolder() + u"\\" + user);
+  return SaveRemanentFile(path, [&](CArchive& ar) {
+    QV_CSerialize context(&ar, m_pProjekt, m_pProjekt->GetGuid(), m_pProjekt->GetVersion());
+    SerializePictureDataList(ar, content);
+  });
 }
 
 BOOL CRTProfileManager::SaveProfile(const CString& user, const CString& name, CPictureDataList* pList, BOOL bLocal) {
   const CString path = ProfilePath(user, name);
   if (path.IsEmpty() || m_pProjekt == nullptr) return FALSE;
-  CPictureDataList content;
+  QV_CRTPRequest request(m_pProjekt, RTP_OP_SAVE, user, name);
   if (pList != nullptr)
-    content = std::move(*pList), pList->clear();
+    request.m_content = std::move(*pList), pList->clear();
   else
-    CollectScreens(content);
-  QV_FileSystem::MakePath(RootFolder() + u"\\" + user);
-  const BOOL bSaved = SaveRemanentFile(path, [&](CArchive& ar) {
-    QV_CSerialize context(&ar, m_pProjekt, m_pProjekt->GetGuid(), m_pProjekt->GetVersion());
-    ar.WriteCount(content.size());
-    for (const auto& pRecord : content) ar.WriteObject(pRecord.get());
-  });
-  if (!bLocal) NoteNotSent(u"save");
+    CollectScreens(request.m_content);
+  if (GoesToServer(bLocal)) return AskServer(request, Targets());
+  const BOOL bSaved = WriteProfile(path, user, request.m_content);
+  ForwardToPartner(request);
   return bSaved;
 }
 
 void CRTProfileManager::GetProfileUsers(const CString& user, CStringList& users, int& nLevel) {
+  if (GoesToServer(FALSE)) {
+    nLevel = RTP_LEVEL_NONE;
+    QV_CRTPRequest request(m_pProjekt, RTP_OP_USERS, user);
+    Targets targets;
+    targets.pUsers = &users;
+    targets.pLevel = &nLevel;
+    AskServer(request, targets);
+    return;
+  }
   nLevel = GetAccessLevel(user);
   if (nLevel == RTP_LEVEL_NONE) return;
   QV_FileSystem files;
@@ -150,6 +225,13 @@ void CRTProfileManager::GetProfileUsers(const CString& user, CStringList& users,
 
 void CRTProfileManager::GetProfiles(const CString& user, CLstFileStatus& list) {
   if (!IsPlainName(user)) return;
+  if (GoesToServer(FALSE)) {
+    QV_CRTPRequest request(m_pProjekt, RTP_OP_PROFILES, user);
+    Targets targets;
+    targets.pFiles = &list;
+    AskServer(request, targets);
+    return;
+  }
   QV_FileSystem files;
   files.GetFileList(list, RootFolder() + u"\\" + user, u"*.rtp", kNormalFiles, false);
 }
@@ -159,16 +241,20 @@ BOOL CRTProfileManager::RenameProfile(const CString& user, const CString& oldNam
   const CString from = ProfilePath(user, oldName);
   const CString to = ProfilePath(user, newName);
   if (from.IsEmpty() || to.IsEmpty()) return FALSE;
+  QV_CRTPRequest request(m_pProjekt, RTP_OP_RENAME, user, oldName, newName);
+  if (GoesToServer(bLocal)) return AskServer(request, Targets());
   const BOOL bDone = QV_FileSystem::RenameFile(from, to);
-  if (!bLocal) NoteNotSent(u"rename");
+  ForwardToPartner(request);
   return bDone;
 }
 
 BOOL CRTProfileManager::DeleteProfile(const CString& user, const CString& name, BOOL bLocal) {
   const CString path = ProfilePath(user, name);
   if (path.IsEmpty()) return FALSE;
+  QV_CRTPRequest request(m_pProjekt, RTP_OP_DELETE, user, name);
+  if (GoesToServer(bLocal)) return AskServer(request, Targets());
   const BOOL bDone = QV_FileSystem::DeleteFileW(path);
-  if (!bLocal) NoteNotSent(u"delete");
+  ForwardToPartner(request);
   return bDone;
 }
 
@@ -177,9 +263,11 @@ BOOL CRTProfileManager::CopyProfileToSystem(const CString& user, const CString& 
   const CString from = ProfilePath(user, name);
   const CString to = ProfilePath(kSystemUser, newName);
   if (from.IsEmpty() || to.IsEmpty()) return FALSE;
+  QV_CRTPRequest request(m_pProjekt, RTP_OP_COPY_TO_SYSTEM, user, name, newName);
+  if (GoesToServer(bLocal)) return AskServer(request, Targets());
   QV_FileSystem::MakePath(RootFolder() + u"\\" + kSystemUser);
   const BOOL bDone = QV_FileSystem::CopyFileW(from, to, 0);
-  if (!bLocal) NoteNotSent(u"copy");
+  ForwardToPartner(request);
   return bDone;
 }
 

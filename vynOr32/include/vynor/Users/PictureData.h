@@ -44,3 +44,8 @@ class CPictureData : public CObject {
 };
 
 using CPictureDataList = std::vector<std::unique_ptr<CPictureData>>;
+
+// The list in the framework's list form: the count, then each record with its class tag. A
+// loaded list is appended to the given one; a count beyond the archive's bytes throws before
+// anything is allocated.
+void SerializePictureDataList(CArchive& ar, CPictureDataList& list);

@@ -168,10 +168,29 @@ int ExecuteNetProjekt(void* pOwner, CObject* pMessage, int&) {
   return 1;
 }
 
+// Module 8's connection events (invalid, valid, the ends of a standby's and a server's
+// take-over) refill an open profile dialog, whose lists may come from the server.
+int StatusNetProjekt(void* pOwner, QV_CNetStatus& status) {
+  switch (status.GetStatus()) {
+    case Status_Invalid:
+    case Status_Valid:
+    case Status_SbToServer_End:
+    case Status_ServerToSb_End:
+      break;
+    default:
+      return 0;
+  }
+  CRTProfileManager* pProfiles = static_cast<CProjektRT*>(pOwner)->GetProfileManager();
+  if (pProfiles != nullptr && M().profiles.pfnRefreshDialog) M().profiles.pfnRefreshDialog(*pProfiles);
+  return 0;
+}
+
 CNetModuleInfo* NetProjektModule(CProjektRT* pProjekt, DWORD dwModule, LPCWSTR pszName, BOOL bMainThread) {
   auto* pInfo = new CNetModuleInfo(dwModule, pszName, bMainThread, pProjekt, RUNTIME_CLASS(QV_CNetSys));
   pInfo->m_pfnServer = ExecuteNetProjekt;
   pInfo->m_pfnClient = ExecuteNetProjekt;
+  if (dwModule == NETMODULE_PROJEKT)
+    pInfo->m_pfnStatusServer = pInfo->m_pfnStatusClient = pInfo->m_pfnStatusStandby = StatusNetProjekt;
   return pInfo;
 }
 

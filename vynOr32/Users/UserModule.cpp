@@ -28,6 +28,7 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
   profiles.pfnCreate = [](CProjektRT& projekt) { return new CRTProfileManager(&projekt); };
   profiles.pfnDelete = [](CRTProfileManager* pProfiles) { delete pProfiles; };
   profiles.pfnSwitchToUser = [](CRTProfileManager& manager, LPCWSTR pszUser) { manager.OnUserChanged(pszUser); };
+  profiles.pfnRefreshDialog = [](CRTProfileManager& manager) { manager.RefreshDialog(); };
 });
 
 }  // namespace

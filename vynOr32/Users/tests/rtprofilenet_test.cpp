@@ -17,6 +17,7 @@
 #include "UsersTesting.h"
 #include "qvtools/QV_Host.h"
 #include "qvtools/QV_Serialize.h"
+#include "vynor/Netz/NetModule.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Users/RTProfileManager.h"
 
@@ -297,3 +298,33 @@ TEST_F(RTProfileNet, AnAnswerNobodyWaitsForIsDropped) {
 }
 
 }  // namespace
+
+TEST_F(RTProfileNet, TheProjectsModuleRefillsTheProfileDialogOnItsConnectionEvents) {
+  static std::vector<std::unique_ptr<CNetModuleInfo>> s_modules;
+  static int s_nRefreshed = 0;
+  s_nRefreshed = 0;
+  GetProjektModules().network.pfnRegisterModule = [](QV_CNetProjectAdviseSink&, CNetModuleInfo* pInfo) -> BOOL {
+    s_modules.emplace_back(pInfo);
+    return TRUE;
+  };
+  GetProjektModules().profiles.pfnRefreshDialog = [](CRTProfileManager&) { ++s_nRefreshed; };
+  std::unique_ptr<CProjektRT> pClient = Project("P4");
+  m_wire.roles[pClient.get()] = PROJEKT_ROLE_CLIENT;
+  ASSERT_TRUE(pClient->CreateNetObjects(u"S", u"", FALSE));
+  CNetModuleInfo* pModule8 = nullptr;
+  for (const auto& pInfo : s_modules)
+    if (pInfo->m_dwModule == NETMODULE_PROJEKT) pModule8 = pInfo.get();
+  ASSERT_NE(pModule8, nullptr);
+  const std::pair<DWORD, int> cases[] = {{Status_Invalid, 1},         {Status_Valid, 1},          {Status_OK, 0},
+                                         {Status_SbToServer_End, 1}, {Status_ServerToSb_End, 1}, {Status_Close, 0}};
+  for (WORD wRole : {NETROLE_SERVER, NETROLE_CLIENT, NETROLE_STANDBY}) {
+    for (const auto& [dwStatus, nRefreshes] : cases) {
+      s_nRefreshed = 0;
+      QV_CNetStatus status(dwStatus);
+      pModule8->CallStatus(wRole, status);
+      EXPECT_EQ(s_nRefreshed, nRefreshes) << "role " << wRole << ", status " << dwStatus;
+    }
+  }
+  pClient.reset();
+  s_modules.clear();
+}

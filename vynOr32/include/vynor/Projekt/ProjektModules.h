@@ -298,6 +298,8 @@ struct CHelpViewerEntry : CModuleEntry<CHelpViewer, CProjektRT> {
 
 struct CProfilesEntry : CModuleEntry<CRTProfileManager, CProjektRT> {
   void (*pfnSwitchToUser)(CRTProfileManager& profiles, LPCWSTR pszUser) = nullptr;
+  // Refills an open profile dialog (the project's network module calls it on connection events).
+  void (*pfnRefreshDialog)(CRTProfileManager& profiles) = nullptr;
 };
 
 struct COnlinePrinterEntry : CModuleEntry<COnlineDrucker, CProjektRT> {

@@ -6,13 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "../../Alarme/tests/GrenzwertTesting.h"
 #include "ErrorLogCapture.h"
+#include "PdfPages.h"
 #include "qvtools/QV_TimeFunctions.h"
 #include "vynor/Archiv/ArchDat.h"
 #include "vynor/Archiv/ArchivRecord.h"
@@ -83,15 +82,7 @@ class ArvPrinterTest : public GrenzwertTest {
     return text;
   }
   // The pages of the printed document, as its PDF counts them; -1 without a document.
-  int PdfSeiten(const std::string& name) const {
-    std::ifstream in(m_temp.at("printer/" + name), std::ios::binary);
-    if (!in) return -1;
-    const std::string pdf((std::istreambuf_iterator<char>(in)), {});
-    int n = 0;
-    for (std::size_t pos = pdf.find("/Type /Page"); pos != std::string::npos; pos = pdf.find("/Type /Page", pos + 1))
-      if (pdf.compare(pos, 12, "/Type /Pages") != 0) ++n;
-    return n;
-  }
+  int PdfSeiten(const std::string& name) const { return qvtest::PdfPageCount(m_temp.at("printer/" + name)); }
 
   std::unique_ptr<CArchDat> m_archiv;
   std::unique_ptr<CKnlDat> m_kanal;

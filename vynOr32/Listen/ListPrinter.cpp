@@ -1,12 +1,9 @@
 #include "vynor/Listen/ListPrinter.h"
 
-#include "platform/ui.h"
 #include "qvtools/QV_ErrorLog.h"
-#include "qvtools/QV_GdiRecords.h"
 #include "qvtools/QV_Thread.h"
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
-#include "vynor/App/Printing.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/App/Schrift.h"
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/ui.h"
 #include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_GdiRecords.h"
 #include "qvtools/QV_TimeFunctions.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
@@ -100,7 +102,11 @@ CFormPrinter::CFormPrinter(CProjekt* pProjekt, DWORD dwKind)
   if (dwKind == kOnlineAlarms || dwKind == kOnlineEvents) m_strPrinterName = CVynor::GetIniString(u"DRUCKER", u"ALARM", u"");
 }
 
-CFormPrinter::~CFormPrinter() { ClosePort(); }
+CFormPrinter::~CFormPrinter() {
+  ClosePort();
+  m_pFont.reset();
+  if (m_hPrinter != nullptr) DeleteDC(m_hPrinter);
+}
 
 bool CFormPrinter::LoadForm() {
   auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
@@ -111,13 +117,17 @@ bool CFormPrinter::LoadForm() {
   if (m_dwKind == kListAlarms || m_dwKind == kListEvents)
     bFound = pProjekt->FindCustomFile(m_dwKind == kListAlarms ? u"ALAR_G.FRM" : u"BTB_G.FRM", u"\\vynor\\custom\\lists", &strPath);
   if (!bFound) bFound = pProjekt->FindCustomFile(pszPlain, u"\\vynor\\custom\\lists", &strPath);
+  return ReadFormFile(strPath, bFound, kMaxFormBytes);
+}
+
+bool CFormPrinter::ReadFormFile(const CString& strPath, bool bFound, ULONGLONG nMaxBytes) {
   CFile file;
   if (!bFound || strPath.IsEmpty() || !file.Open(strPath, CFile::modeRead | CFile::shareDenyNone)) {
     qv_ErrorLog(u"FormPrinter", __LINE__, u"die Datei für den Ausdruck eines offenen oder geschlossenen Protokolls existiert nicht");
     return false;
   }
   const ULONGLONG nLength = file.GetLength();
-  if (nLength > kMaxFormBytes) return false;
+  if (nLength > nMaxBytes) return false;
   std::vector<char> bytes(static_cast<std::size_t>(nLength) + 1, 0);
   if (file.Read(bytes.data(), static_cast<UINT>(nLength)) != nLength) return false;
   const CString text(CStringA(bytes.data()));
@@ -146,7 +156,8 @@ void CFormPrinter::ParseForm() {
       m_formText[j] = u' ';
     }
     const int nKeyword = strKeyword.IsEmpty() ? kNone : LookupKeyword(strKeyword);
-    if (nKeyword == kDatZeitOk || nKeyword == kZeit || nKeyword == kZeitOk) m_bShowsAcknowledgements = true;
+    if (m_dwKind != kArchive && (nKeyword == kDatZeitOk || nKeyword == kZeit || nKeyword == kZeitOk))
+      m_bShowsAcknowledgements = true;
     if (nKeyword != kNone) {
       m_formText[i + 1] = static_cast<TCHAR>(nKeyword);
     } else {
@@ -172,6 +183,10 @@ void CFormPrinter::FormatLine(LPCTSTR pszForm, CString& strOut, CEintrag* pEntry
 int CFormPrinter::FormatField(LPCTSTR pszAt, CString& strOut, CEintrag* pEntry) {
   CString strValue;
   if (pszAt[1] != 0) FormatValue(pszAt[1], strValue, pEntry);
+  return AppendField(pszAt, strOut, strValue);
+}
+
+int CFormPrinter::AppendField(LPCTSTR pszAt, CString& strOut, const CString& strValue) {
   auto valueAt = [&](int n) { return n < strValue.GetLength() ? strValue[n] : u' '; };
   strOut += valueAt(0);
   strOut += valueAt(1);
@@ -344,6 +359,150 @@ void CFormPrinter::FormatValue(int nKeyword, CString& strOut, CEintrag* pEntry) 
     default:
       break;
   }
+}
+
+// ---- the form's lines ----
+
+void CFormPrinter::SplitFormIntoLines() {
+  m_header.clear();
+  m_body.clear();
+  m_footer.clear();
+  const std::vector<TCHAR>& text = m_formText;
+  const std::size_t nEnde = text.empty() ? 0 : text.size() - 1;
+  const auto finde = [&](const char16_t* pszMuster, std::size_t nAb) {
+    for (std::size_t i = nAb; i + 1 < nEnde; ++i)
+      if (text[i] == pszMuster[0] && text[i + 1] == pszMuster[1]) return i;
+    return nEnde;
+  };
+  // Behind the line end of the line that holds the position.
+  const auto naechsteZeile = [&](std::size_t nPos) {
+    const std::size_t n = finde(u"\r\n", nPos);
+    return n < nEnde ? n + 2 : nEnde;
+  };
+  const std::size_t nErstes = finde(u"%%", 0);
+  if (nErstes == nEnde) return;
+  const std::size_t nRumpf = naechsteZeile(nErstes);
+  const std::size_t nZweites = finde(u"%%", nRumpf);
+  const std::size_t nFuss = naechsteZeile(nZweites);
+  AddLines(m_header, 0, nErstes);
+  AddLines(m_body, nRumpf, nZweites);
+  AddLines(m_footer, nFuss, nEnde);
+}
+
+void CFormPrinter::AddLines(std::vector<std::size_t>& lines, std::size_t nBegin, std::size_t nEnd) {
+  std::size_t nZeile = nBegin;
+  for (std::size_t i = nBegin; i < nEnd && i + 1 < m_formText.size(); ++i) {
+    // A '\r' right behind an '@' is a keyword's number, no line end.
+    if (m_formText[i] != u'\r' || m_formText[i + 1] != u'\n' || (i > 0 && m_formText[i - 1] == u'@')) continue;
+    m_formText[i] = 0;
+    lines.push_back(nZeile);
+    nZeile = i + 2;
+    ++i;
+  }
+}
+
+void CFormPrinter::SetBody(const CString& strLines) {
+  // Parsed on its own, so that the header and footer lines stay where they are.
+  std::vector<TCHAR> geladen;
+  geladen.swap(m_formText);
+  m_formText.assign(strLines.GetString(), strLines.GetString() + strLines.GetLength());
+  m_formText.push_back(0);
+  ParseForm();
+  std::vector<TCHAR> rumpf;
+  rumpf.swap(m_formText);
+  m_formText.swap(geladen);
+  SetParsedBody(rumpf);
+}
+
+void CFormPrinter::SetParsedBody(const std::vector<TCHAR>& lines) {
+  if (m_formText.empty()) m_formText.push_back(0);
+  const std::size_t nAnfang = m_formText.size();
+  m_formText.insert(m_formText.end(), lines.begin(), lines.end());
+  if (m_formText.back() != 0) m_formText.push_back(0);
+  m_body.clear();
+  AddLines(m_body, nAnfang, m_formText.size() - 1);
+}
+
+// ---- the printer and its pages ----
+
+namespace {
+
+// Where a printed line begins, in device units.
+constexpr int kLinkerRand = 10;
+
+}  // namespace
+
+bool CFormPrinter::OpenPrinter(LPCTSTR pszNotFound) {
+  if (m_bOpenAttempted || m_hPrinter != nullptr) return m_hPrinter != nullptr;
+  m_bOpenAttempted = true;
+  m_hPrinter = GetDefaultPrinterDC(u"ListDrucker", nullptr);
+  if (m_hPrinter != nullptr) return true;
+  qv_ErrorLog(u"FormPrinter", __LINE__, pszNotFound);
+  return false;
+}
+
+bool CFormPrinter::StartDocument(const LOGFONT* pFont, LPCTSTR pszDocName, LPCTSTR pszFailed) {
+  if (m_hPrinter == nullptr) return false;
+  if (pFont != nullptr) {
+    LOGFONT skaliert = *pFont;
+    HDC hBildschirm = GetDC(nullptr);
+    c_FunktionCreatLogfontPrinter(&skaliert, hBildschirm, m_hPrinter);
+    ReleaseDC(nullptr, hBildschirm);
+    m_pFont = std::make_unique<CFont>();
+    if (!m_pFont->CreateFontIndirect(&skaliert)) m_pFont.reset();
+  }
+  DOCINFO info{};
+  info.cbSize = sizeof(info);
+  info.lpszDocName = pszDocName;
+  if (::StartDoc(m_hPrinter, &info) >= 1) return true;
+  qv_ErrorLog(u"FormPrinter", __LINE__, pszFailed);
+  return false;
+}
+
+void CFormPrinter::EndDocument() {
+  if (m_hPrinter != nullptr) ::EndDoc(m_hPrinter);
+}
+
+void CFormPrinter::ComputePageLayout() {
+  HGDIOBJ hAlt = m_pFont != nullptr ? SelectObject(m_hPrinter, *m_pFont) : nullptr;
+  TEXTMETRIC tm{};
+  GetTextMetrics(m_hPrinter, &tm);
+  if (hAlt != nullptr) SelectObject(m_hPrinter, hAlt);
+  m_nLineHeight = tm.tmHeight + tm.tmExternalLeading;
+  LayOutPage(m_nLineHeight > 0 ? GetDeviceCaps(m_hPrinter, VERTRES) / m_nLineHeight - 2 : 0);
+}
+
+void CFormPrinter::LayOutPage(int nLinesPerPage) {
+  m_nLinesPerPage = nLinesPerPage;
+  const int nKopf = static_cast<int>(m_header.size()) + 1;
+  const int nFuss = static_cast<int>(m_footer.size()) + 1;
+  const int nRaum = m_nLinesPerPage - nKopf - nFuss;
+  const int nRumpf = static_cast<int>(m_body.size());
+  m_nEntriesPerPage = nRumpf > 0 ? nRaum / nRumpf : 0;
+  m_nAvailable = m_nEntriesPerPage * nRumpf + nKopf;
+  m_nExtraLines = nRumpf > 0 ? nRaum % nRumpf : 0;
+}
+
+void CFormPrinter::StartPage() {
+  ::StartPage(m_hPrinter);
+  if (m_pFont != nullptr) m_hOldFont = SelectObject(m_hPrinter, *m_pFont);
+  ++m_nPage;
+  // The first line of a page stays empty.
+  ++m_nLine;
+}
+
+void CFormPrinter::EndPage() {
+  if (m_hOldFont != nullptr) {
+    SelectObject(m_hPrinter, m_hOldFont);
+    m_hOldFont = nullptr;
+  }
+  ::EndPage(m_hPrinter);
+}
+
+void CFormPrinter::DrawLine(const CString& strText) {
+  if (strText.IsEmpty()) return;
+  ExtTextOut(m_hPrinter, kLinkerRand, m_nLineHeight * m_nLine, 0, nullptr, strText, static_cast<UINT>(strText.GetLength()),
+             nullptr);
 }
 
 // ---- the port ----

@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "../../Alarme/tests/GrenzwertTesting.h"
+#include "PdfPages.h"
 #include "qvtools/QV_TimeFunctions.h"
 
 using namespace eintrag_test;
@@ -57,15 +56,7 @@ class ListPrinterTest : public GrenzwertTest {
     return LetzterAlarm();
   }
   // The pages of the printed document, as its PDF counts them; -1 without a document.
-  int PdfSeiten(const std::string& name) const {
-    std::ifstream in(m_temp.at("printer/" + name), std::ios::binary);
-    if (!in) return -1;
-    const std::string pdf((std::istreambuf_iterator<char>(in)), {});
-    int n = 0;
-    for (std::size_t pos = pdf.find("/Type /Page"); pos != std::string::npos; pos = pdf.find("/Type /Page", pos + 1))
-      if (pdf.compare(pos, 12, "/Type /Pages") != 0) ++n;
-    return n;
-  }
+  int PdfSeiten(const std::string& name) const { return qvtest::PdfPageCount(m_temp.at("printer/" + name)); }
   // The lines of one page that printed the text.
   static std::vector<int> ZeilenMit(const std::vector<Gedruckt>& zeilen, int nSeite, const char16_t* pszText) {
     std::vector<int> gefunden;

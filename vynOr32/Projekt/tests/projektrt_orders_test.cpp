@@ -111,7 +111,8 @@ TEST(ProjektRTOrders, ModulesAreCreatedLoadedAndUnloadedInTheirOrder) {
             (Names{"scriptProject.stop", "scriptProject.delete", "lock.delete", "interlockings.stop",
                    "connection.stop", "sysMath.delete", "scheduler.delete", "menus.delete", "expiring.delete",
                    "connection.delete", "fktQueue.delete", "alarmServer.delete", "recipes.delete", "alarm.delete",
-                   "events.delete", "onlinePrinter.delete", "archives.delete", "variables.delete", "scripts.delete", "functions.delete",
+                   "events.delete", "onlinePrinter.delete", "archives.delete", "variables.delete",
+                   "scripts.delete", "functions.delete",
                    "kestrin.delete", "stringTable.delete", "fonts.delete", "palettes.delete", "users.delete",
                    "templates.delete", "groups.delete", "classes.delete", "areas.delete", "symbols.delete",
                    "timeFunctions.delete", "allocations.delete", "systemModel.delete", "interlockings.delete"}));

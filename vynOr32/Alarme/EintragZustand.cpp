@@ -9,6 +9,7 @@
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Alarme/EintragSpeicher.h"
+#include "vynor/Listen/OnlinePrinter.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/ReaMa/Matrix.h"
 #include "vynor/ReaMa/VarMatrixState.h"
@@ -113,6 +114,16 @@ void CEintrag::Komme(CVariableRT* pVariable, DWORD dwGrenzwert, const W& wert, d
   m_dWert = dWert;
   SetDateiName();
   ErfasseWerte();
+  DruckeOnline();
+}
+
+void CEintrag::DruckeOnline() {
+  auto* pProjekt = dynamic_cast<CProjektRT*>(m_pProjekt);
+  if (pProjekt == nullptr || (m_dwFlags & ALARM_FLAG_DRUCKEN) == 0 || !pProjekt->IsServerOrAlone()) return;
+  const BOOL bAlarm = dynamic_cast<const CAlarm*>(this) != nullptr;
+  if (bAlarm != (pProjekt->IsOnlinePrintAlarms() != FALSE)) return;
+  CLockGuard guard(&GetApplicationUsageCounter());
+  if (COnlinePrinter* pPrinter = pProjekt->CreateOnlinePrinter()) pPrinter->PrintEntry(this);
 }
 
 void CEintrag::SetzeBenutzer(LPCTSTR pszUser, LPCTSTR pszComputer) {
@@ -209,6 +220,7 @@ BOOL CAlarm::Geht(CVariableRT* pVariable, DWORD dwSek, WORD wMs) {
   m_tGeht = std::max<DWORD>(dwSek, 1);
   m_wMsGeht = wMs;
   NachReferenz(m_tGeht, m_wMsGeht, m_tReaktiviert, m_wMsReaktiviert);
+  DruckeOnline();
   if ((m_dwFlags & ALARM_FLAG_LOESCHEN) == 0 && ((m_dwFlags & ALARM_FLAG_OHNE_QUIT) != 0 || m_tQuit != 0)) {
     m_dwListenBits |= ALARM_LISTE_RAUS;
     HoereAufZuBlinken();
@@ -229,6 +241,7 @@ BOOL CAlarm::Quittieren(const CEintrag& referenz, DWORD dwSek, LPCTSTR pszUser, 
   m_bBlink = 0;
   SetzeBenutzer(pszUser, pszComputer);
   if ((m_dwFlags & ALARM_FLAG_LOESCHEN) == 0 && IsGegangen()) m_dwListenBits |= ALARM_LISTE_RAUS;
+  DruckeOnline();
   CDlgAlarm* pModul = AlarmModul(m_pProjekt);
   if (pModul != nullptr && pModul->GetListe() != nullptr &&
       (m_dwOffset == 0 || pModul->GetListe()->FindeEintrag(this) != nullptr)) {
@@ -368,6 +381,7 @@ BOOL CCel::KommtWertAenderung(CVariableRT* pVariable) {
   m_dWert = pVariable->GetWert()->COleVariantToDouble(0);
   SetDateiName();
   MarkiereDruck();
+  DruckeOnline();
   Speichern();
   return TRUE;
 }
@@ -389,6 +403,7 @@ BOOL CCel::KommtSystem(const CCelSystem& ereignis) {
   SetzeBenutzer(ereignis.m_strUser, ereignis.m_strComputer);
   SetDateiName();
   MarkiereDruck();
+  DruckeOnline();
   Speichern();
   return TRUE;
 }

@@ -7,6 +7,7 @@
 #include "qvtools/QV_MessageBox.h"
 #include "qvtools/QV_TimeFunctions.h"
 #include "vynor/Alarme/Eintrag.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Variablen/VariableRT.h"
 
@@ -29,6 +30,20 @@ int CountLines(LPCTSTR pszSection) {
     if (p[0] == u'\r' && p[1] == u'\n') ++n;
   return n < 2 ? 1 : n;
 }
+
+// The project's online printer: made for the kind the project prints online; at the end its
+// last page is finished before it goes.
+const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
+  COnlinePrinterEntry& printer = modules.onlinePrinter;
+  printer.pfnCreate = [](CProjektRT& projekt) {
+    return new COnlinePrinter(&projekt, projekt.IsOnlinePrintAlarms() ? CFormPrinter::kOnlineAlarms
+                                                                      : CFormPrinter::kOnlineEvents);
+  };
+  printer.pfnDelete = [](COnlinePrinter* pPrinter) {
+    pPrinter->FinishPage(true);
+    delete pPrinter;
+  };
+});
 
 }  // namespace
 

@@ -180,6 +180,7 @@ const CProjektOrders::RTStep CProjektOrders::kCreateStepsRT[] = {
       CreateModule(M().alarm, p, p.m_pAlarm);
       CreateModule(M().events, p, p.m_pEvents);
       if (p.IsServerOrAlone() || p.IsStandbyServer()) p.m_pEintragSpeicher = std::make_unique<CEintragSpeicher>(&p);
+      if (p.IsServerOrAlone()) p.CreateOnlinePrinter();
     },
     [](CProjektRT& p) {
       if (p.IsProjectType2()) return;

@@ -20,6 +20,11 @@ CProjektModules& M() { return GetProjektModules(); }
 
 }  // namespace
 
+COnlinePrinter* CProjektRT::CreateOnlinePrinter() {
+  if (m_pOnlinePrinter == nullptr) CreateModule(M().onlinePrinter, *this, m_pOnlinePrinter);
+  return m_pOnlinePrinter;
+}
+
 void CProjektRT::OnTimer() {
   if (IsReloading()) return;
   ++m_nTickCounter;

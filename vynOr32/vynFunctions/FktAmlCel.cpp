@@ -8,6 +8,7 @@
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Listen/AmlCelExport.h"
 #include "vynor/Listen/ListPrinter.h"
+#include "vynor/Listen/OnlinePrinter.h"
 #include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Prop/PropEntryNode.h"
@@ -264,11 +265,17 @@ void CFktOnlineDruck::Assign(const CFktBase* pSource) {
 BOOL CFktOnlineDruck::Execute(HWND, FKT_QUEUE_ENTRY*) {
   auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
   if (pProjekt == nullptr) return FALSE;
-  if (pProjekt->GetOnlinePrinter() != nullptr) return NotAvailable(u"online printer");
-  const BOOL bOn = pProjekt->GetProfileInt(u"DEFAULT", u"ONLINE_DRUCKEN", 1, FALSE) != 0;
+  COnlinePrinter* pPrinter = pProjekt->GetOnlinePrinter();
+  const BOOL bOn = pPrinter != nullptr ? pPrinter->IsOnline()
+                                       : pProjekt->GetProfileInt(u"DEFAULT", u"ONLINE_DRUCKEN", 1, FALSE) != 0;
   if ((m_byAction == ON && bOn) || (m_byAction == OFF && !bOn)) return TRUE;
   const BOOL bNew = m_byAction == ON ? TRUE : m_byAction == OFF ? FALSE : !bOn;
-  pProjekt->WriteProfileInt(u"DEFAULT", u"ONLINE_DRUCKEN", bNew ? 1 : 0, FALSE);
+  if (pPrinter != nullptr) {
+    pPrinter->PrintSwitchLine(bNew != FALSE);
+    pPrinter->SetOnline(bNew != FALSE);
+  } else {
+    pProjekt->WriteProfileInt(u"DEFAULT", u"ONLINE_DRUCKEN", bNew ? 1 : 0, FALSE);
+  }
   VARIANT value;
   VariantInit(&value);
   value.vt = VT_BOOL;
@@ -323,7 +330,8 @@ BOOL CFktOnlineDruckUmschalten::Execute(HWND hWnd, FKT_QUEUE_ENTRY*) {
   if (m_bIsDialogRT && !RuntimeInput(hWnd, 0)) return FALSE;
   auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
   if (pProjekt == nullptr || pProjekt->GetOnlinePrinter() == nullptr) return FALSE;
-  return NotAvailable(u"online printer");
+  pProjekt->GetOnlinePrinter()->SetPrinterName(m_strPrinter);
+  return TRUE;
 }
 
 BOOL CFktOnlineDruckUmschalten::GetParamText(CString& strText) {

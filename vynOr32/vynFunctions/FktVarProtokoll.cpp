@@ -4,6 +4,7 @@
 #include "qvtools/QV_Version.h"
 #include "vynor/Listen/FormPrinter.h"
 #include "vynor/Listen/MomentanDruck.h"
+#include "vynor/Listen/OnlinePrinter.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Prop/PropEntryNode.h"
 #include "vynor/Treiber/HDWerte.h"
@@ -135,4 +136,11 @@ void CFktVarNeuesProtokoll::Serialize(CArchive& ar) {
   SerializeTag(ar, *this);
 }
 
-BOOL CFktVarNeuesProtokoll::Execute(HWND, FKT_QUEUE_ENTRY*) { return NotAvailable(u"online printer"); }
+BOOL CFktVarNeuesProtokoll::Execute(HWND, FKT_QUEUE_ENTRY*) {
+  auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
+  COnlinePrinter* pPrinter = pProjekt != nullptr ? pProjekt->GetOnlinePrinter() : nullptr;
+  if (pPrinter == nullptr) return FALSE;
+  pPrinter->FinishPage(true);
+  pPrinter->SetPageNumber(0);
+  return TRUE;
+}

@@ -211,3 +211,30 @@ TEST_F(OnlinePrinterTest, AFailedWriteAsksWhetherToSwitchOnlinePrintingOff) {
   EXPECT_FALSE(printer.IsOnline());
   EXPECT_TRUE(printer.PrintEntry(&alarm));  // switched off: nothing printed, nothing asked
 }
+
+// The alarm processing hands each entry marked for printing to the project's printer, made on
+// the first one for the kind the project prints online; other entries, and alarms while the
+// project prints events, print nothing.
+TEST_F(OnlinePrinterTest, EntriesMarkedForPrintingReachTheProjectsOnlinePrinter) {
+  Start("0");
+  PortScope port(1, m_temp.at("printer.txt"));
+  m_pVariable->SetTagname(u"Tank.Level");
+  Alarm();
+  EXPECT_EQ(m_pProjekt->GetOnlinePrinter(), nullptr) << "an alarm without the print mark";
+  m_pVariable->GetLimitList().GetHead()->SetPrint(TRUE);
+  Bind();
+  m_pProjekt->SetOnlinePrintAlarms(FALSE);
+  Deliver(50, Mittag() + 1);
+  Alarm();
+  EXPECT_EQ(m_pProjekt->GetOnlinePrinter(), nullptr) << "the project prints events";
+  m_pProjekt->SetOnlinePrintAlarms(TRUE);
+  COnlinePrinter* pPrinter = m_pProjekt->CreateOnlinePrinter();
+  ASSERT_NE(pPrinter, nullptr);
+  EXPECT_TRUE(pPrinter->IsAlarmForm());
+  pPrinter->SetPrinterName(u"LPT1:");
+  Deliver(50, Mittag() + 2);
+  Alarm();
+  TCHAR szTime[64] = {};
+  c_TimeZeit(szTime, Mittag());
+  EXPECT_EQ(Printed(), "Tank.Level\t>> " + std::string(CStringA(szTime).GetString()) + "\t<<         \t--         \t\n\tLow\n");
+}

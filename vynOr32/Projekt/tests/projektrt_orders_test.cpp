@@ -19,7 +19,7 @@ constexpr char kVariables[] = "variables", kScripts[] = "scripts", kFunctions[] 
                kScriptProject[] = "scriptProject", kSystemModel[] = "systemModel", kAlarm[] = "alarm",
                kEvents[] = "events", kAlarmServer[] = "alarmServer", kConnection[] = "connection",
                kExpiring[] = "expiring", kFktQueue[] = "fktQueue", kSysMath[] = "sysMath", kLock[] = "lock",
-               kToken[] = "token";
+               kToken[] = "token", kOnlinePrinter[] = "onlinePrinter";
 
 // Every module of the registry records its calls.
 void RecordEveryModule() {
@@ -61,6 +61,7 @@ void RecordEveryModule() {
   Record<CSystemModelManager, CProjektRT, kSystemModel>(m.systemModel);
   Record<CDlgAlarm, CProjektRT, kAlarm>(m.alarm);
   Record<CDlgCel, CProjektRT, kEvents>(m.events);
+  Record<COnlinePrinter, CProjektRT, kOnlinePrinter>(m.onlinePrinter);
   // The recorder stands in for the alarm module, which keeps the list actions' rights.
   m.application.pfnUpdateListActionRights = nullptr;
   Record<CAlarmServerPart, CProjektRT, kAlarmServer>(m.alarmServer);
@@ -93,7 +94,8 @@ TEST(ProjektRTOrders, ModulesAreCreatedLoadedAndUnloadedInTheirOrder) {
             (Names{"variables.create", "scripts.create", "functions.create", "kestrin.create", "fonts.create",
                    "palettes.create", "users.create", "templates.create", "groups.create", "classes.create",
                    "areas.create", "symbols.create", "allocations.create", "timeFunctions.create",
-                   "interlockings.create", "alarm.create", "events.create", "connection.create", "expiring.create",
+                   "interlockings.create", "alarm.create", "events.create", "onlinePrinter.create", "connection.create",
+                   "expiring.create",
                    "alarmServer.create", "fktQueue.create", "systemModel.create", "scriptProject.create",
                    "recipes.create", "sysMath.create", "scheduler.create", "menus.create", "stringTable.create",
                    "archives.create", "lock.create"}));
@@ -109,7 +111,8 @@ TEST(ProjektRTOrders, ModulesAreCreatedLoadedAndUnloadedInTheirOrder) {
             (Names{"scriptProject.stop", "scriptProject.delete", "lock.delete", "interlockings.stop",
                    "connection.stop", "sysMath.delete", "scheduler.delete", "menus.delete", "expiring.delete",
                    "connection.delete", "fktQueue.delete", "alarmServer.delete", "recipes.delete", "alarm.delete",
-                   "events.delete", "archives.delete", "variables.delete", "scripts.delete", "functions.delete",
+                   "events.delete", "onlinePrinter.delete", "archives.delete", "variables.delete",
+                   "scripts.delete", "functions.delete",
                    "kestrin.delete", "stringTable.delete", "fonts.delete", "palettes.delete", "users.delete",
                    "templates.delete", "groups.delete", "classes.delete", "areas.delete", "symbols.delete",
                    "timeFunctions.delete", "allocations.delete", "systemModel.delete", "interlockings.delete"}));
@@ -160,7 +163,8 @@ TEST(ProjektRTOrders, ThePeriodicWorkRunsOncePerBlinkPeriod) {
   ASSERT_TRUE(LoadAsApplication(*projekt));
   Calls().clear();
   projekt->OnTimer();
-  EXPECT_EQ(Calls(), (Names{"alarmServer.periodic", "alarm.periodic", "events.periodic", "timeFunctions.periodic",
+  EXPECT_EQ(Calls(), (Names{"alarmServer.periodic", "alarm.periodic", "events.periodic", "onlinePrinter.periodic",
+                            "timeFunctions.periodic",
                             "allocations.periodic", "sysMath.values"}));
 }
 
@@ -174,8 +178,8 @@ TEST(ProjektRTOrders, AProgramWithoutAnEventModuleStillDoesThePeriodicWork) {
   ASSERT_EQ(projekt->GetEvents(), nullptr);
   Calls().clear();
   projekt->OnTimer();
-  EXPECT_EQ(Calls(), (Names{"alarmServer.periodic", "alarm.periodic", "timeFunctions.periodic",
-                            "allocations.periodic", "sysMath.values"}));
+  EXPECT_EQ(Calls(), (Names{"alarmServer.periodic", "alarm.periodic", "onlinePrinter.periodic",
+                            "timeFunctions.periodic", "allocations.periodic", "sysMath.values"}));
 }
 
 TEST(ProjektRTOrders, TheIdleFunctionRunsOnceAfterTheIdleTime) {

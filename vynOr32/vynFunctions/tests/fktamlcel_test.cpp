@@ -3,11 +3,18 @@
 // settings and the printer switch's refusals.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "../../MainFrame/tests/DialogTesting.h"
 #include "ErrorLogCapture.h"
+#include "QvTempFolder.h"
 #include "FktTypeTesting.h"
 #include "SystemValueTesting.h"
 #include "vynor/Listen/AmlCelExport.h"
+#include "vynor/Listen/OnlinePrinter.h"
 #include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/vynFunctions/FktAmlCel.h"
@@ -19,6 +26,28 @@ using namespace fkt_test;
 using FktAmlCelTest = FunctionTest;
 
 CString FileNameOf(const CString& strPath) { return strPath.Mid(strPath.ReverseFind(u'\\') + 1); }
+
+// The first parallel port writes to a file while it lives.
+class PrinterFile {
+ public:
+  PrinterFile() { setenv("VYN_LPT1", m_temp.at("printer.txt").c_str(), 1); }
+  ~PrinterFile() { unsetenv("VYN_LPT1"); }
+  // The printed lines without the date and time in front of their ": ".
+  std::vector<std::string> Lines() const {
+    std::ifstream in(m_temp.at("printer.txt"), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::string> lines;
+    for (std::size_t nStart = 0, nEnd; (nEnd = text.find("\r\n", nStart)) != std::string::npos; nStart = nEnd + 2) {
+      const std::string line = text.substr(nStart, nEnd - nStart);
+      const std::size_t nColon = line.find(": ");
+      lines.push_back(nColon == std::string::npos ? line : "<time>" + line.substr(nColon));
+    }
+    return lines;
+  }
+
+ private:
+  QvTempFolder m_temp;
+};
 
 }  // namespace
 
@@ -151,4 +180,30 @@ TEST_F(FktAmlCelTest, ThePrinterSwitchAsksAtRunTimeOrNeedsAnOnlinePrinter) {
   EXPECT_FALSE(pLoaded->Execute(nullptr, nullptr));
   EXPECT_FALSE(Made(FKT_TYPE_SWITCH_ONLINE_PRINTER)->Execute(nullptr, nullptr));
   EXPECT_EQ(Made(FKT_TYPE_SWITCH_ONLINE_PRINTER)->GetExecFlags(), FKT_EXEC_ACTUAL);
+}
+
+// With the project's online printer the switch keeps its state in the printer and prints the
+// switch line; the printer switch gives the printer its port.
+TEST_F(FktAmlCelTest, OnlinePrintingIsSwitchedOnTheProjectsOnlinePrinter) {
+  PrinterFile port;
+  COnlinePrinter* pPrinter = plant->CreateOnlinePrinter();
+  ASSERT_NE(pPrinter, nullptr);
+  EXPECT_EQ(plant->CreateOnlinePrinter(), pPrinter) << "one printer per project";
+  CFktOnlineDruckUmschalten printerSwitch(plant.get());
+  printerSwitch.SetDialogRT(FALSE);
+  EXPECT_TRUE(printerSwitch.Execute(nullptr, nullptr)) << "an empty name keeps the printer";
+  printerSwitch.SetPrinter(u"LPT1:");
+  EXPECT_TRUE(printerSwitch.Execute(nullptr, nullptr));
+  SystemValueRecorder system(*plant);
+  ASSERT_TRUE(pPrinter->IsOnline());
+  EXPECT_TRUE(CFktOnlineDruck(plant.get(), CFktOnlineDruck::ON).Execute(nullptr, nullptr));
+  EXPECT_TRUE(port.Lines().empty()) << "on already: no line";
+  EXPECT_TRUE(CFktOnlineDruck(plant.get(), CFktOnlineDruck::OFF).Execute(nullptr, nullptr));
+  EXPECT_FALSE(pPrinter->IsOnline());
+  EXPECT_TRUE(CFktOnlineDruck(plant.get(), CFktOnlineDruck::TOGGLE).Execute(nullptr, nullptr));
+  EXPECT_TRUE(pPrinter->IsOnline());
+  EXPECT_EQ(port.Lines(), (std::vector<std::string>{"", "<time>: Stop printing online protocol.",
+                                                    "<time>: Continue printing online protocol."}));
+  EXPECT_EQ(system.Take(), (std::vector<std::string>{"51=0", "51=1"}));
+  EXPECT_EQ(plant->GetProfileInt(u"DEFAULT", u"ONLINE_DRUCKEN", -1, FALSE), -1) << "the settings stay as they are";
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "FktTypeTesting.h"
+#include "vynor/Listen/OnlinePrinter.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/HDWerte.h"
 #include "vynor/vynFunctions/FktVarProtokoll.h"
@@ -53,9 +54,15 @@ TEST_F(FktVarProtokollTest, TheTrendFunctionsSwitchTheValueHistorysRecording) {
   EXPECT_FALSE(map.IsActive());
 }
 
-// The online printer object is not in this runtime: the new page is refused.
-TEST_F(FktVarProtokollTest, ANewProtocolPageNeedsTheOnlinePrinter) {
+// A new protocol ends the online printer's page and starts again at page 1; without the
+// printer it is refused.
+TEST_F(FktVarProtokollTest, ANewProtocolStartsTheOnlinePrinterAtPageOne) {
   EXPECT_FALSE(CFktVarNeuesProtokoll(plant.get()).Execute(nullptr, nullptr));
+  COnlinePrinter* pPrinter = plant->CreateOnlinePrinter();
+  ASSERT_NE(pPrinter, nullptr);
+  pPrinter->SetPageNumber(4);
+  EXPECT_TRUE(CFktVarNeuesProtokoll(plant.get()).Execute(nullptr, nullptr));
+  EXPECT_EQ(pPrinter->GetPageNumber(), 0);
 }
 
 }  // namespace

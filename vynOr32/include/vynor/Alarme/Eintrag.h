@@ -197,6 +197,9 @@ class CEintrag : public CDateiEintrag {
   // buffer when its module keeps snapshots in their own file, else the user text. FALSE, with
   // nothing captured, when the variable does not know the entry's limit.
   BOOL ErfasseWerte();
+  // Hands the entry to the project's online printer when the project processes alarms itself,
+  // prints this kind of entry online and the entry's flag bit 2 is set.
+  void DruckeOnline();
   // Hands the entry to its module after it was saved; TRUE without module.
   virtual BOOL AnModul() { return TRUE; }
   // The second list and the entry's position there.

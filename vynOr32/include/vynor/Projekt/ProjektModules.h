@@ -57,7 +57,7 @@ class CVerbindungsListe;
 class CVariableRT;
 class CExpiringObjectList;
 class CFktQueue;
-class COnlineDrucker;
+class COnlinePrinter;
 class CSysMathGlobal;
 class CReLoadSysMath;
 struct CReloadedVariables;
@@ -302,10 +302,10 @@ struct CProfilesEntry : CModuleEntry<CRTProfileManager, CProjektRT> {
   void (*pfnRefreshDialog)(CRTProfileManager& profiles) = nullptr;
 };
 
-struct COnlinePrinterEntry : CModuleEntry<COnlineDrucker, CProjektRT> {
+struct COnlinePrinterEntry : CModuleEntry<COnlinePrinter, CProjektRT> {
   // Finishes the page and deletes the printer: pfnDelete.
   // The status word that a print run hands to the online printer.
-  void (*pfnSetStatus)(COnlineDrucker& printer, DWORD dwStatus) = nullptr;
+  void (*pfnSetStatus)(COnlinePrinter& printer, DWORD dwStatus) = nullptr;
 };
 
 struct CSetValuesEntry {

@@ -247,7 +247,13 @@ class CProjektRT : public CProjekt {
   CFktQueue* GetFktQueue() const { return m_pFktQueue; }
   // Installs a queue that the caller keeps owning (tests, without the project's modules).
   void SetFktQueue(CFktQueue* pQueue) { m_pFktQueue = pQueue; }
-  COnlineDrucker* GetOnlinePrinter() const { return m_pOnlinePrinter; }
+  COnlinePrinter* GetOnlinePrinter() const { return m_pOnlinePrinter; }
+  // The online printer, made on first use for the kind of entries the project prints online;
+  // null when the program has no online printer.
+  COnlinePrinter* CreateOnlinePrinter();
+  // Set: alarms are printed online; clear: events.
+  BOOL IsOnlinePrintAlarms() const { return m_bOnlinePrintAlarms; }
+  void SetOnlinePrintAlarms(BOOL bAlarms) { m_bOnlinePrintAlarms = bAlarms; }
   CSysMathGlobal* GetSysMath() const { return m_pSysMath; }
   CLockEngine* GetLockEngine() const { return m_pLockEngine; }
   QV_CToken* GetToken() const { return m_pToken; }
@@ -322,7 +328,8 @@ class CProjektRT : public CProjekt {
   QV_CObListSync m_pendingSystemEvents;
   CAlarmServerPart* m_pAlarmServer = nullptr;
   CFktQueue* m_pFktQueue = nullptr;
-  COnlineDrucker* m_pOnlinePrinter = nullptr;
+  COnlinePrinter* m_pOnlinePrinter = nullptr;
+  BOOL m_bOnlinePrintAlarms = TRUE;
   CProjektListenerRegistry m_listeners{this};
   CNetStatistics* m_pNetStatistics = nullptr;
   QV_CNetProjectAdviseSink* m_pNetConnection = nullptr;

@@ -5,6 +5,7 @@
 
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/EintragListe.h"
+#include "vynor/Alarme/EintragNet.h"
 #include "vynor/Alarme/EintragSpeicher.h"
 #include "vynor/Projekt/ProjektRT.h"
 
@@ -120,6 +121,10 @@ void CDlgAllg::NachrichtenFreigeben() {
     }
   }
   HaltenBeenden();
+}
+
+void CDlgAllg::NachrichtAusfuehren(CObject& nachricht) {
+  if (auto* pNet = dynamic_cast<QV_CNet*>(&nachricht)) pNet->Execute(*this);
 }
 
 BOOL CDlgAllg::IsHaltend() {

@@ -5,9 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "ArchiveBytes.h"
 #include "ErrorLogCapture.h"
 #include "GrenzwertTesting.h"
 #include "qvtools/QV_Host.h"
+#include "qvtools/QV_Serialize.h"
+#include "vynor/Netz/NetModule.h"
 #include "vynor/Alarme/Bereich.h"
 #include "vynor/Alarme/CelSystem.h"
 #include "vynor/Alarme/Gruppe.h"
@@ -345,6 +348,17 @@ WORD& Rolle() {
   return wRolle;
 }
 
+// A message the double sent: target, module and its bytes.
+struct Sendung {
+  std::string ziel;
+  WORD wModul;
+  Bytes bytes;
+};
+std::vector<Sendung>& Gesendet() {
+  static std::vector<Sendung> gesendet;
+  return gesendet;
+}
+
 // While it lives, a project's network connection answers the role of Rolle(); the process's
 // module registry is given back at the end.
 class NetzAttrappe {
@@ -357,6 +371,11 @@ class NetzAttrappe {
     };
     netz.pfnDeleteConnection = [](QV_CNetProjectAdviseSink*) {};
     netz.pfnRole = [](QV_CNetProjectAdviseSink&) { return Rolle(); };
+    netz.pfnSend = [](QV_CNetProjectAdviseSink&, LPCWSTR pszZiel, WORD wModul, CObject* pNachricht, int, DWORD) {
+      Gesendet().push_back({vyn::Utf16ToUtf8(pszZiel), wModul,
+                            Stored([&](CArchive& ar) { ar.WriteObject(pNachricht); })});
+      return TRUE;
+    };
   }
   ~NetzAttrappe() {
     GetProjektModules() = m_gesichert;
@@ -377,32 +396,62 @@ class AlarmModulImNetz : public AlarmModulBedienung {
     ASSERT_TRUE(m_pProjekt->CreateNetObjects(u"S1", u"", FALSE));
   }
 
+  // The sent bytes as this project receives them.
+  CObject* Empfangen(const Bytes& bytes) {
+    CObject* pNachricht = nullptr;
+    Loaded(bytes, [&](CArchive& ar) {
+      QV_CSerialize context(&ar, m_pProjekt.get(), m_pProjekt->GetGuid(), m_pProjekt->GetVersion());
+      pNachricht = ar.ReadObject(nullptr);
+    });
+    return pNachricht;
+  }
+
   NetzAttrappe m_netz;  // outlives the project, whose connection it deletes
 };
 
-TEST_F(AlarmModulImNetz, AClientOrStandbyLeavesAcknowledgingAndDeletingToTheServer) {
+TEST_F(AlarmModulImNetz, AClientOrStandbySendsAcknowledgingAndDeletingToTheServer) {
   for (WORD wRolle : {PROJEKT_ROLE_CLIENT, PROJEKT_ROLE_STANDBY}) {
     Rolle() = PROJEKT_ROLE_SERVER;
     CAlarm* pAlarm = Kommt(Mittag());
-    BOOL bBlink = FALSE;
     Rolle() = wRolle;
-    qvtest::ErrorLogCapture log;
+    Gesendet().clear();
     m_pAlarm->QuittiereListe(Liste(pAlarm), ALARM_AKTION_QUITTIEREN);
     EXPECT_EQ(pAlarm->m_tQuit, 0u) << wRolle;
+    ASSERT_EQ(Gesendet().size(), 1u) << wRolle;
+    EXPECT_EQ(Gesendet()[0].ziel, "S");
+    EXPECT_EQ(Gesendet()[0].wModul, NETMODULE_ALARMS);
 
-    ASSERT_TRUE(pAlarm->Quittieren(*pAlarm, Mittag() + 1, u"Max", u"PC", bBlink));
+    // The server applies the acknowledgement to its own alarm.
+    Rolle() = PROJEKT_ROLE_SERVER;
+    m_pAlarm->NetzNachricht(Empfangen(Gesendet()[0].bytes));
+    EXPECT_NE(pAlarm->m_tQuit, 0u) << wRolle;
+    EXPECT_EQ(CString(pAlarm->m_szUser), u"0000");
+
     pAlarm->m_dwFlags |= ALARM_FLAG_LOESCHEN;
     pAlarm->m_tGeht = Mittag() + 2;
     m_pAlarm->m_bRechtLoeschen = TRUE;
+    Rolle() = wRolle;
+    Gesendet().clear();
     m_pAlarm->LoescheListe(Liste(pAlarm));
     EXPECT_NE(pAlarm->GetZustand(), ZUSTAND_GELOESCHT) << wRolle;
-    // The request messages come with the network: until then they count as not sent.
-    EXPECT_EQ(log.Field(39), (std::vector<std::string>{"Sysmod error: Alarm quit to server",
-                                                       "Sysmod error: Alarm delete to SB"}))
-        << wRolle;
+    ASSERT_EQ(Gesendet().size(), 1u) << wRolle;
+    Rolle() = PROJEKT_ROLE_SERVER;
+    m_pAlarm->NetzNachricht(Empfangen(Gesendet()[0].bytes));
+    EXPECT_EQ(pAlarm->GetZustand(), ZUSTAND_GELOESCHT) << wRolle;
     pAlarm->ExternalRelease();
   }
+}
+
+TEST_F(AlarmModulImNetz, ARequestThatCannotBeSentIsLogged) {
   Rolle() = PROJEKT_ROLE_SERVER;
+  CAlarm* pAlarm = Kommt(Mittag());
+  Rolle() = PROJEKT_ROLE_CLIENT;
+  GetProjektModules().network.pfnSend = nullptr;
+  qvtest::ErrorLogCapture log;
+  m_pAlarm->QuittiereListe(Liste(pAlarm), ALARM_AKTION_QUITTIEREN);
+  EXPECT_EQ(log.Field(39), (std::vector<std::string>{"Sysmod error: Alarm quit to server"}));
+  EXPECT_EQ(pAlarm->m_tQuit, 0u);
+  pAlarm->ExternalRelease();
 }
 
 }  // namespace

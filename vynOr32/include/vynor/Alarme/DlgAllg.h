@@ -188,8 +188,8 @@ class CDlgAllg : public QV_VBABaseCmdTarget, public CProjektListener {
   virtual BOOL StandbyStatus(int nCode);
 
  protected:
-  // Executes one received message on this module.
-  virtual void NachrichtAusfuehren(CObject& /*nachricht*/) {}
+  // Executes one received message on this module: an alarm or event message applies itself.
+  virtual void NachrichtAusfuehren(CObject& nachricht);
   // What the alarm module adds to standby status 6.
   virtual void NachStandbyLaden() {}
 

@@ -1,0 +1,148 @@
+#include "vynor/Alarme/EintragNet.h"
+
+#include "qvtools/QV_Host.h"
+#include "qvtools/QV_Serialize.h"
+#include "qvtools/QV_TimeFunctions.h"
+#include "vynor/Alarme/DlgAllg.h"
+#include "vynor/Alarme/Eintrag.h"
+#include "vynor/Alarme/EintragListe.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Users/UserListe.h"
+
+IMPLEMENT_SERIAL(QV_CNet, CObject, 0)
+IMPLEMENT_SERIAL(QV_CEintragEinzel, QV_CNet, 0)
+IMPLEMENT_DYNAMIC(QV_CEintragListeZumSrv, QV_CNet)
+IMPLEMENT_SERIAL(QV_CEintragListeQuit, QV_CEintragListeZumSrv, 0)
+IMPLEMENT_SERIAL(QV_CEintragListeDel, QV_CEintragListeZumSrv, 0)
+
+// ---- the base ----
+
+void QV_CNet::Serialize(CArchive&) {}
+
+BOOL QV_CNet::Execute(CDlgAllg&) { return TRUE; }
+
+void QV_CNet::ProjektAusKontext(CArchive& ar) {
+  if (const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar))
+    if (CProjekt* pProjekt = pContext->GetProjekt()) SetProjekt(pProjekt);
+}
+
+// ---- one entry's name ----
+
+QV_CEintragEinzel::QV_CEintragEinzel(const CEintrag& eintrag)
+    : QV_CNet(eintrag.GetProjekt()), m_szDatei(eintrag.GetDateiName()), m_dwOffset(eintrag.GetOffset()) {}
+
+void QV_CEintragEinzel::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << m_szDatei << m_dwOffset;
+  } else {
+    ProjektAusKontext(ar);
+    ar >> m_szDatei >> m_dwOffset;
+  }
+}
+
+// ---- the lists to the server ----
+
+namespace {
+
+// A temporary alarm that stands for an entry the list no longer holds, released at the end.
+class CLeihAlarm {
+ public:
+  explicit CLeihAlarm(CProjekt* pProjekt) : m_pAlarm(new CAlarm(pProjekt)) {}
+  ~CLeihAlarm() { m_pAlarm->ExternalRelease(); }
+  CLeihAlarm(const CLeihAlarm&) = delete;
+  CLeihAlarm& operator=(const CLeihAlarm&) = delete;
+
+  // The alarm with the record of the named entry re-read from its file; none when unreadable.
+  CAlarm* Lies(const QV_CEintragEinzel& name) {
+    m_pAlarm->SetDateiNameText(name.GetDatei());
+    m_pAlarm->SetOffset(name.GetOffset());
+    return m_pAlarm->NeuLesen() == 1 ? m_pAlarm : nullptr;
+  }
+
+ private:
+  CAlarm* m_pAlarm;
+};
+
+}  // namespace
+
+QV_CEintragListeZumSrv::QV_CEintragListeZumSrv(CProjekt* pProjekt)
+    : QV_CNet(pProjekt), m_strUser(ActiveUserOf(pProjekt)), m_strComputer(c_toolsGetHostname(nullptr, FALSE)) {}
+
+QV_CEintragListeZumSrv::~QV_CEintragListeZumSrv() { LoescheEintraege(); }
+
+void QV_CEintragListeZumSrv::LoescheEintraege() {
+  while (!m_eintraege.IsEmpty()) delete m_eintraege.RemoveHead();
+}
+
+void QV_CEintragListeZumSrv::Add(const CEintrag& eintrag) { m_eintraege.AddTail(new QV_CEintragEinzel(eintrag)); }
+
+void QV_CEintragListeZumSrv::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar.WriteCount(static_cast<DWORD_PTR>(m_eintraege.GetCount()));
+    for (POSITION pos = m_eintraege.GetHeadPosition(); pos != nullptr;) ar.WriteObject(m_eintraege.GetNext(pos));
+    ar << m_strUser << m_strComputer;
+    return;
+  }
+  ProjektAusKontext(ar);
+  LoescheEintraege();
+  // One element at a time: a count larger than the body ends at the archive's end, with
+  // nothing allocated for it in advance.
+  for (DWORD_PTR n = ar.ReadCount(); n > 0; --n)
+    m_eintraege.AddTail(ar.ReadOwnedObject(RUNTIME_CLASS(QV_CEintragEinzel)));
+  ar >> m_strUser >> m_strComputer;
+}
+
+template <class Aktion>
+BOOL QV_CEintragListeZumSrv::FuerJedenEintrag(CDlgAllg& modul, Aktion aktion) {
+  CEintragListeAllg* pListe = modul.GetListe();
+  if (pListe == nullptr) return FALSE;
+  CLeihAlarm leihAlarm(modul.GetProjekt());
+  for (POSITION pos = m_eintraege.GetHeadPosition(); pos != nullptr;) {
+    const auto& name = static_cast<const QV_CEintragEinzel&>(*m_eintraege.GetNext(pos));
+    CEintrag* pEintrag = pListe->FindeSchluessel(name.GetDatei(), name.GetOffset());
+    if (pEintrag == nullptr) pEintrag = leihAlarm.Lies(name);
+    if (auto* pAlarm = dynamic_cast<CAlarm*>(pEintrag)) aktion(*pListe, *pAlarm);
+  }
+  return TRUE;
+}
+
+QV_CEintragListeQuit::QV_CEintragListeQuit(const CEintragVerweise& eintraege, CProjekt* pProjekt)
+    : QV_CEintragListeZumSrv(pProjekt) {
+  _timeb jetzt{};
+  dos_Zeit_ftime(&jetzt);
+  m_dwZeit = static_cast<DWORD>(jetzt.time);
+  for (POSITION pos = eintraege.GetHeadPosition(); pos != nullptr;) {
+    auto* pAlarm = dynamic_cast<CAlarm*>(eintraege.GetNext(pos));
+    if (pAlarm != nullptr && pAlarm->m_tQuit == 0) Add(*pAlarm);
+  }
+}
+
+void QV_CEintragListeQuit::Serialize(CArchive& ar) {
+  QV_CEintragListeZumSrv::Serialize(ar);
+  if (ar.IsStoring())
+    ar << m_dwZeit;
+  else
+    ar >> m_dwZeit;
+}
+
+BOOL QV_CEintragListeQuit::Execute(CDlgAllg& modul) {
+  auto* pModul = dynamic_cast<CDlgAlarm*>(&modul);
+  if (pModul == nullptr) return FALSE;
+  return FuerJedenEintrag(modul, [&](CEintragListeAllg& liste, CAlarm& alarm) {
+    pModul->QuittierEreignis(alarm, m_dwZeit, GetUser(), GetComputer());
+    if (auto* pAlarmListe = dynamic_cast<CEintragListe*>(&liste))
+      pAlarmListe->Quittiere(&alarm, m_dwZeit, GetUser(), GetComputer());
+  });
+}
+
+QV_CEintragListeDel::QV_CEintragListeDel(const CEintragVerweise& eintraege, CProjekt* pProjekt)
+    : QV_CEintragListeZumSrv(pProjekt) {
+  for (POSITION pos = eintraege.GetHeadPosition(); pos != nullptr;) {
+    auto* pAlarm = dynamic_cast<CAlarm*>(eintraege.GetNext(pos));
+    if (pAlarm != nullptr && (pAlarm->m_dwFlags & ALARM_FLAG_LOESCHEN) != 0 && pAlarm->m_tGeht != 0) Add(*pAlarm);
+  }
+}
+
+BOOL QV_CEintragListeDel::Execute(CDlgAllg& modul) {
+  return FuerJedenEintrag(modul, [](CEintragListeAllg&, CAlarm& alarm) { alarm.Loeschen(); });
+}

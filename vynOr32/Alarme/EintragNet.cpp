@@ -7,6 +7,8 @@
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "qvtools/QV_ErrorLog.h"
+#include "vynor/Users/User.h"
 #include "vynor/Users/UserListe.h"
 
 IMPLEMENT_SERIAL(QV_CNet, CObject, 0)
@@ -63,7 +65,27 @@ class CLeihAlarm {
   CAlarm* m_pAlarm;
 };
 
+// Whether the server's own user list lets the named user do one of the actions; a server without
+// a user list grants every action, as it does locally.
+BOOL DarfUser(CProjekt* pProjekt, const CString& user, std::initializer_list<int> aktionen) {
+  CUserListe* pListe = pProjekt != nullptr ? pProjekt->GetUserListe() : nullptr;
+  if (pListe == nullptr) return TRUE;
+  const CUser* pUser = pListe->FindUser(user, TRUE);
+  if (pUser == nullptr || pListe->IsLocked()) return FALSE;
+  for (int nAktion : aktionen)
+    if (pUser->HasRight(pListe->GetActionLevel(nAktion), FALSE, {})) return TRUE;
+  return FALSE;
+}
+
 }  // namespace
+
+BOOL QV_CEintragListeZumSrv::Erlaubt(CDlgAllg& modul, std::initializer_list<int> aktionen, LPCTSTR pszWas) const {
+  if (DarfUser(modul.GetProjekt(), m_strUser, aktionen)) return TRUE;
+  CString text;
+  text.Format(u"Sysmod error: %s refused - user %s on %s", pszWas, m_strUser.GetString(), m_strComputer.GetString());
+  c_toolsLogNetError(text);
+  return FALSE;
+}
 
 QV_CEintragListeZumSrv::QV_CEintragListeZumSrv(CProjekt* pProjekt)
     : QV_CNet(pProjekt), m_strUser(ActiveUserOf(pProjekt)), m_strComputer(c_toolsGetHostname(nullptr, FALSE)) {}
@@ -128,6 +150,9 @@ void QV_CEintragListeQuit::Serialize(CArchive& ar) {
 BOOL QV_CEintragListeQuit::Execute(CDlgAllg& modul) {
   auto* pModul = dynamic_cast<CDlgAlarm*>(&modul);
   if (pModul == nullptr) return FALSE;
+  if (!Erlaubt(modul, {USER_ACTION_ACK_OLD, USER_ACTION_ACK_STATUSLINE, USER_ACTION_ACK_LIST, USER_ACTION_ACK_FUNCTION},
+               u"Alarm quit"))
+    return TRUE;
   return FuerJedenEintrag(modul, [&](CEintragListeAllg& liste, CAlarm& alarm) {
     pModul->QuittierEreignis(alarm, m_dwZeit, GetUser(), GetComputer());
     if (auto* pAlarmListe = dynamic_cast<CEintragListe*>(&liste))
@@ -144,5 +169,6 @@ QV_CEintragListeDel::QV_CEintragListeDel(const CEintragVerweise& eintraege, CPro
 }
 
 BOOL QV_CEintragListeDel::Execute(CDlgAllg& modul) {
+  if (!Erlaubt(modul, {USER_ACTION_DELETE_ALARM}, u"Alarm delete")) return TRUE;
   return FuerJedenEintrag(modul, [](CEintragListeAllg&, CAlarm& alarm) { alarm.Loeschen(); });
 }

@@ -442,6 +442,39 @@ TEST_F(AlarmModulImNetz, AClientOrStandbySendsAcknowledgingAndDeletingToTheServe
   }
 }
 
+TEST_F(AlarmModulImNetz, TheServerRefusesARequestOfAUserItsOwnListDoesNotEntitle) {
+  Rolle() = PROJEKT_ROLE_SERVER;
+  CAlarm* pAlarm = Kommt(Mittag());
+  BOOL bBlink = FALSE;
+  Rolle() = PROJEKT_ROLE_CLIENT;
+  Gesendet().clear();
+  m_pAlarm->QuittiereListe(Liste(pAlarm), ALARM_AKTION_QUITTIEREN);
+  ASSERT_TRUE(pAlarm->Quittieren(*pAlarm, Mittag() + 1, u"Max", u"PC", bBlink));
+  pAlarm->m_dwFlags |= ALARM_FLAG_LOESCHEN;
+  pAlarm->m_tGeht = Mittag() + 2;
+  m_pAlarm->m_bRechtLoeschen = TRUE;
+  m_pAlarm->LoescheListe(Liste(pAlarm));
+  ASSERT_EQ(Gesendet().size(), 2u);
+  pAlarm->m_tQuit = 0;
+
+  // On the server the sender "0000" lacks the level 5 that deleting and every way of
+  // acknowledging need.
+  Rolle() = PROJEKT_ROLE_SERVER;
+  BenutzerListe(true);
+  for (int nAktion : {USER_ACTION_ACK_OLD, USER_ACTION_ACK_STATUSLINE, USER_ACTION_ACK_FUNCTION})
+    m_pBenutzer->SetActionLevel(nAktion, 5);
+  const CString host = c_toolsGetHostname(nullptr, FALSE);
+  qvtest::ErrorLogCapture log;
+  m_pAlarm->NetzNachricht(Empfangen(Gesendet()[0].bytes));
+  m_pAlarm->NetzNachricht(Empfangen(Gesendet()[1].bytes));
+  EXPECT_EQ(pAlarm->m_tQuit, 0u);
+  EXPECT_NE(pAlarm->GetZustand(), ZUSTAND_GELOESCHT);
+  const std::string von = "user 0000 on " + vyn::Utf16ToUtf8(host.GetString());
+  EXPECT_EQ(log.Field(39), (std::vector<std::string>{"Sysmod error: Alarm quit refused - " + von,
+                                                     "Sysmod error: Alarm delete refused - " + von}));
+  pAlarm->ExternalRelease();
+}
+
 TEST_F(AlarmModulImNetz, ARequestThatCannotBeSentIsLogged) {
   Rolle() = PROJEKT_ROLE_SERVER;
   CAlarm* pAlarm = Kommt(Mittag());

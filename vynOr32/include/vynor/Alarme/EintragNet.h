@@ -4,6 +4,8 @@
 // (QV_CEintragListeQuit, QV_CEintragListeDel), which applies the change to its own entries.
 #pragma once
 
+#include <initializer_list>
+
 #include "platform/framework.h"
 #include "vynor/Projekt/ProjektBase.h"
 
@@ -83,6 +85,9 @@ class QV_CEintragListeZumSrv : public QV_CNet {
   // file. FALSE when the module has no entry list.
   template <class Aktion>
   BOOL FuerJedenEintrag(CDlgAllg& modul, Aktion aktion);
+  // Whether the server's user list lets the sending user do one of the actions; a refusal is
+  // logged with what was refused.
+  BOOL Erlaubt(CDlgAllg& modul, std::initializer_list<int> aktionen, LPCTSTR pszWas) const;
 
  private:
   void LoescheEintraege();

@@ -7,6 +7,8 @@
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "vynor/Variablen/VariableRT.h"
 #include "qvtools/QV_ErrorLog.h"
 #include "vynor/Users/User.h"
 #include "vynor/Users/UserListe.h"
@@ -16,6 +18,8 @@ IMPLEMENT_SERIAL(QV_CEintragEinzel, QV_CNet, 0)
 IMPLEMENT_DYNAMIC(QV_CEintragListeZumSrv, QV_CNet)
 IMPLEMENT_SERIAL(QV_CEintragListeQuit, QV_CEintragListeZumSrv, 0)
 IMPLEMENT_SERIAL(QV_CEintragListeDel, QV_CEintragListeZumSrv, 0)
+IMPLEMENT_SERIAL(QV_CEintragBlinkQuit, QV_CNet, 0)
+IMPLEMENT_SERIAL(QV_CEintragAMLBlinkQuit, QV_CEintragBlinkQuit, 0)
 
 // ---- the base ----
 
@@ -171,4 +175,46 @@ QV_CEintragListeDel::QV_CEintragListeDel(const CEintragVerweise& eintraege, CPro
 BOOL QV_CEintragListeDel::Execute(CDlgAllg& modul) {
   if (!Erlaubt(modul, {USER_ACTION_DELETE_ALARM}, u"Alarm delete")) return TRUE;
   return FuerJedenEintrag(modul, [](CEintragListeAllg&, CAlarm& alarm) { alarm.Loeschen(); });
+}
+
+// ---- blink acknowledgements ----
+
+namespace {
+
+// Bit 7 of the alarm module's settings: a blink acknowledgement acknowledges the alarms.
+constexpr DWORD kBlinkQuitQuittiert = 0x80;
+
+}  // namespace
+
+QV_CEintragBlinkQuit::QV_CEintragBlinkQuit(const CVariableRT& variable)
+    : QV_CNet(variable.GetProjekt()), m_dwVariablenId(variable.GetId()) {}
+
+void QV_CEintragBlinkQuit::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << m_dwVariablenId;
+  } else {
+    ProjektAusKontext(ar);
+    ar >> m_dwVariablenId;
+  }
+}
+
+CVariableRT* QV_CEintragBlinkQuit::Variable(CDlgAllg& modul) const {
+  const CVarVerw* pVerw = modul.GetProjekt() != nullptr ? modul.GetProjekt()->GetVarVerw() : nullptr;
+  return pVerw != nullptr ? pVerw->FindVariableRT(m_dwVariablenId) : nullptr;
+}
+
+BOOL QV_CEintragBlinkQuit::Execute(CDlgAllg& modul) {
+  CVariableRT* pVariable = Variable(modul);
+  if (pVariable == nullptr) return FALSE;
+  auto* pProjekt = dynamic_cast<CProjektRT*>(pVariable->GetProjekt());
+  CDlgAlarm* pAlarme = pProjekt != nullptr ? pProjekt->GetAlarm() : nullptr;
+  if (pAlarme != nullptr && (pAlarme->m_dwEinstellungen & kBlinkQuitQuittiert) != 0)
+    return pAlarme->QuittiereVariable(pVariable, ALARM_AKTION_QUITTIEREN);
+  if (auto* pListe = dynamic_cast<CEintragListe*>(modul.GetListe())) pListe->BlinkQuitVariable(m_dwVariablenId);
+  return TRUE;
+}
+
+BOOL QV_CEintragAMLBlinkQuit::Execute(CDlgAllg& modul) {
+  if (CVariableRT* pVariable = Variable(modul)) CEintragListe::QuittiereBlinkenAlarm(*pVariable);
+  return TRUE;
 }

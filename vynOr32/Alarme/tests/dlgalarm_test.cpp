@@ -13,6 +13,7 @@
 #include "vynor/Netz/NetModule.h"
 #include "vynor/Alarme/Bereich.h"
 #include "vynor/Alarme/CelSystem.h"
+#include "vynor/Alarme/EintragNet.h"
 #include "vynor/Alarme/Gruppe.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Treiber/Trb.h"
@@ -473,6 +474,29 @@ TEST_F(AlarmModulImNetz, TheServerRefusesARequestOfAUserItsOwnListDoesNotEntitle
   EXPECT_EQ(log.Field(39), (std::vector<std::string>{"Sysmod error: Alarm quit refused - " + von,
                                                      "Sysmod error: Alarm delete refused - " + von}));
   pAlarm->ExternalRelease();
+}
+
+TEST_F(AlarmModulImNetz, TheServerTellsItsClientsOfABlinkAcknowledgementItsAlarmsTook) {
+  for (WORD wRolle : {PROJEKT_ROLE_SERVER, PROJEKT_ROLE_CLIENT}) {
+    Rolle() = PROJEKT_ROLE_SERVER;
+    CAlarm* pAlarm = Kommt(Mittag());
+    pAlarm->m_bBlink = 1;
+    Rolle() = wRolle;
+    Gesendet().clear();
+    m_pAlarm->NetzNachricht(new QV_CEintragBlinkQuit(*m_pVariable));
+    EXPECT_EQ(pAlarm->m_bBlink, 0) << wRolle;
+    if (wRolle == PROJEKT_ROLE_SERVER) {
+      ASSERT_EQ(Gesendet().size(), 1u);
+      EXPECT_EQ(Gesendet()[0].ziel, "C");
+      EXPECT_EQ(Gesendet()[0].wModul, NETMODULE_ALARMS);
+      archive_bytes::Lay lay;
+      lay.newClass("QV_CEintragBlinkQuit").dw(m_pVariable->GetId());
+      EXPECT_EQ(Gesendet()[0].bytes, lay.get());
+    } else {
+      EXPECT_TRUE(Gesendet().empty());
+    }
+    pAlarm->ExternalRelease();
+  }
 }
 
 TEST_F(AlarmModulImNetz, ARequestThatCannotBeSentIsLogged) {

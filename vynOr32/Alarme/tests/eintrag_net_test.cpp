@@ -76,3 +76,20 @@ TEST(EintragNet, ADamagedListIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EintragNet, TheBlinkAcknowledgementsCarryTheVariableId) {
+  for (const char* pszKlasse : {"QV_CEintragBlinkQuit", "QV_CEintragAMLBlinkQuit"}) {
+    SCOPED_TRACE(pszKlasse);
+    Lay lay;
+    lay.newClass(pszKlasse).dw(0x01020304);
+    auto pNachricht = Lies<QV_CEintragBlinkQuit>(lay);
+    ASSERT_NE(pNachricht, nullptr);
+    EXPECT_EQ(pNachricht->GetRuntimeClass()->m_lpszClassName, std::string(pszKlasse));
+    EXPECT_EQ(pNachricht->GetVariablenId(), 0x01020304u);
+    EXPECT_EQ(Stored([&](CArchive& ar) { ar.WriteObject(pNachricht.get()); }), lay.get());
+  }
+}
+
+}  // namespace

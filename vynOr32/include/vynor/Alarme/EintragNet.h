@@ -12,6 +12,7 @@
 class CDlgAllg;
 class CEintrag;
 class CProjekt;
+class CVariableRT;
 
 // The entries an operation acts on (as the modules keep them).
 using CEintragVerweise = CList<CObject*, CObject*>;
@@ -125,5 +126,43 @@ class QV_CEintragListeDel : public QV_CEintragListeZumSrv {
   QV_CEintragListeDel(const CEintragVerweise& eintraege, CProjekt* pProjekt);
 
   // On the server: each named gone alarm is deleted.
+  BOOL Execute(CDlgAllg& modul) override;
+};
+
+// The operator acknowledged the blinking of a variable: a client or standby asks the server, and
+// the server tells its clients once its alarms took the acknowledgement.
+class QV_CEintragBlinkQuit : public QV_CNet {
+  DECLARE_SERIAL(QV_CEintragBlinkQuit)
+
+ public:
+  QV_CEintragBlinkQuit() = default;
+  // The variable's id, for the variable's project.
+  explicit QV_CEintragBlinkQuit(const CVariableRT& variable);
+
+  // The variable id.
+  void Serialize(CArchive& ar) override;
+  // The variable's alarms take the blink acknowledgement (or, with the alarm module's setting
+  // bit 7, are acknowledged). FALSE for a variable the project does not know.
+  BOOL Execute(CDlgAllg& modul) override;
+
+  DWORD GetVariablenId() const { return m_dwVariablenId; }
+
+ protected:
+  // The receiving project's variable of the carried id; none when it does not know it.
+  CVariableRT* Variable(CDlgAllg& modul) const;
+
+ private:
+  DWORD m_dwVariablenId = 0;
+};
+
+// The server's alarms of the variable no longer blink: the clients end its blinking.
+class QV_CEintragAMLBlinkQuit : public QV_CEintragBlinkQuit {
+  DECLARE_SERIAL(QV_CEintragAMLBlinkQuit)
+
+ public:
+  using QV_CEintragBlinkQuit::QV_CEintragBlinkQuit;
+
+  // The variable's blink acknowledgement ends, and its blinking unless a reaction matrix
+  // demands it. TRUE, also for an unknown variable.
   BOOL Execute(CDlgAllg& modul) override;
 };

@@ -3,6 +3,7 @@
 #include "qvtools/QV_Host.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_TimeFunctions.h"
+#include "qvtools/QV_Version.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
@@ -20,6 +21,8 @@ IMPLEMENT_SERIAL(QV_CEintragListeQuit, QV_CEintragListeZumSrv, 0)
 IMPLEMENT_SERIAL(QV_CEintragListeDel, QV_CEintragListeZumSrv, 0)
 IMPLEMENT_SERIAL(QV_CEintragBlinkQuit, QV_CNet, 0)
 IMPLEMENT_SERIAL(QV_CEintragAMLBlinkQuit, QV_CEintragBlinkQuit, 0)
+IMPLEMENT_SERIAL(QV_CNetAktiv, QV_CNet, 0)
+IMPLEMENT_SERIAL(QV_CSetAlarmCounter, QV_CNet, 0)
 
 // ---- the base ----
 
@@ -216,5 +219,47 @@ BOOL QV_CEintragBlinkQuit::Execute(CDlgAllg& modul) {
 
 BOOL QV_CEintragAMLBlinkQuit::Execute(CDlgAllg& modul) {
   if (CVariableRT* pVariable = Variable(modul)) CEintragListe::QuittiereBlinkenAlarm(*pVariable);
+  return TRUE;
+}
+
+// ---- the module's state and counters ----
+
+void QV_CNetAktiv::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << static_cast<LONG>(m_nAktiv);
+  } else {
+    LONG nAktiv = 0;
+    ar >> nAktiv;
+    m_nAktiv = static_cast<int>(nAktiv);
+  }
+}
+
+BOOL QV_CNetAktiv::Execute(CDlgAllg& modul) {
+  modul.m_bAktiv = static_cast<BYTE>(m_nAktiv == 1 ? 1 : 0);
+  modul.BenachrichtigeFenster(FENSTER_ZUSTAND);
+  return TRUE;
+}
+
+void QV_CSetAlarmCounter::Serialize(CArchive& ar) {
+  if (ar.IsLoading()) ProjektAusKontext(ar);
+  QV_CVersion version(1, GetProjekt() != nullptr ? GetProjekt()->GetVersion() : 0);
+  version.Serialize(ar);
+  LONG nQuittiert = m_nQuittiert;
+  LONG nAnzahl = m_nAnzahl;
+  if (ar.IsStoring()) {
+    ar << nQuittiert << nAnzahl;
+  } else {
+    ar >> nQuittiert >> nAnzahl;
+    m_nQuittiert = static_cast<int>(nQuittiert);
+    m_nAnzahl = static_cast<int>(nAnzahl);
+  }
+}
+
+BOOL QV_CSetAlarmCounter::Execute(CDlgAllg& modul) {
+  auto* pAlarme = dynamic_cast<CDlgAlarm*>(&modul);
+  if (pAlarme == nullptr) return FALSE;
+  pAlarme->m_nQuittiert = static_cast<UINT>(m_nQuittiert);
+  pAlarme->m_nAnzahl = static_cast<UINT>(m_nAnzahl);
+  pAlarme->ZaehlerVeroeffentlichen();
   return TRUE;
 }

@@ -499,6 +499,15 @@ TEST_F(AlarmModulImNetz, TheServerTellsItsClientsOfABlinkAcknowledgementItsAlarm
   }
 }
 
+TEST_F(AlarmModulBedienung, TheServersStateAndCountersReachTheModule) {
+  m_pAlarm->m_bAktiv = 1;
+  m_pAlarm->NetzNachricht(new QV_CNetAktiv(m_pProjekt.get(), FALSE));
+  EXPECT_EQ(m_pAlarm->m_bAktiv, 0);
+  m_pAlarm->NetzNachricht(new QV_CSetAlarmCounter(m_pProjekt.get(), 3, 12));
+  EXPECT_EQ(m_pAlarm->m_nQuittiert, 3u);
+  EXPECT_EQ(m_pAlarm->m_nAnzahl, 12u);
+}
+
 TEST_F(AlarmModulImNetz, ARequestThatCannotBeSentIsLogged) {
   Rolle() = PROJEKT_ROLE_SERVER;
   CAlarm* pAlarm = Kommt(Mittag());

@@ -93,3 +93,25 @@ TEST(EintragNet, TheBlinkAcknowledgementsCarryTheVariableId) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EintragNet, TheModuleStateAndTheCountersReadAndWriteTheSameBytes) {
+  Lay aktiv;
+  aktiv.newClass("QV_CNetAktiv").dw(1);
+  auto pAktiv = Lies<QV_CNetAktiv>(aktiv);
+  ASSERT_NE(pAktiv, nullptr);
+  EXPECT_EQ(pAktiv->GetAktiv(), 1);
+  EXPECT_EQ(Stored([&](CArchive& ar) { ar.WriteObject(pAktiv.get()); }), aktiv.get());
+  EXPECT_EQ(QV_CNetAktiv(nullptr, 7).GetAktiv(), 1);
+
+  Lay zaehler;
+  zaehler.newClass("QV_CSetAlarmCounter").w(6500).w(1).dw(3).dw(12);
+  auto pZaehler = Lies<QV_CSetAlarmCounter>(zaehler);
+  ASSERT_NE(pZaehler, nullptr);
+  EXPECT_EQ(pZaehler->GetQuittiert(), 3);
+  EXPECT_EQ(pZaehler->GetAnzahl(), 12);
+  EXPECT_EQ(Stored([&](CArchive& ar) { ar.WriteObject(pZaehler.get()); }), zaehler.get());
+}
+
+}  // namespace

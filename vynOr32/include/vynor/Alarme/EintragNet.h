@@ -166,3 +166,46 @@ class QV_CEintragAMLBlinkQuit : public QV_CEintragBlinkQuit {
   // demands it. TRUE, also for an unknown variable.
   BOOL Execute(CDlgAllg& modul) override;
 };
+
+// The server's on/off state of the module for its clients or a requesting computer.
+class QV_CNetAktiv : public QV_CNet {
+  DECLARE_SERIAL(QV_CNetAktiv)
+
+ public:
+  QV_CNetAktiv() = default;
+  // On is 1 for any non-zero flag.
+  QV_CNetAktiv(CProjekt* pProjekt, BOOL bAktiv) : QV_CNet(pProjekt), m_nAktiv(bAktiv != 0 ? 1 : 0) {}
+
+  // On (int, 1 or 0).
+  void Serialize(CArchive& ar) override;
+  // Switches the receiving module on (1) or off and tells its list windows.
+  BOOL Execute(CDlgAllg& modul) override;
+
+  int GetAktiv() const { return m_nAktiv; }
+
+ private:
+  int m_nAktiv = 0;
+};
+
+// The server's alarm counters for a requesting computer.
+class QV_CSetAlarmCounter : public QV_CNet {
+  DECLARE_SERIAL(QV_CSetAlarmCounter)
+
+ public:
+  QV_CSetAlarmCounter() = default;
+  QV_CSetAlarmCounter(CProjekt* pProjekt, int nQuittiert, int nAnzahl)
+      : QV_CNet(pProjekt), m_nQuittiert(nQuittiert), m_nAnzahl(nAnzahl) {}
+
+  // Version tag 1, the acknowledged count, the entry count. Loading takes the project of the
+  // archive's context.
+  void Serialize(CArchive& ar) override;
+  // The alarm module takes both counts and publishes them; FALSE in another module.
+  BOOL Execute(CDlgAllg& modul) override;
+
+  int GetQuittiert() const { return m_nQuittiert; }
+  int GetAnzahl() const { return m_nAnzahl; }
+
+ private:
+  int m_nQuittiert = 0;
+  int m_nAnzahl = 0;
+};

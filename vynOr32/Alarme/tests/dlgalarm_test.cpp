@@ -2,6 +2,7 @@
 // operating switch, the user's rights, what may be deleted), the acknowledgement event.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -360,6 +361,12 @@ std::vector<Sendung>& Gesendet() {
   return gesendet;
 }
 
+// The modules registered with the double.
+std::vector<std::unique_ptr<CNetModuleInfo>>& Angemeldet() {
+  static std::vector<std::unique_ptr<CNetModuleInfo>> module;
+  return module;
+}
+
 // While it lives, a project's network connection answers the role of Rolle(); the process's
 // module registry is given back at the end.
 class NetzAttrappe {
@@ -377,10 +384,22 @@ class NetzAttrappe {
                             Stored([&](CArchive& ar) { ar.WriteObject(pNachricht); })});
       return TRUE;
     };
+    netz.pfnRegisterModule = [](QV_CNetProjectAdviseSink&, CNetModuleInfo* pInfo) {
+      Angemeldet().emplace_back(pInfo);
+      return TRUE;
+    };
+    netz.pfnUnregisterModule = [](QV_CNetProjectAdviseSink&, DWORD dwModul) {
+      auto& module = Angemeldet();
+      const auto alt = std::remove_if(module.begin(), module.end(), [&](auto& p) { return p->m_dwModule == dwModul; });
+      const BOOL bGefunden = alt != module.end();
+      module.erase(alt, module.end());
+      return bGefunden;
+    };
   }
   ~NetzAttrappe() {
     GetProjektModules() = m_gesichert;
     Rolle() = PROJEKT_ROLE_SERVER;
+    Angemeldet().clear();
   }
   NetzAttrappe(const NetzAttrappe&) = delete;
   NetzAttrappe& operator=(const NetzAttrappe&) = delete;
@@ -506,6 +525,30 @@ TEST_F(AlarmModulBedienung, TheServersStateAndCountersReachTheModule) {
   m_pAlarm->NetzNachricht(new QV_CSetAlarmCounter(m_pProjekt.get(), 3, 12));
   EXPECT_EQ(m_pAlarm->m_nQuittiert, 3u);
   EXPECT_EQ(m_pAlarm->m_nAnzahl, 12u);
+}
+
+TEST_F(AlarmModulImNetz, TheRegisteredModuleTakesTheMessagesItReceives) {
+  auto alarmModule = [] {
+    std::vector<CNetModuleInfo*> gefunden;
+    for (auto& pInfo : Angemeldet())
+      if (pInfo->m_dwModule == NETMODULE_ALARMS) gefunden.push_back(pInfo.get());
+    return gefunden;
+  };
+  m_pAlarm->NetzModulAnmelden();
+  m_pAlarm->NetzModulAnmelden();  // a reload replaces the registration
+  ASSERT_EQ(alarmModule().size(), 1u);
+  const CNetModuleInfo& info = *alarmModule()[0];
+  EXPECT_EQ(info.m_pMessageClass, RUNTIME_CLASS(QV_CNet));
+  m_pAlarm->m_bAktiv = 0;
+  int bDelete = TRUE;
+  info.CallClient(new QV_CNetAktiv(m_pProjekt.get(), TRUE), bDelete);
+  EXPECT_FALSE(bDelete);  // the module deleted it
+  EXPECT_EQ(m_pAlarm->m_bAktiv, 1);
+  bDelete = TRUE;
+  info.CallServer(new QV_CNetAktiv(m_pProjekt.get(), FALSE), bDelete);
+  EXPECT_EQ(m_pAlarm->m_bAktiv, 0);
+  m_pAlarm->NetzModulAbmelden();
+  EXPECT_TRUE(alarmModule().empty());
 }
 
 TEST_F(AlarmModulImNetz, ARequestThatCannotBeSentIsLogged) {

@@ -28,7 +28,6 @@ class QV_CNet : public CObject {
   void Serialize(CArchive& ar) override;
   // Applies the received message to the receiving module; the base does nothing (TRUE).
   virtual BOOL Execute(CDlgAllg& modul);
-  virtual void Assign(const QV_CNet& other) { SetProjekt(other.GetProjekt()); }
 
   CProjekt* GetProjekt() const { return m_projekt.GetProjekt(); }
   void SetProjekt(CProjekt* pProjekt) { m_projekt.SetProjekt(pProjekt); }

@@ -12,8 +12,10 @@
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
+#include "vynor/Alarme/EintragNet.h"
 #include "vynor/Alarme/Gruppe.h"
 #include "vynor/Alarme/ModulTexts.h"
+#include "vynor/Netz/NetModule.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -54,6 +56,12 @@ class CGehalteneAlarme {
 // A client and a standby leave acknowledging and deleting to the server.
 BOOL ErledigtServer(CProjektRT& projekt) { return projekt.IsClient() || projekt.IsStandbyServer(); }
 
+// Requests to the server go as alarm messages of priority 1, after the network check; a failed
+// send is logged.
+void SendeAnServer(CProjektRT& projekt, QV_CNet& nachricht, LPCTSTR pszFehler) {
+  if (!projekt.SendeAnServer(NETMODULE_ALARMS, &nachricht, 1, TRUE, 0)) c_toolsLogNetError(pszFehler);
+}
+
 BOOL IstQuittiert(const CAlarm& alarm) { return alarm.m_tQuit != 0; }
 
 }  // namespace
@@ -62,8 +70,8 @@ void CDlgAlarm::QuittiereListe(const CEintragVerweise& eintraege, int nAktion) {
   if (!GetInterlockSwitch() || m_pProjekt == nullptr || !CheckProjectAction(m_pProjekt, nAktion, FALSE)) return;
   if (eintraege.IsEmpty()) return;
   if (ErledigtServer(*m_pProjekt)) {
-    // The request message to the server comes with the network; until then it is not sent.
-    c_toolsLogNetError(u"Sysmod error: Alarm quit to server");
+    QV_CEintragListeQuit nachricht(eintraege, m_pProjekt);
+    SendeAnServer(*m_pProjekt, nachricht, u"Sysmod error: Alarm quit to server");
     return;
   }
   _timeb jetzt{};
@@ -99,7 +107,8 @@ BOOL CDlgAlarm::QuittiereVariable(const CVariableRT* pVariable, int nAktion) {
 void CDlgAlarm::LoescheListe(const CEintragVerweise& eintraege) {
   if (!GetInterlockSwitch() || !m_bRechtLoeschen || m_pProjekt == nullptr || eintraege.IsEmpty()) return;
   if (ErledigtServer(*m_pProjekt)) {
-    c_toolsLogNetError(u"Sysmod error: Alarm delete to SB");
+    QV_CEintragListeDel nachricht(eintraege, m_pProjekt);
+    SendeAnServer(*m_pProjekt, nachricht, u"Sysmod error: Alarm delete to SB");
     return;
   }
   CGehalteneAlarme alarme(eintraege);

@@ -2,10 +2,14 @@
 // windows and their notifications, the holding of received messages while files are
 // transferred, and the network state machine's callbacks that act locally.
 #include <algorithm>
+#include <memory>
 
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/EintragListe.h"
+#include "vynor/Alarme/EintragNet.h"
 #include "vynor/Alarme/EintragSpeicher.h"
+#include "vynor/Netz/NetModule.h"
+#include "vynor/Netz/NetzTexts.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 namespace {
@@ -97,6 +101,34 @@ void CDlgAllg::NetzNachricht(CObject* pNachricht) {
   if (nachricht != nullptr) NachrichtAusfuehren(*nachricht);
 }
 
+namespace {
+
+// The module takes every received alarm or event message over.
+int NetzEmpfang(void* pOwner, CObject* pNachricht, int& bDelete) {
+  bDelete = FALSE;
+  static_cast<CDlgAllg*>(pOwner)->NetzNachricht(pNachricht);
+  return TRUE;
+}
+
+DWORD NetzModulNummer(BOOL bAlarm) { return bAlarm ? NETMODULE_ALARMS : NETMODULE_EVENTS; }
+
+}  // namespace
+
+void CDlgAllg::NetzModulAnmelden() {
+  if (m_pProjekt == nullptr || !m_pProjekt->HasNetwork()) return;
+  NetzModulAbmelden();
+  CString name;
+  name.LoadString(m_bAlarm ? IDS_NETZ_MODULE_ALARMS : IDS_NETZ_MODULE_EVENTS);
+  auto pInfo = std::make_unique<CNetModuleInfo>(NetzModulNummer(m_bAlarm), name, TRUE, this, RUNTIME_CLASS(QV_CNet));
+  pInfo->m_pfnServer = NetzEmpfang;
+  pInfo->m_pfnClient = NetzEmpfang;
+  if (m_pProjekt->RegisterNetModule(pInfo.get())) pInfo.release();
+}
+
+void CDlgAllg::NetzModulAbmelden() {
+  if (m_pProjekt != nullptr) m_pProjekt->UnregisterNetModule(NetzModulNummer(m_bAlarm));
+}
+
 void CDlgAllg::HalteNachrichten() {
   CSingleLock lock(&m_csHalten, TRUE);
   m_bSynchron = 0;
@@ -120,6 +152,10 @@ void CDlgAllg::NachrichtenFreigeben() {
     }
   }
   HaltenBeenden();
+}
+
+void CDlgAllg::NachrichtAusfuehren(CObject& nachricht) {
+  if (auto* pNet = dynamic_cast<QV_CNet*>(&nachricht)) pNet->Execute(*this);
 }
 
 BOOL CDlgAllg::IsHaltend() {

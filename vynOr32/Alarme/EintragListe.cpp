@@ -9,6 +9,9 @@
 #include "qvtools/QV_ErrorLog.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
+#include "vynor/Alarme/EintragNet.h"
+#include "vynor/Netz/NetModule.h"
+#include "vynor/Projekt/ProjektRT.h"
 #include "qvtools/QV_TimeFunctions.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/ReaMa/VarMatrixState.h"
@@ -476,15 +479,19 @@ BOOL CEintragListe::Quittiere(CEintrag* pEintrag, DWORD dwSek, LPCTSTR pszUser, 
   return bQuittiert;
 }
 
-namespace {
-
-// The blinking a variable shows for its alarms is acknowledged: no acknowledgement is pending
-// any more, and the variable stops blinking unless a reaction matrix demands it.
-void QuittiereBlinken(CVariableRT& variable) {
+void CEintragListe::QuittiereBlinkenAlarm(CVariableRT& variable) {
   variable.SetBlinkAckFlag(FALSE);
   if (variable.GetRemaBlink() || !variable.IsBlinking()) return;
   variable.SetBlinking(FALSE);
   variable.NotifyConnectedObjects();
+}
+
+namespace {
+
+// A server sends the blink acknowledgement on to its clients (alarm module, priority 1).
+void AnClients(CProjekt* pProjekt, QV_CNet& nachricht) {
+  auto* pProjektRT = dynamic_cast<CProjektRT*>(pProjekt);
+  if (pProjektRT != nullptr && pProjektRT->IsServer()) pProjektRT->SendeNachRolle(NETMODULE_ALARMS, &nachricht, 1, 0);
 }
 
 }  // namespace
@@ -506,11 +513,12 @@ void CEintragListe::PruefeBlinken(const CAlarm& alarm) const {
 // The clients learn of the acknowledgement with the network messages.
 BOOL CEintragListe::BlinkQuitSenden(CVariableRT* pVariable) const {
   if (pVariable == nullptr || BlinktAktuellerAlarm(pVariable)) return FALSE;
-  QuittiereBlinken(*pVariable);
+  QuittiereBlinkenAlarm(*pVariable);
+  QV_CEintragAMLBlinkQuit nachricht(*pVariable);
+  AnClients(m_pProjekt, nachricht);
   return TRUE;
 }
 
-// A server tells its clients with the network messages.
 BOOL CEintragListe::BlinkQuitVariable(DWORD dwVariablenId) {
   BOOL bGeaendert = FALSE;
   for (CAlarm* pAlarm : HalteAlarme(*this, FALSE)) {
@@ -519,7 +527,11 @@ BOOL CEintragListe::BlinkQuitVariable(DWORD dwVariablenId) {
   }
   if (!bGeaendert) return FALSE;
   const CVarVerw* pVerw = m_pProjekt != nullptr ? m_pProjekt->GetVarVerw() : nullptr;
-  if (CVariableRT* pVariable = pVerw != nullptr ? pVerw->FindVariableRT(dwVariablenId) : nullptr) pVariable->ResetBlinking();
+  CVariableRT* pVariable = pVerw != nullptr ? pVerw->FindVariableRT(dwVariablenId) : nullptr;
+  if (pVariable == nullptr) return TRUE;
+  pVariable->ResetBlinking();
+  QV_CEintragBlinkQuit nachricht(*pVariable);
+  AnClients(m_pProjekt, nachricht);
   return TRUE;
 }
 

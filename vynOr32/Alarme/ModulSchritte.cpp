@@ -41,13 +41,16 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
     return new CDlgAlarm(&projekt);
   };
   alarm.pfnDelete = [](CDlgAlarm* pModul) {
+    pModul->NetzModulAbmelden();
     GetBaVerw().ProjektEntfernen(pModul->GetProjekt());
     pModul->InternalRelease();
   };
   alarm.pfnReset = [](CDlgAlarm& modul) { modul.ListeLeeren(); };
   // The alarm module reads the whole file: the classes, groups and areas and both modules.
-  alarm.pfnLoad = [](CProjektRT& projekt, CDlgAlarm&) {
+  alarm.pfnLoad = [](CProjektRT& projekt, CDlgAlarm& modul) {
     CAmlCelDatei(projekt).Lade();
+    modul.NetzModulAnmelden();
+    if (CDlgCel* pEreignisse = projekt.GetEvents()) pEreignisse->NetzModulAnmelden();
     return TRUE;
   };
   alarm.pfnPeriodic = AlarmZyklus;
@@ -56,7 +59,10 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
   alarm.pfnSetStatusLine = [](CDlgAlarm& modul, CAlarmZeileWnd* pZeile) { modul.SetStatusZeile(pZeile); };
   CEventEntry& events = modules.events;
   events.pfnCreate = [](CProjektRT& projekt) { return new CDlgCel(&projekt); };
-  events.pfnDelete = [](CDlgCel* pModul) { pModul->InternalRelease(); };
+  events.pfnDelete = [](CDlgCel* pModul) {
+    pModul->NetzModulAbmelden();
+    pModul->InternalRelease();
+  };
   events.pfnReset = [](CDlgCel& modul) { modul.ListeLeeren(); };
   events.pfnPeriodic = [](CProjektRT&, CDlgCel& modul) { modul.BenachrichtigeFenster(kFensterZyklus); };
 });

@@ -2,14 +2,19 @@
 // operating switch, the user's rights, what may be deleted), the acknowledgement event.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "ArchiveBytes.h"
 #include "ErrorLogCapture.h"
 #include "GrenzwertTesting.h"
 #include "qvtools/QV_Host.h"
+#include "qvtools/QV_Serialize.h"
+#include "vynor/Netz/NetModule.h"
 #include "vynor/Alarme/Bereich.h"
 #include "vynor/Alarme/CelSystem.h"
+#include "vynor/Alarme/EintragNet.h"
 #include "vynor/Alarme/Gruppe.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Treiber/Trb.h"
@@ -345,6 +350,23 @@ WORD& Rolle() {
   return wRolle;
 }
 
+// A message the double sent: target, module and its bytes.
+struct Sendung {
+  std::string ziel;
+  WORD wModul;
+  Bytes bytes;
+};
+std::vector<Sendung>& Gesendet() {
+  static std::vector<Sendung> gesendet;
+  return gesendet;
+}
+
+// The modules registered with the double.
+std::vector<std::unique_ptr<CNetModuleInfo>>& Angemeldet() {
+  static std::vector<std::unique_ptr<CNetModuleInfo>> module;
+  return module;
+}
+
 // While it lives, a project's network connection answers the role of Rolle(); the process's
 // module registry is given back at the end.
 class NetzAttrappe {
@@ -357,10 +379,27 @@ class NetzAttrappe {
     };
     netz.pfnDeleteConnection = [](QV_CNetProjectAdviseSink*) {};
     netz.pfnRole = [](QV_CNetProjectAdviseSink&) { return Rolle(); };
+    netz.pfnSend = [](QV_CNetProjectAdviseSink&, LPCWSTR pszZiel, WORD wModul, CObject* pNachricht, int, DWORD) {
+      Gesendet().push_back({vyn::Utf16ToUtf8(pszZiel), wModul,
+                            Stored([&](CArchive& ar) { ar.WriteObject(pNachricht); })});
+      return TRUE;
+    };
+    netz.pfnRegisterModule = [](QV_CNetProjectAdviseSink&, CNetModuleInfo* pInfo) {
+      Angemeldet().emplace_back(pInfo);
+      return TRUE;
+    };
+    netz.pfnUnregisterModule = [](QV_CNetProjectAdviseSink&, DWORD dwModul) {
+      auto& module = Angemeldet();
+      const auto alt = std::remove_if(module.begin(), module.end(), [&](auto& p) { return p->m_dwModule == dwModul; });
+      const BOOL bGefunden = alt != module.end();
+      module.erase(alt, module.end());
+      return bGefunden;
+    };
   }
   ~NetzAttrappe() {
     GetProjektModules() = m_gesichert;
     Rolle() = PROJEKT_ROLE_SERVER;
+    Angemeldet().clear();
   }
   NetzAttrappe(const NetzAttrappe&) = delete;
   NetzAttrappe& operator=(const NetzAttrappe&) = delete;
@@ -377,32 +416,151 @@ class AlarmModulImNetz : public AlarmModulBedienung {
     ASSERT_TRUE(m_pProjekt->CreateNetObjects(u"S1", u"", FALSE));
   }
 
+  // The sent bytes as this project receives them.
+  CObject* Empfangen(const Bytes& bytes) {
+    CObject* pNachricht = nullptr;
+    Loaded(bytes, [&](CArchive& ar) {
+      QV_CSerialize context(&ar, m_pProjekt.get(), m_pProjekt->GetGuid(), m_pProjekt->GetVersion());
+      pNachricht = ar.ReadObject(nullptr);
+    });
+    return pNachricht;
+  }
+
   NetzAttrappe m_netz;  // outlives the project, whose connection it deletes
 };
 
-TEST_F(AlarmModulImNetz, AClientOrStandbyLeavesAcknowledgingAndDeletingToTheServer) {
+TEST_F(AlarmModulImNetz, AClientOrStandbySendsAcknowledgingAndDeletingToTheServer) {
   for (WORD wRolle : {PROJEKT_ROLE_CLIENT, PROJEKT_ROLE_STANDBY}) {
     Rolle() = PROJEKT_ROLE_SERVER;
     CAlarm* pAlarm = Kommt(Mittag());
-    BOOL bBlink = FALSE;
     Rolle() = wRolle;
-    qvtest::ErrorLogCapture log;
+    Gesendet().clear();
     m_pAlarm->QuittiereListe(Liste(pAlarm), ALARM_AKTION_QUITTIEREN);
     EXPECT_EQ(pAlarm->m_tQuit, 0u) << wRolle;
+    ASSERT_EQ(Gesendet().size(), 1u) << wRolle;
+    EXPECT_EQ(Gesendet()[0].ziel, "S");
+    EXPECT_EQ(Gesendet()[0].wModul, NETMODULE_ALARMS);
 
-    ASSERT_TRUE(pAlarm->Quittieren(*pAlarm, Mittag() + 1, u"Max", u"PC", bBlink));
+    // The server applies the acknowledgement to its own alarm.
+    Rolle() = PROJEKT_ROLE_SERVER;
+    m_pAlarm->NetzNachricht(Empfangen(Gesendet()[0].bytes));
+    EXPECT_NE(pAlarm->m_tQuit, 0u) << wRolle;
+    EXPECT_EQ(CString(pAlarm->m_szUser), u"0000");
+
     pAlarm->m_dwFlags |= ALARM_FLAG_LOESCHEN;
     pAlarm->m_tGeht = Mittag() + 2;
     m_pAlarm->m_bRechtLoeschen = TRUE;
+    Rolle() = wRolle;
+    Gesendet().clear();
     m_pAlarm->LoescheListe(Liste(pAlarm));
     EXPECT_NE(pAlarm->GetZustand(), ZUSTAND_GELOESCHT) << wRolle;
-    // The request messages come with the network: until then they count as not sent.
-    EXPECT_EQ(log.Field(39), (std::vector<std::string>{"Sysmod error: Alarm quit to server",
-                                                       "Sysmod error: Alarm delete to SB"}))
-        << wRolle;
+    ASSERT_EQ(Gesendet().size(), 1u) << wRolle;
+    Rolle() = PROJEKT_ROLE_SERVER;
+    m_pAlarm->NetzNachricht(Empfangen(Gesendet()[0].bytes));
+    EXPECT_EQ(pAlarm->GetZustand(), ZUSTAND_GELOESCHT) << wRolle;
     pAlarm->ExternalRelease();
   }
+}
+
+TEST_F(AlarmModulImNetz, TheServerRefusesARequestOfAUserItsOwnListDoesNotEntitle) {
   Rolle() = PROJEKT_ROLE_SERVER;
+  CAlarm* pAlarm = Kommt(Mittag());
+  BOOL bBlink = FALSE;
+  Rolle() = PROJEKT_ROLE_CLIENT;
+  Gesendet().clear();
+  m_pAlarm->QuittiereListe(Liste(pAlarm), ALARM_AKTION_QUITTIEREN);
+  ASSERT_TRUE(pAlarm->Quittieren(*pAlarm, Mittag() + 1, u"Max", u"PC", bBlink));
+  pAlarm->m_dwFlags |= ALARM_FLAG_LOESCHEN;
+  pAlarm->m_tGeht = Mittag() + 2;
+  m_pAlarm->m_bRechtLoeschen = TRUE;
+  m_pAlarm->LoescheListe(Liste(pAlarm));
+  ASSERT_EQ(Gesendet().size(), 2u);
+  pAlarm->m_tQuit = 0;
+
+  // On the server the sender "0000" lacks the level 5 that deleting and every way of
+  // acknowledging need.
+  Rolle() = PROJEKT_ROLE_SERVER;
+  BenutzerListe(true);
+  for (int nAktion : {USER_ACTION_ACK_OLD, USER_ACTION_ACK_STATUSLINE, USER_ACTION_ACK_FUNCTION})
+    m_pBenutzer->SetActionLevel(nAktion, 5);
+  const CString host = c_toolsGetHostname(nullptr, FALSE);
+  qvtest::ErrorLogCapture log;
+  m_pAlarm->NetzNachricht(Empfangen(Gesendet()[0].bytes));
+  m_pAlarm->NetzNachricht(Empfangen(Gesendet()[1].bytes));
+  EXPECT_EQ(pAlarm->m_tQuit, 0u);
+  EXPECT_NE(pAlarm->GetZustand(), ZUSTAND_GELOESCHT);
+  const std::string von = "user 0000 on " + vyn::Utf16ToUtf8(host.GetString());
+  EXPECT_EQ(log.Field(39), (std::vector<std::string>{"Sysmod error: Alarm quit refused - " + von,
+                                                     "Sysmod error: Alarm delete refused - " + von}));
+  pAlarm->ExternalRelease();
+}
+
+TEST_F(AlarmModulImNetz, TheServerTellsItsClientsOfABlinkAcknowledgementItsAlarmsTook) {
+  for (WORD wRolle : {PROJEKT_ROLE_SERVER, PROJEKT_ROLE_CLIENT}) {
+    Rolle() = PROJEKT_ROLE_SERVER;
+    CAlarm* pAlarm = Kommt(Mittag());
+    pAlarm->m_bBlink = 1;
+    Rolle() = wRolle;
+    Gesendet().clear();
+    m_pAlarm->NetzNachricht(new QV_CEintragBlinkQuit(*m_pVariable));
+    EXPECT_EQ(pAlarm->m_bBlink, 0) << wRolle;
+    if (wRolle == PROJEKT_ROLE_SERVER) {
+      ASSERT_EQ(Gesendet().size(), 1u);
+      EXPECT_EQ(Gesendet()[0].ziel, "C");
+      EXPECT_EQ(Gesendet()[0].wModul, NETMODULE_ALARMS);
+      archive_bytes::Lay lay;
+      lay.newClass("QV_CEintragBlinkQuit").dw(m_pVariable->GetId());
+      EXPECT_EQ(Gesendet()[0].bytes, lay.get());
+    } else {
+      EXPECT_TRUE(Gesendet().empty());
+    }
+    pAlarm->ExternalRelease();
+  }
+}
+
+TEST_F(AlarmModulBedienung, TheServersStateAndCountersReachTheModule) {
+  m_pAlarm->m_bAktiv = 1;
+  m_pAlarm->NetzNachricht(new QV_CNetAktiv(m_pProjekt.get(), FALSE));
+  EXPECT_EQ(m_pAlarm->m_bAktiv, 0);
+  m_pAlarm->NetzNachricht(new QV_CSetAlarmCounter(m_pProjekt.get(), 3, 12));
+  EXPECT_EQ(m_pAlarm->m_nQuittiert, 3u);
+  EXPECT_EQ(m_pAlarm->m_nAnzahl, 12u);
+}
+
+TEST_F(AlarmModulImNetz, TheRegisteredModuleTakesTheMessagesItReceives) {
+  auto alarmModule = [] {
+    std::vector<CNetModuleInfo*> gefunden;
+    for (auto& pInfo : Angemeldet())
+      if (pInfo->m_dwModule == NETMODULE_ALARMS) gefunden.push_back(pInfo.get());
+    return gefunden;
+  };
+  m_pAlarm->NetzModulAnmelden();
+  m_pAlarm->NetzModulAnmelden();  // a reload replaces the registration
+  ASSERT_EQ(alarmModule().size(), 1u);
+  const CNetModuleInfo& info = *alarmModule()[0];
+  EXPECT_EQ(info.m_pMessageClass, RUNTIME_CLASS(QV_CNet));
+  m_pAlarm->m_bAktiv = 0;
+  int bDelete = TRUE;
+  info.CallClient(new QV_CNetAktiv(m_pProjekt.get(), TRUE), bDelete);
+  EXPECT_FALSE(bDelete);  // the module deleted it
+  EXPECT_EQ(m_pAlarm->m_bAktiv, 1);
+  bDelete = TRUE;
+  info.CallServer(new QV_CNetAktiv(m_pProjekt.get(), FALSE), bDelete);
+  EXPECT_EQ(m_pAlarm->m_bAktiv, 0);
+  m_pAlarm->NetzModulAbmelden();
+  EXPECT_TRUE(alarmModule().empty());
+}
+
+TEST_F(AlarmModulImNetz, ARequestThatCannotBeSentIsLogged) {
+  Rolle() = PROJEKT_ROLE_SERVER;
+  CAlarm* pAlarm = Kommt(Mittag());
+  Rolle() = PROJEKT_ROLE_CLIENT;
+  GetProjektModules().network.pfnSend = nullptr;
+  qvtest::ErrorLogCapture log;
+  m_pAlarm->QuittiereListe(Liste(pAlarm), ALARM_AKTION_QUITTIEREN);
+  EXPECT_EQ(log.Field(39), (std::vector<std::string>{"Sysmod error: Alarm quit to server"}));
+  EXPECT_EQ(pAlarm->m_tQuit, 0u);
+  pAlarm->ExternalRelease();
 }
 
 }  // namespace

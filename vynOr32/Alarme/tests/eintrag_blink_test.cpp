@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GrenzwertTesting.h"
+#include "vynor/Alarme/EintragNet.h"
 
 using namespace eintrag_test;
 
@@ -99,6 +100,37 @@ TEST_F(BlinkingAlarms, TheBlinkAcknowledgementOfAVariableStopsItsAlarmsAndItsBli
   EXPECT_FALSE(m_pVariable->IsBlinking());
   EXPECT_EQ(m_pVariable->GetBlinkAckFlag(), 0);
   EXPECT_FALSE(m_pVariable->GetRemaBlink());
+}
+
+TEST_F(BlinkingAlarms, AReceivedBlinkAcknowledgementReachesTheVariablesAlarms) {
+  CAlarm* pAlarm = Alarm(0, TRUE);
+  Blinkt();
+  QV_CEintragBlinkQuit nachricht(*m_pVariable);
+  EXPECT_TRUE(nachricht.Execute(*m_pAlarm));
+  EXPECT_EQ(pAlarm->m_bBlink, 0);
+  EXPECT_EQ(pAlarm->m_tQuit, 0u);
+  EXPECT_FALSE(m_pVariable->IsBlinking());
+
+  // With the module's setting bit 7 the alarms are acknowledged instead.
+  CAlarm* pZweiter = Alarm(0, TRUE);
+  Blinkt();
+  m_pAlarm->m_dwEinstellungen |= 0x80;
+  EXPECT_TRUE(nachricht.Execute(*m_pAlarm));
+  EXPECT_NE(pZweiter->m_tQuit, 0u);
+  EXPECT_EQ(pZweiter->m_bBlink, 0);
+
+  QV_CEintragBlinkQuit unbekannt;
+  EXPECT_FALSE(unbekannt.Execute(*m_pAlarm));  // id 0 names no variable
+}
+
+TEST_F(BlinkingAlarms, TheServersEndOfBlinkingEndsTheVariablesBlinkingUnlessAMatrixDemandsIt) {
+  for (BOOL bReaktionsMatrix : {FALSE, TRUE}) {
+    Blinkt(bReaktionsMatrix);
+    QV_CEintragAMLBlinkQuit nachricht(*m_pVariable);
+    EXPECT_TRUE(nachricht.Execute(*m_pAlarm));
+    EXPECT_EQ(m_pVariable->GetBlinkAckFlag(), 0) << bReaktionsMatrix;
+    EXPECT_EQ(m_pVariable->IsBlinking(), bReaktionsMatrix) << bReaktionsMatrix;
+  }
 }
 
 }  // namespace

@@ -175,6 +175,11 @@ class CDlgAllg : public QV_VBABaseCmdTarget, public CProjektListener {
   // Received network messages: held while the module waits for a file transfer, else executed
   // at once; the module owns the message.
   void NetzNachricht(CObject* pNachricht);
+  // Registers the module (2 alarms, 3 events) with the project's network, replacing an earlier
+  // registration: the messages it receives as server, standby or client reach NetzNachricht.
+  // Nothing without a network.
+  void NetzModulAnmelden();
+  void NetzModulAbmelden();
   void HalteNachrichten();
   // Discards the held messages; the module is synchronised.
   void HaltenBeenden();
@@ -188,8 +193,8 @@ class CDlgAllg : public QV_VBABaseCmdTarget, public CProjektListener {
   virtual BOOL StandbyStatus(int nCode);
 
  protected:
-  // Executes one received message on this module.
-  virtual void NachrichtAusfuehren(CObject& /*nachricht*/) {}
+  // Executes one received message on this module: an alarm or event message applies itself.
+  virtual void NachrichtAusfuehren(CObject& nachricht);
   // What the alarm module adds to standby status 6.
   virtual void NachStandbyLaden() {}
 

@@ -195,10 +195,15 @@ class CEintragListe : public CEintragListeAllg {
   // While a current alarm of the variable blinks, FALSE. Otherwise the variable's blinking is
   // acknowledged: its acknowledgement is no longer pending and, unless a reaction matrix
   // demands it, it stops blinking and tells its elements. TRUE.
+  // A server tells its clients.
   BOOL BlinkQuitSenden(CVariableRT* pVariable) const;
   // Every alarm, from the tail, is offered the blink acknowledgement for the variable id; when
-  // any took it, the variable stops blinking. Whether any alarm took it.
+  // any took it, the variable stops blinking and a server tells its clients. Whether any alarm
+  // took it.
   BOOL BlinkQuitVariable(DWORD dwVariablenId);
+  // The variable's alarm blinking is acknowledged: no acknowledgement is pending any more, and
+  // it stops blinking unless a reaction matrix demands it.
+  static void QuittiereBlinkenAlarm(CVariableRT& variable);
 
   void SchluesselGeaendert(CEintrag& eintrag) override;
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRoot.h"
 #include "platform/kernel_paths.h"
 #include "vynor/Archiv/ArchDat.h"
 #include "vynor/Archiv/KnlDat.h"
@@ -24,25 +25,6 @@ namespace {
 constexpr int kVariables = 10;
 constexpr DWORD kDaySeconds = 86400;
 constexpr DWORD kDayStart = 1782856800;
-
-// A device root of its own under the temporary folder, removed at the end.
-class BenchRoot {
- public:
-  BenchRoot() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vyn-export-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) m_root = pattern;
-    vyn::SetDeviceRoot(m_root);
-  }
-  ~BenchRoot() {
-    vyn::SetDeviceRoot("");
-    std::error_code ignored;
-    std::filesystem::remove_all(m_root, ignored);
-  }
-  std::string At(const char* name) const { return m_root + "/" + name; }
-
- private:
-  std::string m_root;
-};
 
 void FillDay(CArchDat& day) {
   for (int i = 0; i < kVariables; ++i) {
@@ -79,7 +61,7 @@ double PlainSeconds(const std::string& path, const std::string& text) {
 }
 
 void BM_ExportDayFile(benchmark::State& state) {
-  BenchRoot root;
+  BenchRoot root("vyn-export-bench");
   CArchDat day(nullptr, 0);
   FillDay(day);
   const std::string exported = root.At("export.txt");

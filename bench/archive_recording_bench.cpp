@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRoot.h"
 #include "platform/kernel_paths.h"
 #include "vynor/Archiv/ArchDat.h"
 #include "vynor/Archiv/ArchivFile.h"
@@ -27,25 +28,6 @@ namespace {
 constexpr int kVariables = 10000;
 constexpr int kDayVariables = 10;
 constexpr DWORD kDaySeconds = 86400;
-
-// A device root of its own under the temporary folder, removed at the end.
-class BenchRoot {
- public:
-  BenchRoot() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vyn-archiv-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) m_root = pattern;
-    vyn::SetDeviceRoot(m_root);
-  }
-  ~BenchRoot() {
-    vyn::SetDeviceRoot("");
-    std::error_code ignored;
-    std::filesystem::remove_all(m_root, ignored);
-  }
-  std::string At(const char* name) const { return m_root + "/" + name; }
-
- private:
-  std::string m_root;
-};
 
 std::unique_ptr<QV_CArchiv> MakeArchiv(int nVariables) {
   auto pArchiv = std::make_unique<QV_CArchiv>();
@@ -79,7 +61,7 @@ double PlainSeconds(const std::string& path, benchmark::IterationCount n) {
 }
 
 void BM_CyclicTick(benchmark::State& state) {
-  BenchRoot root;
+  BenchRoot root("vyn-archiv-bench");
   std::unique_ptr<QV_CArchiv> pArchiv = MakeArchiv(kVariables);
   // The pair lies in the root; the archive's write file is given that folder.
   pArchiv->m_strShortName = u"\\\\BR";
@@ -108,7 +90,7 @@ void BM_CyclicTick(benchmark::State& state) {
 BENCHMARK(BM_CyclicTick)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ReadDayFile(benchmark::State& state) {
-  BenchRoot root;
+  BenchRoot root("vyn-archiv-bench");
   {
     std::unique_ptr<QV_CArchiv> pArchiv = MakeArchiv(kDayVariables);
     CArchDat day(nullptr, 0);

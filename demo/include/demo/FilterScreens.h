@@ -9,7 +9,7 @@
 
 inline constexpr char16_t DEMO_PERIOD_SCREEN[] = u"Period";
 inline constexpr char16_t DEMO_PERIOD_FRAME[] = u"_Period";
-inline const CRect DEMO_PERIOD_BUTTON_RECT{260, 54, 370, 94};
+inline const CRect DEMO_PERIOD_BUTTON_RECT{260, 54, 330, 94};
 inline constexpr DWORD DEMO_FKT_OPEN_PERIOD = 540;
 
 // Adds the screen, its frame, its screen switch and the start screen's button.

@@ -7,7 +7,7 @@
 #include "demo/ProjectFolderWriter.h"
 
 inline constexpr char16_t DEMO_TREND_SCREEN[] = u"Trend";
-inline const CRect DEMO_TREND_BUTTON_RECT{260, 54, 370, 94};
+inline const CRect DEMO_TREND_BUTTON_RECT{336, 54, 406, 94};
 inline constexpr DWORD DEMO_FKT_OPEN_TREND = 16;
 
 void AddTrendScreen(CDemoProject& demo);

@@ -73,12 +73,11 @@ TEST_F(MonitorZuordnenDlgTest, NoMonitorConfirmsMinusOneAndAnIndexBeyondTheScree
   dlg.m_vs.nMonitor = 256;
   dlg.m_bVirtualScreenEditable = TRUE;
   bool bRefused = false;
-  EXPECT_EQ(Run({[&] { Ok(); },
-                 [&] {
-                   if (HWND hBox = msgbox_test::VisibleDialogWith(u"Please choose a value!")) {
-                     bRefused = true;
-                     ::PostMessage(hBox, WM_COMMAND, IDOK, 0);
-                   }
+  EXPECT_EQ(Run({[&] {
+                   // The refusal's box is answered from another thread while OK waits for it.
+                   msgbox_test::Operator refusal(u"Please choose a value!", nullptr, msgbox_test::ClickButton(IDOK));
+                   Ok();
+                   bRefused = refusal.found() && ::IsWindow(dlg.m_hWnd);
                  },
                  [&] {
                    HWND hScreens = ::GetDlgItem(dlg.m_hWnd, IDC_MZ_VIRTUAL_SCREEN);

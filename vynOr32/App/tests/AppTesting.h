@@ -7,7 +7,9 @@
 #include <fstream>
 #include <string>
 
+#include "../../Projekt/tests/ProjektRTTesting.h"
 #include "demo/DemoProject.h"
+#include "demo/ProjectFolderWriter.h"
 #include "diagclient/LogTransfer.h"
 #include "platform/kernel_paths.h"
 #include "platform/wstring.h"
@@ -61,5 +63,20 @@ inline CString ReadText(CPropBase* pHolder, const char16_t* pszName) {
   VariantClear(&var);
   return text;
 }
+
+// A test that runs the demo project in the runtime: the headless display, the runtime's root,
+// and the demo's project folder and program settings written before each test.
+class DemoRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(WriteProjectFolder(MakeDemoProject(m_folder)));
+    ASSERT_TRUE(WriteDemoSettings(vyn::ProgramFolder() + "/VYNOR6.INI", m_folder));
+  }
+
+  projekt_test::Display m_display;
+  projekt_test::RTRoot m_root;
+  const CString m_folder = u"\\DEMO\\";
+  ProgramSettings m_settings{"[TERMINAL]\r\nCLIENT=1\r\n"};
+};
 
 }  // namespace app_test

@@ -22,21 +22,8 @@
 
 namespace {
 
-using projekt_test::Display;
-using projekt_test::RTRoot;
 
-class AllocationRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(WriteProjectFolder(MakeDemoProject(m_folder)));
-    ASSERT_TRUE(WriteDemoSettings(vyn::ProgramFolder() + "/VYNOR6.INI", m_folder));
-  }
-
-  Display m_display;
-  RTRoot m_root;
-  const CString m_folder = u"\\DEMO\\";
-  app_test::ProgramSettings m_settings{"[TERMINAL]\r\nCLIENT=1\r\n"};
-};
+class AllocationRun : public app_test::DemoRunTest {};
 
 TEST_F(AllocationRun, TheCopyFollowsTheBitAndTheTimeFunctionWritesTheSetpoint) {
   CVynorApp app;

@@ -262,9 +262,9 @@ CGruppe* DemoGroup(LPCWSTR pszName, BOOL bClass) {
   return pGroup;
 }
 
-// SimRamp's maximum limit: an alarm of group 1 and class 1 to acknowledge, with an event, and
-// the alarm configuration that names them, with the area of the plant that SimRamp belongs to;
-// both modules keep daily files and write their ring files on every change, and an
+// SimRamp's maximum limit: an alarm of group 1 and class 1 to acknowledge, printed online, with
+// an event, and the alarm configuration that names them, with the area of the plant that SimRamp
+// belongs to; both modules keep daily files and write their ring files on every change, and an
 // acknowledgement enters an event.
 void AddDemoAlarm(CDemoProject& demo, CVariableRT& ramp) {
   auto* pLimit = new CVarGrenze(nullptr, ramp.GetId(), &ramp, 0);
@@ -275,6 +275,7 @@ void AddDemoAlarm(CDemoProject& demo, CVariableRT& ramp) {
   pLimit->SetAlarm(TRUE);
   pLimit->SetCel(TRUE);
   pLimit->SetAlarmAcknowledge(TRUE);
+  pLimit->SetPrint(TRUE);
   pLimit->SetGroup(DEMO_ALARM_GROUP);
   pLimit->SetClass(DEMO_ALARM_CLASS);
   pLimit->SetText(DEMO_RAMP_LIMIT_TEXT);
@@ -640,9 +641,12 @@ CDemoProject MakeDemoProject(const CString& directory) {
   auto pBit = std::make_shared<CSimpleType>(nullptr, 8, u"BIT", BYTE{QV_TYPE_BOOL}, TRUE);
   auto pString = std::make_shared<CSimpleType>(nullptr, 12, u"STRING", BYTE{QV_TYPE_STRING}, TRUE);
   demo.types = {pInteger, pWord, pBit, pString};
+  // The start screen's multi-binary element writes SimBit.
+  auto pSimBit = SimVariable(3, u"SimBit", pBit.get(), 30, 0);
+  pSimBit->SetFlag(VARPAR_IN_OUT, TRUE);
   demo.variables = {SimVariable(1, u"SimRamp", pInteger.get(), 10, 0),
                     SimVariable(2, u"SimCounter", pWord.get(), 20, 0),
-                    SimVariable(3, u"SimBit", pBit.get(), 30, 0),
+                    pSimBit,
                     SystemVariable(4, u"SysUptime", kSystemTypeUptime, BYTE{QV_TYPE_UDINT}),
                     SystemVariable(5, u"SysProject", kSystemTypeProject, BYTE{QV_TYPE_STRING})};
   AddSetValueDemo(demo, pInteger.get());
@@ -683,6 +687,8 @@ bool WriteDemoSettings(const std::string& settingsFile, const CString& directory
       // The driver's ramps: every read value climbs by one per step between the bounds.
       {u"SIM", u"Rampe", u"1"}, {u"SIM", u"Untergrenze", u"0"}, {u"SIM", u"Obergrenze", u"1000"},
       {u"SIM", u"Schrittweite", u"1"},
+      // Alarms print online to the first parallel port (VYN_LPT1 may point it at a file).
+      {u"DRUCKER", u"ALARM", u"LPT1:"},
   };
   for (const auto& entry : entries)
     if (!QV_WritePrivateProfileString(entry.pszSection, entry.pszKey, entry.value, file)) return false;

@@ -338,8 +338,8 @@ void AddDemoBinary(CEleList& elements, DWORD dwVariable, const CRect& rect, WORD
 
 // Process elements on the simulation's variables (SimRamp 1, SimBit 3): a bar graph with its
 // scale, a symbol that a binary element colours by SimBit's states, a multi-binary element
-// showing SimBit as a text on a red or green ground, the state-text rows, and the button that
-// asks for SimSetpoint's set value.
+// showing SimBit as a text on a red or green ground (a click or F5 toggles it), the state-text
+// rows, and the button that asks for SimSetpoint's set value.
 void AddProcessElements(CBildDoc& doc) {
   CEleList& elements = doc.m_EleList;
   auto* pBar = new CEleBar;
@@ -358,6 +358,7 @@ void AddProcessElements(CBildDoc& doc) {
   auto* pMulti = new CEleMult;
   pMulti->m_rect = DEMO_MULTI_RECT;
   pMulti->m_wPasswordLevel = DEMO_MULTI_LEVEL;
+  pMulti->m_wOperationMode = 1;
   pMulti->m_wFlags = ELEMULT_TEXT_MODE | ELEMULT_STATE_BACKGROUND;
   pMulti->m_strMenuName = u"SimContext";
   auto* pState = new CDynEleVarMulti;
@@ -367,6 +368,7 @@ void AddProcessElements(CBildDoc& doc) {
   pState->m_bkColorLow = RGB(200, 0, 0);
   pState->m_bkColorHigh = RGB(0, 200, 0);
   pState->m_colorLow = pState->m_colorHigh = RGB(255, 255, 255);
+  pState->m_nKeyFlags3 = DEMO_MULTI_HOTKEY;
   pMulti->GetLinks().Add(pState);
   elements.AddTail(pMulti);
   for (const CDemoStateText& text : DEMO_STATE_TEXTS) {

@@ -1,8 +1,8 @@
 // vyndemo <project folder> [<settings file>]: writes the demo project "DEMO" into the folder (its
 // settings, its folders and the compiled module files of the modules this build holds, with the
 // simulation driver "SIM" and its variables) and, with a settings file, makes that file start
-// it: [DEFAULT] DEFANWENDUNG30=DEMO, [VBF30] PATH=<folder> and the driver's ramps, the file's
-// other entries kept.
+// it: [DEFAULT] DEFANWENDUNG30=DEMO, [VBF30] PATH=<folder>, the driver's ramps and the online
+// alarm printer on LPT1:, the file's other entries kept.
 #include <cstdio>
 #include <filesystem>
 #include <string>

@@ -50,6 +50,10 @@ live=$root/build/demo-screen-live.png
 mkdir -p "$root/build"
 rm -f "$screenshot" "$live"
 export VYN_SCREENSHOT=$live
+# The online alarm printer's port LPT1: writes into the demo folder.
+printer=$project/printer.txt
+: > "$printer"
+export VYN_LPT1=$printer
 
 "$bin/vynsysd" &
 logserver=$!
@@ -76,5 +80,6 @@ wait "$logserver" 2> /dev/null || true
 rm -f "$live"
 echo "diagnosis log files of the run: $bin/LOG"
 [[ -f $screenshot ]] && echo "screenshot of the headless screen: $screenshot"
+[[ -s $printer ]] && echo "alarms printed online: $printer"
 echo "vynrun ended with exit code $status"
 exit "$status"

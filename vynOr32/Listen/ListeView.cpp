@@ -151,7 +151,7 @@ BOOL CListeView::SetFilter(CObject* pFilter) {
   std::unique_ptr<QV_CAmlCelFilter> pKopie(static_cast<QV_CAmlCelFilter*>(m_pFilter->GetRuntimeClass()->CreateObject()));
   pKopie->Assign(m_pFilter.get());
   if (pTime != nullptr)
-    pKopie->GetTimeFilter().Assign(&pTime->GetZeitFilter());
+    pKopie->TakeTimeFilter(*pTime);
   else
     pKopie->TakeOver(*pList);
   SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(pKopie.get()));
@@ -160,15 +160,9 @@ BOOL CListeView::SetFilter(CObject* pFilter) {
 
 BOOL CListeView::GetFilterInto(CObject* pFilter) {
   if (m_pFilter == nullptr) return FALSE;
-  if (auto* pTime = dynamic_cast<CPicTimeFilter*>(pFilter))
-    return CPicTimeFilter::TransferZeitFilter(m_pFilter->GetTimeFilter(), pTime->GetZeitFilter());
+  if (auto* pTime = dynamic_cast<CPicTimeFilter*>(pFilter)) return m_pFilter->PassTimeTo(*pTime);
   auto* pList = dynamic_cast<CPicAmlCelFilter*>(pFilter);
-  if (pList == nullptr) return FALSE;
-  if (pList != m_pFilter.get()) {
-    pList->TakeOver(*m_pFilter);
-    CPicTimeFilter::TransferZeitFilter(m_pFilter->GetTimeFilter(), pList->GetTimeFilter());
-  }
-  return TRUE;
+  return pList != nullptr && m_pFilter->PassTo(*pList);
 }
 
 QV_CAmlCelListInfo* CListeView::GetListInfo() const { return m_pFilter != nullptr ? m_pFilter->GetListInfo() : nullptr; }

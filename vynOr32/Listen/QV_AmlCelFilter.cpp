@@ -9,6 +9,8 @@
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Listen/AlarmFilterPage.h"
 #include "vynor/Listen/StatusTextFilterPage.h"
+#include "vynor/PicFilter/PicAmlCelFilter.h"
+#include "vynor/PicFilter/PicTimeFilter.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Prop/PropEntryLookup.h"
 #include "vynor/Prop/PropEntryNode.h"
@@ -170,6 +172,19 @@ bool QV_CAmlCelFilter::TakeOver(const QV_CAmlCelFilter& other) {
     SetAscentOnly((wOwnD & kAscentOnly) != 0);
     SetGoneOnly((wOwnD & kGoneOnly) != 0);
   }
+  return true;
+}
+
+bool QV_CAmlCelFilter::TakeTimeFilter(const CPicTimeFilter& screen) { return m_ZeitFilter.TakeFromTimeScreen(screen); }
+
+bool QV_CAmlCelFilter::PassTimeTo(CPicTimeFilter& screen) const {
+  return CPicTimeFilter::TransferZeitFilter(m_ZeitFilter, screen.GetZeitFilter());
+}
+
+bool QV_CAmlCelFilter::PassTo(CPicAmlCelFilter& screen) const {
+  if (&screen == this) return true;
+  screen.TakeOver(*this);
+  CPicTimeFilter::TransferZeitFilter(m_ZeitFilter, screen.GetTimeFilter());
   return true;
 }
 

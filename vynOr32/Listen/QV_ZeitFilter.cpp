@@ -2,6 +2,7 @@
 
 #include "qvtools/QV_Version.h"
 #include "vynor/Listen/QV_AmlCelFilter.h"
+#include "vynor/PicFilter/PicTimeFilter.h"
 #include "vynor/Prop/PropEntryNode.h"
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Prop/PropEntryString.h"
@@ -54,6 +55,11 @@ void QV_CZeitFilter::Assign(const QV_CZeitFilter* pOther) {
 
 bool QV_CZeitFilter::TakeFromListFilter(const QV_CAmlCelFilter& filter) {
   Assign(&filter.GetTimeFilter());
+  return true;
+}
+
+bool QV_CZeitFilter::TakeFromTimeScreen(const CPicTimeFilter& screen) {
+  Assign(&screen.GetZeitFilter());
   return true;
 }
 

@@ -123,6 +123,7 @@ inline const CRect DEMO_EXPORT_ARCHIVE_BUTTON_RECT{20, 512, 180, 538};
 CDemoProject MakeDemoProject(const CString& directory);
 
 // The settings that start the demo project from that folder: [DEFAULT] DEFANWENDUNG30=DEMO,
-// [VBF30] PATH=<folder>, and the simulation driver's ramps in section [SIM]; the file's other
-// entries are kept, the file is made when it is missing.
+// [VBF30] PATH=<folder>, the simulation driver's ramps in section [SIM] and the online alarm
+// printer [DRUCKER] ALARM=LPT1:; the file's other entries are kept, the file is made when it is
+// missing.
 bool WriteDemoSettings(const std::string& settingsFile, const CString& directory);

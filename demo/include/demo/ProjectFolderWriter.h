@@ -40,8 +40,10 @@ struct CUserListeContent;
 inline const CRect DEMO_BAR_RECT{560, 320, 680, 460};
 inline const CRect DEMO_SYMBOL_RECT{700, 320, 780, 380};
 inline const CRect DEMO_MULTI_RECT{400, 440, 560, 470};
-// The password level that operating the multi-binary element needs.
+// The password level that operating the multi-binary element needs; a click or its hot key F5
+// toggles SimBit.
 inline constexpr WORD DEMO_MULTI_LEVEL = 3;
+inline constexpr SHORT DEMO_MULTI_HOTKEY = 0x74;  // VK_F5
 inline constexpr WORD DEMO_SYMBOL_NUMBER = 50;
 // The state texts of SimCounter, SimSwitch and SysProject: a binary element writes the text of
 // the variable's state into the row and colours the row's lamp, a symbol, by the state.

@@ -22,21 +22,25 @@
 
 namespace app_test {
 
-inline void Pump() {
+// Dispatches the waiting messages; with a thread, each goes through its PreTranslateMessage
+// first, as the runtime's own message loop does (hot keys among others).
+inline void Pump(CWinThread* pThread = nullptr) {
   MSG msg;
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) continue;
+    if (pThread != nullptr && pThread->PreTranslateMessage(&msg)) continue;
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }
 }
 
 // Pumps until the condition holds; false when it has not within the time.
-inline bool PumpUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(60)) {
+inline bool PumpUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(60),
+                      CWinThread* pThread = nullptr) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
-    Pump();
+    Pump(pThread);
     Sleep(20);
   }
   return true;

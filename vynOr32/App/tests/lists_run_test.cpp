@@ -2,11 +2,16 @@
 // opens in its frame, shows the ramp alarm's row when it comes, and a double click on the row
 // acknowledges it; "Events" shows the ramp alarm's event. The start screen shows the alarm list
 // from the start, its buttons switch the frame, its screen-alarm button counts the ramp alarm
-// and the status line shows it.
+// and the status line shows it. The online printer prints the ramp alarm's line on its port.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "AppTesting.h"
+#include "PrinterPort.h"
 #include "RunTesting.h"
 #include "demo/DemoProject.h"
 #include "demo/ListsScreens.h"
@@ -79,8 +84,15 @@ class ListsRun : public ::testing::Test {
     return nullptr;
   }
 
+  // The online printer's port opens an existing device: here an empty file.
+  std::string PortFile() const {
+    m_root.write("lpt1.txt", "");
+    return m_root.at("lpt1.txt");
+  }
+
   Display m_display;
   RTRoot m_root;
+  qvtest::PrinterPortScope m_printer{1, PortFile()};
   app_test::ProgramSettings m_settings{"[TERMINAL]\r\nCLIENT=1\r\n"};
   CVynorApp m_app;
   CProjektRT* m_pProjekt = nullptr;
@@ -159,4 +171,16 @@ TEST_F(ListsRun, TheScreenAlarmButtonAndTheStatusLineShowTheRampAlarm) {
     verw.Verlassen();
     return bGelesen && pButton->m_wKlassen == 1 && anzeige[0].wAktiv == DEMO_ALARM_CLASS;
   }));
+}
+
+// The demo has no form for it, so the printer writes plain lines: the variable's identification
+// (SimRamp has none), the times, and after a tab on the next line the limit text.
+TEST_F(ListsRun, TheOnlinePrinterPrintsTheRampAlarmsLineOnItsPort) {
+  auto printed = [&] {
+    std::ifstream in(m_root.at("lpt1.txt"), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  const std::string limitLine = "\t\n\t" + std::string(CStringA(DEMO_RAMP_LIMIT_TEXT).GetString()) + "\n";
+  ASSERT_TRUE(app_test::PumpUntil([&] { return printed().find(limitLine) != std::string::npos; })) << printed();
+  EXPECT_EQ(printed().rfind("\t>> ", 0), 0u) << printed();
 }

@@ -1,7 +1,8 @@
 // The demo's menus in the running runtime: the start installs "DemoMenu" in the command bar,
 // clicks on its entries write SimSetpoint and open "Info", and a right release on the
-// multi-binary element opens its context menu "SimContext". The input comes from a second
-// thread, because an open menu runs its own message loop on the user-interface thread.
+// multi-binary element opens its context menu "SimContext", and the element's hot key F5
+// toggles SimBit. The menu input comes from a second thread, because an open menu runs its own
+// message loop on the user-interface thread.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -50,6 +51,23 @@ CSchablonenWnd* FrameOf(LPCWSTR pszBild) {
   for (const auto& [nMonitor, pMonitor] : GetMonitorRTMap().GetMonitors())
     if (CSchablonenWnd* pFrame = pMonitor->FindBildFrame(pszBild)) return pFrame;
   return nullptr;
+}
+
+// The multi-binary element of the start screen, once that is open.
+CEleMult* StartMulti() {
+  CSchablonenWnd* pFrame = FrameOf(u"Start");
+  if (pFrame == nullptr || pFrame->GetView() == nullptr) return nullptr;
+  for (POSITION pos = pFrame->GetView()->GetDoc()->m_EleList.GetHeadPosition(); pos != nullptr;)
+    if (auto* pMulti = dynamic_cast<CEleMult*>(pFrame->GetView()->GetDoc()->m_EleList.GetNext(pos))) return pMulti;
+  return nullptr;
+}
+
+// The operator (level 3) logs in, as a script would.
+void LoginOperator(CProjektRT& projekt) {
+  treiber_test::DispResult login;
+  treiber_test::CallByName(projekt.GetUserListe()->GetIDispatch(FALSE), u"LoginPassword", DISPATCH_METHOD,
+                           {QV_CVariant(DEMO_OPERATOR_ID), QV_CVariant(DEMO_OPERATOR_PASSWORD)}, login);
+  ASSERT_EQ(login.value.boolVal, VARIANT_TRUE);
 }
 
 void Click(POINT at) {
@@ -138,6 +156,36 @@ TEST_F(MenuRun, TheDemoMenuWritesTheSetPointAndOpensInfo) {
   app_test::CloseApp(app);
 }
 
+// The simulation's ramps are off here, so that SimBit keeps what F5 writes.
+TEST_F(MenuRun, TheMultiBinaryElementsHotKeyTogglesSimBit) {
+  ASSERT_TRUE(QV_WritePrivateProfileString(u"SIM", u"Rampe", u"0",
+                                           CString(vyn::Utf8ToUtf16(vyn::ProgramFolder() + "/VYNOR6.INI").c_str())));
+  CVynorApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CProjektRT* pProjekt = app.GetMainMember();
+  ASSERT_NE(pProjekt, nullptr);
+  CVariableRT* pBit = app_test::FindVariableRT(*pProjekt, u"SimBit");
+  ASSERT_NE(pBit, nullptr);
+  CEleMult* pMulti = nullptr;
+  ASSERT_TRUE(app_test::PumpUntil([&] { return (pMulti = StartMulti()) != nullptr; }));
+  ASSERT_TRUE(app_test::PumpUntil([&] { return pBit->GetWert()->GetTimeSek() != 0; })) << "SimBit is read";
+  auto bit = [&] {
+    double d = 0;
+    pBit->GetValue(d, -1);
+    return d != 0;
+  };
+  const bool bBefore = bit();
+  LoginOperator(*pProjekt);
+  ASSERT_TRUE(app_test::PumpUntil([&] { return pMulti->GetLockState() != ELE_LOCK_LOCKED; }));
+  for (const bool bExpected : {!bBefore, bBefore}) {
+    vyn::InjectKey(VK_F5, true);
+    vyn::InjectKey(VK_F5, false);
+    EXPECT_TRUE(app_test::PumpUntil([&] { return bit() == bExpected; }, std::chrono::seconds(60), &app))
+        << "F5 writes " << bExpected;
+  }
+  app_test::CloseApp(app);
+}
+
 TEST_F(MenuRun, ARightReleaseOnTheMultiBinaryElementOpensItsContextMenu) {
   CVynorApp app;
   ASSERT_TRUE(app.InitInstance());
@@ -150,15 +198,10 @@ TEST_F(MenuRun, ARightReleaseOnTheMultiBinaryElementOpensItsContextMenu) {
     pFrame = FrameOf(u"Start");
     return pFrame != nullptr && pFrame->GetView() != nullptr;
   }));
-  CEleMult* pMulti = nullptr;
-  for (POSITION pos = pFrame->GetView()->GetDoc()->m_EleList.GetHeadPosition(); pos != nullptr && pMulti == nullptr;)
-    pMulti = dynamic_cast<CEleMult*>(pFrame->GetView()->GetDoc()->m_EleList.GetNext(pos));
+  CEleMult* pMulti = StartMulti();
   ASSERT_NE(pMulti, nullptr);
   // The element needs level 3, which the operator has; locked, it opens no menu.
-  treiber_test::DispResult login;
-  treiber_test::CallByName(pProjekt->GetUserListe()->GetIDispatch(FALSE), u"LoginPassword", DISPATCH_METHOD,
-                           {QV_CVariant(DEMO_OPERATOR_ID), QV_CVariant(DEMO_OPERATOR_PASSWORD)}, login);
-  ASSERT_EQ(login.value.boolVal, VARIANT_TRUE);
+  LoginOperator(*pProjekt);
   ASSERT_TRUE(app_test::PumpUntil([&] { return pMulti->GetLockState() != ELE_LOCK_LOCKED; }));
   CRect multi(DEMO_MULTI_RECT);
   pFrame->GetView()->ClientToScreen(&multi);

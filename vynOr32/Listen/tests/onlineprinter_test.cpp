@@ -13,23 +13,14 @@
 #include "../../Alarme/tests/GrenzwertTesting.h"
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "MsgBoxTesting.h"
+#include "PrinterPort.h"
 #include "qvtools/QV_TimeFunctions.h"
 
 using namespace eintrag_test;
 
 namespace {
 
-// VYN_LPTn for the length of a scope.
-class PortScope {
- public:
-  PortScope(int nPort, const std::string& path) : m_name("VYN_LPT" + std::to_string(nPort)) {
-    setenv(m_name.c_str(), path.c_str(), 1);
-  }
-  ~PortScope() { unsetenv(m_name.c_str()); }
-
- private:
-  std::string m_name;
-};
+using PortScope = qvtest::PrinterPortScope;
 
 class OnlinePrinterTest : public GrenzwertTest {
  protected:

@@ -250,6 +250,34 @@ TEST_F(PicFiltersTest, TakingOverKeepsTheSixKindsAndFromItselfChangesNothing) {
   EXPECT_EQ(filter.GetTimeFilter().m_dwARVTime1, 120u);
 }
 
+// The list filter's side of the exchange with the filter screens: a screen time filter's
+// period replaces its own whole; its period goes to a screen time filter through the transfer
+// (a box period is none of those screens' kinds: no time filter); a screen list filter takes it over with its period.
+TEST_F(PicFiltersTest, AListFilterTakesAndPassesPeriodsAndHandsItselfToAScreenListFilter) {
+  auto p = Projekt("EX");
+  QV_CAmlFilter list(p.get());
+  CPicTimeFilter time;
+  time.GetZeitFilter().m_wTimeFormat = QV_CZeitFilter::kBox;
+  time.GetZeitFilter().m_wBoxType = 3;
+  EXPECT_TRUE(list.TakeTimeFilter(time));
+  EXPECT_EQ(list.GetTimeFilter().m_wTimeFormat, QV_CZeitFilter::kBox);
+  EXPECT_EQ(list.GetTimeFilter().m_wBoxType, 3);
+  list.PassTimeTo(time);
+  EXPECT_EQ(time.GetZeitFilter().m_wTimeFormat, QV_CZeitFilter::kNone);
+
+  list.GetTimeFilter() = QV_CZeitFilter();
+  list.GetTimeFilter().m_dwARVTime1 = 600;
+  EXPECT_TRUE(list.PassTimeTo(time));
+  EXPECT_EQ(time.GetZeitFilter().m_wTimeFormat, QV_CZeitFilter::kRelative);
+  EXPECT_EQ(time.GetZeitFilter().m_dwARVTime1, 600u);
+
+  list.SetVarFilter(u"Pump*");
+  CPicAmlFilter screen(p.get());
+  EXPECT_TRUE(list.PassTo(screen));
+  EXPECT_EQ(screen.GetVarFilter(), CString(u"Pump*"));
+  EXPECT_EQ(screen.GetTimeFilter().m_dwARVTime1, 600u);
+}
+
 TEST_F(PicFiltersTest, CopiesTakeTheRelatedScreensAndTheNodesHandOutTheSubObjects) {
   auto p = Projekt("CP");
   CPicTimeFilter filter;

@@ -10,6 +10,7 @@
 
 #include "../../MainFrame/tests/DialogTesting.h"
 #include "ErrorLogCapture.h"
+#include "PrinterPort.h"
 #include "QvTempFolder.h"
 #include "FktTypeTesting.h"
 #include "SystemValueTesting.h"
@@ -30,8 +31,7 @@ CString FileNameOf(const CString& strPath) { return strPath.Mid(strPath.ReverseF
 // The first parallel port writes to a file while it lives.
 class PrinterFile {
  public:
-  PrinterFile() { setenv("VYN_LPT1", m_temp.at("printer.txt").c_str(), 1); }
-  ~PrinterFile() { unsetenv("VYN_LPT1"); }
+  PrinterFile() : m_port(1, m_temp.at("printer.txt")) {}
   // The printed lines without the date and time in front of their ": ".
   std::vector<std::string> Lines() const {
     std::ifstream in(m_temp.at("printer.txt"), std::ios::binary);
@@ -47,6 +47,7 @@ class PrinterFile {
 
  private:
   QvTempFolder m_temp;
+  qvtest::PrinterPortScope m_port;
 };
 
 }  // namespace

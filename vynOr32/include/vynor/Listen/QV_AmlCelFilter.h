@@ -15,6 +15,9 @@
 #include "vynor/Projekt/SystemModelGroupLink.h"
 #include "vynor/Screens/BildFilter.h"
 
+class CPicAmlCelFilter;
+class CPicTimeFilter;
+
 class QV_CAmlCelFilter : public CBildFilter, public IEintragFilter {
   DECLARE_SERIAL(QV_CAmlCelFilter)
 
@@ -53,6 +56,12 @@ class QV_CAmlCelFilter : public CBildFilter, public IEintragFilter {
   void Assign(const CBildFilter* pOther) override;
   // The selection part of another list filter, keeping this filter's kind.
   bool TakeOver(const QV_CAmlCelFilter& other);
+  // The exchange with the filter screens: the time filter of a screen time filter replaces
+  // this filter's; this filter's current period goes to a screen time filter (the transfer's
+  // result); a screen list filter other than this one takes this filter over and its period.
+  bool TakeTimeFilter(const CPicTimeFilter& screen);
+  bool PassTimeTo(CPicTimeFilter& screen) const;
+  bool PassTo(CPicAmlCelFilter& screen) const;
   // How many entries fit into the memory the project reserves for lists (ARCHIV SPEICHER
   // kilobytes), for this filter's kind of entry.
   ULONGLONG GetMemoryEntryLimit(CProjekt* pProjekt) const;

@@ -7,6 +7,7 @@
 #include "vynor/Prop/PropBase.h"
 
 class QV_CAmlCelFilter;
+class CPicTimeFilter;
 
 class QV_CZeitFilter : public CObject, public CPropBase {
   DECLARE_SERIAL(QV_CZeitFilter)
@@ -41,6 +42,8 @@ class QV_CZeitFilter : public CObject, public CPropBase {
   using CPropBase::Assign;
   // The time filter of a list filter.
   bool TakeFromListFilter(const QV_CAmlCelFilter& filter);
+  // The time filter that a screen time filter holds.
+  bool TakeFromTimeScreen(const CPicTimeFilter& screen);
 
   CObject* GetThis() override { return this; }
   bool DelProperty(DWORD dwId) override {

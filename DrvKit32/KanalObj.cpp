@@ -49,6 +49,69 @@ void CChangedChannels::Grow() {
   for (WS* pValue : m_Order) m_Slots[Find(pValue)] = pValue;
 }
 
+// Out of order, the entry is appended and sorted in later, so that many such advises cost one
+// sort.
+void CPendingAdvises::Set(DWORD dwChannel, WS* pValue) {
+  if (m_bSorted && !m_Entries.empty() && dwChannel <= m_Entries.back().first) {
+    if (auto it = Slot(dwChannel); it != m_Entries.end()) {
+      if (it->second == nullptr) --m_nGaps;
+      it->second = pValue;
+      return;
+    }
+    m_bSorted = false;
+  }
+  m_Entries.emplace_back(dwChannel, pValue);
+}
+
+void CPendingAdvises::Remove(DWORD dwChannel) {
+  auto it = Find(dwChannel);
+  if (it == m_Entries.end()) return;
+  it->second = nullptr;
+  // Gaps are closed once they outnumber the channels, so that many removals without a walk
+  // between them do not keep the array long.
+  if (2 * ++m_nGaps > m_Entries.size()) TakeOut([](WS*) { return false; });
+}
+
+bool CPendingAdvises::Contains(DWORD dwChannel) {
+  const auto it = Find(dwChannel);  // may sort first, which moves the end
+  return it != m_Entries.end();
+}
+
+bool CPendingAdvises::IsEmpty() {
+  Normalize();
+  return m_nGaps == m_Entries.size();
+}
+
+void CPendingAdvises::Normalize() {
+  if (m_bSorted) return;
+  std::stable_sort(m_Entries.begin(), m_Entries.end(),
+                   [](const Entry& a, const Entry& b) { return a.first < b.first; });
+  // Of equal channels the last one set holds, and a gap before it is gone.
+  auto kept = m_Entries.begin();
+  for (auto it = m_Entries.begin(); it != m_Entries.end(); ++it) {
+    if (kept != m_Entries.begin() && std::prev(kept)->first == it->first)
+      *std::prev(kept) = *it;
+    else
+      *kept++ = *it;
+  }
+  m_Entries.erase(kept, m_Entries.end());
+  m_nGaps = static_cast<size_t>(
+      std::count_if(m_Entries.begin(), m_Entries.end(), [](const Entry& entry) { return entry.second == nullptr; }));
+  m_bSorted = true;
+}
+
+std::vector<CPendingAdvises::Entry>::iterator CPendingAdvises::Slot(DWORD dwChannel) {
+  Normalize();
+  auto it = std::lower_bound(m_Entries.begin(), m_Entries.end(), dwChannel,
+                             [](const Entry& entry, DWORD dwKey) { return entry.first < dwKey; });
+  return it != m_Entries.end() && it->first == dwChannel ? it : m_Entries.end();
+}
+
+std::vector<CPendingAdvises::Entry>::iterator CPendingAdvises::Find(DWORD dwChannel) {
+  auto it = Slot(dwChannel);
+  return it != m_Entries.end() && it->second != nullptr ? it : m_Entries.end();
+}
+
 namespace {
 
 constexpr ULONGLONG kOffStatusClears =
@@ -238,7 +301,7 @@ int CKanalObj::AdviseChannels(DWORD dwCookie, std::vector<CDrvVariableRef*>& var
     // spares the table its growing steps.
     if (!bReserved) advised.reserve(advised.size() + variables.size());
     bReserved = true;
-    if (++advised[pVariable->GetPvID()] == 1) MapSlot(m_NewAdvises[dwCookie], pVariable->GetPvID()) = pValue;
+    if (++advised[pVariable->GetPvID()] == 1) m_NewAdvises[dwCookie].Set(pVariable->GetPvID(), pValue);
   }
   if (bAny && m_bStopped && nValuesReady == 0) UpdatePass();
   return nValuesReady;
@@ -259,7 +322,7 @@ void CKanalObj::UnadviseChannels(DWORD dwCookie, const CArray<DWORD, DWORD>& cha
       if (entry != client->second.end() && --entry->second <= 0) {
         client->second.erase(entry);
         auto waiting = m_NewAdvises.find(dwCookie);
-        if (waiting != m_NewAdvises.end()) waiting->second.erase(dwChannel);
+        if (waiting != m_NewAdvises.end()) waiting->second.Remove(dwChannel);
       }
       if (client->second.empty()) m_Advises.erase(client);
     }
@@ -458,7 +521,7 @@ void CKanalObj::SendChangedValues() {
     for (WS* pValue : m_Changed.InOrder()) {
       const DWORD dwChannel = pValue->GetKanalNummer();
       if (!client.second.count(dwChannel)) continue;
-      if (waiting != m_NewAdvises.end() && waiting->second.count(dwChannel)) continue;
+      if (waiting != m_NewAdvises.end() && waiting->second.Contains(dwChannel)) continue;
       if (NotSendable(*pValue)) continue;
       ++pValue->GetSetTelegrNr();
       if (!pValue->GetSetKDAKanal()) list.AddTail(pValue);
@@ -473,20 +536,16 @@ void CKanalObj::SendNewAdvises() {
   CSingleLock lock(&m_csChannels, TRUE);
   for (auto client = m_NewAdvises.begin(); client != m_NewAdvises.end() && !m_bTerminated;) {
     SL list;
-    for (auto entry = client->second.begin(); entry != client->second.end();) {
-      WS* pValue = entry->second;
-      if (NotSendable(*pValue)) {
-        ++entry;
-        continue;
-      }
+    client->second.TakeOut([&](WS* pValue) {
+      if (NotSendable(*pValue)) return false;
       ++pValue->GetSetTelegrNr();
       // A value block's channel travels in the block's own lists only.
       if (!pValue->GetSetKDAKanal()) list.AddTail(pValue);
-      entry = client->second.erase(entry);
-    }
+      return true;
+    });
     if (!list.IsEmpty()) QueueValueList(list, client->first);
     list.RemoveAll();
-    client = client->second.empty() ? m_NewAdvises.erase(client) : std::next(client);
+    client = client->second.IsEmpty() ? m_NewAdvises.erase(client) : std::next(client);
   }
 }
 

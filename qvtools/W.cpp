@@ -284,6 +284,8 @@ bool W::SetWert(const VARIANT* pValue, LONG nIndex) {
 bool W::SetWert(const QV_CVariant& value, LONG nIndex) { return SetWert(static_cast<const VARIANT*>(&value), nIndex); }
 
 double W::COleVariantToDouble(LONG nIndex) const {
+  // A single value is read in place; only an array element needs a copy (and its clearing).
+  if (!bIsArray()) return c_funktionVariantToDouble(&m_Wert);
   QV_CVariant holder;
   const VARIANT* pVar = Element(nIndex, holder);
   return pVar == nullptr ? 0.0 : c_funktionVariantToDouble(pVar);

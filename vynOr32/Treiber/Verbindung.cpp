@@ -236,13 +236,11 @@ void CVerbindung::SetDriver(DWORD dwTrbId, CTrb* pTrb) {
 
 // Asked for every new value of every connection: the walk ends at the first list that holds
 // a variable.
+// Asked for every value delivered: the walk looks for the next driver's list only when the one
+// in hand is empty.
 BOOL CVerbindung::HasAdvised() const {
-  for (POSITION pos = GetStartPosition(); pos != nullptr;) {
-    DWORD dwTrbId = 0;
-    CTrbAdviseListe* pListe = nullptr;
-    GetNextAssoc(pos, dwTrbId, pListe);
-    if (!pListe->IsEmpty()) return TRUE;
-  }
+  for (const CPair* pPair = PGetFirstAssoc(); pPair != nullptr; pPair = PGetNextAssoc(pPair))
+    if (!pPair->value->IsEmpty()) return TRUE;
   if (!m_pOthers) return FALSE;
   BOOL bAdvised = FALSE;
   ForEachOther(*m_pOthers, [&](CProjekt* pOther, CVarIdArray&) {

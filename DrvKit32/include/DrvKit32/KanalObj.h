@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "DrvKit32/DrvKitSync.h"
@@ -69,6 +70,53 @@ class CChangedChannels {
 
   std::vector<WS*> m_Order;
   std::vector<WS*> m_Slots;  // open addressing, null when free; a power of two, at most half full
+};
+
+// One client's advised channels whose first value is still to be sent, by channel number. The
+// update pass walks them all each time, so they lie in one array in channel order: advises in
+// rising order append, others are sorted in before the next lookup or walk; a removed channel
+// leaves a gap that the next walk closes.
+class CPendingAdvises {
+ public:
+  // The channel's value, in place of one set before.
+  void Set(DWORD dwChannel, WS* pValue);
+  void Remove(DWORD dwChannel);
+  bool Contains(DWORD dwChannel);
+  bool IsEmpty();
+  // Every channel's value in channel order; those for which leaves(value) answers true are
+  // taken out.
+  template <class LEAVES>
+  void TakeOut(LEAVES leaves) {
+    Normalize();
+    // The values lie apart in memory: those some steps ahead are fetched meanwhile.
+    constexpr size_t kAhead = 16;
+    auto kept = m_Entries.begin();
+    for (size_t n = 0; n < m_Entries.size(); ++n) {
+      if (n + kAhead < m_Entries.size()) Prefetch(m_Entries[n + kAhead].second);
+      const Entry entry = m_Entries[n];
+      if (entry.second != nullptr && !leaves(entry.second)) *kept++ = entry;
+    }
+    m_Entries.erase(kept, m_Entries.end());
+    m_nGaps = 0;
+  }
+
+ private:
+  using Entry = std::pair<DWORD, WS*>;  // a removed channel's value is null
+  static void Prefetch(const WS* pValue) {
+    if (pValue == nullptr) return;
+    __builtin_prefetch(pValue);
+    __builtin_prefetch(reinterpret_cast<const char*>(pValue) + sizeof(WS) - 1);
+  }
+  // Sorts what was appended out of order; of a channel set more than once the last value holds.
+  void Normalize();
+  // The channel's entry, a gap too; end() when it has none.
+  std::vector<Entry>::iterator Slot(DWORD dwChannel);
+  // The channel's entry unless it is a gap.
+  std::vector<Entry>::iterator Find(DWORD dwChannel);
+
+  std::vector<Entry> m_Entries;
+  bool m_bSorted = true;
+  size_t m_nGaps = 0;
 };
 
 class CKanalObj : public CSrvObj {
@@ -247,7 +295,7 @@ class CKanalObj : public CSrvObj {
   std::map<DWORD, WS*> m_Channels;
   CChangedChannels m_Changed;
   std::map<DWORD, std::unordered_map<DWORD, int>> m_Advises;  // client → channel → advises
-  std::map<DWORD, std::map<DWORD, WS*>> m_NewAdvises;
+  std::map<DWORD, CPendingAdvises> m_NewAdvises;  // client → channels to send first
   std::vector<WS*> m_ValueQueue;
 
   CCriticalSection m_csImages;

@@ -1,0 +1,86 @@
+// The channels of a client whose first value is still to be sent: the array form answers as an
+// ordered map of channel to value would, through advises in and out of order, removals and walks.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <vector>
+
+#include "DrvKit32/KanalObj.h"
+
+namespace {
+
+// The values a walk meets, in order; the channels it takes out are those the set names.
+std::vector<WS*> Walk(CPendingAdvises& pending, const std::vector<bool>& leaves, std::vector<WS>& channels) {
+  std::vector<WS*> met;
+  pending.TakeOut([&](WS* pValue) {
+    met.push_back(pValue);
+    return static_cast<bool>(leaves[static_cast<size_t>(pValue - channels.data())]);
+  });
+  return met;
+}
+
+TEST(DrvKitPending, AdvisesRemovalsAndWalksAnswerAsAnOrderedMap) {
+  constexpr DWORD kChannels = 64;
+  std::vector<WS> channels(2 * kChannels);
+  std::mt19937 random(4711);
+  CPendingAdvises pending;
+  std::map<DWORD, WS*> model;
+  DWORD dwRising = 0;
+  for (int nStep = 0; nStep < 20000; ++nStep) {
+    const DWORD dwChannel = random() % kChannels;
+    switch (random() % 6) {
+      case 0:
+      case 1: {  // advise, in any order, possibly of a channel that waits already
+        WS* pValue = &channels[dwChannel + kChannels * (random() % 2)];
+        pending.Set(dwChannel, pValue);
+        model[dwChannel] = pValue;
+        break;
+      }
+      case 2: {  // advises in rising order append
+        dwRising = (dwRising + 1 + random() % 3) % kChannels;
+        pending.Set(dwRising, &channels[dwRising]);
+        model[dwRising] = &channels[dwRising];
+        break;
+      }
+      case 3:
+        pending.Remove(dwChannel);
+        model.erase(dwChannel);
+        break;
+      case 4: {  // a walk that takes some values out
+        std::vector<bool> leaves(channels.size());
+        for (size_t n = 0; n < leaves.size(); ++n) leaves[n] = random() % 3 == 0;
+        std::vector<WS*> expected;
+        for (auto it = model.begin(); it != model.end();) {
+          expected.push_back(it->second);
+          it = leaves[static_cast<size_t>(it->second - channels.data())] ? model.erase(it) : std::next(it);
+        }
+        ASSERT_EQ(Walk(pending, leaves, channels), expected) << "step " << nStep;
+        break;
+      }
+      default:
+        ASSERT_EQ(pending.Contains(dwChannel), model.count(dwChannel) == 1) << "step " << nStep;
+        ASSERT_EQ(pending.IsEmpty(), model.empty()) << "step " << nStep;
+        break;
+    }
+  }
+}
+
+TEST(DrvKitPending, TheLastValueSetForAChannelHoldsAfterTheSort) {
+  std::vector<WS> channels(4);
+  CPendingAdvises pending;
+  pending.Set(5, &channels[0]);
+  pending.Set(3, &channels[1]);
+  pending.Set(5, &channels[2]);
+  pending.Remove(3);
+  pending.Set(3, &channels[3]);
+  std::vector<WS*> met;
+  pending.TakeOut([&](WS* pValue) {
+    met.push_back(pValue);
+    return true;
+  });
+  EXPECT_EQ(met, (std::vector<WS*>{&channels[3], &channels[2]}));
+  EXPECT_TRUE(pending.IsEmpty());
+}
+
+}  // namespace

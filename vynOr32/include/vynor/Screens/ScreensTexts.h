@@ -20,3 +20,18 @@
 #define IDC_MZ_NO_MONITOR 1754
 #define IDC_MZ_WITH_MONITOR 1755
 #define IDS_MZ_CHOOSE 2000
+// The screen and frame selection dialog: its template, controls, the monitor entries and the
+// caption of the frame modes.
+#define IDD_BILD_AUSWAHL 77
+#define IDC_BA_MENU_LABEL 1555
+#define IDC_BA_MENU 1750
+#define IDC_BA_PROJECT_LABEL 1554
+#define IDC_BA_PROJECT 1749
+#define IDC_BA_LIST 1472
+#define IDC_BA_MONITOR_LABEL 1553
+#define IDC_BA_MONITOR 1649
+#define IDC_BA_SCROLL 1831
+#define IDC_BA_SHOW_RT 1832
+#define IDS_BA_CALLER 4101
+#define IDS_BA_ALL_MONITORS 4102
+#define IDS_BA_SELECT_FRAME 4103

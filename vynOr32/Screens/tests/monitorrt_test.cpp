@@ -2,6 +2,10 @@
 // virtual screens, changing a virtual screen's monitor, and moving rectangles into a monitor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "ScreensTesting.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/MonitorRT.h"
@@ -72,7 +76,6 @@ TEST(MonitorRTMap, GetMonitorResolvesIdentifiersAndVirtualScreens) {
       {999, 256},  // an unknown identifier: the first monitor
       {0, 257},   {1, 256},
       {3, 257},   {255, 257},  // beyond the virtual screens: virtual screen 0
-      {2, 0},                  // two selectable monitors and no choice list: none
       {-1, 0},    {-2, 0},     {-3, 0},  // negative numbers address nothing
   };
   for (const auto& c : cases) EXPECT_EQ(IdOf(map.GetMonitor(c.n)), c.expected) << c.n;
@@ -83,6 +86,60 @@ TEST(MonitorRTMap, OperatorChoiceWithOneSelectableMonitorIsMonitor256) {
   map.Init(ThreeMonitors(0));
   // 258 maps to 257's object, which is not selectable either.
   EXPECT_EQ(IdOf(map.GetMonitor(2)), 256);
+}
+
+// The lines of the choice list, then the line with the data chosen and confirmed.
+class MonitorChooser : public msgbox_test::Operator {
+ public:
+  MonitorChooser(LONG nData, std::vector<std::string>& lines)
+      : Operator(
+            u"",
+            [&lines](HWND hDlg) {
+              HWND hList = ::GetWindow(hDlg, GW_CHILD);
+              const int n = static_cast<int>(::SendMessage(hList, LB_GETCOUNT, 0, 0));
+              for (int i = 0; i < n; ++i) {
+                std::u16string text(static_cast<size_t>(::SendMessage(hList, LB_GETTEXTLEN, i, 0)), u' ');
+                ::SendMessage(hList, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+                lines.push_back(Utf8(CString(text.c_str())));
+              }
+            },
+            [nData](HWND hDlg) {
+              HWND hList = ::GetWindow(hDlg, GW_CHILD);
+              const int n = static_cast<int>(::SendMessage(hList, LB_GETCOUNT, 0, 0));
+              for (int i = 0; i < n; ++i)
+                if (static_cast<LONG>(::SendMessage(hList, LB_GETITEMDATA, i, 0)) == nData)
+                  ::SendMessage(hList, LB_SETCURSEL, i, 0);
+              ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+            }) {}
+};
+
+TEST(MonitorRTMap, TheOperatorChoosesAmongTheSelectableMonitorsAndCancellingOrTheTimeOutGivesNone) {
+  Display display;
+  CMonitorAdmin admin = ThreeMonitors();
+  admin.m_strChoiceCancelText = u"Cancel";
+  admin.m_bChoiceCancelTextOn = 1;
+  CMonitorRTMap map;
+  map.Init(admin);
+  std::vector<std::string> lines;
+  {
+    // 258 uses 257's window: its entry shows that monitor and leads to it.
+    MonitorChooser chooser(258, lines);
+    EXPECT_EQ(IdOf(map.GetMonitor(2)), 257);
+    EXPECT_TRUE(chooser.found());
+  }
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{"Cancel", "M256", "M257", "M257"}));
+  {
+    MonitorChooser chooser(-1, lines);
+    EXPECT_EQ(map.GetMonitor(2), nullptr) << "the cancel line chooses none";
+    EXPECT_TRUE(chooser.found());
+  }
+  // A time-out without a choice gives none; a cancel text switched off shows no line.
+  admin.m_bChoiceCancelTextOn = 0;
+  admin.m_nChoiceTimeout = 1;
+  admin.m_bChoiceTimeoutOn = 1;
+  map.Init(admin);
+  EXPECT_EQ(map.GetMonitor(2), nullptr);
 }
 
 TEST(MonitorRTMap, VirtualScreensNamingIndexesEndAtTheFirstMonitor) {

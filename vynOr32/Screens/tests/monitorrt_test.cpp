@@ -1,5 +1,7 @@
 // The run-time monitor table: filling from the monitor configuration, resolving identifiers and
 // virtual screens, changing a virtual screen's monitor, and moving rectangles into a monitor.
+#include "vynor/Screens/MonitorRT.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 
 #include "ScreensTesting.h"
 #include "vynor/Projekt/ProjektRT.h"
-#include "vynor/Screens/MonitorRT.h"
 
 using namespace projekt_test;
 using namespace screens_test;
@@ -36,7 +37,8 @@ VirtualScreenDef Screen(SHORT nIndex, SHORT nMonitor) {
 // screens: 0 on 257, 1 on 256, 2 left to the operator.
 CMonitorAdmin ThreeMonitors(SHORT bSelectable257 = 1) {
   CMonitorAdmin admin;
-  admin.m_aMonitors = {Monitor(256, -1, CRect(0, 0, 800, 600)), Monitor(257, -1, CRect(800, 0, 1600, 600), bSelectable257),
+  admin.m_aMonitors = {Monitor(256, -1, CRect(0, 0, 800, 600)),
+                       Monitor(257, -1, CRect(800, 0, 1600, 600), bSelectable257),
                        Monitor(258, 257, CRect(0, 0, 10, 10))};
   admin.m_aVirtualScreens = {Screen(0, 257), Screen(1, 256), Screen(2, -1)};
   return admin;
@@ -72,11 +74,9 @@ TEST(MonitorRTMap, GetMonitorResolvesIdentifiersAndVirtualScreens) {
     SHORT n;
     SHORT expected;
   } cases[] = {
-      {256, 256}, {257, 257}, {258, 257},
-      {999, 256},  // an unknown identifier: the first monitor
-      {0, 257},   {1, 256},
-      {3, 257},   {255, 257},  // beyond the virtual screens: virtual screen 0
-      {-1, 0},    {-2, 0},     {-3, 0},  // negative numbers address nothing
+      {256, 256}, {257, 257}, {258, 257}, {999, 256},  // an unknown identifier: the first monitor
+      {0, 257},   {1, 256},   {3, 257},   {255, 257},  // beyond the virtual screens: virtual screen 0
+      {-1, 0},    {-2, 0},    {-3, 0},                 // negative numbers address nothing
   };
   for (const auto& c : cases) EXPECT_EQ(IdOf(map.GetMonitor(c.n)), c.expected) << c.n;
 }
@@ -169,11 +169,11 @@ TEST(MonitorRTMap, SetVirtualScreenMonitorTakesOnlyKnownIndexesAndMonitors) {
     DWORD dwValue;
     SHORT expected0, expected1;
   } cases[] = {
-      {value(1, 257), 257, 257}, {value(0, 258), 258, 256}, {value(1, -1), 257, -1},
-      {value(3, 256), 257, 256},   // index beyond the virtual screens
-      {value(-1, 256), 257, 256},  // negative index
-      {value(0, 300), 257, 256},   // monitor not in the table
-      {value(0, 5), 257, 256},     // an index is no monitor
+      {value(1, 257), 257, 257},  {value(0, 258), 258, 256},
+      {value(1, -1), 257, -1},    {value(3, 256), 257, 256},  // index beyond the virtual screens
+      {value(-1, 256), 257, 256},                             // negative index
+      {value(0, 300), 257, 256},                              // monitor not in the table
+      {value(0, 5), 257, 256},                                // an index is no monitor
   };
   for (const auto& c : cases) {
     CMonitorRTMap map;
@@ -193,10 +193,10 @@ TEST(MonitorRT, OffsetAndClampMoveRectanglesIntoTheArea) {
   const struct {
     CRect in, out;
   } cases[] = {
-      {CRect(900, 200, 1000, 300), CRect(900, 200, 1000, 300)},     // inside: unchanged
-      {CRect(1550, 650, 1650, 750), CRect(1500, 600, 1600, 700)},   // over right and bottom
-      {CRect(700, 50, 800, 150), CRect(800, 100, 900, 200)},        // over left and top
-      {CRect(1000, 0, 1900, 900), CRect(800, 100, 1700, 1000)},     // larger: left and top win
+      {CRect(900, 200, 1000, 300), CRect(900, 200, 1000, 300)},    // inside: unchanged
+      {CRect(1550, 650, 1650, 750), CRect(1500, 600, 1600, 700)},  // over right and bottom
+      {CRect(700, 50, 800, 150), CRect(800, 100, 900, 200)},       // over left and top
+      {CRect(1000, 0, 1900, 900), CRect(800, 100, 1700, 1000)},    // larger: left and top win
   };
   for (const auto& c : cases) {
     CRect r = c.in;

@@ -16,6 +16,8 @@ namespace {
 constexpr int kNameMax = MONITOR_NAME_SIZE - 1;
 constexpr int kCountMin = 1;
 constexpr int kCountMax = 100;
+constexpr int kTimeoutMin = 1;
+constexpr int kTimeoutMax = 1000;
 constexpr SHORT kFileVersion = 1;
 constexpr char16_t kNone[] = u"...";
 constexpr char16_t kUnknown[] = u"???";
@@ -184,12 +186,13 @@ void CMonitorProfilePage::DoDataExchange(CDataExchange* pDX) {
     m_nCancelTextOn = p.m_bChoiceCancelTextOn, m_nCancelOption = p.m_nChoiceCancelOption;
     m_nNoCaptionShift = p.m_bNoCaptionShift, m_nReserved = p.m_bReserved;
   }
+  DDX_Check(pDX, IDC_MP_CHECK_3, m_nTimeoutOn);
   DDX_Text(pDX, IDC_MP_EDIT_5, m_nTimeout);
-  DDV_MinMaxInt(pDX, m_nTimeout, 1, 1000);
+  // A time-out that is switched off keeps whatever it holds.
+  if (m_nTimeoutOn != 0) DDV_MinMaxInt(pDX, m_nTimeout, kTimeoutMin, kTimeoutMax);
   DDX_Text(pDX, IDC_MP_EDIT_6, p.m_strChoiceCancelText);
   DDX_Check(pDX, IDC_MP_CHECK_1, m_nFit);
   DDX_Check(pDX, IDC_MP_CHECK_2, m_nScroll);
-  DDX_Check(pDX, IDC_MP_CHECK_3, m_nTimeoutOn);
   DDX_Check(pDX, IDC_MP_CHECK_4, m_nCancelTextOn);
   DDX_Check(pDX, IDC_MP_CHECK_5, m_nCancelOption);
   DDX_Check(pDX, IDC_MP_CHECK_6, m_nNoCaptionShift);

@@ -214,3 +214,69 @@ TEST_F(ProfileEditorTest, AFileThatCannotBeReadGivesOneDefaultProfile) {
   EXPECT_EQ(pages[0]->GetProfile().m_aVirtualScreens.size(), 1u);
   EXPECT_EQ(sheet.GetPageCount(), 2);
 }
+
+namespace {
+
+std::string ListText(HWND hList, int nRow, int nColumn) {
+  char16_t buffer[64] = {};
+  LVITEM item{};
+  item.iSubItem = nColumn;
+  item.pszText = buffer;
+  item.cchTextMax = 64;
+  ::SendMessage(hList, LVM_GETITEMTEXT, static_cast<WPARAM>(nRow), reinterpret_cast<LPARAM>(&item));
+  return Utf8(CString(buffer));
+}
+
+void SelectRow(HWND hList, int nRow) {
+  LVITEM item{};
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  ::SendMessage(hList, LVM_SETITEMSTATE, static_cast<WPARAM>(nRow), reinterpret_cast<LPARAM>(&item));
+}
+
+}  // namespace
+
+TEST_F(ProfileEditorTest, AMonitorEditedToUseAnotherMonitorsWindowShowsAndStoresThat) {
+  WriteTwoProfiles();
+  CMonitorAdminSheet sheet(m_projekt.get(), nullptr);
+  CMonitorProfilePage& profile = *sheet.GetProfilesPage().GetProfilePages()[0];
+  std::vector<std::string> before, after;
+  bool bFitEnables = false, bRectLocked = false;
+  EXPECT_EQ(RunModal(sheet, {[&] { sheet.SetActivePage(&profile); },
+                             [&] {
+                               HWND hPage = profile.m_hWnd;
+                               HWND hMonitors = ::GetDlgItem(hPage, IDC_MP_LIST_A);
+                               for (int nColumn = 0; nColumn < 4; ++nColumn)
+                                 before.push_back(ListText(hMonitors, 1, nColumn));
+                               ::CheckDlgButton(hPage, IDC_MP_CHECK_1, BST_CHECKED);
+                               Command(hPage, IDC_MP_CHECK_1);
+                               bFitEnables = ::IsWindowEnabled(::GetDlgItem(hPage, IDC_MP_CHECK_6)) &&
+                                             ::IsWindowEnabled(::GetDlgItem(hPage, IDC_MP_CHECK_7));
+                               SelectRow(hMonitors, 1);
+                               // The monitor dialog, answered from another thread.
+                               msgbox_test::Operator editor(u"Uses the window of:", nullptr, [&](HWND hDlg) {
+                                 ::SendDlgItemMessage(hDlg, IDC_MP_CHECK_1, BM_SETCHECK, BST_CHECKED, 0);
+                                 ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDC_MP_CHECK_1, BN_CLICKED),
+                                               reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, IDC_MP_CHECK_1)));
+                                 bRectLocked = !::IsWindowEnabled(::GetDlgItem(hDlg, IDC_MP_EDIT_1));
+                                 ::SendDlgItemMessage(hDlg, IDC_MP_CHOSEN, CB_SETCURSEL, 0, 0);
+                                 ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+                               });
+                               Command(hPage, IDC_MP_MONITOR_COUNT);
+                               EXPECT_TRUE(editor.found());
+                               for (int nColumn = 0; nColumn < 4; ++nColumn)
+                                 after.push_back(ListText(hMonitors, 1, nColumn));
+                               sheet.PressButton(PSBTN_OK);
+                             }}),
+            IDOK);
+  EXPECT_EQ(before, (std::vector<std::string>{"M_01", "0/0/1024/768", "...", "Yes"}));
+  EXPECT_EQ(after, (std::vector<std::string>{"M_01", "...", "M_00", "Yes"}));
+  EXPECT_TRUE(bFitEnables);
+  EXPECT_TRUE(bRectLocked);
+  std::vector<SHORT> header;
+  const std::vector<CMonitorAdmin> profiles = ReadBack(header);
+  ASSERT_EQ(profiles.size(), 2u);
+  EXPECT_EQ(profiles[0].m_aMonitors[1].nSharesWith, 256);
+  EXPECT_EQ(profiles[0].m_bFitToDevice, 1);
+  EXPECT_EQ(profiles[1].m_aMonitors[1].nSharesWith, -1) << "the other profile keeps its monitor";
+}

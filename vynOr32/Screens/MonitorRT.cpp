@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/ui_display.h"
+#include "vynor/MainFrame/SelectListDlg.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/BildView.h"
 #include "vynor/Screens/SchablonenWnd.h"
@@ -97,6 +99,11 @@ void CMonitorRTMap::Init(const CMonitorAdmin& admin) {
   m_monitors.clear();
   m_owned.clear();
   m_virtualScreens = admin.m_aVirtualScreens;
+  m_choice.m_strChoiceCancelText = admin.m_strChoiceCancelText;
+  m_choice.m_bChoiceCancelTextOn = admin.m_bChoiceCancelTextOn;
+  m_choice.m_nChoiceTimeout = admin.m_nChoiceTimeout;
+  m_choice.m_bChoiceTimeoutOn = admin.m_bChoiceTimeoutOn;
+  m_choice.m_nChoiceCancelOption = admin.m_nChoiceCancelOption;
   for (const MonitorDef& def : admin.m_aMonitors) {
     if (def.nSharesWith != -1) continue;
     m_owned.push_back(std::make_unique<CMonitorRT>(def, this));
@@ -130,10 +137,23 @@ CMonitorRT* CMonitorRTMap::GetMonitor(SHORT n) const {
   return ById(nMonitor);
 }
 
+// The timed choice list over the main window offers every selectable entry (a sharer under its
+// own identifier with the name of the monitor it uses); none when the operator cancels or the
+// time runs out. With fewer than two entries there is nothing to choose: the first monitor.
 CMonitorRT* CMonitorRTMap::AskOperator() const {
+  CSelectListDlg choice(CProjektListe::Get().GetCurrentProjekt(), AfxGetMainWnd());
   int nChoices = 0;
-  for (const auto& entry : m_monitors) nChoices += entry.second->IsSelectable() ? 1 : 0;
-  return nChoices < 2 ? FindById(MONITOR_ID_BASE) : nullptr;
+  for (const auto& [nId, pMonitor] : m_monitors) {
+    if (!pMonitor->IsSelectable()) continue;
+    choice.AddItem(pMonitor->GetName(), nId);
+    ++nChoices;
+  }
+  if (nChoices < 2) return FindById(MONITOR_ID_BASE);
+  choice.SetLastItem(m_choice.m_bChoiceCancelTextOn != 0 ? m_choice.m_strChoiceCancelText : CString(), -1,
+                     m_choice.m_bChoiceTimeoutOn != 0 ? m_choice.m_nChoiceTimeout : 0,
+                     m_choice.m_nChoiceCancelOption != 0);
+  const LONG nChosen = choice.GetSelection();
+  return nChosen < 0 ? nullptr : FindById(static_cast<SHORT>(nChosen));
 }
 
 void CMonitorRTMap::SetVirtualScreenMonitor(DWORD dwValue) {

@@ -13,6 +13,7 @@
 #include "vynor/Prop/PropEntryString.h"
 #include "vynor/Alarme/Dienste.h"
 #include "vynor/ReaMa/DelayedStates.h"
+#include "vynor/Screens/BildAuswahlDlg.h"
 #include "vynor/Screens/BildView.h"
 #include "vynor/Screens/MonitorRT.h"
 #include "vynor/Sollwert/SetValueWrite.h"
@@ -316,6 +317,13 @@ BOOL CFktAlarmBlinkQuitieren::Execute(HWND, FKT_QUEUE_ENTRY* pEntry) {
       pMain->SendMessage(WM_MAINFRM_FIND_WINDOW, FIND_FRAME_VIEW, reinterpret_cast<LPARAM>(&search)));
   if (hScreen == nullptr) return FALSE;
   ::SendMessage(hScreen, WM_BILD_BLINK_ACK, 0, 0);
+  return TRUE;
+}
+
+BOOL CFktAlarmBlinkQuitieren::RuntimeInput(HWND hWnd, LPARAM) {
+  CBildAuswahlDlg dlg(GetProjekt(), &m_Bildumschaltung, CBildAuswahlDlg::MODE_FRAME, CWnd::FromHandle(hWnd));
+  if (dlg.DoModal() != IDOK) return FALSE;
+  InvalidateParamText();
   return TRUE;
 }
 

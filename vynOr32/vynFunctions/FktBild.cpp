@@ -1,10 +1,8 @@
 #include "vynor/vynFunctions/FktBild.h"
 
-#include <atomic>
 #include <memory>
 
 #include "platform/afx_propsheet.h"
-#include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_MemFile.h"
 #include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_Serialize.h"
@@ -14,6 +12,8 @@
 #include "vynor/Prop/PropEntryNode.h"
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Prop/PropEntryString.h"
+#include "vynor/Projekt/PictureInfo.h"
+#include "vynor/Screens/BildAuswahlDlg.h"
 #include "vynor/Screens/BildFilter.h"
 #include "vynor/Screens/MonitorAdmin.h"
 #include "vynor/vynFunctions/FktQueue.h"
@@ -140,19 +140,48 @@ BOOL CFktBild::RuntimeInput(HWND hWnd, LPARAM) {
   return TRUE;
 }
 
-// The screen selection dialog is not part of this runtime: a choice at run time is refused as
-// a cancelled dialog would be.
-BOOL CFktBild::SelectScreen(CWnd*) {
-  static std::atomic<bool> s_bLogged{false};
-  if (!s_bLogged.exchange(true))
-    qv_ErrorLog(u"FKT", __LINE__, u"Screen selection at run time is not available; the function does not run");
-  return FALSE;
+// The operator chooses the screen (a frame for the frame types) and its monitor; a screen
+// chosen gives the parameters its screen type.
+BOOL CFktBild::SelectScreen(CWnd* pParent) {
+  CBildAuswahlDlg dlg(GetProjekt(), &m_Bildumschaltung, SelectionMode(), pParent);
+  if (dlg.DoModal() != IDOK) return FALSE;
+  if (!IsFrameType()) m_Bildumschaltung.SetWndType(ScreenTypeOf(m_Bildumschaltung.GetPicture()));
+  return TRUE;
+}
+
+int CFktBild::SelectionMode() const {
+  switch (m_byType) {
+    case FKT_TYPE_TEMPLATE_FOCUS_ON:
+      return CBildAuswahlDlg::MODE_FRAME;
+    case FKT_TYPE_CLOSE_PICTURE:
+      return CBildAuswahlDlg::MODE_SCREEN_ALL;
+    case FKT_TYPE_CLOSE_TEMPLATE:
+      return CBildAuswahlDlg::MODE_FRAME_ALL;
+    default:
+      return CBildAuswahlDlg::MODE_SCREEN;
+  }
+}
+
+// The type of the screen in the screen infos of the function's project, or of the running
+// project when the parameters name a project; -1 when they do not hold the screen.
+DWORD CFktBild::ScreenTypeOf(const CString& strScreen) const {
+  CProjekt* pProjekt = m_Bildumschaltung.GetProjectName().IsEmpty() ? GetProjekt() : RunningProjekt();
+  const CPictureInfosRT* pInfos = pProjekt != nullptr ? pProjekt->GetPictureInfos() : nullptr;
+  CPictureInfo* pInfo = nullptr;
+  if (pInfos == nullptr || !pInfos->GetInfos().Lookup(strScreen, pInfo) || pInfo == nullptr) return static_cast<DWORD>(-1);
+  return pInfo->GetNumber();
 }
 
 // The filter of the target screen type, made anew when the type changed, and offered to the
 // operator when it is entered at run time.
 BOOL CFktBild::PrepareFilter(DWORD dwOldWndType) {
-  if (m_pFilter == nullptr || m_Bildumschaltung.GetWndType() != dwOldWndType) CreateFilter(GetProjekt(), GetFilterClass());
+  if (m_pFilter == nullptr || m_Bildumschaltung.GetWndType() != dwOldWndType) {
+    // The old type's filter never goes to a screen of another type, even when the new type has
+    // no filter class.
+    delete m_pFilter;
+    m_pFilter = nullptr;
+    CreateFilter(GetProjekt(), GetFilterClass());
+  }
   if (m_pFilter == nullptr) return FALSE;
   if (m_pFilter->IsInputRT()) {
     CString title;

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/variant.h"
+#include "qvtools/DrvCmdInit.h"
 #include "qvtools/QV_Variant.h"
+#include "qvtools/WP_WS.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 
@@ -29,8 +31,17 @@ class SystemValueRecorder {
       Values().push_back(std::to_string(wNumber) + "=" + std::to_string(dwValue));
       return TRUE;
     };
+    entry.pfnPokeForSy = [](CSysMathGlobal&, CDrvCmdPokeValue& cmd) -> BOOL {
+      for (INT_PTR i = 0; i < cmd.GetData().GetSize(); ++i) {
+        const WP& value = *cmd.GetData().GetAt(i);
+        Pokes().push_back(std::to_string(value.GetKanalNummer()) + "=" +
+                          std::to_string(static_cast<int>(value.COleVariantToDouble())));
+      }
+      return TRUE;
+    };
     m_projekt.CreateSysMath(FALSE);
     Values().clear();
+    Pokes().clear();
   }
   ~SystemValueRecorder() {
     m_projekt.DeleteSysMath(FALSE);
@@ -45,11 +56,21 @@ class SystemValueRecorder {
     values.swap(Values());
     return values;
   }
+  // The writes to the driver's variables since the last call.
+  std::vector<std::string> TakePokes() {
+    std::vector<std::string> pokes;
+    pokes.swap(Pokes());
+    return pokes;
+  }
 
  private:
   static std::vector<std::string>& Values() {
     static std::vector<std::string> values;
     return values;
+  }
+  static std::vector<std::string>& Pokes() {
+    static std::vector<std::string> pokes;
+    return pokes;
   }
   static int& Dummy() {
     static int n = 0;

@@ -12,6 +12,7 @@
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Screens/BildView.h"
 #include "vynor/Screens/MonitorRT.h"
+#include "vynor/Treiber/Trb.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/vynFunctions/FktAlarm.h"
 #include "vynor/vynFunctions/FktBild.h"
@@ -165,6 +166,53 @@ TEST_F(FktAlarmTest, GroupsAndClassesSwitchTheirFlagAndUnknownOnesChangeNothing)
   EXPECT_EQ(alarm.m_bAktiv, 0);
   EXPECT_EQ(Setting(), 0);
   EXPECT_EQ(ParamText(list), u"Alarm Message List OFF");
+}
+
+TEST_F(FktAlarmTest, AGroupOrClassWritesItsSwitchedOnStateIntoItsStatusVariable) {
+  SystemValueRecorder system(*plant);
+  CVerbindungsListe connections(plant.get());
+  plant->SetVerbindungsListe(&connections);
+  auto* pTrb = new CTrb(plant.get(), u"SYSDRV", u"System");
+  pTrb->SetDriverId(3);
+  ASSERT_EQ(verw.AddTrb(pTrb), 3u);
+  for (DWORD dwId : {21u, 22u}) verw.AddVariable(new CVariableRT(plant.get(), dwId, nullptr, 3, 0));
+  CGruppenListe classes(plant.get(), 2);
+  plant->SetAlarmContainers(&groups, &classes, nullptr);
+  auto* pGroup = new CGruppe(plant.get());
+  pGroup->m_Variable.SetId(21);
+  groups.SetAt(5, u"G5", pGroup);
+  auto* pClass = new CGruppe(plant.get());
+  pClass->m_Variable.SetId(22);
+  pClass->m_bAus = TRUE;
+  classes.SetAt(2, u"K2", pClass);
+  auto* pWithout = new CGruppe(plant.get());
+  groups.SetAt(6, u"G6", pWithout);
+
+  struct Case {
+    int nActionType, nIndex, nAction;
+    std::vector<std::string> pokes;
+  };
+  const Case cases[] = {
+      {CFktAlarmGruppenKlassen::GROUP, 5, CFktAlarmGruppenKlassen::TOGGLE, {"21=0"}},
+      {CFktAlarmGruppenKlassen::GROUP, 5, CFktAlarmGruppenKlassen::TOGGLE, {"21=1"}},
+      {CFktAlarmGruppenKlassen::GROUP, 5, CFktAlarmGruppenKlassen::ON, {"21=1"}},
+      {CFktAlarmGruppenKlassen::CLASS, 2, CFktAlarmGruppenKlassen::ON, {"22=1"}},
+      {CFktAlarmGruppenKlassen::CLASS, 2, CFktAlarmGruppenKlassen::OFF, {"22=0"}},
+      {CFktAlarmGruppenKlassen::GROUP, 6, CFktAlarmGruppenKlassen::OFF, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nIndex);
+    CFktAlarmGruppenKlassen function(plant.get());
+    function.m_nActionType = c.nActionType;
+    function.m_nIndex = c.nIndex;
+    function.m_nAction = c.nAction;
+    EXPECT_TRUE(function.Execute(nullptr, nullptr));
+    EXPECT_EQ(system.TakePokes(), c.pokes);
+  }
+  EXPECT_TRUE(pClass->m_bAus);
+  EXPECT_TRUE(pWithout->m_bAus) << "switched without a status variable to write";
+  plant->SetAlarmContainers(&groups, nullptr, nullptr);
+  plant->SetVerbindungsListe(nullptr);
 }
 
 TEST_F(FktAlarmTest, TheGroupConnectionRecordAndItsTexts) {

@@ -2,6 +2,7 @@
 // it sends to a recording main window, its parameter text, copies and the factory rows.
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "../../Dynele32/tests/DynEleVarTesting.h"
@@ -15,6 +16,8 @@
 #include "vynor/Screens/BildFilter.h"
 #include "vynor/Screens/MonitorAdmin.h"
 #include "vynor/Screens/BildDoc.h"
+#include "vynor/Screens/ScreensTexts.h"
+#include "vynor/vynFunctions/FktAlarm.h"
 #include "vynor/vynFunctions/FktBild.h"
 #include "vynor/vynFunctions/FktBildZurueck.h"
 #include "vynor/vynFunctions/FktListe.h"
@@ -222,13 +225,10 @@ TEST_F(FktBildTest, ExecuteSendsTheTypesCommandToTheMainWindow) {
   EXPECT_FALSE(function.Execute(nullptr, nullptr));
   app.m_pMainWnd = &main.wnd();
 
-  // A screen switch without a filter class, or choosing its screen at run time, sends nothing.
+  // A screen switch without a filter class sends nothing.
   g_commands.clear();
   CFktBild noFilter(plant.get(), FKT_TYPE_PICTURE);
   EXPECT_FALSE(noFilter.Execute(nullptr, nullptr));
-  CFktBild chosen(plant.get(), FKT_TYPE_CLOSE_PICTURE);
-  chosen.GetBildumschaltung().SetFlags(QV_CBildumschaltung::FLAG_FILTER_RT);
-  EXPECT_FALSE(chosen.Execute(nullptr, nullptr));
   EXPECT_TRUE(g_commands.empty());
   app.m_pMainWnd = nullptr;
 }
@@ -494,4 +494,95 @@ TEST_F(FktBildTypesTest, AScreenBackEntryByFunctionRunsTheScreenSwitchAgainWithT
   plant->SetFktQueue(nullptr);
   plant->SetFktListe(nullptr);
   app.m_pMainWnd = nullptr;
+}
+
+namespace {
+
+// The operator of the screen selection dialog: picks the line with the text (none: no line)
+// and confirms, or cancels.
+class SelectionOperator : public msgbox_test::Operator {
+ public:
+  SelectionOperator(std::u16string line, bool bConfirm, std::u16string* pCaption = nullptr)
+      : Operator(
+            u"Scroll to monitor",
+            [line, pCaption](HWND hDlg) {
+              if (pCaption != nullptr) *pCaption = msgbox_test::Text(hDlg);
+              const LRESULT nLine =
+                  line.empty() ? -1
+                               : ::SendDlgItemMessage(hDlg, IDC_BA_LIST, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                      reinterpret_cast<LPARAM>(line.c_str()));
+              ::SendDlgItemMessage(hDlg, IDC_BA_LIST, LB_SETCURSEL, static_cast<WPARAM>(nLine), 0);
+            },
+            [bConfirm](HWND hDlg) { ::SendMessage(hDlg, WM_COMMAND, bConfirm ? IDOK : IDCANCEL, 0); }) {}
+};
+
+}  // namespace
+
+TEST_F(FktBildTypesTest, AChoiceAtRunTimeTakesTheScreenAndItsTypeFromTheSelectionDialog) {
+  projekt_test::Display display;
+  for (const auto& [pszName, pszDisplay, dwType] : {std::tuple{u"B1", u"Overview", 0u}, std::tuple{u"B8", u"Trend", 8u}}) {
+    auto* pInfo = new CPictureInfo;
+    pInfo->SetName(pszName);
+    pInfo->SetDisplayName(pszDisplay);
+    pInfo->SetThirdName(u"_F");
+    pInfo->SetNumber(dwType);
+    plant->GetPictureInfos()->AddInfo(pInfo);
+  }
+  CFktBild function(plant.get(), FKT_TYPE_PICTURE);
+  QV_CBildumschaltung& params = function.GetBildumschaltung();
+  params.SetFlags(QV_CBildumschaltung::FLAG_FILTER_RT);
+  params.SetPicture(u"B1");
+
+  // Confirmed: the screen, its type and the type's filter.
+  {
+    SelectionOperator chooser(u"Trend", true);
+    EXPECT_TRUE(function.RuntimeInput(nullptr, 0));
+    EXPECT_TRUE(chooser.found());
+  }
+  EXPECT_EQ(params.GetPicture(), u"B8");
+  EXPECT_EQ(params.GetWndType(), 8u);
+  ASSERT_NE(function.GetFilter(), nullptr);
+  EXPECT_EQ(function.GetFilter()->GetRuntimeClass(), RUNTIME_CLASS(CTestBildFilter));
+
+  // Cancelled: FALSE, nothing changes.
+  {
+    SelectionOperator chooser(u"Overview", false);
+    EXPECT_FALSE(function.RuntimeInput(nullptr, 0));
+    EXPECT_TRUE(chooser.found());
+  }
+  EXPECT_EQ(params.GetPicture(), u"B8");
+
+  // A screen the infos do not hold is of type -1, which has no filter: the switch cannot run,
+  // and the old type's filter is gone.
+  params.SetPicture(u"B1");
+  {
+    SelectionOperator chooser(u"", true);
+    EXPECT_FALSE(function.RuntimeInput(nullptr, 0));
+    EXPECT_TRUE(chooser.found());
+  }
+  EXPECT_EQ(params.GetPicture(), u"");
+  EXPECT_EQ(params.GetWndType(), static_cast<DWORD>(-1));
+  EXPECT_EQ(function.GetFilter(), nullptr);
+
+  // The frame types choose frames and keep the screen type.
+  CFktBild focus(plant.get(), FKT_TYPE_TEMPLATE_FOCUS_ON);
+  focus.GetBildumschaltung().SetFlags(QV_CBildumschaltung::FLAG_FILTER_RT);
+  focus.GetBildumschaltung().SetWndType(5);
+  std::u16string caption;
+  {
+    SelectionOperator chooser(u"", true, &caption);
+    EXPECT_TRUE(focus.RuntimeInput(nullptr, 0));
+    EXPECT_TRUE(chooser.found());
+  }
+  EXPECT_EQ(caption, u"Select frame");
+  EXPECT_EQ(focus.GetBildumschaltung().GetWndType(), 5u);
+
+  // The blink acknowledgement chooses in the frame choice too.
+  CFktAlarmBlinkQuitieren blink(plant.get());
+  for (bool bConfirm : {true, false}) {
+    SelectionOperator chooser(u"", bConfirm, &caption);
+    EXPECT_EQ(blink.RuntimeInput(nullptr, 0), bConfirm ? TRUE : FALSE);
+    EXPECT_TRUE(chooser.found());
+    EXPECT_EQ(caption, u"Select frame");
+  }
 }

@@ -55,10 +55,11 @@ class CvynOrPage : public CPropertyPage {
   LRESULT OnPendingInput(WPARAM wParam, LPARAM lParam);
   // The help commands are swallowed.
   void OnHelp() {}
+  // The caption the sheet gives the page's tab when it makes it.
+  void SetCaption(const CString& caption);
   DECLARE_MESSAGE_MAP()
 
  private:
-  void SetCaption(const CString& caption);
 
   CString m_strCaption;
   BOOL m_bPendingInput = FALSE;

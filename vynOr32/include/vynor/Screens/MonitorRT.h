@@ -202,6 +202,14 @@ class CMonitorRTMap {
   std::vector<std::unique_ptr<CMonitorRT>> m_owned;
   std::map<SHORT, CMonitorRT*> m_monitors;
   std::vector<VirtualScreenDef> m_virtualScreens;
+  // The operator's monitor choice: the profile's cancel text, time-out and cancel option.
+  struct Choice {
+    CString m_strChoiceCancelText;
+    SHORT m_bChoiceCancelTextOn = 0;
+    SHORT m_nChoiceTimeout = 0;
+    SHORT m_bChoiceTimeoutOn = 0;
+    SHORT m_nChoiceCancelOption = 0;
+  } m_choice;
   CWnd* m_pFrameParent = nullptr;
   CBildTypMap* m_pBildTypMap = nullptr;
   CSchablonenWnd* m_pFocusFrame = nullptr;

@@ -94,8 +94,9 @@ class CFktAlarmBlinkQuitieren : public CFktBase {
   // Finds the open window of the target screen through the main window and has it acknowledge
   // its blinking; FALSE when the screen is not open.
   BOOL Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) override;
-  // The screen selection dialog is not in this runtime.
-  BOOL RuntimeInput(HWND, LPARAM) override { return NotAvailable(u"screen selection dialog"); }
+  // The operator chooses the screen in the frame choice of the screen selection dialog; FALSE
+  // when cancelled.
+  BOOL RuntimeInput(HWND hWnd, LPARAM) override;
   // The target screen, "???" without one.
   BOOL GetParamText(CString& strText) override;
   BOOL CheckExecToken(LPARAM) override { return TRUE; }

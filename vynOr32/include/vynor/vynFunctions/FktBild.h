@@ -108,6 +108,8 @@ class CFktBild : public CFktBase {
   UINT GetWindowCommand() const;
   BOOL IsFrameType() const;
   BOOL SelectScreen(CWnd* pParent);
+  int SelectionMode() const;
+  DWORD ScreenTypeOf(const CString& strScreen) const;
   BOOL PrepareFilter(DWORD dwOldWndType);
   void BuildParamText(CString& strText);
   void StoreFilter(CArchive& ar, const QV_CVersion& version);

@@ -571,6 +571,7 @@ BOOL CArchEditView::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (LOWORD(wParam)) {
     case AE_ID_SELECT_ARCHIVE: OnSelectArchive(); return TRUE;
     case AE_ID_SELECT_VALUES: OnSelectValues(); return TRUE;
+    case AE_ID_COLUMNS: OnColumns(); return TRUE;
     case AE_ID_CLOSE_ARCHIVE: OnCloseArchive(); return TRUE;
     case AE_ID_PRINT: OnPrint(); return TRUE;
     case AE_ID_DELETE: OnDeleteValues(); return TRUE;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/afx_ctl.h"
 #include "platform/ui.h"
 #include "vynor/Archiv/ArchDat.h"
+#include "vynor/Archiv/ArchEditColumnDlg.h"
 #include "vynor/Archiv/ArchivDaten.h"
 #include "vynor/Archiv/ArchivFileHeader.h"
 #include "vynor/Archiv/ArchivRecord.h"
@@ -123,8 +125,10 @@ class TestScreen : public CArchEditView {
 
   std::vector<CString> m_questions;
   std::vector<int> m_answers;
+  std::function<BOOL(CArchEditColumnDlg&)> m_columns;
 
  protected:
+  BOOL RunColumnDialog(CArchEditColumnDlg& dialog) override { return m_columns ? m_columns(dialog) : FALSE; }
   int Ask(const CString& strText, UINT) override {
     m_questions.push_back(strText);
     if (m_answers.empty()) return IDNO;
@@ -222,7 +226,7 @@ class ArchEditTest : public ::testing::Test {
 
   ZoneScope m_zone;
   ClockScope m_clock;
-  Plant m_plant;
+  Plant m_plant{"[ARCHEDIT]\r\nMULTITASKING=10\r\n"};
   projekt_test::Display m_display;
   CVariableRT* m_pVariable = nullptr;
   std::unique_ptr<CArchivVerw> m_pVerw;
@@ -368,6 +372,28 @@ TEST_F(ArchEditTest, PrintingPrintsEveryRowIntoTheArchiveDocument) {
   m_pScreen->Command(AE_ID_PRINT);
   EXPECT_GE(qvtest::PdfPageCount(m_plant.root().at("printer/Archiv.pdf")), 1);
   unsetenv("VYN_PRINTER_FOLDER");
+}
+
+// The column dialog starts from the project's settings; what it gives is written back, and a
+// width of 0 takes its column out of the rows and the title bar.
+TEST_F(ArchEditTest, TheColumnDialogWritesItsWidthsAndAZeroWidthRemovesTheColumn) {
+  m_pScreen->Apply(Filter());
+  ASSERT_TRUE(m_plant.projekt().WriteProfileInt(u"ARCHEDIT", u"VARIABLEBREITE", 7, 0));
+  int nOffered = -1;
+  m_pScreen->m_columns = [&](CArchEditColumnDlg& dialog) {
+    nOffered = dialog.m_widths[kColVariable];
+    dialog.m_widths[kColDate] = 0;
+    return TRUE;
+  };
+  m_pScreen->Command(AE_ID_COLUMNS);
+  EXPECT_EQ(nOffered, 7);
+  EXPECT_EQ(m_pScreen->GetWidths()[kColDate], 0);
+  EXPECT_EQ(m_pScreen->GetWidths()[kColVariable], 7);
+  EXPECT_EQ(m_plant.projekt().GetProfileInt(u"ARCHEDIT", u"DATUMBREITE", 18, 0), 0);
+  EXPECT_EQ(m_plant.projekt().GetProfileInt(u"ARCHEDIT", u"STATUSBREITE", 0, 0), 15);
+  m_pScreen->GetList()->UpdateWindow();
+  EXPECT_TRUE(qvui_test::PumpUntil([&] { return m_pScreen->GetHeader()->GetPixelWidth(kColDate) == 0; }));
+  EXPECT_GT(m_pScreen->GetHeader()->GetPixelWidth(kColVariable), 0);
 }
 
 TEST(ArchEditList, RowColoursFollowTheFirstStatusBitThatApplies) {

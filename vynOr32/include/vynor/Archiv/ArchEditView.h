@@ -12,6 +12,7 @@
 #include "vynor/Bilder/UsageCounter.h"
 #include "vynor/Screens/BildView.h"
 
+class CArchEditColumnDlg;
 class CArchivDaten;
 class CFilter;
 class CProjektRT;
@@ -85,6 +86,7 @@ class CArchEditView : public CBildView {
   void OnDeleteValues();
   void OnCloseArchive();
   void OnPrint();
+  void OnColumns();
 
   CArchEditList* GetList() const { return m_pList.get(); }
   CArchEditHeader* GetHeader() const { return m_pHeader.get(); }
@@ -115,6 +117,8 @@ class CArchEditView : public CBildView {
   // The filter page for the screen filter; TRUE on OK, with the page's two switches that
   // clear the selection.
   virtual BOOL RunValueFilter(BOOL& bClearSelection);
+  // The column dialog with its widths and font number set; TRUE on OK.
+  virtual BOOL RunColumnDialog(CArchEditColumnDlg& dialog);
 
  private:
   LRESULT OnApplyFilter(WPARAM wParam, LPARAM lParam);

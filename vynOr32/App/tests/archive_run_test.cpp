@@ -11,9 +11,14 @@
 #include "AppTesting.h"
 #include "RunTesting.h"
 #include "demo/DemoProject.h"
+#include "demo/RevisionScreen.h"
 #include "platform/kernel_paths.h"
 #include "vynor/App/VynorApp.h"
 #include "vynor/Archiv/ArchDat.h"
+#include "vynor/Archiv/ArchEditView.h"
+#include "vynor/Archiv/ArchivDaten.h"
+#include "vynor/Archiv/QV_ArchEditFilter.h"
+#include "vynor/Screens/BildDoc.h"
 #include "vynor/Archiv/ArchivFileHeader.h"
 #include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Archiv/QV_Archiv.h"
@@ -181,6 +186,48 @@ TEST_F(ArchiveRun, TheMomentaryValueReportRefusesWhenNoPrintJobIsAllowed) {
   ASSERT_EQ(pProjekt->GetProfileInt(u"DRUCKER", u"MAXPJ", 90, FALSE), 0);
   CFktVarMomentanDruck report(pProjekt);
   EXPECT_FALSE(report.Execute(nullptr, nullptr));
+  app_test::CloseApp(app);
+}
+
+// The start screen's "Revision" opens the revision screen on SR's last hour: its list shows the
+// ramp's records, and the button lies clear of every other element of the start screen.
+TEST_F(ArchiveRun, TheStartScreensRevisionButtonListsSRsRecords) {
+  CVynorApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CProjektRT* pProjekt = app.GetMainMember();
+  ASSERT_NE(pProjekt, nullptr);
+  ASSERT_TRUE(app_test::PumpUntil([&] { return ReadRecorded(*pProjekt).times.size() >= 3; }));
+  ASSERT_TRUE(app_test::PumpUntil([] { return app_test::FindScreenView(u"Start") != nullptr; }));
+  CBildView& start = *app_test::FindScreenView(u"Start");
+  int nOverlapping = 0;
+  for (POSITION pos = start.GetDoc()->m_EleList.GetHeadPosition(); pos != nullptr;) {
+    CEleObj* pElement = start.GetDoc()->m_EleList.GetNext(pos);
+    CRect rect, common;
+    pElement->GetRect(rect, FALSE, TRUE, TRUE);
+    if (common.IntersectRect(rect, DEMO_REVISION_BUTTON_RECT)) ++nOverlapping;
+  }
+  // The button itself.
+  EXPECT_EQ(nOverlapping, 1);
+  app_test::ClickScreenRect(start, DEMO_REVISION_BUTTON_RECT);
+  CArchEditView* pRevision = nullptr;
+  ASSERT_TRUE(app_test::PumpUntil([&] {
+    pRevision = dynamic_cast<CArchEditView*>(app_test::FindScreenView(DEMO_REVISION_SCREEN));
+    return pRevision != nullptr && pRevision->GetRowCount() >= 3;
+  }));
+  ASSERT_NE(pRevision->GetArchivDaten(), nullptr);
+  EXPECT_EQ(pRevision->GetTitle(), CString(DEMO_ARCHIVE_NAME));
+  // The newest row is a record of SR's open file, with its value.
+  const CWertDat* pLast = pRevision->GetList()->GetRecord(pRevision->GetList()->GetItemCount() - 1);
+  ASSERT_NE(pLast, nullptr);
+  CArchDat file(pProjekt, 0);
+  ASSERT_EQ(file.ReadArchivFile(DEMO_ARCHIVE_NAME), CArchDat::kRead);
+  ASSERT_EQ(file.GetChannelCount(), 1);
+  bool bFound = false;
+  for (POSITION pos = file.GetChannel(0)->GetFirstValue(); pos != nullptr && !bFound;) {
+    const CWertDat* pRecord = file.GetChannel(0)->GetNextValue(pos);
+    bFound = pRecord->GetTime() == pLast->GetTime() && pRecord->GetValue() == pLast->GetValue();
+  }
+  EXPECT_TRUE(bFound);
   app_test::CloseApp(app);
 }
 

@@ -446,7 +446,10 @@ void CArchEditView::OnArchiveFileDeleted(LPCWSTR pszName) {
   if (pszName == nullptr || m_pArchivDaten == nullptr) return;
   const CString strName(pszName);
   if (strName.Left(2).CompareNoCase(m_pArchivDaten->GetArchivName()) != 0) return;
-  if (m_pArchivDaten->FindFileByName(strName.Left(8)) == nullptr) return;
+  // The file's name without its extension names the loaded file (file names here are longer
+  // than eight characters).
+  const int nDot = strName.Find(u'.');
+  if (m_pArchivDaten->FindFileByName(nDot >= 0 ? strName.Left(nDot) : strName) == nullptr) return;
   AddDescriptionLine(Translated(IDS_ARCHEDIT_FILE_DELETED) + u" [" + strName + u"]", TRUE);
 }
 

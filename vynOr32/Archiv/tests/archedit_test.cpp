@@ -126,9 +126,18 @@ class TestScreen : public CArchEditView {
   std::vector<CString> m_questions;
   std::vector<int> m_answers;
   std::function<BOOL(CArchEditColumnDlg&)> m_columns;
+  // The operator's choice on the filter page: the screen filter changed, and the clearing switch.
+  std::function<void(QV_CArchEditFilter&)> m_valueFilter;
+  BOOL m_bClearSelection = FALSE;
 
  protected:
   BOOL RunColumnDialog(CArchEditColumnDlg& dialog) override { return m_columns ? m_columns(dialog) : FALSE; }
+  BOOL RunValueFilter(BOOL& bClearSelection) override {
+    if (!m_valueFilter) return FALSE;
+    m_valueFilter(*GetScreenFilter());
+    bClearSelection = m_bClearSelection;
+    return TRUE;
+  }
   int Ask(const CString& strText, UINT) override {
     m_questions.push_back(strText);
     if (m_answers.empty()) return IDNO;
@@ -394,6 +403,108 @@ TEST_F(ArchEditTest, TheColumnDialogWritesItsWidthsAndAZeroWidthRemovesTheColumn
   m_pScreen->GetList()->UpdateWindow();
   EXPECT_TRUE(qvui_test::PumpUntil([&] { return m_pScreen->GetHeader()->GetPixelWidth(kColDate) == 0; }));
   EXPECT_GT(m_pScreen->GetHeader()->GetPixelWidth(kColVariable), 0);
+}
+
+// Selecting by criteria marks the rows that meet them, leaves out the rows of a file changed on
+// disk (naming it), and with "Delete selection" selects nothing.
+TEST_F(ArchEditTest, SelectingValuesMarksTheRowsThatMeetTheCriteria) {
+  m_pScreen->Apply(Filter());
+  m_pScreen->m_valueFilter = [](QV_CArchEditFilter& filter) {
+    filter.m_nAllEntries = 0;
+    filter.m_nValue = 1;
+    filter.m_dMinValue = 10;
+    filter.m_dMaxValue = 100.5;
+  };
+  m_pScreen->Command(AE_ID_SELECT_VALUES);
+  std::vector<double> selected;
+  for (int nRow = m_pScreen->GetList()->GetNextItem(-1, LVNI_SELECTED); nRow >= 0;
+       nRow = m_pScreen->GetList()->GetNextItem(nRow, LVNI_SELECTED))
+    selected.push_back(m_pScreen->GetList()->GetRecord(nRow)->GetValue());
+  EXPECT_EQ(selected, (std::vector<double>{10.0, 100.0, 11.0, 12.0}));
+  EXPECT_TRUE(m_pScreen->Enabled(AE_ID_DELETE));
+
+  CArchDat* pFirst = m_pScreen->GetArchivDaten()->GetFile(0);
+  pFirst->SetModificationTime(static_cast<DWORD>(pFirst->GetFileStatus().m_mtime.GetTime()) - 100);
+  m_pScreen->Command(AE_ID_SELECT_VALUES);
+  EXPECT_EQ(m_pScreen->GetList()->GetSelectedCount(), 2u);
+  EXPECT_NE(m_pScreen->Description().back().Find(pFirst->GetName()), -1);
+
+  m_pScreen->m_bClearSelection = TRUE;
+  m_pScreen->Command(AE_ID_SELECT_VALUES);
+  EXPECT_EQ(m_pScreen->GetList()->GetSelectedCount(), 0u);
+  EXPECT_FALSE(m_pScreen->Enabled(AE_ID_DELETE));
+}
+
+// The description lists the criteria before the period; a deleted-file notice for a loaded file
+// of the archive goes on top, one for another archive adds nothing.
+TEST_F(ArchEditTest, TheDescriptionNamesTheCriteriaAndDeletedFiles) {
+  QV_CArchEditFilter filter = Filter();
+  filter.m_nAllEntries = 0;
+  filter.m_nVar = 1;
+  filter.GetSelVars().AddTail(ChannelName());
+  filter.m_nValue = 1;
+  filter.m_dMinValue = 1.5;
+  filter.m_dMaxValue = 250;
+  m_pScreen->Apply(filter);
+  std::vector<CString> lines = m_pScreen->Description();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_NE(lines[0].Find(u"\t:" + ChannelName()), -1) << CStringA(lines[0]).GetString();
+  EXPECT_NE(lines[1].Find(u"1.50"), -1) << CStringA(lines[1]).GetString();
+  EXPECT_NE(lines[2].Find(u"250.00"), -1) << CStringA(lines[2]).GetString();
+  const CString strLoaded = m_pScreen->GetArchivDaten()->GetFile(1)->GetName();
+  m_pScreen->SendMessage(WM_BILD_ARCHIVE_FILE_DELETED, 0, reinterpret_cast<LPARAM>(u"XY260701110000"));
+  EXPECT_EQ(m_pScreen->Description().size(), 4u);
+  const CString strNotice = strLoaded + u".ARX";
+  m_pScreen->SendMessage(WM_BILD_ARCHIVE_FILE_DELETED, 0, reinterpret_cast<LPARAM>(strNotice.GetString()));
+  lines = m_pScreen->Description();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_NE(lines[0].Find(u"[" + strNotice + u"]"), -1) << CStringA(lines[0]).GetString();
+}
+
+TEST_F(ArchEditTest, ARowWithoutVariableShowsQuestionMarksAndTheStatusTextLeavesHiddenBitsOut) {
+  ASSERT_TRUE(m_plant.projekt().ReadStatusTexts());
+  CArchDat file(&m_plant.projekt(), 0);
+  CKnlDat ohne(&m_plant.projekt(), &file);
+  const CWertDat wert(&m_plant.projekt(), &ohne, CArchivRecord(2.345, (1ULL << 0) | (1ULL << 21), kAt10, 250));
+  const CArchEditRowTexts texts = m_pScreen->GetList()->RowTexts(wert);
+  EXPECT_EQ(texts.columns[kColUnit], u"?");
+  EXPECT_EQ(texts.columns[kColState], u"?");
+  EXPECT_EQ(texts.columns[kColValue], u"2.35");
+  EXPECT_EQ(texts.columns[kColDate].Right(4), u".250");
+  TCHAR szBit0[10] = {};
+  m_plant.projekt().GetStatusBitText(szBit0, 9, 0, FALSE);
+  EXPECT_EQ(texts.columns[kColStatus], CString(szBit0) + u" ");
+}
+
+// By time, equal times by name (equal names and times: -1); by variable, equal names by time;
+// unsorted: 1 for every pair.
+TEST_F(ArchEditTest, RowsCompareByTheSortMode) {
+  CArchDat file(&m_plant.projekt(), 0);
+  file.InitFromArchive(*m_pArchiv);
+  CKnlDat& kanal = *file.GetChannel(0);
+  CKnlDat ohne(&m_plant.projekt(), &file);
+  const CWertDat frueh(&m_plant.projekt(), &kanal, CArchivRecord(1.0, 0, kAt10, 0));
+  const CWertDat spaet(&m_plant.projekt(), &kanal, CArchivRecord(1.0, 0, kAt10 + 1, 0));
+  const CWertDat ohneName(&m_plant.projekt(), &ohne, CArchivRecord(1.0, 0, kAt10 + 1, 0));
+  struct Fall {
+    int nMode;
+    const CWertDat* pA;
+    const CWertDat* pB;
+    int nResult;
+  };
+  const Fall faelle[] = {
+      {0, &frueh, &spaet, -1}, {0, &spaet, &frueh, 1}, {0, &spaet, &spaet, -1}, {0, &spaet, &ohneName, 1},
+      {0, &ohneName, &spaet, -1}, {1, &spaet, &ohneName, 1}, {1, &frueh, &spaet, -1}, {1, &spaet, &frueh, 1},
+      {2, &frueh, &spaet, 1}, {2, &spaet, &frueh, 1}, {-1, &frueh, &spaet, 0},
+  };
+  CArchEditList* pList = m_pScreen->GetList();
+  for (const Fall& fall : faelle) {
+    pList->SetSortMode(fall.nMode);
+    EXPECT_EQ(CArchEditList::CompareRows(reinterpret_cast<LPARAM>(fall.pA), reinterpret_cast<LPARAM>(fall.pB),
+                                         reinterpret_cast<LPARAM>(pList)),
+              fall.nResult)
+        << fall.nMode;
+  }
 }
 
 TEST(ArchEditList, RowColoursFollowTheFirstStatusBitThatApplies) {

@@ -82,13 +82,24 @@ class TestScreen : public CArchEditView {
 
   // The screen filter handed over as a screen switch hands it, then the posted load.
   void Apply(const QV_CArchEditFilter& filter) {
-    const int nLoads = m_nLoads;
+    const int nLoads = Loads();
     SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(&filter));
-    EXPECT_TRUE(qvui_test::PumpUntil([&] { return m_nLoads > nLoads; }));
+    EXPECT_TRUE(qvui_test::PumpUntil([&] { return Loads() > nLoads; }));
   }
+  // The loads that ended; kept outside the window, which a load may outlive.
+  static int& Loads() {
+    static int nLoads = 0;
+    return nLoads;
+  }
+  static constexpr UINT kDestroy = WM_APP + 1;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kDestroy) {
+      DestroyWindow();
+      return 0;
+    }
+    const bool bLoad = message == WM_BILD_SET_FILTER && wParam == 1;
     const LRESULT result = CArchEditView::WindowProc(message, wParam, lParam);
-    if (message == WM_BILD_SET_FILTER && wParam == 1) ++m_nLoads;
+    if (bLoad) ++Loads();
     return result;
   }
   CString Text(UINT nId) const {
@@ -145,9 +156,6 @@ class TestScreen : public CArchEditView {
     m_answers.erase(m_answers.begin());
     return nAnswer;
   }
-
- private:
-  int m_nLoads = 0;
 };
 
 // The archive SR records variable 1 in hourly files; three closed files from 10:00 lie on disk,
@@ -155,7 +163,8 @@ class TestScreen : public CArchEditView {
 // status bit 18.
 class ArchEditTest : public ::testing::Test {
  protected:
-  ArchEditTest() : m_zone("Europe/Berlin"), m_clock(kAt10 + 3 * kHour + 30 * kMinute) {
+  explicit ArchEditTest(const std::string& ini = "[ARCHEDIT]\r\nMULTITASKING=10\r\n")
+      : m_zone("Europe/Berlin"), m_clock(kAt10 + 3 * kHour + 30 * kMinute), m_plant(ini) {
     m_pVariable = m_plant.System(1, 0, 8);
     m_pVariable->SetName(u"Ramp");
     m_pVerw = std::make_unique<CArchivVerw>(&m_plant.projekt());
@@ -235,7 +244,7 @@ class ArchEditTest : public ::testing::Test {
 
   ZoneScope m_zone;
   ClockScope m_clock;
-  Plant m_plant{"[ARCHEDIT]\r\nMULTITASKING=10\r\n"};
+  Plant m_plant;
   projekt_test::Display m_display;
   CVariableRT* m_pVariable = nullptr;
   std::unique_ptr<CArchivVerw> m_pVerw;
@@ -505,6 +514,23 @@ TEST_F(ArchEditTest, RowsCompareByTheSortMode) {
               fall.nResult)
         << fall.nMode;
   }
+}
+
+// With MULTITASKING 1 the message pump runs after every row; a screen closed meanwhile ends the
+// filling at once and goes when the load returns, untouched after that.
+class ArchEditPumpTest : public ArchEditTest {
+ protected:
+  ArchEditPumpTest() : ArchEditTest("[ARCHEDIT]\r\nMULTITASKING=1\r\n") {}
+};
+
+TEST_F(ArchEditPumpTest, AScreenClosedWhileItsRowsAreInsertedEndsTheFilling) {
+  const HWND hScreen = m_pScreen->GetSafeHwnd();
+  QV_CArchEditFilter filter = Filter();
+  const int nLoads = TestScreen::Loads();
+  m_pScreen->SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(&filter));
+  m_pScreen->PostMessage(TestScreen::kDestroy, 0, 0);
+  m_pScreen = nullptr;
+  EXPECT_TRUE(qvui_test::PumpUntil([&] { return TestScreen::Loads() > nLoads && !::IsWindow(hScreen); }));
 }
 
 TEST(ArchEditList, RowColoursFollowTheFirstStatusBitThatApplies) {

@@ -140,8 +140,11 @@ class TestScreen : public CArchEditView {
   // The operator's choice on the filter page: the screen filter changed, and the clearing switch.
   std::function<void(QV_CArchEditFilter&)> m_valueFilter;
   BOOL m_bClearSelection = FALSE;
+  // The archive chosen in the selection dialog: the screen filter changed; false cancels.
+  std::function<bool(QV_CArchEditFilter&)> m_archiveChoice;
 
  protected:
+  BOOL RunArchiveSelection() override { return m_archiveChoice && m_archiveChoice(*GetScreenFilter()); }
   BOOL RunColumnDialog(CArchEditColumnDlg& dialog) override { return m_columns ? m_columns(dialog) : FALSE; }
   BOOL RunValueFilter(BOOL& bClearSelection) override {
     if (!m_valueFilter) return FALSE;
@@ -514,6 +517,33 @@ TEST_F(ArchEditTest, RowsCompareByTheSortMode) {
               fall.nResult)
         << fall.nMode;
   }
+}
+
+// Choosing an archive makes a default screen filter when the screen has none and loads what the
+// selection dialog put into it; with an unsaved revision it asks first, and Cancel keeps it.
+TEST_F(ArchEditTest, SelectingAnArchiveLoadsItAndAsksBeforeDroppingARevision) {
+  QV_CArchEditFilter chosen = Filter();
+  m_pScreen->m_archiveChoice = [&](QV_CArchEditFilter& filter) {
+    filter.Assign(&chosen);
+    return true;
+  };
+  ASSERT_EQ(m_pScreen->GetScreenFilter(), nullptr);
+  m_pScreen->Command(AE_ID_SELECT_ARCHIVE);
+  ASSERT_NE(m_pScreen->GetScreenFilter(), nullptr);
+  EXPECT_EQ(m_pScreen->GetRowCount(), 9);
+  EXPECT_EQ(m_pScreen->GetTitle(), u"SR");
+  m_pScreen->Select({0});
+  m_pScreen->m_answers = {IDYES, IDCANCEL};
+  m_pScreen->Command(AE_ID_DELETE);
+  m_pScreen->Command(AE_ID_SELECT_ARCHIVE);
+  EXPECT_TRUE(m_pScreen->IsModified());
+  EXPECT_EQ(m_pScreen->GetList()->GetItemCount(), 8);
+  // No drops the revision and loads the archive anew.
+  m_pScreen->m_answers = {IDNO};
+  m_pScreen->Command(AE_ID_SELECT_ARCHIVE);
+  EXPECT_FALSE(m_pScreen->IsModified());
+  EXPECT_EQ(m_pScreen->GetList()->GetItemCount(), 9);
+  EXPECT_EQ(m_pScreen->m_questions.size(), 3u);
 }
 
 // With MULTITASKING 1 the message pump runs after every row; a screen closed meanwhile ends the

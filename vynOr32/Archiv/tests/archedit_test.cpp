@@ -32,6 +32,7 @@
 #include "vynor/Dynele32/EleFenst.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/BildDoc.h"
+#include "vynor/Users/UserListe.h"
 #include "vynor/Variablen/VariableRT.h"
 
 namespace {
@@ -544,6 +545,26 @@ TEST_F(ArchEditTest, SelectingAnArchiveLoadsItAndAsksBeforeDroppingARevision) {
   EXPECT_FALSE(m_pScreen->IsModified());
   EXPECT_EQ(m_pScreen->GetList()->GetItemCount(), 9);
   EXPECT_EQ(m_pScreen->m_questions.size(), 3u);
+}
+
+// Without the revision right (action 5 needs a level the logged-in user lacks) the editing
+// elements are off once the screen hears of the user change; choosing and printing stay.
+TEST_F(ArchEditTest, WithoutTheRevisionRightTheEditingElementsAreDisabled) {
+  m_pScreen->Apply(Filter());
+  m_pScreen->Select({0});
+  ASSERT_TRUE(m_pScreen->Enabled(AE_ID_DELETE));
+  CUserListe users(&m_plant.projekt());
+  users.SetActionLevel(CArchEditView::kRevisionAction, 5);
+  m_plant.projekt().SetUserListe(&users);
+  m_pScreen->SendMessage(WM_BILD_USER_CHANGED, 0, 0);
+  EXPECT_FALSE(m_pScreen->HasRevisionRight());
+  for (UINT nId : {AE_ID_SELECT_VALUES, AE_ID_SAVE_MARK, AE_ID_SELECTED_CMD, AE_ID_SINGLE_CMD, AE_ID_DELETE})
+    EXPECT_FALSE(m_pScreen->Enabled(nId)) << nId;
+  for (UINT nId : {AE_ID_SELECT_ARCHIVE, AE_ID_COLUMNS, AE_ID_PRINT, AE_ID_CLOSE_ARCHIVE})
+    EXPECT_TRUE(m_pScreen->Enabled(nId)) << nId;
+  m_plant.projekt().SetUserListe(nullptr);
+  m_pScreen->SendMessage(WM_BILD_USER_CHANGED, 0, 0);
+  EXPECT_TRUE(m_pScreen->Enabled(AE_ID_DELETE));
 }
 
 // With MULTITASKING 1 the message pump runs after every row; a screen closed meanwhile ends the

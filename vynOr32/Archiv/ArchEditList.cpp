@@ -58,6 +58,17 @@ void Remeasure(CListCtrl& list) {
   list.SendMessage(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
 }
 
+// The client area filled with the colour; false when the brush cannot be made (the base erases).
+bool Erase(CWnd& wnd, HDC hDC, COLORREF color) {
+  HBRUSH hBrush = ::CreateSolidBrush(color);
+  if (hBrush == nullptr) return false;
+  CRect client;
+  wnd.GetClientRect(&client);
+  ::FillRect(hDC, &client, hBrush);
+  ::DeleteObject(hBrush);
+  return true;
+}
+
 BOOL ShowsArchiveFileColumn() { return QV_GetPrivateProfileInt(kSection, u"KURZBEZEICHNUNG", 0, nullptr) != 0; }
 
 }  // namespace
@@ -278,15 +289,9 @@ void CArchEditList::OnHScroll(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CArchEditList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_ERASEBKGND: {
-      CRect client;
-      GetClientRect(&client);
-      HBRUSH hBrush = ::CreateSolidBrush(GetRGBValue(m_Projekt.GetProjekt(), m_dwBackColor));
-      if (hBrush == nullptr) break;
-      ::FillRect(reinterpret_cast<HDC>(wParam), &client, hBrush);
-      ::DeleteObject(hBrush);
-      return TRUE;
-    }
+    case WM_ERASEBKGND:
+      if (Erase(*this, reinterpret_cast<HDC>(wParam), GetRGBValue(m_Projekt.GetProjekt(), m_dwBackColor))) return TRUE;
+      break;
     case WM_HSCROLL:
       OnHScroll(wParam, lParam);
       break;
@@ -297,6 +302,7 @@ LRESULT CArchEditList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     }
     case WM_LBUTTONDBLCLK: {
+      if (m_pView == nullptr) break;
       CBildViewBusyGuard guard(*m_pView);
       if (!m_pView->HasRevisionRight() || GetItemCount() == 0 || GetSelectedCount() == 0) return 0;
       break;
@@ -353,15 +359,9 @@ void CArchEditHeader::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
 
 LRESULT CArchEditHeader::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_ERASEBKGND: {
-      CRect client;
-      GetClientRect(&client);
-      HBRUSH hBrush = ::CreateSolidBrush(m_color);
-      if (hBrush == nullptr) break;
-      ::FillRect(reinterpret_cast<HDC>(wParam), &client, hBrush);
-      ::DeleteObject(hBrush);
-      return TRUE;
-    }
+    case WM_ERASEBKGND:
+      if (Erase(*this, reinterpret_cast<HDC>(wParam), m_color)) return TRUE;
+      break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_LBUTTONDBLCLK:

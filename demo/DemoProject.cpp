@@ -11,6 +11,7 @@
 #include "demo/ListsScreens.h"
 #include "demo/TrendScreen.h"
 #include "demo/FilterScreens.h"
+#include "demo/RevisionScreen.h"
 #include "platform/text.h"
 #include "qvtools/AddressInfo.h"
 #include "qvtools/DrvCfg.h"
@@ -669,6 +670,7 @@ CDemoProject MakeDemoProject(const CString& directory) {
   AddListsScreens(demo);
   AddTrendScreen(demo);
   AddFilterScreens(demo);
+  AddRevisionScreen(demo);
   AddLoginButtons(demo);
   AddMenuDemo(demo);
   ShowAlarmListAtStart(demo);

@@ -18,6 +18,8 @@
 #include "qvtools/QV_Thread.h"
 #include "qvtools/QV_ThreadSwitch.h"
 #include "vynor/App/AppTexts.h"
+#include "vynor/Archiv/ArchEditView.h"
+#include "vynor/Archiv/QV_ArchEditFilter.h"
 #include "vynor/App/HtmlWnd.h"
 #include "vynor/App/KeyToolWnd.h"
 #include "vynor/Ew_Trend/EW_TrendWnd.h"
@@ -337,6 +339,7 @@ void CVynor::RegisterScreenTypes() {
       {BILD_TYPE_ZEITFILTER, &CreateTimeFilterScreen, RUNTIME_CLASS(CPicTimeFilter)},
       {BILD_TYPE_AMLFILTER, &CreateAmlFilterScreen, RUNTIME_CLASS(CPicAmlFilter)},
       {BILD_TYPE_CELFILTER, &CreateCelFilterScreen, RUNTIME_CLASS(CPicCelFilter)},
+      {BILD_TYPE_ARCHEDIT, &CreateArchEditView, RUNTIME_CLASS(QV_CArchEditFilter)},
   };
   for (const ScreenType& type : types) {
     auto* pInfo = new CBildTypInfo;

@@ -9,6 +9,7 @@
 #include "vynor/Archiv/ArchivRecord.h"
 #include "vynor/Archiv/KnlDat.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Variablen/VariableRT.h"
 
 namespace {
@@ -19,6 +20,7 @@ constexpr char16_t kNichtAnsprechbar[] =
 constexpr ULONGLONG kMaxFormBytes = 0xFFFFFF;
 constexpr int kStatusChars = 9;
 constexpr int kTimeChars = 64;
+constexpr int kLimitChars = 100;
 
 struct KeywordName {
   const char16_t* pszName;
@@ -96,18 +98,28 @@ void CArvPrinter::BuildDefaultBody() {
   SetParsedBody(line);
 }
 
-CString CArvPrinter::StatusText(ULONGLONG nStatus) const {
+CString CArvPrinter::StatusTexts(CProjekt* pProjekt, ULONGLONG nStatus, int nChars) {
   CString strText;
-  CProjekt* pProjekt = GetProjekt();
   if (pProjekt == nullptr) return strText;
+  std::vector<TCHAR> shortText(static_cast<std::size_t>(nChars) + 1);
   for (int nBit = 0; nBit < 64; ++nBit) {
     if ((nStatus & (1ULL << nBit)) == 0 || IsHiddenStatusBit(nBit)) continue;
-    TCHAR szShort[kStatusChars + 1] = {};
-    if (pProjekt->GetStatusBitText(szShort, kStatusChars + 1, nBit, FALSE) < 0) szShort[0] = 0;
-    strText += szShort;
+    shortText[0] = 0;
+    if (pProjekt->GetStatusBitText(shortText.data(), nChars + 1, nBit, FALSE) < 0) shortText[0] = 0;
+    strText += shortText.data();
     strText += u' ';
   }
   return strText;
+}
+
+CString CArvPrinter::LimitText(CVariableRT* pVariable, const CArchivRecord& record, CProjekt* pProjekt) {
+  if (pVariable == nullptr || pVariable->IsStringValue() || record.IsText() || pVariable->GetMatrixState() == nullptr)
+    return CString();
+  W value(pVariable->GetStoredValue());
+  value.SetStatus(record.GetStatus());
+  value.SetWert(pVariable->ValueToRaw(record.GetValue()));
+  const CString strText = pVariable->GetMatrixState()->QueryStateText(value, kLimitChars);
+  return pProjekt != nullptr && !strText.IsEmpty() ? pProjekt->Translate(strText) : strText;
 }
 
 CString CArvPrinter::FieldText(int nKeyword, const CWertDat* pValue) const {
@@ -147,15 +159,16 @@ CString CArvPrinter::FieldText(int nKeyword, const CWertDat* pValue) const {
       }
       break;
     case kStatus:
-      if (pValue != nullptr) strText = StatusText(pValue->GetStatus());
+      if (pValue != nullptr) strText = StatusTexts(pProjekt, pValue->GetStatus(), kStatusChars);
       break;
     case kArchivName:
       if (pValue != nullptr && pValue->GetKanal() != nullptr && pValue->GetKanal()->GetArchDat() != nullptr)
         strText = pValue->GetKanal()->GetArchDat()->GetName();
       break;
+    case kAMeldung:
+      if (pValue != nullptr) strText = LimitText(pVariable, *pValue, pValue->GetProjekt() != nullptr ? pValue->GetProjekt() : pProjekt);
+      break;
     default:
-      // kAMeldung: finding the limit an archived value violates needs a side-effect-free limit
-      // evaluation, which the limit matrix does not offer yet; the field stays empty.
       break;
   }
   return strText;

@@ -1,13 +1,28 @@
 #include "vynor/MainFrame/FontComboBox.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/ui.h"
 #include "vynor/App/Schrift.h"
+#include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Screens/ScreensTexts.h"
 
 namespace {
 
 const char16_t kProbe[] = u"ABCDEFG";
+
+void AddFonts(CSchriften* pList, std::vector<CSchrift*>& fonts) {
+  if (pList == nullptr) return;
+  POSITION pos = pList->GetStartPosition();
+  while (pos != nullptr) {
+    WORD wNumber = 0;
+    CSchrift* pFont = nullptr;
+    pList->GetNextAssoc(pos, wNumber, pFont);
+    if (pFont != nullptr) fonts.push_back(pFont);
+  }
+}
 
 // The item's font handle, or null for the standard font.
 HFONT HandleOf(CSchrift* pFont) { return pFont != nullptr ? pFont->GetHandle() : nullptr; }
@@ -25,6 +40,19 @@ CString CFontComboBox::ItemText(CSchrift* pFont) {
   const bool bGlobal = pGlobal != nullptr && pFont->GetProjekt() == pGlobal;
   text.Format(bGlobal ? u"g(%d) - %s" : u"%d - %s", static_cast<int>(pFont->GetNumber()), name.GetString());
   return text;
+}
+
+void CFontComboBox::FillFonts(CProjekt* pProjekt, const CString& strNone) {
+  std::vector<CSchrift*> fonts;
+  AddFonts(pProjekt != nullptr ? pProjekt->GetSchriften() : nullptr, fonts);
+  CProjekt* pGlobal = CProjektListe::Get().GetGlobalProjekt();
+  if (pGlobal != nullptr && pGlobal != pProjekt) AddFonts(pGlobal->GetSchriften(), fonts);
+  // By number; at equal numbers the project's own font comes first.
+  std::stable_sort(fonts.begin(), fonts.end(),
+                   [](const CSchrift* a, const CSchrift* b) { return a->GetNumber() < b->GetNumber(); });
+  ResetContent();
+  AddString(strNone);
+  for (CSchrift* pFont : fonts) SetItemDataPtr(AddString(ItemText(pFont)), pFont);
 }
 
 CSchrift* CFontComboBox::FontAt(int nIndex) const {

@@ -35,17 +35,6 @@ void SetRecordWord(LOGFONT& choice, int nWord, DWORD dw) {
   std::memcpy(reinterpret_cast<BYTE*>(&choice) + 4 * nWord, &dw, sizeof(dw));
 }
 
-void AddFonts(CSchriften* pList, std::vector<CSchrift*>& fonts) {
-  if (pList == nullptr) return;
-  POSITION pos = pList->GetStartPosition();
-  while (pos != nullptr) {
-    WORD wNumber = 0;
-    CSchrift* pFont = nullptr;
-    pList->GetNextAssoc(pos, wNumber, pFont);
-    if (pFont != nullptr) fonts.push_back(pFont);
-  }
-}
-
 bool IsGlobalFont(const CSchrift* pFont) {
   CProjekt* pGlobal = CProjektListe::Get().GetGlobalProjekt();
   return pGlobal != nullptr && pFont->GetProjekt() == pGlobal;
@@ -99,18 +88,7 @@ void CFontPage::DoDataExchange(CDataExchange* pDX) {
   DDX_Check(pDX, IDC_FONT_PAGE_OWN, m_bOwnMode);
 }
 
-void CFontPage::FillFontList() {
-  std::vector<CSchrift*> fonts;
-  AddFonts(m_pProjekt != nullptr ? m_pProjekt->GetSchriften() : nullptr, fonts);
-  CProjekt* pGlobal = CProjektListe::Get().GetGlobalProjekt();
-  if (pGlobal != nullptr && pGlobal != m_pProjekt) AddFonts(pGlobal->GetSchriften(), fonts);
-  // By number; at equal numbers the project's own font comes first.
-  std::stable_sort(fonts.begin(), fonts.end(),
-                   [](const CSchrift* a, const CSchrift* b) { return a->GetNumber() < b->GetNumber(); });
-  m_fontList.ResetContent();
-  m_fontList.AddString(u"");
-  for (CSchrift* pFont : fonts) m_fontList.SetItemDataPtr(m_fontList.AddString(CFontComboBox::ItemText(pFont)), pFont);
-}
+void CFontPage::FillFontList() { m_fontList.FillFonts(m_pProjekt, CString()); }
 
 BOOL CFontPage::OnInitDialog() {
   const BOOL bResult = CvynOrPage::OnInitDialog();

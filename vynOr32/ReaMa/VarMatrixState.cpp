@@ -76,6 +76,21 @@ int CVarMatrixState::Evaluate(const W& value, int nFlag, DWORD* pdwSeconds, WORD
   return m_pMatrix->Evaluate(*this, value, nFlag, pdwSeconds, pwMilliseconds);
 }
 
+LONG CVarMatrixState::QueryState(const W& value) const {
+  if (m_pMatrix == nullptr || m_pVariable == nullptr) return MATRIX_STATE_NONE;
+  return m_pMatrix->FindState(*m_pVariable, value, MATRIX_STATE_NONE, nullptr, nullptr);
+}
+
+CString CVarMatrixState::QueryStateText(const W& value, int nChars) const {
+  const LONG nStateId = QueryState(value);
+  if (nStateId == MATRIX_STATE_NONE || !m_pMatrix->HasState(nStateId) ||
+      m_pMatrix->GetState(nStateId).HasStatus(ZUSTAND_VARIABLE_LIMIT) || nChars <= 0)
+    return CString();
+  std::vector<char16_t> text(static_cast<std::size_t>(nChars) + 1, u'\0');
+  m_pMatrix->GetStateText(nStateId, m_pVariable, &value, text.data(), nChars + 1);
+  return CString(text.data());
+}
+
 void CVarMatrixState::ResetEvaluation() {
   m_nCurrent = MATRIX_STATE_NONE;
   m_bFirst = TRUE;

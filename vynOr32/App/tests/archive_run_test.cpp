@@ -11,14 +11,22 @@
 #include "AppTesting.h"
 #include "RunTesting.h"
 #include "demo/DemoProject.h"
+#include "demo/RevisionScreen.h"
 #include "platform/kernel_paths.h"
 #include "vynor/App/VynorApp.h"
 #include "vynor/Archiv/ArchDat.h"
+#include "vynor/Archiv/ArchEditView.h"
+#include "vynor/Archiv/ArchivDaten.h"
+#include "vynor/Archiv/QV_ArchEditFilter.h"
+#include "vynor/Screens/BildDoc.h"
+#include "vynor/Archiv/ArchivFileHeader.h"
 #include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Archiv/QV_Archiv.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/vynFunctions/FktArchiv.h"
+#include "vynor/vynFunctions/FktVarProtokoll.h"
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_StdioFile.h"
 
@@ -131,6 +139,95 @@ TEST_F(ArchiveRun, TheStartScreensExportButtonWritesSRsRecordsIntoTheExportFile)
     held.push_back(file.GetChannel(0)->GetNextValue(pos)->GetValue());
   ASSERT_GE(held.size(), exported.size());
   EXPECT_TRUE(std::equal(exported.begin(), exported.end(), held.begin()));
+  app_test::CloseApp(app);
+}
+
+// While the application ends, "Archive: Stop" stops the cyclic archive at once instead of
+// queueing the stop for the next cycle: its period ends then (the open file becomes the
+// closed file of that moment) and, as a period archive, it starts again.
+TEST_F(ArchiveRun, AtTheApplicationsEndTheStopFunctionStopsSRAtOnce) {
+  CVynorApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CProjektRT* pProjekt = app.GetMainMember();
+  ASSERT_NE(pProjekt, nullptr);
+  QV_CArchiv* pArchiv = pProjekt->GetArchivVerw()->FindArchiv(DEMO_ARCHIVE_NAME);
+  ASSERT_NE(pArchiv, nullptr);
+  ASSERT_TRUE(pArchiv->IsRunning());
+  ASSERT_TRUE(pArchiv->IsCyclic());
+  VYN_STARTUPINFO* pInfo = app.GetStartupInfo();
+  ASSERT_NE(pInfo, nullptr);
+  pInfo->dwTerminating = 1;
+  ASSERT_TRUE(app_test::PumpUntil([&] { return ReadRecorded(*pProjekt).times.size() >= 2; }));
+  const DWORD dwBefore = static_cast<DWORD>(CTime::GetCurrentTime().GetTime());
+  CFktArchive stop(pProjekt, FKT_TYPE_STOP_ARCHIVE, DEMO_ARCHIVE_NAME);
+  EXPECT_TRUE(stop.Execute(nullptr, nullptr));
+  const DWORD dwAfter = static_cast<DWORD>(CTime::GetCurrentTime().GetTime());
+  EXPECT_EQ(pProjekt->GetArchivVerw()->GetDeferredStopCount(), 0);
+  bool bClosed = false;
+  for (DWORD t = dwBefore; t <= dwAfter && !bClosed; ++t) {
+    CString strName;
+    BuildClosedArchivFileName(DEMO_ARCHIVE_NAME, t, strName);
+    CArchDat closed(pProjekt, 0);
+    bClosed = closed.ReadArchivFile(strName) == CArchDat::kRead && closed.GetChannelCount() == 1 &&
+              closed.GetChannel(0)->GetValueCount() >= 2;
+  }
+  EXPECT_TRUE(bClosed);
+  pInfo->dwTerminating = 0;
+  app_test::CloseApp(app);
+}
+
+// With [DRUCKER] MAXPJ 0 no print job may start: the momentary-value report refuses.
+TEST_F(ArchiveRun, TheMomentaryValueReportRefusesWhenNoPrintJobIsAllowed) {
+  CVynorApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CProjektRT* pProjekt = app.GetMainMember();
+  ASSERT_NE(pProjekt, nullptr);
+  ASSERT_TRUE(pProjekt->WriteProfileInt(u"DRUCKER", u"MAXPJ", 0, FALSE));
+  ASSERT_EQ(pProjekt->GetProfileInt(u"DRUCKER", u"MAXPJ", 90, FALSE), 0);
+  CFktVarMomentanDruck report(pProjekt);
+  EXPECT_FALSE(report.Execute(nullptr, nullptr));
+  app_test::CloseApp(app);
+}
+
+// The start screen's "Revision" opens the revision screen on SR's last hour: its list shows the
+// ramp's records, and the button lies clear of every other element of the start screen.
+TEST_F(ArchiveRun, TheStartScreensRevisionButtonListsSRsRecords) {
+  CVynorApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CProjektRT* pProjekt = app.GetMainMember();
+  ASSERT_NE(pProjekt, nullptr);
+  ASSERT_TRUE(app_test::PumpUntil([&] { return ReadRecorded(*pProjekt).times.size() >= 3; }));
+  ASSERT_TRUE(app_test::PumpUntil([] { return app_test::FindScreenView(u"Start") != nullptr; }));
+  CBildView& start = *app_test::FindScreenView(u"Start");
+  int nOverlapping = 0;
+  for (POSITION pos = start.GetDoc()->m_EleList.GetHeadPosition(); pos != nullptr;) {
+    CEleObj* pElement = start.GetDoc()->m_EleList.GetNext(pos);
+    CRect rect, common;
+    pElement->GetRect(rect, FALSE, TRUE, TRUE);
+    if (common.IntersectRect(rect, DEMO_REVISION_BUTTON_RECT)) ++nOverlapping;
+  }
+  // The button itself.
+  EXPECT_EQ(nOverlapping, 1);
+  app_test::ClickScreenRect(start, DEMO_REVISION_BUTTON_RECT);
+  CArchEditView* pRevision = nullptr;
+  ASSERT_TRUE(app_test::PumpUntil([&] {
+    pRevision = dynamic_cast<CArchEditView*>(app_test::FindScreenView(DEMO_REVISION_SCREEN));
+    return pRevision != nullptr && pRevision->GetRowCount() >= 3;
+  }));
+  ASSERT_NE(pRevision->GetArchivDaten(), nullptr);
+  EXPECT_EQ(pRevision->GetTitle(), CString(DEMO_ARCHIVE_NAME));
+  // The newest row is a record of SR's open file, with its value.
+  const CWertDat* pLast = pRevision->GetList()->GetRecord(pRevision->GetList()->GetItemCount() - 1);
+  ASSERT_NE(pLast, nullptr);
+  CArchDat file(pProjekt, 0);
+  ASSERT_EQ(file.ReadArchivFile(DEMO_ARCHIVE_NAME), CArchDat::kRead);
+  ASSERT_EQ(file.GetChannelCount(), 1);
+  bool bFound = false;
+  for (POSITION pos = file.GetChannel(0)->GetFirstValue(); pos != nullptr && !bFound;) {
+    const CWertDat* pRecord = file.GetChannel(0)->GetNextValue(pos);
+    bFound = pRecord->GetTime() == pLast->GetTime() && pRecord->GetValue() == pLast->GetValue();
+  }
+  EXPECT_TRUE(bFound);
   app_test::CloseApp(app);
 }
 

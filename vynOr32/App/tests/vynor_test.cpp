@@ -27,6 +27,8 @@
 #include "vynor/Sy_Ma32/SysVar.h"
 #include "vynor/Ew_Trend/EW_TrendWnd.h"
 #include "vynor/MainFrame/BildTypMap.h"
+#include "vynor/Archiv/ArchEditView.h"
+#include "vynor/Archiv/QV_ArchEditFilter.h"
 #include "vynor/MainFrame/KeyboardWnd.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Screens/BildFilter.h"
@@ -180,7 +182,9 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(app.GetLibraryList().size(), 28u);
   // The standard, the notepad, the alarm and event list, the login, the keyboard and the HTML
   // screen types are built in; the frame windows create their screens through them.
-  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 12u);
+  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 13u);
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_ARCHEDIT), &CreateArchEditView);
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_ARCHEDIT), RUNTIME_CLASS(QV_CArchEditFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(CEW_TrendWnd::kScreenType), &CEW_TrendWnd::Create);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(CEW_TrendWnd::kScreenType), RUNTIME_CLASS(CDiagram));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_NOTIZ), &CreateNotizScreen);

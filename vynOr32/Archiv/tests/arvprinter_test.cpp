@@ -127,7 +127,8 @@ TEST_F(ArvPrinterTest, AMissingFormIsLoggedAndLeavesTheBuiltInLine) {
   EXPECT_EQ(zeile.Mid(20, 1), u"V");
   EXPECT_EQ(zeile.Mid(54, 8), u"1234.568");
   EXPECT_EQ(zeile.Mid(69, 14), u"Kilowattstunde");
-  EXPECT_EQ(zeile.Mid(84, 29).Trim(), u"");
+  // 1234.5678 lies above the limit 900.
+  EXPECT_EQ(zeile.Mid(84, 29).Trim(), u"High");
   bool bGeloggt = false;
   for (const std::string& text : log.Field(49))
     bGeloggt |= text.find("existiert nicht") != std::string::npos;
@@ -195,6 +196,33 @@ TEST_F(ArvPrinterTest, StatusBitsGiveTheirShortTextsExceptTheHiddenOnes) {
   m_pProjekt->GetStatusBitText(szBit18, 10, 18, FALSE);
   const CString erwartet = CString(szBit0) + u" " + szBit18 + u" ";
   EXPECT_EQ(Zeile(drucker, 0, werte[0]).Left(erwartet.GetLength() + 1), erwartet + u" ");
+}
+
+TEST_F(ArvPrinterTest, TheLimitTextNamesTheLimitAnArchivedValueLiesInWithoutEvaluatingIt) {
+  Deliver(50.0, Mittag());  // 500 in the measuring range: within both limits
+  const LONG nVorher = m_pVariable->GetMatrixState()->GetCurrentState();
+  const LONG nVorherGemeldet = m_pVariable->GetMatrixState()->GetReportedState();
+  const INT_PTR nAlarme = Alarme().GetCount();
+  struct Fall {
+    double dWert;
+    const char16_t* pszText;
+  };
+  const Fall faelle[] = {{5.0, u"Low"}, {500.0, u""}, {950.0, u"High"}};
+  for (const Fall& fall : faelle) {
+    const CWertDat wert(m_pProjekt.get(), m_kanal.get(), CArchivRecord(fall.dWert, 0, Mittag(), 0));
+    CArvPrinter drucker(m_pProjekt.get());
+    EXPECT_EQ(drucker.FieldText(CArvPrinter::kAMeldung, &wert), CString(fall.pszText)) << fall.dWert;
+  }
+  EXPECT_EQ(m_pVariable->GetMatrixState()->GetCurrentState(), nVorher);
+  EXPECT_EQ(m_pVariable->GetMatrixState()->GetReportedState(), nVorherGemeldet);
+  EXPECT_EQ(Alarme().GetCount(), nAlarme);
+  // A text record and a channel without variable have no limit text.
+  const CWertDat text(m_pProjekt.get(), m_kanal.get(), CArchivRecord(CString(u"offen"), 0, Mittag(), 0));
+  CKnlDat ohne(m_pProjekt.get(), m_archiv.get());
+  const CWertDat ohneVariable(m_pProjekt.get(), &ohne, CArchivRecord(5.0, 0, Mittag(), 0));
+  CArvPrinter drucker(m_pProjekt.get());
+  EXPECT_EQ(drucker.FieldText(CArvPrinter::kAMeldung, &text), CString());
+  EXPECT_EQ(drucker.FieldText(CArvPrinter::kAMeldung, &ohneVariable), CString());
 }
 
 TEST_F(ArvPrinterTest, PagesHoldTheValuesThatFitAndTheLastFooterSitsAtTheBottom) {

@@ -8,6 +8,8 @@
 
 #include "vynor/Listen/FormPrinter.h"
 
+class CArchivRecord;
+class CVariableRT;
 class CWertDat;
 
 class CArvPrinter : public CFormPrinter {
@@ -38,12 +40,20 @@ class CArvPrinter : public CFormPrinter {
   LPCTSTR GetBodyLine(std::size_t nLine) const { return m_formText.data() + m_body[nLine]; }
 
   bool IsFormMissing() const { return m_bFormMissing; }
+
+  // The project's short texts of the set status bits that archive printouts and lists show,
+  // each cut to nChars characters and followed by a blank.
+  static CString StatusTexts(CProjekt* pProjekt, ULONGLONG nStatus, int nChars);
+  // The text of the limit state that an archived value of the variable lies in, translated
+  // through the project (at most 100 characters): the variable's present value with the
+  // record's status and the record's value in the raw signal range, as the limit evaluation
+  // would see it, without evaluating it. Empty without variable, for a string variable or a
+  // text record, and when the value lies in no state or in a variable limit's.
+  static CString LimitText(CVariableRT* pVariable, const CArchivRecord& record, CProjekt* pProjekt);
   bool GetMilliseconds() const { return m_bMilliseconds; }
 
  private:
   void PrintLines(const std::vector<std::size_t>& lines, const CWertDat* pValue);
-  // The status short texts of the set bits, each cut to 9 characters and followed by a blank.
-  CString StatusText(ULONGLONG nStatus) const;
 
   bool m_bFormMissing = false;
   bool m_bMilliseconds = false;

@@ -6,6 +6,8 @@
 
 class CSchrift;
 
+class CProjekt;
+
 class CFontComboBox : public CComboBox {
  public:
   CFontComboBox() = default;
@@ -14,6 +16,9 @@ class CFontComboBox : public CComboBox {
   // language library's "Standard font" for none; a font without name shows "ABCDEFG".
   static CString ItemText(CSchrift* pFont);
 
+  // The fonts of the project and of the global project by number, after an item of the text
+  // for no font.
+  void FillFonts(CProjekt* pProjekt, const CString& strNone);
   // Selects the first item from index 1 on whose font has the number, else item 0.
   void SelectNumber(WORD wNumber);
   WORD GetNumber() const { return m_wNumber; }

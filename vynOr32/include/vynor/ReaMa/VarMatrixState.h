@@ -72,6 +72,13 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   int Evaluate(const W& value, int nFlag, DWORD* pdwSeconds = nullptr, WORD* pwMilliseconds = nullptr);
   // No current state, the first evaluation pending: the variable lost its value.
   void ResetEvaluation();
+  // The state the matrix finds for a value as though no state were current (no hysteresis):
+  // a query that changes no evaluation state and starts no reaction, for values that are not
+  // the variable's present one (archived values). MATRIX_STATE_NONE without matrix or variable.
+  LONG QueryState(const W& value) const;
+  // The text of that state, at most nChars characters; empty for no state and for a state of a
+  // variable limit (ZUSTAND_VARIABLE_LIMIT).
+  CString QueryStateText(const W& value, int nChars) const;
 
   // The value evaluation with its reactions: the matrix finds the state, and a reported change
   // leaves the old state and enters the new one, at once or after the state's delay time. A

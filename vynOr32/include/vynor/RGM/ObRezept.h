@@ -1,0 +1,94 @@
+// CObRezept: one named and numbered recipe of a recipe group, with one value (CObWert) per
+// group variable, created when first needed, two comments, who changed and who last sent it
+// and when, its write options and the authorization level needed to change it. It owns its
+// values; its group owns it.
+#pragma once
+
+#include <map>
+
+#include "platform/com_olevariant.h"
+#include "platform/framework.h"
+#include "vynor/Projekt/ProjektBase.h"
+#include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+
+class CObRezepturen;
+class CObWert;
+
+inline constexpr IID IID_IRGMRecipe = {0xed9ee1a3, 0x9cd7, 0x4484, {0x8f, 0xe0, 0x6b, 0xf3, 0xa7, 0x38, 0x44, 0x3f}};
+
+class CObRezept : public QV_VBABaseCmdTarget {
+  DECLARE_SERIAL(CObRezept)
+
+ public:
+  CObRezept();
+  explicit CObRezept(CProjekt* pProjekt, LPCWSTR pszName = u"");
+  CObRezept(const CObRezept& other);
+  CObRezept& operator=(const CObRezept&) = delete;
+  ~CObRezept() override;
+
+  // Tag (from project version 6221), load and modified flags, reserved word, name, number,
+  // from 6221.1 the previous number, comments, users and times, the values, write options and
+  // level. Loading gives the values this recipe and enters them in the map.
+  void Serialize(CArchive& ar) override;
+  // Copies of the other's fields and values; the group becomes none. Nothing onto itself.
+  virtual void Assign(const CObRezept& other);
+  // Deletes the values; Load becomes false.
+  virtual void ClearValues();
+
+  // FALSE when the number stays; with bRecordPrevious the number under which the recipe was
+  // stored is kept (once) for the store's report, without it a kept one is cleared.
+  BOOL SetRecipeNumber(LONG nNumber, BOOL bRecordPrevious);
+  LONG GetPreviousNumber() const { return m_nPreviousNumber; }
+  void ClearPreviousNumber() { m_nPreviousNumber = -1; }
+
+  // The recipe takes the value (its reference) and enters it under its variable text.
+  void AppendValue(CObWert* pValue);
+  CObWert* FindValue(const CString& variableText) const;
+  const CObList& GetValues() const { return m_values; }
+  INT_PTR GetValueCount() const { return m_values.GetCount(); }
+
+  CProjekt* GetProjekt() const { return m_projekt.GetProjekt(); }
+  void SetProjekt(CProjekt* pProjekt) { m_projekt.SetProjekt(pProjekt); }
+  CObRezepturen* GetGroup() const { return m_pGroup; }
+  void SetGroup(CObRezepturen* pGroup) { m_pGroup = pGroup; }
+
+  BOOL IsLoaded() const { return m_bLoad; }
+  void SetLoaded(BOOL b) { m_bLoad = b ? TRUE : FALSE; }
+  BOOL IsModified() const { return m_bModified; }
+  void SetModified(BOOL b) { m_bModified = b ? TRUE : FALSE; }
+  LONG GetRecipeNumber() const { return m_nNumber; }
+  DWORD GetReserved() const { return m_dwReserved; }
+  void SetReserved(DWORD dw) { m_dwReserved = dw; }
+  const CString& GetName() const { return m_strName; }
+  void SetName(const CString& name) { m_strName = name; }
+  CString m_strComment1;
+  CString m_strComment2;
+  CString m_strUserChange;
+  COleDateTime m_timeChange;
+  CString m_strUserSent;
+  COleDateTime m_timeSent;
+  BOOL GetWriteSync() const { return m_bWriteSync; }
+  void SetWriteSync(BOOL b) { m_bWriteSync = b ? TRUE : FALSE; }
+  DWORD GetWriteTimeout() const { return m_dwWriteTimeout; }
+  void SetWriteTimeout(DWORD dw) { m_dwWriteTimeout = dw; }
+  WORD GetPWLevel() const { return m_wPWLevel; }
+  void SetPWLevel(WORD w) { m_wPWLevel = w; }
+
+ private:
+  void Init();
+  void IndexValue(CObWert* pValue);
+
+  CProjektPtr m_projekt;
+  CObRezepturen* m_pGroup = nullptr;
+  BOOL m_bLoad = FALSE;
+  BOOL m_bModified = FALSE;
+  LONG m_nNumber = -1;
+  LONG m_nPreviousNumber = -1;
+  DWORD m_dwReserved = 0;
+  CString m_strName;
+  CObList m_values;
+  std::map<CString, CObWert*> m_valueMap;
+  BOOL m_bWriteSync = FALSE;
+  DWORD m_dwWriteTimeout = 0;
+  WORD m_wPWLevel = 0;
+};

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 
 #include "platform/com_olevariant.h"
 #include "platform/framework.h"
 #include "vynor/Projekt/ProjektBase.h"
+#include "vynor/RGM/RGM_Records.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
 class CObRezepturen;
@@ -92,3 +94,5 @@ class CObRezept : public QV_VBABaseCmdTarget {
   DWORD m_dwWriteTimeout = 0;
   WORD m_wPWLevel = 0;
 };
+
+using CObRezeptPtr = std::unique_ptr<CObRezept, rgm::CRelease>;

@@ -27,6 +27,23 @@ void ReleaseAll(CObList& list);
 void ReadRefList(CArchive& ar, CObList& list, const CRuntimeClass* pClass);
 void WriteRefList(CArchive& ar, const CObList& list);
 
+// Releases one of the subsystem's objects by its reference (scripts may hold more).
+struct CRelease {
+  void operator()(CCmdTarget* pObject) const {
+    if (pObject != nullptr) pObject->ExternalRelease();
+  }
+};
+
+// A list that releases the reference of each element it still holds when it goes: objects
+// read before a damaged part of a stream.
+class CRefList : public CObList {
+ public:
+  CRefList() = default;
+  CRefList(const CRefList&) = delete;
+  CRefList& operator=(const CRefList&) = delete;
+  ~CRefList() override { ReleaseAll(*this); }
+};
+
 }  // namespace rgm
 
 class CVariableBase;

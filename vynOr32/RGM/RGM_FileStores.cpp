@@ -13,6 +13,7 @@
 #include "vynor/RGM/ObKanal.h"
 #include "vynor/RGM/ObRezept.h"
 #include "vynor/RGM/ObRezepturen.h"
+#include "vynor/RGM/ObRezepturenBase.h"
 #include "vynor/RGM/ObWert.h"
 #include "vynor/RGM/RGM_Records.h"
 #include "vynor/RGM/RGM_SectionFile.h"
@@ -110,8 +111,13 @@ void GroupHeader(CArchive& ar, const QV_CVersion& version, CObRezepturen& group)
   if (version.IstVersion(kLinksVersion, kLinksSubVersion)) group.GetSystemModelGroups().Serialize(ar);
 }
 
-void WriteRecipeHeader(CArchive& ar, CObRezept& recipe) {
-  recipe.ClearPreviousNumber();
+// A renumbered recipe keeps the project's recipe number counter above its number.
+void WriteRecipeHeader(CArchive& ar, CObRezept& recipe, CProjekt* pProjekt) {
+  if (recipe.GetPreviousNumber() != -1) {
+    recipe.ClearPreviousNumber();
+    if (CObRezepturenBase* pBase = pProjekt != nullptr ? pProjekt->GetObRezepturenBase() : nullptr)
+      pBase->RaiseRecipeNumber(recipe.GetRecipeNumber());
+  }
   ar << recipe.GetReserved() << recipe.GetRecipeNumber() << recipe.m_strComment1 << recipe.m_strComment2
      << recipe.m_strUserChange;
   rgm::SerializeDate(ar, recipe.m_timeChange);
@@ -238,7 +244,7 @@ BOOL CRGM_FileRecipes::SaveRecipes(const CObList& recipes, CObRezepturen& group)
     auto& recipe = *static_cast<CObRezept*>(recipes.GetNext(pos));
     if (!WriteSection(RecipeFile(group.GetName(), recipe.GetName()), CRGM_SectionFile::modeWriteHeader, GetProjekt(),
                       kRecipeHeaderSubVersion,
-                      [&recipe](CArchive& ar, const QV_CVersion&) { WriteRecipeHeader(ar, recipe); })) {
+                      [&](CArchive& ar, const QV_CVersion&) { WriteRecipeHeader(ar, recipe, GetProjekt()); })) {
       bResult = FALSE;
       continue;
     }

@@ -53,6 +53,19 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   CObKanalList& GetVariables() { return m_variables; }
   INT_PTR GetVariableCount() const { return m_variables.GetCount(); }
 
+  // Storing (local: this runtime's own store; a network client refuses the rest until it can
+  // ask its server). The header, the variables and the recipe headers (values not loaded).
+  BOOL LoadGroupData(BOOL bLocal);
+  // The header, every variable and the changed recipes with their values.
+  BOOL StoreGroup(BOOL bShowProgress, BOOL bLocal);
+  // The values of the recipe of that name, once.
+  BOOL LoadRecipeValues(const CString& name, BOOL bLocal);
+  // The values of every recipe; each recipe's modified flag becomes bSetModified.
+  BOOL LoadAllRecipes(BOOL bSetModified, BOOL bShowProgress, BOOL bLocal);
+  // The loaded recipe of that name or, with an empty name, every loaded and modified recipe:
+  // headers, then values.
+  BOOL SaveRecipes(const CString& name, BOOL bShowProgress, BOOL bLocal);
+
   // Recipes: the group takes the recipe's reference and becomes its group.
   void AppendRecipe(CObRezept* pRezept);
   CObRezept* FindRecipeByName(const CString& name) const;
@@ -81,6 +94,10 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
  private:
   void Init();
   void ReadSettings();
+  // The multitasking switch of a storing operation.
+  BOOL IsMultiTaskingFor(BOOL bLocal) const { return m_bMultiTasking && !bLocal; }
+  // A network client has no store of its own.
+  BOOL IsServedRemotely(BOOL bLocal) const;
   BOOL IndexChannel(CObKanal* pKanal, POSITION pos);
   void ClearChannelIndexes();
   // The project GUID text under which a channel is indexed: the nil GUID's for the own project.

@@ -11,10 +11,14 @@
 #include "platform/framework.h"
 #include "vynor/Projekt/ProjektBase.h"
 #include "vynor/RGM/RGM_Records.h"
+#include "vynor/Rezeptur/RecipeWriteMap.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
 class CObRezepturen;
 class CObWert;
+class CVariableRT;
+class WP;
+struct _timeb;
 
 inline constexpr IID IID_IRGMRecipe = {0xed9ee1a3, 0x9cd7, 0x4484, {0x8f, 0xe0, 0x6b, 0xf3, 0xa7, 0x38, 0x44, 0x3f}};
 
@@ -42,6 +46,25 @@ class CObRezept : public QV_VBABaseCmdTarget {
   BOOL SetRecipeNumber(LONG nNumber, BOOL bRecordPrevious);
   LONG GetPreviousNumber() const { return m_nPreviousNumber; }
   void ClearPreviousNumber() { m_nPreviousNumber = -1; }
+
+  // The write (its values have prepared their write values): every project's list through its
+  // variable manager, with WriteSync an acknowledgement of each value awaited (WriteTimeout, 0:
+  // 30 s and 100 ms per value), the result published in the system variables 89 to 96.
+  // nState: 1 written, 3 a value or a list refused, 4 waiting, 5 abandoned, 6 timed out.
+  // TRUE when every list was taken; then the recipe is stamped as sent. A write while one
+  // of this recipe waits is refused.
+  BOOL WriteRecipe(LONG& nState, const CString& groupName);
+  // The recipe's primary (secondary) write value of the variable, made when it has none.
+  WP* GetWriteValue(CVariableRT& variable, BOOL& bCreated, const _timeb& now);
+  WP* GetSecondWriteValue(CVariableRT& variable, BOOL& bCreated, const _timeb& now);
+  void RemoveWriteValue(CVariableRT& variable);
+  void RemoveSecondWriteValue(CVariableRT& variable);
+  INT_PTR GetPendingWriteCount() const { return m_primary.lists.GetTotalCount(); }
+  // The acknowledgement connection's callback: a write value acknowledged with WR_ACK is
+  // done; without WR_SUC the write's state becomes 3.
+  static BOOL OnWriteAcknowledged(DWORD_PTR dwRecipe, CVariableRT* pVariable);
+  // The recipe was sent: modified, the time and the active user.
+  void StampSent();
 
   // The recipe takes the value (its reference) and enters it under its variable text.
   void AppendValue(CObWert* pValue);
@@ -77,8 +100,20 @@ class CObRezept : public QV_VBABaseCmdTarget {
   void SetPWLevel(WORD w) { m_wPWLevel = w; }
 
  private:
+  // One set of write values: per project its list, per variable its value.
+  struct CWriteSet {
+    CRecipeWriteMap lists{TRUE};
+    std::map<CVariableRT*, WP*> byVariable;
+  };
   void Init();
   void IndexValue(CObWert* pValue);
+  static WP* WriteValueOf(CWriteSet& set, CVariableRT& variable, BOOL& bCreated, const _timeb& now);
+  static void RemoveFrom(CWriteSet& set, CVariableRT& variable);
+  static void Clear(CWriteSet& set);
+  // Each project's list through its variable manager; FALSE when one is refused.
+  static BOOL SendSet(CWriteSet& set);
+  BOOL WaitForAcknowledgements(LONG& nState);
+  void Publish(LONG nState, const CString& groupName);
 
   CProjektPtr m_projekt;
   CObRezepturen* m_pGroup = nullptr;
@@ -93,6 +128,10 @@ class CObRezept : public QV_VBABaseCmdTarget {
   BOOL m_bWriteSync = FALSE;
   DWORD m_dwWriteTimeout = 0;
   WORD m_wPWLevel = 0;
+  CWriteSet m_primary;
+  CWriteSet m_secondary;
+  LONG* m_pWriteState = nullptr;
+  BOOL m_bWriting = FALSE;
 };
 
 using CObRezeptPtr = std::unique_ptr<CObRezept, rgm::CRelease>;

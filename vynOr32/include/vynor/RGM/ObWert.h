@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/framework.h"
+#include "qvtools/W.h"
 #include "vynor/Projekt/ProjektBase.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 #include "vynor/Variablen/ProjektVariable.h"
@@ -12,6 +13,8 @@
 class CObKanal;
 class CObRezept;
 class CVariableBase;
+class CVariableRT;
+struct _timeb;
 
 inline constexpr IID IID_IRGMRecipeValue = {0x6bfa6986, 0xab97, 0x42c5, {0xa6, 0x74, 0x1c, 0x48, 0xb1, 0xde, 0xbe, 0x19}};
 
@@ -52,6 +55,18 @@ class CObWert : public QV_VBABaseCmdTarget {
   const CString& GetCommittedString() const { return m_strCommitted; }
   void Commit();
 
+  // The value's share of a recipe write: the commands of its action and its number or text
+  // into the recipe's write values of its variable. FALSE for no action, an unresolved
+  // variable, and the user status (action 10), which this runtime does not write.
+  BOOL PrepareWrite(CObRezept& recipe, const _timeb& now);
+  // The primary write command of an action; 0 for none.
+  static WORD PrimaryCommand(LONG nType);
+  // Action 9: the source variable's current value becomes this value's number or text.
+  BOOL TakeSourceValue();
+  // The number in the target variable's measuring range; 0 when it does not resolve.
+  double GetMeasuredValue() const;
+  void SetMeasuredValue(double dValue);
+
   // The target variable's text ("name", "name[n]", "project#name"); FALSE when it does not resolve.
   BOOL GetVariableText(CString& text) const;
   CVariableBase* GetVariable() const { return m_links[kTarget].GetVariable(); }
@@ -70,6 +85,8 @@ class CObWert : public QV_VBABaseCmdTarget {
 
  private:
   void Init();
+  // This value's number or text into its element of the write value.
+  void PutValue(W& write, const CVariableRT& variable) const;
 
   CProjektPtr m_projekt;
   DWORD m_dwReserved[2] = {0, 0};

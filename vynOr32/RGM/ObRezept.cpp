@@ -1,7 +1,10 @@
 #include "vynor/RGM/ObRezept.h"
 
 #include "qvtools/QV_Version.h"
+#include "vynor/RGM/ObRezepturen.h"
 #include "vynor/RGM/ObWert.h"
+#include "vynor/Variablen/ProjektVariable.h"
+#include "vynor/Variablen/VariableBase.h"
 #include "vynor/RGM/RGM_Records.h"
 
 IMPLEMENT_SERIAL(CObRezept, QV_VBABaseCmdTarget, 2)
@@ -70,6 +73,39 @@ void CObRezept::AppendValue(CObWert* pValue) {
 CObWert* CObRezept::FindValue(const CString& variableText) const {
   const auto it = m_valueMap.find(variableText);
   return it != m_valueMap.end() ? it->second : nullptr;
+}
+
+namespace {
+
+// The element that "name[n]" names, and the name without it; -1 without a suffix.
+LONG SplitElement(const CString& text, CString& name) {
+  name = text;
+  const int nOpen = text.ReverseFind(u'[');
+  if (text.IsEmpty() || text[text.GetLength() - 1] != u']' || nOpen < 0) return -1;
+  name = text.Left(nOpen);
+  return static_cast<LONG>(_wtoi(text.Mid(nOpen + 1)));
+}
+
+}  // namespace
+
+CObWert* CObRezept::FindOrCreateValue(const CString& variableText) {
+  if (m_pGroup != nullptr && m_pGroup->FindChannelByName(variableText) == nullptr) return nullptr;
+  if (CObWert* pFound = FindValue(variableText)) return pFound;
+  CString name;
+  const LONG nElement = SplitElement(variableText, name);
+  const CProjektVariable link(GetProjekt(), name);
+  const CVariableBase* pVariable = link.GetVariable();
+  if (pVariable == nullptr) return nullptr;
+  const LONG nOffset = pVariable->GetArraySizeOld() > 1 ? nElement : -1;
+  auto* pValue = new CObWert(GetProjekt(), link.GetStoredGuid(), link.GetId(), nOffset, CObWert::kModify);
+  if (pVariable->IsStringValue())
+    pValue->SetStringValue(pVariable->GetAlternateValueString(), TRUE);
+  else
+    pValue->SetValue(pVariable->ValueToRaw(pVariable->GetAlternateValue()), FALSE);
+  m_values.AddTail(pValue);
+  pValue->SetRezept(this);
+  m_valueMap[variableText] = pValue;
+  return pValue;
 }
 
 void CObRezept::Assign(const CObRezept& other) {

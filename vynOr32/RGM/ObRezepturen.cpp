@@ -68,6 +68,15 @@ BOOL CObRezepturen::IndexChannel(CObKanal* pKanal, POSITION pos) {
   return TRUE;
 }
 
+void CObRezepturen::ReindexChannels() {
+  ClearChannelIndexes();
+  for (POSITION pos = m_variables.GetHeadPosition(); pos != nullptr;) {
+    const POSITION at = pos;
+    IndexChannel(m_variables.GetNextKanal(pos), at);
+  }
+  RebuildFilterCounts();
+}
+
 void CObRezepturen::ClearChannelIndexes() {
   m_positionsByName.clear();
   m_channelsByVariable.clear();

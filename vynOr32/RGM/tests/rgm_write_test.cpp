@@ -13,6 +13,7 @@
 #include "qvtools/SL.h"
 #include "qvtools/WP_WS.h"
 #include "vynor/Projekt/ProjektModules.h"
+#include "vynor/RGM/ObRezepturenBase.h"
 #include "vynor/Treiber/Verbindung.h"
 
 namespace {
@@ -265,6 +266,55 @@ TEST_F(WriteTest, ASecondWriteOfTheRecipeWhileOneRunsIsRefused) {
   EXPECT_TRUE(m_pRecipe->WriteRecipe(nState, u"G"));
   EXPECT_EQ(m_verw.reentered, FALSE);
   EXPECT_EQ(m_verw.written.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WriteTest, AGroupExecutesItsRecipeOverItsVariablesAndDropsTheVanishedOnes) {
+  CProjektRT& p = Projekt();
+  SystemValues system(p);
+  CVariableRT& level = Variable(p, 1, u"Level");
+  CVariableRT& closed = Variable(p, 2, u"Closed");
+  closed.SetFlag(VARPAR_IN_OUT, FALSE);
+  CVariableRT& gone = Variable(p, 3, u"Gone");
+  CObRezepturenBase base(&p);
+  CObRezepturenPtr group = base.CreateGroup(u"G", FALSE);
+  ASSERT_TRUE(group);
+  for (CVariableRT* pVariable : {&level, &closed, &gone}) ASSERT_TRUE(group->AddChannel(Kanal(p, *pVariable)));
+  auto* pRecipe = new CObRezept(&p, u"R");
+  group->AppendRecipe(pRecipe);
+  pRecipe->SetLoaded(TRUE);
+  pRecipe->FindOrCreateValue(u"Level")->SetValue(40.0, FALSE);
+  pRecipe->FindOrCreateValue(u"Closed")->SetValue(50.0, FALSE);
+  CObWert* pSwitch = pRecipe->FindOrCreateValue(u"Gone");
+  ASSERT_NE(pSwitch, nullptr);
+  EXPECT_EQ(pRecipe->FindOrCreateValue(u"NoSuch"), nullptr);
+  ASSERT_TRUE(base.SaveGroup(*group, FALSE, FALSE));
+  p.GetVarVerw()->RemoveVariable(&gone);
+  delete &gone;
+
+  LONG nState = 0;
+  ASSERT_TRUE(group->ExecuteRecipe(u"R", nState));
+  EXPECT_EQ(nState, 1);
+  // The closed variable takes no spontaneous value; the vanished one left the group and its file.
+  EXPECT_EQ(m_verw.written, (std::vector<std::string>{"1:1=40"}));
+  EXPECT_EQ(group->GetVariableCount(), 2);
+  CObRezepturenPtr stored = base.LoadGroup(u"G", FALSE);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->GetVariableCount(), 2);
+  EXPECT_EQ(SystemValues::Values().back(), "92=1");
+  EXPECT_FALSE(group->ExecuteRecipe(u"Missing", nState));
+}
+
+TEST_F(WriteTest, AReadWithoutVariablesFailsAtOnceAndSaysSo) {
+  CProjektRT& p = Projekt();
+  SystemValues system(p);
+  CObRezeptPtr pRecipe(new CObRezept(&p, u"R"));
+  pRecipe->AppendValue(new CObWert(&p, nullptr, 77, -1, 2));
+  EXPECT_FALSE(pRecipe->ReadValues(FALSE));
+  EXPECT_EQ(SystemValues::Values(), (std::vector<std::string>{"179=0", "180=0", "179=2", "180=2"}));
 }
 
 }  // namespace

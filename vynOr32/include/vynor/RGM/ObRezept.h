@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 #include "platform/com_olevariant.h"
 #include "platform/framework.h"
@@ -63,9 +64,20 @@ class CObRezept : public QV_VBABaseCmdTarget {
   // The acknowledgement connection's callback: a write value acknowledged with WR_ACK is
   // done; without WR_SUC the write's state becomes 3.
   static BOOL OnWriteAcknowledged(DWORD_PTR dwRecipe, CVariableRT* pVariable);
+  // The values take their variables' current values (with bResetLinks, action 9 becomes 2).
+  // TRUE when every variable delivered in time; the system variables 179 and 180 tell 1 (all
+  // read) or 2 (missing, or delivered invalid). A read while one of this recipe waits is refused.
+  BOOL ReadValues(BOOL bResetLinks);
+  static BOOL OnValueRead(DWORD_PTR dwRecipe, CVariableRT* pVariable);
+  // The recipe was changed: modified, the time and the active user.
+  void StampChanged();
   // The recipe was sent: modified, the time and the active user.
   void StampSent();
 
+  // The value for a variable text ("name", "name[n]", "project#name"), made when missing
+  // (action 2, the variable's alternate value); none for a name that is no variable of the
+  // recipe's group, or no variable at all.
+  CObWert* FindOrCreateValue(const CString& variableText);
   // The recipe takes the value (its reference) and enters it under its variable text.
   void AppendValue(CObWert* pValue);
   CObWert* FindValue(const CString& variableText) const;
@@ -132,6 +144,9 @@ class CObRezept : public QV_VBABaseCmdTarget {
   CWriteSet m_secondary;
   LONG* m_pWriteState = nullptr;
   BOOL m_bWriting = FALSE;
+  std::set<CVariableRT*> m_pendingReads;
+  BOOL m_bReadError = FALSE;
+  BOOL m_bReading = FALSE;
 };
 
 using CObRezeptPtr = std::unique_ptr<CObRezept, rgm::CRelease>;

@@ -66,6 +66,16 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   // headers, then values.
   BOOL SaveRecipes(const CString& name, BOOL bShowProgress, BOOL bLocal);
 
+  // The texts of the variables whose process variable exists, in the group's order; the
+  // others leave the group and its store.
+  BOOL GetVariableNames(CStringList& names, BOOL bLocal);
+  // The recipe of that name, with its values loaded when bLoad.
+  CObRezept* FindRecipe(const CString& name, BOOL bLoad, BOOL bLocal);
+  // Writes every value of the recipe (actions 2 and 9 only to variables open for writing).
+  BOOL ExecuteRecipe(const CString& name, LONG& nState);
+  // The recipe takes its variables' current values.
+  BOOL ReadRecipe(const CString& name);
+
   // Recipes: the group takes the recipe's reference and becomes its group.
   void AppendRecipe(CObRezept* pRezept);
   CObRezept* FindRecipeByName(const CString& name) const;
@@ -99,6 +109,7 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   // A network client has no store of its own.
   BOOL IsServedRemotely(BOOL bLocal) const;
   BOOL IndexChannel(CObKanal* pKanal, POSITION pos);
+  void ReindexChannels();
   void ClearChannelIndexes();
   // The project GUID text under which a channel is indexed: the nil GUID's for the own project.
   CString IndexGuidText(const GUID* pGuid) const;

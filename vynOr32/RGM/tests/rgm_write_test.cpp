@@ -14,11 +14,14 @@
 #include "qvtools/WP_WS.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/RGM/ObRezepturenBase.h"
+#include "vynor/vynFunctions/FktRezeptManager.h"
 #include "vynor/Treiber/Verbindung.h"
 
 namespace {
 
 using namespace rgm_test;
+using variablen_test::LoadFor;
+using variablen_test::StoredFor;
 
 // "channel:command=number" of a write value; an array's elements joined by ",".
 std::string Describe(WP& write) {
@@ -315,6 +318,61 @@ TEST_F(WriteTest, AReadWithoutVariablesFailsAtOnceAndSaysSo) {
   pRecipe->AppendValue(new CObWert(&p, nullptr, 77, -1, 2));
   EXPECT_FALSE(pRecipe->ReadValues(FALSE));
   EXPECT_EQ(SystemValues::Values(), (std::vector<std::string>{"179=0", "180=0", "179=2", "180=2"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WriteTest, TheRecipeGroupFunctionSendsTheNamedRecipeAndTellsItsOutcome) {
+  CProjektRT& p = Projekt();
+  SystemValues system(p);
+  CVariableRT& level = Variable(p, 1, u"Level", 0.0, 1000.0);
+  CObRezepturenBase base(&p);
+  CObRezepturenPtr group = base.CreateGroup(u"Simulation", FALSE);
+  ASSERT_TRUE(group);
+  ASSERT_TRUE(group->AddChannel(Kanal(p, level)));
+  auto* pRecipe = new CObRezept(&p, u"High");
+  group->AppendRecipe(pRecipe);
+  pRecipe->SetLoaded(TRUE);
+  pRecipe->SetModified(TRUE);
+  pRecipe->FindOrCreateValue(u"Level")->SetValue(900.0, FALSE);
+  ASSERT_TRUE(base.SaveGroup(*group, FALSE, FALSE));
+
+  CFktRezeptManager function(&p);
+  function.GetFilter().m_strRecGroup = u"Simulation";
+  function.GetFilter().m_strRecipe = u"High";
+  CString text;
+  function.GetParamText(text);
+  EXPECT_EQ(text, CString(u"ST [Simulation->High]"));
+  EXPECT_EQ(XCFktBase::Create(&p, FKT_TYPE_RECIPE_GROUP_MANAGER, FALSE), nullptr);
+
+  EXPECT_TRUE(function.Execute(nullptr, nullptr));
+  EXPECT_EQ(m_verw.written, (std::vector<std::string>{"1:1=900"}));
+  EXPECT_EQ(SystemValues::Values().front(), "181=-1");
+  EXPECT_EQ(SystemValues::Values().back(), "182=0");
+
+  m_verw.refuse = true;
+  EXPECT_FALSE(function.Execute(nullptr, nullptr));
+  EXPECT_EQ(SystemValues::Values().back(), "182=4");
+  function.GetFilter().m_strRecipe = u"Missing";
+  m_verw.refuse = false;
+  EXPECT_FALSE(function.Execute(nullptr, nullptr));
+  EXPECT_EQ(SystemValues::Values().back(), "182=4");
+}
+
+TEST_F(WriteTest, TheFunctionKeepsItsParameterRecord) {
+  CProjektRT& p = Projekt();
+  CFktRezeptManager function(&p);
+  function.GetFilter().m_strRecGroup = u"G";
+  function.GetFilter().m_dwModus = CRezeptFilter::kTeach;
+  CFktRezeptManager read(&p);
+  LoadFor(&p, read, StoredFor(&p, function));
+  EXPECT_EQ(read.GetFilter().m_strRecGroup, CString(u"G"));
+  EXPECT_EQ(read.GetFilter().m_dwModus, CRezeptFilter::kTeach);
+  CFktRezeptManager copy(&p);
+  copy.Assign(&function);
+  EXPECT_EQ(copy.GetFilter().m_dwModus, CRezeptFilter::kTeach);
 }
 
 }  // namespace

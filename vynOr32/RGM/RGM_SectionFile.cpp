@@ -1,6 +1,7 @@
 #include "vynor/RGM/RGM_SectionFile.h"
 
 #include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_FileSystem.h"
 #include "vynor/Sy_Ma32/RemanentFile.h"
 
 namespace {
@@ -53,7 +54,8 @@ BOOL CRGM_SectionFile::Open(LPCWSTR pszPath, UINT nFlags) {
       Abort();
       return FALSE;
     }
-  } else if (IsReading(nMode)) {
+  } else if (IsReading(nMode) || QV_FileSystem::FileExists(m_strPath)) {
+    // A file that is there but cannot be read is never replaced by one without its other section.
     return FALSE;
   }
   // A new file's header section is its empty length field.

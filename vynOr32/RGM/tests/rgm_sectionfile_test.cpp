@@ -180,3 +180,14 @@ TEST_F(SectionFile, AFailedRewriteLeavesTheOldFileWholeAndNoTemporaryFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SectionFile, AnEntryThatCannotBeReadIsNotReplaced) {
+  std::filesystem::create_directory(m_root.at("rgm.rcp"));
+  EXPECT_FALSE(Write(CRGM_SectionFile::modeWriteHeader, Lay().b(1)));
+  EXPECT_FALSE(Write(CRGM_SectionFile::modeWriteData, Lay().b(1)));
+  EXPECT_TRUE(std::filesystem::is_directory(m_root.at("rgm.rcp")));
+}
+
+}  // namespace

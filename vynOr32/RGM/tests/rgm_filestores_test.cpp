@@ -2,6 +2,8 @@
 // back, names that would leave the RGM folder refused, damaged files left out.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "ErrorLogCapture.h"
 #include "RgmTesting.h"
 #include "vynor/RGM/RGM_FileStores.h"
@@ -192,6 +194,46 @@ TEST_F(FileStoreTest, GroupsAreRenamedAndDeletedWithTheirRecipes) {
   EXPECT_TRUE(groups.DeleteGroup(u"C"));
   EXPECT_TRUE(Exists("B/data.rgp"));
   EXPECT_EQ(CRGM_FileRecipes(&p).GetHighestRecipeNumber(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileStoreTest, CutVariableAndValueListsHandNothingOverAndAreLogged) {
+  CProjektRT& p = Projekt();
+  CVariableRT& setpoint = Variable(p, 1, u"SimSetpoint");
+  CObRezepturenPtr group(new CObRezepturen(&p, u"G"));
+  ASSERT_TRUE(CRGM_FileGroups(&p).CreateGroup(*group));
+  ASSERT_TRUE(group->AddChannel(Kanal(p, setpoint)));
+  ASSERT_TRUE(CRGM_FileVariables(&p).SaveVariables(*group));
+  auto* pRecipe = new CObRezept(&p, u"R");
+  group->AppendRecipe(pRecipe);
+  pRecipe->AppendValue(new CObWert(&p, nullptr, 1, -1, 2));
+  ASSERT_TRUE(CRGM_FileRecipes(&p).CreateRecipe(*pRecipe, *group));
+  ASSERT_TRUE(CRGM_FileValues(&p).SaveValues(*pRecipe));
+
+  // The data sections lose their last byte; the header sections stay readable.
+  for (const char* pszFile : {"G/data.rgp", "G/R.rcp"}) {
+    const Bytes whole = FileBytes(pszFile);
+    ULONGLONG headerPosition = 0;
+    std::memcpy(&headerPosition, whole.data(), 8);
+    Lay lay;
+    Q(lay, headerPosition - 1);
+    lay.bytes(Bytes(whole.begin() + 8, whole.begin() + static_cast<std::ptrdiff_t>(headerPosition) - 1));
+    lay.bytes(Bytes(whole.begin() + static_cast<std::ptrdiff_t>(headerPosition), whole.end()));
+    PutFile(pszFile, lay);
+  }
+  qvtest::ErrorLogCapture log;
+  CObRezepturenPtr read(new CObRezepturen(&p, u"G"));
+  EXPECT_FALSE(CRGM_FileVariables(&p).LoadVariables(*read));
+  EXPECT_EQ(read->GetVariableCount(), 0);
+  ASSERT_TRUE(CRGM_FileRecipes(&p).LoadRecipes(*read));
+  CObRezept* pRead = read->FindRecipeByName(u"R");
+  ASSERT_NE(pRead, nullptr);
+  EXPECT_FALSE(CRGM_FileValues(&p).LoadValues(*pRead));
+  EXPECT_EQ(pRead->GetValueCount(), 0);
+  EXPECT_GE(log.Field(49).size(), 2u);
 }
 
 }  // namespace

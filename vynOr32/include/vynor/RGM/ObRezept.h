@@ -78,6 +78,17 @@ class CObRezept : public QV_VBABaseCmdTarget {
   // (action 2, the variable's alternate value); none for a name that is no variable of the
   // recipe's group, or no variable at all.
   CObWert* FindOrCreateValue(const CString& variableText);
+  // The text export: "VER:3;", the header lines, then a value line per group variable; UTF-16
+  // with its byte-order mark unless [DEFAULT] ExpTxtUnicode is 0. The file is replaced only
+  // when it is complete.
+  BOOL WriteTextExport(CObRezepturen& group, const CString& path);
+  // The header fields and values from an export of version 3, 2 or none; name receives the
+  // recipe name the file holds. TRUE when the file holds the whole header.
+  BOOL ReadTextExport(const CString& path, CString& name);
+  // One value line, "variable;action;value;\r\n"; FALSE for a value without variable.
+  BOOL WriteValueLine(const CObWert& value, CString& line) const;
+  BOOL ReadValueLine(const CString& line);
+
   // The recipe takes the value (its reference) and enters it under its variable text.
   void AppendValue(CObWert* pValue);
   CObWert* FindValue(const CString& variableText) const;

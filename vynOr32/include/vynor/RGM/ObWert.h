@@ -67,6 +67,13 @@ class CObWert : public QV_VBABaseCmdTarget {
   double GetMeasuredValue() const;
   void SetMeasuredValue(double dValue);
 
+  // The three fields of a value line of the text export: the variable's text, the action in
+  // decimal and, by the action, the measured number (the variable's decimals), the text or
+  // the source variable's text. FALSE when the variable does not resolve.
+  BOOL GetTextFields(CString& variable, CString& action, CString& value) const;
+  // The action and value fields back; FALSE for an unresolved variable or an action of 12 or more.
+  BOOL SetFromText(const CString& action, const CString& value);
+
   // The target variable's text ("name", "name[n]", "project#name"); FALSE when it does not resolve.
   BOOL GetVariableText(CString& text) const;
   CVariableBase* GetVariable() const { return m_links[kTarget].GetVariable(); }

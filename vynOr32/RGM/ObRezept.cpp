@@ -75,24 +75,11 @@ CObWert* CObRezept::FindValue(const CString& variableText) const {
   return it != m_valueMap.end() ? it->second : nullptr;
 }
 
-namespace {
-
-// The element that "name[n]" names, and the name without it; -1 without a suffix.
-LONG SplitElement(const CString& text, CString& name) {
-  name = text;
-  const int nOpen = text.ReverseFind(u'[');
-  if (text.IsEmpty() || text[text.GetLength() - 1] != u']' || nOpen < 0) return -1;
-  name = text.Left(nOpen);
-  return static_cast<LONG>(_wtoi(text.Mid(nOpen + 1)));
-}
-
-}  // namespace
-
 CObWert* CObRezept::FindOrCreateValue(const CString& variableText) {
   if (m_pGroup != nullptr && m_pGroup->FindChannelByName(variableText) == nullptr) return nullptr;
   if (CObWert* pFound = FindValue(variableText)) return pFound;
   CString name;
-  const LONG nElement = SplitElement(variableText, name);
+  const LONG nElement = rgm::SplitElement(variableText, name);
   const CProjektVariable link(GetProjekt(), name);
   const CVariableBase* pVariable = link.GetVariable();
   if (pVariable == nullptr) return nullptr;

@@ -43,14 +43,6 @@ COleDateTime DateFrom(const CString& text) {
 
 CString Cut(const CString& line, int n) { return line.Left(line.GetLength() > n ? line.GetLength() - n : 0); }
 
-// The element that "name[n]" names, and the name without it; -1 without a suffix.
-LONG SplitElement(const CString& text, CString& name) {
-  name = text;
-  const int nOpen = text.ReverseFind(u'[');
-  if (text.IsEmpty() || text[text.GetLength() - 1] != u']' || nOpen < 0) return -1;
-  name = text.Left(nOpen);
-  return static_cast<LONG>(_wtoi(text.Mid(nOpen + 1)));
-}
 
 bool CarriesNumber(LONG nType) { return nType == 2 || nType == 3 || nType == 5 || nType == 6; }
 
@@ -92,7 +84,7 @@ BOOL CObWert::SetFromText(const CString& action, const CString& value) {
       SetMeasuredValue(_wtof(value));
   } else if (nType == kLinkToVariable) {
     CString name;
-    const LONG nElement = SplitElement(value, name);
+    const LONG nElement = rgm::SplitElement(value, name);
     const CProjektVariable link(GetProjekt(), name);
     if (link.GetVariable() != nullptr) {
       m_links[kSource] = link;

@@ -47,7 +47,6 @@ void CObRezepturen::ReadSettings() {
 void CObRezepturen::ClearGroup() {
   ClearChannelIndexes();
   m_filterCounts.clear();
-  m_reordered.RemoveAll();
   rgm::ReleaseAll(m_variables);
   rgm::ReleaseAll(m_recipes);
 }

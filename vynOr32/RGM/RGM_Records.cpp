@@ -1,6 +1,8 @@
 #include "vynor/RGM/RGM_Records.h"
 
 #include "qvtools/QV_Serialize.h"
+#include "vynor/Projekt/Projekt.h"
+#include "vynor/Variablen/VariableBase.h"
 
 namespace rgm {
 
@@ -46,13 +48,6 @@ void WriteRefList(CArchive& ar, const CObList& list) {
   for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) ar.WriteObject(list.GetNext(pos));
 }
 
-}  // namespace rgm
-
-#include "vynor/Projekt/ProjektBase.h"
-#include "vynor/Projekt/Projekt.h"
-#include "vynor/Variablen/VariableBase.h"
-
-namespace rgm {
 
 BOOL VariableText(const CProjekt* pOwn, const CVariableBase* pVariable, LONG nOffset, CString& text) {
   text.Empty();
@@ -68,6 +63,14 @@ BOOL VariableText(const CProjekt* pOwn, const CVariableBase* pVariable, LONG nOf
   else
     text = name;
   return TRUE;
+}
+
+LONG SplitElement(const CString& text, CString& name) {
+  name = text;
+  const int nOpen = text.ReverseFind(u'[');
+  if (text.IsEmpty() || text[text.GetLength() - 1] != u']' || nOpen < 0) return -1;
+  name = text.Left(nOpen);
+  return static_cast<LONG>(_wtoi(text.Mid(nOpen + 1)));
 }
 
 }  // namespace rgm

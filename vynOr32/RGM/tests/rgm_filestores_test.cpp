@@ -237,3 +237,35 @@ TEST_F(FileStoreTest, CutVariableAndValueListsHandNothingOverAndAreLogged) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileStoreTest, ChannelsAreFoundByVariableAndElement) {
+  CProjektRT& p = Projekt();
+  CVariableRT& array = Variable(p, 1, u"Arr");
+  array.SetArraySizeOld(8);
+  CVariableRT& whole = Variable(p, 2, u"Whole");
+  CObRezepturenPtr group(new CObRezepturen(&p, u"G"));
+  ASSERT_TRUE(group->AddChannel(Kanal(p, array, 2)));
+  ASSERT_TRUE(group->AddChannel(Kanal(p, array, 5)));
+  ASSERT_TRUE(group->AddChannel(Kanal(p, whole)));
+  EXPECT_FALSE(group->AddChannel(Kanal(p, array, 8)));  // beyond the array: no text, not taken
+  const GUID own = p.GetGuid();
+  struct Case {
+    const GUID* pGuid;
+    DWORD dwId;
+    LONG nOffset;
+    const char16_t* pszFound;
+  };
+  const Case cases[] = {
+      {nullptr, 1, 2, u"Arr[2]"}, {nullptr, 1, 5, u"Arr[5]"}, {&own, 1, 5, u"Arr[5]"}, {nullptr, 1, 3, nullptr},
+      {nullptr, 2, -1, u"Whole"}, {nullptr, 2, 7, u"Whole"},  {&projekt_test::kGuidB, 2, -1, nullptr},
+  };
+  for (const Case& c : cases) {
+    const CObKanal* pFound = group->FindChannel(c.pGuid, c.dwId, c.nOffset);
+    EXPECT_EQ(pFound, c.pszFound ? group->FindChannelByName(c.pszFound) : nullptr) << c.dwId << " " << c.nOffset;
+  }
+  EXPECT_EQ(group->GetVariableCount(), 3);
+}
+
+}  // namespace

@@ -131,7 +131,6 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   DWORD m_dwRes2 = 0;
   DWORD m_dwRes3 = 0;
   CObRezepturenBase* m_pParent = nullptr;
-  CObKanalList m_reordered;
 };
 
 using CObRezepturenPtr = std::unique_ptr<CObRezepturen, rgm::CRelease>;

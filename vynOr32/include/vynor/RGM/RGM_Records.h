@@ -55,5 +55,7 @@ namespace rgm {
 // project than pOwn. FALSE without a variable, and for an element of a variable that is no
 // array or lies beyond its end.
 BOOL VariableText(const CProjekt* pOwn, const CVariableBase* pVariable, LONG nOffset, CString& text);
+// The element that a text "name[n]" names, with the name without it in name; -1 without one.
+LONG SplitElement(const CString& text, CString& name);
 
 }  // namespace rgm

@@ -44,6 +44,8 @@ COleDateTime DateFrom(const CString& text) {
 CString Cut(const CString& line, int n) { return line.Left(line.GetLength() > n ? line.GetLength() - n : 0); }
 
 
+constexpr const char16_t* kExtensions[] = {u"txt", u"xrs", u"xml"};
+
 bool CarriesNumber(LONG nType) { return nType == 2 || nType == 3 || nType == 5 || nType == 6; }
 
 }  // namespace
@@ -189,4 +191,20 @@ BOOL CObRezept::ReadTextExport(const CString& path, CString& name) {
   }
   file.Close();
   return nLine >= pLayout->size();
+}
+
+// ---- CObRezepturen ----
+
+BOOL CObRezepturen::ExportRecipe(const CString& name, DWORD dwFormat, const CString& fileName, BOOL bAppendName) {
+  if (dwFormat >= std::size(kExtensions)) return FALSE;
+  CString path = bAppendName ? fileName + name : fileName;
+  if (QV_FileSystem::GetFileSystem(path).IsEmpty()) {
+    CString folder;
+    if (GetProjekt() != nullptr) GetProjekt()->GetConfiguredPath(folder, u"EXPORTPFAD", nullptr, TRUE);
+    path = QV_FileSystem::AppendWildcard(folder, QV_FileSystem::GetFileName(path));
+  }
+  path += CString(u".") + kExtensions[dwFormat];
+  CObRezept* pRezept = FindRecipe(name, TRUE, FALSE);
+  if (pRezept == nullptr || dwFormat != 0) return FALSE;
+  return pRezept->WriteTextExport(*this, path);
 }

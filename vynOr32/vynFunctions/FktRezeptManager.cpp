@@ -115,6 +115,21 @@ LONG CFktRezeptManager::Teach(CObRezepturen& group, CObRezept& recipe) {
   return group.SaveRecipes(recipe.GetName(), FALSE, FALSE) ? kDone : kFailed;
 }
 
+LONG CFktRezeptManager::Export(CObRezepturen& group, CObRezept& recipe) {
+  CString file = m_filter.m_strExportFile;
+  if ((m_filter.m_dwOptions & CRezeptFilter::kFileNameFromVariable) != 0) {
+    CString text;
+    double dNumber = 0;
+    if (ReadVariable(m_filter.m_FileNameVar, FALSE, text, dNumber)) file = text;
+    if (file.IsEmpty()) file = recipe.GetName();
+    for (const char16_t ch : u"\\/*?<>\"|:") {
+      if (ch != 0) file.Replace(ch, u'_');
+    }
+  }
+  const BOOL bAppendName = (m_filter.m_dwOptions & CRezeptFilter::kAutoName) != 0;
+  return group.ExportRecipe(recipe.GetName(), m_filter.m_dwExportExt & 0xFF, file, bAppendName) ? kDone : kFailed;
+}
+
 BOOL CFktRezeptManager::Execute(HWND hParent, FKT_QUEUE_ENTRY* pEntry) {
   auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
   SetStatus(pProjekt, kStarted);
@@ -131,6 +146,8 @@ BOOL CFktRezeptManager::Execute(HWND hParent, FKT_QUEUE_ENTRY* pEntry) {
       nStatus = Send(*pGroup, *pRecipe);
     else if (m_filter.m_dwModus == CRezeptFilter::kTeach)
       nStatus = Teach(*pGroup, *pRecipe);
+    else if (m_filter.m_dwModus == CRezeptFilter::kExport || m_filter.m_dwModus > CRezeptFilter::kCopy)
+      nStatus = Export(*pGroup, *pRecipe);
   }
   pGroup.reset();
   SetStatus(pProjekt, nStatus);

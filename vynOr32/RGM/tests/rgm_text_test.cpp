@@ -4,6 +4,7 @@
 
 #include "RgmTesting.h"
 #include "vynor/RGM/ObRezepturenBase.h"
+#include "vynor/vynFunctions/FktRezeptManager.h"
 
 namespace {
 
@@ -103,6 +104,42 @@ TEST_F(TextTest, TheReaderTakesVersions3And2AndFilesWithoutVersionLine) {
   EXPECT_TRUE(pRecipe->ReadValueLine(u"Level;11;1;"));
   EXPECT_EQ(pRecipe->FindValue(u"Level")->GetType(), 11);
   EXPECT_FALSE(pRecipe->ReadValueLine(u"Level"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextTest, AGroupExportsTheStoredValuesIntoTheExportFolder) {
+  CObRezept& recipe = MakeRecipe("[DEFAULT]\r\nExpTxtUnicode=0\r\n[PATH]\r\nEXPORTPFAD=\\exp\\\r\n");
+  recipe.SetLoaded(TRUE);
+  recipe.SetModified(TRUE);
+  CObRezepturenBase base(&Projekt());
+  ASSERT_TRUE(base.SaveGroup(*m_pGroup, FALSE, FALSE));
+  CObRezepturenPtr stored = base.LoadGroup(u"G", FALSE);
+  ASSERT_TRUE(stored);
+  EXPECT_FALSE(stored->ExportRecipe(u"R", 1, u"out", FALSE));
+  EXPECT_FALSE(stored->ExportRecipe(u"Missing", 0, u"out", FALSE));
+  ASSERT_TRUE(stored->ExportRecipe(u"R", 0, u"\\elsewhere\\out", TRUE));
+  const std::string text = root.read("Plant/exp/outR.txt");
+  EXPECT_NE(text.find("Level;2;12.5;\r\nName;2;abc;\r\n"), std::string::npos) << text;
+}
+
+TEST_F(TextTest, TheFunctionExportsUnderAFileNameWithoutPathCharacters) {
+  MakeRecipe("[DEFAULT]\r\nExpTxtUnicode=0\r\n[PATH]\r\nEXPORTPFAD=\\exp\\\r\n");
+  m_pGroup->FindRecipeByName(u"R")->SetLoaded(TRUE);
+  m_pGroup->FindRecipeByName(u"R")->SetModified(TRUE);
+  CObRezepturenBase base(&Projekt());
+  ASSERT_TRUE(base.SaveGroup(*m_pGroup, FALSE, FALSE));
+  CFktRezeptManager function(&Projekt());
+  CRezeptFilter& filter = function.GetFilter();
+  filter.m_strRecGroup = u"G";
+  filter.m_strRecipe = u"R";
+  filter.m_dwModus = CRezeptFilter::kExport;
+  filter.m_dwOptions = CRezeptFilter::kFileNameFromVariable;
+  filter.m_strExportFile = u"a/b:c";
+  ASSERT_TRUE(function.Execute(nullptr, nullptr));
+  EXPECT_TRUE(root.exists("Plant/exp/a_b_c.txt"));
 }
 
 }  // namespace

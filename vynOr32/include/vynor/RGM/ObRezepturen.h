@@ -75,6 +75,10 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   BOOL ExecuteRecipe(const CString& name, LONG& nState);
   // The recipe takes its variables' current values.
   BOOL ReadRecipe(const CString& name);
+  // The recipe's text export (format 0, "txt"; the others fail): a file name without a drive
+  // goes by its file-name part into the project's export folder ([PATH] EXPORTPFAD), with the
+  // recipe's name appended when bAppendName. The recipe's stored values are exported.
+  BOOL ExportRecipe(const CString& name, DWORD dwFormat, const CString& fileName, BOOL bAppendName);
 
   // Recipes: the group takes the recipe's reference and becomes its group.
   void AppendRecipe(CObRezept* pRezept);

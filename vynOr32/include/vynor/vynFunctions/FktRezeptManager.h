@@ -30,7 +30,8 @@ class CFktRezeptManager : public CFktBase {
   DWORD GetFktType() const override { return FKT_TYPE_RECIPE_GROUP_MANAGER; }
   BYTE GetExecFlagsDefault() const override { return 1; }
   int GetPriority() const override { return 2; }
-  // Send (Modus 0) and teach (Modus 2) are run; the other operations fail with status 4.
+  // Send (Modus 0), teach (Modus 2) and export (Modus 3, and every Modus outside 0..5) are run;
+  // duplicating, importing and copying fail with status 4.
   BOOL Execute(HWND hParent, FKT_QUEUE_ENTRY* pEntry) override;
   BOOL RuntimeInput(HWND, LPARAM) override { return TRUE; }
   // "ST [group->recipe]"; the copy adds ">[target]".
@@ -46,6 +47,7 @@ class CFktRezeptManager : public CFktBase {
   CObRezept* SelectRecipe(CObRezepturen& group) const;
   LONG Send(CObRezepturen& group, CObRezept& recipe);
   LONG Teach(CObRezepturen& group, CObRezept& recipe);
+  LONG Export(CObRezepturen& group, CObRezept& recipe);
   void SetStatus(CProjektRT* pProjekt, LONG nStatus);
 
   CRezeptFilter m_filter;

@@ -45,6 +45,11 @@
 #include "vynor/vynFunctions/FktVar.h"
 #include "vynor/vynFunctions/FktVarZeit.h"
 #include "vynor/vynFunctions/FktVerwaltung.h"
+#include "vynor/vynFunctions/FktRezeptManager.h"
+#include "vynor/RGM/ObRezept.h"
+#include "vynor/RGM/ObRezepturen.h"
+#include "vynor/RGM/ObWert.h"
+#include "vynor/RGM/RGM_FileStores.h"
 #include "vynor/Zaehler/ZWRema.h"
 #include "vynor/ZeitFkt/ZeitFkt.h"
 #include "vynor/Zuweisung/Zuweisung.h"
@@ -600,6 +605,46 @@ void AddLoginButtons(CDemoProject& demo) {
   };
 }
 
+// The recipe group "Simulation" in the project's RGM folder, its recipes "Low" and "High", and
+// the function "SendRecipeHigh" (a recipe-group function of the project's function file).
+void AddRecipeGroupDemo(CDemoProject& demo) {
+  demo.settings.emplace_back(u"RGM", u"DATASOURCE", u"1");
+  demo.recipeGroups = [](CProjekt& projekt) {
+    CObRezepturenPtr group(new CObRezepturen(&projekt, DEMO_RECIPE_GROUP));
+    if (!CRGM_FileGroups(&projekt).CreateGroup(*group)) return;
+    // The writer's project has no variables loaded: the channels go into the list unresolved.
+    constexpr DWORD kSimBitId = 3;
+    LONG nOrder = 0;
+    for (DWORD dwId : {DEMO_SETPOINT_VARIABLE_ID, DEMO_COUNTER_VARIABLE_ID, kSimBitId}) {
+      auto* pKanal = new CObKanal(&projekt, CProjektVariable(&projekt, dwId, nullptr), -1);
+      pKanal->SetOrderIndex(++nOrder);
+      group->GetVariables().AddTail(pKanal);
+    }
+    CRGM_FileVariables(&projekt).SaveVariables(*group);
+    LONG nNumber = 0;
+    for (const auto& [pszName, dValue] :
+         {std::pair{u"Low", DEMO_RECIPE_LOW_VALUE}, std::pair{DEMO_RECIPE_HIGH, DEMO_RECIPE_HIGH_VALUE}}) {
+      auto* pRecipe = new CObRezept(&projekt, pszName);
+      pRecipe->SetRecipeNumber(++nNumber, FALSE);
+      group->AppendRecipe(pRecipe);
+      auto* pValue = new CObWert(&projekt, nullptr, DEMO_SETPOINT_VARIABLE_ID, -1, CObWert::kModify);
+      pValue->SetValue(dValue, FALSE);
+      pRecipe->AppendValue(pValue);
+      CRGM_FileRecipes(&projekt).CreateRecipe(*pRecipe, *group);
+      CRGM_FileValues(&projekt).SaveValues(*pRecipe);
+    }
+  };
+  demo.functions = [functions = demo.functions](CFktListe& list) {
+    if (functions) functions(list);
+    auto* pSend = new CFktRezeptManager(list.GetProjekt());
+    pSend->SetName(u"SendRecipeHigh");
+    pSend->SetFktNr(DEMO_FKT_SEND_RECIPE_HIGH);
+    pSend->GetFilter().m_strRecGroup = DEMO_RECIPE_GROUP;
+    pSend->GetFilter().m_strRecipe = DEMO_RECIPE_HIGH;
+    if (!list.AddFkt(DEMO_FKT_SEND_RECIPE_HIGH, pSend)) pSend->InternalRelease();
+  };
+}
+
 }  // namespace
 
 CDemoProject MakeDemoProject(const CString& directory) {
@@ -675,6 +720,7 @@ CDemoProject MakeDemoProject(const CString& directory) {
   AddMenuDemo(demo);
   ShowAlarmListAtStart(demo);
   AddArchiveExportButton(demo);
+  AddRecipeGroupDemo(demo);
   return demo;
 }
 

@@ -729,6 +729,12 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
   if (!WriteScreenFiles(project) || !WriteStringTable(project) || !WriteDemoHelpFile(project)) return FALSE;
   if (!WriteListFiles(project)) return FALSE;
   if (project.screenAlarms && !WriteScreenAlarms(project)) return FALSE;
+  if (project.recipeGroups) {
+    CProjekt projekt(project.name, project.directory, project.bTyp2);
+    BOOL bOut = FALSE;
+    projekt.CheckVersion(FALSE, bOut);
+    project.recipeGroups(projekt);
+  }
   return WriteModuleFile(DemoSystemFile(project, u"project.cmp"), project.GetVersion(), project.dwStampWord,
                          [&project](CArchive& ar) { WriteProjectCmpContent(project, ar); });
 }

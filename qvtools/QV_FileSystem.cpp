@@ -197,6 +197,15 @@ bool QV_FileSystem::IsValidFName(LPCWSTR name) {
   return true;
 }
 
+bool QV_FileSystem::IsPlainName(const CString& name) {
+  if (name.IsEmpty() || name == u"." || name == u"..") return false;
+  for (int i = 0; i < name.GetLength(); ++i) {
+    const char16_t ch = name[i];
+    if (ch < 0x20 || ch == 0x7F || ch == u'\\' || ch == u'/' || ch == u':') return false;
+  }
+  return true;
+}
+
 int QV_FileSystem::ChangeDirectory(const CString& path) {
   m_szcCurrendPath = path;
   DropFinalSeparator(m_szcCurrendPath);

@@ -208,3 +208,23 @@ void QV_CStdioFile::WriteFileAsText(LPCWSTR lpszText, DWORD nLength) {
 void QV_CStdioFile::WriteFileAsText(const CString& text) {
   WriteFileAsText(text.GetString(), static_cast<DWORD>(text.GetLength()));
 }
+
+std::vector<BYTE> QV_EncodeTextFile(const CString& text, BOOL bUnicode) {
+  constexpr UINT kWindows1252 = 1252;
+  std::vector<BYTE> bytes;
+  if (bUnicode) {
+    bytes = {0xFF, 0xFE};
+    for (char16_t c : text.View()) {
+      bytes.push_back(static_cast<BYTE>(c & 0xFF));
+      bytes.push_back(static_cast<BYTE>(c >> 8));
+    }
+    return bytes;
+  }
+  const int nLength = text.GetLength();
+  if (nLength == 0) return bytes;
+  bytes.resize(static_cast<std::size_t>(nLength) * 2 + 1);
+  const int n = WideCharToMultiByte(kWindows1252, 0, text.GetString(), nLength, reinterpret_cast<char*>(bytes.data()),
+                                    static_cast<int>(bytes.size()), nullptr, nullptr);
+  bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return bytes;
+}

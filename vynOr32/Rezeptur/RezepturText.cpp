@@ -19,27 +19,6 @@ namespace {
 constexpr char16_t kSource[] = u"Rezeptur\\rezeptur_rez";
 constexpr char16_t kNotOpened[] = u"Datei läßt sich nicht öffnen";
 constexpr UINT kLineChars = 512;
-constexpr UINT kWindows1252 = 1252;
-
-// The file's bytes: UTF-16 little-endian behind its byte-order mark, or 8-bit.
-std::vector<BYTE> Encoded(const CString& text, BOOL bUnicode) {
-  std::vector<BYTE> bytes;
-  if (bUnicode) {
-    bytes = {0xFF, 0xFE};
-    for (char16_t c : text.View()) {
-      bytes.push_back(static_cast<BYTE>(c & 0xFF));
-      bytes.push_back(static_cast<BYTE>(c >> 8));
-    }
-    return bytes;
-  }
-  const int nLength = text.GetLength();
-  if (nLength == 0) return bytes;
-  bytes.resize(static_cast<std::size_t>(nLength) * 2 + 1);
-  const int n = WideCharToMultiByte(kWindows1252, 0, text.GetString(), nLength, reinterpret_cast<char*>(bytes.data()),
-                                    static_cast<int>(bytes.size()), nullptr, nullptr);
-  bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-  return bytes;
-}
 
 // The text without its last n characters.
 CString Cut(const CString& line, int n) { return line.Left(line.GetLength() > n ? line.GetLength() - n : 0); }
@@ -65,7 +44,7 @@ BOOL CRezeptur::ExportText(LPCWSTR pszPath) const {
   for (POSITION pos = GetFirstValuePosition(); pos != nullptr;) {
     if (FormatValueLine(*GetNextValue(pos), line)) text += line;
   }
-  const std::vector<BYTE> bytes = Encoded(text, bUnicode);
+  const std::vector<BYTE> bytes = QV_EncodeTextFile(text, bUnicode);
   if (SaveRemanentFile(pszPath, [&bytes](CArchive& ar) {
         if (!bytes.empty()) ar.Write(bytes.data(), static_cast<UINT>(bytes.size()));
       }))

@@ -26,17 +26,6 @@ constexpr DWORD kNormalFiles = 128;
 constexpr WORD kFirstNetVersion = 6500;
 constexpr int kPriority = 1;
 
-// One folder or file name: not empty, not "." or "..", without separators, a drive colon or
-// control characters. Names come from functions, variables and the network too.
-bool IsPlainName(const CString& name) {
-  if (name.IsEmpty() || name == u"." || name == u"..") return false;
-  for (int i = 0; i < name.GetLength(); ++i) {
-    const char16_t ch = name[i];
-    if (ch < 0x20 || ch == 0x7F || ch == u'\\' || ch == u'/' || ch == u':') return false;
-  }
-  return true;
-}
-
 // Walks the window and its descendants depth first and appends every screen window.
 void CollectBelow(HWND hWnd, CPictureDataList& list) {
   for (HWND hChild = ::GetWindow(hWnd, GW_CHILD); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
@@ -75,7 +64,7 @@ CString CRTProfileManager::RootFolder() const {
 }
 
 CString CRTProfileManager::ProfilePath(const CString& user, const CString& name) const {
-  if (!IsPlainName(user) || !IsPlainName(name)) {
+  if (!QV_FileSystem::IsPlainName(user) || !QV_FileSystem::IsPlainName(name)) {
     qv_ErrorLog(u"RTProfileManager.cpp", __LINE__, u"Runtime profile: a user or profile name is not a plain name");
     return CString();
   }
@@ -224,7 +213,7 @@ void CRTProfileManager::GetProfileUsers(const CString& user, CStringList& users,
 }
 
 void CRTProfileManager::GetProfiles(const CString& user, CLstFileStatus& list) {
-  if (!IsPlainName(user)) return;
+  if (!QV_FileSystem::IsPlainName(user)) return;
   if (GoesToServer(FALSE)) {
     QV_CRTPRequest request(m_pProjekt, RTP_OP_PROFILES, user);
     Targets targets;

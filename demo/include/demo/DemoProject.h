@@ -118,6 +118,13 @@ inline constexpr DWORD DEMO_ARCHIVE_PERIOD = 3600;
 inline constexpr DWORD DEMO_FKT_EXPORT_ARCHIVE = 60;
 inline constexpr char16_t DEMO_ARCHIVE_EXPORT_NAME[] = u"SRExport";
 inline const CRect DEMO_EXPORT_ARCHIVE_BUTTON_RECT{20, 512, 180, 538};
+// The recipe group "Simulation" over SimSetpoint, SimCounter and SimBit ([RGM] DATASOURCE=1)
+// with the recipes "Low" (SimSetpoint 10) and "High" (900), and the recipe-group function
+// "SendRecipeHigh" that sends "High".
+inline constexpr char16_t DEMO_RECIPE_GROUP[] = u"Simulation";
+inline constexpr char16_t DEMO_RECIPE_HIGH[] = u"High";
+inline constexpr double DEMO_RECIPE_LOW_VALUE = 10, DEMO_RECIPE_HIGH_VALUE = 900;
+inline constexpr DWORD DEMO_FKT_SEND_RECIPE_HIGH = 93;
 
 // The demo project in the folder (a device path or a full Linux path ending with its separator).
 CDemoProject MakeDemoProject(const CString& directory);

@@ -177,6 +177,9 @@ struct CDemoProject {
   // "BAlarm.bin" of the system folder: fills the screen alarm cache (a project made as for the
   // functions); without it no such file.
   std::function<void(CBaProjektBilder& cache, CProjekt& projekt)> screenAlarms;
+  // The recipe groups below the RGM folder, written through the runtime's file stores (a project
+  // made as for the functions); without it none.
+  std::function<void(CProjekt& projekt)> recipeGroups;
 
   WORD GetVersion() const { return static_cast<WORD>(nMajor * 1000 + nMinor * 10 + nServicePack); }
 };

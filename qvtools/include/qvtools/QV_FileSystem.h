@@ -42,6 +42,9 @@ class QV_FileSystem {
   static bool IsAbsolutPathEx(LPCWSTR path);
   // Letters, digits and "$%-_@{}~!#()" only, 1 to 256 characters.
   static bool IsValidFName(LPCWSTR name);
+  // A name that names an entry inside its folder: not empty, not "." or "..", without "\",
+  // "/", ":" and control characters.
+  static bool IsPlainName(const CString& name);
 
   // --- Current directory: recorded only, never used by any other operation ---
   int ChangeDirectory(const CString& path);

@@ -5,6 +5,8 @@
 // flags hold typeText.
 #pragma once
 
+#include <vector>
+
 #include "platform/afx_exception.h"
 #include "platform/afx_file.h"
 #include "platform/afx_string.h"
@@ -61,3 +63,7 @@ class QV_CStdioFile : public CStdioFile {
   UINT m_nTranslateFlags = 0;
   UINT m_nOpenFlags = 0;
 };
+
+// A text file's bytes as this class writes them: UTF-16 little-endian behind its byte-order
+// mark, or 8-bit in Windows-1252. For callers that write the whole file at once.
+std::vector<BYTE> QV_EncodeTextFile(const CString& text, BOOL bUnicode);

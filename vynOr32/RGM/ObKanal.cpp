@@ -1,0 +1,120 @@
+#include "vynor/RGM/ObKanal.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "qvtools/QV_Version.h"
+#include "vynor/RGM/RGM_Records.h"
+
+IMPLEMENT_SERIAL(CObKanal, QV_VBABaseCmdTarget, 2)
+IMPLEMENT_SERIAL(CObKanalList, CObList, 0)
+
+namespace {
+
+constexpr WORD kSubVersion = 0;
+// The first project version whose channel records carry a tag and an order index, and the
+// one that added interlocking, visibility, filter and keyboard.
+constexpr WORD kTaggedVersion = 6220;
+constexpr WORD kDisplayVersion = 6221;
+
+}  // namespace
+
+CObKanal::CObKanal() { Init(); }
+
+CObKanal::CObKanal(CProjekt* pProjekt, const CProjektVariable& link, LONG nOffset)
+    : m_projekt(pProjekt), m_nOffset(nOffset), m_variable(link) {
+  Init();
+}
+
+void CObKanal::Init() {
+  InitAutomation(0, nullptr);
+  SetProjekt(m_projekt.GetProjekt());
+}
+
+void CObKanal::SetProjekt(CProjekt* pProjekt) {
+  m_projekt.SetProjekt(pProjekt);
+  m_variable.SetProjekt(pProjekt);
+  m_visibility.SetProjekt(pProjekt);
+}
+
+void CObKanal::Assign(const CObKanal& other) {
+  if (&other == this) return;
+  m_projekt = other.m_projekt;
+  m_dwReserved = other.m_dwReserved;
+  m_nOffset = other.m_nOffset;
+  m_dMin = other.m_dMin;
+  m_dMax = other.m_dMax;
+  m_nOrder = other.m_nOrder;
+  m_dwInterlocking = other.m_dwInterlocking;
+  m_visibility = other.m_visibility;
+  m_pGroup = other.m_pGroup;
+  m_variable = other.m_variable;
+  m_strFilter = other.m_strFilter;
+  m_keyboard.Assign(other.m_keyboard);
+}
+
+BOOL CObKanal::GetVariableText(CString& text) const {
+  return rgm::VariableText(GetProjekt(), GetVariable(), m_nOffset, text);
+}
+
+void CObKanal::Serialize(CArchive& ar) {
+  QV_CVersion version(kSubVersion, kTaggedVersion, rgm::ContextVersion(ar));
+  version.Serialize(ar);
+  if (ar.IsLoading()) SetProjekt(rgm::ContextProjekt(ar));
+  if (ar.IsStoring())
+    ar << m_dwReserved << m_nOffset << m_dMin << m_dMax;
+  else
+    ar >> m_dwReserved >> m_nOffset >> m_dMin >> m_dMax;
+  m_variable.Serialize(ar);
+  if (version.IstVersion(kTaggedVersion, 0)) {
+    if (ar.IsStoring())
+      ar << m_nOrder;
+    else
+      ar >> m_nOrder;
+  }
+  if (version.IstVersion(kDisplayVersion, 0)) {
+    if (ar.IsStoring())
+      ar << m_dwInterlocking;
+    else
+      ar >> m_dwInterlocking;
+    m_visibility.Serialize(ar);
+    if (ar.IsStoring())
+      ar << m_strFilter;
+    else
+      ar >> m_strFilter;
+    m_keyboard.Serialize(ar);
+  }
+}
+
+// ---- CObKanalList ----
+
+CObKanalList::~CObKanalList() {
+  if (m_bOwner)
+    rgm::ReleaseAll(*this);
+  else
+    RemoveAll();
+}
+
+void CObKanalList::Serialize(CArchive& ar) {
+  if (ar.IsStoring())
+    rgm::WriteRefList(ar, *this);
+  else
+    rgm::ReadRefList(ar, *this, RUNTIME_CLASS(CObKanal));
+}
+
+void CObKanalList::SetGroup(CObRezepturen* pGroup) {
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;) GetNextKanal(pos)->SetGroup(pGroup);
+}
+
+void CObKanalList::SortByOrderIndex() {
+  std::vector<CObKanal*> kanaele;
+  kanaele.reserve(static_cast<std::size_t>(GetCount()));
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;) kanaele.push_back(GetNextKanal(pos));
+  std::stable_sort(kanaele.begin(), kanaele.end(),
+                   [](const CObKanal* a, const CObKanal* b) { return a->GetOrderIndex() < b->GetOrderIndex(); });
+  POSITION pos = GetHeadPosition();
+  for (CObKanal* pKanal : kanaele) {
+    SetAt(pos, pKanal);
+    GetNext(pos);
+  }
+}

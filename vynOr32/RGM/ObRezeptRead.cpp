@@ -1,0 +1,98 @@
+// Reading a recipe back: its values take the current values of their variables, delivered
+// through a connection while the thread keeps pumping its messages.
+#include <memory>
+
+#include "qvtools/QV_Thread.h"
+#include "qvtools/QV_Variant.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/RGM/ObRezept.h"
+#include "vynor/RGM/ObWert.h"
+#include "vynor/RGM/RGM_Records.h"
+#include "vynor/Treiber/Verbindung.h"
+#include "vynor/Users/UserListe.h"
+#include "vynor/Variablen/VariableRT.h"
+
+namespace {
+
+constexpr ULONGLONG kInvalid = 1ull << 18;
+constexpr DWORD kMsBase = 30000, kMsPerValue = 100;
+constexpr DWORD kSysReadState[] = {179, 180};
+constexpr int kReading = 0, kRead = 1, kReadFailed = 2;
+
+void SetReadState(CProjekt* pProjekt, int nState) {
+  auto* pProjektRT = dynamic_cast<CProjektRT*>(pProjekt);
+  if (pProjektRT == nullptr) return;
+  for (DWORD dwNumber : kSysReadState) pProjektRT->SystemWertSetzenNetz(dwNumber, QV_CVariant(nState));
+}
+
+}  // namespace
+
+void CObRezept::StampChanged() {
+  m_bModified = TRUE;
+  m_timeChange = COleDateTime::GetCurrentTime();
+  const CUserListe* pUsers = GetProjekt() != nullptr ? GetProjekt()->GetUserListe() : nullptr;
+  m_strUserChange = pUsers != nullptr ? pUsers->GetActiveUserName() : CString();
+}
+
+BOOL CObRezept::ReadValues(BOOL bResetLinks) {
+  auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
+  if (m_bReading || pProjekt == nullptr) return FALSE;
+  m_bReading = TRUE;
+  m_pendingReads.clear();
+  m_bReadError = FALSE;
+  auto pConnection = std::make_unique<CVerbindung>(
+      pProjekt, reinterpret_cast<DWORD_PTR>(this),
+      [](DWORD_PTR dwRecipe, CVariableRT* pVariable) { OnValueRead(dwRecipe, pVariable); }, nullptr);
+  for (POSITION pos = m_values.GetHeadPosition(); pos != nullptr;) {
+    auto* pValue = static_cast<CObWert*>(m_values.GetNext(pos));
+    auto* pVariable = dynamic_cast<CVariableRT*>(pValue->GetVariable());
+    if (pVariable == nullptr) continue;
+    if (bResetLinks && pValue->GetType() == CObWert::kLinkToVariable) pValue->SetType(CObWert::kModify, FALSE);
+    if (m_pendingReads.insert(pVariable).second) pConnection->AddVariable(pVariable);
+  }
+  SetReadState(pProjekt, kReading);
+  if (m_pendingReads.empty() || !pConnection->Advise(nullptr, TRUE)) {
+    SetReadState(pProjekt, kReadFailed);
+    m_pendingReads.clear();
+    m_bReading = FALSE;
+    return FALSE;
+  }
+  const DWORD dwLimit = kMsBase + kMsPerValue * static_cast<DWORD>(m_pendingReads.size());
+  const DWORD dwStart = GetTickCount();
+  while (!m_pendingReads.empty() && GetTickCount() - dwStart < dwLimit) {
+    Sleep(1);
+    if (!c_qvtoolsMultitasking(0, 0)) break;
+  }
+  pConnection->UnAdvise(nullptr, TRUE);
+  pConnection.reset();
+  const BOOL bAll = m_pendingReads.empty();
+  SetReadState(pProjekt, bAll && !m_bReadError ? kRead : kReadFailed);
+  m_pendingReads.clear();
+  m_bReading = FALSE;
+  return bAll;
+}
+
+BOOL CObRezept::OnValueRead(DWORD_PTR dwRecipe, CVariableRT* pVariable) {
+  auto* pRezept = reinterpret_cast<CObRezept*>(dwRecipe);
+  if (pRezept == nullptr || pVariable == nullptr || pRezept->m_pendingReads.count(pVariable) == 0) return TRUE;
+  W value;
+  pVariable->GetValueW(value);
+  if ((value.GetStatus() & kInvalid) != 0) pRezept->m_bReadError = TRUE;
+  const bool bArray = pVariable->GetArraySizeOld() > 1;
+  const LONG nCount = bArray ? static_cast<LONG>(pVariable->GetArraySizeOld()) : 1;
+  for (LONG i = 0; i < nCount; ++i) {
+    CString text;
+    if (!rgm::VariableText(pRezept->GetProjekt(), pVariable, bArray ? i : -1, text)) continue;
+    CObWert* pWert = pRezept->FindOrCreateValue(text);
+    if (pWert == nullptr || pWert->GetType() == CObWert::kUserStatus) continue;
+    if (pVariable->IsStringValue()) {
+      CString element;
+      value.COleVariantToCString(element, i);
+      pWert->SetStringValue(element, TRUE);
+    } else {
+      pWert->SetValue(value.COleVariantToDouble(i), TRUE);
+    }
+  }
+  pRezept->m_pendingReads.erase(pVariable);
+  return TRUE;
+}

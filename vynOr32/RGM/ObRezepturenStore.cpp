@@ -1,0 +1,100 @@
+// The group's storing operations: loading and storing the whole group through the file stores.
+#include <memory>
+
+#include "qvtools/QV_Progress.h"
+#include "qvtools/QV_Thread.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/RGM/ObRezept.h"
+#include "vynor/RGM/ObRezepturen.h"
+#include "vynor/RGM/RGM_FileStores.h"
+
+BOOL CObRezepturen::IsServedRemotely(BOOL bLocal) const {
+  auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
+  return !bLocal && pProjekt != nullptr && pProjekt->IsClient();
+}
+
+BOOL CObRezepturen::LoadGroupData(BOOL bLocal) {
+  if (IsServedRemotely(bLocal)) return FALSE;
+  const BOOL bMulti = IsMultiTaskingFor(bLocal);
+  CRGM_GroupAccess groups(GetProjekt());
+  groups.SetMultiTasking(bMulti);
+  if (!groups.LoadGroup(*this)) return FALSE;
+  if (bMulti && !c_qvtoolsMultitasking(0, 0)) return FALSE;
+  CRGM_VariableAccess variables(GetProjekt());
+  variables.SetMultiTasking(bMulti);
+  if (!variables.LoadVariables(*this)) return FALSE;
+  if (bMulti && !c_qvtoolsMultitasking(0, 0)) return FALSE;
+  CRGM_RecipeAccess recipes(GetProjekt());
+  recipes.SetMultiTasking(bMulti);
+  return recipes.LoadRecipes(*this);
+}
+
+BOOL CObRezepturen::StoreGroup(BOOL bShowProgress, BOOL bLocal) {
+  if (IsServedRemotely(bLocal)) return FALSE;
+  CRGM_GroupAccess groups(GetProjekt());
+  groups.SetMultiTasking(IsMultiTaskingFor(bLocal));
+  groups.SetShowProgress(bShowProgress);
+  if (!groups.SaveGroup(*this)) return FALSE;
+  CRGM_VariableAccess variables(GetProjekt());
+  variables.SetMultiTasking(IsMultiTaskingFor(bLocal));
+  variables.SetShowProgress(bShowProgress);
+  variables.SaveVariables(*this);
+  return SaveRecipes(CString(), bShowProgress, bLocal);
+}
+
+BOOL CObRezepturen::LoadRecipeValues(const CString& name, BOOL bLocal) {
+  if (IsServedRemotely(bLocal)) return FALSE;
+  CObRezept* pRezept = FindRecipeByName(name);
+  if (pRezept == nullptr) return FALSE;
+  if (!pRezept->IsLoaded()) {
+    CRGM_ValueAccess values(GetProjekt());
+    values.SetMultiTasking(IsMultiTaskingFor(bLocal));
+    values.LoadValues(*pRezept);
+    pRezept->SetLoaded(TRUE);
+  }
+  return TRUE;
+}
+
+BOOL CObRezepturen::LoadAllRecipes(BOOL bSetModified, BOOL bShowProgress, BOOL bLocal) {
+  std::unique_ptr<CProgress> pProgress;
+  if (bShowProgress)
+    pProgress = std::make_unique<CProgress>(true, m_strName, m_strName, 0, static_cast<int>(m_recipes.GetCount()));
+  int nPos = 0;
+  for (POSITION pos = m_recipes.GetHeadPosition(); pos != nullptr;) {
+    auto* pRezept = static_cast<CObRezept*>(m_recipes.GetNext(pos));
+    if (pRezept == nullptr) continue;
+    LoadRecipeValues(pRezept->GetName(), bLocal);
+    pRezept->SetModified(bSetModified);
+    if (pProgress) pProgress->SetPos(++nPos);
+  }
+  return TRUE;
+}
+
+BOOL CObRezepturen::SaveRecipes(const CString& name, BOOL bShowProgress, BOOL bLocal) {
+  if (IsServedRemotely(bLocal)) return FALSE;
+  CObList toStore;
+  if (!name.IsEmpty()) {
+    CObRezept* pRezept = FindRecipeByName(name);
+    if (pRezept == nullptr || !pRezept->IsLoaded()) return FALSE;
+    toStore.AddTail(pRezept);
+  } else {
+    for (POSITION pos = m_recipes.GetHeadPosition(); pos != nullptr;) {
+      auto* pRezept = static_cast<CObRezept*>(m_recipes.GetNext(pos));
+      if (pRezept->IsModified() && pRezept->IsLoaded()) toStore.AddTail(pRezept);
+    }
+  }
+  const BOOL bMulti = IsMultiTaskingFor(bLocal);
+  CRGM_RecipeAccess recipes(GetProjekt());
+  recipes.SetMultiTasking(bMulti);
+  recipes.SetShowProgress(bShowProgress);
+  if (!recipes.SaveRecipes(toStore, *this)) return FALSE;
+  // A recipe whose values could not be written fails the save; the others are still written.
+  CRGM_ValueAccess values(GetProjekt());
+  values.SetMultiTasking(bMulti);
+  BOOL bResult = TRUE;
+  for (POSITION pos = toStore.GetHeadPosition(); pos != nullptr;) {
+    if (bMulti && !c_qvtoolsMultitasking(0, 0)) return FALSE;
+    if (!values.SaveValues(*static_cast<CObRezept*>(toStore.GetNext(pos)))) bResult = FALSE;
+  }
+  return bResult;
+}

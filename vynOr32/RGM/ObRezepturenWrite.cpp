@@ -1,0 +1,58 @@
+// The group's recipe writes and reads: which values go out, and the clean-up of variables
+// whose process variable is gone.
+#include "qvtools/QV_TimeFunctions.h"
+#include "vynor/RGM/ObRezept.h"
+#include "vynor/RGM/ObRezepturen.h"
+#include "vynor/RGM/ObWert.h"
+#include "vynor/RGM/RGM_FileStores.h"
+#include "vynor/Variablen/VariableRT.h"
+
+BOOL CObRezepturen::GetVariableNames(CStringList& names, BOOL bLocal) {
+  BOOL bRemoved = FALSE;
+  for (POSITION pos = m_variables.GetHeadPosition(); pos != nullptr;) {
+    const POSITION at = pos;
+    CObKanal* pKanal = m_variables.GetNextKanal(pos);
+    CString text;
+    if (pKanal->GetVariableText(text)) {
+      names.AddTail(text);
+      continue;
+    }
+    m_variables.RemoveAt(at);
+    pKanal->ExternalRelease();
+    bRemoved = TRUE;
+  }
+  if (bRemoved) {
+    ReindexChannels();
+    if (!IsServedRemotely(bLocal)) CRGM_VariableAccess(GetProjekt()).SaveVariables(*this);
+  }
+  return TRUE;
+}
+
+CObRezept* CObRezepturen::FindRecipe(const CString& name, BOOL bLoad, BOOL bLocal) {
+  CObRezept* pRezept = FindRecipeByName(name);
+  if (pRezept != nullptr && bLoad && !LoadRecipeValues(name, bLocal)) return nullptr;
+  return pRezept;
+}
+
+BOOL CObRezepturen::ExecuteRecipe(const CString& name, LONG& nState) {
+  CStringList names;
+  if (!GetVariableNames(names, FALSE)) return FALSE;
+  CObRezept* pRezept = FindRecipe(name, TRUE, FALSE);
+  if (pRezept == nullptr) return FALSE;
+  _timeb now{};
+  dos_Zeit_ftime(&now);
+  for (POSITION pos = names.GetHeadPosition(); pos != nullptr;) {
+    CObWert* pValue = pRezept->FindOrCreateValue(names.GetNext(pos));
+    const auto* pVariable = pValue != nullptr ? dynamic_cast<const CVariableRT*>(pValue->GetVariable()) : nullptr;
+    if (pVariable == nullptr) continue;
+    // Setting the spontaneous value needs a variable open for writing.
+    if (CObWert::PrimaryCommand(pValue->GetType()) == 1 && !pVariable->GetInOut()) continue;
+    pValue->PrepareWrite(*pRezept, now);
+  }
+  return pRezept->WriteRecipe(nState, m_strName);
+}
+
+BOOL CObRezepturen::ReadRecipe(const CString& name) {
+  CObRezept* pRezept = FindRecipe(name, TRUE, FALSE);
+  return pRezept != nullptr && pRezept->ReadValues(FALSE);
+}

@@ -1,0 +1,117 @@
+#include "vynor/RGM/ObWert.h"
+
+#include "qvtools/QV_Version.h"
+#include "vynor/RGM/ObKanal.h"
+#include "vynor/RGM/RGM_Records.h"
+
+IMPLEMENT_SERIAL(CObWert, QV_VBABaseCmdTarget, 2)
+
+namespace {
+
+constexpr WORD kSubVersion = 1;
+// The first project version whose value records carry a tag, and the tag with the committed copies.
+constexpr WORD kTaggedVersion = 6221;
+constexpr WORD kCommittedSubVersion = 1;
+
+}  // namespace
+
+CObWert::CObWert() { Init(); }
+
+CObWert::CObWert(CProjekt* pProjekt, const GUID* pGuid, DWORD dwVariableId, LONG nOffset, LONG nType)
+    : m_projekt(pProjekt), m_nType(nType) {
+  Init();
+  m_nOffset[kTarget] = nOffset;
+  if (pProjekt != nullptr) m_links[kTarget] = CProjektVariable(pProjekt, dwVariableId, pGuid);
+}
+
+CObWert::CObWert(const CObKanal& kanal) : m_projekt(kanal.GetProjekt()) {
+  Init();
+  m_nOffset[kTarget] = kanal.GetOffset();
+  m_links[kTarget] = kanal.GetLink();
+}
+
+CObWert::CObWert(const CObWert& other) : QV_VBABaseCmdTarget() {
+  Init();
+  Assign(other);
+}
+
+void CObWert::Init() {
+  InitAutomation(0, nullptr);
+  for (CProjektVariable& link : m_links) link.SetProjekt(m_projekt.GetProjekt());
+  m_dCommitted = m_dValue;
+}
+
+void CObWert::SetProjekt(CProjekt* pProjekt) {
+  m_projekt.SetProjekt(pProjekt);
+  for (CProjektVariable& link : m_links) link.SetProjekt(pProjekt);
+}
+
+void CObWert::Assign(const CObWert& other) {
+  if (&other == this) return;
+  m_projekt = other.m_projekt;
+  m_nType = other.m_nType;
+  m_nPreviousType = other.m_nPreviousType;
+  m_dValue = other.m_dValue;
+  m_dCommitted = other.m_dCommitted;
+  m_strValue = other.m_strValue;
+  m_strCommitted = other.m_strCommitted;
+  for (int i = 0; i < 2; ++i) {
+    m_nOffset[i] = other.m_nOffset[i];
+    m_links[i] = other.m_links[i];
+  }
+  m_pRezept = other.m_pRezept;
+  m_dActual = other.m_dActual;
+  m_strActual = other.m_strActual;
+  m_qwActualStatus = other.m_qwActualStatus;
+}
+
+BOOL CObWert::SetType(LONG nType, BOOL bKeepPrevious) {
+  if (nType == m_nType) {
+    if (!bKeepPrevious) m_nPreviousType = -1;
+    return FALSE;
+  }
+  if (bKeepPrevious && m_nPreviousType == -1) m_nPreviousType = m_nType;
+  m_nType = nType;
+  return TRUE;
+}
+
+BOOL CObWert::SetValue(double dRaw, BOOL bKeepCommitted) {
+  const BOOL bChanged = dRaw != m_dValue;
+  m_dValue = dRaw;
+  if (!bKeepCommitted) m_dCommitted = m_dValue;
+  return bChanged;
+}
+
+BOOL CObWert::SetStringValue(const CString& text, BOOL bKeepCommitted) {
+  const BOOL bChanged = text != m_strValue;
+  m_strValue = text;
+  if (!bKeepCommitted) m_strCommitted = m_strValue;
+  return bChanged;
+}
+
+void CObWert::Commit() {
+  m_nPreviousType = -1;
+  m_dCommitted = m_dValue;
+  m_strCommitted = m_strValue;
+}
+
+BOOL CObWert::GetVariableText(CString& text) const {
+  return rgm::VariableText(GetProjekt(), GetVariable(), m_nOffset[kTarget], text);
+}
+
+void CObWert::Serialize(CArchive& ar) {
+  QV_CVersion version(kSubVersion, kTaggedVersion, rgm::ContextVersion(ar));
+  version.Serialize(ar);
+  if (ar.IsLoading()) SetProjekt(rgm::ContextProjekt(ar));
+  const BOOL bCommitted = version.IstVersion(kTaggedVersion, kCommittedSubVersion);
+  if (ar.IsStoring()) {
+    ar << m_dwReserved[0] << m_dwReserved[1] << m_nType;
+    if (bCommitted) ar << m_nPreviousType << m_dCommitted << m_strCommitted;
+    ar << m_nOffset[kTarget] << m_nOffset[kSource] << m_dValue << m_strValue;
+  } else {
+    ar >> m_dwReserved[0] >> m_dwReserved[1] >> m_nType;
+    if (bCommitted) ar >> m_nPreviousType >> m_dCommitted >> m_strCommitted;
+    ar >> m_nOffset[kTarget] >> m_nOffset[kSource] >> m_dValue >> m_strValue;
+  }
+  for (CProjektVariable& link : m_links) link.Serialize(ar);
+}

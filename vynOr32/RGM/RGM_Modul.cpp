@@ -1,0 +1,14 @@
+// The recipe groups' entry in the module registry: the project's long-lived collection,
+// made on first request and released when the project unloads its modules.
+#include "vynor/Projekt/ProjektModules.h"
+#include "vynor/RGM/ObRezepturenBase.h"
+
+namespace {
+
+const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
+  CModuleEntry<CObRezepturenBase>& entry = modules.recipeGroups;
+  entry.pfnCreate = [](CProjekt& projekt) { return new CObRezepturenBase(&projekt); };
+  entry.pfnDelete = [](CObRezepturenBase* pBase) { pBase->ExternalRelease(); };
+});
+
+}  // namespace

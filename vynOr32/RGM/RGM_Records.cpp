@@ -1,0 +1,76 @@
+#include "vynor/RGM/RGM_Records.h"
+
+#include "qvtools/QV_Serialize.h"
+#include "vynor/Projekt/Projekt.h"
+#include "vynor/Variablen/VariableBase.h"
+
+namespace rgm {
+
+CProjekt* ContextProjekt(const CArchive& ar) {
+  const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar);
+  return pContext != nullptr ? pContext->GetProjekt() : nullptr;
+}
+
+WORD ContextVersion(const CArchive& ar) { return QV_CSerialize::ProjektVersion(ar); }
+
+void SerializeDate(CArchive& ar, COleDateTime& date) {
+  if (ar.IsStoring()) {
+    ar << static_cast<LONG>(date.GetStatus()) << static_cast<double>(static_cast<DATE>(date));
+    return;
+  }
+  LONG nStatus = 0;
+  double dDate = 0;
+  ar >> nStatus >> dDate;
+  if (nStatus < COleDateTime::valid || nStatus > COleDateTime::null)
+    AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+  date = dDate;
+  date.SetStatus(static_cast<COleDateTime::DateTimeStatus>(nStatus));
+}
+
+void ReleaseAll(CObList& list) {
+  while (!list.IsEmpty()) {
+    if (auto* pTarget = static_cast<CCmdTarget*>(list.RemoveHead())) pTarget->ExternalRelease();
+  }
+}
+
+void ReadRefList(CArchive& ar, CObList& list, const CRuntimeClass* pClass) {
+  const DWORD_PTR nCount = ar.ReadCount();
+  ar.RequireBytes(2ull * nCount);
+  for (DWORD_PTR i = 0; i < nCount; ++i) {
+    CObject* pObject = ar.ReadOwnedObject(pClass);
+    if (pObject == nullptr) AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
+    list.AddTail(pObject);
+  }
+}
+
+void WriteRefList(CArchive& ar, const CObList& list) {
+  ar.WriteCount(static_cast<DWORD_PTR>(list.GetCount()));
+  for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) ar.WriteObject(list.GetNext(pos));
+}
+
+
+BOOL VariableText(const CProjekt* pOwn, const CVariableBase* pVariable, LONG nOffset, CString& text) {
+  text.Empty();
+  if (pVariable == nullptr) return FALSE;
+  CString name = pVariable->GetName();
+  if (nOffset >= 0) {
+    if (pVariable->GetArraySizeOld() <= 1 || static_cast<DWORD>(nOffset) >= pVariable->GetArraySizeOld()) return FALSE;
+    name.Format(u"%s[%d]", static_cast<LPCWSTR>(pVariable->GetName()), nOffset);
+  }
+  const CProjekt* pProjekt = pVariable->GetProjekt();
+  if (pProjekt != nullptr && pOwn != nullptr && pProjekt != pOwn)
+    text.Format(u"%s#%s", pProjekt->GetName(), static_cast<LPCWSTR>(name));
+  else
+    text = name;
+  return TRUE;
+}
+
+LONG SplitElement(const CString& text, CString& name) {
+  name = text;
+  const int nOpen = text.ReverseFind(u'[');
+  if (text.IsEmpty() || text[text.GetLength() - 1] != u']' || nOpen < 0) return -1;
+  name = text.Left(nOpen);
+  return static_cast<LONG>(_wtoi(text.Mid(nOpen + 1)));
+}
+
+}  // namespace rgm

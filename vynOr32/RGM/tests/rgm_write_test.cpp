@@ -1,0 +1,378 @@
+// Writing recipe-group recipes: what each action puts into the write values, and the write
+// through a recording variable manager, with and without acknowledgements, with the system
+// variables that tell the result.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "RgmTesting.h"
+#include "qvtools/QV_TimeFunctions.h"
+#include "qvtools/QV_Variant.h"
+#include "qvtools/SL.h"
+#include "qvtools/WP_WS.h"
+#include "vynor/Projekt/ProjektModules.h"
+#include "vynor/RGM/ObRezepturenBase.h"
+#include "vynor/vynFunctions/FktRezeptManager.h"
+#include "vynor/Treiber/Verbindung.h"
+
+namespace {
+
+using namespace rgm_test;
+using variablen_test::LoadFor;
+using variablen_test::StoredFor;
+
+// "channel:command=number" of a write value; an array's elements joined by ",".
+std::string Describe(WP& write) {
+  std::string text = std::to_string(write.GetKanalNummer()) + ":" + std::to_string(write.GetSetCommand()) + "=";
+  const LONG nCount = write.bIsArray() ? static_cast<LONG>(write.dwGetArrSize()) : 1;
+  for (LONG i = 0; i < nCount; ++i) {
+    char element[32];
+    std::snprintf(element, sizeof element, "%g", write.COleVariantToDouble(i));
+    text += (i ? "," : "") + std::string(element);
+  }
+  return text;
+}
+
+// A variable manager that records the lists it is given, refuses them on request and, when
+// asked, acknowledges each written value (with or without success) at once.
+class RecordingVerw : public CVarVerw {
+ public:
+  explicit RecordingVerw(CProjekt* pProjekt) : CVarVerw(pProjekt) {
+    const std::pair<BYTE, const char16_t*> types[] = {
+        {QV_TYPE_DINT, u"DINT"}, {QV_TYPE_BOOL, u"BOOL"}, {QV_TYPE_STRING, u"STRING"}, {QV_TYPE_REAL, u"REAL"}};
+    for (const auto& [byType, pszName] : types) AddType(new CSimpleType(pProjekt, byType, pszName, byType, TRUE));
+  }
+  BOOL WriteValueList(SL& values) override {
+    for (POSITION pos = values.GetHeadPosition(); pos != nullptr;) {
+      auto* pWrite = static_cast<WP*>(values.GetNext(pos));
+      written.push_back(Describe(*pWrite));
+    }
+    if (reenter && pRecipe != nullptr) {
+      LONG nState = 0;
+      reentered = pRecipe->WriteRecipe(nState, u"again");
+    }
+    if (refuse) return FALSE;
+    for (POSITION pos = values.GetHeadPosition(); pos != nullptr && pRecipe != nullptr;) {
+      const auto* pWrite = static_cast<const WP*>(values.GetNext(pos));
+      const bool bWithout = acknowledgeWithout == static_cast<int>(pWrite->GetKanalNummer());
+      if (!acknowledge && !bWithout) continue;
+      CVariableRT* pVariable = FindVariableRT(pWrite->GetKanalNummer());
+      pVariable->GetWert()->SetStatus((1ull << 40) | (bWithout ? 0 : 1ull << 41));
+      CObRezept::OnWriteAcknowledged(reinterpret_cast<DWORD_PTR>(pRecipe), pVariable);
+    }
+    return TRUE;
+  }
+  std::vector<std::string> written;
+  bool refuse = false;
+  bool acknowledge = false;
+  int acknowledgeWithout = -1;
+  bool reenter = false;
+  BOOL reentered = -1;
+  CObRezept* pRecipe = nullptr;
+};
+
+// The system driver of the project records the system variables it is given.
+class SystemValues {
+ public:
+  explicit SystemValues(CProjektRT& projekt) : m_projekt(projekt), m_saved(GetProjektModules()) {
+    CSysMathEntry& entry = GetProjektModules().sysMath;
+    entry = CSysMathEntry{};
+    entry.pfnCreate = [](CProjektRT&) { return reinterpret_cast<CSysMathGlobal*>(&Dummy()); };
+    entry.pfnSystemWertSetzenVariantNetz = [](CSysMathGlobal&, WORD wNumber, const VARIANT& value) -> BOOL {
+      QV_CVariant copy(value);
+      copy.ChangeType(VT_BSTR);
+      const CString text = copy.bstrVal;
+      Values().push_back(std::to_string(wNumber) + "=" + vyn::Utf16ToUtf8(text.GetString()));
+      return TRUE;
+    };
+    m_projekt.CreateSysMath(FALSE);
+    Values().clear();
+  }
+  ~SystemValues() {
+    m_projekt.DeleteSysMath(FALSE);
+    GetProjektModules() = m_saved;
+  }
+  SystemValues(const SystemValues&) = delete;
+  SystemValues& operator=(const SystemValues&) = delete;
+  static std::vector<std::string>& Values() {
+    static std::vector<std::string> values;
+    return values;
+  }
+
+ private:
+  static int& Dummy() {
+    static int n = 0;
+    return n;
+  }
+  CProjektRT& m_projekt;
+  CProjektModules m_saved;
+};
+
+class WriteTest : public RgmTest {
+ protected:
+  WriteTest() : m_verw(&Projekt()) { Projekt().SetVarVerw(&m_verw); }
+  ~WriteTest() override { DropProjekte(); }
+
+  // A recipe "R" of group "G" with one value per (variable, action, raw number or text, offset).
+  struct Entry {
+    CVariableRT* pVariable;
+    LONG nType;
+    double dValue;
+    const char16_t* pszText;
+    LONG nOffset;
+  };
+  CObRezept* Recipe(std::initializer_list<Entry> entries) {
+    m_pRecipe.reset(new CObRezept(&Projekt(), u"R"));
+    m_pRecipe->SetRecipeNumber(7, FALSE);
+    _timeb now{};
+    dos_Zeit_ftime(&now);
+    for (const Entry& e : entries) {
+      auto* pWert = new CObWert(&Projekt(), nullptr, e.pVariable->GetId(), e.nOffset, e.nType);
+      pWert->SetValue(e.dValue, FALSE);
+      pWert->SetStringValue(e.pszText, FALSE);
+      m_pRecipe->AppendValue(pWert);
+      pWert->PrepareWrite(*m_pRecipe, now);
+    }
+    m_verw.pRecipe = m_pRecipe.get();
+    return m_pRecipe.get();
+  }
+
+  RecordingVerw m_verw;
+  CObRezeptPtr m_pRecipe;
+};
+
+TEST_F(WriteTest, EachActionSendsItsCommandsAndValues) {
+  CProjektRT& p = Projekt();
+  struct Case {
+    LONG nType;
+    std::vector<std::string> written;
+  };
+  const Case cases[] = {
+      {0, {}},
+      {1, {"1:32=0"}},
+      {2, {"1:1=12.5"}},
+      {3, {"1:32=0", "1:1=12.5"}},
+      {4, {"1:32=1"}},
+      {5, {"1:16=12.5"}},
+      {6, {"1:32=1", "1:16=12.5"}},
+      {7, {"1:64=1"}},
+      {8, {"1:64=0"}},
+      {11, {}},
+      {12, {}},
+  };
+  Variable(p, 1, u"Level", 0.0, 100.0);
+  for (const Case& c : cases) {
+    m_verw.written.clear();
+    Recipe({{static_cast<CVariableRT*>(p.GetVarVerw()->FindVariableRT(1)), c.nType, 12.5, u"", -1}});
+    LONG nState = 0;
+    EXPECT_TRUE(m_pRecipe->WriteRecipe(nState, u"G")) << c.nType;
+    EXPECT_EQ(nState, 1) << c.nType;
+    EXPECT_EQ(m_verw.written, c.written) << c.nType;
+  }
+}
+
+TEST_F(WriteTest, ValuesOfOneArrayVariableShareTheWriteValuesOfTheFirst) {
+  CProjektRT& p = Projekt();
+  CVariableRT& array = Variable(p, 2, u"Arr", 0.0, 100.0);
+  array.SetArraySizeOld(6);
+  Recipe({{&array, 3, 4.0, u"", 3}, {&array, 2, 5.0, u"", 5}, {&array, 3, 6.0, u"", 1}});
+  LONG nState = 0;
+  ASSERT_TRUE(m_pRecipe->WriteRecipe(nState, u"G"));
+  EXPECT_EQ(m_verw.written, (std::vector<std::string>{"2:32=0,0,0,0,0,5", "2:1=0,6,0,4,0,0"}));
+}
+
+TEST_F(WriteTest, TheResultIsPublishedAndARefusedListIsAFailedWrite) {
+  CProjektRT& p = Projekt();
+  SystemValues system(p);
+  CVariableRT& level = Variable(p, 1, u"Level");
+  Recipe({{&level, 2, 10.0, u"", -1}});
+  LONG nState = 0;
+  ASSERT_TRUE(m_pRecipe->WriteRecipe(nState, u"Simulation"));
+  EXPECT_EQ(nState, 1);
+  EXPECT_TRUE(m_pRecipe->IsModified());
+  EXPECT_EQ(m_pRecipe->m_timeSent.GetStatus(), COleDateTime::valid);
+  EXPECT_EQ(SystemValues::Values(), (std::vector<std::string>{"89=0", "92=0", "90=R", "93=R", "95=Simulation",
+                                                              "96=Simulation", "91=7", "94=7", "89=1", "92=1"}));
+
+  SystemValues::Values().clear();
+  m_verw.refuse = true;
+  Recipe({{&level, 2, 10.0, u"", -1}});
+  EXPECT_FALSE(m_pRecipe->WriteRecipe(nState, u"Simulation"));
+  EXPECT_EQ(nState, 3);
+  EXPECT_FALSE(m_pRecipe->IsModified());
+  EXPECT_EQ(SystemValues::Values().back(), "92=3");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WriteTest, ASynchronousWriteWaitsForEveryAcknowledgement) {
+  CProjektRT& p = Projekt();
+  auto pConnections = std::make_unique<CVerbindungsListe>(&p);
+  p.SetVerbindungsListe(pConnections.get());
+  CVariableRT& level = Variable(p, 1, u"Level");
+  CVariableRT& speed = Variable(p, 2, u"Speed");
+  struct Case {
+    const char* what;
+    bool bAcknowledge;
+    int nWithout;
+    LONG nState;
+  };
+  const Case cases[] = {
+      {"all succeed", true, -1, 1},
+      {"one fails", true, 1, 3},
+      {"none comes", false, -1, 6},
+  };
+  for (const Case& c : cases) {
+    Recipe({{&level, 2, 10.0, u"", -1}, {&speed, 2, 20.0, u"", -1}});
+    m_pRecipe->SetWriteSync(TRUE);
+    m_pRecipe->SetWriteTimeout(50);
+    m_verw.acknowledge = c.bAcknowledge;
+    m_verw.acknowledgeWithout = c.nWithout;
+    LONG nState = 0;
+    EXPECT_TRUE(m_pRecipe->WriteRecipe(nState, u"G")) << c.what;
+    EXPECT_EQ(nState, c.nState) << c.what;
+    EXPECT_TRUE(m_pRecipe->IsModified()) << c.what;
+    EXPECT_EQ(m_pRecipe->GetPendingWriteCount(), 0) << c.what;
+  }
+  p.SetVerbindungsListe(nullptr);
+}
+
+TEST_F(WriteTest, ADriverThatRefusesFailsASynchronousWriteToo) {
+  CProjektRT& p = Projekt();
+  auto pConnections = std::make_unique<CVerbindungsListe>(&p);
+  p.SetVerbindungsListe(pConnections.get());
+  CVariableRT& level = Variable(p, 1, u"Level");
+  Recipe({{&level, 2, 10.0, u"", -1}});
+  m_pRecipe->SetWriteSync(TRUE);
+  m_pRecipe->SetWriteTimeout(50);
+  m_verw.refuse = true;
+  LONG nState = 0;
+  EXPECT_FALSE(m_pRecipe->WriteRecipe(nState, u"G"));
+  EXPECT_EQ(nState, 3);
+  EXPECT_FALSE(m_pRecipe->IsModified());
+  p.SetVerbindungsListe(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WriteTest, ASecondWriteOfTheRecipeWhileOneRunsIsRefused) {
+  CVariableRT& level = Variable(Projekt(), 1, u"Level");
+  Recipe({{&level, 2, 10.0, u"", -1}});
+  m_verw.reenter = true;
+  LONG nState = 0;
+  EXPECT_TRUE(m_pRecipe->WriteRecipe(nState, u"G"));
+  EXPECT_EQ(m_verw.reentered, FALSE);
+  EXPECT_EQ(m_verw.written.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WriteTest, AGroupExecutesItsRecipeOverItsVariablesAndDropsTheVanishedOnes) {
+  CProjektRT& p = Projekt();
+  SystemValues system(p);
+  CVariableRT& level = Variable(p, 1, u"Level");
+  CVariableRT& closed = Variable(p, 2, u"Closed");
+  closed.SetFlag(VARPAR_IN_OUT, FALSE);
+  CVariableRT& gone = Variable(p, 3, u"Gone");
+  CObRezepturenBase base(&p);
+  CObRezepturenPtr group = base.CreateGroup(u"G", FALSE);
+  ASSERT_TRUE(group);
+  for (CVariableRT* pVariable : {&level, &closed, &gone}) ASSERT_TRUE(group->AddChannel(Kanal(p, *pVariable)));
+  auto* pRecipe = new CObRezept(&p, u"R");
+  group->AppendRecipe(pRecipe);
+  pRecipe->SetLoaded(TRUE);
+  pRecipe->FindOrCreateValue(u"Level")->SetValue(40.0, FALSE);
+  pRecipe->FindOrCreateValue(u"Closed")->SetValue(50.0, FALSE);
+  CObWert* pSwitch = pRecipe->FindOrCreateValue(u"Gone");
+  ASSERT_NE(pSwitch, nullptr);
+  EXPECT_EQ(pRecipe->FindOrCreateValue(u"NoSuch"), nullptr);
+  ASSERT_TRUE(base.SaveGroup(*group, FALSE, FALSE));
+  p.GetVarVerw()->RemoveVariable(&gone);
+  delete &gone;
+
+  LONG nState = 0;
+  ASSERT_TRUE(group->ExecuteRecipe(u"R", nState));
+  EXPECT_EQ(nState, 1);
+  // The closed variable takes no spontaneous value; the vanished one left the group and its file.
+  EXPECT_EQ(m_verw.written, (std::vector<std::string>{"1:1=40"}));
+  EXPECT_EQ(group->GetVariableCount(), 2);
+  CObRezepturenPtr stored = base.LoadGroup(u"G", FALSE);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->GetVariableCount(), 2);
+  EXPECT_EQ(SystemValues::Values().back(), "92=1");
+  EXPECT_FALSE(group->ExecuteRecipe(u"Missing", nState));
+}
+
+TEST_F(WriteTest, AReadWithoutVariablesFailsAtOnceAndSaysSo) {
+  CProjektRT& p = Projekt();
+  SystemValues system(p);
+  CObRezeptPtr pRecipe(new CObRezept(&p, u"R"));
+  pRecipe->AppendValue(new CObWert(&p, nullptr, 77, -1, 2));
+  EXPECT_FALSE(pRecipe->ReadValues(FALSE));
+  EXPECT_EQ(SystemValues::Values(), (std::vector<std::string>{"179=0", "180=0", "179=2", "180=2"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WriteTest, TheRecipeGroupFunctionSendsTheNamedRecipeAndTellsItsOutcome) {
+  CProjektRT& p = Projekt();
+  SystemValues system(p);
+  CVariableRT& level = Variable(p, 1, u"Level", 0.0, 1000.0);
+  CObRezepturenBase base(&p);
+  CObRezepturenPtr group = base.CreateGroup(u"Simulation", FALSE);
+  ASSERT_TRUE(group);
+  ASSERT_TRUE(group->AddChannel(Kanal(p, level)));
+  auto* pRecipe = new CObRezept(&p, u"High");
+  group->AppendRecipe(pRecipe);
+  pRecipe->SetLoaded(TRUE);
+  pRecipe->SetModified(TRUE);
+  pRecipe->FindOrCreateValue(u"Level")->SetValue(900.0, FALSE);
+  ASSERT_TRUE(base.SaveGroup(*group, FALSE, FALSE));
+
+  CFktRezeptManager function(&p);
+  function.GetFilter().m_strRecGroup = u"Simulation";
+  function.GetFilter().m_strRecipe = u"High";
+  CString text;
+  function.GetParamText(text);
+  EXPECT_EQ(text, CString(u"ST [Simulation->High]"));
+  EXPECT_EQ(XCFktBase::Create(&p, FKT_TYPE_RECIPE_GROUP_MANAGER, FALSE), nullptr);
+
+  EXPECT_TRUE(function.Execute(nullptr, nullptr));
+  EXPECT_EQ(m_verw.written, (std::vector<std::string>{"1:1=900"}));
+  EXPECT_EQ(SystemValues::Values().front(), "181=-1");
+  EXPECT_EQ(SystemValues::Values().back(), "182=0");
+
+  m_verw.refuse = true;
+  EXPECT_FALSE(function.Execute(nullptr, nullptr));
+  EXPECT_EQ(SystemValues::Values().back(), "182=4");
+  function.GetFilter().m_strRecipe = u"Missing";
+  m_verw.refuse = false;
+  EXPECT_FALSE(function.Execute(nullptr, nullptr));
+  EXPECT_EQ(SystemValues::Values().back(), "182=4");
+}
+
+TEST_F(WriteTest, TheFunctionKeepsItsParameterRecord) {
+  CProjektRT& p = Projekt();
+  CFktRezeptManager function(&p);
+  function.GetFilter().m_strRecGroup = u"G";
+  function.GetFilter().m_dwModus = CRezeptFilter::kTeach;
+  CFktRezeptManager read(&p);
+  LoadFor(&p, read, StoredFor(&p, function));
+  EXPECT_EQ(read.GetFilter().m_strRecGroup, CString(u"G"));
+  EXPECT_EQ(read.GetFilter().m_dwModus, CRezeptFilter::kTeach);
+  CFktRezeptManager copy(&p);
+  copy.Assign(&function);
+  EXPECT_EQ(copy.GetFilter().m_dwModus, CRezeptFilter::kTeach);
+}
+
+}  // namespace

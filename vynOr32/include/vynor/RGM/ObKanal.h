@@ -1,0 +1,103 @@
+// CObKanal: one variable of a recipe group, the process variable (or one element of an array
+// variable) for which every recipe holds a value, with its limits (raw), order index,
+// interlocking, visibility variable, filter text and keyboard screen. CObKanalList is the
+// group's list of them, holding one reference per element.
+#pragma once
+
+#include "platform/framework.h"
+#include "vynor/Projekt/Guid.h"
+#include "vynor/Projekt/ProjektBase.h"
+#include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+#include "vynor/Variablen/ProjektVariable.h"
+
+class CObRezepturen;
+class CVariableBase;
+
+inline constexpr IID IID_IRGMRecipeVar = {0xeed8ef72, 0x6b7a, 0x49a2, {0x84, 0xc1, 0x1a, 0xb0, 0x64, 0xc9, 0xc5, 0x84}};
+
+class CObKanal : public QV_VBABaseCmdTarget {
+  DECLARE_SERIAL(CObKanal)
+
+ public:
+  CObKanal();
+  // A channel of the variable's element (-1: the whole variable) in the project.
+  CObKanal(CProjekt* pProjekt, const CProjektVariable& link, LONG nOffset);
+  CObKanal(const CObKanal&) = delete;
+  CObKanal& operator=(const CObKanal&) = delete;
+  ~CObKanal() override = default;
+
+  // Tag (from project version 6220), reserved word, offset, min, max, the variable link; from
+  // 6220 the order index; from 6221 interlocking, visibility link, filter and keyboard.
+  void Serialize(CArchive& ar) override;
+  // Everything but the run-time interlocked flag.
+  void Assign(const CObKanal& other);
+  void SetProjekt(CProjekt* pProjekt);
+
+  // "name" or "name[n]", with "project#" for another project's variable; FALSE when the
+  // variable does not resolve.
+  BOOL GetVariableText(CString& text) const;
+  CVariableBase* GetVariable() const { return m_variable.GetVariable(); }
+  const CProjektVariable& GetLink() const { return m_variable; }
+  void SetLink(const CProjektVariable& link) { m_variable = link; }
+  const CProjektVariable& GetVisibilityLink() const { return m_visibility; }
+  void SetVisibilityLink(const CProjektVariable& link) { m_visibility = link; }
+
+  CProjekt* GetProjekt() const { return m_projekt.GetProjekt(); }
+  LONG GetOffset() const { return m_nOffset; }
+  double GetMinRaw() const { return m_dMin; }
+  double GetMaxRaw() const { return m_dMax; }
+  void SetMinRaw(double d) { m_dMin = d; }
+  void SetMaxRaw(double d) { m_dMax = d; }
+  LONG GetOrderIndex() const { return m_nOrder; }
+  void SetOrderIndex(LONG n) { m_nOrder = n; }
+  DWORD GetInterlockingId() const { return m_dwInterlocking; }
+  void SetInterlockingId(DWORD dw) { m_dwInterlocking = dw; }
+  const CString& GetFilter() const { return m_strFilter; }
+  void SetFilter(const CString& filter) { m_strFilter = filter; }
+  const CGuid& GetKeyboard() const { return m_keyboard; }
+  CGuid& GetKeyboard() { return m_keyboard; }
+  CObRezepturen* GetGroup() const { return m_pGroup; }
+  void SetGroup(CObRezepturen* pGroup) { m_pGroup = pGroup; }
+  BOOL IsInterlocked() const { return m_bInterlocked; }
+  void SetInterlocked(BOOL b) { m_bInterlocked = b ? 1 : 0; }
+
+ private:
+  void Init();
+
+  CProjektPtr m_projekt;
+  DWORD m_dwReserved = 0;
+  LONG m_nOffset = -1;
+  double m_dMin = 0;
+  double m_dMax = 0;
+  LONG m_nOrder = 0;
+  DWORD m_dwInterlocking = 0;
+  CProjektVariable m_visibility;
+  CObRezepturen* m_pGroup = nullptr;
+  CProjektVariable m_variable;
+  CString m_strFilter;
+  BYTE m_bInterlocked = 0;
+  CGuid m_keyboard;
+};
+
+class CObKanalList : public CObList {
+  DECLARE_SERIAL(CObKanalList)
+
+ public:
+  explicit CObKanalList(BOOL bOwner = FALSE, int nBlockSize = 10) : CObList(nBlockSize), m_bOwner(bOwner) {}
+  CObKanalList(const CObKanalList&) = delete;
+  CObKanalList& operator=(const CObKanalList&) = delete;
+  // An owning list releases one reference of each element.
+  ~CObKanalList() override;
+
+  // The count, then each channel as an object record. Loading appends; the list then holds
+  // one reference of each channel read.
+  void Serialize(CArchive& ar) override;
+  void SetGroup(CObRezepturen* pGroup);
+  BOOL IsOwner() const { return m_bOwner; }
+  CObKanal* GetNextKanal(POSITION& pos) const { return static_cast<CObKanal*>(GetNext(pos)); }
+  // Sorted by order index, stable for equal ones.
+  void SortByOrderIndex();
+
+ private:
+  BOOL m_bOwner;
+};

@@ -1,0 +1,163 @@
+// CObRezept: one named and numbered recipe of a recipe group, with one value (CObWert) per
+// group variable, created when first needed, two comments, who changed and who last sent it
+// and when, its write options and the authorization level needed to change it. It owns its
+// values; its group owns it.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+
+#include "platform/com_olevariant.h"
+#include "platform/framework.h"
+#include "vynor/Projekt/ProjektBase.h"
+#include "vynor/RGM/RGM_Records.h"
+#include "vynor/Rezeptur/RecipeWriteMap.h"
+#include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+
+class CObRezepturen;
+class CObWert;
+class CVariableRT;
+class WP;
+struct _timeb;
+
+inline constexpr IID IID_IRGMRecipe = {0xed9ee1a3, 0x9cd7, 0x4484, {0x8f, 0xe0, 0x6b, 0xf3, 0xa7, 0x38, 0x44, 0x3f}};
+
+class CObRezept : public QV_VBABaseCmdTarget {
+  DECLARE_SERIAL(CObRezept)
+
+ public:
+  CObRezept();
+  explicit CObRezept(CProjekt* pProjekt, LPCWSTR pszName = u"");
+  CObRezept(const CObRezept& other);
+  CObRezept& operator=(const CObRezept&) = delete;
+  ~CObRezept() override;
+
+  // Tag (from project version 6221), load and modified flags, reserved word, name, number,
+  // from 6221.1 the previous number, comments, users and times, the values, write options and
+  // level. Loading gives the values this recipe and enters them in the map.
+  void Serialize(CArchive& ar) override;
+  // Copies of the other's fields and values; the group becomes none. Nothing onto itself.
+  virtual void Assign(const CObRezept& other);
+  // Deletes the values; Load becomes false.
+  virtual void ClearValues();
+
+  // FALSE when the number stays; with bRecordPrevious the number under which the recipe was
+  // stored is kept (once) for the store's report, without it a kept one is cleared.
+  BOOL SetRecipeNumber(LONG nNumber, BOOL bRecordPrevious);
+  LONG GetPreviousNumber() const { return m_nPreviousNumber; }
+  void ClearPreviousNumber() { m_nPreviousNumber = -1; }
+
+  // The write (its values have prepared their write values): every project's list through its
+  // variable manager, with WriteSync an acknowledgement of each value awaited (WriteTimeout, 0:
+  // 30 s and 100 ms per value), the result published in the system variables 89 to 96.
+  // nState: 1 written, 3 a value or a list refused, 4 waiting, 5 abandoned, 6 timed out.
+  // TRUE when every list was taken; then the recipe is stamped as sent. A write while one
+  // of this recipe waits is refused.
+  BOOL WriteRecipe(LONG& nState, const CString& groupName);
+  // The recipe's primary (secondary) write value of the variable, made when it has none.
+  WP* GetWriteValue(CVariableRT& variable, BOOL& bCreated, const _timeb& now);
+  WP* GetSecondWriteValue(CVariableRT& variable, BOOL& bCreated, const _timeb& now);
+  void RemoveWriteValue(CVariableRT& variable);
+  void RemoveSecondWriteValue(CVariableRT& variable);
+  INT_PTR GetPendingWriteCount() const { return m_primary.lists.GetTotalCount(); }
+  // The acknowledgement connection's callback: a write value acknowledged with WR_ACK is
+  // done; without WR_SUC the write's state becomes 3.
+  static BOOL OnWriteAcknowledged(DWORD_PTR dwRecipe, CVariableRT* pVariable);
+  // The values take their variables' current values (with bResetLinks, action 9 becomes 2).
+  // TRUE when every variable delivered in time; the system variables 179 and 180 tell 1 (all
+  // read) or 2 (missing, or delivered invalid). A read while one of this recipe waits is refused.
+  BOOL ReadValues(BOOL bResetLinks);
+  static BOOL OnValueRead(DWORD_PTR dwRecipe, CVariableRT* pVariable);
+  // The recipe was changed: modified, the time and the active user.
+  void StampChanged();
+  // The recipe was sent: modified, the time and the active user.
+  void StampSent();
+
+  // The value for a variable text ("name", "name[n]", "project#name"), made when missing
+  // (action 2, the variable's alternate value); none for a name that is no variable of the
+  // recipe's group, or no variable at all.
+  CObWert* FindOrCreateValue(const CString& variableText);
+  // The text export: "VER:3;", the header lines, then a value line per group variable; UTF-16
+  // with its byte-order mark unless [DEFAULT] ExpTxtUnicode is 0. The file is replaced only
+  // when it is complete.
+  BOOL WriteTextExport(CObRezepturen& group, const CString& path);
+  // The header fields and values from an export of version 3, 2 or none; name receives the
+  // recipe name the file holds. TRUE when the file holds the whole header.
+  BOOL ReadTextExport(const CString& path, CString& name);
+  // One value line, "variable;action;value;\r\n"; FALSE for a value without variable.
+  BOOL WriteValueLine(const CObWert& value, CString& line) const;
+  BOOL ReadValueLine(const CString& line);
+
+  // The recipe takes the value (its reference) and enters it under its variable text.
+  void AppendValue(CObWert* pValue);
+  CObWert* FindValue(const CString& variableText) const;
+  const CObList& GetValues() const { return m_values; }
+  INT_PTR GetValueCount() const { return m_values.GetCount(); }
+
+  CProjekt* GetProjekt() const { return m_projekt.GetProjekt(); }
+  void SetProjekt(CProjekt* pProjekt) { m_projekt.SetProjekt(pProjekt); }
+  CObRezepturen* GetGroup() const { return m_pGroup; }
+  void SetGroup(CObRezepturen* pGroup) { m_pGroup = pGroup; }
+
+  BOOL IsLoaded() const { return m_bLoad; }
+  void SetLoaded(BOOL b) { m_bLoad = b ? TRUE : FALSE; }
+  BOOL IsModified() const { return m_bModified; }
+  void SetModified(BOOL b) { m_bModified = b ? TRUE : FALSE; }
+  LONG GetRecipeNumber() const { return m_nNumber; }
+  DWORD GetReserved() const { return m_dwReserved; }
+  void SetReserved(DWORD dw) { m_dwReserved = dw; }
+  const CString& GetName() const { return m_strName; }
+  void SetName(const CString& name) { m_strName = name; }
+  CString m_strComment1;
+  CString m_strComment2;
+  CString m_strUserChange;
+  COleDateTime m_timeChange;
+  CString m_strUserSent;
+  COleDateTime m_timeSent;
+  BOOL GetWriteSync() const { return m_bWriteSync; }
+  void SetWriteSync(BOOL b) { m_bWriteSync = b ? TRUE : FALSE; }
+  DWORD GetWriteTimeout() const { return m_dwWriteTimeout; }
+  void SetWriteTimeout(DWORD dw) { m_dwWriteTimeout = dw; }
+  WORD GetPWLevel() const { return m_wPWLevel; }
+  void SetPWLevel(WORD w) { m_wPWLevel = w; }
+
+ private:
+  // One set of write values: per project its list, per variable its value.
+  struct CWriteSet {
+    CRecipeWriteMap lists{TRUE};
+    std::map<CVariableRT*, WP*> byVariable;
+  };
+  void Init();
+  void IndexValue(CObWert* pValue);
+  static WP* WriteValueOf(CWriteSet& set, CVariableRT& variable, BOOL& bCreated, const _timeb& now);
+  static void RemoveFrom(CWriteSet& set, CVariableRT& variable);
+  static void Clear(CWriteSet& set);
+  // Each project's list through its variable manager; FALSE when one is refused.
+  static BOOL SendSet(CWriteSet& set);
+  BOOL WaitForAcknowledgements(LONG& nState);
+  void Publish(LONG nState, const CString& groupName);
+
+  CProjektPtr m_projekt;
+  CObRezepturen* m_pGroup = nullptr;
+  BOOL m_bLoad = FALSE;
+  BOOL m_bModified = FALSE;
+  LONG m_nNumber = -1;
+  LONG m_nPreviousNumber = -1;
+  DWORD m_dwReserved = 0;
+  CString m_strName;
+  CObList m_values;
+  std::map<CString, CObWert*> m_valueMap;
+  BOOL m_bWriteSync = FALSE;
+  DWORD m_dwWriteTimeout = 0;
+  WORD m_wPWLevel = 0;
+  CWriteSet m_primary;
+  CWriteSet m_secondary;
+  LONG* m_pWriteState = nullptr;
+  BOOL m_bWriting = FALSE;
+  std::set<CVariableRT*> m_pendingReads;
+  BOOL m_bReadError = FALSE;
+  BOOL m_bReading = FALSE;
+};
+
+using CObRezeptPtr = std::unique_ptr<CObRezept, rgm::CRelease>;

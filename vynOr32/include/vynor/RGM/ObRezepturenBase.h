@@ -1,0 +1,60 @@
+// CObRezepturenBase: the recipe groups of one project. It keeps no groups in memory: every
+// operation goes to the project's stored groups and hands out CObRezepturen objects that the
+// caller then owns. The project keeps one long-lived instance (its module slot
+// recipeGroups), which also carries the project-wide recipe number counter; functions and
+// screens make short-lived ones. The local flag means: this runtime's own store; a network
+// client refuses the operations without it until it can ask its server.
+#pragma once
+
+#include "platform/framework.h"
+#include "vynor/RGM/ObRezepturen.h"
+#include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+
+class CProjekt;
+
+inline constexpr IID IID_IRGMRecipeGroups = {0xf31d12fd, 0xbde1, 0x465c, {0xb4, 0x55, 0x71, 0x10, 0xf0, 0x71, 0x1d, 0x4f}};
+
+class CObRezepturenBase : public QV_VBABaseCmdTarget {
+  DECLARE_DYNAMIC(CObRezepturenBase)
+
+ public:
+  explicit CObRezepturenBase(CProjekt* pProjekt);
+  CObRezepturenBase(const CObRezepturenBase&) = delete;
+  CObRezepturenBase& operator=(const CObRezepturenBase&) = delete;
+  ~CObRezepturenBase() override = default;
+
+  // Appends the names of the stored groups.
+  virtual BOOL GetGroupNames(CStringList& names, BOOL bLocal);
+  // A new stored group, or none (an empty or unusable name, a group of that name).
+  virtual CObRezepturenPtr CreateGroup(const CString& name, BOOL bLocal);
+  // The whole group: header, variables, changed recipes. The modified flag is cleared first.
+  virtual BOOL SaveGroup(CObRezepturen& group, BOOL bLocal, BOOL bShowProgress);
+  // A copy of the group, with all its recipes, under a name no group has.
+  virtual BOOL SaveGroupAs(CObRezepturen& group, const CString& newName, BOOL bLocal);
+  virtual BOOL RenameGroup(const CString& oldName, const CString& newName, BOOL bLocal);
+  virtual BOOL DeleteGroup(const CString& name, BOOL bLocal);
+  // The stored group with its variables and recipe headers, or none.
+  virtual CObRezepturenPtr LoadGroup(const CString& name, BOOL bLocal);
+
+  // The project-wide recipe numbers: seeded from the highest stored number on first use.
+  virtual LONG NewRecipeNumber();
+  virtual void RaiseRecipeNumber(LONG nNumber);
+  virtual void ReturnRecipeNumber() { --m_nRecipeNumber; }
+
+  // Stepping through the group names (no wrap-around); FALSE at the end, for an unknown
+  // current name and for an empty or repeated neighbour.
+  BOOL GetFirstGroupName(const CString& current, CString& out);
+  BOOL GetLastGroupName(const CString& current, CString& out);
+  BOOL GetNextGroupName(const CString& current, CString& out);
+  BOOL GetPrevGroupName(const CString& current, CString& out);
+
+  CProjekt* GetProjekt() const { return m_pProjekt; }
+
+ private:
+  BOOL IsServedRemotely(BOOL bLocal) const;
+  BOOL StepGroupName(const CString& current, CString& out, int nStep);
+  BOOL EndGroupName(const CString& current, CString& out, bool bFirst);
+
+  CProjekt* m_pProjekt;
+  LONG m_nRecipeNumber = -1;
+};

@@ -1,0 +1,113 @@
+// CObWert: one value of a recipe-group recipe: which variable (and element) it targets, the
+// action that executing the recipe performs on it (Type), the number (raw) or text to write,
+// the source variable of action 9, and the committed copies that tell the stores what changed
+// since the value was last stored. Its recipe owns it.
+#pragma once
+
+#include "platform/framework.h"
+#include "qvtools/W.h"
+#include "vynor/Projekt/ProjektBase.h"
+#include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+#include "vynor/Variablen/ProjektVariable.h"
+
+class CObKanal;
+class CObRezept;
+class CVariableBase;
+class CVariableRT;
+struct _timeb;
+
+inline constexpr IID IID_IRGMRecipeValue = {0x6bfa6986, 0xab97, 0x42c5, {0xa6, 0x74, 0x1c, 0x48, 0xb1, 0xde, 0xbe, 0x19}};
+
+class CObWert : public QV_VBABaseCmdTarget {
+  DECLARE_SERIAL(CObWert)
+
+ public:
+  // The pair index of the target and the source variable.
+  enum { kTarget = 0, kSource = 1 };
+  // The actions (Type).
+  enum : LONG { kNoAction = 0, kModify = 2, kLinkToVariable = 9, kUserStatus = 10, kActionCount = 12 };
+
+  CObWert();
+  // A value of the variable that the project GUID (none: the project's own) and the id name.
+  CObWert(CProjekt* pProjekt, const GUID* pGuid, DWORD dwVariableId, LONG nOffset, LONG nType);
+  // A value of a group variable: its link and element, no action.
+  explicit CObWert(const CObKanal& kanal);
+  CObWert(const CObWert& other);
+  CObWert& operator=(const CObWert&) = delete;
+  ~CObWert() override = default;
+
+  // Tag (from project version 6221), two reserved words, the action, from 6221.1 the previous
+  // action and the committed copies, offsets, number, text, the two links.
+  void Serialize(CArchive& ar) override;
+  // Everything but the reserved words; nothing onto itself.
+  virtual void Assign(const CObWert& other);
+  virtual void SetProjekt(CProjekt* pProjekt);
+
+  // Change tracking: FALSE when nothing changed. bKeep keeps the previous action (the
+  // committed number, text) of the first unsaved change; without it they are committed.
+  BOOL SetType(LONG nType, BOOL bKeepPrevious);
+  BOOL SetValue(double dRaw, BOOL bKeepCommitted);
+  BOOL SetStringValue(const CString& text, BOOL bKeepCommitted);
+  // What the stores report, then clear.
+  LONG GetPreviousType() const { return m_nPreviousType; }
+  void ClearPreviousType() { m_nPreviousType = -1; }
+  double GetCommittedValue() const { return m_dCommitted; }
+  const CString& GetCommittedString() const { return m_strCommitted; }
+  void Commit();
+
+  // The value's share of a recipe write: the commands of its action and its number or text
+  // into the recipe's write values of its variable. FALSE for no action, an unresolved
+  // variable, and the user status (action 10), which this runtime does not write.
+  BOOL PrepareWrite(CObRezept& recipe, const _timeb& now);
+  // The primary write command of an action; 0 for none.
+  static WORD PrimaryCommand(LONG nType);
+  // Action 9: the source variable's current value becomes this value's number or text.
+  BOOL TakeSourceValue();
+  // The number in the target variable's measuring range; 0 when it does not resolve.
+  double GetMeasuredValue() const;
+  void SetMeasuredValue(double dValue);
+
+  // The three fields of a value line of the text export: the variable's text, the action in
+  // decimal and, by the action, the measured number (the variable's decimals), the text or
+  // the source variable's text. FALSE when the variable does not resolve.
+  BOOL GetTextFields(CString& variable, CString& action, CString& value) const;
+  // The action and value fields back; FALSE for an unresolved variable or an action of 12 or more.
+  BOOL SetFromText(const CString& action, const CString& value);
+
+  // The target variable's text ("name", "name[n]", "project#name"); FALSE when it does not resolve.
+  BOOL GetVariableText(CString& text) const;
+  CVariableBase* GetVariable() const { return m_links[kTarget].GetVariable(); }
+  CVariableBase* GetSourceVariable() const { return m_links[kSource].GetVariable(); }
+  const CProjektVariable& GetLink(int nIndex) const { return m_links[nIndex]; }
+  void SetLink(int nIndex, const CProjektVariable& link) { m_links[nIndex] = link; }
+
+  CProjekt* GetProjekt() const { return m_projekt.GetProjekt(); }
+  LONG GetType() const { return m_nType; }
+  double GetValue() const { return m_dValue; }
+  const CString& GetStringValue() const { return m_strValue; }
+  LONG GetOffset(int nIndex = kTarget) const { return m_nOffset[nIndex]; }
+  void SetOffset(int nIndex, LONG nOffset) { m_nOffset[nIndex] = nOffset; }
+  CObRezept* GetRezept() const { return m_pRezept; }
+  void SetRezept(CObRezept* pRezept) { m_pRezept = pRezept; }
+
+ private:
+  void Init();
+  // This value's number or text into its element of the write value.
+  void PutValue(W& write, const CVariableRT& variable) const;
+
+  CProjektPtr m_projekt;
+  DWORD m_dwReserved[2] = {0, 0};
+  LONG m_nOffset[2] = {-1, -1};
+  CProjektVariable m_links[2];
+  LONG m_nType = kNoAction;
+  LONG m_nPreviousType = -1;
+  double m_dValue = 0;
+  double m_dCommitted = 0;
+  CString m_strValue;
+  CString m_strCommitted;
+  // The controller's values as last read in source mode; never stored.
+  double m_dActual = 0;
+  CString m_strActual;
+  ULONGLONG m_qwActualStatus = 0;
+  CObRezept* m_pRezept = nullptr;
+};

@@ -1,0 +1,67 @@
+// CRezeptFilter: the parameters of the recipe-group screens and of the recipe-group function:
+// which group and recipe (by name or through variables), what the function does (Modus),
+// export and import settings, and the columns of the recipe table.
+#pragma once
+
+#include "platform/framework.h"
+#include "vynor/Projekt/SystemModelGroupLink.h"
+#include "vynor/Screens/BildFilter.h"
+#include "vynor/Variablen/ProjektVariable.h"
+
+class CRezeptFilter : public CBildFilter {
+  DECLARE_SERIAL(CRezeptFilter)
+
+ public:
+  static constexpr int kColumnCount = 11;
+  // The option word's bits.
+  enum : DWORD { kAutoName = 1, kRecNumName = 2, kFileNameFromVariable = 4 };
+  // What the function does.
+  enum : DWORD { kSend = 0, kDuplicate = 1, kTeach = 2, kExport = 3, kImport = 4, kCopy = 5 };
+
+  explicit CRezeptFilter(CProjekt* pProjekt = nullptr);
+  CRezeptFilter(const CRezeptFilter& other);
+  CRezeptFilter& operator=(const CRezeptFilter&) = delete;
+  ~CRezeptFilter() override = default;
+
+  // Tag (sub-version 13, 32-bit form), names, recipe selection (RecVar as a bare id before
+  // 6200.7), flags, free parameters, Modus and options; later fields behind their gates; the
+  // columns from 6500.10 (at most 11 pairs read); the base record last (read from sub-version 4).
+  void Serialize(CArchive& ar) override;
+  void OnSetProjekt(CProjekt* pProjekt) override;
+  void Assign(const CBildFilter* pOther) override;
+  // " - ", the mode code, "[group->recipe]", then the base's text.
+  BOOL Parameter(CString& strText, CFktBild* pFkt) override;
+  BOOL IsInputRT() override { return m_bIsFilterRT != 0; }
+
+  // Widths (from the project's settings) and titles of the columns, their order, numbering on.
+  void SetColumnDefaults();
+
+  // The three-character codes of the function's operations.
+  static const char16_t* ModeCode(DWORD dwModus);
+
+  CString m_strPictName, m_strFormatFile, m_strExportFile, m_strRecGroup, m_strRecipe, m_strTargetRecipe;
+  DWORD m_dwRecNumber = 0;
+  DWORD m_bWithNumber = 0;
+  CProjektVariable m_RecVar;
+  DWORD m_bWithGrpVar = 0;
+  CProjektVariable m_GrpVar;
+  CProjektVariable m_FileNameVar;
+  DWORD m_bIsFilterRT = 0, m_bIsReadOnly = 0, m_bIsRecOnly = 0, m_bIsWithFormat = 0;
+  DWORD m_dwPar[5] = {0, 0, 0, 0, 0};
+  CString m_strPar[5];
+  DWORD m_dwModus = kSend;
+  DWORD m_dwOptions = 0;
+  DWORD m_dwExportExt = 0;
+  DWORD m_dwRecNameVar = 0;
+  CSystemModelFilter m_systemModelGroup;
+  CProjektVariable m_FilterVar;
+  CString m_strFilterText;
+  LONG m_nColWidth[kColumnCount] = {};
+  CString m_strColText[kColumnCount];
+  CString m_strColOrder;
+  CString m_strColOrderAll;
+  BYTE m_byShowRowNr = 1;
+
+ private:
+  void SerializeColumns(CArchive& ar);
+};

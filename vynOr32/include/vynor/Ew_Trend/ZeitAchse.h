@@ -9,7 +9,7 @@
 class CDiagram;
 class QV_CZeitFilter;
 
-class CZeitAchse : public CAchse {
+class CZeitAchse : public CAchse, public CPropMemberAccess<CZeitAchse> {
   DECLARE_SERIAL(CZeitAchse)
 
  public:
@@ -44,6 +44,12 @@ class CZeitAchse : public CAchse {
   // Whether the user locale shows a 24-hour clock.
   static bool Is24HourClock();
 
+  // The window settings by name; the node "TimeFilter" (a write past the end appends a filter).
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CZeitAchse"); }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  static CPropStatic m_cStatic;
+
   DWORD m_dwTimeDay = 0;
   DWORD m_dwTimeHours = 0;
   DWORD m_dwTimeMinutes = 1;
@@ -70,6 +76,8 @@ class CZeitAchse : public CAchse {
   int m_n24Hours = -1;
 
  private:
+  void GetTimeFilterNode(LONG nIndex, DWORD& dwCount, CPropBase*& pHolder, CPropParam*);
+  tagPropError SetTimeFilterNode(LONG nIndex, DWORD& dwCount, CPropBase*& pHolder);
   void SerializeFilters(CArchive& ar, UINT nSchema);
   // The window settings of a record older than the time filters, into filter 0.
   void ConvertOldRecord(UINT nSchema);

@@ -485,6 +485,45 @@ int CEW_DiagramWnd::ZoomBack() {
   return r;
 }
 
+int CEW_DiagramWnd::ResetZoom() {
+  if (m_pDiagram == nullptr) return -1;
+  m_pDiagram->m_dwMemoryCounter = 0;
+  if (m_pDiagram->m_bXAxis) {
+    if (CXAchse* pX = m_pDiagram->GetXAchse()) {
+      CAchsenScala& s0 = *pX->GetScala(0);
+      s0.m_dScaleBotton = s0.m_dHomeBottom;
+      s0.m_dScaleTop = s0.m_dHomeTop;
+      pX->m_nMainDiv = pX->m_nOldMainDiv;
+      if (pX->m_bIsLog) pX->CalcLogRange();
+    }
+    return -1;  // no X data loader in this runtime
+  }
+  CZeitAchse* pAxis = m_pDiagram->GetZeitAchse();
+  if (pAxis == nullptr || m_pTrend == nullptr) return -1;
+  for (INT_PTR i = 0; i < pAxis->GetScalaCount(); ++i) {
+    CAchsenScala& s = *pAxis->GetScala(i);
+    s.m_dScaleBotton = s.m_dHomeBottom;
+    s.m_dScaleTop = s.m_dHomeTop;
+  }
+  if (m_pTrend->SetTimeRange(TRUE) == -1) return -1;
+  CAchsenScala& s0 = *pAxis->GetScala(0);
+  s0.m_dHomeBottom = s0.m_dScaleBotton;
+  s0.m_dHomeTop = s0.m_dScaleTop;
+  pAxis->m_nOldMainDiv = pAxis->m_nMainDiv;
+  for (INT_PTR i = 0; CKurve* pKurve = m_pDiagram->GetKurve(i); ++i) {
+    CYAchse* pAchse = pKurve->GetYAchse();
+    if (pAchse == nullptr) continue;
+    CAchsenScala& s = *pAchse->GetScala(0);
+    s.m_dScaleBotton = s.m_dHomeBottom;
+    s.m_dScaleTop = s.m_dHomeTop;
+    pAchse->m_nMainDiv = pAchse->m_nOldMainDiv;
+    if (pKurve->m_bIsShow && pAchse->m_bIsLog) pAchse->CalcLogRange();
+  }
+  if (m_pDiagram->PrepKurven(m_rcCurves) == -1) return -1;
+  if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
+  return 1;
+}
+
 BOOL CEW_DiagramWnd::ZoomIn() {
   if (m_pDiagram == nullptr || m_pDiagram->GetZeitAchse() == nullptr) return FALSE;
   CZeitAchse& axis = *m_pDiagram->GetZeitAchse();
@@ -591,13 +630,95 @@ void CEW_DiagramWnd::DrawRubberBand() {
   dc.DrawFocusRect(&band);
 }
 
+// ---- axis dragging ----
+
+namespace {
+
+void ShowCursor(LPCTSTR pszCursor) { ::SetCursor(::LoadCursor(nullptr, pszCursor)); }
+
+}  // namespace
+
+INT_PTR CEW_DiagramWnd::CurveCount() const {
+  return m_pDiagram != nullptr && m_pDiagram->GetKurven() != nullptr ? m_pDiagram->GetKurven()->GetCount() : 0;
+}
+
+CAchse* CEW_DiagramWnd::HorizontalAxis() const {
+  if (m_pDiagram == nullptr) return nullptr;
+  if (m_pDiagram->m_bXAxis) return m_pDiagram->GetXAchse();
+  return m_pDiagram->GetZeitAchse();
+}
+
+BOOL CEW_DiagramWnd::HitsTimeAxis(const POINT& point) const {
+  const CAchse* pAxis = HorizontalAxis();
+  if (pAxis == nullptr) return FALSE;
+  const int y = m_nPlotBottom - ((m_nPlotBottom - m_nPlotTop) * pAxis->m_nFirstOrd) / 100;
+  return point.y >= y - 2 && point.y <= y + 2;
+}
+
+BOOL CEW_DiagramWnd::HitsValueAxis(const CKurve& kurve, const POINT& point) const {
+  const CYAchse* pAxis = kurve.GetYAchse();
+  if (pAxis == nullptr || !kurve.m_bIsShow || !kurve.m_bHasYAxis) return FALSE;
+  const int x = m_nPlotLeft + ((m_nPlotRight - m_nPlotLeft) * pAxis->m_nFirstOrd) / 100;
+  return point.x >= x - 2 && point.x <= x + 2;
+}
+
+void CEW_DiagramWnd::DragTimeAxis(const CPoint& point) {
+  CAchse* pAxis = HorizontalAxis();
+  if (pAxis == nullptr || m_nPlotBottom == m_nPlotTop) return;
+  pAxis->m_nFirstOrd = ((m_nPlotBottom - point.y) * 100) / (m_nPlotBottom - m_nPlotTop);
+  const int d = std::abs(m_ptLastMouse.y - point.y);
+  const int h = m_nTextHeight;
+  int nAbove = 2 * h, nBelow = 2 * h;
+  if (const CZeitAchse* pZeit = m_pDiagram->m_bXAxis ? nullptr : m_pDiagram->GetZeitAchse()) {
+    // The labels lie on one side of the axis; overlap adds two further label rows.
+    const int nRows = pZeit->m_nOverlap != 0 ? 9 : 3;
+    nAbove = pZeit->m_bIsTitelLeftBotton == 0 ? nRows * h : 0;
+    nBelow = pZeit->m_bIsTitelLeftBotton == 1 ? nRows * h : 0;
+  }
+  const RECT rows{m_rcClient.left, std::max<int>(m_rcClient.top, point.y - d - 10 - nAbove), m_rcClient.right,
+                  std::min<int>(m_rcClient.bottom, point.y + d + 10 + nBelow)};
+  if (GetSafeHwnd() != nullptr) InvalidateRect(&rows, TRUE);
+  m_ptLastMouse = point;
+  ShowCursor(IDC_SIZENS);
+}
+
+void CEW_DiagramWnd::DragValueAxis(const CPoint& point) {
+  CYAchse* pAxis = m_pDragged != nullptr ? m_pDragged->GetYAchse() : nullptr;
+  if (pAxis == nullptr || m_nPlotRight == m_nPlotLeft) return;
+  pAxis->m_nFirstOrd = ((point.x - m_nPlotLeft) * 100) / (m_nPlotRight - m_nPlotLeft);
+  const int d = std::abs(m_ptLastMouse.x - point.x) + 20;
+  const RECT columns{std::max<int>(m_rcClient.left, point.x + pAxis->m_nLeftOffset - d), m_rcClient.top,
+                     std::min<int>(m_rcClient.right, point.x + pAxis->m_nRightOffset + d), m_rcClient.bottom};
+  if (GetSafeHwnd() != nullptr) InvalidateRect(&columns, TRUE);
+  m_ptLastMouse = point;
+  ShowCursor(IDC_SIZEWE);
+}
+
 void CEW_DiagramWnd::OnLButtonDown(UINT nFlags, CPoint point) {
   if (m_pDiagram == nullptr) return;
   if (!m_bCapture) {
     m_bCapture = TRUE;
     SetCapture();
   }
-  if (m_bZoomMode) {
+  // The drag's first step repaints from where the press took the axis.
+  m_ptLastMouse = point;
+  if (!m_bZoomMode) {
+    if (HitsTimeAxis(point)) {
+      m_bDragTime = TRUE;
+      ShowCursor(IDC_SIZENS);
+      CWnd::OnLButtonDown(nFlags, point);
+      return;
+    }
+    m_bDragTime = FALSE;
+    for (INT_PTR i = CurveCount() - 1; i >= 0; --i) {
+      CKurve* pKurve = m_pDiagram->GetKurve(i);
+      if (pKurve == nullptr || !HitsValueAxis(*pKurve, point)) continue;
+      m_pDragged = pKurve;
+      m_bDragValue = TRUE;
+      ShowCursor(IDC_SIZEWE);
+      break;
+    }
+  } else {
     if (m_pTrend != nullptr) m_pTrend->PauseRefresh();
     POINT at = point;
     ClampToPlot(at);
@@ -609,7 +730,20 @@ void CEW_DiagramWnd::OnLButtonDown(UINT nFlags, CPoint point) {
 
 void CEW_DiagramWnd::OnMouseMove(UINT nFlags, CPoint point) {
   if (m_pDiagram == nullptr || (m_pTrend != nullptr && m_pTrend->IsBusy())) return;
-  if (m_bZoomMode && nFlags == MK_LBUTTON) {
+  if (!m_bZoomMode && nFlags == MK_LBUTTON) {
+    const bool bSame = m_bDragTime ? point.y == m_ptLastMouse.y : m_bDragValue && point.x == m_ptLastMouse.x;
+    if (bSame) return;
+    if (m_bDragTime)
+      DragTimeAxis(point);
+    else if (m_bDragValue)
+      DragValueAxis(point);
+  } else if (!m_bZoomMode) {
+    LPCTSTR pszCursor = HitsTimeAxis(point) ? IDC_SIZENS : IDC_ARROW;
+    for (INT_PTR i = 0; pszCursor == IDC_ARROW && i < CurveCount(); ++i)
+      if (const CKurve* pKurve = m_pDiagram->GetKurve(i); pKurve != nullptr && HitsValueAxis(*pKurve, point))
+        pszCursor = IDC_SIZEWE;
+    ShowCursor(pszCursor);
+  } else if (nFlags == MK_LBUTTON) {
     DrawRubberBand();
     POINT at = point;
     ClampToPlot(at);
@@ -625,7 +759,10 @@ void CEW_DiagramWnd::OnLButtonUp(UINT nFlags, CPoint point) {
     m_bCapture = FALSE;
     ReleaseCapture();
   }
-  if (m_bZoomMode) {
+  if (!m_bZoomMode) {
+    m_bDragValue = FALSE;
+    m_bDragTime = FALSE;
+  } else {
     DrawRubberBand();
     m_bZoomMode = FALSE;
     if (ZoomToRect(RubberBand()) && m_pTrend != nullptr) m_pTrend->OnZoomedByBand();

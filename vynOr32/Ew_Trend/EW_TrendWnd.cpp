@@ -12,6 +12,8 @@
 #include "vynor/Archiv/KnlDat.h"
 #include "vynor/Ew_Trend/EwTrendTexts.h"
 #include "vynor/MainFrame/FileDlg.h"
+#include "vynor/PicFilter/PicAmlCelFilter.h"
+#include "vynor/PicFilter/PicTimeFilter.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/ZeitFilterCalc.h"
@@ -22,14 +24,18 @@ IMPLEMENT_DYNAMIC(CEW_TrendWnd, CBildView)
 
 BEGIN_MESSAGE_MAP(CEW_TrendWnd, CBildView)
 ON_MESSAGE(WM_BILD_SET_FILTER, OnTrendMessage)
+ON_MESSAGE(CEW_TrendWnd::kReloadMessage, OnReload)
 ON_WM_TIMER()
 ON_WM_DESTROY()
 ON_COMMAND(10003, OnZoomMode)
 ON_COMMAND(10004, OnZoomBack)
+ON_COMMAND(10005, OnResetRange)
 ON_COMMAND(10006, OnPageBack)
 ON_COMMAND(10007, OnPageForward)
 ON_COMMAND(10008, OnStop)
 ON_COMMAND(10009, OnResume)
+ON_COMMAND(10020, OnToggleCurve)
+ON_COMMAND(10021, OnToggleAxis)
 ON_COMMAND(10022, OnZoomIn)
 ON_COMMAND(10023, OnZoomOut)
 ON_COMMAND(10026, OnQuarterPageBack)
@@ -84,13 +90,39 @@ BOOL CEW_TrendWnd::CreateTrend(CWnd* pFrame, const TemplateRecord& header, CFktB
     m_pDrawing->UpdateWindow();
   }
   EnableControls(FALSE);
+  TakeAuthorisation();
   SetTimer(kRefreshTimer, kRefreshMs, nullptr);
   return TRUE;
 }
 
+void CEW_TrendWnd::TakeAuthorisation() {
+  CUserListe* pUsers = GetProjekt() != nullptr ? GetProjekt()->GetUserListe() : nullptr;
+  m_bAuthorised = pUsers != nullptr && pUsers->CheckActionAuthorization(kTrendAction, FALSE);
+}
+
+LRESULT CEW_TrendWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_BILD_USER_CHANGED && m_pDiagram && m_pDrawing) {
+    TakeAuthorisation();
+    EnableControls(TRUE);
+  }
+  return CBildView::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CEW_TrendWnd::OnReload(WPARAM, LPARAM) {
+  if (!PostMessage(WM_BILD_SET_FILTER, kLoad, 0)) SendMessage(WM_BILD_SET_FILTER, kLoad, 0);
+  return 0;
+}
+
 CWnd* CEW_TrendWnd::CreateElementWnd(DWORD dwSetting, CEleObj* pElement, const CRect& rect) {
   if (CWnd* pWnd = CBildView::CreateElementWnd(dwSetting, pElement, rect)) return pWnd;
-  if (pElement == nullptr || pElement->GetId() != kDiagramElement) return nullptr;
+  if (pElement == nullptr) return nullptr;
+  if (pElement->GetId() == kLegendElement) {
+    auto pLegend = std::make_unique<CKurvenListCtrl>(GetProjekt(), pElement);
+    if (!pLegend->Create(rect, this)) return nullptr;
+    m_pLegend = std::move(pLegend);
+    return m_pLegend.get();
+  }
+  if (pElement->GetId() != kDiagramElement) return nullptr;
   auto pDrawing = std::make_unique<CEW_DiagramWnd>(GetProjekt(), this);
   if (!pDrawing->Create(rect, this, kDiagramElement)) return nullptr;
   m_pDrawing = std::move(pDrawing);
@@ -102,7 +134,34 @@ void CEW_TrendWnd::SetDrawingWnd(std::unique_ptr<CEW_DiagramWnd> pDrawing) {
   if (m_pDiagram && m_pDrawing) m_pDiagram->SetDrawingWnd(m_pDrawing.get());
 }
 
+BOOL CEW_TrendWnd::SetFilter(CObject* pFilter) {
+  if (!m_pDiagram) return FALSE;
+  const QV_CZeitFilter* pSource = nullptr;
+  if (const auto* pTime = dynamic_cast<const CPicTimeFilter*>(pFilter))
+    pSource = &pTime->GetZeitFilter();
+  else if (const auto* pList = dynamic_cast<const CPicAmlCelFilter*>(pFilter))
+    pSource = &pList->GetTimeFilter();
+  if (pSource == nullptr) return FALSE;
+  CDiagram copy(m_pDiagram->GetProjekt());
+  copy.Assign(m_pDiagram.get());
+  if (CZeitAchse* pAxis = copy.GetZeitAchse(); pAxis != nullptr && pAxis->GetZeitFilter(0) != nullptr)
+    CPicTimeFilter::TransferZeitFilter(*pSource, *pAxis->GetZeitFilter(0));
+  SendMessage(WM_BILD_SET_FILTER, kLock, reinterpret_cast<LPARAM>(&copy));
+  return TRUE;
+}
+
+BOOL CEW_TrendWnd::GetFilterInto(CObject* pFilter) {
+  const CZeitAchse* pAxis = m_pDiagram ? m_pDiagram->GetZeitAchse() : nullptr;
+  const QV_CZeitFilter* pSource = pAxis != nullptr ? pAxis->GetZeitFilter(0) : nullptr;
+  if (pSource == nullptr) return FALSE;
+  if (auto* pTime = dynamic_cast<CPicTimeFilter*>(pFilter))
+    return CPicTimeFilter::TransferZeitFilter(*pSource, pTime->GetZeitFilter());
+  if (auto* pList = dynamic_cast<CPicAmlCelFilter*>(pFilter)) return pList->TakeOverTimeFilter(*pSource);
+  return FALSE;
+}
+
 void CEW_TrendWnd::TakeDiagram(const CObject* pFilter) {
+  if (m_pLegend && m_pLegend->GetSafeHwnd() != nullptr) m_pLegend->DeleteAllItems();
   const auto* pSource = dynamic_cast<const CDiagram*>(pFilter);
   m_pDiagram = pSource != nullptr ? std::make_unique<CDiagram>(pSource) : std::make_unique<CDiagram>(GetProjekt());
   if (m_pDrawing) m_pDiagram->SetDrawingWnd(m_pDrawing.get());
@@ -163,8 +222,8 @@ void CEW_TrendWnd::EnableControls(BOOL bEnable) {
     for (DWORD dwId : kControls) pDoc->SetElementState(dwId, 2, FALSE);
     return;
   }
-  CUserListe* pUsers = GetProjekt() != nullptr ? GetProjekt()->GetUserListe() : nullptr;
-  const BOOL bAuthorised = pUsers != nullptr && pUsers->CheckActionAuthorization(kTrendAction, FALSE);
+  const BOOL bAuthorised = m_bAuthorised;
+  const BOOL bRows = LegendHasRows();
   const CZeitAchse* pAxis = m_pDiagram->GetZeitAchse();
   const BOOL bPaging = m_bStopped && pAxis != nullptr && !m_pDiagram->IsTriggerMode();
   const BOOL bRefresh = m_pDiagram->m_fRefreshRate != 0.0f;
@@ -178,7 +237,8 @@ void CEW_TrendWnd::EnableControls(BOOL bEnable) {
       case 10006: case 10007: case 10026: case 10027: bOn = bPaging; break;
       case 10009: bOn = m_bStopped && bRefresh; break;
       case 10008: bOn = !m_bStopped && bRefresh; break;
-      case 10019: case 10020: case 10021: bOn = FALSE; break;
+      case 10019: bOn = bRows; break;
+      case 10020: case 10021: bOn = bAuthorised && bRows; break;
       case 10024: case 10025: bOn = FALSE; break;
       default: break;
     }
@@ -206,6 +266,40 @@ void CEW_TrendWnd::OnZoomBack() {
   if (r == 0) m_bStopped = m_pDiagram->m_fRefreshRate == 0.0f;
   EnableControls(TRUE);
   m_bBusy = FALSE;
+}
+
+void CEW_TrendWnd::OnResetRange() { Locked(&CEW_DiagramWnd::ResetZoom, FALSE); }
+
+void CEW_TrendWnd::InvalidateViews() {
+  if (m_pDrawing && m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->Invalidate(FALSE);
+  if (m_pLegend && m_pLegend->GetSafeHwnd() != nullptr) m_pLegend->Invalidate(FALSE);
+}
+
+void CEW_TrendWnd::OnToggleCurve() {
+  if (!m_pDiagram || !m_pDrawing || m_bBusy) return;
+  m_bBusy = TRUE;
+  CKurve* pKurve = m_pLegend ? m_pLegend->GetCurve(m_pLegend->GetSelectedRow()) : nullptr;
+  if (pKurve == nullptr) {
+    m_bBusy = FALSE;
+    return;
+  }
+  m_nLegendRow = m_pLegend->GetSelectedRow();
+  pKurve->m_bIsShow = !pKurve->m_bIsShow;
+  // An XY diagram has no X data loader in this runtime: it stays locked as on a failed load.
+  if (m_pDiagram->m_bXAxis) return;
+  if (pKurve->m_bIsShow && LoadCurveData() == -1) return;
+  if (m_pDrawing->LayoutDiagram(m_pDiagram.get()) == -1) return;
+  InvalidateViews();
+  m_bBusy = FALSE;
+}
+
+void CEW_TrendWnd::OnToggleAxis() {
+  if (!m_pDiagram || !m_pDrawing) return;
+  CKurve* pKurve = m_pLegend ? m_pLegend->GetCurve(m_pLegend->GetSelectedRow()) : nullptr;
+  if (pKurve == nullptr) return;
+  m_nLegendRow = m_pLegend->GetSelectedRow();
+  pKurve->m_bHasYAxis = !pKurve->m_bHasYAxis;
+  InvalidateViews();
 }
 
 void CEW_TrendWnd::OnZoomMode() {
@@ -286,6 +380,7 @@ int CEW_TrendWnd::LoadTrend() {
     if (pKurve->m_bIsShow && pAchse->m_bIsLog) pAchse->CalcLogRange();
   }
   m_pDiagram->Erzeuge2Kurven();
+  if (m_pLegend) m_pLegend->FillCurves(*m_pDiagram);
   return UpdateTitle();
 }
 
@@ -333,7 +428,8 @@ int CEW_TrendWnd::SetTimeRange(BOOL bReset) {
   QV_CZeitFilter& filter = *axis.GetZeitFilter(0);
   CAchsenScala& s0 = *axis.GetScala(0);
   const double now = static_cast<double>(CTime::GetCurrentTime().GetTime());
-  if (!bReset && (filter.m_wBoxType == 9 || filter.m_wBoxType == 10)) axis.m_nIsFilterRT = 1;
+  if (bReset) return ResetTimeRange(now);
+  if (filter.m_wBoxType == 9 || filter.m_wBoxType == 10) axis.m_nIsFilterRT = 1;
   DWORD dwFrom = 0, dwTo = 0;
   z_ZeitFilterCalcTimeNow(&dwFrom, &dwTo, &filter, axis.m_nIsFilterRT, 0, 0, nullptr);
   s0.m_dScaleBotton = dwFrom;
@@ -349,6 +445,22 @@ int CEW_TrendWnd::SetTimeRange(BOOL bReset) {
     }
     if (filter.m_wBoxType != 9 && filter.m_wBoxType != 10)
       for (INT_PTR i = 0; i < axis.GetScalaCount(); ++i) axis.GetScala(i)->m_dScaleTop += 1.0;
+  }
+  if (s0.GetDiff() > 0.0) axis.m_dOldDiff = s0.GetDiff();
+  return LoadCurveData();
+}
+
+int CEW_TrendWnd::ResetTimeRange(double now) {
+  CZeitAchse& axis = *m_pDiagram->GetZeitAchse();
+  const WORD wBoxType = axis.GetZeitFilter(0)->m_wBoxType;
+  axis.CalcTimeRangesAt(static_cast<LONGLONG>(now));
+  CAchsenScala& s0 = *axis.GetScala(0);
+  // No window of no length: the last hour, or the hour before an end.
+  if (s0.m_dScaleTop == 0.0 && s0.m_dScaleBotton == 0.0) s0.m_dScaleTop = now;
+  if (s0.m_dScaleTop == s0.m_dScaleBotton) s0.m_dScaleBotton = s0.m_dScaleTop - 3600.0;
+  if (wBoxType != 0 && wBoxType != 9 && wBoxType != 10) {
+    s0.m_dScaleTop += 1.0;
+    if (axis.m_nOverlap != 0 && axis.GetScala(1) != nullptr) axis.GetScala(1)->m_dScaleTop += 1.0;
   }
   if (s0.GetDiff() > 0.0) axis.m_dOldDiff = s0.GetDiff();
   return LoadCurveData();

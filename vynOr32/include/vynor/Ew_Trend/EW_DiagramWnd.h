@@ -8,6 +8,7 @@
 #include "platform/afx_wnd.h"
 #include "qvtools/DeleteWatch.h"
 
+class CAchse;
 class CDiagram;
 class CEW_TrendWnd;
 class CKurve;
@@ -49,6 +50,10 @@ class CEW_DiagramWnd : public CWnd {
   int QuarterPageBack() { return Page(-0.25); }
   // Every axis restores its newest saved range: 1 while all hold further ones, 0 when one holds none.
   int ZoomBack();
+  // Every scale of the time axis (of an XY diagram: scale 0 of the X axis) and of the value
+  // axes back to its home range, the data loaded again; 1, or -1 on failure (always for an
+  // XY diagram, which has no X data loader). The zoom steps stay.
+  int ResetZoom();
   // The time axis narrowed to the rectangle's columns, the value axes to its rows (a rubber
   // band); FALSE when it does not meet the plot area.
   BOOL ZoomToRect(const RECT& rcBand);
@@ -60,6 +65,12 @@ class CEW_DiagramWnd : public CWnd {
   BOOL IsZoomMode() const { return m_bZoomMode; }
   // Moves the point into the plot area.
   void ClampToPlot(POINT& point) const;
+  // Whether a press there takes the horizontal axis (its row within 2 pixels), or the value
+  // axis of a shown curve with an axis (its column within 2 pixels).
+  BOOL HitsTimeAxis(const POINT& point) const;
+  BOOL HitsValueAxis(const CKurve& kurve, const POINT& point) const;
+  BOOL IsDraggingTimeAxis() const { return m_bDragTime; }
+  CKurve* GetDraggedCurve() const { return m_bDragValue ? m_pDragged : nullptr; }
 
   CDiagram* GetDiagram() const { return m_pDiagram; }
   const RECT& GetCurveRect() const { return m_rcCurves; }
@@ -95,6 +106,13 @@ class CEW_DiagramWnd : public CWnd {
   // The rubber band from its start to its end, normalised.
   CRect RubberBand() const;
   void DrawRubberBand();
+  // The horizontal axis: the X axis of an XY diagram, else the time axis.
+  CAchse* HorizontalAxis() const;
+  // Every curve of the list, templates too.
+  INT_PTR CurveCount() const;
+  // A drag step: the axis's FirstOrd from the point, and the band it moves across repainted.
+  void DragTimeAxis(const CPoint& point);
+  void DragValueAxis(const CPoint& point);
 
   CDeleteWatch m_deleteWatch;
   CProjekt* m_pProjekt;
@@ -117,5 +135,9 @@ class CEW_DiagramWnd : public CWnd {
   BOOL m_bCapture = FALSE;
   POINT m_ptBandStart{0, 0};
   POINT m_ptBandEnd{0, 0};
+  BOOL m_bDragTime = FALSE;
+  BOOL m_bDragValue = FALSE;
+  CKurve* m_pDragged = nullptr;
+  CPoint m_ptLastMouse{0, 0};
   int m_nPolylines = 0;
 };

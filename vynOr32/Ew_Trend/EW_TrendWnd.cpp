@@ -24,7 +24,6 @@ IMPLEMENT_DYNAMIC(CEW_TrendWnd, CBildView)
 
 BEGIN_MESSAGE_MAP(CEW_TrendWnd, CBildView)
 ON_MESSAGE(WM_BILD_SET_FILTER, OnTrendMessage)
-ON_MESSAGE(CEW_TrendWnd::kReloadMessage, OnReload)
 ON_WM_TIMER()
 ON_WM_DESTROY()
 ON_COMMAND(10003, OnZoomMode)
@@ -101,6 +100,7 @@ void CEW_TrendWnd::TakeAuthorisation() {
 }
 
 LRESULT CEW_TrendWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kReloadMessage) return OnReload(wParam, lParam);
   if (message == WM_BILD_USER_CHANGED && m_pDiagram && m_pDrawing) {
     TakeAuthorisation();
     EnableControls(TRUE);

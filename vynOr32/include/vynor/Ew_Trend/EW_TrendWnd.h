@@ -23,8 +23,8 @@ class CEW_TrendWnd : public CBildView {
   static constexpr UINT kRefreshMs = 100;
   static constexpr UINT kDiagramElement = 10012;
   static constexpr UINT kLegendElement = 10018;
-  // Loads the diagram again.
-  static constexpr UINT kReloadMessage = WM_USER + 244;
+  // The project notification loads the diagram again here (instead of reaching the elements).
+  static constexpr UINT kReloadMessage = WM_BILD_PROJECT_NOTIFY;
   // wParam of the trend message (WM_USER + 118): lock the controls, load, refresh tick.
   static constexpr WPARAM kLock = 0;
   static constexpr WPARAM kLoad = 1;
@@ -114,7 +114,8 @@ class CEW_TrendWnd : public CBildView {
   void OnTimer(UINT_PTR nIDEvent);
   void OnDestroy();
   LRESULT OnReload(WPARAM wParam, LPARAM lParam);
-  // A change of user or rights takes the authorisation again before the screen sees it.
+  // A change of user or rights takes the authorisation again before the screen sees it; the
+  // reload message is the window's own.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
 

@@ -17,6 +17,7 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/ZeitFilterCalc.h"
+#include "vynor/Treiber/Verbindung.h"
 #include "vynor/Users/UserListe.h"
 #include "vynor/Variablen/VariableRT.h"
 
@@ -67,6 +68,7 @@ CString Normalised(CString strFolder) {
 CEW_TrendWnd::CEW_TrendWnd(CProjekt* pProjekt) : CBildView(pProjekt) {}
 
 CEW_TrendWnd::~CEW_TrendWnd() {
+  DisconnectVariables();
   m_pDiagram.reset();
   if (m_pDrawing && m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->DestroyWindow();
 }
@@ -176,6 +178,9 @@ LRESULT CEW_TrendWnd::OnTrendMessage(WPARAM wParam, LPARAM lParam) {
   if (wParam == kLoad) {
     EnableControls(FALSE);
     if (m_pDiagram) {
+      if ((m_pDiagram->m_nDataSource == CDiagram::kHistory || m_pDiagram->m_nDataSource == CDiagram::kArray) &&
+          ConnectVariables() == -1)
+        return 0;
       if (m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->EnableWindow(TRUE);
       if (LoadTrend() == -1) {
         if (m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->Invalidate(FALSE);
@@ -209,8 +214,40 @@ void CEW_TrendWnd::OnTimer(UINT_PTR nIDEvent) {
   CBildView::OnTimer(nIDEvent);
 }
 
+int CEW_TrendWnd::ConnectVariables() {
+  auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
+  if (m_pVerbindung == nullptr && pProjekt != nullptr && pProjekt->GetVerbindungsListe() != nullptr) {
+    m_strVerbindung.Format(u"ETM_%llX", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(this)));
+    m_pVerbindung = CVerbindung::CreateVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_GENERAL, m_strVerbindung,
+                                                  reinterpret_cast<DWORD_PTR>(this), nullptr, GetSafeHwnd());
+  }
+  if (m_pVerbindung == nullptr) {
+    m_bConnecting = FALSE;
+    return 1;
+  }
+  for (INT_PTR i = 0; const CKurve* pKurve = m_pDiagram ? m_pDiagram->GetKurve(i) : nullptr; ++i)
+    if (auto* pVariable = pKurve->GetKanal() ? dynamic_cast<CVariableRT*>(pKurve->GetKanal()->GetVariable()) : nullptr)
+      m_pVerbindung->AddVariable(pVariable);
+  m_bConnecting = TRUE;
+  // Advising may dispatch messages, and with them the window's end.
+  CDeleteBool deleted(&m_deleteWatch, this);
+  m_pVerbindung->Advise(nullptr, TRUE);
+  if (deleted) return -1;
+  m_bConnecting = FALSE;
+  return 1;
+}
+
+void CEW_TrendWnd::DisconnectVariables() {
+  if (m_bConnecting || m_pVerbindung == nullptr) return;
+  if (auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt()); pProjekt != nullptr && pProjekt->GetVerbindungsListe())
+    CVerbindung::RemoveVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_GENERAL, m_strVerbindung);
+  m_pVerbindung = nullptr;
+}
+
 void CEW_TrendWnd::OnDestroy() {
   m_bBusy = TRUE;
+  if (m_pDiagram && (m_pDiagram->m_nDataSource == CDiagram::kHistory || m_pDiagram->m_nDataSource == CDiagram::kArray))
+    DisconnectVariables();
   KillTimer(kRefreshTimer);
   CBildView::OnDestroy();
 }

@@ -13,6 +13,7 @@
 #include "vynor/Ew_Trend/KurvenZug.h"
 #include "vynor/PicFilter/PicAmlCelFilter.h"
 #include "vynor/PicFilter/PicTimeFilter.h"
+#include "vynor/Treiber/Verbindung.h"
 
 namespace {
 
@@ -205,6 +206,37 @@ TEST_F(TrendWindow, AResetTakesTheConfiguredRangeAndTheValueAxesHomeAgain) {
   EXPECT_EQ(s0.m_dHomeTop, s0.m_dScaleTop);
   EXPECT_EQ(values.GetScala(0)->m_dScaleTop, dHomeTop);
   EXPECT_EQ(values.m_nMainDiv, 10);
+}
+
+TEST_F(TrendWindow, AValueHistoryDiagramAdvisesItsCurvesVariablesThroughAConnectionOfItsOwn) {
+  AddCurve(*wnd.GetDiagram(), 2, u"V2");
+  // The project's connection list for this test, given back before the project goes.
+  struct OwnList {
+    explicit OwnList(CProjektRT& p) : projekt(p), pListe(new CVerbindungsListe(&p)) { p.SetVerbindungsListe(pListe); }
+    ~OwnList() {
+      projekt.SetVerbindungsListe(nullptr);
+      delete pListe;
+    }
+    CProjektRT& projekt;
+    CVerbindungsListe* pListe;
+  } own(*plant.projekt());
+  ASSERT_EQ(wnd.ConnectVariables(), 1);
+  CVerbindung* pConnection = wnd.GetVerbindung();
+  ASSERT_NE(pConnection, nullptr);
+  EXPECT_EQ(pConnection->GetKind(), VERB_KIND_GENERAL);
+  EXPECT_TRUE(pConnection->GetName().Left(4) == u"ETM_");
+  CVerbindungsListe& list = *own.pListe;
+  EXPECT_EQ(list.FindVerbindung(VERB_KIND_GENERAL, pConnection->GetName()), pConnection);
+  CVarRTMap advised;
+  pConnection->CollectAdvisedMap(advised);
+  EXPECT_EQ(advised.GetCount(), 2);
+  // A second load keeps the one connection.
+  ASSERT_EQ(wnd.ConnectVariables(), 1);
+  EXPECT_EQ(wnd.GetVerbindung(), pConnection);
+  const CString strName = pConnection->GetName();
+  wnd.DisconnectVariables();
+  EXPECT_EQ(wnd.GetVerbindung(), nullptr);
+  EXPECT_EQ(list.FindVerbindung(VERB_KIND_GENERAL, strName), nullptr);
 }
 
 // The window as a window of the headless display, with a legend list and a drawing object;

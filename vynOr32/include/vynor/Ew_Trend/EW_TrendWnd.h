@@ -13,6 +13,7 @@
 
 struct TemplateRecord;
 class CFktBase;
+class CVerbindung;
 
 class CEW_TrendWnd : public CBildView {
   DECLARE_DYNAMIC(CEW_TrendWnd)
@@ -52,6 +53,13 @@ class CEW_TrendWnd : public CBildView {
   CEW_DiagramWnd* GetDrawingWnd() const { return m_pDrawing.get(); }
   // A drawing object made by the caller, for a window without a screen.
   void SetDrawingWnd(std::unique_ptr<CEW_DiagramWnd> pDrawing);
+
+  // A value-history or array diagram advises the variables of its curves through a connection
+  // of its own ("ETM_" and the window's address): 1, or -1 when the window went while the
+  // advising dispatched messages. Disconnecting deletes the connection.
+  int ConnectVariables();
+  void DisconnectVariables();
+  CVerbindung* GetVerbindung() const { return m_pVerbindung; }
 
   // Loading: 1 loaded, 0 nothing to load (no name), -1 failure.
   int LoadTrend();
@@ -141,6 +149,9 @@ class CEW_TrendWnd : public CBildView {
   BOOL m_bZoomed = FALSE;
   BOOL m_bAuthorised = FALSE;
   int m_nLegendRow = -1;
+  BOOL m_bConnecting = FALSE;
+  CVerbindung* m_pVerbindung = nullptr;
+  CString m_strVerbindung;
   std::unique_ptr<CDiagram> m_pDiagram;
   std::unique_ptr<CEW_DiagramWnd> m_pDrawing;
   std::unique_ptr<CKurvenListCtrl> m_pLegend;

@@ -12,6 +12,8 @@
 #include "vynor/Ew_Trend/KurvenZug.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Prop/PropServices.h"
+#include "vynor/ReaMa/Matrix.h"
+#include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Variablen/VariableRT.h"
 
 BEGIN_MESSAGE_MAP(CEW_DiagramWnd, CWnd)
@@ -186,8 +188,23 @@ void CEW_DiagramWnd::FillCurveArea(CDC& dc, CKurve& kurve) {
   dc.SelectObject(pOldPen);
 }
 
+COLORREF CEW_DiagramWnd::GanttColor(const CKurve& kurve, double dValue) const {
+  const CKanal* pKanal = kurve.GetKanal();
+  auto* pVariable = pKanal != nullptr ? dynamic_cast<CVariableRT*>(pKanal->GetVariable()) : nullptr;
+  const CVarMatrixState* pHolder = pVariable != nullptr ? pVariable->GetMatrixState() : nullptr;
+  CMatrix* pTable = pHolder != nullptr ? pHolder->GetMatrix() : nullptr;
+  if (pTable == nullptr) return Rgb(kurve.m_dwColor);
+  const W value(pVariable->GetDataType(), pVariable->ValueToRaw(dValue));
+  const LONG nState = pTable->FindState(*pVariable, value, pHolder->GetCurrentState(), nullptr, nullptr);
+  LONG color = 0;
+  if (nState == -1 || !GetStateColor(*pTable, static_cast<DWORD>(nState), color)) return Rgb(kurve.m_dwColor);
+  return Rgb(static_cast<DWORD>(color));
+}
+
 void CEW_DiagramWnd::DrawGanttCurve(CDC& dc, CKurve& kurve) {
-  // Bars in the band above the plot area, each from one point to the next in the curve's colour.
+  // Bars in the band above the plot area, each from one point to the next in the colour of
+  // the state that its left end's value (a Gantt point carries its value as y) has in the
+  // variable's reaction matrix, else in the curve's colour.
   const int nBottom = m_rcCurves.top - kurve.m_nGanttPos;
   const int nTop = nBottom - kurve.m_nGraphWidth;
   const QV_CObList& segments = kurve.GetYAchse()->GetSegments();
@@ -196,7 +213,7 @@ void CEW_DiagramWnd::DrawGanttCurve(CDC& dc, CKurve& kurve) {
     for (int i = 1; i < pZug->GetCount(); ++i) {
       CRect rc(pZug->GetPoint(i - 1).x, nTop, pZug->GetPoint(i).x, nBottom);
       rc.NormalizeRect();
-      dc.FillSolidRect(&rc, Rgb(kurve.m_dwColor));
+      dc.FillSolidRect(&rc, GanttColor(kurve, static_cast<double>(pZug->GetPoint(i - 1).y)));
     }
   }
 }

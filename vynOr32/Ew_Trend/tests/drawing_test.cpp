@@ -11,6 +11,7 @@
 #include "vynor/Archiv/KnlDat.h"
 #include "vynor/Ew_Trend/EW_DiagramWnd.h"
 #include "vynor/Ew_Trend/KurvenZug.h"
+#include "../../ReaMa/tests/TestMatrix.h"
 
 namespace {
 
@@ -112,6 +113,35 @@ TEST_F(DiagramDrawing, CurvesAxesAndMarginsLieWhereTheirValuesAndTimesSay) {
   wnd.LayoutDiagram(&diagram, RECT{0, 0, 640, 480});
   EXPECT_EQ(Paint(400, 240), kWhite);
   EXPECT_EQ(Paint(70, 300), kWhite);
+}
+
+// A matrix whose state 1 (green) holds values from 50 up; below, no state.
+class HalfMatrix : public reama_test::TestMatrix {
+ public:
+  HalfMatrix() : TestMatrix(2) { State(1).SetColorValue(kGreen); }
+  LONG FindState(CVariableRT&, const W& value, LONG, DWORD*, WORD*) override {
+    return W(value).COleVariantToDouble(0) >= 50.0 ? 1 : -1;
+  }
+  static constexpr COLORREF kGreen = 0x00C000;
+};
+
+TEST_F(DiagramDrawing, AGanttBarTakesTheColourOfTheStateOfItsLeftValue) {
+  // Blue as a Gantt curve of 8 rows right above the plot: 0 at 10:00, 60 at 10:30, 100 at 11:00.
+  pBlue->GetYAchse()->ClearData();
+  Block(*pBlue, plant.projekt(), 2, {{kStart, 0}, {kStart + 1800, 60}, {kStart + 3600, 100}});
+  pBlue->m_bIsGantt = TRUE;
+  pBlue->m_nGraphWidth = 8;
+  ASSERT_EQ(wnd.LayoutDiagram(&diagram, RECT{0, 0, 640, 480}), 1);
+  // Without a matrix every bar is in the curve's colour.
+  EXPECT_EQ(Paint(200, 46), kBlue);
+  EXPECT_EQ(Paint(450, 46), kBlue);
+  HalfMatrix matrix;
+  plant.v2()->SetMatrixState(new CVarMatrixState(plant.v2(), &matrix));
+  ASSERT_EQ(wnd.LayoutDiagram(&diagram, RECT{0, 0, 640, 480}), 1);
+  EXPECT_EQ(Paint(200, 46), kBlue) << "0 at the left end: no state";
+  EXPECT_EQ(Paint(450, 46), HalfMatrix::kGreen) << "60 at the left end: state 1";
+  EXPECT_EQ(Paint(450, 41), kWhite) << "above the band";
+  plant.v2()->SetMatrixState(nullptr);
 }
 
 TEST_F(DiagramDrawing, WithoutADiagramTheWindowIsLightGrey) {

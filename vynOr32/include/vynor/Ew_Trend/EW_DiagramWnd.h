@@ -96,6 +96,8 @@ class CEW_DiagramWnd : public CWnd {
   void DrawCurve(CDC& dc, CKurve& kurve);
   void FillCurveArea(CDC& dc, CKurve& kurve);
   void DrawGanttCurve(CDC& dc, CKurve& kurve);
+  // The colour of a Gantt bar whose left end has that value.
+  COLORREF GanttColor(const CKurve& kurve, double dValue) const;
   void DrawTimeScale(CDC& dc, CZeitAchse& axis);
   void DrawValueScale(CDC& dc, CKurve& kurve);
   void TakeTextMetrics();

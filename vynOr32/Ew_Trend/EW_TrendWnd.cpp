@@ -529,9 +529,39 @@ int CEW_TrendWnd::LoadCurveData() {
     }
     if (r != -3) bFound = true;
   }
+  CZeitAchse& axis = *m_pDiagram->GetZeitAchse();
+  const QV_CZeitFilter& filter = *axis.GetZeitFilter(0);
+  if (filter.m_wBoxType == kBatchBox && axis.m_nIsFilterRT == 0 && filter.m_ChargenFilter.m_byFilterActive != 0)
+    FitToLoadedBatch();
+  else if (filter.m_wBoxType == CDiagram::kTriggerBox)
+    axis.TriggerRange();
   m_pDiagram->m_dwMemoryCounter = 0;
   m_bLoading = FALSE;
   return bFound ? 0 : -3;
+}
+
+void CEW_TrendWnd::FitToLoadedBatch() {
+  double dMin = 2147483647.0, dMax = 0.0;
+  if (const CPtrList* pList = m_pDiagram->GetListeArchive(0)) {
+    for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+      const auto* pDaten = static_cast<const CArchivDaten*>(pList->GetNext(pos));
+      for (INT_PTR nFile = 0; nFile < pDaten->GetFileCount(); ++nFile) {
+        const CArchDat* pFile = pDaten->GetFile(nFile);
+        for (INT_PTR nChannel = 0; nChannel < pFile->GetChannelCount(); ++nChannel) {
+          const CKnlDat* pChannel = pFile->GetChannel(nChannel);
+          if (pChannel->GetValueCount() == 0) continue;
+          dMin = std::min(dMin, static_cast<double>(pChannel->GetValue(0)->GetTime()));
+          dMax = std::max(dMax, static_cast<double>(pChannel->GetValue(pChannel->GetValueCount() - 1)->GetTime()));
+        }
+      }
+    }
+  }
+  if (dMin >= dMax) dMax = dMin + 1.0;
+  CZeitAchse& axis = *m_pDiagram->GetZeitAchse();
+  CAchsenScala& s0 = *axis.GetScala(0);
+  s0.m_dScaleBotton = dMin;
+  s0.m_dScaleTop = dMax;
+  axis.m_dOldDiff = s0.GetDiff();
 }
 
 // ---- refresh ----

@@ -17,6 +17,7 @@ namespace {
 
 using sysmath_test::ZoneScope;
 using trend_test::AddCurve;
+using trend_test::Block;
 using trend_test::TrendPlant;
 
 constexpr DWORD kStart = 1782892800;  // 2026-07-01 10:00 CEST
@@ -24,18 +25,6 @@ constexpr COLORREF kRed = 0x0000FF;
 constexpr COLORREF kBlue = 0xFF0000;
 constexpr COLORREF kAxis = 0x00AA00;
 constexpr COLORREF kWhite = 0xFFFFFF;
-
-void Block(CKurve& kurve, CProjekt* pProjekt, DWORD dwVariable, const std::vector<std::pair<DWORD, double>>& values) {
-  auto* pBlock = new CArchDat(dynamic_cast<CProjektRT*>(pProjekt), 0);
-  pBlock->SetStartTime(values.front().first);
-  pBlock->SetEndTime(values.back().first);
-  CKnlRecord entry(pProjekt);
-  entry.m_Variable = CProjektVariable(pProjekt, dwVariable, nullptr);
-  auto* pChannel = new CKnlDat(pBlock, entry);
-  for (const auto& [t, v] : values) pChannel->AddValue(CArchivRecord(v, 0, t, 0));
-  pBlock->AddChannel(pChannel);
-  kurve.GetYAchse()->GetArchivDaten()->AppendFile(pBlock);
-}
 
 // A 640 × 480 window: the plot runs over columns 70..570 and rows 50..430; the time axis shows
 // one hour from 10:00, both value axes 0..100.

@@ -30,6 +30,8 @@ class CEW_TrendWnd : public CBildView {
   static constexpr WPARAM kLock = 0;
   static constexpr WPARAM kLoad = 1;
   static constexpr WPARAM kTick = 2;
+  // BoxType of a batch window.
+  static constexpr WORD kBatchBox = 11;
 
   explicit CEW_TrendWnd(CProjekt* pProjekt);
   ~CEW_TrendWnd() override;
@@ -135,6 +137,8 @@ class CEW_TrendWnd : public CBildView {
   CString ExportFolder() const;
   void TakeAuthorisation();
   int ResetTimeRange(double now);
+  // A batch window (kind 11 with an active batch filter) spans the loaded records of scale 0.
+  void FitToLoadedBatch();
   BOOL LegendHasRows() const { return m_pLegend && m_pLegend->GetSafeHwnd() != nullptr && m_pLegend->GetItemCount() > 0; }
   void InvalidateViews();
 

@@ -65,6 +65,11 @@ class CKurve : public CObject, public CPropBase, public CPropMemberAccess<CKurve
   int PrepKurve(CZeitAchse& axis, const RECT& rc);
   // The records of the curve's window for the export.
   int PrepKurveData(CZeitAchse& axis, CObList* pList);
+  // The trigger of the window of scale nScale: the first change of the value (against the
+  // first record of the first block with records, then against each changed value) that lies
+  // in the window sets *pOffset to its seconds after the window's start. 0 without data, else
+  // 1 (*pOffset unchanged when no change lies in the window).
+  int FindeTrigger(CZeitAchse& axis, int nScale, LONG* pOffset);
   // The channel's present value appended to the last segment.
   void PrepKurveOnline(CZeitAchse& axis, const RECT& rc, DWORD dwSeconds, UINT nMilliseconds);
 

@@ -36,6 +36,11 @@ class CZeitAchse : public CAchse, public CPropMemberAccess<CZeitAchse> {
   // Every scale's window from its filter for now (for a given moment in tests).
   void CalcTimeRanges();
   void CalcTimeRangesAt(LONGLONG now);
+  // Trigger mode: the trigger curves of each filter's batch archive load their window and find
+  // their trigger; the windows are shifted so that the triggers line up (nothing with a single
+  // filter), and scale 0 is stretched to the longest window.
+  void AlignTriggers();
+  void TriggerRange();
 
   // The labels in the device's local time; b24Hours follows the user locale by default.
   CString& FormatTime(CString& strText, DWORD dwSeconds) const;

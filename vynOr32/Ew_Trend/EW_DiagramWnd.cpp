@@ -114,7 +114,10 @@ void CEW_DiagramWnd::DrawDiagram(CDC& dc) {
       DrawCurve(dc, *pKurve);
   }
   MaskMargins(dc);
-  if (!m_pDiagram->m_bXAxis && m_pDiagram->GetZeitAchse() != nullptr) DrawTimeScale(dc, *m_pDiagram->GetZeitAchse());
+  if (CZeitAchse* pAxis = m_pDiagram->m_bXAxis ? nullptr : m_pDiagram->GetZeitAchse()) {
+    DrawTimeScale(dc, *pAxis);
+    if (pAxis->m_nOverlap != 0 && m_pDiagram->m_nDataSource == CDiagram::kArchiv) DrawOverlapLabels(dc, *pAxis);
+  }
   for (INT_PTR i = 0; CKurve* pKurve = m_pDiagram->GetKurve(i); ++i)
     if (pKurve->m_bIsShow && pKurve->m_bHasYAxis) DrawValueScale(dc, *pKurve);
   dc.SelectObject(pOldFont);
@@ -297,7 +300,8 @@ void CEW_DiagramWnd::DrawTimeScale(CDC& dc, CZeitAchse& axis) {
   const bool bAbove = axis.m_bIsTitelLeftBotton == 0;
   const int t = bAbove ? -axis.m_nDivLen : axis.m_nDivLen;
   const int r1 = bAbove ? -axis.m_nDivLen - 2 * h : axis.m_nDivLen;
-  int r2 = bAbove ? -axis.m_nDivLen - h : axis.m_nDivLen + h;
+  // The date row lies one text height below the time row, above the line or below it.
+  int nDateOffset = h;
   const int e = bAbove ? -axis.m_nDivLen - 2 * h : axis.m_nDivLen + 2 * h;
   const int yi = Trunc(y);
   dc.MoveTo(m_nPlotLeft, yi);
@@ -335,30 +339,15 @@ void CEW_DiagramWnd::DrawTimeScale(CDC& dc, CZeitAchse& axis) {
         dc.SelectObject(&axisPen);
       }
       const double tt = FunktionStellen(axis.m_bIsRealTime ? i * s - w + m_pDiagram->m_nScrollWidth * w / 100 + l : f + i * s, 2);
-      if (bWhole) {
-        if (axis.m_bIsMilliSecond) fraction = u".00";
-      } else {
-        CString all;
-        all.Format(u"%.2f", tt);
-        fraction = all.Right(3);
-      }
-      CString text;
+      TakeFraction(axis, bWhole, tt, fraction);
       if (axis.m_bIsRealTime) {
-        axis.FormatTimeSpan(text, static_cast<LONGLONG>(tt));
-        TextCentred(dc, xi, yi + r1, text + fraction);
+        DrawTimeSpanLabel(dc, axis, xi, yi + r1, tt, fraction);
       } else if (bTrigger) {
+        CString text;
         axis.FormatTimeSpan(text, static_cast<LONGLONG>(tt - s0.m_dScaleBotton));
         TextCentred(dc, xi, yi + r1, text);
       } else {
-        CString date;
-        axis.FormatTime(text, ew_trend::ToSeconds(tt));
-        if (axis.m_bIsMilliSecond) text += fraction;
-        axis.FormatDate(date, ew_trend::ToSeconds(tt));
-        if (!text.IsEmpty())
-          TextCentred(dc, xi, yi + r1, text);
-        else
-          r2 = r1;
-        if (!date.IsEmpty()) TextCentred(dc, xi, yi + r2, date);
+        DrawClockLabels(dc, axis, xi, yi + r1, nDateOffset, tt, fraction);
       }
     }
     dc.MoveTo(xi, yi);
@@ -371,11 +360,91 @@ void CEW_DiagramWnd::DrawTimeScale(CDC& dc, CZeitAchse& axis) {
       dc.LineTo(xj, yi + t / 2);
     }
   }
-  m_rcLabelBand = CRect(m_rcClient.left, yi, m_rcClient.right, yi + e);
-  CRect band(m_rcLabelBand);
+  SetLabelBand(yi, e);
+  dc.SelectObject(pOld);
+}
+
+void CEW_DiagramWnd::SetLabelBand(int y, int nExtent) {
+  CRect band(m_rcClient.left, y, m_rcClient.right, y + nExtent);
   band.NormalizeRect();
   m_rcLabelBand = band;
-  dc.SelectObject(pOld);
+}
+
+void CEW_DiagramWnd::TakeFraction(const CZeitAchse& axis, bool bWhole, double tt, CString& fraction) {
+  // A whole division shows ".00" with milliseconds; another the decimals of its own time.
+  if (bWhole) {
+    if (axis.m_bIsMilliSecond) fraction = u".00";
+    return;
+  }
+  CString all;
+  all.Format(u"%.2f", tt);
+  fraction = all.Right(3);
+}
+
+void CEW_DiagramWnd::DrawTimeSpanLabel(CDC& dc, const CZeitAchse& axis, int x, int y, double dSpan,
+                                       const CString& fraction) {
+  CString text;
+  axis.FormatTimeSpan(text, static_cast<LONGLONG>(dSpan));
+  TextCentred(dc, x, y, text + fraction);
+}
+
+void CEW_DiagramWnd::DrawClockLabels(CDC& dc, const CZeitAchse& axis, int x, int y, int& nDateOffset, double tt,
+                                     const CString& fraction) {
+  CString text, date;
+  axis.FormatTime(text, ew_trend::ToSeconds(tt));
+  if (axis.m_bIsMilliSecond) text += fraction;
+  axis.FormatDate(date, ew_trend::ToSeconds(tt));
+  // Without a time text the date takes its row, for this mark and the following ones.
+  if (!text.IsEmpty())
+    TextCentred(dc, x, y, text);
+  else
+    nDateOffset = 0;
+  if (!date.IsEmpty()) TextCentred(dc, x, y + nDateOffset, date);
+}
+
+void CEW_DiagramWnd::DrawOverlapLabels(CDC& dc, CZeitAchse& axis) {
+  const CAchsenScala* pS1 = axis.GetScala(1);
+  if (pS1 == nullptr) return;
+  const CAchsenScala& s0 = *axis.GetScala(0);
+  const int nMainDiv = std::max(axis.m_nMainDiv, 1);
+  const double p = static_cast<double>(m_nPlotRight - m_nPlotLeft) / nMainDiv;
+  const int yi = Trunc(m_nPlotBottom - (m_nPlotBottom - m_nPlotTop) * axis.m_nFirstOrd / 100.0);
+  const int h = m_nTextHeight;
+  const bool bAbove = axis.m_bIsTitelLeftBotton == 0;
+  const int r3 = bAbove ? -axis.m_nDivLen - 4 * h : axis.m_nDivLen + 2 * h;
+  int nDateOffset = h;
+  const int e = bAbove ? -axis.m_nDivLen - 4 * h : axis.m_nDivLen + 4 * h;
+  const double d = s0.m_dScaleBotton - pS1->m_dScaleBotton;
+  const double s = s0.GetDiff() / nMainDiv;
+  const CProjekt* pProjekt = m_pProjekt;
+  const bool bMillis = pProjekt != nullptr && pProjekt->GetProfileInt(u"DEFAULT", u"MILLISEK", 1, FALSE) != 0;
+  m_bZoomSwitch = s >= 1.0 || bMillis;
+  const QV_CZeitFilter* pFilter = axis.GetZeitFilter(0);
+  const bool bWhole = s == std::trunc(s);
+  double f = 0.0;
+  int n = nMainDiv;
+  FirstTimeMark(s0.m_dScaleBotton, s, pFilter != nullptr && pFilter->m_wBoxType == 0, f, n);
+  if (!bWhole) f = pS1->m_dScaleBotton;
+  const double x0 = axis.TimeToPixel(f, m_rcCurves);
+  const double l = s0.m_dScaleTop - s0.m_dHomeTop;
+  const double w = s0.GetDiff();
+  CString fraction;
+  // The comparison range's labels are in the colour of its curves.
+  dc.SetTextColor(Rgb(m_pDiagram->m_dwGridColor));
+  for (int i = 0; i < n && std::isfinite(x0); ++i) {
+    const int xi = Trunc(x0 + i * p);
+    if (xi < m_nPlotLeft) continue;
+    if (axis.m_bIsRealTime) {
+      const double rel = FunktionStellen(i * s - w + m_pDiagram->m_nScrollWidth * w / 100 + l, 2);
+      TakeFraction(axis, bWhole, rel, fraction);
+      DrawTimeSpanLabel(dc, axis, xi, yi + r3, rel, fraction);
+    } else {
+      const double tt = (f - d) + i * s;
+      TakeFraction(axis, bWhole, tt, fraction);
+      DrawClockLabels(dc, axis, xi, yi + r3, nDateOffset, tt, fraction);
+    }
+    SetLabelBand(yi, e);
+  }
 }
 
 void CEW_DiagramWnd::DrawValueScale(CDC& dc, CKurve& kurve) {

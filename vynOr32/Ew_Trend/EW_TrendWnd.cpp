@@ -417,8 +417,9 @@ int CEW_TrendWnd::LoadTrend() {
     if (pKurve->m_bIsShow && pAchse->m_bIsLog) pAchse->CalcLogRange();
   }
   m_pDiagram->Erzeuge2Kurven();
+  if (UpdateTitle() == -1) return -1;
   if (m_pLegend) m_pLegend->FillCurves(*m_pDiagram);
-  return UpdateTitle();
+  return 1;
 }
 
 int CEW_TrendWnd::UpdateTitle() {

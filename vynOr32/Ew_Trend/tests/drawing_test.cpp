@@ -51,18 +51,32 @@ class DiagramDrawing : public ::testing::Test {
     Block(*pBlue, plant.projekt(), 2, {{kStart, 0}, {kStart + 3600, 100}});
   }
   COLORREF Paint(int x, int y) {
+    COLORREF pixel = 0;
+    Painted([&](CDC& dc) { pixel = dc.GetPixel(x, y); });
+    return pixel;
+  }
+  // How many pixels of the rectangle have that colour.
+  int Count(const RECT& rc, COLORREF color) {
+    int n = 0;
+    Painted([&](CDC& dc) {
+      for (int y = rc.top; y < rc.bottom; ++y)
+        for (int x = rc.left; x < rc.right; ++x) n += dc.GetPixel(x, y) == color ? 1 : 0;
+    });
+    return n;
+  }
+  template <class F>
+  void Painted(F look) {
     HDC screen = GetDC(nullptr);
     CDC dc;
     dc.Attach(CreateCompatibleDC(screen));
     HBITMAP bitmap = CreateCompatibleBitmap(screen, 640, 480);
     HGDIOBJ old = SelectObject(dc.GetSafeHdc(), bitmap);
     wnd.DrawDiagram(dc);
-    const COLORREF pixel = dc.GetPixel(x, y);
+    look(dc);
     SelectObject(dc.GetSafeHdc(), old);
     DeleteObject(bitmap);
     DeleteDC(dc.Detach());
     ReleaseDC(nullptr, screen);
-    return pixel;
   }
 
   const projekt_test::Display display;
@@ -131,6 +145,30 @@ TEST_F(DiagramDrawing, AGanttBarTakesTheColourOfTheStateOfItsLeftValue) {
   EXPECT_EQ(Paint(450, 46), HalfMatrix::kGreen) << "60 at the left end: state 1";
   EXPECT_EQ(Paint(450, 41), kWhite) << "above the band";
   plant.v2()->SetMatrixState(nullptr);
+}
+
+TEST_F(DiagramDrawing, AnOverlappingArchiveAxisLabelsItsComparisonRangeInTwoFurtherRows) {
+  constexpr COLORREF kMagenta = 0xFF00FF;
+  diagram.m_dwGridColor = kMagenta;
+  CZeitAchse& axis = *diagram.GetZeitAchse();
+  axis.AddZeitFilter();
+  axis.SyncScales();
+  axis.GetScala(1)->m_dScaleBotton = kStart - 86400;
+  axis.GetScala(1)->m_dScaleTop = kStart - 86400 + 3600;
+  axis.m_nDivLen = 6;
+  ASSERT_EQ(wnd.LayoutDiagram(&diagram, RECT{0, 0, 640, 480}), 1);
+  Paint(0, 0);
+  const int nOwn = wnd.GetLabelBand().bottom - 430;  // DivLen + 2 text heights
+  const int h = (nOwn - 6) / 2;
+  const RECT comparison{70, 430 + 6 + 2 * h, 571, 430 + 6 + 4 * h};
+  EXPECT_EQ(Count(comparison, kMagenta), 0) << "without Overlap";
+  axis.m_nOverlap = 1;
+  Paint(0, 0);
+  EXPECT_EQ(wnd.GetLabelBand().bottom - 430, 6 + 4 * h);
+  EXPECT_GT(Count(comparison, kMagenta), 20) << "the comparison day's times and dates";
+  // Only an archive diagram shows them.
+  diagram.m_nDataSource = CDiagram::kHistory;
+  EXPECT_EQ(Count(comparison, kMagenta), 0);
 }
 
 TEST_F(DiagramDrawing, WithoutADiagramTheWindowIsLightGrey) {

@@ -99,6 +99,15 @@ class CEW_DiagramWnd : public CWnd {
   // The colour of a Gantt bar whose left end has that value.
   COLORREF GanttColor(const CKurve& kurve, double dValue) const;
   void DrawTimeScale(CDC& dc, CZeitAchse& axis);
+  // The labels of the comparison range (scale 1) under the marks of an overlapping time axis,
+  // two rows beyond the time axis's own, in the colour of the overlap curves.
+  void DrawOverlapLabels(CDC& dc, CZeitAchse& axis);
+  void SetLabelBand(int y, int nExtent);
+  static void TakeFraction(const CZeitAchse& axis, bool bWhole, double tt, CString& fraction);
+  void DrawTimeSpanLabel(CDC& dc, const CZeitAchse& axis, int x, int y, double dSpan, const CString& fraction);
+  // The time of day at row y and the date nDateOffset rows below it.
+  void DrawClockLabels(CDC& dc, const CZeitAchse& axis, int x, int y, int& nDateOffset, double tt,
+                       const CString& fraction);
   void DrawValueScale(CDC& dc, CKurve& kurve);
   void TakeTextMetrics();
   void TextCentred(CDC& dc, int x, int y, const CString& text);

@@ -103,6 +103,13 @@ void CEW_TrendWnd::TakeAuthorisation() {
 
 LRESULT CEW_TrendWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kReloadMessage) return OnReload(wParam, lParam);
+  if (message == WM_BILD_LANGUAGE) {
+    // The title in the new language, before the elements take theirs.
+    if (CBildDoc* pDoc = GetDoc()) pDoc->SetElementText(10011, m_pDiagram ? ExpandTitle(TranslatedName()) : CString());
+    if (m_pDrawing && m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->Invalidate(TRUE);
+  } else if (message == WM_BILD_UNITS) {
+    if (m_pDrawing && m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->Invalidate(TRUE);
+  }
   if (message == WM_BILD_USER_CHANGED && m_pDiagram && m_pDrawing) {
     TakeAuthorisation();
     EnableControls(TRUE);
@@ -422,10 +429,13 @@ int CEW_TrendWnd::LoadTrend() {
   return 1;
 }
 
+CString CEW_TrendWnd::TranslatedName() const {
+  auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
+  return pProjekt != nullptr ? pProjekt->Translate(m_pDiagram->m_strName) : m_pDiagram->m_strName;
+}
+
 int CEW_TrendWnd::UpdateTitle() {
-  CString strTitle = m_pDiagram->m_strName;
-  if (auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt())) strTitle = pProjekt->Translate(strTitle);
-  if (CBildDoc* pDoc = GetDoc()) pDoc->SetElementText(10011, ExpandTitle(strTitle));
+  if (CBildDoc* pDoc = GetDoc()) pDoc->SetElementText(10011, ExpandTitle(TranslatedName()));
   if (m_pDrawing->LayoutDiagram(m_pDiagram.get()) == -1) return -1;
   if (m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->Invalidate(FALSE);
   return 1;

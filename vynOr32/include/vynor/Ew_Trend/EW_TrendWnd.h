@@ -124,8 +124,9 @@ class CEW_TrendWnd : public CBildView {
   void OnTimer(UINT_PTR nIDEvent);
   void OnDestroy();
   LRESULT OnReload(WPARAM wParam, LPARAM lParam);
-  // A change of user or rights takes the authorisation again before the screen sees it; the
-  // reload message is the window's own.
+  // A change of user or rights takes the authorisation again before the screen sees it, a
+  // change of language or units repaints the diagram (and the title); the reload message is
+  // the window's own.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
 
@@ -137,6 +138,8 @@ class CEW_TrendWnd : public CBildView {
   CString ExportFolder() const;
   void TakeAuthorisation();
   int ResetTimeRange(double now);
+  // The diagram's name in the project's language.
+  CString TranslatedName() const;
   // A batch window (kind 11 with an active batch filter) spans the loaded records of scale 0.
   void FitToLoadedBatch();
   BOOL LegendHasRows() const { return m_pLegend && m_pLegend->GetSafeHwnd() != nullptr && m_pLegend->GetItemCount() > 0; }

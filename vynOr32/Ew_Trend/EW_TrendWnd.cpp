@@ -327,7 +327,6 @@ void CEW_TrendWnd::OnToggleCurve() {
     m_bBusy = FALSE;
     return;
   }
-  m_nLegendRow = m_pLegend->GetSelectedRow();
   pKurve->m_bIsShow = !pKurve->m_bIsShow;
   // An XY diagram has no X data loader in this runtime: it stays locked as on a failed load.
   if (m_pDiagram->m_bXAxis) return;
@@ -341,7 +340,6 @@ void CEW_TrendWnd::OnToggleAxis() {
   if (!m_pDiagram || !m_pDrawing) return;
   CKurve* pKurve = m_pLegend ? m_pLegend->GetCurve(m_pLegend->GetSelectedRow()) : nullptr;
   if (pKurve == nullptr) return;
-  m_nLegendRow = m_pLegend->GetSelectedRow();
   pKurve->m_bHasYAxis = !pKurve->m_bHasYAxis;
   InvalidateViews();
 }

@@ -155,7 +155,6 @@ class CEW_TrendWnd : public CBildView {
   BOOL m_bBusy = FALSE;
   BOOL m_bZoomed = FALSE;
   BOOL m_bAuthorised = FALSE;
-  int m_nLegendRow = -1;
   BOOL m_bConnecting = FALSE;
   CVerbindung* m_pVerbindung = nullptr;
   CString m_strVerbindung;

@@ -117,6 +117,8 @@ void CEW_DiagramWnd::DrawDiagram(CDC& dc) {
   if (CZeitAchse* pAxis = m_pDiagram->m_bXAxis ? nullptr : m_pDiagram->GetZeitAchse()) {
     DrawTimeScale(dc, *pAxis);
     if (pAxis->m_nOverlap != 0 && m_pDiagram->m_nDataSource == CDiagram::kArchiv) DrawOverlapLabels(dc, *pAxis);
+  } else if (m_pDiagram->m_bXAxis && m_pDiagram->GetXAchse() != nullptr) {
+    DrawXScale(dc, *m_pDiagram->GetXAchse());
   }
   for (INT_PTR i = 0; CKurve* pKurve = m_pDiagram->GetKurve(i); ++i)
     if (pKurve->m_bIsShow && pKurve->m_bHasYAxis) DrawValueScale(dc, *pKurve);
@@ -445,6 +447,95 @@ void CEW_DiagramWnd::DrawOverlapLabels(CDC& dc, CZeitAchse& axis) {
     }
     SetLabelBand(yi, e);
   }
+}
+
+void CEW_DiagramWnd::DrawXScale(CDC& dc, CXAchse& axis) {
+  const CKanal* pKanal = axis.GetXKanal();
+  const auto* pVariable = dynamic_cast<const CVariableRT*>(pKanal != nullptr ? pKanal->GetVariable() : nullptr);
+  const auto converted = [&](double v) { return pVariable != nullptr ? pVariable->ToSecondaryUnit(v) : v; };
+  CPen axisPen(PS_SOLID, 0, Rgb(axis.m_dwColor));
+  CPen gridPen(PS_DASH, 0, Rgb(m_pDiagram->m_dwGridColor));
+  CPen* pOld = dc.SelectObject(&axisPen);
+  const int m = std::max(axis.m_nMainDiv, 1);
+  const int nDivCount = std::max(axis.m_nDivCount, 1);
+  const double y = m_nPlotBottom - (m_nPlotBottom - m_nPlotTop) * axis.m_nFirstOrd / 100.0;
+  m_dAxisY = y;
+  const int yi = Trunc(y);
+  const int h = m_nTextHeight;
+  const int c = m_nAveCharWidth;
+  const bool bAbove = axis.m_bIsTitelLeftBotton == 0;
+  const int t = bAbove ? -axis.m_nDivLen : axis.m_nDivLen;
+  const int oL = bAbove ? -axis.m_nDivLen - h : axis.m_nDivLen;
+  const int oT = bAbove ? axis.m_nDivLen : -h - axis.m_nDivLen;
+  dc.MoveTo(m_nPlotLeft, yi);
+  dc.LineTo(m_nPlotRight, yi);
+  dc.SetTextColor(Rgb(axis.m_dwColor));
+  if (pVariable != nullptr) {
+    auto* pProjekt = dynamic_cast<CProjektRT*>(m_pProjekt);
+    const auto translated = [&](const CString& text) { return pProjekt != nullptr ? pProjekt->Translate(text) : text; };
+    const CString title = translated(axis.m_strTitel) + u" [" + translated(pVariable->GetUnitText()) + u"]";
+    dc.TextOut(m_nPlotRight - title.GetLength() * c, yi + oT, title);
+  }
+  m_rcLabelBand = RECT{m_rcClient.left, yi + oL, m_rcClient.right, yi + oL + h};
+  const auto mark = [&](int x) {
+    dc.MoveTo(x, yi);
+    dc.LineTo(x, yi + t);
+  };
+  const auto grid = [&](int x) {
+    if (!axis.m_bIsGrid) return;
+    dc.SelectObject(&gridPen);
+    dc.MoveTo(x, m_nPlotTop);
+    dc.LineTo(x, m_nPlotBottom);
+    dc.SelectObject(&axisPen);
+  };
+  const CAchsenScala& s = *axis.GetScala(0);
+  if (!axis.m_bIsLog) {
+    const double p = static_cast<double>(m_nPlotRight - m_nPlotLeft) / m;
+    const double v = s.GetDiff() / m;
+    const SHORT nDecimals = GetScaleDecimals(s.m_dScaleBotton, s.m_dScaleTop, pVariable, m);
+    CString last;
+    for (int i = 0; i <= m; ++i) {
+      const int xi = Trunc(m_nPlotLeft + i * p);
+      grid(xi);
+      const CString text = FormatScaleValue(converted(s.m_dScaleBotton + i * v), nDecimals, FALSE);
+      if (text != last) {
+        last = text;
+        dc.TextOut(xi - 3 * c, yi + oL, text);
+      }
+      mark(xi);
+      for (int j = 1; i < m && j < nDivCount; ++j) {
+        const int xj = Trunc(xi + j * p / nDivCount);
+        dc.MoveTo(xj, yi);
+        dc.LineTo(xj, yi + t / 2);
+      }
+    }
+  } else if (axis.m_nLogMainDiv > 0 && axis.m_dLogBotton > 0.0) {
+    const int k = axis.m_nLogMainDiv;
+    const double p = static_cast<double>(m_nPlotRight - m_nPlotLeft) / k;
+    for (int i = 0; i <= k; ++i) {
+      const double value = converted(axis.m_dLogBotton * std::pow(10.0, i));
+      CString text;
+      if (pVariable == nullptr) {
+        text = FormatScaleValue(value, 0, FALSE);
+      } else {
+        const int e = pVariable->GetDecimals();
+        if (value < std::pow(10.0, -e) && value > 0.0)
+          text.Format(u"1.e%d", static_cast<int>(std::floor(std::log10(value) + 0.5)));
+        else
+          text = FormatScaleValue(value, static_cast<SHORT>(e), FALSE);
+      }
+      const int xi = Trunc(m_nPlotLeft + i * p);
+      dc.TextOut(xi - 3 * c, yi + oL, text);
+      grid(xi);
+      mark(xi);
+      for (int j = 1; i < k && j < nDivCount; ++j) {
+        const int xj = Trunc(xi + p * std::log10(10.0 / nDivCount * j));
+        dc.MoveTo(xj, yi);
+        dc.LineTo(xj, yi + t / 2);
+      }
+    }
+  }
+  dc.SelectObject(pOld);
 }
 
 void CEW_DiagramWnd::DrawValueScale(CDC& dc, CKurve& kurve) {

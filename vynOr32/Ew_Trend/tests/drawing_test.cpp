@@ -171,6 +171,38 @@ TEST_F(DiagramDrawing, AnOverlappingArchiveAxisLabelsItsComparisonRangeInTwoFurt
   EXPECT_EQ(Count(comparison, kMagenta), 0);
 }
 
+TEST_F(DiagramDrawing, AnXYDiagramDrawsItsXAxisInsteadOfTheTimeAxis) {
+  diagram.m_bXAxis = TRUE;
+  CXAchse& x = *diagram.GetXAchse();
+  x.m_dwColor = kRed;
+  x.m_nMainDiv = 4;
+  x.m_nDivCount = 2;
+  x.m_nDivLen = 6;
+  x.m_bIsTitelLeftBotton = TRUE;
+  x.GetScala(0)->m_dScaleBotton = 0;
+  x.GetScala(0)->m_dScaleTop = 100;
+  pRed->m_bIsShow = FALSE;
+  pBlue->m_bIsShow = FALSE;
+  ASSERT_EQ(wnd.LayoutDiagram(&diagram, RECT{0, 0, 640, 480}), 1);
+  EXPECT_EQ(Paint(300, 430), kRed) << "the axis line on the bottom edge";
+  EXPECT_EQ(Paint(400, 430), kRed);
+  EXPECT_EQ(Paint(195, 434), kRed) << "the main mark of 25 below the line";
+  EXPECT_EQ(Paint(257, 432), kRed) << "a sub mark at 195 + 62.5, half as long";
+  EXPECT_EQ(Paint(257, 435), kWhite);
+  EXPECT_EQ(Paint(400, 400), kWhite) << "no time axis inside the plot";
+  EXPECT_GT(Count(RECT{170, 436, 230, 452}, kRed), 5) << "the label under the mark of 25";
+  // Logarithmic: one main mark a decade from 1 to 1000.
+  x.m_bIsLog = TRUE;
+  x.m_dLogBotton = 1;
+  x.m_dLogTop = 1000;
+  x.m_nLogMainDiv = 3;
+  for (int column : {70, 236, 403, 570}) EXPECT_EQ(Paint(column, 434), kRed) << column;
+  EXPECT_EQ(Paint(300, 434), kWhite);
+  // Moved to the top edge by its FirstOrd.
+  x.m_nFirstOrd = 100;
+  EXPECT_EQ(Paint(300, 50), kRed);
+}
+
 TEST_F(DiagramDrawing, WithoutADiagramTheWindowIsLightGrey) {
   wnd.LayoutDiagram(nullptr, RECT{0, 0, 640, 480});
   EXPECT_EQ(Paint(320, 240), RGB(192, 192, 192));

@@ -15,6 +15,7 @@ class CKurve;
 class CKurvenZug;
 class CProjekt;
 class CVariableRT;
+class CXAchse;
 class CYAchse;
 class CZeitAchse;
 
@@ -109,6 +110,9 @@ class CEW_DiagramWnd : public CWnd {
   void DrawClockLabels(CDC& dc, const CZeitAchse& axis, int x, int y, int& nDateOffset, double tt,
                        const CString& fraction);
   void DrawValueScale(CDC& dc, CKurve& kurve);
+  // The X axis of an XY diagram: line, marks, labels from the bottom of its range on the left,
+  // and its title with the unit of its channel's variable at the right end.
+  void DrawXScale(CDC& dc, CXAchse& axis);
   void TakeTextMetrics();
   void TextCentred(CDC& dc, int x, int y, const CString& text);
   int Page(double dPages);

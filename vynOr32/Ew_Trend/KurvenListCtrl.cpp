@@ -1,8 +1,10 @@
 #include "vynor/Ew_Trend/KurvenListCtrl.h"
 
 #include "platform/ui.h"
+#include "vynor/App/Schrift.h"
 #include "vynor/Dynele32/EleFenst.h"
 #include "vynor/Ew_Trend/Diagram.h"
+#include "vynor/Projekt/Projekt.h"
 #include "vynor/Prop/PropServices.h"
 
 namespace {
@@ -45,6 +47,19 @@ int CKurvenListCtrl::GetSelectedRow() const {
 CKurve* CKurvenListCtrl::GetCurve(int nRow) const {
   if (nRow < 0 || GetSafeHwnd() == nullptr || nRow >= GetItemCount()) return nullptr;
   return reinterpret_cast<CKurve*>(GetItemData(nRow));
+}
+
+void CKurvenListCtrl::MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) {
+  CSchriften* pFonts = m_pProjekt != nullptr ? m_pProjekt->GetSchriften() : nullptr;
+  const int nFont = m_pElement != nullptr ? m_pElement->GetFontNumber() : 0;
+  const HFONT hFont = pFonts != nullptr && nFont != 0 ? pFonts->GetFontHandle(static_cast<WORD>(nFont)) : nullptr;
+  if (hFont == nullptr || GetSafeHwnd() == nullptr) return;
+  CClientDC dc(this);
+  const HGDIOBJ hOld = ::SelectObject(dc.GetSafeHdc(), hFont);
+  TEXTMETRIC tm{};
+  dc.GetTextMetrics(&tm);
+  ::SelectObject(dc.GetSafeHdc(), hOld);
+  lpMeasureItemStruct->itemHeight = static_cast<UINT>(tm.tmHeight + 3);
 }
 
 void CKurvenListCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {

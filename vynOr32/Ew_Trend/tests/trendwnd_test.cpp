@@ -13,6 +13,8 @@
 #include "vynor/Ew_Trend/KurvenZug.h"
 #include "vynor/PicFilter/PicAmlCelFilter.h"
 #include "vynor/PicFilter/PicTimeFilter.h"
+#include "vynor/App/Schrift.h"
+#include "vynor/Dynele32/EleFenst.h"
 #include "vynor/Treiber/Verbindung.h"
 
 namespace {
@@ -295,6 +297,40 @@ TEST_F(TrendWindowShown, TheLegendListsTheDrawnCurvesAndItsSwitchesActOnTheSelec
   EXPECT_TRUE(selected.m_bIsShow);
   EXPECT_TRUE(selected.m_bHasYAxis);
   EXPECT_FALSE(wnd.IsBusy());
+}
+
+TEST_F(TrendWindowShown, TheLegendRowsAreAsHighAsTheElementsProjectFontAndThreePixels) {
+  SCHRIFT_RECORD record;
+  record.dwNumber = 3;
+  record.logFont.lfHeight = -30;
+  std::u16string face = u"DejaVu Sans";
+  std::copy(face.begin(), face.end(), record.logFont.lfFaceName);
+  CProjekt projekt(u"FONTS", nullptr, FALSE);
+  projekt.CreateModules();
+  CSchriften& fonts = *projekt.GetSchriften();
+  fonts.AddFont(3, new CSchrift(&projekt, record, &fonts));
+  CEleFenst element;
+  element.m_wFontNumber = 3;
+  CKurvenListCtrl legend(&projekt, &element);
+  ASSERT_TRUE(legend.Create(CRect(0, 300, 800, 480), &wnd, 10003));
+  MEASUREITEMSTRUCT measure{};
+  measure.itemHeight = 7;
+  legend.MeasureItem(&measure);
+  TEXTMETRIC tm{};
+  {
+    CClientDC dc(&legend);
+    const HGDIOBJ hOld = ::SelectObject(dc.GetSafeHdc(), fonts.GetFontHandle(3));
+    dc.GetTextMetrics(&tm);
+    ::SelectObject(dc.GetSafeHdc(), hOld);
+  }
+  EXPECT_GE(tm.tmHeight, 30);
+  EXPECT_EQ(measure.itemHeight, static_cast<UINT>(tm.tmHeight + 3));
+  // Without a project font the list keeps its own height.
+  element.m_wFontNumber = 0;
+  measure.itemHeight = 7;
+  legend.MeasureItem(&measure);
+  EXPECT_EQ(measure.itemHeight, 7u);
+  legend.DestroyWindow();
 }
 
 TEST_F(TrendWindowShown, AScreenTimeFilterBecomesTheWindowOfACopyThatIsLoaded) {

@@ -30,6 +30,8 @@ class CKurvenListCtrl : public CListCtrl {
   CKurve* GetCurve(int nRow) const;
 
   void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+  // Rows as high as the element's project font and 3 pixels; the list's own height without one.
+  void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
   // The cells of a row: name, shown switch, axis switch, variable.
   static constexpr int kCellEdges[] = {0, 225, 243, 280};
 

@@ -7,6 +7,7 @@
 #include "platform/ui.h"
 #include "qvtools/QV_NumberParse.h"
 #include "qvtools/QV_TimeFunctions.h"
+#include "vynor/App/Schrift.h"
 #include "vynor/Ew_Trend/Diagram.h"
 #include "vynor/Ew_Trend/EW_TrendWnd.h"
 #include "vynor/Ew_Trend/KurvenZug.h"
@@ -40,13 +41,21 @@ BOOL CEW_DiagramWnd::Create(const RECT& rc, CWnd* pParent, UINT nId, DWORD dwEle
 
 COLORREF CEW_DiagramWnd::Rgb(DWORD dwColor) const { return GetRGBValue(m_pProjekt, dwColor); }
 
+HFONT CEW_DiagramWnd::DiagramFont() const {
+  CSchriften* pFonts = m_pProjekt != nullptr ? m_pProjekt->GetSchriften() : nullptr;
+  const HFONT hFont =
+      pFonts != nullptr && m_pDiagram != nullptr ? pFonts->GetFontHandle(static_cast<WORD>(m_pDiagram->m_dwFont)) : nullptr;
+  // Without such a project font the labels take the stock interface font.
+  return hFont != nullptr ? hFont : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+}
+
 void CEW_DiagramWnd::TakeTextMetrics() {
   CDC dc;
   if (!dc.CreateCompatibleDC(nullptr)) return;
-  CGdiObject* pOld = dc.SelectStockObject(DEFAULT_GUI_FONT);
+  const HGDIOBJ hOld = ::SelectObject(dc.GetSafeHdc(), DiagramFont());
   TEXTMETRIC tm{};
   dc.GetTextMetrics(&tm);
-  dc.SelectObject(pOld);
+  ::SelectObject(dc.GetSafeHdc(), hOld);
   m_nTextHeight = tm.tmHeight;
   m_nAveCharWidth = tm.tmAveCharWidth;
 }
@@ -104,7 +113,7 @@ void CEW_DiagramWnd::DrawDiagram(CDC& dc) {
   }
   dc.SetBkMode(TRANSPARENT);
   dc.SetBkColor(Rgb(m_pDiagram->m_dwHGColor));
-  CGdiObject* pOldFont = dc.SelectStockObject(DEFAULT_GUI_FONT);
+  const HGDIOBJ hOldFont = ::SelectObject(dc.GetSafeHdc(), DiagramFont());
   DrawBackground(dc);
   for (INT_PTR i = 0; CKurve* pKurve = m_pDiagram->GetKurve(i); ++i) {
     if (!pKurve->m_bIsShow) continue;
@@ -122,7 +131,7 @@ void CEW_DiagramWnd::DrawDiagram(CDC& dc) {
   }
   for (INT_PTR i = 0; CKurve* pKurve = m_pDiagram->GetKurve(i); ++i)
     if (pKurve->m_bIsShow && pKurve->m_bHasYAxis) DrawValueScale(dc, *pKurve);
-  dc.SelectObject(pOldFont);
+  ::SelectObject(dc.GetSafeHdc(), hOldFont);
 }
 
 void CEW_DiagramWnd::DrawBackground(CDC& dc) { dc.FillSolidRect(&m_rcClient, Rgb(m_pDiagram->m_dwHGColor)); }

@@ -11,6 +11,7 @@
 #include "vynor/Archiv/KnlDat.h"
 #include "vynor/Ew_Trend/EW_DiagramWnd.h"
 #include "vynor/Ew_Trend/KurvenZug.h"
+#include "vynor/App/Schrift.h"
 #include "../../ReaMa/tests/TestMatrix.h"
 
 namespace {
@@ -201,6 +202,28 @@ TEST_F(DiagramDrawing, AnXYDiagramDrawsItsXAxisInsteadOfTheTimeAxis) {
   // Moved to the top edge by its FirstOrd.
   x.m_nFirstOrd = 100;
   EXPECT_EQ(Paint(300, 50), kRed);
+}
+
+TEST_F(DiagramDrawing, TheLabelsAndTheLayoutTakeTheDiagramsProjectFont) {
+  ASSERT_EQ(wnd.LayoutDiagram(&diagram, RECT{0, 0, 640, 480}), 1);
+  const LONG nStock = diagram.m_rcLayout.bottom;  // two shown curves, a row each
+  CProjekt projekt(u"FONTS", nullptr, FALSE);
+  projekt.CreateModules();
+  SCHRIFT_RECORD record;
+  record.dwNumber = 3;
+  record.logFont.lfHeight = -30;
+  std::u16string face = u"DejaVu Sans";
+  std::copy(face.begin(), face.end(), record.logFont.lfFaceName);
+  projekt.GetSchriften()->AddFont(3, new CSchrift(&projekt, record, projekt.GetSchriften()));
+  CEW_DiagramWnd large(&projekt);
+  diagram.m_dwFont = 3;
+  ASSERT_EQ(large.LayoutDiagram(&diagram, RECT{0, 0, 640, 480}), 1);
+  EXPECT_GE(diagram.m_rcLayout.bottom, 2 * 31);
+  EXPECT_GT(diagram.m_rcLayout.bottom, nStock);
+  // A number the project has no font for keeps the stock font.
+  diagram.m_dwFont = 4;
+  ASSERT_EQ(large.LayoutDiagram(&diagram, RECT{0, 0, 640, 480}), 1);
+  EXPECT_EQ(diagram.m_rcLayout.bottom, nStock);
 }
 
 TEST_F(DiagramDrawing, WithoutADiagramTheWindowIsLightGrey) {

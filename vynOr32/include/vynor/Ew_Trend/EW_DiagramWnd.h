@@ -113,6 +113,8 @@ class CEW_DiagramWnd : public CWnd {
   // The X axis of an XY diagram: line, marks, labels from the bottom of its range on the left,
   // and its title with the unit of its channel's variable at the right end.
   void DrawXScale(CDC& dc, CXAchse& axis);
+  // The project font of the diagram's Font number.
+  HFONT DiagramFont() const;
   void TakeTextMetrics();
   void TextCentred(CDC& dc, int x, int y, const CString& text);
   int Page(double dPages);

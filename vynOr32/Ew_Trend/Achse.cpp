@@ -49,6 +49,7 @@ CAchse::CAchse(CProjekt* pProjekt) : m_pProjekt(pProjekt) { m_Scales.AddTail(new
 void CAchse::Assign(const CAchse* pOther) {
   if (pOther == nullptr || pOther == this) return;
   m_pProjekt = pOther->m_pProjekt;
+  CPropBase::Assign(pOther);
   m_bIsAutoScale = pOther->m_bIsAutoScale;
   m_nMainDiv = pOther->m_nMainDiv;
   m_nDivLen = pOther->m_nDivLen;

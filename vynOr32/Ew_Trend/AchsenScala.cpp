@@ -14,6 +14,7 @@ CAchsenScala::CAchsenScala() {
 
 CAchsenScala::CAchsenScala(const CAchsenScala& other)
     : CObject(),
+      CPropBase(other),
       m_dScaleTop(other.m_dScaleTop),
       m_dScaleBotton(other.m_dScaleBotton),
       m_dHomeTop(other.m_dHomeTop),

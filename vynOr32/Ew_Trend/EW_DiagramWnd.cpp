@@ -7,11 +7,14 @@
 #include "platform/ui.h"
 #include "qvtools/QV_NumberParse.h"
 #include "qvtools/QV_TimeFunctions.h"
+#include "vynor/App/Schrift.h"
 #include "vynor/Ew_Trend/Diagram.h"
 #include "vynor/Ew_Trend/EW_TrendWnd.h"
 #include "vynor/Ew_Trend/KurvenZug.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Prop/PropServices.h"
+#include "vynor/ReaMa/Matrix.h"
+#include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Variablen/VariableRT.h"
 
 BEGIN_MESSAGE_MAP(CEW_DiagramWnd, CWnd)
@@ -38,13 +41,21 @@ BOOL CEW_DiagramWnd::Create(const RECT& rc, CWnd* pParent, UINT nId, DWORD dwEle
 
 COLORREF CEW_DiagramWnd::Rgb(DWORD dwColor) const { return GetRGBValue(m_pProjekt, dwColor); }
 
+HFONT CEW_DiagramWnd::DiagramFont() const {
+  CSchriften* pFonts = m_pProjekt != nullptr ? m_pProjekt->GetSchriften() : nullptr;
+  const HFONT hFont =
+      pFonts != nullptr && m_pDiagram != nullptr ? pFonts->GetFontHandle(static_cast<WORD>(m_pDiagram->m_dwFont)) : nullptr;
+  // Without such a project font the labels take the stock interface font.
+  return hFont != nullptr ? hFont : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+}
+
 void CEW_DiagramWnd::TakeTextMetrics() {
   CDC dc;
   if (!dc.CreateCompatibleDC(nullptr)) return;
-  CGdiObject* pOld = dc.SelectStockObject(DEFAULT_GUI_FONT);
+  const HGDIOBJ hOld = ::SelectObject(dc.GetSafeHdc(), DiagramFont());
   TEXTMETRIC tm{};
   dc.GetTextMetrics(&tm);
-  dc.SelectObject(pOld);
+  ::SelectObject(dc.GetSafeHdc(), hOld);
   m_nTextHeight = tm.tmHeight;
   m_nAveCharWidth = tm.tmAveCharWidth;
 }
@@ -102,7 +113,7 @@ void CEW_DiagramWnd::DrawDiagram(CDC& dc) {
   }
   dc.SetBkMode(TRANSPARENT);
   dc.SetBkColor(Rgb(m_pDiagram->m_dwHGColor));
-  CGdiObject* pOldFont = dc.SelectStockObject(DEFAULT_GUI_FONT);
+  const HGDIOBJ hOldFont = ::SelectObject(dc.GetSafeHdc(), DiagramFont());
   DrawBackground(dc);
   for (INT_PTR i = 0; CKurve* pKurve = m_pDiagram->GetKurve(i); ++i) {
     if (!pKurve->m_bIsShow) continue;
@@ -112,10 +123,15 @@ void CEW_DiagramWnd::DrawDiagram(CDC& dc) {
       DrawCurve(dc, *pKurve);
   }
   MaskMargins(dc);
-  if (!m_pDiagram->m_bXAxis && m_pDiagram->GetZeitAchse() != nullptr) DrawTimeScale(dc, *m_pDiagram->GetZeitAchse());
+  if (CZeitAchse* pAxis = m_pDiagram->m_bXAxis ? nullptr : m_pDiagram->GetZeitAchse()) {
+    DrawTimeScale(dc, *pAxis);
+    if (pAxis->m_nOverlap != 0 && m_pDiagram->m_nDataSource == CDiagram::kArchiv) DrawOverlapLabels(dc, *pAxis);
+  } else if (m_pDiagram->m_bXAxis && m_pDiagram->GetXAchse() != nullptr) {
+    DrawXScale(dc, *m_pDiagram->GetXAchse());
+  }
   for (INT_PTR i = 0; CKurve* pKurve = m_pDiagram->GetKurve(i); ++i)
     if (pKurve->m_bIsShow && pKurve->m_bHasYAxis) DrawValueScale(dc, *pKurve);
-  dc.SelectObject(pOldFont);
+  ::SelectObject(dc.GetSafeHdc(), hOldFont);
 }
 
 void CEW_DiagramWnd::DrawBackground(CDC& dc) { dc.FillSolidRect(&m_rcClient, Rgb(m_pDiagram->m_dwHGColor)); }
@@ -186,8 +202,23 @@ void CEW_DiagramWnd::FillCurveArea(CDC& dc, CKurve& kurve) {
   dc.SelectObject(pOldPen);
 }
 
+COLORREF CEW_DiagramWnd::GanttColor(const CKurve& kurve, double dValue) const {
+  const CKanal* pKanal = kurve.GetKanal();
+  auto* pVariable = pKanal != nullptr ? dynamic_cast<CVariableRT*>(pKanal->GetVariable()) : nullptr;
+  const CVarMatrixState* pHolder = pVariable != nullptr ? pVariable->GetMatrixState() : nullptr;
+  CMatrix* pTable = pHolder != nullptr ? pHolder->GetMatrix() : nullptr;
+  if (pTable == nullptr) return Rgb(kurve.m_dwColor);
+  const W value(pVariable->GetDataType(), pVariable->ValueToRaw(dValue));
+  const LONG nState = pTable->FindState(*pVariable, value, pHolder->GetCurrentState(), nullptr, nullptr);
+  LONG color = 0;
+  if (nState == -1 || !GetStateColor(*pTable, static_cast<DWORD>(nState), color)) return Rgb(kurve.m_dwColor);
+  return Rgb(static_cast<DWORD>(color));
+}
+
 void CEW_DiagramWnd::DrawGanttCurve(CDC& dc, CKurve& kurve) {
-  // Bars in the band above the plot area, each from one point to the next in the curve's colour.
+  // Bars in the band above the plot area, each from one point to the next in the colour of
+  // the state that its left end's value (a Gantt point carries its value as y) has in the
+  // variable's reaction matrix, else in the curve's colour.
   const int nBottom = m_rcCurves.top - kurve.m_nGanttPos;
   const int nTop = nBottom - kurve.m_nGraphWidth;
   const QV_CObList& segments = kurve.GetYAchse()->GetSegments();
@@ -196,7 +227,7 @@ void CEW_DiagramWnd::DrawGanttCurve(CDC& dc, CKurve& kurve) {
     for (int i = 1; i < pZug->GetCount(); ++i) {
       CRect rc(pZug->GetPoint(i - 1).x, nTop, pZug->GetPoint(i).x, nBottom);
       rc.NormalizeRect();
-      dc.FillSolidRect(&rc, Rgb(kurve.m_dwColor));
+      dc.FillSolidRect(&rc, GanttColor(kurve, static_cast<double>(pZug->GetPoint(i - 1).y)));
     }
   }
 }
@@ -280,7 +311,8 @@ void CEW_DiagramWnd::DrawTimeScale(CDC& dc, CZeitAchse& axis) {
   const bool bAbove = axis.m_bIsTitelLeftBotton == 0;
   const int t = bAbove ? -axis.m_nDivLen : axis.m_nDivLen;
   const int r1 = bAbove ? -axis.m_nDivLen - 2 * h : axis.m_nDivLen;
-  int r2 = bAbove ? -axis.m_nDivLen - h : axis.m_nDivLen + h;
+  // The date row lies one text height below the time row, above the line or below it.
+  int nDateOffset = h;
   const int e = bAbove ? -axis.m_nDivLen - 2 * h : axis.m_nDivLen + 2 * h;
   const int yi = Trunc(y);
   dc.MoveTo(m_nPlotLeft, yi);
@@ -318,30 +350,15 @@ void CEW_DiagramWnd::DrawTimeScale(CDC& dc, CZeitAchse& axis) {
         dc.SelectObject(&axisPen);
       }
       const double tt = FunktionStellen(axis.m_bIsRealTime ? i * s - w + m_pDiagram->m_nScrollWidth * w / 100 + l : f + i * s, 2);
-      if (bWhole) {
-        if (axis.m_bIsMilliSecond) fraction = u".00";
-      } else {
-        CString all;
-        all.Format(u"%.2f", tt);
-        fraction = all.Right(3);
-      }
-      CString text;
+      TakeFraction(axis, bWhole, tt, fraction);
       if (axis.m_bIsRealTime) {
-        axis.FormatTimeSpan(text, static_cast<LONGLONG>(tt));
-        TextCentred(dc, xi, yi + r1, text + fraction);
+        DrawTimeSpanLabel(dc, axis, xi, yi + r1, tt, fraction);
       } else if (bTrigger) {
+        CString text;
         axis.FormatTimeSpan(text, static_cast<LONGLONG>(tt - s0.m_dScaleBotton));
         TextCentred(dc, xi, yi + r1, text);
       } else {
-        CString date;
-        axis.FormatTime(text, ew_trend::ToSeconds(tt));
-        if (axis.m_bIsMilliSecond) text += fraction;
-        axis.FormatDate(date, ew_trend::ToSeconds(tt));
-        if (!text.IsEmpty())
-          TextCentred(dc, xi, yi + r1, text);
-        else
-          r2 = r1;
-        if (!date.IsEmpty()) TextCentred(dc, xi, yi + r2, date);
+        DrawClockLabels(dc, axis, xi, yi + r1, nDateOffset, tt, fraction);
       }
     }
     dc.MoveTo(xi, yi);
@@ -354,10 +371,179 @@ void CEW_DiagramWnd::DrawTimeScale(CDC& dc, CZeitAchse& axis) {
       dc.LineTo(xj, yi + t / 2);
     }
   }
-  m_rcLabelBand = CRect(m_rcClient.left, yi, m_rcClient.right, yi + e);
-  CRect band(m_rcLabelBand);
+  SetLabelBand(yi, e);
+  dc.SelectObject(pOld);
+}
+
+void CEW_DiagramWnd::SetLabelBand(int y, int nExtent) {
+  CRect band(m_rcClient.left, y, m_rcClient.right, y + nExtent);
   band.NormalizeRect();
   m_rcLabelBand = band;
+}
+
+void CEW_DiagramWnd::TakeFraction(const CZeitAchse& axis, bool bWhole, double tt, CString& fraction) {
+  // A whole division shows ".00" with milliseconds; another the decimals of its own time.
+  if (bWhole) {
+    if (axis.m_bIsMilliSecond) fraction = u".00";
+    return;
+  }
+  CString all;
+  all.Format(u"%.2f", tt);
+  fraction = all.Right(3);
+}
+
+void CEW_DiagramWnd::DrawTimeSpanLabel(CDC& dc, const CZeitAchse& axis, int x, int y, double dSpan,
+                                       const CString& fraction) {
+  CString text;
+  axis.FormatTimeSpan(text, static_cast<LONGLONG>(dSpan));
+  TextCentred(dc, x, y, text + fraction);
+}
+
+void CEW_DiagramWnd::DrawClockLabels(CDC& dc, const CZeitAchse& axis, int x, int y, int& nDateOffset, double tt,
+                                     const CString& fraction) {
+  CString text, date;
+  axis.FormatTime(text, ew_trend::ToSeconds(tt));
+  if (axis.m_bIsMilliSecond) text += fraction;
+  axis.FormatDate(date, ew_trend::ToSeconds(tt));
+  // Without a time text the date takes its row, for this mark and the following ones.
+  if (!text.IsEmpty())
+    TextCentred(dc, x, y, text);
+  else
+    nDateOffset = 0;
+  if (!date.IsEmpty()) TextCentred(dc, x, y + nDateOffset, date);
+}
+
+void CEW_DiagramWnd::DrawOverlapLabels(CDC& dc, CZeitAchse& axis) {
+  const CAchsenScala* pS1 = axis.GetScala(1);
+  if (pS1 == nullptr) return;
+  const CAchsenScala& s0 = *axis.GetScala(0);
+  const int nMainDiv = std::max(axis.m_nMainDiv, 1);
+  const double p = static_cast<double>(m_nPlotRight - m_nPlotLeft) / nMainDiv;
+  const int yi = Trunc(m_nPlotBottom - (m_nPlotBottom - m_nPlotTop) * axis.m_nFirstOrd / 100.0);
+  const int h = m_nTextHeight;
+  const bool bAbove = axis.m_bIsTitelLeftBotton == 0;
+  const int r3 = bAbove ? -axis.m_nDivLen - 4 * h : axis.m_nDivLen + 2 * h;
+  int nDateOffset = h;
+  const int e = bAbove ? -axis.m_nDivLen - 4 * h : axis.m_nDivLen + 4 * h;
+  const double d = s0.m_dScaleBotton - pS1->m_dScaleBotton;
+  const double s = s0.GetDiff() / nMainDiv;
+  const CProjekt* pProjekt = m_pProjekt;
+  const bool bMillis = pProjekt != nullptr && pProjekt->GetProfileInt(u"DEFAULT", u"MILLISEK", 1, FALSE) != 0;
+  m_bZoomSwitch = s >= 1.0 || bMillis;
+  const QV_CZeitFilter* pFilter = axis.GetZeitFilter(0);
+  const bool bWhole = s == std::trunc(s);
+  double f = 0.0;
+  int n = nMainDiv;
+  FirstTimeMark(s0.m_dScaleBotton, s, pFilter != nullptr && pFilter->m_wBoxType == 0, f, n);
+  if (!bWhole) f = pS1->m_dScaleBotton;
+  const double x0 = axis.TimeToPixel(f, m_rcCurves);
+  const double l = s0.m_dScaleTop - s0.m_dHomeTop;
+  const double w = s0.GetDiff();
+  CString fraction;
+  // The comparison range's labels are in the colour of its curves.
+  dc.SetTextColor(Rgb(m_pDiagram->m_dwGridColor));
+  for (int i = 0; i < n && std::isfinite(x0); ++i) {
+    const int xi = Trunc(x0 + i * p);
+    if (xi < m_nPlotLeft) continue;
+    if (axis.m_bIsRealTime) {
+      const double rel = FunktionStellen(i * s - w + m_pDiagram->m_nScrollWidth * w / 100 + l, 2);
+      TakeFraction(axis, bWhole, rel, fraction);
+      DrawTimeSpanLabel(dc, axis, xi, yi + r3, rel, fraction);
+    } else {
+      const double tt = (f - d) + i * s;
+      TakeFraction(axis, bWhole, tt, fraction);
+      DrawClockLabels(dc, axis, xi, yi + r3, nDateOffset, tt, fraction);
+    }
+    SetLabelBand(yi, e);
+  }
+}
+
+void CEW_DiagramWnd::DrawXScale(CDC& dc, CXAchse& axis) {
+  const CKanal* pKanal = axis.GetXKanal();
+  const auto* pVariable = dynamic_cast<const CVariableRT*>(pKanal != nullptr ? pKanal->GetVariable() : nullptr);
+  const auto converted = [&](double v) { return pVariable != nullptr ? pVariable->ToSecondaryUnit(v) : v; };
+  CPen axisPen(PS_SOLID, 0, Rgb(axis.m_dwColor));
+  CPen gridPen(PS_DASH, 0, Rgb(m_pDiagram->m_dwGridColor));
+  CPen* pOld = dc.SelectObject(&axisPen);
+  const int m = std::max(axis.m_nMainDiv, 1);
+  const int nDivCount = std::max(axis.m_nDivCount, 1);
+  const double y = m_nPlotBottom - (m_nPlotBottom - m_nPlotTop) * axis.m_nFirstOrd / 100.0;
+  m_dAxisY = y;
+  const int yi = Trunc(y);
+  const int h = m_nTextHeight;
+  const int c = m_nAveCharWidth;
+  const bool bAbove = axis.m_bIsTitelLeftBotton == 0;
+  const int t = bAbove ? -axis.m_nDivLen : axis.m_nDivLen;
+  const int oL = bAbove ? -axis.m_nDivLen - h : axis.m_nDivLen;
+  const int oT = bAbove ? axis.m_nDivLen : -h - axis.m_nDivLen;
+  dc.MoveTo(m_nPlotLeft, yi);
+  dc.LineTo(m_nPlotRight, yi);
+  dc.SetTextColor(Rgb(axis.m_dwColor));
+  if (pVariable != nullptr) {
+    auto* pProjekt = dynamic_cast<CProjektRT*>(m_pProjekt);
+    const auto translated = [&](const CString& text) { return pProjekt != nullptr ? pProjekt->Translate(text) : text; };
+    const CString title = translated(axis.m_strTitel) + u" [" + translated(pVariable->GetUnitText()) + u"]";
+    dc.TextOut(m_nPlotRight - title.GetLength() * c, yi + oT, title);
+  }
+  m_rcLabelBand = RECT{m_rcClient.left, yi + oL, m_rcClient.right, yi + oL + h};
+  const auto mark = [&](int x) {
+    dc.MoveTo(x, yi);
+    dc.LineTo(x, yi + t);
+  };
+  const auto grid = [&](int x) {
+    if (!axis.m_bIsGrid) return;
+    dc.SelectObject(&gridPen);
+    dc.MoveTo(x, m_nPlotTop);
+    dc.LineTo(x, m_nPlotBottom);
+    dc.SelectObject(&axisPen);
+  };
+  const CAchsenScala& s = *axis.GetScala(0);
+  if (!axis.m_bIsLog) {
+    const double p = static_cast<double>(m_nPlotRight - m_nPlotLeft) / m;
+    const double v = s.GetDiff() / m;
+    const SHORT nDecimals = GetScaleDecimals(s.m_dScaleBotton, s.m_dScaleTop, pVariable, m);
+    CString last;
+    for (int i = 0; i <= m; ++i) {
+      const int xi = Trunc(m_nPlotLeft + i * p);
+      grid(xi);
+      const CString text = FormatScaleValue(converted(s.m_dScaleBotton + i * v), nDecimals, FALSE);
+      if (text != last) {
+        last = text;
+        dc.TextOut(xi - 3 * c, yi + oL, text);
+      }
+      mark(xi);
+      for (int j = 1; i < m && j < nDivCount; ++j) {
+        const int xj = Trunc(xi + j * p / nDivCount);
+        dc.MoveTo(xj, yi);
+        dc.LineTo(xj, yi + t / 2);
+      }
+    }
+  } else if (axis.m_nLogMainDiv > 0 && axis.m_dLogBotton > 0.0) {
+    const int k = axis.m_nLogMainDiv;
+    const double p = static_cast<double>(m_nPlotRight - m_nPlotLeft) / k;
+    for (int i = 0; i <= k; ++i) {
+      const double value = converted(axis.m_dLogBotton * std::pow(10.0, i));
+      CString text;
+      if (pVariable == nullptr) {
+        text = FormatScaleValue(value, 0, FALSE);
+      } else {
+        const int e = pVariable->GetDecimals();
+        if (value < std::pow(10.0, -e) && value > 0.0)
+          text.Format(u"1.e%d", static_cast<int>(std::floor(std::log10(value) + 0.5)));
+        else
+          text = FormatScaleValue(value, static_cast<SHORT>(e), FALSE);
+      }
+      const int xi = Trunc(m_nPlotLeft + i * p);
+      dc.TextOut(xi - 3 * c, yi + oL, text);
+      grid(xi);
+      mark(xi);
+      for (int j = 1; i < k && j < nDivCount; ++j) {
+        const int xj = Trunc(xi + p * std::log10(10.0 / nDivCount * j));
+        dc.MoveTo(xj, yi);
+        dc.LineTo(xj, yi + t / 2);
+      }
+    }
+  }
   dc.SelectObject(pOld);
 }
 
@@ -485,6 +671,45 @@ int CEW_DiagramWnd::ZoomBack() {
   return r;
 }
 
+int CEW_DiagramWnd::ResetZoom() {
+  if (m_pDiagram == nullptr) return -1;
+  m_pDiagram->m_dwMemoryCounter = 0;
+  if (m_pDiagram->m_bXAxis) {
+    if (CXAchse* pX = m_pDiagram->GetXAchse()) {
+      CAchsenScala& s0 = *pX->GetScala(0);
+      s0.m_dScaleBotton = s0.m_dHomeBottom;
+      s0.m_dScaleTop = s0.m_dHomeTop;
+      pX->m_nMainDiv = pX->m_nOldMainDiv;
+      if (pX->m_bIsLog) pX->CalcLogRange();
+    }
+    return -1;  // no X data loader in this runtime
+  }
+  CZeitAchse* pAxis = m_pDiagram->GetZeitAchse();
+  if (pAxis == nullptr || m_pTrend == nullptr) return -1;
+  for (INT_PTR i = 0; i < pAxis->GetScalaCount(); ++i) {
+    CAchsenScala& s = *pAxis->GetScala(i);
+    s.m_dScaleBotton = s.m_dHomeBottom;
+    s.m_dScaleTop = s.m_dHomeTop;
+  }
+  if (m_pTrend->SetTimeRange(TRUE) == -1) return -1;
+  CAchsenScala& s0 = *pAxis->GetScala(0);
+  s0.m_dHomeBottom = s0.m_dScaleBotton;
+  s0.m_dHomeTop = s0.m_dScaleTop;
+  pAxis->m_nOldMainDiv = pAxis->m_nMainDiv;
+  for (INT_PTR i = 0; CKurve* pKurve = m_pDiagram->GetKurve(i); ++i) {
+    CYAchse* pAchse = pKurve->GetYAchse();
+    if (pAchse == nullptr) continue;
+    CAchsenScala& s = *pAchse->GetScala(0);
+    s.m_dScaleBotton = s.m_dHomeBottom;
+    s.m_dScaleTop = s.m_dHomeTop;
+    pAchse->m_nMainDiv = pAchse->m_nOldMainDiv;
+    if (pKurve->m_bIsShow && pAchse->m_bIsLog) pAchse->CalcLogRange();
+  }
+  if (m_pDiagram->PrepKurven(m_rcCurves) == -1) return -1;
+  if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
+  return 1;
+}
+
 BOOL CEW_DiagramWnd::ZoomIn() {
   if (m_pDiagram == nullptr || m_pDiagram->GetZeitAchse() == nullptr) return FALSE;
   CZeitAchse& axis = *m_pDiagram->GetZeitAchse();
@@ -591,13 +816,95 @@ void CEW_DiagramWnd::DrawRubberBand() {
   dc.DrawFocusRect(&band);
 }
 
+// ---- axis dragging ----
+
+namespace {
+
+void ShowCursor(LPCTSTR pszCursor) { ::SetCursor(::LoadCursor(nullptr, pszCursor)); }
+
+}  // namespace
+
+INT_PTR CEW_DiagramWnd::CurveCount() const {
+  return m_pDiagram != nullptr && m_pDiagram->GetKurven() != nullptr ? m_pDiagram->GetKurven()->GetCount() : 0;
+}
+
+CAchse* CEW_DiagramWnd::HorizontalAxis() const {
+  if (m_pDiagram == nullptr) return nullptr;
+  if (m_pDiagram->m_bXAxis) return m_pDiagram->GetXAchse();
+  return m_pDiagram->GetZeitAchse();
+}
+
+BOOL CEW_DiagramWnd::HitsTimeAxis(const POINT& point) const {
+  const CAchse* pAxis = HorizontalAxis();
+  if (pAxis == nullptr) return FALSE;
+  const int y = m_nPlotBottom - ((m_nPlotBottom - m_nPlotTop) * pAxis->m_nFirstOrd) / 100;
+  return point.y >= y - 2 && point.y <= y + 2;
+}
+
+BOOL CEW_DiagramWnd::HitsValueAxis(const CKurve& kurve, const POINT& point) const {
+  const CYAchse* pAxis = kurve.GetYAchse();
+  if (pAxis == nullptr || !kurve.m_bIsShow || !kurve.m_bHasYAxis) return FALSE;
+  const int x = m_nPlotLeft + ((m_nPlotRight - m_nPlotLeft) * pAxis->m_nFirstOrd) / 100;
+  return point.x >= x - 2 && point.x <= x + 2;
+}
+
+void CEW_DiagramWnd::DragTimeAxis(const CPoint& point) {
+  CAchse* pAxis = HorizontalAxis();
+  if (pAxis == nullptr || m_nPlotBottom == m_nPlotTop) return;
+  pAxis->m_nFirstOrd = ((m_nPlotBottom - point.y) * 100) / (m_nPlotBottom - m_nPlotTop);
+  const int d = std::abs(m_ptLastMouse.y - point.y);
+  const int h = m_nTextHeight;
+  int nAbove = 2 * h, nBelow = 2 * h;
+  if (const CZeitAchse* pZeit = m_pDiagram->m_bXAxis ? nullptr : m_pDiagram->GetZeitAchse()) {
+    // The labels lie on one side of the axis; overlap adds two further label rows.
+    const int nRows = pZeit->m_nOverlap != 0 ? 9 : 3;
+    nAbove = pZeit->m_bIsTitelLeftBotton == 0 ? nRows * h : 0;
+    nBelow = pZeit->m_bIsTitelLeftBotton == 1 ? nRows * h : 0;
+  }
+  const RECT rows{m_rcClient.left, std::max<int>(m_rcClient.top, point.y - d - 10 - nAbove), m_rcClient.right,
+                  std::min<int>(m_rcClient.bottom, point.y + d + 10 + nBelow)};
+  if (GetSafeHwnd() != nullptr) InvalidateRect(&rows, TRUE);
+  m_ptLastMouse = point;
+  ShowCursor(IDC_SIZENS);
+}
+
+void CEW_DiagramWnd::DragValueAxis(const CPoint& point) {
+  CYAchse* pAxis = m_pDragged != nullptr ? m_pDragged->GetYAchse() : nullptr;
+  if (pAxis == nullptr || m_nPlotRight == m_nPlotLeft) return;
+  pAxis->m_nFirstOrd = ((point.x - m_nPlotLeft) * 100) / (m_nPlotRight - m_nPlotLeft);
+  const int d = std::abs(m_ptLastMouse.x - point.x) + 20;
+  const RECT columns{std::max<int>(m_rcClient.left, point.x + pAxis->m_nLeftOffset - d), m_rcClient.top,
+                     std::min<int>(m_rcClient.right, point.x + pAxis->m_nRightOffset + d), m_rcClient.bottom};
+  if (GetSafeHwnd() != nullptr) InvalidateRect(&columns, TRUE);
+  m_ptLastMouse = point;
+  ShowCursor(IDC_SIZEWE);
+}
+
 void CEW_DiagramWnd::OnLButtonDown(UINT nFlags, CPoint point) {
   if (m_pDiagram == nullptr) return;
   if (!m_bCapture) {
     m_bCapture = TRUE;
     SetCapture();
   }
-  if (m_bZoomMode) {
+  // The drag's first step repaints from where the press took the axis.
+  m_ptLastMouse = point;
+  if (!m_bZoomMode) {
+    if (HitsTimeAxis(point)) {
+      m_bDragTime = TRUE;
+      ShowCursor(IDC_SIZENS);
+      CWnd::OnLButtonDown(nFlags, point);
+      return;
+    }
+    m_bDragTime = FALSE;
+    for (INT_PTR i = CurveCount() - 1; i >= 0; --i) {
+      CKurve* pKurve = m_pDiagram->GetKurve(i);
+      if (pKurve == nullptr || !HitsValueAxis(*pKurve, point)) continue;
+      m_pDragged = pKurve;
+      m_bDragValue = TRUE;
+      ShowCursor(IDC_SIZEWE);
+      break;
+    }
+  } else {
     if (m_pTrend != nullptr) m_pTrend->PauseRefresh();
     POINT at = point;
     ClampToPlot(at);
@@ -609,7 +916,20 @@ void CEW_DiagramWnd::OnLButtonDown(UINT nFlags, CPoint point) {
 
 void CEW_DiagramWnd::OnMouseMove(UINT nFlags, CPoint point) {
   if (m_pDiagram == nullptr || (m_pTrend != nullptr && m_pTrend->IsBusy())) return;
-  if (m_bZoomMode && nFlags == MK_LBUTTON) {
+  if (!m_bZoomMode && nFlags == MK_LBUTTON) {
+    const bool bSame = m_bDragTime ? point.y == m_ptLastMouse.y : m_bDragValue && point.x == m_ptLastMouse.x;
+    if (bSame) return;
+    if (m_bDragTime)
+      DragTimeAxis(point);
+    else if (m_bDragValue)
+      DragValueAxis(point);
+  } else if (!m_bZoomMode) {
+    LPCTSTR pszCursor = HitsTimeAxis(point) ? IDC_SIZENS : IDC_ARROW;
+    for (INT_PTR i = 0; pszCursor == IDC_ARROW && i < CurveCount(); ++i)
+      if (const CKurve* pKurve = m_pDiagram->GetKurve(i); pKurve != nullptr && HitsValueAxis(*pKurve, point))
+        pszCursor = IDC_SIZEWE;
+    ShowCursor(pszCursor);
+  } else if (nFlags == MK_LBUTTON) {
     DrawRubberBand();
     POINT at = point;
     ClampToPlot(at);
@@ -625,7 +945,10 @@ void CEW_DiagramWnd::OnLButtonUp(UINT nFlags, CPoint point) {
     m_bCapture = FALSE;
     ReleaseCapture();
   }
-  if (m_bZoomMode) {
+  if (!m_bZoomMode) {
+    m_bDragValue = FALSE;
+    m_bDragTime = FALSE;
+  } else {
     DrawRubberBand();
     m_bZoomMode = FALSE;
     if (ZoomToRect(RubberBand()) && m_pTrend != nullptr) m_pTrend->OnZoomedByBand();

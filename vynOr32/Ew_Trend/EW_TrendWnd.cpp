@@ -12,9 +12,12 @@
 #include "vynor/Archiv/KnlDat.h"
 #include "vynor/Ew_Trend/EwTrendTexts.h"
 #include "vynor/MainFrame/FileDlg.h"
+#include "vynor/PicFilter/PicAmlCelFilter.h"
+#include "vynor/PicFilter/PicTimeFilter.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/ZeitFilterCalc.h"
+#include "vynor/Treiber/Verbindung.h"
 #include "vynor/Users/UserListe.h"
 #include "vynor/Variablen/VariableRT.h"
 
@@ -26,10 +29,13 @@ ON_WM_TIMER()
 ON_WM_DESTROY()
 ON_COMMAND(10003, OnZoomMode)
 ON_COMMAND(10004, OnZoomBack)
+ON_COMMAND(10005, OnResetRange)
 ON_COMMAND(10006, OnPageBack)
 ON_COMMAND(10007, OnPageForward)
 ON_COMMAND(10008, OnStop)
 ON_COMMAND(10009, OnResume)
+ON_COMMAND(10020, OnToggleCurve)
+ON_COMMAND(10021, OnToggleAxis)
 ON_COMMAND(10022, OnZoomIn)
 ON_COMMAND(10023, OnZoomOut)
 ON_COMMAND(10026, OnQuarterPageBack)
@@ -62,6 +68,7 @@ CString Normalised(CString strFolder) {
 CEW_TrendWnd::CEW_TrendWnd(CProjekt* pProjekt) : CBildView(pProjekt) {}
 
 CEW_TrendWnd::~CEW_TrendWnd() {
+  DisconnectVariables();
   m_pDiagram.reset();
   if (m_pDrawing && m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->DestroyWindow();
 }
@@ -84,13 +91,47 @@ BOOL CEW_TrendWnd::CreateTrend(CWnd* pFrame, const TemplateRecord& header, CFktB
     m_pDrawing->UpdateWindow();
   }
   EnableControls(FALSE);
+  TakeAuthorisation();
   SetTimer(kRefreshTimer, kRefreshMs, nullptr);
   return TRUE;
 }
 
+void CEW_TrendWnd::TakeAuthorisation() {
+  CUserListe* pUsers = GetProjekt() != nullptr ? GetProjekt()->GetUserListe() : nullptr;
+  m_bAuthorised = pUsers != nullptr && pUsers->CheckActionAuthorization(kTrendAction, FALSE);
+}
+
+LRESULT CEW_TrendWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kReloadMessage) return OnReload(wParam, lParam);
+  if (message == WM_BILD_LANGUAGE) {
+    // The title in the new language, before the elements take theirs.
+    if (CBildDoc* pDoc = GetDoc()) pDoc->SetElementText(10011, m_pDiagram ? ExpandTitle(TranslatedName()) : CString());
+    if (m_pDrawing && m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->Invalidate(TRUE);
+  } else if (message == WM_BILD_UNITS) {
+    if (m_pDrawing && m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->Invalidate(TRUE);
+  }
+  if (message == WM_BILD_USER_CHANGED && m_pDiagram && m_pDrawing) {
+    TakeAuthorisation();
+    EnableControls(TRUE);
+  }
+  return CBildView::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CEW_TrendWnd::OnReload(WPARAM, LPARAM) {
+  if (!PostMessage(WM_BILD_SET_FILTER, kLoad, 0)) SendMessage(WM_BILD_SET_FILTER, kLoad, 0);
+  return 0;
+}
+
 CWnd* CEW_TrendWnd::CreateElementWnd(DWORD dwSetting, CEleObj* pElement, const CRect& rect) {
   if (CWnd* pWnd = CBildView::CreateElementWnd(dwSetting, pElement, rect)) return pWnd;
-  if (pElement == nullptr || pElement->GetId() != kDiagramElement) return nullptr;
+  if (pElement == nullptr) return nullptr;
+  if (pElement->GetId() == kLegendElement) {
+    auto pLegend = std::make_unique<CKurvenListCtrl>(GetProjekt(), pElement);
+    if (!pLegend->Create(rect, this)) return nullptr;
+    m_pLegend = std::move(pLegend);
+    return m_pLegend.get();
+  }
+  if (pElement->GetId() != kDiagramElement) return nullptr;
   auto pDrawing = std::make_unique<CEW_DiagramWnd>(GetProjekt(), this);
   if (!pDrawing->Create(rect, this, kDiagramElement)) return nullptr;
   m_pDrawing = std::move(pDrawing);
@@ -102,7 +143,34 @@ void CEW_TrendWnd::SetDrawingWnd(std::unique_ptr<CEW_DiagramWnd> pDrawing) {
   if (m_pDiagram && m_pDrawing) m_pDiagram->SetDrawingWnd(m_pDrawing.get());
 }
 
+BOOL CEW_TrendWnd::SetFilter(CObject* pFilter) {
+  if (!m_pDiagram) return FALSE;
+  const QV_CZeitFilter* pSource = nullptr;
+  if (const auto* pTime = dynamic_cast<const CPicTimeFilter*>(pFilter))
+    pSource = &pTime->GetZeitFilter();
+  else if (const auto* pList = dynamic_cast<const CPicAmlCelFilter*>(pFilter))
+    pSource = &pList->GetTimeFilter();
+  if (pSource == nullptr) return FALSE;
+  CDiagram copy(m_pDiagram->GetProjekt());
+  copy.Assign(m_pDiagram.get());
+  if (CZeitAchse* pAxis = copy.GetZeitAchse(); pAxis != nullptr && pAxis->GetZeitFilter(0) != nullptr)
+    CPicTimeFilter::TransferZeitFilter(*pSource, *pAxis->GetZeitFilter(0));
+  SendMessage(WM_BILD_SET_FILTER, kLock, reinterpret_cast<LPARAM>(&copy));
+  return TRUE;
+}
+
+BOOL CEW_TrendWnd::GetFilterInto(CObject* pFilter) {
+  const CZeitAchse* pAxis = m_pDiagram ? m_pDiagram->GetZeitAchse() : nullptr;
+  const QV_CZeitFilter* pSource = pAxis != nullptr ? pAxis->GetZeitFilter(0) : nullptr;
+  if (pSource == nullptr) return FALSE;
+  if (auto* pTime = dynamic_cast<CPicTimeFilter*>(pFilter))
+    return CPicTimeFilter::TransferZeitFilter(*pSource, pTime->GetZeitFilter());
+  if (auto* pList = dynamic_cast<CPicAmlCelFilter*>(pFilter)) return pList->TakeOverTimeFilter(*pSource);
+  return FALSE;
+}
+
 void CEW_TrendWnd::TakeDiagram(const CObject* pFilter) {
+  if (m_pLegend && m_pLegend->GetSafeHwnd() != nullptr) m_pLegend->DeleteAllItems();
   const auto* pSource = dynamic_cast<const CDiagram*>(pFilter);
   m_pDiagram = pSource != nullptr ? std::make_unique<CDiagram>(pSource) : std::make_unique<CDiagram>(GetProjekt());
   if (m_pDrawing) m_pDiagram->SetDrawingWnd(m_pDrawing.get());
@@ -117,6 +185,9 @@ LRESULT CEW_TrendWnd::OnTrendMessage(WPARAM wParam, LPARAM lParam) {
   if (wParam == kLoad) {
     EnableControls(FALSE);
     if (m_pDiagram) {
+      if ((m_pDiagram->m_nDataSource == CDiagram::kHistory || m_pDiagram->m_nDataSource == CDiagram::kArray) &&
+          ConnectVariables() == -1)
+        return 0;
       if (m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->EnableWindow(TRUE);
       if (LoadTrend() == -1) {
         if (m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->Invalidate(FALSE);
@@ -150,8 +221,40 @@ void CEW_TrendWnd::OnTimer(UINT_PTR nIDEvent) {
   CBildView::OnTimer(nIDEvent);
 }
 
+int CEW_TrendWnd::ConnectVariables() {
+  auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
+  if (m_pVerbindung == nullptr && pProjekt != nullptr && pProjekt->GetVerbindungsListe() != nullptr) {
+    m_strVerbindung.Format(u"ETM_%llX", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(this)));
+    m_pVerbindung = CVerbindung::CreateVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_GENERAL, m_strVerbindung,
+                                                  reinterpret_cast<DWORD_PTR>(this), nullptr, GetSafeHwnd());
+  }
+  if (m_pVerbindung == nullptr) {
+    m_bConnecting = FALSE;
+    return 1;
+  }
+  for (INT_PTR i = 0; const CKurve* pKurve = m_pDiagram ? m_pDiagram->GetKurve(i) : nullptr; ++i)
+    if (auto* pVariable = pKurve->GetKanal() ? dynamic_cast<CVariableRT*>(pKurve->GetKanal()->GetVariable()) : nullptr)
+      m_pVerbindung->AddVariable(pVariable);
+  m_bConnecting = TRUE;
+  // Advising may dispatch messages, and with them the window's end.
+  CDeleteBool deleted(&m_deleteWatch, this);
+  m_pVerbindung->Advise(nullptr, TRUE);
+  if (deleted) return -1;
+  m_bConnecting = FALSE;
+  return 1;
+}
+
+void CEW_TrendWnd::DisconnectVariables() {
+  if (m_bConnecting || m_pVerbindung == nullptr) return;
+  if (auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt()); pProjekt != nullptr && pProjekt->GetVerbindungsListe())
+    CVerbindung::RemoveVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_GENERAL, m_strVerbindung);
+  m_pVerbindung = nullptr;
+}
+
 void CEW_TrendWnd::OnDestroy() {
   m_bBusy = TRUE;
+  if (m_pDiagram && (m_pDiagram->m_nDataSource == CDiagram::kHistory || m_pDiagram->m_nDataSource == CDiagram::kArray))
+    DisconnectVariables();
   KillTimer(kRefreshTimer);
   CBildView::OnDestroy();
 }
@@ -163,8 +266,8 @@ void CEW_TrendWnd::EnableControls(BOOL bEnable) {
     for (DWORD dwId : kControls) pDoc->SetElementState(dwId, 2, FALSE);
     return;
   }
-  CUserListe* pUsers = GetProjekt() != nullptr ? GetProjekt()->GetUserListe() : nullptr;
-  const BOOL bAuthorised = pUsers != nullptr && pUsers->CheckActionAuthorization(kTrendAction, FALSE);
+  const BOOL bAuthorised = m_bAuthorised;
+  const BOOL bRows = LegendHasRows();
   const CZeitAchse* pAxis = m_pDiagram->GetZeitAchse();
   const BOOL bPaging = m_bStopped && pAxis != nullptr && !m_pDiagram->IsTriggerMode();
   const BOOL bRefresh = m_pDiagram->m_fRefreshRate != 0.0f;
@@ -178,7 +281,8 @@ void CEW_TrendWnd::EnableControls(BOOL bEnable) {
       case 10006: case 10007: case 10026: case 10027: bOn = bPaging; break;
       case 10009: bOn = m_bStopped && bRefresh; break;
       case 10008: bOn = !m_bStopped && bRefresh; break;
-      case 10019: case 10020: case 10021: bOn = FALSE; break;
+      case 10019: bOn = bRows; break;
+      case 10020: case 10021: bOn = bAuthorised && bRows; break;
       case 10024: case 10025: bOn = FALSE; break;
       default: break;
     }
@@ -206,6 +310,38 @@ void CEW_TrendWnd::OnZoomBack() {
   if (r == 0) m_bStopped = m_pDiagram->m_fRefreshRate == 0.0f;
   EnableControls(TRUE);
   m_bBusy = FALSE;
+}
+
+void CEW_TrendWnd::OnResetRange() { Locked(&CEW_DiagramWnd::ResetZoom, FALSE); }
+
+void CEW_TrendWnd::InvalidateViews() {
+  if (m_pDrawing && m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->Invalidate(FALSE);
+  if (m_pLegend && m_pLegend->GetSafeHwnd() != nullptr) m_pLegend->Invalidate(FALSE);
+}
+
+void CEW_TrendWnd::OnToggleCurve() {
+  if (!m_pDiagram || !m_pDrawing || m_bBusy) return;
+  m_bBusy = TRUE;
+  CKurve* pKurve = m_pLegend ? m_pLegend->GetCurve(m_pLegend->GetSelectedRow()) : nullptr;
+  if (pKurve == nullptr) {
+    m_bBusy = FALSE;
+    return;
+  }
+  pKurve->m_bIsShow = !pKurve->m_bIsShow;
+  // An XY diagram has no X data loader in this runtime: it stays locked as on a failed load.
+  if (m_pDiagram->m_bXAxis) return;
+  if (pKurve->m_bIsShow && LoadCurveData() == -1) return;
+  if (m_pDrawing->LayoutDiagram(m_pDiagram.get()) == -1) return;
+  InvalidateViews();
+  m_bBusy = FALSE;
+}
+
+void CEW_TrendWnd::OnToggleAxis() {
+  if (!m_pDiagram || !m_pDrawing) return;
+  CKurve* pKurve = m_pLegend ? m_pLegend->GetCurve(m_pLegend->GetSelectedRow()) : nullptr;
+  if (pKurve == nullptr) return;
+  pKurve->m_bHasYAxis = !pKurve->m_bHasYAxis;
+  InvalidateViews();
 }
 
 void CEW_TrendWnd::OnZoomMode() {
@@ -286,13 +422,18 @@ int CEW_TrendWnd::LoadTrend() {
     if (pKurve->m_bIsShow && pAchse->m_bIsLog) pAchse->CalcLogRange();
   }
   m_pDiagram->Erzeuge2Kurven();
-  return UpdateTitle();
+  if (UpdateTitle() == -1) return -1;
+  if (m_pLegend) m_pLegend->FillCurves(*m_pDiagram);
+  return 1;
+}
+
+CString CEW_TrendWnd::TranslatedName() const {
+  auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
+  return pProjekt != nullptr ? pProjekt->Translate(m_pDiagram->m_strName) : m_pDiagram->m_strName;
 }
 
 int CEW_TrendWnd::UpdateTitle() {
-  CString strTitle = m_pDiagram->m_strName;
-  if (auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt())) strTitle = pProjekt->Translate(strTitle);
-  if (CBildDoc* pDoc = GetDoc()) pDoc->SetElementText(10011, ExpandTitle(strTitle));
+  if (CBildDoc* pDoc = GetDoc()) pDoc->SetElementText(10011, ExpandTitle(TranslatedName()));
   if (m_pDrawing->LayoutDiagram(m_pDiagram.get()) == -1) return -1;
   if (m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->Invalidate(FALSE);
   return 1;
@@ -333,7 +474,8 @@ int CEW_TrendWnd::SetTimeRange(BOOL bReset) {
   QV_CZeitFilter& filter = *axis.GetZeitFilter(0);
   CAchsenScala& s0 = *axis.GetScala(0);
   const double now = static_cast<double>(CTime::GetCurrentTime().GetTime());
-  if (!bReset && (filter.m_wBoxType == 9 || filter.m_wBoxType == 10)) axis.m_nIsFilterRT = 1;
+  if (bReset) return ResetTimeRange(now);
+  if (filter.m_wBoxType == 9 || filter.m_wBoxType == 10) axis.m_nIsFilterRT = 1;
   DWORD dwFrom = 0, dwTo = 0;
   z_ZeitFilterCalcTimeNow(&dwFrom, &dwTo, &filter, axis.m_nIsFilterRT, 0, 0, nullptr);
   s0.m_dScaleBotton = dwFrom;
@@ -349,6 +491,22 @@ int CEW_TrendWnd::SetTimeRange(BOOL bReset) {
     }
     if (filter.m_wBoxType != 9 && filter.m_wBoxType != 10)
       for (INT_PTR i = 0; i < axis.GetScalaCount(); ++i) axis.GetScala(i)->m_dScaleTop += 1.0;
+  }
+  if (s0.GetDiff() > 0.0) axis.m_dOldDiff = s0.GetDiff();
+  return LoadCurveData();
+}
+
+int CEW_TrendWnd::ResetTimeRange(double now) {
+  CZeitAchse& axis = *m_pDiagram->GetZeitAchse();
+  const WORD wBoxType = axis.GetZeitFilter(0)->m_wBoxType;
+  axis.CalcTimeRangesAt(static_cast<LONGLONG>(now));
+  CAchsenScala& s0 = *axis.GetScala(0);
+  // No window of no length: the last hour, or the hour before an end.
+  if (s0.m_dScaleTop == 0.0 && s0.m_dScaleBotton == 0.0) s0.m_dScaleTop = now;
+  if (s0.m_dScaleTop == s0.m_dScaleBotton) s0.m_dScaleBotton = s0.m_dScaleTop - 3600.0;
+  if (wBoxType != 0 && wBoxType != 9 && wBoxType != 10) {
+    s0.m_dScaleTop += 1.0;
+    if (axis.m_nOverlap != 0 && axis.GetScala(1) != nullptr) axis.GetScala(1)->m_dScaleTop += 1.0;
   }
   if (s0.GetDiff() > 0.0) axis.m_dOldDiff = s0.GetDiff();
   return LoadCurveData();
@@ -380,9 +538,39 @@ int CEW_TrendWnd::LoadCurveData() {
     }
     if (r != -3) bFound = true;
   }
+  CZeitAchse& axis = *m_pDiagram->GetZeitAchse();
+  const QV_CZeitFilter& filter = *axis.GetZeitFilter(0);
+  if (filter.m_wBoxType == kBatchBox && axis.m_nIsFilterRT == 0 && filter.m_ChargenFilter.m_byFilterActive != 0)
+    FitToLoadedBatch();
+  else if (filter.m_wBoxType == CDiagram::kTriggerBox)
+    axis.TriggerRange();
   m_pDiagram->m_dwMemoryCounter = 0;
   m_bLoading = FALSE;
   return bFound ? 0 : -3;
+}
+
+void CEW_TrendWnd::FitToLoadedBatch() {
+  double dMin = 2147483647.0, dMax = 0.0;
+  if (const CPtrList* pList = m_pDiagram->GetListeArchive(0)) {
+    for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+      const auto* pDaten = static_cast<const CArchivDaten*>(pList->GetNext(pos));
+      for (INT_PTR nFile = 0; nFile < pDaten->GetFileCount(); ++nFile) {
+        const CArchDat* pFile = pDaten->GetFile(nFile);
+        for (INT_PTR nChannel = 0; nChannel < pFile->GetChannelCount(); ++nChannel) {
+          const CKnlDat* pChannel = pFile->GetChannel(nChannel);
+          if (pChannel->GetValueCount() == 0) continue;
+          dMin = std::min(dMin, static_cast<double>(pChannel->GetValue(0)->GetTime()));
+          dMax = std::max(dMax, static_cast<double>(pChannel->GetValue(pChannel->GetValueCount() - 1)->GetTime()));
+        }
+      }
+    }
+  }
+  if (dMin >= dMax) dMax = dMin + 1.0;
+  CZeitAchse& axis = *m_pDiagram->GetZeitAchse();
+  CAchsenScala& s0 = *axis.GetScala(0);
+  s0.m_dScaleBotton = dMin;
+  s0.m_dScaleTop = dMax;
+  axis.m_dOldDiff = s0.GetDiff();
 }
 
 // ---- refresh ----

@@ -295,6 +295,32 @@ int CKurve::PrepKurve(CZeitAchse& axis, const RECT& rc) {
   return 1;
 }
 
+int CKurve::FindeTrigger(CZeitAchse& axis, int nScale, LONG* pOffset) {
+  const CAchsenScala* pScale = axis.GetScala(nScale);
+  CArchivDaten* pDaten = m_pYAxe ? m_pYAxe->GetArchivDaten() : nullptr;
+  if (pScale == nullptr || pDaten == nullptr) return 0;
+  const CKnlDat* pChannel = nullptr;
+  for (INT_PTR nBlock = 0; pChannel == nullptr && nBlock < pDaten->GetFileCount(); ++nBlock) {
+    CArchDat* pBlock = pDaten->GetFile(nBlock);
+    if (pBlock->GetEndTime() == 0) pBlock->SetEndTime(static_cast<DWORD>(std::time(nullptr)));
+    pChannel = AcceptedChannel(*this, *pBlock);
+  }
+  if (pChannel == nullptr) return 0;
+  POSITION pos = pChannel->GetFirstValue();
+  double dReference = pChannel->GetNextValue(pos)->GetValue();
+  while (pos != nullptr) {
+    const CWertDat* pRecord = pChannel->GetNextValue(pos);
+    if (pRecord->GetValue() == dReference) continue;
+    const double t = pRecord->GetTime();
+    if (t >= pScale->m_dScaleBotton && t <= pScale->m_dScaleTop) {
+      if (pOffset != nullptr) *pOffset = static_cast<LONG>(t - pScale->m_dScaleBotton);
+      return 1;
+    }
+    dReference = pRecord->GetValue();
+  }
+  return 1;
+}
+
 int CKurve::PrepKurveData(CZeitAchse& axis, CObList* pList) {
   const CAchsenScala* pScale = axis.GetScala(m_nIndex);
   CArchivDaten* pDaten = m_pYAxe ? m_pYAxe->GetArchivDaten() : nullptr;

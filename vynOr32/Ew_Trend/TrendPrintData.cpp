@@ -14,6 +14,7 @@ constexpr WORD kPrintSubVersion = 2;
 
 void CTrendPrintData::Assign(const CTrendPrintData* pOther) {
   if (pOther == nullptr || pOther == this) return;
+  CPropBase::Assign(pOther);
   m_pProjekt = pOther->m_pProjekt;
   m_strHeadLeft = pOther->m_strHeadLeft;
   m_strHeadMid = pOther->m_strHeadMid;

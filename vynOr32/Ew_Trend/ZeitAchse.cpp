@@ -1,5 +1,6 @@
 #include "vynor/Ew_Trend/ZeitAchse.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <ctime>
@@ -114,6 +115,41 @@ void CZeitAchse::CalcTimeRangesAt(LONGLONG now) {
     GetScala(i)->m_dScaleBotton = i == 0 ? dwMaxFrom : dwMinFrom;
     GetScala(i)->m_dScaleTop = i == 0 ? dwMaxTo : dwMinTo;
   }
+}
+
+void CZeitAchse::AlignTriggers() {
+  if (GetZeitFilterCount() == 1 || m_pDiagram == nullptr) return;
+  SyncScales();
+  for (INT_PTR i = 0; i < GetZeitFilterCount(); ++i) {
+    const QV_CZeitFilter& filter = *GetZeitFilter(i);
+    CAchsenScala& scale = *GetScala(i);
+    for (INT_PTR n = 0; CKurve* pKurve = m_pDiagram->GetKurve(n); ++n) {
+      const CKanal* pKanal = pKurve->GetKanal();
+      if (!pKurve->m_bIsTrigger || pKanal == nullptr || pKurve->GetYAchse() == nullptr ||
+          pKanal->m_strArvName != filter.m_ChargenFilter.m_strArchive)
+        continue;
+      pKurve->GetYAchse()->LoadArchive(*pKanal, static_cast<int>(i));
+      LONG nOffset = scale.m_nTriggerOffset;
+      const int r = pKurve->FindeTrigger(*this, static_cast<int>(i), &nOffset);
+      scale.m_nTriggerOffset = nOffset;
+      if (r == 1) break;
+    }
+  }
+  LONG nMax = 0;
+  for (INT_PTR i = 0; i < GetScalaCount(); ++i) nMax = std::max<LONG>(nMax, GetScala(i)->m_nTriggerOffset);
+  for (INT_PTR i = 0; i < GetScalaCount(); ++i) {
+    CAchsenScala& scale = *GetScala(i);
+    scale.m_nTriggerOffset = nMax - scale.m_nTriggerOffset;
+    scale.m_dScaleBotton -= scale.m_nTriggerOffset;
+  }
+}
+
+void CZeitAchse::TriggerRange() {
+  AlignTriggers();
+  double dLongest = 0.0;
+  for (INT_PTR i = 0; i < GetScalaCount(); ++i) dLongest = std::max(dLongest, GetScala(i)->GetDiff());
+  CAchsenScala& s0 = *GetScala(0);
+  s0.m_dScaleTop = s0.m_dScaleBotton + dLongest;
 }
 
 bool CZeitAchse::Is24HourClock() {

@@ -6,11 +6,16 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "../../Sy_Ma32/tests/SysMathTesting.h"
 #include "../../Variablen/tests/VariablenTesting.h"
 #include "qvtools/QV_Serialize.h"
+#include "vynor/Archiv/ArchDat.h"
+#include "vynor/Archiv/ArchivDaten.h"
+#include "vynor/Archiv/KnlDat.h"
 #include "vynor/Ew_Trend/Diagram.h"
 #include "vynor/Variablen/VariableRT.h"
 
@@ -68,6 +73,20 @@ inline CKurve* AddCurve(CDiagram& diagram, DWORD dwVariable, const char16_t* psz
   CKurve* p = pKurve.get();
   diagram.AddKurve(std::move(pKurve));
   return p;
+}
+
+// A block of the curve's buffer with the values of the variable of that number at their times.
+inline void Block(CKurve& kurve, CProjekt* pProjekt, DWORD dwVariable,
+                  const std::vector<std::pair<DWORD, double>>& values) {
+  auto* pBlock = new CArchDat(dynamic_cast<CProjektRT*>(pProjekt), 0);
+  pBlock->SetStartTime(values.front().first);
+  pBlock->SetEndTime(values.back().first);
+  CKnlRecord entry(pProjekt);
+  entry.m_Variable = CProjektVariable(pProjekt, dwVariable, nullptr);
+  auto* pChannel = new CKnlDat(pBlock, entry);
+  for (const auto& [t, v] : values) pChannel->AddValue(CArchivRecord(v, 0, t, 0));
+  pBlock->AddChannel(pChannel);
+  kurve.GetYAchse()->GetArchivDaten()->AppendFile(pBlock);
 }
 
 // The version tag of a record: version and sub-version, one word each.

@@ -11,11 +11,14 @@
 #include "vynor/Archiv/KnlDat.h"
 #include "vynor/Ew_Trend/EW_DiagramWnd.h"
 #include "vynor/Ew_Trend/KurvenZug.h"
+#include "vynor/App/Schrift.h"
+#include "../../ReaMa/tests/TestMatrix.h"
 
 namespace {
 
 using sysmath_test::ZoneScope;
 using trend_test::AddCurve;
+using trend_test::Block;
 using trend_test::TrendPlant;
 
 constexpr DWORD kStart = 1782892800;  // 2026-07-01 10:00 CEST
@@ -23,18 +26,6 @@ constexpr COLORREF kRed = 0x0000FF;
 constexpr COLORREF kBlue = 0xFF0000;
 constexpr COLORREF kAxis = 0x00AA00;
 constexpr COLORREF kWhite = 0xFFFFFF;
-
-void Block(CKurve& kurve, CProjekt* pProjekt, DWORD dwVariable, const std::vector<std::pair<DWORD, double>>& values) {
-  auto* pBlock = new CArchDat(dynamic_cast<CProjektRT*>(pProjekt), 0);
-  pBlock->SetStartTime(values.front().first);
-  pBlock->SetEndTime(values.back().first);
-  CKnlRecord entry(pProjekt);
-  entry.m_Variable = CProjektVariable(pProjekt, dwVariable, nullptr);
-  auto* pChannel = new CKnlDat(pBlock, entry);
-  for (const auto& [t, v] : values) pChannel->AddValue(CArchivRecord(v, 0, t, 0));
-  pBlock->AddChannel(pChannel);
-  kurve.GetYAchse()->GetArchivDaten()->AppendFile(pBlock);
-}
 
 // A 640 × 480 window: the plot runs over columns 70..570 and rows 50..430; the time axis shows
 // one hour from 10:00, both value axes 0..100.
@@ -61,18 +52,32 @@ class DiagramDrawing : public ::testing::Test {
     Block(*pBlue, plant.projekt(), 2, {{kStart, 0}, {kStart + 3600, 100}});
   }
   COLORREF Paint(int x, int y) {
+    COLORREF pixel = 0;
+    Painted([&](CDC& dc) { pixel = dc.GetPixel(x, y); });
+    return pixel;
+  }
+  // How many pixels of the rectangle have that colour.
+  int Count(const RECT& rc, COLORREF color) {
+    int n = 0;
+    Painted([&](CDC& dc) {
+      for (int y = rc.top; y < rc.bottom; ++y)
+        for (int x = rc.left; x < rc.right; ++x) n += dc.GetPixel(x, y) == color ? 1 : 0;
+    });
+    return n;
+  }
+  template <class F>
+  void Painted(F look) {
     HDC screen = GetDC(nullptr);
     CDC dc;
     dc.Attach(CreateCompatibleDC(screen));
     HBITMAP bitmap = CreateCompatibleBitmap(screen, 640, 480);
     HGDIOBJ old = SelectObject(dc.GetSafeHdc(), bitmap);
     wnd.DrawDiagram(dc);
-    const COLORREF pixel = dc.GetPixel(x, y);
+    look(dc);
     SelectObject(dc.GetSafeHdc(), old);
     DeleteObject(bitmap);
     DeleteDC(dc.Detach());
     ReleaseDC(nullptr, screen);
-    return pixel;
   }
 
   const projekt_test::Display display;
@@ -112,6 +117,113 @@ TEST_F(DiagramDrawing, CurvesAxesAndMarginsLieWhereTheirValuesAndTimesSay) {
   wnd.LayoutDiagram(&diagram, RECT{0, 0, 640, 480});
   EXPECT_EQ(Paint(400, 240), kWhite);
   EXPECT_EQ(Paint(70, 300), kWhite);
+}
+
+// A matrix whose state 1 (green) holds values from 50 up; below, no state.
+class HalfMatrix : public reama_test::TestMatrix {
+ public:
+  HalfMatrix() : TestMatrix(2) { State(1).SetColorValue(kGreen); }
+  LONG FindState(CVariableRT&, const W& value, LONG, DWORD*, WORD*) override {
+    return W(value).COleVariantToDouble(0) >= 50.0 ? 1 : -1;
+  }
+  static constexpr COLORREF kGreen = 0x00C000;
+};
+
+TEST_F(DiagramDrawing, AGanttBarTakesTheColourOfTheStateOfItsLeftValue) {
+  // Blue as a Gantt curve of 8 rows right above the plot: 0 at 10:00, 60 at 10:30, 100 at 11:00.
+  pBlue->GetYAchse()->ClearData();
+  Block(*pBlue, plant.projekt(), 2, {{kStart, 0}, {kStart + 1800, 60}, {kStart + 3600, 100}});
+  pBlue->m_bIsGantt = TRUE;
+  pBlue->m_nGraphWidth = 8;
+  ASSERT_EQ(wnd.LayoutDiagram(&diagram, RECT{0, 0, 640, 480}), 1);
+  // Without a matrix every bar is in the curve's colour.
+  EXPECT_EQ(Paint(200, 46), kBlue);
+  EXPECT_EQ(Paint(450, 46), kBlue);
+  HalfMatrix matrix;
+  plant.v2()->SetMatrixState(new CVarMatrixState(plant.v2(), &matrix));
+  ASSERT_EQ(wnd.LayoutDiagram(&diagram, RECT{0, 0, 640, 480}), 1);
+  EXPECT_EQ(Paint(200, 46), kBlue) << "0 at the left end: no state";
+  EXPECT_EQ(Paint(450, 46), HalfMatrix::kGreen) << "60 at the left end: state 1";
+  EXPECT_EQ(Paint(450, 41), kWhite) << "above the band";
+  plant.v2()->SetMatrixState(nullptr);
+}
+
+TEST_F(DiagramDrawing, AnOverlappingArchiveAxisLabelsItsComparisonRangeInTwoFurtherRows) {
+  constexpr COLORREF kMagenta = 0xFF00FF;
+  diagram.m_dwGridColor = kMagenta;
+  CZeitAchse& axis = *diagram.GetZeitAchse();
+  axis.AddZeitFilter();
+  axis.SyncScales();
+  axis.GetScala(1)->m_dScaleBotton = kStart - 86400;
+  axis.GetScala(1)->m_dScaleTop = kStart - 86400 + 3600;
+  axis.m_nDivLen = 6;
+  ASSERT_EQ(wnd.LayoutDiagram(&diagram, RECT{0, 0, 640, 480}), 1);
+  Paint(0, 0);
+  const int nOwn = wnd.GetLabelBand().bottom - 430;  // DivLen + 2 text heights
+  const int h = (nOwn - 6) / 2;
+  const RECT comparison{70, 430 + 6 + 2 * h, 571, 430 + 6 + 4 * h};
+  EXPECT_EQ(Count(comparison, kMagenta), 0) << "without Overlap";
+  axis.m_nOverlap = 1;
+  Paint(0, 0);
+  EXPECT_EQ(wnd.GetLabelBand().bottom - 430, 6 + 4 * h);
+  EXPECT_GT(Count(comparison, kMagenta), 20) << "the comparison day's times and dates";
+  // Only an archive diagram shows them.
+  diagram.m_nDataSource = CDiagram::kHistory;
+  EXPECT_EQ(Count(comparison, kMagenta), 0);
+}
+
+TEST_F(DiagramDrawing, AnXYDiagramDrawsItsXAxisInsteadOfTheTimeAxis) {
+  diagram.m_bXAxis = TRUE;
+  CXAchse& x = *diagram.GetXAchse();
+  x.m_dwColor = kRed;
+  x.m_nMainDiv = 4;
+  x.m_nDivCount = 2;
+  x.m_nDivLen = 6;
+  x.m_bIsTitelLeftBotton = TRUE;
+  x.GetScala(0)->m_dScaleBotton = 0;
+  x.GetScala(0)->m_dScaleTop = 100;
+  pRed->m_bIsShow = FALSE;
+  pBlue->m_bIsShow = FALSE;
+  ASSERT_EQ(wnd.LayoutDiagram(&diagram, RECT{0, 0, 640, 480}), 1);
+  EXPECT_EQ(Paint(300, 430), kRed) << "the axis line on the bottom edge";
+  EXPECT_EQ(Paint(400, 430), kRed);
+  EXPECT_EQ(Paint(195, 434), kRed) << "the main mark of 25 below the line";
+  EXPECT_EQ(Paint(257, 432), kRed) << "a sub mark at 195 + 62.5, half as long";
+  EXPECT_EQ(Paint(257, 435), kWhite);
+  EXPECT_EQ(Paint(400, 400), kWhite) << "no time axis inside the plot";
+  EXPECT_GT(Count(RECT{170, 436, 230, 452}, kRed), 5) << "the label under the mark of 25";
+  // Logarithmic: one main mark a decade from 1 to 1000.
+  x.m_bIsLog = TRUE;
+  x.m_dLogBotton = 1;
+  x.m_dLogTop = 1000;
+  x.m_nLogMainDiv = 3;
+  for (int column : {70, 236, 403, 570}) EXPECT_EQ(Paint(column, 434), kRed) << column;
+  EXPECT_EQ(Paint(300, 434), kWhite);
+  // Moved to the top edge by its FirstOrd.
+  x.m_nFirstOrd = 100;
+  EXPECT_EQ(Paint(300, 50), kRed);
+}
+
+TEST_F(DiagramDrawing, TheLabelsAndTheLayoutTakeTheDiagramsProjectFont) {
+  ASSERT_EQ(wnd.LayoutDiagram(&diagram, RECT{0, 0, 640, 480}), 1);
+  const LONG nStock = diagram.m_rcLayout.bottom;  // two shown curves, a row each
+  CProjekt projekt(u"FONTS", nullptr, FALSE);
+  projekt.CreateModules();
+  SCHRIFT_RECORD record;
+  record.dwNumber = 3;
+  record.logFont.lfHeight = -30;
+  std::u16string face = u"DejaVu Sans";
+  std::copy(face.begin(), face.end(), record.logFont.lfFaceName);
+  projekt.GetSchriften()->AddFont(3, new CSchrift(&projekt, record, projekt.GetSchriften()));
+  CEW_DiagramWnd large(&projekt);
+  diagram.m_dwFont = 3;
+  ASSERT_EQ(large.LayoutDiagram(&diagram, RECT{0, 0, 640, 480}), 1);
+  EXPECT_GE(diagram.m_rcLayout.bottom, 2 * 31);
+  EXPECT_GT(diagram.m_rcLayout.bottom, nStock);
+  // A number the project has no font for keeps the stock font.
+  diagram.m_dwFont = 4;
+  ASSERT_EQ(large.LayoutDiagram(&diagram, RECT{0, 0, 640, 480}), 1);
+  EXPECT_EQ(diagram.m_rcLayout.bottom, nStock);
 }
 
 TEST_F(DiagramDrawing, WithoutADiagramTheWindowIsLightGrey) {

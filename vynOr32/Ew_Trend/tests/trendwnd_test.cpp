@@ -11,6 +11,11 @@
 #include "vynor/Archiv/KnlDat.h"
 #include "vynor/Ew_Trend/EW_TrendWnd.h"
 #include "vynor/Ew_Trend/KurvenZug.h"
+#include "vynor/PicFilter/PicAmlCelFilter.h"
+#include "vynor/PicFilter/PicTimeFilter.h"
+#include "vynor/App/Schrift.h"
+#include "vynor/Dynele32/EleFenst.h"
+#include "vynor/Treiber/Verbindung.h"
 
 namespace {
 
@@ -63,18 +68,21 @@ TEST(TrendRefresh, PeriodsOfASecondOrMoreAlignToTheirMultiples) {
 }
 
 // A window whose drawing object lays the diagram over 640 × 480, without a screen.
+// The screen's diagram "Kessel" with one value-history curve of V1, taken by the window.
+void TakeKessel(TrendPlant& plant, CEW_TrendWnd& wnd) {
+  CDiagram screen(plant.projekt(), u"Kessel");
+  screen.m_nDataSource = CDiagram::kHistory;
+  AddCurve(screen, 1, u"V1");
+  wnd.SetDrawingWnd(std::make_unique<CEW_DiagramWnd>(plant.projekt(), &wnd));
+  wnd.GetDrawingWnd()->LayoutDiagram(nullptr, RECT{0, 0, 640, 480});
+  wnd.TakeDiagram(&screen);
+  plant.v1()->SetTagname(u"LT1");
+  plant.v1()->SetUnit(u"m");
+}
+
 class TrendWindow : public ::testing::Test {
  protected:
-  TrendWindow() : wnd(plant.projekt()) {
-    CDiagram screen(plant.projekt(), u"Kessel");
-    screen.m_nDataSource = CDiagram::kHistory;
-    AddCurve(screen, 1, u"V1");
-    wnd.SetDrawingWnd(std::make_unique<CEW_DiagramWnd>(plant.projekt()));
-    wnd.GetDrawingWnd()->LayoutDiagram(nullptr, RECT{0, 0, 640, 480});
-    wnd.TakeDiagram(&screen);
-    plant.v1()->SetTagname(u"LT1");
-    plant.v1()->SetUnit(u"m");
-  }
+  TrendWindow() : wnd(plant.projekt()) { TakeKessel(plant, wnd); }
 
   TrendPlant plant;
   CEW_TrendWnd wnd;
@@ -176,6 +184,195 @@ TEST_F(TrendWindow, TheExportWritesTheShownRecordsOfTheWindow) {
   projekt_test::NoBoxWatch watch;
   EXPECT_FALSE(wnd.WriteExport(u"\\P\\missing\\export.txt"));
   EXPECT_TRUE(watch.seen());
+}
+
+TEST_F(TrendWindow, AResetTakesTheConfiguredRangeAndTheValueAxesHomeAgain) {
+  ASSERT_EQ(wnd.LoadTrend(), 1);
+  CDiagram& diagram = *wnd.GetDiagram();
+  CAchsenScala& s0 = *diagram.GetZeitAchse()->GetScala(0);
+  CYAchse& values = *diagram.GetKurve(0)->GetYAchse();
+  const double dSpan = s0.GetDiff();
+  const double dHomeTop = values.GetScala(0)->m_dScaleTop;
+  wnd.OnStop();
+  wnd.OnPageBack();
+  wnd.OnPageBack();
+  values.GetScala(0)->m_dScaleTop = dHomeTop + 50;
+  values.m_nMainDiv = 3;
+  values.m_nOldMainDiv = 10;
+  const double now = static_cast<double>(CTime::GetCurrentTime().GetTime());
+  wnd.OnResetRange();
+  EXPECT_FALSE(wnd.IsBusy());
+  // The filter's last hour up to now again, and that range is the new home.
+  EXPECT_EQ(s0.GetDiff(), dSpan);
+  EXPECT_GE(s0.m_dScaleTop, now - 1);
+  EXPECT_EQ(s0.m_dHomeTop, s0.m_dScaleTop);
+  EXPECT_EQ(values.GetScala(0)->m_dScaleTop, dHomeTop);
+  EXPECT_EQ(values.m_nMainDiv, 10);
+}
+
+TEST_F(TrendWindow, AValueHistoryDiagramAdvisesItsCurvesVariablesThroughAConnectionOfItsOwn) {
+  AddCurve(*wnd.GetDiagram(), 2, u"V2");
+  // The project's connection list for this test, given back before the project goes.
+  struct OwnList {
+    explicit OwnList(CProjektRT& p) : projekt(p), pListe(new CVerbindungsListe(&p)) { p.SetVerbindungsListe(pListe); }
+    ~OwnList() {
+      projekt.SetVerbindungsListe(nullptr);
+      delete pListe;
+    }
+    CProjektRT& projekt;
+    CVerbindungsListe* pListe;
+  } own(*plant.projekt());
+  ASSERT_EQ(wnd.ConnectVariables(), 1);
+  CVerbindung* pConnection = wnd.GetVerbindung();
+  ASSERT_NE(pConnection, nullptr);
+  EXPECT_EQ(pConnection->GetKind(), VERB_KIND_GENERAL);
+  EXPECT_TRUE(pConnection->GetName().Left(4) == u"ETM_");
+  CVerbindungsListe& list = *own.pListe;
+  EXPECT_EQ(list.FindVerbindung(VERB_KIND_GENERAL, pConnection->GetName()), pConnection);
+  CVarRTMap advised;
+  pConnection->CollectAdvisedMap(advised);
+  EXPECT_EQ(advised.GetCount(), 2);
+  // A second load keeps the one connection.
+  ASSERT_EQ(wnd.ConnectVariables(), 1);
+  EXPECT_EQ(wnd.GetVerbindung(), pConnection);
+  const CString strName = pConnection->GetName();
+  wnd.DisconnectVariables();
+  EXPECT_EQ(wnd.GetVerbindung(), nullptr);
+  EXPECT_EQ(list.FindVerbindung(VERB_KIND_GENERAL, strName), nullptr);
+}
+
+// The window as a window of the headless display, with a legend list and a drawing object;
+// destroying the window deletes it.
+class TrendWindowShown : public ::testing::Test {
+ protected:
+  TrendWindowShown() : pWnd(new CEW_TrendWnd(plant.projekt())), wnd(*pWnd) {
+    TakeKessel(plant, wnd);
+    EXPECT_TRUE(frame.CreateEx(0, nullptr, u"trend", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
+    EXPECT_TRUE(wnd.CreateEx(0, nullptr, u"view", WS_CHILD | WS_VISIBLE, 0, 0, 800, 600, frame.GetSafeHwnd(), nullptr));
+    auto pLegend = std::make_unique<CKurvenListCtrl>(plant.projekt(), nullptr);
+    EXPECT_TRUE(pLegend->Create(CRect(0, 480, 800, 600), &wnd));
+    wnd.SetLegend(std::move(pLegend));
+    AddCurve(*wnd.GetDiagram(), 2, u"V2");
+  }
+  ~TrendWindowShown() override {
+    wnd.DestroyWindow();
+    frame.DestroyWindow();
+  }
+  static void Pump() {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  }
+  CKurvenListCtrl& Legend() { return *wnd.GetLegend(); }
+
+  const projekt_test::Display display;
+  TrendPlant plant;
+  CWnd frame;
+  CEW_TrendWnd* pWnd;
+  CEW_TrendWnd& wnd;
+};
+
+TEST_F(TrendWindowShown, TheLegendListsTheDrawnCurvesAndItsSwitchesActOnTheSelectedOne) {
+  CDiagram& diagram = *wnd.GetDiagram();
+  AddCurve(diagram, 1, u"Template")->SetTemplate();
+  ASSERT_EQ(wnd.LoadTrend(), 1);
+  // Rows are inserted at the top: the last drawn curve comes first; templates have no row.
+  ASSERT_EQ(Legend().GetItemCount(), 2);
+  EXPECT_EQ(Legend().GetCurve(0), diagram.GetKurve(1));
+  EXPECT_EQ(Legend().GetCurve(1), diagram.GetKurve(0));
+  EXPECT_EQ(Legend().GetSelectedRow(), 0);
+  CKurve& selected = *diagram.GetKurve(1);
+  wnd.OnToggleCurve();
+  EXPECT_FALSE(selected.m_bIsShow);
+  EXPECT_FALSE(wnd.IsBusy());
+  wnd.OnToggleCurve();
+  EXPECT_TRUE(selected.m_bIsShow);
+  EXPECT_FALSE(wnd.IsBusy());
+  wnd.OnToggleAxis();
+  EXPECT_TRUE(selected.m_bHasYAxis);
+  EXPECT_TRUE(diagram.GetKurve(0)->m_bIsShow);
+  // Without a selected row neither switch changes anything.
+  Legend().SetItemState(0, 0, LVIS_SELECTED);
+  wnd.OnToggleCurve();
+  wnd.OnToggleAxis();
+  EXPECT_TRUE(selected.m_bIsShow);
+  EXPECT_TRUE(selected.m_bHasYAxis);
+  EXPECT_FALSE(wnd.IsBusy());
+}
+
+TEST_F(TrendWindowShown, TheLegendRowsAreAsHighAsTheElementsProjectFontAndThreePixels) {
+  SCHRIFT_RECORD record;
+  record.dwNumber = 3;
+  record.logFont.lfHeight = -30;
+  std::u16string face = u"DejaVu Sans";
+  std::copy(face.begin(), face.end(), record.logFont.lfFaceName);
+  CProjekt projekt(u"FONTS", nullptr, FALSE);
+  projekt.CreateModules();
+  CSchriften& fonts = *projekt.GetSchriften();
+  fonts.AddFont(3, new CSchrift(&projekt, record, &fonts));
+  CEleFenst element;
+  element.m_wFontNumber = 3;
+  CKurvenListCtrl legend(&projekt, &element);
+  ASSERT_TRUE(legend.Create(CRect(0, 300, 800, 480), &wnd, 10003));
+  MEASUREITEMSTRUCT measure{};
+  measure.itemHeight = 7;
+  legend.MeasureItem(&measure);
+  TEXTMETRIC tm{};
+  {
+    CClientDC dc(&legend);
+    const HGDIOBJ hOld = ::SelectObject(dc.GetSafeHdc(), fonts.GetFontHandle(3));
+    dc.GetTextMetrics(&tm);
+    ::SelectObject(dc.GetSafeHdc(), hOld);
+  }
+  EXPECT_GE(tm.tmHeight, 30);
+  EXPECT_EQ(measure.itemHeight, static_cast<UINT>(tm.tmHeight + 3));
+  // Without a project font the list keeps its own height.
+  element.m_wFontNumber = 0;
+  measure.itemHeight = 7;
+  legend.MeasureItem(&measure);
+  EXPECT_EQ(measure.itemHeight, 7u);
+  legend.DestroyWindow();
+}
+
+TEST_F(TrendWindowShown, AScreenTimeFilterBecomesTheWindowOfACopyThatIsLoaded) {
+  CPicTimeFilter time;
+  ASSERT_TRUE(CPicTimeFilter::WriteZeitFilter(time.GetZeitFilter(), QV_CZeitFilter::kRelative, 0, 7200));
+  const CDiagram* pBefore = wnd.GetDiagram();
+  ASSERT_TRUE(wnd.SetFilter(&time));
+  ASSERT_NE(wnd.GetDiagram(), pBefore);
+  Pump();
+  CDiagram& diagram = *wnd.GetDiagram();
+  EXPECT_EQ(diagram.GetKurvenAnzahl(), 2);
+  EXPECT_EQ(diagram.m_strName, CString(u"Kessel"));
+  WORD wKind = 0;
+  LONGLONG from = 0, to = 0;
+  CPicTimeFilter::ReadZeitFilter(*diagram.GetZeitAchse()->GetZeitFilter(0), wKind, from, to);
+  EXPECT_EQ(wKind, QV_CZeitFilter::kRelative);
+  EXPECT_EQ(to - from, 7200);
+  EXPECT_GE(diagram.GetZeitAchse()->GetScala(0)->GetDiff(), 7200.0);
+  EXPECT_FALSE(wnd.IsBusy());
+  // And back into a list filter of another screen.
+  CPicAmlFilter list(plant.projekt());
+  ASSERT_TRUE(wnd.GetFilterInto(&list));
+  CPicTimeFilter::ReadZeitFilter(list.GetTimeFilter(), wKind, from, to);
+  EXPECT_EQ(wKind, QV_CZeitFilter::kRelative);
+  EXPECT_EQ(to - from, 7200);
+  // Other filters are not taken.
+  CBildFilter other;
+  EXPECT_FALSE(wnd.SetFilter(&other));
+  EXPECT_FALSE(wnd.GetFilterInto(&other));
+}
+
+TEST_F(TrendWindowShown, TheReloadMessageLoadsTheDiagramAgain) {
+  ASSERT_EQ(wnd.LoadTrend(), 1);
+  CAchsenScala& s0 = *wnd.GetDiagram()->GetZeitAchse()->GetScala(0);
+  s0.m_dScaleBotton = 1000;
+  s0.m_dScaleTop = 2000;
+  Legend().DeleteAllItems();
+  wnd.PostMessage(CEW_TrendWnd::kReloadMessage, 0, 0);
+  Pump();
+  EXPECT_GE(s0.GetDiff(), 3600.0);
+  EXPECT_GT(s0.m_dScaleTop, 2000.0);
+  EXPECT_EQ(Legend().GetItemCount(), 2);
 }
 
 }  // namespace

@@ -138,3 +138,84 @@ TEST_F(DiagramZoom, DraggingInZoomModeZoomsToTheRubberBand) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DiagramZoom, APressTakesAnAxisWithinTwoPixelsOfItsRowOrColumn) {
+  CZeitAchse& time = *diagram.GetZeitAchse();
+  CYAchse& values = *pKurve->GetYAchse();
+  pKurve->m_bHasYAxis = TRUE;
+  struct Fall {
+    INT nFirstOrd;
+    LONG nAt;
+    BOOL bHit;
+  };
+  const Fall rows[] = {{0, 427, FALSE}, {0, 428, TRUE}, {0, 432, TRUE}, {0, 433, FALSE},
+                       {50, 237, FALSE}, {50, 238, TRUE}, {50, 242, TRUE}, {50, 243, FALSE}};
+  for (const Fall& fall : rows) {
+    time.m_nFirstOrd = fall.nFirstOrd;
+    EXPECT_EQ(wnd.HitsTimeAxis(POINT{300, fall.nAt}), fall.bHit) << fall.nFirstOrd << " " << fall.nAt;
+  }
+  const Fall columns[] = {{25, 192, FALSE}, {25, 193, TRUE}, {25, 197, TRUE}, {25, 198, FALSE}};
+  for (const Fall& fall : columns) {
+    values.m_nFirstOrd = fall.nFirstOrd;
+    EXPECT_EQ(wnd.HitsValueAxis(*pKurve, POINT{fall.nAt, 300}), fall.bHit) << fall.nAt;
+  }
+  // Only a shown curve with its axis switched on has an axis to take.
+  pKurve->m_bHasYAxis = FALSE;
+  EXPECT_FALSE(wnd.HitsValueAxis(*pKurve, POINT{195, 300}));
+  pKurve->m_bHasYAxis = TRUE;
+  pKurve->m_bIsShow = FALSE;
+  EXPECT_FALSE(wnd.HitsValueAxis(*pKurve, POINT{195, 300}));
+}
+
+// The operator drags the time axis and a value axis with the left button on a window of the
+// headless display: each axis follows the pointer and lets go on the release.
+TEST_F(DiagramZoom, DraggingAnAxisMovesItsPositionInThePlot) {
+  const projekt_test::Display display;
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, u"trend", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr));
+  ASSERT_TRUE(wnd.Create(CRect(0, 0, 640, 480), &frame, 10012, 0));
+  wnd.EnableWindow(TRUE);
+  wnd.ShowWindow(SW_SHOW);
+  pKurve->m_bHasYAxis = TRUE;
+  pKurve->GetYAchse()->m_nFirstOrd = 25;
+  ASSERT_EQ(wnd.LayoutDiagram(&diagram), 1);
+  const auto pump = [] {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  };
+  const auto drag = [&](POINT from, std::initializer_list<POINT> path) {
+    const auto at = [&](POINT point) {
+      wnd.ClientToScreen(&point);
+      return point;
+    };
+    vyn::InjectPointer(at(from), MOUSEEVENTF_MOVE);
+    vyn::InjectPointer(at(from), MOUSEEVENTF_LEFTDOWN);
+    pump();
+    for (POINT point : path) {
+      vyn::InjectPointer(at(point), MOUSEEVENTF_MOVE);
+      pump();
+    }
+    vyn::InjectPointer(at(*(path.end() - 1)), MOUSEEVENTF_LEFTUP);
+    pump();
+  };
+  CZeitAchse& time = *diagram.GetZeitAchse();
+  drag(POINT{300, 430}, {POINT{300, 300}, POINT{300, 240}});
+  EXPECT_EQ(time.m_nFirstOrd, 50);
+  EXPECT_FALSE(wnd.IsDraggingTimeAxis());
+  drag(POINT{300, 240}, {POINT{300, 50}});
+  EXPECT_EQ(time.m_nFirstOrd, 100);
+  drag(POINT{195, 300}, {POINT{250, 300}, POINT{320, 300}});
+  EXPECT_EQ(pKurve->GetYAchse()->m_nFirstOrd, 50);
+  EXPECT_EQ(wnd.GetDraggedCurve(), nullptr);
+  EXPECT_EQ(time.m_nFirstOrd, 100);
+  // A press away from every axis moves none.
+  drag(POINT{400, 150}, {POINT{450, 200}});
+  EXPECT_EQ(pKurve->GetYAchse()->m_nFirstOrd, 50);
+  EXPECT_EQ(time.m_nFirstOrd, 100);
+  wnd.DestroyWindow();
+  frame.DestroyWindow();
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "qvtools/QV_ObList.h"
 #include "vynor/Ew_Trend/AchsenScala.h"
 #include "vynor/Listen/QV_ZeitFilter.h"
+#include "vynor/Prop/PropMemberAccess.h"
 #include "vynor/Projekt/ProjektListener.h"
 
 class CArchivDaten;
@@ -20,7 +21,7 @@ class CKanal;
 class CKurve;
 class CProjekt;
 
-class CAchse : public CObject {
+class CAchse : public CObject, public CPropBase, public CPropMemberAccess<CAchse> {
   DECLARE_SERIAL(CAchse)
 
  public:
@@ -58,6 +59,18 @@ class CAchse : public CObject {
   CProjekt* GetProjekt() const { return m_pProjekt; }
   void SetProjekt(CProjekt* pProjekt) { m_pProjekt = pProjekt; }
 
+  // The settings by name, and the node "Scale" (a write past the end appends one scale).
+  CObject* GetThis() override { return this; }
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CAchse"); }
+  CProjekt* GetPropProject() const override { return m_pProjekt; }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  static CPropStatic m_cStatic;
+
   BOOL m_bIsAutoScale = FALSE;
   INT m_nMainDiv = 10;
   INT m_nDivLen = 6;
@@ -82,6 +95,8 @@ class CAchse : public CObject {
   double UsableSpan(double dSpan);
   // After a record was read: the range of scale 0 is the last usable span when positive.
   void TakeOldDiff();
+  void GetScaleNode(LONG nIndex, DWORD& dwCount, CPropBase*& pHolder, CPropParam*);
+  tagPropError SetScaleNode(LONG nIndex, DWORD& dwCount, CPropBase*& pHolder);
 
   CDeleteWatch m_deleteWatch;
   CProjekt* m_pProjekt = nullptr;
@@ -90,7 +105,7 @@ class CAchse : public CObject {
 
 // The value axis also buffers the curve's values: blocks (CArchDat) of one channel data
 // (CKnlDat) each, filled from the value history, from present values and from archives.
-class CYAchse : public CAchse, public CProjektListener {
+class CYAchse : public CAchse, public CProjektListener, public CPropMemberAccess<CYAchse> {
   DECLARE_SERIAL(CYAchse)
 
  public:
@@ -136,6 +151,11 @@ class CYAchse : public CAchse, public CProjektListener {
   // The record of that number in the first block.
   const CArchivRecord* GetRecord(INT_PTR nIndex) const;
 
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CYAchse"); }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  static CPropStatic m_cStatic;
+
   DWORD m_dwBeginTime = 0;
   DWORD m_dwEndTime = 0;
   BOOL m_bIsOwnArv = TRUE;
@@ -158,7 +178,7 @@ class CYAchse : public CAchse, public CProjektListener {
   CArchivDaten* m_pArchivDaten = nullptr;
 };
 
-class CXAchse : public CYAchse {
+class CXAchse : public CYAchse, public CPropMemberAccess<CXAchse> {
   DECLARE_SERIAL(CXAchse)
 
  public:
@@ -189,9 +209,17 @@ class CXAchse : public CYAchse {
   CKanal* GetXKanal() const { return m_pXKanal.get(); }
   void SetXKanal(std::unique_ptr<CKanal> pKanal);
 
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CXAchse"); }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  static CPropStatic m_cStatic;
+
   QV_CZeitFilter m_TimeFilter;
   SHORT m_nIsFilterDlg = 0;
 
  private:
+  void GetTimeFilterNode(LONG nIndex, DWORD& dwCount, CPropBase*& pHolder, CPropParam*);
+  tagPropError SetTimeFilterNode(LONG nIndex, DWORD& dwCount, CPropBase*& pHolder);
+
   std::unique_ptr<CKanal> m_pXKanal;
 };

@@ -5,6 +5,8 @@
 
 #include "platform/framework.h"
 #include "qvtools/QV_ObList.h"
+#include "vynor/Prop/PropBase.h"
+#include "vynor/Prop/PropMemberAccess.h"
 
 class CAchse;
 
@@ -20,7 +22,7 @@ class CAchsenZoom : public CObject {
   INT m_nMainDiv;
 };
 
-class CAchsenScala : public CObject {
+class CAchsenScala : public CObject, public CPropBase, public CPropMemberAccess<CAchsenScala> {
   DECLARE_DYNCREATE(CAchsenScala)
 
  public:
@@ -43,6 +45,17 @@ class CAchsenScala : public CObject {
   // logarithmic axis).
   void AdjustZoom(const CAchse& axis);
   INT_PTR GetZoomCount() const { return m_Zoom.GetCount(); }
+
+  // ScaleTop, ScaleBotton and TriggerOffset by name.
+  CObject* GetThis() override { return this; }
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CAchsenScala"); }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  static CPropStatic m_cStatic;
 
   // The archive data loaded for this scale's window; not owned.
   CPtrList m_ListeArchive;

@@ -12,11 +12,12 @@
 #include "vynor/Ew_Trend/Kurve.h"
 #include "vynor/Ew_Trend/TrendPrintData.h"
 #include "vynor/Ew_Trend/ZeitAchse.h"
+#include "vynor/Prop/PropMemberAccess.h"
 #include "vynor/Screens/BildFilter.h"
 
 class CEW_DiagramWnd;
 
-class CDiagram : public CBildFilter {
+class CDiagram : public CBildFilter, public CPropMemberAccess<CDiagram> {
   DECLARE_SERIAL(CDiagram)
 
  public:
@@ -90,6 +91,13 @@ class CDiagram : public CBildFilter {
   // The settings of the project: time factor (0 becomes 1), memory limit.
   void ReadSettings();
 
+  // The screen filter's entries, then the settings, the column layout and the nodes
+  // "PrintData", "TimeAxe", "Curve" and "XAxe" by name.
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CDiagram"); }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  static CPropStatic m_cStatic;
+
   DWORD m_dwDelayRefresh = 0;
   DWORD m_dwXYStart = 0;
   DWORD m_dwMemoryCounter = 0;
@@ -122,6 +130,19 @@ class CDiagram : public CBildFilter {
   INT m_nColorCursor = 0;
 
  private:
+  void GetArchive(bool& value, CPropParam*, int&) { value = m_nDataSource == kArchiv; }
+  tagPropError SetArchive(const bool& value, int) {
+    m_nDataSource = value ? kArchiv : kHistory;
+    return PROP_OK;
+  }
+  void Get_PrintData(LONG nIndex, DWORD& dwCount, CPropBase*& pHolder, CPropParam*);
+  tagPropError Set_PrintData(LONG nIndex, DWORD& dwCount, CPropBase*& pHolder);
+  void Get_ZeitAchse(LONG nIndex, DWORD& dwCount, CPropBase*& pHolder, CPropParam*);
+  tagPropError Set_ZeitAchse(LONG nIndex, DWORD& dwCount, CPropBase*& pHolder);
+  void Get_Kurve(LONG nIndex, DWORD& dwCount, CPropBase*& pHolder, CPropParam*);
+  tagPropError Set_Kurve(LONG nIndex, DWORD& dwCount, CPropBase*& pHolder);
+  void Get_XAchse(LONG nIndex, DWORD& dwCount, CPropBase*& pHolder, CPropParam*);
+  tagPropError Set_XAchse(LONG nIndex, DWORD& dwCount, CPropBase*& pHolder);
   void Init();
   void CreateParts();
   void CopyCurves(const CDiagram& other);

@@ -8,12 +8,14 @@
 #include "platform/afx_wnd.h"
 #include "qvtools/DeleteWatch.h"
 
+class CAchse;
 class CDiagram;
 class CEW_TrendWnd;
 class CKurve;
 class CKurvenZug;
 class CProjekt;
 class CVariableRT;
+class CXAchse;
 class CYAchse;
 class CZeitAchse;
 
@@ -49,6 +51,10 @@ class CEW_DiagramWnd : public CWnd {
   int QuarterPageBack() { return Page(-0.25); }
   // Every axis restores its newest saved range: 1 while all hold further ones, 0 when one holds none.
   int ZoomBack();
+  // Every scale of the time axis (of an XY diagram: scale 0 of the X axis) and of the value
+  // axes back to its home range, the data loaded again; 1, or -1 on failure (always for an
+  // XY diagram, which has no X data loader). The zoom steps stay.
+  int ResetZoom();
   // The time axis narrowed to the rectangle's columns, the value axes to its rows (a rubber
   // band); FALSE when it does not meet the plot area.
   BOOL ZoomToRect(const RECT& rcBand);
@@ -60,6 +66,12 @@ class CEW_DiagramWnd : public CWnd {
   BOOL IsZoomMode() const { return m_bZoomMode; }
   // Moves the point into the plot area.
   void ClampToPlot(POINT& point) const;
+  // Whether a press there takes the horizontal axis (its row within 2 pixels), or the value
+  // axis of a shown curve with an axis (its column within 2 pixels).
+  BOOL HitsTimeAxis(const POINT& point) const;
+  BOOL HitsValueAxis(const CKurve& kurve, const POINT& point) const;
+  BOOL IsDraggingTimeAxis() const { return m_bDragTime; }
+  CKurve* GetDraggedCurve() const { return m_bDragValue ? m_pDragged : nullptr; }
 
   CDiagram* GetDiagram() const { return m_pDiagram; }
   const RECT& GetCurveRect() const { return m_rcCurves; }
@@ -85,8 +97,24 @@ class CEW_DiagramWnd : public CWnd {
   void DrawCurve(CDC& dc, CKurve& kurve);
   void FillCurveArea(CDC& dc, CKurve& kurve);
   void DrawGanttCurve(CDC& dc, CKurve& kurve);
+  // The colour of a Gantt bar whose left end has that value.
+  COLORREF GanttColor(const CKurve& kurve, double dValue) const;
   void DrawTimeScale(CDC& dc, CZeitAchse& axis);
+  // The labels of the comparison range (scale 1) under the marks of an overlapping time axis,
+  // two rows beyond the time axis's own, in the colour of the overlap curves.
+  void DrawOverlapLabels(CDC& dc, CZeitAchse& axis);
+  void SetLabelBand(int y, int nExtent);
+  static void TakeFraction(const CZeitAchse& axis, bool bWhole, double tt, CString& fraction);
+  void DrawTimeSpanLabel(CDC& dc, const CZeitAchse& axis, int x, int y, double dSpan, const CString& fraction);
+  // The time of day at row y and the date nDateOffset rows below it.
+  void DrawClockLabels(CDC& dc, const CZeitAchse& axis, int x, int y, int& nDateOffset, double tt,
+                       const CString& fraction);
   void DrawValueScale(CDC& dc, CKurve& kurve);
+  // The X axis of an XY diagram: line, marks, labels from the bottom of its range on the left,
+  // and its title with the unit of its channel's variable at the right end.
+  void DrawXScale(CDC& dc, CXAchse& axis);
+  // The project font of the diagram's Font number.
+  HFONT DiagramFont() const;
   void TakeTextMetrics();
   void TextCentred(CDC& dc, int x, int y, const CString& text);
   int Page(double dPages);
@@ -95,6 +123,13 @@ class CEW_DiagramWnd : public CWnd {
   // The rubber band from its start to its end, normalised.
   CRect RubberBand() const;
   void DrawRubberBand();
+  // The horizontal axis: the X axis of an XY diagram, else the time axis.
+  CAchse* HorizontalAxis() const;
+  // Every curve of the list, templates too.
+  INT_PTR CurveCount() const;
+  // A drag step: the axis's FirstOrd from the point, and the band it moves across repainted.
+  void DragTimeAxis(const CPoint& point);
+  void DragValueAxis(const CPoint& point);
 
   CDeleteWatch m_deleteWatch;
   CProjekt* m_pProjekt;
@@ -117,5 +152,9 @@ class CEW_DiagramWnd : public CWnd {
   BOOL m_bCapture = FALSE;
   POINT m_ptBandStart{0, 0};
   POINT m_ptBandEnd{0, 0};
+  BOOL m_bDragTime = FALSE;
+  BOOL m_bDragValue = FALSE;
+  CKurve* m_pDragged = nullptr;
+  CPoint m_ptLastMouse{0, 0};
   int m_nPolylines = 0;
 };

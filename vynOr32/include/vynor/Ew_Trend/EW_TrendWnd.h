@@ -8,10 +8,12 @@
 
 #include "vynor/Ew_Trend/Diagram.h"
 #include "vynor/Ew_Trend/EW_DiagramWnd.h"
+#include "vynor/Ew_Trend/KurvenListCtrl.h"
 #include "vynor/Screens/BildView.h"
 
 struct TemplateRecord;
 class CFktBase;
+class CVerbindung;
 
 class CEW_TrendWnd : public CBildView {
   DECLARE_DYNAMIC(CEW_TrendWnd)
@@ -21,10 +23,15 @@ class CEW_TrendWnd : public CBildView {
   static constexpr UINT_PTR kRefreshTimer = 11;
   static constexpr UINT kRefreshMs = 100;
   static constexpr UINT kDiagramElement = 10012;
+  static constexpr UINT kLegendElement = 10018;
+  // The project notification loads the diagram again here (instead of reaching the elements).
+  static constexpr UINT kReloadMessage = WM_BILD_PROJECT_NOTIFY;
   // wParam of the trend message (WM_USER + 118): lock the controls, load, refresh tick.
   static constexpr WPARAM kLock = 0;
   static constexpr WPARAM kLoad = 1;
   static constexpr WPARAM kTick = 2;
+  // BoxType of a batch window.
+  static constexpr WORD kBatchBox = 11;
 
   explicit CEW_TrendWnd(CProjekt* pProjekt);
   ~CEW_TrendWnd() override;
@@ -36,6 +43,11 @@ class CEW_TrendWnd : public CBildView {
   CWnd* CreateElementWnd(DWORD dwSetting, CEleObj* pElement, const CRect& rect) override;
   CObject* GetFilter() override { return m_pDiagram.get(); }
   LPCWSTR GetFilterKey() override { return u"ew_trend"; }
+  // A screen time filter or a list filter from another screen: its period becomes time filter
+  // 0 of a copy of the diagram, which the window then loads. FALSE for other filters.
+  BOOL SetFilter(CObject* pFilter) override;
+  // The period of time filter 0 into such a filter.
+  BOOL GetFilterInto(CObject* pFilter) override;
 
   // Takes a copy of a diagram (an empty one for another filter) and loads it.
   void TakeDiagram(const CObject* pFilter);
@@ -44,8 +56,17 @@ class CEW_TrendWnd : public CBildView {
   // A drawing object made by the caller, for a window without a screen.
   void SetDrawingWnd(std::unique_ptr<CEW_DiagramWnd> pDrawing);
 
+  // A value-history or array diagram advises the variables of its curves through a connection
+  // of its own ("ETM_" and the window's address): 1, or -1 when the window went while the
+  // advising dispatched messages. Disconnecting deletes the connection.
+  int ConnectVariables();
+  void DisconnectVariables();
+  CVerbindung* GetVerbindung() const { return m_pVerbindung; }
+
   // Loading: 1 loaded, 0 nothing to load (no name), -1 failure.
   int LoadTrend();
+  // The range of time filter 0 for now (bReset: the axis's windows computed afresh from its
+  // filters), then the curves' data; the result of LoadCurveData.
   int SetTimeRange(BOOL bReset);
   // 0 values found (or a load already runs), -3 no shown curve found values, -1 failure.
   int LoadCurveData();
@@ -90,11 +111,23 @@ class CEW_TrendWnd : public CBildView {
   void OnZoomOut();
   void OnStop();
   void OnResume();
+  void OnResetRange();
+  // The curve of the selected legend row shown or hidden, its value axis shown or hidden.
+  void OnToggleCurve();
+  void OnToggleAxis();
+  CKurvenListCtrl* GetLegend() const { return m_pLegend.get(); }
+  // A legend made by the caller, for a window without a screen.
+  void SetLegend(std::unique_ptr<CKurvenListCtrl> pLegend) { m_pLegend = std::move(pLegend); }
 
  protected:
   LRESULT OnTrendMessage(WPARAM wParam, LPARAM lParam);
   void OnTimer(UINT_PTR nIDEvent);
   void OnDestroy();
+  LRESULT OnReload(WPARAM wParam, LPARAM lParam);
+  // A change of user or rights takes the authorisation again before the screen sees it, a
+  // change of language or units repaints the diagram (and the title); the reload message is
+  // the window's own.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -103,6 +136,14 @@ class CEW_TrendWnd : public CBildView {
   // locked unless bUnlockOnFailure. -3 (the present reached) counts as success.
   void Locked(int (CEW_DiagramWnd::*pStep)(), BOOL bUnlockOnFailure);
   CString ExportFolder() const;
+  void TakeAuthorisation();
+  int ResetTimeRange(double now);
+  // The diagram's name in the project's language.
+  CString TranslatedName() const;
+  // A batch window (kind 11 with an active batch filter) spans the loaded records of scale 0.
+  void FitToLoadedBatch();
+  BOOL LegendHasRows() const { return m_pLegend && m_pLegend->GetSafeHwnd() != nullptr && m_pLegend->GetItemCount() > 0; }
+  void InvalidateViews();
 
   CDeleteWatch m_deleteWatch;
   DWORD m_dwNow = 0;
@@ -113,6 +154,11 @@ class CEW_TrendWnd : public CBildView {
   BOOL m_bStopped = FALSE;
   BOOL m_bBusy = FALSE;
   BOOL m_bZoomed = FALSE;
+  BOOL m_bAuthorised = FALSE;
+  BOOL m_bConnecting = FALSE;
+  CVerbindung* m_pVerbindung = nullptr;
+  CString m_strVerbindung;
   std::unique_ptr<CDiagram> m_pDiagram;
   std::unique_ptr<CEW_DiagramWnd> m_pDrawing;
+  std::unique_ptr<CKurvenListCtrl> m_pLegend;
 };

@@ -5,6 +5,7 @@
 #include "platform/framework.h"
 #include "vynor/Ew_Trend/EwArchKanal.h"
 #include "vynor/Prop/PropBase.h"
+#include "vynor/Prop/PropMemberAccess.h"
 
 class CArchivRecord;
 class CKnlDat;
@@ -14,7 +15,7 @@ class QV_CVarArv;
 class QV_CZeitFilter;
 class W;
 
-class CKanal : public CObject, public CPropBase {
+class CKanal : public CObject, public CPropBase, public CPropMemberAccess<CKanal> {
   DECLARE_SERIAL(CKanal)
 
  public:
@@ -39,8 +40,17 @@ class CKanal : public CObject, public CPropBase {
   // The channel data has this channel's short name, source and calculations.
   BOOL AcceptsKey(const CKnlDat& channel) const;
 
+  // Name, range and archive by name; the archive channel's key and variable link.
   CProjekt* GetPropProject() const override;
   CObject* GetThis() override { return this; }
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CKanal"); }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  static CPropStatic m_cStatic;
 
   CString m_strVarName;
   double m_dVarMaxValue = 0.0;
@@ -49,6 +59,23 @@ class CKanal : public CObject, public CPropBase {
   CEwArchKanal m_ArchKanal;
 
  private:
+  void GetVarNameProp(CString& value, CPropParam*, int&) { value = m_strVarName; }
+  tagPropError SetVarNameProp(const CString& value, int);
+  void GetArvNameProp(CString& value, CPropParam*, int&) { value = m_strArvName; }
+  tagPropError SetArvNameProp(const CString& value, int);
+  void GetArvVarProp(CString& value, CPropParam*, int&) { value = m_ArchKanal.m_strShortName; }
+  tagPropError SetArvVarProp(const CString& value, int);
+  void GetSrcVarProp(CString& value, CPropParam*, int&) { value = m_ArchKanal.m_strSourceVar; }
+  tagPropError SetSrcVarProp(const CString& value, int);
+  void GetCalculationProp(WORD& value, CPropParam*, int&);
+  tagPropError SetCalculationProp(const WORD& value, int);
+  void GetSrcCalculationProp(WORD& value, CPropParam*, int&);
+  tagPropError SetSrcCalculationProp(const WORD& value, int);
+  void GetChannelProp(CString& value, CPropParam*, int&);
+  tagPropError SetChannelProp(const CString& value, int);
+  void GetVariableProp(CProjektVariable& value, CPropParam*, int&) { value = m_ArchKanal.m_Variable; }
+  tagPropError SetVariableProp(const CProjektVariable& value, int);
+
   // A record older than version 3: the archive key from the rest of the record.
   void CompleteOldRecord(CArchive& ar, UINT nSchema);
 };

@@ -18,7 +18,7 @@ class CZeitAchse;
 class QV_CVarArv;
 class QV_CZeitFilter;
 
-class CKurve : public CObject {
+class CKurve : public CObject, public CPropBase, public CPropMemberAccess<CKurve> {
   DECLARE_SERIAL(CKurve)
 
  public:
@@ -65,8 +65,26 @@ class CKurve : public CObject {
   int PrepKurve(CZeitAchse& axis, const RECT& rc);
   // The records of the curve's window for the export.
   int PrepKurveData(CZeitAchse& axis, CObList* pList);
+  // The trigger of the window of scale nScale: the first change of the value (against the
+  // first record of the first block with records, then against each changed value) that lies
+  // in the window sets *pOffset to its seconds after the window's start. 0 without data, else
+  // 1 (*pOffset unchanged when no change lies in the window).
+  int FindeTrigger(CZeitAchse& axis, int nScale, LONG* pOffset);
   // The channel's present value appended to the last segment.
   void PrepKurveOnline(CZeitAchse& axis, const RECT& rc, DWORD dwSeconds, UINT nMilliseconds);
+
+  // The settings by name; the nodes "VarInfo" (the channel) and "YAxe" (the value axis), made
+  // on a write when missing.
+  CObject* GetThis() override { return this; }
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CKurve"); }
+  CProjekt* GetPropProject() const override { return m_pProjekt; }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  static CPropStatic m_cStatic;
 
   int m_nIndex = 0;
   BOOL m_bIsTrigger = FALSE;
@@ -97,6 +115,11 @@ class CKurve : public CObject {
   INT m_nGanttPos = 0;
 
  private:
+  void GetVarInfoNode(LONG nIndex, DWORD& dwCount, CPropBase*& pHolder, CPropParam*);
+  tagPropError SetVarInfoNode(LONG nIndex, DWORD& dwCount, CPropBase*& pHolder);
+  void GetYAxeNode(LONG nIndex, DWORD& dwCount, CPropBase*& pHolder, CPropParam*);
+  tagPropError SetYAxeNode(LONG nIndex, DWORD& dwCount, CPropBase*& pHolder);
+
   // The record time of a value of the curve on the time axis (shift for overlap curves).
   double DisplayTime(const CArchivRecord& record, double dShift) const;
   // The pixel row of a value (the value itself for a Gantt curve).

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "platform/framework.h"
+#include "vynor/Prop/PropBase.h"
+#include "vynor/Prop/PropMemberAccess.h"
 
 class CProjekt;
 
-class CTrendPrintData : public CObject {
+class CTrendPrintData : public CObject, public CPropBase, public CPropMemberAccess<CTrendPrintData> {
   DECLARE_SERIAL(CTrendPrintData)
 
  public:
@@ -15,7 +17,7 @@ class CTrendPrintData : public CObject {
   static constexpr INT kMaxSize = 2000;
 
   explicit CTrendPrintData(CProjekt* pProjekt = nullptr) : m_pProjekt(pProjekt) {}
-  CTrendPrintData(const CTrendPrintData& other) : CObject() { Assign(&other); }
+  CTrendPrintData(const CTrendPrintData& other) : CObject(), CPropBase() { Assign(&other); }
   CTrendPrintData& operator=(const CTrendPrintData& other) {
     Assign(&other);
     return *this;
@@ -33,6 +35,18 @@ class CTrendPrintData : public CObject {
   void SetDiaWidth(INT n) { m_nDiaWidth = Clamp(n); }
   void SetDiaHeight(INT n) { m_nDiaHeight = Clamp(n); }
 
+  // The texts, switches and sizes by name.
+  CObject* GetThis() override { return this; }
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CTrendPrintData"); }
+  CProjekt* GetPropProject() const override { return m_pProjekt; }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  static CPropStatic m_cStatic;
+
   CString m_strHeadLeft, m_strHeadMid, m_strHeadRight;
   CString m_strFootLeft, m_strFootMid, m_strFootRight;
   CString m_strTitel;
@@ -45,6 +59,10 @@ class CTrendPrintData : public CObject {
   INT m_nDiaHeight = 500;
 
  private:
+  void GetDiaWidthProp(LONG& value, CPropParam*, int&) { value = m_nDiaWidth; }
+  tagPropError SetDiaWidthProp(const LONG& value, int);
+  void GetDiaHeightProp(LONG& value, CPropParam*, int&) { value = m_nDiaHeight; }
+  tagPropError SetDiaHeightProp(const LONG& value, int);
   static INT Clamp(INT n) { return n < kMinSize ? kMinSize : n > kMaxSize ? kMaxSize : n; }
 
   CProjekt* m_pProjekt = nullptr;

@@ -9,7 +9,7 @@
 class CDiagram;
 class QV_CZeitFilter;
 
-class CZeitAchse : public CAchse {
+class CZeitAchse : public CAchse, public CPropMemberAccess<CZeitAchse> {
   DECLARE_SERIAL(CZeitAchse)
 
  public:
@@ -36,6 +36,11 @@ class CZeitAchse : public CAchse {
   // Every scale's window from its filter for now (for a given moment in tests).
   void CalcTimeRanges();
   void CalcTimeRangesAt(LONGLONG now);
+  // Trigger mode: the trigger curves of each filter's batch archive load their window and find
+  // their trigger; the windows are shifted so that the triggers line up (nothing with a single
+  // filter), and scale 0 is stretched to the longest window.
+  void AlignTriggers();
+  void TriggerRange();
 
   // The labels in the device's local time; b24Hours follows the user locale by default.
   CString& FormatTime(CString& strText, DWORD dwSeconds) const;
@@ -43,6 +48,12 @@ class CZeitAchse : public CAchse {
   CString& FormatTimeSpan(CString& strText, LONGLONG nSeconds) const;
   // Whether the user locale shows a 24-hour clock.
   static bool Is24HourClock();
+
+  // The window settings by name; the node "TimeFilter" (a write past the end appends a filter).
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CZeitAchse"); }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  static CPropStatic m_cStatic;
 
   DWORD m_dwTimeDay = 0;
   DWORD m_dwTimeHours = 0;
@@ -70,6 +81,8 @@ class CZeitAchse : public CAchse {
   int m_n24Hours = -1;
 
  private:
+  void GetTimeFilterNode(LONG nIndex, DWORD& dwCount, CPropBase*& pHolder, CPropParam*);
+  tagPropError SetTimeFilterNode(LONG nIndex, DWORD& dwCount, CPropBase*& pHolder);
   void SerializeFilters(CArchive& ar, UINT nSchema);
   // The window settings of a record older than the time filters, into filter 0.
   void ConvertOldRecord(UINT nSchema);

@@ -16,14 +16,6 @@ constexpr WORD kSubVersion = 1;
 constexpr WORD kTaggedVersion = 6221;
 constexpr WORD kPreviousNumberSubVersion = 1;
 
-template <typename T>
-void Field(CArchive& ar, T& value) {
-  if (ar.IsStoring())
-    ar << value;
-  else
-    ar >> value;
-}
-
 }  // namespace
 
 CObRezept::CObRezept() { Init(); }
@@ -125,25 +117,25 @@ void CObRezept::Serialize(CArchive& ar) {
     ClearValues();
     SetProjekt(rgm::ContextProjekt(ar));
   }
-  Field(ar, m_bLoad);
-  Field(ar, m_bModified);
-  Field(ar, m_dwReserved);
-  Field(ar, m_strName);
-  Field(ar, m_nNumber);
-  if (version.IstVersion(kTaggedVersion, kPreviousNumberSubVersion)) Field(ar, m_nPreviousNumber);
-  Field(ar, m_strComment1);
-  Field(ar, m_strComment2);
-  Field(ar, m_strUserChange);
+  vyn::SerializeValue(ar, m_bLoad);
+  vyn::SerializeValue(ar, m_bModified);
+  vyn::SerializeValue(ar, m_dwReserved);
+  vyn::SerializeValue(ar, m_strName);
+  vyn::SerializeValue(ar, m_nNumber);
+  if (version.IstVersion(kTaggedVersion, kPreviousNumberSubVersion)) vyn::SerializeValue(ar, m_nPreviousNumber);
+  vyn::SerializeValue(ar, m_strComment1);
+  vyn::SerializeValue(ar, m_strComment2);
+  vyn::SerializeValue(ar, m_strUserChange);
   rgm::SerializeDate(ar, m_timeChange);
-  Field(ar, m_strUserSent);
+  vyn::SerializeValue(ar, m_strUserSent);
   rgm::SerializeDate(ar, m_timeSent);
   if (ar.IsStoring())
     rgm::WriteRefList(ar, m_values);
   else
     rgm::ReadRefList(ar, m_values, RUNTIME_CLASS(CObWert));
-  Field(ar, m_bWriteSync);
-  Field(ar, m_dwWriteTimeout);
-  Field(ar, m_wPWLevel);
+  vyn::SerializeValue(ar, m_bWriteSync);
+  vyn::SerializeValue(ar, m_dwWriteTimeout);
+  vyn::SerializeValue(ar, m_wPWLevel);
   if (ar.IsLoading()) {
     for (POSITION pos = m_values.GetHeadPosition(); pos != nullptr;)
       IndexValue(static_cast<CObWert*>(m_values.GetNext(pos)));

@@ -16,14 +16,6 @@ namespace {
 constexpr WORD kLinksVersion = 6500;
 constexpr WORD kLinksSubVersion = 2;
 
-template <typename T>
-void Field(CArchive& ar, T& value) {
-  if (ar.IsStoring())
-    ar << value;
-  else
-    ar >> value;
-}
-
 }  // namespace
 
 CObRezepturen::CObRezepturen() { Init(); }
@@ -141,16 +133,16 @@ void CObRezepturen::Serialize(CArchive& ar) {
     ClearGroup();
     m_projekt.SetProjekt(rgm::ContextProjekt(ar));
   }
-  Field(ar, m_bModified);
-  Field(ar, m_bMultiTasking);
-  Field(ar, m_bLimitsCheck);
-  Field(ar, m_dwReserved);
-  Field(ar, m_wType);
-  Field(ar, m_strName);
+  vyn::SerializeValue(ar, m_bModified);
+  vyn::SerializeValue(ar, m_bMultiTasking);
+  vyn::SerializeValue(ar, m_bLimitsCheck);
+  vyn::SerializeValue(ar, m_dwReserved);
+  vyn::SerializeValue(ar, m_wType);
+  vyn::SerializeValue(ar, m_strName);
   version.SerializeDW(ar);
   if (ar.IsLoading()) m_dwVersion = version.GetSubVersion();
-  Field(ar, m_dwRes2);
-  Field(ar, m_dwRes3);
+  vyn::SerializeValue(ar, m_dwRes2);
+  vyn::SerializeValue(ar, m_dwRes3);
   if (ar.IsStoring()) {
     m_variables.Serialize(ar);
     rgm::WriteRefList(ar, m_recipes);

@@ -17,14 +17,6 @@ constexpr UINT kColumnTitleIds[CRezeptFilter::kColumnCount] = {3045, 3025, 3026,
                                                                8107, 6114, 22003, 22002, 7826};
 constexpr LONG kDefaultWidths[8] = {145, 65, 65, 140, 110, 50, 120, 65};
 
-template <typename T>
-void Field(CArchive& ar, T& value) {
-  if (ar.IsStoring())
-    ar << value;
-  else
-    ar >> value;
-}
-
 // A link stored as its text ("project#name" or "name") in records before 6500.11.
 void SerializeLinkText(CArchive& ar, CProjektVariable& link, CProjekt* pProjekt) {
   CString text;
@@ -150,42 +142,42 @@ void CRezeptFilter::Serialize(CArchive& ar) {
   }
   QV_CVersion version(kSubVersion, GetProjekt() != nullptr ? GetProjekt()->GetVersion() : rgm::ContextVersion(ar));
   version.SerializeDW(ar);
-  Field(ar, m_strPictName);
-  Field(ar, m_strFormatFile);
-  Field(ar, m_strExportFile);
-  Field(ar, m_strRecGroup);
-  Field(ar, m_strRecipe);
-  Field(ar, m_dwRecNumber);
-  Field(ar, m_bWithNumber);
+  vyn::SerializeValue(ar, m_strPictName);
+  vyn::SerializeValue(ar, m_strFormatFile);
+  vyn::SerializeValue(ar, m_strExportFile);
+  vyn::SerializeValue(ar, m_strRecGroup);
+  vyn::SerializeValue(ar, m_strRecipe);
+  vyn::SerializeValue(ar, m_dwRecNumber);
+  vyn::SerializeValue(ar, m_bWithNumber);
   if (version.IstVersion(6200, 7)) {
     m_RecVar.Serialize(ar);
   } else {
     DWORD dwId = m_RecVar.GetId();
-    Field(ar, dwId);
+    vyn::SerializeValue(ar, dwId);
     m_RecVar.SetId(dwId);
   }
-  Field(ar, m_bIsFilterRT);
-  Field(ar, m_bIsReadOnly);
-  Field(ar, m_bIsRecOnly);
-  Field(ar, m_bIsWithFormat);
+  vyn::SerializeValue(ar, m_bIsFilterRT);
+  vyn::SerializeValue(ar, m_bIsReadOnly);
+  vyn::SerializeValue(ar, m_bIsRecOnly);
+  vyn::SerializeValue(ar, m_bIsWithFormat);
   for (int i = 0; i < 5; ++i) {
-    Field(ar, m_dwPar[i]);
-    Field(ar, m_strPar[i]);
+    vyn::SerializeValue(ar, m_dwPar[i]);
+    vyn::SerializeValue(ar, m_strPar[i]);
   }
-  Field(ar, m_dwModus);
-  Field(ar, m_dwOptions);
-  Field(ar, m_dwExportExt);
-  Field(ar, m_dwRecNameVar);
+  vyn::SerializeValue(ar, m_dwModus);
+  vyn::SerializeValue(ar, m_dwOptions);
+  vyn::SerializeValue(ar, m_dwExportExt);
+  vyn::SerializeValue(ar, m_dwRecNameVar);
   if (version.IstVersion(6200, 5)) {
     if (version.IstVersion(6500, 11))
       m_FileNameVar.Serialize(ar);
     else
       SerializeLinkText(ar, m_FileNameVar, GetProjekt());
   }
-  if (version.IstVersion(6200, 6)) Field(ar, m_strTargetRecipe);
+  if (version.IstVersion(6200, 6)) vyn::SerializeValue(ar, m_strTargetRecipe);
   if (version.IstVersion(6221, 8)) {
     m_FilterVar.Serialize(ar);
-    Field(ar, m_strFilterText);
+    vyn::SerializeValue(ar, m_strFilterText);
   }
   if (version.IstVersion(6500, 9)) m_systemModelGroup.Serialize(ar);
   if (version.IstVersion(6500, 10))
@@ -193,9 +185,9 @@ void CRezeptFilter::Serialize(CArchive& ar) {
   else if (ar.IsLoading())
     SetColumnDefaults();
   if (version.IstVersion(6500, 12)) {
-    Field(ar, m_bWithGrpVar);
+    vyn::SerializeValue(ar, m_bWithGrpVar);
     m_GrpVar.Serialize(ar);
   }
-  if (version.IstVersion(6500, 13)) Field(ar, m_strColOrderAll);
+  if (version.IstVersion(6500, 13)) vyn::SerializeValue(ar, m_strColOrderAll);
   if (ar.IsStoring() || version.GetSubVersion() >= kBaseRecordSubVersion) CBildFilter::Serialize(ar);
 }

@@ -14,6 +14,7 @@
 
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "../../Sy_Ma32/tests/SysMathTesting.h"
+#include "HourlyArchive.h"
 #include "PdfPages.h"
 #include "QvUiTesting.h"
 #include "platform/afx_ctl.h"
@@ -37,14 +38,10 @@
 
 namespace {
 
-using sysmath_test::ClockScope;
-using sysmath_test::Plant;
-using sysmath_test::ZoneScope;
 
-constexpr DWORD k2026Jan1 = 1767222000;  // 2026-01-01 00:00 CET
-constexpr DWORD kAt10 = 1782892800;      // 2026-07-01 10:00 CEST
-constexpr DWORD kMinute = 60;
-constexpr DWORD kHour = 3600;
+using archiv_test::kAt10;
+using archiv_test::kHour;
+using archiv_test::kMinute;
 
 // A revision screen over a document made in code whose elements are window elements with the
 // screen's ids; the operator's answers and the two dialogs are scripted.
@@ -162,63 +159,21 @@ class TestScreen : public CArchEditView {
   }
 };
 
-// The archive SR records variable 1 in hourly files; three closed files from 10:00 lie on disk,
-// with records at a quarter past, half past and the full hour, the one at half past 11 with
-// status bit 18.
-class ArchEditTest : public ::testing::Test {
+// The hourly archive SR with its three closed files from 10:00 (HourlyArchive.h), the record
+// at half past 11 with status bit 18, and the revision screen in a frame.
+class ArchEditTest : public archiv_test::HourlyArchiveTest {
  protected:
   explicit ArchEditTest(const std::string& ini = "[ARCHEDIT]\r\nMULTITASKING=10\r\n")
-      : m_zone("Europe/Berlin"), m_clock(kAt10 + 3 * kHour + 30 * kMinute), m_plant(ini) {
-    m_pVariable = m_plant.System(1, 0, 8);
+      : HourlyArchiveTest(ini, 0x40001) {
     m_pVariable->SetName(u"Ramp");
-    m_pVerw = std::make_unique<CArchivVerw>(&m_plant.projekt());
-    m_plant.projekt().SetArchivVerw(m_pVerw.get());
-    m_pArchiv = new QV_CArchiv(&m_plant.projekt());
-    m_pArchiv->m_strShortName = u"SR";
-    m_pArchiv->m_nCyclic = 0x01;
-    m_pArchiv->m_dwTimeGap = kMinute;
-    m_pArchiv->m_dwCycle = kHour;
-    m_pArchiv->m_dwCycleStart = k2026Jan1;
-    m_pArchiv->m_nModus = 0x03;
-    auto* pArchived = new QV_CVarArv(&m_plant.projekt());
-    pArchived->m_Variable = CProjektVariable(&m_plant.projekt(), 1, nullptr);
-    m_pArchiv->AddTail(pArchived);
-    m_pVerw->AddArchiv(m_pArchiv);
-    for (DWORD nHour = 0; nHour < 3; ++nHour) {
-      const DWORD t = kAt10 + nHour * kHour;
-      WriteClosed(t, {{t + 15 * kMinute, 1.0 + nHour, 0x1},
-                      {t + 30 * kMinute, 10.0 + nHour, nHour == 1 ? 0x40001ull : 0x1ull},
-                      {t + kHour, 100.0 + nHour, 0x1}});
-    }
     EXPECT_TRUE(m_frame.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
     m_pScreen = new TestScreen(m_frame, &m_plant.projekt());
   }
   ~ArchEditTest() override {
     if (m_pScreen != nullptr) m_pScreen->DestroyWindow();
     m_frame.DestroyWindow();
-    m_pVerw->ReleaseArchives();
-    m_plant.projekt().SetArchivVerw(nullptr);
   }
 
-  static CString ClosedName(DWORD dwEnd) {
-    CString strName;
-    BuildClosedArchivFileName(u"SR", dwEnd, strName);
-    return strName;
-  }
-  struct Punkt {
-    DWORD t;
-    double dValue;
-    ULONGLONG nStatus;
-  };
-  void WriteClosed(DWORD dwStart, const std::vector<Punkt>& records) {
-    CArchDat file(&m_plant.projekt(), 0);
-    file.InitFromArchive(*m_pArchiv);
-    file.SetName(ClosedName(dwStart + kHour));
-    file.SetStartTime(dwStart);
-    file.SetEndTime(dwStart + kHour);
-    for (const Punkt& p : records) file.GetChannel(0)->AddValue(CArchivRecord(p.dValue, p.nStatus, p.t, 0));
-    ASSERT_EQ(file.WriteArchivFile(file.GetName()), 0);
-  }
   // The values of the file on disk.
   std::vector<double> OnDisk(DWORD dwStart) {
     CArchDat file(&m_plant.projekt(), 0);
@@ -238,21 +193,7 @@ class ArchEditTest : public ::testing::Test {
     filter.m_TimeFilter.m_dwARVTime2 = kAt10 + 3 * kHour;
     return filter;
   }
-  CString ChannelName() {
-    CArchDat file(&m_plant.projekt(), 0);
-    file.InitFromArchive(*m_pArchiv);
-    CString strName;
-    file.GetChannel(0)->GetName(strName);
-    return strName;
-  }
-
-  ZoneScope m_zone;
-  ClockScope m_clock;
-  Plant m_plant;
   projekt_test::Display m_display;
-  CVariableRT* m_pVariable = nullptr;
-  std::unique_ptr<CArchivVerw> m_pVerw;
-  QV_CArchiv* m_pArchiv = nullptr;
   CWnd m_frame;
   TestScreen* m_pScreen = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "../../MainFrame/tests/DialogTesting.h"
 #include "ArchivTesting.h"
 #include "ArvNetTesting.h"
+#include "HourlyArchive.h"
 #include "ErrorLogCapture.h"
 #include "MsgBoxTesting.h"
 #include "qvtools/QV_FileSystem.h"
@@ -43,14 +44,13 @@
 namespace {
 
 using sysmath_test::ClockScope;
-using sysmath_test::Plant;
 using sysmath_test::ZoneScope;
 
 // Moments of 2026-07-01 in Europe/Berlin (CEST, UTC+2).
-constexpr DWORD k2026Jan1 = 1767222000;  // 2026-01-01 00:00 CET
-constexpr DWORD kAt10 = 1782892800;      // 10:00
-constexpr DWORD kMinute = 60;
-constexpr DWORD kHour = 3600;
+using archiv_test::k2026Jan1;
+using archiv_test::kAt10;
+using archiv_test::kHour;
+using archiv_test::kMinute;
 
 using Punkte = std::vector<std::pair<int, double>>;
 
@@ -65,73 +65,17 @@ Punkte Records(const CArchDat& file) {
   return points;
 }
 
-// A project whose archive SR records variable 1 in hourly files from midnight; the clock
-// stands at 13:30, after the three periods from 10:00 whose closed files lie on disk.
-class ArchivLoad : public ::testing::Test {
+// The hourly archive SR with its three closed files from 10:00 (HourlyArchive.h).
+class ArchivLoad : public archiv_test::HourlyArchiveTest {
  protected:
-  explicit ArchivLoad(const std::string& ini = "")
-      : m_zone("Europe/Berlin"), m_clock(kAt10 + 3 * kHour + 30 * kMinute), m_plant(ini) {
-    m_pVariable = m_plant.System(1, 0, 8);
-    m_pVerw = std::make_unique<CArchivVerw>(&m_plant.projekt());
-    m_plant.projekt().SetArchivVerw(m_pVerw.get());
-    m_pArchiv = new QV_CArchiv(&m_plant.projekt());
-    m_pArchiv->m_strShortName = u"SR";
-    m_pArchiv->m_nCyclic = 0x01;
-    m_pArchiv->m_dwTimeGap = kMinute;
-    m_pArchiv->m_dwCycle = kHour;
-    m_pArchiv->m_dwCycleStart = k2026Jan1;
-    m_pArchiv->m_nModus = 0x03;
-    auto* pArchived = new QV_CVarArv(&m_plant.projekt());
-    pArchived->m_Variable = CProjektVariable(&m_plant.projekt(), 1, nullptr);
-    m_pArchiv->AddTail(pArchived);
-    m_pVerw->AddArchiv(m_pArchiv);
-    for (DWORD nHour = 0; nHour < 3; ++nHour) {
-      const DWORD dwStart = kAt10 + nHour * kHour;
-      WriteClosed(dwStart, {{dwStart + 15 * kMinute, 1.0 + nHour},
-                            {dwStart + 30 * kMinute, 10.0 + nHour},
-                            {dwStart + kHour, 100.0 + nHour}});
-    }
-  }
-  ~ArchivLoad() override {
-    m_pVerw->ReleaseArchives();
-    m_plant.projekt().SetArchivVerw(nullptr);
-  }
+  explicit ArchivLoad(const std::string& ini = "") : HourlyArchiveTest(ini) {}
 
-  static CString ClosedName(DWORD dwEnd) {
-    CString strName;
-    BuildClosedArchivFileName(u"SR", dwEnd, strName);
-    return strName;
-  }
-  void WriteClosed(DWORD dwStart, const std::vector<std::pair<DWORD, double>>& records, const CString& strBatch = u"",
-                   DWORD dwLength = kHour) {
-    CArchDat file(&m_plant.projekt(), 0);
-    file.InitFromArchive(*m_pArchiv);
-    file.SetName(ClosedName(dwStart + dwLength));
-    file.SetStartTime(dwStart);
-    file.SetEndTime(dwStart + dwLength);
-    file.SetBatchText(strBatch);
-    for (const auto& [t, dValue] : records) file.GetChannel(0)->AddValue(CArchivRecord(dValue, 0x1, t, 0));
-    ASSERT_EQ(file.WriteArchivFile(file.GetName()), 0);
-  }
   static void Period(CFilter& filter, DWORD dwFrom, DWORD dwTo) {
     filter.m_strTitel = u"SR";
     filter.m_FromTime = CTime(dwFrom);
     filter.m_ToTime = CTime(dwTo);
   }
-  CString ChannelName() {
-    CArchDat file(&m_plant.projekt(), 0);
-    file.InitFromArchive(*m_pArchiv);
-    CString strName;
-    file.GetChannel(0)->GetName(strName);
-    return strName;
-  }
 
-  ZoneScope m_zone;
-  ClockScope m_clock;
-  Plant m_plant;
-  CVariableRT* m_pVariable = nullptr;
-  std::unique_ptr<CArchivVerw> m_pVerw;
-  QV_CArchiv* m_pArchiv = nullptr;
 };
 
 // The candidates come newest first and each file taken goes to the head: the oldest stands
@@ -190,8 +134,8 @@ TEST_F(ArchivLoadSmallMemory, AFileBeyondTheMemoryLimitEndsTheLoadWithWhatWasLoa
   CFilter filter;
   Period(filter, kAt10, kAt10 + 3 * kHour);
   // Make the newest file large.
-  std::vector<std::pair<DWORD, double>> many;
-  for (DWORD i = 0; i < 60; ++i) many.emplace_back(kAt10 + 2 * kHour + i * kMinute + 1, double(i));
+  std::vector<Record> many;
+  for (DWORD i = 0; i < 60; ++i) many.push_back({kAt10 + 2 * kHour + i * kMinute + 1, double(i)});
   WriteClosed(kAt10 + 2 * kHour, many);
   msgbox_test::Operator op(u"Archive SR uncompletely read\r Insert smaller timearea \ror deactivate a curve !", nullptr,
                            msgbox_test::PressKey(VK_RETURN));

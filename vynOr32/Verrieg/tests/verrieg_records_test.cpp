@@ -373,3 +373,21 @@ TEST_F(VerriegRecords, FindActionAndConflicts) {
   EXPECT_EQ(group.CheckActionConflict(6), 0u);
   EXPECT_EQ(group.FindActionFor(nullptr, BEF_RELEASE, 0, FALSE), pRelease);
 }
+
+TEST_F(VerriegRecords, AConditionsFormulaCompilesIntoTheTokensWhoseBitsTheSnapshotsTakeWhenWritten) {
+  auto p = Projekt(k6500);
+  CVerrieg verrieg(p.get(), TRUE);
+  verrieg.AddVariable();
+  verrieg.AddVariable();
+  CVerBed* pCondition = verrieg.AddAction()->AddCondition();
+  EXPECT_EQ(pCondition->SetFormula(u"X01.00 AND X02.01"), 0);
+  EXPECT_EQ(pCondition->GetFormula().GetElements().GetSize(), 2);
+  verrieg.PrepareSnapshots();
+  EXPECT_EQ(verrieg.GetSnapshots().ElementAt(0).m_dwValueMask, 0x1u);
+  EXPECT_EQ(verrieg.GetSnapshots().ElementAt(1).m_dwValueMask, 0x2u);
+  // A text that does not compile leaves the condition without tokens, which never blocks.
+  EXPECT_EQ(pCondition->SetFormula(u"X01.00 AND ("), 0);
+  EXPECT_EQ(pCondition->GetFormula().GetElements().GetSize(), 0);
+  verrieg.PrepareSnapshots();
+  EXPECT_EQ(verrieg.GetSnapshots().ElementAt(0).m_dwValueMask, 0u);
+}

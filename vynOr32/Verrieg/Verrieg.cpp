@@ -1,5 +1,8 @@
 #include "vynor/Verrieg/Verrieg.h"
 
+#include "diagclient/LogField.h"
+#include "diagclient/LogRec.h"
+#include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Projekt/Projekt.h"
@@ -331,4 +334,33 @@ void CVerrieg::Dump(CString& text) const {
                     pResponse != nullptr ? pResponse->GetName().GetString() : u"", m_strPicture.GetString(),
                     static_cast<UINT>(m_actions.size()), static_cast<UINT>(m_variables.size()),
                     static_cast<UINT>(m_snapshots.GetSize()));
+}
+
+void CVerrieg::LogCommands(const CString& heading) const {
+  auto record = [](std::initializer_list<std::pair<WORD, CString>> fields) {
+    CLogRec* pRec = qv_NewLogRecord(VERRIEG_LOG_MODULE, VERRIEG_LOG_ALL);
+    if (pRec == nullptr) return;
+    for (const auto& [wId, text] : fields) pRec->AddField(CLogField::CreateLogField(wId, text, BYTE{0}));
+    qv_HandLogRecord(pRec);
+  };
+  CProjekt* pProjekt = GetProjekt();
+  CString text = heading + u" ";
+  Dump(text);
+  record({{8, CString(pProjekt != nullptr && pProjekt->GetName() != nullptr ? pProjekt->GetName() : u"")},
+          {49, text},
+          {1037, m_strName}});
+  record({{49, u"commands"}});
+  for (size_t n = 0; n < m_actions.size(); ++n) {
+    CString line;
+    line.Format(u"  idx:%u ", static_cast<UINT>(n));
+    m_actions[n]->Dump(line);
+    record({{1036, m_actions[n]->GetText(0)}, {49, line}});
+  }
+  record({{49, u"ilocks variables"}});
+  for (size_t n = 0; n < m_variables.size(); ++n) {
+    CString line;
+    line.Format(u"  idx:%u ", static_cast<UINT>(n));
+    m_variables[n]->Dump(line);
+    record({{49, line}});
+  }
 }

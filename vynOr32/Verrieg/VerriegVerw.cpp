@@ -1,6 +1,9 @@
 #include "vynor/Verrieg/VerriegVerw.h"
 
 #include "../Screens/ModuleFile.h"
+#include "diagclient/LogField.h"
+#include "diagclient/LogRec.h"
+#include "qvtools/QV_ErrorLog.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Treiber/VarVerw.h"
@@ -57,6 +60,7 @@ BOOL CVerriegVerw::SerializeFile(BOOL bStore) {
   const BOOL bDone = SerializeModuleFile(*this, bStore, kFile, [this] { RemoveAll(); },
                                          [this](CArchive& ar) { SerializeContent(ar); });
   if (bDone && !bStore && IsVerriegRuntime() && m_dwSuppressConnect == 0) ConnectVariables();
+  if (bDone) LogAll();
   return bDone;
 }
 
@@ -104,6 +108,25 @@ void CVerriegVerw::ReleaseVariableInterlock(DWORD dwVariableId, const CVerrieg* 
 void CVerriegVerw::ConnectVariables() {
   for (const auto& [dwVariableId, pGroup] : m_groups)
     if (!pGroup->IsGeneral()) SetVariableInterlock(dwVariableId, pGroup.get());
+}
+
+void CVerriegVerw::LogAll() const {
+  CLogRec* pRec = qv_NewLogRecord(VERRIEG_LOG_MODULE, VERRIEG_LOG_ALL);
+  if (pRec == nullptr) return;
+  CProjekt* pProjekt = GetProjekt();
+  pRec->AddField(CLogField::CreateLogField(
+      WORD{8}, CString(pProjekt != nullptr && pProjekt->GetName() != nullptr ? pProjekt->GetName() : u""), BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(WORD{49}, CString(u"Logging all compiled interlockings"), BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(WORD{3}, "..\\vynOr32\\Verrieg\\verriegelung", BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(WORD{7}, "CE", BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(WORD{4}, INT{2547}, BYTE{CLogField::attrDecimal}));
+  qv_HandLogRecord(pRec);
+  for (const auto& [dwVariableId, pGroup] : m_groups) {
+    CVariableRT* pVariable = VariableOf(pProjekt, dwVariableId);
+    CString heading;
+    heading.Format(u"key: %u(%s)", dwVariableId, pVariable != nullptr ? pVariable->GetName().GetString() : u"<unknown>");
+    pGroup->LogCommands(heading);
+  }
 }
 
 BOOL CVerriegVerw::Reload() {

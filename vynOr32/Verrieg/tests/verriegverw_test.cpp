@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
+#include "ErrorLogCapture.h"
 #include "VerriegTesting.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -260,4 +261,27 @@ TEST_F(VerriegVerwTest, AssignCopiesEveryInterlockingUnderItsKeys) {
   EXPECT_EQ(copy.GetAt(0)->GetList(), &copy);
   // The copy's groups are not given to the variables: they keep the list's.
   EXPECT_EQ(Variable(21)->GetInterlock(), m_list.FindByVariable(21));
+}
+
+TEST_F(VerriegVerwTest, ALoadLogsEveryCommandGroupAndADamagedFileOneLineNamingIt) {
+  WriteContent(Content());
+  {
+    qvtest::ErrorLogCapture log;
+    ASSERT_TRUE(m_list.SerializeFile(FALSE));
+    const std::vector<std::string> texts = log.Field(49);
+    ASSERT_EQ(texts.size(), 7u);  // the load, then per group: head, "commands", "ilocks variables"
+    EXPECT_EQ(texts[0], "Logging all compiled interlockings");
+    EXPECT_EQ(texts[1].rfind("key: 21(", 0), 0u) << texts[1];
+    EXPECT_NE(texts[1].find("name:C21 id:0 allg:false"), std::string::npos) << texts[1];
+    EXPECT_EQ(texts[2], "commands");
+    EXPECT_EQ(texts[3], "ilocks variables");
+    EXPECT_EQ(log.Field(1037), (std::vector<std::string>{"C21", "C22"}));
+  }
+  const Bytes content = Content();
+  WriteContent(Bytes(content.begin(), content.begin() + 40));
+  qvtest::ErrorLogCapture log;
+  EXPECT_FALSE(m_list.SerializeFile(FALSE));
+  int nNaming = 0;
+  for (const std::string& text : log.Field(49)) nNaming += text.find("verriegel.cmp") != std::string::npos;
+  EXPECT_EQ(nNaming, 1);
 }

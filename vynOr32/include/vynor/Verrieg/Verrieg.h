@@ -17,6 +17,10 @@
 class CVerriegVerw;
 class CVariableRT;
 
+// The diagnosis module of the command processing and its level of the interlockings' log.
+inline constexpr BYTE VERRIEG_LOG_MODULE = 26;
+inline constexpr BYTE VERRIEG_LOG_ALL = 0x80;
+
 // Watchdog kinds.
 enum : BYTE { VERRIEG_WATCH_NONE = 0, VERRIEG_WATCH_COT = 1, VERRIEG_WATCH_RESPONSE = 2 };
 
@@ -72,6 +76,9 @@ class CVerrieg : public CObject {
 
   // "prj:%s name:%s id:%u allg:%s rm:%s pv:%s pic:%s act:%u var:%u frm:%u".
   void Dump(CString& text) const;
+  // The interlocking, its actions and its variables into the diagnosis log (module 26, level
+  // 0x80) under the heading, one record each; nothing when that level is off.
+  void LogCommands(const CString& heading) const;
 
   CString m_strResponseText;
   CProjektVariable m_response;

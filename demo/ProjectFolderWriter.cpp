@@ -46,9 +46,9 @@
 #include "vynor/Zuweisung/Zuweisung.h"
 #include "qvtools/QV_Array.h"
 
-const char16_t* const kDemoModuleFiles[10] = {u"variables.cmp",  u"scripts.cmp",   u"templates.cmp", u"functions.cmp",
+const char16_t* const kDemoModuleFiles[11] = {u"variables.cmp",  u"scripts.cmp",   u"templates.cmp", u"functions.cmp",
                                               u"remas.cmp",      u"amlcel.cmp",    u"rezepturen.cmp", u"zuweisung.cmp",
-                                              u"password.cmp",   u"symbols.cmp"};
+                                              u"password.cmp",   u"symbols.cmp",   u"verriegel.cmp"};
 
 namespace {
 
@@ -70,6 +70,7 @@ ContentWriter ContentWriterOf(const CString& file) {
   if (file == u"zuweisung.cmp") return ContentOf(m.allocations);
   if (file == u"password.cmp") return ContentOf(m.users);
   if (file == u"symbols.cmp") return ContentOf(m.symbols);
+  if (file == u"verriegel.cmp") return ContentOf(m.interlockings);
   return nullptr;
 }
 

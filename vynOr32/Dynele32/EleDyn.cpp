@@ -21,7 +21,7 @@
 #include "vynor/Sollwert/ElementSetValueInput.h"
 #include "vynor/Users/LockMarkers.h"
 #include "vynor/Variablen/VariableRT.h"
-#include "vynor/Verrieg/Interlock.h"
+#include "vynor/Verrieg/VerriegVerw.h"
 #include "vynor/VynMenus/MyMenu.h"
 #include "vynor/VynMenus/VynMenuStorage.h"
 
@@ -219,7 +219,7 @@ void CEleDyn::ReleaseLockPictures() {
 
 CLockObject* CEleDyn::FindLockObject() const {
   CProjekt* pProjekt = GetProjekt();
-  CVerriegListe* pInterlockings = pProjekt != nullptr ? pProjekt->GetInterlockingModule() : nullptr;
+  CVerriegVerw* pInterlockings = pProjekt != nullptr ? pProjekt->GetInterlockingModule() : nullptr;
   return pInterlockings != nullptr && m_dwLockObjectId != 0 ? pInterlockings->FindLockObject(m_dwLockObjectId) : nullptr;
 }
 

@@ -215,6 +215,11 @@ void CProjektOrders::ReloadChangedLists(CProjektRT& p, CReloadContext& context) 
   if (bAllocations && !M().allocations.pfnReload(*p.m_pZuweisung))
     LogReload(u"SysMod Error Nachladen: the changed zuweisung.cmp of %s could not be read", p);
   stage(bAllocations);
+  const BOOL bInterlockings =
+      p.m_pVerriegelung != nullptr && M().interlockings.pfnReload && context.HasChangedFile(u"verriegel.cmp");
+  if (bInterlockings && !M().interlockings.pfnReload(*p.m_pVerriegelung))
+    LogReload(u"SysMod Error Nachladen: the changed verriegel.cmp of %s could not be read", p);
+  stage(bInterlockings);
   const BOOL bArchives = p.m_pArchivVerw != nullptr && M().archives.pfnReload && context.HasChangedFile(u"archiv.cmp");
   if (bArchives && !M().archives.pfnReload(*p.m_pArchivVerw))
     LogReload(u"SysMod Error Nachladen: the changed archiv.cmp of %s could not be read", p);

@@ -1,5 +1,5 @@
-// The command input of an element's variable: its command group's screen. The variables of
-// this runtime name no command group, so the input ends in the diagnosis record.
+// The command input of an element's variable: its command group's screen. The command screens
+// are not built yet, so the input ends in the diagnosis record.
 #include "diagclient/LogField.h"
 #include "diagclient/LogRec.h"
 #include "qvtools/QV_ErrorLog.h"

@@ -17,7 +17,7 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/ReaMa/Matrix.h"
 #include "vynor/Screens/BildDoc.h"
-#include "vynor/Verrieg/Interlock.h"
+#include "vynor/Verrieg/VerriegVerw.h"
 #include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Variablen/ProjektVariable.h"
 #include "vynor/Projekt/ProjektModules.h"
@@ -447,13 +447,13 @@ CZustand* CVariableRT::GetLimitState(LONG nStateId) const {
 }
 
 void CVariableRT::AttachInterlock() {
-  CVerriegListe* pList = GetProjekt() != nullptr ? GetProjekt()->GetInterlockingModule() : nullptr;
-  if (GetLocking() != 0 && pList != nullptr) m_pInterlock = pList->GetEntry(GetId());
+  CVerriegVerw* pList = GetProjekt() != nullptr ? GetProjekt()->GetInterlockingModule() : nullptr;
+  if (GetLocking() != 0 && pList != nullptr) m_pInterlock = pList->FindByVariable(GetId());
 }
 
 BOOL CVariableRT::IsSelectedByOwnCommand(BOOL bAsk) const {
   if (GetInOut()) return TRUE;
-  return bAsk && m_pInterlock != nullptr && !m_pInterlock->IsFlagged() && m_pInterlock->GetOwner() == this;
+  return bAsk && m_pInterlock != nullptr && !m_pInterlock->IsGeneral();
 }
 
 void CVariableRT::SetRunFlag(BYTE byFlag, BOOL bSet) {

@@ -36,7 +36,7 @@ constexpr Search kSearches[] = {{TOPOLOGY_SEARCH_SOURCE, IDS_MENU_FIND_SOURCE, u
 
 struct CommandEntry {
   CString text;
-  CBefPara* pCommand;
+  CMenuCommand* pCommand;
   int nKind;
   int nPosition;
 };
@@ -91,17 +91,17 @@ void AppendEntry(CMyMenu& menu, CVynMenuItemBase& item, UINT nFlags, const CStri
   menu.SetItemData(nPosition++, &item);
 }
 
-void CollectCommandEntries(const CVynMenuItemBase& configured, CBefGruppe& group, CVariableRT* pContext,
+void CollectCommandEntries(const CVynMenuItemBase& configured, CMenuCommandGroup& group, CVariableRT* pContext,
                            CVariableRT* pResponse, std::vector<CommandEntry>& entries) {
   entries.clear();
-  CBefPara* pSelected = nullptr;
+  CMenuCommand* pSelected = nullptr;
   int nKind = 0, nAction = 0;
   if (CCommandServices::Get().IsPredefinedCommandName(configured.GetName(), nKind, nAction))
     pSelected = group.FindGroupCommand(nKind, nAction);
   if (pSelected == nullptr && configured.GetName() != MENU_CMD_AUTO) return;
   const BOOL bAll = pResponse == pContext;
   for (INT_PTR n = 0; n < group.GetCommandCount(); ++n) {
-    CBefPara* pCommand = group.GetCommand(n);
+    CMenuCommand* pCommand = group.GetCommand(n);
     if (pCommand == nullptr || !(bAll || pCommand->GetVariable() == pContext)) continue;
     if (pSelected != nullptr && pCommand != pSelected) continue;
     const int nCommandKind = pCommand->GetKind(pCommand->GetVariable());
@@ -176,7 +176,7 @@ void AppendCommandEntries(CMyMenu& menu, CVariableRT* pContext, CVynMenuItemBase
   CVynMenu* pOwner = menu.GetOwner();
   if (pContext == nullptr || pOwner == nullptr) return;
   CCommandServices& commands = CCommandServices::Get();
-  CBefGruppe* pGroup = commands.GetCommandGroup(pContext);
+  CMenuCommandGroup* pGroup = commands.GetCommandGroup(pContext);
   CProjekt* pProjekt = pContext->GetProjekt();
   if (pGroup == nullptr) {
     WriteRecord(kModulScreens, IDS_SOLLWERT_NO_COMMAND_GROUP, __LINE__,

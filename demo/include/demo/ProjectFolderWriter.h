@@ -185,7 +185,7 @@ struct CDemoProject {
 };
 
 // The module files a project needs besides "project.cmp".
-extern const char16_t* const kDemoModuleFiles[10];
+extern const char16_t* const kDemoModuleFiles[11];
 
 // One driver record in the runtime's reading form, with its class record; the archive counts
 // the record as an object under the token (alive until the archive closes), as its reader does.

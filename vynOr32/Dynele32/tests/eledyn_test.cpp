@@ -23,7 +23,7 @@
 #include "vynor/Sollwert/ElementSetValueInput.h"
 #include "vynor/Users/LockMarkers.h"
 #include "vynor/Variablen/VarPar.h"
-#include "vynor/Verrieg/Interlock.h"
+#include "vynor/Verrieg/VerriegVerw.h"
 
 using dynele_test::LinkTest;
 using dynele_test::Picture;
@@ -123,9 +123,9 @@ class TestLockObject : public CLockObject {
   std::vector<CLockObserver*> observers;
 };
 
-class LockObjects : public CVerriegListe {
+class LockObjects : public CVerriegVerw {
  public:
-  CCommandObject* GetEntry(DWORD) const override { return nullptr; }
+  LockObjects() : CVerriegVerw(nullptr) {}
   CLockObject* FindLockObject(DWORD dwId) const override { return dwId == 12 ? pLockObject : nullptr; }
   CLockObject* pLockObject = nullptr;
 };
@@ -134,7 +134,7 @@ class LockObjects : public CVerriegListe {
 class InterlockedProjekt : public CProjekt {
  public:
   InterlockedProjekt() : CProjekt(u"Locks", u"\\Locks\\", FALSE) {}
-  CVerriegListe* GetInterlockingModule() override { return &interlockings; }
+  CVerriegVerw* GetInterlockingModule() override { return &interlockings; }
   LockObjects interlockings;
 };
 

@@ -41,6 +41,7 @@ void RecordEveryModule() {
   m.users = {};
   m.timeFunctions = {};
   m.allocations = {};
+  m.interlockings = {};
   m.archives = {};
   Record<CSchriften, CProjekt, kFonts>(m.fonts);
   Record<QV_CPalettes, CProjekt, kPalettes>(m.palettes);
@@ -52,7 +53,7 @@ void RecordEveryModule() {
   Record<CSymbolLibrary, CProjekt, kSymbols>(m.symbols);
   Record<CZuweisListe, CProjekt, kAllocations>(m.allocations);
   Record<CZeitFktVerw, CProjekt, kTimeFunctions>(m.timeFunctions);
-  Record<CVerriegListe, CProjekt, kInterlockings>(m.interlockings);
+  Record<CVerriegVerw, CProjekt, kInterlockings>(m.interlockings);
   Record<CRezepturVerw, CProjektRT, kRecipes>(m.standardRecipes);
   Record<CArchivVerw, CProjektRT, kArchives>(m.archives);
   Record<CFpmBaseStorage, CProjektRT, kScheduler>(m.scheduler);

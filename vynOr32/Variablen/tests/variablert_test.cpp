@@ -20,7 +20,7 @@
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Dynele32/EleObj.h"
 #include "vynor/Variablen/ValueUser.h"
-#include "vynor/Verrieg/Interlock.h"
+#include "vynor/Verrieg/VerriegVerw.h"
 #include "vynor/Variablen/VarGrenze.h"
 #include "vynor/Variablen/VariableRT.h"
 
@@ -427,59 +427,40 @@ TEST_F(VariableRTTest, PropertiesDifferByTheVariablesAndTheirLimitValuesProperti
 
 namespace {
 
-class Command : public CCommandObject {
- public:
-  BOOL IsFlagged() const override { return bFlagged; }
-  CVariableRT* GetOwner() const override { return pOwner; }
-  BOOL bFlagged = FALSE;
-  CVariableRT* pOwner = nullptr;
-};
-
-class Interlocks : public CVerriegListe {
- public:
-  CCommandObject* GetEntry(DWORD dwId) const override {
-    auto it = entries.find(dwId);
-    return it != entries.end() ? it->second : nullptr;
-  }
-  std::map<DWORD, CCommandObject*> entries;
-};
-
-// A project whose interlocking module is given.
+// A project whose interlocking list is given.
 class InterlockedProjekt : public CProjekt {
  public:
   InterlockedProjekt() : CProjekt(u"Locks", u"\\Locks\\", FALSE) {}
-  CVerriegListe* GetInterlockingModule() override { return pList; }
-  CVerriegListe* pList = nullptr;
+  CVerriegVerw* GetInterlockingModule() override { return pList; }
+  CVerriegVerw* pList = nullptr;
 };
 
 }  // namespace
 
-TEST_F(VariableRTTest, AVariableIsSelectedWhenItTakesSetValuesOrOwnsItsCommand) {
+TEST_F(VariableRTTest, AVariableIsSelectedWhenItTakesSetValuesOrHasACommandGroup) {
   InterlockedProjekt projekt;
   CVariableRT variable(&projekt, 1, pInt, 0, 0);
-  CVariableRT response(&projekt, 2, pInt, 0, 0);
-  Command own, foreign;
-  own.pOwner = &variable;
-  foreign.pOwner = &response;
-  Interlocks list;
-  list.entries = {{1, &own}, {2, &foreign}};
+  CVerriegVerw list(&projekt);
+  auto* pGroup = new CVerrieg(&projekt, FALSE);
+  ASSERT_TRUE(list.AddCommandGroup(1, pGroup));
+  ASSERT_TRUE(list.AddCommandGroup(2, new CVerrieg(&projekt, FALSE)));
 
   variable.AttachInterlock();  // no list yet
   EXPECT_EQ(variable.GetInterlock(), nullptr);
   projekt.pList = &list;
-  variable.AttachInterlock();  // no command group
+  variable.AttachInterlock();  // not under interlocking
   EXPECT_EQ(variable.GetInterlock(), nullptr);
   variable.SetLocking(4);
   variable.AttachInterlock();
-  EXPECT_EQ(variable.GetInterlock(), &own);
+  EXPECT_EQ(variable.GetInterlock(), pGroup);
 
   variable.SetFlag(VARPAR_IN_OUT, FALSE);
   EXPECT_TRUE(variable.IsSelectedByOwnCommand(TRUE));
   EXPECT_FALSE(variable.IsSelectedByOwnCommand(FALSE));
-  own.bFlagged = TRUE;
+  CVerrieg general(&projekt, TRUE);
+  variable.SetInterlock(&general);
   EXPECT_FALSE(variable.IsSelectedByOwnCommand(TRUE));
-  own.bFlagged = FALSE;
-  own.pOwner = &response;
+  variable.SetInterlock(nullptr);
   EXPECT_FALSE(variable.IsSelectedByOwnCommand(TRUE));
   variable.SetFlag(VARPAR_IN_OUT, TRUE);
   EXPECT_TRUE(variable.IsSelectedByOwnCommand(FALSE));

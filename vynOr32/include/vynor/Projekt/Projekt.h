@@ -98,7 +98,7 @@ class CProjekt : public CProjektBase, public CPropBase {
   }
   virtual CZeitFktVerw* GetTimeFunctionModule() { return m_pZeitFkt; }
   virtual CZuweisListe* GetAllocationModule() { return m_pZuweisung; }
-  virtual CVerriegListe* GetInterlockingModule() { return m_pVerriegelung; }
+  virtual CVerriegVerw* GetInterlockingModule() { return m_pVerriegelung; }
   virtual CSeaModule* GetSeaModule() { return m_pSeaModule; }
   // Creates the module managers that every project has; the arguments are not used.
   virtual BOOL CreateModules(LPVOID pUnused1 = nullptr, LPVOID pUnused2 = nullptr);
@@ -361,7 +361,7 @@ class CProjekt : public CProjektBase, public CPropBase {
   CCriticalSection m_lock;
   CWordArray m_numbers;
   CVarVerw* m_pVarVerw = nullptr;
-  CVerriegListe* m_pVerriegelung = nullptr;
+  CVerriegVerw* m_pVerriegelung = nullptr;
   CSeaModule* m_pSeaModule = nullptr;
   CTopvisModule* m_pTopvis = nullptr;
   CMvbMfcProjectBase* m_pScriptProject = nullptr;

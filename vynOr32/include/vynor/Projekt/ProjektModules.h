@@ -36,7 +36,7 @@ class CBereichListe;
 class CSymbolLibrary;
 class CZuweisListe;
 class CZeitFktVerw;
-class CVerriegListe;
+class CVerriegVerw;
 class CObRezepturenBase;
 class CRezepturVerw;
 class CSWPrgList;
@@ -188,11 +188,13 @@ struct CAllocationsEntry : CModuleEntry<CZuweisListe> {
   BOOL (*pfnReload)(CZuweisListe& allocations) = nullptr;
 };
 
-struct CInterlockingsEntry : CModuleEntry<CVerriegListe> {
+struct CInterlockingsEntry : CModuleEntry<CVerriegVerw> {
   // The set-up step after the drivers have started.
-  void (*pfnSetup)(CVerriegListe& interlockings) = nullptr;
+  void (*pfnSetup)(CVerriegVerw& interlockings) = nullptr;
   // Re-evaluates a variable's interlocking state.
   void (*pfnUpdateInterlockState)(CVariableRT& variable, int n1, int n2, int n3, int n4) = nullptr;
+  // Takes over a changed "verriegel.cmp"; FALSE when it could not be read.
+  BOOL (*pfnReload)(CVerriegVerw& interlockings) = nullptr;
 };
 
 struct CLineColouringEntry : CModuleEntry<CALCEngine, CProjektRT> {

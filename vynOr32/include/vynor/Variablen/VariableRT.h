@@ -17,7 +17,7 @@
 #include "vynor/Bilder/UsageCounter.h"
 #include "vynor/Variablen/VariableBase.h"
 
-class CCommandObject;
+class CVerrieg;
 class QV_CEintraege;
 class CProjektRT;
 class CSecondaryUnit;
@@ -213,12 +213,13 @@ class CVariableRT : public CVariableBase {
   // linked to the old variable link to the new one.
   static void RelinkReferences(CVariableRT& newVariable, CVariableRT& oldVariable);
 
-  // The variable's command object from the project's interlocking list, when the variable
-  // has a command group.
+  // The variable's command group from the project's interlocking list, when the variable is
+  // under interlocking; the list gives its command groups to their variables itself.
   void AttachInterlock();
-  CCommandObject* GetInterlock() const { return m_pInterlock; }
-  // TRUE when the variable takes set values; else, when asked, whether the variable's
-  // unflagged command object is its own.
+  CVerrieg* GetInterlock() const { return m_pInterlock; }
+  void SetInterlock(CVerrieg* pGroup) { m_pInterlock = pGroup; }
+  // TRUE when the variable takes set values; else, when asked, whether the variable has a
+  // command group.
   BOOL IsSelectedByOwnCommand(BOOL bAsk) const;
 
   BYTE GetRunFlags() const { return m_byFlags; }
@@ -359,5 +360,5 @@ class CVariableRT : public CVariableBase {
   CUsageCounter m_usageCounter;
   BOOL m_bPurgePending = FALSE;
   BOOL m_bShownInStateText = FALSE;
-  CCommandObject* m_pInterlock = nullptr;
+  CVerrieg* m_pInterlock = nullptr;
 };

@@ -16,9 +16,9 @@ class CVariableRT;
 class CVynMenuItemBase;
 
 // One command of a command group.
-class CBefPara {
+class CMenuCommand {
  public:
-  virtual ~CBefPara() = default;
+  virtual ~CMenuCommand() = default;
   // The variable the command acts on.
   virtual CVariableRT* GetVariable() const = 0;
   // The command kind (1 to 14) for the command and the variable.
@@ -33,9 +33,9 @@ class CBefPara {
 };
 
 // The command group linked to a variable.
-class CBefGruppe {
+class CMenuCommandGroup {
  public:
-  virtual ~CBefGruppe() = default;
+  virtual ~CMenuCommandGroup() = default;
   virtual CString GetName() const = 0;
   virtual CProjekt* GetProjekt() const = 0;
   // Null when the response variable does not exist.
@@ -43,9 +43,9 @@ class CBefGruppe {
   // The response variable's display name, also when it does not exist.
   virtual CString GetResponseVariableName() const = 0;
   virtual INT_PTR GetCommandCount() const = 0;
-  virtual CBefPara* GetCommand(INT_PTR nIndex) const = 0;
+  virtual CMenuCommand* GetCommand(INT_PTR nIndex) const = 0;
   // The command for a kind and action; null when none.
-  virtual CBefPara* FindGroupCommand(int nKind, int nAction) const = 0;
+  virtual CMenuCommand* FindGroupCommand(int nKind, int nAction) const = 0;
 };
 
 // Follows one interlocking of a project while it is attached; the state starts at 2.
@@ -91,7 +91,7 @@ class CCommandServices : public QV_Replaceable<CCommandServices> {
   virtual ~CCommandServices() = default;
 
   // Null when the variable has no command group.
-  virtual CBefGruppe* GetCommandGroup(CVariableRT* /*pVariable*/) { return nullptr; }
+  virtual CMenuCommandGroup* GetCommandGroup(CVariableRT* /*pVariable*/) { return nullptr; }
   // TRUE for a predefined command name, with its kind and action. The names are fixed; their
   // kinds and actions are the command processing's, so without it no name has any.
   virtual BOOL IsPredefinedCommandName(const CString& /*name*/, int& /*nKind*/, int& /*nAction*/) { return FALSE; }

@@ -171,3 +171,7 @@ class CRezepturVerw : public QV_VBABaseCmdTarget, public CDateiCompile, public C
   QV_CObList m_pendingEvents;
   CUser* m_pEventUser = nullptr;
 };
+
+// A working copy of the manager's recipes for its project: the screens, dialogs and functions
+// change it and save it, never the manager itself. Null when the copy fails.
+std::unique_ptr<CRezepturVerw> MakeRecipeWorkingCopy(const CRezepturVerw& source);

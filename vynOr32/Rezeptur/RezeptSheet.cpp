@@ -341,6 +341,8 @@ BOOL CRezeptSheet::OnInitDialog() {
     pButton->SetWindowText(LoadTranslatedString(button.nTextId));
     nTop += size.Height() * 4 / 3;
   }
+  // The first page became active before the sheet had its tabs.
+  UpdateTabCaption();
   return bResult;
 }
 

@@ -6,6 +6,7 @@
 #include "qvtools/QV_MessageBox.h"
 #include "qvtools/QV_NumberParse.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Rezeptur/RezeptView.h"
 #include "vynor/Rezeptur/RezepturTexts.h"
 #include "vynor/Rezeptur/RezepturVerw.h"
 #include "vynor/Variablen/VarAuswahlDlg.h"
@@ -110,10 +111,41 @@ void CRezeptListCtrl::SaveColumnWidths() {
 void CRezeptListCtrl::SetRecipe(CRezeptur* pRezeptur) {
   m_pRezeptur = pRezeptur;
   if (pRezeptur != nullptr) m_projekt.SetProjekt(pRezeptur->GetProjekt());
+  if (m_pView != nullptr) {
+    m_pView->InsertColumns();
+    m_pView->SetRecipe(pRezeptur);
+  }
+}
+
+BOOL CRezeptListCtrl::AttachView(CRezeptView* pView) {
+  if (pView == nullptr) return FALSE;
+  DetachView();
+  m_pView = pView;
+  pView->AttachList(this);
+  return TRUE;
+}
+
+void CRezeptListCtrl::DetachView() {
+  if (m_pView != nullptr) m_pView->StoreColumnWidths();
+  m_pView = nullptr;
+}
+
+BOOL CRezeptListCtrl::IsViewColumnShown(SHORT nColumn) const {
+  return m_pView != nullptr && m_pView->IsColumnShown(nColumn);
+}
+
+int CRezeptListCtrl::ValueColumn() const {
+  if (m_pView == nullptr) return kValueColumn;
+  if (!IsViewColumnShown(REZEPT_COLUMN_VALUE)) return -1;
+  int nColumn = REZEPT_COLUMN_VALUE;
+  for (SHORT nBefore : {REZEPT_COLUMN_IDENTIFICATION, REZEPT_COLUMN_VARIABLE})
+    if (!IsViewColumnShown(nBefore)) --nColumn;
+  return nColumn;
 }
 
 BOOL CRezeptListCtrl::Fill() {
   if (m_pRezeptur == nullptr || m_hWnd == nullptr) return FALSE;
+  if (m_pView != nullptr) return m_pView->Fill();
   DeleteAllItems();
   CProjekt* pProjekt = GetProjekt();
   int nRow = 0;
@@ -177,8 +209,10 @@ BOOL CRezeptListCtrl::EditValue() {
   const CVariableRT* pVariable = pValue != nullptr ? pValue->GetVariable() : nullptr;
   if (pVariable == nullptr) return FALSE;
 
+  const int nColumn = ValueColumn();
+  if (nColumn < 0) return FALSE;
   CRect cell;
-  GetSubItemRect(nRow, kValueColumn, LVIR_LABEL, cell);
+  GetSubItemRect(nRow, nColumn, LVIR_LABEL, cell);
   CRect left = cell, right = cell;
   left.OffsetRect(-cell.Width(), 0);
   right.OffsetRect(cell.Width(), 0);
@@ -206,7 +240,8 @@ BOOL CRezeptListCtrl::UpdateItem(CRezeptSW* pValue) {
     if (reinterpret_cast<CRezeptSW*>(GetItemData(nRow)) != pValue) continue;
     const CVariableRT* pVariable = pValue->GetVariable();
     if (pVariable == nullptr) continue;
-    SetItemText(nRow, kValueColumn, FormatSetValue(*pVariable, pValue->GetSetValue()));
+    const int nColumn = ValueColumn();
+    if (nColumn >= 0) SetItemText(nRow, nColumn, FormatSetValue(*pVariable, pValue->GetSetValue()));
     return TRUE;
   }
   return FALSE;

@@ -35,6 +35,33 @@ CString Translated(CProjekt* pProjekt, const CString& text) {
 
 }  // namespace
 
+void FillRecipeList(CListBox& list, const CRezepturVerw* pVerw, const CString& name) {
+  if (list.m_hWnd == nullptr) return;
+  list.ResetContent();
+  CProjekt* pProjekt = pVerw != nullptr ? pVerw->GetProjekt() : nullptr;
+  if (pVerw != nullptr)
+    pVerw->ForEachRecipe([&](CRezeptur& rezeptur) {
+      const int nIndex = list.AddString(Translated(pProjekt, rezeptur.GetName()));
+      if (nIndex >= 0) list.SetItemDataPtr(nIndex, &rezeptur);
+    });
+  const int nFound = name.IsEmpty() ? LB_ERR : list.FindString(-1, Translated(pProjekt, name));
+  list.SetCurSel(nFound == LB_ERR ? 0 : nFound);
+}
+
+void StepRecipeList(CListBox& list, int nStep) {
+  const int nLast = list.GetCount() - 1;
+  const int nSelected = list.GetCurSel();
+  int nTarget = nSelected < 0 ? (nStep < 0 ? 0 : nLast) : nSelected + nStep;
+  nTarget = std::max(0, std::min(nTarget, nLast));
+  list.SetCurSel(nTarget);
+  list.SetFocus();
+}
+
+CRezeptur* SelectedRecipeOf(const CListBox& list) {
+  const int nIndex = list.GetCurSel();
+  return nIndex >= 0 ? static_cast<CRezeptur*>(list.GetItemDataPtr(nIndex)) : nullptr;
+}
+
 // ---- CRezeptPage ----
 
 BEGIN_MESSAGE_MAP(CRezeptPage, CvynOrPage)
@@ -152,17 +179,12 @@ void CRezeptWahlPage::SelectEntry(int nIndex) {
 
 void CRezeptWahlPage::FillList() {
   if (m_recipes.m_hWnd == nullptr) return;
-  m_recipes.ResetContent();
-  CProjekt* pProjekt = m_pVerw != nullptr ? m_pVerw->GetProjekt() : nullptr;
-  if (m_pVerw != nullptr)
-    m_pVerw->ForEachRecipe([&](CRezeptur& rezeptur) { AddEntry(Translated(pProjekt, rezeptur.GetName()), &rezeptur); });
-  const int nFound = m_strName.IsEmpty() ? LB_ERR : m_recipes.FindString(-1, Translated(pProjekt, m_strName));
-  SelectEntry(nFound == LB_ERR ? 0 : nFound);
+  FillRecipeList(m_recipes, m_pVerw, m_strName);
+  OnSelectionChanged();
 }
 
 void CRezeptWahlPage::OnSelectionChanged() {
-  const int nIndex = m_recipes.GetCurSel();
-  auto* pRezeptur = nIndex >= 0 ? static_cast<CRezeptur*>(m_recipes.GetItemDataPtr(nIndex)) : nullptr;
+  CRezeptur* pRezeptur = SelectedRecipeOf(m_recipes);
   if (pRezeptur == nullptr) return;
   m_strName = pRezeptur->GetName();
   if (CRezeptSheet* pSheet = GetSheet()) {
@@ -172,25 +194,19 @@ void CRezeptWahlPage::OnSelectionChanged() {
 }
 
 void CRezeptWahlPage::OnUp() {
-  const int nSelected = m_recipes.GetCurSel();
-  m_recipes.SetCurSel(nSelected < 1 ? 0 : nSelected - 1);
-  m_recipes.SetFocus();
+  StepRecipeList(m_recipes, -1);
   OnSelectionChanged();
 }
 
 void CRezeptWahlPage::OnDown() {
-  const int nLast = m_recipes.GetCount() - 1;
-  const int nSelected = m_recipes.GetCurSel();
-  m_recipes.SetCurSel(nSelected < 0 || nSelected >= nLast ? nLast : nSelected + 1);
-  m_recipes.SetFocus();
+  StepRecipeList(m_recipes, +1);
   OnSelectionChanged();
 }
 
 void CRezeptWahlPage::ShowMessage(UINT nTextId) { QV_MessageBox(m_projekt.GetProjekt(), nTextId, MB_OK); }
 
 CRezeptur* CRezeptWahlPage::SelectedRecipe(BOOL bReport) {
-  const int nIndex = m_recipes.GetCurSel();
-  auto* pRezeptur = nIndex >= 0 ? static_cast<CRezeptur*>(m_recipes.GetItemDataPtr(nIndex)) : nullptr;
+  CRezeptur* pRezeptur = SelectedRecipeOf(m_recipes);
   if (pRezeptur == nullptr && bReport) ShowMessage(IDS_RECIPE_NONE_FOR_OPERATION);
   return pRezeptur;
 }

@@ -11,6 +11,7 @@
 
 class CRezeptSW;
 class CRezeptur;
+class CRezeptView;
 class CVariableRT;
 
 class CRezeptListCtrl : public CListCtrl {
@@ -47,6 +48,13 @@ class CRezeptListCtrl : public CListCtrl {
   virtual void SelectNext();
   virtual void SelectPrevious();
 
+  // The view decides the columns and builds the rows from now on. The view it replaces first
+  // takes the list's column widths and is no longer used.
+  BOOL AttachView(CRezeptView* pView);
+  // Lets go of the view before its owner replaces or deletes it; the widths go into it first.
+  void DetachView();
+  BOOL IsViewColumnShown(SHORT nColumn) const;
+  CRezeptView* GetView() const { return m_pView; }
   CRezeptur* GetRecipe() const { return m_pRezeptur; }
   CProjekt* GetProjekt() const { return m_projekt.GetProjekt(); }
   // The set value of the value formatted by its variable in the display unit.
@@ -61,10 +69,13 @@ class CRezeptListCtrl : public CListCtrl {
   // The access check of the recipe, reported to the user; TRUE without a recipe.
   BOOL IsRecipeAuthorized();
   int FirstSelected() const;
+  // The list column of the set value; -1 when the view hides it.
+  int ValueColumn() const;
   void SelectRow(int nRow);
 
   CProjektPtr m_projekt;
   CRezeptur* m_pRezeptur = nullptr;
+  CRezeptView* m_pView = nullptr;
 };
 
 // The in-place editor of a set value. It commits when it loses the focus (Return too), keeps

@@ -25,6 +25,16 @@ struct RezeptDlgRequest {
 
 class CRezeptSheet;
 
+// Fills the list box with the recipes of the manager under their translated names, the recipe
+// as item data, and selects the first entry that begins with the translated name (entry 0 when
+// there is none or the name is empty).
+void FillRecipeList(CListBox& list, const CRezepturVerw* pVerw, const CString& name);
+// Selects the entry above (-1) or below (+1) the selected one, within the list; without a
+// selection up gives the first, down the last entry. The list takes the focus.
+void StepRecipeList(CListBox& list, int nStep);
+// The recipe of the selected entry, or null.
+CRezeptur* SelectedRecipeOf(const CListBox& list);
+
 // The values of the sheet's current recipe.
 class CRezeptPage : public CvynOrPage {
   DECLARE_DYNAMIC(CRezeptPage)

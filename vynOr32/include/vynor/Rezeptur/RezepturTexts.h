@@ -75,3 +75,6 @@
 #define IDS_RECIPE_CHANGE_TITLE 2042
 #define IDS_RECIPE_COPY_TITLE 5628
 #define IDS_RECIPE_NEW_TITLE 5629
+// The recipe screen's parameter page.
+#define IDD_REZEPT_AUSWAHL_PAGE 174
+#define IDC_REZEPT_SHOW_RT 1210

@@ -78,3 +78,4 @@
 // The recipe screen's parameter page.
 #define IDD_REZEPT_AUSWAHL_PAGE 174
 #define IDC_REZEPT_SHOW_RT 1210
+#define IDS_RECIPE_NOT_SPECIFIED 2698

@@ -110,3 +110,120 @@ TEST_F(RezeptFktTest, TheRunTimeChoiceTakesTheChosenRecipeOnSaveAndKeepsTheNameO
   EXPECT_FALSE(function.Execute(nullptr, nullptr)) << "no recipe manager";
   plant.SetRezepturVerw(&recipes);
 }
+
+namespace {
+
+// Records the operations the function asks of the working copy; Save answers as told.
+class RecordingCopy : public CRezepturVerw {
+ public:
+  using CRezepturVerw::CRezepturVerw;
+  BOOL WriteRecipe(const CString& name) override { return Note(u"write " + name); }
+  BOOL ReadRecipe(const CString& name, BOOL bReport) override { return Note(u"read " + name, bReport); }
+  BOOL CopyRecipe(const CString& source, const CString& target, BOOL bReport) override {
+    return Note(u"copy " + source + u">" + target, bReport);
+  }
+  BOOL ImportRecipe(const CString& fileName, CString&, BOOL bReport, CWnd*) override {
+    return Note(u"import " + fileName, bReport);
+  }
+  BOOL ExportRecipe(const CString& name, const CString& fileName, BOOL bNameFromRecipe) override {
+    return Note(u"export " + name + u">" + fileName + (bNameFromRecipe ? u" auto" : u""));
+  }
+  BOOL Save() override {
+    calls.push_back(u"save");
+    return nSave;
+  }
+  BOOL Note(const CString& call, BOOL bReport = TRUE) {
+    calls.push_back(std::u16string(call.GetString()) + (bReport ? u"" : u" silent"));
+    return TRUE;
+  }
+  std::vector<std::u16string> calls;
+  BOOL nSave = TRUE;
+};
+
+}  // namespace
+
+TEST_F(RezeptFktTest, TheStandardFunctionsTextNamesActionSourceTargetAndDialog) {
+  struct Fall {
+    LONG nType, nSourceType, nTargetType, nFileType;
+    BOOL bGenerate, bDialog;
+    const char16_t* pszText;
+  } const faelle[] = {
+      {0, 0, 0, 0, FALSE, TRUE, u"WR: [Mix1] DLG"},      {1, 0, 0, 0, FALSE, FALSE, u"RE: [Mix1]"},
+      {2, 0, 0, 0, TRUE, FALSE, u"DU: [Mix1]->[<AUTO>]"}, {2, 0, 0, 0, FALSE, FALSE, u"DU: [Mix1]->[T]"},
+      {2, 1, 1, 0, FALSE, FALSE, u"DU: [Var: Level]->[Var: Level]"},
+      {3, 0, 0, 0, FALSE, FALSE, u"EX: [Mix1]->[<AUTO>]"}, {3, 0, 0, 1, FALSE, FALSE, u"EX: [Mix1]->[F]"},
+      {4, 0, 0, 2, FALSE, FALSE, u"IM: [Mix1]->[Var: Level]"}, {4, 0, 0, 7, FALSE, FALSE, u"IM: [Mix1]->[]"},
+      {5, 0, 0, 0, FALSE, TRUE, u": [Mix1]->[] DLG"},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(vyn::Utf16ToUtf8(fall.pszText));
+    CFktRezeptStd function(&plant);
+    CRezeptFilterEx& f = function.GetFilter();
+    f.SetType(fall.nType);
+    f.SetSourceRecipeType(fall.nSourceType);
+    f.SetSourceRecipe(u"Mix1");
+    f.SetTargetRecipeType(fall.nTargetType);
+    f.SetTargetRecipe(u"T");
+    f.SetGenerateRecipe(fall.bGenerate);
+    f.SetFileNameType(fall.nFileType);
+    f.SetFileName(u"F");
+    f.SetRTDialog(fall.bDialog);
+    for (CProjektVariable* pLink : {&f.GetSourceRecipeVar(), &f.GetTargetRecipeVar(), &f.GetFileNameVar()})
+      *pLink = CProjektVariable(&plant, u"Level");
+    CString text;
+    EXPECT_TRUE(function.GetParamText(text));
+    EXPECT_EQ(text, CString(fall.pszText));
+  }
+}
+
+TEST_F(RezeptFktTest, TheStandardFunctionRunsItsActionAndSavesWhateverTheFirstStepGave) {
+  struct Fall {
+    LONG nType;
+    BOOL nSave;
+    BOOL bResult;
+    std::vector<std::u16string> calls;
+  } const faelle[] = {
+      {0, FALSE, TRUE, {u"write Mix1"}},
+      {1, TRUE, TRUE, {u"read Mix1", u"save"}},
+      {1, FALSE, FALSE, {u"read Mix1", u"save"}},
+      {2, FALSE, FALSE, {u"copy Mix1>", u"save"}},
+      {2, TRUE, TRUE, {u"copy Mix1>", u"save"}},
+      {3, FALSE, TRUE, {u"export Mix1> auto"}},
+      {4, FALSE, FALSE, {u"import ", u"save"}},
+      {5, TRUE, FALSE, {}},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.nType);
+    CFktRezeptStd function(&plant);
+    function.GetFilter().SetType(fall.nType);
+    function.GetFilter().SetSourceRecipe(u"Mix1");
+    function.GetFilter().SetGenerateRecipe(TRUE);
+    RecordingCopy copy(&plant);
+    copy.nSave = fall.nSave;
+    EXPECT_EQ(function.RunAction(copy), fall.bResult);
+    EXPECT_EQ(copy.calls, fall.calls);
+  }
+}
+
+TEST_F(RezeptFktTest, TheStandardFunctionsRecordCarriesItsParametersAndACopyTakesThemAlong) {
+  CFktRezeptStd function(&plant);
+  function.GetFilter().SetType(3);
+  function.GetFilter().SetSourceRecipe(u"A");
+  const Bytes base = Stored([&](CArchive& ar) { CFktBase(&plant).Serialize(ar); });
+  const Bytes filter = Stored([&](CArchive& ar) { function.GetFilter().Serialize(ar); });
+  EXPECT_EQ(Stored([&](CArchive& ar) { function.Serialize(ar); }),
+            Bytes(archive_bytes::Lay().bytes(base).w(6500).w(1).bytes(filter)));
+  EXPECT_EQ(function.GetFktType(), 124u);
+
+  CFktRezeptStd copy(&plant);
+  copy.Assign(&function);
+  EXPECT_EQ(copy.GetFilter().GetType(), 3) << "a copy runs with the same parameters";
+  EXPECT_EQ(copy.GetFilter().GetSourceRecipe(), CString(u"A"));
+
+  // A run-time dialog that cannot be shown counts as cancelled: nothing runs.
+  function.GetFilter().SetRTDialog(TRUE);
+  function.GetFilter().SetType(0);
+  EXPECT_FALSE(function.Execute(nullptr, nullptr));
+  std::unique_ptr<CFktBase> pMade(XCFktBase::Create(&plant, 124, FALSE));
+  EXPECT_NE(dynamic_cast<CFktRezeptStd*>(pMade.get()), nullptr);
+}

@@ -81,17 +81,17 @@ class CRezepturVerw : public QV_VBABaseCmdTarget, public CDateiCompile, public C
 
   // Refresh and save: the own file, or the server.
   BOOL RequestRecipesFromServer();
-  BOOL Save();
+  virtual BOOL Save();
   // The server's answer has been copied in.
   void SetAnswered() { m_nAnswered = 1; }
   BOOL IsWaitingForServer() const { return m_dwDeadline != 0; }
 
   // Execution, copy, import and export by name.
-  BOOL WriteRecipe(const CString& name);
-  BOOL ReadRecipe(const CString& name, BOOL bReport);
-  BOOL CopyRecipe(const CString& source, const CString& target, BOOL bReport);
-  BOOL ImportRecipe(const CString& fileName, CString& name, BOOL bReport, CWnd* pParent);
-  BOOL ExportRecipe(const CString& name, const CString& fileName, BOOL bNameFromRecipe);
+  virtual BOOL WriteRecipe(const CString& name);
+  virtual BOOL ReadRecipe(const CString& name, BOOL bReport);
+  virtual BOOL CopyRecipe(const CString& source, const CString& target, BOOL bReport);
+  virtual BOOL ImportRecipe(const CString& fileName, CString& name, BOOL bReport, CWnd* pParent);
+  virtual BOOL ExportRecipe(const CString& name, const CString& fileName, BOOL bNameFromRecipe);
   // The path of a recipe file: an absolute name as it is, else its file-name part in the
   // export folder.
   CString RecipeFilePath(const CString& fileName, BOOL bCreateFolder) const;

@@ -3,6 +3,7 @@
 // recipe selection, "... directly" (32) writes the recipe to its variables.
 #pragma once
 
+#include "vynor/Rezeptur/RezeptFilterEx.h"
 #include "vynor/vynFunctions/FktBase.h"
 
 inline constexpr BYTE FKT_TYPE_RECIPE_DIALOG = 30;
@@ -53,4 +54,56 @@ class CFktRezept : public CFktBase {
  private:
   BYTE m_byType;
   CString m_strRecipeName;
+};
+
+class CRezepturVerw;
+
+inline constexpr BYTE FKT_TYPE_RECIPE_STANDARD = 124;
+
+// CFktRezeptStd: "Standard recipe" (124): one recipe action (send, read, duplicate, export,
+// import) on a working copy of the project's recipes, as its parameter record gives it.
+class CFktRezeptStd : public CFktBase {
+  DECLARE_SERIAL(CFktRezeptStd)
+
+ public:
+  explicit CFktRezeptStd(CProjekt* pProjekt = nullptr) : CFktBase(pProjekt), m_filter(pProjekt) {}
+
+  // The base record, a version tag (sub-version 1), then the parameter record.
+  void Serialize(CArchive& ar) override;
+  // The base and the parameter record.
+  void Assign(const CFktBase* pSource) override;
+  using CFktBase::Assign;
+  void OnSetProjekt(CProjekt* pProjekt) override { m_filter.SetProjekt(pProjekt); }
+  DWORD GetFktType() const override { return FKT_TYPE_RECIPE_STANDARD; }
+  BYTE GetExecFlagsDefault() const override { return 1; }
+  int GetPriority() const override { return 2; }
+  // The action on a fresh working copy; a run-time dialog first when the record asks for one.
+  BOOL Execute(HWND hParent, FKT_QUEUE_ENTRY* pEntry) override;
+  // The parameter dialog is not in this runtime yet: FALSE, as a cancelled dialog.
+  BOOL RuntimeInput(HWND, LPARAM) override { return FALSE; }
+  // "WR: [source] DLG", "DU: [source]->[target]" and so on, built anew each time.
+  BOOL GetParamText(CString& strText) override;
+  BOOL CheckExecToken(LPARAM) override;
+
+  // The actions on the working copy; read, duplicate and import save it whatever their first
+  // step gave, and succeed only when both steps did.
+  virtual BOOL ExecWriteRead(CRezepturVerw& copy, BOOL bWrite);
+  virtual BOOL ExecExportImport(CRezepturVerw& copy, BOOL bImport);
+  virtual BOOL ExecDuplicate(CRezepturVerw& copy);
+  // The action of the record's type; FALSE for a type beyond import.
+  BOOL RunAction(CRezepturVerw& copy);
+
+  CRezeptFilterEx& GetFilter() { return m_filter; }
+
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CFktRezeptStd"); }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  static CPropStatic m_cStatic;
+
+ protected:
+  void GetFilterNode(LONG nIndex, DWORD& dwCount, CPropBase*& pSub, CPropParam*);
+  tagPropError SetFilterNode(LONG, DWORD& dwCount, CPropBase*& pSub);
+
+ private:
+  CRezeptFilterEx m_filter;
 };

@@ -31,11 +31,11 @@ CString ColumnKey(int nColumn) {
   return key;
 }
 
-CString Translated(CProjekt* pProjekt, const CString& text) {
+}  // namespace
+
+CString TranslateRecipeText(CProjekt* pProjekt, const CString& text) {
   return pProjekt != nullptr ? pProjekt->Translate(text) : text;
 }
-
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CRezeptListCtrl, CListCtrl)
   ON_MESSAGE(WM_HSCROLL, OnScroll)
@@ -154,9 +154,9 @@ BOOL CRezeptListCtrl::Fill() {
     const CVariableRT* pVariable = pValue->GetVariable();
     if (pVariable == nullptr) continue;
     InsertItem(nRow, u"");
-    SetItemText(nRow, kNameColumn, Translated(pProjekt, pVariable->GetName()));
+    SetItemText(nRow, kNameColumn, TranslateRecipeText(pProjekt, pVariable->GetName()));
     SetItemText(nRow, kValueColumn, FormatSetValue(*pVariable, pValue->GetSetValue()));
-    SetItemText(nRow, kUnitColumn, Translated(pProjekt, pVariable->GetUnitText()));
+    SetItemText(nRow, kUnitColumn, TranslateRecipeText(pProjekt, pVariable->GetUnitText()));
     SetItemData(nRow, reinterpret_cast<DWORD_PTR>(pValue));
     ++nRow;
   }

@@ -29,10 +29,6 @@ CString LoadText(CProjekt* pProjekt, UINT nId) {
   return text;
 }
 
-CString Translated(CProjekt* pProjekt, const CString& text) {
-  return pProjekt != nullptr ? pProjekt->Translate(text) : text;
-}
-
 }  // namespace
 
 void FillRecipeList(CListBox& list, const CRezepturVerw* pVerw, const CString& name) {
@@ -41,10 +37,10 @@ void FillRecipeList(CListBox& list, const CRezepturVerw* pVerw, const CString& n
   CProjekt* pProjekt = pVerw != nullptr ? pVerw->GetProjekt() : nullptr;
   if (pVerw != nullptr)
     pVerw->ForEachRecipe([&](CRezeptur& rezeptur) {
-      const int nIndex = list.AddString(Translated(pProjekt, rezeptur.GetName()));
+      const int nIndex = list.AddString(TranslateRecipeText(pProjekt, rezeptur.GetName()));
       if (nIndex >= 0) list.SetItemDataPtr(nIndex, &rezeptur);
     });
-  const int nFound = name.IsEmpty() ? LB_ERR : list.FindString(-1, Translated(pProjekt, name));
+  const int nFound = name.IsEmpty() ? LB_ERR : list.FindString(-1, TranslateRecipeText(pProjekt, name));
   list.SetCurSel(nFound == LB_ERR ? 0 : nFound);
 }
 
@@ -322,7 +318,8 @@ CRezeptur* CRezeptSheet::GetCurrentRecipe() const {
 void CRezeptSheet::UpdateTabCaption() {
   CTabCtrl* pTab = GetTabControl();
   if (pTab == nullptr || pTab->m_hWnd == nullptr || pTab->GetItemCount() == 0) return;
-  CString caption = LoadTranslatedString(IDS_RECIPE_VARIABLES) + u" - " + Translated(GetProjekt(), m_strCurrentName);
+  CString caption =
+      LoadTranslatedString(IDS_RECIPE_VARIABLES) + u" - " + TranslateRecipeText(GetProjekt(), m_strCurrentName);
   TCITEM item{};
   item.mask = TCIF_TEXT;
   item.pszText = caption.GetBuffer();
@@ -382,8 +379,7 @@ BOOL OpenRecipeDialog(CWnd* pParent, RezeptDlgRequest* pRequest) {
   CProjekt* pProjekt = pRequest != nullptr ? pRequest->pProjekt : nullptr;
   CRezepturVerw* pVerw = pProjekt != nullptr ? pProjekt->GetRezepturVerw() : nullptr;
   if (pVerw == nullptr) return FALSE;
-  pVerw->RemoveAllRecipes();
-  pVerw->RequestRecipesFromServer();
+  pVerw->Refresh();
   INT_PTR nResult = IDCANCEL;
   {
     CRezeptSheet sheet(pParent, *pVerw, pRequest);
@@ -395,7 +391,6 @@ BOOL OpenRecipeDialog(CWnd* pParent, RezeptDlgRequest* pRequest) {
       pRequest->szRecipeName[nLength] = 0;
     }
   }
-  pVerw->RemoveAllRecipes();
-  pVerw->RequestRecipesFromServer();
+  pVerw->Refresh();
   return nResult == IDOK;
 }

@@ -25,10 +25,6 @@ int FormatOf(SHORT nAlignment) {
   }
 }
 
-CString Translated(CProjekt* pProjekt, const CString& text) {
-  return pProjekt != nullptr ? pProjekt->Translate(text) : text;
-}
-
 }  // namespace
 
 CRezeptView::CRezeptView(CProjekt* pProjekt) : QV_CModuleView(pProjekt) { SetName(kModuleName); }
@@ -130,10 +126,10 @@ BOOL CRezeptView::Fill() {
     const CVariableRT* pVariable = pValue->GetVariable();
     if (pVariable == nullptr) continue;
     m_pList->InsertItem(nRow, u"");
-    const CString texts[] = {Translated(pProjekt, pValue->GetVariableText()),
-                             Translated(pProjekt, pVariable->GetTagname()),
+    const CString texts[] = {TranslateRecipeText(pProjekt, pValue->GetVariableText()),
+                             TranslateRecipeText(pProjekt, pVariable->GetTagname()),
                              CRezeptListCtrl::FormatSetValue(*pVariable, pValue->GetSetValue()),
-                             Translated(pProjekt, pVariable->GetUnitText())};
+                             TranslateRecipeText(pProjekt, pVariable->GetUnitText())};
     int nColumn = 0;
     for (SHORT nId = REZEPT_COLUMN_VARIABLE; nId <= REZEPT_COLUMN_UNIT; ++nId)
       if (IsColumnShown(nId)) m_pList->SetItemText(nRow, nColumn++, texts[nId]);

@@ -68,8 +68,7 @@ BOOL CRezepturFilter::CreateDefaultView() {
 BOOL CRezepturFilter::Input(CPropertySheet* pSheet, CFktBild* pFkt) {
   CRezepturVerw* pVerw = GetProjekt() != nullptr ? GetProjekt()->GetRezepturVerw() : nullptr;
   if (pSheet == nullptr || pVerw == nullptr) return FALSE;
-  pVerw->RemoveAllRecipes();
-  pVerw->RequestRecipesFromServer();
+  pVerw->Refresh();
   CRezeptAuswahlPage page(*pVerw);
   page.m_bShowInRuntime = m_nFilterRT;
   page.m_strName = m_strRecipeName;

@@ -38,9 +38,7 @@ RezeptDlgRequest RequestFor(CProjekt* pProjekt, const CString& name, DWORD dwWit
 // The project's recipes, read anew (from the server on a client).
 CRezepturVerw* RefreshedRecipes(CProjekt* pProjekt) {
   CRezepturVerw* pVerw = pProjekt != nullptr ? pProjekt->GetRezepturVerw() : nullptr;
-  if (pVerw == nullptr) return nullptr;
-  pVerw->RemoveAllRecipes();
-  pVerw->RequestRecipesFromServer();
+  if (pVerw != nullptr) pVerw->Refresh();
   return pVerw;
 }
 

@@ -14,6 +14,10 @@ class CRezeptur;
 class CRezeptView;
 class CVariableRT;
 
+// A recipe text as the project shows it ("@" texts through its string table); unchanged
+// without a project.
+CString TranslateRecipeText(CProjekt* pProjekt, const CString& text);
+
 class CRezeptListCtrl : public CListCtrl {
   DECLARE_DYNCREATE(CRezeptListCtrl)
 

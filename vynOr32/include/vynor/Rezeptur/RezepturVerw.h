@@ -81,6 +81,11 @@ class CRezepturVerw : public QV_VBABaseCmdTarget, public CDateiCompile, public C
 
   // Refresh and save: the own file, or the server.
   BOOL RequestRecipesFromServer();
+  // Drops the recipes held and reads them anew (from the server on a client).
+  BOOL Refresh() {
+    RemoveAllRecipes();
+    return RequestRecipesFromServer();
+  }
   virtual BOOL Save();
   // The server's answer has been copied in.
   void SetAnswered() { m_nAnswered = 1; }

@@ -111,13 +111,16 @@ TEST(RecipeRun, TheDemosRecipeFunctionsWriteTheRecipeAndExportItIntoTheExportFol
   CVariableRT* pSetpoint = app_test::FindVariableRT(*pProjekt, u"SimSetpoint");
   ASSERT_NE(pSetpoint, nullptr);
   ASSERT_TRUE(app_test::WatchVariable(*pProjekt, *pSetpoint));
-  ASSERT_TRUE(WriteValueFromText(VALUE_TEXT_SET, u"73", *pSetpoint, 0, 0, 0, FALSE, FALSE));
-  ASSERT_TRUE(app_test::PumpUntil([&] { return app_test::HasReadValue(*pSetpoint, 73); }));
+  ASSERT_TRUE(app_test::PumpUntil([&] { return pSetpoint->GetStoredValue().GetTimeSek() != 0; }));
 
+  // The recipe writes synchronously: a success means the driver acknowledged the 50. (The demo's
+  // time function writes 42 every 10 s, so the value itself may have moved on since.)
   CFktBase* pWrite = pProjekt->GetFktListe()->GetFkt(DEMO_FKT_WRITE_SETPOINT_RECIPE);
   ASSERT_NE(pWrite, nullptr);
   EXPECT_TRUE(pWrite->Execute(nullptr, nullptr));
-  EXPECT_TRUE(app_test::PumpUntil([&] { return app_test::HasReadValue(*pSetpoint, DEMO_SETPOINT_RECIPE_VALUE); }));
+  const QV_CVariant status = SystemValue(*pProjekt, 89), name = SystemValue(*pProjekt, 90);
+  EXPECT_EQ(c_funktionVariantToDouble(&status), 1.0);
+  EXPECT_EQ(c_funktionVariantToCString(&name), CString(DEMO_SETPOINT_RECIPE));
 
   CFktBase* pExport = pProjekt->GetFktListe()->GetFkt(DEMO_FKT_EXPORT_SETPOINT_RECIPE);
   ASSERT_NE(pExport, nullptr);

@@ -96,6 +96,13 @@ LRESULT CRezeptNameDlg::OnSysCommand(WPARAM wParam, LPARAM) {
   return nFiltered != 0 ? nFiltered : Default();
 }
 
+CString RecipeImportName(const CString& chosen) {
+  constexpr int kExtension = 4;
+  if (chosen.GetLength() > kExtension && chosen.Right(kExtension).CompareNoCase(u".txt") == 0)
+    return chosen.Left(chosen.GetLength() - kExtension);
+  return chosen;
+}
+
 BOOL ChooseRecipeFile(CWnd* pParent, CProjekt* pProjekt, CString& path, BOOL bSave) {
   const DWORD dwFlags = bSave ? OFN_OVERWRITEPROMPT : OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
   CvynOrFileDialog dlg(pProjekt, !bSave, u"TXT", nullptr, dwFlags, u"Ascii Files(*.TXT)|*.txt|", pParent);

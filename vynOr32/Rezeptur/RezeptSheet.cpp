@@ -274,7 +274,7 @@ void CRezeptWahlPage::OnImport() {
   CString path;
   if (m_pVerw == nullptr || !ChooseRecipeFile(this, m_projekt.GetProjekt(), path, FALSE)) return;
   CString name;
-  if (!m_pVerw->ImportRecipe(path, name, TRUE, this)) {
+  if (!m_pVerw->ImportRecipe(RecipeImportName(path), name, TRUE, this)) {
     ShowMessage(IDS_RECIPE_IMPORT_FAILED);
     return;
   }

@@ -10,6 +10,7 @@
 #include "../../MainFrame/tests/DialogTesting.h"
 #include "MsgBoxTesting.h"
 #include "RezepturTesting.h"
+#include "qvtools/QV_FileSystem.h"
 #include "platform/ui.h"
 #include "vynor/Rezeptur/RezeptNameDlg.h"
 #include "vynor/Rezeptur/RezepturTexts.h"
@@ -297,4 +298,52 @@ TEST_F(RezeptSheetTest, OpenRecipeDialogReloadsTheRecipesAndHandsBackTheChosenNa
   RezeptDlgRequest without;
   without.pProjekt = &plant;
   EXPECT_FALSE(OpenRecipeDialog(nullptr, &without)) << "no recipe manager";
+}
+
+TEST_F(RezeptSheetTest, CopyExportAndImportWorkOnTheCopyAndItsExportFolder) {
+  RezeptDlgRequest request;
+  request.dwWithSelection = 1;
+  CRezeptSheet sheet(nullptr, verw, &request);
+  CRezeptWahlPage& page = *sheet.GetSelectionPage();
+  const CString exported = verw.RecipeFilePath(u"B.txt", FALSE);
+  std::vector<std::u16string> afterCopy, afterDelete, afterImport;
+  int nAfterCopy = -1;
+  bool bExported = false;
+  std::u16string proposed;
+  EXPECT_EQ(Run(sheet, [&] {
+              HWND hList = ::GetDlgItem(page.m_hWnd, IDC_REZEPT_LIST);
+              {
+                Operator name(
+                    kNameLabel, [&](HWND dlg) { proposed = msgbox_test::Text(::GetDlgItem(dlg, IDC_REZEPT_NAME)); },
+                    EnterName(u"C"));
+                Press(page, IDC_REZEPT_COPY);
+              }
+              afterCopy = Entries(hList);
+              nAfterCopy = Selected(hList);
+              ::SendMessage(hList, LB_SETCURSEL, 2, 0);
+              Press(page, IDC_REZEPT_EXPORT);
+              bExported = QV_FileSystem::FileExists(exported) != 0;
+              {
+                Operator question(u"Do you really want to delete recipe 'B'?", nullptr, msgbox_test::ClickButton(IDYES));
+                Press(page, IDC_REZEPT_DELETE);
+              }
+              afterDelete = Entries(hList);
+              {
+                Operator file(u"File &name:", nullptr, [](HWND dlg) {
+                  ::SetDlgItemText(dlg, vyn::kFileNameId, u"B.txt");
+                  msgbox_test::Click(::GetDlgItem(dlg, IDOK));
+                });
+                Press(page, IDC_REZEPT_IMPORT);
+              }
+              afterImport = Entries(hList);
+              ::SendMessage(sheet.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+            }),
+            IDCANCEL);
+  EXPECT_EQ(proposed, u"Copy 1 of A1");
+  EXPECT_EQ(afterCopy, (std::vector<std::u16string>{u"A1", u"A10", u"B", u"C"}));
+  EXPECT_EQ(nAfterCopy, 0) << "the selection stays at the index selected before";
+  EXPECT_TRUE(bExported);
+  EXPECT_EQ(afterDelete, (std::vector<std::u16string>{u"A1", u"A10", u"C"}));
+  EXPECT_EQ(afterImport, (std::vector<std::u16string>{u"A1", u"A10", u"B", u"C"}));
+  EXPECT_EQ(Names(verw), (std::vector<std::u16string>{u"A1", u"A10", u"B"}));
 }

@@ -48,3 +48,6 @@ class CRezeptNameDlg : public CVynDlg {
 // Lets the operator pick a recipe text file, starting in the project's export folder; a file in
 // that folder comes back as its bare name. FALSE, and the path unchanged, on Cancel.
 BOOL ChooseRecipeFile(CWnd* pParent, CProjekt* pProjekt, CString& path, BOOL bSave);
+// The chosen file as the recipe manager's import takes it: without its ".txt", which the import
+// appends itself.
+CString RecipeImportName(const CString& chosen);

@@ -41,6 +41,7 @@
 #include "vynor/vynFunctions/FktBildVar.h"
 #include "vynor/vynFunctions/FktListe.h"
 #include "vynor/vynFunctions/FktPasswort.h"
+#include "vynor/vynFunctions/FktRezept.h"
 #include "vynor/Dynele32/EleBut.h"
 #include "vynor/vynFunctions/FktVar.h"
 #include "vynor/vynFunctions/FktVarZeit.h"
@@ -155,6 +156,21 @@ void AddOpenInstruments(CFktListe& list) {
     pOpen->GetBildumschaltung().SetPicture(DEMO_INSTRUMENTS_SCREEN);
 }
 
+// The recipe "Setpoint" written directly, and exported under its own name.
+void AddRecipeFunctions(CFktListe& list) {
+  if (auto* pWrite = AddDemoFunction<CFktRezept>(list, FKT_TYPE_RECIPE_DIRECT, DEMO_FKT_WRITE_SETPOINT_RECIPE,
+                                                 u"WriteSetpointRecipe"))
+    pWrite->SetRecipeName(DEMO_SETPOINT_RECIPE);
+  if (auto* pExport = AddDemoFunction<CFktRezeptStd>(list, FKT_TYPE_RECIPE_STANDARD, DEMO_FKT_EXPORT_SETPOINT_RECIPE,
+                                                     u"ExportSetpointRecipe")) {
+    CRezeptFilterEx& parameters = pExport->GetFilter();
+    parameters.SetType(REZEPT_FILTER_EXPORT);
+    parameters.SetSourceRecipe(DEMO_SETPOINT_RECIPE);
+    parameters.SetFileNameType(REZEPT_FILE_GIVEN);
+    parameters.SetFileName(DEMO_SETPOINT_RECIPE);
+  }
+}
+
 // SimSetpoint (INTEGER 0 to 100, HARDDISK 40, writable), the recipe "Setpoint", the function that
 // writes the set value to it without asking and waits for the driver's acknowledgement, and the
 // driver commands that start and stop "SIM".
@@ -189,6 +205,7 @@ void AddSetValueDemo(CDemoProject& demo, CSimpleType* pInteger) {
     AddOpenInstruments(list);
     AddDriverCommand(list, DEMO_FKT_SIM_START, u"StartSim", DEMO_COMMAND_START);
     AddDriverCommand(list, DEMO_FKT_SIM_STOP, u"StopSim", DEMO_COMMAND_STOP);
+    AddRecipeFunctions(list);
   };
 }
 

@@ -142,6 +142,21 @@ void CRezeptur::AppendValue(CRezeptSW* pValue) {
   m_values.AddTail(pValue);
 }
 
+void CRezeptur::OrderValuesAs(const CPtrList& variables) {
+  LONG nOrder = m_values.IsEmpty() ? 0 : static_cast<CRezeptSW*>(m_values.GetTail())->GetOrder();
+  QV_CObList ordered;
+  for (POSITION pos = variables.GetHeadPosition(); pos != nullptr;) {
+    const auto* pVariable = static_cast<const CVariableBase*>(variables.GetNext(pos));
+    CRezeptSW* pValue = pVariable != nullptr ? FindValue(pVariable) : nullptr;
+    if (pValue == nullptr || pValue->GetVariable() == nullptr) continue;
+    m_values.RemoveAt(FindPosition(pValue));
+    pValue->SetOrder(++nOrder);
+    ordered.AddTail(pValue);
+  }
+  RemoveAllValues();
+  while (!ordered.IsEmpty()) m_values.AddTail(ordered.RemoveHead());
+}
+
 BOOL CRezeptur::AddValue(CRezeptSW* pValue, BOOL bNotify) {
   if (pValue == nullptr || FindValue(*pValue) != nullptr) return FALSE;
   AppendValue(pValue);

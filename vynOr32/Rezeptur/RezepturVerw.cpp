@@ -2,6 +2,8 @@
 
 #include "../Screens/ModuleFile.h"
 #include "qvtools/QV_FileSystem.h"
+#include "qvtools/QV_ObjectFile.h"
+#include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Variant.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Rezeptur/RezepturTexts.h"
@@ -264,4 +266,13 @@ BOOL CRezepturVerw::DispDelete(LPCTSTR pszName) {
 BOOL CRezepturVerw::DispImport(LPCTSTR pszFile) {
   CString name;
   return ImportRecipe(pszFile != nullptr ? pszFile : u"", name, FALSE, nullptr);
+}
+
+std::unique_ptr<CRezepturVerw> MakeRecipeWorkingCopy(const CRezepturVerw& source) {
+  CProjekt* pProjekt = source.GetProjekt();
+  auto pCopy = std::make_unique<CRezepturVerw>(pProjekt);
+  if (pProjekt == nullptr) return pCopy;
+  QV_CSerialize context(pProjekt, pProjekt->GetGuid(), pProjekt->GetVersion());
+  if (!c_funktionKopiereObjectDirekt(const_cast<CRezepturVerw*>(&source), pCopy.get(), &context)) return nullptr;
+  return pCopy;
 }

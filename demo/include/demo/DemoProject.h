@@ -51,6 +51,10 @@ inline constexpr DWORD DEMO_RECIPE_STATUS_VARIABLE_ID = 740;
 inline constexpr DWORD DEMO_RECIPE_NAME_VARIABLE_ID = 741;
 inline constexpr char16_t DEMO_SETPOINT_RECIPE[] = u"Setpoint";
 inline constexpr double DEMO_SETPOINT_RECIPE_VALUE = 50;
+// "WriteSetpointRecipe" writes the recipe "Setpoint" directly; "ExportSetpointRecipe" exports it
+// into "Setpoint.txt" of the export folder.
+inline constexpr DWORD DEMO_FKT_WRITE_SETPOINT_RECIPE = 750;
+inline constexpr DWORD DEMO_FKT_EXPORT_SETPOINT_RECIPE = 751;
 // The numbers of the demo's functions, and the driver command index each command sends.
 inline constexpr DWORD DEMO_FKT_SETPOINT = 1;
 inline constexpr DWORD DEMO_FKT_SIM_START = 2;

@@ -8,6 +8,7 @@
 #include "RunTesting.h"
 #include "demo/DemoProject.h"
 #include "platform/kernel_paths.h"
+#include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Variant.h"
 #include "vynor/App/VynorApp.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -17,6 +18,7 @@
 #include "vynor/Sy_Ma32/SystemTreiber.h"
 #include "vynor/Treiber/ValueWrite.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/vynFunctions/FktListe.h"
 
 namespace {
 
@@ -89,6 +91,46 @@ TEST(RecipeRun, TheSetpointRecipeWritesReadsBackAndRefusesAValueOutOfRange) {
   EXPECT_TRUE(pRecipe->WriteValues(dwStatus));
   EXPECT_EQ(dwStatus, RECIPE_STATUS_WRITTEN);
   EXPECT_TRUE(app_test::PumpUntil([&] { return pVerw->IsEmpty(); }));
+
+  if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
+  app_test::TakeQuitRequest();
+  EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST(RecipeRun, TheDemosRecipeFunctionsWriteTheRecipeAndExportItIntoTheExportFolder) {
+  projekt_test::Display display;
+  projekt_test::RTRoot root;
+  const CString folder = u"\\DEMO\\";
+  app_test::ProgramSettings settings("[TERMINAL]\r\nCLIENT=1\r\n");
+  ASSERT_TRUE(WriteProjectFolder(MakeDemoProject(folder)));
+  ASSERT_TRUE(WriteDemoSettings(vyn::ProgramFolder() + "/VYNOR6.INI", folder));
+  CVynorApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CProjektRT* pProjekt = app.GetMainMember();
+  ASSERT_NE(pProjekt, nullptr);
+  CVariableRT* pSetpoint = app_test::FindVariableRT(*pProjekt, u"SimSetpoint");
+  ASSERT_NE(pSetpoint, nullptr);
+  ASSERT_TRUE(app_test::WatchVariable(*pProjekt, *pSetpoint));
+  ASSERT_TRUE(app_test::PumpUntil([&] { return pSetpoint->GetStoredValue().GetTimeSek() != 0; }));
+
+  // The recipe writes synchronously: a success means the driver acknowledged the 50. (The demo's
+  // time function writes 42 every 10 s, so the value itself may have moved on since.)
+  CFktBase* pWrite = pProjekt->GetFktListe()->GetFkt(DEMO_FKT_WRITE_SETPOINT_RECIPE);
+  ASSERT_NE(pWrite, nullptr);
+  EXPECT_TRUE(pWrite->Execute(nullptr, nullptr));
+  const QV_CVariant status = SystemValue(*pProjekt, 89), name = SystemValue(*pProjekt, 90);
+  EXPECT_EQ(c_funktionVariantToDouble(&status), 1.0);
+  EXPECT_EQ(c_funktionVariantToCString(&name), CString(DEMO_SETPOINT_RECIPE));
+
+  CFktBase* pExport = pProjekt->GetFktListe()->GetFkt(DEMO_FKT_EXPORT_SETPOINT_RECIPE);
+  ASSERT_NE(pExport, nullptr);
+  CString text;
+  pExport->GetParamText(text);
+  EXPECT_EQ(text, CString(u"EX: [Setpoint]->[Setpoint]"));
+  const CString path = pProjekt->GetRezepturVerw()->RecipeFilePath(u"Setpoint.txt", FALSE);
+  EXPECT_FALSE(QV_FileSystem::FileExists(path));
+  EXPECT_TRUE(pExport->Execute(nullptr, nullptr));
+  EXPECT_TRUE(QV_FileSystem::FileExists(path)) << vyn::Utf16ToUtf8(path.GetString());
 
   if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
   app_test::TakeQuitRequest();

@@ -70,6 +70,9 @@ class CRezeptur : public QV_VBABaseCmdTarget, public CPropBase {
   BOOL DeleteValue(CRezeptSW* pValue);
   // Exchanges the list positions and the orders of the two values.
   BOOL SwapValues(CRezeptSW* pA, CRezeptSW* pB);
+  // The values in the order in which their variables first stand in the list, numbered on
+  // above the last value's order; a value whose variable is not listed or missing is deleted.
+  void OrderValuesAs(const CPtrList& variables);
   POSITION GetFirstValuePosition() const { return m_values.GetHeadPosition(); }
   CRezeptSW* GetNextValue(POSITION& pos) const;
   INT_PTR GetValueCount() const { return m_values.GetCount(); }

@@ -81,17 +81,22 @@ class CRezepturVerw : public QV_VBABaseCmdTarget, public CDateiCompile, public C
 
   // Refresh and save: the own file, or the server.
   BOOL RequestRecipesFromServer();
-  BOOL Save();
+  // Drops the recipes held and reads them anew (from the server on a client).
+  BOOL Refresh() {
+    RemoveAllRecipes();
+    return RequestRecipesFromServer();
+  }
+  virtual BOOL Save();
   // The server's answer has been copied in.
   void SetAnswered() { m_nAnswered = 1; }
   BOOL IsWaitingForServer() const { return m_dwDeadline != 0; }
 
   // Execution, copy, import and export by name.
-  BOOL WriteRecipe(const CString& name);
-  BOOL ReadRecipe(const CString& name, BOOL bReport);
-  BOOL CopyRecipe(const CString& source, const CString& target, BOOL bReport);
-  BOOL ImportRecipe(const CString& fileName, CString& name, BOOL bReport, CWnd* pParent);
-  BOOL ExportRecipe(const CString& name, const CString& fileName, BOOL bNameFromRecipe);
+  virtual BOOL WriteRecipe(const CString& name);
+  virtual BOOL ReadRecipe(const CString& name, BOOL bReport);
+  virtual BOOL CopyRecipe(const CString& source, const CString& target, BOOL bReport);
+  virtual BOOL ImportRecipe(const CString& fileName, CString& name, BOOL bReport, CWnd* pParent);
+  virtual BOOL ExportRecipe(const CString& name, const CString& fileName, BOOL bNameFromRecipe);
   // The path of a recipe file: an absolute name as it is, else its file-name part in the
   // export folder.
   CString RecipeFilePath(const CString& fileName, BOOL bCreateFolder) const;
@@ -171,3 +176,7 @@ class CRezepturVerw : public QV_VBABaseCmdTarget, public CDateiCompile, public C
   QV_CObList m_pendingEvents;
   CUser* m_pEventUser = nullptr;
 };
+
+// A working copy of the manager's recipes for its project: the screens, dialogs and functions
+// change it and save it, never the manager itself. Null when the copy fails.
+std::unique_ptr<CRezepturVerw> MakeRecipeWorkingCopy(const CRezepturVerw& source);

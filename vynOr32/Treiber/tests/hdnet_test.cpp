@@ -12,6 +12,7 @@
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "ArchiveBytes.h"
 #include "ErrorLogCapture.h"
+#include "NetDoubleTesting.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/W.h"
 #include "vynor/Netz/NetModule.h"
@@ -26,6 +27,7 @@
 namespace {
 
 using archive_bytes::Lay;
+using treiber_test::NetDouble;
 
 constexpr DWORD T = 1782892800;
 
@@ -154,111 +156,6 @@ TEST(HDNet, ADamagedBodyIsRefusedBeforeItsCountsAreAllocated) {
 
 // ---- server, standby and client ----
 
-struct Sent {
-  std::u16string target;
-  WORD wModule;
-  std::string className;
-};
-
-// The projects' network: each project's role and module descriptors, what was sent, and the
-// project that receives what goes to a target ("S", or a computer name).
-class NetDouble {
- public:
-  NetDouble() : m_saved(GetProjektModules().network) {
-    s_pThis = this;
-    CNetworkEntry& net = GetProjektModules().network;
-    net = {};
-    net.pfnCreateConnection = [](CProjektRT& projekt, LPCWSTR, LPCWSTR, BOOL) {
-      return reinterpret_cast<QV_CNetProjectAdviseSink*>(&projekt);
-    };
-    net.pfnDeleteConnection = [](QV_CNetProjectAdviseSink*) {};
-    net.pfnCreateNetSystem = [](CProjektRT& projekt) { return reinterpret_cast<QV_CNetSystem*>(&projekt); };
-    net.pfnDeleteNetSystem = [](QV_CNetSystem*) {};
-    net.pfnRole = [](QV_CNetProjectAdviseSink& c) { return s_pThis->roles[Of(c)]; };
-    net.pfnState = [](QV_CNetSystem&) { return s_pThis->nState; };
-    net.pfnIsComputerKnown = [](QV_CNetSystem&, LPCWSTR) -> BOOL { return TRUE; };
-    net.pfnRegisterModule = [](QV_CNetProjectAdviseSink& c, CNetModuleInfo* pInfo) -> BOOL {
-      auto& modules = s_pThis->modules[Of(c)];
-      if (modules.count(pInfo->m_dwModule) != 0) return FALSE;
-      modules[pInfo->m_dwModule].reset(pInfo);
-      return TRUE;
-    };
-    net.pfnUnregisterModule = [](QV_CNetProjectAdviseSink& c, DWORD dwModule) -> BOOL {
-      return s_pThis->modules[Of(c)].erase(dwModule) != 0;
-    };
-    net.pfnAddLoadFile = [](QV_CNetSystem&, LPCWSTR pszPattern, LPCWSTR pszFolder) {
-      s_pThis->fetches.push_back(vyn::Utf16ToUtf8(pszPattern) + " in " + vyn::Utf16ToUtf8(pszFolder));
-    };
-    net.pfnLoadFilesFromServer = [](QV_CNetSystem&, WORD wModule, BOOL, BOOL) {
-      s_pThis->fetches.push_back("load " + std::to_string(wModule));
-      return s_pThis->bFetches;
-    };
-    net.pfnSend = [](QV_CNetProjectAdviseSink& c, LPCWSTR pszTarget, WORD wModule, CObject* pMessage, int, DWORD) {
-      return s_pThis->Send(*Of(c), pszTarget, wModule, *pMessage);
-    };
-  }
-  ~NetDouble() { GetProjektModules().network = m_saved; }
-  NetDouble(const NetDouble&) = delete;
-  NetDouble& operator=(const NetDouble&) = delete;
-
-  const CNetModuleInfo* Module(CProjektRT& projekt, DWORD dwModule) {
-    auto& registered = modules[&projekt];
-    const auto found = registered.find(dwModule);
-    return found != registered.end() ? found->second.get() : nullptr;
-  }
-  int Status(CProjektRT& projekt, DWORD dwStatus) {
-    QV_CNetStatus status(dwStatus);
-    const CNetModuleInfo* pInfo = Module(projekt, NETMODULE_DRIVER);
-    return pInfo != nullptr ? pInfo->CallStatus(NETROLE_STANDBY, status) : -1;
-  }
-
-  std::map<CProjektRT*, WORD> roles;
-  std::map<CProjektRT*, std::map<DWORD, std::unique_ptr<CNetModuleInfo>>> modules;
-  std::map<std::u16string, CProjektRT*> receivers;
-  std::vector<Sent> sent;
-  std::vector<std::string> fetches;
-  int nState = 1;
-  BOOL bDelivers = TRUE;
-  BOOL bFetches = TRUE;
-
- private:
-  static CProjektRT* Of(QV_CNetProjectAdviseSink& c) { return reinterpret_cast<CProjektRT*>(&c); }
-
-  BOOL Send(CProjektRT& from, LPCWSTR pszTarget, WORD wModule, CObject& message) {
-    sent.push_back({pszTarget, wModule, message.GetRuntimeClass()->m_lpszClassName});
-    const auto found = receivers.find(pszTarget);
-    if (!bDelivers || found == receivers.end()) return bDelivers;
-    CProjektRT& to = *found->second;
-    Bytes bytes;
-    {
-      CMemFile file;
-      CArchive ar(&file, CArchive::store);
-      QV_CSerialize context(&ar, &from, from.GetGuid(), from.GetVersion());
-      ar.WriteObject(&message);
-      ar.Close();
-      bytes = FileBytes(file);
-    }
-    std::unique_ptr<CObject> pReceived;
-    Loaded(bytes, [&](CArchive& ar) {
-      QV_CSerialize context(&ar, &to, to.GetGuid(), to.GetVersion());
-      pReceived.reset(ar.ReadObject(nullptr));
-    });
-    const CNetModuleInfo* pInfo = Module(to, wModule);
-    EXPECT_NE(pInfo, nullptr);
-    if (pInfo == nullptr) return TRUE;
-    EXPECT_TRUE(pReceived->IsKindOf(pInfo->m_pMessageClass));
-    int bDelete = TRUE;
-    if (std::u16string(pszTarget) == u"S")
-      pInfo->CallServer(pReceived.get(), bDelete);
-    else
-      pInfo->CallClient(pReceived.get(), bDelete);
-    return TRUE;
-  }
-
-  CNetworkEntry m_saved;
-  static inline NetDouble* s_pThis = nullptr;
-};
-
 // What a listener heard: the variable and the values' seconds after T.
 class Listener : public CProjektListener {
  public:
@@ -337,12 +234,6 @@ class HDNetTest : public ::testing::Test {
     store.SetActiveFlag(TRUE);
     return pVariable;
   }
-  std::vector<std::string> SentClasses() const {
-    std::vector<std::string> classes;
-    for (const Sent& s : net.sent) classes.push_back(s.className);
-    return classes;
-  }
-
   projekt_test::ProjektRoot root;
   NetDouble net;
   std::vector<std::unique_ptr<CProjektRT, projekt_test::ProjektRoot::Entered>> projekte;
@@ -374,8 +265,8 @@ TEST_F(HDNetTest, AtTheEndOfItsFileComparisonTheStandbyTakesTheServersBlocks) {
   CVariableRT* pVariable = Variable(standby, 0x2A, 4);
   net.receivers[QV_CAdviseCli::OwnComputerName().GetString()] = &standby;
   ASSERT_NE(standby.GetVarVerw()->GetHistory(), nullptr);
-  EXPECT_EQ(net.Status(standby, Status_SBDateiVergleichEnde), TRUE);
-  EXPECT_EQ(SentClasses(), (std::vector<std::string>{"QV_CHDBloeckeAnfordernSB", "QV_CHDBloeckeSchickenSB"}));
+  EXPECT_EQ(net.Status(standby, NETMODULE_DRIVER, Status_SBDateiVergleichEnde), TRUE);
+  EXPECT_EQ(net.SentClasses(), (std::vector<std::string>{"QV_CHDBloeckeAnfordernSB", "QV_CHDBloeckeSchickenSB"}));
   EXPECT_EQ(net.sent[0].target, u"S");
   EXPECT_EQ(net.sent[0].wModule, NETMODULE_DRIVER);
 
@@ -416,7 +307,7 @@ TEST_F(HDNetTest, ABlockForAnUnknownVariableOrPastItsRingIsDropped) {
 TEST_F(HDNetTest, AServerWithoutEntriesMakesTheStandbyDropItsStore) {
   net.receivers[QV_CAdviseCli::OwnComputerName().GetString()] = &standby;
   ASSERT_NE(server.GetVarVerw()->GetHistory(), nullptr);
-  EXPECT_EQ(net.Status(standby, Status_SBDateiVergleichEnde), TRUE);
+  EXPECT_EQ(net.Status(standby, NETMODULE_DRIVER, Status_SBDateiVergleichEnde), TRUE);
   EXPECT_EQ(standby.GetVarVerw()->GetHistory(), nullptr);
 }
 
@@ -425,21 +316,21 @@ TEST_F(HDNetTest, TheStandbysStatusesEmptyItsStoreAndFetchTheHistoryFiles) {
   CVariableRT* pVariable = Variable(standby, 0x2A, 4);
   store.SetEntry(0x2A, new CHDWerte(pVariable));
   store.SetActiveFlag(TRUE);
-  EXPECT_EQ(net.Status(standby, Status_ServerToSb_Beginn), TRUE);
+  EXPECT_EQ(net.Status(standby, NETMODULE_DRIVER, Status_ServerToSb_Beginn), TRUE);
   EXPECT_EQ(store.GetCount(), 0);
   EXPECT_FALSE(store.IsActive());
 
-  EXPECT_EQ(net.Status(standby, Status_SBDateiAbgleich), TRUE);
+  EXPECT_EQ(net.Status(standby, NETMODULE_DRIVER, Status_SBDateiAbgleich), TRUE);
   EXPECT_EQ(net.fetches, (std::vector<std::string>{"*.HDD in %COMPUTERNAME%\\Standby", "*.RET in %COMPUTERNAME%\\Standby",
                                                    "*.SIMUL in %COMPUTERNAME%\\Standby", "load 4"}));
   net.fetches.clear();
   net.bFetches = FALSE;
   qvtest::ErrorLogCapture log;
-  EXPECT_EQ(net.Status(standby, Status_SBDateiAbgleich), TRUE);
+  EXPECT_EQ(net.Status(standby, NETMODULE_DRIVER, Status_SBDateiAbgleich), TRUE);
   EXPECT_EQ(log.Field(39), (std::vector<std::string>{"Fehler beim HD Datei-Abgleich!"}));
   net.nState = 0;
   net.fetches.clear();
-  EXPECT_EQ(net.Status(standby, Status_SBDateiAbgleich), FALSE);
+  EXPECT_EQ(net.Status(standby, NETMODULE_DRIVER, Status_SBDateiAbgleich), FALSE);
   EXPECT_TRUE(net.fetches.empty());
 }
 
@@ -449,7 +340,7 @@ TEST_F(HDNetTest, AClientsHistoryQueryIsAnsweredByTheServerToItsListener) {
   ASSERT_EQ(client.GetVarVerw()->GetHistory(), nullptr);
   Listener listener;
   EXPECT_TRUE(client.GetVarVerw()->QueryHistory(&listener, pVariable, T + 2, T + 10));
-  EXPECT_EQ(SentClasses(), (std::vector<std::string>{"QV_CEintragHDAnfordern", "QV_CEintragHDSchicken"}));
+  EXPECT_EQ(net.SentClasses(), (std::vector<std::string>{"QV_CEintragHDAnfordern", "QV_CEintragHDSchicken"}));
   EXPECT_EQ(listener.nAnswers, 1);
   EXPECT_EQ(listener.dwVariable, 0x2Au);
   EXPECT_EQ(listener.seconds, (std::vector<DWORD>{2}));

@@ -14,7 +14,10 @@
 #include "vynor/Netz/NetModule.h"
 #include "vynor/Alarme/Bereich.h"
 #include "vynor/Alarme/CelSystem.h"
+#include "vynor/Alarme/EintragListe.h"
+#include "vynor/Alarme/EintragListeNet.h"
 #include "vynor/Alarme/EintragNet.h"
+#include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/Alarme/Gruppe.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Treiber/Trb.h"
@@ -561,6 +564,84 @@ TEST_F(AlarmModulImNetz, ARequestThatCannotBeSentIsLogged) {
   EXPECT_EQ(log.Field(39), (std::vector<std::string>{"Sysmod error: Alarm quit to server"}));
   EXPECT_EQ(pAlarm->m_tQuit, 0u);
   pAlarm->ExternalRelease();
+}
+
+// The list requests of a client's module and the server's answers, in one project that plays
+// both roles in turn.
+TEST_F(AlarmModulImNetz, AClientsModuleTakesTheServersWholeListItsStateAndItsCounters) {
+  // The answers go to the asking computer, which the server knows.
+  CNetworkEntry& netz = GetProjektModules().network;
+  netz.pfnCreateNetSystem = [](CProjektRT&) { return reinterpret_cast<QV_CNetSystem*>(&Rolle()); };
+  netz.pfnDeleteNetSystem = [](QV_CNetSystem*) {};
+  netz.pfnIsComputerKnown = [](QV_CNetSystem&, LPCWSTR) -> BOOL { return TRUE; };
+  ASSERT_TRUE(m_pProjekt->CreateNetObjects(u"S1", u"", FALSE));
+  Rolle() = PROJEKT_ROLE_SERVER;
+  CAlarm* pAlarm = Kommt(Mittag());
+  m_pAlarm->m_bAktiv = 1;
+  Rolle() = PROJEKT_ROLE_CLIENT;
+  Gesendet().clear();
+  EXPECT_TRUE(m_pAlarm->StapelAnfordern());
+  ASSERT_EQ(Gesendet().size(), 1u);
+  EXPECT_EQ(Gesendet()[0].ziel, "S");
+  EXPECT_EQ(Gesendet()[0].wModul, NETMODULE_ALARMS);
+  const Bytes anfrage = Gesendet()[0].bytes;
+
+  Rolle() = PROJEKT_ROLE_SERVER;
+  Gesendet().clear();
+  m_pAlarm->NetzNachricht(Empfangen(anfrage));
+  ASSERT_EQ(Gesendet().size(), 3u);
+  const std::string computer = vyn::Utf16ToUtf8(c_toolsGetHostname(nullptr, FALSE).GetString());
+  for (const auto& sendung : Gesendet()) EXPECT_EQ(sendung.ziel, computer);
+  std::vector<Bytes> antworten;
+  for (const auto& sendung : Gesendet()) antworten.push_back(sendung.bytes);
+
+  // The client's module is off and empty until the answers come.
+  Rolle() = PROJEKT_ROLE_CLIENT;
+  m_pAlarm->m_bAktiv = 0;
+  m_pAlarm->ListeLeeren();
+  for (const Bytes& antwort : antworten) m_pAlarm->NetzNachricht(Empfangen(antwort));
+  EXPECT_EQ(m_pAlarm->m_bAktiv, 1);
+  ASSERT_NE(m_pAlarm->GetListe(), nullptr);
+  ASSERT_EQ(m_pAlarm->GetListe()->GetCount(), 1);
+  const auto* pKopie = static_cast<const CAlarm*>(m_pAlarm->GetListe()->GetHead());
+  EXPECT_NE(pKopie, pAlarm);
+  EXPECT_EQ(pKopie->GetOffset(), pAlarm->GetOffset());
+  EXPECT_EQ(m_pProjekt->GetListenerRegistry().GetCount(), 0);
+  pAlarm->ExternalRelease();
+}
+
+TEST_F(AlarmModulImNetz, AnAnswerForAClosedWindowChangesNothing) {
+  Rolle() = PROJEKT_ROLE_CLIENT;
+  QV_CEintraege liste(m_pProjekt.get());
+  QV_CEintragListeSchicken antwort(77, &liste);
+  const Bytes bytes = Stored([&](CArchive& ar) { ar.WriteObject(&antwort); });
+  std::unique_ptr<CObject> pEmpfangen(Empfangen(bytes));
+  auto* pAntwort = dynamic_cast<QV_CEintragListeSchicken*>(pEmpfangen.get());
+  ASSERT_NE(pAntwort, nullptr);
+  EXPECT_FALSE(pAntwort->Execute(*m_pAlarm));
+}
+
+TEST_F(AlarmModulImNetz, AWindowsFilteredRequestGoesToTheServerAndIsForgottenWhenItCannot) {
+  Rolle() = PROJEKT_ROLE_CLIENT;
+  QV_CAmlCelFilter filter;
+  filter.SetFromFiles(true);
+  CProjektListener fenster;
+  Gesendet().clear();
+  EXPECT_TRUE(m_pAlarm->ListeAnfordern(&fenster, &filter));
+  ASSERT_EQ(Gesendet().size(), 1u);
+  std::unique_ptr<CObject> pAnfrage(Empfangen(Gesendet()[0].bytes));
+  auto* pListeAnfordern = dynamic_cast<QV_CEintragListeAnfordern*>(pAnfrage.get());
+  ASSERT_NE(pListeAnfordern, nullptr);
+  EXPECT_EQ(pListeAnfordern->GetArt(), QV_CEintragListeAnfordern::ART_ALARME);
+  EXPECT_NE(dynamic_cast<const QV_CAmlCelFilter*>(pListeAnfordern->GetFilter()), nullptr);
+  EXPECT_EQ(m_pProjekt->GetListenerRegistry().Find(pListeAnfordern->GetAnfrage()), &fenster);
+  fenster.RemoveProjekt(m_pProjekt.get(), 0);
+
+  GetProjektModules().network.pfnSend = nullptr;
+  qvtest::ErrorLogCapture log;
+  EXPECT_FALSE(m_pAlarm->ListeAnfordern(&fenster, &filter));
+  EXPECT_EQ(log.Field(39), (std::vector<std::string>{"Sysmod error: Advise for AML List not sent to Server!"}));
+  EXPECT_EQ(m_pProjekt->GetListenerRegistry().GetCount(), 0);
 }
 
 }  // namespace

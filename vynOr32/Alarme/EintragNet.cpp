@@ -7,6 +7,7 @@
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
+#include "vynor/Netz/NetModule.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -23,6 +24,7 @@ IMPLEMENT_SERIAL(QV_CEintragBlinkQuit, QV_CNet, 0)
 IMPLEMENT_SERIAL(QV_CEintragAMLBlinkQuit, QV_CEintragBlinkQuit, 0)
 IMPLEMENT_SERIAL(QV_CNetAktiv, QV_CNet, 0)
 IMPLEMENT_SERIAL(QV_CSetAlarmCounter, QV_CNet, 0)
+IMPLEMENT_SERIAL(QV_CNetBlinkQuit, QV_CNetSys, 0)
 
 // ---- the base ----
 
@@ -263,3 +265,27 @@ BOOL QV_CSetAlarmCounter::Execute(CDlgAllg& modul) {
   pAlarme->ZaehlerVeroeffentlichen();
   return TRUE;
 }
+
+// ---- the complete blink acknowledgement ----
+
+void QV_CNetBlinkQuit::Serialize(CArchive& ar) {
+  if (ar.IsStoring())
+    ar << m_dwVariablenId;
+  else
+    ar >> m_dwVariablenId;
+}
+
+BOOL QV_CNetBlinkQuit::Execute(CProjektRT* pProjekt) {
+  CVarVerw* pVerw = pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr;
+  CVariableRT* pVariable = pVerw != nullptr ? pVerw->FindVariableRT(m_dwVariablenId) : nullptr;
+  if (pVariable == nullptr) return TRUE;
+  const BOOL bBlinkte = pVariable->IsBlinking();
+  pVariable->SetBlinking(FALSE);
+  pVariable->SetBlinkAckFlag(FALSE);
+  pVariable->SetRemaBlink(FALSE);
+  if (bBlinkte) pVariable->NotifyConnectedObjects();
+  if (pProjekt->IsServer() && !pProjekt->SendeNachRolle(NETMODULE_PROJEKT, this, 1, 0))
+    c_toolsLogNetError(u"SysMod error: QV_CNetBlinkQuit - data send to clients!");
+  return TRUE;
+}
+

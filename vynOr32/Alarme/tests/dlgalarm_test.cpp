@@ -644,4 +644,33 @@ TEST_F(AlarmModulImNetz, AWindowsFilteredRequestGoesToTheServerAndIsForgottenWhe
   EXPECT_EQ(m_pProjekt->GetListenerRegistry().GetCount(), 0);
 }
 
+TEST_F(AlarmModulImNetz, ACompleteBlinkAcknowledgementEndsTheBlinkingAndTheServerPassesItOn) {
+  for (WORD wRolle : {PROJEKT_ROLE_SERVER, PROJEKT_ROLE_CLIENT}) {
+    Rolle() = wRolle;
+    m_pVariable->SetBlinking(TRUE);
+    m_pVariable->SetBlinkAckFlag(TRUE);
+    m_pVariable->SetRemaBlink(TRUE);
+    Gesendet().clear();
+    archive_bytes::Lay lay;
+    lay.newClass("QV_CNetBlinkQuit").dw(m_pVariable->GetId());
+    std::unique_ptr<CObject> pNachricht(Empfangen(lay));
+    auto* pBlinkQuit = dynamic_cast<QV_CNetBlinkQuit*>(pNachricht.get());
+    ASSERT_NE(pBlinkQuit, nullptr);
+    EXPECT_TRUE(pBlinkQuit->Execute(m_pProjekt.get()));
+    EXPECT_FALSE(m_pVariable->IsBlinking()) << wRolle;
+    EXPECT_FALSE(m_pVariable->GetRemaBlink()) << wRolle;
+    if (wRolle == PROJEKT_ROLE_SERVER) {
+      ASSERT_EQ(Gesendet().size(), 1u);
+      EXPECT_EQ(Gesendet()[0].ziel, "C");
+      EXPECT_EQ(Gesendet()[0].wModul, NETMODULE_PROJEKT);
+      EXPECT_EQ(Gesendet()[0].bytes, lay.get());
+    } else {
+      EXPECT_TRUE(Gesendet().empty());
+    }
+  }
+  // An unknown variable changes nothing.
+  EXPECT_TRUE(QV_CNetBlinkQuit(m_pProjekt.get(), 0xFFFF).Execute(m_pProjekt.get()));
+}
+
 }  // namespace
+

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "platform/framework.h"
+#include "vynor/Netz/NetSys.h"
 #include "vynor/Projekt/ProjektBase.h"
 
 class CDlgAllg;
@@ -208,3 +209,25 @@ class QV_CSetAlarmCounter : public QV_CNet {
   int m_nQuittiert = 0;
   int m_nAnzahl = 0;
 };
+
+// A variable's blinking acknowledged completely (network module 8); a server passes it on to
+// its clients.
+class QV_CNetBlinkQuit : public QV_CNetSys {
+  DECLARE_SERIAL(QV_CNetBlinkQuit)
+
+ public:
+  explicit QV_CNetBlinkQuit(CProjekt* pProjekt = nullptr, DWORD dwVariablenId = 0)
+      : QV_CNetSys(pProjekt), m_dwVariablenId(dwVariablenId) {}
+
+  // The variable id.
+  void Serialize(CArchive& ar) override;
+  // The variable stops blinking and its blink acknowledgement and reaction-matrix blinking
+  // end; TRUE, also for a variable the project does not know.
+  BOOL Execute(CProjektRT* pProjekt) override;
+
+  DWORD GetVariablenId() const { return m_dwVariablenId; }
+
+ private:
+  DWORD m_dwVariablenId = 0;
+};
+

@@ -4,6 +4,7 @@
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_TimeFunctions.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Alarme/CelSystem.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
@@ -25,6 +26,7 @@ IMPLEMENT_SERIAL(QV_CEintragAMLBlinkQuit, QV_CEintragBlinkQuit, 0)
 IMPLEMENT_SERIAL(QV_CNetAktiv, QV_CNet, 0)
 IMPLEMENT_SERIAL(QV_CSetAlarmCounter, QV_CNet, 0)
 IMPLEMENT_SERIAL(QV_CNetBlinkQuit, QV_CNetSys, 0)
+IMPLEMENT_SERIAL(QV_CEintragSysMldg, QV_CNet, 0)
 
 // ---- the base ----
 
@@ -286,6 +288,30 @@ BOOL QV_CNetBlinkQuit::Execute(CProjektRT* pProjekt) {
   if (bBlinkte) pVariable->NotifyConnectedObjects();
   if (pProjekt->IsServer() && !pProjekt->SendeNachRolle(NETMODULE_PROJEKT, this, 1, 0))
     c_toolsLogNetError(u"SysMod error: QV_CNetBlinkQuit - data send to clients!");
+  return TRUE;
+}
+
+// ---- a client's system event ----
+
+QV_CEintragSysMldg::QV_CEintragSysMldg() = default;
+
+QV_CEintragSysMldg::QV_CEintragSysMldg(const CCelSystem& ereignis, CProjekt* pProjekt)
+    : QV_CNet(pProjekt), m_pEreignis(&ereignis) {}
+
+QV_CEintragSysMldg::~QV_CEintragSysMldg() = default;
+
+void QV_CEintragSysMldg::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar.WriteObject(m_pEreignis);
+    return;
+  }
+  ProjektAusKontext(ar);
+  m_pEmpfangen.reset(static_cast<CCelSystem*>(ar.ReadOwnedObject(RUNTIME_CLASS(CCelSystem))));
+  m_pEreignis = m_pEmpfangen.get();
+}
+
+BOOL QV_CEintragSysMldg::Execute(CDlgAllg&) {
+  if (m_pEreignis != nullptr) m_pEreignis->Post(FALSE, FALSE);
   return TRUE;
 }
 

@@ -672,5 +672,33 @@ TEST_F(AlarmModulImNetz, ACompleteBlinkAcknowledgementEndsTheBlinkingAndTheServe
   EXPECT_TRUE(QV_CNetBlinkQuit(m_pProjekt.get(), 0xFFFF).Execute(m_pProjekt.get()));
 }
 
+TEST_F(AlarmModulImNetz, AClientsSystemEventIsEnteredByTheServer) {
+  m_pCel->m_bAktiv = 1;
+  ASSERT_NE(m_pCel->GetListe(), nullptr);
+  const INT_PTR nVorher = m_pCel->GetListe()->GetCount();
+  Rolle() = PROJEKT_ROLE_CLIENT;
+  Gesendet().clear();
+  CCelSystem ereignis(m_pProjekt.get(), u"@Client event", nullptr, u"0042");
+  EXPECT_TRUE(ereignis.Post(FALSE, FALSE));
+  EXPECT_EQ(m_pCel->GetListe()->GetCount(), nVorher);  // not entered on the client
+  ASSERT_EQ(Gesendet().size(), 1u);
+  EXPECT_EQ(Gesendet()[0].ziel, "S");
+  EXPECT_EQ(Gesendet()[0].wModul, NETMODULE_EVENTS);
+
+  Rolle() = PROJEKT_ROLE_SERVER;
+  std::unique_ptr<CObject> pNachricht(Empfangen(Gesendet()[0].bytes));
+  auto* pSysMldg = dynamic_cast<QV_CEintragSysMldg*>(pNachricht.get());
+  ASSERT_NE(pSysMldg, nullptr);
+  ASSERT_NE(pSysMldg->GetEreignis(), nullptr);
+  EXPECT_EQ(pSysMldg->GetEreignis()->m_strUser, u"0042");
+  EXPECT_TRUE(pSysMldg->Execute(*m_pCel));
+  EXPECT_EQ(m_pCel->GetListe()->GetCount(), nVorher + 1);
+
+  // A body whose object is not a system event is refused.
+  archive_bytes::Lay fremd;
+  fremd.newClass("QV_CEintragSysMldg").newClass("QV_CNetAktiv").dw(1);
+  ExpectArchiveException([&] { std::unique_ptr<CObject> p(Empfangen(fremd)); });
+}
+
 }  // namespace
 

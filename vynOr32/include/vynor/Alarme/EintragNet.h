@@ -5,11 +5,13 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 
 #include "platform/framework.h"
 #include "vynor/Netz/NetSys.h"
 #include "vynor/Projekt/ProjektBase.h"
 
+class CCelSystem;
 class CDlgAllg;
 class CEintrag;
 class CProjekt;
@@ -229,5 +231,27 @@ class QV_CNetBlinkQuit : public QV_CNetSys {
 
  private:
   DWORD m_dwVariablenId = 0;
+};
+
+// A system event that a client posted, for the server's event list (module 3).
+class QV_CEintragSysMldg : public QV_CNet {
+  DECLARE_SERIAL(QV_CEintragSysMldg)
+
+ public:
+  QV_CEintragSysMldg();
+  // The event stays the caller's.
+  QV_CEintragSysMldg(const CCelSystem& ereignis, CProjekt* pProjekt);
+  ~QV_CEintragSysMldg() override;
+
+  // The event as an object; a received one must be a system event.
+  void Serialize(CArchive& ar) override;
+  // On the server: the event is posted there.
+  BOOL Execute(CDlgAllg& modul) override;
+
+  const CCelSystem* GetEreignis() const { return m_pEreignis; }
+
+ private:
+  const CCelSystem* m_pEreignis = nullptr;
+  std::unique_ptr<CCelSystem> m_pEmpfangen;
 };
 

@@ -12,6 +12,7 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/vynFunctions/FktAlignSimulVm.h"
 #include "vynor/vynFunctions/FktListe.h"
 #include "vynor/vynFunctions/FktNet.h"
 #include "vynor/vynFunctions/FktQueue.h"
@@ -283,6 +284,7 @@ namespace {
 // The project's role on the network and the targets it sent function messages to.
 WORD g_wRolle = PROJEKT_ROLE_SERVER;
 std::vector<std::u16string> g_ziele;
+std::vector<std::string> g_klassen;
 
 void NetzDouble(CProjektRT& projekt) {
   CNetworkEntry& net = GetProjektModules().network;
@@ -292,11 +294,12 @@ void NetzDouble(CProjektRT& projekt) {
   net.pfnRole = [](QV_CNetProjectAdviseSink&) { return g_wRolle; };
   net.pfnSend = [](QV_CNetProjectAdviseSink&, LPCWSTR pszZiel, WORD wModul, CObject* pNachricht, int, DWORD) -> BOOL {
     EXPECT_EQ(wModul, NETMODULE_PROJEKT);
-    EXPECT_NE(dynamic_cast<QV_CNetFkt*>(pNachricht), nullptr);
     g_ziele.emplace_back(pszZiel);
+    g_klassen.emplace_back(pNachricht->GetRuntimeClass()->m_lpszClassName);
     return TRUE;
   };
   g_ziele.clear();
+  g_klassen.clear();
   ASSERT_TRUE(projekt.CreateNetObjects(u"S1", u"", FALSE));
 }
 
@@ -353,5 +356,18 @@ TEST_F(FktQueueTest, AClientRunsTheServersFunctionWhenItsClientFlagIsSet) {
   qvtest::ErrorLogCapture log;
   EXPECT_FALSE(QV_CNetFkt(projekt.get(), 99, 0).Execute(projekt.get()));
   EXPECT_EQ(log.Field(4), (std::vector<std::string>{"2436"}));
+}
+
+TEST_F(FktQueueTest, TheStandbysImageAlignmentAsksTheServerForTheImagesOfItsDrivers) {
+  NetzDouble(*projekt);
+  g_wRolle = PROJEKT_ROLE_STANDBY;
+  CFktAlignSimulVm function(projekt.get());
+  EXPECT_FALSE(function.Execute(nullptr, nullptr));
+  EXPECT_TRUE(g_ziele.empty());  // no drivers named: nothing to ask
+  function.GetDriverIds().Add(1);
+  function.GetDriverIds().Add(2);
+  EXPECT_FALSE(function.Execute(nullptr, nullptr));
+  EXPECT_EQ(g_ziele, (std::vector<std::u16string>{u"S"}));
+  EXPECT_EQ(g_klassen, (std::vector<std::string>{"QV_CHoleTreiberabbild"}));
 }
 

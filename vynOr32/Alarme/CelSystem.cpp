@@ -11,6 +11,8 @@
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
+#include "vynor/Alarme/EintragNet.h"
+#include "vynor/Netz/NetModule.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/VarVerw.h"
@@ -110,9 +112,12 @@ BOOL CCelSystem::Post(BOOL bNetz, BOOL bHauptThread) const {
     }
     PostPending(*pProjekt);
   }
-  // A client hands its events to the server, which enters them (as does a client standing in
-  // for the server with bNetz); the send comes with the network messages.
-  static_cast<void>(bNetz);
+  // A client hands its events to the server, which enters them (also a client standing in for
+  // the server with bNetz).
+  if (!pProjekt->IsServerOrAlone() || (bNetz && pProjekt->IsNetFlagSet())) {
+    QV_CEintragSysMldg nachricht(*this, pProjekt);
+    pProjekt->SendeAnServer(NETMODULE_EVENTS, &nachricht, 1, TRUE, 0);
+  }
   if (!pProjekt->IsServerOrAlone()) return TRUE;
   CDlgCel* pModul = pProjekt->GetEvents();
   if (pModul == nullptr || pModul->GetListe() == nullptr) return FALSE;

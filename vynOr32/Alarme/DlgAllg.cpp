@@ -2,11 +2,13 @@
 
 #include <memory>
 
+#include "qvtools/QV_ErrorLog.h"
 #include "vynor/Alarme/BaVerw.h"
 #include "vynor/Alarme/Dienste.h"
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragFilter.h"
 #include "vynor/Alarme/EintragListe.h"
+#include "vynor/Alarme/EintragListeNet.h"
 #include "vynor/Alarme/RingDatei.h"
 #include "vynor/App/Vynor.h"
 #include "vynor/Listen/AlarmZeileWnd.h"
@@ -54,8 +56,34 @@ CEintrag* CDlgAllg::SucheEintrag(LPCTSTR pszDatei, DWORD dwOffset) const {
   return m_pListe != nullptr ? m_pListe->FindeSchluessel(pszDatei, dwOffset) : nullptr;
 }
 
+BOOL CDlgAllg::FragtServer() const {
+  return m_pProjekt != nullptr && m_pProjekt->IsNetClientSide() &&
+         !(m_pProjekt->IsStandbyServer() && m_pProjekt->IsRedundantDataServer());
+}
+
+BOOL CDlgAllg::ListeVomServer(CProjektListener& listener, BYTE byArt, const CObject* pFilter) {
+  const WORD wAnfrage = listener.AddProjekt(m_pProjekt);
+  if (wAnfrage == 0) return FALSE;
+  QV_CEintragListeAnfordern anfrage(byArt, wAnfrage, pFilter, m_pProjekt);
+  if (m_pProjekt->SendeAnServer(QV_CEintragListeAnfordern::Modul(byArt), &anfrage, 1, TRUE, 0)) return TRUE;
+  c_toolsLogNetError(m_bAlarm ? u"Sysmod error: Advise for AML List not sent to Server!"
+                              : u"Sysmod error: Advise for CEL List not sent to Server!");
+  // Nothing will answer: the listener is not kept waiting.
+  listener.RemoveProjekt(m_pProjekt, wAnfrage);
+  return FALSE;
+}
+
+BOOL CDlgAllg::StapelAnfordern() {
+  if (!FragtServer()) return TRUE;
+  return ListeVomServer(*this, m_bAlarm ? QV_CEintragListeAnfordern::ART_ALARMSTAPEL
+                                        : QV_CEintragListeAnfordern::ART_EREIGNISSTAPEL, nullptr);
+}
+
 BOOL CDlgAllg::ListeAnfordern(CProjektListener* pListener, const IEintragFilter* pFilter) {
   if (pListener == nullptr) return FALSE;
+  if (pFilter != nullptr && pFilter->IsHistorie() && FragtServer())
+    return ListeVomServer(*pListener, m_bAlarm ? QV_CEintragListeAnfordern::ART_ALARME : QV_CEintragListeAnfordern::ART_EREIGNISSE,
+                          dynamic_cast<const CObject*>(pFilter));
   auto pListe = std::make_unique<QV_CEintraege>(m_pProjekt);
   if (pFilter != nullptr && pFilter->IsHistorie()) {
     const WORD wAnfrage = pListener->AddProjekt(m_pProjekt);

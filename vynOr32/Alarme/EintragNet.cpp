@@ -4,9 +4,11 @@
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_TimeFunctions.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Alarme/CelSystem.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
+#include "vynor/Netz/NetModule.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -23,6 +25,8 @@ IMPLEMENT_SERIAL(QV_CEintragBlinkQuit, QV_CNet, 0)
 IMPLEMENT_SERIAL(QV_CEintragAMLBlinkQuit, QV_CEintragBlinkQuit, 0)
 IMPLEMENT_SERIAL(QV_CNetAktiv, QV_CNet, 0)
 IMPLEMENT_SERIAL(QV_CSetAlarmCounter, QV_CNet, 0)
+IMPLEMENT_SERIAL(QV_CNetBlinkQuit, QV_CNetSys, 0)
+IMPLEMENT_SERIAL(QV_CEintragSysMldg, QV_CNet, 0)
 
 // ---- the base ----
 
@@ -263,3 +267,51 @@ BOOL QV_CSetAlarmCounter::Execute(CDlgAllg& modul) {
   pAlarme->ZaehlerVeroeffentlichen();
   return TRUE;
 }
+
+// ---- the complete blink acknowledgement ----
+
+void QV_CNetBlinkQuit::Serialize(CArchive& ar) {
+  if (ar.IsStoring())
+    ar << m_dwVariablenId;
+  else
+    ar >> m_dwVariablenId;
+}
+
+BOOL QV_CNetBlinkQuit::Execute(CProjektRT* pProjekt) {
+  CVarVerw* pVerw = pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr;
+  CVariableRT* pVariable = pVerw != nullptr ? pVerw->FindVariableRT(m_dwVariablenId) : nullptr;
+  if (pVariable == nullptr) return TRUE;
+  const BOOL bBlinkte = pVariable->IsBlinking();
+  pVariable->SetBlinking(FALSE);
+  pVariable->SetBlinkAckFlag(FALSE);
+  pVariable->SetRemaBlink(FALSE);
+  if (bBlinkte) pVariable->NotifyConnectedObjects();
+  if (pProjekt->IsServer() && !pProjekt->SendeNachRolle(NETMODULE_PROJEKT, this, 1, 0))
+    c_toolsLogNetError(u"SysMod error: QV_CNetBlinkQuit - data send to clients!");
+  return TRUE;
+}
+
+// ---- a client's system event ----
+
+QV_CEintragSysMldg::QV_CEintragSysMldg() = default;
+
+QV_CEintragSysMldg::QV_CEintragSysMldg(const CCelSystem& ereignis, CProjekt* pProjekt)
+    : QV_CNet(pProjekt), m_pEreignis(&ereignis) {}
+
+QV_CEintragSysMldg::~QV_CEintragSysMldg() = default;
+
+void QV_CEintragSysMldg::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar.WriteObject(m_pEreignis);
+    return;
+  }
+  ProjektAusKontext(ar);
+  m_pEmpfangen.reset(static_cast<CCelSystem*>(ar.ReadOwnedObject(RUNTIME_CLASS(CCelSystem))));
+  m_pEreignis = m_pEmpfangen.get();
+}
+
+BOOL QV_CEintragSysMldg::Execute(CDlgAllg&) {
+  if (m_pEreignis != nullptr) m_pEreignis->Post(FALSE, FALSE);
+  return TRUE;
+}
+

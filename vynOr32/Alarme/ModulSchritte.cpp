@@ -51,6 +51,8 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
     CAmlCelDatei(projekt).Lade();
     modul.NetzModulAnmelden();
     if (CDlgCel* pEreignisse = projekt.GetEvents()) pEreignisse->NetzModulAnmelden();
+    modul.StapelAnfordern();
+    if (CDlgCel* pEreignisse = projekt.GetEvents()) pEreignisse->StapelAnfordern();
     return TRUE;
   };
   alarm.pfnPeriodic = AlarmZyklus;

@@ -8,31 +8,8 @@
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragDatei.h"
 #include "vynor/Alarme/EintragListe.h"
+#include "vynor/Alarme/EintragVersion.h"
 #include "vynor/Projekt/Projekt.h"
-
-namespace {
-
-// While a list is stored: the entries' record version and the list class's schema are the
-// project's version; both return to what they were however the store ends.
-class CSpeicherVersion {
- public:
-  CSpeicherVersion(CRuntimeClass* pKlasse, WORD wVersion) : m_pKlasse(pKlasse), m_wSchema(pKlasse->m_wSchema) {
-    g_wEintragVersion = wVersion;
-    m_pKlasse->m_wSchema = VERSIONABLE_SCHEMA | wVersion;
-  }
-  CSpeicherVersion(const CSpeicherVersion&) = delete;
-  CSpeicherVersion& operator=(const CSpeicherVersion&) = delete;
-  ~CSpeicherVersion() {
-    g_wEintragVersion = 0;
-    m_pKlasse->m_wSchema = m_wSchema;
-  }
-
- private:
-  CRuntimeClass* m_pKlasse;
-  UINT m_wSchema;
-};
-
-}  // namespace
 
 CRingDatei::CRingDatei(CProjekt& projekt, const CString& strDatenPfad, BOOL bAlarm)
     : m_projekt(projekt), m_strDatenPfad(strDatenPfad), m_bAlarm(bAlarm) {}

@@ -7,13 +7,19 @@
 #include "qvtools/SL.h"
 #include "qvtools/TA.h"
 #include "qvtools/WP_WS.h"
+#include "platform/kernel.h"
+#include "qvtools/QV_Thread.h"
+#include "vynor/Netz/NetModule.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Projekt/SystemModelGroupLink.h"
 #include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/TrbNet.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableRT.h"
 
 namespace {
+
+constexpr DWORD kServerRequestTimeoutMs = 30000;
 
 CObject* FailureAnswer() { return new TA(QV_TA_ERROR); }
 
@@ -43,22 +49,48 @@ void CTrb::RemovePendingRequest(DWORD dwNumber) {
 CObject* CTrb::Request(DWORD dwKind, CObject* pRequest) {
   if (pRequest == nullptr) return FailureAnswer();
   auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
-  if (!IsNetClient() && (pProjekt == nullptr || !pProjekt->IsStandbyServer())) return RequestLocal(dwKind, pRequest);
-  // On a client or the standby only the values of local variables are read here; everything
-  // else is the server's, which this runtime cannot ask yet.
-  auto* pValues = dynamic_cast<CObList*>(pRequest);
-  if (dwKind != CDrvCmdReq::REQ_1 || pValues == nullptr) return FailureAnswer();
-  CVarVerw* pVerw = pProjekt->GetVarVerw();
-  CObList local(10);
-  for (POSITION pos = pValues->GetHeadPosition(); pos != nullptr;) {
-    auto* pValue = dynamic_cast<WP*>(pValues->GetNext(pos));
-    if (pValue == nullptr || pVerw == nullptr) continue;
-    auto* pVariable = dynamic_cast<CVariableRT*>(pVerw->GetVariableById(pValue->GetKanalNummer()));
-    if (pVariable == nullptr) continue;
-    if (!pVariable->GetRunFlag7()) return FailureAnswer();
-    local.AddTail(pValue);
+  if (pProjekt == nullptr || !pProjekt->IsNetClientSide()) return RequestLocal(dwKind, pRequest);
+  // Kind 1: the values of variables flagged local are read here, the others at the server.
+  CObList local(10), remote(10);
+  CObject* pToSend = pRequest;
+  if (dwKind == CDrvCmdReq::REQ_1) {
+    auto* pValues = dynamic_cast<CObList*>(pRequest);
+    CVarVerw* pVerw = pProjekt->GetVarVerw();
+    for (POSITION pos = pValues != nullptr ? pValues->GetHeadPosition() : nullptr; pos != nullptr;) {
+      auto* pValue = dynamic_cast<WP*>(pValues->GetNext(pos));
+      CVariableRT* pVariable = pValue != nullptr && pVerw != nullptr ? pVerw->FindVariableRT(pValue->GetKanalNummer()) : nullptr;
+      if (pVariable == nullptr) continue;
+      (pVariable->GetRunFlag7() ? local : remote).AddTail(pValue);
+    }
+    pToSend = remote.IsEmpty() ? nullptr : &remote;
   }
+  if (pToSend != nullptr) return RequestAtServer(*pProjekt, dwKind, pToSend);
   return RequestLocal(dwKind, local.IsEmpty() ? pRequest : &local);
+}
+
+// The request waits for the server's answer at most 30 s while messages are handled; the answer
+// finds it among the pending requests by its number.
+CObject* CTrb::RequestAtServer(CProjektRT& projekt, DWORD dwKind, CObject* pToSend) {
+  const DWORD dwNumber = NextRequestNumber();
+  QV_CHoleRequest request(&projekt, pToSend, m_dwDriverId, dwKind, dwNumber);
+  // Pending before the send, so that no answer can come before it is looked for.
+  AddPendingRequest(dwNumber, &request);
+  if (!projekt.SendeAnServer(NETMODULE_DRIVERREQUESTS, &request, 1, TRUE, 0)) {
+    RemovePendingRequest(dwNumber);
+    return FailureAnswer();
+  }
+  const DWORD dwDeadline = GetTickCount() + kServerRequestTimeoutMs;
+  while (static_cast<LONG>(dwDeadline - GetTickCount()) >= 1) {
+    if (request.HasResult()) {
+      RemovePendingRequest(dwNumber);
+      return request.DetachResult();
+    }
+    Sleep(10);
+    if (!c_qvtoolsMultitasking(0, 0)) break;
+  }
+  RemovePendingRequest(dwNumber);
+  if (request.HasResult()) return request.DetachResult();
+  return FailureAnswer();
 }
 
 CObject* CTrb::RequestLocal(DWORD dwKind, CObject* pRequest) {

@@ -11,10 +11,12 @@
 #include "qvtools/QV_SysOpRegistry.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektModules.h"
+#include "vynor/Netz/NetModule.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/DrvAdviseSink.h"
 #include "vynor/Treiber/Trb.h"
 #include "vynor/Treiber/TreiberTexts.h"
+#include "vynor/Treiber/TrbNet.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VariableRT.h"
 
@@ -145,31 +147,44 @@ BOOL CTrb::UpdateDriverInfo() {
 
 BOOL CTrb::ExecDrvCmd(CDrvCmd& cmd) {
   const BOOL bResult = ExecCmd(cmd);
-  if (!bResult || m_pTrbInfo == nullptr) return bResult;
+  if (m_pTrbInfo == nullptr) return bResult;
+  const auto record = [this](bool bStart, bool bStop, bool bSimul, bool bHw) {
+    if (bStart || bStop) {
+      m_pTrbInfo->SetIsStart(bStart);
+      m_pTrbInfo->SetIsStop(bStop);
+    } else {
+      m_pTrbInfo->SetIsMode_Simul(bSimul);
+      m_pTrbInfo->SetIsMode_Hw(bHw);
+    }
+  };
   switch (cmd.GetDrvCmd()) {
     case CDrvCmd::DRVCMD_STOP:
-      m_pTrbInfo->SetIsStart(false);
-      m_pTrbInfo->SetIsStop(true);
+      if (bResult) record(false, true, false, false);
       break;
     case CDrvCmd::DRVCMD_START:
-      m_pTrbInfo->SetIsStart(true);
-      m_pTrbInfo->SetIsStop(false);
+      if (bResult) record(true, false, false, false);
       break;
     case CDrvCmd::DRVCMD_SIMUL:
-      m_pTrbInfo->SetIsMode_Simul(true);
-      m_pTrbInfo->SetIsMode_Hw(false);
+      if (bResult) record(false, false, true, false);
       break;
     case CDrvCmd::DRVCMD_HW:
-      m_pTrbInfo->SetIsMode_Simul(false);
-      m_pTrbInfo->SetIsMode_Hw(true);
+      if (bResult) record(false, false, false, true);
       break;
     default:
-      break;
+      return bResult;
   }
+  // Also after a failed command: the clients see the state the driver holds.
+  TellClientsTrbInfo();
   return bResult;
 }
 
-BOOL SendDriverCommand(CTrb& driver, CDrvCmd& cmd) { return driver.ExecDrvCmd(cmd); }
+// A server's clients see its driver's new state.
+void CTrb::TellClientsTrbInfo() {
+  auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
+  if (pProjekt == nullptr || m_pTrbInfo == nullptr || !pProjekt->IsNetServer()) return;
+  QV_CLiefereTreiberInfo message(pProjekt, *m_pTrbInfo, m_dwDriverId);
+  pProjekt->SendeNachRolle(NETMODULE_DRIVERREQUESTS, &message, 1, 0);
+}
 
 BOOL CTrb::PokeValues(CDrvCmdPokeValue& cmd) {
   if (cmd.GetData().IsEmpty()) return FALSE;
@@ -197,6 +212,12 @@ BOOL CTrb::ExecCmdLocal(CCmdDrv& cmd) {
 }
 
 BOOL CTrb::Start(CCmdDrv::RUN_STATEs runState) {
+  // A client's drivers run on its server, which tells it their information.
+  if (IsRunTime() && IsExternalKind() && IsNetClient()) {
+    auto* pProjekt = static_cast<CProjektRT*>(GetProjekt());
+    QV_CHoleTreiberInfo request(pProjekt, m_dwDriverId);
+    return pProjekt->SendeAnServer(NETMODULE_DRIVERREQUESTS, &request, 1, TRUE, 0);
+  }
   BOOL bResult = StartLocal(runState);
   if (bResult && m_pTrbInfo != nullptr && m_pTrbInfo->GetNeedTypeInfo()) bResult = SendTypeInfo();
   if (bResult && m_pTrbInfo != nullptr && m_pTrbInfo->GetNeedVarByStart()) bResult = SendVariableList();

@@ -10,7 +10,9 @@
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektModules.h"
+#include "vynor/Netz/NetModule.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Treiber/HDNet.h"
 #include "vynor/Treiber/HDWerte.h"
 #include "vynor/Treiber/StatusBits.h"
 #include "vynor/Treiber/Trb.h"
@@ -71,9 +73,11 @@ CVarVerw::CVarVerw(CProjekt* pProjekt, BOOL bTemporary)
   if (pProjektRT != nullptr && !bTemporary &&
       (CHDWerteMap::LoadsLocally(*pProjektRT) || pProjektRT->IsStandbyServer()))
     m_pHistory = std::make_unique<CHDWerteMap>(pProjektRT);
+  if (pProjektRT != nullptr && !bTemporary) hd_net::RegisterModule(*this);
 }
 
 CVarVerw::~CVarVerw() {
+  if (!m_bTemporary) hd_net::UnregisterModule(*this);
   m_pHistory.reset();
   Clear();
   if (m_pCounterGroups != nullptr) GetProjektModules().counterGroups.pfnDelete(m_pCounterGroups);
@@ -315,10 +319,28 @@ void CVarVerw::LinkMatrixDependencies() {
 }
 
 BOOL CVarVerw::QueryHistory(CProjektListener* pListener, CVariableBase* pVariable, DWORD dwFrom, DWORD dwTo) {
-  if (!m_pHistory || pListener == nullptr) return FALSE;
+  if (pListener == nullptr) return FALSE;
+  auto* pProjekt = dynamic_cast<CProjektRT*>(m_pProjekt);
+  if (pProjekt != nullptr && pVariable != nullptr && pProjekt->IsNetClientSide())
+    return AskServerForHistory(*pProjekt, *pListener, *pVariable, dwFrom, dwTo);
+  if (!m_pHistory) return FALSE;
   CHistoryValues values(true);
   GetHistoryValues(pVariable, values, dwFrom, dwTo);
   pListener->OnHistoryValues(values, pVariable != nullptr ? pVariable->GetId() : 0);
+  if (pListener->IsOwnedByRegistry()) delete pListener;
+  return FALSE;
+}
+
+void CVarVerw::DeleteHistory() { m_pHistory.reset(); }
+
+BOOL CVarVerw::AskServerForHistory(CProjektRT& projekt, CProjektListener& listener, CVariableBase& variable,
+                                   DWORD dwFrom, DWORD dwTo) {
+  const WORD wAnfrage = listener.AddProjekt(&projekt);
+  if (wAnfrage == 0) return FALSE;
+  QV_CEintragHDAnfordern request(&projekt, wAnfrage, variable.GetId(), dwFrom, dwTo);
+  if (projekt.SendeAnServer(NETMODULE_DRIVER, &request, 1, TRUE, 0)) return TRUE;
+  // Nothing will answer: the listener is not kept waiting.
+  listener.RemoveProjekt(&projekt, wAnfrage);
   return FALSE;
 }
 

@@ -451,7 +451,7 @@ BOOL CVerbindung::SetSollwertebene(CProjektRT* pProjekt, BOOL bOn) {
     CTrb* pTrb = pVarVerw->GetTrbAt(i);
     if (!pTrb->IsExternalKind() || pTrb->GetKind() == TRB_KIND_SIMULATION) continue;
     CDrvCmd cmd(bOn ? CDrvCmd::DRVCMD_SETVALUE_ON : CDrvCmd::DRVCMD_SETVALUE_OFF, nullptr, 0);
-    SendDriverCommand(*pTrb, cmd);
+    pTrb->ExecDrvCmd(cmd);
   }
   return TRUE;
 }

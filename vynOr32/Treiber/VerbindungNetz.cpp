@@ -13,6 +13,7 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/CliVerbindung.h"
 #include "vynor/Treiber/HDWerte.h"
+#include "vynor/Treiber/TrbNet.h"
 #include "vynor/Treiber/ValueWrite.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/VerbindNet.h"
@@ -215,6 +216,9 @@ BOOL CVerbindungsListe::OnNetStatusSB(const QV_CNetStatus& status) {
     case Status_ServerToSb_End:
       if (!bDataServer) CVerbindung::SetSollwertebene(m_pProjekt, FALSE);
       break;
+    case Status_SBDateiAbgleich:
+      RequestDriverImages();
+      break;
     default:
       break;
   }
@@ -272,6 +276,17 @@ BOOL CVerbindungsListe::OnSbValid() {
   AdviseAll(FALSE, FALSE, FALSE);
   if (m_pSBVerbindung != nullptr && !m_pSBVerbindung->HasAdvised()) m_pSBVerbindung->Advise(nullptr, TRUE);
   return TRUE;
+}
+
+// The standby asks the server for the images and information of every driver.
+void CVerbindungsListe::RequestDriverImages() {
+  m_bImagesReceived = FALSE;
+  QV_CHoleTreiberabbild request(m_pProjekt);
+  m_pProjekt->SendeAnServer(NETMODULE_PROJEKT, &request, 1, TRUE, 0);
+  if (m_pSBVerbindung != nullptr) {
+    CVarRTArray none;
+    m_pSBVerbindung->Advise(&none, TRUE);
+  }
 }
 
 // ---- the standby's replay ----

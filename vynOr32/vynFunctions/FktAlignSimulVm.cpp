@@ -4,10 +4,12 @@
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Netz/NetModule.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Prop/PropEntryNode.h"
 #include "vynor/Prop/PropEntryString.h"
 #include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/TrbNet.h"
 #include "vynor/Treiber/VarVerw.h"
 
 IMPLEMENT_DYNAMIC(CDrvProperty, CObject)
@@ -106,12 +108,16 @@ void CFktAlignSimulVm::Assign(const CFktBase* pSource) {
 
 BOOL CFktAlignSimulVm::Execute(HWND, FKT_QUEUE_ENTRY*) {
   auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
-  // Without the runtime network this computer is never the standby.
   if (pProjekt == nullptr || !pProjekt->HasNetwork() || !pProjekt->IsStandbyServer()) {
     WriteStandbyOnlyRecord(GetProjekt());
     return FALSE;
   }
-  NotAvailable(u"runtime network");
+  if (pProjekt->IsNetStateReady() && m_arrDrvIds.GetSize() != 0) {
+    CDriverIds ids;
+    for (INT_PTR i = 0; i < m_arrDrvIds.GetSize(); ++i) ids.Add(m_arrDrvIds[i]);
+    QV_CHoleTreiberabbild request(pProjekt, 1, &ids);
+    pProjekt->SendeAnServer(NETMODULE_PROJEKT, &request, 1, TRUE, 0);
+  }
   return FALSE;
 }
 

@@ -13,6 +13,7 @@
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/App/Vynor.h"
+#include "vynor/Netz/NetModule.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -22,8 +23,10 @@
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Prop/PropEntryString.h"
 #include "vynor/vynFunctions/FktListe.h"
+#include "vynor/vynFunctions/FktNet.h"
 #include "vynor/vynFunctions/FktQueue.h"
 #include "vynor/vynFunctions/FunktionTexts.h"
+#include "vynor/vynFunctions/InterlockSwitch.h"
 
 IMPLEMENT_SERIAL(CFktBase, QV_VBABaseCmdTarget, 0)
 
@@ -210,9 +213,18 @@ BOOL CFktBase::ExecuteViaQueue() {
   return pList != nullptr && FktAusfuehren(pList, m_nFktNr);
 }
 
-BOOL CFktBase::SendToNet(SHORT) {
-  // The function messages to other computers come with the runtime network; without a
-  // network connection there is nobody to send to.
+// The server hands the function to its clients (a standby-only function to its partner alone),
+// any other computer to the server; only while the operating switch is on.
+BOOL CFktBase::SendToNet(SHORT nTrigger) {
+  CProjektRT* pProjekt = RunningProjekt(GetProjekt());
+  if (pProjekt == nullptr || !pProjekt->HasNetwork() || GetInterlockSwitch() == 0) return TRUE;
+  QV_CNetFkt nachricht(pProjekt, m_nFktNr, nTrigger);
+  if (!pProjekt->IsServer())
+    pProjekt->SendeAnServer(NETMODULE_PROJEKT, &nachricht, 1, TRUE, 0);
+  else if (IsStandBy() && !IsClient())
+    pProjekt->SendeAnPartner(NETMODULE_PROJEKT, &nachricht, 1, 0);
+  else
+    pProjekt->SendeNachRolle(NETMODULE_PROJEKT, &nachricht, 1, 0);
   return TRUE;
 }
 

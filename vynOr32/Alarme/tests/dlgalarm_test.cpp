@@ -14,7 +14,10 @@
 #include "vynor/Netz/NetModule.h"
 #include "vynor/Alarme/Bereich.h"
 #include "vynor/Alarme/CelSystem.h"
+#include "vynor/Alarme/EintragListe.h"
+#include "vynor/Alarme/EintragListeNet.h"
 #include "vynor/Alarme/EintragNet.h"
+#include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/Alarme/Gruppe.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Treiber/Trb.h"
@@ -563,4 +566,139 @@ TEST_F(AlarmModulImNetz, ARequestThatCannotBeSentIsLogged) {
   pAlarm->ExternalRelease();
 }
 
+// The list requests of a client's module and the server's answers, in one project that plays
+// both roles in turn.
+TEST_F(AlarmModulImNetz, AClientsModuleTakesTheServersWholeListItsStateAndItsCounters) {
+  // The answers go to the asking computer, which the server knows.
+  CNetworkEntry& netz = GetProjektModules().network;
+  netz.pfnCreateNetSystem = [](CProjektRT&) { return reinterpret_cast<QV_CNetSystem*>(&Rolle()); };
+  netz.pfnDeleteNetSystem = [](QV_CNetSystem*) {};
+  netz.pfnIsComputerKnown = [](QV_CNetSystem&, LPCWSTR) -> BOOL { return TRUE; };
+  ASSERT_TRUE(m_pProjekt->CreateNetObjects(u"S1", u"", FALSE));
+  Rolle() = PROJEKT_ROLE_SERVER;
+  CAlarm* pAlarm = Kommt(Mittag());
+  m_pAlarm->m_bAktiv = 1;
+  Rolle() = PROJEKT_ROLE_CLIENT;
+  Gesendet().clear();
+  EXPECT_TRUE(m_pAlarm->StapelAnfordern());
+  ASSERT_EQ(Gesendet().size(), 1u);
+  EXPECT_EQ(Gesendet()[0].ziel, "S");
+  EXPECT_EQ(Gesendet()[0].wModul, NETMODULE_ALARMS);
+  const Bytes anfrage = Gesendet()[0].bytes;
+
+  Rolle() = PROJEKT_ROLE_SERVER;
+  Gesendet().clear();
+  m_pAlarm->NetzNachricht(Empfangen(anfrage));
+  ASSERT_EQ(Gesendet().size(), 3u);
+  const std::string computer = vyn::Utf16ToUtf8(c_toolsGetHostname(nullptr, FALSE).GetString());
+  for (const auto& sendung : Gesendet()) EXPECT_EQ(sendung.ziel, computer);
+  std::vector<Bytes> antworten;
+  for (const auto& sendung : Gesendet()) antworten.push_back(sendung.bytes);
+
+  // The client's module is off and empty until the answers come.
+  Rolle() = PROJEKT_ROLE_CLIENT;
+  m_pAlarm->m_bAktiv = 0;
+  m_pAlarm->ListeLeeren();
+  for (const Bytes& antwort : antworten) m_pAlarm->NetzNachricht(Empfangen(antwort));
+  EXPECT_EQ(m_pAlarm->m_bAktiv, 1);
+  ASSERT_NE(m_pAlarm->GetListe(), nullptr);
+  ASSERT_EQ(m_pAlarm->GetListe()->GetCount(), 1);
+  const auto* pKopie = static_cast<const CAlarm*>(m_pAlarm->GetListe()->GetHead());
+  EXPECT_NE(pKopie, pAlarm);
+  EXPECT_EQ(pKopie->GetOffset(), pAlarm->GetOffset());
+  EXPECT_EQ(m_pProjekt->GetListenerRegistry().GetCount(), 0);
+  pAlarm->ExternalRelease();
+}
+
+TEST_F(AlarmModulImNetz, AnAnswerForAClosedWindowChangesNothing) {
+  Rolle() = PROJEKT_ROLE_CLIENT;
+  QV_CEintraege liste(m_pProjekt.get());
+  QV_CEintragListeSchicken antwort(77, &liste);
+  const Bytes bytes = Stored([&](CArchive& ar) { ar.WriteObject(&antwort); });
+  std::unique_ptr<CObject> pEmpfangen(Empfangen(bytes));
+  auto* pAntwort = dynamic_cast<QV_CEintragListeSchicken*>(pEmpfangen.get());
+  ASSERT_NE(pAntwort, nullptr);
+  EXPECT_FALSE(pAntwort->Execute(*m_pAlarm));
+}
+
+TEST_F(AlarmModulImNetz, AWindowsFilteredRequestGoesToTheServerAndIsForgottenWhenItCannot) {
+  Rolle() = PROJEKT_ROLE_CLIENT;
+  QV_CAmlCelFilter filter;
+  filter.SetFromFiles(true);
+  CProjektListener fenster;
+  Gesendet().clear();
+  EXPECT_TRUE(m_pAlarm->ListeAnfordern(&fenster, &filter));
+  ASSERT_EQ(Gesendet().size(), 1u);
+  std::unique_ptr<CObject> pAnfrage(Empfangen(Gesendet()[0].bytes));
+  auto* pListeAnfordern = dynamic_cast<QV_CEintragListeAnfordern*>(pAnfrage.get());
+  ASSERT_NE(pListeAnfordern, nullptr);
+  EXPECT_EQ(pListeAnfordern->GetArt(), QV_CEintragListeAnfordern::ART_ALARME);
+  EXPECT_NE(dynamic_cast<const QV_CAmlCelFilter*>(pListeAnfordern->GetFilter()), nullptr);
+  EXPECT_EQ(m_pProjekt->GetListenerRegistry().Find(pListeAnfordern->GetAnfrage()), &fenster);
+  fenster.RemoveProjekt(m_pProjekt.get(), 0);
+
+  GetProjektModules().network.pfnSend = nullptr;
+  qvtest::ErrorLogCapture log;
+  EXPECT_FALSE(m_pAlarm->ListeAnfordern(&fenster, &filter));
+  EXPECT_EQ(log.Field(39), (std::vector<std::string>{"Sysmod error: Advise for AML List not sent to Server!"}));
+  EXPECT_EQ(m_pProjekt->GetListenerRegistry().GetCount(), 0);
+}
+
+TEST_F(AlarmModulImNetz, ACompleteBlinkAcknowledgementEndsTheBlinkingAndTheServerPassesItOn) {
+  for (WORD wRolle : {PROJEKT_ROLE_SERVER, PROJEKT_ROLE_CLIENT}) {
+    Rolle() = wRolle;
+    m_pVariable->SetBlinking(TRUE);
+    m_pVariable->SetBlinkAckFlag(TRUE);
+    m_pVariable->SetRemaBlink(TRUE);
+    Gesendet().clear();
+    archive_bytes::Lay lay;
+    lay.newClass("QV_CNetBlinkQuit").dw(m_pVariable->GetId());
+    std::unique_ptr<CObject> pNachricht(Empfangen(lay));
+    auto* pBlinkQuit = dynamic_cast<QV_CNetBlinkQuit*>(pNachricht.get());
+    ASSERT_NE(pBlinkQuit, nullptr);
+    EXPECT_TRUE(pBlinkQuit->Execute(m_pProjekt.get()));
+    EXPECT_FALSE(m_pVariable->IsBlinking()) << wRolle;
+    EXPECT_FALSE(m_pVariable->GetRemaBlink()) << wRolle;
+    if (wRolle == PROJEKT_ROLE_SERVER) {
+      ASSERT_EQ(Gesendet().size(), 1u);
+      EXPECT_EQ(Gesendet()[0].ziel, "C");
+      EXPECT_EQ(Gesendet()[0].wModul, NETMODULE_PROJEKT);
+      EXPECT_EQ(Gesendet()[0].bytes, lay.get());
+    } else {
+      EXPECT_TRUE(Gesendet().empty());
+    }
+  }
+  // An unknown variable changes nothing.
+  EXPECT_TRUE(QV_CNetBlinkQuit(m_pProjekt.get(), 0xFFFF).Execute(m_pProjekt.get()));
+}
+
+TEST_F(AlarmModulImNetz, AClientsSystemEventIsEnteredByTheServer) {
+  m_pCel->m_bAktiv = 1;
+  ASSERT_NE(m_pCel->GetListe(), nullptr);
+  const INT_PTR nVorher = m_pCel->GetListe()->GetCount();
+  Rolle() = PROJEKT_ROLE_CLIENT;
+  Gesendet().clear();
+  CCelSystem ereignis(m_pProjekt.get(), u"@Client event", nullptr, u"0042");
+  EXPECT_TRUE(ereignis.Post(FALSE, FALSE));
+  EXPECT_EQ(m_pCel->GetListe()->GetCount(), nVorher);  // not entered on the client
+  ASSERT_EQ(Gesendet().size(), 1u);
+  EXPECT_EQ(Gesendet()[0].ziel, "S");
+  EXPECT_EQ(Gesendet()[0].wModul, NETMODULE_EVENTS);
+
+  Rolle() = PROJEKT_ROLE_SERVER;
+  std::unique_ptr<CObject> pNachricht(Empfangen(Gesendet()[0].bytes));
+  auto* pSysMldg = dynamic_cast<QV_CEintragSysMldg*>(pNachricht.get());
+  ASSERT_NE(pSysMldg, nullptr);
+  ASSERT_NE(pSysMldg->GetEreignis(), nullptr);
+  EXPECT_EQ(pSysMldg->GetEreignis()->m_strUser, u"0042");
+  EXPECT_TRUE(pSysMldg->Execute(*m_pCel));
+  EXPECT_EQ(m_pCel->GetListe()->GetCount(), nVorher + 1);
+
+  // A body whose object is not a system event is refused.
+  archive_bytes::Lay fremd;
+  fremd.newClass("QV_CEintragSysMldg").newClass("QV_CNetAktiv").dw(1);
+  ExpectArchiveException([&] { std::unique_ptr<CObject> p(Empfangen(fremd)); });
+}
+
 }  // namespace
+

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "ArchiveBytes.h"
+#include "vynor/Alarme/EintragListe.h"
+#include "vynor/Alarme/EintragListeNet.h"
 #include "vynor/Alarme/EintragNet.h"
 
 namespace {
@@ -115,3 +117,41 @@ TEST(EintragNet, TheModuleStateAndTheCountersReadAndWriteTheSameBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EintragNet, AListRequestAndItsAnswerReadAndWriteTheSameBytes) {
+  Lay anfrage;
+  anfrage.newClass("QV_CEintragListeAnfordern").b(3).w(5).w(0).s(u"PC2");  // no filter
+  auto pAnfrage = Lies<QV_CEintragListeAnfordern>(anfrage);
+  ASSERT_NE(pAnfrage, nullptr);
+  EXPECT_EQ(pAnfrage->GetArt(), QV_CEintragListeAnfordern::ART_ALARMSTAPEL);
+  EXPECT_EQ(pAnfrage->GetAnfrage(), 5);
+  EXPECT_EQ(pAnfrage->GetFilter(), nullptr);
+  EXPECT_EQ(pAnfrage->GetComputer(), u"PC2");
+  EXPECT_EQ(Stored([&](CArchive& ar) { ar.WriteObject(pAnfrage.get()); }), anfrage.get());
+
+  // The list goes with its class's schema set to the version.
+  Lay antwort;
+  antwort.newClass("QV_CEintragListeSchicken").w(5).newClass("QV_CEintraege", 6500).w(0);
+  auto pAntwort = Lies<QV_CEintragListeSchicken>(antwort);
+  ASSERT_NE(pAntwort, nullptr);
+  EXPECT_EQ(pAntwort->GetAnfrage(), 5);
+  ASSERT_NE(pAntwort->GetListe(), nullptr);
+  EXPECT_EQ(pAntwort->GetListe()->GetCount(), 0);
+  EXPECT_EQ(Stored([&](CArchive& ar) { ar.WriteObject(pAntwort.get()); }), antwort.get());
+}
+
+TEST(EintragNet, AListRequestOrAnswerCarryingForeignObjectsIsRefused) {
+  Lay filter;  // a filter that is not an entry filter
+  filter.newClass("QV_CEintragListeAnfordern").b(1).w(5).newClass("QV_CNetAktiv").dw(1).s(u"PC2");
+  Lay liste;  // a list that is not an entry list
+  liste.newClass("QV_CEintragListeSchicken").w(5).newClass("QV_CNetAktiv").dw(1);
+  Lay eintrag;  // an entry list holding something else
+  eintrag.newClass("QV_CEintragListeSchicken").w(5).newClass("QV_CEintraege", 6500).w(1).newClass("QV_CNetAktiv").dw(1);
+  for (const Bytes& bytes : {filter.get(), liste.get(), eintrag.get()})
+    ExpectArchiveException([&] { Lies<QV_CNet>(bytes); });
+}
+
+}  // namespace
+

@@ -6,9 +6,15 @@
 #include <vector>
 
 #include "../../Projekt/tests/ProjektTesting.h"
+#include "ArchiveBytes.h"
+#include "ErrorLogCapture.h"
+#include "vynor/Netz/NetModule.h"
 #include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/vynFunctions/FktAlignSimulVm.h"
 #include "vynor/vynFunctions/FktListe.h"
+#include "vynor/vynFunctions/FktNet.h"
 #include "vynor/vynFunctions/FktQueue.h"
 
 // Named, so that the serial classes' generated functions need not be used.
@@ -58,6 +64,12 @@ class CUncopyableFkt : public CRecordingFkt {
 
 IMPLEMENT_SERIAL(CUncopyableFkt, CRecordingFkt, 0)
 
+// Gives the process's network entry back once the project has gone.
+struct NetworkEntryScope {
+  CNetworkEntry saved = GetProjektModules().network;
+  ~NetworkEntryScope() { GetProjektModules().network = saved; }
+};
+
 class FktQueueTest : public ::testing::Test {
  protected:
   FktQueueTest() {
@@ -93,6 +105,7 @@ class FktQueueTest : public ::testing::Test {
     return g_runs;
   }
 
+  NetworkEntryScope networkScope;
   projekt_test::ProjektRoot root;
   std::unique_ptr<CProjektRT> projekt;
   std::unique_ptr<CFktListe> list;
@@ -265,3 +278,96 @@ TEST_F(FktQueueTest, FrontEntriesRunFirstAndAFunctionQueuesItselfByItsNumber) {
   outside.SetFktNr(9);
   EXPECT_FALSE(outside.ExecuteViaQueue());
 }
+
+namespace {
+
+// The project's role on the network and the targets it sent function messages to.
+WORD g_wRolle = PROJEKT_ROLE_SERVER;
+std::vector<std::u16string> g_ziele;
+std::vector<std::string> g_klassen;
+
+void NetzDouble(CProjektRT& projekt) {
+  CNetworkEntry& net = GetProjektModules().network;
+  net = {};
+  net.pfnCreateConnection = [](CProjektRT& p, LPCWSTR, LPCWSTR, BOOL) { return reinterpret_cast<QV_CNetProjectAdviseSink*>(&p); };
+  net.pfnDeleteConnection = [](QV_CNetProjectAdviseSink*) {};
+  net.pfnRole = [](QV_CNetProjectAdviseSink&) { return g_wRolle; };
+  net.pfnSend = [](QV_CNetProjectAdviseSink&, LPCWSTR pszZiel, WORD wModul, CObject* pNachricht, int, DWORD) -> BOOL {
+    EXPECT_EQ(wModul, NETMODULE_PROJEKT);
+    g_ziele.emplace_back(pszZiel);
+    g_klassen.emplace_back(pNachricht->GetRuntimeClass()->m_lpszClassName);
+    return TRUE;
+  };
+  g_ziele.clear();
+  g_klassen.clear();
+  ASSERT_TRUE(projekt.CreateNetObjects(u"S1", u"", FALSE));
+}
+
+}  // namespace
+
+TEST(FktNet, TheMessageCarriesWhoSentItTheFunctionAndTheParameter) {
+  archive_bytes::Lay lay;
+  lay.newClass("QV_CNetFkt").dw(1).dw(0x0102).w(0xFFFE);
+  std::unique_ptr<CObject> pObject;
+  Loaded(lay, [&](CArchive& ar) { pObject.reset(ar.ReadObject(nullptr)); });
+  auto* pFkt = dynamic_cast<QV_CNetFkt*>(pObject.get());
+  ASSERT_NE(pFkt, nullptr);
+  EXPECT_TRUE(pFkt->IsVonNichtServer());
+  EXPECT_EQ(pFkt->GetFktNr(), 0x0102u);
+  EXPECT_EQ(pFkt->GetParameter(), -2);
+  EXPECT_EQ(Stored([&](CArchive& ar) { ar.WriteObject(pFkt); }), lay.get());
+}
+
+TEST_F(FktQueueTest, TheServerRunsAClientsFunctionWhereItsFlagsSayAndHandsItOn) {
+  NetzDouble(*projekt);
+  g_wRolle = PROJEKT_ROLE_SERVER;
+  Add(1, u"OnServer", 1)->SetExecFlags(FKT_EXEC_SERVER);
+  Add(2, u"OnClients", 1)->SetExecFlags(FKT_EXEC_CLIENT);
+  Add(3, u"OnStandby", 1)->SetExecFlags(FKT_EXEC_STANDBY);
+  g_wRolle = PROJEKT_ROLE_CLIENT;
+  QV_CNetFkt vomClient(projekt.get(), 1, 0);
+  g_wRolle = PROJEKT_ROLE_SERVER;
+  EXPECT_TRUE(vomClient.Execute(projekt.get()));
+  EXPECT_TRUE(g_ziele.empty());
+  EXPECT_EQ(Run(), (Runs{"OnServer"}));
+
+  g_wRolle = PROJEKT_ROLE_CLIENT;
+  QV_CNetFkt fuerClients(projekt.get(), 2, 0), fuerStandby(projekt.get(), 3, 0);
+  g_wRolle = PROJEKT_ROLE_SERVER;
+  EXPECT_TRUE(fuerClients.Execute(projekt.get()));
+  EXPECT_TRUE(fuerStandby.Execute(projekt.get()));
+  EXPECT_EQ(g_ziele, (std::vector<std::u16string>{u"C"}));  // the standby's goes to the partner, which has no name here
+  EXPECT_EQ(Run(), Runs{});
+}
+
+TEST_F(FktQueueTest, AClientRunsTheServersFunctionWhenItsClientFlagIsSet) {
+  NetzDouble(*projekt);
+  g_wRolle = PROJEKT_ROLE_SERVER;
+  Add(2, u"OnClients", 1)->SetExecFlags(FKT_EXEC_CLIENT);
+  Add(3, u"OnStandby", 1)->SetExecFlags(FKT_EXEC_STANDBY);
+  QV_CNetFkt fuerClients(projekt.get(), 2, 0), fuerStandby(projekt.get(), 3, 0);
+  EXPECT_FALSE(fuerClients.IsVonNichtServer());
+  g_wRolle = PROJEKT_ROLE_CLIENT;
+  EXPECT_TRUE(fuerClients.Execute(projekt.get()));
+  EXPECT_TRUE(fuerStandby.Execute(projekt.get()));
+  EXPECT_EQ(Run(), (Runs{"OnClients"}));
+  EXPECT_TRUE(g_ziele.empty());
+
+  qvtest::ErrorLogCapture log;
+  EXPECT_FALSE(QV_CNetFkt(projekt.get(), 99, 0).Execute(projekt.get()));
+  EXPECT_EQ(log.Field(4), (std::vector<std::string>{"2436"}));
+}
+
+TEST_F(FktQueueTest, TheStandbysImageAlignmentAsksTheServerForTheImagesOfItsDrivers) {
+  NetzDouble(*projekt);
+  g_wRolle = PROJEKT_ROLE_STANDBY;
+  CFktAlignSimulVm function(projekt.get());
+  EXPECT_FALSE(function.Execute(nullptr, nullptr));
+  EXPECT_TRUE(g_ziele.empty());  // no drivers named: nothing to ask
+  function.GetDriverIds().Add(1);
+  function.GetDriverIds().Add(2);
+  EXPECT_FALSE(function.Execute(nullptr, nullptr));
+  EXPECT_EQ(g_ziele, (std::vector<std::u16string>{u"S"}));
+  EXPECT_EQ(g_klassen, (std::vector<std::string>{"QV_CHoleTreiberabbild"}));
+}
+

@@ -112,6 +112,9 @@ class CDlgAllg : public QV_VBABaseCmdTarget, public CProjektListener {
   // list). A listener that does not keep the list leaves it to be deleted. The request to a
   // server comes with the network.
   virtual BOOL ListeAnfordern(CProjektListener* pListener, const IEintragFilter* pFilter);
+  // A client's or standby's module asks the server for its whole list, its on/off state and
+  // (alarms) its counters; the module itself takes the list. TRUE where no server is asked.
+  BOOL StapelAnfordern();
   // A list of the module's kind becomes the module's list, linked and revalidated; FALSE when
   // it was taken, TRUE (the sender keeps it) for a list of another kind.
   BOOL OnListe(QV_CEintraege* pListe) override;
@@ -179,6 +182,11 @@ class CDlgAllg : public QV_VBABaseCmdTarget, public CProjektListener {
   // registration: the messages it receives as server, standby or client reach NetzNachricht.
   // Nothing without a network.
   void NetzModulAnmelden();
+  // Lists from files come from the server on a client, and on a standby that is not the
+  // second server of a data-server pair.
+  BOOL FragtServer() const;
+  // Registers the listener and sends the request; FALSE, unregistered, when it cannot go out.
+  BOOL ListeVomServer(CProjektListener& listener, BYTE byArt, const CObject* pFilter);
   void NetzModulAbmelden();
   void HalteNachrichten();
   // Discards the held messages; the module is synchronised.

@@ -137,7 +137,7 @@ class CEintragListeAllg : public QV_CEintraege {
   // KopiereGefiltert, counting the copies for which pfnZaehlt holds.
   int KopiereWenn(QV_CEintraege& ziel, const IEintragFilter* pFilter, BOOL (*pfnZaehlt)(const CEintrag&)) const;
 
- private:
+ public:
   // The entry's record version for loading the stored schema into a project of that version.
   static WORD LadeVersion(WORD wProjekt, WORD wSchema);
 };

@@ -5,10 +5,13 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 
 #include "platform/framework.h"
+#include "vynor/Netz/NetSys.h"
 #include "vynor/Projekt/ProjektBase.h"
 
+class CCelSystem;
 class CDlgAllg;
 class CEintrag;
 class CProjekt;
@@ -208,3 +211,47 @@ class QV_CSetAlarmCounter : public QV_CNet {
   int m_nQuittiert = 0;
   int m_nAnzahl = 0;
 };
+
+// A variable's blinking acknowledged completely (network module 8); a server passes it on to
+// its clients.
+class QV_CNetBlinkQuit : public QV_CNetSys {
+  DECLARE_SERIAL(QV_CNetBlinkQuit)
+
+ public:
+  explicit QV_CNetBlinkQuit(CProjekt* pProjekt = nullptr, DWORD dwVariablenId = 0)
+      : QV_CNetSys(pProjekt), m_dwVariablenId(dwVariablenId) {}
+
+  // The variable id.
+  void Serialize(CArchive& ar) override;
+  // The variable stops blinking and its blink acknowledgement and reaction-matrix blinking
+  // end; TRUE, also for a variable the project does not know.
+  BOOL Execute(CProjektRT* pProjekt) override;
+
+  DWORD GetVariablenId() const { return m_dwVariablenId; }
+
+ private:
+  DWORD m_dwVariablenId = 0;
+};
+
+// A system event that a client posted, for the server's event list (module 3).
+class QV_CEintragSysMldg : public QV_CNet {
+  DECLARE_SERIAL(QV_CEintragSysMldg)
+
+ public:
+  QV_CEintragSysMldg();
+  // The event stays the caller's.
+  QV_CEintragSysMldg(const CCelSystem& ereignis, CProjekt* pProjekt);
+  ~QV_CEintragSysMldg() override;
+
+  // The event as an object; a received one must be a system event.
+  void Serialize(CArchive& ar) override;
+  // On the server: the event is posted there.
+  BOOL Execute(CDlgAllg& modul) override;
+
+  const CCelSystem* GetEreignis() const { return m_pEreignis; }
+
+ private:
+  const CCelSystem* m_pEreignis = nullptr;
+  std::unique_ptr<CCelSystem> m_pEmpfangen;
+};
+

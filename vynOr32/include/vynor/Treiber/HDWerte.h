@@ -109,6 +109,8 @@ class CHDWerteMap : public QV_CSyncMap<DWORD, DWORD, CHDWerte*, CHDWerte*, CHDWe
   // Recording on or off; on starts every entry at now, on its cycle's grid in seconds.
   void SetActive(BOOL bOn);
   BOOL IsActive() const { return m_bActive; }
+  // The flag alone, without the settings and the entries' times: a standby takes the server's.
+  void SetActiveFlag(BOOL bOn) { m_bActive = bOn ? TRUE : FALSE; }
   void SaveAll();
   void SetEntry(DWORD dwId, CHDWerte* pEntry);
   void RemoveEntry(DWORD dwId);

@@ -26,6 +26,7 @@ class CDrvCmdPokeValue;
 class CDrvVariable;
 class CVariableRT;
 class QV_CHoleRequest;
+class CProjektRT;
 struct IDriverServer;
 
 inline constexpr DWORD TRB_ID_NONE = 0xFFFFFFFF;
@@ -131,9 +132,10 @@ class CTrb : public QV_VBABaseCmdTarget, public CPropBase {
                                     WORD wNumber);
 
   // Requests: an answer object the caller owns and deletes (TA with status 2 on failure). On
-  // a network client or the standby the request belongs to the server, except the values of
-  // variables flagged local, which the driver here reads.
+  // a network client or the standby the request goes to the server (waiting at most 30 s),
+  // except the values of variables flagged local, which the driver here reads.
   CObject* Request(DWORD dwKind, CObject* pRequest);
+  CObject* RequestAtServer(CProjektRT& projekt, DWORD dwKind, CObject* pToSend);
   CObject* RequestLocal(DWORD dwKind, CObject* pRequest);
   // Numbers of forwarded requests, from 1; the requests waiting for the server's answer.
   DWORD NextRequestNumber();
@@ -187,8 +189,10 @@ class CTrb : public QV_VBABaseCmdTarget, public CPropBase {
   // the runtime, every other driver through its plug-in; FALSE for a command without values.
   BOOL PokeValues(CDrvCmdPokeValue& cmd);
   // A generic driver command; on success the driver information follows its start, stop,
-  // simulation and hardware sub-commands.
+  // simulation and hardware sub-commands, of which a server then tells its clients.
   BOOL ExecDrvCmd(CDrvCmd& cmd);
+  // On the server: the driver's information to the clients (network module 7).
+  void TellClientsTrbInfo();
 
   // The image file "<data folder>DRV%08X.BIN" of the driver id.
   void GetImageFileName(CString& strName) const;
@@ -315,6 +319,7 @@ class CTrb : public QV_VBABaseCmdTarget, public CPropBase {
   CObject* m_pLinkedObject = nullptr;
 };
 
-// A generic driver command by the project's network role; here the driver runs on this
-// computer and the command goes to its plug-in.
+// A generic driver command by the project's network role: a client or the standby sends it to
+// the server (the send's result); a server sends it to its partner too, and then, as everywhere
+// else, the local driver executes it (ExecDrvCmd's result).
 BOOL SendDriverCommand(CTrb& driver, CDrvCmd& cmd);

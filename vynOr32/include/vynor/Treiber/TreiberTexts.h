@@ -6,3 +6,5 @@
 #define IDS_TRB_MODULE_NOT_LOADED 4024
 #define IDS_TRB_DRIVER 8626
 #define IDS_TRB_DRIVERS 8627
+// "Can't align image for the driver with ID:%u! Driver doesn't exist in the project."
+#define IDS_TRB_NO_IMAGE_DRIVER 8078

@@ -27,6 +27,7 @@ class CHDWerteMap;
 class CComplexType;
 class CMatrix;
 class CProjekt;
+class CProjektRT;
 class CProjektListener;
 class CReaMap;
 class CSimpleType;
@@ -180,14 +181,19 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   // The project's shared reaction matrices ("remas.cmp").
   CReaMap& GetReaMap() const { return *m_pReaMap; }
   // Asks for the variable's history from one time to another (seconds) for the listener: TRUE
-  // when the answer comes later, FALSE when it was given at once or there is none. The local
-  // store answers at once with the values of the range; without one the listener gets nothing.
+  // when the answer comes later, FALSE when it was given at once or there is none. A client or
+  // the standby asks the server (network module 4) under the listener's registration with the
+  // project; FALSE, unregistered, when the request cannot go out. Otherwise the local store
+  // answers at once with the values of the range; without one the listener gets nothing. A
+  // listener the registry owns is deleted after its answer.
   virtual BOOL QueryHistory(CProjektListener* pListener, CVariableBase* pVariable, DWORD dwFrom, DWORD dwTo);
   // The variable's history of the range from the local store; FALSE without one.
   BOOL GetHistoryValues(CVariableBase* pVariable, CHistoryValues& values, DWORD dwFrom, DWORD dwTo) const;
   // The value history store of a running project that reads its history files itself or is
   // the standby; null otherwise, and when no variable keeps a history.
   CHDWerteMap* GetHistory() const { return m_pHistory.get(); }
+  // Saves every block and drops the store: the standby's server keeps none.
+  void DeleteHistory();
 
  private:
   // The compiled module file "variables.cmp".
@@ -202,6 +208,9 @@ class CVarVerw : public QV_VBABaseCmdTarget {
     CVarVerw& m_verw;
   };
 
+  // The history request of a client or the standby to the server; TRUE once it is sent.
+  BOOL AskServerForHistory(CProjektRT& projekt, CProjektListener& listener, CVariableBase& variable,
+                           DWORD dwFrom, DWORD dwTo);
   // Each load skips the empty entries of its table; the number skipped.
   INT_PTR LoadTrbs(CArchive& ar);
   INT_PTR LoadTypes(CArchive& ar);

@@ -314,16 +314,18 @@ CString ComparisonFolder(CProjektRT& projekt) {
   return projekt.GetAlternateDataPath() + u"%COMPUTERNAME%\\" + (projekt.GetName() != nullptr ? projekt.GetName() : u"");
 }
 
-void RegisterModule(CVarVerw& verw) {
+bool RegisterModule(CVarVerw& verw) {
   auto* pProjekt = dynamic_cast<CProjektRT*>(verw.GetProjekt());
-  if (pProjekt == nullptr || !pProjekt->HasNetwork()) return;
+  if (pProjekt == nullptr || !pProjekt->HasNetwork()) return false;
   CString strName;
   strName.LoadString(IDS_NETZ_MODULE_DRIVER);
   auto* pInfo = new CNetModuleInfo(kModule, strName, TRUE, &verw, RUNTIME_CLASS(QV_CNetVar));
   pInfo->m_pfnServer = OnNetMessageServer;
   pInfo->m_pfnClient = OnNetMessageClient;
   pInfo->m_pfnStatusStandby = OnNetStatusSB;
-  if (!pProjekt->RegisterNetModule(pInfo)) delete pInfo;
+  if (pProjekt->RegisterNetModule(pInfo)) return true;
+  delete pInfo;
+  return false;
 }
 
 void UnregisterModule(CVarVerw& verw) {

@@ -73,11 +73,12 @@ CVarVerw::CVarVerw(CProjekt* pProjekt, BOOL bTemporary)
   if (pProjektRT != nullptr && !bTemporary &&
       (CHDWerteMap::LoadsLocally(*pProjektRT) || pProjektRT->IsStandbyServer()))
     m_pHistory = std::make_unique<CHDWerteMap>(pProjektRT);
-  if (pProjektRT != nullptr && !bTemporary) hd_net::RegisterModule(*this);
+  m_bHistoryModule = pProjektRT != nullptr && !bTemporary && hd_net::RegisterModule(*this);
 }
 
 CVarVerw::~CVarVerw() {
-  if (!m_bTemporary) hd_net::UnregisterModule(*this);
+  // Only a registered module touches the project, which a manager without one may outlive.
+  if (m_bHistoryModule) hd_net::UnregisterModule(*this);
   m_pHistory.reset();
   Clear();
   if (m_pCounterGroups != nullptr) GetProjektModules().counterGroups.pfnDelete(m_pCounterGroups);

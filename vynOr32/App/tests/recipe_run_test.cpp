@@ -1,6 +1,7 @@
 // The standard recipes in the running application on the demo project: the recipe "Setpoint"
 // writes SimSetpoint through the simulation driver and waits for the acknowledgement, reads its
-// value back, and a value outside SimSetpoint's range is refused.
+// value back, and a value outside SimSetpoint's range is refused; the demo's recipe functions
+// write the recipe and export it.
 #include <gtest/gtest.h>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
@@ -29,25 +30,43 @@ QV_CVariant SystemValue(CProjektRT& projekt, WORD wType) {
   return value;
 }
 
+// The demo without its time function, whose set value every 10 s would overwrite what the
+// tests write and read back.
+class RecipeRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CDemoProject demo = MakeDemoProject(m_folder);
+    demo.timeFunctions = nullptr;
+    ASSERT_TRUE(WriteProjectFolder(demo));
+    ASSERT_TRUE(WriteDemoSettings(vyn::ProgramFolder() + "/VYNOR6.INI", m_folder));
+    ASSERT_TRUE(m_app.InitInstance());
+    m_pProjekt = m_app.GetMainMember();
+    ASSERT_NE(m_pProjekt, nullptr);
+    m_pSetpoint = app_test::FindVariableRT(*m_pProjekt, u"SimSetpoint");
+    ASSERT_NE(m_pSetpoint, nullptr);
+    ASSERT_TRUE(app_test::WatchVariable(*m_pProjekt, *m_pSetpoint));
+    ASSERT_TRUE(app_test::PumpUntil([&] { return m_pSetpoint->GetStoredValue().GetTimeSek() != 0; }));
+  }
+  void TearDown() override {
+    if (m_app.m_pMainWnd) m_app.m_pMainWnd->SendMessage(WM_CLOSE);
+    app_test::TakeQuitRequest();
+    EXPECT_EQ(m_app.ExitInstance(), 0);
+  }
+
+  projekt_test::Display m_display;
+  projekt_test::RTRoot m_root;
+  const CString m_folder = u"\\DEMO\\";
+  app_test::ProgramSettings m_settings{"[TERMINAL]\r\nCLIENT=1\r\n"};
+  CVynorApp m_app;
+  CProjektRT* m_pProjekt = nullptr;
+  CVariableRT* m_pSetpoint = nullptr;
+};
+
 }  // namespace
 
-TEST(RecipeRun, TheSetpointRecipeWritesReadsBackAndRefusesAValueOutOfRange) {
-  projekt_test::Display display;
-  projekt_test::RTRoot root;
-  const CString folder = u"\\DEMO\\";
-  app_test::ProgramSettings settings("[TERMINAL]\r\nCLIENT=1\r\n");
-  ASSERT_TRUE(WriteProjectFolder(MakeDemoProject(folder)));
-  ASSERT_TRUE(WriteDemoSettings(vyn::ProgramFolder() + "/VYNOR6.INI", folder));
-  CVynorApp app;
-  ASSERT_TRUE(app.InitInstance());
-  CProjektRT* pProjekt = app.GetMainMember();
-  ASSERT_NE(pProjekt, nullptr);
-  CVariableRT* pSetpoint = app_test::FindVariableRT(*pProjekt, u"SimSetpoint");
-  ASSERT_NE(pSetpoint, nullptr);
-  ASSERT_TRUE(app_test::WatchVariable(*pProjekt, *pSetpoint));
-  ASSERT_TRUE(app_test::PumpUntil([&] { return pSetpoint->GetStoredValue().GetTimeSek() != 0; }));
+TEST_F(RecipeRun, TheSetpointRecipeWritesReadsBackAndRefusesAValueOutOfRange) {
 
-  CRezepturVerw* pVerw = pProjekt->GetRezepturVerw();
+  CRezepturVerw* pVerw = m_pProjekt->GetRezepturVerw();
   ASSERT_NE(pVerw, nullptr);
   EXPECT_TRUE(pVerw->IsEmpty());
   pVerw->RemoveAllRecipes();
@@ -57,24 +76,23 @@ TEST(RecipeRun, TheSetpointRecipeWritesReadsBackAndRefusesAValueOutOfRange) {
   DWORD dwStatus = 0;
   EXPECT_TRUE(pRecipe->WriteValues(dwStatus));
   EXPECT_EQ(dwStatus, RECIPE_STATUS_WRITTEN);
-  EXPECT_TRUE(app_test::PumpUntil([&] { return app_test::HasReadValue(*pSetpoint, DEMO_SETPOINT_RECIPE_VALUE); }));
-  const QV_CVariant status = SystemValue(*pProjekt, 89), name = SystemValue(*pProjekt, 90);
+  EXPECT_TRUE(app_test::PumpUntil([&] { return app_test::HasReadValue(*m_pSetpoint, DEMO_SETPOINT_RECIPE_VALUE); }));
+  const QV_CVariant status = SystemValue(*m_pProjekt, 89), name = SystemValue(*m_pProjekt, 90);
   EXPECT_EQ(c_funktionVariantToDouble(&status), 1.0);
   EXPECT_EQ(c_funktionVariantToCString(&name), CString(DEMO_SETPOINT_RECIPE));
   EXPECT_TRUE(pVerw->WriteRecipe(DEMO_SETPOINT_RECIPE));
 
-  // A changed value comes back into the recipe (the demo's cycle may have written its 42).
-  ASSERT_TRUE(WriteValueFromText(VALUE_TEXT_SET, u"73", *pSetpoint, 0, 0, 0, FALSE, FALSE));
-  ASSERT_TRUE(app_test::PumpUntil([&] { return app_test::HasReadValue(*pSetpoint, 73); }));
+  // A changed value comes back into the recipe.
+  ASSERT_TRUE(WriteValueFromText(VALUE_TEXT_SET, u"73", *m_pSetpoint, 0, 0, 0, FALSE, FALSE));
+  ASSERT_TRUE(app_test::PumpUntil([&] { return app_test::HasReadValue(*m_pSetpoint, 73); }));
   EXPECT_TRUE(pVerw->ReadRecipe(DEMO_SETPOINT_RECIPE, FALSE));
-  const double dRead = pRecipe->GetValueAt(0)->GetRawValue();
-  EXPECT_TRUE(dRead == 73 || dRead == DEMO_SETPOINT_VALUE) << dRead;
+  EXPECT_EQ(pRecipe->GetValueAt(0)->GetRawValue(), 73.0);
 
   pRecipe->GetValueAt(0)->SetRawValue(150);
   EXPECT_FALSE(pRecipe->WriteValues(dwStatus));
   EXPECT_EQ(dwStatus, RECIPE_STATUS_FAILED);
   app_test::PumpFor(std::chrono::milliseconds(300));
-  EXPECT_NE(app_test::ValueOf(*pSetpoint), 150.0);
+  EXPECT_NE(app_test::ValueOf(*m_pSetpoint), 150.0);
 
   // The manager emptied while a write waits for its acknowledgement: the recipe lives until its
   // write ends.
@@ -92,47 +110,27 @@ TEST(RecipeRun, TheSetpointRecipeWritesReadsBackAndRefusesAValueOutOfRange) {
   EXPECT_EQ(dwStatus, RECIPE_STATUS_WRITTEN);
   EXPECT_TRUE(app_test::PumpUntil([&] { return pVerw->IsEmpty(); }));
 
-  if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
-  app_test::TakeQuitRequest();
-  EXPECT_EQ(app.ExitInstance(), 0);
 }
 
-TEST(RecipeRun, TheDemosRecipeFunctionsWriteTheRecipeAndExportItIntoTheExportFolder) {
-  projekt_test::Display display;
-  projekt_test::RTRoot root;
-  const CString folder = u"\\DEMO\\";
-  app_test::ProgramSettings settings("[TERMINAL]\r\nCLIENT=1\r\n");
-  ASSERT_TRUE(WriteProjectFolder(MakeDemoProject(folder)));
-  ASSERT_TRUE(WriteDemoSettings(vyn::ProgramFolder() + "/VYNOR6.INI", folder));
-  CVynorApp app;
-  ASSERT_TRUE(app.InitInstance());
-  CProjektRT* pProjekt = app.GetMainMember();
-  ASSERT_NE(pProjekt, nullptr);
-  CVariableRT* pSetpoint = app_test::FindVariableRT(*pProjekt, u"SimSetpoint");
-  ASSERT_NE(pSetpoint, nullptr);
-  ASSERT_TRUE(app_test::WatchVariable(*pProjekt, *pSetpoint));
-  ASSERT_TRUE(app_test::PumpUntil([&] { return pSetpoint->GetStoredValue().GetTimeSek() != 0; }));
+TEST_F(RecipeRun, TheDemosRecipeFunctionsWriteTheRecipeAndExportItIntoTheExportFolder) {
 
-  // The recipe writes synchronously: a success means the driver acknowledged the 50. (The demo's
-  // time function writes 42 every 10 s, so the value itself may have moved on since.)
-  CFktBase* pWrite = pProjekt->GetFktListe()->GetFkt(DEMO_FKT_WRITE_SETPOINT_RECIPE);
+  // The recipe writes synchronously: a success means the driver acknowledged the 50.
+  CFktBase* pWrite = m_pProjekt->GetFktListe()->GetFkt(DEMO_FKT_WRITE_SETPOINT_RECIPE);
   ASSERT_NE(pWrite, nullptr);
   EXPECT_TRUE(pWrite->Execute(nullptr, nullptr));
-  const QV_CVariant status = SystemValue(*pProjekt, 89), name = SystemValue(*pProjekt, 90);
+  const QV_CVariant status = SystemValue(*m_pProjekt, 89), name = SystemValue(*m_pProjekt, 90);
   EXPECT_EQ(c_funktionVariantToDouble(&status), 1.0);
   EXPECT_EQ(c_funktionVariantToCString(&name), CString(DEMO_SETPOINT_RECIPE));
+  EXPECT_TRUE(app_test::PumpUntil([&] { return app_test::HasReadValue(*m_pSetpoint, DEMO_SETPOINT_RECIPE_VALUE); }));
 
-  CFktBase* pExport = pProjekt->GetFktListe()->GetFkt(DEMO_FKT_EXPORT_SETPOINT_RECIPE);
+  CFktBase* pExport = m_pProjekt->GetFktListe()->GetFkt(DEMO_FKT_EXPORT_SETPOINT_RECIPE);
   ASSERT_NE(pExport, nullptr);
   CString text;
   pExport->GetParamText(text);
   EXPECT_EQ(text, CString(u"EX: [Setpoint]->[Setpoint]"));
-  const CString path = pProjekt->GetRezepturVerw()->RecipeFilePath(u"Setpoint.txt", FALSE);
+  const CString path = m_pProjekt->GetRezepturVerw()->RecipeFilePath(u"Setpoint.txt", FALSE);
   EXPECT_FALSE(QV_FileSystem::FileExists(path));
   EXPECT_TRUE(pExport->Execute(nullptr, nullptr));
   EXPECT_TRUE(QV_FileSystem::FileExists(path)) << vyn::Utf16ToUtf8(path.GetString());
 
-  if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
-  app_test::TakeQuitRequest();
-  EXPECT_EQ(app.ExitInstance(), 0);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -203,8 +204,11 @@ TEST_F(EndToEnd, ADamagedUserValueFileCostsItsValuesButNotTheLoad) {
   CSysMathGlobal& again = Load();
   QV_CVariant stored;
   EXPECT_FALSE(again.GetSystemTreiber().GetUserValues().GetUserValue(1000, stored));
-  ASSERT_EQ(log.Lines().size(), 1u);
-  EXPECT_NE(log.Lines()[0].find("USERVAR.BIN"), std::string::npos);
+  // One line names the damaged file (the interlocking list logs its load beside it).
+  const auto& lines = log.Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.find("USERVAR.BIN") != std::string::npos; }),
+            1);
   Advise();
   EXPECT_TRUE(DeliverUntilAllHaveValues(again));
 }

@@ -203,8 +203,8 @@ class QV_CHDWert : public QV_CNetVar {
 namespace hd_net {
 
 // The module's handlers and its registration with the project's network; the manager is the
-// owner.
-void RegisterModule(CVarVerw& verw);
+// owner. RegisterModule answers whether the module was registered (only on a networked project).
+bool RegisterModule(CVarVerw& verw);
 void UnregisterModule(CVarVerw& verw);
 int OnNetMessageServer(void* pOwner, CObject* pMessage, int& bDelete);
 int OnNetMessageClient(void* pOwner, CObject* pMessage, int& bDelete);

@@ -247,6 +247,8 @@ class CVarVerw : public QV_VBABaseCmdTarget {
 
   CProjekt* m_pProjekt;
   BOOL m_bTemporary;
+  // Whether the value history's network module is registered for this manager.
+  bool m_bHistoryModule = false;
   CVariablesFile m_file{*this};
   // Objects a reload took out of use; others may still hold them until the project unloads.
   std::vector<CVariableBase*> m_parkedVariables;

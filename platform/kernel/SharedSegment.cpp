@@ -10,6 +10,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <mutex>
 
 #include "platform/text.h"
@@ -62,10 +64,11 @@ void* MapWhole(int fd, std::size_t size) {
 
 }  // namespace
 
-std::string SharedSegmentName(const char* kind, const std::u16string& name) {
-  std::string result = "/vyn." + std::to_string(getuid()) + "." + kind + ".";
-  for (unsigned char c : Utf16ToUtf8(name)) {
-    if (IsPlainNameByte(c)) {
+namespace {
+
+void AppendEscaped(std::string& result, std::string_view text, bool keepDots) {
+  for (unsigned char c : text) {
+    if (IsPlainNameByte(c) && (keepDots || c != '.')) {
       result += static_cast<char>(c);
     } else {
       char escaped[4];
@@ -73,6 +76,21 @@ std::string SharedSegmentName(const char* kind, const std::u16string& name) {
       result += escaped;
     }
   }
+}
+
+}  // namespace
+
+std::string SharedSegmentName(const char* kind, const std::u16string& name) {
+  std::string result = "/vyn." + std::to_string(getuid()) + ".";
+  const char* instance = std::getenv("VYN_INSTANCE");
+  if (instance && *instance) {
+    result += 'i';
+    AppendEscaped(result, instance, false);  // no dot, so that it never runs into the kind
+    result += '.';
+  }
+  result += kind;
+  result += '.';
+  AppendEscaped(result, Utf16ToUtf8(name), true);
   return result.size() - 1 > NAME_MAX ? std::string() : result;  // the leading '/' is not part of it
 }
 

@@ -1,5 +1,6 @@
 // Named memory shared between the user's processes: a POSIX shared memory object whose name is
-// made from the user's id, the kind of kernel object and the object's name. Like a kernel
+// made from the user's id, the instance (VYN_INSTANCE), the kind of kernel object and the
+// object's name, so that programs of another instance never meet it. Like a kernel
 // object of the device, a segment lives while any process holds it: every holder keeps a
 // shared lock on it, and the last one to let go (or the next one to find it unheld, after its
 // holders were killed) removes the name. Creating, opening and removing are serialised per user
@@ -47,8 +48,9 @@ class SharedSegment {
   std::size_t size_;
 };
 
-// The system name of a segment: "/vyn.<uid>.<kind>." and the object's name in UTF-8 with every
-// byte other than a letter, digit, '.', '-' or '_' written as %XX. Empty when it is too long.
+// The system name of a segment: "/vyn.<uid>.", "i<instance>." when VYN_INSTANCE is set,
+// "<kind>." and the object's name in UTF-8, with every byte other than a letter, digit, '.'
+// (not in the instance), '-' or '_' written as %XX. Empty when it is too long.
 std::string SharedSegmentName(const char* kind, const std::u16string& name);
 
 }  // namespace vyn

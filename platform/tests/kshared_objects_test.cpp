@@ -83,6 +83,25 @@ TEST(KSharedMapping, OpensByNameKeepsSizeAndGoesWithItsLastUser) {
   CloseHandle(fresh);
 }
 
+TEST(KSharedMapping, NamesBelongToTheInstance) {
+  const std::u16string name = UniqueName("instance");
+  const std::string instance = "kshared" + std::to_string(getpid());
+  setenv("VYN_INSTANCE", instance.c_str(), 1);
+  HANDLE own = CreateMapping(name, 16);
+  unsetenv("VYN_INSTANCE");
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(OpenFileMapping(FILE_MAP_READ, FALSE, name.c_str()), nullptr);  // not seen without the instance
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  setenv("VYN_INSTANCE", (instance + ".other").c_str(), 1);
+  EXPECT_EQ(OpenFileMapping(FILE_MAP_READ, FALSE, name.c_str()), nullptr);
+  setenv("VYN_INSTANCE", instance.c_str(), 1);
+  HANDLE same = OpenFileMapping(FILE_MAP_READ, FALSE, name.c_str());
+  unsetenv("VYN_INSTANCE");
+  EXPECT_NE(same, nullptr);
+  CloseHandle(same);
+  CloseHandle(own);
+}
+
 TEST(KSharedMapping, RefusesBadRequests) {
   const std::u16string name = UniqueName("bad");
   HANDLE mapping = CreateMapping(name, 0x20000);

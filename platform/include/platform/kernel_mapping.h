@@ -1,7 +1,8 @@
 // Named shared memory: file mappings backed by the page file, their views, and the query of a
 // view's region.
 //
-// - A named mapping is shared by all processes of the user: CreateFileMapping of a name that
+// - A named mapping is shared by all processes of the user in the same instance (VYN_INSTANCE,
+//   see kernel_process.h): CreateFileMapping of a name that
 //   exists (in this or another process) opens it, keeps its size and reports
 //   ERROR_ALREADY_EXISTS; a size of 0 only opens (ERROR_INVALID_PARAMETER when there is none).
 //   A new mapping is zeroed. The mapping lives while a handle or a view of it is open in any

@@ -92,7 +92,7 @@ BOOL ResetEvent(HANDLE hEvent);
 BOOL PulseEvent(HANDLE hEvent);
 
 // Mutexes: recursive, owned by a thread; a mutex whose owner ends is abandoned. A named mutex is
-// shared with the user's other processes (a holding process that dies abandons it too) and
+// shared with the user's other processes of the same instance (VYN_INSTANCE) (a holding process that dies abandons it too) and
 // can only be waited for alone: with other handles, WaitForMultipleObjects fails with
 // ERROR_NOT_SUPPORTED.
 HANDLE CreateMutex(LPSECURITY_ATTRIBUTES lpMutexAttributes, BOOL bInitialOwner, LPCTSTR lpName);

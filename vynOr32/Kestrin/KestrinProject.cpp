@@ -46,6 +46,24 @@ CString QV_CKestrinProject::GetSettingsFilePath() const {
   return QV_FileSystem::AppendWildcard(GetWorkingFolder(), u"PlcWbDb.INI");
 }
 
+CString QV_CKestrinProject::BuildCommandLine(const CString& strProgram) const {
+  CString strVynPath;
+  if (m_pProjekt) m_pProjekt->MakeFilePath(strVynPath, u"\\vynor\\system", nullptr);
+  const BOOL bRedundantNet = m_pProjekt && m_pProjekt->IsRedundant();
+  CString strLine;
+  strLine.Format(u"\"%s\" PORT=%s", strProgram.GetString(), m_strCMDMainPort.GetString());
+  strLine.AppendFormat(u" \"PORTTRACE=%s\"", m_strCMDBindPort.GetString());
+  strLine.AppendFormat(u" \"START=%u\"", m_dwStartup + 1);
+  strLine.AppendFormat(u" \"STEP=%d\"", m_bStep ? 1 : 0);
+  strLine.AppendFormat(u" \"LOWPRIORITY=%d\"", m_bPrio ? 0 : 1);
+  strLine.AppendFormat(u" \"REDENABLE=%d\"", m_bRedundancy ? 1 : 0);
+  strLine.AppendFormat(u" \"REDVYNOR=%d\"", bRedundantNet ? 1 : 0);
+  strLine.AppendFormat(u" \"PATH=%s\"", GetWorkingFolder().GetString());
+  strLine.AppendFormat(u" \"VYNPATH=%s\"", strVynPath.GetString());
+  strLine.AppendFormat(u" \"VYNPROJECT=%s\"", m_pProjekt ? m_pProjekt->GetName() : u"");
+  return strLine;
+}
+
 // A text of any length: the buffer grows while the value fills it.
 CString QV_CKestrinProject::ReadText(LPCWSTR pszSection, LPCWSTR pszKey, LPCWSTR pszDefault) const {
   const CString strFile = GetSettingsFilePath();

@@ -102,6 +102,16 @@ TEST_F(KestrinProjectTest, OlderProjectsDeriveTheCommandPortsFromTheVMPort) {
   EXPECT_EQ(project.GetStartup(), 0u);  // START=1
 }
 
+TEST_F(KestrinProjectTest, CommandLineQuotesEveryOptionButTheFirst) {
+  std::filesystem::create_directories(m_temp.at("P1/RT/FILES"));
+  QV_CKestrinProject& project =
+      Read("[CMD]\r\nMAINPORT=1500\r\nBINDPORT=9300\r\nSTART=0\r\nSTEP=1\r\nPRIO=0\r\n");
+  EXPECT_EQ(project.BuildCommandLine(u"\\Programs\\KESTRINRT.exe"),
+            CString(u"\"\\Programs\\KESTRINRT.exe\" PORT=1500 \"PORTTRACE=9300\" \"START=1\" \"STEP=1\" "
+                    u"\"LOWPRIORITY=1\" \"REDENABLE=0\" \"REDVYNOR=0\" \"PATH=\\P1\\RT\\FILES\\kestrin\\Line1\" "
+                    u"\"VYNPATH=\\P1\\RT\\FILES\\vynor\\system\" \"VYNPROJECT=P1\""));
+}
+
 TEST_F(KestrinProjectTest, ListKeysByNameInUpperCaseAndCountsTheVMPort) {
   ASSERT_NE(m_list.Create(u"A"), nullptr);
   ASSERT_NE(m_list.Create(u"B"), nullptr);

@@ -29,6 +29,11 @@ class QV_CKestrinProject : public CObject {
   // The soft-PLC project's folder (the project's "\kestrin" folder is made when missing).
   CString GetWorkingFolder() const;
   CString GetSettingsFilePath() const;
+  // The command line that starts the soft-PLC runtime program strProgram for this soft-PLC
+  // project: the program in double quotes, then PORT, PORTTRACE, START, STEP, LOWPRIORITY,
+  // REDENABLE, REDVYNOR, PATH, VYNPATH and VYNPROJECT as NAME=value, each but the first in
+  // double quotes, separated by single blanks.
+  CString BuildCommandLine(const CString& strProgram) const;
 
   const CString& GetName() const { return m_strName; }
   const CString& GetVMHost() const { return m_strVMHost; }

@@ -159,7 +159,7 @@ std::shared_ptr<SharedSegment> SharedSegment::Anonymous(std::size_t size) {
 }
 
 SharedSegment::~SharedSegment() {
-  munmap(bytes_, size_);
+  if (!keepMapped_) munmap(bytes_, size_);
   if (!systemName_.empty()) {
     NamespaceLock lock;
     if (flock(fd_, LOCK_EX | LOCK_NB) == 0) shm_unlink(systemName_.c_str());  // the last holder

@@ -35,6 +35,8 @@ class SharedSegment {
   std::size_t Size() const { return size_; }
   // The whole segment, mapped for reading and writing while the object lives.
   void* Bytes() const { return bytes_; }
+  // Keeps Bytes() mapped after the object goes (for a lock whose holder still links to it).
+  void KeepMapped() { keepMapped_ = true; }
   // Maps length bytes from offset; null with the last error set.
   void* Map(std::size_t offset, std::size_t length, bool writable) const;
 
@@ -46,6 +48,7 @@ class SharedSegment {
   std::string systemName_;  // empty for an anonymous segment
   void* bytes_;
   std::size_t size_;
+  bool keepMapped_ = false;
 };
 
 // The system name of a segment: "/vyn.<uid>.", "i<instance>." when VYN_INSTANCE is set,

@@ -1,8 +1,10 @@
 // Named mutexes shared between processes: a robust pthread mutex in a shared segment.
 #include <pthread.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
+#include <string>
 
 #include "SharedSegment.h"
 #include "SyncObjects.h"
@@ -54,7 +56,13 @@ std::shared_ptr<SharedMutexObject> SharedMutexObject::Open(const std::u16string&
 
 SharedMutexObject::SharedMutexObject(std::shared_ptr<SharedSegment> segment) : segment_(std::move(segment)) {}
 
-SharedMutexObject::~SharedMutexObject() = default;
+// A thread of this process that still holds the mutex links to it from its list of held robust
+// mutexes, which the C library walks when that thread takes or gives back another one: the
+// mutex's page then stays mapped.
+SharedMutexObject::~SharedMutexObject() {
+  const int owner = MutexIn(*segment_)->__data.__owner & 0x3FFFFFFF;
+  if (owner != 0 && access(("/proc/self/task/" + std::to_string(owner)).c_str(), F_OK) == 0) segment_->KeepMapped();
+}
 
 DWORD SharedMutexObject::Wait(DWORD milliseconds) {
   pthread_mutex_t* mutex = MutexIn(*segment_);

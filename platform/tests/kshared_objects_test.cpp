@@ -179,6 +179,19 @@ TEST(KSharedMutex, RecursiveOwnedByAThreadAndAbandonedWhenItEnds) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
+TEST(KSharedMutex, HandleClosedWhileHeldLeavesTheHolderWorking) {
+  const std::u16string first = UniqueName("closed"), second = UniqueName("after");
+  HANDLE worker = StartThread([&] {
+    HANDLE b = CreateMutex(nullptr, TRUE, second.c_str());
+    HANDLE a = CreateMutex(nullptr, TRUE, first.c_str());  // held after b, before it in the thread's list
+    CloseHandle(a);                                        // still held by this thread
+    const bool ok = ReleaseMutex(b) && WaitForSingleObject(b, 0) == WAIT_OBJECT_0 && ReleaseMutex(b);
+    CloseHandle(b);
+    return ok ? 0u : 1u;
+  });
+  EXPECT_EQ(Join(worker), 0u);
+}
+
 // The peer: opens the channel mapping and the mutex named in its environment, takes the mutex,
 // leaves a mapping of its own, reports through the channel and waits to be killed.
 constexpr const char* kPeerTest = "KSharedAcrossProcesses.KilledHolderAbandonsItsMutexAndLeavesNothing";

@@ -2,8 +2,11 @@
 #include "vynor/Kestrin/KestrinProject.h"
 
 #include "platform/kernel_fileapi.h"
+#include "platform/net.h"
+#include "platform/text.h"
 #include "platform/wstring.h"
 #include "qvtools/QV_FileSystem.h"
+#include "qvtools/QV_Host.h"
 #include "qvtools/QV_Profile.h"
 #include "vynor/Projekt/ProjektRT.h"
 
@@ -62,6 +65,29 @@ CString QV_CKestrinProject::BuildCommandLine(const CString& strProgram) const {
   strLine.AppendFormat(u" \"VYNPATH=%s\"", strVynPath.GetString());
   strLine.AppendFormat(u" \"VYNPROJECT=%s\"", m_pProjekt ? m_pProjekt->GetName() : u"");
   return strLine;
+}
+
+namespace {
+
+// The dotted IPv4 address that a host text holds, as the network functions take it.
+ULONG AddressOf(const CString& strHost) {
+  char szHost[256] = {};
+  WideCharToMultiByte(CP_ACP, 0, strHost, -1, szHost, sizeof szHost - 1, nullptr, nullptr);
+  return inet_addr(szHost);
+}
+
+}  // namespace
+
+BOOL QV_CKestrinProject::IsLocalHost() const {
+  if (m_strCMDHost.CompareNoCase(u"localhost") == 0) return TRUE;
+  if (m_strCMDHost.CompareNoCase(c_toolsGetComputername()) == 0) return TRUE;
+  const ULONG address = AddressOf(m_strCMDHost);
+  if (address == INADDR_NONE) return FALSE;  // not an address: nothing to look up
+  if (address == inet_addr("127.0.0.1") || address == AddressOf(c_toolsGetIAdresse())) return TRUE;
+  const hostent* host = gethostbyaddr(reinterpret_cast<const char*>(&address), 4, AF_INET);
+  if (!host || !host->h_name) return FALSE;
+  const CString strName(host->h_name);
+  return strName.CompareNoCase(u"localhost") == 0 || strName.CompareNoCase(c_toolsGetHostname(nullptr, FALSE)) == 0;
 }
 
 // A text of any length: the buffer grows while the value fills it.

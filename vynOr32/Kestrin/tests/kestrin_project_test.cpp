@@ -6,6 +6,8 @@
 #include <string>
 
 #include "QvTempFolder.h"
+#include "platform/text.h"
+#include "qvtools/QV_Host.h"
 #include "vynor/Kestrin/KestrinProject.h"
 #include "vynor/Projekt/ProjektRT.h"
 
@@ -110,6 +112,27 @@ TEST_F(KestrinProjectTest, CommandLineQuotesEveryOptionButTheFirst) {
             CString(u"\"\\Programs\\KESTRINRT.exe\" PORT=1500 \"PORTTRACE=9300\" \"START=1\" \"STEP=1\" "
                     u"\"LOWPRIORITY=1\" \"REDENABLE=0\" \"REDVYNOR=0\" \"PATH=\\P1\\RT\\FILES\\kestrin\\Line1\" "
                     u"\"VYNPATH=\\P1\\RT\\FILES\\vynor\\system\" \"VYNPROJECT=P1\""));
+}
+
+TEST_F(KestrinProjectTest, LocalHostByNameOrAddress) {
+  m_projekt->SetVersion(6210);  // the command host is read from [CMD]
+  struct Case {
+    CString host;
+    BOOL local;
+  } cases[] = {
+      {u"localhost", TRUE},
+      {u"LocalHost", TRUE},
+      {c_toolsGetComputername(), TRUE},
+      {u"127.0.0.1", TRUE},
+      {u"plc-elsewhere.invalid", FALSE},
+  };
+  for (const Case& c : cases) {
+    CKestrinProjectList list(m_projekt.get());
+    m_temp.write("P1/RT/FILES/kestrin/Line1/PlcWbDb.INI", "[CMD]\r\nHOST=" + vyn::Utf16ToUtf8(c.host.GetString()) + "\r\n");
+    QV_CKestrinProject* project = list.Create(u"Line1");
+    project->ReadSettings();
+    EXPECT_EQ(project->IsLocalHost(), c.local) << vyn::Utf16ToUtf8(c.host.GetString());
+  }
 }
 
 TEST_F(KestrinProjectTest, ListKeysByNameInUpperCaseAndCountsTheVMPort) {

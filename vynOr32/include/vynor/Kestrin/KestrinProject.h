@@ -34,6 +34,9 @@ class QV_CKestrinProject : public CObject {
   // REDENABLE, REDVYNOR, PATH, VYNPATH and VYNPROJECT as NAME=value, each but the first in
   // double quotes, separated by single blanks.
   CString BuildCommandLine(const CString& strProgram) const;
+  // Whether the command host is this computer: "localhost", the computer's name, 127.0.0.1 or
+  // this computer's address, or an address whose reverse look-up names localhost or this host.
+  BOOL IsLocalHost() const;
 
   const CString& GetName() const { return m_strName; }
   const CString& GetVMHost() const { return m_strVMHost; }

@@ -35,9 +35,12 @@ NamedObject::~NamedObject() {
 }
 
 // Objects are published and let go outside the table's lock: an object's end takes that lock.
-HANDLE CreateNamedObject(LPCTSTR name, const std::type_info& kind,
-                         const std::function<std::shared_ptr<NamedObject>()>& make) {
-  if (!name || !*name) return Publish(make(), ERROR_SUCCESS);
+HANDLE CreateNamedObject(LPCTSTR name, const std::type_info& kind, const MakeNamedObject& make) {
+  bool existed = false;
+  if (!name || !*name) {
+    auto object = make(existed);
+    return object ? Publish(object, ERROR_SUCCESS) : nullptr;
+  }
   std::shared_ptr<NamedObject> object;
   {
     NameTable& t = names();
@@ -49,14 +52,18 @@ HANDLE CreateNamedObject(LPCTSTR name, const std::type_info& kind,
       return nullptr;
     }
     if (object) return Publish(object, ERROR_ALREADY_EXISTS);
-    object = make();
+    object = make(existed);
+    if (!object) {
+      t.objects.erase(name);
+      return nullptr;
+    }
     object->SetName(name);
     entry = object;
   }
-  return Publish(object, ERROR_SUCCESS);
+  return Publish(object, existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
 }
 
-HANDLE OpenNamedObject(LPCTSTR name, const std::type_info& kind) {
+HANDLE OpenNamedObject(LPCTSTR name, const std::type_info& kind, const MakeNamedObject& openElsewhere) {
   if (!name || !*name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -67,6 +74,13 @@ HANDLE OpenNamedObject(LPCTSTR name, const std::type_info& kind) {
     std::lock_guard<std::mutex> guard(t.lock);
     auto it = t.objects.find(name);
     if (it != t.objects.end()) object = it->second.lock();
+    if (!object && openElsewhere) {
+      bool existed = false;
+      object = openElsewhere(existed);
+      if (!object) return nullptr;
+      object->SetName(name);
+      t.objects[name] = object;
+    }
   }
   if (!object) {
     SetLastError(ERROR_FILE_NOT_FOUND);
@@ -176,9 +190,10 @@ bool SemaphoreObject::Release(LONG count, LPLONG previous) {
 using vyn::EventObject;
 using vyn::MutexObject;
 using vyn::SemaphoreObject;
+using vyn::SharedMutexObject;
 
 HANDLE CreateEvent(LPSECURITY_ATTRIBUTES, BOOL bManualReset, BOOL bInitialState, LPCTSTR lpName) {
-  return vyn::CreateNamedObject(lpName, typeid(EventObject), [&] {
+  return vyn::CreateNamedObject(lpName, typeid(EventObject), [&](bool&) {
     return std::make_shared<EventObject>(bManualReset != FALSE, bInitialState != FALSE);
   });
 }
@@ -199,18 +214,29 @@ BOOL SetEvent(HANDLE hEvent) { return OnEvent(hEvent, [](EventObject& e) { e.Set
 BOOL ResetEvent(HANDLE hEvent) { return OnEvent(hEvent, [](EventObject& e) { e.Reset(); }); }
 BOOL PulseEvent(HANDLE hEvent) { return OnEvent(hEvent, [](EventObject& e) { e.Pulse(); }); }
 
+// A named mutex is shared with the user's other processes; an unnamed one is this process's.
 HANDLE CreateMutex(LPSECURITY_ATTRIBUTES, BOOL bInitialOwner, LPCTSTR lpName) {
+  if (lpName && *lpName) {
+    return vyn::CreateNamedObject(lpName, typeid(SharedMutexObject), [&](bool& existed) {
+      return SharedMutexObject::Open(lpName, true, bInitialOwner != FALSE, existed);
+    });
+  }
   vyn::ThreadObject& caller = vyn::ThreadObject::Current();
-  return vyn::CreateNamedObject(lpName, typeid(MutexObject), [&] {
+  return vyn::CreateNamedObject(lpName, typeid(MutexObject), [&](bool&) {
     auto mutex = std::make_shared<MutexObject>();
-    if (bInitialOwner) mutex->TakeForCreator(caller);  // before the name makes it reachable
+    if (bInitialOwner) mutex->TakeForCreator(caller);
     return mutex;
   });
 }
 
-HANDLE OpenMutex(DWORD, BOOL, LPCTSTR lpName) { return vyn::OpenNamedObject(lpName, typeid(MutexObject)); }
+HANDLE OpenMutex(DWORD, BOOL, LPCTSTR lpName) {
+  return vyn::OpenNamedObject(lpName, typeid(SharedMutexObject), [&](bool& existed) {
+    return SharedMutexObject::Open(lpName, false, false, existed);
+  });
+}
 
 BOOL ReleaseMutex(HANDLE hMutex) {
+  if (auto shared = vyn::LookupHandleAs<SharedMutexObject>(hMutex)) return shared->Release();
   auto mutex = vyn::LookupObject<MutexObject>(hMutex);
   return mutex && mutex->Release(vyn::ThreadObject::Current());
 }
@@ -220,7 +246,7 @@ HANDLE CreateSemaphore(LPSECURITY_ATTRIBUTES, LONG lInitialCount, LONG lMaximumC
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  return vyn::CreateNamedObject(lpName, typeid(SemaphoreObject), [&] {
+  return vyn::CreateNamedObject(lpName, typeid(SemaphoreObject), [&](bool&) {
     return std::make_shared<SemaphoreObject>(lInitialCount, lMaximumCount);
   });
 }

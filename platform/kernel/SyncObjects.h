@@ -107,6 +107,35 @@ class MutexObject : public NamedObject, public std::enable_shared_from_this<Mute
   bool abandoned_ = false;
 };
 
+class SharedSegment;
+
+// A named mutex shared by the user's processes: a process-shared, robust, recursive pthread
+// mutex in a small shared segment of the mutex's name. A holder (thread or process) that ends
+// without releasing it leaves it abandoned, and the next wait reports WAIT_ABANDONED. Waits on
+// it go straight to the pthread mutex, not through the wait engine, so it can only be waited
+// for alone.
+class SharedMutexObject : public NamedObject {
+ public:
+  // Opens the mutex of that name, or creates it when create is set (owned by the calling
+  // thread when initialOwner is set). Null with the last error set.
+  static std::shared_ptr<SharedMutexObject> Open(const std::u16string& name, bool create, bool initialOwner,
+                                                 bool& existed);
+  explicit SharedMutexObject(std::shared_ptr<SharedSegment> segment);
+  ~SharedMutexObject() override;
+
+  // WAIT_OBJECT_0, WAIT_ABANDONED, WAIT_TIMEOUT, or WAIT_FAILED with the last error set.
+  DWORD Wait(DWORD milliseconds);
+  // Gives back one level of ownership; false with ERROR_NOT_OWNER for a thread that does not own it.
+  bool Release();
+
+  // Never asked: waits on this object do not enter the wait engine.
+  bool CanAcquire(const ThreadObject&) const override { return false; }
+  bool Acquire(ThreadObject&) override { return false; }
+
+ private:
+  std::shared_ptr<SharedSegment> segment_;
+};
+
 class SemaphoreObject : public NamedObject {
  public:
   SemaphoreObject(LONG initialCount, LONG maximumCount) : count_(initialCount), maximum_(maximumCount) {}
@@ -128,12 +157,16 @@ std::shared_ptr<T> LookupObject(HANDLE handle) {
   return object;
 }
 
+// Makes an object for a name this process does not know yet; sets existed when the object
+// already lived elsewhere (another process); null with the last error set when it fails.
+using MakeNamedObject = std::function<std::shared_ptr<NamedObject>(bool& existed)>;
+
 // Creates a named (or unnamed, for a null or empty name) object of kind T with make(), or
 // opens the existing one of that name (ERROR_ALREADY_EXISTS); a name held by another kind
 // fails with ERROR_INVALID_HANDLE. Returns the new handle.
-HANDLE CreateNamedObject(LPCTSTR name, const std::type_info& kind,
-                         const std::function<std::shared_ptr<NamedObject>()>& make);
-// Opens the existing object of kind T; ERROR_FILE_NOT_FOUND for an unknown name.
-HANDLE OpenNamedObject(LPCTSTR name, const std::type_info& kind);
+HANDLE CreateNamedObject(LPCTSTR name, const std::type_info& kind, const MakeNamedObject& make);
+// Opens the existing object of kind T; ERROR_FILE_NOT_FOUND for an unknown name. An object
+// the process does not know is asked of openElsewhere, when given.
+HANDLE OpenNamedObject(LPCTSTR name, const std::type_info& kind, const MakeNamedObject& openElsewhere = nullptr);
 
 }  // namespace vyn

@@ -120,6 +120,14 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
     SetLastError(ERROR_INVALID_PARAMETER);
     return WAIT_FAILED;
   }
+  // A mutex shared with other processes is waited for on its own, outside the engine.
+  for (DWORD i = 0; i < nCount; ++i) {
+    auto shared = vyn::LookupHandleAs<vyn::SharedMutexObject>(lpHandles[i]);
+    if (!shared) continue;
+    if (nCount == 1) return shared->Wait(dwMilliseconds);
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return WAIT_FAILED;
+  }
   std::vector<std::shared_ptr<vyn::Waitable>> held;  // keeps the objects alive during the wait
   std::vector<vyn::Waitable*> objects;
   for (DWORD i = 0; i < nCount; ++i) {

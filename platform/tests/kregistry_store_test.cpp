@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "kfiles_temp.h"
+#include "ktest_peer.h"
 #include "platform/kernel_files.h"
 
 namespace {
@@ -247,29 +246,14 @@ TEST_F(KRegistry, CreatesOpensAndDeletesSubtrees) {
   CloseHandle(notAKey);
 }
 
-// The writer processes are this test program started again, not forked copies: a fork of a
-// process with threads (the window link's listener) can inherit a lock another thread held.
+// The writer processes are this test program started again (ktest::StartTestPeer).
 constexpr const char* kWriterTest = "KRegistry.WritersInSeveralProcessesAndThreadsLoseNothing";
 constexpr const char* kWriterRole = "VYN_KREGISTRY_WRITER";
 constexpr const char* kWriterRoot = "VYN_KREGISTRY_ROOT";
 
 pid_t StartWriter(int process, const std::string& root) {
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
-  environment.push_back(std::string(kWriterRole) + "=" + std::to_string(process));
-  environment.push_back(std::string(kWriterRoot) + "=" + root);
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  std::string program = "/proc/self/exe", filter = std::string("--gtest_filter=") + kWriterTest;
-  char* argv[] = {program.data(), filter.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
+  return ktest::StartTestPeer(kWriterTest, {std::string(kWriterRole) + "=" + std::to_string(process),
+                                            std::string(kWriterRoot) + "=" + root});
 }
 
 TEST_F(KRegistry, WritersInSeveralProcessesAndThreadsLoseNothing) {

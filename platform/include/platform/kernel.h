@@ -7,6 +7,7 @@
 #include "platform/kernel_files.h"
 #include "platform/kernel_locale.h"
 #include "platform/kernel_memory.h"
+#include "platform/kernel_mapping.h"
 #include "platform/kernel_process.h"
 #include "platform/kernel_exception.h"
 #include "platform/kernel_sysinfo.h"

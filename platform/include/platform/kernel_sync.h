@@ -83,14 +83,18 @@ std::shared_ptr<Waitable> LookupWaitable(HANDLE handle);
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
 DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD dwMilliseconds);
 
-// Events. Names are shared within the process with mutexes and semaphores.
+// Events. Names of events and semaphores are shared within the process, with those of
+// mutexes.
 HANDLE CreateEvent(LPSECURITY_ATTRIBUTES lpEventAttributes, BOOL bManualReset, BOOL bInitialState, LPCTSTR lpName);
 HANDLE OpenEvent(DWORD dwDesiredAccess, BOOL bInheritHandle, LPCTSTR lpName);
 BOOL SetEvent(HANDLE hEvent);
 BOOL ResetEvent(HANDLE hEvent);
 BOOL PulseEvent(HANDLE hEvent);
 
-// Mutexes: recursive, owned by a thread; a mutex whose owner ends is abandoned.
+// Mutexes: recursive, owned by a thread; a mutex whose owner ends is abandoned. A named mutex is
+// shared with the user's other processes of the same instance (VYN_INSTANCE) (a holding process that dies abandons it too) and
+// can only be waited for alone: with other handles, WaitForMultipleObjects fails with
+// ERROR_NOT_SUPPORTED.
 HANDLE CreateMutex(LPSECURITY_ATTRIBUTES lpMutexAttributes, BOOL bInitialOwner, LPCTSTR lpName);
 HANDLE OpenMutex(DWORD dwDesiredAccess, BOOL bInheritHandle, LPCTSTR lpName);
 BOOL ReleaseMutex(HANDLE hMutex);

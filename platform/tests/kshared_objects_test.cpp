@@ -1,0 +1,251 @@
+// Named mappings and named mutexes shared between processes.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "kthreads_helpers.h"
+#include "ktest_peer.h"
+#include "platform/kernel.h"
+#include "platform/kernel_mapping.h"
+#include "platform/text.h"
+
+namespace {
+
+using kthreads_test::Eventually;
+using kthreads_test::Join;
+using kthreads_test::StartThread;
+
+// Names of this run only, so that runs beside each other never meet.
+std::u16string UniqueName(const char* what) {
+  return vyn::Utf8ToUtf16("kshared." + std::to_string(getpid()) + "." + what);
+}
+
+HANDLE CreateMapping(const std::u16string& name, DWORD size) {
+  return CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, name.c_str());
+}
+
+TEST(KSharedMapping, OpensByNameKeepsSizeAndGoesWithItsLastUser) {
+  const std::u16string name = UniqueName("map");
+  SetLastError(0);
+  EXPECT_EQ(CreateMapping(name, 0), nullptr);  // size 0 only opens
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+
+  HANDLE first = CreateMapping(name, 944);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+  auto* a = static_cast<BYTE*>(MapViewOfFile(first, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+  ASSERT_NE(a, nullptr);
+  for (int i = 0; i < 944; ++i) ASSERT_EQ(a[i], 0) << i;
+  a[0] = 0x11;
+  a[943] = 0x22;
+
+  HANDLE second = CreateMapping(name, 0);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  auto* b = static_cast<BYTE*>(MapViewOfFile(second, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(b[0], 0x11);
+  EXPECT_EQ(b[943], 0x22);
+
+  MEMORY_BASIC_INFORMATION info{};
+  ASSERT_EQ(VirtualQuery(b + 100, &info, sizeof info), sizeof info);
+  EXPECT_EQ(info.BaseAddress, b);
+  EXPECT_EQ(info.AllocationBase, b);
+  EXPECT_EQ(info.RegionSize, static_cast<SIZE_T>(sysconf(_SC_PAGESIZE)));  // whole pages
+  EXPECT_EQ(info.Type, MEM_MAPPED);
+
+  // A view keeps the mapping after its handles are closed.
+  CloseHandle(first);
+  CloseHandle(second);
+  HANDLE again = OpenFileMapping(FILE_MAP_ALL_ACCESS, FALSE, name.c_str());
+  ASSERT_NE(again, nullptr);
+  CloseHandle(again);
+  EXPECT_TRUE(UnmapViewOfFile(a));
+  EXPECT_TRUE(UnmapViewOfFile(b));
+  EXPECT_EQ(VirtualQuery(b, &info, sizeof info), 0u);
+  EXPECT_EQ(OpenFileMapping(FILE_MAP_ALL_ACCESS, FALSE, name.c_str()), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+
+  HANDLE fresh = CreateMapping(name, 944);  // a new one starts from zero
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+  auto* c = static_cast<BYTE*>(MapViewOfFile(fresh, FILE_MAP_READ, 0, 0, 0));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c[0], 0);
+  UnmapViewOfFile(c);
+  CloseHandle(fresh);
+}
+
+TEST(KSharedMapping, NamesBelongToTheInstance) {
+  const std::u16string name = UniqueName("instance");
+  const std::string instance = "kshared" + std::to_string(getpid());
+  setenv("VYN_INSTANCE", instance.c_str(), 1);
+  HANDLE own = CreateMapping(name, 16);
+  unsetenv("VYN_INSTANCE");
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(OpenFileMapping(FILE_MAP_READ, FALSE, name.c_str()), nullptr);  // not seen without the instance
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  setenv("VYN_INSTANCE", (instance + ".other").c_str(), 1);
+  EXPECT_EQ(OpenFileMapping(FILE_MAP_READ, FALSE, name.c_str()), nullptr);
+  setenv("VYN_INSTANCE", instance.c_str(), 1);
+  HANDLE same = OpenFileMapping(FILE_MAP_READ, FALSE, name.c_str());
+  unsetenv("VYN_INSTANCE");
+  EXPECT_NE(same, nullptr);
+  CloseHandle(same);
+  CloseHandle(own);
+}
+
+TEST(KSharedMapping, RefusesBadRequests) {
+  const std::u16string name = UniqueName("bad");
+  HANDLE mapping = CreateMapping(name, 0x20000);
+  HANDLE readOnly = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READONLY, 0, 16, nullptr);
+  ASSERT_NE(mapping, nullptr);
+  ASSERT_NE(readOnly, nullptr);
+  struct Case {
+    const char* what;
+    HANDLE handle;
+    DWORD access, offset;
+    SIZE_T length;
+    DWORD error;
+  } cases[] = {
+      {"offset off the 64 KB grid", mapping, FILE_MAP_READ, 0x1000, 16, ERROR_MAPPED_ALIGNMENT},
+      {"beyond the end", mapping, FILE_MAP_READ, 0x10000, 0x10001, ERROR_ACCESS_DENIED},
+      {"offset at the end", mapping, FILE_MAP_READ, 0x20000, 0, ERROR_ACCESS_DENIED},
+      {"writing a read-only mapping", readOnly, FILE_MAP_WRITE, 0, 0, ERROR_ACCESS_DENIED},
+      {"not a mapping", GetCurrentThread(), FILE_MAP_READ, 0, 0, ERROR_INVALID_HANDLE},
+  };
+  for (const Case& c : cases) {
+    SetLastError(0);
+    EXPECT_EQ(MapViewOfFile(c.handle, c.access, 0, c.offset, c.length), nullptr) << c.what;
+    EXPECT_EQ(GetLastError(), c.error) << c.what;
+  }
+  void* second = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0x10000, 0);  // the second 64 KB
+  ASSERT_NE(second, nullptr);
+  MEMORY_BASIC_INFORMATION info{};
+  ASSERT_EQ(VirtualQuery(second, &info, sizeof info), sizeof info);
+  EXPECT_EQ(info.RegionSize, 0x10000u);
+  EXPECT_FALSE(UnmapViewOfFile(static_cast<BYTE*>(second) + 1));  // not a view's base
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_ADDRESS));
+  EXPECT_TRUE(UnmapViewOfFile(second));
+
+  BYTE local = 0;
+  EXPECT_EQ(VirtualQuery(&local, &info, sizeof info), 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_ADDRESS));
+  HANDLE file = CreateFile(u"/proc/self/status", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_EQ(CreateFileMapping(file, nullptr, PAGE_READONLY, 0, 0, nullptr), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+  CloseHandle(file);
+  CloseHandle(readOnly);
+  CloseHandle(mapping);
+}
+
+TEST(KSharedMutex, RecursiveOwnedByAThreadAndAbandonedWhenItEnds) {
+  const std::u16string name = UniqueName("mutex");
+  HANDLE mutex = CreateMutex(nullptr, TRUE, name.c_str());
+  ASSERT_NE(mutex, nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+  HANDLE same = CreateMutex(nullptr, FALSE, name.c_str());
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  EXPECT_EQ(WaitForSingleObject(same, 0), WAIT_OBJECT_0);  // the creator owns it: once more
+
+  HANDLE other = StartThread([&] {
+    const DWORD busy = WaitForSingleObject(mutex, 20);
+    const bool notOwner = !ReleaseMutex(mutex) && GetLastError() == ERROR_NOT_OWNER;
+    return busy == WAIT_TIMEOUT && notOwner ? 0u : 1u;
+  });
+  EXPECT_EQ(Join(other), 0u);
+  HANDLE pair[] = {mutex, same};
+  EXPECT_EQ(WaitForMultipleObjects(2, pair, FALSE, 0), WAIT_FAILED);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+  EXPECT_TRUE(ReleaseMutex(mutex));
+  EXPECT_TRUE(ReleaseMutex(same));
+
+  HANDLE holder = StartThread([&] { return WaitForSingleObject(mutex, INFINITE) == WAIT_OBJECT_0 ? 0u : 1u; });
+  EXPECT_EQ(Join(holder), 0u);  // ends holding it
+  EXPECT_EQ(WaitForSingleObject(mutex, 10000), WAIT_ABANDONED);
+  EXPECT_TRUE(ReleaseMutex(mutex));
+  EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0);
+  EXPECT_TRUE(ReleaseMutex(mutex));
+  CloseHandle(same);
+  CloseHandle(mutex);
+  EXPECT_EQ(OpenMutex(MUTEX_ALL_ACCESS, FALSE, name.c_str()), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST(KSharedMutex, HandleClosedWhileHeldLeavesTheHolderWorking) {
+  const std::u16string first = UniqueName("closed"), second = UniqueName("after");
+  HANDLE worker = StartThread([&] {
+    HANDLE b = CreateMutex(nullptr, TRUE, second.c_str());
+    HANDLE a = CreateMutex(nullptr, TRUE, first.c_str());  // held after b, before it in the thread's list
+    CloseHandle(a);                                        // still held by this thread
+    const bool ok = ReleaseMutex(b) && WaitForSingleObject(b, 0) == WAIT_OBJECT_0 && ReleaseMutex(b);
+    CloseHandle(b);
+    return ok ? 0u : 1u;
+  });
+  EXPECT_EQ(Join(worker), 0u);
+}
+
+// The peer: opens the channel mapping and the mutex named in its environment, takes the mutex,
+// leaves a mapping of its own, reports through the channel and waits to be killed.
+constexpr const char* kPeerTest = "KSharedAcrossProcesses.KilledHolderAbandonsItsMutexAndLeavesNothing";
+constexpr const char* kPeerNames = "VYN_KSHARED_PEER";
+
+struct Channel {
+  std::atomic<DWORD> peerState;  // 1 = holds the mutex and made its mapping, 9 = failed
+};
+
+[[noreturn]] void RunPeer(const std::string& base) {
+  const std::u16string channelName = vyn::Utf8ToUtf16(base + ".channel");
+  HANDLE channelMapping = CreateMapping(channelName, 0);
+  const bool opened = channelMapping && GetLastError() == ERROR_ALREADY_EXISTS;
+  auto* channel = static_cast<Channel*>(MapViewOfFile(channelMapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+  if (!opened || !channel) _exit(2);
+  HANDLE mutex = OpenMutex(MUTEX_ALL_ACCESS, FALSE, vyn::Utf8ToUtf16(base + ".mutex").c_str());
+  HANDLE left = CreateMapping(vyn::Utf8ToUtf16(base + ".left"), 4096);
+  const bool ok = mutex && left && WaitForSingleObject(mutex, INFINITE) == WAIT_OBJECT_0;
+  channel->peerState = ok ? 1 : 9;
+  for (;;) pause();
+}
+
+TEST(KSharedAcrossProcesses, KilledHolderAbandonsItsMutexAndLeavesNothing) {
+  if (const char* base = std::getenv(kPeerNames)) RunPeer(base);
+  const std::string base = "kshared." + std::to_string(getpid()) + ".peer";
+  HANDLE channelMapping = CreateMapping(vyn::Utf8ToUtf16(base + ".channel"), sizeof(Channel));
+  ASSERT_NE(channelMapping, nullptr);
+  auto* channel = static_cast<Channel*>(MapViewOfFile(channelMapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+  ASSERT_NE(channel, nullptr);
+  HANDLE mutex = CreateMutex(nullptr, FALSE, vyn::Utf8ToUtf16(base + ".mutex").c_str());
+  ASSERT_NE(mutex, nullptr);
+
+  const pid_t peer = ktest::StartTestPeer(kPeerTest, {std::string(kPeerNames) + "=" + base});
+  ASSERT_GT(peer, 0);
+  ASSERT_TRUE(Eventually([&] { return channel->peerState.load() != 0; }));
+  ASSERT_EQ(channel->peerState.load(), 1u);
+  EXPECT_EQ(WaitForSingleObject(mutex, 0), static_cast<DWORD>(WAIT_TIMEOUT));  // the peer holds it
+  HANDLE left = OpenFileMapping(FILE_MAP_READ, FALSE, vyn::Utf8ToUtf16(base + ".left").c_str());
+  ASSERT_NE(left, nullptr);
+  CloseHandle(left);
+
+  ASSERT_EQ(kill(peer, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(peer, &status, 0), peer);
+  EXPECT_EQ(WaitForSingleObject(mutex, 10000), WAIT_ABANDONED);
+  EXPECT_TRUE(ReleaseMutex(mutex));
+  EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0);
+  EXPECT_TRUE(ReleaseMutex(mutex));
+  // The peer's own mapping went with it, although it never closed it.
+  EXPECT_EQ(OpenFileMapping(FILE_MAP_READ, FALSE, vyn::Utf8ToUtf16(base + ".left").c_str()), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  UnmapViewOfFile(channel);
+  CloseHandle(channelMapping);
+  CloseHandle(mutex);
+}
+
+}  // namespace

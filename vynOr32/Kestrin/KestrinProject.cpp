@@ -1,0 +1,193 @@
+// Soft-PLC project settings from "PlcWbDb.INI", and the running project's list of them.
+#include "vynor/Kestrin/KestrinProject.h"
+
+#include "platform/kernel_fileapi.h"
+#include "platform/net.h"
+#include "platform/text.h"
+#include "platform/wstring.h"
+#include "qvtools/QV_FileSystem.h"
+#include "qvtools/QV_Host.h"
+#include "qvtools/QV_Profile.h"
+#include "vynor/Projekt/ProjektRT.h"
+
+namespace {
+
+constexpr WORD kFirstVersionWithCommandSection = 6210;
+constexpr int kVMPortBase = 1200;
+constexpr int kBindPortDistance = 7800;
+constexpr DWORD kTextStep = 256, kTextLimit = 65536;
+
+CString Decimal(int nValue) {
+  CString strText;
+  strText.Format(u"%d", nValue);
+  return strText;
+}
+
+}  // namespace
+
+QV_CKestrinProject::QV_CKestrinProject(CKestrinProjectList* pList, LPCWSTR pszName)
+    : m_pProjekt(pList ? pList->GetProjekt() : nullptr), m_strName(pszName ? pszName : u"") {
+  m_strRelFolder.Format(u"%s\\%s", u"\\kestrin", m_strName.GetString());
+  const int nVMPort = kVMPortBase + (pList ? pList->GetCount() : 0);
+  m_strVMPort = Decimal(nVMPort);
+  m_strCMDHost = m_strVMHost;
+  m_strCMDMainPort = m_strVMPort;
+  m_strCMDBindPort = Decimal(nVMPort + kBindPortDistance);
+}
+
+CString QV_CKestrinProject::GetWorkingFolder() const {
+  if (!m_pProjekt) return CString();
+  CString strKestrin;
+  m_pProjekt->MakeFilePath(strKestrin, u"\\kestrin", nullptr);
+  if (!QV_FileSystem::DirectoryExists(strKestrin)) CreateDirectory(strKestrin, nullptr);
+  CString strFolder;
+  m_pProjekt->MakeFilePath(strFolder, m_strRelFolder, nullptr);
+  return strFolder;
+}
+
+CString QV_CKestrinProject::GetSettingsFilePath() const {
+  return QV_FileSystem::AppendWildcard(GetWorkingFolder(), u"PlcWbDb.INI");
+}
+
+CString QV_CKestrinProject::BuildCommandLine(const CString& strProgram) const {
+  CString strVynPath;
+  if (m_pProjekt) m_pProjekt->MakeFilePath(strVynPath, u"\\vynor\\system", nullptr);
+  const BOOL bRedundantNet = m_pProjekt && m_pProjekt->IsRedundant();
+  CString strLine;
+  strLine.Format(u"\"%s\" PORT=%s", strProgram.GetString(), m_strCMDMainPort.GetString());
+  strLine.AppendFormat(u" \"PORTTRACE=%s\"", m_strCMDBindPort.GetString());
+  strLine.AppendFormat(u" \"START=%u\"", m_dwStartup + 1);
+  strLine.AppendFormat(u" \"STEP=%d\"", m_bStep ? 1 : 0);
+  strLine.AppendFormat(u" \"LOWPRIORITY=%d\"", m_bPrio ? 0 : 1);
+  strLine.AppendFormat(u" \"REDENABLE=%d\"", m_bRedundancy ? 1 : 0);
+  strLine.AppendFormat(u" \"REDVYNOR=%d\"", bRedundantNet ? 1 : 0);
+  strLine.AppendFormat(u" \"PATH=%s\"", GetWorkingFolder().GetString());
+  strLine.AppendFormat(u" \"VYNPATH=%s\"", strVynPath.GetString());
+  strLine.AppendFormat(u" \"VYNPROJECT=%s\"", m_pProjekt ? m_pProjekt->GetName() : u"");
+  return strLine;
+}
+
+namespace {
+
+// The dotted IPv4 address that a host text holds, as the network functions take it.
+ULONG AddressOf(const CString& strHost) {
+  char szHost[256] = {};
+  WideCharToMultiByte(CP_ACP, 0, strHost, -1, szHost, sizeof szHost - 1, nullptr, nullptr);
+  return inet_addr(szHost);
+}
+
+}  // namespace
+
+BOOL QV_CKestrinProject::IsLocalHost() const {
+  if (m_strCMDHost.CompareNoCase(u"localhost") == 0) return TRUE;
+  if (m_strCMDHost.CompareNoCase(c_toolsGetComputername()) == 0) return TRUE;
+  const ULONG address = AddressOf(m_strCMDHost);
+  if (address == INADDR_NONE) return FALSE;  // not an address: nothing to look up
+  if (address == inet_addr("127.0.0.1") || address == AddressOf(c_toolsGetIAdresse())) return TRUE;
+  const hostent* host = gethostbyaddr(reinterpret_cast<const char*>(&address), 4, AF_INET);
+  if (!host || !host->h_name) return FALSE;
+  const CString strName(host->h_name);
+  return strName.CompareNoCase(u"localhost") == 0 || strName.CompareNoCase(c_toolsGetHostname(nullptr, FALSE)) == 0;
+}
+
+// A text of any length: the buffer grows while the value fills it.
+CString QV_CKestrinProject::ReadText(LPCWSTR pszSection, LPCWSTR pszKey, LPCWSTR pszDefault) const {
+  const CString strFile = GetSettingsFilePath();
+  CString strValue;
+  for (DWORD dwSize = kTextStep;; dwSize += kTextStep) {
+    const DWORD dwLength =
+        QV_GetPrivateProfileString(pszSection, pszKey, pszDefault, strValue.GetBuffer(static_cast<int>(dwSize)),
+                                   dwSize, strFile);
+    strValue.ReleaseBuffer();
+    if (dwLength != dwSize - 1 || dwSize + kTextStep >= kTextLimit) return strValue;
+  }
+}
+
+INT QV_CKestrinProject::ReadInt(LPCWSTR pszSection, LPCWSTR pszKey, INT nDefault) const {
+  return QV_GetPrivateProfileInt(pszSection, pszKey, nDefault, GetSettingsFilePath());
+}
+
+BOOL QV_CKestrinProject::ReadSettings() {
+  m_dwStartTyp = static_cast<DWORD>(ReadInt(u"XS", u"StartTyp", 0));
+  m_dwStartArea = static_cast<DWORD>(ReadInt(u"XS", u"StartArea", 2));
+  m_dwDriverId = static_cast<DWORD>(ReadInt(u"XS", u"DriverID", 0));
+  m_dwUsePrefix = static_cast<DWORD>(ReadInt(u"XS", u"UsePrefix", 0));
+  m_dwUseUDFBPrefix = static_cast<DWORD>(ReadInt(u"XS", u"UseUDFBPrefix", 0));
+  ReadOnlineSetting();
+  struct Recents {
+    LPCWSTR pszSection;
+    CStringArray& list;
+  } recents[] = {{u"HOST_RECENTS", m_astrHostRecents},
+                 {u"PORT_RECENTS", m_astrPortRecents},
+                 {u"CMD_HOST_RECENTS", m_astrCmdHostRecents},
+                 {u"CMD_MAIN_PORT_RECENTS", m_astrCmdMainPortRecents},
+                 {u"CMD_BIND_PORT_RECENTS", m_astrCmdBindPortRecents}};
+  for (int i = 0; i < 5; ++i) {
+    CString strKey;
+    strKey.Format(u"RECENT_%d", i);
+    for (Recents& r : recents) {
+      const CString strValue = ReadText(r.pszSection, strKey, u"");
+      if (!strValue.IsEmpty()) r.list.Add(strValue);
+    }
+  }
+  ReadCommandSettings();
+  return TRUE;
+}
+
+// [SETTINGS] SETONLINE: "host:port" or "host:port(time-out)".
+void QV_CKestrinProject::ReadOnlineSetting() {
+  const CString strOnline = ReadText(u"SETTINGS", u"SETONLINE", u"");
+  const int nColon = strOnline.Find(u':');
+  if (nColon < 0) return;
+  m_strVMHost = strOnline.Left(nColon);
+  const int nParen = strOnline.Find(u'(', nColon + 1);
+  if (nParen < 0) {
+    m_strVMPort = strOnline.Mid(nColon + 1);
+    return;
+  }
+  m_strVMPort = strOnline.Mid(nColon + 1, nParen - nColon - 1);
+  DWORD dwTimeout = 0;
+  for (int i = nParen + 1; i < strOnline.GetLength() && strOnline[i] >= u'0' && strOnline[i] <= u'9'; ++i)
+    dwTimeout = dwTimeout * 10 + static_cast<DWORD>(strOnline[i] - u'0');
+  m_dwTimeout = dwTimeout;
+}
+
+void QV_CKestrinProject::ReadCommandSettings() {
+  if (m_pProjekt && m_pProjekt->GetVersion() < kFirstVersionWithCommandSection) {
+    m_strCMDHost = m_strVMHost;
+    m_strCMDMainPort = m_strVMPort;
+    m_strCMDBindPort = Decimal(_wtoi(m_strVMPort) + kBindPortDistance);
+  } else {
+    struct Text {
+      LPCWSTR pszKey;
+      CString& field;
+    } texts[] = {{u"HOST", m_strCMDHost}, {u"MAINPORT", m_strCMDMainPort}, {u"BINDPORT", m_strCMDBindPort}};
+    for (Text& t : texts) {
+      const CString strValue = ReadText(u"CMD", t.pszKey, u"");
+      if (!strValue.IsEmpty()) t.field = strValue;
+    }
+  }
+  const INT nStart = ReadInt(u"CMD", u"START", 0);
+  m_dwStartup = nStart != 0 ? static_cast<DWORD>(nStart - 1) : 0;
+  m_bStep = ReadInt(u"CMD", u"STEP", 0) != 0;
+  m_bPrio = ReadInt(u"CMD", u"PRIO", 0) != 0;
+  m_bRedundancy = ReadInt(u"CMD", u"REDUNDANCY", 0) != 0;
+  m_dwVmWdgTo = static_cast<DWORD>(ReadInt(u"CMD", u"VMWDGTO", 0));
+}
+
+QV_CKestrinProject* CKestrinProjectList::Find(LPCWSTR pszName) const {
+  CString strKey(pszName ? pszName : u"");
+  strKey.MakeUpper();
+  auto it = m_projects.find(strKey);
+  return it == m_projects.end() ? nullptr : it->second.get();
+}
+
+QV_CKestrinProject* CKestrinProjectList::Create(LPCWSTR pszName) {
+  if (Find(pszName)) return nullptr;
+  auto project = std::make_unique<QV_CKestrinProject>(this, pszName);
+  CString strKey(pszName ? pszName : u"");
+  strKey.MakeUpper();
+  QV_CKestrinProject* pProject = project.get();
+  m_projects.emplace(strKey, std::move(project));
+  return pProject;
+}

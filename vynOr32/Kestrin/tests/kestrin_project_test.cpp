@@ -1,0 +1,150 @@
+// Soft-PLC project settings from "PlcWbDb.INI" and the project's list of soft-PLC projects.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "QvTempFolder.h"
+#include "platform/text.h"
+#include "qvtools/QV_Host.h"
+#include "vynor/Kestrin/KestrinProject.h"
+#include "vynor/Projekt/ProjektRT.h"
+
+namespace {
+
+class KestrinProjectTest : public testing::Test {
+ protected:
+  // A soft-PLC project Line1 of project P1 (of the given version) with the given settings file.
+  QV_CKestrinProject& Read(const std::string& settings, WORD version = 6210) {
+    m_projekt->SetVersion(version);
+    if (!settings.empty()) m_temp.write("P1/RT/FILES/kestrin/Line1/PlcWbDb.INI", settings);
+    QV_CKestrinProject* project = m_list.Create(u"Line1");
+    EXPECT_NE(project, nullptr);
+    EXPECT_TRUE(project->ReadSettings());
+    return *project;
+  }
+
+  QvTempFolder m_temp;
+  std::unique_ptr<CProjektRT> m_projekt = std::make_unique<CProjektRT>(u"P1", u"\\P1\\", FALSE);
+  CKestrinProjectList m_list{m_projekt.get()};
+};
+
+TEST_F(KestrinProjectTest, DefaultsWithoutSettingsFile) {
+  QV_CKestrinProject fresh(nullptr, u"Line1");
+  EXPECT_EQ(fresh.GetVMPort(), u"1200");
+  EXPECT_EQ(fresh.GetCMDBindPort(), u"9000");
+  EXPECT_EQ(fresh.GetVmWdgTo(), 30u);
+
+  std::filesystem::create_directories(m_temp.at("P1/RT/FILES"));
+  QV_CKestrinProject& project = Read("");
+  EXPECT_EQ(project.GetName(), u"Line1");
+  EXPECT_EQ(project.GetVMHost(), u"localhost");
+  EXPECT_EQ(project.GetVMPort(), u"1200");
+  EXPECT_EQ(project.GetCMDHost(), u"localhost");
+  EXPECT_EQ(project.GetCMDMainPort(), u"1200");
+  EXPECT_EQ(project.GetCMDBindPort(), u"9000");
+  EXPECT_EQ(project.GetTimeout(), 10u);
+  EXPECT_EQ(project.GetStartTyp(), 0u);
+  EXPECT_EQ(project.GetStartArea(), 2u);
+  EXPECT_EQ(project.GetStartup(), 0u);
+  EXPECT_FALSE(project.GetStep());
+  EXPECT_EQ(project.GetVmWdgTo(), 0u);  // [CMD] VMWDGTO reads 0 when missing
+  EXPECT_TRUE(m_temp.exists("P1/RT/FILES/kestrin"));  // the folder of the soft-PLC projects is made
+  EXPECT_EQ(project.GetSettingsFilePath(), CString(u"\\P1\\RT\\FILES\\kestrin\\Line1\\PlcWbDb.INI"));
+}
+
+TEST_F(KestrinProjectTest, OnlineSettingGivesHostPortAndTimeout) {
+  struct Case {
+    const char* online;
+    const char16_t *host, *port;
+    DWORD timeout;
+  } cases[] = {
+      {"192.168.0.5:1201(20)", u"192.168.0.5", u"1201", 20},
+      {"plc1:1300", u"plc1", u"1300", 10},
+      {"nohost", u"localhost", u"1200", 10},
+      {"plc2:1400(7s)", u"plc2", u"1400", 7},
+  };
+  for (const Case& c : cases) {
+    CKestrinProjectList list(m_projekt.get());
+    m_temp.write("P1/RT/FILES/kestrin/Line1/PlcWbDb.INI", std::string("[SETTINGS]\r\nSETONLINE=") + c.online + "\r\n");
+    QV_CKestrinProject* project = list.Create(u"Line1");
+    project->ReadSettings();
+    EXPECT_EQ(project->GetVMHost(), CString(c.host)) << c.online;
+    EXPECT_EQ(project->GetVMPort(), CString(c.port)) << c.online;
+    EXPECT_EQ(project->GetTimeout(), c.timeout) << c.online;
+  }
+}
+
+TEST_F(KestrinProjectTest, CommandSectionFromVersion6210) {
+  const std::string settings =
+      "[XS]\r\nStartTyp=1\r\nStartArea=0\r\nDriverID=4\r\n"
+      "[SETTINGS]\r\nSETONLINE=plc1:1300\r\n"
+      "[CMD]\r\nHOST=cmdhost\r\nMAINPORT=1500\r\nSTART=3\r\nSTEP=1\r\nPRIO=1\r\nREDUNDANCY=1\r\nVMWDGTO=45\r\n";
+  QV_CKestrinProject& project = Read(settings);
+  EXPECT_EQ(project.GetStartTyp(), 1u);
+  EXPECT_EQ(project.GetStartArea(), 0u);
+  EXPECT_EQ(project.GetDriverId(), 4u);
+  EXPECT_EQ(project.GetCMDHost(), u"cmdhost");
+  EXPECT_EQ(project.GetCMDMainPort(), u"1500");
+  EXPECT_EQ(project.GetCMDBindPort(), u"9000");  // empty in the file: the default stays
+  EXPECT_EQ(project.GetStartup(), 2u);            // START=3
+  EXPECT_TRUE(project.GetStep());
+  EXPECT_TRUE(project.GetPrio());
+  EXPECT_TRUE(project.GetRedundancy());
+  EXPECT_EQ(project.GetVmWdgTo(), 45u);
+}
+
+TEST_F(KestrinProjectTest, OlderProjectsDeriveTheCommandPortsFromTheVMPort) {
+  QV_CKestrinProject& project =
+      Read("[SETTINGS]\r\nSETONLINE=plc1:1300\r\n[CMD]\r\nHOST=ignored\r\nSTART=1\r\n", 6209);
+  EXPECT_EQ(project.GetCMDHost(), u"plc1");
+  EXPECT_EQ(project.GetCMDMainPort(), u"1300");
+  EXPECT_EQ(project.GetCMDBindPort(), u"9100");
+  EXPECT_EQ(project.GetStartup(), 0u);  // START=1
+}
+
+TEST_F(KestrinProjectTest, CommandLineQuotesEveryOptionButTheFirst) {
+  std::filesystem::create_directories(m_temp.at("P1/RT/FILES"));
+  QV_CKestrinProject& project =
+      Read("[CMD]\r\nMAINPORT=1500\r\nBINDPORT=9300\r\nSTART=0\r\nSTEP=1\r\nPRIO=0\r\n");
+  EXPECT_EQ(project.BuildCommandLine(u"\\Programs\\KESTRINRT.exe"),
+            CString(u"\"\\Programs\\KESTRINRT.exe\" PORT=1500 \"PORTTRACE=9300\" \"START=1\" \"STEP=1\" "
+                    u"\"LOWPRIORITY=1\" \"REDENABLE=0\" \"REDVYNOR=0\" \"PATH=\\P1\\RT\\FILES\\kestrin\\Line1\" "
+                    u"\"VYNPATH=\\P1\\RT\\FILES\\vynor\\system\" \"VYNPROJECT=P1\""));
+}
+
+TEST_F(KestrinProjectTest, LocalHostByNameOrAddress) {
+  m_projekt->SetVersion(6210);  // the command host is read from [CMD]
+  struct Case {
+    CString host;
+    BOOL local;
+  } cases[] = {
+      {u"localhost", TRUE},
+      {u"LocalHost", TRUE},
+      {c_toolsGetComputername(), TRUE},
+      {u"127.0.0.1", TRUE},
+      {u"plc-elsewhere.invalid", FALSE},
+  };
+  for (const Case& c : cases) {
+    CKestrinProjectList list(m_projekt.get());
+    m_temp.write("P1/RT/FILES/kestrin/Line1/PlcWbDb.INI", "[CMD]\r\nHOST=" + vyn::Utf16ToUtf8(c.host.GetString()) + "\r\n");
+    QV_CKestrinProject* project = list.Create(u"Line1");
+    project->ReadSettings();
+    EXPECT_EQ(project->IsLocalHost(), c.local) << vyn::Utf16ToUtf8(c.host.GetString());
+  }
+}
+
+TEST_F(KestrinProjectTest, ListKeysByNameInUpperCaseAndCountsTheVMPort) {
+  ASSERT_NE(m_list.Create(u"A"), nullptr);
+  ASSERT_NE(m_list.Create(u"B"), nullptr);
+  EXPECT_EQ(m_list.Create(u"a"), nullptr);
+  QV_CKestrinProject* third = m_list.Create(u"Line1");
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->GetVMPort(), u"1202");
+  EXPECT_EQ(third->GetCMDBindPort(), u"9002");
+  EXPECT_EQ(m_list.Find(u"LINE1"), third);
+  EXPECT_EQ(m_list.Find(u"C"), nullptr);
+}
+
+}  // namespace

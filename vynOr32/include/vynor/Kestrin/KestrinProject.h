@@ -1,0 +1,103 @@
+// The settings of one soft-PLC project of a running project (QV_CKestrinProject), read from the
+// soft-PLC workbench's "PlcWbDb.INI" in the soft-PLC project's folder, and the running
+// project's list of them (CKestrinProjectList).
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "platform/afx_array.h"
+#include "platform/afx_object.h"
+#include "platform/afx_string.h"
+#include "platform/types.h"
+
+class CProjektRT;
+class CKestrinProjectList;
+
+class QV_CKestrinProject : public CObject {
+ public:
+  // Start types (VMStartTyp).
+  static constexpr DWORD kStartAndStop = 0, kStartOnly = 1, kNoStart = 2;
+  // Start places (VMStartArea); any other value starts everywhere.
+  static constexpr DWORD kStartAutonomous = 0, kStartAutonomousOrStandby = 1, kStartEverywhere = 2;
+
+  // pList: the project's list, or none; the VM port counts the soft-PLC projects already in it.
+  QV_CKestrinProject(CKestrinProjectList* pList, LPCWSTR pszName);
+
+  // Reads "PlcWbDb.INI"; keys that are missing keep their defaults. TRUE.
+  BOOL ReadSettings();
+  // The soft-PLC project's folder (the project's "\kestrin" folder is made when missing).
+  CString GetWorkingFolder() const;
+  CString GetSettingsFilePath() const;
+  // The command line that starts the soft-PLC runtime program strProgram for this soft-PLC
+  // project: the program in double quotes, then PORT, PORTTRACE, START, STEP, LOWPRIORITY,
+  // REDENABLE, REDVYNOR, PATH, VYNPATH and VYNPROJECT as NAME=value, each but the first in
+  // double quotes, separated by single blanks.
+  CString BuildCommandLine(const CString& strProgram) const;
+  // Whether the command host is this computer: "localhost", the computer's name, 127.0.0.1 or
+  // this computer's address, or an address whose reverse look-up names localhost or this host.
+  BOOL IsLocalHost() const;
+
+  const CString& GetName() const { return m_strName; }
+  const CString& GetVMHost() const { return m_strVMHost; }
+  const CString& GetVMPort() const { return m_strVMPort; }
+  const CString& GetCMDHost() const { return m_strCMDHost; }
+  const CString& GetCMDMainPort() const { return m_strCMDMainPort; }
+  const CString& GetCMDBindPort() const { return m_strCMDBindPort; }
+  DWORD GetStartTyp() const { return m_dwStartTyp; }
+  DWORD GetStartArea() const { return m_dwStartArea; }
+  DWORD GetDriverId() const { return m_dwDriverId; }
+  DWORD GetTimeout() const { return m_dwTimeout; }
+  DWORD GetStartup() const { return m_dwStartup; }
+  BOOL GetStep() const { return m_bStep; }
+  BOOL GetPrio() const { return m_bPrio; }
+  BOOL GetRedundancy() const { return m_bRedundancy; }
+  DWORD GetVmWdgTo() const { return m_dwVmWdgTo; }
+
+ private:
+  CString ReadText(LPCWSTR pszSection, LPCWSTR pszKey, LPCWSTR pszDefault) const;
+  INT ReadInt(LPCWSTR pszSection, LPCWSTR pszKey, INT nDefault) const;
+  void ReadOnlineSetting();
+  void ReadCommandSettings();
+
+  CProjektRT* m_pProjekt = nullptr;
+  CString m_strName;
+  CString m_strRelFolder;
+  CString m_strVMHost = u"localhost";
+  CString m_strVMPort;
+  CString m_strCMDHost;
+  CString m_strCMDMainPort;
+  CString m_strCMDBindPort;
+  DWORD m_dwUsePrefix = 0;
+  DWORD m_dwUseUDFBPrefix = 0;
+  DWORD m_dwStartTyp = kStartAndStop;
+  DWORD m_dwStartArea = kStartEverywhere;
+  DWORD m_dwDriverId = 0;
+  DWORD m_dwTimeout = 10;
+  DWORD m_dwStartup = 0;
+  BOOL m_bStep = FALSE;
+  BOOL m_bPrio = FALSE;
+  BOOL m_bRedundancy = FALSE;
+  CStringArray m_astrHostRecents;
+  CStringArray m_astrPortRecents;
+  CStringArray m_astrCmdHostRecents;
+  CStringArray m_astrCmdMainPortRecents;
+  CStringArray m_astrCmdBindPortRecents;
+  DWORD m_dwVmWdgTo = 30;
+};
+
+// The running project's soft-PLC projects, by name in upper case.
+class CKestrinProjectList : public CObject {
+ public:
+  explicit CKestrinProjectList(CProjektRT* pProjekt) : m_pProjekt(pProjekt) {}
+
+  CProjektRT* GetProjekt() const { return m_pProjekt; }
+  int GetCount() const { return static_cast<int>(m_projects.size()); }
+  QV_CKestrinProject* Find(LPCWSTR pszName) const;
+  // The new settings object, or none when one of that name exists already.
+  QV_CKestrinProject* Create(LPCWSTR pszName);
+
+ private:
+  CProjektRT* m_pProjekt;
+  std::map<CString, std::unique_ptr<QV_CKestrinProject>> m_projects;
+};

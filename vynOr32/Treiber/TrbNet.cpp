@@ -39,6 +39,17 @@ constexpr BYTE kLogLevel = 1;
 
 WORD VersionOf(const CProjekt* pProjekt) { return pProjekt != nullptr ? pProjekt->GetVersion() : 0; }
 
+// A driver id: 32 bits in the records that carry it so, else 16.
+void SerializeDriverId(CArchive& ar, DWORD& dwId, bool bWide) {
+  if (bWide) {
+    vyn::SerializeValue(ar, dwId);
+    return;
+  }
+  WORD wId = static_cast<WORD>(dwId);
+  vyn::SerializeValue(ar, wId);
+  if (!ar.IsStoring()) dwId = wId;
+}
+
 CTrb* FindTrb(CProjektRT* pProjekt, DWORD dwTrbId) {
   CVarVerw* pVerw = pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr;
   return pVerw != nullptr ? pVerw->GetTrb(dwTrbId) : nullptr;
@@ -190,20 +201,7 @@ QV_CTreiberCommandInfo::QV_CTreiberCommandInfo(CProjekt* pProjekt, const CDrvCmd
 void QV_CTreiberCommandInfo::Serialize(CArchive& ar) {
   QV_CVersion version(kCommandSubVersion, kCommandFromVersion, VersionOf(GetProjekt()));
   version.Serialize(ar);
-  if (version.IstVersion(6200, 3) || !version.IstVersion(kCommandFromVersion, 2)) {
-    if (ar.IsStoring())
-      ar << m_dwTrbId;
-    else
-      ar >> m_dwTrbId;
-  } else {
-    WORD wId = static_cast<WORD>(m_dwTrbId);
-    if (ar.IsStoring()) {
-      ar << wId;
-    } else {
-      ar >> wId;
-      m_dwTrbId = wId;
-    }
-  }
+  SerializeDriverId(ar, m_dwTrbId, version.IstVersion(6200, 3) || !version.IstVersion(kCommandFromVersion, 2));
   if (version.IstVersion(kCommandFromVersion, 1))
     m_cmd.Serialize(ar);
   else
@@ -228,20 +226,7 @@ QV_CLiefereTreiberInfo::QV_CLiefereTreiberInfo(CProjekt* pProjekt, const CTrbInf
 void QV_CLiefereTreiberInfo::Serialize(CArchive& ar) {
   QV_CVersion version(kInfoSubVersion, VersionOf(GetProjekt()));
   version.Serialize(ar);
-  if (version.IstVersion(6210, 2)) {
-    if (ar.IsStoring())
-      ar << m_dwTrbId;
-    else
-      ar >> m_dwTrbId;
-  } else {
-    WORD wId = static_cast<WORD>(m_dwTrbId);
-    if (ar.IsStoring()) {
-      ar << wId;
-    } else {
-      ar >> wId;
-      m_dwTrbId = wId;
-    }
-  }
+  SerializeDriverId(ar, m_dwTrbId, version.IstVersion(6210, 2));
   m_info.Serialize(ar);
 }
 

@@ -139,6 +139,9 @@ class TestHost {
 
  private:
   void Start() {
+    // A host that ended early must fail the test with its output, not end this program with
+    // SIGPIPE on the next command written to it.
+    signal(SIGPIPE, SIG_IGN);
     int toChild[2], fromChild[2];
     ASSERT_EQ(pipe(toChild), 0);
     ASSERT_EQ(pipe(fromChild), 0);

@@ -431,6 +431,44 @@ TEST(UiGdiDraw, AFramedCheckBoxIsSunkenAndTickedWhenChecked) {
   EXPECT_FALSE(DrawFrameControl(dc, &r, 1, 0));
 }
 
+TEST(UiGdiDraw, ScrollArrowButtonsPointTheirWayAndTheComboButtonIsTheDownArrow) {
+  // The arrow's darkest pixels: their centre of mass leans towards the tip.
+  const auto tipLean = [](UINT state) {
+    MemDc dc(17, 17);
+    RECT r{0, 0, 17, 17};
+    EXPECT_TRUE(DrawFrameControl(dc, &r, DFC_SCROLL, state));
+    long sx = 0, sy = 0, n = 0;
+    for (int y = 3; y < 14; ++y)
+      for (int x = 3; x < 14; ++x)
+        if (GetPixel(dc, x, y) == GetSysColor(COLOR_BTNTEXT)) sx += x, sy += y, ++n;
+    EXPECT_GT(n, 3) << state;
+    return POINT{n ? static_cast<LONG>(sx * 10 / n) : 0, n ? static_cast<LONG>(sy * 10 / n) : 0};
+  };
+  const POINT up = tipLean(DFCS_SCROLLUP), down = tipLean(DFCS_SCROLLDOWN);
+  const POINT left = tipLean(DFCS_SCROLLLEFT), right = tipLean(DFCS_SCROLLRIGHT);
+  EXPECT_LT(up.y, down.y);
+  EXPECT_LT(left.x, right.x);
+  const POINT combo = tipLean(DFCS_SCROLLCOMBOBOX);
+  EXPECT_EQ(combo.x, down.x);
+  EXPECT_EQ(combo.y, down.y);
+
+  MemDc plain(17, 17), pushed(17, 17), inactive(17, 17);
+  RECT r{0, 0, 17, 17};
+  DrawFrameControl(plain, &r, DFC_SCROLL, DFCS_SCROLLDOWN);
+  DrawFrameControl(pushed, &r, DFC_SCROLL, DFCS_SCROLLDOWN | DFCS_PUSHED);
+  DrawFrameControl(inactive, &r, DFC_SCROLL, DFCS_SCROLLDOWN | DFCS_INACTIVE);
+  int pushedDiffers = 0, greyArrow = 0;
+  for (int y = 0; y < 17; ++y)
+    for (int x = 0; x < 17; ++x) {
+      pushedDiffers += GetPixel(plain, x, y) != GetPixel(pushed, x, y);
+      greyArrow += GetPixel(inactive, x, y) == GetSysColor(COLOR_GRAYTEXT);
+    }
+  EXPECT_GT(pushedDiffers, 0);
+  EXPECT_GT(greyArrow, 3);
+  EXPECT_FALSE(DrawFrameControl(plain, &r, DFC_SCROLL, 4));
+  EXPECT_FALSE(DrawFrameControl(plain, &r, DFC_SCROLL, 8));
+}
+
 TEST(UiGdiDraw, SystemColourBrushes) {
   HBRUSH face = GetSysColorBrush(COLOR_3DFACE);
   ASSERT_NE(face, nullptr);

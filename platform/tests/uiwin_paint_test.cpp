@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/ui_region.h"
+
 #include "uiwin_test_util.h"
 
 using uiwin_test::Handler;
@@ -120,4 +122,118 @@ TEST(UiWinPaint, AChildPaintsIntoItsTopLevelSurfaceAtItsOffset) {
   EXPECT_EQ(mine->Width(), 120);
   EXPECT_EQ(vyn::WindowSurface(nullptr, &origin, &clip), nullptr);
   DestroyWindow(top);
+}
+
+namespace {
+
+// A 100 x 100 window whose row y is painted RGB(y + 1, 0, 0), valid afterwards.
+HWND RowsWindow(Handler* handler) {
+  HWND w = MakeWindow(handler, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  PaintsQueued();
+  HDC dc = GetDC(w);
+  for (int y = 0; y < 100; ++y) {
+    HBRUSH brush = CreateSolidBrush(RGB(y + 1, 0, 0));
+    const RECT row{0, y, 100, y + 1};
+    FillRect(dc, &row, brush);
+    DeleteObject(brush);
+  }
+  ReleaseDC(w, dc);
+  ValidateRect(w, nullptr);
+  return w;
+}
+
+// The row whose pixels lie at (x, y) now: 0 for none of the painted rows.
+int RowAt(HWND w, int x, int y) {
+  HDC dc = GetDC(w);
+  const COLORREF c = GetPixel(dc, x, y);
+  ReleaseDC(w, dc);
+  return GetGValue(c) == 0 && GetBValue(c) == 0 ? GetRValue(c) - 1 : -1;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+}  // namespace
+
+TEST(UiWinPaint, ScrollWindowExMovesThePixelsInsideItsRectanglesAndReportsWhatWasUncovered) {
+  struct Case {
+    const char* name;
+    int dy;
+    const RECT* scroll;
+    const RECT* clip;
+    RECT uncovered;
+    std::vector<std::pair<int, int>> rows;  // (y, row found there afterwards)
+  };
+  const RECT band{0, 20, 100, 60}, upper{0, 0, 100, 50};
+  const Case cases[] = {
+      {"down", 10, nullptr, nullptr, {0, 0, 100, 10}, {{10, 0}, {30, 20}, {99, 89}}},
+      {"up inside a band", -5, &band, nullptr, {0, 55, 100, 60}, {{19, 19}, {20, 25}, {54, 59}, {60, 60}}},
+      {"down clipped", 10, nullptr, &upper, {0, 0, 100, 10}, {{10, 0}, {49, 39}, {50, 50}, {99, 99}}},
+      {"further than the window", 200, nullptr, nullptr, {0, 0, 100, 100}, {{0, 0}, {99, 99}}},
+  };
+  Painter p{nullptr};
+  std::vector<HWND> order;
+  p.order = &order;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND w = RowsWindow(&p.handler);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    RECT uncovered{}, box{}, update{};
+    EXPECT_EQ(ScrollWindowEx(w, 0, c.dy, c.scroll, c.clip, region, &uncovered, SW_INVALIDATE), SIMPLEREGION);
+    EXPECT_TRUE(SameRect(uncovered, c.uncovered));
+    EXPECT_EQ(GetRgnBox(region, &box), SIMPLEREGION);
+    EXPECT_TRUE(SameRect(box, c.uncovered));
+    ASSERT_TRUE(GetUpdateRect(w, &update, FALSE));
+    EXPECT_TRUE(SameRect(update, c.uncovered));
+    for (const auto& [y, row] : c.rows) EXPECT_EQ(RowAt(w, 50, y), row) << "y " << y;
+    DeleteObject(region);
+    DestroyWindow(w);
+  }
+}
+
+TEST(UiWinPaint, ScrollWindowExShiftsAPendingUpdateAndInvalidatesOnlyWhenAsked) {
+  std::vector<HWND> order;
+  Painter p{&order};
+  HWND w = RowsWindow(&p.handler);
+  const RECT pending{10, 10, 20, 20};
+  InvalidateRect(w, &pending, FALSE);
+  RECT update{};
+  EXPECT_EQ(ScrollWindowEx(w, 0, 30, nullptr, nullptr, nullptr, nullptr, 0), SIMPLEREGION);
+  ASSERT_TRUE(GetUpdateRect(w, &update, FALSE));
+  EXPECT_TRUE(SameRect(update, RECT{10, 40, 20, 50}));  // the strip at the top is not added
+
+  // Diagonal: an L-shaped uncovered area of two rectangles.
+  ValidateRect(w, nullptr);
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(ScrollWindowEx(w, 5, 5, nullptr, nullptr, region, &update, SW_INVALIDATE | SW_ERASE), COMPLEXREGION);
+  EXPECT_TRUE(SameRect(update, RECT{0, 0, 100, 100}));
+  EXPECT_TRUE(PtInRegion(region, 2, 50));
+  EXPECT_TRUE(PtInRegion(region, 50, 2));
+  EXPECT_FALSE(PtInRegion(region, 50, 50));
+  EXPECT_EQ(RowAt(w, 50, 50), 15);  // rows 0..29 moved 30 down first, then 5 more
+  DeleteObject(region);
+
+  EXPECT_EQ(ScrollWindowEx(w, 0, 0, nullptr, nullptr, nullptr, &update, SW_INVALIDATE), NULLREGION);
+  EXPECT_TRUE(IsRectEmpty(&update));
+  EXPECT_EQ(ScrollWindowEx(w, 0, 5, nullptr, nullptr, nullptr, nullptr, SW_SCROLLCHILDREN), ERROR);
+  DestroyWindow(w);
+  EXPECT_EQ(ScrollWindowEx(w, 0, 5, nullptr, nullptr, nullptr, nullptr, 0), ERROR);
+}
+
+TEST(UiWinPaint, ScrollWindowExRepaintsAChildInTheScrolledArea) {
+  std::vector<HWND> order;
+  Painter p{&order};
+  HWND w = RowsWindow(&p.handler);
+  HWND child = MakeWindow(&p.handler, WS_CHILD | WS_VISIBLE, {10, 10, 30, 30}, w);
+  HWND away = MakeWindow(&p.handler, WS_CHILD | WS_VISIBLE, {10, 80, 30, 90}, w);
+  PaintsQueued();
+  const RECT top{0, 0, 100, 50};
+  ScrollWindowEx(w, 0, 10, &top, nullptr, nullptr, nullptr, SW_INVALIDATE);
+  EXPECT_TRUE(GetUpdateRect(child, nullptr, FALSE));
+  EXPECT_FALSE(GetUpdateRect(away, nullptr, FALSE));
+  RECT update{};
+  ASSERT_TRUE(GetUpdateRect(w, &update, FALSE));
+  EXPECT_TRUE(SameRect(update, RECT{0, 0, 100, 40}));  // the strip and where the child's picture landed
+  DestroyWindow(w);
 }

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "GdiRaster.h"
+#include "ScrollBars.h"
 #include "platform/ui_dc_draw.h"
 #include "platform/ui_display.h"
 #include "platform/winerror.h"
@@ -82,12 +83,27 @@ BOOL DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags) {
   return TRUE;
 }
 
+namespace {
+
+BOOL DrawScrollControl(HDC hdc, const RECT& rc, UINT uState) {
+  const UINT kind = uState & 0xFF;
+  if (kind > DFCS_SCROLLCOMBOBOX || kind == 4) return FALSE;
+  const bool vertical = kind == DFCS_SCROLLUP || kind == DFCS_SCROLLDOWN || kind == DFCS_SCROLLCOMBOBOX;
+  const bool first = kind == DFCS_SCROLLUP || kind == DFCS_SCROLLLEFT;
+  vyn::DrawScrollArrow(hdc, rc, vertical, first, (uState & DFCS_PUSHED) != 0, (uState & DFCS_INACTIVE) != 0);
+  return TRUE;
+}
+
+}  // namespace
+
 BOOL DrawFrameControl(HDC hdc, LPRECT lprc, UINT uType, UINT uState) {
-  if (!lprc || uType != DFC_BUTTON || (uState & 0xFF) != DFCS_BUTTONCHECK) return FALSE;
+  if (!lprc || (uType != DFC_BUTTON && uType != DFC_SCROLL)) return FALSE;
   if (!LookupDc(hdc)) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
+  if (uType == DFC_SCROLL) return DrawScrollControl(hdc, *lprc, uState);
+  if ((uState & 0xFF) != DFCS_BUTTONCHECK) return FALSE;
   RECT box = *lprc;
   DrawEdge(hdc, &box, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
   const bool inactive = (uState & DFCS_INACTIVE) != 0;

@@ -3,7 +3,12 @@
 #include <algorithm>
 
 #include "WindowState.h"
+#include "platform/ui_bitmap.h"
+#include "platform/ui_dc.h"
+#include "platform/ui_dc_blit.h"
+#include "platform/ui_gdiobj.h"
 #include "platform/ui_rect.h"
+#include "platform/ui_region.h"
 
 namespace vyn {
 
@@ -108,6 +113,59 @@ HWND FirstToPaint(const std::vector<HWND>& list, DWORD tid, const WindowFilter& 
   return nullptr;
 }
 
+
+// The rectangles of `area` that `covered` leaves.
+std::vector<RECT> Uncovered(const RECT& area, const RECT& covered) {
+  std::vector<RECT> rest{area};
+  RemoveRect(rest, covered);
+  return rest;
+}
+
+// Moves the pending update region inside `area` by (dx, dy), keeping what lands in `area`.
+void ShiftUpdate(WindowRec& w, const RECT& area, int dx, int dy) {
+  std::vector<RECT> inside;
+  for (const RECT& r : w.update) {
+    RECT cut;
+    if (IntersectRect(&cut, &r, &area)) inside.push_back(cut);
+  }
+  if (inside.empty()) return;
+  RemoveRect(w.update, area);
+  for (RECT r : inside) {
+    OffsetRect(&r, dx, dy);
+    if (IntersectRect(&r, &r, &area)) AddRect(w.update, r);
+  }
+}
+
+// Copies the pixels of `moved` - (dx, dy) onto `moved` through a memory context, so that
+// overlapping source and destination do not smear.
+void MovePixels(HWND hwnd, const RECT& moved, int dx, int dy) {
+  const int width = moved.right - moved.left, height = moved.bottom - moved.top;
+  HDC window = GetDC(hwnd);
+  if (!window) return;
+  HDC memory = CreateCompatibleDC(window);
+  HBITMAP bitmap = CreateCompatibleBitmap(window, width, height);
+  if (memory && bitmap) {
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, window, moved.left - dx, moved.top - dy, SRCCOPY);
+    BitBlt(window, moved.left, moved.top, width, height, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+  }
+  if (bitmap) DeleteObject(bitmap);
+  if (memory) DeleteDC(memory);
+  ReleaseDC(hwnd, window);
+}
+
+void FillUpdateOut(const std::vector<RECT>& exposed, HRGN hrgnUpdate, LPRECT prcUpdate) {
+  if (prcUpdate) *prcUpdate = Bounds(exposed);
+  if (!hrgnUpdate) return;
+  SetRectRgn(hrgnUpdate, 0, 0, 0, 0);
+  for (const RECT& r : exposed) {
+    HRGN piece = CreateRectRgnIndirect(&r);
+    CombineRgn(hrgnUpdate, hrgnUpdate, piece, RGN_OR);
+    DeleteObject(piece);
+  }
+}
+
 }  // namespace
 
 HWND FindPaintWindow(DWORD tid, const WindowFilter& filter) {
@@ -189,4 +247,48 @@ BOOL UpdateWindow(HWND hWnd) {
     if (paint) SendMessage(h, WM_PAINT, 0, 0);
   }
   return TRUE;
+}
+
+int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip, HRGN hrgnUpdate,
+                   LPRECT prcUpdate, UINT flags) {
+  WindowPtr w = CheckWindow(hWnd);
+  if (!w || (flags & SW_SCROLLCHILDREN)) return ERROR;
+  RECT area, moved{0, 0, 0, 0};
+  std::vector<RECT> exposed;
+  std::vector<HWND> children;
+  bool visible;
+  {
+    std::lock_guard<std::recursive_mutex> guard(Tree().lock);
+    const RECT client = ClientRectOf(*w);
+    RECT scroll = client, clip = client;
+    if (prcScroll) IntersectRect(&scroll, prcScroll, &client);
+    if (prcClip) IntersectRect(&clip, prcClip, &client);
+    if (IntersectRect(&area, &scroll, &clip)) {
+      RECT shifted = scroll;
+      OffsetRect(&shifted, dx, dy);
+      IntersectRect(&moved, &shifted, &area);
+      exposed = Uncovered(area, moved);
+      ShiftUpdate(*w, area, dx, dy);
+      children = w->children;
+    }
+    visible = (w->style & WS_VISIBLE) != 0;
+  }
+  if (visible && !IsRectEmpty(&moved)) MovePixels(hWnd, moved, dx, dy);
+  if (flags & SW_INVALIDATE) {
+    std::lock_guard<std::recursive_mutex> guard(Tree().lock);
+    for (const RECT& r : exposed) InvalidateClient(*w, &r, (flags & SW_ERASE) != 0, false);
+    // A child's pixels may have moved with the parent's: it paints itself again, and so does
+    // the parent where the child's picture landed.
+    for (HWND h : children) {
+      WindowPtr c = FindWindowRec(h);
+      RECT cut, landed = c ? c->rect : RECT{};
+      if (!c || !(c->style & WS_VISIBLE) || !IntersectRect(&cut, &c->rect, &area)) continue;
+      InvalidateShownTree(*c);
+      OffsetRect(&landed, dx, dy);
+      if (IntersectRect(&landed, &landed, &area)) InvalidateClient(*w, &landed, (flags & SW_ERASE) != 0, false);
+    }
+  }
+  FillUpdateOut(exposed, hrgnUpdate, prcUpdate);
+  if (exposed.empty()) return NULLREGION;
+  return exposed.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }

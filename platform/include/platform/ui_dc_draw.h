@@ -30,8 +30,15 @@
 #define BF_FLAT 0x4000
 #define BF_MONO 0x8000
 
-// DrawFrameControl types and states; only the check box of DFC_BUTTON is drawn.
+// DrawFrameControl types and states: the check box of DFC_BUTTON and the arrow buttons of
+// DFC_SCROLL are drawn.
+#define DFC_SCROLL 3
 #define DFC_BUTTON 4
+#define DFCS_SCROLLUP 0x0000
+#define DFCS_SCROLLDOWN 0x0001
+#define DFCS_SCROLLLEFT 0x0002
+#define DFCS_SCROLLRIGHT 0x0003
+#define DFCS_SCROLLCOMBOBOX 0x0005
 #define DFCS_BUTTONCHECK 0x0000
 #define DFCS_BUTTONRADIO 0x0004
 #define DFCS_INACTIVE 0x0100
@@ -61,7 +68,9 @@ BOOL DrawFocusRect(HDC hdc, const RECT* lprc);
 BOOL DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags);
 // A check box (DFC_BUTTON, DFCS_BUTTONCHECK) filling the rectangle: a sunken edge round a window
 // coloured square (button face when inactive or pushed), with a tick when checked (grey text
-// colour when inactive). FALSE for the other types.
+// colour when inactive). A scroll-bar arrow button (DFC_SCROLL; the combo box's drop button is
+// the down arrow) as the scroll bars draw theirs, pressed with DFCS_PUSHED, grey with
+// DFCS_INACTIVE. FALSE for the other types.
 BOOL DrawFrameControl(HDC hdc, LPRECT lprc, UINT uType, UINT uState);
 BOOL FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr);
 BOOL InvertRgn(HDC hdc, HRGN hrgn);

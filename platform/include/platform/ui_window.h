@@ -303,6 +303,20 @@ BOOL UpdateWindow(HWND hWnd);
 // The bounding rectangle of what is to be repainted; FALSE when nothing is.
 BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
 
+// ScrollWindowEx flags.
+#define SW_SCROLLCHILDREN 0x0001
+#define SW_INVALIDATE 0x0002
+#define SW_ERASE 0x0004
+// Moves the client pixels of prcScroll (null: the client area) by (dx, dy); only pixels inside
+// prcClip (null: the client area) and inside the scroll rectangle change. The area left
+// uncovered is given in hrgnUpdate and prcUpdate (either may be null) and, with SW_INVALIDATE,
+// added to the update region (SW_ERASE: with the background erased). A pending update region
+// inside the scroll rectangle moves with the pixels; children are not moved but repaint where
+// they lie in the scrolled area. Answers NULLREGION, SIMPLEREGION or COMPLEXREGION for the
+// uncovered area, ERROR for an unknown window or SW_SCROLLCHILDREN (not supported).
+int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip, HRGN hrgnUpdate,
+                   LPRECT prcUpdate, UINT flags);
+
 // Device contexts on windows (the drawing calls are the drawing half's). A window's context
 // draws into its top-level window's surface, clipped to the window; any thread may use it.
 // GetDC(NULL) is a context on a scratch copy of the screen, for measuring: what is drawn on

@@ -300,6 +300,25 @@ double HNumToDouble(const void* value, WCHAR sub) {
   }
 }
 
+int HDoubleToValue(double x, void* value, WCHAR cls, WCHAR sub) {
+  if (!value) return 0;
+  if (cls == u'n' || cls == u'c') return HDoubleToNum(value, sub, x) ? 1 : 0;
+  if (cls != u'a' && cls != u'd' && cls != u't') return 0;
+  HDateTime record{};
+  return HTypedToDate(&record, &x, u'u') && HDateToTyped(&record, value, sub) ? 1 : 0;
+}
+
+int HValueToDouble(double* x, const void* value, WCHAR cls, WCHAR sub) {
+  if (!x || !value) return 0;
+  if (cls == u'n' || cls == u'c') {
+    *x = HNumToDouble(value, sub);
+    return 1;
+  }
+  if (cls != u'a' && cls != u'd' && cls != u't') return 0;
+  HDateTime record{};
+  return HTypedToDate(&record, value, sub) && HDateToTyped(&record, x, u'u') ? 1 : 0;
+}
+
 int HDoubleToNum(void* destination, WCHAR sub, double x) {
   if (!destination) return 0;
   if (std::isnan(x)) x = 0;

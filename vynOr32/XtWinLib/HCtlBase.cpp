@@ -4,6 +4,7 @@
 #include "platform/wstring.h"
 #include "vynor/XtWinLib/HButt.h"
 #include "vynor/XtWinLib/HDate.h"
+#include "vynor/XtWinLib/HEdit.h"
 #include "vynor/XtWinLib/HMem.h"
 #include "vynor/XtWinLib/HStat.h"
 #include "vynor/XtWinLib/HStrings.h"
@@ -185,6 +186,7 @@ void HWidgetStartup() {
   g_arrow = LoadCursor(nullptr, IDC_ARROW);
   HInitFormats();
   HButtRegister();
+  HEditRegister();
   HStatRegister();
   HToolRegister();
   HTabsRegister();
@@ -192,6 +194,7 @@ void HWidgetStartup() {
 
 void HWidgetShutdown() {
   HButtUnregister();
+  HEditUnregister();
   HStatUnregister();
   HToolUnregister();
   HTabsUnregister();

@@ -1,9 +1,12 @@
 #include "vynor/XtWinLib/HDraw.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/kernel.h"
 #include "platform/text.h"
 #include "platform/wstring.h"
 #include "vynor/XtWinLib/HCtlBase.h"
@@ -262,6 +265,83 @@ void HExcludeSiblings(HWND window, HDC dc) {
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&walk));
+}
+
+namespace {
+
+// The key-state value of a move message: the first of left, right, middle, control and shift held.
+WPARAM HeldKeyState() {
+  const struct {
+    int key;
+    WPARAM state;
+  } keys[] = {{VK_LBUTTON, MK_LBUTTON}, {VK_RBUTTON, MK_RBUTTON}, {VK_MBUTTON, MK_MBUTTON},
+              {VK_CONTROL, MK_CONTROL}, {VK_SHIFT, MK_SHIFT}};
+  for (const auto& k : keys)
+    if (GetKeyState(k.key) < 0) return k.state;
+  return 0;
+}
+
+// How far `v` lies outside [low, high); 0 inside.
+int Beyond(int v, int low, int high) { return v < low ? low - v : v >= high ? v - high + 1 : 0; }
+
+// Processes the queued messages, waiting for more until `wait` ms have passed. Move messages are
+// dropped; false once the button's release went to its window.
+bool ProcessMessagesFor(DWORD wait) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    MSG msg;
+    if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_MOUSEMOVE) continue;
+      if (msg.message == WM_LBUTTONUP) {
+        SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+        return false;
+      }
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+      continue;
+    }
+    if (GetTickCount() - start >= wait) return true;
+    Sleep(1);
+  }
+}
+
+}  // namespace
+
+DWORD HAutoScrollDelay(const RECT& client, POINT cursor, SIZE moved, BOOL horizontal) {
+  const int d = Beyond(cursor.y, client.top, client.bottom);
+  if (d > 0) return d <= 19 ? 200 : d <= 40 ? static_cast<DWORD>(400 - 10 * d) : 0;
+  if (!horizontal || Beyond(cursor.x, client.left, client.right) >= 10) return 0;
+  const int m = std::abs(static_cast<int>(moved.cx)), n = std::abs(static_cast<int>(moved.cy));
+  if (!((m == 0 && n < 3) || m > n)) return 0;
+  return m < 10 ? 300 : m <= 20 ? static_cast<DWORD>(600 - 30 * m) : 0;
+}
+
+void HAutoScrollLoop(HCtlHeader* info, BOOL horizontal) {
+  if (!info || !IsWindow(info->window)) return;
+  HWND control = info->window;
+  DWORD delay = 0, lastMove = GetTickCount() - 1;
+  POINT lastPos{0, 0};
+  while (IsWindow(control)) {
+    POINT pos;
+    GetCursorPos(&pos);
+    ScreenToClient(control, &pos);
+    const LPARAM where = MAKELPARAM(pos.x, pos.y);
+    if (info->flags & kHCtlCancel) {
+      PostMessage(control, WM_LBUTTONUP, 0, where);
+      return;
+    }
+    if (GetTickCount() - lastMove > delay) {
+      SendMessage(control, WM_MOUSEMOVE, HeldKeyState(), where);
+      UpdateWindow(control);
+      lastMove = GetTickCount();
+      lastPos = pos;
+    }
+    RECT client;
+    GetClientRect(control, &client);
+    delay = HAutoScrollDelay(client, pos, SIZE{pos.x - lastPos.x, pos.y - lastPos.y}, horizontal);
+    const DWORD sinceMove = GetTickCount() - lastMove;
+    if (!ProcessMessagesFor(std::min<DWORD>(200, delay > sinceMove ? delay - sinceMove + 1 : 0))) return;
+  }
 }
 
 void HDrawButtonFace(HWND window, HDC dc, RECT* rect, int bevel, UINT flags, LPCWSTR text, HFONT font,

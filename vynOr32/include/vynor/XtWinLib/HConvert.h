@@ -43,6 +43,12 @@ int HBoolParse(LPCWSTR list, LPCWSTR text);
 // Applies the mask (strip 0) or takes the typed characters out of a masked text (strip 1).
 int HMaskFormat(LPCWSTR text, LPCWSTR mask, LPWSTR output, int size, BOOL strip);
 
+// The limit conversions of the typed controls: the classes n and c through the numeric value,
+// the date classes a, d and t through the date's double form (days since 30 December 1899);
+// 1 when converted, 0 (nothing written) for the other classes.
+int HDoubleToValue(double x, void* value, WCHAR cls, WCHAR sub);
+int HValueToDouble(double* x, const void* value, WCHAR cls, WCHAR sub);
+
 // Character classes of the input rules and the masks.
 BOOL HIsNumberChar(WCHAR c);
 

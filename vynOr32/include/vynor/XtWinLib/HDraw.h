@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/ui.h"
+#include "vynor/XtWinLib/HCtlBase.h"
 
 // Styles of HDraw3DFrame.
 enum HFrameStyle { kHFrameSunken = 0, kHFrameRaised = 1, kHFrameRaisedSunken = 2, kHFrameSunkenBlack = 3, kHFrameRaised2 = 4 };
@@ -38,6 +39,14 @@ void HScreenToClientRect(HWND window, RECT* rect);
 int HWindowWidth(HWND window);
 int HWindowHeight(HWND window);
 void HExcludeSiblings(HWND window, HDC dc);
+// While the mouse button is held over a control that captured it: sends the control move
+// messages, faster the further the cursor is beyond its upper or lower edge (or, when
+// horizontal, beside it), and processes the other messages; ends at the button's release
+// or when the control's cancel flag is set.
+void HAutoScrollLoop(HCtlHeader* info, BOOL horizontal);
+// The loop's pause in ms before the next move message: `cursor` in client coordinates, `moved`
+// the cursor's movement since the last move message.
+DWORD HAutoScrollDelay(const RECT& client, POINT cursor, SIZE moved, BOOL horizontal);
 // Creates the controls of a dialog template as the parent's children; the first tab-stop
 // control, or the first control, or null (also for a damaged template).
 HWND HCreateDlgControls(HINSTANCE instance, LPCWSTR templateName, HWND parent, RECT* size, HFONT* font);
@@ -47,6 +56,7 @@ HWND HCreateDlgControlsFrom(const BYTE* bytes, DWORD length, HINSTANCE instance,
 
 // The names the spreadsheet table calls.
 inline DWORD HFontCharSize(HFONT font) { return HAvgCharSize(font); }
+inline void HDragLoop(HCtlHeader* info, BOOL horizontal) { HAutoScrollLoop(info, horizontal); }
 inline void HClipSiblings(HWND window, HDC dc) { HExcludeSiblings(window, dc); }
 inline void HDraw3DButton(HWND window, HDC dc, RECT* rect, int bevel, UINT flags, LPCWSTR text, HFONT font,
                           HBITMAP bitmap, COLORREF colour) {

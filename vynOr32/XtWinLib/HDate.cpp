@@ -322,101 +322,149 @@ int HDateParse(HDateTime* record, LPCWSTR text, LPCWSTR userFormat, BOOL wantDat
   return 1;
 }
 
+namespace {
+
+// One piece of a date or time format: a field with its letter count, a separator, an escaped
+// or plain literal, or a bracketed comment.
+enum class TokenKind { Hour, Minute, Month, MonthName, Day, Weekday, Second, Year, Fraction, AmPm, DateSep, TimeSep,
+                       Literal, Skip };
+
+struct Token {
+  TokenKind kind;
+  std::size_t run;       // format characters taken
+  WCHAR literal;         // the character a Literal shows
+};
+
+Token NextToken(const std::u16string& lower, LPCWSTR format, std::size_t p) {
+  const char16_t c = lower[p];
+  std::size_t run = 1;
+  while (p + run < lower.size() && lower[p + run] == c) ++run;
+  auto take = [&](std::size_t longest) { return run = std::min(run, longest); };
+  const Token literal{TokenKind::Literal, 1, format[p]};
+  switch (c) {
+    case u'h': return {TokenKind::Hour, take(2), 0};
+    case u'm':
+      if ((p >= 1 && lower[p - 1] == u'h') || (p >= 2 && lower[p - 2] == u'h'))
+        return take(2) == 1 ? literal : Token{TokenKind::Minute, 2, 0};
+      return take(4) <= 2 ? Token{TokenKind::Month, run, 0} : Token{TokenKind::MonthName, run, 0};
+    case u'd': return take(4) <= 2 ? Token{TokenKind::Day, run, 0} : Token{TokenKind::Weekday, run, 0};
+    case u's': return take(2) == 1 ? literal : Token{TokenKind::Second, 2, 0};
+    case u'y':
+      take(4);
+      return run == 1 ? literal : Token{TokenKind::Year, run, run == 3 ? format[p + 2] : WCHAR{0}};
+    case u'f': return take(2) == 1 ? literal : Token{TokenKind::Fraction, 2, 0};
+    case u'a':
+      if (p + 1 < lower.size() && lower[p + 1] == u'p') return {TokenKind::AmPm, 2, 0};
+      return literal;
+    case u'/': return {TokenKind::DateSep, 1, 0};
+    case u':': return {TokenKind::TimeSep, 1, 0};
+    case u'[': {
+      const std::size_t close = lower.find(u']', p);
+      return {TokenKind::Skip, close == std::u16string::npos ? lower.size() - p : close - p + 1, 0};
+    }
+    case u'\\':
+      if (p + 1 < lower.size()) return {TokenKind::Literal, 2, format[p + 1]};
+      return {TokenKind::Skip, 1, 0};
+    default: return literal;
+  }
+}
+
+// The format the formatter works with: the settings' reduced to what the user format names
+// when asked or when there is none.
+LPCWSTR EffectiveFormat(LPCWSTR userFormat, BOOL useSettings, BOOL wantDate, BOOL wantTime, LPWSTR buffer) {
+  if (!useSettings && vyn::WideLength(userFormat) != 0) return userFormat;
+  HDateFormatReduce(userFormat, wantDate, wantTime, buffer);
+  return buffer;
+}
+
+}  // namespace
+
 int HDateFormat(const HDateTime* record, LPCWSTR userFormat, LPWSTR output, int size, BOOL useSettings,
                 BOOL wantDate, BOOL wantTime) {
   if (!record || !output || size <= 0) return 0;
   HGetFormats();
-  const bool empty = vyn::WideLength(userFormat) == 0;
+  if (wantDate && wantTime && vyn::WideLength(userFormat) == 0 && !record->hour && !record->minute &&
+      !record->second && !record->milliseconds)
+    wantTime = FALSE;
   WCHAR effective[kHEffectiveFormatSize];
-  const WCHAR* format = userFormat;
-  if (useSettings || empty) {
-    if (wantDate && wantTime && empty && !record->hour && !record->minute && !record->second &&
-        !record->milliseconds)
-      wantTime = FALSE;
-    HDateFormatReduce(userFormat, wantDate, wantTime, effective);
-    format = effective;
-  }
+  const WCHAR* format = EffectiveFormat(userFormat, useSettings, wantDate, wantTime, effective);
   const std::u16string lower = Lower(format);
   const bool twelveHour = lower.find(u"ap") != std::u16string::npos;
   const HDateTime& r = *record;
   Out out(output, size);
   for (std::size_t p = 0; p < lower.size();) {
-    const char16_t c = lower[p];
-    std::size_t run = 1;
-    while (p + run < lower.size() && lower[p + run] == c) ++run;
-    auto take = [&](std::size_t longest) { return run = std::min(run, longest); };
-    switch (c) {
-      case u'h': {
+    const Token t = NextToken(lower, format, p);
+    switch (t.kind) {
+      case TokenKind::Hour: {
         const int hour = twelveHour ? (r.hour % 12 ? r.hour % 12 : 12) : r.hour;
-        PutNumber(out, take(2) == 1 ? u"%u" : u"%02u", hour);
+        PutNumber(out, t.run == 1 ? u"%u" : u"%02u", hour);
         break;
       }
-      case u'm':
-        if ((p >= 1 && lower[p - 1] == u'h') || (p >= 2 && lower[p - 2] == u'h')) {
-          if (take(2) == 1)
-            out.put(format[p]);
-          else
-            PutNumber(out, u"%02u", r.minute);
-        } else if (take(4) <= 2) {
-          PutNumber(out, run == 1 ? u"%u" : u"%02u", r.month);
-        } else if (r.month >= 1 && r.month <= 12) {
-          PutName(out, kMonths[r.month - 1], format + p, static_cast<int>(run));
-        }
+      case TokenKind::Minute: PutNumber(out, u"%02u", r.minute); break;
+      case TokenKind::Month: PutNumber(out, t.run == 1 ? u"%u" : u"%02u", r.month); break;
+      case TokenKind::MonthName:
+        if (r.month >= 1 && r.month <= 12) PutName(out, kMonths[r.month - 1], format + p, static_cast<int>(t.run));
         break;
-      case u'd':
-        if (take(4) <= 2)
-          PutNumber(out, run == 1 ? u"%u" : u"%02u", r.day);
-        else
-          PutName(out, kWeekdays[Weekday(r)], format + p, static_cast<int>(run));
-        break;
-      case u's':
-        if (take(2) == 1)
-          out.put(format[p]);
-        else
-          PutNumber(out, u"%02u", r.second);
-        break;
-      case u'y':
-        take(4);
-        if (run == 1) {
-          out.put(format[p]);
-        } else if (run == 4) {
+      case TokenKind::Day: PutNumber(out, t.run == 1 ? u"%u" : u"%02u", r.day); break;
+      case TokenKind::Weekday: PutName(out, kWeekdays[Weekday(r)], format + p, static_cast<int>(t.run)); break;
+      case TokenKind::Second: PutNumber(out, u"%02u", r.second); break;
+      case TokenKind::Year:
+        if (t.run == 4) {
           PutNumber(out, u"%04d", r.year);
         } else {
           PutNumber(out, u"%02d", ((r.year % 100) + 100) % 100);
-          if (run == 3) out.put(format[p + 2]);
+          if (t.run == 3) out.put(t.literal);
         }
         break;
-      case u'f':
-        if (take(2) == 1)
-          out.put(format[p]);
-        else
-          PutNumber(out, u"%03u", r.milliseconds);
-        break;
-      case u'a':
-        run = 1;
-        if (p + 1 < lower.size() && lower[p + 1] == u'p') {
-          const WCHAR a = format[p], pLetter = format[p + 1];
-          out.put(r.hour >= 12 ? (iswupper(a) ? u'P' : u'p') : a);
-          out.put(iswupper(pLetter) ? u'M' : u'm');
-          run = 2;
-        } else {
-          out.put(format[p]);
-        }
-        break;
-      case u'/': run = 1, out.put(g_formats.dateSeparator); break;
-      case u':': run = 1, out.put(g_formats.timeSeparator); break;
-      case u'[': {
-        const std::size_t close = lower.find(u']', p);
-        run = close == std::u16string::npos ? lower.size() - p : close - p + 1;
+      case TokenKind::Fraction: PutNumber(out, u"%03u", r.milliseconds); break;
+      case TokenKind::AmPm: {
+        const WCHAR a = format[p], pLetter = format[p + 1];
+        out.put(r.hour >= 12 ? (iswupper(a) ? u'P' : u'p') : a);
+        out.put(iswupper(pLetter) ? u'M' : u'm');
         break;
       }
-      case u'\\':
-        run = 1;
-        if (p + 1 < lower.size()) out.put(format[p + 1]), run = 2;
-        break;
-      default: run = 1, out.put(format[p]); break;
+      case TokenKind::DateSep: out.put(g_formats.dateSeparator); break;
+      case TokenKind::TimeSep: out.put(g_formats.timeSeparator); break;
+      case TokenKind::Literal: out.put(t.literal); break;
+      case TokenKind::Skip: break;
     }
-    p += run;
+    p += t.run;
+  }
+  return out.length();
+}
+
+int HDateTimePicture(LPCWSTR format, BOOL wantDate, BOOL wantTime, LPWSTR output, int size) {
+  if (!output || size <= 0) return 0;
+  HGetFormats();
+  WCHAR effective[kHEffectiveFormatSize];
+  const WCHAR* used = EffectiveFormat(format, TRUE, wantDate, wantTime, effective);
+  const std::u16string lower = Lower(used);
+  Out out(output, size);
+  auto letters = [&out](WCHAR letter, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) out.put(letter);
+  };
+  for (std::size_t p = 0; p < lower.size();) {
+    const Token t = NextToken(lower, used, p);
+    switch (t.kind) {
+      case TokenKind::Hour: letters(u'h', t.run); break;
+      case TokenKind::Minute: letters(u'm', 2); break;
+      case TokenKind::Month: letters(u'm', t.run); break;
+      case TokenKind::MonthName: letters(u'n', t.run); break;
+      case TokenKind::Day: letters(u'd', t.run); break;
+      case TokenKind::Weekday: letters(u'w', t.run); break;
+      case TokenKind::Second: letters(u's', 2); break;
+      case TokenKind::Year:
+        letters(u'y', t.run == 4 ? 4 : 2);
+        if (t.run == 3) out.put(t.literal);
+        break;
+      case TokenKind::Fraction: letters(u'f', 3); break;
+      case TokenKind::AmPm: letters(u'a', 2); break;
+      case TokenKind::DateSep: out.put(g_formats.dateSeparator); break;
+      case TokenKind::TimeSep: out.put(g_formats.timeSeparator); break;
+      case TokenKind::Literal: out.put(t.literal); break;
+      case TokenKind::Skip: break;
+    }
+    p += t.run;
   }
   return out.length();
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
+#include "uictl_std_util.h"
+#include "vynor/XtWinLib/HCtlBase.h"
 #include "vynor/XtWinLib/HSpin.h"
 
 namespace {
@@ -53,6 +57,126 @@ TEST(HSpin, ClampAndMonthLengths) {
   EXPECT_EQ(HSpinDaysInMonth(2, 1900), 28);
   EXPECT_EQ(HSpinDaysInMonth(2, 2000), 29);
   EXPECT_EQ(HSpinDaysInMonth(4, 2023), 30);
+}
+
+// The spin window on the headless display.
+class HSpinWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host = std::make_unique<uictl_std::Host>();
+    HWidgetStartup();
+    HSpinRegister();
+    HSetDateFormat(u"dd.mm.yyyy");
+    HSetDateSep(u'.');
+  }
+  void TearDown() override {
+    if (spin) DestroyWindow(spin);
+    uiwin_test::Drain();
+    HSpinUnregister();
+    HWidgetShutdown();
+    HInitFormats();
+    host.reset();
+  }
+  void Make(LPCWSTR text) {
+    spin = host->Add(u"HSpin", text, 0, {10, 10, 160, 34}, 9);
+    ASSERT_NE(spin, nullptr);
+    SetFocus(spin);
+    uiwin_test::Drain();
+  }
+  HSpinInfo* Info() const { return reinterpret_cast<HSpinInfo*>(SendMessage(spin, HCM_GETINFO, 0, 0)); }
+  template <typename T>
+  T Value() const {
+    T v{};
+    SendMessage(spin, HEM_GETDATA, sizeof v, reinterpret_cast<LPARAM>(&v));
+    return v;
+  }
+  void SetDate(int y, int m, int d) {
+    const WORD ymd[3] = {static_cast<WORD>(y), static_cast<WORD>(m), static_cast<WORD>(d)};
+    SendMessage(spin, HEM_SETDATA, 0, reinterpret_cast<LPARAM>(ymd));
+  }
+  std::vector<WORD> Date() const {
+    WORD ymd[3] = {};
+    SendMessage(spin, HEM_GETDATA, sizeof ymd, reinterpret_cast<LPARAM>(ymd));
+    return {ymd[0], ymd[1], ymd[2]};
+  }
+  void SelectField(int field) {
+    int starts[8], lengths[8];
+    HSpinParseFields(Info(), starts, lengths);
+    ASSERT_GE(starts[field], 0);
+    SendMessage(spin, EM_SETSEL, starts[field], starts[field] + lengths[field]);
+  }
+
+  std::unique_ptr<uictl_std::Host> host;
+  HWND spin = nullptr;
+};
+
+TEST_F(HSpinWindow, UpStepsByTheStepWidthAndStopsAtTheMaximum) {
+  Make(u"%nd|;10;0.5|*0.0*");
+  EXPECT_EQ(Info()->dStep, 0.5);
+  const double start = 9.8;
+  SendMessage(spin, HEM_SETDATA, 0, reinterpret_cast<LPARAM>(&start));
+  host->Clear();
+  uictl_std::Key(VK_UP);
+  EXPECT_EQ(Value<double>(), 10.0);
+  EXPECT_EQ(host->Codes(spin), (std::vector<int>{HSN_BEFOREUP, HSN_LOWEREDTOMAX}));
+  uictl_std::Key(VK_DOWN);
+  EXPECT_EQ(Value<double>(), 9.5);
+}
+
+TEST_F(HSpinWindow, AWhollySelectedDateCarriesAndASelectedMonthDoesNot) {
+  Make(u"%dd");
+  SetDate(2024, 1, 1);
+  SendMessage(spin, EM_SETSEL, 0, -1);
+  SendMessage(spin, HSPM_STEPDOWN, 0, 0);
+  EXPECT_EQ(Date(), (std::vector<WORD>{2023, 12, 31}));
+  EXPECT_EQ(uictl_std::Text(spin), u"31.12.2023");
+  EXPECT_EQ(SendMessage(spin, EM_GETSEL, 0, 0), 0 + 10 * 65536) << "the whole text stays selected";
+
+  SetDate(2024, 1, 1);
+  SelectField(kHSpinMonth);
+  SendMessage(spin, HSPM_STEPDOWN, 0, 0);
+  EXPECT_EQ(Date(), (std::vector<WORD>{2024, 12, 1}));
+  EXPECT_EQ(SendMessage(spin, EM_GETSEL, 0, 0), 3 + 5 * 65536) << "the stepped field is selected";
+}
+
+TEST_F(HSpinWindow, TheAmPmFieldMovesTheTimeByTwelveHours) {
+  HSetTimeFormat(u"hh:mm ap");
+  Make(u"%tt");
+  const WORD time[3] = {9, 30, 0};
+  SendMessage(spin, HEM_SETDATA, 0, reinterpret_cast<LPARAM>(time));
+  SelectField(kHSpinAmPm);
+  SendMessage(spin, HSPM_STEPUP, 0, 0);
+  WORD now[3] = {};
+  SendMessage(spin, HEM_GETDATA, sizeof now, reinterpret_cast<LPARAM>(now));
+  EXPECT_EQ(now[0], 21);
+  EXPECT_EQ(now[1], 30);
+}
+
+// Counts the steps up it is told of and releases the button after the third.
+struct Releaser {
+  static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_COMMAND && HIWORD(wp) == HSN_BEFOREUP && ++steps == 3)
+      PostMessage(reinterpret_cast<HWND>(lp), WM_LBUTTONUP, 0, 0);
+    return DefWindowProc(h, m, wp, lp);
+  }
+  static int steps;
+};
+int Releaser::steps = 0;
+
+TEST_F(HSpinWindow, HoldingAnArrowRepeatsUntilTheButtonIsReleased) {
+  Make(u"%ni");
+  WNDCLASS wc{};
+  wc.lpfnWndProc = Releaser::Proc;
+  wc.lpszClassName = u"HSpinReleaser";
+  RegisterClass(&wc);
+  HWND releaser = CreateWindowEx(0, u"HSpinReleaser", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  SendMessage(spin, HCM_SETNOTIFY, reinterpret_cast<WPARAM>(releaser), 0);
+  Info()->wButtonState = kHSpinUp;
+  HSpinAutoRepeat(Info());
+  EXPECT_EQ(Releaser::steps, 3);
+  EXPECT_EQ(Value<int>(), 3);
+  DestroyWindow(releaser);
+  UnregisterClass(u"HSpinReleaser", nullptr);
 }
 
 }  // namespace

@@ -48,6 +48,10 @@ void HDateFormatReduce(LPCWSTR userFormat, BOOL wantDate, BOOL wantTime, LPWSTR 
 int HDateParse(HDateTime* record, LPCWSTR text, LPCWSTR userFormat, BOOL wantDate, BOOL wantTime);
 int HDateFormat(const HDateTime* record, LPCWSTR userFormat, LPWSTR output, int size, BOOL useSettings,
                 BOOL wantDate, BOOL wantTime);
+// The display picture of a format: one letter per shown character (y year, m month or minute,
+// d day, h hour, s second, f fraction, a AM/PM; n a month's and w a weekday's name), the
+// separators and literals as they are shown. Answers the length.
+int HDateTimePicture(LPCWSTR format, BOOL wantDate, BOOL wantTime, LPWSTR output, int size);
 int HDateCheck(HDateTime* record, BOOL fix, BOOL checkYear, BOOL checkMonth, BOOL checkDay);
 int HTimeCheck(HDateTime* record, BOOL fix, BOOL twelveHour, BOOL checkHour, BOOL checkMinute, BOOL checkSecond);
 int HDateToTyped(const HDateTime* record, void* destination, WCHAR sub);

@@ -18,3 +18,6 @@ if(VYN_FUZZ)
   target_link_options(hxtload_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(hxtload_fuzz PRIVATE vynor)
 endif()
+
+# The demo project's report table is loaded by the tests.
+target_link_libraries(vynor_xtwinlib_test PRIVATE vyndemo)

@@ -1,9 +1,11 @@
 #include "vynor/XtWinLib/hxprops.h"
 
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "platform/wstring.h"
+#include "vynor/Bilder/GrafikCache.h"
 #include "vynor/XtWinLib/HMem.h"
 #include "vynor/XtWinLib/HStream.h"
 #include "vynor/XtWinLib/HStrings.h"
@@ -162,6 +164,15 @@ int SaveControl(HStream* stream, const BYTE* field) {
 }
 
 }  // namespace
+
+// Per name the picture (null: the cache has none) and the owner it was asked for.
+struct HXImageMap {
+  struct Entry {
+    CProjekt* owner;
+    QV_CImage* image;
+  };
+  std::map<std::u16string, Entry> entries;
+};
 
 UINT SackSize(DWORD mask) {
   UINT size = 4;
@@ -505,4 +516,25 @@ int PropSave(void*, HStream* stream, void*, int id, const BYTE* field) {
     }
     default: return Write(stream, field, kSizes[id]) ? 0 : -1;
   }
+}
+
+HXImageMap* HXImageMapNew() { return new HXImageMap; }
+
+void HXImageMapFree(HXImageMap* map) {
+  if (!map) return;
+  for (const auto& [name, entry] : map->entries) {
+    if (entry.image) GetGrafikCache().ReleaseImage(entry.owner, entry.image);
+  }
+  delete map;
+}
+
+QV_CImage* HXGetCellImage(HXTable* table, LPCWSTR name) {
+  HXImageMap* map = table ? table->lpImages : nullptr;
+  auto* owner = table && table->lpI ? static_cast<CProjekt*>(table->lpI->lpUserData) : nullptr;
+  if (!map || !owner || !name) return nullptr;
+  const auto found = map->entries.find(name);
+  if (found != map->entries.end()) return found->second.image;
+  QV_CImage* image = GetGrafikCache().GetImage(owner, name);
+  map->entries.emplace(name, HXImageMap::Entry{owner, image});
+  return image;
 }

@@ -8,6 +8,7 @@
 #include "platform/ui.h"
 #include "vynor/XtWinLib/HMem.h"
 #include "vynor/XtWinLib/HStrings.h"
+#include "vynor/XtWinLib/RecipeTableFuncProps.h"
 #include "vynor/XtWinLib/hxctlmgr.h"
 #include "vynor/XtWinLib/hxlist.h"
 
@@ -223,12 +224,16 @@ HXTable* HXTCreate(DWORD version, HXTblInfo* instance, HXTable* source, LPCWSTR 
   table->nFixedRows = std::min(std::max<INT>(fixedRows, 0), std::max(table->nRows, 0));
   table->lpRootNode = HXNodeNew(0xFFFF, 0xFFFF);
   table->lpLists = HXListMgrNew();
+  for (auto*& list : table->lpColFuncProps) list = new CRecipeTableFuncPropsList;
+  table->lpImages = HXImageMapNew();
   if (SetUpStores(table) && defaults) HXTSetDefaults(instance, table);
   return table;
 }
 
 int HXTFreeContents(HXTable* table) {
   if (!table) return -1;
+  HXImageMapFree(table->lpImages);
+  table->lpImages = nullptr;
   HXIdMapFree(&table->colIds);
   HXIdMapFree(&table->rowIds);
   HXFontMgrEmpty(&table->fontMgr);
@@ -248,6 +253,10 @@ int HXTFreeContents(HXTable* table) {
   }
   XTFree(table->lpNewFmt, kTag);
   table->lpNewFmt = nullptr;
+  for (auto*& list : table->lpColFuncProps) {
+    delete list;
+    list = nullptr;
+  }
   return 0;
 }
 

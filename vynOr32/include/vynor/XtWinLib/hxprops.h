@@ -14,6 +14,8 @@
 struct HStream;
 struct HXNode;
 struct HXTable;
+struct HXImageMap;
+class QV_CImage;
 
 // A sack: null when empty; handed around by the address of its pointer (it moves).
 using HXSack = BYTE*;
@@ -148,3 +150,12 @@ void PropCopy(int id, BYTE* destination, const void* value);
 int PropCompare(int id, const void* a, const void* b, DWORD option);
 int PropLoad(void* context, HStream* stream, void* context2, int id, BYTE* field);
 int PropSave(void* context, HStream* stream, void* context2, int id, const BYTE* field);
+
+// The table record's pictures of the picture cells by name.
+HXImageMap* HXImageMapNew();
+// Gives every picture back to the image cache and frees the map.
+void HXImageMapFree(HXImageMap* map);
+// The picture of the name from the image cache, asked once per name with the table window's
+// user object (the project) as owner and kept in the table's map; null without a map, without
+// the window's user object or when the cache has no such picture.
+QV_CImage* HXGetCellImage(HXTable* table, LPCWSTR name);

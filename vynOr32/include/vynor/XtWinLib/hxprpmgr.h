@@ -18,6 +18,7 @@
 #include "vynor/XtWinLib/hxwin.h"
 
 struct HStream;
+class CRecipeTableFuncPropsList;
 
 // Format versions of the table file.
 constexpr DWORD kHXTVersion0 = 0;
@@ -69,6 +70,7 @@ struct HXTable {
   INT nLeadRows;
   INT nLeadCols;
   HXTblInfo* lpI;  // not owned
+  HXImageMap* lpImages;
   BYTE* lpWasser;  // makers' blocks: u32 size (head included), u32 type, content
   BYTE* lpObject;
   BYTE* lpSeiten;
@@ -97,6 +99,7 @@ struct HXTable {
   DWORD dwColFunc[kHXTRecipeColumns];
   DWORD dwColFuncValue[kHXTRecipeColumns];
   DWORD dwColFuncParam[kHXTRecipeColumns];
+  CRecipeTableFuncPropsList* lpColFuncProps[kHXTRecipeColumns];  // owned
   DWORD bReadOnly;
 };
 

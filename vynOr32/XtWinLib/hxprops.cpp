@@ -142,27 +142,6 @@ DWORD SavedMask(const HXTable* table, HXSack sack, int col, int row) {
 
 bool Write(HStream* stream, const void* data, UINT size) { return SWrite(stream, data, size) == static_cast<int>(size); }
 
-// A kind without a data form stores its kind and second word alone; an unknown kind is refused.
-int LoadControl(HStream* stream, BYTE* field) {
-  WORD words[2];
-  if (!SReadAll(stream, words, sizeof words)) return -1;
-  const HXCtlOps* ops = HXCtlGetOps(words[0]);
-  if (!ops) return -1;
-  void* data = nullptr;
-  if (ops->LoadData && ops->LoadData(stream, &data) != 0) return -1;
-  Store(field, HXCtlRef{words[0], words[1], data});
-  return 0;
-}
-
-int SaveControl(HStream* stream, const BYTE* field) {
-  const auto ref = Load<HXCtlRef>(field);
-  const HXCtlOps* ops = HXCtlGetOps(ref.kind);
-  if (!ops) return -1;
-  const WORD words[2] = {ref.kind, ref.second};
-  if (!Write(stream, words, sizeof words)) return -1;
-  return !ops->SaveData || ops->SaveData(stream, ref.data) == 0 ? 0 : -1;
-}
-
 }  // namespace
 
 // Per name the picture (null: the cache has none) and the owner it was asked for.
@@ -427,9 +406,7 @@ void PropDestroy(int id, BYTE* field) {
       break;
     case kHXPropControl: {
       auto ref = Load<HXCtlRef>(field);
-      const HXCtlOps* ops = ref.data ? HXCtlGetOps(ref.kind) : nullptr;
-      if (ops && ops->FreeData) ops->FreeData(ref.data);
-      ref.data = nullptr;
+      HXCtlRefFree(&ref);
       Store(field, ref);
       break;
     }
@@ -449,8 +426,7 @@ void PropCopy(int id, BYTE* destination, const void* value) {
     case kHXPropFormula: Store(destination, SDupMem(const_cast<HStream*>(static_cast<const HStream*>(value)))); break;
     case kHXPropControl: {
       auto ref = Load<HXCtlRef>(value);
-      const HXCtlOps* ops = HXCtlGetOps(ref.kind);
-      ref.data = ops && ops->CopyData ? ops->CopyData(ref.data) : nullptr;  // null data: the kind's fresh data
+      ref.data = HXCtlRefCopy(&ref);
       Store(destination, ref);
       break;
     }
@@ -491,7 +467,13 @@ int PropLoad(void*, HStream* stream, void*, int id, BYTE* field) {
     }
     case kHXPropFormula:
     case kHXPropNode: return 0;
-    case kHXPropControl: return LoadControl(stream, field);
+    case kHXPropControl: {
+      // A kind that is not registered has no known data form: the sack is refused.
+      HXCtlRef ref{};
+      if (HXCtlRefLoad(stream, &ref) != 0) return -1;
+      Store(field, ref);
+      return 0;
+    }
     case kHXPropAttributes: {
       WORD carrier = 0;
       if (!SReadAll(stream, &carrier, 2)) return -1;
@@ -509,7 +491,10 @@ int PropSave(void*, HStream* stream, void*, int id, const BYTE* field) {
     case kHXPropFormat: return SWriteString(stream, Load<LPCWSTR>(field)) >= 0 ? 0 : -1;
     case kHXPropFormula:
     case kHXPropNode: return 0;
-    case kHXPropControl: return SaveControl(stream, field);
+    case kHXPropControl: {
+      const auto ref = Load<HXCtlRef>(field);
+      return HXCtlRefSave(stream, &ref);
+    }
     case kHXPropAttributes: {
       const WORD carrier = Load<WORD>(field) & ~1u;  // the changed mark is never saved
       return Write(stream, &carrier, 2) ? 0 : -1;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/types.h"
+#include "vynor/XtWinLib/hxctlmgr.h"
 #include "vynor/XtWinLib/hxval.h"
 
 struct HStream;
@@ -59,13 +60,6 @@ constexpr int kHXPropAbsent = -5;
 constexpr int kHXPropNoMemory = -13;
 
 #pragma pack(push, 1)
-// Property 5: the cell control's kind and the kind's per-cell data.
-struct HXCtlRef {
-  WORD kind;
-  WORD second;
-  void* data;
-};
-
 struct HXSet {
   DWORD mask;
   DWORD word;             // 0

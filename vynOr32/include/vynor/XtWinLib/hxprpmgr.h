@@ -174,6 +174,27 @@ int HXTAfterSetProp(HXTblInfo* instance, HXTable* table, WORD colId, WORD rowId,
                     int mode);
 void HXTReleaseCellFont(HXTable* table, HXSack sack);
 
+// Rows and columns: inserts and moves change only an identifier map, so the cells follow their
+// rows and columns; deletes remove the cells. Each clears the last-used caches.
+int HXTInsertCol(HXTable* table, int position);
+int HXTInsertRow(HXTable* table, int position);
+int HXTDeleteCol(HXTblInfo* instance, HXTable* table, int position);
+int HXTDeleteRow(HXTblInfo* instance, HXTable* table, int position);
+int HXTMoveCol(HXTable* table, int from, int to);
+int HXTMoveRow(HXTable* table, int from, int to);
+// Removes the sack stored there with its node and its font reference.
+int HXTDeleteCell(HXTblInfo* instance, HXTable* table, WORD colId, WORD rowId);
+int HXTDeleteColCells(HXTblInfo* instance, HXTable* table, WORD colId);
+int HXTDeleteRowCells(HXTblInfo* instance, HXTable* table, WORD rowId);
+// 1 when the cell shows nothing of its own: no colour, pattern or border, no text of its own,
+// no value other than an empty one and no picture.
+int HXTIsCellBlank(HXTable* table, WORD colId, WORD rowId);
+int HXTIsColBlank(HXTable* table, WORD colId);
+int HXTIsRowBlank(HXTable* table, WORD rowId);
+// The last position that is not blank, -1 when there is none.
+int HXTGetLastCol(HXTable* table);
+int HXTGetLastRow(HXTable* table);
+
 // Cell services.
 HXSet* HXTGetCellSet(HXTable* table, int col, int row);
 HXPropStack* HXTNewPropStack(HXTable* table);

@@ -11,6 +11,7 @@
 #include "demo/ListsScreens.h"
 #include "demo/TrendScreen.h"
 #include "demo/FilterScreens.h"
+#include "demo/ReportTable.h"
 #include "demo/RevisionScreen.h"
 #include "platform/text.h"
 #include "qvtools/AddressInfo.h"
@@ -738,6 +739,7 @@ CDemoProject MakeDemoProject(const CString& directory) {
   ShowAlarmListAtStart(demo);
   AddArchiveExportButton(demo);
   AddRecipeGroupDemo(demo);
+  demo.reportTables = [](const CString& folder) { return WriteDemoReportTable(folder + u"\\" + DEMO_REPORT_TABLE); };
   return demo;
 }
 

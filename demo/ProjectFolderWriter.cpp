@@ -671,6 +671,14 @@ BOOL WriteListFiles(const CDemoProject& project) {
   return TRUE;
 }
 
+BOOL WriteReportTables(const CDemoProject& project) {
+  if (!project.reportTables) return TRUE;
+  CString folder;
+  CProjekt::MakeRTFilePath(folder, project.directory, u"\\vynor\\custom\\reports");
+  QV_FileSystem::MakePath(folder);
+  return project.reportTables(folder);
+}
+
 // The screen alarm cache, written as the runtime writes it.
 BOOL WriteScreenAlarms(const CDemoProject& project) {
   CProjekt projekt(project.name, project.directory, project.bTyp2);
@@ -728,7 +736,7 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
   if (!WriteModuleFile(DemoSystemFile(project, u"menus.cmp"), project.GetVersion(), 0, menus)) return FALSE;
   if (!WriteMonitorFile(project)) return FALSE;
   if (!WriteScreenFiles(project) || !WriteStringTable(project) || !WriteDemoHelpFile(project)) return FALSE;
-  if (!WriteListFiles(project)) return FALSE;
+  if (!WriteListFiles(project) || !WriteReportTables(project)) return FALSE;
   if (project.screenAlarms && !WriteScreenAlarms(project)) return FALSE;
   if (project.recipeGroups) {
     CProjekt projekt(project.name, project.directory, project.bTyp2);

@@ -20,10 +20,6 @@ HMemStream* AsMem(HStream* stream) {
   return stream && (stream->kind & kHStreamMemory) ? static_cast<HMemStream*>(stream) : nullptr;
 }
 
-bool ReadAll(HStream* stream, void* buffer, DWORD length) {
-  return SRead(stream, buffer, length) == static_cast<int>(length);
-}
-
 int FileRead(HStream* stream, void* buffer, DWORD length) {
   DWORD done = 0;
   if (!ReadFile(static_cast<HFileStream*>(stream)->file, buffer, length, &done, nullptr)) return 0;
@@ -95,7 +91,7 @@ HStream* OpenFileStream(LPCWSTR fileName, DWORD access, DWORD disposition, DWORD
 LPWSTR ReadAnsiText(HStream* stream, int bytes, bool* complete) {
   auto* ansi = static_cast<char*>(HAlloc(static_cast<UINT>(bytes + 1), 0, "SReadString,tmp (h_stream)"));
   if (!ansi) return nullptr;
-  *complete = ReadAll(stream, ansi, static_cast<DWORD>(bytes));
+  *complete = SReadAll(stream, ansi, static_cast<DWORD>(bytes));
   LPWSTR text = nullptr;
   if (*complete) {
     const std::u16string wide = vyn::AnsiToUtf16(std::string_view(ansi, static_cast<std::size_t>(bytes)));
@@ -109,7 +105,7 @@ LPWSTR ReadWideText(HStream* stream, int count, bool* complete) {
   auto* text = static_cast<LPWSTR>(HAlloc(static_cast<UINT>((count + 1) * 2), 0, "SReadString,s (h_stream)"));
   if (!text) return nullptr;
   BYTE* bytes = reinterpret_cast<BYTE*>(text);
-  *complete = ReadAll(stream, bytes, static_cast<DWORD>(count * 2));
+  *complete = SReadAll(stream, bytes, static_cast<DWORD>(count * 2));
   if (!*complete) {
     HFree(text, "SReadString,s (h_stream)");
     return nullptr;
@@ -123,6 +119,22 @@ LPWSTR ReadWideText(HStream* stream, int count, bool* complete) {
 
 int SRead(HStream* stream, void* buffer, DWORD length) {
   return stream && stream->read ? stream->read(stream, buffer, length) : -1;
+}
+
+BOOL SReadAll(HStream* stream, void* buffer, DWORD length) {
+  return SRead(stream, buffer, length) == static_cast<int>(length);
+}
+
+std::int64_t SBytesLeft(HStream* stream) {
+  if (HMemStream* mem = AsMem(stream)) return std::int64_t{mem->length} - mem->position;
+  if (!stream || stream->kind != kHStreamFile) return -1;
+  const HANDLE file = static_cast<HFileStream*>(stream)->file;
+  LARGE_INTEGER size{};
+  LONG high = 0;
+  const DWORD low = SetFilePointer(file, 0, &high, FILE_CURRENT);
+  if (low == INVALID_SET_FILE_POINTER || !GetFileSizeEx(file, &size)) return -1;
+  const std::int64_t position = std::int64_t{high} << 32 | low;
+  return size.QuadPart > position ? size.QuadPart - position : 0;
 }
 
 int SWrite(HStream* stream, const void* buffer, DWORD length) {
@@ -146,10 +158,10 @@ int SWriteChar(HStream* stream, WCHAR character) {
 int SReadChar(HStream* stream, WCHAR* character) {
   if (!stream) return -1;
   BYTE bytes[2];
-  if (!ReadAll(stream, bytes, 1)) return 0;
+  if (!SReadAll(stream, bytes, 1)) return 0;
   WCHAR value = vyn::CharFromAnsi(bytes[0]);
   if (bytes[0] == kCharMarker) {
-    if (!ReadAll(stream, bytes, 2)) return 0;
+    if (!SReadAll(stream, bytes, 2)) return 0;
     value = static_cast<WCHAR>(bytes[0] | bytes[1] << 8);
   }
   if (character) *character = value;
@@ -172,10 +184,10 @@ int SWriteString(HStream* stream, LPCWSTR text) {
 BOOL SReadStringRecord(HStream* stream, LPWSTR* text) {
   *text = nullptr;
   BYTE bytes[2];
-  if (!ReadAll(stream, bytes, 2)) return FALSE;
+  if (!SReadAll(stream, bytes, 2)) return FALSE;
   const WORD first = static_cast<WORD>(bytes[0] | bytes[1] << 8);
   const bool wide = first == kStringMarker;
-  if (wide && !ReadAll(stream, bytes, 2)) return FALSE;
+  if (wide && !SReadAll(stream, bytes, 2)) return FALSE;
   const int count = static_cast<std::int16_t>(wide ? bytes[0] | bytes[1] << 8 : first);
   if (count <= 0) return TRUE;
   bool complete = false;

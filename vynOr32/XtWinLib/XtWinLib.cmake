@@ -12,4 +12,12 @@ if(VYN_FUZZ)
   target_compile_options(xtwinlib_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(xtwinlib_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(xtwinlib_fuzz PRIVATE vynor)
+  # The table file reader.
+  add_executable(hxtload_fuzz XtWinLib/fuzz/hxtload_fuzz.cpp)
+  target_compile_options(hxtload_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(hxtload_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(hxtload_fuzz PRIVATE vynor)
 endif()
+
+# The demo project's report table is loaded by the tests.
+target_link_libraries(vynor_xtwinlib_test PRIVATE vyndemo)

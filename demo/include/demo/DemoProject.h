@@ -14,7 +14,8 @@
 // identification. Its users (see AddDemoUsers): "0001" an operator in the group "Operators"
 // (levels 1 to 3), "0002" an administrator in "Engineers" (levels 1 to 9); the multi-binary
 // element needs level 3 and shows its padlock until a user with it logs in. The archive "SR"
-// records SimRamp every second in hourly files (see AddDemoArchive). vyndemo writes it; the
+// records SimRamp every second in hourly files (see AddDemoArchive). The report table
+// "DEMO.XRS" lies in "\vynor\custom\reports" (see demo/ReportTable.h). vyndemo writes it; the
 // tests run it.
 #pragma once
 

@@ -180,6 +180,9 @@ struct CDemoProject {
   // The recipe groups below the RGM folder, written through the runtime's file stores (a project
   // made as for the functions); without it none.
   std::function<void(CProjekt& projekt)> recipeGroups;
+  // The tables of "\vynor\custom\reports", written into that folder (a device path); without it
+  // none.
+  std::function<BOOL(const CString& folder)> reportTables;
 
   WORD GetVersion() const { return static_cast<WORD>(nMajor * 1000 + nMinor * 10 + nServicePack); }
 };

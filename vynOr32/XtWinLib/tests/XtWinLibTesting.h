@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "ArchiveBytes.h"
 #include "vynor/XtWinLib/HStream.h"
@@ -26,6 +27,17 @@ inline StreamPtr StreamOf(const Bytes& bytes) {
 inline Bytes BytesOf(HStream* stream) {
   const BYTE* data = SGetMemPtr(stream);
   return data ? Bytes(data, data + SGetMemSize(stream)) : Bytes{};
+}
+
+}  // namespace xtwinlib_test
+
+namespace xtwinlib_test {
+
+// The stream's wide string record: FE FF, the count, the UTF-16 units.
+inline Lay& WideString(Lay& lay, const std::u16string& text) {
+  lay.w(0xFFFE).w(static_cast<WORD>(text.size()));
+  for (char16_t c : text) lay.w(static_cast<WORD>(c));
+  return lay;
 }
 
 }  // namespace xtwinlib_test

@@ -59,6 +59,10 @@ inline double HParseNumber(LPCWSTR text) { return HTextToDouble(text); }
 inline int HFormatNumber(double x, LPCWSTR format, LPWSTR output, int size, BOOL edit) {
   return HDoubleToText(x, format, output, size, edit);
 }
+// A date/time of the kind and storage letters as text (the spreadsheet table's date formatter).
+inline int HFormatDate(const void* value, WCHAR cls, WCHAR sub, LPCWSTR format, LPWSTR output, int size, BOOL edit) {
+  return HValueToText(value, cls, sub, format, output, size, nullptr, edit);
+}
 inline int HFormatBool(BOOL on, LPCWSTR list, LPWSTR output, int size) { return HBoolText(on, list, output, size); }
 inline int HDLTextToValue(void* destination, WCHAR cls, WCHAR sub, LPCWSTR format, LPCWSTR text, BOOL edit) {
   return HTextToValue(destination, cls, sub, format, text, edit);

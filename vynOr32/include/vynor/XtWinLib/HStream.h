@@ -6,6 +6,8 @@
 // 16-bit byte count n (not -2) and n Windows-1252 bytes.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/types.h"
 
 struct HStream;
@@ -46,6 +48,10 @@ constexpr DWORD kHStreamEnd = 0xFFFFFFFF;
 
 // Each answers -1 for a null stream or a missing operation.
 int SRead(HStream* stream, void* buffer, DWORD length);
+// TRUE when all length bytes were read.
+BOOL SReadAll(HStream* stream, void* buffer, DWORD length);
+// The bytes between the position and the end of a memory or file stream; -1 for any other.
+std::int64_t SBytesLeft(HStream* stream);
 int SWrite(HStream* stream, const void* buffer, DWORD length);
 int SClose(HStream* stream);
 int SSeek(HStream* stream, DWORD position);

@@ -375,4 +375,68 @@ TEST_F(TrendWindowShown, TheReloadMessageLoadsTheDiagramAgain) {
   EXPECT_EQ(Legend().GetItemCount(), 2);
 }
 
+TEST_F(TrendWindowShown, WhileBusyTheWaitCursorShowsAndAfterwardsTheCursorTheWindowKept) {
+  const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW), wait = LoadCursor(nullptr, IDC_WAIT);
+  const HCURSOR hand = LoadCursor(nullptr, IDC_HAND), sizens = LoadCursor(nullptr, IDC_SIZENS);
+  const auto ask = [&](CWnd& target) {
+    return target.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(target.GetSafeHwnd()),
+                              MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  };
+  // The controls' update shows the arrow and keeps the cursor it replaced.
+  ::SetCursor(hand);
+  wnd.OnStop();
+  EXPECT_EQ(::GetCursor(), arrow);
+  EXPECT_EQ(wnd.GetKeptCursor(), hand);
+  EXPECT_EQ(ask(wnd), FALSE);
+  EXPECT_EQ(::GetCursor(), hand);
+  {
+    CEW_TrendWnd::CBusyMark outer(&wnd);
+    CEW_TrendWnd::CBusyMark inner(&wnd);
+    EXPECT_EQ(wnd.GetBusyCount(), 2);
+    EXPECT_EQ(ask(wnd), TRUE);
+    EXPECT_EQ(::GetCursor(), wait);
+    // The wait cursor is never kept: the window would show it for good.
+    wnd.OnStop();
+    EXPECT_EQ(wnd.GetKeptCursor(), hand);
+  }
+  EXPECT_EQ(wnd.GetBusyCount(), 0);
+  EXPECT_EQ(ask(wnd), FALSE);
+  EXPECT_EQ(::GetCursor(), hand);
+
+  // The drawing object shows the cursor its mouse handling chose, unless the window is busy.
+  CEW_DiagramWnd& drawing = *wnd.GetDrawingWnd();
+  ASSERT_TRUE(drawing.Create(CRect(0, 0, 640, 480), &wnd, 10012, 0));
+  drawing.EnableWindow(TRUE);
+  wnd.GetDiagram()->GetZeitAchse()->m_nFirstOrd = 0;
+  ASSERT_EQ(drawing.LayoutDiagram(wnd.GetDiagram(), RECT{0, 0, 640, 480}), 1);
+  EXPECT_EQ(drawing.GetOwnCursor(), arrow);
+  drawing.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(300, drawing.GetCurveRect().bottom));
+  EXPECT_EQ(drawing.GetOwnCursor(), sizens);
+  ::SetCursor(arrow);
+  EXPECT_EQ(ask(drawing), TRUE);
+  EXPECT_EQ(::GetCursor(), sizens);
+  {
+    CEW_TrendWnd::CBusyMark mark(&wnd);
+    EXPECT_EQ(ask(drawing), TRUE);
+    EXPECT_EQ(::GetCursor(), wait);
+  }
+}
+
+TEST_F(TrendWindowShown, ARestoredOrMaximisedWindowFillsItsParentFromTheTopLeftCorner) {
+  const auto at = [&] {
+    CRect rect;
+    wnd.GetWindowRect(&rect);
+    frame.ScreenToClient(&rect);
+    return rect;
+  };
+  wnd.MoveWindow(20, 30, 400, 300);
+  EXPECT_EQ(at(), CRect(0, 0, 400, 300));
+  wnd.SetWindowPos(nullptr, 20, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ASSERT_EQ(at().TopLeft(), CPoint(20, 30));
+  wnd.SendMessage(WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(400, 300));
+  EXPECT_EQ(at().TopLeft(), CPoint(20, 30));
+  wnd.SendMessage(WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(500, 400));
+  EXPECT_EQ(at(), CRect(0, 0, 500, 400));
+}
+
 }  // namespace

@@ -18,6 +18,10 @@ constexpr const char16_t* kRowText = u"veni-vedi-vici";
 
 }  // namespace
 
+BEGIN_MESSAGE_MAP(CKurvenListCtrl, CListCtrl)
+ON_MESSAGE(WM_ERASEBKGND, OnEraseBackground)
+END_MESSAGE_MAP()
+
 BOOL CKurvenListCtrl::Create(const RECT& rect, CWnd* pParent, UINT nId) {
   const auto* pFenst = dynamic_cast<const CEleFenst*>(m_pElement);
   const DWORD dwStyle = (pFenst != nullptr ? pFenst->m_dwWindowStyle & kStyleMask : kDefaultStyle) | kListStyle |
@@ -25,6 +29,16 @@ BOOL CKurvenListCtrl::Create(const RECT& rect, CWnd* pParent, UINT nId) {
   if (!CListCtrl::Create(dwStyle, rect, pParent, nId)) return FALSE;
   InsertColumn(0, u"Header 0", LVCFMT_LEFT, rect.right - rect.left);
   SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+  SetBkColor(CLR_NONE);
+  return TRUE;
+}
+
+LRESULT CKurvenListCtrl::OnEraseBackground(WPARAM wParam, LPARAM) {
+  CBrush brush;
+  if (!brush.CreateSolidBrush(GetRGBValue(m_pProjekt, m_dwBackground))) return Default();
+  CRect client;
+  GetClientRect(&client);
+  ::FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
   return TRUE;
 }
 

@@ -375,6 +375,26 @@ TEST_F(TrendWindowShown, TheReloadMessageLoadsTheDiagramAgain) {
   EXPECT_EQ(Legend().GetItemCount(), 2);
 }
 
+TEST_F(TrendWindowShown, TheLegendsBackgroundIsTheDiagramsBackgroundColour) {
+  wnd.GetDiagram()->m_dwHGColor = RGB(10, 20, 30);
+  ASSERT_EQ(wnd.LoadTrend(), 1);
+  // The list paints no background over what its erase message filled.
+  EXPECT_EQ(Legend().GetBkColor(), CLR_NONE);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 800, 120);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
+  EXPECT_TRUE(Legend().SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc)));
+  CRect client;
+  Legend().GetClientRect(&client);
+  EXPECT_EQ(GetPixel(dc, client.right - 1, client.bottom - 1), RGB(10, 20, 30));
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(10, 20, 30));
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+}
+
 TEST_F(TrendWindowShown, WhileBusyTheWaitCursorShowsAndAfterwardsTheCursorTheWindowKept) {
   const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW), wait = LoadCursor(nullptr, IDC_WAIT);
   const HCURSOR hand = LoadCursor(nullptr, IDC_HAND), sizens = LoadCursor(nullptr, IDC_SIZENS);

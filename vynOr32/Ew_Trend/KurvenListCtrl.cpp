@@ -11,8 +11,8 @@ namespace {
 
 constexpr DWORD kStyleMask = 0xbffffe69;
 constexpr DWORD kDefaultStyle = 0x14b10000;
-// Report view, owner-drawn fixed rows, selection always shown.
-constexpr DWORD kListStyle = LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS;
+// Report view, owner-drawn fixed rows, one selected row, selection always shown.
+constexpr DWORD kListStyle = LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
 // The row text, never shown: the rows are drawn by the list.
 constexpr const char16_t* kRowText = u"veni-vedi-vici";
 

@@ -290,6 +290,11 @@ TEST_F(TrendWindowShown, TheLegendListsTheDrawnCurvesAndItsSwitchesActOnTheSelec
   wnd.OnToggleAxis();
   EXPECT_TRUE(selected.m_bHasYAxis);
   EXPECT_TRUE(diagram.GetKurve(0)->m_bIsShow);
+  // One row at a time is selected.
+  Legend().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_EQ(Legend().GetSelectedCount(), 1u);
+  EXPECT_EQ(Legend().GetSelectedRow(), 1);
+  Legend().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
   // Without a selected row neither switch changes anything.
   Legend().SetItemState(0, 0, LVIS_SELECTED);
   wnd.OnToggleCurve();

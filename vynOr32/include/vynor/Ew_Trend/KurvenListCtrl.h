@@ -20,8 +20,8 @@ class CKurvenListCtrl : public CListCtrl {
   CKurvenListCtrl& operator=(const CKurvenListCtrl&) = delete;
 
   // The element's window style (a report list when there is no element) with owner-drawn rows
-  // of fixed height, one column as wide as the rectangle, no header, full-row selection; the
-  // list paints no background of its own (the erase message fills it).
+  // of fixed height, one selected row, one column as wide as the rectangle, no header, full-row
+  // selection; the list paints no background of its own (the erase message fills it).
   BOOL Create(const RECT& rect, CWnd* pParent, UINT nId = kControlId);
   // One row for every curve that is not a template, inserted at the top in list order (so the
   // rows run in reverse); the first row selected. The background is the diagram's.

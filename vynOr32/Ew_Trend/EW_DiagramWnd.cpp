@@ -859,11 +859,9 @@ void CEW_DiagramWnd::ZoomValueAxis(CYAchse& axis, const RECT& band) {
 }
 
 BOOL CEW_DiagramWnd::ZoomToRect(const RECT& rcBand) {
-  if (m_pDiagram == nullptr || HorizontalAxis() == nullptr) return FALSE;
+  if (m_pDiagram == nullptr || HorizontalAxis() == nullptr || !BandMeetsArea(rcBand)) return FALSE;
   CRect band(rcBand);
   band.NormalizeRect();
-  CRect meet;
-  if (!meet.IntersectRect(&band, &m_rcArea)) return FALSE;
   band.top = std::max<LONG>(band.top, m_nPlotTop);
   band.left = std::max<LONG>(band.left, m_nPlotLeft);
   band.bottom = std::min<LONG>(band.bottom, m_nPlotBottom);
@@ -884,6 +882,13 @@ BOOL CEW_DiagramWnd::ZoomToRect(const RECT& rcBand) {
 
 // ---- the rubber band ----
 
+BOOL CEW_DiagramWnd::BandMeetsArea(const RECT& rcBand) const {
+  CRect band(rcBand);
+  band.NormalizeRect();
+  CRect meet;
+  return meet.IntersectRect(&band, &m_rcArea);
+}
+
 void CEW_DiagramWnd::ClampToPlot(POINT& point) const {
   point.y = std::max<LONG>(point.y, m_nPlotTop);
   point.x = std::max<LONG>(point.x, m_nPlotLeft);
@@ -902,6 +907,31 @@ void CEW_DiagramWnd::DrawRubberBand() {
   CClientDC dc(this);
   const CRect band = RubberBand();
   dc.DrawFocusRect(&band);
+}
+
+BOOL CEW_DiagramWnd::ZoomByBand() {
+  if (m_pTrend != nullptr) m_pTrend->ResumeRefresh();
+  // A release while the trend window works zooms nothing.
+  if (m_pTrend != nullptr && m_pTrend->IsBusy()) {
+    if (GetSafeHwnd() != nullptr) Invalidate(TRUE);
+    m_bZoomMode = FALSE;
+    return FALSE;
+  }
+  DrawRubberBand();
+  const CRect band = RubberBand();
+  if (!BandMeetsArea(band)) {
+    m_bZoomMode = FALSE;
+    return TRUE;
+  }
+  if (m_pTrend != nullptr) m_pTrend->BeginBandZoom();
+  UseCursor(IDC_WAIT);
+  // Curves that cannot be prepared leave the window busy, locked and in zoom mode.
+  if (!ZoomToRect(band)) return FALSE;
+  UseCursor(IDC_ARROW);
+  if (GetSafeHwnd() != nullptr) Invalidate(TRUE);
+  m_bZoomMode = FALSE;
+  if (m_pTrend != nullptr) m_pTrend->EndBandZoom();
+  return TRUE;
 }
 
 // ---- axis dragging ----
@@ -1042,11 +1072,8 @@ void CEW_DiagramWnd::OnLButtonUp(UINT nFlags, CPoint point) {
   if (!m_bZoomMode) {
     m_bDragValue = FALSE;
     m_bDragTime = FALSE;
-  } else {
-    DrawRubberBand();
-    m_bZoomMode = FALSE;
-    if (ZoomToRect(RubberBand()) && m_pTrend != nullptr) m_pTrend->OnZoomedByBand();
-    Invalidate(TRUE);
+  } else if (!ZoomByBand()) {
+    return;
   }
   CWnd::OnLButtonUp(nFlags, point);
 }

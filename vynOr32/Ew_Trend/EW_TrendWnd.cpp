@@ -375,8 +375,14 @@ void CEW_TrendWnd::OnZoomMode() {
   if (m_pDrawing) m_pDrawing->SetZoomMode(TRUE);
 }
 
-void CEW_TrendWnd::OnZoomedByBand() {
+void CEW_TrendWnd::BeginBandZoom() {
+  m_bBusy = TRUE;
+  EnableControls(FALSE);
   m_bZoomed = TRUE;
+}
+
+void CEW_TrendWnd::EndBandZoom() {
+  m_bBusy = FALSE;
   m_bStopped = TRUE;
   EnableControls(TRUE);
 }

@@ -400,6 +400,37 @@ TEST_F(TrendWindowShown, TheLegendsBackgroundIsTheDiagramsBackgroundColour) {
   ReleaseDC(nullptr, screen);
 }
 
+TEST_F(TrendWindowShown, ABandStopsTheRefreshOnTheZoomedRangeAndAClickLetsItGoOn) {
+  CEW_DiagramWnd& drawing = *wnd.GetDrawingWnd();
+  ASSERT_TRUE(drawing.Create(CRect(0, 0, 640, 480), &wnd, 10012, 0));
+  drawing.EnableWindow(TRUE);
+  ASSERT_EQ(wnd.LoadTrend(), 1);
+  ASSERT_EQ(drawing.LayoutDiagram(wnd.GetDiagram(), RECT{0, 0, 640, 480}), 1);
+  const CAchsenScala& s0 = *wnd.GetDiagram()->GetZeitAchse()->GetScala(0);
+  const double dSpan = s0.GetDiff();
+  const auto band = [&](POINT from, POINT to) {
+    wnd.OnZoomMode();
+    drawing.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    drawing.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    drawing.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+  };
+  // A click draws an empty band: nothing zooms and the refresh goes on.
+  band(POINT{300, 200}, POINT{300, 200});
+  EXPECT_FALSE(drawing.IsZoomMode());
+  EXPECT_FALSE(wnd.IsStopped());
+  EXPECT_FALSE(wnd.IsZoomed());
+  EXPECT_EQ(s0.GetDiff(), dSpan);
+  const RECT& plot = drawing.GetCurveRect();
+  const LONG quarter = (plot.right - plot.left) / 4;
+  band(POINT{plot.left + quarter, plot.top + 10}, POINT{plot.right - quarter, plot.bottom - 10});
+  EXPECT_FALSE(drawing.IsZoomMode());
+  EXPECT_TRUE(wnd.IsStopped());
+  EXPECT_TRUE(wnd.IsZoomed());
+  EXPECT_FALSE(wnd.IsBusy());
+  EXPECT_NEAR(s0.GetDiff(), dSpan / 2, dSpan / 100);
+  EXPECT_EQ(drawing.GetOwnCursor(), LoadCursor(nullptr, IDC_ARROW));
+}
+
 TEST_F(TrendWindowShown, WhileBusyTheWaitCursorShowsAndAfterwardsTheCursorTheWindowKept) {
   const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW), wait = LoadCursor(nullptr, IDC_WAIT);
   const HCURSOR hand = LoadCursor(nullptr, IDC_HAND), sizens = LoadCursor(nullptr, IDC_SIZENS);

@@ -130,6 +130,11 @@ class CEW_DiagramWnd : public CWnd {
   void ZoomXAxis(CXAchse& axis, const RECT& band);
   int LoadAndPrepare();
   void ZoomValueAxis(CYAchse& axis, const RECT& band);
+  BOOL BandMeetsArea(const RECT& rcBand) const;
+  // The release that ends a rubber band: the trend window's refresh goes on unless the band
+  // zooms (then it stays paused); busy, the window zooms nothing. FALSE when the default
+  // handling is left out (busy, or the curves could not be prepared).
+  BOOL ZoomByBand();
   // The rubber band from its start to its end, normalised.
   CRect RubberBand() const;
   void DrawRubberBand();

@@ -109,12 +109,18 @@ class CEW_TrendWnd : public CBildView {
   // The first multiple of the refresh period after now; now for periods below one second.
   static DWORD NextRefreshTime(DWORD now, float fRefreshRate);
   BOOL IsStopped() const { return m_bStopped; }
-  // The drawing object's rubber band: the refresh pauses while it is drawn and stays paused
-  // on the zoomed range, which the zoom back command undoes.
+  // The drawing object's rubber band: the refresh pauses while it is drawn, goes on when the
+  // band zooms nothing and stays paused on a zoomed range, which the zoom back command undoes.
   void PauseRefresh() { m_bStopped = TRUE; }
-  void OnZoomedByBand();
+  void ResumeRefresh() { m_bStopped = FALSE; }
+  // Around the curves' preparation for a zoomed band: busy with the controls locked and the
+  // zoomed flag set; then no longer busy, stopped and the controls operable again.
+  void BeginBandZoom();
+  void EndBandZoom();
   void OnZoomMode();
   BOOL IsBusy() const { return m_bBusy; }
+  // Saved zoom ranges remain (the zoom back control is operable).
+  BOOL IsZoomed() const { return m_bZoomed; }
 
   // One line of the export, as "%s\t%s\t%08.8f\t%s\t%08x%08x\t%u\t%u\n" forms it.
   static CString FormatExportLine(const CString& strVariable, const CString& strIdent, double dValue,

@@ -7,6 +7,7 @@
 #include "WindowState.h"
 #include "platform/kernel_threads.h"
 #include "platform/text.h"
+#include "platform/ui_menu.h"
 #include "platform/wstring.h"
 
 namespace vyn {
@@ -448,6 +449,15 @@ LRESULT DispatchMessage(const MSG* lpMsg) {
   if (w->tid != GetCurrentThreadId()) {
     SetLastError(ERROR_MESSAGE_SYNC_ONLY);
     return 0;
+  }
+  // Before an uncaptured mouse message the window under the mouse (or its parents) sets the
+  // cursor; the hit code is HTCLIENT, or the non-client message's own.
+  const UINT message = lpMsg->message;
+  const bool client = message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK;
+  if ((client || (message >= WM_NCMOUSEMOVE && message <= WM_NCMOUSEMOVE + 9)) && GetCapture() == nullptr) {
+    const WORD hit = client ? static_cast<WORD>(HTCLIENT) : LOWORD(lpMsg->wParam);
+    CallProc(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(lpMsg->hwnd), MAKELPARAM(hit, message));
+    if (!CheckWindow(lpMsg->hwnd)) return 0;
   }
   MessageQueue& q = *CurrentQueue();
   const MSG& taken = q.lastTaken;

@@ -100,6 +100,11 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_MOUSEACTIVATE:
       return MA_ACTIVATE;
+    case WM_SETCURSOR: {
+      // A child lets its parent set the cursor first; TRUE from the parent ends the handling.
+      const HWND hParent = (GetWindowLong(hWnd, GWL_STYLE) & WS_CHILD) ? GetParent(hWnd) : nullptr;
+      return hParent != nullptr ? SendMessage(hParent, WM_SETCURSOR, wParam, lParam) : FALSE;
+    }
     default:
       return 0;
   }

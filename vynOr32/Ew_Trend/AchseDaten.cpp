@@ -32,6 +32,53 @@ DWORD Now() { return static_cast<DWORD>(CTime::GetCurrentTime().GetTime()); }
 // A float of seconds as unsigned seconds, cut toward zero (0 for what is not positive).
 DWORD FloatSeconds(double d) { return ew_trend::ToSeconds(d); }
 
+// The record at t in the blocks whose span [start, end] (their times as blockTime maps them)
+// holds tBlock, or the nearest one before it: in the channel data that channel picks, records
+// are mapped by recordTime; a record at t is taken, else the one before the first later one, or
+// the last record of the block before when the block's first record is already later. Without
+// a later record the last one looked at is the nearest.
+template <class Channel, class BlockTime, class RecordTime, class Same>
+CWertDat* FindRecord(CArchivDaten* pDaten, double t, double tBlock, Channel channel, BlockTime blockTime,
+                     RecordTime recordTime, Same same) {
+  if (pDaten == nullptr) return nullptr;
+  CWertDat* pLooked = nullptr;
+  for (INT_PTR nBlock = 0; nBlock < pDaten->GetFileCount(); ++nBlock) {
+    CArchDat* pBlock = pDaten->GetFile(nBlock);
+    if (pBlock->GetEndTime() == 0) pBlock->SetEndTime(Now());
+    if (tBlock < blockTime(pBlock->GetStartTime()) || tBlock > blockTime(pBlock->GetEndTime())) continue;
+    const CKnlDat* pChannel = channel(*pBlock);
+    if (pChannel == nullptr) continue;
+    CWertDat* pBefore = nullptr;
+    for (POSITION pos = pChannel->GetFirstValue(); pos != nullptr;) {
+      CWertDat* pRecord = pChannel->GetNextValue(pos);
+      if (pRecord->GetTime() == 0) continue;
+      pLooked = pRecord;
+      const double r = recordTime(*pRecord);
+      if (same(r, t)) return pRecord;
+      if (r < t) {
+        pBefore = pRecord;
+        continue;
+      }
+      if (pBefore != nullptr) return pBefore;
+      if (nBlock == 0) return nullptr;
+      const CKnlDat* pPrevious = channel(*pDaten->GetFile(nBlock - 1));
+      if (pPrevious != nullptr) return pPrevious->GetValue(pPrevious->GetValueCount() - 1);
+      break;
+    }
+  }
+  return pLooked;
+}
+
+// The first channel data of the block that accepts, when it has records.
+template <class Accepts>
+const CKnlDat* ChannelWithRecords(const CArchDat& block, Accepts accepts) {
+  for (INT_PTR i = 0; i < block.GetChannelCount(); ++i) {
+    const CKnlDat* pChannel = block.GetChannel(i);
+    if (accepts(pChannel)) return pChannel->GetValueCount() > 0 ? pChannel : nullptr;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void CYAchse::DiscardBlocks() {
@@ -204,4 +251,29 @@ const CArchivRecord* CYAchse::GetRecord(INT_PTR nIndex) const {
   if (pBlock->GetChannelCount() == 0) return nullptr;
   const CKnlDat* pChannel = pBlock->GetChannel(0);
   return nIndex < pChannel->GetValueCount() ? pChannel->GetValue(nIndex) : nullptr;
+}
+
+CWertDat* CYAchse::FindRecordAtDisplayTime(double t, const CKurve& kurve) {
+  const auto display = [&kurve](DWORD dwSeconds) { return static_cast<double>(kurve.GetKurvenZeit(dwSeconds)); };
+  return FindRecord(
+      m_pArchivDaten, t, t,
+      [&kurve](const CArchDat& block) {
+        return ChannelWithRecords(block, [&kurve](const CKnlDat* p) { return kurve.AcceptsKnlDat(p); });
+      },
+      display, [&display](const CWertDat& r) { return display(r.GetTime()) + r.GetMilliseconds() / 1000.0; },
+      [](double a, double b) { return IsDblEqual(a, b); });
+}
+
+BOOL CXAchse::IsXChannelRecord(const CKnlDat* pChannel) const {
+  return m_pXKanal != nullptr && m_pXKanal->AcceptsKnlDat(pChannel);
+}
+
+CWertDat* CXAchse::FindRecordAt(double t) {
+  return FindRecord(
+      m_pArchivDaten, t, static_cast<double>(ew_trend::ToSeconds(t)),
+      [this](const CArchDat& block) {
+        return ChannelWithRecords(block, [this](const CKnlDat* p) { return IsXChannelRecord(p); });
+      },
+      [](DWORD dwSeconds) { return static_cast<double>(dwSeconds); },
+      [](const CWertDat& r) { return static_cast<double>(r.GetTime()); }, [](double a, double b) { return a == b; });
 }

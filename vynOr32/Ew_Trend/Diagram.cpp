@@ -140,6 +140,7 @@ void CDiagram::CreateParts() {
   m_PrintData.SetProjekt(GetProjekt());
   if (!m_pZeitAchse) m_pZeitAchse = std::make_unique<CZeitAchse>(this);
   if (!m_pXAchse) m_pXAchse = std::make_unique<CXAchse>(GetProjekt());
+  m_pXAchse->SetDiagram(this);
   if (!m_pKurven) m_pKurven = std::make_unique<QV_CObList>(10);
 }
 
@@ -386,28 +387,38 @@ void CDiagram::ArchiveFrei() {
 int CDiagram::PrepKurven(RECT rc) {
   for (INT_PTR i = 0; CKurve* pKurve = GetKurve(i); ++i) {
     if (!pKurve->m_bIsShow) continue;
-    if (m_bXAxis) {
-      // An XY diagram has no data loader in this runtime: its curves show no points.
-      if (pKurve->GetYAchse()) pKurve->GetYAchse()->GetSegments().Freigeben();
-      continue;
-    }
-    if (m_pZeitAchse && pKurve->PrepKurve(*m_pZeitAchse, rc) == -1) return -1;
+    int r = 1;
+    if (!m_bXAxis)
+      r = m_pZeitAchse ? pKurve->PrepKurve(*m_pZeitAchse, rc) : 1;
+    else if (m_pXAchse)
+      r = m_nDataSource == kArray ? pKurve->PrepKurveArray(*m_pXAchse, rc) : pKurve->PrepKurveXY(*m_pXAchse, rc);
+    if (r == -1) return -1;
   }
   return 1;
 }
 
 int CDiagram::PrepData(CObList* pList) {
   for (INT_PTR i = 0; CKurve* pKurve = GetKurve(i); ++i) {
-    if (!pKurve->m_bIsShow || m_bXAxis || !m_pZeitAchse) continue;
-    if (pKurve->PrepKurveData(*m_pZeitAchse, pList) == -1) return -1;
+    if (!pKurve->m_bIsShow) continue;
+    int r = 1;
+    if (!m_bXAxis)
+      r = m_pZeitAchse ? pKurve->PrepKurveData(*m_pZeitAchse, pList) : 1;
+    else if (m_pXAchse)
+      r = m_nDataSource == kArray ? pKurve->PrepKurveDataArray(*m_pXAchse, pList)
+                                  : pKurve->PrepKurveDataXY(*m_pXAchse, pList);
+    if (r == -1) return -1;
   }
   return 1;
 }
 
 void CDiagram::PrepKurvenOnline(RECT rc, DWORD dwSeconds, UINT nMilliseconds) {
-  if (m_bXAxis || !m_pZeitAchse) return;
-  for (INT_PTR i = 0; CKurve* pKurve = GetKurve(i); ++i)
-    if (pKurve->m_bIsShow) pKurve->PrepKurveOnline(*m_pZeitAchse, rc, dwSeconds, nMilliseconds);
+  for (INT_PTR i = 0; CKurve* pKurve = GetKurve(i); ++i) {
+    if (!pKurve->m_bIsShow) continue;
+    if (!m_bXAxis && m_pZeitAchse)
+      pKurve->PrepKurveOnline(*m_pZeitAchse, rc, dwSeconds, nMilliseconds);
+    else if (m_bXAxis && m_pXAchse)
+      pKurve->PrepKurveOnlineXY(*m_pXAchse, rc, dwSeconds);
+  }
 }
 
 void CDiagram::ScrollenZeitAchse(double dMin) {

@@ -23,6 +23,7 @@ ON_WM_SIZE()
 ON_WM_LBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
+ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 namespace {
@@ -641,14 +642,18 @@ void CEW_DiagramWnd::DrawValueScale(CDC& dc, CKurve& kurve) {
 // ---- zoom and paging ----
 
 int CEW_DiagramWnd::LoadAndPrepare() {
-  if (m_pTrend != nullptr && m_pTrend->LoadCurveData() == -1) return -1;
+  // An XY diagram's X range is a range of values: moving it loads nothing.
+  if (!m_pDiagram->m_bXAxis && m_pTrend != nullptr && m_pTrend->LoadCurveData() == -1) return -1;
   if (m_pDiagram->PrepKurven(m_rcCurves) == -1) return -1;
   if (GetSafeHwnd() != nullptr) InvalidateRect(&m_rcClient, FALSE);
   return 1;
 }
 
 int CEW_DiagramWnd::Page(double dPages) {
-  if (m_pDiagram == nullptr || m_pDiagram->GetZeitAchse() == nullptr) return -1;
+  if (m_pDiagram == nullptr) return -1;
+  CEW_TrendWnd::CBusyMark mark(m_pTrend);
+  if (m_pDiagram->m_bXAxis) return PageX(dPages);
+  if (m_pDiagram->GetZeitAchse() == nullptr) return -1;
   CZeitAchse& axis = *m_pDiagram->GetZeitAchse();
   const double w = axis.GetScala(0)->GetDiff() * dPages;
   for (INT_PTR i = 0; i < axis.GetScalaCount(); ++i) {
@@ -662,9 +667,30 @@ int CEW_DiagramWnd::Page(double dPages) {
   return 1;
 }
 
+int CEW_DiagramWnd::PageX(double dPages) {
+  CXAchse* pX = m_pDiagram->GetXAchse();
+  if (pX == nullptr) return -1;
+  CAchsenScala& s0 = *pX->GetScala(0);
+  double w = s0.GetDiff();
+  if (std::fabs(dPages) < 1.0) w = std::floor(w / 4.0);
+  // Paging back stops at 0.
+  if (dPages < 0 && w > s0.m_dScaleBotton) w = s0.m_dScaleBotton;
+  if (dPages < 0) w = -w;
+  s0.m_dScaleBotton += w;
+  s0.m_dScaleTop += w;
+  if (LoadAndPrepare() == -1) return -1;
+  const CKanal* pKanal = pX->GetXKanal();
+  if (pKanal == nullptr) return 1;
+  if (dPages > 0 && (pX->m_bIsLog ? pX->m_dLogTop : s0.m_dScaleTop) > pKanal->m_dVarMaxValue) return -3;
+  if (dPages < 0 && (pX->m_bIsLog ? pX->m_dLogBotton : s0.m_dScaleBotton) < pKanal->m_dVarMinValue) return -3;
+  return 1;
+}
+
 int CEW_DiagramWnd::ZoomBack() {
-  if (m_pDiagram == nullptr || m_pDiagram->GetZeitAchse() == nullptr) return -1;
-  int r = m_pDiagram->GetZeitAchse()->PopZoom() ? 1 : 0;
+  CAchse* pAxis = HorizontalAxis();
+  if (pAxis == nullptr) return -1;
+  CEW_TrendWnd::CBusyMark mark(m_pTrend);
+  int r = pAxis->PopZoom() ? 1 : 0;
   for (INT_PTR i = 0; CKurve* pKurve = m_pDiagram->GetKurve(i); ++i)
     if (CYAchse* pAchse = pKurve->GetYAchse(); pAchse != nullptr && !pAchse->PopZoom()) r = 0;
   if (LoadAndPrepare() == -1) return -1;
@@ -673,29 +699,31 @@ int CEW_DiagramWnd::ZoomBack() {
 
 int CEW_DiagramWnd::ResetZoom() {
   if (m_pDiagram == nullptr) return -1;
+  CEW_TrendWnd::CBusyMark mark(m_pTrend);
   m_pDiagram->m_dwMemoryCounter = 0;
   if (m_pDiagram->m_bXAxis) {
-    if (CXAchse* pX = m_pDiagram->GetXAchse()) {
-      CAchsenScala& s0 = *pX->GetScala(0);
-      s0.m_dScaleBotton = s0.m_dHomeBottom;
-      s0.m_dScaleTop = s0.m_dHomeTop;
-      pX->m_nMainDiv = pX->m_nOldMainDiv;
-      if (pX->m_bIsLog) pX->CalcLogRange();
+    CXAchse* pX = m_pDiagram->GetXAchse();
+    if (pX == nullptr) return -1;
+    CAchsenScala& s0 = *pX->GetScala(0);
+    s0.m_dScaleBotton = s0.m_dHomeBottom;
+    s0.m_dScaleTop = s0.m_dHomeTop;
+    pX->m_nMainDiv = pX->m_nOldMainDiv;
+    if (pX->m_bIsLog) pX->CalcLogRange();
+    if (CEW_TrendWnd::LoadXData() == -1) return -1;
+  } else {
+    CZeitAchse* pAxis = m_pDiagram->GetZeitAchse();
+    if (pAxis == nullptr || m_pTrend == nullptr) return -1;
+    for (INT_PTR i = 0; i < pAxis->GetScalaCount(); ++i) {
+      CAchsenScala& s = *pAxis->GetScala(i);
+      s.m_dScaleBotton = s.m_dHomeBottom;
+      s.m_dScaleTop = s.m_dHomeTop;
     }
-    return -1;  // no X data loader in this runtime
+    if (m_pTrend->SetTimeRange(TRUE) == -1) return -1;
+    CAchsenScala& s0 = *pAxis->GetScala(0);
+    s0.m_dHomeBottom = s0.m_dScaleBotton;
+    s0.m_dHomeTop = s0.m_dScaleTop;
+    pAxis->m_nOldMainDiv = pAxis->m_nMainDiv;
   }
-  CZeitAchse* pAxis = m_pDiagram->GetZeitAchse();
-  if (pAxis == nullptr || m_pTrend == nullptr) return -1;
-  for (INT_PTR i = 0; i < pAxis->GetScalaCount(); ++i) {
-    CAchsenScala& s = *pAxis->GetScala(i);
-    s.m_dScaleBotton = s.m_dHomeBottom;
-    s.m_dScaleTop = s.m_dHomeTop;
-  }
-  if (m_pTrend->SetTimeRange(TRUE) == -1) return -1;
-  CAchsenScala& s0 = *pAxis->GetScala(0);
-  s0.m_dHomeBottom = s0.m_dScaleBotton;
-  s0.m_dHomeTop = s0.m_dScaleTop;
-  pAxis->m_nOldMainDiv = pAxis->m_nMainDiv;
   for (INT_PTR i = 0; CKurve* pKurve = m_pDiagram->GetKurve(i); ++i) {
     CYAchse* pAchse = pKurve->GetYAchse();
     if (pAchse == nullptr) continue;
@@ -711,7 +739,16 @@ int CEW_DiagramWnd::ResetZoom() {
 }
 
 BOOL CEW_DiagramWnd::ZoomIn() {
-  if (m_pDiagram == nullptr || m_pDiagram->GetZeitAchse() == nullptr) return FALSE;
+  if (m_pDiagram == nullptr) return FALSE;
+  if (m_pDiagram->m_bXAxis) {
+    CXAchse* pX = m_pDiagram->GetXAchse();
+    if (pX == nullptr) return FALSE;
+    const double w = std::floor(pX->GetScala(0)->GetDiff() / 2.0);
+    if (w < 0.01) return FALSE;
+    pX->GetScala(0)->m_dScaleTop -= w;
+    return m_pDiagram->PrepKurven(m_rcCurves) != -1;
+  }
+  if (m_pDiagram->GetZeitAchse() == nullptr) return FALSE;
   CZeitAchse& axis = *m_pDiagram->GetZeitAchse();
   const double w = axis.GetScala(0)->GetDiff() / 2.0;
   if (w < 0.01) return FALSE;
@@ -720,7 +757,14 @@ BOOL CEW_DiagramWnd::ZoomIn() {
 }
 
 BOOL CEW_DiagramWnd::ZoomOut() {
-  if (m_pDiagram == nullptr || m_pDiagram->GetZeitAchse() == nullptr) return FALSE;
+  if (m_pDiagram == nullptr) return FALSE;
+  if (m_pDiagram->m_bXAxis) {
+    CXAchse* pX = m_pDiagram->GetXAchse();
+    if (pX == nullptr) return FALSE;
+    pX->GetScala(0)->m_dScaleTop += pX->GetScala(0)->GetDiff();
+    return m_pDiagram->PrepKurven(m_rcCurves) != -1;
+  }
+  if (m_pDiagram->GetZeitAchse() == nullptr) return FALSE;
   CZeitAchse& axis = *m_pDiagram->GetZeitAchse();
   const double w = axis.GetScala(0)->GetDiff();
   for (INT_PTR i = 0; i < axis.GetScalaCount(); ++i)
@@ -729,22 +773,71 @@ BOOL CEW_DiagramWnd::ZoomOut() {
   return m_pDiagram->PrepKurven(m_rcCurves) != -1;
 }
 
+namespace {
+
+// The logarithmic range from the new ends of scale 0.
+void LogRangeFrom(CAchse& axis, double nb, double nt) {
+  const int cT = static_cast<int>(std::ceil(std::log10(nt)));
+  axis.m_dLogTop = std::pow(10.0, cT);
+  if (nb > 0) {
+    const int cB = static_cast<int>(std::ceil(std::log10(nb)));
+    axis.m_dLogBotton = std::pow(10.0, cB) / 10.0;
+    axis.m_nLogMainDiv = cT - cB + 1;
+  } else {
+    axis.m_dLogBotton = 1.0 / axis.m_dLogTop;
+    axis.m_nLogMainDiv = 2 * cT;
+  }
+}
+
+// The offsets lo and hi of a linear range rounded to its division step: hi up to the next
+// step (down one when it lies on 0), lo down one step below the step it reaches (0 at 0).
+bool RoundToSteps(CAchse& axis, double dSpan, double& lo, double& hi) {
+  double w = dSpan;
+  if (w <= 0) w = axis.m_dOldDiff;
+  axis.m_dOldDiff = w;
+  const double step = w / std::max(axis.m_nMainDiv, 1);
+  if (!(step > 0.0) || !std::isfinite(step)) return false;
+  const double u = hi / step, v = lo / step;
+  hi = u == 0 ? (std::ceil(u) - 1) * step : std::ceil(u) * step;
+  lo = v != 0 ? (std::ceil(v) - 1) * step : 0;
+  return true;
+}
+
+}  // namespace
+
+void CEW_DiagramWnd::ZoomXAxis(CXAchse& axis, const RECT& band) {
+  axis.PushZoom();
+  CAchsenScala& s0 = *axis.GetScala(0);
+  const double W = m_nPlotRight - m_nPlotLeft;
+  if (!axis.m_bIsLog) {
+    const double b0 = s0.m_dScaleBotton, t0 = s0.m_dScaleTop;
+    double lo = (t0 - b0) * (band.left - m_nPlotLeft) / W;
+    double hi = (t0 - b0) * (band.right - m_nPlotLeft) / W;
+    if (!RoundToSteps(axis, t0 - b0, lo, hi)) return;
+    s0.m_dScaleBotton = b0 + lo;
+    s0.m_dScaleTop = b0 + hi;
+    if (axis.m_bIsAutoScale) axis.AutoScale();
+    return;
+  }
+  if (!(axis.m_dLogBotton > 0.0) || !(axis.m_dLogTop > 0.0)) return;
+  const double lb = std::log10(axis.m_dLogBotton), lt = std::log10(axis.m_dLogTop);
+  const double nb = std::pow(10.0, std::trunc(lb + (lt - lb) * (band.left - m_nPlotLeft) / W));
+  double nt = std::pow(10.0, std::trunc(lb + (lt - lb) * (band.right - m_nPlotLeft) / W));
+  if (nt == nb) nt *= 10.0;
+  s0.m_dScaleBotton = nb;
+  s0.m_dScaleTop = nt;
+  LogRangeFrom(axis, nb, nt);
+}
+
 void CEW_DiagramWnd::ZoomValueAxis(CYAchse& axis, const RECT& band) {
   axis.PushZoom();
   CAchsenScala& s0 = *axis.GetScala(0);
   const double H = m_nPlotBottom - m_nPlotTop;
   if (!axis.m_bIsLog) {
     const double b0 = s0.m_dScaleBotton, t0 = s0.m_dScaleTop;
-    const double hiOff = (t0 - b0) * (m_nPlotBottom - band.top) / H;
-    const double loOff = (t0 - b0) * (m_nPlotBottom - band.bottom) / H;
-    double w = t0 - b0;
-    if (w <= 0) w = axis.m_dOldDiff;
-    axis.m_dOldDiff = w;
-    const double step = w / std::max(axis.m_nMainDiv, 1);
-    if (!(step > 0.0)) return;
-    const double u = hiOff / step, v = loOff / step;
-    double top = u == 0 ? (std::ceil(u) - 1) * step : std::ceil(u) * step;
-    const double bottom = v != 0 ? (std::ceil(v) - 1) * step : 0;
+    double top = (t0 - b0) * (m_nPlotBottom - band.top) / H;
+    double bottom = (t0 - b0) * (m_nPlotBottom - band.bottom) / H;
+    if (!RoundToSteps(axis, t0 - b0, bottom, top)) return;
     const int m = std::max(axis.m_nMainDiv, 1);
     const CKanal* pKanal = axis.GetKanal();
     const auto* pVariable = dynamic_cast<const CVariableRT*>(pKanal != nullptr ? pKanal->GetVariable() : nullptr);
@@ -762,32 +855,25 @@ void CEW_DiagramWnd::ZoomValueAxis(CYAchse& axis, const RECT& band) {
   if (nt == nb) nt *= 10.0;
   s0.m_dScaleTop = nt;
   s0.m_dScaleBotton = nb;
-  const int cT = static_cast<int>(std::ceil(std::log10(nt)));
-  axis.m_dLogTop = std::pow(10.0, cT);
-  if (nb > 0) {
-    const int cB = static_cast<int>(std::ceil(std::log10(nb)));
-    axis.m_dLogBotton = std::pow(10.0, cB) / 10.0;
-    axis.m_nLogMainDiv = cT - cB + 1;
-  } else {
-    axis.m_dLogBotton = 1.0 / axis.m_dLogTop;
-    axis.m_nLogMainDiv = 2 * cT;
-  }
+  LogRangeFrom(axis, nb, nt);
 }
 
 BOOL CEW_DiagramWnd::ZoomToRect(const RECT& rcBand) {
-  if (m_pDiagram == nullptr || m_pDiagram->GetZeitAchse() == nullptr) return FALSE;
+  if (m_pDiagram == nullptr || HorizontalAxis() == nullptr || !BandMeetsArea(rcBand)) return FALSE;
   CRect band(rcBand);
   band.NormalizeRect();
-  CRect meet;
-  if (!meet.IntersectRect(&band, &m_rcArea)) return FALSE;
   band.top = std::max<LONG>(band.top, m_nPlotTop);
   band.left = std::max<LONG>(band.left, m_nPlotLeft);
   band.bottom = std::min<LONG>(band.bottom, m_nPlotBottom);
   band.right = std::min<LONG>(band.right, m_nPlotRight);
-  CZeitAchse& axis = *m_pDiagram->GetZeitAchse();
-  axis.PushZoom();
-  const double s0 = axis.GetScala(0)->GetDiff();
-  for (INT_PTR i = 0; i < axis.GetScalaCount(); ++i) axis.GetScala(i)->ZoomRect(band, m_nPlotLeft, m_nPlotRight, s0);
+  if (m_pDiagram->m_bXAxis) {
+    if (m_nPlotRight != m_nPlotLeft) ZoomXAxis(*m_pDiagram->GetXAchse(), band);
+  } else {
+    CZeitAchse& axis = *m_pDiagram->GetZeitAchse();
+    axis.PushZoom();
+    const double s0 = axis.GetScala(0)->GetDiff();
+    for (INT_PTR i = 0; i < axis.GetScalaCount(); ++i) axis.GetScala(i)->ZoomRect(band, m_nPlotLeft, m_nPlotRight, s0);
+  }
   if (m_nPlotBottom != m_nPlotTop)
     for (INT_PTR i = 0; CKurve* pKurve = m_pDiagram->GetKurve(i); ++i)
       if (pKurve->GetYAchse() != nullptr) ZoomValueAxis(*pKurve->GetYAchse(), band);
@@ -795,6 +881,13 @@ BOOL CEW_DiagramWnd::ZoomToRect(const RECT& rcBand) {
 }
 
 // ---- the rubber band ----
+
+BOOL CEW_DiagramWnd::BandMeetsArea(const RECT& rcBand) const {
+  CRect band(rcBand);
+  band.NormalizeRect();
+  CRect meet;
+  return meet.IntersectRect(&band, &m_rcArea);
+}
 
 void CEW_DiagramWnd::ClampToPlot(POINT& point) const {
   point.y = std::max<LONG>(point.y, m_nPlotTop);
@@ -816,13 +909,43 @@ void CEW_DiagramWnd::DrawRubberBand() {
   dc.DrawFocusRect(&band);
 }
 
+BOOL CEW_DiagramWnd::ZoomByBand() {
+  if (m_pTrend != nullptr) m_pTrend->ResumeRefresh();
+  // A release while the trend window works zooms nothing.
+  if (m_pTrend != nullptr && m_pTrend->IsBusy()) {
+    if (GetSafeHwnd() != nullptr) Invalidate(TRUE);
+    m_bZoomMode = FALSE;
+    return FALSE;
+  }
+  DrawRubberBand();
+  const CRect band = RubberBand();
+  if (!BandMeetsArea(band)) {
+    m_bZoomMode = FALSE;
+    return TRUE;
+  }
+  if (m_pTrend != nullptr) m_pTrend->BeginBandZoom();
+  UseCursor(IDC_WAIT);
+  // Curves that cannot be prepared leave the window busy, locked and in zoom mode.
+  if (!ZoomToRect(band)) return FALSE;
+  UseCursor(IDC_ARROW);
+  if (GetSafeHwnd() != nullptr) Invalidate(TRUE);
+  m_bZoomMode = FALSE;
+  if (m_pTrend != nullptr) m_pTrend->EndBandZoom();
+  return TRUE;
+}
+
 // ---- axis dragging ----
 
-namespace {
+void CEW_DiagramWnd::UseCursor(LPCTSTR pszCursor) {
+  // Shown at once, and again by every WM_SETCURSOR that the trend window leaves to this one.
+  m_hCursor = ::LoadCursor(nullptr, pszCursor);
+  ::SetCursor(m_hCursor);
+}
 
-void ShowCursor(LPCTSTR pszCursor) { ::SetCursor(::LoadCursor(nullptr, pszCursor)); }
-
-}  // namespace
+BOOL CEW_DiagramWnd::OnSetCursor(CWnd*, UINT, UINT) {
+  if (!static_cast<BOOL>(Default())) ::SetCursor(m_hCursor);
+  return TRUE;
+}
 
 INT_PTR CEW_DiagramWnd::CurveCount() const {
   return m_pDiagram != nullptr && m_pDiagram->GetKurven() != nullptr ? m_pDiagram->GetKurven()->GetCount() : 0;
@@ -865,7 +988,7 @@ void CEW_DiagramWnd::DragTimeAxis(const CPoint& point) {
                   std::min<int>(m_rcClient.bottom, point.y + d + 10 + nBelow)};
   if (GetSafeHwnd() != nullptr) InvalidateRect(&rows, TRUE);
   m_ptLastMouse = point;
-  ShowCursor(IDC_SIZENS);
+  UseCursor(IDC_SIZENS);
 }
 
 void CEW_DiagramWnd::DragValueAxis(const CPoint& point) {
@@ -877,7 +1000,7 @@ void CEW_DiagramWnd::DragValueAxis(const CPoint& point) {
                      std::min<int>(m_rcClient.right, point.x + pAxis->m_nRightOffset + d), m_rcClient.bottom};
   if (GetSafeHwnd() != nullptr) InvalidateRect(&columns, TRUE);
   m_ptLastMouse = point;
-  ShowCursor(IDC_SIZEWE);
+  UseCursor(IDC_SIZEWE);
 }
 
 void CEW_DiagramWnd::OnLButtonDown(UINT nFlags, CPoint point) {
@@ -891,7 +1014,7 @@ void CEW_DiagramWnd::OnLButtonDown(UINT nFlags, CPoint point) {
   if (!m_bZoomMode) {
     if (HitsTimeAxis(point)) {
       m_bDragTime = TRUE;
-      ShowCursor(IDC_SIZENS);
+      UseCursor(IDC_SIZENS);
       CWnd::OnLButtonDown(nFlags, point);
       return;
     }
@@ -901,7 +1024,7 @@ void CEW_DiagramWnd::OnLButtonDown(UINT nFlags, CPoint point) {
       if (pKurve == nullptr || !HitsValueAxis(*pKurve, point)) continue;
       m_pDragged = pKurve;
       m_bDragValue = TRUE;
-      ShowCursor(IDC_SIZEWE);
+      UseCursor(IDC_SIZEWE);
       break;
     }
   } else {
@@ -928,7 +1051,7 @@ void CEW_DiagramWnd::OnMouseMove(UINT nFlags, CPoint point) {
     for (INT_PTR i = 0; pszCursor == IDC_ARROW && i < CurveCount(); ++i)
       if (const CKurve* pKurve = m_pDiagram->GetKurve(i); pKurve != nullptr && HitsValueAxis(*pKurve, point))
         pszCursor = IDC_SIZEWE;
-    ShowCursor(pszCursor);
+    UseCursor(pszCursor);
   } else if (nFlags == MK_LBUTTON) {
     DrawRubberBand();
     POINT at = point;
@@ -940,6 +1063,7 @@ void CEW_DiagramWnd::OnMouseMove(UINT nFlags, CPoint point) {
 }
 
 void CEW_DiagramWnd::OnLButtonUp(UINT nFlags, CPoint point) {
+  CEW_TrendWnd::CBusyMark mark(m_pTrend);
   if (m_pDiagram == nullptr) return;
   if (m_bCapture) {
     m_bCapture = FALSE;
@@ -948,11 +1072,8 @@ void CEW_DiagramWnd::OnLButtonUp(UINT nFlags, CPoint point) {
   if (!m_bZoomMode) {
     m_bDragValue = FALSE;
     m_bDragTime = FALSE;
-  } else {
-    DrawRubberBand();
-    m_bZoomMode = FALSE;
-    if (ZoomToRect(RubberBand()) && m_pTrend != nullptr) m_pTrend->OnZoomedByBand();
-    Invalidate(TRUE);
+  } else if (!ZoomByBand()) {
+    return;
   }
   CWnd::OnLButtonUp(nFlags, point);
 }

@@ -27,6 +27,8 @@ BEGIN_MESSAGE_MAP(CEW_TrendWnd, CBildView)
 ON_MESSAGE(WM_BILD_SET_FILTER, OnTrendMessage)
 ON_WM_TIMER()
 ON_WM_DESTROY()
+ON_WM_SIZE()
+ON_WM_SETCURSOR()
 ON_COMMAND(10003, OnZoomMode)
 ON_COMMAND(10004, OnZoomBack)
 ON_COMMAND(10005, OnResetRange)
@@ -183,6 +185,7 @@ LRESULT CEW_TrendWnd::OnTrendMessage(WPARAM wParam, LPARAM lParam) {
   }
   if (!m_pDrawing) return 0;
   if (wParam == kLoad) {
+    CBusyMark mark(this);
     EnableControls(FALSE);
     if (m_pDiagram) {
       if ((m_pDiagram->m_nDataSource == CDiagram::kHistory || m_pDiagram->m_nDataSource == CDiagram::kArray) &&
@@ -259,11 +262,33 @@ void CEW_TrendWnd::OnDestroy() {
   CBildView::OnDestroy();
 }
 
+void CEW_TrendWnd::OnSize(UINT nType, int cx, int cy) {
+  CBildView::OnSize(nType, cx, cy);
+  if (nType == SIZE_RESTORED || nType == SIZE_MAXIMIZED) MoveWindow(0, 0, cx, cy, TRUE);
+}
+
+void CEW_TrendWnd::ShowKeeping(HCURSOR hCursor) {
+  const HCURSOR hPrevious = ::SetCursor(hCursor);
+  if (hPrevious != nullptr && hPrevious != ::LoadCursor(nullptr, IDC_WAIT)) m_hCursor = hPrevious;
+}
+
+BOOL CEW_TrendWnd::OnSetCursor(CWnd*, UINT, UINT) {
+  if (m_nBusyCount > 0) {
+    ShowKeeping(::LoadCursor(nullptr, IDC_WAIT));
+    return TRUE;
+  }
+  ::SetCursor(m_hCursor);
+  return FALSE;
+}
+
 void CEW_TrendWnd::EnableControls(BOOL bEnable) {
-  CBildDoc* pDoc = GetDoc();
-  if (pDoc == nullptr) return;
-  if (!bEnable || !m_pDiagram || !m_pDrawing) {
-    for (DWORD dwId : kControls) pDoc->SetElementState(dwId, 2, FALSE);
+  if (CBildDoc* pDoc = GetDoc()) SetControlStates(*pDoc, bEnable && m_pDiagram && m_pDrawing);
+  ShowKeeping(::LoadCursor(nullptr, IDC_ARROW));
+}
+
+void CEW_TrendWnd::SetControlStates(CBildDoc& doc, BOOL bEnable) {
+  if (!bEnable) {
+    for (DWORD dwId : kControls) doc.SetElementState(dwId, 2, FALSE);
     return;
   }
   const BOOL bAuthorised = m_bAuthorised;
@@ -286,7 +311,7 @@ void CEW_TrendWnd::EnableControls(BOOL bEnable) {
       case 10024: case 10025: bOn = FALSE; break;
       default: break;
     }
-    pDoc->SetElementState(dwId, 2, bOn);
+    doc.SetElementState(dwId, 2, bOn);
   }
 }
 
@@ -294,6 +319,7 @@ void CEW_TrendWnd::EnableControls(BOOL bEnable) {
 
 void CEW_TrendWnd::Locked(int (CEW_DiagramWnd::*pStep)(), BOOL bUnlockOnFailure) {
   if (!m_pDiagram || !m_pDrawing || m_bBusy) return;
+  CBusyMark mark(this);
   m_bBusy = TRUE;
   EnableControls(FALSE);
   if (((*m_pDrawing).*pStep)() == -1 && !bUnlockOnFailure) return;
@@ -303,6 +329,7 @@ void CEW_TrendWnd::Locked(int (CEW_DiagramWnd::*pStep)(), BOOL bUnlockOnFailure)
 
 void CEW_TrendWnd::OnZoomBack() {
   if (!m_pDiagram || !m_pDrawing || m_bBusy) return;
+  CBusyMark mark(this);
   m_bBusy = TRUE;
   EnableControls(FALSE);
   const int r = m_pDrawing->ZoomBack();
@@ -321,6 +348,7 @@ void CEW_TrendWnd::InvalidateViews() {
 
 void CEW_TrendWnd::OnToggleCurve() {
   if (!m_pDiagram || !m_pDrawing || m_bBusy) return;
+  CBusyMark mark(this);
   m_bBusy = TRUE;
   CKurve* pKurve = m_pLegend ? m_pLegend->GetCurve(m_pLegend->GetSelectedRow()) : nullptr;
   if (pKurve == nullptr) {
@@ -328,9 +356,7 @@ void CEW_TrendWnd::OnToggleCurve() {
     return;
   }
   pKurve->m_bIsShow = !pKurve->m_bIsShow;
-  // An XY diagram has no X data loader in this runtime: it stays locked as on a failed load.
-  if (m_pDiagram->m_bXAxis) return;
-  if (pKurve->m_bIsShow && LoadCurveData() == -1) return;
+  if ((m_pDiagram->m_bXAxis || pKurve->m_bIsShow) && LoadData() == -1) return;
   if (m_pDrawing->LayoutDiagram(m_pDiagram.get()) == -1) return;
   InvalidateViews();
   m_bBusy = FALSE;
@@ -345,11 +371,18 @@ void CEW_TrendWnd::OnToggleAxis() {
 }
 
 void CEW_TrendWnd::OnZoomMode() {
+  CBusyMark mark(this);
   if (m_pDrawing) m_pDrawing->SetZoomMode(TRUE);
 }
 
-void CEW_TrendWnd::OnZoomedByBand() {
+void CEW_TrendWnd::BeginBandZoom() {
+  m_bBusy = TRUE;
+  EnableControls(FALSE);
   m_bZoomed = TRUE;
+}
+
+void CEW_TrendWnd::EndBandZoom() {
+  m_bBusy = FALSE;
   m_bStopped = TRUE;
   EnableControls(TRUE);
 }
@@ -361,6 +394,7 @@ void CEW_TrendWnd::OnQuarterPageForward() { Locked(&CEW_DiagramWnd::QuarterPageF
 
 void CEW_TrendWnd::OnZoomIn() {
   if (!m_pDiagram || !m_pDrawing || m_bBusy) return;
+  CBusyMark mark(this);
   m_bBusy = TRUE;
   EnableControls(FALSE);
   if (m_pDrawing->ZoomIn() && m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->Invalidate(FALSE);
@@ -370,6 +404,7 @@ void CEW_TrendWnd::OnZoomIn() {
 
 void CEW_TrendWnd::OnZoomOut() {
   if (!m_pDiagram || !m_pDrawing || m_bBusy) return;
+  CBusyMark mark(this);
   m_bBusy = TRUE;
   EnableControls(FALSE);
   if (m_pDrawing->ZoomOut() && m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->Invalidate(FALSE);
@@ -385,10 +420,13 @@ void CEW_TrendWnd::OnStop() {
 
 void CEW_TrendWnd::OnResume() {
   if (!m_pDiagram || !m_pDrawing) return;
+  CBusyMark mark(this);
   EnableControls(FALSE);
-  const double dShift = static_cast<double>(CTime::GetCurrentTime().GetTime()) - GetDueTime();
-  if (dShift > 0) m_pDiagram->ScrollenZeitAchse(dShift);
-  if (LoadCurveData() == -1) {
+  if (!m_pDiagram->m_bXAxis) {
+    const double dShift = static_cast<double>(CTime::GetCurrentTime().GetTime()) - GetDueTime();
+    if (dShift > 0) m_pDiagram->ScrollenZeitAchse(dShift);
+  }
+  if (LoadData() == -1) {
     EnableControls(TRUE);
     return;
   }
@@ -400,25 +438,37 @@ void CEW_TrendWnd::OnResume() {
 
 // ---- loading ----
 
-int CEW_TrendWnd::LoadTrend() {
-  if (!m_pDiagram || m_pDiagram->m_strName.IsEmpty()) return 0;
-  m_pDiagram->Entferne2Kurven();
-  m_pDiagram->m_dwMemoryCounter = 0;
-  if (m_pDiagram->m_bXAxis) return -1;  // an XY diagram has no data loader in this runtime
-  if (SetTimeRange(FALSE) == -1) return -1;
-  m_dwNextRefresh = NextRefreshTime(static_cast<DWORD>(CTime::GetCurrentTime().GetTime()), m_pDiagram->m_fRefreshRate);
-  CZeitAchse& axis = *m_pDiagram->GetZeitAchse();
+namespace {
+
+// The range of scale 0 becomes the axis's home range, its division the home division.
+void TakeHomeRange(CAchse& axis) {
   CAchsenScala& s0 = *axis.GetScala(0);
   s0.m_dHomeBottom = s0.m_dScaleBotton;
   s0.m_dHomeTop = s0.m_dScaleTop;
   axis.m_nOldMainDiv = axis.m_nMainDiv;
+}
+
+}  // namespace
+
+int CEW_TrendWnd::LoadTrend() {
+  CBusyMark mark(this);
+  if (!m_pDiagram || m_pDiagram->m_strName.IsEmpty()) return 0;
+  m_pDiagram->Entferne2Kurven();
+  m_pDiagram->m_dwMemoryCounter = 0;
+  if (m_pDiagram->m_bXAxis) {
+    CXAchse* pX = m_pDiagram->GetXAchse();
+    if (pX == nullptr) return -1;
+    TakeHomeRange(*pX);
+    if (pX->m_bIsLog) pX->CalcLogRange();
+    return LoadXData();
+  }
+  if (SetTimeRange(FALSE) == -1) return -1;
+  m_dwNextRefresh = NextRefreshTime(static_cast<DWORD>(CTime::GetCurrentTime().GetTime()), m_pDiagram->m_fRefreshRate);
+  TakeHomeRange(*m_pDiagram->GetZeitAchse());
   for (INT_PTR i = 0; CKurve* pKurve = m_pDiagram->GetKurve(i); ++i) {
     CYAchse* pAchse = pKurve->GetYAchse();
     if (pAchse == nullptr) continue;
-    CAchsenScala& s = *pAchse->GetScala(0);
-    s.m_dHomeBottom = s.m_dScaleBotton;
-    s.m_dHomeTop = s.m_dScaleTop;
-    pAchse->m_nOldMainDiv = pAchse->m_nMainDiv;
+    TakeHomeRange(*pAchse);
     if (pKurve->m_bIsShow && pAchse->m_bIsLog) pAchse->CalcLogRange();
   }
   m_pDiagram->Erzeuge2Kurven();
@@ -514,6 +564,7 @@ int CEW_TrendWnd::ResetTimeRange(double now) {
 
 int CEW_TrendWnd::LoadCurveData() {
   if (m_bLoading) return 0;
+  CBusyMark mark(this);
   m_bLoading = TRUE;
   bool bFound = false;
   m_pDiagram->ArchiveFrei();
@@ -547,6 +598,11 @@ int CEW_TrendWnd::LoadCurveData() {
   m_pDiagram->m_dwMemoryCounter = 0;
   m_bLoading = FALSE;
   return bFound ? 0 : -3;
+}
+
+int CEW_TrendWnd::LoadData() {
+  if (m_pDiagram->m_bXAxis) return LoadXData();
+  return LoadCurveData();
 }
 
 void CEW_TrendWnd::FitToLoadedBatch() {
@@ -619,14 +675,20 @@ int CEW_TrendWnd::RefreshCurves(DWORD now, UINT nMilliseconds) {
   m_bBusy = TRUE;
   if (!m_bStopped) {
     if (m_pDiagram->m_nDataSource == CDiagram::kHistory) {
-      const DWORD dwBottom = ew_trend::ToSeconds(m_pDiagram->GetZeitAchse()->GetScala(0)->m_dScaleBotton);
-      for (INT_PTR i = 0; CKurve* pKurve = m_pDiagram->GetKurve(i); ++i)
-        if (pKurve->m_bIsShow && pKurve->GetKanal() != nullptr) pKurve->GetYAchse()->TrimData(dwBottom, *pKurve->GetKanal());
+      if (!m_pDiagram->m_bXAxis) {
+        const DWORD dwBottom = ew_trend::ToSeconds(m_pDiagram->GetZeitAchse()->GetScala(0)->m_dScaleBotton);
+        for (INT_PTR i = 0; CKurve* pKurve = m_pDiagram->GetKurve(i); ++i)
+          if (pKurve->m_bIsShow && pKurve->GetKanal() != nullptr)
+            pKurve->GetYAchse()->TrimData(dwBottom, *pKurve->GetKanal());
+      }
       if (AppendOnlineValues(now, nMilliseconds) == -1) {
         m_bBusy = FALSE;
         return -1;
       }
     } else {
+      CBusyMark mark(this);
+      // An XY diagram cannot be loaded: it stays busy.
+      if (m_pDiagram->m_bXAxis) return LoadXData();
       const double dShift = now - GetDueTime() + nMilliseconds / 1000.0;
       if (dShift > 0) m_pDiagram->ScrollenZeitAchse(dShift);
       if (LoadCurveData() == -1 || m_pDiagram->PrepKurven(m_pDrawing->GetCurveRect()) == -1) {
@@ -644,20 +706,24 @@ int CEW_TrendWnd::RefreshCurves(DWORD now, UINT nMilliseconds) {
 }
 
 int CEW_TrendWnd::AppendOnlineValues(DWORD now, UINT nMilliseconds) {
-  const double dShift = now - GetDueTime() + nMilliseconds / 1000.0;
+  const float fRate = m_pDiagram->m_fRefreshRate;
   const auto append = [&](DWORD t) {
     for (INT_PTR i = 0; CKurve* pKurve = m_pDiagram->GetKurve(i); ++i)
       if (pKurve->m_bIsShow && pKurve->GetKanal() != nullptr)
-        pKurve->GetYAchse()->AddValue(*pKurve->GetKanal(), t, m_pDiagram->m_fRefreshRate, nMilliseconds);
+        pKurve->GetYAchse()->AddValue(*pKurve->GetKanal(), t, fRate, nMilliseconds);
   };
-  if (dShift > 0) {
+  // Before 1970 less the delay there is no time: it stays at 0.
+  const DWORD t = now > m_pDiagram->m_dwDelayRefresh ? now - m_pDiagram->m_dwDelayRefresh : 0;
+  if (m_pDiagram->m_bXAxis) {
+    if (CXAchse* pX = m_pDiagram->GetXAchse(); pX != nullptr && pX->GetXKanal() != nullptr)
+      pX->AddValue(*pX->GetXKanal(), t, fRate, nMilliseconds);
+  } else if (const double dShift = now - GetDueTime() + nMilliseconds / 1000.0; dShift > 0) {
     m_pDiagram->ScrollenZeitAchse(dShift);
     append(now);
     if (m_pDiagram->PrepKurven(m_pDrawing->GetCurveRect()) == -1) return -1;
     if (m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->Invalidate(FALSE);
     return 1;
   }
-  const DWORD t = now - m_pDiagram->m_dwDelayRefresh;
   append(t);
   m_pDiagram->PrepKurvenOnline(m_pDrawing->GetCurveRect(), t, nMilliseconds);
   if (m_pDrawing->GetSafeHwnd() != nullptr) m_pDrawing->InvalidateRect(&m_pDrawing->GetAreaRect(), FALSE);

@@ -1,6 +1,7 @@
 #include "vynor/Ew_Trend/Kanal.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "TrendRecord.h"
 #include "qvtools/QV_Version.h"
@@ -155,4 +156,16 @@ void CKanal::FillRecordFromW(CVariableBase& variable, const W& value, CArchivRec
 BOOL CKanal::AcceptsKey(const CKnlDat& channel) const {
   return channel.m_strShortName == m_ArchKanal.m_strShortName && channel.m_strSourceVar == m_ArchKanal.m_strSourceVar &&
          channel.m_nCalculation == m_ArchKanal.m_nCalculation && channel.m_nSourceCalc == m_ArchKanal.m_nSourceCalc;
+}
+
+BOOL CKanal::AcceptsKnlDat(const CKnlDat* pChannel) const {
+  const CVariableBase* pVariable = pChannel != nullptr ? pChannel->GetVariable() : nullptr;
+  if (pVariable == nullptr) return FALSE;
+  const CProjektVariable& link = m_ArchKanal.m_Variable;
+  if (pVariable->GetId() != link.GetId()) return FALSE;
+  const CProjekt* pProjekt = pVariable->GetProjekt();
+  const GUID guid = pProjekt != nullptr ? pProjekt->GetGuid() : GUID{};
+  const GUID linked = link.GetGuid();
+  if (std::memcmp(&guid, &linked, sizeof guid) != 0) return FALSE;
+  return AcceptsKey(*pChannel);
 }

@@ -1,7 +1,6 @@
 #include "vynor/Ew_Trend/Kurve.h"
 
 #include <cmath>
-#include <cstring>
 #include <ctime>
 
 #include "TrendRecord.h"
@@ -212,17 +211,8 @@ LONGLONG CKurve::GetKurvenZeit(DWORD t) const {
 }
 
 BOOL CKurve::AcceptsKnlDat(const CKnlDat* pChannel) const {
-  if (pChannel == nullptr) return FALSE;
-  const CVariableBase* pVariable = pChannel->GetVariable();
   const CKanal* pKanal = m_pYAxe ? m_pYAxe->GetKanal() : nullptr;
-  if (pVariable == nullptr || pKanal == nullptr) return FALSE;
-  const CProjektVariable& link = pKanal->m_ArchKanal.m_Variable;
-  if (pVariable->GetId() != link.GetId()) return FALSE;
-  const CProjekt* pProjekt = pVariable->GetProjekt();
-  const GUID guid = pProjekt != nullptr ? pProjekt->GetGuid() : GUID{};
-  const GUID linked = link.GetGuid();
-  if (std::memcmp(&guid, &linked, sizeof guid) != 0) return FALSE;
-  return pKanal->AcceptsKey(*pChannel);
+  return pKanal != nullptr && pKanal->AcceptsKnlDat(pChannel);
 }
 
 double CKurve::DisplayTime(const CArchivRecord& record, double dShift) const {
@@ -361,4 +351,102 @@ void CKurve::PrepKurveOnline(CZeitAchse& axis, const RECT& rc, DWORD dwSeconds, 
   }
   m_dLastX = x;
   m_dLastY = v;
+}
+
+// ---- XY and array diagrams ----
+
+template <class Begin, class Visit, class End>
+int CKurve::WalkXRecords(CXAchse& axis, Begin begin, Visit visit, End end) {
+  CDeleteBool deleted(&m_deleteWatch, this);
+  CArchivDaten* pDaten = axis.GetArchivDaten();
+  if (pDaten == nullptr) return 1;
+  for (INT_PTR nBlock = pDaten->GetFileCount() - 1; nBlock >= 0; --nBlock) {
+    const CArchDat* pBlock = pDaten->GetFile(nBlock);
+    const CKnlDat* pChannel = nullptr;
+    for (INT_PTR i = 0; pChannel == nullptr && i < pBlock->GetChannelCount(); ++i)
+      if (axis.IsXChannelRecord(pBlock->GetChannel(i))) pChannel = pBlock->GetChannel(i);
+    if (pChannel == nullptr || pChannel->GetValueCount() == 0) continue;
+    begin();
+    for (POSITION pos = pChannel->GetFirstValue(); pos != nullptr;) {
+      CWertDat* pRecord = pChannel->GetNextValue(pos);
+      if (deleted) return -1;
+      const double t = pRecord->GetTime() + pRecord->GetMilliseconds() / 1000.0;
+      visit(*pRecord, m_pYAxe->FindRecordAtDisplayTime(t, *this));
+    }
+    end();
+  }
+  return 1;
+}
+
+int CKurve::PrepKurveXY(CXAchse& axis, const RECT& rc) {
+  if (!m_pYAxe) return 1;
+  m_pYAxe->GetSegments().Freigeben();
+  if (!m_bIsShow) return 1;
+  std::unique_ptr<CKurvenZug> pZug;
+  return WalkXRecords(
+      axis, [&] { pZug = std::make_unique<CKurvenZug>(); },
+      [&](const CWertDat& x, const CWertDat* pY) {
+        int xi = 0, yi = 0;
+        if (pY != nullptr && ToPixel(axis.ValueToPixel(x.GetValue(), rc), xi) && ToPixel(ValueRow(pY->GetValue(), rc), yi))
+          pZug->AddPoint(xi, yi);
+      },
+      [&] { m_pYAxe->GetSegments().AddTail(pZug.release()); });
+}
+
+int CKurve::PrepKurveDataXY(CXAchse& axis, CObList* pList) {
+  if (!m_pYAxe) return 1;
+  m_pYAxe->GetSegments().Freigeben();
+  if (!m_bIsShow) return 1;
+  const auto nothing = [] {};
+  return WalkXRecords(
+      axis, nothing,
+      [pList](CWertDat& x, CWertDat* pY) {
+        if (pList == nullptr) return;
+        pList->AddTail(&x);
+        if (pY != nullptr) pList->AddTail(pY);
+      },
+      nothing);
+}
+
+const CKnlDat* CKurve::FirstBlockChannel() const {
+  const CArchivDaten* pDaten = m_pYAxe ? m_pYAxe->GetArchivDaten() : nullptr;
+  if (pDaten == nullptr || pDaten->GetFileCount() == 0 || pDaten->GetFile(0)->GetChannelCount() == 0) return nullptr;
+  const CKnlDat* pChannel = pDaten->GetFile(0)->GetChannel(0);
+  return pChannel->GetValueCount() > 0 ? pChannel : nullptr;
+}
+
+int CKurve::PrepKurveArray(CXAchse& axis, const RECT& rc) {
+  if (!m_pYAxe) return 1;
+  m_pYAxe->GetSegments().Freigeben();
+  const CKnlDat* pChannel = m_bIsShow ? FirstBlockChannel() : nullptr;
+  if (pChannel == nullptr) return 1;
+  auto* pZug = new CKurvenZug;
+  m_pYAxe->GetSegments().AddTail(pZug);
+  int n = 0;
+  for (POSITION pos = pChannel->GetFirstValue(); pos != nullptr; ++n) {
+    const CWertDat* pRecord = pChannel->GetNextValue(pos);
+    int xi = 0, yi = 0;
+    if (ToPixel(axis.ValueToPixel(n, rc), xi) && ToPixel(m_pYAxe->ValueToPixel(pRecord->GetValue(), rc), yi))
+      pZug->AddPoint(xi, yi);
+  }
+  return 1;
+}
+
+int CKurve::PrepKurveDataArray(CXAchse&, CObList* pList) {
+  const CKnlDat* pChannel = FirstBlockChannel();
+  if (pChannel == nullptr || pList == nullptr) return 1;
+  for (POSITION pos = pChannel->GetFirstValue(); pos != nullptr;) pList->AddTail(pChannel->GetNextValue(pos));
+  return 1;
+}
+
+void CKurve::PrepKurveOnlineXY(CXAchse& axis, const RECT& rc, DWORD dwSeconds) {
+  if (!m_pYAxe || !m_pVarInfo || axis.GetXKanal() == nullptr) return;
+  CArchivRecord x, y;
+  axis.GetXKanal()->GetAktWert(dwSeconds, x);
+  m_pVarInfo->GetAktWert(dwSeconds, y);
+  int xi = 0, yi = 0;
+  if (!ToPixel(axis.ValueToPixel(x.GetValue(), rc), xi) || !ToPixel(ValueRow(y.GetValue(), rc), yi)) return;
+  QV_CObList& segments = m_pYAxe->GetSegments();
+  if (segments.IsEmpty()) segments.AddTail(new CKurvenZug);
+  static_cast<CKurvenZug*>(segments.GetTail())->AddPoint(xi, yi);
 }

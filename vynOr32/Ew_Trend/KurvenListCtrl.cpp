@@ -11,12 +11,16 @@ namespace {
 
 constexpr DWORD kStyleMask = 0xbffffe69;
 constexpr DWORD kDefaultStyle = 0x14b10000;
-// Report view, owner-drawn fixed rows, selection always shown.
-constexpr DWORD kListStyle = LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS;
+// Report view, owner-drawn fixed rows, one selected row, selection always shown.
+constexpr DWORD kListStyle = LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
 // The row text, never shown: the rows are drawn by the list.
 constexpr const char16_t* kRowText = u"veni-vedi-vici";
 
 }  // namespace
+
+BEGIN_MESSAGE_MAP(CKurvenListCtrl, CListCtrl)
+ON_MESSAGE(WM_ERASEBKGND, OnEraseBackground)
+END_MESSAGE_MAP()
 
 BOOL CKurvenListCtrl::Create(const RECT& rect, CWnd* pParent, UINT nId) {
   const auto* pFenst = dynamic_cast<const CEleFenst*>(m_pElement);
@@ -25,6 +29,16 @@ BOOL CKurvenListCtrl::Create(const RECT& rect, CWnd* pParent, UINT nId) {
   if (!CListCtrl::Create(dwStyle, rect, pParent, nId)) return FALSE;
   InsertColumn(0, u"Header 0", LVCFMT_LEFT, rect.right - rect.left);
   SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+  SetBkColor(CLR_NONE);
+  return TRUE;
+}
+
+LRESULT CKurvenListCtrl::OnEraseBackground(WPARAM wParam, LPARAM) {
+  CBrush brush;
+  if (!brush.CreateSolidBrush(GetRGBValue(m_pProjekt, m_dwBackground))) return Default();
+  CRect client;
+  GetClientRect(&client);
+  ::FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
   return TRUE;
 }
 

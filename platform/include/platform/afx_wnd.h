@@ -181,6 +181,11 @@ struct AFX_MSGMAP {
 #define ON_WM_TIMER() AFX_HANDLER(WM_TIMER, 0, 0, 0, AFX_THIS->OnTimer(static_cast<UINT_PTR>(wParam)); return 0;)
 #define ON_WM_SIZE() \
   AFX_HANDLER(WM_SIZE, 0, 0, 0, AFX_THIS->OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); return 0;)
+// BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message): TRUE when the cursor is set.
+#define ON_WM_SETCURSOR()                                                                                      \
+  AFX_HANDLER(WM_SETCURSOR, 0, 0, 0,                                                                           \
+              return AFX_THIS->OnSetCursor(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(lParam), \
+                                           HIWORD(lParam));)
 #define ON_WM_MOVE() \
   AFX_HANDLER(WM_MOVE, 0, 0, 0, \
               AFX_THIS->OnMove(static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))); return 0;)
@@ -391,6 +396,7 @@ class CWnd : public CCmdTarget {
   void OnPaint();
   void OnTimer(UINT_PTR nIDEvent);
   void OnSize(UINT nType, int cx, int cy);
+  BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
   void OnMove(int x, int y);
   void OnShowWindow(BOOL bShow, UINT nStatus);
   void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);

@@ -290,6 +290,11 @@ TEST_F(TrendWindowShown, TheLegendListsTheDrawnCurvesAndItsSwitchesActOnTheSelec
   wnd.OnToggleAxis();
   EXPECT_TRUE(selected.m_bHasYAxis);
   EXPECT_TRUE(diagram.GetKurve(0)->m_bIsShow);
+  // One row at a time is selected.
+  Legend().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_EQ(Legend().GetSelectedCount(), 1u);
+  EXPECT_EQ(Legend().GetSelectedRow(), 1);
+  Legend().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
   // Without a selected row neither switch changes anything.
   Legend().SetItemState(0, 0, LVIS_SELECTED);
   wnd.OnToggleCurve();
@@ -373,6 +378,121 @@ TEST_F(TrendWindowShown, TheReloadMessageLoadsTheDiagramAgain) {
   EXPECT_GE(s0.GetDiff(), 3600.0);
   EXPECT_GT(s0.m_dScaleTop, 2000.0);
   EXPECT_EQ(Legend().GetItemCount(), 2);
+}
+
+TEST_F(TrendWindowShown, TheLegendsBackgroundIsTheDiagramsBackgroundColour) {
+  wnd.GetDiagram()->m_dwHGColor = RGB(10, 20, 30);
+  ASSERT_EQ(wnd.LoadTrend(), 1);
+  // The list paints no background over what its erase message filled.
+  EXPECT_EQ(Legend().GetBkColor(), CLR_NONE);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 800, 120);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
+  EXPECT_TRUE(Legend().SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc)));
+  CRect client;
+  Legend().GetClientRect(&client);
+  EXPECT_EQ(GetPixel(dc, client.right - 1, client.bottom - 1), RGB(10, 20, 30));
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(10, 20, 30));
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+}
+
+TEST_F(TrendWindowShown, ABandStopsTheRefreshOnTheZoomedRangeAndAClickLetsItGoOn) {
+  CEW_DiagramWnd& drawing = *wnd.GetDrawingWnd();
+  ASSERT_TRUE(drawing.Create(CRect(0, 0, 640, 480), &wnd, 10012, 0));
+  drawing.EnableWindow(TRUE);
+  ASSERT_EQ(wnd.LoadTrend(), 1);
+  ASSERT_EQ(drawing.LayoutDiagram(wnd.GetDiagram(), RECT{0, 0, 640, 480}), 1);
+  const CAchsenScala& s0 = *wnd.GetDiagram()->GetZeitAchse()->GetScala(0);
+  const double dSpan = s0.GetDiff();
+  const auto band = [&](POINT from, POINT to) {
+    wnd.OnZoomMode();
+    drawing.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    drawing.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    drawing.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+  };
+  // A click draws an empty band: nothing zooms and the refresh goes on.
+  band(POINT{300, 200}, POINT{300, 200});
+  EXPECT_FALSE(drawing.IsZoomMode());
+  EXPECT_FALSE(wnd.IsStopped());
+  EXPECT_FALSE(wnd.IsZoomed());
+  EXPECT_EQ(s0.GetDiff(), dSpan);
+  const RECT& plot = drawing.GetCurveRect();
+  const LONG quarter = (plot.right - plot.left) / 4;
+  band(POINT{plot.left + quarter, plot.top + 10}, POINT{plot.right - quarter, plot.bottom - 10});
+  EXPECT_FALSE(drawing.IsZoomMode());
+  EXPECT_TRUE(wnd.IsStopped());
+  EXPECT_TRUE(wnd.IsZoomed());
+  EXPECT_FALSE(wnd.IsBusy());
+  EXPECT_NEAR(s0.GetDiff(), dSpan / 2, dSpan / 100);
+  EXPECT_EQ(drawing.GetOwnCursor(), LoadCursor(nullptr, IDC_ARROW));
+}
+
+TEST_F(TrendWindowShown, WhileBusyTheWaitCursorShowsAndAfterwardsTheCursorTheWindowKept) {
+  const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW), wait = LoadCursor(nullptr, IDC_WAIT);
+  const HCURSOR hand = LoadCursor(nullptr, IDC_HAND), sizens = LoadCursor(nullptr, IDC_SIZENS);
+  const auto ask = [&](CWnd& target) {
+    return target.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(target.GetSafeHwnd()),
+                              MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  };
+  // The controls' update shows the arrow and keeps the cursor it replaced.
+  ::SetCursor(hand);
+  wnd.OnStop();
+  EXPECT_EQ(::GetCursor(), arrow);
+  EXPECT_EQ(wnd.GetKeptCursor(), hand);
+  EXPECT_EQ(ask(wnd), FALSE);
+  EXPECT_EQ(::GetCursor(), hand);
+  {
+    CEW_TrendWnd::CBusyMark outer(&wnd);
+    CEW_TrendWnd::CBusyMark inner(&wnd);
+    EXPECT_EQ(wnd.GetBusyCount(), 2);
+    EXPECT_EQ(ask(wnd), TRUE);
+    EXPECT_EQ(::GetCursor(), wait);
+    // The wait cursor is never kept: the window would show it for good.
+    wnd.OnStop();
+    EXPECT_EQ(wnd.GetKeptCursor(), hand);
+  }
+  EXPECT_EQ(wnd.GetBusyCount(), 0);
+  EXPECT_EQ(ask(wnd), FALSE);
+  EXPECT_EQ(::GetCursor(), hand);
+
+  // The drawing object shows the cursor its mouse handling chose, unless the window is busy.
+  CEW_DiagramWnd& drawing = *wnd.GetDrawingWnd();
+  ASSERT_TRUE(drawing.Create(CRect(0, 0, 640, 480), &wnd, 10012, 0));
+  drawing.EnableWindow(TRUE);
+  wnd.GetDiagram()->GetZeitAchse()->m_nFirstOrd = 0;
+  ASSERT_EQ(drawing.LayoutDiagram(wnd.GetDiagram(), RECT{0, 0, 640, 480}), 1);
+  EXPECT_EQ(drawing.GetOwnCursor(), arrow);
+  drawing.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(300, drawing.GetCurveRect().bottom));
+  EXPECT_EQ(drawing.GetOwnCursor(), sizens);
+  ::SetCursor(arrow);
+  EXPECT_EQ(ask(drawing), TRUE);
+  EXPECT_EQ(::GetCursor(), sizens);
+  {
+    CEW_TrendWnd::CBusyMark mark(&wnd);
+    EXPECT_EQ(ask(drawing), TRUE);
+    EXPECT_EQ(::GetCursor(), wait);
+  }
+}
+
+TEST_F(TrendWindowShown, ARestoredOrMaximisedWindowFillsItsParentFromTheTopLeftCorner) {
+  const auto at = [&] {
+    CRect rect;
+    wnd.GetWindowRect(&rect);
+    frame.ScreenToClient(&rect);
+    return rect;
+  };
+  wnd.MoveWindow(20, 30, 400, 300);
+  EXPECT_EQ(at(), CRect(0, 0, 400, 300));
+  wnd.SetWindowPos(nullptr, 20, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ASSERT_EQ(at().TopLeft(), CPoint(20, 30));
+  wnd.SendMessage(WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(400, 300));
+  EXPECT_EQ(at().TopLeft(), CPoint(20, 30));
+  wnd.SendMessage(WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(500, 400));
+  EXPECT_EQ(at(), CRect(0, 0, 500, 400));
 }
 
 }  // namespace

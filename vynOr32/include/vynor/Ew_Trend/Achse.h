@@ -18,7 +18,9 @@ class CArchivDaten;
 class CArchivRecord;
 class CDiagram;
 class CKanal;
+class CKnlDat;
 class CKurve;
+class CWertDat;
 class CProjekt;
 
 class CAchse : public CObject, public CPropBase, public CPropMemberAccess<CAchse> {
@@ -150,6 +152,9 @@ class CYAchse : public CAchse, public CProjektListener, public CPropMemberAccess
   void TrimData(DWORD t, const CKanal& kanal);
   // The record of that number in the first block.
   const CArchivRecord* GetRecord(INT_PTR nIndex) const;
+  // The curve's record at that display time (its time mapped as the curve places it, with its
+  // milliseconds), or the nearest one before it; null when none lies at or before it.
+  CWertDat* FindRecordAtDisplayTime(double t, const CKurve& kurve);
 
   void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
   void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CYAchse"); }
@@ -208,6 +213,10 @@ class CXAchse : public CYAchse, public CPropMemberAccess<CXAchse> {
 
   CKanal* GetXKanal() const { return m_pXKanal.get(); }
   void SetXKanal(std::unique_ptr<CKanal> pKanal);
+  // The channel data holds the X channel's values.
+  BOOL IsXChannelRecord(const CKnlDat* pChannel) const;
+  // The X channel's record at t (whole seconds), or the nearest one before it.
+  CWertDat* FindRecordAt(double t);
 
   void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
   void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CXAchse"); }

@@ -6,6 +6,7 @@
 
 #include "platform/afx_gdi.h"
 #include "platform/afx_wnd.h"
+#include "platform/ui_cursor.h"
 #include "qvtools/DeleteWatch.h"
 
 class CAchse;
@@ -43,8 +44,9 @@ class CEW_DiagramWnd : public CWnd {
   // in local time when bAlign; one mark more when the start lies on one. 64-bit throughout.
   static void FirstTimeMark(double dBottom, double dDivision, bool bAlign, double& dFirst, int& nMarks);
 
-  // Zoom and paging of the time axis; each prepares the curves again: -1 on failure, -3 when
-  // paging forward reached the present time.
+  // Zoom and paging of the time axis (of an XY diagram: of the X axis, loading nothing); each
+  // prepares the curves again: -1 on failure, -3 when paging forward reached the present time
+  // (of an XY diagram: when the X range passed its channel's range).
   int PageForward() { return Page(1.0); }
   int PageBack() { return Page(-1.0); }
   int QuarterPageForward() { return Page(0.25); }
@@ -52,13 +54,13 @@ class CEW_DiagramWnd : public CWnd {
   // Every axis restores its newest saved range: 1 while all hold further ones, 0 when one holds none.
   int ZoomBack();
   // Every scale of the time axis (of an XY diagram: scale 0 of the X axis) and of the value
-  // axes back to its home range, the data loaded again; 1, or -1 on failure (always for an
-  // XY diagram, which has no X data loader). The zoom steps stay.
+  // axes back to its home range, the data loaded again; 1, or -1 on failure. The zoom steps stay.
   int ResetZoom();
   // The time axis narrowed to the rectangle's columns, the value axes to its rows (a rubber
   // band); FALSE when it does not meet the plot area.
   BOOL ZoomToRect(const RECT& rcBand);
-  // Half the time range (its newest half), or twice it towards earlier times.
+  // Half the time range (its newest half), or twice it towards earlier times; an XY diagram's
+  // X range halved (whole numbers) or doubled at its top.
   BOOL ZoomIn();
   BOOL ZoomOut();
   // While set, a drag with the left button draws a rubber band whose release zooms to it.
@@ -79,6 +81,8 @@ class CEW_DiagramWnd : public CWnd {
   const RECT& GetLabelBand() const { return m_rcLabelBand; }
   // Zooming is offered when a main division of the time axis spans at least a second.
   BOOL GetZoomSwitch() const { return m_bZoomSwitch; }
+  // The cursor the mouse handling chose, which WM_SETCURSOR shows.
+  HCURSOR GetOwnCursor() const { return m_hCursor; }
   // The polylines of the last paint, for tests of the batching.
   int GetPolylineCount() const { return m_nPolylines; }
 
@@ -88,6 +92,8 @@ class CEW_DiagramWnd : public CWnd {
   void OnLButtonDown(UINT nFlags, CPoint point);
   void OnMouseMove(UINT nFlags, CPoint point);
   void OnLButtonUp(UINT nFlags, CPoint point);
+  // The trend window's cursor while it is busy, else the cursor the mouse handling set.
+  BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -118,8 +124,17 @@ class CEW_DiagramWnd : public CWnd {
   void TakeTextMetrics();
   void TextCentred(CDC& dc, int x, int y, const CString& text);
   int Page(double dPages);
+  // An XY diagram's X range moved by whole spans or by quarter spans cut to whole numbers (not
+  // below 0); -3 beyond the X channel's range.
+  int PageX(double dPages);
+  void ZoomXAxis(CXAchse& axis, const RECT& band);
   int LoadAndPrepare();
   void ZoomValueAxis(CYAchse& axis, const RECT& band);
+  BOOL BandMeetsArea(const RECT& rcBand) const;
+  // The release that ends a rubber band: the trend window's refresh goes on unless the band
+  // zooms (then it stays paused); busy, the window zooms nothing. FALSE when the default
+  // handling is left out (busy, or the curves could not be prepared).
+  BOOL ZoomByBand();
   // The rubber band from its start to its end, normalised.
   CRect RubberBand() const;
   void DrawRubberBand();
@@ -127,6 +142,8 @@ class CEW_DiagramWnd : public CWnd {
   CAchse* HorizontalAxis() const;
   // Every curve of the list, templates too.
   INT_PTR CurveCount() const;
+  // The cursor over the window becomes that one.
+  void UseCursor(LPCTSTR pszCursor);
   // A drag step: the axis's FirstOrd from the point, and the band it moves across repainted.
   void DragTimeAxis(const CPoint& point);
   void DragValueAxis(const CPoint& point);
@@ -156,5 +173,6 @@ class CEW_DiagramWnd : public CWnd {
   BOOL m_bDragValue = FALSE;
   CKurve* m_pDragged = nullptr;
   CPoint m_ptLastMouse{0, 0};
+  HCURSOR m_hCursor = ::LoadCursor(nullptr, IDC_ARROW);
   int m_nPolylines = 0;
 };

@@ -36,6 +36,28 @@ class CEW_TrendWnd : public CBildView {
   explicit CEW_TrendWnd(CProjekt* pProjekt);
   ~CEW_TrendWnd() override;
 
+  // Held by every command and loading step: while one is held, the window shows the wait cursor.
+  class CBusyMark {
+   public:
+    explicit CBusyMark(CEW_TrendWnd* pWnd)
+        : m_pWnd(pWnd), m_deleted(pWnd != nullptr ? &pWnd->m_deleteWatch : nullptr, pWnd) {
+      if (m_pWnd != nullptr) ++m_pWnd->m_nBusyCount;
+    }
+    CBusyMark(const CBusyMark&) = delete;
+    CBusyMark& operator=(const CBusyMark&) = delete;
+    // A window destroyed meanwhile is not touched.
+    ~CBusyMark() {
+      if (m_pWnd != nullptr && !m_deleted && m_pWnd->m_nBusyCount > 0) --m_pWnd->m_nBusyCount;
+    }
+
+   private:
+    CEW_TrendWnd* m_pWnd;
+    CDeleteBool m_deleted;
+  };
+  int GetBusyCount() const { return m_nBusyCount; }
+  // The cursor the window shows again once it is no longer busy.
+  HCURSOR GetKeptCursor() const { return m_hCursor; }
+
   // The screen type's create function: null when the screen cannot be made.
   static CBildView* Create(CWnd* pFrame, const TemplateRecord& header, CProjekt* pProjekt, CFktBase* pFunction);
   BOOL CreateTrend(CWnd* pFrame, const TemplateRecord& header, CFktBase* pFunction);
@@ -70,6 +92,9 @@ class CEW_TrendWnd : public CBildView {
   int SetTimeRange(BOOL bReset);
   // 0 values found (or a load already runs), -3 no shown curve found values, -1 failure.
   int LoadCurveData();
+  // An XY diagram has no data loader in this runtime: always -1, so an XY diagram shows no
+  // loaded values and stays locked after its load.
+  static int LoadXData() { return -1; }
   // One 100 ms tick; now is the current time in seconds.
   int OnRefreshTick(DWORD now);
   int RefreshCurves(DWORD now, UINT nMilliseconds);
@@ -84,12 +109,18 @@ class CEW_TrendWnd : public CBildView {
   // The first multiple of the refresh period after now; now for periods below one second.
   static DWORD NextRefreshTime(DWORD now, float fRefreshRate);
   BOOL IsStopped() const { return m_bStopped; }
-  // The drawing object's rubber band: the refresh pauses while it is drawn and stays paused
-  // on the zoomed range, which the zoom back command undoes.
+  // The drawing object's rubber band: the refresh pauses while it is drawn, goes on when the
+  // band zooms nothing and stays paused on a zoomed range, which the zoom back command undoes.
   void PauseRefresh() { m_bStopped = TRUE; }
-  void OnZoomedByBand();
+  void ResumeRefresh() { m_bStopped = FALSE; }
+  // Around the curves' preparation for a zoomed band: busy with the controls locked and the
+  // zoomed flag set; then no longer busy, stopped and the controls operable again.
+  void BeginBandZoom();
+  void EndBandZoom();
   void OnZoomMode();
   BOOL IsBusy() const { return m_bBusy; }
+  // Saved zoom ranges remain (the zoom back control is operable).
+  BOOL IsZoomed() const { return m_bZoomed; }
 
   // One line of the export, as "%s\t%s\t%08.8f\t%s\t%08x%08x\t%u\t%u\n" forms it.
   static CString FormatExportLine(const CString& strVariable, const CString& strIdent, double dValue,
@@ -123,6 +154,11 @@ class CEW_TrendWnd : public CBildView {
   LRESULT OnTrendMessage(WPARAM wParam, LPARAM lParam);
   void OnTimer(UINT_PTR nIDEvent);
   void OnDestroy();
+  // A restored or maximised window fills its parent from the top left corner.
+  void OnSize(UINT nType, int cx, int cy);
+  // Busy: the wait cursor, handled. Otherwise the kept cursor is shown again and the message
+  // is left to the window under the mouse.
+  BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
   LRESULT OnReload(WPARAM wParam, LPARAM lParam);
   // A change of user or rights takes the authorisation again before the screen sees it, a
   // change of language or units repaints the diagram (and the title); the reload message is
@@ -131,13 +167,19 @@ class CEW_TrendWnd : public CBildView {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The control elements' operability; then the arrow shows and the cursor it replaced is kept
+  // (never the wait cursor, which would stay for good).
   void EnableControls(BOOL bEnable);
+  // The operability of the trend control elements by their rules (none without bEnable).
+  void SetControlStates(CBildDoc& doc, BOOL bEnable);
   // Runs a step of the drawing object with the window locked; on failure the window stays
   // locked unless bUnlockOnFailure. -3 (the present reached) counts as success.
   void Locked(int (CEW_DiagramWnd::*pStep)(), BOOL bUnlockOnFailure);
   CString ExportFolder() const;
   void TakeAuthorisation();
   int ResetTimeRange(double now);
+  // The loader of the diagram's kind: LoadXData for an XY diagram, else LoadCurveData.
+  int LoadData();
   // The diagram's name in the project's language.
   CString TranslatedName() const;
   // A batch window (kind 11 with an active batch filter) spans the loaded records of scale 0.
@@ -145,7 +187,12 @@ class CEW_TrendWnd : public CBildView {
   BOOL LegendHasRows() const { return m_pLegend && m_pLegend->GetSafeHwnd() != nullptr && m_pLegend->GetItemCount() > 0; }
   void InvalidateViews();
 
+  // Shows the cursor and keeps the one it replaces, unless that is the wait cursor.
+  void ShowKeeping(HCURSOR hCursor);
+
   CDeleteWatch m_deleteWatch;
+  int m_nBusyCount = 0;
+  HCURSOR m_hCursor = ::LoadCursor(nullptr, IDC_ARROW);
   DWORD m_dwNow = 0;
   DWORD m_dwNextRefresh = 0;
   BOOL m_bTick = FALSE;

@@ -39,6 +39,9 @@ class CKanal : public CObject, public CPropBase, public CPropMemberAccess<CKanal
   static void FillRecordFromW(CVariableBase& variable, const W& value, CArchivRecord& record);
   // The channel data has this channel's short name, source and calculations.
   BOOL AcceptsKey(const CKnlDat& channel) const;
+  // The channel data holds this channel's values: it resolves a variable of the same number and
+  // project (by GUID) as the variable link, and it has this channel's key.
+  BOOL AcceptsKnlDat(const CKnlDat* pChannel) const;
 
   // Name, range and archive by name; the archive channel's key and variable link.
   CProjekt* GetPropProject() const override;

@@ -14,6 +14,7 @@ class CDiagram;
 class CKnlDat;
 class CObList;
 class CProjekt;
+class CXAchse;
 class CZeitAchse;
 class QV_CVarArv;
 class QV_CZeitFilter;
@@ -73,6 +74,21 @@ class CKurve : public CObject, public CPropBase, public CPropMemberAccess<CKurve
   // The channel's present value appended to the last segment.
   void PrepKurveOnline(CZeitAchse& axis, const RECT& rc, DWORD dwSeconds, UINT nMilliseconds);
 
+  // XY: one segment per block of the X axis's data, from its last block to its first; every
+  // record of the X channel gives a point (its value across, up the curve's value at the X
+  // record's time or the nearest one before), an X record without such a value none. 1, or -1
+  // when the curve went meanwhile.
+  int PrepKurveXY(CXAchse& axis, const RECT& rc);
+  // The records of the curve's first block, their numbers across (array diagrams). Always 1.
+  int PrepKurveArray(CXAchse& axis, const RECT& rc);
+  // For the export: every X record, each followed by the curve's record at its time when there
+  // is one; 1, or -1 when the curve went meanwhile.
+  int PrepKurveDataXY(CXAchse& axis, CObList* pList);
+  // For the export: the records of the curve's first block. Always 1.
+  int PrepKurveDataArray(CXAchse& axis, CObList* pList);
+  // The present values of the X channel and of the curve's channel appended as one point.
+  void PrepKurveOnlineXY(CXAchse& axis, const RECT& rc, DWORD dwSeconds);
+
   // The settings by name; the nodes "VarInfo" (the channel) and "YAxe" (the value axis), made
   // on a write when missing.
   CObject* GetThis() override { return this; }
@@ -124,6 +140,13 @@ class CKurve : public CObject, public CPropBase, public CPropMemberAccess<CKurve
   double DisplayTime(const CArchivRecord& record, double dShift) const;
   // The pixel row of a value (the value itself for a Gantt curve).
   double ValueRow(double dValue, const RECT& rc) const;
+  // The first channel data of the first block of the value axis's data, when it has records.
+  const CKnlDat* FirstBlockChannel() const;
+  // Calls visit for every record of the X channel, from the X axis's last block to its first,
+  // with the curve's record at the X record's time (null when there is none); begin runs before
+  // each block's records and end after them. -1 as soon as the curve went, else 1.
+  template <class Begin, class Visit, class End>
+  int WalkXRecords(CXAchse& axis, Begin begin, Visit visit, End end);
 
   CDeleteWatch m_deleteWatch;
   CProjekt* m_pProjekt = nullptr;

@@ -20,7 +20,8 @@ class CKurvenListCtrl : public CListCtrl {
   CKurvenListCtrl& operator=(const CKurvenListCtrl&) = delete;
 
   // The element's window style (a report list when there is no element) with owner-drawn rows
-  // of fixed height, one column as wide as the rectangle, no header, full-row selection.
+  // of fixed height, one selected row, one column as wide as the rectangle, no header, full-row
+  // selection; the list paints no background of its own (the erase message fills it).
   BOOL Create(const RECT& rect, CWnd* pParent, UINT nId = kControlId);
   // One row for every curve that is not a template, inserted at the top in list order (so the
   // rows run in reverse); the first row selected. The background is the diagram's.
@@ -34,6 +35,11 @@ class CKurvenListCtrl : public CListCtrl {
   void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
   // The cells of a row: name, shown switch, axis switch, variable.
   static constexpr int kCellEdges[] = {0, 225, 243, 280};
+
+ protected:
+  // The whole client area in the background colour; the base's erase when no brush is made.
+  LRESULT OnEraseBackground(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
 
  private:
   CProjekt* m_pProjekt;

@@ -72,6 +72,13 @@ void PrefetchAhead(const std::vector<const WS*>& values, std::size_t nNext, cons
   }
 }
 
+// The list's entry as a value record, or null: a driver's records are of the class itself,
+// which its run-time class tells without the cast's walk of the hierarchy.
+const WS* AsValue(const CObject* pEntry) {
+  if (pEntry != nullptr && pEntry->GetRuntimeClass() == RUNTIME_CLASS(WS)) return static_cast<const WS*>(pEntry);
+  return dynamic_cast<const WS*>(pEntry);
+}
+
 // The value as the variable's counter group lets it be stored; none when the variable is in no
 // group or the value acknowledges a write.
 std::optional<WS> CheckedMeterReading(CVariableRT& variable, const WS& value) {
@@ -356,8 +363,7 @@ BOOL CVerbindungsListe::DeliverValues(SL* pValues, BOOL bFromDriver) {
   LONGLONG llStart = llListStart;
   std::vector<const WS*> values;
   values.reserve(static_cast<std::size_t>(pValues->GetCount()));
-  for (POSITION pos = pValues->GetHeadPosition(); pos != nullptr;)
-    values.push_back(dynamic_cast<const WS*>(pValues->GetNext(pos)));
+  for (POSITION pos = pValues->GetHeadPosition(); pos != nullptr;) values.push_back(AsValue(pValues->GetNext(pos)));
   for (std::size_t n = 0; n < values.size(); ++n) {
     if (const CVarVerw* pVerw = m_pProjekt != nullptr ? m_pProjekt->GetVarVerw() : nullptr)
       PrefetchAhead(values, n, *pVerw);

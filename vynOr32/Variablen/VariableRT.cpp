@@ -204,11 +204,13 @@ BOOL CVariableRT::UpdateVariant() {
   return TRUE;
 }
 
+// A number goes into the double the variant holds already: only a change of type clears it.
 void CVariableRT::RebuildScaled() {
-  m_scaled.Clear();
   if (W::IsString(m_value.GetDataType())) {
+    m_scaled.Clear();
     m_scaled = m_value.GetWert();
   } else if (m_value.bIsArray()) {
+    m_scaled.Clear();
     m_scaled = m_value.GetWert();
     ScaleElements(m_scaled.vt & VT_ARRAY ? m_scaled.parray : nullptr, *this);
   } else {

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "uictl_std_util.h"
+#include "vynor/Projekt/Projekt.h"
+#include "vynor/Projekt/ProjektListe.h"
 #include "vynor/XtWinLib/HCtlBase.h"
 #include "vynor/XtWinLib/HDraw.h"
 #include "vynor/XtWinLib/HList.h"
@@ -419,6 +422,43 @@ TEST_F(HListTest, CompatibilityNumbersAndSmallMessagesAnswerAsDefined) {
   EXPECT_EQ(Items()[2], u"Line 1");
   EXPECT_EQ(SendMessage(list, HLM_RESETCONTENT, 0, 0), 1);
   EXPECT_EQ(HLItemCount(Info()), 0);
+}
+
+// A project whose translations come from a small table.
+class TranslatingProjekt : public CProjekt {
+ public:
+  TranslatingProjekt() : CProjekt(nullptr, nullptr, FALSE) {}
+  void TranslateText(LPCWSTR pszText, CString& result) override {
+    result = std::u16string(pszText) == u"@open" ? CString(u"Offen") : CString(pszText);
+  }
+};
+
+TEST_F(HListTest, ItemTextsAreTranslatedOnlyThroughALoadedProjectInTheNotifyWindowsWord) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.cbWndExtra = 16;
+  wc.lpszClassName = u"HListTranslatingOwner";
+  RegisterClass(&wc);
+  HWND owner = CreateWindowEx(0, u"HListTranslatingOwner", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                              nullptr);
+  MakeWith({u"@open"});
+  SendMessage(list, HCM_SETNOTIFY, reinterpret_cast<WPARAM>(owner), 0);
+  auto measured = [this] {
+    WCHAR text[kHListTextSize] = {};
+    HDC dc = GetDC(list);
+    HLMeasureItem(Info(), dc, 0, text, kHListTextSize);
+    ReleaseDC(list, dc);
+    return std::u16string(text);
+  };
+  TranslatingProjekt project;
+  SetWindowLongPtr(owner, 8, reinterpret_cast<LONG_PTR>(&project));
+  EXPECT_EQ(measured(), u"@open") << "a project that is not loaded";
+  CProjektListe::Get().AddProjekt(&project);
+  EXPECT_EQ(measured(), u"Offen");
+  CProjektListe::Get().RemoveProjekt(&project);
+  SendMessage(list, HCM_SETNOTIFY, 0, 0);
+  DestroyWindow(owner);
+  UnregisterClass(u"HListTranslatingOwner", nullptr);
 }
 
 }  // namespace

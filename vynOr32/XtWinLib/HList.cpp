@@ -74,13 +74,8 @@ void ShiftIndexes(HListInfo* info, int position, int delta) {
   }
 }
 
-bool InSelection(HListInfo* info, int index) {
-  int at = 0;
-  return info->lpSel && HLListFind(info->lpSel, &index, 0, &at) != nullptr;
-}
-
 void AddToSelection(HListInfo* info, int index) {
-  if (info->lpSel && !InSelection(info, index)) HLListAdd(info->lpSel, &index);
+  if (info->lpSel && !HLInSelList(info, index)) HLListAdd(info->lpSel, &index);
 }
 
 void RemoveFromSelection(HListInfo* info, int index) {
@@ -190,6 +185,11 @@ const void* ValueOfText(HListInfo* info, LPCWSTR text, WCHAR cls, WCHAR sub, voi
 }
 
 }  // namespace
+
+BOOL HLInSelList(HListInfo* info, int index) {
+  int at = 0;
+  return info && info->lpSel && HLListFind(info->lpSel, &index, 0, &at) != nullptr;
+}
 
 int HLItemCount(const HListInfo* info) { return info && info->dl.list1 ? info->dl.list1->count : 0; }
 
@@ -433,7 +433,8 @@ int HLForEach(HListInfo* info, int kind, int count, const void* keys, HLAction a
   }
   int visited = 0;
   for (int i = 0; i < HLItemCount(info);) {
-    const bool selected = HLIsSelected(info, i);
+    // The selection as it stands, not as a drag starting at this moment would show it.
+    const bool selected = IsSingle(info) ? i == info->nCaret : HLInSelList(info, i) != FALSE;
     if (kind == kHListAll || (kind == kHListSelected) == selected) {
       ++visited;
       if (action(info, i, context) && !keepIndex) continue;
@@ -456,7 +457,7 @@ int HLSelectIndex(HListInfo* info, int index, int mode) {
       if (!was) HLInvalidateItem(info, index, FALSE);
       break;
     case kHListToggle:
-      if (InSelection(info, index))
+      if (HLInSelList(info, index))
         RemoveFromSelection(info, index);
       else
         AddToSelection(info, index);
@@ -485,7 +486,7 @@ BOOL HLIsSelected(HListInfo* info, int index) {
   if ((info->style & kHListExtendedSel) && (info->flags & kHListButtonDown) &&
       index >= std::min(info->nAnchor, info->nCaret) && index <= std::max(info->nAnchor, info->nCaret))
     return (info->flags & kHListDragSelects) ? TRUE : FALSE;
-  return index < HLItemCount(info) && InSelection(info, index);
+  return index < HLItemCount(info) && HLInSelList(info, index);
 }
 
 void HLUpdateBound(HListInfo* info) {

@@ -168,11 +168,6 @@ int KeyTarget(HListInfo* info, WPARAM key) {
   }
 }
 
-bool InSelection(HListInfo* info, int index) {
-  int at = 0;
-  return info->lpSel && HLListFind(info->lpSel, &index, 0, &at) != nullptr;
-}
-
 // During a drag, tells the visible items whose drag state differs between the range anchor …
 // old caret and the range anchor … new caret to repaint; those losing the highlight erase.
 void RepaintDragChange(HListInfo* info, int oldCaret, int newCaret) {
@@ -182,8 +177,8 @@ void RepaintDragChange(HListInfo* info, int oldCaret, int newCaret) {
   const bool drag = (info->flags & kHListDragSelects) != 0;
   auto inRange = [a](int i, int c) { return i >= std::min(a, c) && i <= std::max(a, c); };
   for (int i = low; i <= high; ++i) {
-    const bool before = inRange(i, oldCaret) ? drag : InSelection(info, i);
-    const bool after = inRange(i, newCaret) ? drag : InSelection(info, i);
+    const bool before = inRange(i, oldCaret) ? drag : HLInSelList(info, i) != FALSE;
+    const bool after = inRange(i, newCaret) ? drag : HLInSelList(info, i) != FALSE;
     if (before != after) HLInvalidateItem(info, i, !after);
   }
 }
@@ -486,10 +481,7 @@ void HLClickItem(HListInfo* info, int index, BOOL shift, BOOL control) {
   if (Has(info, kHListMultiSel)) {
     HLSelectIndex(info, index, kHListToggle);
   } else if (extended && !control) {
-    int deselect = kHListDeselect;
-    HLForEach(info, kHListSelected, 0, nullptr,
-              [](HListInfo* i, int at, void* mode) { return HLSelectIndex(i, at, *static_cast<int*>(mode)); }, &deselect,
-              TRUE);
+    HLSetSelItems(info->window, kHListDeselect, kHListSelected, 0, nullptr);
     if (!ButtonHeld(info)) {
       if (!shift) {
         HLSelectIndex(info, index, kHListSelect);
@@ -507,7 +499,7 @@ void HLClickItem(HListInfo* info, int index, BOOL shift, BOOL control) {
   } else if (extended) {
     if (!shift) {
       HLSelectIndex(info, index, kHListToggle);
-      SetFlag(info, kHListDragSelects, InSelection(info, index));
+      SetFlag(info, kHListDragSelects, HLInSelList(info, index) != FALSE);
     } else {
       HLExtendTo(info, index);
     }

@@ -294,6 +294,21 @@ TEST_F(HListTest, TheHighlightedItemIsPaintedInTheHighlightColour) {
   EXPECT_EQ(uictl_std::CountPixels(list, second, highlight), 0);
 }
 
+TEST_F(HListTest, RedrawOffPaintsNothingUntilItIsOnAgain) {
+  MakeWith({u"one", u"two"});
+  host->ctlColor = [](UINT, HDC, HWND) { return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH)); };
+  UpdateWindow(list);
+  EXPECT_EQ(SendMessage(list, HLM_SETREDRAW, 0, 0), 1);
+  SendMessage(list, HLM_SETCARET, 0, 1);
+  RECT first{};
+  HLItemRect(Info(), 0, &first);
+  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+  uiwin_test::Drain();  // an update left pending while redraw is off must not keep coming back
+  EXPECT_EQ(uictl_std::CountPixels(list, first, highlight), 0);
+  SendMessage(list, HLM_SETREDRAW, 1, 1);
+  EXPECT_GT(uictl_std::CountPixels(list, first, highlight), 0);
+}
+
 TEST_F(HListTest, ATypedLetterMovesToTheNextItemWithItWrappingToTheTop) {
   MakeWith({u"apple", u"banana", u"Avocado", u"cherry", u"apricot"});
   SetFocus(list);
@@ -363,6 +378,17 @@ TEST_F(HListTest, ShiftClickSelectsFromTheAnchorAndControlClickTogglesOne) {
   EXPECT_EQ(Selected(), (std::vector<int>{2, 4, 5, 8}));
   Click(0);
   EXPECT_EQ(Selected(), std::vector<int>{0});
+  // A range the keyboard selected after a deselecting Ctrl+click goes with the next plain click.
+  uictl_std::KeyDown(VK_CONTROL);
+  Click(3);
+  Click(0);
+  uictl_std::KeyUp(VK_CONTROL);
+  EXPECT_EQ(Selected(), std::vector<int>{3});
+  SetFocus(list);
+  uictl_std::Chord(VK_DOWN, true);
+  EXPECT_EQ(Selected(), (std::vector<int>{0, 1}));
+  Click(5);
+  EXPECT_EQ(Selected(), std::vector<int>{5});
 }
 
 TEST_F(HListTest, DraggingFromTwoToSixAndBackToFourLeavesTwoToFourSelected) {

@@ -215,6 +215,8 @@ int HLForEach(HListInfo* info, int kind, int count, const void* keys, HLAction a
 int HLSelectIndex(HListInfo* info, int index, int mode);
 int HLSelectRange(HListInfo* info, int from, int to, int mode);
 BOOL HLIsSelected(HListInfo* info, int index);
+// Whether the selection list holds the index (whatever a drag in progress shows).
+BOOL HLInSelList(HListInfo* info, int index);
 // Copies the current item (the last one when there is none) into the bound buffers.
 void HLUpdateBound(HListInfo* info);
 // Removes one item (telling an owner-drawing notify window first); 1 when removed.

@@ -277,6 +277,38 @@ TEST_F(HListTest, OwnerDrawingMeasuresDrawsAndToldOfDeletes) {
   EXPECT_EQ(static_cast<int>(host->drawn.back().itemID), -1) << "no current item";
 }
 
+TEST_F(HListTest, CellDrawingFindsTheItemByValueDataOrIndexAndAnOwnerSeesNoCurrentItemForNull) {
+  Make(u"%ss%ni", kHListOwnerDraw);
+  const int one = 1, two = 2;
+  HLAddItemData(list, u"a", &one);
+  HLAddItemData(list, u"b", &two);
+  std::vector<std::pair<int, LRESULT>> seen;  // item and HCM_GETSTATEBIT while drawing
+  host->drawItem = [&](DRAWITEMSTRUCT& d) {
+    seen.push_back({static_cast<int>(d.itemID), SendMessage(d.hwndItem, HCM_GETSTATEBIT, 0, 0)});
+  };
+  SendMessage(list, HLM_SETCARET, 0, 0);
+  HDC dc = GetDC(host->hwnd);
+  const int index = 1;
+  struct Case {
+    const void* value;
+    int which;
+    int item;
+    LRESULT noCurrent;
+  } cases[] = {{u"b", 1, 1, 0}, {&one, 2, 0, 0}, {&index, 0, 1, 0}, {nullptr, 1, -1, 1}};
+  for (const Case& c : cases) {
+    seen.clear();
+    RECT cell{0, 220, 80, 240};
+    EXPECT_EQ(HListCellDraw(Info(), dc, &cell, c.value, c.which), 1);
+    EXPECT_EQ(cell.left, 2);
+    EXPECT_EQ(cell.bottom, 238);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, c.item);
+    EXPECT_EQ(seen[0].second, c.noCurrent);
+  }
+  ReleaseDC(host->hwnd, dc);
+  EXPECT_EQ(SendMessage(list, HCM_GETSTATEBIT, 0, 0), 0) << "the list's own state comes back";
+}
+
 TEST_F(HListTest, TheHighlightedItemIsPaintedInTheHighlightColour) {
   MakeWith({u"one", u"two", u"three"}, WS_BORDER);
   host->ctlColor = [](UINT, HDC, HWND) { return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH)); };

@@ -5,6 +5,7 @@
 #include "vynor/XtWinLib/HButt.h"
 #include "vynor/XtWinLib/HDate.h"
 #include "vynor/XtWinLib/HEdit.h"
+#include "vynor/XtWinLib/HList.h"
 #include "vynor/XtWinLib/HMem.h"
 #include "vynor/XtWinLib/HStat.h"
 #include "vynor/XtWinLib/HStrings.h"
@@ -187,6 +188,7 @@ void HWidgetStartup() {
   HInitFormats();
   HButtRegister();
   HEditRegister();
+  HListRegister();
   HStatRegister();
   HToolRegister();
   HTabsRegister();
@@ -195,6 +197,7 @@ void HWidgetStartup() {
 void HWidgetShutdown() {
   HButtUnregister();
   HEditUnregister();
+  HListUnregister();
   HStatUnregister();
   HToolUnregister();
   HTabsUnregister();

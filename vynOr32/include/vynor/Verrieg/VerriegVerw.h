@@ -33,6 +33,8 @@ class CVerriegVerw : public CDateiCompile {
 
   // Gives each command group to the variable with its id, when that exists.
   void ConnectVariables();
+  // A value writer for each general interlocking whose value variable this computer writes.
+  void StartValueWriters();
   // One record of the load, then each command group's log under "key: <id>(<variable>)".
   void LogAll() const;
   void RemoveAll();

@@ -8,8 +8,10 @@
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_Thread.h"
 #include "vynor/Bilder/UsageCounter.h"
+#include "qvtools/DeleteWatch.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sollwert/SetValueWrite.h"
+#include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/Verrieg/BefPara.h"
 #include "vynor/Verrieg/Verrieg.h"
@@ -60,6 +62,22 @@ void CTopVerCheck::Serialize(CArchive& ar) {
 namespace {
 
 constexpr ULONGLONG kStatusBit0 = 0x1;
+constexpr ULONGLONG kStatusRevision = 0x200;
+constexpr DWORD kCommandStatusBits = 0x80;
+constexpr BYTE kQocSelect = 0x80;
+// The cause of transmission in bits 32-37 of a command variable's status, bit 38 negative.
+constexpr DWORD kCotActivation = 6;
+constexpr DWORD kCotConfirmation = 7;
+constexpr DWORD kCotTermination = 10;
+DWORD CauseOf(ULONGLONG ullStatus) { return static_cast<DWORD>((ullStatus >> 32) & 0x3F); }
+BOOL IsNegative(ULONGLONG ullStatus) { return (ullStatus & (1ULL << 38)) != 0; }
+
+BOOL NeedsSelect(const CVariableRT* pVariable) { return pVariable != nullptr && pVariable->GetFlag(VARPAR_SBO) != 0; }
+BOOL HasNetFlag(const CVariableRT* pVariable) {
+  auto* pProjekt = pVariable != nullptr ? dynamic_cast<CProjektRT*>(pVariable->GetProjekt()) : nullptr;
+  return pProjekt != nullptr && pProjekt->IsNetFlagSet();
+}
+BOOL IsDue(DWORD dwDeadline) { return static_cast<LONG>(dwDeadline - GetTickCount()) < 1; }
 
 // Held by every evaluation: a check entered again through a message pump does not evaluate.
 CUsageCounter& EvaluationCounter() {
@@ -83,7 +101,7 @@ std::mutex& DeleteSetLock() {
   return lock;
 }
 
-// Checks with a pulse reset that waits for its time; not owned.
+// Checks whose response watch runs or whose pulse reset waits for its time; not owned.
 std::vector<CVerriegCheck*>& RunningSet() {
   static std::vector<CVerriegCheck*> checks;
   return checks;
@@ -138,6 +156,11 @@ BOOL HoldsStrings(const CVariableRT* pVariable) { return pVariable != nullptr &&
 
 ULONGLONG AsUnsigned(double d) { return d <= 0.0 || d != d ? 0 : static_cast<ULONGLONG>(d); }
 
+// The value connection of a response watch without command group hands every value to it.
+void OnWatchedValue(DWORD_PTR dwContext, CVariableRT* pVariable) {
+  if (pVariable != nullptr) reinterpret_cast<CVerriegCheck*>(dwContext)->OnValues(pVariable);
+}
+
 // A language text without the mark that asks the project to translate it.
 CString Plain(const CString& text) { return text.Left(1) == u"@" ? text.Mid(1) : text; }
 
@@ -169,6 +192,11 @@ CVerriegCheck::CVerriegCheck(WORD wKind, CVariableRT* pVariable, double dTarget,
 }
 
 CVerriegCheck::~CVerriegCheck() {
+  {
+    std::lock_guard<std::mutex> guard(RunningSetLock());
+    std::erase(RunningSet(), this);
+  }
+  DeleteOwnConnection();
   delete m_pTopRequest;
   delete m_pTopResult;
   if (m_pcVerrieg != nullptr) m_pcVerrieg->RemoveClient(this);
@@ -205,6 +233,21 @@ void CVerriegCheck::Init(double dTarget, LPCWSTR pszText, ULONGLONG ullCommand, 
     SetVerrieg(m_pcVerrieg);
     m_pcVerrieg->AddClient(this, m_pcBefPara);
   }
+  if ((m_dwAction == VCHECK_COMMAND || m_dwAction == VCHECK_MANUAL) && m_pCheckTop != nullptr &&
+      (m_dwFlags & VCHECK_NO_STATUS_BITS) == 0)
+    MarkResponseAwaited();
+}
+
+BOOL CVerriegCheck::ShowsTarget(const CVariableRT* pVariable) const {
+  return pVariable != nullptr && AsUnsigned(pVariable->GetStoredValue().COleVariantToDouble()) == AsUnsigned(m_dTopRichtung);
+}
+
+void CVerriegCheck::MarkResponseAwaited() {
+  // Bit 10 of the response variable tells that a command is under way; bit 11 (failed) goes.
+  const BOOL bAwaited = m_dTopRichtung != 4.0 && (m_pcVerrieg != nullptr ? !m_pcVerrieg->WaitForResponseValue(m_dTopRichtung)
+                                                                          : !ShowsTarget(m_pCheckTop));
+  m_bDesiredOn = bAwaited ? 1 : 0;
+  WriteStatusBits(m_pCheckTop, VCHECK_STATUS_AWAITED | VCHECK_STATUS_FAILED, bAwaited ? VCHECK_STATUS_AWAITED : 0);
 }
 
 void CVerriegCheck::CheckLocks(CVariableRT* pResponse) {
@@ -426,7 +469,10 @@ void CVerriegCheck::SetTarget(double dTarget) {
 }
 
 void CVerriegCheck::OnValues(CVariableRT* pVariable) {
-  if (pVariable != nullptr) return;
+  if (pVariable != nullptr) {
+    OnResponse(pVariable);
+    return;
+  }
   // The command group is being unloaded.
   m_pcVerrieg = nullptr;
   m_pcBefPara = nullptr;
@@ -452,11 +498,11 @@ CString& CVerriegCheck::GetStateText(CString& text) const {
 }
 
 BOOL CVerriegCheck::WriteValue(WORD wKind, CVariableRT* pTarget, double dValue, BYTE bWait, DWORD dwWaitTime,
-                               DWORD& dwResult) {
+                               DWORD& dwResult, BYTE byQoc) {
   CLockGuard usage(&InterlockingUsage());
   int nStatus = SETVALUE_PENDING;
   const BOOL bWritten = SendSetValueCommand(wKind, pTarget, dValue, m_strPokeText.IsEmpty() ? nullptr : m_strPokeText.GetString(),
-                                            bWait, dwWaitTime, &nStatus, m_ucQOC);
+                                            bWait, dwWaitTime, &nStatus, byQoc);
   dwResult = static_cast<DWORD>(nStatus);
   return bWritten;
 }
@@ -467,63 +513,200 @@ BOOL CVerriegCheck::Execute(BYTE bWait, DWORD dwWaitTime, DWORD& dwResult) {
     LogRefusal(dwResult);
     return FALSE;
   }
-  if (m_dwRIStatus != 1 && !(m_dwRIStatus == 4 && m_dwAction != VCHECK_COMMAND)) {
+  if (m_dwRIStatus != VCHECK_RI_IDLE && !(m_dwRIStatus == VCHECK_RI_ENDED && m_dwAction != VCHECK_COMMAND)) {
     LogRefusal(dwResult);
     return FALSE;
   }
+  m_dwRIStatus = VCHECK_RI_WATCHING;
+  if (m_dwAction == VCHECK_STATUS) return ExecuteStatusBits(m_ulStatusWert, m_ulStatusMaske);
+  if (m_dwAction == VCHECK_REVISION) return ExecuteStatusBits(m_dTopRichtung != 0.0 ? kStatusRevision : 0, kStatusRevision);
   const ActionInfo* pInfo = FindActionInfo(m_dwAction);
   if (pInfo == nullptr || pInfo->nWriteKind < 0) {
     dwResult = 2;
+    m_dwRIStatus = VCHECK_RI_IDLE;
     LogRefusal(dwResult);
     return FALSE;
   }
-  m_dwRIStatus = 2;
+  const DWORD dwWatch = StartResponseWatch();
   double dValue = m_dTopRichtung;
   CVariableRT* pTarget = m_pVariable;
-  BOOL bPulse = FALSE;
+  BYTE byExtraQoc = 0;
+  const BOOL bSelectByDriver = NeedsSelect(m_pVariable) && (m_dwFlags & VCHECK_NO_SBO) != 0;
   if (m_dwAction == VCHECK_COMMAND) {
-    auto* pProjekt = dynamic_cast<CProjektRT*>(m_pVariable->GetProjekt());
-    if (pProjekt != nullptr && pProjekt->IsNetFlagSet()) {
+    if (HasNetFlag(m_pVariable)) {
       pTarget = m_pcRMVar;
     } else {
-      bPulse = (m_dwFlags & VCHECK_PULSE) != 0;
+      if ((m_dwFlags & VCHECK_PULSE) != 0)
+        m_bPulseRunning = 1;
+      else if (bSelectByDriver)
+        byExtraQoc = kQocSelect;
       dValue = m_ucBefgabe;
     }
+  } else if (m_dwAction == VCHECK_SETVALUE && bSelectByDriver) {
+    byExtraQoc = kQocSelect;
   }
-  const BOOL bWritten =
-      pTarget != nullptr && WriteValue(static_cast<WORD>(pInfo->nWriteKind), pTarget, dValue, bWait, dwWaitTime, dwResult);
-  if (bWritten && bPulse) m_bPulseRunning = 1;
-  m_dwResetDeadline = GetTickCount() + m_dwEdgeDelay;
+  const BOOL bWritten = pTarget != nullptr && WriteValue(static_cast<WORD>(pInfo->nWriteKind), pTarget, dValue, bWait,
+                                                         dwWaitTime, dwResult, static_cast<BYTE>(m_ucQOC | byExtraQoc));
+  if (!bWritten) {
+    m_dwILockState = VERRIEG_CHECK_WRITE_FAILED;
+    m_bPulseRunning = 0;
+    // Nothing was sent, so no response is awaited: a watch would report the command failed.
+    m_bWatchRunning = 0;
+    DeleteOwnConnection();
+  }
+  if (!NeedsSelect(m_pVariable)) m_dwResetDeadline = GetTickCount() + m_dwEdgeDelay;
   if ((m_dwFlags & VCHECK_CALLER_RESETS) == 0) Reset();
   if (!bWritten) {
-    m_dwILockState = 5;
-    m_dwRIStatus = 1;
+    m_dwRIStatus = VCHECK_RI_IDLE;
+    Release();
     LogRefusal(dwResult);
     return FALSE;
   }
-  m_dwRIStatus = 4;
+  m_dwRIStatus = dwWatch;
   return TRUE;
+}
+
+BOOL CVerriegCheck::ExecuteStatusBits(ULONGLONG ullValues, ULONGLONG ullMask) {
+  if (WriteStatusBits(m_pVariable, ullMask, ullValues)) {
+    m_dwRIStatus = VCHECK_RI_ENDED;
+    return TRUE;
+  }
+  m_dwILockState = VERRIEG_CHECK_WRITE_FAILED;
+  m_dwRIStatus = VCHECK_RI_IDLE;
+  LogRefusal(0);
+  return FALSE;
+}
+
+BOOL CVerriegCheck::WriteStatusBits(CVariableRT* pVariable, ULONGLONG ullMask, ULONGLONG ullValues) {
+  if (pVariable == nullptr) return FALSE;
+  CLockGuard usage(&InterlockingUsage());
+  return WriteInterlockRecord(*pVariable, ullMask, kCommandStatusBits, 0.0, ullValues);
+}
+
+BOOL CVerriegCheck::IsInRunningSet() const {
+  const auto& checks = RunningSet();
+  return std::find(checks.begin(), checks.end(), this) != checks.end();
+}
+
+BOOL CVerriegCheck::IsCommandRunning(const CVariableRT* pVariable) {
+  std::lock_guard<std::mutex> guard(RunningSetLock());
+  return std::any_of(RunningSet().begin(), RunningSet().end(),
+                     [pVariable](const CVerriegCheck* p) { return p->m_pVariable == pVariable; });
+}
+
+DWORD CVerriegCheck::StartResponseWatch() {
+  if (m_dwAction != VCHECK_COMMAND || m_pCheckTop == nullptr || (m_dwFlags & VCHECK_NO_WATCH) != 0)
+    return VCHECK_RI_ENDED;
+  const BOOL bAwaited = m_pcVerrieg != nullptr ? !m_pcVerrieg->WaitForResponseValue(m_dTopRichtung)
+                                               : m_dTopRichtung != 4.0 && !ShowsTarget(m_pCheckTop);
+  if (!bAwaited) return VCHECK_RI_ENDED;
+  m_bWatchRunning = 1;
+  m_dwResponseDeadline = GetTickCount() + m_dwTimeout;
+  {
+    std::lock_guard<std::mutex> guard(RunningSetLock());
+    if (!IsInRunningSet()) RunningSet().push_back(this);
+  }
+  // A command group's connection delivers its values to its clients; without one the check
+  // watches the command and the response variable itself.
+  if (m_pcVerrieg == nullptr) WatchOwnConnection();
+  return VCHECK_RI_WATCHING;
+}
+
+void CVerriegCheck::WatchOwnConnection() {
+  auto* pProjekt = dynamic_cast<CProjektRT*>(m_pVariable->GetProjekt());
+  if (m_pConnection != nullptr || pProjekt == nullptr || pProjekt->GetVerbindungsListe() == nullptr) return;
+  m_pConnection = CVerbindung::CreateVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_GENERAL, nullptr,
+                                                reinterpret_cast<DWORD_PTR>(this), &OnWatchedValue, nullptr);
+  if (m_pConnection == nullptr) return;
+  m_pConnectionGone = std::make_unique<CDeleteBool>(&m_pConnection->GetDeleteWatch(), m_pConnection);
+  m_pConnection->AddVariable(m_pVariable);
+  if (m_pCheckTop != m_pVariable) m_pConnection->AddVariable(m_pCheckTop);
+  m_pConnection->Advise(nullptr, TRUE);
+}
+
+void CVerriegCheck::DeleteOwnConnection() {
+  CVerbindung* pConnection = m_pConnection != nullptr && m_pConnectionGone && !*m_pConnectionGone ? m_pConnection : nullptr;
+  m_pConnection = nullptr;
+  m_pConnectionGone.reset();
+  if (pConnection == nullptr) return;
+  pConnection->UnAdvise(nullptr, TRUE);
+  delete pConnection;
+}
+
+void CVerriegCheck::OnResponse(CVariableRT* pVariable) {
+  if (!m_bWatchRunning) return;
+  if (pVariable == nullptr) {
+    FinishWatch(VCHECK_RI_ENDED | VCHECK_RI_FAILED | VCHECK_RI_TIMEOUT, TRUE);
+    return;
+  }
+  if (pVariable == m_pCheckTop) {
+    if (m_pcVerrieg != nullptr && m_pcVerrieg->m_byWatchdog == VERRIEG_WATCH_COT) {
+      // The position counts once the station has reported the activation.
+      if ((m_dwRIStatus & VCHECK_RI_ACTIVATED) != 0 && ShowsTarget(m_pCheckTop)) {
+        m_dwRIStatus |= VCHECK_RI_POSITION;
+        if ((m_dwRIStatus & VCHECK_RI_TERMINATED) != 0) FinishWatch(VCHECK_RI_ENDED, FALSE);
+      }
+    } else if (ShowsTarget(m_pCheckTop)) {
+      FinishWatch(VCHECK_RI_ENDED, FALSE);
+    }
+    return;
+  }
+  if (pVariable != m_pVariable) return;
+  const ULONGLONG ullStatus = m_pVariable->GetStoredValue().GetStatus();
+  const DWORD dwCause = CauseOf(ullStatus);
+  const BOOL bNegative = IsNegative(ullStatus);
+  if ((m_dwRIStatus & VCHECK_RI_ACTIVATED) == 0) {
+    if (dwCause == kCotActivation) m_dwRIStatus |= VCHECK_RI_ACTIVATED;
+  } else if (dwCause == kCotConfirmation) {
+    if (bNegative)
+      FinishWatch(VCHECK_RI_ENDED | VCHECK_RI_FAILED | VCHECK_RI_NEGATIVE_CONFIRM, TRUE);
+    else
+      m_dwRIStatus |= VCHECK_RI_CONFIRMED;
+  } else if (dwCause == kCotTermination) {
+    if (bNegative) {
+      FinishWatch(VCHECK_RI_ENDED | VCHECK_RI_FAILED | VCHECK_RI_NEGATIVE_TERMINATION, TRUE);
+    } else {
+      m_dwRIStatus |= VCHECK_RI_TERMINATED;
+      if ((m_dwRIStatus & VCHECK_RI_POSITION) != 0) FinishWatch(VCHECK_RI_ENDED, FALSE);
+    }
+  }
+}
+
+void CVerriegCheck::FinishWatch(DWORD dwBits, BOOL bFailed) {
+  m_dwRIStatus = (m_dwRIStatus & ~static_cast<DWORD>(VCHECK_RI_WATCHING)) | dwBits;
+  WriteStatusBits(m_pCheckTop, VCHECK_STATUS_AWAITED | VCHECK_STATUS_FAILED, bFailed ? VCHECK_STATUS_FAILED : 0);
+  EndResponseWatch();
+}
+
+void CVerriegCheck::EndResponseWatch() {
+  if (m_bWatchRunning) {
+    m_bWatchRunning = 0;
+    m_bDesiredOn = 0;
+    DeleteOwnConnection();
+  }
+  Release();
 }
 
 BOOL CVerriegCheck::Reset() {
   if (m_dwAction != VCHECK_COMMAND || (!m_bPulseRunning && !m_bResetPending)) return FALSE;
   m_bPulseRunning = 0;
-  auto* pProjekt = dynamic_cast<CProjektRT*>(m_pVariable->GetProjekt());
-  if (pProjekt != nullptr && pProjekt->IsNetFlagSet()) {
+  if (HasNetFlag(m_pVariable)) {
     m_bResetPending = 0;
     return TRUE;
   }
-  if (m_dwEdgeDelay != 0 && static_cast<LONG>(m_dwResetDeadline - GetTickCount()) > 0) {
+  // The station ends a selected command itself.
+  if (NeedsSelect(m_pVariable)) return FALSE;
+  if (m_dwEdgeDelay != 0 && !IsDue(m_dwResetDeadline)) {
     if (!m_bResetPending) {
       m_bResetPending = 1;
       std::lock_guard<std::mutex> guard(RunningSetLock());
-      RunningSet().push_back(this);
+      if (!IsInRunningSet()) RunningSet().push_back(this);
     }
     return FALSE;
   }
   DWORD dwResult = 0;
   m_strPokeText.Empty();
-  const BOOL bWritten = WriteValue(1, m_pVariable, 0.0, TRUE, 0, dwResult);
+  const BOOL bWritten = WriteValue(1, m_pVariable, 0.0, TRUE, 0, dwResult, QV_QOC_DEFAULT);
   if (!bWritten) qv_ErrorLog(u"VERRIEG", __LINE__, u"The reset of a pulse command was not written: " + m_pVariable->GetName());
   m_bResetPending = 0;
   Release();
@@ -531,7 +714,7 @@ BOOL CVerriegCheck::Reset() {
 }
 
 BOOL CVerriegCheck::Release() {
-  if (m_bResetPending || m_bPulseRunning) return FALSE;
+  if (m_bResetPending || m_bPulseRunning || m_bWatchRunning) return FALSE;
   {
     std::lock_guard<std::mutex> guard(RunningSetLock());
     std::erase(RunningSet(), this);
@@ -557,6 +740,10 @@ void CVerriegCheck::LogRefusal(DWORD dwResult) const {
 void CVerriegCheck::Destroy() {
   if (m_bFinished) return;
   Reset();
+  if (!m_bWatchRunning && m_bDesiredOn) {
+    m_bDesiredOn = 0;
+    WriteStatusBits(m_pCheckTop, VCHECK_STATUS_AWAITED, 0);
+  }
   m_bFinished = 1;
   Release();
 }
@@ -569,13 +756,18 @@ void CVerriegCheck::TimerTick() {
     {
       std::lock_guard<std::mutex> guard(RunningSetLock());
       for (CVerriegCheck* pCheck : RunningSet())
-        if (pCheck->m_bResetPending && static_cast<LONG>(pCheck->m_dwResetDeadline - GetTickCount()) < 1) {
+        if ((pCheck->m_bWatchRunning && IsDue(pCheck->m_dwResponseDeadline)) ||
+            (pCheck->m_bResetPending && IsDue(pCheck->m_dwResetDeadline))) {
           pDue = pCheck;
           break;
         }
     }
+    // Each end changes the set: the walk starts again.
     if (pDue != nullptr) {
-      pDue->Reset();
+      if (pDue->m_bWatchRunning && IsDue(pDue->m_dwResponseDeadline))
+        pDue->OnResponse(nullptr);
+      else
+        pDue->Reset();
       bAgain = TRUE;
     }
   }

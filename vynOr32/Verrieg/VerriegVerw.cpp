@@ -8,6 +8,7 @@
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/Verrieg/VerriegCheck.h"
 #include "vynor/Verrieg/VerriegClient.h"
 #include "vynor/Verrieg/VerriegTexts.h"
 
@@ -28,6 +29,11 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
   };
   entry.pfnReload = [](CVerriegVerw& list) { return list.Reload(); };
   entry.pfnSetup = [](CVerriegVerw& list) { list.StartValueWriters(); };
+  // The words are the low and high halves of the status mask and of the values.
+  entry.pfnUpdateInterlockState = [](CVariableRT& variable, int nMaskLow, int nMaskHigh, int nLow, int nHigh) {
+    auto half = [](int n) { return static_cast<ULONGLONG>(static_cast<DWORD>(n)); };
+    CVerriegCheck::WriteStatusBits(&variable, half(nMaskHigh) << 32 | half(nMaskLow), half(nHigh) << 32 | half(nLow));
+  };
   // A new project's file: no general interlockings, no command groups.
   entry.pfnWriteNewContent = [](CArchive& ar) { ar << static_cast<DWORD>(0) << static_cast<DWORD>(0); };
 });

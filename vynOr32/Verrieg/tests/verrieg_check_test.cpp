@@ -8,6 +8,7 @@
 #include "../../Dynele32/tests/DynEleVarTesting.h"
 #include "ErrorLogCapture.h"
 #include "VerriegTesting.h"
+#include "qvtools/QV_Thread.h"
 #include "qvtools/WP_WS.h"
 #include "vynor/Sollwert/SetValueWrite.h"
 #include "vynor/Sy_Ma32/RtStatistik.h"
@@ -291,6 +292,175 @@ TEST_F(VerriegCheckTest, AnUnloadedCommandGroupEndsItsChecksInvalid) {
   EXPECT_EQ(check->GetCommandGroup(), nullptr);
   EXPECT_TRUE(check->Check());
   EXPECT_EQ(check->GetState(), 7u);
+}
+
+}  // namespace
+
+namespace {
+
+// A command's status with the cause of transmission and the negative flag.
+ULONGLONG Cot(DWORD dwCause, bool bNegative = false) {
+  return static_cast<ULONGLONG>(dwCause) << 32 | (bNegative ? 1ULL << 38 : 0);
+}
+
+class VerriegWatchTest : public VerriegCheckTest {
+ protected:
+  CVariableRT* pCommand = nullptr;
+  CVariableRT* pResponse = nullptr;
+  void SetUp() override {
+    VerriegCheckTest::SetUp();
+    pCommand = &Writable(30, u"Command");
+    pResponse = &Variable(31, u"Position", u"P");
+  }
+  static void Show(CVariableRT& variable, double dValue, ULONGLONG ullStatus = 0) {
+    W value(QV_TYPE_INT, dValue);
+    value.SetStatus(ullStatus);
+    variable.SetValueW(&value);
+  }
+  // A local command "on" (1) without command group, watched for dwSeconds.
+  Check LocalCommand(DWORD dwSeconds = 60) {
+    return Check(new CVerriegCheck(VCHECK_COMMAND, pCommand, 1.0, 1, VCHECK_LOCAL, pResponse, dwSeconds, nullptr));
+  }
+};
+
+TEST_F(VerriegWatchTest, TheResponseWatchEndsByPositionByNegativeAnswersOrByItsTime) {
+  struct Step {
+    bool bCommand;  // the command variable, else the response variable
+    double dValue;
+    ULONGLONG ullStatus;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    BOOL bRunning;
+    DWORD dwStatus;
+  };
+  const Case cases[] = {
+      {"a confirmation before the activation is ignored", {{true, 1, Cot(7)}}, TRUE, VCHECK_RI_WATCHING},
+      {"activation and confirmation", {{true, 1, Cot(6)}, {true, 1, Cot(7)}}, TRUE,
+       VCHECK_RI_WATCHING | VCHECK_RI_ACTIVATED | VCHECK_RI_CONFIRMED},
+      {"negative confirmation", {{true, 1, Cot(6)}, {true, 1, Cot(7, true)}}, FALSE,
+       VCHECK_RI_ACTIVATED | VCHECK_RI_ENDED | VCHECK_RI_FAILED | VCHECK_RI_NEGATIVE_CONFIRM},
+      {"negative termination", {{true, 1, Cot(6)}, {true, 1, Cot(7)}, {true, 1, Cot(10, true)}},
+       FALSE,
+       VCHECK_RI_ACTIVATED | VCHECK_RI_CONFIRMED | VCHECK_RI_ENDED | VCHECK_RI_FAILED | VCHECK_RI_NEGATIVE_TERMINATION},
+      {"another position goes on", {{false, 2, 0}}, TRUE, VCHECK_RI_WATCHING},
+      {"the position alone ends it", {{false, 1, 0}}, FALSE, VCHECK_RI_ENDED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Show(*pResponse, 0);
+    Check check = LocalCommand();
+    DWORD dwResult = 0;
+    ASSERT_TRUE(check->Execute(0, 0, dwResult));
+    EXPECT_EQ(check->GetResponseStatus(), VCHECK_RI_WATCHING);
+    EXPECT_TRUE(CVerriegCheck::IsCommandRunning(pCommand));
+    EXPECT_FALSE(check->Execute(0, 0, dwResult));  // the response of the first is awaited
+    for (const Step& step : c.steps) {
+      CVariableRT& variable = step.bCommand ? *pCommand : *pResponse;
+      Show(variable, step.dValue, step.ullStatus);
+      check->OnValues(&variable);
+    }
+    EXPECT_EQ(check->IsWatchRunning(), c.bRunning);
+    EXPECT_EQ(check->GetResponseStatus(), c.dwStatus);
+    EXPECT_EQ(CVerriegCheck::IsCommandRunning(pCommand), c.bRunning);
+    // The position ends a watch that still runs.
+    Show(*pResponse, 1);
+    check->OnValues(pResponse);
+    EXPECT_FALSE(CVerriegCheck::IsCommandRunning(pCommand));
+  }
+  // No response within the time: failed and timed out at the next tick.
+  Show(*pResponse, 0);
+  Check check = LocalCommand(0);
+  DWORD dwResult = 0;
+  ASSERT_TRUE(check->Execute(0, 0, dwResult));
+  CVerriegCheck::TimerTick();
+  EXPECT_FALSE(check->IsWatchRunning());
+  EXPECT_EQ(check->GetResponseStatus(), VCHECK_RI_ENDED | VCHECK_RI_FAILED | VCHECK_RI_TIMEOUT);
+}
+
+TEST_F(VerriegWatchTest, ACommandWhoseResponseIsThereStartsNoWatch) {
+  Show(*pResponse, 1);
+  const DWORD dwBefore = WrittenLists();
+  Check check = LocalCommand();
+  EXPECT_EQ(WrittenLists(), dwBefore + 1);  // bits 10 and 11 of the response written as 0
+  DWORD dwResult = 0;
+  EXPECT_TRUE(check->Execute(0, 0, dwResult));
+  EXPECT_EQ(check->GetResponseStatus(), VCHECK_RI_ENDED);
+  EXPECT_FALSE(check->IsWatchRunning());
+  EXPECT_FALSE(CVerriegCheck::IsCommandRunning(pCommand));
+  EXPECT_EQ(WrittenLists(), dwBefore + 2);
+  EXPECT_FALSE(check->Execute(0, 0, dwResult));  // a command runs once
+}
+
+TEST_F(VerriegWatchTest, ACheckDestroyedWhileItsWatchRunsIsDeletedOnlyAfterTheWatch) {
+  Show(*pResponse, 0);
+  Check check = LocalCommand();
+  DWORD dwResult = 0;
+  ASSERT_TRUE(check->Execute(0, 0, dwResult));
+  CVerriegCheck* pCheck = check.release();
+  pCheck->Destroy();
+  CVerriegCheck::TimerTick();
+  EXPECT_EQ(CVerriegCheck::GetPendingDeleteCount(), 0u);
+  EXPECT_TRUE(CVerriegCheck::IsCommandRunning(pCommand));  // still alive, still watching
+  {
+    // Inside a nested message loop nothing is deleted.
+    QV_CGlobalLockCounter nested;
+    Show(*pResponse, 1);
+    pCheck->OnValues(pResponse);
+    EXPECT_EQ(CVerriegCheck::GetPendingDeleteCount(), 1u);
+    CVerriegCheck::TimerTick();
+    EXPECT_EQ(CVerriegCheck::GetPendingDeleteCount(), 1u);
+  }
+  CVerriegCheck::TimerTick();
+  EXPECT_EQ(CVerriegCheck::GetPendingDeleteCount(), 0u);
+}
+
+TEST_F(VerriegWatchTest, APulseIsResetAtOnceOrByTheTimerAfterItsEdgeDelay) {
+  CBefPara* pPulse = group->GetAction(1);
+  pPulse->m_byType = BEF_SINGLE;
+  for (DWORD dwDelay : {0u, 200u}) {
+    SCOPED_TRACE(dwDelay);
+    CVerriegCheck::TimerTick();
+    pPulse->m_dwEdgeDelay = dwDelay;
+    Check check(new CVerriegCheck(VCHECK_COMMAND, pBreaker, 1.0, 1, 0, nullptr, 5, nullptr));
+    EXPECT_TRUE(check->GetFlags() & VCHECK_PULSE);
+    const DWORD dwBefore = WrittenLists();
+    const DWORD dwStart = GetTickCount();
+    DWORD dwResult = 0;
+    ASSERT_TRUE(check->Execute(0, 0, dwResult));
+    if (dwDelay == 0) {
+      EXPECT_EQ(WrittenLists(), dwBefore + 2);  // the command and its reset
+      EXPECT_FALSE(CVerriegCheck::IsCommandRunning(pBreaker));
+      continue;
+    }
+    // The reset waits in the running set; a destroyed check lives on until it is written.
+    check->Destroy();
+    CVerriegCheck* pCheck = check.release();
+    while (CVerriegCheck::IsCommandRunning(pBreaker) && GetTickCount() - dwStart < 30000) {
+      EXPECT_EQ(CVerriegCheck::GetPendingDeleteCount(), 0u);
+      CVerriegCheck::TimerTick();
+      Sleep(5);
+    }
+    EXPECT_GE(GetTickCount() - dwStart, dwDelay);
+    EXPECT_EQ(WrittenLists(), dwBefore + 2);
+    EXPECT_EQ(CVerriegCheck::GetPendingDeleteCount(), 0u);  // the tick that reset it deleted it
+    (void)pCheck;
+  }
+}
+
+TEST_F(VerriegWatchTest, StatusActionsWriteTheirBits) {
+  CVariableRT& free = Writable(20, u"Free");
+  const DWORD dwBefore = WrittenLists();
+  Check status(new CVerriegCheck(VCHECK_STATUS, &free, 0x30ULL, 0x10ULL, 0));
+  EXPECT_EQ(status->GetState(), 0u);
+  DWORD dwResult = 0;
+  EXPECT_TRUE(status->Execute(0, 0, dwResult));
+  EXPECT_EQ(status->GetResponseStatus(), VCHECK_RI_ENDED);
+  EXPECT_EQ(WrittenLists(), dwBefore + 1);
+  Check wrong(new CVerriegCheck(VCHECK_SETVALUE, &free, 0x30ULL, 0x10ULL, 0));
+  EXPECT_EQ(wrong->GetState(), 7u);
+  EXPECT_FALSE(CVerriegCheck::WriteStatusBits(nullptr, 1, 1));
 }
 
 }  // namespace

@@ -5,13 +5,16 @@
 // topological request or answer is a CTopVerCheck.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/framework.h"
 #include "vynor/Verrieg/VerriegClient.h"
 
 class CBefPara;
+class CDeleteBool;
 class CProjekt;
+class CVerbindung;
 class CVerBed;
 class CVariableRT;
 
@@ -83,6 +86,26 @@ enum : DWORD {
 // The state of a check whose write failed.
 inline constexpr DWORD VERRIEG_CHECK_WRITE_FAILED = 5;
 
+// Bits of the response status of an executed check.
+enum : DWORD {
+  VCHECK_RI_IDLE = 0x0001,
+  VCHECK_RI_WATCHING = 0x0002,
+  VCHECK_RI_ENDED = 0x0004,
+  VCHECK_RI_FAILED = 0x0008,
+  VCHECK_RI_TIMEOUT = 0x0010,
+  VCHECK_RI_NEGATIVE_CONFIRM = 0x0040,
+  VCHECK_RI_NEGATIVE_TERMINATION = 0x0080,
+  VCHECK_RI_CONFIRMED = 0x0200,
+  VCHECK_RI_TERMINATED = 0x0400,
+  VCHECK_RI_ACTIVATED = 0x0800,
+  VCHECK_RI_POSITION = 0x1000,
+};
+
+// Status bits of the response variable while a command runs: its response is awaited, and the
+// last command failed.
+inline constexpr ULONGLONG VCHECK_STATUS_AWAITED = 0x400;
+inline constexpr ULONGLONG VCHECK_STATUS_FAILED = 0x800;
+
 class CVerriegCheck : public CVerriegClient {
  public:
   // The full form: a command value outside 0-3 that is not 5 counts as none (4); a time-out of
@@ -115,7 +138,8 @@ class CVerriegCheck : public CVerriegClient {
 
   void SetTarget(double dTarget);
   void AddText(const CString& text) { m_arTexts.push_back(text); }
-  // Null: the command group is going away; the check ends invalid.
+  // Null: the command group is going away; the check ends invalid. Otherwise the response
+  // watch takes the value.
   void OnValues(CVariableRT* pVariable) override;
 
   DWORD GetState() const { return m_dwILockState; }
@@ -134,9 +158,17 @@ class CVerriegCheck : public CVerriegClient {
   double GetTargetValue() const { return m_dTopRichtung; }
   BYTE GetCommandValue() const { return m_ucBefgabe; }
   const CTopVerCheck* GetTopRequest() const { return m_pTopRequest; }
+  BOOL IsWatchRunning() const { return m_bWatchRunning; }
 
-  // The main frame's timer: writes the pulse resets that are due, then deletes the checks
-  // whose callers destroyed them, unless a nested message loop runs.
+  // One record with the status mask and the values (command 0x80) for the variable, through
+  // the project's value write; TRUE when the write was accepted.
+  static BOOL WriteStatusBits(CVariableRT* pVariable, ULONGLONG ullMask, ULONGLONG ullValues);
+  // TRUE while a check whose response watch or pulse runs acts on the variable.
+  static BOOL IsCommandRunning(const CVariableRT* pVariable);
+
+  // The main frame's timer: ends the response watches whose time is over and writes the pulse
+  // resets that are due, then deletes the checks whose callers destroyed them, unless a nested
+  // message loop runs.
   static void TimerTick();
   // The number of destroyed checks that wait for their deletion.
   static size_t GetPendingDeleteCount();
@@ -149,8 +181,21 @@ class CVerriegCheck : public CVerriegClient {
   BOOL CheckConditions();
   BOOL CheckTopology();
   BOOL IsFinalState() const;
-  BOOL WriteValue(WORD wKind, CVariableRT* pTarget, double dValue, BYTE bWait, DWORD dwWaitTime, DWORD& dwResult);
+  BOOL WriteValue(WORD wKind, CVariableRT* pTarget, double dValue, BYTE bWait, DWORD dwWaitTime, DWORD& dwResult,
+                  BYTE byQoc);
   void LogRefusal(DWORD dwResult) const;
+  void MarkResponseAwaited();
+  BOOL ShowsTarget(const CVariableRT* pVariable) const;
+  BOOL ExecuteStatusBits(ULONGLONG ullValues, ULONGLONG ullMask);
+  // 2 when a response watch starts (the check joins the running set), 4 when none is needed.
+  DWORD StartResponseWatch();
+  void WatchOwnConnection();
+  // A value of the response variable or of the command variable; null: the time is over.
+  void OnResponse(CVariableRT* pVariable);
+  void FinishWatch(DWORD dwBits, BOOL bFailed);
+  void EndResponseWatch();
+  void DeleteOwnConnection();
+  BOOL IsInRunningSet() const;
   // Ends a pulse command: at once, or (edge delay not over) by the timer. TRUE when written.
   BOOL Reset();
   // TRUE when nothing of the check runs any more; a destroyed check then waits for deletion.
@@ -184,4 +229,10 @@ class CVerriegCheck : public CVerriegClient {
   BYTE m_bPulseRunning = 0;
   BYTE m_bResetPending = 0;
   DWORD m_dwResetDeadline = 0;
+  BYTE m_bDesiredOn = 0;
+  BYTE m_bWatchRunning = 0;
+  DWORD m_dwResponseDeadline = 0;
+  // The value connection of a watch without command group; the project's list may delete it.
+  CVerbindung* m_pConnection = nullptr;
+  std::unique_ptr<CDeleteBool> m_pConnectionGone;
 };

@@ -11,8 +11,6 @@
 #include "vynor/Projekt/DateiCompile.h"
 #include "vynor/Verrieg/Verrieg.h"
 
-class CLockObject;
-
 class CVerriegVerw : public CDateiCompile {
  public:
   explicit CVerriegVerw(CProjekt* pProjekt);
@@ -75,9 +73,8 @@ class CVerriegVerw : public CDateiCompile {
   DWORD GetHighestId() const { return m_dwHighestId; }
   void SetSuppressConnect(BOOL bSuppress) { m_dwSuppressConnect = bSuppress ? 1 : 0; }
 
-  // The lock object of that id, which screen elements watch; none until interlockings report
-  // their state to clients.
-  virtual CLockObject* FindLockObject(DWORD /*dwId*/) const { return nullptr; }
+  // The general interlocking of that id, whose state locks the screen elements that name it.
+  CVerrieg* FindLockObject(DWORD dwId) const { return dwId != 0 ? LookupValueInMemberMap(dwId) : nullptr; }
 
  private:
   void RemoveAllCommandGroups();

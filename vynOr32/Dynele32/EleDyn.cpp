@@ -193,7 +193,7 @@ BOOL CEleDyn::ConnectVariables() {
   }
   CEleRect::ConnectVariables();
   FetchLockPictures();
-  m_lockObserver.Attach(FindLockObject());
+  m_lockObserver.AttachTo(FindLockObject());
   return TRUE;
 }
 
@@ -217,28 +217,23 @@ void CEleDyn::ReleaseLockPictures() {
   }
 }
 
-CLockObject* CEleDyn::FindLockObject() const {
+CVerrieg* CEleDyn::FindLockObject() const {
   CProjekt* pProjekt = GetProjekt();
   CVerriegVerw* pInterlockings = pProjekt != nullptr ? pProjekt->GetInterlockingModule() : nullptr;
   return pInterlockings != nullptr && m_dwLockObjectId != 0 ? pInterlockings->FindLockObject(m_dwLockObjectId) : nullptr;
 }
 
-void CEleLockObserver::Attach(CLockObject* pLockObject) {
+void CEleLockObserver::AttachTo(CVerrieg* pVerrieg) {
   Detach();
-  m_pLockObject = pLockObject;
-  if (m_pLockObject != nullptr) {
-    m_pLockObject->AddObserver(this);
-  } else {
-    m_element.ReportLockState(ELE_LOCK_FREE);
-  }
+  Attach(pVerrieg);
 }
 
 void CEleLockObserver::Detach() {
-  if (m_pLockObject != nullptr) m_pLockObject->RemoveObserver(this);
-  m_pLockObject = nullptr;
+  CVerriegClient::Detach();
+  SetVerrieg(nullptr);
 }
 
-void CEleLockObserver::OnLockState(int nState) { m_element.ReportLockState(nState); }
+void CEleLockObserver::OnState(DWORD dwState, DWORD* /*pdwState*/) { m_element.ReportLockState(static_cast<int>(dwState)); }
 
 void CEleDyn::ReportLockState(int nState) {
   m_nLockState = nState;

@@ -19,6 +19,7 @@
 #include "vynor/Projekt/ProjektReload.h"
 #include "vynor/Treiber/DrvAdviseSink.h"
 #include "vynor/Treiber/VarVerw.h"
+#include "vynor/Verrieg/VerriegCheck.h"
 #include "vynor/vynFunctions/FktQueue.h"
 
 namespace {
@@ -52,6 +53,7 @@ void CMainFrame::OnCycleTimer() {
       return;
     }
   }
+  CVerriegCheck::TimerTick();
   if (!m_bCycleRunning) {
     m_bCycleRunning = TRUE;
     for (CProjektRT* pProjekt : CVynor::RunningProjects()) {

@@ -12,6 +12,7 @@
 #include "vynor/Treiber/ValueWrite.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/Verrieg/VerriegCheck.h"
 
 namespace {
 
@@ -205,21 +206,14 @@ BYTE CheckInterlocking(WORD wMode, CVariableRT* pVariable, double dValue, LPCWST
 BYTE CheckInterlockingEx(WORD wMode, CVariableRT* pVariable, double dValue, LPCWSTR pszText, BOOL bWait,
                          DWORD dwTimeout, int* pStatus) {
   if (pVariable == nullptr) return 0;
-  if (pVariable->GetLocking() != 0) {
-    // A command group's locks are the interlocking module's to check; without it nothing that
-    // names one is written.
-    static bool s_bLogged = false;
-    if (!s_bLogged) {
-      s_bLogged = true;
-      qv_ErrorLog(u"SOLLWERT", __LINE__, u"Set value refused: the variable names a command group and no interlocking is loaded");
-    }
-    return 0;
-  }
-  // A text that the type cannot take is not written, so no change may be entered.
-  int nLocalStatus = SETVALUE_PENDING;
-  if (pStatus == nullptr) pStatus = &nLocalStatus;
-  SendSetValueCommand(wMode, pVariable, dValue, pszText, bWait, dwTimeout, pStatus, QV_QOC_DEFAULT);
-  return *pStatus == SETVALUE_TEXT_REFUSED ? 0 : 1;
+  auto* pCheck = new CVerriegCheck(wMode, pVariable, dValue, pszText);
+  DWORD dwResult = SETVALUE_PENDING;
+  const BOOL bDone = pCheck->Execute(bWait ? 1 : 0, dwTimeout, dwResult);
+  // A refusal leaves the write status pending: nothing was written.
+  if (pStatus != nullptr && (bDone || pCheck->GetState() == VERRIEG_CHECK_WRITE_FAILED))
+    *pStatus = static_cast<int>(dwResult);
+  pCheck->Destroy();
+  return bDone ? 1 : 0;
 }
 
 double StepSetValue(const CVariableRT& variable, double dRaw, double dStep, double dMin, double dMax) {

@@ -69,6 +69,7 @@ CVerBed::CVerBed(const CVerBed& other)
       m_nNumber(other.m_nNumber),
       m_projekt(other.m_projekt) {
   m_formula.CopyElements(other.m_formula);
+  m_formula.SetInputCheck(TRUE);
 }
 
 void CVerBed::Serialize(CArchive& ar) {

@@ -97,6 +97,7 @@ BOOL CVerrieg::SetName(const CString& name) {
 
 void CVerrieg::Assign(const CVerrieg& other) {
   if (&other == this) return;
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
   m_projekt = other.m_projekt;
   m_strName = other.m_strName;
   m_dwId = other.m_dwId;

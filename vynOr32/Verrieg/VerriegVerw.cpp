@@ -8,6 +8,8 @@
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/Verrieg/VerriegCheck.h"
+#include "vynor/Verrieg/VerriegClient.h"
 #include "vynor/Verrieg/VerriegTexts.h"
 
 namespace {
@@ -26,6 +28,12 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
     return TRUE;
   };
   entry.pfnReload = [](CVerriegVerw& list) { return list.Reload(); };
+  entry.pfnSetup = [](CVerriegVerw& list) { list.StartValueWriters(); };
+  // The words are the low and high halves of the status mask and of the values.
+  entry.pfnUpdateInterlockState = [](CVariableRT& variable, int nMaskLow, int nMaskHigh, int nLow, int nHigh) {
+    auto half = [](int n) { return static_cast<ULONGLONG>(static_cast<DWORD>(n)); };
+    CVerriegCheck::WriteStatusBits(&variable, half(nMaskHigh) << 32 | half(nMaskLow), half(nHigh) << 32 | half(nLow));
+  };
   // A new project's file: no general interlockings, no command groups.
   entry.pfnWriteNewContent = [](CArchive& ar) { ar << static_cast<DWORD>(0) << static_cast<DWORD>(0); };
 });
@@ -129,6 +137,13 @@ void CVerriegVerw::LogAll() const {
   }
 }
 
+void CVerriegVerw::StartValueWriters() {
+  for (const auto& [dwId, pVerrieg] : m_ids) {
+    auto* pVariable = dynamic_cast<CVariableRT*>(pVerrieg->m_valueVariable.GetVariable());
+    if (pVariable != nullptr && IsValueWriterTarget(*pVariable)) pVerrieg->AddValueWriter();
+  }
+}
+
 BOOL CVerriegVerw::Reload() {
   if (!IsVerriegRuntime()) return FALSE;
   CVerriegVerw fresh(GetProjekt());
@@ -145,8 +160,10 @@ void CVerriegVerw::ReloadCommandGroups(CVerriegVerw& fresh) {
   for (auto it = m_groups.begin(); it != m_groups.end();) {
     const auto found = fresh.m_groups.find(it->first);
     if (found != fresh.m_groups.end()) {
+      it->second->Disconnect();
       it->second->Assign(*found->second);
       it->second->SetList(this);
+      it->second->Reconnect();
       fresh.m_groups.erase(found);
       ++it;
     } else {
@@ -166,8 +183,10 @@ void CVerriegVerw::ReloadGenerals(CVerriegVerw& fresh) {
   for (auto it = m_ids.begin(); it != m_ids.end();) {
     const auto found = fresh.m_ids.find(it->first);
     if (found != fresh.m_ids.end()) {
+      it->second->Disconnect();
       it->second->Assign(*found->second);
       it->second->SetList(this);
+      it->second->Reconnect();
       fresh.m_ids.erase(found);
       ++it;
     } else {

@@ -112,30 +112,12 @@ class RecordingInput : public CElementSetValueInput {
   std::vector<Call> calls;
 };
 
-// A lock object that keeps its observers and reports a state to them.
-class TestLockObject : public CLockObject {
- public:
-  void AddObserver(CLockObserver* pObserver) override { observers.push_back(pObserver); }
-  void RemoveObserver(CLockObserver* pObserver) override { std::erase(observers, pObserver); }
-  void Report(int nState) {
-    for (CLockObserver* pObserver : observers) pObserver->OnLockState(nState);
-  }
-  std::vector<CLockObserver*> observers;
-};
-
-class LockObjects : public CVerriegVerw {
- public:
-  LockObjects() : CVerriegVerw(nullptr) {}
-  CLockObject* FindLockObject(DWORD dwId) const override { return dwId == 12 ? pLockObject : nullptr; }
-  CLockObject* pLockObject = nullptr;
-};
-
 // A project whose interlocking module is given.
 class InterlockedProjekt : public CProjekt {
  public:
   InterlockedProjekt() : CProjekt(u"Locks", u"\\Locks\\", FALSE) {}
   CVerriegVerw* GetInterlockingModule() override { return &interlockings; }
-  LockObjects interlockings;
+  CVerriegVerw interlockings{this};
 };
 
 class Substitution : public CScreenSubstitution {
@@ -503,30 +485,44 @@ TEST_F(EleDynTest, TheCursorShowsOnlyWhileTheMainVariableMayBeSet) {
   EXPECT_EQ(typed.GetCursor(), nullptr);
 }
 
-TEST_F(EleDynTest, TheLockObjectLocksAndFreesTheElementUntilItGoes) {
+TEST_F(EleDynTest, TheGeneralInterlockingLocksAndFreesTheElementUntilItGoes) {
+  // A general interlocking whose one condition reads bit 0 of the fixture's variable.
   InterlockedProjekt projekt;
-  TestLockObject lockObject;
-  projekt.interlockings.pLockObject = &lockObject;
+  auto* pLock = new CVerrieg(&projekt, TRUE);
+  pLock->SetName(u"Lock");
+  pLock->AddVariable();
+  pLock->AddAction()->AddCondition()->SetFormula(u"X01.00");
+  pLock->PrepareSnapshots();
+  pLock->GetSnapshots().ElementAt(0).m_pVar = pVariable;
+  ASSERT_TRUE(projekt.interlockings.Add(pLock));
+  auto deliver = [&](double dValue) {
+    W value(QV_TYPE_INT, dValue);
+    pVariable->SetValueW(&value);
+    pLock->OnValues(pVariable);
+  };
   CBildDoc lockedDoc(&projekt, nullptr, nullptr);
   {
     CEleDyn locked;
     locked.SetDocument(&lockedDoc);
-    locked.m_dwLockObjectId = 12;
+    locked.m_dwLockObjectId = pLock->GetId();
     ASSERT_TRUE(locked.ConnectVariables());
-    ASSERT_EQ(lockObject.observers.size(), 1u);
-    EXPECT_EQ(locked.GetLockState(), ELE_LOCK_UNCONNECTED);  // until the lock object reports
-    lockObject.Report(ELE_LOCK_LOCKED);
+    ASSERT_EQ(pLock->GetClientCount(), 1);
+    EXPECT_EQ(locked.GetLockState(), ELE_LOCK_UNCONNECTED);  // until the interlocking has values
+    deliver(1);
     EXPECT_EQ(locked.GetLockState(), ELE_LOCK_LOCKED);
-    lockObject.Report(ELE_LOCK_FREE);
+    deliver(0);
     EXPECT_EQ(locked.GetLockState(), ELE_LOCK_FREE);
-    // An id that names no lock object leaves the element free.
+    // An id that names no general interlocking leaves the element free.
     CEleDyn other;
     other.SetDocument(&lockedDoc);
-    other.m_dwLockObjectId = 13;
+    other.m_dwLockObjectId = pLock->GetId() + 1;
     ASSERT_TRUE(other.ConnectVariables());
     EXPECT_EQ(other.GetLockState(), ELE_LOCK_FREE);
+    // Connecting again does not join twice.
+    ASSERT_TRUE(locked.ConnectVariables());
+    EXPECT_EQ(pLock->GetClientCount(), 1);
   }
-  EXPECT_TRUE(lockObject.observers.empty());
+  EXPECT_EQ(pLock->GetClientCount(), 0);
 }
 
 TEST_F(EleDynTest, SubstitutionRebindsTheLinksAndCarriesTheirValueOver) {

@@ -24,7 +24,7 @@ class SetValueInputTest : public dynele_test::LinkTest {
 TEST_F(SetValueInputTest, AnElementInputEndsAtTheFirstCheckThatFails) {
   CVariableRT& level = Writable(1, u"Level");
   CVariableRT& locked = Writable(2, u"Locked");
-  locked.SetLocking(5);  // names a command group
+  locked.SetLocking(5);  // names a command group that is not loaded
   struct Case {
     const char* name;
     SETVALUE_ELEMENT_INPUT input;

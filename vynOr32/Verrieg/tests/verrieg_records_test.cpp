@@ -5,6 +5,7 @@
 
 #include "VerriegTesting.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/Verrieg/VerriegCheck.h"
 
 using namespace verrieg_test;
 
@@ -390,4 +391,33 @@ TEST_F(VerriegRecords, AConditionsFormulaCompilesIntoTheTokensWhoseBitsTheSnapsh
   EXPECT_EQ(pCondition->GetFormula().GetElements().GetSize(), 0);
   verrieg.PrepareSnapshots();
   EXPECT_EQ(verrieg.GetSnapshots().ElementAt(0).m_dwValueMask, 0u);
+}
+
+TEST(TopVerCheck, TheRequestWritesItsFieldsAndDataBlockAndRefusesABlockBeyondTheBytes) {
+  CTopVerCheck top;
+  EXPECT_EQ(top.m_dwResult, TOPCHECK_LOCKED);  // a new request
+  top.m_dwElement = 0x01020304;
+  top.m_dwDirection = 1;
+  top.m_dwData = 0xFFFFFFFE;
+  top.m_wRule = 0x0506;
+  top.m_dwResult = TOPCHECK_UNLOCKABLE;
+  const BYTE block[] = {0xA1, 0xA2, 0xA3};
+  top.SetData(block, 3);
+  const Bytes expected = archive_bytes::Lay().dw(0x01020304).dw(1).dw(0xFFFFFFFE).w(0x0506).dw(16).dw(3).b(0xA1).b(0xA2).b(0xA3);
+  EXPECT_EQ(Stored([&](CArchive& ar) { top.Serialize(ar); }), expected);
+
+  CTopVerCheck read;
+  Loaded(expected, [&](CArchive& ar) { read.Serialize(ar); });
+  CTopVerCheck copy(read);  // the copy has a block of its own
+  read.SetData(nullptr, 0);
+  EXPECT_EQ(Stored([&](CArchive& ar) { copy.Serialize(ar); }), expected);
+  DWORD dwSize = 99;
+  EXPECT_EQ(read.GetData(dwSize), nullptr);
+  EXPECT_EQ(dwSize, 0u);
+
+  // An empty block is written as its size alone; a size beyond the bytes is refused.
+  EXPECT_EQ(Stored([&](CArchive& ar) { read.Serialize(ar); }).size(), 22u);
+  Bytes absurd = archive_bytes::Lay().dw(1).dw(1).dw(0).w(0).dw(1).dw(0x7FFFFFFF).b(0);
+  CTopVerCheck refused;
+  ExpectArchiveException([&] { Loaded(absurd, [&](CArchive& ar) { refused.Serialize(ar); }); });
 }

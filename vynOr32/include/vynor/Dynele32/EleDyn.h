@@ -9,7 +9,7 @@
 #include "platform/framework.h"
 #include "qvtools/QV_ObList.h"
 #include "vynor/Dynele32/EleObj.h"
-#include "vynor/Verrieg/LockObject.h"
+#include "vynor/Verrieg/VerriegClient.h"
 
 class CBildView;
 class CEleDyn;
@@ -52,23 +52,23 @@ struct CTextPlaceholder {
   BOOL bTranslate = FALSE;
 };
 
-// Watches the lock object that locks an element and passes its reports to the element.
-class CEleLockObserver : public CLockObserver {
+// A client of the general interlocking that locks an element: its state (0 free, 1 locked, 2
+// not evaluated, 3 invalid) becomes the element's lock state.
+class CEleLockObserver : public CVerriegClient {
  public:
   explicit CEleLockObserver(CEleDyn& element) : m_element(element) {}
-  ~CEleLockObserver() override { Detach(); }
   CEleLockObserver(const CEleLockObserver&) = delete;
   CEleLockObserver& operator=(const CEleLockObserver&) = delete;
 
-  // Registers with the lock object; without one the element is free at once.
-  void Attach(CLockObject* pLockObject);
-  // Unregisters from the lock object without a report to the element.
-  void Detach();
-  void OnLockState(int nState) override;
+  // Leaves the interlocking (without a report to the element) and joins the new one; without
+  // one the element is free at once.
+  void AttachTo(CVerrieg* pVerrieg);
+  // Leaves the interlocking without a report to the element.
+  void Detach() override;
+  void OnState(DWORD dwState, DWORD* pdwState) override;
 
  private:
   CEleDyn& m_element;
-  CLockObject* m_pLockObject = nullptr;
 };
 
 class CEleDyn : public CEleRect {
@@ -225,7 +225,7 @@ class CEleDyn : public CEleRect {
   void SerializeLinkFields(CArchive& ar, const class QV_CVersion& version);
   void SerializeTexts(CArchive& ar, const QV_CVersion& version);
   // The lock object that the lock object id names, or null.
-  CLockObject* FindLockObject() const;
+  CVerrieg* FindLockObject() const;
   void FetchLockPictures();
   void ReleaseLockPictures();
   void DrawPadlock(CDC* pDC, CPoint corner);

@@ -56,10 +56,9 @@ BOOL SendSetValueCommand(WORD wMode, CVariableRT* pVariable, double dValue, LPCW
 // acknowledgement.
 BOOL OnWriteAcknowledge(int* pStatus, CVariableRT* pVariable);
 
-// The interlocking check, which writes when the action is allowed: nonzero when written (0
-// for a text the type cannot take, status 2). Without the interlocking module a variable
-// without command group is free and written with QOC 100; one naming a command group is
-// refused (logged once).
+// The interlocking check of the set value (the short form of CVerriegCheck), which writes
+// when the action is allowed: nonzero when written. 0 when the interlocking refuses it
+// (logged; the status stays pending) or for a text the type cannot take (status 2).
 BYTE CheckInterlocking(WORD wMode, CVariableRT* pVariable, double dValue, LPCWSTR pszText);
 BYTE CheckInterlockingEx(WORD wMode, CVariableRT* pVariable, double dValue, LPCWSTR pszText, BOOL bWait,
                          DWORD dwTimeout, int* pStatus);

@@ -40,8 +40,9 @@ class CVerBed : public CObject {
   DECLARE_SERIAL(CVerBed)
 
  public:
-  CVerBed() = default;
-  explicit CVerBed(CProjekt* pProjekt) : m_projekt(pProjekt) {}
+  // The formula checks its inputs: a missing value answers 2, an invalid one 3.
+  CVerBed() { m_formula.SetInputCheck(TRUE); }
+  explicit CVerBed(CProjekt* pProjekt) : m_projekt(pProjekt) { m_formula.SetInputCheck(TRUE); }
   // Copies project, name, unlock flag, text, the formula and the number; not the owner.
   CVerBed(const CVerBed& other);
   CVerBed& operator=(const CVerBed&) = delete;

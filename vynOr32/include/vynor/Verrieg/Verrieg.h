@@ -5,15 +5,19 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/framework.h"
+#include "qvtools/DeleteWatch.h"
 #include "vynor/Projekt/ProjektBase.h"
 #include "vynor/Projekt/SystemModelGroupLink.h"
 #include "vynor/Variablen/ProjektVariable.h"
 #include "vynor/Variablen/VarWertArray.h"
 #include "vynor/Verrieg/BefPara.h"
+#include "vynor/Verrieg/VerriegClient.h"
 
+class CVerbindung;
 class CVerriegVerw;
 class CVariableRT;
 
@@ -32,7 +36,8 @@ class CVerrieg : public CObject {
   CVerrieg(CProjekt* pProjekt, BOOL bGeneral);
   CVerrieg(const CVerrieg& other) : CObject() { Assign(other); }
   CVerrieg& operator=(const CVerrieg&) = delete;
-  ~CVerrieg() override = default;
+  // Lets every client go (see ReleaseClients), deletes its value writers, then disconnects.
+  ~CVerrieg() override;
 
   // The record: a sub-version word (7 from 6210, else 4), the version tag from 6210, then the
   // fields in file order behind their gates. Records of sub-version 4 and less count as 6204.
@@ -74,6 +79,49 @@ class CVerrieg : public CObject {
   // The variable the response link resolves to; null when it does not.
   CVariableRT* GetResponseVariable() const;
 
+  // ---- run time ----
+  // Joins the client (unless listed; null joins nobody) and makes the connection when there is
+  // none. The first client advises the variables (and the action's command variable), starts
+  // the connection and sets the wait deadline (3 s, or the action's longer time-out). A client
+  // given is told the state at once.
+  void AddClient(CVerriegClient* pClient, CBefPara* pAction);
+  // The last client's leave stops the connection, clears the snapshots' valid flags and
+  // returns the state to 2.
+  void RemoveClient(CVerriegClient* pClient);
+  // Every client is let go and loses its pointer: those of a general interlocking get state 0
+  // told, those of a command group get OnValues (null). The list is empty afterwards.
+  void ReleaseClients();
+  INT_PTR GetClientCount() const;
+  // The connection's callback: the variable's snapshots take its value and status; a general
+  // interlocking re-evaluates and tells a changed state, a command group passes the variable
+  // on. Always TRUE.
+  BOOL OnValues(CVariableRT* pVariable);
+  // The first non-zero result of the first action's conditions, in order; 0 when none.
+  DWORD Evaluate();
+  // The first condition of the action not skipped (skip[number] != 0) that is fulfilled; null
+  // when none. A missing value is waited for until the deadline: then -1, as at the end of the
+  // message loop; a formula that fails gives -2. The result is in nResult (condition: 1).
+  CVerBed* EvaluateAction(CBefPara* pAction, const std::vector<BYTE>& skip, int& nResult);
+  // Waits (pumping messages) until the response snapshot is valid or the deadline passed;
+  // TRUE when it shows the value and its status has no bit 18.
+  BOOL WaitForResponseValue(double dValue);
+  // TRUE without deadline or when it has come (and is cleared); signed tick difference.
+  BOOL IsWaitOver();
+  // Adds the action's command variable (command groups) and every needed snapshot's variable
+  // to the connection.
+  void AdviseVariables(CBefPara* pAction);
+  // Stops and deletes the connection; the snapshots lose their values.
+  void Disconnect();
+  // A connection for the variables of a changed configuration, started when clients wait.
+  void Reconnect();
+  DWORD GetState() const;
+  // A value writer for the value variable, kept and deleted with the interlocking.
+  CVerriegValueWriter* AddValueWriter();
+
+  // Replaceable message pump of the waits (tests); null restores c_qvtoolsMultitasking.
+  using PumpFn = BOOL (*)();
+  static void SetMessagePump(PumpFn pfn);
+
   // "prj:%s name:%s id:%u allg:%s rm:%s pv:%s pic:%s act:%u var:%u frm:%u".
   void Dump(CString& text) const;
   // The interlocking, its actions and its variables into the diagnosis log (module 26, level
@@ -102,6 +150,19 @@ class CVerrieg : public CObject {
   CVerriegVerw* m_pList = nullptr;
   BYTE m_bGeneral = 0;
   CVarWertArray m_snapshots;
+
+  DWORD EvaluateLocked(CVerBed& condition);
+  CVerbindung* Connection() const;
+  void MakeConnection();
+  void NotifyState();
+
+  mutable std::recursive_mutex m_lock;
+  std::vector<CVerriegClient*> m_clients;
+  std::vector<std::unique_ptr<CVerriegValueWriter>> m_writers;
+  CVerbindung* m_pConnection = nullptr;
+  std::unique_ptr<CDeleteBool> m_pConnectionGone;
+  DWORD m_dwState = 2;
+  DWORD m_dwWaitDeadline = 0;
 };
 
 // Whether the process runs as run time (application kind 2): only then are links resolved into

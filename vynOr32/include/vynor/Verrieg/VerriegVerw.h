@@ -11,8 +11,6 @@
 #include "vynor/Projekt/DateiCompile.h"
 #include "vynor/Verrieg/Verrieg.h"
 
-class CLockObject;
-
 class CVerriegVerw : public CDateiCompile {
  public:
   explicit CVerriegVerw(CProjekt* pProjekt);
@@ -33,6 +31,8 @@ class CVerriegVerw : public CDateiCompile {
 
   // Gives each command group to the variable with its id, when that exists.
   void ConnectVariables();
+  // A value writer for each general interlocking whose value variable this computer writes.
+  void StartValueWriters();
   // One record of the load, then each command group's log under "key: <id>(<variable>)".
   void LogAll() const;
   void RemoveAll();
@@ -73,9 +73,8 @@ class CVerriegVerw : public CDateiCompile {
   DWORD GetHighestId() const { return m_dwHighestId; }
   void SetSuppressConnect(BOOL bSuppress) { m_dwSuppressConnect = bSuppress ? 1 : 0; }
 
-  // The lock object of that id, which screen elements watch; none until interlockings report
-  // their state to clients.
-  virtual CLockObject* FindLockObject(DWORD /*dwId*/) const { return nullptr; }
+  // The general interlocking of that id, whose state locks the screen elements that name it.
+  CVerrieg* FindLockObject(DWORD dwId) const { return dwId != 0 ? LookupValueInMemberMap(dwId) : nullptr; }
 
  private:
   void RemoveAllCommandGroups();

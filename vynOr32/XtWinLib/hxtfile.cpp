@@ -1,6 +1,9 @@
 // The table file: header, font block, drop-list block and one record per property sack.
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
+#include "platform/kernel_fileapi.h"
 #include "vynor/XtWinLib/HMem.h"
 #include "vynor/XtWinLib/HStream.h"
 #include "vynor/XtWinLib/hxlist.h"
@@ -201,7 +204,45 @@ int HXTSaveHeader(const HXTable* table, HStream* stream, int, DWORD) {
   return ok ? 0 : -1;
 }
 
-HXTable* HXTLoad(HXTblInfo* instance, HStream* stream, BOOL headerOnly, DWORD keepFormulas) {
+namespace {
+
+// A file is read and written through memory: one system call for the table instead of one per
+// field.
+constexpr std::int64_t kMaxBuffered = std::int64_t{1} << 30;
+constexpr DWORD kBufferGrowth = 1 << 16;
+
+bool IsFile(HStream* stream) { return stream && stream->kind == kHStreamFile; }
+
+// Moves the file back by the bytes read ahead that the table did not take.
+void GiveBack(HStream* file, std::int64_t bytes) {
+  if (bytes <= 0) return;
+  const std::int64_t back = -bytes;
+  LONG high = static_cast<LONG>(back >> 32);
+  SetFilePointer(static_cast<HFileStream*>(file)->file, static_cast<LONG>(back & 0xFFFFFFFF), &high, FILE_CURRENT);
+}
+
+// What is left of the file in a new memory stream at its start; null when it cannot be read
+// (the file then stays where it was).
+HStream* RestInMemory(HStream* file) {
+  const std::int64_t left = SBytesLeft(file);
+  if (left < 0 || left > kMaxBuffered) return nullptr;
+  std::vector<BYTE> bytes(static_cast<std::size_t>(left));
+  const int read = left ? SRead(file, bytes.data(), static_cast<DWORD>(left)) : 0;
+  if (read < 0) return nullptr;
+  HStream* memory = SNewMem(static_cast<DWORD>(read), kBufferGrowth);
+  if (memory && read > 0 && SWrite(memory, bytes.data(), static_cast<DWORD>(read)) != read) {
+    SClose(memory);
+    memory = nullptr;
+  }
+  if (!memory) {
+    GiveBack(file, read);
+    return nullptr;
+  }
+  SSeek(memory, 0);
+  return memory;
+}
+
+HXTable* LoadTable(HXTblInfo* instance, HStream* stream, BOOL headerOnly, DWORD keepFormulas) {
   Loader loader{instance, nullptr};
   DWORD version = 0;
   if (loader.Aborted() || !ReadField(stream, &version) || !KnownVersion(version)) return nullptr;
@@ -234,7 +275,7 @@ HXTable* HXTLoad(HXTblInfo* instance, HStream* stream, BOOL headerOnly, DWORD ke
   return table;
 }
 
-int HXTSave(HXTable* table, HStream* stream, DWORD version) {
+int SaveTable(HXTable* table, HStream* stream, DWORD version) {
   if (!KnownVersion(version) || !WriteField(stream, version)) return -1;
   int result = HXTSaveHeader(table, stream, kHeaderItems, version);
   if (result == 0) result = HXFontMgrSave(&table->fontMgr, stream);
@@ -247,5 +288,28 @@ int HXTSave(HXTable* table, HStream* stream, DWORD version) {
   XTLocalFree(table->lpVynorData);
   table->lpVynorData = nullptr;
   table->cbVynorData = 0;
+  return result;
+}
+
+}  // namespace
+
+HXTable* HXTLoad(HXTblInfo* instance, HStream* stream, BOOL headerOnly, DWORD keepFormulas) {
+  HStream* memory = IsFile(stream) ? RestInMemory(stream) : nullptr;
+  if (!memory) return LoadTable(instance, stream, headerOnly, keepFormulas);
+  HXTable* table = LoadTable(instance, memory, headerOnly, keepFormulas);
+  // The file stands behind what was read, as if it had been read field by field.
+  GiveBack(stream, SBytesLeft(memory));
+  SClose(memory);
+  return table;
+}
+
+int HXTSave(HXTable* table, HStream* stream, DWORD version) {
+  if (!IsFile(stream)) return SaveTable(table, stream, version);
+  HStream* memory = SNewMem(0, kBufferGrowth);
+  if (!memory) return -1;
+  int result = SaveTable(table, memory, version);
+  const int size = SGetMemSize(memory);
+  if (result == 0 && size > 0 && SWrite(stream, SGetMemPtr(memory), static_cast<DWORD>(size)) != size) result = -1;
+  SClose(memory);
   return result;
 }

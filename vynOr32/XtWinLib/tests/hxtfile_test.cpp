@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "QvTempFolder.h"
 #include "XtWinLibTesting.h"
 #include "vynor/XtWinLib/hxlist.h"
 #include "vynor/XtWinLib/hxprpmgr.h"
@@ -253,6 +254,33 @@ TEST(HXTFile, ANewTableSurvivesASaveAndALoad) {
   HXTGetProp(table.t, 3, -1, kHXPropText, &text);
   EXPECT_EQ(std::u16string(text), u"$C");
   EXPECT_EQ(Save(table.t), saved);
+}
+
+TEST(HXTFile, FilesAreWrittenAndReadAsMemoryIsAndTheFileStandsBehindTheTable) {
+  QvTempFolder root;
+  const Bytes file = SmallTable(kHXTVersion);
+  const std::string trailer = "rest";
+  root.write("in.XRS", std::string(file.begin(), file.end()) + trailer);
+  HStream* in = SOpenFile(u"\\in.XRS");
+  ASSERT_NE(in, nullptr);
+  Loaded table(HXTLoad(nullptr, in, FALSE, 0));
+  ASSERT_NE(table.t, nullptr);
+  char rest[8] = {};
+  EXPECT_EQ(SRead(in, rest, sizeof rest), static_cast<int>(trailer.size()));
+  EXPECT_EQ(std::string(rest), trailer);
+  SClose(in);
+
+  HStream* out = SCreateFile(u"\\out.XRS");
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(HXTSave(table.t, out, kHXTVersion), 0);
+  SClose(out);
+  EXPECT_EQ(root.read("out.XRS"), std::string(file.begin(), file.end()));
+
+  // A cut file is refused as a cut memory stream is.
+  root.write("cut.XRS", std::string(file.begin(), file.end() - 3));
+  HStream* cut = SOpenFile(u"\\cut.XRS");
+  EXPECT_EQ(HXTLoad(nullptr, cut, FALSE, 0), nullptr);
+  SClose(cut);
 }
 
 }  // namespace

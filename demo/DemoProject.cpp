@@ -12,6 +12,7 @@
 #include "demo/TrendScreen.h"
 #include "demo/FilterScreens.h"
 #include "demo/RevisionScreen.h"
+#include "demo/RecipeScreen.h"
 #include "platform/text.h"
 #include "qvtools/AddressInfo.h"
 #include "qvtools/DrvCfg.h"
@@ -733,6 +734,7 @@ CDemoProject MakeDemoProject(const CString& directory) {
   AddTrendScreen(demo);
   AddFilterScreens(demo);
   AddRevisionScreen(demo);
+  AddRecipeScreen(demo);
   AddLoginButtons(demo);
   AddMenuDemo(demo);
   ShowAlarmListAtStart(demo);

@@ -6,6 +6,8 @@
 #include "demo/ListsScreens.h"
 #include "platform/ui.h"
 #include "vynor/Dynele32/EleBut.h"
+#include "vynor/MainFrame/QV_ViewColumn.h"
+#include "vynor/Rezeptur/RezeptView.h"
 #include "vynor/Rezeptur/RezepturBildView.h"
 #include "vynor/Rezeptur/RezepturFilter.h"
 #include "vynor/vynFunctions/FktBild.h"
@@ -33,7 +35,7 @@ void RecipeContent(CBildDoc& doc) {
   AddDemoControl(doc, REZ_ID_VALUES, CRect(2, 46, 416, 132), ELEFENST_LISTVIEW, WS_VISIBLE | WS_BORDER);
 }
 
-// The switch shows "Setpoint" with the value list's default columns.
+// The switch shows "Setpoint" with the value list's columns variable, value and unit.
 void AddOpenRecipes(CFktListe& list) {
   auto* pOpen = AddDemoFunction<CFktBild>(list, FKT_TYPE_PICTURE, DEMO_FKT_OPEN_RECIPES, u"OpenRecipes");
   if (pOpen == nullptr) return;
@@ -43,6 +45,9 @@ void AddOpenRecipes(CFktListe& list) {
   if (auto* pFilter = dynamic_cast<CRezepturFilter*>(pOpen->GetFilter())) {
     pFilter->SetRecipeName(DEMO_SETPOINT_RECIPE);
     pFilter->CreateDefaultView();
+    QV_CViewColumn* pIdentification = nullptr;
+    if (pFilter->GetView()->FindColumnById(REZEPT_COLUMN_IDENTIFICATION, pIdentification))
+      pIdentification->SetVisible(FALSE);
   }
 }
 

@@ -202,7 +202,7 @@ TEST_F(RecipeRun, TheStartScreensRecipesButtonShowsSetpointWhoseUpAndSaveStoreTh
   const auto SetValue = [&] { return pScreen->GetCurrentRecipe()->GetValueAt(0)->GetRawValue(); };
   Click(REZ_ID_UP);
   ASSERT_TRUE(app_test::PumpUntil([&] { return SetValue() == DEMO_SETPOINT_RECIPE_VALUE + 1; }));
-  EXPECT_EQ(pScreen->GetValueList().GetItemText(0, 2), CString(u"51"));
+  EXPECT_EQ(pScreen->GetValueList().GetItemText(0, 1), CString(u"51")) << "the value beside the variable";
   EXPECT_TRUE(pScreen->IsModified());
   Click(REZ_ID_SAVE);
   ASSERT_TRUE(app_test::PumpUntil([&] { return !pScreen->IsModified(); }));

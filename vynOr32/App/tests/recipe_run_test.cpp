@@ -210,4 +210,10 @@ TEST_F(RecipeRun, TheStartScreensRecipesButtonShowsSetpointWhoseUpAndSaveStoreTh
   ASSERT_TRUE(stored.LoadSave(FALSE));
   ASSERT_NE(stored.FindRecipe(DEMO_SETPOINT_RECIPE), nullptr);
   EXPECT_EQ(stored.FindRecipe(DEMO_SETPOINT_RECIPE)->GetValueAt(0)->GetRawValue(), DEMO_SETPOINT_RECIPE_VALUE + 1);
+
+  // Write sends the recipe as the screen holds it; the progress bar shows only during the write.
+  Click(REZ_ID_WRITE);
+  EXPECT_TRUE(app_test::PumpUntil([&] { return app_test::HasReadValue(*m_pSetpoint, DEMO_SETPOINT_RECIPE_VALUE + 1); }));
+  EXPECT_TRUE(app_test::PumpUntil([&] { return !pScreen->GetProgress().IsWindowVisible(); }));
+  EXPECT_EQ(pScreen->GetProgress().GetPos(), 1) << "one step per value";
 }

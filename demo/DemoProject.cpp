@@ -13,6 +13,7 @@
 #include "demo/FilterScreens.h"
 #include "demo/ReportTable.h"
 #include "demo/RevisionScreen.h"
+#include "demo/RecipeScreen.h"
 #include "platform/text.h"
 #include "qvtools/AddressInfo.h"
 #include "qvtools/DrvCfg.h"
@@ -734,6 +735,7 @@ CDemoProject MakeDemoProject(const CString& directory) {
   AddTrendScreen(demo);
   AddFilterScreens(demo);
   AddRevisionScreen(demo);
+  AddRecipeScreen(demo);
   AddLoginButtons(demo);
   AddMenuDemo(demo);
   ShowAlarmListAtStart(demo);

@@ -15,20 +15,13 @@ namespace {
 constexpr int kComboBox = 6;
 constexpr DWORD kListStyle = WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST;
 
-// A window element whose own window carries the element's id.
-void AddControl(CBildDoc& doc, DWORD dwId, const CRect& rect, int nClass, DWORD dwStyle, const char16_t* pszText = u"") {
-  CEleFenst* pElement = AddDemoWindowElement(doc, dwId, rect, nClass, dwStyle);
-  pElement->m_dwWordC = dwId;
-  pElement->m_strWindowText = pszText;
-}
-
 void PeriodContent(CBildDoc& doc) {
-  AddControl(doc, PF_ID_KIND, CRect(4, 4, 176, 150), kComboBox, kListStyle);
-  AddControl(doc, PF_ID_KIND_TEXT, CRect(4, 32, 176, 50), ELEFENST_STATIC, WS_VISIBLE);
+  AddDemoControl(doc, PF_ID_KIND, CRect(4, 4, 176, 150), kComboBox, kListStyle);
+  AddDemoControl(doc, PF_ID_KIND_TEXT, CRect(4, 32, 176, 50), ELEFENST_STATIC, WS_VISIBLE);
   // Days, hours, minutes, seconds of a length, or the time of day of a recurring period.
   for (int n = 0; n < 4; ++n) {
     const DWORD dwId = n == 0 ? PF_ID_FROM_DAY : PF_ID_FROM_DAY + 2 + n;
-    AddControl(doc, dwId, CRect(4 + 43 * n, 56, 44 + 43 * n, 200), kComboBox, kListStyle);
+    AddDemoControl(doc, dwId, CRect(4 + 43 * n, 56, 44 + 43 * n, 200), kComboBox, kListStyle);
   }
   const struct {
     DWORD dwId;
@@ -36,8 +29,8 @@ void PeriodContent(CBildDoc& doc) {
   } buttons[] = {{PF_ID_APPLY, u"Apply"}, {PF_ID_OK, u"OK"}, {PF_ID_CLOSE, u"Close"}};
   int n = 0;
   for (const auto& button : buttons) {
-    AddControl(doc, button.dwId, CRect(4 + 58 * n, 90, 58 + 58 * n, 114), ELEFENST_BUTTON, WS_VISIBLE | BS_PUSHBUTTON,
-               button.pszLabel);
+    AddDemoControl(doc, button.dwId, CRect(4 + 58 * n, 90, 58 + 58 * n, 114), ELEFENST_BUTTON,
+                   WS_VISIBLE | BS_PUSHBUTTON, button.pszLabel);
     ++n;
   }
 }

@@ -14,20 +14,14 @@ namespace {
 
 constexpr DWORD kRevisionScreenNumber = 55;
 
-void AddControl(CBildDoc& doc, DWORD dwId, const CRect& rect, int nClass, DWORD dwStyle, const char16_t* pszText = u"") {
-  CEleFenst* pElement = AddDemoWindowElement(doc, dwId, rect, nClass, dwStyle);
-  pElement->m_dwWordC = dwId;
-  pElement->m_strWindowText = pszText;
-}
-
 void RevisionContent(CBildDoc& doc) {
-  AddControl(doc, AE_ID_TITLE, CRect(2, 2, 120, 18), ELEFENST_STATIC, WS_VISIBLE);
-  AddControl(doc, AE_ID_ROW_COUNT, CRect(124, 2, 180, 18), ELEFENST_STATIC, WS_VISIBLE);
-  AddControl(doc, AE_ID_DELETE, CRect(184, 2, 264, 18), ELEFENST_BUTTON, WS_VISIBLE | BS_PUSHBUTTON, u"Delete");
-  AddControl(doc, AE_ID_PRINT, CRect(268, 2, 348, 18), ELEFENST_BUTTON, WS_VISIBLE | BS_PUSHBUTTON, u"Print");
-  AddControl(doc, AE_ID_LIST, CRect(2, 20, 416, 100), ELEFENST_LISTVIEW, WS_VISIBLE | WS_BORDER);
-  AddControl(doc, AE_ID_DESCRIPTION, CRect(2, 102, 416, 132), ELEFENST_LISTBOX,
-             WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT);
+  AddDemoControl(doc, AE_ID_TITLE, CRect(2, 2, 120, 18), ELEFENST_STATIC, WS_VISIBLE);
+  AddDemoControl(doc, AE_ID_ROW_COUNT, CRect(124, 2, 180, 18), ELEFENST_STATIC, WS_VISIBLE);
+  AddDemoControl(doc, AE_ID_DELETE, CRect(184, 2, 264, 18), ELEFENST_BUTTON, WS_VISIBLE | BS_PUSHBUTTON, u"Delete");
+  AddDemoControl(doc, AE_ID_PRINT, CRect(268, 2, 348, 18), ELEFENST_BUTTON, WS_VISIBLE | BS_PUSHBUTTON, u"Print");
+  AddDemoControl(doc, AE_ID_LIST, CRect(2, 20, 416, 100), ELEFENST_LISTVIEW, WS_VISIBLE | WS_BORDER);
+  AddDemoControl(doc, AE_ID_DESCRIPTION, CRect(2, 102, 416, 132), ELEFENST_LISTBOX,
+                 WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT);
 }
 
 // The switch carries SR's last hour.

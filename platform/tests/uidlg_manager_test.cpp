@@ -192,6 +192,26 @@ TEST_F(DialogManager, ArrowKeysMoveInsideAGroup) {
   EXPECT_EQ(GetNextDlgGroupItem(m_dlg, GetDlgItem(m_dlg, IDOK), FALSE), GetDlgItem(m_dlg, IDOK));
 }
 
+// A radio button that the initialisation checks gets the first focus: the group's first button,
+// an automatic one, would check itself on the focus and change the choice.
+TEST_F(DialogManager, TheFirstFocusOnARadioGroupGoesToItsCheckedButton) {
+  const std::vector<Item> radios = {
+      {WS_TABSTOP | WS_GROUP | kAutoRadio, 4, 4, 60, 10, 21, u"UiDlgButton", 0, u"One"},
+      {WS_TABSTOP | kAutoRadio, 4, 16, 60, 10, 22, u"UiDlgButton", 0, u"Two"},
+      {WS_TABSTOP | WS_GROUP, 4, 40, 40, 14, IDOK, u"UiDlgButton", 0, u"OK"},
+  };
+  m_rec.other = [](HWND dlg, UINT msg, WPARAM, LPARAM) -> INT_PTR {
+    if (msg == WM_INITDIALOG) SendMessage(GetDlgItem(dlg, 22), kBmSetCheck, 1, 0);
+    return FALSE;
+  };
+  m_rec.initResult = TRUE;
+  ASSERT_TRUE(Make(PlainTemplate(WS_POPUP | WS_VISIBLE, 0, 0, 100, 60, u"", u"Tahoma", 8, radios)));
+  EXPECT_EQ(GetFocus(), GetDlgItem(m_dlg, 22));
+  EXPECT_EQ(GetNextDlgTabItem(m_dlg, nullptr, FALSE), GetDlgItem(m_dlg, 22));
+  // Moving on with Tab still reaches every tab stop in turn.
+  EXPECT_EQ(GetNextDlgTabItem(m_dlg, GetDlgItem(m_dlg, 21), FALSE), GetDlgItem(m_dlg, 22));
+}
+
 TEST_F(DialogManager, DlgItemHelpers) {
   ASSERT_TRUE(Make(PlainTemplate(WS_POPUP, 0, 0, 120, 70, u"", u"", 0, kForm)));
   struct Case {

@@ -261,6 +261,8 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const BYTE* data, std::size_t 
   HWND first = GetNextDlgTabItem(dlg, nullptr, FALSE);
   LRESULT focusFirst = SendMessage(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
   if (!IsWindow(dlg)) return nullptr;
+  // The first control again: the initialisation may have checked a radio button.
+  if (focusFirst) first = GetNextDlgTabItem(dlg, nullptr, FALSE);
   if (focusFirst && first && IsWindow(first)) SetDialogFocus(dlg, first);
   if ((t.style & WS_VISIBLE) && !info->ended) ShowWindow(dlg, SW_SHOWNORMAL);
   return dlg;

@@ -188,6 +188,22 @@ bool HandleKeyDown(HWND hDlg, const MSG& msg, UINT code) {
   }
 }
 
+// A dialog's first focus on a group of radio buttons goes to its checked button: an automatic
+// radio button that gets the focus checks itself, so any other one would change the choice.
+HWND CheckedRadioOfGroup(const std::vector<HWND>& list, HWND hCtl) {
+  if (!(DialogCode(hCtl) & DLGC_RADIOBUTTON) || SendMessage(hCtl, BM_GETCHECK, 0, 0) == BST_CHECKED) return hCtl;
+  std::ptrdiff_t first = IndexOf(list, hCtl);
+  if (first < 0) return hCtl;
+  while (first > 0 && !(StyleOf(list[first]) & WS_GROUP)) --first;
+  for (std::size_t i = static_cast<std::size_t>(first); i < list.size(); ++i) {
+    if (i > static_cast<std::size_t>(first) && (StyleOf(list[i]) & WS_GROUP)) break;
+    if (Usable(list[i]) && (DialogCode(list[i]) & DLGC_RADIOBUTTON) &&
+        SendMessage(list[i], BM_GETCHECK, 0, 0) == BST_CHECKED)
+      return list[i];
+  }
+  return hCtl;
+}
+
 }  // namespace
 
 namespace vyn {
@@ -222,6 +238,7 @@ HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
   const std::vector<HWND> list = Controls(hDlg);
   HWND next = Step(list, hCtl ? IndexOf(list, hCtl) : -1, bPrevious != FALSE,
                    [](HWND h) { return Usable(h) && (StyleOf(h) & WS_TABSTOP); });
+  if (next && !hCtl) next = CheckedRadioOfGroup(list, next);
   return next ? next : hCtl;
 }
 

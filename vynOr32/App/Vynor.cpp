@@ -42,6 +42,8 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sy_Ma32/SysMathGlobal.h"
 #include "vynor/App/SharedRoutines.h"
+#include "vynor/Rezeptur/RezepturBildView.h"
+#include "vynor/Rezeptur/RezepturFilter.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/BildFilter.h"
 #include "vynor/Screens/MonitorRT.h"
@@ -340,6 +342,7 @@ void CVynor::RegisterScreenTypes() {
       {BILD_TYPE_AMLFILTER, &CreateAmlFilterScreen, RUNTIME_CLASS(CPicAmlFilter)},
       {BILD_TYPE_CELFILTER, &CreateCelFilterScreen, RUNTIME_CLASS(CPicCelFilter)},
       {BILD_TYPE_ARCHEDIT, &CreateArchEditView, RUNTIME_CLASS(QV_CArchEditFilter)},
+      {BILD_TYPE_REZEPTUR, &CreateRecipeScreen, RUNTIME_CLASS(CRezepturFilter)},
   };
   for (const ScreenType& type : types) {
     auto* pInfo = new CBildTypInfo;

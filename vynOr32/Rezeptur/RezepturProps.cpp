@@ -1,6 +1,8 @@
 // The property descriptions of recipes and recipe values.
 #include "qvtools/QV_MessageBox.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Prop/PropEntryMemFile.h"
 #include "vynor/Prop/PropEntryNode.h"
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Prop/PropEntryPlain.h"
@@ -21,6 +23,7 @@ constexpr DWORD kRecipeFlags = 0x107;
 constexpr DWORD kValueFlags = 0x116;
 constexpr DWORD kOrderFlags = 0x110;
 constexpr DWORD kLinkFlags = 4;
+constexpr DWORD kGroupLinkFlags = 7;
 constexpr DWORD kUserGroups = 128;
 constexpr DWORD kEditModeA = 2, kEditModeB = 4;
 
@@ -41,7 +44,20 @@ void CRezeptur::InitPropEntries(CPropStatic* pInfo, int nFlag) {
                                         kRecipeFlags));
   pInfo->AddEntry(new CPropEntryVT_UI4(&R::GetTimeoutProp, &R::SetTimeoutProp, u"SyncWriteTimeout", 24593,
                                        kGroupGeneral, kRecipeFlags));
+  pInfo->AddEntry(new CPropEntryZT_AKZ(&R::GetSystemModelGroups, &R::LoadSystemModelGroups, u"SystemModelGroup",
+                                       PROPID_SYSTEMMODELGROUP, kGroupGeneral, kGroupLinkFlags));
   if (nFlag != 0) pInfo->CompleteEntries();
+}
+
+void CRezeptur::GetSystemModelGroups(QV_CMemFile& file, CPropParam* pParam, int&) {
+  if (pParam != nullptr) pParam->SetEnabled(CProjektListe::Get().GetGlobalProjekt() != nullptr);
+  WriteLinkBlock(file, &m_groupLinks, GetProjekt());
+}
+
+tagPropError CRezeptur::LoadSystemModelGroups(QV_CMemFile& file, int) {
+  m_groupLinks.DeleteAll();
+  ReadLinkBlock(file, &m_groupLinks, GetProjekt());
+  return PROP_OK;
 }
 
 tagPropError CRezeptur::SetNameProp(const CString& value, int) {

@@ -199,10 +199,16 @@ BOOL CRezeptur::WriteValues(DWORD& dwStatus) {
   std::unique_ptr<CVerbindung> pConnection;
   if (m_bySyncWrite) {
     dwStatus = RECIPE_STATUS_PENDING;
-    if (pProjekt != nullptr && pProjekt->GetVerbindungsListe() != nullptr)
+    if (CVerbindungsListe* pListe = pProjekt != nullptr ? pProjekt->GetVerbindungsListe() : nullptr) {
+      // The factory hands out a connection of that name that exists: another recipe's write
+      // waiting for its acknowledgements holds it, and this write must neither share nor free it.
+      CString name(u"RECIPE");
+      if (pListe->FindVerbindung(VERB_KIND_SETVALUE, name) != nullptr)
+        name.Format(u"RECIPE%p", static_cast<void*>(this));
       pConnection.reset(CVerbindung::CreateVerbindung(
-          pProjekt->GetVerbindungsListe(), VERB_KIND_SETVALUE, u"RECIPE", reinterpret_cast<DWORD_PTR>(this),
+          pListe, VERB_KIND_SETVALUE, name, reinterpret_cast<DWORD_PTR>(this),
           [](DWORD_PTR dwRecipe, CVariableRT* pVariable) { OnValueWritten(dwRecipe, pVariable); }, nullptr));
+    }
   } else {
     dwStatus = RECIPE_STATUS_WRITTEN;
   }
@@ -260,9 +266,15 @@ BOOL CRezeptur::AddReadVariable(CVariableRT* pVariable) {
   if (pVariable == nullptr || pProjekt == nullptr) return FALSE;
   if (!m_pReadConnection) {
     m_readMap.RemoveAll();
-    m_pReadConnection = std::make_unique<CVerbindung>(
-        pProjekt, reinterpret_cast<DWORD_PTR>(this),
-        [](DWORD_PTR dwRecipe, CVariableRT* pRead) { OnValueRead(dwRecipe, pRead); }, nullptr);
+    // By the project's network role: a client reads at its server, the active data server also
+    // at its partner.
+    const VERBINDUNG_CALLBACK pfnRead = [](DWORD_PTR dwRecipe, CVariableRT* pRead) { OnValueRead(dwRecipe, pRead); };
+    const auto dwRecipe = reinterpret_cast<DWORD_PTR>(this);
+    if (CVerbindungsListe* pListe = pProjekt->GetVerbindungsListe())
+      m_pReadConnection.reset(
+          CVerbindung::CreateVerbindung(pListe, VERB_KIND_GENERAL, nullptr, dwRecipe, pfnRead, nullptr));
+    else
+      m_pReadConnection = std::make_unique<CVerbindung>(pProjekt, dwRecipe, pfnRead, nullptr);
   }
   m_pReadConnection->AddVariable(pVariable);
   m_readMap[pVariable] = pVariable;

@@ -9,8 +9,11 @@
 #include "vynor/Prop/PropEntryNode.h"
 #include "vynor/Prop/PropEntryString.h"
 #include "vynor/Rezeptur/RezeptSheet.h"
+#include "vynor/Rezeptur/RezeptSheetEx.h"
 #include "vynor/Rezeptur/RezepturTexts.h"
 #include "vynor/Rezeptur/RezepturVerw.h"
+#include "vynor/Users/TempLogin.h"
+#include "vynor/vynFunctions/FktQueue.h"
 
 IMPLEMENT_SERIAL(CFktRezept, CFktBase, 0)
 
@@ -33,6 +36,12 @@ RezeptDlgRequest RequestFor(CProjekt* pProjekt, const CString& name, DWORD dwWit
   request.dwWithSelection = dwWithSelection;
   request.pProjekt = pProjekt;
   return request;
+}
+
+// The events of the working copy name the user who logged in for this execution, if any.
+void HandOverLogin(CRezepturVerw& copy, const FKT_QUEUE_ENTRY* pEntry) {
+  const CTempLogin* pLogin = pEntry != nullptr ? pEntry->pLogin.get() : nullptr;
+  if (pLogin != nullptr) copy.SetEventUser(&pLogin->GetUser());
 }
 
 // The project's recipes, read anew (from the server on a client).
@@ -63,7 +72,7 @@ void CFktRezept::Assign(const CFktBase* pSource) {
   }
 }
 
-BOOL CFktRezept::Execute(HWND hParent, FKT_QUEUE_ENTRY*) {
+BOOL CFktRezept::Execute(HWND hParent, FKT_QUEUE_ENTRY* pEntry) {
   CProjekt* pProjekt = GetProjekt();
   CWnd* pParent = hParent != nullptr ? CWnd::FromHandle(hParent) : nullptr;
   switch (m_byType) {
@@ -85,7 +94,9 @@ BOOL CFktRezept::Execute(HWND hParent, FKT_QUEUE_ENTRY*) {
     case FKT_TYPE_RECIPE_DIRECT: {
       CRezepturVerw* pVerw = RefreshedRecipes(pProjekt);
       const std::unique_ptr<CRezepturVerw> pCopy = pVerw != nullptr ? MakeRecipeWorkingCopy(*pVerw) : nullptr;
-      return pCopy != nullptr && pCopy->WriteRecipe(m_strRecipeName);
+      if (pCopy == nullptr) return FALSE;
+      HandOverLogin(*pCopy, pEntry);
+      return pCopy->WriteRecipe(m_strRecipeName);
     }
     default: return FALSE;
   }
@@ -159,7 +170,14 @@ BOOL CFktRezeptStd::Execute(HWND hParent, FKT_QUEUE_ENTRY* pEntry) {
   const std::unique_ptr<CRezepturVerw> pCopy = MakeRecipeWorkingCopy(*pVerw);
   if (!pCopy) return FALSE;
   if (m_filter.GetRTDialog() && !RuntimeInput(hParent, reinterpret_cast<LPARAM>(pEntry))) return FALSE;
+  HandOverLogin(*pCopy, pEntry);
   return RunAction(*pCopy);
+}
+
+// A dialog that could not be shown counts as cancelled.
+BOOL CFktRezeptStd::RuntimeInput(HWND hParent, LPARAM) {
+  CRezeptSheetEx sheet(hParent != nullptr ? CWnd::FromHandle(hParent) : nullptr, GetProjekt(), &m_filter);
+  return sheet.DoModal() == IDOK;
 }
 
 BOOL CFktRezeptStd::RunAction(CRezepturVerw& copy) {

@@ -32,3 +32,12 @@ inline CEleFenst* AddDemoWindowElement(CBildDoc& doc, DWORD dwId, const CRect& r
   doc.m_EleList.AddTail(pElement);
   return pElement;
 }
+
+// A window element whose own window carries the element's id, with its window text.
+inline CEleFenst* AddDemoControl(CBildDoc& doc, DWORD dwId, const CRect& rect, int nClass, DWORD dwStyle,
+                                 const char16_t* pszText = u"") {
+  CEleFenst* pElement = AddDemoWindowElement(doc, dwId, rect, nClass, dwStyle);
+  pElement->m_dwWordC = dwId;
+  pElement->m_strWindowText = pszText;
+  return pElement;
+}

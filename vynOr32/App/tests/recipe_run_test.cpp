@@ -1,19 +1,25 @@
 // The standard recipes in the running application on the demo project: the recipe "Setpoint"
 // writes SimSetpoint through the simulation driver and waits for the acknowledgement, reads its
 // value back, and a value outside SimSetpoint's range is refused; the demo's recipe functions
-// write the recipe and export it.
+// write the recipe and export it; the start screen opens the recipe screen, whose Up and Save
+// change and store the recipe.
 #include <gtest/gtest.h>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "AppTesting.h"
 #include "RunTesting.h"
 #include "demo/DemoProject.h"
+#include "demo/ListsScreens.h"
+#include "demo/RecipeScreen.h"
 #include "platform/kernel_paths.h"
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Variant.h"
 #include "vynor/App/VynorApp.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Dynele32/EleObj.h"
+#include "vynor/Rezeptur/RezepturBildView.h"
 #include "vynor/Rezeptur/RezepturVerw.h"
+#include "vynor/Screens/BildDoc.h"
 #include "vynor/Sy_Ma32/SysMathGlobal.h"
 #include "vynor/Sy_Ma32/SysVar.h"
 #include "vynor/Sy_Ma32/SystemTreiber.h"
@@ -112,6 +118,35 @@ TEST_F(RecipeRun, TheSetpointRecipeWritesReadsBackAndRefusesAValueOutOfRange) {
 
 }
 
+// A second recipe written while the first waits for its acknowledgement gets a connection of
+// its own: neither write frees the other's.
+TEST_F(RecipeRun, ASecondRecipesWriteDuringTheFirstsWaitEndsOnItsOwnConnection) {
+  CRezepturVerw* pVerw = m_pProjekt->GetRezepturVerw();
+  ASSERT_NE(pVerw, nullptr);
+  pVerw->RemoveAllRecipes();
+  ASSERT_TRUE(pVerw->RequestRecipesFromServer());
+  CRezeptur* pRecipe = pVerw->FindRecipe(DEMO_SETPOINT_RECIPE);
+  ASSERT_NE(pRecipe, nullptr);
+  CRezepturPtr pOther(new CRezeptur(*pRecipe));
+  pOther->SetName(u"Other");
+  pOther->GetValueAt(0)->SetRawValue(60);
+  static CRezeptur* s_pOther = nullptr;
+  static DWORD s_dwOtherStatus = 0;
+  static int s_nOtherResult = -1;
+  s_pOther = pOther.get();
+  s_nOtherResult = -1;
+  SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR nId, DWORD) {
+    KillTimer(nullptr, nId);
+    s_nOtherResult = s_pOther->WriteValues(s_dwOtherStatus);
+  });
+  DWORD dwStatus = 0;
+  EXPECT_TRUE(pRecipe->WriteValues(dwStatus));
+  EXPECT_EQ(dwStatus, RECIPE_STATUS_WRITTEN);
+  EXPECT_TRUE(app_test::PumpUntil([] { return s_nOtherResult != -1; }));
+  EXPECT_EQ(s_nOtherResult, TRUE);
+  EXPECT_EQ(s_dwOtherStatus, RECIPE_STATUS_WRITTEN);
+}
+
 TEST_F(RecipeRun, TheDemosRecipeFunctionsWriteTheRecipeAndExportItIntoTheExportFolder) {
 
   // The recipe writes synchronously: a success means the driver acknowledged the 50.
@@ -133,4 +168,52 @@ TEST_F(RecipeRun, TheDemosRecipeFunctionsWriteTheRecipeAndExportItIntoTheExportF
   EXPECT_TRUE(pExport->Execute(nullptr, nullptr));
   EXPECT_TRUE(QV_FileSystem::FileExists(path)) << vyn::Utf16ToUtf8(path.GetString());
 
+}
+
+TEST_F(RecipeRun, TheStartScreensRecipesButtonShowsSetpointWhoseUpAndSaveStoreTheNewValue) {
+  CFktBase* pWrite = m_pProjekt->GetFktListe()->GetFkt(DEMO_FKT_WRITE_SETPOINT_RECIPE);
+  ASSERT_NE(pWrite, nullptr);
+  EXPECT_TRUE(pWrite->Execute(nullptr, nullptr));
+  EXPECT_TRUE(app_test::PumpUntil([&] { return app_test::HasReadValue(*m_pSetpoint, DEMO_SETPOINT_RECIPE_VALUE); }));
+
+  // The start screen is complete once the alarm list it opens is up.
+  ASSERT_TRUE(app_test::PumpUntil([] { return app_test::FindScreenView(DEMO_ALARMS_SCREEN) != nullptr; }));
+  ASSERT_NE(app_test::FindScreenView(u"Start"), nullptr);
+  app_test::ClickScreenRect(*app_test::FindScreenView(u"Start"), DEMO_RECIPE_BUTTON_RECT);
+  CRezepturBildView* pScreen = nullptr;
+  ASSERT_TRUE(app_test::PumpUntil([&] {
+    pScreen = dynamic_cast<CRezepturBildView*>(app_test::FindScreenView(DEMO_RECIPE_SCREEN));
+    return pScreen != nullptr && pScreen->GetValueList().GetItemCount() == 1;
+  }));
+  CString entry;
+  ASSERT_EQ(pScreen->GetSelectionList().GetCount(), 1);
+  pScreen->GetSelectionList().GetLBText(0, entry);
+  EXPECT_EQ(entry, CString(DEMO_SETPOINT_RECIPE));
+  EXPECT_EQ(pScreen->GetCurrentName(), CString(DEMO_SETPOINT_RECIPE));
+
+  // The commands are clicked where the screen shows them.
+  const auto Click = [&](UINT nId) {
+    CEleObj* pElement = pScreen->GetDoc()->FindElementById(nId);
+    ASSERT_NE(pElement, nullptr) << nId;
+    CRect rect;
+    pElement->GetRect(rect, FALSE, TRUE, TRUE);
+    app_test::ClickScreenRect(*pScreen, rect);
+  };
+  const auto SetValue = [&] { return pScreen->GetCurrentRecipe()->GetValueAt(0)->GetRawValue(); };
+  Click(REZ_ID_UP);
+  ASSERT_TRUE(app_test::PumpUntil([&] { return SetValue() == DEMO_SETPOINT_RECIPE_VALUE + 1; }));
+  EXPECT_EQ(pScreen->GetValueList().GetItemText(0, 1), CString(u"51")) << "the value beside the variable";
+  EXPECT_TRUE(pScreen->IsModified());
+  Click(REZ_ID_SAVE);
+  ASSERT_TRUE(app_test::PumpUntil([&] { return !pScreen->IsModified(); }));
+  CRezepturVerw stored(m_pProjekt);
+  ASSERT_TRUE(stored.LoadSave(FALSE));
+  ASSERT_NE(stored.FindRecipe(DEMO_SETPOINT_RECIPE), nullptr);
+  EXPECT_EQ(stored.FindRecipe(DEMO_SETPOINT_RECIPE)->GetValueAt(0)->GetRawValue(), DEMO_SETPOINT_RECIPE_VALUE + 1);
+
+  // Write sends the recipe as the screen holds it; the progress bar shows only during the write.
+  Click(REZ_ID_WRITE);
+  EXPECT_TRUE(app_test::PumpUntil([&] { return app_test::HasReadValue(*m_pSetpoint, DEMO_SETPOINT_RECIPE_VALUE + 1); }));
+  EXPECT_TRUE(app_test::PumpUntil([&] { return !pScreen->GetProgress().IsWindowVisible(); }));
+  EXPECT_EQ(pScreen->GetProgress().GetPos(), 1) << "one step per value";
 }

@@ -31,6 +31,8 @@
 #include "vynor/Archiv/QV_ArchEditFilter.h"
 #include "vynor/MainFrame/KeyboardWnd.h"
 #include "vynor/MainFrame/MainFrm.h"
+#include "vynor/Rezeptur/RezepturBildView.h"
+#include "vynor/Rezeptur/RezepturFilter.h"
 #include "vynor/Screens/BildFilter.h"
 #include "vynor/Screens/MonitorRT.h"
 #include "vynor/Users/LoginView.h"
@@ -182,7 +184,9 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(app.GetLibraryList().size(), 28u);
   // The standard, the notepad, the alarm and event list, the login, the keyboard and the HTML
   // screen types are built in; the frame windows create their screens through them.
-  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 13u);
+  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 14u);
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_REZEPTUR), &CreateRecipeScreen);
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_REZEPTUR), RUNTIME_CLASS(CRezepturFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_ARCHEDIT), &CreateArchEditView);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_ARCHEDIT), RUNTIME_CLASS(QV_CArchEditFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(CEW_TrendWnd::kScreenType), &CEW_TrendWnd::Create);

@@ -9,6 +9,8 @@
 #include "MsgBoxTesting.h"
 #include "RezepturTesting.h"
 #include "platform/ui.h"
+#include "vynor/Users/TempLogin.h"
+#include "vynor/vynFunctions/FktQueue.h"
 
 namespace {
 
@@ -220,10 +222,35 @@ TEST_F(RezeptFktTest, TheStandardFunctionsRecordCarriesItsParametersAndACopyTake
   EXPECT_EQ(copy.GetFilter().GetType(), 3) << "a copy runs with the same parameters";
   EXPECT_EQ(copy.GetFilter().GetSourceRecipe(), CString(u"A"));
 
-  // A run-time dialog that cannot be shown counts as cancelled: nothing runs.
-  function.GetFilter().SetRTDialog(TRUE);
-  function.GetFilter().SetType(0);
-  EXPECT_FALSE(function.Execute(nullptr, nullptr));
   std::unique_ptr<CFktBase> pMade(XCFktBase::Create(&plant, 124, FALSE));
   EXPECT_NE(dynamic_cast<CFktRezeptStd*>(pMade.get()), nullptr);
+}
+
+namespace {
+
+// Records whom the working copy's events name when the action runs.
+class EventUserRecording : public CFktRezeptStd {
+ public:
+  using CFktRezeptStd::CFktRezeptStd;
+  BOOL ExecWriteRead(CRezepturVerw& copy, BOOL) override {
+    user = copy.GetEventUser() != nullptr ? copy.GetEventUser()->GetName() : CString(u"<active>");
+    return TRUE;
+  }
+  CString user;
+};
+
+}  // namespace
+
+TEST_F(RezeptFktTest, TheWorkingCopysEventsNameTheUserWhoLoggedInForTheExecution) {
+  EventUserRecording function(&plant);
+  function.GetFilter().SetSourceRecipe(u"A");
+  EXPECT_TRUE(function.Execute(nullptr, nullptr));
+  EXPECT_EQ(function.user, CString(u"<active>"));
+  CUser user;
+  user.SetName(u"Shift2");
+  const CTempLogin login(user, u"");
+  FKT_QUEUE_ENTRY entry;
+  entry.pLogin = CTempLoginPtr(&login);
+  EXPECT_TRUE(function.Execute(nullptr, &entry));
+  EXPECT_EQ(function.user, CString(u"Shift2"));
 }

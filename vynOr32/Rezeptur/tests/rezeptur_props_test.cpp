@@ -3,6 +3,7 @@
 
 #include "MsgBoxTesting.h"
 #include "RezepturTesting.h"
+#include "qvtools/QV_MemFile.h"
 
 namespace {
 
@@ -82,6 +83,33 @@ TEST_F(RezepturPropsTest, AValuesPropertiesShowItsVariableAndTakeARawSetValue) {
   Text name(u"Other");
   EXPECT_NE(PropSetByName(pValue, u"VarName", name.v), PROP_OK);
   EXPECT_EQ(pValue->GetVariableText(), CString(u"Level"));
+}
+
+}  // namespace
+
+namespace {
+
+// The property "SystemModelGroup" carries the recipe's group links as a link block: what one
+// recipe gives, another takes in place of its own links.
+TEST_F(RezepturPropsTest, TheSystemModelGroupPropertyCarriesTheGroupLinksFromRecipeToRecipe) {
+  CGuid first, second;
+  first.SetFromString(u"11223344-5566-7788-99aa-bbccddeef001");
+  second.SetFromString(u"11223344-5566-7788-99aa-bbccddeef002");
+  CSystemModelGroupLink firstLink(first), secondLink(second);
+  CObList groups, old;
+  groups.AddTail(&firstLink);
+  groups.AddTail(&secondLink);
+  old.AddTail(&secondLink);
+  CRezepturPtr pMix(new CRezeptur(&plant, u"Mix")), pOther(new CRezeptur(&plant, u"Other"));
+  pMix->SetSystemModelGroups(groups);
+  pOther->SetSystemModelGroups(old);
+
+  QV_CMemFile file(256);
+  int nFlags = 0;
+  pMix->GetSystemModelGroups(file, nullptr, nFlags);
+  EXPECT_EQ(pOther->LoadSystemModelGroups(file, 0), PROP_OK);
+  EXPECT_EQ(pOther->GetSystemModelGroupLinks().GetCount(), 2) << "the links replace the old ones";
+  EXPECT_TRUE(pOther->GetSystemModelGroupLinks().IsEqual(pMix->GetSystemModelGroupLinks()));
 }
 
 }  // namespace

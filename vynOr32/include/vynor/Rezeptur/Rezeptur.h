@@ -100,6 +100,10 @@ class CRezeptur : public QV_VBABaseCmdTarget, public CPropBase {
   // The group links in their stored form.
   void SetSystemModelGroups(const CObList& groups);
   const CSystemModelGroupLinkList& GetSystemModelGroupLinks() const { return m_groupLinks; }
+  // The property "SystemModelGroup": the group links as a link block; enabled while a global
+  // project is loaded.
+  virtual void GetSystemModelGroups(QV_CMemFile& file, CPropParam* pParam, int&);
+  virtual tagPropError LoadSystemModelGroups(QV_CMemFile& file, int);
 
   CProjekt* GetProjekt() const { return m_projekt.GetProjekt(); }
   CProjektRT* GetProjektRT() const;

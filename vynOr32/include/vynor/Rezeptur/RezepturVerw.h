@@ -117,7 +117,9 @@ class CRezepturVerw : public QV_VBABaseCmdTarget, public CDateiCompile, public C
   virtual BOOL OnValueAdded(CRezeptSW* pValue);
   virtual BOOL OnValueChanged(CRezeptSW* pValue, double dOldValue);
   virtual BOOL OnValueDeleted(CRezeptSW* pValue);
-  virtual void SetEventUser(CUser* pUser) { m_pEventUser = pUser; }
+  // The user the events name instead of the active one (not owned); null for the active user.
+  virtual void SetEventUser(const CUser* pUser) { m_pEventUser = pUser; }
+  const CUser* GetEventUser() const { return m_pEventUser; }
   // The deferred events (CCelSystem), oldest first.
   const QV_CObList& GetPendingEvents() const { return m_pendingEvents; }
 
@@ -174,7 +176,7 @@ class CRezepturVerw : public QV_VBABaseCmdTarget, public CDateiCompile, public C
   short m_nWriteMode = 0;
   short m_nChangeMode = 0;
   QV_CObList m_pendingEvents;
-  CUser* m_pEventUser = nullptr;
+  const CUser* m_pEventUser = nullptr;
 };
 
 // A working copy of the manager's recipes for its project: the screens, dialogs and functions

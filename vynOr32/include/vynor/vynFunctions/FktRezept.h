@@ -79,8 +79,8 @@ class CFktRezeptStd : public CFktBase {
   int GetPriority() const override { return 2; }
   // The action on a fresh working copy; a run-time dialog first when the record asks for one.
   BOOL Execute(HWND hParent, FKT_QUEUE_ENTRY* pEntry) override;
-  // The parameter dialog is not in this runtime yet: FALSE, as a cancelled dialog.
-  BOOL RuntimeInput(HWND, LPARAM) override { return FALSE; }
+  // The recipe function dialog over the parameters; TRUE, with the choice taken, on OK.
+  BOOL RuntimeInput(HWND hParent, LPARAM lParam) override;
   // "WR: [source] DLG", "DU: [source]->[target]" and so on, built anew each time.
   BOOL GetParamText(CString& strText) override;
   BOOL CheckExecToken(LPARAM) override;

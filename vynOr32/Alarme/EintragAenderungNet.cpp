@@ -324,7 +324,10 @@ void QV_CNetListe::Senden(BOOL bAnClients) {
   auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
   const WORD wModul = m_bAlarm ? NETMODULE_ALARMS : NETMODULE_EVENTS;
   const CDlgAllg* pModul = CDlgAllg::ModulFuer(pProjekt, m_bAlarm);
-  const int nPrioritaet = pModul != nullptr ? pModul->m_byNetzPrio : 1;
+  // The bulk priority keeps the standby's batches behind the files it copies. Clients get
+  // theirs at normal priority: a client holds no bulk link, and a batch sent there is lost.
+  // The standby, which hears the clients' batches too, holds them while it copies.
+  const int nPrioritaet = !bAnClients && pModul != nullptr ? pModul->m_byNetzPrio : 1;
   BOOL bGesendet = FALSE;
   if (pProjekt != nullptr)
     bGesendet = bAnClients ? pProjekt->SendeNachRolle(wModul, this, nPrioritaet, 0)

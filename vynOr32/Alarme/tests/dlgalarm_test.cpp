@@ -987,33 +987,32 @@ TEST_F(AlarmModulAbgleich, TheStandbyCopiesTheModulesFilesWhileItHoldsMessagesAn
   EXPECT_TRUE(Gesendet().empty());
 }
 
-TEST_F(AlarmModulAbgleich, WhileTheStandbyCopiesTheServerSendsTheModulesBatchesAsBulk) {
+TEST_F(AlarmModulAbgleich, WhileTheStandbyCopiesTheServerSendsItsBatchesAsBulkAndTheClientsAtNormalPriority) {
   Rolle() = PROJEKT_ROLE_SERVER;
+  GetProjektModules().network.pfnPartnerName = [](QV_CNetSystem&) { return CString(u"SB"); };
+  m_pCel->m_bAktiv = 1;
+  m_pCel->m_bSpontan = 0;
   CEintragSpeicher& speicher = *m_pProjekt->GetEintragSpeicher();
   CAlarm* pAlarm = Kommt(Mittag());
   speicher.Zyklus();
-  const std::function<void()> aenderungen[] = {
-      [&] { m_pAlarm->QuittiereListe(Liste(pAlarm), ALARM_AKTION_QUITTIEREN); },
-      [&] { pAlarm->Reaktiviert(m_pVariable, Mittag() + 3, 0); },
-      [&] { pAlarm->Reaktiviert(m_pVariable, Mittag() + 4, 0); },
-  };
   const BYTE zustaende[] = {2, 1, 7};
-  std::vector<int> prioritaeten;
+  std::vector<std::string> sendungen;
   for (int i = 0; i < 3; ++i) {
-    std::unique_ptr<CObject> pAbgleich(Empfangen(Abgleich(zustaende[i])));
-    auto* pNachricht = dynamic_cast<QV_CDateiAbgleichAML_CEL*>(pAbgleich.get());
-    ASSERT_NE(pNachricht, nullptr);
-    EXPECT_EQ(pNachricht->GetZustand(), zustaende[i]);
-    EXPECT_EQ(pNachricht->Execute(*m_pAlarm), zustaende[i] != 7) << "an unknown state is no priority";
+    for (CDlgAllg* pModul : {static_cast<CDlgAllg*>(m_pAlarm.get()), static_cast<CDlgAllg*>(m_pCel.get())}) {
+      std::unique_ptr<CObject> pAbgleich(Empfangen(Abgleich(zustaende[i])));
+      auto* pNachricht = dynamic_cast<QV_CDateiAbgleichAML_CEL*>(pAbgleich.get());
+      ASSERT_NE(pNachricht, nullptr);
+      EXPECT_EQ(pNachricht->GetZustand(), zustaende[i]);
+      EXPECT_EQ(pNachricht->Execute(*pModul), zustaende[i] != 7) << "an unknown state is no priority";
+    }
     Gesendet().clear();
-    aenderungen[i]();
+    ASSERT_TRUE(pAlarm->Reaktiviert(m_pVariable, Mittag() + 3 + i, 0));
+    CCelSystem ereignis(m_pProjekt.get(), u"@Server event", nullptr, u"0042");
+    ASSERT_TRUE(ereignis.Post(FALSE, FALSE));
     speicher.Zyklus();
-    // The batch alone: an acknowledgement also tells the blink state at once.
-    const std::vector<Sendung> pakete = Pakete();
-    ASSERT_EQ(pakete.size(), 1u);
-    prioritaeten.push_back(pakete[0].nPrioritaet);
+    for (const Sendung& paket : Pakete()) sendungen.push_back(paket.ziel + " " + std::to_string(paket.nPrioritaet));
   }
-  EXPECT_EQ(prioritaeten, (std::vector<int>{2, 1, 1}));
+  EXPECT_EQ(sendungen, (std::vector<std::string>{"C 1", "SB 2", "C 1", "SB 1", "C 1", "SB 1"}));
   pAlarm->ExternalRelease();
 }
 

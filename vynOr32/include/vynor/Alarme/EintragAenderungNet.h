@@ -170,8 +170,9 @@ class QV_CNetListe : public QV_CNet {
 
   // The batch takes the message.
   void AddNachricht(QV_CNet* pNachricht);
-  // Sends a non-empty batch to the clients or else to the standby partner, at the module's
-  // batch priority, and empties it whatever the send did; a failed send is logged.
+  // Sends a non-empty batch to the clients (at normal priority) or else to the standby partner
+  // (at the module's batch priority), and empties it whatever the send did; a failed send is
+  // logged.
   void Senden(BOOL bAnClients);
   void LoescheAlle();
 

@@ -61,13 +61,12 @@ BOOL CDlgAllg::FragtServer() const {
          !(m_pProjekt->IsStandbyServer() && m_pProjekt->IsRedundantDataServer());
 }
 
-BOOL CDlgAllg::ListeVomServer(CProjektListener& listener, BYTE byArt, const CObject* pFilter) {
+BOOL CDlgAllg::ListeVomServer(CProjektListener& listener, BYTE byArt, const CObject* pFilter, LPCWSTR pszFehler) {
   const WORD wAnfrage = listener.AddProjekt(m_pProjekt);
   if (wAnfrage == 0) return FALSE;
   QV_CEintragListeAnfordern anfrage(byArt, wAnfrage, pFilter, m_pProjekt);
   if (m_pProjekt->SendeAnServer(QV_CEintragListeAnfordern::Modul(byArt), &anfrage, 1, TRUE, 0)) return TRUE;
-  c_toolsLogNetError(m_bAlarm ? u"Sysmod error: Advise for AML List not sent to Server!"
-                              : u"Sysmod error: Advise for CEL List not sent to Server!");
+  c_toolsLogNetError(pszFehler);
   // Nothing will answer: the listener is not kept waiting.
   listener.RemoveProjekt(m_pProjekt, wAnfrage);
   return FALSE;
@@ -75,15 +74,19 @@ BOOL CDlgAllg::ListeVomServer(CProjektListener& listener, BYTE byArt, const CObj
 
 BOOL CDlgAllg::StapelAnfordern() {
   if (!FragtServer()) return TRUE;
-  return ListeVomServer(*this, m_bAlarm ? QV_CEintragListeAnfordern::ART_ALARMSTAPEL
-                                        : QV_CEintragListeAnfordern::ART_EREIGNISSTAPEL, nullptr);
+  return ListeVomServer(*this, m_bAlarm ? QV_CEintragListeAnfordern::ART_ALARMSTAPEL : QV_CEintragListeAnfordern::ART_EREIGNISSTAPEL,
+                        nullptr,
+                        m_bAlarm ? u"Sysmod error: Init Advise for AML Stack could not be sent to server"
+                                 : u"Sysmod error: Init Advise for CEL Stack could not be sent to server");
 }
 
 BOOL CDlgAllg::ListeAnfordern(CProjektListener* pListener, const IEintragFilter* pFilter) {
   if (pListener == nullptr) return FALSE;
   if (pFilter != nullptr && pFilter->IsHistorie() && FragtServer())
     return ListeVomServer(*pListener, m_bAlarm ? QV_CEintragListeAnfordern::ART_ALARME : QV_CEintragListeAnfordern::ART_EREIGNISSE,
-                          dynamic_cast<const CObject*>(pFilter));
+                          dynamic_cast<const CObject*>(pFilter),
+                          m_bAlarm ? u"Sysmod error: Advise for AML List not sent to Server!"
+                                   : u"Sysmod error: Advise for CEL List not sent to Server!");
   auto pListe = std::make_unique<QV_CEintraege>(m_pProjekt);
   if (pFilter != nullptr && pFilter->IsHistorie()) {
     const WORD wAnfrage = pListener->AddProjekt(m_pProjekt);
@@ -190,6 +193,10 @@ CAlaZeile& CDlgAlarm::GetZeile() {
 }
 
 void CDlgAlarm::SetStatusZeile(CAlarmZeileWnd* pZeile) { m_pStatusZeile.reset(pZeile); }
+
+void CDlgAlarm::StatusZeileLeeren() {
+  if (m_pStatusZeile != nullptr) m_pStatusZeile->Clear();
+}
 
 void CDlgAlarm::StelleListeEin(CEintragListeAllg& liste) const {
   liste.m_bKuerzen = (m_dwEinstellungen & 0x2) != 0;

@@ -4,21 +4,29 @@
 #include <algorithm>
 #include <memory>
 
+#include "qvtools/QV_ErrorLog.h"
 #include "vynor/Alarme/DlgAllg.h"
+#include "vynor/Alarme/EintragAbgleichNet.h"
 #include "vynor/Alarme/EintragListe.h"
+#include "vynor/Alarme/EintragListeNet.h"
 #include "vynor/Alarme/EintragNet.h"
 #include "vynor/Alarme/EintragSpeicher.h"
 #include "vynor/Netz/NetModule.h"
 #include "vynor/Netz/NetzTexts.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 namespace {
 
+// The priority of the file alignment's messages (bulk).
+constexpr int kPrioritaetDateien = 2;
 // The mode in which the windows refill their lists.
 constexpr int kFuellModus = 2;
 
 // Client status codes.
 constexpr int kClientVerbunden = 1;
+constexpr int kClientServerOnline = 2;
+constexpr int kClientSimulationEnde = 18;
 constexpr int kClientGetrennt = 15;
 constexpr int kClientServerDa = 16;
 constexpr int kClientServerWeg = 17;
@@ -26,6 +34,8 @@ constexpr int kClientServerWeg = 17;
 constexpr int kStandbyHaltenEnde = 5;
 constexpr int kStandbyLaden = 6;
 constexpr int kStandbyAsynchron = 7;
+constexpr int kStandbyDateiAbgleich = 9;
+constexpr int kStandbyDateiAbgleichEnde = 12;
 constexpr int kStandbyPrioNormal1 = 13;
 constexpr int kStandbyPrioNormal2 = 19;
 
@@ -112,6 +122,14 @@ int NetzEmpfang(void* pOwner, CObject* pNachricht, int& bDelete) {
 
 DWORD NetzModulNummer(BOOL bAlarm) { return bAlarm ? NETMODULE_ALARMS : NETMODULE_EVENTS; }
 
+int NetzStatusClient(void* pOwner, QV_CNetStatus& status) {
+  return static_cast<CDlgAllg*>(pOwner)->ClientStatus(static_cast<int>(status.GetStatus()));
+}
+
+int NetzStatusStandby(void* pOwner, QV_CNetStatus& status) {
+  return static_cast<CDlgAllg*>(pOwner)->StandbyStatus(static_cast<int>(status.GetStatus()));
+}
+
 }  // namespace
 
 void CDlgAllg::NetzModulAnmelden() {
@@ -122,6 +140,8 @@ void CDlgAllg::NetzModulAnmelden() {
   auto pInfo = std::make_unique<CNetModuleInfo>(NetzModulNummer(m_bAlarm), name, TRUE, this, RUNTIME_CLASS(QV_CNet));
   pInfo->m_pfnServer = NetzEmpfang;
   pInfo->m_pfnClient = NetzEmpfang;
+  pInfo->m_pfnStatusClient = NetzStatusClient;
+  pInfo->m_pfnStatusStandby = NetzStatusStandby;
   if (m_pProjekt->RegisterNetModule(pInfo.get())) pInfo.release();
 }
 
@@ -169,7 +189,16 @@ BOOL CDlgAllg::ClientStatus(int nCode) {
   if (m_pProjekt == nullptr) return TRUE;
   switch (nCode) {
     case kClientVerbunden:
-      if (!m_pProjekt->IsServer() && !m_pProjekt->IsStandbyServer()) BenachrichtigeFenster(FENSTER_NEU_VERBINDEN);
+      if (!m_pProjekt->IsNetFlagSet() && !m_pProjekt->IsStandbyServer()) BenachrichtigeFenster(FENSTER_NEU_VERBINDEN);
+      break;
+    case kClientServerOnline:
+    case kClientSimulationEnde:
+      // The server's list again, as when the module loaded.
+      if (!m_pProjekt->IsNetFlagSet() && FragtServer() && (m_pProjekt->IsStandbyServer() || m_bSpontan))
+        ListeVomServer(*this, m_bAlarm ? QV_CEintragListeAnfordern::ART_ALARMSTAPEL : QV_CEintragListeAnfordern::ART_EREIGNISSTAPEL,
+                       nullptr,
+                       m_bAlarm ? u"Sysmod error: Advise for AML Stack could not be sent to server!"
+                                : u"Sysmod error: Advise for CEL Stack could not be sent to server!");
       break;
     case kClientGetrennt:
     case kClientServerWeg:
@@ -177,6 +206,7 @@ BOOL CDlgAllg::ClientStatus(int nCode) {
       delete m_pListe;
       m_pListe = nullptr;
       m_pProjekt->SetEintragSpeicher(nullptr);
+      StatusZeileLeeren();
       break;
     case kClientServerDa:
       if (m_pProjekt->GetEintragSpeicher() == nullptr) {
@@ -203,7 +233,18 @@ BOOL CDlgAllg::StandbyStatus(int nCode) {
       break;
     case kStandbyAsynchron:
       m_bSynchron = 0;
+      // This computer is never the first of two servers: no such flag is kept.
+      if (m_pListe != nullptr) StatusZeileLeeren();
       break;
+    case kStandbyDateiAbgleich:
+      return DateiAbgleich();
+    case kStandbyDateiAbgleichEnde: {
+      if (m_pProjekt == nullptr) break;
+      QV_CDateiAbgleichAML_CEL ende(m_pProjekt, QV_CDateiAbgleichAML_CEL::ABGLEICH_ENDE);
+      if (!m_pProjekt->SendeAnServer(NetzModulNummer(m_bAlarm), &ende, kPrioritaetDateien, TRUE, 0))
+        c_toolsLogNetError(m_bAlarm ? u"Sysmod error: at AML file transfer end" : u"Sysmod error: at CEL file transfer end");
+      break;
+    }
     case kStandbyPrioNormal1:
     case kStandbyPrioNormal2:
       m_byNetzPrio = 1;
@@ -211,5 +252,35 @@ BOOL CDlgAllg::StandbyStatus(int nCode) {
     default:
       break;
   }
+  return TRUE;
+}
+
+BOOL CDlgAllg::DateiAbgleich() {
+  if (m_pProjekt == nullptr) return TRUE;
+  if (!m_pProjekt->IsNetStateReady() || m_pProjekt->IsRedundantDataServer()) {
+    HaltenBeenden();
+    return FALSE;
+  }
+  QV_CDateiAbgleichAML_CEL abgleich(m_pProjekt, QV_CDateiAbgleichAML_CEL::ABGLEICH_LAEUFT);
+  const WORD wModul = static_cast<WORD>(NetzModulNummer(m_bAlarm));
+  if (!m_pProjekt->SendeAnServer(wModul, &abgleich, kPrioritaetDateien, TRUE, 0))
+    c_toolsLogNetError(m_bAlarm ? u"Sysmod error: AML file transfer!" : u"Sysmod error: CEL file transfer!");
+  const CString strOrdner =
+      m_pProjekt->GetAlternateDataPath() + u"%COMPUTERNAME%\\" + (m_pProjekt->GetName() != nullptr ? m_pProjekt->GetName() : u"");
+  HalteNachrichten();
+  const CNetworkEntry& netz = GetProjektModules().network;
+  QV_CNetSystem* pNetSystem = m_pProjekt->GetNetSystem();
+  BOOL bGeladen = FALSE;
+  if (pNetSystem != nullptr && netz.pfnAddLoadFile && netz.pfnLoadFilesFromServer) {
+    netz.pfnAddLoadFile(*pNetSystem, m_bAlarm ? u"*.AML" : u"*.CEL", strOrdner);
+    netz.pfnAddLoadFile(*pNetSystem, m_bAlarm ? u"ALARM.BIN" : u"CEL.BIN", strOrdner);
+    bGeladen = netz.pfnLoadFilesFromServer(*pNetSystem, wModul, TRUE, FALSE);
+  }
+  if (!bGeladen) c_toolsLogNetError(m_bAlarm ? u"Error at AML file transfer!" : u"Error at CEL file transfer!");
+  NachrichtenFreigeben();
+  abgleich.SetZustand(QV_CDateiAbgleichAML_CEL::ABGLEICH_ENDE);
+  if (!m_pProjekt->SendeAnServer(wModul, &abgleich, kPrioritaetDateien, TRUE, 0))
+    c_toolsLogNetError(m_bAlarm ? u"Sysmod error: AML file transfer end to server!"
+                                : u"Sysmod error: CEL file transfer end to server!");
   return TRUE;
 }

@@ -10,6 +10,7 @@
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragNet.h"
+#include "vynor/Alarme/EintragVersion.h"
 #include "vynor/Netz/NetModule.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "qvtools/QV_TimeFunctions.h"
@@ -34,15 +35,6 @@ CEintrag* AlsEintrag(CObject* pObject) { return dynamic_cast<CEintrag*>(pObject)
 void Loslassen(CEintrag* pEintrag) {
   if (pEintrag != nullptr) pEintrag->ExternalRelease();
 }
-
-// The entries' record version holds only for one load: reset however the load ends.
-class CVersionFuerLaden {
- public:
-  explicit CVersionFuerLaden(WORD wVersion) { g_wEintragVersion = wVersion; }
-  CVersionFuerLaden(const CVersionFuerLaden&) = delete;
-  CVersionFuerLaden& operator=(const CVersionFuerLaden&) = delete;
-  ~CVersionFuerLaden() { g_wEintragVersion = 0; }
-};
 
 }  // namespace
 
@@ -104,7 +96,7 @@ void CEintragListeAllg::Serialize(CArchive& ar) {
   const WORD wProjekt = wProjektGegeben != 0 ? wProjektGegeben : 0xFFFF;
   if (wSchema != 0xFFFF && wProjekt < wSchema) AfxThrowArchiveException(CArchiveException::badSchema, ar.m_strFileName);
   {
-    CVersionFuerLaden version(LadeVersion(wProjekt, wSchema != 0xFFFF ? wSchema : EINTRAG_SCHEMA));
+    CEintragVersionFuer version(LadeVersion(wProjekt, wSchema != 0xFFFF ? wSchema : EINTRAG_SCHEMA));
     QV_CObList::Serialize(ar);
   }
   DWORD dwKuerzen = 0, dwVonVorn = 0;

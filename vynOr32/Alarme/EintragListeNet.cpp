@@ -8,24 +8,20 @@
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Alarme/EintragSpeicher.h"
 #include "vynor/Alarme/EintragVersion.h"
+#include "vynor/Listen/AlarmZeileWnd.h"
 #include "vynor/Netz/NetModule.h"
+#include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 IMPLEMENT_SERIAL(QV_CEintragListeAnfordern, QV_CNet, 0)
 IMPLEMENT_SERIAL(QV_CEintragListeSchicken, QV_CNet, 0)
+IMPLEMENT_SERIAL(QV_CEintragSchickenStatus, QV_CNet, 0)
 
 namespace {
 
 constexpr int kPrioritaet = 1;
-
-// The entries' record version holds only for one load: reset however the load ends.
-class CLadeVersion {
- public:
-  explicit CLadeVersion(WORD wVersion) { g_wEintragVersion = wVersion; }
-  CLadeVersion(const CLadeVersion&) = delete;
-  CLadeVersion& operator=(const CLadeVersion&) = delete;
-  ~CLadeVersion() { g_wEintragVersion = 0; }
-};
+// The status line takes over the data of the alarm it shows.
+constexpr BYTE kZustandAktualisiert = 23;
 
 }  // namespace
 
@@ -85,6 +81,7 @@ BOOL QV_CEintragListeAnfordern::Execute(CDlgAllg& modul) {
                                     static_cast<int>(pAlarme->m_nAnzahl));
         SendeAnFrager(zaehler, u"SysMod error: AML_COUNTER data send to client - %s!");
       }
+      SendeStatusAlarm();
       break;
     }
     case ART_EREIGNISSTAPEL: {
@@ -98,6 +95,26 @@ BOOL QV_CEintragListeAnfordern::Execute(CDlgAllg& modul) {
       break;
   }
   return TRUE;
+}
+
+namespace {
+
+// The alarm status line of the main project's alarm module; none without one.
+CAlarmZeileWnd* HauptStatusZeile() {
+  auto* pHaupt = dynamic_cast<CProjektRT*>(CProjektListe::Get().GetCurrentProjekt());
+  CDlgAlarm* pAlarme = pHaupt != nullptr ? pHaupt->GetAlarm() : nullptr;
+  return pAlarme != nullptr ? pAlarme->GetStatusZeile() : nullptr;
+}
+
+}  // namespace
+
+void QV_CEintragListeAnfordern::SendeStatusAlarm() {
+  const CAlarmZeileWnd* pZeile = HauptStatusZeile();
+  if (pZeile == nullptr) return;
+  const CAlarm* pGezeigt = pZeile->GetShownAlarm();
+  if (pGezeigt != nullptr && pGezeigt->GetProjekt() != GetProjekt()) return;
+  QV_CEintragSchickenStatus status(GetProjekt(), pGezeigt);
+  SendeAnFrager(status, u"SysMod error: AML_STATUS_INIT data send to client - %s!");
 }
 
 BOOL QV_CEintragListeAnfordern::OnListe(QV_CEintraege* pListe) {
@@ -132,7 +149,7 @@ void QV_CEintragListeSchicken::Serialize(CArchive& ar) {
   ar >> m_wAnfrage;
   // A plain list's entries read in this project's entry version; an entry list reads its own.
   const WORD wProjekt = GetProjekt() != nullptr ? GetProjekt()->GetVersion() : EINTRAG_SCHEMA;
-  CLadeVersion version(CEintragListeAllg::LadeVersion(wProjekt, EINTRAG_SCHEMA));
+  CEintragVersionFuer version(CEintragListeAllg::LadeVersion(wProjekt, EINTRAG_SCHEMA));
   m_pEmpfangen.reset(static_cast<QV_CEintraege*>(ar.ReadOwnedObject(RUNTIME_CLASS(QV_CEintraege))));
   m_pListe = m_pEmpfangen.get();
 }
@@ -146,5 +163,54 @@ BOOL QV_CEintragListeSchicken::Execute(CDlgAllg& modul) {
   if (!pListener->OnListe(m_pListe) && m_pListe == m_pEmpfangen.get()) m_pEmpfangen.release();
   m_pListe = nullptr;
   if (pListener->IsOwnedByRegistry()) delete pListener;
+  return TRUE;
+}
+
+// ---- the status line's alarm ----
+
+QV_CEintragSchickenStatus::QV_CEintragSchickenStatus() = default;
+
+QV_CEintragSchickenStatus::QV_CEintragSchickenStatus(CProjekt* pProjekt, const CAlarm* pAlarm) : QV_CNet(pProjekt) {
+  if (pAlarm == nullptr) return;
+  m_pAlarm = std::make_unique<CAlarm>(pAlarm->GetProjekt());
+  m_pAlarm->Kopieren(*pAlarm);
+}
+
+QV_CEintragSchickenStatus::~QV_CEintragSchickenStatus() = default;
+
+void QV_CEintragSchickenStatus::Serialize(CArchive& ar) {
+  if (ar.IsLoading()) ProjektAusKontext(ar);
+  CEintragVersionFuer version(GetProjekt() != nullptr ? GetProjekt()->GetVersion() : EINTRAG_SCHEMA);
+  if (ar.IsStoring()) {
+    ar.WriteObject(m_pAlarm.get());
+    return;
+  }
+  m_pAlarm.reset(static_cast<CAlarm*>(ar.ReadOwnedObject(RUNTIME_CLASS(CAlarm))));
+}
+
+BOOL QV_CEintragSchickenStatus::Execute(CDlgAllg& modul) {
+  CAlarmZeileWnd* pZeile = HauptStatusZeile();
+  if (pZeile == nullptr) return TRUE;
+  const CAlarm* pGezeigt = pZeile->GetShownAlarm();
+  const BOOL bEmpfangen = m_pAlarm != nullptr && m_pAlarm->GetVariable() != nullptr;
+  auto zeige = [&](BYTE byZustand) {
+    m_pAlarm->SetZustand(byZustand);
+    pZeile->OnEntryEvent(m_pAlarm.get());
+  };
+  if (pGezeigt == nullptr) {
+    if (bEmpfangen) zeige(ZUSTAND_KOMMT);
+  } else if (m_pAlarm == nullptr) {
+    if (pGezeigt->GetProjekt() == modul.GetProjekt()) pZeile->Clear();
+  } else if (bEmpfangen) {
+    if (pGezeigt->IsGleich(m_pAlarm.get())) {
+      zeige(kZustandAktualisiert);
+    } else if (pZeile->IsNachschieben()) {
+      pZeile->Clear();
+      pZeile->SelectAlarm(FALSE);
+    } else if (pGezeigt->GetProjekt() == m_pAlarm->GetProjekt()) {
+      pZeile->Clear();
+      zeige(ZUSTAND_KOMMT);
+    }
+  }
   return TRUE;
 }

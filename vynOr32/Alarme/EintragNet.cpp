@@ -44,6 +44,10 @@ void QV_CNet::ProjektAusKontext(CArchive& ar) {
 QV_CEintragEinzel::QV_CEintragEinzel(const CEintrag& eintrag)
     : QV_CNet(eintrag.GetProjekt()), m_szDatei(eintrag.GetDateiName()), m_dwOffset(eintrag.GetOffset()) {}
 
+QV_CEintragEinzel::~QV_CEintragEinzel() {
+  if (m_bEigener) m_pEintrag->ExternalRelease();
+}
+
 void QV_CEintragEinzel::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << m_szDatei << m_dwOffset;
@@ -51,6 +55,42 @@ void QV_CEintragEinzel::Serialize(CArchive& ar) {
     ProjektAusKontext(ar);
     ar >> m_szDatei >> m_dwOffset;
   }
+}
+
+void QV_CEintragEinzel::VergissEintrag() {
+  if (m_bEigener) m_pEintrag->ExternalRelease();
+  m_pEintrag = nullptr;
+  m_bEigener = FALSE;
+}
+
+BOOL QV_CEintragEinzel::GetEintrag(CDlgAllg& modul, BYTE byZustand) {
+  VergissEintrag();
+  CProjekt* pProjekt = GetProjekt() != nullptr ? GetProjekt() : modul.GetProjekt();
+  if (pProjekt == nullptr) return FALSE;
+  if (!pProjekt->IsServer() && !pProjekt->IsStandbyServer()) {
+    m_pEintrag = modul.SucheEintrag(m_szDatei, m_dwOffset);
+  } else {
+    if (modul.GetListe() != nullptr) m_pEintrag = modul.GetListe()->FindeSchluessel(m_szDatei, m_dwOffset);
+    if (m_pEintrag == nullptr && byZustand != ZUSTAND_GEHT) {
+      CEintrag* pNeu = modul.IsAlarm() ? static_cast<CEintrag*>(new CAlarm(pProjekt)) : new CCel(pProjekt);
+      pNeu->SetDateiNameText(m_szDatei);
+      pNeu->SetOffset(m_dwOffset);
+      if (pNeu->NeuLesen() == 1) {
+        m_pEintrag = pNeu;
+        m_bEigener = TRUE;
+      } else {
+        pNeu->ExternalRelease();
+      }
+    }
+  }
+  if (m_pEintrag == nullptr) return FALSE;
+  m_byVorher = m_pEintrag->m_byZustand;
+  m_pEintrag->SetZustand(byZustand);
+  return TRUE;
+}
+
+void QV_CEintragEinzel::ZustandZurueck() {
+  if (m_pEintrag != nullptr) m_pEintrag->m_byZustand = m_byVorher;
 }
 
 // ---- the lists to the server ----

@@ -4,15 +4,33 @@
 #include "qvtools/QV_FileSystem.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
+#include "vynor/Alarme/EintragAenderungNet.h"
 #include "vynor/Alarme/EintragDatei.h"
 #include "vynor/Alarme/EintragListe.h"
+#include "vynor/Netz/NetModule.h"
 #include "vynor/Projekt/ProjektRT.h"
 
-CEintragSpeicher::CEintragSpeicher(CProjektRT* pProjekt) : m_pProjekt(pProjekt) {}
+CEintragSpeicher::CEintragSpeicher(CProjektRT* pProjekt)
+    : m_pProjekt(pProjekt),
+      m_pAlarmPaket(std::make_unique<QV_CNetListe>(pProjekt, TRUE)),
+      m_pCelPaket(std::make_unique<QV_CNetListe>(pProjekt, FALSE)) {}
 
 CEintragSpeicher::~CEintragSpeicher() {
   CSingleLock lock(&m_cs, TRUE);
   SchliesseTagesDatei();
+  m_pAlarmPaket.reset();
+  m_pCelPaket.reset();
+}
+
+void CEintragSpeicher::MerkeNachricht(QV_CNet* pNachricht, WORD wModul) {
+  (wModul == NETMODULE_ALARMS ? m_pAlarmPaket : m_pCelPaket)->AddNachricht(pNachricht);
+}
+
+void CEintragSpeicher::SendePakete() {
+  if (m_pProjekt == nullptr || !m_pProjekt->IsServer()) return;
+  m_pAlarmPaket->Senden(TRUE);
+  const CDlgAllg* pCel = CDlgAllg::ModulFuer(m_pProjekt, FALSE);
+  m_pCelPaket->Senden(pCel != nullptr && pCel->m_bSpontan);
 }
 
 void CEintragSpeicher::MeldeFehler(const CString& strPfad) {
@@ -88,6 +106,7 @@ void CEintragSpeicher::Speichere(CEintrag* pEintrag) {
     if (bNeu && pEintrag->GetOffset() != 0 && pListe != nullptr && pEintrag->GetListe() == pListe) {
       pEintrag->SortEin(&pListe->GetMapSort());
     }
+    pEintrag->SendeAenderung();
     ++m_nSchreibungen;
     if (pListe != nullptr && pListe->m_bSpeichernImmer) pModul->SpeichereRingDatei();
   }
@@ -100,6 +119,7 @@ void CEintragSpeicher::Zyklus() {
   CDlgAllg* pAlarm = CDlgAllg::ModulFuer(m_pProjekt, TRUE);
   CDlgAllg* pCel = CDlgAllg::ModulFuer(m_pProjekt, FALSE);
   if (pAlarm == nullptr || pCel == nullptr || pAlarm->GetListe() == nullptr || pCel->GetListe() == nullptr) return;
+  SendePakete();
   pAlarm->GetListe()->Kuerze();
   pCel->GetListe()->Kuerze();
   Abschliesse();
@@ -117,4 +137,5 @@ void CEintragSpeicher::Abschliesse() {
   for (BOOL bAlarm : {TRUE, FALSE}) {
     if (CDlgAllg* pModul = CDlgAllg::ModulFuer(m_pProjekt, bAlarm)) pModul->EintragGeaendert(nullptr);
   }
+  SendePakete();
 }

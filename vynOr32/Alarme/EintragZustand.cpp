@@ -8,7 +8,9 @@
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
+#include "vynor/Alarme/EintragAenderungNet.h"
 #include "vynor/Alarme/EintragSpeicher.h"
+#include "vynor/Netz/NetModule.h"
 #include "vynor/Listen/OnlinePrinter.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/ReaMa/Matrix.h"
@@ -169,7 +171,47 @@ void CEintrag::Speichern() {
   if (CEintragSpeicher* pSpeicher = pProjekt->GetEintragSpeicher()) pSpeicher->Speichere(this);
 }
 
+void CEintrag::SendeAenderung() {
+  auto* pProjekt = dynamic_cast<CProjektRT*>(m_pProjekt);
+  if (pProjekt == nullptr || !pProjekt->IsServer() || pProjekt->IsNetFlagSet()) return;
+  CEintragSpeicher* pSpeicher = pProjekt->GetEintragSpeicher();
+  if (pSpeicher == nullptr) return;
+  if (QV_CNet* pNachricht = Aenderung())
+    pSpeicher->MerkeNachricht(pNachricht, IsKindOf(RUNTIME_CLASS(CAlarm)) ? NETMODULE_ALARMS : NETMODULE_EVENTS);
+}
+
+QV_CNet* CEintrag::Aenderung() const {
+  switch (GetZustand()) {
+    case ZUSTAND_KOMMT:
+    case ZUSTAND_WERTAENDERUNG:
+    case ZUSTAND_SYSTEM:
+      return new QV_CEintragKommt(*this);
+    case ZUSTAND_REAKTION:
+      return new QV_CEintragReaktion(*this);
+    default:
+      return nullptr;
+  }
+}
+
 // ---- CAlarm ----
+
+QV_CNet* CAlarm::Aenderung() const {
+  if (QV_CNet* pNachricht = CEintrag::Aenderung()) return pNachricht;
+  switch (GetZustand()) {
+    case ZUSTAND_GEHT:
+      return new QV_CEintragGeht(*this);
+    case ZUSTAND_QUITTIERT:
+      return new QV_CEintragQuit(*this);
+    case ZUSTAND_GELOESCHT:
+      return new QV_CEintragLoesch(*this);
+    case ZUSTAND_VERDRAENGT:
+      return new QV_CEintragAuslagern(*this);
+    case ZUSTAND_REAKTIVIERT:
+      return new QV_CEintragReaktiviert(*this);
+    default:
+      return nullptr;
+  }
+}
 
 void CAlarm::SetDateiName() { BenenneDatei(*this, TRUE); }
 
@@ -221,13 +263,23 @@ BOOL CAlarm::Geht(CVariableRT* pVariable, DWORD dwSek, WORD wMs) {
   m_wMsGeht = wMs;
   NachReferenz(m_tGeht, m_wMsGeht, m_tReaktiviert, m_wMsReaktiviert);
   DruckeOnline();
+  NachGehen();
+  return TRUE;
+}
+
+void CAlarm::GehtNetz(DWORD dwSek, WORD wMs) {
+  m_tGeht = dwSek;
+  m_wMsGeht = wMs;
+  NachGehen();
+}
+
+void CAlarm::NachGehen() {
   if ((m_dwFlags & ALARM_FLAG_LOESCHEN) == 0 && ((m_dwFlags & ALARM_FLAG_OHNE_QUIT) != 0 || m_tQuit != 0)) {
     m_dwListenBits |= ALARM_LISTE_RAUS;
     HoereAufZuBlinken();
   }
-  pModul->ZustandGeaendert(*this);
+  if (CDlgAlarm* pModul = AlarmModul(m_pProjekt)) pModul->ZustandGeaendert(*this);
   Speichern();
-  return TRUE;
 }
 
 BOOL CAlarm::Quittieren(const CEintrag& referenz, DWORD dwSek, LPCTSTR pszUser, LPCTSTR pszComputer, BOOL& bBlink) {
@@ -242,13 +294,25 @@ BOOL CAlarm::Quittieren(const CEintrag& referenz, DWORD dwSek, LPCTSTR pszUser, 
   SetzeBenutzer(pszUser, pszComputer);
   if ((m_dwFlags & ALARM_FLAG_LOESCHEN) == 0 && IsGegangen()) m_dwListenBits |= ALARM_LISTE_RAUS;
   DruckeOnline();
+  NachQuittieren();
+  return TRUE;
+}
+
+void CAlarm::QuittiertNetz(DWORD dwSek, LPCTSTR pszUser, LPCTSTR pszComputer) {
+  m_tQuit = dwSek;
+  SetzeBenutzer(pszUser, pszComputer);
+  m_bBlink = 0;
+  if ((m_dwFlags & ALARM_FLAG_LOESCHEN) == 0 && IsGegangen()) m_dwListenBits |= ALARM_LISTE_RAUS;
+  NachQuittieren();
+}
+
+void CAlarm::NachQuittieren() {
   CDlgAlarm* pModul = AlarmModul(m_pProjekt);
   if (pModul != nullptr && pModul->GetListe() != nullptr &&
       (m_dwOffset == 0 || pModul->GetListe()->FindeEintrag(this) != nullptr)) {
     pModul->ZustandGeaendert(*this);
   }
   Speichern();
-  return TRUE;
 }
 
 void CAlarm::PruefeQuitVerriegelung() const {
@@ -271,11 +335,22 @@ BOOL CAlarm::Reaktiviert(CVariableRT* pVariable, DWORD dwSek, WORD wMs) {
   m_wMsReaktiviert = wMs;
   NachReferenz(m_tReaktiviert, m_wMsReaktiviert, m_tGeht, m_wMsGeht);
   if (pVariable != nullptr) m_qwStatusReaktiviert = pVariable->GetWert()->GetStatus();
+  NachReaktivieren();
+  return TRUE;
+}
+
+void CAlarm::ReaktiviertNetz(DWORD dwSek, WORD wMs, ULONGLONG qwStatus) {
+  m_tReaktiviert = dwSek;
+  m_wMsReaktiviert = wMs;
+  m_qwStatusReaktiviert = qwStatus;
+  NachReaktivieren();
+}
+
+void CAlarm::NachReaktivieren() {
   ++m_wAnzReaktiviert;
   if (CDlgAlarm* pModul = AlarmModul(m_pProjekt)) pModul->ZustandGeaendert(*this);
   ErfasseWerte();
   Speichern();
-  return TRUE;
 }
 
 BOOL CAlarm::Loeschen() {

@@ -5,15 +5,18 @@
 #include <vector>
 
 #include "VerbindLog.h"
+#include "qvtools/QV_NetTimeout.h"
 #include "qvtools/QV_Thread.h"
 #include "qvtools/SL.h"
 #include "qvtools/WP_WS.h"
+#include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Netz/NetModule.h"
 #include "vynor/Netz/NetSys.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/CliVerbindung.h"
 #include "vynor/Treiber/HDWerte.h"
 #include "vynor/Treiber/TrbNet.h"
+#include "vynor/Treiber/TreiberTexts.h"
 #include "vynor/Treiber/ValueWrite.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/VerbindNet.h"
@@ -280,13 +283,27 @@ BOOL CVerbindungsListe::OnSbValid() {
 
 // The standby asks the server for the images and information of every driver.
 void CVerbindungsListe::RequestDriverImages() {
-  m_bImagesReceived = FALSE;
+  m_dwImagesReceived = 0;
   QV_CHoleTreiberabbild request(m_pProjekt);
-  m_pProjekt->SendeAnServer(NETMODULE_PROJEKT, &request, 1, TRUE, 0);
+  if (m_pProjekt->SendeAnServer(NETMODULE_PROJEKT, &request, 1, TRUE, 0)) ShowImageWait();
   if (m_pSBVerbindung != nullptr) {
     CVarRTArray none;
     m_pSBVerbindung->Advise(&none, TRUE);
   }
+}
+
+void CVerbindungsListe::ShowImageWait() {
+  CWnd* pMainWnd = AfxGetMainWnd();
+  if (pMainWnd == nullptr) return;
+  CString format;
+  format.LoadString(IDS_TRB_IMAGE_WAIT);
+  // The main window fills the first placeholder with the time left and deletes the record.
+  auto* pWait = new CMainFrameWait;
+  const LPCWSTR pszProjekt = m_pProjekt->GetName();
+  pWait->strTitleFormat.Format(format.GetString(), u"%s", pszProjekt != nullptr ? pszProjekt : u"");
+  pWait->dwDuration = c_toolsNetModulTimeout() / 1000;
+  pWait->pStop = &m_dwImagesReceived;
+  pMainWnd->SendMessage(WM_MAINFRM_WAIT, 0, reinterpret_cast<LPARAM>(pWait));
 }
 
 // ---- the standby's replay ----

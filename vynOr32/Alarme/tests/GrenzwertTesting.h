@@ -127,8 +127,9 @@ class GrenzwertTest : public testing::Test {
   }
   // Ends the project and everything it holds.
   void Beende() {
-    Alarme().Freigeben();
-    Events().Freigeben();
+    // A client that lost its server holds no lists.
+    if (m_pAlarm->GetListe() != nullptr) Alarme().Freigeben();
+    if (m_pCel->GetListe() != nullptr) Events().Freigeben();
     m_pProjekt->SetAlarmModules(nullptr, nullptr);
     m_pProjekt->SetVarVerw(nullptr);
     m_pAlarm.reset();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,15 +15,21 @@
 #include "vynor/Netz/NetModule.h"
 #include "vynor/Alarme/Bereich.h"
 #include "vynor/Alarme/CelSystem.h"
+#include "vynor/Alarme/EintragAbgleichNet.h"
+#include "vynor/Alarme/EintragAenderungNet.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Alarme/EintragListeNet.h"
 #include "vynor/Alarme/EintragNet.h"
+#include "vynor/Alarme/EintragSpeicher.h"
 #include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/Alarme/Gruppe.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Treiber/Trb.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Users/UserListe.h"
+#include "vynor/Listen/AlarmZeileWnd.h"
+#include "vynor/Projekt/ProjektListe.h"
+#include "../../Projekt/tests/ProjektTesting.h"
 #include "vynor/vynFunctions/InterlockSwitch.h"
 
 using namespace eintrag_test;
@@ -358,6 +365,7 @@ struct Sendung {
   std::string ziel;
   WORD wModul;
   Bytes bytes;
+  int nPrioritaet;
 };
 std::vector<Sendung>& Gesendet() {
   static std::vector<Sendung> gesendet;
@@ -382,9 +390,10 @@ class NetzAttrappe {
     };
     netz.pfnDeleteConnection = [](QV_CNetProjectAdviseSink*) {};
     netz.pfnRole = [](QV_CNetProjectAdviseSink&) { return Rolle(); };
-    netz.pfnSend = [](QV_CNetProjectAdviseSink&, LPCWSTR pszZiel, WORD wModul, CObject* pNachricht, int, DWORD) {
+    netz.pfnSend = [](QV_CNetProjectAdviseSink&, LPCWSTR pszZiel, WORD wModul, CObject* pNachricht, int nPrioritaet,
+                      DWORD) {
       Gesendet().push_back({vyn::Utf16ToUtf8(pszZiel), wModul,
-                            Stored([&](CArchive& ar) { ar.WriteObject(pNachricht); })});
+                            Stored([&](CArchive& ar) { ar.WriteObject(pNachricht); }), nPrioritaet});
       return TRUE;
     };
     netz.pfnRegisterModule = [](QV_CNetProjectAdviseSink&, CNetModuleInfo* pInfo) {
@@ -427,6 +436,14 @@ class AlarmModulImNetz : public AlarmModulBedienung {
       pNachricht = ar.ReadObject(nullptr);
     });
     return pNachricht;
+  }
+  // The sends that are batches.
+  std::vector<Sendung> Pakete() {
+    std::vector<Sendung> pakete;
+    for (const Sendung& sendung : Gesendet())
+      if (dynamic_cast<QV_CNetListe*>(std::unique_ptr<CObject>(Empfangen(sendung.bytes)).get()) != nullptr)
+        pakete.push_back(sendung);
+    return pakete;
   }
 
   NetzAttrappe m_netz;  // outlives the project, whose connection it deletes
@@ -589,7 +606,11 @@ TEST_F(AlarmModulImNetz, AClientsModuleTakesTheServersWholeListItsStateAndItsCou
   Rolle() = PROJEKT_ROLE_SERVER;
   Gesendet().clear();
   m_pAlarm->NetzNachricht(Empfangen(anfrage));
-  ASSERT_EQ(Gesendet().size(), 3u);
+  // The batch of the new alarm goes to the clients before the list.
+  ASSERT_EQ(Gesendet().size(), 4u);
+  EXPECT_EQ(Gesendet()[1].ziel, "C");
+  EXPECT_NE(dynamic_cast<QV_CNetListe*>(std::unique_ptr<CObject>(Empfangen(Gesendet()[1].bytes)).get()), nullptr);
+  Gesendet().erase(Gesendet().begin() + 1);
   const std::string computer = vyn::Utf16ToUtf8(c_toolsGetHostname(nullptr, FALSE).GetString());
   for (const auto& sendung : Gesendet()) EXPECT_EQ(sendung.ziel, computer);
   std::vector<Bytes> antworten;
@@ -702,3 +723,395 @@ TEST_F(AlarmModulImNetz, AClientsSystemEventIsEnteredByTheServer) {
 
 }  // namespace
 
+
+namespace {
+
+// The classes of a received batch's messages, in order.
+std::vector<std::string> Klassen(const QV_CNetListe& paket) {
+  std::vector<std::string> klassen;
+  for (POSITION pos = paket.GetNachrichten().GetHeadPosition(); pos != nullptr;)
+    klassen.emplace_back(paket.GetNachrichten().GetNext(pos)->GetRuntimeClass()->m_lpszClassName);
+  return klassen;
+}
+
+TEST_F(AlarmModulImNetz, TheServerSendsAnAlarmsChangesInOneBatchAndAClientFollowsThemOnce) {
+  Rolle() = PROJEKT_ROLE_SERVER;
+  CEintragSpeicher& speicher = *m_pProjekt->GetEintragSpeicher();
+  speicher.Zyklus();
+  Gesendet().clear();
+  CAlarm* pAlarm = Kommt(Mittag());
+  m_pAlarm->QuittiereListe(Liste(pAlarm), ALARM_AKTION_QUITTIEREN);
+  ASSERT_TRUE(pAlarm->Reaktiviert(m_pVariable, Mittag() + 3, 0));
+  // Only the blink acknowledgement goes at once; the batch waits for the cycle.
+  EXPECT_TRUE(Pakete().empty());
+  Gesendet().clear();
+  // The server's batch as a client receives it.
+  auto paket = [&] {
+    speicher.Zyklus();
+    EXPECT_EQ(Gesendet().size(), 1u);
+    if (Gesendet().empty()) return Bytes{};
+    EXPECT_EQ(Gesendet()[0].ziel, "C");
+    EXPECT_EQ(Gesendet()[0].wModul, NETMODULE_ALARMS);
+    EXPECT_EQ(Gesendet()[0].nPrioritaet, 1);
+    const Bytes bytes = Gesendet()[0].bytes;
+    Gesendet().clear();
+    return bytes;
+  };
+  const Bytes erstes = paket();
+  {
+    std::unique_ptr<CObject> pEmpfangen(Empfangen(erstes));
+    auto* pPaket = dynamic_cast<QV_CNetListe*>(pEmpfangen.get());
+    ASSERT_NE(pPaket, nullptr);
+    EXPECT_EQ(Klassen(*pPaket),
+              (std::vector<std::string>{"QV_CEintragKommt", "QV_CEintragQuit", "QV_CEintragReaktiviert"}));
+  }
+  speicher.Zyklus();
+  EXPECT_TRUE(Gesendet().empty()) << "an empty batch is not sent";
+
+  // The client's list is empty until the batch comes; a batch that comes twice changes nothing.
+  Rolle() = PROJEKT_ROLE_CLIENT;
+  m_pAlarm->OnListe(new CEintragListe(m_pProjekt.get()));
+  std::vector<std::pair<UINT, UINT>> zaehler;
+  for (int nMal = 0; nMal < 2; ++nMal) {
+    SCOPED_TRACE(nMal);
+    m_pAlarm->NetzNachricht(Empfangen(erstes));
+    ASSERT_EQ(m_pAlarm->GetListe()->GetCount(), 1);
+    const auto* pKopie = static_cast<const CAlarm*>(m_pAlarm->GetListe()->GetHead());
+    EXPECT_NE(pKopie, pAlarm);
+    EXPECT_EQ(pKopie->GetOffset(), pAlarm->GetOffset());
+    EXPECT_EQ(pKopie->m_tQuit, pAlarm->m_tQuit);
+    EXPECT_EQ(CString(pKopie->m_szUser), CString(pAlarm->m_szUser));
+    EXPECT_EQ(pKopie->m_tReaktiviert, Mittag() + 3);
+    EXPECT_EQ(pKopie->m_wAnzReaktiviert, 1);
+    EXPECT_EQ(pKopie->GetZustand(), ZUSTAND_REAKTIVIERT);
+    zaehler.emplace_back(m_pAlarm->m_nAnzahl, m_pAlarm->m_nQuittiert);
+  }
+  EXPECT_EQ(zaehler[0], zaehler[1]) << "counted once";
+  EXPECT_TRUE(Gesendet().empty()) << "a client sends nothing on";
+
+  // The acknowledged alarm goes on the server and leaves the client's list.
+  Rolle() = PROJEKT_ROLE_SERVER;
+  ASSERT_TRUE(pAlarm->Geht(m_pVariable, Mittag() + 5, 250));
+  const Bytes zweites = paket();
+  Rolle() = PROJEKT_ROLE_CLIENT;
+  m_pAlarm->NetzNachricht(Empfangen(zweites));
+  EXPECT_EQ(m_pAlarm->GetListe()->GetCount(), 0);
+  m_pAlarm->NetzNachricht(Empfangen(zweites));  // finds nothing to change
+  EXPECT_EQ(m_pAlarm->GetListe()->GetCount(), 0);
+  pAlarm->ExternalRelease();
+}
+
+TEST_F(AlarmModulImNetz, AChangeOfAnEntryTheReceiverDoesNotHoldIsAppliedOnlyByAStandbyFromItsFile) {
+  Rolle() = PROJEKT_ROLE_SERVER;
+  CAlarm* pAlarm = Kommt(Mittag());
+  m_pProjekt->GetEintragSpeicher()->Abschliesse();
+  ASSERT_NE(pAlarm->GetOffset(), 0u);
+  CAlarm acknowledged(m_pProjekt.get());
+  acknowledged.Kopieren(*pAlarm);
+  acknowledged.m_tQuit = Mittag() + 1;
+  std::u16string(u"Max").copy(acknowledged.m_szUser, 4);
+  acknowledged.m_tGeht = Mittag() + 2;
+  const QV_CEintragQuit quit(acknowledged);
+  const QV_CEintragGeht geht(acknowledged);
+  auto empfange = [&](const CObject& nachricht) {
+    std::unique_ptr<CObject> p(Empfangen(Stored([&](CArchive& ar) { ar.WriteObject(const_cast<CObject*>(&nachricht)); })));
+    return static_cast<QV_CNet&>(*p).Execute(*m_pAlarm);
+  };
+  // An empty list that, like the module's, writes the daily files.
+  auto* pLeer = new CEintragListe(m_pProjekt.get());
+  pLeer->m_bRing = FALSE;
+  m_pAlarm->OnListe(pLeer);
+
+  Rolle() = PROJEKT_ROLE_CLIENT;
+  EXPECT_FALSE(empfange(quit));
+  EXPECT_FALSE(empfange(geht));
+  EXPECT_EQ(m_pAlarm->GetListe()->GetCount(), 0) << "no entry is made";
+
+  Rolle() = PROJEKT_ROLE_STANDBY;
+  m_pAlarm->m_bSynchron = 1;
+  EXPECT_FALSE(empfange(geht)) << "a goes message never re-reads the file";
+  EXPECT_TRUE(empfange(quit));
+  m_pProjekt->GetEintragSpeicher()->Abschliesse();
+  CAlarm gelesen(m_pProjekt.get());
+  gelesen.SetDateiNameText(pAlarm->GetDateiName());
+  gelesen.SetOffset(pAlarm->GetOffset());
+  ASSERT_EQ(gelesen.NeuLesen(), 1);
+  EXPECT_EQ(gelesen.m_tQuit, Mittag() + 1) << "the standby wrote the acknowledgement into its file";
+  EXPECT_EQ(CString(gelesen.m_szUser), u"Max");
+  pAlarm->ExternalRelease();
+}
+
+TEST_F(AlarmModulImNetz, TheEventBatchGoesToTheClientsOnlyWhenTheEventModuleTellsAtOnce) {
+  m_pCel->m_bAktiv = 1;
+  Rolle() = PROJEKT_ROLE_SERVER;
+  GetProjektModules().network.pfnCreateNetSystem = [](CProjektRT&) { return reinterpret_cast<QV_CNetSystem*>(&Rolle()); };
+  GetProjektModules().network.pfnDeleteNetSystem = [](QV_CNetSystem*) {};
+  GetProjektModules().network.pfnPartnerName = [](QV_CNetSystem&) { return CString(u"SB"); };
+  ASSERT_TRUE(m_pProjekt->CreateNetObjects(u"S1", u"", FALSE));
+  CEintragSpeicher& speicher = *m_pProjekt->GetEintragSpeicher();
+  for (BOOL bSpontan : {TRUE, FALSE}) {
+    SCOPED_TRACE(bSpontan);
+    m_pCel->m_bSpontan = bSpontan;
+    speicher.Zyklus();
+    Gesendet().clear();
+    CCelSystem ereignis(m_pProjekt.get(), u"@Server event", nullptr, u"0042");
+    ASSERT_TRUE(ereignis.Post(FALSE, FALSE));
+    speicher.Zyklus();
+    ASSERT_EQ(Gesendet().size(), 1u);
+    EXPECT_EQ(Gesendet()[0].ziel, bSpontan ? "C" : "SB");
+    EXPECT_EQ(Gesendet()[0].wModul, NETMODULE_EVENTS);
+    std::unique_ptr<CObject> pEmpfangen(Empfangen(Gesendet()[0].bytes));
+    auto* pPaket = dynamic_cast<QV_CNetListe*>(pEmpfangen.get());
+    ASSERT_NE(pPaket, nullptr);
+    EXPECT_EQ(Klassen(*pPaket), (std::vector<std::string>{"QV_CEintragKommt"}));
+  }
+}
+
+TEST_F(AlarmModulImNetz, ABatchThatCannotBeSentIsLoggedAndDropped) {
+  Rolle() = PROJEKT_ROLE_SERVER;
+  CEintragSpeicher& speicher = *m_pProjekt->GetEintragSpeicher();
+  speicher.Zyklus();
+  GetProjektModules().network.pfnSend = nullptr;
+  CAlarm* pAlarm = Kommt(Mittag());
+  qvtest::ErrorLogCapture log;
+  speicher.Zyklus();
+  EXPECT_EQ(log.Field(39), (std::vector<std::string>{"SysMod error: QV_CNetListe - data send to clients!"}));
+  EXPECT_EQ(pAlarm->GetZustand(), ZUSTAND_KOMMT) << "the entry stays changed here";
+  pAlarm->ExternalRelease();
+}
+
+}  // namespace
+
+namespace {
+
+// The module's registration as the network calls it.
+const CNetModuleInfo* Registrierung(DWORD dwModul) {
+  for (auto& pInfo : Angemeldet())
+    if (pInfo->m_dwModule == dwModul) return pInfo.get();
+  return nullptr;
+}
+
+int Status(DWORD dwModul, WORD wRolle, DWORD dwStatus) {
+  QV_CNetStatus status(dwStatus);
+  const CNetModuleInfo* pInfo = Registrierung(dwModul);
+  return pInfo != nullptr ? pInfo->CallStatus(wRolle, status) : -1;
+}
+
+// What the file load was asked, and whether the module held its messages during the load.
+std::vector<std::string>& Geholt() {
+  static std::vector<std::string> geholt;
+  return geholt;
+}
+int& NetzZustand() {
+  static int nZustand = 1;
+  return nZustand;
+}
+CDlgAllg*& Holender() {
+  static CDlgAllg* pModul = nullptr;
+  return pModul;
+}
+
+class AlarmModulAbgleich : public AlarmModulImNetz {
+ protected:
+  void SetUp() override {
+    AlarmModulImNetz::SetUp();
+    CNetworkEntry& netz = GetProjektModules().network;
+    netz.pfnCreateNetSystem = [](CProjektRT&) { return reinterpret_cast<QV_CNetSystem*>(&Rolle()); };
+    netz.pfnDeleteNetSystem = [](QV_CNetSystem*) {};
+    netz.pfnState = [](QV_CNetSystem&) { return NetzZustand(); };
+    netz.pfnAddLoadFile = [](QV_CNetSystem&, LPCWSTR pszMuster, LPCWSTR pszOrdner) {
+      Geholt().push_back(vyn::Utf16ToUtf8(pszMuster) + " in " + vyn::Utf16ToUtf8(pszOrdner));
+    };
+    netz.pfnLoadFilesFromServer = [](QV_CNetSystem&, WORD wModul, BOOL, BOOL) {
+      Geholt().push_back("load " + std::to_string(wModul) + (Holender()->IsHaltend() ? " holding" : ""));
+      return TRUE;
+    };
+    ASSERT_TRUE(m_pProjekt->CreateNetObjects(u"S1", u"", FALSE));
+    Geholt().clear();
+    NetzZustand() = 1;
+    m_pAlarm->NetzModulAnmelden();
+    m_pCel->NetzModulAnmelden();
+  }
+  void TearDown() override {
+    Holender() = nullptr;
+    AlarmModulImNetz::TearDown();
+  }
+  static Bytes Abgleich(BYTE byZustand) {
+    archive_bytes::Lay lay;
+    lay.newClass("QV_CDateiAbgleichAML_CEL").b(byZustand);
+    return lay.get();
+  }
+};
+
+TEST_F(AlarmModulAbgleich, TheStandbyCopiesTheModulesFilesWhileItHoldsMessagesAndTellsTheServer) {
+  Rolle() = PROJEKT_ROLE_STANDBY;
+  const std::string ordner = vyn::Utf16ToUtf8(m_pProjekt->GetAlternateDataPath().GetString()) + "%COMPUTERNAME%\\" +
+                             vyn::Utf16ToUtf8(CString(m_pProjekt->GetName()).GetString());
+  struct Fall {
+    DWORD dwModul;
+    CDlgAllg* pModul;
+    std::vector<std::string> geholt;
+  };
+  for (const Fall& fall : {Fall{NETMODULE_ALARMS, m_pAlarm.get(), {"*.AML in " + ordner, "ALARM.BIN in " + ordner, "load 2 holding"}},
+                           Fall{NETMODULE_EVENTS, m_pCel.get(), {"*.CEL in " + ordner, "CEL.BIN in " + ordner, "load 3 holding"}}}) {
+    SCOPED_TRACE(fall.dwModul);
+    Holender() = fall.pModul;
+    Geholt().clear();
+    Gesendet().clear();
+    EXPECT_EQ(Status(fall.dwModul, NETROLE_STANDBY, Status_SBDateiAbgleich), TRUE);
+    EXPECT_EQ(Geholt(), fall.geholt);
+    EXPECT_FALSE(fall.pModul->IsHaltend());
+    EXPECT_EQ(fall.pModul->m_bSynchron, 1);
+    ASSERT_EQ(Gesendet().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(Gesendet()[i].ziel, "S");
+      EXPECT_EQ(Gesendet()[i].wModul, fall.dwModul);
+      EXPECT_EQ(Gesendet()[i].nPrioritaet, 2);
+    }
+    EXPECT_EQ(Gesendet()[0].bytes, Abgleich(2));
+    EXPECT_EQ(Gesendet()[1].bytes, Abgleich(1));
+
+    // The end of the transfer as its own status.
+    Gesendet().clear();
+    EXPECT_EQ(Status(fall.dwModul, NETROLE_STANDBY, Status_SBDateiAbgleichEnde), TRUE);
+    ASSERT_EQ(Gesendet().size(), 1u);
+    EXPECT_EQ(Gesendet()[0].bytes, Abgleich(1));
+  }
+
+  // Not ready: no transfer, holding ends.
+  NetzZustand() = 0;
+  Gesendet().clear();
+  m_pAlarm->HalteNachrichten();
+  EXPECT_EQ(Status(NETMODULE_ALARMS, NETROLE_STANDBY, Status_SBDateiAbgleich), FALSE);
+  EXPECT_FALSE(m_pAlarm->IsHaltend());
+  EXPECT_TRUE(Gesendet().empty());
+}
+
+TEST_F(AlarmModulAbgleich, WhileTheStandbyCopiesTheServerSendsItsBatchesAsBulkAndTheClientsAtNormalPriority) {
+  Rolle() = PROJEKT_ROLE_SERVER;
+  GetProjektModules().network.pfnPartnerName = [](QV_CNetSystem&) { return CString(u"SB"); };
+  m_pCel->m_bAktiv = 1;
+  m_pCel->m_bSpontan = 0;
+  CEintragSpeicher& speicher = *m_pProjekt->GetEintragSpeicher();
+  CAlarm* pAlarm = Kommt(Mittag());
+  speicher.Zyklus();
+  const BYTE zustaende[] = {2, 1, 7};
+  std::vector<std::string> sendungen;
+  for (int i = 0; i < 3; ++i) {
+    for (CDlgAllg* pModul : {static_cast<CDlgAllg*>(m_pAlarm.get()), static_cast<CDlgAllg*>(m_pCel.get())}) {
+      std::unique_ptr<CObject> pAbgleich(Empfangen(Abgleich(zustaende[i])));
+      auto* pNachricht = dynamic_cast<QV_CDateiAbgleichAML_CEL*>(pAbgleich.get());
+      ASSERT_NE(pNachricht, nullptr);
+      EXPECT_EQ(pNachricht->GetZustand(), zustaende[i]);
+      EXPECT_EQ(pNachricht->Execute(*pModul), zustaende[i] != 7) << "an unknown state is no priority";
+    }
+    Gesendet().clear();
+    ASSERT_TRUE(pAlarm->Reaktiviert(m_pVariable, Mittag() + 3 + i, 0));
+    CCelSystem ereignis(m_pProjekt.get(), u"@Server event", nullptr, u"0042");
+    ASSERT_TRUE(ereignis.Post(FALSE, FALSE));
+    speicher.Zyklus();
+    for (const Sendung& paket : Pakete()) sendungen.push_back(paket.ziel + " " + std::to_string(paket.nPrioritaet));
+  }
+  EXPECT_EQ(sendungen, (std::vector<std::string>{"C 1", "SB 2", "C 1", "SB 1", "C 1", "SB 1"}));
+  pAlarm->ExternalRelease();
+}
+
+TEST_F(AlarmModulAbgleich, AClientAsksForTheServersListAgainWhenTheServerIsOnline) {
+  Rolle() = PROJEKT_ROLE_CLIENT;
+  for (DWORD dwStatus : {DWORD(Status_Valid), DWORD(Status_SimToCl_End)}) {
+    Gesendet().clear();
+    EXPECT_EQ(Status(NETMODULE_ALARMS, NETROLE_CLIENT, dwStatus), TRUE);
+    ASSERT_EQ(Gesendet().size(), 1u) << dwStatus;
+    std::unique_ptr<CObject> pAnfrage(Empfangen(Gesendet()[0].bytes));
+    auto* pListeAnfordern = dynamic_cast<QV_CEintragListeAnfordern*>(pAnfrage.get());
+    ASSERT_NE(pListeAnfordern, nullptr);
+    EXPECT_EQ(pListeAnfordern->GetArt(), QV_CEintragListeAnfordern::ART_ALARMSTAPEL);
+    m_pAlarm->RemoveProjekt(m_pProjekt.get(), pListeAnfordern->GetAnfrage());
+  }
+  // An event module that does not tell its changes at once does not ask.
+  m_pCel->m_bSpontan = 0;
+  Gesendet().clear();
+  EXPECT_EQ(Status(NETMODULE_EVENTS, NETROLE_CLIENT, Status_Valid), TRUE);
+  EXPECT_TRUE(Gesendet().empty());
+
+  GetProjektModules().network.pfnSend = nullptr;
+  qvtest::ErrorLogCapture log;
+  Status(NETMODULE_ALARMS, NETROLE_CLIENT, Status_Valid);
+  EXPECT_EQ(log.Field(39), (std::vector<std::string>{"Sysmod error: Advise for AML Stack could not be sent to server!"}));
+  EXPECT_EQ(m_pProjekt->GetListenerRegistry().GetCount(), 0);
+}
+
+TEST_F(AlarmModulAbgleich, AReceivedFileStatusWaitsUntilTheModuleIsInStep) {
+  archive_bytes::Lay lay;  // the version tag, the name, created and modified
+  lay.newClass("QV_CDateiStatusAML_CEL").w(6500).w(1).s(u"A091220.AML").dw(1261306800).dw(1261310400);
+  std::unique_ptr<CObject> pObjekt(Empfangen(lay));
+  auto* pNachricht = dynamic_cast<QV_CDateiStatusAML_CEL*>(pObjekt.get());
+  ASSERT_NE(pNachricht, nullptr);
+  EXPECT_EQ(pNachricht->GetStatus().GetFileName(), u"A091220.AML");
+  EXPECT_EQ(pNachricht->GetStatus().GetModified().GetTime(), 1261310400);
+  EXPECT_EQ(Stored([&](CArchive& ar) { ar.WriteObject(pNachricht); }), lay.get());
+  m_pAlarm->m_bSynchron = 0;
+  EXPECT_FALSE(pNachricht->Execute(*m_pAlarm));
+  m_pAlarm->m_bSynchron = 1;
+  EXPECT_TRUE(pNachricht->Execute(*m_pAlarm)) << "a missing file is no failure";
+}
+
+// The server's status line's alarm reaches the client's status line with the module's list.
+TEST_F(AlarmModulAbgleich, TheClientsStatusLineFollowsTheServers) {
+  projekt_test::Display display;
+  auto* pZeile = new CAlarmZeileWnd(m_pProjekt.get());
+  m_pAlarm->SetStatusZeile(pZeile);
+  CProjektListe::Get().SetCurrentProjekt(m_pProjekt.get());
+  // The line and the main project go before the display does.
+  struct Aufraeumen {
+    CDlgAlarm& modul;
+    ~Aufraeumen() {
+      CProjektListe::Get().SetCurrentProjekt(nullptr);
+      if (modul.GetStatusZeile()->GetSafeHwnd() != nullptr) modul.GetStatusZeile()->DestroyWindow();
+      modul.SetStatusZeile(nullptr);
+    }
+  } aufraeumen{*m_pAlarm};
+  ASSERT_TRUE(pZeile->Erzeuge(nullptr));
+  GetProjektModules().network.pfnIsComputerKnown = [](QV_CNetSystem&, LPCWSTR) -> BOOL { return TRUE; };
+
+  Rolle() = PROJEKT_ROLE_SERVER;
+  CAlarm* pAlarm = Kommt(Mittag());
+  ASSERT_NE(pZeile->GetShownAlarm(), nullptr);
+  QV_CEintragListeAnfordern anfrage(QV_CEintragListeAnfordern::ART_ALARMSTAPEL, 9, nullptr, m_pProjekt.get());
+  std::unique_ptr<CObject> pAnfrage(Empfangen(Stored([&](CArchive& ar) { ar.WriteObject(&anfrage); })));
+  m_pProjekt->GetEintragSpeicher()->Zyklus();
+  Gesendet().clear();
+  static_cast<QV_CNet&>(*pAnfrage).Execute(*m_pAlarm);
+  ASSERT_EQ(Gesendet().size(), 4u) << "state, list, counters and the status line's alarm";
+  const Bytes status = Gesendet()[3].bytes;
+
+  Rolle() = PROJEKT_ROLE_CLIENT;
+  pZeile->Clear();
+  {
+    std::unique_ptr<CObject> pStatus(Empfangen(status));
+    auto* pSchicken = dynamic_cast<QV_CEintragSchickenStatus*>(pStatus.get());
+    ASSERT_NE(pSchicken, nullptr);
+    ASSERT_NE(pSchicken->GetAlarm(), nullptr);
+    EXPECT_TRUE(pSchicken->Execute(*m_pAlarm));
+  }
+  ASSERT_NE(pZeile->GetShownAlarm(), nullptr);
+  EXPECT_TRUE(pZeile->GetShownAlarm()->IsGleich(pAlarm));
+  EXPECT_TRUE(pZeile->IsWindowVisible());
+
+  // The server's line shows nothing: the client's line clears the alarm of its project.
+  EXPECT_TRUE(QV_CEintragSchickenStatus(m_pProjekt.get(), nullptr).Execute(*m_pAlarm));
+  EXPECT_EQ(pZeile->GetShownAlarm(), nullptr);
+
+  // Losing the server clears it too.
+  {
+    std::unique_ptr<CObject> pStatus(Empfangen(status));
+    static_cast<QV_CNet&>(*pStatus).Execute(*m_pAlarm);
+  }
+  ASSERT_NE(pZeile->GetShownAlarm(), nullptr);
+  EXPECT_EQ(Status(NETMODULE_ALARMS, NETROLE_CLIENT, Status_ClToSim_Beginn), TRUE);
+  EXPECT_EQ(pZeile->GetShownAlarm(), nullptr);
+
+  pAlarm->ExternalRelease();
+}
+
+}  // namespace

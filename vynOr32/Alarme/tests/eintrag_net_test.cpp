@@ -1,13 +1,18 @@
-// The lists a client sends to the server to acknowledge or delete alarms, laid out by hand:
-// read, checked and written back byte for byte; a damaged body raises the archive exception.
+// The alarm and event messages laid out by hand: read, checked and written back byte for byte;
+// a damaged body raises the archive exception.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "ArchiveBytes.h"
+#include "EintragTesting.h"
+#include "QvTempFolder.h"
+#include "qvtools/QV_Serialize.h"
+#include "vynor/Alarme/EintragAenderungNet.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Alarme/EintragListeNet.h"
 #include "vynor/Alarme/EintragNet.h"
+#include "vynor/Projekt/ProjektRT.h"
 
 namespace {
 
@@ -155,3 +160,166 @@ TEST(EintragNet, AListRequestOrAnswerCarryingForeignObjectsIsRefused) {
 
 }  // namespace
 
+
+namespace {
+
+using eintrag_test::Expected;
+
+// The name every single-entry message begins with.
+Lay& Name(Lay& lay, const char* pszKlasse) { return lay.newClass(pszKlasse).s(u"A091220.AML").dw(256 + 409); }
+
+void ErwarteName(const QV_CEintragEinzel& nachricht) {
+  EXPECT_EQ(nachricht.GetDatei(), u"A091220.AML");
+  EXPECT_EQ(nachricht.GetOffset(), 256u + 409u);
+}
+
+template <class T>
+std::unique_ptr<T> LiesZurueck(const Lay& lay) {
+  auto pNachricht = Lies<T>(lay);
+  if (pNachricht == nullptr) {
+    ADD_FAILURE() << "not read as its class";
+    return nullptr;
+  }
+  if (auto* pEinzel = dynamic_cast<const QV_CEintragEinzel*>(pNachricht.get())) ErwarteName(*pEinzel);
+  EXPECT_EQ(Stored([&](CArchive& ar) { ar.WriteObject(pNachricht.get()); }), lay.get());
+  return pNachricht;
+}
+
+TEST(EintragAenderungNet, TheSingleEntryMessagesReadTheirFieldsAndWriteTheSameBytes) {
+  Lay geht;
+  Name(geht, "QV_CEintragGeht").dw(1261310405).w(750);
+  if (auto p = LiesZurueck<QV_CEintragGeht>(geht)) {
+    EXPECT_EQ(p->GetZeit(), 1261310405u);
+    EXPECT_EQ(p->GetMs(), 750);
+  }
+  Lay quit;
+  Name(quit, "QV_CEintragQuit").dw(1261310410).s(u"Max").s(u"PC2").b(5);
+  if (auto p = LiesZurueck<QV_CEintragQuit>(quit)) {
+    EXPECT_EQ(p->GetZeit(), 1261310410u);
+    EXPECT_EQ(p->GetUser(), u"Max");
+    EXPECT_EQ(p->GetComputer(), u"PC2");
+    EXPECT_EQ(p->GetBlink(), 5);
+  }
+  Lay loesch;
+  Name(loesch, "QV_CEintragLoesch");
+  LiesZurueck<QV_CEintragLoesch>(loesch);
+  Lay auslagern;
+  Name(auslagern, "QV_CEintragAuslagern");
+  LiesZurueck<QV_CEintragAuslagern>(auslagern);
+  Lay reaktion;
+  Name(reaktion, "QV_CEintragReaktion").s(u"Pump checked");
+  if (auto p = LiesZurueck<QV_CEintragReaktion>(reaktion)) {
+    EXPECT_EQ(p->GetText(), u"Pump checked");
+  }
+  Lay reaktiviert;
+  Name(reaktiviert, "QV_CEintragReaktiviert").dw(1261310420).w(999).dw(0x00000005).dw(0x00000001);
+  if (auto p = LiesZurueck<QV_CEintragReaktiviert>(reaktiviert)) {
+    EXPECT_EQ(p->GetZeit(), 1261310420u);
+    EXPECT_EQ(p->GetMs(), 999);
+    EXPECT_EQ(p->GetStatus(), 0x100000005ull);
+  }
+}
+
+TEST(EintragAenderungNet, ANewEntryTravelsWholeUnderTheEntryVersionAndArrivesComing) {
+  CAlarm alarm;
+  eintrag_test::Fill(alarm);
+  alarm.SetZustand(ZUSTAND_GEHT);
+  Lay lay;
+  lay.newClass("QV_CEintragKommt").newClass("CAlarm", EINTRAG_SCHEMA).bytes(Expected(EINTRAG_SCHEMA));
+  EXPECT_EQ(Stored([&](CArchive& ar) {
+              QV_CEintragKommt kommt(alarm);
+              ar.WriteObject(&kommt);
+            }),
+            lay.get());
+  EXPECT_EQ(g_wEintragVersion, 0) << "set back after the store";
+  auto pKommt = Lies<QV_CEintragKommt>(lay);
+  ASSERT_NE(pKommt, nullptr);
+  EXPECT_EQ(g_wEintragVersion, 0) << "set back after the load";
+  const auto* pEintrag = dynamic_cast<const CAlarm*>(pKommt->GetEintrag());
+  ASSERT_NE(pEintrag, nullptr);
+  EXPECT_EQ(pEintrag->GetZustand(), ZUSTAND_KOMMT);
+  EXPECT_EQ(pEintrag->m_tGeht, 10u);
+  EXPECT_EQ(std::u16string(pEintrag->m_szUser), u"Max");
+
+  Lay fremd;  // a message where the entry should be
+  fremd.newClass("QV_CEintragKommt").newClass("QV_CNetAktiv").dw(1);
+  ExpectArchiveException([&] { Lies<QV_CNet>(fremd); });
+}
+
+TEST(EintragAenderungNet, TheStatusLinesAlarmIsAnAlarmOrNone) {
+  Lay keiner;
+  keiner.newClass("QV_CEintragSchickenStatus").w(0);  // the null object
+  auto pKeiner = LiesZurueck<QV_CEintragSchickenStatus>(keiner);
+  ASSERT_NE(pKeiner, nullptr);
+  EXPECT_EQ(pKeiner->GetAlarm(), nullptr);
+
+  Lay einer;
+  einer.newClass("QV_CEintragSchickenStatus").newClass("CAlarm", EINTRAG_SCHEMA).bytes(Expected(EINTRAG_SCHEMA));
+  auto pEiner = LiesZurueck<QV_CEintragSchickenStatus>(einer);
+  ASSERT_NE(pEiner, nullptr);
+  ASSERT_NE(pEiner->GetAlarm(), nullptr);
+  EXPECT_EQ(pEiner->GetAlarm()->GetOffset(), 256u + 409u);
+
+  Lay ereignis;  // an event is not an alarm
+  ereignis.newClass("QV_CEintragSchickenStatus").newClass("CCel", EINTRAG_SCHEMA);
+  ExpectArchiveException([&] { Lies<QV_CNet>(ereignis); });
+}
+
+// A batch of a goes message and a delete message for a project of the version.
+Lay Paket(WORD wVersion) {
+  Lay lay;
+  lay.newClass("QV_CNetListe");
+  if (wVersion >= 6203) lay.w(wVersion).w(1);
+  lay.w(2);
+  Name(lay, "QV_CEintragGeht").dw(1261310405).w(750);
+  Name(lay, "QV_CEintragLoesch");
+  if (wVersion >= 6203) lay.w(0);
+  return lay;
+}
+
+TEST(EintragAenderungNet, ABatchCarriesItsVersionTagAndTheEmptyKeyedMapFrom6203On) {
+  QvTempFolder temp;
+  auto pProjekt = eintrag_test::MacheProjekt<CProjektRT>(temp, 50);
+  for (WORD wVersion : {WORD(6500), WORD(6203), WORD(6202), WORD(5000)}) {
+    SCOPED_TRACE(wVersion);
+    pProjekt->SetVersion(wVersion);
+    const Lay lay = Paket(wVersion);
+    std::unique_ptr<CObject> pObject;
+    Loaded(lay.get(), [&](CArchive& ar) {
+      QV_CSerialize context(&ar, pProjekt.get(), pProjekt->GetGuid(), wVersion);
+      pObject.reset(ar.ReadObject(nullptr));
+    });
+    auto* pPaket = dynamic_cast<QV_CNetListe*>(pObject.get());
+    ASSERT_NE(pPaket, nullptr);
+    ASSERT_EQ(pPaket->GetCount(), 2);
+    EXPECT_NE(dynamic_cast<const QV_CEintragGeht*>(pPaket->GetNachrichten().GetHead()), nullptr);
+    EXPECT_NE(dynamic_cast<const QV_CEintragLoesch*>(pPaket->GetNachrichten().GetTail()), nullptr);
+    EXPECT_EQ(Stored([&](CArchive& ar) { ar.WriteObject(pPaket); }), lay.get());
+
+    // Built on the sender's side: the same bytes.
+    QV_CNetListe gebaut(pProjekt.get(), TRUE);
+    CAlarm alarm(pProjekt.get());
+    alarm.SetDateiNameText(u"A091220.AML");
+    alarm.SetOffset(256 + 409);
+    alarm.m_tGeht = 1261310405;
+    alarm.m_wMsGeht = 750;
+    gebaut.AddNachricht(new QV_CEintragGeht(alarm));
+    gebaut.AddNachricht(new QV_CEintragLoesch(alarm));
+    EXPECT_EQ(Stored([&](CArchive& ar) { ar.WriteObject(&gebaut); }), lay.get());
+  }
+}
+
+TEST(EintragAenderungNet, ADamagedBatchIsRefused) {
+  Lay zuViele;  // the count promises more messages than the body holds
+  zuViele.newClass("QV_CNetListe").w(6500).w(1).w(0xFFFE);
+  Name(zuViele, "QV_CEintragLoesch");
+  Lay fremd;  // an element that is not an alarm or event message
+  fremd.newClass("QV_CNetListe").w(6500).w(1).w(1).newClass("CAlarm", EINTRAG_SCHEMA).bytes(Expected(EINTRAG_SCHEMA));
+  Lay kurz;  // ends before the keyed map's count
+  kurz.newClass("QV_CNetListe").w(6500).w(1).w(0);
+  Lay schluessel;  // the keyed map's count is past the body
+  schluessel.newClass("QV_CNetListe").w(6500).w(1).w(0).w(0x7FFF).s(u"K");
+  for (const Lay* pLay : {&zuViele, &fremd, &kurz, &schluessel}) ExpectArchiveException([&] { Lies<QV_CNet>(*pLay); });
+}
+
+}  // namespace

@@ -1,7 +1,8 @@
-// Two computers on one machine, each the whole runtime on the demo project over the real network
-// service: the client advises its variables at the server, the server's simulation driver's
-// values reach the client, and a value written on the client goes through the server's driver
-// and comes back.
+// Computers on one machine, each the whole runtime on the demo project over the real network
+// service. Two: the client advises its variables at the server, the server's simulation
+// driver's values reach the client, and a value written on the client goes through the server's
+// driver and comes back. Three (server, standby, client): the server's alarm reaches the client,
+// and the client's acknowledgement reaches the server, the standby and the client again.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,17 +15,18 @@ using namespace host_test;
 
 namespace {
 
-const std::vector<std::string> kNames = {"VYNSRV", "VYNCLI"};
-
 struct Computers {
   TestNet net;
+  std::vector<std::string> names;
   std::map<std::string, std::string> addresses;
-  Computers() {
-    for (size_t i = 0; i < kNames.size(); ++i) addresses[kNames[i]] = net.Address(static_cast<int>(i) + 1);
+  explicit Computers(std::vector<std::string> computers) : names(std::move(computers)) {
+    for (size_t i = 0; i < names.size(); ++i) addresses[names[i]] = net.Address(static_cast<int>(i) + 1);
   }
   std::unique_ptr<TestHost> Runtime(size_t i, const std::string& server1, const std::string& server2) {
-    std::vector<std::string> settings = {"NET_CLIENTS=VYNSRV,VYNCLI", "NET_TIMEOUT_MSEC=6000"};
-    return std::make_unique<TestHost>(net, kNames[i], static_cast<int>(i) + 1, settings, addresses,
+    std::string clients = "NET_CLIENTS=";
+    for (const std::string& name : names) clients += (&name == &names.front() ? "" : ",") + name;
+    std::vector<std::string> settings = {clients, "NET_TIMEOUT_MSEC=6000"};
+    return std::make_unique<TestHost>(net, names[i], static_cast<int>(i) + 1, settings, addresses,
                                       "vynnetapphost", std::vector<std::string>{server1, server2});
   }
 };
@@ -55,7 +57,7 @@ bool Eventually(FN condition) {
 }
 
 TEST(NetValuesRun, TheClientsVariablesFollowTheServersDriverAndItsWriteComesBack) {
-  Computers computers;
+  Computers computers({"VYNSRV", "VYNCLI"});
   auto server = computers.Runtime(0, "VYNSRV", "-");
   auto client = computers.Runtime(1, "VYNSRV", "-");
   // A client that meets its server still starting waits until the server is online.
@@ -71,6 +73,63 @@ TEST(NetValuesRun, TheClientsVariablesFollowTheServersDriverAndItsWriteComesBack
   EXPECT_EQ(client->Ask("write SimSetpoint 42", "written"), "written 1");
   EXPECT_TRUE(Eventually([&] { return Ask(*server, "SimSetpoint").d == 42; })) << server->Output();
   EXPECT_TRUE(Eventually([&] { return Ask(*client, "SimSetpoint").d == 42; })) << client->Output();
+}
+
+struct Alarms {
+  int nListed = -1;
+  int nAcknowledged = -1;
+};
+
+Alarms AskAlarms(TestHost& host) {
+  std::istringstream in(host.Ask("alarms", "alarms"));
+  std::string word;
+  Alarms alarms;
+  in >> word >> alarms.nListed >> alarms.nAcknowledged;
+  return alarms;
+}
+
+TEST(NetAlarmsRun, TheServersAlarmReachesTheClientWhoseAcknowledgementReachesServerAndStandby) {
+  Computers computers({"VYNSRV", "VYNSB", "VYNCLI"});
+  auto server = computers.Runtime(0, "VYNSRV", "VYNSB");
+  auto standby = computers.Runtime(1, "VYNSRV", "VYNSB");
+  auto client = computers.Runtime(2, "VYNSRV", "VYNSB");
+  for (TestHost* pHost : {standby.get(), client.get()})
+    ASSERT_TRUE(Eventually([&] { return pHost->Ask("online", "online") == "online 1"; })) << pHost->Output();
+  // SimRamp crosses its maximum on the server's driver; the client's list holds the alarm.
+  ASSERT_TRUE(Eventually([&] { return AskAlarms(*server).nListed > 0; })) << server->Output();
+  ASSERT_TRUE(Eventually([&] { return AskAlarms(*client).nListed > 0; })) << client->Output();
+  EXPECT_NE(client->Ask("ack", "acked"), "acked 0");
+  for (TestHost* pHost : {server.get(), standby.get(), client.get()}) {
+    EXPECT_TRUE(Eventually([&] {
+      const Alarms alarms = AskAlarms(*pHost);
+      return alarms.nListed > 0 && alarms.nAcknowledged > 0;
+    })) << pHost->Output();
+  }
+}
+
+TEST(NetAlarmsRun, WhenTheServerIsKilledTheStandbyTakesOverAndValuesAndAlarmsGoOn) {
+  Computers computers({"VYNSRV", "VYNSB", "VYNCLI"});
+  auto server = computers.Runtime(0, "VYNSRV", "VYNSB");
+  auto standby = computers.Runtime(1, "VYNSRV", "VYNSB");
+  auto client = computers.Runtime(2, "VYNSRV", "VYNSB");
+  for (TestHost* pHost : {standby.get(), client.get()})
+    ASSERT_TRUE(Eventually([&] { return pHost->Ask("online", "online") == "online 1"; })) << pHost->Output();
+  ASSERT_EQ(standby->Ask("role", "role"), "role standby");
+  ASSERT_EQ(client->Ask("advise SimRamp", "advised"), "advised CCliVerbindung") << client->Output();
+  ASSERT_TRUE(Eventually([&] { return AskAlarms(*standby).nListed > 0; })) << standby->Output();
+  const int nListed = AskAlarms(*standby).nListed;
+
+  server->Kill();
+  // Within the network time-out (6 s) and the switch: a minute is generous.
+  ASSERT_TRUE(Eventually([&] { return standby->Ask("role", "role") == "role server"; })) << standby->Output();
+  ASSERT_TRUE(Eventually([&] { return client->Ask("online", "online") == "online 1"; })) << client->Output();
+  // The former standby's driver moves the ramp the client sees.
+  const Value before = Ask(*client, "SimRamp");
+  EXPECT_TRUE(Eventually([&] { return Ask(*client, "SimRamp").d != before.d; })) << client->Output();
+  // The alarms the standby held are neither lost nor doubled.
+  const Alarms after = AskAlarms(*standby);
+  EXPECT_GE(after.nListed, nListed);
+  EXPECT_LE(after.nListed, nListed + 1) << "at most the ramp's next alarm";
 }
 
 }  // namespace

@@ -8,15 +8,18 @@
 #include <vector>
 
 #include "../../Projekt/tests/ProjektTesting.h"
+#include "../../Projekt/tests/TestMainWindow.h"
 #include "ArchiveBytes.h"
 #include "ErrorLogCapture.h"
 #include "NetDoubleTesting.h"
 #include "RecDrvTesting.h"
 #include "qvtools/DrvCmdReq.h"
+#include "qvtools/QV_NetTimeout.h"
 #include "qvtools/SL.h"
 #include "qvtools/TA.h"
 #include "qvtools/W.h"
 #include "qvtools/WP_WS.h"
+#include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Treiber/Trb.h"
 #include "vynor/Treiber/TrbNet.h"
 #include "vynor/Treiber/VarVerw.h"
@@ -348,6 +351,46 @@ TEST_F(TrbNetTest, AtItsFileComparisonTheStandbyTakesTheServersImagesAndInformat
   EXPECT_EQ(plugin.record().image, (std::vector<BYTE>{1, 2, 3}));
   EXPECT_EQ(plugin.record().imageCause, 1u);
   EXPECT_TRUE(standby.GetVerbindungsListe()->IsImagesReceived());
+}
+
+// What the main window was asked to wait for, and whether the wait had ended by then.
+struct ImageWait {
+  int nCount = 0;
+  CString strTitleFormat;
+  DWORD dwDuration = 0;
+  BOOL bEnded = FALSE;
+};
+ImageWait& Waited() {
+  static ImageWait wait;
+  return wait;
+}
+LRESULT CALLBACK WaitMainProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+  if (nMsg != WM_MAINFRM_WAIT) return DefWindowProc(hWnd, nMsg, wParam, lParam);
+  std::unique_ptr<CMainFrameWait> pWait(reinterpret_cast<CMainFrameWait*>(lParam));
+  ImageWait& waited = Waited();
+  ++waited.nCount;
+  waited.strTitleFormat = pWait->strTitleFormat;
+  waited.dwDuration = pWait->dwDuration;
+  waited.bEnded = pWait->pStop != nullptr && *pWait->pStop != 0 && pWait->pKeep == nullptr;
+  return 0;
+}
+
+TEST_F(TrbNetTest, TheMainWindowWaitsForTheImagesOnlyWhenTheRequestWentOut) {
+  CWinApp app{u"imagewait"};
+  projekt_test::TestMainWindow main(u"ImageWaitMain", WaitMainProc);
+  app.m_pMainWnd = &main.wnd();
+  Waited() = {};
+  net.receivers[Own()] = &standby;
+  EXPECT_EQ(net.Status(standby, NETMODULE_CONNECTIONS, Status_SBDateiAbgleich), TRUE);
+  EXPECT_EQ(Waited().nCount, 1);
+  EXPECT_EQ(Waited().strTitleFormat, CString(u"Driver: Data %s for project '") + standby.GetName() + u"'");
+  EXPECT_EQ(Waited().dwDuration, c_toolsNetModulTimeout() / 1000);
+  EXPECT_TRUE(Waited().bEnded) << "the images came with the answer, which ends the wait";
+
+  net.bDelivers = FALSE;
+  EXPECT_EQ(net.Status(standby, NETMODULE_CONNECTIONS, Status_SBDateiAbgleich), TRUE);
+  EXPECT_EQ(Waited().nCount, 1) << "no wait for a request that did not go out";
+  app.m_pMainWnd = nullptr;
 }
 
 TEST_F(TrbNetTest, AnImageRequestNamingAnUnknownDriverLogsItOnceAndDeliversTheOthers) {

@@ -5,8 +5,12 @@
 // stdin takes, one per line: "online" (answers "online 1" once the network lets messages go to
 // the server, else "online 0"), "advise <variable>" (a connection of its own advises it; answers
 // "advised <connection class>"), "value <variable>" (answers "value <name> <value> <seconds>
-// <status in hex>"), "write <variable> <value>" (answers "written <result>") and "quit".
+// <status in hex>"), "write <variable> <value>" (answers "written <result>"), "alarms" (answers
+// "alarms <listed> <acknowledged>" for the alarm module's list), "ack" (acknowledges the listed
+// alarms that are not; answers "acked <how many>"), "role" (answers "role server", "role
+// standby" or "role client") and "quit".
 // Arguments: the service library, server 1 and server 2 ("-" for none).
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -15,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "demo/DemoProject.h"
 #include "demo/ProjectFolderWriter.h"
@@ -30,6 +35,9 @@
 #include "qvtools/QV_Profile.h"
 #include "qvtools/SL.h"
 #include "qvtools/WP_WS.h"
+#include "vynor/Alarme/DlgAllg.h"
+#include "vynor/Alarme/Eintrag.h"
+#include "vynor/Alarme/EintragListe.h"
 #include "vynor/App/VynorApp.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -109,6 +117,31 @@ bool PrepareFolder(const fs::path& buildFolder, const std::string& server1, cons
   return WriteProjectFolder(demo) && WriteDemoSettings((own / "VYNOR6.INI").string(), u"\\DEMO\\");
 }
 
+// The alarms of the alarm module's list; none without list.
+std::vector<CAlarm*> ListedAlarms(CProjektRT& projekt) {
+  std::vector<CAlarm*> alarms;
+  CDlgAlarm* pModule = projekt.GetAlarm();
+  CEintragListeAllg* pList = pModule != nullptr ? pModule->GetListe() : nullptr;
+  if (pList == nullptr) return alarms;
+  for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;)
+    if (auto* pAlarm = dynamic_cast<CAlarm*>(pList->GetNext(pos))) alarms.push_back(pAlarm);
+  return alarms;
+}
+
+void RunAlarmCommand(CProjektRT& projekt, const std::string& command) {
+  const std::vector<CAlarm*> alarms = ListedAlarms(projekt);
+  if (command == "alarms") {
+    const auto acknowledged = std::count_if(alarms.begin(), alarms.end(), [](CAlarm* p) { return p->m_tQuit != 0; });
+    Say("alarms " + std::to_string(alarms.size()) + " " + std::to_string(acknowledged));
+    return;
+  }
+  CEintragVerweise open;
+  for (CAlarm* pAlarm : alarms)
+    if (pAlarm->m_tQuit == 0) open.AddTail(pAlarm);
+  if (!open.IsEmpty()) projekt.GetAlarm()->QuittiereListe(open, ALARM_AKTION_QUITTIEREN);
+  Say("acked " + std::to_string(open.GetCount()));
+}
+
 CVariableRT* Find(CProjektRT& projekt, const std::string& name) {
   CVarVerw* pVerw = projekt.GetVarVerw();
   return pVerw != nullptr ? dynamic_cast<CVariableRT*>(
@@ -122,6 +155,14 @@ void Run(CProjektRT& projekt, const std::string& line) {
   in >> command >> name >> value;
   if (command == "online") {
     Say(std::string("online ") + (projekt.IsNetStateReady() && !projekt.IsServerReloading() ? "1" : "0"));
+    return;
+  }
+  if (command == "role") {
+    Say(std::string("role ") + (projekt.IsServer() ? "server" : projekt.IsStandbyServer() ? "standby" : "client"));
+    return;
+  }
+  if (command == "alarms" || command == "ack") {
+    RunAlarmCommand(projekt, command);
     return;
   }
   CVariableRT* pVariable = Find(projekt, name);

@@ -185,8 +185,9 @@ class CDlgAllg : public QV_VBABaseCmdTarget, public CProjektListener {
   // Lists from files come from the server on a client, and on a standby that is not the
   // second server of a data-server pair.
   BOOL FragtServer() const;
-  // Registers the listener and sends the request; FALSE, unregistered, when it cannot go out.
-  BOOL ListeVomServer(CProjektListener& listener, BYTE byArt, const CObject* pFilter);
+  // Registers the listener and sends the request; FALSE, unregistered, when it cannot go out,
+  // and the text is logged.
+  BOOL ListeVomServer(CProjektListener& listener, BYTE byArt, const CObject* pFilter, LPCWSTR pszFehler);
   void NetzModulAbmelden();
   void HalteNachrichten();
   // Discards the held messages; the module is synchronised.
@@ -195,12 +196,13 @@ class CDlgAllg : public QV_VBABaseCmdTarget, public CProjektListener {
   void NachrichtenFreigeben();
   BOOL IsHaltend();
 
-  // The network state machine's callbacks; the codes that send to the server come with the
-  // network messages.
+  // The network state machine's callbacks as client and as standby.
   virtual BOOL ClientStatus(int nCode);
   virtual BOOL StandbyStatus(int nCode);
 
  protected:
+  // The alarm module's status line forgets the alarm it shows; the event module has none.
+  virtual void StatusZeileLeeren() {}
   // Executes one received message on this module: an alarm or event message applies itself.
   virtual void NachrichtAusfuehren(CObject& nachricht);
   // What the alarm module adds to standby status 6.
@@ -208,6 +210,10 @@ class CDlgAllg : public QV_VBABaseCmdTarget, public CProjektListener {
 
  private:
   static std::vector<CEintragFenster*>& Fenster(BOOL bAlarm);
+  // Standby status 9: the server's daily files and ring file of the module are copied into
+  // the comparison folder while received messages are held; the server sends its batches as
+  // bulk meanwhile. FALSE when the network is not ready.
+  BOOL DateiAbgleich();
 
   CCriticalSection m_csHalten;
   std::unique_ptr<std::deque<std::unique_ptr<CObject>>> m_pHalteListe;
@@ -297,6 +303,7 @@ class CDlgAlarm : public CDlgAllg {
 
  protected:
   void NachStandbyLaden() override { BereicheNeuZaehlen(); }
+  void StatusZeileLeeren() override;
 
  private:
   // The alarm's group, class and area count its state change.

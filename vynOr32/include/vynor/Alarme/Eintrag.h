@@ -19,6 +19,7 @@ class CSatzSchreiber;
 class CSatzLeser;
 class CZustand;
 class CCelSystem;
+class QV_CNet;
 class IEintragFilter;
 
 // The names of entries that their module keeps in its list only, without a daily file.
@@ -210,6 +211,12 @@ class CEintrag : public CDateiEintrag {
   // Routes a changed entry: on a plain client to its module, otherwise to the project's entry
   // file store, which writes it and hands it on; nothing without a store.
   void Speichern();
+  // On a server whose network connection is not held: the message that tells the clients of
+  // the entry's new state goes into the batch of its module in the project's entry file store.
+  void SendeAenderung();
+  // The message for the entry's state: comes (1, 15, 16) or text changed (13); none for the
+  // other states. The caller owns it.
+  virtual QV_CNet* Aenderung() const;
   // Whether the entry may be processed now: the project's network is ready (no project: TRUE).
   virtual BOOL IsBereit();
   // Reads the entry's own record again from its daily file in the project's data folder; FALSE
@@ -340,6 +347,13 @@ class CAlarm : public CEintrag {
   // The alarm came again while it was listed; TRUE without change where the project does not
   // process alarms itself.
   BOOL Reaktiviert(CVariableRT* pVariable, DWORD dwSek, WORD wMs);
+  // The server's changes, with its times, user and status; the receiving message has set the
+  // state code.
+  void GehtNetz(DWORD dwSek, WORD wMs);
+  void QuittiertNetz(DWORD dwSek, LPCTSTR pszUser, LPCTSTR pszComputer);
+  void ReaktiviertNetz(DWORD dwSek, WORD wMs, ULONGLONG qwStatus);
+  // Besides the base's: goes (2), acknowledged (3), deleted (4), moved out (8), reactivated (14).
+  QV_CNet* Aenderung() const override;
   // Deletes a gone alarm that waits for deletion (flag bit 8).
   BOOL Loeschen();
   BOOL BlinkQuittieren(DWORD dwVariablenId);
@@ -376,6 +390,12 @@ class CAlarm : public CEintrag {
   void UebernimmGrenzwertZustand(CVariableRT* pVariable, DWORD dwGrenzwert, const W* pWert);
   // The alarm module counts the new alarm, which is then saved.
   void Gekommen();
+  // After going: a finished alarm leaves the current list and stops blinking; counted, saved.
+  void NachGehen();
+  // After acknowledging: a gone alarm leaves the current list; counted when listed, saved.
+  void NachQuittieren();
+  // After reactivation: counted, its snapshot taken again, saved.
+  void NachReaktivieren();
   // A blinking alarm stops blinking; its module's list checks whether the variable's blink
   // acknowledgement is still pending.
   void HoereAufZuBlinken();

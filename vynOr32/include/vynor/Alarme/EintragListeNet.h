@@ -9,6 +9,7 @@
 #include "vynor/Alarme/EintragNet.h"
 #include "vynor/Projekt/ProjektListener.h"
 
+class CAlarm;
 class IEintragFilter;
 class QV_CEintraege;
 
@@ -42,6 +43,8 @@ class QV_CEintragListeAnfordern : public QV_CNet, public CProjektListener {
  private:
   // Sends a message of the module to the computer that asked; the text is logged on failure.
   void SendeAnFrager(CObject& nachricht, LPCWSTR pszFehler);
+  // The alarm the main project's status line shows, unless it is another project's.
+  void SendeStatusAlarm();
 
   BYTE m_byArt = ART_ALARME;
   WORD m_wAnfrage = 0;
@@ -74,4 +77,27 @@ class QV_CEintragListeSchicken : public QV_CNet {
   WORD m_wAnfrage = 0;
   QV_CEintraege* m_pListe = nullptr;
   std::unique_ptr<QV_CEintraege> m_pEmpfangen;
+};
+
+// The alarm that the server's alarm status line shows (or none), for a client's status line.
+class QV_CEintragSchickenStatus : public QV_CNet {
+  DECLARE_SERIAL(QV_CEintragSchickenStatus)
+
+ public:
+  QV_CEintragSchickenStatus();
+  // A copy of the alarm, when one is given.
+  QV_CEintragSchickenStatus(CProjekt* pProjekt, const CAlarm* pAlarm);
+  ~QV_CEintragSchickenStatus() override;
+
+  // The alarm as an object (or null) under the project's entry version; a received object
+  // must be an alarm.
+  void Serialize(CArchive& ar) override;
+  // The main project's status line shows the server's alarm, keeps its own, moves on or
+  // clears, as its setting NACHSCHIEBEN and the projects of the two alarms say. TRUE.
+  BOOL Execute(CDlgAllg& modul) override;
+
+  const CAlarm* GetAlarm() const { return m_pAlarm.get(); }
+
+ private:
+  std::unique_ptr<CAlarm> m_pAlarm;
 };

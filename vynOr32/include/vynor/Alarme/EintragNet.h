@@ -43,23 +43,44 @@ class QV_CNet : public CObject {
   CProjektPtr m_projekt;
 };
 
-// Names one entry by its file and record offset.
+// Names one entry by its file and record offset; the base of the messages that carry one
+// entry's change from the server.
 class QV_CEintragEinzel : public QV_CNet {
   DECLARE_SERIAL(QV_CEintragEinzel)
 
  public:
   QV_CEintragEinzel() = default;
   explicit QV_CEintragEinzel(const CEintrag& eintrag);
+  // An entry that GetEintrag re-read from its file goes with the message.
+  ~QV_CEintragEinzel() override;
+  QV_CEintragEinzel(const QV_CEintragEinzel&) = delete;
+  QV_CEintragEinzel& operator=(const QV_CEintragEinzel&) = delete;
 
   // The file name, the record offset.
   void Serialize(CArchive& ar) override;
 
+  // The named entry of the receiving module, with its state code set to byZustand: on a
+  // client the entry it shows; on a server or standby the one its list holds, or else one
+  // re-read from its file (not for state 2, goes). FALSE when there is none.
+  BOOL GetEintrag(CDlgAllg& modul, BYTE byZustand);
+
   const CString& GetDatei() const { return m_szDatei; }
   DWORD GetOffset() const { return m_dwOffset; }
+
+ protected:
+  CEintrag* Eintrag() const { return m_pEintrag; }
+  // The message no longer points to the entry (it never deletes it then).
+  void VergissEintrag();
+  // A change that the entry holds already (a batch that came twice) leaves the entry's state
+  // code as it was before GetEintrag.
+  void ZustandZurueck();
 
  private:
   CString m_szDatei;
   DWORD m_dwOffset = 0;
+  CEintrag* m_pEintrag = nullptr;
+  BOOL m_bEigener = FALSE;
+  BYTE m_byVorher = 0;
 };
 
 // The entries a client sends to the server, with the client's active user and host name.

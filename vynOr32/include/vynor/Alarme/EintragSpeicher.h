@@ -1,6 +1,7 @@
 // The project's entry file store: on a server or standby server every change of an alarm or
 // event entry is written here into the entry's daily file and then handed to its module. A
-// flush tells the modules that their lists changed; the cycle also trims the lists.
+// server collects the changes' messages in one batch per module. A flush tells the modules that
+// their lists changed and a server sends the batches; the cycle also trims the lists.
 #pragma once
 
 #include <memory>
@@ -13,6 +14,8 @@ class CProjektRT;
 class CEintrag;
 class CEintragDatei;
 class CDlgAllg;
+class QV_CNet;
+class QV_CNetListe;
 
 class CEintragSpeicher {
  public:
@@ -26,10 +29,13 @@ class CEintragSpeicher {
   // logged once and the entry still goes to its module: without record offset it has no key,
   // stays in the list while it is current and leaves it once it is done.
   void Speichere(CEintrag* pEintrag);
-  // Trims the module lists and flushes; only when both modules have their lists.
+  // The batch of module 2 (alarms) or else of module 3 takes the message.
+  void MerkeNachricht(QV_CNet* pNachricht, WORD wModul);
+  // Sends the batches, trims the module lists and flushes; only when both modules have their
+  // lists.
   void Zyklus();
   // Closes the daily file that the writes keep open; after writes since the last flush the
-  // modules are told that their lists changed.
+  // modules are told that their lists changed and a server sends the batches.
   void Abschliesse();
 
   // Closes the daily file that the writes keep open, before a file is put in its place.
@@ -47,6 +53,9 @@ class CEintragSpeicher {
   CEintragDatei* TagesDatei(CDlgAllg& modul, const CEintrag& eintrag);
   void SchliesseTagesDatei();
   void MeldeFehler(const CString& strPfad);
+  // On a server: the alarm batch to the clients; the event batch to the clients when the event
+  // module tells its changes at once, else to the standby partner only.
+  void SendePakete();
 
   CProjektRT* m_pProjekt;
   CCriticalSection m_cs;
@@ -56,4 +65,6 @@ class CEintragSpeicher {
   CString m_strDatei;
   // The daily files already logged as not writable (under m_cs).
   std::set<std::u16string> m_gemeldet;
+  std::unique_ptr<QV_CNetListe> m_pAlarmPaket;
+  std::unique_ptr<QV_CNetListe> m_pCelPaket;
 };

@@ -1,9 +1,18 @@
-// While an entry list is stored: the entries' record version and the list class's schema are
-// the project's version; both return to what they were however the store ends.
+// The entries' archive version for one store or load (CEintragVersionFuer), and while an entry
+// list is stored the list class's schema too (CSpeicherVersion); both return to what they were
+// however the store or load ends.
 #pragma once
 
 #include "platform/framework.h"
 #include "vynor/Alarme/Eintrag.h"
+
+class CEintragVersionFuer {
+ public:
+  explicit CEintragVersionFuer(WORD wVersion) { g_wEintragVersion = wVersion; }
+  CEintragVersionFuer(const CEintragVersionFuer&) = delete;
+  CEintragVersionFuer& operator=(const CEintragVersionFuer&) = delete;
+  ~CEintragVersionFuer() { g_wEintragVersion = 0; }
+};
 
 class CSpeicherVersion {
  public:

@@ -35,6 +35,8 @@ class CAlarmZeileWnd : public CWnd {
   CString GetText() const;
 
   const CAlarm* GetShownAlarm() const { return m_pAlarm.get(); }
+  // Whether the line moves on to the next alarm by itself (setting NACHSCHIEBEN).
+  BOOL IsNachschieben() const { return m_bNachschieben; }
   CProjektRT* GetProjekt() const;
 
  protected:

@@ -8,3 +8,5 @@
 #define IDS_TRB_DRIVERS 8627
 // "Can't align image for the driver with ID:%u! Driver doesn't exist in the project."
 #define IDS_TRB_NO_IMAGE_DRIVER 8078
+// "Driver: Data %s for project '%s'"
+#define IDS_TRB_IMAGE_WAIT 4519

@@ -305,9 +305,10 @@ class CVerbindungsListe : public QV_CObListSync {
   void DriverStarted(DWORD dwTrbId);
   BOOL IsDriverStartAwaited(DWORD dwTrbId) const;
   BOOL IsWaitingForDrivers() const { return !m_awaitedDrivers.IsEmpty(); }
-  // Set when the server's driver images arrived; the standby clears it when it asks.
-  BOOL IsImagesReceived() const { return m_bImagesReceived; }
-  void SetImagesReceived(BOOL bReceived) { m_bImagesReceived = bReceived; }
+  // Set when the server's driver images arrived; the standby clears it when it asks. The main
+  // window's wait for the images ends when it is set.
+  BOOL IsImagesReceived() const { return m_dwImagesReceived != 0; }
+  void SetImagesReceived(BOOL bReceived) { m_dwImagesReceived = bReceived ? 1 : 0; }
 
   // Value delivery, main thread only. DeliverValues stores every value of the list in its
   // variable and tells the variable's screen objects and connections; the caller keeps and
@@ -333,8 +334,10 @@ class CVerbindungsListe : public QV_CObListSync {
   // Modules 1, 6 and 7 while the project has a network connection.
   void RegisterNetModules();
   void UnregisterNetModules();
-  // The standby's file comparison: the server's driver images.
+  // The standby's file comparison: the server's driver images, and the main window waits for
+  // them once the request went out.
   void RequestDriverImages();
+  void ShowImageWait();
   // fn(client connection) for every connection that advises through the server.
   template <class FN>
   void ForEachClientConnection(FN fn);
@@ -345,5 +348,5 @@ class CVerbindungsListe : public QV_CObListSync {
   std::unique_ptr<SL> m_pDeferred;
   CVerbindung* m_pSBVerbindung = nullptr;
   BOOL m_bNetRegistered = FALSE;
-  BOOL m_bImagesReceived = FALSE;
+  DWORD m_dwImagesReceived = 0;
 };

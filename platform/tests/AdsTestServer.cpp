@@ -249,7 +249,7 @@ std::vector<BYTE> AdsTestServer::AnswerData(USHORT command, const BYTE* data, si
         bytes = SumRead(offset, readLength, written, writeLength);
         if (bytes.empty()) code = 0x705;
       }
-    } else if (group == 0xF003) {
+    } else if (group == 0xF003 && (!m_symbolService || !m_symbols.empty())) {
       auto symbol = m_symbols.find(std::string(reinterpret_cast<const char*>(written), writeLength));
       if (!m_symbolService) {
         code = 0x701;

@@ -4,7 +4,8 @@
 //
 // It serves what a controller serves the drivers:
 // - symbols: 0xF003 (read-write of the name) gives a handle, 0xF005 reads or writes by handle,
-//   0xF006 releases one; without a symbol service 0xF003 answers 0x701;
+//   0xF006 releases one; without a symbol service 0xF003 answers 0x701, and before the first
+//   symbol is added it reads the group's memory as any other group;
 // - memory per index group; the bit groups 0x4021, 0xF021, 0xF031 address bit (offset mod 8)
 //   of byte (offset / 8) of the group one below, read and written as one byte 0 or 1;
 // - sum reads (0xF080, offset = entry count): the result codes, then the values.

@@ -11,9 +11,8 @@
 #include "AdsTestEnv.h"
 #include "DrvKit32/KanalObj.h"
 #include "DrvTestRuntime.h"
+#include "PluginSession.h"
 #include "com_test_env.h"
-#include "platform/kernel_module.h"
-#include "platform/objbase.h"
 #include "qvtools/DrvCmdInit.h"
 
 namespace {
@@ -23,11 +22,6 @@ using drvtest::Bytes;
 constexpr CLSID kAdsClsid = {0x8F89F37C, 0x0686, 0x11D2, {0xB6, 0x8E, 0x08, 0x00, 0x09, 0xFB, 0xEA, 0xA3}};
 constexpr DWORD kCounter = 1;  // MAIN.counter, UDINT
 constexpr DWORD kSetpoint = 2;  // MAIN.setpoint, INT
-
-template <class F>
-F Export(HMODULE module, const char* name) {
-  return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
 
 class AdsDriverTest : public ComTestEnv {
  protected:
@@ -89,32 +83,15 @@ class AdsDriverTest : public ComTestEnv {
 };
 
 TEST_F(AdsDriverTest, ValuesArriveAWriteLandsAndALostControllerRecovers) {
-  HMODULE module = LoadLibraryW(u"ADSDRV.DLL");
-  ASSERT_NE(module, nullptr);
-  auto registerServer = Export<HRESULT (*)()>(module, "DllRegisterServer");
-  auto unregisterServer = Export<HRESULT (*)()>(module, "DllUnregisterServer");
-  auto getClsid = Export<HRESULT (*)(CLSID*)>(module, "DllvynOrGetClassCLSID");
-  ASSERT_TRUE(registerServer && unregisterServer && getClsid);
-  ASSERT_EQ(registerServer(), S_OK);
-  CLSID clsid{};
-  ASSERT_EQ(getClsid(&clsid), S_OK);
-  EXPECT_TRUE(clsid == kAdsClsid);
+  drvtest::PluginSession plugin;
+  ASSERT_NO_FATAL_FAILURE(plugin.Open(u"ADSDRV.DLL", kAdsClsid));
+  drvtest::RecordingSink* pSink = &plugin.Sink();
 
-  IDriverServer* pDriver = nullptr;
-  ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDriverServer,
-                             reinterpret_cast<void**>(&pDriver)),
-            S_OK);
-  auto advised = std::make_unique<drvtest::AdvisedSink>(pDriver);
-  drvtest::RecordingSink* pSink = &advised->Sink();
-  const auto lCookie = static_cast<LONG>(advised->Cookie());
-  ASSERT_NE(lCookie, 0);
-
-  EXPECT_EQ(drvtest::Exchange(pDriver, lCookie, CCmdDrv::CMD_INIT, InitCommand()), (Bytes{0x01, 0x00}));
+  EXPECT_EQ(plugin.Send(CCmdDrv::CMD_INIT, InitCommand()), (Bytes{0x01, 0x00}));
   CDrvCmdAdviseVar advise;
   advise.Add(Variable(kCounter, 1, QV_TYPE_UDINT));
   advise.Add(Variable(kSetpoint, 2, QV_TYPE_INT));
-  EXPECT_EQ(drvtest::Exchange(pDriver, lCookie, CCmdDrv::CMD_ADVISE_VAR, drvtest::CommandBytes(advise)),
-            (Bytes{0x01, 0x00}));
+  EXPECT_EQ(plugin.Send(CCmdDrv::CMD_ADVISE_VAR, advise), (Bytes{0x01, 0x00}));
   const auto counterIs = [&](double dValue) {
     return pSink->WaitFor([&](const auto& calls) {
       return HasValue(drvtest::RecordingSink::ValuesOf(calls), kCounter,
@@ -127,8 +104,7 @@ TEST_F(AdsDriverTest, ValuesArriveAWriteLandsAndALostControllerRecovers) {
   CDrvCmdPokeValue poke;
   CAddressInfo setpoint(4, 0, 2, 0, nullptr);
   poke.Add(new WP(CString(u"V"), QV_TYPE_INT, kSetpoint, &setpoint, BECKHOFF_OBJTYPE, 0, 1, -300.0, 0, 1));
-  EXPECT_EQ(drvtest::Exchange(pDriver, lCookie, CCmdDrv::CMD_POKE_VALUE, drvtest::CommandBytes(poke)),
-            (Bytes{0x01, 0x00}));
+  EXPECT_EQ(plugin.Send(CCmdDrv::CMD_POKE_VALUE, poke), (Bytes{0x01, 0x00}));
   EXPECT_TRUE(pSink->WaitFor([&](const auto& calls) {
     return HasValue(drvtest::RecordingSink::ValuesOf(calls), kSetpoint,
                     [](const WS& v) { return v.COleVariantToDouble() == -300; });
@@ -148,14 +124,7 @@ TEST_F(AdsDriverTest, ValuesArriveAWriteLandsAndALostControllerRecovers) {
   pSink->Clear();
   EXPECT_TRUE(counterIs(8));
 
-  CDrvCmdTerminate terminate;
-  EXPECT_EQ(drvtest::Exchange(pDriver, lCookie, CCmdDrv::CMD_TERMINATE, drvtest::CommandBytes(terminate)),
-            (Bytes{0x01, 0x00}));
-  advised.reset();
-  pDriver->Release();
-  EXPECT_EQ(unregisterServer(), S_OK);
-  CoFreeUnusedLibraries();
-  EXPECT_TRUE(FreeLibrary(module));
+  plugin.Close();
 }
 
 }  // namespace

@@ -109,6 +109,11 @@ int AdsTestServer::Connections() {
   return m_accepted;
 }
 
+std::vector<Subscription> AdsTestServer::Subscriptions() {
+  std::lock_guard lock(m_mutex);
+  return m_subscriptions;
+}
+
 bool AdsTestServer::Notify(ULONG hNotification, ULONGLONG stamp, const std::vector<BYTE>& data) {
   int fd = -1;
   std::vector<BYTE> request;
@@ -250,7 +255,10 @@ std::vector<BYTE> AdsTestServer::AnswerData(USHORT command, const BYTE* data, si
         if (bytes.empty()) code = 0x705;
       }
     } else if (group == 0xF003 && (!m_symbolService || !m_symbols.empty())) {
-      auto symbol = m_symbols.find(std::string(reinterpret_cast<const char*>(written), writeLength));
+      // The name as a zero-ended text: a client may send its zero along.
+      std::string name(reinterpret_cast<const char*>(written), writeLength);
+      name.resize(strnlen(name.c_str(), name.size()));
+      auto symbol = m_symbols.find(name);
       if (!m_symbolService) {
         code = 0x701;
       } else if (symbol == m_symbols.end()) {
@@ -263,6 +271,7 @@ std::vector<BYTE> AdsTestServer::AnswerData(USHORT command, const BYTE* data, si
       code = ReadPlace(group, offset, readLength, bytes);
     }
   } else if (command == 6) {
+    m_subscriptions.push_back({m_nextHandle, group, offset, Get32(data + 8)});
     Put32(answer, 0);
     Put32(answer, m_nextHandle++);
     return answer;

@@ -39,6 +39,14 @@ struct Request {
   ULONG invokeId = 0;
 };
 
+// A device notification added by a client: the handle it was given and the place it watches.
+struct Subscription {
+  ULONG handle = 0;
+  ULONG indexGroup = 0;
+  ULONG indexOffset = 0;
+  ULONG length = 0;
+};
+
 class AdsTestServer {
  public:
   AdsTestServer();
@@ -65,6 +73,8 @@ class AdsTestServer {
   void DropHandles(ULONG code);
   // The bytes of a group's memory (empty when none).
   std::vector<BYTE> Memory(ULONG indexGroup);
+  // The notifications added so far, in their order.
+  std::vector<Subscription> Subscriptions();
   // Sends one device notification with one sample on the latest connection, addressed back to
   // the sender of the latest request.
   bool Notify(ULONG hNotification, ULONGLONG stamp, const std::vector<BYTE>& data);
@@ -101,6 +111,7 @@ class AdsTestServer {
   std::map<std::string, Place> m_symbols;
   std::map<ULONG, Place> m_handles;      // live handles
   std::map<ULONG, ULONG> m_staleHandles;  // dropped handle → its answer
+  std::vector<Subscription> m_subscriptions;
   bool m_symbolService = true;
   bool m_sumRead = true;
   size_t m_reverseCount = 0;

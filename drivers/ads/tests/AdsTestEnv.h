@@ -14,6 +14,7 @@
 
 #include "AdsTestServer.h"
 #include "BeckhoffObj.h"
+#include "DrvTestFiles.h"
 #include "DrvKit32/DrvKitApp.h"
 #include "platform/text.h"
 #include "qvtools/DrvCmdCtl.h"
@@ -25,17 +26,8 @@ namespace adstest {
 inline constexpr AmsNetId kPlc = {{5, 1, 2, 3, 1, 1}};
 inline constexpr AmsNetId kLocal = {{10, 0, 0, 7, 1, 1}};
 
-inline std::filesystem::path ProgramFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
-
-// Writes a file and moves its time on, so that a settings file read before is read again.
-inline void WriteFile(const std::filesystem::path& path, const std::string& text) {
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-  }
-  static int nWrites = 0;
-  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(++nWrites));
-}
+using drvtest::ProgramFolder;
+using drvtest::WriteFile;
 
 class AdsTestApp : public CDrvKitApp {
  public:

@@ -8,12 +8,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "AdsTestServer.h"
 #include "BeckhoffBcObj.h"
 #include "DrvKit32/KanalObj.h"
+#include "DrvTestFiles.h"
 #include "DrvTestRuntime.h"
 #include "PluginSession.h"
 #include "com_test_env.h"
@@ -37,9 +37,8 @@ class CouplerDriverTest : public ComTestEnv {
     std::string pattern = (std::filesystem::temp_directory_path() / "vyn-couplerplugin-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     m_data = pattern;
-    const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    std::ofstream(folder / "VYNOR6.INI", std::ios::trunc) << "[RT]\r\nDRIVER_SENDCYCLE=50\r\n";
-    std::ofstream(m_data + "/couplerdrv_PLC1.cfg", std::ios::trunc) << "Version=2\n3,5.1.2.9.1.1\n";
+    drvtest::WriteFile(drvtest::ProgramFolder() / "VYNOR6.INI", "[RT]\r\nDRIVER_SENDCYCLE=50\r\n");
+    drvtest::WriteFile(m_data + "/couplerdrv_PLC1.cfg", "Version=2\n3,5.1.2.9.1.1\n");
     AdsSetLocalNetId(&kLocal);
     AdsAddRoute(&kCoupler, "127.0.0.1", m_server.Port());
     AdsAddRoute(&kLocal, "127.0.0.1", m_server.Port());

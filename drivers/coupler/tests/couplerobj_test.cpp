@@ -17,12 +17,15 @@
 #include "BeckhoffBcObj.h"
 #include "DrvKit32/DrvKitApp.h"
 #include "DrvKit32/KanalObj.h"
+#include "DrvTestFiles.h"
 #include "platform/text.h"
 #include "qvtools/DrvCmdCtl.h"
 
 namespace {
 
 using Bytes = std::vector<BYTE>;
+using drvtest::ProgramFolder;
+using drvtest::WriteFile;
 using vyn::adstest::Behaviour;
 
 constexpr AmsNetId kCoupler = {{5, 1, 2, 9, 1, 1}};
@@ -31,15 +34,6 @@ constexpr AmsNetId kLocal = {{10, 0, 0, 7, 1, 1}};
 ULONG Get32(const Bytes& b, size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<ULONG>(b[at + 3]) << 24);
 }
-
-std::filesystem::path ProgramFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
-
-void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& text) { WriteFile(path, Bytes(text.begin(), text.end())); }
 
 Bytes ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -98,7 +92,7 @@ class CouplerTest : public ::testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "vyn-couplerdata-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     m_data = pattern;
-    WriteFile(ProgramFolder() / "VYNOR6.INI", std::string("[RT]\r\nDRIVER_SENDCYCLE=50\r\n"));
+    WriteFile(ProgramFolder() / "VYNOR6.INI", "[RT]\r\nDRIVER_SENDCYCLE=50\r\n");
     AdsSetLocalNetId(&kLocal);
     m_server = std::make_unique<vyn::adstest::AdsTestServer>();
     AdsAddRoute(&kCoupler, "127.0.0.1", m_server->Port());
@@ -270,7 +264,7 @@ TEST(CouplerReport, TheLineNamesAreaStationNumberCodeAndTheCodesText) {
 }
 
 TEST_F(CouplerTest, WritesGoToTheAreaOfTheirObjectTypeAsBytes) {
-  WriteFile(StationFile(), std::string("Version=2\n0,5.1.2.9.1.1\n"));
+  WriteFile(StationFile(), "Version=2\n0,5.1.2.9.1.1\n");
   TestCoupler& driver = Driver();
   ASSERT_TRUE(driver.IsConnected());
   struct Case {
@@ -311,7 +305,7 @@ TEST_F(CouplerTest, WritesGoToTheAreaOfTheirObjectTypeAsBytes) {
 }
 
 TEST_F(CouplerTest, ARangeReadIsCutIntoItsValues) {
-  WriteFile(StationFile(), std::string("Version=2\n0,5.1.2.9.1.1\n"));
+  WriteFile(StationFile(), "Version=2\n0,5.1.2.9.1.1\n");
   m_server->SetMemory(0x4020, {0x80, 0x3F, 0x00, 0x00, 0x34, 0x12, 0x80, 'A', 'B', 'C', 0});
   TestCoupler& driver = Driver();
   Advise(driver, 1, 8, 0, 0, QV_TYPE_REAL);
@@ -342,7 +336,7 @@ TEST_F(CouplerTest, ARangeReadIsCutIntoItsValues) {
 }
 
 TEST_F(CouplerTest, ACouplerThatFailsInvalidatesItsValuesUntilItAnswersAgain) {
-  WriteFile(StationFile(), std::string("Version=2\n0,5.1.2.9.1.1\n"));
+  WriteFile(StationFile(), "Version=2\n0,5.1.2.9.1.1\n");
   m_server->SetMemory(0xF020, {1, 0});
   TestCoupler& driver = Driver();
   Advise(driver, 1, 10, 0, 0, QV_TYPE_UINT);

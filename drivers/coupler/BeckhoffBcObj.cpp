@@ -19,24 +19,21 @@ constexpr BYTE kIoTypes[] = {8, 9, 10, 2, 1, 4, 3};
 constexpr WORD kStationFileVersion = 2;
 constexpr UINT kArchiveBuffer = 4096;
 
-// The router's and the AMS layer's texts of the codes 0 to 0x1B.
-constexpr LPCTSTR kAmsTexts[] = {
-    u"kein Fehler", u"Internal error", u"No Rtime", u"Allocation locked memory error", u"Insert mailbox error",
-    u"Wrong receive HMSG", u"target port not found", u"target machine not found", u"Unknown command ID",
-    u"Bad task ID", u"No IO", u"Unknown AMS command", u"Win 32 error", u"Port not connected", u"Invalid AMS length",
-    u"Invalid AMS Net ID", u"Low Installation level", u"No debug available", u"Port disabled",
-    u"Port already connected", u"AMS Sync Win32 error", u"AMS Sync Timeout", u"AMS Sync AMS error",
-    u"AMS Sync no index map", u"Invalid AMS port", u"No memory", u"TCP send error", u"Host unreachable"};
+constexpr DWORD kLastAmsCode = 0x1B;
 
-// The text a report appends for a code; null for none.
-LPCTSTR CodeText(DWORD dwCode) {
+// The text a report appends for a code; empty for none.
+CString CodeText(DWORD dwCode) {
   if (dwCode > 0x749) return u"(Unknown)";
   if (dwCode == 0x745) return u"Timeout elapsed";
-  if (dwCode >= 0x700) return CAdsAddress::GetDeviceErrorText(dwCode);
+  if (dwCode >= 0x700) {
+    LPCTSTR pszText = CAdsAddress::GetDeviceErrorText(dwCode);
+    return pszText ? CString(pszText) : CString();
+  }
   if (dwCode == 0x500) return u"Router: no locked memory";
   if (dwCode == 0x501) return u"Router: mailbox full";
-  if (dwCode < std::size(kAmsTexts)) return kAmsTexts[dwCode];
-  return nullptr;
+  // The router's and the AMS layer's codes have the texts of every ADS report.
+  if (dwCode <= kLastAmsCode) return CAdsAddress::GetAdsErrorText(dwCode);
+  return CString();
 }
 
 }  // namespace
@@ -231,7 +228,7 @@ CString CBeckhoffBcObj::FormatAdsError(LPCTSTR pszTag, LONG lCode, const CString
   CString text;
   text.Format(u"%-5s ERROR: %s %s / %d: %d ", pszTag, nArea >= 0 ? kAreas[nArea].pszText : u"",
               strStation.GetString(), static_cast<int>(dwNumber), static_cast<int>(lCode));
-  if (LPCTSTR pszText = CodeText(static_cast<DWORD>(lCode))) text += pszText;
+  text += CodeText(static_cast<DWORD>(lCode));
   return text;
 }
 

@@ -109,6 +109,11 @@ int AdsTestServer::Connections() {
   return m_accepted;
 }
 
+std::vector<Subscription> AdsTestServer::Subscriptions() {
+  std::lock_guard lock(m_mutex);
+  return m_subscriptions;
+}
+
 bool AdsTestServer::Notify(ULONG hNotification, ULONGLONG stamp, const std::vector<BYTE>& data) {
   int fd = -1;
   std::vector<BYTE> request;
@@ -220,23 +225,162 @@ std::vector<BYTE> AdsTestServer::AnswerData(USHORT command, const BYTE* data, si
     if (command == 2 || command == 9) Put32(answer, 0);
     return answer;
   }
-  Put32(answer, 0);
-  if (size < 8) return answer;
+  if (command != 2 && command != 3 && command != 6 && command != 9) {
+    Put32(answer, 0);
+    return answer;
+  }
+  if (size < 12 || (command == 9 && size < 16)) {
+    Put32(answer, 0x705);
+    if (command == 2 || command == 9) Put32(answer, 0);
+    return answer;
+  }
   const ULONG group = Get32(data);
   const ULONG offset = Get32(data + 4);
-  std::vector<BYTE>& memory = m_memory[group];
-  if (command == 2 || command == 9) {
-    const ULONG length = Get32(data + 8) + (m_behaviour == Behaviour::LieAdsLength ? 1 : 0);
-    Put32(answer, length);
-    for (ULONG i = 0; i < length; ++i) answer.push_back(offset + i < memory.size() ? memory[offset + i] : 0);
-  } else if (command == 3 && size >= 12) {
+  ULONG code = 0;
+  std::vector<BYTE> bytes;
+  if (command == 2) {
+    code = ReadPlace(group, offset, Get32(data + 8), bytes);
+  } else if (command == 3) {
     const ULONG length = std::min<ULONG>(Get32(data + 8), static_cast<ULONG>(size - 12));
-    if (memory.size() < offset + length) memory.resize(offset + length);
-    std::memcpy(memory.data() + offset, data + 12, length);
+    code = WritePlace(group, offset, data + 12, length);
+  } else if (command == 9) {
+    const ULONG readLength = Get32(data + 8);
+    const ULONG writeLength = std::min<ULONG>(Get32(data + 12), static_cast<ULONG>(size - 16));
+    const BYTE* written = data + 16;
+    if (group == 0xF080) {
+      if (!m_sumRead) {
+        code = 0x701;
+      } else {
+        bytes = SumRead(offset, readLength, written, writeLength);
+        if (bytes.empty()) code = 0x705;
+      }
+    } else if (group == 0xF003 && (!m_symbolService || !m_symbols.empty())) {
+      // The name as a zero-ended text: a client may send its zero along.
+      std::string name(reinterpret_cast<const char*>(written), writeLength);
+      name.resize(strnlen(name.c_str(), name.size()));
+      auto symbol = m_symbols.find(name);
+      if (!m_symbolService) {
+        code = 0x701;
+      } else if (symbol == m_symbols.end()) {
+        code = 0x710;
+      } else {
+        m_handles[m_nextHandle] = symbol->second;
+        Put32(bytes, m_nextHandle++);
+      }
+    } else {
+      code = ReadPlace(group, offset, readLength, bytes);
+    }
   } else if (command == 6) {
+    m_subscriptions.push_back({m_nextHandle, group, offset, Get32(data + 8)});
+    Put32(answer, 0);
     Put32(answer, m_nextHandle++);
+    return answer;
+  }
+  Put32(answer, code);
+  if (command == 2 || command == 9) {
+    if (code == 0 && m_behaviour == Behaviour::LieAdsLength) bytes.push_back(0);
+    Put32(answer, static_cast<ULONG>(bytes.size()));
+    answer.insert(answer.end(), bytes.begin(), bytes.end());
   }
   return answer;
+}
+
+namespace {
+
+bool IsBitGroup(ULONG group) { return group == 0x4021 || group == 0xF021 || group == 0xF031; }
+
+}  // namespace
+
+ULONG AdsTestServer::ReadPlace(ULONG group, ULONG offset, ULONG length, std::vector<BYTE>& out) {
+  if (group == 0xF005) {
+    if (auto stale = m_staleHandles.find(offset); stale != m_staleHandles.end()) return stale->second;
+    auto handle = m_handles.find(offset);
+    if (handle == m_handles.end()) return 0x710;
+    return ReadPlace(handle->second.group, handle->second.offset, length, out);
+  }
+  if (IsBitGroup(group)) {
+    const std::vector<BYTE>& memory = m_memory[group - 1];
+    const ULONG byte = offset / 8;
+    out.assign(length, 0);
+    if (length > 0) out[0] = byte < memory.size() ? (memory[byte] >> (offset % 8)) & 1 : 0;
+    return 0;
+  }
+  const std::vector<BYTE>& memory = m_memory[group];
+  for (ULONG i = 0; i < length; ++i) out.push_back(offset + i < memory.size() ? memory[offset + i] : 0);
+  return 0;
+}
+
+ULONG AdsTestServer::WritePlace(ULONG group, ULONG offset, const BYTE* data, ULONG length) {
+  if (group == 0xF006) {
+    if (length >= 4) m_handles.erase(Get32(data));
+    return 0;
+  }
+  if (group == 0xF005) {
+    if (auto stale = m_staleHandles.find(offset); stale != m_staleHandles.end()) return stale->second;
+    auto handle = m_handles.find(offset);
+    if (handle == m_handles.end()) return 0x710;
+    return WritePlace(handle->second.group, handle->second.offset, data, length);
+  }
+  if (IsBitGroup(group)) {
+    if (length == 0) return 0;
+    std::vector<BYTE>& memory = m_memory[group - 1];
+    const ULONG byte = offset / 8;
+    if (memory.size() <= byte) memory.resize(byte + 1);
+    const BYTE mask = static_cast<BYTE>(1 << (offset % 8));
+    memory[byte] = static_cast<BYTE>((memory[byte] & ~mask) | ((data[0] & 1) ? mask : 0));
+    return 0;
+  }
+  std::vector<BYTE>& memory = m_memory[group];
+  if (memory.size() < offset + length) memory.resize(offset + length);
+  std::memcpy(memory.data() + offset, data, length);
+  return 0;
+}
+
+// The codes of the count entries, then their values back to back; empty when the request
+// does not hold the entries or the answer would not fit the read length.
+std::vector<BYTE> AdsTestServer::SumRead(ULONG count, ULONG readLength, const BYTE* entries, size_t size) {
+  if (count == 0 || size < 12ull * count) return {};
+  std::vector<BYTE> codes;
+  std::vector<BYTE> values;
+  for (ULONG i = 0; i < count; ++i) {
+    const BYTE* entry = entries + 12 * i;
+    const ULONG length = Get32(entry + 8);
+    std::vector<BYTE> bytes;
+    const ULONG code = ReadPlace(Get32(entry), Get32(entry + 4), length, bytes);
+    bytes.resize(length);  // a failed entry still takes its length
+    Put32(codes, code);
+    values.insert(values.end(), bytes.begin(), bytes.end());
+  }
+  codes.insert(codes.end(), values.begin(), values.end());
+  if (codes.size() > readLength) return {};
+  return codes;
+}
+
+void AdsTestServer::AddSymbol(const std::string& name, ULONG indexGroup, ULONG indexOffset) {
+  std::lock_guard lock(m_mutex);
+  m_symbols[name] = {indexGroup, indexOffset};
+}
+
+void AdsTestServer::SetSymbolService(bool on) {
+  std::lock_guard lock(m_mutex);
+  m_symbolService = on;
+}
+
+void AdsTestServer::SetSumRead(bool on) {
+  std::lock_guard lock(m_mutex);
+  m_sumRead = on;
+}
+
+void AdsTestServer::DropHandles(ULONG code) {
+  std::lock_guard lock(m_mutex);
+  for (const auto& handle : m_handles) m_staleHandles[handle.first] = code;
+  m_handles.clear();
+}
+
+std::vector<BYTE> AdsTestServer::Memory(ULONG indexGroup) {
+  std::lock_guard lock(m_mutex);
+  auto it = m_memory.find(indexGroup);
+  return it == m_memory.end() ? std::vector<BYTE>{} : it->second;
 }
 
 void AdsTestServer::Send(int fd, const std::vector<BYTE>& bytes) {

@@ -1,11 +1,20 @@
-// A small ADS server on loopback for the ADS client's tests: it records every request frame
-// and answers from a memory per index group, or as its behaviour says (close, stay silent,
-// answer a code, lie about a length). It listens on a port the system picks.
+// A small ADS server on loopback for the ADS client's and the drivers' tests: it records every
+// request frame and answers from a memory per index group, or as its behaviour says (close,
+// stay silent, answer a code, lie about a length). It listens on a port the system picks.
+//
+// It serves what a controller serves the drivers:
+// - symbols: 0xF003 (read-write of the name) gives a handle, 0xF005 reads or writes by handle,
+//   0xF006 releases one; without a symbol service 0xF003 answers 0x701, and before the first
+//   symbol is added it reads the group's memory as any other group;
+// - memory per index group; the bit groups 0x4021, 0xF021, 0xF031 address bit (offset mod 8)
+//   of byte (offset / 8) of the group one below, read and written as one byte 0 or 1;
+// - sum reads (0xF080, offset = entry count): the result codes, then the values.
 #pragma once
 
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -30,6 +39,14 @@ struct Request {
   ULONG invokeId = 0;
 };
 
+// A device notification added by a client: the handle it was given and the place it watches.
+struct Subscription {
+  ULONG handle = 0;
+  ULONG indexGroup = 0;
+  ULONG indexOffset = 0;
+  ULONG length = 0;
+};
+
 class AdsTestServer {
  public:
   AdsTestServer();
@@ -47,6 +64,17 @@ class AdsTestServer {
   std::vector<Request> Requests();
   // The connections accepted so far.
   int Connections();
+  // A symbol: its name and where its bytes lie.
+  void AddSymbol(const std::string& name, ULONG indexGroup, ULONG indexOffset);
+  // Whether 0xF003 hands out handles (else it answers 0x701) and 0xF080 sums (else 0x701).
+  void SetSymbolService(bool on);
+  void SetSumRead(bool on);
+  // Every handle given so far turns stale: a read or write by it answers code.
+  void DropHandles(ULONG code);
+  // The bytes of a group's memory (empty when none).
+  std::vector<BYTE> Memory(ULONG indexGroup);
+  // The notifications added so far, in their order.
+  std::vector<Subscription> Subscriptions();
   // Sends one device notification with one sample on the latest connection, addressed back to
   // the sender of the latest request.
   bool Notify(ULONG hNotification, ULONGLONG stamp, const std::vector<BYTE>& data);
@@ -57,6 +85,10 @@ class AdsTestServer {
   bool Serve(int fd);
   std::vector<BYTE> Answer(const std::vector<BYTE>& frame);
   std::vector<BYTE> AnswerData(USHORT command, const BYTE* data, size_t size);
+  // A read or write of one place: 0 or the ADS code.
+  ULONG ReadPlace(ULONG group, ULONG offset, ULONG length, std::vector<BYTE>& out);
+  ULONG WritePlace(ULONG group, ULONG offset, const BYTE* data, ULONG length);
+  std::vector<BYTE> SumRead(ULONG count, ULONG readLength, const BYTE* entries, size_t size);
   void Send(int fd, const std::vector<BYTE>& bytes);
 
   int m_listenFd = -1;
@@ -72,6 +104,16 @@ class AdsTestServer {
   std::vector<int> m_connections;
   int m_accepted = 0;
   ULONG m_nextHandle = 1;
+  struct Place {
+    ULONG group;
+    ULONG offset;
+  };
+  std::map<std::string, Place> m_symbols;
+  std::map<ULONG, Place> m_handles;      // live handles
+  std::map<ULONG, ULONG> m_staleHandles;  // dropped handle → its answer
+  std::vector<Subscription> m_subscriptions;
+  bool m_symbolService = true;
+  bool m_sumRead = true;
   size_t m_reverseCount = 0;
   std::vector<std::vector<BYTE>> m_heldAnswers;
   std::mutex m_sendMutex;

@@ -1,0 +1,34 @@
+// The bytes a value write sends, by data type, for the three ADS drivers, and the reading of
+// one bit or byte out of a variable's bytes.
+#pragma once
+
+#include "adscommon/AdsAddress.h"
+#include "qvtools/WP_WS.h"
+
+namespace vyn::ads {
+
+struct WriteBytes {
+  BYTE data[ADS_WRITE_BUFFER] = {};
+  UINT nSize = 0;
+};
+
+// TwinCat: integers clamped to their type; Coupler: the same, floats with their 16-bit halves
+// exchanged, no doubles; NextGen: integers truncated and their low bits kept, more types.
+enum class WriteRule { TwinCat, Coupler, NextGen };
+
+// The value's bytes; false when the data type is not written at all. A bit write gives the
+// value's low byte, to be merged into the controller's byte with ReplaceBit.
+bool EncodeWrite(const WP& value, WriteRule rule, WriteBytes& out);
+// A text of at most nMax characters, and never more than 127, in 8 bits; a zero follows
+// when it is shorter than nMax.
+void EncodeText(const CString& strText, UINT nMax, WriteBytes& out);
+// The byte with bit nBit taken from bit 0 of byValue; bits above 7 leave it as it is.
+BYTE ReplaceBit(BYTE byOld, UINT nBit, BYTE byValue);
+// The 32-bit word with its two 16-bit halves exchanged.
+DWORD SwapHalves(DWORD dwValue);
+// Bit nBit of a 16-bit word (2 bytes), a 32-bit word (4 bytes) or else the first byte.
+BYTE BitOf(const BYTE* pBytes, DWORD dwLength, UINT nBit);
+// The 8-bit text of the first nLength bytes, up to its first zero.
+CString TextOf(const BYTE* pBytes, size_t nLength);
+
+}  // namespace vyn::ads

@@ -14,7 +14,9 @@ std::vector<BYTE> VersionOf(const char16_t* file) {
   const DWORD size = GetFileVersionInfoSize(file, &handle);
   EXPECT_EQ(handle, 0u);
   std::vector<BYTE> data(size);
-  if (size) EXPECT_TRUE(GetFileVersionInfo(file, 0, size, data.data()));
+  if (size) {
+    EXPECT_TRUE(GetFileVersionInfo(file, 0, size, data.data()));
+  }
   return data;
 }
 

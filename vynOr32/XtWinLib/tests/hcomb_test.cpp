@@ -288,4 +288,64 @@ TEST_F(HCombTest, DraggingFromTheDropButtonIntoTheListSelectsAndCloses) {
   EXPECT_EQ(Info()->flags & (kHCombButtonPressed | kHCombButtonDown), 0);
 }
 
+TEST_F(HCombTest, ASimpleComboShowsItsListUnderTheEdit) {
+  MakeWith(u"%ss", kHCombEditable, kItems, RECT{10, 10, 160, 150});
+  RECT edit{}, list{}, box{};
+  GetWindowRect(Info()->hEdit, &edit);
+  GetWindowRect(Info()->hList, &list);
+  GetWindowRect(combo, &box);
+  EXPECT_TRUE(IsWindowVisible(Info()->hList));
+  EXPECT_EQ(GetParent(Info()->hList), combo);
+  EXPECT_EQ(edit.right - edit.left, 150);
+  EXPECT_EQ(list.left, box.left + 7);
+  EXPECT_EQ(list.right, box.right);
+  EXPECT_EQ(list.top, edit.bottom - 1);  // one pixel overlap
+  EXPECT_EQ(list.bottom, box.bottom);
+  EXPECT_EQ(SendMessage(combo, HCBM_GETLISTHEIGHT, 0, 0), list.bottom - list.top);
+  EXPECT_EQ(SendMessage(combo, WM_GETDLGCODE, 0, 0), 0x89);
+}
+
+TEST_F(HCombTest, FocusAndTheKeysThatLeaveTheControl) {
+  struct Case {
+    DWORD style;
+    BYTE key;
+    bool shift;
+    std::vector<int> codes;
+  } cases[] = {
+      {kHCombWantAllKeys, VK_TAB, false, {HCBN_TAB}},
+      {kHCombWantAllKeys, VK_TAB, true, {HCBN_BACKTAB}},
+      {kHCombWantAllKeys, VK_RETURN, false, {HCBN_RETURN}},
+      {kHCombWantAllKeys, VK_ESCAPE, false, {HCBN_ESCAPE}},
+      {0, VK_RETURN, false, {}},
+  };
+  for (const Case& c : cases) {
+    MakeWith(u"%ss", kHCombEditable | kHCombDropDown | c.style, kItems);
+    host->Clear();
+    SetFocus(combo);
+    uiwin_test::Drain();
+    EXPECT_EQ(GetFocus(), Info()->hEdit);
+    EXPECT_EQ(Codes(), std::vector<int>{HCBN_SETFOCUS});
+    host->Clear();
+    uictl_std::Chord(c.key, c.shift);
+    EXPECT_EQ(Codes(), c.codes) << static_cast<int>(c.key);
+    EXPECT_EQ(SendMessage(combo, WM_GETDLGCODE, 0, 0), c.style ? 0x0C : 0x89);
+    host->Clear();
+    SetFocus(host->hwnd);
+    uiwin_test::Drain();
+    EXPECT_EQ(Codes(), std::vector<int>{HCBN_KILLFOCUS});
+  }
+  // Return closes a dropped list instead of being reported.
+  SetFocus(combo);
+  SendMessage(combo, CB_SHOWDROPDOWN, 1, 0);
+  host->Clear();
+  uictl_std::Key(VK_RETURN);
+  EXPECT_FALSE(Dropped());
+  EXPECT_TRUE(Codes().empty());
+  // Losing the focus closes it too.
+  SendMessage(combo, CB_SHOWDROPDOWN, 1, 0);
+  SetFocus(host->hwnd);
+  uiwin_test::Drain();
+  EXPECT_FALSE(Dropped());
+}
+
 }  // namespace

@@ -4,53 +4,26 @@
 #include <cstring>
 #include <string>
 
+#include "HCombParts.h"
 #include "platform/afx_wnd.h"
 #include "platform/framework.h"
 #include "platform/wstring.h"
 #include "vynor/XtWinLib/HDraw.h"
 #include "vynor/XtWinLib/HEdit.h"
-#include "vynor/XtWinLib/HKeyTool.h"
 #include "vynor/XtWinLib/HMem.h"
 #include "vynor/XtWinLib/HStrings.h"
 #include "vynor/XtWinLib/HTypes.h"
 
 namespace {
 
+using namespace hcomb;
+
 constexpr const char16_t* kComboClass = u"HComb";
-constexpr const char16_t* kDropClass = u"HDrop";
 constexpr UINT kCbSetLocale = 0x0159, kCbGetLocale = 0x015A;
 // Renumbered combo messages: 0x400 + n stands for 0x140 + n.
 constexpr UINT kRenumberedFirst = 0x400, kRenumberedLast = 0x418, kRenumberShift = 0x2C0;
-constexpr UINT kFocusGained = 0x479, kFocusLost = 0x47A;
 constexpr UINT kEditFirst = 0x419, kEditLast = 0x495, kListFirst = HLM_GETCOUNT;
 constexpr int kItemTextSize = 257;
-constexpr int kListIndent = 7;
-
-// The combo whose list is dropped: a click in that list closes it.
-struct Dropped {
-  HWND combo, edit, list;
-};
-Dropped g_dropped{};
-
-bool Has(const HCombInfo* info, DWORD style) { return (info->style & style) != 0; }
-bool IsDropDown(const HCombInfo* info) { return Has(info, kHCombDropDown); }
-bool IsEditable(const HCombInfo* info) { return Has(info, kHCombEditable); }
-bool IsDropped(const HCombInfo* info) { return (info->flags & kHCombDropped) != 0; }
-int ButtonWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
-
-HCombInfo* InfoOf(HWND combo) {
-  return combo ? reinterpret_cast<HCombInfo*>(SendMessage(combo, HCM_GETINFO, 0, 0)) : nullptr;
-}
-
-void SetFlag(HCombInfo* info, WORD flag, bool on) {
-  if (on)
-    info->flags |= flag;
-  else
-    info->flags &= static_cast<WORD>(~flag);
-}
-
-int Caret(HWND list) { return list ? static_cast<int>(SendMessage(list, HLM_GETCARET, 0, 0)) : -1; }
-void SetCaret(HWND list, int index) { SendMessage(list, HLM_SETCARET, static_cast<WPARAM>(index), 1); }
 
 HWND MainWindow(HWND combo) {
   CWnd* main = AfxGetMainWnd();
@@ -116,35 +89,7 @@ void ShareWithLine(HCombInfo* info) {
   SetCaret(info->hEdit, Caret(info->hList));
 }
 
-// --- Layout and the drop button ---
-
-RECT ButtonRect(HCombInfo* info) {
-  RECT client{};
-  GetClientRect(info->window, &client);
-  client.left = std::max(client.left, client.right - ButtonWidth());
-  return client;
-}
-
-void DrawButton(HCombInfo* info, HDC dc) {
-  if (!IsDropDown(info)) return;
-  RECT rect = ButtonRect(info);
-  UINT state = DFCS_SCROLLCOMBOBOX;
-  if (info->flags & kHCombButtonPressed) state |= DFCS_PUSHED;
-  DrawFrameControl(dc, &rect, DFC_SCROLL, state);
-}
-
-void RedrawButton(HCombInfo* info) {
-  if (HDC dc = GetDC(info->window)) {
-    DrawButton(info, dc);
-    ReleaseDC(info->window, dc);
-  }
-}
-
-void SetButtonPressed(HCombInfo* info, bool pressed) {
-  if (((info->flags & kHCombButtonPressed) != 0) == pressed) return;
-  SetFlag(info, kHCombButtonPressed, pressed);
-  RedrawButton(info);
-}
+// --- Layout ---
 
 int EditHeight(HCombInfo* info) {
   RECT client{};
@@ -180,45 +125,6 @@ void SetListHeight(HCombInfo* info, int given) {
   Layout(info);
 }
 
-// --- Opening and closing the list ---
-
-void CloseList(HCombInfo* info) {
-  if (!IsDropped(info)) return;
-  ShowWindow(info->hList, SW_HIDE);
-  if (g_dropped.combo == info->window) g_dropped = {};
-  SetFlag(info, kHCombDropped, false);
-}
-
-void OpenList(HCombInfo* info) {
-  if (!IsDropDown(info) || !IsWindowEnabled(info->window) || IsDropped(info)) return;
-  if (HCombInfo* other = InfoOf(g_dropped.combo)) CloseList(other);
-  RECT combo{};
-  GetWindowRect(info->window, &combo);
-  const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  const int width = info->nListWidth > 0 ? info->nListWidth : combo.right - combo.left;
-  const int height = info->nListHeight;
-  int left = combo.left + (IsEditable(info) ? kListIndent : 0);
-  int top = combo.bottom;
-  if (top + height > screenHeight && combo.top > screenHeight / 2) top = combo.top - height;
-  left = std::max(0, std::min(left, screenWidth - width));
-  top = std::max(0, std::min(top, screenHeight - height));
-  POINT at{left, top};
-  ScreenToClient(GetParent(info->hList), &at);
-  HWND window = info->window;
-  HNotify(info, HCBN_DROPDOWN);
-  if (!IsWindow(window)) return;
-  g_dropped = {info->window, info->hEdit, info->hList};
-  SetWindowPos(info->hList, HWND_TOP, at.x, at.y, width, height, SWP_SHOWWINDOW);
-  SetFlag(info, kHCombDropped, true);
-}
-
-void ToggleList(HCombInfo* info) {
-  if (IsDropped(info))
-    CloseList(info);
-  else
-    OpenList(info);
-}
-
 // --- Creation ---
 
 // A leading "%" with decimal digits: the list height; the text after it is left in rest.
@@ -243,8 +149,6 @@ HWND CreatePart(LPCWSTR cls, LPCWSTR text, DWORD style, HWND parent, int id, HIN
   return CreateWindowEx(0, cls, text, style, 0, 0, 0, 0, parent,
                         reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(id)), instance, nullptr);
 }
-
-LRESULT CALLBACK EditSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 bool CreateParts(HCombInfo* info, const CREATESTRUCT* create, LPCWSTR text) {
   const DWORD style = static_cast<DWORD>(create->style) & ~WS_DISABLED;
@@ -312,120 +216,6 @@ void Destroy(HWND window, HCombInfo* info) {
   if (!IsEditable(info)) SendMessage(info->hEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"%ss"));
   FreeInfo(info);
   SetWindowLongPtr(window, 0, 0);
-}
-
-// --- Keys, mouse and focus ---
-
-// The combo's keys, before the edit part sees them; true when handled.
-bool OnKey(HCombInfo* info, WPARAM key) {
-  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-  switch (key) {
-    case VK_TAB:
-      if (Has(info, kHCombWantAllKeys))
-        HNotify(info, shift ? HCBN_BACKTAB : HCBN_TAB);
-      else
-        SendMessage(GetParent(info->window), WM_NEXTDLGCTL, shift ? 1 : 0, 0);
-      return true;
-    case VK_RETURN:
-    case VK_ESCAPE:
-      if (IsDropped(info)) {
-        CloseList(info);
-        return true;
-      }
-      if (!Has(info, kHCombWantAllKeys)) return false;
-      HNotify(info, key == VK_RETURN ? HCBN_RETURN : HCBN_ESCAPE);
-      return true;
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_UP:
-    case VK_DOWN:
-      if (!IsEditable(info)) return false;
-      SendMessage(info->hList, WM_KEYDOWN, key, 0);
-      return true;
-    case VK_F4: ToggleList(info); return true;
-    default: return false;
-  }
-}
-
-bool PointInList(HCombInfo* info, POINT client) {
-  if (!IsDropped(info)) return false;
-  POINT screen = client;
-  ClientToScreen(info->window, &screen);
-  RECT list{};
-  GetWindowRect(info->hList, &list);
-  return PtInRect(&list, screen) != FALSE;
-}
-
-void OnLButtonDown(HCombInfo* info, POINT at) {
-  SetFocus(info->hEdit);
-  const RECT button = ButtonRect(info);
-  if (!IsDropDown(info) || !PtInRect(&button, at)) return;
-  info->flags |= kHCombButtonDown;
-  SetButtonPressed(info, true);
-  ToggleList(info);
-  SetCapture(info->window);
-}
-
-void OnMouseMove(HCombInfo* info, POINT at) {
-  if (!(info->flags & kHCombButtonDown)) return;
-  const RECT button = ButtonRect(info);
-  SetButtonPressed(info, PtInRect(&button, at) != FALSE);
-  if (!PointInList(info, at)) return;
-  SendMessage(info->window, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-  POINT inList = at;
-  ClientToScreen(info->window, &inList);
-  ScreenToClient(info->hList, &inList);
-  SendMessage(info->hList, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inList.x, inList.y));
-}
-
-void OnLButtonUp(HCombInfo* info, POINT at) {
-  // A release meant for the dropped list while it tracks the button that went down here.
-  if (IsDropped(info) && GetCapture() == info->hList) {
-    ClientToScreen(info->window, &at);
-    ScreenToClient(info->hList, &at);
-    SendMessage(info->hList, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-    return;
-  }
-  if (!(info->flags & kHCombButtonDown)) return;
-  info->flags &= static_cast<WORD>(~kHCombButtonDown);
-  if (GetCapture() == info->window) ReleaseCapture();
-  SetButtonPressed(info, false);
-}
-
-void OnFocus(HCombInfo* info, bool gained) {
-  if (!IsDropDown(info) && Has(info, kHCombFocusColour)) InvalidateRect(info->hList, nullptr, TRUE);
-  if (!gained) {
-    CloseList(info);
-    if (IsEditable(info)) SendMessage(info->hEdit, EM_SETSEL, 0, 0);
-  }
-  HNotify(info, gained ? HCBN_SETFOCUS : HCBN_KILLFOCUS);
-}
-
-LRESULT CALLBACK EditSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  HWND combo = GetParent(window);
-  HCombInfo* info = InfoOf(combo);
-  if (!info || !info->lpEditProc) return DefWindowProc(window, message, wParam, lParam);
-  const WNDPROC own = info->lpEditProc;
-  switch (message) {
-    case WM_KEYDOWN:
-      if (OnKey(info, wParam)) return 0;
-      break;
-    case WM_SYSKEYDOWN: SendMessage(combo, HCBM_SYSKEY, wParam, lParam); break;
-    case WM_SETFOCUS: {
-      HOpenKeyTool(window, 0x4000);
-      const LRESULT result = CallWindowProc(own, window, message, wParam, lParam);
-      SendMessage(combo, kFocusGained, 0, 0);
-      return result;
-    }
-    case WM_KILLFOCUS: {
-      HCloseKeyTool();
-      const LRESULT result = CallWindowProc(own, window, message, wParam, lParam);
-      if (IsWindow(combo)) SendMessage(combo, kFocusLost, 0, 0);
-      return result;
-    }
-    default: break;
-  }
-  return CallWindowProc(own, window, message, wParam, lParam);
 }
 
 // --- Messages ---
@@ -703,12 +493,6 @@ BOOL WindowMessage(HCombInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
   return TRUE;
 }
 
-LRESULT DropMsgHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam, BOOL* useDefault, HCtlHeader* header) {
-  const LRESULT result = HListMsgHandler(window, message, wParam, lParam, useDefault, header);
-  if (message == WM_LBUTTONUP && g_dropped.list == window) SendMessage(g_dropped.combo, CB_SHOWDROPDOWN, 0, 0);
-  return result;
-}
-
 // The combo that a combo function names, with its list part.
 HCombInfo* ComboWithList(HWND combo) {
   HCombInfo* info = InfoOf(combo);
@@ -739,10 +523,6 @@ void HCombUnregister() {
 
 LRESULT CALLBACK HCombWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return HCtlWndProc(window, message, wParam, lParam, HCombMsgHandler, 0);
-}
-
-LRESULT CALLBACK HDropWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return HCtlWndProc(window, message, wParam, lParam, DropMsgHandler, 0);
 }
 
 LRESULT HCombMsgHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam, BOOL* useDefault, HCtlHeader* header) {

@@ -348,4 +348,34 @@ TEST_F(HCombTest, FocusAndTheKeysThatLeaveTheControl) {
   EXPECT_FALSE(Dropped());
 }
 
+TEST_F(HCombTest, OwnerDrawingIsAskedAsForAComboBox) {
+  MakeWith(u"%ss", kHCombEditable | kHListOwnerDraw, {u"a", u"b"}, RECT{10, 10, 160, 150});
+  host->drawn.clear();
+  InvalidateRect(Info()->hList, nullptr, TRUE);
+  uiwin_test::Drain();
+  ASSERT_FALSE(host->drawn.empty());
+  for (const DRAWITEMSTRUCT& item : host->drawn) {
+    EXPECT_EQ(item.CtlType, static_cast<UINT>(ODT_COMBOBOX));
+    EXPECT_EQ(item.CtlID, 9u);
+    EXPECT_EQ(item.hwndItem, combo);
+  }
+}
+
+TEST_F(HCombTest, TheWindowTextSetsTheListHeightAndTheTypes) {
+  Make(u"%ss", kHCombDropDown | kHCombEditable, RECT{10, 40, 160, 64});
+  EXPECT_EQ(SendMessage(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"%80%nl%ss")), 1);
+  EXPECT_EQ(SendMessage(combo, HCBM_GETLISTHEIGHT, 0, 0), 80);
+  EXPECT_EQ(Info()->lpListInfo->dl.class1, u'n');
+  EXPECT_EQ(Info()->lpListInfo->dl.class2, u's');
+  EXPECT_EQ(static_cast<HEditInfo*>(Info()->lpEditInfo)->cType, u'n');
+  // A drop list's one-line part takes the new table with the list.
+  Make(u"%ss", kHCombDropDown);
+  SendMessage(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"%nl"));
+  const LONG seven = 7;
+  SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(&seven));
+  EXPECT_EQ(HListGetTable(Info()->hEdit)->list1, HCombGetList(combo)->list1);
+  SendMessage(combo, CB_SETCURSEL, 0, 0);
+  EXPECT_EQ(Text(), u"7");
+}
+
 }  // namespace

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "../../Projekt/tests/ProjektRTTesting.h"
 #include "uictl_std_util.h"
+#include "vynor/MainFrame/EditKbd.h"
 #include "vynor/XtWinLib/HComb.h"
 #include "vynor/XtWinLib/HCtlBase.h"
 #include "vynor/XtWinLib/HEdit.h"
@@ -376,6 +378,54 @@ TEST_F(HCombTest, TheWindowTextSetsTheListHeightAndTheTypes) {
   EXPECT_EQ(HListGetTable(Info()->hEdit)->list1, HCombGetList(combo)->list1);
   SendMessage(combo, CB_SETCURSEL, 0, 0);
   EXPECT_EQ(Text(), u"7");
+}
+
+// Records the modes the key tool windows are opened in, and makes a real popup for each.
+class RecordingKeyTools : public CKeyToolWindows {
+ public:
+  CWnd* Create(CProjekt*, CWnd*, const CRect&, DWORD mode, float) override {
+    modes.push_back(mode);
+    auto window = std::make_unique<CWnd>();
+    if (!window->CreateEx(WS_EX_NOACTIVATE, nullptr, u"keys", WS_POPUP, 0, 0, 40, 20, nullptr, nullptr)) return nullptr;
+    return window.release();
+  }
+  std::vector<DWORD> modes;
+};
+
+TEST_F(HCombTest, OnATouchPanelTheEditPartOpensTheFullKeyboard) {
+  projekt_test::RTRoot root;
+  RecordingKeyTools tools;
+  CKeyToolWindows::Set(&tools);
+  struct Restore {
+    ~Restore() { CKeyToolWindows::Set(nullptr); }
+  } restore;
+  {
+    projekt_test::RTRoot::ProjektRT projekt = root.Make(projekt_test::RTRoot::Demo({{u"RT", u"TOUCHSCREEN", u"1"}}));
+    ASSERT_TRUE(projekt_test::LoadAsApplication(*projekt));
+    CProjektListe& app = CProjektListe::Get();
+    const auto kind = app.GetApplicationKind();
+    CProjekt* current = app.GetCurrentProjekt();
+    app.SetApplicationKind(APPLICATION_KIND_RUNTIME);
+    app.SetCurrentProjekt(projekt.get());
+    // A typed edit alone opens the numeric keys; the same edit in a combo the full keyboard.
+    HWND edit = host->Add(u"HEdit", u"%nl", 0, RECT{10, 100, 160, 124}, 5);
+    SetFocus(edit);
+    uiwin_test::Drain();
+    MakeWith(u"%nl", kHCombEditable | kHCombDropDown, {});
+    SetFocus(combo);
+    uiwin_test::Drain();
+    EXPECT_EQ(tools.modes, (std::vector<DWORD>{0x4001, 0x4000}));
+    SetFocus(host->hwnd);
+    uiwin_test::Drain();
+    SetFocus(combo);  // the first one was closed with the focus
+    uiwin_test::Drain();
+    EXPECT_EQ(tools.modes.size(), 3u);
+    SetFocus(host->hwnd);
+    uiwin_test::Drain();
+    DestroyWindow(edit);
+    app.SetCurrentProjekt(current);
+    app.SetApplicationKind(kind);
+  }
 }
 
 }  // namespace

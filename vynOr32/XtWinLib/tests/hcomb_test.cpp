@@ -112,6 +112,14 @@ TEST_F(HCombTest, ComboBoxMessagesWorkOnTheList) {
   EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), 0);
   SendMessage(combo, CB_RESETCONTENT, 0, 0);
   EXPECT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(Text(), u"one");  // the edit keeps its text
+
+  // With style 0x0080 a Tab ends the text copied into the edit.
+  MakeWith(u"%ss", kHCombEditable | kHCombDropDown | kHCombTabEnds, {u"key\tcomment"});
+  SendMessage(combo, CB_SETCURSEL, 0, 0);
+  EXPECT_EQ(Text(), u"key");
+  SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  EXPECT_EQ(Text(), u"");
 }
 
 TEST_F(HCombTest, ItemDataAndTheEditsOwnTypeSpec) {
@@ -239,6 +247,10 @@ TEST_F(HCombTest, TheDroppedListOpensWhereItFitsOnTheScreen) {
   const RECT r = ListRect();
   EXPECT_EQ(r.right - r.left, 200);
   EXPECT_EQ(r.bottom - r.top, 60);
+  EnableWindow(combo, FALSE);  // a disabled combo stays closed
+  SendMessage(combo, CB_SHOWDROPDOWN, 0, 0);
+  SendMessage(combo, CB_SHOWDROPDOWN, 1, 0);
+  EXPECT_FALSE(Dropped());
   Make(u"%ss", kHCombEditable, {10, 40, 160, 200});
   EXPECT_EQ(SendMessage(combo, HCBM_SETLISTWIDTH, 200, 0), 0);
   SendMessage(combo, CB_SHOWDROPDOWN, 1, 0);

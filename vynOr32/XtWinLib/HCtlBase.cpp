@@ -3,6 +3,7 @@
 #include "platform/kernel.h"
 #include "platform/wstring.h"
 #include "vynor/XtWinLib/HButt.h"
+#include "vynor/XtWinLib/HComb.h"
 #include "vynor/XtWinLib/HDate.h"
 #include "vynor/XtWinLib/HEdit.h"
 #include "vynor/XtWinLib/HList.h"
@@ -191,6 +192,7 @@ void HWidgetStartup() {
   HListRegister();
   HStatRegister();
   HToolRegister();
+  HCombRegister();
   HTabsRegister();
 }
 
@@ -200,5 +202,6 @@ void HWidgetShutdown() {
   HListUnregister();
   HStatUnregister();
   HToolUnregister();
+  HCombUnregister();
   HTabsUnregister();
 }

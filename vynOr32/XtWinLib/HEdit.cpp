@@ -9,12 +9,10 @@
 #include "platform/kernel.h"
 #include "platform/text.h"
 #include "platform/wstring.h"
-#include "vynor/MainFrame/EditKbd.h"
-#include "vynor/Projekt/Projekt.h"
-#include "vynor/Projekt/ProjektListe.h"
 #include "vynor/XtWinLib/HConvert.h"
 #include "vynor/XtWinLib/HDate.h"
 #include "vynor/XtWinLib/HDraw.h"
+#include "vynor/XtWinLib/HKeyTool.h"
 #include "vynor/XtWinLib/HMem.h"
 #include "vynor/XtWinLib/HStrings.h"
 #include "vynor/XtWinLib/HTypes.h"
@@ -69,33 +67,6 @@ bool ResizeString(HEditInfo* info, int characters) {
   static_cast<LPWSTR>(info->lpData)[characters] = 0;
   info->lpText[characters] = 0;
   return true;
-}
-
-// --- The key tool window of a touch panel ---
-
-// One key tool window for the whole library, open while an edit has the focus.
-CWnd*& KeyTool() {
-  static CWnd* window = nullptr;
-  return window;
-}
-
-void OpenKeyTool(HEditInfo* info) {
-  if (KeyTool() || !IsRuntimeApplication()) return;
-  CProjekt* projekt = CProjektListe::Get().GetCurrentProjekt();
-  if (!IsTouchPanel(projekt)) return;
-  RECT rect{};
-  GetWindowRect(info->window, &rect);
-  const float scale = static_cast<float>(projekt->GetProfileInt(u"RT", u"KEYBOARD_PERCENT", 100, FALSE)) / 100.0F;
-  const DWORD mode = IsString(info) ? 0x4000 : 0x4001;  // numeric keys for typed values
-  KeyTool() = CKeyToolWindows::Get().Create(projekt, CWnd::FromHandle(info->window), CRect(rect), mode, scale);
-}
-
-void CloseKeyTool() {
-  CWnd* window = KeyTool();
-  if (!window) return;
-  KeyTool() = nullptr;
-  if (window->GetSafeHwnd()) window->DestroyWindow();
-  delete window;
 }
 
 // --- Limits ---
@@ -189,7 +160,7 @@ void Destroy(HWND window, HEditInfo* info) {
   if (IsFocused(info)) {
     HEParseText(info);
     DestroyCaret();
-    CloseKeyTool();
+    HCloseKeyTool();
   }
   if (info->cType == u'k') KillTimer(window, kClockTimer);
   HEFreeInfo(info);
@@ -213,7 +184,7 @@ void SetFormatRect(HEditInfo* info, const RECT* rect, BOOL redraw) {
 }
 
 void SetFocusTo(HEditInfo* info) {
-  OpenKeyTool(info);
+  HOpenKeyTool(info->window, IsString(info) ? 0x4000 : 0x4001);  // numeric keys for typed values
   info->flags |= kHEditFocused;
   HEDisplay(info, TRUE);
   if (!(info->style & kHEditKeepSelection)) {
@@ -227,7 +198,7 @@ void SetFocusTo(HEditInfo* info) {
 }
 
 void KillFocusFrom(HEditInfo* info, HWND next) {
-  CloseKeyTool();
+  HCloseKeyTool();
   info->flags &= static_cast<WORD>(~kHEditFocused);
   HEParseText(info);
   HEDisplay(info, FALSE);

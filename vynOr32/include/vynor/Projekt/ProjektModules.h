@@ -61,6 +61,7 @@ class COnlinePrinter;
 class CSysMathGlobal;
 class CReLoadSysMath;
 struct CReloadedVariables;
+class CReloadContext;
 class CLockEngine;
 class CHelpViewer;
 class CRTProfileManager;
@@ -126,6 +127,9 @@ struct CPalettesEntry : CProjectRecordEntry<QV_CPalettes> {
 struct CUsersEntry : CProjectRecordEntry<CUserListe> {
   // The automatic logoff, given the time since the last input.
   void (*pfnCheckAutoLogoff)(CUserListe& users, DWORD dwIdleMs) = nullptr;
+  // Before a reload that reads the users again: the list queues its check of the logged-in
+  // user, which runs once the reload has ended.
+  void (*pfnReloading)(CUserListe& users, CReloadContext& context) = nullptr;
 };
 
 struct CVariablesEntry : CModuleEntry<CVarVerw> {

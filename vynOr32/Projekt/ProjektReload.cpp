@@ -45,6 +45,11 @@ void LogReload(LPCWSTR pszFormat, const CProjektRT& projekt) {
   c_toolsLogNetError(text);
 }
 
+// One notice to the project's network state machine, when it has one.
+void TellNetwork(void (*pfn)(QV_CNetSystem&), QV_CNetSystem* pNetSystem) {
+  if (pfn != nullptr && pNetSystem != nullptr) pfn(*pNetSystem);
+}
+
 }  // namespace
 
 // ---- CReloadContext ----
@@ -369,6 +374,7 @@ void CProjektRT::NachladenAnstossen(LONG nRequest) {
   }
   UpdateDialogKbdFlag();
   if (!FetchFilesForReload()) return;
+  if (IsServer()) TellNetwork(M().network.pfnSendProjectUpdate, m_pNetSystem);
   if (IsServerReloading()) {
     LogReload(u"SysMod NachladenAnstossen Server ist gerade im Nachladen3:%s", *this);
     return;
@@ -398,11 +404,13 @@ void CProjektRT::NachladenAnstossen(LONG nRequest) {
     if (const CProjektRT* pGlobal = SharingGlobalProjekt()) m_nReloadCounter = pGlobal->m_nReloadCounter;
   }
   m_dwStopping = 0;
+  if (IsServer() || (IsDataServerStandby() && LoadsFromServer()))
+    TellNetwork(M().network.pfnSendReload, m_pNetSystem);
   m_bReAdvising = 1;
   std::unique_ptr<CReloadContext> pContext = std::move(m_pReloadContext);
   if (m_pVerbindung != nullptr) pContext->ReAdviseValues();
   pContext.reset();
   m_bReAdvising = 0;
   SetAllServerModulesOnline(bModulesOnline);
-  if (m_pNetSystem && M().network.pfnServerModulesOnline) M().network.pfnServerModulesOnline(*m_pNetSystem);
+  TellNetwork(M().network.pfnServerModulesOnline, m_pNetSystem);
 }

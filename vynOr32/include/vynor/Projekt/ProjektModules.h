@@ -376,6 +376,11 @@ struct CNetworkEntry {
   BOOL (*pfnIsLocal)(QV_CNetProjectAdviseSink& connection) = nullptr;
   // Tells the clients that this server closes, waiting for them as the settings ask.
   void (*pfnServerClosing)(QV_CNetSystem& netSystem) = nullptr;
+  // A server tells its clients that it is about to reload its project.
+  void (*pfnSendProjectUpdate)(QV_CNetSystem& netSystem) = nullptr;
+  // A reload has ended: a server tells its clients to reload theirs, a second data server tells
+  // its server.
+  void (*pfnSendReload)(QV_CNetSystem& netSystem) = nullptr;
   // A reload of the project has finished: the state machine tells its modules and a standby
   // compares its online data.
   void (*pfnServerModulesOnline)(QV_CNetSystem& netSystem) = nullptr;

@@ -47,6 +47,8 @@ void FillNetwork(CProjektModules& modules) {
     return n.LoadFilesFromServer(wModule, TRUE, bProgress, bCancel);
   };
   e.pfnServerClosing = [](QV_CNetSystem& n) { n.Server_SendeAllClientServerClosed(1); };
+  e.pfnSendProjectUpdate = [](QV_CNetSystem& n) { n.SendeProjektUpdate(); };
+  e.pfnSendReload = [](QV_CNetSystem& n) { n.SendeNachladen(); };
   e.pfnServerModulesOnline = [](QV_CNetSystem& n) { n.OnServerModulesOnline(); };
   e.pfnSetStandbyHost = [](QV_CNetSystem& n, LPCWSTR pszName) { n.SetSbHostName(pszName, 4); };
 }

@@ -27,6 +27,8 @@ class CProjektOrders {
   static void BeforeReload(CProjektRT& projekt, CReloadContext& context);
   static void ReloadChangedLists(CProjektRT& projekt, CReloadContext& context);
   static BOOL ReloadFunctions(CProjektRT& projekt);
+  // "project.cmp" read again once it reads whole; TRUE when it was.
+  static BOOL ReloadProjectFile(CProjektRT& projekt);
 
  private:
   using ProjektStep = void (*)(CProjekt&);
@@ -43,6 +45,9 @@ class CProjektOrders {
   static BOOL LoadAmlCel(CProjektRT& p);
   static BOOL LoadLineColouring(CProjektRT& p);
   static BOOL LoadLockEngine(CProjektRT& p);
+  static BOOL ProjectFileReads(const CProjektRT& p);
+  // A reload of the global project raised its counter above this project's.
+  static BOOL SharedListsChanged(const CProjektRT& p);
 
   static const ProjektStep kCreateSteps[];
   static const ProjektStep kUnloadSteps[];

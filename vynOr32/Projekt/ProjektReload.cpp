@@ -13,6 +13,7 @@
 #include "vynor/App/TextListe.h"
 #include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Projekt/DateiCompile.h"
+#include "vynor/Projekt/PictureInfo.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -22,6 +23,8 @@
 #include "vynor/Screens/SymbolLibrary.h"
 #include "vynor/Screens/TemplateList.h"
 #include "vynor/Treiber/VarVerw.h"
+#include "vynor/Users/UserListe.h"
+#include "vynor/Verrieg/VerriegVerw.h"
 #include "vynor/VynMenus/VynMenuStorage.h"
 #include "vynor/vynFunctions/FktListe.h"
 #include "vynor/Zuweisung/Zuweisung.h"
@@ -40,6 +43,11 @@ void LogReload(LPCWSTR pszFormat, const CProjektRT& projekt) {
   CString text;
   text.Format(pszFormat, ProjektName(projekt).GetString());
   c_toolsLogNetError(text);
+}
+
+// One notice to the project's network state machine, when it has one.
+void TellNetwork(void (*pfn)(QV_CNetSystem&), QV_CNetSystem* pNetSystem) {
+  if (pfn != nullptr && pNetSystem != nullptr) pfn(*pNetSystem);
 }
 
 }  // namespace
@@ -129,33 +137,71 @@ void CReloadContext::ReAdviseValues() {
 
 // ---- the orders of the reload ----
 
+// A reload of the global project raises its counter; the projects that share its lists (frames,
+// project file, users) take them as changed until they have reloaded once more.
+BOOL CProjektOrders::SharedListsChanged(const CProjektRT& p) {
+  const CProjektRT* pGlobal = p.SharingGlobalProjekt();
+  return pGlobal != nullptr && pGlobal->m_nReloadCounter != p.m_nReloadCounter;
+}
+
 void CProjektOrders::FindChangedFiles(CProjektRT& p, CReloadContext& context) {
   const BOOL bMerging = !p.IsProjectType2();
+  const BOOL bShared = SharedListsChanged(p);
+  auto changed = [](CDateiCompileBasis* pList) {
+    return pList != nullptr && pList->IsFileChanged(DATEI_COMPILE_SYSTEM_DIR);
+  };
   if (bMerging && p.m_pVarVerw != nullptr) {
     if (p.m_pVarVerw->IsVariablesFileChanged()) context.AddChangedFile(u"variables.cmp");
     if (p.m_pVarVerw->GetReaMap().IsFileChanged()) context.AddChangedFile(u"remas.cmp");
   }
-  if (p.m_pTemplates != nullptr && p.m_pTemplates->IsFileChanged(DATEI_COMPILE_SYSTEM_DIR))
-    context.AddChangedFile(u"templates.cmp");
-  if (p.m_pArchivVerw != nullptr && p.m_pArchivVerw->IsFileChanged(DATEI_COMPILE_SYSTEM_DIR))
-    context.AddChangedFile(u"archiv.cmp");
-  if (bMerging && p.m_pFunktionen != nullptr && p.m_pFunktionen->IsFileChanged(DATEI_COMPILE_SYSTEM_DIR))
-    context.AddChangedFile(u"functions.cmp");
-  if (bMerging && p.m_pZuweisung != nullptr && p.m_pZuweisung->IsFileChanged(DATEI_COMPILE_SYSTEM_DIR))
-    context.AddChangedFile(u"zuweisung.cmp");
+  if (p.m_pTemplates != nullptr && (bShared || changed(p.m_pTemplates))) context.AddChangedFile(u"templates.cmp");
+  if (bShared || p.m_pProjektDatei->IsChanged(DATEI_COMPILE_SYSTEM_DIR)) context.AddChangedFile(u"project.cmp");
+  if (p.m_pUsers != nullptr && (bShared || changed(p.m_pUsers))) context.AddChangedFile(u"password.cmp");
+  if (changed(p.m_pArchivVerw)) context.AddChangedFile(u"archiv.cmp");
+  if (bMerging && changed(p.m_pFunktionen)) context.AddChangedFile(u"functions.cmp");
+  if (bMerging && changed(p.m_pZuweisung)) context.AddChangedFile(u"zuweisung.cmp");
   if (bMerging && p.m_pStringTable != nullptr && p.m_pStringTable->IsChanged())
     context.AddChangedFile(p.m_pStringTable->GetFileName());
   const CCounterGroupsEntry& counters = M().counterGroups;
   CZWRemaMap* pCounters = p.m_pVarVerw != nullptr ? p.m_pVarVerw->GetCounterGroups() : nullptr;
   if (bMerging && pCounters != nullptr && counters.pfnIsFileChanged && counters.pfnIsFileChanged(*pCounters))
     context.AddChangedFile(u"zaehlvw.cmp");
-  if (p.m_pMenus != nullptr && p.m_pMenus->IsFileChanged(DATEI_COMPILE_SYSTEM_DIR)) context.AddChangedFile(u"menus.cmp");
+  if (changed(p.m_pMenus)) context.AddChangedFile(u"menus.cmp");
+  if (changed(p.m_pVerriegelung)) context.AddChangedFile(u"verriegel.cmp");
 }
 
 void CProjektOrders::BeforeReload(CProjektRT& p, CReloadContext& context) {
+  // The project file of an older layout holds the users too.
+  if (p.m_pUsers != nullptr && M().users.pfnReloading &&
+      (context.HasChangedFile(u"password.cmp") || context.HasChangedFile(u"project.cmp")))
+    M().users.pfnReloading(*p.m_pUsers, context);
   if (p.m_pStringTable != nullptr) p.m_pStringTable->QueueReapply(context, p.m_pHelpViewer);
   if (p.m_pArchivVerw != nullptr && M().archives.pfnReloading)
     M().archives.pfnReloading(*p.m_pArchivVerw, context.HasChangedFile(u"archiv.cmp"), context.GetChangedFiles());
+}
+
+// The running records are emptied before they read, so the file is first read whole into a
+// project of its own; a file that does not read never reaches them.
+BOOL CProjektOrders::ProjectFileReads(const CProjektRT& p) {
+  CProjekt scratch(p.GetName(), p.GetPath(), p.IsProjectType2());
+  scratch.SetVersion(p.GetVersion());
+  CreateModule(M().fonts, scratch, scratch.m_pSchriften);
+  CreateModule(M().palettes, scratch, scratch.m_pPalettes);
+  CreateModule(M().users, scratch, scratch.m_pUsers);
+  if (!scratch.IsProjectType2()) CreateModule(M().timeFunctions, scratch, scratch.m_pZeitFkt);
+  scratch.m_pPictureInfos = new CPictureInfosRT(&scratch);
+  return CProjektDateiCompile(&scratch, u"project.cmp").Compile(FALSE);
+}
+
+BOOL CProjektOrders::ReloadProjectFile(CProjektRT& p) {
+  if (!p.m_pProjektDatei->IsChanged(DATEI_COMPILE_SYSTEM_DIR)) return FALSE;
+  if (!ProjectFileReads(p)) {
+    LogReload(u"SysMod Error Nachladen: the changed project.cmp of %s could not be read", p);
+    return FALSE;
+  }
+  if (!p.m_pProjektDatei->Compile(FALSE)) return FALSE;
+  p.ReadSettings(TRUE);
+  return TRUE;
 }
 
 // A new function list replaces the running one once it has read; else the running one stays.
@@ -183,8 +229,14 @@ void CProjektOrders::ReloadChangedLists(CProjektRT& p, CReloadContext& context) 
     ++nStages;
     if (bWorked) Sleep(kStagePauseMs);
   };
-  stage(FALSE);  // the project file
-  stage(FALSE);  // the users
+  const BOOL bProjectFile = context.HasChangedFile(u"project.cmp") && ReloadProjectFile(p);
+  stage(bProjectFile);
+  // After the project file the users' own file, as at the start: it wins over the users an
+  // older project file holds.
+  const BOOL bUsers = p.m_pUsers != nullptr && (bProjectFile || context.HasChangedFile(u"password.cmp"));
+  if (bUsers && !LoadModule(M().users, p, p.m_pUsers))
+    LogReload(u"SysMod Error Nachladen: the changed password.cmp of %s could not be read", p);
+  stage(bUsers);
   const BOOL bTemplates = p.m_pTemplates != nullptr && context.HasChangedFile(u"templates.cmp");
   if (bTemplates && !p.m_pTemplates->Compile(FALSE))
     LogReload(u"SysMod Error Nachladen: the changed templates.cmp of %s could not be read", p);
@@ -215,11 +267,6 @@ void CProjektOrders::ReloadChangedLists(CProjektRT& p, CReloadContext& context) 
   if (bAllocations && !M().allocations.pfnReload(*p.m_pZuweisung))
     LogReload(u"SysMod Error Nachladen: the changed zuweisung.cmp of %s could not be read", p);
   stage(bAllocations);
-  const BOOL bInterlockings =
-      p.m_pVerriegelung != nullptr && M().interlockings.pfnReload && context.HasChangedFile(u"verriegel.cmp");
-  if (bInterlockings && !M().interlockings.pfnReload(*p.m_pVerriegelung))
-    LogReload(u"SysMod Error Nachladen: the changed verriegel.cmp of %s could not be read", p);
-  stage(bInterlockings);
   const BOOL bArchives = p.m_pArchivVerw != nullptr && M().archives.pfnReload && context.HasChangedFile(u"archiv.cmp");
   if (bArchives && !M().archives.pfnReload(*p.m_pArchivVerw))
     LogReload(u"SysMod Error Nachladen: the changed archiv.cmp of %s could not be read", p);
@@ -237,6 +284,15 @@ void CProjektOrders::ReloadChangedLists(CProjektRT& p, CReloadContext& context) 
   if (bSymbols && !CSymbolLibrary::Reload(p))
     LogReload(u"SysMod Error Nachladen: the changed symbols.cmp of %s could not be read", p);
   stage(bSymbols);
+  stage(FALSE);  // the scheduler storage
+  stage(FALSE);
+  stage(FALSE);
+  stage(FALSE);  // the line colouring
+  const BOOL bInterlockings =
+      p.m_pVerriegelung != nullptr && M().interlockings.pfnReload && context.HasChangedFile(u"verriegel.cmp");
+  if (bInterlockings && !M().interlockings.pfnReload(*p.m_pVerriegelung))
+    LogReload(u"SysMod Error Nachladen: the changed verriegel.cmp of %s could not be read", p);
+  stage(bInterlockings);
   while (nStages < kReloadStages) stage(FALSE);
 }
 
@@ -266,6 +322,43 @@ BOOL CProjektRT::IsReloadBlocked() {
   return TRUE;
 }
 
+CProjektRT* CProjektRT::SharingGlobalProjekt() const {
+  if (IsProjectType2()) return nullptr;
+  auto* pGlobal = dynamic_cast<CProjektRT*>(CProjektListe::Get().GetGlobalProjekt());
+  return pGlobal != this && pGlobal != nullptr && pGlobal->m_dwLoaded ? pGlobal : nullptr;
+}
+
+// The global project holds the context while it looks, so that its modules find it.
+void CProjektRT::CheckGlobalProjekt(BOOL bReload) {
+  CProjektRT* pGlobal = SharingGlobalProjekt();
+  if (pGlobal == nullptr || pGlobal->IsReloading()) return;
+  pGlobal->m_pReloadContext = std::make_unique<CReloadContext>(pGlobal);
+  if (pGlobal->m_pReloadContext->FindChangedFiles()) {
+    if (bReload)
+      pGlobal->m_pReloadContext->Reload();
+    else
+      ++pGlobal->m_nReloadCounter;
+  }
+  pGlobal->m_pReloadContext.reset();
+}
+
+// A client and a standby take the server's files first. The fetch waits in a message loop; the
+// runtime counts as busy meanwhile, so that a request arriving then waits for this one.
+BOOL CProjektRT::FetchFilesForReload() {
+  if (!LoadsFromServer() && !IsStandbyServer()) return TRUE;
+  CDeleteBool deleted(&m_deleteWatch, this);
+  BOOL bFetched = FALSE;
+  {
+    QV_CGlobalLockCounter busy;
+    bFetched = RTDateienMitServerAbgleichen(TRUE, TRUE);
+  }
+  if (deleted) return FALSE;
+  if (bFetched) return TRUE;
+  m_dwStopping = 0;
+  LogReload(u"SysMod Error NachladenAnstossen RTDateienMitServerAbgleichen:%s", *this);
+  return FALSE;
+}
+
 void CProjektRT::NachladenAnstossen(LONG nRequest) {
   if (nRequest > m_nPendingReload) m_nPendingReload = nRequest;
   if (m_nPendingReload == 0 || !m_dwLoaded) return;
@@ -280,6 +373,12 @@ void CProjektRT::NachladenAnstossen(LONG nRequest) {
     return;
   }
   UpdateDialogKbdFlag();
+  if (!FetchFilesForReload()) return;
+  if (IsServer()) TellNetwork(M().network.pfnSendProjectUpdate, m_pNetSystem);
+  if (IsServerReloading()) {
+    LogReload(u"SysMod NachladenAnstossen Server ist gerade im Nachladen3:%s", *this);
+    return;
+  }
   m_pReloadContext = std::make_unique<CReloadContext>(this);
   // The server refuses new clients and standby offers while its modules reload.
   const BOOL bModulesOnline = IsAllServerModulesOnline();
@@ -291,22 +390,27 @@ void CProjektRT::NachladenAnstossen(LONG nRequest) {
     return;
   }
   pMainWnd->SendMessage(WM_PROJEKT_RELOAD, 0, reinterpret_cast<LPARAM>(this));
+  if (!IsServerReloading()) CheckGlobalProjekt(FALSE);
   if (m_pReloadContext->FindChangedFiles() && AfxGetMainWnd() != nullptr) {
     CallModule(M().scriptProject.pfnStop, *this, m_pScriptProject);
     m_dwScriptsRunning = 0;
     m_pReloadContext->BeforeReload();
+    CheckGlobalProjekt(TRUE);
     m_pReloadContext->Reload();
     m_dwStopping = 0;
     m_dwScriptsRunning = 1;
     CallModule(M().scriptProject.pfnStart, *this, m_pScriptProject);
     m_pReloadContext->AfterReload();
+    if (const CProjektRT* pGlobal = SharingGlobalProjekt()) m_nReloadCounter = pGlobal->m_nReloadCounter;
   }
   m_dwStopping = 0;
+  if (IsServer() || (IsDataServerStandby() && LoadsFromServer()))
+    TellNetwork(M().network.pfnSendReload, m_pNetSystem);
   m_bReAdvising = 1;
   std::unique_ptr<CReloadContext> pContext = std::move(m_pReloadContext);
   if (m_pVerbindung != nullptr) pContext->ReAdviseValues();
   pContext.reset();
   m_bReAdvising = 0;
   SetAllServerModulesOnline(bModulesOnline);
-  if (m_pNetSystem && M().network.pfnServerModulesOnline) M().network.pfnServerModulesOnline(*m_pNetSystem);
+  TellNetwork(M().network.pfnServerModulesOnline, m_pNetSystem);
 }

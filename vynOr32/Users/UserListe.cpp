@@ -12,6 +12,7 @@
 #include "vynor/App/Vynor.h"
 #include "vynor/Netz/NetModule.h"
 #include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektReload.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sy_Ma32/SysMathGlobal.h"
 #include "vynor/Users/UserDialogs.h"
@@ -410,6 +411,43 @@ BOOL CUserListe::Save() { return RunningProject() != nullptr ? SaveAndDistribute
 
 void CUserListe::RememberActiveUser(CObList& savedState) const {
   if (const CUser* pUser = GetActiveUser()) savedState.AddTail(new CUser(*pUser));
+}
+
+namespace {
+
+// The logged-in user stays logged in only with the record he logged in with: a user whose record
+// changed (his rights, his password, a lock) or went logs in again himself.
+class CUserRecheck : public CReloadStep {
+ public:
+  CUserRecheck(CUserListe& liste, const CUser& remembered) : m_liste(liste), m_pRemembered(new CUser(remembered)) {}
+  BOOL Execute() override {
+    if (m_liste.GetLoggedUser().GetIdentification() == m_pRemembered->GetIdentification() &&
+        m_liste.IsUserRecordChanged(*m_pRemembered))
+      m_liste.Logoff();
+    return TRUE;
+  }
+
+ private:
+  CUserListe& m_liste;
+  CUserPtr m_pRemembered;
+};
+
+}  // namespace
+
+void CUserListe::QueueUserRecheck(CReloadContext& context) {
+  // The built-in users are not in the file.
+  const CUser* pListed = FindListedUser(m_pLoggedUser->GetIdentification(), FALSE);
+  if (pListed != nullptr) context.AddStep(new CUserRecheck(*this, *pListed));
+}
+
+// The counters the runtime keeps (password tries left, time of the last password change) do not
+// count as a change.
+BOOL CUserListe::IsUserRecordChanged(const CUser& remembered) const {
+  const CUser* pListed = FindListedUser(remembered.GetIdentification(), FALSE);
+  if (pListed == nullptr || pListed->IsDifferent(remembered)) return TRUE;
+  return pListed->GetPasswordBytes() != remembered.GetPasswordBytes() ||
+         pListed->IsDeleted() != remembered.IsDeleted() ||
+         pListed->IsPasswordExpired() != remembered.IsPasswordExpired() || !pListed->HasSameGroups(remembered.GetGroups());
 }
 
 BOOL CUserListe::RemoveUser(const CString& identification, BOOL bSave) {

@@ -24,6 +24,7 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
   users.pfnWriteNewRecord = WriteEmptyList;
   users.pfnWriteNewContent = WriteEmptyList;
   users.pfnCheckAutoLogoff = [](CUserListe& liste, DWORD dwIdleMs) { liste.CheckAutoLogoff(dwIdleMs); };
+  users.pfnReloading = [](CUserListe& liste, CReloadContext& context) { liste.QueueUserRecheck(context); };
   CProfilesEntry& profiles = modules.profiles;
   profiles.pfnCreate = [](CProjektRT& projekt) { return new CRTProfileManager(&projekt); };
   profiles.pfnDelete = [](CRTProfileManager* pProfiles) { delete pProfiles; };

@@ -1,13 +1,17 @@
 // The reload of the running demo project in process: a changed variable list written into the
 // project folder is taken over on the main window's reload message, the screens close before
 // the merge and open again after it, the variables that stay keep their identity and their
-// values flowing, and a reload asked for while the runtime is busy waits until it is not.
+// values flowing, a reload asked for while the runtime is busy waits until it is not, a project
+// file is taken over only once it reads whole, and a user whose record changed is logged off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "AppTesting.h"
@@ -29,6 +33,7 @@
 #include "vynor/Sy_Ma32/SysMathGlobal.h"
 #include "vynor/Sy_Ma32/SystemTreiber.h"
 #include "vynor/Treiber/VarVerw.h"
+#include "vynor/Users/UserListe.h"
 #include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/vynFunctions/FktBase.h"
@@ -81,6 +86,14 @@ class ReloadRun : public ::testing::Test {
     file.Write(header, sizeof(header));
     const BYTE rest[48 + 2] = {};
     file.Write(rest, sizeof(rest));
+  }
+  // Asks for a reload and waits until the start screen has opened again after it.
+  static void ReloadAndWaitForTheScreens(CVynorApp& app, CProjektRT& projekt) {
+    const HWND hBefore = StartScreen();
+    RequestReload(app, projekt);
+    EXPECT_TRUE(app_test::PumpUntil([&] {
+      return !projekt.IsReloading() && StartScreen() != nullptr && StartScreen() != hBefore;
+    }));
   }
   static void RequestReload(CVynorApp& app, CProjektRT& projekt) {
     ASSERT_TRUE(app.m_pMainWnd->PostMessage(WM_MAINFRM_RELOAD, 0, reinterpret_cast<LPARAM>(&projekt)));
@@ -202,6 +215,59 @@ TEST_F(ReloadRun, ChangedFramesFunctionsAndStringsAreReadAgainAndAChangedSymbolL
   EXPECT_TRUE(app_test::PumpUntil([&] { return !pProjekt->IsReloading() && StartScreen() != nullptr; }));
   EXPECT_FALSE(QV_FileSystem::FileExists(image));
   EXPECT_NE(StartScreen(), hStartAfterFunctions) << "every screen opens again with the new symbols";
+  app_test::CloseApp(app);
+}
+
+TEST_F(ReloadRun, AChangedProjectFileIsReadOnceItReadsWholeAndAUserWhoseRecordChangedIsLoggedOff) {
+  CVynorApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CProjektRT* pProjekt = app.GetMainMember();
+  ASSERT_NE(pProjekt, nullptr);
+  CUserListe& users = *pProjekt->GetUserListe();
+  ASSERT_EQ(users.Login(DEMO_OPERATOR_ID, DEMO_OPERATOR_PASSWORD, TRUE, FALSE), USER_LOGIN_OK);
+  const COLORREF oldColor = pProjekt->GetStandardColor(3);
+  const DWORD oldRights = users.FindListedUser(DEMO_OPERATOR_ID, FALSE)->GetRights()[3];
+  const CString projectFile = DemoSystemFile(MakeDemoProject(m_folder), u"project.cmp");
+
+  // A project file cut after its header: nothing of it is taken, and it is read once it is whole.
+  // The folder written again keeps the operator's record as it was, but for the counters the
+  // runtime keeps (tries left, time of the last password change): he stays logged in.
+  CDemoProject changed = MakeDemoProject(m_folder);
+  changed.colors[3] = RGB(1, 2, 3);
+  ASSERT_TRUE(WriteProjectFolder(changed));
+  const std::filesystem::path path = vyn::MapPath(projectFile.GetString());
+  const auto wholeSize = std::filesystem::file_size(path);
+  std::filesystem::resize_file(path, 64 + 10);
+  {
+    projekt_test::ErrorLogCapture log;
+    ReloadAndWaitForTheScreens(app, *pProjekt);
+    EXPECT_EQ(pProjekt->GetStandardColor(3), oldColor);
+    EXPECT_EQ(users.GetLoggedUser().GetIdentification(), DEMO_OPERATOR_ID);
+    const std::vector<std::string> lines = log.Field(39);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "SysMod Error Nachladen: the changed project.cmp of DEMO could not be read"),
+              lines.end())
+        << ::testing::PrintToString(lines);
+  }
+  ASSERT_TRUE(WriteProjectFolder(changed));
+  ASSERT_EQ(std::filesystem::file_size(path), wholeSize);
+  ReloadAndWaitForTheScreens(app, *pProjekt);
+  EXPECT_EQ(pProjekt->GetStandardColor(3), RGB(1, 2, 3));
+  EXPECT_EQ(users.GetLoggedUser().GetIdentification(), DEMO_OPERATOR_ID) << "his record did not change";
+
+  // The operator's rights change: he is logged off, and not logged in again without his password.
+  changed.users = [fill = changed.users](CUserListeContent& content) {
+    fill(content);
+    CUserRightsMasks rights = content.users.front()->GetRights();
+    rights[3] ^= 0x80000000u;
+    content.users.front()->SetRights(rights);
+  };
+  ASSERT_TRUE(WriteProjectFolder(changed));
+  ReloadAndWaitForTheScreens(app, *pProjekt);
+  EXPECT_NE(users.GetLoggedUser().GetIdentification(), DEMO_OPERATOR_ID);
+  const CUser* pOperator = users.FindListedUser(DEMO_OPERATOR_ID, FALSE);
+  ASSERT_NE(pOperator, nullptr);
+  EXPECT_EQ(pOperator->GetRights()[3], oldRights ^ 0x80000000u);
   app_test::CloseApp(app);
 }
 

@@ -154,6 +154,8 @@ struct NetState {
   std::vector<std::string> fetches;
   BOOL fetchResult = TRUE;
   std::function<void()> onFetch;
+  // The reload's notices to the state machine, in order.
+  std::vector<std::string> notices;
 };
 inline NetState g_net;
 
@@ -181,6 +183,9 @@ inline void RecordNetwork() {
     if (g_net.onFetch) g_net.onFetch();
     return g_net.fetchResult;
   };
+  net.pfnSendProjectUpdate = [](QV_CNetSystem&) { g_net.notices.push_back("project update"); };
+  net.pfnSendReload = [](QV_CNetSystem&) { g_net.notices.push_back("reload notice"); };
+  net.pfnServerModulesOnline = [](QV_CNetSystem&) { g_net.notices.push_back("modules online"); };
   net.pfnSend = [](QV_CNetProjectAdviseSink&, LPCWSTR pszTarget, WORD, CObject*, int, DWORD) {
     g_net.sent.push_back(vyn::Utf16ToUtf8(pszTarget));
     return TRUE;

@@ -1,11 +1,13 @@
 // A running project with a network: which projects fetch their files from the server, a changed
-// server name, a failed fetch, and the standby's request for its data comparison.
+// server name, a failed fetch, the standby's request for its data comparison, and what a reload
+// tells the other computers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "ProjektRTTesting.h"
 #include "platform/ui.h"
+#include "vynor/Projekt/ProjektReload.h"
 
 using namespace projekt_test;
 
@@ -17,6 +19,10 @@ struct MainLog {
 MainLog g_main;
 
 LRESULT CALLBACK NetMainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_PROJEKT_RELOAD) {
+    g_net.notices.push_back("reload " + std::to_string(wp));
+    return 0;
+  }
   if (msg == WM_PROJEKT_SB_ABGLEICHSTART || msg == WM_CLOSE) {
     g_main.posted.push_back(msg);
     return 0;
@@ -114,4 +120,57 @@ TEST(ProjektRTNet, AChangedServerNameAsksForARestartACaseChangeDoesNot) {
     EXPECT_EQ(std::count(posted.begin(), posted.end(), static_cast<UINT>(WM_CLOSE)), changed ? 1 : 0)
         << vyn::Utf16ToUtf8(fetchedName);
   }
+}
+
+TEST(ProjektRTNet, AReloadFetchesTheServersFilesFirstAndTheServerAnnouncesItBeforeAndAfter) {
+  struct Fall {
+    WORD role;
+    BOOL bDataServerStandby;
+    std::vector<std::string> fetches;
+    std::vector<std::string> notices;
+  };
+  const std::vector<std::string> fetched = {"queue *.PROJEKT in \\", "load 8"};
+  const Fall cases[] = {
+      {PROJEKT_ROLE_SERVER, FALSE, {}, {"project update", "reload 0", "reload notice", "modules online"}},
+      {PROJEKT_ROLE_CLIENT, FALSE, fetched, {"reload 0", "modules online"}},
+      {PROJEKT_ROLE_CLIENT, TRUE, fetched, {"reload 0", "reload notice", "modules online"}},
+      {PROJEKT_ROLE_STANDBY, FALSE, fetched, {"reload 0", "modules online"}},
+  };
+  for (const Fall& c : cases) {
+    RegistryScope registry;
+    RecordNetwork();
+    g_net = {};
+    g_net.role = c.role;
+    g_net.dataServerStandby = c.bDataServerStandby;
+    RTRoot root;
+    Application app;
+    auto projekt = root.Make(NetProject());
+    ASSERT_TRUE(LoadAsApplication(*projekt)) << c.role;
+    g_net.fetches.clear();
+    // Nothing changed: the reload still fetches, tells and ends.
+    projekt->NachladenAnstossen(1);
+    EXPECT_EQ(g_net.fetches, c.fetches) << c.role;
+    EXPECT_EQ(g_net.notices, c.notices) << c.role << " " << c.bDataServerStandby;
+    EXPECT_FALSE(projekt->IsReloading());
+  }
+}
+
+TEST(ProjektRTNet, AFailedFetchEndsTheReloadWithoutTellingAnyone) {
+  RegistryScope registry;
+  RecordNetwork();
+  g_net = {};
+  g_net.role = PROJEKT_ROLE_CLIENT;
+  RTRoot root;
+  Application app;
+  const CDemoProject demo = NetProject();
+  auto projekt = root.Make(demo);
+  ASSERT_TRUE(LoadAsApplication(*projekt));
+  g_net.fetchResult = FALSE;
+  std::filesystem::remove(root.File(demo, "scripts.cmp"));
+  ErrorLogCapture log;
+  projekt->NachladenAnstossen(1);
+  EXPECT_EQ(g_net.notices, std::vector<std::string>{});
+  EXPECT_FALSE(projekt->IsReloading());
+  const std::vector<std::string> lines = log.Field(39);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "SysMod Error NachladenAnstossen RTDateienMitServerAbgleichen:P1"), 1);
 }

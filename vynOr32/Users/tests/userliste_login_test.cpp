@@ -11,6 +11,7 @@
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektReload.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sollwert/SetValueWrite.h"
 #include "vynor/Users/TempLogin.h"
@@ -417,4 +418,51 @@ TEST_F(UserLoginTest, TheReloadKeepsACopyOfTheActiveUserAndTheLockCodeCheckShows
   }
   // Without handlers of the automation event a new password is accepted.
   EXPECT_TRUE(m_liste.ValidatePassword(u"0001", u"new"));
+}
+
+TEST_F(UserLoginTest, AfterAReloadAUserWhoseRecordChangedOrWentIsLoggedOffAndNotLoggedInAgain) {
+  struct Fall {
+    const char* what;
+    void (*change)(CUserListe& liste);
+    bool bLoggedOff;
+  };
+  const Fall cases[] = {
+      {"nothing changed", [](CUserListe&) {}, false},
+      {"only the runtime's counters",
+       [](CUserListe& liste) {
+         CUser& user = *liste.FindUser(u"0001", FALSE);
+         user.LowerPasswordTries(1);
+         user.SetLastPasswordChange(user.GetLastPasswordChange() + 60);
+       },
+       false},
+      {"renamed", [](CUserListe& liste) { liste.FindUser(u"0001", FALSE)->SetName(u"Olga B."); }, false},
+      {"a right", [](CUserListe& liste) { liste.FindUser(u"0001", FALSE)->SetRights({0x1F, 0, 0, 0}); }, true},
+      {"the password",
+       [](CUserListe& liste) { liste.FindUser(u"0001", FALSE)->SetPassword(u"other", FALSE); },
+       true},
+      {"locked", [](CUserListe& liste) { liste.FindUser(u"0001", FALSE)->SetLocked(TRUE); }, true},
+      {"inactive", [](CUserListe& liste) { liste.FindUser(u"0001", FALSE)->SetActive(FALSE); }, true},
+      {"administrator", [](CUserListe& liste) { liste.FindUser(u"0001", FALSE)->SetAdmin(TRUE); }, true},
+      {"password expired",
+       [](CUserListe& liste) { liste.FindUser(u"0001", FALSE)->SetPasswordExpired(TRUE); },
+       true},
+      {"a group", [](CUserListe& liste) { liste.FindUser(u"0001", FALSE)->SetGroupsImExpo(u"Night"); }, true},
+      {"gone", [](CUserListe& liste) { liste.RemoveUser(u"0001", FALSE); }, true},
+  };
+  for (const Fall& c : cases) {
+    m_liste.ClearAll();
+    Add(u"0001", u"Olga", u"pw1", {0x0F, 0, 0, 0}, FALSE);
+    ASSERT_EQ(m_liste.Login(u"0001", u"pw1", TRUE, FALSE), USER_LOGIN_OK) << c.what;
+    CReloadContext context(m_projekt.get());
+    m_liste.QueueUserRecheck(context);
+    ASSERT_EQ(context.GetCount(), 1) << c.what;
+    c.change(m_liste);
+    static_cast<CReloadStep*>(context.GetHead())->Execute();
+    EXPECT_EQ(m_liste.GetLoggedUser().GetIdentification(), CString(c.bLoggedOff ? u"0000" : u"0001")) << c.what;
+    m_liste.Logoff();
+  }
+  // Nobody logged in (the built-in user "0000", who is not in the file): nothing to check.
+  CReloadContext context(m_projekt.get());
+  m_liste.QueueUserRecheck(context);
+  EXPECT_EQ(context.GetCount(), 0);
 }

@@ -61,6 +61,7 @@ class COnlinePrinter;
 class CSysMathGlobal;
 class CReLoadSysMath;
 struct CReloadedVariables;
+class CReloadContext;
 class CLockEngine;
 class CHelpViewer;
 class CRTProfileManager;
@@ -126,6 +127,9 @@ struct CPalettesEntry : CProjectRecordEntry<QV_CPalettes> {
 struct CUsersEntry : CProjectRecordEntry<CUserListe> {
   // The automatic logoff, given the time since the last input.
   void (*pfnCheckAutoLogoff)(CUserListe& users, DWORD dwIdleMs) = nullptr;
+  // Before a reload that reads the users again: the list queues its check of the logged-in
+  // user, which runs once the reload has ended.
+  void (*pfnReloading)(CUserListe& users, CReloadContext& context) = nullptr;
 };
 
 struct CVariablesEntry : CModuleEntry<CVarVerw> {
@@ -372,6 +376,11 @@ struct CNetworkEntry {
   BOOL (*pfnIsLocal)(QV_CNetProjectAdviseSink& connection) = nullptr;
   // Tells the clients that this server closes, waiting for them as the settings ask.
   void (*pfnServerClosing)(QV_CNetSystem& netSystem) = nullptr;
+  // A server tells its clients that it is about to reload its project.
+  void (*pfnSendProjectUpdate)(QV_CNetSystem& netSystem) = nullptr;
+  // A reload has ended: a server tells its clients to reload theirs, a second data server tells
+  // its server.
+  void (*pfnSendReload)(QV_CNetSystem& netSystem) = nullptr;
   // A reload of the project has finished: the state machine tells its modules and a standby
   // compares its online data.
   void (*pfnServerModulesOnline)(QV_CNetSystem& netSystem) = nullptr;

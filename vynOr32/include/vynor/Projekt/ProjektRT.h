@@ -281,6 +281,14 @@ class CProjektRT : public CProjekt {
   void MarkDataPathFailed();
   // While the runtime is busy a reload waits; logged at most once a second.
   BOOL IsReloadBlocked();
+  // The application's global project when this project shares its lists; else null.
+  CProjektRT* SharingGlobalProjekt() const;
+  // Looks for changed files of the global project: with bReload it reloads them, else it only
+  // raises the global project's reload counter when there are any.
+  void CheckGlobalProjekt(BOOL bReload);
+  // Before a reload: the project files from the server, when this project takes them from
+  // there; FALSE when the reload must end (the fetch failed, or the project went meanwhile).
+  BOOL FetchFilesForReload();
 
   CDeleteWatch m_deleteWatch;
   LONG m_nTickCounter = 0;

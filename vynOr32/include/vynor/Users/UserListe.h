@@ -19,6 +19,7 @@
 
 class CObList;
 class CProjektRT;
+class CReloadContext;
 class CWnd;
 
 // The predefined actions with a password level of their own (texts 20860 + kind).
@@ -142,6 +143,12 @@ class CUserListe : public QV_VBABaseCmdTarget, public CDateiCompile {
   void SetReceived() { m_dwAnswer = 1; }
   // Before a reload: a copy of the active user on the running project's saved-state list.
   void RememberActiveUser(CObList& savedState) const;
+  // Before a reload that reads the users again: queues the check of the logged-in user, which
+  // logs him off once the reload has ended when his record changed or went.
+  void QueueUserRecheck(CReloadContext& context);
+  // Whether the listed record of the remembered user's identification differs from it, or is
+  // gone.
+  BOOL IsUserRecordChanged(const CUser& remembered) const;
   // The automation event ValidatePassword: whether the handlers accept the new password.
   BOOL ValidatePassword(const CString& identification, const CString& newPassword);
 

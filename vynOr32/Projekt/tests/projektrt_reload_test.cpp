@@ -1,0 +1,73 @@
+// The reload of running projects that share the lists of the application's global project: a
+// change of the global project counts for each of them until it has reloaded once.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ProjektRTTesting.h"
+#include "platform/ui.h"
+#include "vynor/Projekt/ProjektReload.h"
+
+using namespace projekt_test;
+
+namespace {
+
+std::vector<std::string> g_reloadMessages;
+
+LRESULT CALLBACK ReloadMainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_PROJEKT_RELOAD) {
+    const auto* pProjekt = reinterpret_cast<const CProjektRT*>(lp);
+    g_reloadMessages.push_back(Utf8(pProjekt->GetName()) + " " + std::to_string(wp));
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+CDemoProject Named(const char16_t* pszName, const char16_t* pszGuidEnd) {
+  CDemoProject demo = RTRoot::Demo();
+  demo.name = pszName;
+  demo.directory = CString(u"\\") + pszName + u"\\";
+  demo.guid = CString(u"11223344-5566-7788-99aa-bbccddeef") + pszGuidEnd;
+  return demo;
+}
+
+// The messages to the main window of one reload of the project.
+std::vector<std::string> Reload(CProjektRT& projekt) {
+  g_reloadMessages.clear();
+  projekt.NachladenAnstossen(1);
+  return g_reloadMessages;
+}
+
+}  // namespace
+
+TEST(ProjektRTReload, AChangeOfTheGlobalProjectCountsForEveryProjectThatSharesItsListsUntilItReloadedOnce) {
+  RegistryScope registry;
+  TestMainWindow main{u"ProjektRTReloadMain", ReloadMainProc};
+  CWinApp app{u"reloadtest"};
+  app.m_pMainWnd = &main.wnd();
+  RTRoot root;
+  auto first = root.Make(Named(u"P1", u"001"));
+  auto second = root.Make(Named(u"P2", u"002"));
+  auto global = root.Make(Named(u"G", u"003"));
+  for (CProjektRT* p : {first.get(), second.get(), global.get()})
+    ASSERT_TRUE(LoadAsApplication(*p)) << Utf8(p->GetName());
+  CProjektListe::Get().SetGlobalProjekt(global.get());
+
+  const std::vector<std::string> nothing = {"P1 0"};
+  EXPECT_EQ(Reload(*first), nothing);
+  // The global project's settings change: its reload counter goes up once, with the reload of
+  // the first project that looks.
+  const std::filesystem::path ini = vyn::MapPath(global->GetIniFile(FALSE).GetString());
+  std::filesystem::last_write_time(ini, std::filesystem::last_write_time(ini) + std::chrono::seconds(5));
+  EXPECT_EQ(Reload(*first), (std::vector<std::string>{"P1 0", "P1 1", "P1 2"}));
+  EXPECT_EQ(Reload(*first), nothing);
+  EXPECT_EQ(Reload(*second), (std::vector<std::string>{"P2 0", "P2 1", "P2 2"}));
+  EXPECT_EQ(Reload(*second), (std::vector<std::string>{"P2 0"}));
+  EXPECT_EQ(Reload(*first), nothing);
+
+  CProjektListe::Get().SetGlobalProjekt(nullptr);
+  app.m_pMainWnd = nullptr;
+}

@@ -1,6 +1,7 @@
 // Child controls made from a dialog template laid by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "uictl_std_util.h"
 #include "vynor/XtWinLib/HCtlBase.h"
 #include "vynor/XtWinLib/HDraw.h"
+#include "vynor/XtWinLib/HEdit.h"
 
 namespace {
 
@@ -34,16 +36,17 @@ Lay& Item(Lay& lay, DWORD style, SHORT x, SHORT y, SHORT cx, SHORT cy, WORD id, 
   return lay.w(0);
 }
 
-// A set-font template of 100 × 50 units titled "Werte" with an "HStat", an "HButt" (tab stop)
-// and a standard static.
+// A set-font template of 100 × 50 units titled "Werte" with an "HStat", an "HButt" (tab stop),
+// a standard static and a number "HEdit" limited to 0 … 99.
 Bytes Template(bool setFont = true) {
   Lay lay;
-  lay.dw(WS_POPUP | (setFont ? DS_SETFONT : 0)).dw(0).w(3).w(0).w(0).w(100).w(50).w(0).w(0);
+  lay.dw(WS_POPUP | (setFont ? DS_SETFONT : 0)).dw(0).w(4).w(0).w(0).w(100).w(50).w(0).w(0);
   Text(lay, u"Werte");
   if (setFont) Text(lay.w(8), u"DejaVu Sans");
   Item(lay, WS_VISIBLE, 4, 4, 40, 10, 101, u"HStat", 0, u"x;Anzeige");
   Item(lay, WS_VISIBLE | WS_TABSTOP, 4, 20, 40, 14, 102, u"HButt", 0, u"44;OK");
   Item(lay, WS_VISIBLE, 50, 4, 40, 10, 103, u"", 0x82, u"plain");
+  Item(lay, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 50, 20, 40, 12, 104, u"HEdit", 0, u"%ni|0;99|");
   return lay;
 }
 
@@ -91,6 +94,23 @@ TEST_F(DlgControls, TheTemplatesItemsBecomeChildrenThatNotifyTheParent) {
 
   uictl_std::Click(button, {10, 10});
   EXPECT_EQ(host->Codes(button), (std::vector<int>{BN_CLICKED}));
+
+  // Typed into, then committed when the focus leaves: 150 is above the maximum.
+  HWND edit = GetDlgItem(host->hwnd, 104);
+  uictl_std::Click(edit, {5, 5});
+  ASSERT_EQ(GetFocus(), edit);
+  uictl_std::Type(u"150");
+  EXPECT_EQ(uictl_std::Text(edit), u"150");
+  SetFocus(button);
+  uiwin_test::Drain();
+  int value = 0;
+  SendMessage(edit, HEM_GETDATA, sizeof value, reinterpret_cast<LPARAM>(&value));
+  EXPECT_EQ(value, 99);
+  EXPECT_EQ(uictl_std::Text(edit), u"99");
+  const std::vector<int> codes = host->Codes(edit);
+  EXPECT_EQ(codes.front(), EN_SETFOCUS);
+  EXPECT_NE(std::find(codes.begin(), codes.end(), HEN_ABOVEMAX), codes.end());
+  EXPECT_EQ(codes.back(), EN_KILLFOCUS);
   DeleteObject(font);
 }
 

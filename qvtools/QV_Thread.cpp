@@ -82,11 +82,12 @@ void QV_CThread::EndThreadAnsweringSends(DWORD dwTimeout) {
 }
 
 void QV_CThread::ForgetThread() {
-  delete m_pThread;  // closes the thread handle
-  m_pThread = nullptr;
+  CWinThread* pThread = m_pThread.exchange(nullptr);
+  if (!pThread && !m_hThread) return;
   m_hThread = nullptr;
   m_dwThreadID = 0;
   m_pUserParam = nullptr;
+  delete pThread;  // closes the thread handle
 }
 
 BOOL QV_CThread::SetEvent() { return ::SetEvent(m_hEvent); }
@@ -95,18 +96,30 @@ void QV_CThread::ResetEvent() { ::ResetEvent(m_hEvent); }
 
 BOOL QV_CThread::WaitEvent(DWORD dwTimeout) { return WaitForSingleObject(m_hEvent, dwTimeout) == WAIT_OBJECT_0; }
 
-BOOL QV_CThread::SetThreadPriority(int nPriority) { return m_pThread ? m_pThread->SetThreadPriority(nPriority) : FALSE; }
+BOOL QV_CThread::SetThreadPriority(int nPriority) {
+  CWinThread* pThread = m_pThread;
+  return pThread ? pThread->SetThreadPriority(nPriority) : FALSE;
+}
 
-int QV_CThread::GetThreadPriority() { return m_pThread ? m_pThread->GetThreadPriority() : 0; }
+int QV_CThread::GetThreadPriority() {
+  CWinThread* pThread = m_pThread;
+  return pThread ? pThread->GetThreadPriority() : 0;
+}
 
 BOOL QV_CThread::WaitForThreadExit(DWORD dwTimeout) {
   if (!m_hThread) return FALSE;
   return WaitForSingleObject(m_hThread, dwTimeout) != static_cast<DWORD>(WAIT_TIMEOUT);
 }
 
-DWORD QV_CThread::WeiterThread() { return m_pThread ? m_pThread->ResumeThread() : 0; }
+DWORD QV_CThread::WeiterThread() {
+  CWinThread* pThread = m_pThread;
+  return pThread ? pThread->ResumeThread() : 0;
+}
 
-DWORD QV_CThread::AnhaltenThread() { return m_pThread ? m_pThread->SuspendThread() : 0; }
+DWORD QV_CThread::AnhaltenThread() {
+  CWinThread* pThread = m_pThread;
+  return pThread ? pThread->SuspendThread() : 0;
+}
 
 namespace {
 

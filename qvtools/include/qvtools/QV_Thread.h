@@ -68,11 +68,13 @@ class QV_CThread {
 
   std::atomic<bool> m_bRun{false};
   BOOL m_bUseEvent = FALSE;
-  HANDLE m_hThread = nullptr;
+  std::atomic<HANDLE> m_hThread{nullptr};
   DWORD m_dwThreadID = 0;
   HANDLE m_hEvent = nullptr;
   CString m_strName;
-  CWinThread* m_pThread = nullptr;  // owned; its handle is the thread handle
+  // Owned; its handle is the thread handle. Two threads may end the thread at once (a
+  // supervision thread and the main thread): only the one that takes the object deletes it.
+  std::atomic<CWinThread*> m_pThread{nullptr};
 };
 
 // Counters of the scopes in which a modal loop runs: a counter object holds at most one

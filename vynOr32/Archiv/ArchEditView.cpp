@@ -66,16 +66,7 @@ bool HasName(const CStringList* pNames, const CString& strName) {
 
 CBildView* CreateArchEditView(CWnd* pFrame, const TemplateRecord& header, CProjekt* pProjekt, CFktBase* pFunction) {
   auto* pView = new CArchEditView(pProjekt);
-  if (!pView->CreateArchEdit(pFrame, header, pFunction)) {
-    if (pView->GetSafeHwnd() != nullptr)
-      pView->DestroyWindow();
-    else
-      delete pView;
-    return nullptr;
-  }
-  pView->ShowWindow(SW_SHOW);
-  pView->UpdateWindow();
-  return pView;
+  return ShowCreatedView(pView, pView->CreateArchEdit(pFrame, header, pFunction));
 }
 
 CArchEditView::CArchEditView(CProjekt* pProjekt) : CBildView(pProjekt), m_pWorkFilter(std::make_unique<CFilter>()) {

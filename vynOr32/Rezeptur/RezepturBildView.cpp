@@ -50,16 +50,7 @@ CBildView* CreateRecipeScreen(CWnd* pFrame, const TemplateRecord& header, CProje
   if (pVerw == nullptr) return nullptr;
   pVerw->Refresh();
   auto* pView = new CRezepturBildView(pProjekt);
-  if (!pView->Create(pFrame, header, pFunction)) {
-    if (pView->GetSafeHwnd() != nullptr)
-      pView->DestroyWindow();
-    else
-      delete pView;
-    return nullptr;
-  }
-  pView->ShowWindow(SW_SHOW);
-  pView->UpdateWindow();
-  return pView;
+  return ShowCreatedView(pView, pView->Create(pFrame, header, pFunction));
 }
 
 CRezepturBildView::CRezepturBildView(CProjekt* pProjekt)

@@ -796,3 +796,16 @@ BOOL CBildView::OnBildMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
   }
   return TRUE;
 }
+
+CBildView* ShowCreatedView(CBildView* pView, BOOL bCreated) {
+  if (!bCreated) {
+    if (pView->GetSafeHwnd() != nullptr)
+      pView->DestroyWindow();
+    else
+      delete pView;
+    return nullptr;
+  }
+  pView->ShowWindow(SW_SHOW);
+  pView->UpdateWindow();
+  return pView;
+}

@@ -252,3 +252,7 @@ class CBildViewBusyGuard {
  private:
   CBildView& m_view;
 };
+
+// A screen view just made by a screen type's factory: shown and updated when its window was
+// created, else destroyed (or deleted when it has no window); null then.
+CBildView* ShowCreatedView(CBildView* pView, BOOL bCreated);

@@ -85,7 +85,8 @@ TEST_F(SaveTxtDlgTest, AnExistingFileIsReplacedOnlyOnYesAndANameLeavingTheFolder
                                              nullptr, msgbox_test::ClickButton(IDYES));
                    Press(dialog, IDOK);
                    EXPECT_TRUE(yes.found());
-                 }});
+                 }},
+                /*bOneAtATime=*/true);  // the boxes are answered by operator threads, not by steps
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_TRUE(bStayedAfterNo);
   EXPECT_TRUE(bStayedAfterEscape);

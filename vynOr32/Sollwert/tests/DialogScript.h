@@ -15,12 +15,19 @@ struct Script {
   std::size_t next = 0;
   UINT_PTR timer = 0;
   static inline Script* s_current = nullptr;
+  // Whether the next step waits until this one has returned. Without, a step that opens a
+  // message box lets the box's own loop run the next step (for steps that answer the box).
+  bool oneAtATime = false;
+  bool running = false;
   static void Tick(HWND, UINT, UINT_PTR, DWORD) {
     Script* s = s_current;
-    if (s == nullptr || s->next >= s->steps.size()) return;
+    if (s == nullptr || (s->oneAtATime && s->running) || s->next >= s->steps.size()) return;
+    s->running = true;
     s->steps[s->next++]();
+    s->running = false;
   }
-  explicit Script(std::vector<std::function<void()>> all) : steps(std::move(all)) {
+  explicit Script(std::vector<std::function<void()>> all, bool bOneAtATime = false)
+      : steps(std::move(all)), oneAtATime(bOneAtATime) {
     s_current = this;
     timer = SetTimer(nullptr, 0, 5, &Tick);
   }

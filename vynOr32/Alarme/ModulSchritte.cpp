@@ -59,6 +59,12 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
   alarm.pfnWriteNewContent = [](CArchive& ar) { CAmlCelDatei::Schreibe(ar, CAmlCelInhalt()); };
   alarm.pfnCreateStatusLine = ErzeugeStatusZeile;
   alarm.pfnSetStatusLine = [](CDlgAlarm& modul, CAlarmZeileWnd* pZeile) { modul.SetStatusZeile(pZeile); };
+  alarm.pfnReleaseStatusLine = [](CDlgAlarm& modul) {
+    if (CAlarmZeileWnd* pZeile = modul.GetStatusZeile()) pZeile->Clear();
+  };
+  alarm.pfnRefreshStatusLine = [](CDlgAlarm& modul, int nFlag) {
+    if (CAlarmZeileWnd* pZeile = modul.GetStatusZeile()) pZeile->Refresh(nFlag);
+  };
   CEventEntry& events = modules.events;
   events.pfnCreate = [](CProjektRT& projekt) { return new CDlgCel(&projekt); };
   events.pfnDelete = [](CDlgCel* pModul) {

@@ -259,6 +259,18 @@ void CAlarmZeileWnd::Clear() {
   if (GetSafeHwnd() != nullptr) ShowWindow(SW_HIDE);
 }
 
+void CAlarmZeileWnd::Refresh(int nFlag) {
+  if (GetSafeHwnd() == nullptr) return;
+  if (nFlag == 1) {
+    Clear();
+    SelectAlarm(TRUE);
+  } else {
+    LoadSettings();
+    SelectAlarm(FALSE);
+  }
+  Invalidate();
+}
+
 void CAlarmZeileWnd::OnPaint() {
   CPaintDC dc(this);
   CRect rect;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/afx_dialog.h"
 #include "platform/ui.h"
 #include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_Library.h"
 #include "qvtools/QV_String.h"
 #include "qvtools/QV_TimeFunctions.h"
 #include "qvtools/W.h"
@@ -13,8 +13,8 @@
 #include "vynor/App/Schrift.h"
 #include "vynor/Listen/FormPrinter.h"
 #include "vynor/Listen/FormatInfo.h"
-#include "vynor/Listen/MomentanDruckTexts.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Sy_Ma32/PrintAbort.h"
 #include "vynor/Treiber/ValueWrite.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -29,7 +29,8 @@ constexpr int kMaxPadding = 30;
 constexpr int kKeywordSpan = 6;
 constexpr int kQuoteSpan = 232;
 constexpr int kMaxLimitText = 100;
-constexpr int kMaxStatusText = 99;
+// The status text's buffer, terminator included.
+constexpr int kStatusTextSize = 100;
 
 bool EndsProperty(TCHAR ch) {
   return ch == u'\t' || ch == u'\n' || ch == u'\r' || ch == u'@' || ch == u' ' || ch == u'%';
@@ -52,37 +53,6 @@ CString FieldName(CString name) {
   if (!name.IsEmpty() && name[0] == u'"') name = name.Mid(1);
   if (!name.IsEmpty() && name[name.GetLength() - 1] == u'"') name = name.Left(name.GetLength() - 1);
   return name;
-}
-
-// The cancel flag of the report being printed, which its cancel dialog sets.
-bool g_bCancelled = false;
-
-// "Printer output..." with its Cancel button while a report prints; the close command of its
-// system menu does nothing.
-class CPrintCancelDlg : public CDialog {
- public:
-  void OnCancel() override { g_bCancelled = true; }
-
- protected:
-  LRESULT OnSysCommand(WPARAM wParam, LPARAM) { return (wParam & 0xFFF0) == SC_CLOSE ? 0 : Default(); }
-  DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CPrintCancelDlg, CDialog)
-ON_MESSAGE(WM_SYSCOMMAND, OnSysCommand)
-END_MESSAGE_MAP()
-
-// Serves the thread's waiting messages, the cancel dialog's among them, until none is left or
-// the report is cancelled; TRUE while it is not.
-BOOL CancelCheck(CDialog* pDialog) {
-  MSG msg;
-  while (!g_bCancelled && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (pDialog != nullptr && pDialog->GetSafeHwnd() != nullptr && ::IsDialogMessage(pDialog->GetSafeHwnd(), &msg))
-      continue;
-    ::TranslateMessage(&msg);
-    ::DispatchMessage(&msg);
-  }
-  return !g_bCancelled;
 }
 
 }  // namespace
@@ -143,20 +113,9 @@ BOOL CMomentanDruck::ReadValue(CVariableRT* pVariable, CString* pText, W* pValue
 }
 
 CString CMomentanDruck::StatusText(ULONGLONG ullStatus) const {
-  CProjekt* pProjekt = m_projekt.GetProjekt();
-  CString text;
-  int nLength = 0;
-  for (int nBit = 0; nBit < 32 && pProjekt != nullptr; ++nBit) {
-    if ((ullStatus & (1ull << nBit)) == 0 || nBit == 21 || nBit == 22) continue;
-    TCHAR szBit[256] = {};
-    const int nBitLength = pProjekt->GetStatusBitText(szBit, 255, nBit, FALSE);
-    if (nBitLength <= 0) continue;
-    if (nLength + nBitLength > kMaxStatusText) break;
-    if (!text.IsEmpty()) text += u",";
-    text += szBit;
-    nLength += nBitLength;
-  }
-  return text;
+  TCHAR szText[kStatusTextSize] = {};
+  StatusBitsToText(m_projekt, ullStatus, kStatusTextSize, szText);
+  return szText;
 }
 
 CString CMomentanDruck::FieldValue(CVariableRT* pVariable, const CString& name, const CString& property, bool& bKnown) {
@@ -315,7 +274,7 @@ void CMomentanDruck::DrawLine(HDC hDC, int y, int nLineHeight, const CString& li
   ::TextOut(hDC, 0, y * nLineHeight, shown, shown.GetLength());
 }
 
-BOOL CMomentanDruck::PrintLines(HDC hDC, int nLineHeight, int L, CDialog* pCancel) {
+BOOL CMomentanDruck::PrintLines(HDC hDC, int nLineHeight, int L) {
   const int N = static_cast<int>(m_lines.size());
   const int nEndOfLines = N;
   int y = 1, nPage = 1, nPos = 0, nSaved = 0;
@@ -324,7 +283,7 @@ BOOL CMomentanDruck::PrintLines(HDC hDC, int nLineHeight, int L, CDialog* pCance
   pageText();
   for (int i = 0; i < N; ++i) {
     bContent = true;
-    if (!CancelCheck(pCancel)) return FALSE;
+    if (!AbortPump()) return FALSE;
     CString input, output;
     if (nPos < N) input = m_lines[static_cast<std::size_t>(nPos++)];
     if (m_footer.IsDefined() && nPos == m_footer.nStart) nPos = nEndOfLines;
@@ -364,7 +323,7 @@ BOOL CMomentanDruck::PrintLines(HDC hDC, int nLineHeight, int L, CDialog* pCance
       if (!bEnded) break;
     }
   }
-  if (!CancelCheck(pCancel)) {
+  if (!AbortPump()) {
     ::AbortDoc(hDC);
     return TRUE;
   }
@@ -409,31 +368,28 @@ BOOL CMomentanDruck::Print() {
   ::GetTextMetrics(hDC, &metrics);
   const int nLineHeight = std::max(1, static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading));
   const int L = ::GetDeviceCaps(hDC, VERTRES) / nLineHeight - 1;
-  std::unique_ptr<CPrintCancelDlg> pCancel;
-  g_bCancelled = false;
   if (m_pInfo->m_bIsCancel) {
-    pCancel = std::make_unique<CPrintCancelDlg>();
-    if (!pCancel->Create(IDD_PRINT_CANCEL, nullptr)) {
+    if (!OpenAbortDialog(nullptr, c_FunktionLangInst())) {
       ::DeleteDC(hDC);
       return FALSE;
     }
-    pCancel->ShowWindow(SW_SHOW);
+    ::ShowWindow(GetAbortDialog(), SW_SHOW);
   }
   DOCINFO info{};
   info.cbSize = sizeof(info);
   info.lpszDocName = u"Liste";
   BOOL bPrinted = FALSE;
-  if (!CancelCheck(pCancel.get()) || ::StartDoc(hDC, &info) <= 0) {
+  if (!AbortPump() || ::StartDoc(hDC, &info) <= 0) {
     qv_ErrorLog(kSource, __LINE__, u"Wertedrucker kann nicht inititalisert werden (StartDoc).");
   } else if (m_lines.empty()) {
     ::AbortDoc(hDC);
   } else {
     ::StartPage(hDC);
-    bPrinted = PrintLines(hDC, nLineHeight, L, pCancel.get());
+    bPrinted = PrintLines(hDC, nLineHeight, L);
     // A report cancelled while it prints is not ended.
     if (!bPrinted) ::AbortDoc(hDC);
   }
-  if (pCancel != nullptr) pCancel->DestroyWindow();
+  CloseAbortDialog();
   ::DeleteDC(hDC);
   EndPrintRun(run);
   return bPrinted;

@@ -37,6 +37,12 @@ constexpr int kReloadStages = 22;
 
 CProjektModules& M() { return GetProjektModules(); }
 
+// The alarm module of the application's current project, which holds the status line.
+CDlgAlarm* CurrentAlarms() {
+  auto* pCurrent = dynamic_cast<CProjektRT*>(CProjektListe::Get().GetCurrentProjekt());
+  return pCurrent != nullptr ? pCurrent->GetAlarm() : nullptr;
+}
+
 CString ProjektName(const CProjektRT& projekt) { return CString(projekt.GetName() ? projekt.GetName() : u""); }
 
 void LogReload(LPCWSTR pszFormat, const CProjektRT& projekt) {
@@ -103,6 +109,8 @@ void CReloadContext::KeepChangedScreens() {
 void CReloadContext::BeforeReload() {
   CProjektRT& p = *GetProjekt();
   CProjektOrders::BeforeReload(p, *this);
+  if (CDlgAlarm* pAlarms = CurrentAlarms(); pAlarms != nullptr && M().alarm.pfnReleaseStatusLine)
+    M().alarm.pfnReleaseStatusLine(*pAlarms);
   if (CWnd* pMainWnd = AfxGetMainWnd()) pMainWnd->SendMessage(WM_PROJEKT_RELOAD, 1, reinterpret_cast<LPARAM>(&p));
 }
 
@@ -127,6 +135,8 @@ void CReloadContext::AfterReload() {
     static_cast<CReloadStep*>(GetNext(pos))->Execute();
     Sleep(kDeferredStepPauseMs);
   }
+  if (CDlgAlarm* pAlarms = CurrentAlarms(); pAlarms != nullptr && M().alarm.pfnRefreshStatusLine)
+    M().alarm.pfnRefreshStatusLine(*pAlarms, 1);
   if (CWnd* pMainWnd = AfxGetMainWnd()) pMainWnd->SendMessage(WM_PROJEKT_RELOAD, 2, reinterpret_cast<LPARAM>(&p));
   CProjektListe::Get().SetReloading(FALSE);
 }
@@ -201,6 +211,7 @@ BOOL CProjektOrders::ReloadProjectFile(CProjektRT& p) {
   }
   if (!p.m_pProjektDatei->Compile(FALSE)) return FALSE;
   p.ReadSettings(TRUE);
+  if (p.GetAlarm() != nullptr && M().alarm.pfnRefreshStatusLine) M().alarm.pfnRefreshStatusLine(*p.GetAlarm(), 0);
   return TRUE;
 }
 

@@ -78,6 +78,24 @@ TEST_F(AlarmZeileTest, TheFirstAlarmShowsTheLineAndTheOldestStaysWhileAnotherCom
   EXPECT_TRUE(m_pZeile->GetShownAlarm()->IsGleich(pNeu.get())) << "AELTESTER=0 follows the newest";
 }
 
+TEST_F(AlarmZeileTest, ARefreshReadsThePlaceAgainAndACompleteOneLetsGoOfAnAlarmTheListNoLongerHolds) {
+  MitEinstellungen("STANDARD=0\r\nPOSLEFT=10\r\nPOSTOP=20\r\nPOSRIGHT=110\r\nPOSBOTTOM=40\r\n");
+  auto pAlarm = Alarm(1, ZUSTAND_KOMMT, Mittag());
+  m_pZeile->OnEntryEvent(pAlarm.get());
+  ASSERT_NE(m_pZeile->GetShownAlarm(), nullptr);
+  m_pProjekt->WriteProfileString(u"ALARM", u"POSTOP", u"30", FALSE);
+  m_pZeile->Refresh(0);
+  CRect rect;
+  m_pZeile->GetWindowRect(&rect);
+  EXPECT_EQ(rect, CRect(10, 30, 110, 40));
+  EXPECT_NE(m_pZeile->GetShownAlarm(), nullptr) << "an ordinary refresh keeps the shown alarm";
+  EXPECT_TRUE(Sichtbar());
+  // The module's list does not hold the shown alarm: a complete refresh finds none to show.
+  m_pZeile->Refresh(1);
+  EXPECT_EQ(m_pZeile->GetShownAlarm(), nullptr);
+  EXPECT_FALSE(Sichtbar());
+}
+
 TEST_F(AlarmZeileTest, TheLineIsRedWithTheAlarmAndBlueWithAFillLevelWarning) {
   auto pAlarm = Alarm(1, ZUSTAND_KOMMT, Mittag());
   m_pZeile->OnEntryEvent(pAlarm.get());

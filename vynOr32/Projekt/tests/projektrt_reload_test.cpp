@@ -1,5 +1,6 @@
 // The reload of running projects that share the lists of the application's global project: a
-// change of the global project counts for each of them until it has reloaded once.
+// change of the global project counts for each of them until it has reloaded once; the alarm
+// status line lets go of its alarm before a reload and refreshes after it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 
 #include "ProjektRTTesting.h"
 #include "platform/ui.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektReload.h"
 
 using namespace projekt_test;
@@ -69,5 +71,34 @@ TEST(ProjektRTReload, AChangeOfTheGlobalProjectCountsForEveryProjectThatSharesIt
   EXPECT_EQ(Reload(*first), nothing);
 
   CProjektListe::Get().SetGlobalProjekt(nullptr);
+  app.m_pMainWnd = nullptr;
+}
+
+TEST(ProjektRTReload, TheStatusLineOfTheCurrentProjectLetsGoBeforeAndRefreshesAfterAndAProjectFileRefreshesIt) {
+  RegistryScope registry;
+  CProjektModules& m = GetProjektModules();
+  m.alarm.pfnReleaseStatusLine = [](CDlgAlarm&) { g_reloadMessages.push_back("line released"); };
+  m.alarm.pfnRefreshStatusLine = [](CDlgAlarm&, int nFlag) {
+    g_reloadMessages.push_back("line refreshed " + std::to_string(nFlag));
+  };
+  TestMainWindow main{u"ProjektRTReloadLine", ReloadMainProc};
+  CWinApp app{u"reloadlinetest"};
+  app.m_pMainWnd = &main.wnd();
+  RTRoot root;
+  auto projekt = root.Make(Named(u"P1", u"001"));
+  ASSERT_TRUE(LoadAsApplication(*projekt));
+  ASSERT_NE(projekt->GetAlarm(), nullptr);
+  CProjektListe::Get().SetCurrentProjekt(projekt.get());
+
+  // Nothing changed: no reload, the line keeps its alarm.
+  EXPECT_EQ(Reload(*projekt), (std::vector<std::string>{"P1 0"}));
+  // A changed project file: the line lets go, refreshes with the new settings and once
+  // completely after the deferred steps.
+  const std::filesystem::path ini = vyn::MapPath(projekt->GetIniFile(FALSE).GetString());
+  std::filesystem::last_write_time(ini, std::filesystem::last_write_time(ini) + std::chrono::seconds(5));
+  EXPECT_EQ(Reload(*projekt), (std::vector<std::string>{"P1 0", "line released", "P1 1", "line refreshed 0",
+                                                        "line refreshed 1", "P1 2"}));
+
+  CProjektListe::Get().SetCurrentProjekt(nullptr);
   app.m_pMainWnd = nullptr;
 }

@@ -31,6 +31,9 @@ class CAlarmZeileWnd : public CWnd {
   void SelectAlarm(BOOL bForce);
   // Forgets the shown alarm and hides the line.
   void Clear();
+  // 0: reads its settings again and looks for its alarm; 1: forgets the shown alarm and looks
+  // for it again, follow-up or not.
+  void Refresh(int nFlag);
   // The fill-level warning, else the shown alarm's line, else empty.
   CString GetText() const;
 

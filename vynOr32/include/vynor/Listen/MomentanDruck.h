@@ -12,7 +12,6 @@
 #include "platform/framework.h"
 #include "vynor/Projekt/ProjektBase.h"
 
-class CDialog;
 class CFormatInfo;
 class CVariableRT;
 class W;
@@ -53,7 +52,7 @@ class CMomentanDruck : public CObject {
   void ScanMarkers();
   // Prints the lines onto the printer context and ends the document; FALSE when cancelled
   // while printing (the document is left to the caller), TRUE also when cancelled at the end.
-  BOOL PrintLines(HDC hDC, int nLineHeight, int nLinesPerPage, CDialog* pCancel);
+  BOOL PrintLines(HDC hDC, int nLineHeight, int nLinesPerPage);
   void DrawLine(HDC hDC, int y, int nLineHeight, const CString& line);
 
   CProjektPtr m_projekt;

@@ -232,6 +232,10 @@ struct CAlarmEntry : CModuleEntry<CDlgAlarm, CProjektRT> {
   void (*pfnMarkDataPathFailed)(CDlgAlarm& alarms) = nullptr;
   CAlarmZeileWnd* (*pfnCreateStatusLine)(CProjektRT& projekt, CWnd* pParent) = nullptr;
   void (*pfnSetStatusLine)(CDlgAlarm& alarms, CAlarmZeileWnd* pLine) = nullptr;
+  // The status line around a reload: it lets go of the alarm it shows before, and refreshes
+  // after (flag 1: completely, 0: its settings and its line).
+  void (*pfnReleaseStatusLine)(CDlgAlarm& alarms) = nullptr;
+  void (*pfnRefreshStatusLine)(CDlgAlarm& alarms, int nFlag) = nullptr;
 };
 
 struct CEventEntry : CModuleEntry<CDlgCel, CProjektRT> {

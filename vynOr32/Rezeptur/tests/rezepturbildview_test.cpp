@@ -513,4 +513,30 @@ TEST_F(RezepturBildViewTest, AClickOpensTheEditorOnlyInTheSetValuesListColumn) {
   EXPECT_TRUE(Click(1));
 }
 
+TEST_F(RezepturBildViewTest, ReleaseTakesTheSelectedVariablesOutOfTheShownRecipeOnly) {
+  CVariableRT& flow = Variable(plant, 8, u"Flow", 0.0, 10.0, QV_TYPE_REAL, 2);
+  CVariableRT& speed = Variable(plant, 9, u"Speed", 0.0, 10.0, QV_TYPE_REAL, 2);
+  recipes.AddRecipe(Recipe(plant, u"A", {{&level, 4.0}, {&flow, 1.0}, {&speed, 2.0}}));
+  recipes.AddRecipe(Recipe(plant, u"B", {{&level, 3.0}, {&flow, 5.0}}));
+  TestScreen& screen = Open({}, {REZ_ID_SAVE, REZ_ID_RELEASE_VARIABLE, REZ_ID_SELECTION, REZ_ID_VALUES});
+  ASSERT_EQ(screen.Rows(), 3);
+  CRezeptListCtrl& list = screen.GetValueList();
+  std::vector<const CVariableBase*> released;
+  for (int nRow : {0, 1}) {  // adjacent rows: the second moves up when the first goes
+    list.SetItemState(nRow, LVIS_SELECTED, LVIS_SELECTED);
+    released.push_back(reinterpret_cast<CRezeptSW*>(list.GetItemData(nRow))->GetVariable());
+  }
+  screen.Command(REZ_ID_RELEASE_VARIABLE);
+
+  CRezeptur* pShown = screen.GetWorkingCopy()->FindRecipe(u"A");
+  ASSERT_NE(pShown, nullptr);
+  EXPECT_EQ(pShown->GetValueCount(), 1);
+  for (const CVariableBase* pVariable : released) EXPECT_EQ(pShown->FindValue(pVariable), nullptr);
+  EXPECT_EQ(screen.Rows(), 1);
+  EXPECT_TRUE(screen.IsModified());
+  EXPECT_TRUE(screen.Operable(REZ_ID_SAVE));
+  EXPECT_EQ(screen.GetWorkingCopy()->FindRecipe(u"B")->GetValueCount(), 2) << "another recipe keeps its values";
+  EXPECT_EQ(recipes.FindRecipe(u"A")->GetValueCount(), 3) << "the stored recipes change only on Save";
+}
+
 }  // namespace

@@ -1,0 +1,450 @@
+// The grid window "HGrid" on the headless display: attaching a grid, layout and hit tests,
+// scrolling and the record window, cells and their editors, keys routed from the editors,
+// the painted selection, and the mouse's resizing, field moves and record selection.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "uictl_std_util.h"
+#include "vynor/XtWinLib/HCtlBase.h"
+#include "vynor/XtWinLib/HEdit.h"
+#include "vynor/XtWinLib/HGrid.h"
+#include "vynor/XtWinLib/HGridWnd.h"
+
+namespace {
+
+using uictl_std::Host;
+
+HGField* LongField(const char16_t* name, WCHAR kind = u'e', int width = 50) {
+  return HGFieldCreate(name, 0, width, 0, 'n', 'l', 0, 0, 0, kind, 0, nullptr);
+}
+HGField* TextField(const char16_t* name, int size) {
+  return HGFieldCreate(name, 0, 80, 0, 's', 's', 0, 0, size, 'e', 0, nullptr);
+}
+
+class HGridWndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host = std::make_unique<Host>(RECT{0, 0, 600, 400});
+    HWidgetStartup();
+    HGridRegister();
+  }
+  void TearDown() override {
+    if (window) DestroyWindow(window);
+    uiwin_test::Drain();
+    HGridUnregister();
+    HWidgetShutdown();
+    host.reset();
+  }
+
+  // A grid of `fields` long fields and `records` records whose field f holds 10 * r + f.
+  static HGrid* Grid(DWORD flags, int fields, int records, int initial = 0) {
+    HGrid* grid = HGridCreate(u"Plan", flags, 0, 0, 20, 35, 20, initial);
+    for (int f = 0; f < fields; ++f) HGAddField(grid, LongField(u"F"));
+    for (int r = 0; r < records; ++r) {
+      std::vector<BYTE> data(static_cast<size_t>(HGRecordSize(grid)));
+      for (int f = 0; f < fields; ++f) {
+        const LONG v = 10 * r + f;
+        std::memcpy(data.data() + 4 * f, &v, 4);
+      }
+      HLListAppend(grid->Recs, data.data());
+    }
+    return grid;
+  }
+  HGridInfo* Attach(HGrid* grid, RECT r = {10, 10, 410, 215}, BOOL recordWindow = FALSE) {
+    if (window) DestroyWindow(window);
+    window = host->Add(u"HGrid", u"", 0, r, 9);
+    info = HGInfo(window);
+    if (recordWindow) {
+      info->flags |= kHGRecordWindow;
+      info->owner = Owner;
+    }
+    EXPECT_EQ(HGridSetGrid(info, grid), 1);
+    uiwin_test::Drain();
+    host->Clear();
+    return info;
+  }
+  std::vector<int> Codes() const { return host->Codes(window); }
+  LONG Value(int field, int record) const {
+    LONG v = -1;
+    HGGetCellData(window, field, record, &v);
+    return v;
+  }
+  POINT CellCentre(int field, int record) const {
+    RECT r;
+    HGCellRect(info, &r, field, record, FALSE);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+
+  // Record window owner: record n of a set of `setSize` holds n in field 0.
+  static int Owner(HWND, int code, DWORD index, void* data) {
+    calls.push_back({code, index});
+    if (code == kHGFetch) {
+      if (index >= setSize) return 0;
+      const LONG v = static_cast<LONG>(index);
+      std::memcpy(data, &v, 4);
+      return 1;
+    }
+    return ownerAnswer;
+  }
+
+  std::unique_ptr<Host> host;
+  HWND window = nullptr;
+  HGridInfo* info = nullptr;
+  static inline std::vector<std::pair<int, DWORD>> calls;
+  static inline DWORD setSize = 0;
+  static inline int ownerAnswer = 1;
+};
+
+TEST_F(HGridWndTest, AttachingAddsTheInitialRecordsAndOneBlankRecord) {
+  HGrid* grid = Grid(kHGridBlankRecord | kHGridNumbers | kHGridHeader, 2, 0, 3);
+  HGAddField(grid, LongField(u"X", u'x'));
+  window = host->Add(u"HGrid", u"", 0, {10, 10, 410, 215}, 9);
+  info = HGInfo(window);
+  host->Clear();
+  ASSERT_EQ(HGridSetGrid(info, grid), 1);
+  ASSERT_EQ(HGRecordCount(grid), 4);
+  EXPECT_EQ(*HGRecFlags(HGGetRecord(grid, 3)) & kHGRecNew, kHGRecNew);
+  EXPECT_EQ(*HGRecFlags(HGGetRecord(grid, 2)) & kHGRecNew, 0);
+  const std::vector<int> codes = Codes();
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), HGN_RECADDED), 1);
+  // The window text is the title; the toolbar carries the editors; a kind without editor gets none.
+  WCHAR title[16] = {};
+  GetWindowText(window, title, 16);
+  EXPECT_EQ(std::u16string(title), u"Plan");
+  ASSERT_NE(info->toolbar, nullptr);
+  EXPECT_NE(GetDlgItem(info->toolbar, kHGToolEditorPlace), nullptr);
+  auto* editor = static_cast<HCtlHeader*>(HGGetField(grid, 0)->editor);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(GetParent(editor->window), info->toolbar);
+  EXPECT_EQ(GetDlgCtrlID(editor->window), kHGEditorIds);
+  EXPECT_EQ(HGGetField(grid, 2)->editor, nullptr);
+  WCHAR text[8] = {u'?'};
+  EXPECT_EQ(HGGetCellText(info, 2, 0, text, 8, FALSE), 0);
+  EXPECT_EQ(text[0], 0);
+  // Without notify a record goes before the blank one; with notify none is added.
+  EXPECT_EQ(HGAddRec(window, nullptr, TRUE), -1);
+  EXPECT_EQ(HGAddRec(window, nullptr, FALSE), 5);
+  EXPECT_EQ(*HGRecFlags(HGGetRecord(grid, 4)) & kHGRecNew, kHGRecNew);
+  // The blank record cannot be removed; another can, with notification 20.
+  EXPECT_EQ(HGRemoveRec(window, 4, TRUE), 0);
+  host->Clear();
+  EXPECT_EQ(HGRemoveRec(window, 0, TRUE), 1);
+  EXPECT_EQ(Codes().front(), HGN_RECREMOVE);
+}
+
+TEST_F(HGridWndTest, VisibleRowsCountAPartialRow) {
+  struct Case {
+    int height;
+    int rows;
+    bool partial;
+  } cases[] = {{205, 11, true}, {200, 10, false}};
+  for (const Case& c : cases) {
+    // Edit in place: no toolbar; no header row.
+    Attach(Grid(kHGridInPlace, 2, 30), {10, 10, 410, 10 + c.height});
+    EXPECT_EQ(info->visibleRows, c.rows) << c.height;
+    EXPECT_EQ((info->flags & kHGPartialRow) != 0, c.partial) << c.height;
+  }
+}
+
+TEST_F(HGridWndTest, ALargeSetDividesTheVerticalScrollRange) {
+  setSize = 100000;
+  Attach(Grid(kHGridInPlace | kHGridVScroll, 1, 0), {10, 10, 410, 210}, TRUE);
+  info->total = 100000;
+  HGLayout(info);
+  EXPECT_EQ(HGRowsRange(info), 99990);
+  EXPECT_EQ(info->vScrollDivisor, 4);
+  int lo = -1, hi = -1;
+  GetScrollRange(window, SB_VERT, &lo, &hi);
+  EXPECT_EQ(lo, 0);
+  EXPECT_EQ(hi, 24997);
+}
+
+TEST_F(HGridWndTest, HitTestsAboveAndLeftOfTheData) {
+  struct Case {
+    DWORD flags;
+    POINT cell;
+  } cases[] = {{kHGridHeader | kHGridNumbers, {-1, -1}}, {0, {0, 0}}};
+  for (const Case& c : cases) {
+    Attach(Grid(kHGridInPlace | c.flags, 3, 5));
+    RECT data;
+    HGDataArea(info, &data);
+    POINT cell{};
+    HGHitTest(info, {data.left - 3, data.top - 3}, &cell);
+    if (!(c.flags & kHGridNumbers)) HGHitTest(info, {data.left + 3, data.top + 3}, &cell);
+    EXPECT_EQ(cell.x, c.cell.x) << c.flags;
+    EXPECT_EQ(cell.y, c.cell.y) << c.flags;
+  }
+  // Beyond the last record: the last record.
+  POINT cell{};
+  HGHitTest(info, {60, 190}, &cell);
+  EXPECT_EQ(cell.y, 4);
+}
+
+TEST_F(HGridWndTest, ScrollingPastTheEndReportsItAndScrollsWhatIsLeft) {
+  Attach(Grid(kHGridInPlace, 2, 12), {10, 10, 410, 210});  // 10 rows visible
+  ASSERT_EQ(HGRowsRange(info), 2);
+  HGScroll(info, 0, 5, TRUE);
+  EXPECT_EQ(info->topRow, 2);
+  const std::vector<int> codes = Codes();
+  EXPECT_NE(std::find(codes.begin(), codes.end(), HGN_AFTERLAST), codes.end());
+  EXPECT_NE(std::find(codes.begin(), codes.end(), HGN_VSCROLLED), codes.end());
+}
+
+TEST_F(HGridWndTest, TheRecordWindowMovesUpByRefetchingAtTheFront) {
+  setSize = 1000;
+  calls.clear();
+  Attach(Grid(kHGridInPlace, 1, 0), {10, 10, 410, 210}, TRUE);
+  ASSERT_EQ(HGRecordCount(info->grid), 20);  // two screens
+  info->bufferSize = 40;
+  HGFillBuffer(info, FALSE);
+  HGMoveRecordWindow(info, 100);
+  ASSERT_EQ(info->base, 100u);
+  ASSERT_EQ(HGRecordCount(info->grid), 40);
+  EXPECT_EQ(Value(0, 0), 100);
+  calls.clear();
+  HGMoveRecordWindow(info, 50);
+  EXPECT_EQ(info->base, 50u);
+  ASSERT_EQ(HGRecordCount(info->grid), 40);
+  for (int r = 0; r < 40; ++r) EXPECT_EQ(Value(0, r), 50 + r) << r;
+  ASSERT_EQ(calls.size(), 40u);
+  EXPECT_EQ(calls.front().second, 50u);
+  EXPECT_EQ(calls.back().second, 89u);
+}
+
+TEST_F(HGridWndTest, TextCellsKeepWhatTheirSizeHolds) {
+  HGrid* grid = HGridCreate(nullptr, kHGridInPlace, 0, 0, 20, 35, 20, 1);
+  HGAddField(grid, TextField(u"Name", 20));
+  Attach(grid);
+  ASSERT_EQ(HGSetCellText(window, 0, 0, u"abcdefghijkl"), 1);
+  WCHAR text[32] = {};
+  EXPECT_EQ(HGCellText(window, 0, 0, text, 32), 9);
+  EXPECT_EQ(std::u16string(text), u"abcdefghi");
+  auto* editor = static_cast<HCtlHeader*>(HGGetField(grid, 0)->editor);
+  EXPECT_EQ(SendMessage(editor->window, HEM_GETLIMITTEXT, 0, 0), 9);
+  // A null value empties the cell and zero-fills it.
+  ASSERT_EQ(HGSetCellData(window, 0, 0, nullptr), 1);
+  BYTE slot[20];
+  std::memset(slot, 0xAA, sizeof slot);
+  EXPECT_EQ(HGGetCellData(window, 0, 0, slot), 0);
+  EXPECT_EQ(std::count(slot, slot + 20, 0), 20);
+  EXPECT_TRUE(HGCellIsEmpty(info, 0, 0));
+}
+
+TEST_F(HGridWndTest, StoringIntoTheBlankRecordAddsTheNextOne) {
+  Attach(Grid(kHGridInPlace | kHGridBlankRecord, 1, 0));
+  ASSERT_EQ(HGRecordCount(info->grid), 1);
+  const LONG v = 7;
+  ASSERT_EQ(HGSetCellData(window, 0, 0, &v), 1);
+  ASSERT_EQ(HGRecordCount(info->grid), 2);
+  EXPECT_EQ(*HGRecFlags(HGGetRecord(info->grid, 1)) & (kHGRecNew | kHGRecModified), kHGRecNew);
+  const std::vector<int> codes = Codes();
+  ASSERT_GE(codes.size(), 2u);
+  EXPECT_EQ(std::vector<int>(codes.begin(), codes.begin() + 2), (std::vector<int>{HGN_CELLSTORED, HGN_RECADDED}));
+  EXPECT_EQ(Value(0, 0), 7);
+}
+
+TEST_F(HGridWndTest, ARecordWindowOwnerCanRefuseACellChange) {
+  setSize = 5;
+  Attach(Grid(kHGridInPlace, 1, 0), {10, 10, 410, 210}, TRUE);
+  ownerAnswer = 1;  // code 5: refused
+  const LONG v = 99;
+  EXPECT_EQ(HGSetCellData(window, 0, 2, &v), 0);
+  EXPECT_EQ(Value(0, 2), 2);
+  EXPECT_FALSE(HGCellIsEmpty(info, 0, 2));
+  EXPECT_TRUE(Codes().empty());
+  ownerAnswer = 0;
+  EXPECT_EQ(HGSetCellData(window, 0, 2, &v), 1);
+  EXPECT_EQ(Value(0, 2), 99);
+  ownerAnswer = 1;
+}
+
+TEST_F(HGridWndTest, TheCurrentCellIsPaintedInvertedWithoutInPlaceEditing) {
+  Attach(Grid(kHGridHeader | kHGridNumbers, 3, 4));
+  SetFocus(window);
+  ASSERT_EQ(HGSetCurrent(info, 1, 2, FALSE, TRUE), 1);
+  UpdateWindow(window);
+  uiwin_test::Drain();
+  RECT r;
+  HGCellRect(info, &r, 1, 2, FALSE);
+  // A corner pixel of the cell: the edit's white background, inverted.
+  const COLORREF current = uictl_std::PixelAt(window, {r.left + 1, r.bottom - 2});
+  HGCellRect(info, &r, 2, 2, FALSE);
+  const COLORREF other = uictl_std::PixelAt(window, {r.left + 1, r.bottom - 2});
+  EXPECT_EQ(current, RGB(255 - GetRValue(other), 255 - GetGValue(other), 255 - GetBValue(other)));
+  EXPECT_NE(current, other);
+}
+
+TEST_F(HGridWndTest, EditorKeysGoWhereTheirKindSends) {
+  HGrid* grid = Grid(kHGridInPlace, 0, 0);
+  HGAddField(grid, LongField(u"E", u'e'));
+  HGAddField(grid, HGFieldCreate(u"L", 0, 50, 80, 's', 's', 0, 0, 20, 'l', 0, nullptr));
+  HGAddField(grid, LongField(u"E2", u'e'));
+  for (int r = 0; r < 5; ++r) HLListAppend(grid->Recs, nullptr);
+  Attach(grid);
+  SetFocus(window);
+  struct Case {
+    int field;
+    BYTE key;
+    bool ctrl;
+    POINT after;  // the current cell after the key
+  } cases[] = {
+      {0, VK_RIGHT, false, {0, 2}}, {0, VK_DOWN, false, {0, 3}}, {0, VK_RIGHT, true, {1, 2}},
+      {1, VK_RIGHT, false, {2, 2}}, {1, VK_DOWN, false, {1, 2}}, {1, VK_DOWN, true, {1, 3}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(HGSetCurrent(info, c.field, 2, FALSE, TRUE), 1);
+    ASSERT_NE(info->editor, nullptr);
+    SetFocus(info->editor);
+    uiwin_test::Drain();
+    uictl_std::Chord(c.key, false, c.ctrl);
+    EXPECT_EQ(info->currentField, c.after.x) << c.field << " " << int(c.key) << " " << c.ctrl;
+    EXPECT_EQ(info->currentRecord, c.after.y) << c.field << " " << int(c.key) << " " << c.ctrl;
+    SetFocus(window);
+  }
+}
+
+TEST_F(HGridWndTest, TypingIntoTheEditorStoresTheValueOnReturn) {
+  Attach(Grid(kHGridInPlace, 2, 3));
+  SetFocus(window);
+  ASSERT_EQ(HGSetCurrent(info, 1, 1, FALSE, TRUE), 1);
+  uiwin_test::Drain();
+  ASSERT_TRUE(IsWindowVisible(info->editor));
+  SetFocus(info->editor);
+  uictl_std::Key(VK_END);
+  uictl_std::Type(u"5");
+  EXPECT_TRUE(info->flags & kHGEditPending);
+  host->Clear();
+  uictl_std::Key(VK_RETURN);
+  EXPECT_EQ(Value(1, 1), 115);
+  EXPECT_FALSE(info->flags & kHGEditPending);
+  EXPECT_EQ(Codes().front(), HGN_CELLSTORED);
+}
+
+// --- current cell, selection and mouse ---
+
+TEST_F(HGridWndTest, RowBorderZonesAndColumnWidthLimits) {
+  Attach(Grid(kHGridInPlace | kHGridHeader | kHGridRowSizing | kHGridFieldSizing, 4, 8));
+  RECT data;
+  HGDataArea(info, &data);
+  // The border under record 0 lies at data top + 20.
+  for (int dy = -6; dy <= 5; ++dy) {
+    const bool zone = dy >= -4 && dy <= 3;
+    EXPECT_EQ(HGSetCursor(info, {data.left + 1, data.top + 20 + dy}, HTCLIENT), zone ? 1 : 0) << dy;
+  }
+  struct Case {
+    int dragTo;
+    int width;
+  } cases[] = {{1, 2}, {2500, 2000}};
+  for (const Case& c : cases) {
+    RECT column;
+    HGColumnRect(info, &column, 1);
+    const POINT border{column.right, data.top - 5};
+    ASSERT_EQ(HGSetCursor(info, border, HTCLIENT), 1);
+    host->Clear();
+    HGMouseDown(info, border);
+    HGMouseUp(info, {column.left + c.dragTo, data.top - 5});
+    EXPECT_EQ(HGGetField(info->grid, 1)->width, c.width);
+    const std::vector<int> codes = Codes();
+    EXPECT_NE(std::find(codes.begin(), codes.end(), HGN_WIDTHSIZED), codes.end());
+  }
+}
+
+TEST_F(HGridWndTest, ResizingOneOfTheSelectedFieldsResizesThemAll) {
+  Attach(Grid(kHGridInPlace | kHGridHeader | kHGridFieldSizing, 6, 3));
+  ASSERT_EQ(HGSetCurrent(info, 2, -1, FALSE, FALSE), 1);
+  ASSERT_EQ(HGSetCurrent(info, 4, -1, TRUE, FALSE), 1);
+  RECT data, column;
+  HGDataArea(info, &data);
+  HGColumnRect(info, &column, 3);
+  const POINT border{column.right, data.top - 5};
+  ASSERT_EQ(HGSetCursor(info, border, HTCLIENT), 1);
+  HGMouseDown(info, border);
+  HGMouseUp(info, {column.left + 30, data.top - 5});
+  for (int f = 0; f < 6; ++f) EXPECT_EQ(HGGetField(info->grid, f)->width, f >= 2 && f <= 4 ? 30 : 50) << f;
+}
+
+TEST_F(HGridWndTest, DroppedFieldsMoveAndBecomeTheSelection) {
+  HGrid* grid = Grid(kHGridInPlace | kHGridHeader | kHGridReorder, 8, 2);
+  Attach(grid, {10, 10, 560, 215});
+  ASSERT_EQ(HGSetCurrent(info, 2, -1, FALSE, FALSE), 1);
+  ASSERT_EQ(HGSetCurrent(info, 3, -1, TRUE, FALSE), 1);
+  host->Clear();
+  info->flags |= kHGMovingFields | kHGButtonDown;
+  HGMouseUp(info, CellCentre(6, 0));
+  const std::vector<int> codes = Codes();
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), HGN_FIELDSMOVED), 1);
+  // The cells moved with their fields: field 2 held 10r + 2 and now sits at 5.
+  EXPECT_EQ(Value(5, 1), 12);
+  EXPECT_EQ(Value(6, 1), 13);
+  EXPECT_EQ(Value(2, 1), 14);
+  EXPECT_EQ(info->anchorField, 5);
+  EXPECT_EQ(info->currentField, 6);
+  EXPECT_EQ(info->currentRecord, -1);
+}
+
+TEST_F(HGridWndTest, RecordClicksSelectAndToggleRecords) {
+  Attach(Grid(kHGridInPlace | kHGridRecordSel | kHGridNumbers, 2, 6));
+  auto selected = [&] {
+    std::vector<int> out;
+    for (int r = 0; r < 6; ++r)
+      if (HGIsRecSelected(info, r)) out.push_back(r);
+    return out;
+  };
+  HGRecordClick(info, 0, 1, FALSE, FALSE);
+  HGRecordClick(info, 0, 3, TRUE, FALSE);
+  EXPECT_EQ(selected(), (std::vector<int>{1, 2, 3}));
+  HGRecordClick(info, 0, 5, FALSE, TRUE);
+  EXPECT_EQ(selected(), (std::vector<int>{1, 2, 3, 5}));
+  HGRecordClick(info, 0, 2, FALSE, TRUE);
+  EXPECT_EQ(selected(), (std::vector<int>{1, 3, 5}));
+  HGRecordClick(info, 0, 4, FALSE, FALSE);
+  EXPECT_EQ(selected(), (std::vector<int>{4}));
+  EXPECT_EQ(info->currentField, -1);
+}
+
+TEST_F(HGridWndTest, SingleSelectionDoesNotExtend) {
+  Attach(Grid(kHGridInPlace | kHGridSingleSel, 3, 5));
+  ASSERT_EQ(HGSetCurrent(info, 0, 1, FALSE, FALSE), 1);
+  ASSERT_EQ(HGSetCurrent(info, 2, 3, TRUE, FALSE), 1);
+  EXPECT_EQ(info->anchorField, 2);
+  EXPECT_EQ(info->anchorRecord, 3);
+}
+
+TEST_F(HGridWndTest, ANotifiedWindowCanRedirectTheMove) {
+  Attach(Grid(kHGridInPlace, 3, 5));
+  uiwin_test::Handler handler = [&](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == WM_COMMAND && HIWORD(wp) == HGN_MOVING) {
+      info->notifyField = 2;
+      info->notifyRecord = 4;
+      return 0;
+    }
+    return DefWindowProc(h, m, wp, lp);
+  };
+  HWND notified = uiwin_test::MakeWindow(&handler, WS_POPUP);
+  SendMessage(window, HCM_SETNOTIFY, reinterpret_cast<WPARAM>(notified), 0);
+  ASSERT_EQ(HGSetCurrent(info, 1, 1, FALSE, FALSE), 1);
+  EXPECT_EQ(info->currentField, 2);
+  EXPECT_EQ(info->currentRecord, 4);
+  SendMessage(window, HCM_SETNOTIFY, reinterpret_cast<WPARAM>(host->hwnd), 0);
+  DestroyWindow(notified);
+}
+
+TEST_F(HGridWndTest, StepsSkipHiddenFields) {
+  HGrid* grid = Grid(kHGridInPlace, 5, 3);
+  grid->fixedFields = 2;
+  HGGetField(grid, 2)->flags |= kHGFieldHidden;
+  HGGetField(grid, 3)->flags |= kHGFieldHidden;
+  Attach(grid);
+  ASSERT_EQ(HGSetCurrent(info, 1, 0, FALSE, FALSE), 1);
+  HGMoveCurrent(info, 1, 0, FALSE);
+  EXPECT_EQ(info->currentField, 4);
+  HGMoveCurrent(info, -1, 0, FALSE);
+  EXPECT_EQ(info->currentField, 1);
+}
+
+}  // namespace

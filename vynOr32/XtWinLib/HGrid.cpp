@@ -501,3 +501,81 @@ HGrid* HGridClone(HGrid* grid) {
   if (clone) HGridCopy(clone, grid);
   return clone;
 }
+
+// --- the stash ---
+
+namespace {
+
+HLList* g_stash = nullptr;
+void* g_global = nullptr;
+
+HLLNode* GridLinkCreate(HLList*, const void* data, int) {
+  return static_cast<HLLNode*>(const_cast<void*>(data));
+}
+
+int GridLinkCompare(HLList*, const void* key, HLLNode* node) {
+  const auto* a = static_cast<const GridLink*>(key);
+  const auto* b = reinterpret_cast<const GridLink*>(node);
+  if (a->kind != b->kind) return a->kind < b->kind ? -1 : 1;
+  return _wcsicmp(a->name, b->name);
+}
+
+void* GridLinkData(HLList*, HLLNode* node) {
+  return node ? HGridClone(reinterpret_cast<GridLink*>(node)->grid) : nullptr;
+}
+
+}  // namespace
+
+GridLink* CreateGridLink(DWORD kind, LPCWSTR name, HGrid* grid, const void* block) {
+  auto* entry = static_cast<GridLink*>(HAlloc(sizeof(GridLink), 0, "CreateGridLink,lpL (hggrid)"));
+  if (!entry) return nullptr;
+  entry->kind = kind;
+  hstrncpy(entry->name, name ? name : u"", 13);
+  entry->grid = grid;
+  if (block) std::memcpy(entry->block, block, sizeof entry->block);
+  return entry;
+}
+
+int GridLinkDestroy(HLList*, HLLNode* node, int) {
+  if (!node) return 0;
+  auto* entry = reinterpret_cast<GridLink*>(node);
+  HGridDestroy(entry->grid);
+  HFree(entry, "GridLinkDestroy,lpL (hggrid)");
+  return 1;
+}
+
+HLList* HGStashList() {
+  if (!g_stash)
+    g_stash = HLListCreate(sizeof(GridLink), GridLinkCreate, GridLinkCompare, nullptr, GridLinkDestroy, GridLinkData,
+                           FALSE);
+  return g_stash;
+}
+
+int HGStash(HGrid* grid, DWORD kind, LPCWSTR name, const void* block) {
+  HLList* stash = HGStashList();
+  GridLink* entry = stash ? CreateGridLink(kind, name, grid, block) : nullptr;
+  if (!entry) return -1;
+  const int before = stash->count;
+  const int index = HLListAppend(stash, entry);
+  if (stash->count == before) {
+    HFree(entry, "HGStash,lpL (hggrid)");
+    return -1;
+  }
+  return index;
+}
+
+GridLink* GetStashed(DWORD kind, LPCWSTR name, int* index) {
+  GridLink* probe = CreateGridLink(kind, name, nullptr, nullptr);
+  if (!probe) return nullptr;
+  HLLNode* found = HLListFind(HGStashList(), probe, 0, index);
+  HFree(probe, "GetStashed,lpL (hggrid)");
+  return reinterpret_cast<GridLink*>(found);
+}
+
+int HGUnstash(DWORD kind, LPCWSTR name) {
+  int index = 0;
+  return GetStashed(kind, name, &index) ? HLListDelete(g_stash, index) : 0;
+}
+
+void* HGGetGlobal() { return g_global; }
+void HGSetGlobal(void* pointer) { g_global = pointer; }

@@ -141,4 +141,24 @@ TEST(HGrid, RecDataCopiesTheValueSlotsOnly) {
   EXPECT_EQ(HGRecData(grid.get(), 0, nullptr, 0), 0);
 }
 
+TEST(HGrid, TheStashFindsGridsByKindAndNameWithoutRegardToCase) {
+  const BYTE block[136] = {7};
+  ASSERT_GE(HGStash(TwoFieldGrid().release(), 2, u"Rezepte", block), 0);
+  ASSERT_GE(HGStash(TwoFieldGrid().release(), 3, u"Rezepte", nullptr), 0);
+  int index = -1;
+  GridLink* found = GetStashed(3, u"REZEPTE", &index);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->kind, 3u);
+  EXPECT_EQ(GetStashed(2, u"rezepte", nullptr)->block[0], 7);
+  EXPECT_EQ(GetStashed(2, u"Plan", nullptr), nullptr);
+  // The list's data is a copy of the entry's grid.
+  GridPtr copy(static_cast<HGrid*>(HLListGet(HGStashList(), index)));
+  EXPECT_EQ(HGridCompare(copy.get(), found->grid), 0);
+  EXPECT_NE(copy.get(), found->grid);
+  EXPECT_EQ(HGUnstash(2, u"Rezepte"), 1);
+  EXPECT_EQ(HGUnstash(2, u"Rezepte"), 0);
+  EXPECT_EQ(HGUnstash(3, u"Rezepte"), 1);
+  EXPECT_EQ(HGStashList()->count, 0);
+}
+
 }  // namespace

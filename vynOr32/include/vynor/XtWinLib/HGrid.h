@@ -140,3 +140,26 @@ void HGPutFlagWord(BYTE* at, WORD value);
 // layout; 0 when either is null.
 int HGridCopy(HGrid* destination, HGrid* source);
 HGrid* HGridClone(HGrid* grid);
+
+// The stash: a process-wide list of named grids. An entry is its own list node.
+struct GridLink {
+  HLLNode link;
+  DWORD kind;
+  WCHAR name[13];  // at most 12 characters
+  HGrid* grid;     // owned
+  BYTE block[136];  // the caller's, kept and never read
+};
+
+// A new entry holding the grid; the block (or zeros) is copied. Null when memory is short.
+GridLink* CreateGridLink(DWORD kind, LPCWSTR name, HGrid* grid, const void* block);
+int GridLinkDestroy(HLList* list, HLLNode* node, int place);
+// Appends an entry to the stash, which then owns the grid; its index, or -1.
+int HGStash(HGrid* grid, DWORD kind, LPCWSTR name, const void* block);
+// The entry of that kind and name (compared without regard to case), or null.
+GridLink* GetStashed(DWORD kind, LPCWSTR name, int* index);
+// Deletes the entry and its grid; 1, or 0 when there is none.
+int HGUnstash(DWORD kind, LPCWSTR name);
+// The stash list, made on first use.
+HLList* HGStashList();
+void* HGGetGlobal();
+void HGSetGlobal(void* pointer);

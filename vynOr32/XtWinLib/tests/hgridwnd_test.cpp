@@ -14,6 +14,7 @@
 #include "vynor/XtWinLib/HEdit.h"
 #include "vynor/XtWinLib/HGrid.h"
 #include "vynor/XtWinLib/HGridWnd.h"
+#include "vynor/XtWinLib/HList.h"
 
 namespace {
 
@@ -445,6 +446,78 @@ TEST_F(HGridWndTest, StepsSkipHiddenFields) {
   EXPECT_EQ(info->currentField, 4);
   HGMoveCurrent(info, -1, 0, FALSE);
   EXPECT_EQ(info->currentField, 1);
+}
+
+TEST_F(HGridWndTest, ADropListFieldStoresTheItemDataOfTheTextShown) {
+  HGrid* grid = HGridCreate(nullptr, kHGridInPlace, 0, 0, 20, 35, 20, 2);
+  HGAddField(grid, HGFieldCreate(u"S", kHGFieldSecondType, 80, 60, 's', 's', 'n', 'l', 40, 'd', 0, nullptr));
+  ASSERT_EQ(HGGetField(grid, 0)->size, 4);
+  Attach(grid);
+  HWND combo = static_cast<HCtlHeader*>(HGGetField(grid, 0)->editor)->window;
+  EXPECT_EQ(GetDlgCtrlID(combo), kHGEditorIds + 3);
+  for (const auto& [text, data] : {std::pair{u"One", 1}, std::pair{u"Two", 2}}) {
+    const LRESULT index = SendMessage(combo, HLM_ADDITEM, 0, reinterpret_cast<LPARAM>(text));
+    LONG value = data;
+    SendMessage(combo, HLM_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&value));
+  }
+  ASSERT_EQ(HGSetCellText(window, 0, 1, u"Two"), 1);
+  EXPECT_EQ(Value(0, 1), 2);
+  WCHAR text[16] = {};
+  EXPECT_EQ(HGCellText(window, 0, 1, text, 16), 3);
+  EXPECT_EQ(std::u16string(text), u"Two");
+  // A text without item stores nothing.
+  EXPECT_EQ(HGSetCellText(window, 0, 0, u"Three"), 0);
+  EXPECT_EQ(Value(0, 0), 0);
+  // The editor shows the current cell's item and gives its data back.
+  ASSERT_EQ(HGSetCurrent(info, 0, 1, FALSE, FALSE), 1);
+  EXPECT_EQ(info->editor, combo);
+  LONG shown = 0;
+  EXPECT_NE(SendMessage(combo, HLM_GETCURDATA, 4, reinterpret_cast<LPARAM>(&shown)), 0);
+  EXPECT_EQ(shown, 2);
+}
+
+TEST_F(HGridWndTest, AFieldBeyondTheRightEdgeIsScrolledInWhole) {
+  Attach(Grid(kHGridInPlace | kHGridNumbers | kHGridHScroll, 10, 3), {10, 10, 410, 215});
+  EXPECT_EQ(info->hScrollRange, 3);
+  ASSERT_EQ(HGSetCurrent(info, 9, 0, FALSE, TRUE), 1);
+  EXPECT_EQ(info->firstScrolled, 3);
+  EXPECT_EQ(info->hScrollPos, 3);
+  RECT column, scroll;
+  HGColumnRect(info, &column, 9);
+  HGScrollArea(info, &scroll);
+  EXPECT_LE(column.right, scroll.right);
+  EXPECT_EQ(GetScrollPos(window, SB_HORZ), 3);
+  const std::vector<int> codes = Codes();
+  EXPECT_NE(std::find(codes.begin(), codes.end(), HGN_HSCROLLED), codes.end());
+  // Back to field 0, which lies left of the scrolled fields.
+  ASSERT_EQ(HGSetCurrent(info, 1, 0, FALSE, TRUE), 1);
+  EXPECT_EQ(info->firstScrolled, 1);
+}
+
+TEST_F(HGridWndTest, ADroppedChangedRecordIsHandedToTheOwner) {
+  setSize = 100;
+  Attach(Grid(kHGridInPlace, 1, 0), {10, 10, 410, 210}, TRUE);
+  ownerAnswer = 0;  // accept the change, do not take it as changed
+  const LONG v = 55;
+  ASSERT_EQ(HGSetCellData(window, 0, 3, &v), 1);
+  ownerAnswer = 1;
+  calls.clear();
+  ASSERT_EQ(HGDeleteRec(window, 3), 1);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0], (std::pair<int, DWORD>{kHGSave, 3u}));
+  EXPECT_EQ(Value(0, 3), 4);
+}
+
+TEST_F(HGridWndTest, AFullGridTakesNoMoreRecords) {
+  Attach(Grid(kHGridInPlace, 1, 0));
+  for (int r = 0; r < kHGridMaxRecords; ++r) HLListAppend(info->grid->Recs, nullptr);
+  EXPECT_EQ(HGAddRec(window, nullptr, FALSE), -1);
+  EXPECT_EQ(HGInsertRec(window, nullptr, 0, FALSE), -1);
+  EXPECT_EQ(HGAppendRec(window, nullptr), -1);
+  EXPECT_EQ(HGRecordCount(info->grid), kHGridMaxRecords);
+  HGDeleteAllRecs(info->grid);
+  EXPECT_EQ(HGInsertRec(window, nullptr, 0, TRUE), 0);
+  EXPECT_EQ(*HGRecFlags(HGGetRecord(info->grid, 0)), kHGRecNew);
 }
 
 }  // namespace

@@ -326,7 +326,7 @@ int HGInsertField(HGrid* grid, HGField* field, int index) {
   const int oldSize = n ? HGRecordSize(grid) : 0;
   const int newSize = oldSize + field->size + 2;
   // Record sizes and offsets are signed 16-bit.
-  if (newSize > kLargestRecord || HGRecordCount(grid) >= 0x7FFF) return -1;
+  if (newSize > kLargestRecord) return -1;
   if (!ReAllocRecs(grid, newSize)) return -1;
   if (HLListInsert(grid->fields, index, &field) != index) {
     ReAllocRecs(grid, oldSize);

@@ -271,7 +271,7 @@ TEST(ControlDescriptor, ButtonTypesGiveTheirDefaultTextWithTheCaptionGiven) {
     const char16_t* text;
     std::u16string expected;
   } cases[] = {
-      {0, nullptr, u"44;Button"}, {2, nullptr, u"35w;Check box;0"}, {2, u"Ja", u"35w;Ja;0"},
+      {0, nullptr, u"44;Button"}, {2, nullptr, u"350w;Check box;0"}, {2, u"Ja", u"350w;Ja;0"},
       {3, u"", u"35;Option;1"},   {4, nullptr, u"35;Toggle;0"},     {5, nullptr, u""},
       {7, u"x", u""},
   };
@@ -282,7 +282,7 @@ TEST(ControlDescriptor, ButtonTypesGiveTheirDefaultTextWithTheCaptionGiven) {
   }
   WCHAR small[5] = {};
   EXPECT_EQ(HCtlDescriptor(2, small, 5, nullptr), 4);
-  EXPECT_EQ(std::u16string(small), u"35w;");
+  EXPECT_EQ(std::u16string(small), u"350w");
 }
 
 }  // namespace

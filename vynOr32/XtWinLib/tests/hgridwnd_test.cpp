@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "uictl_std_util.h"
+#include "vynor/XtWinLib/HButt.h"
 #include "vynor/XtWinLib/HCtlBase.h"
 #include "vynor/XtWinLib/HEdit.h"
 #include "vynor/XtWinLib/HGrid.h"
@@ -518,6 +519,18 @@ TEST_F(HGridWndTest, AFullGridTakesNoMoreRecords) {
   HGDeleteAllRecs(info->grid);
   EXPECT_EQ(HGInsertRec(window, nullptr, 0, TRUE), 0);
   EXPECT_EQ(*HGRecFlags(HGGetRecord(info->grid, 0)), kHGRecNew);
+}
+
+TEST_F(HGridWndTest, AButtonFieldsEditorIsACheckButtonOfTheFieldsSubtype) {
+  HGrid* grid = HGridCreate(nullptr, kHGridInPlace, 0, 0, 20, 35, 20, 1);
+  HGAddField(grid, HGFieldCreate(u"B", 0, 40, 0, 'b', 'b', 0, 0, 0, 'k', 0, nullptr));
+  Attach(grid);
+  auto* button = static_cast<HButtInfo*>(HGGetField(grid, 0)->editor);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->style & 0x000F, static_cast<DWORD>(kHBCheck));
+  EXPECT_EQ(button->valueSub, u'b');
+  EXPECT_EQ(button->textPos, 3);
+  EXPECT_EQ(button->picPos, 4);
 }
 
 }  // namespace

@@ -325,6 +325,47 @@ TEST_F(HGridWndTest, TypingIntoTheEditorStoresTheValueOnReturn) {
   EXPECT_EQ(Value(1, 1), 115);
   EXPECT_FALSE(info->flags & kHGEditPending);
   EXPECT_EQ(Codes().front(), HGN_CELLSTORED);
+  // Escape drops what was typed: the cell keeps its value and the editor shows it again.
+  SetFocus(info->editor);
+  uictl_std::Key(VK_END);
+  uictl_std::Type(u"9");
+  ASSERT_TRUE(info->flags & kHGEditPending);
+  uictl_std::Key(VK_ESCAPE);
+  EXPECT_FALSE(info->flags & kHGEditPending);
+  EXPECT_EQ(Value(1, 1), 115);
+  LONG shown = 0;
+  SendMessage(info->editor, HEM_GETDATA, 4, reinterpret_cast<LPARAM>(&shown));
+  EXPECT_EQ(shown, 115);
+}
+
+TEST_F(HGridWndTest, TheToolbarNamesTheCurrentCellAndCarriesItsEditor) {
+  HGrid* grid = Grid(0, 0, 0);
+  HGAddField(grid, LongField(u"Wert"));
+  HGAddField(grid, LongField(u"Menge"));
+  for (int r = 0; r < 4; ++r) HLListAppend(grid->Recs, nullptr);
+  Attach(grid);
+  SetFocus(window);
+  ASSERT_EQ(HGSetCurrent(info, 1, 2, FALSE, TRUE), 1);
+  WCHAR text[16] = {};
+  GetDlgItemText(info->toolbar, kHGToolFieldName, text, 16);
+  EXPECT_EQ(std::u16string(text), u"Menge");
+  GetDlgItemText(info->toolbar, kHGToolRecordNumber, text, 16);
+  EXPECT_EQ(std::u16string(text), u"3");
+  ASSERT_TRUE(IsWindowVisible(info->editor));
+  RECT place, editor, toolbar;
+  GetWindowRect(GetDlgItem(info->toolbar, kHGToolEditorPlace), &place);
+  GetWindowRect(info->editor, &editor);
+  GetClientRect(info->toolbar, &toolbar);
+  EXPECT_EQ(editor.left, place.left);
+  EXPECT_EQ(editor.top, place.top);
+  POINT right{editor.right, 0};
+  ScreenToClient(info->toolbar, &right);
+  EXPECT_EQ(right.x, toolbar.right - 2);
+  // The grid's data begin below the toolbar; the commit and cancel buttons show only while editing.
+  RECT client;
+  HGClientArea(info, &client);
+  EXPECT_GT(client.top, 0);
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(info->toolbar, 1)));
 }
 
 // --- current cell, selection and mouse ---

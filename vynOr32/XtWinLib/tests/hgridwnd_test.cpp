@@ -574,4 +574,38 @@ TEST_F(HGridWndTest, AButtonFieldsEditorIsACheckButtonOfTheFieldsSubtype) {
   EXPECT_EQ(button->picPos, 4);
 }
 
+// Dark pixels of a cell as painted: its text.
+int CellInk(HWND window, HGridInfo* info, int field, int record) {
+  UpdateWindow(window);
+  RECT r;
+  HGCellRect(info, &r, field, record, FALSE);
+  return uictl_std::CountPixels(window, r, RGB(0, 0, 0), 100);
+}
+
+TEST_F(HGridWndTest, OlderGridsBracketTheNamesOfReadOnlyFields) {
+  int ink[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    HGrid* grid = HGridCreate(nullptr, kHGridInPlace | kHGridHeader, 0, 0, 20, 35, 20, 1);
+    HGAddField(grid, HGFieldCreate(u"Menge", kHGFieldReadOnly, 120, 0, 'n', 'l', 0, 0, 0, 'e', 0, nullptr));
+    grid->version = i == 0 ? 0x4848 : 0x484A;
+    Attach(grid);
+    ink[i] = CellInk(window, info, 0, -1);
+  }
+  EXPECT_GT(ink[1], 0);
+  EXPECT_GT(ink[0], ink[1]);
+}
+
+TEST_F(HGridWndTest, TheBlankRecordIsNumberedWithAStarUntilItIsStored) {
+  Attach(Grid(kHGridInPlace | kHGridNumbers | kHGridBlankRecord, 1, 0, 1));
+  ASSERT_EQ(HGRecordCount(info->grid), 2);
+  const int star = CellInk(window, info, -1, 1);
+  const LONG v = 3;
+  ASSERT_EQ(HGSetCellData(window, 0, 1, &v), 1);
+  InvalidateRect(window, nullptr, FALSE);
+  const int two = CellInk(window, info, -1, 1);
+  EXPECT_GT(star, 0);
+  EXPECT_NE(star, two);
+  EXPECT_EQ(CellInk(window, info, -1, 2), star);
+}
+
 }  // namespace

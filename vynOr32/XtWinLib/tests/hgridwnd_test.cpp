@@ -608,4 +608,28 @@ TEST_F(HGridWndTest, TheBlankRecordIsNumberedWithAStarUntilItIsStored) {
   EXPECT_EQ(CellInk(window, info, -1, 2), star);
 }
 
+TEST_F(HGridWndTest, ClickingAndDraggingSelectCells) {
+  Attach(Grid(kHGridHeader | kHGridNumbers, 4, 6));
+  // Press and release queued together: the capture loop meets the release.
+  const POINT at = uictl_std::ScreenPoint(window, CellCentre(2, 3));
+  vyn::InjectPointer(at, MOUSEEVENTF_LEFTDOWN);
+  vyn::InjectPointer(at, MOUSEEVENTF_LEFTUP);
+  uiwin_test::Drain();
+  EXPECT_EQ(GetFocus(), window);
+  EXPECT_EQ(info->currentField, 2);
+  EXPECT_EQ(info->currentRecord, 3);
+  EXPECT_FALSE(info->flags & kHGButtonDown);
+  const POINT from = uictl_std::ScreenPoint(window, CellCentre(1, 1));
+  const POINT to = uictl_std::ScreenPoint(window, CellCentre(3, 4));
+  vyn::InjectPointer(from, MOUSEEVENTF_LEFTDOWN);
+  vyn::InjectPointer(to, MOUSEEVENTF_MOVE);
+  vyn::InjectPointer(to, MOUSEEVENTF_LEFTUP);
+  uiwin_test::Drain();
+  EXPECT_EQ(info->anchorField, 1);
+  EXPECT_EQ(info->anchorRecord, 1);
+  EXPECT_EQ(info->currentField, 3);
+  EXPECT_EQ(info->currentRecord, 4);
+  EXPECT_TRUE(info->flags & kHGRange);
+}
+
 }  // namespace

@@ -632,4 +632,66 @@ TEST_F(HGridWndTest, ClickingAndDraggingSelectCells) {
   EXPECT_TRUE(info->flags & kHGRange);
 }
 
+TEST_F(HGridWndTest, SteppingDownARecordWindowFetchesTheRecordsAhead) {
+  setSize = 1000;
+  Attach(Grid(kHGridInPlace, 1, 0), {10, 10, 410, 210}, TRUE);  // 10 rows visible
+  ASSERT_EQ(HGSetCurrent(info, 0, 0, FALSE, TRUE), 1);
+  for (int step = 1; step <= 35; ++step) {
+    HGMoveCurrent(info, 0, 1, FALSE);
+    ASSERT_EQ(static_cast<LONG>(info->base) + info->currentRecord, step) << step;
+    ASSERT_EQ(Value(0, info->currentRecord), step) << step;
+  }
+  // The window holds two screens, not the records passed over, and the current row shows.
+  EXPECT_GT(info->base, 0u);
+  EXPECT_LE(HGRecordCount(info->grid), 2 * info->visibleRows + 2);
+  RECT row, data;
+  HGRowRect(info, &row, info->currentRecord);
+  HGDataArea(info, &data);
+  EXPECT_GE(row.top, data.top);
+  EXPECT_LE(row.bottom, data.bottom);
+  // Back up past the first buffered record: the records before are fetched again.
+  for (int step = 34; step >= 0; --step) {
+    HGMoveCurrent(info, 0, -1, FALSE);
+    ASSERT_EQ(static_cast<LONG>(info->base) + info->currentRecord, step) << step;
+    ASSERT_EQ(Value(0, info->currentRecord), step) << step;
+  }
+  EXPECT_EQ(info->base, 0u);
+}
+
+TEST_F(HGridWndTest, ANewRecordStoredInARecordWindowIsAddedByTheOwner) {
+  setSize = 3;
+  calls.clear();
+  Attach(Grid(kHGridInPlace | kHGridBlankRecord, 1, 0), {10, 10, 410, 210}, TRUE);
+  // Three records of the owner and the blank new one.
+  ASSERT_EQ(HGRecordCount(info->grid), 4);
+  ASSERT_EQ(*HGRecFlags(HGGetRecord(info->grid, 3)) & kHGRecNew, kHGRecNew);
+  struct Case {
+    int record;
+    int answer;  // the owner's answer to codes 5 (0: accept), 4 and 6
+    int code;    // the owner's code after the validation
+    WORD flags;  // the record's new and modified bits afterwards
+  } cases[] = {
+      {1, 0, kHGChanged, kHGRecModified},
+      {3, 0, kHGAdd, kHGRecNew | kHGRecModified},
+  };
+  for (const Case& c : cases) {
+    ownerAnswer = c.answer;
+    calls.clear();
+    const LONG v = 40 + c.record;
+    ASSERT_EQ(HGSetCellData(window, 0, c.record, &v), 1);
+    ASSERT_EQ(calls.size(), 2u) << c.record;
+    EXPECT_EQ(calls[0], (std::pair<int, DWORD>{kHGValidate, static_cast<DWORD>(c.record) << 16})) << c.record;
+    EXPECT_EQ(calls[1], (std::pair<int, DWORD>{c.code, static_cast<DWORD>(c.record)})) << c.record;
+    EXPECT_EQ(*HGRecFlags(HGGetRecord(info->grid, c.record)) & (kHGRecNew | kHGRecModified), c.flags) << c.record;
+  }
+  // An owner that takes the records clears the bits: validation is answered 0 first.
+  info->owner = [](HWND, int code, DWORD, void*) { return code == kHGValidate ? 0 : 1; };
+  const LONG v = 9;
+  ASSERT_EQ(HGSetCellData(window, 0, 3, &v), 1);
+  EXPECT_EQ(*HGRecFlags(HGGetRecord(info->grid, 3)) & (kHGRecNew | kHGRecModified), 0);
+  ASSERT_EQ(HGSetCellData(window, 0, 1, &v), 1);
+  EXPECT_EQ(*HGRecFlags(HGGetRecord(info->grid, 1)) & kHGRecModified, 0);
+  ownerAnswer = 1;
+}
+
 }  // namespace

@@ -351,7 +351,8 @@ LRESULT Handle(HGridInfo* info, UINT message, WPARAM wParam, LPARAM lParam, BOOL
       return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
     case WM_KEYDOWN:
-      if (info->grid && OnKey(info, wParam)) return 0;
+      // A key taken answers 1, so that the editor that sent it on leaves it.
+      if (info->grid && OnKey(info, wParam)) return 1;
       break;
     case WM_CHAR:
       if (info->editor && wParam >= 0x20) {

@@ -286,8 +286,15 @@ TEST_F(HGridWndTest, EditorKeysGoWhereTheirKindSends) {
   HGAddField(grid, LongField(u"E", u'e'));
   HGAddField(grid, HGFieldCreate(u"L", 0, 50, 80, 's', 's', 0, 0, 20, 'l', 0, nullptr));
   HGAddField(grid, LongField(u"E2", u'e'));
+  HGAddField(grid, HGFieldCreate(u"C", 0, 50, 80, 's', 's', 0, 0, 40, 'c', 0, nullptr));
+  HGAddField(grid, HGFieldCreate(u"D", 0, 50, 80, 's', 's', 0, 0, 40, 'd', 0, nullptr));
   for (int r = 0; r < 5; ++r) HLListAppend(grid->Recs, nullptr);
-  Attach(grid);
+  Attach(grid, {10, 10, 560, 215});
+  for (int f : {3, 4}) {
+    HWND combo = static_cast<HCtlHeader*>(HGGetField(grid, f)->editor)->window;
+    for (const char16_t* item : {u"One", u"Two", u"Three"})
+      SendMessage(combo, HLM_ADDITEM, 0, reinterpret_cast<LPARAM>(item));
+  }
   SetFocus(window);
   struct Case {
     int field;
@@ -297,6 +304,9 @@ TEST_F(HGridWndTest, EditorKeysGoWhereTheirKindSends) {
   } cases[] = {
       {0, VK_RIGHT, false, {0, 2}}, {0, VK_DOWN, false, {0, 3}}, {0, VK_RIGHT, true, {1, 2}},
       {1, VK_RIGHT, false, {2, 2}}, {1, VK_DOWN, false, {1, 2}}, {1, VK_DOWN, true, {1, 3}},
+      // The combos' keys come from their edit and list parts.
+      {3, VK_DOWN, false, {3, 2}}, {3, VK_LEFT, false, {3, 2}}, {3, VK_DOWN, true, {3, 3}},
+      {3, VK_TAB, false, {4, 2}}, {4, VK_LEFT, false, {3, 2}}, {4, VK_DOWN, false, {4, 2}},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(HGSetCurrent(info, c.field, 2, FALSE, TRUE), 1);

@@ -704,4 +704,28 @@ TEST_F(HGridWndTest, ANewRecordStoredInARecordWindowIsAddedByTheOwner) {
   ownerAnswer = 1;
 }
 
+TEST_F(HGridWndTest, SelectedRecordsArePaintedInverted) {
+  Attach(Grid(kHGridInPlace | kHGridRecordSel | kHGridNumbers | kHGridSelectAlways, 2, 6));
+  HGRecordClick(info, 0, 1, FALSE, FALSE);
+  HGRecordClick(info, 0, 2, TRUE, FALSE);
+  HGRecordClick(info, 0, 4, FALSE, TRUE);
+  InvalidateRect(window, nullptr, FALSE);
+  UpdateWindow(window);
+  // A pixel inside field 1 of each record: the cell's background, inverted for selected records.
+  auto pixel = [&](int record) {
+    RECT r;
+    HGCellRect(info, &r, 1, record, FALSE);
+    return uictl_std::PixelAt(window, {r.left + 2, r.bottom - 2});
+  };
+  const COLORREF plain = pixel(0), inverted = RGB(255 - GetRValue(plain), 255 - GetGValue(plain), 255 - GetBValue(plain));
+  const COLORREF expected[] = {plain, inverted, inverted, plain, inverted, plain};
+  for (int r = 0; r < 6; ++r) EXPECT_EQ(pixel(r), expected[r]) << r;
+  // The record-number column stays as it is.
+  RECT number;
+  HGCellRect(info, &number, -1, 1, FALSE);
+  const COLORREF face = uictl_std::PixelAt(window, {number.left + 3, (number.top + number.bottom) / 2});
+  HGCellRect(info, &number, -1, 0, FALSE);
+  EXPECT_EQ(face, uictl_std::PixelAt(window, {number.left + 3, (number.top + number.bottom) / 2}));
+}
+
 }  // namespace

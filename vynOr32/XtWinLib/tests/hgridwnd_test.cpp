@@ -128,6 +128,11 @@ TEST_F(HGridWndTest, AttachingAddsTheInitialRecordsAndOneBlankRecord) {
   WCHAR text[8] = {u'?'};
   EXPECT_EQ(HGGetCellText(info, 2, 0, text, 8, FALSE), 0);
   EXPECT_EQ(text[0], 0);
+  HDC dc = GetDC(window);
+  EXPECT_EQ(HGDrawCell(info, dc, 2, 0), 0);
+  EXPECT_EQ(HGDrawCell(info, dc, 0, 0), 1);
+  EXPECT_EQ(HGDrawCell(info, dc, 0, 4), 0);  // past the records
+  ReleaseDC(window, dc);
   // Without notify a record goes before the blank one; with notify none is added.
   EXPECT_EQ(HGAddRec(window, nullptr, TRUE), -1);
   EXPECT_EQ(HGAddRec(window, nullptr, FALSE), 5);
@@ -376,6 +381,12 @@ TEST_F(HGridWndTest, TheToolbarNamesTheCurrentCellAndCarriesItsEditor) {
   HGClientArea(info, &client);
   EXPECT_GT(client.top, 0);
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(info->toolbar, 1)));
+  // The toolbar's texts are drawn on its own grey.
+  HDC dc = GetDC(info->toolbar);
+  EXPECT_EQ(SendMessage(info->toolbar, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), 0),
+            reinterpret_cast<LRESULT>(GetStockObject(LTGRAY_BRUSH)));
+  EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
+  ReleaseDC(info->toolbar, dc);
 }
 
 // --- current cell, selection and mouse ---

@@ -739,4 +739,42 @@ TEST_F(HGridWndTest, SelectedRecordsArePaintedInverted) {
   EXPECT_EQ(face, uictl_std::PixelAt(window, {number.left + 3, (number.top + number.bottom) / 2}));
 }
 
+TEST_F(HGridWndTest, RangeRectanglesCoverCellsRowsFieldsOrTheClientArea) {
+  Attach(Grid(kHGridInPlace | kHGridHeader | kHGridNumbers, 4, 12));
+  RECT client, data;
+  HGClientArea(info, &client);
+  HGDataArea(info, &data);
+  ASSERT_EQ(data.left - client.left, 35);
+  ASSERT_EQ(data.top - client.top, 20);
+  const int x = data.left, y = data.top;  // fields 50 wide, rows 20 high
+  auto pack = [](int field, int record) { return static_cast<DWORD>(static_cast<WORD>(record)) << 16 | static_cast<WORD>(field); };
+  struct Case {
+    DWORD a, b;
+    RECT rect;
+    int answer;
+  } cases[] = {
+      // Two cells: both cells, each one pixel short at right and bottom.
+      {pack(1, 1), pack(2, 3), {x + 50, y + 20, x + 149, y + 79}, 1},
+      {pack(2, 3), pack(2, 3), {x + 100, y + 60, x + 149, y + 79}, 0},
+      // Whole records and whole fields reach across the data area.
+      {pack(-1, 1), pack(-1, 3), {x, y + 20, data.right, y + 80}, 1},
+      {pack(1, -1), pack(2, -1), {x + 50, y, x + 150, data.bottom}, 1},
+      {pack(-1, -1), pack(-1, -1), client, 1},
+  };
+  for (const Case& c : cases) {
+    RECT r{};
+    EXPECT_EQ(HGRangeRect(info, &r, c.a, c.b), c.answer) << std::hex << c.a << " " << c.b;
+    EXPECT_TRUE(EqualRect(&r, &c.rect)) << std::hex << c.a << " " << c.b << std::dec << ": " << r.left << ","
+                                        << r.top << "," << r.right << "," << r.bottom;
+  }
+  // A record scrolled out of view: its clipped cell is parked off the window.
+  HGScroll(info, 0, 2, FALSE);
+  RECT r{};
+  EXPECT_EQ(HGCellRect(info, &r, 1, 0, TRUE), 0);
+  const RECT parked{-50, -50, -50, -50};
+  EXPECT_TRUE(EqualRect(&r, &parked));
+  EXPECT_EQ(HGCellRect(info, &r, 1, 2, TRUE), 1);
+  EXPECT_EQ(r.top, y);
+}
+
 }  // namespace

@@ -728,7 +728,8 @@ TEST_F(HGridWndTest, SelectedRecordsArePaintedInverted) {
     HGCellRect(info, &r, 1, record, FALSE);
     return uictl_std::PixelAt(window, {r.left + 2, r.bottom - 2});
   };
-  const COLORREF plain = pixel(0), inverted = RGB(255 - GetRValue(plain), 255 - GetGValue(plain), 255 - GetBValue(plain));
+  const COLORREF plain = pixel(0);
+  const COLORREF inverted = RGB(255 - GetRValue(plain), 255 - GetGValue(plain), 255 - GetBValue(plain));
   const COLORREF expected[] = {plain, inverted, inverted, plain, inverted, plain};
   for (int r = 0; r < 6; ++r) EXPECT_EQ(pixel(r), expected[r]) << r;
   // The record-number column stays as it is.
@@ -747,7 +748,9 @@ TEST_F(HGridWndTest, RangeRectanglesCoverCellsRowsFieldsOrTheClientArea) {
   ASSERT_EQ(data.left - client.left, 35);
   ASSERT_EQ(data.top - client.top, 20);
   const int x = data.left, y = data.top;  // fields 50 wide, rows 20 high
-  auto pack = [](int field, int record) { return static_cast<DWORD>(static_cast<WORD>(record)) << 16 | static_cast<WORD>(field); };
+  auto pack = [](int field, int record) {
+    return static_cast<DWORD>(static_cast<WORD>(record)) << 16 | static_cast<WORD>(field);
+  };
   struct Case {
     DWORD a, b;
     RECT rect;

@@ -780,4 +780,28 @@ TEST_F(HGridWndTest, RangeRectanglesCoverCellsRowsFieldsOrTheClientArea) {
   EXPECT_EQ(r.top, y);
 }
 
+TEST_F(HGridWndTest, AClickedButtonEditorStoresItsValueWhenTheCellIsLeft) {
+  HGrid* grid = HGridCreate(nullptr, kHGridInPlace, 0, 0, 20, 35, 20, 2);
+  HGAddField(grid, HGFieldCreate(u"B", 0, 40, 0, 'b', 'b', 0, 0, 0, 'k', 0, nullptr));
+  Attach(grid);
+  ASSERT_GT(HGGetField(grid, 0)->size, 0);
+  SetFocus(window);
+  ASSERT_EQ(HGSetCurrent(info, 0, 0, FALSE, TRUE), 1);
+  ASSERT_TRUE(IsWindowVisible(info->editor));
+  const POINT at = uictl_std::ScreenPoint(window, CellCentre(0, 0));
+  vyn::InjectPointer(at, MOUSEEVENTF_LEFTDOWN);
+  vyn::InjectPointer(at, MOUSEEVENTF_LEFTUP);
+  uiwin_test::Drain();
+  ASSERT_TRUE(info->flags & kHGEditPending);
+  host->Clear();
+  HGMoveCurrent(info, 0, 1, FALSE);
+  EXPECT_EQ(info->currentRecord, 1);
+  EXPECT_FALSE(info->flags & kHGEditPending);
+  BYTE value = 0;
+  EXPECT_EQ(HGGetCellData(window, 0, 0, &value), 1);
+  EXPECT_EQ(value, 1);
+  const std::vector<int> codes = Codes();
+  EXPECT_NE(std::find(codes.begin(), codes.end(), HGN_CELLSTORED), codes.end());
+}
+
 }  // namespace

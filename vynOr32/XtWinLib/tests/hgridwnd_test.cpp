@@ -804,4 +804,25 @@ TEST_F(HGridWndTest, AClickedButtonEditorStoresItsValueWhenTheCellIsLeft) {
   EXPECT_NE(std::find(codes.begin(), codes.end(), HGN_CELLSTORED), codes.end());
 }
 
+TEST_F(HGridWndTest, ANewRecordBelowTheVisibleRowsGrowsTheRecordWindowAndScrolls) {
+  setSize = 15;
+  Attach(Grid(kHGridInPlace | kHGridBlankRecord, 1, 0), {10, 10, 410, 210}, TRUE);  // 10 rows visible
+  ASSERT_EQ(HGRecordCount(info->grid), 16);
+  ASSERT_EQ(info->topRow, 0);
+  // The owner adds the record to its set.
+  info->owner = [](HWND window, int code, DWORD index, void* data) {
+    if (code == kHGAdd) setSize = index + 1;
+    return code == kHGValidate ? 0 : Owner(window, code, index, data);
+  };
+  const LONG v = 77;
+  ASSERT_EQ(HGSetCellData(window, 0, 15, &v), 1);
+  uiwin_test::Drain();
+  // Another blank record follows the added one, and the view moved down a row.
+  ASSERT_EQ(HGRecordCount(info->grid), 17);
+  EXPECT_EQ(*HGRecFlags(HGGetRecord(info->grid, 15)) & (kHGRecNew | kHGRecModified), 0);
+  EXPECT_EQ(*HGRecFlags(HGGetRecord(info->grid, 16)) & kHGRecNew, kHGRecNew);
+  EXPECT_EQ(Value(0, 15), 77);
+  EXPECT_EQ(info->topRow, 1);
+}
+
 }  // namespace

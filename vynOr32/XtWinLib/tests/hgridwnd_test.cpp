@@ -825,4 +825,29 @@ TEST_F(HGridWndTest, ANewRecordBelowTheVisibleRowsGrowsTheRecordWindowAndScrolls
   EXPECT_EQ(info->topRow, 1);
 }
 
+TEST_F(HGridWndTest, ShiftDraggingTheHeadersOfSelectedFieldsMovesThem) {
+  Attach(Grid(kHGridInPlace | kHGridHeader | kHGridReorder, 8, 2), {10, 10, 560, 215});
+  ASSERT_EQ(HGSetCurrent(info, 2, -1, FALSE, FALSE), 1);
+  ASSERT_EQ(HGSetCurrent(info, 3, -1, TRUE, FALSE), 1);
+  host->Clear();
+  const POINT from = uictl_std::ScreenPoint(window, CellCentre(2, -1));
+  const POINT over = uictl_std::ScreenPoint(window, CellCentre(5, 0));
+  const POINT to = uictl_std::ScreenPoint(window, CellCentre(6, 0));
+  uictl_std::KeyDown(VK_SHIFT);
+  vyn::InjectPointer(from, MOUSEEVENTF_LEFTDOWN);
+  vyn::InjectPointer(over, MOUSEEVENTF_MOVE);
+  vyn::InjectPointer(to, MOUSEEVENTF_MOVE);
+  vyn::InjectPointer(to, MOUSEEVENTF_LEFTUP);
+  uiwin_test::Drain();
+  uictl_std::KeyUp(VK_SHIFT);
+  EXPECT_FALSE(info->flags & (kHGMovingFields | kHGButtonDown | kHGMarker));
+  const std::vector<int> codes = Codes();
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), HGN_FIELDSMOVED), 1);
+  EXPECT_EQ(Value(5, 1), 12);
+  EXPECT_EQ(Value(6, 1), 13);
+  EXPECT_EQ(info->anchorField, 5);
+  EXPECT_EQ(info->currentField, 6);
+  EXPECT_EQ(info->currentRecord, -1);
+}
+
 }  // namespace

@@ -239,9 +239,16 @@ void Paint(HGridInfo* info) {
 
 bool Held(int key) { return GetKeyState(key) < 0; }
 
+// Home and End: the first or the last shown field of the current record.
+void ToEdgeField(HGridInfo* info, bool last, BOOL extend) {
+  int field = last ? Fields(info) : -1;
+  if (HGNextField(info->grid, last ? FALSE : TRUE, &field))
+    HGSetCurrent(info, field, info->currentRecord, extend, TRUE);
+}
+
 BOOL OnKey(HGridInfo* info, WPARAM key) {
   const BOOL shift = Held(VK_SHIFT) ? TRUE : FALSE;
-  const int n = Fields(info), page = std::max<int>(info->visibleRows - 1, 1);
+  const int page = std::max<int>(info->visibleRows - 1, 1);
   switch (key) {
     case VK_LEFT: HGMoveCurrent(info, -1, 0, shift); break;
     case VK_RIGHT: HGMoveCurrent(info, 1, 0, shift); break;
@@ -253,13 +260,13 @@ BOOL OnKey(HGridInfo* info, WPARAM key) {
       if (Held(VK_CONTROL))
         HGMoveCurrent(info, 0, -(info->currentRecord + static_cast<int>(info->base)), shift);
       else
-        HGMoveCurrent(info, -n, 0, shift);
+        ToEdgeField(info, false, shift);
       break;
     case VK_END:
       if (Held(VK_CONTROL))
         HGMoveCurrent(info, 0, Records(info) - 1 - info->currentRecord, shift);
       else
-        HGMoveCurrent(info, n, 0, shift);
+        ToEdgeField(info, true, shift);
       break;
     case VK_TAB: HGMoveCurrent(info, shift ? -1 : 1, 0, FALSE); break;
     case VK_RETURN: HGEndEdit(info, TRUE); break;

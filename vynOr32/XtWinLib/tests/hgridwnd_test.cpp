@@ -850,4 +850,30 @@ TEST_F(HGridWndTest, ShiftDraggingTheHeadersOfSelectedFieldsMovesThem) {
   EXPECT_EQ(info->currentRecord, -1);
 }
 
+TEST_F(HGridWndTest, HomeAndEndGoToTheFirstAndLastShownField) {
+  HGrid* grid = Grid(kHGridInPlace | kHGridNumbers, 5, 3);
+  HGGetField(grid, 4)->flags |= kHGFieldHidden;
+  Attach(grid, {10, 10, 560, 215});
+  SetFocus(window);
+  ASSERT_EQ(HGSetCurrent(info, 2, 1, FALSE, TRUE), 1);
+  SetFocus(window);
+  struct Case {
+    BYTE key;
+    bool shift;
+    POINT current, anchor;
+  } cases[] = {
+      {VK_END, false, {3, 1}, {3, 1}},
+      {VK_HOME, false, {0, 1}, {0, 1}},  // not the record-number column
+      {VK_END, true, {3, 1}, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    uictl_std::Chord(c.key, c.shift);
+    EXPECT_EQ(info->currentField, c.current.x) << int(c.key) << c.shift;
+    EXPECT_EQ(info->currentRecord, c.current.y) << int(c.key) << c.shift;
+    EXPECT_EQ(info->anchorField, c.anchor.x) << int(c.key) << c.shift;
+    EXPECT_EQ(info->anchorRecord, c.anchor.y) << int(c.key) << c.shift;
+    SetFocus(window);
+  }
+}
+
 }  // namespace

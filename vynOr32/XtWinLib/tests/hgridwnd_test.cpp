@@ -323,6 +323,10 @@ TEST_F(HGridWndTest, EditorKeysGoWhereTheirKindSends) {
     EXPECT_EQ(info->currentRecord, c.after.y) << c.field << " " << int(c.key) << " " << c.ctrl;
     SetFocus(window);
   }
+  // A double click in an editor is reported as the grid's.
+  host->Clear();
+  SendMessage(info->editor, WM_LBUTTONDBLCLK, 0, MAKELPARAM(2, 2));
+  EXPECT_EQ(Codes(), std::vector<int>{HGN_DBLCLK});
 }
 
 TEST_F(HGridWndTest, TypingIntoTheEditorStoresTheValueOnReturn) {
@@ -873,6 +877,25 @@ TEST_F(HGridWndTest, HomeAndEndGoToTheFirstAndLastShownField) {
     EXPECT_EQ(info->anchorField, c.anchor.x) << int(c.key) << c.shift;
     EXPECT_EQ(info->anchorRecord, c.anchor.y) << int(c.key) << c.shift;
     SetFocus(window);
+  }
+}
+
+TEST_F(HGridWndTest, ScrollBarStepsMoveRowsAndFields) {
+  Attach(Grid(kHGridInPlace | kHGridVScroll | kHGridHScroll, 12, 40), {10, 10, 410, 210});  // 10 rows
+  struct Case {
+    UINT message;
+    int code;
+    int topRow, firstScrolled;
+  } cases[] = {
+      {WM_VSCROLL, SB_LINEDOWN, 1, 0}, {WM_VSCROLL, SB_PAGEDOWN, 10, 0}, {WM_VSCROLL, SB_LINEUP, 9, 0},
+      {WM_HSCROLL, SB_LINEDOWN, 9, 1}, {WM_HSCROLL, SB_LINEUP, 9, 0},    {WM_VSCROLL, SB_PAGEUP, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SendMessage(window, c.message, static_cast<WPARAM>(c.code), 0);
+    EXPECT_EQ(info->topRow, c.topRow) << c.message << " " << c.code;
+    EXPECT_EQ(info->firstScrolled, c.firstScrolled) << c.message << " " << c.code;
+    EXPECT_EQ(GetScrollPos(window, c.message == WM_VSCROLL ? SB_VERT : SB_HORZ),
+              c.message == WM_VSCROLL ? c.topRow : c.firstScrolled);
   }
 }
 

@@ -899,4 +899,33 @@ TEST_F(HGridWndTest, ScrollBarStepsMoveRowsAndFields) {
   }
 }
 
+TEST_F(HGridWndTest, TheToolbarButtonsCommitOrCancelAPendingEdit) {
+  struct Case {
+    int button;
+    LONG value;  // the cell's value afterwards
+  } cases[] = {{1, 115}, {2, 11}};
+  for (const Case& c : cases) {
+    Attach(Grid(0, 2, 3));
+    SetFocus(window);
+    ASSERT_EQ(HGSetCurrent(info, 1, 1, FALSE, TRUE), 1);
+    HWND button = GetDlgItem(info->toolbar, c.button);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(IsWindowVisible(button));
+    SetFocus(info->editor);
+    uictl_std::Key(VK_END);
+    uictl_std::Type(u"5");
+    ASSERT_TRUE(info->flags & kHGEditPending);
+    ASSERT_TRUE(IsWindowVisible(button));
+    RECT r;
+    GetWindowRect(button, &r);
+    const POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    vyn::InjectPointer(at, MOUSEEVENTF_LEFTDOWN);
+    vyn::InjectPointer(at, MOUSEEVENTF_LEFTUP);
+    uiwin_test::Drain();
+    EXPECT_FALSE(info->flags & kHGEditPending) << c.button;
+    EXPECT_EQ(Value(1, 1), c.value) << c.button;
+    EXPECT_FALSE(IsWindowVisible(button)) << c.button;
+  }
+}
+
 }  // namespace

@@ -34,8 +34,6 @@ constexpr UINT kSelectItem = 0x4B2;
 constexpr UINT kSelectData = 0x4BA;
 constexpr UINT kCurItem = 0x4B3;
 constexpr UINT kCurData = 0x4BB;
-// Room for one item value of a list editor.
-constexpr int kItemBuffer = 1024;
 
 HWND EditorOf(const HGField* field) {
   auto* editor = static_cast<HCtlHeader*>(field ? field->editor : nullptr);
@@ -43,6 +41,15 @@ HWND EditorOf(const HGField* field) {
 }
 
 bool IsListKind(WCHAR kind) { return kind == u'd' || kind == u'l'; }
+
+// Room for the first or second value of a list editor's item, its terminator included, and
+// at least for the field's slot: item values may be texts of any length.
+std::vector<BYTE> ItemBuffer(const HGField* f, HWND editor, LRESULT item, bool second) {
+  HDList* list = f->kind == u'd' ? HCombGetList(editor) : HListGetTable(editor);
+  const int index = static_cast<int>(item);
+  const int size = list ? (second ? HDLGetSize2(list, index) : HDLGetSize1(list, index)) : 0;
+  return std::vector<BYTE>(static_cast<size_t>(std::max<int>(size + static_cast<int>(sizeof(WCHAR)), f->size)));
+}
 
 // The stored type: the second with field flags bit 3.
 bool StoresWideString(const HGField* f) {
@@ -160,7 +167,7 @@ int HGridSetCellText(HGridInfo* info, int field, int record, LPCWSTR text) {
     if (!editor) return 0;
     const LRESULT item = SendMessage(editor, kFindItem, 0, reinterpret_cast<LPARAM>(block.data()));
     if (item < 0) return 0;
-    std::vector<BYTE> data(static_cast<size_t>(std::max<int>(f->size, kItemBuffer)));
+    std::vector<BYTE> data = ItemBuffer(f, editor, item, true);
     SendMessage(editor, kGetItemData, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(data.data()));
     return SetCellData(info, field, record, data.data());
   }
@@ -182,7 +189,7 @@ int HGGetCellText(HGridInfo* info, int field, int record, LPWSTR text, int size,
     if (!editor) return 0;
     const LRESULT item = SendMessage(editor, kFindData, 0, reinterpret_cast<LPARAM>(slot));
     if (item < 0) return 0;
-    shown.resize(kItemBuffer);
+    shown = ItemBuffer(f, editor, item, false);
     SendMessage(editor, kGetItem, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(shown.data()));
     slot = shown.data();
   }

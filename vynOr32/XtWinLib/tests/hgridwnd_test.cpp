@@ -535,6 +535,19 @@ TEST_F(HGridWndTest, ADropListFieldStoresTheItemDataOfTheTextShown) {
   // A text without item stores nothing.
   EXPECT_EQ(HGSetCellText(window, 0, 0, u"Three"), 0);
   EXPECT_EQ(Value(0, 0), 0);
+  // Item texts of any length are shown and found.
+  const std::u16string longText(700, u'x');
+  const LRESULT index = SendMessage(combo, HLM_ADDITEM, 0, reinterpret_cast<LPARAM>(longText.c_str()));
+  LONG three = 3;
+  SendMessage(combo, HLM_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&three));
+  ASSERT_EQ(HGSetCellData(window, 0, 0, &three), 1);
+  std::vector<WCHAR> shownText(1024);
+  EXPECT_EQ(HGCellText(window, 0, 0, shownText.data(), 1024), 700);
+  EXPECT_EQ(std::u16string(shownText.data()), longText);
+  ASSERT_EQ(HGSetCellText(window, 0, 1, longText.c_str()), 1);
+  EXPECT_EQ(Value(0, 1), 3);
+  const LONG two = 2;
+  ASSERT_EQ(HGSetCellData(window, 0, 1, &two), 1);
   // The editor shows the current cell's item and gives its data back.
   ASSERT_EQ(HGSetCurrent(info, 0, 1, FALSE, FALSE), 1);
   EXPECT_EQ(info->editor, combo);

@@ -675,6 +675,13 @@ int HBSetSoundFileName(HButtInfo* info, LPCWSTR name) {
   return 1;
 }
 
+int HCtlDescriptor(int kind, LPWSTR buffer, int size, LPCWSTR text) {
+  if (buffer && size > 0) *buffer = 0;
+  const CString descriptor = DefaultText(kind, text);
+  if (descriptor.IsEmpty()) return 0;
+  return buffer ? hstrncpy(buffer, descriptor, size) : descriptor.GetLength();
+}
+
 int HBDrawCell(HWND window, HDC dc, const RECT* rect, const void* value) {
   HButtInfo* info = InfoOf(window);
   if (!info || !dc || !rect) return 0;

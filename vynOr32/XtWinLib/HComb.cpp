@@ -477,7 +477,7 @@ BOOL WindowMessage(HCombInfo* info, UINT message, WPARAM wParam, LPARAM lParam, 
       break;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX: r = CtlColor(info, wParam); break;
-    case WM_KEYDOWN: OnKey(info, wParam); break;
+    case WM_KEYDOWN: r = OnKey(info, wParam) ? 1 : 0; break;
     case WM_CHAR: r = SendMessage(info->hEdit, message, wParam, lParam); break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: OnLButtonDown(info, at); break;

@@ -183,7 +183,8 @@ LRESULT CALLBACK EditSubclassProc(HWND window, UINT message, WPARAM wParam, LPAR
   const WNDPROC own = info->lpEditProc;
   switch (message) {
     case WM_KEYDOWN:
-      if (OnKey(info, wParam)) return 0;
+      // The combo sees the key first, through whatever procedure it has now.
+      if (SendMessage(combo, WM_KEYDOWN, wParam, lParam)) return 0;
       break;
     case WM_SYSKEYDOWN: SendMessage(combo, HCBM_SYSKEY, wParam, lParam); break;
     case WM_SETFOCUS: {

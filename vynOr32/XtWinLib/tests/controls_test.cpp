@@ -265,4 +265,24 @@ TEST_F(Controls, ASoundNameGetsItsExtensionAndAMissingFileLeavesTheButtonSilent)
   EXPECT_EQ(H().Codes(b), (std::vector<int>{BN_CLICKED}));
 }
 
+TEST(ControlDescriptor, ButtonTypesGiveTheirDefaultTextWithTheCaptionGiven) {
+  struct Case {
+    int kind;
+    const char16_t* text;
+    std::u16string expected;
+  } cases[] = {
+      {0, nullptr, u"44;Button"}, {2, nullptr, u"350w;Check box;0"}, {2, u"Ja", u"350w;Ja;0"},
+      {3, u"", u"35;Option;1"},   {4, nullptr, u"35;Toggle;0"},     {5, nullptr, u""},
+      {7, u"x", u""},
+  };
+  for (const Case& c : cases) {
+    WCHAR buffer[64] = {u'?'};
+    EXPECT_EQ(HCtlDescriptor(c.kind, buffer, 64, c.text), static_cast<int>(c.expected.size())) << c.kind;
+    EXPECT_EQ(std::u16string(buffer), c.expected) << c.kind;
+  }
+  WCHAR small[5] = {};
+  EXPECT_EQ(HCtlDescriptor(2, small, 5, nullptr), 4);
+  EXPECT_EQ(std::u16string(small), u"350w");
+}
+
 }  // namespace

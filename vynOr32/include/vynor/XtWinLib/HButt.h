@@ -92,3 +92,7 @@ void HBInit(HButtInfo* info, LPCWSTR text);
 int HBSetSoundFileName(HButtInfo* info, LPCWSTR name);
 // Draws the button into a rectangle of another device context with the value's state.
 int HBDrawCell(HWND window, HDC dc, const RECT* rect, const void* value);
+// The default window text of button type 0 ... 6 with the given text as caption (null or
+// empty: the type's own caption), copied as hstrncpy does; its length, 0 for a type without
+// a default text.
+int HCtlDescriptor(int kind, LPWSTR buffer, int size, LPCWSTR text);

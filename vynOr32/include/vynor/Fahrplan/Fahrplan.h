@@ -72,6 +72,12 @@ class CFahrplan : public CFPMBaseOb {
   // Identifiers above this are temporary until the storage hands out real ones.
   static constexpr DWORD kLastRealId = 0x7FFF;
   static constexpr int kHolidayWeekday = 8;
+  // How a schedule is linked with a calendar day.
+  static constexpr WORD kLinkExecute = 48;
+  static constexpr WORD kLinkSkip = 49;
+  static constexpr WORD kLinkDefaultDay = 50;
+  static constexpr WORD kLinkDefaultHDay = 51;
+  static constexpr WORD kLinkUnused = 52;
 
   // Read by class name: the lists come with the record.
   CFahrplan();
@@ -133,6 +139,37 @@ class CFahrplan : public CFPMBaseOb {
   // else the first sub-schedule below that does, depth first.
   CFahrplan* FindDefaultDaySchedule(int nWeekday);
   CFahrplan* FindHolidaySchedule() { return FindDefaultDaySchedule(kHolidayWeekday); }
+  // How the calendar shows the date: an execution or skipped day (when not both), else by the
+  // holiday default on a holiday and by the weekday default on other days.
+  WORD GetDayLink(const CLTime& date) const;
+  // The weekday default (1 Sunday to 7 Saturday); FALSE for other numbers.
+  BOOL IsDefaultDay(int nWeekday) const;
+  // Only the zero time as date changes the default; the calendar part is the storage's and
+  // this storage has no calendar.
+  void SetDefaultDay(BYTE byWeekday, BOOL bOn, BOOL bCalendar, const CLTime& date);
+  // The date's midnight in (out of) the day maps; FALSE when it is there (not there).
+  BOOL AddExecutionDay(const CLTime& date);
+  BOOL RemoveExecutionDay(const CLTime& date);
+  BOOL AddSkippedDay(const CLTime& date);
+  BOOL RemoveSkippedDay(const CLTime& date);
+  // The dates not yet present become execution days, here and in every sub-schedule.
+  void AddExecutionDays(CUserEvTriggerList& dates);
+  // Bit 0 Monday to bit 6 Sunday, here and in every sub-schedule.
+  void SetDefaultDaysFromMask(BYTE byMask);
+  void SetHolidayDefault();
+  // Whether the date is an execution day; skipped days and defaults are not asked.
+  BOOL IsExecutionDay(const CLTime& date) const;
+  // Switches on the weekday defaults (index 0 Sunday) whose values are not zero.
+  BOOL SetDefaultDays(const LONG defaults[7]);
+  // The dates, set to their midnights in the list, become execution (skipped) days of this
+  // schedule alone.
+  BOOL AddExecutionDaysOwn(CUserEvTriggerList& dates);
+  BOOL AddSkippedDays(CUserEvTriggerList& dates);
+  // The other schedule's execution days are no longer skipped by the schedules that run by
+  // default on a weekday or on holidays.
+  BOOL ClearSkippedDaysOfDefaultSchedules(CFahrplan* pOther);
+  // The group's name: the parent name up to its first ".".
+  CString GetEquipmentName() const;
   // The latest execution day; the zero time without one.
   CLTime GetLastExecutionDay() const;
   // The parent's schedule for the date: for a schedule with default days the one that runs by

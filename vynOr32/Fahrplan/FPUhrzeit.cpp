@@ -135,3 +135,30 @@ void CFPUhrzeit::Serialize(CArchive& ar) {
     }
   }
 }
+
+IMPLEMENT_SERIAL(CPRZeiten, CObject, 0)
+
+namespace {
+constexpr WORD kProfileTimeVersion = 1;
+}  // namespace
+
+CPRZeiten::CPRZeiten() : EndTime(CTime::GetCurrentTime()) {}
+
+void CPRZeiten::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << kProfileTimeVersion << Id << Level << Time;
+    QV_OldCTimeSerialize(ar, EndTime);
+    return;
+  }
+  TakeProjektFrom(ar);
+  WORD wVersion = 0;
+  ar >> wVersion >> Id >> Level;
+  if (wVersion >= 1) {
+    ar >> Time;
+  } else {
+    CTime old;
+    QV_OldCTimeSerialize(ar, old);
+    Time = CLTime(old);
+  }
+  QV_OldCTimeSerialize(ar, EndTime);
+}

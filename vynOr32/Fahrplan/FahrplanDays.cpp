@@ -1,7 +1,12 @@
 // A schedule's day settings: the calendar's link of a date, the weekday and holiday defaults,
 // the execution and skipped days, and the special-day operations of the scheduler's screens.
+#include <vector>
+
+#include "FpmLog.h"
 #include "vynor/Fahrplan/Fahrplan.h"
+#include "vynor/Fahrplan/FahrplanTexts.h"
 #include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/Profil.h"
 
 namespace {
 
@@ -98,4 +103,27 @@ CString CFahrplan::GetEquipmentName() const {
   CString strGroup;
   CutAtFirstDot(m_strParentName, strGroup);
   return strGroup;
+}
+
+BOOL CFahrplan::DeleteTimesOutsideProfile(const CPRUhrzeitListe& periods) {
+  std::vector<CFPUhrzeit*> outside;
+  for (POSITION pos = m_pTimes->GetHeadPosition(); pos != nullptr;) {
+    CFPUhrzeit* pTime = m_pTimes->GetNextTime(pos);
+    if (!periods.Contains(pTime->Time)) outside.push_back(pTime);
+  }
+  for (CFPUhrzeit* pTime : outside) {
+    const CString strTime = pTime->Time.Format(u"%H:%M:%S");
+    CString strText;
+    strText.Format(fpm_log::Text(IDS_FPM_TIME_OUTSIDE_PROFILE), static_cast<LPCWSTR>(m_strName), static_cast<LPCWSTR>(strTime));
+    fpm_log::Write(0x20, strText);
+    if (!RemoveTime(pTime)) {
+      strText.Format(fpm_log::Text(IDS_FPM_TIME_DELETE_ERROR), static_cast<LPCWSTR>(m_strName), static_cast<LPCWSTR>(strTime));
+      fpm_log::Write(0x20, strText);
+      continue;
+    }
+    m_pTimes->RemoveAt(m_pTimes->Find(pTime));
+    delete pTime;
+  }
+  m_pSubSchedules->ForEach([&periods](CFahrplan& child) { child.DeleteTimesOutsideProfile(periods); });
+  return TRUE;
 }

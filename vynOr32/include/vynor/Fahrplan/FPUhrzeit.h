@@ -81,3 +81,20 @@ class CFPUhrzeit : public CFPUhrzeitBase {
   void* m_pOwner = nullptr;
   QV_CObList m_attached;
 };
+
+// A period of a profile: from the base's time to the second time.
+class CPRZeiten : public CFPUhrzeitBase {
+  DECLARE_SERIAL(CPRZeiten)
+
+ public:
+  // The second time is the current time.
+  CPRZeiten();
+  CPRZeiten(const CPRZeiten&) = delete;
+  CPRZeiten& operator=(const CPRZeiten&) = delete;
+
+  // WORD version 1, identifier, level, time (version 0: the old 32-bit form), the second time
+  // in the old 32-bit form; no GUID.
+  void Serialize(CArchive& ar) override;
+
+  CTime EndTime;
+};

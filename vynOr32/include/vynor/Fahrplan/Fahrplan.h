@@ -20,6 +20,7 @@ class CFktBase;
 class CFPUserEvent;
 class CVariableBase;
 class CFpmBaseStorage;
+class CPRUhrzeitListe;
 class SL;
 class CTechGroup;
 
@@ -168,6 +169,8 @@ class CFahrplan : public CFPMBaseOb {
   // The other schedule's execution days are no longer skipped by the schedules that run by
   // default on a weekday or on holidays.
   BOOL ClearSkippedDaysOfDefaultSchedules(CFahrplan* pOther);
+  // Deletes the own times that no period holds (each logged), here and in every sub-schedule.
+  BOOL DeleteTimesOutsideProfile(const CPRUhrzeitListe& periods);
   // The group's name: the parent name up to its first ".".
   CString GetEquipmentName() const;
   // The latest execution day; the zero time without one.

@@ -10,8 +10,17 @@
 #define IDS_FPM_OBJECT_FUNCTION 3773
 #define IDS_FPM_FORBIDDEN_TIME 3764
 #define IDS_FPM_MANY_TRIGGERS 3762
+#define IDS_FPM_TIME_OUTSIDE_PROFILE 3791
+#define IDS_FPM_TIME_DELETE_ERROR 3794
+#define IDS_FPM_PROFILE_TIMES 3795
+#define IDS_FPM_PROFILE_EXECUTED_ON 3796
+#define IDS_FPM_PROFILE_INVALID 3797
 #define IDS_FPM_USER_EVENT_EXECUTED 3801
 #define IDS_FPM_OBJECT_REFERENCE 3805
 #define IDS_FPM_TIME_EXISTS 3909
 #define IDS_FPM_TIME_TWICE 3979
 #define IDS_FPM_SERIES_CONTINUE 4728
+// The language library holds it once, for every copied object.
+#define IDS_FPM_COPY_OF 4730
+// Monday to Sunday, kept untranslated for the project's translation.
+#define IDS_FPM_MONDAY 21540

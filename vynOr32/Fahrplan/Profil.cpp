@@ -12,7 +12,7 @@
 #include "vynor/Projekt/Projekt.h"
 
 IMPLEMENT_SERIAL(CPRUhrzeitListe, QV_VBABaseCmdTarget, 0)
-IMPLEMENT_SERIAL(CProfil, QV_VBABaseCmdTarget, 0)
+IMPLEMENT_SERIAL(CProfil, CFPMBaseOb, 0)
 
 namespace {
 

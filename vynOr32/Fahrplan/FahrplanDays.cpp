@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "FpmLog.h"
+#include "vynor/Fahrplan/FPMFilter.h"
 #include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
 #include "vynor/Fahrplan/FpmStorage.h"
@@ -126,4 +127,15 @@ BOOL CFahrplan::DeleteTimesOutsideProfile(const CPRUhrzeitListe& periods) {
   }
   m_pSubSchedules->ForEach([&periods](CFahrplan& child) { child.DeleteTimesOutsideProfile(periods); });
   return TRUE;
+}
+
+BOOL CFahrplan::IsAcceptedByFilter(const CFPMFilter& filter) const {
+  const CString strFullName = GetFullName();
+  const int nDot = strFullName.Find(u'.');
+  if (filter.MatchSchedule(nDot < 0 ? CString() : strFullName.Mid(nDot + 1))) return TRUE;
+  for (POSITION pos = GetFirstSubSchedulePosition(); pos != nullptr;) {
+    const CFahrplan* pChild = GetNextSubSchedule(pos);
+    if (pChild != nullptr && pChild->IsAcceptedByFilter(filter)) return TRUE;
+  }
+  return FALSE;
 }

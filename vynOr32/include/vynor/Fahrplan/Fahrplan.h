@@ -17,6 +17,7 @@
 
 class CFahrplan;
 class CFktBase;
+class CFPMFilter;
 class CFPUserEvent;
 class CVariableBase;
 class CFpmBaseStorage;
@@ -171,6 +172,9 @@ class CFahrplan : public CFPMBaseOb {
   BOOL ClearSkippedDaysOfDefaultSchedules(CFahrplan* pOther);
   // Deletes the own times that no period holds (each logged), here and in every sub-schedule.
   BOOL DeleteTimesOutsideProfile(const CPRUhrzeitListe& periods);
+  // Whether the filter's schedule pattern passes the path below the group (the full name
+  // after its first ".") of this schedule or, in list order, of a schedule below it.
+  BOOL IsAcceptedByFilter(const CFPMFilter& filter) const;
   // The group's name: the parent name up to its first ".".
   CString GetEquipmentName() const;
   // The latest execution day; the zero time without one.

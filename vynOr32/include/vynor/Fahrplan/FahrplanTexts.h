@@ -19,6 +19,8 @@
 #define IDS_FPM_OBJECT_REFERENCE 3805
 #define IDS_FPM_TIME_EXISTS 3909
 #define IDS_FPM_TIME_TWICE 3979
+#define IDS_FPM_ENABLED 4687
+#define IDS_FPM_DISABLED 4688
 #define IDS_FPM_SERIES_CONTINUE 4728
 // The language library holds it once, for every copied object.
 #define IDS_FPM_COPY_OF 4730

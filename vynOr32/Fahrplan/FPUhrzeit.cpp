@@ -8,6 +8,8 @@ constexpr WORD kBaseVersion = 2;
 constexpr WORD kTimeVersion = 5;
 // Version 1 kept a list of times no longer used: its count, then 24 bytes per entry.
 constexpr UINT kObsoleteEntrySize = 24;
+// The Julian day number of 30 December 1899, the automation date's day 0.
+constexpr LONGLONG kJulianDayOfDate0 = 2415019;
 }  // namespace
 
 CFPUhrzeitBase::CFPUhrzeitBase() : Time(CLTime::GetCurrentTime()) {}
@@ -18,6 +20,16 @@ CFPUhrzeitBase::CFPUhrzeitBase(CProjekt* pProjekt) : m_pProjekt(pProjekt), Time(
 
 CFPUhrzeitBase::CFPUhrzeitBase(CProjekt* pProjekt, const CLTime& time) : m_pProjekt(pProjekt), Time(time), Id(0) {
   UuidCreate(&Guid);
+}
+
+BOOL CFPUhrzeitBase::SetDate(DATE date) {
+  const LONGLONG days = static_cast<LONGLONG>(date);
+  int nYear = 0, nMonth = 0, nDay = 0;
+  CLTime::Jul2Greg(static_cast<DWORD>(days + kJulianDayOfDate0), nYear, nMonth, nDay);
+  const LONGLONG seconds = static_cast<LONGLONG>((date - static_cast<double>(days)) * 86400.0 + 0.5);
+  Time = CLTime(nYear, nMonth, nDay, static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                static_cast<int>(seconds % 60), -1);
+  return TRUE;
 }
 
 BOOL CFPUhrzeitBase::SetLevel(WORD wLevel) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/framework.h"
+#include "platform/variant.h"
 #include "qvtools/QV_LTime.h"
 #include "qvtools/QV_ObList.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
@@ -24,6 +25,9 @@ class CFPUhrzeitBase : public QV_VBABaseCmdTarget {
 
   const CLTime& GetTime() const { return Time; }
   void SetTime(const CLTime& time) { Time = time; }
+  // The local time of an automation date (days since 30 December 1899, the fraction the time
+  // of day, rounded to the second), daylight saving left to the rules; TRUE.
+  virtual BOOL SetDate(DATE date);
   // TRUE when the level changed.
   BOOL SetLevel(WORD wLevel);
 

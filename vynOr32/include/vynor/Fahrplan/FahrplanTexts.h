@@ -2,6 +2,14 @@
 #pragma once
 
 #define IDS_FPM_TIME_MODEL 3662
+#define IDS_FPM_END_BEFORE_START 3722
+#define IDS_FPM_SHIFT_OUTSIDE_CYCLE 3839
+#define IDS_FPM_BREAK_OUTSIDE_SHIFT 3840
+#define IDS_FPM_SHIFT_TIME_OUTSIDE 3882
+#define IDS_FPM_TIME_OF_BEGIN 3883
+#define IDS_FPM_TIME_OF_END 3884
+// The offset limit's text; a shift or break time inside another one is refused with it too.
+#define IDS_FPM_TIME_IN_OTHER_SPAN 3907
 #define IDS_FPM_SELECT_EVENT 3717
 #define IDS_FPM_OBJECT_INFO 3754
 #define IDS_FPM_POINT_EXECUTION 3755

@@ -677,9 +677,7 @@ CFPUhrzeit* CFahrplan::ProposeNewTime() {
   if (!m_pRuntimeTimes->IsEmpty()) {
     candidate = static_cast<CFPUhrzeit*>(m_pRuntimeTimes->GetHead())->Time + CTimeSpan(3600);
   } else {
-    candidate = CLTime::GetCurrentTime();
-    const LONGLONG rest = candidate.GetDayTime() % 900;
-    if (rest != 0) candidate.SetDayTime(candidate.GetDayTime() - rest + 900, -1);
+    candidate = GetNextQuarterHour();
   }
   candidate = OnReferenceDay(candidate);
   for (int nTry = 0; m_pRuntimeTimes->FindByTime(candidate) != nullptr; ++nTry) {

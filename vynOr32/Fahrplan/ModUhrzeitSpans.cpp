@@ -61,12 +61,6 @@ BOOL CheckTime(const QV_VbaObList& list, LONGLONG time, DWORD dwId, BOOL bStart,
   return TRUE;
 }
 
-CLTime LocalTime(DATE date) {
-  CFPUhrzeitBase probe;
-  probe.SetDate(date);
-  return probe.Time;
-}
-
-CLTime ReferenceDayTime(DATE date) { return CLTime(LocalTime(date).GetDayTime(), -1); }
+CLTime ReferenceDayTime(DATE date) { return CLTime(DateToTime(date).GetDayTime(), -1); }
 
 }  // namespace fpm_spans

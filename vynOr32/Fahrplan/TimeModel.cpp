@@ -138,7 +138,7 @@ void CTimeModel::AttachShifts() {
 }
 
 WORD CTimeModel::IsOnDay(DATE date) const {
-  const CLTime day = fpm_spans::LocalTime(date);
+  const CLTime day = DateToTime(date);
   CFpmBaseStorage* pStorage = FpmStorageOf(m_pProjekt);
   CTechGroup* pGroup = pStorage != nullptr ? pStorage->FindTechGroup(m_strParentName, 0) : nullptr;
   if (pGroup == nullptr) return CFahrplan::kLinkUnused;

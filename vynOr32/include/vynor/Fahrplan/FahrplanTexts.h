@@ -10,6 +10,9 @@
 #define IDS_FPM_TIME_OF_END 3884
 // The offset limit's text; a shift or break time inside another one is refused with it too.
 #define IDS_FPM_TIME_IN_OTHER_SPAN 3907
+#define IDS_FPM_NEGATIVE_USER_EVENT_OFFSET 3731
+#define IDS_FPM_POINT_INFO 3751
+#define IDS_FPM_TIME_INFO 3752
 #define IDS_FPM_SELECT_EVENT 3717
 #define IDS_FPM_CONVERT_PROFILES 3739
 #define IDS_FPM_OBJECT_INFO 3754

@@ -54,8 +54,6 @@ CString FirstFreeName(const QV_VbaObList& list, LPCWSTR pszPrefix);
 // stay after it (start before it), and the overlap check against every other span, both ends
 // inside; FALSE with the message.
 BOOL CheckTime(const QV_VbaObList& list, LONGLONG time, DWORD dwId, BOOL bStart, CString& strMessage);
-// The automation date as a local time, daylight saving left to the rules.
-CLTime LocalTime(DATE date);
 // The automation date's time of day as a reference-day time, daylight saving left open.
 CLTime ReferenceDayTime(DATE date);
 // A time of day of a message.

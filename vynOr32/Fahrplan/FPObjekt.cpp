@@ -140,6 +140,11 @@ CFPZeile* CFPObjekt::GetZeile() const {
   return m_pFahrplan->GetLines()->FindById(m_dwZeilenId);
 }
 
+void CFPObjekt::GetZeilenText(CString& strText) const {
+  strText.Empty();
+  if (const CFPZeile* pLine = GetZeile()) pLine->GetText(strText);
+}
+
 CVariableBase* CFPObjekt::GetVariable() const {
   const CFPZeile* pLine = GetZeile();
   return pLine != nullptr ? pLine->GetVariable() : nullptr;

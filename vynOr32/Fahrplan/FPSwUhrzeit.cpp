@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "vynor/Fahrplan/FahrplanTexts.h"
+
 IMPLEMENT_SERIAL(CFPSwUhrzeit, CFPUhrzeit, 0)
 
 namespace {
@@ -11,6 +13,15 @@ constexpr WORD kPointVersion = 1;
 CFPSwUhrzeit::CFPSwUhrzeit(const CFPUhrzeit& time, const CFPObjekt& value)
     : CFPUhrzeit(time), m_pValue(new CFPObjekt(time.m_pProjekt)) {
   m_pValue->Assign(value);
+}
+
+void CFPSwUhrzeit::GetInfoText(CString& strText) const {
+  CFPUhrzeit::GetInfoText(strText);
+  CString strFormat, strInfo;
+  strFormat.LoadString(IDS_FPM_POINT_INFO);
+  strInfo.Format(strFormat, static_cast<LPCWSTR>(EvTime.Format(u"%X %x")), static_cast<WORD>(EvTime.GetDST()),
+                 static_cast<DWORD>(reinterpret_cast<UINT_PTR>(m_pValue)));
+  strText += strInfo;
 }
 
 void CFPSwUhrzeit::Serialize(CArchive& ar) {

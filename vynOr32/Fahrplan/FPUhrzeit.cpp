@@ -1,13 +1,20 @@
 #include "vynor/Fahrplan/FPUhrzeit.h"
 
+#include <cmath>
+
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Uuid.h"
+#include "vynor/Fahrplan/FahrplanTexts.h"
+#include "vynor/Projekt/Projekt.h"
+#include "vynor/Users/UserListe.h"
 
 namespace {
 constexpr WORD kBaseVersion = 2;
 constexpr WORD kTimeVersion = 5;
 // Version 1 kept a list of times no longer used: its count, then 24 bytes per entry.
 constexpr UINT kObsoleteEntrySize = 24;
+// The Julian day number of 30 December 1899, the automation date's day 0.
+constexpr LONGLONG kJulianDayOfDate0 = 2415019;
 }  // namespace
 
 CFPUhrzeitBase::CFPUhrzeitBase() : Time(CLTime::GetCurrentTime()) {}
@@ -18,6 +25,46 @@ CFPUhrzeitBase::CFPUhrzeitBase(CProjekt* pProjekt) : m_pProjekt(pProjekt), Time(
 
 CFPUhrzeitBase::CFPUhrzeitBase(CProjekt* pProjekt, const CLTime& time) : m_pProjekt(pProjekt), Time(time), Id(0) {
   UuidCreate(&Guid);
+}
+
+CLTime DateToTime(DATE date) {
+  const LONGLONG days = static_cast<LONGLONG>(date);
+  int nYear = 0, nMonth = 0, nDay = 0;
+  CLTime::Jul2Greg(static_cast<DWORD>(days + kJulianDayOfDate0), nYear, nMonth, nDay);
+  const LONGLONG seconds = static_cast<LONGLONG>((date - static_cast<double>(days)) * 86400.0 + 0.5);
+  return CLTime(nYear, nMonth, nDay, static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                static_cast<int>(seconds % 60), -1);
+}
+
+DATE TimeToDate(const CLTime& time) {
+  const LONGLONG day = static_cast<LONGLONG>(CLTime::JDay(time.GetYear(), time.GetMonth(), time.GetDay()));
+  return static_cast<double>(day - kJulianDayOfDate0) + static_cast<double>(time.GetDayTime()) / 86400.0;
+}
+
+CLTime GetNextQuarterHour() {
+  const CLTime now = CLTime::GetCurrentTime();
+  const LONGLONG minute = now.GetMinute();
+  const LONGLONG quarter = minute % 15 == 0 && minute != 0 ? minute : (minute / 15 + 1) * 15;
+  return CLTime((now.GetHour() * 3600LL + quarter * 60) % 86400, -1);
+}
+
+BOOL CFPUhrzeitBase::SetDate(DATE date) {
+  Time = DateToTime(date);
+  return TRUE;
+}
+
+void CFPUhrzeitBase::GetBaseInfoText(CString& strText) const {
+  CString strFormat, strInfo;
+  strFormat.LoadString(IDS_FPM_TIME_INFO);
+  strInfo.Format(strFormat, static_cast<DWORD>(reinterpret_cast<UINT_PTR>(this)), Id,
+                 static_cast<LPCWSTR>(Time.Format(u"%X %x")), static_cast<WORD>(Time.GetDST()));
+  strText += strInfo;
+}
+
+BOOL CFPUhrzeitBase::CheckAuthorization(CWnd* pParent) const {
+  CUserListe* pUsers = m_pProjekt != nullptr ? m_pProjekt->GetUserListe() : nullptr;
+  CString strComment;
+  return pUsers == nullptr || pUsers->Authorize(pParent, Level, FALSE, strComment);
 }
 
 BOOL CFPUhrzeitBase::SetLevel(WORD wLevel) {
@@ -91,6 +138,28 @@ BOOL CFPUhrzeit::SetEventId(WORD wNumber) {
   return TRUE;
 }
 
+BOOL CFPUhrzeit::SetType(WORD wType) {
+  Type = wType;
+  return TRUE;
+}
+
+BOOL CFPUhrzeit::SetOffset(double dSeconds) {
+  Offset = CTimeSpan(static_cast<LONGLONG>(dSeconds));
+  return TRUE;
+}
+
+BOOL CFPUhrzeit::CheckOffset(double dSeconds, CString& strMessage) const {
+  if (std::fabs(dSeconds) > 86399.0) {
+    strMessage.LoadString(IDS_FPM_TIME_IN_OTHER_SPAN);
+    return FALSE;
+  }
+  if (Type == kRelative && EventId == kUserEvent && dSeconds < 0) {
+    strMessage.LoadString(IDS_FPM_NEGATIVE_USER_EVENT_OFFSET);
+    return FALSE;
+  }
+  return TRUE;
+}
+
 void CFPUhrzeit::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << kTimeVersion << Id << Level << Time << Type << EventId << Offset.GetTimeSpan() << UserEventId << Reserve;
@@ -134,4 +203,31 @@ void CFPUhrzeit::Serialize(CArchive& ar) {
       if (ar.Read(entry, sizeof entry) != sizeof entry) AfxThrowArchiveException(CArchiveException::endOfFile);
     }
   }
+}
+
+IMPLEMENT_SERIAL(CPRZeiten, CObject, 0)
+
+namespace {
+constexpr WORD kProfileTimeVersion = 1;
+}  // namespace
+
+CPRZeiten::CPRZeiten() : EndTime(CTime::GetCurrentTime()) {}
+
+void CPRZeiten::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << kProfileTimeVersion << Id << Level << Time;
+    QV_OldCTimeSerialize(ar, EndTime);
+    return;
+  }
+  TakeProjektFrom(ar);
+  WORD wVersion = 0;
+  ar >> wVersion >> Id >> Level;
+  if (wVersion >= 1) {
+    ar >> Time;
+  } else {
+    CTime old;
+    QV_OldCTimeSerialize(ar, old);
+    Time = CLTime(old);
+  }
+  QV_OldCTimeSerialize(ar, EndTime);
 }

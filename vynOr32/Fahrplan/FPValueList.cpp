@@ -134,6 +134,7 @@ BOOL CFPValueList::Delete(DWORD dwKey) {
 template <class Test>
 BOOL CFPValueList::DeleteIf(Test test) {
   CFpmDataLockScope treeLock;
+  const bool bEmpty = m_values.GetCount() == 0;
   std::vector<DWORD> keys;
   for (POSITION pos = m_values.GetStartPosition(); pos != nullptr;) {
     DWORD dwKey = 0;
@@ -142,7 +143,7 @@ BOOL CFPValueList::DeleteIf(Test test) {
     if (test(dwKey, pValue)) keys.push_back(dwKey);
   }
   for (DWORD dwKey : keys) Delete(dwKey);
-  return TRUE;
+  return bEmpty || !keys.empty();
 }
 
 BOOL CFPValueList::DeleteValuesOfLine(DWORD dwZeilenId) {

@@ -565,13 +565,6 @@ BOOL CFahrplan::ClearRuntimeTimes() {
   return TRUE;
 }
 
-BOOL CFahrplan::AddLine(CFPZeile* pLine) {
-  if (m_pLines->Find(pLine) != nullptr) return FALSE;
-  m_pLines->Append(pLine);
-  pLine->SetFahrplan(this);
-  return TRUE;
-}
-
 BOOL CFahrplan::AddTime(CFPUhrzeit* pTime) {
   CFpmDataLockScope treeLock;
   if (pTime == nullptr || m_pTimes->Find(pTime) != nullptr) return FALSE;
@@ -684,9 +677,7 @@ CFPUhrzeit* CFahrplan::ProposeNewTime() {
   if (!m_pRuntimeTimes->IsEmpty()) {
     candidate = static_cast<CFPUhrzeit*>(m_pRuntimeTimes->GetHead())->Time + CTimeSpan(3600);
   } else {
-    candidate = CLTime::GetCurrentTime();
-    const LONGLONG rest = candidate.GetDayTime() % 900;
-    if (rest != 0) candidate.SetDayTime(candidate.GetDayTime() - rest + 900, -1);
+    candidate = GetNextQuarterHour();
   }
   candidate = OnReferenceDay(candidate);
   for (int nTry = 0; m_pRuntimeTimes->FindByTime(candidate) != nullptr; ++nTry) {
@@ -740,14 +731,4 @@ CFPObjekt* CFahrplan::CreateValue(const CFPUhrzeit& time, const CFPZeile& line) 
   pValue->SetRawValue(QV_CVariant(line.GetDefaultValue()));
   if (!m_pValues->Insert(time.Id, pValue.get())) return nullptr;
   return pValue.release();
-}
-
-CFPObjekt* CFahrplan::FindValueByGuid(const GUID& guid) {
-  for (POSITION pos = m_pValues->GetStartPosition(); pos != nullptr;) {
-    DWORD dwKey = 0;
-    CFPObjekt* pValue = nullptr;
-    m_pValues->GetNext(pos, dwKey, pValue);
-    if (pValue->GetGuid() == guid) return pValue;
-  }
-  return nullptr;
 }

@@ -9,21 +9,7 @@
 
 namespace {
 
-DWORD DayKey(const CLTime& date) {
-  CLTime midnight(date);
-  midnight.SetToMidnight();
-  return static_cast<DWORD>(midnight.GetTime());
-}
-
-bool HasDay(CSyncMapDWORD2CLTime* pDays, const CLTime& date) {
-  CLTime* pTime = nullptr;
-  return pDays != nullptr && pDays->Lookup(DayKey(date), pTime);
-}
-
-BOOL IsHoliday(const CProjekt* pProjekt, const CLTime& date) {
-  const CFpmBaseStorage* pStorage = FpmStorageOf(pProjekt);
-  return pStorage != nullptr && pStorage->IsHoliday(date);
-}
+bool HasDay(CSyncMapDWORD2CLTime* pDays, const CLTime& date) { return pDays != nullptr && pDays->HasDay(date); }
 
 // Removes the old points of the window (of one user event only in user-event mode), drops new
 // ones before now and appends the rest.
@@ -46,7 +32,7 @@ BOOL Merge(const CLTime& now, const CLTime& from, const CLTime& till, CFPSwUhrze
 BOOL CFahrplan::IsOnDay(const CLTime& date) const {
   if (HasDay(m_pSkippedDays, date)) return FALSE;
   if (HasDay(m_pExecutionDays, date)) return TRUE;
-  const BOOL bHoliday = IsHoliday(m_pProjekt, date);
+  const BOOL bHoliday = IsHolidayOf(m_pProjekt, date);
   if (bHoliday) return HolidayDefault;
   const int nDay = date.GetDayOfWeek();
   return nDay >= 1 && nDay <= 7 && WeekdayDefaults[nDay - 1];
@@ -90,7 +76,7 @@ CFahrplan* CFahrplan::GetScheduleForDay(const CLTime& date) {
   CFahrplan* pParent = GetParentSchedule(1);
   if (pParent == nullptr) return nullptr;
   if (!HasDefaultDays()) return CreateDatedSchedule();
-  return pParent->FindDefaultDaySchedule(IsHoliday(m_pProjekt, date) ? kHolidayWeekday : date.GetDayOfWeek());
+  return pParent->FindDefaultDaySchedule(IsHolidayOf(m_pProjekt, date) ? kHolidayWeekday : date.GetDayOfWeek());
 }
 
 CFahrplan* CFahrplan::CreateDatedSchedule() {
@@ -112,7 +98,7 @@ CFahrplan* CFahrplan::CreateDatedSchedule() {
   }
   CLTime next = last;
   next.AddDays(1, -1);
-  pNew->GetExecutionDays()->Put(DayKey(next), next);
+  pNew->GetExecutionDays()->AddDay(next);
   return pNew;
 }
 
@@ -186,7 +172,7 @@ CTimeModel* CTechGroup::GetModelForDay(const CLTime& time, BOOL* pbDefault) {
   if (pbDefault != nullptr) *pbDefault = FALSE;
   if (CTimeModel* pModel = GetCalendarModel(day)) return pModel;
   if (pbDefault != nullptr) *pbDefault = TRUE;
-  if (!IsHoliday(m_pProjekt, day)) return FindTimeModel(GetWeekdayModel(day.GetDayOfWeek()));
+  if (!IsHolidayOf(m_pProjekt, day)) return FindTimeModel(GetWeekdayModel(day.GetDayOfWeek()));
   return FindTimeModel(m_strHolidayModel);
 }
 

@@ -253,3 +253,8 @@ BOOL CutAtFirstDot(const CString& strText, CString& strOut) {
   strOut = nDot >= 0 ? strText.Left(nDot) : strText;
   return nDot >= 0;
 }
+
+BOOL IsHolidayOf(const CProjekt* pProjekt, const CLTime& date) {
+  const CFpmBaseStorage* pStorage = FpmStorageOf(pProjekt);
+  return pStorage != nullptr && pStorage->IsHoliday(date);
+}

@@ -150,6 +150,35 @@ void CSyncMapDWORD2CLTime::Put(DWORD key, const CLTime& time) {
   SetAt(key, new CLTime(time));
 }
 
+DWORD CSyncMapDWORD2CLTime::DayKey(const CLTime& date) {
+  CLTime midnight(date);
+  midnight.SetToMidnight(-1);
+  return static_cast<DWORD>(midnight.GetTime());
+}
+
+BOOL CSyncMapDWORD2CLTime::HasDay(const CLTime& date) {
+  CLTime* pTime = nullptr;
+  return Lookup(DayKey(date), pTime);
+}
+
+BOOL CSyncMapDWORD2CLTime::AddDay(const CLTime& date) {
+  CFpmContainerLock lock(&GetLock());
+  if (HasDay(date)) return FALSE;
+  CLTime midnight(date);
+  midnight.SetToMidnight(-1);
+  SetAt(DayKey(date), new CLTime(midnight));
+  return TRUE;
+}
+
+BOOL CSyncMapDWORD2CLTime::RemoveDay(const CLTime& date) {
+  CFpmContainerLock lock(&GetLock());
+  CLTime* pTime = nullptr;
+  if (!Lookup(DayKey(date), pTime)) return FALSE;
+  RemoveKey(DayKey(date));
+  delete pTime;
+  return TRUE;
+}
+
 void CSyncMapDWORD2CLTime::CopyFrom(CSyncMapDWORD2CLTime& other) {
   if (&other == this) return;
   CFpmContainerLock lock(&GetLock());

@@ -4,10 +4,17 @@
 #include <memory>
 #include <vector>
 
+#include <mutex>
+
+#include "FpmLog.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Fahrplan/FahrplanTexts.h"
 #include "vynor/Fahrplan/FpmStorage.h"
 #include "vynor/Fahrplan/FpmSync.h"
+#include "vynor/Fahrplan/ModUhrzeitSpans.h"
+#include "vynor/Fahrplan/TechGroup.h"
+#include "vynor/Fahrplan/TimeModel.h"
 
 namespace {
 constexpr WORD kBreakSubVersion = 5;
@@ -15,6 +22,13 @@ constexpr WORD kBreakOldSubVersion = 3;
 // From this sub-version on the record holds the equipment-group links.
 constexpr WORD kGroupsSubVersion = 4;
 constexpr WORD kShiftVersion = 2;
+constexpr LONGLONG kSecondsPerDay = 86400;
+
+// The time of day of the date, on the following reference day before the cycle start.
+CLTime CycleReferenceTime(DATE date, DWORD dwCycleStart) {
+  const LONGLONG seconds = fpm_spans::ReferenceDayTime(date).GetTime();
+  return CLTime(seconds < dwCycleStart ? seconds + kSecondsPerDay : seconds, -1);
+}
 }  // namespace
 
 IMPLEMENT_SERIAL(CMODUhrzeit, QV_VBABaseCmdTarget, VERSIONABLE_SCHEMA | 0)
@@ -77,6 +91,48 @@ BOOL CMODUhrzeit::SetName(const CString& strName) {
   return TRUE;
 }
 
+BOOL CMODUhrzeit::Exchange(CMODUhrzeitDlgData& data, BOOL bToDialog) {
+  if (bToDialog) {
+    data = {m_strName, Time.GetCTime(), m_end.GetCTime(), m_strRemark};
+    return TRUE;
+  }
+  m_strName = data.Name;
+  Time = CLTime(data.Start);
+  m_end = CLTime(data.End);
+  m_strRemark = data.Remark;
+  return TRUE;
+}
+
+DWORD CMODUhrzeit::NewId() {
+  Id = fpm_spans::NewObjectId(m_pProjekt);
+  return Id;
+}
+
+BOOL CMODUhrzeit::SetStartTime(DATE date, DWORD dwCycleStart) {
+  Time = CycleReferenceTime(date, dwCycleStart);
+  return TRUE;
+}
+
+BOOL CMODUhrzeit::SetEndTime(DATE date, DWORD dwCycleStart) {
+  m_end = CycleReferenceTime(date, dwCycleStart);
+  return TRUE;
+}
+
+BOOL CMODUhrzeit::SetRemark(const CString& strRemark) {
+  m_strRemark = strRemark;
+  return TRUE;
+}
+
+BOOL CMODUhrzeit::Edit(CWnd*, int) {
+  static std::once_flag logged;
+  std::call_once(logged, [] { fpm_log::Write(1, u"CMODUhrzeit: CBreakPage not available"); });
+  return FALSE;
+}
+
+void CMODUhrzeit::ReplaceTemporaryId(CFpmBaseStorage& source) {
+  if (Id >= 0x8000) Id = source.NewObjectId();
+}
+
 IMPLEMENT_SERIAL(CMODUhrzeitList, QV_VBABaseCmdTarget, 0)
 
 void CMODUhrzeitList::CopyFrom(const CMODUhrzeitList& other) {
@@ -136,27 +192,134 @@ void CSchicht::Assign(const CSchicht& other) {
   m_pBreaks->SetOwner(this);
 }
 
-template <class Test>
-CMODUhrzeit* CSchicht::FindBreakIf(Test test) const {
-  if (m_pBreaks == nullptr) return nullptr;
-  CFpmDataLockScope lock;
-  for (POSITION pos = m_pBreaks->GetHeadPosition(); pos != nullptr;) {
+DWORD CSchicht::NewId() {
+  CMODUhrzeit::NewId();
+  CFpmDataLockScope treeLock;
+  for (POSITION pos = GetFirstBreakPosition(); pos != nullptr;) {
     CMODUhrzeit* pBreak = m_pBreaks->GetNextBreak(pos);
-    if (test(*pBreak)) return pBreak;
+    pBreak->NewId();
+    pBreak->SetOwner(this);
   }
-  return nullptr;
+  return Id;
+}
+
+BOOL CSchicht::GetBreakNames(CStringList& names) const {
+  return m_pBreaks != nullptr ? fpm_spans::CollectNames(*m_pBreaks, names) : !names.IsEmpty();
 }
 
 CMODUhrzeit* CSchicht::FindBreak(const CString& strName) const {
-  return FindBreakIf([&](const CMODUhrzeit& pause) { return pause.GetName() == strName; });
+  if (m_pBreaks == nullptr) return nullptr;
+  return fpm_spans::FindIf(*m_pBreaks, [&](const CMODUhrzeit& pause) { return pause.GetName() == strName; });
 }
 
 CMODUhrzeit* CSchicht::FindBreakById(DWORD dwId) const {
-  return FindBreakIf([&](const CMODUhrzeit& pause) { return pause.Id == dwId; });
+  if (m_pBreaks == nullptr) return nullptr;
+  return fpm_spans::FindIf(*m_pBreaks, [&](const CMODUhrzeit& pause) { return pause.Id == dwId; });
 }
 
 CMODUhrzeit* CSchicht::FindBreakByGuid(const GUID& guid) const {
-  return FindBreakIf([&](const CMODUhrzeit& pause) { return memcmp(&pause.Guid, &guid, sizeof guid) == 0; });
+  if (m_pBreaks == nullptr) return nullptr;
+  return fpm_spans::FindIf(*m_pBreaks,
+                           [&](const CMODUhrzeit& pause) { return memcmp(&pause.Guid, &guid, sizeof guid) == 0; });
+}
+
+BOOL CSchicht::DeleteBreak(const CString& strName) {
+  CFpmDataLockScope treeLock;
+  return m_pBreaks != nullptr &&
+         fpm_spans::DeleteIf(*m_pBreaks, [&](const CMODUhrzeit& pause) { return pause.GetName() == strName; });
+}
+
+BOOL CSchicht::DeleteBreakById(DWORD dwId) {
+  CFpmDataLockScope treeLock;
+  return m_pBreaks != nullptr && fpm_spans::DeleteIf(*m_pBreaks, [&](const CMODUhrzeit& pause) { return pause.Id == dwId; });
+}
+
+POSITION CSchicht::GetFirstBreakPosition() const {
+  CFpmDataLockScope treeLock;
+  return m_pBreaks != nullptr ? m_pBreaks->GetHeadPosition() : nullptr;
+}
+
+BOOL CSchicht::GetFirstBreak(POSITION& pos, DWORD& dwId, CMODUhrzeit*& pBreak) const {
+  pos = GetFirstBreakPosition();
+  return GetNextBreak(pos, dwId, pBreak);
+}
+
+BOOL CSchicht::GetNextBreak(POSITION& pos, DWORD& dwId, CMODUhrzeit*& pBreak) const {
+  return fpm_spans::GetNext(m_pBreaks, pos, dwId, pBreak);
+}
+
+BOOL CSchicht::CopyTimes(const CMODUhrzeit* pOther) {
+  if (pOther == nullptr) return FALSE;
+  SetName(pOther->GetName());
+  Time = pOther->GetStart();
+  SetEnd(pOther->GetEnd());
+  SetRemark(pOther->GetRemark());
+  return TRUE;
+}
+
+BOOL CSchicht::IsBreakNameFree(const CString& strName, DWORD dwId) const {
+  return m_pBreaks == nullptr || fpm_spans::IsNameFree(*m_pBreaks, strName, dwId);
+}
+
+BOOL CSchicht::CheckBreakStart(const CLTime& time, DWORD dwId, CString& strMessage) const {
+  return CheckBreakTime(time, dwId, TRUE, strMessage);
+}
+
+BOOL CSchicht::CheckBreakEnd(const CLTime& time, DWORD dwId, CString& strMessage) const {
+  return CheckBreakTime(time, dwId, FALSE, strMessage);
+}
+
+BOOL CSchicht::CheckBreakTime(const CLTime& time, DWORD dwId, BOOL bStart, CString& strMessage) const {
+  const LONGLONG seconds = time.GetTime();
+  if (m_pBreaks != nullptr && !fpm_spans::CheckTime(*m_pBreaks, seconds, dwId, bStart, strMessage)) return FALSE;
+  if (m_pTimeModel == nullptr) return TRUE;
+  const CTechGroup* pGroup = m_pTimeModel->GetGroup();
+  if (pGroup == nullptr) return TRUE;
+  const bool bOutside = bStart ? seconds < pGroup->GetCycleStartSeconds() : seconds > pGroup->GetCycleEndSeconds();
+  if (!bOutside) return TRUE;
+  strMessage.Format(fpm_log::Text(IDS_FPM_SHIFT_TIME_OUTSIDE), static_cast<LPCWSTR>(GetName()),
+                    static_cast<LPCWSTR>(m_pTimeModel->GetName()),
+                    static_cast<LPCWSTR>(fpm_log::Text(bStart ? IDS_FPM_TIME_OF_BEGIN : IDS_FPM_TIME_OF_END)),
+                    static_cast<LPCWSTR>(pGroup->GetName()));
+  return FALSE;
+}
+
+BOOL CSchicht::ValidateBreakStart(DATE date, DWORD dwId, CString& strMessage) const {
+  return ValidateBreakTime(date, dwId, TRUE, strMessage);
+}
+
+BOOL CSchicht::ValidateBreakEnd(DATE date, DWORD dwId, CString& strMessage) const {
+  return ValidateBreakTime(date, dwId, FALSE, strMessage);
+}
+
+BOOL CSchicht::ValidateBreakTime(DATE date, DWORD dwId, BOOL bStart, CString& strMessage) const {
+  CLTime time = fpm_spans::ReferenceDayTime(date);
+  if (!CheckInShift(time, strMessage)) return FALSE;
+  return bStart ? CheckBreakStart(time, dwId, strMessage) : CheckBreakEnd(time, dwId, strMessage);
+}
+
+BOOL CSchicht::IsInBreak(const CLTime& from, const CLTime& to, DWORD dwId) const {
+  const CMODUhrzeit* pBreak = FindBreakById(dwId);
+  return pBreak != nullptr && pBreak->GetStart().GetDayTime() <= from.GetDayTime() &&
+         to.GetDayTime() <= pBreak->GetEnd().GetDayTime();
+}
+
+BOOL CSchicht::CheckInShift(CLTime& time, CString& strMessage) const {
+  if (time.GetDayTime() < GetStart().GetTime()) time = CLTime(time.GetTime() + kSecondsPerDay, -1);
+  if (GetStart() <= time && time <= GetEnd()) return TRUE;
+  strMessage.Format(fpm_log::Text(IDS_FPM_BREAK_OUTSIDE_SHIFT), static_cast<LPCWSTR>(fpm_spans::DayTimeText(GetStart())),
+                    static_cast<LPCWSTR>(fpm_spans::DayTimeText(GetEnd())));
+  return FALSE;
+}
+
+void CSchicht::ReplaceTemporaryIds(CFpmBaseStorage& source) {
+  ReplaceTemporaryId(source);
+  if (m_pBreaks == nullptr) return;
+  for (POSITION pos = m_pBreaks->GetHeadPosition(); pos != nullptr;) {
+    CMODUhrzeit* pBreak = m_pBreaks->GetNextBreak(pos);
+    pBreak->ReplaceTemporaryId(source);
+    pBreak->SetOwner(this);
+  }
 }
 
 void CSchicht::SetTimeModel(CTimeModel* pModel) {
@@ -167,8 +330,7 @@ void CSchicht::SetTimeModel(CTimeModel* pModel) {
 BOOL CSchicht::AddBreak(CMODUhrzeit* pBreak) {
   if (m_pBreaks == nullptr) m_pBreaks = new CMODUhrzeitList;
   if (FindBreak(pBreak->GetName()) != nullptr) return FALSE;
-  CFpmBaseStorage* pStorage = FpmStorageOf(m_pProjekt);
-  pBreak->Id = pStorage != nullptr ? pStorage->NewObjectId() : 0;
+  pBreak->Id = fpm_spans::NewObjectId(m_pProjekt);
   pBreak->SetOwner(this);
   m_pBreaks->AddTail(pBreak);
   return TRUE;
@@ -195,12 +357,7 @@ CMODUhrzeit* CSchicht::CreateBreak() {
   }
   pBreak->SetTime(CLTime(start, -1));
   pBreak->SetEnd(CLTime(end, -1));
-  CString strName;
-  for (int n = 1;; ++n) {
-    strName.Format(u"Break %d", n);
-    if (FindBreak(strName) == nullptr) break;
-  }
-  pBreak->SetName(strName);
+  pBreak->SetName(fpm_spans::FirstFreeName(*m_pBreaks, u"Break"));
   if (!AddBreak(pBreak.get())) return nullptr;
   return pBreak.release();
 }

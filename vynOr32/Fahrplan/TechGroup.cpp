@@ -2,13 +2,41 @@
 
 #include <memory>
 
+#include <mutex>
+
+#include "FpmLog.h"
 #include "qvtools/QV_Uuid.h"
+#include "vynor/Fahrplan/FahrplanTexts.h"
+#include "vynor/Fahrplan/FpmStorage.h"
 
 IMPLEMENT_SERIAL(CTechGroup, CFPMBaseOb, 0)
 
 namespace {
 const CString kNoModel;
+constexpr int kMaxCopies = 999;
+constexpr DWORD kSecondsPerDayCount = 86400;
+
+// The text after the last "." (all of it without one) and the text before it.
+void SplitAtLastDot(const CString& strPath, CString& strParent, CString& strLeaf) {
+  const int nDot = strPath.ReverseFind(u'.');
+  strParent = nDot < 0 ? CString() : strPath.Left(nDot);
+  strLeaf = nDot < 0 ? strPath : strPath.Mid(nDot + 1);
 }
+
+// Text 4730 with the number and the name.
+CString CopyName(int n, const CString& strName) {
+  CString strCopy;
+  strCopy.Format(fpm_log::Text(IDS_FPM_COPY_OF), n, static_cast<LPCWSTR>(strName));
+  return strCopy;
+}
+
+// A time of the current day at the second count's time of day.
+CTime TodayAt(DWORD dwSeconds) {
+  CLTime time = CLTime::GetCurrentTime();
+  time.SetDayTime(dwSeconds, -1);
+  return time.GetCTime();
+}
+}  // namespace
 
 CTechGroup::CTechGroup() : m_pSchedules(new CFahrplanListe), m_pDayCalendar(new CSyncMapDay2Model) {
   m_models.InitHashTable(17);
@@ -33,13 +61,18 @@ CTechGroup::~CTechGroup() {
   DeleteModels();
 }
 
-void CTechGroup::DeleteModels() {
+template <class Op>
+void CTechGroup::ForEachModel(Op op) const {
   for (POSITION pos = m_models.GetStartPosition(); pos != nullptr;) {
     CString strName;
     void* pModel = nullptr;
     m_models.GetNextAssoc(pos, strName, pModel);
-    delete static_cast<CTimeModel*>(pModel);
+    op(*static_cast<CTimeModel*>(pModel));
   }
+}
+
+void CTechGroup::DeleteModels() {
+  ForEachModel([](CTimeModel& model) { delete &model; });
   m_models.RemoveAll();
 }
 
@@ -134,15 +167,14 @@ void CTechGroup::Assign(const CFPMBaseOb& base) {
 
 BOOL CTechGroup::SetName(const CString& strName) {
   if (strName == m_strName) return FALSE;
-  CFPMBaseOb::SetName(strName);
-  m_pSchedules->ForEach([&](CFahrplan& fahrplan) { fahrplan.ChangeParentName(strName, TRUE); });
-  for (POSITION pos = m_models.GetStartPosition(); pos != nullptr;) {
-    CString strModel;
-    void* pModel = nullptr;
-    m_models.GetNextAssoc(pos, strModel, pModel);
-    static_cast<CTimeModel*>(pModel)->SetParentName(strName);
-  }
+  Rename(strName, TRUE);
   return TRUE;
+}
+
+void CTechGroup::Rename(const CString& strName, BOOL bNotify) {
+  CFPMBaseOb::SetName(strName);
+  m_pSchedules->ForEach([&](CFahrplan& fahrplan) { fahrplan.ChangeParentName(strName, bNotify); });
+  ForEachModel([&](CTimeModel& model) { model.SetParentName(strName); });
 }
 
 BOOL CTechGroup::OnRemove() {
@@ -153,13 +185,7 @@ BOOL CTechGroup::OnRemove() {
 void CTechGroup::OnAfterLoad() {
   CFpmDataLockScope treeLock;
   m_pSchedules->ForEach([this](CFahrplan& fahrplan) { fahrplan.AttachWithin(*this); });
-  for (POSITION pos = m_models.GetStartPosition(); pos != nullptr;) {
-    CString strName;
-    void* pModel = nullptr;
-    m_models.GetNextAssoc(pos, strName, pModel);
-    auto* pTimeModel = static_cast<CTimeModel*>(pModel);
-    if (pTimeModel->GetShifts() != nullptr) pTimeModel->GetShifts()->AttachOwner(pTimeModel);
-  }
+  ForEachModel([](CTimeModel& model) { model.AttachShifts(); });
 }
 
 CFahrplan* CTechGroup::FindFahrplan(const CString& strPath) const {
@@ -283,4 +309,193 @@ CTimeModel* CTechGroup::GetCalendarModel(const CLTime& time) {
   CString* pName = nullptr;
   if (!m_pDayCalendar->Lookup(static_cast<DWORD>(midnight.GetTime()), pName)) return nullptr;
   return FindTimeModel(*pName);
+}
+
+void CTechGroup::AttachChildren() {
+  m_pSchedules->ForEach([](CFahrplan& fahrplan) { fahrplan.AttachToParent(nullptr); });
+  ForEachModel([](CTimeModel& model) { model.AttachShifts(); });
+}
+
+BOOL CTechGroup::MoveTo(const CString&, const CString& strName, BOOL) {
+  CFpmBaseStorage* pStorage = FpmStorageOf(m_pProjekt);
+  if (pStorage == nullptr) return FALSE;
+  Rename(strName, FALSE);
+  UpdateModifyFromFahrplans();
+  m_pSchedules->ForEach([](CFahrplan& fahrplan) { fahrplan.AssignNewIds(); });
+  {
+    CFpmDataLockScope treeLock;
+    ForEachModel([](CTimeModel& model) {
+      for (POSITION pos = model.GetFirstShiftPosition(); pos != nullptr;) model.GetShifts()->GetNextShift(pos)->NewId();
+      model.AttachShifts();
+    });
+  }
+  return pStorage->AddTechGroup(this);
+}
+
+BOOL CTechGroup::ExchangeProperties(CTechGroupDlgData& data, BOOL bToPage) {
+  if (bToPage) {
+    const DWORD dwEnd = m_dwCycleEnd > kSecondsPerDayCount ? m_dwCycleEnd - kSecondsPerDayCount : m_dwCycleEnd;
+    data = {m_strName, GroupValue, TodayAt(m_dwCycleStart), TodayAt(dwEnd)};
+    return TRUE;
+  }
+  if (data.Name != m_strName) SetName(data.Name);
+  GroupValue = data.GroupValue;
+  m_dwCycleStart = static_cast<DWORD>(CLTime(data.CycleStart).GetDayTime());
+  m_dwCycleEnd = static_cast<DWORD>(CLTime(data.CycleEnd).GetDayTime());
+  if (m_dwCycleEnd < m_dwCycleStart) m_dwCycleEnd += kSecondsPerDayCount;
+  return TRUE;
+}
+
+BOOL CTechGroup::EditProperties(CWnd*) {
+  static std::once_flag logged;
+  std::call_once(logged, [] { fpm_log::Write(1, u"CTechGroup: CTechGroupPage not available"); });
+  return FALSE;
+}
+
+CFahrplan* CTechGroup::DetachFahrplan(const CString& strPath) {
+  CString strParent, strLeaf;
+  SplitAtLastDot(strPath, strParent, strLeaf);
+  if (!strParent.IsEmpty()) {
+    CFahrplan* pParent = FindFahrplan(strParent);
+    return pParent != nullptr ? pParent->RemoveSubSchedule(strLeaf) : nullptr;
+  }
+  const POSITION pos = m_pSchedules->FindPosByName(strPath);
+  if (pos == nullptr) return nullptr;
+  auto* pFahrplan = static_cast<CFahrplan*>(m_pSchedules->GetAt(pos));
+  m_pSchedules->RemoveAt(pos);
+  return pFahrplan;
+}
+
+BOOL CTechGroup::RenameFahrplan(const CString& strFullPath, const CString& strNewName) {
+  if (strFullPath.IsEmpty()) return FALSE;
+  const int nDot = strFullPath.Find(u'.');
+  const CString strInner = nDot < 0 ? CString() : strFullPath.Mid(nDot + 1);
+  CString strParent, strLeaf;
+  SplitAtLastDot(strInner, strParent, strLeaf);
+  if (!strParent.IsEmpty()) {
+    CFahrplan* pParent = FindFahrplan(strParent);
+    if (pParent != nullptr && pParent->FindSubSchedule(strNewName, TRUE) == nullptr) {
+      CFahrplan* pChild = pParent->FindSubSchedule(strLeaf, TRUE);
+      return pChild != nullptr && pChild->SetName(strNewName, TRUE);
+    }
+    return FALSE;
+  }
+  CFahrplan* pTop = m_pSchedules->FindByName(strInner, TRUE);
+  if (pTop == nullptr || m_pSchedules->FindByName(strNewName, TRUE) != nullptr) return FALSE;
+  return pTop->SetName(strNewName, TRUE);
+}
+
+BOOL CTechGroup::MakeUniqueFahrplanName(const CString& strSourcePath, CString& strName) const {
+  CString strParent, strLeaf;
+  SplitAtLastDot(strSourcePath, strParent, strLeaf);
+  strName.Empty();
+  for (int n = 1; n <= kMaxCopies; ++n) {
+    CString strCandidate = CopyName(n, strLeaf);
+    if (!strParent.IsEmpty()) strCandidate = strParent + u"." + strCandidate;
+    if (FindFahrplan(strCandidate) == nullptr) {
+      CString strUnused;
+      SplitAtLastDot(strCandidate, strUnused, strName);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+BOOL CTechGroup::MakeUniqueTimeModelName(const CString& strSource, CString& strName) const {
+  for (int n = 1; n <= kMaxCopies; ++n) {
+    strName = CopyName(n, strSource);
+    if (FindTimeModel(strName) == nullptr) return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CTechGroup::RemoveUserEventTimes(WORD wUserEventId, const CString& strPath) {
+  CFahrplan* pFahrplan = FindFahrplan(strPath);
+  return pFahrplan != nullptr && pFahrplan->RemoveUserEventTimes(wUserEventId);
+}
+
+BOOL CTechGroup::RemoveVariableReferences(const CProjektVariable& link) {
+  m_pSchedules->ForEach([&](CFahrplan& fahrplan) { fahrplan.RemoveVariableReferences(link); });
+  return TRUE;
+}
+
+BOOL CTechGroup::RemoveFunctionReferences(DWORD dwFktNr) {
+  m_pSchedules->ForEach([&](CFahrplan& fahrplan) { fahrplan.RemoveFunctionReferences(dwFktNr); });
+  return TRUE;
+}
+
+void CTechGroup::ReplaceTemporaryIdsOfChildren(CFpmBaseStorage& source) {
+  m_pSchedules->ForEach([&](CFahrplan& fahrplan) {
+    fahrplan.ReplaceTemporaryIds(source);
+    fahrplan.ReplaceTemporaryLineIds(source);
+  });
+  ForEachModel([&](CTimeModel& model) { model.ReplaceTemporaryIds(source); });
+}
+
+BOOL CTechGroup::ReplaceUserEventId(WORD wOld, WORD wNew) {
+  CFpmDataLockScope treeLock;
+  BOOL bChanged = FALSE;
+  m_pSchedules->ForEach([&](CFahrplan& fahrplan) { bChanged |= fahrplan.ReplaceUserEventId(wOld, wNew); });
+  return bChanged;
+}
+
+BOOL CTechGroup::UpdateModifyFromFahrplans() {
+  CFpmDataLockScope treeLock;
+  const BOOL bModified = m_pSchedules->IsModified();
+  if (bModified) SetModify(TRUE);
+  return bModified;
+}
+
+BOOL CTechGroup::CreateProfilesFahrplan() {
+  auto pFahrplan = std::make_unique<CFahrplan>(m_pProjekt, m_strName);
+  pFahrplan->SetName(fpm_log::Text(IDS_FPM_CONVERT_PROFILES), TRUE);
+  pFahrplan->Structure = TRUE;
+  if (m_pSchedules->FindByName(pFahrplan->GetName(), TRUE) != nullptr) return FALSE;
+  pFahrplan->AttachToParent(nullptr);
+  m_pSchedules->AddTail(pFahrplan.release());
+  return TRUE;
+}
+
+void CTechGroup::GetNetDescription(CString& strText) const {
+  GUID guid = m_guid;
+  RPC_WSTR pszGuid = nullptr;
+  CString strGuid;
+  if (UuidToString(&guid, &pszGuid) == RPC_S_OK) {
+    strGuid = pszGuid;
+    RpcStringFree(&pszGuid);
+  }
+  CString strLine;
+  strLine.Format(fpm_log::Text(IDS_FPM_GROUP_DESCRIPTION), static_cast<LPCWSTR>(m_strName),
+                 static_cast<LPCWSTR>(strGuid));
+  strText += strLine;
+}
+
+void CTechGroup::CollectIfSwitches(const CRuntimeClass* pClass, CPtrList& out) {
+  m_pSchedules->ForEach([&](CFahrplan& fahrplan) { fahrplan.CollectIfSwitches(pClass, out); });
+}
+
+POSITION CTechGroup::GetFirstFahrplanPosition() const {
+  CFpmDataLockScope treeLock;
+  return m_pSchedules->GetHeadPosition();
+}
+
+BOOL CTechGroup::GetNextFahrplan(POSITION& pos, CFahrplan*& pFahrplan) const {
+  CFpmDataLockScope treeLock;
+  pFahrplan = pos != nullptr ? dynamic_cast<CFahrplan*>(m_pSchedules->GetNext(pos)) : nullptr;
+  return pFahrplan != nullptr;
+}
+
+INT_PTR CTechGroup::GetFahrplanCount() const {
+  CFpmDataLockScope treeLock;
+  return m_pSchedules->GetCount();
+}
+
+BOOL CTechGroup::GetNextTimeModel(POSITION& pos, CTimeModel*& pModel) const {
+  pModel = nullptr;
+  if (pos == nullptr) return FALSE;
+  CString strName;
+  void* pValue = nullptr;
+  m_models.GetNextAssoc(pos, strName, pValue);
+  pModel = static_cast<CTimeModel*>(pValue);
+  return TRUE;
 }

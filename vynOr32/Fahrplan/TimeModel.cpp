@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "qvtools/QV_Uuid.h"
+#include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
 #include "vynor/Fahrplan/FpmStorage.h"
 #include "vynor/Fahrplan/FpmSync.h"
+#include "vynor/Fahrplan/ModUhrzeitSpans.h"
 #include "vynor/Fahrplan/TechGroup.h"
 
 IMPLEMENT_SERIAL(CSchichtList, QV_VBABaseCmdTarget, 0)
@@ -113,22 +115,153 @@ void CTimeModel::Serialize(CArchive& ar) {
 
 namespace {
 constexpr LONGLONG kGap = 300;
-
-// "<prefix> n" with the first n that the test finds free.
-template <class Taken>
-CString FirstFreeName(LPCWSTR pszPrefix, Taken taken) {
-  CString strName;
-  for (int n = 1;; ++n) {
-    strName.Format(u"%s %d", pszPrefix, n);
-    if (!taken(strName)) return strName;
-  }
-}
-
-DWORD NewId(CProjekt* pProjekt) {
-  CFpmBaseStorage* pStorage = FpmStorageOf(pProjekt);
-  return pStorage != nullptr ? pStorage->NewObjectId() : 0;
-}
+constexpr LONGLONG kSecondsPerDay = 86400;
 }  // namespace
+
+BOOL CTimeModel::MoveTo(const CString& strParent, const CString& strName, BOOL) {
+  CFpmBaseStorage* pStorage = FpmStorageOf(m_pProjekt);
+  if (pStorage == nullptr) return FALSE;
+  SetName(strName);
+  SetParentName(strParent);
+  return pStorage->AddTimeModelToGroup(this, strParent);
+}
+
+BOOL CTimeModel::ReplaceTemporaryIds(CFpmBaseStorage& source) {
+  CFpmDataLockScope treeLock;
+  for (POSITION pos = GetFirstShiftPosition(); pos != nullptr;) m_pShifts->GetNextShift(pos)->ReplaceTemporaryIds(source);
+  AttachShifts();
+  return TRUE;
+}
+
+void CTimeModel::AttachShifts() {
+  if (m_pShifts != nullptr) m_pShifts->AttachOwner(this);
+}
+
+WORD CTimeModel::IsOnDay(DATE date) const {
+  const CLTime day = DateToTime(date);
+  CFpmBaseStorage* pStorage = FpmStorageOf(m_pProjekt);
+  CTechGroup* pGroup = pStorage != nullptr ? pStorage->FindTechGroup(m_strParentName, 0) : nullptr;
+  if (pGroup == nullptr) return CFahrplan::kLinkUnused;
+  BOOL bDefault = FALSE;
+  if (pGroup->GetModelForDay(day, &bDefault) != this) return CFahrplan::kLinkUnused;
+  if (bDefault) return CFahrplan::kLinkDefaultDay;
+  return pStorage->IsHoliday(day) ? CFahrplan::kLinkDefaultHDay : CFahrplan::kLinkExecute;
+}
+
+BOOL CTimeModel::GetShiftNames(CStringList& names) const {
+  return m_pShifts != nullptr ? fpm_spans::CollectNames(*m_pShifts, names) : !names.IsEmpty();
+}
+
+CSchicht* CTimeModel::FindShiftByGuid(const GUID& guid) const {
+  if (m_pShifts == nullptr) return nullptr;
+  return static_cast<CSchicht*>(fpm_spans::FindIf(
+      *m_pShifts, [&](const CMODUhrzeit& shift) { return memcmp(&shift.Guid, &guid, sizeof guid) == 0; }));
+}
+
+CSchicht* CTimeModel::FindShiftById(DWORD dwId) const {
+  CFpmDataLockScope treeLock;
+  return m_pShifts != nullptr ? m_pShifts->FindById(dwId) : nullptr;
+}
+
+CSchicht* CTimeModel::FindShift(const CString& strName) const {
+  CFpmDataLockScope treeLock;
+  return m_pShifts != nullptr ? m_pShifts->FindByName(strName) : nullptr;
+}
+
+BOOL CTimeModel::RenameShift(const CString& strOld, const CString& strNew) {
+  if (FindShift(strNew) != nullptr) return FALSE;
+  CSchicht* pShift = FindShift(strOld);
+  return pShift != nullptr && pShift->SetName(strNew);
+}
+
+BOOL CTimeModel::DeleteShiftById(DWORD dwId) {
+  return m_pShifts != nullptr && fpm_spans::DeleteIf(*m_pShifts, [&](const CMODUhrzeit& shift) { return shift.Id == dwId; });
+}
+
+BOOL CTimeModel::DeleteShift(const CString& strName) {
+  return m_pShifts != nullptr &&
+         fpm_spans::DeleteIf(*m_pShifts, [&](const CMODUhrzeit& shift) { return shift.GetName() == strName; });
+}
+
+POSITION CTimeModel::GetFirstShiftPosition() const {
+  CFpmDataLockScope treeLock;
+  return m_pShifts != nullptr ? m_pShifts->GetHeadPosition() : nullptr;
+}
+
+BOOL CTimeModel::GetFirstShift(POSITION& pos, DWORD& dwId, CSchicht*& pShift) const {
+  pos = GetFirstShiftPosition();
+  return GetNextShift(pos, dwId, pShift);
+}
+
+BOOL CTimeModel::GetNextShift(POSITION& pos, DWORD& dwId, CSchicht*& pShift) const {
+  CMODUhrzeit* pSpan = nullptr;
+  const BOOL bFound = fpm_spans::GetNext(m_pShifts, pos, dwId, pSpan);
+  pShift = dynamic_cast<CSchicht*>(pSpan);
+  return bFound && pShift != nullptr;
+}
+
+BOOL CTimeModel::GetLastShift(POSITION& pos, DWORD& dwId, CSchicht*& pShift) const {
+  CFpmDataLockScope treeLock;
+  pos = m_pShifts != nullptr ? m_pShifts->GetTailPosition() : nullptr;
+  POSITION at = pos;
+  return GetNextShift(at, dwId, pShift);
+}
+
+BOOL CTimeModel::IsShiftListEmpty() const { return GetShiftCount() == 0; }
+
+INT_PTR CTimeModel::GetShiftCount() const {
+  CFpmDataLockScope treeLock;
+  return m_pShifts != nullptr ? m_pShifts->GetCount() : 0;
+}
+
+INT_PTR CTimeModel::CountShiftEntries() const {
+  CFpmDataLockScope treeLock;
+  INT_PTR nCount = 0;
+  for (POSITION pos = GetFirstShiftPosition(); pos != nullptr;) nCount += 1 + m_pShifts->GetNextShift(pos)->GetBreakCount();
+  return nCount;
+}
+
+BOOL CTimeModel::IsShiftNameFree(const CString& strName, DWORD dwId) const {
+  return m_pShifts == nullptr || fpm_spans::IsNameFree(*m_pShifts, strName, dwId);
+}
+
+BOOL CTimeModel::CheckShiftStart(const CLTime& time, DWORD dwId, CString& strMessage) const {
+  return m_pShifts == nullptr || fpm_spans::CheckTime(*m_pShifts, time.GetTime(), dwId, TRUE, strMessage);
+}
+
+BOOL CTimeModel::CheckShiftEnd(const CLTime& time, DWORD dwId, CString& strMessage) const {
+  return m_pShifts == nullptr || fpm_spans::CheckTime(*m_pShifts, time.GetTime(), dwId, FALSE, strMessage);
+}
+
+BOOL CTimeModel::ValidateShiftStart(DATE date, DWORD dwId, CString& strMessage) const {
+  return ValidateShiftTime(date, dwId, TRUE, strMessage);
+}
+
+BOOL CTimeModel::ValidateShiftEnd(DATE date, DWORD dwId, CString& strMessage) const {
+  return ValidateShiftTime(date, dwId, FALSE, strMessage);
+}
+
+BOOL CTimeModel::ValidateShiftTime(DATE date, DWORD dwId, BOOL bStart, CString& strMessage) const {
+  CLTime time = fpm_spans::ReferenceDayTime(date);
+  if (!CheckInCycle(time, strMessage)) return FALSE;
+  return bStart ? CheckShiftStart(time, dwId, strMessage) : CheckShiftEnd(time, dwId, strMessage);
+}
+
+BOOL CTimeModel::CheckInCycle(CLTime& time, CString& strMessage) const {
+  const CTechGroup* pGroup = GetGroup();
+  if (pGroup == nullptr) return FALSE;
+  const LONGLONG start = pGroup->GetCycleStartSeconds();
+  const LONGLONG end = pGroup->GetCycleEndSeconds();
+  if (time.GetDayTime() < start % kSecondsPerDay) time = CLTime(time.GetDayTime() + kSecondsPerDay, -1);
+  if (start <= time.GetTime() && time.GetTime() <= end) return TRUE;
+  CString strFormat, strFullName;
+  strFormat.LoadString(IDS_FPM_SHIFT_OUTSIDE_CYCLE);
+  GetFullName(strFullName);
+  strMessage.Format(strFormat, static_cast<LPCWSTR>(strFullName),
+                    static_cast<LPCWSTR>(fpm_spans::DayTimeText(CLTime(start, -1))),
+                    static_cast<LPCWSTR>(fpm_spans::DayTimeText(CLTime(end, -1))));
+  return FALSE;
+}
 
 CTechGroup* CTimeModel::GetGroup() const {
   CFpmBaseStorage* pStorage = FpmStorageOf(m_pProjekt);
@@ -138,7 +271,7 @@ CTechGroup* CTimeModel::GetGroup() const {
 BOOL CTimeModel::AddShift(CSchicht* pShift) {
   if (m_pShifts == nullptr) m_pShifts = new CSchichtList;
   if (m_pShifts->FindByName(pShift->GetName()) != nullptr) return FALSE;
-  pShift->Id = NewId(m_pProjekt);
+  pShift->Id = fpm_spans::NewObjectId(m_pProjekt);
   pShift->SetTimeModel(this);
   m_pShifts->AddTail(pShift);
   return TRUE;
@@ -158,9 +291,8 @@ CSchicht* CTimeModel::CreateShift() {
   auto pShift = std::make_unique<CSchicht>(m_pProjekt);
   pShift->SetTime(CLTime(start, -1));
   pShift->SetEnd(CLTime(end, -1));
-  pShift->SetName(FirstFreeName(u"Shift", [this](const CString& strName) {
-    return m_pShifts != nullptr && m_pShifts->FindByName(strName) != nullptr;
-  }));
+  if (m_pShifts == nullptr) m_pShifts = new CSchichtList;
+  pShift->SetName(fpm_spans::FirstFreeName(*m_pShifts, u"Shift"));
   if (!AddShift(pShift.get())) return nullptr;
   return pShift.release();
 }

@@ -207,3 +207,110 @@ TEST_F(Editing, DeletingTheLastTimeOfAUserEventUnlinksItAndIdentifiersAreReplace
 }
 
 }  // namespace
+
+namespace {
+
+// A pair of times: the start names the end as its partner, the end is marked as pair end.
+void MakePair(CFPUhrzeit& start, CFPUhrzeit& end) {
+  start.PartnerGuid = end.Guid;
+  end.PartnerGuid = start.Guid;
+  end.PairEnd = 1;
+}
+
+TEST_F(Editing, APairCoversItsSpanUnlessItRunsPastMidnightOrIsExcepted) {
+  CFPUhrzeit* pStart = NewTime(8 * 3600);
+  CFPUhrzeit* pEnd = NewTime(10 * 3600);
+  CFPUhrzeit* pLate = NewTime(22 * 3600);
+  CFPUhrzeit* pEarly = NewTime(6 * 3600);
+  CFPUhrzeit* pAlone = NewTime(12 * 3600);
+  for (CFPUhrzeit* pTime : {pStart, pEnd, pLate, pEarly, pAlone}) ASSERT_TRUE(m_fahrplan.AddTime(pTime));
+  MakePair(*pStart, *pEnd);
+  MakePair(*pLate, *pEarly);
+
+  struct Fall {
+    LONGLONG dayTime;
+    const GUID* pExcept;
+    BOOL bCovered;
+  };
+  const Fall faelle[] = {
+      {8 * 3600, &GUID_NULL, TRUE},           {9 * 3600, &GUID_NULL, TRUE},
+      {10 * 3600, &GUID_NULL, TRUE},          {10 * 3600 + 1, &GUID_NULL, FALSE},
+      {9 * 3600, &pStart->Guid, FALSE},       {9 * 3600, &pEnd->Guid, FALSE},
+      {23 * 3600, &GUID_NULL, FALSE},         {5 * 3600, &GUID_NULL, FALSE},
+      {12 * 3600, &GUID_NULL, TRUE},          {12 * 3600, &pAlone->Guid, FALSE},
+  };
+  for (const Fall& fall : faelle) {
+    EXPECT_EQ(m_fahrplan.IsTimeCovered(CLTime(fall.dayTime, -1), *fall.pExcept), fall.bCovered) << fall.dayTime;
+  }
+
+  // Another time covers a switching time: the pair's end counts as well here.
+  EXPECT_TRUE(m_fahrplan.IsSwitchingTimeCovered(pEnd));  // inside the pair that starts at 08:00
+  EXPECT_FALSE(m_fahrplan.IsSwitchingTimeCovered(pAlone));
+  EXPECT_FALSE(m_fahrplan.IsSwitchingTimeCoveredByGuid(pStart->Guid));  // the end covers 10:00 only
+  EXPECT_FALSE(m_fahrplan.IsSwitchingTimeCoveredByGuid(GUID_NULL));
+  EXPECT_FALSE(m_fahrplan.IsSwitchingTimeCovered(nullptr));
+}
+
+TEST_F(Editing, ARelativeTimeNeedsAnEventAndAnotherEventOrOffsetThanTheOthers) {
+  auto relative = [this](WORD wEvent, WORD wUserEvent, LONGLONG offset) {
+    CFPUhrzeit* pTime = NewTime(0);
+    pTime->Type = CFPUhrzeit::kRelative;
+    pTime->EventId = wEvent;
+    pTime->UserEventId = wUserEvent;
+    pTime->Offset = CTimeSpan(offset);
+    EXPECT_TRUE(m_fahrplan.AddTime(pTime));
+    return pTime;
+  };
+  const CFPUhrzeit* pUserA = relative(CFPUhrzeit::kUserEvent, 0x8001, 60);
+  relative(3, 0, 0);
+  struct Fall {
+    const char* pszCase;
+    WORD wEvent;
+    WORD wUserEvent;
+    LONGLONG offset;
+    BOOL bAccepted;
+  };
+  const Fall faelle[] = {
+      {"other user event, same offset", CFPUhrzeit::kUserEvent, 0x8002, 60, TRUE},
+      {"same user event, same offset", CFPUhrzeit::kUserEvent, 0x8001, 60, FALSE},
+      {"same user event, other offset", CFPUhrzeit::kUserEvent, 0x8001, 120, TRUE},
+      {"same event, same offset", 3, 0, 0, FALSE},
+      {"same event, other offset", 3, 0, -60, TRUE},
+      {"no event", 0, 0, 0, FALSE},
+  };
+  for (const Fall& fall : faelle) {
+    CFPUhrzeit candidate(&m_projekt);
+    candidate.Type = CFPUhrzeit::kRelative;
+    candidate.EventId = fall.wEvent;
+    candidate.UserEventId = fall.wUserEvent;
+    candidate.Offset = CTimeSpan(fall.offset);
+    CString message;
+    EXPECT_EQ(m_fahrplan.CheckRelativeTime(&candidate, message), fall.bAccepted) << fall.pszCase;
+    EXPECT_EQ(message.IsEmpty(), fall.bAccepted != FALSE) << fall.pszCase;
+    if (fall.wEvent == 0) {
+      EXPECT_EQ(message, CString(u"Please select an event"));
+    }
+  }
+  CString message;
+  EXPECT_TRUE(m_fahrplan.CheckRelativeTime(pUserA, message));  // itself is no other time
+  EXPECT_TRUE(m_fahrplan.CheckRelativeTime(nullptr, message));
+
+  EXPECT_EQ(m_fahrplan.FindTime(pUserA->Id, TRUE), pUserA);
+  EXPECT_FALSE(m_fahrplan.IsInheritedTime(pUserA->Id));
+}
+
+TEST_F(Editing, InheritedTimesAreFoundButNotAsOwnOnes) {
+  auto* pChild = new CFahrplan(&m_projekt, u"G");
+  pChild->SetName(u"C", FALSE);
+  ASSERT_TRUE(m_fahrplan.AddSubSchedule(pChild));
+  CFPUhrzeit* pTime = NewTime(3600);
+  ASSERT_TRUE(m_fahrplan.AddTime(pTime));
+  EXPECT_EQ(pChild->FindTime(pTime->Id, FALSE), pTime);
+  EXPECT_EQ(pChild->FindTime(pTime->Id, TRUE), nullptr);
+  EXPECT_TRUE(pChild->IsInheritedTime(pTime->Id));
+  EXPECT_EQ(pChild->FindTimeByGuid(pTime->Guid), pTime);
+  CString text;
+  EXPECT_FALSE(m_fahrplan.EditTimeDialog(pTime->Id, nullptr, text));
+}
+
+}  // namespace

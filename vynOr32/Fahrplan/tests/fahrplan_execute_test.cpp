@@ -46,6 +46,8 @@ TEST(FpmExecute, DuePointsRunOnlyAloneOrOnTheServer) {
   const Fall faelle[] = {{"alone", false, false, 1}, {"server", true, true, 1}, {"client", true, false, 0}};
   for (const Fall& fall : faelle) {
     CStation projekt(fall.bNetwork, fall.bServer);
+    CFpmBaseStorage storage(&projekt);
+    projekt.SetScheduler(&storage);
     CFktListe functions(&projekt);
     functions.AddFkt(kFunction, new CFktScript(&projekt, FKT_TYPE_SCRIPT_EXECUTE));
     projekt.SetFktListe(&functions);
@@ -67,6 +69,7 @@ TEST(FpmExecute, DuePointsRunOnlyAloneOrOnTheServer) {
     EXPECT_EQ(TakeSystemEvents(projekt), fall.nExecuted) << fall.pszCase;
     EXPECT_EQ(fahrplan.GetResolvedPoints().GetFlatList().GetCount(), 1) << fall.pszCase;
     projekt.SetFktListe(nullptr);
+    projekt.SetScheduler(nullptr);
   }
 }
 

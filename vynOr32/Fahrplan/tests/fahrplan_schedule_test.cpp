@@ -144,7 +144,7 @@ std::unique_ptr<CFahrplan> NewSchedule(const CString& strName, const CString& st
   pFahrplan->SetName(strName, FALSE);
   auto* pLine = new CFPZeileFkt(nullptr);
   pLine->SetZeilenId(4);
-  pFahrplan->AddLine(pLine);
+  pFahrplan->GetLines()->Append(pLine);  // without a storage AddLine refuses
   for (DWORD dwId : {1u, 2u}) {
     auto* pTime = new CFPUhrzeit(nullptr, dwId, CLTime(static_cast<LONGLONG>(dwId * 3600), 0));
     pFahrplan->AddTime(pTime);
@@ -205,7 +205,7 @@ TEST(FpmSchedule, TemporaryIdentifiersAreReplacedAndTheValuesRekeyed) {
   CFahrplan fahrplan(nullptr, u"G");
   auto* pLine = new CFPZeileFkt(nullptr);
   pLine->SetZeilenId(0x8001);
-  fahrplan.AddLine(pLine);
+  fahrplan.GetLines()->Append(pLine);  // without a storage AddLine refuses
   auto* pTime = new CFPUhrzeit(nullptr, 0x8002, CLTime(60, 0));
   fahrplan.AddTime(pTime);
   ASSERT_NE(fahrplan.CreateValue(*pTime, *pLine), nullptr);

@@ -1,11 +1,15 @@
 // Equipment groups: the record at versions 6, 4 and 3, the day start of cycles across
-// midnight, the time models and the schedules of the tree.
+// midnight, the time models and the schedules of the tree, copy names, renaming, detaching,
+// the properties page, walks and the move into a storage.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "FahrplanTesting.h"
+#include "qvtools/QV_Uuid.h"
+#include "vynor/Fahrplan/FpmStorage.h"
 #include "vynor/Fahrplan/TechGroup.h"
+#include "vynor/Projekt/ProjektRT.h"
 
 using archive_bytes::Lay;
 using fahrplan_test::BaseBytes;
@@ -156,6 +160,233 @@ TEST(FpmTechGroup, SchedulesAreFoundByPathAndANameClashIsRefused) {
   EXPECT_EQ(group.FindFahrplan(u"Pump.Night"), nullptr);
   EXPECT_TRUE(group.DeleteFahrplan(u"Pump"));
   EXPECT_TRUE(group.GetSchedules().IsEmpty());
+}
+
+// The group Line1 with the top-level schedules Area (holding Pump and "Copy 1 of Pump") and
+// Press, and the time models Night and "Copy 1 of Night".
+class GroupTree : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_projekt.SetScheduler(&m_storage);
+    m_group.SetName(u"Line1");
+    m_pArea = Add(u"Area", CString());
+    m_pPump = Add(u"Pump", u"Area");
+    Add(u"Copy 1 of Pump", u"Area");
+    m_pPress = Add(u"Press", CString());
+    for (const char16_t* pszName : {u"Night", u"Copy 1 of Night"}) {
+      auto* pModel = new CTimeModel(&m_projekt, u"Line1");
+      pModel->SetName(pszName);
+      ASSERT_TRUE(m_group.AddTimeModel(pModel));
+    }
+  }
+  void TearDown() override { m_projekt.SetScheduler(nullptr); }
+  CFahrplan* Add(const CString& strName, const CString& strParent) {
+    auto* pFahrplan = new CFahrplan(&m_projekt, strParent.IsEmpty() ? CString(u"Line1") : u"Line1." + strParent);
+    pFahrplan->SetName(strName, FALSE);
+    EXPECT_TRUE(m_group.AddFahrplan(pFahrplan, strParent));
+    return pFahrplan;
+  }
+
+  CProjektRT m_projekt{u"P1", u"\\P1\\", FALSE};
+  CFpmBaseStorage m_storage{&m_projekt};
+  CTechGroup m_group{&m_projekt};
+  CFahrplan* m_pArea = nullptr;
+  CFahrplan* m_pPump = nullptr;
+  CFahrplan* m_pPress = nullptr;
+};
+
+TEST_F(GroupTree, CopyNamesTakeTheFirstFreeNumber) {
+  struct Fall {
+    const char16_t* pszSource;
+    const char16_t* pszName;
+  };
+  const Fall faelle[] = {
+      {u"Area.Pump", u"Copy 2 of Pump"},
+      {u"Press", u"Copy 1 of Press"},
+      {u"Area", u"Copy 1 of Area"},
+  };
+  for (const Fall& fall : faelle) {
+    CString name = u"stale";
+    EXPECT_TRUE(m_group.MakeUniqueFahrplanName(fall.pszSource, name));
+    EXPECT_EQ(name, CString(fall.pszName));
+  }
+  CString model;
+  EXPECT_TRUE(m_group.MakeUniqueTimeModelName(u"Night", model));
+  EXPECT_EQ(model, CString(u"Copy 2 of Night"));
+}
+
+TEST_F(GroupTree, CopyNamesGiveUpAfter999) {
+  for (int n = 1; n <= 999; ++n) {
+    CString name;
+    name.Format(u"Copy %d of Press", n);
+    Add(name, CString());
+  }
+  CString name = u"stale";
+  EXPECT_FALSE(m_group.MakeUniqueFahrplanName(u"Press", name));
+  EXPECT_TRUE(name.IsEmpty());
+}
+
+TEST_F(GroupTree, SchedulesAreRenamedUnlessTheNameIsTakenInTheirList) {
+  struct Fall {
+    const char16_t* pszPath;
+    const char16_t* pszNew;
+    bool bRenamed;
+  };
+  const Fall faelle[] = {
+      {u"Line1.Area.Pump", u"Copy 1 of Pump", false},  // a sibling has it
+      {u"Line1.Area.Pump", u"Press", true},            // only a top-level one has it
+      {u"Line1.Press", u"Area", false},
+      {u"Line1.Press", u"Stamp", true},
+      {u"Line1.Nothing", u"Other", false},
+      {u"Line1.Area.Nothing", u"Other", false},
+      {u"", u"Other", false},
+  };
+  for (const Fall& fall : faelle) {
+    EXPECT_EQ(m_group.RenameFahrplan(fall.pszPath, fall.pszNew) != FALSE, fall.bRenamed)
+        << vyn::Utf16ToUtf8(fall.pszPath) << " " << vyn::Utf16ToUtf8(fall.pszNew);
+  }
+  EXPECT_EQ(m_pPump->GetName(), CString(u"Press"));
+  EXPECT_EQ(m_pPress->GetName(), CString(u"Stamp"));
+  EXPECT_EQ(m_group.FindFahrplan(u"Area.Press"), m_pPump);
+}
+
+TEST_F(GroupTree, DetachedSchedulesLeaveTheTreeAndBelongToTheCaller) {
+  std::unique_ptr<CFahrplan> pPump(m_group.DetachFahrplan(u"Area.Pump"));
+  EXPECT_EQ(pPump.get(), m_pPump);
+  EXPECT_EQ(m_group.FindFahrplan(u"Area.Pump"), nullptr);
+  std::unique_ptr<CFahrplan> pPress(m_group.DetachFahrplan(u"Press"));
+  EXPECT_EQ(pPress.get(), m_pPress);
+  EXPECT_EQ(m_group.GetFahrplanCount(), 1);
+  EXPECT_EQ(m_group.DetachFahrplan(u"Press"), nullptr);
+  EXPECT_EQ(m_group.DetachFahrplan(u"Nothing.Pump"), nullptr);
+}
+
+TEST_F(GroupTree, WalksGiveEverySchedulesAndModelOnce) {
+  POSITION pos = m_group.GetFirstFahrplanPosition();
+  CFahrplan* pFahrplan = nullptr;
+  ASSERT_TRUE(m_group.GetNextFahrplan(pos, pFahrplan));
+  EXPECT_EQ(pFahrplan, m_pArea);
+  ASSERT_TRUE(m_group.GetNextFahrplan(pos, pFahrplan));
+  EXPECT_EQ(pFahrplan, m_pPress);
+  EXPECT_FALSE(m_group.GetNextFahrplan(pos, pFahrplan));
+  EXPECT_EQ(pFahrplan, nullptr);
+
+  int nModels = 0;
+  CTimeModel* pModel = nullptr;
+  for (POSITION at = m_group.GetFirstTimeModelPosition(); m_group.GetNextTimeModel(at, pModel);) {
+    EXPECT_EQ(m_group.FindTimeModel(pModel->GetName()), pModel);
+    ++nModels;
+  }
+  EXPECT_EQ(nModels, 2);
+  EXPECT_EQ(pModel, nullptr);
+}
+
+TEST_F(GroupTree, ProfilesScheduleIsCreatedOnce) {
+  ASSERT_TRUE(m_group.CreateProfilesFahrplan());
+  CFahrplan* pProfiles = m_group.FindFahrplan(u"Convert profiles");
+  ASSERT_NE(pProfiles, nullptr);
+  EXPECT_TRUE(pProfiles->Structure);
+  EXPECT_EQ(pProfiles->GetFullName(), CString(u"Line1.Convert profiles"));
+  EXPECT_FALSE(m_group.CreateProfilesFahrplan());
+  EXPECT_EQ(m_group.GetFahrplanCount(), 3);
+}
+
+TEST(FpmTechGroup, ThePropertiesPageShowsTheCycleOnOneDayAndTakesItBack) {
+  CProjektRT projekt(u"P1", u"\\P1\\", FALSE);
+  CFpmBaseStorage storage(&projekt);
+  projekt.SetScheduler(&storage);
+  CTechGroup group(&projekt);
+  group.SetName(u"Line1");
+  group.GroupValue = 12;
+  group.SetCycleStart(79200);
+  group.SetCycleEnd(108000);
+  auto* pFahrplan = new CFahrplan(&projekt, u"Line1");
+  pFahrplan->SetName(u"Pump", FALSE);
+  ASSERT_TRUE(group.AddFahrplan(pFahrplan, CString()));
+  CTechGroupDlgData data;
+  ASSERT_TRUE(group.ExchangeProperties(data, TRUE));
+  EXPECT_EQ(data.Name, CString(u"Line1"));
+  EXPECT_EQ(data.GroupValue, 12);
+  EXPECT_EQ(CLTime(data.CycleStart).GetDayTime(), 79200);
+  EXPECT_EQ(CLTime(data.CycleEnd).GetDayTime(), 6 * 3600);
+
+  struct Fall {
+    LONGLONG start;
+    LONGLONG end;
+    DWORD dwStart;
+    DWORD dwEnd;
+  };
+  const Fall faelle[] = {{22 * 3600, 6 * 3600, 79200, 108000}, {6 * 3600, 14 * 3600, 21600, 50400}, {0, 0, 0, 0}};
+  for (const Fall& fall : faelle) {
+    CLTime start = CLTime::GetCurrentTime(), end = start;
+    start.SetDayTime(fall.start, -1);
+    end.SetDayTime(fall.end, -1);
+    data.CycleStart = start.GetCTime();
+    data.CycleEnd = end.GetCTime();
+    data.Name = u"Line2";
+    data.GroupValue = 3;
+    ASSERT_TRUE(group.ExchangeProperties(data, FALSE));
+    EXPECT_EQ(group.GetCycleStartSeconds(), fall.dwStart);
+    EXPECT_EQ(group.GetCycleEndSeconds(), fall.dwEnd);
+  }
+  EXPECT_EQ(group.GetName(), CString(u"Line2"));
+  EXPECT_EQ(group.GroupValue, 3);
+  EXPECT_EQ(pFahrplan->GetFullName(), CString(u"Line2.Pump"));
+  CLTime cycleEnd;
+  group.GetCycleEnd(cycleEnd);
+  EXPECT_EQ(cycleEnd.GetTime(), 0);
+  EXPECT_FALSE(group.EditProperties(nullptr));
+  projekt.SetScheduler(nullptr);
+}
+
+TEST(FpmTechGroup, TheNetDescriptionNamesTheGroupAndItsGuid) {
+  CTechGroup group(nullptr);
+  group.SetName(u"Line1");
+  group.SetGuid(kGuid);
+  CString text = u"> ";
+  group.GetNetDescription(text);
+  EXPECT_EQ(text, CString(u"> Equipment:\"Line1\" Net-ID:\"000000b1-0001-0001-0909-090909090909\""));
+}
+
+TEST(FpmTechGroup, AMovedGroupJoinsTheStorageUnderItsNewName) {
+  CTechGroup alone(nullptr);
+  EXPECT_FALSE(alone.MoveTo(CString(), u"Line9", FALSE));
+  EXPECT_NE(alone.GetName(), CString(u"Line9"));
+
+  CProjektRT projekt(u"P1", u"\\P1\\", FALSE);
+  CFpmBaseStorage storage(&projekt);
+  projekt.SetScheduler(&storage);
+  auto pGroup = std::make_unique<CTechGroup>(&projekt);
+  pGroup->SetName(u"Line1");
+  auto* pFahrplan = new CFahrplan(&projekt, u"Line1");
+  pFahrplan->SetName(u"Pump", FALSE);
+  ASSERT_TRUE(pGroup->AddFahrplan(pFahrplan, CString()));
+  auto* pModel = new CTimeModel(&projekt, u"Line1");
+  ASSERT_TRUE(pGroup->AddTimeModel(pModel));
+  ASSERT_TRUE(storage.AddTechGroup(pGroup.release()));
+
+  auto pMoved = std::make_unique<CTechGroup>(&projekt);
+  pMoved->SetName(u"Line2");
+  auto* pMovedPlan = new CFahrplan(&projekt, u"Line2");
+  pMovedPlan->SetName(u"Fan", FALSE);
+  ASSERT_TRUE(pMoved->AddFahrplan(pMovedPlan, CString()));
+  auto* pShiftModel = new CTimeModel(&projekt, u"Line2");
+  ASSERT_TRUE(pMoved->AddTimeModel(pShiftModel));
+  pShiftModel->GetShifts()->AddTail(new CSchicht(&projekt));
+  EXPECT_FALSE(pMoved->MoveTo(CString(), u"Line1", FALSE));  // listed: the caller keeps it
+  ASSERT_TRUE(pMoved->MoveTo(CString(), u"Line3", FALSE));
+  CTechGroup* pListed = storage.FindTechGroup(u"Line3", 0);
+  ASSERT_EQ(pListed, pMoved.release());
+  EXPECT_EQ(pMovedPlan->GetFullName(), CString(u"Line3.Fan"));
+  EXPECT_EQ(pShiftModel->GetParentName(), CString(u"Line3"));
+  POSITION pos = nullptr;
+  DWORD dwId = 0;
+  CSchicht* pShift = nullptr;
+  ASSERT_TRUE(pShiftModel->GetFirstShift(pos, dwId, pShift));
+  EXPECT_NE(dwId, 0xFFFFFFFFu);  // a new identifier from the storage
+  EXPECT_EQ(pShift->GetTimeModel(), pShiftModel);
+  EXPECT_TRUE(pListed->IsModified());
+  projekt.SetScheduler(nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
-// Switching-time records at their current and older versions, byte by byte.
+// Switching-time records at their current and older versions, byte by byte; automation dates,
+// the next quarter hour, the offset check and the diagnosis texts of times and points.
 #include <gtest/gtest.h>
 
 #include "ArchiveBytes.h"
+#include "vynor/Fahrplan/FPSwUhrzeit.h"
 #include "vynor/Fahrplan/FPUhrzeit.h"
 
 using archive_bytes::Lay;
@@ -105,6 +107,91 @@ TEST(FpmUhrzeit, CopyHasAFreshGuidAndSetEventIdKeepsSmallNumbers) {
   CFPUhrzeit copy(time);
   EXPECT_EQ(copy.Id, 3u);
   EXPECT_FALSE(SameGuid(copy.Guid, time.Guid));
+}
+
+TEST(FpmUhrzeit, AutomationDatesAndTimesConvertBothWays) {
+  struct Fall {
+    DATE date;
+    CLTime time;
+  };
+  const Fall faelle[] = {
+      {0.5, CLTime(1899, 12, 30, 12, 0, 0)},
+      {45356.25, CLTime(2024, 3, 5, 6, 0, 0)},
+      {45351.0 + 86399.0 / 86400, CLTime(2024, 2, 29, 23, 59, 59)},
+      {25569.0, CLTime(1970, 1, 1, 0, 0, 0)},
+  };
+  for (const Fall& fall : faelle) {
+    EXPECT_EQ(DateToTime(fall.date), fall.time) << fall.date;
+    EXPECT_NEAR(TimeToDate(fall.time), fall.date, 0.5 / 86400) << fall.date;
+  }
+}
+
+// The quarter hour is worked out from the clock twice around the call, so that a minute that
+// turns meanwhile cannot fail the test.
+TEST(FpmUhrzeit, TheNextQuarterHourRoundsUpTheMinute) {
+  auto expected = [](const CLTime& now) {
+    const LONGLONG minute = now.GetMinute();
+    LONGLONG quarter = (minute / 15 + 1) * 15;
+    if (minute == 15 || minute == 30 || minute == 45) quarter = minute;
+    return (now.GetHour() * 3600LL + quarter * 60) % 86400;
+  };
+  const CLTime before = CLTime::GetCurrentTime();
+  const CLTime next = GetNextQuarterHour();
+  const CLTime after = CLTime::GetCurrentTime();
+  EXPECT_EQ(next.GetTime() % 900, 0);
+  EXPECT_LT(next.GetTime(), 86400);
+  EXPECT_TRUE(next.GetTime() == expected(before) || next.GetTime() == expected(after)) << next.GetTime();
+}
+
+TEST(FpmUhrzeit, OffsetsStayWithinADayAndAreNotNegativeForUserEvents) {
+  const CString limit = u"The offset exceeds the limits ( < 1440 minutes ). Please change the offset!";
+  const CString minus = u"A minus offset is not supported for user defined events.";
+  struct Fall {
+    WORD wType;
+    WORD wEvent;
+    double dOffset;
+    const CString* pMessage;
+  };
+  const Fall faelle[] = {
+      {CFPUhrzeit::kRelative, 6, 86399.0, nullptr},
+      {CFPUhrzeit::kRelative, 6, -86399.0, nullptr},
+      {CFPUhrzeit::kRelative, 6, 86400.0, &limit},
+      {CFPUhrzeit::kRelative, 6, -86399.5, &limit},
+      {CFPUhrzeit::kRelative, CFPUhrzeit::kUserEvent, -1.0, &minus},
+      {CFPUhrzeit::kRelative, CFPUhrzeit::kUserEvent, 0.0, nullptr},
+      {CFPUhrzeit::kAbsolute, CFPUhrzeit::kUserEvent, -1.0, nullptr},
+      {CFPUhrzeit::kRelative, CFPUhrzeit::kUserEvent, -90000.0, &limit},
+  };
+  for (const Fall& fall : faelle) {
+    CFPUhrzeit time;
+    ASSERT_TRUE(time.SetType(fall.wType));
+    time.EventId = fall.wEvent;
+    CString message;
+    EXPECT_EQ(time.CheckOffset(fall.dOffset, message) != FALSE, fall.pMessage == nullptr) << fall.dOffset;
+    EXPECT_EQ(message, fall.pMessage != nullptr ? *fall.pMessage : CString()) << fall.dOffset;
+  }
+  CFPUhrzeit time;
+  ASSERT_TRUE(time.SetOffset(-90.75));
+  EXPECT_EQ(time.GetOffset().GetTotalSeconds(), -90);
+}
+
+TEST(FpmUhrzeit, InfoTextsNameIdentifierTimeAndTheEventTimeOfAPoint) {
+  CFPUhrzeit time(nullptr, 0x2A, CLTime(2024, 6, 15, 6, 0, 0));
+  CString text = u">";
+  time.GetInfoText(text);
+  EXPECT_EQ(text.Find(u"> this:"), 0);
+  EXPECT_NE(text.Find(u" Index:0000002A Time:"), -1);
+  EXPECT_NE(text.Find(u" DST:1"), -1);
+
+  CFPObjekt value;
+  CFPSwUhrzeit point(time, value);
+  point.EvTime = CLTime(2024, 1, 15, 6, 0, 0);
+  CString pointText;
+  point.GetInfoText(pointText);
+  EXPECT_EQ(pointText.Find(u" this:"), 0);
+  const int nEvent = pointText.Find(u" EvTime:");
+  ASSERT_NE(nEvent, -1);
+  EXPECT_NE(pointText.Find(u" DST:0 ObjPtr:", nEvent), -1);
 }
 
 }  // namespace

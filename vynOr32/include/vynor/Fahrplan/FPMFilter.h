@@ -6,6 +6,22 @@
 #include "qvtools/QV_LTime.h"
 #include "vynor/Screens/BildFilter.h"
 
+// What the scheduler filter page of the screen-switch dialog shows and changes.
+struct CFPMFilterDlgData {
+  BOOL IsActive = FALSE;
+  BOOL IsTimed = FALSE;
+  CString TechGroup;
+  CString Schedule;
+  CString Variables;
+  CString Functions;
+  CString TimeModel;
+  CString Event;
+  CTime BeginTime;
+  CTime EndTime;
+  CString Relative;
+  BOOL IsRTFilter = FALSE;
+};
+
 class CFPMFilter : public CBildFilter {
   DECLARE_SERIAL(CFPMFilter)
 
@@ -21,7 +37,25 @@ class CFPMFilter : public CBildFilter {
   // " - " and the title, then the base's part.
   BOOL Parameter(CString& strText, CFktBild* pFkt) override;
   BOOL IsInputRT() override { return IsRTFilter == 1; }
+  // Towards the dialog with the flag (the table settings reset first), else back from it;
+  // FALSE without data.
+  BOOL ExchangeDialogData(CFPMFilterDlgData* pData, BOOL bToDialog);
 
+  // The tests of one name or time against the selection; with IsActive 0 everything passes,
+  // the time window and Relative apply only with IsTimed as well.
+  virtual BOOL MatchTechGroup(const CString& strName) const;
+  virtual BOOL MatchSchedule(const CString& strName) const;
+  virtual BOOL MatchVariable(const CString& strName) const;
+  virtual BOOL MatchFunction(const CString& strName) const;
+  virtual BOOL MatchTimeModel(const CString& strName) const;
+  virtual BOOL MatchEvent(const CString& strName) const;
+  // The time of day within [BeginTime, EndTime] by time of day, both ends included.
+  virtual BOOL MatchTime(const CLTime& time) const;
+  virtual BOOL MatchRelative(const CString& strText) const;
+  // Whether any pattern or the window restricts the selection.
+  virtual BOOL IsFiltering() const;
+
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
   void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CFPMFilter"); }
   CPropStatic* GetPropStatic() override { return &m_cStatic; }
   static CPropBase* CreatePropBase() { return new CFPMFilter; }
@@ -45,4 +79,36 @@ class CFPMFilter : public CBildFilter {
   CString Titel;
   SHORT MaxColls = 0;
   SHORT ObjType = 0;
+
+ private:
+  BOOL MatchPattern(const CString& strPattern, const CString& strName) const;
+  template <class T, T CFPMFilter::*pMember>
+  void GetMemberProp(T& value, CPropParam*, int&) {
+    value = this->*pMember;
+  }
+  template <class T, T CFPMFilter::*pMember>
+  tagPropError SetMemberProp(const T& value, int) {
+    this->*pMember = value;
+    return PROP_OK;
+  }
+  template <BOOL CFPMFilter::*pMember>
+  void GetFlagProp(bool& value, CPropParam*, int&) {
+    value = this->*pMember != FALSE;
+  }
+  template <BOOL CFPMFilter::*pMember>
+  tagPropError SetFlagProp(const bool& value, int) {
+    this->*pMember = value ? 1 : 0;
+    return PROP_OK;
+  }
+  // The window's ends as 32-bit second counts; a written count's daylight saving is left to
+  // the rules.
+  template <CLTime CFPMFilter::*pMember>
+  void GetTimeProp(DWORD& value, CPropParam*, int&) {
+    value = static_cast<DWORD>((this->*pMember).GetTime());
+  }
+  template <CLTime CFPMFilter::*pMember>
+  tagPropError SetTimeProp(const DWORD& value, int) {
+    this->*pMember = CLTime(static_cast<LONGLONG>(value), -1);
+    return PROP_OK;
+  }
 };

@@ -53,6 +53,8 @@ class CFPObjekt : public QV_VBABaseCmdTarget {
   CFPZeile* GetZeile() const;
   CVariableBase* GetVariable() const;
   CFktBase* GetFunktion() const;
+  // The line's text; empty without a line.
+  void GetZeilenText(CString& strText) const;
   // A variable value adds its raw value to the list, a function value queues its function;
   // both enter the action into the chronological event list. FALSE when nothing was done.
   BOOL Execute(SL* pValues);

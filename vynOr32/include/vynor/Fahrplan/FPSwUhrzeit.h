@@ -24,6 +24,8 @@ class CFPSwUhrzeit : public CFPUhrzeit {
   // The switching time's record, WORD version 1, the event time and the value as an object.
   void Serialize(CArchive& ar) override;
 
+  // The switching time's text, then the event time and the value's address.
+  void GetInfoText(CString& strText) const override;
   const CLTime& GetDueTime() const { return Time; }
   CFPObjekt* GetValue() const { return m_pValue; }
   // Low 16 bits: the time's identifier; high 16 bits: the value's line identifier.

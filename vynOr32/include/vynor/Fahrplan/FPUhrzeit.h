@@ -4,11 +4,22 @@
 #pragma once
 
 #include "platform/framework.h"
+#include "platform/variant.h"
 #include "qvtools/QV_LTime.h"
 #include "qvtools/QV_ObList.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
 class CProjekt;
+class CWnd;
+
+// An automation date (days since 30 December 1899, the fraction the time of day) as a local
+// time rounded to the second, daylight saving left to the rules, and back.
+CLTime DateToTime(DATE date);
+DATE TimeToDate(const CLTime& time);
+// The current time of day rounded up to a quarter hour (minutes below 15 to 15, 16 to 29 to
+// 30, 31 to 44 to 45, above 45 to the next hour; 15, 30 and 45 stay) as a time on the
+// reference day, without seconds.
+CLTime GetNextQuarterHour();
 
 class CFPUhrzeitBase : public QV_VBABaseCmdTarget {
  public:
@@ -24,8 +35,15 @@ class CFPUhrzeitBase : public QV_VBABaseCmdTarget {
 
   const CLTime& GetTime() const { return Time; }
   void SetTime(const CLTime& time) { Time = time; }
+  // The local time of an automation date (days since 30 December 1899, the fraction the time
+  // of day, rounded to the second), daylight saving left to the rules; TRUE.
+  virtual BOOL SetDate(DATE date);
   // TRUE when the level changed.
   BOOL SetLevel(WORD wLevel);
+  // Appends this object's address, identifier, time and daylight-saving flag.
+  void GetBaseInfoText(CString& strText) const;
+  // The user list authorizes the time's level; TRUE without a user list.
+  BOOL CheckAuthorization(CWnd* pParent) const;
 
   CProjekt* m_pProjekt = nullptr;
   CLTime Time;
@@ -68,6 +86,13 @@ class CFPUhrzeit : public CFPUhrzeitBase {
   void* GetOwner() const { return m_pOwner; }
   // Numbers from 21 on select user event number - 20.
   BOOL SetEventId(WORD wNumber);
+  BOOL SetType(WORD wType);
+  // The whole seconds of the number.
+  BOOL SetOffset(double dSeconds);
+  // FALSE, with the message, for an offset of a day or more, or a negative one of a user
+  // event.
+  BOOL CheckOffset(double dSeconds, CString& strMessage) const;
+  virtual void GetInfoText(CString& strText) const { GetBaseInfoText(strText); }
 
   WORD Type = kAbsolute;
   WORD EventId = kNoEvent;
@@ -80,4 +105,21 @@ class CFPUhrzeit : public CFPUhrzeitBase {
  private:
   void* m_pOwner = nullptr;
   QV_CObList m_attached;
+};
+
+// A period of a profile: from the base's time to the second time.
+class CPRZeiten : public CFPUhrzeitBase {
+  DECLARE_SERIAL(CPRZeiten)
+
+ public:
+  // The second time is the current time.
+  CPRZeiten();
+  CPRZeiten(const CPRZeiten&) = delete;
+  CPRZeiten& operator=(const CPRZeiten&) = delete;
+
+  // WORD version 1, identifier, level, time (version 0: the old 32-bit form), the second time
+  // in the old 32-bit form; no GUID.
+  void Serialize(CArchive& ar) override;
+
+  CTime EndTime;
 };

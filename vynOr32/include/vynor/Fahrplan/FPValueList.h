@@ -39,7 +39,8 @@ class CFPValueList : public QV_VBABaseCmdTarget {
   POSITION GetStartPosition() const { return m_values.GetStartPosition(); }
   void GetNext(POSITION& pos, DWORD& dwKey, CFPObjekt*& pValue) { m_values.GetNextAssoc(pos, dwKey, pValue); }
   INT_PTR GetCount() const { return m_values.GetCount(); }
-  // Deletes the values of a line or of a switching time; TRUE also for an empty list.
+  // Deletes the values of a line or of a switching time; TRUE when any went, or for an empty
+  // list.
   BOOL DeleteValuesOfLine(DWORD dwZeilenId);
   BOOL DeleteValuesOfTime(DWORD dwUhrzeitId);
   void DeleteAll() { m_values.DeleteAll(); }

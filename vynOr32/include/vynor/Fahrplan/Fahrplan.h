@@ -16,8 +16,12 @@
 #include "vynor/RiDira32/QV_VbaObList.h"
 
 class CFahrplan;
+class CFktBase;
+class CFPMFilter;
 class CFPUserEvent;
+class CVariableBase;
 class CFpmBaseStorage;
+class CPRUhrzeitListe;
 class SL;
 class CTechGroup;
 
@@ -53,6 +57,15 @@ class CFahrplanListe : public QV_VbaObList {
   CCriticalSection m_lock;
 };
 
+// What the schedule's property dialog shows and changes.
+struct CFahrplanDlgData {
+  CString Name;
+  BOOL Active = TRUE;
+  SHORT Level = 0;
+  BOOL Structure = FALSE;
+  CFahrplan* pFahrplan = nullptr;
+};
+
 class CFahrplan : public CFPMBaseOb {
   DECLARE_SERIAL(CFahrplan)
 
@@ -61,6 +74,12 @@ class CFahrplan : public CFPMBaseOb {
   // Identifiers above this are temporary until the storage hands out real ones.
   static constexpr DWORD kLastRealId = 0x7FFF;
   static constexpr int kHolidayWeekday = 8;
+  // How a schedule is linked with a calendar day.
+  static constexpr WORD kLinkExecute = 48;
+  static constexpr WORD kLinkSkip = 49;
+  static constexpr WORD kLinkDefaultDay = 50;
+  static constexpr WORD kLinkDefaultHDay = 51;
+  static constexpr WORD kLinkUnused = 52;
 
   // Read by class name: the lists come with the record.
   CFahrplan();
@@ -122,6 +141,42 @@ class CFahrplan : public CFPMBaseOb {
   // else the first sub-schedule below that does, depth first.
   CFahrplan* FindDefaultDaySchedule(int nWeekday);
   CFahrplan* FindHolidaySchedule() { return FindDefaultDaySchedule(kHolidayWeekday); }
+  // How the calendar shows the date: an execution or skipped day (when not both), else by the
+  // holiday default on a holiday and by the weekday default on other days.
+  WORD GetDayLink(const CLTime& date) const;
+  // The weekday default (1 Sunday to 7 Saturday); FALSE for other numbers.
+  BOOL IsDefaultDay(int nWeekday) const;
+  // Only the zero time as date changes the default; the calendar part is the storage's and
+  // this storage has no calendar.
+  void SetDefaultDay(BYTE byWeekday, BOOL bOn, BOOL bCalendar, const CLTime& date);
+  // The date's midnight in (out of) the day maps; FALSE when it is there (not there).
+  BOOL AddExecutionDay(const CLTime& date);
+  BOOL RemoveExecutionDay(const CLTime& date);
+  BOOL AddSkippedDay(const CLTime& date);
+  BOOL RemoveSkippedDay(const CLTime& date);
+  // The dates not yet present become execution days, here and in every sub-schedule.
+  void AddExecutionDays(CUserEvTriggerList& dates);
+  // Bit 0 Monday to bit 6 Sunday, here and in every sub-schedule.
+  void SetDefaultDaysFromMask(BYTE byMask);
+  void SetHolidayDefault();
+  // Whether the date is an execution day; skipped days and defaults are not asked.
+  BOOL IsExecutionDay(const CLTime& date) const;
+  // Switches on the weekday defaults (index 0 Sunday) whose values are not zero.
+  BOOL SetDefaultDays(const LONG defaults[7]);
+  // The dates, set to their midnights in the list, become execution (skipped) days of this
+  // schedule alone.
+  BOOL AddExecutionDaysOwn(CUserEvTriggerList& dates);
+  BOOL AddSkippedDays(CUserEvTriggerList& dates);
+  // The other schedule's execution days are no longer skipped by the schedules that run by
+  // default on a weekday or on holidays.
+  BOOL ClearSkippedDaysOfDefaultSchedules(CFahrplan* pOther);
+  // Deletes the own times that no period holds (each logged), here and in every sub-schedule.
+  BOOL DeleteTimesOutsideProfile(const CPRUhrzeitListe& periods);
+  // Whether the filter's schedule pattern passes the path below the group (the full name
+  // after its first ".") of this schedule or, in list order, of a schedule below it.
+  BOOL IsAcceptedByFilter(const CFPMFilter& filter) const;
+  // The group's name: the parent name up to its first ".".
+  CString GetEquipmentName() const;
   // The latest execution day; the zero time without one.
   CLTime GetLastExecutionDay() const;
   // The parent's schedule for the date: for a schedule with default days the one that runs by
@@ -151,8 +206,85 @@ class CFahrplan : public CFPMBaseOb {
   // Empties the run-time times and builds them again as attachment does.
   BOOL ClearRuntimeTimes();
 
-  // Adds the line and attaches it; FALSE when the schedule holds it already.
+  // Lines. The lists of variables and functions hold CVariableBase and CFktBase pointers,
+  // the lists of lines CFPZeile pointers; none of them owns its elements.
+  static constexpr LONG kLineById = 48;
+  // A notification to the editing window: a line's variable changed or its line went.
+  static constexpr UINT kLineChangedMessage = 0x50D;
+
+  // Takes the line with a new identifier, unless the schedule holds it or an equal line (same
+  // variable, or same kind and key); FALSE without a storage.
   BOOL AddLine(CFPZeile* pLine);
+  // A new variable line for each variable, appended to the lines and the out list.
+  BOOL AddVariableLines(const CPtrList* pVariables, CPtrList& added);
+  // The operator picks the variables; the lines are made to match (TakeVariableSelection).
+  BOOL SelectVariables(CWnd* pWnd, CPtrList& added);
+  // A line whose variable is selected stays; with as many selected as there are lines each
+  // line takes the selection at its index; other variable lines go; the rest is added.
+  BOOL TakeVariableSelection(CPtrList& selection, CWnd* pWnd, CPtrList& added);
+  // A new function line, unless one of the function's number exists.
+  BOOL AddFunctionLine(CFktBase* pFunction, CPtrList& added);
+  BOOL SelectFunctions(CWnd* pWnd, CPtrList& added);
+  // A new function line whose start selector is the selector's low byte; no duplicate test.
+  BOOL InsertFunctionLine(CFktBase* pFunction, CPtrList& added, DWORD dwSelector);
+  // Deletes the line's values and takes it out of the lines (deleting it with the flag);
+  // FALSE when the schedule does not hold it.
+  BOOL RemoveLine(CFPZeile* pLine, LONG lKind, BOOL bDelete);
+  BOOL RemoveVariableLine(const CProjektVariable& link);
+  // Kind 33: the line of that function number; kind 48: the line of that identifier.
+  BOOL RemoveLineByKey(DWORD dwKey, LONG lKind);
+  BOOL RemoveVariableLines(const CPtrList* pVariables);
+  BOOL RemoveFunctionLines(const CPtrList* pFunctions);
+  // Removes every variable line whose values went (or when there are no values at all); TRUE
+  // when a line went.
+  BOOL PurgeVariableLines();
+  // Copies of the lines whose GUID this schedule lacks, here and in every sub-schedule.
+  void AddLineCopies(const CFPZeilenListe& lines);
+  void AddLinesOf(const CFahrplan& other);
+  // The sub-schedules first, so that the line is still whole when they read it.
+  BOOL RemoveLineEverywhere(CFPZeile* pLine, BOOL bDelete);
+  // The lines' variables (functions); with the flag the out list is emptied first. TRUE when
+  // the out list is not empty.
+  BOOL CollectVariables(CPtrList& out, BOOL bEmptyFirst) const;
+  BOOL CollectFunctions(CPtrList& out, BOOL bEmptyFirst) const;
+  CFPZeileVar* FindVariableLine(const CProjektVariable& link) const;
+  CFPZeile* FindLineById(DWORD dwId) const;
+  // Kind 33 by function number, kind 48 by identifier; variable lines are found by their link.
+  CFPZeile* FindLine(LONG lKind, DWORD dwKey) const;
+  CFPZeile* FindLineByGuid(const GUID& guid) const;
+  // The line of the function (variable) and its values go, here and in every sub-schedule.
+  void RemoveFunctionReferences(DWORD dwFktNr);
+  void RemoveVariableReferences(const CProjektVariable& link);
+  void GetLines(CPtrList& out) const;
+  BOOL HasVariableLines() const;
+  BOOL HasFunctionLines() const;
+  // Appends this schedule when one of its lines switches an object of the class (variables or
+  // functions), then the sub-schedules do.
+  void CollectIfSwitches(const CRuntimeClass* pClass, CPtrList& out);
+  BOOL MatchesLinePatterns(const CString& strVariables, const CString& strFunctions) const;
+  // Towards the schedule with the flag, else towards the dialog.
+  BOOL ExchangeDialogData(CFahrplanDlgData* pData, BOOL bToSchedule);
+
+  // Switching times.
+  // The run-time time of the identifier; with the flag only an own one.
+  CFPUhrzeit* FindTime(DWORD dwId, BOOL bOwn) const;
+  CFPUhrzeit* FindTimeByGuid(const GUID& guid) const;
+  BOOL IsInheritedTime(DWORD dwId) const;
+  // Hands the own time and its values to the other schedule; it leaves this schedule's
+  // run-time times. FALSE (nothing changed) when the other has it or refuses it.
+  BOOL MoveTimeToSchedule(CFPUhrzeit* pTime, CFahrplan* pOther);
+  // A time covers its own time of day; the start of a pair the span to its partner's, both
+  // included (a span past midnight covers nothing). The excepted time and pair ends are left
+  // out, and a pair whose partner is excepted.
+  BOOL IsTimeCovered(const CLTime& time, const GUID& exceptGuid) const;
+  // Whether another run-time time, pair ends included, covers the time's time of day.
+  BOOL IsSwitchingTimeCovered(const CFPUhrzeit* pTime) const;
+  BOOL IsSwitchingTimeCoveredByGuid(const GUID& guid) const;
+  // FALSE, with the message, for a relative time without event or one whose event and offset
+  // another relative time has.
+  BOOL CheckRelativeTime(const CFPUhrzeit* pTime, CString& strMessage) const;
+  // The time properties page is not available here: FALSE.
+  BOOL EditTimeDialog(DWORD dwId, CWnd* pWnd, CString& strText);
   // Takes the time as an own one with a new identifier and appends it to the run-time times
   // of this schedule and its sub-schedules; FALSE when it is held already, or for an absolute
   // time whose time an own one has.
@@ -178,9 +310,52 @@ class CFahrplan : public CFPMBaseOb {
   BOOL CreateTimeSeries(const CLTime& start, const CLTime& end, DWORD dwStep, CFPUhrzeitListe& added);
   // FALSE, with the message, when another run-time time has the time.
   BOOL CheckTimeUnique(const CLTime& time, DWORD dwOwnId, CString& strMessage) const;
+  // Switching values.
   // A new value of the line at the time, inserted into the value list; none when refused.
   CFPObjekt* CreateValue(const CFPUhrzeit& time, const CFPZeile& line);
+  // A new value of the time without a line.
+  CFPObjekt* CreateValue(const CFPUhrzeit* pTime);
+  // New values at the time for the lines that have none there; with the selection a
+  // function line only at start times when its start selector is set, else at end times. A
+  // bit variable of a pair is 1 at the start and 0 at the end.
+  BOOL CreateValuesForTime(const CFPUhrzeit* pTime, const CPtrList& lines, CPtrList& added, BOOL bSelect);
+  // Takes the value out without deleting it.
+  BOOL RemoveValue(DWORD dwKey);
+  BOOL DeleteValue(DWORD dwKey);
+  CFPObjekt* GetValue(DWORD dwKey) const { return m_pValues->Lookup(dwKey); }
   CFPObjekt* FindValueByGuid(const GUID& guid);
+  // Inserts the value under its time; FALSE when its present key is taken.
+  BOOL AddValue(CFPObjekt* pValue);
+  BOOL ValueExists(DWORD dwUhrzeitId, DWORD dwZeilenId) const;
+  BOOL GetValuesOfTime(const GUID& timeGuid, CPtrList& out) const;
+  BOOL GetValuesOfLine(const GUID& lineGuid, CPtrList& out) const;
+  BOOL ValuesUseFunction(const CFktBase* pFunction) const;
+  BOOL ValuesUseVariable(const CVariableBase* pVariable) const;
+  // Whether this schedule and, in order, every sub-schedule hold values of the time.
+  BOOL HasValuesInSubtree(const CFPUhrzeit* pTime) const;
+
+  // Walking. Each step of a day map gives the key and the date.
+  POSITION GetFirstExecutionDayPosition() const { return m_pExecutionDays->GetStartPosition(); }
+  POSITION GetFirstSkippedDayPosition() const { return m_pSkippedDays->GetStartPosition(); }
+  BOOL GetNextExecutionDay(POSITION& pos, DWORD& dwKey, CLTime& date) const;
+  BOOL GetNextSkippedDay(POSITION& pos, DWORD& dwKey, CLTime& date) const;
+  POSITION GetFirstRuntimeTimePosition() const;
+  BOOL GetFirstRuntimeTime(POSITION& pos, DWORD& dwId, CFPUhrzeit*& pTime) const;
+  BOOL GetNextRuntimeTime(POSITION& pos, DWORD& dwId, CFPUhrzeit*& pTime) const;
+  POSITION GetFirstTimePosition() const;
+  CFPUhrzeit* GetNextTime(POSITION& pos) const;
+  POSITION GetFirstLinePosition() const;
+  BOOL GetFirstLine(POSITION& pos, DWORD& dwId, CFPZeile*& pLine) const;
+  BOOL GetNextLine(POSITION& pos, DWORD& dwId, CFPZeile*& pLine) const;
+  POSITION GetFirstSubSchedulePosition() const;
+  // Only elements that are schedules; none at the end.
+  CFahrplan* GetNextSubSchedule(POSITION& pos) const;
+  int GetSubScheduleCount() const;
+  int GetLineCount() const { return static_cast<int>(m_pLines->GetCount()); }
+  int GetExecutionDayCount() const { return static_cast<int>(m_pExecutionDays->GetCount()); }
+  int GetSkippedDayCount() const { return static_cast<int>(m_pSkippedDays->GetCount()); }
+  int GetRuntimeTimeCount() const { return static_cast<int>(m_pRuntimeTimes->GetCount()); }
+  int GetValueCount() const { return static_cast<int>(m_pValues->GetCount()); }
 
   CFahrplanListe* GetSubSchedules() const { return m_pSubSchedules; }
   CFPZeilenListe* GetLines() const { return m_pLines; }
@@ -209,6 +384,11 @@ class CFahrplan : public CFPMBaseOb {
   void ConvertOldNameList(CArchive& ar);
   void LoadDays(CArchive& ar, WORD wVersion);
   void ExecutePoint(CFPSwUhrzeit& point, SL& values);
+  void NotifyLineChanged(CWnd* pWnd, const CProjektVariable& link) const;
+  // Takes the time out of the run-time times here and below without touching values.
+  void DropRuntimeTime(CFPUhrzeit* pTime);
+  template <class Test>
+  BOOL CollectValues(CPtrList& out, Test test) const;
   CFpmBaseStorage* Storage() const;
 
   CString m_strParentName;

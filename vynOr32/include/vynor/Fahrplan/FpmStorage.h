@@ -104,6 +104,8 @@ class CFpmBaseStorage {
 
 // The project's scheduler storage; none without a project or storage.
 CFpmBaseStorage* FpmStorageOf(const CProjekt* pProjekt);
+// Whether the project's storage lists the date as a holiday; FALSE without a storage.
+BOOL IsHolidayOf(const CProjekt* pProjekt, const CLTime& date);
 
 // Copies the text without everything from its first "."; TRUE when it held one.
 BOOL CutAtFirstDot(const CString& strText, CString& strOut);

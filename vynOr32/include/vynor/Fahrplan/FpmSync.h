@@ -155,6 +155,13 @@ class CSyncMapDWORD2CLTime : public CSyncMapDWORD<CLTime> {
   void Serialize(CArchive& ar) override;
   // Enters a copy of the time, replacing one held under the key.
   void Put(DWORD key, const CLTime& time);
+  // A date's key: the low 32 bits of the second count of its midnight.
+  static DWORD DayKey(const CLTime& date);
+  BOOL HasDay(const CLTime& date);
+  // Enters the date's midnight; FALSE when the date is there.
+  BOOL AddDay(const CLTime& date);
+  // Removes and deletes the date; FALSE when it is not there.
+  BOOL RemoveDay(const CLTime& date);
   // Adds copies of the other's entries.
   void CopyFrom(CSyncMapDWORD2CLTime& other);
 };

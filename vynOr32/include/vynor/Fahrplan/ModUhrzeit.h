@@ -7,7 +7,17 @@
 #include "vynor/Projekt/SystemModelGroupLink.h"
 #include "vynor/RiDira32/QV_VbaObList.h"
 
+class CFpmBaseStorage;
 class CTimeModel;
+class CWnd;
+
+// What the break and shift page shows and changes.
+struct CMODUhrzeitDlgData {
+  CString Name;
+  CTime Start;
+  CTime End;
+  CString Remark;
+};
 
 class CMODUhrzeit : public CFPUhrzeitBase {
   DECLARE_SERIAL(CMODUhrzeit)
@@ -26,15 +36,27 @@ class CMODUhrzeit : public CFPUhrzeitBase {
   void Serialize(CArchive& ar) override;
   void Assign(const CMODUhrzeit& other);
 
+  // Towards the dialog with the flag, else back from it; TRUE.
+  virtual BOOL Exchange(CMODUhrzeitDlgData& data, BOOL bToDialog);
+  // A new identifier from the storage (0 without one); returns it.
+  virtual DWORD NewId();
   virtual WORD GetKind() const { return kKind; }
   // FALSE when the name is the current one.
   virtual BOOL SetName(const CString& strName);
+  // The automation date's time of day, on the following reference day when it lies before
+  // the cycle start (seconds); TRUE.
+  virtual BOOL SetStartTime(DATE date, DWORD dwCycleStart);
+  virtual BOOL SetEndTime(DATE date, DWORD dwCycleStart);
+  virtual BOOL SetRemark(const CString& strRemark);
+  // The break page is not available here: FALSE.
+  virtual BOOL Edit(CWnd* pParent, int nPage);
+  // A temporary identifier (32,768 and above) is replaced by a new one of the source.
+  void ReplaceTemporaryId(CFpmBaseStorage& source);
   const CString& GetName() const { return m_strName; }
   const CLTime& GetStart() const { return Time; }
   const CLTime& GetEnd() const { return m_end; }
   void SetEnd(const CLTime& end) { m_end = end; }
   const CString& GetRemark() const { return m_strRemark; }
-  void SetRemark(const CString& strRemark) { m_strRemark = strRemark; }
   void SetOwner(CMODUhrzeit* pShift) { m_pOwner = pShift; }
   CMODUhrzeit* GetOwner() const { return m_pOwner; }
   CSystemModelGroupLinkList& GetGroups() { return m_groups; }
@@ -83,12 +105,37 @@ class CSchicht : public CMODUhrzeit {
   // The break part, time model, reserve word and copies of the other's breaks.
   void Assign(const CSchicht& other);
 
+  // The shift's and then, under the tree lock, every break's.
+  DWORD NewId() override;
   WORD GetKind() const override { return kShiftKind; }
   CMODUhrzeitList* GetBreaks() const { return m_pBreaks; }
   INT_PTR GetBreakCount() const { return m_pBreaks != nullptr ? m_pBreaks->GetCount() : 0; }
+  BOOL GetBreakNames(CStringList& names) const;
   CMODUhrzeit* FindBreak(const CString& strName) const;
   CMODUhrzeit* FindBreakById(DWORD dwId) const;
   CMODUhrzeit* FindBreakByGuid(const GUID& guid) const;
+  // Removes and deletes the break; FALSE when there is none.
+  BOOL DeleteBreak(const CString& strName);
+  BOOL DeleteBreakById(DWORD dwId);
+  POSITION GetFirstBreakPosition() const;
+  BOOL GetFirstBreak(POSITION& pos, DWORD& dwId, CMODUhrzeit*& pBreak) const;
+  BOOL GetNextBreak(POSITION& pos, DWORD& dwId, CMODUhrzeit*& pBreak) const;
+  // Name, start, end and remark of the other; FALSE for none.
+  BOOL CopyTimes(const CMODUhrzeit* pOther);
+  BOOL IsBreakNameFree(const CString& strName, DWORD dwId) const;
+  // A reference-day time as the start (end) of the break of the identifier: after (before)
+  // its other end, inside no other break and within the group's cycle.
+  virtual BOOL CheckBreakStart(const CLTime& time, DWORD dwId, CString& strMessage) const;
+  virtual BOOL CheckBreakEnd(const CLTime& time, DWORD dwId, CString& strMessage) const;
+  // The date's time of day within the shift, then the check above.
+  BOOL ValidateBreakStart(DATE date, DWORD dwId, CString& strMessage) const;
+  BOOL ValidateBreakEnd(DATE date, DWORD dwId, CString& strMessage) const;
+  // Whether the break of the identifier holds both times of day.
+  BOOL IsInBreak(const CLTime& from, const CLTime& to, DWORD dwId) const;
+  // Moves a time of day before the shift's start to the following reference day; FALSE, with
+  // the message, when it then lies outside the shift.
+  BOOL CheckInShift(CLTime& time, CString& strMessage) const;
+  void ReplaceTemporaryIds(CFpmBaseStorage& source);
   // Takes the break with a new identifier; FALSE (the caller keeps it) when its name is taken.
   BOOL AddBreak(CMODUhrzeit* pBreak);
   // A new break behind the last one (the first in the middle of the shift), named "Break n"
@@ -101,8 +148,8 @@ class CSchicht : public CMODUhrzeit {
   LONG Reserve = 0;
 
  private:
-  template <class Test>
-  CMODUhrzeit* FindBreakIf(Test test) const;
+  BOOL CheckBreakTime(const CLTime& time, DWORD dwId, BOOL bStart, CString& strMessage) const;
+  BOOL ValidateBreakTime(DATE date, DWORD dwId, BOOL bStart, CString& strMessage) const;
 
   CTimeModel* m_pTimeModel = nullptr;
   CMODUhrzeitList* m_pBreaks = nullptr;

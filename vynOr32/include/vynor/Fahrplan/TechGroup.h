@@ -9,6 +9,16 @@
 #include "vynor/Fahrplan/FpmSync.h"
 #include "vynor/Fahrplan/TimeModel.h"
 
+class CWnd;
+
+// What the group's properties page shows and changes; the cycle as times of the current day.
+struct CTechGroupDlgData {
+  CString Name;
+  SHORT GroupValue = 0;
+  CTime CycleStart;
+  CTime CycleEnd;
+};
+
 class CTechGroup : public CFPMBaseOb {
   DECLARE_SERIAL(CTechGroup)
 
@@ -33,6 +43,16 @@ class CTechGroup : public CFPMBaseOb {
 
   // Every schedule finds its parent through the group; every model attaches its shifts.
   void OnAfterLoad();
+  // Every schedule as a top-level one, every model's shifts attached.
+  void AttachChildren();
+  // Renames the group, gives its schedules and shifts new identifiers and adds it to the
+  // storage's groups; FALSE without a storage or when the storage lists that name.
+  BOOL MoveTo(const CString& strParent, const CString& strName, BOOL bFlag) override;
+  // Towards the page with the flag, else back from it (an end before the start lies on the
+  // following day); TRUE.
+  BOOL ExchangeProperties(CTechGroupDlgData& data, BOOL bToPage);
+  // The properties dialog is not available here: FALSE.
+  BOOL EditProperties(CWnd* pParent);
   CFahrplan* FindFahrplan(const CString& strPath) const;
   CTimeModel* FindTimeModel(const CString& strName) const;
   // With a parent path below that schedule, else at the top; FALSE on a name clash (the
@@ -43,6 +63,35 @@ class CTechGroup : public CFPMBaseOb {
   BOOL DeleteTimeModel(const CString& strName);
   // Removes and deletes the schedule of the path inside the group.
   BOOL DeleteFahrplan(const CString& strPath);
+  // Takes the schedule of the path out of the group; the caller owns it. None when it is not
+  // there.
+  CFahrplan* DetachFahrplan(const CString& strPath);
+  // The schedule of the full path (group name first) renames itself unless its list holds the
+  // new name.
+  BOOL RenameFahrplan(const CString& strFullPath, const CString& strNewName);
+  // "Copy n of <leaf>" with the first n up to 999 that the schedule's parent (the group) does
+  // not hold; FALSE when all are taken.
+  BOOL MakeUniqueFahrplanName(const CString& strSourcePath, CString& strName) const;
+  BOOL MakeUniqueTimeModelName(const CString& strSource, CString& strName) const;
+  BOOL RemoveUserEventTimes(WORD wUserEventId, const CString& strPath);
+  BOOL RemoveVariableReferences(const CProjektVariable& link);
+  BOOL RemoveFunctionReferences(DWORD dwFktNr);
+  void ReplaceTemporaryIdsOfChildren(CFpmBaseStorage& source);
+  // Every schedule's times of the one user event get the other identifier; TRUE when any did.
+  BOOL ReplaceUserEventId(WORD wOld, WORD wNew);
+  // The group is modified when a schedule is; the answer is the schedules'.
+  BOOL UpdateModifyFromFahrplans();
+  // A structure schedule "Convert profiles" at the top, unless one of that name is there.
+  BOOL CreateProfilesFahrplan();
+  // Appends the group's name and GUID for log lines.
+  void GetNetDescription(CString& strText) const;
+  void CollectIfSwitches(const CRuntimeClass* pClass, CPtrList& out);
+  // The walks of the schedules (under the tree lock) and of the time models.
+  POSITION GetFirstFahrplanPosition() const;
+  BOOL GetNextFahrplan(POSITION& pos, CFahrplan*& pFahrplan) const;
+  INT_PTR GetFahrplanCount() const;
+  POSITION GetFirstTimeModelPosition() const { return m_models.GetStartPosition(); }
+  BOOL GetNextTimeModel(POSITION& pos, CTimeModel*& pModel) const;
 
   void ExecuteDue(const CLTime& now);
   // The time model of the group day holding the time: its calendar entry, else its weekday's
@@ -58,6 +107,9 @@ class CTechGroup : public CFPMBaseOb {
   DWORD GetCycleEndSeconds() const { return m_dwCycleEnd; }
   void SetCycleStart(DWORD dwSeconds) { m_dwCycleStart = dwSeconds; }
   void SetCycleEnd(DWORD dwSeconds) { m_dwCycleEnd = dwSeconds; }
+  // The cycle's second counts as reference-day times.
+  void GetCycleStart(CLTime& start) const { start = CLTime(static_cast<LONGLONG>(m_dwCycleStart), -1); }
+  void GetCycleEnd(CLTime& end) const { end = CLTime(static_cast<LONGLONG>(m_dwCycleEnd), -1); }
   // The start of the group's day that holds the time.
   CLTime GetDayStart(const CLTime& time) const;
   // Day 1 (Sunday) to 7; other days give an empty name.
@@ -74,6 +126,10 @@ class CTechGroup : public CFPMBaseOb {
   SHORT GroupValue = 0;
 
  private:
+  template <class Op>
+  void ForEachModel(Op op) const;
+  // The name into the base, the schedules' parent names and the models'.
+  void Rename(const CString& strName, BOOL bNotify);
   void DeleteModels();
   void SerializeModels(CArchive& ar);
 

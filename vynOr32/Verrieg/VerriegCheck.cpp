@@ -8,6 +8,7 @@
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_Thread.h"
 #include "vynor/Bilder/UsageCounter.h"
+#include "vynor/Energy/LockEngine.h"
 #include "qvtools/DeleteWatch.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sollwert/SetValueWrite.h"
@@ -61,7 +62,6 @@ void CTopVerCheck::Serialize(CArchive& ar) {
 
 namespace {
 
-constexpr ULONGLONG kStatusBit0 = 0x1;
 constexpr ULONGLONG kStatusRevision = 0x200;
 constexpr DWORD kCommandStatusBits = 0x80;
 constexpr BYTE kQocSelect = 0x80;
@@ -251,14 +251,17 @@ void CVerriegCheck::MarkResponseAwaited() {
 }
 
 void CVerriegCheck::CheckLocks(CVariableRT* pResponse) {
-  // The lock engine of the response variable's project decides about locked data points;
-  // without one nothing may be changed.
+  // The lock engine of the response variable's project decides about locked data points; a
+  // missing engine or a map that could not be brought up to date lets nothing change.
   auto* pProjekt = dynamic_cast<CProjektRT*>(pResponse->GetProjekt());
-  if (pProjekt == nullptr || pProjekt->GetLockEngine() == nullptr) {
+  CLockEngine* pEngine = pProjekt != nullptr ? pProjekt->GetLockEngine() : nullptr;
+  if (pEngine == nullptr || !pEngine->RequestMap() || !pEngine->IsValid()) {
     m_dwILockState = 24;
     return;
   }
-  if (m_dwAction != VCHECK_STATUS && (pResponse->GetStoredValue().GetStatus() & kStatusBit0) != 0) m_dwILockState = 23;
+  if (m_dwAction == VCHECK_STATUS) return;
+  if ((pResponse->GetStoredValue().GetStatus() & LOCK_STATUS_BIT) != 0 || pEngine->IsLocked(*pResponse))
+    m_dwILockState = 23;
 }
 
 BOOL CVerriegCheck::InitWithoutGroup(double dTarget, ULONGLONG ullCommand, CVariableRT* pResponse) {

@@ -10,6 +10,7 @@
 #include "VerriegTesting.h"
 #include "qvtools/QV_Thread.h"
 #include "qvtools/WP_WS.h"
+#include "vynor/Energy/LockEngine.h"
 #include "vynor/Sollwert/SetValueWrite.h"
 #include "vynor/Sy_Ma32/RtStatistik.h"
 #include "vynor/Verrieg/Verrieg.h"
@@ -211,6 +212,31 @@ TEST_F(VerriegCheckTest, ACommandGroupWithAResponseVariableNeedsTheLockEngine) {
   Check check = SetValue(pBreaker);
   EXPECT_EQ(check->GetState(), 24u);
   EXPECT_EQ(StateText(*check), "@Locking administration not valid!");
+
+  // With the engine: free until the response variable is locked, by the map or by its bit 0;
+  // a status action is not refused for a lock.
+  CLockEngine engine(plant.get());
+  plant->SetLockEngine(&engine);
+  Deliver(*pA, 0);
+  Deliver(*pB, 0);
+  Check free = SetValue(pBreaker);
+  EXPECT_FALSE(free->Check());
+  CLockList* pList = new CLockList;
+  pList->AddTail(new CLockObj(u"0001", u""));
+  const_cast<CLockMap&>(engine.GetMap()).SetAt(u"Response", pList);
+  // The map is read afresh from the file, which holds the lock too.
+  ASSERT_TRUE(engine.SaveMap());
+  Check locked = SetValue(pBreaker);
+  EXPECT_TRUE(locked->Check());
+  EXPECT_EQ(locked->GetState(), 23u);
+  EXPECT_EQ(StateText(*locked), "@Datapoint locked for changes!");
+  engine.RemoveAll();
+  ASSERT_TRUE(engine.SaveMap());
+  W value(QV_TYPE_INT, 0.0);
+  value.SetStatus(LOCK_STATUS_BIT);
+  response.SetValueW(&value);
+  EXPECT_EQ(SetValue(pBreaker)->GetState(), 23u);
+  plant->SetLockEngine(nullptr);
 }
 
 TEST_F(VerriegCheckTest, MissingValuesAreWaitedForAndACheckEnteredFromThePumpChangesNothing) {

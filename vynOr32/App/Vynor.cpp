@@ -50,6 +50,7 @@
 #include "vynor/Sollwert/SetValueElementInput.h"
 #include "vynor/Users/LoginView.h"
 #include "vynor/Users/UserDialogsRT.h"
+#include "vynor/Verrieg/VerriegCommandServices.h"
 
 IMPLEMENT_DYNAMIC(CVynor, CWinDebugApp)
 
@@ -359,6 +360,7 @@ void CVynor::RegisterModules() {
   CSetValueElementInput::Install();
   CUserDialogsRT::Install();
   CKeyToolWnd::Install();
+  CVerriegCommandServices::Install();
   CString slots;
   slots.LoadString(IDS_LIBRARY_SLOTS);
   const int nSlots = std::max(0, _wtoi(slots.GetString()));

@@ -13,6 +13,7 @@
 #include "qvtools/QV_ZipMemFile.h"
 #include "vynor/Alarme/CelSystem.h"
 #include "vynor/Netz/NetLog.h"
+#include "vynor/Netz/NetSys.h"
 #include "vynor/Netz/NetSystem.h"
 #include "vynor/Netz/NetzTexts.h"
 #include "vynor/Projekt/ProjektListe.h"
@@ -351,6 +352,7 @@ void QV_CNetProjectAdviseSink::EmpfangsDaten(const VARIANT* pQuelle, const VARIA
   if (pInfo == nullptr) return;
   auto pHeader = std::make_unique<CNetMsgHeader>();
   pHeader->m_strZiel = pZiel && pZiel->vt == VT_BSTR && pZiel->bstrVal ? CString(pZiel->bstrVal) : CString();
+  pHeader->m_strQuelle = quelle;
   pHeader->m_dwModule = dwModule;
   pHeader->m_pProjekt = m_pProjekt;
   if (!pInfo->m_bMainThread) {
@@ -410,6 +412,7 @@ void QV_CNetProjectAdviseSink::DispatchToModule(CNetMsgHeader* pHeaderIn, CObjec
   const CNetModuleInfo* pInfo = FindModule(pHeader->m_dwModule);
   if (pInfo == nullptr) return;
   int bDelete = TRUE;
+  if (auto* pNetSys = dynamic_cast<QV_CNetSys*>(pMessage.get())) pNetSys->SetSender(pHeader->m_strQuelle);
   const CString& ziel = pHeader->m_strZiel;
   if (ziel == NETZIEL_SERVERNODE) {
     pInfo->CallServer(pMessage.get(), bDelete);

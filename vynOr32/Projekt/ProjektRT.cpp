@@ -17,6 +17,7 @@
 #include "vynor/Projekt/SystemModel.h"
 #include "vynor/Sy_Ma32/RtStatistik.h"
 #include "vynor/Treiber/Verbindung.h"
+#include "vynor/Variablen/VariableRT.h"
 #include "vynor/Netz/NetModule.h"
 #include "vynor/Netz/NetSys.h"
 
@@ -471,6 +472,14 @@ BOOL CProjektRT::IsArchivingServer() { return !m_pNetConnection || GetRole() == 
 
 int CProjektRT::GetNetComputerCount() {
   return m_pNetSystem && M().network.pfnComputerCount ? M().network.pfnComputerCount(*m_pNetSystem) : 0;
+}
+
+BOOL CProjektRT::IsVariableLocked(const CVariableRT* pVariable) {
+  if (pVariable == nullptr) return TRUE;
+  const auto* pOwn = dynamic_cast<const CProjektRT*>(pVariable->GetProjekt());
+  CLockEngine* pEngine = pOwn != nullptr ? pOwn->GetLockEngine() : nullptr;
+  const CLockEngineEntry& lock = M().lockEngine;
+  return pEngine != nullptr && lock.pfnIsLocked != nullptr && lock.pfnIsLocked(*pEngine, *pVariable);
 }
 
 BOOL CProjektRT::IsNetComputerKnown(LPCWSTR pszComputer) {

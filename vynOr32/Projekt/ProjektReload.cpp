@@ -304,6 +304,12 @@ void CProjektOrders::ReloadChangedLists(CProjektRT& p, CReloadContext& context) 
   if (bInterlockings && !M().interlockings.pfnReload(*p.m_pVerriegelung))
     LogReload(u"SysMod Error Nachladen: the changed verriegel.cmp of %s could not be read", p);
   stage(bInterlockings);
+  stage(FALSE);
+  stage(FALSE);  // the "topvis" module
+  // The locks follow the reloaded variables, users and command groups.
+  const BOOL bLocks = p.m_pLockEngine != nullptr && M().lockEngine.pfnReload;
+  if (bLocks) M().lockEngine.pfnReload(*p.m_pLockEngine);
+  stage(bLocks);
   while (nStages < kReloadStages) stage(FALSE);
 }
 

@@ -8,9 +8,11 @@
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_Thread.h"
 #include "vynor/Bilder/UsageCounter.h"
+#include "vynor/Energy/LockEngine.h"
 #include "qvtools/DeleteWatch.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sollwert/SetValueWrite.h"
+#include "vynor/Verrieg/SelectBeforeOperate.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/Verrieg/BefPara.h"
@@ -61,7 +63,6 @@ void CTopVerCheck::Serialize(CArchive& ar) {
 
 namespace {
 
-constexpr ULONGLONG kStatusBit0 = 0x1;
 constexpr ULONGLONG kStatusRevision = 0x200;
 constexpr DWORD kCommandStatusBits = 0x80;
 constexpr BYTE kQocSelect = 0x80;
@@ -233,6 +234,7 @@ void CVerriegCheck::Init(double dTarget, LPCWSTR pszText, ULONGLONG ullCommand, 
     SetVerrieg(m_pcVerrieg);
     m_pcVerrieg->AddClient(this, m_pcBefPara);
   }
+  StartSelectBeforeOperate();
   if ((m_dwAction == VCHECK_COMMAND || m_dwAction == VCHECK_MANUAL) && m_pCheckTop != nullptr &&
       (m_dwFlags & VCHECK_NO_STATUS_BITS) == 0)
     MarkResponseAwaited();
@@ -251,14 +253,17 @@ void CVerriegCheck::MarkResponseAwaited() {
 }
 
 void CVerriegCheck::CheckLocks(CVariableRT* pResponse) {
-  // The lock engine of the response variable's project decides about locked data points;
-  // without one nothing may be changed.
+  // The lock engine of the response variable's project decides about locked data points; a
+  // missing engine or a map that could not be brought up to date lets nothing change.
   auto* pProjekt = dynamic_cast<CProjektRT*>(pResponse->GetProjekt());
-  if (pProjekt == nullptr || pProjekt->GetLockEngine() == nullptr) {
+  CLockEngine* pEngine = pProjekt != nullptr ? pProjekt->GetLockEngine() : nullptr;
+  if (pEngine == nullptr || !pEngine->RequestMap() || !pEngine->IsValid()) {
     m_dwILockState = 24;
     return;
   }
-  if (m_dwAction != VCHECK_STATUS && (pResponse->GetStoredValue().GetStatus() & kStatusBit0) != 0) m_dwILockState = 23;
+  if (m_dwAction == VCHECK_STATUS) return;
+  if ((pResponse->GetStoredValue().GetStatus() & LOCK_STATUS_BIT) != 0 || pEngine->IsLocked(*pResponse))
+    m_dwILockState = 23;
 }
 
 BOOL CVerriegCheck::InitWithoutGroup(double dTarget, ULONGLONG ullCommand, CVariableRT* pResponse) {
@@ -376,6 +381,7 @@ BOOL CVerriegCheck::IsFinalState() const {
 }
 
 BOOL CVerriegCheck::Check() {
+  TakeSelectBeforeOperateState();
   if (IsFinalState()) return TRUE;
   if (EvaluationCounter().IsUsed()) return TRUE;
   CLockGuard evaluation(&EvaluationCounter());
@@ -471,6 +477,7 @@ void CVerriegCheck::SetTarget(double dTarget) {
 void CVerriegCheck::OnValues(CVariableRT* pVariable) {
   if (pVariable != nullptr) {
     OnResponse(pVariable);
+    if (m_pSBO != nullptr && pVariable == m_pVariable) m_pSBO->OnNewValue(pVariable);
     return;
   }
   // The command group is being unloaded.
@@ -508,6 +515,12 @@ BOOL CVerriegCheck::WriteValue(WORD wKind, CVariableRT* pTarget, double dValue, 
 }
 
 BOOL CVerriegCheck::Execute(BYTE bWait, DWORD dwWaitTime, DWORD& dwResult) {
+  // An expired selection is asked for anew.
+  if (m_pSBO != nullptr && m_pSBO->IsSelectExpired()) {
+    m_pSBO.reset();
+    if (m_dwILockState == 29) m_dwILockState = 1;
+    StartSelectBeforeOperate();
+  }
   if (Check()) {
     dwResult = 7;
     LogRefusal(dwResult);
@@ -563,7 +576,53 @@ BOOL CVerriegCheck::Execute(BYTE bWait, DWORD dwWaitTime, DWORD& dwResult) {
     return FALSE;
   }
   m_dwRIStatus = dwWatch;
+  // The station reports the termination of the operate command.
+  if (m_pSBO != nullptr) m_pSBO->Execute();
   return TRUE;
+}
+
+BOOL CVerriegCheck::StartSelectBeforeOperate() {
+  if (m_pSBO != nullptr && m_pSBO->GetVariable() != m_pVariable) CancelSelectBeforeOperate();
+  if (m_pSBO != nullptr) {
+    TakeSelectBeforeOperateState();
+    return TRUE;
+  }
+  if (!NeedsSelect(m_pVariable) || (m_dwFlags & VCHECK_NO_SBO) != 0 || m_pcBefPara == nullptr) return FALSE;
+  if (HasNetFlag(m_pVariable)) return TRUE;
+  double dValue = 0.0;
+  if (m_dwAction == VCHECK_COMMAND)
+    dValue = m_ucBefgabe;
+  else if (m_dwAction == VCHECK_SETVALUE)
+    dValue = m_dTopRichtung;
+  else
+    return FALSE;
+  m_pSBO = std::make_unique<CSelectBeforeOperate>(m_pVariable, m_pcBefPara->m_dwTimeout * 1000);
+  const BOOL bSelected = m_pSBO->Select(dValue, m_ucQOC);
+  TakeSelectBeforeOperateState();
+  return bSelected;
+}
+
+BOOL CVerriegCheck::CancelSelectBeforeOperate() {
+  if (m_pVariable == nullptr || m_pSBO == nullptr) return FALSE;
+  if (HasNetFlag(m_pVariable)) return TRUE;
+  const BOOL bDeselected = m_pSBO->Deselect(TRUE);
+  TakeSelectBeforeOperateState();
+  m_pSBO.reset();
+  return bDeselected;
+}
+
+void CVerriegCheck::TakeSelectBeforeOperateState() {
+  if (m_pSBO == nullptr || (m_dwILockState != 0 && m_dwILockState != 1)) return;
+  if (m_pSBO->IsExecutionTimeout())
+    m_dwILockState = 28;
+  else if (m_pSBO->IsActivationTimeout())
+    m_dwILockState = 26;
+  else if (m_pSBO->IsDeactivationTimeout())
+    m_dwILockState = 27;
+  else if (m_pSBO->IsDenied())
+    m_dwILockState = 25;
+  else if (m_pSBO->IsSelectExpired())
+    m_dwILockState = 29;
 }
 
 BOOL CVerriegCheck::ExecuteStatusBits(ULONGLONG ullValues, ULONGLONG ullMask) {
@@ -740,6 +799,7 @@ void CVerriegCheck::LogRefusal(DWORD dwResult) const {
 void CVerriegCheck::Destroy() {
   if (m_bFinished) return;
   Reset();
+  CancelSelectBeforeOperate();
   if (!m_bWatchRunning && m_bDesiredOn) {
     m_bDesiredOn = 0;
     WriteStatusBits(m_pCheckTop, VCHECK_STATUS_AWAITED, 0);

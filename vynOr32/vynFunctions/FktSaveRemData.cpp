@@ -3,6 +3,7 @@
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Alarme/DlgAllg.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Sy_Ma32/InternVarVerw.h"
@@ -80,7 +81,9 @@ BOOL CFktSaveRemData::Execute(HWND, FKT_QUEUE_ENTRY*) {
   step(SYSTEM_MATH, pSysMath != nullptr, [&] { return pSysMath->ZustandSpeichern(nullptr) != 0; });
   step(INTERNAL, pSysMath != nullptr, [&] { return pSysMath->GetInternVarVerw().Speichern(nullptr) != 0; });
   if (m_bFlags[DRIVERS] && !SaveDriverImages(*pProjekt, strPrefix)) bResult = FALSE;
-  // The lock engine comes with its module; until then its step is skipped.
+  const CLockEngineEntry& lock = GetProjektModules().lockEngine;
+  step(LOCK_MAP, pProjekt->GetLockEngine() != nullptr && lock.pfnSaveMap != nullptr,
+       [&] { return lock.pfnSaveMap(*pProjekt->GetLockEngine()); });
   return bResult;
 }
 

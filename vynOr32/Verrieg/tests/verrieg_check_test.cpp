@@ -2,6 +2,7 @@
 // check entered again from a message pump, and what its execution writes.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -10,9 +11,11 @@
 #include "VerriegTesting.h"
 #include "qvtools/QV_Thread.h"
 #include "qvtools/WP_WS.h"
+#include "vynor/Energy/LockEngine.h"
 #include "vynor/Sollwert/SetValueWrite.h"
 #include "vynor/Sy_Ma32/RtStatistik.h"
 #include "vynor/Verrieg/Verrieg.h"
+#include "vynor/Verrieg/SelectBeforeOperate.h"
 #include "vynor/Verrieg/VerriegCheck.h"
 
 using namespace verrieg_test;
@@ -211,6 +214,127 @@ TEST_F(VerriegCheckTest, ACommandGroupWithAResponseVariableNeedsTheLockEngine) {
   Check check = SetValue(pBreaker);
   EXPECT_EQ(check->GetState(), 24u);
   EXPECT_EQ(StateText(*check), "@Locking administration not valid!");
+
+  // With the engine: free until the response variable is locked, by the map or by its bit 0;
+  // a status action is not refused for a lock.
+  CLockEngine engine(plant.get());
+  plant->SetLockEngine(&engine);
+  Deliver(*pA, 0);
+  Deliver(*pB, 0);
+  Check free = SetValue(pBreaker);
+  EXPECT_FALSE(free->Check());
+  CLockList* pList = new CLockList;
+  pList->AddTail(new CLockObj(u"0001", u""));
+  const_cast<CLockMap&>(engine.GetMap()).SetAt(u"Response", pList);
+  // The map is read afresh from the file, which holds the lock too.
+  ASSERT_TRUE(engine.SaveMap());
+  Check locked = SetValue(pBreaker);
+  EXPECT_TRUE(locked->Check());
+  EXPECT_EQ(locked->GetState(), 23u);
+  EXPECT_EQ(StateText(*locked), "@Datapoint locked for changes!");
+  engine.RemoveAll();
+  ASSERT_TRUE(engine.SaveMap());
+  W value(QV_TYPE_INT, 0.0);
+  value.SetStatus(LOCK_STATUS_BIT);
+  response.SetValueW(&value);
+  EXPECT_EQ(SetValue(pBreaker)->GetState(), 23u);
+  plant->SetLockEngine(nullptr);
+}
+
+// The station's reports in the status of Breaker's values: cause of transmission, negative,
+// select flag. The pump of the select-before-operate waits delivers the waiting ones through the
+// command group; when none is left the application ends (or, idle, goes on).
+struct SboStation {
+  static inline std::deque<ULONGLONG> reports;
+  static inline std::function<void(ULONGLONG)> deliver;
+  static inline bool bIdle = false;
+  static ULONGLONG Report(DWORD dwCot, bool bNegative, bool bSelect) {
+    return static_cast<ULONGLONG>(dwCot) << 32 | (bNegative ? 1ULL << 38 : 0) | (bSelect ? 1ULL << 48 : 0);
+  }
+  static BOOL Pump() {
+    if (reports.empty()) return bIdle ? TRUE : FALSE;
+    while (!reports.empty()) {
+      const ULONGLONG ullReport = reports.front();
+      reports.pop_front();
+      deliver(ullReport);
+    }
+    return TRUE;
+  }
+};
+
+TEST_F(VerriegCheckTest, ASetValueOnAVariableWithSelectBeforeOperateIsSelectedFirst) {
+  using R = SboStation;
+  pBreaker->SetFlag(VARPAR_SBO, TRUE);
+  Deliver(*pA, 0);
+  Deliver(*pB, 0);
+  R::deliver = [this](ULONGLONG ullReport) { Deliver(*pBreaker, 42.0, ullReport); };
+  R::bIdle = false;
+  CSelectBeforeOperate::SetMessagePump(&R::Pump);
+  // The full form: the check itself selects (the short form leaves it to the driver).
+  auto Selecting = [this] { return Check(new CVerriegCheck(VCHECK_SETVALUE, pBreaker, 42.0, 4, 0, nullptr, 0xFFFFFFFF, nullptr)); };
+
+  // Selected by the station: free; the execution waits for the termination.
+  R::reports = {R::Report(6, false, true), R::Report(7, false, true)};
+  const DWORD dwBefore = WrittenLists();
+  Check check = Selecting();
+  ASSERT_NE(check->GetSelectBeforeOperate(), nullptr);
+  EXPECT_TRUE(check->GetSelectBeforeOperate()->IsSelected());
+  EXPECT_EQ(WrittenLists(), dwBefore + 1);
+  EXPECT_FALSE(check->Check());
+  R::reports = {R::Report(10, false, false)};
+  DWORD dwResult = 0;
+  EXPECT_TRUE(check->Execute(0, 0, dwResult));
+  EXPECT_TRUE(check->GetSelectBeforeOperate()->IsOkay());
+  EXPECT_EQ(check->GetSelectBeforeOperate()->GetState(), CSelectBeforeOperate::Idle);
+
+  // A denied selection and one the station never confirms block with their states.
+  struct Case {
+    const char* what;
+    std::deque<ULONGLONG> reports;
+    DWORD dwTimeout;
+    DWORD dwState;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"denied", {R::Report(6, false, true), R::Report(7, true, true)}, 30, 25, "SBO rejected."},
+      {"no answer", {}, 0, 26, "Timeout for SBO activation."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pSetValue->m_dwTimeout = c.dwTimeout;
+    R::reports = c.reports;
+    R::bIdle = c.reports.empty();
+    Check refused = Selecting();
+    EXPECT_TRUE(refused->Check());
+    EXPECT_EQ(refused->GetState(), c.dwState);
+    EXPECT_EQ(StateText(*refused), c.text);
+    R::bIdle = false;
+  }
+  pSetValue->m_dwTimeout = 30;
+
+  // A selection that the station ended is asked for anew by the execution.
+  R::reports = {R::Report(6, false, true), R::Report(7, false, true)};
+  Check expired = Selecting();
+  Deliver(*pBreaker, 42.0, R::Report(10, true, true));
+  EXPECT_TRUE(expired->Check());
+  EXPECT_EQ(expired->GetState(), 29u);
+  R::reports = {R::Report(6, false, true), R::Report(7, false, true)};
+  const CSelectBeforeOperate* pOld = expired->GetSelectBeforeOperate();
+  EXPECT_TRUE(expired->Execute(0, 0, dwResult));
+  EXPECT_EQ(expired->GetState(), 1u);
+  EXPECT_NE(expired->GetSelectBeforeOperate(), nullptr);
+  EXPECT_NE(expired->GetSelectBeforeOperate(), pOld);
+
+  // Ending a selected check deselects it.
+  R::reports = {R::Report(6, false, true), R::Report(7, false, true)};
+  Check cancelled = Selecting();
+  const DWORD dwSelected = WrittenLists();
+  R::reports = {R::Report(8, false, true), R::Report(9, false, true)};
+  EXPECT_TRUE(cancelled->CancelSelectBeforeOperate());
+  EXPECT_EQ(cancelled->GetSelectBeforeOperate(), nullptr);
+  EXPECT_EQ(WrittenLists(), dwSelected + 1);
+  CSelectBeforeOperate::SetMessagePump(nullptr);
+  pBreaker->SetFlag(VARPAR_SBO, FALSE);
 }
 
 TEST_F(VerriegCheckTest, MissingValuesAreWaitedForAndACheckEnteredFromThePumpChangesNothing) {

@@ -113,6 +113,7 @@ class CNetModuleInfo {
 // Made for each received message; deleted with it.
 struct CNetMsgHeader {
   CString m_strZiel;
+  CString m_strQuelle;
   DWORD m_dwModule = 0;
   CProjektRT* m_pProjekt = nullptr;
 };

@@ -29,7 +29,12 @@ class QV_CNetSys : public CObject {
   void SetProjekt(CProjekt* pProjekt) { m_pProjekt.SetProjekt(pProjekt); }
   // The stored project, or the application's current one.
   CProjekt* GetProjekt() const;
+  // The computer the message came from, as the network's envelope names it (not part of the
+  // message's own data); empty for a message that did not come over the network.
+  void SetSender(const CString& sender) { m_strSender = sender; }
+  const CString& GetSender() const { return m_strSender; }
 
  private:
   CProjektPtr m_pProjekt;
+  CString m_strSender;
 };

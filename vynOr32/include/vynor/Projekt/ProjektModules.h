@@ -295,6 +295,12 @@ struct CLockEngineEntry : CModuleEntry<CLockEngine, CProjektRT> {
                             const CString& text2) = nullptr;
   // Whether the user of the identification holds a lock.
   BOOL (*pfnHasLocksOfUser)(CLockEngine& engine, const CString& identification) = nullptr;
+  // Whether the variable holds a lock.
+  BOOL (*pfnIsLocked)(CLockEngine& engine, const CVariableRT& variable) = nullptr;
+  // The refresh after a project reload.
+  BOOL (*pfnReload)(CLockEngine& engine) = nullptr;
+  // Writes the locks' remanent file; TRUE on success.
+  BOOL (*pfnSaveMap)(CLockEngine& engine) = nullptr;
 };
 
 struct CTokenEntry : CModuleEntry<QV_CToken, CProjektRT> {

@@ -256,6 +256,11 @@ class CProjektRT : public CProjekt {
   void SetOnlinePrintAlarms(BOOL bAlarms) { m_bOnlinePrintAlarms = bAlarms; }
   CSysMathGlobal* GetSysMath() const { return m_pSysMath; }
   CLockEngine* GetLockEngine() const { return m_pLockEngine; }
+  // Installs an engine that the caller keeps owning (tests); it clears it before the unload.
+  void SetLockEngine(CLockEngine* pEngine) { m_pLockEngine = pEngine; }
+  // TRUE for a null variable; otherwise whether the lock engine of the variable's own project
+  // holds a lock on it (FALSE without engine).
+  static BOOL IsVariableLocked(const CVariableRT* pVariable);
   QV_CToken* GetToken() const { return m_pToken; }
   // The project takes the token over (tests install one); the unload deletes it.
   void SetToken(QV_CToken* pToken) { m_pToken = pToken; }

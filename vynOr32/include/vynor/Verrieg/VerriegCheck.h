@@ -14,6 +14,7 @@
 class CBefPara;
 class CDeleteBool;
 class CProjekt;
+class CSelectBeforeOperate;
 class CVerbindung;
 class CVerBed;
 class CVariableRT;
@@ -136,6 +137,16 @@ class CVerriegCheck : public CVerriegClient {
   // (never delete a check directly).
   void Destroy();
 
+  // Select before operate of a command or set value on a variable that requires it (and whose
+  // check does not leave it to the driver): TRUE when the station has selected the object, or
+  // on a computer whose values come over the network, where nothing is exchanged.
+  BOOL StartSelectBeforeOperate();
+  // Deselects (waiting for the confirmation) and ends the exchange; FALSE without one.
+  BOOL CancelSelectBeforeOperate();
+  // A state 0 or 1 takes the exchange's failure: 28, 26, 27, 25 or 29.
+  void TakeSelectBeforeOperateState();
+  const CSelectBeforeOperate* GetSelectBeforeOperate() const { return m_pSBO.get(); }
+
   void SetTarget(double dTarget);
   void AddText(const CString& text) { m_arTexts.push_back(text); }
   // Null: the command group is going away; the check ends invalid. Otherwise the response
@@ -235,4 +246,5 @@ class CVerriegCheck : public CVerriegClient {
   // The value connection of a watch without command group; the project's list may delete it.
   CVerbindung* m_pConnection = nullptr;
   std::unique_ptr<CDeleteBool> m_pConnectionGone;
+  std::unique_ptr<CSelectBeforeOperate> m_pSBO;
 };

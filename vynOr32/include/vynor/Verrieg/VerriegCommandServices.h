@@ -1,0 +1,35 @@
+// The interlocking module's part of the command services that the project menus use: whether
+// a variable is locked (the lock engine of its project), the observers of general
+// interlockings and the interlockings that a menu entry may name. The command groups, their
+// commands and the command processing are not offered yet; their defaults stay.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "vynor/Verrieg/CommandServices.h"
+
+class CVerriegCommandServices : public CCommandServices {
+ public:
+  // Installs the application's service; Uninstall restores the defaults.
+  static void Install();
+  static void Uninstall();
+
+  CVerriegCommandServices();
+  CVerriegCommandServices(const CVerriegCommandServices&) = delete;
+  CVerriegCommandServices& operator=(const CVerriegCommandServices&) = delete;
+  ~CVerriegCommandServices() override;
+
+  BOOL IsVariableLocked(CVariableRT* pVariable) override;
+  // The observer follows the project's general interlocking of that id from its current state
+  // on; an observer attached before leaves its earlier interlocking.
+  BOOL AttachInterlockObserver(CProjekt* pProjekt, DWORD dwInterlocking, CInterlockObserver* pObserver) override;
+  void DetachInterlockObserver(CInterlockObserver* pObserver) override;
+  // The general interlockings of the project, in id order.
+  void ForEachSelectableInterlocking(CProjekt* pProjekt,
+                                     const std::function<void(DWORD, const CString&)>& take) override;
+
+ private:
+  class CObserverLink;
+  std::map<CInterlockObserver*, std::unique_ptr<CObserverLink>> m_links;
+};

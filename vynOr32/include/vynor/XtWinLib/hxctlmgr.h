@@ -47,3 +47,21 @@ int HXCtlRefLoad(HStream* stream, HXCtlRef* ref);
 // Writes the kind, the second word and the kind's data; -6 for a null reference, -1 for a kind
 // that is not registered or a failed write.
 int HXCtlRefSave(HStream* stream, const HXCtlRef* ref);
+
+struct HXTblInfo;
+
+// The edit state of a table window (0 to 6 in the low bits of its flag word): moved to the
+// target one step at a time, doing each step's work; 0, or the failed step's result (the
+// state then stays where that step began).
+int HXCtlStepState(HXTblInfo* lpI, int target);
+// Drives the edit state up or down to the target through the manager's cases; keep 0 throws
+// away a control's changes on the way down from editing. 0, or -1 for a step the table's size
+// forbids and -15 when the current cell can have no control.
+int HXCtlSetState(HXTblInfo* lpI, int target, BOOL keep);
+// Closes an active cell control keeping its changes; -1 when none is active.
+int HXCtlClose(HXTblInfo* lpI);
+// Places and shows the active control over the current cell; -1 without one.
+int HXCtlShowCtl(HXTblInfo* lpI);
+int HXCtlHideCtl(HXTblInfo* lpI);
+// Shows or hides the tool bar's OK and Cancel items.
+void HXCtlShowButtons(HXTblInfo* lpI, int show);

@@ -1,0 +1,666 @@
+// The spreadsheet table window "HXTbl" on the headless display: creation and destruction,
+// layout and hit tests, the current cell, scrolling and the scroll ranges, and painting.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/kernel.h"
+#include "uictl_std_util.h"
+#include "vynor/XtWinLib/HCtlBase.h"
+#include "vynor/XtWinLib/hxlayout.h"
+#include "vynor/XtWinLib/hxpaint.h"
+#include "vynor/XtWinLib/hxprpmgr.h"
+#include "vynor/XtWinLib/hxview.h"
+#include "vynor/XtWinLib/hxwin.h"
+
+namespace {
+
+constexpr int kId = 9;
+
+// A top-level window that records the table's notifications and may veto them.
+class Parent {
+ public:
+  Parent() {
+    EXPECT_TRUE(vyn::OpenDisplayBackend("headless", 640, 480));
+    m_handler = [this](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+      if (m == WM_COMMAND && LOWORD(wp) == kId) {
+        const int code = HIWORD(wp);
+        codes.push_back(code);
+        if (veto && veto(code)) SendMessage(reinterpret_cast<HWND>(lp), HCM_CANCEL, 0, 0);
+        return 0;
+      }
+      return DefWindowProc(h, m, wp, lp);
+    };
+    hwnd = uiwin_test::MakeWindow(&m_handler, WS_POPUP | WS_VISIBLE, RECT{0, 0, 500, 400});
+    uiwin_test::Drain();
+  }
+  ~Parent() {
+    DestroyWindow(hwnd);
+    uiwin_test::Drain();
+    vyn::CloseDisplay();
+  }
+  Parent(const Parent&) = delete;
+  Parent& operator=(const Parent&) = delete;
+
+  int Count(int code) const { return static_cast<int>(std::count(codes.begin(), codes.end(), code)); }
+
+  HWND hwnd = nullptr;
+  std::vector<int> codes;
+  std::function<bool(int)> veto;
+
+ private:
+  uiwin_test::Handler m_handler;
+};
+
+class HXTblTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HXTblRegister(GetModuleHandle(nullptr));
+    parent = std::make_unique<Parent>();
+  }
+  void TearDown() override {
+    if (table) DestroyWindow(table);
+    uiwin_test::Drain();
+    parent.reset();
+  }
+
+  HWND Make(RECT r = {0, 0, 400, 300}, DWORD style = 0) {
+    table = CreateWindowEx(0, u"HXTbl", u"T", WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
+                           r.bottom - r.top, parent->hwnd, reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(kId)),
+                           nullptr, nullptr);
+    EXPECT_NE(table, nullptr);
+    uiwin_test::Drain();
+    return table;
+  }
+  // A table record of the size attached to the window.
+  void Attach(SHORT cols, SHORT rows, DWORD flags = kHXTNewFlags) {
+    HXTable* t = HXTCreate(kHXTVersion, I(), nullptr, u"", flags, cols, rows, 0, 0, TRUE);
+    ASSERT_EQ(SendMessage(table, XTM_SETTABLE, 0, reinterpret_cast<LPARAM>(t)), 0);
+    uiwin_test::Drain();
+  }
+  HXTblInfo* I() const { return HXTGetInfo(table); }
+  HXTable* T() const { return I()->lpT; }
+  void SetRowHeight(int row, WORD h) { HXTSetRowProp(T(), row, kHXPropHeight, &h); }
+  void SetColWidth(int col, WORD w) { HXTSetColProp(T(), col, kHXPropWidth, &w); }
+  void Hide(BOOL rows, int index) {
+    const WORD on = 1;
+    rows ? HXTSetRowProp(T(), index, kHXPropHidden, &on) : HXTSetColProp(T(), index, kHXPropHidden, &on);
+    HXCacheSizes(I());
+  }
+
+  std::unique_ptr<Parent> parent;
+  HWND table = nullptr;
+};
+
+bool Equal(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+std::string Show(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+
+// ---- creation and destruction ----
+
+TEST_F(HXTblTest, CreationAttachesANewTableAndTellsTheParentTwice) {
+  Make();
+  ASSERT_NE(I(), nullptr);
+  ASSERT_NE(T(), nullptr);
+  EXPECT_EQ(T()->nCols, 50);
+  EXPECT_EQ(T()->nRows, 70);
+  EXPECT_EQ(T()->dwFlags, kHXTNewFlags);
+  EXPECT_EQ(T()->lpI, I());
+  EXPECT_EQ(parent->Count(XTN_TABLESET), 2);
+  EXPECT_EQ(I()->head.id, kId);
+  // The template of the tool bar is not shipped: the table has none.
+  EXPECT_EQ(I()->hWndTool, nullptr);
+  EXPECT_EQ(I()->ptCur[0], 0);
+  EXPECT_EQ(I()->ptCur[1], 0);
+  // No cell kind shows a control yet: the single current cell is the selection.
+  EXPECT_EQ(HXEditState(I()), 3);
+}
+
+TEST_F(HXTblTest, StyleBitsProtectionAndKeepingTheRecord) {
+  Make(RECT{0, 0, 200, 100}, kHXStyleKeepTable | kHXStyleProtectOff);
+  EXPECT_NE(I()->head.flags & kHXKeepTable, 0);
+  EXPECT_NE(I()->head.flags & kHXProtectOff, 0);
+  HXTable* kept = T();
+  parent->codes.clear();
+  DestroyWindow(table);
+  table = nullptr;
+  EXPECT_EQ(parent->Count(XTN_DESTROYING), 1);
+  // The record outlived its window.
+  EXPECT_EQ(kept->nCols, 50);
+  HXTDestroy(kept);
+}
+
+TEST_F(HXTblTest, TheClassCountsItsWindows) {
+  const int before = HXTblCount();
+  Make();
+  HWND second = CreateWindowEx(0, u"HXTbl", u"", WS_CHILD, 0, 0, 50, 50, parent->hwnd, nullptr, nullptr, nullptr);
+  EXPECT_EQ(HXTblCount(), before + 2);
+  DestroyWindow(table);
+  table = nullptr;
+  EXPECT_EQ(HXTblCount(), before + 1);
+  DestroyWindow(second);
+  EXPECT_EQ(HXTblCount(), before);
+}
+
+TEST_F(HXTblTest, AttachingLimitsTheFrozenLinesAndStartsAtTheFirstCell) {
+  Make();
+  HXTable* t = HXTCreate(kHXTVersion, I(), nullptr, u"", kHXTNewFlags | kHXTWholeRows, 4, 6, 0, 0, TRUE);
+  t->nFixedCols = 9;
+  t->nFixedRows = 2;
+  EXPECT_EQ(SendMessage(table, XTM_SETTABLE, 0, reinterpret_cast<LPARAM>(t)), 0);
+  EXPECT_EQ(T(), t);
+  EXPECT_EQ(t->nFixedCols, 4);
+  EXPECT_EQ(I()->nLeftCol, 4);
+  EXPECT_EQ(I()->nTopRow, 2);
+  EXPECT_EQ(I()->ptCur[0], -1);
+  EXPECT_EQ(I()->ptAnchor[0], -1);
+  EXPECT_EQ(SendMessage(table, XTM_SETTABLE, 0, 0), -1);
+  EXPECT_EQ(T(), t);
+
+  HXTable* empty = HXTCreate(kHXTVersion, I(), nullptr, u"", kHXTNewFlags, 0, 5, 0, 0, TRUE);
+  SendMessage(table, XTM_SETTABLE, 0, reinterpret_cast<LPARAM>(empty));
+  EXPECT_EQ(HXEditState(I()), 0);
+}
+
+// ---- layout ----
+
+// Default sizes: the title column 25 wide, columns 80, rows 17 high.
+TEST_F(HXTblTest, SpansWalkTheShownColumnsAndRows) {
+  Make();
+  RECT client, r;
+  GetClientRect(table, &client);
+  struct Case {
+    SHORT col;
+    int shown;
+    LONG left, right;
+  } cases[] = {{-1, 1, 0, 25}, {0, 1, 25, 105}, {1, 1, 105, 185}, {4, 1, 345, 425}, {5, 0, client.right, client.right}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(HXColSpan(I(), &r, c.col), c.shown) << c.col;
+    EXPECT_EQ(r.left, c.left) << c.col;
+    EXPECT_EQ(r.right, c.right) << c.col;
+    EXPECT_EQ(r.bottom, client.bottom + 28672);
+  }
+  EXPECT_EQ(HXRowSpan(I(), &r, 2), 1);
+  EXPECT_EQ(r.top, 17 * 3);
+  EXPECT_EQ(r.bottom, 17 * 4);
+
+  Hide(FALSE, 2);
+  Hide(FALSE, 3);
+  HXColSpan(I(), &r, 4);
+  EXPECT_EQ(r.left, 185);
+  EXPECT_EQ(HXColSpan(I(), &r, 2), 0);
+}
+
+TEST_F(HXTblTest, CellAndRangeRectangles) {
+  Make();
+  HXScrollToCol(I(), 3, FALSE);
+  RECT client, r;
+  GetClientRect(table, &client);
+  EXPECT_EQ(HXCellRect(I(), &r, 1, 0, TRUE), 0);
+  EXPECT_TRUE(Equal(r, RECT{-50, -50, -50, -50})) << Show(r);
+  EXPECT_EQ(HXCellRect(I(), &r, 1, 0, FALSE), 1);
+  EXPECT_EQ(r.left, r.right);
+  EXPECT_EQ(HXCellRect(I(), &r, 3, 0, TRUE), 1);
+  EXPECT_TRUE(Equal(r, RECT{25, 17, 105, 34})) << Show(r);
+
+  EXPECT_EQ(HXRangeRect(I(), &r, HXCell(4, 1), HXCell(4, 1)), 0);
+  EXPECT_TRUE(Equal(r, RECT{105, 34, 185, 51})) << Show(r);
+  EXPECT_EQ(HXRangeRect(I(), &r, HXCell(3, 0), HXCell(4, 2)), 1);
+  EXPECT_TRUE(Equal(r, RECT{25, 17, 185, 68})) << Show(r);
+  // Whole columns reach down to the end of the last row, whole rows across to the last column.
+  HXRangeRect(I(), &r, HXCell(3, -1), HXCell(4, -1));
+  EXPECT_TRUE(Equal(r, RECT{25, 0, 185, client.bottom})) << Show(r);
+  HXRangeRect(I(), &r, HXCell(-1, 2), HXCell(-1, 2));
+  EXPECT_TRUE(Equal(r, RECT{0, 51, client.right, 68})) << Show(r);
+  HXRangeRect(I(), &r, HXCell(-1, -1), HXCell(-1, -1));
+  EXPECT_TRUE(Equal(r, client)) << Show(r);
+}
+
+TEST_F(HXTblTest, HitTests) {
+  Make();
+  Attach(3, 4);
+  struct Case {
+    int x, y;
+    int result;
+    SHORT col, row;
+  } cases[] = {
+      {30, 20, 1, 0, 0},     {10, 5, 1, -1, -1},  {300, 90, 1, 2, 3},  // right of and below the last lines
+      {-5, 20, 0, -1, 0},    {110, 18, 1, 1, 0},  {105, 17, 1, 1, 0},  // edges belong to the next line
+  };
+  for (const Case& c : cases) {
+    SHORT cell[2] = {99, 99};
+    EXPECT_EQ(HXHitTest(I(), HXCell(c.x, c.y), cell), c.result) << c.x << "," << c.y;
+    EXPECT_EQ(cell[0], c.col) << c.x << "," << c.y;
+    EXPECT_EQ(cell[1], c.row) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(HXTblTest, CountsOfFittingLines) {
+  Make(RECT{0, 0, 200, 100});
+  int more = 0;
+  // 175 pixels for 80-pixel columns: two and a part.
+  EXPECT_EQ(HXFullCols(I(), &more), 3);
+  EXPECT_EQ(more, 1);
+  // 83 pixels for rows of 17: four and a part.
+  EXPECT_EQ(HXFullRows(I(), &more), 5);
+  MoveWindow(table, 0, 0, 20, 10, TRUE);
+  EXPECT_EQ(HXFullRows(I(), nullptr), 1);
+  EXPECT_EQ(HXFullCols(I(), nullptr), 0);
+}
+
+TEST_F(HXTblTest, LeadingLinesAndRangeSizes) {
+  Make();
+  Hide(TRUE, 1);
+  RECT r{0, 100, 10, 200};
+  HXAdjustLeadRows(I(), &r, TRUE);
+  EXPECT_EQ(r.top, 134);
+  EXPECT_EQ(T()->nLeadRows, 3);
+  HXAdjustLeadCols(I(), &r, FALSE);
+  EXPECT_EQ(r.left, -240);
+  HXRangeSize(I(), &r, HXCell(0, 0), HXCell(2, 3));
+  EXPECT_TRUE(Equal(r, RECT{0, 0, 160, 34})) << Show(r);
+  EXPECT_EQ(HXCellInRange(HXCell(2, 1), HXCell(3, 3), HXCell(1, 0)), 1);
+  EXPECT_EQ(HXCellInRange(HXCell(4, 1), HXCell(3, 3), HXCell(1, 0)), 0);
+}
+
+TEST_F(HXTblTest, NextShownSkipsHiddenAndScrolledAwayLines) {
+  Make();
+  T()->nFixedCols = 2;
+  I()->nLeftCol = 5;
+  Hide(FALSE, 1);
+  Hide(FALSE, 6);
+  std::vector<int> forward;
+  for (int i = -2; HXNextShown(I(), FALSE, TRUE, &i) && forward.size() < 5;) forward.push_back(i);
+  EXPECT_EQ(forward, (std::vector<int>{-1, 0, 5, 7, 8}));
+  std::vector<int> backward;
+  for (int i = 8; HXNextShown(I(), FALSE, FALSE, &i);) backward.push_back(i);
+  EXPECT_EQ(backward, (std::vector<int>{7, 5, 0, -1}));
+  int i = 0;
+  EXPECT_EQ(HXNextVisible(I(), FALSE, TRUE, &i), 1);
+  EXPECT_EQ(i, 2);
+  i = 49;
+  EXPECT_EQ(HXNextVisible(I(), FALSE, TRUE, &i), 0);
+  EXPECT_EQ(i, 49);
+}
+
+// ---- scroll ranges ----
+
+// The rows area: 100 pixels below the 17-pixel title row.
+TEST_F(HXTblTest, VerticalScrollMaxima) {
+  Make(RECT{0, 0, 300, 117});
+  struct Case {
+    SHORT rows;
+    SHORT max;
+    int range;
+  } cases[] = {{10, 6, 6}, {5, 1, 1}, {3, 0, 1}};
+  for (const Case& c : cases) {
+    Attach(4, c.rows);
+    for (int r = 0; r < c.rows; ++r) SetRowHeight(r, 20);
+    HXUpdateScrollBars(I());
+    EXPECT_EQ(I()->nVScrollMax, c.max) << c.rows;
+    int low = -1, high = -1;
+    GetScrollRange(table, SB_VERT, &low, &high);
+    EXPECT_EQ(low, 0);
+    EXPECT_EQ(high, c.range) << c.rows;
+  }
+  // Without the keep bit a table that fits gets no range.
+  Attach(4, 3, kHXTNewFlags & ~kHXTKeepVScroll);
+  HXUpdateScrollBars(I());
+  int low = -1, high = -1;
+  GetScrollRange(table, SB_VERT, &low, &high);
+  EXPECT_EQ(high, 0);
+}
+
+TEST_F(HXTblTest, ScrollingMovesTheFirstShownColumnAndTellsTheParent) {
+  Make();
+  parent->codes.clear();
+  HXSetHScroll(I(), 4, TRUE);
+  EXPECT_EQ(I()->nHScrollPos, 4);
+  EXPECT_EQ(I()->nLeftCol, 4);
+  EXPECT_EQ(parent->codes, (std::vector<int>{XTN_HSCROLL}));
+  HXSetHScroll(I(), 9999, FALSE);
+  EXPECT_EQ(I()->nHScrollPos, I()->nHScrollMax);
+  EXPECT_EQ(I()->nLeftCol, 4);  // without notification the view stays
+
+  parent->codes.clear();
+  HXScrollToRow(I(), 10, TRUE);
+  EXPECT_EQ(I()->nTopRow, 10);
+  EXPECT_EQ(I()->nVScrollPos, 10);
+  EXPECT_EQ(parent->codes, (std::vector<int>{XTN_TOPROW}));
+}
+
+// ---- current cell ----
+
+TEST_F(HXTblTest, SetCurrentNotifiesAndAParentMayRefuse) {
+  Make();
+  parent->codes.clear();
+  EXPECT_EQ(HXSetCurrent(I(), 2, 3, TRUE, FALSE, TRUE), 1);
+  EXPECT_EQ(I()->ptCur[0], 2);
+  EXPECT_EQ(I()->ptCur[1], 3);
+  EXPECT_EQ(I()->ptAnchor[0], 2);
+  EXPECT_EQ(parent->codes, (std::vector<int>{XTN_MOVECURRENT, XTN_SELCHANGED}));
+
+  parent->codes.clear();
+  parent->veto = [](int code) { return code == XTN_MOVECURRENT; };
+  EXPECT_EQ(HXSetCurrent(I(), 4, 4, TRUE, FALSE, TRUE), 0);
+  EXPECT_EQ(I()->ptCur[0], 2);
+  EXPECT_EQ(parent->Count(XTN_SELCHANGED), 0);
+  parent->veto = nullptr;
+
+  // The same cell again in state 3 changes nothing.
+  parent->codes.clear();
+  EXPECT_EQ(HXEditState(I()), 3);
+  HXSetCurrent(I(), 2, 3, TRUE, FALSE, TRUE);
+  EXPECT_EQ(parent->Count(XTN_SELCHANGED), 0);
+
+  // Extending makes a range: the anchor stays, the state marks it.
+  parent->codes.clear();
+  HXSetCurrent(I(), 5, 6, TRUE, TRUE, TRUE);
+  EXPECT_EQ(I()->ptAnchor[0], 2);
+  EXPECT_EQ(I()->ptCur[0], 5);
+  EXPECT_EQ(HXEditState(I()), 2);
+  EXPECT_EQ(parent->codes.front(), XTN_EXTENDSEL);
+}
+
+TEST_F(HXTblTest, WholeRowsAndSingleCells) {
+  Make();
+  T()->dwFlags |= kHXTWholeRows;
+  HXSetCurrent(I(), 5, 7, TRUE, FALSE, FALSE);
+  EXPECT_EQ(I()->ptCur[0], -1);
+  EXPECT_EQ(I()->ptCur[1], 7);
+  EXPECT_EQ(HXEditState(I()), 2);
+
+  T()->dwFlags = (T()->dwFlags & ~kHXTWholeRows) | kHXTSingleCells;
+  HXSetCurrent(I(), 1, 1, TRUE, FALSE, FALSE);
+  HXSetCurrent(I(), 3, 3, TRUE, TRUE, FALSE);
+  EXPECT_EQ(I()->ptAnchor[0], 3);
+}
+
+TEST_F(HXTblTest, TheParentMayMoveTheNotifiedCell) {
+  Make();
+  parent->veto = [this](int code) {
+    if (code == XTN_MOVECURRENT) I()->ptNotify[0] = 200;  // limited to the last column
+    return false;
+  };
+  HXSetCurrent(I(), 1, 1, TRUE, FALSE, FALSE);
+  EXPECT_EQ(I()->ptCur[0], 49);
+}
+
+TEST_F(HXTblTest, MoveCurrentSkipsHiddenColumnsAndStopsAtTheEdge) {
+  Make();
+  Attach(5, 5);
+  Hide(FALSE, 1);
+  HXMoveCurrent(I(), 1, 0, FALSE);
+  EXPECT_EQ(I()->ptCur[0], 2);
+  HXMoveCurrent(I(), 5, 2, FALSE);
+  EXPECT_EQ(I()->ptCur[0], 4);
+  EXPECT_EQ(I()->ptCur[1], 2);
+  HXMoveCurrent(I(), 1, 0, FALSE);
+  EXPECT_EQ(I()->ptCur[0], 4);
+}
+
+TEST_F(HXTblTest, MovingOutOfViewScrolls) {
+  Make();
+  // 375 pixels of columns: four whole ones and a part.
+  HXSetCurrent(I(), 6, 0, TRUE, FALSE, TRUE);
+  RECT r;
+  EXPECT_EQ(HXColSpan(I(), &r, 6), 1);
+  EXPECT_LE(r.right, 400);
+  EXPECT_EQ(I()->nLeftCol, 3);
+  HXSetCurrent(I(), 1, 0, TRUE, FALSE, TRUE);
+  EXPECT_EQ(I()->nLeftCol, 1);
+  HXSetCurrent(I(), 0, 40, TRUE, FALSE, TRUE);
+  RECT client;
+  GetClientRect(table, &client);
+  EXPECT_EQ(HXRowSpan(I(), &r, 40), 1);
+  EXPECT_LE(r.bottom, client.bottom);
+  EXPECT_GT(r.bottom, client.bottom - 17);
+}
+
+TEST_F(HXTblTest, InsertedAndDeletedRowsMoveTheSelection) {
+  Make();
+  HXSetCurrent(I(), 1, 4, FALSE, FALSE, FALSE);
+  EXPECT_EQ(HXInsertRowView(I(), 2), 0);
+  EXPECT_EQ(I()->ptCur[1], 5);
+  EXPECT_EQ(T()->nRows, 71);
+  EXPECT_EQ(HXDeleteRowView(I(), 5), 0);
+  EXPECT_EQ(HXEditState(I()), 1);
+  EXPECT_EQ(I()->ptCur[1], 5);
+  EXPECT_EQ(HXDeleteColView(I(), 0), 0);
+  EXPECT_EQ(I()->ptCur[0], 0);
+}
+
+TEST_F(HXTblTest, FocusHidesAndShowsTheSelection) {
+  Make();
+  T()->dwFlags &= ~kHXTKeepSelection;
+  SetFocus(table);
+  uiwin_test::Drain();
+  EXPECT_EQ(I()->head.flags & kHXSelHidden, 0);
+  parent->codes.clear();
+  SetFocus(parent->hwnd);
+  uiwin_test::Drain();
+  EXPECT_NE(I()->head.flags & kHXSelHidden, 0);
+  EXPECT_EQ(parent->Count(XTN_KILLFOCUS), 1);
+  SetFocus(table);
+  uiwin_test::Drain();
+  EXPECT_EQ(I()->head.flags & kHXSelHidden, 0);
+  EXPECT_EQ(parent->Count(XTN_SETFOCUS), 1);
+}
+
+// ---- painting ----
+
+// A white memory bitmap to paint single cells into.
+class Canvas {
+ public:
+  Canvas(int w, int h) {
+    HDC screen = GetDC(nullptr);
+    dc = CreateCompatibleDC(screen);
+    m_bitmap = CreateCompatibleBitmap(screen, w, h);
+    ReleaseDC(nullptr, screen);
+    m_old = SelectObject(dc, m_bitmap);
+    RECT all{0, 0, w, h};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  }
+  ~Canvas() {
+    SelectObject(dc, m_old);
+    DeleteObject(m_bitmap);
+    DeleteDC(dc);
+  }
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+  COLORREF at(int x, int y) const { return GetPixel(dc, x, y) & 0xFFFFFF; }
+  // The rows of column x whose pixel is not white.
+  std::vector<int> InkRows(int x, int h) const {
+    std::vector<int> rows;
+    for (int y = 0; y < h; ++y)
+      if (at(x, y) != 0xFFFFFF) rows.push_back(y);
+    return rows;
+  }
+  HDC dc;
+
+ private:
+  HBITMAP m_bitmap;
+  HGDIOBJ m_old;
+};
+
+struct SetPtr {
+  void operator()(HXSet* set) const { SetDestroy(set); }
+};
+
+// A property set of a cell with the sub-properties given.
+std::unique_ptr<HXSet, SetPtr> CellSet(std::initializer_list<std::pair<int, WORD>> subs) {
+  HXSack sack = SackNew();
+  for (const auto& [id, value] : subs) SackSet(&sack, id, &value);
+  std::unique_ptr<HXSet, SetPtr> set(SetCreate());
+  SetMerge(set.get(), sack);
+  SackDestroy(&sack);
+  return set;
+}
+
+TEST(HXPaintTables, ColoursPatternsAndLineStyles) {
+  EXPECT_EQ(HXGetColor(0), 0x000000u);
+  EXPECT_EQ(HXGetColor(8), 0xCED3D6u);
+  EXPECT_EQ(HXGetColor(9), 0x0000FFu);
+  EXPECT_EQ(HXGetColor(12), 0xFF0000u);
+  EXPECT_EQ(HXGetColor(15), 0xFFFFFFu);
+  const BYTE pattern2[16] = {0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0};
+  EXPECT_EQ(std::memcmp(HXGetPatternBits(2), pattern2, 16), 0);
+  const BYTE pattern14[16] = {0x77, 0, 0x77, 0, 0x77, 0, 0, 0, 0x77, 0, 0x77, 0, 0x77, 0, 0, 0};
+  EXPECT_EQ(std::memcmp(HXGetPatternBits(14), pattern14, 16), 0);
+  HXLineStyle style{};
+  HXGetLineStyle(7, &style);
+  EXPECT_EQ(style.inset, 3);
+  EXPECT_EQ(style.width, 1);
+  EXPECT_EQ(style.passes, 3);
+  EXPECT_EQ(style.pen, 0);
+  HXGetLineStyle(0, &style);
+  EXPECT_EQ(style.pen, 5);
+}
+
+TEST(HXPaintTables, HeaderLabels) {
+  struct Case {
+    const char16_t* text;
+    SHORT col, row;
+    const char16_t* shown;
+  } cases[] = {
+      {u"$R", -1, 4, u"5"},     {u"$R", -1, 9999, u"10000"}, {u"$C", 0, -1, u"A"},   {u"$C", 27, -1, u"AB"},
+      {u"$C", 675, -1, u"YZ"},  {u"$C", 676, -1, u"ZA"},     {u"$C", 701, -1, u"ZZ"}, {u"$C", 702, -1, u"AAA"},
+      {u"$R", 3, -1, u"$R"},  // no row number for the header row
+      {u"$X", 1, 1, u"$X"},
+  };
+  for (const Case& c : cases) {
+    HXSet set{};
+    std::u16string text = c.text;
+    set.text = text.data();
+    WCHAR buffer[16];
+    HXFormatHeaderLabel(&set, c.col, c.row, buffer);
+    EXPECT_EQ(std::u16string(set.text), std::u16string(c.shown)) << c.col << "," << c.row;
+  }
+}
+
+TEST_F(HXTblTest, BordersOfStyle4And7) {
+  Make();
+  Canvas canvas(40, 30);
+  const RECT cell{0, 0, 40, 20};
+  // Style 4 in red on the bottom edge: one line of width 2 along the bottom.
+  HXPaintCell(I(), canvas.dc, &cell, 0, 0, CellSet({{kHXPropBorderBottom, 0x49}}).get());
+  EXPECT_EQ(canvas.at(20, 19), 0x0000FFu);
+  EXPECT_EQ(canvas.InkRows(20, 30), (std::vector<int>{18, 19}));
+
+  Canvas seven(40, 30);
+  // Style 7 in black: the first and third pass, the second drawn with the null pen.
+  HXPaintCell(I(), seven.dc, &cell, 0, 0, CellSet({{kHXPropBorderBottom, 0x70}}).get());
+  EXPECT_EQ(seven.InkRows(20, 30), (std::vector<int>{17, 19}));
+}
+
+TEST_F(HXTblTest, MeetingBordersOfOneStyleGiveWayByColourPrecedence) {
+  Make();
+  Canvas canvas(40, 30);
+  const RECT cell{0, 0, 40, 20};
+  // Solid style 3, bottom black (precedence 15) and right red (precedence 12): the black one runs
+  // through the corner, the red one, drawn after it, stops short by the style's inset.
+  HXPaintCell(I(), canvas.dc, &cell, 0, 0, CellSet({{kHXPropBorderBottom, 0x30}, {kHXPropBorderRight, 0x39}}).get());
+  EXPECT_EQ(canvas.at(39, 19), 0x000000u);
+  EXPECT_EQ(canvas.at(39, 18), 0x0000FFu);
+  EXPECT_EQ(canvas.at(39, 0), 0x0000FFu);
+  EXPECT_EQ(canvas.at(0, 19), 0x000000u);
+
+  // With the colours swapped the red bottom gives way and the black right border runs through.
+  Canvas swapped(40, 30);
+  HXPaintCell(I(), swapped.dc, &cell, 0, 0, CellSet({{kHXPropBorderBottom, 0x39}, {kHXPropBorderRight, 0x30}}).get());
+  EXPECT_EQ(swapped.at(39, 19), 0x000000u);
+  EXPECT_EQ(swapped.at(38, 19), 0x0000FFu);
+}
+
+TEST_F(HXTblTest, DollarTextsInDataCellsShowNothing) {
+  Make();
+  Canvas canvas(80, 20);
+  auto set = CellSet({});
+  std::u16string text = u"$hidden";
+  set->text = text.data();
+  const RECT cell{0, 0, 80, 20};
+  HXPaintCell(I(), canvas.dc, &cell, 0, 0, set.get());
+  int ink = 0;
+  for (int x = 0; x < 80; ++x) ink += static_cast<int>(canvas.InkRows(x, 20).size());
+  EXPECT_EQ(ink, 0);
+  text = u"shown";
+  set->text = text.data();
+  HXPaintCell(I(), canvas.dc, &cell, 0, 0, set.get());
+  for (int x = 0; x < 80; ++x) ink += static_cast<int>(canvas.InkRows(x, 20).size());
+  EXPECT_GT(ink, 0);
+}
+
+// The window's own painting, read from the headless display.
+TEST_F(HXTblTest, GridLinesUnlessSwitchedOff) {
+  Make();
+  RECT client{0, 0, 400, 300};
+  EXPECT_GT(uictl_std::CountPixels(table, client, 0xC8C8C8), 1000);
+  T()->dwFlags |= kHXTNoGrid;
+  InvalidateRect(table, nullptr, TRUE);
+  EXPECT_EQ(uictl_std::CountPixels(table, client, 0xC8C8C8), 0);
+}
+
+TEST_F(HXTblTest, BackgroundsFromTheCellsFillPatterns) {
+  Make();
+  const WORD blue = 12, green = 10, plain = 0, solid = 1, checker = 2;
+  const auto fill = [&](int col, WORD background, WORD pattern) {
+    HXTSetProp(I(), T(), col, 1, kHXPropBackground, &background);
+    HXTSetProp(I(), T(), col, 1, kHXPropPatternColour, &green);
+    HXTSetProp(I(), T(), col, 1, kHXPropPattern, &pattern);
+  };
+  fill(0, blue, plain);
+  fill(1, blue, solid);
+  fill(2, blue, checker);
+  InvalidateRect(table, nullptr, TRUE);
+  // Inside the cells of row 1 (y 34 to 50), away from the grid lines.
+  EXPECT_EQ(uictl_std::PixelAt(table, {50, 40}), HXGetColor(blue));
+  EXPECT_EQ(uictl_std::PixelAt(table, {130, 40}), HXGetColor(green));
+  const COLORREF a = uictl_std::PixelAt(table, {200, 40}), b = uictl_std::PixelAt(table, {201, 40});
+  EXPECT_NE(a, b);
+  EXPECT_TRUE((a == HXGetColor(blue) && b == HXGetColor(green)) || (a == HXGetColor(green) && b == HXGetColor(blue)));
+  // The table default's white elsewhere.
+  EXPECT_EQ(uictl_std::PixelAt(table, {50, 60}), 0xFFFFFFu);
+}
+
+TEST_F(HXTblTest, HeaderCellsShowRowNumbersAndColumnLetters) {
+  Make();
+  // The title cells carry ink on their grey (their labels), the empty data cells none on white.
+  const auto ink = [&](RECT r, COLORREF background) {
+    return (r.right - r.left) * (r.bottom - r.top) - uictl_std::CountPixels(table, r, background);
+  };
+  EXPECT_GT(ink(RECT{4, 22, 22, 30}, HXGetColor(8)), 0);  // "1"
+  EXPECT_GT(ink(RECT{40, 3, 90, 14}, HXGetColor(8)), 0);  // "A"
+  EXPECT_EQ(ink(RECT{110, 38, 180, 48}, 0xFFFFFF), 0);    // cell (1, 1)
+}
+
+TEST_F(HXTblTest, LongTextsRunOnIntoEmptyNeighbours) {
+  Make();
+  HXVal value{};
+  HXValSetText(&value, u"a long text that runs on over two more columns");
+  HXTSetProp(I(), T(), 0, 0, kHXPropValue, &value);
+  HXValEmpty(&value);
+  InvalidateRect(table, nullptr, TRUE);
+  const RECT col1{110, 19, 180, 32}, col2{190, 19, 260, 32};
+  const auto inked = [&](RECT r) {
+    return (r.right - r.left) * (r.bottom - r.top) - uictl_std::CountPixels(table, r, 0xFFFFFF);
+  };
+  EXPECT_GT(inked(col1), 0);
+  EXPECT_GT(inked(col2), 0);
+  HXValSetText(&value, u"x");
+  HXTSetProp(I(), T(), 2, 0, kHXPropValue, &value);
+  HXValEmpty(&value);
+  InvalidateRect(table, nullptr, TRUE);
+  EXPECT_GT(inked(col1), 0);
+  EXPECT_EQ(inked(RECT{200, 19, 260, 32}), 0);
+}
+
+}  // namespace

@@ -225,37 +225,104 @@ bool IsEmptyValue(HXTblInfo* lpI, SHORT col, SHORT row) {
   return value.type == HXV_TEXT && value.data.text && value.data.text[0] == u'$';
 }
 
-// The cells of the range and their merged sets, table default < row < column < cell; a row or
-// column whose precedence flag is set keeps the other line's defaults out of its cells.
+// Pushes a cell's levels onto a stack holding the table default: table default < row <
+// column < cell, where a row or column whose precedence flag is set keeps the other line's
+// defaults out of its cells (the header column and row excepted). The cell's merged set.
+HXSet* PushCellLevels(HXPropStack* stack, HXTable* t, SHORT col, SHORT row) {
+  HXSack rowSack = HXTGetCellSack(t, -2, row);
+  HXSack colSack = HXTGetCellSack(t, col, -2);
+  if (!(row != -1 && SackPrecedence(colSack))) HXStackPush(stack, rowSack);
+  if (col == -1 || !SackPrecedence(rowSack)) HXStackPush(stack, colSack);
+  return HXStackPush(stack, HXTGetCellSack(t, col, row));
+}
+
+void ResetToTableDefault(HXPropStack* stack) { stack->depth = 1; }
+
+// The anchor cell named by a placeholder text "$P<column>:<row>"; false for other texts.
+bool PlaceholderAnchor(LPCWSTR text, SHORT* col, SHORT* row) {
+  if (!text || text[0] != u'$' || text[1] != u'P') return false;
+  int values[2] = {0, 0}, part = 0;
+  for (LPCWSTR p = text + 2; *p; ++p) {
+    if (*p == u':' && part == 0)
+      part = 1;
+    else if (*p >= u'0' && *p <= u'9')
+      values[part] = std::min(values[part] * 10 + (*p - u'0'), 0x7FFF);
+    else
+      return false;
+  }
+  if (part != 1) return false;
+  *col = static_cast<SHORT>(values[0]);
+  *row = static_cast<SHORT>(values[1]);
+  return true;
+}
+
+// Moves a rectangle from one line to another over the lines between that are not hidden.
+void StepRect(HXTblInfo* lpI, BOOL rows, SHORT from, SHORT to, RECT* r) {
+  LONG& nearEdge = rows ? r->top : r->left;
+  LONG& farEdge = rows ? r->bottom : r->right;
+  const auto size = [&](int i) -> LONG {
+    if (HXLineHidden(lpI, rows, static_cast<SHORT>(i))) return 0;
+    return rows ? HXRowHeight(lpI, static_cast<SHORT>(i)) : HXColWidth(lpI, static_cast<SHORT>(i));
+  };
+  if (to < from)
+    for (int i = to; i < from; ++i) nearEdge -= size(i);
+  else
+    for (int i = from; i < to; ++i) nearEdge += size(i);
+  farEdge = nearEdge + size(to);
+}
+
+// A placeholder cell shows its anchor: the anchor is drawn again (its text runs on over the
+// placeholders, which count as empty), and so are the cells between them in the anchor's row.
+void PaintSpan(HXTblInfo* lpI, HDC dc, HXPropStack* stack, const RECT& cell, SHORT col, SHORT row, SHORT anchorCol,
+               SHORT anchorRow) {
+  HXTable* t = lpI->lpT;
+  if ((anchorCol == col && anchorRow == row) || anchorCol >= t->nCols || anchorRow >= t->nRows) return;
+  const HXPropStack saved = *stack;
+  RECT anchor = cell;
+  StepRect(lpI, FALSE, col, anchorCol, &anchor);
+  StepRect(lpI, TRUE, row, anchorRow, &anchor);
+  ResetToTableDefault(stack);
+  HXPaintCell(lpI, dc, &anchor, anchorCol, anchorRow, PushCellLevels(stack, t, anchorCol, anchorRow));
+  if (row == anchorRow) {
+    int c = col;
+    while (HXNextShown(lpI, FALSE, FALSE, &c) && c > anchorCol && c >= 0) {
+      ResetToTableDefault(stack);
+      HXSet* set = PushCellLevels(stack, t, static_cast<SHORT>(c), row);
+      SHORT ignored[2];
+      if (PlaceholderAnchor(set->text, &ignored[0], &ignored[1])) continue;
+      RECT between = cell;
+      StepRect(lpI, FALSE, col, static_cast<SHORT>(c), &between);
+      FillArea(dc, between, FillOf(set));
+      HXPaintCell(lpI, dc, &between, static_cast<SHORT>(c), row, set);
+    }
+  }
+  *stack = saved;
+}
+
+// The cells of the range with their merged sets, row by row.
 void PaintCells(HXTblInfo* lpI, HDC dc, HXPropStack* stack, const SHORT first[2], const SHORT last[2]) {
   HXTable* t = lpI->lpT;
   RECT start;
   HXCellRect(lpI, &start, first[0], first[1], FALSE);
   LONG top = start.top;
   ForShown(lpI, TRUE, first[1], last[1], [&](SHORT row) {
-    HXSack rowSack = HXTGetCellSack(t, -2, row);
-    const bool rowPrecedence = SackPrecedence(rowSack) != 0;
-    const LONG bottom = top + HXStackPush(stack, rowSack)->height;
+    const LONG bottom = top + HXStackPush(stack, HXTGetCellSack(t, -2, row))->height;
     LONG left = start.left;
     ForShown(lpI, FALSE, first[0], last[0], [&](SHORT col) {
-      HXSack colSack = HXTGetCellSack(t, col, -2);
-      const bool colPrecedence = row != -1 && SackPrecedence(colSack);
-      if (colPrecedence) HXStackPop(stack);
       const LONG right = left + HXColWidth(lpI, col);
-      const bool pushColumn = col == -1 || !rowPrecedence;
-      if (pushColumn) HXStackPush(stack, colSack);
-      HXSet* set = HXStackPush(stack, HXTGetCellSack(t, col, row));
+      ResetToTableDefault(stack);
+      HXSet* set = PushCellLevels(stack, t, col, row);
       WCHAR label[16];
       HXFormatHeaderLabel(set, col, row, label);
       const RECT cell{left, top, right, bottom};
+      SHORT anchorCol, anchorRow;
+      if (PlaceholderAnchor(set->text, &anchorCol, &anchorRow))
+        PaintSpan(lpI, dc, stack, cell, col, row, anchorCol, anchorRow);
       HXPaintCell(lpI, dc, &cell, col, row, set);
-      HXStackPop(stack);
       left = right;
-      if (pushColumn) HXStackPop(stack);
-      if (colPrecedence) HXStackPush(stack, rowSack);
     });
+    ResetToTableDefault(stack);
     top = bottom;
-    HXStackPop(stack);
   });
 }
 

@@ -664,3 +664,142 @@ TEST_F(HXTblTest, LongTextsRunOnIntoEmptyNeighbours) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pixels of a client rectangle that are clearly red (text ink, smoothed).
+int RedPixels(HWND hwnd, RECT r) {
+  uiwin_test::Drain();
+  vyn::SurfacePtr frame = vyn::ComposeFrame();
+  int count = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      const POINT p = uictl_std::ScreenPoint(hwnd, POINT{x, y});
+      const COLORREF c = frame->GetPixel(p.x, p.y);
+      if (GetRValue(c) > 150 && GetGValue(c) < 100 && GetBValue(c) < 100) ++count;
+    }
+  return count;
+}
+
+int Ink(HWND hwnd, RECT r, COLORREF background = 0xFFFFFF) {
+  return (r.right - r.left) * (r.bottom - r.top) - uictl_std::CountPixels(hwnd, r, background);
+}
+
+void SetValue(HXTblInfo* lpI, int col, int row, const char16_t* text) {
+  HXVal value{};
+  HXValSetText(&value, text);
+  HXTSetProp(lpI, lpI->lpT, col, row, kHXPropValue, &value);
+  HXValEmpty(&value);
+}
+
+TEST_F(HXTblTest, APlaceholderCellRepaintsItsAnchor) {
+  Make();
+  HXSetCurrent(I(), 5, 10, FALSE, FALSE, FALSE);
+  SetValue(I(), 0, 2, u"anchor text running over the span");
+  InvalidateRect(table, nullptr, TRUE);
+  uiwin_test::Drain();
+  RECT cell;
+  HXCellRect(I(), &cell, 1, 2, TRUE);
+  const RECT inside{cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 3};
+  ASSERT_GT(Ink(table, inside), 0);
+  // Repainting only the neighbour leaves it blank: its left neighbour is not painted again.
+  InvalidateRect(table, &cell, TRUE);
+  EXPECT_EQ(Ink(table, inside), 0);
+  // As a placeholder of the anchor it shows the anchor's text.
+  HXTSetProp(I(), T(), 1, 2, kHXPropText, u"$P0:2");
+  InvalidateRect(table, &cell, TRUE);
+  EXPECT_GT(Ink(table, inside), 0);
+}
+
+TEST_F(HXTblTest, ARowWithPrecedenceKeepsColumnDefaultsOut) {
+  Make();
+  HXSetCurrent(I(), 5, 10, FALSE, FALSE, FALSE);
+  const WORD red = 9, on = 1;
+  HXTSetColProp(T(), 1, kHXPropTextColour, &red);
+  SetValue(I(), 1, 3, u"XXXX");
+  SetValue(I(), 1, 4, u"XXXX");
+  HXTSetRowProp(T(), 4, kHXPropPrecedence, &on);
+  InvalidateRect(table, nullptr, TRUE);
+  RECT row3, row4;
+  HXCellRect(I(), &row3, 1, 3, TRUE);
+  HXCellRect(I(), &row4, 1, 4, TRUE);
+  EXPECT_GT(RedPixels(table, row3), 5);
+  EXPECT_EQ(RedPixels(table, row4), 0);
+  EXPECT_GT(Ink(table, RECT{row4.left, row4.top, row4.right, row4.bottom - 1}), 5);
+}
+
+TEST_F(HXTblTest, ScrollingRepaintsWhatAFullPaintShows) {
+  Make();
+  HXSetCurrent(I(), 5, 30, FALSE, FALSE, FALSE);
+  for (int r = 0; r < 20; ++r) SetValue(I(), r % 3, r, u"cell");
+  InvalidateRect(table, nullptr, TRUE);
+  uiwin_test::Drain();
+  HXSetVScroll(I(), 4, TRUE);
+  HXSetHScroll(I(), 1, TRUE);
+  uiwin_test::Drain();
+  RECT client;
+  GetClientRect(table, &client);
+  std::vector<COLORREF> scrolled, repainted;
+  const auto grab = [&](std::vector<COLORREF>& out) {
+    uiwin_test::Drain();
+    vyn::SurfacePtr frame = vyn::ComposeFrame();
+    for (int y = 0; y < client.bottom; ++y)
+      for (int x = 0; x < client.right; ++x) {
+        const POINT p = uictl_std::ScreenPoint(table, POINT{x, y});
+        out.push_back(frame->GetPixel(p.x, p.y));
+      }
+  };
+  grab(scrolled);
+  InvalidateRect(table, nullptr, TRUE);
+  grab(repainted);
+  EXPECT_EQ(I()->nTopRow, 4);
+  EXPECT_EQ(I()->nLeftCol, 1);
+  EXPECT_TRUE(scrolled == repainted);
+}
+
+TEST_F(HXTblTest, TheEditStateFollowsTheSelection) {
+  Make();
+  EXPECT_EQ(HXEditState(I()), 3);
+  // No cell kind has a control window yet: the state cannot rise to 4.
+  EXPECT_EQ(HXCtlSetState(I(), 4, TRUE), -15);
+  EXPECT_EQ(HXEditState(I()), 3);
+  EXPECT_EQ(HXCtlSetState(I(), 1, TRUE), 0);
+  EXPECT_EQ(HXEditState(I()), 1);
+  // A table with cells does not go down to 0.
+  EXPECT_EQ(HXCtlSetState(I(), 0, TRUE), -1);
+  EXPECT_EQ(HXEditState(I()), 1);
+  // A range is marked in state 2 and cannot become a single selected cell.
+  I()->ptAnchor[0] = 3;
+  EXPECT_EQ(HXCtlSetState(I(), 3, TRUE), -15);
+  EXPECT_EQ(HXEditState(I()), 2);
+}
+
+TEST_F(HXTblTest, PensBeyondTheCacheAreNotKept) {
+  Make();
+  Canvas canvas(40, 20);
+  const RECT cell{0, 0, 40, 20};
+  HXFreePens();
+  for (WORD colour = 0; colour < 16; ++colour)
+    HXPaintCell(I(), canvas.dc, &cell, 0, 0, CellSet({{kHXPropBorderBottom, static_cast<WORD>(0x30 | colour)}}).get());
+  HXPaintCell(I(), canvas.dc, &cell, 0, 0, CellSet({{kHXPropBorderBottom, 0x49}}).get());
+  EXPECT_NE(HXPenCacheFind(0x30), nullptr);
+  EXPECT_NE(HXPenCacheFind(0x3F), nullptr);
+  EXPECT_EQ(HXPenCacheFind(0x49), nullptr);
+  EXPECT_EQ(canvas.at(20, 19), 0x0000FFu);  // drawn all the same
+}
+
+TEST_F(HXTblTest, APopupTableDisablesItsParentAndATopLevelOneEndsTheLoop) {
+  HWND popup = CreateWindowEx(0, u"HXTbl", u"", WS_POPUP, 0, 0, 100, 100, parent->hwnd, nullptr, nullptr, nullptr);
+  EXPECT_FALSE(IsWindowEnabled(parent->hwnd));
+  DestroyWindow(popup);
+  EXPECT_TRUE(IsWindowEnabled(parent->hwnd));
+
+  HWND top = CreateWindowEx(0, u"HXTbl", u"", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  DestroyWindow(top);
+  MSG msg;
+  bool quit = false;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) quit = quit || msg.message == WM_QUIT;
+  EXPECT_TRUE(quit);
+}
+
+}  // namespace

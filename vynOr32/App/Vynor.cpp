@@ -50,6 +50,7 @@
 #include "vynor/Sollwert/SetValueElementInput.h"
 #include "vynor/Users/LoginView.h"
 #include "vynor/Users/UserDialogsRT.h"
+#include "vynor/XtWinLib/hxwin.h"
 
 IMPLEMENT_DYNAMIC(CVynor, CWinDebugApp)
 
@@ -354,6 +355,8 @@ void CVynor::RegisterScreenTypes() {
 }
 
 void CVynor::RegisterModules() {
+  // The widget library's control classes and the spreadsheet table window.
+  HXTblRegister(AfxGetInstanceHandle());
   RegisterElementTypes(GetEleTypeTable());
   RegisterScreenTypes();
   CSetValueElementInput::Install();

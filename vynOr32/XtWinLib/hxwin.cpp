@@ -8,6 +8,7 @@
 #include "qvtools/QV_Profile.h"
 #include "vynor/XtWinLib/HMem.h"
 #include "vynor/XtWinLib/HTool.h"
+#include "vynor/XtWinLib/XtWinLibTexts.h"
 #include "vynor/XtWinLib/hxctlmgr.h"
 #include "vynor/XtWinLib/hxpaint.h"
 #include "vynor/XtWinLib/hxprpmgr.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr const char* kTag = "HXTblMsgHandler,lpI (hxwin)";
 constexpr const char16_t* kClassName = u"HXTbl";
-constexpr WORD kFirstCursor = 1078;
 constexpr WORD kToolTemplate = 1075;
 constexpr int kToolId = 65535;
 
@@ -28,7 +28,8 @@ bool g_registered = false;
 
 void LoadClassCursors() {
   HINSTANCE resources = AfxGetResourceHandle();
-  for (int i = 0; i < 3; ++i) g_cursors[i] = LoadCursor(resources, MAKEINTRESOURCE(kFirstCursor + i));
+  const WORD ids[3] = {IDC_XT_ROWSIZE, IDC_XT_COLSIZE, IDC_XT_MOVE};
+  for (int i = 0; i < 3; ++i) g_cursors[i] = LoadCursor(resources, MAKEINTRESOURCE(ids[i]));
 }
 
 void FreeClassResources() {

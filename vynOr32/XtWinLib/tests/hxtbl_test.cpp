@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/afx_resource.h"
 #include "platform/kernel.h"
 #include "uictl_std_util.h"
 #include "vynor/XtWinLib/HCtlBase.h"
@@ -149,6 +150,28 @@ TEST_F(HXTblTest, TheClassCountsItsWindows) {
   EXPECT_EQ(HXTblCount(), before + 1);
   DestroyWindow(second);
   EXPECT_EQ(HXTblCount(), before);
+}
+
+TEST_F(HXTblTest, TheFirstWindowLoadsTheCursorsAndTheLastFreesThem) {
+  HMODULE resources = LoadLibrary(u"RENGLICE.DLL");
+  ASSERT_NE(resources, nullptr);
+  const HINSTANCE before = AfxGetResourceHandle();
+  AfxSetResourceHandle(resources);
+  ASSERT_EQ(HXTblCount(), 0);
+  EXPECT_EQ(HXTblCursor(0), nullptr);
+  Make();
+  const HCURSOR cursors[3] = {HXTblCursor(0), HXTblCursor(1), HXTblCursor(2)};
+  for (HCURSOR c : cursors) EXPECT_NE(c, nullptr);
+  EXPECT_NE(cursors[0], cursors[1]);
+  HWND second = CreateWindowEx(0, u"HXTbl", u"", WS_CHILD, 0, 0, 50, 50, parent->hwnd, nullptr, nullptr, nullptr);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(HXTblCursor(i), cursors[i]);
+  DestroyWindow(table);
+  table = nullptr;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(HXTblCursor(i), cursors[i]);
+  DestroyWindow(second);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(HXTblCursor(i), nullptr);
+  AfxSetResourceHandle(before);
+  FreeLibrary(resources);
 }
 
 TEST_F(HXTblTest, AttachingLimitsTheFrozenLinesAndStartsAtTheFirstCell) {
@@ -800,6 +823,38 @@ TEST_F(HXTblTest, APopupTableDisablesItsParentAndATopLevelOneEndsTheLoop) {
   bool quit = false;
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) quit = quit || msg.message == WM_QUIT;
   EXPECT_TRUE(quit);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HXTblTest, VerticalTextRunsUpOverEmptyCellsAbove) {
+  Make();
+  HXSetCurrent(I(), 5, 20, FALSE, FALSE, FALSE);
+  LOGFONTW lf = HXTDefaultFont(96);
+  lf.lfEscapement = lf.lfOrientation = 900;
+  const WORD font = HXFontPut(&T()->fontMgr, &lf);
+  HXTSetProp(I(), T(), 2, 6, kHXPropFont, &font);
+  SetValue(I(), 2, 6, u"a vertical text taller than its cell");
+  InvalidateRect(table, nullptr, TRUE);
+  RECT own, above, twoAbove;
+  HXCellRect(I(), &own, 2, 6, TRUE);
+  HXCellRect(I(), &above, 2, 5, TRUE);
+  HXCellRect(I(), &twoAbove, 2, 3, TRUE);
+  const auto inside = [](RECT r) { return RECT{r.left + 1, r.top + 1, r.right - 2, r.bottom - 2}; };
+  EXPECT_GT(Ink(table, inside(own)), 0);
+  EXPECT_GT(Ink(table, inside(above)), 0);
+  EXPECT_GT(Ink(table, inside(twoAbove)), 0);
+  // A value above cuts the text at its own cell.
+  SetValue(I(), 2, 5, u"");
+  HXVal number{};
+  number.type = HXV_INTEGER;
+  number.data.number = 1;
+  HXTSetProp(I(), T(), 2, 5, kHXPropValue, &number);
+  InvalidateRect(table, nullptr, TRUE);
+  EXPECT_GT(Ink(table, inside(own)), 0);
+  EXPECT_EQ(Ink(table, inside(twoAbove)), 0);
 }
 
 }  // namespace

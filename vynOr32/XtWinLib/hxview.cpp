@@ -180,6 +180,11 @@ int HXTNotify(HXTblInfo* lpI, int code, const SHORT* cell) {
   return HNotify(&lpI->head, code);
 }
 
+void HXTSetLastError(HXTblInfo* lpI, int code) {
+  lpI->nLastError = code;
+  if (code != 0) HXTNotify(lpI, XTN_ERROR, nullptr);
+}
+
 int HXSetCurrent(HXTblInfo* lpI, SHORT col, SHORT row, BOOL notify, BOOL extend, BOOL scroll) {
   HXTable* t = lpI->lpT;
   if (!t) return 0;

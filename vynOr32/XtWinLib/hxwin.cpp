@@ -12,6 +12,7 @@
 #include "vynor/XtWinLib/hxctlmgr.h"
 #include "vynor/XtWinLib/hxpaint.h"
 #include "vynor/XtWinLib/hxprpmgr.h"
+#include "vynor/XtWinLib/hxstd.h"
 #include "vynor/XtWinLib/hxview.h"
 
 namespace {
@@ -208,6 +209,7 @@ void HXTblRegister(HINSTANCE instance) {
   if (g_registered) return;
   HSetLibInstance(instance);
   HWidgetStartup();
+  HXStdRegister();
   HCURSOR cursor = LoadCursor(instance, MAKEINTRESOURCE(1077));
   HICON icon = LoadIcon(instance, MAKEINTRESOURCE(1077));
   HRegisterClass(CS_DBLCLKS | 0x4000, HXTblWndProc, 0, 4, instance, icon, cursor,

@@ -10,6 +10,7 @@
 
 #include "platform/afx_resource.h"
 #include "platform/kernel.h"
+#include "HXTblFixture.h"
 #include "uictl_std_util.h"
 #include "vynor/XtWinLib/HCtlBase.h"
 #include "vynor/XtWinLib/hxlayout.h"
@@ -20,91 +21,7 @@
 
 namespace {
 
-constexpr int kId = 9;
-
-// A top-level window that records the table's notifications and may veto them.
-class Parent {
- public:
-  Parent() {
-    EXPECT_TRUE(vyn::OpenDisplayBackend("headless", 640, 480));
-    m_handler = [this](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-      if (m == WM_COMMAND && LOWORD(wp) == kId) {
-        const int code = HIWORD(wp);
-        codes.push_back(code);
-        if (veto && veto(code)) SendMessage(reinterpret_cast<HWND>(lp), HCM_CANCEL, 0, 0);
-        return 0;
-      }
-      return DefWindowProc(h, m, wp, lp);
-    };
-    hwnd = uiwin_test::MakeWindow(&m_handler, WS_POPUP | WS_VISIBLE, RECT{0, 0, 500, 400});
-    uiwin_test::Drain();
-  }
-  ~Parent() {
-    DestroyWindow(hwnd);
-    uiwin_test::Drain();
-    vyn::CloseDisplay();
-  }
-  Parent(const Parent&) = delete;
-  Parent& operator=(const Parent&) = delete;
-
-  int Count(int code) const { return static_cast<int>(std::count(codes.begin(), codes.end(), code)); }
-
-  HWND hwnd = nullptr;
-  std::vector<int> codes;
-  std::function<bool(int)> veto;
-
- private:
-  uiwin_test::Handler m_handler;
-};
-
-class HXTblTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    HXTblRegister(GetModuleHandle(nullptr));
-    parent = std::make_unique<Parent>();
-  }
-  void TearDown() override {
-    if (table) DestroyWindow(table);
-    uiwin_test::Drain();
-    parent.reset();
-  }
-
-  HWND Make(RECT r = {0, 0, 400, 300}, DWORD style = 0) {
-    table = CreateWindowEx(0, u"HXTbl", u"T", WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
-                           r.bottom - r.top, parent->hwnd, reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(kId)),
-                           nullptr, nullptr);
-    EXPECT_NE(table, nullptr);
-    uiwin_test::Drain();
-    return table;
-  }
-  // A table record of the size attached to the window.
-  void Attach(SHORT cols, SHORT rows, DWORD flags = kHXTNewFlags) {
-    HXTable* t = HXTCreate(kHXTVersion, I(), nullptr, u"", flags, cols, rows, 0, 0, TRUE);
-    ASSERT_EQ(SendMessage(table, XTM_SETTABLE, 0, reinterpret_cast<LPARAM>(t)), 0);
-    uiwin_test::Drain();
-  }
-  HXTblInfo* I() const { return HXTGetInfo(table); }
-  HXTable* T() const { return I()->lpT; }
-  void SetRowHeight(int row, WORD h) { HXTSetRowProp(T(), row, kHXPropHeight, &h); }
-  void SetColWidth(int col, WORD w) { HXTSetColProp(T(), col, kHXPropWidth, &w); }
-  void Hide(BOOL rows, int index) {
-    const WORD on = 1;
-    rows ? HXTSetRowProp(T(), index, kHXPropHidden, &on) : HXTSetColProp(T(), index, kHXPropHidden, &on);
-    HXCacheSizes(I());
-  }
-
-  std::unique_ptr<Parent> parent;
-  HWND table = nullptr;
-};
-
-bool Equal(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-std::string Show(const RECT& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-         std::to_string(r.bottom);
-}
+using namespace hxtbl_test;
 
 // ---- creation and destruction ----
 
@@ -122,8 +39,11 @@ TEST_F(HXTblTest, CreationAttachesANewTableAndTellsTheParentTwice) {
   EXPECT_EQ(I()->hWndTool, nullptr);
   EXPECT_EQ(I()->ptCur[0], 0);
   EXPECT_EQ(I()->ptCur[1], 0);
-  // No cell kind shows a control yet: the single current cell is the selection.
-  EXPECT_EQ(HXEditState(I()), 3);
+  // The current cell's control, the standard cell's, lies over the cell.
+  EXPECT_EQ(HXEditState(I()), 4);
+  ASSERT_NE(I()->hWndCtl, nullptr);
+  EXPECT_EQ(I()->hWndCtl, I()->hWndCtls[0]);
+  EXPECT_TRUE(IsWindowVisible(I()->hWndCtl));
 }
 
 TEST_F(HXTblTest, StyleBitsProtectionAndKeepingTheRecord) {
@@ -782,12 +702,12 @@ TEST_F(HXTblTest, ScrollingRepaintsWhatAFullPaintShows) {
 
 TEST_F(HXTblTest, TheEditStateFollowsTheSelection) {
   Make();
-  EXPECT_EQ(HXEditState(I()), 3);
-  // No cell kind has a control window yet: the state cannot rise to 4.
-  EXPECT_EQ(HXCtlSetState(I(), 4, TRUE), -15);
-  EXPECT_EQ(HXEditState(I()), 3);
+  EXPECT_EQ(HXEditState(I()), 4);
   EXPECT_EQ(HXCtlSetState(I(), 1, TRUE), 0);
   EXPECT_EQ(HXEditState(I()), 1);
+  // Below state 4 no control is active, and the cached one is hidden.
+  EXPECT_EQ(I()->hWndCtl, nullptr);
+  EXPECT_FALSE(IsWindowVisible(I()->hWndCtls[0]));
   // A table with cells does not go down to 0.
   EXPECT_EQ(HXCtlSetState(I(), 0, TRUE), -1);
   EXPECT_EQ(HXEditState(I()), 1);

@@ -9,6 +9,8 @@
 // Tells the parent; nonzero when the parent refused. The cell, when given, becomes the
 // notification position first.
 int HXTNotify(HXTblInfo* lpI, int code, const SHORT* cell);
+// Keeps the result as the last error; a failure is also told to the parent (XTN_ERROR).
+void HXTSetLastError(HXTblInfo* lpI, int code);
 
 // Makes (col, row) the current cell (extending the selection from the anchor with extend);
 // 1 when taken, 0 when refused.

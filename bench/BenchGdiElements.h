@@ -29,9 +29,10 @@ inline std::vector<Element> makeElements() {
   };
   for (int i = 0; i < kElements; ++i) {
     const LONG x = next(kWidth - 60), y = next(kHeight - 20);
-    elements.push_back({{x, y, x + 20 + next(40), y + 8 + next(12)},
-                        RGB(next(256), next(256), next(256)),
-                        u"P" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u" 42.5"});
+    std::u16string label = u"P";
+    label += static_cast<char16_t>(u'0' + i % 10);
+    label += u" 42.5";
+    elements.push_back({{x, y, x + 20 + next(40), y + 8 + next(12)}, RGB(next(256), next(256), next(256)), label});
   }
   return elements;
 }

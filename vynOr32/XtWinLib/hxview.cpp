@@ -188,7 +188,8 @@ void HXTSetLastError(HXTblInfo* lpI, int code) {
 int HXSetCurrent(HXTblInfo* lpI, SHORT col, SHORT row, BOOL notify, BOOL extend, BOOL scroll) {
   HXTable* t = lpI->lpT;
   if (!t) return 0;
-  if (HXEditState(lpI) > 3 && HXCtlSetState(lpI, 3, TRUE) == -12 && notify) return 0;
+  // The cell stays current while its edit cannot end (a refused or unreadable value).
+  if (HXEditState(lpI) > 3 && HXCtlSetState(lpI, 3, TRUE) != 0 && HXEditState(lpI) >= 5) return 0;
   if (scroll)
     lpI->head.flags &= static_cast<WORD>(~kHXNoScroll);
   else

@@ -10,6 +10,7 @@
 #include "vynor/XtWinLib/HTool.h"
 #include "vynor/XtWinLib/XtWinLibTexts.h"
 #include "vynor/XtWinLib/hxctlmgr.h"
+#include "vynor/XtWinLib/hxkeys.h"
 #include "vynor/XtWinLib/hxpaint.h"
 #include "vynor/XtWinLib/hxprpmgr.h"
 #include "vynor/XtWinLib/hxstd.h"
@@ -178,6 +179,18 @@ LRESULT HXTblMsgHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
       return lpI->lpT ? HXPaint(lpI, nullptr) : 1;
     case WM_ERASEBKGND:
       return lpI->lpT ? HXPaintBackground(lpI, reinterpret_cast<HDC>(wParam)) : 1;
+    case WM_GETDLGCODE:
+      return HXTblOnGetDlgCode(lpI);
+    case WM_KEYDOWN:
+      return HXTblOnKeyDown(lpI, wParam, lParam, useDefault);
+    case WM_COMMAND:
+      return HXTblOnCommand(lpI, LOWORD(wParam));
+    case WM_HSCROLL:
+      HXTblOnHScroll(lpI, wParam);
+      break;
+    case WM_VSCROLL:
+      HXTblOnVScroll(lpI, wParam);
+      break;
     case WM_CHAR:
       if (lpI->lpT && lpI->hWndCtl) SendMessage(lpI->hWndCtl, WM_CHAR, wParam, lParam);
       break;

@@ -64,6 +64,7 @@ constexpr DWORD kHXTKeepSelection = 0x00000040;
 constexpr DWORD kHXTKeepVScroll = 0x00000080;
 constexpr DWORD kHXTWholeRows = 0x00000400;
 constexpr DWORD kHXTSingleCells = 0x00000800;
+constexpr DWORD kHXTDialogKeys = 0x00001000;  // Tab, Return and Escape are left to a dialog
 constexpr DWORD kHXTHScroll = 0x00400000;
 constexpr DWORD kHXTVScroll = 0x00800000;
 

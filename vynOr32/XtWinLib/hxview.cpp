@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "vynor/XtWinLib/hxctlmgr.h"
+#include "vynor/XtWinLib/hxrecbuf.h"
 #include "vynor/XtWinLib/hxlayout.h"
 #include "vynor/XtWinLib/hxprpmgr.h"
 
@@ -172,11 +173,14 @@ int DeleteView(HXTblInfo* lpI, BOOL rows, int index) {
 }  // namespace
 
 int HXTNotify(HXTblInfo* lpI, int code, const SHORT* cell) {
-  if (lpI->head.flags & kHCtlQuiet) return 0;
+  // The position is in place before the record buffer reads it.
   if (cell) {
     lpI->ptNotify[0] = cell[0];
     lpI->ptNotify[1] = cell[1];
   }
+  int result = 0;
+  if (HXRecBufHook(lpI, code, &result)) return result;
+  if (lpI->head.flags & kHCtlQuiet) return 0;
   return HNotify(&lpI->head, code);
 }
 

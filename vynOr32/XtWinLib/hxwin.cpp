@@ -13,6 +13,7 @@
 #include "vynor/XtWinLib/hxkeys.h"
 #include "vynor/XtWinLib/hxpaint.h"
 #include "vynor/XtWinLib/hxprpmgr.h"
+#include "vynor/XtWinLib/hxrecbuf.h"
 #include "vynor/XtWinLib/hxstd.h"
 #include "vynor/XtWinLib/hxview.h"
 
@@ -131,6 +132,7 @@ void OnDestroy(HXTblInfo* lpI) {
   lpI->lpT = nullptr;
   if (--g_windows == 0) FreeClassResources();
   SendMessage(window, HCM_SETINFO, 0, 0);
+  HXRecBufFree(lpI);
   HAFree(lpI->haRecalc);
   HAFree(lpI->haColWidths);
   HAFree(lpI->haRowHeights);

@@ -79,6 +79,7 @@ constexpr UINT XTM_SETTABLE = WM_USER + 500;
 
 // Notification codes (WM_COMMAND to the parent, the code in the high word of wParam).
 constexpr int XTN_VALUECHANGED = 11;
+constexpr int XTN_DELETE = 21;
 constexpr int XTN_DESTROYING = 22;
 constexpr int XTN_ERROR = 23;
 constexpr int XTN_EXTENDSEL = 24;
@@ -91,6 +92,7 @@ constexpr int XTN_HSCROLL = 32;
 constexpr int XTN_VSCROLL = 33;
 constexpr int XTN_SCROLLRANGES = 34;
 constexpr int XTN_TABLESET = 35;
+constexpr int XTN_INSERT = 36;
 constexpr int XTN_SELCHANGED = 41;
 constexpr int XTN_VALUECHANGING = 42;
 

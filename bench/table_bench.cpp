@@ -3,6 +3,12 @@
 // iteration writes the same bytes to a second file with a plain write(); "BM_TableLoad" reads
 // the table back with HXTLoad and the same bytes with a plain read(). Both report the table's
 // and the plain form's milliseconds per iteration and their ratio.
+//
+// The table window: "BM_TableScrollRow" scrolls a table of the same size (formatted numbers,
+// every other row coloured, the bordered title row and column) in an 800 x 600 window on the
+// headless display by one row and repaints what was uncovered; "BM_TableFullRepaint" repaints
+// the whole window; "BM_ElementsBaseline" is the drawing benchmark's full-screen redraw of
+// 1,000 screen elements, measured in the same program. Each reports frames per second.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,9 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "BenchGdiElements.h"
 #include "BenchRoot.h"
+#include "platform/kernel.h"
+#include "platform/ui_display.h"
 #include "vynor/XtWinLib/HStream.h"
 #include "vynor/XtWinLib/hxprpmgr.h"
+#include "vynor/XtWinLib/hxview.h"
+#include "vynor/XtWinLib/hxwin.h"
 
 namespace {
 
@@ -115,5 +126,84 @@ void BM_TableLoad(benchmark::State& state) {
   Compare(state, &TableFixture::Load, &TableFixture::PlainRead);
 }
 BENCHMARK(BM_TableLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A table window of the benchmark's size on the headless display.
+class WindowFixture {
+ public:
+  WindowFixture() {
+    vyn::OpenDisplayBackend("headless", 800, 600);
+    HXTblRegister(GetModuleHandle(nullptr));
+    m_window = CreateWindowEx(0, u"HXTbl", u"Bench", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr,
+                              nullptr, nullptr);
+    HXTable* table = HXTCreate(kHXTVersion, nullptr, nullptr, u"Bench", kHXTNewFlags, kCols, kRows, 0, 0, TRUE);
+    const WORD yellow = 11;
+    for (int row = 0; row < kRows; ++row) {
+      if (row % 2) HXTSetRowProp(table, row, kHXPropBackground, &yellow);
+      for (int col = 0; col < kCols; ++col) {
+        HXVal value{};
+        value.type = HXV_NUMBER;
+        value.data.number = row * 0.5 + col;
+        HXTSetProp(nullptr, table, col, row, kHXPropFormat, u"0.00");
+        HXTSetProp(nullptr, table, col, row, kHXPropValue, &value);
+      }
+    }
+    SendMessage(m_window, XTM_SETTABLE, 0, reinterpret_cast<LPARAM>(table));
+    Pump();
+  }
+  ~WindowFixture() {
+    DestroyWindow(m_window);
+    Pump();
+    vyn::CloseDisplay();
+  }
+  HXTblInfo* Info() const { return HXTGetInfo(m_window); }
+  HWND Window() const { return m_window; }
+  static void Pump() {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) continue;
+      DispatchMessage(&msg);
+    }
+  }
+
+ private:
+  HWND m_window = nullptr;
+};
+
+void Fps(benchmark::State& state) {
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_TableScrollRow(benchmark::State& state) {
+  WindowFixture fixture;
+  HXTblInfo* lpI = fixture.Info();
+  int step = 1;
+  for (auto _ : state) {
+    if (lpI->nVScrollPos + step > 200 || lpI->nVScrollPos + step < 0) step = -step;
+    HXSetVScroll(lpI, lpI->nVScrollPos + step, TRUE);
+    UpdateWindow(fixture.Window());
+  }
+  Fps(state);
+}
+BENCHMARK(BM_TableScrollRow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TableFullRepaint(benchmark::State& state) {
+  WindowFixture fixture;
+  for (auto _ : state) {
+    InvalidateRect(fixture.Window(), nullptr, TRUE);
+    UpdateWindow(fixture.Window());
+  }
+  Fps(state);
+}
+BENCHMARK(BM_TableFullRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ElementsBaseline(benchmark::State& state) {
+  bench_gdi::Screen screen;
+  const std::vector<bench_gdi::Element> elements = bench_gdi::makeElements();
+  const std::vector<HBRUSH> brushes = bench_gdi::makeBrushes(elements);
+  for (auto _ : state) bench_gdi::drawAll(screen, elements, brushes);
+  Fps(state);
+  bench_gdi::freeBrushes(screen.dc, brushes);
+}
+BENCHMARK(BM_ElementsBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -51,6 +51,7 @@
 #include "vynor/Users/LoginView.h"
 #include "vynor/Users/UserDialogsRT.h"
 #include "vynor/Verrieg/VerriegCommandServices.h"
+#include "vynor/XtWinLib/hxwin.h"
 
 IMPLEMENT_DYNAMIC(CVynor, CWinDebugApp)
 
@@ -355,6 +356,8 @@ void CVynor::RegisterScreenTypes() {
 }
 
 void CVynor::RegisterModules() {
+  // The widget library's control classes and the spreadsheet table window.
+  HXTblRegister(AfxGetInstanceHandle());
   RegisterElementTypes(GetEleTypeTable());
   RegisterScreenTypes();
   CSetValueElementInput::Install();

@@ -103,14 +103,25 @@ int EntrySet(void** data, int id, const void* value) {
   return 0;
 }
 
-const HXCtlOps kDropOps{[](const void* d) { return CopyOr(d, HXDropData{0, 0, 100, 0}); }, FreeData, DropLoad, DropSave,
-                        DropHas, DropGet, DropSet};
-const HXCtlOps kEntryOps{[](const void* d) { return CopyOr(d, HXEntryData{65535}); }, FreeData, EntryLoad, EntrySave,
-                         EntryHas, EntryGet, EntrySet};
-
-const bool kRegistered = HXCtlMgrRegister(kHXKindDrop, &kDropOps) && HXCtlMgrRegister(kHXKindEntry, &kEntryOps);
+const HXCtlOps kDropOps{.CopyData = [](const void* d) { return CopyOr(d, HXDropData{0, 0, 100, 0}); },
+                        .FreeData = FreeData,
+                        .LoadData = DropLoad,
+                        .SaveData = DropSave,
+                        .HasProp = DropHas,
+                        .GetProp = DropGet,
+                        .SetProp = DropSet};
+const HXCtlOps kEntryOps{.CopyData = [](const void* d) { return CopyOr(d, HXEntryData{65535}); },
+                         .FreeData = FreeData,
+                         .LoadData = EntryLoad,
+                         .SaveData = EntrySave,
+                         .HasProp = EntryHas,
+                         .GetProp = EntryGet,
+                         .SetProp = EntrySet};
 
 }  // namespace
+
+const HXCtlOps* HXDropOps() { return &kDropOps; }
+const HXCtlOps* HXEntryOps() { return &kEntryOps; }
 
 HArray* HXListMgrNew() { return HANew(sizeof(HXList), 0, 0, 0); }
 

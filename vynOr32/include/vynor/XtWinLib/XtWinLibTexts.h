@@ -1,5 +1,6 @@
 // The widget library's texts in the language library: the default window texts of the
-// button types (a position prefix, a caption and a value part).
+// button types (a position prefix, a caption and a value part); and the spreadsheet table's
+// cursors of sizing rows, sizing columns and moving.
 #pragma once
 
 #define IDS_HBUTT_RADIO_VALUE 1250
@@ -12,3 +13,7 @@
 #define IDS_HBUTT_CHECK_CAPTION 1258
 #define IDS_HBUTT_TOGGLE_CAPTION 1259
 #define IDS_HBUTT_CHECK_PREFIX 1262
+
+#define IDC_XT_ROWSIZE 1078
+#define IDC_XT_COLSIZE 1079
+#define IDC_XT_MOVE 1080

@@ -33,6 +33,11 @@ struct HXEntryData {
   WORD maxLen;
 };
 
+struct HXCtlOps;
+// The operations of the drop-list and the entry cells.
+const HXCtlOps* HXDropOps();
+const HXCtlOps* HXEntryOps();
+
 // A new manager array; null when memory is short.
 HArray* HXListMgrNew();
 // The most lists a manager holds.

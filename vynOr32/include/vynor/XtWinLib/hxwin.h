@@ -44,6 +44,78 @@ struct HXTblInfo {
   void* lpUserData;  // the owner's object: the project of text translation and the file dialog
 };
 
+// State bits of the instance record's flag word (head.flags); the library's own bits are in
+// HCtlBase.h.
+constexpr WORD kHXEditStateMask = 0x0007;
+constexpr WORD kHXSelHidden = 0x0008;
+constexpr WORD kHXCtlHidden = 0x0010;
+constexpr WORD kHXCaptured = 0x0020;
+constexpr WORD kHXColMove = 0x0080;
+constexpr WORD kHXRowMove = 0x0100;
+constexpr WORD kHXRecalcPending = 0x0200;
+constexpr WORD kHXNoScroll = 0x0400;
+constexpr WORD kHXKeepTable = 0x4000;  // the table record outlives the window
+constexpr WORD kHXProtectOff = 0x8000;
+
+// Bits of the table record's flag word that the window reads.
+constexpr DWORD kHXTNoToolBar = 0x00000008;
+constexpr DWORD kHXTNoGrid = 0x00000020;
+constexpr DWORD kHXTKeepSelection = 0x00000040;
+constexpr DWORD kHXTKeepVScroll = 0x00000080;
+constexpr DWORD kHXTWholeRows = 0x00000400;
+constexpr DWORD kHXTSingleCells = 0x00000800;
+constexpr DWORD kHXTDialogKeys = 0x00001000;  // Tab, Return and Escape are left to a dialog
+constexpr DWORD kHXTHScroll = 0x00400000;
+constexpr DWORD kHXTVScroll = 0x00800000;
+
+// Window style bits of the class.
+constexpr DWORD kHXStyleProtectOff = 0x0001;
+constexpr DWORD kHXStyleKeepTable = 0x0002;
+
+// Messages of the table window.
+constexpr UINT XTM_CTLSETFOCUS = WM_USER + 121;
+constexpr UINT XTM_CTLKILLFOCUS = WM_USER + 122;
+constexpr UINT XTM_SETTABLE = WM_USER + 500;
+
+// Notification codes (WM_COMMAND to the parent, the code in the high word of wParam).
+constexpr int XTN_VALUECHANGED = 11;
+constexpr int XTN_DELETE = 21;
+constexpr int XTN_DESTROYING = 22;
+constexpr int XTN_ERROR = 23;
+constexpr int XTN_EXTENDSEL = 24;
+constexpr int XTN_MOVECURRENT = 25;
+constexpr int XTN_LEFTCOL = 26;
+constexpr int XTN_TOPROW = 27;
+constexpr int XTN_SETFOCUS = 30;
+constexpr int XTN_KILLFOCUS = 31;
+constexpr int XTN_HSCROLL = 32;
+constexpr int XTN_VSCROLL = 33;
+constexpr int XTN_SCROLLRANGES = 34;
+constexpr int XTN_TABLESET = 35;
+constexpr int XTN_INSERT = 36;
+constexpr int XTN_SELCHANGED = 41;
+constexpr int XTN_VALUECHANGING = 42;
+
+inline int HXEditState(const HXTblInfo* lpI) { return lpI->head.flags & kHXEditStateMask; }
+
+// The window class "HXTbl".
+LRESULT CALLBACK HXTblWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT HXTblMsgHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam, BOOL* useDefault,
+                        HCtlHeader* info);
+// Registers the widget library's classes and "HXTbl" with the module, once per process.
+void HXTblRegister(HINSTANCE instance);
+// Makes the record the window's table, destroying the one it had; -1 for a null argument.
+int HXTblAttach(HXTblInfo* lpI, HXTable* table);
+// Switches the table's own tool bar on or off; 0.
+int HXSetToolBar(HXTblInfo* lpI, BOOL noToolBar, BOOL refresh);
+// Destroys the table's menu and takes the new one.
+void HXSetMenu(HXTblInfo* lpI, HMENU oldMenu, HMENU newMenu);
+// How many table windows exist.
+int HXTblCount();
+// The shared cursors of sizing rows (0), sizing columns (1) and moving (2); null while no
+// table window exists or when the language library has none.
+HCURSOR HXTblCursor(int which);
+
 // The instance record of a table window; null for a null window or one without a record.
 inline HXTblInfo* HXTGetInfo(HWND window) {
   return window ? reinterpret_cast<HXTblInfo*>(SendMessage(window, HCM_GETINFO, 0, 0)) : nullptr;

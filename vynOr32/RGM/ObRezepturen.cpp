@@ -38,6 +38,7 @@ void CObRezepturen::ReadSettings() {
 
 void CObRezepturen::ClearGroup() {
   ClearChannelIndexes();
+  m_reordered.RemoveAll();
   m_filterCounts.clear();
   rgm::ReleaseAll(m_variables);
   rgm::ReleaseAll(m_recipes);
@@ -56,6 +57,27 @@ BOOL CObRezepturen::IndexChannel(CObKanal* pKanal, POSITION pos) {
   m_positionsByName[text] = pos;
   const GUID guid = pKanal->GetLink().GetGuid();
   m_channelsByVariable[{IndexGuidText(&guid), pKanal->GetLink().GetId(), pKanal->GetOffset()}] = pKanal;
+  return TRUE;
+}
+
+POSITION CObRezepturen::UnindexChannel(const CObKanal* pKanal) {
+  CString text;
+  if (!pKanal->GetVariableText(text)) return nullptr;
+  const auto it = m_positionsByName.find(text);
+  if (it == m_positionsByName.end()) return nullptr;
+  const POSITION pos = it->second;
+  m_positionsByName.erase(it);
+  const GUID guid = pKanal->GetLink().GetGuid();
+  m_channelsByVariable.erase({IndexGuidText(&guid), pKanal->GetLink().GetId(), pKanal->GetOffset()});
+  return pos;
+}
+
+BOOL CObRezepturen::GetChannelPosition(const CObKanal* pKanal, POSITION& pos) const {
+  CString text;
+  if (pKanal == nullptr || !pKanal->GetVariableText(text)) return FALSE;
+  const auto it = m_positionsByName.find(text);
+  if (it == m_positionsByName.end()) return FALSE;
+  pos = it->second;
   return TRUE;
 }
 

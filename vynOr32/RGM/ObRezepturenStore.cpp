@@ -38,7 +38,7 @@ BOOL CObRezepturen::StoreGroup(BOOL bShowProgress, BOOL bLocal) {
   CRGM_VariableAccess variables(GetProjekt());
   variables.SetMultiTasking(IsMultiTaskingFor(bLocal));
   variables.SetShowProgress(bShowProgress);
-  variables.SaveVariables(*this);
+  variables.SaveVariables(m_variables, *this);
   return SaveRecipes(CString(), bShowProgress, bLocal);
 }
 
@@ -70,7 +70,7 @@ BOOL CObRezepturen::LoadAllRecipes(BOOL bSetModified, BOOL bShowProgress, BOOL b
   return TRUE;
 }
 
-BOOL CObRezepturen::SaveRecipes(const CString& name, BOOL bShowProgress, BOOL bLocal) {
+BOOL CObRezepturen::SaveRecipes(const CString& name, BOOL bShowProgress, BOOL bLocal, const CTempLogin* pUser) {
   if (IsServedRemotely(bLocal)) return FALSE;
   CObList toStore;
   if (!name.IsEmpty()) {
@@ -87,10 +87,12 @@ BOOL CObRezepturen::SaveRecipes(const CString& name, BOOL bShowProgress, BOOL bL
   CRGM_RecipeAccess recipes(GetProjekt());
   recipes.SetMultiTasking(bMulti);
   recipes.SetShowProgress(bShowProgress);
+  recipes.SetTempLogin(pUser);
   if (!recipes.SaveRecipes(toStore, *this)) return FALSE;
   // A recipe whose values could not be written fails the save; the others are still written.
   CRGM_ValueAccess values(GetProjekt());
   values.SetMultiTasking(bMulti);
+  values.SetTempLogin(pUser);
   BOOL bResult = TRUE;
   for (POSITION pos = toStore.GetHeadPosition(); pos != nullptr;) {
     if (bMulti && !c_qvtoolsMultitasking(0, 0)) return FALSE;

@@ -69,6 +69,8 @@ class CObRezept : public QV_VBABaseCmdTarget {
   // read) or 2 (missing, or delivered invalid). A read while one of this recipe waits is refused.
   BOOL ReadValues(BOOL bResetLinks);
   static BOOL OnValueRead(DWORD_PTR dwRecipe, CVariableRT* pVariable);
+  // Whether the active user holds the recipe's level; bAsk offers the login when not.
+  BOOL MayChange(BOOL bAsk);
   // The recipe was changed: modified, the time and the active user.
   void StampChanged();
   // The recipe was sent: modified, the time and the active user.

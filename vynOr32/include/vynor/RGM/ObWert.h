@@ -87,6 +87,8 @@ class CObWert : public QV_VBABaseCmdTarget {
   const CString& GetStringValue() const { return m_strValue; }
   LONG GetOffset(int nIndex = kTarget) const { return m_nOffset[nIndex]; }
   void SetOffset(int nIndex, LONG nOffset) { m_nOffset[nIndex] = nOffset; }
+  DWORD GetReserved(int nIndex) const { return m_dwReserved[nIndex]; }
+  void SetReserved(int nIndex, DWORD dw) { m_dwReserved[nIndex] = dw; }
   CObRezept* GetRezept() const { return m_pRezept; }
   void SetRezept(CObRezept* pRezept) { m_pRezept = pRezept; }
 
@@ -111,3 +113,7 @@ class CObWert : public QV_VBABaseCmdTarget {
   ULONGLONG m_qwActualStatus = 0;
   CObRezept* m_pRezept = nullptr;
 };
+
+// The display text of a value action from the language library; any other code leaves the
+// text as it is.
+void GetWertTypText(CString& text, LONG nType);

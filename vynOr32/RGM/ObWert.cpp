@@ -90,6 +90,14 @@ BOOL CObWert::SetStringValue(const CString& text, BOOL bKeepCommitted) {
   return bChanged;
 }
 
+void CObWert::TakeValue(const CObWert& other) {
+  SetType(other.m_nType, TRUE);
+  SetValue(other.m_dValue, TRUE);
+  SetStringValue(other.m_strValue, TRUE);
+  m_links[kSource] = other.m_links[kSource];
+  m_nOffset[kSource] = other.m_nOffset[kSource];
+}
+
 void CObWert::Commit() {
   m_nPreviousType = -1;
   m_dCommitted = m_dValue;

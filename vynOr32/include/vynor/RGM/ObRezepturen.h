@@ -106,6 +106,8 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   BOOL RenameRecipe(const CString& oldName, const CString& newName, BOOL bLocal, const CTempLogin* pUser);
   // A stored copy of the source (values, settings and number) under a free name.
   BOOL CopyRecipe(const CString& sourceName, const CString& newName, BOOL bLocal, const CTempLogin* pUser);
+  // The first "Recipe n" (n below 10000) no recipe has; empty when all are taken.
+  CString FreeAutomaticName() const;
   // Writes every value of the recipe (actions 2 and 9 only to variables open for writing).
   BOOL ExecuteRecipe(const CString& name, LONG& nState);
   // The recipe takes its variables' current values.
@@ -175,8 +177,6 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   // The export or import file: a name without drive goes into the export folder; the format's extension.
   CString TextFilePath(const CString& fileName, DWORD dwFormat) const;
   BOOL StepRecipeName(const CString& name, CString& result, bool bForward) const;
-  // The first "Recipe n" no recipe has; empty when all are taken.
-  CString FreeAutomaticName() const;
   // The multitasking switch of a storing operation.
   BOOL IsMultiTaskingFor(BOOL bLocal) const { return m_bMultiTasking && !bLocal; }
   // A network client has no store of its own.

@@ -59,6 +59,8 @@ class CObWert : public QV_VBABaseCmdTarget {
   // into the recipe's write values of its variable. FALSE for no action, an unresolved
   // variable, and the user status (action 10), which this runtime does not write.
   BOOL PrepareWrite(CObRezept& recipe, const _timeb& now);
+  // The other's action, number, text and source link, as changes of this value.
+  void TakeValue(const CObWert& other);
   // The primary write command of an action; 0 for none.
   static WORD PrimaryCommand(LONG nType);
   // Action 9: the source variable's current value becomes this value's number or text.

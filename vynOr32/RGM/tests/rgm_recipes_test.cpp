@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "RgmTesting.h"
+#include "platform/afx_ctl.h"
 #include "vynor/RGM/ObRezepturenBase.h"
 #include "vynor/RGM/RGM_FileStores.h"
+#include "vynor/RGM/RezeptFilter.h"
 #include "vynor/Users/UserListe.h"
 
 namespace {
@@ -264,6 +266,58 @@ TEST_F(RecipesTest, RemovedVariablesLeaveTheGroupItsIndexesFilterCountsAndStore)
   CObRezepturenPtr read = m_base.LoadGroup(u"G", FALSE);
   ASSERT_TRUE(read);
   EXPECT_EQ(VariableOrder(*read), (std::vector<std::u16string>{u"Speed", u"Flag"}));
+}
+
+namespace {
+
+std::vector<std::u16string> Entries(const CComboBox& combo) {
+  std::vector<std::u16string> entries;
+  for (int i = 0; i < combo.GetCount(); ++i) {
+    CString text;
+    combo.GetLBText(i, text);
+    entries.emplace_back(text.View());
+  }
+  return entries;
+}
+
+}  // namespace
+
+TEST_F(RecipesTest, TheComboBoxesListGroupsRecipesAndFilters) {
+  CWnd parent;
+  parent.CreateEx(0, nullptr, u"parent", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr);
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(0, 0, 120, 100), &parent, 10));
+  CObRezepturenPtr group = StoredGroup();
+  ASSERT_TRUE(m_base.CreateGroup(u"Other", FALSE));
+  CRezeptFilter filter(&Projekt());
+  EXPECT_FALSE(m_base.FillGroupCombo(&combo, u"", nullptr));
+  ASSERT_TRUE(m_base.FillGroupCombo(&combo, u"oth", &filter));
+  EXPECT_EQ(combo.GetCount(), 2);
+  CString selected;
+  combo.GetLBText(combo.GetCurSel(), selected);
+  EXPECT_EQ(selected, CString(u"Other"));
+  filter.m_bIsRecOnly = 1;
+  ASSERT_TRUE(m_base.FillGroupCombo(&combo, u"", &filter));
+  EXPECT_EQ(combo.GetCount(), 0);
+  ASSERT_TRUE(m_base.FillGroupCombo(&combo, u"G", &filter));
+  EXPECT_EQ(Entries(combo), (std::vector<std::u16string>{u"G"}));
+
+  for (const char16_t* pszName : {u"B", u"A"}) ASSERT_NE(group->CreateRecipe(pszName, -1, FALSE, FALSE, nullptr), nullptr);
+  ASSERT_TRUE(m_base.FillRecipeCombo(&combo, u"x", group.get()));
+  EXPECT_EQ(Entries(combo), (std::vector<std::u16string>{u"B", u"A"}));
+  EXPECT_EQ(combo.GetCurSel(), 0);
+  EXPECT_FALSE(m_base.FillRecipeCombo(&combo, u"", nullptr));
+  EXPECT_EQ(combo.GetCount(), 0);
+
+  group->FindChannelByName(u"Level")->SetFilter(u"zeta");
+  group->FindChannelByName(u"Speed")->SetFilter(u"Alpha");
+  group->RebuildFilterCounts();
+  group->FillFilterCombo(&combo, u"zeta");
+  EXPECT_EQ(Entries(combo), (std::vector<std::u16string>{u"<no Filter>", u"Alpha", u"zeta"}));
+  EXPECT_EQ(combo.GetCurSel(), 2);
+  group->FillFilterCombo(&combo, u"");
+  EXPECT_EQ(combo.GetCurSel(), 0);
+  parent.DestroyWindow();
 }
 
 }  // namespace

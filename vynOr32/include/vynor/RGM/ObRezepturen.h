@@ -15,6 +15,8 @@
 #include "vynor/RGM/RGM_Records.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
+class CComboBox;
+class CDataExchange;
 class CObRezept;
 class CObRezepturenBase;
 class CObWert;
@@ -51,6 +53,11 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   CObKanal* FindChannel(const GUID* pGuid, DWORD dwVariableId, LONG nOffset) const;
   void RebuildFilterCounts();
   LONG GetFilterCount(const CString& filter) const;
+  // "@<no Filter>", then the variables' filter texts, translated and sorted without regard to
+  // case; the entry of filterText is selected (the first without one). Each filter entry
+  // carries its untranslated text for DDX_FilterCombo.
+  void FillFilterCombo(CComboBox* pCombo, const CString& filterText) const;
+  void DDX_FilterCombo(CDataExchange* pDX, int nIDC, CString& filterText) const;
   // The channel's position in the variable list by its variable text; FALSE when not there.
   BOOL GetChannelPosition(const CObKanal* pKanal, POSITION& pos) const;
   const CObKanalList& GetVariables() const { return m_variables; }

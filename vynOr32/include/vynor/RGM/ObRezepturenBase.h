@@ -10,7 +10,9 @@
 #include "vynor/RGM/ObRezepturen.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
+class CComboBox;
 class CProjekt;
+class CRezeptFilter;
 
 inline constexpr IID IID_IRGMRecipeGroups = {0xf31d12fd, 0xbde1, 0x465c, {0xb4, 0x55, 0x71, 0x10, 0xf0, 0x71, 0x1d, 0x4f}};
 
@@ -35,6 +37,12 @@ class CObRezepturenBase : public QV_VBABaseCmdTarget {
   virtual BOOL DeleteGroup(const CString& name, BOOL bLocal);
   // The stored group with its variables and recipe headers, or none.
   virtual CObRezepturenPtr LoadGroup(const CString& name, BOOL bLocal);
+
+  // The combo box emptied and filled with the group names (with the filter's IsRecOnly only the
+  // selected one) or the group's recipe names; selected: the first entry that begins with the
+  // name, else the first. FALSE without combo box, filter or group.
+  BOOL FillGroupCombo(CComboBox* pCombo, const CString& selectName, const CRezeptFilter* pFilter);
+  BOOL FillRecipeCombo(CComboBox* pCombo, const CString& selectName, const CObRezepturen* pGroup);
 
   // The project-wide recipe numbers: seeded from the highest stored number on first use.
   virtual LONG NewRecipeNumber();

@@ -24,3 +24,5 @@
 #define IDS_RGM_ACTION_USER_STATUS 20638
 #define IDS_RGM_ACTION_LINK 20639
 #define IDS_RGM_ACTION_NONE 20640
+// The first entry of the filter combo box: variables of any filter.
+#define IDS_RGM_NO_FILTER 7966

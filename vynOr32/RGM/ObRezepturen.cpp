@@ -6,6 +6,7 @@
 #include "vynor/Projekt/Guid.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/RGM/ObRezept.h"
+#include "vynor/RGM/RGM_NetRequests.h"
 #include "vynor/RGM/RGM_Records.h"
 
 IMPLEMENT_SERIAL(CObRezepturen, QV_VBABaseCmdTarget, 2)
@@ -27,7 +28,10 @@ CObRezepturen::CObRezepturen(CProjekt* pProjekt, LPCWSTR pszName) : m_projekt(pP
 
 CObRezepturen::~CObRezepturen() { ClearGroup(); }
 
-void CObRezepturen::Init() { InitAutomation(0, nullptr); }
+void CObRezepturen::Init() {
+  InitAutomation(0, nullptr);
+  m_pWait = std::make_unique<CRGM_AnswerWait>(CRGM_AnswerWait::kGroup);
+}
 
 void CObRezepturen::ReadSettings() {
   const CProjekt* pProjekt = GetProjekt();

@@ -2,18 +2,52 @@
 
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/RGM/RGM_FileStores.h"
+#include "vynor/RGM/RGM_NetRequests.h"
 
 IMPLEMENT_DYNAMIC(CObRezepturenBase, QV_VBABaseCmdTarget)
 
-CObRezepturenBase::CObRezepturenBase(CProjekt* pProjekt) : m_pProjekt(pProjekt) { InitAutomation(0, nullptr); }
+CObRezepturenBase::CObRezepturenBase(CProjekt* pProjekt)
+    : m_pProjekt(pProjekt), m_pWait(std::make_unique<CRGM_AnswerWait>(CRGM_AnswerWait::kCollection)) {
+  InitAutomation(0, nullptr);
+}
 
-BOOL CObRezepturenBase::IsServedRemotely(BOOL bLocal) const {
+CObRezepturenBase::~CObRezepturenBase() = default;
+
+CProjektRT* CObRezepturenBase::ServedBy(BOOL bLocal) const {
   auto* pProjekt = dynamic_cast<CProjektRT*>(m_pProjekt);
-  return !bLocal && pProjekt != nullptr && pProjekt->IsClient();
+  return !bLocal && pProjekt != nullptr && pProjekt->IsNetClientSide() ? pProjekt : nullptr;
+}
+
+LONG CObRezepturenBase::Ask(CProjektRT& server, SHORT nKind, CObject* pPayload, const CString& param1,
+                            const CString& param2, const CRGM_AnswerWait::Use& use) {
+  CNetRequest_ObRezepturenBase request(m_pProjekt, nKind, pPayload, param1, param2);
+  return m_pWait->SendRequestAndWait(server, request, nKind, use);
+}
+
+void CObRezepturenBase::Forward(SHORT nKind, CObject* pPayload, const CString& param1, const CString& param2) {
+  CNetRequest_ObRezepturenBase request(m_pProjekt, nKind, pPayload, param1, param2);
+  RGM_ForwardToPartner(m_pProjekt, request);
+}
+
+CObRezepturenPtr CObRezepturenBase::AskForGroup(CProjektRT& server, SHORT nKind, const CString& name) {
+  CObRezepturenPtr pGroup;
+  Ask(server, nKind, nullptr, name, CString(), [this, &pGroup](LONG nResult, CObject*& pAnswer) {
+    if (nResult == 0 || dynamic_cast<CObRezepturen*>(pAnswer) == nullptr) return;
+    pGroup.reset(static_cast<CObRezepturen*>(pAnswer));
+    pAnswer = nullptr;
+    pGroup->SetParentCollection(this);
+  });
+  return pGroup;
 }
 
 BOOL CObRezepturenBase::GetGroupNames(CStringList& names, BOOL bLocal) {
-  if (IsServedRemotely(bLocal)) return FALSE;
+  if (CProjektRT* pServer = ServedBy(bLocal)) {
+    return Ask(*pServer, RGM_REQ_GROUP_NAMES, nullptr, CString(), CString(), [&names](LONG nResult, CObject*& pAnswer) {
+      const auto* pList = nResult != 0 ? dynamic_cast<const CStringList*>(pAnswer) : nullptr;
+      for (POSITION pos = pList != nullptr ? pList->GetHeadPosition() : nullptr; pos != nullptr;)
+        names.AddTail(pList->GetNext(pos));
+    });
+  }
   return CRGM_GroupAccess(m_pProjekt).GetGroupNames(names);
 }
 
@@ -22,7 +56,9 @@ CObRezepturenPtr CObRezepturenBase::CreateGroup(const CString& name, BOOL bLocal
     MessageBeep(0);
     return nullptr;
   }
-  if (IsServedRemotely(bLocal)) return nullptr;
+  if (CProjektRT* pServer = ServedBy(bLocal))
+    return AskForGroup(*pServer, RGM_REQ_CREATE_GROUP, name);
+  Forward(RGM_REQ_CREATE_GROUP, nullptr, name, CString());
   CObRezepturenPtr pGroup(new CObRezepturen(m_pProjekt, name));
   if (!CRGM_GroupAccess(m_pProjekt).CreateGroup(*pGroup)) return nullptr;
   pGroup->SetParentCollection(this);
@@ -31,7 +67,8 @@ CObRezepturenPtr CObRezepturenBase::CreateGroup(const CString& name, BOOL bLocal
 
 BOOL CObRezepturenBase::SaveGroup(CObRezepturen& group, BOOL bLocal, BOOL bShowProgress) {
   group.SetModified(FALSE);
-  if (IsServedRemotely(bLocal)) return FALSE;
+  if (CProjektRT* pServer = ServedBy(bLocal)) return Ask(*pServer, RGM_REQ_SAVE_GROUP, &group, CString(), CString());
+  Forward(RGM_REQ_SAVE_GROUP, &group, CString(), CString());
   return group.StoreGroup(bShowProgress, bLocal);
 }
 
@@ -51,17 +88,21 @@ BOOL CObRezepturenBase::RenameGroup(const CString& oldName, const CString& newNa
     MessageBeep(0);
     return FALSE;
   }
-  if (IsServedRemotely(bLocal)) return FALSE;
+  if (CProjektRT* pServer = ServedBy(bLocal)) return Ask(*pServer, RGM_REQ_RENAME_GROUP, nullptr, oldName, newName);
+  Forward(RGM_REQ_RENAME_GROUP, nullptr, oldName, newName);
   return CRGM_GroupAccess(m_pProjekt).RenameGroup(oldName, newName);
 }
 
 BOOL CObRezepturenBase::DeleteGroup(const CString& name, BOOL bLocal) {
-  if (IsServedRemotely(bLocal)) return FALSE;
+  if (CProjektRT* pServer = ServedBy(bLocal)) return Ask(*pServer, RGM_REQ_DELETE_GROUP, nullptr, name, CString());
+  Forward(RGM_REQ_DELETE_GROUP, nullptr, name, CString());
   return CRGM_GroupAccess(m_pProjekt).DeleteGroup(name);
 }
 
 CObRezepturenPtr CObRezepturenBase::LoadGroup(const CString& name, BOOL bLocal) {
-  if (name.IsEmpty() || IsServedRemotely(bLocal)) return nullptr;
+  if (name.IsEmpty()) return nullptr;
+  if (CProjektRT* pServer = ServedBy(bLocal))
+    return AskForGroup(*pServer, RGM_REQ_LOAD_GROUP, name);
   CObRezepturenPtr pGroup(new CObRezepturen(m_pProjekt, name));
   if (!pGroup->LoadGroupData(bLocal)) return nullptr;
   pGroup->SetParentCollection(this);

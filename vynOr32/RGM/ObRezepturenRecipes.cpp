@@ -12,6 +12,7 @@
 #include "vynor/RGM/ObRezepturenBase.h"
 #include "vynor/RGM/ObWert.h"
 #include "vynor/RGM/RGM_FileStores.h"
+#include "vynor/RGM/RGM_NetRequests.h"
 #include "vynor/Rezeptur/RezepturTexts.h"
 
 namespace {
@@ -103,7 +104,18 @@ CObRezept* CObRezepturen::CreateRecipe(const CString& name, LONG nNumber, BOOL b
     return nullptr;
   }
   m_bModified = TRUE;
-  if (IsServedRemotely(bLocal)) return nullptr;
+  std::unique_ptr<CNetRequest_ObRezepturen> pRequest = Request(RGM_REQ_CREATE_RECIPE, nullptr, name, pUser);
+  if (CProjektRT* pServer = ServedBy(bLocal)) {
+    CObRezept* pCreated = nullptr;
+    Ask(*pServer, *pRequest, [this, &pCreated](LONG nResult, CObject*& pAnswer) {
+      pCreated = nResult != 0 ? dynamic_cast<CObRezept*>(pAnswer) : nullptr;
+      if (pCreated == nullptr) return;
+      pAnswer = nullptr;
+      AppendRecipe(pCreated);
+    });
+    return pCreated;
+  }
+  RGM_ForwardToPartner(GetProjekt(), *pRequest);
   const CString recipeName = bAutomaticName ? FreeAutomaticName() : name;
   if (recipeName.IsEmpty() || FindRecipeByName(recipeName) != nullptr) return nullptr;
   CObRezeptPtr pRezept(new CObRezept(GetProjekt(), recipeName));
@@ -130,20 +142,31 @@ CObRezept* CObRezepturen::CreateRecipe(const CString& name, LONG nNumber, BOOL b
 }
 
 BOOL CObRezepturen::DeleteRecipe(const CString& name, BOOL bLocal, const CTempLogin* pUser) {
-  if (IsServedRemotely(bLocal)) return FALSE;
+  std::unique_ptr<CNetRequest_ObRezepturen> pRequest = Request(RGM_REQ_DELETE_RECIPE, nullptr, name, pUser);
+  if (CProjektRT* pServer = ServedBy(bLocal))
+    return Ask(*pServer, *pRequest, [this, &name](LONG nResult, CObject*&) {
+      if (nResult != 0) RemoveRecipe(name);
+    });
+  RGM_ForwardToPartner(GetProjekt(), *pRequest);
+  CObRezept* pRezept = FindRecipeByName(name);
+  if (pRezept == nullptr) return FALSE;
+  CRGM_RecipeAccess recipes(GetProjekt());
+  recipes.SetMultiTasking(IsMultiTaskingFor(bLocal));
+  recipes.SetTempLogin(pUser);
+  if (!recipes.DeleteRecipe(*pRezept, *this)) return FALSE;
+  RemoveRecipe(name);
+  return TRUE;
+}
+
+void CObRezepturen::RemoveRecipe(const CString& name) {
   for (POSITION pos = m_recipes.GetHeadPosition(); pos != nullptr;) {
     const POSITION at = pos;
     auto* pRezept = static_cast<CObRezept*>(m_recipes.GetNext(pos));
     if (pRezept->GetName() != name) continue;
-    CRGM_RecipeAccess recipes(GetProjekt());
-    recipes.SetMultiTasking(IsMultiTaskingFor(bLocal));
-    recipes.SetTempLogin(pUser);
-    if (!recipes.DeleteRecipe(*pRezept, *this)) return FALSE;
     m_recipes.RemoveAt(at);
     pRezept->ExternalRelease();
-    return TRUE;
+    return;
   }
-  return FALSE;
 }
 
 BOOL CObRezepturen::RenameRecipe(const CString& oldName, const CString& newName, BOOL bLocal,
@@ -152,7 +175,15 @@ BOOL CObRezepturen::RenameRecipe(const CString& oldName, const CString& newName,
     MessageBeep(0);
     return FALSE;
   }
-  if (IsServedRemotely(bLocal) || FindRecipeByName(newName) != nullptr) return FALSE;
+  std::unique_ptr<CNetRequest_ObRezepturen> pRequest = Request(RGM_REQ_RENAME_RECIPE, nullptr, oldName, pUser);
+  pRequest->SetText2(newName);
+  if (CProjektRT* pServer = ServedBy(bLocal)) {
+    return Ask(*pServer, *pRequest, [this, &oldName, &newName](LONG nResult, CObject*&) {
+      if (CObRezept* pLocal = nResult != 0 ? FindRecipeByName(oldName) : nullptr) pLocal->SetName(newName);
+    });
+  }
+  RGM_ForwardToPartner(GetProjekt(), *pRequest);
+  if (FindRecipeByName(newName) != nullptr) return FALSE;
   CObRezept* pRezept = FindRecipe(oldName, TRUE, bLocal);
   if (pRezept == nullptr) return FALSE;
   CRGM_RecipeAccess recipes(GetProjekt());

@@ -4,6 +4,7 @@
 
 #include "vynor/RGM/ObRezepturen.h"
 #include "vynor/RGM/RGM_FileStores.h"
+#include "vynor/RGM/RGM_NetRequests.h"
 
 namespace {
 
@@ -53,14 +54,20 @@ BOOL CObRezepturen::RemoveVariables(const CObKanalList& list, BOOL bLocal) {
     }
     if (bRemoved) ReindexChannels();
   }
-  if (IsServedRemotely(bLocal)) return FALSE;
+  std::unique_ptr<CNetRequest_ObRezepturen> pRequest =
+      Request(RGM_REQ_REMOVE_VARIABLES, const_cast<CObKanalList*>(&list), CString());
+  if (CProjektRT* pServer = ServedBy(bLocal)) return Ask(*pServer, *pRequest);
+  RGM_ForwardToPartner(GetProjekt(), *pRequest);
   CRGM_VariableAccess variables(GetProjekt());
   variables.SetMultiTasking(IsMultiTaskingFor(bLocal));
   return variables.RemoveVariables(list, *this);
 }
 
 BOOL CObRezepturen::SaveVariables(const CObKanalList& list, BOOL bLocal) {
-  if (IsServedRemotely(bLocal)) return FALSE;
+  std::unique_ptr<CNetRequest_ObRezepturen> pRequest =
+      Request(RGM_REQ_SAVE_VARIABLES, const_cast<CObKanalList*>(&list), CString());
+  if (CProjektRT* pServer = ServedBy(bLocal)) return Ask(*pServer, *pRequest);
+  RGM_ForwardToPartner(GetProjekt(), *pRequest);
   CRGM_VariableAccess variables(GetProjekt());
   variables.SetMultiTasking(IsMultiTaskingFor(bLocal));
   return variables.SaveVariables(list, *this);
@@ -98,9 +105,13 @@ BOOL CObRezepturen::MoveVariables(CObKanal* pAnchor, BOOL bAfter, const CArray<C
 }
 
 BOOL CObRezepturen::SaveVariableOrder(const CObKanalList* pList, BOOL bLocal) {
-  if (IsServedRemotely(bLocal)) return FALSE;
+  const CObKanalList& list = pList != nullptr ? *pList : m_reordered;
+  std::unique_ptr<CNetRequest_ObRezepturen> pRequest =
+      Request(RGM_REQ_SAVE_ORDER, const_cast<CObKanalList*>(&list), CString());
+  if (CProjektRT* pServer = ServedBy(bLocal)) return Ask(*pServer, *pRequest) != 0;
+  RGM_ForwardToPartner(GetProjekt(), *pRequest);
   CRGM_VariableAccess variables(GetProjekt());
   variables.SetMultiTasking(IsMultiTaskingFor(bLocal));
-  variables.AddVariables(pList != nullptr ? *pList : m_reordered, *this);
+  variables.AddVariables(list, *this);
   return TRUE;
 }

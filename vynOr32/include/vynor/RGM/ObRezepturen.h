@@ -12,6 +12,7 @@
 #include "vynor/Projekt/ProjektBase.h"
 #include "vynor/Projekt/SystemModelGroupLink.h"
 #include "vynor/RGM/ObKanal.h"
+#include "vynor/RGM/RGM_NetRequests.h"
 #include "vynor/RGM/RGM_Records.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
@@ -21,6 +22,8 @@ class CObRezept;
 class CObRezepturenBase;
 class CObWert;
 class CTempLogin;
+class CNetRequest_ObRezepturen;
+class CProjektRT;
 
 inline constexpr IID IID_IRGMRecipeGroup = {0x9eff41f0, 0x5af2, 0x4d04, {0x84, 0x51, 0x24, 0xc6, 0xbb, 0x84, 0xf4, 0x2f}};
 
@@ -113,6 +116,8 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   BOOL RenameRecipe(const CString& oldName, const CString& newName, BOOL bLocal, const CTempLogin* pUser);
   // A stored copy of the source (values, settings and number) under a free name.
   BOOL CopyRecipe(const CString& sourceName, const CString& newName, BOOL bLocal, const CTempLogin* pUser);
+  // Takes the recipe out of the list (a client after its server deleted it).
+  void RemoveRecipe(const CString& name);
   // The first "Recipe n" (n below 10000) no recipe has; empty when all are taken.
   CString FreeAutomaticName() const;
   // Writes every value of the recipe (actions 2 and 9 only to variables open for writing).
@@ -186,8 +191,14 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   BOOL StepRecipeName(const CString& name, CString& result, bool bForward) const;
   // The multitasking switch of a storing operation.
   BOOL IsMultiTaskingFor(BOOL bLocal) const { return m_bMultiTasking && !bLocal; }
-  // A network client has no store of its own.
-  BOOL IsServedRemotely(BOOL bLocal) const;
+  // The project when it works against a server and the operation is not local; else none.
+  CProjektRT* ServedBy(BOOL bLocal) const;
+  // The request to the server and its result, the arrived answer handed to the use; after a 0
+  // this group may be gone.
+  LONG Ask(CProjektRT& server, CNetRequest_ObRezepturen& request, const CRGM_AnswerWait::Use& use = nullptr);
+  // A request of this group (the user's name when one acts).
+  std::unique_ptr<CNetRequest_ObRezepturen> Request(SHORT nKind, CObject* pPayload, const CString& text1,
+                                                    const CTempLogin* pUser = nullptr);
   BOOL IndexChannel(CObKanal* pKanal, POSITION pos);
   // Takes the channel out of both indexes; its list position, or none.
   POSITION UnindexChannel(const CObKanal* pKanal);
@@ -214,6 +225,7 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   DWORD m_dwRes2 = 0;
   DWORD m_dwRes3 = 0;
   CObRezepturenBase* m_pParent = nullptr;
+  std::unique_ptr<CRGM_AnswerWait> m_pWait;
 };
 
 using CObRezepturenPtr = std::unique_ptr<CObRezepturen, rgm::CRelease>;

@@ -6,12 +6,16 @@
 // client refuses the operations without it until it can ask its server.
 #pragma once
 
+#include <memory>
+
 #include "platform/framework.h"
 #include "vynor/RGM/ObRezepturen.h"
+#include "vynor/RGM/RGM_NetRequests.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
 class CComboBox;
 class CProjekt;
+class CProjektRT;
 class CRezeptFilter;
 
 inline constexpr IID IID_IRGMRecipeGroups = {0xf31d12fd, 0xbde1, 0x465c, {0xb4, 0x55, 0x71, 0x10, 0xf0, 0x71, 0x1d, 0x4f}};
@@ -23,7 +27,7 @@ class CObRezepturenBase : public QV_VBABaseCmdTarget {
   explicit CObRezepturenBase(CProjekt* pProjekt);
   CObRezepturenBase(const CObRezepturenBase&) = delete;
   CObRezepturenBase& operator=(const CObRezepturenBase&) = delete;
-  ~CObRezepturenBase() override = default;
+  ~CObRezepturenBase() override;
 
   // Appends the names of the stored groups.
   virtual BOOL GetGroupNames(CStringList& names, BOOL bLocal);
@@ -59,10 +63,20 @@ class CObRezepturenBase : public QV_VBABaseCmdTarget {
   CProjekt* GetProjekt() const { return m_pProjekt; }
 
  private:
-  BOOL IsServedRemotely(BOOL bLocal) const;
+  // The project when it works against a server and the operation is not local; else none.
+  CProjektRT* ServedBy(BOOL bLocal) const;
+  // The request to the server and its result, the arrived answer handed to the use; after a 0
+  // this collection may be gone.
+  LONG Ask(CProjektRT& server, SHORT nKind, CObject* pPayload, const CString& param1, const CString& param2,
+           const CRGM_AnswerWait::Use& use = nullptr);
+  // On a redundant server the request to the standby first.
+  void Forward(SHORT nKind, CObject* pPayload, const CString& param1, const CString& param2);
+  // The group that the server's answer to a create or load carries, now this collection's.
+  CObRezepturenPtr AskForGroup(CProjektRT& server, SHORT nKind, const CString& name);
   BOOL StepGroupName(const CString& current, CString& out, int nStep);
   BOOL EndGroupName(const CString& current, CString& out, bool bFirst);
 
   CProjekt* m_pProjekt;
   LONG m_nRecipeNumber = -1;
+  std::unique_ptr<CRGM_AnswerWait> m_pWait;
 };

@@ -3,8 +3,22 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/RGM/RGM_FileStores.h"
 #include "vynor/RGM/RGM_NetRequests.h"
+#include "vynor/RGM/RGM_Records.h"
 
 IMPLEMENT_DYNAMIC(CObRezepturenBase, QV_VBABaseCmdTarget)
+
+BEGIN_DISPATCH_MAP_IID(CObRezepturenBase, QV_VBABaseCmdTarget, IID_IRGMRecipeGroups)
+  DISP_PROPERTY_EX_ID(CObRezepturenBase, "Parent", DISPID_RGMGROUPS_PARENT, DispParent, SetNotSupported, VT_DISPATCH)
+  DISP_PROPERTY_EX_ID(CObRezepturenBase, "Count", DISPID_RGMGROUPS_COUNT, DispCount, SetNotSupported, VT_I4)
+  DISP_FUNCTION_ID(CObRezepturenBase, "Item", DISPID_RGMGROUPS_ITEM, DispItem, VT_DISPATCH, VTS_VARIANT)
+  DISP_FUNCTION_ID(CObRezepturenBase, "CreateGroup", DISPID_RGMGROUPS_CREATEGROUP, DispCreateGroup, VT_DISPATCH,
+                   VTS_BSTR)
+  DISP_FUNCTION_ID(CObRezepturenBase, "DeleteGroup", DISPID_RGMGROUPS_DELETEGROUP, DispDeleteGroup, VT_BOOL, VTS_BSTR)
+  DISP_FUNCTION_ID(CObRezepturenBase, "RenameGroup", DISPID_RGMGROUPS_RENAMEGROUP, DispRenameGroup, VT_BOOL,
+                   VTS_BSTR VTS_BSTR)
+  DISP_FUNCTION_ID(CObRezepturenBase, "Export", DISPID_RGMGROUPS_EXPORT, DispFile, VT_I4, VTS_BSTR)
+  DISP_FUNCTION_ID(CObRezepturenBase, "Import", DISPID_RGMGROUPS_IMPORT, DispFile, VT_I4, VTS_BSTR)
+END_DISPATCH_MAP_IID()
 
 CObRezepturenBase::CObRezepturenBase(CProjekt* pProjekt)
     : m_pProjekt(pProjekt), m_pWait(std::make_unique<CRGM_AnswerWait>(CRGM_AnswerWait::kCollection)) {
@@ -155,4 +169,38 @@ BOOL CObRezepturenBase::GetNextGroupName(const CString& current, CString& out) {
 
 BOOL CObRezepturenBase::GetPrevGroupName(const CString& current, CString& out) {
   return StepGroupName(current, out, -1);
+}
+
+// ---- Automation ("IRGMRecipeGroups") ----
+
+LONG CObRezepturenBase::DispCount() {
+  CStringList names;
+  return GetGroupNames(names, FALSE) ? static_cast<LONG>(names.GetCount()) : 0;
+}
+
+LPDISPATCH CObRezepturenBase::DispItem(const VARIANT& posOrName) {
+  CStringList names;
+  CString name;
+  if (!GetGroupNames(names, FALSE) || !rgm::NameFromVariant(posOrName, names, name)) return nullptr;
+  CObRezepturenPtr pGroup = LoadGroup(name, FALSE);
+  return pGroup ? pGroup.release()->GetIDispatch(FALSE) : nullptr;
+}
+
+LPDISPATCH CObRezepturenBase::DispCreateGroup(LPCTSTR pszName) {
+  const CString name = pszName != nullptr ? pszName : u"";
+  CStringList names;
+  GetGroupNames(names, FALSE);
+  if (names.Find(name) != nullptr) return nullptr;
+  CObRezepturenPtr pGroup = CreateGroup(name, FALSE);
+  return pGroup ? pGroup.release()->GetIDispatch(FALSE) : nullptr;
+}
+
+BOOL CObRezepturenBase::DispDeleteGroup(LPCTSTR pszName) {
+  const CString name = pszName != nullptr ? pszName : u"";
+  CStringList names;
+  return GetGroupNames(names, FALSE) && names.Find(name) != nullptr && DeleteGroup(name, FALSE);
+}
+
+BOOL CObRezepturenBase::DispRenameGroup(LPCTSTR pszOldName, LPCTSTR pszNewName) {
+  return RenameGroup(pszOldName != nullptr ? pszOldName : u"", pszNewName != nullptr ? pszNewName : u"", FALSE);
 }

@@ -41,11 +41,6 @@ std::map<const CProjekt*, CRGM_AnswerWait*>& WaitingMap(CRGM_AnswerWait::Level l
   return maps[level];
 }
 
-CProjekt* ContextProjekt(CArchive& ar) {
-  const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar);
-  return pContext != nullptr ? pContext->GetProjekt() : nullptr;
-}
-
 void SerializeGuid(CArchive& ar, GUID& guid) {
   if (ar.IsStoring()) {
     ar << static_cast<DWORD>(guid.Data1) << guid.Data2 << guid.Data3;
@@ -165,7 +160,7 @@ void CRGM_NetAnswer::Serialize(CArchive& ar) {
     ar.WriteObject(m_pObject);
     return;
   }
-  SetProjekt(ContextProjekt(ar));
+  SetProjekt(rgm::ContextProjekt(ar));
   if (m_bOwner) DeleteCarried(m_pObject);
   m_pObject = nullptr;
   m_bOwner = 1;
@@ -198,7 +193,7 @@ void CNetRequest_ObRezepturenBase::Serialize(CArchive& ar) {
     ar.WriteObject(m_pPayload);
     return;
   }
-  SetProjekt(ContextProjekt(ar));
+  SetProjekt(rgm::ContextProjekt(ar));
   if (m_bOwner) DeleteCarried(m_pPayload);
   m_pPayload = nullptr;
   m_bOwner = 1;
@@ -258,7 +253,7 @@ void CNetRequest_ObRezepturen::SetVariable(DWORD dwId, LONG nOffset, const GUID*
 void CNetRequest_ObRezepturen::Serialize(CArchive& ar) {
   QV_CNetSys::Serialize(ar);
   if (ar.IsLoading()) {
-    SetProjekt(ContextProjekt(ar));
+    SetProjekt(rgm::ContextProjekt(ar));
     if (m_bOwner) DeleteCarried(m_pPayload);
     m_pPayload = nullptr;
     m_bOwner = 1;

@@ -183,6 +183,35 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   CObRezepturenBase* GetParentCollection() const { return m_pParent; }
   void SetParentCollection(CObRezepturenBase* pParent) { m_pParent = pParent; }
 
+  // Automation ("IRGMRecipeGroup"); every member works through the server on a client.
+  enum : DISPID {
+    DISPID_RGMGROUP_PARENT = 1,
+    DISPID_RGMGROUP_VARIABLECOUNT = 2,
+    DISPID_RGMGROUP_RECIPECOUNT = 3,
+    DISPID_RGMGROUP_RECIPEITEM = 4,
+    DISPID_RGMGROUP_VARIABLEITEM = 5,
+    DISPID_RGMGROUP_DELETERECIPE = 7,
+    DISPID_RGMGROUP_CREATERECIPE = 9,
+    DISPID_RGMGROUP_RENAMERECIPE = 10,
+    DISPID_RGMGROUP_SAVE = 21,
+  };
+
+ protected:
+  DECLARE_DISPATCH_MAP()
+  // The project's collection, with a reference added; none without a project.
+  LPDISPATCH DispParent();
+  LONG DispVariableCount() { return static_cast<LONG>(GetVariableCount()); }
+  LONG DispRecipeCount() { return static_cast<LONG>(GetRecipeCount()); }
+  // The recipe (with its values) or the variable by name or position, with a reference added.
+  LPDISPATCH DispRecipeItem(const VARIANT& posOrName);
+  LPDISPATCH DispVariableItem(const VARIANT& posOrName);
+  BOOL DispDeleteRecipe(const VARIANT& posOrName);
+  // An empty name asks for a made one; none for a name the group has.
+  LPDISPATCH DispCreateRecipe(LPCTSTR pszName);
+  BOOL DispRenameRecipe(LPCTSTR pszOldName, LPCTSTR pszNewName);
+  // Stores the group through its parent collection; FALSE without one.
+  BOOL DispSave();
+
  private:
   void Init();
   void ReadSettings();

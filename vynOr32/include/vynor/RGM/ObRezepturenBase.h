@@ -62,6 +62,33 @@ class CObRezepturenBase : public QV_VBABaseCmdTarget {
 
   CProjekt* GetProjekt() const { return m_pProjekt; }
 
+  // Automation ("IRGMRecipeGroups"); every member works through the server on a client.
+  enum : DISPID {
+    DISPID_RGMGROUPS_PARENT = 1,
+    DISPID_RGMGROUPS_COUNT = 2,
+    DISPID_RGMGROUPS_ITEM = 3,
+    DISPID_RGMGROUPS_CREATEGROUP = 4,
+    DISPID_RGMGROUPS_DELETEGROUP = 5,
+    DISPID_RGMGROUPS_RENAMEGROUP = 6,
+    DISPID_RGMGROUPS_EXPORT = 255,
+    DISPID_RGMGROUPS_IMPORT = 256,
+  };
+
+ protected:
+  DECLARE_DISPATCH_MAP()
+  // The project has no automation object of its own here: none.
+  LPDISPATCH DispParent() { return nullptr; }
+  LONG DispCount();
+  // The group by name or position, loaded for the caller, who gets its one reference.
+  LPDISPATCH DispItem(const VARIANT& posOrName);
+  // None when a group of that name exists.
+  LPDISPATCH DispCreateGroup(LPCTSTR pszName);
+  // Only a listed group is deleted.
+  BOOL DispDeleteGroup(LPCTSTR pszName);
+  BOOL DispRenameGroup(LPCTSTR pszOldName, LPCTSTR pszNewName);
+  // The groups' text files are the project editor's: nothing on the runtime.
+  LONG DispFile(LPCTSTR) { return 0; }
+
  private:
   // The project when it works against a server and the operation is not local; else none.
   CProjektRT* ServedBy(BOOL bLocal) const;

@@ -15,6 +15,8 @@ BEGIN_DISPATCH_MAP_IID(CObRezepturen, QV_VBABaseCmdTarget, IID_IRGMRecipeGroup)
   DISP_FUNCTION_ID(CObRezepturen, "RecipeItem", DISPID_RGMGROUP_RECIPEITEM, DispRecipeItem, VT_DISPATCH, VTS_VARIANT)
   DISP_FUNCTION_ID(CObRezepturen, "VariableItem", DISPID_RGMGROUP_VARIABLEITEM, DispVariableItem, VT_DISPATCH,
                    VTS_VARIANT)
+  DISP_FUNCTION_ID(CObRezepturen, "DeleteVariable", DISPID_RGMGROUP_DELETEVARIABLE, DispDeleteVariable, VT_BOOL,
+                   VTS_VARIANT)
   DISP_FUNCTION_ID(CObRezepturen, "DeleteRecipe", DISPID_RGMGROUP_DELETERECIPE, DispDeleteRecipe, VT_BOOL, VTS_VARIANT)
   DISP_FUNCTION_ID(CObRezepturen, "CreateRecipe", DISPID_RGMGROUP_CREATERECIPE, DispCreateRecipe, VT_DISPATCH,
                    VTS_BSTR)
@@ -55,6 +57,13 @@ BOOL CObRezepturen::DispDeleteRecipe(const VARIANT& posOrName) {
   CString name;
   GetRecipeNames(names);
   return rgm::NameFromVariant(posOrName, names, name) && DeleteRecipe(name, FALSE, nullptr);
+}
+
+BOOL CObRezepturen::DispDeleteVariable(const VARIANT& posOrName) {
+  CStringList names;
+  CString name;
+  GetVariableNames(names, FALSE);
+  return rgm::NameFromVariant(posOrName, names, name) && DeleteChannel(name);
 }
 
 LPDISPATCH CObRezepturen::DispCreateRecipe(LPCTSTR pszName) {

@@ -63,6 +63,26 @@ BOOL CObRezepturen::RemoveVariables(const CObKanalList& list, BOOL bLocal) {
   return variables.RemoveVariables(list, *this);
 }
 
+BOOL CObRezepturen::DeleteChannel(const CString& name) {
+  m_bModified = TRUE;
+  const CObKanal* pKanal = FindChannelByName(name);
+  if (pKanal == nullptr) return TRUE;
+  CObKanalList removal(TRUE);
+  removal.AddTail(CopyOf(*pKanal));
+  RemoveVariables(removal, FALSE);
+  return TRUE;
+}
+
+BOOL CObRezepturen::DeleteAllChannels() {
+  m_bModified = TRUE;
+  if (m_variables.IsEmpty()) return TRUE;
+  CObKanalList removal(TRUE);
+  for (POSITION pos = m_variables.GetHeadPosition(); pos != nullptr;)
+    removal.AddTail(CopyOf(*m_variables.GetNextKanal(pos)));
+  RemoveVariables(removal, FALSE);
+  return TRUE;
+}
+
 BOOL CObRezepturen::SaveVariables(const CObKanalList& list, BOOL bLocal) {
   std::unique_ptr<CNetRequest_ObRezepturen> pRequest =
       Request(RGM_REQ_SAVE_VARIABLES, const_cast<CObKanalList*>(&list), CString());

@@ -144,10 +144,76 @@ TEST_F(RgmAutomationTest, TheGroupHandsOutItsRecipesAndVariablesAndRunsTheRecipe
   ASSERT_EQ(names.GetCount(), 1);
   EXPECT_EQ(names.GetHead(), made);
 
+  Text gone(u"Level");
+  dispatch.Method(CObRezepturen::DISPID_RGMGROUP_DELETEVARIABLE, {gone.v});
+  EXPECT_TRUE(dispatch.True());
+  dispatch.Method(CObRezepturen::DISPID_RGMGROUP_DELETEVARIABLE, {Number(1)});
+  EXPECT_FALSE(dispatch.True());
+  EXPECT_EQ(dispatch.Get(CObRezepturen::DISPID_RGMGROUP_VARIABLECOUNT), 1);
+  EXPECT_EQ(base.LoadGroup(u"G", FALSE)->GetVariableCount(), 1);
+
   CObRezepturen orphan(&plant, u"Orphan");
   Dispatcher alone(orphan);
   alone.Method(CObRezepturen::DISPID_RGMGROUP_SAVE);
   EXPECT_FALSE(alone.True());
+}
+
+TEST_F(RgmAutomationTest, ARecipeHandsOutTheValuesOfItsGroupsVariablesAndSavesThroughItsGroup) {
+  {
+    CObRezepturenPtr group = base.CreateGroup(u"G", FALSE);
+    ASSERT_TRUE(group);
+    ASSERT_TRUE(group->AddChannel(Kanal(plant, level)));
+    ASSERT_TRUE(group->AddChannel(Kanal(plant, speed)));
+    ASSERT_TRUE(group->SaveVariables(group->GetVariables(), FALSE));
+    ASSERT_NE(group->CreateRecipe(u"R", -1, FALSE, FALSE, nullptr), nullptr);
+  }
+  CObRezepturenPtr group = base.LoadGroup(u"G", FALSE);
+  ASSERT_TRUE(group);
+  CObRezept& recipe = *group->FindRecipeByName(u"R");
+  ASSERT_FALSE(recipe.IsLoaded());
+  Dispatcher dispatch(recipe);
+  EXPECT_EQ(dispatch.Get(CObRezept::DISPID_RGMRECIPE_VALUECOUNT), 2);
+  EXPECT_EQ(dispatch.Invoke(CObRezept::DISPID_RGMRECIPE_PARENT, DISPATCH_PROPERTYGET), S_OK);
+  EXPECT_EQ(dispatch.Object<CObRezepturen>(), group.get());
+  ASSERT_TRUE(group->LoadRecipeValues(u"R", FALSE));
+
+  Text speedName(u"Speed"), missing(u"Missing");
+  struct Case {
+    VARIANT posOrName;
+    const char16_t* pszVariable;  // none: no value
+  };
+  const Case cases[] = {{Number(0), u"Level"}, {Number(1.7), u"Speed"}, {speedName.v, u"Speed"},
+                        {Number(-1), nullptr},  {Number(2), nullptr},     {missing.v, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszVariable != nullptr ? vyn::Utf16ToUtf8(c.pszVariable) : "none");
+    dispatch.Method(CObRezept::DISPID_RGMRECIPE_VALUEITEM, {c.posOrName});
+    const auto* pWert = dispatch.Object<CObWert>();
+    if (c.pszVariable == nullptr) {
+      EXPECT_EQ(pWert, nullptr);
+    } else {
+      ASSERT_NE(pWert, nullptr);
+      EXPECT_EQ(pWert, recipe.FindValue(c.pszVariable));
+    }
+  }
+
+  recipe.FindValue(u"Speed")->SetValue(7.0, FALSE);
+  recipe.SetModified(TRUE);
+  dispatch.Method(CObRezept::DISPID_RGMRECIPE_SAVE);
+  EXPECT_TRUE(dispatch.True());
+  CObRezepturenPtr stored = base.LoadGroup(u"G", FALSE);
+  ASSERT_TRUE(stored);
+  ASSERT_TRUE(stored->LoadRecipeValues(u"R", FALSE));
+  EXPECT_EQ(stored->FindRecipeByName(u"R")->FindValue(u"Speed")->GetValue(), 7.0);
+
+  CObRezept free(&plant, u"Free");
+  Dispatcher alone(free);
+  EXPECT_EQ(alone.Get(CObRezept::DISPID_RGMRECIPE_VALUECOUNT), 0);
+  for (const DISPID id : {CObRezept::DISPID_RGMRECIPE_EXECUTE, CObRezept::DISPID_RGMRECIPE_SAVE}) {
+    alone.Method(id);
+    EXPECT_FALSE(alone.True()) << id;
+  }
+  alone.Method(CObRezept::DISPID_RGMRECIPE_VALUEITEM, {Number(0)});
+  EXPECT_EQ(alone.Object<CObWert>(), nullptr);
 }
 
 }  // namespace

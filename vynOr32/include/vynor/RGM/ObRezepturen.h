@@ -88,6 +88,10 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   BOOL RemoveVariables(const CObKanalList& list, BOOL bLocal);
   // Variables already put into the group are stored (and logged as added).
   BOOL SaveVariables(const CObKanalList& list, BOOL bLocal);
+  // The named variable (all variables) leave the group and its store; TRUE also when none is
+  // there or the store refuses.
+  BOOL DeleteChannel(const CString& name);
+  BOOL DeleteAllChannels();
   // Moves the channels (elements of the group, the anchor not among them) as one block in
   // their array order behind (bAfter) or in front of the anchor, numbers every channel in the
   // new order and stores the ones whose number changed.
@@ -190,6 +194,7 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
     DISPID_RGMGROUP_RECIPECOUNT = 3,
     DISPID_RGMGROUP_RECIPEITEM = 4,
     DISPID_RGMGROUP_VARIABLEITEM = 5,
+    DISPID_RGMGROUP_DELETEVARIABLE = 6,
     DISPID_RGMGROUP_DELETERECIPE = 7,
     DISPID_RGMGROUP_CREATERECIPE = 9,
     DISPID_RGMGROUP_RENAMERECIPE = 10,
@@ -206,6 +211,7 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   LPDISPATCH DispRecipeItem(const VARIANT& posOrName);
   LPDISPATCH DispVariableItem(const VARIANT& posOrName);
   BOOL DispDeleteRecipe(const VARIANT& posOrName);
+  BOOL DispDeleteVariable(const VARIANT& posOrName);
   // An empty name asks for a made one; none for a name the group has.
   LPDISPATCH DispCreateRecipe(LPCTSTR pszName);
   BOOL DispRenameRecipe(LPCTSTR pszOldName, LPCTSTR pszNewName);

@@ -639,7 +639,7 @@ void AddRecipeGroupDemo(CDemoProject& demo) {
       pKanal->SetOrderIndex(++nOrder);
       group->GetVariables().AddTail(pKanal);
     }
-    CRGM_FileVariables(&projekt).SaveVariables(*group);
+    CRGM_FileVariables(&projekt).SaveVariables(group->GetVariables(), *group);
     LONG nNumber = 0;
     for (const auto& [pszName, dValue] :
          {std::pair{u"Low", DEMO_RECIPE_LOW_VALUE}, std::pair{DEMO_RECIPE_HIGH, DEMO_RECIPE_HIGH_VALUE}}) {

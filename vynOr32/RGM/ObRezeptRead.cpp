@@ -34,6 +34,14 @@ void CObRezept::StampChanged() {
   m_strUserChange = pUsers != nullptr ? pUsers->GetActiveUserName() : CString();
 }
 
+BOOL CObRezept::MayChange(BOOL bAsk) {
+  CUserListe* pUsers = GetProjekt() != nullptr ? GetProjekt()->GetUserListe() : nullptr;
+  if (pUsers == nullptr) return FALSE;
+  if (!bAsk) return pUsers->CheckAuthorization(m_wPWLevel, FALSE);
+  CString comment;
+  return pUsers->Authorize(AfxGetMainWnd(), m_wPWLevel, FALSE, comment);
+}
+
 BOOL CObRezept::ReadValues(BOOL bResetLinks) {
   auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
   if (m_bReading || pProjekt == nullptr) return FALSE;

@@ -195,16 +195,48 @@ BOOL CObRezept::ReadTextExport(const CString& path, CString& name) {
 
 // ---- CObRezepturen ----
 
-BOOL CObRezepturen::ExportRecipe(const CString& name, DWORD dwFormat, const CString& fileName, BOOL bAppendName) {
-  if (dwFormat >= std::size(kExtensions)) return FALSE;
-  CString path = bAppendName ? fileName + name : fileName;
+CString CObRezepturen::TextFilePath(const CString& fileName, DWORD dwFormat) const {
+  CString path = fileName;
   if (QV_FileSystem::GetFileSystem(path).IsEmpty()) {
     CString folder;
     if (GetProjekt() != nullptr) GetProjekt()->GetConfiguredPath(folder, u"EXPORTPFAD", nullptr, TRUE);
     path = QV_FileSystem::AppendWildcard(folder, QV_FileSystem::GetFileName(path));
   }
-  path += CString(u".") + kExtensions[dwFormat];
+  return path + u"." + kExtensions[dwFormat];
+}
+
+BOOL CObRezepturen::ExportRecipe(const CString& name, DWORD dwFormat, const CString& fileName, BOOL bAppendName) {
+  if (dwFormat >= std::size(kExtensions)) return FALSE;
+  const CString path = TextFilePath(bAppendName ? fileName + name : fileName, dwFormat);
   CObRezept* pRezept = FindRecipe(name, TRUE, FALSE);
   if (pRezept == nullptr || dwFormat != 0) return FALSE;
   return pRezept->WriteTextExport(*this, path);
+}
+
+BOOL CObRezepturen::ImportRecipe(const CString& fileName, DWORD dwFormat, CString& name, const CTempLogin* pUser,
+                                 BOOL bAskLogin) {
+  if (dwFormat >= std::size(kExtensions)) return FALSE;
+  const CString path = TextFilePath(fileName, dwFormat);
+  CObRezept* pNew = CreateRecipe(CString(), -1, TRUE, FALSE, pUser);
+  if (pNew == nullptr) return FALSE;
+  const CString automaticName = pNew->GetName();
+  CString nameInFile;
+  if (dwFormat != 0 || !pNew->ReadTextExport(path, nameInFile)) {
+    DeleteRecipe(automaticName, FALSE, pUser);
+    return FALSE;
+  }
+  const CString target = name.IsEmpty() ? nameInFile : name;
+  if (CObRezept* pExisting = target != automaticName ? FindRecipeByName(target) : nullptr) {
+    if (!pExisting->MayChange(bAskLogin)) {
+      DeleteRecipe(automaticName, FALSE, pUser);
+      return FALSE;
+    }
+    DeleteRecipe(target, FALSE, pUser);
+  }
+  name = target;
+  if (automaticName != target && !RenameRecipe(automaticName, target, FALSE, pUser)) {
+    name.Empty();
+    return FALSE;
+  }
+  return TRUE;
 }

@@ -6,6 +6,7 @@
 #include "vynor/Projekt/Guid.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/RGM/ObRezept.h"
+#include "vynor/RGM/RGM_NetRequests.h"
 #include "vynor/RGM/RGM_Records.h"
 
 IMPLEMENT_SERIAL(CObRezepturen, QV_VBABaseCmdTarget, 2)
@@ -27,7 +28,10 @@ CObRezepturen::CObRezepturen(CProjekt* pProjekt, LPCWSTR pszName) : m_projekt(pP
 
 CObRezepturen::~CObRezepturen() { ClearGroup(); }
 
-void CObRezepturen::Init() { InitAutomation(0, nullptr); }
+void CObRezepturen::Init() {
+  InitAutomation(0, nullptr);
+  m_pWait = std::make_unique<CRGM_AnswerWait>(CRGM_AnswerWait::kGroup);
+}
 
 void CObRezepturen::ReadSettings() {
   const CProjekt* pProjekt = GetProjekt();
@@ -38,6 +42,7 @@ void CObRezepturen::ReadSettings() {
 
 void CObRezepturen::ClearGroup() {
   ClearChannelIndexes();
+  m_reordered.RemoveAll();
   m_filterCounts.clear();
   rgm::ReleaseAll(m_variables);
   rgm::ReleaseAll(m_recipes);
@@ -56,6 +61,27 @@ BOOL CObRezepturen::IndexChannel(CObKanal* pKanal, POSITION pos) {
   m_positionsByName[text] = pos;
   const GUID guid = pKanal->GetLink().GetGuid();
   m_channelsByVariable[{IndexGuidText(&guid), pKanal->GetLink().GetId(), pKanal->GetOffset()}] = pKanal;
+  return TRUE;
+}
+
+POSITION CObRezepturen::UnindexChannel(const CObKanal* pKanal) {
+  CString text;
+  if (!pKanal->GetVariableText(text)) return nullptr;
+  const auto it = m_positionsByName.find(text);
+  if (it == m_positionsByName.end()) return nullptr;
+  const POSITION pos = it->second;
+  m_positionsByName.erase(it);
+  const GUID guid = pKanal->GetLink().GetGuid();
+  m_channelsByVariable.erase({IndexGuidText(&guid), pKanal->GetLink().GetId(), pKanal->GetOffset()});
+  return pos;
+}
+
+BOOL CObRezepturen::GetChannelPosition(const CObKanal* pKanal, POSITION& pos) const {
+  CString text;
+  if (pKanal == nullptr || !pKanal->GetVariableText(text)) return FALSE;
+  const auto it = m_positionsByName.find(text);
+  if (it == m_positionsByName.end()) return FALSE;
+  pos = it->second;
   return TRUE;
 }
 

@@ -7,14 +7,30 @@
 #include "vynor/RGM/ObRezept.h"
 #include "vynor/RGM/ObRezepturen.h"
 #include "vynor/RGM/RGM_FileStores.h"
+#include "vynor/RGM/RGM_NetRequests.h"
+#include "vynor/Users/TempLogin.h"
+#include "qvtools/QV_ObjectFile.h"
+#include "qvtools/QV_Serialize.h"
 
-BOOL CObRezepturen::IsServedRemotely(BOOL bLocal) const {
+CProjektRT* CObRezepturen::ServedBy(BOOL bLocal) const {
   auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
-  return !bLocal && pProjekt != nullptr && pProjekt->IsClient();
+  return !bLocal && pProjekt != nullptr && pProjekt->IsNetClientSide() ? pProjekt : nullptr;
+}
+
+std::unique_ptr<CNetRequest_ObRezepturen> CObRezepturen::Request(SHORT nKind, CObject* pPayload, const CString& text1,
+                                                                 const CTempLogin* pUser) {
+  auto pRequest = std::make_unique<CNetRequest_ObRezepturen>(GetProjekt(), nKind, pPayload, m_strName, text1);
+  if (pUser != nullptr) pRequest->SetUser(pUser->GetUser().GetIdentification());
+  return pRequest;
+}
+
+LONG CObRezepturen::Ask(CProjektRT& server, CNetRequest_ObRezepturen& request, const CRGM_AnswerWait::Use& use) {
+  return m_pWait->SendRequestAndWait(server, request, request.GetKind(), use);
 }
 
 BOOL CObRezepturen::LoadGroupData(BOOL bLocal) {
-  if (IsServedRemotely(bLocal)) return FALSE;
+  // A client gets whole groups from its server through the collection.
+  if (ServedBy(bLocal) != nullptr) return FALSE;
   const BOOL bMulti = IsMultiTaskingFor(bLocal);
   CRGM_GroupAccess groups(GetProjekt());
   groups.SetMultiTasking(bMulti);
@@ -30,7 +46,7 @@ BOOL CObRezepturen::LoadGroupData(BOOL bLocal) {
 }
 
 BOOL CObRezepturen::StoreGroup(BOOL bShowProgress, BOOL bLocal) {
-  if (IsServedRemotely(bLocal)) return FALSE;
+  if (ServedBy(bLocal) != nullptr) return FALSE;
   CRGM_GroupAccess groups(GetProjekt());
   groups.SetMultiTasking(IsMultiTaskingFor(bLocal));
   groups.SetShowProgress(bShowProgress);
@@ -38,14 +54,23 @@ BOOL CObRezepturen::StoreGroup(BOOL bShowProgress, BOOL bLocal) {
   CRGM_VariableAccess variables(GetProjekt());
   variables.SetMultiTasking(IsMultiTaskingFor(bLocal));
   variables.SetShowProgress(bShowProgress);
-  variables.SaveVariables(*this);
+  variables.SaveVariables(m_variables, *this);
   return SaveRecipes(CString(), bShowProgress, bLocal);
 }
 
 BOOL CObRezepturen::LoadRecipeValues(const CString& name, BOOL bLocal) {
-  if (IsServedRemotely(bLocal)) return FALSE;
   CObRezept* pRezept = FindRecipeByName(name);
   if (pRezept == nullptr) return FALSE;
+  if (CProjektRT* pServer = ServedBy(bLocal)) {
+    if (pRezept->IsLoaded()) return TRUE;
+    return Ask(*pServer, *Request(RGM_REQ_LOAD_VALUES, nullptr, name), [this, pRezept](LONG nResult, CObject*& pAnswer) {
+      auto* pLoaded = nResult != 0 ? dynamic_cast<CObRezept*>(pAnswer) : nullptr;
+      if (pLoaded == nullptr) return;
+      QV_CSerialize context(GetProjekt(), GetProjekt()->GetGuid(), GetProjekt()->GetVersion());
+      c_funktionKopiereObjectDirekt(pLoaded, pRezept, &context);
+      pRezept->SetGroup(this);
+    });
+  }
   if (!pRezept->IsLoaded()) {
     CRGM_ValueAccess values(GetProjekt());
     values.SetMultiTasking(IsMultiTaskingFor(bLocal));
@@ -70,8 +95,10 @@ BOOL CObRezepturen::LoadAllRecipes(BOOL bSetModified, BOOL bShowProgress, BOOL b
   return TRUE;
 }
 
-BOOL CObRezepturen::SaveRecipes(const CString& name, BOOL bShowProgress, BOOL bLocal) {
-  if (IsServedRemotely(bLocal)) return FALSE;
+BOOL CObRezepturen::SaveRecipes(const CString& name, BOOL bShowProgress, BOOL bLocal, const CTempLogin* pUser) {
+  std::unique_ptr<CNetRequest_ObRezepturen> pRequest = Request(RGM_REQ_SAVE_RECIPES, this, name, pUser);
+  if (CProjektRT* pServer = ServedBy(bLocal)) return Ask(*pServer, *pRequest);
+  RGM_ForwardToPartner(GetProjekt(), *pRequest);
   CObList toStore;
   if (!name.IsEmpty()) {
     CObRezept* pRezept = FindRecipeByName(name);
@@ -87,10 +114,12 @@ BOOL CObRezepturen::SaveRecipes(const CString& name, BOOL bShowProgress, BOOL bL
   CRGM_RecipeAccess recipes(GetProjekt());
   recipes.SetMultiTasking(bMulti);
   recipes.SetShowProgress(bShowProgress);
+  recipes.SetTempLogin(pUser);
   if (!recipes.SaveRecipes(toStore, *this)) return FALSE;
   // A recipe whose values could not be written fails the save; the others are still written.
   CRGM_ValueAccess values(GetProjekt());
   values.SetMultiTasking(bMulti);
+  values.SetTempLogin(pUser);
   BOOL bResult = TRUE;
   for (POSITION pos = toStore.GetHeadPosition(); pos != nullptr;) {
     if (bMulti && !c_qvtoolsMultitasking(0, 0)) return FALSE;

@@ -1,32 +1,9 @@
-// The group's recipe writes and reads: which values go out, and the clean-up of variables
-// whose process variable is gone.
+// The group's recipe writes and reads: which values go out.
 #include "qvtools/QV_TimeFunctions.h"
 #include "vynor/RGM/ObRezept.h"
 #include "vynor/RGM/ObRezepturen.h"
 #include "vynor/RGM/ObWert.h"
-#include "vynor/RGM/RGM_FileStores.h"
 #include "vynor/Variablen/VariableRT.h"
-
-BOOL CObRezepturen::GetVariableNames(CStringList& names, BOOL bLocal) {
-  BOOL bRemoved = FALSE;
-  for (POSITION pos = m_variables.GetHeadPosition(); pos != nullptr;) {
-    const POSITION at = pos;
-    CObKanal* pKanal = m_variables.GetNextKanal(pos);
-    CString text;
-    if (pKanal->GetVariableText(text)) {
-      names.AddTail(text);
-      continue;
-    }
-    m_variables.RemoveAt(at);
-    pKanal->ExternalRelease();
-    bRemoved = TRUE;
-  }
-  if (bRemoved) {
-    ReindexChannels();
-    if (!IsServedRemotely(bLocal)) CRGM_VariableAccess(GetProjekt()).SaveVariables(*this);
-  }
-  return TRUE;
-}
 
 CObRezept* CObRezepturen::FindRecipe(const CString& name, BOOL bLoad, BOOL bLocal) {
   CObRezept* pRezept = FindRecipeByName(name);

@@ -3,6 +3,7 @@
 #include "qvtools/QV_Version.h"
 #include "vynor/RGM/ObKanal.h"
 #include "vynor/RGM/RGM_Records.h"
+#include "vynor/RGM/RGM_Texts.h"
 
 IMPLEMENT_SERIAL(CObWert, QV_VBABaseCmdTarget, 2)
 
@@ -89,6 +90,14 @@ BOOL CObWert::SetStringValue(const CString& text, BOOL bKeepCommitted) {
   return bChanged;
 }
 
+void CObWert::TakeValue(const CObWert& other) {
+  SetType(other.m_nType, TRUE);
+  SetValue(other.m_dValue, TRUE);
+  SetStringValue(other.m_strValue, TRUE);
+  m_links[kSource] = other.m_links[kSource];
+  m_nOffset[kSource] = other.m_nOffset[kSource];
+}
+
 void CObWert::Commit() {
   m_nPreviousType = -1;
   m_dCommitted = m_dValue;
@@ -114,4 +123,15 @@ void CObWert::Serialize(CArchive& ar) {
     ar >> m_nOffset[kTarget] >> m_nOffset[kSource] >> m_dValue >> m_strValue;
   }
   for (CProjektVariable& link : m_links) link.Serialize(ar);
+}
+
+void GetWertTypText(CString& text, LONG nType) {
+  if (nType == CObWert::kNoAction)
+    text.LoadString(IDS_RGM_ACTION_NONE);
+  else if (nType >= 1 && nType <= 8)
+    text.LoadString(IDS_RGM_ACTION_BASE + nType - 1);
+  else if (nType == CObWert::kLinkToVariable)
+    text.LoadString(IDS_RGM_ACTION_LINK);
+  else if (nType == CObWert::kUserStatus)
+    text.LoadString(IDS_RGM_ACTION_USER_STATUS);
 }

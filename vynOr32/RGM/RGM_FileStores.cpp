@@ -17,6 +17,7 @@
 #include "vynor/RGM/ObWert.h"
 #include "vynor/RGM/RGM_Records.h"
 #include "vynor/RGM/RGM_SectionFile.h"
+#include "vynor/Variablen/VariableRT.h"
 
 namespace {
 
@@ -188,13 +189,20 @@ BOOL CRGM_FileGroups::CreateGroup(CObRezepturen& group) {
   const CString folder = GroupFolder(group.GetName());
   if (folder.IsEmpty() || Exists(folder)) return FALSE;
   if (!QV_FileSystem::MakePath(folder) && !QV_FileSystem::DirectoryExists(folder)) return FALSE;
-  return SaveGroup(group);
+  if (!SaveGroup(group)) return FALSE;
+  Report().LogGroupCreated(group);
+  EndReports();
+  return TRUE;
 }
 
 BOOL CRGM_FileGroups::SaveGroup(CObRezepturen& group) {
   const CString folder = GroupFolder(group.GetName());
   if (folder.IsEmpty()) return FALSE;
-  if (!Exists(folder) && !QV_FileSystem::MakePath(folder)) return FALSE;
+  if (!Exists(folder)) {
+    if (!QV_FileSystem::MakePath(folder)) return FALSE;
+    Report().LogGroupCreated(group);
+    EndReports();
+  }
   return WriteSection(GroupFile(group.GetName()), CRGM_SectionFile::modeWriteHeader, GetProjekt(),
                       kGroupHeaderSubVersion,
                       [&group](CArchive& ar, const QV_CVersion& version) { GroupHeader(ar, version, group); });
@@ -211,13 +219,19 @@ BOOL CRGM_FileGroups::DeleteGroup(const CString& name) {
   const CString folder = GroupFolder(name);
   if (folder.IsEmpty()) return FALSE;
   if (!Exists(folder)) return TRUE;
-  return QV_FileSystem::DeleteDirectory(folder, TRUE) ? TRUE : FALSE;
+  if (!QV_FileSystem::DeleteDirectory(folder, TRUE)) return FALSE;
+  Report().LogGroupDeleted(name);
+  EndReports();
+  return TRUE;
 }
 
 BOOL CRGM_FileGroups::RenameGroup(const CString& oldName, const CString& newName) {
   const CString from = GroupFolder(oldName), to = GroupFolder(newName);
   if (from.IsEmpty() || to.IsEmpty() || !Exists(from) || Exists(to)) return FALSE;
-  return MoveFile(from, to) ? TRUE : FALSE;
+  if (!MoveFile(from, to)) return FALSE;
+  Report().LogGroupRenamed(oldName, newName);
+  EndReports();
+  return TRUE;
 }
 
 BOOL CRGM_FileGroups::GetGroupNames(CStringList& names) {
@@ -242,14 +256,23 @@ BOOL CRGM_FileRecipes::SaveRecipes(const CObList& recipes, CObRezepturen& group)
   int nCounter = 0;
   for (POSITION pos = recipes.GetHeadPosition(); pos != nullptr;) {
     auto& recipe = *static_cast<CObRezept*>(recipes.GetNext(pos));
-    if (!WriteSection(RecipeFile(group.GetName(), recipe.GetName()), CRGM_SectionFile::modeWriteHeader, GetProjekt(),
-                      kRecipeHeaderSubVersion,
-                      [&](CArchive& ar, const QV_CVersion&) { WriteRecipeHeader(ar, recipe, GetProjekt()); })) {
+    const CString path = RecipeFile(group.GetName(), recipe.GetName());
+    const BOOL bExisted = Exists(path);
+    if (!WriteSection(path, CRGM_SectionFile::modeWriteHeader, GetProjekt(), kRecipeHeaderSubVersion,
+                      [&](CArchive& ar, const QV_CVersion&) {
+                        if (recipe.GetPreviousNumber() != -1) {
+                          Report().LogRecipeNumberChange(recipe, recipe.GetPreviousNumber());
+                          EndReports();
+                        }
+                        WriteRecipeHeader(ar, recipe, GetProjekt());
+                      })) {
       bResult = FALSE;
       continue;
     }
     if (!DoMultiTasking(nCounter, 1, pProgress.get())) return FALSE;
+    if (!bExisted) Report().LogRecipeCreated(recipe);
   }
+  EndReports();
   return bResult;
 }
 
@@ -282,6 +305,8 @@ BOOL CRGM_FileRecipes::DeleteRecipe(const CObRezept& recipe, CObRezepturen& grou
   const CString path = RecipeFile(group.GetName(), recipe.GetName());
   if (path.IsEmpty()) return FALSE;
   QV_FileSystem::DeleteFileW(path);
+  Report().LogRecipeDeleted(recipe);
+  EndReports();
   return TRUE;
 }
 
@@ -289,7 +314,10 @@ BOOL CRGM_FileRecipes::RenameRecipe(const CObRezept& recipe, const CString& newN
   const CString from = RecipeFile(group.GetName(), recipe.GetName());
   const CString to = RecipeFile(group.GetName(), newName);
   if (from.IsEmpty() || to.IsEmpty() || !Exists(from) || Exists(to)) return FALSE;
-  return QV_FileSystem::RenameFile(from, to) ? TRUE : FALSE;
+  if (!QV_FileSystem::RenameFile(from, to)) return FALSE;
+  Report().LogRecipeRenamed(recipe, newName);
+  EndReports();
+  return TRUE;
 }
 
 DWORD CRGM_FileRecipes::GetHighestRecipeNumber() {
@@ -323,14 +351,53 @@ BOOL CRGM_FileVariables::LoadVariables(CObRezepturen& group) {
   return TRUE;
 }
 
-BOOL CRGM_FileVariables::SaveVariables(CObRezepturen& group) {
+BOOL CRGM_FileVariables::SaveVariables(const CObList& reported, CObRezepturen& group) {
   if (!Exists(GroupFolder(group.GetName()))) return FALSE;
   const BOOL bResult = WriteSection(GroupFile(group.GetName()), CRGM_SectionFile::modeWriteData, GetProjekt(),
                                     kVariablesSubVersion, [&group](CArchive& ar, const QV_CVersion&) {
                                       group.GetVariables().Serialize(ar);
                                     });
   group.RebuildFilterCounts();
+  for (POSITION pos = reported.GetHeadPosition(); pos != nullptr;) {
+    if (const auto* pKanal = static_cast<const CObKanal*>(reported.GetNext(pos))) Report().LogVariableAdded(*pKanal);
+  }
+  EndReports();
   return bResult;
+}
+
+BOOL CRGM_FileVariables::RemoveVariables(const CObList& removed, CObRezepturen& group) {
+  const BOOL bResult = SaveVariables(group.GetVariables(), group);
+  for (POSITION pos = removed.GetHeadPosition(); pos != nullptr;) {
+    if (const auto* pKanal = static_cast<const CObKanal*>(removed.GetNext(pos)))
+      Report().LogVariableReleased(*pKanal, group);
+  }
+  EndReports();
+  return bResult;
+}
+
+LONG CRGM_FileVariables::ReplaceVariable(const CVariableBase& oldVariable, CVariableBase& newVariable) {
+  CStringList names;
+  if (!CRGM_FileGroups(GetProjekt()).GetGroupNames(names)) return 0;
+  std::unique_ptr<CProgress> pProgress = MakeProgress(IsShowProgress(), CString(), names.GetCount());
+  LONG nCount = 0;
+  int nCounter = 0;
+  for (POSITION pos = names.GetHeadPosition(); pos != nullptr;) {
+    CObRezepturenPtr pGroup(new CObRezepturen(GetProjekt(), names.GetNext(pos)));
+    LoadVariables(*pGroup);
+    BOOL bChanged = FALSE;
+    for (POSITION k = pGroup->GetVariables().GetHeadPosition(); k != nullptr;) {
+      CObKanal* pKanal = pGroup->GetVariables().GetNextKanal(k);
+      const CVariableBase* pVariable = pKanal->GetVariable();
+      if (pVariable == nullptr || pVariable->GetName().CompareNoCase(oldVariable.GetName()) != 0) continue;
+      pKanal->SetLink(CProjektVariable(pKanal->GetProjekt(), &newVariable));
+      bChanged = TRUE;
+      ++nCount;
+    }
+    if (bChanged) SaveVariables(pGroup->GetVariables(), *pGroup);
+    pGroup.reset();
+    if (!DoMultiTasking(nCounter, 1, pProgress.get())) break;
+  }
+  return nCount;
 }
 
 // ---- CRGM_FileValues ----
@@ -345,14 +412,43 @@ BOOL CRGM_FileValues::LoadValues(CObRezept& recipe) {
                                            rgm::ReadRefList(ar, read, RUNTIME_CLASS(CObWert));
                                          });
   if (result != SectionRead::kRead) return result == SectionRead::kEmpty;
-  while (!read.IsEmpty()) recipe.AppendValue(static_cast<CObWert*>(read.RemoveHead()));
+  const BOOL bTracked = GetChangeLog().IsChangeSummary() || GetChangeLog().IsChangeDetail();
+  while (!read.IsEmpty()) {
+    auto* pValue = static_cast<CObWert*>(read.RemoveHead());
+    if (bTracked && pValue->GetVariable() != nullptr) pValue->Commit();
+    recipe.AppendValue(pValue);
+  }
   recipe.SetLoaded(TRUE);
   return TRUE;
+}
+
+void CRGM_FileValues::ReportChanges(CObRezept& recipe) {
+  if (!GetChangeLog().IsChangeSummary() && !GetChangeLog().IsChangeDetail()) return;
+  for (POSITION pos = recipe.GetValues().GetHeadPosition(); pos != nullptr;) {
+    auto* pValue = static_cast<CObWert*>(recipe.GetValues().GetNext(pos));
+    const auto* pVariable = dynamic_cast<const CVariableRT*>(pValue->GetVariable());
+    if (pVariable == nullptr) continue;
+    if (pValue->GetPreviousType() != -1) {
+      CString previous;
+      GetWertTypText(previous, pValue->GetPreviousType());
+      Report().LogActionChange(*pValue, previous);
+    }
+    if (!pVariable->IsStringValue() && pValue->GetValue() != pValue->GetCommittedValue()) {
+      CObWert old(*pValue);
+      old.SetValue(pValue->GetCommittedValue(), FALSE);
+      Report().LogValueChange(*pValue, old);
+    } else if (pVariable->IsStringValue() && pValue->GetStringValue() != pValue->GetCommittedString()) {
+      Report().LogSetValueChange(*pValue, pValue->GetCommittedString());
+    }
+    pValue->Commit();
+  }
+  EndReports();
 }
 
 BOOL CRGM_FileValues::SaveValues(CObRezept& recipe) {
   const CObRezepturen* pGroup = recipe.GetGroup();
   if (pGroup == nullptr || !Exists(GroupFolder(pGroup->GetName()))) return FALSE;
+  ReportChanges(recipe);
   return WriteSection(RecipeFile(pGroup->GetName(), recipe.GetName()), CRGM_SectionFile::modeWriteData, GetProjekt(),
                       kValuesSubVersion,
                       [&recipe](CArchive& ar, const QV_CVersion&) { rgm::WriteRefList(ar, recipe.GetValues()); });

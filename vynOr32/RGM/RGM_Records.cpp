@@ -1,7 +1,9 @@
 #include "vynor/RGM/RGM_Records.h"
 
 #include "qvtools/QV_Serialize.h"
+#include "qvtools/QV_Variant.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Variablen/VariableBase.h"
 
 namespace rgm {
@@ -71,6 +73,19 @@ LONG SplitElement(const CString& text, CString& name) {
   if (text.IsEmpty() || text[text.GetLength() - 1] != u']' || nOpen < 0) return -1;
   name = text.Left(nOpen);
   return static_cast<LONG>(_wtoi(text.Mid(nOpen + 1)));
+}
+
+BOOL NameFromVariant(const VARIANT& posOrName, const CStringList& names, CString& name) {
+  if (IsBstrVariant(posOrName)) {
+    name = c_funktionVariantToCString(&posOrName);
+    return TRUE;
+  }
+  const double dPosition = c_funktionVariantToDouble(&posOrName);
+  if (!(dPosition > -1.0 && dPosition < static_cast<double>(names.GetCount()))) return FALSE;
+  const POSITION pos = names.FindIndex(static_cast<INT_PTR>(dPosition));
+  if (pos == nullptr) return FALSE;
+  name = names.GetAt(pos);
+  return TRUE;
 }
 
 }  // namespace rgm

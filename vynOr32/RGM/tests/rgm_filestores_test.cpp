@@ -48,7 +48,7 @@ TEST_F(FileStoreTest, TheGroupFileHoldsTheHeaderAtTheEndAndTheVariablesInFront) 
   pZweiter->SetFilter(u"A");
   ASSERT_TRUE(group->AddChannel(pErster));
   ASSERT_TRUE(group->AddChannel(pZweiter));
-  ASSERT_TRUE(CRGM_FileVariables(&p).SaveVariables(*group));
+  ASSERT_TRUE(CRGM_FileVariables(&p).SaveVariables(group->GetVariables(), *group));
   const Bytes data = Lay().w(6500).w(0).w(2).newClass("CObKanal", 2).bytes(KanalRecord(1, -1, 1, u"A"))
                          .w(0x8001).bytes(KanalRecord(2, -1, 2, u"A"));
   EXPECT_EQ(FileBytes("Simulation/data.rgp"), Container(data, GroupHeader6500()));
@@ -206,7 +206,7 @@ TEST_F(FileStoreTest, CutVariableAndValueListsHandNothingOverAndAreLogged) {
   CObRezepturenPtr group(new CObRezepturen(&p, u"G"));
   ASSERT_TRUE(CRGM_FileGroups(&p).CreateGroup(*group));
   ASSERT_TRUE(group->AddChannel(Kanal(p, setpoint)));
-  ASSERT_TRUE(CRGM_FileVariables(&p).SaveVariables(*group));
+  ASSERT_TRUE(CRGM_FileVariables(&p).SaveVariables(group->GetVariables(), *group));
   auto* pRecipe = new CObRezept(&p, u"R");
   group->AppendRecipe(pRecipe);
   pRecipe->AppendValue(new CObWert(&p, nullptr, 1, -1, 2));

@@ -16,6 +16,7 @@
 #include "vynor/RGM/ObRezepturenBase.h"
 #include "vynor/vynFunctions/FktRezeptManager.h"
 #include "vynor/Treiber/Verbindung.h"
+#include "vynor/Users/UserListe.h"
 
 namespace {
 
@@ -358,6 +359,134 @@ TEST_F(WriteTest, TheRecipeGroupFunctionSendsTheNamedRecipeAndTellsItsOutcome) {
   function.GetFilter().m_strRecipe = u"Missing";
   m_verw.refuse = false;
   EXPECT_FALSE(function.Execute(nullptr, nullptr));
+  EXPECT_EQ(SystemValues::Values().back(), "182=4");
+}
+
+// The function's operations on a stored group "G" over Level with the recipe "Mix" (Level 40).
+class FunctionTest : public WriteTest {
+ protected:
+  void SetUp() override {
+    CProjektRT& p = Projekt();
+    p.SetUserListe(&m_users);
+    CVariableRT& level = Variable(p, 1, u"Level", 0.0, 1000.0);
+    CObRezepturenPtr group = m_base.CreateGroup(u"G", FALSE);
+    ASSERT_TRUE(group);
+    ASSERT_TRUE(group->AddChannel(Kanal(p, level)));
+    ASSERT_TRUE(group->SaveVariables(group->GetVariables(), FALSE));
+    CObRezept* pMix = group->CreateRecipe(u"Mix", 5, FALSE, FALSE, nullptr);
+    ASSERT_NE(pMix, nullptr);
+    pMix->FindValue(u"Level")->SetValue(40.0, FALSE);
+    ASSERT_TRUE(group->SaveRecipes(u"Mix", FALSE, FALSE));
+    m_function.GetFilter().m_strRecGroup = u"G";
+    m_function.GetFilter().m_strRecipe = u"Mix";
+  }
+  void TearDown() override { Projekt().SetUserListe(nullptr); }
+
+  // The stored recipe's Level, or -1 when it is not there.
+  double StoredLevel(const char16_t* pszRecipe, LONG* pNumber = nullptr) {
+    CObRezepturenPtr group = m_base.LoadGroup(u"G", FALSE);
+    CObRezept* pRecipe = group ? group->FindRecipe(pszRecipe, TRUE, FALSE) : nullptr;
+    if (pRecipe == nullptr || pRecipe->FindValue(u"Level") == nullptr) return -1.0;
+    if (pNumber != nullptr) *pNumber = pRecipe->GetRecipeNumber();
+    return pRecipe->FindValue(u"Level")->GetValue();
+  }
+  BOOL Run(DWORD dwModus) {
+    m_function.GetFilter().m_dwModus = dwModus;
+    return m_function.Execute(nullptr, nullptr);
+  }
+
+  CUserListe m_users{&Projekt()};
+  CObRezepturenBase m_base{&Projekt()};
+  CFktRezeptManager m_function{&Projekt()};
+};
+
+TEST_F(FunctionTest, CopyingIntoTheRecipeItselfNeedsNoGroup) {
+  SystemValues system(Projekt());
+  m_function.GetFilter().m_strRecGroup = u"Missing";
+  m_function.GetFilter().m_strTargetRecipe = u"Mix";
+  EXPECT_TRUE(Run(CRezeptFilter::kCopy));
+  EXPECT_EQ(SystemValues::Values().back(), "182=0");
+  // An empty target taken from a variable fails once the group is loaded.
+  m_function.GetFilter().m_strRecGroup = u"G";
+  m_function.GetFilter().m_strTargetRecipe = u"";
+  m_function.GetFilter().m_bWithNumber = 1;
+  EXPECT_FALSE(Run(CRezeptFilter::kCopy));
+  EXPECT_EQ(SystemValues::Values().back(), "182=4");
+}
+
+TEST_F(FunctionTest, ACopyIntoANewTargetDuplicatesTheSourceWithTheNextNumber) {
+  SystemValues system(Projekt());
+  m_function.GetFilter().m_strTargetRecipe = u"Other";
+  ASSERT_TRUE(Run(CRezeptFilter::kCopy));
+  LONG nNumber = 0;
+  EXPECT_EQ(StoredLevel(u"Other", &nNumber), 40.0);
+  EXPECT_EQ(nNumber, 6);
+  // Into an existing target the values are taken over; a level nobody holds refuses it.
+  {
+    CObRezepturenPtr group = m_base.LoadGroup(u"G", FALSE);
+    ASSERT_TRUE(group);
+    CObRezept* pMix = group->FindRecipe(u"Mix", TRUE, FALSE);
+    pMix->FindValue(u"Level")->SetValue(70.0, FALSE);
+    pMix->SetModified(TRUE);
+    group->FindRecipe(u"Other", TRUE, FALSE)->SetPWLevel(5);
+    group->FindRecipe(u"Other", TRUE, FALSE)->SetModified(TRUE);
+    ASSERT_TRUE(group->SaveRecipes(CString(), FALSE, FALSE));
+  }
+  EXPECT_FALSE(Run(CRezeptFilter::kCopy));
+  EXPECT_EQ(SystemValues::Values().back(), "182=1");
+  {
+    CObRezepturenPtr group = m_base.LoadGroup(u"G", FALSE);
+    group->FindRecipe(u"Other", TRUE, FALSE)->SetPWLevel(0);
+    group->FindRecipe(u"Other", TRUE, FALSE)->SetModified(TRUE);
+    ASSERT_TRUE(group->SaveRecipes(CString(), FALSE, FALSE));
+  }
+  ASSERT_TRUE(Run(CRezeptFilter::kCopy));
+  EXPECT_EQ(StoredLevel(u"Other"), 70.0);
+  // An empty target gets the first free automatic name.
+  m_function.GetFilter().m_strTargetRecipe = u"";
+  ASSERT_TRUE(Run(CRezeptFilter::kCopy));
+  EXPECT_EQ(StoredLevel(u"Recipe 0"), 70.0);
+}
+
+TEST_F(FunctionTest, ADuplicateTakesTheFirstFreeNumberedNameAndStaysWhenTheTeachFails) {
+  SystemValues system(Projekt());
+  // A group without variables: the teach has nothing to read and fails at once.
+  CObRezepturenPtr empty = m_base.CreateGroup(u"E", FALSE);
+  ASSERT_TRUE(empty);
+  ASSERT_NE(empty->CreateRecipe(u"Mix", 1, FALSE, FALSE, nullptr), nullptr);
+  m_function.GetFilter().m_strRecGroup = u"E";
+  EXPECT_FALSE(Run(CRezeptFilter::kDuplicate));
+  EXPECT_EQ(SystemValues::Values().back(), "182=4");
+  EXPECT_FALSE(Run(CRezeptFilter::kDuplicate));
+  CObRezepturenPtr stored = m_base.LoadGroup(u"E", FALSE);
+  ASSERT_TRUE(stored);
+  CStringList names;
+  stored->GetRecipeNames(names);
+  EXPECT_EQ(names.GetCount(), 3);
+  EXPECT_NE(stored->FindRecipeByName(u"Mix0"), nullptr);
+  EXPECT_NE(stored->FindRecipeByName(u"Mix1"), nullptr);
+  EXPECT_EQ(stored->FindRecipeByName(u"Mix1")->GetRecipeNumber(), 1);
+  m_function.GetFilter().m_strRecipe = u"Missing";
+  EXPECT_FALSE(Run(CRezeptFilter::kDuplicate));
+  EXPECT_EQ(m_base.LoadGroup(u"E", FALSE)->GetRecipeCount(), 3);
+}
+
+TEST_F(FunctionTest, AnImportStoresTheRecipeOfTheFileAndFormatsOtherThanTextFail) {
+  SystemValues system(Projekt());
+  m_function.GetFilter().m_strExportFile = u"\\export\\Mix";
+  ASSERT_TRUE(Run(CRezeptFilter::kExport));
+  {
+    CObRezepturenPtr group = m_base.LoadGroup(u"G", FALSE);
+    ASSERT_TRUE(group->DeleteRecipe(u"Mix", FALSE, nullptr));
+  }
+  EXPECT_EQ(StoredLevel(u"Mix"), -1.0);
+  ASSERT_TRUE(Run(CRezeptFilter::kImport));
+  EXPECT_EQ(SystemValues::Values().back(), "182=0");
+  EXPECT_EQ(StoredLevel(u"Mix"), 40.0);
+  m_function.GetFilter().m_dwExportExt = 1;
+  EXPECT_FALSE(Run(CRezeptFilter::kImport));
+  EXPECT_EQ(SystemValues::Values().back(), "182=4");
+  EXPECT_FALSE(Run(CRezeptFilter::kExport));
   EXPECT_EQ(SystemValues::Values().back(), "182=4");
 }
 

@@ -99,4 +99,20 @@ class RezepturTest : public ::testing::Test {
   std::map<std::string, std::unique_ptr<CVarVerw>> m_verws;
 };
 
+// Automation arguments: a number, and a text that frees itself.
+inline VARIANT Number(double d) {
+  VARIANT v;
+  v.vt = VT_R8;
+  v.dblVal = d;
+  return v;
+}
+struct Text {
+  explicit Text(const char16_t* psz) {
+    v.vt = VT_BSTR;
+    v.bstrVal = SysAllocString(psz);
+  }
+  ~Text() { VariantClear(&v); }
+  VARIANT v;
+};
+
 }  // namespace rezeptur_test

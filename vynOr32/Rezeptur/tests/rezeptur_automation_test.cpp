@@ -9,6 +9,8 @@
 namespace {
 
 using rezeptur_test::Lay;
+using rezeptur_test::Number;
+using rezeptur_test::Text;
 using variablen_test::Call;
 using variablen_test::LoadFor;
 using variablen_test::StoredFor;
@@ -18,22 +20,6 @@ class RezepturAutomationTest : public rezeptur_test::RezepturTest {
   CProjektRT& plant = Projekt();
   CVariableRT& level = Variable(plant, 7, u"Level");
   CVariableRT& speed = Variable(plant, 8, u"Speed", 0.0, 10.0);
-};
-
-VARIANT Number(double d) {
-  VARIANT v;
-  v.vt = VT_R8;
-  v.dblVal = d;
-  return v;
-}
-
-struct Text {
-  explicit Text(const char16_t* psz) {
-    v.vt = VT_BSTR;
-    v.bstrVal = SysAllocString(psz);
-  }
-  ~Text() { VariantClear(&v); }
-  VARIANT v;
 };
 
 // A project argument that is no text: the recipe's own project.

@@ -7,14 +7,7 @@
 
 namespace {
 
-struct Text {
-  explicit Text(const char16_t* psz) {
-    v.vt = VT_BSTR;
-    v.bstrVal = SysAllocString(psz);
-  }
-  ~Text() { VariantClear(&v); }
-  VARIANT v;
-};
+using rezeptur_test::Text;
 
 class RezepturPropsTest : public rezeptur_test::RezepturTest {
  protected:

@@ -69,6 +69,8 @@ class CObRezept : public QV_VBABaseCmdTarget {
   // read) or 2 (missing, or delivered invalid). A read while one of this recipe waits is refused.
   BOOL ReadValues(BOOL bResetLinks);
   static BOOL OnValueRead(DWORD_PTR dwRecipe, CVariableRT* pVariable);
+  // Whether the active user holds the recipe's level; bAsk offers the login when not.
+  BOOL MayChange(BOOL bAsk);
   // The recipe was changed: modified, the time and the active user.
   void StampChanged();
   // The recipe was sent: modified, the time and the active user.
@@ -121,6 +123,32 @@ class CObRezept : public QV_VBABaseCmdTarget {
   void SetWriteTimeout(DWORD dw) { m_dwWriteTimeout = dw; }
   WORD GetPWLevel() const { return m_wPWLevel; }
   void SetPWLevel(WORD w) { m_wPWLevel = w; }
+
+  // Automation ("IRGMRecipe").
+  enum : DISPID {
+    DISPID_RGMRECIPE_PARENT = 1,
+    DISPID_RGMRECIPE_VALUECOUNT = 2,
+    DISPID_RGMRECIPE_VALUEITEM = 3,
+    DISPID_RGMRECIPE_EXECUTE = 4,
+    DISPID_RGMRECIPE_READ = 5,
+    DISPID_RGMRECIPE_SAVE = 6,
+  };
+
+ protected:
+  DECLARE_DISPATCH_MAP()
+  // The group, with a reference added; none without project or group.
+  LPDISPATCH DispParent();
+  // The number of the group's variables; 0 without group.
+  LONG DispValueCount();
+  // The value of a variable text, or of the group's variable at a position, made when missing;
+  // with a reference added.
+  LPDISPATCH DispValueItem(const VARIANT& posOrName);
+  // Writes the recipe through its group.
+  BOOL DispExecute();
+  // Reads the values back from the variables and stamps the change.
+  BOOL DispRead();
+  // Stores the recipe through its group.
+  BOOL DispSave();
 
  private:
   // One set of write values: per project its list, per variable its value.

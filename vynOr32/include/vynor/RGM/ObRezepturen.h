@@ -12,11 +12,18 @@
 #include "vynor/Projekt/ProjektBase.h"
 #include "vynor/Projekt/SystemModelGroupLink.h"
 #include "vynor/RGM/ObKanal.h"
+#include "vynor/RGM/RGM_NetRequests.h"
 #include "vynor/RGM/RGM_Records.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
+class CComboBox;
+class CDataExchange;
 class CObRezept;
 class CObRezepturenBase;
+class CObWert;
+class CTempLogin;
+class CNetRequest_ObRezepturen;
+class CProjektRT;
 
 inline constexpr IID IID_IRGMRecipeGroup = {0x9eff41f0, 0x5af2, 0x4d04, {0x84, 0x51, 0x24, 0xc6, 0xbb, 0x84, 0xf4, 0x2f}};
 
@@ -49,6 +56,13 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   CObKanal* FindChannel(const GUID* pGuid, DWORD dwVariableId, LONG nOffset) const;
   void RebuildFilterCounts();
   LONG GetFilterCount(const CString& filter) const;
+  // "@<no Filter>", then the variables' filter texts, translated and sorted without regard to
+  // case; the entry of filterText is selected (the first without one). Each filter entry
+  // carries its untranslated text for DDX_FilterCombo.
+  void FillFilterCombo(CComboBox* pCombo, const CString& filterText) const;
+  void DDX_FilterCombo(CDataExchange* pDX, int nIDC, CString& filterText) const;
+  // The channel's position in the variable list by its variable text; FALSE when not there.
+  BOOL GetChannelPosition(const CObKanal* pKanal, POSITION& pos) const;
   const CObKanalList& GetVariables() const { return m_variables; }
   CObKanalList& GetVariables() { return m_variables; }
   INT_PTR GetVariableCount() const { return m_variables.GetCount(); }
@@ -63,14 +77,53 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   // The values of every recipe; each recipe's modified flag becomes bSetModified.
   BOOL LoadAllRecipes(BOOL bSetModified, BOOL bShowProgress, BOOL bLocal);
   // The loaded recipe of that name or, with an empty name, every loaded and modified recipe:
-  // headers, then values.
-  BOOL SaveRecipes(const CString& name, BOOL bShowProgress, BOOL bLocal);
+  // headers, then values; changes are reported in the name of pUser (none: the active user).
+  BOOL SaveRecipes(const CString& name, BOOL bShowProgress, BOOL bLocal, const CTempLogin* pUser = nullptr);
 
   // The texts of the variables whose process variable exists, in the group's order; the
   // others leave the group and its store.
   BOOL GetVariableNames(CStringList& names, BOOL bLocal);
-  // The recipe of that name, with its values loaded when bLoad.
+  // The variables of the list (the group's channels of the same variable element) leave the
+  // group, then the store; the group's own list is only stored.
+  BOOL RemoveVariables(const CObKanalList& list, BOOL bLocal);
+  // Variables already put into the group are stored (and logged as added).
+  BOOL SaveVariables(const CObKanalList& list, BOOL bLocal);
+  // The named variable (all variables) leave the group and its store; TRUE also when none is
+  // there or the store refuses.
+  BOOL DeleteChannel(const CString& name);
+  BOOL DeleteAllChannels();
+  // Moves the channels (elements of the group, the anchor not among them) as one block in
+  // their array order behind (bAfter) or in front of the anchor, numbers every channel in the
+  // new order and stores the ones whose number changed.
+  virtual BOOL MoveVariables(CObKanal* pAnchor, BOOL bAfter, const CArray<CObKanal*>& variables);
+  // The variable list with the order indexes of the list (none: the reordered channels).
+  BOOL SaveVariableOrder(const CObKanalList* pList, BOOL bLocal);
+  const CObKanalList& GetReorderedVariables() const { return m_reordered; }
+  // The recipe of that name (number), with its values loaded when bLoad.
   CObRezept* FindRecipe(const CString& name, BOOL bLoad, BOOL bLocal);
+  CObRezept* FindRecipeByNumber(LONG nNumber, BOOL bLoad, BOOL bLocal);
+  // One above the highest recipe number of the group (unsigned); 1 without recipes.
+  LONG NextRecipeNumber() const;
+  BOOL GetRecipeNames(CStringList& names) const;
+  // Stepping through the recipe names; FALSE at the ends, for an unknown or empty name and
+  // (first, last) when that recipe is the given one.
+  BOOL GetNextRecipeName(const CString& name, CString& result) const;
+  BOOL GetPrevRecipeName(const CString& name, CString& result) const;
+  BOOL GetFirstRecipeName(const CString& name, CString& result) const;
+  BOOL GetLastRecipeName(const CString& name, CString& result) const;
+
+  // A new stored recipe with a value for each variable: the name, or with bAutomaticName the
+  // first free "Recipe n" (n below 10000); number -1 takes the project's next recipe number.
+  // None for an empty name, a name in use or a store that refuses it.
+  CObRezept* CreateRecipe(const CString& name, LONG nNumber, BOOL bAutomaticName, BOOL bLocal, const CTempLogin* pUser);
+  BOOL DeleteRecipe(const CString& name, BOOL bLocal, const CTempLogin* pUser);
+  BOOL RenameRecipe(const CString& oldName, const CString& newName, BOOL bLocal, const CTempLogin* pUser);
+  // A stored copy of the source (values, settings and number) under a free name.
+  BOOL CopyRecipe(const CString& sourceName, const CString& newName, BOOL bLocal, const CTempLogin* pUser);
+  // Takes the recipe out of the list (a client after its server deleted it).
+  void RemoveRecipe(const CString& name);
+  // The first "Recipe n" (n below 10000) no recipe has; empty when all are taken.
+  CString FreeAutomaticName() const;
   // Writes every value of the recipe (actions 2 and 9 only to variables open for writing).
   BOOL ExecuteRecipe(const CString& name, LONG& nState);
   // The recipe takes its variables' current values.
@@ -79,6 +132,35 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   // goes by its file-name part into the project's export folder ([PATH] EXPORTPFAD), with the
   // recipe's name appended when bAppendName. The recipe's stored values are exported.
   BOOL ExportRecipe(const CString& name, DWORD dwFormat, const CString& fileName, BOOL bAppendName);
+  // A text export read into a new recipe, named name or, when empty, as the file says; a recipe
+  // of that name is replaced when the user may change it (bAskLogin: offering the login). name
+  // receives the final name, empty when the rename failed (the recipe keeps its automatic name).
+  BOOL ImportRecipe(const CString& fileName, DWORD dwFormat, CString& name, const CTempLogin* pUser,
+                    BOOL bAskLogin = TRUE);
+
+  // Limits. The group's channels keep theirs raw; these work in the measuring range and, with
+  // bUnit while the application runs as run time, in the variable's secondary unit. A string
+  // variable has none, a bit the fixed limits 0 and 1.
+  // The value's limits: its variable's own (bVariableLimits) or its channel's; FALSE when the
+  // variable or the channel is missing, TRUE for a string variable with min and max untouched.
+  BOOL GetChannelLimits(const CObWert& value, double& dMin, double& dMax, BOOL bVariableLimits, BOOL bUnit) const;
+  // May the value take the number: compared in single precision with one unit of the last
+  // place of tolerance; TRUE while the limits check (REZEPTUR/MINMAX) is off.
+  BOOL CheckMinMax(const CObWert& value, double dNumber, BOOL bVariableLimits) const;
+  BOOL GetChannelMin(const CString& name, double& dValue, BOOL bUnit) const;
+  BOOL GetChannelMax(const CString& name, double& dValue, BOOL bUnit) const;
+  BOOL GetChannelMinText(const CString& name, CString& text) const;
+  BOOL GetChannelMaxText(const CString& name, CString& text) const;
+  // A new channel limit inside the variable's own limits; strings and bits keep theirs.
+  BOOL SetChannelMin(const CString& name, double dValue, BOOL bUnit);
+  BOOL SetChannelMax(const CString& name, double dValue, BOOL bUnit);
+  // The arithmetic operations of the recipe commands on every numeric value of the recipe:
+  // 0 +, 2 -, 4 *, 6 /, 8 plus percent, 16 minus percent, 18 percent of. A value whose result
+  // leaves its limits stays; a refused operand (a division by 0, a percentage outside 0..100)
+  // changes nothing and gives FALSE.
+  enum : LONG { kAdd = 0, kSubtract = 2, kMultiply = 4, kDivide = 6, kAddPercent = 8, kSubtractPercent = 16,
+                kPercentOf = 18 };
+  BOOL ApplyRecipeArithmetic(const CString& recipeName, double dOperand, LONG nOperation);
 
   // Recipes: the group takes the recipe's reference and becomes its group.
   void AppendRecipe(CObRezept* pRezept);
@@ -105,14 +187,56 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   CObRezepturenBase* GetParentCollection() const { return m_pParent; }
   void SetParentCollection(CObRezepturenBase* pParent) { m_pParent = pParent; }
 
+  // Automation ("IRGMRecipeGroup"); every member works through the server on a client.
+  enum : DISPID {
+    DISPID_RGMGROUP_PARENT = 1,
+    DISPID_RGMGROUP_VARIABLECOUNT = 2,
+    DISPID_RGMGROUP_RECIPECOUNT = 3,
+    DISPID_RGMGROUP_RECIPEITEM = 4,
+    DISPID_RGMGROUP_VARIABLEITEM = 5,
+    DISPID_RGMGROUP_DELETEVARIABLE = 6,
+    DISPID_RGMGROUP_DELETERECIPE = 7,
+    DISPID_RGMGROUP_CREATERECIPE = 9,
+    DISPID_RGMGROUP_RENAMERECIPE = 10,
+    DISPID_RGMGROUP_SAVE = 21,
+  };
+
+ protected:
+  DECLARE_DISPATCH_MAP()
+  // The project's collection, with a reference added; none without a project.
+  LPDISPATCH DispParent();
+  LONG DispVariableCount() { return static_cast<LONG>(GetVariableCount()); }
+  LONG DispRecipeCount() { return static_cast<LONG>(GetRecipeCount()); }
+  // The recipe (with its values) or the variable by name or position, with a reference added.
+  LPDISPATCH DispRecipeItem(const VARIANT& posOrName);
+  LPDISPATCH DispVariableItem(const VARIANT& posOrName);
+  BOOL DispDeleteRecipe(const VARIANT& posOrName);
+  BOOL DispDeleteVariable(const VARIANT& posOrName);
+  // An empty name asks for a made one; none for a name the group has.
+  LPDISPATCH DispCreateRecipe(LPCTSTR pszName);
+  BOOL DispRenameRecipe(LPCTSTR pszOldName, LPCTSTR pszNewName);
+  // Stores the group through its parent collection; FALSE without one.
+  BOOL DispSave();
+
  private:
   void Init();
   void ReadSettings();
+  // The export or import file: a name without drive goes into the export folder; the format's extension.
+  CString TextFilePath(const CString& fileName, DWORD dwFormat) const;
+  BOOL StepRecipeName(const CString& name, CString& result, bool bForward) const;
   // The multitasking switch of a storing operation.
   BOOL IsMultiTaskingFor(BOOL bLocal) const { return m_bMultiTasking && !bLocal; }
-  // A network client has no store of its own.
-  BOOL IsServedRemotely(BOOL bLocal) const;
+  // The project when it works against a server and the operation is not local; else none.
+  CProjektRT* ServedBy(BOOL bLocal) const;
+  // The request to the server and its result, the arrived answer handed to the use; after a 0
+  // this group may be gone.
+  LONG Ask(CProjektRT& server, CNetRequest_ObRezepturen& request, const CRGM_AnswerWait::Use& use = nullptr);
+  // A request of this group (the user's name when one acts).
+  std::unique_ptr<CNetRequest_ObRezepturen> Request(SHORT nKind, CObject* pPayload, const CString& text1,
+                                                    const CTempLogin* pUser = nullptr);
   BOOL IndexChannel(CObKanal* pKanal, POSITION pos);
+  // Takes the channel out of both indexes; its list position, or none.
+  POSITION UnindexChannel(const CObKanal* pKanal);
   void ReindexChannels();
   void ClearChannelIndexes();
   // The project GUID text under which a channel is indexed: the nil GUID's for the own project.
@@ -123,6 +247,7 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   std::map<CString, POSITION> m_positionsByName;
   std::map<std::tuple<CString, DWORD, LONG>, CObKanal*> m_channelsByVariable;
   CObKanalList m_variables;
+  CObKanalList m_reordered;
   CObList m_recipes;
   std::map<CString, LONG> m_filterCounts;
   BOOL m_bModified = FALSE;
@@ -135,6 +260,7 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   DWORD m_dwRes2 = 0;
   DWORD m_dwRes3 = 0;
   CObRezepturenBase* m_pParent = nullptr;
+  std::unique_ptr<CRGM_AnswerWait> m_pWait;
 };
 
 using CObRezepturenPtr = std::unique_ptr<CObRezepturen, rgm::CRelease>;

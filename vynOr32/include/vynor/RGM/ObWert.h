@@ -59,6 +59,8 @@ class CObWert : public QV_VBABaseCmdTarget {
   // into the recipe's write values of its variable. FALSE for no action, an unresolved
   // variable, and the user status (action 10), which this runtime does not write.
   BOOL PrepareWrite(CObRezept& recipe, const _timeb& now);
+  // The other's action, number, text and source link, as changes of this value.
+  void TakeValue(const CObWert& other);
   // The primary write command of an action; 0 for none.
   static WORD PrimaryCommand(LONG nType);
   // Action 9: the source variable's current value becomes this value's number or text.
@@ -87,6 +89,8 @@ class CObWert : public QV_VBABaseCmdTarget {
   const CString& GetStringValue() const { return m_strValue; }
   LONG GetOffset(int nIndex = kTarget) const { return m_nOffset[nIndex]; }
   void SetOffset(int nIndex, LONG nOffset) { m_nOffset[nIndex] = nOffset; }
+  DWORD GetReserved(int nIndex) const { return m_dwReserved[nIndex]; }
+  void SetReserved(int nIndex, DWORD dw) { m_dwReserved[nIndex] = dw; }
   CObRezept* GetRezept() const { return m_pRezept; }
   void SetRezept(CObRezept* pRezept) { m_pRezept = pRezept; }
 
@@ -111,3 +115,7 @@ class CObWert : public QV_VBABaseCmdTarget {
   ULONGLONG m_qwActualStatus = 0;
   CObRezept* m_pRezept = nullptr;
 };
+
+// The display text of a value action from the language library; any other code leaves the
+// text as it is.
+void GetWertTypText(CString& text, LONG nType);

@@ -3,29 +3,36 @@
 // its variables) and one "<recipe>.rcp" per recipe (header: the recipe's fields, data: its
 // values), each a CRGM_SectionFile. Group and recipe names become paths: a name that would
 // leave its folder ("", ".", "..", separators, ":", control characters) is refused before any
-// file is touched. A damaged file costs its own content and one error-log line.
+// file is touched. A damaged file costs its own content and one error-log line. Every change a
+// store makes on disk is reported to its change log, in the name of its temporary login.
 #pragma once
 
 #include "platform/framework.h"
+#include "vynor/RGM/RGM_ChangeLog.h"
 
 class CObKanalList;
 class CObRezept;
 class CObRezepturen;
 class CObRezepturenBase;
 class CProgress;
+class CVariableBase;
 class CProjekt;
+class CTempLogin;
 
-// What every store carries: the switches of the long loops and the collection it works for.
+// What every store carries: the login changes are reported under, the switches of the long
+// loops and the collection it works for.
 class CRGM_Base {
  public:
   CRGM_Base() = default;
   virtual ~CRGM_Base() = default;
 
+  virtual void SetTempLogin(const CTempLogin* pLogin) { m_pTempLogin = pLogin; }
   virtual void SetShowProgress(BOOL b) { m_bShowProgress = b; }
   virtual void SetMultiTasking(BOOL b) { m_bMultiTasking = b; }
   virtual void SetRGMBase(CObRezepturenBase* pBase) { m_pRGMBase = pBase; }
 
  protected:
+  const CTempLogin* GetTempLogin() const { return m_pTempLogin; }
   BOOL IsShowProgress() const { return m_bShowProgress; }
   CObRezepturenBase* GetRGMBase() const { return m_pRGMBase; }
   // One step of a long loop: counts, pumps the messages on every nDivisor-th step (0: every
@@ -34,6 +41,7 @@ class CRGM_Base {
   BOOL DoMultiTasking(int& nCounter, int nDivisor, CProgress* pProgress) const;
 
  private:
+  const CTempLogin* m_pTempLogin = nullptr;
   BOOL m_bShowProgress = FALSE;
   BOOL m_bMultiTasking = FALSE;
   CObRezepturenBase* m_pRGMBase = nullptr;
@@ -55,9 +63,32 @@ class CRGM_Paths {
   CProjekt* m_pProjekt;
 };
 
-class CRGM_FileGroups : public CRGM_Base, public CRGM_Paths {
+// A file store: the paths, and the change log its reports go to.
+class CRGM_FileStore : public CRGM_Base, public CRGM_Paths {
  public:
-  explicit CRGM_FileGroups(CProjekt* pProjekt) : CRGM_Paths(pProjekt) {}
+  explicit CRGM_FileStore(CProjekt* pProjekt) : CRGM_Paths(pProjekt), m_log(pProjekt) {}
+
+  CRGM_ChangeLog& GetChangeLog() { return m_log; }
+
+ protected:
+  // The log before a report: the store's login.
+  CRGM_ChangeLog& Report() {
+    m_log.SetTempLogin(GetTempLogin());
+    return m_log;
+  }
+  // After the last report: no login, the events posted.
+  void EndReports() {
+    m_log.SetTempLogin(nullptr);
+    m_log.Flush();
+  }
+
+ private:
+  CRGM_ChangeLog m_log;
+};
+
+class CRGM_FileGroups : public CRGM_FileStore {
+ public:
+  explicit CRGM_FileGroups(CProjekt* pProjekt) : CRGM_FileStore(pProjekt) {}
 
   // FALSE when the folder exists or cannot be made; then the header is written.
   virtual BOOL CreateGroup(CObRezepturen& group);
@@ -72,9 +103,9 @@ class CRGM_FileGroups : public CRGM_Base, public CRGM_Paths {
   virtual BOOL GetGroupNames(CStringList& names);
 };
 
-class CRGM_FileRecipes : public CRGM_Base, public CRGM_Paths {
+class CRGM_FileRecipes : public CRGM_FileStore {
  public:
-  explicit CRGM_FileRecipes(CProjekt* pProjekt) : CRGM_Paths(pProjekt) {}
+  explicit CRGM_FileRecipes(CProjekt* pProjekt) : CRGM_FileStore(pProjekt) {}
 
   virtual BOOL CreateRecipe(CObRezept& recipe, CObRezepturen& group);
   // Writes the header of each recipe's file; a recipe that fails does not stop the others.
@@ -89,24 +120,36 @@ class CRGM_FileRecipes : public CRGM_Base, public CRGM_Paths {
   virtual DWORD GetHighestRecipeNumber();
 };
 
-class CRGM_FileVariables : public CRGM_Base, public CRGM_Paths {
+class CRGM_FileVariables : public CRGM_FileStore {
  public:
-  explicit CRGM_FileVariables(CProjekt* pProjekt) : CRGM_Paths(pProjekt) {}
+  explicit CRGM_FileVariables(CProjekt* pProjekt) : CRGM_FileStore(pProjekt) {}
 
   // The stored variables through the group's AddChannel, in file order.
   virtual BOOL LoadVariables(CObRezepturen& group);
-  // The group's whole variable list into the data section; the filter counts are rebuilt.
-  virtual BOOL SaveVariables(CObRezepturen& group);
+  // The group's whole variable list into the data section; the filter counts are rebuilt and
+  // the reported variables logged as added.
+  virtual BOOL SaveVariables(const CObList& reported, CObRezepturen& group);
+  // The group's remaining variables stored (and logged as added), the removed ones logged as
+  // released; the result of the store.
+  virtual BOOL RemoveVariables(const CObList& removed, CObRezepturen& group);
+  virtual BOOL AddVariables(const CObList& reported, CObRezepturen& group) { return SaveVariables(reported, group); }
+  // Every group's channels of the old variable (by name, ignoring case) are linked to the new
+  // one and stored; the number of channels changed.
+  virtual LONG ReplaceVariable(const CVariableBase& oldVariable, CVariableBase& newVariable);
 };
 
-class CRGM_FileValues : public CRGM_Base, public CRGM_Paths {
+class CRGM_FileValues : public CRGM_FileStore {
  public:
-  explicit CRGM_FileValues(CProjekt* pProjekt) : CRGM_Paths(pProjekt) {}
+  explicit CRGM_FileValues(CProjekt* pProjekt) : CRGM_FileStore(pProjekt) {}
 
   // Appends the stored values to the recipe (which needs its group); Load becomes TRUE.
   virtual BOOL LoadValues(CObRezept& recipe);
-  // The recipe's values into the data section.
+  // The recipe's values into the data section; while the change log records changes, the
+  // changes since the values were last stored are reported and committed first.
   virtual BOOL SaveValues(CObRezept& recipe);
+
+ private:
+  void ReportChanges(CObRezept& recipe);
 };
 
 // The stores the collection, the groups and the recipes use. The file store is the only one.

@@ -57,5 +57,8 @@ namespace rgm {
 BOOL VariableText(const CProjekt* pOwn, const CVariableBase* pVariable, LONG nOffset, CString& text);
 // The element that a text "name[n]" names, with the name without it in name; -1 without one.
 LONG SplitElement(const CString& text, CString& name);
+// The name an automation argument means: a text is the name itself, anything else a 0-based
+// position in the names (a number truncated toward zero). FALSE for a position outside them.
+BOOL NameFromVariant(const VARIANT& posOrName, const CStringList& names, CString& name);
 
 }  // namespace rgm

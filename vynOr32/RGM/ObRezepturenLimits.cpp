@@ -1,0 +1,165 @@
+// The limits of the group's channels and of the recipe values, and the recipe arithmetic.
+#include <algorithm>
+#include <cmath>
+
+#include "vynor/Projekt/ProjektListe.h"
+#include "vynor/RGM/ObRezept.h"
+#include "vynor/RGM/ObRezepturen.h"
+#include "vynor/RGM/ObWert.h"
+#include "vynor/Variablen/VariableRT.h"
+
+namespace {
+
+// One unit of the last place of a single-precision number.
+constexpr double kFloatEpsilon = 1.1920929e-7;
+
+BOOL IsRunTime() { return CProjektListe::Get().GetApplicationKind() == APPLICATION_KIND_RUNTIME; }
+
+double ToShown(const CVariableRT& variable, double dMeasured, BOOL bUnit) {
+  return bUnit && IsRunTime() ? variable.ToSecondaryUnit(dMeasured) : dMeasured;
+}
+
+double FromShown(const CVariableRT& variable, double dShown, BOOL bUnit) {
+  return bUnit && IsRunTime() ? variable.FromSecondaryUnit(dShown) : dShown;
+}
+
+const CVariableRT* RunTimeVariable(const CVariableBase* pVariable) { return dynamic_cast<const CVariableRT*>(pVariable); }
+
+BOOL IsBit(const CVariableRT& variable) { return variable.GetDataType() == QV_TYPE_BOOL; }
+
+}  // namespace
+
+BOOL CObRezepturen::GetChannelLimits(const CObWert& value, double& dMin, double& dMax, BOOL bVariableLimits,
+                                     BOOL bUnit) const {
+  const CVariableRT* pVariable = RunTimeVariable(value.GetVariable());
+  if (pVariable == nullptr) return FALSE;
+  if (pVariable->IsStringValue()) return TRUE;
+  if (bVariableLimits) {
+    dMin = ToShown(*pVariable, pVariable->GetRangeMin(), bUnit);
+    dMax = ToShown(*pVariable, pVariable->GetRangeMax(), bUnit);
+    return TRUE;
+  }
+  const GUID guid = value.GetLink(CObWert::kTarget).GetGuid();
+  const CObKanal* pKanal = FindChannel(&guid, value.GetLink(CObWert::kTarget).GetId(), value.GetOffset());
+  if (pKanal == nullptr) return FALSE;
+  dMin = ToShown(*pVariable, pVariable->RawToValue(pKanal->GetMinRaw()), bUnit);
+  dMax = ToShown(*pVariable, pVariable->RawToValue(pKanal->GetMaxRaw()), bUnit);
+  return TRUE;
+}
+
+BOOL CObRezepturen::CheckMinMax(const CObWert& value, double dNumber, BOOL bVariableLimits) const {
+  if (!m_bLimitsCheck) return TRUE;
+  const CVariableRT* pVariable = RunTimeVariable(value.GetVariable());
+  if (pVariable == nullptr) return FALSE;
+  if (pVariable->IsStringValue()) return TRUE;
+  double dMin = 0.0, dMax = 1.0;
+  if (!IsBit(*pVariable) && !GetChannelLimits(value, dMin, dMax, bVariableLimits, TRUE)) return FALSE;
+  const double number = static_cast<float>(dNumber);
+  const double low = static_cast<float>(dMin), high = static_cast<float>(dMax);
+  if (number > high + std::max(std::fabs(high), 1.0) * kFloatEpsilon) return FALSE;
+  if (number < low - std::max(std::fabs(low), 1.0) * kFloatEpsilon) return FALSE;
+  return TRUE;
+}
+
+BOOL CObRezepturen::GetChannelMin(const CString& name, double& dValue, BOOL bUnit) const {
+  const CObKanal* pKanal = FindChannelByName(name);
+  const CVariableRT* pVariable = pKanal != nullptr ? RunTimeVariable(pKanal->GetVariable()) : nullptr;
+  if (pVariable == nullptr || pVariable->IsStringValue()) return FALSE;
+  dValue = IsBit(*pVariable) ? 0.0 : ToShown(*pVariable, pVariable->RawToValue(pKanal->GetMinRaw()), bUnit);
+  return TRUE;
+}
+
+BOOL CObRezepturen::GetChannelMax(const CString& name, double& dValue, BOOL bUnit) const {
+  const CObKanal* pKanal = FindChannelByName(name);
+  const CVariableRT* pVariable = pKanal != nullptr ? RunTimeVariable(pKanal->GetVariable()) : nullptr;
+  if (pVariable == nullptr || pVariable->IsStringValue()) return FALSE;
+  dValue = IsBit(*pVariable) ? 1.0 : ToShown(*pVariable, pVariable->RawToValue(pKanal->GetMaxRaw()), bUnit);
+  return TRUE;
+}
+
+BOOL CObRezepturen::GetChannelMinText(const CString& name, CString& text) const {
+  double dValue = 0;
+  if (!GetChannelMin(name, dValue, FALSE)) return FALSE;
+  const CVariableRT* pVariable = RunTimeVariable(FindChannelByName(name)->GetVariable());
+  if (IsBit(*pVariable))
+    text = u"0";
+  else
+    pVariable->FormatNumber(text, dValue);
+  return TRUE;
+}
+
+BOOL CObRezepturen::GetChannelMaxText(const CString& name, CString& text) const {
+  double dValue = 0;
+  if (!GetChannelMax(name, dValue, FALSE)) return FALSE;
+  const CVariableRT* pVariable = RunTimeVariable(FindChannelByName(name)->GetVariable());
+  if (IsBit(*pVariable))
+    text = u"1";
+  else
+    pVariable->FormatNumber(text, dValue);
+  return TRUE;
+}
+
+BOOL CObRezepturen::SetChannelMin(const CString& name, double dValue, BOOL bUnit) {
+  m_bModified = TRUE;
+  CObKanal* pKanal = FindChannelByName(name);
+  const CVariableRT* pVariable = pKanal != nullptr ? RunTimeVariable(pKanal->GetVariable()) : nullptr;
+  if (pVariable == nullptr) return FALSE;
+  if (pVariable->IsStringValue() || IsBit(*pVariable)) return TRUE;
+  if (!CheckMinMax(CObWert(*pKanal), dValue, TRUE)) return FALSE;
+  pKanal->SetMinRaw(pVariable->ValueToRaw(FromShown(*pVariable, dValue, bUnit)));
+  return TRUE;
+}
+
+BOOL CObRezepturen::SetChannelMax(const CString& name, double dValue, BOOL bUnit) {
+  m_bModified = TRUE;
+  CObKanal* pKanal = FindChannelByName(name);
+  const CVariableRT* pVariable = pKanal != nullptr ? RunTimeVariable(pKanal->GetVariable()) : nullptr;
+  if (pVariable == nullptr) return FALSE;
+  if (pVariable->IsStringValue() || IsBit(*pVariable)) return TRUE;
+  if (!CheckMinMax(CObWert(*pKanal), dValue, TRUE)) return FALSE;
+  pKanal->SetMaxRaw(pVariable->ValueToRaw(FromShown(*pVariable, dValue, bUnit)));
+  return TRUE;
+}
+
+namespace {
+
+BOOL IsPercentOperation(LONG nOperation) {
+  return nOperation == CObRezepturen::kAddPercent || nOperation == CObRezepturen::kSubtractPercent ||
+         nOperation == CObRezepturen::kPercentOf;
+}
+
+BOOL IsOperandAllowed(double dOperand, LONG nOperation) {
+  if (nOperation == CObRezepturen::kDivide) return dOperand != 0.0;
+  if (IsPercentOperation(nOperation)) return dOperand >= 0.0 && dOperand <= 100.0;
+  return TRUE;
+}
+
+double Apply(double v, double dOperand, LONG nOperation) {
+  switch (nOperation) {
+    case CObRezepturen::kAdd: return v + dOperand;
+    case CObRezepturen::kSubtract: return v - dOperand;
+    case CObRezepturen::kMultiply: return v * dOperand;
+    case CObRezepturen::kDivide: return v / dOperand;
+    case CObRezepturen::kAddPercent: return v + v / 100 * dOperand;
+    case CObRezepturen::kSubtractPercent: return v - v / 100 * dOperand;
+    case CObRezepturen::kPercentOf: return v * dOperand / 100;
+    default: return v;
+  }
+}
+
+}  // namespace
+
+BOOL CObRezepturen::ApplyRecipeArithmetic(const CString& recipeName, double dOperand, LONG nOperation) {
+  CObRezept* pRezept = FindRecipe(recipeName, TRUE, FALSE);
+  if (pRezept == nullptr) return FALSE;
+  for (POSITION pos = pRezept->GetValues().GetHeadPosition(); pos != nullptr;) {
+    auto* pValue = static_cast<CObWert*>(pRezept->GetValues().GetNext(pos));
+    const CVariableRT* pVariable = RunTimeVariable(pValue->GetVariable());
+    if (pVariable == nullptr || pVariable->IsStringValue()) continue;
+    // The operand is refused before the first numeric value changes.
+    if (!IsOperandAllowed(dOperand, nOperation)) return FALSE;
+    const double dNumber = Apply(ToShown(*pVariable, pValue->GetMeasuredValue(), TRUE), dOperand, nOperation);
+    if (CheckMinMax(*pValue, dNumber, FALSE)) pValue->SetMeasuredValue(FromShown(*pVariable, dNumber, TRUE));
+  }
+  return TRUE;
+}

@@ -1,0 +1,219 @@
+// The automation objects "IRGMRecipeGroups" and "IRGMRecipeGroup" called through IDispatch as
+// scripts call them.
+#include <gtest/gtest.h>
+
+#include "RgmTesting.h"
+#include "vynor/RGM/ObRezepturenBase.h"
+
+namespace {
+
+using namespace rgm_test;
+using rezeptur_test::Number;
+using rezeptur_test::Text;
+using variablen_test::Call;
+
+// The result of a call: kept until the next call, then cleared.
+class Dispatcher {
+ public:
+  explicit Dispatcher(CCmdTarget& target) : m_pDispatch(target.GetIDispatch(FALSE)) { VariantInit(&m_result); }
+  ~Dispatcher() { VariantClear(&m_result); }
+  Dispatcher(const Dispatcher&) = delete;
+  Dispatcher& operator=(const Dispatcher&) = delete;
+
+  HRESULT Invoke(DISPID id, WORD wFlags, std::vector<VARIANT> args = {}) {
+    VariantClear(&m_result);
+    return Call(m_pDispatch, id, wFlags, std::move(args), &m_result);
+  }
+  VARIANT& Method(DISPID id, std::vector<VARIANT> args = {}) {
+    EXPECT_EQ(Invoke(id, DISPATCH_METHOD, std::move(args)), S_OK);
+    return m_result;
+  }
+  LONG Get(DISPID id) {
+    EXPECT_EQ(Invoke(id, DISPATCH_PROPERTYGET), S_OK);
+    return m_result.lVal;
+  }
+  // The object that the last call handed out, or none.
+  template <class T>
+  T* Object() const {
+    return m_result.vt == VT_DISPATCH && m_result.pdispVal != nullptr
+               ? dynamic_cast<T*>(CCmdTarget::FromIDispatch(m_result.pdispVal))
+               : nullptr;
+  }
+  bool True() const { return m_result.vt == VT_BOOL && m_result.boolVal != VARIANT_FALSE; }
+
+ private:
+  IDispatch* m_pDispatch;
+  VARIANT m_result;
+};
+
+class RgmAutomationTest : public RgmTest {
+ protected:
+  CProjektRT& plant = Projekt();
+  CVariableRT& level = Variable(plant, 1, u"Level");
+  CVariableRT& speed = Variable(plant, 2, u"Speed");
+  CObRezepturenBase& base = *plant.GetObRezepturenBase();
+};
+
+TEST_F(RgmAutomationTest, TheCollectionCountsFindsCreatesRenamesAndDeletesGroups) {
+  for (const char16_t* pszName : {u"A", u"B", u"3", u"D"}) ASSERT_TRUE(base.CreateGroup(pszName, FALSE));
+  CStringList names;
+  ASSERT_TRUE(base.GetGroupNames(names, FALSE));
+  const CString fourth = names.GetAt(names.FindIndex(3));
+  Dispatcher groups(base);
+  EXPECT_EQ(groups.Get(CObRezepturenBase::DISPID_RGMGROUPS_COUNT), 4);
+
+  struct Case {
+    VARIANT posOrName;
+    CString expected;  // empty: none
+  };
+  Text three(u"3"), missing(u"Missing");
+  const Case cases[] = {{three.v, u"3"},     {Number(3.9), fourth}, {Number(-1), u""},
+                        {Number(4), u""},    {missing.v, u""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(vyn::Utf16ToUtf8(c.expected.View()));
+    groups.Method(CObRezepturenBase::DISPID_RGMGROUPS_ITEM, {c.posOrName});
+    const auto* pGroup = groups.Object<CObRezepturen>();
+    EXPECT_EQ(pGroup != nullptr ? pGroup->GetName() : CString(), c.expected);
+  }
+
+  Text a(u"A"), e(u"E"), f(u"F");
+  groups.Method(CObRezepturenBase::DISPID_RGMGROUPS_CREATEGROUP, {a.v});
+  EXPECT_EQ(groups.Object<CObRezepturen>(), nullptr);
+  groups.Method(CObRezepturenBase::DISPID_RGMGROUPS_CREATEGROUP, {e.v});
+  ASSERT_NE(groups.Object<CObRezepturen>(), nullptr);
+  EXPECT_EQ(groups.Object<CObRezepturen>()->GetName(), CString(u"E"));
+  groups.Method(CObRezepturenBase::DISPID_RGMGROUPS_RENAMEGROUP, {e.v, f.v});
+  EXPECT_TRUE(groups.True());
+  groups.Method(CObRezepturenBase::DISPID_RGMGROUPS_DELETEGROUP, {e.v});
+  EXPECT_FALSE(groups.True());
+  groups.Method(CObRezepturenBase::DISPID_RGMGROUPS_DELETEGROUP, {f.v});
+  EXPECT_TRUE(groups.True());
+  EXPECT_EQ(groups.Get(CObRezepturenBase::DISPID_RGMGROUPS_COUNT), 4);
+
+  EXPECT_EQ(groups.Method(CObRezepturenBase::DISPID_RGMGROUPS_EXPORT, {a.v}).lVal, 0);
+  EXPECT_EQ(groups.Method(CObRezepturenBase::DISPID_RGMGROUPS_IMPORT, {a.v}).lVal, 0);
+  EXPECT_EQ(groups.Invoke(257, DISPATCH_METHOD), DISP_E_MEMBERNOTFOUND);
+}
+
+TEST_F(RgmAutomationTest, TheGroupHandsOutItsRecipesAndVariablesAndRunsTheRecipeOperations) {
+  CObRezepturenPtr group = base.CreateGroup(u"G", FALSE);
+  ASSERT_TRUE(group);
+  ASSERT_TRUE(group->AddChannel(Kanal(plant, level)));
+  ASSERT_TRUE(group->AddChannel(Kanal(plant, speed)));
+  ASSERT_TRUE(group->SaveVariables(group->GetVariables(), FALSE));
+  Dispatcher dispatch(*group);
+  EXPECT_EQ(dispatch.Get(CObRezepturen::DISPID_RGMGROUP_VARIABLECOUNT), 2);
+  EXPECT_EQ(dispatch.Get(CObRezepturen::DISPID_RGMGROUP_RECIPECOUNT), 0);
+  EXPECT_EQ(dispatch.Invoke(CObRezepturen::DISPID_RGMGROUP_PARENT, DISPATCH_PROPERTYGET), S_OK);
+  EXPECT_EQ(dispatch.Object<CObRezepturenBase>(), &base);
+
+  Text r(u"R"), empty(u""), renamed(u"S");
+  dispatch.Method(CObRezepturen::DISPID_RGMGROUP_CREATERECIPE, {r.v});
+  ASSERT_NE(dispatch.Object<CObRezept>(), nullptr);
+  dispatch.Method(CObRezepturen::DISPID_RGMGROUP_CREATERECIPE, {r.v});
+  EXPECT_EQ(dispatch.Object<CObRezept>(), nullptr);
+  dispatch.Method(CObRezepturen::DISPID_RGMGROUP_CREATERECIPE, {empty.v});
+  ASSERT_NE(dispatch.Object<CObRezept>(), nullptr);
+  const CString made = dispatch.Object<CObRezept>()->GetName();
+  EXPECT_FALSE(made.IsEmpty());
+  EXPECT_EQ(dispatch.Get(CObRezepturen::DISPID_RGMGROUP_RECIPECOUNT), 2);
+
+  dispatch.Method(CObRezepturen::DISPID_RGMGROUP_RECIPEITEM, {r.v});
+  ASSERT_NE(dispatch.Object<CObRezept>(), nullptr);
+  EXPECT_TRUE(dispatch.Object<CObRezept>()->IsLoaded());
+  dispatch.Method(CObRezepturen::DISPID_RGMGROUP_RECIPEITEM, {Number(2)});
+  EXPECT_EQ(dispatch.Object<CObRezept>(), nullptr);
+  dispatch.Method(CObRezepturen::DISPID_RGMGROUP_VARIABLEITEM, {Number(1.5)});
+  ASSERT_NE(dispatch.Object<CObKanal>(), nullptr);
+  CString text;
+  dispatch.Object<CObKanal>()->GetVariableText(text);
+  EXPECT_EQ(text, CString(u"Speed"));
+
+  dispatch.Method(CObRezepturen::DISPID_RGMGROUP_RENAMERECIPE, {r.v, renamed.v});
+  EXPECT_TRUE(dispatch.True());
+  dispatch.Method(CObRezepturen::DISPID_RGMGROUP_DELETERECIPE, {r.v});
+  EXPECT_FALSE(dispatch.True());
+  dispatch.Method(CObRezepturen::DISPID_RGMGROUP_DELETERECIPE, {renamed.v});
+  EXPECT_TRUE(dispatch.True());
+  dispatch.Method(CObRezepturen::DISPID_RGMGROUP_SAVE);
+  EXPECT_TRUE(dispatch.True());
+  CObRezepturenPtr stored = base.LoadGroup(u"G", FALSE);
+  ASSERT_TRUE(stored);
+  CStringList names;
+  stored->GetRecipeNames(names);
+  ASSERT_EQ(names.GetCount(), 1);
+  EXPECT_EQ(names.GetHead(), made);
+
+  Text gone(u"Level");
+  dispatch.Method(CObRezepturen::DISPID_RGMGROUP_DELETEVARIABLE, {gone.v});
+  EXPECT_TRUE(dispatch.True());
+  dispatch.Method(CObRezepturen::DISPID_RGMGROUP_DELETEVARIABLE, {Number(1)});
+  EXPECT_FALSE(dispatch.True());
+  EXPECT_EQ(dispatch.Get(CObRezepturen::DISPID_RGMGROUP_VARIABLECOUNT), 1);
+  EXPECT_EQ(base.LoadGroup(u"G", FALSE)->GetVariableCount(), 1);
+
+  CObRezepturen orphan(&plant, u"Orphan");
+  Dispatcher alone(orphan);
+  alone.Method(CObRezepturen::DISPID_RGMGROUP_SAVE);
+  EXPECT_FALSE(alone.True());
+}
+
+TEST_F(RgmAutomationTest, ARecipeHandsOutTheValuesOfItsGroupsVariablesAndSavesThroughItsGroup) {
+  {
+    CObRezepturenPtr group = base.CreateGroup(u"G", FALSE);
+    ASSERT_TRUE(group);
+    ASSERT_TRUE(group->AddChannel(Kanal(plant, level)));
+    ASSERT_TRUE(group->AddChannel(Kanal(plant, speed)));
+    ASSERT_TRUE(group->SaveVariables(group->GetVariables(), FALSE));
+    ASSERT_NE(group->CreateRecipe(u"R", -1, FALSE, FALSE, nullptr), nullptr);
+  }
+  CObRezepturenPtr group = base.LoadGroup(u"G", FALSE);
+  ASSERT_TRUE(group);
+  CObRezept& recipe = *group->FindRecipeByName(u"R");
+  ASSERT_FALSE(recipe.IsLoaded());
+  Dispatcher dispatch(recipe);
+  EXPECT_EQ(dispatch.Get(CObRezept::DISPID_RGMRECIPE_VALUECOUNT), 2);
+  EXPECT_EQ(dispatch.Invoke(CObRezept::DISPID_RGMRECIPE_PARENT, DISPATCH_PROPERTYGET), S_OK);
+  EXPECT_EQ(dispatch.Object<CObRezepturen>(), group.get());
+  ASSERT_TRUE(group->LoadRecipeValues(u"R", FALSE));
+
+  Text speedName(u"Speed"), missing(u"Missing");
+  struct Case {
+    VARIANT posOrName;
+    const char16_t* pszVariable;  // none: no value
+  };
+  const Case cases[] = {{Number(0), u"Level"}, {Number(1.7), u"Speed"}, {speedName.v, u"Speed"},
+                        {Number(-1), nullptr},  {Number(2), nullptr},     {missing.v, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszVariable != nullptr ? vyn::Utf16ToUtf8(c.pszVariable) : "none");
+    dispatch.Method(CObRezept::DISPID_RGMRECIPE_VALUEITEM, {c.posOrName});
+    const auto* pWert = dispatch.Object<CObWert>();
+    if (c.pszVariable == nullptr) {
+      EXPECT_EQ(pWert, nullptr);
+    } else {
+      ASSERT_NE(pWert, nullptr);
+      EXPECT_EQ(pWert, recipe.FindValue(c.pszVariable));
+    }
+  }
+
+  recipe.FindValue(u"Speed")->SetValue(7.0, FALSE);
+  recipe.SetModified(TRUE);
+  dispatch.Method(CObRezept::DISPID_RGMRECIPE_SAVE);
+  EXPECT_TRUE(dispatch.True());
+  CObRezepturenPtr stored = base.LoadGroup(u"G", FALSE);
+  ASSERT_TRUE(stored);
+  ASSERT_TRUE(stored->LoadRecipeValues(u"R", FALSE));
+  EXPECT_EQ(stored->FindRecipeByName(u"R")->FindValue(u"Speed")->GetValue(), 7.0);
+
+  CObRezept free(&plant, u"Free");
+  Dispatcher alone(free);
+  EXPECT_EQ(alone.Get(CObRezept::DISPID_RGMRECIPE_VALUECOUNT), 0);
+  for (const DISPID id : {CObRezept::DISPID_RGMRECIPE_EXECUTE, CObRezept::DISPID_RGMRECIPE_SAVE}) {
+    alone.Method(id);
+    EXPECT_FALSE(alone.True()) << id;
+  }
+  alone.Method(CObRezept::DISPID_RGMRECIPE_VALUEITEM, {Number(0)});
+  EXPECT_EQ(alone.Object<CObWert>(), nullptr);
+}
+
+}  // namespace

@@ -178,6 +178,21 @@ void QV_CKestrinProject::ReadCommandSettings() {
   m_failureFunction = CProjektFunktion(m_pProjekt, ReadText(u"CMD", u"VMFKTTO", u""));
 }
 
+BOOL CKestrinProjectList::Load() {
+  if (!m_pProjekt) return TRUE;
+  const INT nCount = m_pProjekt->GetProfileInt(u"Kestrin", u"Count", 0, FALSE);
+  for (INT i = 0; i < nCount; ++i) {
+    CString strKey, strName;
+    strKey.Format(u"%s%i", u"Project", i);
+    m_pProjekt->GetProfileString(strName, u"Kestrin", strKey, u"", FALSE);
+    if (strName.IsEmpty() || strName.FindOneOf(u"\\/") >= 0) continue;  // one folder name
+    const CString strFolder = QV_FileSystem::AppendWildcard(m_pProjekt->MakeFilePath(u"\\kestrin", nullptr), strName);
+    if (!QV_FileSystem::DirectoryExists(strFolder)) continue;
+    if (QV_CKestrinProject* pProject = Create(strName)) pProject->ReadSettings();
+  }
+  return TRUE;
+}
+
 QV_CKestrinProject* CKestrinProjectList::Find(LPCWSTR pszName) const {
   CString strKey(pszName ? pszName : u"");
   strKey.MakeUpper();

@@ -5,8 +5,8 @@
 //             "kestrin <soft-PLC project name>", "raw <flag>", "point <id> <name>" (any number);
 //   peer.cmd  commands, appended by the test and run once each in order: "write <id> <value>"
 //             (a double in the value field, state 2), "unadvise" (state 4), "freeze" (the
-//             watchdog stops counting), "hold" (takes the machine's mutex and never gives it
-//             back), "quit";
+//             watchdog stops counting), "hold" (takes the machine's mutex, marks the memory
+//             busy with state 3 as if in the middle of a write, and never gives it back), "quit";
 //   peer.log  what it did: "announced", "value <id> <value>" per entry received, "written",
 //             "unadvised", "holding".
 // The runtime's project name comes from VYNPROJECT.
@@ -200,6 +200,7 @@ class Peer {
       if (command == "freeze") m_bFrozen = true;
       if (command == "hold") {
         Lock();
+        PutU32(m_pMemory, 3);
         Log("holding");
         for (;;) Sleep(1000);
       }

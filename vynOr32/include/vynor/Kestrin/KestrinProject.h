@@ -96,6 +96,9 @@ class CKestrinProjectList : public CObject {
   explicit CKestrinProjectList(CProjektRT* pProjekt) : m_pProjekt(pProjekt) {}
 
   CProjektRT* GetProjekt() const { return m_pProjekt; }
+  // The project's soft-PLC projects ([Kestrin] Count, Project0, Project1...): each whose folder
+  // exists is created once and reads its settings. TRUE.
+  BOOL Load();
   int GetCount() const { return static_cast<int>(m_projects.size()); }
   QV_CKestrinProject* Find(LPCWSTR pszName) const;
   // The new settings object, or none when one of that name exists already.

@@ -29,6 +29,7 @@
 #include "vynor/App/SplashWnd.h"
 #include "vynor/App/RtLogSink.h"
 #include "vynor/Dynele32/EleTypeTable.h"
+#include "vynor/Kestrin/KestrinVMMap.h"
 #include "vynor/Listen/AlarmCelWnd.h"
 #include "vynor/Listen/ListenFilter.h"
 #include "vynor/Listen/ListenWnd.h"
@@ -411,6 +412,7 @@ BOOL CVynor::StartProject() {
     return FALSE;
   }
   GetBaVerw().Neuaufbau();
+  m_pKestrinVMs = std::make_unique<CKestrinVMMap>();
   return !list.GetProjekte().empty();
 }
 

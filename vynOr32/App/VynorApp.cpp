@@ -1,5 +1,6 @@
 #include "vynor/Alarme/BaVerw.h"
 #include "vynor/App/VynorApp.h"
+#include "vynor/Kestrin/KestrinVMMap.h"
 
 #include <algorithm>
 
@@ -275,6 +276,7 @@ int CVynorApp::ExitInstance() {
     if (VYN_STARTUPINFO* pInfo = GetStartupInfo()) pInfo->dwTerminating = 1;
     for (CProjektRT* pProjekt : RunningProjects()) pProjekt->PrepareExit();
     GetBaVerw().SetProjekt(nullptr);
+    m_pKestrinVMs.reset();
     DeleteProjects();
     CSetValueElementInput::Uninstall();
     CUserDialogsRT::Uninstall();

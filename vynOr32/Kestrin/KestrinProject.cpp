@@ -26,7 +26,9 @@ CString Decimal(int nValue) {
 }  // namespace
 
 QV_CKestrinProject::QV_CKestrinProject(CKestrinProjectList* pList, LPCWSTR pszName)
-    : m_pProjekt(pList ? pList->GetProjekt() : nullptr), m_strName(pszName ? pszName : u"") {
+    : m_pProjekt(pList ? pList->GetProjekt() : nullptr),
+      m_strName(pszName ? pszName : u""),
+      m_failureFunction(m_pProjekt) {
   m_strRelFolder.Format(u"%s\\%s", u"\\kestrin", m_strName.GetString());
   const int nVMPort = kVMPortBase + (pList ? pList->GetCount() : 0);
   m_strVMPort = Decimal(nVMPort);
@@ -173,6 +175,22 @@ void QV_CKestrinProject::ReadCommandSettings() {
   m_bPrio = ReadInt(u"CMD", u"PRIO", 0) != 0;
   m_bRedundancy = ReadInt(u"CMD", u"REDUNDANCY", 0) != 0;
   m_dwVmWdgTo = static_cast<DWORD>(ReadInt(u"CMD", u"VMWDGTO", 0));
+  m_failureFunction = CProjektFunktion(m_pProjekt, ReadText(u"CMD", u"VMFKTTO", u""));
+}
+
+BOOL CKestrinProjectList::Load() {
+  if (!m_pProjekt) return TRUE;
+  const INT nCount = m_pProjekt->GetProfileInt(u"Kestrin", u"Count", 0, FALSE);
+  for (INT i = 0; i < nCount; ++i) {
+    CString strKey, strName;
+    strKey.Format(u"%s%i", u"Project", i);
+    m_pProjekt->GetProfileString(strName, u"Kestrin", strKey, u"", FALSE);
+    if (strName.IsEmpty() || strName.FindOneOf(u"\\/") >= 0) continue;  // one folder name
+    const CString strFolder = QV_FileSystem::AppendWildcard(m_pProjekt->MakeFilePath(u"\\kestrin", nullptr), strName);
+    if (!QV_FileSystem::DirectoryExists(strFolder)) continue;
+    if (QV_CKestrinProject* pProject = Create(strName)) pProject->ReadSettings();
+  }
+  return TRUE;
 }
 
 QV_CKestrinProject* CKestrinProjectList::Find(LPCWSTR pszName) const {

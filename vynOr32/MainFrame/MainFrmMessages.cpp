@@ -12,6 +12,7 @@
 #include "qvtools/SL.h"
 #include "vynor/App/Printing.h"
 #include "vynor/App/Vynor.h"
+#include "vynor/Kestrin/KestrinVMMap.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Netz/NetSystem.h"
 #include "vynor/Projekt/ProjektListe.h"
@@ -53,6 +54,8 @@ void CMainFrame::OnCycleTimer() {
       return;
     }
   }
+  CKestrinVMMap* pKestrin = CVynor::Get() ? CVynor::Get()->GetKestrinVMMap() : nullptr;
+  if (pKestrin) pKestrin->CheckWatchdogs();
   CVerriegCheck::TimerTick();
   if (!m_bCycleRunning) {
     m_bCycleRunning = TRUE;
@@ -63,6 +66,7 @@ void CMainFrame::OnCycleTimer() {
       }
       pProjekt->OnTimer();
     }
+    if (pKestrin) pKestrin->ServeTick();
     // The function queues run after the messages queued so far.
     PostMessage(WM_MAINFRM_FUNCTION_QUEUE, 0, 0);
     if (++m_dwDivider > 4) {

@@ -32,7 +32,7 @@ void RecordEveryModule() {
   m.variables.pfnStartValueHistory = nullptr;
   Record<CScriptList, CProjekt, kScripts>(m.scripts);
   Record<CFktListe, CProjekt, kFunctions>(m.functions);
-  Record<CKestrinCoupling, CProjekt, kKestrin>(m.kestrin);
+  Record<CKestrinProjectList, CProjekt, kKestrin>(m.kestrin);
   Record<CTextListe, CProjekt, kStringTable>(m.stringTable);
   // The recorders stand in for the font, palette and user modules as a whole.
   m.fontLists = {};

@@ -15,6 +15,7 @@
 #include "qvtools/QV_Library.h"
 
 class CBildHistoryList;
+class CKestrinVMMap;
 class CPrintJobSupervisor;
 class CSplashWnd;
 class CTastenListe;
@@ -144,6 +145,9 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   // The project made from the start settings; null before it loaded, after a failed load or
   // once it is unloaded.
   CProjektRT* GetStartProjekt() const { return m_pStartProjekt; }
+  // The soft-PLC command channel and virtual machines: from the start project's load until the
+  // shutdown, before the projects unload; null outside.
+  CKestrinVMMap* GetKestrinVMMap() const { return m_pKestrinVMs.get(); }
   // The tick count (64 bits) when the application object was made.
   ULONGLONG GetStartTick() const { return m_ullStartTick; }
   // The system and math drivers of every running project start their work.
@@ -169,6 +173,7 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   void TakeMainFrameSize();
 
   CProjektRT* m_pStartProjekt = nullptr;
+  std::unique_ptr<CKestrinVMMap> m_pKestrinVMs;
 
  private:
   static CTastenListe*& HotkeySlot() {

@@ -27,6 +27,8 @@ class CKestrinChannel {
   // bytes: the channel's kSize bytes.
   explicit CKestrinChannel(BYTE* bytes) : m_pBytes(bytes) {}
 
+  BOOL IsMapped() const { return m_pBytes != nullptr; }
+
   void Clear();
   DWORD GetTimeout() const;
   void SetTimeout(DWORD dwMilliseconds);

@@ -10,6 +10,7 @@
 #include "platform/afx_object.h"
 #include "platform/afx_string.h"
 #include "platform/types.h"
+#include "vynor/vynFunctions/ProjektFunktion.h"
 
 class CProjektRT;
 class CKestrinProjectList;
@@ -53,6 +54,8 @@ class QV_CKestrinProject : public CObject {
   BOOL GetPrio() const { return m_bPrio; }
   BOOL GetRedundancy() const { return m_bRedundancy; }
   DWORD GetVmWdgTo() const { return m_dwVmWdgTo; }
+  // The function run when the soft-PLC program's watchdog expires (number 0: none).
+  const CProjektFunktion& GetVmFktWdgTo() const { return m_failureFunction; }
 
  private:
   CString ReadText(LPCWSTR pszSection, LPCWSTR pszKey, LPCWSTR pszDefault) const;
@@ -83,6 +86,7 @@ class QV_CKestrinProject : public CObject {
   CStringArray m_astrCmdHostRecents;
   CStringArray m_astrCmdMainPortRecents;
   CStringArray m_astrCmdBindPortRecents;
+  CProjektFunktion m_failureFunction;
   DWORD m_dwVmWdgTo = 30;
 };
 
@@ -92,6 +96,9 @@ class CKestrinProjectList : public CObject {
   explicit CKestrinProjectList(CProjektRT* pProjekt) : m_pProjekt(pProjekt) {}
 
   CProjektRT* GetProjekt() const { return m_pProjekt; }
+  // The project's soft-PLC projects ([Kestrin] Count, Project0, Project1...): each whose folder
+  // exists is created once and reads its settings. TRUE.
+  BOOL Load();
   int GetCount() const { return static_cast<int>(m_projects.size()); }
   QV_CKestrinProject* Find(LPCWSTR pszName) const;
   // The new settings object, or none when one of that name exists already.

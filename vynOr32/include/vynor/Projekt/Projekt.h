@@ -210,7 +210,9 @@ class CProjekt : public CProjektBase, public CPropBase {
   void SetFktListe(CFktListe* pFunktionen) { m_pFunktionen = pFunktionen; }
   // Installs a time-function manager that the caller keeps owning (tests).
   void SetTimeFunctionModule(CZeitFktVerw* pZeitFkt) { m_pZeitFkt = pZeitFkt; }
-  CKestrinCoupling* GetKestrinCoupling() const { return m_pKestrin; }
+  CKestrinProjectList* GetKestrinProjectList() const { return m_pKestrin; }
+  // Installs a soft-PLC project list that the caller keeps owning (tests).
+  void SetKestrinProjectList(CKestrinProjectList* pList) { m_pKestrin = pList; }
   CTextListe* GetStringTable() const { return m_pStringTable; }
   // Replaces the string table (the project takes the new one and deletes the old one) under
   // the project's lock, so that a translation sees either table whole.
@@ -332,7 +334,7 @@ class CProjekt : public CProjektBase, public CPropBase {
   CSchriftlisten* m_pSchriftlisten = nullptr;
   QV_CPalette* m_pCurrentPalette = nullptr;
   QV_CPalettes* m_pPalettes = nullptr;
-  CKestrinCoupling* m_pKestrin = nullptr;
+  CKestrinProjectList* m_pKestrin = nullptr;
   CUserListe* m_pUsers = nullptr;
   std::unique_ptr<CString[]> m_pStatusTexts;
   CRezepturVerw* m_pRezepturVerw = nullptr;

@@ -21,7 +21,7 @@ struct IDispatch;
 class CVarVerw;
 class CScriptList;
 class CFktListe;
-class CKestrinCoupling;
+class CKestrinProjectList;
 class CTextListe;
 class CSchriften;
 class CSchrift;
@@ -405,7 +405,7 @@ struct CProjektModules {
   CCounterGroupsEntry counterGroups;
   CScriptsEntry scripts;
   CFunctionsEntry functions;
-  CModuleEntry<CKestrinCoupling> kestrin;
+  CModuleEntry<CKestrinProjectList> kestrin;
   CStringTableEntry stringTable;
   // The collection of named font lists, made before the active list, which takes a new name of it.
   CModuleEntry<CSchriftlisten> fontLists;

@@ -247,6 +247,10 @@ class CVariableRT : public CVariableBase {
   // Whether the limit values compare in the measuring range rather than the signal range.
   // The variable record holds no such option, so they compare in the signal range.
   virtual BOOL IsRangeCompare() const { return FALSE; }
+  // The soft-PLC option: a soft-PLC program also finds the variable under its name with every
+  // "." as "_". The variable record holds no such option, so it is off unless set.
+  BOOL IsPlcVariable() const { return m_bPlcVariable; }
+  void SetPlcVariable(BOOL b) { m_bPlcVariable = b ? 1 : 0; }
 
   // Reload: the run-time state of another object, whether the binding is the same, the
   // handover from the old object to the new one, the removed variable's alternate value.
@@ -354,6 +358,7 @@ class CVariableRT : public CVariableBase {
   _SWERT* m_pHistory = nullptr;
   WORD m_wHistoryBlockSize = 0;
   BYTE m_byFlags = 0;
+  BYTE m_bPlcVariable = 0;
   DWORD m_dwSpare = 0;
   CVarMatrixState* m_pMatrixState = nullptr;
   std::unique_ptr<CArray<CVariableRT*, CVariableRT*>> m_pDependents;

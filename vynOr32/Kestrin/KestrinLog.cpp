@@ -1,0 +1,22 @@
+#include "KestrinLog.h"
+
+#include "diagclient/LogField.h"
+#include "qvtools/QV_ErrorLog.h"
+#include "vynor/App/RtLogSink.h"
+#include "vynor/Projekt/Projekt.h"
+
+namespace kestrin_log {
+
+void Record(BYTE byLevel, int nLine, const CProjekt* pProjekt, LPCWSTR pszText) {
+  CLogRec* pRec = qv_NewLogRecord(kLogModulKestrin, byLevel);
+  if (pRec == nullptr) return;
+  if (pProjekt != nullptr && pProjekt->GetName() != nullptr)
+    pRec->AddField(CLogField::CreateLogField(WORD{8}, CString(pProjekt->GetName()), BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(WORD{39}, CString(pszText), BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(WORD{3}, "STRAT", BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(WORD{7}, "CE", BYTE{0}));
+  pRec->AddField(CLogField::CreateLogField(WORD{4}, INT{nLine}, BYTE{CLogField::attrDecimal}));
+  qv_HandLogRecord(pRec);
+}
+
+}  // namespace kestrin_log

@@ -1,0 +1,102 @@
+// CKestrinVM: one virtual machine of the soft-PLC runtime program, announced on the command
+// channel. It opens the data-point memory and mutex that the program made, binds the data
+// points the program asks for to variables of the running projects, copies their new values
+// into the memory (queueing them while the memory is busy), writes the values the program
+// writes back through the ordinary value-write path, tells the program the project's network
+// role and reload state and watches the program's watchdog counter. Main thread only; the
+// program's process shares the memory, and the machine's mutex guards every access to it.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "platform/afx_object.h"
+#include "platform/afx_string.h"
+#include "platform/types.h"
+#include "vynor/Kestrin/KestrinMemory.h"
+
+class CMutex;
+class CProjektRT;
+class CVariableRT;
+class CVerbindung;
+
+class CKestrinVM : public CObject {
+  DECLARE_DYNCREATE(CKestrinVM)
+
+ public:
+  CKestrinVM();
+  // channel: the mapped command channel; pChannelMutex is kept for the channel's owner.
+  CKestrinVM(DWORD dwCookie, CProjektRT* pProjekt, CKestrinChannel channel, CMutex* pChannelMutex,
+             const CString& strKestrinName);
+  CKestrinVM(const CKestrinVM&) = delete;
+  CKestrinVM& operator=(const CKestrinVM&) = delete;
+  ~CKestrinVM() override;
+
+  // Opens the memory named on the channel and binds the data points it lists; clears the
+  // channel's command word.
+  void AdviseDataPoints();
+  // Copies the variable's current value into the memory; false when it had to be queued.
+  bool ExchangeDataPoint(CVariableRT* pVariable);
+  // The connection's callback: the owner's ExchangeDataPoint.
+  static void OnValueChanged(DWORD_PTR dwOwner, CVariableRT* pVariable);
+  // Writes queued values until one cannot be written; true when none is left.
+  bool FlushPending();
+  // One pass of work; bFlag is set when work was done. True when the machine must go.
+  bool Poll(bool& bFlag);
+  // The program's value entries (state 2), taken while the mutex is held; releases it.
+  bool WriteBack();
+  // State 4: drops every binding; true when the watchdog is not armed.
+  bool UnadviseDataPoints();
+  void UpdateStates();
+  // True when the watchdog has expired in this call.
+  bool CheckWatchdog();
+  DWORD GetNetStateCode() const;
+
+  DWORD GetCookie() const { return m_dwCookie; }
+  CProjektRT* GetProjekt() const { return m_pProjekt; }
+  const CString& GetKestrinName() const { return m_strKestrinName; }
+  const CString& GetMemoryName() const { return m_strMemoryName; }
+  BOOL HasMemory() const { return m_pMemoryView != nullptr; }
+  BOOL IsWatchdogArmed() const { return m_dwWatchdogDeadline != 0; }
+  // The number of bound data points and of queued variables.
+  int GetBoundCount() const { return static_cast<int>(m_variablesById.size()); }
+  int GetPendingCount() const;
+
+ private:
+  using NameTable = std::map<CString, CVariableRT*>;
+
+  CKestrinRegion Region() const { return CKestrinRegion(m_pMemoryView, m_dwRegionSize); }
+  // Waits for the machine's mutex; an abandoned mutex (its holder died) counts as taken, and
+  // the half-written entries it may have left are dropped.
+  bool LockMemory(DWORD dwTimeout);
+  void UnlockMemory();
+  void OpenMemory();
+  void CloseMemory();
+  void BindDataPoints();
+  CVariableRT* FindDataPoint(const CString& strName, NameTable& ownTable,
+                             std::map<CProjektRT*, NameTable>& otherTables) const;
+  void AddPending(CVariableRT* pVariable);
+  void RemovePending(CVariableRT* pVariable);
+  void WriteValueField(BYTE* pField, CVariableRT& variable) const;
+  class QV_CKestrinProject* FindSettings() const;
+
+  CProjektRT* m_pProjekt = nullptr;
+  DWORD m_dwRawFlag = 0;
+  CKestrinChannel m_channel{nullptr};
+  CMutex* m_pChannelMutex = nullptr;
+  HANDLE m_hMemory = nullptr;
+  BYTE* m_pMemoryView = nullptr;
+  std::unique_ptr<CMutex> m_pMutex;
+  DWORD m_dwRegionSize = 0;
+  DWORD m_dwCookie = 0;
+  std::unique_ptr<CVerbindung> m_pConnection;
+  std::map<CString, CVariableRT*> m_names;
+  std::map<CVariableRT*, DWORD> m_idsByVariable;
+  std::map<DWORD, CVariableRT*> m_variablesById;
+  // By project, then by the variable's number in it; a variable is queued once.
+  std::map<CProjektRT*, std::map<DWORD, CVariableRT*>> m_pending;
+  CString m_strKestrinName;
+  CString m_strMemoryName;
+  DWORD m_dwWatchdogDeadline = 0;
+  DWORD m_dwLastWatchdog = 0;
+};

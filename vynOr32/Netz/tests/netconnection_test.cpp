@@ -149,7 +149,7 @@ TEST_F(NetConnection, DispatchChoosesTheHandlerByDestinationAndRole) {
     ModuleRecord module;
     if (c.dwModule == 0) m_pProjekt->UnregisterNetModule(0);
     ASSERT_TRUE(m_pProjekt->RegisterNetModule(module.Make(c.dwModule, TRUE)));
-    auto* pHeader = new CNetMsgHeader{c.ziel, c.dwModule, m_pProjekt.get()};
+    auto* pHeader = new CNetMsgHeader{c.ziel, {}, c.dwModule, m_pProjekt.get()};
     connection()->DispatchToModule(pHeader, new QV_CSystemDaten);
     EXPECT_EQ(module.roles(), c.roles);
     m_pProjekt.reset();

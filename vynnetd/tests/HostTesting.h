@@ -99,10 +99,11 @@ class TestHost {
     [[maybe_unused]] const ssize_t n = write(m_in, text.data(), text.size());
   }
   // The first line from the given one on that starts with the text; "" after 60 s.
-  std::string WaitLine(const std::string& start, size_t from = 0) {
+  std::string WaitLine(const std::string& start, size_t from = 0,
+                       std::chrono::seconds timeout = std::chrono::seconds(60)) {
     std::unique_lock lock(m_lock);
     std::string found;
-    m_changed.wait_for(lock, std::chrono::seconds(60), [&] {
+    m_changed.wait_for(lock, timeout, [&] {
       for (size_t i = from; i < m_lines.size(); ++i)
         if (m_lines[i].rfind(start, 0) == 0) {
           found = m_lines[i];
@@ -111,6 +112,10 @@ class TestHost {
       return m_bEnded;
     });
     return found;
+  }
+  bool HasEnded() {
+    const std::lock_guard lock(m_lock);
+    return m_bEnded;
   }
   // Everything the host printed, for a failure's message.
   std::string Output() {
@@ -176,7 +181,9 @@ class TestHost {
     m_in = toChild[1];
     const int out = fromChild[0];
     m_reader = std::thread([this, out] { Read(out); });
-    ASSERT_EQ(WaitLine("ready"), "ready") << m_name;
+    // A runtime host under sanitizers on a loaded machine can take long to start.
+    ASSERT_EQ(WaitLine("ready", 0, std::chrono::seconds(240)), "ready")
+        << m_name << (HasEnded() ? " ended" : " is still starting") << ":\n" << Output();
   }
 
   void Read(int fd) {

@@ -34,7 +34,11 @@ class RampElement : public CEleDyn {
     ++Living();
     m_rect = rect;
   }
-  ~RampElement() override { --Living(); }
+  // The ramp is connected here, not through a dynamic or link, so the element removes itself.
+  ~RampElement() override {
+    if (m_pRamp != nullptr) m_pRamp->RemoveConnectedObject(this);
+    --Living();
+  }
 
   static std::atomic<int>& Living() {
     static std::atomic<int> n{0};

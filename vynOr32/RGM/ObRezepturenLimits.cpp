@@ -61,63 +61,83 @@ BOOL CObRezepturen::CheckMinMax(const CObWert& value, double dNumber, BOOL bVari
   return TRUE;
 }
 
-BOOL CObRezepturen::GetChannelMin(const CString& name, double& dValue, BOOL bUnit) const {
-  const CObKanal* pKanal = FindChannelByName(name);
+namespace {
+
+// The group's channel of a numeric variable and that variable; both null when either is missing
+// or the variable holds a string.
+struct NumericChannel {
+  CObKanal* pKanal = nullptr;
+  const CVariableRT* pVariable = nullptr;
+};
+
+NumericChannel FindNumericChannel(const CObRezepturen& group, const CString& name) {
+  CObKanal* pKanal = group.FindChannelByName(name);
   const CVariableRT* pVariable = pKanal != nullptr ? RunTimeVariable(pKanal->GetVariable()) : nullptr;
-  if (pVariable == nullptr || pVariable->IsStringValue()) return FALSE;
-  dValue = IsBit(*pVariable) ? 0.0 : ToShown(*pVariable, pVariable->RawToValue(pKanal->GetMinRaw()), bUnit);
+  if (pVariable == nullptr || pVariable->IsStringValue()) return {};
+  return {pKanal, pVariable};
+}
+
+// A bit's fixed limit or the channel's own.
+double ChannelBound(const NumericChannel& channel, bool bMax, BOOL bUnit) {
+  if (IsBit(*channel.pVariable)) return bMax ? 1.0 : 0.0;
+  const double dRaw = bMax ? channel.pKanal->GetMaxRaw() : channel.pKanal->GetMinRaw();
+  return ToShown(*channel.pVariable, channel.pVariable->RawToValue(dRaw), bUnit);
+}
+
+BOOL GetChannelBoundText(const CObRezepturen& group, const CString& name, bool bMax, CString& text) {
+  const NumericChannel channel = FindNumericChannel(group, name);
+  if (channel.pKanal == nullptr) return FALSE;
+  if (IsBit(*channel.pVariable))
+    text = bMax ? u"1" : u"0";
+  else
+    channel.pVariable->FormatNumber(text, ChannelBound(channel, bMax, FALSE));
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL CObRezepturen::GetChannelMin(const CString& name, double& dValue, BOOL bUnit) const {
+  const NumericChannel channel = FindNumericChannel(*this, name);
+  if (channel.pKanal == nullptr) return FALSE;
+  dValue = ChannelBound(channel, false, bUnit);
   return TRUE;
 }
 
 BOOL CObRezepturen::GetChannelMax(const CString& name, double& dValue, BOOL bUnit) const {
-  const CObKanal* pKanal = FindChannelByName(name);
-  const CVariableRT* pVariable = pKanal != nullptr ? RunTimeVariable(pKanal->GetVariable()) : nullptr;
-  if (pVariable == nullptr || pVariable->IsStringValue()) return FALSE;
-  dValue = IsBit(*pVariable) ? 1.0 : ToShown(*pVariable, pVariable->RawToValue(pKanal->GetMaxRaw()), bUnit);
+  const NumericChannel channel = FindNumericChannel(*this, name);
+  if (channel.pKanal == nullptr) return FALSE;
+  dValue = ChannelBound(channel, true, bUnit);
   return TRUE;
 }
 
 BOOL CObRezepturen::GetChannelMinText(const CString& name, CString& text) const {
-  double dValue = 0;
-  if (!GetChannelMin(name, dValue, FALSE)) return FALSE;
-  const CVariableRT* pVariable = RunTimeVariable(FindChannelByName(name)->GetVariable());
-  if (IsBit(*pVariable))
-    text = u"0";
-  else
-    pVariable->FormatNumber(text, dValue);
-  return TRUE;
+  return GetChannelBoundText(*this, name, false, text);
 }
 
 BOOL CObRezepturen::GetChannelMaxText(const CString& name, CString& text) const {
-  double dValue = 0;
-  if (!GetChannelMax(name, dValue, FALSE)) return FALSE;
-  const CVariableRT* pVariable = RunTimeVariable(FindChannelByName(name)->GetVariable());
-  if (IsBit(*pVariable))
-    text = u"1";
-  else
-    pVariable->FormatNumber(text, dValue);
-  return TRUE;
+  return GetChannelBoundText(*this, name, true, text);
 }
 
 BOOL CObRezepturen::SetChannelMin(const CString& name, double dValue, BOOL bUnit) {
-  m_bModified = TRUE;
-  CObKanal* pKanal = FindChannelByName(name);
-  const CVariableRT* pVariable = pKanal != nullptr ? RunTimeVariable(pKanal->GetVariable()) : nullptr;
-  if (pVariable == nullptr) return FALSE;
-  if (pVariable->IsStringValue() || IsBit(*pVariable)) return TRUE;
-  if (!CheckMinMax(CObWert(*pKanal), dValue, TRUE)) return FALSE;
-  pKanal->SetMinRaw(pVariable->ValueToRaw(FromShown(*pVariable, dValue, bUnit)));
-  return TRUE;
+  return SetChannelBound(name, false, dValue, bUnit);
 }
 
 BOOL CObRezepturen::SetChannelMax(const CString& name, double dValue, BOOL bUnit) {
+  return SetChannelBound(name, true, dValue, bUnit);
+}
+
+BOOL CObRezepturen::SetChannelBound(const CString& name, bool bMax, double dValue, BOOL bUnit) {
   m_bModified = TRUE;
   CObKanal* pKanal = FindChannelByName(name);
   const CVariableRT* pVariable = pKanal != nullptr ? RunTimeVariable(pKanal->GetVariable()) : nullptr;
   if (pVariable == nullptr) return FALSE;
   if (pVariable->IsStringValue() || IsBit(*pVariable)) return TRUE;
   if (!CheckMinMax(CObWert(*pKanal), dValue, TRUE)) return FALSE;
-  pKanal->SetMaxRaw(pVariable->ValueToRaw(FromShown(*pVariable, dValue, bUnit)));
+  const double dRaw = pVariable->ValueToRaw(FromShown(*pVariable, dValue, bUnit));
+  if (bMax)
+    pKanal->SetMaxRaw(dRaw);
+  else
+    pKanal->SetMinRaw(dRaw);
   return TRUE;
 }
 

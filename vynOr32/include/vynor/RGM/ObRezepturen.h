@@ -220,6 +220,8 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
 
  private:
   void Init();
+  // The channel's lower or upper limit (bMax), set as SetChannelMin and SetChannelMax tell.
+  BOOL SetChannelBound(const CString& name, bool bMax, double dValue, BOOL bUnit);
   void ReadSettings();
   // The export or import file: a name without drive goes into the export folder; the format's extension.
   CString TextFilePath(const CString& fileName, DWORD dwFormat) const;

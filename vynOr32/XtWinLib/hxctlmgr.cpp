@@ -17,6 +17,8 @@
 namespace {
 
 constexpr const char* kTag = "HXCtlGetData (hxctlmgr)";
+// The tool bar's item where the cell controls are shown.
+constexpr int kToolInputPlace = 1077;
 
 // A kind added at run time.
 struct Added {
@@ -370,6 +372,23 @@ int HXCtlStoreValue(HXTblInfo* lpI, SHORT col, SHORT row) {
   return 0;
 }
 
+namespace {
+
+// The tool bar's input place widened to the bar's right edge, or the whole bar when its template
+// has no input place.
+void ToolBarPlace(HWND tool, RECT* r) {
+  RECT client;
+  GetClientRect(tool, &client);
+  *r = client;
+  if (HWND place = GetDlgItem(tool, kToolInputPlace)) {
+    GetWindowRect(place, r);
+    MapWindowPoints(nullptr, tool, reinterpret_cast<POINT*>(r), 2);
+  }
+  r->right = client.right - 2;
+}
+
+}  // namespace
+
 int HXCtlShowCtl(HXTblInfo* lpI) {
   const HXTable* t = lpI->lpT;
   if (!t || lpI->ptCur[0] < 0 || lpI->ptCur[0] >= t->nCols || lpI->ptCur[1] < 0 || lpI->ptCur[1] >= t->nRows) return -1;
@@ -379,11 +398,7 @@ int HXCtlShowCtl(HXTblInfo* lpI) {
   }
   RECT r;
   if (lpI->hWndTool) {
-    RECT tool;
-    GetWindowRect(GetDlgItem(lpI->hWndTool, 1077), &r);
-    MapWindowPoints(nullptr, lpI->hWndTool, reinterpret_cast<POINT*>(&r), 2);
-    GetClientRect(lpI->hWndTool, &tool);
-    r.right = tool.right - 2;
+    ToolBarPlace(lpI->hWndTool, &r);
   } else {
     HXCellRect(lpI, &r, lpI->ptCur[0], lpI->ptCur[1], FALSE);
     if (!(t->dwFlags & kHXTNoGrid)) {

@@ -8,6 +8,7 @@
 
 #include "HXTblFixture.h"
 #include "vynor/XtWinLib/HEdit.h"
+#include "vynor/XtWinLib/HTool.h"
 #include "vynor/XtWinLib/hxctlmgr.h"
 #include "vynor/XtWinLib/hxlist.h"
 #include "vynor/XtWinLib/hxprops.h"
@@ -208,6 +209,24 @@ TEST_F(HXCtlTest, EachWindowHasItsOwnControlAndReusesItFromCellToCell) {
   EXPECT_NE(otherInfo->hWndCtl, first);
   EXPECT_EQ(GetParent(otherInfo->hWndCtl), other);
   DestroyWindow(other);
+}
+
+// A tool bar whose template has no input place shows the control over its whole client area.
+TEST_F(HXCtlTest, AToolBarWithoutItsInputPlaceShowsTheControlAcrossIt) {
+  Make();
+  ASSERT_NE(Control(), nullptr);
+  HWND tool = HToolCreate(nullptr, u"TOOLPANE", table, table, WS_VISIBLE, 65535, 0, 0);
+  ASSERT_NE(tool, nullptr);
+  ASSERT_EQ(GetDlgItem(tool, 1077), nullptr);
+  I()->hWndTool = tool;
+  EXPECT_EQ(HXCtlShowCtl(I()), 0);
+  RECT client, placed;
+  GetClientRect(tool, &client);
+  GetWindowRect(Control(), &placed);
+  MapWindowPoints(nullptr, tool, reinterpret_cast<POINT*>(&placed), 2);
+  EXPECT_TRUE(Equal(placed, RECT{0, 0, client.right - 2, client.bottom})) << Show(placed);
+  I()->hWndTool = nullptr;
+  DestroyWindow(tool);
 }
 
 TEST(HXCtlMgr, KindsSlotsAndRegistration) {

@@ -150,8 +150,10 @@ int HXSetRecBuffer(HXTblInfo* lpI, HXRecBufProc callback, void* user) {
   if (!lpI->lpRecBuffer) lpI->lpRecBuffer = XTAlloc(sizeof(HXRecBuffer), 0, kTag);
   HXRecBuffer* rb = HXRecBuf(lpI);
   if (!rb) return -13;
+  // The buffer starts over at record 0: records held for another owner, or from a later
+  // record on, are dropped (and stored) rather than relabelled.
   int result = 0;
-  if (callback != rb->lpfnCallback) result = HXRecBufReset(lpI);
+  if (callback != rb->lpfnCallback || user != rb->lpUser || rb->nFirst != 0) result = HXRecBufReset(lpI);
   rb->lpUser = user;
   rb->wFlags &= static_cast<WORD>(~kHXRBActive);
   rb->nFirst = 0;

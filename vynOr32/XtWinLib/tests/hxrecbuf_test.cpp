@@ -71,6 +71,18 @@ class HXRecBufTest : public HXTblTest {
     Attach(3, 0);
     ASSERT_EQ(HXSetRecBuffer(I(), SourceProc, &source), 0);
   }
+  // The source's records 0 .. 99 were fetched, each line labelled with its own record.
+  void ExpectFromStart(const Source& from) const {
+    EXPECT_EQ(RB()->nFirst, 0);
+    EXPECT_EQ(RB()->nCount, 100);
+    EXPECT_EQ(from.Records(XTRB_FETCH), Range(0, 100));
+    for (int line : {0, 42, 99}) {
+      INT record = -1;
+      EXPECT_EQ(HXRecBufIndexOf(I(), HXCell(0, line), &record), 1);
+      EXPECT_EQ(Shown(line), record) << line;
+      EXPECT_EQ(record, line);
+    }
+  }
   Source source;
 };
 
@@ -105,6 +117,24 @@ TEST_F(HXRecBufTest, ASmallSourceIsHeldWholeAndTheScrollBarSpansItsRows) {
   SendMessage(plain, XTM_SETTABLE, 0, reinterpret_cast<LPARAM>(t));
   EXPECT_EQ(max, HXTGetInfo(plain)->nVScrollMax);
   DestroyWindow(plain);
+}
+
+// Installing the callback again, for the same owner or another, starts over at record 0: the
+// held records are stored to the owner they came from and every line shows its own record.
+TEST_F(HXRecBufTest, InstallingAgainStartsOverAtTheFirstRecord) {
+  Install();
+  ASSERT_EQ(HXRecBufGoto(I(), 250, TRUE), 0);
+  HXTSetMark(I(), T(), 0, 5);
+  source.calls.clear();
+  ASSERT_EQ(HXSetRecBuffer(I(), SourceProc, &source), 0);
+  EXPECT_EQ(source.Records(XTRB_STORE), std::vector<WPARAM>{255});
+  ExpectFromStart(source);
+  HXTSetMark(I(), T(), 0, 7);
+  Source other;
+  ASSERT_EQ(HXSetRecBuffer(I(), SourceProc, &other), 0);
+  EXPECT_EQ(source.Records(XTRB_STORE), (std::vector<WPARAM>{255, 7}));
+  EXPECT_TRUE(other.Records(XTRB_STORE).empty());
+  ExpectFromStart(other);
 }
 
 TEST_F(HXRecBufTest, GoingFarResetsTheBufferAndGoingBackLoadsInFront) {

@@ -1,6 +1,7 @@
 #include "vynor/XtWinLib/hxrecbuf.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "vynor/XtWinLib/HMem.h"
 #include "vynor/XtWinLib/hxctlmgr.h"
@@ -272,10 +273,13 @@ int HXRecBufHook(HXTblInfo* lpI, int code, int* result) {
       HXRecBufGoto(lpI, rows ? lpI->nVScrollPos : lpI->nHScrollPos, TRUE);
       *result = 1;  // the view followed the record: the table scrolls no further
       return 1;
-    case XTN_SCROLLRANGES:
-      (rows ? lpI->nVScrollMax : lpI->nHScrollMax) += static_cast<SHORT>(rb->nTotal - rb->nCount);
+    case XTN_SCROLLRANGES: {
+      // The bar counts every known record, as far as its 16-bit range reaches.
+      SHORT& max = rows ? lpI->nVScrollMax : lpI->nHScrollMax;
+      max = static_cast<SHORT>(std::clamp<int64_t>(int64_t{max} + rb->nTotal - rb->nCount, 0, 0x7FFF));
       *result = 0;
       return 1;
+    }
     default: return 0;
   }
 }

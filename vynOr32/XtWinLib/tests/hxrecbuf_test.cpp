@@ -3,6 +3,7 @@
 // answers instead of the parent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "HXTblFixture.h"
@@ -117,6 +118,25 @@ TEST_F(HXRecBufTest, ASmallSourceIsHeldWholeAndTheScrollBarSpansItsRows) {
   SendMessage(plain, XTM_SETTABLE, 0, reinterpret_cast<LPARAM>(t));
   EXPECT_EQ(max, HXTGetInfo(plain)->nVScrollMax);
   DestroyWindow(plain);
+}
+
+// The scroll maximum grows by the records outside the buffer, as far as the bar can count.
+TEST_F(HXRecBufTest, TheScrollBarSpansTheKnownRecordsUpToItsLimit) {
+  Install();
+  const int plain = I()->nVScrollMax - (RB()->nTotal - RB()->nCount);
+  const struct {
+    INT total;
+    int max;
+  } cases[] = {{0, std::max(plain - 100, 0)},
+               {1000, plain + 900},
+               {30000, plain + 29900},
+               {100000, 0x7FFF},
+               {0x7FFFFFFF, 0x7FFF}};
+  for (const auto& c : cases) {
+    RB()->nTotal = c.total;
+    HXUpdateScrollBars(I());
+    EXPECT_EQ(I()->nVScrollMax, c.max) << c.total;
+  }
 }
 
 // Installing the callback again, for the same owner or another, starts over at record 0: the

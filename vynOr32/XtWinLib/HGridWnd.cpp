@@ -131,7 +131,10 @@ int HGRemoveRec(HWND window, int index, BOOL notify) {
 int HGDeleteField(HWND window, int index) {
   HGridInfo* info = HGInfo(window);
   if (!info || index < 0 || index >= Fields(info)) return 0;
-  if (index == info->currentField) HGHideEditor(info);
+  // The editor of a field at or after the deleted one would be taken for another field's.
+  if (index <= info->currentField) HGHideEditor(info);
+  if (info->currentField > index) --info->currentField;
+  if (info->anchorField > index) --info->anchorField;
   HGRemoveField(info->grid, index);
   HGRemapCells(info, Absolute(info, info->anchorRecord), Absolute(info, info->currentRecord));
   HGLayout(info);

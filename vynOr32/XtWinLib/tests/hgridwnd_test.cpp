@@ -357,6 +357,31 @@ TEST_F(HGridWndTest, TypingIntoTheEditorStoresTheValueOnReturn) {
   EXPECT_EQ(shown, 115);
 }
 
+TEST_F(HGridWndTest, DeletingAFieldKeepsThePendingEditWithItsField) {
+  struct Case {
+    int deleted;
+    int current;  // the current field afterwards
+  } cases[] = {{0, 1}, {2, 2}, {3, 2}};
+  for (const Case& c : cases) {
+    Attach(Grid(kHGridInPlace, 4, 3));
+    SetFocus(window);
+    ASSERT_EQ(HGSetCurrent(info, 2, 1, FALSE, TRUE), 1);
+    SetFocus(info->editor);
+    uictl_std::Key(VK_END);
+    uictl_std::Type(u"5");
+    ASSERT_TRUE(info->flags & kHGEditPending);
+    ASSERT_EQ(HGDeleteField(window, c.deleted), 1);
+    HGEndEdit(info, TRUE);
+    EXPECT_EQ(info->currentField, c.current) << c.deleted;
+    EXPECT_EQ(info->anchorField, c.current) << c.deleted;
+    // Every field that is left holds its own value; the edited one the typed value.
+    for (int f = 0; f < 3; ++f) {
+      const int old = f < c.deleted ? f : f + 1;
+      EXPECT_EQ(Value(f, 1), old == 2 ? 125 : 10 + old) << c.deleted << " " << f;
+    }
+  }
+}
+
 TEST_F(HGridWndTest, TheToolbarNamesTheCurrentCellAndCarriesItsEditor) {
   HGrid* grid = Grid(0, 0, 0);
   HGAddField(grid, LongField(u"Wert"));

@@ -46,6 +46,12 @@ inline void NotifyCell(HGridInfo* info, int field, int record, int code) {
   Notify(info, code);
 }
 
+// The field's editor window, null when it has none or it is gone.
+inline HWND EditorOf(const HGField* field) {
+  auto* editor = static_cast<HCtlHeader*>(field ? field->editor : nullptr);
+  return editor && IsWindow(editor->window) ? editor->window : nullptr;
+}
+
 // The editor kind's routing letter and whether the field stores the second type.
 inline bool SecondType(const HGField* f) { return (f->flags & kHGFieldSecondType) != 0; }
 inline bool IsEditorKind(WCHAR kind) {

@@ -166,6 +166,16 @@ void MakeToolbar(HGridInfo* info) {
   }
 }
 
+// The editors of the grid shown, before it is attached again: those on a toolbar go with it.
+void DropEditors(HGridInfo* info) {
+  HGHideEditor(info);
+  for (int f = 0; f < Fields(info); ++f) {
+    HGField* field = HGGetField(info->grid, f);
+    if (HWND editor = EditorOf(field)) DestroyWindow(editor);
+    field->editor = nullptr;
+  }
+}
+
 void ForgetGrid(HGridInfo* info) {
   if (!info->grid) return;
   HGridDestroy(info->grid);
@@ -178,7 +188,10 @@ void ForgetGrid(HGridInfo* info) {
 
 int HGridSetGrid(HGridInfo* info, HGrid* grid) {
   if (!info || !grid || !grid->fields || !grid->Recs) return 0;
-  if (info->grid != grid) ForgetGrid(info);
+  if (info->grid != grid)
+    ForgetGrid(info);
+  else
+    DropEditors(info);
   info->grid = grid;
   MakeToolbar(info);
   SetWindowText(info->window, grid->lpTitle ? grid->lpTitle : u"");

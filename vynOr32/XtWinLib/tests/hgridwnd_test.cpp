@@ -418,6 +418,28 @@ TEST_F(HGridWndTest, TheToolbarNamesTheCurrentCellAndCarriesItsEditor) {
   ReleaseDC(info->toolbar, dc);
 }
 
+TEST_F(HGridWndTest, AttachingTheGridAgainMovesTheEditorsOnOrOffTheToolbar) {
+  HGrid* grid = Grid(0, 2, 3);
+  Attach(grid);
+  SetFocus(window);
+  ASSERT_EQ(HGSetCurrent(info, 1, 1, FALSE, TRUE), 1);
+  struct Case {
+    DWORD flags;
+    bool toolbar;
+  } cases[] = {{kHGridReadOnly, false}, {0, true}, {kHGridInPlace, false}};
+  for (const Case& c : cases) {
+    grid->flags = c.flags;
+    ASSERT_EQ(HGridSetGrid(info, grid), 1) << c.flags;
+    EXPECT_EQ(info->toolbar != nullptr, c.toolbar) << c.flags;
+    for (int f = 0; f < 2; ++f) {
+      auto* editor = static_cast<HCtlHeader*>(HGGetField(grid, f)->editor);
+      ASSERT_NE(editor, nullptr) << c.flags << " " << f;
+      EXPECT_EQ(GetParent(editor->window), c.toolbar ? info->toolbar : window) << c.flags << " " << f;
+    }
+    EXPECT_TRUE(!info->editor || IsWindow(info->editor)) << c.flags;
+  }
+}
+
 // --- current cell, selection and mouse ---
 
 TEST_F(HGridWndTest, RowBorderZonesAndColumnWidthLimits) {

@@ -52,6 +52,12 @@ inline HWND EditorOf(const HGField* field) {
   return editor && IsWindow(editor->window) ? editor->window : nullptr;
 }
 
+// Deletes a record as HGDeleteRec does (the owner saves it, the current and anchor records
+// follow their records) without re-mapping the cells or redrawing; 1 when deleted.
+int DropRecord(HGridInfo* info, int index);
+// After records were dropped: the cells re-mapped once and the window redrawn.
+void RecordsDropped(HGridInfo* info);
+
 // The editor kind's routing letter and whether the field stores the second type.
 inline bool SecondType(const HGField* f) { return (f->flags & kHGFieldSecondType) != 0; }
 inline bool IsEditorKind(WCHAR kind) {

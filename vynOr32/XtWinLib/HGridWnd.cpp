@@ -93,9 +93,8 @@ int HGAppendRec(HWND window, const void* data) {
   return index + 1;
 }
 
-int HGDeleteRec(HWND window, int index) {
-  HGridInfo* info = HGInfo(window);
-  HLLNode* link = info ? HGGetRecord(info->grid, index) : nullptr;
+int hgrid::DropRecord(HGridInfo* info, int index) {
+  HLLNode* link = HGGetRecord(info->grid, index);
   if (!link) return 0;
   WORD& flags = *HGRecFlags(link);
   if (RecordWindow(info) && (flags & (kHGRecModified | kHGRecNew)) == kHGRecModified) {
@@ -105,10 +104,18 @@ int HGDeleteRec(HWND window, int index) {
   if (index == info->currentRecord) HGHideEditor(info);
   if (info->currentRecord > index) --info->currentRecord;
   if (info->anchorRecord > index) --info->anchorRecord;
-  const LONG anchor = Absolute(info, info->anchorRecord), current = Absolute(info, info->currentRecord);
-  const int r = HLListDelete(info->grid->Recs, index);
-  HGRemapCells(info, anchor, current);
+  return HLListDelete(info->grid->Recs, index);
+}
+
+void hgrid::RecordsDropped(HGridInfo* info) {
+  HGRemapCells(info, Absolute(info, info->anchorRecord), Absolute(info, info->currentRecord));
   AfterRecordChange(info);
+}
+
+int HGDeleteRec(HWND window, int index) {
+  HGridInfo* info = HGInfo(window);
+  const int r = info ? DropRecord(info, index) : 0;
+  if (r) RecordsDropped(info);
   return r;
 }
 

@@ -635,6 +635,39 @@ TEST_F(HGridWndTest, ADroppedChangedRecordIsHandedToTheOwner) {
   EXPECT_EQ(Value(0, 3), 4);
 }
 
+TEST_F(HGridWndTest, RecordsDroppedFromTheRecordWindowKeepTheCurrentRecord) {
+  struct Case {
+    BOOL atFront;
+    DWORD base, saved;
+    int current;
+    const char16_t* number;  // the toolbar's record number
+  } cases[] = {{TRUE, 10, 3, 5, u"16"}, {FALSE, 0, 12, 9, u"10"}};
+  for (const Case& c : cases) {
+    setSize = 1000;
+    Attach(Grid(0, 1, 0), {10, 10, 410, 210}, TRUE);
+    info->bufferSize = 20;
+    HGFillBuffer(info, FALSE);
+    ASSERT_EQ(HGRecordCount(info->grid), 20);
+    ownerAnswer = 0;  // accept the changes, do not take them as changed
+    const LONG v = 55;
+    ASSERT_EQ(HGSetCellData(window, 0, 3, &v), 1);
+    ASSERT_EQ(HGSetCellData(window, 0, 12, &v), 1);
+    ownerAnswer = 1;
+    ASSERT_EQ(HGSetCurrent(info, 0, 15, FALSE, FALSE), 1);
+    calls.clear();
+    info->bufferSize = 10;
+    EXPECT_EQ(HGFillBuffer(info, c.atFront), -10) << c.atFront;
+    EXPECT_EQ(info->base, c.base) << c.atFront;
+    ASSERT_EQ(calls.size(), 1u) << c.atFront;
+    EXPECT_EQ(calls[0], (std::pair<int, DWORD>{kHGSave, c.saved})) << c.atFront;
+    EXPECT_EQ(info->currentRecord, c.current) << c.atFront;
+    EXPECT_EQ(info->anchorRecord, c.current) << c.atFront;
+    WCHAR text[16] = {};
+    GetDlgItemText(info->toolbar, kHGToolRecordNumber, text, 16);
+    EXPECT_EQ(std::u16string(text), c.number) << c.atFront;
+  }
+}
+
 TEST_F(HGridWndTest, AFullGridTakesNoMoreRecords) {
   Attach(Grid(kHGridInPlace, 1, 0));
   for (int r = 0; r < kHGridMaxRecords; ++r) HLListAppend(info->grid->Recs, nullptr);

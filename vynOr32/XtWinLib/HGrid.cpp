@@ -474,6 +474,12 @@ int HGridCopy(HGrid* destination, HGrid* source) {
     HGField* copy = HGFieldCopy(HGGetField(source, i));
     if (copy && HLListAppend(destination->fields, &copy) != i) HGFieldDestroy(copy);
   }
+  // Records laid out for fields the destination lacks would be read at the wrong offsets.
+  if (HGFieldCount(destination) != HGFieldCount(source)) {
+    HLListEmpty(destination->fields);
+    destination->Recs->elemSize = 0;
+    return 0;
+  }
   destination->Recs->elemSize = source->Recs->elemSize;
   HLListCopy(destination->Recs, source->Recs);
   for (int i = 0; i < HGRecordCount(destination); ++i)
@@ -498,7 +504,10 @@ int HGridCopy(HGrid* destination, HGrid* source) {
 HGrid* HGridClone(HGrid* grid) {
   if (!grid) return nullptr;
   HGrid* clone = HGridCreate(nullptr, grid->flags, grid->metricsFlags, 0, -1, -1, -1, 0);
-  if (clone) HGridCopy(clone, grid);
+  if (clone && !HGridCopy(clone, grid)) {
+    HGridDestroy(clone);
+    return nullptr;
+  }
   return clone;
 }
 

@@ -35,11 +35,6 @@ constexpr UINT kSelectData = 0x4BA;
 constexpr UINT kCurItem = 0x4B3;
 constexpr UINT kCurData = 0x4BB;
 
-HWND EditorOf(const HGField* field) {
-  auto* editor = static_cast<HCtlHeader*>(field ? field->editor : nullptr);
-  return editor && IsWindow(editor->window) ? editor->window : nullptr;
-}
-
 bool IsListKind(WCHAR kind) { return kind == u'd' || kind == u'l'; }
 
 // Room for the first or second value of a list editor's item, its terminator included, and

@@ -46,6 +46,18 @@ inline void NotifyCell(HGridInfo* info, int field, int record, int code) {
   Notify(info, code);
 }
 
+// The field's editor window, null when it has none or it is gone.
+inline HWND EditorOf(const HGField* field) {
+  auto* editor = static_cast<HCtlHeader*>(field ? field->editor : nullptr);
+  return editor && IsWindow(editor->window) ? editor->window : nullptr;
+}
+
+// Deletes a record as HGDeleteRec does (the owner saves it, the current and anchor records
+// follow their records) without re-mapping the cells or redrawing; 1 when deleted.
+int DropRecord(HGridInfo* info, int index);
+// After records were dropped: the cells re-mapped once and the window redrawn.
+void RecordsDropped(HGridInfo* info);
+
 // The editor kind's routing letter and whether the field stores the second type.
 inline bool SecondType(const HGField* f) { return (f->flags & kHGFieldSecondType) != 0; }
 inline bool IsEditorKind(WCHAR kind) {

@@ -435,12 +435,13 @@ int HGFillBuffer(HGridInfo* info, BOOL atFront) {
   if (n < 0) {
     for (int i = 0; i < -n && Records(info) > 0; ++i) {
       if (atFront) {
-        HGDeleteRec(info->window, 0);
+        DropRecord(info, 0);
         ++info->base;
       } else {
-        HGDeleteRec(info->window, Records(info) - 1);
+        DropRecord(info, Records(info) - 1);
       }
     }
+    RecordsDropped(info);
   } else if (n > 0 && !atFront) {
     // Fewer records than wanted: the owner's set ends here.
     if (FetchAtEnd(info, n) < n) {

@@ -93,9 +93,8 @@ int HGAppendRec(HWND window, const void* data) {
   return index + 1;
 }
 
-int HGDeleteRec(HWND window, int index) {
-  HGridInfo* info = HGInfo(window);
-  HLLNode* link = info ? HGGetRecord(info->grid, index) : nullptr;
+int hgrid::DropRecord(HGridInfo* info, int index) {
+  HLLNode* link = HGGetRecord(info->grid, index);
   if (!link) return 0;
   WORD& flags = *HGRecFlags(link);
   if (RecordWindow(info) && (flags & (kHGRecModified | kHGRecNew)) == kHGRecModified) {
@@ -105,10 +104,18 @@ int HGDeleteRec(HWND window, int index) {
   if (index == info->currentRecord) HGHideEditor(info);
   if (info->currentRecord > index) --info->currentRecord;
   if (info->anchorRecord > index) --info->anchorRecord;
-  const LONG anchor = Absolute(info, info->anchorRecord), current = Absolute(info, info->currentRecord);
-  const int r = HLListDelete(info->grid->Recs, index);
-  HGRemapCells(info, anchor, current);
+  return HLListDelete(info->grid->Recs, index);
+}
+
+void hgrid::RecordsDropped(HGridInfo* info) {
+  HGRemapCells(info, Absolute(info, info->anchorRecord), Absolute(info, info->currentRecord));
   AfterRecordChange(info);
+}
+
+int HGDeleteRec(HWND window, int index) {
+  HGridInfo* info = HGInfo(window);
+  const int r = info ? DropRecord(info, index) : 0;
+  if (r) RecordsDropped(info);
   return r;
 }
 
@@ -131,7 +138,10 @@ int HGRemoveRec(HWND window, int index, BOOL notify) {
 int HGDeleteField(HWND window, int index) {
   HGridInfo* info = HGInfo(window);
   if (!info || index < 0 || index >= Fields(info)) return 0;
-  if (index == info->currentField) HGHideEditor(info);
+  // The editor of a field at or after the deleted one would be taken for another field's.
+  if (index <= info->currentField) HGHideEditor(info);
+  if (info->currentField > index) --info->currentField;
+  if (info->anchorField > index) --info->anchorField;
   HGRemoveField(info->grid, index);
   HGRemapCells(info, Absolute(info, info->anchorRecord), Absolute(info, info->currentRecord));
   HGLayout(info);
@@ -163,6 +173,16 @@ void MakeToolbar(HGridInfo* info) {
   }
 }
 
+// The editors of the grid shown, before it is attached again: those on a toolbar go with it.
+void DropEditors(HGridInfo* info) {
+  HGHideEditor(info);
+  for (int f = 0; f < Fields(info); ++f) {
+    HGField* field = HGGetField(info->grid, f);
+    if (HWND editor = EditorOf(field)) DestroyWindow(editor);
+    field->editor = nullptr;
+  }
+}
+
 void ForgetGrid(HGridInfo* info) {
   if (!info->grid) return;
   HGridDestroy(info->grid);
@@ -175,7 +195,10 @@ void ForgetGrid(HGridInfo* info) {
 
 int HGridSetGrid(HGridInfo* info, HGrid* grid) {
   if (!info || !grid || !grid->fields || !grid->Recs) return 0;
-  if (info->grid != grid) ForgetGrid(info);
+  if (info->grid != grid)
+    ForgetGrid(info);
+  else
+    DropEditors(info);
   info->grid = grid;
   MakeToolbar(info);
   SetWindowText(info->window, grid->lpTitle ? grid->lpTitle : u"");

@@ -128,6 +128,23 @@ TEST(HGrid, ACloneCarriesRecordsAndTheirFlags) {
   EXPECT_EQ(clone->storageMap->count, 2);
 }
 
+// A field list that takes its first field only.
+HLLCreateFn g_fieldCreate = nullptr;
+HLLNode* TakeFirstOnly(HLList* list, const void* data, int index) {
+  return index == 0 ? g_fieldCreate(list, data, index) : nullptr;
+}
+
+TEST(HGrid, ACopyMissingAFieldLeavesTheDestinationEmpty) {
+  GridPtr source = TwoFieldGrid();
+  GridPtr destination(HGridCreate(u"D", 0, 0, 0, 20, 35, 20, 0));
+  g_fieldCreate = destination->fields->create;
+  destination->fields->create = TakeFirstOnly;
+  EXPECT_EQ(HGridCopy(destination.get(), source.get()), 0);
+  EXPECT_EQ(HGFieldCount(destination.get()), 0);
+  EXPECT_EQ(HGRecordCount(destination.get()), 0);
+  EXPECT_EQ(HGRecordSize(destination.get()), 0);
+}
+
 TEST(HGrid, RecDataCopiesTheValueSlotsOnly) {
   GridPtr grid = TwoFieldGrid();
   std::vector<BYTE> buffer(28, 0xAA);

@@ -357,6 +357,31 @@ TEST_F(HGridWndTest, TypingIntoTheEditorStoresTheValueOnReturn) {
   EXPECT_EQ(shown, 115);
 }
 
+TEST_F(HGridWndTest, DeletingAFieldKeepsThePendingEditWithItsField) {
+  struct Case {
+    int deleted;
+    int current;  // the current field afterwards
+  } cases[] = {{0, 1}, {2, 2}, {3, 2}};
+  for (const Case& c : cases) {
+    Attach(Grid(kHGridInPlace, 4, 3));
+    SetFocus(window);
+    ASSERT_EQ(HGSetCurrent(info, 2, 1, FALSE, TRUE), 1);
+    SetFocus(info->editor);
+    uictl_std::Key(VK_END);
+    uictl_std::Type(u"5");
+    ASSERT_TRUE(info->flags & kHGEditPending);
+    ASSERT_EQ(HGDeleteField(window, c.deleted), 1);
+    HGEndEdit(info, TRUE);
+    EXPECT_EQ(info->currentField, c.current) << c.deleted;
+    EXPECT_EQ(info->anchorField, c.current) << c.deleted;
+    // Every field that is left holds its own value; the edited one the typed value.
+    for (int f = 0; f < 3; ++f) {
+      const int old = f < c.deleted ? f : f + 1;
+      EXPECT_EQ(Value(f, 1), old == 2 ? 125 : 10 + old) << c.deleted << " " << f;
+    }
+  }
+}
+
 TEST_F(HGridWndTest, TheToolbarNamesTheCurrentCellAndCarriesItsEditor) {
   HGrid* grid = Grid(0, 0, 0);
   HGAddField(grid, LongField(u"Wert"));
@@ -391,6 +416,28 @@ TEST_F(HGridWndTest, TheToolbarNamesTheCurrentCellAndCarriesItsEditor) {
             reinterpret_cast<LRESULT>(GetStockObject(LTGRAY_BRUSH)));
   EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
   ReleaseDC(info->toolbar, dc);
+}
+
+TEST_F(HGridWndTest, AttachingTheGridAgainMovesTheEditorsOnOrOffTheToolbar) {
+  HGrid* grid = Grid(0, 2, 3);
+  Attach(grid);
+  SetFocus(window);
+  ASSERT_EQ(HGSetCurrent(info, 1, 1, FALSE, TRUE), 1);
+  struct Case {
+    DWORD flags;
+    bool toolbar;
+  } cases[] = {{kHGridReadOnly, false}, {0, true}, {kHGridInPlace, false}};
+  for (const Case& c : cases) {
+    grid->flags = c.flags;
+    ASSERT_EQ(HGridSetGrid(info, grid), 1) << c.flags;
+    EXPECT_EQ(info->toolbar != nullptr, c.toolbar) << c.flags;
+    for (int f = 0; f < 2; ++f) {
+      auto* editor = static_cast<HCtlHeader*>(HGGetField(grid, f)->editor);
+      ASSERT_NE(editor, nullptr) << c.flags << " " << f;
+      EXPECT_EQ(GetParent(editor->window), c.toolbar ? info->toolbar : window) << c.flags << " " << f;
+    }
+    EXPECT_TRUE(!info->editor || IsWindow(info->editor)) << c.flags;
+  }
 }
 
 // --- current cell, selection and mouse ---
@@ -586,6 +633,39 @@ TEST_F(HGridWndTest, ADroppedChangedRecordIsHandedToTheOwner) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0], (std::pair<int, DWORD>{kHGSave, 3u}));
   EXPECT_EQ(Value(0, 3), 4);
+}
+
+TEST_F(HGridWndTest, RecordsDroppedFromTheRecordWindowKeepTheCurrentRecord) {
+  struct Case {
+    BOOL atFront;
+    DWORD base, saved;
+    int current;
+    const char16_t* number;  // the toolbar's record number
+  } cases[] = {{TRUE, 10, 3, 5, u"16"}, {FALSE, 0, 12, 9, u"10"}};
+  for (const Case& c : cases) {
+    setSize = 1000;
+    Attach(Grid(0, 1, 0), {10, 10, 410, 210}, TRUE);
+    info->bufferSize = 20;
+    HGFillBuffer(info, FALSE);
+    ASSERT_EQ(HGRecordCount(info->grid), 20);
+    ownerAnswer = 0;  // accept the changes, do not take them as changed
+    const LONG v = 55;
+    ASSERT_EQ(HGSetCellData(window, 0, 3, &v), 1);
+    ASSERT_EQ(HGSetCellData(window, 0, 12, &v), 1);
+    ownerAnswer = 1;
+    ASSERT_EQ(HGSetCurrent(info, 0, 15, FALSE, FALSE), 1);
+    calls.clear();
+    info->bufferSize = 10;
+    EXPECT_EQ(HGFillBuffer(info, c.atFront), -10) << c.atFront;
+    EXPECT_EQ(info->base, c.base) << c.atFront;
+    ASSERT_EQ(calls.size(), 1u) << c.atFront;
+    EXPECT_EQ(calls[0], (std::pair<int, DWORD>{kHGSave, c.saved})) << c.atFront;
+    EXPECT_EQ(info->currentRecord, c.current) << c.atFront;
+    EXPECT_EQ(info->anchorRecord, c.current) << c.atFront;
+    WCHAR text[16] = {};
+    GetDlgItemText(info->toolbar, kHGToolRecordNumber, text, 16);
+    EXPECT_EQ(std::u16string(text), c.number) << c.atFront;
+  }
 }
 
 TEST_F(HGridWndTest, AFullGridTakesNoMoreRecords) {

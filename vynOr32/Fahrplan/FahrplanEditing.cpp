@@ -314,8 +314,16 @@ void CFahrplan::DropRuntimeTime(CFPUhrzeit* pTime) {
   m_pSubSchedules->ForEach([pTime](CFahrplan& child) { child.DropRuntimeTime(pTime); });
 }
 
+void CFahrplan::DeleteSubScheduleValuesOfTime(DWORD dwUhrzeitId) {
+  m_pSubSchedules->ForEach([dwUhrzeitId](CFahrplan& child) {
+    child.m_pValues->DeleteValuesOfTime(dwUhrzeitId);
+    child.DeleteSubScheduleValuesOfTime(dwUhrzeitId);
+  });
+}
+
 // The time leaves this schedule's run-time times (and those below): another schedule owns it
-// now and may delete it. A refused time goes back where it was.
+// now and may delete it. This schedule's values go along; the sub-schedules' values of the time,
+// which no longer reach it, are deleted. A refused time goes back where it was, values and all.
 BOOL CFahrplan::MoveTimeToSchedule(CFPUhrzeit* pTime, CFahrplan* pOther) {
   CFpmDataLockScope treeLock;
   if (pTime == nullptr || pOther == nullptr || pOther->FindTimeByGuid(pTime->Guid) != nullptr) return FALSE;
@@ -340,6 +348,7 @@ BOOL CFahrplan::MoveTimeToSchedule(CFPUhrzeit* pTime, CFahrplan* pOther) {
     pValue->SetUhrzeitId(pTime->Id);
     if (!pOther->m_pValues->Insert(pTime->Id, pValue)) delete pValue;
   }
+  DeleteSubScheduleValuesOfTime(dwOldId);
   return TRUE;
 }
 

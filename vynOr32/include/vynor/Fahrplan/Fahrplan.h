@@ -387,6 +387,8 @@ class CFahrplan : public CFPMBaseOb {
   void NotifyLineChanged(CWnd* pWnd, const CProjektVariable& link) const;
   // Takes the time out of the run-time times here and below without touching values.
   void DropRuntimeTime(CFPUhrzeit* pTime);
+  // Every schedule below this one deletes its values of the time.
+  void DeleteSubScheduleValuesOfTime(DWORD dwUhrzeitId);
   template <class Test>
   BOOL CollectValues(CPtrList& out, Test test) const;
   CFpmBaseStorage* Storage() const;

@@ -391,6 +391,9 @@ class CFahrplan : public CFPMBaseOb {
   void DeleteSubScheduleValuesOfTime(DWORD dwUhrzeitId);
   template <class Test>
   BOOL CollectValues(CPtrList& out, Test test) const;
+  // The first value that passes the test; none when no value does.
+  template <class Test>
+  CFPObjekt* FindValueIf(Test test) const;
   CFpmBaseStorage* Storage() const;
 
   CString m_strParentName;

@@ -147,8 +147,8 @@ BOOL CFPMFilter::MatchRelative(const CString& strText) const {
 
 BOOL CFPMFilter::MatchTime(const CLTime& time) const {
   if (!(IsActive && IsTimed)) return TRUE;
-  const LONGLONG day = time.GetTime() % kSecondsPerDay;
-  return BeginTime.GetTime() % kSecondsPerDay <= day && day <= EndTime.GetTime() % kSecondsPerDay;
+  const LONGLONG day = time.GetDayTime();
+  return BeginTime.GetDayTime() <= day && day <= EndTime.GetDayTime();
 }
 
 BOOL CFPMFilter::IsFiltering() const {

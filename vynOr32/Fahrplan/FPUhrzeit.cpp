@@ -27,13 +27,13 @@ CFPUhrzeitBase::CFPUhrzeitBase(CProjekt* pProjekt, const CLTime& time) : m_pProj
   UuidCreate(&Guid);
 }
 
-CLTime DateToTime(DATE date) {
-  const LONGLONG days = static_cast<LONGLONG>(date);
-  int nYear = 0, nMonth = 0, nDay = 0;
-  CLTime::Jul2Greg(static_cast<DWORD>(days + kJulianDayOfDate0), nYear, nMonth, nDay);
-  const LONGLONG seconds = static_cast<LONGLONG>((date - static_cast<double>(days)) * 86400.0 + 0.5);
-  return CLTime(nYear, nMonth, nDay, static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
-                static_cast<int>(seconds % 60), -1);
+// The platform's conversion checks the range and reads a negative date as its whole day and the
+// fraction's absolute value as the time of day.
+BOOL DateToTime(DATE date, CLTime& time) {
+  SYSTEMTIME st{};
+  if (!VariantTimeToSystemTime(date, &st)) return FALSE;
+  time = CLTime(st, -1);
+  return TRUE;
 }
 
 DATE TimeToDate(const CLTime& time) {
@@ -48,10 +48,7 @@ CLTime GetNextQuarterHour() {
   return CLTime((now.GetHour() * 3600LL + quarter * 60) % 86400, -1);
 }
 
-BOOL CFPUhrzeitBase::SetDate(DATE date) {
-  Time = DateToTime(date);
-  return TRUE;
-}
+BOOL CFPUhrzeitBase::SetDate(DATE date) { return DateToTime(date, Time); }
 
 void CFPUhrzeitBase::GetBaseInfoText(CString& strText) const {
   CString strFormat, strInfo;

@@ -1,5 +1,6 @@
 // A schedule's day settings: the calendar's link of a date, the weekday and holiday defaults,
 // the execution and skipped days, and the special-day operations of the scheduler's screens.
+#include <array>
 #include <vector>
 
 #include "FpmLog.h"
@@ -88,14 +89,16 @@ BOOL CFahrplan::AddSkippedDays(CUserEvTriggerList& dates) {
 
 BOOL CFahrplan::ClearSkippedDaysOfDefaultSchedules(CFahrplan* pOther) {
   if (pOther == nullptr) return FALSE;
+  // The default schedules of the seven weekdays and of holidays (8) do not depend on the date.
+  std::array<CFahrplan*, kHolidayWeekday> defaults{};
+  for (int nWeekday = 1; nWeekday <= kHolidayWeekday; ++nWeekday) defaults[nWeekday - 1] = FindDefaultDaySchedule(nWeekday);
   POSITION pos = pOther->GetFirstExecutionDayPosition();
   DWORD dwKey = 0;
   CLTime date;
   while (pOther->GetNextExecutionDay(pos, dwKey, date)) {
-    for (int nWeekday = 1; nWeekday <= 7; ++nWeekday) {
-      if (CFahrplan* pDefault = FindDefaultDaySchedule(nWeekday)) pDefault->RemoveSkippedDay(date);
+    for (CFahrplan* pDefault : defaults) {
+      if (pDefault != nullptr) pDefault->RemoveSkippedDay(date);
     }
-    if (CFahrplan* pHoliday = FindHolidaySchedule()) pHoliday->RemoveSkippedDay(date);
   }
   return TRUE;
 }

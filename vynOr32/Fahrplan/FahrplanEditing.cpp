@@ -314,8 +314,16 @@ void CFahrplan::DropRuntimeTime(CFPUhrzeit* pTime) {
   m_pSubSchedules->ForEach([pTime](CFahrplan& child) { child.DropRuntimeTime(pTime); });
 }
 
+void CFahrplan::DeleteSubScheduleValuesOfTime(DWORD dwUhrzeitId) {
+  m_pSubSchedules->ForEach([dwUhrzeitId](CFahrplan& child) {
+    child.m_pValues->DeleteValuesOfTime(dwUhrzeitId);
+    child.DeleteSubScheduleValuesOfTime(dwUhrzeitId);
+  });
+}
+
 // The time leaves this schedule's run-time times (and those below): another schedule owns it
-// now and may delete it. A refused time goes back where it was.
+// now and may delete it. This schedule's values go along; the sub-schedules' values of the time,
+// which no longer reach it, are deleted. A refused time goes back where it was, values and all.
 BOOL CFahrplan::MoveTimeToSchedule(CFPUhrzeit* pTime, CFahrplan* pOther) {
   CFpmDataLockScope treeLock;
   if (pTime == nullptr || pOther == nullptr || pOther->FindTimeByGuid(pTime->Guid) != nullptr) return FALSE;
@@ -340,6 +348,7 @@ BOOL CFahrplan::MoveTimeToSchedule(CFPUhrzeit* pTime, CFahrplan* pOther) {
     pValue->SetUhrzeitId(pTime->Id);
     if (!pOther->m_pValues->Insert(pTime->Id, pValue)) delete pValue;
   }
+  DeleteSubScheduleValuesOfTime(dwOldId);
   return TRUE;
 }
 
@@ -458,9 +467,7 @@ BOOL CFahrplan::DeleteValue(DWORD dwKey) {
 
 CFPObjekt* CFahrplan::FindValueByGuid(const GUID& guid) {
   CFpmDataLockScope treeLock;
-  CPtrList found;
-  CollectValues(found, [&guid](DWORD, const CFPObjekt& value) { return value.GetGuid() == guid; });
-  return found.IsEmpty() ? nullptr : static_cast<CFPObjekt*>(found.GetHead());
+  return FindValueIf([&guid](DWORD, const CFPObjekt& value) { return value.GetGuid() == guid; });
 }
 
 BOOL CFahrplan::AddValue(CFPObjekt* pValue) {
@@ -471,22 +478,30 @@ BOOL CFahrplan::AddValue(CFPObjekt* pValue) {
 }
 
 template <class Test>
-BOOL CFahrplan::CollectValues(CPtrList& out, Test test) const {
+CFPObjekt* CFahrplan::FindValueIf(Test test) const {
   for (POSITION pos = m_pValues->GetStartPosition(); pos != nullptr;) {
     DWORD dwKey = 0;
     CFPObjekt* pValue = nullptr;
     m_pValues->GetNext(pos, dwKey, pValue);
-    if (pValue != nullptr && test(dwKey, *pValue)) out.AddTail(pValue);
+    if (pValue != nullptr && test(dwKey, *pValue)) return pValue;
   }
+  return nullptr;
+}
+
+template <class Test>
+BOOL CFahrplan::CollectValues(CPtrList& out, Test test) const {
+  FindValueIf([&out, &test](DWORD dwKey, CFPObjekt& value) {
+    if (test(dwKey, value)) out.AddTail(&value);
+    return false;
+  });
   return !out.IsEmpty();
 }
 
 BOOL CFahrplan::ValueExists(DWORD dwUhrzeitId, DWORD dwZeilenId) const {
   if (m_pRuntimeTimes->FindById(dwUhrzeitId) == nullptr) return FALSE;
-  CPtrList found;
-  return CollectValues(found, [=](DWORD, const CFPObjekt& value) {
+  return FindValueIf([=](DWORD, const CFPObjekt& value) {
     return value.GetUhrzeitId() == dwUhrzeitId && value.GetZeilenId() == dwZeilenId;
-  });
+  }) != nullptr;
 }
 
 BOOL CFahrplan::GetValuesOfTime(const GUID& timeGuid, CPtrList& out) const {
@@ -505,19 +520,17 @@ BOOL CFahrplan::GetValuesOfLine(const GUID& lineGuid, CPtrList& out) const {
 
 BOOL CFahrplan::ValuesUseFunction(const CFktBase* pFunction) const {
   if (pFunction == nullptr) return FALSE;
-  CPtrList found;
-  return CollectValues(found, [pFunction](DWORD, const CFPObjekt& value) {
+  return FindValueIf([pFunction](DWORD, const CFPObjekt& value) {
     const CFktBase* pOwn = value.IsFunktion() ? value.GetFunktion() : nullptr;
     return pOwn != nullptr && pOwn->GetFktNr() == pFunction->GetFktNr();
-  });
+  }) != nullptr;
 }
 
 BOOL CFahrplan::ValuesUseVariable(const CVariableBase* pVariable) const {
   if (pVariable == nullptr) return FALSE;
-  CPtrList found;
-  return CollectValues(found, [pVariable](DWORD, const CFPObjekt& value) {
+  return FindValueIf([pVariable](DWORD, const CFPObjekt& value) {
     return value.IsVariable() && value.GetVariable() == pVariable;
-  });
+  }) != nullptr;
 }
 
 BOOL CFahrplan::HasValuesInSubtree(const CFPUhrzeit* pTime) const {

@@ -94,7 +94,8 @@ CFahrplan* CFahrplan::CreateDatedSchedule() {
   if (!pParent->AddSubSchedule(pNew)) return nullptr;
   pDated.release();
   for (POSITION pos = m_pLines->GetHeadPosition(); pos != nullptr;) {
-    if (CFPZeile* pCopy = CFPZeilenListe::NewCopy(*m_pLines->GetNextLine(pos))) pNew->AddLine(pCopy);
+    std::unique_ptr<CFPZeile> pCopy(CFPZeilenListe::NewCopy(*m_pLines->GetNextLine(pos)));
+    if (pCopy != nullptr && pNew->AddLine(pCopy.get())) pCopy.release();
   }
   CLTime next = last;
   next.AddDays(1, -1);

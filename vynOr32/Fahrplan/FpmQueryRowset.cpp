@@ -35,13 +35,31 @@ void CFpmQueryRowset::Serialize(CArchive& ar) {
 
 CFPObjekt* CFpmQueryRowset::Value() const { return m_pPoint != nullptr ? m_pPoint->GetValue() : nullptr; }
 
-CString CFpmQueryRowset::GetTechGroup() const { return m_pFahrplan->GetEquipmentName(); }
-CString CFpmQueryRowset::GetScheduleName() const { return m_pFahrplan->GetName(); }
-CString CFpmQueryRowset::GetFullName() const { return m_pFahrplan->GetFullName(); }
-const CLTime& CFpmQueryRowset::GetTime() const { return m_pPoint->GetDueTime(); }
-BOOL CFpmQueryRowset::IsEnabled() const { return Value()->IsEnabled(); }
-LONG CFpmQueryRowset::GetTyp() const { return Value()->GetTyp(); }
-SHORT CFpmQueryRowset::GetOption() const { return static_cast<SHORT>(Value()->GetOption()); }
+// A row read back from its record has no point, and one may lack its schedule: its columns
+// are then empty, zero or disabled, so that the result list can still show and sort it.
+CString CFpmQueryRowset::GetTechGroup() const { return m_pFahrplan != nullptr ? m_pFahrplan->GetEquipmentName() : CString(); }
+CString CFpmQueryRowset::GetScheduleName() const { return m_pFahrplan != nullptr ? m_pFahrplan->GetName() : CString(); }
+CString CFpmQueryRowset::GetFullName() const { return m_pFahrplan != nullptr ? m_pFahrplan->GetFullName() : CString(); }
+
+const CLTime& CFpmQueryRowset::GetTime() const {
+  static const CLTime none(0, -1);
+  return m_pPoint != nullptr ? m_pPoint->GetDueTime() : none;
+}
+
+BOOL CFpmQueryRowset::IsEnabled() const {
+  const CFPObjekt* pValue = Value();
+  return pValue != nullptr && pValue->IsEnabled();
+}
+
+LONG CFpmQueryRowset::GetTyp() const {
+  const CFPObjekt* pValue = Value();
+  return pValue != nullptr ? pValue->GetTyp() : 0;
+}
+
+SHORT CFpmQueryRowset::GetOption() const {
+  const CFPObjekt* pValue = Value();
+  return pValue != nullptr ? static_cast<SHORT>(pValue->GetOption()) : 0;
+}
 
 CString CFpmQueryRowset::GetEnabledText() const {
   CString strText;
@@ -56,12 +74,14 @@ void CFpmQueryRowset::GetZeilenText(CString& strText) const {
 
 double CFpmQueryRowset::GetNumericValue() const {
   const CFPObjekt* pValue = Value();
+  if (pValue == nullptr) return 0.0;
   const auto* pVariable = dynamic_cast<const CVariableRT*>(pValue->GetVariable());
   return pVariable != nullptr ? pVariable->ToSecondaryUnit(pValue->GetValue()) : pValue->GetValue();
 }
 
 void CFpmQueryRowset::GetFormatMask(CString& strMask) const {
-  const CVariableBase* pVariable = Value()->GetVariable();
+  const CFPObjekt* pValue = Value();
+  const CVariableBase* pVariable = pValue != nullptr ? pValue->GetVariable() : nullptr;
   if (pVariable == nullptr) return;
   const auto* pRunning = dynamic_cast<const CVariableRT*>(pVariable);
   const WORD wDecimals = pRunning != nullptr ? pRunning->GetDecimals() : pVariable->GetDigits();

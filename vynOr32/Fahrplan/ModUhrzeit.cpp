@@ -9,6 +9,7 @@
 #include "FpmLog.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
 #include "vynor/Fahrplan/FpmStorage.h"
 #include "vynor/Fahrplan/FpmSync.h"
@@ -130,7 +131,7 @@ BOOL CMODUhrzeit::Edit(CWnd*, int) {
 }
 
 void CMODUhrzeit::ReplaceTemporaryId(CFpmBaseStorage& source) {
-  if (Id >= 0x8000) Id = source.NewObjectId();
+  if (Id > CFahrplan::kLastRealId) Id = source.NewObjectId();
 }
 
 IMPLEMENT_SERIAL(CMODUhrzeitList, QV_VBABaseCmdTarget, 0)

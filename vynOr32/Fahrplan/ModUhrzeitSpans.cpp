@@ -61,6 +61,9 @@ BOOL CheckTime(const QV_VbaObList& list, LONGLONG time, DWORD dwId, BOOL bStart,
   return TRUE;
 }
 
-CLTime ReferenceDayTime(DATE date) { return CLTime(DateToTime(date).GetDayTime(), -1); }
+CLTime ReferenceDayTime(DATE date) {
+  CLTime time;
+  return CLTime(DateToTime(date, time) ? time.GetDayTime() : 0, -1);
+}
 
 }  // namespace fpm_spans

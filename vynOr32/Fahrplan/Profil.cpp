@@ -110,8 +110,10 @@ void CProfil::Serialize(CArchive& ar) {
   }
   TakeProjektFrom(ar);
   ar >> Version >> m_strName >> ProfileKind >> ProfileValue >> Day >> Month;
+  // The present list goes only once the new one is read, so a failed read leaves no dangling list.
+  CObject* pTimes = ar.ReadObject(RUNTIME_CLASS(CPRUhrzeitListe));
   delete m_pTimes;
-  m_pTimes = static_cast<CPRUhrzeitListe*>(ar.ReadObject(RUNTIME_CLASS(CPRUhrzeitListe)));
+  m_pTimes = static_cast<CPRUhrzeitListe*>(pTimes);
   if (Version < 2) {
     DeleteOldObjects();
     m_pOldObjects = static_cast<CObList*>(ar.ReadObject(RUNTIME_CLASS(CObList)));

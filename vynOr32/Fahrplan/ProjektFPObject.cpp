@@ -16,14 +16,6 @@ namespace {
 
 constexpr WORD kSubVersion = 1;
 
-// The group named by the text before the first ".", and the rest.
-CTechGroup* GroupOfPath(CFpmBaseStorage& storage, const CString& strName, BOOL bCreate, CString& strRest) {
-  const int nDot = strName.Find(u'.');
-  if (nDot < 0) return nullptr;
-  strRest = strName.Mid(nDot + 1);
-  return storage.FindTechGroup(strName.Left(nDot), bCreate ? 1 : 0);
-}
-
 }  // namespace
 
 CProjektFPObjectBase::CProjektFPObjectBase(CProjekt* pProjekt, const CString& strName, CProjekt* pLinked)
@@ -93,15 +85,11 @@ CFPMBaseOb* CProjektTechGroup::FindIn(CFpmBaseStorage& storage, BOOL) const {
 }
 
 CFPMBaseOb* CProjektFahrplan::FindIn(CFpmBaseStorage& storage, BOOL bOwnProject) const {
-  CString strPath;
-  CTechGroup* pGroup = GroupOfPath(storage, GetObjectName(), bOwnProject, strPath);
-  return pGroup != nullptr ? pGroup->FindFahrplan(strPath) : nullptr;
+  return storage.FindSchedule(GetObjectName(), bOwnProject ? 1 : 0);
 }
 
 CFPMBaseOb* CProjektTimeModel::FindIn(CFpmBaseStorage& storage, BOOL bOwnProject) const {
-  CString strModel;
-  CTechGroup* pGroup = GroupOfPath(storage, GetObjectName(), bOwnProject, strModel);
-  return pGroup != nullptr ? pGroup->FindTimeModel(strModel) : nullptr;
+  return storage.FindTimeModel(GetObjectName(), bOwnProject ? 1 : 0);
 }
 
 CFPMBaseOb* CProjektUserEvent::FindIn(CFpmBaseStorage& storage, BOOL bOwnProject) const {

@@ -138,7 +138,8 @@ void CTimeModel::AttachShifts() {
 }
 
 WORD CTimeModel::IsOnDay(DATE date) const {
-  const CLTime day = DateToTime(date);
+  CLTime day;
+  if (!DateToTime(date, day)) return CFahrplan::kLinkUnused;
   CFpmBaseStorage* pStorage = FpmStorageOf(m_pProjekt);
   CTechGroup* pGroup = pStorage != nullptr ? pStorage->FindTechGroup(m_strParentName, 0) : nullptr;
   if (pGroup == nullptr) return CFahrplan::kLinkUnused;

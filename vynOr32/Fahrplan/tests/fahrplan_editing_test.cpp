@@ -162,6 +162,25 @@ TEST_F(Editing, TheScheduleForADayIsTheParentsDefaultForThatWeekdayOrADatedOne) 
   EXPECT_EQ(pDated->GetScheduleForDay(saturday), pMade);
 }
 
+// The dated schedule takes a line once; the copy of a second line of the same function is
+// refused and freed.
+TEST_F(Editing, ADatedScheduleTakesEachLineOnce) {
+  auto* pGroup = new CTechGroup(&m_projekt);
+  pGroup->SetName(u"G");
+  ASSERT_TRUE(m_storage.AddTechGroup(pGroup));
+  auto* pParent = new CFahrplan(&m_projekt, u"G");
+  pParent->SetName(u"P", FALSE);
+  ASSERT_TRUE(pGroup->AddFahrplan(pParent, CString()));
+  auto* pDated = new CFahrplan(&m_projekt, u"G.P");
+  pDated->SetName(u"Dated", FALSE);
+  pDated->GetExecutionDays()->Put(static_cast<DWORD>(CLTime(2024, 6, 20, 0, 0, 0).GetTime()), CLTime(2024, 6, 20, 0, 0, 0));
+  for (int n = 0; n < 2; ++n) pDated->GetLines()->Append(new CFPZeileFkt(&m_projekt, pDated, 5));
+  ASSERT_TRUE(pParent->AddSubSchedule(pDated));
+  CFahrplan* pMade = pDated->CreateDatedSchedule();
+  ASSERT_NE(pMade, nullptr);
+  EXPECT_EQ(pMade->GetLines()->GetCount(), 1);
+}
+
 }  // namespace
 
 #include "vynor/Fahrplan/FPUserEvent.h"

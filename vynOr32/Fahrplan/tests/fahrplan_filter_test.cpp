@@ -179,6 +179,7 @@ TEST(FpmFilter, TheWindowIsComparedByTimeOfDayWithBothEnds) {
       {8 * h, 17 * h, 8 * h, true},      {8 * h, 17 * h, 17 * h, true},       {8 * h, 17 * h, 17 * h + 1, false},
       {8 * h, 17 * h, 8 * h - 1, false}, {22 * h, 6 * h, 23 * h, false},      {22 * h, 6 * h, 2 * h, false},
       {22 * h, 6 * h, 22 * h, false},    {8 * h, 17 * h, 12 * h + 86400 * 9, true},
+      {8 * h, 17 * h, 12 * h - 86400 * 20100, true},  // a day before 1970
   };
   const LONGLONG day = 86400 * 20000;  // a day far from the window's own dates
   for (const Fall& fall : faelle) {

@@ -247,6 +247,39 @@ TEST_F(Lines, AMovedTimeTakesItsValuesAndLeavesTheRunTimeTimes) {
   EXPECT_FALSE(m_fahrplan.MoveTimeToSchedule(pTime, &other));
 }
 
+// The sub-schedules lose the moved time, and with it their values of it; a refused move
+// keeps them.
+TEST_F(Lines, AMovedTimeTakesTheSubSchedulesValuesOfItAlong) {
+  auto* pChild = new CFahrplan(&m_projekt, u"G");
+  pChild->SetName(u"C", FALSE);
+  ASSERT_TRUE(m_fahrplan.AddSubSchedule(pChild));
+  auto* pGrandChild = new CFahrplan(&m_projekt, u"G.C");
+  pGrandChild->SetName(u"D", FALSE);
+  ASSERT_TRUE(pChild->AddSubSchedule(pGrandChild));
+  CPtrList added;
+  ASSERT_TRUE(m_fahrplan.AddFunctionLine(Function(5), added));
+  auto* pLine = static_cast<CFPZeile*>(added.GetHead());
+  CFPUhrzeit* pTime = AddTime(m_fahrplan, 6 * 3600);
+  CFPUhrzeit* pKept = AddTime(m_fahrplan, 7 * 3600);
+  for (CFahrplan* pBelow : {pChild, pGrandChild}) {
+    for (const CFPUhrzeit* pOf : {pTime, pKept}) ASSERT_NE(pBelow->CreateValue(*pOf, *pLine), nullptr);
+  }
+  CFahrplan other(&m_projekt, u"G");
+  CFPUhrzeit* pTaken = AddTime(other, 6 * 3600);
+  EXPECT_FALSE(m_fahrplan.MoveTimeToSchedule(pTime, &other));
+  EXPECT_EQ(pChild->GetValueCount(), 2);
+  EXPECT_EQ(pGrandChild->GetValueCount(), 2);
+
+  ASSERT_TRUE(other.DeleteTime(pTaken->Id));
+  ASSERT_TRUE(m_fahrplan.MoveTimeToSchedule(pTime, &other));
+  CPtrList values;
+  for (CFahrplan* pBelow : {pChild, pGrandChild}) {
+    EXPECT_EQ(pBelow->GetRuntimeTimeCount(), 1);
+    ASSERT_EQ(pBelow->GetValueCount(), 1);
+    EXPECT_TRUE(pBelow->GetValuesOfTime(pKept->Guid, values));
+  }
+}
+
 TEST_F(Lines, WalksGiveEveryElementWithItsIdentifier) {
   CPtrList added;
   ASSERT_TRUE(m_fahrplan.AddFunctionLine(Function(5), added));

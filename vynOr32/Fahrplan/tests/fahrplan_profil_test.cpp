@@ -83,6 +83,17 @@ TEST(FpmProfil, EveryCutOfTheRecordRaises) {
   }
 }
 
+// A profile that holds a period list keeps it sound when the record breaks off.
+TEST(FpmProfil, ACutRecordLeavesTheHeldPeriodListSound) {
+  const Bytes bytes = ProfileBytes(u"P");
+  for (std::size_t n = 0; n < bytes.size(); ++n) {
+    const Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+    CProfil read(nullptr);
+    read.GetTimes()->AddTail(Period(3600, 7200));
+    ExpectArchiveException([&] { Loaded(cut, [&](CArchive& ar) { read.Serialize(ar); }); });
+  }
+}
+
 TEST(FpmProfil, APeriodRecordIsByteExact) {
   std::unique_ptr<CPRZeiten> pPeriod(Period(5 * 3600, 13 * 3600));
   EXPECT_EQ(Stored([&](CArchive& ar) { pPeriod->Serialize(ar); }), Bytes(PeriodBytes()));

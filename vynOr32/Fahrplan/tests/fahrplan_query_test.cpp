@@ -120,6 +120,27 @@ TEST_F(QueryRows, TheValueShowsInTheSecondaryUnitWithItsDecimals) {
   EXPECT_EQ(mask, CString(u"unchanged"));
 }
 
+// A row without schedule, or one read back from its record (no point), answers every column.
+TEST_F(QueryRows, ARowWithoutScheduleOrPointGivesEmptyColumns) {
+  CFpmQueryRowset bare;
+  CFpmQueryRowset noPoint(&m_projekt, &m_fahrplan, nullptr);
+  for (const CFpmQueryRowset* pRow : {&bare, &noPoint}) {
+    EXPECT_EQ(pRow->GetTime(), CLTime(0, -1));
+    EXPECT_FALSE(pRow->IsEnabled());
+    EXPECT_EQ(pRow->GetEnabledText(), CString(u"Inactive"));
+    EXPECT_EQ(pRow->GetTyp(), 0);
+    EXPECT_EQ(pRow->GetOption(), 0);
+    EXPECT_DOUBLE_EQ(pRow->GetNumericValue(), 0.0);
+    CString mask = u"unchanged";
+    pRow->GetFormatMask(mask);
+    EXPECT_EQ(mask, CString(u"unchanged"));
+  }
+  EXPECT_TRUE(bare.GetTechGroup().IsEmpty());
+  EXPECT_TRUE(bare.GetScheduleName().IsEmpty());
+  EXPECT_TRUE(bare.GetFullName().IsEmpty());
+  EXPECT_EQ(noPoint.GetFullName(), CString(u"Line1.Area.Night"));
+}
+
 TEST_F(QueryRows, ARowDeletesItsPointAndLeavesItsSchedule) {
   auto* pSchedule = new CFahrplan(&m_projekt, u"Line1");
   {

@@ -3,6 +3,8 @@
 // walking, renaming, deleting, identifiers, the dialog exchange, and a model's day link.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FpmStorage.h"
 #include "vynor/Fahrplan/TechGroup.h"
@@ -29,11 +31,24 @@ TEST(FpmSpans, AutomationDatesBecomeLocalTimesRoundedToTheSecond) {
       {kMarch5 + (10.0 + 0.5) / 86400, 2024, 3, 5, 0, 0, 11},  // half a second rounds up
       {kMarch5 + (10.0 + 0.49) / 86400, 2024, 3, 5, 0, 0, 10},
       {kMarch5 - 65 + 23.0 / 24, 2023, 12, 31, 23, 0, 0},
+      {-1.25, 1899, 12, 29, 6, 0, 0},  // before day 0: the whole day, the fraction's time
+      {-0.75, 1899, 12, 30, 18, 0, 0},
+      {-657434.0, 100, 1, 1, 0, 0, 0},
   };
   for (const Fall& fall : faelle) {
     CFPUhrzeitBase time;
     EXPECT_TRUE(time.SetDate(fall.date));
     EXPECT_EQ(time.Time, CLTime(fall.nYear, fall.nMonth, fall.nDay, fall.nHour, fall.nMin, fall.nSec)) << fall.date;
+  }
+}
+
+TEST(FpmSpans, ADateThatIsNoNumberOrOutOfRangeIsRefused) {
+  const CLTime before(2024, 3, 5, 8, 0, 0);
+  for (DATE date : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -657435.0, 2958466.0}) {
+    CFPUhrzeitBase time;
+    time.Time = before;
+    EXPECT_FALSE(time.SetDate(date)) << date;
+    EXPECT_EQ(time.Time, before) << date;
   }
 }
 
@@ -316,6 +331,7 @@ TEST_F(Shifts, AModelTellsHowADateIsLinkedWithIt) {
       {kMarch5 + 1.5, CFahrplan::kLinkExecute},     // assigned
       {kMarch5 + 5.5, CFahrplan::kLinkDefaultDay},  // Sunday 10 March by default
       {kMarch5 + 2.5, CFahrplan::kLinkUnused},      // Thursday: no model
+      {std::nan(""), CFahrplan::kLinkUnused},       // no date
   };
   for (const Fall& fall : faelle) EXPECT_EQ(m_pModel->IsOnDay(fall.date), fall.wLink) << fall.date;
   CTimeModel alone(nullptr, u"Line1");

@@ -121,7 +121,9 @@ TEST(FpmUhrzeit, AutomationDatesAndTimesConvertBothWays) {
       {25569.0, CLTime(1970, 1, 1, 0, 0, 0)},
   };
   for (const Fall& fall : faelle) {
-    EXPECT_EQ(DateToTime(fall.date), fall.time) << fall.date;
+    CLTime time;
+    EXPECT_TRUE(DateToTime(fall.date, time)) << fall.date;
+    EXPECT_EQ(time, fall.time) << fall.date;
     EXPECT_NEAR(TimeToDate(fall.time), fall.date, 0.5 / 86400) << fall.date;
   }
 }

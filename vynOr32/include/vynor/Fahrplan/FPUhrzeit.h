@@ -12,9 +12,11 @@
 class CProjekt;
 class CWnd;
 
-// An automation date (days since 30 December 1899, the fraction the time of day) as a local
-// time rounded to the second, daylight saving left to the rules, and back.
-CLTime DateToTime(DATE date);
+// An automation date (days since 30 December 1899, the fraction the time of day; before day 0
+// the whole day and the time from the fraction's absolute value) as a local time rounded to the
+// second, daylight saving left to the rules, and back. FALSE, the time unchanged, for a date
+// that is not a number or lies outside 1 January 100 to 31 December 9999.
+BOOL DateToTime(DATE date, CLTime& time);
 DATE TimeToDate(const CLTime& time);
 // The current time of day rounded up to a quarter hour (minutes below 15 to 15, 16 to 29 to
 // 30, 31 to 44 to 45, above 45 to the next hour; 15, 30 and 45 stay) as a time on the
@@ -36,7 +38,8 @@ class CFPUhrzeitBase : public QV_VBABaseCmdTarget {
   const CLTime& GetTime() const { return Time; }
   void SetTime(const CLTime& time) { Time = time; }
   // The local time of an automation date (days since 30 December 1899, the fraction the time
-  // of day, rounded to the second), daylight saving left to the rules; TRUE.
+  // of day, rounded to the second), daylight saving left to the rules; FALSE, the time
+  // unchanged, for a date that DateToTime refuses.
   virtual BOOL SetDate(DATE date);
   // TRUE when the level changed.
   BOOL SetLevel(WORD wLevel);

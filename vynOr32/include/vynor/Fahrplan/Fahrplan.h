@@ -387,8 +387,13 @@ class CFahrplan : public CFPMBaseOb {
   void NotifyLineChanged(CWnd* pWnd, const CProjektVariable& link) const;
   // Takes the time out of the run-time times here and below without touching values.
   void DropRuntimeTime(CFPUhrzeit* pTime);
+  // Every schedule below this one deletes its values of the time.
+  void DeleteSubScheduleValuesOfTime(DWORD dwUhrzeitId);
   template <class Test>
   BOOL CollectValues(CPtrList& out, Test test) const;
+  // The first value that passes the test; none when no value does.
+  template <class Test>
+  CFPObjekt* FindValueIf(Test test) const;
   CFpmBaseStorage* Storage() const;
 
   CString m_strParentName;

@@ -24,6 +24,8 @@ class CFpmQueryRowset : public CObject {
   // WORD version 0, the row value and the schedule as an object; the point is not stored.
   void Serialize(CArchive& ar) override;
 
+  // Without a schedule the texts are empty; without a point or value (a row read back from
+  // its record) the time is 0, the value disabled, its type, option and number 0.
   // The schedule's parent path up to its first ".".
   CString GetTechGroup() const;
   CString GetScheduleName() const;

@@ -54,7 +54,8 @@ CString FirstFreeName(const QV_VbaObList& list, LPCWSTR pszPrefix);
 // stay after it (start before it), and the overlap check against every other span, both ends
 // inside; FALSE with the message.
 BOOL CheckTime(const QV_VbaObList& list, LONGLONG time, DWORD dwId, BOOL bStart, CString& strMessage);
-// The automation date's time of day as a reference-day time, daylight saving left open.
+// The automation date's time of day as a reference-day time, daylight saving left open;
+// midnight for a date that DateToTime refuses.
 CLTime ReferenceDayTime(DATE date);
 // A time of day of a message.
 inline CString DayTimeText(const CLTime& time) { return time.Format(u"%H:%M:%S"); }

@@ -129,11 +129,12 @@ LONG CRGM_AnswerWait::SendRequestAndWait(CProjektRT& projekt, QV_CNetSys& reques
   projekt.SendeAnServer(NETMODULE_PROJEKT, &request, kPriority, TRUE, 0);
   while (!deleted && !m_bArrived) {
     if (m_dwDeadline <= NowSeconds()) break;
-    if (!c_qvtoolsMultitasking(0, 0)) {
+    const BOOL bRunning = c_qvtoolsMultitasking(0, 0);
+    if (deleted) break;
+    if (!bRunning) {
       EndWait(&projekt);
       return 0;
     }
-    if (deleted) break;
     Sleep(kPollMs);
   }
   if (deleted) {

@@ -340,4 +340,34 @@ TEST_F(RgmNetWaitTest, AGroupDeletedDuringItsWaitEndsItUntouched) {
   EXPECT_EQ(CRGM_AnswerWait::Waiting(&client, CRGM_AnswerWait::kGroup), nullptr);
 }
 
+// The pump step that deletes the waiting group brings more: the application quits.
+TEST_F(RgmNetWaitTest, AGroupDeletedInThePumpStepThatEndsItsWaitIsNotTouchedAgain) {
+  StoreOn(server);
+  using After = void (*)();
+  static CObRezepturen* s_pGone = nullptr;
+  static After s_pfnAfter = nullptr;
+  const std::pair<const char*, After> cases[] = {
+      {"quit", [] { PostQuitMessage(0); }},
+  };
+  for (const auto& [pszCase, pfnAfter] : cases) {
+    SCOPED_TRACE(pszCase);
+    CObRezepturenPtr group = CObRezepturenBase(&client).LoadGroup(u"Simulation", FALSE);
+    ASSERT_TRUE(group);
+    net.bDelivers = FALSE;
+    s_pGone = group.release();
+    s_pfnAfter = pfnAfter;
+    SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR nId, DWORD) {
+      KillTimer(nullptr, nId);
+      s_pGone->ExternalRelease();
+      s_pfnAfter();
+    });
+    EXPECT_FALSE(s_pGone->DeleteRecipe(u"High", FALSE, nullptr));
+    EXPECT_EQ(CRGM_AnswerWait::Waiting(&client, CRGM_AnswerWait::kGroup), nullptr);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    net.bDelivers = TRUE;
+  }
+}
+
 }  // namespace

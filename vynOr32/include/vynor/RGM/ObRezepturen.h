@@ -125,6 +125,9 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   void RemoveRecipe(const CString& name);
   // The first "Recipe n" (n below 10000) no recipe has; empty when all are taken.
   CString FreeAutomaticName() const;
+  // The next number of the project's recipe number counter (unique over all groups); 0
+  // without a project.
+  LONG NewRecipeNumber() const;
   // Writes every value of the recipe (actions 2 and 9 only to variables open for writing).
   BOOL ExecuteRecipe(const CString& name, LONG& nState);
   // The recipe takes its variables' current values.

@@ -65,5 +65,7 @@ BOOL NameFromVariant(const VARIANT& posOrName, const CStringList& names, CString
 // The same over nCount names of which only the one at the position asked is made (nameAt).
 BOOL NameFromVariant(const VARIANT& posOrName, INT_PTR nCount, const std::function<CString(INT_PTR)>& nameAt,
                      CString& name);
+// An automation text argument; a null one is the empty text.
+inline CString TextArgument(LPCTSTR psz) { return psz != nullptr ? CString(psz) : CString(); }
 
 }  // namespace rgm

@@ -21,16 +21,18 @@ LPDISPATCH CObRezept::DispParent() {
 LONG CObRezept::DispValueCount() { return m_pGroup != nullptr ? static_cast<LONG>(m_pGroup->GetVariableCount()) : 0; }
 
 LPDISPATCH CObRezept::DispValueItem(const VARIANT& posOrName) {
-  // The texts of the group's variables at their list positions (empty for a vanished one).
-  CStringList texts;
+  // Only the variable at the position asked gives its text (empty for a vanished one).
   const CObKanalList* pVariables = m_pGroup != nullptr ? &m_pGroup->GetVariables() : nullptr;
-  for (POSITION pos = pVariables != nullptr ? pVariables->GetHeadPosition() : nullptr; pos != nullptr;) {
+  const auto textAt = [pVariables](INT_PTR nIndex) {
+    POSITION pos = pVariables->FindIndex(nIndex);
     CString text;
     pVariables->GetNextKanal(pos)->GetVariableText(text);
-    texts.AddTail(text);
-  }
+    return text;
+  };
   CString text;
-  if (!rgm::NameFromVariant(posOrName, texts, text) || text.IsEmpty()) return nullptr;
+  if (!rgm::NameFromVariant(posOrName, pVariables != nullptr ? pVariables->GetCount() : 0, textAt, text) ||
+      text.IsEmpty())
+    return nullptr;
   CObWert* pWert = FindOrCreateValue(text);
   return pWert != nullptr ? pWert->GetIDispatch(TRUE) : nullptr;
 }

@@ -187,7 +187,7 @@ LPDISPATCH CObRezepturenBase::DispItem(const VARIANT& posOrName) {
 }
 
 LPDISPATCH CObRezepturenBase::DispCreateGroup(LPCTSTR pszName) {
-  const CString name = pszName != nullptr ? pszName : u"";
+  const CString name = rgm::TextArgument(pszName);
   CStringList names;
   GetGroupNames(names, FALSE);
   if (names.Find(name) != nullptr) return nullptr;
@@ -196,11 +196,11 @@ LPDISPATCH CObRezepturenBase::DispCreateGroup(LPCTSTR pszName) {
 }
 
 BOOL CObRezepturenBase::DispDeleteGroup(LPCTSTR pszName) {
-  const CString name = pszName != nullptr ? pszName : u"";
+  const CString name = rgm::TextArgument(pszName);
   CStringList names;
   return GetGroupNames(names, FALSE) && names.Find(name) != nullptr && DeleteGroup(name, FALSE);
 }
 
 BOOL CObRezepturenBase::DispRenameGroup(LPCTSTR pszOldName, LPCTSTR pszNewName) {
-  return RenameGroup(pszOldName != nullptr ? pszOldName : u"", pszNewName != nullptr ? pszNewName : u"", FALSE);
+  return RenameGroup(rgm::TextArgument(pszOldName), rgm::TextArgument(pszNewName), FALSE);
 }

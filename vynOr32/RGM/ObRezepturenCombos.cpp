@@ -57,13 +57,16 @@ void CObRezepturen::FillFilterCombo(CComboBox* pCombo, const CString& filterText
   if (pCombo == nullptr || pProjekt == nullptr) return;
   pCombo->ResetContent();
   pCombo->AddString(pProjekt->Translate(NoFilterText()));
-  std::vector<std::pair<CString, const CString*>> entries;
-  for (const auto& [filter, nCount] : m_filterCounts) entries.emplace_back(pProjekt->Translate(filter), &filter);
+  std::vector<std::pair<CString, CString>> entries;
+  for (const auto& [filter, nCount] : m_filterCounts) entries.emplace_back(pProjekt->Translate(filter), filter);
   std::stable_sort(entries.begin(), entries.end(),
                    [](const auto& a, const auto& b) { return a.first.CompareNoCase(b.first) < 0; });
-  for (const auto& [shown, pFilter] : entries) {
+  // The entries' texts outlive the counts, which every variable save rebuilds.
+  m_filterEntries.assign(1, CString());
+  for (const auto& [shown, filter] : entries) {
     const int nIndex = pCombo->AddString(shown);
-    pCombo->SetItemDataPtr(nIndex, const_cast<CString*>(pFilter));
+    pCombo->SetItemData(nIndex, m_filterEntries.size());
+    m_filterEntries.push_back(filter);
   }
   const CString shown = pProjekt->Translate(filterText);
   int nSelect = 0;
@@ -85,12 +88,11 @@ void CObRezepturen::DDX_FilterCombo(CDataExchange* pDX, int nIDC, CString& filte
     DDX_CBString(pDX, nIDC, shown);
     return;
   }
-  CComboBox combo;
-  combo.Attach(pDX->PrepareCtrl(nIDC));
+  // Through the handle: the combo box may have a window object of its own already.
+  const HWND hCombo = pDX->PrepareCtrl(nIDC);
   filterText.Empty();
-  const int nIndex = combo.GetCurSel();
-  if (nIndex >= 0) {
-    if (const auto* pFilter = static_cast<const CString*>(combo.GetItemDataPtr(nIndex))) filterText = *pFilter;
-  }
-  combo.Detach();
+  const LRESULT nIndex = ::SendMessage(hCombo, CB_GETCURSEL, 0, 0);
+  if (nIndex < 0) return;
+  const auto nEntry = static_cast<DWORD_PTR>(::SendMessage(hCombo, CB_GETITEMDATA, static_cast<WPARAM>(nIndex), 0));
+  if (nEntry < m_filterEntries.size()) filterText = m_filterEntries[nEntry];
 }

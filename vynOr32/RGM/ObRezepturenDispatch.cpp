@@ -25,12 +25,6 @@ BEGIN_DISPATCH_MAP_IID(CObRezepturen, QV_VBABaseCmdTarget, IID_IRGMRecipeGroup)
   DISP_FUNCTION_ID(CObRezepturen, "Save", DISPID_RGMGROUP_SAVE, DispSave, VT_BOOL, VTS_NONE)
 END_DISPATCH_MAP_IID()
 
-namespace {
-
-CString Text(LPCTSTR psz) { return psz != nullptr ? CString(psz) : CString(); }
-
-}  // namespace
-
 LPDISPATCH CObRezepturen::DispParent() {
   CObRezepturenBase* pBase = GetProjekt() != nullptr ? GetProjekt()->GetObRezepturenBase() : nullptr;
   return pBase != nullptr ? pBase->GetIDispatch(TRUE) : nullptr;
@@ -67,14 +61,14 @@ BOOL CObRezepturen::DispDeleteVariable(const VARIANT& posOrName) {
 }
 
 LPDISPATCH CObRezepturen::DispCreateRecipe(LPCTSTR pszName) {
-  const CString name = Text(pszName);
+  const CString name = rgm::TextArgument(pszName);
   if (!name.IsEmpty() && FindRecipeByName(name) != nullptr) return nullptr;
   CObRezept* pRezept = CreateRecipe(name, -1, name.IsEmpty(), FALSE, nullptr);
   return pRezept != nullptr ? pRezept->GetIDispatch(TRUE) : nullptr;
 }
 
 BOOL CObRezepturen::DispRenameRecipe(LPCTSTR pszOldName, LPCTSTR pszNewName) {
-  return RenameRecipe(Text(pszOldName), Text(pszNewName), FALSE, nullptr);
+  return RenameRecipe(rgm::TextArgument(pszOldName), rgm::TextArgument(pszNewName), FALSE, nullptr);
 }
 
 BOOL CObRezepturen::DispSave() { return m_pParent != nullptr && m_pParent->SaveGroup(*this, FALSE, FALSE); }

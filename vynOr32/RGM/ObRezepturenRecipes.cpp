@@ -97,6 +97,11 @@ CString CObRezepturen::FreeAutomaticName() const {
   return CString();
 }
 
+LONG CObRezepturen::NewRecipeNumber() const {
+  CObRezepturenBase* pBase = GetProjekt() != nullptr ? GetProjekt()->GetObRezepturenBase() : nullptr;
+  return pBase != nullptr ? pBase->NewRecipeNumber() : 0;
+}
+
 CObRezept* CObRezepturen::CreateRecipe(const CString& name, LONG nNumber, BOOL bAutomaticName, BOOL bLocal,
                                        const CTempLogin* pUser) {
   if (!bAutomaticName && name.IsEmpty()) {
@@ -121,10 +126,7 @@ CObRezept* CObRezepturen::CreateRecipe(const CString& name, LONG nNumber, BOOL b
   CObRezeptPtr pRezept(new CObRezept(GetProjekt(), recipeName));
   pRezept->SetGroup(this);
   pRezept->StampChanged();
-  if (nNumber == -1) {
-    CObRezepturenBase* pBase = GetProjekt() != nullptr ? GetProjekt()->GetObRezepturenBase() : nullptr;
-    nNumber = pBase != nullptr ? pBase->NewRecipeNumber() : 0;
-  }
+  if (nNumber == -1) nNumber = NewRecipeNumber();
   pRezept->SetRecipeNumber(nNumber, TRUE);
   CRGM_RecipeAccess recipes(GetProjekt());
   recipes.SetMultiTasking(IsMultiTaskingFor(bLocal));

@@ -89,7 +89,12 @@ void RGM_ForwardToPartner(CProjekt* pProjekt, QV_CNetSys& request) {
 
 // ---- CRGM_AnswerWait ----
 
-CRGM_AnswerWait::~CRGM_AnswerWait() { ReleaseAnswer(); }
+// Deleted during its wait (from the message pump), it leaves the project's reference at once, so
+// that a later message of the same pump finds no waiting object.
+CRGM_AnswerWait::~CRGM_AnswerWait() {
+  if (m_dwDeadline != 0) EndWait();
+  ReleaseAnswer();
+}
 
 CRGM_AnswerWait* CRGM_AnswerWait::Waiting(const CProjekt* pProjekt, Level level) {
   auto& map = WaitingMap(level);
@@ -111,9 +116,10 @@ BOOL CRGM_AnswerWait::TakeAnswer(SHORT nKind, LONG nResult, CObject* pObject) {
   return TRUE;
 }
 
-void CRGM_AnswerWait::EndWait(const CProjekt* pProjekt) {
+void CRGM_AnswerWait::EndWait() {
   m_dwDeadline = 0;
-  WaitingMap(m_level).erase(pProjekt);
+  WaitingMap(m_level).erase(m_pProjekt);
+  m_pProjekt = nullptr;
 }
 
 LONG CRGM_AnswerWait::SendRequestAndWait(CProjektRT& projekt, QV_CNetSys& request, SHORT nKind, const Use& use) {
@@ -123,24 +129,22 @@ LONG CRGM_AnswerWait::SendRequestAndWait(CProjektRT& projekt, QV_CNetSys& reques
   m_bArrived = FALSE;
   m_nKind = nKind;
   WaitingMap(m_level)[&projekt] = this;
+  m_pProjekt = &projekt;
   m_dwDeadline = NowSeconds() + c_toolsNetModulTimeout() / 1000;
-  const Level level = m_level;
   CDeleteBool deleted(&m_watch, this);
   projekt.SendeAnServer(NETMODULE_PROJEKT, &request, kPriority, TRUE, 0);
   while (!deleted && !m_bArrived) {
     if (m_dwDeadline <= NowSeconds()) break;
-    if (!c_qvtoolsMultitasking(0, 0)) {
-      EndWait(&projekt);
+    const BOOL bRunning = c_qvtoolsMultitasking(0, 0);
+    if (deleted) break;
+    if (!bRunning) {
+      EndWait();
       return 0;
     }
-    if (deleted) break;
     Sleep(kPollMs);
   }
-  if (deleted) {
-    WaitingMap(level).erase(&projekt);
-    return 0;
-  }
-  EndWait(&projekt);
+  if (deleted) return 0;  // the destructor ended the wait
+  EndWait();
   if (!m_bArrived) return 0;
   if (use) use(m_nResult, m_pAnswer);
   ReleaseAnswer();

@@ -75,17 +75,21 @@ LONG SplitElement(const CString& text, CString& name) {
   return static_cast<LONG>(_wtoi(text.Mid(nOpen + 1)));
 }
 
-BOOL NameFromVariant(const VARIANT& posOrName, const CStringList& names, CString& name) {
+BOOL NameFromVariant(const VARIANT& posOrName, INT_PTR nCount, const std::function<CString(INT_PTR)>& nameAt,
+                     CString& name) {
   if (IsBstrVariant(posOrName)) {
     name = c_funktionVariantToCString(&posOrName);
     return TRUE;
   }
   const double dPosition = c_funktionVariantToDouble(&posOrName);
-  if (!(dPosition > -1.0 && dPosition < static_cast<double>(names.GetCount()))) return FALSE;
-  const POSITION pos = names.FindIndex(static_cast<INT_PTR>(dPosition));
-  if (pos == nullptr) return FALSE;
-  name = names.GetAt(pos);
+  if (!(dPosition > -1.0 && dPosition < static_cast<double>(nCount))) return FALSE;
+  name = nameAt(static_cast<INT_PTR>(dPosition));
   return TRUE;
+}
+
+BOOL NameFromVariant(const VARIANT& posOrName, const CStringList& names, CString& name) {
+  return NameFromVariant(posOrName, names.GetCount(),
+                         [&names](INT_PTR nIndex) { return names.GetAt(names.FindIndex(nIndex)); }, name);
 }
 
 }  // namespace rgm

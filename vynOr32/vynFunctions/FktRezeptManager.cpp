@@ -220,8 +220,7 @@ BOOL CFktRezeptManager::Execute(HWND hParent, FKT_QUEUE_ENTRY* pEntry) {
   return nStatus == kDone;
 }
 
-LONG CFktRezeptManager::CopyValues(CObRezepturenBase& root, CObRezepturen& group, const CString& target,
-                                   const CTempLogin* pLogin) {
+LONG CFktRezeptManager::CopyValues(CObRezepturen& group, const CString& target, const CTempLogin* pLogin) {
   CObRezept* pSource = group.FindRecipe(m_filter.m_strRecipe, TRUE, FALSE);
   if (pSource == nullptr) return kFailed;
   CObRezept* pTarget = group.FindRecipeByName(target);
@@ -229,7 +228,7 @@ LONG CFktRezeptManager::CopyValues(CObRezepturenBase& root, CObRezepturen& group
     if (!group.CopyRecipe(m_filter.m_strRecipe, target, FALSE, pLogin)) return kFailed;
     CObRezept* pCopy = group.FindRecipe(target, TRUE, FALSE);
     if (pCopy == nullptr) return kFailed;
-    pCopy->SetRecipeNumber(root.NewRecipeNumber(), TRUE);
+    pCopy->SetRecipeNumber(group.NewRecipeNumber(), TRUE);
     pCopy->SetModified(TRUE);
     group.SaveRecipes(target, FALSE, FALSE, pLogin);
     return kDone;
@@ -262,7 +261,7 @@ BOOL CFktRezeptManager::CopyRecipeValues(HWND, FKT_QUEUE_ENTRY* pEntry) {
   CObRezepturenBase root(pProjekt);
   CObRezepturenPtr pGroup = pProjekt != nullptr ? root.LoadGroup(m_filter.m_strRecGroup, FALSE) : nullptr;
   if (pGroup && target.IsEmpty() && m_filter.m_bWithNumber == 0) target = pGroup->FreeAutomaticName();
-  if (pGroup && !target.IsEmpty()) nStatus = CopyValues(root, *pGroup, target, pLogin);
+  if (pGroup && !target.IsEmpty()) nStatus = CopyValues(*pGroup, target, pLogin);
   pGroup.reset();
   SetStatus(pProjekt, nStatus);
   return nStatus == kDone;

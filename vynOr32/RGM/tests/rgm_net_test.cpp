@@ -340,4 +340,45 @@ TEST_F(RgmNetWaitTest, AGroupDeletedDuringItsWaitEndsItUntouched) {
   EXPECT_EQ(CRGM_AnswerWait::Waiting(&client, CRGM_AnswerWait::kGroup), nullptr);
 }
 
+// The pump step that deletes the waiting group brings more: the application quits, or the
+// server's answer arrives and finds no waiting group.
+TEST_F(RgmNetWaitTest, AGroupDeletedInThePumpStepThatEndsItsWaitIsNotTouchedAgain) {
+  StoreOn(server);
+  using After = void (*)();
+  static CObRezepturen* s_pGone = nullptr;
+  static After s_pfnAfter = nullptr;
+  static CProjektRT* s_pClient = nullptr;
+  static BOOL s_bTaken = FALSE;
+  s_pClient = &client;
+  const std::pair<const char*, After> cases[] = {
+      {"quit", [] { PostQuitMessage(0); }},
+      {"answer",
+       [] {
+         CNetAnswer_ObRezepturen answer(s_pClient, RGM_REQ_DELETE_RECIPE, 1, nullptr);
+         s_bTaken = answer.Execute(s_pClient);
+       }},
+  };
+  for (const auto& [pszCase, pfnAfter] : cases) {
+    SCOPED_TRACE(pszCase);
+    CObRezepturenPtr group = CObRezepturenBase(&client).LoadGroup(u"Simulation", FALSE);
+    ASSERT_TRUE(group);
+    net.bDelivers = FALSE;
+    s_pGone = group.release();
+    s_pfnAfter = pfnAfter;
+    s_bTaken = FALSE;
+    SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR nId, DWORD) {
+      KillTimer(nullptr, nId);
+      s_pGone->ExternalRelease();
+      s_pfnAfter();
+    });
+    EXPECT_FALSE(s_pGone->DeleteRecipe(u"High", FALSE, nullptr));
+    EXPECT_FALSE(s_bTaken);
+    EXPECT_EQ(CRGM_AnswerWait::Waiting(&client, CRGM_AnswerWait::kGroup), nullptr);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    net.bDelivers = TRUE;
+  }
+}
+
 }  // namespace

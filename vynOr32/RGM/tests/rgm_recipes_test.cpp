@@ -5,6 +5,7 @@
 
 #include "RgmTesting.h"
 #include "platform/afx_ctl.h"
+#include "platform/afx_dialog.h"
 #include "vynor/RGM/ObRezepturenBase.h"
 #include "vynor/RGM/RGM_FileStores.h"
 #include "vynor/RGM/RezeptFilter.h"
@@ -317,6 +318,18 @@ TEST_F(RecipesTest, TheComboBoxesListGroupsRecipesAndFilters) {
   EXPECT_EQ(combo.GetCurSel(), 2);
   group->FillFilterCombo(&combo, u"");
   EXPECT_EQ(combo.GetCurSel(), 0);
+
+  // An entry gives its filter text also after the counts were rebuilt without it.
+  group->FillFilterCombo(&combo, u"zeta");
+  group->FindChannelByName(u"Level")->SetFilter(u"");
+  group->RebuildFilterCounts();
+  CDataExchange save(&parent, TRUE);
+  CString saved;
+  group->DDX_FilterCombo(&save, 10, saved);
+  EXPECT_EQ(saved, CString(u"zeta"));
+  combo.SetCurSel(0);
+  group->DDX_FilterCombo(&save, 10, saved);
+  EXPECT_TRUE(saved.IsEmpty());
   parent.DestroyWindow();
 }
 

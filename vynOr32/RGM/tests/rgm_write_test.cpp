@@ -448,6 +448,18 @@ TEST_F(FunctionTest, ACopyIntoANewTargetDuplicatesTheSourceWithTheNextNumber) {
   EXPECT_EQ(StoredLevel(u"Recipe 0"), 70.0);
 }
 
+TEST_F(FunctionTest, ACopyNumbersItsNewTargetFromTheProjectsCounter) {
+  SystemValues system(Projekt());
+  // A number handed out already (to a recipe not stored yet) is not handed out again.
+  EXPECT_EQ(Projekt().GetObRezepturenBase()->NewRecipeNumber(), 6);
+  m_function.GetFilter().m_strTargetRecipe = u"Other";
+  ASSERT_TRUE(Run(CRezeptFilter::kCopy));
+  LONG nNumber = 0;
+  EXPECT_EQ(StoredLevel(u"Other", &nNumber), 40.0);
+  EXPECT_EQ(nNumber, 7);
+  EXPECT_EQ(Projekt().GetObRezepturenBase()->NewRecipeNumber(), 8);
+}
+
 TEST_F(FunctionTest, ADuplicateTakesTheFirstFreeNumberedNameAndStaysWhenTheTeachFails) {
   SystemValues system(Projekt());
   // A group without variables: the teach has nothing to read and fails at once.

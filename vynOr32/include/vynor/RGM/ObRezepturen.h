@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #include "platform/framework.h"
 #include "vynor/Projekt/ProjektBase.h"
@@ -57,8 +58,8 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   void RebuildFilterCounts();
   LONG GetFilterCount(const CString& filter) const;
   // "@<no Filter>", then the variables' filter texts, translated and sorted without regard to
-  // case; the entry of filterText is selected (the first without one). Each filter entry
-  // carries its untranslated text for DDX_FilterCombo.
+  // case; the entry of filterText is selected (the first without one). Each entry's item data
+  // names its untranslated text, kept by the group for DDX_FilterCombo.
   void FillFilterCombo(CComboBox* pCombo, const CString& filterText) const;
   void DDX_FilterCombo(CDataExchange* pDX, int nIDC, CString& filterText) const;
   // The channel's position in the variable list by its variable text; FALSE when not there.
@@ -124,6 +125,9 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   void RemoveRecipe(const CString& name);
   // The first "Recipe n" (n below 10000) no recipe has; empty when all are taken.
   CString FreeAutomaticName() const;
+  // The next number of the project's recipe number counter (unique over all groups); 0
+  // without a project.
+  LONG NewRecipeNumber() const;
   // Writes every value of the recipe (actions 2 and 9 only to variables open for writing).
   BOOL ExecuteRecipe(const CString& name, LONG& nState);
   // The recipe takes its variables' current values.
@@ -252,6 +256,8 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   CObKanalList m_reordered;
   CObList m_recipes;
   std::map<CString, LONG> m_filterCounts;
+  // The untranslated texts of the last filled filter combo, by item data ("no filter" first).
+  mutable std::vector<CString> m_filterEntries;
   BOOL m_bModified = FALSE;
   BOOL m_bMultiTasking = FALSE;
   BOOL m_bLimitsCheck = TRUE;

@@ -61,10 +61,12 @@ class CRGM_AnswerWait {
   BOOL TakeAnswer(SHORT nKind, LONG nResult, CObject* pObject);
 
  private:
-  void EndWait(const CProjekt* pProjekt);
+  // Back to idle; the project's reference of this level is cleared.
+  void EndWait();
 
   CDeleteWatch m_watch;
   Level m_level;
+  const CProjekt* m_pProjekt = nullptr;  // the project whose reference names this object while it waits
   DWORD m_dwDeadline = 0;
   SHORT m_nKind = 0;
   CObject* m_pAnswer = nullptr;

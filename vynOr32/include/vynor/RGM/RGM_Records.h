@@ -3,6 +3,8 @@
 // (values, variables, recipes) that hold one reference per element.
 #pragma once
 
+#include <functional>
+
 #include "platform/com_olevariant.h"
 #include "platform/framework.h"
 
@@ -60,5 +62,10 @@ LONG SplitElement(const CString& text, CString& name);
 // The name an automation argument means: a text is the name itself, anything else a 0-based
 // position in the names (a number truncated toward zero). FALSE for a position outside them.
 BOOL NameFromVariant(const VARIANT& posOrName, const CStringList& names, CString& name);
+// The same over nCount names of which only the one at the position asked is made (nameAt).
+BOOL NameFromVariant(const VARIANT& posOrName, INT_PTR nCount, const std::function<CString(INT_PTR)>& nameAt,
+                     CString& name);
+// An automation text argument; a null one is the empty text.
+inline CString TextArgument(LPCTSTR psz) { return psz != nullptr ? CString(psz) : CString(); }
 
 }  // namespace rgm

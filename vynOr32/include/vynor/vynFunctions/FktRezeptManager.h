@@ -62,7 +62,7 @@ class CFktRezeptManager : public CFktBase {
   CObRezept* Duplicate(CObRezepturen& group, const CTempLogin* pLogin);
   LONG Export(CObRezepturen& group, CObRezept& recipe);
   LONG Import(CObRezepturen& group, const CTempLogin* pLogin);
-  LONG CopyValues(CObRezepturenBase& root, CObRezepturen& group, const CString& target, const CTempLogin* pLogin);
+  LONG CopyValues(CObRezepturen& group, const CString& target, const CTempLogin* pLogin);
   // The file name of the export or import: ExportFile, or FileNameVar's value when asked for.
   CString FileName() const;
   void SetStatus(CProjektRT* pProjekt, LONG nStatus);

@@ -37,12 +37,6 @@ LPCWSTR ProjectName(const CVariableRT& variable) {
   return pProjekt != nullptr && pProjekt->GetName() != nullptr ? pProjekt->GetName() : u"";
 }
 
-// A list that borrows the value it holds.
-class CBorrowedList : public SL {
- public:
-  ~CBorrowedList() override { RemoveAll(); }
-};
-
 }  // namespace
 
 void CSelectBeforeOperate::SetMessagePump(PumpFn pfn) { g_pfnPump = pfn != nullptr ? pfn : &DefaultPump; }
@@ -110,7 +104,7 @@ BOOL CSelectBeforeOperate::WriteCommand(double dValue, BYTE ucQOC, DWORD dwComma
   WP value(m_pVariable->GetDataType(), m_pVariable->GetId(), &m_pVariable->GetAddressInfo(),
            m_pVariable->GetIdDriverTyp(), 0, dwCommand, dValue, m_pVariable->GetUpdatePriority(), 1);
   value.SetQOC(ucQOC);
-  CBorrowedList values;
+  CBorrowedSL values;
   values.AddTail(&value);
   return pVerw->WriteValueList(values);
 }

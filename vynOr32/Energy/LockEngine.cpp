@@ -399,14 +399,18 @@ BOOL CLockEngine::SetLockStates() {
   return TRUE;
 }
 
+void CLockEngine::Start() {
+  if (!RequestMap()) return;
+  CProjektRT* pProjekt = RunningProject();
+  if (pProjekt == nullptr || !pProjekt->IsServerOrAlone()) return;
+  CheckLocks();
+  SetLockStates();
+}
+
 BOOL CLockEngine::Reload() {
   CProjektRT* pProjekt = RunningProject();
   if (pProjekt == nullptr) return FALSE;
-  if (pProjekt->HasNetwork() && !pProjekt->IsServer()) return TRUE;
-  if (RequestMap()) {
-    CheckLocks();
-    SetLockStates();
-  }
+  if (pProjekt->IsServerOrAlone()) Start();
   return TRUE;
 }
 
@@ -414,18 +418,11 @@ BOOL CLockEngine::Reload() {
 
 namespace {
 
-void StartLockEngine(CProjektRT& projekt, CLockEngine& engine) {
-  if (engine.RequestMap() && (!projekt.HasNetwork() || projekt.IsServer())) {
-    engine.CheckLocks();
-    engine.SetLockStates();
-  }
-}
-
 const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
   CLockEngineEntry& entry = modules.lockEngine;
   entry.pfnCreate = [](CProjektRT& projekt) { return new CLockEngine(&projekt); };
   entry.pfnDelete = [](CLockEngine* pEngine) { delete pEngine; };
-  entry.pfnStart = StartLockEngine;
+  entry.pfnStart = [](CProjektRT&, CLockEngine& engine) { engine.Start(); };
   entry.pfnLockVariable = [](CLockEngine& engine, CProjektRT* pProjekt, CVariableRT& variable, const CString& user,
                              const CString& lockCode, const CString& comment) {
     return engine.Lock(pProjekt, variable, user, lockCode, comment);

@@ -250,8 +250,7 @@ BOOL CLockEngine::RequestMap() {
   const DWORD dwCounter = ++m_dwRequestCounter;
   QV_CLockEngineRequest request(pProjekt, c_toolsGetHostname(nullptr, FALSE), dwCounter);
   pProjekt->SendeAnServer(NETMODULE_PROJEKT, &request, kPriority, TRUE, 0);
-  CDeleteBool deleted(&m_deleteWatch, this);
-  if (!WaitForAnswer(*pProjekt) || deleted) return FALSE;
+  if (!WaitForAnswer(*pProjekt)) return FALSE;
   // The standby keeps a current file for the day it takes over.
   if (m_bValid && pProjekt->IsStandbyServer() && dwCounter == m_dwRequestCounter) SaveMap();
   return m_bValid;

@@ -147,6 +147,17 @@ TEST(SL, ListReadThroughTheRecordStockEqualsAFreshRead) {
   }
 }
 
+// A borrowed list leaves its values to their owner: they outlive it, under the sanitizer too.
+TEST(SL, ABorrowedListDeletesNoneOfItsValues) {
+  WS value(QV_TYPE_UINT, 9, nullptr, 2, 42.0, 1);
+  {
+    CBorrowedSL values;
+    values.AddTail(&value);
+    values.AddTail(&value);
+  }
+  EXPECT_EQ(value.GetKanalNummer(), 9u);
+}
+
 TEST(DSelect, ConstructionDefaults) {
   const CAddressInfo address(1, 2, 3, 4, nullptr);
   const CDSelect_1_N select(QV_TYPE_BOOL, 0x33, &address, 15, 2, 0);

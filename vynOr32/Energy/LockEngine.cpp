@@ -250,8 +250,7 @@ BOOL CLockEngine::RequestMap() {
   const DWORD dwCounter = ++m_dwRequestCounter;
   QV_CLockEngineRequest request(pProjekt, c_toolsGetHostname(nullptr, FALSE), dwCounter);
   pProjekt->SendeAnServer(NETMODULE_PROJEKT, &request, kPriority, TRUE, 0);
-  CDeleteBool deleted(&m_deleteWatch, this);
-  if (!WaitForAnswer(*pProjekt) || deleted) return FALSE;
+  if (!WaitForAnswer(*pProjekt)) return FALSE;
   // The standby keeps a current file for the day it takes over.
   if (m_bValid && pProjekt->IsStandbyServer() && dwCounter == m_dwRequestCounter) SaveMap();
   return m_bValid;
@@ -399,14 +398,18 @@ BOOL CLockEngine::SetLockStates() {
   return TRUE;
 }
 
+void CLockEngine::Start() {
+  if (!RequestMap()) return;
+  CProjektRT* pProjekt = RunningProject();
+  if (pProjekt == nullptr || !pProjekt->IsServerOrAlone()) return;
+  CheckLocks();
+  SetLockStates();
+}
+
 BOOL CLockEngine::Reload() {
   CProjektRT* pProjekt = RunningProject();
   if (pProjekt == nullptr) return FALSE;
-  if (pProjekt->HasNetwork() && !pProjekt->IsServer()) return TRUE;
-  if (RequestMap()) {
-    CheckLocks();
-    SetLockStates();
-  }
+  if (pProjekt->IsServerOrAlone()) Start();
   return TRUE;
 }
 
@@ -414,18 +417,11 @@ BOOL CLockEngine::Reload() {
 
 namespace {
 
-void StartLockEngine(CProjektRT& projekt, CLockEngine& engine) {
-  if (engine.RequestMap() && (!projekt.HasNetwork() || projekt.IsServer())) {
-    engine.CheckLocks();
-    engine.SetLockStates();
-  }
-}
-
 const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
   CLockEngineEntry& entry = modules.lockEngine;
   entry.pfnCreate = [](CProjektRT& projekt) { return new CLockEngine(&projekt); };
   entry.pfnDelete = [](CLockEngine* pEngine) { delete pEngine; };
-  entry.pfnStart = StartLockEngine;
+  entry.pfnStart = [](CProjektRT&, CLockEngine& engine) { engine.Start(); };
   entry.pfnLockVariable = [](CLockEngine& engine, CProjektRT* pProjekt, CVariableRT& variable, const CString& user,
                              const CString& lockCode, const CString& comment) {
     return engine.Lock(pProjekt, variable, user, lockCode, comment);

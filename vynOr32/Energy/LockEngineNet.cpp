@@ -62,7 +62,7 @@ BOOL QV_CLockEngineRequest::Execute(CProjektRT* pProjekt) {
 
 // ---- the maps ----
 
-void QV_CLockEngineCarrier::SerializeEngine(CArchive& ar, WORD wSubVersion, QV_CVersion* pTag) {
+QV_CVersion QV_CLockEngineCarrier::SerializeEngine(CArchive& ar, WORD wSubVersion) {
   TakeContextProjekt(ar, *this);
   if (ar.IsLoading()) {
     m_pOwned = std::make_unique<CLockEngine>(GetProjekt());
@@ -70,13 +70,12 @@ void QV_CLockEngineCarrier::SerializeEngine(CArchive& ar, WORD wSubVersion, QV_C
   }
   QV_CVersion version(wSubVersion, VersionOf(GetProjekt()));
   version.Serialize(ar);
-  if (pTag != nullptr) *pTag = version;
   if (m_pEngine != nullptr) m_pEngine->Serialize(ar);
+  return version;
 }
 
 void QV_CLockEngineSend::Serialize(CArchive& ar) {
-  QV_CVersion version(kSendSubVersion, 0);
-  SerializeEngine(ar, kSendSubVersion, &version);
+  const QV_CVersion version = SerializeEngine(ar, kSendSubVersion);
   if (ar.IsStoring()) {
     if (HasCounter(version)) ar << m_dwCounter;
     return;
@@ -98,7 +97,7 @@ BOOL QV_CLockEngineSend::Execute(CProjektRT* pProjekt) {
   return TRUE;
 }
 
-void QV_CLockEngineWrite::Serialize(CArchive& ar) { SerializeEngine(ar, kWriteSubVersion, nullptr); }
+void QV_CLockEngineWrite::Serialize(CArchive& ar) { SerializeEngine(ar, kWriteSubVersion); }
 
 BOOL QV_CLockEngineWrite::Execute(CProjektRT* pProjekt) {
   CLockEngine* pOwn = pProjekt != nullptr ? pProjekt->GetLockEngine() : nullptr;

@@ -7,9 +7,9 @@
 
 namespace kestrin_log {
 
-void Record(BYTE byLevel, int nLine, const CProjekt* pProjekt, LPCWSTR pszText) {
-  CLogRec* pRec = qv_NewLogRecord(kLogModulKestrin, byLevel);
-  if (pRec == nullptr) return;
+CLogRec* NewRecord(BYTE byLevel) { return qv_NewLogRecord(kLogModulKestrin, byLevel); }
+
+void Hand(CLogRec* pRec, int nLine, const CProjekt* pProjekt, LPCWSTR pszText) {
   if (pProjekt != nullptr && pProjekt->GetName() != nullptr)
     pRec->AddField(CLogField::CreateLogField(WORD{8}, CString(pProjekt->GetName()), BYTE{0}));
   pRec->AddField(CLogField::CreateLogField(WORD{39}, CString(pszText), BYTE{0}));
@@ -17,6 +17,10 @@ void Record(BYTE byLevel, int nLine, const CProjekt* pProjekt, LPCWSTR pszText) 
   pRec->AddField(CLogField::CreateLogField(WORD{7}, "CE", BYTE{0}));
   pRec->AddField(CLogField::CreateLogField(WORD{4}, INT{nLine}, BYTE{CLogField::attrDecimal}));
   qv_HandLogRecord(pRec);
+}
+
+void Record(BYTE byLevel, int nLine, const CProjekt* pProjekt, LPCWSTR pszText) {
+  if (CLogRec* pRec = NewRecord(byLevel)) Hand(pRec, nLine, pProjekt, pszText);
 }
 
 }  // namespace kestrin_log

@@ -224,16 +224,19 @@ bool CKestrinVM::ExchangeDataPoint(CVariableRT* pVariable) {
   entry.dwSeconds = value.GetTimeSek();
   entry.wMs = value.GetTimeMilliSek();
   entry.WriteHeader(pEntry);
-  CString strText;
-  if (m_dwRawFlag == 0)
-    pVariable->GetValueText(strText, 0);
-  else
-    value.COleVariantToCString(strText, 0);
-  RecordF(kestrin_log::kLevelStatus, __LINE__, m_pProjekt,
-          u"vprj:%s kprj:%s vm:%u Exchange data point. var:%s#%s value:%s time:%u,%03hu state:%08X%08X",
-          NameOf(m_pProjekt), m_strKestrinName.GetString(), m_dwCookie, NameOf(pVariable->GetProjekt()),
-          pVariable->GetName().GetString(), strText.GetString(), entry.dwSeconds, entry.wMs,
-          static_cast<DWORD>(entry.qwStatus >> 32), static_cast<DWORD>(entry.qwStatus));
+  kestrin_log::RecordWith(kestrin_log::kLevelStatus, __LINE__, m_pProjekt, [&] {
+    CString strValue;
+    if (m_dwRawFlag == 0)
+      pVariable->GetValueText(strValue, 0);
+    else
+      value.COleVariantToCString(strValue, 0);
+    CString strText;
+    strText.Format(u"vprj:%s kprj:%s vm:%u Exchange data point. var:%s#%s value:%s time:%u,%03hu state:%08X%08X",
+                   NameOf(m_pProjekt), m_strKestrinName.GetString(), m_dwCookie, NameOf(pVariable->GetProjekt()),
+                   pVariable->GetName().GetString(), strValue.GetString(), entry.dwSeconds, entry.wMs,
+                   static_cast<DWORD>(entry.qwStatus >> 32), static_cast<DWORD>(entry.qwStatus));
+    return strText;
+  });
   WriteValueField(pEntry + KestrinEntry::kValueOffset, *pVariable);
   UnlockMemory();
   RemovePending(pVariable);

@@ -172,16 +172,19 @@ int ExecuteNetProjekt(void* pOwner, CObject* pMessage, int&) {
 // Module 8's connection events (invalid, valid, the ends of a standby's and a server's
 // take-over) refill an open profile dialog, whose lists may come from the server.
 int StatusNetProjekt(void* pOwner, QV_CNetStatus& status) {
+  auto* pProjekt = static_cast<CProjektRT*>(pOwner);
   switch (status.GetStatus()) {
-    case Status_Invalid:
-    case Status_Valid:
     case Status_SbToServer_End:
     case Status_ServerToSb_End:
+      if (M().kestrin.pfnNetStateChanged) M().kestrin.pfnNetStateChanged(*pProjekt);
+      break;
+    case Status_Invalid:
+    case Status_Valid:
       break;
     default:
       return 0;
   }
-  CRTProfileManager* pProfiles = static_cast<CProjektRT*>(pOwner)->GetProfileManager();
+  CRTProfileManager* pProfiles = pProjekt->GetProfileManager();
   if (pProfiles != nullptr && M().profiles.pfnRefreshDialog) M().profiles.pfnRefreshDialog(*pProfiles);
   return 0;
 }

@@ -50,12 +50,6 @@ BOOL SetText(WP& value, const SETVALUE_COMMAND& command, LPCWSTR pszText, BOOL b
   return TRUE;
 }
 
-// The value list that borrows the values it holds.
-class CBorrowedValues : public SL {
- public:
-  ~CBorrowedValues() override { RemoveAll(); }
-};
-
 // The temporary connection of a waited write, named "Fkt<GUID>".
 std::unique_ptr<CVerbindung> OpenAcknowledgeConnection(CVariableRT& variable, int* pStatus) {
   auto* pProjekt = dynamic_cast<CProjektRT*>(variable.GetProjekt());
@@ -157,7 +151,7 @@ BOOL PrepareSecondCommandText(WP& value, WORD wMode, LPCWSTR pszText) {
 
 BOOL SendWriteValue(CVariableRT& variable, WP& value) {
   auto* pProjekt = dynamic_cast<CProjektRT*>(variable.GetProjekt());
-  CBorrowedValues values;
+  CBorrowedSL values;
   values.AddTail(&value);
   const BOOL bResult = WriteValueList(pProjekt != nullptr ? pProjekt->GetVerbindungsListe() : nullptr, values);
   values.RemoveAll();

@@ -29,12 +29,6 @@ constexpr int kValueStatusBits = 16;
 constexpr int kBitOff = 20;
 constexpr int kBitAltVal = 27;
 
-// A list that borrows its values: emptied before it goes, so that nothing is deleted here.
-class CBorrowedList : public SL {
- public:
-  ~CBorrowedList() override { RemoveAll(); }
-};
-
 CProjektRT* ProjektOf(const CVerbindungsListe* pListe) { return pListe != nullptr ? pListe->GetProjekt() : nullptr; }
 
 CVariableRT* VariableOf(const CProjekt* pProjekt, DWORD dwKanal) {
@@ -108,14 +102,14 @@ BOOL WriteValueList(CVerbindungsListe* pListe, const SL& values) {
   if (pProjekt != nullptr) pProjekt->GetStatistik().CountWriteList();
   GetApplicationStatistik().CountWriteList();
   if (pProjekt != nullptr && pProjekt->LoadsFromServer() && !pProjekt->IsNetFlagSet()) {
-    CBorrowedList netList, localList;
+    CBorrowedSL netList, localList;
     SplitValuesByTarget(pListe, values, &netList, &localList);
     BOOL bResult = localList.IsEmpty() ? TRUE : WriteValuesToDrivers(pListe, localList);
     if (!netList.IsEmpty()) bResult = pProjekt->SendeAnServer(kModuleWrite, &netList, 1, TRUE, 0) && bResult;
     return bResult;
   }
   if (pProjekt != nullptr && pProjekt->IsServer()) {
-    CBorrowedList netList;
+    CBorrowedSL netList;
     SplitValuesByTarget(pListe, values, &netList, nullptr);
     const BOOL bSent = pProjekt->SendeAnPartner(kModuleWrite, &netList, 1, 0);
     if (pProjekt->IsRedundantDataServer()) return bSent;
@@ -138,7 +132,7 @@ void SplitValuesByTarget(CVerbindungsListe* pListe, const SL& values, SL* pNetLi
 
 BOOL WriteValuesToDrivers(CVerbindungsListe* pListe, const SL& values) {
   CProjektRT* pProjekt = ProjektOf(pListe);
-  std::map<DWORD, CBorrowedList> groups;
+  std::map<DWORD, CBorrowedSL> groups;
   ForEachWP(values, [&](WP* pValue) {
     if (const CVariableRT* pVariable = VariableOf(pProjekt, pValue->GetKanalNummer()))
       groups[pVariable->GetTrbId()].AddTail(pValue);
@@ -197,7 +191,7 @@ BOOL ReadValuesFromDrivers(CVarWPMap& values) {
 }
 
 BOOL ReadDriverValues(DWORD dwTrbId, CVarWPMap& values) {
-  CBorrowedList requests;
+  CBorrowedSL requests;
   CProjekt* pProjekt = nullptr;
   ForEachAssoc(values, [&](CVariableRT* pVariable, WP* pValue) {
     pProjekt = pVariable->GetProjekt();
@@ -264,7 +258,7 @@ BOOL WriteValueFromText(int nKind, LPCWSTR pszText, CVariableRT& variable, ULONG
   }
   auto* pProjekt = dynamic_cast<CProjektRT*>(variable.GetProjekt());
   CVerbindungsListe* pListe = pProjekt != nullptr ? pProjekt->GetVerbindungsListe() : nullptr;
-  CBorrowedList values;
+  CBorrowedSL values;
   if (pFirst->GetSetCommand() != 0) {
     values.AddTail(pFirst.get());
     WriteValueList(pListe, values);

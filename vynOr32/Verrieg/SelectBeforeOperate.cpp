@@ -32,11 +32,10 @@ BOOL IsSelectReport(ULONGLONG ullStatus) { return (ullStatus >> 48) & 1; }
 BOOL DefaultPump() { return c_qvtoolsMultitasking(0, 0); }
 CSelectBeforeOperate::PumpFn g_pfnPump = &DefaultPump;
 
-// A list that borrows the value it holds.
-class CBorrowedList : public SL {
- public:
-  ~CBorrowedList() override { RemoveAll(); }
-};
+LPCWSTR ProjectName(const CVariableRT& variable) {
+  const CProjekt* pProjekt = variable.GetProjekt();
+  return pProjekt != nullptr && pProjekt->GetName() != nullptr ? pProjekt->GetName() : u"";
+}
 
 }  // namespace
 
@@ -68,20 +67,19 @@ DWORD CSelectBeforeOperate::NewDeadline() const {
 CString CSelectBeforeOperate::Subject() const {
   CString text;
   if (m_pVariable == nullptr) return u"Prj:<NULL> Var:<NULL>(<NULL>)";
-  const CProjekt* pProjekt = m_pVariable->GetProjekt();
-  text.Format(u"Prj:%s Var:%s(%u)", pProjekt != nullptr && pProjekt->GetName() != nullptr ? pProjekt->GetName() : u"",
-              m_pVariable->GetName().GetString(), static_cast<UINT>(m_pVariable->GetId()));
+  text.Format(u"Prj:%s Var:%s(%u)", ProjectName(*m_pVariable), m_pVariable->GetName().GetString(),
+              static_cast<UINT>(m_pVariable->GetId()));
   return text;
 }
 
-void CSelectBeforeOperate::Log(BYTE byLevel, int nLine, const CString& text) const {
+template <class MakeText>
+void CSelectBeforeOperate::LogWith(BYTE byLevel, int nLine, MakeText makeText) const {
   CLogRec* pRec = qv_NewLogRecord(VERRIEG_LOG_MODULE, byLevel);
   if (pRec == nullptr) return;
   auto add = [&](WORD wId, const CString& value) { pRec->AddField(CLogField::CreateLogField(wId, value, BYTE{0})); };
-  add(49, text);
+  add(49, makeText());
   if (m_pVariable != nullptr) {
-    const CProjekt* pProjekt = m_pVariable->GetProjekt();
-    add(8, CString(pProjekt != nullptr && pProjekt->GetName() != nullptr ? pProjekt->GetName() : u""));
+    add(8, CString(ProjectName(*m_pVariable)));
     add(58, m_pVariable->GetName());
     pRec->AddField(CLogField::CreateLogField(WORD{57}, static_cast<INT>(m_pVariable->GetId()),
                                              BYTE{CLogField::attrDecimal}));
@@ -94,6 +92,10 @@ void CSelectBeforeOperate::Log(BYTE byLevel, int nLine, const CString& text) con
   qv_HandLogRecord(pRec);
 }
 
+void CSelectBeforeOperate::Log(BYTE byLevel, int nLine, const CString& text) const {
+  LogWith(byLevel, nLine, [&]() -> const CString& { return text; });
+}
+
 BOOL CSelectBeforeOperate::WriteCommand(double dValue, BYTE ucQOC, DWORD dwCommand) {
   m_bResponseSeen = false;
   CProjekt* pProjekt = m_pVariable->GetProjekt();
@@ -102,7 +104,7 @@ BOOL CSelectBeforeOperate::WriteCommand(double dValue, BYTE ucQOC, DWORD dwComma
   WP value(m_pVariable->GetDataType(), m_pVariable->GetId(), &m_pVariable->GetAddressInfo(),
            m_pVariable->GetIdDriverTyp(), 0, dwCommand, dValue, m_pVariable->GetUpdatePriority(), 1);
   value.SetQOC(ucQOC);
-  CBorrowedList values;
+  CBorrowedSL values;
   values.AddTail(&value);
   return pVerw->WriteValueList(values);
 }
@@ -173,10 +175,12 @@ void CSelectBeforeOperate::OnNewValue(CVariableRT* pVariable) {
   const DWORD dwCot = CauseOf(ullStatus);
   const BOOL bNegative = IsNegative(ullStatus);
   const BOOL bSelect = IsSelectReport(ullStatus);
-  CString text;
-  text.Format(u"%s cot:%u pn:%u sbo:%u", Subject().GetString(), static_cast<UINT>(dwCot),
-              static_cast<UINT>(bNegative), static_cast<UINT>(bSelect));
-  Log(kLevelTrace, __LINE__, text);
+  LogWith(kLevelTrace, __LINE__, [&] {
+    CString text;
+    text.Format(u"%s cot:%u pn:%u sbo:%u", Subject().GetString(), static_cast<UINT>(dwCot),
+                static_cast<UINT>(bNegative), static_cast<UINT>(bSelect));
+    return text;
+  });
   // The report of the request just written opens the way for its confirmation; older select
   // reports are ignored until then.
   if (!m_bResponseSeen)

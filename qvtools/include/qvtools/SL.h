@@ -32,6 +32,13 @@ class SL : public CObList {
   WORD m_wListWord = 0;
 };
 
+// A value list that borrows the values it holds: emptied before it goes, so that nothing is
+// deleted with it.
+class CBorrowedSL : public SL {
+ public:
+  ~CBorrowedSL() override { RemoveAll(); }
+};
+
 // WS records kept between the lists that one reader reads and then delivers, so that a steady
 // stream of value lists does not take two heap blocks per value and give them back. The stock
 // belongs to one thread at a time.

@@ -241,6 +241,27 @@ TEST_F(LockEngineTest, AtStartTheLocksOfGoneUsersVariablesAndLockCommandsGo) {
   EXPECT_EQ(Writes(), dwWrites + 3);
 }
 
+// Start and reload of a stand-alone computer read the file, check the locks and set the lock
+// states.
+TEST_F(LockEngineTest, StartAndReloadOfAStandAloneComputerCheckTheLocksTheyRead) {
+  for (const bool bReload : {false, true}) {
+    SCOPED_TRACE(bReload ? "reload" : "start");
+    WriteFile(u"LOCKS.BIN", Lay()
+                                .w(6500).w(1).w(2)
+                                .s(u"Breaker").w(1).bytes(LockRecord(u"0001", u"kept"))
+                                .s(u"Gone").w(1).bytes(LockRecord(u"0001", u"no variable"))
+                                .get());
+    const DWORD dwWrites = Writes();
+    if (bReload)
+      EXPECT_TRUE(engine.Reload());
+    else
+      engine.Start();
+    EXPECT_EQ(LocksOf(engine, u"Breaker"), (std::vector<std::string>{"0001:kept"}));
+    EXPECT_EQ(engine.GetMap().GetCount(), 1);
+    EXPECT_EQ(Writes(), dwWrites + 1);  // bit 0 of Breaker
+  }
+}
+
 // ---- the messages ----
 
 // The registry comes back after the project, which still holds the network's stand-ins.

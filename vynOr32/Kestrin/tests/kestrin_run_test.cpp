@@ -9,6 +9,7 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "../../App/tests/AppTesting.h"
 #include "../../App/tests/RunTesting.h"
 #include "../../Projekt/tests/ProjektRTTesting.h"
+#include "ErrorLogCapture.h"
 #include "demo/DemoProject.h"
 #include "platform/kernel.h"
 #include "platform/kernel_mapping.h"
@@ -26,6 +28,7 @@
 #include "vynor/Kestrin/KestrinProject.h"
 #include "vynor/Kestrin/KestrinVM.h"
 #include "vynor/Kestrin/KestrinVMMap.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Variablen/VariableRT.h"
 
@@ -114,6 +117,15 @@ TEST_F(KestrinRun, ValuesTravelBothWaysUntilTheProgramUnadvisesStopsAndDies) {
   CKestrinVM* pVM = vms.Find(11);
   EXPECT_EQ(pVM->GetBoundCount(), 2);
   EXPECT_EQ(pVM->GetKestrinName(), u"Line1");
+  // A change of the project's network state reaches the machines of the application's map.
+  {
+    qvtest::ErrorLogCapture log;
+    GetProjektModules().kestrin.pfnNetStateChanged(*m_pProjekt);
+    const std::vector<std::string> texts = log.Field(39);
+    EXPECT_NE(std::find_if(texts.begin(), texts.end(),
+                           [](const std::string& text) { return text.find("vm:11 Update states. nstate:1 ") != std::string::npos; }),
+              texts.end());
+  }
   // The simulation's ramp reaches the program's memory.
   ASSERT_TRUE(app_test::PumpUntil([&] { return Logged("value 10 "); }));
   // The program's write reaches SimSetpoint through the simulation driver.

@@ -197,6 +197,30 @@ TEST_F(KestrinVMTest, AnAnnouncedMachineBindsItsDataPointsByPlcNameNameAndProjec
   EXPECT_EQ(machine.Word(0x04), 2u);
   EXPECT_EQ(GetU32(machine.Entry(0)), 10u);
   EXPECT_EQ(GetU32(machine.Entry(1)), 14u);
+  const std::vector<std::string> all = log.Field(39);
+  EXPECT_NE(std::find(all.begin(), all.end(),
+                      "vprj:P1 kprj:Line1 vm:7 Exchange data point. var:P1#Motor.Speed value:13 time:1000,250 "
+                      "state:0000000100010000"),
+            all.end());
+}
+
+// A sink that keeps the status level out: the value still reaches the memory, unlogged.
+TEST_F(KestrinVMTest, AFilteredStatusLevelLeavesTheExchangeUnlogged) {
+  struct NoStatus : qvtest::ErrorLogCapture {
+    bool IsLevel(BYTE, BYTE byLevel) const override { return byLevel != 64; }
+  };
+  CVariableRT* pLevel = AddVariable(1, u"Level");
+  m_map = std::make_unique<CKestrinVMMap>();
+  FakeMachine machine(u"VM_S");
+  machine.Advise(0, {{10, u"Level"}});
+  CKestrinVM* pVM = Announce(7, u"VM_S");
+  ASSERT_NE(pVM, nullptr);
+  NoStatus log;
+  SetValue(*pLevel, 4.0);
+  EXPECT_TRUE(pVM->ExchangeDataPoint(pLevel));
+  EXPECT_EQ(machine.Word(0x04), 1u);
+  EXPECT_EQ(GetU32(machine.Entry(0)), 10u);
+  EXPECT_TRUE(log.Field(39).empty());
 }
 
 // An entry as the runtime writes it, byte for byte: id, 4 unused bytes, 64-bit status,

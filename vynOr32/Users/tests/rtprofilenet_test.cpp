@@ -299,15 +299,19 @@ TEST_F(RTProfileNet, AnAnswerNobodyWaitsForIsDropped) {
 
 }  // namespace
 
-TEST_F(RTProfileNet, TheProjectsModuleRefillsTheProfileDialogOnItsConnectionEvents) {
+TEST_F(RTProfileNet, TheProjectsModuleRefillsTheProfileDialogOnItsConnectionEventsAndTellsTheSoftPlcOfATakeOver) {
   static std::vector<std::unique_ptr<CNetModuleInfo>> s_modules;
   static int s_nRefreshed = 0;
+  static std::vector<CProjektRT*> s_changed;
   s_nRefreshed = 0;
+  s_changed.clear();
   GetProjektModules().network.pfnRegisterModule = [](QV_CNetProjectAdviseSink&, CNetModuleInfo* pInfo) -> BOOL {
     s_modules.emplace_back(pInfo);
     return TRUE;
   };
   GetProjektModules().profiles.pfnRefreshDialog = [](CRTProfileManager&) { ++s_nRefreshed; };
+  const auto pfnNetStateChanged = GetProjektModules().kestrin.pfnNetStateChanged;
+  GetProjektModules().kestrin.pfnNetStateChanged = [](CProjektRT& projekt) { s_changed.push_back(&projekt); };
   std::unique_ptr<CProjektRT> pClient = Project("P4");
   m_wire.roles[pClient.get()] = PROJEKT_ROLE_CLIENT;
   ASSERT_TRUE(pClient->CreateNetObjects(u"S", u"", FALSE));
@@ -320,11 +324,17 @@ TEST_F(RTProfileNet, TheProjectsModuleRefillsTheProfileDialogOnItsConnectionEven
   for (WORD wRole : {NETROLE_SERVER, NETROLE_CLIENT, NETROLE_STANDBY}) {
     for (const auto& [dwStatus, nRefreshes] : cases) {
       s_nRefreshed = 0;
+      s_changed.clear();
       QV_CNetStatus status(dwStatus);
       pModule8->CallStatus(wRole, status);
       EXPECT_EQ(s_nRefreshed, nRefreshes) << "role " << wRole << ", status " << dwStatus;
+      // Only the ends of a take-over and of a hand-back reach the soft-PLC machines.
+      const bool bTakeOver = dwStatus == Status_SbToServer_End || dwStatus == Status_ServerToSb_End;
+      EXPECT_EQ(s_changed, bTakeOver ? std::vector<CProjektRT*>{pClient.get()} : std::vector<CProjektRT*>{})
+          << "role " << wRole << ", status " << dwStatus;
     }
   }
+  GetProjektModules().kestrin.pfnNetStateChanged = pfnNetStateChanged;
   pClient.reset();
   s_modules.clear();
 }

@@ -3,6 +3,7 @@
 // and expired selections, and its destruction during a wait.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string>
@@ -159,6 +160,17 @@ TEST_F(SelectBeforeOperateTest, TheReportsOfTheStationMoveTheSelection) {
     const bool bDeselects = (c.nState == 1 || c.nState == 2) && c.nResult != 5;
     EXPECT_EQ(recording.written, bDeselects ? std::vector<std::string>{"1024/7/3"} : std::vector<std::string>{});
   }
+}
+
+TEST_F(SelectBeforeOperateTest, EachReportOfTheStationIsTracedWithItsCauseAndFlags) {
+  auto pSbo = Make(60000);
+  Station::reports = {Report(6, false, true), Report(7, true, true)};
+  qvtest::ErrorLogCapture log;
+  EXPECT_TRUE(pSbo->Select(1.0, 5));
+  const std::vector<std::string> texts = log.Field(49);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Prj:Plant Var:Breaker(10) cot:6 pn:0 sbo:1"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Prj:Plant Var:Breaker(10) cot:7 pn:1 sbo:1"), texts.end());
+  EXPECT_EQ(log.Field(8), std::vector<std::string>(texts.size(), "Plant"));
 }
 
 TEST_F(SelectBeforeOperateTest, ADeniedSelectionIsNotDeselected) {

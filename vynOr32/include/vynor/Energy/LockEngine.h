@@ -93,7 +93,10 @@ class CLockEngine : public CObject {
   BOOL LoadMap();
   // Writes "LOCKS.TMP", brings it to the disk and renames it over "LOCKS.BIN".
   BOOL SaveMap();
-  // After a project reload (nothing on a computer that takes its locks from a server).
+  // At the project's start: brings the map up to date and, where this computer keeps the locks
+  // itself, checks them and sets the lock states.
+  void Start();
+  // After a project reload: as Start (nothing on a computer that takes its locks from a server).
   BOOL Reload();
   // Start-up and reload: drops the locks of variables that are gone, have no command group or no
   // lock command, and of users that are gone; then saves.

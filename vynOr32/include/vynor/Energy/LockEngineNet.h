@@ -42,8 +42,9 @@ class QV_CLockEngineCarrier : public QV_CNetSys {
   CLockEngine* GetEngine() const { return m_pEngine; }
 
  protected:
-  // The tag of the sub-version, then the engine's record (read into an engine of its own).
-  void SerializeEngine(CArchive& ar, WORD wSubVersion, QV_CVersion* pTag);
+  // The tag of the sub-version, then the engine's record (read into an engine of its own); the
+  // tag written or read.
+  QV_CVersion SerializeEngine(CArchive& ar, WORD wSubVersion);
 
  private:
   std::unique_ptr<CLockEngine> m_pOwned;

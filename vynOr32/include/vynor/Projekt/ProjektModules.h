@@ -165,6 +165,12 @@ struct CCounterGroupsEntry {
   BOOL (*pfnTakeOver)(CZWRemaMap& fresh, const CZWRemaMap& running) = nullptr;
 };
 
+struct CKestrinEntry : CModuleEntry<CKestrinProjectList> {
+  // After a take-over or a hand-back between the servers: the project's soft-PLC machines learn
+  // its network role and reload state.
+  void (*pfnNetStateChanged)(CProjektRT& projekt) = nullptr;
+};
+
 struct CScriptsEntry : CModuleEntry<CScriptList> {
   // Executes the script of that name for the project; FALSE when there is none.
   BOOL (*pfnRunScript)(CScriptList& scripts, CProjekt& projekt, LPCWSTR pszName) = nullptr;
@@ -405,7 +411,7 @@ struct CProjektModules {
   CCounterGroupsEntry counterGroups;
   CScriptsEntry scripts;
   CFunctionsEntry functions;
-  CModuleEntry<CKestrinProjectList> kestrin;
+  CKestrinEntry kestrin;
   CStringTableEntry stringTable;
   // The collection of named font lists, made before the active list, which takes a new name of it.
   CModuleEntry<CSchriftlisten> fontLists;

@@ -79,6 +79,9 @@ class CSelectBeforeOperate {
   // "Prj:<project> Var:<name>(<channel>)".
   CString Subject() const;
   void Log(BYTE byLevel, int nLine, const CString& text) const;
+  // As Log; makeText() is called only when the level is let through.
+  template <class MakeText>
+  void LogWith(BYTE byLevel, int nLine, MakeText makeText) const;
 
   CDeleteWatch m_DeleteWatch;
   DWORD m_dwDeadline = 0;

@@ -154,10 +154,15 @@ class TestHost {
     const std::string library = (ProgramFolder() / "vynnetd.so").string();
     const std::string root = "VYN_DEVICE_ROOT=" + m_dir.string();
     const std::string computer = "VYN_COMPUTERNAME=" + m_name;
-    std::vector<std::string> env = {root, computer};
+    // A computer of its own: no runtime or named object of another test or of the user's own
+    // runtime is seen by this host, nor this host's by them.
+    const std::string instance = "VYN_INSTANCE=" + m_dir.filename().string();
+    std::vector<std::string> env = {root, computer, instance};
     for (char** pp = environ; *pp; ++pp) {
       const std::string entry(*pp);
-      if (entry.rfind("VYN_DEVICE_ROOT=", 0) != 0 && entry.rfind("VYN_COMPUTERNAME=", 0) != 0) env.push_back(entry);
+      if (entry.rfind("VYN_DEVICE_ROOT=", 0) != 0 && entry.rfind("VYN_COMPUTERNAME=", 0) != 0 &&
+          entry.rfind("VYN_INSTANCE=", 0) != 0)
+        env.push_back(entry);
     }
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());

@@ -79,7 +79,9 @@ BOOL QV_CNetSystem::LoadFilesFromServer(DWORD dwModule, BOOL bWait, BOOL bProgre
     return FALSE;
   }
   if (!bWait) return TRUE;
-  while (!m_fileLoad.WaitForThreadExit(10)) {
+  // The supervision may end the load itself (the server went offline, a switch); then the
+  // thread is gone and there is nothing left to wait for.
+  while (m_fileLoad.IsThreadRun() && !m_fileLoad.WaitForThreadExit(10)) {
     if (!c_qvtoolsMultitasking(0, 0)) return FALSE;
   }
   m_fileLoad.EndThread(INFINITE);

@@ -3,8 +3,10 @@
 // on every file the server sends.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "NetzTesting.h"
 #include "qvtools/QV_BackupFile.h"
@@ -107,6 +109,26 @@ TEST_F(NetFileLoad, DifferingFilesComeInBatchesStaleFilesGoAndDatabasesStay) {
   EXPECT_FALSE(root.exists("Demo/Data/old.DAT"));
   EXPECT_FALSE(root.exists("Demo/Data/x.mdb.DAT"));
   EXPECT_EQ(SentRecords(NETMODULE_SYSTEM, 2).size(), 2u);
+}
+
+TEST_F(NetFileLoad, AWaitingLoadReturnsWhenTheSwitchEndsItsThread) {
+  m_pProjekt.reset();
+  JoinAsStandby();
+  QV_CNetStatus begin(Status_SbToServer_Beginn);
+  QV_CNetSystem::Net_System_Status_SB(netSystem(), begin);
+  netSystem()->SetState(QV_CNetSystem::kOnline);
+  record.SetSwitchAnswer(u"SRVA");
+  netSystem()->AddLoadFile(u"*.DAT", u"Data", nullptr);
+  // The server never answers the file list; the switch ends the load while this thread waits.
+  std::atomic<bool> bReturned{false};
+  std::thread switcher([&] {
+    while (!netSystem()->IsFileLoadRunning() && !bReturned) Sleep(1);
+    netSystem()->SwitchServer();
+  });
+  EXPECT_FALSE(netSystem()->LoadFilesFromServer(4, TRUE, FALSE, FALSE));
+  bReturned = true;
+  switcher.join();
+  EXPECT_FALSE(netSystem()->IsFileLoadRunning());
 }
 
 TEST_F(NetFileLoad, ALoadOnAServerIsRefused) {

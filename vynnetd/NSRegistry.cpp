@@ -271,6 +271,9 @@ CNSSwitch CNSRegistry::Switch(const CString& p, const CString& strRequest, bool 
       m_serverList.erase(p);
       NSLogF(NSLOG_INFO, u"NetSrv Remove Project:%s from Serverlist", p.GetString());
     }
+  } else if (result.bMoved && m_serverList.erase(p) != 0) {
+    // The local runtime is the server no more: it hears the clients' messages again.
+    NSLogF(NSLOG_INFO, u"NetSrv Remove Project:%s from Serverlist", p.GetString());
   }
   return result;
 }

@@ -138,6 +138,15 @@ TEST(Registry, ServerSwitchesMoveTheNodeAndTheRoutingFlag) {
   registry.AddProject(u"P", u"Here", u"A", u"B", 1, false);
   registry.Switch(u"P", u"", false, false);
   EXPECT_EQ(registry.Switch(u"P", u"", false, false).strNew, CString(u"A"));
+  // A standby that was the server for a while leaves the server list when the server comes
+  // back, so that the clients' messages reach it again.
+  Registry standby;
+  standby.AddProject(u"P", u"Here", u"Other", u"Here", 7, false);
+  standby.SetProjectCookie(u"P", 7);
+  standby.Switch(u"P", u"", false, false);
+  ASSERT_EQ(standby.ServerListCookie(u"P"), 7u);
+  EXPECT_EQ(standby.Switch(u"P", u"", false, false).strNew, CString(u"Other"));
+  EXPECT_EQ(standby.ServerListCookie(u"P"), 0u);
   const CNSSwitch routing = registry.Switch(u"P", u"$~ACT_ROUTING", false, false);
   EXPECT_TRUE(routing.strNew.IsEmpty());
   EXPECT_EQ(registry.Node(u"P"), CString(u"A"));

@@ -27,6 +27,7 @@
 #include "diagclient/LogRec.h"
 #include "diagclient/LogTransfer.h"
 #include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_Host.h"
 #include "platform/kernel_paths.h"
 #include "platform/objbase.h"
 #include "platform/ui.h"
@@ -58,7 +59,7 @@ bool g_bInputEnded = false;
 
 void Say(const std::string& line) { std::cout << line << std::endl; }
 
-// With VYN_NETHOST_LOG set, the error log's texts go to stderr.
+// With VYN_NETHOST_LOG set, the error log's texts go to stderr, a line each, after the computer's name.
 class CPrintLog : public QV_ErrorLogServer {
  public:
   bool IsLevel(BYTE, BYTE) const override { return true; }
@@ -67,7 +68,10 @@ class CPrintLog : public QV_ErrorLogServer {
   }
   void AddDirect(CLogRec*& pRec) override {
     for (WORD wID : {WORD{39}, WORD{49}})
-      if (const CLogField* pField = pRec->GetField(wID)) std::cerr << "log " << pField->GetLogText() << std::endl;
+      if (const CLogField* pField = pRec->GetField(wID))
+        std::cerr << "log " + vyn::Utf16ToUtf8(c_toolsGetComputername().GetString()) + " " +
+                         pField->GetLogText() + "\n"
+                  << std::flush;
     delete pRec;
     pRec = nullptr;
   }

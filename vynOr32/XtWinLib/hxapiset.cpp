@@ -6,6 +6,7 @@
 #include "vynor/XtWinLib/HStrings.h"
 #include "vynor/XtWinLib/RecipeTableFuncProps.h"
 #include "vynor/XtWinLib/hxapi.h"
+#include "vynor/XtWinLib/hxcmd.h"
 #include "vynor/XtWinLib/hxlayout.h"
 #include "vynor/XtWinLib/hxprpmgr.h"
 #include "vynor/XtWinLib/hxview.h"
@@ -16,12 +17,9 @@ using xtapi::Table;
 
 namespace {
 
-constexpr DWORD kHXTAutoCalc = 0x00000100;
 constexpr DWORD kHXTFlag9 = 0x00000200;
 constexpr DWORD kHXTColSizing = 0x00010000;
 constexpr DWORD kHXTRowSizing = 0x00020000;
-constexpr DWORD kHXTColInsDel = 0x00040000;
-constexpr DWORD kHXTRowInsDel = 0x00080000;
 constexpr DWORD kHXTColMoving = 0x00100000;
 constexpr DWORD kHXTRowMoving = 0x00200000;
 constexpr WORD kPermit9 = 0x0200;

@@ -9,6 +9,7 @@
 #include "vynor/XtWinLib/HMem.h"
 #include "vynor/XtWinLib/HTool.h"
 #include "vynor/XtWinLib/XtWinLibTexts.h"
+#include "vynor/XtWinLib/hxcmd.h"
 #include "vynor/XtWinLib/hxctlmgr.h"
 #include "vynor/XtWinLib/hxkeys.h"
 #include "vynor/XtWinLib/hxpaint.h"
@@ -130,7 +131,11 @@ void OnDestroy(HXTblInfo* lpI) {
       MessageBeep(0);
   }
   lpI->lpT = nullptr;
-  if (--g_windows == 0) FreeClassResources();
+  if (--g_windows == 0) {
+    FreeClassResources();
+    // The clipboard's table file goes with the last table window.
+    if (XTClipFileExists()) XTClipFileDelete();
+  }
   SendMessage(window, HCM_SETINFO, 0, 0);
   HXRecBufFree(lpI);
   HAFree(lpI->haRecalc);
@@ -181,6 +186,15 @@ LRESULT HXTblMsgHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
       return lpI->lpT ? HXPaint(lpI, nullptr) : 1;
     case WM_ERASEBKGND:
       return lpI->lpT ? HXPaintBackground(lpI, reinterpret_cast<HDC>(wParam)) : 1;
+    case WM_RENDERFORMAT:
+      HXTblRenderClipboard(lpI, static_cast<UINT>(wParam));
+      return 0;
+    case WM_RENDERALLFORMATS:
+      if (OpenClipboard(window)) {
+        HXTblRenderClipboard(lpI, CF_UNICODETEXT);
+        CloseClipboard();
+      }
+      return 0;
     case WM_GETDLGCODE:
       return HXTblOnGetDlgCode(lpI);
     case WM_KEYDOWN:

@@ -8,6 +8,7 @@
 #include "vynor/XtWinLib/hxapi.h"
 #include "vynor/XtWinLib/hxcmd.h"
 #include "vynor/XtWinLib/hxlayout.h"
+#include "vynor/XtWinLib/hxmouse.h"
 #include "vynor/XtWinLib/hxprpmgr.h"
 #include "vynor/XtWinLib/hxview.h"
 #include "hxapiparts.h"
@@ -18,11 +19,6 @@ using xtapi::Table;
 namespace {
 
 constexpr DWORD kHXTFlag9 = 0x00000200;
-constexpr DWORD kHXTColSizing = 0x00010000;
-constexpr DWORD kHXTRowSizing = 0x00020000;
-constexpr DWORD kHXTColMoving = 0x00100000;
-constexpr DWORD kHXTRowMoving = 0x00200000;
-constexpr WORD kPermit9 = 0x0200;
 // The run-time menu builder builds no menu and answers 1.
 constexpr int kMenuBuilderAnswer = 1;
 
@@ -290,12 +286,12 @@ int XTSetPermit(HWND hwnd, DWORD mask, BOOL on) {
   return kMenuBuilderAnswer;
 }
 
-BOOL XTGetPermit9(HWND hwnd) { return XTGetPermit(hwnd, kPermit9); }
+BOOL XTGetPermit9(HWND hwnd) { return XTGetPermit(hwnd, kHXPermitReferences); }
 
 int XTSetPermit9(HWND hwnd, BOOL on) {
   HXTable* t = Table(hwnd);
   if (!t) return kXTFailed;
-  t->wPermit = static_cast<WORD>(on ? t->wPermit | kPermit9 : t->wPermit & ~kPermit9);
+  t->wPermit = static_cast<WORD>(on ? t->wPermit | kHXPermitReferences : t->wPermit & ~kHXPermitReferences);
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "vynor/XtWinLib/hxcmd.h"
 #include "vynor/XtWinLib/hxctlmgr.h"
 #include "vynor/XtWinLib/hxkeys.h"
+#include "vynor/XtWinLib/hxmouse.h"
 #include "vynor/XtWinLib/hxpaint.h"
 #include "vynor/XtWinLib/hxprpmgr.h"
 #include "vynor/XtWinLib/hxrecbuf.h"
@@ -195,6 +196,21 @@ LRESULT HXTblMsgHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
         CloseClipboard();
       }
       return 0;
+    case WM_SETCURSOR:
+      if (HXTblOnSetCursor(lpI, LOWORD(lParam))) return 1;
+      break;
+    case WM_MOUSEMOVE:
+      if (lpI->head.flags & kHXCaptured) HXTblOnMouseMove(lpI, static_cast<DWORD>(lParam));
+      break;
+    case WM_LBUTTONDOWN:
+      HXTblOnLButtonDown(lpI, static_cast<DWORD>(lParam));
+      return 0;
+    case WM_LBUTTONUP:
+      HXTblOnLButtonUp(lpI, static_cast<DWORD>(lParam));
+      break;
+    case WM_LBUTTONDBLCLK:
+      HXTblOnLButtonDblClk(lpI, static_cast<DWORD>(lParam));
+      break;
     case WM_GETDLGCODE:
       return HXTblOnGetDlgCode(lpI);
     case WM_KEYDOWN:

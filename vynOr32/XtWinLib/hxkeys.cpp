@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vynor/XtWinLib/hxcmd.h"
 #include "vynor/XtWinLib/hxctlmgr.h"
 #include "vynor/XtWinLib/hxlayout.h"
 #include "vynor/XtWinLib/hxprpmgr.h"
@@ -60,6 +61,60 @@ int ScrollStep(WPARAM wParam, int page, int pos) {
   }
 }
 
+// The execute key and the framework's save, copy, cut and paste identifiers.
+constexpr WPARAM kKeyExecute = 0x2B;
+constexpr WORD kIdFileSave = 57603;
+constexpr WORD kIdEditCopy = 57634;
+constexpr WORD kIdEditCut = 57635;
+constexpr WORD kIdEditPaste = 57637;
+
+// The table command of a key with the modifiers held; -1 for none. Shift is tested before
+// Ctrl; the letter and keypad keys need Ctrl and ignore Shift.
+int CommandKey(WPARAM key, bool ctrl, bool shift) {
+  switch (key) {
+    case VK_INSERT: return shift ? XTC_PASTE : ctrl ? XTC_COPY : XTC_INSERT;
+    case VK_DELETE: return shift ? XTC_CUT : ctrl ? XTC_CLEARCONTENTS : XTC_DELETE;
+    case VK_F2: return XTC_BEGINEDIT;
+    case VK_F4: return shift ? XTC_CALCALL : XTC_CALC;
+    default: break;
+  }
+  if (!ctrl) return -1;
+  switch (key) {
+    case kKeyExecute: return shift ? -1 : XTC_PASTE;
+    case 'C': return XTC_COPY;
+    case 'D': case 'U': return XTC_FILLDOWN;
+    case 'R': return XTC_FILLRIGHT;
+    case 'V': return XTC_PASTE;
+    case 'X': return XTC_CUT;
+    case VK_ADD: case VK_OEM_PLUS: return XTC_INSERT;
+    case VK_SUBTRACT: case VK_OEM_MINUS: return XTC_DELETE;
+    default: return -1;
+  }
+}
+
+// The table command of a command identifier; -1 for none.
+int CommandOf(WORD id) {
+  switch (id) {
+    case 4863: return XTC_NEW;
+    case 4879: return XTC_DELETE;
+    case 4881: return XTC_INSERT;
+    case 4882: return XTC_FILLDOWN;
+    case 4883: return XTC_FILLRIGHT;
+    case 4884: return XTC_PASTE;
+    case 4885: return XTC_PASTEFORMULAS;
+    case 4886: return XTC_PASTECONTENTS;
+    case 4887: return XTC_PASTEFORMATS;
+    case 4888: return XTC_CLEARALL;
+    case 4889: return XTC_CLEARCONTENTS;
+    case 4890: return XTC_CLEARFORMATS;
+    case kIdFileSave: return XTC_SAVE;
+    case kIdEditCopy: return XTC_COPY;
+    case kIdEditCut: return XTC_CUT;
+    case kIdEditPaste: return XTC_PASTE;
+    default: return -1;
+  }
+}
+
 }  // namespace
 
 LRESULT HXTblOnGetDlgCode(HXTblInfo* lpI) {
@@ -76,9 +131,13 @@ LRESULT HXTblOnKeyDown(HXTblInfo* lpI, WPARAM key, LPARAM lParam, BOOL* useDefau
     if (lpI->hWndCtl) SendMessage(lpI->hWndCtl, WM_KEYDOWN, key, lParam);
     return 0;
   }
-  if (!IsNavKey(key)) return 0;
-  *useDefault = FALSE;
-  return HXTblOnNavKey(lpI, key);
+  if (IsNavKey(key)) {
+    *useDefault = FALSE;
+    return HXTblOnNavKey(lpI, key);
+  }
+  const int command = CommandKey(key, Held(VK_CONTROL), Held(VK_SHIFT));
+  if (command >= 0) HXTblCommand(lpI, command, TRUE);
+  return 0;
 }
 
 int HXTblOnNavKey(HXTblInfo* lpI, WPARAM key) {
@@ -93,6 +152,8 @@ int HXTblOnNavKey(HXTblInfo* lpI, WPARAM key) {
 int HXTblOnCommand(HXTblInfo* lpI, WORD id) {
   if (id == IDOK) HXCtlAcceptEdit(lpI);
   if (id == IDCANCEL) HXCtlCancelEdit(lpI);
+  const int command = CommandOf(id);
+  if (command >= 0) HXTblCommand(lpI, command, TRUE);
   return 0;
 }
 

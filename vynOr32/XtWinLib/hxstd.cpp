@@ -11,6 +11,7 @@
 #include "vynor/XtWinLib/hxentry.h"
 #include "vynor/XtWinLib/hxlayout.h"
 #include "vynor/XtWinLib/hxlist.h"
+#include "vynor/XtWinLib/hxmouse.h"
 #include "vynor/XtWinLib/hxprops.h"
 #include "vynor/XtWinLib/hxprpmgr.h"
 #include "vynor/XtWinLib/hxval.h"
@@ -132,7 +133,12 @@ LRESULT CALLBACK HXStdWnd(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return result;
       }
       case WM_SETFOCUS: OnSetFocus(window, a); break;
-      case WM_KILLFOCUS: OnKillFocus(window, a); break;
+      case WM_KILLFOCUS:
+        HXClearRefColon();
+        OnKillFocus(window, a);
+        break;
+      case WM_KEYDOWN:
+      case WM_LBUTTONDOWN: HXClearRefColon(); break;
       case HCM_GETBYUSER: return IsChanged(window, a);
       default: break;
     }

@@ -9,8 +9,10 @@
 #include "vynor/XtWinLib/HMem.h"
 #include "vynor/XtWinLib/HTool.h"
 #include "vynor/XtWinLib/XtWinLibTexts.h"
+#include "vynor/XtWinLib/hxcmd.h"
 #include "vynor/XtWinLib/hxctlmgr.h"
 #include "vynor/XtWinLib/hxkeys.h"
+#include "vynor/XtWinLib/hxmouse.h"
 #include "vynor/XtWinLib/hxpaint.h"
 #include "vynor/XtWinLib/hxprpmgr.h"
 #include "vynor/XtWinLib/hxrecbuf.h"
@@ -130,7 +132,11 @@ void OnDestroy(HXTblInfo* lpI) {
       MessageBeep(0);
   }
   lpI->lpT = nullptr;
-  if (--g_windows == 0) FreeClassResources();
+  if (--g_windows == 0) {
+    FreeClassResources();
+    // The clipboard's table file goes with the last table window.
+    if (XTClipFileExists()) XTClipFileDelete();
+  }
   SendMessage(window, HCM_SETINFO, 0, 0);
   HXRecBufFree(lpI);
   HAFree(lpI->haRecalc);
@@ -181,6 +187,30 @@ LRESULT HXTblMsgHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
       return lpI->lpT ? HXPaint(lpI, nullptr) : 1;
     case WM_ERASEBKGND:
       return lpI->lpT ? HXPaintBackground(lpI, reinterpret_cast<HDC>(wParam)) : 1;
+    case WM_RENDERFORMAT:
+      HXTblRenderClipboard(lpI, static_cast<UINT>(wParam));
+      return 0;
+    case WM_RENDERALLFORMATS:
+      if (OpenClipboard(window)) {
+        HXTblRenderClipboard(lpI, CF_UNICODETEXT);
+        CloseClipboard();
+      }
+      return 0;
+    case WM_SETCURSOR:
+      if (HXTblOnSetCursor(lpI, LOWORD(lParam))) return 1;
+      break;
+    case WM_MOUSEMOVE:
+      if (lpI->head.flags & kHXCaptured) HXTblOnMouseMove(lpI, static_cast<DWORD>(lParam));
+      break;
+    case WM_LBUTTONDOWN:
+      HXTblOnLButtonDown(lpI, static_cast<DWORD>(lParam));
+      return 0;
+    case WM_LBUTTONUP:
+      HXTblOnLButtonUp(lpI, static_cast<DWORD>(lParam));
+      break;
+    case WM_LBUTTONDBLCLK:
+      HXTblOnLButtonDblClk(lpI, static_cast<DWORD>(lParam));
+      break;
     case WM_GETDLGCODE:
       return HXTblOnGetDlgCode(lpI);
     case WM_KEYDOWN:

@@ -2,10 +2,16 @@
 
 #include "qvtools/QV_Version.h"
 #include "vynor/RGM/ObKanal.h"
+#include "vynor/RGM/ObRezept.h"
 #include "vynor/RGM/RGM_Records.h"
 #include "vynor/RGM/RGM_Texts.h"
 
 IMPLEMENT_SERIAL(CObWert, QV_VBABaseCmdTarget, 2)
+
+BEGIN_DISPATCH_MAP_IID(CObWert, QV_VBABaseCmdTarget, IID_IRGMRecipeValue)
+  DISP_PROPERTY_EX_ID(CObWert, "Parent", DISPID_RGMVALUE_PARENT, DispParent, SetNotSupported, VT_DISPATCH)
+  DISP_PROPERTY_EX_ID(CObWert, "VarName", DISPID_RGMVALUE_VARNAME, DispVarName, SetNotSupported, VT_BSTR)
+END_DISPATCH_MAP_IID()
 
 namespace {
 
@@ -134,4 +140,14 @@ void GetWertTypText(CString& text, LONG nType) {
     text.LoadString(IDS_RGM_ACTION_LINK);
   else if (nType == CObWert::kUserStatus)
     text.LoadString(IDS_RGM_ACTION_USER_STATUS);
+}
+
+// ---- Automation ("IRGMRecipeValue") ----
+
+LPDISPATCH CObWert::DispParent() { return m_pRezept != nullptr ? m_pRezept->GetIDispatch(TRUE) : nullptr; }
+
+BSTR CObWert::DispVarName() {
+  CString text;
+  GetVariableText(text);
+  return text.AllocSysString();
 }

@@ -2,6 +2,9 @@
 // scripts call them.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "RgmTesting.h"
 #include "vynor/RGM/ObRezepturenBase.h"
 
@@ -40,6 +43,9 @@ class Dispatcher {
                : nullptr;
   }
   bool True() const { return m_result.vt == VT_BOOL && m_result.boolVal != VARIANT_FALSE; }
+  std::u16string Text() const {
+    return m_result.vt == VT_BSTR && m_result.bstrVal != nullptr ? std::u16string(m_result.bstrVal) : u"";
+  }
 
  private:
   IDispatch* m_pDispatch;
@@ -125,9 +131,20 @@ TEST_F(RgmAutomationTest, TheGroupHandsOutItsRecipesAndVariablesAndRunsTheRecipe
   EXPECT_EQ(dispatch.Object<CObRezept>(), nullptr);
   dispatch.Method(CObRezepturen::DISPID_RGMGROUP_VARIABLEITEM, {Number(1.5)});
   ASSERT_NE(dispatch.Object<CObKanal>(), nullptr);
-  CString text;
-  dispatch.Object<CObKanal>()->GetVariableText(text);
-  EXPECT_EQ(text, CString(u"Speed"));
+  {
+    Dispatcher variable(*dispatch.Object<CObKanal>());
+    EXPECT_EQ(variable.Invoke(CObKanal::DISPID_RGMVAR_NAME, DISPATCH_PROPERTYGET), S_OK);
+    EXPECT_EQ(variable.Text(), u"Speed");
+    // The parent is looked up among the stored groups: a group of its own for the caller.
+    EXPECT_EQ(variable.Invoke(CObKanal::DISPID_RGMVAR_PARENT, DISPATCH_PROPERTYGET), S_OK);
+    ASSERT_NE(variable.Object<CObRezepturen>(), nullptr);
+    EXPECT_NE(variable.Object<CObRezepturen>(), group.get());
+    EXPECT_EQ(variable.Object<CObRezepturen>()->GetName(), CString(u"G"));
+  }
+  CObKanal unused(&plant, CProjektVariable(&plant, &Variable(plant, 3, u"Unused")), -1);
+  Dispatcher outside(unused);
+  EXPECT_EQ(outside.Invoke(CObKanal::DISPID_RGMVAR_PARENT, DISPATCH_PROPERTYGET), S_OK);
+  EXPECT_EQ(outside.Object<CObRezepturen>(), nullptr);
 
   dispatch.Method(CObRezepturen::DISPID_RGMGROUP_RENAMERECIPE, {r.v, renamed.v});
   EXPECT_TRUE(dispatch.True());
@@ -193,6 +210,11 @@ TEST_F(RgmAutomationTest, ARecipeHandsOutTheValuesOfItsGroupsVariablesAndSavesTh
     } else {
       ASSERT_NE(pWert, nullptr);
       EXPECT_EQ(pWert, recipe.FindValue(c.pszVariable));
+      Dispatcher value(*const_cast<CObWert*>(pWert));
+      EXPECT_EQ(value.Invoke(CObWert::DISPID_RGMVALUE_VARNAME, DISPATCH_PROPERTYGET), S_OK);
+      EXPECT_EQ(value.Text(), c.pszVariable);
+      EXPECT_EQ(value.Invoke(CObWert::DISPID_RGMVALUE_PARENT, DISPATCH_PROPERTYGET), S_OK);
+      EXPECT_EQ(value.Object<CObRezept>(), &recipe);
     }
   }
 

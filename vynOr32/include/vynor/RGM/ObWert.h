@@ -94,6 +94,16 @@ class CObWert : public QV_VBABaseCmdTarget {
   CObRezept* GetRezept() const { return m_pRezept; }
   void SetRezept(CObRezept* pRezept) { m_pRezept = pRezept; }
 
+  // Automation ("IRGMRecipeValue").
+  enum : DISPID { DISPID_RGMVALUE_PARENT = 1, DISPID_RGMVALUE_VARNAME = 2 };
+
+ protected:
+  DECLARE_DISPATCH_MAP()
+  // The recipe, with a reference added; none without one.
+  LPDISPATCH DispParent();
+  // The target variable's text; empty when it does not resolve.
+  BSTR DispVarName();
+
  private:
   void Init();
   // This value's number or text into its element of the write value.

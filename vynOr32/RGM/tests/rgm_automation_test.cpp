@@ -169,6 +169,24 @@ TEST_F(RgmAutomationTest, TheGroupHandsOutItsRecipesAndVariablesAndRunsTheRecipe
   EXPECT_EQ(dispatch.Get(CObRezepturen::DISPID_RGMGROUP_VARIABLECOUNT), 1);
   EXPECT_EQ(base.LoadGroup(u"G", FALSE)->GetVariableCount(), 1);
 
+  // A variable of the project joins the group once; an object that is no variable does not.
+  VARIANT added;
+  added.vt = VT_DISPATCH;
+  added.pdispVal = Variable(plant, 4, u"Added").GetIDispatch(FALSE);
+  dispatch.Method(CObRezepturen::DISPID_RGMGROUP_ADDVARIABLE, {added});
+  EXPECT_TRUE(dispatch.True());
+  EXPECT_NE(group->FindChannelByName(u"Added"), nullptr);
+  EXPECT_EQ(dispatch.Get(CObRezepturen::DISPID_RGMGROUP_VARIABLECOUNT), 2);
+  dispatch.Method(CObRezepturen::DISPID_RGMGROUP_ADDVARIABLE, {added});
+  EXPECT_FALSE(dispatch.True());
+  VARIANT other;
+  other.vt = VT_DISPATCH;
+  other.pdispVal = base.GetIDispatch(FALSE);
+  dispatch.Method(CObRezepturen::DISPID_RGMGROUP_ADDVARIABLE, {other});
+  EXPECT_FALSE(dispatch.True());
+  EXPECT_EQ(dispatch.Get(CObRezepturen::DISPID_RGMGROUP_VARIABLECOUNT), 2);
+  EXPECT_EQ(base.LoadGroup(u"G", FALSE)->GetVariableCount(), 2);
+
   CObRezepturen orphan(&plant, u"Orphan");
   Dispatcher alone(orphan);
   alone.Method(CObRezepturen::DISPID_RGMGROUP_SAVE);

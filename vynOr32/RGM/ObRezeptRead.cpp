@@ -92,8 +92,10 @@ BOOL CObRezept::OnValueRead(DWORD_PTR dwRecipe, CVariableRT* pVariable) {
     CString text;
     if (!rgm::VariableText(pRezept->GetProjekt(), pVariable, bArray ? i : -1, text)) continue;
     CObWert* pWert = pRezept->FindOrCreateValue(text);
-    if (pWert == nullptr || pWert->GetType() == CObWert::kUserStatus) continue;
-    if (pVariable->IsStringValue()) {
+    if (pWert == nullptr) continue;
+    if (pWert->GetType() == CObWert::kUserStatus) {
+      pWert->SetStatusText(value.GetStatus());
+    } else if (pVariable->IsStringValue()) {
       CString element;
       value.COleVariantToCString(element, i);
       pWert->SetStringValue(element, TRUE);

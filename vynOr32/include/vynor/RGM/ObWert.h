@@ -14,6 +14,7 @@ class CObKanal;
 class CObRezept;
 class CVariableBase;
 class CVariableRT;
+class WP;
 struct _timeb;
 
 inline constexpr IID IID_IRGMRecipeValue = {0x6bfa6986, 0xab97, 0x42c5, {0xa6, 0x74, 0x1c, 0x48, 0xb1, 0xde, 0xbe, 0x19}};
@@ -56,9 +57,15 @@ class CObWert : public QV_VBABaseCmdTarget {
   void Commit();
 
   // The value's share of a recipe write: the commands of its action and its number or text
-  // into the recipe's write values of its variable. FALSE for no action, an unresolved
-  // variable, and the user status (action 10), which this runtime does not write.
+  // into the recipe's write values of its variable. FALSE for no action and an unresolved
+  // variable.
   BOOL PrepareWrite(CObRezept& recipe, const _timeb& now);
+  // Action 10: both commands become 0, then the status bits that the text names ("M3=1,OFF=0",
+  // the project's short texts) go into the write values as a variable's status text would.
+  void ApplyUserStatus(WP& primary, WP& secondary, const CString& text) const;
+  // Action 10 read back: the short texts of the bits set in the status's low word (those a text
+  // can set with "=1"), cut before the first that would pass 999 characters, become the text.
+  void SetStatusText(ULONGLONG ullStatus);
   // The other's action, number, text and source link, as changes of this value.
   void TakeValue(const CObWert& other);
   // The primary write command of an action; 0 for none.
@@ -108,6 +115,8 @@ class CObWert : public QV_VBABaseCmdTarget {
   void Init();
   // This value's number or text into its element of the write value.
   void PutValue(W& write, const CVariableRT& variable) const;
+  // Action 10's write values; one left without a command leaves the recipe's write again.
+  void PrepareUserStatus(CObRezept& recipe, WP& primary, CVariableRT& variable, const _timeb& now) const;
 
   CProjektPtr m_projekt;
   DWORD m_dwReserved[2] = {0, 0};

@@ -1,13 +1,17 @@
 // Reading a recipe back: its values take the current values of their variables, delivered
-// through a connection while the thread keeps pumping its messages.
+// through a connection while the thread keeps pumping its messages; a value linked to a
+// variable hands what it read on to its source variable.
 #include <memory>
 
 #include "qvtools/QV_Thread.h"
 #include "qvtools/QV_Variant.h"
+#include "qvtools/SL.h"
+#include "qvtools/WP_WS.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/RGM/ObRezept.h"
 #include "vynor/RGM/ObWert.h"
 #include "vynor/RGM/RGM_Records.h"
+#include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Users/UserListe.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -102,7 +106,17 @@ BOOL CObRezept::OnValueRead(DWORD_PTR dwRecipe, CVariableRT* pVariable) {
     } else {
       pWert->SetValue(value.COleVariantToDouble(i), TRUE);
     }
+    if (pWert->GetType() == CObWert::kLinkToVariable) pRezept->WriteToSource(*pWert);
   }
   pRezept->m_pendingReads.erase(pVariable);
   return TRUE;
+}
+
+void CObRezept::WriteToSource(const CObWert& value) const {
+  std::unique_ptr<WP> pWrite = value.CreateSourceWriteValue();
+  CVarVerw* pVerw = GetProjekt() != nullptr ? GetProjekt()->GetVarVerw() : nullptr;
+  if (!pWrite || pVerw == nullptr) return;
+  CBorrowedSL values;
+  values.AddTail(pWrite.get());
+  pVerw->WriteValueList(values);
 }

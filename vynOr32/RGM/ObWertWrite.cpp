@@ -54,11 +54,21 @@ BOOL CObWert::TakeSourceValue() {
   return TRUE;
 }
 
-void CObWert::PutValue(W& write, const CVariableRT& variable) const {
+void CObWert::PutValue(W& write, const CVariableRT& variable, int nIndex) const {
   if (variable.IsStringValue())
-    write.SetWert(m_strValue, Element(m_nOffset[kTarget]));
+    write.SetWert(m_strValue, Element(m_nOffset[nIndex]));
   else
-    write.SetWert(m_dValue, false, Element(m_nOffset[kTarget]));
+    write.SetWert(m_dValue, false, Element(m_nOffset[nIndex]));
+}
+
+std::unique_ptr<WP> CObWert::CreateSourceWriteValue() const {
+  const auto* pSource = dynamic_cast<const CVariableRT*>(GetSourceVariable());
+  if (m_nType != kLinkToVariable || pSource == nullptr) return nullptr;
+  std::unique_ptr<WP> pWrite = CObRezept::NewWriteValue(*pSource);
+  pWrite->GetSetCommand() = kPrimaryCommand[kLinkToVariable];
+  pWrite->SetVarName(pSource->GetName());
+  PutValue(*pWrite, *pSource, kSource);
+  return pWrite;
 }
 
 BOOL CObWert::PrepareWrite(CObRezept& recipe, const _timeb& now) {
@@ -71,7 +81,7 @@ BOOL CObWert::PrepareWrite(CObRezept& recipe, const _timeb& now) {
     if (bPrimaryCreated) pPrimary->GetSetCommand() = kPrimaryCommand[m_nType];
     if (kPrimaryCarriesValue[m_nType]) {
       if (m_nType == kLinkToVariable) TakeSourceValue();
-      PutValue(*pPrimary, *pVariable);
+      PutValue(*pPrimary, *pVariable, kTarget);
     } else if (m_nType == kUserStatus) {
       PrepareUserStatus(recipe, *pPrimary, *pVariable, now);
     } else {
@@ -82,7 +92,7 @@ BOOL CObWert::PrepareWrite(CObRezept& recipe, const _timeb& now) {
     BOOL bSecondaryCreated = FALSE;
     WP* pSecondary = recipe.GetSecondWriteValue(*pVariable, bSecondaryCreated, now);
     if (bPrimaryCreated) pSecondary->GetSetCommand() = kSecondaryCommand[m_nType];
-    if (kSecondaryCarriesValue[m_nType]) PutValue(*pSecondary, *pVariable);
+    if (kSecondaryCarriesValue[m_nType]) PutValue(*pSecondary, *pVariable, kTarget);
   }
   return TRUE;
 }

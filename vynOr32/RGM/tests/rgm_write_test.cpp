@@ -259,6 +259,49 @@ TEST_F(WriteTest, AUserStatusReadBackNamesTheSetBits) {
   }
 }
 
+TEST_F(WriteTest, ALinkedValueMakesAWriteOfItsNumberOrTextIntoItsSourceVariable) {
+  CProjektRT& p = Projekt();
+  CVariableRT& level = Variable(p, 1, u"Level");
+  CVariableRT& source = Variable(p, 3, u"Src");
+  source.SetArraySizeOld(4);
+  CVariableRT& text = Variable(p, 4, u"Txt", 0.0, 0.0, QV_TYPE_STRING);
+  struct Case {
+    LONG nType;
+    CVariableRT* pSource;
+    LONG nSourceOffset;
+    std::string written;  // none: no write value
+  };
+  const Case cases[] = {
+      {CObWert::kLinkToVariable, &source, 2, "3:1=0,0,12.5,0"},
+      {CObWert::kLinkToVariable, &source, -1, "3:1=12.5,0,0,0"},
+      {CObWert::kLinkToVariable, &text, -1, "abc"},
+      {CObWert::kModify, &source, 2, ""},
+      {CObWert::kLinkToVariable, nullptr, -1, ""},
+  };
+  for (const Case& c : cases) {
+    CObWert value(&p, nullptr, level.GetId(), -1, c.nType);
+    value.SetValue(12.5, FALSE);
+    value.SetStringValue(u"abc", FALSE);
+    if (c.pSource != nullptr) value.SetLink(CObWert::kSource, CProjektVariable(&p, c.pSource));
+    value.SetOffset(CObWert::kSource, c.nSourceOffset);
+    std::unique_ptr<WP> pWrite = value.CreateSourceWriteValue();
+    if (c.written.empty()) {
+      EXPECT_EQ(pWrite, nullptr) << c.nType;
+      continue;
+    }
+    ASSERT_NE(pWrite, nullptr) << c.written;
+    EXPECT_EQ(pWrite->GetVarName(), c.pSource->GetName());
+    if (c.pSource == &text) {
+      CString written;
+      pWrite->COleVariantToCString(written, 0);
+      EXPECT_EQ(pWrite->GetSetCommand(), 1u);
+      EXPECT_EQ(vyn::Utf16ToUtf8(written.GetString()), c.written);
+    } else {
+      EXPECT_EQ(Describe(*pWrite), c.written);
+    }
+  }
+}
+
 TEST_F(WriteTest, ValuesOfOneArrayVariableShareTheWriteValuesOfTheFirst) {
   CProjektRT& p = Projekt();
   CVariableRT& array = Variable(p, 2, u"Arr", 0.0, 100.0);

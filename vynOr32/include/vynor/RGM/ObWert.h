@@ -4,6 +4,8 @@
 // since the value was last stored. Its recipe owns it.
 #pragma once
 
+#include <memory>
+
 #include "platform/framework.h"
 #include "qvtools/W.h"
 #include "vynor/Projekt/ProjektBase.h"
@@ -72,6 +74,9 @@ class CObWert : public QV_VBABaseCmdTarget {
   static WORD PrimaryCommand(LONG nType);
   // Action 9: the source variable's current value becomes this value's number or text.
   BOOL TakeSourceValue();
+  // Action 9: a write of this value's raw number or text into the source variable's element
+  // (command 1), the caller's; none for another action or an unresolved source variable.
+  std::unique_ptr<WP> CreateSourceWriteValue() const;
   // The number in the target variable's measuring range; 0 when it does not resolve.
   double GetMeasuredValue() const;
   void SetMeasuredValue(double dValue);
@@ -113,8 +118,9 @@ class CObWert : public QV_VBABaseCmdTarget {
 
  private:
   void Init();
-  // This value's number or text into its element of the write value.
-  void PutValue(W& write, const CVariableRT& variable) const;
+  // This value's number or text into the element of the target or the source (nIndex) of the
+  // write value of that variable.
+  void PutValue(W& write, const CVariableRT& variable, int nIndex) const;
   // Action 10's write values; one left without a command leaves the recipe's write again.
   void PrepareUserStatus(CObRezept& recipe, WP& primary, CVariableRT& variable, const _timeb& now) const;
 

@@ -52,9 +52,10 @@ BOOL CObRezept::ReadValues(BOOL bResetLinks) {
   m_bReading = TRUE;
   m_pendingReads.clear();
   m_bReadError = FALSE;
-  auto pConnection = std::make_unique<CVerbindung>(
+  // By the project's network role: a client reads at its server.
+  std::unique_ptr<CVerbindung> pConnection = CVerbindung::CreateReadVerbindung(
       pProjekt, reinterpret_cast<DWORD_PTR>(this),
-      [](DWORD_PTR dwRecipe, CVariableRT* pVariable) { OnValueRead(dwRecipe, pVariable); }, nullptr);
+      [](DWORD_PTR dwRecipe, CVariableRT* pVariable) { OnValueRead(dwRecipe, pVariable); });
   for (POSITION pos = m_values.GetHeadPosition(); pos != nullptr;) {
     auto* pValue = static_cast<CObWert*>(m_values.GetNext(pos));
     auto* pVariable = dynamic_cast<CVariableRT*>(pValue->GetVariable());

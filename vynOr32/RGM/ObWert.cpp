@@ -37,13 +37,14 @@ CObWert::CObWert(const CObKanal& kanal) : m_projekt(kanal.GetProjekt()) {
   m_links[kTarget] = kanal.GetLink();
 }
 
-CObWert::CObWert(const CObWert& other) : QV_VBABaseCmdTarget() {
+CObWert::CObWert(const CObWert& other) : QV_VBABaseCmdTarget(), CPropBase() {
   Init();
   Assign(other);
 }
 
 void CObWert::Init() {
   InitAutomation(0, nullptr);
+  SetPropHolder(this);
   for (CProjektVariable& link : m_links) link.SetProjekt(m_projekt.GetProjekt());
   m_dCommitted = m_dValue;
 }
@@ -55,6 +56,7 @@ void CObWert::SetProjekt(CProjekt* pProjekt) {
 
 void CObWert::Assign(const CObWert& other) {
   if (&other == this) return;
+  CPropBase::Assign(&other);
   m_projekt = other.m_projekt;
   m_nType = other.m_nType;
   m_nPreviousType = other.m_nPreviousType;

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "../../Treiber/tests/DispTesting.h"
 #include "RgmTesting.h"
+#include "vynor/Prop/PropEntryBase.h"
 #include "vynor/RGM/ObRezepturenBase.h"
 
 namespace {
@@ -254,6 +256,45 @@ TEST_F(RgmAutomationTest, ARecipeHandsOutTheValuesOfItsGroupsVariablesAndSavesTh
   }
   alone.Method(CObRezept::DISPID_RGMRECIPE_VALUEITEM, {Number(0)});
   EXPECT_EQ(alone.Object<CObWert>(), nullptr);
+}
+
+TEST_F(RgmAutomationTest, AValuesPropertiesAreReachedThroughDynPropertiesAndTrackTheirChanges) {
+  using treiber_test::CallByName;
+  using treiber_test::DispResult;
+  CObWert value(&plant, nullptr, level.GetId(), -1, CObWert::kModify);
+  value.SetValue(10.0, FALSE);
+  IDispatch* pDispatch = value.GetIDispatch(FALSE);
+  const auto put = [pDispatch](const char16_t* pszName, const QV_CVariant& v) {
+    DispResult result;
+    CallByName(pDispatch, u"DynProperties", DISPATCH_PROPERTYPUT, {QV_CVariant(pszName), v}, result);
+    return result.hr;
+  };
+  EXPECT_EQ(put(u"Value", QV_CVariant(42.5)), S_OK);
+  EXPECT_EQ(value.GetValue(), 42.5);
+  EXPECT_EQ(value.GetCommittedValue(), 10.0);
+  // The action is an unsigned entry: set through its text (a property page), as every such
+  // entry, not through automation.
+  EXPECT_NE(put(u"Type", QV_CVariant(static_cast<DWORD>(5))), S_OK);
+  EXPECT_EQ(value.GetType(), CObWert::kModify);
+  CPropEntryBase* pType = value.FindPropByName(u"Type");
+  ASSERT_NE(pType, nullptr);
+  pType->SetText(&value, u"5");
+  EXPECT_EQ(value.GetType(), 5);
+  EXPECT_EQ(value.GetPreviousType(), CObWert::kModify);
+  EXPECT_EQ(put(u"StringValue", QV_CVariant(u"abc")), S_OK);
+  EXPECT_EQ(value.GetStringValue(), CString(u"abc"));
+  EXPECT_EQ(value.GetCommittedString(), CString());
+  EXPECT_EQ(put(u"SourceOffset", QV_CVariant(3)), S_OK);
+  EXPECT_EQ(value.GetOffset(CObWert::kSource), 3);
+  // The target variable and its element belong to the group's variable.
+  EXPECT_NE(put(u"Offset", QV_CVariant(4)), S_OK);
+  EXPECT_EQ(value.GetOffset(), -1);
+
+  DispResult number;
+  CallByName(pDispatch, u"DynProperties", DISPATCH_METHOD | DISPATCH_PROPERTYGET, {QV_CVariant(u"Value")}, number);
+  ASSERT_EQ(number.hr, S_OK);
+  ASSERT_EQ(number.value.vt, VT_R8);
+  EXPECT_EQ(number.value.dblVal, 42.5);
 }
 
 }  // namespace

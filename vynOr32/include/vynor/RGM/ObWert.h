@@ -9,6 +9,7 @@
 #include "platform/framework.h"
 #include "qvtools/W.h"
 #include "vynor/Projekt/ProjektBase.h"
+#include "vynor/Prop/PropBase.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 #include "vynor/Variablen/ProjektVariable.h"
 
@@ -21,7 +22,7 @@ struct _timeb;
 
 inline constexpr IID IID_IRGMRecipeValue = {0x6bfa6986, 0xab97, 0x42c5, {0xa6, 0x74, 0x1c, 0x48, 0xb1, 0xde, 0xbe, 0x19}};
 
-class CObWert : public QV_VBABaseCmdTarget {
+class CObWert : public QV_VBABaseCmdTarget, public CPropBase {
   DECLARE_SERIAL(CObWert)
 
  public:
@@ -106,6 +107,22 @@ class CObWert : public QV_VBABaseCmdTarget {
   CObRezept* GetRezept() const { return m_pRezept; }
   void SetRezept(CObRezept* pRezept) { m_pRezept = pRezept; }
 
+  // The holder: scripts reach the properties through DynProperties.
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return GetProjekt(); }
+  // The group's name; empty without recipe or group.
+  CString GetPropDisplayName() override;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
+  // "Type", "Variable", "Offset", "SourceVar", "SourceOffset", "Value" (raw), "StringValue";
+  // the target variable and its element are fixed by the group's variable and only read.
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CObWert"); }
+  static CPropStatic m_cStatic;
+
   // Automation ("IRGMRecipeValue").
   enum : DISPID { DISPID_RGMVALUE_PARENT = 1, DISPID_RGMVALUE_VARNAME = 2 };
 
@@ -118,6 +135,19 @@ class CObWert : public QV_VBABaseCmdTarget {
 
  private:
   void Init();
+  // The property entries' getters and setters; the setters track changes as an edit does.
+  void GetTypeProp(DWORD& value, CPropParam*, int&) { value = static_cast<DWORD>(m_nType); }
+  tagPropError SetTypeProp(const DWORD& value, int);
+  void GetTargetProp(CProjektVariable& value, CPropParam*, int&) { value = m_links[kTarget]; }
+  void GetOffsetProp(LONG& value, CPropParam*, int&) { value = m_nOffset[kTarget]; }
+  void GetSourceProp(CProjektVariable& value, CPropParam*, int&) { value = m_links[kSource]; }
+  tagPropError SetSourceProp(const CProjektVariable& value, int);
+  void GetSourceOffsetProp(LONG& value, CPropParam*, int&) { value = m_nOffset[kSource]; }
+  tagPropError SetSourceOffsetProp(const LONG& value, int);
+  void GetValueProp(double& value, CPropParam*, int&) { value = m_dValue; }
+  tagPropError SetValueProp(const double& value, int);
+  void GetStringProp(CString& value, CPropParam*, int&) { value = m_strValue; }
+  tagPropError SetStringProp(const CString& value, int);
   // This value's number or text into the element of the target or the source (nIndex) of the
   // write value of that variable.
   void PutValue(W& write, const CVariableRT& variable, int nIndex) const;

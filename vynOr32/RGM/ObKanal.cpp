@@ -4,10 +4,17 @@
 #include <vector>
 
 #include "qvtools/QV_Version.h"
+#include "vynor/Projekt/Projekt.h"
+#include "vynor/RGM/ObRezepturenBase.h"
 #include "vynor/RGM/RGM_Records.h"
 
 IMPLEMENT_SERIAL(CObKanal, QV_VBABaseCmdTarget, 2)
 IMPLEMENT_SERIAL(CObKanalList, CObList, 0)
+
+BEGIN_DISPATCH_MAP_IID(CObKanal, QV_VBABaseCmdTarget, IID_IRGMRecipeVar)
+  DISP_PROPERTY_EX_ID(CObKanal, "Parent", DISPID_RGMVAR_PARENT, DispParent, SetNotSupported, VT_DISPATCH)
+  DISP_PROPERTY_EX_ID(CObKanal, "Name", DISPID_RGMVAR_NAME, DispName, SetNotSupported, VT_BSTR)
+END_DISPATCH_MAP_IID()
 
 namespace {
 
@@ -117,4 +124,29 @@ void CObKanalList::SortByOrderIndex() {
     SetAt(pos, pKanal);
     GetNext(pos);
   }
+}
+
+// ---- Automation ("IRGMRecipeVar") ----
+
+LPDISPATCH CObKanal::DispParent() {
+  CObRezepturenBase* pBase = GetProjekt() != nullptr ? GetProjekt()->GetObRezepturenBase() : nullptr;
+  const CVariableBase* pVariable = GetVariable();
+  CStringList groups;
+  if (pBase == nullptr || pVariable == nullptr || !pBase->GetGroupNames(groups, FALSE)) return nullptr;
+  for (POSITION pos = groups.GetHeadPosition(); pos != nullptr;) {
+    CObRezepturenPtr pGroup = pBase->LoadGroup(groups.GetNext(pos), FALSE);
+    CStringList names;
+    if (!pGroup || !pGroup->GetVariableNames(names, FALSE)) continue;
+    for (POSITION at = names.GetHeadPosition(); at != nullptr;) {
+      const CObKanal* pKanal = pGroup->FindChannelByName(names.GetNext(at));
+      if (pKanal != nullptr && pKanal->GetVariable() == pVariable) return pGroup.release()->GetIDispatch(FALSE);
+    }
+  }
+  return nullptr;
+}
+
+BSTR CObKanal::DispName() {
+  CString text;
+  GetVariableText(text);
+  return text.AllocSysString();
 }

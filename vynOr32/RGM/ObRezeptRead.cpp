@@ -1,13 +1,17 @@
 // Reading a recipe back: its values take the current values of their variables, delivered
-// through a connection while the thread keeps pumping its messages.
+// through a connection while the thread keeps pumping its messages; a value linked to a
+// variable hands what it read on to its source variable.
 #include <memory>
 
 #include "qvtools/QV_Thread.h"
 #include "qvtools/QV_Variant.h"
+#include "qvtools/SL.h"
+#include "qvtools/WP_WS.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/RGM/ObRezept.h"
 #include "vynor/RGM/ObWert.h"
 #include "vynor/RGM/RGM_Records.h"
+#include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Users/UserListe.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -48,9 +52,10 @@ BOOL CObRezept::ReadValues(BOOL bResetLinks) {
   m_bReading = TRUE;
   m_pendingReads.clear();
   m_bReadError = FALSE;
-  auto pConnection = std::make_unique<CVerbindung>(
+  // By the project's network role: a client reads at its server.
+  std::unique_ptr<CVerbindung> pConnection = CVerbindung::CreateReadVerbindung(
       pProjekt, reinterpret_cast<DWORD_PTR>(this),
-      [](DWORD_PTR dwRecipe, CVariableRT* pVariable) { OnValueRead(dwRecipe, pVariable); }, nullptr);
+      [](DWORD_PTR dwRecipe, CVariableRT* pVariable) { OnValueRead(dwRecipe, pVariable); });
   for (POSITION pos = m_values.GetHeadPosition(); pos != nullptr;) {
     auto* pValue = static_cast<CObWert*>(m_values.GetNext(pos));
     auto* pVariable = dynamic_cast<CVariableRT*>(pValue->GetVariable());
@@ -92,15 +97,27 @@ BOOL CObRezept::OnValueRead(DWORD_PTR dwRecipe, CVariableRT* pVariable) {
     CString text;
     if (!rgm::VariableText(pRezept->GetProjekt(), pVariable, bArray ? i : -1, text)) continue;
     CObWert* pWert = pRezept->FindOrCreateValue(text);
-    if (pWert == nullptr || pWert->GetType() == CObWert::kUserStatus) continue;
-    if (pVariable->IsStringValue()) {
+    if (pWert == nullptr) continue;
+    if (pWert->GetType() == CObWert::kUserStatus) {
+      pWert->SetStatusText(value.GetStatus());
+    } else if (pVariable->IsStringValue()) {
       CString element;
       value.COleVariantToCString(element, i);
       pWert->SetStringValue(element, TRUE);
     } else {
       pWert->SetValue(value.COleVariantToDouble(i), TRUE);
     }
+    if (pWert->GetType() == CObWert::kLinkToVariable) pRezept->WriteToSource(*pWert);
   }
   pRezept->m_pendingReads.erase(pVariable);
   return TRUE;
+}
+
+void CObRezept::WriteToSource(const CObWert& value) const {
+  std::unique_ptr<WP> pWrite = value.CreateSourceWriteValue();
+  CVarVerw* pVerw = GetProjekt() != nullptr ? GetProjekt()->GetVarVerw() : nullptr;
+  if (!pWrite || pVerw == nullptr) return;
+  CBorrowedSL values;
+  values.AddTail(pWrite.get());
+  pVerw->WriteValueList(values);
 }

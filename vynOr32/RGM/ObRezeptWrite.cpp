@@ -45,19 +45,24 @@ class CKeepAlive {
 
 }  // namespace
 
+std::unique_ptr<WP> CObRezept::NewWriteValue(const CVariableRT& variable) {
+  auto pWrite = std::make_unique<WP>(variable.GetDataType(), variable.GetId(), &variable.GetAddressInfo(),
+                                     variable.GetIdDriverTyp(), 0, 0, variable.GetUpdatePriority(), 1);
+  if (variable.GetArraySizeOld() > 1) {
+    pWrite->SetArrSize(variable.GetArraySizeOld());
+    pWrite->bCreateArray();
+  }
+  return pWrite;
+}
+
 WP* CObRezept::WriteValueOf(CWriteSet& set, CVariableRT& variable, BOOL& bCreated, const _timeb& now) {
   if (const auto it = set.byVariable.find(&variable); it != set.byVariable.end()) {
     bCreated = FALSE;
     return it->second;
   }
   bCreated = TRUE;
-  auto* pWrite = new WP(variable.GetDataType(), variable.GetId(), &variable.GetAddressInfo(), variable.GetIdDriverTyp(),
-                        0, 0, variable.GetUpdatePriority(), 1);
+  WP* pWrite = NewWriteValue(variable).release();
   pWrite->SetDrvTime(now);
-  if (variable.GetArraySizeOld() > 1) {
-    pWrite->SetArrSize(variable.GetArraySizeOld());
-    pWrite->bCreateArray();
-  }
   set.byVariable[&variable] = pWrite;
   set.lists.ListOf(variable.GetProjekt()).AddTail(pWrite);
   return pWrite;

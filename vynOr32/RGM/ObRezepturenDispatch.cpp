@@ -5,6 +5,8 @@
 #include "vynor/RGM/ObRezepturen.h"
 #include "vynor/RGM/ObRezepturenBase.h"
 #include "vynor/RGM/RGM_Records.h"
+#include "vynor/Variablen/PropEntryVariable.h"
+#include "vynor/Variablen/VariableRT.h"
 
 BEGIN_DISPATCH_MAP_IID(CObRezepturen, QV_VBABaseCmdTarget, IID_IRGMRecipeGroup)
   DISP_PROPERTY_EX_ID(CObRezepturen, "Parent", DISPID_RGMGROUP_PARENT, DispParent, SetNotSupported, VT_DISPATCH)
@@ -18,6 +20,7 @@ BEGIN_DISPATCH_MAP_IID(CObRezepturen, QV_VBABaseCmdTarget, IID_IRGMRecipeGroup)
   DISP_FUNCTION_ID(CObRezepturen, "DeleteVariable", DISPID_RGMGROUP_DELETEVARIABLE, DispDeleteVariable, VT_BOOL,
                    VTS_VARIANT)
   DISP_FUNCTION_ID(CObRezepturen, "DeleteRecipe", DISPID_RGMGROUP_DELETERECIPE, DispDeleteRecipe, VT_BOOL, VTS_VARIANT)
+  DISP_FUNCTION_ID(CObRezepturen, "AddVariable", DISPID_RGMGROUP_ADDVARIABLE, DispAddVariable, VT_BOOL, VTS_DISPATCH)
   DISP_FUNCTION_ID(CObRezepturen, "CreateRecipe", DISPID_RGMGROUP_CREATERECIPE, DispCreateRecipe, VT_DISPATCH,
                    VTS_BSTR)
   DISP_FUNCTION_ID(CObRezepturen, "RenameRecipe", DISPID_RGMGROUP_RENAMERECIPE, DispRenameRecipe, VT_BOOL,
@@ -58,6 +61,20 @@ BOOL CObRezepturen::DispDeleteVariable(const VARIANT& posOrName) {
   CString name;
   GetVariableNames(names, FALSE);
   return rgm::NameFromVariant(posOrName, names, name) && DeleteChannel(name);
+}
+
+BOOL CObRezepturen::DispAddVariable(LPDISPATCH pVariable) {
+  CProjektVariable link;
+  if (GetProjekt() == nullptr || pVariable == nullptr ||
+      !CProjektVariableLinkTraits::FromDispatch(GetProjekt(), pVariable, link))
+    return FALSE;
+  auto* pNew = dynamic_cast<CVariableRT*>(link.GetVariable());
+  if (pNew == nullptr || pNew->GetProjekt() == nullptr) return FALSE;
+  CPtrList variables;
+  GetCurrentVariables(variables);
+  if (IsVariableInList(&pNew->GetProjekt()->GetGuid(), pNew->GetId(), variables)) return FALSE;
+  variables.AddTail(pNew);
+  return ApplyVariableSelection(variables);
 }
 
 LPDISPATCH CObRezepturen::DispCreateRecipe(LPCTSTR pszName) {

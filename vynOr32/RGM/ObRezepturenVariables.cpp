@@ -1,10 +1,15 @@
 // The group's operations on its variable list: listing the usable variables (and dropping
-// the others), removing, storing and moving variables.
+// the others), applying a variable selection, removing, storing and moving variables.
+#include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "qvtools/QV_Progress.h"
+#include "vynor/Projekt/Projekt.h"
 #include "vynor/RGM/ObRezepturen.h"
 #include "vynor/RGM/RGM_FileStores.h"
 #include "vynor/RGM/RGM_NetRequests.h"
+#include "vynor/Variablen/VariableRT.h"
 
 namespace {
 
@@ -17,6 +22,18 @@ CObKanal* CopyOf(const CObKanal& kanal) {
   auto* pCopy = new CObKanal();
   pCopy->Assign(kanal);
   return pCopy;
+}
+
+// The channels' elements of a variable: each element of an array variable, else the whole.
+std::vector<LONG> ElementsOf(const CVariableBase& variable) {
+  if (variable.GetArraySizeOld() <= 1) return {-1};
+  std::vector<LONG> elements(variable.GetArraySizeOld());
+  for (std::size_t i = 0; i < elements.size(); ++i) elements[i] = static_cast<LONG>(i);
+  return elements;
+}
+
+bool IsListed(const CPtrList& variables, const CVariableBase* pVariable) {
+  return pVariable != nullptr && variables.Find(const_cast<CVariableBase*>(pVariable)) != nullptr;
 }
 
 }  // namespace
@@ -81,6 +98,103 @@ BOOL CObRezepturen::DeleteAllChannels() {
     removal.AddTail(CopyOf(*m_variables.GetNextKanal(pos)));
   RemoveVariables(removal, FALSE);
   return TRUE;
+}
+
+BOOL CObRezepturen::GetCurrentVariables(CPtrList& variables) const {
+  CPtrList elementVariables;
+  for (POSITION pos = m_variables.GetHeadPosition(); pos != nullptr;) {
+    const CObKanal* pKanal = m_variables.GetNextKanal(pos);
+    auto* pVariable = dynamic_cast<CVariableRT*>(pKanal->GetVariable());
+    if (pVariable == nullptr) continue;
+    if (pKanal->GetOffset() != -1) {
+      if (elementVariables.Find(pVariable) != nullptr) continue;
+      elementVariables.AddTail(pVariable);
+    }
+    variables.AddTail(pVariable);
+  }
+  return TRUE;
+}
+
+BOOL CObRezepturen::IsVariableInList(const GUID* pGuid, DWORD dwVariableId, const CPtrList& variables) {
+  m_bModified = TRUE;
+  const CProjekt* pOwn = GetProjekt();
+  const GUID guid = pGuid != nullptr ? *pGuid : pOwn != nullptr ? pOwn->GetGuid() : GUID{};
+  for (POSITION pos = variables.GetHeadPosition(); pos != nullptr;) {
+    const auto* pVariable = static_cast<const CVariableRT*>(variables.GetNext(pos));
+    if (pVariable->GetId() == dwVariableId && pVariable->GetProjekt() != nullptr &&
+        pVariable->GetProjekt()->GetGuid() == guid)
+      return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CObRezepturen::ApplyVariableSelection(const CPtrList& variables) {
+  m_bModified = TRUE;
+  if (variables.IsEmpty()) return DeleteAllChannels();
+  CObKanalList removal(TRUE);
+  for (POSITION pos = m_variables.GetHeadPosition(); pos != nullptr;) {
+    const CObKanal* pKanal = m_variables.GetNextKanal(pos);
+    if (!IsListed(variables, pKanal->GetVariable())) removal.AddTail(CopyOf(*pKanal));
+  }
+  if (!removal.IsEmpty()) RemoveVariables(removal, FALSE);
+  CProgress progress(true, m_strName, m_strName, 0, static_cast<int>(2 * variables.GetCount()));
+  m_reordered.RemoveAll();
+  CObKanalList added;
+  AddSelectedVariables(variables, added);
+  progress.SetPos(static_cast<int>(variables.GetCount()));
+  SaveVariables(added, FALSE);
+  OrderBySelection(variables);
+  progress.SetPos(static_cast<int>(2 * variables.GetCount()));
+  SaveVariableOrder(nullptr, FALSE);
+  return TRUE;
+}
+
+void CObRezepturen::AddSelectedVariables(const CPtrList& variables, CObKanalList& added) {
+  LONG nOrder = 1;
+  for (POSITION pos = variables.GetHeadPosition(); pos != nullptr; ++nOrder) {
+    auto* pVariable = static_cast<CVariableRT*>(variables.GetNext(pos));
+    CProjekt* pOwner = pVariable->GetProjekt();
+    if (pOwner == nullptr) continue;
+    if (CObKanal* pKanal = FindChannel(&pOwner->GetGuid(), pVariable->GetId(), 0)) {
+      if (pKanal->GetOrderIndex() == nOrder) continue;
+      pKanal->SetOrderIndex(nOrder);
+      m_reordered.AddTail(pKanal);
+      continue;
+    }
+    for (const LONG nElement : ElementsOf(*pVariable)) {
+      auto* pKanal = new CObKanal(GetProjekt(), CProjektVariable(GetProjekt(), pVariable), nElement);
+      pKanal->SetMinRaw(pVariable->ValueToRaw(pVariable->GetRangeMin()));
+      pKanal->SetMaxRaw(pVariable->ValueToRaw(pVariable->GetRangeMax()));
+      pKanal->SetOrderIndex(nOrder);
+      if (AddChannel(pKanal)) added.AddTail(pKanal);
+    }
+  }
+}
+
+void CObRezepturen::OrderBySelection(const CPtrList& variables) {
+  std::vector<CObKanal*> ordered;
+  ordered.reserve(static_cast<std::size_t>(m_variables.GetCount()));
+  for (POSITION pos = variables.GetHeadPosition(); pos != nullptr;) {
+    const auto* pVariable = static_cast<const CVariableBase*>(variables.GetNext(pos));
+    const std::size_t first = ordered.size();
+    for (POSITION at = m_variables.GetHeadPosition(); at != nullptr;) {
+      CObKanal* pKanal = m_variables.GetNextKanal(at);
+      if (pKanal->GetVariable() == pVariable && std::find(ordered.begin(), ordered.end(), pKanal) == ordered.end())
+        ordered.push_back(pKanal);
+    }
+    std::stable_sort(ordered.begin() + static_cast<std::ptrdiff_t>(first), ordered.end(),
+                     [](const CObKanal* a, const CObKanal* b) { return a->GetOffset() < b->GetOffset(); });
+  }
+  for (POSITION pos = m_variables.GetHeadPosition(); pos != nullptr;) {
+    CObKanal* pKanal = m_variables.GetNextKanal(pos);
+    if (std::find(ordered.begin(), ordered.end(), pKanal) == ordered.end()) ordered.push_back(pKanal);
+  }
+  POSITION pos = m_variables.GetHeadPosition();
+  for (CObKanal* pKanal : ordered) {
+    m_variables.SetAt(pos, pKanal);
+    m_variables.GetNext(pos);
+  }
+  ReindexChannels();
 }
 
 BOOL CObRezepturen::SaveVariables(const CObKanalList& list, BOOL bLocal) {

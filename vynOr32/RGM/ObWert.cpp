@@ -2,10 +2,16 @@
 
 #include "qvtools/QV_Version.h"
 #include "vynor/RGM/ObKanal.h"
+#include "vynor/RGM/ObRezept.h"
 #include "vynor/RGM/RGM_Records.h"
 #include "vynor/RGM/RGM_Texts.h"
 
 IMPLEMENT_SERIAL(CObWert, QV_VBABaseCmdTarget, 2)
+
+BEGIN_DISPATCH_MAP_IID(CObWert, QV_VBABaseCmdTarget, IID_IRGMRecipeValue)
+  DISP_PROPERTY_EX_ID(CObWert, "Parent", DISPID_RGMVALUE_PARENT, DispParent, SetNotSupported, VT_DISPATCH)
+  DISP_PROPERTY_EX_ID(CObWert, "VarName", DISPID_RGMVALUE_VARNAME, DispVarName, SetNotSupported, VT_BSTR)
+END_DISPATCH_MAP_IID()
 
 namespace {
 
@@ -31,13 +37,14 @@ CObWert::CObWert(const CObKanal& kanal) : m_projekt(kanal.GetProjekt()) {
   m_links[kTarget] = kanal.GetLink();
 }
 
-CObWert::CObWert(const CObWert& other) : QV_VBABaseCmdTarget() {
+CObWert::CObWert(const CObWert& other) : QV_VBABaseCmdTarget(), CPropBase() {
   Init();
   Assign(other);
 }
 
 void CObWert::Init() {
   InitAutomation(0, nullptr);
+  SetPropHolder(this);
   for (CProjektVariable& link : m_links) link.SetProjekt(m_projekt.GetProjekt());
   m_dCommitted = m_dValue;
 }
@@ -49,6 +56,7 @@ void CObWert::SetProjekt(CProjekt* pProjekt) {
 
 void CObWert::Assign(const CObWert& other) {
   if (&other == this) return;
+  CPropBase::Assign(&other);
   m_projekt = other.m_projekt;
   m_nType = other.m_nType;
   m_nPreviousType = other.m_nPreviousType;
@@ -134,4 +142,14 @@ void GetWertTypText(CString& text, LONG nType) {
     text.LoadString(IDS_RGM_ACTION_LINK);
   else if (nType == CObWert::kUserStatus)
     text.LoadString(IDS_RGM_ACTION_USER_STATUS);
+}
+
+// ---- Automation ("IRGMRecipeValue") ----
+
+LPDISPATCH CObWert::DispParent() { return m_pRezept != nullptr ? m_pRezept->GetIDispatch(TRUE) : nullptr; }
+
+BSTR CObWert::DispVarName() {
+  CString text;
+  GetVariableText(text);
+  return text.AllocSysString();
 }

@@ -268,13 +268,9 @@ BOOL CRezeptur::AddReadVariable(CVariableRT* pVariable) {
     m_readMap.RemoveAll();
     // By the project's network role: a client reads at its server, the active data server also
     // at its partner.
-    const VERBINDUNG_CALLBACK pfnRead = [](DWORD_PTR dwRecipe, CVariableRT* pRead) { OnValueRead(dwRecipe, pRead); };
-    const auto dwRecipe = reinterpret_cast<DWORD_PTR>(this);
-    if (CVerbindungsListe* pListe = pProjekt->GetVerbindungsListe())
-      m_pReadConnection.reset(
-          CVerbindung::CreateVerbindung(pListe, VERB_KIND_GENERAL, nullptr, dwRecipe, pfnRead, nullptr));
-    else
-      m_pReadConnection = std::make_unique<CVerbindung>(pProjekt, dwRecipe, pfnRead, nullptr);
+    m_pReadConnection = CVerbindung::CreateReadVerbindung(
+        pProjekt, reinterpret_cast<DWORD_PTR>(this),
+        [](DWORD_PTR dwRecipe, CVariableRT* pRead) { OnValueRead(dwRecipe, pRead); });
   }
   m_pReadConnection->AddVariable(pVariable);
   m_readMap[pVariable] = pVariable;

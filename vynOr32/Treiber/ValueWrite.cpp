@@ -68,9 +68,8 @@ BOOL AnswersEveryRequest(const SL& answer, const SL& requests) {
   return bAll;
 }
 
-// The status bits from their short texts: bits 0 to 15 become the status and its mask; OFF
-// (bit 20) and ALT_VAL (bit 27) are values of their own commands, ALT_VAL in the second value
-// when both are named.
+}  // namespace
+
 void SetStatusBitsFromText(CProjekt* pProjekt, const CString& text, WP& first, WP& second) {
   for (int nBit = 0; nBit < kValueStatusBits; ++nBit) {
     int nDigit = 0;
@@ -93,8 +92,6 @@ void SetStatusBitsFromText(CProjekt* pProjekt, const CString& text, WP& first, W
     pAltVal->SetWert(static_cast<double>(nAltVal));
   }
 }
-
-}  // namespace
 
 BOOL WriteValueList(CVerbindungsListe* pListe, const SL& values) {
   CProjektRT* pProjekt = ProjektOf(pListe);

@@ -107,6 +107,14 @@ CVerbindung* CVerbindung::CreateVerbindung(CVerbindungsListe* pListe, BYTE byKin
   return new CVerbindung(pProjekt, byKind, pszName, dwContext, pfnCallback, hWnd);
 }
 
+std::unique_ptr<CVerbindung> CVerbindung::CreateReadVerbindung(CProjektRT* pProjekt, DWORD_PTR dwContext,
+                                                               VERBINDUNG_CALLBACK pfnCallback) {
+  if (CVerbindungsListe* pListe = pProjekt != nullptr ? pProjekt->GetVerbindungsListe() : nullptr)
+    return std::unique_ptr<CVerbindung>(
+        CreateVerbindung(pListe, VERB_KIND_GENERAL, nullptr, dwContext, pfnCallback, nullptr));
+  return std::make_unique<CVerbindung>(pProjekt, dwContext, pfnCallback, nullptr);
+}
+
 BOOL CVerbindung::RemoveVerbindung(CVerbindungsListe* pListe, BYTE byKind, LPCWSTR pszName) {
   if (pListe == nullptr) return FALSE;
   CVerbindung* pFound = nullptr;

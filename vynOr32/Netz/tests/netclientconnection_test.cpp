@@ -82,6 +82,19 @@ class NetClientConnection : public NetzTest {
 
 }  // namespace
 
+TEST_F(NetClientConnection, AnOwnReadConnectionOfAClientReadsAtTheServer) {
+  std::unique_ptr<CVerbindung> pRead = CVerbindung::CreateReadVerbindung(m_pProjekt.get(), 0, nullptr);
+  ASSERT_NE(dynamic_cast<CCliVerbindung*>(pRead.get()), nullptr);
+  EXPECT_EQ(pRead->GetKind(), VERB_KIND_GENERAL);
+  pRead.reset();
+  // Without a connection list the project reads through a plain connection.
+  m_pProjekt->SetVerbindungsListe(nullptr);
+  pRead = CVerbindung::CreateReadVerbindung(m_pProjekt.get(), 0, nullptr);
+  m_pProjekt->SetVerbindungsListe(m_pListe);
+  ASSERT_NE(pRead, nullptr);
+  EXPECT_EQ(dynamic_cast<CCliVerbindung*>(pRead.get()), nullptr);
+}
+
 TEST_F(NetClientConnection, TheAdviseGoesToTheServerWithoutTheLocalSystemVariables) {
   CVariableRT* pPlc = AddVariable(10, 1);
   CVariableRT* pSysLocal = AddVariable(11, 2, TRUE);

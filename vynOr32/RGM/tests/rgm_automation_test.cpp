@@ -2,7 +2,12 @@
 // scripts call them.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "../../Treiber/tests/DispTesting.h"
 #include "RgmTesting.h"
+#include "vynor/Prop/PropEntryBase.h"
 #include "vynor/RGM/ObRezepturenBase.h"
 
 namespace {
@@ -40,6 +45,9 @@ class Dispatcher {
                : nullptr;
   }
   bool True() const { return m_result.vt == VT_BOOL && m_result.boolVal != VARIANT_FALSE; }
+  std::u16string Text() const {
+    return m_result.vt == VT_BSTR && m_result.bstrVal != nullptr ? std::u16string(m_result.bstrVal) : u"";
+  }
 
  private:
   IDispatch* m_pDispatch;
@@ -125,9 +133,20 @@ TEST_F(RgmAutomationTest, TheGroupHandsOutItsRecipesAndVariablesAndRunsTheRecipe
   EXPECT_EQ(dispatch.Object<CObRezept>(), nullptr);
   dispatch.Method(CObRezepturen::DISPID_RGMGROUP_VARIABLEITEM, {Number(1.5)});
   ASSERT_NE(dispatch.Object<CObKanal>(), nullptr);
-  CString text;
-  dispatch.Object<CObKanal>()->GetVariableText(text);
-  EXPECT_EQ(text, CString(u"Speed"));
+  {
+    Dispatcher variable(*dispatch.Object<CObKanal>());
+    EXPECT_EQ(variable.Invoke(CObKanal::DISPID_RGMVAR_NAME, DISPATCH_PROPERTYGET), S_OK);
+    EXPECT_EQ(variable.Text(), u"Speed");
+    // The parent is looked up among the stored groups: a group of its own for the caller.
+    EXPECT_EQ(variable.Invoke(CObKanal::DISPID_RGMVAR_PARENT, DISPATCH_PROPERTYGET), S_OK);
+    ASSERT_NE(variable.Object<CObRezepturen>(), nullptr);
+    EXPECT_NE(variable.Object<CObRezepturen>(), group.get());
+    EXPECT_EQ(variable.Object<CObRezepturen>()->GetName(), CString(u"G"));
+  }
+  CObKanal unused(&plant, CProjektVariable(&plant, &Variable(plant, 3, u"Unused")), -1);
+  Dispatcher outside(unused);
+  EXPECT_EQ(outside.Invoke(CObKanal::DISPID_RGMVAR_PARENT, DISPATCH_PROPERTYGET), S_OK);
+  EXPECT_EQ(outside.Object<CObRezepturen>(), nullptr);
 
   dispatch.Method(CObRezepturen::DISPID_RGMGROUP_RENAMERECIPE, {r.v, renamed.v});
   EXPECT_TRUE(dispatch.True());
@@ -151,6 +170,24 @@ TEST_F(RgmAutomationTest, TheGroupHandsOutItsRecipesAndVariablesAndRunsTheRecipe
   EXPECT_FALSE(dispatch.True());
   EXPECT_EQ(dispatch.Get(CObRezepturen::DISPID_RGMGROUP_VARIABLECOUNT), 1);
   EXPECT_EQ(base.LoadGroup(u"G", FALSE)->GetVariableCount(), 1);
+
+  // A variable of the project joins the group once; an object that is no variable does not.
+  VARIANT added;
+  added.vt = VT_DISPATCH;
+  added.pdispVal = Variable(plant, 4, u"Added").GetIDispatch(FALSE);
+  dispatch.Method(CObRezepturen::DISPID_RGMGROUP_ADDVARIABLE, {added});
+  EXPECT_TRUE(dispatch.True());
+  EXPECT_NE(group->FindChannelByName(u"Added"), nullptr);
+  EXPECT_EQ(dispatch.Get(CObRezepturen::DISPID_RGMGROUP_VARIABLECOUNT), 2);
+  dispatch.Method(CObRezepturen::DISPID_RGMGROUP_ADDVARIABLE, {added});
+  EXPECT_FALSE(dispatch.True());
+  VARIANT other;
+  other.vt = VT_DISPATCH;
+  other.pdispVal = base.GetIDispatch(FALSE);
+  dispatch.Method(CObRezepturen::DISPID_RGMGROUP_ADDVARIABLE, {other});
+  EXPECT_FALSE(dispatch.True());
+  EXPECT_EQ(dispatch.Get(CObRezepturen::DISPID_RGMGROUP_VARIABLECOUNT), 2);
+  EXPECT_EQ(base.LoadGroup(u"G", FALSE)->GetVariableCount(), 2);
 
   CObRezepturen orphan(&plant, u"Orphan");
   Dispatcher alone(orphan);
@@ -193,6 +230,11 @@ TEST_F(RgmAutomationTest, ARecipeHandsOutTheValuesOfItsGroupsVariablesAndSavesTh
     } else {
       ASSERT_NE(pWert, nullptr);
       EXPECT_EQ(pWert, recipe.FindValue(c.pszVariable));
+      Dispatcher value(*const_cast<CObWert*>(pWert));
+      EXPECT_EQ(value.Invoke(CObWert::DISPID_RGMVALUE_VARNAME, DISPATCH_PROPERTYGET), S_OK);
+      EXPECT_EQ(value.Text(), c.pszVariable);
+      EXPECT_EQ(value.Invoke(CObWert::DISPID_RGMVALUE_PARENT, DISPATCH_PROPERTYGET), S_OK);
+      EXPECT_EQ(value.Object<CObRezept>(), &recipe);
     }
   }
 
@@ -214,6 +256,45 @@ TEST_F(RgmAutomationTest, ARecipeHandsOutTheValuesOfItsGroupsVariablesAndSavesTh
   }
   alone.Method(CObRezept::DISPID_RGMRECIPE_VALUEITEM, {Number(0)});
   EXPECT_EQ(alone.Object<CObWert>(), nullptr);
+}
+
+TEST_F(RgmAutomationTest, AValuesPropertiesAreReachedThroughDynPropertiesAndTrackTheirChanges) {
+  using treiber_test::CallByName;
+  using treiber_test::DispResult;
+  CObWert value(&plant, nullptr, level.GetId(), -1, CObWert::kModify);
+  value.SetValue(10.0, FALSE);
+  IDispatch* pDispatch = value.GetIDispatch(FALSE);
+  const auto put = [pDispatch](const char16_t* pszName, const QV_CVariant& v) {
+    DispResult result;
+    CallByName(pDispatch, u"DynProperties", DISPATCH_PROPERTYPUT, {QV_CVariant(pszName), v}, result);
+    return result.hr;
+  };
+  EXPECT_EQ(put(u"Value", QV_CVariant(42.5)), S_OK);
+  EXPECT_EQ(value.GetValue(), 42.5);
+  EXPECT_EQ(value.GetCommittedValue(), 10.0);
+  // The action is an unsigned entry: set through its text (a property page), as every such
+  // entry, not through automation.
+  EXPECT_NE(put(u"Type", QV_CVariant(static_cast<DWORD>(5))), S_OK);
+  EXPECT_EQ(value.GetType(), CObWert::kModify);
+  CPropEntryBase* pType = value.FindPropByName(u"Type");
+  ASSERT_NE(pType, nullptr);
+  pType->SetText(&value, u"5");
+  EXPECT_EQ(value.GetType(), 5);
+  EXPECT_EQ(value.GetPreviousType(), CObWert::kModify);
+  EXPECT_EQ(put(u"StringValue", QV_CVariant(u"abc")), S_OK);
+  EXPECT_EQ(value.GetStringValue(), CString(u"abc"));
+  EXPECT_EQ(value.GetCommittedString(), CString());
+  EXPECT_EQ(put(u"SourceOffset", QV_CVariant(3)), S_OK);
+  EXPECT_EQ(value.GetOffset(CObWert::kSource), 3);
+  // The target variable and its element belong to the group's variable.
+  EXPECT_NE(put(u"Offset", QV_CVariant(4)), S_OK);
+  EXPECT_EQ(value.GetOffset(), -1);
+
+  DispResult number;
+  CallByName(pDispatch, u"DynProperties", DISPATCH_METHOD | DISPATCH_PROPERTYGET, {QV_CVariant(u"Value")}, number);
+  ASSERT_EQ(number.hr, S_OK);
+  ASSERT_EQ(number.value.vt, VT_R8);
+  EXPECT_EQ(number.value.dblVal, 42.5);
 }
 
 }  // namespace

@@ -333,4 +333,38 @@ TEST_F(RecipesTest, TheComboBoxesListGroupsRecipesAndFilters) {
   parent.DestroyWindow();
 }
 
+TEST_F(RecipesTest, AVariableSelectionRemovesAddsAndOrdersTheGroupsVariablesAndIsStored) {
+  CProjektRT& p = Projekt();
+  CObRezepturenPtr group = StoredGroup();  // Level, Speed, Flag
+  CVariableRT& array = Variable(p, 4, u"Array", 0.0, 50.0);
+  array.SetArraySizeOld(3);
+  CVariableRT& speed = *static_cast<CVariableRT*>(p.GetVarVerw()->GetVariableById(2));
+  CVariableRT& level = *static_cast<CVariableRT*>(p.GetVarVerw()->GetVariableById(1));
+  CPtrList selection;
+  for (CVariableRT* pVariable : {&array, &speed, &level}) selection.AddTail(pVariable);
+  ASSERT_TRUE(group->ApplyVariableSelection(selection));
+  const std::vector<std::u16string> expected{u"Array[0]", u"Array[1]", u"Array[2]", u"Speed", u"Level"};
+  EXPECT_EQ(VariableOrder(*group), expected);
+  EXPECT_EQ(group->FindChannelByName(u"Flag"), nullptr);
+  const CObKanal* pElement = group->FindChannel(nullptr, 4, 2);
+  ASSERT_NE(pElement, nullptr);
+  EXPECT_EQ(pElement->GetOrderIndex(), 1);
+  EXPECT_EQ(pElement->GetMaxRaw(), 50.0);
+  // The kept variables are renumbered in the selection's order.
+  EXPECT_EQ(group->FindChannelByName(u"Speed")->GetOrderIndex(), 2);
+  EXPECT_EQ(group->FindChannelByName(u"Level")->GetOrderIndex(), 3);
+  CPtrList current;
+  ASSERT_TRUE(group->GetCurrentVariables(current));
+  EXPECT_EQ(current.GetCount(), 3);
+
+  CObRezepturenPtr read = m_base.LoadGroup(u"G", FALSE);
+  ASSERT_TRUE(read);
+  read->GetVariables().SortByOrderIndex();
+  EXPECT_EQ(VariableOrder(*read), expected);
+
+  CPtrList none;
+  ASSERT_TRUE(group->ApplyVariableSelection(none));
+  EXPECT_EQ(group->GetVariableCount(), 0);
+}
+
 }  // namespace

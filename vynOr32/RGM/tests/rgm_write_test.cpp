@@ -174,6 +174,134 @@ TEST_F(WriteTest, EachActionSendsItsCommandsAndValues) {
   }
 }
 
+TEST_F(WriteTest, AUserStatusWritesTheStatusBitsItsTextNames) {
+  CProjektRT& p = Projekt();
+  ASSERT_TRUE(p.ReadStatusTexts());
+  CVariableRT& level = Variable(p, 1, u"Level", 0.0, 100.0);
+  const auto bit = [](int n) { return 1ULL << n; };
+  struct Case {
+    const char16_t* text;
+    ULONGLONG ullMask, ullStatus;
+    std::vector<std::string> written;
+  };
+  const Case cases[] = {
+      // Bits 0 to 15 as status and mask; no value, no second write value.
+      {u"M3=1,M6=0", bit(2) | bit(5), bit(2), {"1:2=0"}},
+      {u"OFF=1", 0, 0, {"1:64=1"}},
+      {u"ALT_VAL=1", 0, 0, {"1:32=1"}},
+      // With OFF, ALT_VAL goes into the second write value.
+      {u"OFF=0,ALT_VAL=1", 0, 0, {"1:64=0", "1:32=1"}},
+      {u"M1=1,ALT_VAL=0", bit(0), bit(0), {"1:34=0"}},
+      // A text that names no bit writes nothing.
+      {u"nothing", 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    m_verw.written.clear();
+    Recipe({{&level, CObWert::kUserStatus, 0.0, c.text, -1}});
+    EXPECT_EQ(m_pRecipe->GetPendingWriteCount(), c.written.empty() ? 0 : 1) << vyn::Utf16ToUtf8(c.text);
+    if (!c.written.empty()) {
+      BOOL bCreated = TRUE;
+      _timeb now{};
+      const WP* pPrimary = m_pRecipe->GetWriteValue(level, bCreated, now);
+      EXPECT_FALSE(bCreated);
+      EXPECT_EQ(pPrimary->GetStatusMaske(), c.ullMask) << vyn::Utf16ToUtf8(c.text);
+      // The status bits of the text; the time stamp's own bits lie above them.
+      EXPECT_EQ(pPrimary->GetStatus() & 0xFFFF, c.ullStatus) << vyn::Utf16ToUtf8(c.text);
+    }
+    LONG nState = 0;
+    EXPECT_TRUE(m_pRecipe->WriteRecipe(nState, u"G"));
+    EXPECT_EQ(m_verw.written, c.written) << vyn::Utf16ToUtf8(c.text);
+  }
+}
+
+TEST_F(WriteTest, AUserStatusWritesItsBitsIntoTheWriteValuesOthersOfItsVariableMade) {
+  CProjektRT& p = Projekt();
+  ASSERT_TRUE(p.ReadStatusTexts());
+  CVariableRT& array = Variable(p, 2, u"Arr", 0.0, 100.0);
+  array.SetArraySizeOld(3);
+  // The modify value made the write value; the status's commands replace its command.
+  Recipe({{&array, 2, 7.0, u"", 1}, {&array, CObWert::kUserStatus, 0.0, u"M2=1", 2}});
+  LONG nState = 0;
+  ASSERT_TRUE(m_pRecipe->WriteRecipe(nState, u"G"));
+  EXPECT_EQ(m_verw.written, (std::vector<std::string>{"2:2=0,7,0"}));
+}
+
+TEST_F(WriteTest, AUserStatusReadBackNamesTheSetBits) {
+  std::string ini = "[STATUS]\r\n";
+  const std::string longText(100, 'X');
+  for (int n = 0; n < 10; ++n) ini += "STATUS" + std::to_string(n) + "=" + char('A' + n) + longText + ";Long\r\n";
+  CProjektRT& p = Projekt();
+  CProjektRT& wide = Projekt("Wide", 6500, ini);
+  ASSERT_TRUE(p.ReadStatusTexts());
+  ASSERT_TRUE(wide.ReadStatusTexts());
+  const auto bit = [](int n) { return 1ULL << n; };
+  struct Case {
+    CProjektRT* pProjekt;
+    ULONGLONG ullStatus;
+    std::string text;
+  };
+  std::string nine;
+  for (int n = 0; n < 9; ++n) nine += (n ? "," : "") + std::string(1, char('A' + n)) + longText + "=1";
+  const Case cases[] = {
+      {&p, bit(2) | bit(5), "M3=1,M6=1"},
+      {&p, bit(18) | bit(20) | bit(27), "INVALID,OFF=1,ALT_VAL=1"},
+      // Never listed, and nothing of the high word.
+      {&p, bit(21) | bit(22) | bit(26) | bit(28) | bit(30) | bit(31) | bit(40), ""},
+      {&p, bit(0) | bit(63), "M1=1"},
+      // Ten texts of 103 characters: the tenth would pass 999 characters.
+      {&wide, 0x3FF, nine},
+  };
+  for (const Case& c : cases) {
+    CObWert value(c.pProjekt, nullptr, 1, -1, CObWert::kUserStatus);
+    value.SetStatusText(c.ullStatus);
+    EXPECT_EQ(vyn::Utf16ToUtf8(value.GetStringValue().GetString()), c.text) << c.ullStatus;
+    EXPECT_EQ(value.GetCommittedString(), CString()) << "kept for the store's report";
+  }
+}
+
+TEST_F(WriteTest, ALinkedValueMakesAWriteOfItsNumberOrTextIntoItsSourceVariable) {
+  CProjektRT& p = Projekt();
+  CVariableRT& level = Variable(p, 1, u"Level");
+  CVariableRT& source = Variable(p, 3, u"Src");
+  source.SetArraySizeOld(4);
+  CVariableRT& text = Variable(p, 4, u"Txt", 0.0, 0.0, QV_TYPE_STRING);
+  struct Case {
+    LONG nType;
+    CVariableRT* pSource;
+    LONG nSourceOffset;
+    std::string written;  // none: no write value
+  };
+  const Case cases[] = {
+      {CObWert::kLinkToVariable, &source, 2, "3:1=0,0,12.5,0"},
+      {CObWert::kLinkToVariable, &source, -1, "3:1=12.5,0,0,0"},
+      {CObWert::kLinkToVariable, &text, -1, "abc"},
+      {CObWert::kModify, &source, 2, ""},
+      {CObWert::kLinkToVariable, nullptr, -1, ""},
+  };
+  for (const Case& c : cases) {
+    CObWert value(&p, nullptr, level.GetId(), -1, c.nType);
+    value.SetValue(12.5, FALSE);
+    value.SetStringValue(u"abc", FALSE);
+    if (c.pSource != nullptr) value.SetLink(CObWert::kSource, CProjektVariable(&p, c.pSource));
+    value.SetOffset(CObWert::kSource, c.nSourceOffset);
+    std::unique_ptr<WP> pWrite = value.CreateSourceWriteValue();
+    if (c.written.empty()) {
+      EXPECT_EQ(pWrite, nullptr) << c.nType;
+      continue;
+    }
+    ASSERT_NE(pWrite, nullptr) << c.written;
+    EXPECT_EQ(pWrite->GetVarName(), c.pSource->GetName());
+    if (c.pSource == &text) {
+      CString written;
+      pWrite->COleVariantToCString(written, 0);
+      EXPECT_EQ(pWrite->GetSetCommand(), 1u);
+      EXPECT_EQ(vyn::Utf16ToUtf8(written.GetString()), c.written);
+    } else {
+      EXPECT_EQ(Describe(*pWrite), c.written);
+    }
+  }
+}
+
 TEST_F(WriteTest, ValuesOfOneArrayVariableShareTheWriteValuesOfTheFirst) {
   CProjektRT& p = Projekt();
   CVariableRT& array = Variable(p, 2, u"Arr", 0.0, 100.0);

@@ -61,6 +61,17 @@ class CObKanal : public QV_VBABaseCmdTarget {
   BOOL IsInterlocked() const { return m_bInterlocked; }
   void SetInterlocked(BOOL b) { m_bInterlocked = b ? 1 : 0; }
 
+  // Automation ("IRGMRecipeVar").
+  enum : DISPID { DISPID_RGMVAR_PARENT = 1, DISPID_RGMVAR_NAME = 2 };
+
+ protected:
+  DECLARE_DISPATCH_MAP()
+  // The first stored group of the project with a variable of the same process variable, loaded
+  // for the caller, who gets its one reference; none when no group has one.
+  LPDISPATCH DispParent();
+  // The variable text; empty when the variable does not resolve.
+  BSTR DispName();
+
  private:
   void Init();
 

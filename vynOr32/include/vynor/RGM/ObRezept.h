@@ -55,6 +55,9 @@ class CObRezept : public QV_VBABaseCmdTarget {
   // TRUE when every list was taken; then the recipe is stamped as sent. A write while one
   // of this recipe waits is refused.
   BOOL WriteRecipe(LONG& nState, const CString& groupName);
+  // A write value of the variable without a command: its address, types, channel, priority
+  // and, for an array variable, its elements.
+  static std::unique_ptr<WP> NewWriteValue(const CVariableRT& variable);
   // The recipe's primary (secondary) write value of the variable, made when it has none.
   WP* GetWriteValue(CVariableRT& variable, BOOL& bCreated, const _timeb& now);
   WP* GetSecondWriteValue(CVariableRT& variable, BOOL& bCreated, const _timeb& now);
@@ -68,6 +71,8 @@ class CObRezept : public QV_VBABaseCmdTarget {
   // TRUE when every variable delivered in time; the system variables 179 and 180 tell 1 (all
   // read) or 2 (missing, or delivered invalid). A read while one of this recipe waits is refused.
   BOOL ReadValues(BOOL bResetLinks);
+  // Each value of the variable takes its element (action 10 the status text); a value linked
+  // to a variable (action 9) then writes it into its source variable.
   static BOOL OnValueRead(DWORD_PTR dwRecipe, CVariableRT* pVariable);
   // Whether the active user holds the recipe's level; bAsk offers the login when not.
   BOOL MayChange(BOOL bAsk);
@@ -158,6 +163,8 @@ class CObRezept : public QV_VBABaseCmdTarget {
   };
   void Init();
   void IndexValue(CObWert* pValue);
+  // The value's number or text into its source variable, through the recipe's project.
+  void WriteToSource(const CObWert& value) const;
   static WP* WriteValueOf(CWriteSet& set, CVariableRT& variable, BOOL& bCreated, const _timeb& now);
   static void RemoveFrom(CWriteSet& set, CVariableRT& variable);
   static void Clear(CWriteSet& set);

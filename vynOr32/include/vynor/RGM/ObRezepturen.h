@@ -93,6 +93,16 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   // there or the store refuses.
   BOOL DeleteChannel(const CString& name);
   BOOL DeleteAllChannels();
+  // The run-time variables of the channels in the group's order: a variable of element
+  // channels once, one of whole-variable channels once per channel.
+  BOOL GetCurrentVariables(CPtrList& variables) const;
+  // Whether the list holds the variable of that id in the project of that GUID (none: the
+  // group's project).
+  BOOL IsVariableInList(const GUID* pGuid, DWORD dwVariableId, const CPtrList& variables);
+  // The list of run-time variables becomes the group's variable selection: channels of other
+  // variables leave, a new variable gets a channel per element (its own measuring range as
+  // limits), and the channels follow the list's order, elements ascending. All is stored.
+  BOOL ApplyVariableSelection(const CPtrList& variables);
   // Moves the channels (elements of the group, the anchor not among them) as one block in
   // their array order behind (bAfter) or in front of the anchor, numbers every channel in the
   // new order and stores the ones whose number changed.
@@ -200,6 +210,7 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
     DISPID_RGMGROUP_VARIABLEITEM = 5,
     DISPID_RGMGROUP_DELETEVARIABLE = 6,
     DISPID_RGMGROUP_DELETERECIPE = 7,
+    DISPID_RGMGROUP_ADDVARIABLE = 8,
     DISPID_RGMGROUP_CREATERECIPE = 9,
     DISPID_RGMGROUP_RENAMERECIPE = 10,
     DISPID_RGMGROUP_SAVE = 21,
@@ -216,6 +227,9 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   LPDISPATCH DispVariableItem(const VARIANT& posOrName);
   BOOL DispDeleteRecipe(const VARIANT& posOrName);
   BOOL DispDeleteVariable(const VARIANT& posOrName);
+  // The project's process variable of the automation object joins the group's variables;
+  // FALSE for an unknown variable or one the group has.
+  BOOL DispAddVariable(LPDISPATCH pVariable);
   // An empty name asks for a made one; none for a name the group has.
   LPDISPATCH DispCreateRecipe(LPCTSTR pszName);
   BOOL DispRenameRecipe(LPCTSTR pszOldName, LPCTSTR pszNewName);
@@ -244,6 +258,11 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   // Takes the channel out of both indexes; its list position, or none.
   POSITION UnindexChannel(const CObKanal* pKanal);
   void ReindexChannels();
+  // New channels for every element of each listed variable that has none, numbered in the
+  // list's order; channels kept whose number changes become reordered ones.
+  void AddSelectedVariables(const CPtrList& variables, CObKanalList& added);
+  // The variable list in the list's order, each variable's channels by ascending element.
+  void OrderBySelection(const CPtrList& variables);
   void ClearChannelIndexes();
   // The project GUID text under which a channel is indexed: the nil GUID's for the own project.
   CString IndexGuidText(const GUID* pGuid) const;

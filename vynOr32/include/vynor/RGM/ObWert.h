@@ -4,9 +4,12 @@
 // since the value was last stored. Its recipe owns it.
 #pragma once
 
+#include <memory>
+
 #include "platform/framework.h"
 #include "qvtools/W.h"
 #include "vynor/Projekt/ProjektBase.h"
+#include "vynor/Prop/PropBase.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 #include "vynor/Variablen/ProjektVariable.h"
 
@@ -14,11 +17,12 @@ class CObKanal;
 class CObRezept;
 class CVariableBase;
 class CVariableRT;
+class WP;
 struct _timeb;
 
 inline constexpr IID IID_IRGMRecipeValue = {0x6bfa6986, 0xab97, 0x42c5, {0xa6, 0x74, 0x1c, 0x48, 0xb1, 0xde, 0xbe, 0x19}};
 
-class CObWert : public QV_VBABaseCmdTarget {
+class CObWert : public QV_VBABaseCmdTarget, public CPropBase {
   DECLARE_SERIAL(CObWert)
 
  public:
@@ -56,15 +60,24 @@ class CObWert : public QV_VBABaseCmdTarget {
   void Commit();
 
   // The value's share of a recipe write: the commands of its action and its number or text
-  // into the recipe's write values of its variable. FALSE for no action, an unresolved
-  // variable, and the user status (action 10), which this runtime does not write.
+  // into the recipe's write values of its variable. FALSE for no action and an unresolved
+  // variable.
   BOOL PrepareWrite(CObRezept& recipe, const _timeb& now);
+  // Action 10: both commands become 0, then the status bits that the text names ("M3=1,OFF=0",
+  // the project's short texts) go into the write values as a variable's status text would.
+  void ApplyUserStatus(WP& primary, WP& secondary, const CString& text) const;
+  // Action 10 read back: the short texts of the bits set in the status's low word (those a text
+  // can set with "=1"), cut before the first that would pass 999 characters, become the text.
+  void SetStatusText(ULONGLONG ullStatus);
   // The other's action, number, text and source link, as changes of this value.
   void TakeValue(const CObWert& other);
   // The primary write command of an action; 0 for none.
   static WORD PrimaryCommand(LONG nType);
   // Action 9: the source variable's current value becomes this value's number or text.
   BOOL TakeSourceValue();
+  // Action 9: a write of this value's raw number or text into the source variable's element
+  // (command 1), the caller's; none for another action or an unresolved source variable.
+  std::unique_ptr<WP> CreateSourceWriteValue() const;
   // The number in the target variable's measuring range; 0 when it does not resolve.
   double GetMeasuredValue() const;
   void SetMeasuredValue(double dValue);
@@ -94,10 +107,52 @@ class CObWert : public QV_VBABaseCmdTarget {
   CObRezept* GetRezept() const { return m_pRezept; }
   void SetRezept(CObRezept* pRezept) { m_pRezept = pRezept; }
 
+  // The holder: scripts reach the properties through DynProperties.
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return GetProjekt(); }
+  // The group's name; empty without recipe or group.
+  CString GetPropDisplayName() override;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
+  // "Type", "Variable", "Offset", "SourceVar", "SourceOffset", "Value" (raw), "StringValue";
+  // the target variable and its element are fixed by the group's variable and only read.
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CObWert"); }
+  static CPropStatic m_cStatic;
+
+  // Automation ("IRGMRecipeValue").
+  enum : DISPID { DISPID_RGMVALUE_PARENT = 1, DISPID_RGMVALUE_VARNAME = 2 };
+
+ protected:
+  DECLARE_DISPATCH_MAP()
+  // The recipe, with a reference added; none without one.
+  LPDISPATCH DispParent();
+  // The target variable's text; empty when it does not resolve.
+  BSTR DispVarName();
+
  private:
   void Init();
-  // This value's number or text into its element of the write value.
-  void PutValue(W& write, const CVariableRT& variable) const;
+  // The property entries' getters and setters; the setters track changes as an edit does.
+  void GetTypeProp(DWORD& value, CPropParam*, int&) { value = static_cast<DWORD>(m_nType); }
+  tagPropError SetTypeProp(const DWORD& value, int);
+  void GetTargetProp(CProjektVariable& value, CPropParam*, int&) { value = m_links[kTarget]; }
+  void GetOffsetProp(LONG& value, CPropParam*, int&) { value = m_nOffset[kTarget]; }
+  void GetSourceProp(CProjektVariable& value, CPropParam*, int&) { value = m_links[kSource]; }
+  tagPropError SetSourceProp(const CProjektVariable& value, int);
+  void GetSourceOffsetProp(LONG& value, CPropParam*, int&) { value = m_nOffset[kSource]; }
+  tagPropError SetSourceOffsetProp(const LONG& value, int);
+  void GetValueProp(double& value, CPropParam*, int&) { value = m_dValue; }
+  tagPropError SetValueProp(const double& value, int);
+  void GetStringProp(CString& value, CPropParam*, int&) { value = m_strValue; }
+  tagPropError SetStringProp(const CString& value, int);
+  // This value's number or text into the element of the target or the source (nIndex) of the
+  // write value of that variable.
+  void PutValue(W& write, const CVariableRT& variable, int nIndex) const;
+  // Action 10's write values; one left without a command leaves the recipe's write again.
+  void PrepareUserStatus(CObRezept& recipe, WP& primary, CVariableRT& variable, const _timeb& now) const;
 
   CProjektPtr m_projekt;
   DWORD m_dwReserved[2] = {0, 0};

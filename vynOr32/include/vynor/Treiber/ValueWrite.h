@@ -8,6 +8,7 @@
 #include "platform/framework.h"
 
 class CDrvCmdPokeValue;
+class CProjekt;
 class CTrb;
 class CVariableRT;
 class CVerbindungsListe;
@@ -51,6 +52,12 @@ BOOL ReadValuesFromDrivers(CVarWPMap& values);
 BOOL ReadDriverValues(DWORD dwTrbId, CVarWPMap& values);
 // Each WP takes the answer's first value of its channel number.
 BOOL CopyReadValues(const SL& answer, CVarWPMap& values);
+
+// The status bits that a text names by their short texts with their digits ("M1=1,OFF=0"):
+// bits 0 to 15 become the first value's status and mask (command bit 2); OFF (bit 20) and
+// ALT_VAL (bit 27) are values of their own commands, ALT_VAL in the second value when both are
+// named. The commands are added to those the values have.
+void SetStatusBitsFromText(CProjekt* pProjekt, const CString& text, WP& first, WP& second);
 
 // A value, a write kind or status bits given as text; FALSE when the text is refused (a number
 // outside the variable's range) or the kind is unknown. Status bits are named by their short

@@ -125,6 +125,11 @@ class CVerbindung : public CMap<DWORD, DWORD, CTrbAdviseListe*, CTrbAdviseListe*
   // always new), the list's kind-4 connection, or a new one.
   static CVerbindung* CreateVerbindung(CVerbindungsListe* pListe, BYTE byKind, LPCWSTR pszName, DWORD_PTR dwContext,
                                        VERBINDUNG_CALLBACK pfnCallback, HWND hWnd);
+  // A new kind-3 connection of the caller's own, for its reads: by the project's network role
+  // as the factory makes it (a client reads at its server, the active data server also at its
+  // partner), a plain one when the project has no connection list.
+  static std::unique_ptr<CVerbindung> CreateReadVerbindung(CProjektRT* pProjekt, DWORD_PTR dwContext,
+                                                           VERBINDUNG_CALLBACK pfnCallback);
   // Removes the first connection of that kind and name from the list and deletes it (TRUE);
   // without one, kind 4 deletes the list's kind-4 connection (FALSE).
   static BOOL RemoveVerbindung(CVerbindungsListe* pListe, BYTE byKind, LPCWSTR pszName);

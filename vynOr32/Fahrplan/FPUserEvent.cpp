@@ -1,6 +1,8 @@
 #include "vynor/Fahrplan/FPUserEvent.h"
 
+#include "FpmLog.h"
 #include "qvtools/QV_Uuid.h"
+#include "vynor/Fahrplan/FahrplanTexts.h"
 #include "vynor/Projekt/Projekt.h"
 
 IMPLEMENT_SERIAL(CFPUserEvent, CFPMBaseOb, VERSIONABLE_SCHEMA | 0)
@@ -27,8 +29,23 @@ LONG CFPUserEvent::ReadNeedModel() const {
 }
 
 void CFPUserEvent::AddTrigger(const CLTime& time) {
+  if (fpm_log::IsLevel(0x40)) {
+    CString strEvent, strText;
+    AppendDiagText(strEvent);
+    strText.Format(fpm_log::Text(IDS_FPM_TRIGGER), static_cast<LPCWSTR>(strEvent),
+                   static_cast<LPCWSTR>(fpm_log::TimeText(time)), static_cast<WORD>(time.GetDST()));
+    fpm_log::Write(m_pProjekt, 0x40, strText);
+  }
   if (m_pTriggers == nullptr) m_pTriggers = new CUserEvTriggerList;
   m_pTriggers->AddTime(time);
+}
+
+void CFPUserEvent::AppendDiagText(CString& strText) const {
+  const UINT nTriggers = m_pTriggers != nullptr ? static_cast<UINT>(m_pTriggers->GetCount()) : 0xFFFFFFFFU;
+  CString strPart;
+  strPart.Format(fpm_log::Text(IDS_FPM_USER_EVENT_DESCRIPTION), static_cast<LPCWSTR>(m_strName), m_wEventId,
+                 static_cast<LPCWSTR>(GetGuidText()), nTriggers);
+  strText += strPart;
 }
 
 void CFPUserEvent::LinkSchedule(const CString& strFullName) {

@@ -420,7 +420,7 @@ BOOL CFahrplan::CheckRelativeTime(const CFPUhrzeit* pTime, CString& strMessage) 
 
 BOOL CFahrplan::EditTimeDialog(DWORD /*dwId*/, CWnd* /*pWnd*/, CString& /*strText*/) {
   static std::once_flag logged;
-  std::call_once(logged, [] { fpm_log::Write(1, u"CFahrplan: CTimePropertiesPage not available"); });
+  std::call_once(logged, [] { fpm_log::Write(nullptr, 1, u"CFahrplan: CTimePropertiesPage not available"); });
   return FALSE;
 }
 

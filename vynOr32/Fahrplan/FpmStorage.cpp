@@ -200,7 +200,7 @@ void CFpmBaseStorage::ResolveUserEventWindow(const CFiring& firing) {
   if (pEvent->GetTriggers()->GetCount() > kManyTriggers) {
     CString strText;
     strText.Format(fpm_log::Text(IDS_FPM_MANY_TRIGGERS), static_cast<LPCWSTR>(pEvent->GetName()));
-    fpm_log::Write(2, strText);
+    fpm_log::Write(m_pProjekt, 2, strText);
   }
   CLTime till = firing.time;
   till.AddDays(2, -1);

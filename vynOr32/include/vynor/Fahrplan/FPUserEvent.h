@@ -27,7 +27,10 @@ class CFPUserEvent : public CFPMBaseOb {
   void SetEventId(WORD wId) { m_wEventId = wId; }
   CSyncStringList* GetLinkedSchedules() const { return m_pSchedules; }
   CUserEvTriggerList* GetTriggers() const { return m_pTriggers; }
+  // Writes the trigger's diagnosis record, then appends a copy of the time.
   void AddTrigger(const CLTime& time);
+  // Appends the event's description for diagnosis records: name, id, GUID, trigger count.
+  void AppendDiagText(CString& strText) const;
   // The full names of the schedules the event triggers; each is kept once.
   void LinkSchedule(const CString& strFullName);
   // FALSE when the name was not linked.

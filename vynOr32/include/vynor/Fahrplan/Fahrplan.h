@@ -102,6 +102,8 @@ class CFahrplan : public CFPMBaseOb {
   // Parent name, ".", name.
   void GetFullName(CString& strFullName) const override;
   CString GetFullName() const;
+  // The description in diagnosis records: full name, parent name, structure flag.
+  CString GetDiagText() const;
   BOOL SetName(const CString& strName) override { return SetName(strName, TRUE); }
   BOOL SetName(const CString& strName, BOOL bNotify);
   BOOL MoveTo(const CString& strParent, const CString& strName, BOOL bFlag) override;
@@ -202,6 +204,11 @@ class CFahrplan : public CFPMBaseOb {
   // Executes the points due up to now (the variables' values go to the main window in one
   // list), then the sub-schedules do.
   void ExecuteDue(const CLTime& now);
+  // Enters "schedule is executed" with the parent's name as a system event of the chronological
+  // event list.
+  void PostExecutedEvent() const;
+  // At run time the operating token, then the operator's level for the schedule; TRUE elsewhere.
+  BOOL CheckOperatorRights(CWnd* pWnd) const;
   BOOL SetActive(BOOL bActive);
   // Empties the run-time times and builds them again as attachment does.
   BOOL ClearRuntimeTimes();

@@ -9,6 +9,7 @@
 #include "qvtools/QV_Uuid.h"
 #include "qvtools/SL.h"
 #include "vynor/Alarme/CelSystem.h"
+#include "vynor/Fahrplan/FPMFilter.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/ProjektListe.h"
@@ -351,7 +352,11 @@ BOOL CFahrplan::MoveTo(const CString& strParent, const CString& strName, BOOL bF
     }
   }
   std::map<WORD, CFPUserEvent*> events;
-  if (pStorage->CollectScheduleUserEvents(strOldFull, events)) pStorage->LinkScheduleUserEvents(GetFullName(), events);
+  if (pStorage->CollectScheduleUserEvents(strOldFull, events)) {
+    pStorage->LinkScheduleUserEvents(GetFullName(), events);
+  } else {
+    RelinkUserEvents();
+  }
   return TRUE;
 }
 
@@ -525,6 +530,28 @@ BOOL CFahrplan::UnlinkUserEvent(WORD wUserEventId) {
   m_pSubSchedules->ForEach([wUserEventId](CFahrplan& child) { child.UnlinkUserEvent(wUserEventId); });
   pStorage->MarkUserEventChanged(pEvent);
   return TRUE;
+}
+
+void CFahrplan::RelinkUserEvents() {
+  CFpmDataLockScope treeLock;
+  CFpmBaseStorage* pStorage = Storage();
+  std::map<WORD, CString> names;
+  if (pStorage == nullptr || !pStorage->QueryUserEventNames(names, CFPMFilter(m_pProjekt))) return;
+  std::vector<CFPUserEvent*> events;
+  for (const auto& [wId, strName] : names) {
+    CFPUserEvent* pEvent = pStorage->FindUserEvent(strName, TRUE);
+    if (pEvent == nullptr) return;
+    events.push_back(pEvent);
+  }
+  const CString strFullName = GetFullName();
+  for (CFPUserEvent* pEvent : events) pEvent->UnlinkSchedule(strFullName);
+  for (POSITION pos = m_pRuntimeTimes->GetHeadPosition(); pos != nullptr;) {
+    const CFPUhrzeit* pTime = m_pRuntimeTimes->GetNextTime(pos);
+    if (pTime->GetType() != CFPUhrzeit::kRelative || pTime->GetEventId() != CFPUhrzeit::kUserEvent) continue;
+    CFPUserEvent* pEvent = pStorage->FindUserEventById(pTime->GetUserEventId(), TRUE);
+    if (pEvent != nullptr && !pEvent->IsScheduleLinked(strFullName)) LinkUserEvent(pEvent);
+  }
+  m_pSubSchedules->ForEach([](CFahrplan& child) { child.RelinkUserEvents(); });
 }
 
 void CFahrplan::ExecuteDue(const CLTime& now) {

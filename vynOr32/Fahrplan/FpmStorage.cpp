@@ -121,6 +121,15 @@ CFPUserEvent* CFpmBaseStorage::FindUserEventByGuid(const GUID& guid) {
   return nullptr;
 }
 
+BOOL CFpmBaseStorage::QueryUserEventNames(std::map<WORD, CString>& names, const CFPMFilter& filter) {
+  names.clear();
+  CFpmContainerLock lock(&m_userEventLock);
+  for (const auto& [wId, pEvent] : m_userEvents) {
+    if (filter.MatchEvent(pEvent->GetName())) names[wId] = pEvent->GetName();
+  }
+  return !names.empty();
+}
+
 BOOL CFpmBaseStorage::CollectScheduleUserEvents(const CString& strFullName, std::map<WORD, CFPUserEvent*>& events) {
   CFpmContainerLock lock(&m_userEventLock);
   for (const auto& [wId, pEvent] : m_userEvents) {

@@ -133,6 +133,11 @@ class CFahrplan : public CFPMBaseOb {
   BOOL RemoveInheritedTimes(const CFPUhrzeitListe& times);
   BOOL LinkUserEvent(CFPUserEvent* pEvent);
   BOOL UnlinkUserEvent(WORD wUserEventId);
+  // Derives the user events' links of the schedule and its sub-schedules from their user-event
+  // times: every event forgets the schedule's full name, and the events of its run-time times
+  // name it again. Nothing changes while the storage has no user event or one of them cannot be
+  // found by its name.
+  void RelinkUserEvents();
 
   // Whether the schedule runs on the date: skipped days never, execution days always, holidays
   // by the holiday default, other days by their weekday's default.

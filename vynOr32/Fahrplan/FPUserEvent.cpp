@@ -48,19 +48,67 @@ void CFPUserEvent::AppendDiagText(CString& strText) const {
   strText += strPart;
 }
 
-void CFPUserEvent::LinkSchedule(const CString& strFullName) {
+BOOL CFPUserEvent::LinkSchedule(const CString& strFullName) {
+  if (strFullName.IsEmpty()) return FALSE;
+  CFpmDataLockScope treeLock;
   if (m_pSchedules == nullptr) m_pSchedules = new CSyncStringList(10);
   CFpmContainerLock lock(&m_pSchedules->GetLock());
-  if (m_pSchedules->Find(strFullName) == nullptr) m_pSchedules->AddTail(strFullName);
+  if (m_pSchedules->Find(strFullName) != nullptr) return FALSE;
+  m_pSchedules->AddTail(strFullName);
+  m_bModified = TRUE;
+  return TRUE;
 }
 
 BOOL CFPUserEvent::UnlinkSchedule(const CString& strFullName) {
-  if (m_pSchedules == nullptr) return FALSE;
+  if (strFullName.IsEmpty() || m_pSchedules == nullptr) return FALSE;
   CFpmContainerLock lock(&m_pSchedules->GetLock());
   const POSITION pos = m_pSchedules->Find(strFullName);
   if (pos == nullptr) return FALSE;
   m_pSchedules->RemoveAt(pos);
+  m_bModified = TRUE;
   return TRUE;
+}
+
+// A new name that is linked already is not appended a second time, so that one unlinking
+// takes it away.
+BOOL CFPUserEvent::RenameLinkedSchedule(const CString& strOld, const CString& strNew) {
+  if (strOld.IsEmpty() || strNew.IsEmpty() || m_pSchedules == nullptr) return FALSE;
+  CFpmDataLockScope treeLock;
+  CFpmContainerLock lock(&m_pSchedules->GetLock());
+  const POSITION pos = m_pSchedules->Find(strOld);
+  if (pos == nullptr) return FALSE;
+  m_pSchedules->RemoveAt(pos);
+  if (m_pSchedules->Find(strNew) == nullptr) m_pSchedules->AddTail(strNew);
+  m_bModified = TRUE;
+  return TRUE;
+}
+
+BOOL CFPUserEvent::UnlinkAllSchedules() {
+  if (m_pSchedules == nullptr) return FALSE;
+  CFpmContainerLock lock(&m_pSchedules->GetLock());
+  if (m_pSchedules->IsEmpty()) return FALSE;
+  m_pSchedules->RemoveAll();
+  m_bModified = TRUE;
+  return TRUE;
+}
+
+void CFPUserEvent::AssignDefinition(CFPUserEvent& other) {
+  if (&other == this) return;
+  CFPMBaseOb::Assign(other);
+  EventShort = other.EventShort;
+  EventValue = other.EventValue;
+  if (m_pSchedules == nullptr) m_pSchedules = new CSyncStringList(10);
+  CFpmContainerLock lock(&m_pSchedules->GetLock());
+  m_pSchedules->RemoveAll();
+  if (other.m_pSchedules == nullptr) return;
+  CFpmContainerLock otherLock(&other.m_pSchedules->GetLock());
+  m_pSchedules->AddTail(other.m_pSchedules);
+}
+
+void CFPUserEvent::SetTriggers(CUserEvTriggerList& triggers) {
+  CFpmDataLockScope treeLock;
+  if (m_pTriggers == nullptr) m_pTriggers = new CUserEvTriggerList;
+  m_pTriggers->CopyFrom(triggers);
 }
 
 BOOL CFPUserEvent::IsScheduleLinked(const CString& strFullName) const {

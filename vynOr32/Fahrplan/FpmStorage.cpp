@@ -153,11 +153,10 @@ void CFpmBaseStorage::RemoveScheduleReferences(const CString& strFullName) {
 }
 
 void CFpmBaseStorage::RenameScheduleReferences(const CString& strOldName, const CString& strNewName) {
+  CFpmDataLockScope treeLock;
   CFpmContainerLock lock(&m_userEventLock);
   for (const auto& [wId, pEvent] : m_userEvents) {
-    if (!pEvent->UnlinkSchedule(strOldName)) continue;
-    pEvent->LinkSchedule(strNewName);
-    MarkUserEventChanged(pEvent.get());
+    if (pEvent->RenameLinkedSchedule(strOldName, strNewName)) MarkUserEventChanged(pEvent.get());
   }
 }
 

@@ -31,11 +31,22 @@ class CFPUserEvent : public CFPMBaseOb {
   void AddTrigger(const CLTime& time);
   // Appends the event's description for diagnosis records: name, id, GUID, trigger count.
   void AppendDiagText(CString& strText) const;
-  // The full names of the schedules the event triggers; each is kept once.
-  void LinkSchedule(const CString& strFullName);
-  // FALSE when the name was not linked.
+  // The full names of the schedules the event triggers, each kept once. A change marks the
+  // event modified; FALSE for an empty name or one already linked.
+  BOOL LinkSchedule(const CString& strFullName);
+  // FALSE for an empty name or one that was not linked.
   BOOL UnlinkSchedule(const CString& strFullName);
+  // The old name's entry goes and the new name comes last (once); FALSE for an empty name or
+  // an old name that is not linked.
+  BOOL RenameLinkedSchedule(const CString& strOld, const CString& strNew);
+  // TRUE when the event named any schedule.
+  BOOL UnlinkAllSchedules();
   BOOL IsScheduleLinked(const CString& strFullName) const;
+  // Takes over the other's base fields, extra values and linked schedules; the own identifier,
+  // trigger times and NeedModel stay.
+  void AssignDefinition(CFPUserEvent& other);
+  // The trigger times become copies of the list's.
+  void SetTriggers(CUserEvTriggerList& triggers);
   // Deletes every trigger time.
   void ClearTriggers();
 

@@ -615,8 +615,10 @@ BOOL CFahrplan::SetActive(BOOL bActive) {
   return TRUE;
 }
 
-// Attachment builds the sub-schedules' run-time times again as well.
+// Attachment builds the sub-schedules' run-time times again as well. The configuration keeps
+// them.
 BOOL CFahrplan::ClearRuntimeTimes() {
+  if (CProjektListe::Get().GetApplicationKind() == APPLICATION_KIND_CONFIGURATION) return FALSE;
   const CFahrplan* pParent = m_strParentName.Find(u'.') >= 0 ? GetParentSchedule(1) : nullptr;
   AttachToParent(pParent != nullptr ? pParent->m_pRuntimeTimes : nullptr);
   return TRUE;

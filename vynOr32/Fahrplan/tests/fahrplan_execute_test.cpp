@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
+#include "ResolutionFixture.h"
 #include "vynor/Alarme/CelSystem.h"
 #include "vynor/Fahrplan/FpmStorage.h"
 #include "vynor/Fahrplan/TechGroup.h"
@@ -156,6 +158,44 @@ TEST(FpmExecute, ChangingAScheduleAtRunTimeNeedsTheTokenAndTheOperatorsLevel) {
     liste.SetApplicationKind(byKindBefore);
     CUserRights::Set(nullptr);
     projekt.SetToken(nullptr);
+  }
+}
+
+std::vector<const CFPUhrzeit*> RuntimeTimes(const CFahrplan& fahrplan) {
+  std::vector<const CFPUhrzeit*> times;
+  const CFPUhrzeitListe& list = *fahrplan.GetRuntimeTimes();
+  for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) times.push_back(list.GetNextTime(pos));
+  return times;
+}
+
+using ClearRuntime = Resolution;
+
+TEST_F(ClearRuntime, AtRunTimeTheRuntimeTimesAreBuiltAgainAsAttachmentDoesInTheConfigurationTheyStay) {
+  auto* pChild = new CFahrplan(&m_projekt, u"G.S");
+  pChild->SetName(u"T", FALSE);
+  ASSERT_TRUE(m_pFahrplan->AddSubSchedule(pChild));
+  const CFPUhrzeit* pParentTime = AddTime(CFPUhrzeit::kAbsolute, 6 * 3600);
+  auto* pChildTime = new CFPUhrzeit(&m_projekt, m_storage.NewObjectId(), CLTime(7 * 3600, -1));
+  ASSERT_TRUE(pChild->AddTime(pChildTime));
+  const struct {
+    BYTE byKind;
+    BOOL bResult;
+    std::vector<const CFPUhrzeit*> parent;
+    std::vector<const CFPUhrzeit*> child;
+  } cases[] = {
+      {APPLICATION_KIND_RUNTIME, TRUE, {pParentTime}, {pParentTime, pChildTime}},
+      {APPLICATION_KIND_CONFIGURATION, FALSE, {}, {}},
+  };
+  CProjektListe& liste = CProjektListe::Get();
+  const BYTE byKindBefore = liste.GetApplicationKind();
+  for (const auto& c : cases) {
+    m_pFahrplan->GetRuntimeTimes()->RemoveAllPointers();
+    pChild->GetRuntimeTimes()->RemoveAllPointers();
+    liste.SetApplicationKind(c.byKind);
+    EXPECT_EQ(m_pFahrplan->ClearRuntimeTimes(), c.bResult) << static_cast<int>(c.byKind);
+    liste.SetApplicationKind(byKindBefore);
+    EXPECT_EQ(RuntimeTimes(*m_pFahrplan), c.parent) << static_cast<int>(c.byKind);
+    EXPECT_EQ(RuntimeTimes(*pChild), c.child) << static_cast<int>(c.byKind);
   }
 }
 

@@ -215,7 +215,8 @@ class CFahrplan : public CFPMBaseOb {
   // At run time the operating token, then the operator's level for the schedule; TRUE elsewhere.
   BOOL CheckOperatorRights(CWnd* pWnd) const;
   BOOL SetActive(BOOL bActive);
-  // Empties the run-time times and builds them again as attachment does.
+  // At run time: empties the run-time times and builds them again as attachment does, the
+  // sub-schedules' too. FALSE in the configuration, which leaves them.
   BOOL ClearRuntimeTimes();
 
   // Lines. The lists of variables and functions hold CVariableBase and CFktBase pointers,

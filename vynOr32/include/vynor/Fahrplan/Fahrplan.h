@@ -18,6 +18,7 @@
 class CFahrplan;
 class CFktBase;
 class CFPMFilter;
+class CFpmTimeValueList;
 class CFPUserEvent;
 class CVariableBase;
 class CFpmBaseStorage;
@@ -332,6 +333,13 @@ class CFahrplan : public CFPMBaseOb {
   // function line only at start times when its start selector is set, else at end times. A
   // bit variable of a pair is 1 at the start and 0 at the end.
   BOOL CreateValuesForTime(const CFPUhrzeit* pTime, const CPtrList& lines, CPtrList& added, BOOL bSelect);
+  // The table screen's rows: one time view per run-time time that passes the filter (the
+  // storage's default filter without one), holding the time's values that pass it. TRUE when
+  // there is a row.
+  BOOL BuildTimeValueList(CFpmTimeValueList& rows, const CFPMFilter* pFilter);
+  // A relative time's event as the screens show it: the user event's name, or the text of the
+  // event kind; empty for no kind.
+  CString GetEventText(const CFPUhrzeit& time) const;
   // Takes the value out without deleting it.
   BOOL RemoveValue(DWORD dwKey);
   BOOL DeleteValue(DWORD dwKey);

@@ -41,6 +41,8 @@
 #define IDS_FPM_MODEL_DESCRIPTION 3776
 #define IDS_FPM_NOT_RELEASED 3778
 #define IDS_FPM_DAY_NOT_LINKED 3779
+// The event kinds' texts follow it, one per kind from 1 (3702, kind 10, is a heading).
+#define IDS_FPM_EVENT_TEXT_BASE 3692
 #define IDS_FPM_MANY_TRIGGERS 3762
 #define IDS_FPM_TIME_OUTSIDE_PROFILE 3791
 #define IDS_FPM_TIME_DELETE_ERROR 3794

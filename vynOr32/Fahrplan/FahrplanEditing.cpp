@@ -649,6 +649,12 @@ CString CFahrplan::GetEventText(const CFPUhrzeit& time) const {
   return pEvent != nullptr ? pEvent->GetName() : CString();
 }
 
+BOOL CFahrplan::SortRuntimeTimes(int nKind, BOOL bDescending) {
+  CFpmDataLockScope treeLock;
+  m_pRuntimeTimes->Sort(nKind, bDescending, [this](const CFPUhrzeit& time) { return GetEventText(time); });
+  return TRUE;
+}
+
 namespace {
 
 // A function value by its function's display text, a variable value by its variable's name;

@@ -159,4 +159,17 @@ TEST_F(TimeView, WithoutAFilterTheStoragesDefaultOneSelects) {
   EXPECT_EQ(rows.GetCount(), 1);
 }
 
+TEST_F(TimeView, RunTimeTimesSortByTheirEventsTexts) {
+  const WORD wEvent = AddEvent(u"Batch");
+  const CFPUhrzeit* pBatch = AddRelative(CFPUhrzeit::kUserEvent, wEvent);  // "Batch"
+  const CFPUhrzeit* pShift = AddRelative(6);                               // "Shift start"
+  const CFPUhrzeit* pSix = AddTime(CFPUhrzeit::kAbsolute, 6 * 3600);
+  const CFPUhrzeit* pCycle = AddRelative(1);  // "Start of cycle"
+  EXPECT_TRUE(m_pFahrplan->SortRuntimeTimes(1, FALSE));
+  std::vector<const CFPUhrzeit*> order;
+  for (POSITION pos = m_pFahrplan->GetRuntimeTimes()->GetHeadPosition(); pos != nullptr;)
+    order.push_back(m_pFahrplan->GetRuntimeTimes()->GetNextTime(pos));
+  EXPECT_EQ(order, (std::vector<const CFPUhrzeit*>{pSix, pBatch, pShift, pCycle}));
+}
+
 }  // namespace

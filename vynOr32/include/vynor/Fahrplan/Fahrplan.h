@@ -340,6 +340,8 @@ class CFahrplan : public CFPMBaseOb {
   // A relative time's event as the screens show it: the user event's name, or the text of the
   // event kind; empty for no kind.
   CString GetEventText(const CFPUhrzeit& time) const;
+  // The run-time times in the list's sort of the kind (by the events' texts here); TRUE.
+  BOOL SortRuntimeTimes(int nKind, BOOL bDescending);
   // Takes the value out without deleting it.
   BOOL RemoveValue(DWORD dwKey);
   BOOL DeleteValue(DWORD dwKey);

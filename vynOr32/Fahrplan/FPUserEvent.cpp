@@ -18,6 +18,35 @@ CFPUserEvent::CFPUserEvent(CProjekt* pProjekt)
   NeedModel = ReadNeedModel();
 }
 
+CFPUserEvent::CFPUserEvent(const CFPUserEvent& other)
+    : CFPMBaseOb(), m_pSchedules(new CSyncStringList(10)), m_pTriggers(new CUserEvTriggerList) {
+  *this = other;
+  RenewGuid();
+}
+
+CFPUserEvent& CFPUserEvent::operator=(const CFPUserEvent& other) {
+  if (&other == this) return *this;
+  CFPMBaseOb::Assign(other);
+  m_wEventId = other.m_wEventId;
+  EventValue = other.EventValue;
+  EventShort = other.EventShort;
+  if (other.m_pSchedules == nullptr) {
+    delete m_pSchedules;
+    m_pSchedules = nullptr;
+  } else {
+    TakeScheduleNames(other.m_pSchedules);
+  }
+  if (other.m_pTriggers == nullptr) {
+    delete m_pTriggers;
+    m_pTriggers = nullptr;
+  } else {
+    if (m_pTriggers == nullptr) m_pTriggers = new CUserEvTriggerList;
+    m_pTriggers->CopyFrom(*other.m_pTriggers);
+  }
+  NeedModel = other.NeedModel;
+  return *this;
+}
+
 CFPUserEvent::~CFPUserEvent() {
   delete m_pSchedules;
   delete m_pTriggers;
@@ -92,17 +121,22 @@ BOOL CFPUserEvent::UnlinkAllSchedules() {
   return TRUE;
 }
 
-void CFPUserEvent::AssignDefinition(CFPUserEvent& other) {
+void CFPUserEvent::AssignDefinition(const CFPUserEvent& other) {
   if (&other == this) return;
   CFPMBaseOb::Assign(other);
   EventShort = other.EventShort;
   EventValue = other.EventValue;
+  TakeScheduleNames(other.m_pSchedules);
+}
+
+void CFPUserEvent::TakeScheduleNames(CSyncStringList* pNames) {
+  if (pNames == m_pSchedules && pNames != nullptr) return;
   if (m_pSchedules == nullptr) m_pSchedules = new CSyncStringList(10);
   CFpmContainerLock lock(&m_pSchedules->GetLock());
   m_pSchedules->RemoveAll();
-  if (other.m_pSchedules == nullptr) return;
-  CFpmContainerLock otherLock(&other.m_pSchedules->GetLock());
-  m_pSchedules->AddTail(other.m_pSchedules);
+  if (pNames == nullptr) return;
+  CFpmContainerLock otherLock(&pNames->GetLock());
+  m_pSchedules->AddTail(pNames);
 }
 
 void CFPUserEvent::SetTriggers(CUserEvTriggerList& triggers) {

@@ -186,4 +186,36 @@ TEST(FpmUserEvent, AReceivedDefinitionLeavesIdentifierTriggersAndNeedModel) {
   EXPECT_EQ(byClassName.GetTriggers()->GetCount(), 1);
 }
 
+TEST(FpmUserEvent, ACopyTakesEverythingButTheGuidAndAssignmentDropsListsTheSourceLacks) {
+  CFPUserEvent source(nullptr);
+  source.SetName(u"Batch");
+  source.SetGuid(kGuid);
+  source.SetEventId(0x8005);
+  source.EventValue = 7;
+  source.EventShort = -3;
+  source.NeedModel = 0;
+  source.LinkSchedule(u"G.S");
+  source.AddTrigger(CLTime(5000, 0));
+  const CFPUserEvent copy(source);
+  EXPECT_EQ(copy.GetName(), CString(u"Batch"));
+  EXPECT_NE(memcmp(&copy.GetGuid(), &kGuid, sizeof kGuid), 0) << "a new GUID";
+  EXPECT_EQ(copy.GetEventId(), 0x8005);
+  EXPECT_EQ(copy.EventValue, 7u);
+  EXPECT_EQ(copy.EventShort, -3);
+  EXPECT_EQ(copy.NeedModel, 0);
+  EXPECT_EQ(Linked(copy), (std::vector<CString>{u"G.S"}));
+  ASSERT_EQ(copy.GetTriggers()->GetCount(), 1);
+  EXPECT_NE(copy.GetTriggers()->GetTimeAt(copy.GetTriggers()->GetHeadPosition()),
+            source.GetTriggers()->GetTimeAt(source.GetTriggers()->GetHeadPosition()));
+
+  CFPUserEvent assigned(nullptr);
+  assigned = CFPUserEvent();
+  EXPECT_EQ(assigned.GetLinkedSchedules(), nullptr);
+  EXPECT_EQ(assigned.GetTriggers(), nullptr);
+  assigned = source;
+  EXPECT_EQ(memcmp(&assigned.GetGuid(), &kGuid, sizeof kGuid), 0) << "assignment keeps the GUID";
+  EXPECT_EQ(Linked(assigned), (std::vector<CString>{u"G.S"}));
+  EXPECT_EQ(assigned.GetTriggers()->GetCount(), 1);
+}
+
 }  // namespace

@@ -15,8 +15,11 @@ class CFPUserEvent : public CFPMBaseOb {
   // A new event of the project: empty lists, NeedModel from the project's settings.
   explicit CFPUserEvent(CProjekt* pProjekt);
   ~CFPUserEvent() override;
-  CFPUserEvent(const CFPUserEvent&) = delete;
-  CFPUserEvent& operator=(const CFPUserEvent&) = delete;
+  // A copy with a new GUID.
+  CFPUserEvent(const CFPUserEvent& other);
+  // The base fields, identifier, extra values, linked schedules, trigger times (a list the
+  // other does not have goes) and NeedModel.
+  CFPUserEvent& operator=(const CFPUserEvent& other);
 
   // Version 7: EventValue, EventShort, event id, the linked schedules as an object, the trigger
   // times as an object, the base record, the GUID, NeedModel. The linked schedules are read as
@@ -44,7 +47,7 @@ class CFPUserEvent : public CFPMBaseOb {
   BOOL IsScheduleLinked(const CString& strFullName) const;
   // Takes over the other's base fields, extra values and linked schedules; the own identifier,
   // trigger times and NeedModel stay.
-  void AssignDefinition(CFPUserEvent& other);
+  void AssignDefinition(const CFPUserEvent& other);
   // The trigger times become copies of the list's.
   void SetTriggers(CUserEvTriggerList& triggers);
   // Deletes every trigger time.
@@ -59,6 +62,8 @@ class CFPUserEvent : public CFPMBaseOb {
   // The project's setting [DEFAULT] USEREVENTNEEDMODEL, 1 without a project.
   LONG ReadNeedModel() const;
   void ReadLinkedSchedules(CArchive& ar);
+  // Empties the own list of linked schedules (made when missing) and copies the names into it.
+  void TakeScheduleNames(CSyncStringList* pNames);
 
   WORD m_wEventId = 0;
   CSyncStringList* m_pSchedules = nullptr;

@@ -61,6 +61,17 @@ void CFPMBaseOb::ReadGuid(CArchive& ar) {
 
 void CFPMBaseOb::RenewGuid() { UuidCreate(&m_guid); }
 
+CString CFPMBaseOb::GetGuidText() const {
+  GUID guid = m_guid;
+  RPC_WSTR pszGuid = nullptr;
+  CString strGuid;
+  if (UuidToString(&guid, &pszGuid) == RPC_S_OK) {
+    strGuid = pszGuid;
+    RpcStringFree(&pszGuid);
+  }
+  return strGuid;
+}
+
 BOOL CFPMBaseOb::MatchName(const CString& strPattern, const CString& strName) {
   if (strPattern == _T("*") || strPattern == strName) return TRUE;
   const int nLength = strPattern.GetLength();

@@ -28,11 +28,38 @@ void AddPoint(const CResolveArgs& a, const CLTime& t, CFPSwUhrzeitL& points, con
   points.Append(pPoint);
 }
 
+// The schedule's description followed by the switching time's.
+CString Describe(const CResolveArgs& a) {
+  CString strText = a.fahrplan.GetDiagText();
+  a.pTime->GetInfoText(strText);
+  return strText;
+}
+
+void WriteRecord(const CResolveArgs& a, BYTE byLevel, const CString& strText) {
+  fpm_log::Write(a.fahrplan.GetProjekt(), byLevel, strText);
+}
+
 // The frame of every resolver: the time type, the parts and the release.
 bool Released(const CResolveArgs& a, WORD wType) {
   if (a.pTime == nullptr || a.pValue == nullptr || a.pGroup == nullptr || a.pTime->GetType() != wType) return false;
-  if ((a.wFlags & kResolveUnreleased) == 0 && (!a.fahrplan.Active || !a.pValue->IsEnabled())) return false;
+  if ((a.wFlags & kResolveUnreleased) == 0 && (!a.fahrplan.Active || !a.pValue->IsEnabled())) {
+    if (fpm_log::IsLevel(0x40)) {
+      CString strText;
+      strText.Format(fpm_log::Text(IDS_FPM_NOT_RELEASED), static_cast<LPCWSTR>(Describe(a)));
+      WriteRecord(a, 0x40, strText);
+    }
+    return false;
+  }
   return true;
+}
+
+// The probe (or trigger) day has no model, or none with a shift where the kind needs one.
+void LogNoModel(const CResolveArgs& a, const CLTime& probe) {
+  if (!fpm_log::IsLevel(0x40)) return;
+  CString strText;
+  strText.Format(fpm_log::Text(IDS_FPM_NO_MODEL), static_cast<LPCWSTR>(Describe(a)),
+                 static_cast<LPCWSTR>(fpm_log::TimeText(probe)), static_cast<WORD>(probe.GetDST()));
+  WriteRecord(a, 0x40, strText);
 }
 
 CTimeSpan Offset(const CResolveArgs& a) { return a.pTime->GetOffset(); }
@@ -77,7 +104,7 @@ BOOL ResolveShiftEdge(const CResolveArgs& a, CFPSwUhrzeitL& points, Edge edge) {
   if (!Released(a, CFPUhrzeit::kRelative)) return FALSE;
   ShiftProbes(a, 0, [&](const CLTime& p) {
     const CTimeModel* pModel = ModelOf(a, p);
-    if (pModel == nullptr) return;
+    if (pModel == nullptr) return LogNoModel(a, p);
     EachShift(pModel, [&](const CSchicht& shift) {
       AddPoint(a, OnCycleDay(a, p, edge == Edge::kStart ? shift.GetStart() : shift.GetEnd()) + Offset(a), points);
     });
@@ -90,7 +117,7 @@ BOOL ResolveBreakEdge(const CResolveArgs& a, CFPSwUhrzeitL& points, Edge edge) {
   if (!Released(a, CFPUhrzeit::kRelative)) return FALSE;
   ShiftProbes(a, 0, [&](const CLTime& p) {
     const CTimeModel* pModel = ModelOf(a, p);
-    if (pModel == nullptr) return;
+    if (pModel == nullptr) return LogNoModel(a, p);
     EachShift(pModel, [&](const CSchicht& shift) {
       if (shift.GetBreaks() == nullptr) return;
       for (POSITION pos = shift.GetBreaks()->GetHeadPosition(); pos != nullptr;) {
@@ -108,7 +135,7 @@ BOOL ResolveOuterShift(const CResolveArgs& a, CFPSwUhrzeitL& points, Edge edge) 
   if (!Released(a, CFPUhrzeit::kRelative)) return FALSE;
   ShiftProbes(a, 0, [&](const CLTime& p) {
     const CTimeModel* pModel = ModelOf(a, p);
-    if (!HasShift(pModel)) return;
+    if (!HasShift(pModel)) return LogNoModel(a, p);
     CSchichtList& shifts = *pModel->GetShifts();
     const auto* pShift = static_cast<const CSchicht*>(edge == Edge::kStart ? shifts.GetHead() : shifts.GetAt(shifts.FindIndex(shifts.GetCount() - 1)));
     AddPoint(a, OnCycleDay(a, p, edge == Edge::kStart ? pShift->GetStart() : pShift->GetEnd()) + Offset(a), points);
@@ -124,7 +151,8 @@ BOOL ResolveCycleStart(const CResolveArgs& a, CFPSwUhrzeitL& points) {
   const LONGLONG till = a.till.GetTime();
   const CLTime end(((till + kDay - 1) / kDay) * kDay, -1);
   Probes(start, end, [&](const CLTime& p) {
-    if (HasShift(ModelOf(a, p))) AddPoint(a, p + Offset(a), points);
+    if (!HasShift(ModelOf(a, p))) return LogNoModel(a, p);
+    AddPoint(a, p + Offset(a), points);
   });
   return Result(points);
 }
@@ -135,7 +163,8 @@ BOOL ResolveCycleStartIf(const CResolveArgs& a, CFPSwUhrzeitL& points, bool bPro
   if (!Released(a, CFPUhrzeit::kRelative)) return FALSE;
   Probes(a.from - kWiden, a.till + CTimeSpan(kWiden), [&](const CLTime& p) {
     const CTimeModel* pModel = ModelOf(a, p);
-    if (pModel != nullptr && HasShift(pModel) == bProduction) AddPoint(a, a.pGroup->GetDayStart(p) + Offset(a), points);
+    if (pModel == nullptr) return LogNoModel(a, p);
+    if (HasShift(pModel) == bProduction) AddPoint(a, a.pGroup->GetDayStart(p) + Offset(a), points);
   });
   return Result(points);
 }
@@ -187,7 +216,7 @@ BOOL ResolveShiftFreeStart(const CResolveArgs& a, CFPSwUhrzeitL& points) {
     if (pModel == nullptr) {
       if (!bNoShiftSeen) AddPoint(a, lastEnd + Offset(a), points);
       bNoShiftSeen = true;
-      return;
+      return LogNoModel(a, p);
     }
     EachShift(pModel, [&](const CSchicht& shift) {
       const CLTime s = OnCycleDay(a, p, shift.GetStart());
@@ -205,7 +234,7 @@ BOOL ResolveShiftFreeEnd(const CResolveArgs& a, CFPSwUhrzeitL& points) {
   CLTime lastEnd(0, -1);
   ShiftProbes(a, 1, [&](const CLTime& p) {
     const CTimeModel* pModel = ModelOf(a, p);
-    if (pModel == nullptr) return;
+    if (pModel == nullptr) return LogNoModel(a, p);
     EachShift(pModel, [&](const CSchicht& shift) {
       const CLTime s = OnCycleDay(a, p, shift.GetStart());
       if ((lastEnd - s).GetTotalSeconds() < -1) AddPoint(a, s + Offset(a), points);
@@ -222,7 +251,11 @@ BOOL ResolveUserEvent(const CResolveArgs& a, CFPSwUhrzeitL& points) {
   CFpmBaseStorage* pStorage = FpmStorageOf(a.fahrplan.GetProjekt());
   CFPUserEvent* pEvent = pStorage != nullptr ? pStorage->FindUserEventById(a.pTime->GetUserEventId(), FALSE) : nullptr;
   if (pEvent == nullptr) {
-    fpm_log::Write(1, a.fahrplan.GetFullName());
+    if (fpm_log::IsLevel(1)) {
+      CString strTime;
+      a.pTime->GetInfoText(strTime);
+      WriteRecord(a, 1, strTime);
+    }
     return FALSE;
   }
   CUserEvTriggerList triggers;
@@ -231,7 +264,11 @@ BOOL ResolveUserEvent(const CResolveArgs& a, CFPSwUhrzeitL& points) {
     const CLTime trigger = *static_cast<CLTime*>(triggers.GetNext(pos));
     const CLTime t = trigger + Offset(a);
     if (!InWindow(a, t)) continue;
-    if (!pEvent->NeedModel || HasShift(ModelOf(a, trigger))) AddPoint(a, t, points, &trigger);
+    if (!pEvent->NeedModel || HasShift(ModelOf(a, trigger))) {
+      AddPoint(a, t, points, &trigger);
+    } else {
+      LogNoModel(a, trigger);
+    }
   }
   triggers.DeleteAll();
   return Result(points);
@@ -295,16 +332,29 @@ BOOL ResolveAbsoluteTime(const CResolveArgs& a, CFPSwUhrzeitL& points) {
   d.SetToMidnight();
   for (; d < a.till; d.AddDays(1, -1)) {
     if ((a.wFlags & kResolveSkipGap) != 0 && CLTime::IsIllegalHourWiSo(d.GetTime() + dayTime)) {
-      CString strText;
-      strText.Format(fpm_log::Text(IDS_FPM_FORBIDDEN_TIME), static_cast<LPCWSTR>(a.pTime->GetTime().Format(u"%X")),
-                     static_cast<LPCWSTR>(a.fahrplan.GetFullName()), static_cast<int>(d.GetYear()),
-                     static_cast<UINT>(d.GetTime() + dayTime));
-      fpm_log::Write(0x40, strText);
+      if (fpm_log::IsLevel(0x40)) {
+        CString strTime, strText;
+        a.pTime->GetInfoText(strTime);
+        strText.Format(fpm_log::Text(IDS_FPM_FORBIDDEN_TIME), static_cast<LPCWSTR>(strTime),
+                       static_cast<LPCWSTR>(a.fahrplan.GetDiagText()), static_cast<int>(d.GetYear()),
+                       static_cast<UINT>(d.GetTime() + dayTime));
+        WriteRecord(a, 0x40, strText);
+      }
       continue;
     }
     CLTime t = d;
     t.SetDayTime(dayTime, -1);
-    if (InWindow(a, t) && a.fahrplan.IsOnDay(t)) AddPoint(a, t, points);
+    if (!InWindow(a, t)) continue;
+    if (a.fahrplan.IsOnDay(t)) {
+      AddPoint(a, t, points);
+    } else if (fpm_log::IsLevel(0x40)) {
+      CString strTime, strText;
+      a.pTime->GetInfoText(strTime);
+      strText.Format(fpm_log::Text(IDS_FPM_DAY_NOT_LINKED), static_cast<LPCWSTR>(strTime),
+                     static_cast<LPCWSTR>(a.fahrplan.GetDiagText()), static_cast<LPCWSTR>(fpm_log::TimeText(t)),
+                     static_cast<WORD>(t.GetDST()));
+      WriteRecord(a, 0x40, strText);
+    }
   }
   return Result(points);
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "FpmLog.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
 
 IMPLEMENT_SERIAL(CFPSwUhrzeit, CFPUhrzeit, 0)
@@ -92,6 +93,22 @@ void CFPSwUhrzeitL::Sort() {
   }
   for (CFPSwUhrzeit* pPoint : points) AddTail(pPoint);
   m_bSorted = true;
+}
+
+void CFPSwUhrzeitL::Dump(const CProjekt* pProjekt) {
+  if (!fpm_log::IsLevel(0x40)) return;
+  CFpmContainerLock lock(&m_lock);
+  CString strText;
+  strText.Format(fpm_log::Text(IDS_FPM_POINT_LIST), static_cast<DWORD>(reinterpret_cast<UINT_PTR>(this)),
+                 static_cast<UINT>(GetCount()), static_cast<UINT>(m_bSorted));
+  fpm_log::Write(pProjekt, 0x40, strText);
+  const CString strFormat = fpm_log::Text(IDS_FPM_LIST_POINT);
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+    CString strPoint;
+    GetNextPoint(pos)->GetInfoText(strPoint);
+    strText.Format(strFormat, static_cast<LPCWSTR>(strPoint));
+    fpm_log::Write(pProjekt, 0x40, strText);
+  }
 }
 
 CFPSwUhrzeitL* CFPSwUhrzeitList::GetCell(DWORD dwKey) {

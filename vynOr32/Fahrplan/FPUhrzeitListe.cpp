@@ -79,13 +79,39 @@ void CFPUhrzeitListe::ReduceToReferenceDay() {
   }
 }
 
+namespace {
+
+bool EarlierTime(const CFPUhrzeit& a, const CFPUhrzeit& b) { return a.Time.GetTime() < b.Time.GetTime(); }
+
+}  // namespace
+
 void CFPUhrzeitListe::SortByTime(BOOL bDescending) {
+  SortBy([](const CSortKey& a, const CSortKey& b) { return EarlierTime(*a.pTime, *b.pTime); }, bDescending, nullptr);
+}
+
+void CFPUhrzeitListe::Sort(int nKind, BOOL bDescending, const std::function<CString(const CFPUhrzeit&)>& eventText) {
+  if (nKind == 2 || nKind == 3) {
+    SortByTime(bDescending);
+    return;
+  }
+  if (nKind != 1) return;
+  SortBy(
+      [](const CSortKey& a, const CSortKey& b) {
+        if (a.pTime->GetType() != b.pTime->GetType()) return a.pTime->GetType() < b.pTime->GetType();
+        if (a.pTime->GetType() == CFPUhrzeit::kRelative) return a.strEvent.Compare(b.strEvent) < 0;
+        return EarlierTime(*a.pTime, *b.pTime);
+      },
+      bDescending, &eventText);
+}
+
+void CFPUhrzeitListe::SortBy(const Less& less, BOOL bDescending, const std::function<CString(const CFPUhrzeit&)>* pEventText) {
   CFpmContainerLock lock(&m_sortLock);
-  std::vector<CFPUhrzeit*> times;
-  for (POSITION pos = GetHeadPosition(); pos != nullptr;) times.push_back(GetNextTime(pos));
-  std::stable_sort(times.begin(), times.end(), [bDescending](const CFPUhrzeit* a, const CFPUhrzeit* b) {
-    return bDescending ? a->Time.GetTime() > b->Time.GetTime() : a->Time.GetTime() < b->Time.GetTime();
-  });
+  std::vector<CSortKey> keys;
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+    CFPUhrzeit* pTime = GetNextTime(pos);
+    keys.push_back({pTime, pEventText != nullptr ? (*pEventText)(*pTime) : CString()});
+  }
+  std::stable_sort(keys.begin(), keys.end(), [&](const CSortKey& a, const CSortKey& b) { return bDescending ? less(b, a) : less(a, b); });
   RemoveAllPointers();
-  for (CFPUhrzeit* pTime : times) Append(pTime);
+  for (const CSortKey& key : keys) Append(key.pTime);
 }

@@ -1,6 +1,8 @@
 #include "vynor/Fahrplan/FPUserEvent.h"
 
+#include "FpmLog.h"
 #include "qvtools/QV_Uuid.h"
+#include "vynor/Fahrplan/FahrplanTexts.h"
 #include "vynor/Projekt/Projekt.h"
 
 IMPLEMENT_SERIAL(CFPUserEvent, CFPMBaseOb, VERSIONABLE_SCHEMA | 0)
@@ -16,6 +18,35 @@ CFPUserEvent::CFPUserEvent(CProjekt* pProjekt)
   NeedModel = ReadNeedModel();
 }
 
+CFPUserEvent::CFPUserEvent(const CFPUserEvent& other)
+    : CFPMBaseOb(), m_pSchedules(new CSyncStringList(10)), m_pTriggers(new CUserEvTriggerList) {
+  *this = other;
+  RenewGuid();
+}
+
+CFPUserEvent& CFPUserEvent::operator=(const CFPUserEvent& other) {
+  if (&other == this) return *this;
+  CFPMBaseOb::Assign(other);
+  m_wEventId = other.m_wEventId;
+  EventValue = other.EventValue;
+  EventShort = other.EventShort;
+  if (other.m_pSchedules == nullptr) {
+    delete m_pSchedules;
+    m_pSchedules = nullptr;
+  } else {
+    TakeScheduleNames(other.m_pSchedules);
+  }
+  if (other.m_pTriggers == nullptr) {
+    delete m_pTriggers;
+    m_pTriggers = nullptr;
+  } else {
+    if (m_pTriggers == nullptr) m_pTriggers = new CUserEvTriggerList;
+    m_pTriggers->CopyFrom(*other.m_pTriggers);
+  }
+  NeedModel = other.NeedModel;
+  return *this;
+}
+
 CFPUserEvent::~CFPUserEvent() {
   delete m_pSchedules;
   delete m_pTriggers;
@@ -27,23 +58,91 @@ LONG CFPUserEvent::ReadNeedModel() const {
 }
 
 void CFPUserEvent::AddTrigger(const CLTime& time) {
+  if (fpm_log::IsLevel(0x40)) {
+    CString strEvent, strText;
+    AppendDiagText(strEvent);
+    strText.Format(fpm_log::Text(IDS_FPM_TRIGGER), static_cast<LPCWSTR>(strEvent),
+                   static_cast<LPCWSTR>(fpm_log::TimeText(time)), static_cast<WORD>(time.GetDST()));
+    fpm_log::Write(m_pProjekt, 0x40, strText);
+  }
   if (m_pTriggers == nullptr) m_pTriggers = new CUserEvTriggerList;
   m_pTriggers->AddTime(time);
 }
 
-void CFPUserEvent::LinkSchedule(const CString& strFullName) {
+void CFPUserEvent::AppendDiagText(CString& strText) const {
+  const UINT nTriggers = m_pTriggers != nullptr ? static_cast<UINT>(m_pTriggers->GetCount()) : 0xFFFFFFFFU;
+  CString strPart;
+  strPart.Format(fpm_log::Text(IDS_FPM_USER_EVENT_DESCRIPTION), static_cast<LPCWSTR>(m_strName), m_wEventId,
+                 static_cast<LPCWSTR>(GetGuidText()), nTriggers);
+  strText += strPart;
+}
+
+BOOL CFPUserEvent::LinkSchedule(const CString& strFullName) {
+  if (strFullName.IsEmpty()) return FALSE;
+  CFpmDataLockScope treeLock;
   if (m_pSchedules == nullptr) m_pSchedules = new CSyncStringList(10);
   CFpmContainerLock lock(&m_pSchedules->GetLock());
-  if (m_pSchedules->Find(strFullName) == nullptr) m_pSchedules->AddTail(strFullName);
+  if (m_pSchedules->Find(strFullName) != nullptr) return FALSE;
+  m_pSchedules->AddTail(strFullName);
+  m_bModified = TRUE;
+  return TRUE;
 }
 
 BOOL CFPUserEvent::UnlinkSchedule(const CString& strFullName) {
-  if (m_pSchedules == nullptr) return FALSE;
+  if (strFullName.IsEmpty() || m_pSchedules == nullptr) return FALSE;
   CFpmContainerLock lock(&m_pSchedules->GetLock());
   const POSITION pos = m_pSchedules->Find(strFullName);
   if (pos == nullptr) return FALSE;
   m_pSchedules->RemoveAt(pos);
+  m_bModified = TRUE;
   return TRUE;
+}
+
+// A new name that is linked already is not appended a second time, so that one unlinking
+// takes it away.
+BOOL CFPUserEvent::RenameLinkedSchedule(const CString& strOld, const CString& strNew) {
+  if (strOld.IsEmpty() || strNew.IsEmpty() || m_pSchedules == nullptr) return FALSE;
+  CFpmDataLockScope treeLock;
+  CFpmContainerLock lock(&m_pSchedules->GetLock());
+  const POSITION pos = m_pSchedules->Find(strOld);
+  if (pos == nullptr) return FALSE;
+  m_pSchedules->RemoveAt(pos);
+  if (m_pSchedules->Find(strNew) == nullptr) m_pSchedules->AddTail(strNew);
+  m_bModified = TRUE;
+  return TRUE;
+}
+
+BOOL CFPUserEvent::UnlinkAllSchedules() {
+  if (m_pSchedules == nullptr) return FALSE;
+  CFpmContainerLock lock(&m_pSchedules->GetLock());
+  if (m_pSchedules->IsEmpty()) return FALSE;
+  m_pSchedules->RemoveAll();
+  m_bModified = TRUE;
+  return TRUE;
+}
+
+void CFPUserEvent::AssignDefinition(const CFPUserEvent& other) {
+  if (&other == this) return;
+  CFPMBaseOb::Assign(other);
+  EventShort = other.EventShort;
+  EventValue = other.EventValue;
+  TakeScheduleNames(other.m_pSchedules);
+}
+
+void CFPUserEvent::TakeScheduleNames(CSyncStringList* pNames) {
+  if (pNames == m_pSchedules && pNames != nullptr) return;
+  if (m_pSchedules == nullptr) m_pSchedules = new CSyncStringList(10);
+  CFpmContainerLock lock(&m_pSchedules->GetLock());
+  m_pSchedules->RemoveAll();
+  if (pNames == nullptr) return;
+  CFpmContainerLock otherLock(&pNames->GetLock());
+  m_pSchedules->AddTail(pNames);
+}
+
+void CFPUserEvent::SetTriggers(CUserEvTriggerList& triggers) {
+  CFpmDataLockScope treeLock;
+  if (m_pTriggers == nullptr) m_pTriggers = new CUserEvTriggerList;
+  m_pTriggers->CopyFrom(triggers);
 }
 
 BOOL CFPUserEvent::IsScheduleLinked(const CString& strFullName) const {

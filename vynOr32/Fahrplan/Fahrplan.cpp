@@ -8,9 +8,13 @@
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Uuid.h"
 #include "qvtools/SL.h"
+#include "vynor/Alarme/CelSystem.h"
+#include "vynor/Fahrplan/FPMFilter.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
 #include "vynor/MainFrame/MainFrm.h"
+#include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Users/UserRights.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
 #include "vynor/Fahrplan/FpmStorage.h"
 #include "vynor/Fahrplan/TechGroup.h"
@@ -292,6 +296,13 @@ CString CFahrplan::GetFullName() const {
   return strFullName;
 }
 
+CString CFahrplan::GetDiagText() const {
+  CString strText;
+  strText.Format(fpm_log::Text(IDS_FPM_SCHEDULE_DESCRIPTION), static_cast<LPCWSTR>(GetFullName()),
+                 static_cast<LPCWSTR>(m_strParentName), Structure);
+  return strText;
+}
+
 BOOL CFahrplan::SetName(const CString& strName, BOOL bNotify) {
   const CString strOld = GetFullName();
   if (strName == m_strName) return TRUE;
@@ -341,7 +352,11 @@ BOOL CFahrplan::MoveTo(const CString& strParent, const CString& strName, BOOL bF
     }
   }
   std::map<WORD, CFPUserEvent*> events;
-  if (pStorage->CollectScheduleUserEvents(strOldFull, events)) pStorage->LinkScheduleUserEvents(GetFullName(), events);
+  if (pStorage->CollectScheduleUserEvents(strOldFull, events)) {
+    pStorage->LinkScheduleUserEvents(GetFullName(), events);
+  } else {
+    RelinkUserEvents();
+  }
   return TRUE;
 }
 
@@ -517,6 +532,28 @@ BOOL CFahrplan::UnlinkUserEvent(WORD wUserEventId) {
   return TRUE;
 }
 
+void CFahrplan::RelinkUserEvents() {
+  CFpmDataLockScope treeLock;
+  CFpmBaseStorage* pStorage = Storage();
+  std::map<WORD, CString> names;
+  if (pStorage == nullptr || !pStorage->QueryUserEventNames(names, CFPMFilter(m_pProjekt))) return;
+  std::vector<CFPUserEvent*> events;
+  for (const auto& [wId, strName] : names) {
+    CFPUserEvent* pEvent = pStorage->FindUserEvent(strName, TRUE);
+    if (pEvent == nullptr) return;
+    events.push_back(pEvent);
+  }
+  const CString strFullName = GetFullName();
+  for (CFPUserEvent* pEvent : events) pEvent->UnlinkSchedule(strFullName);
+  for (POSITION pos = m_pRuntimeTimes->GetHeadPosition(); pos != nullptr;) {
+    const CFPUhrzeit* pTime = m_pRuntimeTimes->GetNextTime(pos);
+    if (pTime->GetType() != CFPUhrzeit::kRelative || pTime->GetEventId() != CFPUhrzeit::kUserEvent) continue;
+    CFPUserEvent* pEvent = pStorage->FindUserEventById(pTime->GetUserEventId(), TRUE);
+    if (pEvent != nullptr && !pEvent->IsScheduleLinked(strFullName)) LinkUserEvent(pEvent);
+  }
+  m_pSubSchedules->ForEach([](CFahrplan& child) { child.RelinkUserEvents(); });
+}
+
 void CFahrplan::ExecuteDue(const CLTime& now) {
   CFpmDataLockScope treeLock;
   m_pResolved->Sort();
@@ -532,22 +569,42 @@ void CFahrplan::ExecuteDue(const CLTime& now) {
   m_pSubSchedules->ForEach([&now](CFahrplan& child) { child.ExecuteDue(now); });
 }
 
+void CFahrplan::PostExecutedEvent() const {
+  CString strText;
+  strText.Format(fpm_log::Text(IDS_FPM_SCHEDULE_EXECUTED), static_cast<LPCWSTR>(m_strName),
+                 static_cast<LPCWSTR>(m_strParentName.IsEmpty() ? fpm_log::Text(IDS_FPM_NO_PARENT) : m_strParentName));
+  CCelSystem(dynamic_cast<CProjektRT*>(m_pProjekt), strText, nullptr, nullptr).Post(FALSE, FALSE);
+}
+
+// A run time without a running project or user list grants no level above 0.
+BOOL CFahrplan::CheckOperatorRights(CWnd* pWnd) const {
+  if (CProjektListe::Get().GetApplicationKind() != APPLICATION_KIND_RUNTIME) return TRUE;
+  auto* pProjekt = dynamic_cast<CProjektRT*>(m_pProjekt);
+  if (pProjekt == nullptr || !pProjekt->CheckToken(0)) return FALSE;
+  return CUserRights::Get().Authorize(pProjekt, pWnd, Level, FALSE, CString());
+}
+
 void CFahrplan::ExecutePoint(CFPSwUhrzeit& point, SL& values) {
+  // The point's info text, then the value's; made only for a record that is written.
+  const auto info = [&point](const CFPObjekt* pValue) {
+    CString strText;
+    point.GetInfoText(strText);
+    if (pValue != nullptr) pValue->GetInfoText(strText);
+    return strText;
+  };
   CFPObjekt* pValue = point.GetValue();
   if (pValue == nullptr) {
-    fpm_log::Write(1, fpm_log::Text(IDS_FPM_POINT_NO_OBJECT));
+    if (fpm_log::IsLevel(1)) fpm_log::Write(m_pProjekt, 1, fpm_log::Text(IDS_FPM_POINT_NO_OBJECT) + info(nullptr), 5063);
     return;
   }
   if (pValue->GetTyp() == CFPObjekt::kVariableWithMacro) {
     if (CFPObjekt* pOwn = FindValueByGuid(pValue->GetGuid())) pValue = pOwn;
   }
-  CString strInfo;
-  pValue->GetInfoText(strInfo);
   if (!pValue->Execute(&values)) {
-    fpm_log::Write(1, strInfo);
+    if (fpm_log::IsLevel(1)) fpm_log::Write(m_pProjekt, 1, info(pValue), 5051);
     return;
   }
-  fpm_log::Write(0x40, fpm_log::Text(IDS_FPM_POINT_EXECUTION) + u" " + strInfo);
+  if (fpm_log::IsLevel(0x40)) fpm_log::Write(m_pProjekt, 0x40, fpm_log::Text(IDS_FPM_POINT_EXECUTION) + info(pValue), 5035);
 }
 
 BOOL CFahrplan::SetActive(BOOL bActive) {
@@ -558,8 +615,10 @@ BOOL CFahrplan::SetActive(BOOL bActive) {
   return TRUE;
 }
 
-// Attachment builds the sub-schedules' run-time times again as well.
+// Attachment builds the sub-schedules' run-time times again as well. The configuration keeps
+// them.
 BOOL CFahrplan::ClearRuntimeTimes() {
+  if (CProjektListe::Get().GetApplicationKind() == APPLICATION_KIND_CONFIGURATION) return FALSE;
   const CFahrplan* pParent = m_strParentName.Find(u'.') >= 0 ? GetParentSchedule(1) : nullptr;
   AttachToParent(pParent != nullptr ? pParent->m_pRuntimeTimes : nullptr);
   return TRUE;

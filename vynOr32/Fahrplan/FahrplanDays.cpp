@@ -119,10 +119,10 @@ BOOL CFahrplan::DeleteTimesOutsideProfile(const CPRUhrzeitListe& periods) {
     const CString strTime = pTime->Time.Format(u"%H:%M:%S");
     CString strText;
     strText.Format(fpm_log::Text(IDS_FPM_TIME_OUTSIDE_PROFILE), static_cast<LPCWSTR>(m_strName), static_cast<LPCWSTR>(strTime));
-    fpm_log::Write(0x20, strText);
+    fpm_log::Write(m_pProjekt, 0x20, strText);
     if (!RemoveTime(pTime)) {
       strText.Format(fpm_log::Text(IDS_FPM_TIME_DELETE_ERROR), static_cast<LPCWSTR>(m_strName), static_cast<LPCWSTR>(strTime));
-      fpm_log::Write(0x20, strText);
+      fpm_log::Write(m_pProjekt, 0x20, strText);
       continue;
     }
     m_pTimes->RemoveAt(m_pTimes->Find(pTime));

@@ -6,6 +6,9 @@
 
 #include "FpmLog.h"
 #include "vynor/Fahrplan/Fahrplan.h"
+#include "vynor/Fahrplan/FPMFilter.h"
+#include "vynor/Fahrplan/FPUhrzeitView.h"
+#include "vynor/Fahrplan/FPUserEvent.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
 #include "vynor/Fahrplan/FpmStorage.h"
 #include "vynor/Projekt/Projekt.h"
@@ -420,7 +423,7 @@ BOOL CFahrplan::CheckRelativeTime(const CFPUhrzeit* pTime, CString& strMessage) 
 
 BOOL CFahrplan::EditTimeDialog(DWORD /*dwId*/, CWnd* /*pWnd*/, CString& /*strText*/) {
   static std::once_flag logged;
-  std::call_once(logged, [] { fpm_log::Write(1, u"CFahrplan: CTimePropertiesPage not available"); });
+  std::call_once(logged, [] { fpm_log::Write(nullptr, 1, u"CFahrplan: CTimePropertiesPage not available"); });
   return FALSE;
 }
 
@@ -635,4 +638,60 @@ CFahrplan* CFahrplan::GetNextSubSchedule(POSITION& pos) const {
 
 int CFahrplan::GetSubScheduleCount() const {
   return m_pSubSchedules != nullptr ? static_cast<int>(m_pSubSchedules->GetCount()) : 0;
+}
+
+CString CFahrplan::GetEventText(const CFPUhrzeit& time) const {
+  const WORD wEvent = time.GetEventId();
+  if (time.GetType() != CFPUhrzeit::kRelative || wEvent == 0 || wEvent == CFPUhrzeit::kNoEvent) return CString();
+  if (wEvent != CFPUhrzeit::kUserEvent) return fpm_log::Text(IDS_FPM_EVENT_TEXT_BASE + wEvent);
+  CFpmBaseStorage* pStorage = Storage();
+  const CFPUserEvent* pEvent = pStorage != nullptr ? pStorage->FindUserEventById(time.GetUserEventId()) : nullptr;
+  return pEvent != nullptr ? pEvent->GetName() : CString();
+}
+
+BOOL CFahrplan::SortRuntimeTimes(int nKind, BOOL bDescending) {
+  CFpmDataLockScope treeLock;
+  m_pRuntimeTimes->Sort(nKind, bDescending, [this](const CFPUhrzeit& time) { return GetEventText(time); });
+  return TRUE;
+}
+
+namespace {
+
+// A function value by its function's display text, a variable value by its variable's name;
+// other values pass.
+bool PassesFilter(const CFPObjekt& value, const CFPMFilter& filter) {
+  if (value.IsFunktion()) {
+    CString strText;
+    if (CFktBase* pFkt = value.GetFunktion()) pFkt->GetDisplayText(strText);
+    return filter.MatchFunction(strText) != FALSE;
+  }
+  const CVariableBase* pVariable = value.IsVariable() ? value.GetVariable() : nullptr;
+  return pVariable == nullptr || filter.MatchVariable(pVariable->GetName()) != FALSE;
+}
+
+}  // namespace
+
+BOOL CFahrplan::BuildTimeValueList(CFpmTimeValueList& rows, const CFPMFilter* pFilter) {
+  CFpmDataLockScope treeLock;
+  CFpmBaseStorage* pStorage = Storage();
+  const CFPMFilter fallback(m_pProjekt);
+  const CFPMFilter& filter = pFilter != nullptr ? *pFilter : pStorage != nullptr ? pStorage->GetDefaultFilter() : fallback;
+  rows.Clear();
+  for (POSITION pos = m_pRuntimeTimes->GetHeadPosition(); pos != nullptr;) {
+    CFPUhrzeit* pTime = dynamic_cast<CFPUhrzeit*>(m_pRuntimeTimes->GetNext(pos));
+    if (pTime == nullptr) continue;
+    if (filter.IsTimed) {
+      const bool bRelative = pTime->GetType() == CFPUhrzeit::kRelative;
+      if (bRelative ? !filter.MatchRelative(GetEventText(*pTime)) : !filter.MatchTime(pTime->Time)) continue;
+    }
+    auto* pRow = new CFPUhrzeitView(this, pTime);
+    rows.AddTail(pRow);
+    for (POSITION valuePos = m_pValues->GetStartPosition(); valuePos != nullptr;) {
+      DWORD dwKey = 0;
+      CFPObjekt* pValue = nullptr;
+      m_pValues->GetNext(valuePos, dwKey, pValue);
+      if ((dwKey & 0xFFFF) == (pTime->Id & 0xFFFF) && PassesFilter(*pValue, filter)) pRow->AddValue(pValue);
+    }
+  }
+  return !rows.IsEmpty();
 }

@@ -2,14 +2,37 @@
 // its resolved list, and the equipment group's choice of the time model of a day.
 #include <memory>
 
+#include "FpmLog.h"
 #include "vynor/Fahrplan/FPResolvers.h"
 #include "vynor/Fahrplan/Fahrplan.h"
+#include "vynor/Fahrplan/FahrplanTexts.h"
 #include "vynor/Fahrplan/FpmStorage.h"
 #include "vynor/Fahrplan/TechGroup.h"
 
 namespace {
 
 bool HasDay(CSyncMapDWORD2CLTime* pDays, const CLTime& date) { return pDays != nullptr && pDays->HasDay(date); }
+
+LPCWSTR At(const CString& strText) { return static_cast<LPCWSTR>(strText); }
+WORD Dst(const CLTime& time) { return static_cast<WORD>(time.GetDST()); }
+CString GroupName(const CTechGroup* pGroup) { return pGroup != nullptr ? pGroup->GetName() : CString(); }
+
+// The records of a resolution window: the group's name, the schedule's description, now, from
+// and till with their daylight-saving indicators, and with bFlags the resolution's flags.
+void WriteWindowRecord(BYTE byLevel, UINT nText, const CFahrplan& fahrplan, const CTechGroup* pGroup, const CLTime& now,
+                       const CLTime& from, const CLTime& till, const WORD* pwFlags) {
+  if (!fpm_log::IsLevel(byLevel)) return;
+  const CString strNow = fpm_log::TimeText(now), strFrom = fpm_log::TimeText(from), strTill = fpm_log::TimeText(till);
+  CString strText;
+  if (pwFlags != nullptr) {
+    strText.Format(fpm_log::Text(nText), At(GroupName(pGroup)), At(fahrplan.GetDiagText()), At(strNow), Dst(now),
+                   At(strFrom), Dst(from), At(strTill), Dst(till), *pwFlags);
+  } else {
+    strText.Format(fpm_log::Text(nText), At(GroupName(pGroup)), At(fahrplan.GetDiagText()), At(strNow), Dst(now),
+                   At(strFrom), Dst(from), At(strTill), Dst(till));
+  }
+  fpm_log::Write(fahrplan.GetProjekt(), byLevel, strText);
+}
 
 // Removes the old points of the window (of one user event only in user-event mode), drops new
 // ones before now and appends the rest.
@@ -115,6 +138,12 @@ void CFahrplan::CreateSwitchingPointList(const CLTime& now, const CLTime& from, 
                                          WORD wUserEventId, WORD wFlags) {
   CFpmDataLockScope treeLock;
   CFpmBaseStorage* pStorage = Storage();
+  if (fpm_log::IsLevel(0x40)) {
+    CString strText;
+    strText.Format(fpm_log::Text(IDS_FPM_CREATING_LIST), At(GroupName(FindGroup())), At(m_strName),
+                   At(fpm_log::TimeText(from)), Dst(from), At(fpm_log::TimeText(till)), Dst(till));
+    fpm_log::Write(m_pProjekt, 0x40, strText);
+  }
   if (pStorage != nullptr && pStorage->GetSettings().SkipAfterForwardJump != 0) wFlags |= kResolveSkipGap;
   wFlags &= ~kResolveReserved;
   CFPSwUhrzeitList fresh;
@@ -122,6 +151,10 @@ void CFahrplan::CreateSwitchingPointList(const CLTime& now, const CLTime& from, 
   Merge(now, from, till, fresh, *m_pResolved, wUserEventId, wFlags);
   if (!m_pResolved->GetFlatList().IsSorted()) m_pResolved->Sort();
   m_pSubSchedules->ForEach([&](CFahrplan& child) { child.CreateSwitchingPointList(now, from, till, wUserEventId, wFlags); });
+  if (fpm_log::IsLevel(0x80)) {
+    WriteWindowRecord(0x80, IDS_FPM_COMPLETE_LIST, *this, FindGroup(), now, from, till, nullptr);
+    m_pResolved->Dump(m_pProjekt);
+  }
 }
 
 void CFahrplan::ResolveSwitchingPoints(const CLTime& now, const CLTime& from, const CLTime& till,
@@ -129,7 +162,11 @@ void CFahrplan::ResolveSwitchingPoints(const CLTime& now, const CLTime& from, co
   CFpmDataLockScope treeLock;
   CTechGroup* pGroup = FindGroup();
   target.RemoveAll();
-  if ((wFlags & kResolveInactive) == 0 && !Active) return;
+  WriteWindowRecord(0x40, IDS_FPM_RESOLUTION, *this, pGroup, now, from, till, &wFlags);
+  if ((wFlags & kResolveInactive) == 0 && !Active) {
+    fpm_log::Write(m_pProjekt, 0x40, m_strName);
+    return;
+  }
   for (POSITION pos = m_pRuntimeTimes->GetHeadPosition(); pos != nullptr;) {
     const CFPUhrzeit* pTime = m_pRuntimeTimes->GetNextTime(pos);
     // A user event's window takes only that event's times: the points of other events in it
@@ -155,10 +192,20 @@ void CFahrplan::ResolveSwitchingPoints(const CLTime& now, const CLTime& from, co
       while (!points.IsEmpty()) target.Add(static_cast<CFPSwUhrzeit*>(points.RemoveHead()));
     }
   }
+  if (fpm_log::IsLevel(0x40)) {
+    WriteWindowRecord(0x40, IDS_FPM_CREATED_TIMES, *this, pGroup, now, from, till, &wFlags);
+    target.Dump(m_pProjekt);
+  }
 }
 
 BOOL CFahrplan::DeleteSwitchingPoints(const CLTime& from, const CLTime& till) {
   CFpmDataLockScope treeLock;
+  if (fpm_log::IsLevel(0x40)) {
+    CString strText;
+    strText.Format(fpm_log::Text(IDS_FPM_DELETING_POINTS), At(GetDiagText()), At(fpm_log::TimeText(from)), Dst(from),
+                   At(fpm_log::TimeText(till)), Dst(till));
+    fpm_log::Write(m_pProjekt, 0x40, strText);
+  }
   BOOL bRemoved = m_pResolved->RemoveRange(from, till, TRUE);
   m_pSubSchedules->ForEach([&](CFahrplan& child) { bRemoved |= child.DeleteSwitchingPoints(from, till); });
   return bRemoved;
@@ -171,10 +218,37 @@ CTimeModel* CTechGroup::GetModelForDay(const CLTime& time, BOOL* pbDefault) {
   const bool bCrossesMidnight = m_dwCycleEnd / kSecondsPerDay != m_dwCycleStart / kSecondsPerDay;
   if (time.GetDayTime() < m_dwCycleStart && bCrossesMidnight) day.AddDays(-1, -1);
   if (pbDefault != nullptr) *pbDefault = FALSE;
-  if (CTimeModel* pModel = GetCalendarModel(day)) return pModel;
+  if (CTimeModel* pModel = GetCalendarModel(day)) {
+    LogModelForDay(IDS_FPM_CALENDAR_MODEL, pModel, time, nullptr);
+    return pModel;
+  }
   if (pbDefault != nullptr) *pbDefault = TRUE;
-  if (!IsHolidayOf(m_pProjekt, day)) return FindTimeModel(GetWeekdayModel(day.GetDayOfWeek()));
-  return FindTimeModel(m_strHolidayModel);
+  if (!IsHolidayOf(m_pProjekt, day)) {
+    const int nWeekday = day.GetDayOfWeek();
+    CTimeModel* pModel = FindTimeModel(GetWeekdayModel(nWeekday));
+    LogModelForDay(pModel != nullptr ? IDS_FPM_STANDARD_MODEL : IDS_FPM_STANDARD_MODEL_MISSING, pModel, time, &nWeekday);
+    return pModel;
+  }
+  CTimeModel* pModel = FindTimeModel(m_strHolidayModel);
+  LogModelForDay(IDS_FPM_HOLIDAY_MODEL, pModel, time, nullptr);
+  return pModel;
+}
+
+// The group's description, with the model's when there is one, the weekday when given, the
+// time and its daylight-saving indicator.
+void CTechGroup::LogModelForDay(UINT nText, const CTimeModel* pModel, const CLTime& time, const int* pnWeekday) const {
+  if (!fpm_log::IsLevel(0x40)) return;
+  CString strDescription;
+  GetNetDescription(strDescription);
+  if (pModel != nullptr) pModel->AppendDiagText(strDescription);
+  const CString strTime = fpm_log::TimeText(time);
+  CString strText;
+  if (pnWeekday != nullptr) {
+    strText.Format(fpm_log::Text(nText), At(strDescription), static_cast<UINT>(*pnWeekday), At(strTime), Dst(time));
+  } else {
+    strText.Format(fpm_log::Text(nText), At(strDescription), At(strTime), Dst(time));
+  }
+  fpm_log::Write(m_pProjekt, 0x40, strText);
 }
 
 void CTechGroup::CreateSwitchingPointLists(const CLTime& now, const CLTime& from, const CLTime& till) {

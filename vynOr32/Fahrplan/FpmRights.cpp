@@ -2,6 +2,7 @@
 
 #include "qvtools/QV_Serialize.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Users/UserListe.h"
 
 bool TestRightBit(DWORD mask0, DWORD mask1, DWORD mask2, DWORD mask3, int n) {
@@ -38,4 +39,10 @@ bool CBaseRights::HasLevel(int nLevel, DWORD mask0, DWORD mask1, DWORD mask2, DW
   CUserRightsMasks masks{mask0, mask1, mask2, mask3};
   if (masks == CUserRightsMasks{~0u, ~0u, ~0u, ~0u}) masks = pUsers->GetActiveUserRights();
   return TestRightBit(masks[0], masks[1], masks[2], masks[3], nLevel);
+}
+
+bool CBaseRights::MayAct(int nLevel, DWORD mask0, DWORD mask1, DWORD mask2, DWORD mask3) const {
+  auto* pRunning = dynamic_cast<CProjektRT*>(m_pProjekt);
+  if (pRunning != nullptr && !pRunning->CheckToken(0)) return false;
+  return HasLevel(nLevel, mask0, mask1, mask2, mask3);
 }

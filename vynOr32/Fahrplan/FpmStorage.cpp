@@ -121,6 +121,15 @@ CFPUserEvent* CFpmBaseStorage::FindUserEventByGuid(const GUID& guid) {
   return nullptr;
 }
 
+BOOL CFpmBaseStorage::QueryUserEventNames(std::map<WORD, CString>& names, const CFPMFilter& filter) {
+  names.clear();
+  CFpmContainerLock lock(&m_userEventLock);
+  for (const auto& [wId, pEvent] : m_userEvents) {
+    if (filter.MatchEvent(pEvent->GetName())) names[wId] = pEvent->GetName();
+  }
+  return !names.empty();
+}
+
 BOOL CFpmBaseStorage::CollectScheduleUserEvents(const CString& strFullName, std::map<WORD, CFPUserEvent*>& events) {
   CFpmContainerLock lock(&m_userEventLock);
   for (const auto& [wId, pEvent] : m_userEvents) {
@@ -144,11 +153,10 @@ void CFpmBaseStorage::RemoveScheduleReferences(const CString& strFullName) {
 }
 
 void CFpmBaseStorage::RenameScheduleReferences(const CString& strOldName, const CString& strNewName) {
+  CFpmDataLockScope treeLock;
   CFpmContainerLock lock(&m_userEventLock);
   for (const auto& [wId, pEvent] : m_userEvents) {
-    if (!pEvent->UnlinkSchedule(strOldName)) continue;
-    pEvent->LinkSchedule(strNewName);
-    MarkUserEventChanged(pEvent.get());
+    if (pEvent->RenameLinkedSchedule(strOldName, strNewName)) MarkUserEventChanged(pEvent.get());
   }
 }
 
@@ -200,7 +208,7 @@ void CFpmBaseStorage::ResolveUserEventWindow(const CFiring& firing) {
   if (pEvent->GetTriggers()->GetCount() > kManyTriggers) {
     CString strText;
     strText.Format(fpm_log::Text(IDS_FPM_MANY_TRIGGERS), static_cast<LPCWSTR>(pEvent->GetName()));
-    fpm_log::Write(2, strText);
+    fpm_log::Write(m_pProjekt, 2, strText);
   }
   CLTime till = firing.time;
   till.AddDays(2, -1);

@@ -126,7 +126,7 @@ BOOL CMODUhrzeit::SetRemark(const CString& strRemark) {
 
 BOOL CMODUhrzeit::Edit(CWnd*, int) {
   static std::once_flag logged;
-  std::call_once(logged, [] { fpm_log::Write(1, u"CMODUhrzeit: CBreakPage not available"); });
+  std::call_once(logged, [] { fpm_log::Write(nullptr, 1, u"CMODUhrzeit: CBreakPage not available"); });
   return FALSE;
 }
 

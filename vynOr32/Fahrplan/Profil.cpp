@@ -246,7 +246,7 @@ void CProfil::LogExecutedOn(const CString& strDay, const CFahrplan& fahrplan) co
   CString strText;
   strText.Format(fpm_log::Text(IDS_FPM_PROFILE_EXECUTED_ON), static_cast<LPCWSTR>(m_strName),
                  static_cast<LPCWSTR>(strDay), static_cast<LPCWSTR>(fahrplan.GetName()));
-  fpm_log::Write(kLogLevel, strText);
+  fpm_log::Write(m_pProjekt, kLogLevel, strText);
 }
 
 void CProfil::LogProfileTimes() const {
@@ -256,7 +256,7 @@ void CProfil::LogProfileTimes() const {
     CString strText;
     strText.Format(fpm_log::Text(IDS_FPM_PROFILE_TIMES), static_cast<LPCWSTR>(m_strName),
                    static_cast<LPCWSTR>(TimeOfDay(pPeriod->Time)), static_cast<LPCWSTR>(TimeOfDay(CLTime(pPeriod->EndTime))));
-    fpm_log::Write(kLogLevel, strText);
+    fpm_log::Write(m_pProjekt, kLogLevel, strText);
   }
 }
 
@@ -264,5 +264,5 @@ void CProfil::ReportInvalidSettings(const CFahrplan& fahrplan) const {
   CString strText;
   strText.Format(fpm_log::Text(IDS_FPM_PROFILE_INVALID), static_cast<LPCWSTR>(m_strName),
                  static_cast<LPCWSTR>(fahrplan.GetName()));
-  fpm_log::Write(kLogLevel, strText);
+  fpm_log::Write(m_pProjekt, kLogLevel, strText);
 }

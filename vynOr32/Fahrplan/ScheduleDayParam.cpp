@@ -13,11 +13,11 @@ IMPLEMENT_DYNCREATE(CScheduleDayParam, CObject)
 namespace {
 
 // The text has a third place; it repeats the name the object is linked with.
-void LogObjectReference(const CString& strFirst, const CString& strSecond) {
+void LogObjectReference(const CProjekt* pProjekt, const CString& strFirst, const CString& strSecond) {
   CString strText;
   strText.Format(fpm_log::Text(IDS_FPM_OBJECT_REFERENCE), static_cast<LPCWSTR>(strFirst),
                  static_cast<LPCWSTR>(strSecond), static_cast<LPCWSTR>(strSecond));
-  fpm_log::Write(0x40, strText);
+  fpm_log::Write(pProjekt, 0x40, strText);
 }
 
 }  // namespace
@@ -97,7 +97,7 @@ BOOL CScheduleType::Relink(BOOL& bRemove) {
   const CString strBefore = m_strScheduleName;
   m_pFahrplan = pStorage->FindSchedule(m_strScheduleName, 1);
   if (m_pFahrplan != nullptr) m_strScheduleName = m_pFahrplan->GetFullName();
-  LogObjectReference(strBefore, m_strScheduleName);
+  LogObjectReference(m_pProjekt, strBefore, m_strScheduleName);
   bRemove = m_pFahrplan == nullptr;
   return TRUE;
 }
@@ -193,8 +193,8 @@ BOOL CScheduleDayParam::RemoveEntriesIf(Test test) {
 
 BOOL CScheduleDayParam::RelinkEntries() {
   const CString strDate = m_date.Format(u"%d.%m.%Y");
-  RemoveEntriesIf([&strDate](CScheduleType& entry) {
-    LogObjectReference(strDate, entry.GetScheduleName());
+  RemoveEntriesIf([this, &strDate](CScheduleType& entry) {
+    LogObjectReference(m_pProjekt, strDate, entry.GetScheduleName());
     BOOL bRemove = FALSE;
     entry.Relink(bRemove);
     return bRemove != FALSE;

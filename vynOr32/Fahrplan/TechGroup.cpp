@@ -348,7 +348,7 @@ BOOL CTechGroup::ExchangeProperties(CTechGroupDlgData& data, BOOL bToPage) {
 
 BOOL CTechGroup::EditProperties(CWnd*) {
   static std::once_flag logged;
-  std::call_once(logged, [] { fpm_log::Write(1, u"CTechGroup: CTechGroupPage not available"); });
+  std::call_once(logged, [] { fpm_log::Write(nullptr, 1, u"CTechGroup: CTechGroupPage not available"); });
   return FALSE;
 }
 
@@ -457,16 +457,9 @@ BOOL CTechGroup::CreateProfilesFahrplan() {
 }
 
 void CTechGroup::GetNetDescription(CString& strText) const {
-  GUID guid = m_guid;
-  RPC_WSTR pszGuid = nullptr;
-  CString strGuid;
-  if (UuidToString(&guid, &pszGuid) == RPC_S_OK) {
-    strGuid = pszGuid;
-    RpcStringFree(&pszGuid);
-  }
   CString strLine;
   strLine.Format(fpm_log::Text(IDS_FPM_GROUP_DESCRIPTION), static_cast<LPCWSTR>(m_strName),
-                 static_cast<LPCWSTR>(strGuid));
+                 static_cast<LPCWSTR>(GetGuidText()));
   strText += strLine;
 }
 

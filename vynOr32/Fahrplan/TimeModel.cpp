@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "FpmLog.h"
 #include "qvtools/QV_Uuid.h"
 #include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
@@ -267,6 +268,13 @@ BOOL CTimeModel::CheckInCycle(CLTime& time, CString& strMessage) const {
 CTechGroup* CTimeModel::GetGroup() const {
   CFpmBaseStorage* pStorage = FpmStorageOf(m_pProjekt);
   return pStorage != nullptr ? pStorage->FindTechGroup(m_strParentName, 1) : nullptr;
+}
+
+void CTimeModel::AppendDiagText(CString& strText) const {
+  CString strPart;
+  strPart.Format(fpm_log::Text(IDS_FPM_MODEL_DESCRIPTION), static_cast<LPCWSTR>(m_strParentName),
+                 static_cast<LPCWSTR>(m_strName));
+  strText += strPart;
 }
 
 BOOL CTimeModel::AddShift(CSchicht* pShift) {

@@ -48,7 +48,7 @@ BOOL CFktDizEreigniss::Execute(HWND, FKT_QUEUE_ENTRY*) {
     wNumber = pEvent->GetEventId();
     CString strText;
     strText.Format(fpm_log::Text(IDS_FPM_USER_EVENT_EXECUTED), static_cast<LPCWSTR>(pEvent->GetName()));
-    fpm_log::Write(32, strText);
+    fpm_log::Write(GetProjekt(), 32, strText);
     CCelSystem(dynamic_cast<CProjektRT*>(pStorage->GetProjekt()), strText, nullptr, nullptr).Post(FALSE, FALSE);
   }
   pStorage->FireUserEvent(wNumber);
@@ -57,7 +57,7 @@ BOOL CFktDizEreigniss::Execute(HWND, FKT_QUEUE_ENTRY*) {
 
 BOOL CFktDizEreigniss::RuntimeInput(HWND, LPARAM) {
   static std::once_flag logged;
-  std::call_once(logged, [] { fpm_log::Write(1, u"CFktDizEreigniss: CUserEventPage not available"); });
+  std::call_once(logged, [] { fpm_log::Write(nullptr, 1, u"CFktDizEreigniss: CUserEventPage not available"); });
   return FALSE;
 }
 

@@ -1,10 +1,13 @@
 // The scheduler settings: records at the sub-versions of current and older files, defaults and
-// the root rights.
+// the root rights; an object's rights to act on it.
 #include <gtest/gtest.h>
 
 #include "ArchiveBytes.h"
 #include "qvtools/QV_Serialize.h"
 #include "vynor/Fahrplan/Einstellungen.h"
+#include "vynor/Netz/Token.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Users/UserListe.h"
 
 using archive_bytes::Lay;
 
@@ -149,6 +152,43 @@ TEST(FpmSettings, CopyTakesNewRootRights) {
   ASSERT_TRUE(settings.GetRootRights().Lookup(2, pTheirs));
   EXPECT_NE(pMine, pTheirs);
   EXPECT_EQ(pMine->DisplayLevel, 5);
+}
+
+TEST(FpmRights, ActingNeedsTheTokenAndTheLevelSeeingTheLevelAlone) {
+  CProjektRT projekt(u"P1", u"\\P1\\", FALSE);
+  CUserListe users(&projekt);
+  projekt.SetUserListe(&users);
+  QV_CToken token(&projekt);
+  const DWORD kMask = (1u << 1) | (1u << 3) | (1u << 5);  // create, change and display levels
+  const struct {
+    const char* pszCase;
+    CProjekt* pProjekt;
+    bool bTokenElsewhere;
+    bool bCreate, bRename, bChange, bDelete, bDisplay;
+  } cases[] = {
+      {"levels decide", &projekt, false, true, false, true, false, true},
+      {"token held by another computer", &projekt, true, false, false, false, false, true},
+      {"no project", nullptr, true, true, true, true, true, true},
+  };
+  for (const auto& c : cases) {
+    if (c.bTokenElsewhere) {
+      token.SetToken(u"PC5");
+      projekt.SetToken(&token);
+    }
+    CBaseRights rights(c.pProjekt);
+    rights.CreateLevel = 1;
+    rights.RenameLevel = 2;
+    rights.ChangeLevel = 3;
+    rights.DeleteLevel = 4;
+    rights.DisplayLevel = 5;
+    EXPECT_EQ(rights.CanCreate(kMask, 0, 0, 0), c.bCreate) << c.pszCase;
+    EXPECT_EQ(rights.CanRename(kMask, 0, 0, 0), c.bRename) << c.pszCase;
+    EXPECT_EQ(rights.CanChange(kMask, 0, 0, 0), c.bChange) << c.pszCase;
+    EXPECT_EQ(rights.CanDelete(kMask, 0, 0, 0), c.bDelete) << c.pszCase;
+    EXPECT_EQ(rights.CanDisplay(kMask, 0, 0, 0), c.bDisplay) << c.pszCase;
+    projekt.SetToken(nullptr);
+  }
+  projekt.SetUserListe(nullptr);
 }
 
 }  // namespace

@@ -84,4 +84,37 @@ TEST(FpmUhrzeitListe, SortIsStableByTimeInEitherDirection) {
   EXPECT_EQ(order(), (std::vector<DWORD>{1, 3, 4, 2}));
 }
 
+TEST(FpmUhrzeitListe, SortKindOneOrdersByTypeThenTimeOrEventText) {
+  // Absolute 1 (300 s) and 3 (100 s); relative 2 ("B"), 4 ("A") and 5 ("B").
+  const struct {
+    int nKind;
+    BOOL bDescending;
+    std::vector<DWORD> order;
+  } cases[] = {
+      {1, FALSE, {3, 1, 4, 2, 5}},
+      {1, TRUE, {2, 5, 4, 1, 3}},
+      {2, FALSE, {2, 4, 5, 3, 1}},
+      {3, TRUE, {1, 3, 2, 4, 5}},
+      {0, FALSE, {1, 2, 3, 4, 5}},
+  };
+  for (const auto& c : cases) {
+    CFPUhrzeitListe list;
+    for (DWORD dwId = 1; dwId <= 5; ++dwId) {
+      CFPUhrzeit* pTime = NewTime(dwId, dwId == 1 ? 300 : dwId == 3 ? 100 : 0);
+      pTime->Type = dwId == 1 || dwId == 3 ? CFPUhrzeit::kAbsolute : CFPUhrzeit::kRelative;
+      pTime->EventId = static_cast<WORD>(dwId == 4 ? 1 : 2);
+      list.Append(pTime);
+    }
+    int nAsked = 0;
+    list.Sort(c.nKind, c.bDescending, [&nAsked](const CFPUhrzeit& time) {
+      ++nAsked;
+      return CString(time.GetEventId() == 1 ? u"A" : u"B");
+    });
+    std::vector<DWORD> ids;
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) ids.push_back(list.GetNextTime(pos)->Id);
+    EXPECT_EQ(ids, c.order) << c.nKind << " " << c.bDescending;
+    EXPECT_EQ(nAsked, c.nKind == 1 ? 5 : 0) << "each text once";
+  }
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
-// The user event's record at its current and older versions, byte by byte.
+// The user event's record at its current and older versions, byte by byte; its linked
+// schedules, the take-over of another event's definition and of trigger times.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "ArchiveBytes.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
@@ -94,6 +97,125 @@ TEST(FpmUserEvent, RecordCutBeforeTheGuidIsRefused) {
     Loaded(Lay().w(7).dw(0).w(0).w(1).w(0).w(0).bytes(BaseBytes()).b(1).b(2),
            [&](CArchive& ar) { read.Serialize(ar); });
   });
+}
+
+std::vector<CString> Linked(const CFPUserEvent& event) {
+  std::vector<CString> names;
+  const CSyncStringList* pList = event.GetLinkedSchedules();
+  for (POSITION pos = pList != nullptr ? pList->GetHeadPosition() : nullptr; pos != nullptr;) names.push_back(pList->GetNext(pos));
+  return names;
+}
+
+TEST(FpmUserEvent, LinkedSchedulesChangeOnlyForRealNamesAndMarkTheEvent) {
+  enum class Op { kLink, kUnlink, kRename, kUnlinkAll };
+  const struct {
+    const char* pszCase;
+    Op op;
+    const char16_t* pszFirst;
+    const char16_t* pszSecond;
+    BOOL bResult;
+    std::vector<CString> after;
+  } cases[] = {
+      {"link a new name", Op::kLink, u"G.C", nullptr, TRUE, {u"G.A", u"G.B", u"G.C"}},
+      {"link a linked name", Op::kLink, u"G.A", nullptr, FALSE, {u"G.A", u"G.B"}},
+      {"link an empty name", Op::kLink, u"", nullptr, FALSE, {u"G.A", u"G.B"}},
+      {"unlink a linked name", Op::kUnlink, u"G.A", nullptr, TRUE, {u"G.B"}},
+      {"unlink an unknown name", Op::kUnlink, u"G.X", nullptr, FALSE, {u"G.A", u"G.B"}},
+      {"rename: the new name comes last", Op::kRename, u"G.A", u"H.A", TRUE, {u"G.B", u"H.A"}},
+      {"rename onto a linked name keeps it once", Op::kRename, u"G.A", u"G.B", TRUE, {u"G.B"}},
+      {"rename an unknown name", Op::kRename, u"G.X", u"H.A", FALSE, {u"G.A", u"G.B"}},
+      {"rename to an empty name", Op::kRename, u"G.A", u"", FALSE, {u"G.A", u"G.B"}},
+      {"unlink all", Op::kUnlinkAll, nullptr, nullptr, TRUE, {}},
+  };
+  for (const auto& c : cases) {
+    CFPUserEvent event(nullptr);
+    event.GetLinkedSchedules()->AddTail(u"G.A");
+    event.GetLinkedSchedules()->AddTail(u"G.B");
+    event.SetModify(FALSE);
+    BOOL bResult = FALSE;
+    switch (c.op) {
+      case Op::kLink: bResult = event.LinkSchedule(c.pszFirst); break;
+      case Op::kUnlink: bResult = event.UnlinkSchedule(c.pszFirst); break;
+      case Op::kRename: bResult = event.RenameLinkedSchedule(c.pszFirst, c.pszSecond); break;
+      case Op::kUnlinkAll: bResult = event.UnlinkAllSchedules(); break;
+    }
+    EXPECT_EQ(bResult, c.bResult) << c.pszCase;
+    EXPECT_EQ(event.IsModified(), c.bResult) << c.pszCase;
+    EXPECT_EQ(Linked(event), c.after) << c.pszCase;
+  }
+  CFPUserEvent empty(nullptr);
+  EXPECT_FALSE(empty.UnlinkAllSchedules());
+  EXPECT_FALSE(empty.IsModified());
+}
+
+TEST(FpmUserEvent, AReceivedDefinitionLeavesIdentifierTriggersAndNeedModel) {
+  CFPUserEvent received(nullptr);
+  received.SetName(u"Batch");
+  received.SetGuid(kGuid);
+  received.SetEventId(0x8005);
+  received.EventValue = 7;
+  received.EventShort = -3;
+  received.NeedModel = 0;
+  received.LinkSchedule(u"G.S");
+  received.LinkSchedule(u"G.T");
+  received.AddTrigger(CLTime(5000, 0));
+
+  CFPUserEvent local(nullptr);
+  local.SetEventId(0x8001);
+  local.LinkSchedule(u"G.Old");
+  local.AddTrigger(CLTime(1000, 0));
+  local.AddTrigger(CLTime(2000, 0));
+  local.AssignDefinition(received);
+  EXPECT_EQ(local.GetName(), CString(u"Batch"));
+  EXPECT_EQ(memcmp(&local.GetGuid(), &kGuid, sizeof kGuid), 0);
+  EXPECT_EQ(local.EventValue, 7u);
+  EXPECT_EQ(local.EventShort, -3);
+  EXPECT_EQ(Linked(local), (std::vector<CString>{u"G.S", u"G.T"}));
+  EXPECT_EQ(local.GetEventId(), 0x8001);
+  EXPECT_EQ(local.GetTriggers()->GetCount(), 2);
+  EXPECT_EQ(local.NeedModel, 1);
+
+  local.SetTriggers(*received.GetTriggers());
+  ASSERT_EQ(local.GetTriggers()->GetCount(), 1);
+  const CLTime* pTrigger = local.GetTriggers()->GetTimeAt(local.GetTriggers()->GetHeadPosition());
+  EXPECT_EQ(pTrigger->GetTime(), 5000);
+  EXPECT_NE(pTrigger, received.GetTriggers()->GetTimeAt(received.GetTriggers()->GetHeadPosition())) << "a copy";
+  CFPUserEvent byClassName;
+  byClassName.SetTriggers(*received.GetTriggers());
+  ASSERT_NE(byClassName.GetTriggers(), nullptr);
+  EXPECT_EQ(byClassName.GetTriggers()->GetCount(), 1);
+}
+
+TEST(FpmUserEvent, ACopyTakesEverythingButTheGuidAndAssignmentDropsListsTheSourceLacks) {
+  CFPUserEvent source(nullptr);
+  source.SetName(u"Batch");
+  source.SetGuid(kGuid);
+  source.SetEventId(0x8005);
+  source.EventValue = 7;
+  source.EventShort = -3;
+  source.NeedModel = 0;
+  source.LinkSchedule(u"G.S");
+  source.AddTrigger(CLTime(5000, 0));
+  const CFPUserEvent copy(source);
+  EXPECT_EQ(copy.GetName(), CString(u"Batch"));
+  EXPECT_NE(memcmp(&copy.GetGuid(), &kGuid, sizeof kGuid), 0) << "a new GUID";
+  EXPECT_EQ(copy.GetEventId(), 0x8005);
+  EXPECT_EQ(copy.EventValue, 7u);
+  EXPECT_EQ(copy.EventShort, -3);
+  EXPECT_EQ(copy.NeedModel, 0);
+  EXPECT_EQ(Linked(copy), (std::vector<CString>{u"G.S"}));
+  ASSERT_EQ(copy.GetTriggers()->GetCount(), 1);
+  EXPECT_NE(copy.GetTriggers()->GetTimeAt(copy.GetTriggers()->GetHeadPosition()),
+            source.GetTriggers()->GetTimeAt(source.GetTriggers()->GetHeadPosition()));
+
+  CFPUserEvent assigned(nullptr);
+  assigned = CFPUserEvent();
+  EXPECT_EQ(assigned.GetLinkedSchedules(), nullptr);
+  EXPECT_EQ(assigned.GetTriggers(), nullptr);
+  assigned = source;
+  EXPECT_EQ(memcmp(&assigned.GetGuid(), &kGuid, sizeof kGuid), 0) << "assignment keeps the GUID";
+  EXPECT_EQ(Linked(assigned), (std::vector<CString>{u"G.S"}));
+  EXPECT_EQ(assigned.GetTriggers()->GetCount(), 1);
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ class CFPMBaseOb : public QV_VBABaseCmdTarget {
   const GUID& GetGuid() const { return m_guid; }
   void SetGuid(const GUID& guid) { m_guid = guid; }
   void RenewGuid();
+  // The GUID as text for diagnosis records; empty when it does not convert.
+  CString GetGuidText() const;
   CBaseRights& GetRights() { return m_rights; }
   const CBaseRights& GetRights() const { return m_rights; }
 

@@ -60,6 +60,9 @@ class CFPSwUhrzeitL : public QV_VbaObList {
   // predecessor is due strictly later.
   void Sort();
   bool IsSorted() const { return m_bSorted; }
+  // At level 0x40 of the scheduler's diagnosis: a record of the list's identity, count and
+  // sorted flag, then one per point with its description.
+  void Dump(const CProjekt* pProjekt);
   CCriticalSection& GetLock() { return m_lock; }
 
  private:
@@ -91,6 +94,7 @@ class CFPSwUhrzeitList {
   // Removes the head from the flat list and its cell; the caller takes it over.
   CFPSwUhrzeit* RemoveHead();
   BOOL IsEmpty();
+  void Dump(const CProjekt* pProjekt) { m_flat.Dump(pProjekt); }
 
   CFPSwUhrzeitL& GetFlatList() { return m_flat; }
   // The cell's list, or none.

@@ -3,6 +3,8 @@
 // object list's: WORD version 0, the count, then each time with its class.
 #pragma once
 
+#include <functional>
+
 #include "vynor/Fahrplan/FPUhrzeit.h"
 #include "vynor/Fahrplan/FpmSync.h"
 #include "vynor/RiDira32/QV_VbaObList.h"
@@ -40,8 +42,19 @@ class CFPUhrzeitListe : public QV_VbaObList {
   void ReduceToReferenceDay();
   // Stable, by time; descending when asked.
   void SortByTime(BOOL bDescending);
+  // Kinds 2 and 3 by time; kind 1 by type, then absolute times by time and relative ones by the
+  // text their event gives. Stable; descending reverses the order. Other kinds leave it.
+  void Sort(int nKind, BOOL bDescending, const std::function<CString(const CFPUhrzeit&)>& eventText);
 
  private:
+  struct CSortKey {
+    CFPUhrzeit* pTime;
+    CString strEvent;
+  };
+  using Less = std::function<bool(const CSortKey&, const CSortKey&)>;
+  // Under the sort lock; the event texts are taken once, when a text is given.
+  void SortBy(const Less& less, BOOL bDescending, const std::function<CString(const CFPUhrzeit&)>* pEventText);
+
   int m_nKind;
   CCriticalSection m_sortLock;
 };

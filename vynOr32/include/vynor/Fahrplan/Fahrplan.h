@@ -18,6 +18,7 @@
 class CFahrplan;
 class CFktBase;
 class CFPMFilter;
+class CFpmTimeValueList;
 class CFPUserEvent;
 class CVariableBase;
 class CFpmBaseStorage;
@@ -102,6 +103,8 @@ class CFahrplan : public CFPMBaseOb {
   // Parent name, ".", name.
   void GetFullName(CString& strFullName) const override;
   CString GetFullName() const;
+  // The description in diagnosis records: full name, parent name, structure flag.
+  CString GetDiagText() const;
   BOOL SetName(const CString& strName) override { return SetName(strName, TRUE); }
   BOOL SetName(const CString& strName, BOOL bNotify);
   BOOL MoveTo(const CString& strParent, const CString& strName, BOOL bFlag) override;
@@ -131,6 +134,11 @@ class CFahrplan : public CFPMBaseOb {
   BOOL RemoveInheritedTimes(const CFPUhrzeitListe& times);
   BOOL LinkUserEvent(CFPUserEvent* pEvent);
   BOOL UnlinkUserEvent(WORD wUserEventId);
+  // Derives the user events' links of the schedule and its sub-schedules from their user-event
+  // times: every event forgets the schedule's full name, and the events of its run-time times
+  // name it again. Nothing changes while the storage has no user event or one of them cannot be
+  // found by its name.
+  void RelinkUserEvents();
 
   // Whether the schedule runs on the date: skipped days never, execution days always, holidays
   // by the holiday default, other days by their weekday's default.
@@ -202,8 +210,14 @@ class CFahrplan : public CFPMBaseOb {
   // Executes the points due up to now (the variables' values go to the main window in one
   // list), then the sub-schedules do.
   void ExecuteDue(const CLTime& now);
+  // Enters "schedule is executed" with the parent's name as a system event of the chronological
+  // event list.
+  void PostExecutedEvent() const;
+  // At run time the operating token, then the operator's level for the schedule; TRUE elsewhere.
+  BOOL CheckOperatorRights(CWnd* pWnd) const;
   BOOL SetActive(BOOL bActive);
-  // Empties the run-time times and builds them again as attachment does.
+  // At run time: empties the run-time times and builds them again as attachment does, the
+  // sub-schedules' too. FALSE in the configuration, which leaves them.
   BOOL ClearRuntimeTimes();
 
   // Lines. The lists of variables and functions hold CVariableBase and CFktBase pointers,
@@ -319,6 +333,15 @@ class CFahrplan : public CFPMBaseOb {
   // function line only at start times when its start selector is set, else at end times. A
   // bit variable of a pair is 1 at the start and 0 at the end.
   BOOL CreateValuesForTime(const CFPUhrzeit* pTime, const CPtrList& lines, CPtrList& added, BOOL bSelect);
+  // The table screen's rows: one time view per run-time time that passes the filter (the
+  // storage's default filter without one), holding the time's values that pass it. TRUE when
+  // there is a row.
+  BOOL BuildTimeValueList(CFpmTimeValueList& rows, const CFPMFilter* pFilter);
+  // A relative time's event as the screens show it: the user event's name, or the text of the
+  // event kind; empty for no kind.
+  CString GetEventText(const CFPUhrzeit& time) const;
+  // The run-time times in the list's sort of the kind (by the events' texts here); TRUE.
+  BOOL SortRuntimeTimes(int nKind, BOOL bDescending);
   // Takes the value out without deleting it.
   BOOL RemoveValue(DWORD dwKey);
   BOOL DeleteValue(DWORD dwKey);

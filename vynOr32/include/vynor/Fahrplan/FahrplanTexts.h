@@ -22,6 +22,27 @@
 #define IDS_FPM_OBJECT_FUNCTION 3773
 #define IDS_FPM_GROUP_DESCRIPTION 3777
 #define IDS_FPM_FORBIDDEN_TIME 3764
+// The resolution's diagnosis records and the descriptions they hold.
+#define IDS_FPM_CREATING_LIST 3743
+#define IDS_FPM_HOLIDAY_MODEL 3744
+#define IDS_FPM_STANDARD_MODEL 3746
+#define IDS_FPM_STANDARD_MODEL_MISSING 3747
+#define IDS_FPM_CALENDAR_MODEL 3748
+#define IDS_FPM_RESOLUTION 3749
+#define IDS_FPM_USER_EVENT_DESCRIPTION 3757
+#define IDS_FPM_TRIGGER 3759
+#define IDS_FPM_SCHEDULE_DESCRIPTION 3763
+#define IDS_FPM_DELETING_POINTS 3765
+#define IDS_FPM_POINT_LIST 3769
+#define IDS_FPM_LIST_POINT 3770
+#define IDS_FPM_CREATED_TIMES 3771
+#define IDS_FPM_NO_MODEL 3774
+#define IDS_FPM_COMPLETE_LIST 3775
+#define IDS_FPM_MODEL_DESCRIPTION 3776
+#define IDS_FPM_NOT_RELEASED 3778
+#define IDS_FPM_DAY_NOT_LINKED 3779
+// The event kinds' texts follow it, one per kind from 1 (3702, kind 10, is a heading).
+#define IDS_FPM_EVENT_TEXT_BASE 3692
 #define IDS_FPM_MANY_TRIGGERS 3762
 #define IDS_FPM_TIME_OUTSIDE_PROFILE 3791
 #define IDS_FPM_TIME_DELETE_ERROR 3794
@@ -35,6 +56,8 @@
 #define IDS_FPM_ENABLED 4687
 #define IDS_FPM_DISABLED 4688
 #define IDS_FPM_SERIES_CONTINUE 4728
+#define IDS_FPM_SCHEDULE_EXECUTED 5701
+#define IDS_FPM_NO_PARENT 5702
 // The language library holds it once, for every copied object.
 #define IDS_FPM_COPY_OF 4730
 // Monday to Sunday, kept untranslated for the project's translation.

@@ -34,6 +34,20 @@ class CBaseRights : public CObject {
   bool CanDisplay(DWORD mask0, DWORD mask1, DWORD mask2, DWORD mask3) const {
     return HasLevel(DisplayLevel, mask0, mask1, mask2, mask3);
   }
+  // The project's operating token, then the level; a project that is not running holds no
+  // token to check.
+  bool CanCreate(DWORD mask0, DWORD mask1, DWORD mask2, DWORD mask3) const {
+    return MayAct(CreateLevel, mask0, mask1, mask2, mask3);
+  }
+  bool CanRename(DWORD mask0, DWORD mask1, DWORD mask2, DWORD mask3) const {
+    return MayAct(RenameLevel, mask0, mask1, mask2, mask3);
+  }
+  bool CanChange(DWORD mask0, DWORD mask1, DWORD mask2, DWORD mask3) const {
+    return MayAct(ChangeLevel, mask0, mask1, mask2, mask3);
+  }
+  bool CanDelete(DWORD mask0, DWORD mask1, DWORD mask2, DWORD mask3) const {
+    return MayAct(DeleteLevel, mask0, mask1, mask2, mask3);
+  }
 
   CProjekt* GetProjekt() const { return m_pProjekt; }
   void SetProjekt(CProjekt* pProjekt) { m_pProjekt = pProjekt; }
@@ -45,5 +59,7 @@ class CBaseRights : public CObject {
   SHORT DisplayLevel = 0;
 
  private:
+  bool MayAct(int nLevel, DWORD mask0, DWORD mask1, DWORD mask2, DWORD mask3) const;
+
   CProjekt* m_pProjekt = nullptr;
 };

@@ -48,6 +48,9 @@ class CFpmBaseStorage {
   CFPUserEvent* FindUserEventById(WORD wId, BOOL bCreate = FALSE);
   CFPUserEvent* FindUserEvent(const CString& strName, BOOL bCreate = FALSE);
   CFPUserEvent* FindUserEventByGuid(const GUID& guid);
+  // Empties the map, then names every user event that passes the filter by its identifier;
+  // TRUE when there is any.
+  BOOL QueryUserEventNames(std::map<WORD, CString>& names, const CFPMFilter& filter);
   // The user events that name the schedule, by identifier; TRUE when there is any.
   BOOL CollectScheduleUserEvents(const CString& strFullName, std::map<WORD, CFPUserEvent*>& events);
   void LinkScheduleUserEvents(const CString& strFullName, const std::map<WORD, CFPUserEvent*>& events);

@@ -128,6 +128,8 @@ class CTechGroup : public CFPMBaseOb {
  private:
   template <class Op>
   void ForEachModel(Op op) const;
+  // The diagnosis record of the model chosen for a day.
+  void LogModelForDay(UINT nText, const CTimeModel* pModel, const CLTime& time, const int* pnWeekday) const;
   // The name into the base, the schedules' parent names and the models'.
   void Rename(const CString& strName, BOOL bNotify);
   void DeleteModels();

@@ -64,6 +64,8 @@ class CTimeModel : public CFPMBaseOb {
   WORD IsOnDay(DATE date) const;
   // The equipment group of the parent name, through the project's storage.
   CTechGroup* GetGroup() const;
+  // Appends the description in diagnosis records: the group's name and the model's.
+  void AppendDiagText(CString& strText) const;
   // Takes the shift with a new identifier; FALSE (the caller keeps it) when its name is taken.
   BOOL AddShift(CSchicht* pShift);
   // A new shift five minutes behind the last one and as long (the group's cycle for the

@@ -152,14 +152,14 @@ TEST_F(KestrinProjectTest, ListKeysByNameInUpperCaseAndCountsTheVMPort) {
 namespace {
 
 // The project's soft-PLC projects: only those whose folder exists, each name once whatever its
-// letter case, and none that names a path.
+// letter case, and none that names a path. Start type 2 keeps the program from being started.
 TEST(KestrinProjectList, LoadTakesTheNamedProjectsWhoseFolderExists) {
   QvTempFolder temp;
   temp.write("P1/RT/FILES/vynor/system/project.ini",
              "[Kestrin]\r\nCount=5\r\nProject0=A\r\nProject1=Line1\r\nProject2=LINE1\r\nProject3=..\\B\r\n"
              "Project4=B\r\n");
   temp.write("P1/RT/FILES/kestrin/Line1/PlcWbDb.INI", "[XS]\r\nStartTyp=2\r\n");
-  std::filesystem::create_directories(temp.at("P1/RT/FILES/kestrin/B"));
+  temp.write("P1/RT/FILES/kestrin/B/PlcWbDb.INI", "[XS]\r\nStartTyp=2\r\n");
   std::filesystem::create_directories(temp.at("P1/RT/B"));
   CProjektRT projekt(u"P1", u"\\P1\\", FALSE);
   CKestrinProjectList list(&projekt);

@@ -112,8 +112,7 @@ bool QV_CKestrinProject::AutoStart() {
   return Start();
 }
 
-// Start place 0 only where the project runs on its own (no network, the server role or the
-// network flag), 1 there and on a standby, any other everywhere.
+// The project runs on its own where it archives as the server.
 bool QV_CKestrinProject::MayStartHere() const {
   if (!m_pProjekt) return m_dwStartArea != kStartAutonomous && m_dwStartArea != kStartAutonomousOrStandby;
   const bool bAutonomous = m_pProjekt->IsArchivingServer() != FALSE;

@@ -47,6 +47,10 @@ class QV_CKestrinProject : public CObject {
   // Searches the program's window; unless it runs already, the start type is 2 or the start
   // place rules this computer out, starts it. Whether it was started.
   bool AutoStart();
+  // Whether the start place lets this computer start the program: place 0 where the project
+  // runs on its own (no network, the server role or the network flag), 1 there and on a
+  // standby, any other everywhere.
+  bool MayStartHere() const;
   // Starts "KESTRINRT.exe" from the runtime's program folder with BuildCommandLine (no shell)
   // and waits up to 10 s for its window; text 6010 when either fails. False only when the
   // command host is another computer or the process could not be made.
@@ -82,7 +86,6 @@ class QV_CKestrinProject : public CObject {
   INT ReadInt(LPCWSTR pszSection, LPCWSTR pszKey, INT nDefault) const;
   void ReadOnlineSetting();
   void ReadCommandSettings();
-  bool MayStartHere() const;
   void ReportStartFailure() const;
   static BOOL OfferWindow(HWND hWnd, LPARAM lParam);
 

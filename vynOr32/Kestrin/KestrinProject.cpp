@@ -1,13 +1,21 @@
 // Soft-PLC project settings from "PlcWbDb.INI", and the running project's list of them.
 #include "vynor/Kestrin/KestrinProject.h"
 
+#include "platform/kernel.h"
+#include "platform/kernel_atom.h"
 #include "platform/kernel_fileapi.h"
+#include "platform/kernel_module.h"
+#include "platform/ui_message.h"
+#include "platform/ui_window.h"
 #include "platform/net.h"
 #include "platform/text.h"
 #include "platform/wstring.h"
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Host.h"
+#include "qvtools/QV_MessageBox.h"
 #include "qvtools/QV_Profile.h"
+#include "vynor/App/AppTexts.h"
+#include "vynor/Kestrin/KestrinTexts.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 namespace {
@@ -16,6 +24,10 @@ constexpr WORD kFirstVersionWithCommandSection = 6210;
 constexpr int kVMPortBase = 1200;
 constexpr int kBindPortDistance = 7800;
 constexpr DWORD kTextStep = 256, kTextLimit = 65536;
+constexpr char16_t kWindowClass[] = u"DLGKESTRIN_VYN_MAINWND_CLASS";
+constexpr UINT kRunsProjectMessage = WM_USER + 1, kEndMessage = WM_USER + 2;
+constexpr int kWindowWaitTries = 200;
+constexpr DWORD kWindowWaitStep = 50;
 
 CString Decimal(int nValue) {
   CString strText;
@@ -36,6 +48,8 @@ QV_CKestrinProject::QV_CKestrinProject(CKestrinProjectList* pList, LPCWSTR pszNa
   m_strCMDMainPort = m_strVMPort;
   m_strCMDBindPort = Decimal(nVMPort + kBindPortDistance);
 }
+
+QV_CKestrinProject::~QV_CKestrinProject() { Stop(); }
 
 CString QV_CKestrinProject::GetWorkingFolder() const {
   if (!m_pProjekt) return CString();
@@ -90,6 +104,87 @@ BOOL QV_CKestrinProject::IsLocalHost() const {
   if (!host || !host->h_name) return FALSE;
   const CString strName(host->h_name);
   return strName.CompareNoCase(u"localhost") == 0 || strName.CompareNoCase(c_toolsGetHostname(nullptr, FALSE)) == 0;
+}
+
+bool QV_CKestrinProject::AutoStart() {
+  m_hRuntimeWnd = FindRuntimeWindow();
+  if (!MayStartHere() || m_hRuntimeWnd || m_dwStartTyp == kNoStart) return false;
+  return Start();
+}
+
+// The project runs on its own where it archives as the server.
+bool QV_CKestrinProject::MayStartHere() const {
+  if (!m_pProjekt) return m_dwStartArea != kStartAutonomous && m_dwStartArea != kStartAutonomousOrStandby;
+  const bool bAutonomous = m_pProjekt->IsArchivingServer() != FALSE;
+  if (m_dwStartArea == kStartAutonomous) return bAutonomous;
+  if (m_dwStartArea == kStartAutonomousOrStandby) return bAutonomous || m_pProjekt->IsNetStandby();
+  return true;
+}
+
+bool QV_CKestrinProject::Start() {
+  if (m_hRuntimeWnd) return true;
+  if (!IsLocalHost()) return false;
+  char16_t szModule[MAX_PATH] = {};
+  GetModuleFileName(nullptr, szModule, MAX_PATH);
+  const CString strProgram = QV_FileSystem::GetPath(szModule, 1) + u"KESTRINRT.exe";
+  CString strLine = BuildCommandLine(strProgram);
+  STARTUPINFO startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcess(strProgram, strLine.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                     &process)) {
+    ReportStartFailure();
+    return false;
+  }
+  for (int i = 0; i < kWindowWaitTries && !(m_hRuntimeWnd = FindRuntimeWindow()); ++i) Sleep(kWindowWaitStep);
+  if (!m_hRuntimeWnd) ReportStartFailure();
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return true;
+}
+
+void QV_CKestrinProject::ReportStartFailure() const {
+  CString strFormat, strProduct, strText;
+  strFormat.LoadString(IDS_KESTRIN_START_FAILED);
+  strProduct.LoadString(IDS_OEM_SOFTPLC);
+  strText.Format(strFormat, strProduct.GetString());
+  QV_MessageBox(m_pProjekt, strText);
+}
+
+BOOL QV_CKestrinProject::Stop() {
+  if (!m_hRuntimeWnd || m_dwStartTyp != kStartAndStop) return TRUE;
+  DWORD dwProcessId = 0;
+  GetWindowThreadProcessId(m_hRuntimeWnd, &dwProcessId);
+  const HANDLE hProcess = dwProcessId ? OpenProcess(PROCESS_ALL_ACCESS, FALSE, dwProcessId) : nullptr;
+  SendMessage(m_hRuntimeWnd, kEndMessage, 0, 0);
+  if (hProcess) {
+    WaitForSingleObject(hProcess, INFINITE);
+    CloseHandle(hProcess);
+  }
+  m_hRuntimeWnd = nullptr;
+  return TRUE;
+}
+
+HWND QV_CKestrinProject::FindRuntimeWindow() {
+  m_atom = GlobalAddAtom(GetWorkingFolder());
+  m_hFoundWnd = nullptr;
+  if (m_atom) {
+    EnumWindows(&QV_CKestrinProject::OfferWindow, reinterpret_cast<LPARAM>(this));  // ends early on a hit
+    GlobalDeleteAtom(m_atom);
+  }
+  m_atom = 0;
+  return m_hFoundWnd;
+}
+
+// Asks a program window whether it runs this soft-PLC project; the first that does ends the walk.
+BOOL QV_CKestrinProject::OfferWindow(HWND hWnd, LPARAM lParam) {
+  auto* pThis = reinterpret_cast<QV_CKestrinProject*>(lParam);
+  char16_t szClass[64] = {};
+  GetClassName(hWnd, szClass, 64);
+  if (wcscmp(szClass, kWindowClass) != 0) return TRUE;
+  if (!SendMessage(hWnd, kRunsProjectMessage, 1, pThis->m_atom)) return TRUE;
+  pThis->m_hFoundWnd = hWnd;
+  return FALSE;
 }
 
 // A text of any length: the buffer grows while the value fills it.
@@ -188,7 +283,10 @@ BOOL CKestrinProjectList::Load() {
     if (strName.IsEmpty() || strName.FindOneOf(u"\\/") >= 0) continue;  // one folder name
     const CString strFolder = QV_FileSystem::AppendWildcard(m_pProjekt->MakeFilePath(u"\\kestrin", nullptr), strName);
     if (!QV_FileSystem::DirectoryExists(strFolder)) continue;
-    if (QV_CKestrinProject* pProject = Create(strName)) pProject->ReadSettings();
+    if (QV_CKestrinProject* pProject = Create(strName)) {
+      pProject->ReadSettings();
+      pProject->AutoStart();
+    }
   }
   return TRUE;
 }

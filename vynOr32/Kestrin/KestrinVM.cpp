@@ -1,14 +1,19 @@
 // A soft-PLC virtual machine: advise, value exchange, write-back, states and watchdog.
 #include "vynor/Kestrin/KestrinVM.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "KestrinLog.h"
 #include "platform/framework.h"
 #include "platform/kernel_mapping.h"
+#include "qvtools/DeleteWatch.h"
 #include "qvtools/QV_NetTimeout.h"
 #include "qvtools/SL.h"
 #include "qvtools/WP_WS.h"
 #include "vynor/App/Vynor.h"
 #include "vynor/Kestrin/KestrinProject.h"
+#include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/ValueWrite.h"
 #include "vynor/Treiber/VarVerw.h"
@@ -43,7 +48,7 @@ std::map<CString, CVariableRT*> PlcNameTable(const CProjektRT& projekt) {
   return table;
 }
 
-CVariableRT* Resolve(CProjektRT& projekt, const CString& strName) {
+CVariableRT* ResolveName(CProjektRT& projekt, const CString& strName) {
   const CProjektVariable link(&projekt, strName);
   return dynamic_cast<CVariableRT*>(link.GetVariable());
 }
@@ -64,7 +69,32 @@ CKestrinVM::~CKestrinVM() {
   CloseMemory();
   m_pending.clear();
   m_pMutex.reset();
-  m_pConnection.reset();
+  delete Connection();
+}
+
+CVerbindung* CKestrinVM::Connection() const {
+  return m_pConnectionGone && !*m_pConnectionGone ? m_pConnection : nullptr;
+}
+
+CKestrinVM::Binding CKestrinVM::BindingOf(CVariableRT& variable) {
+  return {dynamic_cast<CProjektRT*>(variable.GetProjekt()), variable.GetId()};
+}
+
+// The project pointer is only compared until the project is known to be loaded.
+CVariableRT* CKestrinVM::Resolve(const Binding& binding) {
+  const std::vector<CProjekt*>& projekte = CProjektListe::Get().GetProjekte();
+  if (!binding.pProjekt || std::find(projekte.begin(), projekte.end(), binding.pProjekt) == projekte.end())
+    return nullptr;
+  const CVarVerw* pVerw = binding.pProjekt->GetVarVerw();
+  return pVerw ? pVerw->FindVariableRT(binding.dwVariableId) : nullptr;
+}
+
+void CKestrinVM::ForgetProjekt(CProjektRT* pGoing) {
+  std::erase_if(m_names, [&](const auto& entry) { return entry.second.pProjekt == pGoing; });
+  std::erase_if(m_idsByVariable, [&](const auto& entry) { return entry.first.pProjekt == pGoing; });
+  std::erase_if(m_variablesById, [&](const auto& entry) { return entry.second.pProjekt == pGoing; });
+  m_pending.erase(pGoing);
+  if (CVerbindung* pConnection = Connection()) pConnection->ForgetOtherProjekt(pGoing);
 }
 
 int CKestrinVM::GetPendingCount() const {
@@ -144,10 +174,14 @@ void CKestrinVM::BindDataPoints() {
           u"vprj:%s kprj:%s Vm %s(%u) advise data points. cnt:%u raw:%u", NameOf(m_pProjekt),
           m_strKestrinName.GetString(), m_strMemoryName.GetString(), m_channel.GetCookie(),
           static_cast<DWORD>(nRecords), m_dwRawFlag);
-  if (m_pProjekt)
-    m_pConnection.reset(CVerbindung::CreateVerbindung(m_pProjekt->GetVerbindungsListe(), VERB_KIND_GENERAL,
-                                                      u"VM" + m_strMemoryName, reinterpret_cast<DWORD_PTR>(this),
-                                                      &CKestrinVM::OnValueChanged, nullptr));
+  if (m_pProjekt) {
+    m_pConnection = CVerbindung::CreateVerbindung(m_pProjekt->GetVerbindungsListe(), VERB_KIND_GENERAL,
+                                                  u"VM" + m_strMemoryName, reinterpret_cast<DWORD_PTR>(this),
+                                                  &CKestrinVM::OnValueChanged, nullptr);
+    m_pConnectionGone = std::make_unique<CDeleteBool>(m_pConnection ? &m_pConnection->GetDeleteWatch() : nullptr,
+                                                      m_pConnection);
+  }
+  CVerbindung* pConnection = Connection();
   NameTable ownTable = m_pProjekt ? PlcNameTable(*m_pProjekt) : NameTable();
   std::map<CProjektRT*, NameTable> otherTables;
   for (LONG n = 0; n < nRecords; ++n) {
@@ -155,13 +189,14 @@ void CKestrinVM::BindDataPoints() {
     CString strName;
     if (!region.GetRecord(n, dwId, strName)) break;  // a record outside the region ends the list
     CVariableRT* pVariable = FindDataPoint(strName, ownTable, otherTables);
-    if (!pVariable || !m_pConnection || m_names.count(strName)) continue;
-    m_names.emplace(strName, pVariable);
-    m_idsByVariable[pVariable] = dwId;
-    m_variablesById[dwId] = pVariable;
-    m_pConnection->AddVariable(pVariable);
+    if (!pVariable || !pConnection || m_names.count(strName)) continue;
+    const Binding binding = BindingOf(*pVariable);
+    m_names.emplace(strName, binding);
+    m_idsByVariable[binding] = dwId;
+    m_variablesById[dwId] = binding;
+    pConnection->AddVariable(pVariable);
   }
-  if (m_pConnection) m_pConnection->Advise(nullptr, TRUE);
+  if (pConnection) pConnection->Advise(nullptr, TRUE);
   region.SetWord(CKestrinRegion::kEntryCountOffset, 0);
   region.SetWord(CKestrinRegion::kStateOffset, CKestrinRegion::kStateFree);
 }
@@ -172,39 +207,39 @@ CVariableRT* CKestrinVM::FindDataPoint(const CString& strName, NameTable& ownTab
                                        std::map<CProjektRT*, NameTable>& otherTables) const {
   if (auto it = ownTable.find(strName); it != ownTable.end()) return it->second;
   if (m_pProjekt)
-    if (CVariableRT* pVariable = Resolve(*m_pProjekt, strName)) return pVariable;
+    if (CVariableRT* pVariable = ResolveName(*m_pProjekt, strName)) return pVariable;
   for (CProjektRT* pOther : CVynor::RunningProjects()) {
     auto [itTable, bNew] = otherTables.try_emplace(pOther);
     if (bNew) itTable->second = PlcNameTable(*pOther);
     if (auto it = itTable->second.find(strName); it != itTable->second.end()) return it->second;
-    if (CVariableRT* pVariable = Resolve(*pOther, strName)) return pVariable;
+    if (CVariableRT* pVariable = ResolveName(*pOther, strName)) return pVariable;
   }
   return nullptr;
 }
 
 // ---- values from the runtime ----
 
-void CKestrinVM::AddPending(CVariableRT* pVariable) {
-  m_pending[dynamic_cast<CProjektRT*>(pVariable->GetProjekt())][pVariable->GetId()] = pVariable;
-}
+void CKestrinVM::AddPending(const Binding& binding) { m_pending[binding.pProjekt].insert(binding.dwVariableId); }
 
-void CKestrinVM::RemovePending(CVariableRT* pVariable) {
-  auto it = m_pending.find(dynamic_cast<CProjektRT*>(pVariable->GetProjekt()));
+void CKestrinVM::RemovePending(const Binding& binding) {
+  auto it = m_pending.find(binding.pProjekt);
   if (it == m_pending.end()) return;
-  it->second.erase(pVariable->GetId());
+  it->second.erase(binding.dwVariableId);
   if (it->second.empty()) m_pending.erase(it);
 }
 
 bool CKestrinVM::ExchangeDataPoint(CVariableRT* pVariable) {
-  const auto itId = pVariable ? m_idsByVariable.find(pVariable) : m_idsByVariable.end();
+  if (!pVariable) return true;
+  const Binding binding = BindingOf(*pVariable);
+  const auto itId = m_idsByVariable.find(binding);
   if (itId == m_idsByVariable.end()) return true;
   const W& value = pVariable->GetStoredValue();
   if (value.GetTimeSek() == 0) {
-    RemovePending(pVariable);
+    RemovePending(binding);
     return true;
   }
   if (!m_pMemoryView || !LockMemory(0)) {
-    AddPending(pVariable);
+    AddPending(binding);
     return false;
   }
   CKestrinRegion region = Region();
@@ -212,7 +247,7 @@ bool CKestrinVM::ExchangeDataPoint(CVariableRT* pVariable) {
   const DWORD dwCount = region.GetWord(CKestrinRegion::kEntryCountOffset);
   BYTE* pEntry = region.GetEntry(dwCount);
   if ((dwState != CKestrinRegion::kStateFree && dwState != CKestrinRegion::kStateFromRuntime) || !pEntry) {
-    AddPending(pVariable);
+    AddPending(binding);
     UnlockMemory();
     return false;
   }
@@ -239,7 +274,7 @@ bool CKestrinVM::ExchangeDataPoint(CVariableRT* pVariable) {
   });
   WriteValueField(pEntry + KestrinEntry::kValueOffset, *pVariable);
   UnlockMemory();
-  RemovePending(pVariable);
+  RemovePending(binding);
   return true;
 }
 
@@ -266,12 +301,14 @@ void CKestrinVM::OnValueChanged(DWORD_PTR dwOwner, CVariableRT* pVariable) {
   reinterpret_cast<CKestrinVM*>(dwOwner)->ExchangeDataPoint(pVariable);
 }
 
+// A queued variable that is no longer bound, or no longer there, leaves the queue.
 bool CKestrinVM::FlushPending() {
   while (!m_pending.empty()) {
-    auto itProjekt = m_pending.begin();
-    CVariableRT* pVariable = itProjekt->second.begin()->second;
-    if (!m_idsByVariable.count(pVariable)) {
-      RemovePending(pVariable);
+    const auto& [pProjekt, ids] = *m_pending.begin();
+    const Binding binding{pProjekt, *ids.begin()};
+    CVariableRT* pVariable = m_idsByVariable.count(binding) ? Resolve(binding) : nullptr;
+    if (!pVariable) {
+      RemovePending(binding);
       continue;
     }
     if (!ExchangeDataPoint(pVariable)) return false;
@@ -318,9 +355,10 @@ bool CKestrinVM::WriteBack() {
     if (!pEntry) break;  // entries beyond the region are not read
     const KestrinEntry entry = KestrinEntry::ReadHeader(pEntry);
     const auto itVariable = m_variablesById.find(entry.dwId);
-    if (itVariable == m_variablesById.end()) continue;
-    CVariableRT& variable = *itVariable->second;
-    auto& pList = lists[dynamic_cast<CProjektRT*>(variable.GetProjekt())];
+    CVariableRT* pVariable = itVariable != m_variablesById.end() ? Resolve(itVariable->second) : nullptr;
+    if (!pVariable) continue;
+    CVariableRT& variable = *pVariable;
+    auto& pList = lists[itVariable->second.pProjekt];
     if (!pList) pList = std::make_unique<SL>();
     const DWORD dwCommand = entry.dwSeconds != 0 ? kWriteCommand | WP_CMD_WITH_TIME : kWriteCommand;
     auto* pWrite = new WP(variable.GetDataType(), variable.GetId(), &variable.GetAddressInfo(),
@@ -355,7 +393,7 @@ bool CKestrinVM::WriteBack() {
 }
 
 bool CKestrinVM::UnadviseDataPoints() {
-  if (m_pConnection) m_pConnection->UnAdvise(nullptr, TRUE);
+  if (CVerbindung* pConnection = Connection()) pConnection->UnAdvise(nullptr, TRUE);
   m_names.clear();
   m_idsByVariable.clear();
   m_variablesById.clear();

@@ -166,6 +166,11 @@ void CKestrinVMMap::UpdateStatesOf(CProjektRT* pProjekt) {
     if (pVM->GetProjekt() == pProjekt) pVM->UpdateStates();
 }
 
+void CKestrinVMMap::ForgetProjekt(CProjektRT* pGoing) {
+  std::erase_if(m_vms, [&](const auto& entry) { return entry.second->GetProjekt() == pGoing; });
+  for (const auto& [dwCookie, pVM] : m_vms) pVM->ForgetProjekt(pGoing);
+}
+
 int CKestrinVMMap::FindSlot(DWORD dwCookie) {
   if (!m_pChannelMutex || !m_pChannelView) return -1;
   if (!LockChannel(0)) return -2;

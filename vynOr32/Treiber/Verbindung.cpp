@@ -390,6 +390,13 @@ void CVerbindung::ForgetIds(CProjekt* pOther, const CVarIdArray& ids) {
   delete pIds;
 }
 
+void CVerbindung::ForgetOtherProjekt(CProjekt* pOther) {
+  CVarIdArray* pIds = nullptr;
+  if (!m_pOthers || !m_pOthers->Lookup(pOther, pIds)) return;
+  m_pOthers->RemoveKey(pOther);
+  delete pIds;
+}
+
 void CVerbindung::ForgetOtherProjects() {
   if (!m_pOthers) return;
   ForEachOther(*m_pOthers, [](CProjekt*, CVarIdArray& ids) { delete &ids; });

@@ -3,6 +3,7 @@
 
 #include "platform/base.h"
 #include "platform/kernel.h"
+#include "platform/kernel_atom.h"
 #include "platform/framework.h"
 #include "platform/oleauto.h"
 #include "platform/com.h"

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "../../Projekt/tests/ProjektRTTesting.h"
 #include "QvTempFolder.h"
 #include "platform/text.h"
 #include "qvtools/QV_Host.h"
@@ -135,6 +136,39 @@ TEST_F(KestrinProjectTest, LocalHostByNameOrAddress) {
   }
 }
 
+// The start place against the project's network role: 0 where the project runs on its own,
+// 1 there and on a standby, any other value everywhere.
+TEST(KestrinStartPlace, DecidesByTheNetworkRole) {
+  enum Net { kNone, kClient, kServer, kStandby };
+  struct Case {
+    int place;
+    Net net;
+    bool expected;
+  } cases[] = {{0, kNone, true},     {0, kServer, true},  {0, kClient, false}, {0, kStandby, false},
+               {1, kStandby, true},  {1, kServer, true},  {1, kClient, false}, {2, kClient, true},
+               {7, kClient, true}};
+  projekt_test::RegistryScope scope;
+  projekt_test::RecordNetwork();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "place " << c.place << " net " << c.net);
+    QvTempFolder temp;
+    temp.write("P1/RT/FILES/kestrin/Line1/PlcWbDb.INI", "[XS]\r\nStartArea=" + std::to_string(c.place) + "\r\n");
+    CProjektRT projekt(u"P1", u"\\P1\\", FALSE);
+    if (c.net != kNone) {
+      ASSERT_TRUE(projekt.CreateNetObjects(u"S1", u"", FALSE));
+      projekt_test::g_net.role = c.net == kServer    ? PROJEKT_ROLE_SERVER
+                                 : c.net == kStandby ? PROJEKT_ROLE_STANDBY
+                                                     : PROJEKT_ROLE_CLIENT;
+    }
+    CKestrinProjectList list(&projekt);
+    QV_CKestrinProject* pProject = list.Create(u"Line1");
+    ASSERT_NE(pProject, nullptr);
+    pProject->ReadSettings();
+    EXPECT_EQ(pProject->GetStartArea(), static_cast<DWORD>(c.place));
+    EXPECT_EQ(pProject->MayStartHere(), c.expected);
+  }
+}
+
 TEST_F(KestrinProjectTest, ListKeysByNameInUpperCaseAndCountsTheVMPort) {
   ASSERT_NE(m_list.Create(u"A"), nullptr);
   ASSERT_NE(m_list.Create(u"B"), nullptr);
@@ -152,14 +186,14 @@ TEST_F(KestrinProjectTest, ListKeysByNameInUpperCaseAndCountsTheVMPort) {
 namespace {
 
 // The project's soft-PLC projects: only those whose folder exists, each name once whatever its
-// letter case, and none that names a path.
+// letter case, and none that names a path. Start type 2 keeps the program from being started.
 TEST(KestrinProjectList, LoadTakesTheNamedProjectsWhoseFolderExists) {
   QvTempFolder temp;
   temp.write("P1/RT/FILES/vynor/system/project.ini",
              "[Kestrin]\r\nCount=5\r\nProject0=A\r\nProject1=Line1\r\nProject2=LINE1\r\nProject3=..\\B\r\n"
              "Project4=B\r\n");
   temp.write("P1/RT/FILES/kestrin/Line1/PlcWbDb.INI", "[XS]\r\nStartTyp=2\r\n");
-  std::filesystem::create_directories(temp.at("P1/RT/FILES/kestrin/B"));
+  temp.write("P1/RT/FILES/kestrin/B/PlcWbDb.INI", "[XS]\r\nStartTyp=2\r\n");
   std::filesystem::create_directories(temp.at("P1/RT/B"));
   CProjektRT projekt(u"P1", u"\\P1\\", FALSE);
   CKestrinProjectList list(&projekt);

@@ -105,12 +105,22 @@ class KestrinVMTest : public testing::Test {
     unsetenv("VYN_INSTANCE");
   }
 
-  CVariableRT* AddVariable(DWORD dwId, LPCWSTR pszName, BYTE byType = QV_TYPE_LREAL) {
-    auto* pVariable = new CVariableRT(m_projekt.get(), dwId, nullptr, 1, 0);
+  // A variable of the project, added to its variable manager (which replaces and deletes one of
+  // the same id).
+  static CVariableRT* AddVariableTo(CProjektRT& projekt, DWORD dwId, LPCWSTR pszName, BYTE byType = QV_TYPE_LREAL) {
+    auto* pVariable = new CVariableRT(&projekt, dwId, nullptr, 1, 0);
     pVariable->SetName(pszName);
     pVariable->SetDataType(byType);
-    m_verw->AddVariable(pVariable);
+    projekt.GetVarVerw()->AddVariable(pVariable);
     return pVariable;
+  }
+  CVariableRT* AddVariable(DWORD dwId, LPCWSTR pszName, BYTE byType = QV_TYPE_LREAL) {
+    return AddVariableTo(*m_projekt, dwId, pszName, byType);
+  }
+  static double EntryDouble(const FakeMachine& machine, int n) {
+    double dValue = 0;
+    std::memcpy(&dValue, machine.Entry(n) + 24, 8);
+    return dValue;
   }
   static void SetValue(CVariableRT& variable, double dValue, DWORD dwSeconds = 1000, WORD wMs = 250,
                        ULONGLONG ullStatus = 0x0000000100010000ULL) {
@@ -437,6 +447,80 @@ TEST_F(KestrinVMTest, TheMutexOfADeadHolderIsTakenAndTheMemoryReset) {
             texts.end());
   // The mutex is the runtime's now and free again afterwards.
   std::thread([&] { EXPECT_EQ(WaitForSingleObject(machine.Mutex(), 0), WAIT_OBJECT_0); ReleaseMutex(machine.Mutex()); }).join();
+}
+
+// A variables reload puts a new object under the old id and frees the old one: the data
+// point, its queued value and its write-back follow the new object.
+TEST_F(KestrinVMTest, AReloadedVariableKeepsItsDataPoint) {
+  CVariableRT* pOld = AddVariable(1, u"Level");
+  m_map = std::make_unique<CKestrinVMMap>();
+  FakeMachine machine(u"VM_N");
+  machine.Advise(0, {{5, u"Level"}});
+  CKestrinVM* pVM = Announce(3, u"VM_N");
+  ASSERT_NE(pVM, nullptr);
+  machine.SetWord(0x00, 2);  // the program's entries are not taken yet
+  SetValue(*pOld, 1.0);
+  EXPECT_FALSE(pVM->ExchangeDataPoint(pOld));
+  auto* pNew = new CVariableRT(m_projekt.get(), 1, nullptr, 1, 0);
+  pNew->SetName(u"Level");
+  pNew->SetDataType(QV_TYPE_LREAL);
+  m_liste->ReplaceVariableAll(pOld, pNew, TRUE);
+  m_verw->AddVariable(pNew);  // deletes the old object
+  SetValue(*pNew, 7.0);
+  machine.SetWord(0x00, 0);
+  EXPECT_TRUE(m_map->PollAll());  // the queue's flush
+  EXPECT_EQ(pVM->GetPendingCount(), 0);
+  EXPECT_EQ(machine.Word(0x04), 1u);
+  EXPECT_EQ(GetU32(machine.Entry(0)), 5u);
+  EXPECT_EQ(EntryDouble(machine, 0), 7.0);
+  SetValue(*pNew, 8.0);
+  EXPECT_TRUE(pVM->ExchangeDataPoint(pNew));
+  EXPECT_EQ(EntryDouble(machine, 1), 8.0);
+  // A write-back for the data point reaches the new object's write path.
+  machine.SetWord(0x00, 2);
+  machine.SetWord(0x04, 1);
+  EXPECT_TRUE(m_map->PollAll());
+  EXPECT_EQ(machine.Word(0x00), 0u);
+  EXPECT_EQ(pVM->GetBoundCount(), 1);
+}
+
+// Another project that goes frees its variables and connections: the machine drops its
+// bindings and queued values there and keeps the others; the own project's going removes the
+// machine.
+TEST_F(KestrinVMTest, AProjectThatGoesTakesItsBindingsAlong) {
+  CVariableRT* pLevel = AddVariable(1, u"Level");
+  auto pOther = std::make_unique<CProjektRT>(u"P2", u"\\P2\\", FALSE);
+  pOther->SetVarVerw(new CVarVerw(pOther.get()));
+  pOther->SetVerbindungsListe(new CVerbindungsListe(pOther.get()));
+  CProjektListe::Get().AddProjekt(pOther.get());
+  CVariableRT* pPump = AddVariableTo(*pOther, 4, u"Pump");
+  m_map = std::make_unique<CKestrinVMMap>();
+  FakeMachine machine(u"VM_G");
+  machine.Advise(0, {{5, u"Level"}, {6, u"P2#Pump"}});
+  CKestrinVM* pVM = Announce(3, u"VM_G");
+  ASSERT_NE(pVM, nullptr);
+  EXPECT_EQ(pVM->GetBoundCount(), 2);
+  machine.SetWord(0x00, 2);
+  SetValue(*pPump, 2.0);
+  EXPECT_FALSE(pVM->ExchangeDataPoint(pPump));
+  EXPECT_EQ(pVM->GetPendingCount(), 1);
+  pOther->Unload();
+  m_map->ForgetProjekt(pOther.get());
+  CProjektListe::Get().RemoveProjekt(pOther.get());
+  pOther.reset();
+  EXPECT_EQ(pVM->GetBoundCount(), 1);
+  EXPECT_EQ(pVM->GetPendingCount(), 0);
+  // Write-backs to the gone data point are passed over, the others still taken.
+  machine.SetWord(0x04, 2);
+  PutU32(machine.Entry(0), 6);
+  PutU32(machine.Entry(1), 5);
+  EXPECT_TRUE(m_map->PollAll());
+  EXPECT_EQ(machine.Word(0x00), 0u);
+  SetValue(*pLevel, 3.0);
+  EXPECT_TRUE(pVM->ExchangeDataPoint(pLevel));
+  EXPECT_EQ(GetU32(machine.Entry(0)), 5u);
+  m_map->ForgetProjekt(m_projekt.get());
+  EXPECT_EQ(m_map->Find(3), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Connections: the factory's names, advise and unadvise passes at the recording plug-in, the
 // invalidation of a variable that loses its last connection, the callbacks of each kind, and a
-// connection that deletes itself while it is told about a value.
+// connection that deletes itself while it is told about a value, the variables of another
+// project and that project's going.
 #include <gtest/gtest.h>
 
 #include "VerbindungTesting.h"
@@ -12,7 +13,48 @@ namespace {
 
 using Ids = std::vector<DWORD>;
 
-class VerbindungTest : public ConnectionTest {};
+class VerbindungTest : public ConnectionTest {
+ protected:
+  // A second project P2 with its own connection list and a variable Remote (id 50) of its
+  // started driver 5; the project is made as the fixture's root makes projects.
+  struct OtherProject {
+    explicit OtherProject(VerbindungTest& test) {
+      CDemoProject other = projekt_test::RTRoot::Demo();
+      other.name = u"P2";
+      other.directory = u"\\P2\\";
+      other.guid = u"11223344-5566-7788-99aa-bbccddeef002";
+      projekt = test.root.Make(other);
+      verw = std::make_unique<CVarVerw>(projekt.get());
+      projekt->SetVarVerw(verw.get());
+      liste = new CVerbindungsListe(projekt.get());
+      projekt->SetVerbindungsListe(liste);
+      auto* pTrb = new CTrb(projekt.get(), u"recdrv", u"Other line");
+      pTrb->SetDriverId(5);
+      verw->AddTrb(pTrb);
+      started = pTrb->StartDriver(CCmdDrv::RUN_STATE_DEFAULT);
+      remote = new CVariableRT(projekt.get(), 50, nullptr, 5, 0);
+      remote->SetName(u"Remote");
+      verw->AddVariable(remote);
+    }
+    // Its connection list goes first, then the variables.
+    void Unload() {
+      projekt->SetVerbindungsListe(nullptr);
+      delete liste;
+      liste = nullptr;
+      projekt->SetVarVerw(nullptr);
+      verw.reset();
+    }
+    ~OtherProject() { Unload(); }
+    OtherProject(const OtherProject&) = delete;
+    OtherProject& operator=(const OtherProject&) = delete;
+
+    projekt_test::RTRoot::ProjektRT projekt;
+    std::unique_ptr<CVarVerw> verw;
+    CVerbindungsListe* liste = nullptr;
+    CVariableRT* remote = nullptr;
+    BOOL started = FALSE;
+  };
+};
 
 }  // namespace
 
@@ -250,22 +292,11 @@ TEST_F(VerbindungTest, AReplacedVariableKeepsItsPlaceInEveryConnection) {
 }
 
 TEST_F(VerbindungTest, AVariableOfAnotherProjectIsAdvisedThereByAServingConnection) {
-  CDemoProject other = projekt_test::RTRoot::Demo();
-  other.name = u"P2";
-  other.directory = u"\\P2\\";
-  other.guid = u"11223344-5566-7788-99aa-bbccddeef002";
-  auto otherProjekt = root.Make(other);
-  CVarVerw otherVerw(otherProjekt.get());
-  otherProjekt->SetVarVerw(&otherVerw);
-  auto* pOtherListe = new CVerbindungsListe(otherProjekt.get());
-  otherProjekt->SetVerbindungsListe(pOtherListe);
-  auto* pOtherTrb = new CTrb(otherProjekt.get(), u"recdrv", u"Other line");
-  pOtherTrb->SetDriverId(5);
-  otherVerw.AddTrb(pOtherTrb);
-  ASSERT_TRUE(pOtherTrb->StartDriver(CCmdDrv::RUN_STATE_DEFAULT));
-  auto* pRemote = new CVariableRT(otherProjekt.get(), 50, nullptr, 5, 0);
-  pRemote->SetName(u"Remote");
-  otherVerw.AddVariable(pRemote);
+  OtherProject other(*this);
+  ASSERT_TRUE(other.started);
+  const auto& otherProjekt = other.projekt;
+  CVariableRT* pRemote = other.remote;
+  CVerbindungsListe* pOtherListe = other.liste;
 
   CVerbindung* pScreen = Make(VERB_KIND_SCREEN, u"B1");
   Vars one{pRemote};
@@ -289,9 +320,25 @@ TEST_F(VerbindungTest, AVariableOfAnotherProjectIsAdvisedThereByAServingConnecti
   EXPECT_FALSE(pScreen->HasAdvised());
 
   CVerbindung::RemoveVerbindung(liste, VERB_KIND_SCREEN, u"B1");
-  otherProjekt->SetVerbindungsListe(nullptr);
-  delete pOtherListe;
-  otherProjekt->SetVarVerw(nullptr);
+}
+
+// A project that goes while a connection of this one holds its variables: the connection
+// forgets it without calling it, and its own end does not reach the gone project either.
+TEST_F(VerbindungTest, AConnectionForgetsAProjectThatGoesWithoutCallingIt) {
+  auto other = std::make_unique<OtherProject>(*this);
+  ASSERT_TRUE(other->started);
+  CVerbindung* pScreen = Make(VERB_KIND_SCREEN, u"B2");
+  Vars one{other->remote};
+  ASSERT_TRUE(pScreen->Advise(&one, TRUE));
+  ASSERT_TRUE(pScreen->HasAdvised());
+  CProjektRT* pGone = other->projekt.get();
+  other->Unload();
+  pScreen->ForgetOtherProjekt(pGone);
+  pScreen->ForgetOtherProjekt(pGone);  // once is enough
+  other.reset();
+  EXPECT_FALSE(pScreen->HasAdvised());
+  EXPECT_TRUE(pScreen->Advise(nullptr, TRUE));
+  EXPECT_TRUE(CVerbindung::RemoveVerbindung(liste, VERB_KIND_SCREEN, u"B2"));
 }
 
 TEST_F(VerbindungTest, TheDriversDescriptionCarriesElementCountKdaAndNormalStates) {

@@ -2,14 +2,17 @@
 // command channel and data-point memory protocol, and is steered through files in its working
 // folder (the command line's PATH):
 //   peer.cfg  read at the start, one setting a line: "memory <name>", "cookie <n>",
-//             "kestrin <soft-PLC project name>", "raw <flag>", "point <id> <name>" (any number);
+//             "kestrin <soft-PLC project name>", "raw <flag>", "point <id> <name>" (any number),
+//             "deaf 1" (its window answers no message 0x401);
 //   peer.cmd  commands, appended by the test and run once each in order: "write <id> <value>"
 //             (a double in the value field, state 2), "unadvise" (state 4), "freeze" (the
 //             watchdog stops counting), "hold" (takes the machine's mutex, marks the memory
 //             busy with state 3 as if in the middle of a write, and never gives it back), "quit";
-//   peer.log  what it did: "announced", "value <id> <value>" per entry received, "written",
+//   peer.log  what it did: "arg <argument>" per command-line argument, "announced", "value <id> <value>" per entry received, "written",
 //             "unadvised", "holding".
-// The runtime's project name comes from VYNPROJECT.
+// The runtime's project name comes from VYNPROJECT. Its main window of class
+// "DLGKESTRIN_VYN_MAINWND_CLASS" answers message 0x401 (1, an atom) with 1 when the atom holds
+// its PATH, and ends the program on message 0x402; "peer.log" then gets "ended".
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -17,9 +20,11 @@
 #include <vector>
 
 #include "platform/kernel.h"
+#include "platform/kernel_atom.h"
 #include "platform/kernel_mapping.h"
 #include "platform/kernel_paths.h"
 #include "platform/text.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -33,6 +38,7 @@ struct Config {
   DWORD cookie = 1;
   std::u16string kestrin;
   DWORD raw = 0;
+  bool deaf = false;
   std::vector<Point> points;
 };
 
@@ -83,8 +89,52 @@ Config ReadConfig(const std::string& file) {
     if (key == "cookie") config.cookie = static_cast<DWORD>(std::stoul(value));
     if (key == "kestrin") config.kestrin = Wide(value);
     if (key == "raw") config.raw = static_cast<DWORD>(std::stoul(value));
+    if (key == "deaf") config.deaf = value == "1";
   }
   return config;
+}
+
+constexpr UINT kRunsProjectMessage = WM_USER + 1, kEndMessage = WM_USER + 2;
+
+std::u16string g_path;  // the PATH option as given
+bool g_deaf = false;
+bool g_ended = false;
+
+LRESULT MainWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == kRunsProjectMessage) {
+    char16_t szFolder[300] = {};
+    const UINT nLength = GlobalGetAtomName(static_cast<ATOM>(lParam), szFolder, 300);
+    return !g_deaf && wParam == 1 && nLength && _wcsicmp(szFolder, g_path.c_str()) == 0 ? 1 : 0;
+  }
+  if (msg == kEndMessage) {
+    g_ended = true;
+    return 0;
+  }
+  return DefWindowProc(hWnd, msg, wParam, lParam);
+}
+
+bool CreateMainWindow() {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = MainWindowProc;
+  wc.lpszClassName = u"DLGKESTRIN_VYN_MAINWND_CLASS";
+  return RegisterClass(&wc) &&
+         CreateWindowEx(0, wc.lpszClassName, u"KESTRINRT", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+}
+
+// Handles the messages that wait; false once the program is to end.
+bool Pump() {
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  return !g_ended;
+}
+
+// Sleeps while handling messages.
+bool PumpFor(DWORD dwMilliseconds) {
+  for (DWORD dwSlept = 0; dwSlept < dwMilliseconds; dwSlept += 5) {
+    if (!Pump()) return false;
+    Sleep(5);
+  }
+  return Pump();
 }
 
 class Peer {
@@ -92,13 +142,19 @@ class Peer {
   Peer(const std::string& folder, const std::string& project) : m_folder(folder), m_project(Wide(project)) {
     m_config = ReadConfig(m_folder + "/peer.cfg");
     m_log.open(m_folder + "/peer.log", std::ios::app);
+    g_deaf = m_config.deaf;
+  }
+
+  void LogArguments(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) Log(std::string("arg ") + argv[i]);
   }
 
   int Run() {
-    if (!OpenChannel() || !CreateMachine()) return 1;
+    if (!OpenChannel()) return g_ended ? Ended() : 1;
+    if (!CreateMachine()) return 1;
     Announce();
     for (;;) {
-      Sleep(20);
+      if (!PumpFor(20)) return Ended();
       Lock();
       ConsumeEntries();
       if (!m_bFrozen) PutU32(m_pMemory + 0x28, ++m_dwWatchdog);
@@ -111,6 +167,10 @@ class Peer {
   void Log(const std::string& line) {
     m_log << line << std::endl;
   }
+  int Ended() {
+    Log("ended");
+    return 0;
+  }
   void Lock() { WaitForSingleObject(m_hMutex, INFINITE); }
   void Unlock() { ReleaseMutex(m_hMutex); }
 
@@ -119,7 +179,7 @@ class Peer {
     for (int i = 0; i < 1000 && !m_pChannel; ++i) {
       HANDLE hChannel = OpenFileMapping(FILE_MAP_ALL_ACCESS, FALSE, u"vynCmd.RAM");
       if (hChannel) m_pChannel = static_cast<BYTE*>(MapViewOfFile(hChannel, FILE_MAP_ALL_ACCESS, 0, 0, 0));
-      if (!m_pChannel) Sleep(50);
+      if (!m_pChannel && !PumpFor(50)) return false;
     }
     m_hChannelMutex = CreateMutex(nullptr, FALSE, u"vynCmd.MUTEX");
     return m_pChannel != nullptr;
@@ -164,7 +224,7 @@ class Peer {
       const DWORD dwCommand = GetU32(m_pChannel + 0x88);
       ReleaseMutex(m_hChannelMutex);
       if (dwCommand == 0) break;
-      Sleep(10);
+      PumpFor(10);
     }
     Log("announced");
   }
@@ -253,7 +313,10 @@ class Peer {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string folder = vyn::MapPath(Wide(Option(argc, argv, "PATH")));
+  g_path = Wide(Option(argc, argv, "PATH"));
+  if (!CreateMainWindow()) return 1;
+  const std::string folder = vyn::MapPath(g_path);
   Peer peer(folder, Option(argc, argv, "VYNPROJECT"));
+  peer.LogArguments(argc, argv);
   return peer.Run();
 }

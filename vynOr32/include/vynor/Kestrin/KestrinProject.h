@@ -1,6 +1,7 @@
 // The settings of one soft-PLC project of a running project (QV_CKestrinProject), read from the
-// soft-PLC workbench's "PlcWbDb.INI" in the soft-PLC project's folder, and the running
-// project's list of them (CKestrinProjectList).
+// soft-PLC workbench's "PlcWbDb.INI" in the soft-PLC project's folder, with the start and stop
+// of the soft-PLC runtime program that runs it, and the running project's list of them
+// (CKestrinProjectList).
 #pragma once
 
 #include <map>
@@ -24,6 +25,10 @@ class QV_CKestrinProject : public CObject {
 
   // pList: the project's list, or none; the VM port counts the soft-PLC projects already in it.
   QV_CKestrinProject(CKestrinProjectList* pList, LPCWSTR pszName);
+  // Stops the soft-PLC runtime program when its window is known and the start type is 0.
+  ~QV_CKestrinProject() override;
+  QV_CKestrinProject(const QV_CKestrinProject&) = delete;
+  QV_CKestrinProject& operator=(const QV_CKestrinProject&) = delete;
 
   // Reads "PlcWbDb.INI"; keys that are missing keep their defaults. TRUE.
   BOOL ReadSettings();
@@ -38,6 +43,25 @@ class QV_CKestrinProject : public CObject {
   // Whether the command host is this computer: "localhost", the computer's name, 127.0.0.1 or
   // this computer's address, or an address whose reverse look-up names localhost or this host.
   BOOL IsLocalHost() const;
+
+  // Searches the program's window; unless it runs already, the start type is 2 or the start
+  // place rules this computer out, starts it. Whether it was started.
+  bool AutoStart();
+  // Whether the start place lets this computer start the program: place 0 where the project
+  // runs on its own (no network, the server role or the network flag), 1 there and on a
+  // standby, any other everywhere.
+  bool MayStartHere() const;
+  // Starts "KESTRINRT.exe" from the runtime's program folder with BuildCommandLine (no shell)
+  // and waits up to 10 s for its window; text 6010 when either fails. False only when the
+  // command host is another computer or the process could not be made.
+  bool Start();
+  // With the window known and start type 0: message 0x402, then waits until the program ends.
+  BOOL Stop();
+  // The top-level window of class "DLGKESTRIN_VYN_MAINWND_CLASS" that answers message 0x401
+  // (1, a global atom of the working folder) non-zero, or none.
+  HWND FindRuntimeWindow();
+  bool IsRunning() const { return m_hRuntimeWnd != nullptr; }
+  HWND GetRuntimeWindow() const { return m_hRuntimeWnd; }
 
   const CString& GetName() const { return m_strName; }
   const CString& GetVMHost() const { return m_strVMHost; }
@@ -62,6 +86,8 @@ class QV_CKestrinProject : public CObject {
   INT ReadInt(LPCWSTR pszSection, LPCWSTR pszKey, INT nDefault) const;
   void ReadOnlineSetting();
   void ReadCommandSettings();
+  void ReportStartFailure() const;
+  static BOOL OfferWindow(HWND hWnd, LPARAM lParam);
 
   CProjektRT* m_pProjekt = nullptr;
   CString m_strName;
@@ -76,6 +102,8 @@ class QV_CKestrinProject : public CObject {
   DWORD m_dwStartTyp = kStartAndStop;
   DWORD m_dwStartArea = kStartEverywhere;
   DWORD m_dwDriverId = 0;
+  HWND m_hRuntimeWnd = nullptr;
+  ATOM m_atom = 0;
   DWORD m_dwTimeout = 10;
   DWORD m_dwStartup = 0;
   BOOL m_bStep = FALSE;
@@ -88,6 +116,7 @@ class QV_CKestrinProject : public CObject {
   CStringArray m_astrCmdBindPortRecents;
   CProjektFunktion m_failureFunction;
   DWORD m_dwVmWdgTo = 30;
+  HWND m_hFoundWnd = nullptr;
 };
 
 // The running project's soft-PLC projects, by name in upper case.

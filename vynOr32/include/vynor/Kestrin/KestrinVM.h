@@ -5,16 +5,22 @@
 // writes back through the ordinary value-write path, tells the program the project's network
 // role and reload state and watches the program's watchdog counter. Main thread only; the
 // program's process shares the memory, and the machine's mutex guards every access to it.
+// A data point names its variable by project and variable id, resolved at each use, so that a
+// variables reload (new objects under the same ids) keeps the binding and a project that goes
+// takes its bindings with it.
 #pragma once
 
+#include <compare>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "platform/afx_object.h"
 #include "platform/afx_string.h"
 #include "platform/types.h"
 #include "vynor/Kestrin/KestrinMemory.h"
 
+class CDeleteBool;
 class CMutex;
 class CProjektRT;
 class CVariableRT;
@@ -51,6 +57,8 @@ class CKestrinVM : public CObject {
   // True when the watchdog has expired in this call.
   bool CheckWatchdog();
   DWORD GetNetStateCode() const;
+  // The project is going: the bindings to its variables and its queued values are dropped.
+  void ForgetProjekt(CProjektRT* pGoing);
 
   DWORD GetCookie() const { return m_dwCookie; }
   CProjektRT* GetProjekt() const { return m_pProjekt; }
@@ -64,6 +72,17 @@ class CKestrinVM : public CObject {
 
  private:
   using NameTable = std::map<CString, CVariableRT*>;
+  // A bound variable: its project and its id there.
+  struct Binding {
+    CProjektRT* pProjekt;
+    DWORD dwVariableId;
+    auto operator<=>(const Binding&) const = default;
+  };
+  static Binding BindingOf(CVariableRT& variable);
+  // The variable, while its project runs and has it; none otherwise.
+  static CVariableRT* Resolve(const Binding& binding);
+  // The connection, unless its project's list has deleted it.
+  CVerbindung* Connection() const;
 
   CKestrinRegion Region() const { return CKestrinRegion(m_pMemoryView, m_dwRegionSize); }
   // Waits for the machine's mutex; an abandoned mutex (its holder died) counts as taken, and
@@ -75,8 +94,8 @@ class CKestrinVM : public CObject {
   void BindDataPoints();
   CVariableRT* FindDataPoint(const CString& strName, NameTable& ownTable,
                              std::map<CProjektRT*, NameTable>& otherTables) const;
-  void AddPending(CVariableRT* pVariable);
-  void RemovePending(CVariableRT* pVariable);
+  void AddPending(const Binding& binding);
+  void RemovePending(const Binding& binding);
   void WriteValueField(BYTE* pField, CVariableRT& variable) const;
   class QV_CKestrinProject* FindSettings() const;
 
@@ -89,12 +108,14 @@ class CKestrinVM : public CObject {
   std::unique_ptr<CMutex> m_pMutex;
   DWORD m_dwRegionSize = 0;
   DWORD m_dwCookie = 0;
-  std::unique_ptr<CVerbindung> m_pConnection;
-  std::map<CString, CVariableRT*> m_names;
-  std::map<CVariableRT*, DWORD> m_idsByVariable;
-  std::map<DWORD, CVariableRT*> m_variablesById;
-  // By project, then by the variable's number in it; a variable is queued once.
-  std::map<CProjektRT*, std::map<DWORD, CVariableRT*>> m_pending;
+  // Made in the project's connection list, which deletes it when it goes first.
+  CVerbindung* m_pConnection = nullptr;
+  std::unique_ptr<CDeleteBool> m_pConnectionGone;
+  std::map<CString, Binding> m_names;
+  std::map<Binding, DWORD> m_idsByVariable;
+  std::map<DWORD, Binding> m_variablesById;
+  // By project, the numbers of its variables; a variable is queued once.
+  std::map<CProjektRT*, std::set<DWORD>> m_pending;
   CString m_strKestrinName;
   CString m_strMemoryName;
   DWORD m_dwWatchdogDeadline = 0;

@@ -35,6 +35,9 @@ class CKestrinVMMap {
   // Command 1002, with the channel mutex held.
   void OnNewVM();
   void UpdateStatesOf(CProjektRT* pProjekt);
+  // The project is going: its machines are removed, and the others' bindings to its variables
+  // dropped.
+  void ForgetProjekt(CProjektRT* pGoing);
   // The slot holding the cookie; -1 when none (or no mutex), -2 when the mutex is busy.
   int FindSlot(DWORD dwCookie);
   CKestrinVM* FindByNames(const CString& strProjekt, const CString& strKestrinName) const;

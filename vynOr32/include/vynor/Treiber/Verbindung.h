@@ -174,6 +174,8 @@ class CVerbindung : public CMap<DWORD, DWORD, CTrbAdviseListe*, CTrbAdviseListe*
   void ReplaceVariable(CVariableRT* pOld, CVariableRT* pNew, BOOL bFlag);
   // Unadvises cross-project variables at their own projects; for good forgets them.
   void UnadviseOtherProjects(const CVarRTArray* pVariables, BOOL bForGood);
+  // The other project is going: its variables are forgotten without a call to it.
+  void ForgetOtherProjekt(CProjekt* pOther);
   // The set-value level of the project's external drivers (not simulation drivers).
   static BOOL SetSollwertebene(CProjektRT* pProjekt, BOOL bOn);
 

@@ -1,0 +1,5 @@
+// Texts of the soft-PLC coupling (language library).
+#pragma once
+
+// "The %s Runtime could not be started!", with the soft-PLC product's name.
+#define IDS_KESTRIN_START_FAILED 6010

@@ -51,6 +51,7 @@ class CXTableTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(vyn::OpenDisplayBackend("headless", 640, 480));
     HXTblRegister(GetModuleHandle(nullptr));
+    HWidgetStartup();
     ASSERT_TRUE(frame.CreateEx(0, nullptr, u"Frame", WS_POPUP | WS_VISIBLE, 0, 0, 500, 400, nullptr, nullptr));
   }
   void TearDown() override {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "QvTempFolder.h"
+#include "demo/ReportTable.h"
 #include "platform/afx_view.h"
 #include "platform/kernel.h"
 #include "uictl_std_util.h"
@@ -60,8 +61,8 @@ class CXTableTest : public ::testing::Test {
     uiwin_test::Drain();
     vyn::CloseDisplay();
   }
-  void Make(CCreateContext* context = nullptr) {
-    ASSERT_TRUE(table.Create(u"T", WS_CHILD | WS_VISIBLE, RECT{0, 0, 400, 300}, &frame, kId, context));
+  void Make(CCreateContext* context = nullptr, DWORD style = 0) {
+    ASSERT_TRUE(table.Create(u"T", WS_CHILD | WS_VISIBLE | style, RECT{0, 0, 400, 300}, &frame, kId, context));
     uiwin_test::Drain();
   }
   HXTblInfo* I() { return HXTGetInfo(table.GetSafeHwnd()); }
@@ -187,6 +188,46 @@ TEST_F(CXTableTest, ATableDocumentGivesTheDefaultFontAndSizes) {
   EXPECT_EQ(back.lfHeight, -20);
   table.DestroyWindow();
   DeleteObject(font);
+}
+
+// The demo project's table through the wrapper: opened, edited, copied and pasted, saved with
+// the save command and opened again.
+TEST_F(CXTableTest, TheDemoTableIsOpenedEditedSavedAndReopened) {
+  ASSERT_TRUE(WriteDemoReportTable(u"\\DEMO.XRS"));
+  // Without protection display texts travel with a copy.
+  Make(nullptr, kHXStyleProtectOff);
+  ASSERT_EQ(table.Open(u"\\DEMO", 0), 0);
+  ASSERT_EQ(table.GetCols(), DEMO_REPORT_COLS);
+  ASSERT_EQ(table.GetRows(), DEMO_REPORT_ROWS);
+  const auto text = [this](int col, int row) {
+    WCHAR buffer[32] = {};
+    const SHORT cell[2] = {static_cast<SHORT>(col), static_cast<SHORT>(row)};
+    table.GetCellText(buffer, 32, cell);
+    return std::u16string(buffer);
+  };
+  const std::u16string item = text(0, 1);
+  EXPECT_EQ(item, DEMO_REPORT_DATA[0].item);
+  // An edit, then the first data row copied over the last one.
+  table.SelectCell(1, 2);
+  const double value = 7.5;
+  ASSERT_EQ(table.SetValue(HXV_NUMBER, &value), 0);
+  table.SelectBlock(0, 1, 1, 1);
+  ASSERT_EQ(table.CmdCopy(), 0);
+  table.SelectCell(0, 3);
+  ASSERT_EQ(table.CmdPaste(), 0);
+  const std::u16string edited = text(1, 2), pasted = text(1, 3);
+  EXPECT_EQ(edited, u"7.50");
+  EXPECT_EQ(text(0, 3), item);
+  ASSERT_EQ(table.CmdSave(), 0);
+  WCHAR file[64] = {};
+  table.GetFileName(file, 64);
+  EXPECT_EQ(std::u16string(file), u"\\DEMO.XRS");
+  ASSERT_EQ(table.CmdNew(), 0);
+  EXPECT_EQ(table.GetCols(), 50);
+  ASSERT_EQ(table.Open(u"\\DEMO.XRS", 0), 0);
+  EXPECT_EQ(text(1, 2), edited);
+  EXPECT_EQ(text(0, 3), item);
+  EXPECT_EQ(text(1, 3), pasted);
 }
 
 }  // namespace

@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "QvTempFolder.h"
 #include "demo/ReportTable.h"
+#include "qvtools/QV_StdioFile.h"
+#include "vynor/Projekt/Projekt.h"
 #include "platform/afx_view.h"
 #include "platform/kernel.h"
+#include "platform/ui_clipboard.h"
 #include "uictl_std_util.h"
 #include "vynor/XtWinLib/chxapi.h"
 #include "vynor/XtWinLib/hxctlmgr.h"
@@ -188,6 +193,91 @@ TEST_F(CXTableTest, ATableDocumentGivesTheDefaultFontAndSizes) {
   EXPECT_EQ(back.lfHeight, -20);
   table.DestroyWindow();
   DeleteObject(font);
+}
+
+// A host project with its own separator setting that translates "@" texts.
+class HostProject : public CProjekt {
+ public:
+  explicit HostProject(LPCWSTR separator) : CProjekt(u"Host", u"\\host\\", TRUE), m_separator(separator) {}
+  void GetProfileString(CString& result, LPCWSTR section, LPCWSTR key, LPCWSTR fallback, BOOL) const override {
+    const bool ours = std::u16string(section) == u"TABELLE" && std::u16string(key) == u"TRENNZEICHEN";
+    result = ours ? m_separator : CString(fallback);
+  }
+  void TranslateText(LPCWSTR text, CString& result) override {
+    result = text[0] == u'@' ? CString(u"translated") : CString(text);
+  }
+
+ private:
+  CString m_separator;
+};
+
+std::u16string ReadText(const std::u16string& path) {
+  QV_CStdioFile file;
+  CString text;
+  if (!file.Open(path.c_str(), CFile::modeRead | CFile::typeBinary, nullptr)) return u"<none>";
+  file.ReadFileAsText(text);
+  return std::u16string(static_cast<LPCWSTR>(text));
+}
+
+TEST_F(CXTableTest, ExportTextWritesEveryRowWithTheSeparator) {
+  Make();
+  table.SetCols(3);
+  table.SetRows(3);
+  const auto put = [this](int col, int row, LPCWSTR text) {
+    table.SelectCell(col, row);
+    table.SetValue(HXV_TEXT, text);
+  };
+  put(0, 0, u"a");
+  put(2, 0, u"b");
+  put(1, 2, u"@word");
+  struct Case {
+    LPCWSTR setting;  // null: no host project
+    std::u16string text;
+  } cases[] = {
+      {nullptr, u"a;;b;\r\n\r\n;@word;;\r\n"},
+      {u"TAB", u"a\t\tb\t\r\n\r\n\ttranslated\t\t\r\n"},
+      {u"tab", u"atabtabbtab\r\n\r\ntabtranslatedtabtab\r\n"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    HostProject project(c.setting ? c.setting : u"");
+    table.SetUserData(c.setting ? &project : nullptr);
+    const std::u16string path = u"\\export" + std::u16string(1, char16_t(u'0' + n++)) + u".txt";
+    EXPECT_EQ(table.ExportText(FALSE, path.c_str()), 1);
+    EXPECT_EQ(ReadText(path), c.text);
+    table.SetUserData(nullptr);
+  }
+  // The tab-separated export pasted back as text into a new table gives the cells again (the
+  // empty row makes no line of its own).
+  const std::u16string exported = ReadText(u"\\export1.txt");
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  HLOCAL block = LocalAlloc(LMEM_ZEROINIT, (exported.size() + 1) * sizeof(WCHAR));
+  std::memcpy(LocalLock(block), exported.c_str(), exported.size() * sizeof(WCHAR));
+  SetClipboardData(CF_UNICODETEXT, block);
+  CloseClipboard();
+  ASSERT_EQ(table.CmdNew(), 0);
+  table.SelectCell(0, 0);
+  ASSERT_EQ(table.CmdPaste(), 0);
+  const auto text = [this](int col, int row) {
+    WCHAR buffer[32] = {};
+    const SHORT cell[2] = {static_cast<SHORT>(col), static_cast<SHORT>(row)};
+    table.GetCellText(buffer, 32, cell);
+    return std::u16string(buffer);
+  };
+  EXPECT_EQ(text(0, 0) + u"|" + text(1, 0) + u"|" + text(2, 0), u"a||b");
+  EXPECT_EQ(text(0, 1) + u"|" + text(1, 1) + u"|" + text(2, 1), u"|translated|");
+}
+
+TEST_F(CXTableTest, AnExportStopsAtTheAbortOptionAndFailsWithoutAFile) {
+  Make();
+  table.SetOption(6000, 1);
+  EXPECT_EQ(table.ExportText(FALSE, u"\\stopped.txt"), 0);
+  table.SetOption(6000, 0);
+  EXPECT_EQ(table.ExportText(FALSE, u"\\no\\such\\folder\\x.txt"), 0);
+  // No formula language: the listing is an empty file.
+  EXPECT_EQ(table.ExportFormulas(FALSE, u"\\formulas.txt"), 1);
+  EXPECT_TRUE(std::filesystem::exists(root.at("formulas.txt")));
 }
 
 // The demo project's table through the wrapper: opened, edited, copied and pasted, saved with

@@ -7,6 +7,7 @@
 
 #include "platform/afx_document.h"
 #include "platform/afx_gdi.h"
+#include "platform/afx_string.h"
 #include "platform/afx_view.h"
 #include "platform/afx_wnd.h"
 #include "vynor/XtWinLib/hxapi.h"
@@ -46,6 +47,18 @@ class CXTable : public CWnd {
   // The record-buffer callback: the hook of the code, 0 for hooks without a result and for
   // codes outside 70 to 77.
   static INT RecordBufferProc(void* user, HWND table, WORD code, WPARAM wParam, LPARAM lParam);
+
+  // ---- text exports ----
+  // Every row as a line of its cells' display texts, each followed by the separator of the
+  // project setting TABELLE/TRENNZEICHEN (";" by default, "TAB" for a tab); 1 when written, 0
+  // when the file cannot be made or the export was stopped. The file is the one given: there is
+  // no file dialog to ask for one (askFile gives 0).
+  int ExportText(BOOL askFile, LPCWSTR fileName);
+  // One row's line, "\r\n" at its end; FALSE when the table's abort option stopped it.
+  BOOL GetRowText(int row, CString& line, HCURSOR cursor, LPCWSTR separator);
+  // Every cell's formula with its name; without a formula language no cell has one, and the
+  // file stays empty. Results as for ExportText.
+  int ExportFormulas(BOOL askFile, LPCWSTR fileName);
 
   // ---- the table interface with this window ----
   int GetCellText(LPWSTR buffer, int length, const SHORT cell[2]) { return XTGetCellText(m_hWnd, buffer, length, cell); }

@@ -9,6 +9,7 @@
 #include "vynor/XtWinLib/HMem.h"
 #include "vynor/XtWinLib/HStrings.h"
 #include "vynor/XtWinLib/RecipeTableFuncProps.h"
+#include "vynor/XtWinLib/chxapi.h"
 #include "vynor/XtWinLib/hxctlmgr.h"
 #include "vynor/XtWinLib/hxlist.h"
 
@@ -287,11 +288,49 @@ LOGFONTW HXTDefaultFont(int pixelsPerInch) {
   return font;
 }
 
-void HXTSetDefaults(HXTblInfo* instance, HXTable* table) {
+namespace {
+
+// The font of the table document that the window's framework creation context names; null
+// without one.
+HFONT DocumentFont(const HXTblInfo* instance) {
+  const auto* context = instance ? static_cast<const CCreateContext*>(instance->lpCreateParams) : nullptr;
+  CDocument* document = context ? context->m_pCurrentDoc : nullptr;
+  return document && document->IsKindOf(RUNTIME_CLASS(CDummyDoc)) ? static_cast<CDummyDoc*>(document)->GetTableFont()
+                                                                   : nullptr;
+}
+
+struct DefaultLook {
+  LOGFONTW font{};
+  WORD columnWidth = 80, titleWidth = 25, rowHeight = 17;
+};
+
+// A document's font sets the sizes by the extent of "X": 20 of them a column, 3 the title
+// column, and 1.2 times its height a row.
+DefaultLook LookOf(const HXTblInfo* instance) {
+  DefaultLook look;
   HDC screen = GetDC(nullptr);
-  const LOGFONTW font = HXTDefaultFont(GetDeviceCaps(screen, LOGPIXELSY));
+  const HFONT font = DocumentFont(instance);
+  if (font && GetObjectW(font, sizeof look.font, &look.font)) {
+    const HGDIOBJ old = SelectObject(screen, font);
+    SIZE x{};
+    GetTextExtentPoint32W(screen, u"X", 1, &x);
+    SelectObject(screen, old);
+    look.columnWidth = static_cast<WORD>(20 * x.cx);
+    look.titleWidth = static_cast<WORD>(3 * x.cx);
+    look.rowHeight = static_cast<WORD>(x.cy * 12 / 10);
+  } else {
+    look.font = HXTDefaultFont(GetDeviceCaps(screen, LOGPIXELSY));
+  }
   ReleaseDC(nullptr, screen);
-  const WORD columnWidth = 80, titleWidth = 25, rowHeight = 17;
+  return look;
+}
+
+}  // namespace
+
+void HXTSetDefaults(HXTblInfo* instance, HXTable* table) {
+  const DefaultLook look = LookOf(instance);
+  const LOGFONTW& font = look.font;
+  const WORD columnWidth = look.columnWidth, titleWidth = look.titleWidth, rowHeight = look.rowHeight;
 
   HXSack sack = SackNew();
   const DWORD zero = 0;

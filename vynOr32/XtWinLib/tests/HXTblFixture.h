@@ -61,6 +61,9 @@ class HXTblTest : public ::testing::Test {
  protected:
   void SetUp() override {
     HXTblRegister(GetModuleHandle(nullptr));
+    // The widget tests unregister the library's classes as they end; the table's controls and
+    // tool bar need them.
+    HWidgetStartup();
     parent = std::make_unique<Parent>();
   }
   void TearDown() override {

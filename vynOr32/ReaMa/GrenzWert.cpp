@@ -220,9 +220,10 @@ LONG CGrenzWert::FindState(CVariableRT& variable, const W& value, LONG nCurrent,
   double x = value.COleVariantToDouble(0);
   if (variable.IsRangeCompare()) x = variable.RawToValue(x);
   // Scans the states from nFirst in steps of nStep while they are of the kind (maximum or
-  // not); the nearest violation, a variable limit winning only when strictly nearer.
+  // not); the nearest violation, a variable limit winning only when strictly nearer. found
+  // holds the nearest variable limit so far, so that no record is copied whole.
   auto scan = [&](int nFirst, int nStep, BOOL bMax, Violation& found) -> BOOL {
-    Violation variableLimit;
+    found = Violation{};
     for (int i = nFirst; i >= 0 && i < GetStateCount(); i += nStep) {
       auto* pState = dynamic_cast<CGrenzZustand*>(GetStateAt(i));
       if (pState == nullptr || pState->IsMax() != bMax) break;
@@ -231,12 +232,11 @@ LONG CGrenzWert::FindState(CVariableRT& variable, const W& value, LONG nCurrent,
       Violation hit{i, bMax ? x - dLimit : dLimit - x, 0, 0};
       pState->GetEventTime(value, hit.dwSeconds, hit.wMilliseconds);
       if (!IsVariableLimit(*pState)) {
-        found = variableLimit.nId != MATRIX_STATE_NONE && variableLimit.dDistance < hit.dDistance ? variableLimit : hit;
+        if (found.nId == MATRIX_STATE_NONE || !(found.dDistance < hit.dDistance)) found = hit;
         return TRUE;
       }
-      if (variableLimit.nId == MATRIX_STATE_NONE || hit.dDistance <= variableLimit.dDistance) variableLimit = hit;
+      if (found.nId == MATRIX_STATE_NONE || hit.dDistance <= found.dDistance) found = hit;
     }
-    found = variableLimit;
     return found.nId != MATRIX_STATE_NONE;
   };
   Violation found;

@@ -206,6 +206,10 @@ DWORD CRtStatistik::MicrosecondsBetween(LONGLONG llStart, LONGLONG llEnd) const 
   // Whole seconds and the rest apart, so that the product cannot overflow.
   const ULONGLONG ullTicks = static_cast<ULONGLONG>(llTicks);
   const ULONGLONG ullFrequency = static_cast<ULONGLONG>(m_llFrequency);
+  // A counter in nanoseconds, as the platform's is, needs one division by a constant, which
+  // gives the same figure as the general form; the delivery reads it once per value.
+  constexpr ULONGLONG kNanosecondsPerSecond = 1000000000;
+  if (ullFrequency == kNanosecondsPerSecond) return SaturateToDword(ullTicks / 1000);
   return SaturateToDword(ullTicks / ullFrequency * 1000000 + ullTicks % ullFrequency * 1000000 / ullFrequency);
 }
 

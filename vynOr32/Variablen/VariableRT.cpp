@@ -187,6 +187,7 @@ void CVariableRT::PrefetchForValue(int nStage) const {
     __builtin_prefetch(&m_scaled);
     __builtin_prefetch(&m_byFlags);
     __builtin_prefetch(&m_usageCounter);
+    __builtin_prefetch(&m_bPurgePending);
     return;
   }
   if (m_pMatrixState != nullptr) m_pMatrixState->PrefetchForValue(nStage - 1);

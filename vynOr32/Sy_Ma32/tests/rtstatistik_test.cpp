@@ -189,6 +189,27 @@ TEST(RtStatistikTiming, ElapsedMicrosecondsFollowTheCounter) {
   EXPECT_EQ(stat.ElapsedMicroseconds(CRtStatistik::StartTiming() + 1000000000), 0u);  // a start to come
 }
 
+// The platform's counter runs in nanoseconds: whole microseconds, cut, saturated to 32 bits.
+TEST(RtStatistikTiming, MicrosecondsBetweenTwoReadingsAreCutAndSaturated) {
+  const struct {
+    LONGLONG llStart, llEnd;
+    DWORD dwExpected;
+  } kCases[] = {
+      {0, 999, 0},
+      {0, 1000, 1},
+      {7, 2006, 1},
+      {10, 1000000010, 1000000},
+      {0, 4294967295999LL, 0xFFFFFFFFu},
+      {0, 4294967296000LL, 0xFFFFFFFFu},
+      {0, 9000000000000000000LL, 0xFFFFFFFFu},
+      {5, 3, 0},
+      {5, 5, 0},
+  };
+  CRtStatistik stat;
+  for (const auto& c : kCases)
+    EXPECT_EQ(stat.MicrosecondsBetween(c.llStart, c.llEnd), c.dwExpected) << c.llStart << " to " << c.llEnd;
+}
+
 TEST(RtStatistikThreads, CountsFromSeveralThreadsAreAllKept) {
   CRtStatistik stat;
   std::vector<std::thread> threads;

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "../../Dynele32/tests/DynEleVarTesting.h"
+#include "../../Projekt/tests/ProjektRTTesting.h"
 #include "ArchiveBytes.h"
 #include "qvtools/QV_Serialize.h"
-#include "vynor/Energy/ALCEngine.h"
 #include "vynor/Dynele32/EleVect.h"
+#include "vynor/Energy/ALCEngine.h"
 #include "vynor/Energy/ALCSettings.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/Verbindung.h"
@@ -551,4 +552,26 @@ TEST_F(ALCEngineTest, AStartedEngineWatchesItsSwitchVariablesAndAReloadReadsTheF
   plant->SetVerbindungsListe(nullptr);
   CALCEngine configured(other.get(), &settings);
   EXPECT_FALSE(configured.Reload());
+}
+
+// --- In the running project ---
+
+TEST(ALCProject, ARunningProjectMakesSettingsEngineAndCheckAndRecoloursInItsTick) {
+  projekt_test::RTRoot root;
+  auto projekt = root.Make(projekt_test::RTRoot::Demo(
+      {{u"ALC", u"SOURCE_CNT", u"11"}, {u"ALC", u"SOURCE_NAME10", u"Feed"}, {u"ALC", u"SOURCE_COLOUR10", u"255"}}));
+  ASSERT_TRUE(projekt_test::LoadAsApplication(*projekt));
+  CALCSettings* pSettings = projekt->GetALCSettings();
+  CALCEngine* pEngine = projekt->GetALCEngine();
+  ASSERT_NE(pSettings, nullptr);
+  ASSERT_NE(pEngine, nullptr);
+  ASSERT_NE(projekt->GetALCTopCheck(), nullptr);
+  ASSERT_EQ(pSettings->m_names.GetSize(), 11);
+  EXPECT_EQ(pSettings->m_names[10], CString(u"Feed"));
+  EXPECT_EQ(pSettings->m_colours[10], 0xFFu);
+  EXPECT_EQ(pEngine->GetSettings(), pSettings);
+  EXPECT_EQ(pEngine->GetNodes().GetCount(), 0);  // the project has no "alc.cmp"
+  EXPECT_TRUE(pEngine->IsDirty());
+  projekt->OnTimer();
+  EXPECT_FALSE(pEngine->IsDirty());
 }

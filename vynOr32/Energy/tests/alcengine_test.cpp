@@ -10,12 +10,14 @@
 #include "../../Dynele32/tests/DynEleVarTesting.h"
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "ArchiveBytes.h"
+#include "demo/DemoProject.h"
 #include "qvtools/QV_Serialize.h"
 #include "vynor/Dynele32/EleVect.h"
 #include "vynor/Energy/ALCEngine.h"
 #include "vynor/Energy/ALCSettings.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/Verbindung.h"
+#include "vynor/Verrieg/VerriegCheck.h"
 
 namespace {
 
@@ -574,4 +576,67 @@ TEST(ALCProject, ARunningProjectMakesSettingsEngineAndCheckAndRecoloursInItsTick
   EXPECT_TRUE(pEngine->IsDirty());
   projekt->OnTimer();
   EXPECT_FALSE(pEngine->IsDirty());
+}
+
+namespace {
+
+struct CheckEnder {
+  void operator()(CVerriegCheck* p) const { p->Destroy(); }
+};
+
+}  // namespace
+
+TEST(ALCProject, TheInterlockingCheckOfACommandAsksTheTopologyAndTheUnlockedAnswerGoesOn) {
+  projekt_test::RTRoot root;
+  CDemoProject demo = MakeDemoProject(u"\\DEMO\\");
+  demo.settings.emplace_back(u"ALC", u"SOURCE_CNT", u"11");
+  auto projekt = root.Make(demo);
+  ASSERT_TRUE(projekt_test::LoadAsApplication(*projekt));
+  CALCEngine& engine = *projekt->GetALCEngine();
+  // SimBit is the breaker, SimRamp (held at 1) closes the feeders.
+  CVariableRT* pBreaker = projekt->GetVarVerw()->FindVariableRT(3);
+  CVariableRT* pFeed = projekt->GetVarVerw()->FindVariableRT(1);
+  ASSERT_NE(pBreaker, nullptr);
+  ASSERT_NE(pFeed, nullptr);
+  for (const auto& [pVariable, dValue] : {std::pair{pBreaker, 0.0}, std::pair{pFeed, 1.0}}) {
+    W value(1);
+    value.SetWert(dValue, false, 0);
+    value.SetTimeSek(1000);
+    ASSERT_TRUE(pVariable->SetValueW(&value));
+  }
+  // An earthed node 1 and a fed node 2 on either side of the open breaker.
+  for (DWORD dwId : {1u, 2u}) {
+    auto* pNode = new CALCNode(projekt.get());
+    pNode->SetId(dwId);
+    engine.GetNodes().AddTail(pNode);
+  }
+  for (const auto& [nType, dwNode1, dwNode2, nSource, pVariable] :
+       {std::tuple{tpALCTypeSource, 1u, 0u, SHORT{3}, pFeed}, std::tuple{tpALCTypeSource, 2u, 0u, SHORT{10}, pFeed},
+        std::tuple{tpALCTypeSwitch, 1u, 2u, SHORT{0}, pBreaker}}) {
+    auto* pEdge = new CALCEdge(projekt.get());
+    pEdge->m_nType = nType;
+    pEdge->m_dwNode1 = dwNode1;
+    pEdge->m_dwNode2 = dwNode2;
+    pEdge->m_nSourceID = nSource;
+    pEdge->m_variable = CProjektVariable(projekt.get(), pVariable);
+    engine.GetEdges().AddTail(pEdge);
+  }
+  engine.BuildIndex();
+  engine.SetDirty();
+  ASSERT_TRUE(engine.Recolour());
+  ASSERT_TRUE(engine.GetEdges().GetHead()->m_pNode1->IsGrounded());
+  ASSERT_FALSE(engine.GetEdges().GetTail()->m_pNode2->IsDead());
+
+  // A manual correction to 1 (closing) of the breaker's variable: 900 blocks, unlockable.
+  std::unique_ptr<CVerriegCheck, CheckEnder> check(
+      new CVerriegCheck(VCHECK_MANUAL, pBreaker, 1.0, 1, VCHECK_LOCAL, nullptr, 10, u""));
+  ASSERT_NE(check->GetTopRequest(), nullptr);
+  EXPECT_TRUE(check->Check());
+  EXPECT_EQ(check->GetState(), TOPCHECK_UNLOCKABLE);
+  EXPECT_TRUE(check->CanUnlock());
+  check->Unlock();
+  EXPECT_FALSE(check->Check());
+  EXPECT_EQ(check->GetState(), 1u);
+  check.reset();
+  CVerriegCheck::TimerTick();
 }

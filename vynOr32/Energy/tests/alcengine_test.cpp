@@ -18,6 +18,7 @@
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Verrieg/VerriegCheck.h"
+#include "vynor/vynFunctions/FktFaultLocation.h"
 
 namespace {
 
@@ -639,4 +640,32 @@ TEST(ALCProject, TheInterlockingCheckOfACommandAsksTheTopologyAndTheUnlockedAnsw
   EXPECT_EQ(check->GetState(), 1u);
   check.reset();
   CVerriegCheck::TimerTick();
+}
+
+TEST(ALCProject, TheSourceColourFunctionChangesTheTableInsideItsBoundsAndRecolours) {
+  projekt_test::RTRoot root;
+  auto projekt = root.Make(projekt_test::RTRoot::Demo({{u"ALC", u"SOURCE_CNT", u"11"}}));
+  ASSERT_TRUE(projekt_test::LoadAsApplication(*projekt));
+  CALCSettings& settings = *projekt->GetALCSettings();
+  CALCEngine& engine = *projekt->GetALCEngine();
+  struct Case {
+    SHORT nSource;
+    DWORD dwColour10;  // the colour of source 10 afterwards
+  };
+  for (const Case& c : {Case{10, 0x123456}, Case{11, 0x123456}, Case{-1, 0x123456}}) {
+    projekt->OnTimer();
+    ASSERT_FALSE(engine.IsDirty());
+    CFktFaultLocation function(projekt.get(), FKT_TYPE_ALC_SOURCE_COLOR);
+    function.SetSourceID(c.nSource);
+    function.SetSourceColor(0x123456);
+    function.SetSourceBackground(0x654321);
+    EXPECT_TRUE(function.Execute(nullptr, nullptr)) << c.nSource;
+    EXPECT_TRUE(engine.IsDirty()) << c.nSource;
+    EXPECT_EQ(settings.m_colours[10], c.dwColour10) << c.nSource;
+    EXPECT_EQ(settings.m_backgrounds[10], 0x654321u) << c.nSource;
+    EXPECT_EQ(settings.m_colours.GetSize(), 11);
+  }
+  // The fault functions are not available.
+  CFktFaultLocation search(projekt.get(), FKT_TYPE_FAULT_SEARCH_START);
+  EXPECT_FALSE(search.Execute(nullptr, nullptr));
 }

@@ -669,3 +669,20 @@ TEST(ALCProject, TheSourceColourFunctionChangesTheTableInsideItsBoundsAndRecolou
   CFktFaultLocation search(projekt.get(), FKT_TYPE_FAULT_SEARCH_START);
   EXPECT_FALSE(search.Execute(nullptr, nullptr));
 }
+
+TEST(ALCElem, TheTerminalsLieAtTheMiddleOfEachSideAndATurnedElementNamesThemTheOtherWayRound) {
+  // Given reversed: normalised to (10,0)-(100,60); a third is 30 by 20, the half-widths 10.
+  const CRect left(0, 20, 20, 40), top(40, -10, 70, 10), right(90, 20, 110, 40), bottom(40, 50, 70, 70);
+  const CALCElem plain(CRect(100, 60, 10, 0), FALSE);
+  const CALCElem turned(CRect(100, 60, 10, 0), TRUE);
+  const CRect plainOrder[] = {left, top, right, bottom};
+  const CRect turnedOrder[] = {right, bottom, left, top};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(EqualRect(&plain.m_terminals[i], &plainOrder[i])) << i;
+    EXPECT_TRUE(EqualRect(&turned.m_terminals[i], &turnedOrder[i])) << i;
+  }
+  // A small element keeps terminals a third of its size.
+  const CALCElem small(CRect(0, 0, 9, 6), FALSE);
+  const CRect smallLeft(-3, 2, 3, 4);
+  EXPECT_TRUE(EqualRect(&small.m_terminals[0], &smallLeft));
+}

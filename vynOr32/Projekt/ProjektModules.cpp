@@ -107,14 +107,14 @@ BOOL CProjektOrders::CreateModules(CProjekt& projekt) {
   return TRUE;
 }
 
-// The line-colouring objects go in the order link, line colouring, sources.
+// The line-colouring objects go in the order topological check, engine, settings.
 void CProjektOrders::DeleteLineColouring(CProjekt& p) {
   const CLineColouringEntry& alc = M().lineColouring;
-  if (p.m_pALCLink && alc.pfnDeleteLink) alc.pfnDeleteLink(p.m_pALCLink);
-  p.m_pALCLink = nullptr;
+  if (p.m_pALCTopCheck && alc.pfnDeleteTopCheck) alc.pfnDeleteTopCheck(p.m_pALCTopCheck);
+  p.m_pALCTopCheck = nullptr;
   DeleteModule(alc, p.m_pALCEngine);
-  if (p.m_pALCSources && alc.pfnDeleteSources) alc.pfnDeleteSources(p.m_pALCSources);
-  p.m_pALCSources = nullptr;
+  if (p.m_pALCSettings && alc.pfnDeleteSettings) alc.pfnDeleteSettings(p.m_pALCSettings);
+  p.m_pALCSettings = nullptr;
 }
 
 const CProjektOrders::ProjektStep CProjektOrders::kUnloadSteps[] = {
@@ -216,13 +216,13 @@ BOOL CProjektOrders::LoadAmlCel(CProjektRT& p) {
 
 BOOL CProjektOrders::LoadLineColouring(CProjektRT& p) {
   const CLineColouringEntry& alc = M().lineColouring;
-  if (!alc.pfnCreateSources || !alc.pfnCreateEngine) return TRUE;
-  p.m_pALCSources = alc.pfnCreateSources(p);
-  if (!p.m_pALCSources) return TRUE;
-  p.m_pALCEngine = alc.pfnCreateEngine(p, *p.m_pALCSources);
+  if (!alc.pfnCreateSettings || !alc.pfnCreateEngine) return TRUE;
+  p.m_pALCSettings = alc.pfnCreateSettings(p);
+  if (!p.m_pALCSettings) return TRUE;
+  p.m_pALCEngine = alc.pfnCreateEngine(p, *p.m_pALCSettings);
   if (!p.m_pALCEngine) return TRUE;
   const BOOL bLoaded = LoadModule(alc, p, p.m_pALCEngine);
-  if (bLoaded && alc.pfnCreateLink) p.m_pALCLink = alc.pfnCreateLink(*p.m_pALCEngine, *p.m_pALCSources);
+  if (bLoaded && alc.pfnCreateTopCheck) p.m_pALCTopCheck = alc.pfnCreateTopCheck(*p.m_pALCEngine, *p.m_pALCSettings);
   return bLoaded;
 }
 
@@ -432,7 +432,6 @@ const CProjektOrders::RTStep CProjektOrders::kPeriodicSteps[] = {
     [](CProjektRT& p) {
       if (p.m_pSysMath && M().sysMath.pfnLiefereWerte) M().sysMath.pfnLiefereWerte(*p.m_pSysMath);
     },
-    [](CProjektRT& p) { CallModule(M().lineColouring.pfnPeriodic, p, p.m_pALCEngine); },
     [](CProjektRT& p) {
       if (p.m_pTopvis) p.m_pTopvis->OnTimer();
     },

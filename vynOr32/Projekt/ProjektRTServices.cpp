@@ -28,6 +28,7 @@ COnlinePrinter* CProjektRT::CreateOnlinePrinter() {
 void CProjektRT::OnTimer() {
   if (IsReloading()) return;
   ++m_nTickCounter;
+  if (m_pALCEngine && M().lineColouring.pfnTick) M().lineColouring.pfnTick(*m_pALCEngine);
   // Without its event module the project is not set up for running; a program built without the
   // event module treats it as an empty one, so that the rest of the work still runs.
   if (!m_pEvents && M().events.pfnCreate) return;

@@ -298,7 +298,12 @@ void CProjektOrders::ReloadChangedLists(CProjektRT& p, CReloadContext& context) 
   stage(FALSE);  // the scheduler storage
   stage(FALSE);
   stage(FALSE);
-  stage(FALSE);  // the line colouring
+  // The topology follows a changed "alc.cmp" and the reloaded variables.
+  const BOOL bLineColouring = p.m_pALCEngine != nullptr && M().lineColouring.pfnReload &&
+                              (bVariablesReloaded || context.HasChangedFile(u"alc.cmp"));
+  if (bLineColouring && !M().lineColouring.pfnReload(*p.m_pALCEngine))
+    LogReload(u"SysMod Error Nachladen: the changed alc.cmp of %s could not be read", p);
+  stage(bLineColouring);
   const BOOL bInterlockings =
       p.m_pVerriegelung != nullptr && M().interlockings.pfnReload && context.HasChangedFile(u"verriegel.cmp");
   if (bInterlockings && !M().interlockings.pfnReload(*p.m_pVerriegelung))

@@ -8,6 +8,7 @@
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_Thread.h"
 #include "vynor/Bilder/UsageCounter.h"
+#include "vynor/Energy/ALCTopCheck.h"
 #include "vynor/Energy/LockEngine.h"
 #include "qvtools/DeleteWatch.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -419,11 +420,39 @@ BOOL CVerriegCheck::CheckConditions() {
   return FALSE;
 }
 
+// The line colouring's topological check of the command variable's project; a project without
+// line colouring, and a variable that drives no switch of its topology, are not checked again.
 BOOL CVerriegCheck::CheckTopology() {
-  // The topological interlocking belongs to the line-colouring engine; a project without one
-  // has none.
-  m_bNoTopVerrieg = TRUE;
-  return FALSE;
+  if (m_bNoTopVerrieg) return FALSE;
+  CProjekt* pProjekt = m_pCheckTop != nullptr ? m_pCheckTop->GetProjekt() : nullptr;
+  CALCTopCheck* pTopCheck = pProjekt != nullptr && pProjekt->GetALCEngine() != nullptr ? pProjekt->GetALCTopCheck()
+                                                                                         : nullptr;
+  if (pTopCheck == nullptr || m_pTopRequest == nullptr) {
+    m_bNoTopVerrieg = TRUE;
+    return FALSE;
+  }
+  delete m_pTopResult;
+  m_pTopResult = nullptr;
+  BOOL bAnswered = FALSE;
+  try {
+    bAnswered = pTopCheck->Check(*m_pTopRequest, m_pTopResult);
+  } catch (CException* e) {
+    e->Delete();
+    bAnswered = FALSE;
+  }
+  if (!bAnswered || m_pTopResult == nullptr) {
+    m_dwILockState = 6;
+    return TRUE;
+  }
+  if (m_pTopResult->m_dwResult == TOPCHECK_FREE) return FALSE;
+  if (m_pTopResult->m_dwResult == TOPCHECK_NOT_IN_TOPOLOGY) {
+    delete m_pTopResult;
+    m_pTopResult = nullptr;
+    m_bNoTopVerrieg = TRUE;
+    return FALSE;
+  }
+  m_dwILockState = m_pTopResult->m_dwResult;
+  return TRUE;
 }
 
 DWORD CVerriegCheck::GetResult() const {

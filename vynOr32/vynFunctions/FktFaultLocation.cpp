@@ -1,6 +1,8 @@
 #include "vynor/vynFunctions/FktFaultLocation.h"
 
 #include "qvtools/QV_Version.h"
+#include "vynor/Energy/ALCEngine.h"
+#include "vynor/Energy/ALCSettings.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Prop/PropEntryColor.h"
 #include "vynor/Prop/PropEntryNode.h"
@@ -49,9 +51,18 @@ void CFktFaultLocation::Assign(const CFktBase* pSource) {
   }
 }
 
+// The source colour change sets the colours of a source inside both tables (a negative or too
+// large source number changes nothing) and recolours; the fault functions need the line
+// colouring's fault processing, which this runtime does not have.
 BOOL CFktFaultLocation::Execute(HWND, FKT_QUEUE_ENTRY*) {
-  if (GetProjekt() == nullptr || GetProjekt()->GetALCEngine() == nullptr) return FALSE;
-  return NotAvailable(u"line colouring topology");
+  CProjekt* pProjekt = GetProjekt();
+  CALCEngine* pEngine = pProjekt != nullptr ? pProjekt->GetALCEngine() : nullptr;
+  CALCSettings* pSettings = pProjekt != nullptr ? pProjekt->GetALCSettings() : nullptr;
+  if (pEngine == nullptr || pSettings == nullptr) return FALSE;
+  if (m_dwType != FKT_TYPE_ALC_SOURCE_COLOR) return NotAvailable(u"line colouring fault processing");
+  pSettings->SetSourceColours(m_nSourceID, m_dwSourceColor, m_dwSourceBackground);
+  pEngine->SetDirty();
+  return TRUE;
 }
 
 BOOL CFktFaultLocation::GetParamText(CString& strText) {

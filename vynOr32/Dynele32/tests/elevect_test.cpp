@@ -161,6 +161,7 @@ namespace {
 // has a state, and counts its sources as told.
 class TestEngine : public CALCEngine {
  public:
+  TestEngine() : CALCEngine(nullptr, nullptr) {}
   CALCTopologyLink* RegisterElement(CEleObj*, const CString& strName) override {
     registered.push_back(strName);
     return strName == CString(u"Feeder2") ? &link : nullptr;

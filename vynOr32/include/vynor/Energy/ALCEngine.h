@@ -1,30 +1,173 @@
-// The project's automatic line colouring as screen elements use it: an element registers under
-// its topology name and gets its topology link, through which it asks the line and fill colour
-// of the highest-priority state of its connected lines and how many sources feed it. The line
-// colouring module derives its engine from this class; a project without that module has none.
+// The automatic line colouring of one project: the topology of "alc.cmp", the recolouring that
+// spreads every closed source's number over closed switches and transformers to the nodes it
+// reaches, the colours that screen elements ask for their node or edge, and the elements
+// registered for a redraw after each recolouring.
 #pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/afx_gdi.h"
 #include "platform/framework.h"
+#include "vynor/Energy/ALCTopology.h"
+#include "vynor/Projekt/DateiCompile.h"
 
+class CALCEngine;
+class CALCSettings;
 class CEleObj;
+class CProjektRT;
+class CVerbindung;
 
-// An element's registration with the line colouring; the engine owns it.
-class CALCTopologyLink {
+// Screen name, then element id, to the node or edge drawn there.
+template <class T>
+class CALCRefIndex {
  public:
-  virtual ~CALCTopologyLink() = default;
+  virtual ~CALCRefIndex() = default;
+
+  // A later entry under the same keys replaces the earlier one.
+  void SetAt(const CString& picture, DWORD dwElementId, T* pValue) { m_map[picture.GetString()][dwElementId] = pValue; }
+  // FALSE when either key is missing.
+  BOOL Lookup(const CString& picture, DWORD dwElementId, T*& pValue) const;
+  void RemoveKey(const CString& picture, DWORD dwElementId);
+  void RemoveAll() { m_map.clear(); }
+
+ private:
+  std::unordered_map<std::u16string, std::unordered_map<DWORD, T*>> m_map;
 };
 
-class CALCEngine {
+// The engine's compiled module file "alc.cmp"; its load and save are the engine's.
+class CALCModuleFile : public CDateiCompile {
  public:
-  virtual ~CALCEngine() = default;
+  CALCModuleFile(CProjekt* pProjekt, CALCEngine& engine);
+  BOOL Compile(BOOL bStore) override;
 
-  // The element's link, null when no line of the topology has that name.
-  virtual CALCTopologyLink* RegisterElement(CEleObj* pElement, const CString& strName) = 0;
-  virtual void UnregisterElement(CEleObj* pElement, CALCTopologyLink* pLink) = 0;
-  // The colour of the link's highest-priority state; FALSE when no state applies.
-  virtual BOOL GetLineColor(CALCTopologyLink* pLink, COLORREF& color, BOOL bStrict) = 0;
-  virtual BOOL GetFillColor(CALCTopologyLink* pLink, COLORREF& color, BOOL bStrict) = 0;
-  // How many sources feed the link.
-  virtual int GetSourceCount(CALCTopologyLink* pLink) = 0;
+ private:
+  CALCEngine& m_engine;
 };
+
+class CALCEngine : public QV_VBABaseCmdTarget {
+  DECLARE_DYNAMIC(CALCEngine)
+
+ public:
+  // The settings are the project's; the engine reads colours and priorities from them at the
+  // moment it needs them.
+  CALCEngine(CProjekt* pProjekt, CALCSettings* pSettings);
+  ~CALCEngine() override;
+
+  // Loads (FALSE) or saves (TRUE) "alc.cmp". A file that cannot be opened or does not read
+  // leaves the engine empty (a damaged one is logged) and answers FALSE.
+  BOOL LoadSave(BOOL bSave);
+  // The file's content: tag (sub-version 1), the node list, the edge list; a load then
+  // builds the indexes.
+  void Serialize(CArchive& ar) override;
+  // The content of a new project's file: empty node and edge lists.
+  static void WriteNewContent(CArchive& ar);
+  // The indexes, reference maps and node pointers from the lists as loaded.
+  void BuildIndex();
+  // Deletes all nodes and edges and empties the indexes.
+  void Clear();
+  // Deep copy of the other engine's topology and switch states.
+  void Assign(const CALCEngine& other);
+  // A passive copy for a simulated switching: it never reads variables nor refreshes elements.
+  void CopyForSimulation(const CALCEngine& other);
+  // In a running project: advises the switch variables, each of whose changes marks the
+  // engine dirty. Nothing for a passive engine.
+  void Start();
+  // Unadvises the switch variables; the connection stays for a new start.
+  void Stop();
+  // In a running project (else FALSE): reads "alc.cmp" again and starts; FALSE when it does
+  // not read, the engine then stays empty and unstarted.
+  BOOL Reload();
+
+  void SetDirty() { m_bDirty = TRUE; }
+  BOOL IsDirty() const { return m_bDirty; }
+  BOOL IsPassive() const { return m_bPassive; }
+  // When dirty: reads the switch states (an unreadable one leaves it dirty for the next try),
+  // spreads every closed source and refreshes the registered elements. TRUE when it recoloured.
+  BOOL Recolour();
+  void ResetNodes();
+
+  // The node or edge an element draws, remembered for refreshes: by its reference when it has
+  // one, else by its screen's name and its element id; null when none.
+  CALCNode* RegisterNodeElement(CEleObj* pElement, const CString& reference = CString());
+  void UnregisterNodeElement(CEleObj* pElement) { m_nodeElements.erase(pElement); }
+  CALCEdge* RegisterEdgeElement(CEleObj* pElement, const CString& reference = CString());
+  void UnregisterEdgeElement(CEleObj* pElement) { m_edgeElements.erase(pElement); }
+
+  // The winning state's colour (with bSecond: that of the first later project source that
+  // differs from a winning project source); FALSE when none applies.
+  BOOL GetNodeColour(const CALCNode* pNode, COLORREF& colour, BOOL bSecond) const;
+  BOOL GetNodeBackground(const CALCNode* pNode, COLORREF& colour, BOOL bSecond) const;
+  // The colour of the higher-priority winning state of the edge's two nodes.
+  BOOL GetEdgeColour(const CALCEdge* pEdge, COLORREF& colour) const;
+  BOOL GetEdgeBackground(const CALCEdge* pEdge, COLORREF& colour) const;
+
+  // What a shape with a topology name asks: a name is a node's reference, else an edge's; a
+  // shape without name is looked up as a node by screen and element id. The link is the node
+  // or edge; a link the engine no longer holds answers as none.
+  virtual CALCTopologyLink* RegisterElement(CEleObj* pElement, const CString& strName);
+  virtual void UnregisterElement(CEleObj* pElement, CALCTopologyLink* pLink);
+  // The node's colour (bStrict: its second colour) or the edge's (which has no second one).
+  virtual BOOL GetLineColor(CALCTopologyLink* pLink, COLORREF& color, BOOL bStrict);
+  virtual BOOL GetFillColor(CALCTopologyLink* pLink, COLORREF& color, BOOL bStrict);
+  // How many paths feed the node (for an edge: its winning node).
+  virtual int GetSourceCount(CALCTopologyLink* pLink);
+
+  CProjekt* GetProjekt() const { return m_file.GetProjekt(); }
+  CALCSettings* GetSettings() const { return m_pSettings; }
+  CALCNodeList& GetNodes() { return m_nodes; }
+  CALCEdgeList& GetEdges() { return m_edges; }
+  CALCNode* FindNode(const CString& picture, DWORD dwElementId) const;
+  CALCEdge* FindEdge(const CString& picture, DWORD dwElementId) const;
+  CALCNode* FindNodeByRef(const CString& reference) const;
+  CALCEdge* FindEdgeByRef(const CString& reference) const;
+
+ private:
+  void ClearIndex();
+  CProjektRT* GetProjektRT() const;
+  void RemoveConnection();
+  void Propagate(CALCNode* pNode, SHORT nSource);
+  BOOL ReadSwitchStates();
+  void RefreshElements() const;
+  // The source of an edge's colour and the node it comes from; null when neither has a state.
+  CALCNode* EdgeWinner(const CALCEdge* pEdge) const;
+  BOOL TableColour(const CDWordArray& table, SHORT nSource, COLORREF& colour) const;
+  BOOL NodeTableColour(const CDWordArray& table, const CALCNode* pNode, COLORREF& colour, BOOL bSecond) const;
+  BOOL EdgeTableColour(const CDWordArray& table, const CALCEdge* pEdge, COLORREF& colour) const;
+  // The link as a node or an edge of this engine; null for any other pointer.
+  CALCNode* LiveNode(CALCTopologyLink* pLink) const;
+  CALCEdge* LiveEdge(CALCTopologyLink* pLink) const;
+
+  CALCModuleFile m_file;
+  CALCSettings* m_pSettings;
+  CALCNodeList m_nodes{true};
+  CALCEdgeList m_edges{true};
+  CALCRefIndex<CALCNode> m_nodeIndex;
+  CALCRefIndex<CALCEdge> m_edgeIndex;
+  std::unordered_map<std::u16string, CALCNode*> m_nodeRefs;
+  std::unordered_map<std::u16string, CALCEdge*> m_edgeRefs;
+  std::unordered_set<const CALCTopologyLink*> m_live;
+  CVerbindung* m_pSwitchConnection = nullptr;
+  BOOL m_bDirty = FALSE;
+  BOOL m_bPassive = FALSE;
+  std::unordered_set<CEleObj*> m_nodeElements;
+  std::unordered_set<CEleObj*> m_edgeElements;
+};
+
+template <class T>
+BOOL CALCRefIndex<T>::Lookup(const CString& picture, DWORD dwElementId, T*& pValue) const {
+  const auto screen = m_map.find(picture.GetString());
+  if (screen == m_map.end()) return FALSE;
+  const auto entry = screen->second.find(dwElementId);
+  if (entry == screen->second.end()) return FALSE;
+  pValue = entry->second;
+  return TRUE;
+}
+
+template <class T>
+void CALCRefIndex<T>::RemoveKey(const CString& picture, DWORD dwElementId) {
+  const auto screen = m_map.find(picture.GetString());
+  if (screen != m_map.end()) screen->second.erase(dwElementId);
+}

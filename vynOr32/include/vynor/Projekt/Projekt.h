@@ -245,8 +245,8 @@ class CProjekt : public CProjektBase, public CPropBase {
   // A storage made outside the module registry, which the caller takes back.
   void SetMenus(CVynMenuStorage* pMenus) { m_pMenus = pMenus; }
   CALCEngine* GetALCEngine() const { return m_pALCEngine; }
-  CALCSources* GetALCSources() const { return m_pALCSources; }
-  CALCLink* GetALCLink() const { return m_pALCLink; }
+  CALCSettings* GetALCSettings() const { return m_pALCSettings; }
+  CALCTopCheck* GetALCTopCheck() const { return m_pALCTopCheck; }
   CProjektDateiCompile* GetProjektDatei() const { return m_pProjektDatei.get(); }
   CSymbolLibrary* GetSymbolLibrary() const { return m_pSymbols; }
   void SetSymbolLibrary(CSymbolLibrary* pSymbols) { m_pSymbols = pSymbols; }
@@ -343,8 +343,8 @@ class CProjekt : public CProjektBase, public CPropBase {
   CFpmBaseStorage* m_pScheduler = nullptr;
   CVynMenuStorage* m_pMenus = nullptr;
   CALCEngine* m_pALCEngine = nullptr;
-  CALCSources* m_pALCSources = nullptr;
-  CALCLink* m_pALCLink = nullptr;
+  CALCSettings* m_pALCSettings = nullptr;
+  CALCTopCheck* m_pALCTopCheck = nullptr;
   std::unique_ptr<CProjektDateiCompile> m_pProjektDatei;
   CSymbolLibrary* m_pSymbols = nullptr;
   CTemplateList* m_pTemplates = nullptr;

@@ -44,8 +44,8 @@ class CArchivVerw;
 class CFpmBaseStorage;
 class CVynMenuStorage;
 class CALCEngine;
-class CALCSources;
-class CALCLink;
+class CALCSettings;
+class CALCTopCheck;
 class CMvbMfcProjectBase;
 class CSeaModule;
 class CDlgAlarm;
@@ -208,11 +208,15 @@ struct CInterlockingsEntry : CModuleEntry<CVerriegVerw> {
 };
 
 struct CLineColouringEntry : CModuleEntry<CALCEngine, CProjektRT> {
-  CALCSources* (*pfnCreateSources)(CProjektRT& projekt) = nullptr;
-  void (*pfnDeleteSources)(CALCSources* pSources) = nullptr;
-  CALCEngine* (*pfnCreateEngine)(CProjektRT& projekt, CALCSources& sources) = nullptr;
-  CALCLink* (*pfnCreateLink)(CALCEngine& engine, CALCSources& sources) = nullptr;
-  void (*pfnDeleteLink)(CALCLink* pLink) = nullptr;
+  CALCSettings* (*pfnCreateSettings)(CProjektRT& projekt) = nullptr;
+  void (*pfnDeleteSettings)(CALCSettings* pSettings) = nullptr;
+  CALCEngine* (*pfnCreateEngine)(CProjektRT& projekt, CALCSettings& settings) = nullptr;
+  CALCTopCheck* (*pfnCreateTopCheck)(CALCEngine& engine, CALCSettings& settings) = nullptr;
+  void (*pfnDeleteTopCheck)(CALCTopCheck* pCheck) = nullptr;
+  // The recolouring in every tick of the project's timer (not only once per blink period).
+  void (*pfnTick)(CALCEngine& engine) = nullptr;
+  // Takes over a changed "alc.cmp" or reloaded variables; FALSE when the file could not be read.
+  BOOL (*pfnReload)(CALCEngine& engine) = nullptr;
 };
 
 struct CScriptProjectEntry : CModuleEntry<CMvbMfcProjectBase, CProjektRT> {

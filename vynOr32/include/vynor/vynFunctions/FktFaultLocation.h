@@ -28,8 +28,9 @@ class CFktFaultLocation : public CFktBase {
   using CFktBase::Assign;
   DWORD GetFktType() const override { return m_dwType; }
   int GetPriority() const override { return 1; }
-  // FALSE without the project's line colouring; its topology and source table are not in this
-  // runtime, so an engine that is there answers "not available".
+  // FALSE without the project's line colouring. 146 changes a source's colours and recolours
+  // (TRUE); the fault functions 142-145 answer "not available": the line colouring has no fault
+  // processing in this runtime.
   BOOL Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) override;
   BOOL RuntimeInput(HWND, LPARAM) override { return TRUE; }
   BOOL CheckExecToken(LPARAM) override { return TRUE; }

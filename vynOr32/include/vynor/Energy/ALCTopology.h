@@ -1,0 +1,222 @@
+// The topology the line colouring works on: nodes (one electrical potential, drawn on one or
+// more screens) and edges (source, switch, sink, transformer or link between two nodes), the
+// line states a colouring leaves at each node, and the two build records of the topology.
+#pragma once
+
+#include <list>
+
+#include "platform/afx_gdi.h"
+#include "platform/framework.h"
+#include "qvtools/QV_List.h"
+#include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+#include "vynor/Variablen/ProjektVariable.h"
+
+class CProjekt;
+class CALCEdge;
+class CALCNode;
+
+// What a screen element holds of the topology: the node or the edge it draws.
+class CALCTopologyLink {
+ public:
+  virtual ~CALCTopologyLink() = default;
+};
+
+// The edge types.
+inline constexpr LONG tpALCTypeNone = 0;
+inline constexpr LONG tpALCTypeSource = 1;
+inline constexpr LONG tpALCTypeSwitch = 2;
+inline constexpr LONG tpALCTypeSink = 3;
+inline constexpr LONG tpALCTypeTrafo = 4;
+inline constexpr LONG tpALCTypeLink = 5;
+inline constexpr LONG tpALCTypeSource2 = 6;
+inline constexpr LONG tpALCTypeDisconnector = 7;
+
+// The switch states read from an edge's variable.
+inline constexpr SHORT ALC_SWITCH_OPEN = 0;
+inline constexpr SHORT ALC_SWITCH_CLOSED = 1;
+inline constexpr SHORT ALC_SWITCH_UNDEFINED = 2;
+
+// The variable status bit that makes a switch's position undefined.
+inline constexpr ULONGLONG ALC_STATUS_INVALID = 0x40000;
+
+using CALCNodeList = QV_CList<CALCNode*, CALCNode*, CALCNode>;
+using CALCEdgeList = QV_CList<CALCEdge*, CALCEdge*, CALCEdge>;
+
+// One source that reached a node: its number, the low 16 bits of its priority when it came,
+// and the edge it came through (null for states added by fault processing).
+struct CALCLineState {
+  SHORT nSource = 0;
+  SHORT nPriority = 0;
+  CALCEdge* pEdge = nullptr;
+};
+
+// The line states of a node in ascending priority; equal priorities keep their arrival order,
+// so the head is the node's winning state.
+class CALCLineStateList {
+ public:
+  // Inserts before the first entry with a strictly greater priority, else at the tail.
+  void Insert(const CALCLineState& state);
+  BOOL HasSource(SHORT nSource) const;
+  void RemoveAll() { m_states.clear(); }
+  BOOL IsEmpty() const { return m_states.empty(); }
+  INT_PTR GetCount() const { return static_cast<INT_PTR>(m_states.size()); }
+  const CALCLineState& GetHead() const { return m_states.front(); }
+  std::list<CALCLineState>::const_iterator begin() const { return m_states.begin(); }
+  std::list<CALCLineState>::const_iterator end() const { return m_states.end(); }
+
+ private:
+  std::list<CALCLineState> m_states;
+};
+
+class CALCNode : public QV_VBABaseCmdTarget, public CALCTopologyLink {
+  DECLARE_SERIAL(CALCNode)
+
+ public:
+  CALCNode() = default;
+  explicit CALCNode(CProjekt* pProjekt) : m_pProjekt(pProjekt) {}
+  ~CALCNode() override = default;
+
+  // Id, link id and the three arrays; edges, line states and the flag start cleared.
+  void Assign(const CALCNode& other);
+  // Tag (sub-version 2), id, link id, pictures, element ids and, from (6500, 2), references.
+  void Serialize(CArchive& ar) override;
+
+  void AddLineState(SHORT nSource, SHORT nPriority, CALCEdge* pEdge);
+  // Empties the line states and clears the visiting flag.
+  void Reset();
+  BOOL IsGrounded() const { return m_lineStates.HasSource(3); }
+  BOOL IsUndefined() const { return m_lineStates.HasSource(0); }
+  BOOL IsDead() const { return m_lineStates.IsEmpty(); }
+  // The same number of states with the same sources in the same order.
+  BOOL HasSameLineStates(const CALCNode& other) const;
+  // How many leading states carry the winning state's source; 0 without states.
+  int GetParallelCount() const;
+
+  CProjekt* GetProjekt() const { return m_pProjekt; }
+  DWORD GetId() const { return m_dwId; }
+  void SetId(DWORD dwId) { m_dwId = dwId; }
+  DWORD GetLinkId() const { return m_dwLinkId; }
+  void SetLinkId(DWORD dwLinkId) { m_dwLinkId = dwLinkId; }
+  // Adds a drawing of the node: screen, element id and reference (may be empty).
+  void AddElement(const CString& picture, DWORD dwElementId, const CString& reference);
+  const CStringArray& GetPictures() const { return m_pictures; }
+  const CDWordArray& GetElementIds() const { return m_elementIds; }
+  const CStringArray& GetElementRefs() const { return m_elementRefs; }
+  CALCEdgeList& GetEdges() { return m_edges; }
+  const CALCLineStateList& GetLineStates() const { return m_lineStates; }
+
+  // The guard of the graph searches.
+  BYTE m_bVisiting = FALSE;
+
+ private:
+  CProjekt* m_pProjekt = nullptr;
+  DWORD m_dwId = 0;
+  CStringArray m_pictures;
+  CDWordArray m_elementIds;
+  CStringArray m_elementRefs;
+  DWORD m_dwLinkId = 0;
+  CALCEdgeList m_edges{false};
+  CALCLineStateList m_lineStates;
+};
+
+class CALCEdge : public QV_VBABaseCmdTarget, public CALCTopologyLink {
+  DECLARE_SERIAL(CALCEdge)
+
+ public:
+  CALCEdge() = default;
+  explicit CALCEdge(CProjekt* pProjekt) : m_pProjekt(pProjekt) {}
+  ~CALCEdge() override = default;
+
+  // The configuration and the switch state; node pointers and traversal flags start cleared.
+  void Assign(const CALCEdge& other);
+  // Tag (sub-version 3) and the configuration; the fields added at (6500, 2) and (6500, 3)
+  // only from those versions on.
+  void Serialize(CArchive& ar) override;
+
+  // The switch state from the variable: 0 without variable, 2 while the value's invalid bit is
+  // set, else the value's low two bits. FALSE (state unchanged) when the value cannot be read.
+  BOOL ReadSwitchState();
+  BOOL IsClosed() const { return m_nSwitchState == ALC_SWITCH_CLOSED; }
+  BOOL IsUndefinedState() const { return m_nSwitchState > ALC_SWITCH_CLOSED; }
+  BOOL IsSource() const { return m_nType == tpALCTypeSource || m_nType == tpALCTypeSource2; }
+  BOOL IsSwitch() const { return m_nType == tpALCTypeSwitch || m_nType == tpALCTypeDisconnector; }
+  // The node at the other end, seen from pNode.
+  CALCNode* OtherNode(const CALCNode* pNode) const { return pNode == m_pNode1 ? m_pNode2 : m_pNode1; }
+  // Marks the crossing towards pNode; FALSE when it was crossed in that direction already.
+  BOOL Cross(const CALCNode* pNode);
+  void ClearTraversal() { m_bReachedFrom1 = m_bReachedFrom2 = FALSE; }
+
+  CProjekt* GetProjekt() const { return m_pProjekt; }
+  SHORT GetSwitchState() const { return m_nSwitchState; }
+  void SetSwitchState(SHORT nState) { m_nSwitchState = nState; }
+
+  DWORD m_dwId = 0;
+  CString m_strPicture;
+  DWORD m_dwElementID = 0;
+  CString m_strElementRef;
+  LONG m_nType = tpALCTypeNone;
+  SHORT m_nSourceID = 0;
+  SHORT m_nReverseSourceID = 0;
+  CProjektVariable m_variable;
+  LONG m_nGroundFaultType = 0;
+  CProjektVariable m_groundFaultVarTrg;
+  CProjektVariable m_groundFaultVarFwd;
+  CProjektVariable m_groundFaultVarRev;
+  CProjektVariable m_groundFaultVarDisp;
+  LONG m_nShortFaultType = 0;
+  CProjektVariable m_shortFaultVarTrg;
+  CProjektVariable m_shortFaultVarFwd;
+  CProjektVariable m_shortFaultVarRev;
+  CProjektVariable m_shortFaultVarDisp;
+  DWORD m_dwNode1 = 0;
+  DWORD m_dwNode2 = 0;
+
+  CALCNode* m_pNode1 = nullptr;
+  CALCNode* m_pNode2 = nullptr;
+
+ private:
+  CProjekt* m_pProjekt = nullptr;
+  BYTE m_bReachedFrom1 = FALSE;
+  BYTE m_bReachedFrom2 = FALSE;
+  SHORT m_nSwitchState = ALC_SWITCH_OPEN;
+};
+
+// A build record of the topology: an element with its four terminal rectangles. The runtime
+// knows the class but stores nothing of it.
+class CALCElem : public CObject {
+  DECLARE_SERIAL(CALCElem)
+
+ public:
+  CALCElem() = default;
+  // The terminals at the middle of each side of the normalised rectangle: left, top, right,
+  // bottom, or for a turned element right, bottom, left, top.
+  CALCElem(const CRect& rect, BOOL bTurned);
+  void Serialize(CArchive&) override {}
+
+  DWORD m_dwId = 0;
+  CRect m_terminals[4];
+  LONG m_nType = tpALCTypeNone;
+  SHORT m_nSourceID = 0;
+  SHORT m_nReverseSourceID = 0;
+  CProjektVariable m_variable;
+  CString m_strPicture;
+  LONG m_nGroundFaultType = 0;
+  CProjektVariable m_groundFaultLinks[4];
+  LONG m_nShortFaultType = 0;
+  CProjektVariable m_shortFaultLinks[4];
+  DWORD m_dwExtra = 0;
+};
+
+// A build record of the topology: a line between two points on a screen.
+class CALCLine : public CObject {
+  DECLARE_SERIAL(CALCLine)
+
+ public:
+  CALCLine() = default;
+  void Serialize(CArchive&) override {}
+
+  DWORD m_dwId = 0;
+  CPoint m_points[2];
+  CString m_strPicture;
+  DWORD m_dwExtra = 0;
+};

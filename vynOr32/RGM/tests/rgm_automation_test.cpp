@@ -304,6 +304,37 @@ TEST_F(RgmAutomationTest, AValuesPropertiesAreReachedThroughDynPropertiesAndTrac
   EXPECT_EQ(number.value.dblVal, 42.5);
 }
 
+TEST_F(RgmAutomationTest, ARecipesPropertiesAreReachedThroughDynProperties) {
+  CObRezept recipe(&plant, u"R");
+  recipe.SetRecipeNumber(7, FALSE);
+  EXPECT_EQ(PutProperty(recipe, u"Comment1", QV_CVariant(u"first")), S_OK);
+  EXPECT_EQ(recipe.m_strComment1, CString(u"first"));
+  EXPECT_EQ(PutProperty(recipe, u"WriteSync", QV_CVariant(static_cast<LONG>(1), VT_BOOL)), S_OK);
+  EXPECT_TRUE(recipe.GetWriteSync());
+  EXPECT_EQ(PutProperty(recipe, u"PWLevel", QV_CVariant(static_cast<BYTE>(5))), S_OK);
+  EXPECT_EQ(recipe.GetPWLevel(), 5);
+  // Dates as OLE dates; one outside the calendar is refused.
+  EXPECT_EQ(PutProperty(recipe, u"TimeSent", QV_CVariant(45292.5)), S_OK);
+  EXPECT_EQ(static_cast<DATE>(recipe.m_timeSent), 45292.5);
+  EXPECT_NE(PutProperty(recipe, u"TimeSent", QV_CVariant(1e9)), S_OK);
+  EXPECT_EQ(static_cast<DATE>(recipe.m_timeSent), 45292.5);
+  // The values' load state is only read: the store relies on it.
+  EXPECT_NE(PutProperty(recipe, u"Load", QV_CVariant(static_cast<LONG>(1), VT_BOOL)), S_OK);
+  EXPECT_FALSE(recipe.IsLoaded());
+  // The group renames its recipes.
+  EXPECT_NE(PutProperty(recipe, u"RecipeName", QV_CVariant(u"S")), S_OK);
+  treiber_test::DispResult name;
+  GetProperty(recipe, u"RecipeName", name);
+  ASSERT_EQ(name.hr, S_OK);
+  EXPECT_EQ(CString(name.value.bstrVal), CString(u"R"));
+  // The number, an unsigned entry, through its text; the stored number is kept for the report.
+  CPropEntryBase* pNumber = recipe.FindPropByName(u"RecipeNumber");
+  ASSERT_NE(pNumber, nullptr);
+  pNumber->SetText(&recipe, u"9");
+  EXPECT_EQ(recipe.GetRecipeNumber(), 9);
+  EXPECT_EQ(recipe.GetPreviousNumber(), 7);
+}
+
 // A project whose interlocking list is given.
 class InterlockedProjekt : public CProjekt {
  public:

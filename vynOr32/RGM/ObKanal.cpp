@@ -35,6 +35,7 @@ CObKanal::CObKanal(CProjekt* pProjekt, const CProjektVariable& link, LONG nOffse
 
 void CObKanal::Init() {
   InitAutomation(0, nullptr);
+  SetPropHolder(this);
   SetProjekt(m_projekt.GetProjekt());
 }
 
@@ -46,6 +47,7 @@ void CObKanal::SetProjekt(CProjekt* pProjekt) {
 
 void CObKanal::Assign(const CObKanal& other) {
   if (&other == this) return;
+  CPropBase::Assign(&other);
   m_projekt = other.m_projekt;
   m_dwReserved = other.m_dwReserved;
   m_nOffset = other.m_nOffset;

@@ -22,7 +22,7 @@ CObRezept::CObRezept() { Init(); }
 
 CObRezept::CObRezept(CProjekt* pProjekt, LPCWSTR pszName) : m_projekt(pProjekt), m_strName(pszName) { Init(); }
 
-CObRezept::CObRezept(const CObRezept& other) : QV_VBABaseCmdTarget() {
+CObRezept::CObRezept(const CObRezept& other) : QV_VBABaseCmdTarget(), CPropBase() {
   Init();
   Assign(other);
 }
@@ -31,6 +31,7 @@ CObRezept::~CObRezept() { ClearValues(); }
 
 void CObRezept::Init() {
   InitAutomation(0, nullptr);
+  SetPropHolder(this);
   m_timeChange = COleDateTime(0.0);
   m_timeSent = COleDateTime(0.0);
 }
@@ -89,6 +90,7 @@ CObWert* CObRezept::FindOrCreateValue(const CString& variableText) {
 
 void CObRezept::Assign(const CObRezept& other) {
   if (&other == this) return;
+  CPropBase::Assign(&other);
   ClearValues();
   m_pGroup = nullptr;
   m_bLoad = other.m_bLoad;

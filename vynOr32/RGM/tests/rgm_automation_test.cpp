@@ -8,6 +8,8 @@
 #include "../../Treiber/tests/DispTesting.h"
 #include "RgmTesting.h"
 #include "vynor/Prop/PropEntryBase.h"
+#include "vynor/Verrieg/Verrieg.h"
+#include "vynor/Verrieg/VerriegVerw.h"
 #include "vynor/RGM/ObRezepturenBase.h"
 
 namespace {
@@ -53,6 +55,18 @@ class Dispatcher {
   IDispatch* m_pDispatch;
   VARIANT m_result;
 };
+
+// DynProperties as a script calls them: a put's result, and a get's result.
+HRESULT PutProperty(CCmdTarget& target, const char16_t* pszName, const QV_CVariant& value) {
+  treiber_test::DispResult result;
+  treiber_test::CallByName(target.GetIDispatch(FALSE), u"DynProperties", DISPATCH_PROPERTYPUT,
+                           {QV_CVariant(pszName), value}, result);
+  return result.hr;
+}
+void GetProperty(CCmdTarget& target, const char16_t* pszName, treiber_test::DispResult& result) {
+  treiber_test::CallByName(target.GetIDispatch(FALSE), u"DynProperties", DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+                           {QV_CVariant(pszName)}, result);
+}
 
 class RgmAutomationTest : public RgmTest {
  protected:
@@ -259,16 +273,9 @@ TEST_F(RgmAutomationTest, ARecipeHandsOutTheValuesOfItsGroupsVariablesAndSavesTh
 }
 
 TEST_F(RgmAutomationTest, AValuesPropertiesAreReachedThroughDynPropertiesAndTrackTheirChanges) {
-  using treiber_test::CallByName;
-  using treiber_test::DispResult;
   CObWert value(&plant, nullptr, level.GetId(), -1, CObWert::kModify);
   value.SetValue(10.0, FALSE);
-  IDispatch* pDispatch = value.GetIDispatch(FALSE);
-  const auto put = [pDispatch](const char16_t* pszName, const QV_CVariant& v) {
-    DispResult result;
-    CallByName(pDispatch, u"DynProperties", DISPATCH_PROPERTYPUT, {QV_CVariant(pszName), v}, result);
-    return result.hr;
-  };
+  const auto put = [&value](const char16_t* pszName, const QV_CVariant& v) { return PutProperty(value, pszName, v); };
   EXPECT_EQ(put(u"Value", QV_CVariant(42.5)), S_OK);
   EXPECT_EQ(value.GetValue(), 42.5);
   EXPECT_EQ(value.GetCommittedValue(), 10.0);
@@ -290,11 +297,91 @@ TEST_F(RgmAutomationTest, AValuesPropertiesAreReachedThroughDynPropertiesAndTrac
   EXPECT_NE(put(u"Offset", QV_CVariant(4)), S_OK);
   EXPECT_EQ(value.GetOffset(), -1);
 
-  DispResult number;
-  CallByName(pDispatch, u"DynProperties", DISPATCH_METHOD | DISPATCH_PROPERTYGET, {QV_CVariant(u"Value")}, number);
+  treiber_test::DispResult number;
+  GetProperty(value, u"Value", number);
   ASSERT_EQ(number.hr, S_OK);
   ASSERT_EQ(number.value.vt, VT_R8);
   EXPECT_EQ(number.value.dblVal, 42.5);
+}
+
+TEST_F(RgmAutomationTest, ARecipesPropertiesAreReachedThroughDynProperties) {
+  CObRezept recipe(&plant, u"R");
+  recipe.SetRecipeNumber(7, FALSE);
+  EXPECT_EQ(PutProperty(recipe, u"Comment1", QV_CVariant(u"first")), S_OK);
+  EXPECT_EQ(recipe.m_strComment1, CString(u"first"));
+  EXPECT_EQ(PutProperty(recipe, u"WriteSync", QV_CVariant(static_cast<LONG>(1), VT_BOOL)), S_OK);
+  EXPECT_TRUE(recipe.GetWriteSync());
+  EXPECT_EQ(PutProperty(recipe, u"PWLevel", QV_CVariant(static_cast<BYTE>(5))), S_OK);
+  EXPECT_EQ(recipe.GetPWLevel(), 5);
+  // Dates as OLE dates; one outside the calendar is refused.
+  EXPECT_EQ(PutProperty(recipe, u"TimeSent", QV_CVariant(45292.5)), S_OK);
+  EXPECT_EQ(static_cast<DATE>(recipe.m_timeSent), 45292.5);
+  EXPECT_NE(PutProperty(recipe, u"TimeSent", QV_CVariant(1e9)), S_OK);
+  EXPECT_EQ(static_cast<DATE>(recipe.m_timeSent), 45292.5);
+  // The values' load state is only read: the store relies on it.
+  EXPECT_NE(PutProperty(recipe, u"Load", QV_CVariant(static_cast<LONG>(1), VT_BOOL)), S_OK);
+  EXPECT_FALSE(recipe.IsLoaded());
+  // The group renames its recipes.
+  EXPECT_NE(PutProperty(recipe, u"RecipeName", QV_CVariant(u"S")), S_OK);
+  treiber_test::DispResult name;
+  GetProperty(recipe, u"RecipeName", name);
+  ASSERT_EQ(name.hr, S_OK);
+  EXPECT_EQ(CString(name.value.bstrVal), CString(u"R"));
+  // The number, an unsigned entry, through its text; the stored number is kept for the report.
+  CPropEntryBase* pNumber = recipe.FindPropByName(u"RecipeNumber");
+  ASSERT_NE(pNumber, nullptr);
+  pNumber->SetText(&recipe, u"9");
+  EXPECT_EQ(recipe.GetRecipeNumber(), 9);
+  EXPECT_EQ(recipe.GetPreviousNumber(), 7);
+}
+
+// A project whose interlocking list is given.
+class InterlockedProjekt : public CProjekt {
+ public:
+  InterlockedProjekt() : CProjekt(u"Locks", u"\\Locks\\", FALSE) {}
+  CVerriegVerw* GetInterlockingModule() override { return pList; }
+  CVerriegVerw* pList = nullptr;
+};
+
+TEST_F(RgmAutomationTest, AGroupVariablesPropertiesNameItsInterlockingAndHoldItsLimitsAndFilter) {
+  InterlockedProjekt projekt;
+  CObKanal kanal(&projekt, CProjektVariable(&projekt, 1, nullptr), -1);
+  treiber_test::DispResult none;
+  GetProperty(kanal, u"Interlocking", none);
+  ASSERT_EQ(none.hr, S_OK);
+  EXPECT_EQ(CString(none.value.bstrVal), CString());
+  // Without the project's interlocking list no name is taken.
+  EXPECT_NE(PutProperty(kanal, u"Interlocking", QV_CVariant(u"Door")), S_OK);
+
+  CVerriegVerw list(&projekt);
+  projekt.pList = &list;
+  auto* pDoor = new CVerrieg(&projekt, TRUE);
+  pDoor->SetName(u"Door");
+  ASSERT_TRUE(list.Add(pDoor));
+  ASSERT_TRUE(list.AddCommandGroup(7, new CVerrieg(&projekt, FALSE)));
+  struct Case {
+    const char16_t* pszName;
+    bool bTaken;
+  } cases[] = {{u"Door", true}, {u"door", false}, {u"Gate", false}, {u"", false}};
+  for (const Case& c : cases) {
+    kanal.SetInterlockingId(0);
+    EXPECT_EQ(PutProperty(kanal, u"Interlocking", QV_CVariant(c.pszName)) == S_OK, c.bTaken)
+        << vyn::Utf16ToUtf8(c.pszName);
+    EXPECT_EQ(kanal.GetInterlockingId(), c.bTaken ? pDoor->GetId() : 0u) << vyn::Utf16ToUtf8(c.pszName);
+  }
+  kanal.SetInterlockingId(pDoor->GetId());
+  treiber_test::DispResult door;
+  GetProperty(kanal, u"Interlocking", door);
+  ASSERT_EQ(door.hr, S_OK);
+  EXPECT_EQ(CString(door.value.bstrVal), CString(u"Door"));
+
+  // The limits are the raw numbers; the variable and its element are only read.
+  EXPECT_EQ(PutProperty(kanal, u"Max", QV_CVariant(250.0)), S_OK);
+  EXPECT_EQ(kanal.GetMaxRaw(), 250.0);
+  EXPECT_EQ(PutProperty(kanal, u"Filter", QV_CVariant(u"A")), S_OK);
+  EXPECT_EQ(kanal.GetFilter(), CString(u"A"));
+  EXPECT_NE(PutProperty(kanal, u"Offset", QV_CVariant(2)), S_OK);
+  EXPECT_EQ(kanal.GetOffset(), -1);
 }
 
 }  // namespace

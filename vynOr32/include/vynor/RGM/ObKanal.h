@@ -7,15 +7,17 @@
 #include "platform/framework.h"
 #include "vynor/Projekt/Guid.h"
 #include "vynor/Projekt/ProjektBase.h"
+#include "vynor/Prop/PropBase.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 #include "vynor/Variablen/ProjektVariable.h"
 
 class CObRezepturen;
 class CVariableBase;
+class CVerrieg;
 
 inline constexpr IID IID_IRGMRecipeVar = {0xeed8ef72, 0x6b7a, 0x49a2, {0x84, 0xc1, 0x1a, 0xb0, 0x64, 0xc9, 0xc5, 0x84}};
 
-class CObKanal : public QV_VBABaseCmdTarget {
+class CObKanal : public QV_VBABaseCmdTarget, public CPropBase {
   DECLARE_SERIAL(CObKanal)
 
  public:
@@ -60,6 +62,27 @@ class CObKanal : public QV_VBABaseCmdTarget {
   void SetGroup(CObRezepturen* pGroup) { m_pGroup = pGroup; }
   BOOL IsInterlocked() const { return m_bInterlocked; }
   void SetInterlocked(BOOL b) { m_bInterlocked = b ? 1 : 0; }
+  // The project's interlocking of the id; none without the project's interlocking list.
+  CVerrieg* GetInterlocking() const;
+  // The project's general interlocking of that name (exact) becomes the variable's; FALSE,
+  // the id unchanged, when there is none.
+  BOOL SetInterlockingByName(const CString& name);
+
+  // The holder: scripts reach the properties through DynProperties.
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return GetProjekt(); }
+  // The group's name; empty without group.
+  CString GetPropDisplayName() override;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
+  // "Variable", "Offset" (both only read: they name the variable), "Min", "Max" (raw),
+  // "Interlocking" (by name), "VisibilityVar", "Filter", "Keyboard" (the screen's GUID text).
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CObKanal"); }
+  static CPropStatic m_cStatic;
 
   // Automation ("IRGMRecipeVar").
   enum : DISPID { DISPID_RGMVAR_PARENT = 1, DISPID_RGMVAR_NAME = 2 };
@@ -74,6 +97,22 @@ class CObKanal : public QV_VBABaseCmdTarget {
 
  private:
   void Init();
+  // The property entries' getters and setters.
+  void GetLinkProp(CProjektVariable& value, CPropParam*, int&) { value = m_variable; }
+  void GetOffsetProp(LONG& value, CPropParam*, int&) { value = m_nOffset; }
+  void GetMinProp(double& value, CPropParam*, int&) { value = m_dMin; }
+  tagPropError SetMinProp(const double& value, int);
+  void GetMaxProp(double& value, CPropParam*, int&) { value = m_dMax; }
+  tagPropError SetMaxProp(const double& value, int);
+  void GetInterlockingProp(CString& value, CPropParam*, int&);
+  tagPropError SetInterlockingProp(const CString& value, int);
+  void GetVisibilityProp(CProjektVariable& value, CPropParam*, int&) { value = m_visibility; }
+  tagPropError SetVisibilityProp(const CProjektVariable& value, int);
+  void GetFilterProp(CString& value, CPropParam*, int&) { value = m_strFilter; }
+  tagPropError SetFilterProp(const CString& value, int);
+  void GetKeyboardProp(CString& value, CPropParam*, int&) { value = m_keyboard.GetText(); }
+  // An empty text clears the screen; a text that is no GUID is refused and the screen stays.
+  tagPropError SetKeyboardProp(const CString& value, int);
 
   CProjektPtr m_projekt;
   DWORD m_dwReserved = 0;

@@ -11,6 +11,7 @@
 #include "platform/com_olevariant.h"
 #include "platform/framework.h"
 #include "vynor/Projekt/ProjektBase.h"
+#include "vynor/Prop/PropBase.h"
 #include "vynor/RGM/RGM_Records.h"
 #include "vynor/Rezeptur/RecipeWriteMap.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
@@ -23,7 +24,7 @@ struct _timeb;
 
 inline constexpr IID IID_IRGMRecipe = {0xed9ee1a3, 0x9cd7, 0x4484, {0x8f, 0xe0, 0x6b, 0xf3, 0xa7, 0x38, 0x44, 0x3f}};
 
-class CObRezept : public QV_VBABaseCmdTarget {
+class CObRezept : public QV_VBABaseCmdTarget, public CPropBase {
   DECLARE_SERIAL(CObRezept)
 
  public:
@@ -109,8 +110,12 @@ class CObRezept : public QV_VBABaseCmdTarget {
 
   BOOL IsLoaded() const { return m_bLoad; }
   void SetLoaded(BOOL b) { m_bLoad = b ? TRUE : FALSE; }
-  BOOL IsModified() const { return m_bModified; }
-  void SetModified(BOOL b) { m_bModified = b ? TRUE : FALSE; }
+  // The recipe's own flag, also for its property holder: a property written marks it.
+  bool IsModified() const override { return m_bModified != FALSE; }
+  void SetModified(bool b) override {
+    CPropBase::SetModified(b);
+    m_bModified = b ? TRUE : FALSE;
+  }
   LONG GetRecipeNumber() const { return m_nNumber; }
   DWORD GetReserved() const { return m_dwReserved; }
   void SetReserved(DWORD dw) { m_dwReserved = dw; }
@@ -128,6 +133,23 @@ class CObRezept : public QV_VBABaseCmdTarget {
   void SetWriteTimeout(DWORD dw) { m_dwWriteTimeout = dw; }
   WORD GetPWLevel() const { return m_wPWLevel; }
   void SetPWLevel(WORD w) { m_wPWLevel = w; }
+
+  // The holder: scripts reach the properties through DynProperties.
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return GetProjekt(); }
+  // The group's name; empty without group.
+  CString GetPropDisplayName() override;
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
+  // "Load" (only read), "RecipeModified", "RecipeNumber", "RecipeName" (only read: the group renames),
+  // "Comment1", "Comment2", "UserChange", "TimeChange", "UserSent", "TimeSent" (dates as OLE
+  // dates), "WriteSync", "WriteTimeout", "PWLevel".
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CObRezept"); }
+  static CPropStatic m_cStatic;
 
   // Automation ("IRGMRecipe").
   enum : DISPID {
@@ -162,6 +184,43 @@ class CObRezept : public QV_VBABaseCmdTarget {
     std::map<CVariableRT*, WP*> byVariable;
   };
   void Init();
+  // The property entries' getters and setters.
+  template <BOOL CObRezept::*pFlag>
+  void GetFlagProp(bool& value, CPropParam*, int&) {
+    value = this->*pFlag != FALSE;
+  }
+  template <BOOL CObRezept::*pFlag>
+  tagPropError SetFlagProp(const bool& value, int) {
+    this->*pFlag = value ? TRUE : FALSE;
+    return PROP_OK;
+  }
+  template <CString CObRezept::*pText>
+  void GetTextProp(CString& value, CPropParam*, int&) {
+    value = this->*pText;
+  }
+  template <CString CObRezept::*pText>
+  tagPropError SetTextProp(const CString& value, int) {
+    this->*pText = value;
+    return PROP_OK;
+  }
+  template <COleDateTime CObRezept::*pTime>
+  void GetTimeProp(double& value, CPropParam*, int&) {
+    value = static_cast<DATE>(this->*pTime);
+  }
+  // Only a valid date is taken.
+  template <COleDateTime CObRezept::*pTime>
+  tagPropError SetTimeProp(const double& value, int) {
+    const COleDateTime time(value);
+    if (time.GetStatus() != COleDateTime::valid) return PROP_OUTOFLIMITS;
+    this->*pTime = time;
+    return PROP_OK;
+  }
+  void GetNumberProp(DWORD& value, CPropParam*, int&) { value = static_cast<DWORD>(m_nNumber); }
+  tagPropError SetNumberProp(const DWORD& value, int);
+  void GetTimeoutProp(DWORD& value, CPropParam*, int&) { value = m_dwWriteTimeout; }
+  tagPropError SetTimeoutProp(const DWORD& value, int);
+  void GetLevelProp(BYTE& value, CPropParam*, int&) { value = static_cast<BYTE>(m_wPWLevel & 0xFF); }
+  tagPropError SetLevelProp(const BYTE& value, int);
   void IndexValue(CObWert* pValue);
   // The value's number or text into its source variable, through the recipe's project.
   void WriteToSource(const CObWert& value) const;

@@ -212,15 +212,7 @@ void QV_CNetSystem::Client_ServerAnswer(QV_CSystemDaten* pAnswer) {
   m_pServerRecord->Refresh();
   if (const WORD wVersion = HIWORD(pAnswer->m_dwParam2)) m_pProjekt->SetVersion(wVersion);
   m_pProjekt->SetServerOnline(TRUE, m_pProjekt->GetServerOnlineWord());
-  if (!IsOnline()) {
-    SetState(kOnline);
-    SetServerHostName(pAnswer->m_strSender, 1);
-    NetLogF(LOG_INFO, __LINE__, u"SysMod Info Server:'%s' is Online Project:%s!", pAnswer->m_strSender.GetString(),
-            NetProjectName(m_pProjekt));
-    m_bFirstConnection = 1;
-    Client_Nachladenpruefen(pAnswer->m_wReload, 0);
-  }
-  if (m_dwState != kOnline) SetState(kOnline);
+  if (EnterOnline()) Client_ServerCameOnline(pAnswer);
   m_dwMissedAnswers = 0;
   if (pAnswer->m_objects.IsEmpty()) return;
   DWORD dwNone = 0;
@@ -228,6 +220,20 @@ void QV_CNetSystem::Client_ServerAnswer(QV_CSystemDaten* pAnswer) {
     NetLogF(LOG_INFO, __LINE__, u"SysMod Timeclient Activate Project:%s!", NetProjectName(m_pProjekt));
   if (g_dwActiveTimeClient != m_dwInstance) return;
   if (auto* pTime = dynamic_cast<CSNTPClient*>(pAnswer->m_objects.GetHead())) pTime->AdjustClock();
+}
+
+BOOL QV_CNetSystem::EnterOnline() {
+  const DWORD dwBefore = m_dwState.exchange(kOnline);
+  if (dwBefore != kOnline) UpdateSystemVariables();
+  return !IsOnlineState(dwBefore);
+}
+
+void QV_CNetSystem::Client_ServerCameOnline(QV_CSystemDaten* pMessage) {
+  SetServerHostName(pMessage->m_strSender, 1);
+  NetLogF(LOG_INFO, __LINE__, u"SysMod Info Server:'%s' is Online Project:%s!", pMessage->m_strSender.GetString(),
+          NetProjectName(m_pProjekt));
+  m_bFirstConnection = 1;
+  Client_Nachladenpruefen(pMessage->m_wReload, 0);
 }
 
 void QV_CNetSystem::Client_ServerDown(QV_CSystemDaten* pAnswer) {
@@ -362,8 +368,13 @@ void QV_CNetSystem::Client_UpdateProjekt(QV_CSystemDaten* pRequest) {
       break;
     }
     case 1:
-      SetState(kOnline);
-      Client_Nachladenpruefen(pRequest->m_wReload, 0);
+      // After a server loss the new server's reload announcement can come before its first
+      // answer; then it brings the client online, or that answer would find it online already
+      // and its modules would never hear that the server is valid again.
+      if (EnterOnline())
+        Client_ServerCameOnline(pRequest);
+      else
+        Client_Nachladenpruefen(pRequest->m_wReload, 0);
       break;
     case 2:
       if (pRequest->m_wReload) SetState(kServerReloading);

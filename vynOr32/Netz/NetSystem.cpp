@@ -100,10 +100,11 @@ void QV_CNetSystem::SetState(DWORD dwState) {
   UpdateSystemVariables();
 }
 
-BOOL QV_CNetSystem::IsOnline() const {
-  const DWORD dwState = m_dwState;
+BOOL QV_CNetSystem::IsOnlineState(DWORD dwState) {
   return dwState == kOnline || dwState == kServerReloading || dwState == kSwitching;
 }
+
+BOOL QV_CNetSystem::IsOnline() const { return IsOnlineState(m_dwState); }
 
 void QV_CNetSystem::SetConnectionStatus(DWORD dwStatus) {
   m_dwConnectionStatus = dwStatus;

@@ -176,6 +176,39 @@ TEST_F(NetLifeMsg, TheFirstAnswerOfAServerBringsTheClientOnlineWithItsVersion) {
   EXPECT_TRUE(log.Has("SysMod Info Server:'SRVA' is Online Project:Demo!"));
 }
 
+// After its server is lost the client hears from the standby that took over; the standby's
+// reload announcement may come before its first accepted answer. Either order brings the
+// client online with the new server, and the end of the client's reload tells its modules
+// that the server is valid again.
+TEST_F(NetLifeMsg, AfterAServerLossTheNewServersFirstMessageBringsTheClientOnlineAgain) {
+  for (bool bAnnouncementFirst : {true, false}) {
+    SCOPED_TRACE(bAnnouncementFirst ? "announcement first" : "answer first");
+    JoinAsClient();
+    Quiet();
+    ModuleRecord module;
+    ASSERT_TRUE(m_pProjekt->RegisterNetModule(module.Make(4, TRUE)));
+    netSystem()->Client_LifeMsg(Request(0, 2, u"SRVA").get());
+    netSystem()->OnServerModulesOnline();
+    ASSERT_EQ(Statuses(module), "c2 ");
+    // The state the supervision leaves when the server falls silent.
+    netSystem()->SetState(QV_CNetSystem::kServerSilent);
+    module.clear();
+    ErrorLog log;
+    netSystem()->Client_LifeMsg(Request(0, 1, u"SRVB").get());
+    const auto pAnnouncement = Request(3, 1, u"SRVB");
+    const auto pAnswer = Request(0, 2, u"SRVB");
+    if (bAnnouncementFirst) netSystem()->Client_UpdateProjekt(pAnnouncement.get());
+    netSystem()->Client_LifeMsg(pAnswer.get());
+    if (!bAnnouncementFirst) netSystem()->Client_UpdateProjekt(pAnnouncement.get());
+    netSystem()->OnServerModulesOnline();
+    EXPECT_EQ(Statuses(module), "c2 ");
+    EXPECT_EQ(netSystem()->GetState(), QV_CNetSystem::kOnline);
+    EXPECT_EQ(netSystem()->GetServerHostName(), CString(u"SRVB"));
+    EXPECT_EQ(log.Count("SysMod Info Server:'SRVB' is Online Project:Demo!"), 1);
+    m_pProjekt.reset();
+  }
+}
+
 TEST_F(NetLifeMsg, ASecondStepBackInOneCycleChangesNothing) {
   ServerReady();
   for (int i = 0; i < 2; ++i) netSystem()->Server_LifeMsg(Request(0, 6, u"SRVB", 0).get());

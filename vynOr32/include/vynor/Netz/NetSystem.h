@@ -180,6 +180,13 @@ class QV_CNetSystem {
   void Server_StandbyOffer(QV_CSystemDaten* pRequest);
   void Server_StepBack(QV_CSystemDaten* pRequest);
   void Client_ServerAnswer(QV_CSystemDaten* pAnswer);
+  static BOOL IsOnlineState(DWORD dwState);
+  // Sets state 1 at once; TRUE when the state machine was not online before, so that only
+  // the one message from the server that brings it online takes the first-connection path.
+  BOOL EnterOnline();
+  // The server that sent the message is the client's server now: its name, the log, the
+  // first-connection flag for the next end of a reload, and the reload check.
+  void Client_ServerCameOnline(QV_CSystemDaten* pMessage);
   void Client_ServerDown(QV_CSystemDaten* pAnswer);
   void Client_ServerStops();
   void ExpireServerRecord();

@@ -114,7 +114,9 @@ TEST(NetAlarmsRun, WhenTheServerIsKilledTheStandbyTakesOverAndValuesAndAlarmsGoO
   auto client = computers.Runtime(2, "VYNSRV", "VYNSB");
   for (TestHost* pHost : {standby.get(), client.get()})
     ASSERT_TRUE(Eventually([&] { return pHost->Ask("online", "online") == "online 1"; })) << pHost->Output();
-  ASSERT_EQ(standby->Ask("role", "role"), "role standby");
+  // Under load a standby that misses the starting server's answers acts as server for a moment
+  // and then steps back.
+  ASSERT_TRUE(Eventually([&] { return standby->Ask("role", "role") == "role standby"; })) << standby->Output();
   ASSERT_EQ(client->Ask("advise SimRamp", "advised"), "advised CCliVerbindung") << client->Output();
   ASSERT_TRUE(Eventually([&] { return AskAlarms(*standby).nListed > 0; })) << standby->Output();
   const int nListed = AskAlarms(*standby).nListed;

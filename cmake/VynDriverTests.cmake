@@ -17,5 +17,5 @@ function(vyn_add_driver_tests plugin core rc)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${plugin}> ${dir}/
     VERBATIM)
   gtest_discover_tests(${test} WORKING_DIRECTORY ${dir} DISCOVERY_TIMEOUT 60
-    PROPERTIES RUN_SERIAL TRUE ENVIRONMENT "${VYN_TEST_ENVIRONMENT}")
+    PROPERTIES RUN_SERIAL TRUE ${VYN_TEST_PROPERTIES})
 endfunction()

@@ -39,8 +39,20 @@ constexpr const char* kRowTag = "Paste,szRow (hxcmd)";
 
 bool Protected(const HXTblInfo* lpI) { return !(lpI->head.flags & kHXProtectOff); }
 
-// The user's own folder for the clipboard file: made with mode 0700; one that is no folder,
-// belongs to another user or that others may enter is refused (empty).
+// A folder of the user's own, made with mode 0700; one that is no folder, belongs to another
+// user or that others may enter is refused (empty).
+std::string PrivateFolder(const std::string& folder) {
+  ::mkdir(folder.c_str(), 0700);
+  struct stat st;
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
+      (st.st_mode & 077) != 0)
+    return {};
+  return folder;
+}
+
+// The clipboard file's folder: the user's own, and in it one of this process. The clipboard that
+// announces the file is the process's own, so another runtime of the user must not replace the
+// file between a copy and a paste.
 std::string ClipFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   std::string folder;
@@ -50,12 +62,8 @@ std::string ClipFolder() {
     const char* temp = std::getenv("TMPDIR");
     folder = std::string(temp && *temp ? temp : "/tmp") + "/vyn-xtable-" + std::to_string(::getuid());
   }
-  ::mkdir(folder.c_str(), 0700);
-  struct stat st;
-  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
-      (st.st_mode & 077) != 0)
-    return {};
-  return folder;
+  if (PrivateFolder(folder).empty()) return {};
+  return PrivateFolder(folder + "/" + std::to_string(::getpid()));
 }
 
 std::string ClipPath() {
@@ -358,7 +366,11 @@ BOOL XTClipFileExists() {
 
 BOOL XTClipFileDelete() {
   const std::string path = ClipPath();
-  return !path.empty() && ::unlink(path.c_str()) == 0;
+  if (path.empty()) return FALSE;
+  const BOOL bDeleted = ::unlink(path.c_str()) == 0;
+  // The process's folder goes with the file; an empty one made by looking goes as well.
+  ::rmdir(path.substr(0, path.rfind('/')).c_str());
+  return bDeleted;
 }
 
 int HXTblCopy(HXTblInfo* lpI) {

@@ -179,6 +179,14 @@ TEST_F(HXClipTest, TheTableFileLiesInAPrivateFolder) {
   ASSERT_EQ(::stat(folder.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   EXPECT_TRUE(XTClipFileExists());
+  // The folder is this process's, inside the user's: another runtime keeps a file of its own.
+  const std::string own = "/" + std::to_string(::getpid());
+  EXPECT_EQ(folder.substr(folder.size() - own.size()), own);
+  const std::string user = folder.substr(0, folder.size() - own.size());
+  ASSERT_EQ(::stat(user.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_TRUE(XTClipFileDelete());
+  EXPECT_NE(::stat(folder.c_str(), &st), 0);
 }
 
 TEST_F(HXClipTest, APlantedLinkIsNeitherFollowedNorRead) {

@@ -1,5 +1,6 @@
 #include "vynor/XtWinLib/HCtlBase.h"
 
+#include "platform/afx_resource.h"
 #include "platform/kernel.h"
 #include "platform/wstring.h"
 #include "vynor/XtWinLib/HButt.h"
@@ -161,6 +162,11 @@ BOOL HGetOverwrite() { return g_overwrite; }
 
 HINSTANCE HLibInstance() { return g_instance ? g_instance : GetModuleHandle(nullptr); }
 void HSetLibInstance(HINSTANCE instance) { g_instance = instance; }
+
+HINSTANCE HLibResourceModule(LPCWSTR name, LPCWSTR type) {
+  return FindResource(HLibInstance(), name, type) ? HLibInstance() : AfxFindResourceHandle(name, type);
+}
+
 HCURSOR HIBeamCursor() { return g_ibeam; }
 HCURSOR HArrowCursor() { return g_arrow; }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "HGridParts.h"
-#include "platform/afx_resource.h"
 #include "vynor/XtWinLib/HComb.h"
 #include "vynor/XtWinLib/HDraw.h"
 #include "vynor/XtWinLib/HMem.h"
@@ -161,10 +160,8 @@ void MakeToolbar(HGridInfo* info) {
     return;
   }
   if (info->toolbar) return;
-  // The template lies with the library's resources, or with a module of the resource chain.
   LPCWSTR name = MAKEINTRESOURCE(kHGToolbarTemplate);
-  HINSTANCE instance = FindResource(HLibInstance(), name, RT_DIALOG) ? HLibInstance()
-                                                                      : AfxFindResourceHandle(name, RT_DIALOG);
+  HINSTANCE instance = HLibResourceModule(name, RT_DIALOG);
   info->toolbar =
       HToolCreate(instance, name, info->window, info->window, WS_CHILD | WS_VISIBLE, kHGToolbarId, 0, 0);
   if (info->toolbar) {

@@ -23,12 +23,11 @@ enum SpinCursor { kGripCursor, kAboveCursor, kWithinCursor, kBelowCursor };
 HCURSOR g_cursors[4] = {};
 int g_spinCount = 0;
 
-// The library's cursors 4401–4404 where its module has them, else the standard shapes.
+// The library's cursors 4401–4404.
 void LoadCursors() {
-  const LPCWSTR standard[4] = {IDC_SIZENS, IDC_UPARROW, IDC_SIZENS, IDC_SIZENS};
   for (int i = 0; i < 4; ++i) {
-    g_cursors[i] = LoadCursor(HLibInstance(), MAKEINTRESOURCE(4401 + i));
-    if (!g_cursors[i]) g_cursors[i] = LoadCursor(nullptr, standard[i]);
+    const LPCWSTR name = MAKEINTRESOURCE(4401 + i);
+    g_cursors[i] = LoadCursor(HLibResourceModule(name, RT_GROUP_CURSOR), name);
   }
 }
 

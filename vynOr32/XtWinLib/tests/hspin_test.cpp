@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui_cursor.h"
 #include "uictl_std_util.h"
 #include "vynor/XtWinLib/HCtlBase.h"
 #include "vynor/XtWinLib/HSpin.h"
@@ -177,6 +178,52 @@ TEST_F(HSpinWindow, HoldingAnArrowRepeatsUntilTheButtonIsReleased) {
   EXPECT_EQ(Value<int>(), 3);
   DestroyWindow(releaser);
   UnregisterClass(u"HSpinReleaser", nullptr);
+}
+
+// The hot spot of the cursor shown, after checking that it is one of the spin's 32-pixel cursors.
+POINT ShownHotSpot() {
+  SIZE size{};
+  POINT hotSpot{-1, -1};
+  EXPECT_TRUE(vyn::IconGeometry(GetCursor(), size, hotSpot));
+  EXPECT_EQ(size.cx, 32);
+  return hotSpot;
+}
+
+TEST_F(HSpinWindow, ADragFromAHeldArrowShowsTheSpinsCursorsAndStepsOutsideTheControl) {
+  Make(u"%ni");
+  Info()->wButtonState = kHSpinUp;
+  RECT client;
+  GetClientRect(spin, &client);
+  // The cursors are told apart by their hot spots: the tip of the up and down arrows, the
+  // middle of the double arrow.
+  struct Case {
+    int y;
+    POINT hotSpot;
+    int value;
+  } cases[] = {{-5, {15, 2}, 1}, {client.bottom / 2, {15, 15}, 1}, {client.bottom + 5, {15, 29}, 0}};
+  for (const Case& c : cases) {
+    SendMessage(spin, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, static_cast<WORD>(c.y)));
+    const POINT hotSpot = ShownHotSpot();
+    EXPECT_EQ(hotSpot.x, c.hotSpot.x) << c.y;
+    EXPECT_EQ(hotSpot.y, c.hotSpot.y) << c.y;
+    EXPECT_EQ(Value<int>(), c.value) << c.y;
+  }
+  Info()->wButtonState = 0;
+}
+
+TEST_F(HSpinWindow, TheGripOfSplitArrowsShowsTheSpinsGripCursor) {
+  Make(u"%ni");
+  // The grip cursor has the hot spot of the drag-within cursor but a picture of its own.
+  Info()->wButtonState = kHSpinUp;
+  SendMessage(spin, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 5));
+  Info()->wButtonState = 0;
+  const HCURSOR within = GetCursor();
+  SendMessage(spin, HSPM_SETSPLIT, 1, 0);
+  EXPECT_EQ(SendMessage(spin, WM_SETCURSOR, reinterpret_cast<WPARAM>(spin), MAKELPARAM(kHSpinHitGrip, WM_MOUSEMOVE)), 1);
+  EXPECT_NE(GetCursor(), within);
+  const POINT hotSpot = ShownHotSpot();
+  EXPECT_EQ(hotSpot.x, 15);
+  EXPECT_EQ(hotSpot.y, 15);
 }
 
 }  // namespace

@@ -61,6 +61,9 @@ BOOL HGetOverwrite();
 // The instance the library's classes are registered with; the program's module until set.
 HINSTANCE HLibInstance();
 void HSetLibInstance(HINSTANCE instance);
+// The module that holds a resource of the library: the library's instance when it has it, else
+// the module of the resource chain that does (the library's own resources live there).
+HINSTANCE HLibResourceModule(LPCWSTR name, LPCWSTR type);
 HCURSOR HIBeamCursor();
 HCURSOR HArrowCursor();
 

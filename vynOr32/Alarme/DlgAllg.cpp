@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "qvtools/QV_ErrorLog.h"
+#include "vynor/Alarme/AmlCelDatei.h"
 #include "vynor/Alarme/BaVerw.h"
 #include "vynor/Alarme/Dienste.h"
 #include "vynor/Alarme/Eintrag.h"
@@ -15,7 +16,8 @@
 #include "vynor/Listen/Zeile.h"
 #include "vynor/Projekt/ProjektRT.h"
 
-CDlgAllg::CDlgAllg(CProjektRT* pProjekt, BOOL bAlarm) : m_pProjekt(pProjekt), m_bAlarm(bAlarm ? 1 : 0) {
+CDlgAllg::CDlgAllg(CProjektRT* pProjekt, BOOL bAlarm)
+    : CDateiCompileBasis(pProjekt, AMLCEL_DATEI), m_pProjekt(pProjekt), m_bAlarm(bAlarm ? 1 : 0) {
   InitAutomation(0, nullptr);
 }
 

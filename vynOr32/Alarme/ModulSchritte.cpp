@@ -46,9 +46,12 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
     pModul->InternalRelease();
   };
   alarm.pfnReset = [](CDlgAlarm& modul) { modul.ListeLeeren(); };
-  // The alarm module reads the whole file: the classes, groups and areas and both modules.
+  // The alarm module reads the whole file: the classes, groups and areas and both modules. It
+  // keeps the header read, so that the reload finds the file changed only after another save.
   alarm.pfnLoad = [](CProjektRT& projekt, CDlgAlarm& modul) {
-    CAmlCelDatei(projekt).Lade();
+    CAmlCelDatei datei(projekt);
+    datei.Lade();
+    modul.CopyStamp(datei);
     modul.NetzModulAnmelden();
     if (CDlgCel* pEreignisse = projekt.GetEvents()) pEreignisse->NetzModulAnmelden();
     modul.StapelAnfordern();

@@ -10,6 +10,7 @@
 #include "qvtools/QV_Progress.h"
 #include "qvtools/QV_Thread.h"
 #include "vynor/Alarme/CelSystem.h"
+#include "vynor/Alarme/DlgAllg.h"
 #include "vynor/App/TextListe.h"
 #include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Projekt/DateiCompile.h"
@@ -168,6 +169,7 @@ void CProjektOrders::FindChangedFiles(CProjektRT& p, CReloadContext& context) {
   if (bShared || p.m_pProjektDatei->IsChanged(DATEI_COMPILE_SYSTEM_DIR)) context.AddChangedFile(u"project.cmp");
   if (p.m_pUsers != nullptr && (bShared || changed(p.m_pUsers))) context.AddChangedFile(u"password.cmp");
   if (changed(p.m_pArchivVerw)) context.AddChangedFile(u"archiv.cmp");
+  if (changed(p.m_pAlarm)) context.AddChangedFile(u"amlcel.cmp");
   if (bMerging && changed(p.m_pFunktionen)) context.AddChangedFile(u"functions.cmp");
   if (bMerging && changed(p.m_pZuweisung)) context.AddChangedFile(u"zuweisung.cmp");
   if (bMerging && p.m_pStringTable != nullptr && p.m_pStringTable->IsChanged())

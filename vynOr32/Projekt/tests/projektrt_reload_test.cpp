@@ -1,15 +1,19 @@
 // The reload of running projects that share the lists of the application's global project: a
 // change of the global project counts for each of them until it has reloaded once; the alarm
-// status line lets go of its alarm before a reload and refreshes after it.
+// status line lets go of its alarm before a reload and refreshes after it; a changed alarm
+// configuration alone is found and read again.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ProjektRTTesting.h"
 #include "platform/ui.h"
+#include "vynor/Alarme/Bereich.h"
+#include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektReload.h"
 
@@ -34,6 +38,16 @@ CDemoProject Named(const char16_t* pszName, const char16_t* pszGuidEnd) {
   demo.directory = CString(u"\\") + pszName + u"\\";
   demo.guid = CString(u"11223344-5566-7788-99aa-bbccddeef") + pszGuidEnd;
   return demo;
+}
+
+// The module files that a reload of the project would take as changed.
+std::vector<std::string> ChangedFiles(CProjektRT& projekt) {
+  CReloadContext context(&projekt);
+  context.FindChangedFiles();
+  std::vector<std::string> files;
+  for (POSITION pos = context.GetChangedFiles().GetHeadPosition(); pos != nullptr;)
+    files.push_back(Utf8(context.GetChangedFiles().GetNext(pos)));
+  return files;
 }
 
 // The messages to the main window of one reload of the project.
@@ -100,5 +114,38 @@ TEST(ProjektRTReload, TheStatusLineOfTheCurrentProjectLetsGoBeforeAndRefreshesAf
                                                         "line refreshed 1", "P1 2"}));
 
   CProjektListe::Get().SetCurrentProjekt(nullptr);
+  app.m_pMainWnd = nullptr;
+}
+
+TEST(ProjektRTReload, AChangedAlarmConfigurationAloneIsFoundAndTheAlarmAndEventListsReadItOnce) {
+  RegistryScope registry;
+  TestMainWindow main{u"ProjektRTReloadAlarms", ReloadMainProc};
+  CWinApp app{u"reloadalarmstest"};
+  app.m_pMainWnd = &main.wnd();
+  RTRoot root;
+  CDemoProject demo = Named(u"P1", u"001");
+  demo.alarmAreas = std::make_shared<CBereichListe>(nullptr);
+  auto projekt = root.Make(demo);
+  ASSERT_TRUE(LoadAsApplication(*projekt));
+  ASSERT_NE(projekt->GetAlarm(), nullptr);
+  ASSERT_NE(projekt->GetEvents(), nullptr);
+  EXPECT_EQ(ChangedFiles(*projekt), std::vector<std::string>{});
+
+  // The folder written again with other list sizes: of the module files only amlcel.cmp
+  // changes, and the settings file keeps its time.
+  const std::filesystem::path ini = vyn::MapPath(projekt->GetIniFile(FALSE).GetString());
+  const auto iniTime = std::filesystem::last_write_time(ini);
+  demo.alarmPart.wMaxEintraege = 250;
+  demo.eventPart.wMaxEintraege = 300;
+  ASSERT_TRUE(WriteProjectFolder(demo));
+  std::filesystem::last_write_time(ini, iniTime);
+  EXPECT_EQ(ChangedFiles(*projekt), std::vector<std::string>{"amlcel.cmp"});
+  EXPECT_EQ(Reload(*projekt), (std::vector<std::string>{"P1 0", "P1 1", "P1 2"}));
+  EXPECT_EQ(projekt->GetAlarm()->m_wMaxEintraege, 250);
+  EXPECT_EQ(projekt->GetEvents()->m_wMaxEintraege, 300);
+  // Read once: the file the modules read counts as unchanged.
+  EXPECT_EQ(ChangedFiles(*projekt), std::vector<std::string>{});
+  EXPECT_EQ(Reload(*projekt), (std::vector<std::string>{"P1 0"}));
+
   app.m_pMainWnd = nullptr;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/com_cmdtarget.h"
 #include "platform/framework.h"
+#include "vynor/Projekt/DateiCompile.h"
 #include "vynor/Projekt/ProjektListener.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
@@ -76,7 +77,9 @@ class CEintragFenster {
   virtual void AuswahlAktualisieren(CEintrag* pEintrag) = 0;
 };
 
-class CDlgAllg : public QV_VBABaseCmdTarget, public CProjektListener {
+// The module is also the project's compiled file "amlcel.cmp": it keeps the header of the file
+// it read last, against which the reload tells whether the file changed since.
+class CDlgAllg : public QV_VBABaseCmdTarget, public CDateiCompileBasis, public CProjektListener {
  public:
   CDlgAllg(CProjektRT* pProjekt, BOOL bAlarm);
   ~CDlgAllg() override;

@@ -9,6 +9,7 @@
 
 #include "../../Dynele32/tests/DynEleVarTesting.h"
 #include "../../Projekt/tests/ProjektRTTesting.h"
+#include "ALCTesting.h"
 #include "ArchiveBytes.h"
 #include "demo/DemoProject.h"
 #include "qvtools/QV_Serialize.h"
@@ -21,6 +22,8 @@
 #include "vynor/vynFunctions/FktFaultLocation.h"
 
 namespace {
+
+using alc_test::SetValue;
 
 using archive_bytes::Lay;
 
@@ -62,18 +65,6 @@ class ALCEngineTest : public dynele_test::LinkTest {
          {std::tuple{kClosed, 1.0, ULONGLONG{0}}, std::tuple{kOpen, 0.0, ULONGLONG{0}}, std::tuple{kUndefined, 2.0, ULONGLONG{0}},
           std::tuple{kInvalid, 1.0, ALC_STATUS_INVALID}})
       SetValue(Variable(dwId, u"S", u""), dValue, ullStatus);
-  }
-
-  static void SetValue(CVariableRT& variable, double dValue, ULONGLONG ullStatus) {
-    variable.SetSignalMin(0);
-    variable.SetSignalMax(100);
-    variable.SetRangeMin(0);
-    variable.SetRangeMax(100);
-    W value(1);
-    value.SetWert(dValue, false, 0);
-    value.SetStatus(ullStatus);
-    value.SetTimeSek(1000);
-    ASSERT_TRUE(variable.SetValueW(&value));
   }
 
   CALCNode& Node(DWORD dwId) {

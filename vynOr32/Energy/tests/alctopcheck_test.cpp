@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../../Dynele32/tests/DynEleVarTesting.h"
+#include "ALCTesting.h"
 #include "ArchiveBytes.h"
 #include "vynor/Energy/ALCEngine.h"
 #include "vynor/Energy/ALCSettings.h"
@@ -13,6 +14,8 @@
 #include "vynor/Verrieg/VerriegCheck.h"
 
 namespace {
+
+using alc_test::SetValue;
 
 using archive_bytes::Lay;
 
@@ -41,17 +44,6 @@ class ALCTopCheckTest : public dynele_test::LinkTest {
     SetValue(*pBreaker, 0.0);
     SetValue(Variable(kClosed, u"Closed", u""), 1.0);
     SetValue(Variable(kOpen, u"Open", u""), 0.0);
-  }
-
-  static void SetValue(CVariableRT& variable, double dValue) {
-    variable.SetSignalMin(0);
-    variable.SetSignalMax(100);
-    variable.SetRangeMin(0);
-    variable.SetRangeMax(100);
-    W value(1);
-    value.SetWert(dValue, false, 0);
-    value.SetTimeSek(1000);
-    ASSERT_TRUE(variable.SetValueW(&value));
   }
 
   void Node(DWORD dwId) {

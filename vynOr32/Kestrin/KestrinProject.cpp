@@ -1,6 +1,8 @@
 // Soft-PLC project settings from "PlcWbDb.INI", and the running project's list of them.
 #include "vynor/Kestrin/KestrinProject.h"
 
+#include "qvtools/QV_MemFile.h"
+
 #include "platform/kernel.h"
 #include "platform/kernel_atom.h"
 #include "platform/kernel_fileapi.h"
@@ -16,7 +18,10 @@
 #include "qvtools/QV_Profile.h"
 #include "vynor/App/AppTexts.h"
 #include "vynor/Kestrin/KestrinTexts.h"
+#include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/VarVerw.h"
 
 namespace {
 
@@ -37,10 +42,13 @@ CString Decimal(int nValue) {
 
 }  // namespace
 
+IMPLEMENT_SERIAL(QV_CKestrinProject, QV_VBABaseCmdTarget, 0)
+
 QV_CKestrinProject::QV_CKestrinProject(CKestrinProjectList* pList, LPCWSTR pszName)
     : m_pProjekt(pList ? pList->GetProjekt() : nullptr),
       m_strName(pszName ? pszName : u""),
       m_failureFunction(m_pProjekt) {
+  Init();
   m_strRelFolder.Format(u"%s\\%s", u"\\kestrin", m_strName.GetString());
   const int nVMPort = kVMPortBase + (pList ? pList->GetCount() : 0);
   m_strVMPort = Decimal(nVMPort);
@@ -49,7 +57,49 @@ QV_CKestrinProject::QV_CKestrinProject(CKestrinProjectList* pList, LPCWSTR pszNa
   m_strCMDBindPort = Decimal(nVMPort + kBindPortDistance);
 }
 
+QV_CKestrinProject::QV_CKestrinProject() : QV_CKestrinProject(nullptr, nullptr) {}
+
+QV_CKestrinProject::QV_CKestrinProject(const QV_CKestrinProject& other)
+    : QV_CKestrinProject(nullptr, nullptr) {
+  Assign(&other);
+}
+
 QV_CKestrinProject::~QV_CKestrinProject() { Stop(); }
+
+void QV_CKestrinProject::Init() {
+  InitAutomation(0, nullptr);
+  SetPropHolder(this);
+}
+
+void QV_CKestrinProject::Assign(const CPropBase* pOther) {
+  const auto* pProject = dynamic_cast<const QV_CKestrinProject*>(pOther);
+  if (pProject == nullptr || pProject == this) return;
+  CPropBase::Assign(pOther);
+  m_pProjekt = pProject->m_pProjekt;
+  m_strName = pProject->m_strName;
+  m_strRelFolder = pProject->m_strRelFolder;
+  m_failureFunction = pProject->m_failureFunction;
+  m_dwVmWdgTo = pProject->m_dwVmWdgTo;
+  m_groups.CopyFrom(pProject->m_groups);
+}
+
+BOOL QV_CKestrinProject::WriteSystemModelGroups(QV_CMemFile& file, CPropParam* pParam) {
+  if (pParam != nullptr) pParam->SetEnabled(CProjektListe::Get().GetGlobalProjekt() != nullptr);
+  return WriteLinkBlock(file, &m_groups, m_pProjekt);
+}
+
+BOOL QV_CKestrinProject::ReadSystemModelGroups(QV_CMemFile& file) {
+  m_groups.DeleteAll();
+  return ReadLinkBlock(file, &m_groups, m_pProjekt);
+}
+
+CString QV_CKestrinProject::GetTypeText(BOOL bPlural) const {
+  CString strProduct, strKind, strText;
+  strProduct.LoadString(IDS_OEM_SOFTPLC);
+  strKind.LoadString(bPlural ? IDS_KESTRIN_PROJECTS : IDS_KESTRIN_PROJECT);
+  strText.Format(u"%s %s", strProduct.GetString(), strKind.GetString());
+  return strText;
+}
 
 CString QV_CKestrinProject::GetWorkingFolder() const {
   if (!m_pProjekt) return CString();
@@ -210,6 +260,7 @@ BOOL QV_CKestrinProject::ReadSettings() {
   m_dwDriverId = static_cast<DWORD>(ReadInt(u"XS", u"DriverID", 0));
   m_dwUsePrefix = static_cast<DWORD>(ReadInt(u"XS", u"UsePrefix", 0));
   m_dwUseUDFBPrefix = static_cast<DWORD>(ReadInt(u"XS", u"UseUDFBPrefix", 0));
+  ReadSystemModelGroupSettings();
   ReadOnlineSetting();
   struct Recents {
     LPCWSTR pszSection;
@@ -229,6 +280,19 @@ BOOL QV_CKestrinProject::ReadSettings() {
   }
   ReadCommandSettings();
   return TRUE;
+}
+
+// [XS] EquipmentModelCount and Model0, Model1...: the GUID texts of the linked groups; a text
+// that is no GUID links nothing.
+void QV_CKestrinProject::ReadSystemModelGroupSettings() {
+  const INT nCount = ReadInt(u"XS", u"EquipmentModelCount", 0);
+  for (INT i = 0; i < nCount; ++i) {
+    CString strKey;
+    strKey.Format(u"Model%i", i);
+    const CString strGuid = ReadText(u"XS", strKey, u"");
+    CGuid guid;
+    if (!strGuid.IsEmpty() && guid.SetFromString(strGuid) == 0) m_groups.AddTail(new CSystemModelGroupLink(guid));
+  }
 }
 
 // [SETTINGS] SETONLINE: "host:port" or "host:port(time-out)".

@@ -1,16 +1,25 @@
-// Soft-PLC project settings from "PlcWbDb.INI" and the project's list of soft-PLC projects.
+// Soft-PLC project settings from "PlcWbDb.INI", their read-only properties, and the project's
+// list of soft-PLC projects.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "QvTempFolder.h"
 #include "platform/text.h"
 #include "qvtools/QV_Host.h"
+#include "platform/variant.h"
 #include "vynor/Kestrin/KestrinProject.h"
+#include "vynor/App/AppTexts.h"
+#include "vynor/Kestrin/KestrinTexts.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Prop/PropParam.h"
+#include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/VarVerw.h"
 
 namespace {
 
@@ -207,3 +216,121 @@ TEST(KestrinProjectList, LoadTakesTheNamedProjectsWhoseFolderExists) {
 }
 
 }  // namespace
+
+namespace {
+
+using projekt_test::Utf8;
+
+// A property's text as the property model gives it.
+CString PropText(QV_CKestrinProject& project, LPCWSTR pszName) {
+  CPropEntryBase* pEntry = project.FindPropByName(pszName);
+  EXPECT_NE(pEntry, nullptr) << Utf8(pszName);
+  CString text;
+  if (pEntry != nullptr) pEntry->GetText(&project, text);
+  return text;
+}
+
+}  // namespace
+
+TEST_F(KestrinProjectTest, PropertiesShowTheSettingsInTheirGroupsAndTakeNoWrites) {
+  const std::string settings =
+      "[XS]\r\nStartTyp=1\r\nDriverID=7\r\nEquipmentModelCount=3\r\n"
+      "Model0=11111111-2222-3333-4444-555555555555\r\nModel1=no guid\r\n"
+      "Model2=66666666-7777-8888-9999-aaaaaaaaaaaa\r\n"
+      "[SETTINGS]\r\nSETONLINE=plc1:1300(20)\r\n[CMD]\r\nVMWDGTO=45\r\nSTEP=1\r\n";
+  QV_CKestrinProject& project = Read(settings);
+
+  CPropEntryList* pEntries = project.GetPropList();
+  ASSERT_NE(pEntries, nullptr);
+  std::vector<std::string> names;
+  for (POSITION pos = pEntries->GetHeadPosition(); pos != nullptr;) {
+    const CPropEntryBase* pEntry = pEntries->GetNext(pos);
+    names.push_back(Utf8(pEntry->GetName()) + "/" + std::to_string(static_cast<LONG>(pEntry->GetGroup())));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "GRP_Workbench/-1", "GRP_Runtime/-1", "Name/24970", "WorkingFolder/24970", "VMHost/24970",
+                       "VMPort/24970", "Timeout/24970", "SystemModelGroup/24970", "Driver/24970",
+                       "VMStartTyp/24971", "VMStartArea/24971", "CMDHost/24971", "CMDMainPort/24971",
+                       "CMDBindPort/24971", "CMDStartup/24971", "CMDStep/24971", "CMDRedundancy/24971",
+                       "CMDPrio/24971", "VmWdgTo/24971", "VmFktWdgTo/24971"}));
+  EXPECT_EQ(project.GetCurrentEntry(), project.FindPropByName(u"Name"));
+  EXPECT_EQ(project.FindPropByName(u"Name")->GetMaxLength(), 15);
+
+  EXPECT_EQ(PropText(project, u"VMHost"), u"plc1");
+  EXPECT_EQ(PropText(project, u"Timeout"), u"20");
+  EXPECT_EQ(PropText(project, u"VMStartTyp"), u"1");
+  EXPECT_EQ(PropText(project, u"VmWdgTo"), u"45");
+  EXPECT_EQ(PropText(project, u"WorkingFolder"), u"\\P1\\RT\\FILES\\kestrin\\Line1");
+  // The GUID texts of the linked groups, in file order; a text that is no GUID links nothing.
+  {
+    CPropStateGuard state(&project, 2);
+    EXPECT_EQ(PropText(project, u"SystemModelGroup"),
+              u"11111111-2222-3333-4444-555555555555;66666666-7777-8888-9999-aaaaaaaaaaaa");
+  }
+
+  // Every write is taken and stores nothing.
+  for (LPCWSTR pszName : {u"VMHost", u"Timeout", u"CMDStep"}) {
+    const CString before = PropText(project, pszName);
+    project.FindPropByName(pszName)->SetText(&project, u"0");
+    EXPECT_EQ(PropText(project, pszName), before) << Utf8(pszName);
+  }
+  EXPECT_EQ(project.GetVMHost(), u"plc1");
+}
+
+TEST_F(KestrinProjectTest, TheDriverPropertyOffersTheProjectsDriversAndShowsOnlyOneThatExists) {
+  CVarVerw verw(m_projekt.get());
+  m_projekt->SetVarVerw(&verw);
+  for (auto [dwId, pszName, pszDescription] :
+       {std::tuple{3u, u"S7", u"PLC line"}, std::tuple{7u, u"Soft", u"Soft-PLC"}}) {
+    auto* pTrb = new CTrb(m_projekt.get(), u"emudrv", pszName);
+    pTrb->SetDriverId(dwId);
+    pTrb->SetDescription(pszDescription);
+    ASSERT_EQ(verw.AddTrb(pTrb), dwId);
+  }
+  struct Case {
+    const char* settings;
+    DWORD shown;
+  } cases[] = {{"[XS]\r\nDriverID=7\r\n", 7}, {"[XS]\r\nDriverID=5\r\n", 0}, {"", 0}};
+  for (const Case& c : cases) {
+    CKestrinProjectList list(m_projekt.get());
+    m_temp.write("P1/RT/FILES/kestrin/Line1/PlcWbDb.INI", c.settings);
+    QV_CKestrinProject* project = list.Create(u"Line1");
+    project->ReadSettings();
+    CPropEntryBase* pDriver = project->FindPropByName(u"Driver");
+    CPropParam param;
+    pDriver->GetParam(project, &param);
+    EXPECT_FALSE(param.IsEnabled()) << c.settings;
+    std::vector<std::string> choices;
+    for (POSITION pos = param.GetChoices().GetHeadPosition(); pos != nullptr;) {
+      const CPropChoice* pChoice = param.GetChoices().GetNext(pos);
+      choices.push_back(Utf8(pChoice->GetText()) + "=" + std::to_string(pChoice->GetValue()));
+    }
+    EXPECT_EQ(choices, (std::vector<std::string>{"S7 - PLC line=3", "Soft - Soft-PLC=7"})) << c.settings;
+    VARIANT value;
+    VariantInit(&value);
+    ASSERT_TRUE(pDriver->GetVariant(project, &value));
+    EXPECT_EQ(value.ulVal, c.shown) << c.settings;
+  }
+  m_projekt->SetVarVerw(nullptr);
+}
+
+TEST_F(KestrinProjectTest, ACopyTakesTheFolderTheFailureWatchAndTheGroups) {
+  QV_CKestrinProject& project = Read(
+      "[XS]\r\nEquipmentModelCount=1\r\nModel0=11111111-2222-3333-4444-555555555555\r\n"
+      "[CMD]\r\nVMWDGTO=45\r\n");
+  const QV_CKestrinProject copy(project);
+  EXPECT_EQ(copy.GetName(), u"Line1");
+  EXPECT_EQ(copy.GetWorkingFolder(), project.GetWorkingFolder());
+  EXPECT_EQ(copy.GetVmWdgTo(), 45u);
+  EXPECT_EQ(copy.GetSystemModelGroups().GetCount(), 1);
+  EXPECT_TRUE(copy.GetSystemModelGroups().IsEqual(project.GetSystemModelGroups()));
+  EXPECT_EQ(copy.GetVMPort(), u"1200");  // not taken over
+}
+
+TEST(KestrinProjectType, NamesTheProductAndOneOrMoreProjects) {
+  CString product;
+  product.LoadString(IDS_OEM_SOFTPLC);
+  const QV_CKestrinProject project;
+  EXPECT_EQ(project.GetTypeText(FALSE), product + u" Project");
+  EXPECT_EQ(project.GetTypeText(TRUE), product + u" Projects");
+}

@@ -1,7 +1,7 @@
 // The settings of one soft-PLC project of a running project (QV_CKestrinProject), read from the
-// soft-PLC workbench's "PlcWbDb.INI" in the soft-PLC project's folder, with the start and stop
-// of the soft-PLC runtime program that runs it, and the running project's list of them
-// (CKestrinProjectList).
+// soft-PLC workbench's "PlcWbDb.INI" in the soft-PLC project's folder and published read-only
+// as properties, with the start and stop of the soft-PLC runtime program that runs it, and the
+// running project's list of them (CKestrinProjectList).
 #pragma once
 
 #include <map>
@@ -11,12 +11,19 @@
 #include "platform/afx_object.h"
 #include "platform/afx_string.h"
 #include "platform/types.h"
+#include "vynor/Projekt/SystemModelGroupLink.h"
+#include "vynor/Prop/PropBase.h"
+#include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 #include "vynor/vynFunctions/ProjektFunktion.h"
 
 class CProjektRT;
 class CKestrinProjectList;
+class CPropParam;
+class QV_CMemFile;
 
-class QV_CKestrinProject : public CObject {
+class QV_CKestrinProject : public QV_VBABaseCmdTarget, public CPropBase {
+  DECLARE_SERIAL(QV_CKestrinProject)
+
  public:
   // Start types (VMStartTyp).
   static constexpr DWORD kStartAndStop = 0, kStartOnly = 1, kNoStart = 2;
@@ -25,10 +32,24 @@ class QV_CKestrinProject : public CObject {
 
   // pList: the project's list, or none; the VM port counts the soft-PLC projects already in it.
   QV_CKestrinProject(CKestrinProjectList* pList, LPCWSTR pszName);
+  // Without list and name (creation by class name).
+  QV_CKestrinProject();
+  // The defaults, then the other's settings through Assign.
+  QV_CKestrinProject(const QV_CKestrinProject& other);
+  QV_CKestrinProject& operator=(const QV_CKestrinProject&) = delete;
   // Stops the soft-PLC runtime program when its window is known and the start type is 0.
   ~QV_CKestrinProject() override;
-  QV_CKestrinProject(const QV_CKestrinProject&) = delete;
-  QV_CKestrinProject& operator=(const QV_CKestrinProject&) = delete;
+
+  // Nothing is stored: the settings come from "PlcWbDb.INI".
+  void Serialize(CArchive&) override {}
+  // The equipment-model groups into or out of a memory file in the project's link context;
+  // pParam, when given, is enabled when the application holds a global project.
+  virtual BOOL WriteSystemModelGroups(QV_CMemFile& file, CPropParam* pParam);
+  virtual BOOL ReadSystemModelGroups(QV_CMemFile& file);
+  // The soft-PLC product's name and "Project" or "Projects".
+  virtual CString GetTypeText(BOOL bPlural) const;
+  // Takes the other's project link, name, folder, failure watch and copies of its groups.
+  void Assign(const CPropBase* pOther) override;
 
   // Reads "PlcWbDb.INI"; keys that are missing keep their defaults. TRUE.
   BOOL ReadSettings();
@@ -80,8 +101,53 @@ class QV_CKestrinProject : public CObject {
   DWORD GetVmWdgTo() const { return m_dwVmWdgTo; }
   // The function run when the soft-PLC program's watchdog expires (number 0: none).
   const CProjektFunktion& GetVmFktWdgTo() const { return m_failureFunction; }
+  const CSystemModelGroupLinkList& GetSystemModelGroups() const { return m_groups; }
+
+  // The property holder: twenty read-only properties in the groups "GRP_Workbench" and
+  // "GRP_Runtime"; writes store nothing.
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return m_failureFunction.GetProjekt(); }
+  CString GetPropDisplayName() override { return m_strName; }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"QV_CKestrinProject"); }
+  static CPropBase* CreatePropBase() { return new QV_CKestrinProject; }
+  static CPropStatic m_cStatic;
 
  private:
+  void Init();
+  void ReadSystemModelGroupSettings();
+  // Property access.
+  void GetNameProp(CString& value, CPropParam*, int&) { value = m_strName; }
+  void GetWorkingFolderProp(CString& value, CPropParam*, int&) { value = GetWorkingFolder(); }
+  void GetVMHostProp(CString& value, CPropParam*, int&) { value = m_strVMHost; }
+  void GetVMPortProp(CString& value, CPropParam*, int&) { value = m_strVMPort; }
+  void GetTimeoutProp(DWORD& value, CPropParam*, int&) { value = m_dwTimeout; }
+  void GetGroupsProp(QV_CMemFile& file, CPropParam* pParam, int&) { WriteSystemModelGroups(file, pParam); }
+  void GetDriverProp(DWORD& value, CPropParam* pParam, int&);
+  void GetStartTypProp(DWORD& value, CPropParam*, int&) { value = m_dwStartTyp; }
+  void GetStartAreaProp(DWORD& value, CPropParam*, int&) { value = m_dwStartArea; }
+  void GetCMDHostProp(CString& value, CPropParam*, int&) { value = m_strCMDHost; }
+  void GetCMDMainPortProp(CString& value, CPropParam*, int&) { value = m_strCMDMainPort; }
+  void GetCMDBindPortProp(CString& value, CPropParam*, int&) { value = m_strCMDBindPort; }
+  void GetStartupProp(DWORD& value, CPropParam*, int&) { value = m_dwStartup; }
+  void GetStepProp(bool& value, CPropParam*, int&) { value = m_bStep != FALSE; }
+  void GetRedundancyProp(bool& value, CPropParam*, int&) { value = m_bRedundancy != FALSE; }
+  void GetPrioProp(bool& value, CPropParam*, int&) { value = m_bPrio != FALSE; }
+  void GetVmWdgToProp(DWORD& value, CPropParam*, int& nFlag);
+  void GetVmFktWdgToProp(CProjektFunktion& value, CPropParam*, int& nFlag);
+  // The runtime writes none of its properties.
+  template <class T>
+  tagPropError KeepProp(const T&, int) {
+    return PROP_OK;
+  }
+  tagPropError KeepGroupsProp(QV_CMemFile&, int) { return PROP_OK; }
+
+
   CString ReadText(LPCWSTR pszSection, LPCWSTR pszKey, LPCWSTR pszDefault) const;
   INT ReadInt(LPCWSTR pszSection, LPCWSTR pszKey, INT nDefault) const;
   void ReadOnlineSetting();
@@ -117,6 +183,7 @@ class QV_CKestrinProject : public CObject {
   CProjektFunktion m_failureFunction;
   DWORD m_dwVmWdgTo = 30;
   HWND m_hFoundWnd = nullptr;
+  CSystemModelGroupLinkList m_groups;
 };
 
 // The running project's soft-PLC projects, by name in upper case.

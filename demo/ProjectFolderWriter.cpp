@@ -619,8 +619,8 @@ void WriteProjectCmpContent(const CDemoProject& project, CArchive& ar) {
 void WriteDemoDriver(CArchive& ar, const CDemoDriver& driver, const CObject& token) {
   ar.WriteClass(RUNTIME_CLASS(CTrb));
   ar.MapObject(&token);
-  // The version tag of class version 6 and the property holder of modification count 0.
-  ar << QV_VERSION_CURRENT << static_cast<WORD>(6) << QV_VERSION_CURRENT << static_cast<WORD>(1) << static_cast<DWORD>(0);
+  // The version tag of class version 6 and the property holder with its modification count.
+  ar << QV_VERSION_CURRENT << static_cast<WORD>(6) << QV_VERSION_CURRENT << static_cast<WORD>(1) << driver.dwModCount;
   ar << driver.fileName << driver.name << driver.wKind << driver.dwId << static_cast<BYTE>(0);
   ar.WriteObject(nullptr);  // no driver information
   ar << driver.wSimulPort << driver.simulName << driver.wSimulEvPort;

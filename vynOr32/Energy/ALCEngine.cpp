@@ -51,6 +51,7 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
   entry.pfnStop = [](CProjektRT&, CALCEngine& engine) { engine.Stop(); };
   entry.pfnTick = [](CALCEngine& engine) { engine.Recolour(); };
   entry.pfnReload = [](CALCEngine& engine) { return engine.Reload(); };
+  entry.pfnIsFileChanged = [](CALCEngine& engine) { return engine.IsFileChanged(); };
   entry.pfnWriteNewContent = CALCEngine::WriteNewContent;
 });
 

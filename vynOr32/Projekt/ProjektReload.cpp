@@ -179,6 +179,9 @@ void CProjektOrders::FindChangedFiles(CProjektRT& p, CReloadContext& context) {
   if (bMerging && pCounters != nullptr && counters.pfnIsFileChanged && counters.pfnIsFileChanged(*pCounters))
     context.AddChangedFile(u"zaehlvw.cmp");
   if (changed(p.m_pMenus)) context.AddChangedFile(u"menus.cmp");
+  const CLineColouringEntry& alc = M().lineColouring;
+  if (p.m_pALCEngine != nullptr && alc.pfnIsFileChanged && alc.pfnIsFileChanged(*p.m_pALCEngine))
+    context.AddChangedFile(u"alc.cmp");
   if (changed(p.m_pVerriegelung)) context.AddChangedFile(u"verriegel.cmp");
 }
 

@@ -241,6 +241,33 @@ BOOL CTrb::SendVariableList() {
   return ExecCmd(cmd);
 }
 
+BOOL CTrb::ReloadDriver(BOOL bNewSettings, BOOL bNewTypes, const CMap<DWORD, DWORD, CVariableRT*, CVariableRT*>* pChanged,
+                        const CMap<DWORD, DWORD, CVariableRT*, CVariableRT*>* pDeleted,
+                        const CMap<DWORD, DWORD, CVariableRT*, CVariableRT*>* pNew, const CStringList& changedFiles) {
+  CDrvCmdReLoad cmd;
+  if (bNewSettings) {
+    cmd.SetNewSettings(true);
+    cmd.Text1() = m_strName;
+    cmd.GetDrvCfg().Assign(&m_configuration);
+    cmd.Text2() = m_strSimulName;
+    if (cmd.Text2().IsEmpty()) GetSimulProject(cmd.Text2());
+    cmd.SetPort1(m_wSimulPort);
+    cmd.SetPort2(m_wSimulEvPort);
+    cmd.SetTimeout(c_toolsNetModulTimeout());
+  }
+  if (bNewTypes && m_pTypeInfo != nullptr) cmd.SetDrvTypen(m_pTypeInfo.get(), false);
+  // The command's lists in their order: changed, deleted, new.
+  const CMap<DWORD, DWORD, CVariableRT*, CVariableRT*>* lists[] = {pChanged, pDeleted, pNew};
+  for (int i = 0; i < 3; ++i) {
+    if (lists[i] == nullptr) continue;
+    ForEachAssoc(*lists[i], [&](DWORD, CVariableRT* pVariable) {
+      if (pVariable != nullptr) cmd.GetList(i).Add(MakeDrvVariable(*pVariable));
+    });
+  }
+  for (POSITION pos = changedFiles.GetHeadPosition(); pos != nullptr;) cmd.GetTexts().Add(changedFiles.GetNext(pos));
+  return ExecCmd(cmd);
+}
+
 CDrvVariable* CTrb::MakeDrvVariable(const CVariableRT& variable) const {
   auto* pDrvVariable = new CDrvVariable;
   const bool bTagName = m_pTrbInfo != nullptr && m_pTrbInfo->GetTagNrAsName();

@@ -2,6 +2,7 @@
 // types and variables are merged into the running manager, so that what did not change keeps
 // its identity, its value and its connections.
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "vynor/Projekt/ProjektModules.h"
@@ -117,8 +118,9 @@ BOOL CVarVerw::Reload(BOOL& bChanged) {
   if (!bResult) return FALSE;
   CSysMathReload sysMath(m_pProjekt);
   CReloadedVariables reloaded;
-  bResult = MergeNewDrivers(temp) && MergeNewTypes(temp) && MergeVariables(temp, reloaded, bChanged) &&
-            MergeDrivers(temp);
+  std::set<DWORD> newDrivers;
+  bResult = MergeNewDrivers(temp, newDrivers) && MergeNewTypes(temp) && MergeVariables(temp, reloaded, bChanged) &&
+            MergeDrivers(temp, reloaded, newDrivers);
   if (bResult) {
     MergeCounters(&temp);
     m_file.CopyStamp(temp.m_file);
@@ -177,7 +179,7 @@ void CVarVerw::RefreshArchives() {
 }
 
 // A driver new to the list moves here and starts; its variables follow with the variables.
-BOOL CVarVerw::MergeNewDrivers(CVarVerw& temp) {
+BOOL CVarVerw::MergeNewDrivers(CVarVerw& temp, std::set<DWORD>& newDrivers) {
   BOOL bResult = TRUE;
   for (CTrb* pTrb : temp.TrbsInIdOrder()) {
     if (GetTrb(pTrb->GetDriverId()) != nullptr) continue;
@@ -187,6 +189,7 @@ BOOL CVarVerw::MergeNewDrivers(CVarVerw& temp) {
       bResult = FALSE;
       continue;
     }
+    newDrivers.insert(pTrb->GetDriverId());
     // A placeholder of the same id stays in the temporary manager, which releases it.
     temp.m_trbs.Remove(pTrb->GetDriverId(), pTrb->GetName());
     pTrb->RemoveAllVariables();
@@ -272,8 +275,9 @@ void CVarVerw::TakeVariable(CVarVerw& temp, CVariableRT& fresh) {
   AddVariable(&fresh);
 }
 
-// A driver the new list lacks stops, is parked, and leaves every connection.
-BOOL CVarVerw::MergeDrivers(CVarVerw& temp) {
+// A driver the new list lacks stops, is parked, and leaves every connection. A driver both
+// lists hold takes changed settings, and its plug-in hears what changed for it.
+BOOL CVarVerw::MergeDrivers(CVarVerw& temp, const CReloadedVariables& reloaded, const std::set<DWORD>& newDrivers) {
   BOOL bResult = TRUE;
   CVerbindungsListe* pListe = GetVerbindungsListe();
   for (CTrb* pTrb : TrbsInIdOrder()) {
@@ -284,6 +288,20 @@ BOOL CVarVerw::MergeDrivers(CVarVerw& temp) {
     m_trbs.Remove(dwId, pTrb->GetName());
     m_parkedTrbs.push_back(pTrb);
     if (pListe != nullptr) pListe->ForAllSetDriver(dwId, nullptr);
+  }
+  for (CTrb* pFresh : temp.TrbsInIdOrder()) {
+    const DWORD dwId = pFresh->GetDriverId();
+    CTrb* pTrb = GetTrb(dwId);
+    if (pTrb == nullptr || newDrivers.count(dwId) != 0) continue;
+    const BOOL bNewSettings = pFresh->IsChangedSince(pTrb);
+    if (bNewSettings) pTrb->CopySettings(*pFresh);
+    CStringList files;
+    pTrb->GetChangedDriverFiles(files);
+    if (!pTrb->IsConnected()) continue;
+    pTrb->ReloadDriver(bNewSettings, FALSE, CReloadedVariables::Of(reloaded.changed, dwId),
+                       CReloadedVariables::Of(reloaded.removed, dwId), CReloadedVariables::Of(reloaded.added, dwId),
+                       files);
+    pTrb->UpdateDriverFileTimes();
   }
   return bResult;
 }

@@ -74,15 +74,6 @@ void ForEachDependentState(CVariableRT& variable, FN fn) {
   }
 }
 
-// Whether an entry of the first holder's description reads differently in the second.
-bool HoldersDiffer(CPropBase& a, CPropBase& b) {
-  for (CPropEntryList* pList : {a.GetPropList(), a.GetDynPropList()}) {
-    for (POSITION pos = pList != nullptr ? pList->GetHeadPosition() : nullptr; pos != nullptr;)
-      if (!pList->GetNext(pos)->IsEqual(&a, &b)) return true;
-  }
-  return false;
-}
-
 // Holds the draw locks of the screens whose elements show the variable, so that no drawing
 // thread draws them while the value or the elements' state changes. They are taken in the
 // order of the screens' addresses, so that two threads that take several never wait on each
@@ -517,16 +508,6 @@ BOOL CVariableRT::IsSameBinding(const CVariableRT& other) const {
   if (m_pMatrixState == nullptr || other.m_pMatrixState == nullptr)
     return m_pMatrixState == other.m_pMatrixState;
   return m_pMatrixState->HasSameMatrix(*other.m_pMatrixState);
-}
-
-BOOL CVariableRT::PropertiesDiffer(CVariableRT& other) {
-  if (HoldersDiffer(*this, other)) return TRUE;
-  for (int n = static_cast<int>(GetLimitList().GetCount()) - 1; n >= 0; --n) {
-    CVarGrenze* pOwn = GetLimit(n);
-    CVarGrenze* pOther = other.GetLimit(n);
-    if (pOwn == nullptr || pOther == nullptr || HoldersDiffer(*pOwn, *pOther)) return TRUE;
-  }
-  return FALSE;
 }
 
 BOOL CVariableRT::ReloadFrom(CVarVerw*, CVariableRT& newVariable) {

@@ -1,5 +1,6 @@
 // The run-time variable's property description: the configured variable's properties and
-// the value attributes through which scripts read the current value, its status and time.
+// the value attributes through which scripts read the current value, its status and time;
+// and the comparison of two variables' configurations by it.
 #include "vynor/Prop/PropEntryNode.h"
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Prop/PropEntryString.h"
@@ -14,9 +15,31 @@ constexpr DWORD GRP_VALUE_ATTRIBUTES = 22080;
 // Offered to the automation model only.
 constexpr DWORD VALUE_ATTRIBUTE_FLAGS = 0x2;
 
+// Whether an entry of the first holder's description reads differently in the second. The
+// value attributes are the variable's run-time state, not its configuration.
+bool HoldersDiffer(CPropBase& a, CPropBase& b) {
+  for (CPropEntryList* pList : {a.GetPropList(), a.GetDynPropList()}) {
+    for (POSITION pos = pList != nullptr ? pList->GetHeadPosition() : nullptr; pos != nullptr;) {
+      CPropEntryBase* pEntry = pList->GetNext(pos);
+      if (pEntry->GetGroup() != GRP_VALUE_ATTRIBUTES && !pEntry->IsEqual(&a, &b)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 CPropStatic CVariableRT::m_cStatic(u"CVariableRT");
+
+BOOL CVariableRT::PropertiesDiffer(CVariableRT& other) {
+  if (HoldersDiffer(*this, other)) return TRUE;
+  for (int n = static_cast<int>(GetLimitList().GetCount()) - 1; n >= 0; --n) {
+    CVarGrenze* pOwn = GetLimit(n);
+    CVarGrenze* pOther = other.GetLimit(n);
+    if (pOwn == nullptr || pOther == nullptr || HoldersDiffer(*pOwn, *pOther)) return TRUE;
+  }
+  return FALSE;
+}
 
 CPropBase* CVariableRT::CreatePropBase() { return new CVariableRT; }
 

@@ -100,6 +100,8 @@ struct CDemoDriver {
   WORD wSimulPort = 0;
   WORD wSimulEvPort = 0;
   CString simulName;
+  // The modification count of its settings: a reload takes settings whose count differs.
+  DWORD dwModCount = 0;
   // The configuration record the plug-in receives.
   std::vector<BYTE> configuration;
 };

@@ -1,7 +1,7 @@
 // The reload of running projects that share the lists of the application's global project: a
 // change of the global project counts for each of them until it has reloaded once; the alarm
 // status line lets go of its alarm before a reload and refreshes after it; a changed alarm
-// configuration alone is found and read again.
+// configuration alone is found and read again, and so is a rewritten topology.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +14,7 @@
 #include "platform/ui.h"
 #include "vynor/Alarme/Bereich.h"
 #include "vynor/Alarme/DlgAllg.h"
+#include "vynor/Energy/ALCEngine.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektReload.h"
 
@@ -146,6 +147,27 @@ TEST(ProjektRTReload, AChangedAlarmConfigurationAloneIsFoundAndTheAlarmAndEventL
   // Read once: the file the modules read counts as unchanged.
   EXPECT_EQ(ChangedFiles(*projekt), std::vector<std::string>{});
   EXPECT_EQ(Reload(*projekt), (std::vector<std::string>{"P1 0"}));
+
+  app.m_pMainWnd = nullptr;
+}
+
+TEST(ProjektRTReload, ARewrittenTopologyIsFoundAndTheLineColouringReadsItOnce) {
+  RegistryScope registry;
+  TestMainWindow main{u"ProjektRTReloadTopology", ReloadMainProc};
+  CWinApp app{u"reloadtopologytest"};
+  app.m_pMainWnd = &main.wnd();
+  RTRoot root;
+  auto projekt = root.Make(Named(u"P1", u"001"));
+  ASSERT_TRUE(LoadAsApplication(*projekt));
+  ASSERT_NE(projekt->GetALCEngine(), nullptr);
+  EXPECT_EQ(ChangedFiles(*projekt), std::vector<std::string>{});
+
+  // Another writer saves a topology.
+  CALCEngine writer(projekt.get(), nullptr);
+  ASSERT_TRUE(writer.LoadSave(TRUE));
+  EXPECT_EQ(ChangedFiles(*projekt), std::vector<std::string>{"alc.cmp"});
+  EXPECT_EQ(Reload(*projekt), (std::vector<std::string>{"P1 0", "P1 1", "P1 2"}));
+  EXPECT_EQ(ChangedFiles(*projekt), std::vector<std::string>{});
 
   app.m_pMainWnd = nullptr;
 }

@@ -4,6 +4,7 @@
 // removed one stops; a project of type 2 only takes the new stamp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -147,6 +148,40 @@ TEST_F(ReloadTest, TheMergeKeepsReplacesParksAndMovesVariablesAndDrivers) {
   EXPECT_NE(verw->GetCurrentTrbId(), 2u);
   EXPECT_EQ(verw->FindVariableRT(12), nullptr);
   EXPECT_EQ(verw->FindVariableRT(10), pKept);
+}
+
+TEST_F(ReloadTest, AKeptDriverHearsItsChangedDeletedAndNewVariablesAndTakesNewSettings) {
+  CDemoProject changed = demo;
+  changed.drivers = {Driver(1), Driver(2)};
+  std::shared_ptr<CVariableBase> pChanged = Variable(10, 1);
+  pChanged->SetModCount(1);  // 10 changes in place
+  changed.variables = {pChanged, Variable(12, 2), Variable(14, 1)};
+  Rewrite(changed);
+  BOOL bChanged = FALSE;
+  ASSERT_TRUE(verw->Reload(bChanged));
+  // Driver 1 stays: 10 changed, 11 deleted, 12 moved away, 14 new; driver 2 is new and starts.
+  ASSERT_EQ(plugin.record().reloads.size(), 1u);
+  const RecDrvRecord::Reload& first = plugin.record().reloads[0];
+  EXPECT_FALSE(first.bNewSettings);
+  EXPECT_EQ(first.lists[0], Ids{10});
+  Ids deleted = first.lists[1];
+  std::sort(deleted.begin(), deleted.end());
+  EXPECT_EQ(deleted, (Ids{11, 12}));
+  EXPECT_EQ(first.lists[2], Ids{14});
+
+  // New settings of driver 1, no variable changes: the settings alone.
+  CDemoProject renamed = changed;
+  renamed.drivers[0].name = u"Renamed";
+  renamed.drivers[0].dwModCount = 1;
+  Rewrite(renamed);
+  plugin.record().reloads.clear();
+  ASSERT_TRUE(verw->Reload(bChanged));
+  EXPECT_EQ(verw->GetTrb(1)->GetName(), u"Renamed");
+  ASSERT_EQ(plugin.record().reloads.size(), 2u);  // both drivers are kept now
+  EXPECT_TRUE(plugin.record().reloads[0].bNewSettings);
+  EXPECT_EQ(plugin.record().reloads[0].strName, u"Renamed");
+  for (const Ids& ids : plugin.record().reloads[0].lists) EXPECT_EQ(ids, Ids{});
+  EXPECT_FALSE(plugin.record().reloads[1].bNewSettings);
 }
 
 TEST_F(ReloadTest, AProjectOfType2OnlyTakesTheNewStamp) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "qvtools/DrvCmdCtl.h"
 #include "qvtools/DrvCmdInit.h"
 #include "qvtools/TrbInfo.h"
 
@@ -50,6 +51,14 @@ struct RecDrvRecord {
     ULONGLONG ullStatusMaske;
   };
   std::vector<std::vector<Poke>> poked;
+  // The reload commands: whether each brought settings, its driver name, and the variable
+  // ids of its changed, deleted and new lists.
+  struct Reload {
+    bool bNewSettings;
+    CString strName;
+    std::vector<DWORD> lists[3];
+  };
+  std::vector<Reload> reloads;
   // Objects alive and sinks advised.
   LONG objects = 0;
   size_t sinks = 0;

@@ -163,6 +163,15 @@ class CRecDriver : public vyn::ComObject<CRecDriver, IDriverServer, vyn::Connect
           }
         });
         break;
+      case CCmdDrv::CMD_RELOAD:
+        Answer<CDrvCmdReLoad>(data, m_wVersion, [](CDrvCmdReLoad& cmd) {
+          RecDrvRecord::Reload& reload = g_record.reloads.emplace_back();
+          reload.bNewSettings = cmd.GetNewSettings();
+          reload.strName = cmd.Text1();
+          for (int i = 0; i < 3; ++i)
+            for (INT_PTR j = 0; j < cmd.GetList(i).GetSize(); ++j) reload.lists[i].push_back(cmd.GetList(i)[j]->GetPvID());
+        });
+        break;
       case CCmdDrv::CMD_TERMINATE:
         Answer<CDrvCmdTerminate>(data, m_wVersion);
         break;

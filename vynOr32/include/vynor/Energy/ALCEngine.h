@@ -80,6 +80,8 @@ class CALCEngine : public QV_VBABaseCmdTarget {
   // In a running project (else FALSE): reads "alc.cmp" again and starts; FALSE when it does
   // not read, the engine then stays empty and unstarted.
   BOOL Reload();
+  // Whether "alc.cmp" was written since the engine read it.
+  BOOL IsFileChanged() { return m_file.IsFileChanged(DATEI_COMPILE_SYSTEM_DIR); }
 
   void SetDirty() { m_bDirty = TRUE; }
   BOOL IsDirty() const { return m_bDirty; }

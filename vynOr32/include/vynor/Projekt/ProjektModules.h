@@ -217,6 +217,8 @@ struct CLineColouringEntry : CModuleEntry<CALCEngine, CProjektRT> {
   void (*pfnTick)(CALCEngine& engine) = nullptr;
   // Takes over a changed "alc.cmp" or reloaded variables; FALSE when the file could not be read.
   BOOL (*pfnReload)(CALCEngine& engine) = nullptr;
+  // Whether "alc.cmp" was written since the engine read it.
+  BOOL (*pfnIsFileChanged)(CALCEngine& engine) = nullptr;
 };
 
 struct CScriptProjectEntry : CModuleEntry<CMvbMfcProjectBase, CProjektRT> {

@@ -179,6 +179,12 @@ class CTrb : public QV_VBABaseCmdTarget, public CPropBase {
   // The plug-in's description of one variable (its tag name as name where the driver
   // information asks for it).
   CDrvVariable* MakeDrvVariable(const CVariableRT& variable) const;
+  // Tells the plug-in what a reload of the variable list changed for it: its settings (name,
+  // configuration, simulation ports and project) when bNewSettings, its type information when
+  // bNewTypes, its changed, deleted and new variables (a map may be null) and its changed files.
+  BOOL ReloadDriver(BOOL bNewSettings, BOOL bNewTypes, const CMap<DWORD, DWORD, CVariableRT*, CVariableRT*>* pChanged,
+                    const CMap<DWORD, DWORD, CVariableRT*, CVariableRT*>* pDeleted,
+                    const CMap<DWORD, DWORD, CVariableRT*, CVariableRT*>* pNew, const CStringList& changedFiles);
   // Asks the plug-in for its driver information: copied into pInfo, or handed over when pInfo
   // is null. A client takes driver information from its server only.
   BOOL RequestDriverInfo(CTrbInfo*& pInfo);

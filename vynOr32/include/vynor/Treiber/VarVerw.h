@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/framework.h"
@@ -220,10 +221,10 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   BOOL AcceptsVariable(const CVariableBase* pVariable) const;
   void DeleteTrbs();
   // The merge steps of a reload, each with the temporary manager.
-  BOOL MergeNewDrivers(CVarVerw& temp);
+  BOOL MergeNewDrivers(CVarVerw& temp, std::set<DWORD>& newDrivers);
   BOOL MergeNewTypes(CVarVerw& temp);
   BOOL MergeVariables(CVarVerw& temp, CReloadedVariables& reloaded, BOOL& bChanged);
-  BOOL MergeDrivers(CVarVerw& temp);
+  BOOL MergeDrivers(CVarVerw& temp, const CReloadedVariables& reloaded, const std::set<DWORD>& newDrivers);
   void MergeVariable(CVarVerw& temp, CVariableRT& current, CVariableRT& fresh,
                      CMap<DWORD, DWORD, CVariableRT*, CVariableRT*>& removed, CReloadedVariables& reloaded,
                      BOOL& bChanged);

@@ -149,7 +149,6 @@ void CVarMatrixState::CopyFrom(const CVarMatrixState& other) {
   if (&other == this) return;
   m_bPending = other.m_bPending;
   m_lastValue = other.m_lastValue;
-  m_dLastValue = other.m_dLastValue;
   CopyEvaluation(other);
   if (m_pMatrix == nullptr) AttachMatrix(m_pVariable);
   if (!m_bShared && m_pMatrix != nullptr && other.m_pMatrix != nullptr) m_pMatrix->AssignStates(*other.m_pMatrix);

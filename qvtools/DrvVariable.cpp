@@ -12,14 +12,14 @@ CDrvVariable::CDrvVariable() : m_pAddressInfo(new CAddressInfo) {}
 
 CDrvVariable::CDrvVariable(const WP& value)
     : m_strName(value.GetVarName()),
-      m_dwPvID(value.GetKanalNummer()),
-      m_wKanalTyp(value.GetPrimType()),
-      m_byDatenart(static_cast<BYTE>(value.GetDataType())),
       m_dRHystMinus(value.GetHystereseMinus()),
       m_dRHystPlus(value.GetHysteresePlus()),
-      m_byUpdatePrioritaet(value.bGetPrioritaet()),
+      m_pAddressInfo(value.GetAddressInfo()->GetDuplicate()),
+      m_dwPvID(value.GetKanalNummer()),
       m_dwArrSize(value.dwGetArrSize()),
-      m_pAddressInfo(value.GetAddressInfo()->GetDuplicate()) {}
+      m_wKanalTyp(value.GetPrimType()),
+      m_byDatenart(static_cast<BYTE>(value.GetDataType())),
+      m_byUpdatePrioritaet(value.bGetPrioritaet()) {}
 
 CDrvVariable::CDrvVariable(const CDrvVariable& source) : CDrvVariable(source, nullptr) {}
 

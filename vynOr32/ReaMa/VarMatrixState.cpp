@@ -12,6 +12,41 @@
 
 IMPLEMENT_DYNAMIC(CVarMatrixState, QV_VBABaseCmdTarget)
 
+namespace {
+
+// The private matrix of every variable without an active limit value. It has no state, so no
+// evaluation writes to it and one object serves them all; it lives as long as the process.
+CMatrix& NoLimitsMatrix() {
+  static CMatrix* const pMatrix = new CGrenzWert();
+  return *pMatrix;
+}
+
+bool HasActiveLimit(CVariableRT& variable) {
+  const CVarGrenzeList& limits = variable.GetLimitList();
+  for (POSITION pos = limits.GetHeadPosition(); pos != nullptr;)
+    if (const CVarGrenze* pLimit = limits.GetNext(pos); pLimit != nullptr && pLimit->GetActive()) return true;
+  return false;
+}
+
+// The variable's private matrix, built from its limit values.
+CMatrix* NewPrivateMatrix(CProjekt* pProjekt, CVariableRT& variable) {
+  return HasActiveLimit(variable) ? new CGrenzWert(pProjekt, &variable) : &NoLimitsMatrix();
+}
+
+// The holder's private matrix becomes a copy of another private one; the copy of the shared
+// empty matrix is that matrix again.
+void CopyPrivateMatrix(CMatrix*& pMatrix, CVariableRT& variable, const CMatrix& other) {
+  if (&other == &NoLimitsMatrix()) {
+    if (pMatrix != &NoLimitsMatrix()) delete pMatrix;
+    pMatrix = &NoLimitsMatrix();
+    return;
+  }
+  if (pMatrix == &NoLimitsMatrix()) pMatrix = new CGrenzWert(variable.GetProjekt(), &variable);
+  pMatrix->Assign(other);
+}
+
+}  // namespace
+
 BEGIN_DISPATCH_MAP(CVarMatrixState, QV_VBABaseCmdTarget)
   DISP_PROPERTY_EX_ID(CVarMatrixState, "Parent", 1, GetParent, SetNotSupported, VT_DISPATCH)
   DISP_PROPERTY_EX_ID(CVarMatrixState, "Count", 2, GetCount, SetNotSupported, VT_I4)
@@ -52,7 +87,7 @@ void CVarMatrixState::InitAutomationPart() {
 }
 
 void CVarMatrixState::ReleaseMatrix() {
-  if (!m_bShared) delete m_pMatrix;
+  if (!m_bShared && m_pMatrix != &NoLimitsMatrix()) delete m_pMatrix;
   m_pMatrix = nullptr;
   m_bShared = FALSE;
 }
@@ -66,7 +101,7 @@ void CVarMatrixState::AttachMatrix(CVariableRT* pVariable) {
     m_pMatrix = pVarVerw != nullptr ? pVarVerw->FindReactionMatrix(pVariable->GetRema()) : nullptr;
     m_bShared = m_pMatrix != nullptr;
   }
-  if (m_pMatrix == nullptr) m_pMatrix = new CGrenzWert(pProjekt, pVariable);
+  if (m_pMatrix == nullptr) m_pMatrix = NewPrivateMatrix(pProjekt, *pVariable);
 }
 
 int CVarMatrixState::Evaluate(const W& value, int nFlag, DWORD* pdwSeconds, WORD* pwMilliseconds) {
@@ -102,7 +137,7 @@ void CVarMatrixState::AssignFrom(const CVarMatrixState& other) {
   if (!m_bShared) ReleaseMatrix();
   AttachMatrix(m_pVariable);
   if (!m_bShared && m_pMatrix != nullptr && other.m_pMatrix != nullptr) {
-    m_pMatrix->Assign(*other.m_pMatrix);
+    CopyPrivateMatrix(m_pMatrix, *m_pVariable, *other.m_pMatrix);
   } else if (m_bShared && other.m_bShared) {
     // Only a shared matrix may be taken over; the other's private one dies with it.
     m_pMatrix = other.m_pMatrix;
@@ -114,7 +149,6 @@ void CVarMatrixState::CopyFrom(const CVarMatrixState& other) {
   if (&other == this) return;
   m_bPending = other.m_bPending;
   m_lastValue = other.m_lastValue;
-  m_dLastValue = other.m_dLastValue;
   CopyEvaluation(other);
   if (m_pMatrix == nullptr) AttachMatrix(m_pVariable);
   if (!m_bShared && m_pMatrix != nullptr && other.m_pMatrix != nullptr) m_pMatrix->AssignStates(*other.m_pMatrix);

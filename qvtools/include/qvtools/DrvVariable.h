@@ -68,19 +68,20 @@ class CDrvVariable : public CObject {
   // Every field but the address description.
   void CopyFields(const CDrvVariable& source);
 
+  // By size, so that no field leaves a gap: every advised variable has a copy or two.
   CString m_strName;
-  DWORD m_dwPvID = 0xFFFFFFFF;
-  WORD m_wKanalTyp = 0xFFFF;
-  BYTE m_byDatenart = 0;
+  CString m_strErsatzwertString;
   double m_dRHystMinus = 0.0;
   double m_dRHystPlus = 0.0;
-  BYTE m_byUpdatePrioritaet = 0;
-  DWORD m_dwArrSize = 1;
+  double m_dRErsatzWert = 0.0;
   CAddressInfo* m_pAddressInfo;
+  DWORD m_dwPvID = 0xFFFFFFFF;
+  DWORD m_dwArrSize = 1;
+  WORD m_wKanalTyp = 0xFFFF;
+  BYTE m_byDatenart = 0;
+  BYTE m_byUpdatePrioritaet = 0;
   bool m_bKdaAktiv = false;
   BYTE m_byNormalZustand = 0;
-  double m_dRErsatzWert = 0.0;
-  CString m_strErsatzwertString;
 };
 
 using CArrayDrvVariable = QV_CArray<CDrvVariable*, CDrvVariable*, CDrvVariable>;

@@ -316,4 +316,44 @@ TEST_F(GrenzWertTest, ACloneIsAnEqualLimitStateOfItsClass) {
   EXPECT_TRUE(copy.GetVariableLink().IsEqual(matrix.GetVariableLink()));
 }
 
+// Every variable without an active limit value shares one matrix without states; a variable
+// with one has a matrix of its own. A holder assigned from another takes the other's limit
+// states into a matrix of its own, and the shared matrix back from a holder without states.
+TEST_F(GrenzWertTest, VariablesWithoutActiveLimitsShareOneMatrixWithoutStates) {
+  CVariableRT& plain = Measured(1);
+  CVariableRT& inactive = Measured(2);
+  AddLimit(inactive, 10, 1, FALSE).SetActive(FALSE);
+  CVariableRT& limited = Measured(3);
+  CVarGrenze& limit = AddLimit(limited, 10, 1, FALSE);
+
+  CMatrix* pShared = Rebind(plain).GetMatrix();
+  ASSERT_NE(pShared, nullptr);
+  EXPECT_EQ(pShared->GetStateCount(), 0);
+  EXPECT_FALSE(plain.GetMatrixState()->IsShared());
+  EXPECT_EQ(Rebind(inactive).GetMatrix(), pShared);
+  EXPECT_EQ(Rebind(plain).GetMatrix(), pShared);
+  CVarMatrixState& own = Rebind(limited);
+  ASSERT_NE(own.GetMatrix(), pShared);
+  EXPECT_EQ(own.GetMatrix()->GetStateCount(), 1);
+
+  EXPECT_EQ(plain.GetMatrixState()->Evaluate(Value(5), 0), 0);
+  EXPECT_EQ(plain.GetMatrixState()->GetCurrentState(), MATRIX_STATE_NONE);
+  EXPECT_NE(own.Evaluate(Value(5), 0), 0);
+  EXPECT_NE(own.GetCurrentState(), MATRIX_STATE_NONE);
+  EXPECT_EQ(pShared->GetStateCount(), 0);
+
+  // The limit goes inactive after its holder was built: a copy of the holder keeps its state.
+  limit.SetActive(FALSE);
+  CVarMatrixState copy(&plain);
+  copy.AssignFrom(own);
+  ASSERT_NE(copy.GetMatrix(), nullptr);
+  EXPECT_NE(copy.GetMatrix(), pShared);
+  EXPECT_NE(copy.GetMatrix(), own.GetMatrix());
+  EXPECT_EQ(copy.GetMatrix()->GetStateCount(), 1);
+  EXPECT_EQ(pShared->GetStateCount(), 0);
+  copy.AssignFrom(*plain.GetMatrixState());
+  EXPECT_EQ(copy.GetMatrix(), pShared);
+  EXPECT_EQ(copy.GetVariable(), &plain);
+}
+
 }  // namespace

@@ -153,23 +153,22 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   void RaiseAlarm(LONG nStateId, DWORD dwSeconds, WORD wMilliseconds);
   LPDISPATCH GetParent();
 
-  BOOL m_bPending = FALSE;
-  W m_lastValue;
-  double m_dLastValue = 0.0;
-  CString m_lastText;
+  // What a value's evaluation reads first, then the value it caches, then the status side.
   CVariableRT* m_pVariable = nullptr;
   CMatrix* m_pMatrix = nullptr;
   LONG m_nCurrent = MATRIX_STATE_NONE;
   LONG m_nPrevious = MATRIX_STATE_NONE;
   LONG m_nReported = MATRIX_STATE_NONE;
   BOOL m_bFirst = TRUE;
-  W m_lastStatusValue;
+  BOOL m_bPending = FALSE;
+  BOOL m_bShared = FALSE;
+  BOOL m_bHeld = FALSE;
   LONG m_nStatusCurrent = MATRIX_STATE_NONE;
   LONG m_nStatusPrevious = MATRIX_STATE_NONE;
   LONG m_nStatusReported = MATRIX_STATE_NONE;
   BOOL m_bStatusFirst = TRUE;
-  BOOL m_bShared = FALSE;
-  BOOL m_bHeld = FALSE;
+  W m_lastValue;
+  W m_lastStatusValue;
 };
 
 // The limit state of the variable that a state id names (MATRIX_STATE_NONE: the variable's

@@ -7,6 +7,7 @@
 
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_Thread.h"
+#include "qvtools/QV_TimeFunctions.h"
 #include "vynor/Bilder/UsageCounter.h"
 #include "vynor/Energy/ALCTopCheck.h"
 #include "vynor/Energy/LockEngine.h"
@@ -17,6 +18,7 @@
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/Verrieg/BefPara.h"
+#include "vynor/Verrieg/VarSelection.h"
 #include "vynor/Verrieg/Verrieg.h"
 #include "vynor/Verrieg/VerriegTexts.h"
 
@@ -198,6 +200,7 @@ CVerriegCheck::~CVerriegCheck() {
     std::lock_guard<std::mutex> guard(RunningSetLock());
     std::erase(RunningSet(), this);
   }
+  SetSelection(nullptr);
   DeleteOwnConnection();
   delete m_pTopRequest;
   delete m_pTopResult;
@@ -474,6 +477,11 @@ BOOL CVerriegCheck::CanUnlock() const {
 }
 
 void CVerriegCheck::Unlock() {
+  if (m_dwILockState == 20 || m_dwILockState == 16 || m_dwILockState == 2) {
+    _timeb now{};
+    dos_Zeit_ftime(&now);
+    PostEvent(static_cast<DWORD>(now.time), now.millitm, 1);
+  }
   switch (m_dwILockState) {
     case 20:
       if (m_pcVerBed != nullptr && static_cast<size_t>(m_pcVerBed->m_nNumber) < m_arUnlocked.size())
@@ -522,14 +530,37 @@ CString CVerriegCheck::GetActionName(DWORD dwAction) {
   return name;
 }
 
-CString& CVerriegCheck::GetStateText(CString& text) const {
-  if (m_dwILockState == 1) {
-    text.Empty();
-  } else if (m_dwILockState == 20 || m_dwILockState == 21) {
-    text = m_pcVerBed != nullptr ? m_pcVerBed->m_strText : CString(u"???");
-  } else if (const StateInfo* pInfo = FindStateInfo(m_dwILockState); pInfo != nullptr && pInfo->nTextId != 0) {
-    text.LoadString(pInfo->nTextId);
+// The text of the topological rule that answered, marked for translation; none without the
+// project's line colouring.
+void CVerriegCheck::TopologyRuleText(CString& text) const {
+  text.Empty();
+  CProjekt* pProjekt = m_pCheckTop != nullptr ? m_pCheckTop->GetProjekt() : nullptr;
+  if (m_pTopResult == nullptr || pProjekt == nullptr || pProjekt->GetALCEngine() == nullptr) return;
+  CString rule;
+  CALCTopCheck::GetText(m_pTopResult->m_wRule, rule);
+  MarkTranslatable(text, rule.GetString());
+}
+
+CString& CVerriegCheck::GetStateText(CString& text, CProjekt* pProjekt, BYTE bTranslate) const {
+  switch (m_dwILockState) {
+    case 1:
+      text.Empty();
+      return text;
+    case 16:
+    case 17:
+      TopologyRuleText(text);
+      break;
+    case 20:
+    case 21:
+      text = m_pcVerBed != nullptr ? m_pcVerBed->m_strText : CString(u"???");
+      break;
+    default:
+      if (const StateInfo* pInfo = FindStateInfo(m_dwILockState); pInfo != nullptr && pInfo->nTextId != 0)
+        text.LoadString(pInfo->nTextId);
+      break;
   }
+  if (pProjekt == nullptr && m_pVariable != nullptr) pProjekt = m_pVariable->GetProjekt();
+  if (bTranslate && pProjekt != nullptr) text = pProjekt->Translate(text);
   return text;
 }
 
@@ -560,8 +591,11 @@ BOOL CVerriegCheck::Execute(BYTE bWait, DWORD dwWaitTime, DWORD& dwResult) {
     return FALSE;
   }
   m_dwRIStatus = VCHECK_RI_WATCHING;
-  if (m_dwAction == VCHECK_STATUS) return ExecuteStatusBits(m_ulStatusWert, m_ulStatusMaske);
-  if (m_dwAction == VCHECK_REVISION) return ExecuteStatusBits(m_dTopRichtung != 0.0 ? kStatusRevision : 0, kStatusRevision);
+  _timeb now{};
+  dos_Zeit_ftime(&now);
+  if (m_dwAction == VCHECK_STATUS) return ExecuteStatusBits(now, m_ulStatusWert, m_ulStatusMaske);
+  if (m_dwAction == VCHECK_REVISION)
+    return ExecuteStatusBits(now, m_dTopRichtung != 0.0 ? kStatusRevision : 0, kStatusRevision);
   const ActionInfo* pInfo = FindActionInfo(m_dwAction);
   if (pInfo == nullptr || pInfo->nWriteKind < 0) {
     dwResult = 2;
@@ -604,6 +638,7 @@ BOOL CVerriegCheck::Execute(BYTE bWait, DWORD dwWaitTime, DWORD& dwResult) {
     LogRefusal(dwResult);
     return FALSE;
   }
+  PostEvent(static_cast<DWORD>(now.time), now.millitm, 0);
   m_dwRIStatus = dwWatch;
   // The station reports the termination of the operate command.
   if (m_pSBO != nullptr) m_pSBO->Execute();
@@ -654,9 +689,10 @@ void CVerriegCheck::TakeSelectBeforeOperateState() {
     m_dwILockState = 29;
 }
 
-BOOL CVerriegCheck::ExecuteStatusBits(ULONGLONG ullValues, ULONGLONG ullMask) {
+BOOL CVerriegCheck::ExecuteStatusBits(const _timeb& time, ULONGLONG ullValues, ULONGLONG ullMask) {
   if (WriteStatusBits(m_pVariable, ullMask, ullValues)) {
     m_dwRIStatus = VCHECK_RI_ENDED;
+    PostEvent(static_cast<DWORD>(time.time), time.millitm, 0);
     return TRUE;
   }
   m_dwILockState = VERRIEG_CHECK_WRITE_FAILED;
@@ -866,6 +902,14 @@ void CVerriegCheck::TimerTick() {
     std::lock_guard<std::mutex> guard(DeleteSetLock());
     doomed.swap(DeleteSet());
   }
+}
+
+CUsageCounter& CVerriegCheck::GetInterlockingUsage() { return InterlockingUsage(); }
+
+void CVerriegCheck::SetSelection(CVarSelection* pSelection) {
+  if (m_pSelection == pSelection) return;
+  if (m_pSelection != nullptr) m_pSelection->Release();
+  m_pSelection = pSelection;
 }
 
 size_t CVerriegCheck::GetPendingDeleteCount() {

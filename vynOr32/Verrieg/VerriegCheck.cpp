@@ -69,6 +69,8 @@ namespace {
 constexpr ULONGLONG kStatusRevision = 0x200;
 constexpr DWORD kCommandStatusBits = 0x80;
 constexpr BYTE kQocSelect = 0x80;
+// The diagnosis level of the traces of checks.
+constexpr BYTE kTraceLevel = 64;
 // The cause of transmission in bits 32-37 of a command variable's status, bit 38 negative.
 constexpr DWORD kCotActivation = 6;
 constexpr DWORD kCotConfirmation = 7;
@@ -171,8 +173,9 @@ CString Plain(const CString& text) { return text.Left(1) == u"@" ? text.Mid(1) :
 }  // namespace
 
 CVerriegCheck::CVerriegCheck(DWORD dwAction, CVariableRT* pVariable, double dTarget, int nCommand, DWORD dwFlags,
-                             CVariableRT* pResponse, DWORD dwTimeoutSeconds, LPCWSTR pszText)
-    : m_dwAction(dwAction), m_pVariable(pVariable), m_dwFlags(dwFlags) {
+                             CVariableRT* pResponse, DWORD dwTimeoutSeconds, LPCWSTR pszText,
+                             CSelectBeforeOperate* pSBO)
+    : m_dwAction(dwAction), m_pVariable(pVariable), m_dwFlags(dwFlags), m_pSBO(pSBO) {
   m_dwTimeout = dwTimeoutSeconds == 0xFFFFFFFF ? 0xFFFFFFFF : dwTimeoutSeconds * 1000;
   if ((nCommand < 0 || nCommand > 3) && nCommand != 5) nCommand = 4;
   Init(dTarget, pszText, static_cast<ULONGLONG>(nCommand), pResponse);
@@ -643,6 +646,23 @@ BOOL CVerriegCheck::Execute(BYTE bWait, DWORD dwWaitTime, DWORD& dwResult) {
   // The station reports the termination of the operate command.
   if (m_pSBO != nullptr) m_pSBO->Execute();
   return TRUE;
+}
+
+BOOL CVerriegCheck::ExecuteAndLog() {
+  DWORD dwResult = 0;
+  const BOOL bDone = Execute(1, 0, dwResult);
+  if (CLogRec* pRec = qv_NewLogRecord(VERRIEG_LOG_MODULE, kTraceLevel)) {
+    CString action;
+    GetActionText(action, 2);
+    pRec->AddField(CLogField::CreateLogField(39, action, BYTE{0}));
+    if (!bDone) pRec->AddField(CLogField::CreateLogField(WORD{33}, dwResult, BYTE{0}));
+    qv_HandLogRecord(pRec);
+  }
+  return bDone;
+}
+
+void CVerriegCheck::SetSelectBeforeOperate(CSelectBeforeOperate* pSBO) {
+  if (m_pSBO.get() != pSBO) m_pSBO.reset(pSBO);
 }
 
 BOOL CVerriegCheck::StartSelectBeforeOperate() {

@@ -1,5 +1,7 @@
 #include "vynor/Verrieg/VerriegCommandServices.h"
 
+#include "vynor/Bilder/UsageCounter.h"
+#include "vynor/Energy/PwrMenuHandler.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Verrieg/Verrieg.h"
@@ -27,6 +29,13 @@ CVerriegCommandServices::CVerriegCommandServices() = default;
 CVerriegCommandServices::~CVerriegCommandServices() = default;
 
 BOOL CVerriegCommandServices::IsVariableLocked(CVariableRT* pVariable) { return CProjektRT::IsVariableLocked(pVariable); }
+
+BOOL CVerriegCommandServices::IsCommandProcessingBusy() { return GetMenuCommandBusy().IsUsed(); }
+
+void CVerriegCommandServices::ProcessVariableCommand(CVariableRT* pVariable, CVynMenuItemBase* pItem,
+                                                     CEleDyn* pElement) {
+  ExecuteMenuCommand(pVariable, pItem, pElement);
+}
 
 BOOL CVerriegCommandServices::AttachInterlockObserver(CProjekt* pProjekt, DWORD dwInterlocking,
                                                       CInterlockObserver* pObserver) {

@@ -114,9 +114,10 @@ inline constexpr ULONGLONG VCHECK_STATUS_FAILED = 0x800;
 class CVerriegCheck : public CVerriegClient {
  public:
   // The full form: a command value outside 0-3 that is not 5 counts as none (4); a time-out of
-  // 0xFFFFFFFF s is none.
+  // 0xFFFFFFFF s is none. The check takes over a select before operate that is given.
   CVerriegCheck(DWORD dwAction, CVariableRT* pVariable, double dTarget, int nCommand, DWORD dwFlags,
-                CVariableRT* pResponse, DWORD dwTimeoutSeconds, LPCWSTR pszText);
+                CVariableRT* pResponse, DWORD dwTimeoutSeconds, LPCWSTR pszText,
+                CSelectBeforeOperate* pSBO = nullptr);
   // The status-bit form (action 8).
   CVerriegCheck(DWORD dwAction, CVariableRT* pVariable, ULONGLONG ullMask, ULONGLONG ullValues, DWORD dwFlags);
   // The short form of the set-value input: kind 0-7 is the set-value mode.
@@ -137,6 +138,9 @@ class CVerriegCheck : public CVerriegClient {
   // Checks once more and writes; TRUE when the action was carried out. The result code is the
   // set-value write's, 7 when blocked, 2 when the action cannot be written.
   BOOL Execute(BYTE bWait, DWORD dwWaitTime, DWORD& dwResult);
+  // Execute waiting for the driver's answer, then a trace record (the result code when it
+  // failed).
+  BOOL ExecuteAndLog();
   // Ends the check for its caller: the object is deleted once nothing of it runs any more
   // (never delete a check directly).
   void Destroy();
@@ -150,6 +154,12 @@ class CVerriegCheck : public CVerriegClient {
   // A state 0 or 1 takes the exchange's failure: 28, 26, 27, 25 or 29.
   void TakeSelectBeforeOperateState();
   const CSelectBeforeOperate* GetSelectBeforeOperate() const { return m_pSBO.get(); }
+  // Hands the select before operate to the caller.
+  CSelectBeforeOperate* TakeSelectBeforeOperate() { return m_pSBO.release(); }
+  // Replaces (and deletes) the one held.
+  void SetSelectBeforeOperate(CSelectBeforeOperate* pSBO);
+  // The check's response watch or pulse still runs.
+  BOOL IsInRunningSet() const;
   // The driver selection of the command variable: the one held before is released, the check
   // releases the new one when it goes.
   void SetSelection(CVarSelection* pSelection);
@@ -244,7 +254,6 @@ class CVerriegCheck : public CVerriegClient {
   void FinishWatch(DWORD dwBits, BOOL bFailed);
   void EndResponseWatch();
   void DeleteOwnConnection();
-  BOOL IsInRunningSet() const;
   // Ends a pulse command: at once, or (edge delay not over) by the timer. TRUE when written.
   BOOL Reset();
   // TRUE when nothing of the check runs any more; a destroyed check then waits for deletion.

@@ -1,7 +1,8 @@
 // The interlocking module's part of the command services that the project menus use: whether
 // a variable is locked (the lock engine of its project), the observers of general
-// interlockings and the interlockings that a menu entry may name. The command groups, their
-// commands and the command processing are not offered yet; their defaults stay.
+// interlockings, the interlockings that a menu entry may name, and the command of a menu entry
+// with the busy state of the command menu. The command groups and their commands are not
+// offered to the menu yet; their defaults stay.
 #pragma once
 
 #include <map>
@@ -21,6 +22,9 @@ class CVerriegCommandServices : public CCommandServices {
   ~CVerriegCommandServices() override;
 
   BOOL IsVariableLocked(CVariableRT* pVariable) override;
+  // A menu command is running.
+  BOOL IsCommandProcessingBusy() override;
+  void ProcessVariableCommand(CVariableRT* pVariable, CVynMenuItemBase* pItem, CEleDyn* pElement) override;
   // The observer follows the project's general interlocking of that id from its current state
   // on; an observer attached before leaves its earlier interlocking.
   BOOL AttachInterlockObserver(CProjekt* pProjekt, DWORD dwInterlocking, CInterlockObserver* pObserver) override;

@@ -74,13 +74,13 @@ void CPowerProcessFlow::ClearCaches() {
 
 void CPowerProcessFlow::SetFilter(CPowerFilter* pFilter) {
   m_pFilter.reset();
+  ClearCaches();
   if (pFilter == nullptr) return;
   m_pFilter = std::make_unique<CPowerFilter>(m_pProjekt);
   m_pFilter->Assign(pFilter);
   ReleaseSelection();
   m_pSelection = pFilter->TakeSelection();
   m_pSBO.reset(pFilter->TakeSelectBeforeOperate());
-  ClearCaches();
   m_pAction = nullptr;
   CVerrieg* pGroup = GetResponseVariable() != nullptr ? GetCommandGroup() : nullptr;
   if (pGroup != nullptr && m_pFilter->m_dwCommandType <= 0xFF)

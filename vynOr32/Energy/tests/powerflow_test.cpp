@@ -322,6 +322,36 @@ TEST_F(PowerFlowTest, TwoFlowsOnTheSameObjectUseTwoConnectionsOfTheirOwn) {
   plant->SetVerbindungsListe(nullptr);
 }
 
+TEST_F(PowerFlowTest, EngineeringErrorsNameTheLinkAndForTheCommandVariableTheGroup) {
+  CVerbindungsListe connections(plant.get());
+  plant->SetVerbindungsListe(&connections);
+  {
+    qvtest::ErrorLogCapture log;
+    // A double command whose command variable does not exist.
+    CBefPara* pOrphan = AddAction(BEF_DOUBLE, BEF_DIR_OFF);
+    pOrphan->m_variable = CProjektVariable(plant.get(), 99, nullptr);
+    CPowerFilter filter(plant.get(), CProjektVariable(plant.get(), pBreaker), POWERMDI_MODE_CHOOSE,
+                        CProjektVariable(plant.get(), 99, nullptr), BEF_DOUBLE, BEF_DIR_OFF);
+    CPowerProcessFlow flow(plant.get());
+    flow.Init(&filter);
+    flow.SetAction(pOrphan);
+    EXPECT_EQ(log.Field(39), std::vector<std::string>{"Engineering error! Command variable for command input not defined!"});
+    EXPECT_EQ(log.Field(1037), std::vector<std::string>{"Breaker group"});
+    // A response link that does not resolve, and the screen's report of a missing command group.
+    CPowerFilter gone(plant.get(), CProjektVariable(plant.get(), 98, nullptr), POWERMDI_MODE_CHOOSE,
+                      CProjektVariable(plant.get()), POWERFILTER_NO_COMMAND, 0);
+    flow.SetFilter(&gone);
+    flow.AdviseVariables();
+    flow.LogNoInterlocking();
+    const std::vector<std::string> texts = log.Field(39);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[1], "Engineering error! Response variable for window does not exist!");
+    EXPECT_EQ(texts[2], "Engineering error! No interlocking defined for response variable.");
+    EXPECT_EQ(log.Field(7), (std::vector<std::string>{"CE", "CE", "CE"}));
+  }
+  plant->SetVerbindungsListe(nullptr);
+}
+
 // A menu entry of the breaker's command group: its action number holds the action's index.
 class PowerMenuTest : public PowerFlowTest {
  protected:

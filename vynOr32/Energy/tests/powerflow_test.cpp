@@ -25,6 +25,7 @@
 #include "vynor/Verrieg/VarSelection.h"
 #include "vynor/Verrieg/Verrieg.h"
 #include "vynor/Verrieg/VerriegCheck.h"
+#include "vynor/Verrieg/VerriegCommandServices.h"
 #include "vynor/VynMenus/VynMenuItemBase.h"
 
 using archive_bytes::Lay;
@@ -350,6 +351,38 @@ TEST_F(PowerFlowTest, EngineeringErrorsNameTheLinkAndForTheCommandVariableTheGro
     EXPECT_EQ(log.Field(7), (std::vector<std::string>{"CE", "CE", "CE"}));
   }
   plant->SetVerbindungsListe(nullptr);
+}
+
+TEST_F(PowerFlowTest, TheMenuSeesTheGroupsActionsUnderTheirCommandNames) {
+  CVerriegCommandServices::Install();
+  CCommandServices& services = CCommandServices::Get();
+  pOn->m_wExecuteLevel = 3;
+  CMenuCommandGroup* pGroup = services.GetCommandGroup(pBreaker);
+  ASSERT_NE(pGroup, nullptr);
+  EXPECT_EQ(Utf8(pGroup->GetName()), "Breaker group");
+  EXPECT_EQ(pGroup->GetResponseVariable(), nullptr);
+  ASSERT_EQ(pGroup->GetCommandCount(), 2);
+  CMenuCommand* pCommand = pGroup->GetCommand(0);
+  EXPECT_EQ(pCommand->GetVariable(), pBreaker);
+  EXPECT_EQ(pCommand->GetKind(pBreaker), 1);
+  EXPECT_EQ(Utf8(pCommand->GetIdentifierText()), "ID_CMD_DBEF_ON");
+  EXPECT_EQ(pCommand->GetLevel(), 3);
+  EXPECT_EQ(pCommand->GetAction(), BEF_DIR_ON);
+  CString text;
+  EXPECT_TRUE(pCommand->GetMenuText(1, text));
+  EXPECT_EQ(Utf8(text), Utf8(plant->Translate(u"@Command")) + ": " + Utf8(plant->Translate(u"@ON")));
+  EXPECT_EQ(Utf8(pGroup->GetCommand(1)->GetIdentifierText()), "ID_CMD_SVALUE");
+  EXPECT_EQ(pGroup->GetCommand(2), nullptr);
+  // A predefined name gives type and direction, which find the group's command.
+  int nKind = 0, nAction = 0;
+  ASSERT_TRUE(services.IsPredefinedCommandName(u"ID_CMD_DBEF_ON", nKind, nAction));
+  EXPECT_EQ(pGroup->FindGroupCommand(nKind, nAction), pCommand);
+  ASSERT_TRUE(services.IsPredefinedCommandName(u"ID_CMD_DBEF_OFF", nKind, nAction));
+  EXPECT_EQ(pGroup->FindGroupCommand(nKind, nAction), nullptr);
+  EXPECT_FALSE(services.IsPredefinedCommandName(u"ID_CMD_OTHER", nKind, nAction));
+  EXPECT_EQ(services.GetCommandGroup(pA), nullptr);
+  EXPECT_FALSE(services.IsCommandProcessingBusy());
+  CVerriegCommandServices::Uninstall();
 }
 
 // A menu entry of the breaker's command group: its action number holds the action's index.

@@ -1,8 +1,9 @@
-// The interlocking module's part of the command services that the project menus use: whether
-// a variable is locked (the lock engine of its project), the observers of general
-// interlockings, the interlockings that a menu entry may name, and the command of a menu entry
-// with the busy state of the command menu. The command groups and their commands are not
-// offered to the menu yet; their defaults stay.
+// The interlocking module's part of the command services that the project menus use: the
+// command group of a variable with its commands (the actions, named by the predefined command
+// names of their types and directions and shown with their action texts), whether a variable
+// is locked (the lock engine of its project), the observers of general interlockings, the
+// interlockings that a menu entry may name, and the command of a menu entry with the busy state
+// of the command menu.
 #pragma once
 
 #include <map>
@@ -21,6 +22,10 @@ class CVerriegCommandServices : public CCommandServices {
   CVerriegCommandServices& operator=(const CVerriegCommandServices&) = delete;
   ~CVerriegCommandServices() override;
 
+  // The variable's command group as the menu sees it; valid until the next call.
+  CMenuCommandGroup* GetCommandGroup(CVariableRT* pVariable) override;
+  // A predefined command name gives the type (as kind) and the direction (as action) it names.
+  BOOL IsPredefinedCommandName(const CString& name, int& nKind, int& nAction) override;
   BOOL IsVariableLocked(CVariableRT* pVariable) override;
   // A menu command is running.
   BOOL IsCommandProcessingBusy() override;
@@ -35,5 +40,7 @@ class CVerriegCommandServices : public CCommandServices {
 
  private:
   class CObserverLink;
+  class CGroupView;
   std::map<CInterlockObserver*, std::unique_ptr<CObserverLink>> m_links;
+  std::unique_ptr<CGroupView> m_pGroup;
 };

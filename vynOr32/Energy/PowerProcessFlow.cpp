@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr LPCWSTR kSource = u"..\\vynOr32\\Energy\\PowerProcessFlow";
+
 constexpr ULONGLONG kStatusNetSelect = 1ULL << 8;
 // Invalid, switched off, not updated.
 constexpr ULONGLONG kStatusDisturbed = (1ULL << 18) | (1ULL << 20) | (1ULL << 29);
@@ -290,7 +292,7 @@ void CPowerProcessFlow::LogEngineeringError(UINT nTextId, const CProjektVariable
   record.Add(58, name);
   if (bGroupName && GetCommandGroup() != nullptr) record.Add(1037, m_pCommandGroup->GetName());
   (this->*pfnHook)(*record.Get());
-  record.Hand(__LINE__);
+  record.Hand(kSource, __LINE__);
 }
 
 void CPowerProcessFlow::LogNoResponseVariable() {

@@ -26,10 +26,11 @@ class CPowerRecord {
   void Add(WORD wId, const CString& value) {
     if (m_pRec != nullptr) m_pRec->AddField(CLogField::CreateLogField(wId, value, BYTE{0}));
   }
-  // Ends the record with the source position and hands it to the sink.
-  void Hand(int nLine) {
+  // Ends the record with the source position (file without extension, line) and hands it to
+  // the sink.
+  void Hand(LPCWSTR pszSource, int nLine) {
     if (m_pRec == nullptr) return;
-    Add(3, u"..\\vynOr32\\Energy\\PowerProcessFlow");
+    Add(3, pszSource);
     m_pRec->AddField(CLogField::CreateLogField(WORD{4}, INT{nLine}, BYTE{CLogField::attrDecimal}));
     Add(7, u"CE");
     qv_HandLogRecord(m_pRec);

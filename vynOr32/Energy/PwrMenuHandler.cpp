@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr LPCWSTR kSource = u"..\\vynOr32\\Energy\\PwrMenuHandler";
+
 constexpr BYTE kScreenSwitch = 3;
 constexpr SHORT kAnyMonitor = -2;
 constexpr DWORD kPollMs = 50;
@@ -36,7 +38,7 @@ void LogMenuFailure(UINT nTextId, CProjekt* pProjekt, const CVerrieg& group, con
   record.Add(8, ProjectName(pProjekt));
   record.Add(1037, group.GetName());
   record.Add(1036, action.GetText(0));
-  record.Hand(nLine);
+  record.Hand(kSource, nLine);
 }
 
 // The screen mode in which the menu opens the command-input screen for the action.
@@ -99,7 +101,7 @@ void OpenCommandScreen(CEleDyn* pElement, CProjekt* pProjekt, const CPowerFilter
   if (pView == nullptr || pView->GetSafeHwnd() == nullptr) {
     CPowerRecord record(IDS_POWER_MENU_CLOSED);
     record.Add(8, ProjectName(pProjekt));
-    record.Hand(__LINE__);
+    record.Hand(kSource, __LINE__);
     return;
   }
   CFktBild function(pProjekt, kScreenSwitch);

@@ -285,6 +285,57 @@ TEST_F(PowerFlowTest, ACheckIsBuiltExecutedUnlockedAndGuardedByTheFlow) {
   EXPECT_FALSE(flow.HasCheck());
 }
 
+TEST_F(PowerFlowTest, TheScreensQueriesReadTheResponseValueAndTheFilter) {
+  CPowerFilter filter = Filter(BEF_DOUBLE, BEF_DIR_ON);
+  filter.SetReload(new CPowerMDIReload(QV_CVariant(1.0), FALSE, 0, 3));
+  CPowerProcessFlow flow(plant.get());
+  EXPECT_TRUE(flow.IsResponseVariableLocked());  // no response variable yet
+  flow.SetFilter(&filter);
+  struct Case {
+    const char* name;
+    bool bStamped;
+    ULONGLONG ullStatus;
+    BOOL bValid, bBit8, bUndisturbed, bLocked;
+  };
+  const Case cases[] = {
+      {"no value yet", false, 0, FALSE, FALSE, TRUE, FALSE},
+      {"selected in the network", true, 1ULL << 8, TRUE, TRUE, TRUE, FALSE},
+      {"invalid", true, 1ULL << 18, TRUE, FALSE, FALSE, FALSE},
+      {"switched off", true, 1ULL << 20, TRUE, FALSE, FALSE, FALSE},
+      {"not updated", true, 1ULL << 29, TRUE, FALSE, FALSE, FALSE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    W value(QV_TYPE_INT, 1.0);
+    value.SetStatus(c.ullStatus);
+    value.SetTimeSek(c.bStamped ? 1000 : 0);
+    pBreaker->SetValueW(&value);
+    EXPECT_EQ(flow.IsResponseValid(), c.bValid);
+    EXPECT_EQ(flow.IsResponseBit8(), c.bBit8);
+    EXPECT_EQ(flow.IsResponseUndisturbed(), c.bUndisturbed);
+    EXPECT_EQ(flow.IsResponseVariableLocked(), c.bLocked);
+  }
+  EXPECT_FALSE(flow.IsTwoLevel());
+  pOn->m_bTwoLevel = 1;
+  EXPECT_TRUE(flow.IsTwoLevel());
+  EXPECT_EQ(flow.GetLockEngine(), nullptr);
+  EXPECT_FALSE(flow.IsLockMapReady());
+  flow.SetScreenMode(POWERMDI_MODE_WAIT);
+  EXPECT_TRUE(flow.IsScreenMode(POWERMDI_MODE_WAIT));
+  EXPECT_EQ(flow.GetScreenMode(), POWERMDI_MODE_WAIT);
+  flow.SetCommandTarget(CProjektVariable(plant.get(), pA), BEF_LOCK, 1);
+  EXPECT_EQ(flow.GetFilter()->m_command.GetId(), 11u);
+  EXPECT_EQ(flow.GetFilter()->m_dwCommandType, DWORD{BEF_LOCK});
+  std::unique_ptr<CPowerMDIReload> pReload(flow.TakeReloadRecord());
+  ASSERT_NE(pReload, nullptr);
+  EXPECT_EQ(pReload->m_dwVerriegId, 3u);
+  EXPECT_EQ(flow.TakeReloadRecord(), nullptr);
+  EXPECT_FALSE(flow.HasCheckState());
+  flow.SetFilter(nullptr);
+  EXPECT_FALSE(flow.IsScreenMode(POWERMDI_MODE_WAIT));
+  EXPECT_EQ(flow.GetResponseVariable(), nullptr);
+}
+
 TEST_F(PowerFlowTest, GetCommandValueGivesTheDirectValueAsRawValue) {
   pBreaker->SetSignalMin(0.0);
   pBreaker->SetSignalMax(1000.0);

@@ -20,6 +20,7 @@
 #include "vynor/Projekt/ProjektReload.h"
 #include "vynor/Treiber/DrvAdviseSink.h"
 #include "vynor/Treiber/VarVerw.h"
+#include "vynor/Verrieg/VarSelection.h"
 #include "vynor/Verrieg/VerriegCheck.h"
 #include "vynor/vynFunctions/FktQueue.h"
 
@@ -57,6 +58,7 @@ void CMainFrame::OnCycleTimer() {
   CKestrinVMMap* pKestrin = CVynor::Get() ? CVynor::Get()->GetKestrinVMMap() : nullptr;
   if (pKestrin) pKestrin->CheckWatchdogs();
   CVerriegCheck::TimerTick();
+  CVarSelection::TimerTick();
   if (!m_bCycleRunning) {
     m_bCycleRunning = TRUE;
     for (CProjektRT* pProjekt : CVynor::RunningProjects()) {

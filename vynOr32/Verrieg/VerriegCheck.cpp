@@ -7,6 +7,7 @@
 
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_Thread.h"
+#include "qvtools/QV_TimeFunctions.h"
 #include "vynor/Bilder/UsageCounter.h"
 #include "vynor/Energy/ALCTopCheck.h"
 #include "vynor/Energy/LockEngine.h"
@@ -17,6 +18,7 @@
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/Verrieg/BefPara.h"
+#include "vynor/Verrieg/VarSelection.h"
 #include "vynor/Verrieg/Verrieg.h"
 #include "vynor/Verrieg/VerriegTexts.h"
 
@@ -67,6 +69,8 @@ namespace {
 constexpr ULONGLONG kStatusRevision = 0x200;
 constexpr DWORD kCommandStatusBits = 0x80;
 constexpr BYTE kQocSelect = 0x80;
+// The diagnosis level of the traces of checks.
+constexpr BYTE kTraceLevel = 64;
 // The cause of transmission in bits 32-37 of a command variable's status, bit 38 negative.
 constexpr DWORD kCotActivation = 6;
 constexpr DWORD kCotConfirmation = 7;
@@ -169,8 +173,9 @@ CString Plain(const CString& text) { return text.Left(1) == u"@" ? text.Mid(1) :
 }  // namespace
 
 CVerriegCheck::CVerriegCheck(DWORD dwAction, CVariableRT* pVariable, double dTarget, int nCommand, DWORD dwFlags,
-                             CVariableRT* pResponse, DWORD dwTimeoutSeconds, LPCWSTR pszText)
-    : m_dwAction(dwAction), m_pVariable(pVariable), m_dwFlags(dwFlags) {
+                             CVariableRT* pResponse, DWORD dwTimeoutSeconds, LPCWSTR pszText,
+                             CSelectBeforeOperate* pSBO)
+    : m_dwAction(dwAction), m_pVariable(pVariable), m_dwFlags(dwFlags), m_pSBO(pSBO) {
   m_dwTimeout = dwTimeoutSeconds == 0xFFFFFFFF ? 0xFFFFFFFF : dwTimeoutSeconds * 1000;
   if ((nCommand < 0 || nCommand > 3) && nCommand != 5) nCommand = 4;
   Init(dTarget, pszText, static_cast<ULONGLONG>(nCommand), pResponse);
@@ -198,6 +203,7 @@ CVerriegCheck::~CVerriegCheck() {
     std::lock_guard<std::mutex> guard(RunningSetLock());
     std::erase(RunningSet(), this);
   }
+  SetSelection(nullptr);
   DeleteOwnConnection();
   delete m_pTopRequest;
   delete m_pTopResult;
@@ -474,6 +480,11 @@ BOOL CVerriegCheck::CanUnlock() const {
 }
 
 void CVerriegCheck::Unlock() {
+  if (m_dwILockState == 20 || m_dwILockState == 16 || m_dwILockState == 2) {
+    _timeb now{};
+    dos_Zeit_ftime(&now);
+    PostEvent(static_cast<DWORD>(now.time), now.millitm, 1);
+  }
   switch (m_dwILockState) {
     case 20:
       if (m_pcVerBed != nullptr && static_cast<size_t>(m_pcVerBed->m_nNumber) < m_arUnlocked.size())
@@ -522,14 +533,37 @@ CString CVerriegCheck::GetActionName(DWORD dwAction) {
   return name;
 }
 
-CString& CVerriegCheck::GetStateText(CString& text) const {
-  if (m_dwILockState == 1) {
-    text.Empty();
-  } else if (m_dwILockState == 20 || m_dwILockState == 21) {
-    text = m_pcVerBed != nullptr ? m_pcVerBed->m_strText : CString(u"???");
-  } else if (const StateInfo* pInfo = FindStateInfo(m_dwILockState); pInfo != nullptr && pInfo->nTextId != 0) {
-    text.LoadString(pInfo->nTextId);
+// The text of the topological rule that answered, marked for translation; none without the
+// project's line colouring.
+void CVerriegCheck::TopologyRuleText(CString& text) const {
+  text.Empty();
+  CProjekt* pProjekt = m_pCheckTop != nullptr ? m_pCheckTop->GetProjekt() : nullptr;
+  if (m_pTopResult == nullptr || pProjekt == nullptr || pProjekt->GetALCEngine() == nullptr) return;
+  CString rule;
+  CALCTopCheck::GetText(m_pTopResult->m_wRule, rule);
+  MarkTranslatable(text, rule.GetString());
+}
+
+CString& CVerriegCheck::GetStateText(CString& text, CProjekt* pProjekt, BYTE bTranslate) const {
+  switch (m_dwILockState) {
+    case 1:
+      text.Empty();
+      return text;
+    case 16:
+    case 17:
+      TopologyRuleText(text);
+      break;
+    case 20:
+    case 21:
+      text = m_pcVerBed != nullptr ? m_pcVerBed->m_strText : CString(u"???");
+      break;
+    default:
+      if (const StateInfo* pInfo = FindStateInfo(m_dwILockState); pInfo != nullptr && pInfo->nTextId != 0)
+        text.LoadString(pInfo->nTextId);
+      break;
   }
+  if (pProjekt == nullptr && m_pVariable != nullptr) pProjekt = m_pVariable->GetProjekt();
+  if (bTranslate && pProjekt != nullptr) text = pProjekt->Translate(text);
   return text;
 }
 
@@ -560,8 +594,11 @@ BOOL CVerriegCheck::Execute(BYTE bWait, DWORD dwWaitTime, DWORD& dwResult) {
     return FALSE;
   }
   m_dwRIStatus = VCHECK_RI_WATCHING;
-  if (m_dwAction == VCHECK_STATUS) return ExecuteStatusBits(m_ulStatusWert, m_ulStatusMaske);
-  if (m_dwAction == VCHECK_REVISION) return ExecuteStatusBits(m_dTopRichtung != 0.0 ? kStatusRevision : 0, kStatusRevision);
+  _timeb now{};
+  dos_Zeit_ftime(&now);
+  if (m_dwAction == VCHECK_STATUS) return ExecuteStatusBits(now, m_ulStatusWert, m_ulStatusMaske);
+  if (m_dwAction == VCHECK_REVISION)
+    return ExecuteStatusBits(now, m_dTopRichtung != 0.0 ? kStatusRevision : 0, kStatusRevision);
   const ActionInfo* pInfo = FindActionInfo(m_dwAction);
   if (pInfo == nullptr || pInfo->nWriteKind < 0) {
     dwResult = 2;
@@ -604,10 +641,28 @@ BOOL CVerriegCheck::Execute(BYTE bWait, DWORD dwWaitTime, DWORD& dwResult) {
     LogRefusal(dwResult);
     return FALSE;
   }
+  PostEvent(static_cast<DWORD>(now.time), now.millitm, 0);
   m_dwRIStatus = dwWatch;
   // The station reports the termination of the operate command.
   if (m_pSBO != nullptr) m_pSBO->Execute();
   return TRUE;
+}
+
+BOOL CVerriegCheck::ExecuteAndLog() {
+  DWORD dwResult = 0;
+  const BOOL bDone = Execute(1, 0, dwResult);
+  if (CLogRec* pRec = qv_NewLogRecord(VERRIEG_LOG_MODULE, kTraceLevel)) {
+    CString action;
+    GetActionText(action, 2);
+    pRec->AddField(CLogField::CreateLogField(39, action, BYTE{0}));
+    if (!bDone) pRec->AddField(CLogField::CreateLogField(WORD{33}, dwResult, BYTE{0}));
+    qv_HandLogRecord(pRec);
+  }
+  return bDone;
+}
+
+void CVerriegCheck::SetSelectBeforeOperate(CSelectBeforeOperate* pSBO) {
+  if (m_pSBO.get() != pSBO) m_pSBO.reset(pSBO);
 }
 
 BOOL CVerriegCheck::StartSelectBeforeOperate() {
@@ -654,9 +709,10 @@ void CVerriegCheck::TakeSelectBeforeOperateState() {
     m_dwILockState = 29;
 }
 
-BOOL CVerriegCheck::ExecuteStatusBits(ULONGLONG ullValues, ULONGLONG ullMask) {
+BOOL CVerriegCheck::ExecuteStatusBits(const _timeb& time, ULONGLONG ullValues, ULONGLONG ullMask) {
   if (WriteStatusBits(m_pVariable, ullMask, ullValues)) {
     m_dwRIStatus = VCHECK_RI_ENDED;
+    PostEvent(static_cast<DWORD>(time.time), time.millitm, 0);
     return TRUE;
   }
   m_dwILockState = VERRIEG_CHECK_WRITE_FAILED;
@@ -866,6 +922,14 @@ void CVerriegCheck::TimerTick() {
     std::lock_guard<std::mutex> guard(DeleteSetLock());
     doomed.swap(DeleteSet());
   }
+}
+
+CUsageCounter& CVerriegCheck::GetInterlockingUsage() { return InterlockingUsage(); }
+
+void CVerriegCheck::SetSelection(CVarSelection* pSelection) {
+  if (m_pSelection == pSelection) return;
+  if (m_pSelection != nullptr) m_pSelection->Release();
+  m_pSelection = pSelection;
 }
 
 size_t CVerriegCheck::GetPendingDeleteCount() {

@@ -249,7 +249,7 @@ BOOL ExecuteMenuCommand(CVynMenu* pMenu, UINT nItemId, CWnd* pWnd, SHORT nParam)
       return ShowHelp(*pProjekt, *pItem);
     case MENU_ACTION_COMMANDS:
     case MENU_ACTION_GENERATED_COMMAND:
-      CCommandServices::Get().ProcessVariableCommand(FirstElementVariable(*pMenu), pItem);
+      CCommandServices::Get().ProcessVariableCommand(FirstElementVariable(*pMenu), pItem, pMenu->GetActionObject());
       return TRUE;
     case MENU_ACTION_GENERATED_TOPOLOGY:
       CTopologyServices::Get().ExecuteGeneratedEntry(FirstElementVariable(*pMenu), pItem);

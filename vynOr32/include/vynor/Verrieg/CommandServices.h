@@ -11,6 +11,7 @@
 #include "platform/framework.h"
 #include "qvtools/QV_Replaceable.h"
 
+class CEleDyn;
 class CProjekt;
 class CVariableRT;
 class CVynMenuItemBase;
@@ -98,8 +99,9 @@ class CCommandServices : public QV_Replaceable<CCommandServices> {
   virtual BOOL IsCommandProcessingBusy() { return FALSE; }
   // A null variable counts as locked; without a lock engine nothing else is.
   virtual BOOL IsVariableLocked(CVariableRT* pVariable) { return pVariable == nullptr; }
-  // Runs the command a generated command entry (or a configured command item) stands for.
-  virtual void ProcessVariableCommand(CVariableRT* /*pVariable*/, CVynMenuItemBase* /*pItem*/) {}
+  // Runs the command a generated command entry (or a configured command item) stands for; the
+  // element is the one the menu was opened on (the command-input screen opens over it).
+  virtual void ProcessVariableCommand(CVariableRT* /*pVariable*/, CVynMenuItemBase* /*pItem*/, CEleDyn* /*pElement*/) {}
   // Attaches the observer to the project's interlocking of that number; FALSE when none.
   virtual BOOL AttachInterlockObserver(CProjekt* /*pProjekt*/, DWORD /*dwInterlocking*/,
                                        CInterlockObserver* /*pObserver*/) {

@@ -18,9 +18,13 @@ class CSelectBeforeOperate;
 class CVerbindung;
 class CVerBed;
 class CVariableRT;
+struct _timeb;
 
 // Result codes of the topological check.
 enum : DWORD { TOPCHECK_FREE = 1, TOPCHECK_NOT_IN_TOPOLOGY = 13, TOPCHECK_UNLOCKABLE = 16, TOPCHECK_LOCKED = 17 };
+
+class CUsageCounter;
+class CVarSelection;
 
 class CTopVerCheck : public CObject {
   DECLARE_SERIAL(CTopVerCheck)
@@ -110,9 +114,10 @@ inline constexpr ULONGLONG VCHECK_STATUS_FAILED = 0x800;
 class CVerriegCheck : public CVerriegClient {
  public:
   // The full form: a command value outside 0-3 that is not 5 counts as none (4); a time-out of
-  // 0xFFFFFFFF s is none.
+  // 0xFFFFFFFF s is none. The check takes over a select before operate that is given.
   CVerriegCheck(DWORD dwAction, CVariableRT* pVariable, double dTarget, int nCommand, DWORD dwFlags,
-                CVariableRT* pResponse, DWORD dwTimeoutSeconds, LPCWSTR pszText);
+                CVariableRT* pResponse, DWORD dwTimeoutSeconds, LPCWSTR pszText,
+                CSelectBeforeOperate* pSBO = nullptr);
   // The status-bit form (action 8).
   CVerriegCheck(DWORD dwAction, CVariableRT* pVariable, ULONGLONG ullMask, ULONGLONG ullValues, DWORD dwFlags);
   // The short form of the set-value input: kind 0-7 is the set-value mode.
@@ -133,6 +138,9 @@ class CVerriegCheck : public CVerriegClient {
   // Checks once more and writes; TRUE when the action was carried out. The result code is the
   // set-value write's, 7 when blocked, 2 when the action cannot be written.
   BOOL Execute(BYTE bWait, DWORD dwWaitTime, DWORD& dwResult);
+  // Execute waiting for the driver's answer, then a trace record (the result code when it
+  // failed).
+  BOOL ExecuteAndLog();
   // Ends the check for its caller: the object is deleted once nothing of it runs any more
   // (never delete a check directly).
   void Destroy();
@@ -146,6 +154,16 @@ class CVerriegCheck : public CVerriegClient {
   // A state 0 or 1 takes the exchange's failure: 28, 26, 27, 25 or 29.
   void TakeSelectBeforeOperateState();
   const CSelectBeforeOperate* GetSelectBeforeOperate() const { return m_pSBO.get(); }
+  // Hands the select before operate to the caller.
+  CSelectBeforeOperate* TakeSelectBeforeOperate() { return m_pSBO.release(); }
+  // Replaces (and deletes) the one held.
+  void SetSelectBeforeOperate(CSelectBeforeOperate* pSBO);
+  // The check's response watch or pulse still runs.
+  BOOL IsInRunningSet() const;
+  // The driver selection of the command variable: the one held before is released, the check
+  // releases the new one when it goes.
+  void SetSelection(CVarSelection* pSelection);
+  CVarSelection* GetSelection() const { return m_pSelection; }
 
   void SetTarget(double dTarget);
   void AddText(const CString& text) { m_arTexts.push_back(text); }
@@ -154,9 +172,36 @@ class CVerriegCheck : public CVerriegClient {
   void OnValues(CVariableRT* pVariable) override;
 
   DWORD GetState() const { return m_dwILockState; }
-  // The state's text: empty for 1, the blocking condition's text for 20/21 ("???" without),
-  // the language text of a state that has one, else the text as given.
-  CString& GetStateText(CString& text) const;
+  // The state's text: empty for 1 (never translated), the blocking condition's text for 20/21
+  // ("???" without), the topological rule's text for 16/17 (none without line colouring), the
+  // language text of a state that has one, else the text as given; translated by the project
+  // (null: the variable's) when asked to.
+  CString& GetStateText(CString& text, CProjekt* pProjekt = nullptr, BYTE bTranslate = FALSE) const;
+  // The text of the check's own action and value in a text mode (see FormatActionText).
+  CString& GetActionText(CString& text, DWORD dwMode) const;
+  // The event-list entries of an execution (its extra texts, then the action with its value) or
+  // of an unlocking ("No interlocking", the action and the state), at the given time; none with
+  // option 0x20 or when the group's action blocks them.
+  void PostEvent(DWORD dwSeconds, WORD wMilliseconds, BYTE bUnlocked);
+  // The entry of a status-bit action: each bit of the mask with its long text and "ON"/"OFF".
+  void PostStatusBitEvent(DWORD dwSeconds, WORD wMilliseconds);
+
+  // The action's name and value: mode 0 the name, 1 the value text, 2 "name: value" (the name
+  // alone without value text), 3 as 2 and 4 as 1 but without a number. The value shows as a
+  // number of the variable (from the signal range), as a position (the matching limit text,
+  // else "OFF", "ON", "INTER", "FAULTY", "NONE", "DIR"), as "OFF"/"ON" or not at all, by action
+  // and position flag. Actions without name give the empty text.
+  static CString& FormatActionText(CString& text, DWORD dwAction, CVariableRT* pVariable, double dValue,
+                                   DWORD dwPosition, DWORD dwMode);
+  // The text of a configured action: its direction as a position for the actions replace and
+  // manual correction with a direction other than none, and for a direction-given set value.
+  static CString& FormatParaText(CString& text, DWORD dwAction, const CBefPara* pPara, double dValue, DWORD dwMode,
+                                 CVariableRT* pVariable = nullptr);
+  // The action's text in mode 3 with its direction as value (a double command's as a plain
+  // command value); TRUE when it is not empty.
+  static BOOL GetParaText(CString& text, const CBefPara* pPara, DWORD dwAction, CVariableRT* pVariable = nullptr);
+  // The text with "@" in front, unless it holds an "@" already.
+  static CString& MarkTranslatable(CString& text, LPCWSTR pszText);
   // The action's name (empty for actions without one).
   static CString GetActionName(DWORD dwAction);
   DWORD GetAction() const { return m_dwAction; }
@@ -183,6 +228,8 @@ class CVerriegCheck : public CVerriegClient {
   static void TimerTick();
   // The number of destroyed checks that wait for their deletion.
   static size_t GetPendingDeleteCount();
+  // In use while interlocking work runs: evaluations, writes and the timer passes.
+  static CUsageCounter& GetInterlockingUsage();
 
  private:
   void Init(double dTarget, LPCWSTR pszText, ULONGLONG ullCommand, CVariableRT* pResponse);
@@ -197,7 +244,8 @@ class CVerriegCheck : public CVerriegClient {
   void LogRefusal(DWORD dwResult) const;
   void MarkResponseAwaited();
   BOOL ShowsTarget(const CVariableRT* pVariable) const;
-  BOOL ExecuteStatusBits(ULONGLONG ullValues, ULONGLONG ullMask);
+  void TopologyRuleText(CString& text) const;
+  BOOL ExecuteStatusBits(const _timeb& time, ULONGLONG ullValues, ULONGLONG ullMask);
   // 2 when a response watch starts (the check joins the running set), 4 when none is needed.
   DWORD StartResponseWatch();
   void WatchOwnConnection();
@@ -206,7 +254,6 @@ class CVerriegCheck : public CVerriegClient {
   void FinishWatch(DWORD dwBits, BOOL bFailed);
   void EndResponseWatch();
   void DeleteOwnConnection();
-  BOOL IsInRunningSet() const;
   // Ends a pulse command: at once, or (edge delay not over) by the timer. TRUE when written.
   BOOL Reset();
   // TRUE when nothing of the check runs any more; a destroyed check then waits for deletion.
@@ -247,4 +294,5 @@ class CVerriegCheck : public CVerriegClient {
   CVerbindung* m_pConnection = nullptr;
   std::unique_ptr<CDeleteBool> m_pConnectionGone;
   std::unique_ptr<CSelectBeforeOperate> m_pSBO;
+  CVarSelection* m_pSelection = nullptr;
 };

@@ -1,7 +1,9 @@
-// The interlocking module's part of the command services that the project menus use: whether
-// a variable is locked (the lock engine of its project), the observers of general
-// interlockings and the interlockings that a menu entry may name. The command groups, their
-// commands and the command processing are not offered yet; their defaults stay.
+// The interlocking module's part of the command services that the project menus use: the
+// command group of a variable with its commands (the actions, named by the predefined command
+// names of their types and directions and shown with their action texts), whether a variable
+// is locked (the lock engine of its project), the observers of general interlockings, the
+// interlockings that a menu entry may name, and the command of a menu entry with the busy state
+// of the command menu.
 #pragma once
 
 #include <map>
@@ -20,7 +22,14 @@ class CVerriegCommandServices : public CCommandServices {
   CVerriegCommandServices& operator=(const CVerriegCommandServices&) = delete;
   ~CVerriegCommandServices() override;
 
+  // The variable's command group as the menu sees it; valid until the next call.
+  CMenuCommandGroup* GetCommandGroup(CVariableRT* pVariable) override;
+  // A predefined command name gives the type (as kind) and the direction (as action) it names.
+  BOOL IsPredefinedCommandName(const CString& name, int& nKind, int& nAction) override;
   BOOL IsVariableLocked(CVariableRT* pVariable) override;
+  // A menu command is running.
+  BOOL IsCommandProcessingBusy() override;
+  void ProcessVariableCommand(CVariableRT* pVariable, CVynMenuItemBase* pItem, CEleDyn* pElement) override;
   // The observer follows the project's general interlocking of that id from its current state
   // on; an observer attached before leaves its earlier interlocking.
   BOOL AttachInterlockObserver(CProjekt* pProjekt, DWORD dwInterlocking, CInterlockObserver* pObserver) override;
@@ -31,5 +40,7 @@ class CVerriegCommandServices : public CCommandServices {
 
  private:
   class CObserverLink;
+  class CGroupView;
   std::map<CInterlockObserver*, std::unique_ptr<CObserverLink>> m_links;
+  std::unique_ptr<CGroupView> m_pGroup;
 };

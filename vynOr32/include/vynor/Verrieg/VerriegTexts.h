@@ -59,3 +59,15 @@
 #define IDS_VCHECK_ACTION_AV_OFF 6232
 #define IDS_VCHECK_ACTION_LOCK 6956
 #define IDS_VCHECK_ACTION_REVISION 6974
+
+// Positions without limit texts (the position's number added), "@OFF"/"@ON" of status bits and
+// the head of an unlocking's event.
+#define IDS_VCHECK_POSITION_OFF 21580
+#define IDS_VCHECK_POSITION_ON 21581
+#define IDS_VCHECK_POSITION_INTER 21582
+#define IDS_VCHECK_POSITION_FAULTY 21583
+#define IDS_VCHECK_POSITION_NONE 21584
+#define IDS_VCHECK_POSITION_DIR 21585
+#define IDS_VCHECK_BIT_OFF 7007
+#define IDS_VCHECK_BIT_ON 7008
+#define IDS_VCHECK_NO_INTERLOCKING_EVENT 6233

@@ -140,8 +140,11 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   LONG NewRecipeNumber() const;
   // Writes every value of the recipe (actions 2 and 9 only to variables open for writing).
   BOOL ExecuteRecipe(const CString& name, LONG& nState);
-  // The recipe takes its variables' current values.
+  // Writes the recipe's values of the variable texts, in the list's order.
+  BOOL ExecuteRecipeValues(const CString& name, const CStringList& names, LONG& nState);
+  // The recipe takes its variables' current values (those of the variable texts).
   BOOL ReadRecipe(const CString& name);
+  BOOL ReadRecipeValues(const CString& name, const CStringList& names);
   // The recipe's text export (format 0, "txt"; the others fail): a file name without a drive
   // goes by its file-name part into the project's export folder ([PATH] EXPORTPFAD), with the
   // recipe's name appended when bAppendName. The recipe's stored values are exported.
@@ -239,6 +242,9 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
  private:
   void Init();
   // The channel's lower or upper limit (bMax), set as SetChannelMin and SetChannelMax tell.
+  // The recipe's values of the names into its write values, then the write; bSkipClosed leaves
+  // out spontaneous values of variables not open for writing.
+  BOOL ExecuteValues(const CString& name, const CStringList& names, BOOL bSkipClosed, LONG& nState);
   BOOL SetChannelBound(const CString& name, bool bMax, double dValue, BOOL bUnit);
   void ReadSettings();
   // The export or import file: a name without drive goes into the export folder; the format's extension.

@@ -14,6 +14,7 @@
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
 class CComboBox;
+class CProgressCtrl;
 class CProjekt;
 class CProjektRT;
 class CRezeptFilter;
@@ -61,6 +62,10 @@ class CObRezepturenBase : public QV_VBABaseCmdTarget {
   BOOL GetPrevGroupName(const CString& current, CString& out);
 
   CProjekt* GetProjekt() const { return m_pProjekt; }
+  // The progress bar that the groups' writes and reads step (not owned): a screen sets it
+  // while one of its long operations runs and clears it afterwards.
+  CProgressCtrl* GetProgressBar() const { return m_pProgressBar; }
+  void SetProgressBar(CProgressCtrl* pProgressBar) { m_pProgressBar = pProgressBar; }
 
   // Automation ("IRGMRecipeGroups"); every member works through the server on a client.
   enum : DISPID {
@@ -105,5 +110,6 @@ class CObRezepturenBase : public QV_VBABaseCmdTarget {
 
   CProjekt* m_pProjekt;
   LONG m_nRecipeNumber = -1;
+  CProgressCtrl* m_pProgressBar = nullptr;
   std::unique_ptr<CRGM_AnswerWait> m_pWait;
 };

@@ -39,13 +39,9 @@ std::string Describe(WP& write) {
 
 // A variable manager that records the lists it is given, refuses them on request and, when
 // asked, acknowledges each written value (with or without success) at once.
-class RecordingVerw : public CVarVerw {
+class RecordingVerw : public StoredValueVerw {
  public:
-  explicit RecordingVerw(CProjekt* pProjekt) : CVarVerw(pProjekt) {
-    const std::pair<BYTE, const char16_t*> types[] = {
-        {QV_TYPE_DINT, u"DINT"}, {QV_TYPE_BOOL, u"BOOL"}, {QV_TYPE_STRING, u"STRING"}, {QV_TYPE_REAL, u"REAL"}};
-    for (const auto& [byType, pszName] : types) AddType(new CSimpleType(pProjekt, byType, pszName, byType, TRUE));
-  }
+  explicit RecordingVerw(CProjekt* pProjekt) : StoredValueVerw(pProjekt) {}
   BOOL WriteValueList(SL& values) override {
     for (POSITION pos = values.GetHeadPosition(); pos != nullptr;) {
       auto* pWrite = static_cast<WP*>(values.GetNext(pos));
@@ -64,13 +60,6 @@ class RecordingVerw : public CVarVerw {
       pVariable->GetWert()->SetStatus((1ull << 40) | (bWithout ? 0 : 1ull << 41));
       CObRezept::OnWriteAcknowledged(reinterpret_cast<DWORD_PTR>(pRecipe), pVariable);
     }
-    return TRUE;
-  }
-  // A driver read gives the value the test put into the variable.
-  BOOL ReadVariableValue(W& value, CVariableBase* pVariable) override {
-    auto* pVariableRT = dynamic_cast<CVariableRT*>(pVariable);
-    if (pVariableRT == nullptr) return FALSE;
-    value = pVariableRT->GetStoredValue();
     return TRUE;
   }
   std::vector<std::string> written;

@@ -53,6 +53,8 @@ class CObRezepturenBase : public QV_VBABaseCmdTarget {
   virtual LONG NewRecipeNumber();
   virtual void RaiseRecipeNumber(LONG nNumber);
   virtual void ReturnRecipeNumber() { --m_nRecipeNumber; }
+  // The last number handed out; -1 before the first.
+  LONG GetLastRecipeNumber() const { return m_nRecipeNumber; }
 
   // Stepping through the group names (no wrap-around); FALSE at the end, for an unknown
   // current name and for an empty or repeated neighbour.

@@ -96,6 +96,18 @@ void CObKanal::GetVariableProjectGuidText(CString& text) const {
   text = guid.GetText();
 }
 
+void CObKanal::GetKeyboardScreenName(CString& name) const {
+  name.Empty();
+  if (!m_keyboard.IsNil() && GetProjekt() != nullptr) GetProjekt()->GetPictureSecondName(name, m_keyboard.GetText());
+}
+
+int CObKanal::SetKeyboardScreen(const CString& screenName) {
+  CString guidText;
+  if (GetProjekt() != nullptr) GetProjekt()->GetPictureFirstName(guidText, screenName);
+  // A text that is no GUID leaves the holder nil.
+  return m_keyboard.SetFromString(guidText) == RPC_S_OK ? 0 : 1;
+}
+
 double CObKanal::MeasuredOf(double dRaw, BOOL bSecondaryUnit) const {
   const CVariableBase* pVariable = GetVariable();
   return pVariable != nullptr ? rgm::ToUnit(*pVariable, pVariable->RawToValue(dRaw), bSecondaryUnit) : 0.0;

@@ -205,4 +205,33 @@ TEST_F(ValuesTest, TheLinksHoldAProjectGuidOnlyForAnotherProject) {
   EXPECT_EQ(kanal->GetVariable(), &remote);
 }
 
+// A project whose screens are known by their GUID texts: "Keys" is the one screen.
+class ScreensProjekt : public CProjekt {
+ public:
+  ScreensProjekt() : CProjekt(u"Screens", u"\\Screens\\", FALSE) {}
+  void GetPictureSecondName(CString& result, LPCWSTR pszName) override {
+    result = CString(pszName) == kKeysGuid ? CString(u"Keys") : CString();
+  }
+  void GetPictureFirstName(CString& result, LPCWSTR pszName) override {
+    result = CString(pszName) == u"Keys" ? CString(kKeysGuid) : CString();
+  }
+  static constexpr const char16_t* kKeysGuid = u"6b29fc40-ca47-1067-b31d-00dd010662da";
+};
+
+TEST_F(ValuesTest, AVariablesKeyboardScreenIsNamedThroughTheProjectsScreens) {
+  ScreensProjekt projekt;
+  CObKanal kanal(&projekt, CProjektVariable(&projekt, 1, nullptr), -1);
+  CString name = u"old";
+  kanal.GetKeyboardScreenName(name);
+  EXPECT_EQ(name, CString());
+  EXPECT_EQ(kanal.SetKeyboardScreen(u"Keys"), 0);
+  EXPECT_EQ(kanal.GetKeyboard().GetText(), CString(ScreensProjekt::kKeysGuid));
+  kanal.GetKeyboardScreenName(name);
+  EXPECT_EQ(name, CString(u"Keys"));
+  EXPECT_NE(kanal.SetKeyboardScreen(u"Nowhere"), 0);
+  EXPECT_TRUE(kanal.GetKeyboard().IsNil());
+  kanal.GetKeyboardScreenName(name);
+  EXPECT_EQ(name, CString());
+}
+
 }  // namespace

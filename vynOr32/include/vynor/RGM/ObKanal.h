@@ -82,6 +82,11 @@ class CObKanal : public QV_VBABaseCmdTarget, public CPropBase {
   void SetFilter(const CString& filter) { m_strFilter = filter; }
   const CGuid& GetKeyboard() const { return m_keyboard; }
   CGuid& GetKeyboard() { return m_keyboard; }
+  // The keyboard screen's name through the project's screen names; empty without one.
+  void GetKeyboardScreenName(CString& name) const;
+  // The project's screen of that name becomes the keyboard screen: 0; a name of no screen
+  // leaves none and gives non-zero.
+  int SetKeyboardScreen(const CString& screenName);
   CObRezepturen* GetGroup() const { return m_pGroup; }
   void SetGroup(CObRezepturen* pGroup) { m_pGroup = pGroup; }
   BOOL IsInterlocked() const { return m_bInterlocked; }

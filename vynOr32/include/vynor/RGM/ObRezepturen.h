@@ -18,6 +18,7 @@
 #include "vynor/RGM/RGM_Records.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
+class QV_CMemFile;
 class CComboBox;
 class CDataExchange;
 class CObRezept;
@@ -26,7 +27,6 @@ class CObWert;
 class CTempLogin;
 class CNetRequest_ObRezepturen;
 class CProjektRT;
-class QV_CMemFile;
 
 inline constexpr IID IID_IRGMRecipeGroup = {0x9eff41f0, 0x5af2, 0x4d04, {0x84, 0x51, 0x24, 0xc6, 0xbb, 0x84, 0xf4, 0x2f}};
 

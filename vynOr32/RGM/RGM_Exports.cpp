@@ -52,11 +52,12 @@ void DDX_NORVCBString(CDataExchange* pDX, int nIDC, CString& value) {
 
 int xt_RezeptGetVarBin(CProjekt*, DWORD& dwRaw, CString& text, CVariableRT* pVariable, BOOL bNumbersOnly) {
   if (pVariable == nullptr) return FALSE;
-  if (bNumbersOnly && W::IsString(pVariable->GetDataType())) return FALSE;
+  const BOOL bText = W::IsString(pVariable->GetDataType());
+  if (bNumbersOnly && bText) return FALSE;
   CVarVerw* pVerw = pVariable->GetProjekt() != nullptr ? pVariable->GetProjekt()->GetVarVerw() : nullptr;
   W value;
   if (pVerw == nullptr || !pVerw->ReadVariableValue(value, pVariable)) return FALSE;
-  if (value.IsString()) {
+  if (bText) {
     value.COleVariantToCString(text);
     return TRUE;
   }

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/RGM/ObRezepturenBase.h"
 #include "vynor/RGM/RGM_Records.h"
+#include "vynor/Variablen/VariableBase.h"
 
 IMPLEMENT_SERIAL(CObKanal, QV_VBABaseCmdTarget, 2)
 IMPLEMENT_SERIAL(CObKanalList, CObList, 0)
@@ -64,6 +66,56 @@ void CObKanal::Assign(const CObKanal& other) {
 
 BOOL CObKanal::GetVariableText(CString& text) const {
   return rgm::VariableText(GetProjekt(), GetVariable(), m_nOffset, text);
+}
+
+CString CObKanal::VariableText() const {
+  CString text;
+  return GetVariableText(text) ? text : CString();
+}
+
+BOOL CObKanal::IsVariable(const CVariableBase* pVariable) const {
+  return m_variable.IsEqual(CProjektVariable(GetProjekt(), pVariable));
+}
+
+void CObKanal::SetVariable(DWORD dwVariableId, const CString& projectGuidText) {
+  CGuid guid;
+  if (projectGuidText.IsEmpty()) {
+    if (GetProjekt() != nullptr) guid.Assign(GetProjekt()->GetGuidHolder());
+  } else {
+    guid.SetFromString(projectGuidText);
+  }
+  const GUID value = guid.GetGuid();
+  m_variable.SetGuid(&value);
+  m_variable.SetId(dwVariableId);
+}
+
+void CObKanal::GetVariableProjectGuidText(CString& text) const {
+  const GUID* pGuid = m_variable.GetStoredGuid();
+  CGuid guid;
+  guid.SetGuid(pGuid != nullptr ? *pGuid : QV_CSerialize::NilUuid);
+  text = guid.GetText();
+}
+
+void CObKanal::GetKeyboardScreenName(CString& name) const {
+  name.Empty();
+  if (!m_keyboard.IsNil() && GetProjekt() != nullptr) GetProjekt()->GetPictureSecondName(name, m_keyboard.GetText());
+}
+
+int CObKanal::SetKeyboardScreen(const CString& screenName) {
+  CString guidText;
+  if (GetProjekt() != nullptr) GetProjekt()->GetPictureFirstName(guidText, screenName);
+  // A text that is no GUID leaves the holder nil.
+  return m_keyboard.SetFromString(guidText) == RPC_S_OK ? 0 : 1;
+}
+
+double CObKanal::MeasuredOf(double dRaw, BOOL bSecondaryUnit) const {
+  const CVariableBase* pVariable = GetVariable();
+  return pVariable != nullptr ? rgm::ToUnit(*pVariable, pVariable->RawToValue(dRaw), bSecondaryUnit) : 0.0;
+}
+
+void CObKanal::SetRawOf(double& dRaw, double dValue, BOOL bSecondaryUnit) {
+  const CVariableBase* pVariable = GetVariable();
+  if (pVariable != nullptr) dRaw = pVariable->ValueToRaw(rgm::FromUnit(*pVariable, dValue, bSecondaryUnit));
 }
 
 void CObKanal::Serialize(CArchive& ar) {

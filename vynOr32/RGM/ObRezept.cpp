@@ -6,6 +6,7 @@
 #include "vynor/Variablen/ProjektVariable.h"
 #include "vynor/Variablen/VariableBase.h"
 #include "vynor/RGM/RGM_Records.h"
+#include "vynor/Treiber/Verbindung.h"
 
 IMPLEMENT_SERIAL(CObRezept, QV_VBABaseCmdTarget, 2)
 

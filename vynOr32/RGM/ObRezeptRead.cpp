@@ -29,6 +29,18 @@ void SetReadState(CProjekt* pProjekt, int nState) {
   for (DWORD dwNumber : kSysReadState) pProjektRT->SystemWertSetzenNetz(dwNumber, QV_CVariant(nState));
 }
 
+// The flag is set while a read runs, so that one started through the pump is refused.
+class CBusy {
+ public:
+  explicit CBusy(BOOL& bFlag) : m_bFlag(bFlag) { m_bFlag = TRUE; }
+  ~CBusy() { m_bFlag = FALSE; }
+  CBusy(const CBusy&) = delete;
+  CBusy& operator=(const CBusy&) = delete;
+
+ private:
+  BOOL& m_bFlag;
+};
+
 }  // namespace
 
 void CObRezept::StampChanged() {
@@ -47,27 +59,51 @@ BOOL CObRezept::MayChange(BOOL bAsk) {
 }
 
 BOOL CObRezept::ReadValues(BOOL bResetLinks) {
-  auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
-  if (m_bReading || pProjekt == nullptr) return FALSE;
-  m_bReading = TRUE;
-  m_pendingReads.clear();
-  m_bReadError = FALSE;
-  // By the project's network role: a client reads at its server.
-  std::unique_ptr<CVerbindung> pConnection = CVerbindung::CreateReadVerbindung(
-      pProjekt, reinterpret_cast<DWORD_PTR>(this),
-      [](DWORD_PTR dwRecipe, CVariableRT* pVariable) { OnValueRead(dwRecipe, pVariable); });
-  for (POSITION pos = m_values.GetHeadPosition(); pos != nullptr;) {
-    auto* pValue = static_cast<CObWert*>(m_values.GetNext(pos));
-    auto* pVariable = dynamic_cast<CVariableRT*>(pValue->GetVariable());
-    if (pVariable == nullptr) continue;
-    if (bResetLinks && pValue->GetType() == CObWert::kLinkToVariable) pValue->SetType(CObWert::kModify, FALSE);
-    if (m_pendingReads.insert(pVariable).second) pConnection->AddVariable(pVariable);
+  if (m_bReading) return FALSE;
+  CBusy busy(m_bReading);
+  for (POSITION pos = m_values.GetHeadPosition(); pos != nullptr;)
+    StartValueReadOf(*static_cast<CObWert*>(m_values.GetNext(pos)), bResetLinks);
+  return WaitForValueRead();
+}
+
+BOOL CObRezept::ReadNamedValues(const CStringList& names, BOOL bResetLinks) {
+  if (m_bReading) return FALSE;
+  CBusy busy(m_bReading);
+  for (POSITION pos = names.GetHeadPosition(); pos != nullptr;) {
+    if (CObWert* pValue = FindOrCreateValue(names.GetNext(pos))) StartValueReadOf(*pValue, bResetLinks);
   }
-  SetReadState(pProjekt, kReading);
-  if (m_pendingReads.empty() || !pConnection->Advise(nullptr, TRUE)) {
-    SetReadState(pProjekt, kReadFailed);
+  return WaitForValueRead();
+}
+
+void CObRezept::StartValueReadOf(CObWert& value, BOOL bResetLinks) {
+  auto* pVariable = dynamic_cast<CVariableRT*>(value.GetVariable());
+  if (pVariable == nullptr) return;
+  if (bResetLinks && value.GetType() == CObWert::kLinkToVariable) value.SetType(CObWert::kModify, FALSE);
+  StartValueRead(*pVariable);
+}
+
+BOOL CObRezept::StartValueRead(CVariableRT& variable) {
+  if (!m_pReadConnection) {
+    // By the project's network role: a client reads at its server.
+    auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
+    if (pProjekt == nullptr) return FALSE;
     m_pendingReads.clear();
-    m_bReading = FALSE;
+    m_pReadConnection = CVerbindung::CreateReadVerbindung(
+        pProjekt, reinterpret_cast<DWORD_PTR>(this),
+        [](DWORD_PTR dwRecipe, CVariableRT* pVariable) { OnValueRead(dwRecipe, pVariable); });
+  }
+  if (m_pendingReads.insert(&variable).second) m_pReadConnection->AddVariable(&variable);
+  return TRUE;
+}
+
+BOOL CObRezept::WaitForValueRead() {
+  CProjekt* pProjekt = GetProjekt();
+  m_bReadError = FALSE;
+  SetReadState(pProjekt, kReading);
+  if (!m_pReadConnection || m_pendingReads.empty() || !m_pReadConnection->Advise(nullptr, TRUE)) {
+    SetReadState(pProjekt, kReadFailed);
+    m_pReadConnection.reset();
+    m_pendingReads.clear();
     return FALSE;
   }
   const DWORD dwLimit = kMsBase + kMsPerValue * static_cast<DWORD>(m_pendingReads.size());
@@ -76,12 +112,11 @@ BOOL CObRezept::ReadValues(BOOL bResetLinks) {
     Sleep(1);
     if (!c_qvtoolsMultitasking(0, 0)) break;
   }
-  pConnection->UnAdvise(nullptr, TRUE);
-  pConnection.reset();
+  m_pReadConnection->UnAdvise(nullptr, TRUE);
+  m_pReadConnection.reset();
   const BOOL bAll = m_pendingReads.empty();
   SetReadState(pProjekt, bAll && !m_bReadError ? kRead : kReadFailed);
   m_pendingReads.clear();
-  m_bReading = FALSE;
   return bAll;
 }
 
@@ -110,6 +145,7 @@ BOOL CObRezept::OnValueRead(DWORD_PTR dwRecipe, CVariableRT* pVariable) {
     if (pWert->GetType() == CObWert::kLinkToVariable) pRezept->WriteToSource(*pWert);
   }
   pRezept->m_pendingReads.erase(pVariable);
+  pRezept->StepProgress();
   return TRUE;
 }
 

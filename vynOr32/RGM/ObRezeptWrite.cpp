@@ -8,7 +8,10 @@
 #include "qvtools/SL.h"
 #include "qvtools/WP_WS.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "platform/afx_cmnctrl.h"
 #include "vynor/RGM/ObRezept.h"
+#include "vynor/RGM/ObRezepturen.h"
+#include "vynor/RGM/ObRezepturenBase.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Users/UserListe.h"
@@ -69,7 +72,15 @@ WP* CObRezept::WriteValueOf(CWriteSet& set, CVariableRT& variable, BOOL& bCreate
 }
 
 WP* CObRezept::GetWriteValue(CVariableRT& variable, BOOL& bCreated, const _timeb& now) {
-  return WriteValueOf(m_primary, variable, bCreated, now);
+  WP* pWrite = WriteValueOf(m_primary, variable, bCreated, now);
+  // A synchronous write steps when the value is acknowledged.
+  if (bCreated && !m_bWriteSync) StepProgress();
+  return pWrite;
+}
+
+void CObRezept::StepProgress() const {
+  CObRezepturenBase* pCollection = m_pGroup != nullptr ? m_pGroup->GetParentCollection() : nullptr;
+  if (CProgressCtrl* pBar = pCollection != nullptr ? pCollection->GetProgressBar() : nullptr) pBar->StepIt();
 }
 
 WP* CObRezept::GetSecondWriteValue(CVariableRT& variable, BOOL& bCreated, const _timeb& now) {
@@ -187,7 +198,10 @@ BOOL CObRezept::OnWriteAcknowledged(DWORD_PTR dwRecipe, CVariableRT* pVariable) 
   const ULONGLONG ullStatus = pVariable->GetStoredValue().GetStatus();
   if ((ullStatus & kWriteAcknowledged) == 0) return TRUE;
   const auto it = pRezept->m_primary.byVariable.find(pVariable);
-  if (it != pRezept->m_primary.byVariable.end()) RemoveFrom(pRezept->m_primary, *pVariable);
+  if (it != pRezept->m_primary.byVariable.end()) {
+    RemoveFrom(pRezept->m_primary, *pVariable);
+    if (pRezept->m_bWriteSync) pRezept->StepProgress();
+  }
   if (LONG* pState = pRezept->m_pWriteState) {
     if ((ullStatus & kWriteSucceeded) == 0) *pState = kRefused;
     if (*pState != kRefused) *pState = kWritten;

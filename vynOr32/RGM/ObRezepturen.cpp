@@ -30,6 +30,7 @@ CObRezepturen::~CObRezepturen() { ClearGroup(); }
 
 void CObRezepturen::Init() {
   InitAutomation(0, nullptr);
+  SetPropHolder(this);
   m_pWait = std::make_unique<CRGM_AnswerWait>(CRGM_AnswerWait::kGroup);
 }
 

@@ -6,6 +6,7 @@
 #include "vynor/RGM/ObRezept.h"
 #include "vynor/RGM/ObRezepturen.h"
 #include "vynor/RGM/ObWert.h"
+#include "vynor/RGM/RGM_Records.h"
 #include "vynor/Variablen/VariableRT.h"
 
 namespace {
@@ -14,14 +15,6 @@ namespace {
 constexpr double kFloatEpsilon = 1.1920929e-7;
 
 BOOL IsRunTime() { return CProjektListe::Get().GetApplicationKind() == APPLICATION_KIND_RUNTIME; }
-
-double ToShown(const CVariableRT& variable, double dMeasured, BOOL bUnit) {
-  return bUnit && IsRunTime() ? variable.ToSecondaryUnit(dMeasured) : dMeasured;
-}
-
-double FromShown(const CVariableRT& variable, double dShown, BOOL bUnit) {
-  return bUnit && IsRunTime() ? variable.FromSecondaryUnit(dShown) : dShown;
-}
 
 const CVariableRT* RunTimeVariable(const CVariableBase* pVariable) { return dynamic_cast<const CVariableRT*>(pVariable); }
 
@@ -35,15 +28,15 @@ BOOL CObRezepturen::GetChannelLimits(const CObWert& value, double& dMin, double&
   if (pVariable == nullptr) return FALSE;
   if (pVariable->IsStringValue()) return TRUE;
   if (bVariableLimits) {
-    dMin = ToShown(*pVariable, pVariable->GetRangeMin(), bUnit);
-    dMax = ToShown(*pVariable, pVariable->GetRangeMax(), bUnit);
+    dMin = rgm::ToUnit(*pVariable, pVariable->GetRangeMin(), bUnit && IsRunTime());
+    dMax = rgm::ToUnit(*pVariable, pVariable->GetRangeMax(), bUnit && IsRunTime());
     return TRUE;
   }
   const GUID guid = value.GetLink(CObWert::kTarget).GetGuid();
   const CObKanal* pKanal = FindChannel(&guid, value.GetLink(CObWert::kTarget).GetId(), value.GetOffset());
   if (pKanal == nullptr) return FALSE;
-  dMin = ToShown(*pVariable, pVariable->RawToValue(pKanal->GetMinRaw()), bUnit);
-  dMax = ToShown(*pVariable, pVariable->RawToValue(pKanal->GetMaxRaw()), bUnit);
+  dMin = pKanal->GetMin(bUnit && IsRunTime());
+  dMax = pKanal->GetMax(bUnit && IsRunTime());
   return TRUE;
 }
 
@@ -80,8 +73,8 @@ NumericChannel FindNumericChannel(const CObRezepturen& group, const CString& nam
 // A bit's fixed limit or the channel's own.
 double ChannelBound(const NumericChannel& channel, bool bMax, BOOL bUnit) {
   if (IsBit(*channel.pVariable)) return bMax ? 1.0 : 0.0;
-  const double dRaw = bMax ? channel.pKanal->GetMaxRaw() : channel.pKanal->GetMinRaw();
-  return ToShown(*channel.pVariable, channel.pVariable->RawToValue(dRaw), bUnit);
+  const BOOL bSecondaryUnit = bUnit && IsRunTime();
+  return bMax ? channel.pKanal->GetMax(bSecondaryUnit) : channel.pKanal->GetMin(bSecondaryUnit);
 }
 
 BOOL GetChannelBoundText(const CObRezepturen& group, const CString& name, bool bMax, CString& text) {
@@ -133,11 +126,10 @@ BOOL CObRezepturen::SetChannelBound(const CString& name, bool bMax, double dValu
   if (pVariable == nullptr) return FALSE;
   if (pVariable->IsStringValue() || IsBit(*pVariable)) return TRUE;
   if (!CheckMinMax(CObWert(*pKanal), dValue, TRUE)) return FALSE;
-  const double dRaw = pVariable->ValueToRaw(FromShown(*pVariable, dValue, bUnit));
   if (bMax)
-    pKanal->SetMaxRaw(dRaw);
+    pKanal->SetMax(dValue, bUnit && IsRunTime());
   else
-    pKanal->SetMinRaw(dRaw);
+    pKanal->SetMin(dValue, bUnit && IsRunTime());
   return TRUE;
 }
 
@@ -178,8 +170,8 @@ BOOL CObRezepturen::ApplyRecipeArithmetic(const CString& recipeName, double dOpe
     if (pVariable == nullptr || pVariable->IsStringValue()) continue;
     // The operand is refused before the first numeric value changes.
     if (!IsOperandAllowed(dOperand, nOperation)) return FALSE;
-    const double dNumber = Apply(ToShown(*pVariable, pValue->GetMeasuredValue(), TRUE), dOperand, nOperation);
-    if (CheckMinMax(*pValue, dNumber, FALSE)) pValue->SetMeasuredValue(FromShown(*pVariable, dNumber, TRUE));
+    const double dNumber = Apply(pValue->GetMeasuredValue(IsRunTime()), dOperand, nOperation);
+    if (CheckMinMax(*pValue, dNumber, FALSE)) pValue->SetMeasuredValue(dNumber, IsRunTime());
   }
   return TRUE;
 }

@@ -14,6 +14,14 @@ CObRezept* CObRezepturen::FindRecipe(const CString& name, BOOL bLoad, BOOL bLoca
 BOOL CObRezepturen::ExecuteRecipe(const CString& name, LONG& nState) {
   CStringList names;
   if (!GetVariableNames(names, FALSE)) return FALSE;
+  return ExecuteValues(name, names, TRUE, nState);
+}
+
+BOOL CObRezepturen::ExecuteRecipeValues(const CString& name, const CStringList& names, LONG& nState) {
+  return ExecuteValues(name, names, FALSE, nState);
+}
+
+BOOL CObRezepturen::ExecuteValues(const CString& name, const CStringList& names, BOOL bSkipClosed, LONG& nState) {
   CObRezept* pRezept = FindRecipe(name, TRUE, FALSE);
   if (pRezept == nullptr) return FALSE;
   _timeb now{};
@@ -23,7 +31,7 @@ BOOL CObRezepturen::ExecuteRecipe(const CString& name, LONG& nState) {
     const auto* pVariable = pValue != nullptr ? dynamic_cast<const CVariableRT*>(pValue->GetVariable()) : nullptr;
     if (pVariable == nullptr) continue;
     // Setting the spontaneous value needs a variable open for writing.
-    if (CObWert::PrimaryCommand(pValue->GetType()) == 1 && !pVariable->GetInOut()) continue;
+    if (bSkipClosed && CObWert::PrimaryCommand(pValue->GetType()) == 1 && !pVariable->GetInOut()) continue;
     pValue->PrepareWrite(*pRezept, now);
   }
   return pRezept->WriteRecipe(nState, m_strName);
@@ -32,4 +40,9 @@ BOOL CObRezepturen::ExecuteRecipe(const CString& name, LONG& nState) {
 BOOL CObRezepturen::ReadRecipe(const CString& name) {
   CObRezept* pRezept = FindRecipe(name, TRUE, FALSE);
   return pRezept != nullptr && pRezept->ReadValues(FALSE);
+}
+
+BOOL CObRezepturen::ReadRecipeValues(const CString& name, const CStringList& names) {
+  CObRezept* pRezept = FindRecipe(name, TRUE, FALSE);
+  return pRezept != nullptr && pRezept->ReadNamedValues(names, FALSE);
 }

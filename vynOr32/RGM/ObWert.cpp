@@ -1,6 +1,9 @@
 #include "vynor/RGM/ObWert.h"
 
+#include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "vynor/Projekt/Guid.h"
+#include "vynor/Projekt/Projekt.h"
 #include "vynor/RGM/ObKanal.h"
 #include "vynor/RGM/ObRezept.h"
 #include "vynor/RGM/RGM_Records.h"
@@ -114,6 +117,44 @@ void CObWert::Commit() {
 
 BOOL CObWert::GetVariableText(CString& text) const {
   return rgm::VariableText(GetProjekt(), GetVariable(), m_nOffset[kTarget], text);
+}
+
+BOOL CObWert::GetSourceVariableText(CString& text) const {
+  return rgm::VariableText(GetProjekt(), GetSourceVariable(), m_nOffset[kSource], text);
+}
+
+CString CObWert::VariableText() const {
+  CString text;
+  GetVariableText(text);
+  return text;
+}
+
+CString CObWert::SourceVariableText() const {
+  CString text;
+  GetSourceVariableText(text);
+  return text;
+}
+
+CString CObWert::VariableTagnameText() const {
+  CString text;
+  rgm::TagnameText(GetVariable(), m_nOffset[kTarget], text);
+  return text;
+}
+
+void CObWert::GuidTextOf(int nIndex, CString& text, BOOL bOwnWhenNone) const {
+  const CProjektVariable& link = m_links[nIndex];
+  GUID guid = QV_CSerialize::NilUuid;
+  if (const GUID* pStored = link.GetStoredGuid())
+    guid = *pStored;
+  else if (bOwnWhenNone && !link.IsEmpty() && GetProjekt() != nullptr)
+    guid = GetProjekt()->GetGuid();
+  CGuid holder;
+  holder.SetGuid(guid);
+  text = holder.GetText();
+}
+
+BOOL CObWert::IsLinkOf(int nIndex, const CVariableBase* pVariable) const {
+  return m_links[nIndex].IsEqual(CProjektVariable(GetProjekt(), pVariable));
 }
 
 void CObWert::Serialize(CArchive& ar) {

@@ -1,8 +1,10 @@
 // A value's part of a recipe write: which commands its action sends, and with what.
 #include "qvtools/QV_TimeFunctions.h"
+#include "qvtools/QV_Variant.h"
 #include "qvtools/WP_WS.h"
 #include "vynor/RGM/ObRezept.h"
 #include "vynor/RGM/ObWert.h"
+#include "vynor/RGM/RGM_Records.h"
 #include "vynor/Treiber/StatusBits.h"
 #include "vynor/Treiber/ValueWrite.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -30,13 +32,23 @@ constexpr int kStatusTextLength = 999;
 
 WORD CObWert::PrimaryCommand(LONG nType) { return IsKnownAction(nType) ? kPrimaryCommand[nType] : 0; }
 
-double CObWert::GetMeasuredValue() const {
+double CObWert::GetMeasuredValue(BOOL bSecondaryUnit) const {
   const CVariableBase* pVariable = GetVariable();
-  return pVariable != nullptr ? pVariable->RawToValue(m_dValue) : 0.0;
+  return pVariable != nullptr ? rgm::ToUnit(*pVariable, pVariable->RawToValue(m_dValue), bSecondaryUnit) : 0.0;
 }
 
-void CObWert::SetMeasuredValue(double dValue) {
-  if (const CVariableBase* pVariable = GetVariable()) SetValue(pVariable->ValueToRaw(dValue), TRUE);
+void CObWert::SetMeasuredValue(double dValue, BOOL bSecondaryUnit) {
+  if (const CVariableBase* pVariable = GetVariable())
+    SetValue(pVariable->ValueToRaw(rgm::FromUnit(*pVariable, dValue, bSecondaryUnit)), TRUE);
+}
+
+CString CObWert::FormatValueText() const {
+  const CVariableBase* pVariable = GetVariable();
+  CString text;
+  if (pVariable == nullptr) return text;
+  const QV_CVariant raw = pVariable->IsStringValue() ? QV_CVariant(m_strValue) : QV_CVariant(m_dValue);
+  pVariable->GetValueText(text, &raw);
+  return text;
 }
 
 BOOL CObWert::TakeSourceValue() {

@@ -5,6 +5,7 @@
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Variablen/VariableBase.h"
+#include "vynor/Variablen/VariableRT.h"
 
 namespace rgm {
 
@@ -51,20 +52,37 @@ void WriteRefList(CArchive& ar, const CObList& list) {
 }
 
 
+namespace {
+
+// The name, with "[n]" for an element of an array variable; FALSE for one it does not have.
+BOOL ElementText(const CVariableBase& variable, const CString& name, LONG nOffset, CString& text) {
+  text = name;
+  if (nOffset < 0) return TRUE;
+  if (variable.GetArraySizeOld() <= 1 || static_cast<DWORD>(nOffset) >= variable.GetArraySizeOld()) {
+    text.Empty();
+    return FALSE;
+  }
+  text.Format(u"%s[%d]", static_cast<LPCWSTR>(name), nOffset);
+  return TRUE;
+}
+
+}  // namespace
+
 BOOL VariableText(const CProjekt* pOwn, const CVariableBase* pVariable, LONG nOffset, CString& text) {
   text.Empty();
-  if (pVariable == nullptr) return FALSE;
-  CString name = pVariable->GetName();
-  if (nOffset >= 0) {
-    if (pVariable->GetArraySizeOld() <= 1 || static_cast<DWORD>(nOffset) >= pVariable->GetArraySizeOld()) return FALSE;
-    name.Format(u"%s[%d]", static_cast<LPCWSTR>(pVariable->GetName()), nOffset);
-  }
+  CString name;
+  if (pVariable == nullptr || !ElementText(*pVariable, pVariable->GetName(), nOffset, name)) return FALSE;
   const CProjekt* pProjekt = pVariable->GetProjekt();
   if (pProjekt != nullptr && pOwn != nullptr && pProjekt != pOwn)
     text.Format(u"%s#%s", pProjekt->GetName(), static_cast<LPCWSTR>(name));
   else
     text = name;
   return TRUE;
+}
+
+BOOL TagnameText(const CVariableBase* pVariable, LONG nOffset, CString& text) {
+  text.Empty();
+  return pVariable != nullptr && ElementText(*pVariable, pVariable->GetTagname(), nOffset, text);
 }
 
 LONG SplitElement(const CString& text, CString& name) {
@@ -90,6 +108,16 @@ BOOL NameFromVariant(const VARIANT& posOrName, INT_PTR nCount, const std::functi
 BOOL NameFromVariant(const VARIANT& posOrName, const CStringList& names, CString& name) {
   return NameFromVariant(posOrName, names.GetCount(),
                          [&names](INT_PTR nIndex) { return names.GetAt(names.FindIndex(nIndex)); }, name);
+}
+
+double ToUnit(const CVariableBase& variable, double dMeasured, BOOL bSecondaryUnit) {
+  const auto* pRT = bSecondaryUnit ? dynamic_cast<const CVariableRT*>(&variable) : nullptr;
+  return pRT != nullptr ? pRT->ToSecondaryUnit(dMeasured) : dMeasured;
+}
+
+double FromUnit(const CVariableBase& variable, double dShown, BOOL bSecondaryUnit) {
+  const auto* pRT = bSecondaryUnit ? dynamic_cast<const CVariableRT*>(&variable) : nullptr;
+  return pRT != nullptr ? pRT->FromSecondaryUnit(dShown) : dShown;
 }
 
 }  // namespace rgm

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "../../Rezeptur/tests/RezepturTesting.h"
 #include "ArchiveBytes.h"
@@ -27,6 +28,23 @@ inline Bytes Container(const Bytes& data, const Bytes& header) {
 
 // A link to a variable of the own project: its tag, no GUID, the id.
 inline Lay& Link(Lay& lay, WORD wVersion, DWORD dwId) { return lay.w(wVersion).w(3).b(0).dw(dwId); }
+
+// A variable manager whose driver reads give the value the test put into the variable.
+class StoredValueVerw : public CVarVerw {
+ public:
+  explicit StoredValueVerw(CProjekt* pProjekt) : CVarVerw(pProjekt) {
+    const std::pair<BYTE, const char16_t*> types[] = {
+        {QV_TYPE_DINT, u"DINT"}, {QV_TYPE_BOOL, u"BOOL"}, {QV_TYPE_STRING, u"STRING"}, {QV_TYPE_REAL, u"REAL"}};
+    for (const auto& [byType, pszName] : types) AddType(new CSimpleType(pProjekt, byType, pszName, byType, TRUE));
+  }
+  BOOL ReadVariableValue(W& value, CVariableBase* pVariable) override {
+    auto* pVariableRT = dynamic_cast<CVariableRT*>(pVariable);
+    if (pVariableRT == nullptr || !readable) return FALSE;
+    value = pVariableRT->GetStoredValue();
+    return TRUE;
+  }
+  bool readable = true;
+};
 
 class RgmTest : public rezeptur_test::RezepturTest {
  protected:

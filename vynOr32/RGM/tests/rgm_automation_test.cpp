@@ -7,7 +7,9 @@
 
 #include "../../Treiber/tests/DispTesting.h"
 #include "RgmTesting.h"
+#include "qvtools/QV_MemFile.h"
 #include "vynor/Prop/PropEntryBase.h"
+#include "vynor/Prop/PropParam.h"
 #include "vynor/Verrieg/Verrieg.h"
 #include "vynor/Verrieg/VerriegVerw.h"
 #include "vynor/RGM/ObRezepturenBase.h"
@@ -333,6 +335,54 @@ TEST_F(RgmAutomationTest, ARecipesPropertiesAreReachedThroughDynProperties) {
   pNumber->SetText(&recipe, u"9");
   EXPECT_EQ(recipe.GetRecipeNumber(), 9);
   EXPECT_EQ(recipe.GetPreviousNumber(), 7);
+}
+
+TEST_F(RgmAutomationTest, AGroupsPropertiesAreReachedThroughDynPropertiesAndItsNameOnlyRead) {
+  CObRezepturen group(&plant, u"G");
+  EXPECT_EQ(group.GetPropDisplayName(), CString(u"G"));
+  // The unsigned entries take no value through automation (the platform's rule): their texts.
+  CPropEntryBase* pType = group.FindPropByName(u"Type");
+  ASSERT_NE(pType, nullptr);
+  pType->SetText(&group, u"3");
+  EXPECT_EQ(group.GetType(), 3);
+  // The collection renames groups: their name is their folder.
+  EXPECT_NE(PutProperty(group, u"Name", QV_CVariant(u"H")), S_OK);
+  treiber_test::DispResult name;
+  GetProperty(group, u"Name", name);
+  ASSERT_EQ(name.hr, S_OK);
+  EXPECT_EQ(CString(name.value.bstrVal), CString(u"G"));
+  struct Case {
+    const char16_t* pszName;
+    DWORD (CObRezepturen::*pfnGet)() const;
+  } cases[] = {{u"Version", &CObRezepturen::GetVersion},
+               {u"Res2", &CObRezepturen::GetRes2},
+               {u"Res3", &CObRezepturen::GetRes3}};
+  for (const Case& c : cases) {
+    CPropEntryBase* pEntry = group.FindPropByName(c.pszName);
+    ASSERT_NE(pEntry, nullptr) << vyn::Utf16ToUtf8(c.pszName);
+    pEntry->SetText(&group, u"41");
+    EXPECT_EQ((group.*c.pfnGet)(), 41u) << vyn::Utf16ToUtf8(c.pszName);
+  }
+}
+
+TEST_F(RgmAutomationTest, AGroupsEquipmentGroupsTravelInTheirStoredForm) {
+  CObRezepturen from(&plant, u"From");
+  CGuid identity;
+  ASSERT_TRUE(identity.CreateNew());
+  from.GetSystemModelGroups().AddTail(new CSystemModelGroupLink(identity));
+  QV_CMemFile file;
+  CPropParam param;
+  param.SetEnabled(TRUE);
+  int nArg = 0;
+  from.WriteSystemModelGroups(file, &param, nArg);
+  EXPECT_FALSE(param.IsEnabled()) << "no global project";
+
+  CObRezepturen to(&plant, u"To");
+  to.GetSystemModelGroups().AddTail(new CSystemModelGroupLink(CGuid()));
+  EXPECT_EQ(to.ReadSystemModelGroups(file, 0), PROP_OK);
+  ASSERT_EQ(to.GetSystemModelGroups().GetCount(), 1);
+  POSITION pos = to.GetSystemModelGroups().GetHeadPosition();
+  EXPECT_EQ(to.GetSystemModelGroups().GetNext(pos)->GetIdentity().GetText(), identity.GetText());
 }
 
 // A project whose interlocking list is given.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RgmTesting.h"
+#include "platform/afx_cmnctrl.h"
 #include "qvtools/QV_TimeFunctions.h"
 #include "qvtools/QV_Variant.h"
 #include "qvtools/SL.h"
@@ -38,13 +39,9 @@ std::string Describe(WP& write) {
 
 // A variable manager that records the lists it is given, refuses them on request and, when
 // asked, acknowledges each written value (with or without success) at once.
-class RecordingVerw : public CVarVerw {
+class RecordingVerw : public StoredValueVerw {
  public:
-  explicit RecordingVerw(CProjekt* pProjekt) : CVarVerw(pProjekt) {
-    const std::pair<BYTE, const char16_t*> types[] = {
-        {QV_TYPE_DINT, u"DINT"}, {QV_TYPE_BOOL, u"BOOL"}, {QV_TYPE_STRING, u"STRING"}, {QV_TYPE_REAL, u"REAL"}};
-    for (const auto& [byType, pszName] : types) AddType(new CSimpleType(pProjekt, byType, pszName, byType, TRUE));
-  }
+  explicit RecordingVerw(CProjekt* pProjekt) : StoredValueVerw(pProjekt) {}
   BOOL WriteValueList(SL& values) override {
     for (POSITION pos = values.GetHeadPosition(); pos != nullptr;) {
       auto* pWrite = static_cast<WP*>(values.GetNext(pos));
@@ -447,6 +444,147 @@ TEST_F(WriteTest, AReadWithoutVariablesFailsAtOnceAndSaysSo) {
   pRecipe->AppendValue(new CObWert(&p, nullptr, 77, -1, 2));
   EXPECT_FALSE(pRecipe->ReadValues(FALSE));
   EXPECT_EQ(SystemValues::Values(), (std::vector<std::string>{"179=0", "180=0", "179=2", "180=2"}));
+}
+
+// A group "G" of the variables with a loaded recipe "R", made by a collection that has a
+// progress bar of 0 to 100 in steps of 1.
+class GroupWriteTest : public WriteTest {
+ protected:
+  CObRezept& GroupRecipe(std::initializer_list<CVariableRT*> variables) {
+    m_group = m_base.CreateGroup(u"G", FALSE);
+    EXPECT_TRUE(m_group);
+    for (CVariableRT* pVariable : variables) EXPECT_TRUE(m_group->AddChannel(Kanal(Projekt(), *pVariable)));
+    auto* pRecipe = new CObRezept(&Projekt(), u"R");
+    m_group->AppendRecipe(pRecipe);
+    pRecipe->SetLoaded(TRUE);
+    EXPECT_TRUE(m_parent.CreateEx(0, AfxRegisterWndClass(0), u"rgm", WS_POPUP, 0, 0, 200, 50, nullptr, nullptr));
+    EXPECT_TRUE(m_bar.Create(WS_CHILD, RECT{0, 0, 100, 20}, &m_parent, 1));
+    m_bar.SetRange32(0, 100);
+    m_bar.SetStep(1);
+    m_base.SetProgressBar(&m_bar);
+    return *pRecipe;
+  }
+  struct Names : CStringList {
+    Names(std::initializer_list<const char16_t*> texts) {
+      for (const char16_t* psz : texts) AddTail(psz);
+    }
+  };
+
+  CWinApp m_app{u"rgmread"};  // the read's wait pumps this thread's messages
+  CObRezepturenBase m_base{&Projekt()};
+  CObRezepturenPtr m_group;
+  CWnd m_parent;
+  CProgressCtrl m_bar;
+};
+
+TEST_F(GroupWriteTest, TheNamedValuesAreWrittenInTheListsOrderAndStepTheProgress) {
+  CProjektRT& p = Projekt();
+  CVariableRT& level = Variable(p, 1, u"Level");
+  CVariableRT& closed = Variable(p, 2, u"Closed");
+  closed.SetFlag(VARPAR_IN_OUT, FALSE);
+  CVariableRT& speed = Variable(p, 3, u"Speed");
+  CObRezept& recipe = GroupRecipe({&level, &closed, &speed});
+  recipe.FindOrCreateValue(u"Level")->SetValue(10.0, FALSE);
+  recipe.FindOrCreateValue(u"Closed")->SetValue(20.0, FALSE);
+  SystemValues system(p);
+
+  LONG nState = 0;
+  // The list names its values: no variable is left out for not being open for writing.
+  ASSERT_TRUE(m_group->ExecuteRecipeValues(u"R", Names({u"Speed", u"Closed", u"NoSuch"}), nState));
+  EXPECT_EQ(nState, 1);
+  EXPECT_EQ(m_verw.written, (std::vector<std::string>{"3:1=0", "2:1=20"}));
+  EXPECT_EQ(m_bar.GetPos(), 2);
+  EXPECT_EQ(SystemValues::Values().back(), "92=1");
+
+  SystemValues::Values().clear();
+  EXPECT_FALSE(m_group->ExecuteRecipeValues(u"Missing", Names({u"Level"}), nState));
+  EXPECT_FALSE(m_group->ReadRecipeValues(u"Missing", Names({u"Level"})));
+  EXPECT_TRUE(SystemValues::Values().empty());
+}
+
+TEST_F(GroupWriteTest, ASynchronousWriteStepsTheProgressPerAcknowledgement) {
+  CProjektRT& p = Projekt();
+  auto pConnections = std::make_unique<CVerbindungsListe>(&p);
+  p.SetVerbindungsListe(pConnections.get());
+  CVariableRT& level = Variable(p, 1, u"Level");
+  CVariableRT& speed = Variable(p, 2, u"Speed");
+  CObRezept& recipe = GroupRecipe({&level, &speed});
+  recipe.SetWriteSync(TRUE);
+  recipe.SetWriteTimeout(50);
+  m_verw.pRecipe = &recipe;
+  m_verw.acknowledgeWithout = 2;
+  LONG nState = 0;
+  ASSERT_TRUE(m_group->ExecuteRecipeValues(u"R", Names({u"Level", u"Speed"}), nState));
+  EXPECT_EQ(nState, 6);  // Level stays unacknowledged
+  EXPECT_EQ(m_bar.GetPos(), 1);
+  p.SetVerbindungsListe(nullptr);
+}
+
+// The variables' current values.
+void SetValues(std::initializer_list<std::pair<CVariableRT*, double>> values, ULONGLONG ullStatus = 0) {
+  for (const auto& [pVariable, dValue] : values) {
+    *pVariable->GetWert() = W(QV_TYPE_REAL, dValue);
+    pVariable->GetWert()->SetStatus(ullStatus);
+  }
+}
+
+// The read connection's callback for the variables, soon, from the pump of the read's wait.
+struct Delivery {
+  CObRezept* pRecipe = nullptr;
+  std::vector<CVariableRT*> variables;
+};
+Delivery& Deliveries() {
+  static Delivery delivery;
+  return delivery;
+}
+void DeliverSoon(CObRezept& recipe, std::initializer_list<CVariableRT*> variables) {
+  Deliveries() = Delivery{&recipe, variables};
+  SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR nId, DWORD) {
+    KillTimer(nullptr, nId);
+    for (CVariableRT* pVariable : Deliveries().variables)
+      CObRezept::OnValueRead(reinterpret_cast<DWORD_PTR>(Deliveries().pRecipe), pVariable);
+  });
+}
+
+TEST_F(GroupWriteTest, ANamedReadTakesOnlyTheNamedValuesAndIgnoresLaterDeliveries) {
+  CProjektRT& p = Projekt();
+  CVariableRT& level = Variable(p, 1, u"Level");
+  CVariableRT& speed = Variable(p, 2, u"Speed");
+  CObRezept& recipe = GroupRecipe({&level, &speed});
+  CObWert* pLevel = recipe.FindOrCreateValue(u"Level");
+  pLevel->SetValue(5.0, FALSE);
+  CObWert* pSpeed = recipe.FindOrCreateValue(u"Speed");
+  pSpeed->SetType(CObWert::kLinkToVariable, FALSE);
+  SystemValues system(p);
+  SetValues({{&level, 11.0}, {&speed, 42.0}});
+  DeliverSoon(recipe, {&level, &speed});
+
+  ASSERT_TRUE(recipe.ReadNamedValues(Names({u"Speed"}), TRUE));
+  EXPECT_DOUBLE_EQ(pSpeed->GetValue(), 42.0);
+  EXPECT_EQ(pSpeed->GetType(), CObWert::kModify);  // the link was reset
+  EXPECT_EQ(pSpeed->GetPreviousType(), -1);
+  EXPECT_DOUBLE_EQ(pLevel->GetValue(), 5.0);
+  EXPECT_EQ(m_bar.GetPos(), 1);
+  EXPECT_EQ(SystemValues::Values(), (std::vector<std::string>{"179=0", "180=0", "179=1", "180=1"}));
+  SetValues({{&speed, 99.0}});
+  CObRezept::OnValueRead(reinterpret_cast<DWORD_PTR>(&recipe), &speed);
+  EXPECT_DOUBLE_EQ(pSpeed->GetValue(), 42.0);
+}
+
+TEST_F(GroupWriteTest, AGroupReadOfNamedValuesTellsAnInvalidValue) {
+  CProjektRT& p = Projekt();
+  CVariableRT& level = Variable(p, 1, u"Level");
+  CVariableRT& speed = Variable(p, 2, u"Speed");
+  CObRezept& recipe = GroupRecipe({&level, &speed});
+  SystemValues system(p);
+  SetValues({{&level, 11.0}, {&speed, 42.0}}, 1ull << 18);
+  DeliverSoon(recipe, {&level, &speed});
+
+  // Every value came, one of them invalid: read, but the status says failed.
+  ASSERT_TRUE(m_group->ReadRecipeValues(u"R", Names({u"Level", u"Speed"})));
+  EXPECT_DOUBLE_EQ(recipe.FindValue(u"Level")->GetValue(), 11.0);
+  EXPECT_EQ(m_bar.GetPos(), 2);
+  EXPECT_EQ(SystemValues::Values().back(), "180=2");
 }
 
 }  // namespace

@@ -38,7 +38,24 @@ class CObKanal : public QV_VBABaseCmdTarget, public CPropBase {
   // "name" or "name[n]", with "project#" for another project's variable; FALSE when the
   // variable does not resolve.
   BOOL GetVariableText(CString& text) const;
+  // The same text; empty when the variable does not resolve.
+  CString VariableText() const;
   CVariableBase* GetVariable() const { return m_variable.GetVariable(); }
+  // Whether the link names the variable (of the own project or another).
+  BOOL IsVariable(const CVariableBase* pVariable) const;
+  void SetVariable(const CVariableBase* pVariable) { m_variable.SetVariable(pVariable); }
+  // The variable of that id in the project of the GUID text; an empty text names the own project.
+  void SetVariable(DWORD dwVariableId, const CString& projectGuidText);
+  // The project GUID the link holds (none: the own project) and its text, the nil GUID's when
+  // it holds none.
+  const GUID* GetVariableProjectGuid() const { return m_variable.GetStoredGuid(); }
+  void GetVariableProjectGuidText(CString& text) const;
+  // A GUID of none or of the own project makes the link one of the own project.
+  void SetVariableProjectGuid(const GUID* pGuid) { m_variable.SetGuid(pGuid); }
+  // The loaded project that the link names.
+  CProjekt* GetVariableProject() const { return m_variable.GetLinkedProjekt(); }
+  DWORD GetVariableId() const { return m_variable.GetId(); }
+  void SetVariableId(DWORD dwVariableId) { m_variable.SetId(dwVariableId); }
   const CProjektVariable& GetLink() const { return m_variable; }
   void SetLink(const CProjektVariable& link) { m_variable = link; }
   const CProjektVariable& GetVisibilityLink() const { return m_visibility; }
@@ -46,6 +63,13 @@ class CObKanal : public QV_VBABaseCmdTarget, public CPropBase {
 
   CProjekt* GetProjekt() const { return m_projekt.GetProjekt(); }
   LONG GetOffset() const { return m_nOffset; }
+  // The limits in the variable's measuring range, with bSecondaryUnit in its secondary unit;
+  // 0, and nothing set, when the variable does not resolve. They are kept raw, so an integer
+  // variable's limits are whole raw numbers.
+  double GetMin(BOOL bSecondaryUnit) const { return MeasuredOf(m_dMin, bSecondaryUnit); }
+  double GetMax(BOOL bSecondaryUnit) const { return MeasuredOf(m_dMax, bSecondaryUnit); }
+  void SetMin(double dValue, BOOL bSecondaryUnit) { SetRawOf(m_dMin, dValue, bSecondaryUnit); }
+  void SetMax(double dValue, BOOL bSecondaryUnit) { SetRawOf(m_dMax, dValue, bSecondaryUnit); }
   double GetMinRaw() const { return m_dMin; }
   double GetMaxRaw() const { return m_dMax; }
   void SetMinRaw(double d) { m_dMin = d; }
@@ -58,6 +82,11 @@ class CObKanal : public QV_VBABaseCmdTarget, public CPropBase {
   void SetFilter(const CString& filter) { m_strFilter = filter; }
   const CGuid& GetKeyboard() const { return m_keyboard; }
   CGuid& GetKeyboard() { return m_keyboard; }
+  // The keyboard screen's name through the project's screen names; empty without one.
+  void GetKeyboardScreenName(CString& name) const;
+  // The project's screen of that name becomes the keyboard screen: 0; a name of no screen
+  // leaves none and gives non-zero.
+  int SetKeyboardScreen(const CString& screenName);
   CObRezepturen* GetGroup() const { return m_pGroup; }
   void SetGroup(CObRezepturen* pGroup) { m_pGroup = pGroup; }
   BOOL IsInterlocked() const { return m_bInterlocked; }
@@ -97,6 +126,8 @@ class CObKanal : public QV_VBABaseCmdTarget, public CPropBase {
 
  private:
   void Init();
+  double MeasuredOf(double dRaw, BOOL bSecondaryUnit) const;
+  void SetRawOf(double& dRaw, double dValue, BOOL bSecondaryUnit);
   // The property entries' getters and setters.
   void GetLinkProp(CProjektVariable& value, CPropParam*, int&) { value = m_variable; }
   void GetOffsetProp(LONG& value, CPropParam*, int&) { value = m_nOffset; }

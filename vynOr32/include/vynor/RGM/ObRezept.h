@@ -19,6 +19,7 @@
 class CObRezepturen;
 class CObWert;
 class CVariableRT;
+class CVerbindung;
 class WP;
 struct _timeb;
 
@@ -72,6 +73,13 @@ class CObRezept : public QV_VBABaseCmdTarget, public CPropBase {
   // TRUE when every variable delivered in time; the system variables 179 and 180 tell 1 (all
   // read) or 2 (missing, or delivered invalid). A read while one of this recipe waits is refused.
   BOOL ReadValues(BOOL bResetLinks);
+  // The same for the values of the variable texts, in the list's order; a missing value of a
+  // group variable is made first.
+  BOOL ReadNamedValues(const CStringList& names, BOOL bResetLinks);
+  // The two halves of a read: the variable joins the read (the first one makes the read
+  // connection); the wait for every joined variable, at most 30 s and 100 ms per variable.
+  BOOL StartValueRead(CVariableRT& variable);
+  BOOL WaitForValueRead();
   // Each value of the variable takes its element (action 10 the status text); a value linked
   // to a variable (action 9) then writes it into its source variable.
   static BOOL OnValueRead(DWORD_PTR dwRecipe, CVariableRT* pVariable);
@@ -231,6 +239,10 @@ class CObRezept : public QV_VBABaseCmdTarget, public CPropBase {
   static BOOL SendSet(CWriteSet& set);
   BOOL WaitForAcknowledgements(LONG& nState);
   void Publish(LONG nState, const CString& groupName);
+  // The value's variable joins the read; with bResetLinks a linked value becomes a plain one.
+  void StartValueReadOf(CObWert& value, BOOL bResetLinks);
+  // One step of the progress bar of the group's collection, when there is one.
+  void StepProgress() const;
 
   CProjektPtr m_projekt;
   CObRezepturen* m_pGroup = nullptr;
@@ -249,6 +261,7 @@ class CObRezept : public QV_VBABaseCmdTarget, public CPropBase {
   CWriteSet m_secondary;
   LONG* m_pWriteState = nullptr;
   BOOL m_bWriting = FALSE;
+  std::unique_ptr<CVerbindung> m_pReadConnection;
   std::set<CVariableRT*> m_pendingReads;
   BOOL m_bReadError = FALSE;
   BOOL m_bReading = FALSE;

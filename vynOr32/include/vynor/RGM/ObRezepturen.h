@@ -12,11 +12,13 @@
 #include "platform/framework.h"
 #include "vynor/Projekt/ProjektBase.h"
 #include "vynor/Projekt/SystemModelGroupLink.h"
+#include "vynor/Prop/PropBase.h"
 #include "vynor/RGM/ObKanal.h"
 #include "vynor/RGM/RGM_NetRequests.h"
 #include "vynor/RGM/RGM_Records.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
+class QV_CMemFile;
 class CComboBox;
 class CDataExchange;
 class CObRezept;
@@ -28,7 +30,7 @@ class CProjektRT;
 
 inline constexpr IID IID_IRGMRecipeGroup = {0x9eff41f0, 0x5af2, 0x4d04, {0x84, 0x51, 0x24, 0xc6, 0xbb, 0x84, 0xf4, 0x2f}};
 
-class CObRezepturen : public QV_VBABaseCmdTarget {
+class CObRezepturen : public QV_VBABaseCmdTarget, public CPropBase {
   DECLARE_SERIAL(CObRezepturen)
 
  public:
@@ -140,8 +142,11 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   LONG NewRecipeNumber() const;
   // Writes every value of the recipe (actions 2 and 9 only to variables open for writing).
   BOOL ExecuteRecipe(const CString& name, LONG& nState);
-  // The recipe takes its variables' current values.
+  // Writes the recipe's values of the variable texts, in the list's order.
+  BOOL ExecuteRecipeValues(const CString& name, const CStringList& names, LONG& nState);
+  // The recipe takes its variables' current values (those of the variable texts).
   BOOL ReadRecipe(const CString& name);
+  BOOL ReadRecipeValues(const CString& name, const CStringList& names);
   // The recipe's text export (format 0, "txt"; the others fail): a file name without a drive
   // goes by its file-name part into the project's export folder ([PATH] EXPORTPFAD), with the
   // recipe's name appended when bAppendName. The recipe's stored values are exported.
@@ -193,13 +198,36 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
   void SetRes2(DWORD dw) { m_dwRes2 = dw; }
   DWORD GetRes3() const { return m_dwRes3; }
   void SetRes3(DWORD dw) { m_dwRes3 = dw; }
-  BOOL IsModified() const { return m_bModified; }
-  void SetModified(BOOL b) { m_bModified = b ? TRUE : FALSE; }
+  // The group's own flag, also for its property holder: a property written marks it.
+  bool IsModified() const override { return m_bModified != FALSE; }
+  void SetModified(bool b) override {
+    CPropBase::SetModified(b);
+    m_bModified = b ? TRUE : FALSE;
+  }
   BOOL IsMultiTasking() const { return m_bMultiTasking; }
   BOOL IsLimitsCheck() const { return m_bLimitsCheck; }
   CSystemModelGroupLinkList& GetSystemModelGroups() { return m_systemModelGroups; }
   CObRezepturenBase* GetParentCollection() const { return m_pParent; }
   void SetParentCollection(CObRezepturenBase* pParent) { m_pParent = pParent; }
+
+  // The holder: scripts reach the properties through DynProperties.
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return GetProjekt(); }
+  CString GetPropDisplayName() override { return m_strName; }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
+  // "Type", "Version", "Res2", "Res3", "Name" (only read: the collection renames) and
+  // "SystemModelGroup" (the equipment-group links in their stored form).
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CObRezepturen"); }
+  static CPropStatic m_cStatic;
+  // The equipment-group links as the archive of the project's link context; the entry is
+  // enabled only while the application has its global project.
+  virtual void WriteSystemModelGroups(QV_CMemFile& file, CPropParam* pParam, int& nArg);
+  virtual tagPropError ReadSystemModelGroups(QV_CMemFile& file, int nFlag);
 
   // Automation ("IRGMRecipeGroup"); every member works through the server on a client.
   enum : DISPID {
@@ -238,7 +266,20 @@ class CObRezepturen : public QV_VBABaseCmdTarget {
 
  private:
   void Init();
+  // The property entries' getters and setters.
+  template <class T, T CObRezepturen::*pField>
+  void GetFieldProp(T& value, CPropParam*, int&) {
+    value = this->*pField;
+  }
+  template <class T, T CObRezepturen::*pField>
+  tagPropError SetFieldProp(const T& value, int) {
+    this->*pField = value;
+    return PROP_OK;
+  }
   // The channel's lower or upper limit (bMax), set as SetChannelMin and SetChannelMax tell.
+  // The recipe's values of the names into its write values, then the write; bSkipClosed leaves
+  // out spontaneous values of variables not open for writing.
+  BOOL ExecuteValues(const CString& name, const CStringList& names, BOOL bSkipClosed, LONG& nState);
   BOOL SetChannelBound(const CString& name, bool bMax, double dValue, BOOL bUnit);
   void ReadSettings();
   // The export or import file: a name without drive goes into the export folder; the format's extension.

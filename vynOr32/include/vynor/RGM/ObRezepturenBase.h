@@ -14,6 +14,7 @@
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
 class CComboBox;
+class CProgressCtrl;
 class CProjekt;
 class CProjektRT;
 class CRezeptFilter;
@@ -52,6 +53,8 @@ class CObRezepturenBase : public QV_VBABaseCmdTarget {
   virtual LONG NewRecipeNumber();
   virtual void RaiseRecipeNumber(LONG nNumber);
   virtual void ReturnRecipeNumber() { --m_nRecipeNumber; }
+  // The last number handed out; -1 before the first.
+  LONG GetLastRecipeNumber() const { return m_nRecipeNumber; }
 
   // Stepping through the group names (no wrap-around); FALSE at the end, for an unknown
   // current name and for an empty or repeated neighbour.
@@ -61,6 +64,10 @@ class CObRezepturenBase : public QV_VBABaseCmdTarget {
   BOOL GetPrevGroupName(const CString& current, CString& out);
 
   CProjekt* GetProjekt() const { return m_pProjekt; }
+  // The progress bar that the groups' writes and reads step (not owned): a screen sets it
+  // while one of its long operations runs and clears it afterwards.
+  CProgressCtrl* GetProgressBar() const { return m_pProgressBar; }
+  void SetProgressBar(CProgressCtrl* pProgressBar) { m_pProgressBar = pProgressBar; }
 
   // Automation ("IRGMRecipeGroups"); every member works through the server on a client.
   enum : DISPID {
@@ -105,5 +112,6 @@ class CObRezepturenBase : public QV_VBABaseCmdTarget {
 
   CProjekt* m_pProjekt;
   LONG m_nRecipeNumber = -1;
+  CProgressCtrl* m_pProgressBar = nullptr;
   std::unique_ptr<CRGM_AnswerWait> m_pWait;
 };

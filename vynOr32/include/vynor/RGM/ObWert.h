@@ -78,9 +78,13 @@ class CObWert : public QV_VBABaseCmdTarget, public CPropBase {
   // Action 9: a write of this value's raw number or text into the source variable's element
   // (command 1), the caller's; none for another action or an unresolved source variable.
   std::unique_ptr<WP> CreateSourceWriteValue() const;
-  // The number in the target variable's measuring range; 0 when it does not resolve.
-  double GetMeasuredValue() const;
-  void SetMeasuredValue(double dValue);
+  // The number in the target variable's measuring range, with bSecondaryUnit in its secondary
+  // unit; 0, and nothing set, when it does not resolve.
+  double GetMeasuredValue(BOOL bSecondaryUnit = FALSE) const;
+  void SetMeasuredValue(double dValue, BOOL bSecondaryUnit = FALSE);
+  // The number or text as the target variable shows a raw value of its own; empty when it does
+  // not resolve.
+  CString FormatValueText() const;
 
   // The three fields of a value line of the text export: the variable's text, the action in
   // decimal and, by the action, the measured number (the variable's decimals), the text or
@@ -91,8 +95,35 @@ class CObWert : public QV_VBABaseCmdTarget, public CPropBase {
 
   // The target variable's text ("name", "name[n]", "project#name"); FALSE when it does not resolve.
   BOOL GetVariableText(CString& text) const;
+  BOOL GetSourceVariableText(CString& text) const;
+  // The same texts, and the target's Tagname with its element; empty when they do not resolve.
+  CString VariableText() const;
+  CString SourceVariableText() const;
+  CString VariableTagnameText() const;
   CVariableBase* GetVariable() const { return m_links[kTarget].GetVariable(); }
   CVariableBase* GetSourceVariable() const { return m_links[kSource].GetVariable(); }
+  // The links' projects and ids. A link holds a project GUID only for another project; its
+  // text is the nil GUID's without one, or with bOwnWhenNone the own project's for a link that
+  // names a variable.
+  const GUID* GetVariableProjectGuid() const { return m_links[kTarget].GetStoredGuid(); }
+  const GUID* GetSourceProjectGuid() const { return m_links[kSource].GetStoredGuid(); }
+  void GetVariableProjectGuidText(CString& text, BOOL bOwnWhenNone) const { GuidTextOf(kTarget, text, bOwnWhenNone); }
+  void GetSourceProjectGuidText(CString& text, BOOL bOwnWhenNone) const { GuidTextOf(kSource, text, bOwnWhenNone); }
+  // The loaded projects that the links name.
+  CProjekt* GetVariableProject() const { return m_links[kTarget].GetLinkedProjekt(); }
+  CProjekt* GetSourceVariableProject() const { return m_links[kSource].GetLinkedProjekt(); }
+  DWORD GetVariableId() const { return m_links[kTarget].GetId(); }
+  DWORD GetSourceVariableId() const { return m_links[kSource].GetId(); }
+  void SetVariableId(DWORD dwId) { m_links[kTarget].SetId(dwId); }
+  void SetSourceVariableId(DWORD dwId) { m_links[kSource].SetId(dwId); }
+  // A GUID of none or of the own project makes the link one of the own project.
+  void SetVariableProjectGuid(const GUID* pGuid) { m_links[kTarget].SetGuid(pGuid); }
+  void SetSourceProjectGuid(const GUID* pGuid) { m_links[kSource].SetGuid(pGuid); }
+  // Whether a link names the variable; a link takes the variable.
+  BOOL IsVariable(const CVariableBase* pVariable) const { return IsLinkOf(kTarget, pVariable); }
+  BOOL IsSourceVariable(const CVariableBase* pVariable) const { return IsLinkOf(kSource, pVariable); }
+  void SetVariable(const CVariableBase* pVariable) { m_links[kTarget].SetVariable(pVariable); }
+  void SetSourceVariable(const CVariableBase* pVariable) { m_links[kSource].SetVariable(pVariable); }
   const CProjektVariable& GetLink(int nIndex) const { return m_links[nIndex]; }
   void SetLink(int nIndex, const CProjektVariable& link) { m_links[nIndex] = link; }
 
@@ -148,6 +179,8 @@ class CObWert : public QV_VBABaseCmdTarget, public CPropBase {
   tagPropError SetValueProp(const double& value, int);
   void GetStringProp(CString& value, CPropParam*, int&) { value = m_strValue; }
   tagPropError SetStringProp(const CString& value, int);
+  void GuidTextOf(int nIndex, CString& text, BOOL bOwnWhenNone) const;
+  BOOL IsLinkOf(int nIndex, const CVariableBase* pVariable) const;
   // This value's number or text into the element of the target or the source (nIndex) of the
   // write value of that variable.
   void PutValue(W& write, const CVariableRT& variable, int nIndex) const;

@@ -57,6 +57,12 @@ namespace rgm {
 // project than pOwn. FALSE without a variable, and for an element of a variable that is no
 // array or lies beyond its end.
 BOOL VariableText(const CProjekt* pOwn, const CVariableBase* pVariable, LONG nOffset, CString& text);
+// A number of the variable's measuring range in its secondary unit and back; unchanged
+// without bSecondaryUnit or for a variable that is no run-time variable.
+double ToUnit(const CVariableBase& variable, double dMeasured, BOOL bSecondaryUnit);
+double FromUnit(const CVariableBase& variable, double dShown, BOOL bSecondaryUnit);
+// The variable's Tagname, with "[n]" for an element, without a project; FALSE as VariableText.
+BOOL TagnameText(const CVariableBase* pVariable, LONG nOffset, CString& text);
 // The element that a text "name[n]" names, with the name without it in name; -1 without one.
 LONG SplitElement(const CString& text, CString& name);
 // The name an automation argument means: a text is the name itself, anything else a 0-based

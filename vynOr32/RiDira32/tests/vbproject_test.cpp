@@ -10,6 +10,7 @@
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "../../Treiber/tests/DispTesting.h"
 #include "DispatchIdentity.h"
+#include "ProjectEventsTesting.h"
 #include "platform/com.h"
 #include "qvtools/QV_FileSystem.h"
 #include "vynor/Alarme/DlgAllg.h"
@@ -74,47 +75,6 @@ QV_CVariant Words(const char16_t* psz) {
   QV_CVariant value(v);
   VariantClear(&v);
   return value;
-}
-
-struct DProjectEvents : public IDispatch {};
-
-}  // namespace
-
-VYN_INTERFACE_IID(DProjectEvents, IDispatch, DIID_DProjectEvents)
-
-namespace {
-
-// A sink of the project's events: the dispatch ids in the order they arrived.
-class ProjectSink : public vyn::ComObject<ProjectSink, vyn::DispatchImpl<ProjectSink, DProjectEvents>> {
- public:
-  static const vyn::DispInterface& DispatchTable() {
-    static const vyn::DispInterface table(DIID_DProjectEvents, u"DProjectEvents",
-                                          {Event(1, u"Active"), Event(2, u"Inactive"), Event(5, u"FirePreReload"),
-                                           Event(6, u"FirePostReload")});
-    return table;
-  }
-  std::vector<DISPID> calls;
-
- private:
-  static vyn::DispMember Event(DISPID dispid, const char16_t* pszName) {
-    return {dispid, pszName, DISPATCH_METHOD, VT_EMPTY, {}, [dispid](void* pObject, vyn::DispCall&) {
-              static_cast<ProjectSink*>(pObject)->calls.push_back(dispid);
-              return S_OK;
-            }};
-  }
-};
-
-DWORD Advise(IDispatch* pObject, IUnknown* pSink) {
-  IConnectionPointContainer* pContainer = nullptr;
-  if (FAILED(pObject->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&pContainer)))) return 0;
-  IConnectionPoint* pPoint = nullptr;
-  DWORD dwCookie = 0;
-  if (SUCCEEDED(pContainer->FindConnectionPoint(DIID_DProjectEvents, &pPoint))) {
-    pPoint->Advise(pSink, &dwCookie);
-    pPoint->Release();
-  }
-  pContainer->Release();
-  return dwCookie;
 }
 
 // The demo project "P1", loaded as the application loads it: its loader made its automation
@@ -259,8 +219,8 @@ TEST_F(ProjectObject, ModulePathAnswersTheFoldersByIndexAndStoresOnlyConfiguredO
 }
 
 TEST_F(ProjectObject, StartStopAndTheReloadRaiseTheProjectsEventsInAdvisedSinks) {
-  auto* pSink = new ProjectSink;
-  ASSERT_NE(Advise(Dispatch(), pSink), 0u);
+  auto* pSink = new ridira_test::ProjectSink;
+  ASSERT_NE(ridira_test::AdviseProjectSink(Dispatch(), pSink), 0u);
   auto& object = static_cast<CVB_CProject&>(*m_pProjekt->GetScriptProject());
   object.FirePreReload();
   object.StopProject();

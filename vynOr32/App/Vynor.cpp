@@ -45,6 +45,7 @@
 #include "vynor/App/SharedRoutines.h"
 #include "vynor/Rezeptur/RezepturBildView.h"
 #include "vynor/Rezeptur/RezepturFilter.h"
+#include "vynor/RiDira32/VBProjects.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/BildFilter.h"
 #include "vynor/Screens/MonitorRT.h"
@@ -92,6 +93,7 @@ CVynor::CVynor()
   m_pPrintJobs = std::make_unique<CPrintJobSupervisor>();
   m_pLogSink = std::make_unique<CRtLogSink>();
   m_pLogSink->StartLogging();
+  m_pProjects = new CVB_CProjects;
 }
 
 CVynor::~CVynor() {
@@ -100,6 +102,7 @@ CVynor::~CVynor() {
   m_pAppInfo.reset();
   QV_CGlobalLockCounter::SetAppTerminating();
   m_pLogSink.reset();
+  m_pProjects->ExternalRelease();
   if (m_hWpfHost != nullptr) FreeLibrary(m_hWpfHost);
 }
 

@@ -81,6 +81,7 @@ const CProjektOrders::ProjektStep CProjektOrders::kCreateSteps[] = {
       p.FreeStatusTexts();
       if (M().setValues.pfnDelete && p.m_pSetValues) M().setValues.pfnDelete(p.m_pSetValues);
       p.m_pSetValues = nullptr;
+      p.m_bListed = FALSE;
       DeleteModule(M().scriptProject, p.m_pScriptProject);
       DeleteModule(M().scheduler, p.m_pScheduler);
       DeleteModule(M().menus, p.m_pMenus);
@@ -118,7 +119,10 @@ void CProjektOrders::DeleteLineColouring(CProjekt& p) {
 }
 
 const CProjektOrders::ProjektStep CProjektOrders::kUnloadSteps[] = {
-    [](CProjekt& p) { DeleteModule(M().scriptProject, p.m_pScriptProject); },
+    [](CProjekt& p) {
+      p.m_bListed = FALSE;
+      DeleteModule(M().scriptProject, p.m_pScriptProject);
+    },
     [](CProjekt& p) { DeleteModule(M().scheduler, p.m_pScheduler); },
     [](CProjekt& p) { DeleteModule(M().menus, p.m_pMenus); },
     DeleteLineColouring,
@@ -298,6 +302,7 @@ const CProjektOrders::LoadStep CProjektOrders::kLoadSteps[] = {
      0},
     {LoadLockEngine, 0},
     {[](CProjektRT& p) {
+       p.m_bListed = TRUE;
        p.m_dwScriptsRunning = 1;
        CallModule(M().scriptProject.pfnStart, p, p.m_pScriptProject);
        return TRUE;
@@ -374,6 +379,7 @@ const CProjektOrders::RTStep CProjektOrders::kUnloadStepsRT[] = {
     [](CProjektRT& p) {
       p.m_dwScriptsRunning = 0;
       CallModule(M().scriptProject.pfnStop, p, p.m_pScriptProject);
+      p.m_bListed = FALSE;
       DeleteModule(M().scriptProject, p.m_pScriptProject);
     },
     [](CProjektRT& p) {

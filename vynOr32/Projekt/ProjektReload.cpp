@@ -419,6 +419,7 @@ void CProjektRT::NachladenAnstossen(LONG nRequest) {
   pMainWnd->SendMessage(WM_PROJEKT_RELOAD, 0, reinterpret_cast<LPARAM>(this));
   if (!IsServerReloading()) CheckGlobalProjekt(FALSE);
   if (m_pReloadContext->FindChangedFiles() && AfxGetMainWnd() != nullptr) {
+    CallModule(M().scriptProject.pfnPreReload, *this, m_pScriptProject);
     CallModule(M().scriptProject.pfnStop, *this, m_pScriptProject);
     m_dwScriptsRunning = 0;
     m_pReloadContext->BeforeReload();
@@ -428,6 +429,7 @@ void CProjektRT::NachladenAnstossen(LONG nRequest) {
     m_dwScriptsRunning = 1;
     CallModule(M().scriptProject.pfnStart, *this, m_pScriptProject);
     m_pReloadContext->AfterReload();
+    CallModule(M().scriptProject.pfnPostReload, *this, m_pScriptProject);
     if (const CProjektRT* pGlobal = SharingGlobalProjekt()) m_nReloadCounter = pGlobal->m_nReloadCounter;
   }
   m_dwStopping = 0;

@@ -1,11 +1,13 @@
 // The standard recipes in the running application on the demo project: the recipe "Setpoint"
 // writes SimSetpoint through the simulation driver and waits for the acknowledgement, reads its
-// value back, and a value outside SimSetpoint's range is refused; the demo's recipe functions
+// value back, and a value outside SimSetpoint's range is refused; a script reaches the recipes
+// through the projects collection and the project's automation object; the demo's recipe functions
 // write the recipe and export it; the start screen opens the recipe screen, whose Up and Save
 // change and store the recipe.
 #include <gtest/gtest.h>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
+#include "../../Treiber/tests/DispTesting.h"
 #include "AppTesting.h"
 #include "RunTesting.h"
 #include "demo/DemoProject.h"
@@ -19,6 +21,8 @@
 #include "vynor/Dynele32/EleObj.h"
 #include "vynor/Rezeptur/RezepturBildView.h"
 #include "vynor/Rezeptur/RezepturVerw.h"
+#include "vynor/RiDira32/MvbMfcProjectBase.h"
+#include "vynor/RiDira32/VBProjects.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Sy_Ma32/SysMathGlobal.h"
 #include "vynor/Sy_Ma32/SysVar.h"
@@ -116,6 +120,47 @@ TEST_F(RecipeRun, TheSetpointRecipeWritesReadsBackAndRefusesAValueOutOfRange) {
   EXPECT_EQ(dwStatus, RECIPE_STATUS_WRITTEN);
   EXPECT_TRUE(app_test::PumpUntil([&] { return pVerw->IsEmpty(); }));
 
+}
+
+// A script's road: the projects collection, the started project's automation object, its
+// "Recipes", and the recipe "Setpoint" written through IDispatch and by the manager.
+TEST_F(RecipeRun, TheStartedProjectsAutomationObjectGivesRecipesWhoseSetpointIsWritten) {
+  using treiber_test::CallByName;
+  using treiber_test::DispResult;
+  ASSERT_NE(m_app.GetProjects(), nullptr);
+  IDispatch* pProjects = m_app.GetProjects()->GetIDispatch(FALSE);
+  DispResult count, item;
+  CallByName(pProjects, u"Count", DISPATCH_PROPERTYGET, {}, count);
+  ASSERT_EQ(count.hr, S_OK);
+  EXPECT_EQ(count.value.lVal, 1);
+  CallByName(pProjects, u"Item", DISPATCH_METHOD, {QV_CVariant(0)}, item);
+  ASSERT_EQ(item.hr, S_OK);
+  ASSERT_NE(m_pProjekt->GetScriptProject(), nullptr);
+  ASSERT_EQ(item.Dispatch(), m_pProjekt->GetScriptProject()->GetIDispatch(FALSE));
+
+  DispResult recipes;
+  CallByName(item.Dispatch(), u"Recipes", DISPATCH_PROPERTYGET, {}, recipes);
+  ASSERT_EQ(recipes.hr, S_OK);
+  auto* pVerw = dynamic_cast<CRezepturVerw*>(CCmdTarget::FromIDispatch(recipes.Dispatch()));
+  ASSERT_EQ(pVerw, m_pProjekt->GetRezepturVerw());
+  ASSERT_NE(pVerw->FindRecipe(DEMO_SETPOINT_RECIPE), nullptr) << "the manager was filled for the script";
+
+  DispResult recipe, written;
+  CallByName(recipes.Dispatch(), u"Item", DISPATCH_METHOD, {QV_CVariant(DEMO_SETPOINT_RECIPE)}, recipe);
+  ASSERT_EQ(recipe.hr, S_OK);
+  ASSERT_NE(recipe.Dispatch(), nullptr);
+  CallByName(recipe.Dispatch(), u"ExecuteValues", DISPATCH_METHOD, {}, written);
+  ASSERT_EQ(written.hr, S_OK);
+  EXPECT_EQ(written.value.boolVal, VARIANT_TRUE);
+  EXPECT_TRUE(app_test::PumpUntil([&] { return app_test::HasReadValue(*m_pSetpoint, DEMO_SETPOINT_RECIPE_VALUE); }));
+  const QV_CVariant status = SystemValue(*m_pProjekt, 89), name = SystemValue(*m_pProjekt, 90);
+  EXPECT_EQ(c_funktionVariantToDouble(&status), 1.0);
+  EXPECT_EQ(c_funktionVariantToCString(&name), CString(DEMO_SETPOINT_RECIPE));
+
+  ASSERT_TRUE(WriteValueFromText(VALUE_TEXT_SET, u"20", *m_pSetpoint, 0, 0, 0, FALSE, FALSE));
+  ASSERT_TRUE(app_test::PumpUntil([&] { return app_test::HasReadValue(*m_pSetpoint, 20); }));
+  EXPECT_TRUE(pVerw->WriteRecipe(DEMO_SETPOINT_RECIPE));
+  EXPECT_TRUE(app_test::PumpUntil([&] { return app_test::HasReadValue(*m_pSetpoint, DEMO_SETPOINT_RECIPE_VALUE); }));
 }
 
 // A second recipe written while the first waits for its acknowledgement gets a connection of

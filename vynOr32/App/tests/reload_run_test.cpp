@@ -1,6 +1,6 @@
 // The reload of the running demo project in process: a changed variable list written into the
 // project folder is taken over on the main window's reload message, the screens close before
-// the merge and open again after it, the variables that stay keep their identity and their
+// the merge and open again after it, a script's reload raises the project's events around it, the variables that stay keep their identity and their
 // values flowing, a reload asked for while the runtime is busy waits until it is not, a project
 // file is taken over only once it reads whole, and a user whose record changed is logged off.
 #include <gtest/gtest.h>
@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
+#include "../../RiDira32/tests/ProjectEventsTesting.h"
+#include "../../Treiber/tests/DispTesting.h"
 #include "AppTesting.h"
 #include "RunTesting.h"
 #include "demo/DemoProject.h"
@@ -24,6 +26,7 @@
 #include "vynor/App/VynorApp.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/RiDira32/MvbMfcProjectBase.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/BildView.h"
 #include "vynor/Screens/MonitorRT.h"
@@ -104,6 +107,32 @@ class ReloadRun : public ::testing::Test {
   const CString m_folder = u"\\DEMO\\";
   app_test::ProgramSettings m_settings{"[TERMINAL]\r\nCLIENT=1\r\n"};
 };
+
+// The project automation object's Reload takes a changed list over; its sink hears the reload's
+// events around the project's stop and start.
+TEST_F(ReloadRun, AScriptsReloadRaisesThePreAndPostReloadEventsAroundTheProjectsStopAndStart) {
+  CVynorApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CProjektRT* pProjekt = app.GetMainMember();
+  ASSERT_NE(pProjekt, nullptr);
+  ASSERT_NE(pProjekt->GetScriptProject(), nullptr);
+  IDispatch* pObject = pProjekt->GetScriptProject()->GetIDispatch(FALSE);
+  auto* pSink = new ridira_test::ProjectSink;
+  ASSERT_NE(ridira_test::AdviseProjectSink(pObject, pSink), 0u);
+
+  WriteChangedVariables();
+  treiber_test::DispResult reload;
+  treiber_test::CallByName(pObject, u"Reload", DISPATCH_METHOD, {QV_CVariant(SHORT{0}, VT_BOOL)}, reload);
+  EXPECT_EQ(reload.hr, S_OK);
+  EXPECT_TRUE(app_test::PumpUntil([&] { return app_test::FindVariableRT(*pProjekt, u"SimSpare") != nullptr; }));
+  EXPECT_TRUE(app_test::PumpUntil([&] { return !pProjekt->IsReloading(); }));
+  EXPECT_EQ(pSink->calls, (std::vector<DISPID>{DISPID_PROJECTEVENT_PRERELOAD, DISPID_PROJECTEVENT_INACTIVE,
+                                               DISPID_PROJECTEVENT_ACTIVE, DISPID_PROJECTEVENT_POSTRELOAD}));
+
+  app_test::CloseApp(app);
+  EXPECT_EQ(pSink->calls.back(), DISPID_PROJECTEVENT_INACTIVE) << "the end stops the project";
+  pSink->Release();
+}
 
 TEST_F(ReloadRun, AChangedVariableListIsTakenOverAndTheVariablesThatStayKeepTheirValuesFlowing) {
   CVynorApp app;

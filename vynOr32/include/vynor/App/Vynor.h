@@ -19,6 +19,7 @@ class CKestrinVMMap;
 class CPrintJobSupervisor;
 class CSplashWnd;
 class CTastenListe;
+class CVB_CProjects;
 class CBildTypMap;
 class CProjektRT;
 class CRtLogSink;
@@ -101,6 +102,9 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   // The screen history, which screens record into once a screen-back function exists.
   CBildHistoryList* GetBildHistory() const { return m_pBildHistory.get(); }
   QV_CThreadSwitch* GetThreadSwitch() const { return m_pThreadSwitch.get(); }
+  // The projects collection of the automation object model, the parent of every project's
+  // automation object; made with the application and released at its end.
+  CVB_CProjects* GetProjects() const { return m_pProjects; }
   // The application's thread switch when the caller runs on another thread than the main
   // thread; null on the main thread and without application object or switch, where the
   // caller calls directly.
@@ -188,6 +192,7 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   std::unique_ptr<VYN_APPINFO> m_pAppInfo;
   std::unique_ptr<VYN_STARTUPINFO> m_pStartupInfo;
   std::unique_ptr<CRtLogSink> m_pLogSink;
+  CVB_CProjects* m_pProjects;
   ULONGLONG m_ullStartTick;
   std::unique_ptr<CBildTypMap> m_pBildTypMap;
   // The screen history that the screen-back function walks.

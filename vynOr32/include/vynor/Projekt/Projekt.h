@@ -264,7 +264,17 @@ class CProjekt : public CProjektBase, public CPropBase {
   }
   CPictureInfosRT* GetPictureInfos() const { return m_pPictureInfos; }
   CTopvisModule* GetTopvisModule() const { return m_pTopvis; }
+  // The project's automation object.
   CMvbMfcProjectBase* GetScriptProject() const { return m_pScriptProject; }
+  // Set by the loader once the modules and the automation object exist: the projects
+  // collection lists the project from then on; cleared when the automation object goes.
+  BOOL IsListed() const { return m_bListed; }
+  // Installs an automation object that the caller keeps owning and takes back before the
+  // project unloads, listed or not (tests, without the project's modules).
+  void SetScriptProject(CMvbMfcProjectBase* pProject, BOOL bListed) {
+    m_pScriptProject = pProject;
+    m_bListed = bListed ? TRUE : FALSE;
+  }
   CCriticalSection& GetLock() { return m_lock; }
 
  protected:
@@ -367,6 +377,7 @@ class CProjekt : public CProjektBase, public CPropBase {
   CSeaModule* m_pSeaModule = nullptr;
   CTopvisModule* m_pTopvis = nullptr;
   CMvbMfcProjectBase* m_pScriptProject = nullptr;
+  BYTE m_bListed = FALSE;
   WORD m_wDlgFontSize = 2;
   BYTE m_bDlgFontEnabled = 0;
 

@@ -223,6 +223,9 @@ struct CLineColouringEntry : CModuleEntry<CALCEngine, CProjektRT> {
 
 struct CScriptProjectEntry : CModuleEntry<CMvbMfcProjectBase, CProjektRT> {
   // Starts the tasks and fires "Active" / fires "Inactive" and stops them: pfnStart, pfnStop.
+  // The events before a reload takes over changed files and after it ended.
+  void (*pfnPreReload)(CProjektRT& projekt, CMvbMfcProjectBase& project) = nullptr;
+  void (*pfnPostReload)(CProjektRT& projekt, CMvbMfcProjectBase& project) = nullptr;
 };
 
 struct CArchivesEntry : CModuleEntry<CArchivVerw, CProjektRT> {

@@ -1,0 +1,3 @@
+#include "vynor/RiDira32/MvbMfcProjectBase.h"
+
+IMPLEMENT_DYNAMIC(CMvbMfcProjectBase, QV_VBABaseCmdTarget)

@@ -1,0 +1,2 @@
+# The project automation object's tests load projects written by the demo project's folder writer.
+target_link_libraries(vynor_ridira32_test PRIVATE vyndemo)

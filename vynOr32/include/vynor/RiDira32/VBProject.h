@@ -1,0 +1,158 @@
+// CVB_CProject: the automation object of one running project ("IProject"). Scripts and
+// automation clients reach the project's modules through it (variables, drivers, data types,
+// functions, users, alarms, events, menus, time functions, allocations, standard recipes, recipe
+// groups, fonts and palettes), ask for the project's name, GUID, folders and network role,
+// trigger a reload and translate texts. It raises the project's events ("DProjectEvents") when
+// the project starts and stops and around a reload. The project loader makes one per running
+// project and lists the project once it exists; the projects collection ("IProjects") is its
+// parent.
+//
+// A member whose module is not in this runtime (online variables, screens, script tasks, the
+// script list, interlockings, the line colouring's automation and values sent to another
+// computer) raises the automation error E_NOTIMPL: it is not available.
+#pragma once
+
+#include "platform/framework.h"
+#include "vynor/RiDira32/MvbMfcProjectBase.h"
+
+class CProjektRT;
+
+// {0F3205B8-D8D5-11D1-9772-080009ABB492}
+inline constexpr IID IID_IProject = {0x0F3205B8, 0xD8D5, 0x11D1, {0x97, 0x72, 0x08, 0x00, 0x09, 0xAB, 0xB4, 0x92}};
+// {0F3205B9-D8D5-11D1-9772-080009ABB492}
+inline constexpr IID DIID_DProjectEvents = {
+    0x0F3205B9, 0xD8D5, 0x11D1, {0x97, 0x72, 0x08, 0x00, 0x09, 0xAB, 0xB4, 0x92}};
+
+// The members of "IProject" by dispatch id.
+enum : DISPID {
+  DISPID_PROJECT_PARENT = 1,
+  DISPID_PROJECT_NAME = 2,
+  DISPID_PROJECT_RELOAD = 3,
+  DISPID_PROJECT_MODULEPATH = 4,
+  DISPID_PROJECT_DRIVERS = 5,
+  DISPID_PROJECT_VARIABLES = 6,
+  DISPID_PROJECT_RECIPEGROUPS = 7,
+  DISPID_PROJECT_ONLINEVARIABLES = 8,
+  DISPID_PROJECT_FUNCTIONS = 9,
+  DISPID_PROJECT_ARCHIVES = 10,
+  DISPID_PROJECT_TEMPLATES = 11,
+  DISPID_PROJECT_DYNPICTURES = 12,
+  DISPID_PROJECT_REMAS = 13,
+  DISPID_PROJECT_PATH = 14,
+  DISPID_PROJECT_PASSWORDS = 15,
+  DISPID_PROJECT_STRING = 16,
+  DISPID_PROJECT_CEL = 17,
+  DISPID_PROJECT_ALARM = 18,
+  DISPID_PROJECT_FPM = 19,
+  DISPID_PROJECT_ISNET = 20,
+  DISPID_PROJECT_NETTYPE = 21,
+  DISPID_PROJECT_TASKS = 22,
+  DISPID_PROJECT_VARTYPES = 23,
+  DISPID_PROJECT_SCRIPTS = 24,
+  DISPID_PROJECT_VYNMENUS = 25,
+  DISPID_PROJECT_TIMEFUNCTIONS = 31,
+  DISPID_PROJECT_VARASSIGNMENTS = 32,
+  DISPID_PROJECT_RECIPES = 33,
+  DISPID_PROJECT_RGMGROUPS = 34,
+  DISPID_PROJECT_GUID = 37,
+  DISPID_PROJECT_ARCHIVESED = 75,
+  DISPID_PROJECT_FILEMANAGER = 77,
+  DISPID_PROJECT_BUILD = 78,
+  DISPID_PROJECT_ISGLOBAL = 79,
+  DISPID_PROJECT_DECOMPILE = 80,
+  DISPID_PROJECT_ALCENGINE = 81,
+  DISPID_PROJECT_NETSEND = 82,
+  DISPID_PROJECT_USERPROPERTYSTRINGS = 83,
+  DISPID_PROJECT_INTERLOCKINGS = 84,
+  DISPID_PROJECT_SCREENSIZEX = 85,
+  DISPID_PROJECT_SCREENSIZEY = 86,
+  DISPID_PROJECT_FONTLISTS = 90,
+  DISPID_PROJECT_COLORPALETTES = 94,
+  DISPID_PROJECT_SAPFUNCTIONS = 96,
+};
+
+// The events of "DProjectEvents" that the object raises.
+enum : DISPID {
+  DISPID_PROJECTEVENT_ACTIVE = 1,
+  DISPID_PROJECTEVENT_INACTIVE = 2,
+  DISPID_PROJECTEVENT_PRERELOAD = 5,
+  DISPID_PROJECTEVENT_POSTRELOAD = 6,
+};
+
+// The roles that "NetType" answers.
+enum : LONG { PROJECT_NET_MAINSTATION = 0, PROJECT_NET_SERVER = 1, PROJECT_NET_STANDBY = 2, PROJECT_NET_CLIENT = 3 };
+
+class CVB_CProject : public CMvbMfcProjectBase {
+ public:
+  // pParent: the projects collection (none: "Parent" answers none), which the object keeps a
+  // reference of. The project's variable manager is told this object as its parent.
+  CVB_CProject(CCmdTarget* pParent, CProjektRT* pProjekt);
+  ~CVB_CProject() override;
+  CVB_CProject(const CVB_CProject&) = delete;
+  CVB_CProject& operator=(const CVB_CProject&) = delete;
+
+  CProjektRT* GetProjekt() const { return m_pProjekt; }
+  // The project goes: the object answers as one without project from now on, for the scripts
+  // that still hold it.
+  void DetachProjekt();
+
+  // The project loader's and the reload's events, raised through the event connection point.
+  void StartProject() const;
+  void StopProject() const;
+  void FirePreReload() const;
+  void FirePostReload() const;
+
+ protected:
+  DECLARE_INTERFACE_MAP()
+  DECLARE_DISPATCH_MAP()
+
+  // A member whose module this runtime does not have: E_NOTIMPL.
+  [[noreturn]] static void NotAvailable();
+
+  LPDISPATCH GetParent();
+  CString GetName();
+  CString GetGuid();
+  LONG GetScreenSizeX();
+  LONG GetScreenSizeY();
+  void SetScreenSize(LONG) {}
+  CString GetModulePath(LONG nIndex);
+  void SetModulePath(LONG nIndex, LPCTSTR pszPath);
+  CString GetPath();
+  BOOL GetIsNet();
+  BOOL GetIsGlobal();
+  LONG GetNetType();
+
+  LPDISPATCH GetDrivers();
+  LPDISPATCH GetVariables();
+  LPDISPATCH GetVarTypes();
+  LPDISPATCH GetRemas();
+  LPDISPATCH GetFunctions();
+  LPDISPATCH GetTemplates();
+  LPDISPATCH GetPasswords();
+  LPDISPATCH GetAlarm();
+  LPDISPATCH GetCel();
+  LPDISPATCH GetVynMenus();
+  LPDISPATCH GetTimeFunctions();
+  LPDISPATCH GetVarAssignments();
+  LPDISPATCH GetRecipes();
+  LPDISPATCH GetRGMGroups();
+  LPDISPATCH GetFontLists();
+  LPDISPATCH GetColorPalettes();
+  // Recipegroups, Archives, ArchivesED, FileManager, Fpm and SapFunctions: none.
+  LPDISPATCH GetNone() { return nullptr; }
+  LPDISPATCH GetNotAvailable() { NotAvailable(); }
+  // The screens object exists only at run time; on the configuration side: none.
+  LPDISPATCH GetDynPictures();
+
+  CString String(LPCTSTR pszText);
+  void Reload(BOOL bAll);
+  BOOL Build(LONG) { return FALSE; }
+  void Decompile(BOOL) {}
+  BOOL NetSend(LONG, LPCTSTR, LONG, const VARIANT&) { NotAvailable(); }
+  BOOL UserPropertyStrings(LPCTSTR, const VARIANT&) { return FALSE; }
+
+ private:
+  CCmdTarget* m_pParent;
+  CProjektRT* m_pProjekt;
+  QV_VBAConnectionPoints m_xEreignisse{this, DIID_DProjectEvents};
+};

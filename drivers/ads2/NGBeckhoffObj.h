@@ -110,7 +110,7 @@ class CNGBeckhoffObj : public CTreiberObj {
   bool ReadStation(CPrivateStationInfo& station, DWORD dwNetAddr);
   // Hands a channel data block's bytes to the framework at the value's place in the answer.
   static void PlaceBlock(CDrvRequest* pRequest, const CPrivateSymbolInfo& symbol);
-  void Deliver(CDrvRequest* pRequest, WS* pValue);
+  void Deliver(WS* pValue);
   int Write(WP* pValue);
 
   QV_CObList m_AdviseQueue;  // CPrivateAdviseRequest, owned; guarded by m_csQueue

@@ -5,11 +5,9 @@
 #include "NGBeckhoffObj.h"
 #include "adscommon/AdsValue.h"
 
-void CNGBeckhoffObj::DeliverCallback(CDrvArea*, CDrvStation*, CDrvRequest* pRequest, WS* pValue) {
-  Driver()->Deliver(pRequest, pValue);
-}
+void CNGBeckhoffObj::DeliverCallback(CDrvArea*, CDrvStation*, CDrvRequest*, WS* pValue) { Driver()->Deliver(pValue); }
 
-void CNGBeckhoffObj::Deliver(CDrvRequest*, WS* pValue) {
+void CNGBeckhoffObj::Deliver(WS* pValue) {
   const bool bBlock = pValue->GetKDAObject() != nullptr;
   CPrivateStationInfo* pStation = GetStation(pValue->GetNetAdr(), bBlock);
   const CPrivateSymbolInfo* pSymbol = pStation ? pStation->FindSymbol(pValue->GetKanalNummer()) : nullptr;

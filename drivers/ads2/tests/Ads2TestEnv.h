@@ -123,9 +123,10 @@ class Ads2Test : public ::testing::Test {
     return *m_driver;
   }
   // Advises one value of station 0: channel, variable name, data type, offset, size in bits, bit,
-  // client and index group.
+  // client, index group and whether the channel has a value block.
   static void Advise(TestNGBeckhoff& driver, DWORD dwChannel, const CString& strName, BYTE byType, DWORD dwOffset,
-                     DWORD dwBits, WORD wBit = 0, DWORD dwCookie = 1, DWORD dwGroup = kMemory) {
+                     DWORD dwBits, WORD wBit = 0, DWORD dwCookie = 1, DWORD dwGroup = kMemory,
+                     bool bKda = false) {
     CDrvCmdAdviseVar cmd;
     auto* pVar = new CDrvVariable;
     pVar->SetPvID(dwChannel);
@@ -133,6 +134,7 @@ class Ads2Test : public ::testing::Test {
     pVar->SetKanalTyp(NGBECKHOFF_OBJTYPE);
     pVar->SetDatenart(byType);
     pVar->SetAddressInfo(Address(0, dwOffset, wBit, dwBits, dwGroup));
+    pVar->SetKdaAktiv(bKda);
     cmd.Add(pVar);
     driver.Advise(dwCookie, &cmd);
   }

@@ -92,8 +92,11 @@ TEST_F(Ads2Test, WithoutTheRunTimeFlagNothingOpensUntilTheFirstRead) {
   const AmsAddr addr = driver.GetStation(0, TRUE)->m_Addr;
   EXPECT_EQ(Bytes(addr.netId.b, addr.netId.b + 6), (Bytes{5, 1, 2, 3, 1, 1}));
   EXPECT_EQ(addr.port, 851);
+  // The disconnect releases the handles it holds.
+  EXPECT_TRUE(RequestsTo(kWrite, 0xF006).empty());
   driver.Close();
   EXPECT_FALSE(driver.IsConnected());
+  EXPECT_EQ(RequestsTo(kWrite, 0xF006).size(), 1u);
 
   // A driver that never connected only clears its flag.
   TestNGBeckhoff& idle = Driver(0);
@@ -192,6 +195,21 @@ TEST_F(Ads2Test, AStationWithoutSumReadsReadsEveryVariableAlone) {
   EXPECT_EQ(driver.GetStation(0, FALSE)->m_dwCombinedRead, static_cast<DWORD>(croNotPossible));
   EXPECT_EQ(RequestsTo(kReadWrite, 0xF080).size(), 1u);
   EXPECT_GE(RequestsTo(kRead, 0xF005).size(), 2u);
+}
+
+TEST_F(Ads2Test, AProbeWhoseHandleRequestFailsFailsTheBlockAndIsTriedAgain) {
+  RecordCapture log;
+  TestNGBeckhoff& driver = Driver();
+  Advise(driver, 1, CString(std::u16string(120, u'n').c_str()), QV_TYPE_UDINT, 0, 32);
+  driver.UpdateCycle();
+  EXPECT_EQ(log.Count("CanReadOptimized: croDontKnow"), 1u);
+  EXPECT_EQ(driver.GetStation(0, FALSE)->m_dwCombinedRead, static_cast<DWORD>(croDontKnow));
+  EXPECT_TRUE(RequestsTo(kReadWrite, 0xF080).empty());
+  for (int i = 0; i < 400 && log.Count("CanReadOptimized: croDontKnow") < 2; ++i) {
+    Sleep(50);
+    driver.UpdateCycle();
+  }
+  EXPECT_EQ(log.Count("CanReadOptimized: croDontKnow"), 2u);
 }
 
 TEST_F(Ads2Test, AStaleHandleIsReleasedTheValueTurnsInvalidAndTheHandleIsFetchedAgain) {
@@ -297,6 +315,7 @@ TEST_F(Ads2Test, WritesSendTheBytesOfTheirDataType) {
     Bytes sent;
   };
   for (const Number& c : {Number{1, QV_TYPE_UDINT, 0, 1.9, {1, 0, 0, 0}}, Number{1, QV_TYPE_UDINT, 0, -1.9, {0xFF, 0xFF, 0xFF, 0xFF}},
+                          Number{1, QV_TYPE_UDINT, 0, 1e30, {0xFF, 0xFF, 0xFF, 0xFF}},
                           Number{2, QV_TYPE_INT, 4, -300, {0xD4, 0xFE}}, Number{2, QV_TYPE_INT, 4, 70000, {0x70, 0x11}},
                           Number{3, QV_TYPE_REAL, 8, 1.0, {0x00, 0x00, 0x80, 0x3F}}}) {
     SCOPED_TRACE(c.dValue);
@@ -385,6 +404,31 @@ TEST_F(Ads2Test, AFailedReadIsReportedInEveryCycleAndTheValueTurnsInvalid) {
   EXPECT_TRUE(IsInvalid(value));
   EXPECT_EQ(log.Count("READ ERROR: Offset [16]; invalid index group"), 2u);
   EXPECT_EQ(SymbolOf(driver, 1)->m_bHandleValid, 1);
+}
+
+TEST_F(Ads2Test, AChannelWithAValueBlockIsReadAloneByItsAddressUntilTheBlockIsTaken) {
+  m_server->AddSymbol("MAIN.block", kMemory, 0);
+  // The trigger word, the header (3 elements, time factor, time kind 1, write index 0), then
+  // the three words.
+  m_server->SetMemory(kMemory, {0x01, 0x00, 3, 0, 0, 0, 0xE8, 0x03, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0,
+                                10, 0, 11, 0, 12, 0});
+  RecordCapture log;
+  TestNGBeckhoff& driver = Driver();
+  Advise(driver, 1, u"MAIN.block", QV_TYPE_UINT, 0, 16, 0, 1, kMemory, true);
+  for (int i = 0; i < 3; ++i) driver.UpdateCycle();
+  driver.ProcessPokes();
+  // No handle and no probe: trigger alone, then with the header, then header and data.
+  EXPECT_TRUE(RequestsTo(kReadWrite, 0xF003).empty());
+  EXPECT_TRUE(RequestsTo(kReadWrite, 0xF080).empty());
+  std::vector<ULONG> lengths;
+  for (const Bytes& frame : RequestsTo(kRead, kMemory)) lengths.push_back(Get32(frame, 46));
+  EXPECT_EQ(lengths, (std::vector<ULONG>{2, 18, 24}));
+  CPrivateSymbolInfo* pSymbol = driver.GetStation(0, TRUE)->FindSymbol(1);
+  ASSERT_NE(pSymbol, nullptr);
+  EXPECT_EQ(pSymbol->m_bUseOffset, 1);
+  EXPECT_EQ(pSymbol->m_BlockBuffer.size(), 24u);
+  // The controller is told that the block was taken.
+  EXPECT_FALSE(RequestsTo(kWrite, kMemory).empty());
 }
 
 TEST_F(Ads2Test, AControllerThatClosesStaysSilentOrLiesFailsTheBlockAndRecovers) {

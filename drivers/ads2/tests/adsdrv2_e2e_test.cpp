@@ -74,11 +74,31 @@ class Ads2DriverTest : public ComTestEnv {
   }
   static bool IsInvalid(const WS& value) { return (value.GetStatus() & DrvBit(DRV_BIT_INVALID)) != 0; }
 
+  // The plug-in loaded, initialised and advised: values, a write, faults and recoveries.
+  void RunSession();
+
   std::string m_data;
   vyn::adstest::AdsTestServer m_server;
 };
 
 TEST_F(Ads2DriverTest, ValuesArriveAWriteLandsAndALostControllerRecovers) {
+  RunSession();
+}
+
+// A controller without symbol service and without sum reads: every variable is read alone by
+// its index group and offset, and written there.
+TEST_F(Ads2DriverTest, WithoutSymbolsAndSumReadsTheVariablesAreReadAloneByTheirAddresses) {
+  m_server.SetSymbolService(false);
+  m_server.SetSumRead(false);
+  RunSession();
+  for (const auto& request : m_server.Requests()) {
+    if (request.command != 2 && request.command != 3) continue;
+    ASSERT_GE(request.frame.size(), 42u);
+    EXPECT_EQ(request.frame[38] | (request.frame[39] << 8), static_cast<int>(ads2test::kMemory));
+  }
+}
+
+void Ads2DriverTest::RunSession() {
   drvtest::PluginSession plugin;
   ASSERT_NO_FATAL_FAILURE(plugin.Open(u"ADSDRV2.DLL", kAds2Clsid));
   drvtest::RecordingSink* pSink = &plugin.Sink();
@@ -96,7 +116,7 @@ TEST_F(Ads2DriverTest, ValuesArriveAWriteLandsAndALostControllerRecovers) {
   };
   ASSERT_TRUE(counterIs(7));
 
-  // A write by handle lands in the controller's memory and is read back.
+  // A write lands in the controller's memory and is read back.
   CDrvCmdPokeValue poke;
   CAddressInfo setpoint(0, 0, 4, 0, nullptr);
   poke.Add(new WP(CString(u"V"), QV_TYPE_INT, kSetpoint, &setpoint, NGBECKHOFF_OBJTYPE, 0, 1, -300.0, 0, 1));
@@ -110,17 +130,23 @@ TEST_F(Ads2DriverTest, ValuesArriveAWriteLandsAndALostControllerRecovers) {
   EXPECT_EQ(memory[4], 0xD4);
   EXPECT_EQ(memory[5], 0xFE);
 
-  // The controller closes every connection: the value turns invalid; back, it recovers.
-  m_server.SetBehaviour(vyn::adstest::Behaviour::Close);
-  EXPECT_TRUE(pSink->WaitFor([&](const auto& calls) {
-    return HasValue(drvtest::RecordingSink::ValuesOf(calls), kCounter, IsInvalid);
-  }));
-  m_server.SetMemory(ads2test::kMemory, {8, 0, 0, 0, 0xD4, 0xFE});
-  m_server.SetBehaviour(vyn::adstest::Behaviour::Serve);
-  pSink->Clear();
-  EXPECT_TRUE(counterIs(8));
+  // A controller that closes, stays silent or lies: the value turns invalid; back, it recovers.
+  BYTE byCounter = 7;
+  for (auto fault : {vyn::adstest::Behaviour::Close, vyn::adstest::Behaviour::Silent,
+                     vyn::adstest::Behaviour::LieAmsLength}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    m_server.SetBehaviour(fault);
+    EXPECT_TRUE(pSink->WaitFor([&](const auto& calls) {
+      return HasValue(drvtest::RecordingSink::ValuesOf(calls), kCounter, IsInvalid);
+    }));
+    m_server.SetMemory(ads2test::kMemory, {++byCounter, 0, 0, 0, 0xD4, 0xFE});
+    m_server.SetBehaviour(vyn::adstest::Behaviour::Serve);
+    pSink->Clear();
+    EXPECT_TRUE(counterIs(byCounter));
+  }
 
   plugin.Close();
 }
+
 
 }  // namespace

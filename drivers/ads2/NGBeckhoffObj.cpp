@@ -116,6 +116,10 @@ void CNGBeckhoffObj::Disconnect() {
   CSingleLock lock(&m_csAds, TRUE);
   if (m_bConnected) {
     ReleaseAllVarHandles();
+    // The advised values come back with the next connection, which builds their symbols anew.
+    for (auto* pMap : {&m_Stations, &m_KdaStations})
+      for (auto& [dwNetAddr, pStation] : *pMap)
+        for (auto& [dwChannel, pSymbol] : pStation->Attached()) QueueRequest(TRUE, pSymbol->m_pValue);
     m_Stations.clear();
     m_KdaStations.clear();
     AdsPortClose();

@@ -97,6 +97,10 @@ TEST_F(Ads2Test, WithoutTheRunTimeFlagNothingOpensUntilTheFirstRead) {
   driver.Close();
   EXPECT_FALSE(driver.IsConnected());
   EXPECT_EQ(RequestsTo(kWrite, 0xF006).size(), 1u);
+  // The next read connects again and reads the value still advised.
+  m_server->SetMemory(kMemory, {6, 0, 0, 0});
+  ASSERT_TRUE(CycleUntil(driver, 1, ValidValue(6)));
+  EXPECT_TRUE(driver.IsConnected());
 
   // A driver that never connected only clears its flag.
   TestNGBeckhoff& idle = Driver(0);

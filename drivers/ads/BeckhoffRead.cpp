@@ -133,7 +133,8 @@ void CBeckhoffObj::Deliver(WS* pValue) {
   CBeckhoffSymbol* pSymbol = FindSymbol(pValue->GetKanalNummer(), pValue->GetMerkerWort(), pValue->GetNetAdr());
   if (pSymbol == nullptr) return;
   const int nKind = pSymbol->m_lResult == 0 ? DRV_BIT_SPONT : DRV_BIT_INVALID;
-  const vyn::ads::ReadValue raw(pValue->GetDataType(), pSymbol->m_Value.data(), pSymbol->m_dwLength, pValue->GetBitNr());
+  const vyn::ads::ReadValue raw(pValue->GetDataType(), pSymbol->m_Value.data(), pSymbol->m_dwLength,
+                                pValue->GetBitNr());
   SetValueFromRaw(raw.Raw(), pValue, 0, 0, nKind, TRUE, FALSE, TRUE);
 }
 

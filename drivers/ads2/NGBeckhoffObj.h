@@ -68,6 +68,9 @@ class CNGBeckhoffObj : public CTreiberObj {
   void StoreReadResults(const std::vector<CPrivateSymbolInfo*>& batch, const BYTE* pValues, const BYTE* pCodes,
                         DWORD dwSize, bool bCombined);
 
+  // The shared rules of the ADS drivers: Net ID texts and the texts of ADS return codes.
+  static AmsNetId ParseNetId(const CString& strText) { return CAdsAddress::ParseNetId(strText); }
+  static CString GetAdsErrorText(DWORD dwCode) { return CAdsAddress::GetAdsErrorText(dwCode); }
   // The reports of failed exchanges and the read path's own records.
   static CString FormatErrorByOffset(LONG lCode, DWORD dwOffset, BOOL bWrite);
   static CString FormatErrorByName(LONG lCode, const CString& strName, BOOL bWrite);

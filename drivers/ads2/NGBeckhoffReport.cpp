@@ -17,13 +17,13 @@ CString Prefix(BOOL bWrite) { return bWrite ? u"WRITE ERROR: " : u"READ ERROR: "
 CString CNGBeckhoffObj::FormatErrorByOffset(LONG lCode, DWORD dwOffset, BOOL bWrite) {
   CString strPlace;
   strPlace.Format(u"Offset [%d]; ", static_cast<int>(dwOffset));
-  return Prefix(bWrite) + strPlace + CAdsAddress::GetAdsErrorText(static_cast<DWORD>(lCode));
+  return Prefix(bWrite) + strPlace + GetAdsErrorText(static_cast<DWORD>(lCode));
 }
 
 CString CNGBeckhoffObj::FormatErrorByName(LONG lCode, const CString& strName, BOOL bWrite) {
   CString strPlace;
   strPlace.Format(u"Variable [%s]; ", strName.GetString());
-  return Prefix(bWrite) + strPlace + CAdsAddress::GetAdsErrorText(static_cast<DWORD>(lCode));
+  return Prefix(bWrite) + strPlace + GetAdsErrorText(static_cast<DWORD>(lCode));
 }
 
 int CNGBeckhoffObj::ReportErrorByOffset(LONG lCode, DWORD dwOffset, BOOL bWrite) {

@@ -318,7 +318,8 @@ TEST_F(Ads2Test, WritesSendTheBytesOfTheirDataType) {
     double dValue;
     Bytes sent;
   };
-  for (const Number& c : {Number{1, QV_TYPE_UDINT, 0, 1.9, {1, 0, 0, 0}}, Number{1, QV_TYPE_UDINT, 0, -1.9, {0xFF, 0xFF, 0xFF, 0xFF}},
+  for (const Number& c : {Number{1, QV_TYPE_UDINT, 0, 1.9, {1, 0, 0, 0}},
+                          Number{1, QV_TYPE_UDINT, 0, -1.9, {0xFF, 0xFF, 0xFF, 0xFF}},
                           Number{1, QV_TYPE_UDINT, 0, 1e30, {0xFF, 0xFF, 0xFF, 0xFF}},
                           Number{2, QV_TYPE_INT, 4, -300, {0xD4, 0xFE}}, Number{2, QV_TYPE_INT, 4, 70000, {0x70, 0x11}},
                           Number{3, QV_TYPE_REAL, 8, 1.0, {0x00, 0x00, 0x80, 0x3F}}}) {
@@ -376,7 +377,10 @@ TEST_F(Ads2Test, AFailedExchangeIsReportedByOffsetOrName) {
             u"READ ERROR: Variable [MAIN.fTemp]; timeout elapsed");
   EXPECT_EQ(CNGBeckhoffObj::FormatErrorByOffset(0x722, 8, TRUE), u"WRITE ERROR: Offset [8]; ADS Return Code [1826]");
   EXPECT_EQ(CNGBeckhoffObj::FormatErrorByOffset(0, 0, FALSE), u"READ ERROR: Offset [0]; kein Fehler");
-  EXPECT_EQ(CAdsAddress::GetAdsErrorText(0x706), CAdsAddress::GetAdsErrorText(0x70B));
+  EXPECT_EQ(CNGBeckhoffObj::GetAdsErrorText(0x706), CNGBeckhoffObj::GetAdsErrorText(0x70B));
+  EXPECT_EQ(CNGBeckhoffObj::GetAdsErrorText(0x722), u"ADS Return Code [1826]");
+  const AmsNetId netId = CNGBeckhoffObj::ParseNetId(u"5.1.2.3");
+  EXPECT_EQ(Bytes(netId.b, netId.b + 6), (Bytes{5, 1, 2, 0, 0, 3}));
 
   // The driver's records: module 19, kind 'L', text, source, platform and line.
   {

@@ -1,8 +1,8 @@
 // The next-generation TwinCAT plug-in as the runtime uses it, against the loopback server:
 // loaded by name, registered, created through the registry, initialised with its record,
-// advised; the controller's values arrive, a write lands in its memory, a lost controller
-// turns the value invalid and it recovers once the controller answers again; the plug-in
-// unloads cleanly.
+// advised; the controller's values arrive, a write lands in its memory, stale handles are
+// fetched again, a lost controller turns the value invalid and it recovers once the controller
+// answers again; the plug-in unloads cleanly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,15 +74,16 @@ class Ads2DriverTest : public ComTestEnv {
   }
   static bool IsInvalid(const WS& value) { return (value.GetStatus() & DrvBit(DRV_BIT_INVALID)) != 0; }
 
-  // The plug-in loaded, initialised and advised: values, a write, faults and recoveries.
-  void RunSession();
+  // The plug-in loaded, initialised and advised: values, a write, handles that turn stale (when
+  // asked), faults and recoveries.
+  void RunSession(bool bStaleHandles);
 
   std::string m_data;
   vyn::adstest::AdsTestServer m_server;
 };
 
 TEST_F(Ads2DriverTest, ValuesArriveAWriteLandsAndALostControllerRecovers) {
-  RunSession();
+  RunSession(true);
 }
 
 // A controller without symbol service and without sum reads: every variable is read alone by
@@ -90,7 +91,7 @@ TEST_F(Ads2DriverTest, ValuesArriveAWriteLandsAndALostControllerRecovers) {
 TEST_F(Ads2DriverTest, WithoutSymbolsAndSumReadsTheVariablesAreReadAloneByTheirAddresses) {
   m_server.SetSymbolService(false);
   m_server.SetSumRead(false);
-  RunSession();
+  RunSession(false);
   for (const auto& request : m_server.Requests()) {
     if (request.command != 2 && request.command != 3) continue;
     ASSERT_GE(request.frame.size(), 42u);
@@ -98,7 +99,7 @@ TEST_F(Ads2DriverTest, WithoutSymbolsAndSumReadsTheVariablesAreReadAloneByTheirA
   }
 }
 
-void Ads2DriverTest::RunSession() {
+void Ads2DriverTest::RunSession(bool bStaleHandles) {
   drvtest::PluginSession plugin;
   ASSERT_NO_FATAL_FAILURE(plugin.Open(u"ADSDRV2.DLL", kAds2Clsid));
   drvtest::RecordingSink* pSink = &plugin.Sink();
@@ -130,8 +131,25 @@ void Ads2DriverTest::RunSession() {
   EXPECT_EQ(memory[4], 0xD4);
   EXPECT_EQ(memory[5], 0xFE);
 
-  // A controller that closes, stays silent or lies: the value turns invalid; back, it recovers.
+  // The controller's symbols change: the handles are released and fetched again by name.
   BYTE byCounter = 7;
+  if (bStaleHandles) {
+    const auto handleRequests = [&] {
+      const std::vector<vyn::adstest::Request> requests = m_server.Requests();
+      return std::count_if(requests.begin(), requests.end(), [](const vyn::adstest::Request& request) {
+        return request.command == 9 && request.frame.size() >= 42 && request.frame[38] == 0x03 &&
+               request.frame[39] == 0xF0;
+      });
+    };
+    const auto nHandles = handleRequests();
+    m_server.DropHandles(0x711);
+    m_server.SetMemory(ads2test::kMemory, {++byCounter, 0, 0, 0, 0xD4, 0xFE});
+    pSink->Clear();
+    EXPECT_TRUE(counterIs(byCounter));
+    EXPECT_GE(handleRequests(), nHandles + 2);
+  }
+
+  // A controller that closes, stays silent or lies: the value turns invalid; back, it recovers.
   for (auto fault : {vyn::adstest::Behaviour::Close, vyn::adstest::Behaviour::Silent,
                      vyn::adstest::Behaviour::LieAmsLength}) {
     SCOPED_TRACE(static_cast<int>(fault));

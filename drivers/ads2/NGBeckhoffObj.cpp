@@ -116,10 +116,12 @@ void CNGBeckhoffObj::Disconnect() {
   CSingleLock lock(&m_csAds, TRUE);
   if (m_bConnected) {
     ReleaseAllVarHandles();
-    // The advised values come back with the next connection, which builds their symbols anew.
+    // The advised values come back with the next connection, which builds their symbols anew. A
+    // value whose unadvise still waits in the queue has no advise left and stays away.
     for (auto* pMap : {&m_Stations, &m_KdaStations})
       for (auto& [dwNetAddr, pStation] : *pMap)
-        for (auto& [dwChannel, pSymbol] : pStation->Attached()) QueueRequest(TRUE, pSymbol->m_pValue);
+        for (auto& [dwChannel, pSymbol] : pStation->Attached())
+          if (pSymbol->m_pValue->GetAdviseCnt() > 0) QueueRequest(TRUE, pSymbol->m_pValue);
     m_Stations.clear();
     m_KdaStations.clear();
     AdsPortClose();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,27 @@ TEST_F(Ads2Test, WithoutTheRunTimeFlagNothingOpensUntilTheFirstRead) {
   TestNGBeckhoff& idle = Driver(0);
   idle.Close();
   EXPECT_FALSE(idle.IsConnected());
+}
+
+TEST_F(Ads2Test, AValueUnadvisedJustBeforeADisconnectIsNotAttachedAgain) {
+  m_server->AddSymbol("MAIN.a", kMemory, 0);
+  m_server->AddSymbol("MAIN.b", kMemory, 4);
+  m_server->SetMemory(kMemory, {1, 0, 0, 0, 2, 0, 0, 0});
+  TestNGBeckhoff& driver = Driver();
+  Advise(driver, 1, u"MAIN.a", QV_TYPE_UDINT, 0, 32);
+  Advise(driver, 2, u"MAIN.b", QV_TYPE_UDINT, 4, 32);
+  ASSERT_TRUE(CycleUntil(driver, 2, ValidValue(2)));
+  // The unadvise waits in the queue when the connection goes.
+  Unadvise(driver, 2);
+  driver.Close();
+  m_server->SetMemory(kMemory, {3, 0, 0, 0, 4, 0, 0, 0});
+  ASSERT_TRUE(CycleUntil(driver, 1, ValidValue(3)));
+  EXPECT_EQ(driver.QueuedRequests(), 0u);
+  const std::map<DWORD, CPrivateSymbolInfo*>& attached = driver.GetStation(0, FALSE)->Attached();
+  EXPECT_EQ(attached.count(1), 1u);
+  EXPECT_EQ(attached.count(2), 0u);
+  ASSERT_NE(SymbolOf(driver, 2), nullptr);
+  EXPECT_EQ(SymbolOf(driver, 2)->m_bAttached, 0);
 }
 
 TEST_F(Ads2Test, TheHandleRequestCarriesTheNameAfterTheUnderscoreAndTheValuesComeInOneSumRead) {

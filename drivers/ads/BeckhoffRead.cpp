@@ -7,18 +7,8 @@
 #include "adscommon/AdsValue.h"
 #include "qvtools/QV_String.h"
 
-namespace {
-
-void PutDword(BYTE* p, DWORD dwValue) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<BYTE>(dwValue >> (8 * i));
-}
-
-DWORD GetDword(const BYTE* p) {
-  return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
-         static_cast<DWORD>(p[3]) << 24;
-}
-
-}  // namespace
+using vyn::ads::Get32;
+using vyn::ads::Put32;
 
 BOOL CBeckhoffObj::ReadSetupCallback(CDrvNodePath* pPath, WS* pValue) {
   CBeckhoffObj* pDriver = Driver();
@@ -99,9 +89,9 @@ LONG CBeckhoffObj::ExecuteRead(const CBeckhoffStation& station, std::vector<Read
     std::vector<BYTE> entries(12 * nCount);
     size_t nSize = 4 * nCount;
     for (size_t i = 0; i < nCount; ++i) {
-      PutDword(&entries[12 * i], batch[i].dwGroup);
-      PutDword(&entries[12 * i + 4], batch[i].dwOffset);
-      PutDword(&entries[12 * i + 8], batch[i].dwLength);
+      Put32(&entries[12 * i], batch[i].dwGroup);
+      Put32(&entries[12 * i + 4], batch[i].dwOffset);
+      Put32(&entries[12 * i + 8], batch[i].dwLength);
       nSize += batch[i].dwLength;
     }
     // The codes start all set, so that a request that fails as a whole fails every entry.
@@ -111,7 +101,7 @@ LONG CBeckhoffObj::ExecuteRead(const CBeckhoffStation& station, std::vector<Read
                                   answer.data(), static_cast<ULONG>(entries.size()), entries.data());
     const BYTE* pValues = answer.data() + 4 * nCount;
     for (size_t i = 0; i < nCount; ++i) {
-      StoreReadResult(*batch[i].pSymbol, static_cast<LONG>(GetDword(&answer[4 * i])), pValues);
+      StoreReadResult(*batch[i].pSymbol, static_cast<LONG>(Get32(&answer[4 * i])), pValues);
       pValues += batch[i].dwLength;
     }
   } else {
@@ -143,34 +133,9 @@ void CBeckhoffObj::Deliver(WS* pValue) {
   CBeckhoffSymbol* pSymbol = FindSymbol(pValue->GetKanalNummer(), pValue->GetMerkerWort(), pValue->GetNetAdr());
   if (pSymbol == nullptr) return;
   const int nKind = pSymbol->m_lResult == 0 ? DRV_BIT_SPONT : DRV_BIT_INVALID;
-  const BYTE* pBytes = pSymbol->m_Value.data();
-  const DWORD dwLength = pSymbol->m_dwLength;
-  const UINT nBit = pValue->GetBitNr();
-  // The raw form is at least as long as the widest type, so that a short variable is never
-  // read past its bytes.
-  std::vector<BYTE> raw(std::max<size_t>(dwLength, sizeof(double)), 0);
-  CString strText;
-  const void* pRaw = raw.data();
-  switch (pValue->GetDataType()) {
-    case QV_TYPE_BOOL:
-      raw[0] = vyn::ads::BitOf(pBytes, dwLength, nBit);
-      break;
-    case QV_TYPE_USINT:
-    case QV_TYPE_SINT:
-      if (dwLength >= 2)
-        raw[0] = nBit != 0 ? pBytes[1] : pBytes[0];
-      else if (dwLength == 1)
-        raw[0] = pBytes[0];
-      break;
-    case QV_TYPE_STRING:
-      strText = vyn::ads::TextOf(pBytes, dwLength == 0 ? 0 : std::min<DWORD>(nBit, dwLength - 1));
-      pRaw = strText.GetString();
-      break;
-    default:
-      std::memcpy(raw.data(), pBytes, dwLength);
-      break;
-  }
-  SetValueFromRaw(pRaw, pValue, 0, 0, nKind, TRUE, FALSE, TRUE);
+  const vyn::ads::ReadValue raw(pValue->GetDataType(), pSymbol->m_Value.data(), pSymbol->m_dwLength,
+                                pValue->GetBitNr());
+  SetValueFromRaw(raw.Raw(), pValue, 0, 0, nKind, TRUE, FALSE, TRUE);
 }
 
 int CBeckhoffObj::WriteCallback(WP* pValue) { return Driver()->Write(pValue); }

@@ -99,3 +99,9 @@ void CAdsdrv2AddressInfo::Load(CArchive& ar) {
 }
 
 DWORD CAdsdrv2AddressInfo::GetByteSize() const { return std::max<DWORD>(m_dwSizeInBits / 8, 1); }
+
+const CAdsdrv2AddressInfo& CAdsdrv2AddressInfo::Of(const CAddressInfo* pAddress) {
+  static const CAdsdrv2AddressInfo kNone;
+  const auto* pOwn = dynamic_cast<const CAdsdrv2AddressInfo*>(pAddress);
+  return pOwn ? *pOwn : kNone;
+}

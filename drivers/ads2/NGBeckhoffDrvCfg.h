@@ -51,6 +51,8 @@ class CAdsdrv2AddressInfo : public CAddressInfo {
   void Load(CArchive& ar) override;
   // The size in bits as bytes, at least 1.
   DWORD GetByteSize() const;
+  // The address's own part; an address without it reads as index group 0 and one byte.
+  static const CAdsdrv2AddressInfo& Of(const CAddressInfo* pAddress);
 
   DWORD m_dwIndexGroup = 0;
   DWORD m_dwSizeInBits = 0;

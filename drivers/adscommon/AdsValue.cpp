@@ -123,4 +123,36 @@ CString TextOf(const BYTE* pBytes, size_t nLength) {
   return CString(wide.c_str());
 }
 
+ReadValue::ReadValue(WORD wDataType, const BYTE* pBytes, DWORD dwLength, UINT nBit)
+    : m_Raw(std::max<size_t>(dwLength, sizeof(double)), 0) {
+  switch (wDataType) {
+    case QV_TYPE_BOOL:
+      m_Raw[0] = BitOf(pBytes, dwLength, nBit);
+      break;
+    case QV_TYPE_USINT:
+    case QV_TYPE_SINT:
+      if (dwLength >= 2)
+        m_Raw[0] = nBit != 0 ? pBytes[1] : pBytes[0];
+      else if (dwLength == 1)
+        m_Raw[0] = pBytes[0];
+      break;
+    case QV_TYPE_STRING:
+      m_strText = TextOf(pBytes, dwLength == 0 ? 0 : std::min<DWORD>(nBit, dwLength - 1));
+      m_bText = true;
+      break;
+    default:
+      if (dwLength != 0) std::memcpy(m_Raw.data(), pBytes, dwLength);
+      break;
+  }
+}
+
+void Put32(BYTE* p, DWORD dwValue) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<BYTE>(dwValue >> (8 * i));
+}
+
+DWORD Get32(const BYTE* p) {
+  return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
+         static_cast<DWORD>(p[3]) << 24;
+}
+
 }  // namespace vyn::ads

@@ -2,6 +2,8 @@
 // one bit or byte out of a variable's bytes.
 #pragma once
 
+#include <vector>
+
 #include "adscommon/AdsAddress.h"
 #include "qvtools/WP_WS.h"
 
@@ -30,5 +32,24 @@ DWORD SwapHalves(DWORD dwValue);
 BYTE BitOf(const BYTE* pBytes, DWORD dwLength, UINT nBit);
 // The 8-bit text of the first nLength bytes, up to its first zero.
 CString TextOf(const BYTE* pBytes, size_t nLength);
+
+// What a read hands to the framework's raw-value setter for a variable's bytes: a bit (BOOL),
+// one byte of two (USINT, SINT; a nonzero bit number the second), a text of at most the bit
+// number's characters (STRING), or the bytes as they are. The raw bytes are at least as long
+// as the widest type, so that a short variable is never read past its end.
+class ReadValue {
+ public:
+  ReadValue(WORD wDataType, const BYTE* pBytes, DWORD dwLength, UINT nBit);
+  const void* Raw() const { return m_bText ? static_cast<const void*>(m_strText.GetString()) : m_Raw.data(); }
+
+ private:
+  std::vector<BYTE> m_Raw;
+  CString m_strText;
+  bool m_bText = false;
+};
+
+// Little-endian 32-bit values in a byte buffer.
+void Put32(BYTE* p, DWORD dwValue);
+DWORD Get32(const BYTE* p);
 
 }  // namespace vyn::ads

@@ -60,6 +60,17 @@ class CXTable : public CWnd {
   // file stays empty. Results as for ExportText.
   int ExportFormulas(BOOL askFile, LPCWSTR fileName);
 
+  // ---- search and replace ----
+  // Replaces every match in the selected block (selectionOnly) or the whole table, row by row:
+  // kind HXV_TEXT and HXV_FORMULA compare the cell's text or formula text whole, or (partial)
+  // replace the first occurrence; HXV_NUMBER and HXV_INTEGER replace cells of that value type
+  // holding findNumber by replaceNumber. Without matchCase findText is turned into upper case
+  // and compared with the upper-case cell text. FALSE when the application quit during the run.
+  BOOL FindReplace(double findNumber, double replaceNumber, CString& findText, const CString& replaceText, int kind,
+                   BOOL matchCase, BOOL selectionOnly, BOOL partial);
+  // Runs the search dialog on this table modally; always TRUE.
+  BOOL DoFindReplaceDialog();
+
   // ---- the table interface with this window ----
   int GetCellText(LPWSTR buffer, int length, const SHORT cell[2]) { return XTGetCellText(m_hWnd, buffer, length, cell); }
   BOOL GetHideToolbar() { return XTGetHideToolbar(m_hWnd); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "MsgBoxTesting.h"
 #include "QvTempFolder.h"
 #include "demo/ReportTable.h"
 #include "qvtools/QV_StdioFile.h"
@@ -278,6 +279,39 @@ TEST_F(CXTableTest, AnExportStopsAtTheAbortOptionAndFailsWithoutAFile) {
   // No formula language: the listing is an empty file.
   EXPECT_EQ(table.ExportFormulas(FALSE, u"\\formulas.txt"), 1);
   EXPECT_TRUE(std::filesystem::exists(root.at("formulas.txt")));
+}
+
+// Asked for, the export file is chosen in the file dialog; a cancelled dialog writes nothing and
+// is no failure.
+TEST_F(CXTableTest, AnExportAskedForItsFileWritesTheChosenOne) {
+  Make();
+  table.SetCols(2);
+  table.SetRows(1);
+  table.SelectCell(0, 0);
+  table.SetValue(HXV_TEXT, u"a");
+  table.SelectCell(1, 0);
+  table.SetValue(HXV_TEXT, u"b");
+  HostProject project(u"TAB");
+  table.SetUserData(&project);
+  const auto choose = [](HWND dlg) {
+    SendMessage(GetDlgItem(dlg, vyn::kFileNameId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"\\asked"));
+    SendMessage(dlg, WM_COMMAND, IDOK, 0);
+  };
+  {
+    msgbox_test::Operator op(u"File &name:", nullptr, choose);
+    EXPECT_EQ(table.ExportText(TRUE, nullptr), 1);
+    EXPECT_TRUE(op.found());
+  }
+  EXPECT_EQ(ReadText(u"\\asked.txt"), u"a\tb\t\r\n");
+  std::filesystem::remove(root.at("asked.txt"));
+  for (auto exportFile : {&CXTable::ExportText, &CXTable::ExportFormulas}) {
+    msgbox_test::Operator op(u"File &name:", nullptr, msgbox_test::ClickButton(IDCANCEL));
+    EXPECT_EQ((table.*exportFile)(TRUE, u"\\given.txt"), 1);
+    EXPECT_TRUE(op.found());
+  }
+  EXPECT_FALSE(root.exists("asked.txt"));
+  EXPECT_FALSE(root.exists("given.txt"));
+  table.SetUserData(nullptr);
 }
 
 // The demo project's table through the wrapper: opened, edited, copied and pasted, saved with

@@ -21,6 +21,8 @@
 
 // "Report files(*.xrs)|*.xrs||"
 #define IDS_XT_REPORT_FILTER 1077
+// "Text files (*.txt)|*.txt||", the text the trend export's file dialog shows too.
+#define IDS_XT_TEXT_FILTER 1008
 
 #define IDD_XTABLE_FIND 241
 #define IDC_XTFIND_NEXT 1783

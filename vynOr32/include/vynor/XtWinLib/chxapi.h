@@ -12,6 +12,7 @@
 #include "platform/afx_wnd.h"
 #include "vynor/XtWinLib/hxapi.h"
 #include "vynor/XtWinLib/hxcmd.h"
+#include "vynor/XtWinLib/hxdlg.h"
 
 class CDummyDoc : public CDocument {
   DECLARE_DYNCREATE(CDummyDoc)
@@ -50,9 +51,10 @@ class CXTable : public CWnd {
 
   // ---- text exports ----
   // Every row as a line of its cells' display texts, each followed by the separator of the
-  // project setting TABELLE/TRENNZEICHEN (";" by default, "TAB" for a tab); 1 when written, 0
-  // when the file cannot be made or the export was stopped. The file is the one given: there is
-  // no file dialog to ask for one (askFile gives 0).
+  // project setting TABELLE/TRENNZEICHEN (";" by default, "TAB" for a tab); 1 when written or
+  // when the operator cancelled the file dialog (askFile: the file is chosen in the project's
+  // reports folder, else it is the one given), 0 when the file cannot be made or the export
+  // was stopped.
   int ExportText(BOOL askFile, LPCWSTR fileName);
   // One row's line, "\r\n" at its end; FALSE when the table's abort option stopped it.
   BOOL GetRowText(int row, CString& line, HCURSOR cursor, LPCWSTR separator);
@@ -70,6 +72,11 @@ class CXTable : public CWnd {
                    BOOL matchCase, BOOL selectionOnly, BOOL partial);
   // Runs the search dialog on this table modally; always TRUE.
   BOOL DoFindReplaceDialog();
+
+  // ---- dialog requests ----
+  // The table's numbered dialog: 0 opens a table file, 1 saves under a new name, 2 to 20 are
+  // property-page requests.
+  int Dialog(int code) { return XTDialog(m_hWnd, code); }
 
   // ---- the table interface with this window ----
   int GetCellText(LPWSTR buffer, int length, const SHORT cell[2]) { return XTGetCellText(m_hWnd, buffer, length, cell); }

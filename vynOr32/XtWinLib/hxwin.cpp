@@ -282,6 +282,7 @@ int HXTblAttach(HXTblInfo* lpI, HXTable* table) {
   const SHORT col = (table->dwFlags & kHXTWholeRows) ? -1 : 0;
   lpI->ptAnchor[0] = lpI->ptCur[0] = col;
   lpI->ptAnchor[1] = lpI->ptCur[1] = 0;
+  HXBuildMenu(lpI, table->wPermit);
   HXTblRefresh(lpI, TRUE);
   return 0;
 }
@@ -318,6 +319,36 @@ int HXSetToolBar(HXTblInfo* lpI, BOOL noToolBar, BOOL refresh) {
 void HXSetMenu(HXTblInfo* lpI, HMENU, HMENU newMenu) {
   if (lpI->hMenu) DestroyMenu(lpI->hMenu);
   lpI->hMenu = newMenu;
+}
+
+int HXBuildMenu(HXTblInfo*, WORD) { return 1; }
+
+int HXTblOpenView(HWND window) {
+  HXTblInfo* lpI = HXTGetInfo(window);
+  if (!lpI) return -1;
+  HXTable* table = lpI->lpT;
+  RECT r{};
+  GetWindowRect(window, &r);
+  InflateRect(&r, GetSystemMetrics(SM_CXFIXEDFRAME), GetSystemMetrics(SM_CYFIXEDFRAME));
+  r.top -= GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU);
+  // The creation parameter is read as a framework creation context: the record is attached
+  // once the window exists.
+  HWND view = CreateWindowEx(0, kClassName, u"Untitled",
+                             WS_OVERLAPPEDWINDOW | WS_VISIBLE | kHXStyleProtectOff | kHXStyleKeepTable, r.left, r.top,
+                             r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandle(nullptr), nullptr);
+  if (!view) return 0;
+  if (table) SendMessage(view, XTM_SETTABLE, 0, reinterpret_cast<LPARAM>(table));
+  MSG msg;
+  while (GetMessage(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  // The view keeps the record when it goes; the record belongs to the first window again.
+  if (IsWindow(window) && HXTGetInfo(window) == lpI && lpI->lpT == table && table) {
+    table->lpI = lpI;
+    HXTblRefresh(lpI, TRUE);
+  }
+  return 0;
 }
 
 int HXTblCount() { return g_windows; }

@@ -1,5 +1,5 @@
-// The table's start-up services: the recipe group manager's screen type under the table's
-// name, and the exported time stamp.
+// The table's start-up services: the class registration, the recipe group manager's screen
+// type under the table's name, the status bits' list text and the exported time stamp.
 #include "vynor/XtWinLib/hxstartup.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <string>
 
+#include "../../Projekt/tests/ProjektRTTesting.h"
 #include "platform/ui.h"
 #include "vynor/XtWinLib/hxwin.h"
 
@@ -90,6 +91,50 @@ TEST(HXTblStartup, TheTimeStampIsWrittenFromTheRecordsSecondWordOn) {
       << std::string(stem.begin(), stem.end());
   for (std::size_t i = 4 + sizeof written; i < sizeof record; ++i) EXPECT_EQ(record[i], 0xAA) << i;
   EXPECT_EQ(xt_xtwinlibUmwandeln(nullptr), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HXTblStartup, StatusBitsAreListedByTheirShortTextsAsFarAsTheyFit) {
+  projekt_test::RTRoot root;
+  auto projekt = root.Make(projekt_test::RTRoot::Demo());
+  ASSERT_TRUE(projekt->ReadStatusTexts());
+  const auto shortText = [&](int bit) {
+    WCHAR text[64] = {};
+    projekt->GetStatusBitText(text, 64, bit, FALSE);
+    return std::u16string(text);
+  };
+  const std::u16string first = shortText(0), twenty = shortText(20);
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(twenty.empty());
+  struct Case {
+    DWORD low, high;
+    UINT maxLength;
+    int withValues;
+    std::u16string text;
+  } const cases[] = {
+      {0, 0, 100, TRUE, u""},
+      {1u | (1u << 20), 0, 100, TRUE, first + u"=1," + twenty + u"=1"},
+      {1u | (1u << 20), 0, 100, FALSE, first + u"," + twenty},
+      {(1u << 17) | (1u << 18), 0, 100, TRUE, u"SPONT,INVALID"},  // no "=1" for these
+      {(1u << 21) | (1u << 22) | (1u << 30), 0x3F | (1u << 8) | (1u << 9), 100, TRUE, u""},  // never listed
+      {1u << 16, 0, 2, FALSE, u""},  // "GI" and its terminator need 3
+      {1u << 16, 0, 3, FALSE, u"GI"},
+      {(1u << 16) | (1u << 17), 0, 8, FALSE, u"GI"},  // the comma counts: "GI,SPONT" needs 9
+      {(1u << 16) | (1u << 17), 0, 9, FALSE, u"GI,SPONT"},
+      {1u << 8, 0, 100, TRUE, u"NET_SEL=1"},
+  };
+  for (const Case& c : cases) {
+    WCHAR text[100];
+    std::fill(std::begin(text), std::end(text), u'x');
+    StatusBitsToText(projekt.get(), c.low, c.high, c.maxLength, text, c.withValues);
+    EXPECT_EQ(std::u16string(text), c.text) << c.low << " " << c.high << " " << c.maxLength;
+  }
+  WCHAR text[8] = u"x";
+  StatusBitsToText(nullptr, 1, 0, 8, text, TRUE);
+  EXPECT_EQ(text[0], 0);
 }
 
 }  // namespace

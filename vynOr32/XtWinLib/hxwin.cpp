@@ -323,6 +323,54 @@ void HXSetMenu(HXTblInfo* lpI, HMENU, HMENU newMenu) {
 
 int HXBuildMenu(HXTblInfo*, WORD) { return 1; }
 
+namespace {
+
+// The second view runs inside the caller's message loop: the quit request a parentless table
+// window posts as it goes would end that loop too, so the view takes its own back and leaves one
+// that was already waiting.
+LRESULT CALLBACK ViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_DESTROY) return HXTblWndProc(window, message, wParam, lParam);
+  MSG quit;
+  const bool waiting = PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE);
+  const LRESULT result = HXTblWndProc(window, message, wParam, lParam);
+  if (waiting)
+    PostQuitMessage(static_cast<int>(quit.wParam));
+  else
+    PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  return result;
+}
+
+// Runs the messages while the view exists. A quit request ends the view and is posted again for
+// the loop outside.
+void RunView(HWND view) {
+  MSG msg;
+  while (IsWindow(view)) {
+    if (!GetMessage(&msg, nullptr, 0, 0)) {
+      DestroyWindow(view);
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+}
+
+// After the view: the first window gets the record back if it still shows the table; a table the
+// first window owned and no longer shows (it went meanwhile) is freed now.
+void ReturnTable(HWND window, HXTblInfo* lpI, HXTable* table, bool firstKeeps) {
+  const bool firstAlive = IsWindow(window) && HXTGetInfo(window) == lpI;
+  if (firstAlive && !firstKeeps) lpI->head.flags &= static_cast<WORD>(~kHXKeepTable);
+  if (!table) return;
+  if (firstAlive && lpI->lpT == table) {
+    table->lpI = lpI;
+    HXTblRefresh(lpI, TRUE);
+  } else if (!firstKeeps) {
+    HXTDestroy(table);
+  }
+}
+
+}  // namespace
+
 int HXTblOpenView(HWND window) {
   HXTblInfo* lpI = HXTGetInfo(window);
   if (!lpI) return -1;
@@ -337,17 +385,14 @@ int HXTblOpenView(HWND window) {
                              WS_OVERLAPPEDWINDOW | WS_VISIBLE | kHXStyleProtectOff | kHXStyleKeepTable, r.left, r.top,
                              r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandle(nullptr), nullptr);
   if (!view) return 0;
+  HSubclass(view, ViewProc);
+  // The view shows the first window's table: the first window keeps it while the view runs,
+  // even when it goes meanwhile.
+  const bool firstKeeps = (lpI->head.flags & kHXKeepTable) != 0;
+  lpI->head.flags |= kHXKeepTable;
   if (table) SendMessage(view, XTM_SETTABLE, 0, reinterpret_cast<LPARAM>(table));
-  MSG msg;
-  while (GetMessage(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-  // The view keeps the record when it goes; the record belongs to the first window again.
-  if (IsWindow(window) && HXTGetInfo(window) == lpI && lpI->lpT == table && table) {
-    table->lpI = lpI;
-    HXTblRefresh(lpI, TRUE);
-  }
+  RunView(view);
+  ReturnTable(window, lpI, table, firstKeeps);
   return 0;
 }
 

@@ -810,6 +810,8 @@ struct ViewWatch {
   LONG style = 0;
   bool seen = false;
   int ticks = 0;
+  // What is done with the view once it is seen; by default it is closed.
+  std::function<void(HWND)> act = [](HWND view) { DestroyWindow(view); };
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     ViewWatch* w = s_current;
     if (!w || w->seen) return;
@@ -822,7 +824,16 @@ struct ViewWatch {
     w->shared = HXTGetInfo(view)->lpT;
     GetWindowRect(view, &w->rect);
     w->style = GetWindowLong(view, GWL_STYLE);
-    DestroyWindow(view);
+    w->act(view);
+  }
+  // Opens the view on the window and runs the watch over it.
+  int Run(HWND window) {
+    s_current = this;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 5, &ViewWatch::Tick);
+    const int result = HXTblOpenView(window);
+    KillTimer(nullptr, timer);
+    s_current = nullptr;
+    return result;
   }
 };
 ViewWatch* ViewWatch::s_current = nullptr;
@@ -831,11 +842,7 @@ TEST_F(HXTblTest, ASecondViewShowsTheSameTableAndLeavesItToTheFirstWindow) {
   Make(RECT{40, 60, 240, 200});
   HXTable* table = T();
   ViewWatch watch;
-  ViewWatch::s_current = &watch;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 5, &ViewWatch::Tick);
-  EXPECT_EQ(HXTblOpenView(this->table), 0);
-  KillTimer(nullptr, timer);
-  ViewWatch::s_current = nullptr;
+  EXPECT_EQ(watch.Run(this->table), 0);
   ASSERT_TRUE(watch.seen);
   EXPECT_EQ(watch.shared, table);
   RECT place{};
@@ -850,6 +857,56 @@ TEST_F(HXTblTest, ASecondViewShowsTheSameTableAndLeavesItToTheFirstWindow) {
   EXPECT_EQ(T(), table);
   EXPECT_EQ(T()->lpI, I());
   EXPECT_EQ(HXTblOpenView(nullptr), -1);
+}
+
+TEST_F(HXTblTest, TheTableOutlivesTheFirstWindowWhileTheViewShowsIt) {
+  Make();
+  WORD shownCols = 0;
+  ViewWatch watch;
+  watch.act = [&](HWND view) {
+    DestroyWindow(table);
+    table = nullptr;
+    HXTblInfo* viewInfo = HXTGetInfo(view);
+    shownCols = static_cast<WORD>(viewInfo->lpT->nCols);
+    HXTblRefresh(viewInfo, TRUE);
+    UpdateWindow(view);
+    DestroyWindow(view);
+  };
+  EXPECT_EQ(watch.Run(this->table), 0);
+  ASSERT_TRUE(watch.seen);
+  EXPECT_EQ(shownCols, 50);
+  EXPECT_EQ(OwnView(), nullptr);
+}
+
+TEST_F(HXTblTest, TheViewEndsOnAQuitRequestAndLeavesItToTheLoopOutside) {
+  struct Case {
+    const char* what;
+    bool postQuit;
+    bool closeView;
+  };
+  const Case cases[] = {
+      {"the view closes", false, true},
+      {"a quit request arrives while the view is open", true, false},
+      {"a quit request waits as the view closes", true, true},
+  };
+  Make();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ViewWatch watch;
+    watch.act = [&](HWND view) {
+      if (c.postQuit) PostQuitMessage(7);
+      if (c.closeView) DestroyWindow(view);
+    };
+    EXPECT_EQ(watch.Run(this->table), 0);
+    ASSERT_TRUE(watch.seen);
+    EXPECT_EQ(OwnView(), nullptr);
+    EXPECT_EQ(T()->lpI, I());
+    MSG quit{};
+    EXPECT_EQ(PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE, c.postQuit);
+    if (c.postQuit) {
+      EXPECT_EQ(quit.wParam, 7u);
+    }
+  }
 }
 
 }  // namespace

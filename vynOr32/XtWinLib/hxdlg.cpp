@@ -74,7 +74,11 @@ int XTFileDialog(HWND parent, CProjekt* project, LPCWSTR defaultExtension, LPWST
   const CString folder = ReportsFolder(project);
   if (!folder.IsEmpty()) dialog.m_ofn.lpstrInitialDir = folder.GetString();
   if (dialog.DoModal() != IDOK) return 0;
-  if (buffer && length > 0) lstrcpynW(buffer, dialog.GetPathName().GetString(), length);
+  if (!buffer || length <= 0) return 1;
+  const CString path = dialog.GetPathName();
+  // A path the buffer cannot hold whole is refused: cut, it would name another file.
+  if (path.GetLength() >= length) return 0;
+  lstrcpynW(buffer, path.GetString(), length);
   return 1;
 }
 

@@ -103,7 +103,7 @@ TEST_F(HXDlgTest, SavingWritesTheChosenFileAndACancelledSaveWritesNothing) {
   EXPECT_EQ(root.count(), 2u);  // copy.xrs and the project's folder
 }
 
-TEST_F(HXDlgTest, AChosenPathIsCutToTheBuffer) {
+TEST_F(HXDlgTest, AChosenPathLongerThanTheBufferIsRefused) {
   // 256 characters: longer than the buffer, short enough for the dialog's own path buffer.
   const std::string folder(190, 'f');
   std::filesystem::create_directories(root.at(folder));
@@ -112,10 +112,20 @@ TEST_F(HXDlgTest, AChosenPathIsCutToTheBuffer) {
   ASSERT_EQ(path.size(), 256u);
   WCHAR buffer[256];
   std::fill(std::begin(buffer), std::end(buffer), u'?');
-  msgbox_test::Operator op(kFileDialog, nullptr, Choose(path));
-  ASSERT_EQ(XTFileDialog(table, &project, u"xrs", buffer, 256, 1, IDS_XT_REPORT_FILTER), 1);
-  EXPECT_TRUE(op.found());
-  EXPECT_EQ(std::u16string(buffer), path.substr(0, 255));
+  {
+    msgbox_test::Operator op(kFileDialog, nullptr, Choose(path));
+    EXPECT_EQ(XTFileDialog(table, &project, u"xrs", buffer, 256, 1, IDS_XT_REPORT_FILTER), 0);
+    EXPECT_TRUE(op.found());
+  }
+  EXPECT_EQ(std::u16string(buffer, 256), std::u16string(256, u'?'));
+  // The table's save writes nothing, neither under the whole name nor under a cut one.
+  {
+    msgbox_test::Operator op(kFileDialog, nullptr, Choose(path));
+    EXPECT_EQ(HXTblDialog(I(), 1), -1);
+    EXPECT_TRUE(op.found());
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(root.at(folder)));
+  EXPECT_EQ(I()->szFile[0], 0);
 }
 
 TEST_F(HXDlgTest, CodesWithoutADialogGiveMinusOne) {

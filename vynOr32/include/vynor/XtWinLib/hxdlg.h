@@ -17,8 +17,8 @@ int XTDialog(HWND hwnd, int code);
 
 // Runs the runtime file dialog (save when save is not 0) with the filter of the string
 // filterId, starting in the project's "\vynor\custom\reports" folder, which it creates. 1 with
-// the chosen full path in the buffer (cut to length - 1 characters and terminated), 0 when
-// cancelled; the buffer then stays as it was.
+// the chosen full path in the buffer, terminated; 0 when cancelled or when the path does not fit
+// in length - 1 characters; the buffer then stays as it was.
 int XTFileDialog(HWND parent, CProjekt* project, LPCWSTR defaultExtension, LPWSTR buffer, int length, int save,
                  UINT filterId);
 

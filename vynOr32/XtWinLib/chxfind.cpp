@@ -47,24 +47,14 @@ void Anchor(CXTable& table, DWORD& anchor, DWORD& current) {
   table.GetCurrentCell(&current);
 }
 
-// The current range's formula text or (asValue) its value as text; empty when there is none.
-CString RangeText(CXTable& table, bool asValue, int size) {
+// The current range's value as text; empty when there is none.
+CString ValueText(CXTable& table, int size) {
   CString text;
   LPWSTR buffer = text.GetBuffer(size);
-  buffer[0] = 0;
-  if (asValue) {
-    if (table.GetValue(HXV_TEXT, buffer, size) != 0) buffer[0] = 0;
-  } else {
-    table.GetFormula(buffer, size);
-  }
+  if (table.GetValue(HXV_TEXT, buffer, size) != 0) buffer[0] = 0;
   text.ReleaseBuffer();
   return text;
 }
-
-bool IsFormula(const CString& formula) { return !formula.IsEmpty() && formula[0] == u'='; }
-
-// Whether the current range's cell holds a value of its own, not a formula's result.
-bool HoldsConstant(CXTable& table, int size) { return !IsFormula(RangeText(table, false, size)); }
 
 // The new text of a matching text: the replacement for the whole text, or the text with its
 // first occurrence of the search text replaced, both parts in their own case. Without
@@ -105,8 +95,8 @@ struct Replacement {
 };
 
 void ReplaceInText(CXTable& table, const Replacement& r) {
-  if (table.GetValueType() != HXV_TEXT || !HoldsConstant(table, kCallTextSize)) return;
-  const CString text = RangeText(table, true, kCallTextSize);
+  if (table.GetValueType() != HXV_TEXT) return;
+  const CString text = ValueText(table, kCallTextSize);
   CString result;
   if (!text.IsEmpty() && ReplaceMatch(text, r.findText, r.replaceText, r.matchCase, r.partial, result))
     table.SetValue(HXV_TEXT, result.GetString());
@@ -114,17 +104,10 @@ void ReplaceInText(CXTable& table, const Replacement& r) {
 
 // A whole number is read as a number too: its value is compared as the double it is.
 void ReplaceInNumber(CXTable& table, const Replacement& r) {
-  if (table.GetValueType() != r.kind || !HoldsConstant(table, kCallTextSize)) return;
+  if (table.GetValueType() != r.kind) return;
   double value = 0;
   if (table.GetValue(HXV_NUMBER, &value, sizeof value) == 0 && value == r.findNumber)
     table.SetValue(HXV_NUMBER, &r.replaceNumber);
-}
-
-void ReplaceInFormula(CXTable& table, const Replacement& r) {
-  const CString formula = RangeText(table, false, kCallTextSize);
-  CString result;
-  if (IsFormula(formula) && ReplaceMatch(formula, r.findText, r.replaceText, r.matchCase, r.partial, result))
-    table.SetFormula(result.GetString());
 }
 
 void ReplaceInCell(CXTable& table, const Replacement& r) {
@@ -132,8 +115,7 @@ void ReplaceInCell(CXTable& table, const Replacement& r) {
     case HXV_TEXT: ReplaceInText(table, r); break;
     case HXV_NUMBER:
     case HXV_INTEGER: ReplaceInNumber(table, r); break;
-    case HXV_FORMULA: ReplaceInFormula(table, r); break;
-    default: break;
+    default: break;  // the table holds no formulas: a formula search finds nothing
   }
 }
 
@@ -279,37 +261,25 @@ void CXTableFindDlg::OnCancel() {
 
 bool CXTableFindDlg::Visit(const Search& search, int col, int row) {
   switch (search.kind) {
-    case 0: return VisitFormula(col, row);
     case 1: return VisitNumber(search, col, row);
     case 2: return VisitText(col, row);
-    default: return false;
+    default: return false;  // the table holds no formulas: the formula kind finds nothing
   }
-}
-
-bool CXTableFindDlg::VisitFormula(int col, int row) {
-  const CString formula = RangeText(*m_pTable, false, kDialogTextSize);
-  CString result;
-  if (!IsFormula(formula) || !Replaced(formula, result)) return false;
-  if ((m_bReplaceAll || m_bReplace) && m_pTable->SetFormula(result.GetString()) == 0) {
-    m_pTable->CmdCalc();
-    Counted(col, row);
-  }
-  return true;
 }
 
 bool CXTableFindDlg::VisitNumber(const Search& search, int col, int row) {
   const int type = m_pTable->GetValueType();
-  if ((type != HXV_NUMBER && type != HXV_INTEGER) || !HoldsConstant(*m_pTable, kDialogTextSize)) return false;
+  if (type != HXV_NUMBER && type != HXV_INTEGER) return false;
   double value = 0;
   if (m_pTable->GetValue(HXV_NUMBER, &value, sizeof value) != 0 || value != search.findNumber) return false;
   if ((m_bReplaceAll || m_bReplace) && m_pTable->SetValue(HXV_NUMBER, &search.replaceNumber) == 0) Counted(col, row);
   return true;
 }
 
-// A text cell takes part when it holds a text of its own: no formula, not empty.
+// A text cell takes part when its text is not empty.
 bool CXTableFindDlg::VisitText(int col, int row) {
-  if (m_pTable->GetValueType() != HXV_TEXT || !HoldsConstant(*m_pTable, kDialogTextSize)) return false;
-  const CString text = RangeText(*m_pTable, true, kDialogTextSize);
+  if (m_pTable->GetValueType() != HXV_TEXT) return false;
+  const CString text = ValueText(*m_pTable, kDialogTextSize);
   CString result;
   if (text.IsEmpty() || !Replaced(text, result)) return false;
   if ((m_bReplaceAll || m_bReplace) && m_pTable->SetValue(HXV_TEXT, result.GetString()) == 0) Counted(col, row);

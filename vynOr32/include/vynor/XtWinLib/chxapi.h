@@ -64,10 +64,11 @@ class CXTable : public CWnd {
 
   // ---- search and replace ----
   // Replaces every match in the selected block (selectionOnly) or the whole table, row by row:
-  // kind HXV_TEXT and HXV_FORMULA compare the cell's text or formula text whole, or (partial)
-  // replace the first occurrence; HXV_NUMBER and HXV_INTEGER replace cells of that value type
-  // holding findNumber by replaceNumber. Without matchCase findText is turned into upper case
-  // and compared with the upper-case cell text. FALSE when the application quit during the run.
+  // kind HXV_TEXT compares the cell's text whole, or (partial) replaces the first occurrence;
+  // HXV_NUMBER and HXV_INTEGER replace cells of that value type holding findNumber by
+  // replaceNumber; HXV_FORMULA finds nothing, as the table holds no formulas. Without matchCase
+  // findText (of a text or formula search) is turned into upper case and compared with the
+  // upper-case cell text. FALSE when the application quit during the run.
   BOOL FindReplace(double findNumber, double replaceNumber, CString& findText, const CString& replaceText, int kind,
                    BOOL matchCase, BOOL selectionOnly, BOOL partial);
   // Runs the search dialog on this table modally; always TRUE.

@@ -1,6 +1,6 @@
-// The search dialog of a table wrapper: it searches formula texts, numbers or plain texts in
-// the selected block (or the whole table when one cell is selected), selects each match in
-// turn, and replaces the selected match or every match.
+// The search dialog of a table wrapper: it searches numbers or plain texts in the selected block
+// (or the whole table when one cell is selected), selects each match in turn, and replaces the
+// selected match or every match. Its formula kind finds nothing: the table holds no formulas.
 #pragma once
 
 #include "platform/afx_string.h"
@@ -36,7 +36,6 @@ class CXTableFindDlg : public CVynDlg {
   };
   // Whether the cell matches; with a replace flag set its match is also replaced.
   bool Visit(const Search& search, int col, int row);
-  bool VisitFormula(int col, int row);
   bool VisitNumber(const Search& search, int col, int row);
   bool VisitText(int col, int row);
   // The new text of a matching text (false: no match) by the dialog's options.

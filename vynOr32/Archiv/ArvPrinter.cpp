@@ -36,12 +36,6 @@ constexpr KeywordName kKeywords[] = {
     {u"STATUS", CArvPrinter::kStatus},           {u"ARCHIVNAME", CArvPrinter::kArchivName},
 };
 
-// Status bits the printout leaves out.
-bool IsHiddenStatusBit(int nBit) {
-  return nBit == 21 || nBit == 22 || nBit == 26 || nBit == 28 || nBit == 30 || nBit == 31 || (nBit >= 32 && nBit <= 37) ||
-         nBit == 40 || nBit == 41;
-}
-
 CString TimeText(int (*pfnText)(TCHAR*, LONGLONG), LONGLONG moment) {
   TCHAR szText[kTimeChars] = {};
   pfnText(szText, moment);
@@ -61,6 +55,11 @@ void AppendCodedField(std::vector<TCHAR>& line, int nKeyword, int nBlanks) {
 }
 
 }  // namespace
+
+BOOL IsListedStatusBit(int nBit) {
+  return !(nBit == 21 || nBit == 22 || nBit == 26 || nBit == 28 || nBit == 30 || nBit == 31 ||
+           (nBit >= 32 && nBit <= 37) || nBit == 40 || nBit == 41);
+}
 
 CArvPrinter::CArvPrinter(CProjekt* pProjekt) : CFormPrinter(pProjekt, kArchive) {
   m_bMilliseconds = CVynor::GetIniInt(u"ARCHEDIT", u"MILLISEC", 0) != 0;
@@ -103,7 +102,7 @@ CString CArvPrinter::StatusTexts(CProjekt* pProjekt, ULONGLONG nStatus, int nCha
   if (pProjekt == nullptr) return strText;
   std::vector<TCHAR> shortText(static_cast<std::size_t>(nChars) + 1);
   for (int nBit = 0; nBit < 64; ++nBit) {
-    if ((nStatus & (1ULL << nBit)) == 0 || IsHiddenStatusBit(nBit)) continue;
+    if ((nStatus & (1ULL << nBit)) == 0 || !IsListedStatusBit(nBit)) continue;
     shortText[0] = 0;
     if (pProjekt->GetStatusBitText(shortText.data(), nChars + 1, nBit, FALSE) < 0) shortText[0] = 0;
     strText += shortText.data();

@@ -11,8 +11,6 @@ bool IsWordChar(char16_t ch) {
   return (ch >= u'0' && ch <= u'9') || (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z') || ch == u'_';
 }
 
-bool HasValueInText(int nBit) { return (nBit >= 0 && nBit <= 15) || nBit == 20 || nBit == 27; }
-
 CString ShortText(CProjekt* pProjekt, int nBit, int nLength) {
   CString strText;
   if (pProjekt == nullptr) return strText;
@@ -34,6 +32,8 @@ int DigitAfterWord(const CString& text, int nPos, int nWordLength) {
 
 }  // namespace
 
+BOOL StatusBitTakesValue(int nBit) { return (nBit >= 0 && nBit <= 15) || nBit == 20 || nBit == 27; }
+
 void FormatStatusBits(CProjekt* pProjekt, ULONGLONG ullStatus, CString& strText, BOOL bWithValues) {
   strText.Empty();
   for (int nBit = 0; nBit < 64; ++nBit) {
@@ -42,7 +42,7 @@ void FormatStatusBits(CProjekt* pProjekt, ULONGLONG ullStatus, CString& strText,
     if (strBit.IsEmpty()) continue;
     if (!strText.IsEmpty()) strText += u",";
     strText += strBit;
-    if (bWithValues && HasValueInText(nBit)) strText += u"=1";
+    if (bWithValues && StatusBitTakesValue(nBit)) strText += u"=1";
   }
 }
 

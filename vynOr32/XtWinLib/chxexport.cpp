@@ -5,7 +5,9 @@
 #include "qvtools/QV_StdioFile.h"
 #include "qvtools/QV_Thread.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/XtWinLib/XtWinLibTexts.h"
 #include "vynor/XtWinLib/chxapi.h"
+#include "vynor/XtWinLib/hxdlg.h"
 #include "vynor/XtWinLib/hxpaint.h"
 
 namespace {
@@ -13,6 +15,7 @@ namespace {
 constexpr UINT kOpenFlags = CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary;
 constexpr int kCellTextSize = 500;
 constexpr int kFormulaSize = 400;
+constexpr int kFileNameSize = 270;
 
 // The table's host project (its user data), or null.
 CProjekt* HostOf(CXTable* table) { return static_cast<CProjekt*>(table->GetUserData()); }
@@ -31,6 +34,16 @@ bool OpenFor(QV_CStdioFile& file, LPCWSTR name, const CProjekt* project) {
   if (name && file.Open(name, kOpenFlags, EncodingOf(project), nullptr)) return true;
   qv_ErrorLog(u"chxapi", __LINE__, u"Datei läßt sich nicht öffnen");
   return false;
+}
+
+// With askFile the operator chooses the file in the project's reports folder; false when the
+// dialog was cancelled. Without, the given name stays.
+bool ChooseFile(CXTable* table, BOOL askFile, LPCWSTR& fileName, WCHAR (&chosen)[kFileNameSize]) {
+  if (!askFile) return true;
+  if (!XTFileDialog(table->GetSafeHwnd(), HostOf(table), u"txt", chosen, kFileNameSize, 1, IDS_XT_TEXT_FILTER))
+    return false;
+  fileName = chosen;
+  return true;
 }
 
 CString Separator(const CProjekt* project) {
@@ -65,7 +78,10 @@ BOOL CXTable::GetRowText(int row, CString& line, HCURSOR cursor, LPCWSTR separat
 
 int CXTable::ExportText(BOOL askFile, LPCWSTR fileName) {
   CProjekt* project = HostOf(this);
-  if (Aborted(this) || askFile || !Running()) return 0;
+  if (Aborted(this)) return 0;
+  WCHAR chosen[kFileNameSize] = {};
+  if (!ChooseFile(this, askFile, fileName, chosen)) return 1;
+  if (!Running()) return 0;
   QV_CStdioFile file;
   if (!OpenFor(file, fileName, project)) return 0;
   const CString separator = Separator(project);
@@ -82,7 +98,9 @@ int CXTable::ExportText(BOOL askFile, LPCWSTR fileName) {
 
 int CXTable::ExportFormulas(BOOL askFile, LPCWSTR fileName) {
   CProjekt* project = HostOf(this);
-  if (askFile || !Running()) return 0;
+  WCHAR chosen[kFileNameSize] = {};
+  if (!ChooseFile(this, askFile, fileName, chosen)) return 1;
+  if (!Running()) return 0;
   QV_CStdioFile file;
   if (!OpenFor(file, fileName, project)) return 0;
   bool running = true;

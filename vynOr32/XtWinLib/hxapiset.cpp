@@ -19,8 +19,6 @@ using xtapi::Table;
 namespace {
 
 constexpr DWORD kHXTFlag9 = 0x00000200;
-// The run-time menu builder builds no menu and answers 1.
-constexpr int kMenuBuilderAnswer = 1;
 
 DWORD Pair(const SHORT cell[2]) { return HXCell(cell); }
 
@@ -282,8 +280,9 @@ int XTSetPermit(HWND hwnd, DWORD mask, BOOL on) {
   const WORD bits = static_cast<WORD>(mask);
   WORD& permit = lpI->lpT->wPermit;
   permit = static_cast<WORD>(on ? permit | bits : permit & ~bits);
-  XTSetLastError(lpI, kMenuBuilderAnswer);
-  return kMenuBuilderAnswer;
+  const int answer = HXBuildMenu(lpI, permit);
+  XTSetLastError(lpI, answer);
+  return answer;
 }
 
 BOOL XTGetPermit9(HWND hwnd) { return XTGetPermit(hwnd, kHXPermitReferences); }

@@ -9,6 +9,7 @@
 #include "vynor/XtWinLib/HStrings.h"
 #include "vynor/XtWinLib/hxapi.h"
 #include "vynor/XtWinLib/hxctlmgr.h"
+#include "vynor/XtWinLib/hxdlg.h"
 #include "vynor/XtWinLib/hxlayout.h"
 #include "vynor/XtWinLib/hxnode.h"
 #include "vynor/XtWinLib/hxprops.h"
@@ -276,7 +277,7 @@ int Run(HXTblInfo* lpI, int command, BOOL byOperator) {
     case XTC_FILLDOWN: return Fill(lpI, TRUE, byOperator);
     case XTC_FILLRIGHT: return Fill(lpI, FALSE, byOperator);
     case XTC_INSERT: return Insert(lpI, byOperator);
-    case XTC_SAVE: return lpI->szFile[0] ? HXTblSaveFile(lpI, lpI->szFile) : kNoFile;
+    case XTC_SAVE: return lpI->szFile[0] ? HXTblSaveFile(lpI, lpI->szFile) : HXTblDialog(lpI, 1);
     case XTC_PASTE: case XTC_PASTEFORMATS: case XTC_PASTEFORMULAS: case XTC_PASTECONTENTS:
       return Paste(lpI, command, byOperator);
     case XTC_CALC:

@@ -4,6 +4,7 @@
 
 #include "vynor/XtWinLib/hxcmd.h"
 #include "vynor/XtWinLib/hxctlmgr.h"
+#include "vynor/XtWinLib/hxdlg.h"
 #include "vynor/XtWinLib/hxlayout.h"
 #include "vynor/XtWinLib/hxprpmgr.h"
 #include "vynor/XtWinLib/hxview.h"
@@ -92,6 +93,23 @@ int CommandKey(WPARAM key, bool ctrl, bool shift) {
   }
 }
 
+struct PropRequest {
+  int group;
+  int page;
+};
+
+// The property request of a command identifier; group -1 for none.
+PropRequest PropRequestOf(WORD id) {
+  switch (id) {
+    case 4891: return {kHXPropGroupTable, -1};
+    case 4892: return {kHXPropGroupCols, -1};
+    case 5042: return {kHXPropGroupRows, -1};
+    case 5043: return {kHXPropGroupCells, -1};
+    case 5044: return {kHXPropGroupCells, 5};
+    default: return {-1, 0};
+  }
+}
+
 // The table command of a command identifier; -1 for none.
 int CommandOf(WORD id) {
   switch (id) {
@@ -154,6 +172,8 @@ int HXTblOnCommand(HXTblInfo* lpI, WORD id) {
   if (id == IDCANCEL) HXCtlCancelEdit(lpI);
   const int command = CommandOf(id);
   if (command >= 0) HXTblCommand(lpI, command, TRUE);
+  const PropRequest request = PropRequestOf(id);
+  if (request.group >= 0) HXTblPropDialog(lpI, request.group, request.page);
   return 0;
 }
 

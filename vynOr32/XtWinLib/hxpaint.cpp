@@ -4,7 +4,11 @@
 #include <cstring>
 
 #include "platform/wstring.h"
+#include "qvtools/QV_ErrorLog.h"
+#include "vynor/App/Printing.h"
+#include "vynor/Listen/FormPrinter.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Projekt/ProjektListe.h"
 #include "vynor/XtWinLib/hxlayout.h"
 #include "vynor/XtWinLib/hxprpmgr.h"
 #include "vynor/XtWinLib/hxview.h"
@@ -592,4 +596,38 @@ int HXPaintBackground(HXTblInfo* lpI, HDC dc) {
   });
   StackDestroy(stack);
   return 1;
+}
+
+namespace {
+
+// The page-settings block's printer kind: a u16 at byte 56 behind the block's size word.
+constexpr std::size_t kPrinterKindAt = 56;
+
+LPCWSTR PrinterKey(const BYTE* pages) {
+  DWORD size = 0;
+  std::memcpy(&size, pages, sizeof size);
+  WORD kind = 0;
+  if (size >= kPrinterKindAt + sizeof kind) std::memcpy(&kind, pages + kPrinterKindAt, sizeof kind);
+  switch (kind) {
+    case 1: return u"Alarm_Offl";
+    case 2: return u"HDDrucker";
+    case 3: return u"ListDrucker";
+    default: return u"Werte";
+  }
+}
+
+}  // namespace
+
+HDC HXOpenPrinter(HXTblInfo* lpI, void*) {
+  const HXTable* t = lpI ? lpI->lpT : nullptr;
+  if (!t || !t->lpSeiten) return nullptr;
+  auto* project = static_cast<CProjekt*>(lpI->lpUserData);
+  if (CProjektListe::Get().GetApplicationKind() == APPLICATION_KIND_RUNTIME && project &&
+      IsPrintJobLimitReached(project)) {
+    qv_ErrorLog(u"hxpaint", __LINE__, u"die Anzahl der möglichen Druckjobs ist überschritten");
+    return nullptr;
+  }
+  HDC printer = GetDefaultPrinterDC(PrinterKey(t->lpSeiten), nullptr);
+  if (!printer) qv_ErrorLog(u"hxpaint", __LINE__, u"Wertedrucker nicht gefunden oder kann nicht inititalisert werden.");
+  return printer;
 }

@@ -282,6 +282,7 @@ int HXTblAttach(HXTblInfo* lpI, HXTable* table) {
   const SHORT col = (table->dwFlags & kHXTWholeRows) ? -1 : 0;
   lpI->ptAnchor[0] = lpI->ptCur[0] = col;
   lpI->ptAnchor[1] = lpI->ptCur[1] = 0;
+  HXBuildMenu(lpI, table->wPermit);
   HXTblRefresh(lpI, TRUE);
   return 0;
 }
@@ -318,6 +319,81 @@ int HXSetToolBar(HXTblInfo* lpI, BOOL noToolBar, BOOL refresh) {
 void HXSetMenu(HXTblInfo* lpI, HMENU, HMENU newMenu) {
   if (lpI->hMenu) DestroyMenu(lpI->hMenu);
   lpI->hMenu = newMenu;
+}
+
+int HXBuildMenu(HXTblInfo*, WORD) { return 1; }
+
+namespace {
+
+// The second view runs inside the caller's message loop: the quit request a parentless table
+// window posts as it goes would end that loop too, so the view takes its own back and leaves one
+// that was already waiting.
+LRESULT CALLBACK ViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_DESTROY) return HXTblWndProc(window, message, wParam, lParam);
+  MSG quit;
+  const bool waiting = PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE);
+  const LRESULT result = HXTblWndProc(window, message, wParam, lParam);
+  if (waiting)
+    PostQuitMessage(static_cast<int>(quit.wParam));
+  else
+    PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  return result;
+}
+
+// Runs the messages while the view exists. A quit request ends the view and is posted again for
+// the loop outside.
+void RunView(HWND view) {
+  MSG msg;
+  while (IsWindow(view)) {
+    if (!GetMessage(&msg, nullptr, 0, 0)) {
+      DestroyWindow(view);
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+}
+
+// After the view: the first window gets the record back if it still shows the table; a table the
+// first window owned and no longer shows (it went meanwhile) is freed now.
+void ReturnTable(HWND window, HXTblInfo* lpI, HXTable* table, bool firstKeeps) {
+  const bool firstAlive = IsWindow(window) && HXTGetInfo(window) == lpI;
+  if (firstAlive && !firstKeeps) lpI->head.flags &= static_cast<WORD>(~kHXKeepTable);
+  if (!table) return;
+  if (firstAlive && lpI->lpT == table) {
+    table->lpI = lpI;
+    HXTblRefresh(lpI, TRUE);
+  } else if (!firstKeeps) {
+    HXTDestroy(table);
+  }
+}
+
+}  // namespace
+
+int HXTblOpenView(HWND window) {
+  HXTblInfo* lpI = HXTGetInfo(window);
+  if (!lpI) return -1;
+  HXTable* table = lpI->lpT;
+  RECT r{};
+  GetWindowRect(window, &r);
+  InflateRect(&r, GetSystemMetrics(SM_CXFIXEDFRAME), GetSystemMetrics(SM_CYFIXEDFRAME));
+  r.top -= GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU);
+  // The creation parameter is read as a framework creation context: the record is attached
+  // once the window exists.
+  HWND view = CreateWindowEx(0, kClassName, u"Untitled",
+                             WS_OVERLAPPEDWINDOW | WS_VISIBLE | kHXStyleProtectOff | kHXStyleKeepTable, r.left, r.top,
+                             r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandle(nullptr), nullptr);
+  if (!view) return 0;
+  HSubclass(view, ViewProc);
+  // The view shows the first window's table: the first window keeps it while the view runs,
+  // even when it goes meanwhile.
+  const bool firstKeeps = (lpI->head.flags & kHXKeepTable) != 0;
+  lpI->head.flags |= kHXKeepTable;
+  if (table) SendMessage(view, XTM_SETTABLE, 0, reinterpret_cast<LPARAM>(table));
+  RunView(view);
+  ReturnTable(window, lpI, table, firstKeeps);
+  return 0;
 }
 
 int HXTblCount() { return g_windows; }

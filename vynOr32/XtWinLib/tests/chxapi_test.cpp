@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "MsgBoxTesting.h"
 #include "QvTempFolder.h"
 #include "demo/ReportTable.h"
 #include "qvtools/QV_StdioFile.h"
@@ -280,6 +281,39 @@ TEST_F(CXTableTest, AnExportStopsAtTheAbortOptionAndFailsWithoutAFile) {
   EXPECT_TRUE(std::filesystem::exists(root.at("formulas.txt")));
 }
 
+// Asked for, the export file is chosen in the file dialog; a cancelled dialog writes nothing and
+// is no failure.
+TEST_F(CXTableTest, AnExportAskedForItsFileWritesTheChosenOne) {
+  Make();
+  table.SetCols(2);
+  table.SetRows(1);
+  table.SelectCell(0, 0);
+  table.SetValue(HXV_TEXT, u"a");
+  table.SelectCell(1, 0);
+  table.SetValue(HXV_TEXT, u"b");
+  HostProject project(u"TAB");
+  table.SetUserData(&project);
+  const auto choose = [](HWND dlg) {
+    SendMessage(GetDlgItem(dlg, vyn::kFileNameId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"\\asked"));
+    SendMessage(dlg, WM_COMMAND, IDOK, 0);
+  };
+  {
+    msgbox_test::Operator op(u"File &name:", nullptr, choose);
+    EXPECT_EQ(table.ExportText(TRUE, nullptr), 1);
+    EXPECT_TRUE(op.found());
+  }
+  EXPECT_EQ(ReadText(u"\\asked.txt"), u"a\tb\t\r\n");
+  std::filesystem::remove(root.at("asked.txt"));
+  for (auto exportFile : {&CXTable::ExportText, &CXTable::ExportFormulas}) {
+    msgbox_test::Operator op(u"File &name:", nullptr, msgbox_test::ClickButton(IDCANCEL));
+    EXPECT_EQ((table.*exportFile)(TRUE, u"\\given.txt"), 1);
+    EXPECT_TRUE(op.found());
+  }
+  EXPECT_FALSE(root.exists("asked.txt"));
+  EXPECT_FALSE(root.exists("given.txt"));
+  table.SetUserData(nullptr);
+}
+
 // The demo project's table through the wrapper: opened, edited, copied and pasted, saved with
 // the save command and opened again.
 TEST_F(CXTableTest, TheDemoTableIsOpenedEditedSavedAndReopened) {
@@ -318,6 +352,67 @@ TEST_F(CXTableTest, TheDemoTableIsOpenedEditedSavedAndReopened) {
   EXPECT_EQ(text(1, 2), edited);
   EXPECT_EQ(text(0, 3), item);
   EXPECT_EQ(text(1, 3), pasted);
+}
+
+// The demo project's table through the wrapper: exported with the project's separator "TAB"
+// and read back field by field, searched and replaced whole-cell, in part within the selection
+// and by number, saved with the save command and opened again.
+TEST_F(CXTableTest, TheDemoTableIsExportedAndSearchedAndKeepsItsReplacements) {
+  ASSERT_TRUE(WriteDemoReportTable(u"\\DEMO.XRS"));
+  Make();
+  ASSERT_EQ(table.Open(u"\\DEMO", 0), 0);
+  HostProject project(u"TAB");
+  table.SetUserData(&project);
+  const auto text = [this](int col, int row) {
+    WCHAR buffer[32] = {};
+    const SHORT cell[2] = {static_cast<SHORT>(col), static_cast<SHORT>(row)};
+    table.GetCellText(buffer, 32, cell);
+    return std::u16string(buffer);
+  };
+  ASSERT_EQ(table.ExportText(FALSE, u"\\demo.txt"), 1);
+  std::vector<std::vector<std::u16string>> lines;
+  const std::u16string exported = ReadText(u"\\demo.txt");
+  for (std::size_t at = 0, end; (end = exported.find(u"\r\n", at)) != std::u16string::npos; at = end + 2) {
+    std::vector<std::u16string> fields;
+    const std::u16string line = exported.substr(at, end - at);
+    for (std::size_t from = 0, tab; (tab = line.find(u'\t', from)) != std::u16string::npos; from = tab + 1)
+      fields.push_back(line.substr(from, tab - from));
+    lines.push_back(fields);
+  }
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(DEMO_REPORT_ROWS));
+  for (int row = 0; row < DEMO_REPORT_ROWS; ++row) {
+    ASSERT_EQ(lines[row].size(), static_cast<std::size_t>(DEMO_REPORT_COLS)) << row;
+    for (int col = 0; col < DEMO_REPORT_COLS; ++col) EXPECT_EQ(lines[row][col], text(col, row)) << col << "," << row;
+  }
+  EXPECT_EQ(lines[0][0], DEMO_REPORT_TITLES[0]);
+  EXPECT_EQ(lines[2][0], DEMO_REPORT_DATA[1].item);
+  EXPECT_EQ(lines[3][1], u"100.00");
+  // The modes are text values (items and titles are display texts, which no search touches).
+  // Whole cell, any case, over the table.
+  CString find(u"auto");
+  EXPECT_TRUE(table.FindReplace(0, 0, find, u"Off", HXV_TEXT, FALSE, FALSE, FALSE));
+  EXPECT_EQ(std::u16string(find.GetString()), u"AUTO");
+  // In part, with case, within the selected block of the last two data rows.
+  table.GoToCell(2, 3, FALSE);
+  table.GoToCell(0, 2, TRUE);
+  CString part(u"f");
+  EXPECT_TRUE(table.FindReplace(0, 0, part, u"ff", HXV_TEXT, TRUE, TRUE, TRUE));
+  CString none;
+  EXPECT_TRUE(table.FindReplace(100, 50, none, u"", HXV_NUMBER, TRUE, FALSE, FALSE));
+  const auto expectReplaced = [&] {
+    EXPECT_EQ(text(2, 1), u"Off");  // row 1 lies outside the block of the partial search
+    EXPECT_EQ(text(2, 2), DEMO_REPORT_DATA[1].mode);
+    EXPECT_EQ(text(2, 3), u"Offf");
+    EXPECT_EQ(text(0, 1), DEMO_REPORT_DATA[0].item);
+    EXPECT_EQ(text(1, 3), u"50.00");
+    EXPECT_EQ(text(1, 1), u"12.50");
+  };
+  expectReplaced();
+  ASSERT_EQ(table.CmdSave(), 0);
+  ASSERT_EQ(table.CmdNew(), 0);
+  ASSERT_EQ(table.Open(u"\\DEMO.XRS", 0), 0);
+  expectReplaced();
+  table.SetUserData(nullptr);
 }
 
 }  // namespace

@@ -778,3 +778,135 @@ TEST_F(HXTblTest, VerticalTextRunsUpOverEmptyCellsAbove) {
 }
 
 }  // namespace
+
+namespace {
+
+using hxtbl_test::HXTblTest;
+
+// This process's top-level table window "Untitled", or none.
+HWND OwnView() {
+  HWND found = nullptr;
+  EnumWindows(
+      [](HWND hwnd, LPARAM param) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(hwnd, &pid);
+        char16_t name[16] = {}, text[16] = {};
+        GetClassName(hwnd, name, 16);
+        GetWindowText(hwnd, text, 16);
+        if (pid != GetCurrentProcessId() || std::u16string(name) != u"HXTbl" || std::u16string(text) != u"Untitled")
+          return TRUE;
+        *reinterpret_cast<HWND*>(param) = hwnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// Looks at the second window while its loop runs, then closes it; gives up after many ticks.
+struct ViewWatch {
+  static ViewWatch* s_current;
+  HXTable* shared = nullptr;
+  RECT rect{};
+  LONG style = 0;
+  bool seen = false;
+  int ticks = 0;
+  // What is done with the view once it is seen; by default it is closed.
+  std::function<void(HWND)> act = [](HWND view) { DestroyWindow(view); };
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    ViewWatch* w = s_current;
+    if (!w || w->seen) return;
+    HWND view = OwnView();
+    if (!view) {
+      if (++w->ticks > 2000) PostQuitMessage(0);
+      return;
+    }
+    w->seen = true;
+    w->shared = HXTGetInfo(view)->lpT;
+    GetWindowRect(view, &w->rect);
+    w->style = GetWindowLong(view, GWL_STYLE);
+    w->act(view);
+  }
+  // Opens the view on the window and runs the watch over it.
+  int Run(HWND window) {
+    s_current = this;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 5, &ViewWatch::Tick);
+    const int result = HXTblOpenView(window);
+    KillTimer(nullptr, timer);
+    s_current = nullptr;
+    return result;
+  }
+};
+ViewWatch* ViewWatch::s_current = nullptr;
+
+TEST_F(HXTblTest, ASecondViewShowsTheSameTableAndLeavesItToTheFirstWindow) {
+  Make(RECT{40, 60, 240, 200});
+  HXTable* table = T();
+  ViewWatch watch;
+  EXPECT_EQ(watch.Run(this->table), 0);
+  ASSERT_TRUE(watch.seen);
+  EXPECT_EQ(watch.shared, table);
+  RECT place{};
+  GetWindowRect(this->table, &place);
+  const int frameX = GetSystemMetrics(SM_CXFIXEDFRAME), frameY = GetSystemMetrics(SM_CYFIXEDFRAME);
+  EXPECT_EQ(watch.rect.left, place.left - frameX);
+  EXPECT_EQ(watch.rect.right, place.right + frameX);
+  EXPECT_EQ(watch.rect.bottom, place.bottom + frameY);
+  EXPECT_EQ(watch.rect.top, place.top - frameY - GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYMENU));
+  EXPECT_EQ(watch.style & (kHXStyleProtectOff | kHXStyleKeepTable), static_cast<LONG>(kHXStyleProtectOff | kHXStyleKeepTable));
+  // The record outlived the view and belongs to the first window again.
+  EXPECT_EQ(T(), table);
+  EXPECT_EQ(T()->lpI, I());
+  EXPECT_EQ(HXTblOpenView(nullptr), -1);
+}
+
+TEST_F(HXTblTest, TheTableOutlivesTheFirstWindowWhileTheViewShowsIt) {
+  Make();
+  WORD shownCols = 0;
+  ViewWatch watch;
+  watch.act = [&](HWND view) {
+    DestroyWindow(table);
+    table = nullptr;
+    HXTblInfo* viewInfo = HXTGetInfo(view);
+    shownCols = static_cast<WORD>(viewInfo->lpT->nCols);
+    HXTblRefresh(viewInfo, TRUE);
+    UpdateWindow(view);
+    DestroyWindow(view);
+  };
+  EXPECT_EQ(watch.Run(this->table), 0);
+  ASSERT_TRUE(watch.seen);
+  EXPECT_EQ(shownCols, 50);
+  EXPECT_EQ(OwnView(), nullptr);
+}
+
+TEST_F(HXTblTest, TheViewEndsOnAQuitRequestAndLeavesItToTheLoopOutside) {
+  struct Case {
+    const char* what;
+    bool postQuit;
+    bool closeView;
+  };
+  const Case cases[] = {
+      {"the view closes", false, true},
+      {"a quit request arrives while the view is open", true, false},
+      {"a quit request waits as the view closes", true, true},
+  };
+  Make();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ViewWatch watch;
+    watch.act = [&](HWND view) {
+      if (c.postQuit) PostQuitMessage(7);
+      if (c.closeView) DestroyWindow(view);
+    };
+    EXPECT_EQ(watch.Run(this->table), 0);
+    ASSERT_TRUE(watch.seen);
+    EXPECT_EQ(OwnView(), nullptr);
+    EXPECT_EQ(T()->lpI, I());
+    MSG quit{};
+    EXPECT_EQ(PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE, c.postQuit);
+    if (c.postQuit) {
+      EXPECT_EQ(quit.wParam, 7u);
+    }
+  }
+}
+
+}  // namespace

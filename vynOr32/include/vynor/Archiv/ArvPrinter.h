@@ -12,6 +12,9 @@ class CArchivRecord;
 class CVariableRT;
 class CWertDat;
 
+// Whether status lists show the bit: all but 21, 22, 26, 28, 30 to 37, 40 and 41.
+BOOL IsListedStatusBit(int nBit);
+
 class CArvPrinter : public CFormPrinter {
  public:
   // The keyword numbers of the archive form.

@@ -12,6 +12,7 @@
 #include "platform/afx_wnd.h"
 #include "vynor/XtWinLib/hxapi.h"
 #include "vynor/XtWinLib/hxcmd.h"
+#include "vynor/XtWinLib/hxdlg.h"
 
 class CDummyDoc : public CDocument {
   DECLARE_DYNCREATE(CDummyDoc)
@@ -50,15 +51,33 @@ class CXTable : public CWnd {
 
   // ---- text exports ----
   // Every row as a line of its cells' display texts, each followed by the separator of the
-  // project setting TABELLE/TRENNZEICHEN (";" by default, "TAB" for a tab); 1 when written, 0
-  // when the file cannot be made or the export was stopped. The file is the one given: there is
-  // no file dialog to ask for one (askFile gives 0).
+  // project setting TABELLE/TRENNZEICHEN (";" by default, "TAB" for a tab); 1 when written or
+  // when the operator cancelled the file dialog (askFile: the file is chosen in the project's
+  // reports folder, else it is the one given), 0 when the file cannot be made or the export
+  // was stopped.
   int ExportText(BOOL askFile, LPCWSTR fileName);
   // One row's line, "\r\n" at its end; FALSE when the table's abort option stopped it.
   BOOL GetRowText(int row, CString& line, HCURSOR cursor, LPCWSTR separator);
   // Every cell's formula with its name; without a formula language no cell has one, and the
   // file stays empty. Results as for ExportText.
   int ExportFormulas(BOOL askFile, LPCWSTR fileName);
+
+  // ---- search and replace ----
+  // Replaces every match in the selected block (selectionOnly) or the whole table, row by row:
+  // kind HXV_TEXT compares the cell's text whole, or (partial) replaces the first occurrence;
+  // HXV_NUMBER and HXV_INTEGER replace cells of that value type holding findNumber by
+  // replaceNumber; HXV_FORMULA finds nothing, as the table holds no formulas. Without matchCase
+  // findText (of a text or formula search) is turned into upper case and compared with the
+  // upper-case cell text. FALSE when the application quit during the run.
+  BOOL FindReplace(double findNumber, double replaceNumber, CString& findText, const CString& replaceText, int kind,
+                   BOOL matchCase, BOOL selectionOnly, BOOL partial);
+  // Runs the search dialog on this table modally; always TRUE.
+  BOOL DoFindReplaceDialog();
+
+  // ---- dialog requests ----
+  // The table's numbered dialog: 0 opens a table file, 1 saves under a new name, 2 to 20 are
+  // property-page requests.
+  int Dialog(int code) { return XTDialog(m_hWnd, code); }
 
   // ---- the table interface with this window ----
   int GetCellText(LPWSTR buffer, int length, const SHORT cell[2]) { return XTGetCellText(m_hWnd, buffer, length, cell); }

@@ -110,6 +110,12 @@ int HXTblAttach(HXTblInfo* lpI, HXTable* table);
 int HXSetToolBar(HXTblInfo* lpI, BOOL noToolBar, BOOL refresh);
 // Destroys the table's menu and takes the new one.
 void HXSetMenu(HXTblInfo* lpI, HMENU oldMenu, HMENU newMenu);
+// The run time builds no menu for a table: the answer is always 1.
+int HXBuildMenu(HXTblInfo* lpI, WORD permit);
+// Opens a second, top-level window "Untitled" on the window's table, over the window's place
+// enlarged by a frame, a caption and a menu bar, and runs its messages until it closes; the
+// table stays the first window's. 0, or -1 for a window without an instance record.
+int HXTblOpenView(HWND window);
 // How many table windows exist.
 int HXTblCount();
 // The shared cursors of sizing rows (0), sizing columns (1) and moving (2); null while no

@@ -8,6 +8,7 @@
 #include "platform/afx_gdi.h"
 #include "platform/framework.h"
 #include "qvtools/QV_List.h"
+#include "vynor/Energy/ALCFault.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 #include "vynor/Variablen/ProjektVariable.h"
 
@@ -30,6 +31,19 @@ inline constexpr LONG tpALCTypeTrafo = 4;
 inline constexpr LONG tpALCTypeLink = 5;
 inline constexpr LONG tpALCTypeSource2 = 6;
 inline constexpr LONG tpALCTypeDisconnector = 7;
+
+// The ground-fault indicator types: transient or permanent, with the direction known before
+// (advancing) or after (lagging) the trigger.
+inline constexpr LONG tpALCGroundFaultTypeNone = 0;
+inline constexpr LONG tpALCGroundFaultTypeTransAdv = 1;
+inline constexpr LONG tpALCGroundFaultTypeTransLag = 2;
+inline constexpr LONG tpALCGroundFaultTypePermAdv = 3;
+inline constexpr LONG tpALCGroundFaultTypePermLag = 4;
+
+// The short-circuit indicator types.
+inline constexpr LONG tpALCShortFaultTypeNone = 0;
+inline constexpr LONG tpALCShortFaultTypePermAdv = 1;
+inline constexpr LONG tpALCShortFaultTypePermLag = 2;
 
 // The switch states read from an edge's variable.
 inline constexpr SHORT ALC_SWITCH_OPEN = 0;
@@ -76,13 +90,14 @@ class CALCNode : public QV_VBABaseCmdTarget, public CALCTopologyLink {
   explicit CALCNode(CProjekt* pProjekt) : m_pProjekt(pProjekt) {}
   ~CALCNode() override = default;
 
-  // Id, link id and the three arrays; edges, line states and the flag start cleared.
+  // Id, link id and the three arrays; edges, line states and the flags start cleared.
   void Assign(const CALCNode& other);
   // Tag (sub-version 2), id, link id, pictures, element ids and, from (6500, 2), references.
   void Serialize(CArchive& ar) override;
 
   void AddLineState(SHORT nSource, SHORT nPriority, CALCEdge* pEdge);
-  // Empties the line states and clears the visiting flag.
+  // Empties the line states and clears the visiting, ground-fault-area and short-fault-reached
+  // flags; the two latches stay.
   void Reset();
   BOOL IsGrounded() const { return m_lineStates.HasSource(3); }
   BOOL IsUndefined() const { return m_lineStates.HasSource(0); }
@@ -107,6 +122,12 @@ class CALCNode : public QV_VBABaseCmdTarget, public CALCTopologyLink {
 
   // The guard of the graph searches.
   BYTE m_bVisiting = FALSE;
+  // What the fault processing found: the node lies in a ground-fault area or is reached by a
+  // short circuit, and the indications it keeps until a project source feeds it again.
+  BYTE m_bInGroundFaultArea = FALSE;
+  BYTE m_bGroundFaultLatched = FALSE;
+  BYTE m_bShortFaultReached = FALSE;
+  BYTE m_bShortFaultLatched = FALSE;
 
  private:
   CProjekt* m_pProjekt = nullptr;
@@ -127,7 +148,8 @@ class CALCEdge : public QV_VBABaseCmdTarget, public CALCTopologyLink {
   explicit CALCEdge(CProjekt* pProjekt) : m_pProjekt(pProjekt) {}
   ~CALCEdge() override = default;
 
-  // The configuration and the switch state; node pointers and traversal flags start cleared.
+  // The configuration and the switch state; node pointers, traversal flags and the fault state
+  // start cleared.
   void Assign(const CALCEdge& other);
   // Tag (sub-version 3) and the configuration; the fields added at (6500, 2) and (6500, 3)
   // only from those versions on.
@@ -145,6 +167,33 @@ class CALCEdge : public QV_VBABaseCmdTarget, public CALCTopologyLink {
   // Marks the crossing towards pNode; FALSE when it was crossed in that direction already.
   BOOL Cross(const CALCNode* pNode);
   void ClearTraversal() { m_bReachedFrom1 = m_bReachedFrom2 = FALSE; }
+
+  // A switch with a ground-fault type and at least one of its indicator's inputs linked.
+  BOOL HasGroundFaultConfig() const;
+  // Any edge with a short-fault type and at least one of its indicator's inputs linked.
+  BOOL HasShortFaultConfig() const;
+  CALCFaultLinks GroundFaultLinks() const { return {m_groundFaultVarTrg, m_groundFaultVarFwd, m_groundFaultVarRev}; }
+  CALCFaultLinks ShortFaultLinks() const { return {m_shortFaultVarTrg, m_shortFaultVarFwd, m_shortFaultVarRev}; }
+  // A switch whose ground-fault indication is transient, which an earth-fault search keeps
+  // from starting evaluations.
+  BOOL HasTransientGroundFault() const;
+  // The found direction of the ground fault (short circuit) points towards pNode.
+  BOOL GroundFaultPointsTowards(const CALCNode* pNode) const { return PointsTowards(m_groundFault, pNode); }
+  BOOL ShortFaultPointsTowards(const CALCNode* pNode) const { return PointsTowards(m_shortFault, pNode); }
+  // Closed, or a short-circuit direction found.
+  BOOL PassesShortFault() const { return IsClosed() || m_shortFault.m_bForward || m_shortFault.m_bReverse; }
+  // The new value b of the indicator input v (time stamp in seconds, tick count): TRUE when an
+  // indication changed.
+  BOOL OnFaultValue(const CProjektVariable& v, BOOL b, DWORD dwTime, DWORD dwTick);
+  // Pending evaluations that waited too long take both directions; TRUE when one did.
+  BOOL CheckFaultTimeout(DWORD dwTick);
+  // Acknowledges the ground fault and/or short circuit when v is empty or one of its inputs;
+  // TRUE when an indication was cleared.
+  BOOL AckFault(BOOL bGround, BOOL bShort, const CProjektVariable& v);
+  const CALCFaultIndication& GetGroundFault() const { return m_groundFault; }
+  const CALCFaultIndication& GetShortFault() const { return m_shortFault; }
+  BOOL IsSearchSuppressed() const { return m_bSearchSuppressed; }
+  void SetSearchSuppressed(BOOL bSuppressed) { m_bSearchSuppressed = bSuppressed ? TRUE : FALSE; }
 
   CProjekt* GetProjekt() const { return m_pProjekt; }
   SHORT GetSwitchState() const { return m_nSwitchState; }
@@ -175,7 +224,14 @@ class CALCEdge : public QV_VBABaseCmdTarget, public CALCTopologyLink {
   CALCNode* m_pNode2 = nullptr;
 
  private:
+  BOOL PointsTowards(const CALCFaultIndication& fault, const CALCNode* pNode) const {
+    return (pNode == m_pNode2 && fault.m_bForward) || (pNode == m_pNode1 && fault.m_bReverse);
+  }
+
   CProjekt* m_pProjekt = nullptr;
+  CALCFaultIndication m_groundFault;
+  CALCFaultIndication m_shortFault;
+  BYTE m_bSearchSuppressed = FALSE;
   BYTE m_bReachedFrom1 = FALSE;
   BYTE m_bReachedFrom2 = FALSE;
   SHORT m_nSwitchState = ALC_SWITCH_OPEN;

@@ -578,9 +578,63 @@ TEST(ALCProject, TheSourceColourFunctionChangesTheTableInsideItsBoundsAndRecolou
     EXPECT_EQ(settings.m_backgrounds[10], 0x654321u) << c.nSource;
     EXPECT_EQ(settings.m_colours.GetSize(), 11);
   }
-  // The fault functions are not available.
-  CFktFaultLocation search(projekt.get(), FKT_TYPE_FAULT_SEARCH_START);
-  EXPECT_FALSE(search.Execute(nullptr, nullptr));
+}
+
+TEST(ALCProject, TheFaultFunctionsSearchForEarthFaultsAndAcknowledgeTheLinkedIndicators) {
+  projekt_test::RTRoot root;
+  CDemoProject demo = MakeDemoProject(u"\\DEMO\\");
+  demo.settings.emplace_back(u"ALC", u"SOURCE_CNT", u"11");
+  auto projekt = root.Make(demo);
+  ASSERT_TRUE(projekt_test::LoadAsApplication(*projekt));
+  CALCEngine& engine = *projekt->GetALCEngine();
+  EXPECT_TRUE(engine.HasFaultProcessing());
+  // SimBit triggers a ground-fault and a short-circuit indicator on a transient switch.
+  CVariableRT* pTrigger = projekt->GetVarVerw()->FindVariableRT(3);
+  ASSERT_NE(pTrigger, nullptr);
+  auto* pSwitch = new CALCEdge(projekt.get());
+  pSwitch->m_nType = tpALCTypeSwitch;
+  pSwitch->m_nGroundFaultType = tpALCGroundFaultTypeTransAdv;
+  pSwitch->m_groundFaultVarTrg = CProjektVariable(projekt.get(), pTrigger);
+  pSwitch->m_nShortFaultType = tpALCShortFaultTypePermAdv;
+  pSwitch->m_shortFaultVarTrg = pSwitch->m_groundFaultVarTrg;
+  engine.GetEdges().AddTail(pSwitch);
+  engine.BuildIndex();
+  auto run = [&](DWORD dwType, const CProjektVariable& link) {
+    CFktFaultLocation function(projekt.get(), dwType);
+    function.GetVariableLink().CopyFrom(link);
+    EXPECT_TRUE(function.Execute(nullptr, nullptr)) << dwType;
+  };
+  auto deliver = [&](double dValue, DWORD dwTime) {
+    W value(1);
+    value.SetWert(dValue, false, 0);
+    value.SetTimeSek(dwTime);
+    ASSERT_TRUE(pTrigger->SetValueW(&value));
+    engine.OnFaultValue(pTrigger);
+  };
+
+  run(FKT_TYPE_FAULT_SEARCH_START, CProjektVariable());
+  EXPECT_TRUE(engine.IsEarthFaultSearchActive());
+  deliver(1, 1000);
+  EXPECT_EQ(pSwitch->GetGroundFault().GetDisplayValue(), 0u);  // held by the search
+  EXPECT_EQ(pSwitch->GetShortFault().GetDisplayValue(), 3u);
+  deliver(0, 1000);
+  projekt->OnTimer();
+  run(FKT_TYPE_FAULT_SEARCH_STOP, CProjektVariable());
+  EXPECT_FALSE(engine.IsEarthFaultSearchActive());
+  EXPECT_TRUE(engine.IsDirty());
+  deliver(1, 2000);
+  deliver(0, 2000);
+  ASSERT_EQ(pSwitch->GetGroundFault().GetDisplayValue(), 3u);
+
+  // Another variable's acknowledgement leaves them; the trigger's clears one kind each.
+  run(FKT_TYPE_EARTH_FAULT_ACK, CProjektVariable(projekt.get(), projekt->GetVarVerw()->FindVariableRT(1)));
+  EXPECT_EQ(pSwitch->GetGroundFault().GetDisplayValue(), 3u);
+  run(FKT_TYPE_EARTH_FAULT_ACK, CProjektVariable(projekt.get(), pTrigger));
+  EXPECT_EQ(pSwitch->GetGroundFault().GetDisplayValue(), 0u);
+  EXPECT_EQ(pSwitch->GetShortFault().GetDisplayValue(), 3u);
+  run(FKT_TYPE_SHORT_CIRCUIT_ACK, CProjektVariable());
+  EXPECT_EQ(pSwitch->GetShortFault().GetDisplayValue(), 0u);
+  EXPECT_TRUE(engine.IsDirty());
 }
 
 TEST(ALCElem, TheTerminalsLieAtTheMiddleOfEachSideAndATurnedElementNamesThemTheOtherWayRound) {

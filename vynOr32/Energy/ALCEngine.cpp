@@ -8,6 +8,7 @@
 #include "qvtools/QV_Version.h"
 #include "qvtools/W.h"
 #include "vynor/Dynele32/EleObj.h"
+#include "vynor/Dynele32/EleStatus.h"
 #include "vynor/Energy/ALCSettings.h"
 #include "vynor/Energy/ALCTopCheck.h"
 #include "vynor/Projekt/ProjektModules.h"
@@ -271,9 +272,12 @@ void CALCEngine::RemoveConnections() {
   m_pSwitchConnection = m_pFaultConnection = nullptr;
 }
 
+// The status elements showing edges learn that their edges are gone.
 BOOL CALCEngine::Reload() {
   if (GetProjektRT() == nullptr) return FALSE;
   Clear();
+  for (CEleObj* pElement : m_edgeElements)
+    if (auto* pStatus = dynamic_cast<CEle_Status*>(pElement)) pStatus->OnTopologyChanged();
   if (!LoadSave(FALSE)) return FALSE;
   Start();
   SetDirty();
@@ -569,7 +573,10 @@ void CALCEngine::WriteFaultDisplay(const CALCEdge& edge) const {
 
 void CALCEngine::RefreshElements() const {
   for (CEleObj* pElement : m_nodeElements) pElement->Invalidate(FALSE);
-  for (CEleObj* pElement : m_edgeElements) pElement->Invalidate(FALSE);
+  for (CEleObj* pElement : m_edgeElements) {
+    if (auto* pStatus = dynamic_cast<CEle_Status*>(pElement)) pStatus->RefreshALCState();
+    pElement->Invalidate(FALSE);
+  }
 }
 
 // --- Screen elements ---

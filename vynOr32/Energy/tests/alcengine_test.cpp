@@ -13,9 +13,11 @@
 #include "ArchiveBytes.h"
 #include "demo/DemoProject.h"
 #include "qvtools/QV_Serialize.h"
+#include "vynor/Dynele32/EleStatus.h"
 #include "vynor/Dynele32/EleVect.h"
 #include "vynor/Energy/ALCEngine.h"
 #include "vynor/Energy/ALCSettings.h"
+#include "vynor/Screens/BildDoc.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Verrieg/VerriegCheck.h"
@@ -468,6 +470,69 @@ TEST_F(ALCEngineTest, AStartedEngineWatchesItsSwitchVariablesAndAReloadReadsTheF
   plant->SetVerbindungsListe(nullptr);
   CALCEngine configured(other.get(), &settings);
   EXPECT_FALSE(configured.Reload());
+}
+
+namespace {
+
+// A project whose screens show the fixture's line colouring.
+class ShownProjekt : public CProjekt {
+ public:
+  explicit ShownProjekt(CALCEngine* pEngine) : CProjekt(u"Shown", u"\\Shown\\", FALSE) { m_pALCEngine = pEngine; }
+  ~ShownProjekt() override { m_pALCEngine = nullptr; }
+};
+
+}  // namespace
+
+TEST_F(ALCEngineTest, AStatusElementShowingAnEdgeTakesTheEdgesColoursAtEachRecolouring) {
+  Node(1);
+  Node(2);
+  Feeder(1, 10);
+  Switch(1, 2, kOpen).m_strElementRef = u"Breaker";
+  Colour();
+  ShownProjekt shown(&engine);
+  CBildDoc doc(&shown, nullptr, nullptr);
+  {
+    CEle_Status element;
+    element.SetDocument(&doc);
+    element.m_wDisplayMode = ELESTATUS_MODE_TEXT;
+    element.m_wTopologyLink = 1;
+    element.m_strTopologyName = u"Breaker";
+    CStatusElemZustand row;
+    row.m_byFlags = STATUSZ_TOPOLOGY_COLOR;
+    element.GetRows().Add(row);
+    // A status element without a row in topology colours takes no part.
+    CEle_Status plain;
+    plain.SetDocument(&doc);
+    plain.m_wTopologyLink = 1;
+    plain.m_strTopologyName = u"Breaker";
+    plain.GetRows().Add(CStatusElemZustand());
+    ASSERT_TRUE(plain.ConnectVariables());
+    EXPECT_EQ(plain.GetTopologyRecord(), nullptr);
+
+    ASSERT_TRUE(element.ConnectVariables());
+    ASSERT_EQ(element.GetTopologyRecord(), engine.FindEdgeByRef(u"Breaker"));
+    EXPECT_FALSE(element.IsTopologyValid());
+    engine.SetDirty();
+    ASSERT_TRUE(engine.Recolour());
+    EXPECT_TRUE(element.IsTopologyValid());
+    EXPECT_EQ(element.GetTopologyLineColor(), kRed);
+    EXPECT_EQ(element.GetTopologyFillColor(), kRed ^ 0xFFFFFF);
+    // A new source colour reaches the element at the next recolouring.
+    settings.SetSourceColours(10, kBlue, kGreen);
+    engine.SetDirty();
+    ASSERT_TRUE(engine.Recolour());
+    EXPECT_EQ(element.GetTopologyLineColor(), kBlue);
+    EXPECT_EQ(element.GetTopologyFillColor(), kGreen);
+    // Without the feeder the edge has no colour.
+    engine.GetEdges().GetHead()->m_variable = CProjektVariable(plant.get(), kOpen, nullptr);
+    engine.SetDirty();
+    ASSERT_TRUE(engine.Recolour());
+    EXPECT_FALSE(element.IsTopologyValid());
+    EXPECT_TRUE(element.OnTopologyChanged());
+  }
+  // The element left the line colouring when it went.
+  engine.SetDirty();
+  EXPECT_TRUE(engine.Recolour());
 }
 
 // --- In the running project ---

@@ -151,7 +151,9 @@ CALCEngine::CALCEngine(CProjekt* pProjekt, CALCSettings* pSettings, BOOL bFaultP
       m_bFaultProcessing(bFaultProcessing),
       m_nGroundFaultMode(pSettings != nullptr ? pSettings->GetGroundFaultMode() : tpALCGroundFaultModePart),
       m_pfnTick(&TickCount),
-      m_pfnWriteDisplay(&CheckInterlocking) {}
+      m_pfnWriteDisplay(&CheckInterlocking) {
+  InitAutomation(0, nullptr);
+}
 
 CALCEngine::~CALCEngine() { Clear(); }
 

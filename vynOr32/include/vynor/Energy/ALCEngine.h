@@ -50,10 +50,28 @@ class CALCModuleFile : public CDateiCompile {
   CALCEngine& m_engine;
 };
 
+inline constexpr IID IID_IALCEngine = {0x5b7d2c40, 0x9e3a, 0x4f6b, {0x8c, 0x12, 0x3d, 0x6e, 0xa1, 0x07, 0x52, 0xc4}};
+
 class CALCEngine : public QV_VBABaseCmdTarget {
   DECLARE_DYNAMIC(CALCEngine)
 
  public:
+  // IALCEngine; every property but the ground-fault mode is read only.
+  enum : DISPID {
+    DISPID_ALCENGINE_PARENT = 1,
+    DISPID_ALCENGINE_NODECOUNT,
+    DISPID_ALCENGINE_NODEITEM,
+    DISPID_ALCENGINE_EDGECOUNT,
+    DISPID_ALCENGINE_EDGEITEM,
+    DISPID_ALCENGINE_FINDNODE,
+    DISPID_ALCENGINE_FINDEDGE,
+    DISPID_ALCENGINE_FINDNODEBYREF,
+    DISPID_ALCENGINE_FINDEDGEBYREF,
+    DISPID_ALCENGINE_ACKGROUNDFAULT,
+    DISPID_ALCENGINE_ACKSHORTFAULT,
+    DISPID_ALCENGINE_GROUNDFAULTMODE,
+  };
+
   // The milliseconds that fault evaluations time out with.
   using TickSource = DWORD (*)();
   // How a fault display value is written: the set-value write with its interlocking check.
@@ -154,7 +172,27 @@ class CALCEngine : public QV_VBABaseCmdTarget {
   CALCNode* FindNodeByRef(const CString& reference) const;
   CALCEdge* FindEdgeByRef(const CString& reference) const;
 
+ protected:
+  DECLARE_DISPATCH_MAP()
+  LPDISPATCH DispParent() { return nullptr; }
+  LONG DispNodeCount() { return static_cast<LONG>(m_nodes.GetCount()); }
+  // The node or edge at the 0-based position in list order; null outside the list.
+  LPDISPATCH DispNodeItem(LONG nIndex);
+  LONG DispEdgeCount() { return static_cast<LONG>(m_edges.GetCount()); }
+  LPDISPATCH DispEdgeItem(LONG nIndex);
+  LPDISPATCH DispFindNode(LPCTSTR pszPicture, LONG nElementId);
+  LPDISPATCH DispFindEdge(LPCTSTR pszPicture, LONG nElementId);
+  LPDISPATCH DispFindNodeByRef(LPCTSTR pszReference);
+  LPDISPATCH DispFindEdgeByRef(LPCTSTR pszReference);
+  // The acknowledgement for the project variable whose automation object it is; any other
+  // object acknowledges every edge.
+  void DispAckGroundFault(LPDISPATCH pVariable);
+  void DispAckShortFault(LPDISPATCH pVariable);
+  LONG DispGetGroundFaultMode() { return m_nGroundFaultMode; }
+  void DispSetGroundFaultMode(LONG nMode) { SetGroundFaultMode(nMode); }
+
  private:
+  CProjektVariable LinkOf(LPDISPATCH pVariable) const;
   void ClearIndex();
   CProjektRT* GetProjektRT() const;
   void RemoveConnections();

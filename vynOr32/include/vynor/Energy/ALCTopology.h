@@ -53,6 +53,14 @@ inline constexpr SHORT ALC_SWITCH_UNDEFINED = 2;
 // The variable status bit that makes a switch's position undefined.
 inline constexpr ULONGLONG ALC_STATUS_INVALID = 0x40000;
 
+// The automation interfaces of nodes and edges (the engine's is in ALCEngine.h).
+inline constexpr IID IID_IALCNode = {0x5b7d2c41, 0x9e3a, 0x4f6b, {0x8c, 0x12, 0x3d, 0x6e, 0xa1, 0x07, 0x52, 0xc4}};
+inline constexpr IID IID_IALCEdge = {0x5b7d2c42, 0x9e3a, 0x4f6b, {0x8c, 0x12, 0x3d, 0x6e, 0xa1, 0x07, 0x52, 0xc4}};
+
+// The automation errors of the array properties.
+inline constexpr WORD ALC_ERR_UNEXPECTED = 1003;
+inline constexpr WORD ALC_ERR_OUT_OF_MEMORY = 1004;
+
 using CALCNodeList = QV_CList<CALCNode*, CALCNode*, CALCNode>;
 using CALCEdgeList = QV_CList<CALCEdge*, CALCEdge*, CALCEdge>;
 
@@ -86,9 +94,20 @@ class CALCNode : public QV_VBABaseCmdTarget, public CALCTopologyLink {
   DECLARE_SERIAL(CALCNode)
 
  public:
-  CALCNode() = default;
-  explicit CALCNode(CProjekt* pProjekt) : m_pProjekt(pProjekt) {}
+  CALCNode() { InitAutomation(0, nullptr); }
+  explicit CALCNode(CProjekt* pProjekt) : m_pProjekt(pProjekt) { InitAutomation(0, nullptr); }
   ~CALCNode() override = default;
+
+  // IALCNode, read only.
+  enum : DISPID {
+    DISPID_ALCNODE_EDGECOUNT = 1,
+    DISPID_ALCNODE_EDGEITEM,
+    DISPID_ALCNODE_LINESTATES,
+    DISPID_ALCNODE_LINKID,
+    DISPID_ALCNODE_PICTURES,
+    DISPID_ALCNODE_ELEMENTIDS,
+    DISPID_ALCNODE_ELEMENTREFS,
+  };
 
   // Id, link id and the three arrays; edges, line states and the flags start cleared.
   void Assign(const CALCNode& other);
@@ -138,15 +157,51 @@ class CALCNode : public QV_VBABaseCmdTarget, public CALCTopologyLink {
   DWORD m_dwLinkId = 0;
   CALCEdgeList m_edges{false};
   CALCLineStateList m_lineStates;
+
+ protected:
+  DECLARE_DISPATCH_MAP()
+  LONG DispEdgeCount() { return static_cast<LONG>(m_edges.GetCount()); }
+  // The edge at the 0-based position; null outside the list.
+  LPDISPATCH DispEdgeItem(LONG nIndex);
+  // Arrays of the line states' sources, the pictures, element ids and references; empty
+  // without entries.
+  VARIANT DispLineStates();
+  LONG DispLinkID() { return static_cast<LONG>(m_dwLinkId); }
+  VARIANT DispPictures();
+  VARIANT DispElementIDs();
+  VARIANT DispElementRefs();
 };
 
 class CALCEdge : public QV_VBABaseCmdTarget, public CALCTopologyLink {
   DECLARE_SERIAL(CALCEdge)
 
  public:
-  CALCEdge() = default;
-  explicit CALCEdge(CProjekt* pProjekt) : m_pProjekt(pProjekt) {}
+  CALCEdge() { InitAutomation(0, nullptr); }
+  explicit CALCEdge(CProjekt* pProjekt) : m_pProjekt(pProjekt) { InitAutomation(0, nullptr); }
   ~CALCEdge() override = default;
+
+  // IALCEdge, read only.
+  enum : DISPID {
+    DISPID_ALCEDGE_NODE1 = 1,
+    DISPID_ALCEDGE_NODE2,
+    DISPID_ALCEDGE_TYPE,
+    DISPID_ALCEDGE_SOURCEID,
+    DISPID_ALCEDGE_VARIABLE,
+    DISPID_ALCEDGE_PICTURE,
+    DISPID_ALCEDGE_ELEMENTID,
+    DISPID_ALCEDGE_ELEMENTREF,
+    DISPID_ALCEDGE_REVERSESOURCEID,
+    DISPID_ALCEDGE_GROUNDFAULTTYPE,
+    DISPID_ALCEDGE_GROUNDFAULTVARTRG,
+    DISPID_ALCEDGE_GROUNDFAULTVARFWD,
+    DISPID_ALCEDGE_GROUNDFAULTVARREV,
+    DISPID_ALCEDGE_GROUNDFAULTVARDISP,
+    DISPID_ALCEDGE_SHORTFAULTTYPE,
+    DISPID_ALCEDGE_SHORTFAULTVARTRG,
+    DISPID_ALCEDGE_SHORTFAULTVARFWD,
+    DISPID_ALCEDGE_SHORTFAULTVARREV,
+    DISPID_ALCEDGE_SHORTFAULTVARDISP,
+  };
 
   // The configuration and the switch state; node pointers, traversal flags and the fault state
   // start cleared.
@@ -235,6 +290,32 @@ class CALCEdge : public QV_VBABaseCmdTarget, public CALCTopologyLink {
   BYTE m_bReachedFrom1 = FALSE;
   BYTE m_bReachedFrom2 = FALSE;
   SHORT m_nSwitchState = ALC_SWITCH_OPEN;
+
+ protected:
+  DECLARE_DISPATCH_MAP()
+  LPDISPATCH DispNode1();
+  LPDISPATCH DispNode2();
+  LONG DispType() { return m_nType; }
+  LONG DispSourceID() { return m_nSourceID; }
+  // The automation objects of the linked variables; null when a link does not resolve.
+  LPDISPATCH DispVariable() { return VariableDispatch(m_variable); }
+  BSTR DispPicture();
+  LONG DispElementID() { return static_cast<LONG>(m_dwElementID); }
+  BSTR DispElementRef();
+  LONG DispReverseSourceID() { return m_nReverseSourceID; }
+  LONG DispGroundFaultType() { return m_nGroundFaultType; }
+  LPDISPATCH DispGroundFaultVarTrg() { return VariableDispatch(m_groundFaultVarTrg); }
+  LPDISPATCH DispGroundFaultVarFwd() { return VariableDispatch(m_groundFaultVarFwd); }
+  LPDISPATCH DispGroundFaultVarRev() { return VariableDispatch(m_groundFaultVarRev); }
+  LPDISPATCH DispGroundFaultVarDisp() { return VariableDispatch(m_groundFaultVarDisp); }
+  LONG DispShortFaultType() { return m_nShortFaultType; }
+  LPDISPATCH DispShortFaultVarTrg() { return VariableDispatch(m_shortFaultVarTrg); }
+  LPDISPATCH DispShortFaultVarFwd() { return VariableDispatch(m_shortFaultVarFwd); }
+  LPDISPATCH DispShortFaultVarRev() { return VariableDispatch(m_shortFaultVarRev); }
+  LPDISPATCH DispShortFaultVarDisp() { return VariableDispatch(m_shortFaultVarDisp); }
+
+ private:
+  static LPDISPATCH VariableDispatch(const CProjektVariable& link);
 };
 
 // A build record of the topology: an element with its four terminal rectangles. The runtime
